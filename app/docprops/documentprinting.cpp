@@ -46,7 +46,7 @@ class SectionPages final : public ImagePages {
 
   std::vector<int32_t> PageNumbers() override {
     std::vector<int32_t> out;
-    for (const auto& p : pages_) out.push_back(p->PageNumber());
+    for (std::size_t i = 0; i < pages_.size(); ++i) out.push_back(static_cast<int32_t>(i) + 1);
     return out;
   }
 
@@ -110,10 +110,12 @@ class SectionPages final : public ImagePages {
   }
 
  private:
+  // The section's pages in their order: page n is the n-th.  (A page's
+  // own number is found by a search of its section, and a search for each
+  // page made printing grow with the square of the pages.)
   std::shared_ptr<zt::docstore::Page> Find(int32_t number) {
-    for (const auto& p : pages_)
-      if (p->PageNumber() == number) return p;
-    return nullptr;
+    if (number < 1 || static_cast<std::size_t>(number) > pages_.size()) return nullptr;
+    return pages_[static_cast<std::size_t>(number) - 1];
   }
 
   int16_t doc_;

@@ -10,6 +10,7 @@
 // round copies into a fresh folder, whose removal is not timed.
 
 #include <benchmark/benchmark.h>
+#include "platform/testing/benchsmoke.h"
 
 #include <filesystem>
 #include <random>
@@ -86,8 +87,8 @@ Setup& Data() {
   return setup;
 }
 
-void Install(const std::string& path) {
-  VerifiedPatch patch(path, Data().check);
+void Install(const std::string& path, const PatchCheck& check) {
+  VerifiedPatch patch(path, check);
   FileTransaction tx;
   for (const PatchFile& f : patch.Files()) {
     tx.StageCopy(f.source, patch.Destination(*f.entry),
@@ -97,16 +98,20 @@ void Install(const std::string& path) {
 }
 
 void BM_VerifyAndInstallFolder(benchmark::State& state) {
-  for (auto _ : state) Install(Data().patch);
+  // The patch is made, signed and packed before the timing starts.
+  const Setup& d = Data();
+  for (auto _ : state) Install(d.patch, d.check);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kFiles * kFileBytes);
 }
-BENCHMARK(BM_VerifyAndInstallFolder)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+BENCHMARK(BM_VerifyAndInstallFolder)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(zt::testing::BenchMinTime(3));
 
 void BM_VerifyAndInstallArchive(benchmark::State& state) {
-  for (auto _ : state) Install(Data().archive);
+  // The patch is made, signed and packed before the timing starts.
+  const Setup& d = Data();
+  for (auto _ : state) Install(d.archive, d.check);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kFiles * kFileBytes);
 }
-BENCHMARK(BM_VerifyAndInstallArchive)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+BENCHMARK(BM_VerifyAndInstallArchive)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(zt::testing::BenchMinTime(3));
 
 // Runs the program with its arguments, its output thrown away.
 void Spawn(const std::vector<std::string>& args) {
@@ -135,7 +140,7 @@ void BM_CopyThenSha256sum(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kFiles * kFileBytes);
 }
-BENCHMARK(BM_CopyThenSha256sum)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+BENCHMARK(BM_CopyThenSha256sum)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(zt::testing::BenchMinTime(3));
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -19,11 +20,14 @@ namespace {
 // Objects the file always has; the others follow in the order written.
 constexpr int kCatalog = 1, kPages = 2, kFont = 3, kMultiply = 4, kFirstFree = 5;
 
+// Three decimals at most, trailing zeros dropped; by std::to_chars, which
+// a page's hundreds of numbers take far quicker than printf's formatting.
 std::string Number(double v) {
   if (std::fabs(v) < 0.0005) return "0";
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.3f", v);
-  std::string s(buffer);
+  char buffer[400];  // the widest double in fixed notation
+  const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, 3);
+  if (error != std::errc()) return "0";  // no finite number
+  std::string s(buffer, end);
   s.erase(s.find_last_not_of('0') + 1);
   if (s.back() == '.') s.pop_back();
   return s;

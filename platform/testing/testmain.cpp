@@ -12,6 +12,7 @@
 int main(int argc, char** argv) {
   zt::EventLoop ui;
   zt::EventLoop::InstallUi(&ui);
+  zt::testing::LeaveTestRootToTheTestMain();
   const std::string base = zt::testing::TestRootDir();
   std::filesystem::remove_all(base);
   zt::testing::MoveRootsTo(base + "/program");

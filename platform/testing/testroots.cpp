@@ -31,7 +31,17 @@ constexpr const char* kVars[kRoots] = {"ZT_MACHINE_DIR", "ZT_COMMON_DATA_DIR", "
 constexpr const char* kSub[kRoots] = {"machine", "common", "config", "data",       "documents",
                                       "temp",    "home",   "home/.config", "programdata"};
 
+// The test main removes the folder after a passing run and keeps it after
+// a failing one; a benchmark or tool has no test main, and its folder goes
+// when the process ends.
+std::atomic<bool> testMainRemoves{false};
+void RemoveUnlessTheTestMainDoes() {
+  if (!testMainRemoves) RemoveTestRoot();
+}
+
 std::string TestRootImpl() {
+  static const bool removedAtExit = std::atexit(&RemoveUnlessTheTestMainDoes) == 0;
+  (void)removedAtExit;
   const char* r = std::getenv("ZT_TEST_ROOT");
   std::string base = r && *r ? r : (fs::temp_directory_path() / "zt-tests").string();
   return base + "/" + std::to_string(::getpid());
@@ -98,6 +108,11 @@ std::string ReadFile(const std::string& path) {
 
 std::string TestRootDir() { return TestRootImpl(); }
 void MoveRootsTo(const std::string& base) { MoveRootsImpl(base); }
+void RemoveTestRoot() {
+  std::error_code ignored;
+  fs::remove_all(TestRootImpl(), ignored);
+}
+void LeaveTestRootToTheTestMain() { testMainRemoves = true; }
 
 std::string MoveRootsToFreshFolder(const std::string& prefix) {
   const char* tmp = std::getenv("TMPDIR");

@@ -46,6 +46,12 @@ void WithoutWriteAccess(const std::string& dir, const std::function<void()>& bod
 // The folder of this test process, and moving every root under a folder.
 std::string TestRootDir();
 void MoveRootsTo(const std::string& base);
+// The process's folder and all in it removed.  It is removed when the
+// process ends normally, unless the test main (which keeps it after a
+// failing run) said it takes care of it; a benchmark that ends with
+// _Exit removes it itself first.
+void RemoveTestRoot();
+void LeaveTestRootToTheTestMain();
 // For a tool or benchmark with no test main: every root moved into a fresh
 // folder prefix + digits in the system's temp folder; its path, or "".
 std::string MoveRootsToFreshFolder(const std::string& prefix);

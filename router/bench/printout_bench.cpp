@@ -4,6 +4,7 @@
 // multi-page G4 TIFF; beside it, Ghostscript's own tiffg4 device writes the
 // same pages at the same resolution.
 #include <benchmark/benchmark.h>
+#include "platform/testing/benchsmoke.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -87,7 +88,7 @@ void BM_BackendToReceiverTiff(benchmark::State& state) {
     if (receiver.pages != 20) state.SkipWithError("pages lost");
   }
 }
-BENCHMARK(BM_BackendToReceiverTiff)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_BackendToReceiverTiff)->Unit(benchmark::kMillisecond)->Iterations(zt::testing::BenchRounds(3))->UseRealTime();
 
 void BM_GhostscriptTiffG4(benchmark::State& state) {
   const std::string pdf = Fixture();
@@ -100,7 +101,7 @@ void BM_GhostscriptTiffG4(benchmark::State& state) {
     if (gs.ExitCode() != 0) state.SkipWithError("gs failed");
   }
 }
-BENCHMARK(BM_GhostscriptTiffG4)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_GhostscriptTiffG4)->Unit(benchmark::kMillisecond)->Iterations(zt::testing::BenchRounds(3))->UseRealTime();
 
 }  // namespace
 

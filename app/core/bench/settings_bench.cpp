@@ -2,6 +2,7 @@
 // Reads and writes of 1,000 machine settings and 1,000 preference values.
 
 #include <benchmark/benchmark.h>
+#include "platform/testing/benchsmoke.h"
 
 #include <string>
 #include <vector>
@@ -54,7 +55,7 @@ void BM_MachineSettingWrite(benchmark::State& state) {
     ++i;
   }
 }
-BENCHMARK(BM_MachineSettingWrite)->Iterations(kCount);
+BENCHMARK(BM_MachineSettingWrite)->Iterations(zt::testing::BenchRounds(kCount));
 
 void BM_MachineSettingRead(benchmark::State& state) {
   TheWorld();
@@ -77,7 +78,7 @@ void BM_PrefValueWrite(benchmark::State& state) {
     ++i;
   }
 }
-BENCHMARK(BM_PrefValueWrite)->Iterations(kCount);
+BENCHMARK(BM_PrefValueWrite)->Iterations(zt::testing::BenchRounds(kCount));
 
 void BM_PrefValueRead(benchmark::State& state) {
   TheWorld();

@@ -11,6 +11,7 @@
 // is made: the counter cpus says on how many processors the run could.
 
 #include <benchmark/benchmark.h>
+#include "platform/testing/benchsmoke.h"
 #include <tiffio.h>
 #include <sched.h>
 #include <sys/stat.h>
@@ -150,7 +151,7 @@ void BM_OpenPageToFirstPaint(benchmark::State& state) {
   }
   app::SetActiveTB(nullptr);
 }
-BENCHMARK(BM_OpenPageToFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_OpenPageToFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(zt::testing::BenchRounds(20));
 
 // The measure of the open: the same page's G4 decode alone, by libtiff
 // into a buffer of its rows.  Target: the open at most twice this.
@@ -176,8 +177,15 @@ void BM_DecodeG4Alone(benchmark::State& state) {
     benchmark::DoNotOptimize(rows.data());
   }
 }
-BENCHMARK(BM_DecodeG4Alone)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_DecodeG4Alone)->Unit(benchmark::kMillisecond)->Iterations(zt::testing::BenchRounds(20));
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  zt::testing::RemoveTestRoot();  // what the run made goes with it
+  return 0;
+}

@@ -4,6 +4,7 @@
 // document with their numbered insert texts.  Target: under 1 s.
 
 #include <benchmark/benchmark.h>
+#include "platform/testing/benchsmoke.h"
 
 #include <string>
 #include <vector>
@@ -67,7 +68,7 @@ void BM_ExtractHighlightsOf500Pages(benchmark::State& state) {
     benchmark::DoNotOptimize(box.TextLength());
   }
 }
-BENCHMARK(BM_ExtractHighlightsOf500Pages)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ExtractHighlightsOf500Pages)->Unit(benchmark::kMillisecond)->Iterations(zt::testing::BenchRounds(3));
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 // (target under 250 ms), and one Resize relayout (target under 16 ms).
 
 #include <benchmark/benchmark.h>
+#include "platform/testing/benchsmoke.h"
 
 #include <chrono>
 #include <filesystem>
@@ -42,7 +43,7 @@ void BM_LoadToFirstPaint(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_LoadToFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_LoadToFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(zt::testing::BenchRounds(10));
 
 void BM_Resize(benchmark::State& state) {
   zt::forms::Runtime::Start();

@@ -5,6 +5,7 @@
 // same page without notes.  Target: the notes add under 30 ms.
 
 #include <benchmark/benchmark.h>
+#include "platform/testing/benchsmoke.h"
 #include <sys/stat.h>
 
 #include <chrono>
@@ -109,7 +110,7 @@ void BM_PagePaintWithoutNotes(benchmark::State& state) {
   p.w->Data()->Tables().ImageControlRemoveNoteAnnotations();
   for (auto _ : state) p.Paint();
 }
-BENCHMARK(BM_PagePaintWithoutNotes)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_PagePaintWithoutNotes)->Unit(benchmark::kMillisecond)->Iterations(zt::testing::BenchRounds(20));
 
 void BM_PageWith200NotesDrawnAndPainted(benchmark::State& state) {
   Page& p = ThePage();
@@ -131,7 +132,7 @@ void BM_PageWith200NotesDrawnAndPainted(benchmark::State& state) {
   state.counters["paint_ms"] = paint / static_cast<double>(state.iterations());
   p.w->Data()->Tables().ImageControlRemoveNoteAnnotations();
 }
-BENCHMARK(BM_PageWith200NotesDrawnAndPainted)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_PageWith200NotesDrawnAndPainted)->Unit(benchmark::kMillisecond)->Iterations(zt::testing::BenchRounds(20));
 
 // The note order alone, from the scattered order of a page's marks.
 void BM_SortOf200Notes(benchmark::State& state) {
@@ -144,7 +145,7 @@ void BM_SortOf200Notes(benchmark::State& state) {
     Highlight::SortNotes(p.w->Data()->Tables(), p.w->OpenFootnoteIndex);
   }
 }
-BENCHMARK(BM_SortOf200Notes)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_SortOf200Notes)->Unit(benchmark::kMillisecond)->Iterations(zt::testing::BenchRounds(20));
 
 }  // namespace
 

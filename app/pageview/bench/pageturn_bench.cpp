@@ -10,9 +10,11 @@
 // length of the document).
 #include <optional>
 #include <benchmark/benchmark.h>
+#include "platform/testing/benchsmoke.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <fstream>
@@ -164,7 +166,7 @@ void BM_PageTurn(benchmark::State& state) {
   state.counters["worst_ms"] = ms.back();
   state.counters["zoom_percent"] = app::ZoomState().percent;
 }
-BENCHMARK(BM_PageTurn)->Iterations(kPages)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageTurn)->Iterations(zt::testing::BenchRounds(kPages))->Unit(benchmark::kMillisecond);
 
 // The parts of a turn, to see where its time goes: 0 the text picture out
 // of the store, 1 that and its load into the control, 2 the paint, 3 the
@@ -205,5 +207,9 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   zt::EventLoop::InstallUi(nullptr);
-  std::_Exit(0);  // the document and the windows go with the process
+  // The document and the windows go with the process; the folders it
+  // made (the document, its working copy) go first.
+  zt::testing::RemoveTestRoot();
+  std::fflush(stdout);  // _Exit leaves the report in its buffer when it goes to a pipe
+  std::_Exit(0);
 }

@@ -10,6 +10,7 @@
 // every word (the texts are spelled right).
 
 #include <benchmark/benchmark.h>
+#include "platform/testing/benchsmoke.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -140,28 +141,28 @@ void BM_KeystrokesSaved(benchmark::State& state, const char* textPath, bool lear
   state.counters["saved_pct"] = saved;
 }
 BENCHMARK_CAPTURE(BM_KeystrokesSaved, gpl3_learning_off, "/usr/share/common-licenses/GPL-3", false)
-    ->Iterations(1)
+    ->Iterations(zt::testing::BenchRounds(1))
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_KeystrokesSaved, gpl3_learning_on, "/usr/share/common-licenses/GPL-3", true)
-    ->Iterations(1)
+    ->Iterations(zt::testing::BenchRounds(1))
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_KeystrokesSaved, manual_learning_off, "/usr/share/vim/vim90/doc/usr_02.txt",
                   false)
-    ->Iterations(1)
+    ->Iterations(zt::testing::BenchRounds(1))
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_KeystrokesSaved, manual_learning_on, "/usr/share/vim/vim90/doc/usr_02.txt",
                   true)
-    ->Iterations(1)
+    ->Iterations(zt::testing::BenchRounds(1))
     ->Unit(benchmark::kMillisecond);
 
 // Any other text: ZT_KEYSTROKE_TEXT=path.
 const char* const kOwnText =
     std::getenv("ZT_KEYSTROKE_TEXT") ? std::getenv("ZT_KEYSTROKE_TEXT") : "";
 BENCHMARK_CAPTURE(BM_KeystrokesSaved, own_text_learning_off, kOwnText, false)
-    ->Iterations(1)
+    ->Iterations(zt::testing::BenchRounds(1))
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_KeystrokesSaved, own_text_learning_on, kOwnText, true)
-    ->Iterations(1)
+    ->Iterations(zt::testing::BenchRounds(1))
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -5,6 +5,7 @@
 // before the runs; each run erases the stroke again, not counted.  The
 // second run has 3000 circles on the page already, all drawn again.
 #include <benchmark/benchmark.h>
+#include "platform/testing/benchsmoke.h"
 
 #include <filesystem>
 #include <memory>
@@ -146,7 +147,7 @@ void BM_StrokeToRepaintInTheWindow(benchmark::State& state) {
   parts.reset();
   zt::forms::Runtime::DoEvents();
 }
-BENCHMARK(BM_StrokeToRepaintInTheWindow)->Arg(0)->Arg(3000)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_StrokeToRepaintInTheWindow)->Arg(0)->Arg(3000)->Unit(benchmark::kMillisecond)->Iterations(zt::testing::BenchRounds(20));
 
 }  // namespace
 

@@ -16,11 +16,15 @@
 #include "app/docwindow/docwindowseams.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/tests/nullseams.h"
+#include "app/frame/commandbarseam.h"
 #include "app/frame/tests/dispatchfakes.h"
 #include "app/frameface/frameface.h"
+#include "app/modes/commandstate.h"
 #include "app/program/magnifierwiring.h"
 #include "app/program/wordrefwiring.h"
 #include "app/wordref/wordrefface.h"
+#include "outside/commandbar/catalogue.h"
+#include "outside/commandbar/tavrix.h"
 #include "outside/richtext/atx45.h"
 #include "platform/core/errors.h"
 #include "platform/forms/runtime.h"
@@ -51,6 +55,14 @@ void BM_DefinitionInADictionaryWindow(benchmark::State& state) {
   app::State.AvailableDictionaries.folders = {root + "/shared/WordNet"};
   app::State.AvailableDictionaries.numbers = {0};
   zt::testing::WriteFile(root + "/user/doc.txt", "The ponies ran across the meadow.");
+  // The shipped command bar, as the program has it: the windows' command
+  // states find their tools (without it each look-up failed thousands of
+  // times over, which the program never does).
+  zt::commandbar::Tavrix bar{zt::commandbar::ReadCatalogue(ZT_CATALOGUE_FILE)};
+  app::SetActiveTB(&bar);
+  // With the dictionaries' menu the program builds at start.
+  mainframe::TavrixCommandBarSeam menus(bar);
+  varModule::BuildDictMenus(menus);
   docwindow::TestNeighbours neighbours;
   docwindow::DocumentWindows windows(neighbours, nullptr);
   mainframe::testing::Log log;
@@ -78,10 +90,19 @@ void BM_DefinitionInADictionaryWindow(benchmark::State& state) {
     zt::forms::Runtime::DoEvents();
     state.ResumeTiming();
   }
+  windows.CloseAllDocuments(true);
+  app::SetActiveTB(nullptr);
   zt::SetReporter(nullptr);
 }
 BENCHMARK(BM_DefinitionInADictionaryWindow)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  zt::testing::RemoveTestRoot();  // what the run made goes with it
+  return 0;
+}

@@ -6,6 +6,7 @@
 // Targets: the check under 1.5 times "hunspell -l"; a recheck under 2 ms.
 
 #include <benchmark/benchmark.h>
+#include "platform/testing/benchsmoke.h"
 
 #include <random>
 
@@ -67,7 +68,7 @@ void BM_MarkingRunWholeDocument(benchmark::State& state) {
   state.counters["words"] = rig.check->Run().wordsChecked;
   state.counters["misspelled"] = rig.check->Run().wordsNotInLexicon;
 }
-BENCHMARK(BM_MarkingRunWholeDocument)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_MarkingRunWholeDocument)->Unit(benchmark::kMillisecond)->MinTime(zt::testing::BenchMinTime(2.0));
 
 // Ranked spelling's sweep, page by page, into its base.
 void BM_RankedSweep100Pages(benchmark::State& state) {
@@ -83,7 +84,7 @@ void BM_RankedSweep100Pages(benchmark::State& state) {
   }
   state.counters["misspelled"] = misspelled;
 }
-BENCHMARK(BM_RankedSweep100Pages)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RankedSweep100Pages)->Unit(benchmark::kMillisecond)->MinTime(zt::testing::BenchMinTime(2.0));
 
 // hunspell's command line over the same text, as a file.
 void BM_HunspellCommandLine(benchmark::State& state) {
@@ -108,7 +109,7 @@ void BM_HunspellCommandLine(benchmark::State& state) {
   }
   state.counters["misspelled"] = static_cast<double>(lines);
 }
-BENCHMARK(BM_HunspellCommandLine)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_HunspellCommandLine)->Unit(benchmark::kMillisecond)->MinTime(zt::testing::BenchMinTime(2.0));
 
 // A letter typed into a marked word in the middle of the document: the
 // word is checked again at the key.

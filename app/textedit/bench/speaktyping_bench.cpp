@@ -3,6 +3,7 @@
 // silent device (espeak-ng, one fresh voice): the hook, the proofreading
 // form and the voice's first frame played.
 #include <benchmark/benchmark.h>
+#include "platform/testing/benchsmoke.h"
 
 #include <cstdlib>
 #include <memory>
@@ -91,7 +92,7 @@ void BM_TypedCharacterToFirstAudio(benchmark::State& state) {
     loop.RunPending();
   }
 }
-BENCHMARK(BM_TypedCharacterToFirstAudio)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
+BENCHMARK(BM_TypedCharacterToFirstAudio)->Unit(benchmark::kMillisecond)->Iterations(zt::testing::BenchRounds(20))->UseRealTime();
 
 }  // namespace
 

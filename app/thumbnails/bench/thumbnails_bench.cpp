@@ -10,6 +10,7 @@
 //
 // Run on the offscreen display; vipsthumbnail comes with libvips-tools.
 #include <benchmark/benchmark.h>
+#include "platform/testing/benchsmoke.h"
 #include <tiffio.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -160,7 +161,7 @@ void BM_DocumentWindowMakesThumbnails(benchmark::State& state) {
   }
   Report(state, runs);
 }
-BENCHMARK(BM_DocumentWindowMakesThumbnails)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_DocumentWindowMakesThumbnails)->Unit(benchmark::kMillisecond)->Iterations(zt::testing::BenchRounds(3))->UseRealTime();
 
 void BM_VipsthumbnailMakesThumbnails(benchmark::State& state) {
   const Pages& pages = ThePages();
@@ -180,7 +181,7 @@ void BM_VipsthumbnailMakesThumbnails(benchmark::State& state) {
   }
   Report(state, runs);
 }
-BENCHMARK(BM_VipsthumbnailMakesThumbnails)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_VipsthumbnailMakesThumbnails)->Unit(benchmark::kMillisecond)->Iterations(zt::testing::BenchRounds(3))->UseRealTime();
 
 // The run of the document window: the document opened in its window, its
 // thumbnails made; prints their milliseconds.
@@ -206,7 +207,9 @@ int MakeThumbnails(const std::string& document) {
   if (made != kPages) return 1;
   std::printf("%.1f\n", ms);
   std::fflush(stdout);
-  std::_Exit(0);  // the window and the document go with the process
+  // The window and the document go with the process, its folders first.
+  zt::testing::RemoveTestRoot();
+  std::_Exit(0);
 }
 
 }  // namespace
@@ -218,5 +221,6 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  zt::testing::RemoveTestRoot();  // the pages, their document and the thumbnails
   return 0;
 }

@@ -9,6 +9,7 @@
 // words of a licence text Debian ships, each counted against espeak-ng's
 // own phonemes (their runs of vowels, a syllabic consonant one more).
 #include <benchmark/benchmark.h>
+#include "platform/testing/benchsmoke.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -185,10 +186,10 @@ void BM_SyllablesAgreeWithSpeech(benchmark::State& state, const char* textPath) 
   state.counters["patterns_pct"] = 100 * patternsRight / asked;
 }
 BENCHMARK_CAPTURE(BM_SyllablesAgreeWithSpeech, gpl3, "/usr/share/common-licenses/GPL-3")
-    ->Iterations(1)
+    ->Iterations(zt::testing::BenchRounds(1))
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SyllablesAgreeWithSpeech, apache2, "/usr/share/common-licenses/Apache-2.0")
-    ->Iterations(1)
+    ->Iterations(zt::testing::BenchRounds(1))
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -3,6 +3,7 @@
 // control, beside the office suite's conversion run alone, each with its
 // fresh profile.
 #include <benchmark/benchmark.h>
+#include "platform/testing/benchsmoke.h"
 
 #include <string>
 #include <vector>
@@ -53,9 +54,9 @@ void BM_OfficeAloneDocxToRtf(benchmark::State& state) {
 }
 
 // Each alternates with the other, so neither profits from a warmer cache.
-BENCHMARK(BM_OfficeAloneDocxToRtf)->Name("OfficeWarmUp")->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-BENCHMARK(BM_ControlDocxToRtf)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_OfficeAloneDocxToRtf)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_OfficeAloneDocxToRtf)->Name("OfficeWarmUp")->Unit(benchmark::kMillisecond)->Iterations(zt::testing::BenchRounds(1))->UseRealTime();
+BENCHMARK(BM_ControlDocxToRtf)->Unit(benchmark::kMillisecond)->Iterations(zt::testing::BenchRounds(3))->UseRealTime();
+BENCHMARK(BM_OfficeAloneDocxToRtf)->Unit(benchmark::kMillisecond)->Iterations(zt::testing::BenchRounds(3))->UseRealTime();
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 // index), searched, and loaded from the site cache beside a plain read of
 // the same bytes from disk.
 #include <benchmark/benchmark.h>
+#include "platform/testing/benchsmoke.h"
 #include <bzlib.h>
 
 #include <cstdlib>
@@ -109,7 +110,7 @@ void BM_BuildCatalogueOverLoopback(benchmark::State& state) {
   if (counter.last != 0 || books != kBooks) state.SkipWithError("the catalogue was not built");
   state.counters["books"] = static_cast<double>(books);
 }
-BENCHMARK(BM_BuildCatalogueOverLoopback)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BuildCatalogueOverLoopback)->Unit(benchmark::kMillisecond)->Iterations(zt::testing::BenchRounds(3));
 
 // The catalogue of the cache (the first build fills it), for the others.
 BookInfosPtr CachedCatalogue() {

@@ -77,6 +77,16 @@ uint64_t CDiskFile::GetLength() const {
   return static_cast<uint64_t>(st.st_size);
 }
 
+std::optional<zt::files::FileStamp> CDiskFile::Stamp() const {
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0) return std::nullopt;
+  auto ns = [](const timespec& t) {
+    return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+  };
+  return zt::files::FileStamp{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino),
+                              static_cast<int64_t>(st.st_size), ns(st.st_mtim), ns(st.st_ctim)};
+}
+
 std::size_t CMemFile::Read(void* buffer, std::size_t count) {
   if (pos_ >= bytes_.size()) return 0;
   const std::size_t n =

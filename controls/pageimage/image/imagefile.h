@@ -7,9 +7,11 @@
 // CFileException; reading at the end gives fewer bytes, never an error.
 
 #include "platform/core/errors.h"
+#include "platform/core/files.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace ZNDImage {
@@ -44,6 +46,9 @@ class CDiskFile : public CFile {
   uint64_t Seek(int64_t offset, SeekFrom from) override;
   uint64_t GetPosition() const override;
   uint64_t GetLength() const override;
+  // The open file's identity, size and times: what was read from it
+  // stands while they do.
+  std::optional<zt::files::FileStamp> Stamp() const;
 
  private:
   int fd_ = -1;

@@ -20,7 +20,16 @@ using Client = TiffHandle::Client;
 tmsize_t ReadProc(thandle_t h, void* buffer, tmsize_t n) {
   auto* c = static_cast<Client*>(h);
   try {
-    return static_cast<tmsize_t>(c->file->Read(buffer, static_cast<std::size_t>(n)));
+    if (c->patchLength == 0)
+      return static_cast<tmsize_t>(c->file->Read(buffer, static_cast<std::size_t>(n)));
+    const uint64_t from = c->file->GetPosition() - c->base;
+    const std::size_t got = c->file->Read(buffer, static_cast<std::size_t>(n));
+    const uint64_t to = from + got;
+    const auto at = static_cast<uint64_t>(c->patchAt);
+    for (uint64_t i = std::max(from, at);
+         i < std::min(to, at + static_cast<uint64_t>(c->patchLength)); ++i)
+      static_cast<unsigned char*>(buffer)[i - from] = c->patch[i - at];
+    return static_cast<tmsize_t>(got);
   } catch (...) {
     // libtiff calls back from C: a failed read is a short read, never an exception.
     return 0;
@@ -90,6 +99,26 @@ TiffHandle::TiffHandle(CFile* file, const char* mode) {
   client_.file = file;
   client_.base = file->GetPosition();
   client_.message = &message_;
+  Open(mode);
+}
+
+TiffHandle::TiffHandle(CFile* file, const TiffDirectoryAt& first) {
+  client_.file = file;
+  client_.base = file->GetPosition();
+  client_.message = &message_;
+  // The pointer follows the byte order mark and the version (and in a
+  // BigTIFF file the pointers' size and a reserved word).
+  client_.patchAt = first.bigTiff ? 8 : 4;
+  client_.patchLength = first.bigTiff ? 8 : 4;
+  for (int i = 0; i < client_.patchLength; ++i) {
+    const int shift = 8 * (first.bigEndian ? client_.patchLength - 1 - i : i);
+    client_.patch[i] = static_cast<unsigned char>(first.offset >> shift);
+  }
+  Open("r");
+  client_.patchLength = 0;  // libtiff reads the header once, as it opens
+}
+
+void TiffHandle::Open(const char* mode) {
   TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
   TIFFOpenOptionsSetMaxSingleMemAlloc(options, kMaxSingleAlloc);
   TIFFOpenOptionsSetErrorHandlerExtR(options, &KeepError, &message_);

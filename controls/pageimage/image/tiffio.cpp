@@ -10,7 +10,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <list>
+#include <mutex>
 #include <new>
+#include <optional>
+#include <unordered_set>
 #include <vector>
 
 namespace ZNDImage {
@@ -254,21 +258,195 @@ bool ReadDeepGray(TIFF* tif, const TiffHandle& handle, uint32_t width, uint32_t 
   return true;
 }
 
-// The handle opened for a read, at the page; false with out.error set when
-// the file cannot be read or has no such page.
-bool OpenPage(TiffHandle& handle, uint32_t page, TiffPage& out) {
-  TIFF* tif = handle.get();
-  if (tif == nullptr) {
-    out.error = handle.Message().empty() ? "The file is not a TIFF file."
-                                         : handle.Message();
-    return false;
+// ---- where the pages' directories lie
+
+// libtiff reaches page k by walking the chain of directories from the
+// first page, and every read opens the file afresh: reading each page of a
+// long file so costs the square of its length.  The chain is walked once
+// (on from where the last walk stopped) and its offsets are kept for the
+// files read last; a page is then read from its own offset.
+struct DirectoryChain {
+  zt::files::FileStamp stamp;
+  uint64_t base = 0;
+  bool bigEndian = false;
+  bool bigTiff = false;
+  std::vector<uint64_t> offsets;  // the directories of the pages walked, the first first
+  std::unordered_set<uint64_t> seen;
+  bool ended = false;  // the last page's directory is known, or the chain is broken
+};
+
+constexpr std::size_t kChainsKept = 8;
+
+uint64_t Value(const uint8_t* bytes, int count, bool bigEndian) {
+  uint64_t v = 0;
+  for (int i = 0; i < count; ++i) {
+    const uint64_t b = bytes[bigEndian ? i : count - 1 - i];
+    v = v << 8 | b;
   }
+  return v;
+}
+
+bool ReadAt(CFile* file, uint64_t at, uint8_t* out, std::size_t count) {
+  file->Seek(static_cast<int64_t>(at), CFile::SeekFrom::Begin);
+  return file->Read(out, count) == count;
+}
+
+// The chain walked on until page's directory is known or the chain ends;
+// a chain that loops or leaves the file ends where it does (libtiff then
+// says why).  Two small reads a page.
+void Walk(CFile* file, DirectoryChain& chain, uint32_t page) {
+  if (chain.ended && chain.offsets.size() <= page) return;
+  const uint64_t length = file->GetLength();
+  uint8_t bytes[16] = {};
+  if (chain.offsets.empty()) {
+    chain.ended = true;
+    if (!ReadAt(file, chain.base, bytes, 8)) return;
+    if (bytes[0] != bytes[1] || (bytes[0] != 'I' && bytes[0] != 'M')) return;
+    chain.bigEndian = bytes[0] == 'M';
+    const uint64_t version = Value(bytes + 2, 2, chain.bigEndian);
+    uint64_t first = 0;
+    if (version == 42) {
+      first = Value(bytes + 4, 4, chain.bigEndian);
+    } else if (version == 43) {
+      chain.bigTiff = true;
+      if (!ReadAt(file, chain.base + 8, bytes + 8, 8)) return;
+      first = Value(bytes + 8, 8, chain.bigEndian);
+    } else {
+      return;
+    }
+    if (first == 0 || chain.base + first >= length) return;
+    chain.offsets.push_back(first);
+    chain.seen.insert(first);
+    chain.ended = false;
+  }
+  const int countBytes = chain.bigTiff ? 8 : 2, entryBytes = chain.bigTiff ? 20 : 12,
+            nextBytes = chain.bigTiff ? 8 : 4;
+  while (!chain.ended && chain.offsets.size() <= page) {
+    chain.ended = true;
+    const uint64_t at = chain.base + chain.offsets.back();
+    if (!ReadAt(file, at, bytes, static_cast<std::size_t>(countBytes))) return;
+    const uint64_t entries = Value(bytes, countBytes, chain.bigEndian);
+    if (entries > length) return;
+    const uint64_t nextAt =
+        at + static_cast<uint64_t>(countBytes) + entries * static_cast<uint64_t>(entryBytes);
+    if (nextAt > length || !ReadAt(file, nextAt, bytes, static_cast<std::size_t>(nextBytes)))
+      return;
+    const uint64_t next = Value(bytes, nextBytes, chain.bigEndian);
+    if (next == 0 || chain.base + next >= length || !chain.seen.insert(next).second) return;
+    chain.offsets.push_back(next);
+    chain.ended = false;
+  }
+}
+
+// Whether a kept chain still holds for the file: its first page and the
+// link into page from the page before are where they were.  A file
+// written again within the clock's tick keeps its times, and may keep its
+// name, number and size.
+bool StillHolds(CFile* file, const DirectoryChain& chain, uint32_t page) {
+  if (chain.offsets.empty()) return true;
+  uint8_t bytes[8] = {};
+  const int firstAt = chain.bigTiff ? 8 : 4, pointer = chain.bigTiff ? 8 : 4;
+  if (!ReadAt(file, chain.base + static_cast<uint64_t>(firstAt), bytes,
+              static_cast<std::size_t>(pointer)) ||
+      Value(bytes, pointer, chain.bigEndian) != chain.offsets[0])
+    return false;
+  if (page == 0 || page >= chain.offsets.size()) return true;
+  const int countBytes = chain.bigTiff ? 8 : 2, entryBytes = chain.bigTiff ? 20 : 12;
+  const uint64_t at = chain.base + chain.offsets[page - 1];
+  if (!ReadAt(file, at, bytes, static_cast<std::size_t>(countBytes))) return false;
+  const uint64_t nextAt =
+      at + static_cast<uint64_t>(countBytes) +
+      Value(bytes, countBytes, chain.bigEndian) * static_cast<uint64_t>(entryBytes);
+  return ReadAt(file, nextAt, bytes, static_cast<std::size_t>(pointer)) &&
+         Value(bytes, pointer, chain.bigEndian) == chain.offsets[page];
+}
+
+// Where page's directory lies (libtiff's offset, from base); none when the
+// walk does not reach it.
+std::optional<TiffDirectoryAt> PageDirectory(CFile* file, uint64_t base, uint32_t page) {
+  const auto* disk = dynamic_cast<const CDiskFile*>(file);
+  const std::optional<zt::files::FileStamp> stamp = disk != nullptr ? disk->Stamp() : std::nullopt;
+  const uint64_t back = file->GetPosition();
+  std::optional<TiffDirectoryAt> offset;
+  auto found = [&](const DirectoryChain& chain) {
+    if (chain.offsets.size() > page)
+      offset = TiffDirectoryAt{chain.offsets[page], chain.bigEndian, chain.bigTiff};
+  };
+  try {
+    if (!stamp) {
+      // Bytes in memory have no identity to keep their chain by.
+      DirectoryChain chain;
+      chain.base = base;
+      Walk(file, chain, page);
+      found(chain);
+    } else {
+      static std::mutex lock;
+      static std::list<DirectoryChain> chains;  // the one read last first
+      const std::lock_guard<std::mutex> held(lock);
+      auto it = std::find_if(chains.begin(), chains.end(), [&](const DirectoryChain& c) {
+        return c.stamp == *stamp && c.base == base;
+      });
+      if (it == chains.end()) {
+        chains.emplace_front();
+        chains.front().stamp = *stamp;
+        chains.front().base = base;
+        if (chains.size() > kChainsKept) chains.pop_back();
+      } else if (it != chains.begin()) {
+        chains.splice(chains.begin(), chains, it);
+      }
+      DirectoryChain& chain = chains.front();
+      if (!StillHolds(file, chain, page)) {
+        chain = DirectoryChain{};
+        chain.stamp = *stamp;
+        chain.base = base;
+      }
+      Walk(file, chain, page);
+      found(chain);
+    }
+  } catch (const CFileException&) {
+    offset.reset();  // libtiff walks the chain itself and says what is wrong
+  }
+  file->Seek(static_cast<int64_t>(back), CFile::SeekFrom::Begin);
+  return offset;
+}
+
+// Why a handle stands at no page.
+enum class Opened { kAtPage, kNoTiff, kNoPage };
+
+// A handle for reading opened at page: straight at the page's directory
+// where the walk found it, else at the first page and moved by libtiff.
+Opened OpenAt(std::optional<TiffHandle>& handle, CFile* file, uint32_t page) {
+  const uint64_t base = file->GetPosition();
+  if (page > 0) {
+    if (const std::optional<TiffDirectoryAt> at = PageDirectory(file, base, page)) {
+      handle.emplace(file, *at);
+      if (handle->get() != nullptr) return Opened::kAtPage;
+      handle.reset();
+      file->Seek(static_cast<int64_t>(base), CFile::SeekFrom::Begin);
+    }
+  }
+  handle.emplace(file, "r");
+  TIFF* tif = handle->get();
+  if (tif == nullptr) return Opened::kNoTiff;
   // An opened file stands at its first page already.
-  if (page > 0 && !TIFFSetDirectory(tif, static_cast<tdir_t>(page))) {
-    out.error = "The TIFF file has no page " + std::to_string(page) + ".";
-    return false;
+  if (page > 0 && TIFFSetDirectory(tif, static_cast<tdir_t>(page)) != 1) return Opened::kNoPage;
+  return Opened::kAtPage;
+}
+
+// A handle opened for a read, at the page; false with out.error set when
+// the file cannot be read or has no such page.
+bool OpenPage(std::optional<TiffHandle>& handle, CFile* file, uint32_t page, TiffPage& out) {
+  switch (OpenAt(handle, file, page)) {
+    case Opened::kAtPage:
+      return true;
+    case Opened::kNoTiff:
+      out.error = handle->Message().empty() ? "The file is not a TIFF file." : handle->Message();
+      return false;
+    case Opened::kNoPage:
+      break;
   }
-  return true;
+  out.error = "The TIFF file has no page " + std::to_string(page) + ".";
+  return false;
 }
 
 // The current page of an opened file read as kind.
@@ -395,8 +573,9 @@ bool ReadPage(CFile* file, uint32_t page, TiffPage& out, int alignment,
               PixelAllocator allocator, PageKind kind) {
   out = TiffPage{};
   if (!ValidRead(alignment, allocator, out)) return false;
-  TiffHandle handle(file, "r");
-  return OpenPage(handle, page, out) && ReadCurrentPage(handle, out, alignment, allocator, kind);
+  std::optional<TiffHandle> handle;
+  return OpenPage(handle, file, page, out) &&
+         ReadCurrentPage(*handle, out, alignment, allocator, kind);
 }
 
 // The current page's bits per pixel, as GetTIFFBitsPerPixel counts them.
@@ -423,17 +602,21 @@ bool ReadTIFFPage(CFile* file, uint32_t page, TiffPage& out, int& bits, int alig
                   PixelAllocator bilevelAllocator, PixelAllocator allocator) {
   out = TiffPage{};
   bits = 0;
-  if (!ValidRead(alignment, bilevelAllocator, out) || !ValidRead(alignment, allocator, out)) return false;
-  TiffHandle handle(file, "r");
-  if (!OpenPage(handle, page, out)) {
+  if (!ValidRead(alignment, bilevelAllocator, out) || !ValidRead(alignment, allocator, out))
+    return false;
+  std::optional<TiffHandle> handle;
+  if (!OpenPage(handle, file, page, out)) {
     out.error = "The file is not a readable TIFF file.";
     return false;
   }
-  bits = PageBits(handle.get());
+  bits = PageBits(handle->get());
   switch (bits) {
-    case 1: return ReadCurrentPage(handle, out, alignment, bilevelAllocator, PageKind::Bilevel);
-    case 8: return ReadCurrentPage(handle, out, alignment, allocator, PageKind::Gray);
-    case 24: return ReadCurrentPage(handle, out, alignment, allocator, PageKind::Colour);
+    case 1:
+      return ReadCurrentPage(*handle, out, alignment, bilevelAllocator, PageKind::Bilevel);
+    case 8:
+      return ReadCurrentPage(*handle, out, alignment, allocator, PageKind::Gray);
+    case 24:
+      return ReadCurrentPage(*handle, out, alignment, allocator, PageKind::Colour);
     default:
       out.error = bits == 0 ? "The file is not a readable TIFF file."
                             : "TIFF pages of " + std::to_string(bits) + " bits per pixel are not supported.";
@@ -497,9 +680,9 @@ bool ReadRGBTIFF(CFile* file, uint32_t page, TiffPage& out, int alignment,
 
 bool ReadG4StripTIFF(CFile* file, uint32_t page, TiffG4Strip& out) {
   out = TiffG4Strip{};
-  TiffHandle handle(file, "r");
-  TIFF* tif = handle.get();
-  if (tif == nullptr || !TIFFSetDirectory(tif, static_cast<tdir_t>(page))) return false;
+  std::optional<TiffHandle> handle;
+  if (OpenAt(handle, file, page) != Opened::kAtPage) return false;
+  TIFF* tif = handle->get();
   uint32_t width = 0, height = 0, options = 0;
   uint16_t compression = 0, bps = 1, spp = 1, photometric = PHOTOMETRIC_MINISWHITE;
   uint16_t fill = FILLORDER_MSB2LSB, orientation = ORIENTATION_TOPLEFT, unit = RESUNIT_INCH;
@@ -540,11 +723,9 @@ bool ReadG4StripTIFF(CFile* file, uint32_t page, TiffG4Strip& out) {
 }
 
 int GetTIFFBitsPerPixel(CFile* file, uint32_t page) {
-  TiffHandle handle(file, "r");
-  TIFF* tif = handle.get();
-  if (tif == nullptr) return 0;
-  if (page > 0 && !TIFFSetDirectory(tif, static_cast<tdir_t>(page))) return 0;
-  return PageBits(tif);
+  std::optional<TiffHandle> handle;
+  if (OpenAt(handle, file, page) != Opened::kAtPage) return 0;
+  return PageBits(handle->get());
 }
 
 int CountTIFFPages(const char* path) { return ProbeTIFFFile(path).pages; }

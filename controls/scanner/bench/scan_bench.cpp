@@ -5,6 +5,7 @@
 // through scanimage writing the same page with the same options.  The
 // target is at most 1.2 times scanimage's time.
 #include <benchmark/benchmark.h>
+#include "platform/testing/benchsmoke.h"
 
 #include <vector>
 
@@ -79,7 +80,7 @@ void BM_ControlToTiff(benchmark::State& state) {
     if (!ScanOnce(ctrl, sink)) state.SkipWithError("the scan failed");
   state.SetBytesProcessed(state.iterations() * 2550 * 3300);
 }
-BENCHMARK(BM_ControlToTiff)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_ControlToTiff)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(zt::testing::BenchMinTime(2.0));
 
 // Everything from nothing each time, as scanimage starts: the control, its
 // threads, SANE, the scanner, then the page.
@@ -94,7 +95,7 @@ void BM_ControlColdToTiff(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * 2550 * 3300);
 }
-BENCHMARK(BM_ControlColdToTiff)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_ControlColdToTiff)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(zt::testing::BenchMinTime(2.0));
 
 void BM_ScanimageToTiff(benchmark::State& state) {
   const std::string out = Folder() + "/scanimage.tif";
@@ -114,7 +115,7 @@ void BM_ScanimageToTiff(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * 2550 * 3300);
 }
-BENCHMARK(BM_ScanimageToTiff)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_ScanimageToTiff)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(zt::testing::BenchMinTime(2.0));
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 // each, their ratio (target at most 1.2), and the seconds of audio each
 // made.
 #include <benchmark/benchmark.h>
+#include "platform/testing/benchsmoke.h"
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -158,7 +159,7 @@ void BM_TenThousandWordsToMp3(benchmark::State& state) {
   std::error_code ec;
   std::filesystem::remove_all(base, ec);
 }
-BENCHMARK(BM_TenThousandWordsToMp3)->Iterations(3)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_TenThousandWordsToMp3)->Iterations(zt::testing::BenchRounds(3))->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace
 

@@ -20,6 +20,7 @@
 // word (to tune its weights) and exits.
 
 #include <benchmark/benchmark.h>
+#include "platform/testing/benchsmoke.h"
 #ifdef ZT_BENCH_ASPELL
 #include <aspell.h>
 #endif
@@ -107,9 +108,11 @@ void RunList(benchmark::State& state, Suggest&& suggest) {
     return;
   }
   Tally all, held;
+  // A smoke run takes the first few words only.
+  const std::size_t words = zt::testing::BenchSmokeRun() ? std::min<std::size_t>(list.size(), 20) : list.size();
   for (auto _ : state) {
     all = held = Tally();
-    for (std::size_t i = 0; i < list.size(); ++i) {
+    for (std::size_t i = 0; i < words; ++i) {
       const std::vector<std::string> s = suggest(list[i].typed);
       all.Add(list[i], s);
       if (i % 2 == 1) held.Add(list[i], s);
@@ -132,7 +135,7 @@ void BM_ProgramSuggestions(benchmark::State& state) {
     return engine.Suggestions();
   });
 }
-BENCHMARK(BM_ProgramSuggestions)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_ProgramSuggestions)->Unit(benchmark::kSecond)->Iterations(zt::testing::BenchRounds(1));
 
 // The first suggestions of a run: reading the shipped frequencies with
 // their sound-alike keys, then one word's suggestions.
@@ -153,7 +156,7 @@ void BM_HunspellSuggestions(benchmark::State& state) {
   Hunspell h((std::string(kDictionary) + ".aff").c_str(), (std::string(kDictionary) + ".dic").c_str());
   RunList(state, [&](const std::string& w) { return h.suggest(w); });
 }
-BENCHMARK(BM_HunspellSuggestions)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_HunspellSuggestions)->Unit(benchmark::kSecond)->Iterations(zt::testing::BenchRounds(1));
 
 #ifdef ZT_BENCH_ASPELL
 // GNU aspell's own order in its default mode (what "aspell -a" lists).
@@ -179,7 +182,7 @@ void BM_AspellSuggestions(benchmark::State& state) {
   });
   delete_aspell_speller(speller);
 }
-BENCHMARK(BM_AspellSuggestions)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_AspellSuggestions)->Unit(benchmark::kSecond)->Iterations(zt::testing::BenchRounds(1));
 #endif
 
 // One line per candidate: word number, held out, candidate, is it the word

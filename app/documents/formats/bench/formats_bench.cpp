@@ -3,6 +3,7 @@
 // control), against the office suite's own conversion of the same file to
 // PDF in the same run.
 #include <benchmark/benchmark.h>
+#include "platform/testing/benchsmoke.h"
 
 #include <filesystem>
 #include <memory>
@@ -81,7 +82,7 @@ void BM_OpenDocxToFirstPage(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_OpenDocxToFirstPage)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenDocxToFirstPage)->Iterations(zt::testing::BenchRounds(3))->Unit(benchmark::kMillisecond);
 
 void BM_OfficeToPdf(benchmark::State& state) {
   if (S().docx.empty()) {
@@ -94,7 +95,7 @@ void BM_OfficeToPdf(benchmark::State& state) {
     if (!r.ok) state.SkipWithError(r.error.c_str());
   }
 }
-BENCHMARK(BM_OfficeToPdf)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OfficeToPdf)->Iterations(zt::testing::BenchRounds(3))->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 // audio of its word (espeak-ng, one fresh voice, one paragraph); and the
 // reading's own work up to the voice, without one.
 #include <benchmark/benchmark.h>
+#include "platform/testing/benchsmoke.h"
 
 #include <algorithm>
 #include <chrono>
@@ -186,23 +187,23 @@ void BM_ReadToFirstAudio_Text100Edited(benchmark::State& st) {
 void BM_DirectToFirstAudio_Text100(benchmark::State& st) { ReadToFirstAudio(st, false, true); }
 void BM_ReadToFirstAudio_Recognised100(benchmark::State& st) { ReadToFirstAudio(st, true, false); }
 void BM_DirectToFirstAudio_Recognised100(benchmark::State& st) { ReadToFirstAudio(st, true, true); }
-BENCHMARK(BM_ReadToFirstAudio_Text1)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+BENCHMARK(BM_ReadToFirstAudio_Text1)->Unit(benchmark::kMillisecond)->Iterations(zt::testing::BenchRounds(10))->UseRealTime();
 BENCHMARK(BM_ReadToFirstAudio_Text1Edited)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(10)
+    ->Iterations(zt::testing::BenchRounds(10))
     ->UseRealTime();
 BENCHMARK(BM_DirectToFirstAudio_Text1)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(10)
+    ->Iterations(zt::testing::BenchRounds(10))
     ->UseRealTime();
-BENCHMARK(BM_ReadToFirstAudio_Text100)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+BENCHMARK(BM_ReadToFirstAudio_Text100)->Unit(benchmark::kMillisecond)->Iterations(zt::testing::BenchRounds(10))->UseRealTime();
 BENCHMARK(BM_ReadToFirstAudio_Text100Edited)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(10)
+    ->Iterations(zt::testing::BenchRounds(10))
     ->UseRealTime();
-BENCHMARK(BM_DirectToFirstAudio_Text100)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
-BENCHMARK(BM_ReadToFirstAudio_Recognised100)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
-BENCHMARK(BM_DirectToFirstAudio_Recognised100)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+BENCHMARK(BM_DirectToFirstAudio_Text100)->Unit(benchmark::kMillisecond)->Iterations(zt::testing::BenchRounds(10))->UseRealTime();
+BENCHMARK(BM_ReadToFirstAudio_Recognised100)->Unit(benchmark::kMillisecond)->Iterations(zt::testing::BenchRounds(10))->UseRealTime();
+BENCHMARK(BM_DirectToFirstAudio_Recognised100)->Unit(benchmark::kMillisecond)->Iterations(zt::testing::BenchRounds(10))->UseRealTime();
 
 // The reading's own work from the Read command to the first unit handed
 // to the voice, without the voice (a recording one takes the unit at
@@ -306,7 +307,7 @@ void BM_HighlightLag(benchmark::State& state) {
   loop.RunPending();
   zt::EventLoop::InstallUi(nullptr);
 }
-BENCHMARK(BM_HighlightLag)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_HighlightLag)->Unit(benchmark::kMillisecond)->Iterations(zt::testing::BenchRounds(1))->UseRealTime();
 
 }  // namespace
 

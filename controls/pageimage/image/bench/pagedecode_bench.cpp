@@ -4,9 +4,16 @@
 // file.  Target: our whole path at most 1.5 times the bare decode.  Beside
 // them, a 1-bit page made the screen's grey view with and without a whole
 // grey copy.
+//
+// And every page of a book of 50 or 500 pages reached in turn, each on a
+// file opened afresh as the program's readers do (a page's depth, and its
+// Group 4 strip as printing takes it), against libtiff's own walk from
+// the first page to each: the counter s_per_page should stay level from
+// 50 to 500 pages.
 #include "controls/pageimage/image/bilevelgray.h"
 #include "controls/pageimage/image/imagecreate.h"
 #include "controls/pageimage/image/imagefile.h"
+#include "controls/pageimage/image/tiffio.h"
 #include "platform/core/tempnames.h"
 
 #include <benchmark/benchmark.h>
@@ -14,6 +21,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <random>
 
 namespace {
@@ -92,12 +100,101 @@ void BM_BilevelPageToScreenGrey(benchmark::State& state) {
 }
 BENCHMARK(BM_BilevelPageToScreenGrey)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// A book of small G4 pages: the walk's cost is a directory's, whatever
+// the page's size.
+std::map<int, std::string>& Books() {
+  static std::map<int, std::string> books;
+  return books;
+}
+const std::string& BookPath(int pages) {
+  std::string& path = Books()[pages];
+  if (!path.empty()) return path;
+  path = zt::temp::NewFile("pageimage-book-", ".tif");
+  TIFF* tif = TIFFOpen(path.c_str(), "w");
+  std::vector<uint8_t> row(32, 0);
+  for (int p = 0; p < pages; ++p) {
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, 256);
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, 64);
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 1);
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 1);
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 64);
+    TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_CCITTFAX4);
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE);
+    TIFFSetField(tif, TIFFTAG_XRESOLUTION, 300.0);
+    TIFFSetField(tif, TIFFTAG_YRESOLUTION, 300.0);
+    TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+    TIFFSetField(tif, TIFFTAG_SUBFILETYPE, FILETYPE_PAGE);
+    TIFFSetField(tif, TIFFTAG_PAGENUMBER, p, pages);
+    for (uint32_t y = 0; y < 64; ++y) {
+      row[y % 32] = static_cast<uint8_t>(p);
+      TIFFWriteScanline(tif, row.data(), y, 0);
+    }
+    TIFFWriteDirectory(tif);
+  }
+  TIFFClose(tif);
+  return path;
+}
+
+// Seconds a page (shown as u for microseconds).
+void PerPage(benchmark::State& state, int pages) {
+  state.counters["s_per_page"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * pages,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// Arg: the book's pages; each page's depth, then its strip.
+void BM_EveryPageOfABook(benchmark::State& state) {
+  const int pages = static_cast<int>(state.range(0));
+  const std::string& path = BookPath(pages);
+  int bits = 0;
+  for (auto _ : state) {
+    for (int p = 0; p < pages; ++p) {
+      ZNDImage::CDiskFile file(path, ZNDImage::CDiskFile::Mode::Read);
+      bits += ZNDImage::GetTIFFBitsPerPixel(&file, static_cast<uint32_t>(p));
+      file.Seek(0, ZNDImage::CFile::SeekFrom::Begin);
+      ZNDImage::TiffG4Strip strip;
+      if (!ZNDImage::ReadG4StripTIFF(&file, static_cast<uint32_t>(p), strip))
+        state.SkipWithError("no strip");
+    }
+  }
+  benchmark::DoNotOptimize(bits);
+  PerPage(state, pages);
+}
+BENCHMARK(BM_EveryPageOfABook)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
+
+// The same pages reached by libtiff's walk on a fresh handle, twice a page.
+void BM_EveryPageOfABookByLibtiffsWalk(benchmark::State& state) {
+  const int pages = static_cast<int>(state.range(0));
+  const std::string& path = BookPath(pages);
+  TIFFSetErrorHandler(nullptr);
+  uint16_t bits = 0;
+  for (auto _ : state) {
+    for (int p = 0; p < pages; ++p) {
+      for (int twice = 0; twice < 2; ++twice) {
+        TIFF* tif = TIFFOpen(path.c_str(), "rm");
+        if (tif == nullptr || !TIFFSetDirectory(tif, static_cast<tdir_t>(p)))
+          state.SkipWithError("no page");
+        if (tif != nullptr) {
+          TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bits);
+          TIFFClose(tif);
+        }
+      }
+    }
+  }
+  benchmark::DoNotOptimize(bits);
+  PerPage(state, pages);
+}
+BENCHMARK(BM_EveryPageOfABookByLibtiffsWalk)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  std::filesystem::remove(PagePath());
+  // What the run made goes with it.
+  std::error_code ignored;
+  std::filesystem::remove(PagePath(), ignored);
+  for (const auto& [pages, path] : Books()) std::filesystem::remove(path, ignored);
   return 0;
 }

@@ -12,7 +12,9 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <vector>
 
 namespace ZNDImage {
 namespace {
@@ -180,6 +182,120 @@ TEST(TiffFiles, PagesAreCountedAndChosen) {
   EXPECT_EQ(third->GetWidth(), 6);
   EXPECT_EQ(third->GetResolution(), 300);
   EXPECT_EQ(CreateImageFromFileName(path.c_str(), 1, 3), nullptr);
+}
+
+// A file of pages each as wide as its number plus widthFrom, bilevel G4
+// and 8-bit gray by turns (BigTIFF when asked).
+void WriteNumberedPages(const std::string& path, int pages, int widthFrom, bool big = false) {
+  TIFF* tif = TIFFOpen(path.c_str(), big ? "w8" : "w");
+  ASSERT_NE(tif, nullptr);
+  for (int p = 0; p < pages; ++p) {
+    const bool bilevel = p % 2 == 0;
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, widthFrom + p);
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, 2);
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, bilevel ? 1 : 8);
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 1);
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 2);
+    TIFFSetField(tif, TIFFTAG_COMPRESSION, bilevel ? COMPRESSION_CCITTFAX4 : COMPRESSION_NONE);
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC,
+                 bilevel ? PHOTOMETRIC_MINISWHITE : PHOTOMETRIC_MINISBLACK);
+    std::vector<uint8_t> row(static_cast<std::size_t>(widthFrom + p), 0);
+    TIFFWriteScanline(tif, row.data(), 0, 0);
+    TIFFWriteScanline(tif, row.data(), 1, 0);
+    TIFFWriteDirectory(tif);
+  }
+  TIFFClose(tif);
+}
+
+// Counts the reads libtiff and the page readers make of a file.
+class CountingFile final : public CDiskFile {
+ public:
+  explicit CountingFile(const std::string& path) : CDiskFile(path, Mode::Read) {}
+  std::size_t Read(void* buffer, std::size_t count) override {
+    ++reads;
+    return CDiskFile::Read(buffer, count);
+  }
+  int reads = 0;
+};
+
+// Every reader finds the page asked for, in any order, in files of either
+// kind, in a file written again with other pages, in a file inside a
+// larger stream, and past the last page finds none.
+TEST(TiffFiles, EveryReaderFindsItsPageInAnyOrder) {
+  const std::string dir = zt::testing::MakeTempDir("chain");
+  for (bool big : {false, true}) {
+    SCOPED_TRACE(big ? "BigTIFF" : "classic");
+    const std::string path = dir + (big ? "/big.tif" : "/pages.tif");
+    WriteNumberedPages(path, 40, 10, big);
+    for (uint32_t page : {7u, 39u, 3u, 38u, 0u, 21u, 22u, 1u}) {
+      SCOPED_TRACE(page);
+      const uint32_t width = 10 + page;
+      const int bits = page % 2 == 0 ? 1 : 8;
+      ImageRef image(CreateImageFromFileName(path.c_str(), 1, page));
+      ASSERT_TRUE(image);
+      EXPECT_EQ(image->GetWidth(), static_cast<int>(width));
+      CDiskFile file(path, CDiskFile::Mode::Read);
+      EXPECT_EQ(GetTIFFBitsPerPixel(&file, page), bits);
+      file.Seek(0, CFile::SeekFrom::Begin);
+      TiffG4Strip strip;
+      EXPECT_EQ(ReadG4StripTIFF(&file, page, strip), bits == 1);
+      if (bits == 1) EXPECT_EQ(strip.width, width);
+    }
+    EXPECT_EQ(CreateImageFromFileName(path.c_str(), 1, 40), nullptr);
+    CDiskFile file(path, CDiskFile::Mode::Read);
+    EXPECT_EQ(GetTIFFBitsPerPixel(&file, 41), 0);
+  }
+
+  // Written again at once under the same name: the new pages are read.
+  const std::string path = dir + "/again.tif";
+  WriteNumberedPages(path, 12, 10);
+  ImageRef before(CreateImageFromFileName(path.c_str(), 1, 9));
+  ASSERT_TRUE(before);
+  EXPECT_EQ(before->GetWidth(), 19);
+  WriteNumberedPages(path, 12, 30);
+  ImageRef after(CreateImageFromFileName(path.c_str(), 1, 9));
+  ASSERT_TRUE(after);
+  EXPECT_EQ(after->GetWidth(), 39);
+  WriteNumberedPages(path, 5, 30);
+  EXPECT_EQ(CreateImageFromFileName(path.c_str(), 1, 9), nullptr);
+
+  // After four bytes of another stream, in memory and on the disk.
+  WriteNumberedPages(path, 6, 10);
+  const std::string bytes = "lead" + *zt::files::ReadFile(path);
+  const std::string led = dir + "/led.tif";
+  zt::testing::WriteFile(led, bytes);
+  CMemFile memory(bytes);
+  CDiskFile disk(led, CDiskFile::Mode::Read);
+  for (CFile* file : {static_cast<CFile*>(&memory), static_cast<CFile*>(&disk)}) {
+    for (uint32_t page : {4u, 1u, 5u}) {
+      file->Seek(4, CFile::SeekFrom::Begin);
+      ImageRef image(CreateImageFromFile(*file, 1, page));
+      ASSERT_TRUE(image) << page;
+      EXPECT_EQ(image->GetWidth(), static_cast<int>(10 + page));
+    }
+  }
+}
+
+// A page far into a long file costs no more reads than the first pages,
+// once its file's pages have been walked: reading every page of a book
+// grows with its length, not with its square.
+TEST(TiffFiles, AFarPageCostsWhatANearOneDoes) {
+  const std::string path = zt::testing::MakeTempDir("far") + "/book.tif";
+  WriteNumberedPages(path, 300, 10);
+  auto readsFor = [&](uint32_t page) {
+    CountingFile file(path);
+    int bits = 0;
+    TiffPage out;
+    const bool read = ReadTIFFPage(&file, page, out, bits, 4, &std::malloc, &std::malloc);
+    std::free(out.pixels);
+    EXPECT_TRUE(read) << page;
+    EXPECT_EQ(out.width, 10 + page);
+    return file.reads;
+  };
+  readsFor(299);  // the walk, once
+  const int near = readsFor(2);
+  EXPECT_LE(readsFor(298), near + 4);
+  EXPECT_LE(readsFor(299), near + 4);
 }
 
 // Pages of three pixels in the layouts a camera, a scanner's deep mode or

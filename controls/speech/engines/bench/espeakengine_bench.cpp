@@ -3,6 +3,7 @@
 // behind the audio they belong to, on the silent device: of the engine
 // alone and through a voice of the speech control.
 #include <benchmark/benchmark.h>
+#include "platform/testing/benchsmoke.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -62,7 +63,7 @@ void BM_SpeakToFirstAudio(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_SpeakToFirstAudio)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+BENCHMARK(BM_SpeakToFirstAudio)->Unit(benchmark::kMillisecond)->Iterations(zt::testing::BenchRounds(10))->UseRealTime();
 
 void BM_MarkLag(benchmark::State& state) {
   zt::EventLoop loop;
@@ -90,7 +91,7 @@ void BM_MarkLag(benchmark::State& state) {
     state.counters["marks"] = static_cast<double>(lagsMs.size());
   }
 }
-BENCHMARK(BM_MarkLag)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_MarkLag)->Unit(benchmark::kMillisecond)->Iterations(zt::testing::BenchRounds(1))->UseRealTime();
 
 // Reading with the highlight against the voice alone: a page of words
 // (ZT_BENCH_PAGE, else the first 555 words of the GPL-3 text) written to
@@ -174,7 +175,7 @@ void BM_MarkedReading(benchmark::State& state) {
         std::count_if(earlyMs.begin(), earlyMs.end(), [](double ms) { return ms > 30; }));
   }
 }
-BENCHMARK(BM_MarkedReading)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_MarkedReading)->Unit(benchmark::kMillisecond)->Iterations(zt::testing::BenchRounds(1))->UseRealTime();
 
 // A voice of English (America) on this thread, its events on loop.
 struct VoiceBench : vocalon::TtsNotifySink, vocalon::TtsBufNotifySink {
@@ -227,7 +228,7 @@ void BM_VoiceSpeakToFirstAudio(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_VoiceSpeakToFirstAudio)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+BENCHMARK(BM_VoiceSpeakToFirstAudio)->Unit(benchmark::kMillisecond)->Iterations(zt::testing::BenchRounds(10))->UseRealTime();
 
 void BM_VoiceMarkLag(benchmark::State& state) {
   auto bench = std::make_shared<VoiceBench>();
@@ -244,7 +245,7 @@ void BM_VoiceMarkLag(benchmark::State& state) {
     state.counters["marks"] = static_cast<double>(lags.size());
   }
 }
-BENCHMARK(BM_VoiceMarkLag)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_VoiceMarkLag)->Unit(benchmark::kMillisecond)->Iterations(zt::testing::BenchRounds(1))->UseRealTime();
 
 // The voice list's probe of the installed voices (131 with the Debian
 // data), after the first, which reads espeak-ng's own list.
@@ -291,7 +292,7 @@ void BM_WriteWavFile(benchmark::State& state) {
   }
   ::unlink(path.c_str());
 }
-BENCHMARK(BM_WriteWavFile)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_WriteWavFile)->Unit(benchmark::kMillisecond)->Iterations(zt::testing::BenchRounds(5))->UseRealTime();
 
 void BM_EspeakProgramWritesWav(benchmark::State& state) {
   const std::string path = zt::temp::NewFile("wav-bench-cli-", ".wav");
@@ -303,6 +304,6 @@ void BM_EspeakProgramWritesWav(benchmark::State& state) {
   }
   ::unlink(path.c_str());
 }
-BENCHMARK(BM_EspeakProgramWritesWav)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_EspeakProgramWritesWav)->Unit(benchmark::kMillisecond)->Iterations(zt::testing::BenchRounds(5))->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -6,6 +6,7 @@
 // behind the moment its last sample is heard, through a voice of the
 // speech control on a real-time output.
 #include <benchmark/benchmark.h>
+#include "platform/testing/benchsmoke.h"
 #include <sndfile.h>
 
 #include <algorithm>
@@ -100,7 +101,7 @@ void BM_TimeShiftPathOneMinuteAtOneAndAHalf(benchmark::State& state) {
     cv.wait(lock, [&] { return done; });
   }
 }
-BENCHMARK(BM_TimeShiftPathOneMinuteAtOneAndAHalf)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_TimeShiftPathOneMinuteAtOneAndAHalf)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(zt::testing::BenchRounds(10));
 
 void BM_SoundstretchOneMinuteAtOneAndAHalf(benchmark::State& state) {
   const std::string& path = MinuteOfSpeech();
@@ -116,7 +117,7 @@ void BM_SoundstretchOneMinuteAtOneAndAHalf(benchmark::State& state) {
     }
   }
 }
-BENCHMARK(BM_SoundstretchOneMinuteAtOneAndAHalf)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_SoundstretchOneMinuteAtOneAndAHalf)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(zt::testing::BenchRounds(10));
 
 // Consumes in real time like a sound card and notes when it last ran dry.
 class ClockedOutput final : public zt::audio::AudioOutput {
@@ -216,7 +217,7 @@ void BM_StopEventLagBehindTheAudio(benchmark::State& state) {
   voice.reset();
   ctlcommon::SetCurrentThreadLoop(nullptr);
 }
-BENCHMARK(BM_StopEventLagBehindTheAudio)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+BENCHMARK(BM_StopEventLagBehindTheAudio)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(zt::testing::BenchRounds(20));
 
 }  // namespace
 
