@@ -8,6 +8,7 @@
 #include "outside/ocr/ocrerrors.h"
 #include "outside/ocr/pagecodec.h"
 #include "outside/ocr/textlayer.h"
+#include "outside/ocr/workahead.h"
 
 namespace zt::ocr {
 namespace {
@@ -34,7 +35,10 @@ void OcrPage::AsyncMultipleTasks(int16_t& tasks, bool noColumns, bool, bool) {
 }
 
 void OcrPage::CancelTasks() {
-  if (running_) running_->cancelled = true;
+  if (!running_) return;
+  running_->cancelled = true;
+  // Waiting for a result worked ahead: it ends cancelled at once.
+  if (auto core = core_.lock(); core && core->ahead) core->ahead->Cancel(running_);
 }
 
 void OcrPage::GetStatistics(int32_t& characters, int32_t& illegible, int32_t& suspect,
