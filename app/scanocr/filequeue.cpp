@@ -120,8 +120,11 @@ bool FileQueue::AddNext(QueuedFileRecord& r, int32_t pageNumber) {
   if (insert >= 0) r.insertPosition = static_cast<int16_t>(insert + 1);
   // A TIFF page is taken from the file itself; PDF pages and other
   // pictures become a one-page TIFF first.
-  if (IsTiff(path))
+  if (IsTiff(path)) {
+    // A scanned book's next pages are recognised meanwhile.
+    if (pageNumber < r.pageCount) host_.WorkAhead(path, pageNumber, r.pageCount);
     return host_.AddPage(doc, path, colour, pageNumber, false, replace, insert, keepView, path);
+  }
   const std::string tmp = host_.RenderPage(path, pageNumber);
   if (tmp.empty()) return false;
   return host_.AddPage(doc, tmp, colour, 1, true, replace, insert, keepView, path);
@@ -131,6 +134,7 @@ void FileQueue::FinishFirst() {
   if (files_.empty()) return;
   const QueuedFileRecord r = files_.front();
   files_.erase(files_.begin());
+  host_.StopWorkAhead();
   if (r.keepFirstPageInView && r.pagesAdded == 0) host_.NoPageAdded(r.doc, r.path);
   if (r.deleteWhenDone) {
     host_.SafeKill(r.path);
