@@ -258,6 +258,10 @@ void Glyphor::StopWorkAhead() {
 
 int32_t Glyphor::PagesWorkedAhead() const { return core_->ahead ? core_->ahead->PagesAhead() : 0; }
 
+int32_t Glyphor::PicturesDecodedAhead() const {
+  return core_->ahead ? core_->ahead->PicturesAhead() : 0;
+}
+
 void Glyphor::SetWorkAheadEngines(int32_t engines) {
   if (!core_->ahead) core_->aheadEngines = engines;
 }

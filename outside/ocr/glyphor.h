@@ -131,15 +131,19 @@ class Glyphor {
   // holds), noColumns and the languages in use now.  An OCR page that later
   // runs the same tasks on the same picture with the same settings gets that
   // result in place of running the engine again, with the same events; any
-  // other picture or setting is recognised as always.  Work on pages before
+  // other picture or setting is recognised as always.  LoadImage of such a
+  // page takes the picture (and a PDF page's words) decoded ahead from the
+  // same bytes of the file.  Work on pages before
   // current or of another file is dropped.
   void WorkAhead(const std::string& path, int32_t current, int32_t last, int16_t tasks,
                  bool noColumns);
   // Drops the work ahead, cancelling what runs (an OCR page waiting for it
   // ends cancelled).
   void StopWorkAhead();
-  // Pages worked ahead and not yet taken or dropped.
+  // Pages worked ahead and not yet taken or dropped; of them, those whose
+  // picture is ready for LoadImage.
   int32_t PagesWorkedAhead() const;
+  int32_t PicturesDecodedAhead() const;
   // How many engines work ahead (0: one for each core the program may use,
   // besides the worker's); before the first WorkAhead.
   void SetWorkAheadEngines(int32_t engines);

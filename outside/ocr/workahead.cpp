@@ -39,6 +39,12 @@ struct WorkAhead::Entry {
   // The job on the engine now; under the mutex.
   TaskJob* running = nullptr;
   bool dropped = false;
+  // The page as decoded, until LoadImage takes it, with the bytes it came
+  // from and its words.
+  std::shared_ptr<const FileData> file;
+  PixPtr picture;
+  std::shared_ptr<const TextBlocks> text;
+  bool pictureTaken = false;
 };
 
 namespace {
@@ -101,6 +107,12 @@ WorkAhead::~WorkAhead() {
 int32_t WorkAhead::PagesAhead() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return static_cast<int32_t>(entries_.size());
+}
+
+int32_t WorkAhead::PicturesAhead() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return static_cast<int32_t>(std::count_if(entries_.begin(), entries_.end(),
+                                            [](const auto& e) { return e->picture != nullptr; }));
 }
 
 void WorkAhead::Drop(const std::shared_ptr<Entry>& e) {
@@ -193,6 +205,23 @@ bool WorkAhead::Take(const std::shared_ptr<TaskJob>& job, std::function<void()> 
   return false;
 }
 
+bool WorkAhead::TakePicture(const FileData& file, const std::string& path, int32_t page,
+                            PixPtr& pix, std::shared_ptr<const TextBlocks>& text) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (const auto& e : entries_) {
+    if (e->page != page || e->path != path || !e->picture) continue;
+    // The file may have changed since: only the same bytes count.
+    if (e->file->bytes != file.bytes) return false;
+    pix = std::move(e->picture);
+    text = std::move(e->text);
+    e->pictureTaken = true;
+    // A page with its own words has no tasks to wait for.
+    if (e->stages.empty()) entries_.erase(std::find(entries_.begin(), entries_.end(), e));
+    return true;
+  }
+  return false;
+}
+
 bool WorkAhead::Cancel(const std::shared_ptr<TaskJob>& job) {
   std::lock_guard<std::mutex> lock(mutex_);
   for (const auto& e : entries_) {
@@ -239,13 +268,18 @@ void WorkAhead::Run(StopToken stop) {
       }
       std::shared_ptr<const TextBlocks> text;
       PixPtr image = DecodePage(*file, e->page - 1, 300, &text);
-      // A page with its own words is read from them in the time of its
-      // rendering: nothing to work ahead.
-      if (text) {
+      PixPtr picture(pixCopy(nullptr, image.get()));
+      {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (!e->dropped) Drop(e);
-        continue;
+        if (e->dropped) continue;
+        e->file = file;
+        e->picture = std::move(picture);
+        e->text = text;
+        // A page with its own words is read from them at once: the
+        // rendering was all there was to do ahead.
+        if (text) e->stages.clear();
       }
+      if (text) continue;
       for (std::size_t i = 0; i < e->stages.size(); ++i) {
         TaskJob job;
         job.image.reset(pixCopy(nullptr, image.get()));

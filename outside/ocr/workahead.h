@@ -56,12 +56,18 @@ class WorkAhead {
   // True when a result for the job's picture, tasks and settings is done or
   // under way: finish is then posted once it is in the job.
   bool Take(const std::shared_ptr<TaskJob>& job, std::function<void()> finish);
+  // Page (1-based) of the file at path, decoded ahead from the same bytes:
+  // true when it gave the picture and its words (a PDF page's text layer).
+  bool TakePicture(const FileData& file, const std::string& path, int32_t page, PixPtr& pix,
+                   std::shared_ptr<const TextBlocks>& text);
   // The job's tasks were cancelled while it waited for a result here: it
   // is finished cancelled at once.  False when it was not waiting.
   bool Cancel(const std::shared_ptr<TaskJob>& job);
 
-  // Pages asked for and not yet handed over or dropped.
+  // Pages asked for and not yet handed over or dropped; of them, those
+  // decoded and not yet loaded.
   int32_t PagesAhead() const;
+  int32_t PicturesAhead() const;
   static int32_t ThreadsFor(int32_t cores);
 
   struct Entry;

@@ -397,5 +397,56 @@ TEST_F(WorkAheadTest, ShutdownStopsTheWorkAheadAndFiresNothing) {
   EXPECT_TRUE(sink_.events.empty());
 }
 
+// A PDF's next pages are rendered ahead, words and all: LoadImage takes the
+// same picture and words it would decode itself, each word's box on its ink;
+// a file changed since is decoded anew.
+TEST_F(WorkAheadTest, APdfsNextPagesAreRenderedAheadWithTheirWords) {
+  const std::string pdf = zt::testing::MakeTempDir("ocr") + "/text.pdf";
+  testing::WritePdf(pdf, 3);
+  control_->WorkAhead(pdf, 1, 3, kTasks, false);
+  ASSERT_TRUE(zt::testing::RunLoopUntil(EventLoop::Ui(),
+                                        [&] { return control_->PicturesDecodedAhead() == 2; }));
+  auto ahead = NewPage(false);
+  ahead->Image().LoadImage(pdf, 1, 2);
+  EXPECT_EQ(control_->PicturesDecodedAhead(), 1);
+  Glyphor alone({backend_});
+  auto own = alone.Pages().Add(1);
+  own->Image().LoadImage(pdf, 1, 2);
+  const PagePicture picture = ahead->Image().Picture();
+  EXPECT_EQ(picture.pixels, own->Image().Picture().pixels);
+  EXPECT_EQ(picture.dpi, 300);
+
+  int16_t tasks = kTasks;
+  while (tasks != 0) {
+    ahead->AsyncMultipleTasks(tasks, false);
+    ASSERT_TRUE(sink_.WaitDone(++done_));
+  }
+  ASSERT_EQ(ahead->WordCount(), 6);
+  EXPECT_EQ(ahead->GetWordN(2)->Text(), "2");
+  EXPECT_TRUE(backend_->Requests().empty());  // the text layer's words
+  const auto ink = [&](const OcrRect& r) {
+    int n = 0;
+    const std::size_t stride = ((static_cast<std::size_t>(picture.width) + 31) / 32) * 4;
+    for (int y = r.top; y <= r.bottom; ++y) {
+      for (int x = r.left; x <= r.right; ++x) {
+        n += (picture.pixels[y * stride + x / 8] >> (7 - x % 8)) & 1;
+      }
+    }
+    return n;
+  };
+  ASSERT_EQ(picture.bitsPerPixel, 1);
+  for (int32_t n = 1; n <= ahead->WordCount(); ++n) {
+    const OcrRect r = ahead->GetWordN(n)->Rect();
+    EXPECT_GT(ink(r), 20) << n;
+    // Nothing drawn just above the word.
+    EXPECT_EQ(ink(OcrRect{r.left, r.top - 12, r.right, r.top - 8}), 0) << n;
+  }
+
+  testing::WritePdf(pdf, 3, true);  // now in colour
+  auto changed = NewPage(false);
+  changed->Image().LoadImage(pdf, 1, 3);
+  EXPECT_EQ(changed->Image().BitsPerPixel(), 24);
+}
+
 }  // namespace
 }  // namespace zt::ocr
