@@ -97,23 +97,26 @@ TEST_F(FileQueueTest, PagesComeOneAtATimeInFileOrder) {
   EXPECT_EQ(host_.emptied, 1);
 }
 
-// While a page of a multi-page TIFF goes in, the engine may work ahead on
-// the pages after it; once the file is done, or its document closed, that
-// work stops.  PDF pages carry their own words or are rendered: none.
-TEST_F(FileQueueTest, TheEngineWorksAheadOnATiffsNextPagesUntilTheFileEnds) {
+// Once a page of a multi-page TIFF or PDF is in, the engine may work
+// ahead on the pages after it; once the file is done, or its document
+// closed, that work stops.  A one-page file has nothing ahead.
+TEST_F(FileQueueTest, TheEngineWorksAheadOnAFilesNextPagesUntilTheFileEnds) {
   const std::string three = File("three.tif", 3);
   const std::string book = File("book.tif", 4);
   const std::string pdf = File("two.pdf", 2);
+  const std::string scan = File("scan.tif", 1);
   queue_.QueueTIFFFile(1, three, "", false, -1, -1);
   queue_.QueueTIFFFile(2, book, "", false, -1, -1);
   queue_.QueueTIFFFile(3, pdf, "", false, -1, -1);
+  queue_.QueueTIFFFile(3, scan, "", true, -1, -1);
   for (int i = 0; i < 5; ++i) ASSERT_TRUE(queue_.BeginNextQueuedPage());
   EXPECT_EQ(host_.added.back(), "2:" + book + ":2:-1:-1");
   host_.closed.insert(2);
   Drain();
-  EXPECT_EQ(host_.ahead, (std::vector<std::string>{three + ":1/3", three + ":2/3", "stop", book + ":1/4",
-                                                   book + ":2/4", "stop", "stop"}));
-  EXPECT_EQ(host_.added.size(), 7u);
+  EXPECT_EQ(host_.ahead,
+            (std::vector<std::string>{three + ":1/3", three + ":2/3", "stop", book + ":1/4",
+                                      book + ":2/4", "stop", pdf + ":1/2", "stop", "stop"}));
+  EXPECT_EQ(host_.added.size(), 8u);
 }
 
 // A file the user opened stays on its first page: the pages after it go
