@@ -130,8 +130,10 @@ bool FileQueue::AddNext(QueuedFileRecord& r, int32_t pageNumber) {
     added = host_.AddPage(doc, tmp, colour, 1, true, replace, insert, keepView, path);
   }
   // Once the page is in (the first one shown without waiting), a scanned
-  // book's next pages are recognised meanwhile, a PDF's rendered.
-  if (added && (IsTiff(path) || IsPdf(path)) && pageNumber < count) {
+  // book's next pages are recognised meanwhile.  Not a PDF's: its pages
+  // render one at a time in poppler, and rendering ahead would keep the
+  // window waiting for its own turn.
+  if (added && IsTiff(path) && pageNumber < count) {
     host_.WorkAhead(path, pageNumber, count);
   }
   return added;

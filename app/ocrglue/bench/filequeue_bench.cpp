@@ -15,9 +15,8 @@
 // without it the program's default, automatic orientation, is timed.
 // With "pdf", a Letter PDF of 100 pages that carries its text (30 lines a
 // page) beside `pdftoppm -r 300 -mono` rendering every page: the program
-// reads such pages from their text layer and renders the next ones ahead
-// on the other cores, so it should take less than the time of the
-// rendering.
+// reads such pages from their text layer, so it should take about the time
+// of the rendering.
 // prints the time to the first page and to the last page in the document
 // and to the last recognised, pages per minute of both roads, their ratio,
 // and the longest time the UI loop went without running a 10 ms timer
