@@ -314,6 +314,10 @@ void WorkAhead::Run(StopToken stop) {
           s.taken = true;
           events_->Post(MakeFuncCall(std::move(s.finish)));
           s.taker.reset();
+          if (std::all_of(e->stages.begin(), e->stages.end(),
+                          [](const Stage& st) { return st.taken; })) {
+            entries_.erase(std::remove(entries_.begin(), entries_.end(), e), entries_.end());
+          }
         }
         if (failed || !image) break;
       }

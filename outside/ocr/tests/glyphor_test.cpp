@@ -352,6 +352,7 @@ TEST_F(WorkAheadTest, TheNextPagesAreReadOnTheOtherEnginesAndTakenInTheirTurn) {
   EXPECT_EQ(FirstWord(*third), "w402");
   EXPECT_EQ(backend_->Requests().size(), 5u);
   EXPECT_EQ(sink_.events, (Events{"done 1", "done 1", "done 2", "done 2"}));
+  EXPECT_EQ(control_->PagesWorkedAhead(), 3);  // pages 4 to 6; 2 and 3 are taken
 
   // Another setting than the one worked ahead is recognised as always.
   auto fourth = Read(4, true);
