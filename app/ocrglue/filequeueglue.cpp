@@ -14,6 +14,7 @@
 #include "app/modes/statemodule.h"
 #include "app/scanocr/filequeue.h"
 #include "app/scanocr/ocrpagepool.h"
+#include "app/scanocr/ocrqueue.h"
 #include "outside/docstore/section.h"
 #include "outside/ocr/glyphor.h"
 #include "platform/core/errors.h"
@@ -86,6 +87,23 @@ class ProgramFileQueueHost final : public OCR::FileQueueHost {
     return added;
   }
   void SafeKill(const std::string& path) override { fileModule::SafeKill(path); }
+  void WorkAhead(const std::string& path, int32_t page, int32_t pageCount) override {
+    OCR::ScanOcrHost* host = OCR::GetScanOcrHost();
+    if (!host) return;
+    zt::Guard("WorkAhead", [&] {
+      // The tasks and settings the page queue will run each page with.
+      OCR::QueueHost& queue = OCR::GetQueueHost();
+      const auto tasks =
+          static_cast<int16_t>(OCR::GetTasksToDo(false, queue.PageOrientationCode() == 5));
+      const bool noColumns = !queue.TwoPageSplitPending() && !queue.RecognizeColumnsOn();
+      host->OcrControl().WorkAhead(path, page, pageCount, tasks, noColumns);
+    });
+  }
+  void StopWorkAhead() override {
+    if (OCR::ScanOcrHost* host = OCR::GetScanOcrHost()) {
+      zt::Guard("StopWorkAhead", [&] { host->OcrControl().StopWorkAhead(); });
+    }
+  }
   void ConvertThroughPrinter(int16_t, const std::string& path) override {
     // No printer conversion here: the file is refused with a clear message.
     fileModule::FileError(false, path, 20016, "File format is not supported.");

@@ -111,7 +111,8 @@ void FileQueue::Queue(int16_t doc, const std::string& path, const std::string& c
 bool FileQueue::AddNext(QueuedFileRecord& r, int32_t pageNumber) {
   // Copies: the host's calls may queue files and move the records.
   const std::string path = r.path, colour = r.colourFile;
-  const int16_t doc = r.doc, replace = r.replacePage, insert = r.insertPosition;
+  const int16_t doc = r.doc, replace = r.replacePage, insert = r.insertPosition,
+                count = r.pageCount;
   const bool keepView = r.keepFirstPageInView && pageNumber > 1;
   // Only the first page replaces a page; the pages after it follow it in
   // file order instead of each going before the one added last.
@@ -120,17 +121,29 @@ bool FileQueue::AddNext(QueuedFileRecord& r, int32_t pageNumber) {
   if (insert >= 0) r.insertPosition = static_cast<int16_t>(insert + 1);
   // A TIFF page is taken from the file itself; PDF pages and other
   // pictures become a one-page TIFF first.
-  if (IsTiff(path))
-    return host_.AddPage(doc, path, colour, pageNumber, false, replace, insert, keepView, path);
-  const std::string tmp = host_.RenderPage(path, pageNumber);
-  if (tmp.empty()) return false;
-  return host_.AddPage(doc, tmp, colour, 1, true, replace, insert, keepView, path);
+  bool added = false;
+  if (IsTiff(path)) {
+    added = host_.AddPage(doc, path, colour, pageNumber, false, replace, insert, keepView, path);
+  } else {
+    const std::string tmp = host_.RenderPage(path, pageNumber);
+    if (tmp.empty()) return false;
+    added = host_.AddPage(doc, tmp, colour, 1, true, replace, insert, keepView, path);
+  }
+  // Once the page is in (the first one shown without waiting), a scanned
+  // book's next pages are recognised meanwhile.  Not a PDF's: its pages
+  // render one at a time in poppler, and rendering ahead would keep the
+  // window waiting for its own turn.
+  if (added && IsTiff(path) && pageNumber < count) {
+    host_.WorkAhead(path, pageNumber, count);
+  }
+  return added;
 }
 
 void FileQueue::FinishFirst() {
   if (files_.empty()) return;
   const QueuedFileRecord r = files_.front();
   files_.erase(files_.begin());
+  host_.StopWorkAhead();
   if (r.keepFirstPageInView && r.pagesAdded == 0) host_.NoPageAdded(r.doc, r.path);
   if (r.deleteWhenDone) {
     host_.SafeKill(r.path);

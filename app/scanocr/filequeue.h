@@ -40,6 +40,12 @@ class FileQueueHost {
                        int32_t page, bool deleteWhenDone, int16_t replacePage,
                        int16_t insertPosition, bool keepView, const std::string& source) = 0;
   virtual void SafeKill(const std::string& path) = 0;
+  // Once page (from 1) of a multi-page TIFF is in, the recognition engine
+  // may work ahead on the pages after it, up to pageCount, on the other
+  // cores; each page still takes its turn in the page queue.
+  virtual void WorkAhead(const std::string& path, int32_t page, int32_t pageCount) = 0;
+  // The work ahead is of no more use: its file is finished or dropped.
+  virtual void StopWorkAhead() = 0;
   // A PDF whose pages the engine cannot read: the virtual printer's
   // conversion for doc.
   virtual void ConvertThroughPrinter(int16_t doc, const std::string& path) = 0;

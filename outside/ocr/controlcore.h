@@ -67,8 +67,11 @@ void RunTasks(TaskJob& job);
 // Bounded wait for the worker at shutdown.
 inline constexpr int kShutdownWaitMs = 5000;
 
+class WorkAhead;
+
 struct ControlCore {
   explicit ControlCore(EventLoop& eventLoop);
+  ~ControlCore();
   EventLoop* loop;
   std::shared_ptr<CallChannel> events;
   std::unique_ptr<WorkerThread> worker;
@@ -77,6 +80,9 @@ struct ControlCore {
   std::string illegibleText;
   std::vector<std::shared_ptr<OcrPage>> pages;
   bool shutDown = false;
+  // The engines working ahead on the pages of a file; null until asked.
+  std::unique_ptr<WorkAhead> ahead;
+  int32_t aheadEngines = 0;  // 0: one for each core besides the worker's
 
   int32_t PositionOf(const OcrPage* page) const;
   void Start(OcrPage& page, int16_t& tasks, bool noColumns);

@@ -6,6 +6,7 @@
 #include "outside/ocr/imagefiles.h"
 #include "outside/ocr/ocrerrors.h"
 #include "outside/ocr/tesseractbackend.h"
+#include "outside/ocr/workahead.h"
 #include "platform/core/eventloop.h"
 
 #ifndef ZT_TESSDATA_DIR
@@ -45,6 +46,8 @@ namespace detail {
 ControlCore::ControlCore(EventLoop& eventLoop)
     : loop(&eventLoop), events(std::make_shared<CallChannel>(eventLoop, "Glyphor events")) {}
 
+ControlCore::~ControlCore() = default;
+
 int32_t ControlCore::PositionOf(const OcrPage* page) const {
   for (std::size_t i = 0; i < pages.size(); ++i) {
     if (pages[i].get() == page) return static_cast<int32_t>(i + 1);
@@ -78,6 +81,13 @@ void ControlCore::Start(OcrPage& page, int16_t& tasks, bool noColumns) {
   job->core = page.core_;
   page.busy_ = true;
   page.running_ = job;
+
+  // The same picture's tasks done ahead: their result, once it is there.
+  if (ahead && bits != 0 && job->backend && ahead->Take(job, [job] {
+        if (auto core = job->core.lock()) core->Finish(job);
+      })) {
+    return;
+  }
 
   if (bits == 0 || !job->backend) {
     // Nothing for the engine: the end comes all the same, posted.
@@ -137,6 +147,7 @@ void ControlCore::Shutdown() {
   shutDown = true;
   for (const auto& page : pages) page->CancelTasks();
   events->Close();
+  ahead.reset();
   if (worker) {
     if (worker->Shutdown(kShutdownWaitMs) != WaitResult::kRan) {
       SetPendingError(kErrRecognition, "the OCR worker did not end in time");
@@ -216,6 +227,43 @@ int16_t Glyphor::BitsPerPixel(const std::string& path, int32_t page) const {
   } catch (const std::exception&) {
     return 0;  // as for the page count
   }
+}
+
+void Glyphor::WorkAhead(const std::string& path, int32_t current, int32_t last, int16_t tasks,
+                        bool noColumns) {
+  detail::ControlCore& core = *core_;
+  if (core.shutDown || core.engines.Count() == 0) return;
+  if (!core.ahead) {
+    const int32_t engines = core.aheadEngines > 0
+                                ? core.aheadEngines
+                                : detail::WorkAhead::ThreadsFor(detail::UsableCores());
+    if (engines <= 0) return;
+    core.ahead = std::make_unique<detail::WorkAhead>(engines, core.events);
+  }
+  detail::AheadSettings settings;
+  settings.tasks = static_cast<uint16_t>(tasks);
+  settings.singleColumn = noColumns;
+  settings.illegibleText = core.illegibleText;
+  const auto& engine = core.engines.Item(core.engines.Selected());
+  settings.engine = engine->Backend();
+  for (const auto& language : engine->Languages()) {
+    if (language->Enabled()) settings.languages.push_back(language->Code());
+  }
+  core.ahead->Ask(path, current, last, std::move(settings));
+}
+
+void Glyphor::StopWorkAhead() {
+  if (core_->ahead) core_->ahead->Stop();
+}
+
+int32_t Glyphor::PagesWorkedAhead() const { return core_->ahead ? core_->ahead->PagesAhead() : 0; }
+
+int32_t Glyphor::PicturesDecodedAhead() const {
+  return core_->ahead ? core_->ahead->PicturesAhead() : 0;
+}
+
+void Glyphor::SetWorkAheadEngines(int32_t engines) {
+  if (!core_->ahead) core_->aheadEngines = engines;
 }
 
 std::string Glyphor::TessdataFolder() { return ZT_TESSDATA_DIR; }

@@ -19,8 +19,8 @@
 //   TasksDone(pos)                    always, once, pos = the page's
 //                                     position when it fires
 //
-// Shutdown (and the destructor) cancels the running tasks, waits a bounded
-// time for the worker and fires nothing afterwards.
+// Shutdown (and the destructor) cancels the running tasks and the work
+// ahead, waits a bounded time for the worker and fires nothing afterwards.
 
 #include <cstdint>
 #include <memory>
@@ -124,6 +124,29 @@ class Glyphor {
   // Bits per pixel (1, 8, 24) of a page of a file (0 and 1: the first);
   // 0 when it cannot be read.
   int16_t BitsPerPixel(const std::string& path, int32_t page) const;
+
+  // Recognition ahead of a file's pages: the pages after current (1-based)
+  // up to last of the TIFF or PDF file are recognised on the other cores,
+  // one engine a core, with tasks (the whole set a new page's TasksToDo
+  // holds), noColumns and the languages in use now.  An OCR page that later
+  // runs the same tasks on the same picture with the same settings gets that
+  // result in place of running the engine again, with the same events; any
+  // other picture or setting is recognised as always.  LoadImage of such a
+  // page takes the picture (and a PDF page's words) decoded ahead from the
+  // same bytes of the file.  Work on pages before
+  // current or of another file is dropped.
+  void WorkAhead(const std::string& path, int32_t current, int32_t last, int16_t tasks,
+                 bool noColumns);
+  // Drops the work ahead, cancelling what runs (an OCR page waiting for it
+  // ends cancelled).
+  void StopWorkAhead();
+  // Pages worked ahead and not yet taken or dropped; of them, those whose
+  // picture is ready for LoadImage.
+  int32_t PagesWorkedAhead() const;
+  int32_t PicturesDecodedAhead() const;
+  // How many engines work ahead (0: one for each core the program may use,
+  // besides the worker's); before the first WorkAhead.
+  void SetWorkAheadEngines(int32_t engines);
 
   void Shutdown();
 

@@ -6,6 +6,9 @@
 
 #include <memory>
 
+#include <functional>
+#include <string>
+
 #include "outside/ocr/imagefiles.h"
 #include "outside/ocr/leptonica.h"
 #include "outside/ocr/ocrimage.h"
@@ -19,6 +22,12 @@ struct ImageAccess {
   static void Set(OcrImage& image, PixPtr pix);
   // The words of the loaded PDF page's text layer; null when it has none.
   static std::shared_ptr<const TextBlocks> Text(const OcrImage& image);
+  // Where LoadImage first looks for the page already decoded (the control's
+  // work ahead): true when it gave the picture and its words.
+  using DecodedSource =
+      std::function<bool(const FileData& file, const std::string& path, int32_t page, PixPtr& pix,
+                         std::shared_ptr<const TextBlocks>& text)>;
+  static void SetDecodedSource(OcrImage& image, DecodedSource source);
 };
 
 }  // namespace zt::ocr::detail

@@ -16,6 +16,7 @@ struct OcrImage::Impl {
   // The words of the loaded PDF page's text layer, in the image's pixels;
   // null for any other picture.
   std::shared_ptr<const detail::TextBlocks> text;
+  detail::ImageAccess::DecodedSource decoded;
 };
 
 namespace detail {
@@ -23,6 +24,9 @@ namespace detail {
 Pix* ImageAccess::Get(const OcrImage& image) { return image.d_->pix.get(); }
 void ImageAccess::Set(OcrImage& image, PixPtr pix) { image.d_->pix = std::move(pix); }
 std::shared_ptr<const TextBlocks> ImageAccess::Text(const OcrImage& image) { return image.d_->text; }
+void ImageAccess::SetDecodedSource(OcrImage& image, DecodedSource source) {
+  image.d_->decoded = std::move(source);
+}
 
 }  // namespace detail
 
@@ -42,7 +46,12 @@ void OcrImage::LoadImage(const std::string& path, int16_t /*flag*/, int32_t page
     detail::FileData file = detail::ReadPictureFile(path);
     const int32_t index = pageNumber <= 1 ? 0 : pageNumber - 1;
     std::shared_ptr<const detail::TextBlocks> text;
-    d_->pix = detail::DecodePage(file, index, 300, &text);
+    detail::PixPtr pix;
+    // A page the control decoded ahead from the same bytes is taken as it is.
+    if (!d_->decoded || !d_->decoded(file, path, index + 1, pix, text)) {
+      pix = detail::DecodePage(file, index, 300, &text);
+    }
+    d_->pix = std::move(pix);
     d_->text = std::move(text);
     errorText_.clear();
   } catch (const std::exception& e) {

@@ -8,6 +8,7 @@
 #include "outside/ocr/ocrerrors.h"
 #include "outside/ocr/pagecodec.h"
 #include "outside/ocr/textlayer.h"
+#include "outside/ocr/workahead.h"
 
 namespace zt::ocr {
 namespace {
@@ -21,6 +22,12 @@ uint64_t NextContentId() {
 
 OcrPage::OcrPage(std::weak_ptr<detail::ControlCore> core) : core_(std::move(core)) {
   image_.pageErrorText_ = &errorText_;
+  detail::ImageAccess::SetDecodedSource(
+      image_, [weak = core_](const detail::FileData& file, const std::string& path, int32_t page,
+                             detail::PixPtr& pix, std::shared_ptr<const detail::TextBlocks>& text) {
+        auto c = weak.lock();
+        return c && c->ahead && c->ahead->TakePicture(file, path, page, pix, text);
+      });
   contentId_ = NextContentId();
 }
 
@@ -34,7 +41,10 @@ void OcrPage::AsyncMultipleTasks(int16_t& tasks, bool noColumns, bool, bool) {
 }
 
 void OcrPage::CancelTasks() {
-  if (running_) running_->cancelled = true;
+  if (!running_) return;
+  running_->cancelled = true;
+  // Waiting for a result worked ahead: it ends cancelled at once.
+  if (auto core = core_.lock(); core && core->ahead) core->ahead->Cancel(running_);
 }
 
 void OcrPage::GetStatistics(int32_t& characters, int32_t& illegible, int32_t& suspect,

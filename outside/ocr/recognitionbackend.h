@@ -8,10 +8,12 @@
 // and builds pages itself; an engine only reads.
 //
 // The control calls Name and Languages on its own thread, the rest on its
-// worker, one call at a time.  A failure throws zt::Error; a call whose
+// worker (or on a thread working ahead, with an instance of its own), one
+// call at a time.  A failure throws zt::Error; a call whose
 // progress says it is cancelled may stop early with kErrCancelled.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -73,6 +75,9 @@ class RecognitionBackend {
   virtual std::vector<LanguageInfo> Languages() const = 0;
   // Whether the engine reads the file (a picture or a PDF it can open).
   virtual bool IsRecognizableFile(const std::string& path) const = 0;
+  // Another engine of the same kind and languages, for another thread to
+  // use on its own; called on that thread.
+  virtual std::shared_ptr<RecognitionBackend> NewInstance() const = 0;
   // The image is read, never changed.
   // Clockwise degrees (0, 90, 180, 270) that make the page upright.
   virtual int32_t DetectOrientation(Pix* image, EngineProgress& progress) = 0;

@@ -19,6 +19,8 @@ class JobProgress : public EngineProgress {
     percent = std::clamp(percent, 0, 100);
     if (percent == last_) return;
     last_ = percent;
+    // Work ahead reports to no page.
+    if (!job_.events) return;
     auto core = job_.core;
     auto page = job_.page;
     const bool rotate = rotate_;

@@ -28,6 +28,9 @@ class TesseractBackend : public RecognitionBackend {
   std::string Name() const override;
   std::vector<LanguageInfo> Languages() const override { return languages_; }
   bool IsRecognizableFile(const std::string& path) const override;
+  std::shared_ptr<RecognitionBackend> NewInstance() const override {
+    return std::make_shared<TesseractBackend>(folder_);
+  }
   int32_t DetectOrientation(Pix* image, EngineProgress& progress) override;
   std::vector<EngineBlock> Recognize(Pix* image, const RecognizeRequest& request,
                                      EngineProgress& progress) override;

@@ -7,7 +7,9 @@
 // starts without poppler's libraries.  Poppler's complaints about damaged
 // files never reach standard error; the caller reports the failure.
 //
-// Threads: any; one document is used by one thread at a time.
+// Threads: any; one document is used by one thread at a time.  Calls of
+// documents on several threads take turns inside the module (poppler's
+// shared state is not guarded), all but the handing over of the pixels.
 
 #include <cstdint>
 #include <functional>

@@ -17,11 +17,28 @@
 namespace zt::pdf {
 namespace {
 
+// Poppler shares state between documents (its colour management among
+// them) that it does not guard: documents read on several threads take
+// turns, one call at a time.
+std::mutex& PopplerLock() {
+  static std::mutex lock;
+  return lock;
+}
+using Turn = std::lock_guard<std::mutex>;
+
 class PopplerDocument final : public Document {
  public:
   explicit PopplerDocument(std::unique_ptr<poppler::document> doc) : doc_(std::move(doc)) {}
-  int32_t PageCount() const override { return doc_->pages(); }
+  ~PopplerDocument() override {
+    Turn turn(PopplerLock());
+    doc_.reset();
+  }
+  int32_t PageCount() const override {
+    Turn turn(PopplerLock());
+    return doc_->pages();
+  }
   bool PageSize(int32_t index, double& width, double& height) const override {
+    Turn turn(PopplerLock());
     std::unique_ptr<poppler::page> page(Page(index));
     if (!page) return false;
     const poppler::rectf box = page->page_rect();
@@ -30,6 +47,7 @@ class PopplerDocument final : public Document {
     return true;
   }
   std::optional<std::string> PageText(int32_t index) const override {
+    Turn turn(PopplerLock());
     std::unique_ptr<poppler::page> page(Page(index));
     if (!page) return std::nullopt;
     const std::vector<char> bytes =
@@ -37,6 +55,7 @@ class PopplerDocument final : public Document {
     return std::string(bytes.begin(), bytes.end());
   }
   std::optional<std::vector<Word>> PageWords(int32_t index) const override {
+    Turn turn(PopplerLock());
     std::unique_ptr<poppler::page> page(Page(index));
     if (!page) return std::nullopt;
     std::vector<Word> words;
@@ -50,15 +69,20 @@ class PopplerDocument final : public Document {
     return words;
   }
   bool Render(int32_t index, double dpi, const Pixels& take, bool grey) const override {
-    std::unique_ptr<poppler::page> page(Page(index));
-    if (!page) return false;
-    poppler::page_renderer renderer;
-    renderer.set_render_hint(poppler::page_renderer::antialiasing, true);
-    renderer.set_render_hint(poppler::page_renderer::text_antialiasing, true);
     const poppler::image::format_enum format =
         grey ? poppler::image::format_gray8 : poppler::image::format_argb32;
-    renderer.set_image_format(format);
-    const poppler::image img = renderer.render_page(page.get(), dpi, dpi);
+    poppler::image img;
+    {
+      Turn turn(PopplerLock());
+      std::unique_ptr<poppler::page> page(Page(index));
+      if (!page) return false;
+      poppler::page_renderer renderer;
+      renderer.set_render_hint(poppler::page_renderer::antialiasing, true);
+      renderer.set_render_hint(poppler::page_renderer::text_antialiasing, true);
+      renderer.set_image_format(format);
+      img = renderer.render_page(page.get(), dpi, dpi);
+    }
+    // The pixels are the caller's to convert meanwhile others render.
     if (!img.is_valid() || img.format() != format) return false;
     take(img.const_data(), img.width(), img.height(), img.bytes_per_row());
     return true;
@@ -75,7 +99,8 @@ class PopplerDocument final : public Document {
 void QuietPoppler() {
   static std::once_flag once;
   // Poppler's complaints about damaged files would go to standard error.
-  std::call_once(once, [] { poppler::set_debug_error_function([](const std::string&, void*) {}, nullptr); });
+  std::call_once(
+      once, [] { poppler::set_debug_error_function([](const std::string&, void*) {}, nullptr); });
 }
 
 }  // namespace
@@ -86,6 +111,7 @@ extern "C" __attribute__((visibility("default"))) zt::pdf::Document* zt_pdf_open
   using zt::pdf::OpenResult;
   zt::pdf::QuietPoppler();
   if (result) *result = OpenResult::kUnreadable;
+  zt::pdf::Turn turn(zt::pdf::PopplerLock());
   std::unique_ptr<poppler::document> doc;
   if (bytes != nullptr) {
     if (size > static_cast<std::size_t>(INT_MAX)) return nullptr;

@@ -7,7 +7,10 @@
 //   zt_filequeue_bench [pages] [upright] [pdf]
 //
 // Without "pdf", a 300 dpi TIFF of 20 pages beside the tesseract command
-// recognising the same file.  "upright" sets the page orientation to
+// recognising the same file, one page after the other; the program adds
+// its pages one at a time too, but its engines work ahead on the next pages
+// on the other cores the benchmark may use (run it under taskset to choose
+// them).  "upright" sets the page orientation to
 // upright (no orientation pass per page, as the command does none);
 // without it the program's default, automatic orientation, is timed.
 // With "pdf", a Letter PDF of 100 pages that carries its text (30 lines a
@@ -155,7 +158,7 @@ int main(int argc, char** argv) {
   }
   if (pages == 0) pages = pdf ? 100 : 20;
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  // Both roads on one engine thread, so the figures compare the same work.
+  // Every engine on one thread: the command's one, the program's one a core.
   setenv("OMP_THREAD_LIMIT", "1", 1);
   zt::testing::ScopedRoots roots;
   zt::forms::Runtime::Start();

@@ -32,6 +32,7 @@
 #include "app/thumbnails/thumbnailsface.h"
 #include "outside/docstore/page.h"
 #include "outside/docstore/section.h"
+#include "outside/ocr/glyphor.h"
 #include "outside/ocr/ocrpage.h"
 #include "outside/ocr/tests/testpictures.h"
 #include "platform/core/errors.h"
@@ -219,9 +220,18 @@ TEST_F(ProgramOcrTest, AMultiPageFileBecomesARecognisedDocumentPageByPage) {
         120000));
     const auto section = doc->CurrentSection->Pages();
     ASSERT_EQ(section->Count(), count);
+    // Each page went in in its turn with the words of its own picture,
+    // whichever engine read it ahead.
+    zt::ocr::Glyphor& control = OCR::Pool().Host()->OcrControl();
     for (int32_t p = 1; p <= count; ++p) {
-      EXPECT_TRUE(section->Item(p)->ContainsOCRInfo()) << "page " << p;
+      ASSERT_TRUE(section->Item(p)->ContainsOCRInfo()) << "page " << p;
+      const auto stored = control.Pages().AddFromStream(control.Pages().Count() + 1,
+                                                        section->Item(p)->OCRStream()->Read());
+      ASSERT_GE(stored->WordCount(), 3) << "page " << p;
+      EXPECT_EQ(stored->GetWordN(3)->Text(), std::to_string(p));
+      control.Pages().Remove(control.Pages().PositionOf(stored.get()));
     }
+    EXPECT_EQ(control.PagesWorkedAhead(), 0);
     EXPECT_EQ(doc->CurrentPage()->PageNumber(), 1);
     // The page shown reads the words of its own picture.
     const Reading::ReadingPage shown = ocrglue::ReadingPageOf(*docwindow::Window(tag));

@@ -26,6 +26,7 @@ struct RecordingHost : FileQueueHost {
   int emptied = 0;
   int printed = 0;
   std::vector<int16_t> empty;  // documents an opened file gave no page
+  std::vector<std::string> ahead;  // "file:page/count" worked ahead from, "stop"
 
   int32_t FilePageCount(const std::string& path) override {
     auto it = pages.find(path);
@@ -48,6 +49,10 @@ struct RecordingHost : FileQueueHost {
     return true;
   }
   void SafeKill(const std::string& path) override { killed.push_back(path); }
+  void WorkAhead(const std::string& path, int32_t page, int32_t count) override {
+    ahead.push_back(path + ":" + std::to_string(page) + "/" + std::to_string(count));
+  }
+  void StopWorkAhead() override { ahead.push_back("stop"); }
   void ConvertThroughPrinter(int16_t, const std::string&) override { ++printed; }
   void QueueEmptied() override { ++emptied; }
   void NoPageAdded(int16_t doc, const std::string&) override { empty.push_back(doc); }
@@ -90,6 +95,28 @@ TEST_F(FileQueueTest, PagesComeOneAtATimeInFileOrder) {
   EXPECT_EQ(queue_.NumQueuedFiles(), 0);
   EXPECT_TRUE(host_.killed.empty());  // an opened file is the user's
   EXPECT_EQ(host_.emptied, 1);
+}
+
+// Once a page of a multi-page TIFF is in, the engine may work ahead on
+// the pages after it; once the file is done, or its document closed, that
+// work stops.  A one-page file has nothing ahead, nor has a PDF.
+TEST_F(FileQueueTest, TheEngineWorksAheadOnAFilesNextPagesUntilTheFileEnds) {
+  const std::string three = File("three.tif", 3);
+  const std::string book = File("book.tif", 4);
+  const std::string pdf = File("two.pdf", 2);
+  const std::string scan = File("scan.tif", 1);
+  queue_.QueueTIFFFile(1, three, "", false, -1, -1);
+  queue_.QueueTIFFFile(2, book, "", false, -1, -1);
+  queue_.QueueTIFFFile(3, pdf, "", false, -1, -1);
+  queue_.QueueTIFFFile(3, scan, "", true, -1, -1);
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(queue_.BeginNextQueuedPage());
+  EXPECT_EQ(host_.added.back(), "2:" + book + ":2:-1:-1");
+  host_.closed.insert(2);
+  Drain();
+  EXPECT_EQ(host_.ahead,
+            (std::vector<std::string>{three + ":1/3", three + ":2/3", "stop", book + ":1/4",
+                                      book + ":2/4", "stop", "stop", "stop"}));
+  EXPECT_EQ(host_.added.size(), 8u);
 }
 
 // A file the user opened stays on its first page: the pages after it go

@@ -8,6 +8,7 @@
 #include "outside/ocr/tests/recordingsink.h"
 #include "outside/ocr/tests/scriptedbackend.h"
 #include "outside/ocr/tests/testpictures.h"
+#include "platform/testing/runloop.h"
 #include "platform/testing/testroots.h"
 
 namespace zt::ocr {
@@ -287,6 +288,165 @@ TEST_F(ControlTest, TheDoneHandlerMayRemoveThePage) {
   Start(*page, task::kRecognize);
   ASSERT_TRUE(sink_.WaitDone());
   EXPECT_EQ(control_->Pages().Count(), 0);
+}
+
+// Work ahead: the engines read the next pages of a file on threads of their
+// own, and an OCR page that asks for the same tasks on the same picture
+// gets that result in its turn.
+class WorkAheadTest : public ControlTest {
+ protected:
+  void SetUp() override {
+    ControlTest::SetUp();
+    book_ = zt::testing::MakeTempDir("ocr") + "/book.tif";
+    testing::WriteTiff(book_, 400, 300, 7);  // page n is 399 + n wide
+    backend_->wordOfWidth = true;
+    control_->SetWorkAheadEngines(2);
+  }
+  // Page n of the book through both calls of a new page's tasks.
+  std::shared_ptr<OcrPage> Read(int n, bool noColumns = false) {
+    auto page = NewPage(false);
+    page->Image().LoadImage(book_, 1, n);
+    page->SetTasksToDo(kTasks);
+    int16_t tasks = kTasks;
+    page->AsyncMultipleTasks(tasks, noColumns);
+    if (!sink_.WaitDone(++done_)) return nullptr;
+    page->AsyncMultipleTasks(tasks, noColumns);
+    if (!sink_.WaitDone(++done_)) return nullptr;
+    return page;
+  }
+  static std::string FirstWord(const OcrPage& page) {
+    if (page.Regions().Count() == 0) return "";
+    return page.Regions().Item(1)->Lines().Item(1)->Words().Item(1)->Text();
+  }
+  bool RecognisedTimes(std::size_t n) {
+    return zt::testing::RunLoopUntil(EventLoop::Ui(),
+                                     [&] { return backend_->Requests().size() >= n; });
+  }
+
+  static constexpr int16_t kTasks = task::kDeskew | task::kLayout | task::kRecognize;
+  std::string book_;
+  int done_ = 0;
+};
+
+TEST_F(WorkAheadTest, TheNextPagesAreReadOnTheOtherEnginesAndTakenInTheirTurn) {
+  backend_->Hold();
+  control_->WorkAhead(book_, 1, 7, kTasks, false);
+  // Two pages for each engine are asked for; two at once, each on an
+  // engine of its own.
+  ASSERT_TRUE(backend_->WaitEntered(2));
+  EXPECT_EQ(backend_->RecognitionThreads(), 2u);
+  EXPECT_EQ(control_->PagesWorkedAhead(), 4);
+  backend_->Release();
+  ASSERT_TRUE(RecognisedTimes(4));
+
+  // Each page gets its own words, and the engine does not read it again.
+  auto second = Read(2);
+  ASSERT_TRUE(second);
+  EXPECT_EQ(FirstWord(*second), "w401");
+  EXPECT_EQ(second->TasksToDo(), 0);
+  EXPECT_EQ(backend_->Requests().size(), 4u);
+  control_->WorkAhead(book_, 2, 7, kTasks, false);
+  ASSERT_TRUE(RecognisedTimes(5));  // page 6 joins
+  auto third = Read(3);
+  ASSERT_TRUE(third);
+  EXPECT_EQ(FirstWord(*third), "w402");
+  EXPECT_EQ(backend_->Requests().size(), 5u);
+  EXPECT_EQ(sink_.events, (Events{"done 1", "done 1", "done 2", "done 2"}));
+  EXPECT_EQ(control_->PagesWorkedAhead(), 3);  // pages 4 to 6; 2 and 3 are taken
+
+  // Another setting than the one worked ahead is recognised as always.
+  auto fourth = Read(4, true);
+  ASSERT_TRUE(fourth);
+  EXPECT_EQ(FirstWord(*fourth), "w403");
+  EXPECT_EQ(backend_->Requests().size(), 6u);
+  EXPECT_TRUE(backend_->Requests().back().singleColumn);
+}
+
+TEST_F(WorkAheadTest, APageWaitingForItsResultIsCancelledAtOnceAndStopEndsTheEngines) {
+  backend_->Hold();
+  control_->WorkAhead(book_, 1, 5, task::kRecognize, false);
+  ASSERT_TRUE(backend_->WaitEntered(2));
+  auto page = NewPage(false);
+  page->Image().LoadImage(book_, 1, 2);
+  Start(*page, task::kRecognize);
+  EXPECT_EQ(backend_->Requests().size(), 2u);  // it waits for the page ahead
+  page->CancelTasks();
+  // Ended while the engine is still held.
+  ASSERT_TRUE(sink_.WaitDone());
+  EXPECT_EQ(sink_.events, (Events{"failed 1 1", "done 1"}));
+  EXPECT_FALSE(page->IsBusy());
+  EXPECT_EQ(control_->PagesWorkedAhead(), 3);
+  control_->StopWorkAhead();
+  EXPECT_EQ(control_->PagesWorkedAhead(), 0);
+  // A page read now is read anew.
+  backend_->Release();
+  Start(*page, task::kRecognize);
+  ASSERT_TRUE(sink_.WaitDone(2));
+  EXPECT_EQ(FirstWord(*page), "w401");
+}
+
+TEST_F(WorkAheadTest, ShutdownStopsTheWorkAheadAndFiresNothing) {
+  backend_->Hold();
+  control_->WorkAhead(book_, 1, 5, kTasks, false);
+  ASSERT_TRUE(backend_->WaitEntered(2));
+  auto page = NewPage(false);
+  page->Image().LoadImage(book_, 1, 2);
+  page->SetTasksToDo(kTasks);
+  Start(*page, task::kDeskew);
+  control_.reset();  // returns without the engine being let go
+  for (int i = 0; i < 20; ++i) EventLoop::Ui().RunPending();
+  EXPECT_TRUE(sink_.events.empty());
+}
+
+// A PDF's next pages are rendered ahead, words and all: LoadImage takes the
+// same picture and words it would decode itself, each word's box on its ink;
+// a file changed since is decoded anew.
+TEST_F(WorkAheadTest, APdfsNextPagesAreRenderedAheadWithTheirWords) {
+  const std::string pdf = zt::testing::MakeTempDir("ocr") + "/text.pdf";
+  testing::WritePdf(pdf, 3);
+  control_->WorkAhead(pdf, 1, 3, kTasks, false);
+  ASSERT_TRUE(zt::testing::RunLoopUntil(EventLoop::Ui(),
+                                        [&] { return control_->PicturesDecodedAhead() == 2; }));
+  auto ahead = NewPage(false);
+  ahead->Image().LoadImage(pdf, 1, 2);
+  EXPECT_EQ(control_->PicturesDecodedAhead(), 1);
+  Glyphor alone({backend_});
+  auto own = alone.Pages().Add(1);
+  own->Image().LoadImage(pdf, 1, 2);
+  const PagePicture picture = ahead->Image().Picture();
+  EXPECT_EQ(picture.pixels, own->Image().Picture().pixels);
+  EXPECT_EQ(picture.dpi, 300);
+
+  int16_t tasks = kTasks;
+  while (tasks != 0) {
+    ahead->AsyncMultipleTasks(tasks, false);
+    ASSERT_TRUE(sink_.WaitDone(++done_));
+  }
+  ASSERT_EQ(ahead->WordCount(), 6);
+  EXPECT_EQ(ahead->GetWordN(2)->Text(), "2");
+  EXPECT_TRUE(backend_->Requests().empty());  // the text layer's words
+  const auto ink = [&](const OcrRect& r) {
+    int n = 0;
+    const std::size_t stride = ((static_cast<std::size_t>(picture.width) + 31) / 32) * 4;
+    for (int y = r.top; y <= r.bottom; ++y) {
+      for (int x = r.left; x <= r.right; ++x) {
+        n += (picture.pixels[y * stride + x / 8] >> (7 - x % 8)) & 1;
+      }
+    }
+    return n;
+  };
+  ASSERT_EQ(picture.bitsPerPixel, 1);
+  for (int32_t n = 1; n <= ahead->WordCount(); ++n) {
+    const OcrRect r = ahead->GetWordN(n)->Rect();
+    EXPECT_GT(ink(r), 20) << n;
+    // Nothing drawn just above the word.
+    EXPECT_EQ(ink(OcrRect{r.left, r.top - 12, r.right, r.top - 8}), 0) << n;
+  }
+
+  testing::WritePdf(pdf, 3, true);  // now in colour
+  auto changed = NewPage(false);
+  changed->Image().LoadImage(pdf, 1, 3);
+  EXPECT_EQ(changed->Image().BitsPerPixel(), 24);
 }
 
 }  // namespace

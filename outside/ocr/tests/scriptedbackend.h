@@ -9,8 +9,12 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <set>
+#include <string>
+#include <thread>
 #include <vector>
 
+#include "outside/ocr/leptonica.h"
 #include "outside/ocr/ocrerrors.h"
 #include "outside/ocr/recognitionbackend.h"
 #include "platform/core/clock.h"
@@ -24,6 +28,8 @@ class ScriptedBackend : public RecognitionBackend {
     return {{"eng", "English"}, {"fra", "French"}};
   }
   bool IsRecognizableFile(const std::string&) const override { return true; }
+  // Each instance answers from this one's script and records here.
+  std::shared_ptr<RecognitionBackend> NewInstance() const override;
 
   int32_t DetectOrientation(Pix*, EngineProgress& progress) override {
     Enter(progress);
@@ -31,16 +37,22 @@ class ScriptedBackend : public RecognitionBackend {
     return orientation;
   }
 
-  std::vector<EngineBlock> Recognize(Pix*, const RecognizeRequest& request,
+  std::vector<EngineBlock> Recognize(Pix* image, const RecognizeRequest& request,
                                      EngineProgress& progress) override {
     {
       std::lock_guard<std::mutex> lock(mutex_);
       requests_.push_back(request);
+      threads_.insert(std::this_thread::get_id());
     }
     progress.Report(50);
     Enter(progress);
     if (fail) RaiseOcr(kErrRecognition, "scripted failure");
     if (progress.Cancelled()) RaiseOcr(kErrCancelled);
+    if (wordOfWidth) {
+      // A word that names the picture: "w" and its width.
+      const int32_t w = static_cast<int32_t>(pixGetWidth(image));
+      return {TextBlockOf({0, 0, w - 1, 20}, "w" + std::to_string(w))};
+    }
     return answer ? answer(request) : blocks;
   }
 
@@ -65,12 +77,18 @@ class ScriptedBackend : public RecognitionBackend {
     std::lock_guard<std::mutex> lock(mutex_);
     return requests_;
   }
+  // The threads recognition ran on.
+  std::size_t RecognitionThreads() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return threads_.size();
+  }
 
   // Set before the tasks start.
   int32_t orientation = 0;
   bool fail = false;
   std::vector<EngineBlock> blocks;
   std::function<std::vector<EngineBlock>(const RecognizeRequest&)> answer;
+  bool wordOfWidth = false;
 
  private:
   void Enter(EngineProgress& progress) {
@@ -86,12 +104,51 @@ class ScriptedBackend : public RecognitionBackend {
     }
   }
 
+  static EngineBlock TextBlockOf(OcrRect rect, const std::string& text) {
+    EngineWord word;
+    word.text = text;
+    word.rect = rect;
+    word.characters = static_cast<int32_t>(text.size());
+    EngineBlock b;
+    b.rect = rect;
+    b.lines.push_back(EngineLine{rect, {word}});
+    return b;
+  }
+
   std::mutex mutex_;
   std::condition_variable cv_;
   bool held_ = false;
   int entered_ = 0;
   std::vector<RecognizeRequest> requests_;
+  std::set<std::thread::id> threads_;
 };
+
+// Another instance: every call goes to the script it came from, which
+// outlives it.
+class ScriptedInstance : public RecognitionBackend {
+ public:
+  explicit ScriptedInstance(ScriptedBackend& script) : script_(script) {}
+  std::string Name() const override { return script_.Name(); }
+  std::vector<LanguageInfo> Languages() const override { return script_.Languages(); }
+  bool IsRecognizableFile(const std::string& path) const override {
+    return script_.IsRecognizableFile(path);
+  }
+  std::shared_ptr<RecognitionBackend> NewInstance() const override { return script_.NewInstance(); }
+  int32_t DetectOrientation(Pix* image, EngineProgress& progress) override {
+    return script_.DetectOrientation(image, progress);
+  }
+  std::vector<EngineBlock> Recognize(Pix* image, const RecognizeRequest& request,
+                                     EngineProgress& progress) override {
+    return script_.Recognize(image, request, progress);
+  }
+
+ private:
+  ScriptedBackend& script_;
+};
+
+inline std::shared_ptr<RecognitionBackend> ScriptedBackend::NewInstance() const {
+  return std::make_shared<ScriptedInstance>(const_cast<ScriptedBackend&>(*this));
+}
 
 // A block of one line per entry, each line's words side by side.
 inline EngineBlock TextBlock(OcrRect rect, std::vector<std::vector<std::string>> lines,

@@ -1,0 +1,332 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "outside/ocr/workahead.h"
+
+#include <sched.h>
+
+#include <algorithm>
+#include <functional>
+#include <string_view>
+#include <thread>
+
+#include "outside/ocr/ocrerrors.h"
+#include "platform/core/packagedcall.h"
+
+namespace zt::ocr::detail {
+
+struct WorkAhead::Entry {
+  // A picture as the tasks see it: its size, depth, resolution and pixels.
+  struct Key {
+    int32_t width = 0, height = 0, depth = 0, resolution = 0;
+    std::size_t pixels = 0;
+    bool operator==(const Key&) const = default;
+  };
+  // One call's tasks of the page.
+  struct Stage {
+    uint16_t bits = 0;
+    bool keyed = false;  // its picture is known
+    Key key;
+    bool done = false;
+    bool taken = false;
+    TaskResult result;
+    std::shared_ptr<TaskJob> taker;  // a page's job waiting for the result
+    std::function<void()> finish;
+  };
+  std::string path;
+  int32_t page = 0;  // 1-based
+  AheadSettings settings;
+  std::vector<Stage> stages;
+  std::atomic<bool> cancelled{false};
+  // The job on the engine now; under the mutex.
+  TaskJob* running = nullptr;
+  bool dropped = false;
+  // The page as decoded, until LoadImage takes it, with the bytes it came
+  // from and its words.
+  std::shared_ptr<const FileData> file;
+  PixPtr picture;
+  std::shared_ptr<const TextBlocks> text;
+  bool pictureTaken = false;
+};
+
+namespace {
+
+using Stage = WorkAhead::Entry::Stage;
+
+WorkAhead::Entry::Key KeyOf(Pix* pix) {
+  WorkAhead::Entry::Key k;
+  if (!pix) return k;
+  k.width = pixGetWidth(pix);
+  k.height = pixGetHeight(pix);
+  k.depth = pixGetDepth(pix);
+  k.resolution = pixGetXRes(pix);
+  const std::size_t bytes = static_cast<std::size_t>(pixGetWpl(pix)) * 4 * pixGetHeight(pix);
+  k.pixels = std::hash<std::string_view>{}(
+      std::string_view(reinterpret_cast<const char*>(pixGetData(pix)), bytes));
+  return k;
+}
+
+// The task sets one page's calls run, in order: preparation first, then
+// layout and recognition (as ControlCore::Start splits them).
+std::vector<uint16_t> Stages(uint16_t tasks) {
+  std::vector<uint16_t> stages;
+  if (const uint16_t prep = tasks & task::kPreparation) stages.push_back(prep);
+  if (const uint16_t read = tasks & (task::kLayout | task::kRecognize)) stages.push_back(read);
+  return stages;
+}
+
+void MarkCancelled(TaskResult& r, uint16_t bits) {
+  r = TaskResult{};
+  r.bits = bits;
+  r.failed = true;
+  r.cancelled = true;
+  r.errorText = ErrorMessage(kErrCancelled);
+}
+
+}  // namespace
+
+int32_t UsableCores() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
+int32_t WorkAhead::ThreadsFor(int32_t cores) {
+  // The control's own worker takes one core.
+  return std::max(0, cores - 1);
+}
+
+WorkAhead::WorkAhead(int threads, std::shared_ptr<CallChannel> events)
+    : threads_(std::max(1, threads)), events_(std::move(events)) {}
+
+WorkAhead::~WorkAhead() {
+  Stop();
+  for (Thread& t : pool_) t.RequestStop();
+  pool_.clear();  // joins; a cancelled engine call returns soon
+}
+
+int32_t WorkAhead::PagesAhead() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return static_cast<int32_t>(entries_.size());
+}
+
+int32_t WorkAhead::PicturesAhead() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return static_cast<int32_t>(std::count_if(entries_.begin(), entries_.end(),
+                                            [](const auto& e) { return e->picture != nullptr; }));
+}
+
+void WorkAhead::Drop(const std::shared_ptr<Entry>& e) {
+  // Under the mutex.
+  e->dropped = true;
+  e->cancelled = true;
+  if (e->running) e->running->cancelled = true;
+  for (Stage& s : e->stages) {
+    if (!s.taker) continue;
+    MarkCancelled(s.taker->result, s.bits);
+    events_->Post(MakeFuncCall(std::move(s.finish)));
+    s.taker.reset();
+  }
+  waiting_.erase(std::remove(waiting_.begin(), waiting_.end(), e), waiting_.end());
+  entries_.erase(std::remove(entries_.begin(), entries_.end(), e), entries_.end());
+}
+
+void WorkAhead::Ask(const std::string& path, int32_t current, int32_t last,
+                    AheadSettings settings) {
+  const std::vector<uint16_t> stages = Stages(settings.tasks);
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (const auto& e : std::vector<std::shared_ptr<Entry>>(entries_)) {
+    if (e->path != path || e->page < current) Drop(e);
+  }
+  if (stages.empty() || !settings.engine) return;
+  // Twice as many pages as engines, so that none waits for the next page
+  // to go in before it takes more work.
+  const int32_t until = std::min<int64_t>(last, static_cast<int64_t>(current) + 2 * threads_);
+  for (int32_t page = current + 1; page <= until; ++page) {
+    const bool known = std::any_of(entries_.begin(), entries_.end(),
+                                   [&](const auto& e) { return e->page == page; });
+    if (known) continue;
+    auto e = std::make_shared<Entry>();
+    e->path = path;
+    e->page = page;
+    e->settings = settings;
+    for (uint16_t bits : stages) e->stages.push_back(Stage{.bits = bits});
+    entries_.push_back(e);
+    waiting_.push_back(e);
+  }
+  const std::size_t wanted =
+      std::min<std::size_t>(static_cast<std::size_t>(threads_), waiting_.size());
+  lock.unlock();
+  wake_.notify_all();
+  // Threads start as they are first needed; each runs an engine of its own.
+  while (pool_.size() < wanted) pool_.emplace_back([this](StopToken stop) { Run(stop); });
+}
+
+void WorkAhead::Stop() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (const auto& e : std::vector<std::shared_ptr<Entry>>(entries_)) Drop(e);
+}
+
+bool WorkAhead::Take(const std::shared_ptr<TaskJob>& job, std::function<void()> finish) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (entries_.empty()) return false;
+  }
+  // A page with its own text layer or a template of its own is never
+  // worked ahead.
+  if (job->text || !job->zones.empty() || !job->image) return false;
+  const Entry::Key key = KeyOf(job->image.get());
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (const auto& e : entries_) {
+    const AheadSettings& s = e->settings;
+    if (s.engine != job->backend || s.singleColumn != job->singleColumn ||
+        s.languages != job->languages || s.illegibleText != job->illegibleText) {
+      continue;
+    }
+    for (Stage& stage : e->stages) {
+      if (stage.bits != job->bits || !stage.keyed || stage.taken || stage.taker ||
+          !(stage.key == key)) {
+        continue;
+      }
+      if (!stage.done) {
+        stage.taker = job;
+        stage.finish = std::move(finish);
+        return true;
+      }
+      job->result = std::move(stage.result);
+      stage.taken = true;
+      if (std::all_of(e->stages.begin(), e->stages.end(),
+                      [](const Stage& st) { return st.taken; })) {
+        entries_.erase(std::find(entries_.begin(), entries_.end(), e));
+      }
+      events_->Post(MakeFuncCall(std::move(finish)));
+      return true;
+    }
+  }
+  return false;
+}
+
+bool WorkAhead::TakePicture(const FileData& file, const std::string& path, int32_t page,
+                            PixPtr& pix, std::shared_ptr<const TextBlocks>& text) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (const auto& e : entries_) {
+    if (e->page != page || e->path != path || !e->picture) continue;
+    // The file may have changed since: only the same bytes count.
+    if (e->file->bytes != file.bytes) return false;
+    pix = std::move(e->picture);
+    text = std::move(e->text);
+    e->pictureTaken = true;
+    // A page with its own words has no tasks to wait for.
+    if (e->stages.empty()) entries_.erase(std::find(entries_.begin(), entries_.end(), e));
+    return true;
+  }
+  return false;
+}
+
+bool WorkAhead::Cancel(const std::shared_ptr<TaskJob>& job) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (const auto& e : entries_) {
+    for (const Stage& stage : e->stages) {
+      if (stage.taker == job) {
+        // The page's tasks were cancelled: what follows is of no use.
+        Drop(e);
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+void WorkAhead::Run(StopToken stop) {
+  std::shared_ptr<RecognitionBackend> source, engine;
+  std::string filePath;
+  std::shared_ptr<const FileData> file;
+  while (true) {
+    std::shared_ptr<Entry> e;
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      if (waiting_.empty() && entries_.empty()) {
+        // Nothing asked for: the engine's memory goes until work comes.
+        lock.unlock();
+        engine.reset();
+        source.reset();
+        file.reset();
+        lock.lock();
+      }
+      const bool work = stop.WaitFor(lock, wake_, kNoLimit, [&] { return !waiting_.empty(); });
+      if (!work || stop.StopRequested()) return;
+      e = waiting_.front();
+      waiting_.pop_front();
+    }
+    try {
+      if (source != e->settings.engine) {
+        source = e->settings.engine;
+        engine = source->NewInstance();
+      }
+      if (filePath != e->path || !file) {
+        file = std::make_shared<const FileData>(ReadPictureFile(e->path));
+        filePath = e->path;
+      }
+      std::shared_ptr<const TextBlocks> text;
+      PixPtr image = DecodePage(*file, e->page - 1, 300, &text);
+      PixPtr picture(pixCopy(nullptr, image.get()));
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (e->dropped) continue;
+        e->file = file;
+        e->picture = std::move(picture);
+        e->text = text;
+        // A page with its own words is read from them at once: the
+        // rendering was all there was to do ahead.
+        if (text) e->stages.clear();
+      }
+      if (text) continue;
+      for (std::size_t i = 0; i < e->stages.size(); ++i) {
+        TaskJob job;
+        job.image.reset(pixCopy(nullptr, image.get()));
+        if (!job.image) break;
+        {
+          std::lock_guard<std::mutex> lock(mutex_);
+          if (e->dropped) break;
+          Stage& s = e->stages[i];
+          s.key = KeyOf(image.get());
+          s.keyed = true;
+          job.bits = s.bits;
+          e->running = &job;
+        }
+        job.singleColumn = e->settings.singleColumn;
+        job.languages = e->settings.languages;
+        job.illegibleText = e->settings.illegibleText;
+        job.backend = engine;
+        job.cancelled = e->cancelled.load();
+        RunTasks(job);
+        // The prepared picture goes on to the next stage.
+        if (job.result.image) image.reset(pixCopy(nullptr, job.result.image.get()));
+        std::lock_guard<std::mutex> lock(mutex_);
+        e->running = nullptr;
+        if (e->dropped) break;
+        Stage& s = e->stages[i];
+        s.done = true;
+        s.result = std::move(job.result);
+        const bool failed = s.result.failed;
+        if (s.taker) {
+          if (s.taker->cancelled.load()) MarkCancelled(s.result, s.bits);
+          s.taker->result = std::move(s.result);
+          s.taken = true;
+          events_->Post(MakeFuncCall(std::move(s.finish)));
+          s.taker.reset();
+          if (std::all_of(e->stages.begin(), e->stages.end(),
+                          [](const Stage& st) { return st.taken; })) {
+            entries_.erase(std::remove(entries_.begin(), entries_.end(), e), entries_.end());
+          }
+        }
+        if (failed || !image) break;
+      }
+    } catch (const std::exception&) {
+      // The page is read the usual way when its turn comes.
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (!e->dropped) Drop(e);
+    }
+  }
+}
+
+}  // namespace zt::ocr::detail

@@ -1,0 +1,93 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef OUTSIDE_OCR_WORKAHEAD_H
+#define OUTSIDE_OCR_WORKAHEAD_H
+
+// Recognition ahead of the pages of a file: while the program adds one page
+// after the other, engines of their own on the other cores (one engine a
+// thread, at most one thread a core besides the control's worker) run the
+// tasks of the next pages, read straight from the file.  When a page's
+// tasks are then asked for on an OCR page, the control looks for a result
+// made for the same picture with the same tasks and settings: it hands
+// that one over (at once, or when it is done) in place of running the
+// engine again.  Anything that does not match exactly (another picture,
+// another setting) runs as it always does, so working ahead changes when a
+// result is ready, never what it is.
+//
+// The control's thread asks, takes and stops; the threads only read the
+// file, run the engine and post back through the control's channel.
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "outside/ocr/controlcore.h"
+#include "platform/core/thread.h"
+
+namespace zt::ocr::detail {
+
+// What the tasks of a page depend on besides its picture.
+struct AheadSettings {
+  uint16_t tasks = 0;  // the whole set, as TasksToDo reads before the first call
+  bool singleColumn = false;
+  std::vector<std::string> languages;
+  std::string illegibleText;
+  std::shared_ptr<RecognitionBackend> engine;  // the selected engine
+};
+
+class WorkAhead {
+ public:
+  // threads: how many engines work ahead (at least 1).
+  WorkAhead(int threads, std::shared_ptr<CallChannel> events);
+  ~WorkAhead();
+  WorkAhead(const WorkAhead&) = delete;
+  WorkAhead& operator=(const WorkAhead&) = delete;
+
+  // The pages after current (1-based) of the file, up to last, two for
+  // each engine: those not yet under way are queued; work on pages before
+  // current or of another file is dropped.
+  void Ask(const std::string& path, int32_t current, int32_t last, AheadSettings settings);
+  // Drops all work, cancelling what runs; results waited for come back
+  // cancelled.
+  void Stop();
+  // True when a result for the job's picture, tasks and settings is done or
+  // under way: finish is then posted once it is in the job.
+  bool Take(const std::shared_ptr<TaskJob>& job, std::function<void()> finish);
+  // Page (1-based) of the file at path, decoded ahead from the same bytes:
+  // true when it gave the picture and its words (a PDF page's text layer).
+  bool TakePicture(const FileData& file, const std::string& path, int32_t page, PixPtr& pix,
+                   std::shared_ptr<const TextBlocks>& text);
+  // The job's tasks were cancelled while it waited for a result here: it
+  // is finished cancelled at once.  False when it was not waiting.
+  bool Cancel(const std::shared_ptr<TaskJob>& job);
+
+  // Pages asked for and not yet handed over or dropped; of them, those
+  // decoded and not yet loaded.
+  int32_t PagesAhead() const;
+  int32_t PicturesAhead() const;
+  static int32_t ThreadsFor(int32_t cores);
+
+  struct Entry;
+
+ private:
+  void Run(StopToken stop);
+  void Drop(const std::shared_ptr<Entry>& e);
+
+  const int threads_;
+  std::shared_ptr<CallChannel> events_;
+  mutable std::mutex mutex_;
+  std::condition_variable wake_;
+  std::vector<std::shared_ptr<Entry>> entries_;  // in page order
+  std::deque<std::shared_ptr<Entry>> waiting_;   // not yet started
+  std::vector<Thread> pool_;
+};
+
+// The cores this process may run on.
+int32_t UsableCores();
+
+}  // namespace zt::ocr::detail
+
+#endif  // OUTSIDE_OCR_WORKAHEAD_H
