@@ -3,8 +3,6 @@
 
 #include <map>
 #include <mutex>
-#include <utility>
-#include <vector>
 
 namespace vocalon {
 namespace {
@@ -12,7 +10,6 @@ namespace {
 struct Entry {
   EngineFactory factory;
   VoiceProbe probe;
-  EngineStart start;  // emptied once run
 };
 
 std::mutex& Mutex() {
@@ -30,10 +27,9 @@ std::map<EngineKind, uint64_t>& Requests() {
 
 }  // namespace
 
-void RegisterEngine(EngineKind kind, EngineFactory factory, VoiceProbe probe,
-                    EngineStart onFirstSpeech) {
+void RegisterEngine(EngineKind kind, EngineFactory factory, VoiceProbe probe) {
   std::lock_guard lock(Mutex());
-  Entries()[kind] = {std::move(factory), std::move(probe), std::move(onFirstSpeech)};
+  Entries()[kind] = {std::move(factory), std::move(probe)};
 }
 
 void UnregisterEngine(EngineKind kind) {
@@ -56,17 +52,6 @@ VoiceProbe FindVoiceProbe(EngineKind kind) {
 void RequestProbeAgain(EngineKind kind) {
   std::lock_guard lock(Mutex());
   ++Requests()[kind];
-}
-
-void StartEnginesForSpeech() {
-  std::vector<EngineStart> starts;
-  {
-    std::lock_guard lock(Mutex());
-    for (auto& [kind, entry] : Entries()) {
-      if (entry.start) starts.push_back(std::exchange(entry.start, {}));
-    }
-  }
-  for (const EngineStart& start : starts) start();
 }
 
 uint64_t ProbeRequests(EngineKind kind) {
