@@ -591,6 +591,9 @@ std::vector<Row> BuildTable() {
   add(87, "User",
       {V("ReadAltText", U, T::kBool, false, &s.ReadAltText),
        V("AppBar", U, T::kBool, false, &s.AppBar)});
+  // ZndlReaderPort is still read, as stored settings hold it, but no longer
+  // decides the add-on's link: that is a local socket of a fixed name (a
+  // port below 1024 could never be opened by a student).
   add(88, "Installed",
       {V("ZndlReaderPort", M, T::kTextInt, 1007, &s.ZndlReaderPort),
        V("ZndlReaderStartPort", M, T::kTextInt, 5003, &s.ZndlReaderStartPort)});

@@ -42,6 +42,7 @@
 #include "app/reading/voices/readinglanguage.h"
 #include "app/reading/voices/readmenus.h"
 #include "app/reading/voices/voices.h"
+#include "outside/browserlink/hostrelay.h"
 #include "outside/clipboardreader/clipboardreader.h"
 #include "outside/richtext/atx45.h"
 #include "platform/core/errors.h"
@@ -107,9 +108,10 @@ class LinkFrame final : public browserlink::LinkFrame {
   bool ReadAltText() override { return app::Settings.ReadAltText; }
   bool AppBarOn() override { return app::Settings.AppBar; }
   std::string Browser() override { return app::Settings.Browser; }
+  // A fixed name, so that the add-on's host finds it with no setting.
+  std::string ReaderLink() override { return zt::browserlink::kProgramLink; }
   // The settings hold 16-bit numbers; a port above 32767 is kept as its
   // bits.
-  uint16_t ReaderPort() override { return static_cast<uint16_t>(app::Settings.ZndlReaderPort); }
   uint16_t ReaderStartPort() override { return static_cast<uint16_t>(app::Settings.ZndlReaderStartPort); }
   int16_t TextColorNumber() override { return app::Settings.TextColorNumber; }
   int16_t BackgroundColorNumber() override { return app::Settings.BackgroundColorNumber; }

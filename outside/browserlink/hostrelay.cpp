@@ -11,6 +11,8 @@
 
 #include "outside/browserlink/jsonstring.h"
 #include "platform/core/clock.h"
+#include "platform/core/errors.h"
+#include "platform/ipc/localsocket.h"
 #include "platform/ipc/loopback.h"
 
 namespace zt::browserlink {
@@ -18,7 +20,6 @@ namespace {
 
 using zt::ipc::LocalConnection;
 
-constexpr int kConnectWaitMs = 1000;
 constexpr int kSendWaitMs = 5000;
 constexpr std::size_t kReadBytes = 65536;
 // Shown in the page while the program's listener cannot be reached: a
@@ -72,8 +73,16 @@ struct HostRelay::Impl {
 
   void TryConnect() {
     std::string why;
-    program = zt::ipc::ConnectLoopback(settings.port, kConnectWaitMs,
-                                       zt::ipc::PeerPolicy::SameUser(), &why);
+    // No wait: a listener that is not there is tried again after retryMs,
+    // or as soon as the program's notice comes.
+    try {
+      const std::string path = settings.link.find('/') == std::string::npos
+                                   ? zt::ipc::RuntimeDir() + "/" + settings.link
+                                   : settings.link;
+      program = zt::ipc::ConnectLocal(path, 0, zt::ipc::PeerPolicy::SameUser(), &why);
+    } catch (const zt::Error& e) {
+      why = e.Description();  // no private runtime folder: the program cannot be there
+    }
     if (!program) {
       nextTry = clock->NowMs() + settings.retryMs;
       if (!notice.IsListening()) notice.Listen(settings.startPort, zt::ipc::PeerPolicy::SameUser());

@@ -7,9 +7,10 @@
 // standard input and output, in the browsers' native-messaging frames (a
 // 32-bit length in the machine's byte order, then that many bytes of
 // JSON); every message is one JSON string holding protocol text.  The
-// program side is a TCP connection to the program's listener on
-// 127.0.0.1, checked to belong to the same user, carrying the protocol
-// text as UTF-8 bytes.
+// program side is a connection to the program's listener, a local socket
+// named kProgramLink in the user's private runtime folder (ipc/localsocket.h),
+// checked to belong to the same user, carrying the protocol text as UTF-8
+// bytes on the raw stream.
 //
 // While the program is not running the host waits for it: it listens for
 // the program's start-up notice (a connection to the start port that
@@ -33,8 +34,13 @@ class Clock;
 
 namespace zt::browserlink {
 
+// The program's listener for the add-on: a fixed name, so that the host
+// finds it with no setting.
+inline constexpr char kProgramLink[] = "ZndlReader";
+
 struct RelaySettings {
-  uint16_t port = 1007;       // the program's listener
+  // The program's listener: a name in the runtime folder, or a full path.
+  std::string link = kProgramLink;
   uint16_t startPort = 5003;  // the program's start-up notice
   int64_t retryMs = 1000;
 };

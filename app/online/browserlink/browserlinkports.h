@@ -240,7 +240,9 @@ class LinkFrame {
   virtual bool ReadAltText() = 0;
   virtual bool AppBarOn() = 0;
   virtual std::string Browser() = 0;  // "IE", "Firefox" or ""
-  virtual uint16_t ReaderPort() = 0;       // "ZndlReaderPort"
+  // The add-on's listener: a local socket's name in the user's runtime
+  // folder, or a full path.
+  virtual std::string ReaderLink() = 0;
   virtual uint16_t ReaderStartPort() = 0;  // "ZndlReaderStartPort"
   virtual int16_t TextColorNumber() = 0;
   virtual int16_t BackgroundColorNumber() = 0;

@@ -7,6 +7,7 @@
 #include "app/online/browserlink/attacheddocuments.h"
 #include "app/online/browserlink/mozwire.h"
 #include "platform/core/errors.h"
+#include "platform/ipc/localsocket.h"
 #include "platform/ipc/loopback.h"
 
 using browserlink::MozArrival;
@@ -59,7 +60,7 @@ struct frmAppIntegration::Impl {
   zt::EventLoop* loop = nullptr;
   std::unique_ptr<AttachedDocuments> docs;
   bool loaded = false;
-  zt::ipc::LoopbackListener listener;
+  zt::ipc::LocalListener listener;  // the add-on's helper, a peer of this user only
   MozSocketRecord listenerRecord;
   std::vector<std::unique_ptr<Conn>> conns;  // index = socket number - 1
   zt::TimerId pollTimer = 0;
@@ -99,7 +100,7 @@ void frmAppIntegration::EnsureLoaded() {
 
 bool frmAppIntegration::Loaded() const { return d_->loaded; }
 bool frmAppIntegration::Listening() const { return d_->listener.IsListening(); }
-uint16_t frmAppIntegration::ListenerPort() const { return d_->listener.Port(); }
+const std::string& frmAppIntegration::ListenerPath() const { return d_->listener.Path(); }
 const std::string& frmAppIntegration::ListenerError() const { return d_->listener.Error(); }
 int16_t frmAppIntegration::MozSocketCount() const { return static_cast<int16_t>(d_->conns.size()); }
 
@@ -142,9 +143,8 @@ bool frmAppIntegration::StartMozillaListener() {
   d_->conns.clear();
   d_->listenerRecord = {};
   d_->listenerRecord.state = kOpening;
-  const uint16_t port = d_->p.frame->ReaderPort();
-  if (d_->listener.Listen(port, zt::ipc::PeerPolicy::SameUser()) !=
-      zt::ipc::LoopbackListener::Result::kListening) {
+  if (d_->listener.Listen(d_->p.frame->ReaderLink(), zt::ipc::PeerPolicy::SameUser()) !=
+      zt::ipc::LocalListener::Result::kListening) {
     ReportWhy("StartMozillaListener", d_->listener.Error());
     d_->listenerRecord.state = kFree;
     return false;

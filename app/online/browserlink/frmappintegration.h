@@ -76,8 +76,8 @@ class frmAppIntegration final : public browserlink::MozLink, public browserlink:
   bool Loaded() const;
   void Unload();
   bool Listening() const;
-  // The port the listener is bound to (0 while closed).
-  uint16_t ListenerPort() const;
+  // The socket the listener is bound to ("" while closed).
+  const std::string& ListenerPath() const;
   // Why the listener could not be opened the last time it was started.
   const std::string& ListenerError() const;
   int16_t MozSocketCount() const;

@@ -3,11 +3,16 @@
 // the offscreen display: a scripted add-on connects to the listener the
 // browser start opened, lends a page that fills a "Mozilla Firefox
 // Document", moves its selection there, and sees its connection closed
-// with a goodbye when the window closes.
+// with a goodbye when the window closes.  The add-on's own host links to
+// the listener as the user running the tests, with the stored settings.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -26,12 +31,13 @@
 #include "app/program/linkwiring.h"
 #include "app/reading/engine/programreading.h"
 #include "app/reading/engine/tests/nullreading.h"
+#include "outside/browserlink/hostrelay.h"
+#include "outside/browserlink/jsonstring.h"
 #include "outside/richtext/atx45.h"
 #include "platform/core/errors.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
 #include "platform/ipc/localsocket.h"
-#include "platform/ipc/loopback.h"
 #include "platform/testing/notices.h"
 #include "platform/testing/testroots.h"
 
@@ -76,12 +82,15 @@ class LinkWiring : public ::testing::Test {
     app::Paths.TempFolder = base + "/temp";
     for (const std::string& f : {app::Paths.UserDataFolder, app::Paths.TempFolder})
       std::filesystem::create_directories(f);
-    // A port of the system's choosing, free a moment ago.
-    zt::ipc::LoopbackListener probe;
-    ASSERT_EQ(probe.Listen(0, zt::ipc::PeerPolicy::SameUser()), zt::ipc::LoopbackListener::Result::kListening);
-    port = probe.Port();
-    probe.Close();
-    app::Settings.ZndlReaderPort = static_cast<int16_t>(port);
+    // The listener's fixed name in a runtime folder of this test's own; the
+    // stored settings (ZndlReaderPort 1007) stay as they are.
+    const char* old = std::getenv("XDG_RUNTIME_DIR");
+    if (old) oldRuntime = old;
+    hadRuntime = old != nullptr;
+    const std::string runtime = base + "/run";
+    std::filesystem::create_directories(runtime);
+    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+    ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     docs = std::make_unique<app::ScopedDocuments>(app::Paths.UserDataFolder, app::Paths.TempFolder);
     rig = std::make_unique<LinkRig>();
   }
@@ -92,6 +101,10 @@ class LinkWiring : public ::testing::Test {
     mainframe::BrowserAddOnMode = false;
     app::Settings = app::UserSettings{};
     zt::SetReporter(nullptr);
+    if (hadRuntime)
+      ::setenv("XDG_RUNTIME_DIR", oldRuntime.c_str(), 1);
+    else
+      ::unsetenv("XDG_RUNTIME_DIR");
   }
   // Lets the program's loop run until done() holds (at most 10 s).
   static bool Until(const std::function<bool()>& done) {
@@ -109,14 +122,16 @@ class LinkWiring : public ::testing::Test {
   std::vector<std::string> reports;
   std::unique_ptr<app::ScopedDocuments> docs;
   std::unique_ptr<LinkRig> rig;
-  uint16_t port = 0;
+  std::string oldRuntime;
+  bool hadRuntime = false;
 };
 
 TEST_F(LinkWiring, AnAddOnPageFillsItsWindowFollowsItsSelectionAndEndsWithIt) {
   rig->link.StartBrowserLink();
   EXPECT_TRUE(mainframe::BrowserAddOnMode);
   std::string why;
-  auto peer = zt::ipc::ConnectLoopback(port, 2000, zt::ipc::PeerPolicy::SameUser(), &why);
+  auto peer = zt::ipc::ConnectLocal(zt::ipc::RuntimeDir() + "/" + zt::browserlink::kProgramLink,
+                                    2000, zt::ipc::PeerPolicy::SameUser(), &why);
   ASSERT_TRUE(peer) << why;
   std::string got;
   auto receives = [&](const std::string& text) {
@@ -149,6 +164,68 @@ TEST_F(LinkWiring, AnAddOnPageFillsItsWindowFollowsItsSelectionAndEndsWithIt) {
     return peer->ReceiveSome(got, 65536, 0) == zt::ipc::LocalConnection::Status::kClosed;
   }));
   EXPECT_EQ(got, "W ;");  // the window's goodbye, then the connection closes
+}
+
+// The browser's end of the add-on's host: framed JSON strings on pipes.
+std::string Frame(std::string_view text) {
+  const std::string json = zt::browserlink::EncodeJsonString(text);
+  const uint32_t len = static_cast<uint32_t>(json.size());
+  std::string f(4, '\0');
+  std::memcpy(f.data(), &len, 4);
+  return f + json;
+}
+
+TEST_F(LinkWiring, TheAddOnsHostLinksAsThisUserAndCarriesTextsUnchanged) {
+  rig->link.StartBrowserLink();
+  int toHost[2], fromHost[2];
+  ASSERT_EQ(::pipe(toHost), 0);
+  ASSERT_EQ(::pipe(fromHost), 0);
+  ::fcntl(fromHost[0], F_SETFL, O_NONBLOCK);
+  {
+    zt::browserlink::HostRelay relay(toHost[0], fromHost[1], zt::browserlink::RelaySettings{});
+    auto turn = [&](const std::function<bool()>& done) {
+      return Until([&] {
+        relay.Step(0);
+        return done();
+      });
+    };
+    ASSERT_TRUE(turn([&] { return relay.Connected(); })) << relay.EndReason();
+    ASSERT_TRUE(Until([] { return Active() && Active()->nMozillaSocket > 0; }));
+    frmChildDoc* w = Active();
+
+    // Page text with a character of two bytes and markup characters.
+    const std::string page = "caf\xC3\xA9 {\\b x}";
+    for (const std::string& m :
+         {std::string("a"), std::string("p"), "t" + std::to_string(page.size()) + "," + page}) {
+      const std::string f = Frame(m);
+      ASSERT_EQ(::write(toHost[1], f.data(), f.size()), static_cast<ssize_t>(f.size()));
+    }
+    ASSERT_TRUE(turn([&] { return w->TextBox().Text() == page; })) << w->TextBox().Text();
+
+    rig->link.SendToBrowser(app::Docs().ActiveDocTag(), "W200;");
+    std::string inbox, texts;
+    ASSERT_TRUE(turn([&] {
+      char buf[4096];
+      ssize_t n;
+      while ((n = ::read(fromHost[0], buf, sizeof buf)) > 0)
+        inbox.append(buf, static_cast<std::size_t>(n));
+      while (inbox.size() >= 4) {
+        uint32_t len = 0;
+        std::memcpy(&len, inbox.data(), 4);
+        if (inbox.size() < 4 + len) break;
+        texts +=
+            zt::browserlink::DecodeJsonString(std::string_view(inbox).substr(4, len)).value_or("?");
+        inbox.erase(0, 4 + len);
+      }
+      return texts.find("W200;") != std::string::npos;
+    })) << texts;
+    EXPECT_EQ(texts.find("cannot be reached"), std::string::npos) << texts;
+
+    // The window closes: the program closes the link, and the host ends.
+    w->UnloadWithoutAsking();
+    EXPECT_TRUE(turn([&] { return relay.Ended(); }));
+  }
+  for (int fd : {toHost[0], toHost[1], fromHost[0], fromHost[1]}) ::close(fd);
 }
 
 }  // namespace

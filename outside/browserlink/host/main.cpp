@@ -3,9 +3,12 @@
 // zt-browserlink-host: the reader add-on's native-messaging host.  The
 // browser starts it when the add-on links a tab, and it carries that
 // tab's texts to the program (hostrelay.h) until either side goes.  The
-// ports are the program's machine settings "ZndlReaderPort" and
-// "ZndlReaderStartPort"; the browser's own arguments (the manifest's path
-// and the add-on's identity) are not needed.
+// program's listener is the local socket of a fixed name in the user's
+// runtime folder; the machine setting "ZndlReaderPort" no longer names it
+// (a port below 1024 could never be opened by a student).  The start
+// notice's port is the machine setting "ZndlReaderStartPort"; the
+// browser's own arguments (the manifest's path and the add-on's identity)
+// are not needed.
 
 #include <csignal>
 #include <cstdio>
@@ -35,7 +38,6 @@ uint16_t Setting(const char* name, uint16_t fallback) {
 int main() {
   std::signal(SIGPIPE, SIG_IGN);  // a browser that has gone shows as a failed write
   zt::browserlink::RelaySettings settings;
-  settings.port = Setting("ZndlReaderPort", 1007);
   settings.startPort = Setting("ZndlReaderStartPort", 5003);
   zt::browserlink::HostRelay relay(0, 1, settings);
   while (relay.Step(-1)) {

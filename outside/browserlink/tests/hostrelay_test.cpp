@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <string>
+
 #include <cstring>
 #include <functional>
 
@@ -16,6 +18,7 @@ namespace zt::browserlink {
 namespace {
 
 using zt::ipc::LocalConnection;
+using zt::ipc::LocalListener;
 using zt::ipc::LoopbackListener;
 using zt::ipc::PeerPolicy;
 
@@ -34,14 +37,14 @@ std::string Frame(std::string_view json) {
 }
 
 // The browser's end of the host: two pipes, and the program, a scripted
-// peer on the loopback address.
+// peer on a local socket of this process's own name.
 class HostRelayTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(::pipe(toHost_), 0);
     ASSERT_EQ(::pipe(fromHost_), 0);
     ::fcntl(fromHost_[0], F_SETFL, O_NONBLOCK);
-    settings_.port = FreePort();
+    settings_.link = "ZndlReader-test-" + std::to_string(::getpid());
     settings_.startPort = FreePort();
     settings_.retryMs = 1000;
     relay_ = std::make_unique<HostRelay>(toHost_[0], fromHost_[1], settings_, &clock_);
@@ -83,7 +86,8 @@ class HostRelayTest : public ::testing::Test {
   }
 
   void ProgramStarts() {
-    ASSERT_EQ(program_.Listen(settings_.port, PeerPolicy::SameUser()), LoopbackListener::Result::kListening);
+    ASSERT_EQ(program_.Listen(settings_.link, PeerPolicy::SameUser()),
+              LocalListener::Result::kListening);
   }
   std::string ProgramReads(std::size_t atLeast) {
     std::string got;
@@ -99,7 +103,7 @@ class HostRelayTest : public ::testing::Test {
   ManualClock clock_;
   RelaySettings settings_;
   std::unique_ptr<HostRelay> relay_;
-  LoopbackListener program_;
+  LocalListener program_;
   std::unique_ptr<LocalConnection> program_conn_;
 };
 

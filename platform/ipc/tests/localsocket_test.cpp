@@ -116,6 +116,31 @@ TEST_F(LocalSocketTest, MessagesArriveWholeAndInOrder) {
   EXPECT_EQ(accepted->Send("x", 1000), Status::kClosed);  // no SIGPIPE either
 }
 
+// A protocol of the peers' own on the stream: the bytes arrive as they
+// were sent, with no length before them, however they are cut.
+TEST_F(LocalSocketTest, RawBytesArriveUnchangedBothWays) {
+  LocalListener server;
+  std::unique_ptr<LocalConnection> client, accepted;
+  Connect(server, client, accepted);
+  const std::string sent =
+      std::string("t6,caf\xC3\xA9!\0\x05\0\0\0;", 14) + std::string(70000, 'w');
+  zt::Thread writer([&] {
+    ASSERT_EQ(client->SendRaw(sent.substr(0, 5), 5000), Status::kOk);
+    ASSERT_EQ(client->SendRaw(sent.substr(5), 5000), Status::kOk);
+  });
+  std::string got;
+  while (got.size() < sent.size())
+    ASSERT_EQ(accepted->ReceiveSome(got, 4096, 5000), Status::kOk) << got.size();
+  writer.Join();
+  EXPECT_EQ(got, sent);
+  ASSERT_EQ(accepted->SendRaw("W ;", 1000), Status::kOk);
+  accepted->Close();
+  std::string back;
+  EXPECT_EQ(client->ReceiveSome(back, 100, 1000), Status::kOk);
+  EXPECT_EQ(back, "W ;");
+  EXPECT_EQ(client->ReceiveSome(back, 100, 1000), Status::kClosed);
+}
+
 TEST_F(LocalSocketTest, APartialMessageWaitsAndTooLongOneBreaksTheConnection) {
   int fds[2];
   ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);

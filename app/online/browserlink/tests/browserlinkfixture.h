@@ -3,8 +3,8 @@
 #define APP_ONLINE_BROWSERLINK_TESTS_BROWSERLINKFIXTURE_H
 
 // The form on a loop of its own with a hand-moved clock, its listener on
-// a port of the system's choosing, and scripted add-on peers connecting
-// to it over the loopback address.
+// a local socket of this process's own name, and scripted add-on peers
+// connecting to it.
 
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -21,7 +21,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/errors.h"
 #include "platform/core/eventloop.h"
-#include "platform/ipc/loopback.h"
+#include "platform/ipc/localsocket.h"
 
 namespace browserlink::testing {
 
@@ -53,7 +53,8 @@ class BrowserLinkTest : public ::testing::Test {
   Peer Connect() {
     Peer p;
     std::string why;
-    p.socket = zt::ipc::ConnectLoopback(form->ListenerPort(), 2000, zt::ipc::PeerPolicy::SameUser(), &why);
+    p.socket =
+        zt::ipc::ConnectLocal(form->ListenerPath(), 2000, zt::ipc::PeerPolicy::SameUser(), &why);
     EXPECT_TRUE(p.socket) << why;
     const std::size_t before = f.windows.windows.size();
     EXPECT_TRUE(Until([&] { return f.windows.windows.size() > before; }));

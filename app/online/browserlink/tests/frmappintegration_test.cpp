@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app/online/browserlink/tests/browserlinkfixture.h"
+#include "platform/ipc/loopback.h"
 
 namespace browserlink::testing {
 namespace {
@@ -203,9 +204,9 @@ TEST_F(BrowserLinkTest, ADictionaryPageIsShownInTheBrowser) {
 }
 
 TEST_F(BrowserLinkTest, AListenerThatCannotOpenIsReported) {
-  zt::ipc::LoopbackListener other;
-  ASSERT_EQ(other.Listen(0, zt::ipc::PeerPolicy::SameUser()), zt::ipc::LoopbackListener::Result::kListening);
-  f.frame.port = other.Port();
+  zt::ipc::LocalListener other;
+  ASSERT_EQ(other.Listen(f.frame.link, zt::ipc::PeerPolicy::SameUser()),
+            zt::ipc::LocalListener::Result::kListening);
   EXPECT_FALSE(form->StartMozillaListener());
   EXPECT_TRUE(Has(reports, "StartMozillaListener"));
   EXPECT_EQ(form->MozSockets(0)->state, frmAppIntegration::kFree);

@@ -6,6 +6,8 @@
 // into one event log, in order: "text 1 [hello]", "select 1 6,5",
 // "read", "menu mnuGetDefinition 1", "activate 2", "unload 1", ...
 
+#include <unistd.h>
+
 #include <deque>
 #include <functional>
 #include <map>
@@ -271,7 +273,7 @@ class FakeFrame final : public LinkFrame {
   bool ReadAltText() override { return readAltText; }
   bool AppBarOn() override { return appBarOn; }
   std::string Browser() override { return browser; }
-  uint16_t ReaderPort() override { return port; }
+  std::string ReaderLink() override { return link; }
   uint16_t ReaderStartPort() override { return startPort; }
   int16_t TextColorNumber() override { return 0; }
   int16_t BackgroundColorNumber() override { return 15; }
@@ -286,7 +288,9 @@ class FakeFrame final : public LinkFrame {
   bool readAltText = false, appBarOn = false;
   int32_t activeAppId = 0, language = 9;
   std::string readMode = "Continuous", readBy = "Sentence", browser;
-  uint16_t port = 0, startPort = 0;
+  // A name of this process alone, so that test programs run side by side.
+  std::string link = "ZndlReader-test-" + std::to_string(::getpid());
+  uint16_t startPort = 0;
   std::string profilePath, browserPath, programFolder, commonFiles;
   std::deque<int16_t> answers;
   std::vector<std::string> logLines;

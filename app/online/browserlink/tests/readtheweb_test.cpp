@@ -130,9 +130,9 @@ TEST_F(ReadTheWebTest, AListenerThatCannotOpenSaysSo) {
   Profile("a.default", true, "2.0");
   ASSERT_TRUE(
       zt::browserlink::InstallNativeHost(web->HostProgramPath(), base_ + "/home", base_ + "/home/.config"));
-  zt::ipc::LoopbackListener other;
-  ASSERT_EQ(other.Listen(0, zt::ipc::PeerPolicy::SameUser()), zt::ipc::LoopbackListener::Result::kListening);
-  f.frame.port = other.Port();
+  zt::ipc::LocalListener other;
+  ASSERT_EQ(other.Listen(f.frame.link, zt::ipc::PeerPolicy::SameUser()),
+            zt::ipc::LocalListener::Result::kListening);
   f.integration.available = false;
   EXPECT_FALSE(web->AttachToWebBrowser(""));
   EXPECT_TRUE(

@@ -142,7 +142,8 @@ class ToolFrame final : public browserlink::LinkFrame {
   bool ReadAltText() override { return false; }
   bool AppBarOn() override { return true; }
   std::string Browser() override { return "IE"; }
-  uint16_t ReaderPort() override { return 0; }
+  // A name of its own, beside a program that may be running.
+  std::string ReaderLink() override { return "ZndlReader-readlent-" + std::to_string(::getpid()); }
   uint16_t ReaderStartPort() override { return 0; }
   int16_t TextColorNumber() override { return 0; }
   int16_t BackgroundColorNumber() override { return 15; }
