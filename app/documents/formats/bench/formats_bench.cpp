@@ -56,7 +56,10 @@ struct Setup {
         zt::shell::OfficeConvert(dir + "/book.rtf", "docx:MS Word 2007 XML", dir, 180000);
     docx = r.ok ? r.produced : std::string();
   }
-  ~Setup() { (*docs)->UseServices(nullptr); }
+  // main() ends the documents first, to remove the folder they use.
+  ~Setup() {
+    if (docs) (*docs)->UseServices(nullptr);
+  }
   std::string dir, docx;
   zt::testing::RecordedNotices notices;
   std::unique_ptr<app::ScopedDocuments> docs;
