@@ -78,6 +78,10 @@ class ProgramOcr {
   // each recognised before the next is added; true when queued.
   bool RecognizeFilePages(const std::string& path, int16_t tag, bool deleteWhenDone);
   bool IsDocInFileQueue(int16_t tag);
+  // A file (or a PDF the engine cannot read, through the virtual printer)
+  // added to doc page by page at insertPosition, or over replacePage.
+  void QueueTIFFFile(int16_t doc, const std::string& path, const std::string& colourFile,
+                     bool deleteWhenDone, int16_t insertPosition, int16_t replacePage);
 
   // What the settings load hands on: the scanning language and the text
   // an illegible character is recognised as.  A control made later takes

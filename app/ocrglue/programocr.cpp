@@ -352,6 +352,10 @@ bool ProgramOcr::RecognizeFilePages(const std::string& path, int16_t tag, bool d
   return OCR::RecognizeFilePages(path, tag, deleteWhenDone);
 }
 bool ProgramOcr::IsDocInFileQueue(int16_t tag) { return OCR::IsDocInFileQueue(tag); }
+void ProgramOcr::QueueTIFFFile(int16_t doc, const std::string& path, const std::string& colourFile,
+                               bool deleteWhenDone, int16_t insertPosition, int16_t replacePage) {
+  d_->files.QueueTIFFFile(doc, path, colourFile, deleteWhenDone, insertPosition, replacePage);
+}
 
 void ProgramOcr::ChangeScanLanguage(const std::string& name) {
   if (auto& c = d_->poolHost.control) ocrglue::ChangeScanLanguage(*c, name);
