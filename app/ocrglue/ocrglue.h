@@ -19,6 +19,9 @@ namespace docwindow {
 class Neighbours;
 class OcrSeam;
 }  // namespace docwindow
+namespace OCR {
+class FileQueue;
+}
 namespace Reading {
 class WindowDocuments;
 }
@@ -105,7 +108,7 @@ bool SelectionOnScreen(frmChildDoc& window, int32_t& x, int32_t& y);
 
 // The window's page waits in the recognition queue or is recognised now,
 // or a file is being added to the window page by page.
-bool PageBeingRecognised(int16_t doc);
+bool PageBeingRecognised(int16_t doc, const OCR::FileQueue& files);
 
 // A note's words as placed into the word layer: the space and the control
 // characters become no-break spaces, an empty text one no-break space.
