@@ -284,6 +284,9 @@ class OcrSeam {
   virtual void InvalidatePageCaches() = 0;
   // The window's page waits for its recognition or is being recognised.
   virtual bool PageBeingRecognised(int16_t doc) = 0;
+  // The page count of the file being added to the window page by page,
+  // else -1.
+  virtual int32_t QueuedFilePageCount(int16_t doc) = 0;
   // The window's page of the recognition pool (NumOcrPage; 0 none) and
   // whether its text layer has a word at a page point.
   virtual int16_t NumOcrPage(int16_t doc) = 0;

@@ -19,6 +19,9 @@ namespace docwindow {
 class Neighbours;
 class OcrSeam;
 }  // namespace docwindow
+namespace OCR {
+class FileQueue;
+}
 namespace Reading {
 class WindowDocuments;
 }
@@ -78,6 +81,10 @@ class ProgramOcr {
   // each recognised before the next is added; true when queued.
   bool RecognizeFilePages(const std::string& path, int16_t tag, bool deleteWhenDone);
   bool IsDocInFileQueue(int16_t tag);
+  // A file (or a PDF the engine cannot read, through the virtual printer)
+  // added to doc page by page at insertPosition, or over replacePage.
+  void QueueTIFFFile(int16_t doc, const std::string& path, const std::string& colourFile,
+                     bool deleteWhenDone, int16_t insertPosition, int16_t replacePage);
 
   // What the settings load hands on: the scanning language and the text
   // an illegible character is recognised as.  A control made later takes
@@ -101,7 +108,7 @@ bool SelectionOnScreen(frmChildDoc& window, int32_t& x, int32_t& y);
 
 // The window's page waits in the recognition queue or is recognised now,
 // or a file is being added to the window page by page.
-bool PageBeingRecognised(int16_t doc);
+bool PageBeingRecognised(int16_t doc, const OCR::FileQueue& files);
 
 // A note's words as placed into the word layer: the space and the control
 // characters become no-break spaces, an empty text one no-break space.

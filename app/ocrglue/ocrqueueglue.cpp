@@ -50,7 +50,8 @@ frmChildDoc* Win(int16_t doc) { return doc > 0 ? docwindow::Window(doc) : nullpt
 
 class ProgramQueueHost final : public OCR::QueueHost {
  public:
-  explicit ProgramQueueHost(ScanOptimizationRun* optimization) : optimization_(optimization) {}
+  ProgramQueueHost(OCR::FileQueue& files, ScanOptimizationRun* optimization)
+      : files_(files), optimization_(optimization) {}
   bool ScanOptimizationRunning() override { return optimization_ && optimization_->Running(); }
   void ProcessScanOptimization(int16_t, const OCR::PagePtr&) override {
     if (optimization_) optimization_->PageRecognised();
@@ -217,7 +218,7 @@ class ProgramQueueHost final : public OCR::QueueHost {
     if (page && app::Docs().Doc(doc)) ThumbnailModule::CreateThumbnailForPage(doc, *page);
   }
   bool ShowNewScans() override { return app::Docs().settings.displayNewScans; }
-  void BeginNextQueuedPage() override { OCR::BeginNextQueuedPage(); }
+  void BeginNextQueuedPage() override { files_.BeginNextQueuedPage(); }
   // A rotated page keeps the zoom only until its recognition has ended.
   void ClearKeepZoomAfterRotation() override { app::ZoomState().keepCurrentZoom = false; }
   bool TwoPageSplitDone() override { return TwoPageScan().splitDone; }
@@ -276,6 +277,7 @@ class ProgramQueueHost final : public OCR::QueueHost {
   }
 
  private:
+  OCR::FileQueue& files_;
   ScanOptimizationRun* optimization_;
   static pageview::ImageControl* Hidden(OCR::HiddenImage which) {
     return which == OCR::HiddenImage::Color ? pageview::Host().ColorImageControl()
@@ -285,8 +287,9 @@ class ProgramQueueHost final : public OCR::QueueHost {
 
 }  // namespace
 
-std::unique_ptr<OCR::QueueHost> MakeQueueHost(ScanOptimizationRun* optimization) {
-  return std::make_unique<ProgramQueueHost>(optimization);
+std::unique_ptr<OCR::QueueHost> MakeQueueHost(OCR::FileQueue& files,
+                                              ScanOptimizationRun* optimization) {
+  return std::make_unique<ProgramQueueHost>(files, optimization);
 }
 
 void InvalidateShownPage() {

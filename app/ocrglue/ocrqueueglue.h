@@ -11,8 +11,9 @@ namespace docwindow {
 class Neighbours;
 }
 namespace OCR {
+class FileQueue;
 class QueueHost;
-}
+}  // namespace OCR
 namespace zones {
 class ZonesFace;
 }
@@ -33,8 +34,10 @@ zones::ZonesFace* Zones();
 underlying::UnderlyingFace* Underlying();
 
 // The queue's host over the document windows, the page view's hidden
-// controls and the colour processor.
-std::unique_ptr<OCR::QueueHost> MakeQueueHost(ScanOptimizationRun* optimization = nullptr);
+// controls and the colour processor; an idle queue hands the next page of
+// files on.
+std::unique_ptr<OCR::QueueHost> MakeQueueHost(OCR::FileQueue& files,
+                                              ScanOptimizationRun* optimization = nullptr);
 
 // The words of the page shown changed (another pool page, a new
 // recognition): the word layer and the reading string are made again.

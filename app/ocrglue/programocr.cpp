@@ -197,11 +197,16 @@ class LayerHost final : public OCR::WordLayerHost {
 
 class WindowOcr final : public docwindow::OcrSeam {
  public:
+  explicit WindowOcr(const OCR::FileQueue& files) : files_(files) {}
   bool ScanOptimizationRunning() override { return optimization && optimization->Running(); }
   bool OpenedByScanOptimization(int16_t doc) override { return optimization && optimization->OpenedByRun(doc); }
   ScanOptimizationRun* optimization = nullptr;
+  const OCR::FileQueue& files_;
   void InvalidatePageCaches() override { InvalidateShownPage(); }
-  bool PageBeingRecognised(int16_t doc) override { return ocrglue::PageBeingRecognised(doc); }
+  bool PageBeingRecognised(int16_t doc) override {
+    return ocrglue::PageBeingRecognised(doc, files_);
+  }
+  int32_t QueuedFilePageCount(int16_t doc) override { return files_.GetQueuedFilePageCount(doc); }
   int16_t NumOcrPage(int16_t doc) override { return WindowOcrPage(doc); }
   bool OcrWordAt(int16_t doc, int32_t x, int32_t y) override {
     const auto page = OCR::PoolPage(WindowOcrPage(doc));
@@ -287,21 +292,22 @@ class WindowOcr final : public docwindow::OcrSeam {
 
 }  // namespace
 
-// The hosts of the pool, the word layer and the queue, and the three
-// objects over them, made in that order.
+// The hosts of the pool, the word layer and the queues, and the objects
+// over them, made in that order: the file queue first, which the windows
+// and the page queue ask about.
 struct ProgramOcr::Impl {
   PoolHost poolHost;
   LayerHost layerHost;
-  WindowOcr windowOcr;
-  explicit Impl(ScanOptimizationRun* optimization) : queueHost(MakeQueueHost(optimization)) {
+  std::unique_ptr<OCR::FileQueueHost> fileHost = MakeFileQueueHost();
+  OCR::FileQueue files{*fileHost};
+  WindowOcr windowOcr{files};
+  explicit Impl(ScanOptimizationRun* optimization) : queueHost(MakeQueueHost(files, optimization)) {
     windowOcr.optimization = optimization;
   }
   std::unique_ptr<OCR::QueueHost> queueHost;
   OCR::OcrPagePool pool{poolHost};
   OCR::WordLayer layer{layerHost};
   OCR::PageQueue queue{*queueHost, pool};
-  std::unique_ptr<OCR::FileQueueHost> fileHost = MakeFileQueueHost();
-  OCR::FileQueue files{*fileHost};
 };
 
 std::string AddOcrSpaces(const std::string& text) {
@@ -349,9 +355,14 @@ bool ProgramOcr::ReadAddedPage(int16_t tag, const std::shared_ptr<zt::docstore::
   return OCR::ReadAddedPage(tag, page, colourFile);
 }
 bool ProgramOcr::RecognizeFilePages(const std::string& path, int16_t tag, bool deleteWhenDone) {
-  return OCR::RecognizeFilePages(path, tag, deleteWhenDone);
+  d_->files.QueueOpenedFile(tag, path, deleteWhenDone);
+  return true;
 }
-bool ProgramOcr::IsDocInFileQueue(int16_t tag) { return OCR::IsDocInFileQueue(tag); }
+bool ProgramOcr::IsDocInFileQueue(int16_t tag) { return d_->files.IsDocInFileQueue(tag); }
+void ProgramOcr::QueueTIFFFile(int16_t doc, const std::string& path, const std::string& colourFile,
+                               bool deleteWhenDone, int16_t insertPosition, int16_t replacePage) {
+  d_->files.QueueTIFFFile(doc, path, colourFile, deleteWhenDone, insertPosition, replacePage);
+}
 
 void ProgramOcr::ChangeScanLanguage(const std::string& name) {
   if (auto& c = d_->poolHost.control) ocrglue::ChangeScanLanguage(*c, name);

@@ -40,12 +40,12 @@ app::AnnotationTables* TablesFor(frmChildDoc& window, int16_t kind) {
 
 }  // namespace
 
-bool PageBeingRecognised(int16_t doc) {
+bool PageBeingRecognised(int16_t doc, const OCR::FileQueue& files) {
   if (doc <= 0) return false;
   for (const OCR::OCRQueueItem& item : OCR::Queue().OCRQueue) {
     if (item.doc == doc) return true;
   }
-  return OCR::IsDocInFileQueue(doc);
+  return files.IsDocInFileQueue(doc);
 }
 
 bool SelectionOnScreen(frmChildDoc& window, int32_t& x, int32_t& y) {
@@ -76,7 +76,7 @@ Reading::ReadingPage ReadingPageOf(frmChildDoc& window) {
     const int16_t n = window.Neighbours().Ocr().NumOcrPage(doc);
     const auto ocr = n > 0 ? OCR::PoolPage(n) : nullptr;
     if (!ocr) {
-      page.recognising = PageBeingRecognised(doc);
+      page.recognising = window.Neighbours().Ocr().PageBeingRecognised(doc);
       return;
     }
     page.recognised = true;

@@ -28,7 +28,6 @@
 #include "app/pageview/viewstate.h"
 #include "app/pageview/windowpart.h"
 #include "app/documents/wordlayer/virlayer.h"
-#include "app/scanocr/filequeue.h"
 #include "app/scanocr/ocrpagepool.h"
 #include "app/scanocr/ocrqueue.h"
 #include "app/thumbnails/thumbnailsface.h"
@@ -125,7 +124,7 @@ class ProgramHost : public PageViewHost {
     return {w.Left, w.Right, line.Top, line.Bottom, OCR::VirGetWordContainerLeft(tag, w)};
   }
   // A multi-page file still being added page by page counts its pages.
-  int32_t QueuedFilePageCount(int16_t tag) override { return OCR::GetQueuedFilePageCount(tag); }
+  int32_t QueuedFilePageCount(int16_t tag) override { return n_.Ocr().QueuedFilePageCount(tag); }
   // The edit commands follow the page's selection: a selection made by
   // the keyboard or the mouse enables Copy and its shortcut key.
   void UpdateEditCommands(int16_t tag) override { GUIModule::UpdateEditCommands(tag); }

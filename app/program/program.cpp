@@ -451,7 +451,7 @@ struct Program {
   app::Modes modes;
   ProgramControls controls;
   ProgramScanning scanning{controls,         side.Face(),           windows, side,
-                           reading.Engine(), textWindows.Windows(), network};
+                           reading.Engine(), textWindows.Windows(), network, ocr};
   ProgramHost host{scanning, side.Face(), side, reading};
   DocumentServices documentServices{*this};
   Users users{*this};

@@ -25,12 +25,12 @@
 #include "app/network/connection.h"
 #include "app/network/networkmodule.h"
 #include "app/ocrglue/ocrengines.h"
+#include "app/ocrglue/ocrglue.h"
 #include "app/ocrglue/twopage.h"
 #include "app/program/controlswiring.h"
 #include "app/program/networkwiring.h"
 #include "app/reading/engine/reading.h"
 #include "app/scanocr/capture.h"
-#include "app/scanocr/filequeue.h"
 #include "app/scanocr/ocrpagepool.h"
 #include "app/scanocr/ocrqueue.h"
 #include "app/scanocr/pagewarnings.h"
@@ -61,7 +61,8 @@ class Ports final : public captureModule::CapturePorts {
  public:
   Ports(ProgramControls& controls, app::FrameFace& frame, docwindow::DocumentWindows& windows,
         docwindow::ScanWindows& scanWindows, mainframe::FrameSide& side,
-        Reading::ReadingEngine& reading, TextBoxModule::TextWindows& text, ProgramNetwork& network)
+        Reading::ReadingEngine& reading, TextBoxModule::TextWindows& text, ProgramNetwork& network,
+        ocrglue::ProgramOcr& ocr)
       : controls_(controls),
         frame_(frame),
         windows_(windows),
@@ -69,7 +70,8 @@ class Ports final : public captureModule::CapturePorts {
         side_(side),
         reading_(reading),
         text_(text),
-        network_(network) {}
+        network_(network),
+        ocr_(ocr) {}
   ~Ports() override {
     // The control outlives scanning: its events must not reach it after.
     if (started_) controls_.Scanner().SetEventSink(nullptr);
@@ -113,7 +115,7 @@ class Ports final : public captureModule::CapturePorts {
   void OpenFile(const std::string& path) override { fileModule::OpenFile(path); }
   void QueueTIFFFile(int16_t doc, const std::string& path, const std::string& colourFile,
                      bool deleteWhenDone, int16_t insertPosition, int16_t replacePage) override {
-    OCR::QueueTIFFFile(doc, path, colourFile, deleteWhenDone, insertPosition, replacePage);
+    ocr_.QueueTIFFFile(doc, path, colourFile, deleteWhenDone, insertPosition, replacePage);
   }
   void SetStatusText(const std::string& text) override { frame_.SetStatusText(text); }
   void SetScanningState(bool on) override { StateModule::SetScanningState(on); }
@@ -226,6 +228,7 @@ class Ports final : public captureModule::CapturePorts {
   Reading::ReadingEngine& reading_;
   TextBoxModule::TextWindows& text_;
   ProgramNetwork& network_;
+  ocrglue::ProgramOcr& ocr_;
   bool started_ = false;
   uint64_t feeder_ = 0;
 };
@@ -296,9 +299,9 @@ bool AskYesNo(const std::string& text, const std::string& hint) {
 struct ProgramScanning::Impl final : docwindow::WindowLookup {
   Impl(ProgramControls& controls, app::FrameFace& frame, docwindow::DocumentWindows& windows,
        mainframe::FrameSide& frameSide, Reading::ReadingEngine& reading,
-       TextBoxModule::TextWindows& text, ProgramNetwork& network)
+       TextBoxModule::TextWindows& text, ProgramNetwork& network, ocrglue::ProgramOcr& ocr)
       : scanWindows(windows, *this),
-        ports(controls, frame, windows, scanWindows, frameSide, reading, text, network),
+        ports(controls, frame, windows, scanWindows, frameSide, reading, text, network, ocr),
         optimizerPorts(capture, scanWindows) {
     ports.capture = &capture;
     ports.optimizer = &optimizer;
@@ -316,8 +319,8 @@ struct ProgramScanning::Impl final : docwindow::WindowLookup {
 ProgramScanning::ProgramScanning(ProgramControls& controls, app::FrameFace& frame,
                                  docwindow::DocumentWindows& windows, mainframe::FrameSide& side,
                                  Reading::ReadingEngine& reading, TextBoxModule::TextWindows& text,
-                                 ProgramNetwork& network)
-    : d_(std::make_unique<Impl>(controls, frame, windows, side, reading, text, network)) {}
+                                 ProgramNetwork& network, ocrglue::ProgramOcr& ocr)
+    : d_(std::make_unique<Impl>(controls, frame, windows, side, reading, text, network, ocr)) {}
 
 ProgramScanning::~ProgramScanning() = default;
 

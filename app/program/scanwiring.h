@@ -21,6 +21,9 @@ class DocumentWindows;
 namespace mainframe {
 class FrameSide;
 }
+namespace ocrglue {
+class ProgramOcr;
+}
 namespace Reading {
 class ReadingEngine;
 }
@@ -36,9 +39,10 @@ class ProgramNetwork;
 class ProgramScanning final : public mainframe::FrameScanning {
  public:
   // All outlive this object; the network is asked only once the program is made.
-  ProgramScanning(ProgramControls& controls, app::FrameFace& frame, docwindow::DocumentWindows& windows,
-                  mainframe::FrameSide& side, Reading::ReadingEngine& reading,
-                  TextBoxModule::TextWindows& text, ProgramNetwork& network);
+  ProgramScanning(ProgramControls& controls, app::FrameFace& frame,
+                  docwindow::DocumentWindows& windows, mainframe::FrameSide& side,
+                  Reading::ReadingEngine& reading, TextBoxModule::TextWindows& text,
+                  ProgramNetwork& network, ocrglue::ProgramOcr& ocr);
   ~ProgramScanning() override;
   ProgramScanning(const ProgramScanning&) = delete;
   ProgramScanning& operator=(const ProgramScanning&) = delete;

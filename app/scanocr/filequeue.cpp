@@ -11,8 +11,6 @@
 namespace OCR {
 namespace {
 
-FileQueue* gLiveFiles = nullptr;
-
 bool HasSuffixNoCase(const std::string& text, std::string_view suffix) {
   return text.size() >= suffix.size() &&
          zt::text::EqualsNoCase(std::string_view(text).substr(text.size() - suffix.size()), suffix);
@@ -42,16 +40,13 @@ struct BusyScope {
 
 }  // namespace
 
-FileQueue::FileQueue(FileQueueHost& host) : host_(host), previous_(gLiveFiles) { gLiveFiles = this; }
+FileQueue::FileQueue(FileQueueHost& host) : host_(host) {}
 
 FileQueue::~FileQueue() {
   if (timer_ != 0) {
     if (zt::EventLoop* loop = zt::EventLoop::UiOrNull()) loop->StopTimer(timer_);
   }
-  if (gLiveFiles == this) gLiveFiles = previous_;
 }
-
-FileQueue* LiveFileQueue() { return gLiveFiles; }
 
 bool FileQueue::TimerArmed() const {
   zt::EventLoop* loop = zt::EventLoop::UiOrNull();
@@ -203,21 +198,6 @@ bool FileQueue::IsDocInFileQueue(int16_t doc) const {
     if (r.doc == doc) return true;
   }
   return false;
-}
-
-void QueueTIFFFile(int16_t doc, const std::string& path, const std::string& colourFile,
-                   bool deleteWhenDone, int16_t insertPosition, int16_t replacePage) {
-  if (gLiveFiles) gLiveFiles->QueueTIFFFile(doc, path, colourFile, deleteWhenDone, insertPosition, replacePage);
-}
-bool BeginNextQueuedPage() { return gLiveFiles && gLiveFiles->BeginNextQueuedPage(); }
-int16_t NumQueuedFiles() { return gLiveFiles ? gLiveFiles->NumQueuedFiles() : 0; }
-int16_t GetQueuedFilePageCount(int16_t doc) { return gLiveFiles ? gLiveFiles->GetQueuedFilePageCount(doc) : -1; }
-bool IsDocInFileQueue(int16_t doc) { return gLiveFiles && gLiveFiles->IsDocInFileQueue(doc); }
-
-bool RecognizeFilePages(const std::string& path, int16_t doc, bool deleteWhenDone) {
-  if (!gLiveFiles) return false;
-  gLiveFiles->QueueOpenedFile(doc, path, deleteWhenDone);
-  return true;
 }
 
 }  // namespace OCR

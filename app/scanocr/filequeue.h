@@ -77,7 +77,8 @@ struct QueuedFileRecord {
 
 class FileQueue {
  public:
-  // host outlives the queue.  While it lives the procedures below work on it.
+  // host outlives the queue.  Whoever queues files or asks about them is
+  // handed the queue when the program is put together.
   explicit FileQueue(FileQueueHost& host);
   ~FileQueue();
   FileQueue(const FileQueue&) = delete;
@@ -113,24 +114,7 @@ class FileQueue {
   bool everHeldFiles_ = false;
   bool busy_ = false;  // FileQueueBusy
   uint64_t timer_ = 0;
-  FileQueue* previous_ = nullptr;
 };
-
-// The live file queue; null when there is none.
-FileQueue* LiveFileQueue();
-
-// The procedures of module OCR on the live queue (nothing, -1 or false
-// without one).
-void QueueTIFFFile(int16_t doc, const std::string& path, const std::string& colourFile,
-                   bool deleteWhenDone, int16_t insertPosition, int16_t replacePage);
-bool BeginNextQueuedPage();
-int16_t NumQueuedFiles();
-int16_t GetQueuedFilePageCount(int16_t doc);
-bool IsDocInFileQueue(int16_t doc);
-
-// The face the document formats use: every page of a TIFF or PDF file
-// recognised into doc, one page at a time; false when there is no queue.
-bool RecognizeFilePages(const std::string& path, int16_t doc, bool deleteWhenDone = false);
 
 }  // namespace OCR
 

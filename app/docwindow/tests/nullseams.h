@@ -175,6 +175,7 @@ class NullOcrSeam : public OcrSeam {
   bool HFKeyCapHandler(int16_t, int16_t) override { return false; }
   void InvalidatePageCaches() override {}
   bool PageBeingRecognised(int16_t) override { return false; }
+  int32_t QueuedFilePageCount(int16_t) override { return -1; }
   int16_t NumOcrPage(int16_t) override { return 0; }
   bool OcrWordAt(int16_t, int32_t, int32_t) override { return false; }
   void SaveCurrentOCRPage(int16_t) override {}

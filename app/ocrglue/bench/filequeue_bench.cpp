@@ -208,7 +208,10 @@ int main(int argc, char** argv) {
     allInSeconds = seconds();
     const bool done = zt::testing::RunLoopUntil(
         loop,
-        [] { return OCR::NumQueuedFiles() == 0 && OCR::NumQueueItems() == 0 && !OCR::Pool().bDoingOCR; },
+        [&] {
+          return !parts.ocr.IsDocInFileQueue(docs->ActiveDocTag()) && OCR::NumQueueItems() == 0 &&
+                 !OCR::Pool().bDoingOCR;
+        },
         30 * 60 * 1000);
     programSeconds = seconds();
     loop.StopTimer(tick);

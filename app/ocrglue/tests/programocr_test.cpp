@@ -210,12 +210,13 @@ TEST_F(ProgramOcrTest, AMultiPageFileBecomesARecognisedDocumentPageByPage) {
     app::DocModel* doc = (*docs_)->Doc(tag);
     ASSERT_NE(doc, nullptr);
     // The file is queued: its pages come after the opening returned.
-    EXPECT_TRUE(OCR::IsDocInFileQueue(tag));
+    EXPECT_TRUE(parts_->ocr.IsDocInFileQueue(tag));
     EXPECT_LT(doc->CurrentSection->Pages()->Count(), count);
     ASSERT_TRUE(zt::testing::RunLoopUntil(
         zt::EventLoop::Ui(),
         [&] {
-          return OCR::NumQueuedFiles() == 0 && OCR::NumQueueItems() == 0 && !OCR::Pool().bDoingOCR;
+          return !parts_->ocr.IsDocInFileQueue(tag) && OCR::NumQueueItems() == 0 &&
+                 !OCR::Pool().bDoingOCR;
         },
         120000));
     const auto section = doc->CurrentSection->Pages();
@@ -271,15 +272,15 @@ TEST_F(ProgramOcrTest, ATwoPageSpreadBecomesItsLeftAndRightPages) {
   ASSERT_TRUE(zt::testing::RunLoopUntil(
       zt::EventLoop::Ui(),
       [&] {
-        return !ocrglue::TwoPageScan().pending && OCR::NumQueuedFiles() == 0 &&
+        return !ocrglue::TwoPageScan().pending && !parts_->ocr.IsDocInFileQueue(tag) &&
                OCR::NumQueueItems() == 0 && !OCR::Pool().bDoingOCR &&
                doc->CurrentSection->Pages()->Count() == 2 &&
                doc->CurrentSection->Pages()->Item(2)->ContainsOCRInfo();
       },
       120000))
-      << "pending " << ocrglue::TwoPageScan().pending << " done " << ocrglue::TwoPageScan().splitDone
-      << " pages " << doc->CurrentSection->Pages()->Count() << " files " << OCR::NumQueuedFiles()
-      << " items " << OCR::NumQueueItems();
+      << "pending " << ocrglue::TwoPageScan().pending << " done "
+      << ocrglue::TwoPageScan().splitDone << " pages " << doc->CurrentSection->Pages()->Count()
+      << " files " << parts_->ocr.IsDocInFileQueue(tag) << " items " << OCR::NumQueueItems();
   ocrglue::TwoPageScan() = {};
   const auto pages = doc->CurrentSection->Pages();
   ASSERT_EQ(pages->Count(), 2);

@@ -223,8 +223,8 @@ TEST_F(FileQueueTest, ABusyPageQueueStartsTheFileItself) {
   host_.busy = true;
   queue_.QueueTIFFFile(1, File("x.tif", 1), "", false, -1, -1);
   EXPECT_FALSE(queue_.TimerArmed());
-  EXPECT_TRUE(RecognizeFilePages(File("y.tif", 1), 1));
-  EXPECT_EQ(NumQueuedFiles(), 2);
+  queue_.QueueOpenedFile(1, File("y.tif", 1), false);
+  EXPECT_EQ(queue_.NumQueuedFiles(), 2);
 }
 
 }  // namespace
