@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "controls/pageimage/image/bilevelgray.h"
 #include "controls/pageimage/image/imagecreate.h"
 #include "controls/pageimage/image/imagefile.h"
 #include "controls/pageimage/image/processowned.h"
@@ -156,7 +157,7 @@ class Kept {
     changed_.notify_all();
   }
 
-  CIplImage* TakeCopy(const std::string& tiff) {
+  CImage* TakeCopy(const std::string& tiff) {
     std::unique_lock<std::mutex> guard(lock_);
     const std::shared_ptr<Entry> entry = Find(entries_, tiff);
     if (!entry) return nullptr;
@@ -166,8 +167,9 @@ class Kept {
     } else {
       changed_.wait(guard, [&] { return entry->state != Entry::kDecoding; });
     }
-    // The kept page stays for the turn back; the caller may change its copy.
-    return entry->image != nullptr ? static_cast<CIplImage*>(entry->image->Clone()) : nullptr;
+    // The kept page stays for the turn back; the copy shares its bits,
+    // which neither changes.
+    return entry->image != nullptr ? entry->image->Clone() : nullptr;
   }
 
   bool Holds(const std::string& tiff) {
@@ -187,7 +189,7 @@ class Kept {
     enum State { kWaiting, kDecoding, kDone };
     std::string tiff;
     State state = kWaiting;
-    CIplImage* image = nullptr;  // kDone: the page, or null when it is not kept
+    CImage* image = nullptr;  // kDone: the page's grey picture of its bits, or null
     void Let() {
       if (image != nullptr) image->Release();
       image = nullptr;
@@ -229,17 +231,23 @@ class Kept {
   void Decode(std::unique_lock<std::mutex>& guard, const std::shared_ptr<Entry>& entry) {
     entry->state = Entry::kDecoding;
     guard.unlock();
-    CIplImage* image = nullptr;
+    CImage* image = nullptr;
     try {
       CMemFile file(entry->tiff);  // an entry never changes its bytes
-      image = CreateImageFromFile(file, 1, 0);
+      ImageRef bits(CreateImageFromFile(file, 1, 0));
+      auto* ipl = dynamic_cast<CIplImage*>(bits.get());
+      if (ipl != nullptr && ipl->GetBitsPerPixel() == 1 &&
+          static_cast<std::size_t>(ipl->Kit().imageSize) <= kKeptPageBytes) {
+        ImageRef gray(MakeBilevelGray(ipl, true, true));
+        bits.reset();
+        // Only the grey picture of the bits shares them with its copies.
+        if (dynamic_cast<CBilevelGrayImage*>(gray.get()) != nullptr) {
+          gray->AddRef();
+          image = gray.get();
+        }
+      }
     } catch (const std::exception&) {
       // The reader asked for the page meets the failure itself.
-    }
-    if (image != nullptr && (image->GetBitsPerPixel() != 1 ||
-                             static_cast<std::size_t>(image->Kit().imageSize) > kKeptPageBytes)) {
-      image->Release();
-      image = nullptr;
     }
     guard.lock();
     entry->state = Entry::kDone;
@@ -261,9 +269,9 @@ class Kept {
 
 void KeepDecoded(std::vector<std::string> tiffs) { ProcessOwned<Kept>().Keep(std::move(tiffs)); }
 
-CIplImage* TakeKeptCopy(const std::string& tiff) { return ProcessOwned<Kept>().TakeCopy(tiff); }
+CImage* TakeKeptCopy(const std::string& tiff) { return ProcessOwned<Kept>().TakeCopy(tiff); }
 
-CIplImage* TakeKeptCopyOfFile(const std::string& path) {
+CImage* TakeKeptCopyOfFile(const std::string& path) {
   Kept& kept = ProcessOwned<Kept>();
   if (kept.Empty()) return nullptr;  // the file is not read for nothing
   const std::optional<std::string> bytes = zt::files::ReadFile(path, nullptr, kKeptFileBytes);

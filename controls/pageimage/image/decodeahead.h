@@ -17,6 +17,7 @@
 
 namespace ZNDImage {
 
+class CImage;
 class CIplImage;
 
 // page from 0, of a file whose page the caller found bilevel (a page of
@@ -41,15 +42,17 @@ void DropDecodedAhead();
 constexpr std::size_t kKeptPages = 3;
 constexpr std::size_t kKeptPageBytes = 64u << 20;
 void KeepDecoded(std::vector<std::string> tiffs);
-// A copy of the kept page of exactly these bytes, waiting for its decode
+// The kept page of exactly these bytes, as the page view shows a 1-bit
+// page (MakeBilevelGray, set bits white; its copy of the bits is its own
+// once a pixel of it changes), waiting for its decode
 // if it is under way, or decoding it here if that has not begun (it is
 // kept then too); one reference, the caller's.  Null when no such page is
 // kept, or it is not a bilevel page that can be read.
-CIplImage* TakeKeptCopy(const std::string& tiff);
+CImage* TakeKeptCopy(const std::string& tiff);
 // The same for the bytes of a file (of at most kKeptFileBytes); the file
 // is read only while some page is kept.
 constexpr std::size_t kKeptFileBytes = 16u << 20;
-CIplImage* TakeKeptCopyOfFile(const std::string& path);
+CImage* TakeKeptCopyOfFile(const std::string& path);
 // Whether a page of these bytes is kept, decoded or to be decoded.
 bool IsKeptDecoded(const std::string& tiff);
 void DropKeptDecoded();

@@ -30,12 +30,6 @@ CIplImage* CreateImageFromFileName(const char* path, int type, uint32_t page,
       if (error != nullptr) error->clear();
       return ahead;
     }
-    if (page == 0) {
-      if (CIplImage* kept = TakeKeptCopyOfFile(path)) {
-        if (error != nullptr) error->clear();
-        return kept;
-      }
-    }
   }
   CIplImage* image = nullptr;
   {

@@ -139,18 +139,16 @@ TEST_F(DecodeAheadTest, KeptPagesAreFoundByTheirBytesAndOnlyWhileKept) {
   EXPECT_TRUE(IsKeptDecoded(bytes[1]));
   EXPECT_FALSE(IsKeptDecoded(bytes[3])) << "at most kKeptPages";
   EXPECT_EQ(TakeKeptCopy("not a picture"), nullptr);
+  // As the page view shows the page: the grey picture of its bits.
+  auto bitsOf = [](CImage* shown) { return ToRows(ImageRef(shown->ConvertToBW(true)).get()); };
   for (int turn = 0; turn < 2; ++turn) {
     ImageRef kept(TakeKeptCopy(bytes[1]));
     ASSERT_TRUE(kept) << turn;
-    EXPECT_EQ(
-        ToRows(kept.get()),
-        ToRows(ImageRef(CreateImageFromFile(*std::make_unique<CMemFile>(bytes[1]), 1, 0)).get()));
+    EXPECT_EQ(kept->GetBitsPerPixel(), 8);
+    EXPECT_EQ(bitsOf(kept.get()), Decoded(files[1])) << turn;
     kept->FillRect(0, 0, 60, 22, 0);  // the caller's copy, not the kept page
+    EXPECT_NE(bitsOf(kept.get()), Decoded(files[1]));
   }
-  ImageRef fromFile(CreateImageFromFileName(files[1].c_str(), 0, 0));
-  ImageRef again(TakeKeptCopy(bytes[1]));
-  ASSERT_TRUE(again);
-  EXPECT_EQ(ToRows(fromFile.get()), ToRows(again.get()));
   KeepDecoded({bytes[3], bytes[4]});
   EXPECT_FALSE(IsKeptDecoded(bytes[1]));
   EXPECT_EQ(TakeKeptCopy(bytes[1]), nullptr);
