@@ -36,6 +36,9 @@ namespace {
 
 WindowState& S() { return ProgramWindowState(); }
 
+// The page image control's zoom quality while the window shows a picture.
+constexpr int16_t kShownImageQuality = 2;
+
 // The page image control's events, on to the window's handlers.
 class ImageSink : public Docuvant::DocuvantEvents {
  public:
@@ -141,6 +144,9 @@ frmChildDoc::Impl::Impl(frmChildDoc& w, const docwindow::Neighbours& n)
   image = std::make_unique<Docuvant::CDocuvantCtrl>();
   image->SetUserMode(true);
   image->CreateControlWindow(w, "ImageControl");
+  // The quality every activation sets: set before the first paint, the
+  // first activation finds it and does not paint the page a second time.
+  image->put_ImageQuality(kShownImageQuality);
   imagePrint = std::make_unique<Docuvant::CDocuvantCtrl>();
   imagePrint->SetUserMode(true);
   imageSink = std::make_shared<ImageSink>(w);
@@ -608,7 +614,7 @@ void frmChildDoc::OnActivate() {
   step([&] {
     if (IsDisplayingPicture()) {
       n_.Ocr().InvalidatePageCaches();
-      d_->image->put_ImageQuality(2);
+      d_->image->put_ImageQuality(kShownImageQuality);
       d_->pageEvents.HighlightImageSelection(0);
       if (doc_) doc_->bDisplayingColor = false;  // the colour layer is not shown yet
     } else {

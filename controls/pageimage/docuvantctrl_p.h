@@ -237,6 +237,9 @@ struct CDocuvantCtrl::Impl final : public zt::forms::HostedControlHandler,
   // soleHolder: the caller holds the only reference to image and changes
   // it no more, so a 1-bit page may keep its bits without a copy.
   void SetPageImage(ZNDImage::CImage* image, bool soleHolder = false);
+  // The grey picture of a page's bits, made as SetPageImage makes it from
+  // a 1-bit page (a kept page's), shown as that page.
+  void SetShownBilevel(ZNDImage::CImage* gray);
   ZNDImage::CImage* ImageForExport() const;  // a new reference
   void TellSlaves();
 

@@ -8,6 +8,7 @@
 
 #include "controls/pageimage/docuvantctrl_p.h"
 #include "controls/pageimage/image/bilevelgray.h"
+#include "controls/pageimage/image/decodeahead.h"
 #include "controls/pageimage/image/imagecreate.h"
 #include "controls/pageimage/image/imagefile.h"
 #include "controls/pageimage/image/tiffio.h"
@@ -95,6 +96,25 @@ void CDocuvantCtrl::Impl::SetPageImage(ZNDImage::CImage* given, bool soleHolder)
     }
     image = std::move(held);
   }
+  changes->image = true;
+  if (window) {
+    RecomputeScrollBars();
+    Invalidate();
+  }
+}
+
+void CDocuvantCtrl::Impl::SetShownBilevel(ZNDImage::CImage* gray) {
+  image.reset();
+  DropCache();
+  gray->AddRef();
+  image = ZNDImage::ImageRef(gray);
+  const int resolution = gray->GetResolution();
+  if (resolution != 0) {
+    pictureDpi = ToShort(resolution);
+  } else if (pictureDpi == 0) {
+    pictureDpi = 300;
+  }
+  twoColour = true;
   changes->image = true;
   if (window) {
     RecomputeScrollBars();
@@ -200,6 +220,14 @@ HRESULT CDocuvantCtrl::SetPictureFromFilePage(const std::string& fileName, int32
   if (page < 0) return E_INVALIDARG;
   return Invoke("CDocuvantCtrl::SetPictureFromFilePage", [&] {
     d_->WaitForGuard();
+    if (page == 0) {
+      // A page kept decoded for this turn, found by the file's bytes.
+      ZNDImage::ImageRef kept(ZNDImage::TakeKeptCopyOfFile(fileName));
+      if (kept) {
+        d_->SetShownBilevel(kept.get());
+        return;
+      }
+    }
     ZNDImage::ImageRef loaded;
     try {
       loaded.reset(ZNDImage::CreateImageFromFileName(fileName.c_str(), 0,

@@ -441,6 +441,8 @@ void HostedControl::UpdateWindow() {
   v->repaint(v->dirty);
 }
 
+bool HostedControl::HasInvalidArea() const { return !window_->viewport->dirty.isEmpty(); }
+
 void HostedControl::SetScrollRange(ScrollBarKind bar, const ScrollRange& range, bool redraw) {
   const bool wasShown = window_->BarShown(bar == ScrollBarKind::Vertical ? 1 : 0);
   window_->Range(bar) = range;

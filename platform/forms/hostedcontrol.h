@@ -148,6 +148,8 @@ class HostedControl : public Control {
   void Invalidate(const gdi::Rect* area = nullptr, bool erase = false);
   // Paints what is invalid now.
   void UpdateWindow();
+  // Whether some of the client area is invalid and not yet painted.
+  bool HasInvalidArea() const;
 
   void SetScrollRange(ScrollBarKind bar, const ScrollRange& range, bool redraw = true);
   ScrollRange GetScrollRange(ScrollBarKind bar) const;

@@ -4,7 +4,10 @@
 
 #include <sys/stat.h>
 
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/common/tagproplist.h"
 #include "app/documents/model/docwindows.h"
@@ -16,6 +19,7 @@
 #include "outside/docstore/section.h"
 #include "outside/richtext/textdocument.h"
 #include "platform/core/errors.h"
+#include "platform/core/eventloop.h"
 #include "platform/core/notices.h"
 
 namespace fileModule {
@@ -59,6 +63,34 @@ std::string PlaceholderPicture() {
   if (docs.uiLanguage == "French") return docs.programFolder + "/No Images French.tif";
   if (docs.uiLanguage == "Dutch") return docs.programFolder + "/No Images Dutch.tif";
   return docs.programFolder + "/No Images.tif";
+}
+
+// The pictures of the pages around the one shown, kept decoded so that a
+// turn to the next page, or back, only paints: the next first, then the
+// one before, then the one shown.  Asked once the page is painted (a later
+// turn of the loop), and only while that page is still the one shown.
+void KeepNeighboursDecoded(int16_t tag, const std::shared_ptr<zt::docstore::Page>& shown) {
+  auto keep = [tag, page = std::weak_ptr<zt::docstore::Page>(shown)] {
+    zt::Guard("KeepNeighboursDecoded", [&] {
+      DocModel* doc = app::Docs().Doc(tag);
+      const auto current = page.lock();
+      if (!doc || !current || doc->CurrentPage() != current || !doc->CurrentSection) return;
+      const auto pages = doc->CurrentSection->Pages();
+      const int32_t at = current->PageNumber(), count = pages->Count();
+      std::vector<std::string> tiffs;
+      for (const int32_t n : {at + 1, at - 1, at}) {
+        if (n < 1 || n > count) continue;
+        const auto p = pages->Item(n);
+        if (p->ContainsTextPicture()) tiffs.push_back(p->DecompressCPCTextBitmapToPicture());
+      }
+      app::pictures::KeepPagesDecoded(std::move(tiffs));
+    });
+  };
+  if (zt::EventLoop* ui = zt::EventLoop::UiOrNull()) {
+    ui->Post(std::move(keep), "KeepNeighboursDecoded");
+  } else {
+    keep();
+  }
 }
 
 void ShowText(DocModel& doc, DisplayKind kind) {
@@ -138,6 +170,7 @@ bool DisplayTextPicture(int16_t tag, const std::string& fileIn, const std::strin
       const std::string temp = doc.CurrentPage()->CopyTextPictureFromPage();
       shown = doc.View().ShowPicture(temp, 1, firstDisplay);
       SafeKill(temp);
+      if (shown) KeepNeighboursDecoded(tag, doc.CurrentPage());
     } else {
       doc.View().ClearPicture();
     }

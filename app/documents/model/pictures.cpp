@@ -2,6 +2,7 @@
 #include "app/documents/model/pictures.h"
 
 #include <optional>
+#include <utility>
 
 #include "controls/pageimage/image/decodeahead.h"
 #include "controls/pageimage/image/imagecreate.h"
@@ -68,6 +69,8 @@ bool IsDecodingAhead(const std::string& tiffPath, int32_t page) {
 }
 
 void DropPageDecodedAhead() { ZNDImage::DropDecodedAhead(); }
+
+void KeepPagesDecoded(std::vector<std::string> tiffs) { ZNDImage::KeepDecoded(std::move(tiffs)); }
 
 int CountPages(const std::string& tiffPath) { return ProbedFacts(tiffPath).pages; }
 

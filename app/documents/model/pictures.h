@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace app::pictures {
 
@@ -21,6 +22,10 @@ void DecodeFirstPageAhead(const std::string& tiffPath);
 bool IsDecodingAhead(const std::string& tiffPath, int32_t page);
 // Lets go of a page decoded ahead that no page view took.
 void DropPageDecodedAhead();
+// Keeps these page pictures (each a whole one-page TIFF file's bytes)
+// decoded for the page view, in this order; the ones kept before and not
+// named here are let go (ZNDImage::KeepDecoded).
+void KeepPagesDecoded(std::vector<std::string> tiffs);
 int CountPages(const std::string& tiffPath);
 int BitsPerPixel(const std::string& tiffPath, int32_t page);
 // Whether a TIFF file holds one page and that page is black and white,

@@ -16,6 +16,7 @@
 #include <sched.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -31,12 +32,19 @@
 #endif
 
 #include "app/documents/model/docwindows.h"
+#include "app/documents/model/filemodule.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/docwindowseams.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/tests/nullseams.h"
 #include "app/modes/commandstate.h"
 #include "controls/pageimage/docuvantctrl.h"
+#include "controls/pageimage/image/decodeahead.h"
+#include "controls/pageimage/image/imagecreate.h"
+#include "outside/docstore/document.h"
+#include "outside/docstore/page.h"
+#include "outside/docstore/pagivane.h"
+#include "outside/docstore/section.h"
 #include "outside/commandbar/catalogue.h"
 #include "outside/commandbar/tavrix.h"
 #include "platform/forms/hostedcontrol.h"
@@ -49,8 +57,8 @@ namespace {
 
 // A scanned page of text: lines of words of many widths, each word's ink
 // broken by a little texture, as G4 meets it in a real scan (about 120 KB).
-std::string PageTiff(const std::string& dir) {
-  const std::string path = dir + "/page.tif";
+std::string PageTiff(const std::string& dir, unsigned seed = 1) {
+  const std::string path = dir + "/page" + std::to_string(seed) + ".tif";
   TIFF* t = TIFFOpen(path.c_str(), "w");
   const int w = 2550, h = 3300;
   TIFFSetField(t, TIFFTAG_IMAGEWIDTH, w);
@@ -64,7 +72,7 @@ std::string PageTiff(const std::string& dir) {
   TIFFSetField(t, TIFFTAG_YRESOLUTION, 300.0);
   TIFFSetField(t, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
   std::vector<uint8_t> row(static_cast<std::size_t>((w + 7) / 8));
-  std::mt19937 random(1);
+  std::mt19937 random(seed);
   std::vector<std::pair<int, int>> words;  // byte ranges of this line's words
   for (int y = 0; y < h; ++y) {
     const int within = (y - 300) % 75;
@@ -152,6 +160,84 @@ void BM_OpenPageToFirstPaint(benchmark::State& state) {
   app::SetActiveTB(nullptr);
 }
 BENCHMARK(BM_OpenPageToFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(zt::testing::BenchRounds(20));
+
+// A page turn in a document of such pages, each its own, from the next-page
+// command to the page image painted, in a document window at its default
+// fit.  Each round turns once with the pages beside the one shown kept
+// decoded, as the window keeps them, and once with none kept (each turn
+// decodes its page), interleaved; the counters give the median of each.
+// Between turns, outside the timing, the page kept for the next turn is
+// let finish, as it would while the user reads.
+void BM_PageTurn(benchmark::State& state) {
+  zt::forms::Runtime::Start();
+  const std::string dir = zt::testing::MakeTempDir("pageturn");
+  ::mkdir((dir + "/user").c_str(), 0700);
+  ::mkdir((dir + "/temp").c_str(), 0700);
+  zt::testing::RecordedNotices notices;
+  notices.answer = [](const zt::Notice&) { return zt::mb::kAnswerNo; };
+  app::ScopedDocuments docs(dir + "/user", dir + "/temp");
+  zt::commandbar::Tavrix bar{zt::commandbar::ReadCatalogue(ZT_CATALOGUE_FILE)};
+  app::SetActiveTB(&bar);
+  const docwindow::TestNeighbours neighbours;
+  docwindow::DocumentWindows windows(neighbours, nullptr);
+  constexpr int kPages = 12;
+  const std::string book = dir + "/user/book.znd";
+  {
+    zt::docstore::Pagivane store;
+    auto made = store.CreateDocument();
+    auto pages = made->RootSection()->Pages();
+    for (unsigned i = 1; i <= kPages; ++i) pages->Add()->CopyTextPictureToPage(PageTiff(dir, i), false);
+    made->SetFileName(book);
+    made->SaveFile();
+  }
+  const int16_t kind = windows.OpenDocument(book);
+  const int16_t tag = docs->ActiveDocTag();
+  frmChildDoc* w = kind > 0 ? docwindow::Window(tag) : nullptr;
+  if (!w) {
+    state.SkipWithError("the document did not open");
+    app::SetActiveTB(nullptr);
+    return;
+  }
+  zt::gdi::Bitmap screen;
+  auto& control = *w->ImageControl().Window();
+  auto turn = [&] {
+    app::DocModel& doc = *docs->Doc(tag);
+    const int32_t at = doc.CurrentPage()->PageNumber();
+    const auto start = std::chrono::steady_clock::now();
+    fileModule::GoToPage(tag, at == kPages ? 1 : at + 1);
+    control.PaintInto(screen);
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  };
+  auto settle = [&] {
+    zt::forms::Runtime::DoEvents();  // the pages beside it are asked for
+    app::DocModel& doc = *docs->Doc(tag);
+    const int32_t at = doc.CurrentPage()->PageNumber();
+    const auto next = doc.CurrentSection->Pages()->Item(at == kPages ? 1 : at + 1);
+    ZNDImage::ImageRef waited(ZNDImage::TakeKeptCopy(next->DecompressCPCTextBitmapToPicture()));
+  };
+  settle();
+  std::vector<double> kept, decoded;
+  for (auto _ : state) {
+    kept.push_back(turn());
+    state.PauseTiming();
+    ZNDImage::DropKeptDecoded();
+    state.ResumeTiming();
+    decoded.push_back(turn());
+    state.PauseTiming();
+    settle();
+    state.ResumeTiming();
+  }
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+  };
+  state.counters["kept_median_ms"] = median(kept);
+  state.counters["decoded_median_ms"] = median(decoded);
+  windows.CloseDocument(tag);
+  zt::forms::Runtime::DoEvents();
+  app::SetActiveTB(nullptr);
+}
+BENCHMARK(BM_PageTurn)->Unit(benchmark::kMillisecond)->Iterations(zt::testing::BenchRounds(60));
 
 // The measure of the open: the same page's G4 decode alone, by libtiff
 // into a buffer of its rows.  Target: the open at most twice this.

@@ -14,6 +14,7 @@
 
 #include "app/core/usersettings.h"
 #include "app/docwindow/documentwindows.h"
+#include "app/documents/model/filemodule.h"
 #include "app/docwindow/docstatefacts.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/frmchilddoc_p.h"
@@ -24,6 +25,11 @@
 #include "app/frameface/frameface.h"
 #include "controls/pageimage/annotations/annotationfactory.h"
 #include "controls/pageimage/docuvantctrl.h"
+#include "controls/pageimage/image/decodeahead.h"
+#include "controls/pageimage/image/imagecreate.h"
+#include "controls/pageimage/image/imagefile.h"
+#include "outside/docstore/page.h"
+#include "outside/docstore/section.h"
 #include "app/documents/model/tests/docfixture.h"
 #include "platform/core/errors.h"
 #include "platform/core/eventloop.h"
@@ -105,6 +111,17 @@ class ChildDocTest : public ::testing::Test {
     const std::string path = user + "/" + name;
     doctest::WriteTiff(path, pages, 400, 600);
     return path;
+  }
+  // A picture document of three pages, all of them in: the pages after
+  // the first enter on later turns of the loop.
+  frmChildDoc& OpenBook() {
+    frmChildDoc& w = Open(Tiff("book.tif", 3));
+    const app::DocModel* doc = (*docs)->Doc(w.DocTag());
+    for (int turn = 0; turn < 1000 && doc->CurrentSection->Pages()->Count() < 3; ++turn)
+      zt::forms::Runtime::DoEvents();
+    EXPECT_EQ(doc->CurrentSection->Pages()->Count(), 3);
+    fileModule::GoToPage(w.DocTag(), 1);  // the last page in is the one shown
+    return w;
   }
   std::string Rtf(const std::string& name, const std::string& text) {
     const std::string path = user + "/" + name;
@@ -870,6 +887,81 @@ TEST_F(ChildDocTest, ThePageImageControlsEventsReachTheTools) {
   EXPECT_TRUE(fakes.Saw("MouseSelection(1,781,93,0)"));
   EXPECT_TRUE(fakes.Saw("MouseSelection(2,781,93,0)"));
   EXPECT_TRUE(fakes.Saw("ReadingMouseUp(1,5)"));
+}
+
+// A page as it shows: the ink of the pixels that tell the fixture's pages
+// apart (its page p sets bit 0 of each row's first byte when p is odd, bit
+// 1 when p & 2), and the picture's size.
+std::string Shown(frmChildDoc& w) {
+  int32_t a = 0, b = 0;
+  w.ImageControl().GetPixelColor(6, 0, a);
+  w.ImageControl().GetPixelColor(7, 0, b);
+  return std::to_string(w.ImageWidth()) + (a == 0 ? "#" : ".") + (b == 0 ? "#" : ".");
+}
+
+// A page turn shows the page turned to and asks for its paint, whether it
+// goes forward or back, and whether the page was kept decoded for the turn
+// or not.
+TEST_F(ChildDocTest, EachPageTurnShowsItsPageAndAsksForItsPaint) {
+  frmChildDoc& w = OpenBook();
+  const int16_t tag = w.DocTag();
+  zt::forms::HostedControl* window = w.ImageControl().Window();
+  ASSERT_NE(window, nullptr);
+  const std::string first = Shown(w);
+  fileModule::GoToNextPage(tag);
+  const std::string second = Shown(w);
+  EXPECT_NE(second, first);
+  for (const char* turn : {"back", "next", "next", "back", "back"}) {
+    zt::forms::Runtime::DoEvents();  // the neighbours are kept decoded
+    window->UpdateWindow();
+    ASSERT_FALSE(window->HasInvalidArea());
+    const bool back = std::string(turn) == "back";
+    const int32_t from = (*docs)->Doc(tag)->CurrentPage()->PageNumber();
+    back ? fileModule::GoToPreviousPage(tag) : fileModule::GoToNextPage(tag);
+    EXPECT_EQ((*docs)->Doc(tag)->CurrentPage()->PageNumber(), from + (back ? -1 : 1)) << turn;
+    EXPECT_TRUE(window->HasInvalidArea()) << turn << " from page " << from;
+  }
+  EXPECT_EQ(Shown(w), first);
+  fileModule::GoToNextPage(tag);
+  EXPECT_EQ(Shown(w), second);
+}
+
+// A page kept decoded for the next turn is never shown once its picture
+// changed: a rotation or an edit stores another picture, which is read.
+TEST_F(ChildDocTest, APageKeptForTheNextTurnIsReadAgainOnceItsPictureChanged) {
+  frmChildDoc& w = OpenBook();
+  const int16_t tag = w.DocTag();
+  fileModule::GoToNextPage(tag);
+  zt::forms::Runtime::DoEvents();
+  const auto next = (*docs)->Doc(tag)->CurrentSection->Pages()->Item(3);
+  ASSERT_TRUE(ZNDImage::IsKeptDecoded(next->DecompressCPCTextBitmapToPicture()))
+      << "the next page is kept decoded";
+  // The next page turned a quarter, as a rotation stores it: wider, and
+  // with other ink.
+  const std::string turned = user + "/turned.tif";
+  doctest::WriteTiff(turned, 2, 600, 400);
+  const std::string one = user + "/one.tif";
+  {
+    ZNDImage::ImageRef second(ZNDImage::CreateImageFromFileName(turned.c_str(), 0, 1));
+    ZNDImage::CDiskFile file(one, ZNDImage::CDiskFile::Mode::Create);
+    second->SaveAsTIFF(file);
+  }
+  next->CopyTextPictureToPage(one, false);
+  fileModule::GoToNextPage(tag);
+  EXPECT_EQ(Shown(w), "600.#");
+}
+
+// The window's first paint is its only whole paint of the page: its first
+// activation asks for none.
+TEST_F(ChildDocTest, TheFirstActivationDoesNotPaintThePageAgain) {
+  frmChildDoc& w = Open(Tiff("page.tif"));
+  zt::forms::Runtime::DoEvents();
+  zt::forms::HostedControl* window = w.ImageControl().Window();
+  ASSERT_NE(window, nullptr);
+  window->UpdateWindow();
+  ASSERT_FALSE(window->HasInvalidArea());
+  w.OnActivate();
+  EXPECT_FALSE(window->HasInvalidArea());
 }
 
 }  // namespace

@@ -1,12 +1,16 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "controls/pageimage/image/decodeahead.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <utility>
+#include <vector>
 
+#include "controls/pageimage/image/bilevelgray.h"
 #include "controls/pageimage/image/imagecreate.h"
 #include "controls/pageimage/image/imagefile.h"
 #include "controls/pageimage/image/processowned.h"
@@ -23,7 +27,8 @@ namespace {
 // for pages it knows to be bilevel: a page of another depth is read, then
 // dropped.  A file changed while it is read has another stamp by the time
 // the page is taken.
-CIplImage* Decode(const std::string& path, uint32_t page, std::optional<zt::files::FileStamp>& stamp) {
+CIplImage* Decode(const std::string& path, uint32_t page,
+                  std::optional<zt::files::FileStamp>& stamp) {
   stamp = zt::files::StampOf(path);
   if (!stamp) return nullptr;
   CIplImage* image = nullptr;
@@ -127,9 +132,159 @@ class Ahead {
   zt::Thread decoder_;
 };
 
+// The pages kept decoded for the turns to come.  Entries are shared with
+// the decoder while it decodes one: a request that drops an entry under
+// way only lets the decoder's result go when it ends.
+class Kept {
+ public:
+  void Keep(std::vector<std::string> tiffs) {
+    std::lock_guard<std::mutex> guard(lock_);
+    std::vector<std::shared_ptr<Entry>> next;
+    for (std::string& tiff : tiffs) {
+      if (next.size() == kKeptPages) break;
+      if (tiff.empty() || Find(next, tiff)) continue;
+      std::shared_ptr<Entry> entry = Find(entries_, tiff);
+      if (!entry) {
+        entry = std::make_shared<Entry>();
+        entry->tiff = std::move(tiff);
+      }
+      next.push_back(std::move(entry));
+    }
+    for (const auto& old : entries_)
+      if (std::find(next.begin(), next.end(), old) == next.end()) old->Let();
+    entries_ = std::move(next);
+    if (!decoder_.Joinable()) decoder_ = zt::Thread([this](zt::StopToken stop) { Run(stop); });
+    changed_.notify_all();
+  }
+
+  CImage* TakeCopy(const std::string& tiff) {
+    std::unique_lock<std::mutex> guard(lock_);
+    const std::shared_ptr<Entry> entry = Find(entries_, tiff);
+    if (!entry) return nullptr;
+    if (entry->state == Entry::kWaiting) {
+      // Not begun: decoded here, where it is wanted now, and kept.
+      Decode(guard, entry);
+    } else {
+      changed_.wait(guard, [&] { return entry->state != Entry::kDecoding; });
+    }
+    // The kept page stays for the turn back; the copy shares its bits,
+    // which neither changes.
+    return entry->image != nullptr ? entry->image->Clone() : nullptr;
+  }
+
+  bool Holds(const std::string& tiff) {
+    std::lock_guard<std::mutex> guard(lock_);
+    return Find(entries_, tiff) != nullptr;
+  }
+
+  bool Empty() {
+    std::lock_guard<std::mutex> guard(lock_);
+    return entries_.empty();
+  }
+
+  void Drop() { Keep({}); }
+
+ private:
+  struct Entry {
+    enum State { kWaiting, kDecoding, kDone };
+    std::string tiff;
+    State state = kWaiting;
+    CImage* image = nullptr;  // kDone: the page's grey picture of its bits, or null
+    void Let() {
+      if (image != nullptr) image->Release();
+      image = nullptr;
+    }
+    ~Entry() { Let(); }
+  };
+
+  static std::shared_ptr<Entry> Find(const std::vector<std::shared_ptr<Entry>>& in,
+                                     const std::string& tiff) {
+    for (const auto& e : in)
+      if (e->tiff == tiff) return e;
+    return nullptr;
+  }
+
+  void Run(const zt::StopToken& stop) {
+    std::unique_lock<std::mutex> guard(lock_);
+    while (!stop.StopRequested()) {
+      std::shared_ptr<Entry> entry;
+      auto waiting = [&] {
+        for (const auto& e : entries_)
+          if (e->state == Entry::kWaiting) {
+            entry = e;
+            return true;
+          }
+        return false;
+      };
+      if (!stop.WaitFor(guard, changed_, zt::kNoLimit, waiting)) continue;
+      // The wait lets go of the lock once more before it returns: the page
+      // may have been taken up by a reader, or let go, meanwhile.
+      if (entry->state != Entry::kWaiting ||
+          std::find(entries_.begin(), entries_.end(), entry) == entries_.end())
+        continue;
+      Decode(guard, entry);
+    }
+  }
+
+  // Decodes a waiting entry with the lock let go meanwhile; the page is
+  // kept only while the entry still is.
+  void Decode(std::unique_lock<std::mutex>& guard, const std::shared_ptr<Entry>& entry) {
+    entry->state = Entry::kDecoding;
+    guard.unlock();
+    CImage* image = nullptr;
+    try {
+      CMemFile file(entry->tiff);  // an entry never changes its bytes
+      ImageRef bits(CreateImageFromFile(file, 1, 0));
+      auto* ipl = dynamic_cast<CIplImage*>(bits.get());
+      if (ipl != nullptr && ipl->GetBitsPerPixel() == 1 &&
+          static_cast<std::size_t>(ipl->Kit().imageSize) <= kKeptPageBytes) {
+        ImageRef gray(MakeBilevelGray(ipl, true, true));
+        bits.reset();
+        // Only the grey picture of the bits shares them with its copies.
+        if (dynamic_cast<CBilevelGrayImage*>(gray.get()) != nullptr) {
+          gray->AddRef();
+          image = gray.get();
+        }
+      }
+    } catch (const std::exception&) {
+      // The reader asked for the page meets the failure itself.
+    }
+    guard.lock();
+    entry->state = Entry::kDone;
+    if (std::find(entries_.begin(), entries_.end(), entry) != entries_.end()) {
+      entry->image = image;
+    } else if (image != nullptr) {
+      image->Release();
+    }
+    changed_.notify_all();
+  }
+
+  std::mutex lock_;
+  std::condition_variable changed_;
+  std::vector<std::shared_ptr<Entry>> entries_;
+  zt::Thread decoder_;
+};
+
 }  // namespace
 
-void DecodeAhead(const std::string& path, uint32_t page) { ProcessOwned<Ahead>().Request(path, page); }
+void KeepDecoded(std::vector<std::string> tiffs) { ProcessOwned<Kept>().Keep(std::move(tiffs)); }
+
+CImage* TakeKeptCopy(const std::string& tiff) { return ProcessOwned<Kept>().TakeCopy(tiff); }
+
+CImage* TakeKeptCopyOfFile(const std::string& path) {
+  Kept& kept = ProcessOwned<Kept>();
+  if (kept.Empty()) return nullptr;  // the file is not read for nothing
+  const std::optional<std::string> bytes = zt::files::ReadFile(path, nullptr, kKeptFileBytes);
+  return bytes ? kept.TakeCopy(*bytes) : nullptr;
+}
+
+bool IsKeptDecoded(const std::string& tiff) { return ProcessOwned<Kept>().Holds(tiff); }
+
+void DropKeptDecoded() { ProcessOwned<Kept>().Drop(); }
+
+void DecodeAhead(const std::string& path, uint32_t page) {
+  ProcessOwned<Ahead>().Request(path, page);
+}
 
 CIplImage* TakeDecodedAhead(const std::string& path, uint32_t page) {
   return ProcessOwned<Ahead>().Take(path, page);

@@ -10,11 +10,14 @@
 // the file itself, as it would have.  One page is kept at a time: the next
 // DecodeAhead, or DropDecodedAhead, lets go of a page no one took.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace ZNDImage {
 
+class CImage;
 class CIplImage;
 
 // page from 0, of a file whose page the caller found bilevel (a page of
@@ -28,6 +31,31 @@ CIplImage* TakeDecodedAhead(const std::string& path, uint32_t page);
 // not yet taken: a take would find it or wait for it.
 bool IsDecodingAhead(const std::string& path, uint32_t page);
 void DropDecodedAhead();
+
+// The pages a page view may turn to next, kept decoded so that a turn
+// only paints: each is the whole of a one-page bilevel TIFF file (as the
+// document store holds a page's picture), decoded in the order given on a
+// thread of their own.  A page is found by its bytes alone, so a page
+// whose picture changed (an edit, a rotation) is never found and is read
+// anew.  Pages no longer named are let go; at most kKeptPages are kept,
+// each of at most kKeptPageBytes decoded (a larger one is not kept).
+constexpr std::size_t kKeptPages = 3;
+constexpr std::size_t kKeptPageBytes = 64u << 20;
+void KeepDecoded(std::vector<std::string> tiffs);
+// The kept page of exactly these bytes, as the page view shows a 1-bit
+// page (MakeBilevelGray, set bits white; its copy of the bits is its own
+// once a pixel of it changes), waiting for its decode
+// if it is under way, or decoding it here if that has not begun (it is
+// kept then too); one reference, the caller's.  Null when no such page is
+// kept, or it is not a bilevel page that can be read.
+CImage* TakeKeptCopy(const std::string& tiff);
+// The same for the bytes of a file (of at most kKeptFileBytes); the file
+// is read only while some page is kept.
+constexpr std::size_t kKeptFileBytes = 16u << 20;
+CImage* TakeKeptCopyOfFile(const std::string& path);
+// Whether a page of these bytes is kept, decoded or to be decoded.
+bool IsKeptDecoded(const std::string& tiff);
+void DropKeptDecoded();
 
 }  // namespace ZNDImage
 

@@ -7,12 +7,14 @@
 #include "controls/pageimage/image/imagefile.h"
 #include "controls/pageimage/image/splitwork.h"
 #include "controls/pageimage/image/tests/imagetesting.h"
+#include "platform/core/files.h"
 #include "platform/core/thread.h"
 #include "platform/testing/testroots.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -28,7 +30,8 @@ void WritePage(const std::string& path, int bits, unsigned seed) {
   ImageRef page(MakeImage(bits, 61, 23, 300));
   std::mt19937 random(seed);
   for (int y = 0; y < 23; ++y)
-    for (int x = 0; x < 61; ++x) page->SetPixel(x, y, bits == 1 ? random() % 2 : random() & 0xFFFFFF);
+    for (int x = 0; x < 61; ++x)
+      page->SetPixel(x, y, bits == 1 ? random() % 2 : random() & 0xFFFFFF);
   CDiskFile file(path, CDiskFile::Mode::Create);
   page->SaveAsTIFF(file);
 }
@@ -45,7 +48,10 @@ class DecodeAheadTest : public ::testing::Test {
     page = dir + "/page.tif";
     WritePage(page, 1, 1);
   }
-  void TearDown() override { DropDecodedAhead(); }
+  void TearDown() override {
+    DropDecodedAhead();
+    DropKeptDecoded();
+  }
   std::string dir, page;
 };
 
@@ -117,11 +123,47 @@ TEST_F(DecodeAheadTest, PagesThatAreNotBilevelOrCannotBeReadAreLeftToTheReader) 
   EXPECT_THROW(CreateImageFromFileName(missing.c_str(), 0, 0), CFileException);
 }
 
+// The pages kept for the turns to come are found by their bytes alone:
+// a kept page is handed over as a copy (kept for the turn back), a page
+// let go, or one of other bytes, is read as it would have been, and a
+// colour or unreadable picture is not kept.
+TEST_F(DecodeAheadTest, KeptPagesAreFoundByTheirBytesAndOnlyWhileKept) {
+  std::vector<std::string> files, bytes;
+  for (unsigned seed = 1; seed <= 5; ++seed) {
+    files.push_back(dir + "/kept" + std::to_string(seed) + ".tif");
+    WritePage(files.back(), seed == 5 ? 24 : 1, seed);
+    bytes.push_back(*zt::files::ReadFile(files.back()));
+  }
+  KeepDecoded({bytes[0], bytes[1], bytes[0], "not a picture", bytes[2], bytes[3]});
+  EXPECT_TRUE(IsKeptDecoded(bytes[0]));
+  EXPECT_TRUE(IsKeptDecoded(bytes[1]));
+  EXPECT_FALSE(IsKeptDecoded(bytes[3])) << "at most kKeptPages";
+  EXPECT_EQ(TakeKeptCopy("not a picture"), nullptr);
+  // As the page view shows the page: the grey picture of its bits.
+  auto bitsOf = [](CImage* shown) { return ToRows(ImageRef(shown->ConvertToBW(true)).get()); };
+  for (int turn = 0; turn < 2; ++turn) {
+    ImageRef kept(TakeKeptCopy(bytes[1]));
+    ASSERT_TRUE(kept) << turn;
+    EXPECT_EQ(kept->GetBitsPerPixel(), 8);
+    EXPECT_EQ(bitsOf(kept.get()), Decoded(files[1])) << turn;
+    kept->FillRect(0, 0, 60, 22, 0);  // the caller's copy, not the kept page
+    EXPECT_NE(bitsOf(kept.get()), Decoded(files[1]));
+  }
+  KeepDecoded({bytes[3], bytes[4]});
+  EXPECT_FALSE(IsKeptDecoded(bytes[1]));
+  EXPECT_EQ(TakeKeptCopy(bytes[1]), nullptr);
+  EXPECT_EQ(TakeKeptCopy(bytes[4]), nullptr) << "a colour page is left to the reader";
+  EXPECT_EQ(Decoded(files[4]).size(), 23u);
+  DropKeptDecoded();
+  EXPECT_FALSE(IsKeptDecoded(bytes[3]));
+}
+
 TEST(SplitWork, EveryBandRunsOnceAndTheFirstFailureReachesTheCaller) {
   for (const int count : {0, 1, 2, 9, 64}) {
     std::vector<std::atomic<int>> runs(static_cast<std::size_t>(count));
     RunBands(count, [&](int b) { ++runs[static_cast<std::size_t>(b)]; });
-    for (int b = 0; b < count; ++b) EXPECT_EQ(runs[static_cast<std::size_t>(b)].load(), 1) << count << " " << b;
+    for (int b = 0; b < count; ++b)
+      EXPECT_EQ(runs[static_cast<std::size_t>(b)].load(), 1) << count << " " << b;
   }
   // A failing band, whichever thread runs it; the bands not begun are
   // skipped, none runs twice.
