@@ -36,8 +36,10 @@ constexpr int kFindReceiverMs = 1500;
 constexpr int kRouterStartMs = 30000;
 // The router ends by itself when the job does not reach it by then.
 constexpr const char* kRouterStartLimit = "60000";
-// How long the receiver may take to confirm the end of the document.
-constexpr int kConfirmMs = 120000;
+// How long the receiver may take to confirm the end of the document: the
+// router confirms it once the printout has gone on, after watching a
+// program it started for it for up to 2 minutes.
+constexpr int kConfirmMs = 150000;
 // The operation policy of CUPS' default configuration that makes every job
 // authenticate.
 constexpr const char* kAuthenticatedPolicy = "authenticated";
@@ -339,7 +341,9 @@ int RunBackend(int argc, char** argv) {
   driver.Close();
   if (!confirmed) {
     Log("ERROR", "The printout did not reach its receiver: " + driver.Error());
-    return kBackendCancel;
+    // A printout kept because its program died is a job that failed (the
+    // queue's policy aborts it), not one the user cancelled.
+    return driver.EndStatus() == transmuto::kEndNotTaken ? kBackendFailed : kBackendCancel;
   }
   return ok ? kBackendOk : kBackendCancel;
 }

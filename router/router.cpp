@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "controls/conversion/colourreduction.h"
+#include "controls/conversion/crosssessionmessagechannel.h"
 #include "controls/conversion/pagetiffappender.h"
 #include "controls/conversion/virtualprinterreceiver.h"
 #include "platform/core/atomicfile.h"
@@ -185,7 +186,11 @@ struct CRouter::Impl {
   };
 
   Impl(RouterDesktop& d, zt::EventLoop* l)
-      : desktop(d), loop(l ? *l : zt::EventLoop::Ui()), receiver(*this, &loop) {}
+      : desktop(d), loop(l ? *l : zt::EventLoop::Ui()), receiver(*this, &loop) {
+    // The print job is done only when the printout has gone on: the driver
+    // tells the spooler when a program started for it died without it.
+    receiver.HoldEndConfirmation(true);
+  }
 
   RouterDesktop& desktop;
   zt::EventLoop& loop;
@@ -208,9 +213,15 @@ struct CRouter::Impl {
   std::vector<Started> watched;
   zt::TimerId watchTimer = 0;
   int64_t watchedMs = 0;
+  bool notTaken = false;  // a program started for the printout died without it
+
+  // Tells the driver, and so the spooler, how the printout went on; before
+  // anything waits for the user, who may take longer than the driver waits.
+  void Confirm() { receiver.ConfirmEnd(notTaken ? transmuto::kEndNotTaken : transmuto::kEndTaken); }
 
   void Tell(const std::string& text, const std::string& caption, int style) {
     if (desktop.HasScreen()) {
+      Confirm();
       desktop.ShowMessage(text, caption, style);
     } else {
       zt::Report(false, "Router: " + text);
@@ -218,6 +229,7 @@ struct CRouter::Impl {
   }
 
   void Finish() {
+    Confirm();
     finished = true;
     loop.Quit();
   }
@@ -325,6 +337,7 @@ struct CRouter::Impl {
       ReportProblem("Router.DocumentEnded", "the printout's command could not start: " + why);
     }
     if (desktop.HasScreen()) {
+      Confirm();  // the user has it
       if (const auto target = desktop.AskSavePath()) {
         std::string why;
         if (CopyFile(file, *target, &why)) {
@@ -374,6 +387,7 @@ struct CRouter::Impl {
       const bool taken = ::access(it->file.c_str(), F_OK) != 0 || RunningMainProgram() == it->pid;
       const bool ended = code != -1;
       if (!taken && ended && code != 0) {
+        notTaken = true;
         const std::string target = KeepInDocuments(it->file);
         if (!target.empty()) {
           zt::ipc::RecordKeptPrintout(target);
@@ -396,6 +410,7 @@ struct CRouter::Impl {
 
   void Ended(bool error) {
     handedTo.clear();
+    notTaken = false;
     if (error && !receiver.LastError().empty()) lastError = receiver.LastError();
     if (pages == 0) {
       Discard();

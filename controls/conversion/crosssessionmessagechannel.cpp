@@ -208,6 +208,19 @@ void CrossSessionMessageChannel::Acknowledge(uint32_t message, uint32_t status) 
   if (peer_->Send(EncodeChannelRecord(m), kAcknowledgeTimeoutMs) != Status::kOk) peer_.reset();
 }
 
+std::unique_ptr<zt::ipc::LocalConnection> CrossSessionMessageChannel::TakeWriter() {
+  if (role_ != Role::kReader) return nullptr;
+  return std::move(peer_);
+}
+
+void CrossSessionMessageChannel::ConfirmTo(zt::ipc::LocalConnection& writer, uint32_t message,
+                                           uint32_t status) {
+  ChannelMessage m;
+  m.message = message;
+  m.wParam = status;
+  writer.Send(EncodeChannelRecord(m), kAcknowledgeTimeoutMs);  // a writer gone has failed the job
+}
+
 void CrossSessionMessageChannel::DropWriter() {
   if (role_ == Role::kReader) peer_.reset();
 }

@@ -40,6 +40,12 @@ inline constexpr uint32_t kMessageCopyData = 74;
 inline constexpr uint32_t kMessageDocumentStarted = 2014;
 inline constexpr uint32_t kMessageDocumentEnded = 2015;
 inline constexpr const char* kVirtualPrinterChannel = "ZVP";
+// The status with which the reader confirms a document's end: the printout
+// was taken; the job was refused; the program started for the printout
+// ended without taking it (the printout is kept for the user).
+inline constexpr uint32_t kEndTaken = 0;
+inline constexpr uint32_t kEndRefused = 1;
+inline constexpr uint32_t kEndNotTaken = 2;
 
 struct ChannelMessage {
   uint32_t message = 0;
@@ -94,6 +100,11 @@ class CrossSessionMessageChannel {
   // not read is dropped).
   void Acknowledge(uint32_t message, uint32_t status);
   void DropWriter();
+  // The current writer, out of the channel: its last confirmation can be
+  // sent after the reader has closed (ConfirmTo).  Null without one.
+  std::unique_ptr<zt::ipc::LocalConnection> TakeWriter();
+  // Confirms message to a writer taken from a reader (bounded).
+  static void ConfirmTo(zt::ipc::LocalConnection& writer, uint32_t message, uint32_t status);
   bool HasWriter() const;
   // What a reader waits on with poll(2) for its next event.
   int WaitDescriptor() const;

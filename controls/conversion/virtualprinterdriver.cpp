@@ -94,8 +94,14 @@ bool VirtualPrinterDriver::EndDocument(bool aborted, int timeoutMs) {
   m.wParam = aborted ? 1 : 0;
   if (!channel_.Send(m, sendTimeoutMs_)) return Fail("");
   uint32_t status = 0;
+  endStatus_ = kEndRefused;
   if (!channel_.WaitReceived(kMessageDocumentEnded, timeoutMs, &status)) return Fail("");
-  if (status != 0) return Fail("the receiver refused the job");
+  endStatus_ = status;
+  if (status == kEndNotTaken)
+    return Fail(
+        "the program started for the printout ended without taking it; the printout "
+        "is kept in the documents folder");
+  if (status != kEndTaken) return Fail("the receiver refused the job");
   return true;
 }
 

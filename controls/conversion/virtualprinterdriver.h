@@ -35,11 +35,14 @@ class VirtualPrinterDriver {
   bool SendBilevelPage(int width, int height, const uint8_t* rows, std::size_t stride);
   // A page of any depth as one image (kept bottom-up or top-down as it is).
   bool SendPageImage(const DibPage& page);
-  // Ends the document and waits for the receiver to confirm it.
+  // Ends the document and waits for the receiver to confirm it: false, with
+  // the reason, when the receiver did not take the printout.
   bool EndDocument(bool aborted, int timeoutMs);
   void Close();
 
   const std::string& Error() const { return error_; }
+  // The receiver's status for the last document's end (kEndTaken, ...).
+  uint32_t EndStatus() const { return endStatus_; }
 
   // The raster commands of one 1-bit page (what SendBilevelPage sends).
   static std::string EncodeBilevelPage(int width, int height, const uint8_t* rows,
@@ -52,6 +55,7 @@ class VirtualPrinterDriver {
   int sendTimeoutMs_;
   CrossSessionMessageChannel channel_;
   std::string error_;
+  uint32_t endStatus_ = 0;
 };
 
 }  // namespace transmuto

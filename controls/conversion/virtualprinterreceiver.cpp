@@ -27,8 +27,6 @@ namespace {
 constexpr const char* kReceiverMutex = "ZNDL Virtual Printer Receiver Mutex";
 // How often the listener looks at its stop flag while it waits.
 constexpr int kListenerSliceMs = 100;
-// The status a writer hears when its job was refused.
-constexpr uint32_t kRefused = 1;
 
 }  // namespace
 
@@ -49,6 +47,9 @@ struct VirtualPrinterReceiver::Impl {
   zt::Thread listener;
   std::atomic<bool> stopListener{false};
   std::atomic<bool> dropWriter{false};
+  // The owner confirms a document's end itself, to the writer kept here.
+  std::atomic<bool> holdEnd{false};
+  std::unique_ptr<zt::ipc::LocalConnection> heldWriter;
   int wakeFd = -1;
 
   Impl(VirtualPrinterReceiver* s, zt::EventLoop& l)
@@ -121,6 +122,12 @@ struct VirtualPrinterReceiver::Impl {
   void EndDocument(bool error) {
     if (!running) return;
     inDocument = false;
+    if (holdEnd) {
+      // A writer still there waits for the confirmation (one that failed
+      // was refused and dropped already).
+      EndListener();
+      heldWriter = channel.TakeWriter();
+    }
     self->Stop();
     zt::Guard("VirtualPrinterReceiver.DocumentEnded", [&] { self->DocumentEnded(error); });
   }
@@ -190,7 +197,7 @@ struct VirtualPrinterReceiver::Impl {
       if (got == CrossSessionMessageChannel::Received::kBadRecord) {
         const std::string why = channel.Error();
         Forward([this, why] { Fail(why); });
-        channel.Acknowledge(0, kRefused);
+        channel.Acknowledge(0, kEndRefused);
         channel.DropWriter();
         writerInDocument = false;
         continue;
@@ -199,12 +206,12 @@ struct VirtualPrinterReceiver::Impl {
       if (m->message == kMessageDocumentStarted) writerInDocument = true;
       if (!Forward([this, m] { Handle(*m); })) break;
       if (dropWriter.exchange(false)) {
-        channel.Acknowledge(0, kRefused);
+        channel.Acknowledge(0, kEndRefused);
         channel.DropWriter();
         writerInDocument = false;
       } else if (m->message == kMessageDocumentEnded) {
         writerInDocument = false;
-        channel.Acknowledge(kMessageDocumentEnded, 0);
+        if (!holdEnd) channel.Acknowledge(kMessageDocumentEnded, kEndTaken);
       }
     }
   }
@@ -236,6 +243,7 @@ bool VirtualPrinterReceiver::Start(int mutexWaitMs) {
   if (d.running) return true;
   StopListener();
   d.lastError.clear();
+  d.heldWriter.reset();
   if (!d.TakeMutex(mutexWaitMs)) return false;
   bool inUse = false;
   if (!d.channel.OpenReader(kVirtualPrinterChannel, VirtualPrinterWriters(), &inUse)) {
@@ -280,6 +288,15 @@ void VirtualPrinterReceiver::ArmIdleTimer(int64_t ms) {
 }
 
 void VirtualPrinterReceiver::StopListener() { d_->EndListener(); }
+
+void VirtualPrinterReceiver::HoldEndConfirmation(bool hold) { d_->holdEnd = hold; }
+
+void VirtualPrinterReceiver::ConfirmEnd(uint32_t status) {
+  Impl& d = *d_;
+  if (!d.heldWriter) return;
+  CrossSessionMessageChannel::ConfirmTo(*d.heldWriter, kMessageDocumentEnded, status);
+  d.heldWriter.reset();
+}
 
 bool VirtualPrinterReceiver::IsRunning() const { return d_->running; }
 bool VirtualPrinterReceiver::InDocument() const { return d_->inDocument; }

@@ -17,8 +17,11 @@
 //
 // A job ends with DocumentEnded: normally, aborted by the driver, or with
 // an error when a record was bad or the driver went away in the middle
-// (LastError says which).  The carry-over of command bytes and the page are
-// emptied at every start and stop.
+// (LastError says which).  The driver hears that the document's end was
+// taken once it has been delivered, or, for an owner that holds the
+// confirmation, when the owner knows where the printout went (ConfirmEnd).
+// The carry-over of command bytes and the page are emptied at every start
+// and stop.
 
 #include <cstdint>
 #include <memory>
@@ -51,6 +54,12 @@ class VirtualPrinterReceiver {
   void ArmIdleTimer(int64_t ms);
   // Ends the listener thread (Stop does this too).
   void StopListener();
+  // With hold set, the end of a document is confirmed to the driver only by
+  // ConfirmEnd, after DocumentEnded; a driver never confirmed fails its job.
+  void HoldEndConfirmation(bool hold);
+  // Confirms the last document's end to its driver with a status of the
+  // channel (kEndTaken, kEndNotTaken); nothing when there is none to confirm.
+  void ConfirmEnd(uint32_t status);
 
   bool IsRunning() const;
   bool InDocument() const;

@@ -76,6 +76,28 @@ TEST_F(BackendTest, APdfReachesTheRunningRouterAndItsCommand) {
   EXPECT_LT(black, 2550 * 3300 / 50);  // ...on a white page
 }
 
+TEST_F(BackendTest, AJobWhoseStartedProgramDiesWithoutThePrintoutFails) {
+  // The program started for the printout aborts (no display) before it
+  // takes the file: the spooler must not hear that the job completed.
+  RouterSettings::SetRouterCommand(Scope::kMachine, "/bin/sh -c \"kill -ABRT $$\" %s");
+  zt::shell::Child routerProgram;
+  ASSERT_TRUE(routerProgram.Start({.args = {ZT_ROUTER_PROGRAM, "-r", "-to", "30000"}}));
+  ASSERT_TRUE(testing::WaitFor([&] { return fs::exists(ReaderPath()); }));
+
+  const std::string dir = zt::testing::MakeTempDir("diesjob");
+  transmuto::testing::WriteTextPdf(dir + "/job.pdf", {{"Page"}});
+  std::string log;
+  EXPECT_EQ(testing::RunBackendAsCups(dir + "/job.pdf", false, "", &log), kBackendFailed) << log;
+  EXPECT_NE(log.find("ERROR: The printout did not reach its receiver: the program started for "
+                     "the printout ended without taking it"),
+            std::string::npos)
+      << log;
+  EXPECT_TRUE(routerProgram.Wait(30000));
+  const std::vector<std::string> kept = zt::ipc::TakeKeptPrintouts();
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(ReadTiffPages(kept[0]).size(), 1u);
+}
+
 TEST_F(BackendTest, APostScriptJobOnStandardInputStartsTheRouterForTheRunningProgram) {
   // The router installed for this user; this test is the running program.
   zt::shell::Child install;

@@ -39,13 +39,17 @@ std::vector<uint8_t> Rows(int width, int height) {
   return rows;
 }
 
-// A job of bilevel pages, optionally aborted.
-std::function<void(VirtualPrinterDriver&)> Pages(int n, bool aborted = false) {
-  return [n, aborted](VirtualPrinterDriver& d) {
+// A job of bilevel pages, optionally aborted; the driver hears whether the
+// printout was taken (what it tells the spooler).
+std::function<void(VirtualPrinterDriver&)> Pages(int n, bool aborted = false, bool taken = true) {
+  return [n, aborted, taken](VirtualPrinterDriver& d) {
     ASSERT_TRUE(d.StartDocument());
     const auto rows = Rows(64, 16);
     for (int i = 0; i < n; ++i) ASSERT_TRUE(d.SendBilevelPage(64, 16, rows.data(), 8));
-    EXPECT_TRUE(d.EndDocument(aborted, 10000)) << d.Error();
+    EXPECT_EQ(d.EndDocument(aborted, 10000), taken) << d.Error();
+    if (!taken) {
+      EXPECT_NE(d.Error().find("ended without taking it"), std::string::npos) << d.Error();
+    }
     d.Close();
   };
 }
@@ -133,7 +137,7 @@ TEST_F(RouterTest, ACommandTakesItAndAVanishedUserCommandGivesWayToTheMachines) 
 TEST_F(RouterTest, AProgramStartedForThePrintoutThatDiesLeavesItInTheDocumentsAndSaysSo) {
   // Started without a display, the program aborts before it opens the file.
   RouterSettings::SetRouterCommand(Scope::kMachine, "/bin/sh -c \"kill -ABRT $$\" %s");
-  RunJob(Pages(2));
+  RunJob(Pages(2, false, false));
   EXPECT_EQ(router_->HandedTo(), "kept");
   ASSERT_EQ(router_->Outputs().size(), 1u);
   EXPECT_FALSE(fs::exists(router_->Outputs()[0]));

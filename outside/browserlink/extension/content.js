@@ -42,14 +42,19 @@
     segments = [];
     let text = "";
     let length = 0;
+    // The text's last two units: asking the text itself would flatten the
+    // growing string at each block, which takes minutes on a long page.
+    let tail = "";
     const add = (s, node) => {
       if (!s) return;
-      if (node) segments.push({ node, start: length, length: count(s) });
+      const n = count(s);
+      if (node) segments.push({ node, start: length, length: n });
       text += s;
-      length += count(s);
+      tail = (tail + s.slice(-2)).slice(-2);
+      length += n;
     };
     const lineBreak = () => {
-      if (length > 0 && !text.endsWith(BREAK)) add(BREAK, null);
+      if (length > 0 && tail !== BREAK) add(BREAK, null);
     };
     const walk = (el) => {
       for (let n = el.firstChild; n; n = n.nextSibling) {

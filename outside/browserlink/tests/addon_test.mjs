@@ -298,3 +298,17 @@ test("a notice from the background is shown in the page as text", () => {
   pg.message({ kind: "notice", text: "Zandrel Tessaly cannot be reached. <b>" });
   assert.deepEqual(pg.shown(), ["Zandrel Tessaly cannot be reached. <b>"]);
 });
+
+test("a long page's text is gathered at once", () => {
+  // 3000 paragraphs, about 330 kB: the text must not be copied again at
+  // each paragraph (a browser took minutes over a page of 760 kB).
+  const paragraphs = [];
+  for (let i = 0; i < 3000; i++)
+    paragraphs.push(new Element("P", "block", [new Text(`Paragraph ${i}: the quick brown fox jumps over the lazy dog, and reading aloud follows every word.`, i * 20, 0)]));
+  const started = performance.now();
+  const pg = pageScript(new Element("BODY", "block", paragraphs));
+  const took = performance.now() - started;
+  assert.equal(pg.text.split("\r\n").length, 3000);
+  assert.ok(pg.text.startsWith("Paragraph 0: the quick") && pg.text.endsWith("every word."));
+  assert.ok(took < 5000, `the text took ${Math.round(took)} ms`);
+});

@@ -45,8 +45,15 @@ await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
 const base = `http://127.0.0.1:${server.address().port}`;
 
 // ---- the browser, and its DevTools protocol over fds 3 and 4
-const args = ["--headless=new", "--remote-debugging-pipe", "--no-first-run", "--no-default-browser-check",
-  "--disable-gpu", "--disable-features=DisableLoadExtensionCommandLineSwitch",
+// A profile of its own in the fresh home, where Chromium's own profile is
+// (so the manifest goes where the program writes it), and no traffic of
+// the browser's own: only the page served here is fetched.
+const profile = path.join(home, ".config/chromium");
+if (fs.existsSync(profile) && fs.readdirSync(profile).length) throw new Error(`${profile} is not empty`);
+fs.mkdirSync(profile, { recursive: true });
+const args = ["--headless", "--remote-debugging-pipe", "--no-first-run", "--no-default-browser-check",
+  "--disable-gpu", "--disable-quic", "--disable-background-networking", "--disable-component-update",
+  "--disable-sync", `--user-data-dir=${profile}`, "--disable-features=DisableLoadExtensionCommandLineSwitch",
   `--load-extension=${extension}`, `--disable-extensions-except=${extension}`, "about:blank"];
 if (process.getuid() === 0) args.push("--no-sandbox"); // Chromium refuses root otherwise
 const logPath = path.join(home, "chromium.log");
@@ -107,22 +114,27 @@ try {
     (await send("Target.getTargets")).targetInfos.find((t) =>
       t.type === "service_worker" && t.url.startsWith(`chrome-extension://${EXTENSION_ID}/`)));
   const sw = (await send("Target.attachToTarget", { targetId: background.targetId, flatten: true })).sessionId;
+  // The background's own name for the extension API ("browser" in a
+  // Chromium of today, where "chrome" comes only a moment later), once its
+  // script has run.
+  await until("the add-on's background script", () => evaluate(sw,
+    `typeof api === "object" && typeof links === "object"`));
   const { targetId } = await send("Target.createTarget", { url: base + "/sentence" });
   const page = (await send("Target.attachToTarget", { targetId, flatten: true })).sessionId;
 
   const tabOf = (url) => until(`the tab of ${url}`, () => evaluate(sw,
-    `chrome.tabs.query({}).then((ts) => (ts.find((t) => t.url === ${JSON.stringify(url)} &&
+    `api.tabs.query({}).then((ts) => (ts.find((t) => t.url === ${JSON.stringify(url)} &&
        t.status === "complete") || {}).id || 0)`));
   // The page's script answers (its listener exists) once it runs.
   const scriptIn = (tabId) => until("the add-on's script in the page", () => evaluate(sw,
-    `chrome.tabs.sendMessage(${tabId}, { kind: "ping" }).then(() => true,
+    `api.tabs.sendMessage(${tabId}, { kind: "ping" }).then(() => true,
        (e) => !/Receiving end does not exist/.test(e.message))`));
   const shown = (start) => until(`the page's message "${start}"`, () => evaluate(page,
     `[...document.documentElement.children].map((e) => e.textContent || "")
        .find((t) => t.startsWith(${JSON.stringify(start)})) || ""`));
   const clearShown = () => evaluate(page,
     `[...document.documentElement.children].filter((e) => !e.id && e.tagName === "DIV").forEach((e) => e.remove())`);
-  const badge = (tabId) => evaluate(sw, `chrome.action.getBadgeText({ tabId: ${tabId} })`);
+  const badge = (tabId) => evaluate(sw, `api.action.getBadgeText({ tabId: ${tabId} })`);
   const linked = (tabId) => evaluate(sw, `links.has(${tabId})`);
 
   let tab = await tabOf(base + "/sentence");
