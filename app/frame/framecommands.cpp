@@ -17,7 +17,6 @@
 #include "app/frame/dispatchtable.h"
 #include "app/frame/docpropscommands.h"
 #include "app/frame/docwindowcommands.h"
-#include "app/frame/extractcommands.h"
 #include "app/frame/formatcommands.h"
 #include "app/frame/frameneighbours.h"
 #include "app/frame/frmabout.h"
@@ -356,7 +355,6 @@ void FillFrameCommands(frmMDI& frame) {
   FillDocWindowCommands(frame);
   FillMagnifierCommands(frame);
   FillFurtherCommands(frame);
-  FillExtractionCommands(frame);
   FillHelpCommands(frame);
   FillTextFormatCommands(frame);
   FillVoiceNoteCommands(frame);

@@ -338,21 +338,6 @@ class FrameVoiceNotes {
   virtual void RedrawAnchors(int16_t doc) = 0;
 };
 
-// The Extract dialogs and the default note options, as the frame's
-// commands open them on the active document.
-class FrameExtraction {
- public:
-  virtual ~FrameExtraction() = default;
-  virtual void ShowExtract() = 0;
-  virtual void ShowExtractText() = 0;
-  virtual void ShowNoteOptions() = 0;
-  // The colour options alone: flavor 1 for printing, 0 for extraction.
-  virtual void ShowHighlightOptions(int16_t flavor) = 0;
-  // Whether a highlight extraction runs; stop: it ends after the
-  // highlight in hand.
-  virtual bool ExtractionRunning(bool stop) = 0;
-};
-
 struct FrameNeighbours {
   docwindow::FrameDocuments& documents;
   pageview::FramePageView& view;
@@ -409,9 +394,6 @@ struct FrameNeighbours {
   pageview::FrameMagnifier* magnifier = nullptr;
   // Voice notes and bookmarks; null: their commands do nothing.
   FrameVoiceNotes* voiceNotes = nullptr;
-  // Extraction and the default note options; null: their commands do
-  // nothing.
-  FrameExtraction* extraction = nullptr;
   // The program's command registry, which the subsystems fill with their
   // commands; null: the frame's dispatcher keeps one of its own.
   app::CommandRegistry* commands = nullptr;

@@ -10,6 +10,8 @@
 #include "app/core/registrysettings.h"
 #include "app/core/speechhook.h"
 #include "app/core/users.h"
+#include "app/extraction/extractioncommands.h"
+#include "app/extraction/tests/nullports.h"
 #include "app/frame/commanddispatch.h"
 #include "app/frame/readcommands.h"
 #include "app/frame/tests/framefixture.h"
@@ -74,8 +76,8 @@ TEST_F(FrameCommandTest, CommandsSpeakAndHandOver) {
   EXPECT_EQ(app::ModalDialogDepth(), 0);
 }
 
-// The magnifier, the bubble and voice notes, the note options and the
-// online reference: each says what it does, after the page is prepared
+// The magnifier, the bubble and voice notes and the online reference:
+// each says what it does, after the page is prepared
 // ("Imaging.ImageViewChanged") where the command prepares it.
 TEST_F(FrameCommandTest, ViewNoteAndReferenceCommandsSayWhatTheyDo) {
   struct Magnifier final : pageview::FrameMagnifier {
@@ -104,21 +106,9 @@ TEST_F(FrameCommandTest, ViewNoteAndReferenceCommandsSayWhatTheyDo) {
       log.push_back("voice note in " + std::to_string(doc));
     }
   } voiceNotes{ran};
-  struct Extraction final : FrameExtraction {
-    std::vector<std::string>& log;
-    explicit Extraction(std::vector<std::string>& l) : log(l) {}
-    void ShowExtract() override {}
-    void ShowExtractText() override {}
-    void ShowNoteOptions() override {
-      log.push_back("frmStickyOptions " + std::to_string(app::ModalDialogDepth()));
-    }
-    void ShowHighlightOptions(int16_t) override {}
-    bool ExtractionRunning(bool) override { return false; }
-  } extraction{ran};
   fakes.neighbours.magnifier = &magnifier;
   fakes.neighbours.notes = &notes;
   fakes.neighbours.voiceNotes = &voiceNotes;
-  fakes.neighbours.extraction = &extraction;
   fakes.neighbours.online = &fakes.online;
   struct Case {
     const char* id;
@@ -158,10 +148,6 @@ TEST_F(FrameCommandTest, ViewNoteAndReferenceCommandsSayWhatTheyDo) {
        nullptr,
        {"Imaging.ImageViewChanged 2", "voice note in 2"},
        "Adding voice note"},
-      {"mnuStickyOptions",
-       nullptr,
-       {"Imaging.ImageViewChanged 2", "frmStickyOptions 1"},
-       "Showing note options dialog"},
   };
   for (const Case& c : cases) {
     docs.activeDoc = 2;
@@ -339,6 +325,9 @@ TEST_F(FrameCommandTest, EveryRowIsMarkedAsTheFrameAndTheSubsystemsFillIt) {
   Spelling::AddSpellingCommands(frame->Dispatcher().Registry(), fakes.spelling, spellingFrame,
                                 spellingDocuments);
   WPModule::AddPredictionCommands(frame->Dispatcher().Registry(), fakes.prediction);
+  Extraction::NullFrameExtraction extraction;
+  Extraction::NullExtractionCommandFrame extractionFrame;
+  Extraction::AddExtractionCommands(frame->Dispatcher().Registry(), extraction, extractionFrame);
   ReadControls read(*frame);
   std::vector<std::string> wrong;
   for (const auto* rows : {&MenuRows(), &ToolbarRows(), &FamilyRowTable()}) {
