@@ -188,10 +188,10 @@ struct Program {
     frameNeighbours.notes = &notes;
     frameNeighbours.voiceNotes = &voiceNotes;
     frameNeighbours.magnifier = &magnifier;
-    frameNeighbours.extraction = &extraction;
     frameNeighbours.commands = &commands;
     spelling.AddCommands(commands);
     WPModule::AddPredictionCommands(commands, prediction.Face());
+    extraction.AddCommands(commands);
     reading.Documents().magnifier = &magnifier;
     app::App().hideMagnifier = [this] { magnifier.HideMagnifier(false); };
     receivers.spelling = &spelling.WordSpellingSpeech();
