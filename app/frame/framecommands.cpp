@@ -24,7 +24,6 @@
 #include "app/frame/frmuserlogoptions.h"
 #include "app/frame/furthercommands.h"
 #include "app/frame/helpcommands.h"
-#include "app/frame/highlightcommands.h"
 #include "app/frame/insertcommands.h"
 #include "app/frame/magnifiercommands.h"
 #include "app/frame/networkcommands.h"
@@ -344,7 +343,6 @@ void FillFrameCommands(frmMDI& frame) {
   FillOnlineCommands(frame);
   FillVocabularyCommands(frame);
   FillInsertCommands(frame);
-  FillHighlightCommands(frame);
   FillNoteCommands(frame);
   FillFormatCommands(frame);
   FillUserCommands(frame);

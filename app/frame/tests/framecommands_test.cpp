@@ -16,6 +16,8 @@
 #include "app/frame/readcommands.h"
 #include "app/frame/tests/framefixture.h"
 #include "app/frame/tests/framenulls.h"
+#include "app/highlights/highlightcommands.h"
+#include "app/highlights/tests/nullports.h"
 #include "app/modes/featurelocks.h"
 #include "app/modes/statefacts.h"
 #include "app/modes/tests/nullmodes.h"
@@ -188,38 +190,6 @@ TEST_F(FrameCommandTest, TheOptionsDialogShowsWithThePredictionWindowOutOfItsWay
   }
 }
 
-TEST_F(FrameCommandTest, PensChooseAndAPenChosenAgainLeavesTheMode) {
-  Run("mnuHighlightYellow");  // a program without highlights: nothing happens
-  EXPECT_TRUE(ran.empty());
-  fakes.neighbours.highlights = &fakes.highlights;
-  Run("mnuHighlightYellow");  // no document open: nothing either
-  EXPECT_TRUE(ran.empty());
-  docs.activeDoc = 3;
-  struct Case {
-    const char* id;
-    const char* caption;
-    const char* ran;
-    const char* said;
-  } cases[] = {
-      {"mnuHighlightYellow", "&1 Yellow highlight", "Highlight.SelectHighlighter 3 14",
-       "Highlight mode set to  Yellow highlight"},
-      {"mnuHighlightYellow", "&1 Yellow highlight", "Highlight.CancelHighlighter 3", "Highlight off"},
-      {"mnuHighlightCircleRed", "", "Highlight.SelectHighlighter 3 12 circle",
-       "Highlight mode set to  Red circle"},
-      {"mnuHighlightRemove", "&Erase", "Highlight.SelectHighlighter 3 15", "Highlight mode set to  Erase"},
-      {"mnuHighlightColorY", "", "Highlight.SelectHighlighter 3 19", "Highlight mode set to  Gray highlighter"},
-      {"mnuSearchObject", "", "frmFindObject.Show", "Showing find object dialog"},
-  };
-  for (const Case& c : cases) {
-    ran.clear();
-    speech.said.clear();
-    Run(c.id, c.caption);
-    EXPECT_EQ(ran, (std::vector<std::string>{c.ran})) << c.id;
-    EXPECT_EQ(speech.said, (std::vector<std::string>{c.said})) << c.id;
-  }
-  EXPECT_TRUE(notices.texts.empty());
-}
-
 // The log-on window of a change of user, answered by the test.
 struct LogonWindow : app::testing::NullStartupWindows {
   bool HasUserNameWindow() const override { return true; }
@@ -328,6 +298,8 @@ TEST_F(FrameCommandTest, EveryRowIsMarkedAsTheFrameAndTheSubsystemsFillIt) {
   Extraction::NullFrameExtraction extraction;
   Extraction::NullExtractionCommandFrame extractionFrame;
   Extraction::AddExtractionCommands(frame->Dispatcher().Registry(), extraction, extractionFrame);
+  Highlight::NullHighlightCommandDocuments highlightDocuments;
+  Highlight::AddHighlightCommands(frame->Dispatcher().Registry(), fakes.highlights, highlightDocuments);
   ReadControls read(*frame);
   std::vector<std::string> wrong;
   for (const auto* rows : {&MenuRows(), &ToolbarRows(), &FamilyRowTable()}) {
