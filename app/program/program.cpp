@@ -192,6 +192,7 @@ struct Program {
     spelling.AddCommands(commands);
     WPModule::AddPredictionCommands(commands, prediction.Face());
     extraction.AddCommands(commands);
+    highlights.AddCommands(commands, windows);
     reading.Documents().magnifier = &magnifier;
     app::App().hideMagnifier = [this] { magnifier.HideMagnifier(false); };
     receivers.spelling = &spelling.WordSpellingSpeech();
