@@ -40,7 +40,6 @@
 #include "app/frame/voicenotecommands.h"
 #include "app/frame/webcommands.h"
 #include "app/frame/wordrefcommands.h"
-#include "app/frame/zonecommands.h"
 #include "app/frameface/framestate.h"
 #include "app/frameface/messagebox.h"
 #include "app/modes/commandstate.h"
@@ -348,7 +347,6 @@ void FillFrameCommands(frmMDI& frame) {
   FillUserCommands(frame);
   FillScanCommands(frame);
   FillDocPropsCommands(frame);
-  FillZoneCommands(frame);
   FillUnderlyingCommands(frame);
   FillDocWindowCommands(frame);
   FillMagnifierCommands(frame);

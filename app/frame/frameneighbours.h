@@ -282,8 +282,6 @@ class FrameVocabulary {
   virtual void SearchMenuClick(const std::string& id) = 0;
 };
 
-// The zone and header/footer editors of the active image window, and the
-// fill of its drawn rectangle.
 // The underlying text of the active image window: its edit mode and the
 // change of one word.
 class FrameUnderlyingText {
@@ -293,32 +291,6 @@ class FrameUnderlyingText {
   virtual void EditUnderlyingTextCommand() = 0;
   // The word that starts the page image's selection changed in a dialog.
   virtual void ChangeUnderlyingWordCommand() = 0;
-};
-
-class FrameZones {
- public:
-  virtual ~FrameZones() = default;
-  // The editors' toggles: on when off (unless the queue is recognising),
-  // else off, asking to keep changes.
-  virtual void ZoneEditorToggle() = 0;
-  virtual void ZoneShowHelp() = 0;
-  virtual void ZoneRestoreAll() = 0;
-  virtual void ZoneDelete() = 0;
-  virtual void ZoneDeleteAll() = 0;
-  virtual void ZoneProps() = 0;
-  virtual void ZoneNew() = 0;
-  virtual void ZoneAdjustStart() = 0;
-  virtual void HFEditorToggle() = 0;
-  virtual void HFShowHelp() = 0;
-  virtual void HFNew() = 0;
-  virtual void HFAdjustStart() = 0;
-  virtual void HFApplyAll() = 0;
-  virtual void HFDelete() = 0;
-  virtual void HFDeleteAll() = 0;
-  // The drawn rectangle filled with a standard colour (0 black .. 15
-  // white); the next press on the page picks the fill colour.
-  virtual void ImageFill(int16_t doc, int32_t colourIndex) = 0;
-  virtual void ImageFillPick(int16_t doc) = 0;
 };
 
 // Voice notes and bookmarks of the active window.
@@ -385,9 +357,6 @@ struct FrameNeighbours {
   FrameWriting* writing = nullptr;
   // The vocabulary lists; null: their commands do nothing.
   FrameVocabulary* vocabulary = nullptr;
-  // The zone and header/footer editors and the image fill; null: their
-  // commands do nothing.
-  FrameZones* zones = nullptr;
   // The underlying-text editor; null: its commands do nothing.
   FrameUnderlyingText* underlying = nullptr;
   // The spoken-word magnifier; null: its command does nothing.

@@ -25,6 +25,8 @@
 #include "app/prediction/predictioncommands.h"
 #include "app/spelling/spellingcommands.h"
 #include "app/spelling/tests/nullports.h"
+#include "app/zones/tests/nullports.h"
+#include "app/zones/zonecommands.h"
 #include "outside/commandbar/bar.h"
 #include "outside/commandbar/tavrix.h"
 #include "platform/forms/containers.h"
@@ -300,6 +302,9 @@ TEST_F(FrameCommandTest, EveryRowIsMarkedAsTheFrameAndTheSubsystemsFillIt) {
   Extraction::AddExtractionCommands(frame->Dispatcher().Registry(), extraction, extractionFrame);
   Highlight::NullHighlightCommandDocuments highlightDocuments;
   Highlight::AddHighlightCommands(frame->Dispatcher().Registry(), fakes.highlights, highlightDocuments);
+  zones::testing::NullFrameZones zoneEditors;
+  zones::testing::NullZoneCommandDocuments zoneDocuments;
+  zones::AddZoneCommands(frame->Dispatcher().Registry(), zoneEditors, zoneDocuments);
   ReadControls read(*frame);
   std::vector<std::string> wrong;
   for (const auto* rows : {&MenuRows(), &ToolbarRows(), &FamilyRowTable()}) {
