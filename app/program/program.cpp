@@ -167,7 +167,6 @@ struct Program {
     frameNeighbours.host = &host;
     frameNeighbours.hostPorts = &host;
     frameNeighbours.docProps = &docProps;
-    frameNeighbours.zones = &zones;
     frameNeighbours.underlying = &underlying;
     receivers.syllables = &wordRef.SyllablesReceiver();
     // The core's speech, settings follow-ups and the documents' frame.
@@ -193,6 +192,7 @@ struct Program {
     WPModule::AddPredictionCommands(commands, prediction.Face());
     extraction.AddCommands(commands);
     highlights.AddCommands(commands, windows);
+    zones.AddCommands(commands, windows);
     reading.Documents().magnifier = &magnifier;
     app::App().hideMagnifier = [this] { magnifier.HideMagnifier(false); };
     receivers.spelling = &spelling.WordSpellingSpeech();
