@@ -34,7 +34,6 @@
 #include "app/frame/searchcommands.h"
 #include "app/frame/textformatcommands.h"
 #include "app/frame/toolbarcommands.h"
-#include "app/frame/underlyingcommands.h"
 #include "app/frame/usercommands.h"
 #include "app/frame/vocabularycommands.h"
 #include "app/frame/voicenotecommands.h"
@@ -347,7 +346,6 @@ void FillFrameCommands(frmMDI& frame) {
   FillUserCommands(frame);
   FillScanCommands(frame);
   FillDocPropsCommands(frame);
-  FillUnderlyingCommands(frame);
   FillDocWindowCommands(frame);
   FillMagnifierCommands(frame);
   FillFurtherCommands(frame);

@@ -282,17 +282,6 @@ class FrameVocabulary {
   virtual void SearchMenuClick(const std::string& id) = 0;
 };
 
-// The underlying text of the active image window: its edit mode and the
-// change of one word.
-class FrameUnderlyingText {
- public:
-  virtual ~FrameUnderlyingText() = default;
-  // Leaves the edit mode when it is on, else enters it.
-  virtual void EditUnderlyingTextCommand() = 0;
-  // The word that starts the page image's selection changed in a dialog.
-  virtual void ChangeUnderlyingWordCommand() = 0;
-};
-
 // Voice notes and bookmarks of the active window.
 class FrameVoiceNotes {
  public:
@@ -357,8 +346,6 @@ struct FrameNeighbours {
   FrameWriting* writing = nullptr;
   // The vocabulary lists; null: their commands do nothing.
   FrameVocabulary* vocabulary = nullptr;
-  // The underlying-text editor; null: its commands do nothing.
-  FrameUnderlyingText* underlying = nullptr;
   // The spoken-word magnifier; null: its command does nothing.
   pageview::FrameMagnifier* magnifier = nullptr;
   // Voice notes and bookmarks; null: their commands do nothing.

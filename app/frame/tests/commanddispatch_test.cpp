@@ -603,7 +603,7 @@ TEST_F(DispatchTest, ToolClicksAndTheBrowserRoad) {
 
 // The editors' pop-up and exit entries run the menu's procedures; a fill's
 // row brings its colour.
-TEST_F(DispatchTest, TheZoneEditorsEntriesShareTheirProcedures) {
+TEST_F(DispatchTest, TheEditorsEntriesShareTheirProcedures) {
   docs.activeDoc = 3;
   const std::pair<const char*, const char*> cases[] = {
       {"mnuZoneEditorPopup", "mnuZoneEditor mnuZoneEditorPopup 0"},
@@ -611,6 +611,8 @@ TEST_F(DispatchTest, TheZoneEditorsEntriesShareTheirProcedures) {
       {"mnuHFEditorExit", "mnuHFEditor mnuHFEditorExit 0"},
       {"mnuImageFillPickPopup", "mnuImageFillPick mnuImageFillPickPopup 0"},
       {"mnuImageFillWhite", "mnuImageFill mnuImageFillWhite 15"},
+      {"mnuEditUnderlyingTextPopup", "mnuEditUnderlyingText mnuEditUnderlyingTextPopup 0"},
+      {"mnuRMBEditReplaceWord", "mnuEditReplaceWord mnuRMBEditReplaceWord 0"},
   };
   for (const auto& [id, ran] : cases) {
     targets.ran.clear();

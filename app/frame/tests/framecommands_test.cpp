@@ -25,6 +25,8 @@
 #include "app/prediction/predictioncommands.h"
 #include "app/spelling/spellingcommands.h"
 #include "app/spelling/tests/nullports.h"
+#include "app/underlying/tests/nullports.h"
+#include "app/underlying/underlyingcommands.h"
 #include "app/zones/tests/nullports.h"
 #include "app/zones/zonecommands.h"
 #include "outside/commandbar/bar.h"
@@ -305,6 +307,8 @@ TEST_F(FrameCommandTest, EveryRowIsMarkedAsTheFrameAndTheSubsystemsFillIt) {
   zones::testing::NullFrameZones zoneEditors;
   zones::testing::NullZoneCommandDocuments zoneDocuments;
   zones::AddZoneCommands(frame->Dispatcher().Registry(), zoneEditors, zoneDocuments);
+  underlying::testing::NullFrameUnderlyingText underlyingText;
+  underlying::AddUnderlyingCommands(frame->Dispatcher().Registry(), underlyingText);
   ReadControls read(*frame);
   std::vector<std::string> wrong;
   for (const auto* rows : {&MenuRows(), &ToolbarRows(), &FamilyRowTable()}) {
