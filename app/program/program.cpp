@@ -167,7 +167,6 @@ struct Program {
     frameNeighbours.host = &host;
     frameNeighbours.hostPorts = &host;
     frameNeighbours.docProps = &docProps;
-    frameNeighbours.underlying = &underlying;
     receivers.syllables = &wordRef.SyllablesReceiver();
     // The core's speech, settings follow-ups and the documents' frame.
     app::App().speech = &voices.SpeechServices();
@@ -193,6 +192,7 @@ struct Program {
     extraction.AddCommands(commands);
     highlights.AddCommands(commands, windows);
     zones.AddCommands(commands, windows);
+    underlying.AddCommands(commands);
     reading.Documents().magnifier = &magnifier;
     app::App().hideMagnifier = [this] { magnifier.HideMagnifier(false); };
     receivers.spelling = &spelling.WordSpellingSpeech();
