@@ -36,7 +36,6 @@
 #include "app/frame/toolbarcommands.h"
 #include "app/frame/usercommands.h"
 #include "app/frame/vocabularycommands.h"
-#include "app/frame/voicenotecommands.h"
 #include "app/frame/webcommands.h"
 #include "app/frame/wordrefcommands.h"
 #include "app/frameface/framestate.h"
@@ -351,7 +350,6 @@ void FillFrameCommands(frmMDI& frame) {
   FillFurtherCommands(frame);
   FillHelpCommands(frame);
   FillTextFormatCommands(frame);
-  FillVoiceNoteCommands(frame);
 }
 
 }  // namespace mainframe

@@ -33,6 +33,9 @@ class FrameReading;
 namespace vocalonModule {
 class FrameVoices;
 }
+namespace SoundModule {
+class FrameVoiceNotes;
+}
 namespace Spelling {
 class FrameSpelling;
 }
@@ -282,23 +285,6 @@ class FrameVocabulary {
   virtual void SearchMenuClick(const std::string& id) = 0;
 };
 
-// Voice notes and bookmarks of the active window.
-class FrameVoiceNotes {
- public:
-  virtual ~FrameVoiceNotes() = default;
-  // Add Voice Note: on a page image the next click places it; in a text
-  // document it anchors to the selection.
-  virtual void AddVoiceNote(int16_t doc) = 0;
-  // The Bookmarks dialog (no bookmark clicked).
-  virtual void ShowBookmarks(int16_t doc) = 0;
-  // The selected voice note (0 or less: none) and its deletion.
-  virtual int32_t SelectedVoiceNote() = 0;
-  virtual void DeleteVoiceNote(int16_t doc, int32_t id) = 0;
-  // The page's voice-note anchors and bookmark icons, as the window's
-  // show flags now say.
-  virtual void RedrawAnchors(int16_t doc) = 0;
-};
-
 struct FrameNeighbours {
   docwindow::FrameDocuments& documents;
   pageview::FramePageView& view;
@@ -348,8 +334,9 @@ struct FrameNeighbours {
   FrameVocabulary* vocabulary = nullptr;
   // The spoken-word magnifier; null: its command does nothing.
   pageview::FrameMagnifier* magnifier = nullptr;
-  // Voice notes and bookmarks; null: their commands do nothing.
-  FrameVoiceNotes* voiceNotes = nullptr;
+  // Voice notes and bookmarks, as reading's anchors and Delete ask them;
+  // null: none.
+  SoundModule::FrameVoiceNotes* voiceNotes = nullptr;
   // The program's command registry, which the subsystems fill with their
   // commands; null: the frame's dispatcher keeps one of its own.
   app::CommandRegistry* commands = nullptr;

@@ -601,9 +601,9 @@ TEST_F(DispatchTest, ToolClicksAndTheBrowserRoad) {
   EXPECT_TRUE(log.empty());  // the focus stays where it is
 }
 
-// The editors' pop-up and exit entries run the menu's procedures; a fill's
-// row brings its colour.
-TEST_F(DispatchTest, TheEditorsEntriesShareTheirProcedures) {
+// The pop-up, exit and right-button entries run the menu's procedures; a
+// fill's row brings its colour.
+TEST_F(DispatchTest, SecondEntriesRunTheMenusProcedures) {
   docs.activeDoc = 3;
   const std::pair<const char*, const char*> cases[] = {
       {"mnuZoneEditorPopup", "mnuZoneEditor mnuZoneEditorPopup 0"},
@@ -613,6 +613,7 @@ TEST_F(DispatchTest, TheEditorsEntriesShareTheirProcedures) {
       {"mnuImageFillWhite", "mnuImageFill mnuImageFillWhite 15"},
       {"mnuEditUnderlyingTextPopup", "mnuEditUnderlyingText mnuEditUnderlyingTextPopup 0"},
       {"mnuRMBEditReplaceWord", "mnuEditReplaceWord mnuRMBEditReplaceWord 0"},
+      {"mnuRMBSound", "mnuAddSound mnuRMBSound 0"},
   };
   for (const auto& [id, ran] : cases) {
     targets.ran.clear();

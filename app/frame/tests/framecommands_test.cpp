@@ -27,6 +27,8 @@
 #include "app/spelling/tests/nullports.h"
 #include "app/underlying/tests/nullports.h"
 #include "app/underlying/underlyingcommands.h"
+#include "app/voicenotes/tests/nullvoicenotes.h"
+#include "app/voicenotes/voicenotecommands.h"
 #include "app/zones/tests/nullports.h"
 #include "app/zones/zonecommands.h"
 #include "outside/commandbar/bar.h"
@@ -82,8 +84,8 @@ TEST_F(FrameCommandTest, CommandsSpeakAndHandOver) {
   EXPECT_EQ(app::ModalDialogDepth(), 0);
 }
 
-// The magnifier, the bubble and voice notes and the online reference:
-// each says what it does, after the page is prepared
+// The magnifier, the bubble notes and the online reference: each says
+// what it does, after the page is prepared
 // ("Imaging.ImageViewChanged") where the command prepares it.
 TEST_F(FrameCommandTest, ViewNoteAndReferenceCommandsSayWhatTheyDo) {
   struct Magnifier final : pageview::FrameMagnifier {
@@ -105,16 +107,8 @@ TEST_F(FrameCommandTest, ViewNoteAndReferenceCommandsSayWhatTheyDo) {
       log.push_back("Highlight.CreateFootnote " + std::to_string(doc) + (bubble ? " bubble" : ""));
     }
   } notes{ran};
-  struct VoiceNotes final : testing::NullFrameVoiceNotes {
-    std::vector<std::string>& log;
-    explicit VoiceNotes(std::vector<std::string>& l) : log(l) {}
-    void AddVoiceNote(int16_t doc) override {
-      log.push_back("voice note in " + std::to_string(doc));
-    }
-  } voiceNotes{ran};
   fakes.neighbours.magnifier = &magnifier;
   fakes.neighbours.notes = &notes;
-  fakes.neighbours.voiceNotes = &voiceNotes;
   fakes.neighbours.online = &fakes.online;
   struct Case {
     const char* id;
@@ -146,14 +140,6 @@ TEST_F(FrameCommandTest, ViewNoteAndReferenceCommandsSayWhatTheyDo) {
        [&] { notes.bubbleSelected = true; },
        {"Highlight.CreateFootnote 2 bubble"},
        "Editing bubble note"},
-      {"mnuAddSound",
-       nullptr,
-       {"Imaging.ImageViewChanged 2", "voice note in 2"},
-       "Adding voice note"},
-      {"mnuRMBSound",
-       nullptr,
-       {"Imaging.ImageViewChanged 2", "voice note in 2"},
-       "Adding voice note"},
   };
   for (const Case& c : cases) {
     docs.activeDoc = 2;
@@ -303,12 +289,16 @@ TEST_F(FrameCommandTest, EveryRowIsMarkedAsTheFrameAndTheSubsystemsFillIt) {
   Extraction::NullExtractionCommandFrame extractionFrame;
   Extraction::AddExtractionCommands(frame->Dispatcher().Registry(), extraction, extractionFrame);
   Highlight::NullHighlightCommandDocuments highlightDocuments;
-  Highlight::AddHighlightCommands(frame->Dispatcher().Registry(), fakes.highlights, highlightDocuments);
+  Highlight::AddHighlightCommands(frame->Dispatcher().Registry(), fakes.highlights,
+                                  highlightDocuments);
   zones::testing::NullFrameZones zoneEditors;
   zones::testing::NullZoneCommandDocuments zoneDocuments;
   zones::AddZoneCommands(frame->Dispatcher().Registry(), zoneEditors, zoneDocuments);
   underlying::testing::NullFrameUnderlyingText underlyingText;
   underlying::AddUnderlyingCommands(frame->Dispatcher().Registry(), underlyingText);
+  SoundModule::testing::NullFrameVoiceNotes voiceNotes;
+  SoundModule::testing::NullVoiceNoteCommandPorts voiceNotePorts;
+  SoundModule::AddVoiceNoteCommands(frame->Dispatcher().Registry(), voiceNotes, voiceNotePorts);
   ReadControls read(*frame);
   std::vector<std::string> wrong;
   for (const auto* rows : {&MenuRows(), &ToolbarRows(), &FamilyRowTable()}) {
