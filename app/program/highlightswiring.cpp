@@ -298,7 +298,8 @@ Reading::ReadingNeighbours& ProgramHighlights::ReadingNeighbours() { return d_->
 Reading::HighlighterRuns& ProgramHighlights::ReadingHighlights() { return d_->reading; }
 Reading::LanguageTags& ProgramHighlights::ReadingLanguages() { return d_->reading; }
 Spelling::SpellingLanguageTags& ProgramHighlights::SpellingTags() { return d_->spellingTags; }
-void ProgramHighlights::AddCommands(app::CommandRegistry& commands, docwindow::FrameDocuments& documents) {
+void ProgramHighlights::AddCommands(app::CommandRegistry& commands,
+                                    docwindow::FrameDocuments& documents) {
   d_->penDocuments = std::make_unique<PenDocuments>(documents);
   Highlight::AddHighlightCommands(commands, *this, *d_->penDocuments);
 }

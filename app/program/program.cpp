@@ -193,6 +193,7 @@ struct Program {
     highlights.AddCommands(commands, windows);
     zones.AddCommands(commands, windows);
     underlying.AddCommands(commands);
+    voiceNotes.AddCommands(commands, windows, side, frameNeighbours.reading);
     reading.Documents().magnifier = &magnifier;
     app::App().hideMagnifier = [this] { magnifier.HideMagnifier(false); };
     receivers.spelling = &spelling.WordSpellingSpeech();

@@ -87,7 +87,8 @@ void ProgramZones::HFDelete() { d_->editors.HFDelete(); }
 void ProgramZones::HFDeleteAll() { d_->editors.HFDeleteAll(); }
 void ProgramZones::ImageFill(int16_t doc, int32_t colourIndex) { d_->editors.ImageFill(doc, colourIndex); }
 void ProgramZones::ImageFillPick(int16_t doc) { d_->editors.ImageFillPick(doc); }
-void ProgramZones::AddCommands(app::CommandRegistry& commands, docwindow::FrameDocuments& documents) {
+void ProgramZones::AddCommands(app::CommandRegistry& commands,
+                               docwindow::FrameDocuments& documents) {
   d_->fillDocuments = std::make_unique<FillDocuments>(documents);
   zones::AddZoneCommands(commands, *this, *d_->fillDocuments);
 }
