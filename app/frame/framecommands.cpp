@@ -25,7 +25,6 @@
 #include "app/frame/furthercommands.h"
 #include "app/frame/helpcommands.h"
 #include "app/frame/insertcommands.h"
-#include "app/frame/magnifiercommands.h"
 #include "app/frame/networkcommands.h"
 #include "app/frame/notecommands.h"
 #include "app/frame/onlinecommands.h"
@@ -346,7 +345,6 @@ void FillFrameCommands(frmMDI& frame) {
   FillScanCommands(frame);
   FillDocPropsCommands(frame);
   FillDocWindowCommands(frame);
-  FillMagnifierCommands(frame);
   FillFurtherCommands(frame);
   FillHelpCommands(frame);
   FillTextFormatCommands(frame);

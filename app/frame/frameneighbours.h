@@ -24,7 +24,6 @@ namespace LexicalModule {
 class FrameWordRef;
 }
 namespace pageview {
-class FrameMagnifier;
 class FramePageView;
 }  // namespace pageview
 namespace Reading {
@@ -332,8 +331,6 @@ struct FrameNeighbours {
   FrameWriting* writing = nullptr;
   // The vocabulary lists; null: their commands do nothing.
   FrameVocabulary* vocabulary = nullptr;
-  // The spoken-word magnifier; null: its command does nothing.
-  pageview::FrameMagnifier* magnifier = nullptr;
   // Voice notes and bookmarks, as reading's anchors and Delete ask them;
   // null: none.
   SoundModule::FrameVoiceNotes* voiceNotes = nullptr;

@@ -21,7 +21,9 @@
 #include "app/modes/featurelocks.h"
 #include "app/modes/statefacts.h"
 #include "app/modes/tests/nullmodes.h"
+#include "app/pageview/magnifiercommands.h"
 #include "app/pageview/pageviewface.h"
+#include "app/pageview/tests/nullpageview.h"
 #include "app/prediction/predictioncommands.h"
 #include "app/spelling/spellingcommands.h"
 #include "app/spelling/tests/nullports.h"
@@ -84,20 +86,10 @@ TEST_F(FrameCommandTest, CommandsSpeakAndHandOver) {
   EXPECT_EQ(app::ModalDialogDepth(), 0);
 }
 
-// The magnifier, the bubble notes and the online reference: each says
-// what it does, after the page is prepared
+// The bubble notes and the online reference: each says what it does,
+// after the page is prepared
 // ("Imaging.ImageViewChanged") where the command prepares it.
 TEST_F(FrameCommandTest, ViewNoteAndReferenceCommandsSayWhatTheyDo) {
-  struct Magnifier final : pageview::FrameMagnifier {
-    std::vector<std::string>& log;
-    bool on = false;
-    explicit Magnifier(std::vector<std::string>& l) : log(l) {}
-    bool MagnifySpokenWordOn() override { return on; }
-    void ToggleMagnifySpokenWord() override {
-      on = !on;
-      log.push_back(on ? "magnifier loaded" : "magnifier unloaded");
-    }
-  } magnifier{ran};
   struct Notes final : testing::NullFrameNotes {
     std::vector<std::string>& log;
     bool bubbleSelected = false;
@@ -107,7 +99,6 @@ TEST_F(FrameCommandTest, ViewNoteAndReferenceCommandsSayWhatTheyDo) {
       log.push_back("Highlight.CreateFootnote " + std::to_string(doc) + (bubble ? " bubble" : ""));
     }
   } notes{ran};
-  fakes.neighbours.magnifier = &magnifier;
   fakes.neighbours.notes = &notes;
   fakes.neighbours.online = &fakes.online;
   struct Case {
@@ -116,14 +107,6 @@ TEST_F(FrameCommandTest, ViewNoteAndReferenceCommandsSayWhatTheyDo) {
     std::vector<std::string> ran;
     const char* said;
   } cases[] = {
-      {"mnuViewMagnifySpokenWord",
-       nullptr,
-       {"Imaging.ImageViewChanged 2", "magnifier loaded"},
-       "Magnifying spoken word"},
-      {"mnuViewMagnifySpokenWord",
-       nullptr,
-       {"Imaging.ImageViewChanged 2", "magnifier unloaded"},
-       "Not magnifying spoken word"},
       {"mnuLexiqua",
        nullptr,
        {"Imaging.ImageViewChanged 2", "frmLexiqua"},
@@ -299,6 +282,9 @@ TEST_F(FrameCommandTest, EveryRowIsMarkedAsTheFrameAndTheSubsystemsFillIt) {
   SoundModule::testing::NullFrameVoiceNotes voiceNotes;
   SoundModule::testing::NullVoiceNoteCommandPorts voiceNotePorts;
   SoundModule::AddVoiceNoteCommands(frame->Dispatcher().Registry(), voiceNotes, voiceNotePorts);
+  pageview::testing::NullFrameMagnifier magnifier;
+  pageview::testing::NullMagnifierCommandFrame magnifierFrame;
+  pageview::AddMagnifierCommands(frame->Dispatcher().Registry(), magnifier, magnifierFrame);
   ReadControls read(*frame);
   std::vector<std::string> wrong;
   for (const auto* rows : {&MenuRows(), &ToolbarRows(), &FamilyRowTable()}) {
