@@ -185,7 +185,6 @@ struct Program {
     frameNeighbours.vocabulary = &vocabulary;
     frameNeighbours.notes = &notes;
     frameNeighbours.voiceNotes = &voiceNotes;
-    frameNeighbours.magnifier = &magnifier;
     frameNeighbours.commands = &commands;
     spelling.AddCommands(commands);
     WPModule::AddPredictionCommands(commands, prediction.Face());
@@ -194,6 +193,7 @@ struct Program {
     zones.AddCommands(commands, windows);
     underlying.AddCommands(commands);
     voiceNotes.AddCommands(commands, windows, side, frameNeighbours.reading);
+    magnifier.AddCommands(commands, side);
     reading.Documents().magnifier = &magnifier;
     app::App().hideMagnifier = [this] { magnifier.HideMagnifier(false); };
     receivers.spelling = &spelling.WordSpellingSpeech();
