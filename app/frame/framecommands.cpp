@@ -17,7 +17,6 @@
 #include "app/frame/dispatchtable.h"
 #include "app/frame/docpropscommands.h"
 #include "app/frame/docwindowcommands.h"
-#include "app/frame/extractcommands.h"
 #include "app/frame/formatcommands.h"
 #include "app/frame/frameneighbours.h"
 #include "app/frame/frmabout.h"
@@ -25,9 +24,7 @@
 #include "app/frame/frmuserlogoptions.h"
 #include "app/frame/furthercommands.h"
 #include "app/frame/helpcommands.h"
-#include "app/frame/highlightcommands.h"
 #include "app/frame/insertcommands.h"
-#include "app/frame/magnifiercommands.h"
 #include "app/frame/networkcommands.h"
 #include "app/frame/notecommands.h"
 #include "app/frame/onlinecommands.h"
@@ -36,13 +33,10 @@
 #include "app/frame/searchcommands.h"
 #include "app/frame/textformatcommands.h"
 #include "app/frame/toolbarcommands.h"
-#include "app/frame/underlyingcommands.h"
 #include "app/frame/usercommands.h"
 #include "app/frame/vocabularycommands.h"
-#include "app/frame/voicenotecommands.h"
 #include "app/frame/webcommands.h"
 #include "app/frame/wordrefcommands.h"
-#include "app/frame/zonecommands.h"
 #include "app/frameface/framestate.h"
 #include "app/frameface/messagebox.h"
 #include "app/modes/commandstate.h"
@@ -345,21 +339,15 @@ void FillFrameCommands(frmMDI& frame) {
   FillOnlineCommands(frame);
   FillVocabularyCommands(frame);
   FillInsertCommands(frame);
-  FillHighlightCommands(frame);
   FillNoteCommands(frame);
   FillFormatCommands(frame);
   FillUserCommands(frame);
   FillScanCommands(frame);
   FillDocPropsCommands(frame);
-  FillZoneCommands(frame);
-  FillUnderlyingCommands(frame);
   FillDocWindowCommands(frame);
-  FillMagnifierCommands(frame);
   FillFurtherCommands(frame);
-  FillExtractionCommands(frame);
   FillHelpCommands(frame);
   FillTextFormatCommands(frame);
-  FillVoiceNoteCommands(frame);
 }
 
 }  // namespace mainframe

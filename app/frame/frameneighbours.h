@@ -24,7 +24,6 @@ namespace LexicalModule {
 class FrameWordRef;
 }
 namespace pageview {
-class FrameMagnifier;
 class FramePageView;
 }  // namespace pageview
 namespace Reading {
@@ -32,6 +31,9 @@ class FrameReading;
 }
 namespace vocalonModule {
 class FrameVoices;
+}
+namespace SoundModule {
+class FrameVoiceNotes;
 }
 namespace Spelling {
 class FrameSpelling;
@@ -282,77 +284,6 @@ class FrameVocabulary {
   virtual void SearchMenuClick(const std::string& id) = 0;
 };
 
-// The zone and header/footer editors of the active image window, and the
-// fill of its drawn rectangle.
-// The underlying text of the active image window: its edit mode and the
-// change of one word.
-class FrameUnderlyingText {
- public:
-  virtual ~FrameUnderlyingText() = default;
-  // Leaves the edit mode when it is on, else enters it.
-  virtual void EditUnderlyingTextCommand() = 0;
-  // The word that starts the page image's selection changed in a dialog.
-  virtual void ChangeUnderlyingWordCommand() = 0;
-};
-
-class FrameZones {
- public:
-  virtual ~FrameZones() = default;
-  // The editors' toggles: on when off (unless the queue is recognising),
-  // else off, asking to keep changes.
-  virtual void ZoneEditorToggle() = 0;
-  virtual void ZoneShowHelp() = 0;
-  virtual void ZoneRestoreAll() = 0;
-  virtual void ZoneDelete() = 0;
-  virtual void ZoneDeleteAll() = 0;
-  virtual void ZoneProps() = 0;
-  virtual void ZoneNew() = 0;
-  virtual void ZoneAdjustStart() = 0;
-  virtual void HFEditorToggle() = 0;
-  virtual void HFShowHelp() = 0;
-  virtual void HFNew() = 0;
-  virtual void HFAdjustStart() = 0;
-  virtual void HFApplyAll() = 0;
-  virtual void HFDelete() = 0;
-  virtual void HFDeleteAll() = 0;
-  // The drawn rectangle filled with a standard colour (0 black .. 15
-  // white); the next press on the page picks the fill colour.
-  virtual void ImageFill(int16_t doc, int32_t colourIndex) = 0;
-  virtual void ImageFillPick(int16_t doc) = 0;
-};
-
-// Voice notes and bookmarks of the active window.
-class FrameVoiceNotes {
- public:
-  virtual ~FrameVoiceNotes() = default;
-  // Add Voice Note: on a page image the next click places it; in a text
-  // document it anchors to the selection.
-  virtual void AddVoiceNote(int16_t doc) = 0;
-  // The Bookmarks dialog (no bookmark clicked).
-  virtual void ShowBookmarks(int16_t doc) = 0;
-  // The selected voice note (0 or less: none) and its deletion.
-  virtual int32_t SelectedVoiceNote() = 0;
-  virtual void DeleteVoiceNote(int16_t doc, int32_t id) = 0;
-  // The page's voice-note anchors and bookmark icons, as the window's
-  // show flags now say.
-  virtual void RedrawAnchors(int16_t doc) = 0;
-};
-
-// The Extract dialogs and the default note options, as the frame's
-// commands open them on the active document.
-class FrameExtraction {
- public:
-  virtual ~FrameExtraction() = default;
-  virtual void ShowExtract() = 0;
-  virtual void ShowExtractText() = 0;
-  virtual void ShowNoteOptions() = 0;
-  // The colour options alone: flavor 1 for printing, 0 for extraction.
-  virtual void ShowHighlightOptions(int16_t flavor) = 0;
-  // Whether a highlight extraction runs; stop: it ends after the
-  // highlight in hand.
-  virtual bool ExtractionRunning(bool stop) = 0;
-};
-
 struct FrameNeighbours {
   docwindow::FrameDocuments& documents;
   pageview::FramePageView& view;
@@ -400,18 +331,9 @@ struct FrameNeighbours {
   FrameWriting* writing = nullptr;
   // The vocabulary lists; null: their commands do nothing.
   FrameVocabulary* vocabulary = nullptr;
-  // The zone and header/footer editors and the image fill; null: their
-  // commands do nothing.
-  FrameZones* zones = nullptr;
-  // The underlying-text editor; null: its commands do nothing.
-  FrameUnderlyingText* underlying = nullptr;
-  // The spoken-word magnifier; null: its command does nothing.
-  pageview::FrameMagnifier* magnifier = nullptr;
-  // Voice notes and bookmarks; null: their commands do nothing.
-  FrameVoiceNotes* voiceNotes = nullptr;
-  // Extraction and the default note options; null: their commands do
-  // nothing.
-  FrameExtraction* extraction = nullptr;
+  // Voice notes and bookmarks, as reading's anchors and Delete ask them;
+  // null: none.
+  SoundModule::FrameVoiceNotes* voiceNotes = nullptr;
   // The program's command registry, which the subsystems fill with their
   // commands; null: the frame's dispatcher keeps one of its own.
   app::CommandRegistry* commands = nullptr;

@@ -10,6 +10,7 @@
 #include "app/frame/frameneighbours.h"
 #include "app/frame/frmmdi.h"
 #include "app/frameface/messagebox.h"
+#include "app/voicenotes/framevoicenotes.h"
 #include "platform/core/errors.h"
 
 namespace mainframe {

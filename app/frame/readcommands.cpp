@@ -24,6 +24,7 @@
 #include "app/modes/featurelocks.h"
 #include "app/modes/statefacts.h"
 #include "app/modes/statemodule.h"
+#include "app/voicenotes/framevoicenotes.h"
 #include "outside/commandbar/tavrix.h"
 #include "outside/commandbar/tool.h"
 #include "platform/core/errors.h"

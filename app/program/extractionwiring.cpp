@@ -13,6 +13,7 @@
 #include "app/docwindow/docwindowseams.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/extraction/documentextraction.h"
+#include "app/extraction/extractioncommands.h"
 #include "app/frame/combobars.h"
 #include "app/frame/framecommandbar.h"
 #include "app/frame/frameside.h"
@@ -46,7 +47,8 @@ class ExtractedWindow final : public Extraction::ExtractionWindow {
 
 }  // namespace
 
-struct ProgramExtraction::Impl final : Extraction::ExtractionNeighbours {
+struct ProgramExtraction::Impl final : Extraction::ExtractionNeighbours,
+                                       Extraction::ExtractionCommandFrame {
   Impl(docwindow::FrameDocuments& d, const docwindow::Neighbours& w, fileFormats::FrameFormats& f,
        Notes::NoteQueries& n, Reading::ReadingEngine& r, mainframe::FrameSide& s)
       : documents(d), windows(w), formats(f), reading(r), side(s), extraction(*this, n) {}
@@ -100,6 +102,9 @@ struct ProgramExtraction::Impl final : Extraction::ExtractionNeighbours {
     frmUserWarning warning;
     warning.DisplayWarning(message, valueName, caption);
   }
+
+  // Extraction::ExtractionCommandFrame
+  void PrepareForCommand() override { side.PrepareForCommand(); }
 };
 
 ProgramExtraction::ProgramExtraction(docwindow::FrameDocuments& documents,
@@ -124,6 +129,9 @@ void ProgramExtraction::ShowHighlightOptions(int16_t flavor) { d_->extraction.Sh
 bool ProgramExtraction::ExtractionRunning(bool stop) { return d_->extraction.ExtractionRunning(stop); }
 void ProgramExtraction::ShowExtractText() { d_->extraction.ShowExtractText(); }
 void ProgramExtraction::ShowNoteOptions() { d_->extraction.ShowNoteOptions(); }
+void ProgramExtraction::AddCommands(app::CommandRegistry& commands) {
+  Extraction::AddExtractionCommands(commands, *this, *d_);
+}
 
 std::vector<Printing::PrintedHighlight> ProgramExtraction::PrintedHighlights(int16_t doc, int32_t fromPage,
                                                                           int32_t toPage) {

@@ -12,8 +12,11 @@
 #include <vector>
 
 #include "app/docwindow/docwindowseams.h"
-#include "app/frame/frameneighbours.h"
+#include "app/extraction/extractionface.h"
 
+namespace app {
+class CommandRegistry;
+}
 namespace docwindow {
 class FrameDocuments;
 class Neighbours;
@@ -38,7 +41,7 @@ struct PrintedHighlight;
 
 namespace program {
 
-class ProgramExtraction final : public mainframe::FrameExtraction, public docwindow::NoteDefaultsSeam {
+class ProgramExtraction final : public Extraction::FrameExtraction, public docwindow::NoteDefaultsSeam {
  public:
   // Every argument outlives this object and is only kept here.
   ProgramExtraction(docwindow::FrameDocuments& documents, const docwindow::Neighbours& windows,
@@ -48,12 +51,14 @@ class ProgramExtraction final : public mainframe::FrameExtraction, public docwin
   ProgramExtraction(const ProgramExtraction&) = delete;
   ProgramExtraction& operator=(const ProgramExtraction&) = delete;
 
-  // mainframe::FrameExtraction
+  // Extraction::FrameExtraction
   void ShowExtract() override;
   void ShowExtractText() override;
   void ShowNoteOptions() override;
   void ShowHighlightOptions(int16_t flavor) override;
   bool ExtractionRunning(bool stop) override;
+  // Adds extraction's commands to the program's registry.
+  void AddCommands(app::CommandRegistry& commands);
 
   // The settings load's follow-up: the default note options come with the
   // user's.

@@ -11,9 +11,11 @@
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
 #include "app/docwindow/documentwindows.h"
+#include "app/docwindow/docwindowface.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/frameface/messagebox.h"
 #include "app/highlights/documenthighlights.h"
+#include "app/highlights/highlightcommands.h"
 #include "app/modes/statemodule.h"
 #include "app/ocrglue/ocrglue.h"
 #include "app/options/optionsports.h"
@@ -248,6 +250,17 @@ class SpellingTagsOf final : public Spelling::SpellingLanguageTags {
  private:
   Highlight::DocumentHighlights& h_;
 };
+// The open documents as the pens ask them.
+class PenDocuments final : public Highlight::HighlightCommandDocuments {
+ public:
+  explicit PenDocuments(docwindow::FrameDocuments& documents) : documents_(documents) {}
+  int16_t ActiveDocTag() override { return documents_.ActiveDocTag(); }
+  std::string CaptionName(int16_t doc) override { return documents_.GetMyCaptionName(doc); }
+
+ private:
+  docwindow::FrameDocuments& documents_;
+};
+
 }  // namespace
 
 struct ProgramHighlights::Impl {
@@ -266,6 +279,7 @@ struct ProgramHighlights::Impl {
   Highlight::DocumentHighlights highlights;
   ReadingParts reading;
   SpellingTagsOf spellingTags;
+  std::unique_ptr<PenDocuments> penDocuments;
 };
 
 ProgramHighlights::ProgramHighlights(Options::SpeechTest& speechTest, ProgramNotes& notes,
@@ -284,6 +298,11 @@ Reading::ReadingNeighbours& ProgramHighlights::ReadingNeighbours() { return d_->
 Reading::HighlighterRuns& ProgramHighlights::ReadingHighlights() { return d_->reading; }
 Reading::LanguageTags& ProgramHighlights::ReadingLanguages() { return d_->reading; }
 Spelling::SpellingLanguageTags& ProgramHighlights::SpellingTags() { return d_->spellingTags; }
+void ProgramHighlights::AddCommands(app::CommandRegistry& commands,
+                                    docwindow::FrameDocuments& documents) {
+  d_->penDocuments = std::make_unique<PenDocuments>(documents);
+  Highlight::AddHighlightCommands(commands, *this, *d_->penDocuments);
+}
 
 bool ProgramHighlights::HighlighterActive() { return d_->highlights.HighlighterActive(); }
 int32_t ProgramHighlights::CurrentHighlighterColor() { return d_->highlights.CurrentHighlighterColor(); }

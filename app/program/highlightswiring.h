@@ -17,6 +17,12 @@
 #include "app/highlights/documenthighlights.h"
 #include "app/highlights/highlightsface.h"
 
+namespace app {
+class CommandRegistry;
+}
+namespace docwindow {
+class FrameDocuments;
+}
 namespace Reading {
 class HighlighterRuns;
 class LanguageTags;
@@ -63,6 +69,9 @@ class ProgramHighlights final : public docwindow::HighlightSeam, public Highligh
   // The language tags the spelling check asks.
   Spelling::SpellingLanguageTags& SpellingTags();
   Highlight::FrameHighlights& Face() { return *this; }
+  // Adds the highlights' commands to the program's registry; documents
+  // outlives this object.
+  void AddCommands(app::CommandRegistry& commands, docwindow::FrameDocuments& documents);
 
   // docwindow::HighlightSeam
   bool HighlighterActive() override;

@@ -5,6 +5,7 @@
 #include "app/docwindow/docwindowseams.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/frmchilddoc.h"
+#include "app/extraction/extractionface.h"
 #include "app/frame/commanddispatch.h"
 #include "app/options/optionsports.h"
 #include "app/pageview/selection.h"
@@ -39,7 +40,7 @@ struct ProgramKeys::Impl {
 ProgramKeys::ProgramKeys(const docwindow::Neighbours& windows, ProgramLink& link,
                          Spelling::FrameSpelling& spelling, Options::FrameOptions& options,
                          ProgramScanning& scanning, ProgramUnderlyingText& underlying,
-                         ProgramVocabulary* vocabulary, mainframe::FrameExtraction* extraction)
+                         ProgramVocabulary* vocabulary, Extraction::FrameExtraction* extraction)
     : d_(std::make_unique<Impl>(windows, link, spelling)),
       options_(options),
       scanning_(scanning),

@@ -19,6 +19,9 @@
 namespace docwindow {
 class Neighbours;
 }
+namespace Extraction {
+class FrameExtraction;
+}
 namespace zt::keycapture {
 class KeyCaptureControl;
 }
@@ -44,7 +47,7 @@ class ProgramKeys final : public mainframe::FrameKeys {
               Spelling::FrameSpelling& spelling, Options::FrameOptions& options,
               ProgramScanning& scanning, ProgramUnderlyingText& underlying,
               ProgramVocabulary* vocabulary = nullptr,
-              mainframe::FrameExtraction* extraction = nullptr);
+              Extraction::FrameExtraction* extraction = nullptr);
   ~ProgramKeys() override;
   ProgramKeys(const ProgramKeys&) = delete;
   ProgramKeys& operator=(const ProgramKeys&) = delete;
@@ -83,7 +86,7 @@ class ProgramKeys final : public mainframe::FrameKeys {
   ProgramScanning& scanning_;
   ProgramUnderlyingText& underlying_;
   ProgramVocabulary* vocabulary_ = nullptr;
-  mainframe::FrameExtraction* extraction_ = nullptr;
+  Extraction::FrameExtraction* extraction_ = nullptr;
 };
 
 }  // namespace program

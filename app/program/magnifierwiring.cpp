@@ -1,18 +1,39 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/program/magnifierwiring.h"
 
+#include "app/frame/frameside.h"
 #include "app/pageview/frmhighlightdisplay.h"
+#include "app/pageview/magnifiercommands.h"
 #include "app/pageview/windowmagnifiersource.h"
 
 namespace program {
+namespace {
+
+// The frame's preparing of the page, as the magnifier's command asks it.
+class CommandFrame final : public pageview::MagnifierCommandFrame {
+ public:
+  explicit CommandFrame(mainframe::FrameSide& side) : side_(side) {}
+  void PrepareForCommand() override { side_.PrepareForCommand(); }
+
+ private:
+  mainframe::FrameSide& side_;
+};
+
+}  // namespace
 
 struct ProgramMagnifier::Impl {
   pageview::WindowMagnifierSource source;
   pageview::MagnifierWindow window{source};
+  std::unique_ptr<CommandFrame> commandFrame;
 };
 
 ProgramMagnifier::ProgramMagnifier() : d_(std::make_unique<Impl>()) {}
 ProgramMagnifier::~ProgramMagnifier() = default;
+
+void ProgramMagnifier::AddCommands(app::CommandRegistry& commands, mainframe::FrameSide& side) {
+  d_->commandFrame = std::make_unique<CommandFrame>(side);
+  pageview::AddMagnifierCommands(commands, *this, *d_->commandFrame);
+}
 
 bool ProgramMagnifier::Loaded() const { return d_->window.Loaded(); }
 bool ProgramMagnifier::MagnifySpokenWordOn() { return Loaded(); }

@@ -13,6 +13,13 @@
 #include "app/pageview/pageviewface.h"
 #include "app/reading/engine/readingports.h"
 
+namespace app {
+class CommandRegistry;
+}
+namespace mainframe {
+class FrameSide;
+}
+
 namespace program {
 
 class ProgramMagnifier final : public pageview::FrameMagnifier,
@@ -44,6 +51,9 @@ class ProgramMagnifier final : public pageview::FrameMagnifier,
   void ApplyChangedSettings();
   // Unloads the window (the program's end).
   void Unload();
+  // Adds the magnifier's command to the program's registry; side (the
+  // frame's preparing of the page) outlives this object.
+  void AddCommands(app::CommandRegistry& commands, mainframe::FrameSide& side);
 
  private:
   struct Impl;

@@ -13,6 +13,7 @@
 #include "app/docwindow/docwindowface.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/textsettings.h"
+#include "app/extraction/extractionface.h"
 #include "app/frame/combobars.h"
 #include "app/frame/frameneighbours.h"
 #include "app/frame/frameside.h"
@@ -123,7 +124,7 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   void ShowExtractSetup() override {
     if (extraction) extraction->ShowHighlightOptions(0);
   }
-  mainframe::FrameExtraction* extraction = nullptr;
+  Extraction::FrameExtraction* extraction = nullptr;
   uint32_t ColorNumberToRGB(int16_t number) override { return viewerModule::ColorNumberToRGB(number); }
   std::vector<std::string> WritingFontNames() override { return side.WritingFontNames(1); }
   std::vector<std::string> WritingFontSizes() override { return side.WritingFontSizes(1); }
@@ -249,7 +250,7 @@ ProgramOptions::ProgramOptions(mainframe::FrameSide& side, Reading::ProgramReadi
                                vocalonModule::FrameVoices& voices, ProgramSpelling& spelling,
                                ProgramPrediction& prediction, ProgramHighlights& highlights,
                                ProgramScanning& scanning, ProgramLink& link, ProgramTextTools& textTools,
-                               ProgramMagnifier& magnifier, mainframe::FrameExtraction* extraction)
+                               ProgramMagnifier& magnifier, Extraction::FrameExtraction* extraction)
     : d_(std::make_unique<Impl>(side, reading, documents, toolbars, recentFiles, voices, spelling, prediction,
                                 highlights, scanning, link, textTools, magnifier)) {
   d_->extraction = extraction;

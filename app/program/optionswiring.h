@@ -10,9 +10,11 @@
 
 #include "app/options/optionsports.h"
 
+namespace Extraction {
+class FrameExtraction;
+}
 namespace mainframe {
 class FrameSide;
-class FrameExtraction;
 }
 namespace Toolbars {
 class ToolbarsFace;
@@ -50,7 +52,7 @@ class ProgramOptions final : public Options::FrameOptions {
                  vocalonModule::FrameVoices& voices, ProgramSpelling& spelling, ProgramPrediction& prediction,
                  ProgramHighlights& highlights, ProgramScanning& scanning, ProgramLink& link,
                  ProgramTextTools& textTools, ProgramMagnifier& magnifier,
-                 mainframe::FrameExtraction* extraction = nullptr);
+                 Extraction::FrameExtraction* extraction = nullptr);
   ~ProgramOptions() override;
 
   void ShowOptions() override;

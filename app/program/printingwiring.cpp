@@ -16,6 +16,7 @@
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
+#include "app/extraction/extractionface.h"
 #include "app/frame/frameneighbours.h"
 #include "app/documents/model/getfile.h"
 #include "app/frame/frameside.h"
@@ -119,7 +120,7 @@ class ProgramPrinting::WindowPorts final : public Printing::DocumentPrintPorts {
 };
 
 ProgramPrinting::ProgramPrinting(mainframe::FrameSide& side, ProgramHighlights& highlights,
-                                 Printing::NotesForPrinting& notes, mainframe::FrameExtraction& extraction)
+                                 Printing::NotesForPrinting& notes, Extraction::FrameExtraction& extraction)
     : side_(side),
       notes_(notes),
       extraction_(extraction),

@@ -18,9 +18,11 @@
 #include "app/docprops/printports.h"
 #include "app/docwindow/docwindowseams.h"
 
+namespace Extraction {
+class FrameExtraction;
+}
 namespace mainframe {
 class FrameSide;
-class FrameExtraction;
 }
 
 namespace program {
@@ -32,7 +34,7 @@ class ProgramPrinting final : public docwindow::PrintingSeam, public Printing::P
   // Every argument outlives this object; the extraction's highlight
   // options are the print options' "Highlight Setup".
   ProgramPrinting(mainframe::FrameSide& side, ProgramHighlights& highlights,
-                  Printing::NotesForPrinting& notes, mainframe::FrameExtraction& extraction);
+                  Printing::NotesForPrinting& notes, Extraction::FrameExtraction& extraction);
   ~ProgramPrinting() override;
   ProgramPrinting(const ProgramPrinting&) = delete;
   ProgramPrinting& operator=(const ProgramPrinting&) = delete;
@@ -77,7 +79,7 @@ class ProgramPrinting final : public docwindow::PrintingSeam, public Printing::P
 
   mainframe::FrameSide& side_;
   Printing::NotesForPrinting& notes_;
-  mainframe::FrameExtraction& extraction_;
+  Extraction::FrameExtraction& extraction_;
   Printing::PrintCommand command_{*this};
   std::unique_ptr<WindowPorts> windowPorts_;
   Printing::DocumentPrinting documents_;

@@ -167,8 +167,6 @@ struct Program {
     frameNeighbours.host = &host;
     frameNeighbours.hostPorts = &host;
     frameNeighbours.docProps = &docProps;
-    frameNeighbours.zones = &zones;
-    frameNeighbours.underlying = &underlying;
     receivers.syllables = &wordRef.SyllablesReceiver();
     // The core's speech, settings follow-ups and the documents' frame.
     app::App().speech = &voices.SpeechServices();
@@ -187,11 +185,15 @@ struct Program {
     frameNeighbours.vocabulary = &vocabulary;
     frameNeighbours.notes = &notes;
     frameNeighbours.voiceNotes = &voiceNotes;
-    frameNeighbours.magnifier = &magnifier;
-    frameNeighbours.extraction = &extraction;
     frameNeighbours.commands = &commands;
     spelling.AddCommands(commands);
     WPModule::AddPredictionCommands(commands, prediction.Face());
+    extraction.AddCommands(commands);
+    highlights.AddCommands(commands, windows);
+    zones.AddCommands(commands, windows);
+    underlying.AddCommands(commands);
+    voiceNotes.AddCommands(commands, windows, side, frameNeighbours.reading);
+    magnifier.AddCommands(commands, side);
     reading.Documents().magnifier = &magnifier;
     app::App().hideMagnifier = [this] { magnifier.HideMagnifier(false); };
     receivers.spelling = &spelling.WordSpellingSpeech();

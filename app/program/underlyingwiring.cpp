@@ -12,6 +12,7 @@
 #include "app/underlying/dialogs.h"
 #include "app/underlying/editcache.h"
 #include "app/underlying/editocr.h"
+#include "app/underlying/underlyingcommands.h"
 
 namespace program {
 namespace {
@@ -89,5 +90,8 @@ int16_t ProgramUnderlyingText::ConflictDialogKey(int16_t key) {
 void ProgramUnderlyingText::EditUnderlyingTextCommand() { d_->editor.Command(); }
 
 void ProgramUnderlyingText::ChangeUnderlyingWordCommand() { d_->editor.ChangeUnderlyingWord(); }
+void ProgramUnderlyingText::AddCommands(app::CommandRegistry& commands) {
+  underlying::AddUnderlyingCommands(commands, *this);
+}
 
 }  // namespace program

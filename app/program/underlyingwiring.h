@@ -12,10 +12,11 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/frame/frameneighbours.h"
+#include "app/underlying/frameunderlying.h"
 #include "app/underlying/underlyingface.h"
 
 namespace app {
+class CommandRegistry;
 class FrameFace;
 }
 namespace docwindow {
@@ -31,7 +32,7 @@ class ReadingEngine;
 
 namespace program {
 
-class ProgramUnderlyingText final : public underlying::UnderlyingFace, public mainframe::FrameUnderlyingText {
+class ProgramUnderlyingText final : public underlying::UnderlyingFace, public underlying::FrameUnderlyingText {
  public:
   // Both outlive this object.
   // reading: the engine whose paragraph table breaks the edit box.
@@ -69,9 +70,12 @@ class ProgramUnderlyingText final : public underlying::UnderlyingFace, public ma
   std::string EditOCRSelectedWord() override;
   void UncacheOCREdits(int16_t doc) override;
 
-  // ---- mainframe::FrameUnderlyingText
+  // ---- underlying::FrameUnderlyingText
   void EditUnderlyingTextCommand() override;
   void ChangeUnderlyingWordCommand() override;
+
+  // Adds the underlying text's commands to the program's registry.
+  void AddCommands(app::CommandRegistry& commands);
 
  private:
   struct Impl;

@@ -15,8 +15,10 @@
 #include "app/documents/model/getfile.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/documentwindows.h"
+#include "app/docwindow/docwindowface.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/pageimageevents.h"
+#include "app/frame/frameside.h"
 #include "app/frameface/frameface.h"
 #include "app/frameface/messagebox.h"
 #include "app/modes/commandsets.h"
@@ -28,8 +30,10 @@
 #include "app/program/noteswiring.h"
 #include "app/reading/engine/programreading.h"
 #include "app/reading/engine/reading.h"
+#include "app/reading/engine/readingface.h"
 #include "app/reading/voices/spokenfeedback.h"
 #include "app/voicenotes/frmwav.h"
+#include "app/voicenotes/voicenotecommands.h"
 #include "app/voicenotes/voicenotes.h"
 #include "controls/pageimage/annotationsite.h"
 #include "outside/richtext/atx45.h"
@@ -163,12 +167,34 @@ class ProgramVoiceNotes::Ports final : public SoundModule::VoiceNotePorts {
   ProgramNotes& notes_;
 };
 
+namespace {
+
+// What the voice notes' commands ask of the program.
+class CommandPorts final : public SoundModule::VoiceNoteCommandPorts {
+ public:
+  CommandPorts(docwindow::FrameDocuments& documents, mainframe::FrameSide& side,
+               Reading::FrameReading& reading)
+      : documents_(documents), side_(side), reading_(reading) {}
+  int16_t ActiveDocTag() override { return documents_.ActiveDocTag(); }
+  void PrepareForCommand() override { side_.PrepareForCommand(); }
+  bool IsReading() override { return reading_.IsReading(); }
+  void StopReading() override { reading_.StopReading(); }
+
+ private:
+  docwindow::FrameDocuments& documents_;
+  mainframe::FrameSide& side_;
+  Reading::FrameReading& reading_;
+};
+
+}  // namespace
+
 struct ProgramVoiceNotes::Impl {
   Impl(app::FrameFace& frame, Reading::ProgramReading& reading, ProgramNotes& notes)
       : ports(frame, reading, notes), recorder(frame), voice(ports, recorder) {}
   Ports ports;
   VoiceRecorderPorts recorder;
   SoundModule::VoiceNotes voice;
+  std::unique_ptr<CommandPorts> commandPorts;
 };
 
 ProgramVoiceNotes::ProgramVoiceNotes(app::FrameFace& frame, Reading::ProgramReading& reading, ProgramNotes& notes)
@@ -176,6 +202,12 @@ ProgramVoiceNotes::ProgramVoiceNotes(app::FrameFace& frame, Reading::ProgramRead
 ProgramVoiceNotes::~ProgramVoiceNotes() = default;
 
 void ProgramVoiceNotes::AddVoiceNote(int16_t doc) { d_->voice.AddVoiceNote(doc); }
+void ProgramVoiceNotes::AddCommands(app::CommandRegistry& commands,
+                                    docwindow::FrameDocuments& documents, mainframe::FrameSide& side,
+                                    Reading::FrameReading& reading) {
+  d_->commandPorts = std::make_unique<CommandPorts>(documents, side, reading);
+  SoundModule::AddVoiceNoteCommands(commands, *this, *d_->commandPorts);
+}
 void ProgramVoiceNotes::PlaceVoiceNote(int16_t doc, int32_t x, int32_t y) {
   d_->voice.PlaceVoiceNote(doc, x, y);
 }

@@ -14,20 +14,28 @@
 #include <memory>
 #include <vector>
 
-#include "app/frame/frameneighbours.h"
+#include "app/voicenotes/framevoicenotes.h"
 
 namespace app {
+class CommandRegistry;
 class FrameFace;
+}  // namespace app
+namespace docwindow {
+class FrameDocuments;
+}
+namespace mainframe {
+class FrameSide;
 }
 namespace Reading {
+class FrameReading;
 class ProgramReading;
-}
+}  // namespace Reading
 
 namespace program {
 
 class ProgramNotes;
 
-class ProgramVoiceNotes final : public mainframe::FrameVoiceNotes {
+class ProgramVoiceNotes final : public SoundModule::FrameVoiceNotes {
  public:
   // notes: the placing of notes on a page image, which a voice note
   // shares (used once the program is made).
@@ -40,12 +48,18 @@ class ProgramVoiceNotes final : public mainframe::FrameVoiceNotes {
   ProgramVoiceNotes(const ProgramVoiceNotes&) = delete;
   ProgramVoiceNotes& operator=(const ProgramVoiceNotes&) = delete;
 
-  // mainframe::FrameVoiceNotes
+  // SoundModule::FrameVoiceNotes
   void AddVoiceNote(int16_t doc) override;
   void ShowBookmarks(int16_t doc) override;
   int32_t SelectedVoiceNote() override;
   void DeleteVoiceNote(int16_t doc, int32_t id) override;
   void RedrawAnchors(int16_t doc) override;
+
+  // Adds the voice notes' commands to the program's registry over the
+  // document windows, the frame's preparing and the frame's reading; all
+  // three outlive this object.
+  void AddCommands(app::CommandRegistry& commands, docwindow::FrameDocuments& documents,
+                   mainframe::FrameSide& side, Reading::FrameReading& reading);
 
   // A voice note at a click on the page image (the placing mode's end):
   // at the word under the point, else at the point.

@@ -2,16 +2,32 @@
 #include "app/program/zoneswiring.h"
 
 #include "app/docwindow/documentwindows.h"
+#include "app/docwindow/docwindowface.h"
 #include "app/docwindow/windowlookup.h"
 #include "app/ocrglue/zoneeditors.h"
+#include "app/zones/zonecommands.h"
 
 namespace program {
+namespace {
+
+// The open documents as the image fill asks them.
+class FillDocuments final : public zones::ZoneCommandDocuments {
+ public:
+  explicit FillDocuments(docwindow::FrameDocuments& documents) : documents_(documents) {}
+  int16_t ActiveDocTag() override { return documents_.ActiveDocTag(); }
+
+ private:
+  docwindow::FrameDocuments& documents_;
+};
+
+}  // namespace
 
 struct ProgramZones::Impl final : docwindow::WindowLookup {
   Impl(const docwindow::Neighbours& windows, app::FrameFace& frame, ocrglue::ProgramOcr& ocr)
       : editors(windows, *this, frame, ocr) {}
   frmChildDoc* WindowOfTag(int16_t doc) override { return doc > 0 ? docwindow::Window(doc) : nullptr; }
   ocrglue::ZoneEditors editors;
+  std::unique_ptr<FillDocuments> fillDocuments;
 };
 
 ProgramZones::ProgramZones(const docwindow::Neighbours& windows, app::FrameFace& frame,
@@ -71,5 +87,10 @@ void ProgramZones::HFDelete() { d_->editors.HFDelete(); }
 void ProgramZones::HFDeleteAll() { d_->editors.HFDeleteAll(); }
 void ProgramZones::ImageFill(int16_t doc, int32_t colourIndex) { d_->editors.ImageFill(doc, colourIndex); }
 void ProgramZones::ImageFillPick(int16_t doc) { d_->editors.ImageFillPick(doc); }
+void ProgramZones::AddCommands(app::CommandRegistry& commands,
+                               docwindow::FrameDocuments& documents) {
+  d_->fillDocuments = std::make_unique<FillDocuments>(documents);
+  zones::AddZoneCommands(commands, *this, *d_->fillDocuments);
+}
 
 }  // namespace program

@@ -11,13 +11,15 @@
 
 #include <memory>
 
-#include "app/frame/frameneighbours.h"
+#include "app/zones/framezones.h"
 #include "app/zones/zonesface.h"
 
 namespace app {
+class CommandRegistry;
 class FrameFace;
 }
 namespace docwindow {
+class FrameDocuments;
 class Neighbours;
 }
 namespace ocrglue {
@@ -26,7 +28,7 @@ class ProgramOcr;
 
 namespace program {
 
-class ProgramZones final : public zones::ZonesFace, public mainframe::FrameZones {
+class ProgramZones final : public zones::ZonesFace, public zones::FrameZones {
  public:
   // All outlive this object.
   ProgramZones(const docwindow::Neighbours& windows, app::FrameFace& frame, ocrglue::ProgramOcr& ocr);
@@ -59,7 +61,7 @@ class ProgramZones final : public zones::ZonesFace, public mainframe::FrameZones
   void LoadHeaderFooters(int16_t doc) override;
   bool RectInHeaderFooter(int16_t doc, int32_t left, int32_t top, int32_t right, int32_t bottom) override;
 
-  // ---- mainframe::FrameZones
+  // ---- zones::FrameZones
   void ZoneEditorToggle() override;
   void ZoneShowHelp() override;
   void ZoneRestoreAll() override;
@@ -77,6 +79,10 @@ class ProgramZones final : public zones::ZonesFace, public mainframe::FrameZones
   void HFDeleteAll() override;
   void ImageFill(int16_t doc, int32_t colourIndex) override;
   void ImageFillPick(int16_t doc) override;
+
+  // Adds the zones' commands to the program's registry; documents
+  // outlives this object.
+  void AddCommands(app::CommandRegistry& commands, docwindow::FrameDocuments& documents);
 
  private:
   struct Impl;

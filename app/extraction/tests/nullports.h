@@ -3,14 +3,17 @@
 #define APP_EXTRACTION_TESTS_NULLPORTS_H
 
 // Do-nothing stand-ins for what extraction asks of the program, for the
-// tests' fakes to derive from: a source without pages and a program
-// without an active document.
+// tests' fakes to derive from: a source without pages, a program
+// without an active document, dialogs that show nothing and a frame with
+// nothing to prepare.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "app/extraction/extraction.h"
+#include "app/extraction/extractioncommands.h"
+#include "app/extraction/extractionface.h"
 #include "app/extraction/frmextract.h"
 
 namespace Extraction {
@@ -46,6 +49,20 @@ class NullExtractPorts : public ExtractPorts {
   void ShowHelpTopic(const std::string&) override {}
   bool ShortcutReportWanted(int16_t) override { return false; }
   void WriteShortcutReport(int16_t) override {}
+};
+
+class NullFrameExtraction : public FrameExtraction {
+ public:
+  void ShowExtract() override {}
+  void ShowExtractText() override {}
+  void ShowNoteOptions() override {}
+  void ShowHighlightOptions(int16_t) override {}
+  bool ExtractionRunning(bool) override { return false; }
+};
+
+class NullExtractionCommandFrame : public ExtractionCommandFrame {
+ public:
+  void PrepareForCommand() override {}
 };
 
 }  // namespace Extraction

@@ -601,6 +601,27 @@ TEST_F(DispatchTest, ToolClicksAndTheBrowserRoad) {
   EXPECT_TRUE(log.empty());  // the focus stays where it is
 }
 
+// The pop-up, exit and right-button entries run the menu's procedures; a
+// fill's row brings its colour.
+TEST_F(DispatchTest, SecondEntriesRunTheMenusProcedures) {
+  docs.activeDoc = 3;
+  const std::pair<const char*, const char*> cases[] = {
+      {"mnuZoneEditorPopup", "mnuZoneEditor mnuZoneEditorPopup 0"},
+      {"mnuZoneEditorExit", "mnuZoneEditor mnuZoneEditorExit 0"},
+      {"mnuHFEditorExit", "mnuHFEditor mnuHFEditorExit 0"},
+      {"mnuImageFillPickPopup", "mnuImageFillPick mnuImageFillPickPopup 0"},
+      {"mnuImageFillWhite", "mnuImageFill mnuImageFillWhite 15"},
+      {"mnuEditUnderlyingTextPopup", "mnuEditUnderlyingText mnuEditUnderlyingTextPopup 0"},
+      {"mnuRMBEditReplaceWord", "mnuEditReplaceWord mnuRMBEditReplaceWord 0"},
+      {"mnuRMBSound", "mnuAddSound mnuRMBSound 0"},
+  };
+  for (const auto& [id, ran] : cases) {
+    targets.ran.clear();
+    d.HandleMenuItem(id, "", 0, false);
+    EXPECT_EQ(targets.ran, std::vector<std::string>{ran}) << id;
+  }
+}
+
 // Every id of the catalogue has a row, a family, or is one of the ids
 // that run nothing; every row names a stored command.
 TEST(DispatchTableTest, CoversTheCatalogue) {

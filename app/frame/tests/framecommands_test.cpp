@@ -10,17 +10,29 @@
 #include "app/core/registrysettings.h"
 #include "app/core/speechhook.h"
 #include "app/core/users.h"
+#include "app/extraction/extractioncommands.h"
+#include "app/extraction/tests/nullports.h"
 #include "app/frame/commanddispatch.h"
 #include "app/frame/readcommands.h"
 #include "app/frame/tests/framefixture.h"
 #include "app/frame/tests/framenulls.h"
+#include "app/highlights/highlightcommands.h"
+#include "app/highlights/tests/nullports.h"
 #include "app/modes/featurelocks.h"
 #include "app/modes/statefacts.h"
 #include "app/modes/tests/nullmodes.h"
+#include "app/pageview/magnifiercommands.h"
 #include "app/pageview/pageviewface.h"
+#include "app/pageview/tests/nullpageview.h"
 #include "app/prediction/predictioncommands.h"
 #include "app/spelling/spellingcommands.h"
 #include "app/spelling/tests/nullports.h"
+#include "app/underlying/tests/nullports.h"
+#include "app/underlying/underlyingcommands.h"
+#include "app/voicenotes/tests/nullvoicenotes.h"
+#include "app/voicenotes/voicenotecommands.h"
+#include "app/zones/tests/nullports.h"
+#include "app/zones/zonecommands.h"
 #include "outside/commandbar/bar.h"
 #include "outside/commandbar/tavrix.h"
 #include "platform/forms/containers.h"
@@ -74,20 +86,10 @@ TEST_F(FrameCommandTest, CommandsSpeakAndHandOver) {
   EXPECT_EQ(app::ModalDialogDepth(), 0);
 }
 
-// The magnifier, the bubble and voice notes, the note options and the
-// online reference: each says what it does, after the page is prepared
+// The bubble notes and the online reference: each says what it does,
+// after the page is prepared
 // ("Imaging.ImageViewChanged") where the command prepares it.
 TEST_F(FrameCommandTest, ViewNoteAndReferenceCommandsSayWhatTheyDo) {
-  struct Magnifier final : pageview::FrameMagnifier {
-    std::vector<std::string>& log;
-    bool on = false;
-    explicit Magnifier(std::vector<std::string>& l) : log(l) {}
-    bool MagnifySpokenWordOn() override { return on; }
-    void ToggleMagnifySpokenWord() override {
-      on = !on;
-      log.push_back(on ? "magnifier loaded" : "magnifier unloaded");
-    }
-  } magnifier{ran};
   struct Notes final : testing::NullFrameNotes {
     std::vector<std::string>& log;
     bool bubbleSelected = false;
@@ -97,28 +99,7 @@ TEST_F(FrameCommandTest, ViewNoteAndReferenceCommandsSayWhatTheyDo) {
       log.push_back("Highlight.CreateFootnote " + std::to_string(doc) + (bubble ? " bubble" : ""));
     }
   } notes{ran};
-  struct VoiceNotes final : testing::NullFrameVoiceNotes {
-    std::vector<std::string>& log;
-    explicit VoiceNotes(std::vector<std::string>& l) : log(l) {}
-    void AddVoiceNote(int16_t doc) override {
-      log.push_back("voice note in " + std::to_string(doc));
-    }
-  } voiceNotes{ran};
-  struct Extraction final : FrameExtraction {
-    std::vector<std::string>& log;
-    explicit Extraction(std::vector<std::string>& l) : log(l) {}
-    void ShowExtract() override {}
-    void ShowExtractText() override {}
-    void ShowNoteOptions() override {
-      log.push_back("frmStickyOptions " + std::to_string(app::ModalDialogDepth()));
-    }
-    void ShowHighlightOptions(int16_t) override {}
-    bool ExtractionRunning(bool) override { return false; }
-  } extraction{ran};
-  fakes.neighbours.magnifier = &magnifier;
   fakes.neighbours.notes = &notes;
-  fakes.neighbours.voiceNotes = &voiceNotes;
-  fakes.neighbours.extraction = &extraction;
   fakes.neighbours.online = &fakes.online;
   struct Case {
     const char* id;
@@ -126,14 +107,6 @@ TEST_F(FrameCommandTest, ViewNoteAndReferenceCommandsSayWhatTheyDo) {
     std::vector<std::string> ran;
     const char* said;
   } cases[] = {
-      {"mnuViewMagnifySpokenWord",
-       nullptr,
-       {"Imaging.ImageViewChanged 2", "magnifier loaded"},
-       "Magnifying spoken word"},
-      {"mnuViewMagnifySpokenWord",
-       nullptr,
-       {"Imaging.ImageViewChanged 2", "magnifier unloaded"},
-       "Not magnifying spoken word"},
       {"mnuLexiqua",
        nullptr,
        {"Imaging.ImageViewChanged 2", "frmLexiqua"},
@@ -150,18 +123,6 @@ TEST_F(FrameCommandTest, ViewNoteAndReferenceCommandsSayWhatTheyDo) {
        [&] { notes.bubbleSelected = true; },
        {"Highlight.CreateFootnote 2 bubble"},
        "Editing bubble note"},
-      {"mnuAddSound",
-       nullptr,
-       {"Imaging.ImageViewChanged 2", "voice note in 2"},
-       "Adding voice note"},
-      {"mnuRMBSound",
-       nullptr,
-       {"Imaging.ImageViewChanged 2", "voice note in 2"},
-       "Adding voice note"},
-      {"mnuStickyOptions",
-       nullptr,
-       {"Imaging.ImageViewChanged 2", "frmStickyOptions 1"},
-       "Showing note options dialog"},
   };
   for (const Case& c : cases) {
     docs.activeDoc = 2;
@@ -200,38 +161,6 @@ TEST_F(FrameCommandTest, TheOptionsDialogShowsWithThePredictionWindowOutOfItsWay
       EXPECT_EQ(ran, (std::vector<std::string>{"frmOptions.Show"}));
     }
   }
-}
-
-TEST_F(FrameCommandTest, PensChooseAndAPenChosenAgainLeavesTheMode) {
-  Run("mnuHighlightYellow");  // a program without highlights: nothing happens
-  EXPECT_TRUE(ran.empty());
-  fakes.neighbours.highlights = &fakes.highlights;
-  Run("mnuHighlightYellow");  // no document open: nothing either
-  EXPECT_TRUE(ran.empty());
-  docs.activeDoc = 3;
-  struct Case {
-    const char* id;
-    const char* caption;
-    const char* ran;
-    const char* said;
-  } cases[] = {
-      {"mnuHighlightYellow", "&1 Yellow highlight", "Highlight.SelectHighlighter 3 14",
-       "Highlight mode set to  Yellow highlight"},
-      {"mnuHighlightYellow", "&1 Yellow highlight", "Highlight.CancelHighlighter 3", "Highlight off"},
-      {"mnuHighlightCircleRed", "", "Highlight.SelectHighlighter 3 12 circle",
-       "Highlight mode set to  Red circle"},
-      {"mnuHighlightRemove", "&Erase", "Highlight.SelectHighlighter 3 15", "Highlight mode set to  Erase"},
-      {"mnuHighlightColorY", "", "Highlight.SelectHighlighter 3 19", "Highlight mode set to  Gray highlighter"},
-      {"mnuSearchObject", "", "frmFindObject.Show", "Showing find object dialog"},
-  };
-  for (const Case& c : cases) {
-    ran.clear();
-    speech.said.clear();
-    Run(c.id, c.caption);
-    EXPECT_EQ(ran, (std::vector<std::string>{c.ran})) << c.id;
-    EXPECT_EQ(speech.said, (std::vector<std::string>{c.said})) << c.id;
-  }
-  EXPECT_TRUE(notices.texts.empty());
 }
 
 // The log-on window of a change of user, answered by the test.
@@ -339,6 +268,23 @@ TEST_F(FrameCommandTest, EveryRowIsMarkedAsTheFrameAndTheSubsystemsFillIt) {
   Spelling::AddSpellingCommands(frame->Dispatcher().Registry(), fakes.spelling, spellingFrame,
                                 spellingDocuments);
   WPModule::AddPredictionCommands(frame->Dispatcher().Registry(), fakes.prediction);
+  Extraction::NullFrameExtraction extraction;
+  Extraction::NullExtractionCommandFrame extractionFrame;
+  Extraction::AddExtractionCommands(frame->Dispatcher().Registry(), extraction, extractionFrame);
+  Highlight::NullHighlightCommandDocuments highlightDocuments;
+  Highlight::AddHighlightCommands(frame->Dispatcher().Registry(), fakes.highlights,
+                                  highlightDocuments);
+  zones::testing::NullFrameZones zoneEditors;
+  zones::testing::NullZoneCommandDocuments zoneDocuments;
+  zones::AddZoneCommands(frame->Dispatcher().Registry(), zoneEditors, zoneDocuments);
+  underlying::testing::NullFrameUnderlyingText underlyingText;
+  underlying::AddUnderlyingCommands(frame->Dispatcher().Registry(), underlyingText);
+  SoundModule::testing::NullFrameVoiceNotes voiceNotes;
+  SoundModule::testing::NullVoiceNoteCommandPorts voiceNotePorts;
+  SoundModule::AddVoiceNoteCommands(frame->Dispatcher().Registry(), voiceNotes, voiceNotePorts);
+  pageview::testing::NullFrameMagnifier magnifier;
+  pageview::testing::NullMagnifierCommandFrame magnifierFrame;
+  pageview::AddMagnifierCommands(frame->Dispatcher().Registry(), magnifier, magnifierFrame);
   ReadControls read(*frame);
   std::vector<std::string> wrong;
   for (const auto* rows : {&MenuRows(), &ToolbarRows(), &FamilyRowTable()}) {

@@ -85,15 +85,6 @@ class NullFrameDocProps : public FrameDocProps {
   void SavePageRange() override {}
 };
 
-class NullFrameVoiceNotes : public FrameVoiceNotes {
- public:
-  void AddVoiceNote(int16_t) override {}
-  void ShowBookmarks(int16_t) override {}
-  int32_t SelectedVoiceNote() override { return -1; }
-  void DeleteVoiceNote(int16_t, int32_t) override {}
-  void RedrawAnchors(int16_t) override {}
-};
-
 // No document, nothing running, no scanner; the password request is
 // cancelled.
 class NullHostPorts : public app::HostPorts {

@@ -5,6 +5,7 @@
 
 #include "app/frame/tests/framefixture.h"
 #include "app/frame/tests/framenulls.h"
+#include "app/voicenotes/tests/nullvoicenotes.h"
 
 namespace mainframe {
 namespace {
@@ -88,6 +89,26 @@ TEST_F(NoteCommandTest, DeleteTakesTheSelectedNoteThenTheFootnoteThenTheBox) {
   notes.editable = false;
   Run("mnuDeleteNote");
   EXPECT_EQ(log, (std::vector<std::string>{"delete selected", "delete footnote 4", "delete in box"}));
+}
+
+// With no note or footnote selected, Delete takes the selected voice note
+// before the notes in a drawn box.
+TEST_F(NoteCommandTest, DeleteTakesTheSelectedVoiceNoteBeforeTheBox) {
+  struct Voice final : SoundModule::testing::NullFrameVoiceNotes {
+    std::vector<std::string>& log;
+    int32_t selected = -1;
+    explicit Voice(std::vector<std::string>& l) : log(l) {}
+    int32_t SelectedVoiceNote() override { return selected; }
+    void DeleteVoiceNote(int16_t doc, int32_t id) override {
+      log.push_back("delete voice note " + std::to_string(id) + " in " + std::to_string(doc));
+    }
+  } voice{log};
+  fakes.neighbours.voiceNotes = &voice;
+  notes.rectangle = true;
+  Run("mnuDeleteNote");  // no voice note selected: the box
+  voice.selected = 7;
+  Run("mnuDeleteNote");
+  EXPECT_EQ(log, (std::vector<std::string>{"delete in box", "delete voice note 7 in 2"}));
 }
 
 TEST_F(NoteCommandTest, CutCopyAndPasteNeedASelectedNote) {

@@ -4,15 +4,18 @@
 
 // Do-nothing stand-ins for what the highlight procedures ask of a window,
 // for the tests' fakes to derive from: a page without notes (both word
-// numberings alike), no note texts, recordings or bookmarks, and a Find
-// Object target without a document.
+// numberings alike), no note texts, recordings or bookmarks, a Find
+// Object target without a document, highlights with no pen chosen and no
+// document open.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "app/highlights/findobject.h"
+#include "app/highlights/highlightcommands.h"
 #include "app/highlights/highlightports.h"
+#include "app/highlights/highlightsface.h"
 
 namespace Highlight {
 
@@ -60,6 +63,23 @@ class NullFindTarget : public FindTarget {
   void LetEventsRun() override {}
   bool SelectionOnScreen(int32_t&, int32_t&) override { return false; }
   void Log(const std::string&) override {}
+};
+
+class NullFrameHighlights : public FrameHighlights {
+ public:
+  bool HighlighterActive() override { return false; }
+  bool PenChosen(int32_t, bool) override { return false; }
+  void SelectHighlighter(int16_t, int32_t, bool) override {}
+  void CancelHighlighter(int16_t) override {}
+  bool SetSelectionLanguage(int16_t, int32_t) override { return false; }
+  void ShowFindObject() override {}
+  bool RefuseIfPageAnnotated(int16_t) override { return false; }
+};
+
+class NullHighlightCommandDocuments : public HighlightCommandDocuments {
+ public:
+  int16_t ActiveDocTag() override { return 0; }
+  std::string CaptionName(int16_t) override { return {}; }
 };
 
 }  // namespace Highlight

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/pageview/imagecontrol.h"
+#include "app/pageview/magnifiercommands.h"
 #include "app/pageview/pageviewface.h"
 #include "app/pageview/pageviewhost.h"
 #include "app/pageview/pageviewinstall.h"
@@ -294,6 +295,17 @@ class NullProgramNeighbours : public ProgramNeighbours {
   void SetMousePointer(int16_t) override {}
   void RestoreMousePointer() override {}
   void UpdateReadingAfterPaste() override {}
+};
+
+class NullFrameMagnifier : public FrameMagnifier {
+ public:
+  bool MagnifySpokenWordOn() override { return false; }
+  void ToggleMagnifySpokenWord() override {}
+};
+
+class NullMagnifierCommandFrame : public MagnifierCommandFrame {
+ public:
+  void PrepareForCommand() override {}
 };
 
 }  // namespace pageview::testing

@@ -10,6 +10,7 @@
 
 #include "app/underlying/editcache.h"
 #include "app/underlying/editocr.h"
+#include "app/underlying/frameunderlying.h"
 
 namespace EditOCR::testing {
 
@@ -68,5 +69,15 @@ class NullCachePorts : public CachePorts {
 };
 
 }  // namespace CacheOCREditsModule::testing
+
+namespace underlying::testing {
+
+class NullFrameUnderlyingText : public FrameUnderlyingText {
+ public:
+  void EditUnderlyingTextCommand() override {}
+  void ChangeUnderlyingWordCommand() override {}
+};
+
+}  // namespace underlying::testing
 
 #endif  // APP_UNDERLYING_TESTS_NULLPORTS_H

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "app/zones/editorports.h"
+#include "app/zones/framezones.h"
 #include "app/zones/hfstore.h"
+#include "app/zones/zonecommands.h"
 
 namespace zones::testing {
 
@@ -73,6 +75,33 @@ class NullEditorPorts : public EditorPorts {
   void ReplaceInvisibleNotes(int16_t, const std::vector<ZoneEditor::OverrideNote>&) override {}
   void KeepOriginalRecognition(int16_t) override {}
   bool QueueWithZones(int16_t) override { return false; }
+};
+
+// Editors that do nothing, and no document open for the fills.
+class NullFrameZones : public FrameZones {
+ public:
+  void ZoneEditorToggle() override {}
+  void ZoneShowHelp() override {}
+  void ZoneRestoreAll() override {}
+  void ZoneDelete() override {}
+  void ZoneDeleteAll() override {}
+  void ZoneProps() override {}
+  void ZoneNew() override {}
+  void ZoneAdjustStart() override {}
+  void HFEditorToggle() override {}
+  void HFShowHelp() override {}
+  void HFNew() override {}
+  void HFAdjustStart() override {}
+  void HFApplyAll() override {}
+  void HFDelete() override {}
+  void HFDeleteAll() override {}
+  void ImageFill(int16_t, int32_t) override {}
+  void ImageFillPick(int16_t) override {}
+};
+
+class NullZoneCommandDocuments : public ZoneCommandDocuments {
+ public:
+  int16_t ActiveDocTag() override { return 0; }
 };
 
 }  // namespace zones::testing

@@ -1,21 +1,19 @@
 // Zandrel Tessaly - GPL-3.0-or-later
-#include "app/frame/highlightcommands.h"
+#include "app/highlights/highlightcommands.h"
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "app/core/speechhook.h"
 #include "app/core/usagelog.h"
-#include "app/docwindow/docwindowface.h"
-#include "app/frame/commanddispatch.h"
-#include "app/frame/frameneighbours.h"
-#include "app/frame/frmmdi.h"
+#include "app/frameface/commandregistry.h"
 #include "app/highlights/highlightsface.h"
 #include "platform/core/errors.h"
 
-namespace mainframe {
+namespace Highlight {
 namespace {
+
+using Cmd = app::CommandId;
 
 struct Pen {
   Cmd id;
@@ -38,39 +36,36 @@ constexpr Pen kPens[] = {
 
 // The menu caption without its first two characters ("&1"); the eraser
 // says its own name.
-std::string SpokenName(const Pen& pen, const CommandCall& call) {
+std::string SpokenName(const Pen& pen, const app::CommandCall& call) {
   if (pen.colour == 15 || call.caption.size() < 2) return pen.name;
   return call.caption.substr(2);
 }
 
 }  // namespace
 
-void FillHighlightCommands(frmMDI& frame) {
-  CommandDispatcher& d = frame.Dispatcher();
-  FrameNeighbours& n = d.Neighbours();
+void AddHighlightCommands(app::CommandRegistry& commands, FrameHighlights& highlights,
+                          HighlightCommandDocuments& documents) {
   for (const Pen& pen : kPens) {
-    d.Fill(pen.id, [&n, pen](const CommandCall& call) {
-      const int16_t doc = n.documents.ActiveDocTag();
-      if (!n.highlights || doc <= 0) return;
-      if (n.highlights->PenChosen(pen.colour, pen.circle)) {
+    commands.Add(pen.id, [&highlights, &documents, pen](const app::CommandCall& call) {
+      const int16_t doc = documents.ActiveDocTag();
+      if (doc <= 0) return;
+      if (highlights.PenChosen(pen.colour, pen.circle)) {
         vocalonModule::SpeakButtonName("Highlight off");
-        n.highlights->CancelHighlighter(doc);
+        highlights.CancelHighlighter(doc);
         return;
       }
       const std::string name = SpokenName(pen, call);
       vocalonModule::SpeakButtonName("Highlight mode set to " + name);
-      n.highlights->SelectHighlighter(doc, pen.colour, pen.circle);
+      highlights.SelectHighlighter(doc, pen.colour, pen.circle);
       if (pen.colour != 15)
-        zt::Guard("SetHighlighterPen", [&] {
-          UserLog::logUserEventError(333, name, n.documents.GetMyCaptionName(doc));
-        });
+        zt::Guard("SetHighlighterPen",
+                  [&] { UserLog::logUserEventError(333, name, documents.CaptionName(doc)); });
     });
   }
-  d.Fill(Cmd::mnuSearchObject, [&n](const CommandCall&) {
-    if (!n.highlights) return;
+  commands.Add(Cmd::mnuSearchObject, [&highlights](const app::CommandCall&) {
     vocalonModule::SpeakButtonName("Showing find object dialog");
-    n.highlights->ShowFindObject();
+    highlights.ShowFindObject();
   });
 }
 
-}  // namespace mainframe
+}  // namespace Highlight

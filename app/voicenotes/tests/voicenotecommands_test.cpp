@@ -1,0 +1,94 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/voicenotes/voicenotecommands.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/core/speechhook.h"
+#include "app/core/tests/nullspeech.h"
+#include "app/frameface/commandregistry.h"
+#include "app/voicenotes/tests/nullvoicenotes.h"
+
+namespace SoundModule {
+namespace {
+
+using Cmd = app::CommandId;
+
+// What the commands did, the program's side and the voice notes' in one
+// log.
+class RecordingVoiceNotes final : public testing::NullFrameVoiceNotes {
+ public:
+  explicit RecordingVoiceNotes(std::vector<std::string>& log) : log_(log) {}
+  void AddVoiceNote(int16_t doc) override { log_.push_back("add in " + std::to_string(doc)); }
+  void ShowBookmarks(int16_t doc) override {
+    log_.push_back("bookmarks of " + std::to_string(doc));
+  }
+
+ private:
+  std::vector<std::string>& log_;
+};
+
+class RecordingPorts final : public testing::NullVoiceNoteCommandPorts {
+ public:
+  explicit RecordingPorts(std::vector<std::string>& log) : log_(log) {}
+  int16_t ActiveDocTag() override { return doc; }
+  void PrepareForCommand() override { log_.push_back("prepare"); }
+  bool IsReading() override { return reading; }
+  void StopReading() override {
+    log_.push_back("stop reading");
+    reading = false;
+  }
+  int16_t doc = 3;
+  bool reading = false;
+
+ private:
+  std::vector<std::string>& log_;
+};
+
+class VoiceNoteCommandsTest : public ::testing::Test {
+ protected:
+  VoiceNoteCommandsTest() {
+    app::SpeakButtonsOn = true;
+    AddVoiceNoteCommands(commands, voiceNotes, ports);
+  }
+  ~VoiceNoteCommandsTest() override { app::SpeakButtonsOn = false; }
+
+  void Run(Cmd id) {
+    const app::CommandTarget* run = commands.Find(id);
+    ASSERT_NE(run, nullptr) << app::CommandName(id);
+    (*run)(app::CommandCall{std::string(app::CommandName(id)), "", 0, 0, ""});
+  }
+
+  std::vector<std::string> log;
+  app::CommandRegistry commands;
+  RecordingVoiceNotes voiceNotes{log};
+  RecordingPorts ports{log};
+  app::testing::SpeechRecorder speech;
+};
+
+TEST_F(VoiceNoteCommandsTest, TheCommandsReachTheVoiceNotesOfTheActiveDocument) {
+  Run(Cmd::mnuAddSound);
+  EXPECT_EQ(log, (std::vector<std::string>{"prepare", "add in 3"}));
+  EXPECT_EQ(speech.said, std::vector<std::string>{"Adding voice note"});
+  log.clear();
+  speech.said.clear();
+  ports.reading = true;
+  Run(Cmd::mnuBookmarks);
+  EXPECT_EQ(log, (std::vector<std::string>{"stop reading", "bookmarks of 3"}));
+  EXPECT_EQ(speech.said, std::vector<std::string>{"Showing bookmark dialog"});
+  EXPECT_EQ(commands.Filled().size(), 2u);
+}
+
+TEST_F(VoiceNoteCommandsTest, WithoutADocumentNothingIsAddedOrShown) {
+  ports.doc = 0;
+  Run(Cmd::mnuAddSound);
+  EXPECT_TRUE(speech.said.empty());  // not even said
+  Run(Cmd::mnuBookmarks);
+  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(speech.said, std::vector<std::string>{"Showing bookmark dialog"});
+}
+
+}  // namespace
+}  // namespace SoundModule
