@@ -26,6 +26,10 @@
 #include "app/network/tests/scriptedserver.h"
 #include "app/program/tests/wholeprogram.h"
 #include "app/reading/engine/readingface.h"
+#include "app/reading/voices/speechcontrol.h"
+#include "controls/speech/engines/dispatcher/speechdispatcherengine.h"
+#include "controls/speech/engines/dispatcher/speechserviceclient.h"
+#include "controls/speech/refereedvoice.h"
 #include "outside/ocr/tests/testpictures.h"
 #include "platform/core/files.h"
 #include "platform/core/notices.h"
@@ -36,6 +40,34 @@ namespace {
 
 using program::testing::InWholeProgram;
 using program::testing::ProgramRun;
+
+// The desktop speech service (and the programs it runs) is no part of the
+// window's start: it starts when a voice first speaks.
+TEST(ReadingJoints, TheSpeechServiceStartsWithTheFirstSpeechNotWithTheWindow) {
+  program::testing::ProgramStart start;
+  start.beforeStart = [] {
+    vocalon::SetSpeechServiceConnector(
+        [](const vocalon::SpeechServiceOptions&,
+           std::string* why) -> std::unique_ptr<vocalon::CSpeechServiceClient> {
+          *why = "no service in the test";
+          return nullptr;
+        });
+  };
+  InWholeProgram(
+      [](ProgramRun& run) {
+        bool painted = false;
+        run.Frame().AfterFirstPaint([&] { painted = true; });
+        ASSERT_TRUE(run.WaitUntil([&] { return painted; }));
+        run.Settle();
+        EXPECT_FALSE(vocalon::SpeechServiceStartBegun())
+            << "the start of the window started the speech service";
+        auto voice = vocalonModule::GetRefereedVoice();
+        ASSERT_NE(voice, nullptr);
+        voice->Speak("Rivers.");
+        EXPECT_TRUE(vocalon::SpeechServiceStartBegun());
+      },
+      start);
+}
 
 TEST(ReadingJoints, StepsForwardWithShiftHeldSelectTheUnit) {
   InWholeProgram([](ProgramRun& run) {
