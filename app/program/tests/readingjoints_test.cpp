@@ -16,6 +16,7 @@
 #include "app/core/usersettings.h"
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
+#include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/docwindowseams.h"
 #include "app/docwindow/frmchilddoc.h"
@@ -150,9 +151,12 @@ TEST(ReadingJoints, ANewReadingOfAPageTakesItsSelectionOff) {
     zt::ocr::testing::WriteTiff(path, 800, 600);
     const int16_t doc = run.Open(path);
     ASSERT_GT(doc, 0);
-    // The page's recognition ends before the user goes on.
-    ASSERT_TRUE(run.WaitUntil([] { return !app::Docs().Services().ImageQueueBusy(); }));
     frmChildDoc& window = *docwindow::Window(doc);
+    // The page comes through the page queue a moment after the open: the
+    // user goes on once it is shown and its recognition has ended.
+    ASSERT_TRUE(run.WaitUntil([&] {
+      return window.Data()->Fields.NumOcrPage > 0 && !app::Docs().Services().ImageQueueBusy();
+    }));
     ASSERT_TRUE(window.IsDisplayingPicture());
     window.HighlightImageSelection(0);
     ASSERT_TRUE(docwindow::ProgramWindowState().caretBlinking);
