@@ -199,14 +199,8 @@ struct Program {
     receivers.spelling = &spelling.WordSpellingSpeech();
     receivers.vocabularySearch = &vocabulary.SearchSpeech();
     receivers.bubbleNote = &notes.BubbleSpeechEvents();
-    // Starting the desktop speech service takes a second or more of the
-    // machine: once the main window is on the screen.
-    auto shown = [watch = std::move(hooks.frameShown)](mainframe::frmMDI& frame) {
-      frame.AfterFirstPaint([] { vocalon::StartSpeechService(); });
-      if (watch) watch(frame);
-    };
-    app::App().SetWindows(
-        std::make_unique<mainframe::ProgramWindows>(frameNeighbours, side, receivers, std::move(shown)));
+    app::App().SetWindows(std::make_unique<mainframe::ProgramWindows>(
+        frameNeighbours, side, receivers, std::move(hooks.frameShown)));
   }
   ~Program() {
     // The frame and its windows go first; the voices last, while the UI
@@ -509,6 +503,9 @@ int RunProgram(int argc, char** argv, RunHooks hooks) {
   vocalon::RegisterEspeakEngine();
   vocalon::RegisterAudioFileEngine();
   vocalon::RegisterHardwareEngines();
+  // Starting the desktop speech service takes a second or more of the
+  // machine, and the window needs none of it: it starts when a voice
+  // first speaks.
   vocalon::RegisterSpeechDispatcherEngine(vocalon::ServiceStartTime::kWhenAsked);
   zt::forms::Runtime::Start(argc, argv);
   // The settings list the voices and make one before the main window's

@@ -3,21 +3,31 @@
 // to its main window's first paint: the first damage of a top-level window
 // whose class (or title) holds the given text, at least 200 x 150 pixels.
 // The program is ended then; the processor time of its threads up to that
-// moment comes with the figure.
+// moment comes with the figure.  With --after, the program runs that many
+// milliseconds more first, and the other programs it started up to then
+// are counted (the probe takes in the orphans of the program's tree, so a
+// service that leaves its starter is counted too, and ended at the close).
 //
-//   zt_firstpaint [--verbose] [--timeout SECONDS] TEXT -- PROGRAM ARGS...
+//   zt_firstpaint [--verbose] [--timeout SECONDS] [--after MS] TEXT -- PROGRAM ARGS...
 //
-// Prints "first_paint_ms=N cpu_ms=M"; exit status 0, or 1 when no such
-// window was painted within the time-out (60 s unless told).
+// Prints "first_paint_ms=N cpu_ms=M spawned=K[ names]"; exit status 0, or
+// 1 when no such window was painted within the time-out (60 s unless
+// told).
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/Xdamage.h>
 #include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <dirent.h>
+
+#include <map>
+#include <set>
 
 #include <cstdio>
 #include <cstdlib>
@@ -73,23 +83,72 @@ double CpuMs(pid_t pid) {
   return total;
 }
 
+// The processes below root (the program, or the probe for the orphans it
+// took in), the program itself left out: pid and command name.
+void AddDescendants(pid_t program, std::map<pid_t, std::string>& seen) {
+  std::map<pid_t, pid_t> parent;
+  std::map<pid_t, std::string> name;
+  DIR* dir = opendir("/proc");
+  if (!dir) return;
+  while (dirent* d = readdir(dir)) {
+    const pid_t pid = static_cast<pid_t>(std::atol(d->d_name));
+    if (pid <= 0) continue;
+    FILE* f = std::fopen(("/proc/" + std::string(d->d_name) + "/stat").c_str(), "r");
+    if (!f) continue;
+    char line[512] = {};
+    const size_t n = std::fread(line, 1, sizeof line - 1, f);
+    std::fclose(f);
+    line[n] = 0;
+    const char* open = std::strchr(line, '(');
+    const char* close = std::strrchr(line, ')');
+    if (!open || !close || close[1] == 0) continue;
+    char state = 0;
+    int ppid = 0;
+    if (std::sscanf(close + 2, "%c %d", &state, &ppid) != 2) continue;
+    parent[pid] = ppid;
+    name[pid] = std::string(open + 1, close);
+  }
+  closedir(dir);
+  const pid_t self = getpid();
+  for (const auto& [pid, ppid] : parent) {
+    if (pid == program) continue;
+    for (pid_t up = ppid, hops = 0; up > 1 && hops < 64; ++hops) {
+      if (up == program || up == self) {
+        seen.emplace(pid, name[pid]);
+        break;
+      }
+      auto it = parent.find(up);
+      if (it == parent.end()) break;
+      up = it->second;
+    }
+  }
+  // Orphans that ended: waited for here, as their parent now.
+  for (const auto& [pid, ppid] : parent)
+    if (ppid == self && pid != program) waitpid(pid, nullptr, WNOHANG);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   bool verbose = false;
   double timeoutMs = 60000;
+  double afterMs = 0;
   int i = 1;
   for (; i < argc; ++i) {
     if (std::strcmp(argv[i], "--verbose") == 0) {
       verbose = true;
     } else if (std::strcmp(argv[i], "--timeout") == 0 && i + 1 < argc) {
       timeoutMs = std::atof(argv[++i]) * 1000.0;
+    } else if (std::strcmp(argv[i], "--after") == 0 && i + 1 < argc) {
+      afterMs = std::atof(argv[++i]);
     } else {
       break;
     }
   }
   if (i + 2 >= argc || std::strcmp(argv[i + 1], "--") != 0) {
-    std::fprintf(stderr, "usage: %s [--verbose] [--timeout S] TEXT -- PROGRAM ARGS...\n", argv[0]);
+    std::fprintf(stderr,
+                 "usage: %s [--verbose] [--timeout S] [--after MS] TEXT -- PROGRAM ARGS...\n",
+                 argv[0]);
     return 2;
   }
   const std::string match = argv[i];
@@ -110,6 +169,8 @@ int main(int argc, char** argv) {
   XSelectInput(dpy, root, SubstructureNotifyMask);
   XSync(dpy, False);
 
+  // The orphans of the program's tree come to the probe.
+  prctl(PR_SET_CHILD_SUBREAPER, 1);
   const double start = NowMs();
   zt::shell::Child child;
   std::vector<std::string> args;
@@ -152,12 +213,37 @@ int main(int argc, char** argv) {
     }
   }
 done:
+  std::map<pid_t, std::string> spawned;
+  if (painted >= 0) {
+    for (const double until = NowMs() + afterMs;;) {
+      AddDescendants(child.Pid(), spawned);
+      if (NowMs() >= until || !child.Running()) break;
+      poll(nullptr, 0, 5);
+    }
+  }
   child.Terminate();
   XCloseDisplay(dpy);
+  // What the program left running ends with it.
+  std::map<pid_t, std::string> left;
+  AddDescendants(child.Pid(), left);
+  for (const auto& [pid, name] : left) kill(pid, SIGTERM);
+  for (const auto& [pid, name] : left) {
+    int tries = 100;  // a second, then it is killed
+    while (waitpid(pid, nullptr, WNOHANG) == 0 && --tries > 0) poll(nullptr, 0, 10);
+    if (tries == 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+  }
   if (painted < 0) {
     std::fprintf(stderr, "no window holding \"%s\" was painted\n", match.c_str());
     return 1;
   }
-  std::printf("first_paint_ms=%.1f cpu_ms=%.1f\n", painted, cpu);
+  std::set<std::string> names;
+  for (const auto& [pid, name] : spawned) names.insert(name);
+  std::string list;
+  for (const std::string& n : names) list += (list.empty() ? " " : ",") + n;
+  std::printf("first_paint_ms=%.1f cpu_ms=%.1f spawned=%zu%s\n", painted, cpu, spawned.size(),
+              list.c_str());
   return 0;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "controls/mp3/diagnosticlog.h"
+#include "controls/mp3/lameconfig.h"
 #include "controls/mp3/lameencdll.h"
 #include "controls/mp3/mp3encoderimpl.h"
 #include "controls/mp3/pcmconverter.h"
@@ -15,28 +16,6 @@ namespace sonavra {
 
 namespace {
 constexpr uint32_t kProgressEvery = 100;  // chunks
-
-uint16_t BitrateForQuality(long quality) { return quality == 0 ? 16 : quality == 1 ? 24 : 32; }
-
-// MPEG-1 rates take 32 kbit/s and more; the half and quarter rates of
-// MPEG-2 and 2.5 take 8 to 160.
-bool KeepsRate(uint32_t rate, uint16_t kbps) {
-  switch (rate) {
-    case 32000:
-    case 44100:
-    case 48000:
-      return kbps >= 32 && kbps <= 320;
-    case 8000:
-    case 11025:
-    case 12000:
-    case 16000:
-    case 22050:
-    case 24000:
-      return kbps >= 8 && kbps <= 160;
-    default:
-      return false;
-  }
-}
 
 // Closes the stream however the job ends.
 struct StreamCloser {
@@ -68,14 +47,7 @@ CMp3Encoder::Impl::Outcome CMp3Encoder::Impl::ConvertWithDLL(long quality) {
   if (!out.Create(target)) return Fail(MP3S_TARGET_FAILED, "OpenMP3 failed: " + out.ErrorText());
 
   const WavFormat& format = wav.Format();
-  BeConfig config;
-  config.sampleRate = format.samplesPerSec;
-  // Two channels stay stereo; one, or more than two, become mono.
-  config.mode = format.channels == 2 ? BE_MP3_MODE_STEREO : BE_MP3_MODE_MONO;
-  config.bitrate = BitrateForQuality(quality);
-  // The MP3 keeps the source's rate where the bit rate allows it; else the
-  // library picks a rate that does.
-  config.outSampleRate = KeepsRate(format.samplesPerSec, config.bitrate) ? format.samplesPerSec : 0;
+  const BeConfig config = JobConfig(format.samplesPerSec, format.channels, quality);
   StreamCloser stream{lame.get()};
   uint32_t samples = 0, mp3Size = 0;
   if (lame->beInitStream(config, samples, mp3Size, stream.stream) != 0) {

@@ -8,6 +8,7 @@
 
 #include "controls/mp3/diagnosticlog.h"
 #include "controls/mp3/fileconverter.h"
+#include "controls/mp3/lameconfig.h"
 #include "controls/mp3/lameencdll.h"
 #include "controls/mp3/mp3encoderimpl.h"
 #include "platform/core/errors.h"
@@ -19,9 +20,6 @@ namespace {
 std::mutex gNameMutex;
 std::string gLameLibraryName = kLameLibraryName;
 
-// Releases of the engine at or above 3.70 are taken; the minor number is
-// compared by itself, as the version record carries it.
-bool RecentEnough(const BeVersion& v) { return v.majorVersion >= 3 && v.minorVersion >= 70; }
 }  // namespace
 
 void CMp3Encoder::SetLameLibraryName(std::string name) {

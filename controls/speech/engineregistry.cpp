@@ -3,6 +3,8 @@
 
 #include <map>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 namespace vocalon {
 namespace {
@@ -10,6 +12,7 @@ namespace {
 struct Entry {
   EngineFactory factory;
   VoiceProbe probe;
+  EngineStart start;  // emptied once run
 };
 
 std::mutex& Mutex() {
@@ -27,9 +30,10 @@ std::map<EngineKind, uint64_t>& Requests() {
 
 }  // namespace
 
-void RegisterEngine(EngineKind kind, EngineFactory factory, VoiceProbe probe) {
+void RegisterEngine(EngineKind kind, EngineFactory factory, VoiceProbe probe,
+                    EngineStart onFirstSpeech) {
   std::lock_guard lock(Mutex());
-  Entries()[kind] = {std::move(factory), std::move(probe)};
+  Entries()[kind] = {std::move(factory), std::move(probe), std::move(onFirstSpeech)};
 }
 
 void UnregisterEngine(EngineKind kind) {
@@ -52,6 +56,17 @@ VoiceProbe FindVoiceProbe(EngineKind kind) {
 void RequestProbeAgain(EngineKind kind) {
   std::lock_guard lock(Mutex());
   ++Requests()[kind];
+}
+
+void StartEnginesForSpeech() {
+  std::vector<EngineStart> starts;
+  {
+    std::lock_guard lock(Mutex());
+    for (auto& [kind, entry] : Entries()) {
+      if (entry.start) starts.push_back(std::exchange(entry.start, {}));
+    }
+  }
+  for (const EngineStart& start : starts) start();
 }
 
 uint64_t ProbeRequests(EngineKind kind) {

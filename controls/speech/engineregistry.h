@@ -20,9 +20,13 @@ namespace vocalon {
 // Appends the engine's voices to the list.  May throw: discovery then
 // ends, keeping what was found so far.
 using VoiceProbe = std::function<void(std::vector<CVocalonInfo>& list)>;
+// What an engine begins once the program first speaks: a service it need
+// not start before (a program's start stays free of it).  Must not wait.
+using EngineStart = std::function<void()>;
 
 // Replaces what was registered for kind.  Control's thread.
-void RegisterEngine(EngineKind kind, EngineFactory factory, VoiceProbe probe = {});
+void RegisterEngine(EngineKind kind, EngineFactory factory, VoiceProbe probe = {},
+                    EngineStart onFirstSpeech = {});
 void UnregisterEngine(EngineKind kind);
 // Empty when nothing is registered.
 EngineFactory FindEngineFactory(EngineKind kind);
@@ -35,6 +39,11 @@ VoiceProbe FindVoiceProbe(EngineKind kind);
 void RequestProbeAgain(EngineKind kind);
 // How often that was asked for kind.
 uint64_t ProbeRequests(EngineKind kind);
+
+// Runs the start of each registered engine that has not had it: a voice's
+// every Speak of something to hear calls it, so the first speech of the
+// process begins them.  Any thread.
+void StartEnginesForSpeech();
 
 }  // namespace vocalon
 

@@ -237,6 +237,8 @@ std::string CVoice::LastActivationError() const { return activationError_; }
 
 void CVoice::Speak(const std::string& text) {
   RequireEngine();
+  // Nothing to hear (the settings' warm-up of the message voice) is no speech.
+  if (text.find_first_not_of(" \t\r\n") != std::string::npos) StartEnginesForSpeech();
   OnEngineThread(kSpeakTimeoutMs, [this, text] { SpeakHere(text); });
   if (speakFailed_.load()) RaiseVoiceError(kErrUnableToSpeak);
 }

@@ -4,8 +4,11 @@
 
 // Renders a job with the speech control: the job's voice (found by its
 // manufacturer, product, mode, speaker and language) at the job's speed
-// speaks the text into a WAV file in the spooler's work folder, which the
-// MP3 encoder turns into the MP3 file (or which becomes the WAV file).
+// speaks the text into a WAV file in the spooler's work folder, which
+// becomes the WAV file, or is encoded into the MP3 file as it is spoken
+// (the encoding keeps pace on this thread while the voice speaks on its
+// own; where the LAME library cannot stream, the MP3 encoder encodes the
+// finished WAV file).
 // The output appears only whole.  The voices' and the encoder's events
 // arrive on the loop given, which Render runs while it waits.
 
@@ -37,7 +40,9 @@ class SpeechRenderer : public JobRenderer, private vocalon::VocalonEvents {
  private:
   void SpeechStopped(const std::shared_ptr<vocalon::CVoice>& voice) override;
   void RunLoopUntil(const std::function<bool()>& done);
+  std::shared_ptr<vocalon::CVoice> StartSpeaking(const AudioJob& job, const std::string& wav);
   void SpeakToWav(const AudioJob& job, const std::string& wav);
+  void SpeakToMp3(const AudioJob& job, const std::string& wav, const std::string& output);
   void EncodeMp3(const std::string& wav, const std::string& output, int quality);
 
   zt::EventLoop& loop_;

@@ -16,6 +16,7 @@
 #include "app/core/usersettings.h"
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
+#include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/docwindowseams.h"
 #include "app/docwindow/frmchilddoc.h"
@@ -26,6 +27,10 @@
 #include "app/network/tests/scriptedserver.h"
 #include "app/program/tests/wholeprogram.h"
 #include "app/reading/engine/readingface.h"
+#include "app/reading/voices/speechcontrol.h"
+#include "controls/speech/engines/dispatcher/speechdispatcherengine.h"
+#include "controls/speech/engines/dispatcher/speechserviceclient.h"
+#include "controls/speech/refereedvoice.h"
 #include "outside/ocr/tests/testpictures.h"
 #include "platform/core/files.h"
 #include "platform/core/notices.h"
@@ -36,6 +41,34 @@ namespace {
 
 using program::testing::InWholeProgram;
 using program::testing::ProgramRun;
+
+// The desktop speech service (and the programs it runs) is no part of the
+// window's start: it starts when a voice first speaks.
+TEST(ReadingJoints, TheSpeechServiceStartsWithTheFirstSpeechNotWithTheWindow) {
+  program::testing::ProgramStart start;
+  start.beforeStart = [] {
+    vocalon::SetSpeechServiceConnector(
+        [](const vocalon::SpeechServiceOptions&,
+           std::string* why) -> std::unique_ptr<vocalon::CSpeechServiceClient> {
+          *why = "no service in the test";
+          return nullptr;
+        });
+  };
+  InWholeProgram(
+      [](ProgramRun& run) {
+        bool painted = false;
+        run.Frame().AfterFirstPaint([&] { painted = true; });
+        ASSERT_TRUE(run.WaitUntil([&] { return painted; }));
+        run.Settle();
+        EXPECT_FALSE(vocalon::SpeechServiceStartBegun())
+            << "the start of the window started the speech service";
+        auto voice = vocalonModule::GetRefereedVoice();
+        ASSERT_NE(voice, nullptr);
+        voice->Speak("Rivers.");
+        EXPECT_TRUE(vocalon::SpeechServiceStartBegun());
+      },
+      start);
+}
 
 TEST(ReadingJoints, StepsForwardWithShiftHeldSelectTheUnit) {
   InWholeProgram([](ProgramRun& run) {
@@ -118,9 +151,12 @@ TEST(ReadingJoints, ANewReadingOfAPageTakesItsSelectionOff) {
     zt::ocr::testing::WriteTiff(path, 800, 600);
     const int16_t doc = run.Open(path);
     ASSERT_GT(doc, 0);
-    // The page's recognition ends before the user goes on.
-    ASSERT_TRUE(run.WaitUntil([] { return !app::Docs().Services().ImageQueueBusy(); }));
     frmChildDoc& window = *docwindow::Window(doc);
+    // The page comes through the page queue a moment after the open: the
+    // user goes on once it is shown and its recognition has ended.
+    ASSERT_TRUE(run.WaitUntil([&] {
+      return window.Data()->Fields.NumOcrPage > 0 && !app::Docs().Services().ImageQueueBusy();
+    }));
     ASSERT_TRUE(window.IsDisplayingPicture());
     window.HighlightImageSelection(0);
     ASSERT_TRUE(docwindow::ProgramWindowState().caretBlinking);

@@ -9,6 +9,7 @@
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
+#include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/frame/frmmdi.h"
@@ -79,7 +80,13 @@ TEST(ScanJoints, StartNewScanLeavesTheActiveDocumentAlone) {
         zt::ocr::testing::WriteTiff(path, 640, 480);
         const int16_t notes = run.Open(path);
         ASSERT_GT(notes, 0);
-        ASSERT_TRUE(run.WaitUntil([&] { return run.Offered("mnuScanNew"); }));
+        frmChildDoc* window = docwindow::Window(notes);
+        ASSERT_NE(window, nullptr);
+        // The page comes through the page queue a moment after the open:
+        // the user scans once it is shown and recognised.
+        ASSERT_TRUE(run.WaitUntil([&] {
+          return window->Data()->Fields.NumOcrPage > 0 && QueueIdle() && run.Offered("mnuScanNew");
+        }));
         ASSERT_EQ(fileModule::GetNumPages(notes), 1);
         run.Menu("mnuScanNew");
         ASSERT_TRUE(run.WaitUntil(

@@ -6,6 +6,7 @@
 
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
+#include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/docwindowseams.h"
 #include "app/docwindow/frmchilddoc.h"
@@ -55,10 +56,15 @@ TEST(ZoneJoints, TheEditorsCommandsAreOfferedOnlyInTheirEditor) {
     zt::ocr::testing::WriteTiff(page, 2550, 3300);
     ASSERT_GT(run.Open(page), 0);
     const int16_t doc = app::Docs().ActiveDocTag();
-    ASSERT_TRUE(run.WaitUntil([] { return OCR::NumQueueItems() == 0 && !OCR::Pool().bDoingOCR; }));
-    ExpectNoneOffered(run);
     frmChildDoc* w = docwindow::Window(doc);
     ASSERT_NE(w, nullptr);
+    // The page comes through the page queue a moment after the open: the
+    // user goes on once it is shown and recognised.
+    ASSERT_TRUE(run.WaitUntil([&] {
+      return w->Data()->Fields.NumOcrPage > 0 && OCR::NumQueueItems() == 0 &&
+             !OCR::Pool().bDoingOCR;
+    }));
+    ExpectNoneOffered(run);
     for (const Editor& e : kEditors) {
       SCOPED_TRACE(e.toggle);
       run.Menu(e.toggle);

@@ -50,6 +50,15 @@ struct ReadingEngine::Impl {
   // The page the highlight geometry was last taken from.
   ReadingPage page;
   int16_t pageDoc = 0;
+  // The text document's reading string as last made: its window, kind and
+  // text, and the string's version then.  The same text read again keeps
+  // its string, and the finders what they found in it.
+  struct TextSource {
+    int16_t doc = 0;
+    bool help = false, dictionary = false, browser = false;
+    std::string text;
+    uint64_t version = 0;
+  } textSource;
 };
 
 namespace {
@@ -125,11 +134,30 @@ void ReadingEngine::SetupReadingString(int16_t doc, bool force) {
   if (s_.ReadingFromImage) {
     SetupImageReadingString(doc);
   } else {
-    s_.ReadingString = zt::text::Decode(docs.TextBoxText(doc));
+    Impl::TextSource source{doc,
+                            docs.IsHelpFile(doc),
+                            docs.IsDictionaryWindow(doc),
+                            docs.BrowserDoc(doc),
+                            docs.TextBoxText(doc),
+                            0};
+    Impl::TextSource& last = d_->textSource;
+    const bool same = last.version == s_.StringVersion && s_.ReadingDoc == doc && last.doc == doc &&
+                      last.help == source.help && last.dictionary == source.dictionary &&
+                      last.browser == source.browser && last.text == source.text;
     s_.WordStarts.clear();
     s_.Page = {};
     s_.MajorTextEnd = -1;
     d_->pageDoc = 0;
+    if (same) {
+      s_.ReadingDoc = doc;
+      s_.ReadingStringLength = static_cast<int32_t>(s_.ReadingString.size());
+      s_.ReadEnd = s_.ReadingStringLength + 1;
+      s_.ReadingStringBuilt = true;
+      return;
+    }
+    s_.ReadingString = zt::text::Decode(source.text);
+    source.version = s_.StringVersion + 1;
+    last = std::move(source);
   }
   s_.ReadingDoc = doc;
   ++s_.StringVersion;

@@ -2,6 +2,7 @@
 #include "app/reading/text/paragraph.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -15,6 +16,7 @@ namespace paragraph {
 namespace {
 
 using Reading::CharAt;
+using Reading::ParagraphScan;
 
 int32_t RoundHalfEven(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
 
@@ -28,6 +30,7 @@ void Append(ReadingText& rt, int32_t entry) {
 void Clear(ReadingText& rt) {
   rt.Paragraphs.ParagraphEnds.assign(1, 0);
   rt.Paragraphs.ParagraphCount = 0;
+  rt.Paragraphs.Scan = Reading::ParagraphScan{};
 }
 
 // A list number kept as a 16-bit value; a number outside it is no list
@@ -37,44 +40,33 @@ int32_t ListNumber(double value) {
   return (r < -32768.0 || r > 32767.0) ? 0 : static_cast<int32_t>(r);
 }
 
-// The layout method's working state.
-struct Layout {
-  ReadingText& rt;
-  int32_t count = 0;
-  int32_t indent = -1;
-  int32_t spaceRun = 0;
-  bool tab = false;
-  int32_t previousLength = 0;
-  int32_t lineStart = 1;
-  char32_t firstChar = 0;
-  int32_t linesInParagraph = 1;
-  int32_t secondLineIndent = 0;
-
-  void CheckParagraphStart() {
-    const int32_t first = Reading::SkipWhitespaceToEnd(rt, lineStart);
-    if (first != 0) firstChar = CharAt(rt, first);
-    const int32_t average = rt.Paragraphs.AverageLineLength;
-    bool begins = previousLength == 0;
-    if (!begins) {
-      const bool a = linesInParagraph > 2 && indent != secondLineIndent;
-      const bool b = linesInParagraph > 1 && tab;
-      const bool c = firstChar == U'\u00B7';
-      const std::u32string_view rest =
-          std::u32string_view(rt.ReadingString).substr(static_cast<std::size_t>(lineStart - 1));
-      const bool d = previousLength < average &&
-                     previousLength + WordLengthAt(rt, lineStart) < average &&
-                     !StartsLowerCase(rest.substr(0, 10));
-      begins = a || b || c || d;
-    }
-    if (begins && lineStart > 1) {
-      Append(rt, Reading::SkipWhitespaceBackIn(rt.ReadingString, lineStart) + 1);
-      linesInParagraph = 1;
-    } else {
-      if (linesInParagraph == 2) secondLineIndent = indent;
-      ++linesInParagraph;
-    }
+// The layout method's test of the line that begins at the scan's line
+// start: whether a paragraph begins there.
+void CheckParagraphStart(ReadingText& rt) {
+  ParagraphScan& l = rt.Paragraphs.Scan;
+  const int32_t first = Reading::SkipWhitespaceToEnd(rt, l.LineStart);
+  if (first != 0) l.FirstChar = CharAt(rt, first);
+  const int32_t average = rt.Paragraphs.AverageLineLength;
+  bool begins = l.PreviousLength == 0;
+  if (!begins) {
+    const bool a = l.LinesInParagraph > 2 && l.Indent != l.SecondLineIndent;
+    const bool b = l.LinesInParagraph > 1 && l.Tab;
+    const bool c = l.FirstChar == U'\u00B7';
+    const std::u32string_view rest =
+        std::u32string_view(rt.ReadingString).substr(static_cast<std::size_t>(l.LineStart - 1));
+    const bool d = l.PreviousLength < average &&
+                   l.PreviousLength + WordLengthAt(rt, l.LineStart) < average &&
+                   !StartsLowerCase(rest.substr(0, 10));
+    begins = a || b || c || d;
   }
-};
+  if (begins && l.LineStart > 1) {
+    Append(rt, Reading::SkipWhitespaceBackIn(rt.ReadingString, l.LineStart) + 1);
+    l.LinesInParagraph = 1;
+  } else {
+    if (l.LinesInParagraph == 2) l.SecondLineIndent = l.Indent;
+    ++l.LinesInParagraph;
+  }
+}
 
 int32_t AverageLineLength(const std::u32string& s) {
   long long total = 0, lines = 0, count = 0;
@@ -94,58 +86,109 @@ int32_t AverageLineLength(const std::u32string& s) {
   return average < 25 ? 0 : average;
 }
 
-void LinePerParagraph(ReadingText& rt) {
-  const std::u32string& s = rt.ReadingString;
-  int32_t count = 0;
-  for (int32_t p = 1; p <= static_cast<int32_t>(s.size()); ++p) {
-    const char32_t c = s[static_cast<std::size_t>(p - 1)];
-    if (c >= 11 && c <= 13) {
-      if (count > 0) Append(rt, Reading::SkipWhitespaceBackIn(s, p) + 1);
-      count = 0;
-    } else if (c != 10) {
-      ++count;
-    }
-  }
-  if (count > 0) Append(rt, Reading::SkipWhitespaceBackIn(s, static_cast<int32_t>(s.size())) + 1);
+// Whether the table holds an entry past offset: every entry up to it is
+// in then, as entries come in rising order.
+bool HasEntryPast(const ReadingText& rt, int32_t offset) {
+  return rt.Paragraphs.ParagraphCount > 0 && rt.Paragraphs.ParagraphEnds.back() > offset;
 }
 
-void LayoutMethod(ReadingText& rt) {
-  Layout l{rt};
+// A paragraph a line, from the scan's next offset on.
+void ScanLines(ReadingText& rt, int32_t offset) {
+  ParagraphScan& l = rt.Paragraphs.Scan;
   const std::u32string& s = rt.ReadingString;
   const auto length = static_cast<int32_t>(s.size());
-  for (int32_t p = 1; p <= length; ++p) {
-    const char32_t c = s[static_cast<std::size_t>(p - 1)];
-    if (c == 11 || c == 12 || c == 13) {
-      if (l.count > 0 && l.indent >= 0) l.CheckParagraphStart();
-      l.previousLength = l.count;
-      l.indent = -1;
-      l.count = 0;
-      l.tab = false;
-      l.spaceRun = 0;
-      l.lineStart = p;
-    } else if (c == 9) {
-      l.count += 4;
-      if (l.indent >= 0) l.tab = true;
-    } else if (c == 32) {
-      ++l.count;
-      ++l.spaceRun;
+  for (; l.Next <= length; ++l.Next) {
+    if (HasEntryPast(rt, offset)) return;
+    const char32_t c = s[static_cast<std::size_t>(l.Next - 1)];
+    if (c >= 11 && c <= 13) {
+      if (l.Count > 0) Append(rt, Reading::SkipWhitespaceBackIn(s, l.Next) + 1);
+      l.Count = 0;
     } else if (c != 10) {
-      if (l.indent < 0) {
-        l.indent = l.count;
-      } else if (l.spaceRun > 3) {
-        l.tab = true;
+      ++l.Count;
+    }
+  }
+  if (l.Count > 0) Append(rt, Reading::SkipWhitespaceBackIn(s, length) + 1);
+  l.Next = 0;
+}
+
+// The layout method, from the scan's next offset on.
+void ScanLayout(ReadingText& rt, int32_t offset) {
+  ParagraphScan& l = rt.Paragraphs.Scan;
+  const std::u32string& s = rt.ReadingString;
+  const auto length = static_cast<int32_t>(s.size());
+  for (; l.Next <= length; ++l.Next) {
+    if (HasEntryPast(rt, offset)) return;
+    const char32_t c = s[static_cast<std::size_t>(l.Next - 1)];
+    if (c == 11 || c == 12 || c == 13) {
+      if (l.Count > 0 && l.Indent >= 0) CheckParagraphStart(rt);
+      l.PreviousLength = l.Count;
+      l.Indent = -1;
+      l.Count = 0;
+      l.Tab = false;
+      l.SpaceRun = 0;
+      l.LineStart = l.Next;
+    } else if (c == 9) {
+      l.Count += 4;
+      if (l.Indent >= 0) l.Tab = true;
+    } else if (c == 32) {
+      ++l.Count;
+      ++l.SpaceRun;
+    } else if (c != 10) {
+      if (l.Indent < 0) {
+        l.Indent = l.Count;
+      } else if (l.SpaceRun > 3) {
+        l.Tab = true;
       }
-      ++l.count;
-      l.spaceRun = 0;
+      ++l.Count;
+      l.SpaceRun = 0;
     }
   }
   const int32_t final = Reading::SkipWhitespaceBackIn(s, length - 1) + 1;
-  if (l.count > 0 && l.indent >= 0) {
-    l.CheckParagraphStart();
+  if (l.Count > 0 && l.Indent >= 0) {
+    CheckParagraphStart(rt);
     Append(rt, final);
-  } else if (l.linesInParagraph > 1) {
+  } else if (l.LinesInParagraph > 1) {
     Append(rt, final);
   }
+  l.Next = 0;
+}
+
+// Takes a pending scan on until the table holds an entry past offset, or
+// to the end.
+void Scan(ReadingText& rt, int32_t offset) {
+  if (rt.Paragraphs.Scan.Next <= 0) return;
+  if (rt.Paragraphs.Scan.Layout) {
+    ScanLayout(rt, offset);
+  } else {
+    ScanLines(rt, offset);
+  }
+}
+
+constexpr int32_t kWholeText = INT32_MAX;
+
+// The table of a text window begun: the method chosen, nothing scanned.
+void BeginTextParagraphs(ReadingText& rt) {
+  Clear(rt);
+  rt.Paragraphs.AverageLineLength = AverageLineLength(rt.ReadingString);
+  Reading::ReadingWindow* w = rt.Near.Window;
+  const bool plainPage =
+      !w || (!w->FormFileIsHelpFile() && !w->IsDictionaryWindow() && !w->HoldsBrowserPage());
+  rt.Paragraphs.Scan.Layout = rt.Paragraphs.AverageLineLength <= 130 && plainPage;
+  rt.Paragraphs.Scan.Next = 1;
+}
+
+// The table begun for the document's kind; a text is scanned later, as far
+// as it is asked.
+void BeginParagraphs(ReadingText& rt) {
+  Clear(rt);
+  Reading::ReadingWindow* window = rt.Near.Window;
+  if (!window || !window->HasDocument()) return;
+  if (window->IsDisplayingText()) {
+    BeginTextParagraphs(rt);
+  } else {
+    FindImageParagraphs(rt);
+  }
+  rt.Paragraphs.ParagraphsBuilt = true;
 }
 
 struct FinishedLine {
@@ -156,34 +199,22 @@ struct FinishedLine {
 
 }  // namespace
 
-void EnsureParagraphs(ReadingText& rt) {
+void EnsureParagraphs(ReadingText& rt) { EnsureParagraphsThrough(rt, kWholeText); }
+
+void EnsureParagraphsThrough(ReadingText& rt, int32_t offset) {
   if (!rt.ReadingStringBuilt && rt.BuildReadingString) rt.BuildReadingString(rt);
-  if (!rt.Paragraphs.ParagraphsBuilt) FindParagraphs(rt);
+  if (!rt.Paragraphs.ParagraphsBuilt) BeginParagraphs(rt);
+  Scan(rt, offset);
 }
 
 void FindParagraphs(ReadingText& rt) {
-  Clear(rt);
-  Reading::ReadingWindow* window = rt.Near.Window;
-  if (!window || !window->HasDocument()) return;
-  if (window->IsDisplayingText()) {
-    FindTextParagraphs(rt);
-  } else {
-    FindImageParagraphs(rt);
-  }
-  rt.Paragraphs.ParagraphsBuilt = true;
+  BeginParagraphs(rt);
+  Scan(rt, kWholeText);
 }
 
 void FindTextParagraphs(ReadingText& rt) {
-  Clear(rt);
-  rt.Paragraphs.AverageLineLength = AverageLineLength(rt.ReadingString);
-  Reading::ReadingWindow* w = rt.Near.Window;
-  const bool plainPage =
-      !w || (!w->FormFileIsHelpFile() && !w->IsDictionaryWindow() && !w->HoldsBrowserPage());
-  if (rt.Paragraphs.AverageLineLength <= 130 && plainPage) {
-    LayoutMethod(rt);
-  } else {
-    LinePerParagraph(rt);
-  }
+  BeginTextParagraphs(rt);
+  Scan(rt, kWholeText);
 }
 
 void FindImageParagraphs(ReadingText& rt) {
@@ -383,7 +414,8 @@ double NumericValue(std::u32string_view text) {
 namespace Reading {
 
 int32_t FindEndOfParagraph(ReadingText& rt, int32_t offset) {
-  paragraph::EnsureParagraphs(rt);  // first: it may build the string the limit bounds
+  paragraph::EnsureParagraphsThrough(rt,
+                                     offset);  // first: it may build the string the limit bounds
   const int32_t limit = ReadLimit(rt, offset);
   const auto& ends = rt.Paragraphs.ParagraphEnds;
   for (int32_t k = 1; k <= rt.Paragraphs.ParagraphCount; ++k) {
@@ -396,7 +428,7 @@ int32_t FindEndOfParagraph(ReadingText& rt, int32_t offset) {
 }
 
 int32_t FindBeginOfParagraph(ReadingText& rt, int32_t offset) {
-  paragraph::EnsureParagraphs(rt);
+  paragraph::EnsureParagraphsThrough(rt, offset);
   const auto& ends = rt.Paragraphs.ParagraphEnds;
   const int32_t count = rt.Paragraphs.ParagraphCount;
   if (count >= 1 && ends[1] > offset) return rt.ReadPos;

@@ -4,7 +4,9 @@
 
 // Paragraph detection: the table of paragraph ends of the reading string,
 // built on first demand: for text from line lengths and indents, for an
-// image page from the geometry of its word layer's lines.
+// image page from the geometry of its word layer's lines.  A text's table
+// is built only as far as the finders ask, so reading the start of a long
+// document waits for none of the rest.
 
 #include <cstdint>
 #include <string_view>
@@ -15,8 +17,11 @@ namespace paragraph {
 
 using Reading::ReadingText;
 
-// Builds the reading string when unbuilt, then the table when unbuilt.
+// Builds the reading string when unbuilt, then the whole table.
 void EnsureParagraphs(ReadingText& rt);
+// The same, but the table only as far as its first entry past offset (or
+// to its end when none is): every entry up to offset is in.
+void EnsureParagraphsThrough(ReadingText& rt, int32_t offset);
 // Rebuilds the table (the text method for a text window, else the image
 // method); without a document it stays unbuilt.
 void FindParagraphs(ReadingText& rt);

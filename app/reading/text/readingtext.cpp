@@ -14,6 +14,7 @@ void SetReadingString(ReadingText& rt, std::u32string text) {
   rt.ReadEnd = rt.ReadingStringLength + 1;
   rt.ReadingStringBuilt = true;
   rt.Paragraphs.ParagraphsBuilt = false;
+  rt.Paragraphs.Scan = ParagraphScan{};
   rt.Positions = WordPositionCache{};
 }
 

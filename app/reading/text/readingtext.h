@@ -129,14 +129,34 @@ struct Neighbours {
   LanguageTags* Languages = nullptr;
 };
 
+// Where the text methods' scan of the reading string stands, so that the
+// table is built only as far as a finder asks (a long text's first
+// paragraph needs none of the rest).  Next 0: nothing left to scan.
+struct ParagraphScan {
+  int32_t Next = 0;     // the next offset to look at
+  bool Layout = false;  // the layout method, else a paragraph a line
+  // The layout method's working state (the count alone for a line each).
+  int32_t Count = 0;
+  int32_t Indent = -1;
+  int32_t SpaceRun = 0;
+  bool Tab = false;
+  int32_t PreviousLength = 0;
+  int32_t LineStart = 1;
+  char32_t FirstChar = 0;
+  int32_t LinesInParagraph = 1;
+  int32_t SecondLineIndent = 0;
+};
+
 // The paragraph table of the reading string.
 struct ParagraphTable {
   // Entry 0 is 0; entries 1..ParagraphCount are the offsets one past the
-  // last non-blank character of each paragraph.
+  // last non-blank character of each paragraph, in rising order.  While a
+  // scan is pending only the first entries are in (paragraph.h).
   std::vector<int32_t> ParagraphEnds{0};
   int32_t ParagraphCount = 0;
   bool ParagraphsBuilt = false;
   int32_t AverageLineLength = 0;
+  ParagraphScan Scan;
 };
 
 // The phrase search's working tables (entry 0 empty, never compared).

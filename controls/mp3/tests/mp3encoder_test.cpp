@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
 #include "controls/mp3/lameencdll.h"
+#include "controls/mp3/mp3stream.h"
 
 #include "controls/mp3/tests/mp3fixture.h"
 
@@ -98,6 +100,52 @@ TEST_F(Mp3EncoderTest, EncodesWavFilesIntoDecodableFrames) {
     EXPECT_LT(extra, scan.frames.front().samples) << c.what << ": duration within one frame";
     EXPECT_EQ(Others({wav, mp3}), std::vector<std::string>{}) << c.what;
   }
+}
+
+// Samples given as they come, in pieces of any size, make the very file
+// the encoder makes of the finished WAV.
+TEST_F(Mp3EncoderTest, AStreamMakesTheFileOfTheFinishedWav) {
+  const struct {
+    const char* what;
+    WavSpec spec;
+    long quality;
+    uint32_t piece;
+  } cases[] = {
+      {"speech in odd pieces", {1, 1, 22050, 16, 3 * 22050 + 77}, 2, 1001},
+      {"in one piece", {1, 1, 22050, 16, 22050}, 2, 22050},
+      {"stereo at 44.1 kHz", {1, 2, 44100, 16, 44100 + 3}, 1, 4096},
+      {"nothing", {1, 1, 22050, 16, 0}, 2, 100},
+  };
+  auto encoder = Start();
+  ASSERT_TRUE(encoder->Initialized());
+  for (const auto& c : cases) {
+    const std::string wav = Wav("in.wav", c.spec);
+    RecordingSink sink;
+    encoder->Encode(wav, dir_ + "/whole.mp3", c.quality, &sink);
+    ASSERT_TRUE(RunUntilFinal(sink)) << c.what;
+    ASSERT_EQ(sink.Finals(), std::vector<MP3STATUS>{MP3S_DONE}) << c.what;
+
+    const std::vector<int16_t> samples = testing::MakeSignal(c.spec);
+    fs::remove(dir_ + "/streamed.mp3");
+    Mp3Stream stream;
+    ASSERT_TRUE(stream.Open(dir_ + "/streamed.mp3", c.spec.rate, c.spec.channels, c.quality))
+        << c.what;
+    ASSERT_EQ(stream.Status(), MP3S_DONE) << c.what;
+    EXPECT_FALSE(fs::exists(dir_ + "/streamed.mp3")) << "only a whole file appears";
+    for (uint32_t at = 0; at < c.spec.frames; at += c.piece) {
+      const uint32_t n = std::min(c.piece, c.spec.frames - at);
+      ASSERT_EQ(stream.Write(samples.data() + size_t(at) * c.spec.channels, n), MP3S_DONE)
+          << c.what;
+    }
+    ASSERT_EQ(stream.Finish(), MP3S_DONE) << c.what;
+    EXPECT_EQ(zt::testing::ReadFile(dir_ + "/streamed.mp3"),
+              zt::testing::ReadFile(dir_ + "/whole.mp3"))
+        << c.what;
+  }
+  // Without the library a stream does not open: the caller encodes the WAV.
+  CMp3Encoder::SetLameLibraryName("libzt-no-such-lame.so");
+  Mp3Stream none;
+  EXPECT_FALSE(none.Open(dir_ + "/none.mp3", 22050, 1, 2));
 }
 
 TEST_F(Mp3EncoderTest, EmptyDataChunkEndsDoneWithoutProgress) {

@@ -83,6 +83,22 @@ TEST_F(VoiceTest, SpeakPipelineReachesTheEngine) {
   EXPECT_EQ(script->Spoken(), (std::vector<std::string>{" ", "Room A 4", "a color"}));
 }
 
+// An engine's start (a service the program does not start at its own
+// start) waits for the first speech of any voice, and runs once.
+TEST_F(VoiceTest, TheFirstSpeechBeginsTheEnginesThatWaitForIt) {
+  int starts = 0;
+  RegisterEngine(EngineKind::kSapi4, {}, {}, [&] { ++starts; });
+  auto voice = MakeVoice();
+  EXPECT_EQ(starts, 0) << "a voice made and listed starts nothing";
+  voice->Speak("");
+  voice->Speak(" \r\n");
+  EXPECT_EQ(starts, 0) << "nothing to hear is no speech";
+  voice->Speak("one");
+  voice->Speak("two");
+  EXPECT_EQ(starts, 1);
+  UnregisterEngine(EngineKind::kSapi4);
+}
+
 TEST_F(VoiceTest, SlowedSpeechPausesAfterEachWord) {
   auto voice = MakeVoice();
   voice->SetMinSpeechRate(150);

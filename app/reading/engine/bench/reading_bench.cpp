@@ -1,8 +1,10 @@
 // Zandrel Tessaly - GPL-3.0-or-later
-// Read to first audio on the silent device, for a 100-page text document
-// and a 100-page recognised one, beside the control's voice speaking the
-// same first unit directly; and how far the word highlight lags behind the
-// audio of its word (espeak-ng, one fresh voice, one paragraph).
+// Read to first audio on the silent device, for a text document of 1 and
+// 100 pages (read again unchanged, and read after an edit at its end) and a
+// 100-page recognised one, beside the control's voice speaking the same
+// first unit directly; and how far the word highlight lags behind the
+// audio of its word (espeak-ng, one fresh voice, one paragraph); and the
+// reading's own work up to the voice, without one.
 #include <benchmark/benchmark.h>
 #include "platform/testing/benchsmoke.h"
 
@@ -123,7 +125,10 @@ struct Setup {
   }
 };
 
-void ReadToFirstAudio(benchmark::State& state, bool recognised, bool direct) {
+// edited: the text changes at its end before each Read (its first unit
+// stays), so nothing of the last Read's string can be kept.
+void ReadToFirstAudio(benchmark::State& state, bool recognised, bool direct, int pages = 100,
+                      bool edited = false) {
   Setup s;
   if (!s.speech->HasVoice()) {
     state.SkipWithError("no espeak-ng voice");
@@ -135,7 +140,7 @@ void ReadToFirstAudio(benchmark::State& state, bool recognised, bool direct) {
     for (int p = 0; p < 100; ++p) s.docs.pages.push_back(RecognisedPage(p));
     s.docs.pages.erase(s.docs.pages.begin());
   } else {
-    s.docs.text = TextDocument(100);
+    s.docs.text = TextDocument(pages);
   }
   // The first unit as the reading marks it, for the direct road.
   s.engine->SetupReadingString(1, false);
@@ -147,6 +152,7 @@ void ReadToFirstAudio(benchmark::State& state, bool recognised, bool direct) {
     state.PauseTiming();
     s.Settle();
     s.engine->ResetReadingString(false);
+    if (edited) s.docs.text.back() = s.docs.text.back() == '\n' ? ' ' : '\n';
     int64_t before = s.Espeak().PlayedFrames();
     state.ResumeTiming();
     auto t0 = std::chrono::steady_clock::now();
@@ -169,14 +175,76 @@ void ReadToFirstAudio(benchmark::State& state, bool recognised, bool direct) {
   s.Settle();
 }
 
+void BM_ReadToFirstAudio_Text1(benchmark::State& st) { ReadToFirstAudio(st, false, false, 1); }
+void BM_ReadToFirstAudio_Text1Edited(benchmark::State& st) {
+  ReadToFirstAudio(st, false, false, 1, true);
+}
+void BM_DirectToFirstAudio_Text1(benchmark::State& st) { ReadToFirstAudio(st, false, true, 1); }
 void BM_ReadToFirstAudio_Text100(benchmark::State& st) { ReadToFirstAudio(st, false, false); }
+void BM_ReadToFirstAudio_Text100Edited(benchmark::State& st) {
+  ReadToFirstAudio(st, false, false, 100, true);
+}
 void BM_DirectToFirstAudio_Text100(benchmark::State& st) { ReadToFirstAudio(st, false, true); }
 void BM_ReadToFirstAudio_Recognised100(benchmark::State& st) { ReadToFirstAudio(st, true, false); }
 void BM_DirectToFirstAudio_Recognised100(benchmark::State& st) { ReadToFirstAudio(st, true, true); }
+BENCHMARK(BM_ReadToFirstAudio_Text1)->Unit(benchmark::kMillisecond)->Iterations(zt::testing::BenchRounds(10))->UseRealTime();
+BENCHMARK(BM_ReadToFirstAudio_Text1Edited)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(zt::testing::BenchRounds(10))
+    ->UseRealTime();
+BENCHMARK(BM_DirectToFirstAudio_Text1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(zt::testing::BenchRounds(10))
+    ->UseRealTime();
 BENCHMARK(BM_ReadToFirstAudio_Text100)->Unit(benchmark::kMillisecond)->Iterations(zt::testing::BenchRounds(10))->UseRealTime();
+BENCHMARK(BM_ReadToFirstAudio_Text100Edited)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(zt::testing::BenchRounds(10))
+    ->UseRealTime();
 BENCHMARK(BM_DirectToFirstAudio_Text100)->Unit(benchmark::kMillisecond)->Iterations(zt::testing::BenchRounds(10))->UseRealTime();
 BENCHMARK(BM_ReadToFirstAudio_Recognised100)->Unit(benchmark::kMillisecond)->Iterations(zt::testing::BenchRounds(10))->UseRealTime();
 BENCHMARK(BM_DirectToFirstAudio_Recognised100)->Unit(benchmark::kMillisecond)->Iterations(zt::testing::BenchRounds(10))->UseRealTime();
+
+// The reading's own work from the Read command to the first unit handed
+// to the voice, without the voice (a recording one takes the unit at
+// once): what grows with the document, if anything does.
+void ReadStartWork(benchmark::State& state, int pages, bool edited) {
+  zt::EventLoop loop;
+  zt::EventLoop::InstallUi(&loop);
+  app::Settings = app::UserSettings{};
+  {
+    FakeDocuments docs;
+    FakeFrame frame;
+    Reading::testing::RecordingSpeech speech;
+    Reading::testing::NullReadingNeighbours none;
+    Reading::testing::NullReadingBubbleNotes noBubbles;
+    Reading::ReadingEngine engine(
+        Reading::ReadingPorts{nullptr, &docs, &speech, &none, &frame, &noBubbles});
+    docs.text = TextDocument(pages);
+    for (auto _ : state) {
+      state.PauseTiming();
+      engine.StopReading();
+      loop.RunPending();
+      speech.spoken.clear();
+      engine.ResetReadingString(false);
+      if (edited) docs.text.back() = docs.text.back() == '\n' ? ' ' : '\n';
+      state.ResumeTiming();
+      engine.PauseOrResumeReadingCommand();
+      if (speech.spoken.empty()) state.SkipWithError("no unit went to the voice");
+    }
+    engine.StopReading();
+    loop.RunPending();
+  }
+  zt::EventLoop::InstallUi(nullptr);
+}
+void BM_ReadStartWork_Text1(benchmark::State& st) { ReadStartWork(st, 1, false); }
+void BM_ReadStartWork_Text1Edited(benchmark::State& st) { ReadStartWork(st, 1, true); }
+void BM_ReadStartWork_Text100(benchmark::State& st) { ReadStartWork(st, 100, false); }
+void BM_ReadStartWork_Text100Edited(benchmark::State& st) { ReadStartWork(st, 100, true); }
+BENCHMARK(BM_ReadStartWork_Text1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadStartWork_Text1Edited)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadStartWork_Text100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadStartWork_Text100Edited)->Unit(benchmark::kMicrosecond);
 
 // The word highlight against the audio of its word: the played position
 // when the highlight is drawn less the audio time of its mark.

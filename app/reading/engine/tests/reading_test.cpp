@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -126,6 +127,48 @@ TEST_F(ReadingTest, ContinuousTextReadingMovesTheWordThroughEachParagraph) {
   EXPECT_FALSE(engine->IsReading());
   EXPECT_FALSE(frame.readingBit);
   EXPECT_FALSE(S().SpokenWordValid || S().UnitHighlighted);
+}
+
+// A Read of a text that has not changed since the last keeps its reading
+// string (and what the finders found in it); a new text, window kind or
+// page makes it again.
+TEST_F(ReadingTest, TheSameTextReadAgainKeepsItsReadingString) {
+  docs.text = "One two.\r\n\r\nThree.";
+  engine->SetupReadingString(1, false);
+  const uint64_t made = S().StringVersion;
+  engine->ResetReadingString(false);
+  engine->SetupReadingString(1, false);
+  EXPECT_EQ(S().StringVersion, made) << "the unchanged text was made into a reading string again";
+  EXPECT_TRUE(S().ReadingStringBuilt);
+  EXPECT_EQ(S().ReadEnd, S().ReadingStringLength + 1);
+  engine->PauseOrResumeReadingCommand();
+  ASSERT_EQ(speech.spoken.size(), 1u);
+  EXPECT_EQ(Marks(speech.spoken[0]), (std::vector<int32_t>{4}));
+  engine->StopReading();
+
+  const struct {
+    const char* change;
+    std::function<void()> make, undo;
+  } changes[] = {
+      {"a new text", [&] { docs.text += " Four."; }, [] {}},
+      {"a browser page", [&] { docs.browser = true; }, [&] { docs.browser = false; }},
+      {"a page image between",
+       [&] {
+         docs.picture = true;
+         engine->SetupReadingString(1, false);
+         docs.picture = false;
+       },
+       [] {}},
+  };
+  for (const auto& c : changes) {
+    engine->SetupReadingString(1, false);
+    const uint64_t before = S().StringVersion;
+    c.make();
+    engine->SetupReadingString(1, false);
+    EXPECT_NE(S().StringVersion, before) << c.change;
+    EXPECT_EQ(engine->ReadingText(), docs.text) << c.change;
+    c.undo();
+  }
 }
 
 // A paste into a text document makes the reading string again from the

@@ -51,6 +51,50 @@ TEST(TextParagraphs, LayoutAndLinePerParagraph) {
   }
 }
 
+// The table is built only as far as a finder asks, and what it finds is
+// what the whole table gives, wherever it asks and in whatever order.
+TEST(TextParagraphs, ALongTextIsScannedOnlyAsFarAsAsked) {
+  std::string book;
+  for (int i = 0; i < 200; ++i)
+    book +=
+        "Paragraph " + std::to_string(i) + " holds a sentence or two, and a line of words.\r\n\r\n";
+  Reader r(book);
+  const int32_t firstEnd = FindEndOfParagraph(r.rt, 1);
+  EXPECT_EQ(firstEnd, static_cast<int32_t>(book.find('\r')) + 2);
+  EXPECT_LE(r.rt.Paragraphs.ParagraphCount, 2)
+      << "the first paragraph's end needs no more of the text";
+  EXPECT_EQ(FindBeginOfParagraph(r.rt, 5), 1);
+  EXPECT_LE(r.rt.Paragraphs.ParagraphCount, 2);
+  paragraph::EnsureParagraphs(r.rt);
+  EXPECT_GE(r.rt.Paragraphs.ParagraphCount, 199);
+
+  const std::string wide(140, 'w');
+  const std::string texts[] = {
+      book.substr(0, book.size() / 10),
+      "Alpha beta gamma delta epsilon zeta eta\r\ntheta iota kappa lambda mu nu xi omicron\r\n"
+      "pi rho.\r\n  \r\n \r\nSigma tau upsilon phi chi psi omega end\r\n\tmore words here\r\n"
+      "\xC2\xB7 bullet item\r\nShort line four\r\n\r\n",
+      wide + "\r\n" + wide + "\r\n\r\n \r\n" + wide + "\r\n",
+  };
+  for (const std::string& text : texts) {
+    Reader whole(text);
+    paragraph::FindParagraphs(whole.rt);
+    const int32_t last = whole.rt.ReadingStringLength + 1;
+    Reader forward(text), backward(text);
+    for (int32_t at = 1; at <= last; ++at) {
+      const int32_t back = last + 1 - at;
+      EXPECT_EQ(FindEndOfParagraph(forward.rt, at), FindEndOfParagraph(whole.rt, at)) << at;
+      EXPECT_EQ(FindBeginOfParagraph(forward.rt, at), FindBeginOfParagraph(whole.rt, at)) << at;
+      EXPECT_EQ(FindBeginOfParagraph(backward.rt, back), FindBeginOfParagraph(whole.rt, back))
+          << back;
+      Reader fresh(text);
+      EXPECT_EQ(FindEndOfParagraph(fresh.rt, at), FindEndOfParagraph(whole.rt, at)) << at;
+    }
+    paragraph::EnsureParagraphs(forward.rt);
+    EXPECT_EQ(forward.rt.Paragraphs.ParagraphEnds, whole.rt.Paragraphs.ParagraphEnds);
+  }
+}
+
 TEST(TextParagraphs, AverageLineLength) {
   Reader r("a\tb\r\n" + std::string(30, 'x') + "\r\n\r\n");
   paragraph::FindParagraphs(r.rt);

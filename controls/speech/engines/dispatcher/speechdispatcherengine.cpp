@@ -95,6 +95,10 @@ class ServiceStart {
     std::lock_guard lock(shared_->mutex);
     return held_ && shared_->state == State::kNotTried;
   }
+  bool Begun() {
+    std::lock_guard lock(shared_->mutex);
+    return shared_->state != State::kNotTried;
+  }
   // Lets a held start go: begun at once, when nothing was tried yet.
   void Release() {
     {
@@ -353,9 +357,12 @@ std::unique_ptr<CSpeechEngine> MakeSpeechDispatcherEngine(CVoice& voice, const C
 
 void RegisterSpeechDispatcherEngine(ServiceStartTime start) {
   Starting().Hold(start == ServiceStartTime::kWhenAsked);
-  RegisterEngine(EngineKind::kSapi4, &MakeSpeechDispatcherEngine, &AddSpeechServiceVoices);
+  RegisterEngine(EngineKind::kSapi4, &MakeSpeechDispatcherEngine, &AddSpeechServiceVoices,
+                 &StartSpeechService);
 }
 
 void StartSpeechService() { Starting().Release(); }
+
+bool SpeechServiceStartBegun() { return Starting().Begun(); }
 
 }  // namespace vocalon

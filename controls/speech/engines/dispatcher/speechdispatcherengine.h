@@ -78,10 +78,11 @@ void AddSpeechServiceVoices(std::vector<CVocalonInfo>& list);
 std::string SpeechServiceProblem();
 
 // When a service that does not run is started: at the first probe, or
-// only once StartSpeechService is called (a program starts it after its
-// window is on the screen, so the service's start does not slow its own).
-// A probe before that lists the voices of a service that runs already and
-// starts none.
+// only once a voice first speaks (StartEnginesForSpeech) or
+// StartSpeechService is called: a program's start lists its voices before
+// its window shows and speaks none, so it starts no service.  A probe
+// before that lists the voices of a service that runs already and starts
+// none.
 enum class ServiceStartTime { kAtFirstProbe, kWhenAsked };
 
 // Registers the engine and its probe under EngineKind::kSapi4.
@@ -89,6 +90,8 @@ void RegisterSpeechDispatcherEngine(ServiceStartTime start = ServiceStartTime::k
 // Begins the start held by kWhenAsked (nothing when it was not held); its
 // voices come with the probe that follows it.  Any thread.
 void StartSpeechService();
+// Whether a start of the service has begun in this process.
+bool SpeechServiceStartBegun();
 
 }  // namespace vocalon
 
