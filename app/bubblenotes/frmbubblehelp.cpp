@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/frameface/speechflags.h"
 #include "controls/speech/insertmarksctrl.h"
 #include "controls/speech/speechtags.h"
 #include "outside/richtext/atx45.h"
@@ -256,9 +255,9 @@ frmBubbleHelp::frmBubbleHelp(TeacherNoteText& codec, BubbleSpeech& speech)
   };
 }
 
-frmBubbleHelp::~frmBubbleHelp() { app::BubbleNoteSpeechActive = false; }
+frmBubbleHelp::~frmBubbleHelp() = default;
 
-bool frmBubbleHelp::Speaking() const { return app::BubbleNoteSpeechActive; }
+bool frmBubbleHelp::Speaking() const { return speaking_; }
 
 int32_t frmBubbleHelp::RowStep() const { return optionLineHeight_ + 45; }
 
@@ -744,7 +743,7 @@ void frmBubbleHelp::speakBubble() {
   for (char& c : speechLower_) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   markScanPos_ = static_cast<std::size_t>(skip);
   StartKeywordPart();
-  app::BubbleNoteSpeechActive = true;
+  speaking_ = true;
   speech_.SpeakText(speechText_);
 }
 
@@ -819,7 +818,7 @@ void frmBubbleHelp::bubbleHelpBookmark(int32_t mark) {
 }
 
 void frmBubbleHelp::bubbleHelpSpeechStopped() {
-  app::BubbleNoteSpeechActive = false;
+  speaking_ = false;
   if (!Visible()) return;
   zt::Guard("bubbleHelpSpeechStopped", [&] {
     PaintPart(mainHelp, 0, mainHelp.TextLength(), false);

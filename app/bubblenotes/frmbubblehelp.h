@@ -160,6 +160,8 @@ class frmBubbleHelp : public zt::forms::Form {
   ATX45Lib::ATX45* wordBox_ = nullptr;
   int32_t wordStart_ = -1, wordLength_ = 0, helpOffset_ = 0;
   bool readingKeyword_ = false, spellingKeyword_ = false, readingHelp_ = false, readingAnswer_ = false;
+  // The bubble's own text is being spoken (its end not yet heard).
+  bool speaking_ = false;
   int16_t nextOptionPart_ = 0;
 };
 

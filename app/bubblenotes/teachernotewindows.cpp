@@ -1,8 +1,6 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/bubblenotes/teachernotewindows.h"
 
-#include "app/frameface/speechflags.h"
-
 namespace TeacherNotes {
 
 TeacherNoteWindows::TeacherNoteWindows(BubbleSpeech& speech) : speech_(speech) {}
@@ -27,10 +25,7 @@ void TeacherNoteWindows::SpeechBookmark(int32_t mark) {
 }
 
 void TeacherNoteWindows::SpeechStopped() {
-  if (bubble_)
-    bubble_->bubbleHelpSpeechStopped();
-  else
-    app::BubbleNoteSpeechActive = false;
+  if (bubble_) bubble_->bubbleHelpSpeechStopped();
 }
 
 }  // namespace TeacherNotes

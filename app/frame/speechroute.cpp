@@ -8,43 +8,60 @@
 
 namespace mainframe {
 
+namespace {
+
+using app::Speaker;
+
+// The dialog that speaks for `from`; null for reading and for the
+// speakers whose texts are nobody's to follow.
+SpeakingDialog* DialogOf(SpeechReceivers& to, Speaker from) {
+  switch (from) {
+    case Speaker::Spelling: return to.spelling;
+    case Speaker::Syllables: return to.syllables;
+    case Speaker::VocabularySearch: return to.vocabularySearch;
+    case Speaker::BubbleNote: return to.bubbleNote;
+    case Speaker::PronunciationTest: return to.pronunciationTest;
+    case Speaker::Reading:
+    case Speaker::ToolName:
+    case Speaker::WordPrediction: break;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 // Each receiver reports its own failures.
-void RouteBookMark(SpeechReceivers& to, int32_t markNum) {
-  if (app::SpellingSpeechActive) {
-    if (to.spelling) to.spelling->Bookmark(markNum);
-  } else if (app::SyllablesSpeechActive) {
-    if (to.syllables) to.syllables->Bookmark(markNum);
-  } else if (app::VocabularySearchSpeechActive) {
-    if (to.vocabularySearch) to.vocabularySearch->Bookmark(markNum);
-  } else if (app::BubbleNoteSpeechActive) {
-    if (to.bubbleNote) to.bubbleNote->Bookmark(markNum);
-  } else {
-    to.reading.BookmarkEvent(markNum);
+void RouteBookMark(SpeechReceivers& to, Speaker from, int32_t markNum) {
+  switch (from) {
+    case Speaker::Reading:
+      to.reading.BookmarkEvent(markNum);
+      return;
+    // A name or a predicted word carries no marks of its own.
+    case Speaker::ToolName:
+    case Speaker::WordPrediction: return;
+    default:
+      if (SpeakingDialog* dialog = DialogOf(to, from)) dialog->Bookmark(markNum);
   }
 }
 
-void RouteSpeechStopped(SpeechReceivers& to) {
-  if (app::ToolNameSpeechPending) {
-    app::ToolNameSpeechPending = false;
-  } else if (app::SpellingSpeechActive) {
-    // The spelling dialog takes no end of speech.
-  } else if (app::WordPredictionSpeechPending) {
-    app::WordPredictionSpeechPending = false;
-  } else if (app::SyllablesSpeechActive) {
-    // A browser page's syllables close with their speech.
-    const int16_t doc = to.documents.ActiveDocTag();
-    if (BrowserAddOnMode && doc > 0 && to.documents.MozillaSocket(doc) > 0 && to.syllables) {
-      to.syllables->SpeechStopped();
+void RouteSpeechStopped(SpeechReceivers& to, Speaker from) {
+  switch (from) {
+    case Speaker::Reading:
+      to.reading.SpeechStoppedEvent();
+      return;
+    // Ends that go to no one.
+    case Speaker::ToolName:
+    case Speaker::WordPrediction:
+    case Speaker::Spelling: return;
+    case Speaker::Syllables: {
+      // A browser page's syllables close with their speech.
+      const int16_t doc = to.documents.ActiveDocTag();
+      if (BrowserAddOnMode && doc > 0 && to.documents.MozillaSocket(doc) > 0 && to.syllables)
+        to.syllables->SpeechStopped();
+      return;
     }
-  } else if (app::VocabularySearchSpeechActive) {
-    if (to.vocabularySearch) to.vocabularySearch->SpeechStopped();
-  } else if (app::BubbleNoteSpeechActive) {
-    if (to.bubbleNote) to.bubbleNote->SpeechStopped();
-  } else if (app::PronunciationTestActive) {
-    if (to.pronunciationTest) to.pronunciationTest->SpeechStopped();
-  } else {
-    app::ReadingSpeechStopped = true;
-    to.reading.SpeechStoppedEvent();
+    default:
+      if (SpeakingDialog* dialog = DialogOf(to, from)) dialog->SpeechStopped();
   }
 }
 
@@ -52,10 +69,11 @@ namespace {
 
 class Sink final : public vocalon::VocalonEvents {
  public:
-  Sink(SpeechReceivers& to, vocalon::VocalonEvents* others) : to_(to), others_(others) {}
+  Sink(vocalon::CVocalonCtrl& control, SpeechReceivers& to, vocalon::VocalonEvents* others)
+      : control_(control), to_(to), others_(others) {}
   using Voice = std::shared_ptr<vocalon::CVoice>;
-  void BookMark(const Voice&, int32_t markNum) override { RouteBookMark(to_, markNum); }
-  void SpeechStopped(const Voice&) override { RouteSpeechStopped(to_); }
+  void BookMark(const Voice&, int32_t markNum) override { RouteBookMark(to_, From(), markNum); }
+  void SpeechStopped(const Voice&) override { RouteSpeechStopped(to_, From()); }
   void SpeechStarted(const Voice& v) override {
     if (others_) others_->SpeechStarted(v);
   }
@@ -71,6 +89,16 @@ class Sink final : public vocalon::VocalonEvents {
   }
 
  private:
+  // A tag no speaker of this program gave is reading's, as every text
+  // nobody claims.
+  app::Speaker From() const {
+    const int32_t tag = control_.EventTag();
+    return tag >= 0 && tag <= static_cast<int32_t>(app::Speaker::PronunciationTest)
+               ? static_cast<app::Speaker>(tag)
+               : app::Speaker::Reading;
+  }
+
+  vocalon::CVocalonCtrl& control_;
   SpeechReceivers& to_;
   vocalon::VocalonEvents* others_;
 };
@@ -84,7 +112,7 @@ struct SpeechEventsConnection::Impl {
 
 SpeechEventsConnection::SpeechEventsConnection(vocalon::CVocalonCtrl& control, SpeechReceivers& to,
                                                vocalon::VocalonEvents* others)
-    : d_(new Impl{control, Sink(to, others)}) {
+    : d_(new Impl{control, Sink(control, to, others)}) {
   control.SetEventSink(&d_->sink);
 }
 

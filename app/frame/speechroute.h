@@ -4,16 +4,18 @@
 
 // The one speech control speaks for the whole program: reading aloud, the
 // spelling and syllables dialogs, the vocabulary search, bubble notes, word
-// prediction, the pronunciation test and spoken tool names.  Its two events
-// come back to the frame, and the flags of speechflags.h decide who gets
-// them.  The tests run in a fixed order; with no flag set an event goes to
-// reading aloud.  A dialog the program does not have gets nothing: its
-// flag is never set, and an event for it is dropped.
+// prediction, the pronunciation test and spoken tool names.  Every text is
+// spoken with its speaker as its tag (app/frameface/speaker.h), and the
+// control raises the text's events with it; its two events come back to
+// the frame, which gives each to the speaker of its text, so one
+// speaker's late end never reaches another.  A dialog the program does
+// not have gets nothing, and one that has closed ignores what still
+// comes for it: reading never waits behind either.
 
 #include <cstdint>
 #include <memory>
 
-#include "app/frameface/speechflags.h"
+#include "app/frameface/speaker.h"
 
 namespace vocalon {
 class CVocalonCtrl;
@@ -48,30 +50,14 @@ struct SpeechReceivers {
   SpeakingDialog* pronunciationTest = nullptr;
 };
 
-// The two events, routed.
-void RouteBookMark(SpeechReceivers& to, int32_t markNum);
-void RouteSpeechStopped(SpeechReceivers& to);
-
-// A dialog's speech flag, held for the dialog's life: set by Set, cleared
-// by Clear and by the destructor, so the flag goes down however the dialog
-// ends (closed, unloaded, or left by a failure) and reading never stalls
-// behind a dialog that is gone.
-class DialogSpeechFlag {
- public:
-  explicit DialogSpeechFlag(bool& flag) : flag_(flag) {}
-  ~DialogSpeechFlag() { flag_ = false; }
-  DialogSpeechFlag(const DialogSpeechFlag&) = delete;
-  DialogSpeechFlag& operator=(const DialogSpeechFlag&) = delete;
-  void Set() { flag_ = true; }
-  void Clear() { flag_ = false; }
-
- private:
-  bool& flag_;
-};
+// The two events of a text spoken for `from`, routed.
+void RouteBookMark(SpeechReceivers& to, app::Speaker from, int32_t markNum);
+void RouteSpeechStopped(SpeechReceivers& to, app::Speaker from);
 
 // Binds the control's events to the routes for as long as the returned
-// object lives; the control's other events go on to others (not owned,
-// may be null).  Destroying it unbinds the control.
+// object lives, each with the tag of its text (CVocalonCtrl::EventTag);
+// the control's other events go on to others (not owned, may be null).
+// Destroying it unbinds the control.
 class SpeechEventsConnection {
  public:
   // to outlives the connection.

@@ -19,7 +19,6 @@
 #include "app/frame/speechroute.h"
 #include "app/frameface/frameface.h"
 #include "app/frameface/messagebox.h"
-#include "app/frameface/speechflags.h"
 #include "app/modes/featurelocks.h"
 #include "app/ocrglue/correctionlist.h"
 #include "app/reading/audioexport/mp3module.h"
@@ -234,9 +233,12 @@ class PronunciationVoice final : public listeditors::PronunciationVoice {
   }
   std::string ActiveVoiceEngineName() override { return vocalonModule::GetActiveVoiceEngineName(); }
   // Plain text: its backslashes doubled, so no typed word becomes a tag.
+  // While "Test All" runs its end goes to the test.
   void Speak(const std::string& text) override {
-    vocalonModule::Speak(vocalonModule::DoubleBackslashes(text));
+    vocalonModule::Speak(vocalonModule::DoubleBackslashes(text),
+                         testRunning ? app::Speaker::PronunciationTest : app::Speaker::Reading);
   }
+  bool testRunning = false;
   std::string CurrentPronunciation(const std::string& word) override {
     return vocalonModule::ChangePronunciation(word, false, true);
   }
@@ -277,8 +279,8 @@ class CorrectionScan final : public listeditors::CorrectionScan {
 
 class EditorFrame final : public listeditors::EditorFrame {
  public:
-  EditorFrame(Reading::ProgramReading& reading, app::FrameFace& frame)
-      : reading_(reading), frame_(frame) {}
+  EditorFrame(Reading::ProgramReading& reading, app::FrameFace& frame, PronunciationVoice& voice)
+      : reading_(reading), frame_(frame), voice_(voice) {}
   int MessageBox(const listeditors::EditorMessage& m) override {
     return Box(m.text, m.style, m.owner, m.prompt);
   }
@@ -288,8 +290,8 @@ class EditorFrame final : public listeditors::EditorFrame {
   void Beep() override { zt::forms::Runtime::Beep(); }
   void SpeakControlText(const std::string& text) override { vocalonModule::SpeakControlText(text); }
   void StopReading() override { reading_.Face().StopReading(); }
-  // The speech routing hears the test's speech while it runs.
-  void PronunciationTestRunning(bool running) override { app::PronunciationTestActive = running; }
+  // The test's speech is the test's while it runs.
+  void PronunciationTestRunning(bool running) override { voice_.testRunning = running; }
 
   std::string ListFileName(bool save) override {
     return GetFile::FileDialog(save ? GetFile::kSave : GetFile::kOpen, "*.TXT|*.txt|", 1, "", "");
@@ -298,6 +300,7 @@ class EditorFrame final : public listeditors::EditorFrame {
  private:
   Reading::ProgramReading& reading_;
   app::FrameFace& frame_;
+  PronunciationVoice& voice_;
 };
 
 // "Test All" goes on when the control has spoken an entry.
@@ -327,7 +330,7 @@ struct ProgramAudio::Impl {
         corrections(correctionList),
         voice(docs, windows),
         scan(check),
-        editorFrame(reading, frame),
+        editorFrame(reading, frame, voice),
         editors({&pronunciations, &corrections, &voice, &scan, &editorFrame}),
         test(editors) {}
 

@@ -29,7 +29,9 @@ namespace {
 // The bubble speaks through the one speech control with its own marks.
 class BubbleVoice final : public TeacherNotes::BubbleSpeech {
  public:
-  void SpeakText(const std::string& text) override { vocalonModule::Speak(text); }
+  void SpeakText(const std::string& text) override {
+    vocalonModule::Speak(text, app::Speaker::BubbleNote);
+  }
   void ShutUpAll() override { vocalonModule::ShutUpAll(); }
   std::string GetSpelledText(const std::string& word) override { return vocalonModule::GetSpelledText(word); }
   int32_t SectionColour() override {

@@ -23,7 +23,6 @@
 #include "app/docwindow/predictionwindows.h"
 #include "app/frameface/frameface.h"
 #include "app/frameface/messagebox.h"
-#include "app/frameface/speechflags.h"
 #include "app/modes/statemodule.h"
 #include "app/pageview/pageviewhost.h"
 #include "app/pageview/viewermodule.h"
@@ -135,13 +134,14 @@ class SpeechPort final : public WPModule::PredictionSpeech {
  public:
   WPModule::WordPrediction* module = nullptr;
   void SpeakText(const std::string& text) override {
-    // A word the window speaks: its end of speech goes to no one else.
+    // A word the window speaks: its end of speech goes to no one.
+    app::Speaker who = app::Speaker::Reading;
     if (module && module->WPIsSpeaking) {
       module->WPIsSpeaking = false;
-      app::WordPredictionSpeechPending = true;
+      who = app::Speaker::WordPrediction;
     }
     vocalonModule::SwitchSpeakerLanguage(kReadingLanguage);
-    vocalonModule::SpeakText(text);
+    vocalonModule::SpeakText(text, who);
   }
   void ShutUpAll() override { vocalonModule::ShutUpAll(); }
 };

@@ -22,7 +22,6 @@
 #include "app/frame/speechroute.h"
 #include "app/frameface/frameface.h"
 #include "app/frameface/messagebox.h"
-#include "app/frameface/speechflags.h"
 #include "app/modes/featurelocks.h"
 #include "app/ocrglue/correctionlist.h"
 #include "app/pageview/pageviewhost.h"
@@ -157,10 +156,10 @@ class SpeechPort final : public Spelling::SpellingSpeech {
   void SpeakText(const std::string& text) override { vocalonModule::SpeakText(text); }
   // The marks of a spelled word go to the dialog, not to reading.
   void Speak(const std::string& tagged) override {
-    app::SpellingSpeechActive = true;
-    vocalonModule::Speak(tagged);
+    vocalonModule::Speak(tagged, app::Speaker::Spelling);
   }
-  void WordSpellingClosed() override { app::SpellingSpeechActive = false; }
+  // The dialog, gone, ignores what still comes for it (WordSpellingBookmark).
+  void WordSpellingClosed() override {}
   std::string LanguageDisplayName(int32_t language) override {
     return vocalonModule::GetLanguageDisplayName(language);
   }

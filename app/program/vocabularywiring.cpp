@@ -25,7 +25,6 @@
 #include "app/docwindow/vocabularywindows.h"
 #include "app/frame/speechroute.h"
 #include "app/frameface/messagebox.h"
-#include "app/frameface/speechflags.h"
 #include "app/modes/barentries.h"
 #include "app/modes/commandstate.h"
 #include "app/modes/statemodule.h"
@@ -155,12 +154,9 @@ class FramePort final : public Vocabulary::VocabularyFrame {
   // The dialog's speech and its end are its own, not reading's.
   void SpeakMarked(const std::string& text) override {
     vocalonModule::SwitchSpeakerLanguage(kReadingLanguage);
-    vocalonModule::Speak(text);
+    vocalonModule::Speak(text, app::Speaker::VocabularySearch);
   }
   void ShutUpAll() override { vocalonModule::ShutUpAll(); }
-  void SetVocabularySpeaking(bool speaking) override {
-    app::VocabularySearchSpeechActive = speaking;
-  }
   std::string GetSpelledText(const std::string& word) override {
     return vocalonModule::GetSpelledText(word);
   }
@@ -242,7 +238,6 @@ struct ProgramVocabulary::Impl final : WPModule::PredictionVocabulary {
       Vocabulary::frmVocabularySearch dialog(lists);
       return dialog.wordChoiceDlg(word, listName, top, lineHeight, left);
     });
-    app::VocabularySearchSpeechActive = false;
     return chosen;
   }
   bool ReadWordHelp() override { return lists.WPReadVocabularyWordHelp(); }
@@ -284,7 +279,6 @@ void ProgramVocabulary::SearchMenuClick(const std::string& id) {
     Vocabulary::frmVocabularySearch dialog(d_->lists);
     dialog.searchMenuClick(id);
   });
-  app::VocabularySearchSpeechActive = false;
 }
 
 }  // namespace program

@@ -22,6 +22,7 @@ ProgramVoiceNeighbours::ProgramVoiceNeighbours(mainframe::FrameSide& side,
       wordRef_(wordRef) {}
 
 void ProgramVoiceNeighbours::ClearReadingActive() { reading_.Engine().ClearReadingActive(); }
+void ProgramVoiceNeighbours::ReadingSpeechHandedOn() { reading_.Engine().SetSpeechStopped(false); }
 void ProgramVoiceNeighbours::RearmScanLanguageWarning() { ocrglue::RearmScanLanguageWarning(); }
 
 void ProgramVoiceNeighbours::ChangeScanLanguage(const std::string& languageName) {

@@ -31,6 +31,7 @@ class ProgramVoiceNeighbours final : public mainframe::FrameVoiceNeighbours {
                          ProgramLink& link, ProgramWriting& writing, ProgramWordRef& wordRef);
 
   void ClearReadingActive() override;
+  void ReadingSpeechHandedOn() override;
   void RearmScanLanguageWarning() override;
   void ChangeScanLanguage(const std::string& languageName) override;
   void UpdateLanguageControl() override;

@@ -22,7 +22,6 @@
 #include "app/frame/speechroute.h"
 #include "app/frameface/frameface.h"
 #include "app/frameface/messagebox.h"
-#include "app/frameface/speechflags.h"
 #include "app/modes/barentries.h"
 #include "app/modes/commandstate.h"
 #include "app/modes/featurelocks.h"
@@ -175,7 +174,9 @@ struct ProgramWordRef::Impl {
     std::string ActiveVoiceProductName() override { return vocalonModule::GetActiveVoiceProductName(); }
     int32_t ActiveVoiceLanguage() override { return vocalonModule::GetActiveVoiceLanguage(); }
     bool VoiceSupportsPhoTag() override { return vocalonModule::VoiceSupportsPhoTag(); }
-    void SetSyllablesSpeaking(bool on) override { app::SyllablesSpeechActive = on; }
+    void SpeakSyllables(const std::string& text) override {
+      vocalonModule::Speak(text, app::Speaker::Syllables);
+    }
 
    private:
     Impl& p_;
@@ -301,7 +302,7 @@ ProgramWordRef::ProgramWordRef(docwindow::DocumentWindows& windows,
                                ProgramMagnifier& magnifier, Spelling::FrameSpelling& spelling)
     : d_(std::make_unique<Impl>(windows, windowNeighbours, frame, reading, voices, magnifier, spelling)) {}
 
-ProgramWordRef::~ProgramWordRef() { app::SyllablesSpeechActive = false; }
+ProgramWordRef::~ProgramWordRef() = default;
 
 LexicalModule::FrameWordRef& ProgramWordRef::Face() { return d_->face; }
 Reading::FrameReading& ProgramWordRef::ReadingFace() { return d_->pageReading; }

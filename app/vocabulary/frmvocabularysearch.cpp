@@ -712,11 +712,12 @@ void frmVocabularySearch::speakItem(int index) {
   markedText_ =
       !item.definition.empty() && readHelp ? wordPart + Marked(item.definition, true) : wordPart;
   if (markedText_.empty()) return;
-  frame.SetVocabularySpeaking(true);
+  followsSpeech_ = true;
   frame.SpeakMarked(markedText_);
 }
 
 void frmVocabularySearch::vocabularyBookmark(int32_t markNum) {
+  if (!followsSpeech_) return;  // a mark of a text it stopped
   zt::Guard("frmVocabularySearch:vocabularyBookmark", [&] {
     if (selected_ < 0 || selected_ >= static_cast<int>(items_.size())) return;
     const EntryListItem& item = items_[static_cast<std::size_t>(selected_)];
@@ -755,13 +756,14 @@ void frmVocabularySearch::vocabularyBookmark(int32_t markNum) {
 }
 
 void frmVocabularySearch::vocabularySpeechStopped() {
-  // The end of the speech stopped for this one arrives after it began.
-  if (speakingWordPart_ && letterCounter_ <= 1) return;
+  // The end of a text it stopped, or of the one stopped for this one,
+  // which arrives after this one began.
+  if (!followsSpeech_ || (speakingWordPart_ && letterCounter_ <= 1)) return;
   stopSpeaking();
 }
 
 void frmVocabularySearch::stopSpeaking() {
-  lists_.Frame().SetVocabularySpeaking(false);
+  followsSpeech_ = false;
   lists_.Frame().ShutUpAll();
   RestoreColours();
   selectItemLine(selected_);

@@ -83,6 +83,9 @@ class frmVocabularySearch : public zt::forms::Form {
   int32_t SpokenStart() const { return spokenStart_; }
   int32_t SpokenEnd() const { return spokenEnd_; }
   bool SpeakingWordPart() const { return speakingWordPart_; }
+  // From a text handed on until the dialog stops speaking: the marks and
+  // the end of its texts are heard only meanwhile.
+  bool FollowsSpeech() const { return followsSpeech_; }
 
   const std::vector<EntryListItem>& Items() const { return items_; }
   int SelectedItem() const { return selected_; }
@@ -128,6 +131,7 @@ class frmVocabularySearch : public zt::forms::Form {
   // The spoken help: the word part (word, spelling, mark 222), then the
   // definition.
   bool speakingWordPart_ = false;
+  bool followsSpeech_ = false;
   int32_t spokenStart_ = 0, spokenEnd_ = 0, letterCounter_ = 1, spokenLength_ = 0;
   std::string markedText_;
   int32_t markSearchPos_ = 0;

@@ -97,10 +97,10 @@ class VocabularyFrame {
   // Speaks a text with its marks as they stand on the voice of the
   // reading language; stops all speech.
   virtual void SpeakMarked(const std::string& text) = 0;
+  // The marks and end of a text SpeakMarked spoke come back to the open
+  // dialog (VocabularyLists::vocabularyBookmark), which follows them while
+  // it speaks.
   virtual void ShutUpAll() = 0;
-  // While set, the speech control's marks and end go to the open
-  // vocabulary dialog (VocabularyLists::vocabularyBookmark).
-  virtual void SetVocabularySpeaking(bool speaking) = 0;
   // The active voice's letter-by-letter form of a word; whether that voice
   // is a DECtalk voice.
   virtual std::string GetSpelledText(const std::string& word) = 0;

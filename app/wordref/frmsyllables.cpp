@@ -250,15 +250,16 @@ void frmSyllables::SpeakPronunciation(const std::string& pronunciation) {
     if (speech.SilentReading()) speech.SetVolume(speech.VolumeSetting());
     lookup_.SetSyllablesSpeaking(true);
     bookmarkCount_ = 0;
-    speech.Speak(text);
+    speech.SpeakSyllables(text);
     return;
   }
   speech.SwitchSpeakerLanguage(speech.InterfaceLanguage());
   // Heard even while silent reading keeps the reading voice at volume 0.
   if (speech.SilentReading()) speech.SetVolume(speech.VolumeSetting());
   lookup_.SetSyllablesSpeaking(true);
-  speech.Speak(Language::LangIsEnglish(speech.ReadingLanguage()) ? "Word is not in dictionary."
-                                                                 : "Word is not in English dictionary.");
+  speech.SpeakSyllables(Language::LangIsEnglish(speech.ReadingLanguage())
+                            ? "Word is not in dictionary."
+                            : "Word is not in English dictionary.");
 }
 
 void frmSyllables::SyllabBookmark(int32_t markNum) {

@@ -134,10 +134,7 @@ class Lookup {
 
   // --- the syllables dialog's speech, routed here by the frame ---------------
   bool SyllablesSpeaking() const { return s_.syllablesSpeaking; }
-  void SetSyllablesSpeaking(bool on) {
-    s_.syllablesSpeaking = on;
-    Speech().SetSyllablesSpeaking(on);
-  }
+  void SetSyllablesSpeaking(bool on) { s_.syllablesSpeaking = on; }
   void SyllabBookmark(int32_t markNum);
   // The open dialog (while it is shown).
   void SetOpenSyllablesDialog(frmSyllables* dialog) { syllables_ = dialog; }

@@ -143,10 +143,10 @@ class LookupSpeech {
   virtual std::string ActiveVoiceProductName() = 0;
   virtual int32_t ActiveVoiceLanguage() = 0;
   virtual bool VoiceSupportsPhoTag() = 0;
-  // The program-wide flag by which the frame sends the voice's events to
-  // the syllables dialog: up from the dialog's first speech until it
-  // unloads.
-  virtual void SetSyllablesSpeaking(bool on) = 0;
+  // Speaks a text of the syllables dialog as Speak does; its marks and
+  // its end come back to the dialog (Lookup::SyllabBookmark), not to
+  // reading.
+  virtual void SpeakSyllables(const std::string& text) = 0;
 };
 
 struct AvailableDictionary {

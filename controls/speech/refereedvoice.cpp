@@ -15,6 +15,7 @@ namespace {
 struct SpeechQueueItem {
   CRefereedVoice* speaker;  // no reference: removed when the speaker goes
   std::string text;
+  int32_t tag;
 };
 
 struct Referee {
@@ -140,37 +141,37 @@ void CRefereedVoice::SetExtraNotifySinks(std::shared_ptr<TtsNotifySink> notifySi
   extraBufNotifySink_ = std::move(bufNotifySink);
 }
 
-void CRefereedVoice::Speak(const std::string& text) {
+void CRefereedVoice::Speak(const std::string& text, int32_t tag) {
   Referee& r = State();
   r.deferredShutUp = false;
   if (r.leaving) {
     // The leaving voice is shut up already: this text is next.
     EmptyQueuesFrom(priority_);
-    r.queues[priority_].push_back({this, text});
+    r.queues[priority_].push_back({this, text, tag});
   } else if (r.current == nullptr) {
-    r.queues[priority_].push_back({this, text});
+    r.queues[priority_].push_back({this, text, tag});
     SpeakNext(true);
   } else if (r.current->priority_ >= priority_) {
     EmptyQueuesFrom(priority_);
     ShutUpSpeaker(*r.current);
-    r.queues[priority_].push_back({this, text});
+    r.queues[priority_].push_back({this, text, tag});
   }
 }
 
-void CRefereedVoice::Queue(const std::string& text) {
+void CRefereedVoice::Queue(const std::string& text, int32_t tag) {
   Referee& r = State();
   r.deferredShutUp = false;
   if (r.leaving) {
-    r.queues[priority_].push_back({this, text});
+    r.queues[priority_].push_back({this, text, tag});
   } else if (r.current == nullptr) {
-    r.queues[priority_].push_back({this, text});
+    r.queues[priority_].push_back({this, text, tag});
     SpeakNext(true);
   } else if (r.current->priority_ > priority_) {
     EmptyQueuesFrom(priority_);
     ShutUpSpeaker(*r.current);
-    r.queues[priority_].push_back({this, text});
+    r.queues[priority_].push_back({this, text, tag});
   } else if (r.current->priority_ == priority_) {
-    r.queues[priority_].push_back({this, text});
+    r.queues[priority_].push_back({this, text, tag});
   }
 }
 
@@ -219,7 +220,7 @@ void CRefereedVoice::SpeakNext(bool raise) {
     speaker.voice_->SetExtraNotifySinks(speaker.notifySink_, speaker.bufNotifySink_);
     r.current = &speaker;
     try {
-      speaker.voice_->Speak(item.text);
+      speaker.voice_->Speak(item.text, item.tag);
       r.awaitingAudioStart = true;
       return;
     } catch (...) {

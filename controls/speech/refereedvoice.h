@@ -45,11 +45,11 @@ class CRefereedVoice {
   void SetExtraNotifySinks(std::shared_ptr<TtsNotifySink> notifySink,
                            std::shared_ptr<TtsBufNotifySink> bufNotifySink);
   // Interrupts speech that is as urgent or less; dropped behind more
-  // urgent speech.
-  void Speak(const std::string& text);
+  // urgent speech.  tag goes with the text to the voice (CVoice::Speak).
+  void Speak(const std::string& text, int32_t tag = 0);
   // Interrupts less urgent speech, waits behind speech of the same
   // priority, dropped behind more urgent speech.
-  void Queue(const std::string& text);
+  void Queue(const std::string& text, int32_t tag = 0);
   // Empties every queue and stops the current speaker.
   void ShutUpAll();
   // Stops this refereed voice when it is the current speaker.

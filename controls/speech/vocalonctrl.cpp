@@ -163,11 +163,20 @@ std::shared_ptr<CVoiceCollection> CVocalonCtrl::VoicesForEmphasis(const CVoice& 
 // ---- Events ----
 
 template <class F>
-void CVocalonCtrl::Fire(CVoice& voice, F&& raise) {
+void CVocalonCtrl::Fire(CVoice& voice, int32_t tag, F&& raise) {
   std::shared_ptr<CVoice> self = voice.weak_from_this().lock();
   if (!self) return;  // a voice being destroyed raises nothing
-  auto call = ctlcommon::MakeFuncCall([this, self, raise = std::forward<F>(raise)] {
-    if (sink_ != nullptr) raise(*sink_, self);
+  auto call = ctlcommon::MakeFuncCall([this, self, tag, raise = std::forward<F>(raise)] {
+    if (sink_ == nullptr) return;
+    // Put back afterwards: a sink may let another event run inside this one.
+    const int32_t outer = eventTag_;
+    eventTag_ = tag;
+    struct Restore {
+      int32_t& tag;
+      int32_t outer;
+      ~Restore() { tag = outer; }
+    } restore{eventTag_, outer};
+    raise(*sink_, self);
   });
   if (!eventsFrozen_)
     call->Invoke();
@@ -184,36 +193,36 @@ void CVocalonCtrl::OnFreezeEvents(bool freeze) {
   draining_ = false;
 }
 
-void CVocalonCtrl::FireSpeechStarted(CVoice& voice) {
-  Fire(voice, [](VocalonEvents& s, const std::shared_ptr<CVoice>& v) { s.SpeechStarted(v); });
+void CVocalonCtrl::FireSpeechStarted(CVoice& voice, int32_t tag) {
+  Fire(voice, tag, [](VocalonEvents& s, const std::shared_ptr<CVoice>& v) { s.SpeechStarted(v); });
 }
 
-void CVocalonCtrl::FireSpeechStopped(CVoice& voice) {
-  Fire(voice, [](VocalonEvents& s, const std::shared_ptr<CVoice>& v) { s.SpeechStopped(v); });
+void CVocalonCtrl::FireSpeechStopped(CVoice& voice, int32_t tag) {
+  Fire(voice, tag, [](VocalonEvents& s, const std::shared_ptr<CVoice>& v) { s.SpeechStopped(v); });
 }
 
-void CVocalonCtrl::FireBookMark(CVoice& voice, int32_t markNum) {
-  Fire(voice, [markNum](VocalonEvents& s, const std::shared_ptr<CVoice>& v) {
+void CVocalonCtrl::FireBookMark(CVoice& voice, int32_t markNum, int32_t tag) {
+  Fire(voice, tag, [markNum](VocalonEvents& s, const std::shared_ptr<CVoice>& v) {
     s.BookMark(v, markNum);
   });
 }
 
-void CVocalonCtrl::FireWordPosition(CVoice& voice, int32_t position) {
-  Fire(voice, [position](VocalonEvents& s, const std::shared_ptr<CVoice>& v) {
+void CVocalonCtrl::FireWordPosition(CVoice& voice, int32_t position, int32_t tag) {
+  Fire(voice, tag, [position](VocalonEvents& s, const std::shared_ptr<CVoice>& v) {
     s.WordPosition(v, position);
   });
 }
 
 void CVocalonCtrl::FireMp3Conversion(CVoice& voice, const std::string& src,
                                      const std::string& dest, double progress, int32_t status) {
-  Fire(voice, [src, dest, progress, status](VocalonEvents& s, const std::shared_ptr<CVoice>& v) {
+  Fire(voice, 0, [src, dest, progress, status](VocalonEvents& s, const std::shared_ptr<CVoice>& v) {
     s.Mp3Conversion(v, src, dest, progress, status);
   });
 }
 
 void CVocalonCtrl::FireViseme(CVoice& voice, int32_t duration, int32_t currentViseme,
-                              int32_t feature, int32_t nextViseme) {
-  Fire(voice, [=](VocalonEvents& s, const std::shared_ptr<CVoice>& v) {
+                              int32_t feature, int32_t nextViseme, int32_t tag) {
+  Fire(voice, tag, [=](VocalonEvents& s, const std::shared_ptr<CVoice>& v) {
     s.Viseme(v, duration, currentViseme, feature, nextViseme);
   });
 }

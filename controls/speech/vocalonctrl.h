@@ -13,8 +13,9 @@
 //   control.SetEventSink(&sink);
 //   auto voice = control.Voices()->Item(1);
 //   voice->Activate();
-//   voice->Speak("Hello \\mrk=1\\ there");
-//   // sink: SpeechStarted, BookMark(1), SpeechStopped, on this thread
+//   voice->Speak("Hello \\mrk=1\\ there", kReadingTag);
+//   // sink: SpeechStarted, BookMark(1), SpeechStopped, on this thread,
+//   // each with control.EventTag() == kReadingTag
 
 #include <cstdint>
 #include <map>
@@ -77,15 +78,20 @@ class CVocalonCtrl {
   // The host's freeze state: while frozen, events wait in order.
   void OnFreezeEvents(bool freeze);
 
-  // Raised by the voices, on this thread.
-  void FireSpeechStarted(CVoice& voice);
-  void FireSpeechStopped(CVoice& voice);
-  void FireBookMark(CVoice& voice, int32_t markNum);
-  void FireWordPosition(CVoice& voice, int32_t position);
+  // Raised by the voices, on this thread; tag is the one the text being
+  // spoken was given (CVoice::Speak).
+  void FireSpeechStarted(CVoice& voice, int32_t tag = 0);
+  void FireSpeechStopped(CVoice& voice, int32_t tag = 0);
+  void FireBookMark(CVoice& voice, int32_t markNum, int32_t tag = 0);
+  void FireWordPosition(CVoice& voice, int32_t position, int32_t tag = 0);
   void FireMp3Conversion(CVoice& voice, const std::string& src, const std::string& dest,
                          double progress, int32_t status);
   void FireViseme(CVoice& voice, int32_t duration, int32_t currentViseme, int32_t feature,
-                  int32_t nextViseme);
+                  int32_t nextViseme, int32_t tag = 0);
+
+  // While the sink hears an event: the tag of the text it belongs to, so
+  // the host can give it to whoever asked for that text.  0 otherwise.
+  int32_t EventTag() const { return eventTag_; }
 
   // The voices that can stand in for voice when it stresses a passage by
   // a change of voice.
@@ -101,7 +107,7 @@ class CVocalonCtrl {
 
  private:
   template <class F>
-  void Fire(CVoice& voice, F&& raise);
+  void Fire(CVoice& voice, int32_t tag, F&& raise);
   void AddLateVoices();
 
   std::vector<CVocalonInfo> voiceList_;
@@ -117,6 +123,7 @@ class CVocalonCtrl {
   ctlcommon::CCallQueue eventQueue_;
   std::vector<std::shared_ptr<CHardwareDevice>> hardwareDevices_;
   VocalonEvents* sink_ = nullptr;
+  int32_t eventTag_ = 0;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 

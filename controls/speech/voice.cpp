@@ -147,6 +147,9 @@ void CVoice::DeleteEngine() {
       // The engine is deleted just below in any case; a failed stop changes nothing.
     }
     engine_.reset();
+    // Texts of an engine that is gone never end.
+    std::lock_guard<std::mutex> lock(tagsMutex_);
+    tags_.clear();
   };
   if (UsesVoiceThread() && !OnVoiceThread() && voiceThread_) {
     auto call = ctlcommon::MakeFuncCall(drop);
@@ -235,15 +238,15 @@ bool CVoice::IsActive() const { return engine_ != nullptr; }
 
 std::string CVoice::LastActivationError() const { return activationError_; }
 
-void CVoice::Speak(const std::string& text) {
+void CVoice::Speak(const std::string& text, int32_t tag) {
   RequireEngine();
   // Nothing to hear (the settings' warm-up of the message voice) is no speech.
   if (text.find_first_not_of(" \t\r\n") != std::string::npos) StartEnginesForSpeech();
-  OnEngineThread(kSpeakTimeoutMs, [this, text] { SpeakHere(text); });
+  OnEngineThread(kSpeakTimeoutMs, [this, text, tag] { SpeakHere(text, tag); });
   if (speakFailed_.load()) RaiseVoiceError(kErrUnableToSpeak);
 }
 
-void CVoice::SpeakHere(const std::string& text) {
+void CVoice::SpeakHere(const std::string& text, int32_t textTag) {
   speakFailed_ = false;
   std::string spoken;
   if (info_.engineKind == EngineKind::kAudioFile) {
@@ -259,12 +262,33 @@ void CVoice::SpeakHere(const std::string& text) {
       if (!tag.empty()) spoken = InsertWordPauses(spoken, tag);
     }
   }
+  // Kept before the engine hears the text: it may report at once.
+  {
+    std::lock_guard<std::mutex> lock(tagsMutex_);
+    tags_.push_back(textTag);
+  }
   try {
     engine_->Speak(spoken);
     speaking_ = true;
   } catch (...) {
     speakFailed_ = true;
+    // A text the engine refused never ends with a stop.
+    std::lock_guard<std::mutex> lock(tagsMutex_);
+    if (!tags_.empty()) tags_.pop_back();
   }
+}
+
+int32_t CVoice::SpeakingTag() {
+  std::lock_guard<std::mutex> lock(tagsMutex_);
+  return tags_.empty() ? 0 : tags_.front();
+}
+
+int32_t CVoice::EndSpeakingTag() {
+  std::lock_guard<std::mutex> lock(tagsMutex_);
+  if (tags_.empty()) return 0;
+  const int32_t tag = tags_.front();
+  tags_.pop_front();
+  return tag;
 }
 
 void CVoice::ShutUp() {
@@ -771,9 +795,9 @@ void CVoice::DeliverOnCreatingThread(std::function<void(CVoice&)> fn) {
 void CVoice::NotifySpeechStarted() {
   speaking_ = true;
   eventTime_ = 0;
-  DeliverOnCreatingThread([](CVoice& v) {
+  DeliverOnCreatingThread([tag = SpeakingTag()](CVoice& v) {
     if (auto sink = v.extraNotifySink_) sink->AudioStart(0);
-    if (auto* c = v.Control()) c->FireSpeechStarted(v);
+    if (auto* c = v.Control()) c->FireSpeechStarted(v, tag);
   });
 }
 
@@ -781,33 +805,33 @@ void CVoice::NotifySpeechStopped(int32_t time) {
   eventTime_ = time;
   // Set again on arrival: a bookmark delivered after this call was made
   // must not leave its older time behind.
-  DeliverOnCreatingThread([time](CVoice& v) {
+  DeliverOnCreatingThread([time, tag = EndSpeakingTag()](CVoice& v) {
     v.eventTime_ = time;
     v.speaking_ = false;
     if (auto sink = v.extraNotifySink_) sink->AudioStop(0);
-    if (auto* c = v.Control()) c->FireSpeechStopped(v);
+    if (auto* c = v.Control()) c->FireSpeechStopped(v, tag);
   });
 }
 
 void CVoice::NotifyBookMark(int32_t time, int32_t mark) {
   eventTime_ = time;
-  DeliverOnCreatingThread([time, mark](CVoice& v) {
+  DeliverOnCreatingThread([time, mark, tag = SpeakingTag()](CVoice& v) {
     v.eventTime_ = time;
     if (auto sink = v.extraBufNotifySink_) sink->BookMark(0, mark);
-    if (auto* c = v.Control()) c->FireBookMark(v, mark);
+    if (auto* c = v.Control()) c->FireBookMark(v, mark, tag);
   });
 }
 
 void CVoice::NotifyWordPosition(int32_t position) {
-  DeliverOnCreatingThread([position](CVoice& v) {
+  DeliverOnCreatingThread([position, tag = SpeakingTag()](CVoice& v) {
     if (auto sink = v.extraBufNotifySink_) sink->WordPosition(0, position);
-    if (auto* c = v.Control()) c->FireWordPosition(v, position);
+    if (auto* c = v.Control()) c->FireWordPosition(v, position, tag);
   });
 }
 
 void CVoice::NotifyViseme(int32_t duration, int32_t current, int32_t feature, int32_t next) {
-  DeliverOnCreatingThread([=](CVoice& v) {
-    if (auto* c = v.Control()) c->FireViseme(v, duration, current, feature, next);
+  DeliverOnCreatingThread([=, tag = SpeakingTag()](CVoice& v) {
+    if (auto* c = v.Control()) c->FireViseme(v, duration, current, feature, next, tag);
   });
 }
 

@@ -17,7 +17,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <functional>
@@ -104,7 +106,9 @@ class CVoice : public std::enable_shared_from_this<CVoice> {
   // Why the last Activate found no engine ("" when it did, or never ran).
   std::string LastActivationError() const;
 
-  void Speak(const std::string& text);
+  // tag: who asked (the host's own numbers); the events of this text are
+  // raised with it (CVocalonCtrl::EventTag).
+  void Speak(const std::string& text, int32_t tag = 0);
   void ShutUp();
   void AudioPause();
   void AudioResume();
@@ -221,7 +225,11 @@ class CVoice : public std::enable_shared_from_this<CVoice> {
   bool UsesVoiceThread() const;
   bool OnVoiceThread() const;
   CSpeechEngine& RequireEngine() const;
-  void SpeakHere(const std::string& text);
+  void SpeakHere(const std::string& text, int32_t textTag);
+  // The tag of the text the engine speaks now: the oldest one it has not
+  // ended (every Speak ends with exactly one stop); 0 when none.
+  int32_t SpeakingTag();
+  int32_t EndSpeakingTag();
   void SetSpeedHere(int32_t speed);
   int32_t SpeedHere();
   void DeliverOnCreatingThread(std::function<void(CVoice&)> fn);
@@ -255,6 +263,10 @@ class CVoice : public std::enable_shared_from_this<CVoice> {
   std::shared_ptr<CVoice> emphasisVoice_;
   int32_t emphasisPitch_ = 0;
   std::atomic<int32_t> eventTime_{0};
+  // The tags of the texts handed to the engine, oldest first; the engine
+  // notifies from its own thread.
+  std::mutex tagsMutex_;
+  std::deque<int32_t> tags_;
   int32_t id_;
   std::shared_ptr<CVoiceThread> voiceThread_;
   std::string activationError_;

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "app/frameface/speechflags.h"
 #include "outside/richtext/atx45.h"
 #include "platform/forms/dialogscript.h"
 #include "platform/forms/runtime.h"
@@ -39,7 +38,6 @@ struct FakeSpeech : BubbleSpeech {
 
 class BubbleHelpTest : public ::testing::Test {
  protected:
-  void TearDown() override { app::BubbleNoteSpeechActive = false; }
   // Shows text at an anchor in the middle of the screen and runs action
   // inside; returns what the showing returned.
   template <class Action>

@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "app/frameface/speechflags.h"
 #include "platform/forms/runtime.h"
 
 namespace {
@@ -30,10 +29,9 @@ TEST(TeacherNoteWindowsTest, OneBubbleAndOneEditorAndTheSpeechStopEndsTheBubbles
     if (bubbleShownBefore) {
       EXPECT_EQ(&windows.Bubble(), &windows.Bubble());
     }
-    app::BubbleNoteSpeechActive = true;
     windows.SpeechBookmark(3);
     windows.SpeechStopped();
-    EXPECT_FALSE(app::BubbleNoteSpeechActive);
+    if (bubbleShownBefore) EXPECT_FALSE(windows.Bubble().Speaking());
     EXPECT_EQ(&windows.Editor(), &windows.Editor());
   }
 }

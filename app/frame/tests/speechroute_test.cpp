@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "app/frameface/framestate.h"
 #include "app/frame/tests/dispatchfakes.h"
+#include "app/frameface/framestate.h"
+#include "app/frameface/speaker.h"
 #include "controls/speech/engineregistry.h"
 #include "controls/speech/scriptedengine.h"
 #include "controls/speech/vocalonctrl.h"
@@ -20,6 +20,8 @@
 
 namespace mainframe {
 namespace {
+
+using app::Speaker;
 
 // Where the events went, in the design's names: reading, and the dialogs
 // that speak.
@@ -50,22 +52,10 @@ class RecordingDialog : public SpeakingDialog {
 
 class SpeechRouteTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    app::ResetSpeechRouteFlags();
-    BrowserAddOnMode = false;
-  }
-  void TearDown() override {
-    app::ResetSpeechRouteFlags();
-    BrowserAddOnMode = false;
-  }
-  void RouteBookMark(int32_t mark) { mainframe::RouteBookMark(to, mark); }
-  void RouteSpeechStopped() {
-    const std::size_t before = got.size();
-    mainframe::RouteSpeechStopped(to);
-    // The stop route sees the reading flag already set.
-    for (std::size_t i = before; i < got.size(); ++i)
-      if (got[i] == "Reading.SpeechStoppedEvent" && app::ReadingSpeechStopped) got[i] += " (stopped)";
-  }
+  void SetUp() override { BrowserAddOnMode = false; }
+  void TearDown() override { BrowserAddOnMode = false; }
+  void RouteBookMark(Speaker from, int32_t mark) { mainframe::RouteBookMark(to, from, mark); }
+  void RouteSpeechStopped(Speaker from) { mainframe::RouteSpeechStopped(to, from); }
   std::vector<std::string> got;
   testing::FakeReading reading{got};
   testing::FakeDocuments docs{got};
@@ -78,66 +68,91 @@ class SpeechRouteTest : public ::testing::Test {
   SpeechReceivers to{reading, docs, &spelling, &syllables, &vocabulary, &bubble, &pronounce};
 };
 
-// The tests run in a fixed order; the first flag that holds takes the event.
-TEST_F(SpeechRouteTest, EachEventGoesToTheFirstSpeakerThatHoldsIt) {
+using Lines = std::vector<std::string>;
+
+// Each event goes to the speaker of its text, whoever else speaks.
+TEST_F(SpeechRouteTest, EachEventGoesToTheSpeakerOfItsText) {
   struct Case {
-    std::vector<bool*> flags;
-    const char* bookmark;  // where a mark goes
+    Speaker from;
+    const char* bookmark;  // where a mark goes ("" nowhere)
     const char* stopped;   // where the end goes ("" swallowed)
   } cases[] = {
-      {{}, "Reading.BookmarkEvent 7", "Reading.SpeechStoppedEvent (stopped)"},
-      {{&app::ToolNameSpeechPending}, "Reading.BookmarkEvent 7", ""},
-      {{&app::WordPredictionSpeechPending}, "Reading.BookmarkEvent 7", ""},
-      {{&app::PronunciationTestActive}, "Reading.BookmarkEvent 7", "frmPronounce.pronunciationSpeechStopped"},
-      {{&app::SpellingSpeechActive}, "frmSpelling.SpellingBookmark 7", ""},
-      {{&app::SyllablesSpeechActive}, "frmSyllables.SyllabBookmark 7", ""},
-      {{&app::VocabularySearchSpeechActive}, "frmVocabularySearch.vocabularyBookmark 7",
+      {Speaker::Reading, "Reading.BookmarkEvent 7", "Reading.SpeechStoppedEvent"},
+      {Speaker::ToolName, "", ""},
+      {Speaker::WordPrediction, "", ""},
+      {Speaker::PronunciationTest, "frmPronounce.Bookmark 7",
+       "frmPronounce.pronunciationSpeechStopped"},
+      {Speaker::Spelling, "frmSpelling.SpellingBookmark 7", ""},
+      {Speaker::Syllables, "frmSyllables.SyllabBookmark 7", ""},
+      {Speaker::VocabularySearch, "frmVocabularySearch.vocabularyBookmark 7",
        "frmVocabularySearch.vocabularySpeechStopped"},
-      {{&app::BubbleNoteSpeechActive}, "frmBubbleHelp.bubbleHelpBookmark 7",
+      {Speaker::BubbleNote, "frmBubbleHelp.bubbleHelpBookmark 7",
        "frmBubbleHelp.bubbleHelpSpeechStopped"},
-      {{&app::SpellingSpeechActive, &app::SyllablesSpeechActive}, "frmSpelling.SpellingBookmark 7", ""},
-      {{&app::ToolNameSpeechPending, &app::BubbleNoteSpeechActive}, "frmBubbleHelp.bubbleHelpBookmark 7", ""},
-      {{&app::VocabularySearchSpeechActive, &app::PronunciationTestActive},
-       "frmVocabularySearch.vocabularyBookmark 7", "frmVocabularySearch.vocabularySpeechStopped"},
   };
-  int row = 0;
   for (const Case& c : cases) {
-    app::ResetSpeechRouteFlags();
-    for (bool* f : c.flags) *f = true;
+    SCOPED_TRACE(static_cast<int>(c.from));
     got.clear();
-    RouteBookMark(7);
-    RouteSpeechStopped();
-    std::vector<std::string> want{c.bookmark};
+    RouteBookMark(c.from, 7);
+    RouteSpeechStopped(c.from);
+    Lines want;
+    if (*c.bookmark) want.emplace_back(c.bookmark);
     if (*c.stopped) want.emplace_back(c.stopped);
-    EXPECT_EQ(got, want) << "row " << row;
-    ++row;
+    EXPECT_EQ(got, want);
   }
 }
 
-TEST_F(SpeechRouteTest, OneShotFlagsSwallowOneEndAndThenReadingGetsTheNext) {
-  vocalonModule::SpeakingButtonName = true;  // the speech services' name for the same flag
-  EXPECT_TRUE(app::ToolNameSpeechPending);
-  RouteSpeechStopped();
-  EXPECT_FALSE(app::ToolNameSpeechPending);
-  EXPECT_TRUE(got.empty());
-  EXPECT_FALSE(app::SpeechStopped);
-  RouteSpeechStopped();
-  EXPECT_EQ(got, (std::vector<std::string>{"Reading.SpeechStoppedEvent (stopped)"}));
-  EXPECT_TRUE(app::ReadingSpeechStopped);
+// Two speakers' texts under way at once: the events of each go to its own,
+// in the order they come, where one flag per speaker gave the first
+// speaker that held a flag everything.
+TEST_F(SpeechRouteTest, TwoSpeakersAtOnceEachHearOnlyTheirOwn) {
+  struct Case {
+    Speaker first, second;
+    Lines want;
+  } cases[] = {
+      {Speaker::Spelling,
+       Speaker::Syllables,
+       {"frmSpelling.SpellingBookmark 1", "frmSyllables.SyllabBookmark 2"}},
+      {Speaker::ToolName,
+       Speaker::BubbleNote,
+       {"frmBubbleHelp.bubbleHelpBookmark 2", "frmBubbleHelp.bubbleHelpSpeechStopped"}},
+      {Speaker::VocabularySearch,
+       Speaker::PronunciationTest,
+       {"frmVocabularySearch.vocabularyBookmark 1", "frmPronounce.Bookmark 2",
+        "frmVocabularySearch.vocabularySpeechStopped", "frmPronounce.pronunciationSpeechStopped"}},
+      {Speaker::BubbleNote,
+       Speaker::Reading,
+       {"frmBubbleHelp.bubbleHelpBookmark 1", "Reading.BookmarkEvent 2",
+        "frmBubbleHelp.bubbleHelpSpeechStopped", "Reading.SpeechStoppedEvent"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.first));
+    got.clear();
+    RouteBookMark(c.first, 1);
+    RouteBookMark(c.second, 2);
+    RouteSpeechStopped(c.first);
+    RouteSpeechStopped(c.second);
+    EXPECT_EQ(got, c.want);
+  }
+}
 
-  got.clear();
-  app::WordPredictionSpeechPending = true;
-  RouteSpeechStopped();
-  EXPECT_FALSE(app::WordPredictionSpeechPending);
-  RouteSpeechStopped();
-  EXPECT_EQ(got, (std::vector<std::string>{"Reading.SpeechStoppedEvent (stopped)"}));
+// A tool name or a predicted word swallows its own end, and only its own:
+// reading's stop that comes after the name was handed on is still
+// reading's, and reading's next is too.
+TEST_F(SpeechRouteTest, ANamesEndIsSwallowedAndReadingsEndsStayReadings) {
+  for (Speaker name : {Speaker::ToolName, Speaker::WordPrediction}) {
+    got.clear();
+    RouteSpeechStopped(Speaker::Reading);  // the reading the name interrupted
+    RouteSpeechStopped(name);
+    RouteSpeechStopped(Speaker::Reading);
+    EXPECT_EQ(got, (Lines{"Reading.SpeechStoppedEvent", "Reading.SpeechStoppedEvent"}));
+  }
 }
 
 TEST_F(SpeechRouteTest, MarksReachReadingUnchanged) {
-  for (int32_t mark : {0, 1, 4711, -1, INT32_MAX}) RouteBookMark(mark);
-  EXPECT_EQ(got, (std::vector<std::string>{"Reading.BookmarkEvent 0", "Reading.BookmarkEvent 1",
-                                           "Reading.BookmarkEvent 4711", "Reading.BookmarkEvent -1",
-                                           "Reading.BookmarkEvent 2147483647"}));
+  for (int32_t mark : {0, 1, 4711, -1, INT32_MAX}) RouteBookMark(Speaker::Reading, mark);
+  EXPECT_EQ(got, (Lines{"Reading.BookmarkEvent 0", "Reading.BookmarkEvent 1",
+                        "Reading.BookmarkEvent 4711", "Reading.BookmarkEvent -1",
+                        "Reading.BookmarkEvent 2147483647"}));
 }
 
 TEST_F(SpeechRouteTest, SyllablesOfABrowserPageCloseWithTheirSpeech) {
@@ -148,38 +163,37 @@ TEST_F(SpeechRouteTest, SyllablesOfABrowserPageCloseWithTheirSpeech) {
     bool closes;
   } cases[] = {{true, 3, 9, true}, {false, 3, 9, false}, {true, 0, 9, false}, {true, 3, 0, false}};
   for (const Case& c : cases) {
-    app::SyllablesSpeechActive = true;
     BrowserAddOnMode = c.addOn;
     docs.activeDoc = c.doc;
     docs.socket = static_cast<int16_t>(c.doc == 3 ? c.socket : 0);
     got.clear();
-    RouteSpeechStopped();
+    RouteSpeechStopped(Speaker::Syllables);
     EXPECT_EQ(got.size(), c.closes ? 1u : 0u) << c.addOn << c.doc << c.socket;
   }
 }
 
-TEST_F(SpeechRouteTest, ADialogsFlagGoesDownHoweverTheDialogEnds) {
-  // Closed normally, and left by a failure: either way reading hears again.
-  {
-    DialogSpeechFlag flag(app::SpellingSpeechActive);
-    flag.Set();
-    RouteSpeechStopped();
-    EXPECT_TRUE(got.empty());
+// A dialog the program does not have gets nothing, and reading goes on
+// hearing its own events all the while: it never waits behind a dialog.
+TEST_F(SpeechRouteTest, ADialogThatIsNotThereGetsNothingAndReadingHearsOn) {
+  SpeechReceivers bare{reading, docs};
+  for (Speaker from : {Speaker::Spelling, Speaker::Syllables, Speaker::VocabularySearch,
+                       Speaker::BubbleNote, Speaker::PronunciationTest}) {
+    BrowserAddOnMode = true;
+    docs.activeDoc = 3;
+    docs.socket = 9;
+    mainframe::RouteBookMark(bare, from, 1);
+    mainframe::RouteSpeechStopped(bare, from);
   }
-  EXPECT_FALSE(app::SpellingSpeechActive);
-  try {
-    DialogSpeechFlag flag(app::BubbleNoteSpeechActive);
-    flag.Set();
-    throw std::runtime_error("the dialog failed");
-  } catch (const std::runtime_error&) {
-  }
-  EXPECT_FALSE(app::BubbleNoteSpeechActive);
-  RouteBookMark(2);
-  RouteSpeechStopped();
-  EXPECT_EQ(got, (std::vector<std::string>{"Reading.BookmarkEvent 2", "Reading.SpeechStoppedEvent (stopped)"}));
+  EXPECT_TRUE(got.empty());
+  mainframe::RouteBookMark(bare, Speaker::Reading, 2);
+  mainframe::RouteSpeechStopped(bare, Speaker::Reading);
+  EXPECT_EQ(got, (Lines{"Reading.BookmarkEvent 2", "Reading.SpeechStoppedEvent"}));
 }
 
-TEST_F(SpeechRouteTest, TheControlsEventsComeThroughTheConnection) {
+// The control's own events, tagged by the texts it spoke: a dialog's text
+// stopped after reading has started speaking again ends at the dialog,
+// and reading's marks and end come to reading.
+TEST_F(SpeechRouteTest, TheControlsEventsComeThroughTheConnectionWithTheirSpeakers) {
   struct Others : vocalon::VocalonEvents {
     void WordPosition(const std::shared_ptr<vocalon::CVoice>&, int32_t position) override {
       positions.push_back(position);
@@ -191,18 +205,32 @@ TEST_F(SpeechRouteTest, TheControlsEventsComeThroughTheConnection) {
   zt::testing::ScopedUiLoop ui(&loop);
   vocalon::CVocalonCtrl control;
   auto script = std::make_shared<vocalon::ScriptedEngineScript>();
+  script->autoPlay = false;
   auto voice = vocalon::CreateVoice(&control, vocalon::ScriptedVoiceInfo("Ann", script, false));
   ASSERT_TRUE(voice);
+  ASSERT_TRUE(voice->Activate());
+  auto* engine = static_cast<vocalon::CScriptedEngine*>(voice->Engine());
+  auto playOut = [&] {
+    while (engine->Busy()) {
+      engine->Step();
+      for (int i = 0; i < 5; ++i) loop.RunPending();
+    }
+  };
   {
     auto connection = ConnectSpeechEvents(control, to, &others);
-    control.FireBookMark(*voice, 12);
+    voice->Speak("Spell \\mrk=3\\ it", static_cast<int32_t>(Speaker::VocabularySearch));
+    voice->Speak("A page \\mrk=4\\ read", static_cast<int32_t>(Speaker::Reading));
+    voice->Speak("Open", static_cast<int32_t>(Speaker::ToolName));
+    playOut();
     control.FireWordPosition(*voice, 3);
-    control.FireSpeechStopped(*voice);
+    control.FireBookMark(*voice, 12, 4711);  // a tag nobody gave: reading's
   }
   control.FireBookMark(*voice, 13);  // unbound: dropped
-  EXPECT_EQ(got, (std::vector<std::string>{"Reading.BookmarkEvent 12", "Reading.SpeechStoppedEvent"}));
-  EXPECT_TRUE(app::ReadingSpeechStopped);
+  EXPECT_EQ(got, (Lines{"frmVocabularySearch.vocabularyBookmark 3",
+                        "frmVocabularySearch.vocabularySpeechStopped", "Reading.BookmarkEvent 4",
+                        "Reading.SpeechStoppedEvent", "Reading.BookmarkEvent 12"}));
   EXPECT_EQ(others.positions, (std::vector<int32_t>{3}));
+  voice.reset();
   vocalon::UnregisterEngine(vocalon::EngineKind::kScripted);
 }
 

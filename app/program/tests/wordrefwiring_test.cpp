@@ -24,7 +24,6 @@
 #include "app/frame/speechroute.h"
 #include "app/frame/tests/dispatchfakes.h"
 #include "app/frameface/frameface.h"
-#include "app/frameface/speechflags.h"
 #include "app/program/magnifierwiring.h"
 #include "app/wordref/lexicallookup.h"
 #include "app/wordref/picturedictionary.h"
@@ -81,7 +80,6 @@ class WordRefWiringTest : public ::testing::Test {
     docs.reset();
     zt::forms::Runtime::DoEvents();  // the windows go on a later turn
     app::State.AvailableDictionaries = {};
-    app::SyllablesSpeechActive = false;
     zt::SetReporter(nullptr);
   }
   // The document with the caret inside its second word, as the active window.
@@ -173,15 +171,14 @@ TEST_F(WordRefWiringTest, ReadingAPageHearsItsOwnMarksAndStopsWhenTheWindowGoes)
   EXPECT_EQ(log.back(), "Reading.PauseOrResumeReadingCommand");
 }
 
-TEST_F(WordRefWiringTest, TheSyllablesDialogsSpeechIsRoutedWhileItSpeaks) {
+TEST_F(WordRefWiringTest, TheSyllablesDialogsSpeechIsRoutedToItAndReadingsToReading) {
   mainframe::SpeechReceivers receivers{wordRef->ReadingFace(), *windows};
   receivers.syllables = &wordRef->SyllablesReceiver();
   wordRef->Lookup().SetSyllablesSpeaking(true);
-  EXPECT_TRUE(app::SyllablesSpeechActive);
-  mainframe::RouteBookMark(receivers, 2);
+  mainframe::RouteBookMark(receivers, app::Speaker::Syllables, 2);  // no dialog open: nobody
   EXPECT_TRUE(log.empty());
-  wordRef->Lookup().SetSyllablesSpeaking(false);
-  mainframe::RouteBookMark(receivers, 2);
+  mainframe::RouteBookMark(receivers, app::Speaker::Reading,
+                           2);  // reading's, while syllables speak
   EXPECT_EQ(log, (mainframe::testing::Log{"Reading.BookmarkEvent 2"}));
 }
 

@@ -37,8 +37,6 @@ std::string ProgramReadingSpeech::ChangePronunciation(const std::string& text) {
 void ProgramReadingSpeech::SetVolume(int32_t percent) { vocalonModule::SetVolume(percent); }
 int32_t ProgramReadingSpeech::ReadingLanguage() { return app::ReadingLanguage(); }
 bool ProgramReadingSpeech::SilentReading() { return app::SilentReading; }
-bool ProgramReadingSpeech::SpeechStopped() { return app::SpeechStopped; }
-void ProgramReadingSpeech::SetSpeechStopped(bool stopped) { app::SpeechStopped = stopped; }
 
 namespace {
 

@@ -4,8 +4,7 @@
 
 // The engine in the program: its speech through the program's speech
 // services (the active voice at the reading priority, the pronunciation
-// lists, the reading language, the SpeechStopped flag the frame's routing
-// sets), its documents over the document windows, the document window's
+// lists, the reading language), its documents over the document windows, the document window's
 // read-aloud seam and the frame's face, all on one engine the program
 // owns.  UI thread only.
 
@@ -35,8 +34,6 @@ class ProgramReadingSpeech : public ReadingSpeech {
   void SetVolume(int32_t percent) override;
   int32_t ReadingLanguage() override;
   bool SilentReading() override;
-  bool SpeechStopped() override;
-  void SetSpeechStopped(bool stopped) override;
 };
 
 // The document window's calls into reading.

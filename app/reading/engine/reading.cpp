@@ -275,15 +275,15 @@ void ReadingEngine::WaitForEarlierSpeech() {
   };
   Silence();
   letEventsRun();
-  if (speech.SpeechStopped()) return;
+  if (speechStopped_) return;
   Silence();
   if (loop) {
     zt::Clock& clock = loop->GetClock();
     const int64_t deadline = clock.NowMs() + kStopWaitMs;
-    while (!speech.SpeechStopped()) {
+    while (!speechStopped_) {
       int64_t left = deadline - clock.NowMs();
       if (left <= 0) break;
-      loop->WaitForWork(left, [&] { return speech.SpeechStopped(); });
+      loop->WaitForWork(left, [&] { return speechStopped_; });
       letEventsRun();
     }
   }
@@ -292,7 +292,7 @@ void ReadingEngine::WaitForEarlierSpeech() {
   letEventsRun();
   // A stop that never came (speech dropped by the referee, a dead engine)
   // must not hold back the marks of the reading about to start.
-  if (!speech.SpeechStopped() && !speech.IsSpeaking()) staleStops_ = 0;
+  if (!speechStopped_ && !speech.IsSpeaking()) staleStops_ = 0;
 }
 
 void ReadingEngine::PauseOrResumeReadingCommand() {
@@ -765,7 +765,7 @@ int16_t ReadingEngine::SpeakNextUnit(bool& firstUnit) {
   speech.Speak(speech.ChangePronunciation(text));
   ++outstanding_;
   s_.ReadingActive = true;
-  speech.SetSpeechStopped(false);
+  speechStopped_ = false;
   return 1;
 }
 
@@ -1142,6 +1142,7 @@ void ReadingEngine::OpenNotesAfterUnit() {
 }
 
 void ReadingEngine::SpeechStoppedEvent() {
+  speechStopped_ = true;
   if (ports_.neighbours->SpeechTestRunning()) ports_.neighbours->SpeechTestReset();
   if (staleStops_ > 0) {
     --staleStops_;  // the end of a silenced request

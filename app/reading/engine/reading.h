@@ -174,7 +174,14 @@ class ReadingEngine {
   void HighlightNextUnit();
   void SetupNextWait();
   void BookmarkEvent(int32_t markNum);
+  // Also marks reading's speech stopped.
   void SpeechStoppedEvent();
+  // Reading's speech-stopped state: set by SpeechStoppedEvent, cleared by
+  // every text of reading's own route the program hands to the voices
+  // (its units, messages, control texts); a Read waits for it after
+  // silencing earlier speech.  True at start.
+  bool SpeechStopped() const { return speechStopped_; }
+  void SetSpeechStopped(bool stopped) { speechStopped_ = stopped; }
   void ContinueAfterSound();
   void HideSelectionForSpeech();
   void ShowSelectionAfterSpeech();
@@ -244,6 +251,7 @@ class ReadingEngine {
   std::unique_ptr<Impl> d_;
   int32_t outstanding_ = 0;
   int32_t staleStops_ = 0;
+  bool speechStopped_ = true;
   int32_t startDepth_ = 0;
   bool inReadCommand_ = false;
   int16_t waitingForText_ = 0;

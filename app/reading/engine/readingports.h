@@ -182,9 +182,6 @@ class ReadingSpeech {
   virtual void SetVolume(int32_t percent) = 0;
   virtual int32_t ReadingLanguage() = 0;
   virtual bool SilentReading() = 0;
-  // The program's SpeechStopped flag (set by the frame's event routing).
-  virtual bool SpeechStopped() = 0;
-  virtual void SetSpeechStopped(bool stopped) = 0;
 };
 
 // Bookmarks, notes, voice notes, language tags, highlighter runs, the

@@ -54,10 +54,6 @@ int32_t VocalonReadingSpeech::ReadingLanguage() { return 9; }
 
 bool VocalonReadingSpeech::SilentReading() { return false; }
 
-bool VocalonReadingSpeech::SpeechStopped() { return speechStopped_; }
-
-void VocalonReadingSpeech::SetSpeechStopped(bool stopped) { speechStopped_ = stopped; }
-
 void VocalonReadingSpeech::SetVolume(int32_t percent) {
   // percent x 655.35, to the nearest, a half to the even neighbour.
   if (voice_) voice_->SetVolume(static_cast<int32_t>(std::nearbyint(percent * 655.35)));
@@ -70,7 +66,6 @@ void VocalonReadingSpeech::BookMark(const std::shared_ptr<vocalon::CVoice>& voic
 
 void VocalonReadingSpeech::SpeechStopped(const std::shared_ptr<vocalon::CVoice>& voice) {
   (void)voice;
-  SetSpeechStopped(true);
   if (engine_) zt::Guard("SpeechStoppedEvent", [&] { engine_->SpeechStoppedEvent(); });
 }
 

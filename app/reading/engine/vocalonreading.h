@@ -48,9 +48,6 @@ class VocalonReadingSpeech : public ReadingSpeech, public vocalon::VocalonEvents
   void SetVolume(int32_t percent) override;
   int32_t ReadingLanguage() override;
   bool SilentReading() override;
-  // Set by the control's stopped event and by the engine.
-  bool SpeechStopped() override;
-  void SetSpeechStopped(bool stopped) override;
 
   // Events of the control.
   void BookMark(const std::shared_ptr<vocalon::CVoice>& voice, int32_t markNum) override;
@@ -60,7 +57,6 @@ class VocalonReadingSpeech : public ReadingSpeech, public vocalon::VocalonEvents
   std::shared_ptr<vocalon::CVoice> voice_;
   std::shared_ptr<vocalon::CRefereedVoice> refereed_;
   ReadingEngine* engine_ = nullptr;
-  bool speechStopped_ = true;
 };
 
 // Each backslash doubled, so that document text never becomes a speech tag.

@@ -41,6 +41,7 @@ class NoNeighbours final : public VoiceNeighbours {
   void SelectReadMode(int) override {}
   bool IsReading() override { return Reading::IsReading(); }
   void ClearReadingActive() override {}
+  void ReadingSpeechHandedOn() override {}
   void StopReadingIfActive() override {}
   bool ReadingActive() override { return false; }
   int32_t ActiveDocTag() override { return 0; }

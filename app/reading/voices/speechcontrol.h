@@ -3,10 +3,10 @@
 #define APP_READING_VOICES_SPEECHCONTROL_H
 
 // The program's one speech control, the main frame's.  Reading aloud
-// speaks through the active voice's refereed voice (voices.h); the frame's
+// speaks through the active voice's refereed voice (voices.h); every text
+// carries its speaker (app/frameface/speaker.h), and the frame's
 // speech-event routing (app/frame/speechroute.h) installs its sink on
-// this control and owns the flags its events set: app::SpeechStopped and
-// vocalonModule::SpeakingButtonName.
+// this control and gives each event to the speaker of its text.
 //
 //   auto& control = vocalonModule::Vocalon1();   // UI thread; made now
 //   control.SetEventSink(&frameRouting);
@@ -19,8 +19,6 @@
 // voice list once, from what is registered then.
 
 #include <memory>
-
-#include "app/frameface/speechflags.h"
 
 namespace vocalon {
 class CVocalonCtrl;

@@ -51,13 +51,13 @@ std::string DoubleBackslashes(std::string_view text) {
   return out;
 }
 
-void SpeakText(const std::string& text) {
+void SpeakText(const std::string& text, app::Speaker who) {
   zt::Guard("vocalonModule.SpeakText", [&] {
     // Escaped first, so the lists work in the speech tag language: their
     // replacements come back escaped too, and no part of the document or
     // of its own list can become a tag.
     const std::string escaped = DoubleBackslashes(RestoreSpaces(text));
-    Speak(ChangePronunciation(escaped, true, false));
+    Speak(ChangePronunciation(escaped, true, false), who);
   });
 }
 
@@ -125,9 +125,8 @@ void SpeechServices::SpeakButtonName(const std::string& text) {
     ShutUpAll();
     if (!SwitchSpeakerLanguage(app::InterfaceLanguage)) app::SpeakButtonsOn = false;
     if (app::SilentReading) SetVolume(app::Settings.Volume);
-    // Only a name that reached a voice ends with a stopped event for the
-    // frame to swallow; a flag left set would swallow reading's next one.
-    SpeakingButtonName = vocalonModule::Speak(text);
+    // Its end is nobody's: reading never takes it for its own.
+    vocalonModule::Speak(text, app::Speaker::ToolName);
   });
 }
 

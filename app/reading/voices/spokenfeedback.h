@@ -24,13 +24,14 @@
 #include <string_view>
 
 #include "app/core/speechhook.h"
+#include "app/frameface/speaker.h"
 
 namespace vocalonModule {
 
 // Document or dictionary text, through both pronunciation lists, in the
 // active voice (callers switch the voice first for a text of its own
 // language).  Non-breaking spaces become blanks; an empty text one blank.
-void SpeakText(const std::string& text);
+void SpeakText(const std::string& text, app::Speaker who = app::Speaker::Reading);
 // The message box with speech off, for messages about the voice itself;
 // the button pressed.
 int16_t SilentZNDLBox(const std::string& text, int buttons, int icon);

@@ -37,6 +37,9 @@ class VoiceNeighbours {
   virtual bool IsReading() = 0;
   // Clears the flag that the reading engine's speech runs.
   virtual void ClearReadingActive() = 0;
+  // A text of reading's route reached a voice: reading's speech has not
+  // stopped until that text's end comes back.
+  virtual void ReadingSpeechHandedOn() = 0;
   virtual void StopReadingIfActive() = 0;
   virtual bool ReadingActive() = 0;
   // The active document (0: none) and its own pronunciation list ("" none).

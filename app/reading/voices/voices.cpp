@@ -206,18 +206,18 @@ void ReleaseVoices() {
 
 // --- Primitives -------------------------------------------------------------
 
-bool Speak(const std::string& text) {
+bool Speak(const std::string& text, app::Speaker who) {
   auto referee = State().ActiveRefereedVoice;
   if (!referee) return false;
   try {
-    referee->Speak(text);
-    app::SpeechStopped = false;
-    return true;
+    referee->Speak(text, static_cast<int32_t>(who));
   } catch (const std::exception&) {
     // A voice that cannot speak leaves the program silent, never stopped:
-    // the flag stays as it was.
+    // reading's state stays as it was.
     return false;
   }
+  if (who == app::Speaker::Reading) Neighbours().ReadingSpeechHandedOn();
+  return true;
 }
 
 // --- Speed and volume -------------------------------------------------------

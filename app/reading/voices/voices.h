@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 
+#include "app/frameface/speaker.h"
 #include "app/reading/voices/speechcontrol.h"
 
 namespace vocalon {
@@ -57,9 +58,10 @@ void ReleaseVoices();
 
 // The primitives.  Speak hands the text to the refereed voice as it stands
 // (it may carry speech tags; callers escape what users typed or documents
-// hold).  ShutUpAll is declared with the speech seam (app/core/speechhook.h).
-// True when the text reached a voice.
-bool Speak(const std::string& text);
+// hold), tagged with who asked, so its events go back to them.  ShutUpAll
+// is declared with the speech seam (app/core/speechhook.h).  True when the
+// text reached a voice.
+bool Speak(const std::string& text, app::Speaker who = app::Speaker::Reading);
 
 // Speed and volume.
 void SetVoiceSpeed(int32_t speed, bool log);

@@ -230,9 +230,9 @@ TEST_F(SearchTest, HelpIsSpokenWithMarksInTheVoicesSpelling) {
     dialog->entryListClick(0);
     ASSERT_EQ(frame.spoken.size(), 1u);
     EXPECT_EQ(frame.spoken[0], c.spoken);
-    EXPECT_TRUE(frame.speaking);
+    EXPECT_TRUE(dialog->FollowsSpeech());
     dialog->stopSpeaking();
-    EXPECT_FALSE(frame.speaking);
+    EXPECT_FALSE(dialog->FollowsSpeech());
   }
 }
 
@@ -281,9 +281,16 @@ TEST_F(SearchTest, TheSpokenLetterAndWordAreColoured) {
   EXPECT_EQ(colourAt(help, 3), word);
   EXPECT_EQ(colourAt(help, 0), section);
   dialog->vocabularyBookmark(6);  // the final mark
-  EXPECT_FALSE(frame.speaking);
+  EXPECT_FALSE(dialog->FollowsSpeech());
   EXPECT_EQ(colourAt(help, 3), normal);
   EXPECT_EQ(entries.SelText(), "dog");  // the chosen item stays selected
+  // The end of the text it stopped comes later still: nothing is stopped
+  // again, whatever speaks by then.
+  const int stops = frame.stops;
+  dialog->vocabularySpeechStopped();
+  dialog->vocabularyBookmark(2);
+  EXPECT_EQ(frame.stops, stops);
+  EXPECT_EQ(colourAt(help, 0), normal);
 }
 
 }  // namespace

@@ -47,7 +47,6 @@ class NullVocabularyFrame : public VocabularyFrame {
   void ShowPredictionWindow() override {}
   void SpeakMarked(const std::string&) override {}
   void ShutUpAll() override {}
-  void SetVocabularySpeaking(bool) override {}
   std::string GetSpelledText(const std::string& word) override { return word; }
   bool IsDECtalkVoice() override { return false; }
   bool ShiftWasDown() override { return false; }

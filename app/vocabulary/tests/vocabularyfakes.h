@@ -111,9 +111,8 @@ class RecordingFrame final : public NullVocabularyFrame {
   bool IsDECtalkVoice() override { return dectalk; }
   void SpeakMarked(const std::string& text) override { spoken.push_back(text); }
   void ShutUpAll() override { ++stops; }
-  void SetVocabularySpeaking(bool on) override { speaking = on; }
   std::vector<std::string> messages, errors, usage, status, said, spoken;
-  bool dectalk = false, speaking = false;
+  bool dectalk = false;
   int stops = 0;
   bool predicting = false;
   std::vector<int> answers;

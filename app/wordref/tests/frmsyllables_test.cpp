@@ -50,7 +50,7 @@ TEST_F(SyllablesDialog, AWordIsShownSpokenAndHighlightedSyllableBySyllable) {
     EXPECT_EQ(b.speech.spoken.back().rfind("\\mrk=2\\ \\Pho=\"Ek\"\\", 0), 0u) << b.speech.spoken.back();
     EXPECT_EQ(b.speech.switches.back(), 9);
     EXPECT_TRUE(b.lookup->SyllablesSpeaking());
-    EXPECT_TRUE(b.speech.syllablesFlag);  // the frame routes the marks here
+    EXPECT_EQ(b.speech.syllablesTexts, 1);  // the frame routes its marks here
     // The marks are counted: each starts the next syllable.
     struct Step {
       int32_t mark, start, length;
@@ -64,7 +64,6 @@ TEST_F(SyllablesDialog, AWordIsShownSpokenAndHighlightedSyllableBySyllable) {
     EXPECT_EQ(d.ATXPhonetics.MarkLength(), 0);
   });
   EXPECT_FALSE(b.lookup->SyllablesSpeaking());
-  EXPECT_FALSE(b.speech.syllablesFlag);
   EXPECT_EQ(b.lookup->OpenSyllablesDialog(), nullptr);
   EXPECT_EQ(b.store.usage, (std::vector<std::string>{"341|experiment|"}));
   EXPECT_EQ(b.store.server, (std::vector<std::string>{"309|experiment"}));

@@ -86,7 +86,7 @@ class NullLookupSpeech : public LexicalModule::LookupSpeech {
   std::string ActiveVoiceProductName() override { return {}; }
   int32_t ActiveVoiceLanguage() override { return -1; }
   bool VoiceSupportsPhoTag() override { return false; }
-  void SetSyllablesSpeaking(bool) override {}
+  void SpeakSyllables(const std::string&) override {}
 };
 
 // The user's settings as a new user has them; the sixteen standard

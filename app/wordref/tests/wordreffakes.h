@@ -141,9 +141,12 @@ class FakeSpeech : public NullLookupSpeech {
   int32_t ActiveVoiceLanguage() override { return voiceLanguage; }
   bool VoiceSupportsPhoTag() override { return phoTag; }
   void StopReadingIfActive() override { ++readingStops; }
-  void SetSyllablesSpeaking(bool on) override { syllablesFlag = on; }
+  void SpeakSyllables(const std::string& text) override {
+    spoken.push_back(text);
+    ++syllablesTexts;
+  }
 
-  bool syllablesFlag = false;
+  int syllablesTexts = 0;  // of spoken, those of the syllables dialog
   int32_t readingLanguage = 9, interfaceLanguage = 9, voiceLanguage = 1033;
   std::string productName = "eSpeak NG";
   bool phoTag = true, silent = false;

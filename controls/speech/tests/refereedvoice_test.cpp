@@ -119,6 +119,49 @@ TEST_F(RefereeTest, ExtraSinksFollowTheRefereedVoice) {
   EXPECT_EQ(page->log.size(), 3u);
 }
 
+// Each text's events carry the tag it was spoken with, also when its stop
+// arrives only after the next text was handed on, and through the queues.
+TEST_F(RefereeTest, EveryEventCarriesTheTagOfItsOwnText) {
+  struct TagLog : VocalonEvents {
+    CVocalonCtrl* control = nullptr;
+    std::vector<std::string> lines;
+    void Add(const std::string& what) {
+      lines.push_back(what + " " + std::to_string(control->EventTag()));
+    }
+    void SpeechStarted(const std::shared_ptr<CVoice>&) override { Add("started"); }
+    void SpeechStopped(const std::shared_ptr<CVoice>&) override { Add("stopped"); }
+    void BookMark(const std::shared_ptr<CVoice>&, int32_t m) override {
+      Add("mark" + std::to_string(m));
+    }
+  } log;
+  log.control = control.get();
+  control->SetEventSink(&log);
+  reading = ann->Referee(VOCALONPR_Reading);
+  message = ann->Referee(VOCALONPR_Interactive);
+  reading->Speak("one \\mrk=1\\ two", 2);
+  Step(ann);                    // started
+  Step(ann);                    // its mark
+  message->Speak("Saved.", 5);  // stops the page; speaks at the page's stop
+  reading->Queue("after the message", 6);
+  PlayOut(ann);
+  EXPECT_EQ(log.lines, (std::vector<std::string>{"started 2", "mark1 2", "stopped 2", "started 5",
+                                                 "stopped 5", "started 6", "stopped 6"}));
+  EXPECT_EQ(control->EventTag(), 0);  // outside an event
+
+  // The voice itself, with no referee: two texts in a row, the first one's
+  // end late; a text the engine refused leaves no tag behind.
+  log.lines.clear();
+  ann->Speak("first", 3);
+  ann->Speak("second \\mrk=4\\ x", 4);
+  script->failSpeak = true;
+  EXPECT_THROW(ann->Speak("refused", 9), zt::Error);
+  script->failSpeak = false;
+  PlayOut(ann);
+  EXPECT_EQ(log.lines, (std::vector<std::string>{"started 3", "stopped 3", "started 4", "mark4 4",
+                                                 "stopped 4"}));
+  control->SetEventSink(&events);
+}
+
 TEST_F(RefereeTest, ShutUpAllEmptiesEveryQueue) {
   reading = ann->Referee(VOCALONPR_Reading);
   reading->Speak("one");

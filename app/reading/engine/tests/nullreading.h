@@ -60,7 +60,7 @@ struct NullReadingDocuments : ReadingDocuments {
   void GoToPage(int16_t, int32_t) override {}
 };
 
-// Speech nobody hears: its SpeechStopped flag is kept as the program's.
+// Speech nobody hears.
 struct NullReadingSpeech : ReadingSpeech {
   void Speak(const std::string&) override {}
   void ShutUpAll() override {}
@@ -71,9 +71,6 @@ struct NullReadingSpeech : ReadingSpeech {
   void SetVolume(int32_t) override {}
   int32_t ReadingLanguage() override { return 9; }
   bool SilentReading() override { return false; }
-  bool SpeechStopped() override { return speechStopped; }
-  void SetSpeechStopped(bool stopped) override { speechStopped = stopped; }
-  bool speechStopped = true;
 };
 
 struct NullReadingNeighbours : ReadingNeighbours {

@@ -29,6 +29,7 @@ class ReadingTest : public ::testing::Test {
     ui = std::make_unique<zt::testing::ScopedUiLoop>(&loop);
     engine =
         std::make_unique<ReadingEngine>(ReadingPorts{nullptr, &docs, &speech, &none, &frame, &noBubbles});
+    speech.markStopped = [this] { engine->SetSpeechStopped(true); };
   }
   void TearDown() override {
     engine.reset();
@@ -47,7 +48,6 @@ class ReadingTest : public ::testing::Test {
   void PlayCurrent() {
     std::string text = speech.spoken.back();
     for (int32_t m : Marks(text)) engine->BookmarkEvent(m);
-    speech.SetSpeechStopped(true);
     engine->SpeechStoppedEvent();
   }
 
@@ -259,7 +259,7 @@ TEST_F(ReadingTest, BackAndForwardWhileReadingStepByTheUnit) {
     docs.selStart = 0;
     docs.selLength = 0;
     speech.spoken.clear();
-    speech.SetSpeechStopped(false);
+    engine->SetSpeechStopped(false);
     engine->PauseOrResumeReadingCommand();
     ASSERT_EQ(speech.spoken.size(), 1u);
     const auto marks = Marks(speech.spoken[0]);
@@ -484,7 +484,7 @@ TEST_F(ReadingTest, MarksOfASilencedRequestNeverMoveTheNewHighlight) {
 TEST_F(ReadingTest, ReadWaitsBoundedForEarlierSpeechAndIsNeverReentered) {
   docs.text = "Some words.";
   speech.stopsAtOnce = false;
-  speech.SetSpeechStopped(false);  // a message is still speaking
+  engine->SetSpeechStopped(false);  // a message is still speaking
   int nested = 0;
   loop.Post([&] {
     ++nested;
@@ -501,11 +501,27 @@ TEST_F(ReadingTest, ReadWaitsBoundedForEarlierSpeechAndIsNeverReentered) {
   // A stop that comes back ends the wait at once.
   engine->StopReading();
   speech.shutUps = 0;
-  speech.SetSpeechStopped(false);
-  loop.Post([&] { speech.SetSpeechStopped(true); });
+  engine->SetSpeechStopped(false);
+  loop.Post([&] { engine->SetSpeechStopped(true); });
   engine->PauseOrResumeReadingCommand();
   EXPECT_EQ(speech.shutUps, 1 + 1);
   EXPECT_EQ(clock.NowMs(), 500);
+}
+
+// Reading's speech-stopped state is its own: its unit clears it, the end
+// of its speech sets it, and a Read after that waits for nothing.
+TEST_F(ReadingTest, ReadingKeepsItsOwnSpeechStoppedState) {
+  docs.text = "Some words.";
+  EXPECT_TRUE(engine->SpeechStopped());
+  engine->PauseOrResumeReadingCommand();
+  ASSERT_EQ(speech.spoken.size(), 1u);
+  EXPECT_FALSE(engine->SpeechStopped());
+  PlayCurrent();
+  EXPECT_TRUE(engine->SpeechStopped());
+  engine->StopReading();
+  speech.stopsAtOnce = false;  // no stop would come: only the state lets it go on
+  engine->PauseOrResumeReadingCommand();
+  EXPECT_EQ(clock.NowMs(), 0);
 }
 
 TEST_F(ReadingTest, ABookmarkStopsReadingAtItsWord) {

@@ -186,11 +186,13 @@ struct RecordingSpeech : NullReadingSpeech {
   std::vector<std::string> spoken;
   int shutUps = 0;
   bool speaking = false;
-  bool stopsAtOnce = true;  // ShutUpAll sets SpeechStopped at once
+  // ShutUpAll marks reading's speech stopped at once (markStopped does).
+  bool stopsAtOnce = true;
+  std::function<void()> markStopped;
   void Speak(const std::string& text) override { spoken.push_back(text); }
   void ShutUpAll() override {
     ++shutUps;
-    if (stopsAtOnce) SetSpeechStopped(true);
+    if (stopsAtOnce && markStopped) markStopped();
     if (onShutUp) onShutUp();
   }
   // A speech control that reports the stop from inside ShutUpAll.

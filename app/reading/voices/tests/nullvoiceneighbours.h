@@ -28,6 +28,7 @@ class NullVoiceNeighbours : public vocalonModule::VoiceNeighbours {
   void SelectReadMode(int) override {}
   bool IsReading() override { return false; }
   void ClearReadingActive() override {}
+  void ReadingSpeechHandedOn() override {}
   void StopReadingIfActive() override {}
   bool ReadingActive() override { return false; }
   int32_t ActiveDocTag() override { return 0; }

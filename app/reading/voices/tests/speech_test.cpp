@@ -126,9 +126,10 @@ TEST_F(SpeechTest, ButtonNamesAndControlTexts) {
   ASSERT_TRUE(ActivateVoice(2, true, 12));  // reading in French
   app::SpeakButtonsOn = app::SpeakMessagesOn = true;
   SpeakButtonName("Open \\file");
-  EXPECT_TRUE(SpeakingButtonName);
+  EXPECT_EQ(frame.readingHandedOn, 0);          // a name's end is not reading's
   EXPECT_EQ(GetActiveVoiceLanguage(), 0x0409);  // the English voice speaks it
   SpeakControlText("Folder C:\\work");
+  EXPECT_EQ(frame.readingHandedOn, 1);
   EXPECT_EQ(Spoken(), (std::vector<std::string>{"Open \\file", "Folder C:\\\\work"}));
 
   // Not while reading, closing or testing the voice.
@@ -147,7 +148,6 @@ TEST_F(SpeechTest, WithoutAnEnglishVoiceFeedbackTurnsItselfOff) {
   Language::SetLanguageVoice(9, 0);
   app::MessageVoiceIndex = 0;
   ASSERT_TRUE(ActivateVoice(1, true, 12));
-  SpeakingButtonName = false;
   app::SpeakButtonsOn = app::SpeakMessagesOn = true;
   SpeakControlText("Hello");
   SpeakControlText("Hello again");
@@ -155,12 +155,10 @@ TEST_F(SpeechTest, WithoutAnEnglishVoiceFeedbackTurnsItselfOff) {
   EXPECT_EQ(frame.boxes, (std::vector<std::string>{"Invalid speaker. (Language = 9)"}));
   EXPECT_EQ(Pref("SpeakMessagesOn"), "~");  // the stored setting is left alone
 
-  // A button name that reached no voice leaves no flag that would swallow
-  // reading's next stopped event.
+  // A button name that reached no voice turns the names off.
   ReleaseVoices();
   SpeakButtonName("Read");
   EXPECT_FALSE(app::SpeakButtonsOn);
-  EXPECT_FALSE(SpeakingButtonName);
 }
 
 TEST_F(SpeechTest, MessagesComeThroughTheSeamInTheEnglishVoice) {

@@ -2,6 +2,7 @@
 #include "app/reading/voices/voices.h"
 
 #include "app/reading/voices/tests/voicesfixture.h"
+#include "platform/testing/runloop.h"
 #include "controls/speech/refereedvoice.h"
 #include "platform/core/errors.h"
 #include "platform/core/thread.h"
@@ -143,12 +144,29 @@ TEST_F(VoicesTest, EngineNamesAndFamilies) {
   EXPECT_FALSE(LikePattern("xL&H", "L&H*"));
 }
 
-TEST_F(VoicesTest, SpeakingClearsTheStoppedFlag) {
+// Reading hears that its speech runs again only from texts of its own
+// route; every text goes with its speaker as the control's tag.
+TEST_F(VoicesTest, SpeakingTagsTheTextAndTellsReadingOfItsOwn) {
+  struct Tags : vocalon::VocalonEvents {
+    std::vector<int32_t> stopped;
+    void SpeechStopped(const std::shared_ptr<vocalon::CVoice>&) override {
+      stopped.push_back(Vocalon1().EventTag());
+    }
+  } tags;
+  EXPECT_FALSE(Speak("no voice yet"));
   ASSERT_TRUE(ActivateVoice(1, true, 9));
-  app::SpeechStopped = true;
+  Vocalon1().SetEventSink(&tags);
   EXPECT_TRUE(Speak("Hello \\mrk=7\\ there"));
-  EXPECT_FALSE(app::SpeechStopped);
-  EXPECT_EQ(Spoken(), (std::vector<std::string>{"Hello \\mrk=7\\ there"}));
+  EXPECT_EQ(frame.readingHandedOn, 1);
+  ASSERT_TRUE(zt::testing::RunLoopUntil(
+      loop, [&] { return tags.stopped.size() == 1; }, 10000));
+  EXPECT_TRUE(Speak("Spell", app::Speaker::Spelling));
+  EXPECT_EQ(frame.readingHandedOn, 1);
+  ASSERT_TRUE(zt::testing::RunLoopUntil(
+      loop, [&] { return tags.stopped.size() == 2; }, 10000));
+  Vocalon1().SetEventSink(nullptr);
+  EXPECT_EQ(tags.stopped, (std::vector<int32_t>{0, static_cast<int32_t>(app::Speaker::Spelling)}));
+  EXPECT_EQ(Spoken(), (std::vector<std::string>{"Hello \\mrk=7\\ there", "Spell"}));
 }
 
 TEST_F(VoicesTest, ReleaseWaitsForTheEndOfSpeech) {

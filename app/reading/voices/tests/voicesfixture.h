@@ -57,6 +57,7 @@ struct FakeFrame : NullVoiceNeighbours {
   int32_t doc = 0;
   std::string docList;
   int clearedReading = 0;
+  int readingHandedOn = 0;  // texts of reading's route that reached a voice
   std::function<void()> onBox;
   int32_t appBarSpeed = 0;
 
@@ -77,6 +78,7 @@ struct FakeFrame : NullVoiceNeighbours {
   void SelectReadMode(int p) override { selectedReadMode = p; }
   bool IsReading() override { return reading; }
   void ClearReadingActive() override { ++clearedReading; }
+  void ReadingSpeechHandedOn() override { ++readingHandedOn; }
   int32_t ActiveDocTag() override { return doc; }
   std::string LocalPronFile(int32_t d) override { return d == doc ? docList : std::string(); }
   bool SpeechTestRunning() override { return speechTest; }
@@ -133,8 +135,6 @@ class VoicesFixture : public ::testing::Test {
     vocalon::UnregisterEngine(vocalon::EngineKind::kScripted);
     app::SpeakMessagesOn = app::SpeakButtonsOn = app::SilentReading = false;
     app::ProgramClosing = false;
-    app::SpeechStopped = false;
-    vocalonModule::SpeakingButtonName = false;
     app::CurrentUserName.clear();
     app::SetActiveTB(nullptr);
     zt::SetReporter(nullptr);
