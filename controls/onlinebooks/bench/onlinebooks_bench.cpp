@@ -26,7 +26,8 @@ namespace {
 
 using namespace bibliant;
 
-constexpr int kBooks = 20000;
+// Two hundred books in a smoke run.
+const int kBooks = zt::testing::BenchSize(20000, 200);
 
 std::string Catalogue() {
   std::string rdf = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<rdf:RDF>\n";
