@@ -29,8 +29,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace patcher;
 
-constexpr int kFiles = 200;
-constexpr std::size_t kFileBytes = 256 * 1024;  // 200 x 256 KiB = 50 MiB
+// 200 x 256 KiB = 50 MiB; four files in a smoke run.
+const int kFiles = zt::testing::BenchSize(200, 4);
+constexpr std::size_t kFileBytes = 256 * 1024;
 constexpr const char* kPassphrase = "bench";
 
 // The working folder (the patch, its archive, the installed and the copied

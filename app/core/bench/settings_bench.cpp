@@ -15,7 +15,8 @@
 
 namespace {
 
-constexpr int kCount = 1000;
+// Each value is written once before the timing; twenty in a smoke run.
+const int kCount = zt::testing::BenchSize(1000, 20);
 
 std::vector<std::string> Names() {
   std::vector<std::string> n;

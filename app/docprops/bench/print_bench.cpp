@@ -26,7 +26,9 @@
 
 namespace {
 
-constexpr int kPages = 50, kWidth = 2550, kHeight = 3300;
+constexpr int kWidth = 2550, kHeight = 3300;
+// The short book's pages; two in a smoke run.
+const int kPages = zt::testing::BenchSize(50, 2);
 
 // kPages letter pages at 300 dpi with lines of word-like ink, one TIFF
 // page each, G4 as scanned pages are kept; the book of more pages repeats

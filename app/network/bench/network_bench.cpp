@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "app/core/apppaths.h"
@@ -75,5 +76,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  std::error_code ignored;
+  std::filesystem::remove_all(scratch, ignored);
   return 0;
 }

@@ -21,7 +21,8 @@
 // and to the last recognised, pages per minute of both roads, their ratio,
 // and the longest time the UI loop went without running a 10 ms timer
 // while the file was read (how long the program did not answer input
-// between pages).
+// between pages).  A smoke run (ZT_BENCH_SMOKE) reads a file of one page
+// of three lines.
 #include <leptonica/allheaders.h>
 
 #include <algorithm>
@@ -55,6 +56,7 @@
 #include "platform/core/eventloop.h"
 #include "platform/forms/runtime.h"
 #include "platform/shell/process.h"
+#include "platform/testing/benchsmoke.h"
 #include "platform/testing/runloop.h"
 #include "platform/testing/testroots.h"
 
@@ -66,10 +68,12 @@ const char* kWords[] = {"reading", "students", "support", "the",   "page",  "of"
                         "words",   "and",      "voice",   "while", "each",  "sentence",
                         "spoken",  "is",       "shown",   "with",  "quiet", "colour"};
 
-// A Letter page at 300 dpi, 30 lines of text, black and white.
+// A Letter page at 300 dpi, 30 lines of text (3 in a smoke run), black
+// and white.
 PIX* Page(const std::string& dir, int n) {
   std::vector<std::string> lines;
-  for (int line = 0; line < 30; ++line) {
+  const int count = zt::testing::BenchSize(30, 3);
+  for (int line = 0; line < count; ++line) {
     std::string text;
     for (int w = 0; w < 10; ++w) {
       if (!text.empty()) text += ' ';
@@ -144,6 +148,10 @@ struct Parts {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (zt::testing::TakeBenchmarkFlags(argc, argv)) {
+    std::puts("zt_filequeue_bench");
+    return 0;
+  }
   bool upright = false, pdf = false;
   int pages = 0;
   for (int i = 1; i < argc; ++i) {
@@ -156,7 +164,7 @@ int main(int argc, char** argv) {
       pages = std::max(1, std::atoi(argv[i]));
     }
   }
-  if (pages == 0) pages = pdf ? 100 : 20;
+  if (pages == 0) pages = zt::testing::BenchSize(pdf ? 100 : 20, 1);
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   // Every engine on one thread: the command's one, the program's one a core.
   setenv("OMP_THREAD_LIMIT", "1", 1);

@@ -44,7 +44,8 @@
 
 namespace {
 
-constexpr int kPages = 500;
+// The document's pages; five in a smoke run.
+const int kPages = zt::testing::BenchSize(500, 5);
 constexpr int kWindowW = 900, kWindowH = 1000;
 
 // A bilevel Letter page of textured text, its G4 about a real scan's size.

@@ -107,6 +107,12 @@ void BM_KeystrokesSaved(benchmark::State& state, const char* textPath, bool lear
       text += c;
     }
   }
+  // A smoke run writes the first words only.
+  const std::size_t length = zt::testing::BenchSize<std::size_t>(text.size(), 400);
+  if (length < text.size()) {
+    const std::size_t blank = text.rfind(' ', length);
+    text.resize(blank == std::string::npos ? length : blank + 1);
+  }
   double saved = 0;
   long words = 0;
   for (auto _ : state) {

@@ -20,7 +20,8 @@ namespace {
 
 using namespace Spelling;
 
-constexpr int kPages = 100;
+// The document's pages; three in a smoke run.
+const int kPages = zt::testing::BenchSize(100, 3);
 constexpr int kWordsPerPage = 300;
 
 // A page of ordinary English with about one misspelling in thirty words.

@@ -42,7 +42,8 @@
 
 namespace {
 
-constexpr int kPages = 100;
+// The document's pages; three in a smoke run.
+const int kPages = zt::testing::BenchSize(100, 3);
 constexpr int kPageW = 2550, kPageH = 3300;
 
 // A scan of text: lines of word-sized ink, different on every page.

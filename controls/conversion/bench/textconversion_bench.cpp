@@ -21,12 +21,14 @@ std::string Fixture() {
   static const std::string path = [] {
     const std::string dir = zt::testing::MakeTempDir("bench");
     std::vector<std::string> paragraphs;
-    for (int page = 1; page <= 50; ++page) {
+    // One page in a smoke run.
+    const int pages = zt::testing::BenchSize(50, 1);
+    for (int page = 1; page <= pages; ++page) {
       for (int p = 1; p <= 12; ++p)
         paragraphs.push_back("Page " + std::to_string(page) + ", paragraph " + std::to_string(p) +
                              ". Reading and writing support works best when the text flows in "
                              "sentences of ordinary length, with words the reader knows.");
-      if (page < 50) paragraphs.push_back("\f");
+      if (page < pages) paragraphs.push_back("\f");
     }
     transmuto::testing::WriteDocx(dir + "/fifty.docx", paragraphs);
     return dir + "/fifty.docx";
@@ -53,15 +55,25 @@ void BM_OfficeAloneDocxToRtf(benchmark::State& state) {
   }
 }
 
-// Each alternates with the other, so neither profits from a warmer cache.
-BENCHMARK(BM_OfficeAloneDocxToRtf)->Name("OfficeWarmUp")->Unit(benchmark::kMillisecond)->Iterations(zt::testing::BenchRounds(1))->UseRealTime();
-BENCHMARK(BM_ControlDocxToRtf)->Unit(benchmark::kMillisecond)->Iterations(zt::testing::BenchRounds(3))->UseRealTime();
-BENCHMARK(BM_OfficeAloneDocxToRtf)->Unit(benchmark::kMillisecond)->Iterations(zt::testing::BenchRounds(3))->UseRealTime();
-
 }  // namespace
 
 int main(int argc, char** argv) {
   zt::testing::MoveRootsTo(zt::testing::TestRootDir() + "/bench");
+  // Each alternates with the other, so neither profits from a warmer cache;
+  // a smoke run times nothing, so it needs no warm-up.
+  if (!zt::testing::BenchSmokeRun())
+    benchmark::RegisterBenchmark("OfficeWarmUp", BM_OfficeAloneDocxToRtf)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->UseRealTime();
+  benchmark::RegisterBenchmark("BM_ControlDocxToRtf", BM_ControlDocxToRtf)
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(zt::testing::BenchRounds(3))
+      ->UseRealTime();
+  benchmark::RegisterBenchmark("BM_OfficeAloneDocxToRtf", BM_OfficeAloneDocxToRtf)
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(zt::testing::BenchRounds(3))
+      ->UseRealTime();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   return 0;

@@ -26,7 +26,8 @@ namespace {
 
 using namespace bibliant;
 
-constexpr int kBooks = 20000;
+// Two hundred books in a smoke run.
+const int kBooks = zt::testing::BenchSize(20000, 200);
 
 std::string Catalogue() {
   std::string rdf = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<rdf:RDF>\n";
@@ -65,7 +66,8 @@ class Counter : public BibliantEvents {
 // The roots, the cache and the server, once for the whole run.
 struct Bench {
   Bench() {
-    const std::string base = zt::testing::TestRootDir() + "-bench";
+    // Under the process's folder, which goes when the run ends.
+    const std::string base = zt::testing::TestRootDir() + "/bench";
     zt::testing::MoveRootsTo(base);
     ::setenv("ZT_CACHE_DIR", (base + "/cache").c_str(), 1);
     server.Serve("/feeds/catalog.rdf.bz2", zt::net::testing::Reply::Html(Bzip2(Catalogue())));

@@ -92,5 +92,6 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   zt::EventLoop::InstallUi(nullptr);
-  std::_Exit(0);  // the page and the windows go with the process
+  zt::testing::RemoveTestRoot();  // _Exit skips its removal at the end
+  std::_Exit(0);                  // the page and the windows go with the process
 }

@@ -50,7 +50,9 @@ std::string Text() {
   };
   std::string text;
   int words = 0;
-  for (int i = 0; words < kWords; ++i) {
+  // A smoke run speaks a hundred words.
+  const int wanted = zt::testing::BenchSize(kWords, 100);
+  for (int i = 0; words < wanted; ++i) {
     const std::string s = kSentences[i % 4];
     text += s;
     text += (i % 6 == 5) ? "\r\n" : " ";

@@ -7,7 +7,8 @@
 //
 // prints the median wall time of each road.  "cold" makes a new control
 // for every run (the engine is loaded again, as the command does);
-// "warm" reuses one.
+// "warm" reuses one.  A smoke run (ZT_BENCH_SMOKE) recognises a strip of
+// forty words once on each road.
 #include <unistd.h>
 
 #include <QFont>
@@ -26,6 +27,7 @@
 #include "platform/core/eventloop.h"
 #include "platform/core/tempnames.h"
 #include "platform/shell/process.h"
+#include "platform/testing/benchsmoke.h"
 
 namespace {
 
@@ -35,17 +37,17 @@ const char* kWords[] = {"reading", "students", "support", "the",   "page",  "of"
                         "words",   "and",      "voice",   "while", "each",  "sentence",
                         "spoken",  "is",       "shown",   "with",  "quiet", "colour"};
 
-std::string RenderPage(const std::string& path) {
-  QImage img(2550, 3300, QImage::Format_Grayscale8);
+std::string RenderPage(const std::string& path, int words, int height) {
+  QImage img(2550, height, QImage::Format_Grayscale8);
   img.fill(255);
   QPainter p(&img);
   QFont font("DejaVu Sans");
   font.setPixelSize(50);
   p.setFont(font);
   int n = 0;
-  for (int line = 0; line < 40 && n < 500; ++line) {
+  for (int line = 0; line < 40 && n < words; ++line) {
     std::string text;
-    for (int w = 0; w < 13 && n < 500; ++w, ++n) {
+    for (int w = 0; w < 13 && n < words; ++w, ++n) {
       if (!text.empty()) text += ' ';
       text += kWords[(n * 7 + line) % (sizeof kWords / sizeof *kWords)];
     }
@@ -99,13 +101,19 @@ double RunControl(zt::ocr::Glyphor& control, const std::string& image, int32_t* 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+  if (zt::testing::TakeBenchmarkFlags(argc, argv)) {
+    std::puts("zt_ocr_bench");
+    return 0;
+  }
+  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : zt::testing::BenchSize(5, 1);
   QGuiApplication app(argc, argv);
   zt::EventLoop ui;
   zt::EventLoop::InstallUi(&ui);
   const std::string dir = zt::temp::NewFolder("ocr-bench-");
   if (dir.empty()) return 1;
-  const std::string image = RenderPage(dir + "/letter.png");
+  const int height = zt::testing::BenchSize(3300, 600);
+  const std::string image =
+      RenderPage(dir + "/letter.png", zt::testing::BenchSize(500, 40), height);
   const std::string out = dir + "/out";
 
   std::vector<double> cli, cliOne, cold, warm;
@@ -122,8 +130,8 @@ int main(int argc, char** argv) {
     zt::ocr::Glyphor control;
     cold.push_back(RunControl(control, image, nullptr));
   }
-  std::printf("page: 2550 x 3300 at 300 dpi, %d words recognised, %d runs (median)\n", words,
-              runs);
+  std::printf("page: 2550 x %d at 300 dpi, %d words recognised, %d runs (median)\n", height,
+              words, runs);
   std::printf("tesseract command                      %.3f s\n", Median(cli));
   std::printf("tesseract command, OMP_THREAD_LIMIT=1  %.3f s\n", Median(cliOne));
   std::printf("control, new engine each run           %.3f s  (%.2f x the command, %.2f x "

@@ -12,12 +12,14 @@
 #include <vector>
 
 #include "outside/prediction/foresel.h"
+#include "platform/testing/benchsmoke.h"
 #include "platform/testing/testroots.h"
 
 namespace {
 
-constexpr int kWords = 100000;
-constexpr int kPairs = 400000;
+// The database made before the timing; a hundredth of it in a smoke run.
+const int kWords = zt::testing::BenchSize(100000, 1000);
+const int kPairs = zt::testing::BenchSize(400000, 4000);
 
 // Word shapes like English: letters drawn by their frequency in English
 // text, lengths 2 to 12, Zipf-like frequencies.

@@ -14,6 +14,7 @@
 #include "app/documents/model/filemodule.h"
 #include "controls/conversion/transmutoctrl.h"
 #include "outside/richtext/textdocument.h"
+#include "outside/zipkit/ziparchive.h"
 #include "platform/core/eventloop.h"
 #include "platform/core/files.h"
 #include "platform/shell/office.h"
@@ -33,6 +34,39 @@ struct Conversion final : app::DocServices {
   transmuto::CTransmutoCtrl control;
 };
 
+// A page of text as the least .docx: a smoke run's document, so that it
+// starts the office suite only for what it times.
+std::string WriteSmallDocx(const std::string& dir) {
+  zt::testing::WriteFile(
+      dir + "/types.xml",
+      "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
+      "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+      "<Default Extension=\"rels\" "
+      "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+      "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+      "<Override PartName=\"/word/document.xml\" ContentType=\"application/"
+      "vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/></Types>");
+  zt::testing::WriteFile(
+      dir + "/rels.xml",
+      "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
+      "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+      "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+      "relationships/officeDocument\" Target=\"word/document.xml\"/></Relationships>");
+  zt::testing::WriteFile(
+      dir + "/document.xml",
+      "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
+      "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+      "<w:body><w:p><w:r><w:t>Chapter 1</w:t></w:r></w:p><w:p><w:r><w:t>The quick brown fox "
+      "jumps over the lazy dog near the river bank.</w:t></w:r></w:p></w:body></w:document>");
+  const std::string docx = dir + "/book.docx";
+  zt::zipkit::ZipArchive zip(docx, zt::zipkit::ZipArchive::Mode::kCreate);
+  zip.AddFile(dir + "/types.xml", "[Content_Types].xml");
+  zip.AddFile(dir + "/rels.xml", "_rels/.rels");
+  zip.AddFile(dir + "/document.xml", "word/document.xml");
+  zip.Commit();
+  return docx;
+}
+
 struct Setup {
   Setup() : dir(zt::testing::MakeTempDir("formatsbench")) {
     std::filesystem::create_directories(dir + "/user");
@@ -41,6 +75,10 @@ struct Setup {
     docs = std::make_unique<app::ScopedDocuments>(dir + "/user", dir + "/temp");
     services = std::make_unique<Conversion>();
     (*docs)->UseServices(services.get());
+    if (zt::testing::BenchSmokeRun()) {
+      docx = WriteSmallDocx(dir);
+      return;
+    }
     // Twenty pages of text, made a .docx by the suite once.
     std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 ";
     for (int p = 1; p <= 20; ++p) {

@@ -134,10 +134,12 @@ void ReadToFirstAudio(benchmark::State& state, bool recognised, bool direct, int
     state.SkipWithError("no espeak-ng voice");
     return;
   }
+  // A smoke run reads a document of two pages.
+  const int pages = zt::testing::BenchSize(100, 2);
   if (recognised) {
     s.docs.picture = true;
     s.docs.pageBased = true;
-    for (int p = 0; p < 100; ++p) s.docs.pages.push_back(RecognisedPage(p));
+    for (int p = 0; p < pages; ++p) s.docs.pages.push_back(RecognisedPage(p));
     s.docs.pages.erase(s.docs.pages.begin());
   } else {
     s.docs.text = TextDocument(pages);
@@ -283,7 +285,8 @@ void BM_HighlightLag(benchmark::State& state) {
     control.SetEventSink(&speech);
     LagDocuments docs;
     docs.speech = &speech;
-    docs.text = Paragraph(40, 0) + "\r\n";
+    // Spoken at real-time pace on the silent device: a few words in a smoke run.
+    docs.text = Paragraph(zt::testing::BenchSize(40, 4), 0) + "\r\n";
     FakeFrame frame;
     Reading::testing::NullReadingNeighbours none;
     Reading::testing::NullReadingBubbleNotes noBubbles;

@@ -30,6 +30,10 @@ using vocalon::EspeakEngine;
 using vocalon::SpeechEvent;
 using Kind = SpeechEvent::Kind;
 
+// The text the mark lags are measured over, spoken at real-time pace on the
+// silent device: a smoke run speaks a few words of it.
+std::size_t MarkLagChars() { return zt::testing::BenchSize<std::size_t>(400, 40); }
+
 std::string LongText(std::size_t chars) {
   std::string text;
   for (int i = 1; text.size() < chars; ++i)
@@ -78,7 +82,7 @@ void BM_MarkLag(benchmark::State& state) {
   self = &engine;
   for (auto _ : state) {
     done = false;
-    engine.Speak(LongText(400));
+    engine.Speak(LongText(MarkLagChars()));
     while (!done) {
       loop.WaitForWork(1);
       loop.RunPending();
@@ -94,7 +98,7 @@ void BM_MarkLag(benchmark::State& state) {
 BENCHMARK(BM_MarkLag)->Unit(benchmark::kMillisecond)->Iterations(zt::testing::BenchRounds(1))->UseRealTime();
 
 // Reading with the highlight against the voice alone: a page of words
-// (ZT_BENCH_PAGE, else the first 555 words of the GPL-3 text) written to
+// (ZT_BENCH_PAGE, else the first 555 words of the GPL-3 text, 20 in a smoke run) written to
 // WAV files plain and with a mark before every word, as reading writes
 // them.  Target: at most 1 % longer, every mark reported in order, no mark
 // more than 30 ms before the sound of its word (the first sample at or
@@ -103,7 +107,8 @@ void BM_MarkedReading(benchmark::State& state) {
   const char* page = std::getenv("ZT_BENCH_PAGE");
   std::ifstream in(page != nullptr ? page : "/usr/share/common-licenses/GPL-3");
   std::vector<std::string> words;
-  for (std::string w; words.size() < 555 && in >> w;) words.push_back(w);
+  const std::size_t count = zt::testing::BenchSize<std::size_t>(555, 20);
+  for (std::string w; words.size() < count && in >> w;) words.push_back(w);
   if (words.empty()) {
     state.SkipWithError("no page to read");
     return;
@@ -234,7 +239,7 @@ void BM_VoiceMarkLag(benchmark::State& state) {
   auto bench = std::make_shared<VoiceBench>();
   bench->voice->SetExtraNotifySinks(bench, bench);
   for (auto _ : state) {
-    bench->voice->Speak(LongText(400));
+    bench->voice->Speak(LongText(MarkLagChars()));
     bench->RunUntilStopped(1);
   }
   auto& lags = bench->lagsMs;
@@ -262,13 +267,14 @@ BENCHMARK(BM_SynthVoiceProbe)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-// Writing 30,000 characters of speech to a WAV file, against the espeak-ng
+// Writing 30,000 characters (300 in a smoke run) of speech to a WAV file, against the espeak-ng
 // program writing the same text with the same voice.  Target: at most its
 // time.
 const std::string& PlainText() {
   static const std::string text = [] {
     std::string t;
-    while (t.size() < 30000)
+    const std::size_t chars = zt::testing::BenchSize<std::size_t>(30000, 300);
+    while (t.size() < chars)
       t += "The students read the page aloud together, one sentence at a time. ";
     return t;
   }();
