@@ -5,7 +5,11 @@
 // The program is ended then; the processor time of its threads up to that
 // moment comes with the figure.
 //
-//   zt_firstpaint [--verbose] [--timeout SECONDS] TEXT -- PROGRAM ARGS...
+//   zt_firstpaint [--verbose] [--timeout SECONDS] [--watch SECONDS] TEXT -- PROGRAM ARGS...
+//
+// With --watch, every paint of the window in the given seconds after the
+// first is printed to standard error with its rectangle (when a page
+// appears, not only the window).
 //
 // Prints "first_paint_ms=N cpu_ms=M"; exit status 0, or 1 when no such
 // window was painted within the time-out (60 s unless told).
@@ -77,13 +81,15 @@ double CpuMs(pid_t pid) {
 
 int main(int argc, char** argv) {
   bool verbose = false;
-  double timeoutMs = 60000;
+  double timeoutMs = 60000, watchMs = 0;
   int i = 1;
   for (; i < argc; ++i) {
     if (std::strcmp(argv[i], "--verbose") == 0) {
       verbose = true;
     } else if (std::strcmp(argv[i], "--timeout") == 0 && i + 1 < argc) {
       timeoutMs = std::atof(argv[++i]) * 1000.0;
+    } else if (std::strcmp(argv[i], "--watch") == 0 && i + 1 < argc) {
+      watchMs = std::atof(argv[++i]) * 1000.0;
     } else {
       break;
     }
@@ -120,9 +126,9 @@ int main(int argc, char** argv) {
   }
   std::vector<Window> watched;
   double painted = -1, cpu = -1;
-  while (painted < 0) {
+  while (painted < 0 || (watchMs > 0 && NowMs() - start < painted + watchMs)) {
     while (XPending(dpy) == 0) {
-      const double left = start + timeoutMs - NowMs();
+      const double left = (painted < 0 ? start + timeoutMs : start + painted + watchMs) - NowMs();
       if (left <= 0 || !child.Running()) goto done;
       pollfd p{ConnectionNumber(dpy), POLLIN, 0};
       poll(&p, 1, static_cast<int>(left < 50 ? left : 50));
@@ -138,17 +144,19 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%8.1f ms map 0x%lx %dx%d \"%s\"\n", NowMs() - start, w, a.width,
                      a.height, text.c_str());
       if (a.width >= 200 && a.height >= 150 && text.find(match) != std::string::npos) {
-        XDamageCreate(dpy, w, XDamageReportNonEmpty);
+        XDamageCreate(dpy, w, watchMs > 0 ? XDamageReportRawRectangles : XDamageReportNonEmpty);
         watched.push_back(w);
       }
     } else if (e.type == damageEvent + XDamageNotify) {
       const auto* d = reinterpret_cast<XDamageNotifyEvent*>(&e);
       for (Window w : watched)
-        if (d->drawable == w) {
+        if (d->drawable == w && painted < 0) {
           painted = NowMs() - start;
           cpu = CpuMs(child.Pid());
         }
-      if (verbose) std::fprintf(stderr, "%8.1f ms damage 0x%lx\n", NowMs() - start, d->drawable);
+      if (verbose || watchMs > 0)
+        std::fprintf(stderr, "%8.1f ms damage 0x%lx %dx%d+%d+%d\n", NowMs() - start, d->drawable,
+                     d->area.width, d->area.height, d->area.x, d->area.y);
     }
   }
 done:
