@@ -124,11 +124,11 @@ bool FileQueue::AddNext(QueuedFileRecord& r, int32_t pageNumber) {
     if (tmp.empty()) return false;
     added = host_.AddPage(doc, tmp, colour, 1, true, replace, insert, keepView, path);
   }
-  // Once the page is in (the first one shown without waiting), a scanned
-  // book's next pages are recognised meanwhile.  Not a PDF's: its pages
-  // render one at a time in poppler, and rendering ahead would keep the
-  // window waiting for its own turn.
-  if (added && IsTiff(path) && pageNumber < count) {
+  // Once the page is in (the first one shown without waiting), the file's
+  // next pages are read meanwhile: a scanned book's recognised on the other
+  // cores, a PDF's drawn one after the other in page order, so that the
+  // page asked for next is the one being drawn, never one queued behind it.
+  if (added && (IsTiff(path) || IsPdf(path)) && pageNumber < count) {
     host_.WorkAhead(path, pageNumber, count);
   }
   return added;

@@ -2,6 +2,7 @@
 #include "outside/ocr/imagefiles.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
 #include <cstdio>  // fmemopen for leptonica's TIFF page count
@@ -90,22 +91,7 @@ bool PdfPageHasColour(const pdf::Document& doc, int32_t index) {
 PixPtr RenderPdfPageBlackAndWhite(const pdf::Document& doc, int32_t index, int32_t dpi) {
   PixPtr pix;
   const auto take = [&](const char* base, int32_t w, int32_t h, int32_t stride) {
-    if (!SizeAllowed(w, h)) return;
-    pix.reset(pixCreateNoInit(w, h, 1));
-    if (!pix) return;
-    l_uint32* out = pixGetData(pix.get());
-    const l_int32 wpl = pixGetWpl(pix.get());
-    for (int y = 0; y < h; ++y) {
-      const auto* row =
-          reinterpret_cast<const unsigned char*>(base + static_cast<std::ptrdiff_t>(y) * stride);
-      l_uint32* line = out + static_cast<std::ptrdiff_t>(y) * wpl;
-      for (int word = 0; word < wpl; ++word) {
-        l_uint32 bits = 0;
-        const int first = word * 32, last = std::min(w, first + 32);
-        for (int x = first; x < last; ++x) bits |= static_cast<l_uint32>(row[x] < 128) << (31 - (x - first));
-        line[word] = bits;
-      }
-    }
+    if (SizeAllowed(w, h)) pix = ThresholdGrey(base, w, h, stride);
   };
   if (!doc.Render(index, dpi, take, true) || !pix) return nullptr;
   pixSetResolution(pix.get(), dpi, dpi);
@@ -182,6 +168,40 @@ PixPtr DecodePdfPage(const FileData& file, int32_t index, int32_t dpi,
 }
 
 }  // namespace
+
+PixPtr ThresholdGrey(const char* base, int32_t w, int32_t h, int32_t stride) {
+  PixPtr pix(pixCreateNoInit(w, h, 1));
+  if (!pix) return nullptr;
+  l_uint32* out = pixGetData(pix.get());
+  const l_int32 wpl = pixGetWpl(pix.get());
+  for (int y = 0; y < h; ++y) {
+    const auto* row =
+        reinterpret_cast<const unsigned char*>(base + static_cast<std::ptrdiff_t>(y) * stride);
+    l_uint32* line = out + static_cast<std::ptrdiff_t>(y) * wpl;
+    for (int word = 0; word < wpl; ++word) {
+      l_uint32 bits = 0;
+      const int first = word * 32, last = std::min(w, first + 32);
+      const unsigned char* grey = row + first;
+      if (last - first == 32) {
+        // Eight pixels at a time: each byte's top bit clear (grey under
+        // 128) becomes one bit, the first pixel the highest.
+        static_assert(std::endian::native == std::endian::little);
+        for (int b = 0; b < 4; ++b) {
+          uint64_t eight;
+          std::memcpy(&eight, grey + 8 * b, 8);
+          const uint64_t dark = (~eight >> 7) & 0x0101010101010101ull;
+          bits |= static_cast<l_uint32>((dark * 0x8040201008040201ull) >> 56) << (24 - 8 * b);
+        }
+      } else {
+        for (int b = 0; b < last - first; ++b) {
+          bits |= static_cast<l_uint32>(grey[b] < 128) << (31 - b);
+        }
+      }
+      line[word] = bits;
+    }
+  }
+  return pix;
+}
 
 PixPtr NormalizeDepth(PixPtr pix) {
   if (!pix) return nullptr;

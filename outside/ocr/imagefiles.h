@@ -43,6 +43,10 @@ using TextBlocks = std::vector<EngineBlock>;
 PixPtr DecodePage(const FileData& file, int32_t index, int32_t pdfDpi = 300,
                   std::shared_ptr<const TextBlocks>* text = nullptr);
 
+// A grey picture (8 bits a pixel, rows stride bytes apart) as 1 bit a
+// pixel: black where the grey is under 128.
+PixPtr ThresholdGrey(const char* grey, int32_t width, int32_t height, int32_t stride);
+
 // Groups words in reading order into lines and blocks: a line goes on while
 // the words overlap it in height and run on to the right; a block while its
 // lines follow closely below each other.

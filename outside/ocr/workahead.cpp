@@ -10,6 +10,7 @@
 
 #include "outside/ocr/ocrerrors.h"
 #include "platform/core/packagedcall.h"
+#include "platform/core/text.h"
 
 namespace zt::ocr::detail {
 
@@ -45,6 +46,11 @@ struct WorkAhead::Entry {
   PixPtr picture;
   std::shared_ptr<const TextBlocks> text;
   bool pictureTaken = false;
+  // A PDF page: its file's pages are decoded one at a time, in page order
+  // (poppler draws one page at a time in any case), and a page under way
+  // is waited for instead of drawn twice.
+  bool oneAtATime = false;
+  bool decoding = false;
 };
 
 namespace {
@@ -71,6 +77,12 @@ std::vector<uint16_t> Stages(uint16_t tasks) {
   if (const uint16_t prep = tasks & task::kPreparation) stages.push_back(prep);
   if (const uint16_t read = tasks & (task::kLayout | task::kRecognize)) stages.push_back(read);
   return stages;
+}
+
+bool IsPdfPath(const std::string& path) {
+  constexpr std::string_view kPdf = ".pdf";
+  return path.size() >= kPdf.size() &&
+         text::EqualsNoCase(std::string_view(path).substr(path.size() - kPdf.size()), kPdf);
 }
 
 void MarkCancelled(TaskResult& r, uint16_t bits) {
@@ -128,6 +140,8 @@ void WorkAhead::Drop(const std::shared_ptr<Entry>& e) {
   }
   waiting_.erase(std::remove(waiting_.begin(), waiting_.end(), e), waiting_.end());
   entries_.erase(std::remove(entries_.begin(), entries_.end(), e), entries_.end());
+  // A page waited for in TakePicture is decoded by its taker instead.
+  decoded_.notify_all();
 }
 
 void WorkAhead::Ask(const std::string& path, int32_t current, int32_t last,
@@ -149,6 +163,7 @@ void WorkAhead::Ask(const std::string& path, int32_t current, int32_t last,
     e->path = path;
     e->page = page;
     e->settings = settings;
+    e->oneAtATime = IsPdfPath(path);
     for (uint16_t bits : stages) e->stages.push_back(Stage{.bits = bits});
     entries_.push_back(e);
     waiting_.push_back(e);
@@ -207,9 +222,24 @@ bool WorkAhead::Take(const std::shared_ptr<TaskJob>& job, std::function<void()> 
 
 bool WorkAhead::TakePicture(const FileData& file, const std::string& path, int32_t page,
                             PixPtr& pix, std::shared_ptr<const TextBlocks>& text) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  for (const auto& e : entries_) {
-    if (e->page != page || e->path != path || !e->picture) continue;
+  std::unique_lock<std::mutex> lock(mutex_);
+  while (true) {
+    const auto it = std::find_if(entries_.begin(), entries_.end(), [&](const auto& e) {
+      return e->page == page && e->path == path && !e->pictureTaken;
+    });
+    if (it == entries_.end()) return false;
+    const std::shared_ptr<Entry> e = *it;
+    if (!e->picture) {
+      // A PDF page being drawn ahead is waited for: drawing it here too
+      // would only queue behind it for poppler.  One not begun is the
+      // caller's to decode.
+      if (!e->decoding || !e->oneAtATime) {
+        if (e->oneAtATime) Drop(e);
+        return false;
+      }
+      decoded_.wait(lock);
+      continue;
+    }
     // The file may have changed since: only the same bytes count.
     if (e->file->bytes != file.bytes) return false;
     pix = std::move(e->picture);
@@ -219,7 +249,6 @@ bool WorkAhead::TakePicture(const FileData& file, const std::string& path, int32
     if (e->stages.empty()) entries_.erase(std::find(entries_.begin(), entries_.end(), e));
     return true;
   }
-  return false;
 }
 
 bool WorkAhead::Cancel(const std::shared_ptr<TaskJob>& job) {
@@ -252,11 +281,31 @@ void WorkAhead::Run(StopToken stop) {
         file.reset();
         lock.lock();
       }
-      const bool work = stop.WaitFor(lock, wake_, kNoLimit, [&] { return !waiting_.empty(); });
+      // A PDF's next page waits while another of its pages is drawn.
+      const auto next = [&] {
+        return std::find_if(waiting_.begin(), waiting_.end(), [&](const auto& w) {
+          return !w->oneAtATime || oneAtATimeDecoding_ == 0;
+        });
+      };
+      const bool work =
+          stop.WaitFor(lock, wake_, kNoLimit, [&] { return next() != waiting_.end(); });
       if (!work || stop.StopRequested()) return;
-      e = waiting_.front();
-      waiting_.pop_front();
+      const auto it = next();
+      e = *it;
+      waiting_.erase(it);
+      e->decoding = true;
+      if (e->oneAtATime) ++oneAtATimeDecoding_;
     }
+    // Under the mutex: the page's decode is over, with or without a picture.
+    const auto decodeEnded = [&] {
+      if (!e->decoding) return;
+      e->decoding = false;
+      if (e->oneAtATime) {
+        --oneAtATimeDecoding_;
+        wake_.notify_all();
+      }
+      decoded_.notify_all();
+    };
     try {
       if (source != e->settings.engine) {
         source = e->settings.engine;
@@ -271,6 +320,7 @@ void WorkAhead::Run(StopToken stop) {
       PixPtr picture(pixCopy(nullptr, image.get()));
       {
         std::lock_guard<std::mutex> lock(mutex_);
+        decodeEnded();
         if (e->dropped) continue;
         e->file = file;
         e->picture = std::move(picture);
@@ -324,6 +374,7 @@ void WorkAhead::Run(StopToken stop) {
     } catch (const std::exception&) {
       // The page is read the usual way when its turn comes.
       std::lock_guard<std::mutex> lock(mutex_);
+      decodeEnded();
       if (!e->dropped) Drop(e);
     }
   }

@@ -58,6 +58,8 @@ class WorkAhead {
   bool Take(const std::shared_ptr<TaskJob>& job, std::function<void()> finish);
   // Page (1-based) of the file at path, decoded ahead from the same bytes:
   // true when it gave the picture and its words (a PDF page's text layer).
+  // A PDF page being drawn ahead is waited for; one not yet begun is left
+  // to the caller.
   bool TakePicture(const FileData& file, const std::string& path, int32_t page, PixPtr& pix,
                    std::shared_ptr<const TextBlocks>& text);
   // The job's tasks were cancelled while it waited for a result here: it
@@ -80,6 +82,8 @@ class WorkAhead {
   std::shared_ptr<CallChannel> events_;
   mutable std::mutex mutex_;
   std::condition_variable wake_;
+  std::condition_variable decoded_;              // a page's decode ended
+  int32_t oneAtATimeDecoding_ = 0;               // PDF pages being drawn now
   std::vector<std::shared_ptr<Entry>> entries_;  // in page order
   std::deque<std::shared_ptr<Entry>> waiting_;   // not yet started
   std::vector<Thread> pool_;

@@ -11,6 +11,8 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -113,6 +115,7 @@ double Dpi(bool horizontal) {
 
 void Runtime::Start(int& argc, char** argv) {
   if (QApplication::instance()) return;
+  KeepPageSizedBlocks();
   gApp = new QApplication(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
   gApp->installEventFilter(new ModalKeeper());
@@ -130,6 +133,18 @@ void Runtime::Start(int& argc, char** argv) {
 }
 
 void Runtime::Start() { Start(gArgc, gArgv); }
+
+void Runtime::KeepPageSizedBlocks() {
+  // A page's picture and the buffers that draw, decode and turn it are 1
+  // to 35 MB, made and freed for every page added, shown or printed.  By
+  // default each comes as a fresh mapping of the system's (the adaptive
+  // limit never rises above a block of the same size) and every one of its
+  // pages faults in zeroed: on a loaded machine that was most of the time a
+  // PDF page took to draw.  Blocks under 32 MB come from the heap instead,
+  // and up to 64 MB freed at its top is kept for the next page.
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
+}
 
 bool Runtime::Started() { return QApplication::instance() != nullptr; }
 

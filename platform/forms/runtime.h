@@ -23,6 +23,8 @@ class Runtime {
   static void Start(int& argc, char** argv);
   // Starts with an empty command line (tests, tools).
   static void Start();
+  // How the process allocates page-sized blocks; Start sets it.
+  static void KeepPageSizedBlocks();
   static bool Started();
 
   // Runs the window system's loop until Quit.

@@ -97,9 +97,9 @@ TEST_F(FileQueueTest, PagesComeOneAtATimeInFileOrder) {
   EXPECT_EQ(host_.emptied, 1);
 }
 
-// Once a page of a multi-page TIFF is in, the engine may work ahead on
-// the pages after it; once the file is done, or its document closed, that
-// work stops.  A one-page file has nothing ahead, nor has a PDF.
+// Once a page of a multi-page TIFF or PDF is in, the engine may work ahead
+// on the pages after it; once the file is done, or its document closed,
+// that work stops.  A one-page file has nothing ahead.
 TEST_F(FileQueueTest, TheEngineWorksAheadOnAFilesNextPagesUntilTheFileEnds) {
   const std::string three = File("three.tif", 3);
   const std::string book = File("book.tif", 4);
@@ -115,7 +115,7 @@ TEST_F(FileQueueTest, TheEngineWorksAheadOnAFilesNextPagesUntilTheFileEnds) {
   Drain();
   EXPECT_EQ(host_.ahead,
             (std::vector<std::string>{three + ":1/3", three + ":2/3", "stop", book + ":1/4",
-                                      book + ":2/4", "stop", "stop", "stop"}));
+                                      book + ":2/4", "stop", pdf + ":1/2", "stop", "stop"}));
   EXPECT_EQ(host_.added.size(), 8u);
 }
 

@@ -449,5 +449,32 @@ TEST_F(WorkAheadTest, APdfsNextPagesAreRenderedAheadWithTheirWords) {
   EXPECT_EQ(changed->Image().BitsPerPixel(), 24);
 }
 
+// A PDF page asked for while it is drawn ahead is waited for and taken, one
+// not yet begun is drawn by its taker alone: either way none is left to be
+// drawn a second time, and the page is the one its taker would draw.
+TEST_F(WorkAheadTest, APdfPageAskedForAtOnceIsTakenFromTheWorkAheadAndNotLeftBehind) {
+  const std::string pdf = zt::testing::MakeTempDir("ocr") + "/text.pdf";
+  testing::WritePdf(pdf, 4);
+  Glyphor alone({backend_});
+  for (int n = 2; n <= 3; ++n) {
+    control_->WorkAhead(pdf, n - 1, 4, kTasks, false);
+    auto page = NewPage(false);
+    page->Image().LoadImage(pdf, 1, n);
+    // Only the pages after it are still ahead.
+    EXPECT_EQ(control_->PagesWorkedAhead(), 4 - n) << n;
+    auto own = alone.Pages().Add(1);
+    own->Image().LoadImage(pdf, 1, n);
+    EXPECT_EQ(page->Image().Picture().pixels, own->Image().Picture().pixels) << n;
+    int16_t tasks = kTasks;
+    while (tasks != 0) {
+      page->AsyncMultipleTasks(tasks, false);
+      ASSERT_TRUE(sink_.WaitDone(++done_));
+    }
+    ASSERT_GE(page->WordCount(), 2);
+    EXPECT_EQ(page->GetWordN(2)->Text(), std::to_string(n)) << n;
+  }
+  EXPECT_TRUE(backend_->Requests().empty());
+}
+
 }  // namespace
 }  // namespace zt::ocr

@@ -9,6 +9,7 @@
 #include <random>
 
 #include "outside/ocr/glyphor.h"
+#include "outside/ocr/imagefiles.h"
 #include "outside/ocr/ocrerrors.h"
 #include "outside/ocr/tests/recordingsink.h"
 #include "outside/ocr/tests/scriptedbackend.h"
@@ -165,6 +166,35 @@ TEST_F(PictureFiles, BitsPerPixelAndThePixelCopy) {
   EXPECT_EQ(p.pixels, std::vector<uint8_t>(8, 0));
   uint8_t small[4];
   EXPECT_EQ(ErrorNumberOf([&] { image.CopyPixels(small, sizeof small); }), errnum::kInvalidCall);
+}
+
+// A PDF page without colour is drawn in grey and made black where the grey
+// is under 128: every pixel of rows whose last word is full, part full or
+// alone, the first pixel the leftmost.
+TEST(ThresholdGrey, BlackIsUnder128AtEveryPixelOfTheRow) {
+  std::mt19937 random(5);
+  for (const int32_t width : {1, 7, 31, 32, 33, 64, 95, 2550}) {
+    const int32_t height = 3, stride = width + 5;
+    std::string grey(static_cast<std::size_t>(stride) * height, '\0');
+    for (std::size_t i = 0; i < grey.size(); ++i) {
+      // The edges either side of the limit, and anything.
+      static const unsigned char kEdges[] = {0, 127, 128, 255};
+      grey[i] = static_cast<char>(i % 3 == 0 ? kEdges[random() % 4] : random() % 256);
+    }
+    const detail::PixPtr pix = detail::ThresholdGrey(grey.data(), width, height, stride);
+    ASSERT_TRUE(pix) << width;
+    ASSERT_EQ(pixGetDepth(pix.get()), 1);
+    int32_t wrong = 0;
+    for (int32_t y = 0; y < height; ++y) {
+      for (int32_t x = 0; x < width; ++x) {
+        l_uint32 set = 0;
+        pixGetPixel(pix.get(), x, y, &set);
+        const bool dark = static_cast<unsigned char>(grey[y * stride + x]) < 128;
+        wrong += dark != (set == 1);
+      }
+    }
+    EXPECT_EQ(wrong, 0) << width;
+  }
 }
 
 TEST_F(PictureFiles, APdfPageIsRenderedAt300DpiInBlackAndWhiteOrColour) {

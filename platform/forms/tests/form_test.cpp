@@ -1,7 +1,11 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <QMdiArea>
+
+#include <cstdlib>
 
 #include <string>
 #include <vector>
@@ -57,6 +61,20 @@ class TestDialog : public Form {
   std::vector<std::string> events;
   bool refuseUnload = false;
 };
+
+// A page-sized block is taken from the heap and, freed, kept for the next
+// page, instead of a fresh mapping of zeroed memory each time.
+TEST(FormTest, PageSizedBlocksComeFromTheHeapAndAreKeptForTheNextPage) {
+  Runtime::Start();
+  constexpr std::size_t kPage = 2550 * 3300;  // a Letter page at 300 dpi, 8 bits
+  const struct mallinfo2 before = mallinfo2();
+  void* block = std::malloc(2 * kPage);
+  ASSERT_NE(block, nullptr);
+  static_cast<char*>(block)[kPage] = 1;
+  EXPECT_EQ(mallinfo2().hblks, before.hblks);  // no mapping of its own
+  std::free(block);
+  EXPECT_GE(mallinfo2().fordblks, 2 * kPage);  // still the process's
+}
 
 TEST(FormTest, GeometryRoundTripsInTwips) {
   TestDialog f;
