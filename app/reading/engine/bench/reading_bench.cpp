@@ -134,8 +134,8 @@ void ReadToFirstAudio(benchmark::State& state, bool recognised, bool direct, int
     state.SkipWithError("no espeak-ng voice");
     return;
   }
-  // A smoke run reads a document of two pages.
-  const int pages = zt::testing::BenchSize(100, 2);
+  // A smoke run reads a document of at most two pages.
+  pages = zt::testing::BenchSize(pages, std::min(pages, 2));
   if (recognised) {
     s.docs.picture = true;
     s.docs.pageBased = true;
