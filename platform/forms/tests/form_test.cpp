@@ -62,9 +62,23 @@ class TestDialog : public Form {
   bool refuseUnload = false;
 };
 
+// A sanitizer brings its own allocator, which the C library's settings do
+// not reach.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define ZT_OWN_ALLOCATOR 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define ZT_OWN_ALLOCATOR 1
+#endif
+
 // A page-sized block is taken from the heap and, freed, kept for the next
 // page, instead of a fresh mapping of zeroed memory each time.
 TEST(FormTest, PageSizedBlocksComeFromTheHeapAndAreKeptForTheNextPage) {
+#ifdef ZT_OWN_ALLOCATOR
+  GTEST_SKIP() << "the sanitizer's allocator keeps its own blocks";
+#endif
   Runtime::Start();
   constexpr std::size_t kPage = 2550 * 3300;  // a Letter page at 300 dpi, 8 bits
   const struct mallinfo2 before = mallinfo2();
