@@ -94,22 +94,38 @@ std::string PageTiff(const std::string& dir, unsigned seed = 1) {
   return path;
 }
 
-void BM_OpenPageToFirstPaint(benchmark::State& state) {
-  zt::forms::Runtime::Start();
-  const std::string dir = zt::testing::MakeTempDir("openpage");
-  ::mkdir((dir + "/user").c_str(), 0700);
-  ::mkdir((dir + "/temp").c_str(), 0700);
+// Document windows as the program has them, over a folder of their own.
+struct WindowsBench {
+  explicit WindowsBench(const char* name) : dir(Started(name)) {
+    // A picture document's close is not saved.
+    notices.answer = [](const zt::Notice&) { return zt::mb::kAnswerNo; };
+    app::SetActiveTB(&bar);
+  }
+  ~WindowsBench() { app::SetActiveTB(nullptr); }
+  // The runtime started and the folders made before the documents take them.
+  static std::string Started(const char* name) {
+    zt::forms::Runtime::Start();
+    const std::string made = zt::testing::MakeTempDir(name);
+    ::mkdir((made + "/user").c_str(), 0700);
+    ::mkdir((made + "/temp").c_str(), 0700);
+    return made;
+  }
+
+  const std::string dir;
   zt::testing::RecordedNotices notices;
-  // The page opens as an unsaved picture document: its close is not saved.
-  notices.answer = [](const zt::Notice&) { return zt::mb::kAnswerNo; };
-  app::ScopedDocuments docs(dir + "/user", dir + "/temp");
+  app::ScopedDocuments docs{dir + "/user", dir + "/temp"};
   // The shipped command bar, as the program has it: the window's command
   // state finds its tools.
   zt::commandbar::Tavrix bar{zt::commandbar::ReadCatalogue(ZT_CATALOGUE_FILE)};
-  app::SetActiveTB(&bar);
   const docwindow::TestNeighbours neighbours;
-  docwindow::DocumentWindows windows(neighbours, nullptr);
-  const std::string page = PageTiff(dir);
+  docwindow::DocumentWindows windows{neighbours, nullptr};
+};
+
+void BM_OpenPageToFirstPaint(benchmark::State& state) {
+  WindowsBench bench("openpage");
+  auto& docs = bench.docs;
+  auto& windows = bench.windows;
+  const std::string page = PageTiff(bench.dir);
   const char* platform = std::getenv("QT_QPA_PLATFORM");
   const bool offscreen = !std::getenv("DISPLAY") || (platform && std::string(platform) == "offscreen");
   // One open up to its first paint; false when the page did not open or
@@ -157,7 +173,6 @@ void BM_OpenPageToFirstPaint(benchmark::State& state) {
     if (!ok) break;
     state.ResumeTiming();
   }
-  app::SetActiveTB(nullptr);
 }
 BENCHMARK(BM_OpenPageToFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(zt::testing::BenchRounds(20));
 
@@ -169,17 +184,10 @@ BENCHMARK(BM_OpenPageToFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(zt
 // Between turns, outside the timing, the page kept for the next turn is
 // let finish, as it would while the user reads.
 void BM_PageTurn(benchmark::State& state) {
-  zt::forms::Runtime::Start();
-  const std::string dir = zt::testing::MakeTempDir("pageturn");
-  ::mkdir((dir + "/user").c_str(), 0700);
-  ::mkdir((dir + "/temp").c_str(), 0700);
-  zt::testing::RecordedNotices notices;
-  notices.answer = [](const zt::Notice&) { return zt::mb::kAnswerNo; };
-  app::ScopedDocuments docs(dir + "/user", dir + "/temp");
-  zt::commandbar::Tavrix bar{zt::commandbar::ReadCatalogue(ZT_CATALOGUE_FILE)};
-  app::SetActiveTB(&bar);
-  const docwindow::TestNeighbours neighbours;
-  docwindow::DocumentWindows windows(neighbours, nullptr);
+  WindowsBench bench("pageturn");
+  const std::string& dir = bench.dir;
+  auto& docs = bench.docs;
+  auto& windows = bench.windows;
   constexpr int kPages = 12;
   const std::string book = dir + "/user/book.znd";
   {
@@ -195,7 +203,6 @@ void BM_PageTurn(benchmark::State& state) {
   frmChildDoc* w = kind > 0 ? docwindow::Window(tag) : nullptr;
   if (!w) {
     state.SkipWithError("the document did not open");
-    app::SetActiveTB(nullptr);
     return;
   }
   zt::gdi::Bitmap screen;
@@ -235,7 +242,6 @@ void BM_PageTurn(benchmark::State& state) {
   state.counters["decoded_median_ms"] = median(decoded);
   windows.CloseDocument(tag);
   zt::forms::Runtime::DoEvents();
-  app::SetActiveTB(nullptr);
 }
 BENCHMARK(BM_PageTurn)->Unit(benchmark::kMillisecond)->Iterations(zt::testing::BenchRounds(60));
 
