@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -149,4 +150,13 @@ BENCHMARK(BM_SortOf200Notes)->Unit(benchmark::kMillisecond)->Iterations(zt::test
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  // The page's window is not torn down among the process's statics, after
+  // the runtime it was made under.
+  zt::testing::RemoveTestRoot();  // _Exit skips its removal at the end
+  std::_Exit(0);
+}
