@@ -10,6 +10,9 @@
 namespace docwindow {
 class Neighbours;
 }
+namespace pageview {
+class PageViewSite;
+}
 namespace OCR {
 class FileQueue;
 class QueueHost;
@@ -34,9 +37,9 @@ zones::ZonesFace* Zones();
 underlying::UnderlyingFace* Underlying();
 
 // The queue's host over the document windows, the page view's hidden
-// controls and the colour processor; an idle queue hands the next page of
-// files on.
-std::unique_ptr<OCR::QueueHost> MakeQueueHost(OCR::FileQueue& files,
+// controls (through its site, which outlives it) and the colour
+// processor; an idle queue hands the next page of files on.
+std::unique_ptr<OCR::QueueHost> MakeQueueHost(OCR::FileQueue& files, pageview::PageViewSite& site,
                                               ScanOptimizationRun* optimization = nullptr);
 
 // The words of the page shown changed (another pool page, a new

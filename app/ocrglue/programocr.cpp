@@ -146,6 +146,7 @@ class NoNotes final : public OCR::NoteTable {
 
 class LayerHost final : public OCR::WordLayerHost {
  public:
+  explicit LayerHost(pageview::PageViewSite& site) : site_(site) {}
   int16_t ActiveDocTag() override { return app::Docs().ActiveDocTag(); }
   int16_t NumOcrPage(int16_t doc) override { return WindowOcrPage(doc); }
   std::shared_ptr<zt::ocr::OcrPage> PoolPage(int16_t n) override { return OCR::PoolPage(n); }
@@ -167,7 +168,7 @@ class LayerHost final : public OCR::WordLayerHost {
     if (const docwindow::Neighbours* n = Windows()) n->ReadingAloud().ResetReadingString(true);
   }
   int32_t GetPictureOriginalDPI(int16_t doc) override {
-    pageview::PageWindow* w = pageview::WindowOf(doc);
+    pageview::PageWindow* w = site_.WindowOf(doc);
     return w ? Imaging::GetPictureOriginalDPI(w->Image()) : 0;
   }
   // The window's own notes, which the layer places in the page's reading
@@ -179,11 +180,11 @@ class LayerHost final : public OCR::WordLayerHost {
   }
   OCR::ClosestWord FindClosestOCRWord(int16_t doc, const std::shared_ptr<zt::ocr::OcrPage>& page,
                                       int32_t x, int32_t y) override {
-    return Selection::FindClosestOCRWord(pageview::WindowOf(doc), page, x, y);
+    return Selection::FindClosestOCRWord(site_.WindowOf(doc), page, x, y);
   }
   OCR::ClosestWord FindClosestOCRLineWord(int16_t doc, const std::shared_ptr<zt::ocr::OcrPage>& page,
                                           int32_t x, int32_t y) override {
-    return Selection::FindClosestOCRLineWord(pageview::WindowOf(doc), page, x, y);
+    return Selection::FindClosestOCRLineWord(site_.WindowOf(doc), page, x, y);
   }
   int16_t FirstMinorRegion(int16_t doc, const std::shared_ptr<zt::docstore::Page>& page) override {
     zones::ZonesFace* z = Zones();
@@ -192,6 +193,7 @@ class LayerHost final : public OCR::WordLayerHost {
   std::string AddOCRSpaces(const std::string& text) override { return AddOcrSpaces(text); }
 
  private:
+  pageview::PageViewSite& site_;
   NoNotes none_;
 };
 
@@ -296,14 +298,15 @@ class WindowOcr final : public docwindow::OcrSeam {
 // over them, made in that order: the file queue first, which the windows
 // and the page queue ask about.
 struct ProgramOcr::Impl {
+  Impl(ScanOptimizationRun* optimization, pageview::PageViewSite& site)
+      : layerHost(site), queueHost(MakeQueueHost(files, site, optimization)) {
+    windowOcr.optimization = optimization;
+  }
   PoolHost poolHost;
   LayerHost layerHost;
   std::unique_ptr<OCR::FileQueueHost> fileHost = MakeFileQueueHost();
   OCR::FileQueue files{*fileHost};
   WindowOcr windowOcr{files};
-  explicit Impl(ScanOptimizationRun* optimization) : queueHost(MakeQueueHost(files, optimization)) {
-    windowOcr.optimization = optimization;
-  }
   std::unique_ptr<OCR::QueueHost> queueHost;
   OCR::OcrPagePool pool{poolHost};
   OCR::WordLayer layer{layerHost};
@@ -336,13 +339,14 @@ const docwindow::Neighbours* Windows() { return gWindows; }
 zones::ZonesFace* Zones() { return gZones; }
 underlying::UnderlyingFace* Underlying() { return gUnderlying; }
 
-ProgramOcr::ProgramOcr(const docwindow::Neighbours& windows, CorrectionList* corrections,
-                       ScanOptimizationRun* optimization, zones::ZonesFace* zones,
-                       underlying::UnderlyingFace* underlying) {
+ProgramOcr::ProgramOcr(const docwindow::Neighbours& windows, pageview::PageViewSite& site,
+                       CorrectionList* corrections, ScanOptimizationRun* optimization,
+                       zones::ZonesFace* zones, underlying::UnderlyingFace* underlying)
+    : site_(site) {
   gWindows = &windows;
   gZones = zones;
   gUnderlying = underlying;
-  d_ = std::make_unique<Impl>(optimization);
+  d_ = std::make_unique<Impl>(optimization, site);
   d_->poolHost.corrections = corrections;
   OCR::VirAllocate();
 }

@@ -31,6 +31,9 @@ namespace TextBoxModule {
 class TextWindows;
 }
 
+namespace pageview {
+class PageViewSite;
+}
 namespace program {
 
 class ProgramVoiceNotes;
@@ -44,8 +47,8 @@ class ProgramNotes final : public docwindow::NotesSeam,
   // (null: none); text: the text box operations that measure a bubble's
   // anchor in a text (null: the bubble stands beside the page).  All used
   // once the program is made.
-  explicit ProgramNotes(app::FrameFace& frame, ProgramVoiceNotes* voiceNotes = nullptr,
-                        TextBoxModule::TextWindows* text = nullptr);
+  ProgramNotes(pageview::PageViewSite& site, app::FrameFace& frame,
+               ProgramVoiceNotes* voiceNotes = nullptr, TextBoxModule::TextWindows* text = nullptr);
   ~ProgramNotes() override;
   ProgramNotes(const ProgramNotes&) = delete;
   ProgramNotes& operator=(const ProgramNotes&) = delete;

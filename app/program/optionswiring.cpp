@@ -25,6 +25,7 @@
 #include "app/ocrglue/ocrengines.h"
 #include "app/options/optionswindow.h"
 #include "app/pageview/imaging.h"
+#include "app/pageview/pageviewhost.h"
 #include "app/pageview/viewermodule.h"
 #include "app/pageview/viewstate.h"
 #include "app/prediction/predictionface.h"
@@ -59,12 +60,26 @@
 namespace program {
 
 struct ProgramOptions::Impl final : Options::OptionsPorts {
-  Impl(mainframe::FrameSide& s, Reading::ProgramReading& rd, docwindow::FrameDocuments& d, Toolbars::ToolbarsFace& t,
-       QuickPicks::QuickPickList& r, vocalonModule::FrameVoices& v, ProgramSpelling& sp,
-       ProgramPrediction& p, ProgramHighlights& h, ProgramScanning& sc, ProgramLink& l, ProgramTextTools& tt,
+  pageview::PageViewSite& site;
+  Impl(pageview::PageViewSite& pv, mainframe::FrameSide& s, Reading::ProgramReading& rd,
+       docwindow::FrameDocuments& d, Toolbars::ToolbarsFace& t, QuickPicks::QuickPickList& r,
+       vocalonModule::FrameVoices& v, ProgramSpelling& sp, ProgramPrediction& p,
+       ProgramHighlights& h, ProgramScanning& sc, ProgramLink& l, ProgramTextTools& tt,
        ProgramMagnifier& m)
-      : side(s), reading(rd), documents(d), toolbars(t), recentFiles(r), voices(v), spelling(sp), prediction(p),
-        highlights(h), scanning(sc), link(l), textTools(tt), magnifier(m) {}
+      : site(pv),
+        side(s),
+        reading(rd),
+        documents(d),
+        toolbars(t),
+        recentFiles(r),
+        voices(v),
+        spelling(sp),
+        prediction(p),
+        highlights(h),
+        scanning(sc),
+        link(l),
+        textTools(tt),
+        magnifier(m) {}
 
   void SpeakButtonName(const std::string& text) override { vocalonModule::SpeakButtonName(text); }
   void ShutUpAll() override { voices.ShutUpAll(); }
@@ -144,13 +159,15 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   void UnHighlightAll() override { reading.Engine().UnHighlightAll(); }
   void UpdateAutoBackupTextOptions() override { textTools.Backup().UpdateAutoBackupTextOptions(); }
   void ShowBackColorOnButton(bool) override { toolbars.TweakBackColorButton(); }
-  void SetImageBackgroundColor(int16_t number) override { captureModule::SetImageBackgroundColor(number); }
+  void SetImageBackgroundColor(int16_t number) override {
+    captureModule::SetImageBackgroundColor(site, number);
+  }
   void RefreshImageHighlightsAndNotes() override {
     const int16_t doc = documents.ActiveDocTag();
     if (doc != 0 && documents.IsDisplayingPicture(doc)) highlights.RefreshImageHighlights(doc);
   }
-  int16_t AnchorSize() override { return Imaging::GetAnchorSize(); }
-  void SetAnchorSize(int16_t size) override { Imaging::SetAnchorSize(size); }
+  int16_t AnchorSize() override { return Imaging::GetAnchorSize(site); }
+  void SetAnchorSize(int16_t size) override { Imaging::SetAnchorSize(site, size); }
   std::vector<std::string> MagnifierFontNames() override { return WritingFontNames(); }
   void ApplyMagnifierSettings() override { magnifier.ApplyChangedSettings(); }
   void RestoreReadingVoice() override {
@@ -181,8 +198,10 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   void SetReadLanguage(int32_t language) override { StateModule::SetReadLanguage(language); }
   void ChangeSpeedInternational(int32_t wordsPerMinute) override { voices.ChangeSpeedInternational(wordsPerMinute); }
   void SetSpeedOnToolbar(int32_t wordsPerMinute) override { voices.SetSpeedOnToolbar(wordsPerMinute); }
-  bool ImageScrollFrozen() override { return pageview::Host().State().autoScrollImagesOff; }
-  void SetImageScrollFrozen(bool frozen) override { pageview::Host().State().autoScrollImagesOff = frozen; }
+  bool ImageScrollFrozen() override { return site.Host().State().autoScrollImagesOff; }
+  void SetImageScrollFrozen(bool frozen) override {
+    site.Host().State().autoScrollImagesOff = frozen;
+  }
   void BuildVoiceCombos(int32_t language) override { side.BuildVoiceCombos(static_cast<int16_t>(language)); }
   std::string FirefoxPath() override { return link.FirefoxPath(); }
   bool InstallFirefoxExtension() override { return link.InstallFirefoxExtension(); }
@@ -244,15 +263,16 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   Options::OptionsWindow window{*this};
 };
 
-ProgramOptions::ProgramOptions(mainframe::FrameSide& side, Reading::ProgramReading& reading,
-                               docwindow::FrameDocuments& documents,
-                               Toolbars::ToolbarsFace& toolbars, QuickPicks::QuickPickList& recentFiles,
-                               vocalonModule::FrameVoices& voices, ProgramSpelling& spelling,
-                               ProgramPrediction& prediction, ProgramHighlights& highlights,
-                               ProgramScanning& scanning, ProgramLink& link, ProgramTextTools& textTools,
-                               ProgramMagnifier& magnifier, Extraction::FrameExtraction* extraction)
-    : d_(std::make_unique<Impl>(side, reading, documents, toolbars, recentFiles, voices, spelling, prediction,
-                                highlights, scanning, link, textTools, magnifier)) {
+ProgramOptions::ProgramOptions(
+    pageview::PageViewSite& site, mainframe::FrameSide& side, Reading::ProgramReading& reading,
+    docwindow::FrameDocuments& documents, Toolbars::ToolbarsFace& toolbars,
+    QuickPicks::QuickPickList& recentFiles, vocalonModule::FrameVoices& voices,
+    ProgramSpelling& spelling, ProgramPrediction& prediction, ProgramHighlights& highlights,
+    ProgramScanning& scanning, ProgramLink& link, ProgramTextTools& textTools,
+    ProgramMagnifier& magnifier, Extraction::FrameExtraction* extraction)
+    : d_(std::make_unique<Impl>(site, side, reading, documents, toolbars, recentFiles, voices,
+                                spelling, prediction, highlights, scanning, link, textTools,
+                                magnifier)) {
   d_->extraction = extraction;
 }
 

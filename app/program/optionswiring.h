@@ -32,6 +32,9 @@ namespace Reading {
 class ProgramReading;
 }
 
+namespace pageview {
+class PageViewSite;
+}
 namespace program {
 
 class ProgramSpelling;
@@ -46,13 +49,13 @@ class ProgramOptions final : public Options::FrameOptions {
  public:
   // Every argument outlives this object; extraction null: no set-up of
   // the highlight extraction.
-  ProgramOptions(mainframe::FrameSide& side, Reading::ProgramReading& reading,
-                 docwindow::FrameDocuments& documents,
+  ProgramOptions(pageview::PageViewSite& site, mainframe::FrameSide& side,
+                 Reading::ProgramReading& reading, docwindow::FrameDocuments& documents,
                  Toolbars::ToolbarsFace& toolbars, QuickPicks::QuickPickList& recentFiles,
-                 vocalonModule::FrameVoices& voices, ProgramSpelling& spelling, ProgramPrediction& prediction,
-                 ProgramHighlights& highlights, ProgramScanning& scanning, ProgramLink& link,
-                 ProgramTextTools& textTools, ProgramMagnifier& magnifier,
-                 Extraction::FrameExtraction* extraction = nullptr);
+                 vocalonModule::FrameVoices& voices, ProgramSpelling& spelling,
+                 ProgramPrediction& prediction, ProgramHighlights& highlights,
+                 ProgramScanning& scanning, ProgramLink& link, ProgramTextTools& textTools,
+                 ProgramMagnifier& magnifier, Extraction::FrameExtraction* extraction = nullptr);
   ~ProgramOptions() override;
 
   void ShowOptions() override;

@@ -32,6 +32,9 @@ class WordPrediction;
 class frmWordPrediction;
 }  // namespace WPModule
 
+namespace pageview {
+class PageViewSite;
+}
 namespace program {
 
 class ProgramSpelling;
@@ -41,7 +44,8 @@ class ProgramPrediction {
   // All outlive this object; windows and vocabulary (the lists in
   // prediction) are used only once the program is made; text: the text
   // box operations that set the pointers.
-  ProgramPrediction(const docwindow::Neighbours& windows, app::FrameFace& frame, ProgramSpelling& spelling,
+  ProgramPrediction(pageview::PageViewSite& site, const docwindow::Neighbours& windows,
+                    app::FrameFace& frame, ProgramSpelling& spelling,
                     WPModule::PredictionVocabulary& vocabulary, TextBoxModule::TextWindows& text);
   ~ProgramPrediction();
   ProgramPrediction(const ProgramPrediction&) = delete;

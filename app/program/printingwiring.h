@@ -21,6 +21,9 @@
 namespace Extraction {
 class FrameExtraction;
 }
+namespace pageview {
+class PageViewSite;
+}
 namespace mainframe {
 class FrameSide;
 }
@@ -33,8 +36,9 @@ class ProgramPrinting final : public docwindow::PrintingSeam, public Printing::P
  public:
   // Every argument outlives this object; the extraction's highlight
   // options are the print options' "Highlight Setup".
-  ProgramPrinting(mainframe::FrameSide& side, ProgramHighlights& highlights,
-                  Printing::NotesForPrinting& notes, Extraction::FrameExtraction& extraction);
+  ProgramPrinting(pageview::PageViewSite& site, mainframe::FrameSide& side,
+                  ProgramHighlights& highlights, Printing::NotesForPrinting& notes,
+                  Extraction::FrameExtraction& extraction);
   ~ProgramPrinting() override;
   ProgramPrinting(const ProgramPrinting&) = delete;
   ProgramPrinting& operator=(const ProgramPrinting&) = delete;

@@ -9,16 +9,18 @@
 #include "app/docwindow/windowlookup.h"
 #include "app/frame/frameneighbours.h"
 #include "app/ocrglue/windowsearch.h"
+#include "app/pageview/pageviewhost.h"
 #include "app/textedit/frmreplace.h"
 #include "app/textedit/imagesearch.h"
 
 namespace program {
 
 struct ProgramSearch::Impl final : docwindow::WindowLookup, mainframe::FrameSearch {
-  Impl(docwindow::FrameDocuments& documents, Reading::ProgramReading& reading,
-       Reading::ReadingNeighbours& languages, ocrglue::CorrectionList& corrections,
-       Spelling::SpellCheck& spelling)
-      : search(documents, *this, reading, languages, corrections, spelling) {}
+  pageview::PageViewSite& site;
+  Impl(pageview::PageViewSite& pv, docwindow::FrameDocuments& documents,
+       Reading::ProgramReading& reading, Reading::ReadingNeighbours& languages,
+       ocrglue::CorrectionList& corrections, Spelling::SpellCheck& spelling)
+      : site(pv), search(documents, *this, pv, reading, languages, corrections, spelling) {}
 
   // ---- WindowLookup
   frmChildDoc* WindowOfTag(int16_t doc) override {
@@ -41,10 +43,11 @@ struct ProgramSearch::Impl final : docwindow::WindowLookup, mainframe::FrameSear
   std::unique_ptr<TextBoxModule::frmReplace> dialog;
 };
 
-ProgramSearch::ProgramSearch(docwindow::FrameDocuments& documents, Reading::ProgramReading& reading,
-                             Reading::ReadingNeighbours& languages, ocrglue::CorrectionList& corrections,
-                             Spelling::SpellCheck& spelling)
-    : d_(std::make_unique<Impl>(documents, reading, languages, corrections, spelling)) {}
+ProgramSearch::ProgramSearch(pageview::PageViewSite& site, docwindow::FrameDocuments& documents,
+                             Reading::ProgramReading& reading,
+                             Reading::ReadingNeighbours& languages,
+                             ocrglue::CorrectionList& corrections, Spelling::SpellCheck& spelling)
+    : d_(std::make_unique<Impl>(site, documents, reading, languages, corrections, spelling)) {}
 ProgramSearch::~ProgramSearch() = default;
 
 mainframe::FrameSearch& ProgramSearch::Face() { return *d_; }

@@ -27,6 +27,9 @@ namespace Spelling {
 class SpellCheck;
 }
 
+namespace pageview {
+class PageViewSite;
+}
 namespace program {
 
 class ProgramSearch {
@@ -34,9 +37,9 @@ class ProgramSearch {
   // Every argument outlives this object; languages answers the language
   // tags of page images; corrections and spelling serve Replace
   // Permanently.
-  ProgramSearch(docwindow::FrameDocuments& documents, Reading::ProgramReading& reading,
-                Reading::ReadingNeighbours& languages, ocrglue::CorrectionList& corrections,
-                Spelling::SpellCheck& spelling);
+  ProgramSearch(pageview::PageViewSite& site, docwindow::FrameDocuments& documents,
+                Reading::ProgramReading& reading, Reading::ReadingNeighbours& languages,
+                ocrglue::CorrectionList& corrections, Spelling::SpellCheck& spelling);
   ~ProgramSearch();
   ProgramSearch(const ProgramSearch&) = delete;
   ProgramSearch& operator=(const ProgramSearch&) = delete;

@@ -30,13 +30,17 @@ namespace Reading {
 class ReadingEngine;
 }
 
+namespace pageview {
+class PageViewSite;
+}
 namespace program {
 
 class ProgramUnderlyingText final : public underlying::UnderlyingFace, public underlying::FrameUnderlyingText {
  public:
   // Both outlive this object.
   // reading: the engine whose paragraph table breaks the edit box.
-  ProgramUnderlyingText(const docwindow::Neighbours& windows, app::FrameFace& frame, Reading::ReadingEngine& reading);
+  ProgramUnderlyingText(pageview::PageViewSite& site, const docwindow::Neighbours& windows,
+                        app::FrameFace& frame, Reading::ReadingEngine& reading);
   ~ProgramUnderlyingText() override;
   ProgramUnderlyingText(const ProgramUnderlyingText&) = delete;
   ProgramUnderlyingText& operator=(const ProgramUnderlyingText&) = delete;

@@ -31,6 +31,9 @@ namespace WPModule {
 class PredictionVocabulary;
 }
 
+namespace pageview {
+class PageViewSite;
+}
 namespace program {
 
 class ProgramHighlights;
@@ -41,9 +44,9 @@ class ProgramVocabulary final : public mainframe::FrameVocabulary {
  public:
   // All outlive this object and are used only once the program is made;
   // text: the text box operations that set the pointers.
-  ProgramVocabulary(ProgramPrediction& prediction, const docwindow::Neighbours& windows,
-                    ProgramHighlights& highlights, ProgramSpelling& spelling,
-                    TextBoxModule::TextWindows& text);
+  ProgramVocabulary(pageview::PageViewSite& site, ProgramPrediction& prediction,
+                    const docwindow::Neighbours& windows, ProgramHighlights& highlights,
+                    ProgramSpelling& spelling, TextBoxModule::TextWindows& text);
   ~ProgramVocabulary() override;
   ProgramVocabulary(const ProgramVocabulary&) = delete;
   ProgramVocabulary& operator=(const ProgramVocabulary&) = delete;

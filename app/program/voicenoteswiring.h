@@ -31,6 +31,9 @@ class FrameReading;
 class ProgramReading;
 }  // namespace Reading
 
+namespace pageview {
+class PageViewSite;
+}
 namespace program {
 
 class ProgramNotes;
@@ -39,7 +42,8 @@ class ProgramVoiceNotes final : public SoundModule::FrameVoiceNotes {
  public:
   // notes: the placing of notes on a page image, which a voice note
   // shares (used once the program is made).
-  ProgramVoiceNotes(app::FrameFace& frame, Reading::ProgramReading& reading, ProgramNotes& notes);
+  ProgramVoiceNotes(pageview::PageViewSite& site, app::FrameFace& frame,
+                    Reading::ProgramReading& reading, ProgramNotes& notes);
   ~ProgramVoiceNotes() override;
 
   // Fill-in-the-blanks: an empty voice note beside a blank's corner (page

@@ -40,6 +40,9 @@ namespace vocalonModule {
 class FrameVoices;
 }
 
+namespace pageview {
+class PageViewSite;
+}
 namespace program {
 
 class ProgramMagnifier;
@@ -48,8 +51,9 @@ class ProgramWordRef {
  public:
   // All outlive this object.  reading is the program's reading aloud;
   // spelling shows the word spelling dialog.
-  ProgramWordRef(docwindow::DocumentWindows& windows, const docwindow::Neighbours& windowNeighbours,
-                 app::FrameFace& frame, Reading::FrameReading& reading, vocalonModule::FrameVoices& voices,
+  ProgramWordRef(pageview::PageViewSite& site, docwindow::DocumentWindows& windows,
+                 const docwindow::Neighbours& windowNeighbours, app::FrameFace& frame,
+                 Reading::FrameReading& reading, vocalonModule::FrameVoices& voices,
                  ProgramMagnifier& magnifier, Spelling::FrameSpelling& spelling);
   ~ProgramWordRef();
   ProgramWordRef(const ProgramWordRef&) = delete;

@@ -20,6 +20,8 @@
 #include "app/frame/tests/dispatchfakes.h"
 #include "app/frameface/frameface.h"
 #include "app/modes/commandstate.h"
+#include "app/pageview/pageviewhost.h"
+#include "app/pageview/tests/nullpageview.h"
 #include "app/program/magnifierwiring.h"
 #include "app/program/wordrefwiring.h"
 #include "app/wordref/wordrefface.h"
@@ -70,8 +72,10 @@ void BM_DefinitionInADictionaryWindow(benchmark::State& state) {
   mainframe::testing::FakeVoices voices{log};
   NoFrame frame;
   mainframe::testing::FakeSpelling spelling{log};
-  program::ProgramMagnifier magnifier;
-  program::ProgramWordRef wordRef(windows, neighbours, frame, reading, voices, magnifier, spelling);
+  pageview::testing::NoPageView noPageView;
+  program::ProgramMagnifier magnifier{noPageView.site};
+  program::ProgramWordRef wordRef(noPageView.site, windows, neighbours, frame, reading, voices,
+                                  magnifier, spelling);
   windows.OpenDocument(root + "/user/doc.txt");
   const int16_t source = app::Docs().ActiveDocTag();
   auto lookUp = [&] {

@@ -24,6 +24,8 @@
 #include "app/frame/speechroute.h"
 #include "app/frame/tests/dispatchfakes.h"
 #include "app/frameface/frameface.h"
+#include "app/pageview/pageviewhost.h"
+#include "app/pageview/tests/nullpageview.h"
 #include "app/program/magnifierwiring.h"
 #include "app/wordref/lexicallookup.h"
 #include "app/wordref/picturedictionary.h"
@@ -71,8 +73,8 @@ class WordRefWiringTest : public ::testing::Test {
     // The reports of a run without a command bar or a user are not this test's.
     zt::SetReporter([](bool, std::string_view) {});
     windows = std::make_unique<docwindow::DocumentWindows>(neighbours, nullptr);
-    wordRef =
-        std::make_unique<ProgramWordRef>(*windows, neighbours, frame, reading, voices, magnifier, spelling);
+    wordRef = std::make_unique<ProgramWordRef>(noPageView.site, *windows, neighbours, frame,
+                                               reading, voices, magnifier, spelling);
   }
   void TearDown() override {
     wordRef.reset();
@@ -103,7 +105,8 @@ class WordRefWiringTest : public ::testing::Test {
   mainframe::testing::FakeReading reading{log};
   mainframe::testing::FakeVoices voices{log};
   mainframe::testing::FakeSpelling spelling{log};
-  ProgramMagnifier magnifier;
+  pageview::testing::NoPageView noPageView;
+  ProgramMagnifier magnifier{noPageView.site};
   NoFrame frame;
   std::unique_ptr<ProgramWordRef> wordRef;
   std::string document;
