@@ -50,8 +50,9 @@ std::unique_ptr<docwindow::PageViewSeam> MakeWindowPageViewSeam(PageViewSite& si
 
 class ProgramPageView {
  public:
-  // All four outlive this object; the windows' neighbours and the
-  // program's are used only once the program is made.
+  // The frame's controls outlive this object; the windows' neighbours,
+  // the thumbnails and the program's neighbours are made after it and
+  // used only while the whole program stands.
   ProgramPageView(const docwindow::Neighbours& windows, ThumbnailModule::ViewThumbnails& thumbnails,
                   FrameControls& frame, ProgramNeighbours& program);
   // Lets the hidden controls go; before the program's end, while the UI
