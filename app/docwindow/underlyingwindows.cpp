@@ -203,10 +203,7 @@ void UnderlyingEditWindows::ReadingTextStale(int16_t) {
   windows_.ReadingAloud().ResetReadingString(false);
 }
 bool UnderlyingEditWindows::AskReplacement(const std::string& word, std::string& replacement) {
-  frmProofEdit dialog([](const std::string& text) {
-    vocalonModule::SwitchSpeakerLanguage(app::ReadingLanguage());
-    vocalonModule::SpeakText(text);
-  });
+  frmProofEdit dialog([this](const std::string& text) { ports_.SpeakInReadingLanguage(text); });
   dialog.Load();
   dialog.lblProofEditReplaceText.SetCaption(word);
   dialog.txtProofEditWith.SetText("");

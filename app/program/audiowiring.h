@@ -34,6 +34,9 @@ class SpellCheck;
 namespace app {
 class FrameFace;
 }
+namespace vocalonModule {
+class Voices;
+}
 
 namespace program {
 
@@ -41,10 +44,11 @@ class ProgramAudio final : public mainframe::FrameAudio {
  public:
   // All outlive this object.  check: the program's spelling check, whose
   // correction list "Add Correction" adds to; frame: the main frame, whose
-  // pointer and caption the export and the editors use.
+  // pointer and caption the export and the editors use; voices: the
+  // voice's pronunciation list and what the export and the editor speak.
   ProgramAudio(docwindow::FrameDocuments& documents, const docwindow::Neighbours& windows,
                Reading::ProgramReading& reading, ocrglue::CorrectionList& corrections,
-               Spelling::SpellCheck& check, app::FrameFace& frame);
+               Spelling::SpellCheck& check, app::FrameFace& frame, vocalonModule::Voices& voices);
   ~ProgramAudio() override;
   ProgramAudio(const ProgramAudio&) = delete;
   ProgramAudio& operator=(const ProgramAudio&) = delete;

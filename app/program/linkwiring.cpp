@@ -55,22 +55,24 @@ namespace {
 
 class LinkReading final : public browserlink::LinkReading {
  public:
-  explicit LinkReading(Reading::ProgramReading& reading) : reading_(reading) {}
+  LinkReading(Reading::ProgramReading& reading, vocalonModule::Voices& voices)
+      : reading_(reading), voices_(voices) {}
   void StopReading() override { reading_.Face().StopReading(); }
   void StartReading() override { reading_.Engine().StartReading(); }
   void ResetReading() override { reading_.Face().ResetReading(); }
   void ResetReadingString(bool clear) override { reading_.Face().ResetReadingString(clear); }
   bool ReadingAllowed() override { return app::FeatureLocks.ReadingEnabled; }
-  int32_t MinSpeed() override { return vocalonModule::VoiceState().MinSpeed; }
-  int32_t MaxSpeed() override { return vocalonModule::VoiceState().MaxSpeed; }
-  void SetSpeedOnToolbar(int32_t wpm) override { vocalonModule::SetSpeedOnToolbar(wpm); }
-  void ChangeSpeedInternational(int32_t wpm) override { vocalonModule::ChangeSpeedInternational(wpm); }
+  int32_t MinSpeed() override { return voices_.State().MinSpeed; }
+  int32_t MaxSpeed() override { return voices_.State().MaxSpeed; }
+  void SetSpeedOnToolbar(int32_t wpm) override { voices_.SetSpeedOnToolbar(wpm); }
+  void ChangeSpeedInternational(int32_t wpm) override { voices_.ChangeSpeedInternational(wpm); }
   int32_t LanguageSpeed() override { return Language::GetLanguageSpeed(app::ReadingLanguage()); }
-  void SetAppBarSpeedRange() override { vocalonModule::SetAppBarSpeedRange(); }
+  void SetAppBarSpeedRange() override { voices_.SetAppBarSpeedRange(); }
   bool VoiceCommandsAvailable() override { return asrModule::VoiceCommandsAvailable(); }
 
  private:
   Reading::ProgramReading& reading_;
+  vocalonModule::Voices& voices_;
 };
 
 // The frame as the link asks it: its flags, combos, commands and window
@@ -138,8 +140,8 @@ class LinkFrame final : public browserlink::LinkFrame {
 class BarEvents final : public zt::appbar::AppBarEvents {
  public:
   BarEvents(mainframe::FrameSide& side, frmAppIntegration& form, browserlink::LinkedWindows& windows,
-            browserlink::AppBar& bar)
-      : side_(side), form_(form), windows_(windows), bar_(bar) {}
+            browserlink::AppBar& bar, vocalonModule::Voices& voices)
+      : side_(side), form_(form), windows_(windows), bar_(bar), voices_(voices) {}
   void ReadEvent() override { Run("mnuReadStartReading"); }
   void PauseEvent() override { Run("mnuPauseReading"); }
   void BackEvent() override { Run("mnuReadBack"); }
@@ -153,8 +155,8 @@ class BarEvents final : public zt::appbar::AppBarEvents {
   }
   void SpeedEvent(int32_t wordsPerMinute) override {
     zt::Guard("AppBar_SpeedEvent", [&] {
-      vocalonModule::ChangeSpeedInternational(wordsPerMinute);
-      vocalonModule::SetSpeedOnToolbar(wordsPerMinute);
+      voices_.ChangeSpeedInternational(wordsPerMinute);
+      voices_.SetSpeedOnToolbar(wordsPerMinute);
     });
   }
   void ReloadEvent() override {
@@ -184,20 +186,22 @@ class BarEvents final : public zt::appbar::AppBarEvents {
   frmAppIntegration& form_;
   browserlink::LinkedWindows& windows_;
   browserlink::AppBar& bar_;
+  vocalonModule::Voices& voices_;
 };
 
 }  // namespace
 
 struct ProgramLink::Impl final : docwindow::WindowLookup {
-  Impl(docwindow::DocumentWindows& windows, Reading::ProgramReading& reading, mainframe::FrameSide& side)
+  Impl(docwindow::DocumentWindows& windows, Reading::ProgramReading& reading, mainframe::FrameSide& side,
+       vocalonModule::Voices& voices)
       : linked(windows, *this),
-        link(reading),
+        link(reading, voices),
         frame(side),
         barPort(bar),
         extraction(clipboard),
         form(Ports()),
         web(Ports(), form),
-        barEvents(side, form, linked, barPort),
+        barEvents(side, form, linked, barPort, voices),
         documents(reading.Documents()) {
     linked.Bind(Ports(), form);
     integration.Advise(&form);
@@ -253,8 +257,8 @@ struct ProgramLink::Impl final : docwindow::WindowLookup {
 };
 
 ProgramLink::ProgramLink(docwindow::DocumentWindows& windows, Reading::ProgramReading& reading,
-                         mainframe::FrameSide& side)
-    : d_(std::make_unique<Impl>(windows, reading, side)) {}
+                         mainframe::FrameSide& side, vocalonModule::Voices& voices)
+    : d_(std::make_unique<Impl>(windows, reading, side, voices)) {}
 
 ProgramLink::~ProgramLink() = default;
 

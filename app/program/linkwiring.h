@@ -31,13 +31,17 @@ namespace Reading {
 class ProgramReading;
 }
 
+namespace vocalonModule {
+class Voices;
+}  // namespace vocalonModule
+
 namespace program {
 
 class ProgramLink final : public mainframe::FrameWeb, public app::AppBar {
  public:
-  // All three outlive this object.
+  // All four outlive this object.
   ProgramLink(docwindow::DocumentWindows& windows, Reading::ProgramReading& reading,
-              mainframe::FrameSide& side);
+              mainframe::FrameSide& side, vocalonModule::Voices& voices);
   ~ProgramLink() override;
   ProgramLink(const ProgramLink&) = delete;
   ProgramLink& operator=(const ProgramLink&) = delete;

@@ -29,11 +29,10 @@ namespace {
 // The bubble speaks through the one speech control with its own marks.
 class BubbleVoice final : public TeacherNotes::BubbleSpeech {
  public:
-  void SpeakText(const std::string& text) override {
-    vocalonModule::Speak(text, app::Speaker::BubbleNote);
-  }
+  explicit BubbleVoice(vocalonModule::Voices& voices) : voices_(voices) {}
+  void SpeakText(const std::string& text) override { voices_.Speak(text, app::Speaker::BubbleNote); }
   void ShutUpAll() override { vocalonModule::ShutUpAll(); }
-  std::string GetSpelledText(const std::string& word) override { return vocalonModule::GetSpelledText(word); }
+  std::string GetSpelledText(const std::string& word) override { return voices_.GetSpelledText(word); }
   int32_t SectionColour() override {
     return static_cast<int32_t>(viewerModule::ColorNumberToRGB(app::Settings.SectionColorNumber));
   }
@@ -41,6 +40,9 @@ class BubbleVoice final : public TeacherNotes::BubbleSpeech {
     return static_cast<int32_t>(viewerModule::ColorNumberToRGB(app::Settings.WordColorNumber));
   }
   bool HighlightBackground() override { return app::Settings.TextHighlightMode != 0; }
+
+ private:
+  vocalonModule::Voices& voices_;
 };
 
 // The speech control's events, for the bubble while it speaks.
@@ -110,8 +112,9 @@ class NotesVoice final : public docwindow::WindowNotes::VoicePorts {
 }  // namespace
 
 struct ProgramNotes::Impl {
-  Impl(app::FrameFace& frame, ProgramVoiceNotes* voiceNotes, TextBoxModule::TextWindows* text)
-      : voice(voiceNotes), notes(frame, bubbles, page, voiceNotes ? &voice : nullptr, text) {}
+  Impl(app::FrameFace& frame, vocalonModule::Voices& voices, ProgramVoiceNotes* voiceNotes,
+       TextBoxModule::TextWindows* text)
+      : speech(voices), voice(voiceNotes), notes(frame, bubbles, page, voiceNotes ? &voice : nullptr, text) {}
   BubbleVoice speech;
   TeacherNotes::TeacherNoteWindows bubbles{speech};
   BubbleEvents bubbleEvents{bubbles};
@@ -120,9 +123,9 @@ struct ProgramNotes::Impl {
   docwindow::WindowNotes notes;
 };
 
-ProgramNotes::ProgramNotes(app::FrameFace& frame, ProgramVoiceNotes* voiceNotes,
-                           TextBoxModule::TextWindows* text)
-    : d_(std::make_unique<Impl>(frame, voiceNotes, text)) {}
+ProgramNotes::ProgramNotes(app::FrameFace& frame, vocalonModule::Voices& voices,
+                           ProgramVoiceNotes* voiceNotes, TextBoxModule::TextWindows* text)
+    : d_(std::make_unique<Impl>(frame, voices, voiceNotes, text)) {}
 ProgramNotes::~ProgramNotes() = default;
 
 mainframe::SpeakingDialog& ProgramNotes::BubbleSpeechEvents() { return d_->bubbleEvents; }

@@ -30,6 +30,9 @@ class FrameFace;
 namespace TextBoxModule {
 class TextWindows;
 }
+namespace vocalonModule {
+class Voices;
+}
 
 namespace program {
 
@@ -40,12 +43,12 @@ class ProgramNotes final : public docwindow::NotesSeam,
                            public Notes::NoteQueries,
                            public Reading::ReadingBubbleNotes {
  public:
-  // frame: the status bar; voiceNotes: a voice note placed at a click
-  // (null: none); text: the text box operations that measure a bubble's
-  // anchor in a text (null: the bubble stands beside the page).  All used
-  // once the program is made.
-  explicit ProgramNotes(app::FrameFace& frame, ProgramVoiceNotes* voiceNotes = nullptr,
-                        TextBoxModule::TextWindows* text = nullptr);
+  // frame: the status bar; voices: the bubble's speech; voiceNotes: a
+  // voice note placed at a click (null: none); text: the text box
+  // operations that measure a bubble's anchor in a text (null: the bubble
+  // stands beside the page).  All used once the program is made.
+  ProgramNotes(app::FrameFace& frame, vocalonModule::Voices& voices, ProgramVoiceNotes* voiceNotes = nullptr,
+               TextBoxModule::TextWindows* text = nullptr);
   ~ProgramNotes() override;
   ProgramNotes(const ProgramNotes&) = delete;
   ProgramNotes& operator=(const ProgramNotes&) = delete;

@@ -38,6 +38,7 @@
 #include "app/program/texttoolswiring.h"
 #include "app/reading/engine/programreading.h"
 #include "app/reading/engine/reading.h"
+#include "app/reading/voices/programvoices.h"
 #include "app/reading/voices/spokenfeedback.h"
 #include "app/reading/voices/voices.h"
 #include "app/reading/voices/voicesface.h"
@@ -60,7 +61,7 @@ namespace program {
 
 struct ProgramOptions::Impl final : Options::OptionsPorts {
   Impl(mainframe::FrameSide& s, Reading::ProgramReading& rd, docwindow::FrameDocuments& d, Toolbars::ToolbarsFace& t,
-       QuickPicks::QuickPickList& r, vocalonModule::FrameVoices& v, ProgramSpelling& sp,
+       QuickPicks::QuickPickList& r, vocalonModule::ProgramVoices& v, ProgramSpelling& sp,
        ProgramPrediction& p, ProgramHighlights& h, ProgramScanning& sc, ProgramLink& l, ProgramTextTools& tt,
        ProgramMagnifier& m)
       : side(s), reading(rd), documents(d), toolbars(t), recentFiles(r), voices(v), spelling(sp), prediction(p),
@@ -167,15 +168,15 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
     return voices.ActivateVoiceForLanguage(voice, language);
   }
   bool ActivateVoiceWithSpeed(int16_t voice, int32_t language, int32_t speed) override {
-    return vocalonModule::ActivateVoiceWithSpeed(voice, language, speed);
+    return voices.Engine().ActivateVoiceWithSpeed(voice, language, speed);
   }
   int32_t ActiveVoiceMinSpeed() override { return voices.ActiveVoiceMinSpeed(); }
   int32_t ActiveVoiceMaxSpeed() override { return voices.ActiveVoiceMaxSpeed(); }
-  std::string ActiveVoiceDescription() override { return vocalonModule::GetActiveVoiceDescription(); }
-  std::string ActiveVoiceProductName() override { return vocalonModule::GetActiveVoiceProductName(); }
-  void SetVoiceSpeed(int32_t speed) override { vocalonModule::SetVoiceSpeed(speed, false); }
+  std::string ActiveVoiceDescription() override { return voices.Engine().GetActiveVoiceDescription(); }
+  std::string ActiveVoiceProductName() override { return voices.Engine().GetActiveVoiceProductName(); }
+  void SetVoiceSpeed(int32_t speed) override { voices.Engine().SetVoiceSpeed(speed, false); }
   // The sample is the user's own text: spoken as text, never as tags.
-  void SpeakText(const std::string& text) override { vocalonModule::SpeakText(text); }
+  void SpeakText(const std::string& text) override { voices.Engine().SpeakText(text); }
   void SetVoiceInfo(int16_t voice, int32_t speed) override { voices.SetVoiceInfo(voice, speed); }
   int32_t ReadingLanguage() override { return app::Languages().ReadingLanguage(); }
   void SetReadLanguage(int32_t language) override { StateModule::SetReadLanguage(language); }
@@ -233,7 +234,7 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   docwindow::FrameDocuments& documents;
   Toolbars::ToolbarsFace& toolbars;
   QuickPicks::QuickPickList& recentFiles;
-  vocalonModule::FrameVoices& voices;
+  vocalonModule::ProgramVoices& voices;
   ProgramSpelling& spelling;
   ProgramPrediction& prediction;
   ProgramHighlights& highlights;
@@ -247,7 +248,7 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
 ProgramOptions::ProgramOptions(mainframe::FrameSide& side, Reading::ProgramReading& reading,
                                docwindow::FrameDocuments& documents,
                                Toolbars::ToolbarsFace& toolbars, QuickPicks::QuickPickList& recentFiles,
-                               vocalonModule::FrameVoices& voices, ProgramSpelling& spelling,
+                               vocalonModule::ProgramVoices& voices, ProgramSpelling& spelling,
                                ProgramPrediction& prediction, ProgramHighlights& highlights,
                                ProgramScanning& scanning, ProgramLink& link, ProgramTextTools& textTools,
                                ProgramMagnifier& magnifier, Extraction::FrameExtraction* extraction)

@@ -20,7 +20,7 @@ namespace Toolbars {
 class ToolbarsFace;
 }
 namespace vocalonModule {
-class FrameVoices;
+class ProgramVoices;
 }
 namespace QuickPicks {
 class QuickPickList;
@@ -49,7 +49,7 @@ class ProgramOptions final : public Options::FrameOptions {
   ProgramOptions(mainframe::FrameSide& side, Reading::ProgramReading& reading,
                  docwindow::FrameDocuments& documents,
                  Toolbars::ToolbarsFace& toolbars, QuickPicks::QuickPickList& recentFiles,
-                 vocalonModule::FrameVoices& voices, ProgramSpelling& spelling, ProgramPrediction& prediction,
+                 vocalonModule::ProgramVoices& voices, ProgramSpelling& spelling, ProgramPrediction& prediction,
                  ProgramHighlights& highlights, ProgramScanning& scanning, ProgramLink& link,
                  ProgramTextTools& textTools, ProgramMagnifier& magnifier,
                  Extraction::FrameExtraction* extraction = nullptr);

@@ -34,6 +34,7 @@
 #include "app/program/windowwords.h"
 #include "app/reading/voices/readinglanguage.h"
 #include "app/reading/voices/spokenfeedback.h"
+#include "app/reading/voices/voices.h"
 #include "app/spelling/autospell.h"
 #include "app/spelling/spellcheck.h"
 #include "app/textedit/textboxmodule.h"
@@ -132,6 +133,7 @@ class FramePort final : public WPModule::PredictionFrame {
 
 class SpeechPort final : public WPModule::PredictionSpeech {
  public:
+  explicit SpeechPort(vocalonModule::Voices& voices) : voices_(voices) {}
   WPModule::WordPrediction* module = nullptr;
   void SpeakText(const std::string& text) override {
     // A word the window speaks: its end of speech goes to no one.
@@ -140,10 +142,13 @@ class SpeechPort final : public WPModule::PredictionSpeech {
       module->WPIsSpeaking = false;
       who = app::Speaker::WordPrediction;
     }
-    vocalonModule::SwitchSpeakerLanguage(kReadingLanguage);
-    vocalonModule::SpeakText(text, who);
+    voices_.SwitchSpeakerLanguage(kReadingLanguage);
+    voices_.SpeakText(text, who);
   }
   void ShutUpAll() override { vocalonModule::ShutUpAll(); }
+
+ private:
+  vocalonModule::Voices& voices_;
 };
 
 class SpellingPort final : public WPModule::PredictionSpelling {
@@ -170,10 +175,12 @@ class SpellingPort final : public WPModule::PredictionSpelling {
 
 struct ProgramPrediction::Impl final {
   Impl(const docwindow::Neighbours& windows, app::FrameFace& frame, ProgramSpelling& spelling,
-       WPModule::PredictionVocabulary& vocabulary, TextBoxModule::TextWindows& text)
+       WPModule::PredictionVocabulary& vocabulary, TextBoxModule::TextWindows& text,
+       vocalonModule::Voices& voices)
       : windowPorts(windows),
         documents(windows, windowPorts),
         framePort(frame, text),
+        speech(voices),
         spellingPort(spelling),
         ports{&documents, &framePort, &speech, &spellingPort, &vocabulary},
         module(ports, &legacy),
@@ -194,8 +201,8 @@ struct ProgramPrediction::Impl final {
 
 ProgramPrediction::ProgramPrediction(const docwindow::Neighbours& windows, app::FrameFace& frame,
                                      ProgramSpelling& spelling, WPModule::PredictionVocabulary& vocabulary,
-                                     TextBoxModule::TextWindows& text)
-    : d_(std::make_unique<Impl>(windows, frame, spelling, vocabulary, text)) {}
+                                     TextBoxModule::TextWindows& text, vocalonModule::Voices& voices)
+    : d_(std::make_unique<Impl>(windows, frame, spelling, vocabulary, text, voices)) {}
 
 ProgramPrediction::~ProgramPrediction() = default;
 

@@ -32,6 +32,10 @@ class WordPrediction;
 class frmWordPrediction;
 }  // namespace WPModule
 
+namespace vocalonModule {
+class Voices;
+}  // namespace vocalonModule
+
 namespace program {
 
 class ProgramSpelling;
@@ -40,9 +44,10 @@ class ProgramPrediction {
  public:
   // All outlive this object; windows and vocabulary (the lists in
   // prediction) are used only once the program is made; text: the text
-  // box operations that set the pointers.
+  // box operations that set the pointers; voices: the words spoken.
   ProgramPrediction(const docwindow::Neighbours& windows, app::FrameFace& frame, ProgramSpelling& spelling,
-                    WPModule::PredictionVocabulary& vocabulary, TextBoxModule::TextWindows& text);
+                    WPModule::PredictionVocabulary& vocabulary, TextBoxModule::TextWindows& text,
+                    vocalonModule::Voices& voices);
   ~ProgramPrediction();
   ProgramPrediction(const ProgramPrediction&) = delete;
   ProgramPrediction& operator=(const ProgramPrediction&) = delete;

@@ -112,15 +112,16 @@ struct Program {
   explicit Program(RunHooks hooks)
       : highlights(speechTest, notes, [this] { return vocabulary.HighlightRunning(); }, &voiceNotes,
                    [this] { return extraction.ExtractionRunning(false); }),
-        reading(highlights.ReadingNeighbours(), highlights.ReadingHighlights(), highlights.ReadingLanguages(),
-                bubbleNotes),
         voices(voiceNeighbours),
+        reading(highlights.ReadingNeighbours(), highlights.ReadingHighlights(), highlights.ReadingLanguages(),
+                bubbleNotes, voices.Engine()),
         zones(windowNeighbours, side.Face(), ocr),
         ocr(windowNeighbours, &corrections, &scanOptimization, &zones, &underlying),
         spelling(windowNeighbours, side.Face(), reading, prediction, highlights.SpellingTags(), underlying,
-                 corrections, textWindows.Windows()),
-        vocabulary(prediction, windowNeighbours, highlights, spelling, textWindows.Windows()),
-        prediction(windowNeighbours, side.Face(), spelling, vocabulary.PredictionPort(), textWindows.Windows()),
+                 corrections, textWindows.Windows(), voices.Engine()),
+        vocabulary(prediction, windowNeighbours, highlights, spelling, textWindows.Windows(), voices.Engine()),
+        prediction(windowNeighbours, side.Face(), spelling, vocabulary.PredictionPort(), textWindows.Windows(),
+                   voices.Engine()),
         windowNeighbours(docwindow::Seams{.pageView = windowPageView.get(),
                                           .reading = &reading.WindowSeam(),
                                           .highlight = &highlights,
@@ -138,7 +139,8 @@ struct Program {
         windows(windowNeighbours, &side.Face()),
         modes({stateFacts, modeActions, modeHost, &side.ModeToolbars(), &side.ModeControls(), &link}),
         pageView(windowNeighbours, thumbnails, side.PageViewControls(), pageViewNeighbours),
-        wordRef(windows, windowNeighbours, side.Face(), reading.Face(), voices, magnifier, spelling.Face()),
+        wordRef(windows, windowNeighbours, side.Face(), reading.Face(), voices, voices.Engine(), magnifier,
+                spelling.Face()),
         network(windows, reading, toolbars),
         toolbars(side, windows, wordRef.ReadingFace(), voices, network.ToolbarServer(),
                  spelling.AutoSpell(), hooks.gamePads()),
@@ -146,8 +148,8 @@ struct Program {
                 highlights, scanning, link, textTools, magnifier, &extraction),
         frameNeighbours{windows, frameView, wordRef.ReadingFace(), voices},
         receivers{wordRef.ReadingFace(), windows},
-        audio(windows, windowNeighbours, reading, corrections, spelling.Check(), side.Face()),
-        link(windows, reading, side),
+        audio(windows, windowNeighbours, reading, corrections, spelling.Check(), side.Face(), voices.Engine()),
+        link(windows, reading, side, voices.Engine()),
         keys(windowNeighbours, link, spelling.Face(), options, scanning, underlying, &vocabulary,
              &extraction),
         online(windows, side.Face(), controls, reading.Face(), &link),
@@ -214,7 +216,7 @@ struct Program {
     app::App().settingsQueries = nullptr;
     app::App().settings = nullptr;
     app::App().speech = nullptr;
-    vocalonModule::ReleaseSpeechControl();
+    voices.Engine().ReleaseSpeechControl();
     app::Docs().UseServices(nullptr);
   }
 
@@ -419,17 +421,19 @@ struct Program {
   app::CommandRegistry commands;
   ProgramMagnifier magnifier;
   ProgramHighlights highlights;
+  // Made before reading, which speaks with them; their neighbours, made
+  // after reading, are asked only once the program is made.
+  vocalonModule::ProgramVoices voices;
   Reading::ProgramReading reading;
   mainframe::FrameSide side;
   ProgramVoiceNeighbours voiceNeighbours{side, reading, link, writing, wordRef};
   ProgramTextWindows textWindows{side.PageViewControls()};
-  vocalonModule::ProgramVoices voices;
   Languages languages{*this};
   ThumbnailModule::ProgramThumbnails thumbnails;
   ocrglue::CorrectionList corrections;
   ScanOptimizationLink scanOptimization{*this};
   ProgramZones zones;
-  ProgramUnderlyingText underlying{windowNeighbours, side.Face(), reading.Engine()};
+  ProgramUnderlyingText underlying{windowNeighbours, side.Face(), reading.Engine(), voices.Engine()};
   ocrglue::ProgramOcr ocr;
   ProgramSpelling spelling;
   // Before prediction, which asks it for the lists; it reaches prediction's
@@ -443,7 +447,7 @@ struct Program {
                       prediction, vocabulary, writing,  toolbars,   online, link};
   ProgramStateFacts stateFacts{modeParts};
   ProgramModeActions modeActions{modeParts};
-  ProgramModeHost modeHost{side, spelling};
+  ProgramModeHost modeHost{side, spelling, voices.Engine()};
   app::Modes modes;
   ProgramControls controls;
   ProgramScanning scanning{controls,         side.Face(),           windows, side,
@@ -460,7 +464,7 @@ struct Program {
   ProgramWordRef wordRef;
   ProgramNetwork network;
   ProgramToolbars toolbars;
-  ProgramTextTools textTools{side, reading};
+  ProgramTextTools textTools{side, reading, voices.Engine()};
   ProgramOptions options;
   mainframe::FrameNeighbours frameNeighbours;
   mainframe::SpeechReceivers receivers;
@@ -472,7 +476,7 @@ struct Program {
   ProgramDocProps docProps{side, voices, toolbars};
   ProgramSearch search{windows, reading, highlights.ReadingNeighbours(), corrections, spelling.Check()};
   ProgramWriting writing{side, textTools, &textWindows.Windows()};
-  ProgramNotes notes{side.Face(), &voiceNotes, &textWindows.Windows()};
+  ProgramNotes notes{side.Face(), voices.Engine(), &voiceNotes, &textWindows.Windows()};
   // What printing lists: the notes, and the highlighted text as the
   // extraction reads it.
   struct PrintedMarks final : Printing::NotesForPrinting {
@@ -487,7 +491,7 @@ struct Program {
   };
   PrintedMarks printedMarks{*this};
   ProgramPrinting printing{side, highlights, printedMarks, extraction};
-  ProgramVoiceNotes voiceNotes{side.Face(), reading, notes};
+  ProgramVoiceNotes voiceNotes{side.Face(), reading, notes, voices.Engine()};
   ProgramExtraction extraction{windows, windowNeighbours, formats.Face(), notes, reading.Engine(), side};
 };
 

@@ -9,6 +9,8 @@
 #include "app/docwindow/underlyingwindows.h"
 #include "app/pageview/tagviews.h"
 #include "app/reading/engine/reading.h"
+#include "app/reading/voices/readinglanguage.h"
+#include "app/reading/voices/voices.h"
 #include "app/underlying/dialogs.h"
 #include "app/underlying/editcache.h"
 #include "app/underlying/editocr.h"
@@ -21,7 +23,8 @@ namespace {
 // page view.
 class WindowPorts final : public docwindow::UnderlyingWindowPorts {
  public:
-  explicit WindowPorts(Reading::ReadingEngine& reading) : reading_(reading) {}
+  WindowPorts(Reading::ReadingEngine& reading, vocalonModule::Voices& voices)
+      : reading_(reading), voices_(voices) {}
   frmChildDoc* WindowOfTag(int16_t doc) override {
     return doc > 0 ? docwindow::Window(doc) : nullptr;
   }
@@ -34,16 +37,22 @@ class WindowPorts final : public docwindow::UnderlyingWindowPorts {
     const pageview::Rect r = pageview::SelectionRectOf(doc);
     return {r.left, r.top, r.right, r.bottom};
   }
+  void SpeakInReadingLanguage(const std::string& text) override {
+    voices_.SwitchSpeakerLanguage(app::ReadingLanguage());
+    voices_.SpeakText(text);
+  }
 
  private:
   Reading::ReadingEngine& reading_;
+  vocalonModule::Voices& voices_;
 };
 
 }  // namespace
 
 struct ProgramUnderlyingText::Impl {
-  Impl(const docwindow::Neighbours& windows, app::FrameFace& frame, Reading::ReadingEngine& reading)
-      : windowPorts(reading),
+  Impl(const docwindow::Neighbours& windows, app::FrameFace& frame, Reading::ReadingEngine& reading,
+       vocalonModule::Voices& voices)
+      : windowPorts(reading, voices),
         modePorts(windows, windowPorts),
         editor(modePorts),
         cachePorts(frame, windowPorts),
@@ -56,8 +65,8 @@ struct ProgramUnderlyingText::Impl {
 };
 
 ProgramUnderlyingText::ProgramUnderlyingText(const docwindow::Neighbours& windows, app::FrameFace& frame,
-                                             Reading::ReadingEngine& reading)
-    : d_(std::make_unique<Impl>(windows, frame, reading)) {}
+                                             Reading::ReadingEngine& reading, vocalonModule::Voices& voices)
+    : d_(std::make_unique<Impl>(windows, frame, reading, voices)) {}
 ProgramUnderlyingText::~ProgramUnderlyingText() = default;
 
 void ProgramUnderlyingText::CacheOCREdits(int16_t doc) { d_->cache.CacheOCREdits(doc); }

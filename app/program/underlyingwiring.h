@@ -30,13 +30,18 @@ namespace Reading {
 class ReadingEngine;
 }
 
+namespace vocalonModule {
+class Voices;
+}  // namespace vocalonModule
+
 namespace program {
 
 class ProgramUnderlyingText final : public underlying::UnderlyingFace, public underlying::FrameUnderlyingText {
  public:
   // Both outlive this object.
   // reading: the engine whose paragraph table breaks the edit box.
-  ProgramUnderlyingText(const docwindow::Neighbours& windows, app::FrameFace& frame, Reading::ReadingEngine& reading);
+  ProgramUnderlyingText(const docwindow::Neighbours& windows, app::FrameFace& frame, Reading::ReadingEngine& reading,
+                        vocalonModule::Voices& voices);
   ~ProgramUnderlyingText() override;
   ProgramUnderlyingText(const ProgramUnderlyingText&) = delete;
   ProgramUnderlyingText& operator=(const ProgramUnderlyingText&) = delete;

@@ -111,8 +111,8 @@ class FramePort final : public Vocabulary::VocabularyFrame {
  public:
   // documents: the windows' blocks on a list made from a document.
   FramePort(ProgramPrediction& prediction, ProgramSpelling& spelling, docwindow::VocabularyWindows& documents,
-            TextBoxModule::TextWindows& text)
-      : prediction_(prediction), spelling_(spelling), documents_(documents), text_(text) {}
+            TextBoxModule::TextWindows& text, vocalonModule::Voices& voices)
+      : prediction_(prediction), spelling_(spelling), documents_(documents), text_(text), voices_(voices) {}
   int MessageBox(const std::string& text, const std::string& prompt, int style) override {
     std::string spoken = prompt;
     const int icon = style & 0xF0;
@@ -153,14 +153,12 @@ class FramePort final : public Vocabulary::VocabularyFrame {
   void ShowPredictionWindow() override { prediction_.ShowWindowWhileOn(); }
   // The dialog's speech and its end are its own, not reading's.
   void SpeakMarked(const std::string& text) override {
-    vocalonModule::SwitchSpeakerLanguage(kReadingLanguage);
-    vocalonModule::Speak(text, app::Speaker::VocabularySearch);
+    voices_.SwitchSpeakerLanguage(kReadingLanguage);
+    voices_.Speak(text, app::Speaker::VocabularySearch);
   }
   void ShutUpAll() override { vocalonModule::ShutUpAll(); }
-  std::string GetSpelledText(const std::string& word) override {
-    return vocalonModule::GetSpelledText(word);
-  }
-  bool IsDECtalkVoice() override { return vocalonModule::IsDECtalkVoice(); }
+  std::string GetSpelledText(const std::string& word) override { return voices_.GetSpelledText(word); }
+  bool IsDECtalkVoice() override { return voices_.IsDECtalkVoice(); }
   bool ShiftWasDown() override { return (app::State.LastKeyShiftState & 1) != 0; }
   void SpellCheckInit() override { spelling_.Check().SpellCheckInit(); }
   bool IsWordCorrect(const std::string& word) override { return spelling_.Check().IsWordCorrect(word); }
@@ -171,6 +169,7 @@ class FramePort final : public Vocabulary::VocabularyFrame {
   ProgramSpelling& spelling_;
   docwindow::VocabularyWindows& documents_;
   TextBoxModule::TextWindows& text_;
+  vocalonModule::Voices& voices_;
 };
 
 // What the vocabulary's windows ask of the highlighter, the page view and
@@ -216,10 +215,11 @@ class SearchSpeechPort final : public mainframe::SpeakingDialog {
 
 struct ProgramVocabulary::Impl final : WPModule::PredictionVocabulary {
   Impl(ProgramPrediction& predictionPart, const docwindow::Neighbours& windows,
-       ProgramHighlights& highlights, ProgramSpelling& spelling, TextBoxModule::TextWindows& text)
+       ProgramHighlights& highlights, ProgramSpelling& spelling, TextBoxModule::TextWindows& text,
+       vocalonModule::Voices& voices)
       : prediction(predictionPart),
         engine(predictionPart),
-        framePort(predictionPart, spelling, documents, text),
+        framePort(predictionPart, spelling, documents, text, voices),
         windowPorts(highlights),
         documents(windows, windowPorts),
         searchSpeech(lists),
@@ -256,8 +256,8 @@ struct ProgramVocabulary::Impl final : WPModule::PredictionVocabulary {
 
 ProgramVocabulary::ProgramVocabulary(ProgramPrediction& prediction, const docwindow::Neighbours& windows,
                                      ProgramHighlights& highlights, ProgramSpelling& spelling,
-                                     TextBoxModule::TextWindows& text)
-    : d_(std::make_unique<Impl>(prediction, windows, highlights, spelling, text)) {}
+                                     TextBoxModule::TextWindows& text, vocalonModule::Voices& voices)
+    : d_(std::make_unique<Impl>(prediction, windows, highlights, spelling, text, voices)) {}
 
 ProgramVocabulary::~ProgramVocabulary() = default;
 

@@ -31,6 +31,10 @@ namespace WPModule {
 class PredictionVocabulary;
 }
 
+namespace vocalonModule {
+class Voices;
+}  // namespace vocalonModule
+
 namespace program {
 
 class ProgramHighlights;
@@ -40,10 +44,11 @@ class ProgramSpelling;
 class ProgramVocabulary final : public mainframe::FrameVocabulary {
  public:
   // All outlive this object and are used only once the program is made;
-  // text: the text box operations that set the pointers.
+  // text: the text box operations that set the pointers; voices: what
+  // the search dialog speaks with.
   ProgramVocabulary(ProgramPrediction& prediction, const docwindow::Neighbours& windows,
                     ProgramHighlights& highlights, ProgramSpelling& spelling,
-                    TextBoxModule::TextWindows& text);
+                    TextBoxModule::TextWindows& text, vocalonModule::Voices& voices);
   ~ProgramVocabulary() override;
   ProgramVocabulary(const ProgramVocabulary&) = delete;
   ProgramVocabulary& operator=(const ProgramVocabulary&) = delete;

@@ -32,6 +32,7 @@
 #include "app/reading/engine/reading.h"
 #include "app/reading/engine/readingface.h"
 #include "app/reading/voices/spokenfeedback.h"
+#include "app/reading/voices/voices.h"
 #include "app/voicenotes/frmwav.h"
 #include "app/voicenotes/voicenotecommands.h"
 #include "app/voicenotes/voicenotes.h"
@@ -128,8 +129,9 @@ class VoiceNoteWindowOf final : public SoundModule::VoiceNoteWindow {
 // the settings.
 class ProgramVoiceNotes::Ports final : public SoundModule::VoiceNotePorts {
  public:
-  Ports(app::FrameFace& frame, Reading::ProgramReading& reading, ProgramNotes& notes)
-      : frame_(frame), reading_(reading), notes_(notes) {}
+  Ports(app::FrameFace& frame, Reading::ProgramReading& reading, ProgramNotes& notes,
+        vocalonModule::Voices& voices)
+      : frame_(frame), reading_(reading), notes_(notes), voices_(voices) {}
   std::unique_ptr<SoundModule::VoiceNoteWindow> Window(int16_t doc) override {
     frmChildDoc* w = doc > 0 ? docwindow::Window(doc) : nullptr;
     return w ? std::make_unique<VoiceNoteWindowOf>(doc, *w) : nullptr;
@@ -152,7 +154,7 @@ class ProgramVoiceNotes::Ports final : public SoundModule::VoiceNotePorts {
   }
   void SpeakEntry(const std::string& text) override {
     vocalonModule::ShutUpAll();
-    vocalonModule::SpeakText(text);
+    voices_.SpeakText(text);
   }
   void ShowHelpTopic(const std::string& topic) override { HelpModule::ShowHelpTopic(topic); }
   bool BookmarksAlphabetical() override { return app::Settings.BookmarksAlphabetical; }
@@ -165,6 +167,7 @@ class ProgramVoiceNotes::Ports final : public SoundModule::VoiceNotePorts {
   app::FrameFace& frame_;
   Reading::ProgramReading& reading_;
   ProgramNotes& notes_;
+  vocalonModule::Voices& voices_;
 };
 
 namespace {
@@ -189,16 +192,18 @@ class CommandPorts final : public SoundModule::VoiceNoteCommandPorts {
 }  // namespace
 
 struct ProgramVoiceNotes::Impl {
-  Impl(app::FrameFace& frame, Reading::ProgramReading& reading, ProgramNotes& notes)
-      : ports(frame, reading, notes), recorder(frame), voice(ports, recorder) {}
+  Impl(app::FrameFace& frame, Reading::ProgramReading& reading, ProgramNotes& notes,
+       vocalonModule::Voices& voices)
+      : ports(frame, reading, notes, voices), recorder(frame), voice(ports, recorder) {}
   Ports ports;
   VoiceRecorderPorts recorder;
   SoundModule::VoiceNotes voice;
   std::unique_ptr<CommandPorts> commandPorts;
 };
 
-ProgramVoiceNotes::ProgramVoiceNotes(app::FrameFace& frame, Reading::ProgramReading& reading, ProgramNotes& notes)
-    : d_(std::make_unique<Impl>(frame, reading, notes)) {}
+ProgramVoiceNotes::ProgramVoiceNotes(app::FrameFace& frame, Reading::ProgramReading& reading, ProgramNotes& notes,
+                                     vocalonModule::Voices& voices)
+    : d_(std::make_unique<Impl>(frame, reading, notes, voices)) {}
 ProgramVoiceNotes::~ProgramVoiceNotes() = default;
 
 void ProgramVoiceNotes::AddVoiceNote(int16_t doc) { d_->voice.AddVoiceNote(doc); }

@@ -31,6 +31,10 @@ class FrameReading;
 class ProgramReading;
 }  // namespace Reading
 
+namespace vocalonModule {
+class Voices;
+}  // namespace vocalonModule
+
 namespace program {
 
 class ProgramNotes;
@@ -38,8 +42,10 @@ class ProgramNotes;
 class ProgramVoiceNotes final : public SoundModule::FrameVoiceNotes {
  public:
   // notes: the placing of notes on a page image, which a voice note
-  // shares (used once the program is made).
-  ProgramVoiceNotes(app::FrameFace& frame, Reading::ProgramReading& reading, ProgramNotes& notes);
+  // shares (used once the program is made); voices: the list's entries
+  // spoken.
+  ProgramVoiceNotes(app::FrameFace& frame, Reading::ProgramReading& reading, ProgramNotes& notes,
+                    vocalonModule::Voices& voices);
   ~ProgramVoiceNotes() override;
 
   // Fill-in-the-blanks: an empty voice note beside a blank's corner (page

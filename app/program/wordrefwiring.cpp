@@ -66,9 +66,16 @@ constexpr int kEscape = 27;
 
 struct ProgramWordRef::Impl {
   Impl(docwindow::DocumentWindows& w, const docwindow::Neighbours& n, app::FrameFace& f,
-       Reading::FrameReading& r, vocalonModule::FrameVoices& v, ProgramMagnifier& m,
+       Reading::FrameReading& r, vocalonModule::FrameVoices& v, vocalonModule::Voices& sv, ProgramMagnifier& m,
        Spelling::FrameSpelling& sp)
-      : documents(w), windowNeighbours(n), frameFace(f), reading(r), voices(v), magnifier(m), spelling(sp) {}
+      : documents(w),
+        windowNeighbours(n),
+        frameFace(f),
+        reading(r),
+        voices(v),
+        spoken(sv),
+        magnifier(m),
+        spelling(sp) {}
 
   // ---- the store: the application core, the page view's colours ---------------
   class Store final : public LexicalModule::CoreStore {
@@ -165,18 +172,16 @@ struct ProgramWordRef::Impl {
     int32_t ReadingLanguage() override { return app::ReadingLanguage(); }
     int32_t InterfaceLanguage() override { return app::InterfaceLanguageId; }
     void ShutUpAll() override { vocalonModule::ShutUpAll(); }
-    void Speak(const std::string& text) override { vocalonModule::Speak(text); }
+    void Speak(const std::string& text) override { p_.spoken.Speak(text); }
     void SpeakButtonName(const std::string& text) override { vocalonModule::SpeakButtonName(text); }
-    void SwitchSpeakerLanguage(int32_t language) override { vocalonModule::SwitchSpeakerLanguage(language); }
+    void SwitchSpeakerLanguage(int32_t language) override { p_.spoken.SwitchSpeakerLanguage(language); }
     bool SilentReading() override { return app::SilentReading; }
     int32_t VolumeSetting() override { return app::Settings.Volume; }
-    void SetVolume(int32_t percent) override { vocalonModule::SetVolume(percent); }
-    std::string ActiveVoiceProductName() override { return vocalonModule::GetActiveVoiceProductName(); }
-    int32_t ActiveVoiceLanguage() override { return vocalonModule::GetActiveVoiceLanguage(); }
-    bool VoiceSupportsPhoTag() override { return vocalonModule::VoiceSupportsPhoTag(); }
-    void SpeakSyllables(const std::string& text) override {
-      vocalonModule::Speak(text, app::Speaker::Syllables);
-    }
+    void SetVolume(int32_t percent) override { p_.spoken.SetVolume(percent); }
+    std::string ActiveVoiceProductName() override { return p_.spoken.GetActiveVoiceProductName(); }
+    int32_t ActiveVoiceLanguage() override { return p_.spoken.GetActiveVoiceLanguage(); }
+    bool VoiceSupportsPhoTag() override { return p_.spoken.VoiceSupportsPhoTag(); }
+    void SpeakSyllables(const std::string& text) override { p_.spoken.Speak(text, app::Speaker::Syllables); }
 
    private:
     Impl& p_;
@@ -278,6 +283,8 @@ struct ProgramWordRef::Impl {
   app::FrameFace& frameFace;
   Reading::FrameReading& reading;
   vocalonModule::FrameVoices& voices;
+  // The voices themselves, for the look-up's own speech.
+  vocalonModule::Voices& spoken;
   ProgramMagnifier& magnifier;
   Spelling::FrameSpelling& spelling;
 
@@ -299,8 +306,10 @@ struct ProgramWordRef::Impl {
 ProgramWordRef::ProgramWordRef(docwindow::DocumentWindows& windows,
                                const docwindow::Neighbours& windowNeighbours, app::FrameFace& frame,
                                Reading::FrameReading& reading, vocalonModule::FrameVoices& voices,
-                               ProgramMagnifier& magnifier, Spelling::FrameSpelling& spelling)
-    : d_(std::make_unique<Impl>(windows, windowNeighbours, frame, reading, voices, magnifier, spelling)) {}
+                               vocalonModule::Voices& spoken, ProgramMagnifier& magnifier,
+                               Spelling::FrameSpelling& spelling)
+    : d_(std::make_unique<Impl>(windows, windowNeighbours, frame, reading, voices, spoken, magnifier,
+                                spelling)) {}
 
 ProgramWordRef::~ProgramWordRef() = default;
 

@@ -38,6 +38,7 @@ class FrameSpelling;
 }
 namespace vocalonModule {
 class FrameVoices;
+class Voices;
 }
 
 namespace program {
@@ -47,10 +48,11 @@ class ProgramMagnifier;
 class ProgramWordRef {
  public:
   // All outlive this object.  reading is the program's reading aloud;
-  // spelling shows the word spelling dialog.
+  // spoken: the voices the look-up speaks with; spelling shows the word
+  // spelling dialog.
   ProgramWordRef(docwindow::DocumentWindows& windows, const docwindow::Neighbours& windowNeighbours,
                  app::FrameFace& frame, Reading::FrameReading& reading, vocalonModule::FrameVoices& voices,
-                 ProgramMagnifier& magnifier, Spelling::FrameSpelling& spelling);
+                 vocalonModule::Voices& spoken, ProgramMagnifier& magnifier, Spelling::FrameSpelling& spelling);
   ~ProgramWordRef();
   ProgramWordRef(const ProgramWordRef&) = delete;
   ProgramWordRef& operator=(const ProgramWordRef&) = delete;

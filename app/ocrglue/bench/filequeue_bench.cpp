@@ -114,7 +114,7 @@ struct NoThumbnails : ThumbnailModule::ViewThumbnails {
 // The windows, the page view and recognition as the program joins them.
 struct Parts {
   Reading::testing::NullReadingParts noReading;
-  Reading::ProgramReading reading{noReading, noReading, noReading, noReading};
+  Reading::ProgramReading reading{noReading, noReading, noReading, noReading, noReading.voices};
   NoThumbnails thumbnails;
   ocrglue::ProgramOcr ocr{neighbours};
   std::unique_ptr<docwindow::PageViewSeam> pageViewSeam = pageview::MakeWindowPageViewSeam();

@@ -97,7 +97,7 @@ class ProgramOcrTest : public ::testing::Test {
   };
   struct Parts {
     Reading::testing::NullReadingParts noReading;
-    Reading::ProgramReading reading{noReading, noReading, noReading, noReading};
+    Reading::ProgramReading reading{noReading, noReading, noReading, noReading, noReading.voices};
     NoThumbnails thumbnails;
     ocrglue::ProgramOcr ocr{neighbours};
     std::unique_ptr<docwindow::PageViewSeam> pageViewSeam = pageview::MakeWindowPageViewSeam();

@@ -44,7 +44,7 @@ class WindowSearchTest : public dwtest::OpenWindowsTest {
 
   TagWindows lookup;
   Reading::testing::NullReadingParts noReading;
-  Reading::ProgramReading reading{noReading, noReading, noReading, noReading};
+  Reading::ProgramReading reading{noReading, noReading, noReading, noReading, noReading.voices};
   CorrectionList corrections;
   Spelling::testing::NullSpellingPorts noSpelling;
   Spelling::SpellCheck spelling{noSpelling.Fill({})};

@@ -64,11 +64,12 @@ struct NoOptions : Options::SpeechTest {
 struct Parts {
   NoOptions options;
   NoStatusBar frame;
-  program::ProgramNotes notes{frame};
+  Reading::testing::NullReadingVoices noVoices;
+  program::ProgramNotes notes{frame, noVoices.voices};
   program::ProgramHighlights highlights{options, notes};
   Reading::testing::NullReadingBubbleNotes noBubbles;
   Reading::ProgramReading reading{highlights.ReadingNeighbours(), highlights.ReadingHighlights(),
-                                  highlights.ReadingLanguages(), noBubbles};
+                                  highlights.ReadingLanguages(), noBubbles, noVoices.voices};
   NoThumbnails thumbnails;
   ocrglue::ProgramOcr ocr{neighbours};
   std::unique_ptr<docwindow::PageViewSeam> pageViewSeam = pageview::MakeWindowPageViewSeam();

@@ -22,6 +22,7 @@
 #include "app/modes/commandstate.h"
 #include "app/program/magnifierwiring.h"
 #include "app/program/wordrefwiring.h"
+#include "app/reading/engine/tests/nullreading.h"
 #include "app/wordref/wordrefface.h"
 #include "outside/commandbar/catalogue.h"
 #include "outside/commandbar/tavrix.h"
@@ -71,7 +72,9 @@ void BM_DefinitionInADictionaryWindow(benchmark::State& state) {
   NoFrame frame;
   mainframe::testing::FakeSpelling spelling{log};
   program::ProgramMagnifier magnifier;
-  program::ProgramWordRef wordRef(windows, neighbours, frame, reading, voices, magnifier, spelling);
+  Reading::testing::NullReadingVoices noVoices;
+  program::ProgramWordRef wordRef(windows, neighbours, frame, reading, voices, noVoices.voices, magnifier,
+                                  spelling);
   windows.OpenDocument(root + "/user/doc.txt");
   const int16_t source = app::Docs().ActiveDocTag();
   auto lookUp = [&] {

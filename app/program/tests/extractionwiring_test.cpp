@@ -102,12 +102,13 @@ struct NewTexts : fileFormats::FrameFormats {
 struct Rig {
   testing::NoSpeechTest options;
   testing::StatusFrame frame;
-  ProgramNotes notes{frame};
+  Reading::testing::NullReadingVoices noVoices;
+  ProgramNotes notes{frame, noVoices.voices};
   ProgramHighlights highlights{options, notes, {}, nullptr,
                                [this] { return extraction.ExtractionRunning(false); }};
   Reading::testing::NullReadingBubbleNotes noBubbles;
   Reading::ProgramReading reading{highlights.ReadingNeighbours(), highlights.ReadingHighlights(),
-                                  highlights.ReadingLanguages(), noBubbles};
+                                  highlights.ReadingLanguages(), noBubbles, noVoices.voices};
   testing::NoThumbnails thumbnails;
   ocrglue::ProgramOcr ocr{neighbours};
   std::unique_ptr<docwindow::PageViewSeam> pageViewSeam = pageview::MakeWindowPageViewSeam();

@@ -39,6 +39,7 @@
 #include "app/reading/engine/programreading.h"
 #include "app/reading/engine/reading.h"
 #include "app/reading/engine/readingports.h"
+#include "app/reading/engine/tests/nullreading.h"
 #include "app/reading/text/readingtext.h"
 #include "app/scanocr/ocrpagepool.h"
 #include "app/scanocr/ocrqueue.h"
@@ -62,10 +63,11 @@ namespace {
 struct HighlightRig {
   testing::NoSpeechTest options;
   testing::StatusFrame frame;
-  ProgramNotes notes{frame};
+  Reading::testing::NullReadingVoices noVoices;
+  ProgramNotes notes{frame, noVoices.voices};
   ProgramHighlights highlights{options, notes};
   Reading::ProgramReading reading{highlights.ReadingNeighbours(), highlights.ReadingHighlights(),
-                                  highlights.ReadingLanguages(), notes};
+                                  highlights.ReadingLanguages(), notes, noVoices.voices};
   testing::NoThumbnails thumbnails;
   ocrglue::ProgramOcr ocr{neighbours};
   std::unique_ptr<docwindow::PageViewSeam> pageViewSeam = pageview::MakeWindowPageViewSeam();

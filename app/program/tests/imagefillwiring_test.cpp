@@ -51,7 +51,7 @@ namespace {
 struct FillRig {
   testing::StatusFrame frame;
   Reading::testing::NullReadingParts noReading;
-  Reading::ProgramReading reading{noReading, noReading, noReading, noReading};
+  Reading::ProgramReading reading{noReading, noReading, noReading, noReading, noReading.voices};
   testing::NoThumbnails thumbnails;
   program::ProgramZones zones{neighbours, frame, ocr};
   ocrglue::ProgramOcr ocr{neighbours, nullptr, nullptr, &zones};

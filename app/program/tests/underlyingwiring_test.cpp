@@ -55,9 +55,9 @@ namespace {
 struct UnderlyingRig {
   testing::StatusFrame frame;
   Reading::testing::NullReadingParts noReading;
-  Reading::ProgramReading reading{noReading, noReading, noReading, noReading};
+  Reading::ProgramReading reading{noReading, noReading, noReading, noReading, noReading.voices};
   testing::NoThumbnails thumbnails;
-  ProgramUnderlyingText underlying{neighbours, frame, reading.Engine()};
+  ProgramUnderlyingText underlying{neighbours, frame, reading.Engine(), noReading.voices};
   ocrglue::ProgramOcr ocr{neighbours, nullptr, nullptr, nullptr, &underlying};
   std::unique_ptr<docwindow::PageViewSeam> pageViewSeam = pageview::MakeWindowPageViewSeam();
   docwindow::TestNeighbours neighbours{docwindow::Seams{

@@ -68,11 +68,12 @@ namespace {
 struct VoiceRig {
   testing::NoSpeechTest options;
   testing::StatusFrame frame;
-  ProgramNotes notes{frame, &voiceNotes};
+  Reading::testing::NullReadingVoices noVoices;
+  ProgramNotes notes{frame, noVoices.voices, &voiceNotes};
   ProgramHighlights highlights{options, notes, {}, &voiceNotes};
   Reading::testing::NullReadingBubbleNotes noBubbles;
   Reading::ProgramReading reading{highlights.ReadingNeighbours(), highlights.ReadingHighlights(),
-                                  highlights.ReadingLanguages(), noBubbles};
+                                  highlights.ReadingLanguages(), noBubbles, noVoices.voices};
   testing::NoThumbnails thumbnails;
   ocrglue::ProgramOcr ocr{neighbours};
   std::unique_ptr<docwindow::PageViewSeam> pageViewSeam = pageview::MakeWindowPageViewSeam();
@@ -81,7 +82,7 @@ struct VoiceRig {
   docwindow::DocumentWindows windows{neighbours, nullptr};
   pageview::testing::NullProgramNeighbours programNeighbours;
   pageview::ProgramPageView pageView{neighbours, thumbnails, pageview::Frame(), programNeighbours};
-  ProgramVoiceNotes voiceNotes{frame, reading, notes};
+  ProgramVoiceNotes voiceNotes{frame, reading, notes, noVoices.voices};
   struct Services final : app::DocServices {
     explicit Services(VoiceRig& r) : rig(r) {}
     bool ImageQueueBusy() override { return rig.ocr.QueueBusy(); }

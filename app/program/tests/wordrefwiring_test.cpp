@@ -25,6 +25,7 @@
 #include "app/frame/tests/dispatchfakes.h"
 #include "app/frameface/frameface.h"
 #include "app/program/magnifierwiring.h"
+#include "app/reading/engine/tests/nullreading.h"
 #include "app/wordref/lexicallookup.h"
 #include "app/wordref/picturedictionary.h"
 #include "app/wordref/wordrefface.h"
@@ -71,8 +72,8 @@ class WordRefWiringTest : public ::testing::Test {
     // The reports of a run without a command bar or a user are not this test's.
     zt::SetReporter([](bool, std::string_view) {});
     windows = std::make_unique<docwindow::DocumentWindows>(neighbours, nullptr);
-    wordRef =
-        std::make_unique<ProgramWordRef>(*windows, neighbours, frame, reading, voices, magnifier, spelling);
+    wordRef = std::make_unique<ProgramWordRef>(*windows, neighbours, frame, reading, voices,
+                                               noVoices.voices, magnifier, spelling);
   }
   void TearDown() override {
     wordRef.reset();
@@ -102,6 +103,7 @@ class WordRefWiringTest : public ::testing::Test {
   mainframe::testing::Log log;
   mainframe::testing::FakeReading reading{log};
   mainframe::testing::FakeVoices voices{log};
+  Reading::testing::NullReadingVoices noVoices;
   mainframe::testing::FakeSpelling spelling{log};
   ProgramMagnifier magnifier;
   NoFrame frame;

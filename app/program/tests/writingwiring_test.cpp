@@ -67,17 +67,17 @@ class StatusBar final : public app::FrameFace {
 struct Rig {
   Rig()
       : spelling(neighbours, frame, reading, prediction, noTags, underlying, corrections,
-                 textWindows.Windows()),
-        prediction(neighbours, frame, spelling, noLists, textWindows.Windows()),
+                 textWindows.Windows(), noReading.voices),
+        prediction(neighbours, frame, spelling, noLists, textWindows.Windows(), noReading.voices),
         neighbours(docwindow::Seams{nullptr, &reading.WindowSeam(), nullptr, nullptr, nullptr,
                                     &spelling.WindowSeam()}),
         windows(neighbours, nullptr) {}
   Reading::testing::NullReadingParts noReading;
-  Reading::ProgramReading reading{noReading, noReading, noReading, noReading};
+  Reading::ProgramReading reading{noReading, noReading, noReading, noReading, noReading.voices};
   StatusBar frame;
   Spelling::testing::NullSpellingLanguageTags noTags;
   WPModule::testing::NullPredictionVocabulary noLists;
-  ProgramUnderlyingText underlying{neighbours, frame, reading.Engine()};
+  ProgramUnderlyingText underlying{neighbours, frame, reading.Engine(), noReading.voices};
   ocrglue::CorrectionList corrections;
   ProgramTextWindows textWindows{pageview::Frame()};
   ProgramSpelling spelling;
