@@ -300,6 +300,7 @@ int16_t NumOr(Nums n, size_t i, int16_t fallback) {
 }
 
 namespace procs {
+// The mode bits are named in full: the labels above share their names.
 using namespace StateModule;
 
 // One row a procedure, in the order of Proc, so a call finds its row by its
@@ -339,7 +340,7 @@ constexpr ProcRow kRows[] = {
        StateFacts& f = Facts();
        if (f.HasCurrentPage(c.doc) && !f.PageHasTextLayer(c.doc)) SetNoTextState();
        if (IsNoTextState()) {
-         SetModeFlag(kNoText, false);
+         SetModeFlag(StateModule::kNoText, false);
          SetNoTextState();
        }
      }},

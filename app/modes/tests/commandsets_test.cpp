@@ -184,6 +184,22 @@ TEST_F(StateWalk, PageWithoutTextLayer) {
                         {"#10", false}});
 }
 
+// The image set ends by putting the no-text refusals back over what it
+// enabled; that touches the no-text bit alone, so a refresh while reading
+// such a page keeps reading's bit and its set.
+TEST_F(StateWalk, NoTextRefreshKeepsTheOtherModeBits) {
+  facts.textLayer = false;
+  facts.recognising = true;
+  OpenImage();
+  StateModule::SetReadingState(true);
+  const uint16_t modes = StateModule::AppModeFlags();
+  ASSERT_TRUE(modes & StateModule::kReading);
+  ASSERT_TRUE(modes & StateModule::kNoText);
+  StateModule::RefreshState();
+  EXPECT_EQ(StateModule::AppModeFlags(), modes);
+  Check("refreshed", {{"mnuPauseReading", true}, {"mnuGetDefinition", false}, {"#10", false}});
+}
+
 TEST_F(StateWalk, ReadingAndBack) {
   OpenImage();
   StateModule::SetReadingState(true);
