@@ -15,7 +15,6 @@
 #include "app/frame/audiocommands.h"
 #include "app/frame/commanddispatch.h"
 #include "app/frame/dispatchtable.h"
-#include "app/frame/docpropscommands.h"
 #include "app/frame/docwindowcommands.h"
 #include "app/frame/formatcommands.h"
 #include "app/frame/frameneighbours.h"
@@ -343,7 +342,6 @@ void FillFrameCommands(frmMDI& frame) {
   FillFormatCommands(frame);
   FillUserCommands(frame);
   FillScanCommands(frame);
-  FillDocPropsCommands(frame);
   FillDocWindowCommands(frame);
   FillFurtherCommands(frame);
   FillHelpCommands(frame);

@@ -212,19 +212,6 @@ class FrameScanning {
   virtual void DeleteCurrentPage() = 0;
 };
 
-// The document properties dialog of the active document.
-class FrameDocProps {
- public:
-  virtual ~FrameDocProps() = default;
-  virtual void ShowFileProps() = 0;
-  // False, showing nothing, when the active document has no single
-  // picture selected.
-  virtual bool ShowPictureProps() = 0;
-  // The File Join dialog, and the page-range save of the active document.
-  virtual void ShowFileJoin() = 0;
-  virtual void SavePageRange() = 0;
-};
-
 // Finding in the active document: one find from the selection of its
 // current page, the find's start moved to a page's top, and the find and
 // replace dialog.
@@ -323,8 +310,6 @@ struct FrameNeighbours {
   fileFormats::FrameFormats* formats = nullptr;
   // Scanning; null: the Scan menu's commands do nothing.
   FrameScanning* scanning = nullptr;
-  // The document properties; null: its command does nothing.
-  FrameDocProps* docProps = nullptr;
   // Find and replace; null: the find bar finds nothing, Replace does nothing.
   FrameSearch* search = nullptr;
   // The writing row's changes; null: a choice changes only the defaults.

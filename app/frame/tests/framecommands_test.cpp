@@ -10,6 +10,8 @@
 #include "app/core/registrysettings.h"
 #include "app/core/speechhook.h"
 #include "app/core/users.h"
+#include "app/docprops/docpropscommands.h"
+#include "app/docprops/tests/nullports.h"
 #include "app/extraction/extractioncommands.h"
 #include "app/extraction/tests/nullports.h"
 #include "app/frame/commanddispatch.h"
@@ -285,6 +287,9 @@ TEST_F(FrameCommandTest, EveryRowIsMarkedAsTheFrameAndTheSubsystemsFillIt) {
   pageview::testing::NullFrameMagnifier magnifier;
   pageview::testing::NullMagnifierCommandFrame magnifierFrame;
   pageview::AddMagnifierCommands(frame->Dispatcher().Registry(), magnifier, magnifierFrame);
+  DocProps::NullFrameDocProps docProps;
+  DocProps::NullDocPropsCommandFrame docPropsFrame;
+  DocProps::AddDocPropsCommands(frame->Dispatcher().Registry(), docProps, docPropsFrame);
   ReadControls read(*frame);
   std::vector<std::string> wrong;
   for (const auto* rows : {&MenuRows(), &ToolbarRows(), &FamilyRowTable()}) {
