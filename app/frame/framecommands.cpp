@@ -16,6 +16,7 @@
 #include "app/frame/commanddispatch.h"
 #include "app/frame/dispatchtable.h"
 #include "app/frame/docwindowcommands.h"
+#include "app/frame/findbar.h"
 #include "app/frame/formatcommands.h"
 #include "app/frame/frameneighbours.h"
 #include "app/frame/frmabout.h"
@@ -29,7 +30,6 @@
 #include "app/frame/onlinecommands.h"
 #include "app/frame/optionscommands.h"
 #include "app/frame/scancommands.h"
-#include "app/frame/searchcommands.h"
 #include "app/frame/textformatcommands.h"
 #include "app/frame/toolbarcommands.h"
 #include "app/frame/usercommands.h"
@@ -328,7 +328,7 @@ void FillFrameCommands(frmMDI& frame) {
   FillEditCommands(frame, d);
   FillWindowAndHelpCommands(frame, d);
   FillToolbarCommands(frame, d);
-  FillSearchCommands(frame);
+  MakeFindBar(frame);
   FillAudioCommands(frame);
   FillWordRefCommands(frame);
   FillToolbarsCommands(frame);

@@ -56,6 +56,9 @@ class FrameHighlights;
 namespace fileFormats {
 class FrameFormats;
 }
+namespace TextBoxModule {
+class FrameSearch;
+}
 
 namespace mainframe {
 
@@ -212,22 +215,6 @@ class FrameScanning {
   virtual void DeleteCurrentPage() = 0;
 };
 
-// Finding in the active document: one find from the selection of its
-// current page, the find's start moved to a page's top, and the find and
-// replace dialog.
-class FrameSearch {
- public:
-  virtual ~FrameSearch() = default;
-  // Case-insensitive, forward, any part of a word; selects the match.
-  virtual bool FindInPage(int16_t doc, const std::string& phrase) = 0;
-  virtual void MoveToPageTop(int16_t doc) = 0;
-  // Pages of the window's current section (1 without one).
-  virtual int32_t PageCount(int16_t doc) = 0;
-  virtual void ShowReplaceDialog(bool replaceLayout, const std::string& searchText) = 0;
-  // The dialog's phrase as it closed ("" when it has not been open).
-  virtual std::string RememberedSearch() = 0;
-};
-
 // The format of a text selection as the writing row shows it; an empty
 // name or a size of 0 holds more than one value.
 struct WritingFormat {
@@ -310,8 +297,8 @@ struct FrameNeighbours {
   fileFormats::FrameFormats* formats = nullptr;
   // Scanning; null: the Scan menu's commands do nothing.
   FrameScanning* scanning = nullptr;
-  // Find and replace; null: the find bar finds nothing, Replace does nothing.
-  FrameSearch* search = nullptr;
+  // Find and replace; null: the find bar finds nothing.
+  TextBoxModule::FrameSearch* search = nullptr;
   // The writing row's changes; null: a choice changes only the defaults.
   FrameWriting* writing = nullptr;
   // The vocabulary lists; null: their commands do nothing.

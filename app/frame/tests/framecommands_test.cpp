@@ -29,6 +29,8 @@
 #include "app/prediction/predictioncommands.h"
 #include "app/spelling/spellingcommands.h"
 #include "app/spelling/tests/nullports.h"
+#include "app/textedit/searchcommands.h"
+#include "app/textedit/tests/nullports.h"
 #include "app/underlying/tests/nullports.h"
 #include "app/underlying/underlyingcommands.h"
 #include "app/voicenotes/tests/nullvoicenotes.h"
@@ -290,6 +292,9 @@ TEST_F(FrameCommandTest, EveryRowIsMarkedAsTheFrameAndTheSubsystemsFillIt) {
   DocProps::NullFrameDocProps docProps;
   DocProps::NullDocPropsCommandFrame docPropsFrame;
   DocProps::AddDocPropsCommands(frame->Dispatcher().Registry(), docProps, docPropsFrame);
+  TextBoxModule::NullFrameSearch search;
+  TextBoxModule::NullSearchCommandPorts searchPorts;
+  TextBoxModule::AddSearchCommands(frame->Dispatcher().Registry(), search, searchPorts);
   ReadControls read(*frame);
   std::vector<std::string> wrong;
   for (const auto* rows : {&MenuRows(), &ToolbarRows(), &FamilyRowTable()}) {
