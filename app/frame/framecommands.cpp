@@ -31,7 +31,6 @@
 #include "app/frame/optionscommands.h"
 #include "app/frame/scancommands.h"
 #include "app/frame/textformatcommands.h"
-#include "app/frame/toolbarcommands.h"
 #include "app/frame/usercommands.h"
 #include "app/frame/vocabularycommands.h"
 #include "app/frame/webcommands.h"
@@ -331,7 +330,6 @@ void FillFrameCommands(frmMDI& frame) {
   MakeFindBar(frame);
   FillAudioCommands(frame);
   FillWordRefCommands(frame);
-  FillToolbarsCommands(frame);
   FillOptionsCommands(frame);
   FillNetworkCommands(frame);
   FillWebCommands(frame);

@@ -31,6 +31,8 @@
 #include "app/spelling/tests/nullports.h"
 #include "app/textedit/searchcommands.h"
 #include "app/textedit/tests/nullports.h"
+#include "app/toolbars/tests/nulltoolbarports.h"
+#include "app/toolbars/toolbarcommands.h"
 #include "app/underlying/tests/nullports.h"
 #include "app/underlying/underlyingcommands.h"
 #include "app/voicenotes/tests/nullvoicenotes.h"
@@ -295,6 +297,8 @@ TEST_F(FrameCommandTest, EveryRowIsMarkedAsTheFrameAndTheSubsystemsFillIt) {
   TextBoxModule::NullFrameSearch search;
   TextBoxModule::NullSearchCommandPorts searchPorts;
   TextBoxModule::AddSearchCommands(frame->Dispatcher().Registry(), search, searchPorts);
+  Toolbars::testing::NullToolbarsFace toolbars;
+  Toolbars::AddToolbarCommands(frame->Dispatcher().Registry(), toolbars);
   ReadControls read(*frame);
   std::vector<std::string> wrong;
   for (const auto* rows : {&MenuRows(), &ToolbarRows(), &FamilyRowTable()}) {
@@ -415,6 +419,7 @@ class ToolbarCommandTest : public testing::FrameFixture {
     FrameFixture::SetUp();
     fakes.neighbours.toolbars = &toolbars;
     ShowFrame();
+    Toolbars::AddToolbarCommands(frame->Dispatcher().Registry(), toolbars);
     ran.clear();
   }
   void TearDown() override {
