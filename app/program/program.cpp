@@ -69,6 +69,7 @@
 #include "app/program/texttoolswiring.h"
 #include "app/program/textwindowswiring.h"
 #include "app/textedit/textboxmodule.h"
+#include "app/toolbars/toolbarcommands.h"
 #include "app/program/writingwiring.h"
 #include "app/program/pageviewwiring.h"
 #include "app/program/zoneswiring.h"
@@ -195,6 +196,7 @@ struct Program {
     magnifier.AddCommands(commands, side);
     docProps.AddCommands(commands);
     search.AddCommands(commands, side);
+    Toolbars::AddToolbarCommands(commands, toolbars.Face());
     reading.Documents().magnifier = &magnifier;
     app::App().hideMagnifier = [this] { magnifier.HideMagnifier(false); };
     receivers.spelling = &spelling.WordSpellingSpeech();
