@@ -17,7 +17,6 @@
 #include "app/frame/dispatchtable.h"
 #include "app/frame/docwindowcommands.h"
 #include "app/frame/findbar.h"
-#include "app/frame/formatcommands.h"
 #include "app/frame/frameneighbours.h"
 #include "app/frame/frmabout.h"
 #include "app/frame/frmmdi.h"
@@ -337,7 +336,6 @@ void FillFrameCommands(frmMDI& frame) {
   FillVocabularyCommands(frame);
   FillInsertCommands(frame);
   FillNoteCommands(frame);
-  FillFormatCommands(frame);
   FillUserCommands(frame);
   FillScanCommands(frame);
   FillDocWindowCommands(frame);

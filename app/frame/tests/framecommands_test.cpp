@@ -12,6 +12,8 @@
 #include "app/core/users.h"
 #include "app/docprops/docpropscommands.h"
 #include "app/docprops/tests/nullports.h"
+#include "app/documents/formats/formatcommands.h"
+#include "app/documents/formats/tests/nullformats.h"
 #include "app/extraction/extractioncommands.h"
 #include "app/extraction/tests/nullports.h"
 #include "app/frame/commanddispatch.h"
@@ -299,6 +301,9 @@ TEST_F(FrameCommandTest, EveryRowIsMarkedAsTheFrameAndTheSubsystemsFillIt) {
   TextBoxModule::AddSearchCommands(frame->Dispatcher().Registry(), search, searchPorts);
   Toolbars::testing::NullToolbarsFace toolbars;
   Toolbars::AddToolbarCommands(frame->Dispatcher().Registry(), toolbars);
+  fileFormats::testing::NullFrameFormats formats;
+  fileFormats::testing::NullFormatCommandDocuments formatDocuments;
+  fileFormats::AddFormatCommands(frame->Dispatcher().Registry(), formats, formatDocuments);
   ReadControls read(*frame);
   std::vector<std::string> wrong;
   for (const auto* rows : {&MenuRows(), &ToolbarRows(), &FamilyRowTable()}) {
