@@ -197,6 +197,7 @@ struct Program {
     docProps.AddCommands(commands);
     search.AddCommands(commands, side);
     Toolbars::AddToolbarCommands(commands, toolbars.Face());
+    formats.AddCommands(commands);
     reading.Documents().magnifier = &magnifier;
     app::App().hideMagnifier = [this] { magnifier.HideMagnifier(false); };
     receivers.spelling = &spelling.WordSpellingSpeech();
