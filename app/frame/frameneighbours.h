@@ -292,8 +292,8 @@ struct FrameNeighbours {
   // The highlighter, language tags and Find Object; null: their commands
   // do nothing.
   Highlight::FrameHighlights* highlights = nullptr;
-  // New documents, editors, page dialogs, tips, import and export; null:
-  // their commands only speak.
+  // The welcome document and the first tip of the day at the frame's
+  // first activation; null: neither opens.
   fileFormats::FrameFormats* formats = nullptr;
   // Scanning; null: the Scan menu's commands do nothing.
   FrameScanning* scanning = nullptr;
