@@ -27,7 +27,6 @@
 #include "app/frame/networkcommands.h"
 #include "app/frame/notecommands.h"
 #include "app/frame/onlinecommands.h"
-#include "app/frame/optionscommands.h"
 #include "app/frame/scancommands.h"
 #include "app/frame/textformatcommands.h"
 #include "app/frame/usercommands.h"
@@ -329,7 +328,6 @@ void FillFrameCommands(frmMDI& frame) {
   MakeFindBar(frame);
   FillAudioCommands(frame);
   FillWordRefCommands(frame);
-  FillOptionsCommands(frame);
   FillNetworkCommands(frame);
   FillWebCommands(frame);
   FillOnlineCommands(frame);

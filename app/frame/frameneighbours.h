@@ -281,7 +281,7 @@ struct FrameNeighbours {
   LexicalModule::FrameWordRef* wordRef = nullptr;
   // The toolbars subsystem; null: the bars keep what they hold.
   Toolbars::ToolbarsFace* toolbars = nullptr;
-  // The Options dialog; null: the command does nothing.
+  // The Options dialog's speech test; null: none runs.
   Options::FrameOptions* options = nullptr;
   // The classroom network client; null: no server, no mail.
   FrameNetwork* network = nullptr;

@@ -25,6 +25,8 @@
 #include "app/modes/featurelocks.h"
 #include "app/modes/statefacts.h"
 #include "app/modes/tests/nullmodes.h"
+#include "app/options/optionscommands.h"
+#include "app/options/tests/nulloptions.h"
 #include "app/pageview/magnifiercommands.h"
 #include "app/pageview/pageviewface.h"
 #include "app/pageview/tests/nullpageview.h"
@@ -152,23 +154,6 @@ TEST_F(FrameCommandTest, ViewNoteAndReferenceCommandsSayWhatTheyDo) {
   EXPECT_TRUE(speech.said.empty());
   EXPECT_TRUE(notices.texts.empty());
   EXPECT_EQ(app::ModalDialogDepth(), 0);
-}
-
-TEST_F(FrameCommandTest, TheOptionsDialogShowsWithThePredictionWindowOutOfItsWay) {
-  fakes.neighbours.options = &fakes.options;
-  fakes.neighbours.prediction = &fakes.prediction;
-  for (const bool on : {false, true}) {
-    SCOPED_TRACE(on ? "prediction on" : "prediction off");
-    fakes.prediction.on = on;
-    ran.clear();
-    Run("mnuOptions");
-    if (on) {
-      EXPECT_EQ(ran, (std::vector<std::string>{"frmWordPrediction.Hide", "frmOptions.Show",
-                                               "frmWordPrediction.ShowOnTop"}));
-    } else {
-      EXPECT_EQ(ran, (std::vector<std::string>{"frmOptions.Show"}));
-    }
-  }
 }
 
 // The log-on window of a change of user, answered by the test.
@@ -304,6 +289,9 @@ TEST_F(FrameCommandTest, EveryRowIsMarkedAsTheFrameAndTheSubsystemsFillIt) {
   fileFormats::testing::NullFrameFormats formats;
   fileFormats::testing::NullFormatCommandDocuments formatDocuments;
   fileFormats::AddFormatCommands(frame->Dispatcher().Registry(), formats, formatDocuments);
+  Options::testing::NullFrameOptions options;
+  Options::testing::NullOptionsCommandPorts optionsPorts;
+  Options::AddOptionsCommands(frame->Dispatcher().Registry(), options, optionsPorts);
   ReadControls read(*frame);
   std::vector<std::string> wrong;
   for (const auto* rows : {&MenuRows(), &ToolbarRows(), &FamilyRowTable()}) {
