@@ -198,6 +198,7 @@ struct Program {
     search.AddCommands(commands, side);
     Toolbars::AddToolbarCommands(commands, toolbars.Face());
     formats.AddCommands(commands);
+    options.AddCommands(commands);
     reading.Documents().magnifier = &magnifier;
     app::App().hideMagnifier = [this] { magnifier.HideMagnifier(false); };
     receivers.spelling = &spelling.WordSpellingSpeech();
