@@ -15,9 +15,8 @@
 #include "app/frame/audiocommands.h"
 #include "app/frame/commanddispatch.h"
 #include "app/frame/dispatchtable.h"
-#include "app/frame/docpropscommands.h"
 #include "app/frame/docwindowcommands.h"
-#include "app/frame/formatcommands.h"
+#include "app/frame/findbar.h"
 #include "app/frame/frameneighbours.h"
 #include "app/frame/frmabout.h"
 #include "app/frame/frmmdi.h"
@@ -28,11 +27,8 @@
 #include "app/frame/networkcommands.h"
 #include "app/frame/notecommands.h"
 #include "app/frame/onlinecommands.h"
-#include "app/frame/optionscommands.h"
 #include "app/frame/scancommands.h"
-#include "app/frame/searchcommands.h"
 #include "app/frame/textformatcommands.h"
-#include "app/frame/toolbarcommands.h"
 #include "app/frame/usercommands.h"
 #include "app/frame/vocabularycommands.h"
 #include "app/frame/webcommands.h"
@@ -329,21 +325,17 @@ void FillFrameCommands(frmMDI& frame) {
   FillEditCommands(frame, d);
   FillWindowAndHelpCommands(frame, d);
   FillToolbarCommands(frame, d);
-  FillSearchCommands(frame);
+  MakeFindBar(frame);
   FillAudioCommands(frame);
   FillWordRefCommands(frame);
-  FillToolbarsCommands(frame);
-  FillOptionsCommands(frame);
   FillNetworkCommands(frame);
   FillWebCommands(frame);
   FillOnlineCommands(frame);
   FillVocabularyCommands(frame);
   FillInsertCommands(frame);
   FillNoteCommands(frame);
-  FillFormatCommands(frame);
   FillUserCommands(frame);
   FillScanCommands(frame);
-  FillDocPropsCommands(frame);
   FillDocWindowCommands(frame);
   FillFurtherCommands(frame);
   FillHelpCommands(frame);

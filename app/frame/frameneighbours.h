@@ -56,6 +56,9 @@ class FrameHighlights;
 namespace fileFormats {
 class FrameFormats;
 }
+namespace TextBoxModule {
+class FrameSearch;
+}
 
 namespace mainframe {
 
@@ -212,35 +215,6 @@ class FrameScanning {
   virtual void DeleteCurrentPage() = 0;
 };
 
-// The document properties dialog of the active document.
-class FrameDocProps {
- public:
-  virtual ~FrameDocProps() = default;
-  virtual void ShowFileProps() = 0;
-  // False, showing nothing, when the active document has no single
-  // picture selected.
-  virtual bool ShowPictureProps() = 0;
-  // The File Join dialog, and the page-range save of the active document.
-  virtual void ShowFileJoin() = 0;
-  virtual void SavePageRange() = 0;
-};
-
-// Finding in the active document: one find from the selection of its
-// current page, the find's start moved to a page's top, and the find and
-// replace dialog.
-class FrameSearch {
- public:
-  virtual ~FrameSearch() = default;
-  // Case-insensitive, forward, any part of a word; selects the match.
-  virtual bool FindInPage(int16_t doc, const std::string& phrase) = 0;
-  virtual void MoveToPageTop(int16_t doc) = 0;
-  // Pages of the window's current section (1 without one).
-  virtual int32_t PageCount(int16_t doc) = 0;
-  virtual void ShowReplaceDialog(bool replaceLayout, const std::string& searchText) = 0;
-  // The dialog's phrase as it closed ("" when it has not been open).
-  virtual std::string RememberedSearch() = 0;
-};
-
 // The format of a text selection as the writing row shows it; an empty
 // name or a size of 0 holds more than one value.
 struct WritingFormat {
@@ -307,7 +281,7 @@ struct FrameNeighbours {
   LexicalModule::FrameWordRef* wordRef = nullptr;
   // The toolbars subsystem; null: the bars keep what they hold.
   Toolbars::ToolbarsFace* toolbars = nullptr;
-  // The Options dialog; null: the command does nothing.
+  // The Options dialog's speech test; null: none runs.
   Options::FrameOptions* options = nullptr;
   // The classroom network client; null: no server, no mail.
   FrameNetwork* network = nullptr;
@@ -318,15 +292,13 @@ struct FrameNeighbours {
   // The highlighter, language tags and Find Object; null: their commands
   // do nothing.
   Highlight::FrameHighlights* highlights = nullptr;
-  // New documents, editors, page dialogs, tips, import and export; null:
-  // their commands only speak.
+  // The welcome document and the first tip of the day at the frame's
+  // first activation; null: neither opens.
   fileFormats::FrameFormats* formats = nullptr;
   // Scanning; null: the Scan menu's commands do nothing.
   FrameScanning* scanning = nullptr;
-  // The document properties; null: its command does nothing.
-  FrameDocProps* docProps = nullptr;
-  // Find and replace; null: the find bar finds nothing, Replace does nothing.
-  FrameSearch* search = nullptr;
+  // Find and replace; null: the find bar finds nothing.
+  TextBoxModule::FrameSearch* search = nullptr;
   // The writing row's changes; null: a choice changes only the defaults.
   FrameWriting* writing = nullptr;
   // The vocabulary lists; null: their commands do nothing.

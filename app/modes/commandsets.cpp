@@ -8,10 +8,10 @@
 #include <array>
 #include <charconv>
 #include <cstdlib>
-#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <unordered_map>
 
 #include "app/modes/commandstate.h"
@@ -286,94 +286,117 @@ bool Eval(const Program& p, Context& ctx) {
 
 // --- Procedures -------------------------------------------------------------
 
-using Proc = std::function<void(Context&, bool, const std::vector<int>&)>;
+// A procedure is given the set's context, its condition's value and its
+// numbers.
+using Nums = std::span<const int>;
+using ProcFn = void (*)(Context&, bool, Nums);
+struct ProcRow {
+  Proc id;
+  ProcFn run;
+};
 
-int16_t NumOr(const std::vector<int>& n, size_t i, int16_t fallback) {
+int16_t NumOr(Nums n, size_t i, int16_t fallback) {
   return i < n.size() ? static_cast<int16_t>(n[i]) : fallback;
 }
 
-const std::map<std::string_view, Proc>& ProcTable() {
-  using namespace StateModule;
-  static const std::map<std::string_view, Proc> procs = {
-      {"EnableFormatCombos", [](Context&, bool v, auto&) { EnableFormatCombos(v); }},
-      {"EnableLanguageCombos", [](Context&, bool v, auto&) { EnableLanguageCombos(v); }},
-      {"SetImageFillUI", [](Context&, bool, auto&) { SetImageFillUI(); }},
-      {"BuildZoomCombos", [](Context&, bool v, auto&) { Actions().BuildZoomCombos(v); }},
-      {"EnablePageThumbnail", [](Context&, bool v, auto&) { EnablePageThumbnail(v); }},
-      {"EnableThumbnailView", [](Context&, bool v, auto&) { EnableThumbnailView(v); }},
-      {"AppBar",
-       [](Context&, bool, const std::vector<int>& n) {
-         if (AppBar* bar = TheAppBar()) bar->Notify(NumOr(n, 0, 0), NumOr(n, 1, 0));
-       }},
-      {"EnableQuickPicks", [](Context&, bool v, auto&) { Actions().EnableQuickPicks(v); }},
-      {"SetScanButtons", [](Context&, bool v, auto&) { SetScanButtons(v); }},
-      {"UpdateNoteTools",
-       [](Context& c, bool, const std::vector<int>& n) { UpdateNoteTools(NumOr(n, 0, c.doc)); }},
-      {"EnableCutMenus", [](Context&, bool v, auto&) { GUIModule::EnableCutMenus(v); }},
-      {"EnableCopyMenus", [](Context&, bool v, auto&) { GUIModule::EnableCopyMenus(v); }},
-      {"EnablePasteMenus", [](Context&, bool v, auto&) { GUIModule::EnablePasteMenus(v); }},
-      {"EnablePageNavigation", [](Context&, bool v, auto&) { EnablePageNavigation(v); }},
-      {"EnablePageControls", [](Context&, bool v, auto&) { EnablePageControls(v); }},
-      {"EnableRightButtonZoom", [](Context&, bool v, auto&) { EnableRightButtonZoom(v); }},
-      {"SetSilentReadingTools", [](Context&, bool, auto&) { SetSilentReadingTools(); }},
-      {"EnableBookmarkTools", [](Context&, bool v, auto&) { EnableBookmarkTools(v); }},
-      {"EnableHighlighterButtons", [](Context&, bool v, auto&) { EnableHighlighterButtons(v); }},
-      {"UpdateAnnotationTools", [](Context&, bool v, auto&) { UpdateAnnotationTools(v); }},
-      {"SetStateEditable", [](Context& c, bool, auto&) { SetStateEditable(c.doc); }},
-      {"SetStateReadOnly", [](Context& c, bool, auto&) { SetStateReadOnly(c.doc); }},
-      {"SetEditableBit", [](Context&, bool v, auto&) { SetModeFlag(kEditable, v); }},
-      {"ClearNoTextState", [](Context&, bool, auto&) { ClearNoTextState(); }},
-      // The image set's last step: a page without recognised words gets the
-      // no-text refusals over the set just applied.
-      {"TextLayerCheck",
-       [](Context& c, bool, auto&) {
-         StateFacts& f = Facts();
-         if (f.HasCurrentPage(c.doc) && !f.PageHasTextLayer(c.doc)) SetNoTextState();
-         if (IsNoTextState()) {
-           SetModeFlag(kNoText, false);
-           SetNoTextState();
-         }
-       }},
-      {"UpdateThumbnail", [](Context&, bool, const std::vector<int>& n) {
-         Actions().UpdateThumbnail(NumOr(n, 0, -1));
-       }},
-      {"TurnOffWordPrediction", [](Context&, bool, auto&) { Actions().TurnOffWordPrediction(); }},
-      {"EnableBackColorButton", [](Context&, bool v, auto&) { Actions().EnableBackColorButton(v); }},
-      {"LockTextBoxes", [](Context& c, bool, auto&) { Actions().LockTextBoxes(c.doc); }},
-      {"UnlockTextBoxes", [](Context& c, bool, auto&) { Actions().UnlockTextBoxes(c.doc); }},
-      {"ShowEnabledRuler", [](Context& c, bool, auto&) { Actions().ShowEnabledRuler(c.doc); }},
-      {"ShowDisabledRuler", [](Context& c, bool, auto&) { Actions().ShowDisabledRuler(c.doc); }},
-      {"HideRuler", [](Context& c, bool, auto&) { Actions().HideRuler(c.doc); }},
-      {"CheckNoteEditingEnabled",
-       [](Context& c, bool, auto&) { Actions().CheckNoteEditingEnabled(c.doc); }},
-      {"RestorePendingSelection",
-       [](Context& c, bool v, auto&) { RestorePendingSelection(c.doc, v); }},
-      {"UpdateEditCommands", [](Context& c, bool, auto&) { GUIModule::UpdateEditCommands(c.doc); }},
-      {"FocusDocument",
-       [](Context&, bool, auto&) {
-         if (!Facts().NoCurrentDoc()) Actions().FocusDocument(Facts().CurrentDocTag());
-       }},
-      {"SendBrowserReading",
-       [](Context& c, bool, auto&) {
-         const int32_t socket = c.doc > 0 ? Facts().MozillaSocket(c.doc) : 0;
-         if (socket > 0) Actions().SendToBrowser(socket, "x21");
-       }},
-      {"SendBrowserNotReading",
-       [](Context& c, bool, auto&) {
-         const int32_t socket = c.doc > 0 ? Facts().MozillaSocket(c.doc) : 0;
-         if (socket > 0) Actions().SendToBrowser(socket, "x20");
-       }},
-      {"CloseFootnote", [](Context& c, bool, auto&) { Actions().CloseFootnote(c.doc); }},
-      {"NoDocumentState", [](Context& c, bool, auto&) { SetDocumentState(c.doc, 0, false); }},
-      {"SetDocumentActive", [](Context&, bool v, auto&) { SetDocumentActiveFlag(v); }},
-      {"SetStateForDocument", [](Context& c, bool, auto&) { SetStateForDocument(c.doc, false); }},
-      {"EnableReadTheWeb", [](Context&, bool v, auto&) { EnableReadTheWeb(v); }},
-      {"StatusEditUnderlyingText",
-       [](Context&, bool, auto&) { Actions().SetStatusText("Edit Underlying Text mode"); }},
-      {"VLEnableHighlightMenu", [](Context&, bool v, auto&) { Actions().VLEnableHighlightMenu(v); }},
-  };
-  return procs;
-}
+namespace procs {
+// The mode bits are named in full: the labels above share their names.
+using namespace StateModule;
+
+// One row a procedure, in the order of Proc, so a call finds its row by its
+// id.
+constexpr ProcRow kRows[] = {
+    {Proc::kEnableFormatCombos, [](Context&, bool v, Nums) { EnableFormatCombos(v); }},
+    {Proc::kEnableLanguageCombos, [](Context&, bool v, Nums) { EnableLanguageCombos(v); }},
+    {Proc::kSetImageFillUI, [](Context&, bool, Nums) { SetImageFillUI(); }},
+    {Proc::kBuildZoomCombos, [](Context&, bool v, Nums) { Actions().BuildZoomCombos(v); }},
+    {Proc::kEnablePageThumbnail, [](Context&, bool v, Nums) { EnablePageThumbnail(v); }},
+    {Proc::kEnableThumbnailView, [](Context&, bool v, Nums) { EnableThumbnailView(v); }},
+    {Proc::kAppBar,
+     [](Context&, bool, Nums n) {
+       if (AppBar* bar = TheAppBar()) bar->Notify(NumOr(n, 0, 0), NumOr(n, 1, 0));
+     }},
+    {Proc::kEnableQuickPicks, [](Context&, bool v, Nums) { Actions().EnableQuickPicks(v); }},
+    {Proc::kSetScanButtons, [](Context&, bool v, Nums) { SetScanButtons(v); }},
+    {Proc::kUpdateNoteTools, [](Context& c, bool, Nums n) { UpdateNoteTools(NumOr(n, 0, c.doc)); }},
+    {Proc::kEnableCutMenus, [](Context&, bool v, Nums) { GUIModule::EnableCutMenus(v); }},
+    {Proc::kEnableCopyMenus, [](Context&, bool v, Nums) { GUIModule::EnableCopyMenus(v); }},
+    {Proc::kEnablePasteMenus, [](Context&, bool v, Nums) { GUIModule::EnablePasteMenus(v); }},
+    {Proc::kEnablePageNavigation, [](Context&, bool v, Nums) { EnablePageNavigation(v); }},
+    {Proc::kEnablePageControls, [](Context&, bool v, Nums) { EnablePageControls(v); }},
+    {Proc::kEnableRightButtonZoom, [](Context&, bool v, Nums) { EnableRightButtonZoom(v); }},
+    {Proc::kSetSilentReadingTools, [](Context&, bool, Nums) { SetSilentReadingTools(); }},
+    {Proc::kEnableBookmarkTools, [](Context&, bool v, Nums) { EnableBookmarkTools(v); }},
+    {Proc::kEnableHighlighterButtons, [](Context&, bool v, Nums) { EnableHighlighterButtons(v); }},
+    {Proc::kUpdateAnnotationTools, [](Context&, bool v, Nums) { UpdateAnnotationTools(v); }},
+    {Proc::kSetStateEditable, [](Context& c, bool, Nums) { SetStateEditable(c.doc); }},
+    {Proc::kSetStateReadOnly, [](Context& c, bool, Nums) { SetStateReadOnly(c.doc); }},
+    {Proc::kSetEditableBit, [](Context&, bool v, Nums) { SetModeFlag(StateModule::kEditable, v); }},
+    {Proc::kClearNoTextState, [](Context&, bool, Nums) { ClearNoTextState(); }},
+    // The image set's last step: a page without recognised words gets the
+    // no-text refusals over the set just applied.
+    {Proc::kTextLayerCheck,
+     [](Context& c, bool, Nums) {
+       StateFacts& f = Facts();
+       if (f.HasCurrentPage(c.doc) && !f.PageHasTextLayer(c.doc)) SetNoTextState();
+       if (IsNoTextState()) {
+         SetModeFlag(StateModule::kNoText, false);
+         SetNoTextState();
+       }
+     }},
+    {Proc::kUpdateThumbnail,
+     [](Context&, bool, Nums n) { Actions().UpdateThumbnail(NumOr(n, 0, -1)); }},
+    {Proc::kTurnOffWordPrediction, [](Context&, bool, Nums) { Actions().TurnOffWordPrediction(); }},
+    {Proc::kEnableBackColorButton,
+     [](Context&, bool v, Nums) { Actions().EnableBackColorButton(v); }},
+    {Proc::kLockTextBoxes, [](Context& c, bool, Nums) { Actions().LockTextBoxes(c.doc); }},
+    {Proc::kUnlockTextBoxes, [](Context& c, bool, Nums) { Actions().UnlockTextBoxes(c.doc); }},
+    {Proc::kShowEnabledRuler, [](Context& c, bool, Nums) { Actions().ShowEnabledRuler(c.doc); }},
+    {Proc::kShowDisabledRuler, [](Context& c, bool, Nums) { Actions().ShowDisabledRuler(c.doc); }},
+    {Proc::kHideRuler, [](Context& c, bool, Nums) { Actions().HideRuler(c.doc); }},
+    {Proc::kCheckNoteEditingEnabled,
+     [](Context& c, bool, Nums) { Actions().CheckNoteEditingEnabled(c.doc); }},
+    {Proc::kRestorePendingSelection,
+     [](Context& c, bool v, Nums) { RestorePendingSelection(c.doc, v); }},
+    {Proc::kUpdateEditCommands,
+     [](Context& c, bool, Nums) { GUIModule::UpdateEditCommands(c.doc); }},
+    {Proc::kFocusDocument,
+     [](Context&, bool, Nums) {
+       if (!Facts().NoCurrentDoc()) Actions().FocusDocument(Facts().CurrentDocTag());
+     }},
+    {Proc::kSendBrowserReading,
+     [](Context& c, bool, Nums) {
+       const int32_t socket = c.doc > 0 ? Facts().MozillaSocket(c.doc) : 0;
+       if (socket > 0) Actions().SendToBrowser(socket, "x21");
+     }},
+    {Proc::kSendBrowserNotReading,
+     [](Context& c, bool, Nums) {
+       const int32_t socket = c.doc > 0 ? Facts().MozillaSocket(c.doc) : 0;
+       if (socket > 0) Actions().SendToBrowser(socket, "x20");
+     }},
+    {Proc::kCloseFootnote, [](Context& c, bool, Nums) { Actions().CloseFootnote(c.doc); }},
+    {Proc::kNoDocumentState, [](Context& c, bool, Nums) { SetDocumentState(c.doc, 0, false); }},
+    {Proc::kSetDocumentActive, [](Context&, bool v, Nums) { SetDocumentActiveFlag(v); }},
+    {Proc::kSetStateForDocument, [](Context& c, bool, Nums) { SetStateForDocument(c.doc, false); }},
+    {Proc::kEnableReadTheWeb, [](Context&, bool v, Nums) { EnableReadTheWeb(v); }},
+    {Proc::kStatusEditUnderlyingText,
+     [](Context&, bool, Nums) { Actions().SetStatusText("Edit Underlying Text mode"); }},
+    {Proc::kVLEnableHighlightMenu,
+     [](Context&, bool v, Nums) { Actions().VLEnableHighlightMenu(v); }},
+};
+
+}  // namespace procs
+
+constexpr std::span<const ProcRow> kProcs = procs::kRows;
+static_assert(kProcs.size() == kProcCount, "a procedure without its row");
+static_assert(
+    [] {
+      for (std::size_t i = 0; i < kProcs.size(); ++i) {
+        if (static_cast<std::size_t>(kProcs[i].id) != i || !kProcs[i].run) return false;
+      }
+      return true;
+    }(),
+    "the procedure table's rows are out of order");
 
 // --- Compiled sets ------------------------------------------------------------
 
@@ -386,7 +409,7 @@ struct Target {
 struct Compiled {
   Verb verb;
   std::vector<Target> targets;
-  const Proc* proc = nullptr;
+  ProcFn proc = nullptr;
   std::vector<int> nums;
   Program cond;
   std::string text;  // a caption
@@ -418,10 +441,13 @@ std::vector<Compiled> Compile(const CommandSet& set) {
     Compiled c{s.verb, {}, nullptr, {}, {}, {}, 0};
     const std::vector<std::string_view> words = Words(s.target ? s.target : "");
     if (s.verb == Verb::kCall) {
-      auto it = ProcTable().find(words.empty() ? std::string_view() : words[0]);
-      if (it == ProcTable().end()) std::abort();  // the table tests keep this from happening
-      c.proc = &it->second;
-      for (size_t i = 1; i < words.size(); ++i) c.nums.push_back(std::atoi(std::string(words[i]).c_str()));
+      c.proc = kProcs[static_cast<std::size_t>(s.proc)].run;
+      // The numbers were checked as the tables compiled.
+      for (std::string_view w : words) {
+        int v = 0;
+        std::from_chars(w.data(), w.data() + w.size(), v);
+        c.nums.push_back(v);
+      }
     } else {
       for (std::string_view w : words) {
         Target t{Kind::kControl, std::string(w)};
@@ -502,12 +528,6 @@ void Apply(const Compiled& c, bool value) {
 
 std::vector<std::string_view> Labels() { return {kLabelNames.begin(), kLabelNames.end()}; }
 
-std::vector<std::string_view> Procedures() {
-  std::vector<std::string_view> out;
-  for (const auto& [name, proc] : ProcTable()) out.push_back(name);
-  return out;
-}
-
 std::string CheckCondition(std::string_view cond) {
   std::string error;
   Parser(cond).Parse(error);
@@ -550,7 +570,7 @@ void Run(const CommandSet& set, int16_t doc, bool arg) {
           if (Eval(c.cond, ctx)) return;
           break;
         case Verb::kCall:
-          (*c.proc)(ctx, c.cond.empty() || Eval(c.cond, ctx), c.nums);
+          c.proc(ctx, c.cond.empty() || Eval(c.cond, ctx), c.nums);
           break;
         case Verb::kName:
           for (const Target& t : c.targets) {

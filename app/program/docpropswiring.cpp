@@ -23,6 +23,11 @@ ProgramDocProps::ProgramDocProps(mainframe::FrameSide& side, vocalonModule::Fram
                                  ProgramToolbars& toolbars)
     : side_(side), voices_(voices), toolbars_(toolbars), dialogs_(*this) {}
 
+void ProgramDocProps::AddCommands(app::CommandRegistry& commands) {
+  DocProps::AddDocPropsCommands(commands, *this, *this);
+}
+zt::forms::Form* ProgramDocProps::NoticeOwner() { return side_.Frame(); }
+
 void ProgramDocProps::ShowFileProps() { dialogs_.ShowFileProps(side_.Frame()); }
 bool ProgramDocProps::ShowPictureProps() { return dialogs_.ShowPictureProps(side_.Frame()); }
 void ProgramDocProps::ShowFileJoin() { dialogs_.ShowFileJoin(side_.Frame()); }

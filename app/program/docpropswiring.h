@@ -10,9 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "app/docprops/docpropscommands.h"
 #include "app/docprops/docpropsdialogs.h"
+#include "app/docprops/docpropsface.h"
 #include "app/docprops/docpropsports.h"
-#include "app/frame/frameneighbours.h"
+
+namespace app {
+class CommandRegistry;
+}
 
 namespace mainframe {
 class FrameSide;
@@ -25,13 +30,21 @@ namespace program {
 
 class ProgramToolbars;
 
-class ProgramDocProps final : public mainframe::FrameDocProps, public DocProps::DocPropsPorts {
+class ProgramDocProps final : public DocProps::FrameDocProps,
+                              public DocProps::DocPropsCommandFrame,
+                              public DocProps::DocPropsPorts {
  public:
   // Every argument outlives this object.
   ProgramDocProps(mainframe::FrameSide& side, vocalonModule::FrameVoices& voices,
                   ProgramToolbars& toolbars);
 
-  // mainframe::FrameDocProps
+  // Adds the document properties' commands to the program's registry.
+  void AddCommands(app::CommandRegistry& commands);
+
+  // DocProps::DocPropsCommandFrame
+  zt::forms::Form* NoticeOwner() override;
+
+  // DocProps::FrameDocProps
   void ShowFileProps() override;
   bool ShowPictureProps() override;
   void ShowFileJoin() override;

@@ -2,6 +2,7 @@
 #include "app/program/formatswiring.h"
 
 #include "app/core/usersettings.h"
+#include "app/documents/formats/formatcommands.h"
 #include "app/documents/formats/formats.h"
 #include "app/documents/formats/textformats.h"
 #include "app/documents/model/docmodel.h"
@@ -37,6 +38,22 @@
 #include "platform/forms/framewindow.h"
 
 namespace program {
+namespace {
+
+// The document windows as the formats' commands ask them.
+class CommandDocuments final : public fileFormats::FormatCommandDocuments {
+ public:
+  explicit CommandDocuments(docwindow::FrameDocuments& documents) : documents_(documents) {}
+  int16_t ActiveDocTag() override { return documents_.ActiveDocTag(); }
+  bool AllowAnotherDoc() override { return documents_.AllowAnotherDoc(); }
+  std::string GetMyCaptionName(int16_t doc) override { return documents_.GetMyCaptionName(doc); }
+  bool CopyProtected(int16_t doc) override { return documents_.CopyProtected(doc); }
+
+ private:
+  docwindow::FrameDocuments& documents_;
+};
+
+}  // namespace
 
 struct ProgramFormats::Impl final : fileFormats::FormatsPorts, docwindow::WindowLookup {
   Impl(docwindow::DocumentWindows& w, mainframe::FrameSide& s, Reading::FrameReading& r,
@@ -47,7 +64,8 @@ struct ProgramFormats::Impl final : fileFormats::FormatsPorts, docwindow::Window
         reading(r),
         controls(c),
         formatWindows(w, *this),
-        formats(*this) {}
+        formats(*this),
+        commandDocuments(w) {}
 
   // ---- WindowLookup
   frmChildDoc* WindowOfTag(int16_t tag) override { return docwindow::Window(tag); }
@@ -105,6 +123,7 @@ struct ProgramFormats::Impl final : fileFormats::FormatsPorts, docwindow::Window
   ProgramControls& controls;
   docwindow::FormatWindows formatWindows;
   fileFormats::Formats formats;
+  CommandDocuments commandDocuments;
 };
 
 ProgramFormats::ProgramFormats(docwindow::DocumentWindows& windows, mainframe::FrameSide& side,
@@ -113,5 +132,8 @@ ProgramFormats::ProgramFormats(docwindow::DocumentWindows& windows, mainframe::F
 ProgramFormats::~ProgramFormats() = default;
 fileFormats::FrameFormats& ProgramFormats::Face() { return d_->formats; }
 fileFormats::FormatsPorts& ProgramFormats::Ports() { return *d_; }
+void ProgramFormats::AddCommands(app::CommandRegistry& commands) {
+  fileFormats::AddFormatCommands(commands, d_->formats, d_->commandDocuments);
+}
 
 }  // namespace program

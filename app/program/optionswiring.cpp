@@ -23,6 +23,7 @@
 #include "app/modes/commandsets.h"
 #include "app/modes/statemodule.h"
 #include "app/ocrglue/ocrengines.h"
+#include "app/options/optionscommands.h"
 #include "app/options/optionswindow.h"
 #include "app/pageview/imaging.h"
 #include "app/pageview/viewermodule.h"
@@ -38,6 +39,7 @@
 #include "app/program/texttoolswiring.h"
 #include "app/reading/engine/programreading.h"
 #include "app/reading/engine/reading.h"
+#include "app/reading/engine/readingface.h"
 #include "app/reading/voices/programvoices.h"
 #include "app/reading/voices/spokenfeedback.h"
 #include "app/reading/voices/voices.h"
@@ -58,6 +60,31 @@
 #include "platform/shell/launch.h"
 
 namespace program {
+namespace {
+
+// Reading, the prediction window, the frame and the windows, as the
+// Options command asks them.
+class CommandPorts final : public Options::OptionsCommandPorts {
+ public:
+  CommandPorts(mainframe::FrameSide& side, Reading::FrameReading& reading,
+               WPModule::FramePrediction& prediction, docwindow::FrameDocuments& documents)
+      : side_(side), reading_(reading), prediction_(prediction), documents_(documents) {}
+  bool IsReading() override { return reading_.IsReading(); }
+  void StopReading() override { reading_.StopReading(); }
+  bool HidePredictionWindowWhileOn() override { return prediction_.HideWindowWhileOn(); }
+  void ShowPredictionWindowWhileOn() override { prediction_.ShowWindowWhileOn(); }
+  zt::forms::Form* Frame() override { return side_.Frame(); }
+  int16_t ActiveDocTag() override { return documents_.ActiveDocTag(); }
+  void FocusDocument(int16_t doc) override { documents_.FocusDocument(doc); }
+
+ private:
+  mainframe::FrameSide& side_;
+  Reading::FrameReading& reading_;
+  WPModule::FramePrediction& prediction_;
+  docwindow::FrameDocuments& documents_;
+};
+
+}  // namespace
 
 struct ProgramOptions::Impl final : Options::OptionsPorts {
   Impl(mainframe::FrameSide& s, Reading::ProgramReading& rd, docwindow::FrameDocuments& d, Toolbars::ToolbarsFace& t,
@@ -242,6 +269,7 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   ProgramLink& link;
   ProgramTextTools& textTools;
   ProgramMagnifier& magnifier;
+  std::unique_ptr<CommandPorts> commandPorts;
   Options::OptionsWindow window{*this};
 };
 
@@ -264,5 +292,11 @@ bool ProgramOptions::Showing() { return d_->window.Showing(); }
 void ProgramOptions::TurnTab(bool back) { d_->window.TurnTab(back); }
 bool ProgramOptions::SpeechTestRunning() { return d_->window.SpeechTestRunning(); }
 void ProgramOptions::SpeechTestReset() { d_->window.SpeechTestReset(); }
+
+void ProgramOptions::AddCommands(app::CommandRegistry& commands) {
+  d_->commandPorts = std::make_unique<CommandPorts>(d_->side, d_->reading.Face(),
+                                                    d_->prediction.Face(), d_->documents);
+  Options::AddOptionsCommands(commands, *this, *d_->commandPorts);
+}
 
 }  // namespace program

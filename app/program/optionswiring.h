@@ -10,6 +10,9 @@
 
 #include "app/options/optionsports.h"
 
+namespace app {
+class CommandRegistry;
+}
 namespace Extraction {
 class FrameExtraction;
 }
@@ -60,6 +63,8 @@ class ProgramOptions final : public Options::FrameOptions {
   void TurnTab(bool back) override;
   bool SpeechTestRunning() override;
   void SpeechTestReset() override;
+  // Adds the Options command to the program's registry.
+  void AddCommands(app::CommandRegistry& commands);
 
  private:
   struct Impl;

@@ -69,6 +69,7 @@
 #include "app/program/texttoolswiring.h"
 #include "app/program/textwindowswiring.h"
 #include "app/textedit/textboxmodule.h"
+#include "app/toolbars/toolbarcommands.h"
 #include "app/program/writingwiring.h"
 #include "app/program/pageviewwiring.h"
 #include "app/program/zoneswiring.h"
@@ -168,7 +169,6 @@ struct Program {
     frameNeighbours.scanning = &scanning;
     frameNeighbours.host = &host;
     frameNeighbours.hostPorts = &host;
-    frameNeighbours.docProps = &docProps;
     receivers.syllables = &wordRef.SyllablesReceiver();
     // The core's speech, settings follow-ups and the documents' frame.
     app::App().speech = &voices.SpeechServices();
@@ -196,6 +196,11 @@ struct Program {
     underlying.AddCommands(commands);
     voiceNotes.AddCommands(commands, windows, side, frameNeighbours.reading);
     magnifier.AddCommands(commands, side);
+    docProps.AddCommands(commands);
+    search.AddCommands(commands, side);
+    Toolbars::AddToolbarCommands(commands, toolbars.Face());
+    formats.AddCommands(commands);
+    options.AddCommands(commands);
     reading.Documents().magnifier = &magnifier;
     app::App().hideMagnifier = [this] { magnifier.HideMagnifier(false); };
     receivers.spelling = &spelling.WordSpellingSpeech();

@@ -10,6 +10,10 @@
 #include "app/core/registrysettings.h"
 #include "app/core/speechhook.h"
 #include "app/core/users.h"
+#include "app/docprops/docpropscommands.h"
+#include "app/docprops/tests/nullports.h"
+#include "app/documents/formats/formatcommands.h"
+#include "app/documents/formats/tests/nullformats.h"
 #include "app/extraction/extractioncommands.h"
 #include "app/extraction/tests/nullports.h"
 #include "app/frame/commanddispatch.h"
@@ -21,12 +25,18 @@
 #include "app/modes/featurelocks.h"
 #include "app/modes/statefacts.h"
 #include "app/modes/tests/nullmodes.h"
+#include "app/options/optionscommands.h"
+#include "app/options/tests/nulloptions.h"
 #include "app/pageview/magnifiercommands.h"
 #include "app/pageview/pageviewface.h"
 #include "app/pageview/tests/nullpageview.h"
 #include "app/prediction/predictioncommands.h"
 #include "app/spelling/spellingcommands.h"
 #include "app/spelling/tests/nullports.h"
+#include "app/textedit/searchcommands.h"
+#include "app/textedit/tests/nullports.h"
+#include "app/toolbars/tests/nulltoolbarports.h"
+#include "app/toolbars/toolbarcommands.h"
 #include "app/underlying/tests/nullports.h"
 #include "app/underlying/underlyingcommands.h"
 #include "app/voicenotes/tests/nullvoicenotes.h"
@@ -144,23 +154,6 @@ TEST_F(FrameCommandTest, ViewNoteAndReferenceCommandsSayWhatTheyDo) {
   EXPECT_TRUE(speech.said.empty());
   EXPECT_TRUE(notices.texts.empty());
   EXPECT_EQ(app::ModalDialogDepth(), 0);
-}
-
-TEST_F(FrameCommandTest, TheOptionsDialogShowsWithThePredictionWindowOutOfItsWay) {
-  fakes.neighbours.options = &fakes.options;
-  fakes.neighbours.prediction = &fakes.prediction;
-  for (const bool on : {false, true}) {
-    SCOPED_TRACE(on ? "prediction on" : "prediction off");
-    fakes.prediction.on = on;
-    ran.clear();
-    Run("mnuOptions");
-    if (on) {
-      EXPECT_EQ(ran, (std::vector<std::string>{"frmWordPrediction.Hide", "frmOptions.Show",
-                                               "frmWordPrediction.ShowOnTop"}));
-    } else {
-      EXPECT_EQ(ran, (std::vector<std::string>{"frmOptions.Show"}));
-    }
-  }
 }
 
 // The log-on window of a change of user, answered by the test.
@@ -285,6 +278,20 @@ TEST_F(FrameCommandTest, EveryRowIsMarkedAsTheFrameAndTheSubsystemsFillIt) {
   pageview::testing::NullFrameMagnifier magnifier;
   pageview::testing::NullMagnifierCommandFrame magnifierFrame;
   pageview::AddMagnifierCommands(frame->Dispatcher().Registry(), magnifier, magnifierFrame);
+  DocProps::NullFrameDocProps docProps;
+  DocProps::NullDocPropsCommandFrame docPropsFrame;
+  DocProps::AddDocPropsCommands(frame->Dispatcher().Registry(), docProps, docPropsFrame);
+  TextBoxModule::NullFrameSearch search;
+  TextBoxModule::NullSearchCommandPorts searchPorts;
+  TextBoxModule::AddSearchCommands(frame->Dispatcher().Registry(), search, searchPorts);
+  Toolbars::testing::NullToolbarsFace toolbars;
+  Toolbars::AddToolbarCommands(frame->Dispatcher().Registry(), toolbars);
+  fileFormats::testing::NullFrameFormats formats;
+  fileFormats::testing::NullFormatCommandDocuments formatDocuments;
+  fileFormats::AddFormatCommands(frame->Dispatcher().Registry(), formats, formatDocuments);
+  Options::testing::NullFrameOptions options;
+  Options::testing::NullOptionsCommandPorts optionsPorts;
+  Options::AddOptionsCommands(frame->Dispatcher().Registry(), options, optionsPorts);
   ReadControls read(*frame);
   std::vector<std::string> wrong;
   for (const auto* rows : {&MenuRows(), &ToolbarRows(), &FamilyRowTable()}) {
@@ -405,6 +412,7 @@ class ToolbarCommandTest : public testing::FrameFixture {
     FrameFixture::SetUp();
     fakes.neighbours.toolbars = &toolbars;
     ShowFrame();
+    Toolbars::AddToolbarCommands(frame->Dispatcher().Registry(), toolbars);
     ran.clear();
   }
   void TearDown() override {

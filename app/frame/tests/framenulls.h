@@ -77,14 +77,6 @@ class NullFrameNotes : public FrameNotes {
   void MoveResizeSelectedNote(int16_t, bool) override {}
 };
 
-class NullFrameDocProps : public FrameDocProps {
- public:
-  void ShowFileProps() override {}
-  bool ShowPictureProps() override { return false; }
-  void ShowFileJoin() override {}
-  void SavePageRange() override {}
-};
-
 // No document, nothing running, no scanner; the password request is
 // cancelled.
 class NullHostPorts : public app::HostPorts {

@@ -8,6 +8,8 @@
 
 #include "app/core/application.h"
 #include "app/core/programstate.h"
+#include "app/documents/formats/formatcommands.h"
+#include "app/documents/formats/tests/nullformats.h"
 #include "app/frame/commanddispatch.h"
 #include "app/frame/hostforms.h"
 #include "app/frame/tests/framefixture.h"
@@ -215,6 +217,8 @@ TEST_F(KeyLayerTest, KeyDownRulesInTheirOrder) {
 TEST_F(KeyLayerTest, ADialogThatThrowsGivesTheKeysBackToTheFrame) {
   const int before = app::ModalDialogDepth();
   std::string whileOpen;
+  fileFormats::testing::NullFormatCommandDocuments formatDocuments;
+  fileFormats::AddFormatCommands(frame->Dispatcher().Registry(), fakes.formats, formatDocuments);
   fakes.formats.onConfigureLibrary = [&] {
     whileOpen = Down('Z', kCtrl | kShift);
     throw std::runtime_error("the library dialog failed");

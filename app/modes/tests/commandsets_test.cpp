@@ -31,10 +31,10 @@ std::vector<std::string> Words(std::string_view s) {
 
 // Every row of every set names what exists: commands of the shipped
 // catalogue (with their exact spelling), numbers of the button table,
-// frame controls, procedures, and conditions over known labels; the
-// branches are balanced.
+// frame controls, and conditions over known labels; the branches are
+// balanced.  (A call's procedure and numbers are checked as the tables
+// compile.)
 TEST_F(ModesTest, EveryRowNamesWhatExists) {
-  const std::vector<std::string_view> procs = app::sets::Procedures();
   const auto controlNames = app::sets::FrameControlNames();
   std::vector<std::string> faults;
   for (const app::sets::CommandSet& set : app::sets::AllSets()) {
@@ -45,11 +45,7 @@ TEST_F(ModesTest, EveryRowNamesWhatExists) {
       if (step.verb == Verb::kIf) ++depth;
       if (step.verb == Verb::kEnd) --depth;
       if (depth < 0) faults.push_back(where + ": end without if");
-      if (step.verb == Verb::kCall) {
-        if (words.empty() || std::find(procs.begin(), procs.end(), words[0]) == procs.end()) {
-          faults.push_back(where + ": unknown procedure");
-        }
-      } else {
+      if (step.verb != Verb::kCall) {
         for (const std::string& w : words) {
           if (w.starts_with("mnu")) {
             auto tool = bar.Tools().Find(w);
@@ -186,6 +182,22 @@ TEST_F(StateWalk, PageWithoutTextLayer) {
   StateModule::SetNoTextState();
   Check("recognising", {{"mnuReadStartReading", true}, {"#7", true}, {"mnuGetDefinition", false},
                         {"#10", false}});
+}
+
+// The image set ends by putting the no-text refusals back over what it
+// enabled; that touches the no-text bit alone, so a refresh while reading
+// such a page keeps reading's bit and its set.
+TEST_F(StateWalk, NoTextRefreshKeepsTheOtherModeBits) {
+  facts.textLayer = false;
+  facts.recognising = true;
+  OpenImage();
+  StateModule::SetReadingState(true);
+  const uint16_t modes = StateModule::AppModeFlags();
+  ASSERT_TRUE(modes & StateModule::kReading);
+  ASSERT_TRUE(modes & StateModule::kNoText);
+  StateModule::RefreshState();
+  EXPECT_EQ(StateModule::AppModeFlags(), modes);
+  Check("refreshed", {{"mnuPauseReading", true}, {"mnuGetDefinition", false}, {"#10", false}});
 }
 
 TEST_F(StateWalk, ReadingAndBack) {

@@ -1,5 +1,5 @@
 // Zandrel Tessaly - GPL-3.0-or-later
-#include "app/frame/searchcommands.h"
+#include "app/frame/findbar.h"
 
 #include <algorithm>
 #include <memory>
@@ -7,10 +7,10 @@
 
 #include "app/core/speechhook.h"
 #include "app/docwindow/docwindowface.h"
-#include "app/frame/commanddispatch.h"
 #include "app/frame/frameneighbours.h"
 #include "app/frame/frmmdi.h"
 #include "app/frameface/framestate.h"
+#include "app/textedit/searchface.h"
 #include "platform/core/errors.h"
 #include "platform/forms/buttons.h"
 #include "platform/forms/containers.h"
@@ -89,7 +89,7 @@ void Layout(frmMDI& frame, FindBar& bar) {
 
 }  // namespace
 
-void FillSearchCommands(frmMDI& frame) {
+void MakeFindBar(frmMDI& frame) {
   auto bar = std::make_shared<FindBar>();
   const zt::forms::Font font{"MS Sans Serif", 9.75};
   bar->lblFind = &frame.Add<Label>("lblFind", &frame.pctFind);
@@ -146,19 +146,6 @@ void FillSearchCommands(frmMDI& frame) {
     ReplaceMode = false;
     if (n.search) n.search->ShowReplaceDialog(false, bar->searchText);
   };
-
-  CommandDispatcher& d = frame.Dispatcher();
-  d.Fill(Cmd::mnuReplace, [&frame](const CommandCall&) {
-    zt::Guard("frmMDI::mnuReplace_Click()", [&frame] {
-      FrameNeighbours& n = frame.Neighbours();
-      if (frame.FindBarVisible()) frame.HideFindBar();
-      if (n.documents.NoActiveDoc()) return;
-      n.documents.ForceCloseStickyOrTextNoteEdit(n.documents.ActiveDocTag());
-      Speak("Showing replace dialog");
-      ReplaceMode = true;
-      if (n.search) n.search->ShowReplaceDialog(true, "");
-    });
-  });
 }
 
 }  // namespace mainframe
