@@ -12,6 +12,8 @@ class Neighbours;
 }
 namespace OCR {
 class FileQueue;
+class OcrPagePool;
+class PageQueue;
 class QueueHost;
 }  // namespace OCR
 namespace zones {
@@ -35,8 +37,10 @@ underlying::UnderlyingFace* Underlying();
 
 // The queue's host over the document windows, the page view's hidden
 // controls and the colour processor; an idle queue hands the next page of
-// files on.
-std::unique_ptr<OCR::QueueHost> MakeQueueHost(OCR::FileQueue& files,
+// files on.  The queue it serves is only bound here: a two-page scan is
+// split on the document it read last, once it is made.
+std::unique_ptr<OCR::QueueHost> MakeQueueHost(OCR::FileQueue& files, const OCR::OcrPagePool& pool,
+                                              const OCR::PageQueue& queue,
                                               ScanOptimizationRun* optimization = nullptr);
 
 // The words of the page shown changed (another pool page, a new

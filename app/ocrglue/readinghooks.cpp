@@ -40,9 +40,9 @@ app::AnnotationTables* TablesFor(frmChildDoc& window, int16_t kind) {
 
 }  // namespace
 
-bool PageBeingRecognised(int16_t doc, const OCR::FileQueue& files) {
+bool PageBeingRecognised(int16_t doc, const OCR::PageQueue& queue, const OCR::FileQueue& files) {
   if (doc <= 0) return false;
-  for (const OCR::OCRQueueItem& item : OCR::Queue().OCRQueue) {
+  for (const OCR::OCRQueueItem& item : queue.OCRQueue) {
     if (item.doc == doc) return true;
   }
   return files.IsDocInFileQueue(doc);
@@ -74,7 +74,7 @@ Reading::ReadingPage ReadingPageOf(frmChildDoc& window) {
   zt::Guard("ReadingPageOf", [&] {
     const int16_t doc = window.DocTag();
     const int16_t n = window.Neighbours().Ocr().NumOcrPage(doc);
-    const auto ocr = n > 0 ? OCR::PoolPage(n) : nullptr;
+    const auto ocr = n > 0 ? window.Neighbours().Ocr().PoolPage(n) : nullptr;
     if (!ocr) {
       page.recognising = window.Neighbours().Ocr().PageBeingRecognised(doc);
       return;

@@ -143,7 +143,7 @@ struct Program {
         toolbars(side, windows, wordRef.ReadingFace(), voices, network.ToolbarServer(),
                  spelling.AutoSpell(), hooks.gamePads()),
         options(side, reading, windows, toolbars.Face(), toolbars.RecentFiles(), voices, spelling, prediction,
-                highlights, scanning, link, textTools, magnifier, &extraction),
+                highlights, scanning, ocr, link, textTools, magnifier, &extraction),
         frameNeighbours{windows, frameView, wordRef.ReadingFace(), voices},
         receivers{wordRef.ReadingFace(), windows},
         audio(windows, windowNeighbours, reading, corrections, spelling.Check(), side.Face()),
@@ -280,10 +280,7 @@ struct Program {
     explicit SettingsAnswers(Program& p) : p_(p) {}
     bool ValidTextColorNumber(int16_t number) override { return TextBoxModule::ValidTextColorNumber(number); }
     // Without the recognition control (before the frame loads) no engine is.
-    bool ExperVisionAvailable() override {
-      OCR::ScanOcrHost* host = OCR::GetScanOcrHost();
-      return host && ocrglue::EngineAvailable(host->OcrControl(), 0);
-    }
+    bool ExperVisionAvailable() override { return ocrglue::EngineAvailable(p_.ocr.Control(), 0); }
     int16_t ScannerDefaultBrightness() override { return p_.scanning.DefaultScanBrightness(); }
     Program& p_;
   };
@@ -421,7 +418,7 @@ struct Program {
   ProgramHighlights highlights;
   Reading::ProgramReading reading;
   mainframe::FrameSide side;
-  ProgramVoiceNeighbours voiceNeighbours{side, reading, link, writing, wordRef};
+  ProgramVoiceNeighbours voiceNeighbours{side, reading, link, writing, wordRef, ocr};
   ProgramTextWindows textWindows{side.PageViewControls()};
   vocalonModule::ProgramVoices voices;
   Languages languages{*this};
