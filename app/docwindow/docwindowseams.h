@@ -321,6 +321,11 @@ class OcrSeam {
   // The shown page queued to be recognised again with all its tasks;
   // false when it could not be queued.
   virtual bool ReadPageForReRecognize(int16_t doc) = 0;
+  // The page's header and footer boxes loaded to be tested, and whether a
+  // box (page pixels) lies in one; none without the editors.
+  virtual void LoadHeaderFooters(int16_t doc) = 0;
+  virtual bool RectInHeaderFooter(int16_t doc, int32_t left, int32_t top, int32_t right,
+                                  int32_t bottom) = 0;
 };
 
 // ---------------------------------------------------------------------------

@@ -51,8 +51,8 @@ frmChildDoc* Win(int16_t doc) { return doc > 0 ? docwindow::Window(doc) : nullpt
 class ProgramQueueHost final : public OCR::QueueHost {
  public:
   ProgramQueueHost(OCR::FileQueue& files, const OCR::OcrPagePool& pool, const OCR::PageQueue& queue,
-                   ScanOptimizationRun* optimization)
-      : files_(files), pool_(pool), queue_(queue), optimization_(optimization) {}
+                   const GlueNeighbours& glue, ScanOptimizationRun* optimization)
+      : files_(files), pool_(pool), queue_(queue), glue_(glue), optimization_(optimization) {}
   bool ScanOptimizationRunning() override { return optimization_ && optimization_->Running(); }
   void ProcessScanOptimization(int16_t, const OCR::PagePtr&) override {
     if (optimization_) optimization_->PageRecognised();
@@ -246,9 +246,8 @@ class ProgramQueueHost final : public OCR::QueueHost {
   }
   // A Read that waited for the page's text starts once it is there.
   void ResetReadingAfterOCR() override {
-    InvalidateShownPage();
-    if (const docwindow::Neighbours* n = Windows())
-      n->ReadingAloud().PageRecognised(app::Docs().ActiveDocTag());
+    InvalidateShownPage(glue_.windows);
+    glue_.windows.ReadingAloud().PageRecognised(app::Docs().ActiveDocTag());
   }
   // A page just recognised: its highlights are those of the words it has now.
   void AnnotateNotes(int16_t doc) override {
@@ -264,8 +263,7 @@ class ProgramQueueHost final : public OCR::QueueHost {
   }
   void UpdateThumbnail() override {
     const int16_t doc = app::Docs().ActiveDocTag();
-    const docwindow::Neighbours* n = Windows();
-    if (n && doc > 0) n->PageView().UpdateThumbnail(doc);
+    if (doc > 0) glue_.windows.PageView().UpdateThumbnail(doc);
   }
   std::string NoImagesPicturePath() override { return app::Paths.ProgramFolder + "/No Images.tif"; }
   std::string StatFileName() override { return app::CommandLine.StatFile; }
@@ -281,7 +279,10 @@ class ProgramQueueHost final : public OCR::QueueHost {
   OCR::FileQueue& files_;
   const OCR::OcrPagePool& pool_;
   const OCR::PageQueue& queue_;
+  const GlueNeighbours glue_;
   ScanOptimizationRun* optimization_;
+  zones::ZonesFace* Zones() const { return glue_.zones; }
+  underlying::UnderlyingFace* Underlying() const { return glue_.underlying; }
   static pageview::ImageControl* Hidden(OCR::HiddenImage which) {
     return which == OCR::HiddenImage::Color ? pageview::Host().ColorImageControl()
                                             : pageview::Host().BackgroundImageControl();
@@ -291,14 +292,14 @@ class ProgramQueueHost final : public OCR::QueueHost {
 }  // namespace
 
 std::unique_ptr<OCR::QueueHost> MakeQueueHost(OCR::FileQueue& files, const OCR::OcrPagePool& pool,
-                                              const OCR::PageQueue& queue,
+                                              const OCR::PageQueue& queue, const GlueNeighbours& glue,
                                               ScanOptimizationRun* optimization) {
-  return std::make_unique<ProgramQueueHost>(files, pool, queue, optimization);
+  return std::make_unique<ProgramQueueHost>(files, pool, queue, glue, optimization);
 }
 
-void InvalidateShownPage() {
+void InvalidateShownPage(const docwindow::Neighbours& windows) {
   OCR::VirInvalidate();
-  if (const docwindow::Neighbours* n = Windows()) n->ReadingAloud().ResetReadingString(true);
+  windows.ReadingAloud().ResetReadingString(true);
 }
 
 }  // namespace ocrglue

@@ -55,7 +55,8 @@ int16_t WindowOcrPage(int16_t doc) {
 // used only once the whole recognition is made.
 class PoolHost final : public OCR::ScanOcrHost {
  public:
-  PoolHost(OCR::PageQueue& queue, const OCR::OcrPagePool& pool) : queue_(queue), pool_(pool) {}
+  PoolHost(OCR::PageQueue& queue, const OCR::OcrPagePool& pool, const docwindow::Neighbours& windows)
+      : queue_(queue), pool_(pool), windows_(windows) {}
   zt::ocr::Glyphor& OcrControl() override {
     auto& c = control;
     if (!c) {
@@ -76,7 +77,7 @@ class PoolHost final : public OCR::ScanOcrHost {
     if (!w || !w->Data()) return;
     w->Data()->Fields.NumOcrPage = poolPage;
     // The layer and the reading string describe the page the window held.
-    InvalidateShownPage();
+    InvalidateShownPage(windows_);
   }
   std::shared_ptr<zt::docstore::Page> CurrentPage(int16_t doc) override { return ShownPage(doc); }
   void SetOCRPageDirty(int16_t doc, bool dirty) override {
@@ -99,7 +100,7 @@ class PoolHost final : public OCR::ScanOcrHost {
   void AutoCorrect(int16_t poolPage) override {
     if (!corrections) return;
     if (auto page = pool_.PoolPage(poolPage)) {
-      if (corrections->AutoCorrect(*page) > 0) InvalidateShownPage();
+      if (corrections->AutoCorrect(*page) > 0) InvalidateShownPage(windows_);
     }
   }
   CorrectionList* corrections = nullptr;
@@ -123,6 +124,7 @@ class PoolHost final : public OCR::ScanOcrHost {
  private:
   OCR::PageQueue& queue_;
   const OCR::OcrPagePool& pool_;
+  const docwindow::Neighbours& windows_;
 };
 
 // The table of a window without a data core: no notes.
@@ -154,7 +156,7 @@ class NoNotes final : public OCR::NoteTable {
 
 class LayerHost final : public OCR::WordLayerHost {
  public:
-  explicit LayerHost(const OCR::OcrPagePool& pool) : pool_(pool) {}
+  LayerHost(const OCR::OcrPagePool& pool, const GlueNeighbours& glue) : pool_(pool), glue_(glue) {}
   int16_t ActiveDocTag() override { return app::Docs().ActiveDocTag(); }
   int16_t NumOcrPage(int16_t doc) override { return WindowOcrPage(doc); }
   std::shared_ptr<zt::ocr::OcrPage> PoolPage(int16_t n) override { return pool_.PoolPage(n); }
@@ -173,7 +175,7 @@ class LayerHost final : public OCR::WordLayerHost {
     if (auto page = ShownPage(doc)) page->SetContainsModifiedOCRInfo(true);
   }
   void InvalidatePageCaches() override {
-    if (const docwindow::Neighbours* n = Windows()) n->ReadingAloud().ResetReadingString(true);
+    glue_.windows.ReadingAloud().ResetReadingString(true);
   }
   int32_t GetPictureOriginalDPI(int16_t doc) override {
     pageview::PageWindow* w = pageview::WindowOf(doc);
@@ -195,27 +197,29 @@ class LayerHost final : public OCR::WordLayerHost {
     return Selection::FindClosestOCRLineWord(pageview::WindowOf(doc), page, x, y);
   }
   int16_t FirstMinorRegion(int16_t doc, const std::shared_ptr<zt::docstore::Page>& page) override {
-    zones::ZonesFace* z = Zones();
+    zones::ZonesFace* z = glue_.zones;
     return z ? z->FirstMinorRegion(doc, page) : 0;
   }
   std::string AddOCRSpaces(const std::string& text) override { return AddOcrSpaces(text); }
 
  private:
   const OCR::OcrPagePool& pool_;
+  const GlueNeighbours glue_;
   NoNotes none_;
 };
 
 class WindowOcr final : public docwindow::OcrSeam {
  public:
-  WindowOcr(const OCR::FileQueue& files, OCR::OcrPagePool& pool, OCR::PageQueue& queue)
-      : files_(files), pool_(pool), queue_(queue) {}
+  WindowOcr(const OCR::FileQueue& files, OCR::OcrPagePool& pool, OCR::PageQueue& queue,
+            const GlueNeighbours& glue)
+      : files_(files), pool_(pool), queue_(queue), glue_(glue) {}
   bool ScanOptimizationRunning() override { return optimization && optimization->Running(); }
   bool OpenedByScanOptimization(int16_t doc) override { return optimization && optimization->OpenedByRun(doc); }
   ScanOptimizationRun* optimization = nullptr;
   const OCR::FileQueue& files_;
   OCR::OcrPagePool& pool_;
   OCR::PageQueue& queue_;
-  void InvalidatePageCaches() override { InvalidateShownPage(); }
+  void InvalidatePageCaches() override { InvalidateShownPage(glue_.windows); }
   bool PageBeingRecognised(int16_t doc) override {
     return ocrglue::PageBeingRecognised(doc, queue_, files_);
   }
@@ -310,6 +314,20 @@ class WindowOcr final : public docwindow::OcrSeam {
     return Underlying() && Underlying()->EditOCRKeyPressed(key, shift);
   }
   std::string EditOCRSelectedWord() override { return Underlying() ? Underlying()->EditOCRSelectedWord() : ""; }
+
+  // The page's header and footer boxes, when the program has the editors.
+  void LoadHeaderFooters(int16_t doc) override {
+    if (Zones()) Zones()->LoadHeaderFooters(doc);
+  }
+  bool RectInHeaderFooter(int16_t doc, int32_t left, int32_t top, int32_t right,
+                          int32_t bottom) override {
+    return Zones() && Zones()->RectInHeaderFooter(doc, left, top, right, bottom);
+  }
+
+ private:
+  const GlueNeighbours glue_;
+  zones::ZonesFace* Zones() const { return glue_.zones; }
+  underlying::UnderlyingFace* Underlying() const { return glue_.underlying; }
 };
 
 }  // namespace
@@ -321,20 +339,22 @@ class WindowOcr final : public docwindow::OcrSeam {
 // page queue for its head: those are bound before they are made and used
 // only once all are.
 struct ProgramOcr::Impl {
-  explicit Impl(ScanOptimizationRun* optimization)
-      : queueHost(MakeQueueHost(files, pool, queue, optimization)),
+  Impl(const GlueNeighbours& neighbours, ScanOptimizationRun* optimization)
+      : glue(neighbours),
+        queueHost(MakeQueueHost(files, pool, queue, glue, optimization)),
         fileHost(MakeFileQueueHost(pool, *queueHost)) {
     windowOcr.optimization = optimization;
   }
-  PoolHost poolHost{queue, pool};
+  const GlueNeighbours glue;
+  PoolHost poolHost{queue, pool, glue.windows};
   OCR::OcrPagePool pool{poolHost};
-  LayerHost layerHost{pool};
+  LayerHost layerHost{pool, glue};
   std::unique_ptr<OCR::QueueHost> queueHost;
   std::unique_ptr<OCR::FileQueueHost> fileHost;
   OCR::FileQueue files{*fileHost};
   OCR::WordLayer layer{layerHost};
   OCR::PageQueue queue{*queueHost, pool};
-  WindowOcr windowOcr{files, pool, queue};
+  WindowOcr windowOcr{files, pool, queue, glue};
 };
 
 std::string AddOcrSpaces(const std::string& text) {
@@ -352,24 +372,10 @@ std::string AddOcrSpaces(const std::string& text) {
   return out;
 }
 
-namespace {
-const docwindow::Neighbours* gWindows = nullptr;
-zones::ZonesFace* gZones = nullptr;
-underlying::UnderlyingFace* gUnderlying = nullptr;
-}  // namespace
-
-const docwindow::Neighbours* Windows() { return gWindows; }
-
-zones::ZonesFace* Zones() { return gZones; }
-underlying::UnderlyingFace* Underlying() { return gUnderlying; }
-
 ProgramOcr::ProgramOcr(const docwindow::Neighbours& windows, CorrectionList* corrections,
                        ScanOptimizationRun* optimization, zones::ZonesFace* zones,
                        underlying::UnderlyingFace* underlying) {
-  gWindows = &windows;
-  gZones = zones;
-  gUnderlying = underlying;
-  d_ = std::make_unique<Impl>(optimization);
+  d_ = std::make_unique<Impl>(GlueNeighbours{windows, zones, underlying}, optimization);
   d_->poolHost.corrections = corrections;
   OCR::VirAllocate();
 }
@@ -414,9 +420,6 @@ ProgramOcr::~ProgramOcr() {
     }
   });
   d_.reset();
-  gWindows = nullptr;
-  gZones = nullptr;
-  gUnderlying = nullptr;
 }
 
 docwindow::OcrSeam& ProgramOcr::WindowSeam() { return d_->windowOcr; }

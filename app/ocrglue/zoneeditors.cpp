@@ -155,7 +155,7 @@ class ZoneEditorWindowPorts final : public zones::EditorPorts {
   }
   bool RefuseIfPageMarked(int16_t doc) override { return app::Docs().Services().RefuseIfPageAnnotated(doc); }
   void CacheOCREdits(int16_t doc) override {
-    if (underlying::UnderlyingFace* u = Underlying()) u->CacheOCREdits(doc);
+    ocr_.PageQueue().Host().CacheOCREdits(doc);
   }
   void RemoveTempAnnotations(int16_t doc) override {
     frmChildDoc* w = ZoneWindow(doc);

@@ -181,6 +181,8 @@ class NullOcrSeam : public OcrSeam {
   bool OcrWordAt(int16_t, int32_t, int32_t) override { return false; }
   void SaveCurrentOCRPage(int16_t) override {}
   void ReleaseOCRPage(int16_t) override {}
+  void LoadHeaderFooters(int16_t) override {}
+  bool RectInHeaderFooter(int16_t, int32_t, int32_t, int32_t, int32_t) override { return false; }
   std::shared_ptr<zt::ocr::OcrPage> PoolPage(int16_t) override { return nullptr; }
   void LoadDocumentOCRPage(int16_t, const std::shared_ptr<zt::docstore::Page>&) override {}
   OCR::TextDimensions GetTextDimensions(int16_t) override { return {}; }
