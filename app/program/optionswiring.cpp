@@ -23,6 +23,7 @@
 #include "app/modes/commandsets.h"
 #include "app/modes/statemodule.h"
 #include "app/ocrglue/ocrengines.h"
+#include "app/ocrglue/ocrglue.h"
 #include "app/options/optionscommands.h"
 #include "app/options/optionswindow.h"
 #include "app/pageview/imaging.h"
@@ -89,10 +90,10 @@ class CommandPorts final : public Options::OptionsCommandPorts {
 struct ProgramOptions::Impl final : Options::OptionsPorts {
   Impl(mainframe::FrameSide& s, Reading::ProgramReading& rd, docwindow::FrameDocuments& d, Toolbars::ToolbarsFace& t,
        QuickPicks::QuickPickList& r, vocalonModule::ProgramVoices& v, ProgramSpelling& sp,
-       ProgramPrediction& p, ProgramHighlights& h, ProgramScanning& sc, ProgramLink& l, ProgramTextTools& tt,
-       ProgramMagnifier& m)
+       ProgramPrediction& p, ProgramHighlights& h, ProgramScanning& sc, ocrglue::ProgramOcr& o,
+       ProgramLink& l, ProgramTextTools& tt, ProgramMagnifier& m)
       : side(s), reading(rd), documents(d), toolbars(t), recentFiles(r), voices(v), spelling(sp), prediction(p),
-        highlights(h), scanning(sc), link(l), textTools(tt), magnifier(m) {}
+        highlights(h), scanning(sc), ocr(o), link(l), textTools(tt), magnifier(m) {}
 
   void SpeakButtonName(const std::string& text) override { vocalonModule::SpeakButtonName(text); }
   void ShutUpAll() override { voices.ShutUpAll(); }
@@ -221,10 +222,7 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   bool OpenWebPage(const std::string& address) override { return zt::shell::OpenWebAddress(address).Started(); }
 
   // The Scanning pane, over the one recognition control.
-  zt::ocr::Glyphor* Ocr() {
-    OCR::ScanOcrHost* host = OCR::GetScanOcrHost();
-    return host ? &host->OcrControl() : nullptr;
-  }
+  zt::ocr::Glyphor* Ocr() { return &ocr.Control(); }
   bool OcrEngineAvailable(int16_t code) override {
     zt::ocr::Glyphor* c = Ocr();
     return c && ocrglue::EngineAvailable(*c, code);
@@ -245,7 +243,7 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   void ChangeScanLanguage(const std::string& name) override {
     if (zt::ocr::Glyphor* c = Ocr()) ocrglue::ChangeScanLanguage(*c, name);
   }
-  bool AnyOcrPagesInUse() override { return OCR::AnyOCRPagesInUse(); }
+  bool AnyOcrPagesInUse() override { return ocr.PagePool().AnyOCRPagesInUse(); }
   bool TwoPageMode() override { return scanning.TwoPageMode(); }
   bool ShowNewScans() override { return app::Docs().settings.displayNewScans; }
   void SetShowNewScans(bool on) override { app::Docs().settings.displayNewScans = on; }
@@ -266,6 +264,7 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   ProgramPrediction& prediction;
   ProgramHighlights& highlights;
   ProgramScanning& scanning;
+  ocrglue::ProgramOcr& ocr;
   ProgramLink& link;
   ProgramTextTools& textTools;
   ProgramMagnifier& magnifier;
@@ -278,10 +277,11 @@ ProgramOptions::ProgramOptions(mainframe::FrameSide& side, Reading::ProgramReadi
                                Toolbars::ToolbarsFace& toolbars, QuickPicks::QuickPickList& recentFiles,
                                vocalonModule::ProgramVoices& voices, ProgramSpelling& spelling,
                                ProgramPrediction& prediction, ProgramHighlights& highlights,
-                               ProgramScanning& scanning, ProgramLink& link, ProgramTextTools& textTools,
-                               ProgramMagnifier& magnifier, Extraction::FrameExtraction* extraction)
+                               ProgramScanning& scanning, ocrglue::ProgramOcr& ocr, ProgramLink& link,
+                               ProgramTextTools& textTools, ProgramMagnifier& magnifier,
+                               Extraction::FrameExtraction* extraction)
     : d_(std::make_unique<Impl>(side, reading, documents, toolbars, recentFiles, voices, spelling, prediction,
-                                highlights, scanning, link, textTools, magnifier)) {
+                                highlights, scanning, ocr, link, textTools, magnifier)) {
   d_->extraction = extraction;
 }
 

@@ -31,6 +31,9 @@ class QuickPickList;
 namespace docwindow {
 class FrameDocuments;
 }
+namespace ocrglue {
+class ProgramOcr;
+}
 namespace Reading {
 class ProgramReading;
 }
@@ -53,7 +56,8 @@ class ProgramOptions final : public Options::FrameOptions {
                  docwindow::FrameDocuments& documents,
                  Toolbars::ToolbarsFace& toolbars, QuickPicks::QuickPickList& recentFiles,
                  vocalonModule::ProgramVoices& voices, ProgramSpelling& spelling, ProgramPrediction& prediction,
-                 ProgramHighlights& highlights, ProgramScanning& scanning, ProgramLink& link,
+                 ProgramHighlights& highlights, ProgramScanning& scanning, ocrglue::ProgramOcr& ocr,
+                 ProgramLink& link,
                  ProgramTextTools& textTools, ProgramMagnifier& magnifier,
                  Extraction::FrameExtraction* extraction = nullptr);
   ~ProgramOptions() override;

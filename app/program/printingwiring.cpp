@@ -78,9 +78,9 @@ class PrintWindowOf final : public Printing::PrintWindow {
     });
     return out;
   }
-  void ReleaseRecognisedPage() override { OCR::ReleaseOCRPage(doc_); }
+  void ReleaseRecognisedPage() override { w_.Neighbours().Ocr().ReleaseOCRPage(doc_); }
   void LoadRecognisedPage(const std::shared_ptr<zt::docstore::Page>& page) override {
-    OCR::LoadDocumentOCRPage(doc_, page);
+    w_.Neighbours().Ocr().LoadDocumentOCRPage(doc_, page);
   }
 
  private:

@@ -146,7 +146,7 @@ struct Program {
         toolbars(side, windows, wordRef.ReadingFace(), voices, network.ToolbarServer(),
                  spelling.AutoSpell(), hooks.gamePads()),
         options(side, reading, windows, toolbars.Face(), toolbars.RecentFiles(), voices, spelling, prediction,
-                highlights, scanning, link, textTools, magnifier, &extraction),
+                highlights, scanning, ocr, link, textTools, magnifier, &extraction),
         frameNeighbours{windows, frameView, wordRef.ReadingFace(), voices},
         receivers{wordRef.ReadingFace(), windows},
         audio(windows, windowNeighbours, reading, corrections, spelling.Check(), side.Face(), voices.Engine()),
@@ -287,10 +287,7 @@ struct Program {
     explicit SettingsAnswers(Program& p) : p_(p) {}
     bool ValidTextColorNumber(int16_t number) override { return TextBoxModule::ValidTextColorNumber(number); }
     // Without the recognition control (before the frame loads) no engine is.
-    bool ExperVisionAvailable() override {
-      OCR::ScanOcrHost* host = OCR::GetScanOcrHost();
-      return host && ocrglue::EngineAvailable(host->OcrControl(), 0);
-    }
+    bool ExperVisionAvailable() override { return ocrglue::EngineAvailable(p_.ocr.Control(), 0); }
     int16_t ScannerDefaultBrightness() override { return p_.scanning.DefaultScanBrightness(); }
     Program& p_;
   };
@@ -431,7 +428,7 @@ struct Program {
   vocalonModule::ProgramVoices voices;
   Reading::ProgramReading reading;
   mainframe::FrameSide side;
-  ProgramVoiceNeighbours voiceNeighbours{side, reading, link, writing, wordRef};
+  ProgramVoiceNeighbours voiceNeighbours{side, reading, link, writing, wordRef, ocr};
   ProgramTextWindows textWindows{side.PageViewControls()};
   Languages languages{*this};
   ThumbnailModule::ProgramThumbnails thumbnails;

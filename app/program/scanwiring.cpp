@@ -213,7 +213,8 @@ class Ports final : public captureModule::CapturePorts {
   }
   void ScanFailedDuringOptimization() override { optimizer->ScanOptimizationFailed(); }
   void LoadOCREngineCode() override {
-    zt::Guard("LoadOCREngineCode", [] { ocrglue::SelectProgramEngine(app::Settings.OCREngineCode, false); });
+    zt::Guard("LoadOCREngineCode",
+              [this] { ocrglue::SelectOCREngine(ocr_.Control(), app::Settings.OCREngineCode, false); });
   }
 
   captureModule::Capture* capture = nullptr;
@@ -237,8 +238,9 @@ class Ports final : public captureModule::CapturePorts {
 // settings, the recognition engines and the documents.
 class OptimizerPorts final : public captureModule::OptimizationPorts {
  public:
-  OptimizerPorts(captureModule::Capture& capture, docwindow::ScanWindows& windows)
-      : capture_(capture), windows_(windows) {}
+  OptimizerPorts(captureModule::Capture& capture, docwindow::ScanWindows& windows,
+                 ocrglue::ProgramOcr& ocr)
+      : capture_(capture), windows_(windows), ocr_(ocr) {}
   void StartScannerOnce() override { capture_.StartScannerOnce(); }
   void Scan(int16_t insertBefore, int16_t replacePage) override { capture_.ScanCommand(insertBefore, replacePage); }
   int16_t Brightness() override { return app::Settings.ScanBrightness; }
@@ -257,9 +259,9 @@ class OptimizerPorts final : public captureModule::OptimizationPorts {
     app::Settings.Despeckle = on;
     if (save) PrefFileModule::SaveToPrefFile(varModule::SettingsKey("Scan"), "Despeckle", on ? "True" : "False");
   }
-  std::vector<int16_t> Engines() override { return ocrglue::ProgramEngines(); }
+  std::vector<int16_t> Engines() override { return ocrglue::AvailableEngines(ocr_.Control()); }
   int16_t EngineCode() override { return app::Settings.OCREngineCode; }
-  void SelectEngine(int16_t code) override { ocrglue::SelectProgramEngine(code, true); }
+  void SelectEngine(int16_t code) override { ocrglue::SelectOCREngine(ocr_.Control(), code, true); }
   bool ScannerDialogOn() override { return capture_.bShowTWAINUI; }
   void SetScannerDialog(bool on) override { capture_.ShowScannerTWAINUI(on, true); }
   bool ColorScanning() override { return capture_.bColorScanning; }
@@ -280,12 +282,13 @@ class OptimizerPorts final : public captureModule::OptimizationPorts {
     return m && m->CurrentPage() ? m->CurrentPage()->PageNumber() : 0;
   }
   bool PageStatistics(int16_t doc, int32_t& characters, int32_t& illegible, int32_t& suspect) override {
-    return ocrglue::RecognisedPageStatistics(doc, characters, illegible, suspect);
+    return ocrglue::RecognisedPageStatistics(ocr_.PagePool(), doc, characters, illegible, suspect);
   }
 
  private:
   captureModule::Capture& capture_;
   docwindow::ScanWindows& windows_;
+  ocrglue::ProgramOcr& ocr_;
 };
 
 bool AskYesNo(const std::string& text, const std::string& hint) {
@@ -302,7 +305,7 @@ struct ProgramScanning::Impl final : docwindow::WindowLookup {
        TextBoxModule::TextWindows& text, ProgramNetwork& network, ocrglue::ProgramOcr& ocr)
       : scanWindows(windows, *this),
         ports(controls, frame, windows, scanWindows, frameSide, reading, text, network, ocr),
-        optimizerPorts(capture, scanWindows) {
+        optimizerPorts(capture, scanWindows, ocr) {
     ports.capture = &capture;
     ports.optimizer = &optimizer;
   }

@@ -217,8 +217,7 @@ int main(int argc, char** argv) {
     const bool done = zt::testing::RunLoopUntil(
         loop,
         [&] {
-          return !parts.ocr.IsDocInFileQueue(docs->ActiveDocTag()) && OCR::NumQueueItems() == 0 &&
-                 !OCR::Pool().bDoingOCR;
+          return !parts.ocr.IsDocInFileQueue(docs->ActiveDocTag()) && !parts.ocr.QueueBusy();
         },
         30 * 60 * 1000);
     programSeconds = seconds();

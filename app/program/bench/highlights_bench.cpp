@@ -116,7 +116,7 @@ void BM_StrokeToRepaintInTheWindow(benchmark::State& state) {
   frmChildDoc* w = docwindow::Window(doc);
   const bool recognised = zt::testing::RunLoopUntil(
       zt::EventLoop::Ui(),
-      [&] { return w->Data()->Fields.NumOcrPage > 0 && OCR::NumQueueItems() == 0 && !OCR::Pool().bDoingOCR; },
+      [&] { return w->Data()->Fields.NumOcrPage > 0 && !parts->ocr.QueueBusy(); },
       120000);
   if (!recognised || ocrglue::ReadingPageOf(*w).words.size() < 200) {
     state.SkipWithError("the page was not recognised with 200 words");

@@ -265,7 +265,7 @@ TEST_F(ExtractionWiring, HighlightsAndBookmarksOfARecognisedPage) {
   zt::forms::Runtime::DoEvents();
   ASSERT_TRUE(zt::testing::RunLoopUntil(
       zt::EventLoop::Ui(),
-      [&] { return w.Data()->Fields.NumOcrPage > 0 && OCR::NumQueueItems() == 0 && !OCR::Pool().bDoingOCR; },
+      [&] { return w.Data()->Fields.NumOcrPage > 0 && !app::Docs().Services().ImageQueueBusy(); },
       60000));
 
   // Nothing highlighted yet: said, and no document made.

@@ -388,7 +388,7 @@ TEST_F(HighlightsWiring, ATextNoteIsReadWhereItStandsOnThePage) {
   // The page's words in the layer, a note's marked with '*'.
   auto layerWords = [&] {
     std::string out;
-    const auto ocr = OCR::PoolPage(w.Data()->Fields.NumOcrPage);
+    const auto ocr = w.Neighbours().Ocr().PoolPage(w.Data()->Fields.NumOcrPage);
     for (int32_t i = 1; i <= OCR::VirGetNumWords(doc, ocr); ++i) {
       const VirWord v = OCR::VirGetWordN(doc, ocr, i);
       out += (out.empty() ? "" : " ") + v.Text + (v.WordID < 0 ? "*" : "");
@@ -396,7 +396,7 @@ TEST_F(HighlightsWiring, ATextNoteIsReadWhereItStandsOnThePage) {
     return out;
   };
   EXPECT_EQ(readAloud(), "Rocks change form over time.");
-  const VirWord change = OCR::VirGetWordN(doc, OCR::PoolPage(w.Data()->Fields.NumOcrPage), 2);
+  const VirWord change = OCR::VirGetWordN(doc, w.Neighbours().Ocr().PoolPage(w.Data()->Fields.NumOcrPage), 2);
   ASSERT_EQ(change.Text, "change");
 
   // A text note put down at the second word and typed into, after the
@@ -416,7 +416,7 @@ TEST_F(HighlightsWiring, ATextNoteIsReadWhereItStandsOnThePage) {
   note->put_Text("grains");
   w.UpdateStickyOrTextNoteInfo(note, 1);
   EXPECT_EQ(readAloud(), "Rocks grains change form over time.");
-  const VirWord time = OCR::VirGetWordN(doc, OCR::PoolPage(w.Data()->Fields.NumOcrPage), 6);
+  const VirWord time = OCR::VirGetWordN(doc, w.Neighbours().Ocr().PoolPage(w.Data()->Fields.NumOcrPage), 6);
   ASSERT_EQ(time.Text, "time.");
   int32_t l = 0, tp = 0, r = 0, b = 0;
   note->GetImagePosition(l, tp, r, b);

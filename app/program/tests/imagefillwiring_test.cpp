@@ -101,7 +101,7 @@ class ImageFillWiring : public ::testing::Test {
     zt::forms::Runtime::DoEvents();
     // The page's recognition ends before the page is painted on.
     EXPECT_TRUE(zt::testing::RunLoopUntil(
-        zt::EventLoop::Ui(), [] { return OCR::NumQueueItems() == 0 && !OCR::Pool().bDoingOCR; }, 60000));
+        zt::EventLoop::Ui(), [this] { return !rig_->ocr.QueueBusy(); }, 60000));
     return *w;
   }
   // A left-button drag on the page image, in the control's client pixels.

@@ -106,7 +106,7 @@ class UnderlyingWiring : public ::testing::Test {
   frmChildDoc& Open(const std::string& path) { return testing::OpenWindow(rig_->windows, path); }
   std::vector<std::string> Words(frmChildDoc& w) {
     std::vector<std::string> out;
-    const auto page = OCR::PoolPage(w.Data()->Fields.NumOcrPage);
+    const auto page = w.Neighbours().Ocr().PoolPage(w.Data()->Fields.NumOcrPage);
     if (!page) return out;
     for (int32_t i = 1; i <= OCR::VirGetNumWords(w.DocTag(), page); ++i)
       out.push_back(OCR::VirGetWordN(w.DocTag(), page, i).Text);
