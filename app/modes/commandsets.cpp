@@ -75,6 +75,7 @@ bool Checked(const char* id) {
 }
 
 struct Context {
+  Modes& m;
   int16_t doc = 0;
   bool arg = true;
   uint64_t known = 0;
@@ -101,7 +102,7 @@ struct Context {
   }
 
   bool Read(Label l) {
-    StateFacts& f = Facts();
+    StateFacts& f = m.Facts();
     const FeatureLockFlags& locks = FeatureLocks;
     const bool have = doc > 0;
     switch (l) {
@@ -114,13 +115,13 @@ struct Context {
       case kNoteSel: return have && f.StickyOrTextNoteSelected(doc);
       case kWeb: return have && f.ShowsWebPage(doc);
       case kRecognising: return have && f.PageBeingRecognised(doc);
-      case kCopyOK: return GUIModule::DocCopyAllowed(doc);
-      case kPrintOK: return GUIModule::DocPrintAllowed(doc);
+      case kCopyOK: return m.DocCopyAllowed(doc);
+      case kPrintOK: return m.DocPrintAllowed(doc);
       case kSel:
         return have && (f.IsDisplayingPicture(doc) ? f.SelectedWordCount(doc) > 0
                                                     : f.TextSelLength(doc) > 0);
-      case kScanOK: return StateModule::CanScan();
-      case kSetupOK: return StateModule::ScannerSetupAllowed();
+      case kScanOK: return m.CanScan();
+      case kSetupOK: return m.ScannerSetupAllowed();
       case kReadOK: return StateModule::ReadingAllowed();
       case kDictLock: return locks.DictionaryEnabled;
       case kSynLock: return locks.SynonymsEnabled;
@@ -130,7 +131,7 @@ struct Context {
       case kSylDict: return f.SyllablesAvailable();
       case kImport: return f.ImportConvertersPresent();
       case kColour: return f.ColorScanningOn();
-      case kScanning: return StateModule::IsScanningState();
+      case kScanning: return m.IsScanningState();
       case kEditorOpen: return f.ZoneEditorDocTag() > 0 || f.HFEditorDocTag() > 0;
       case kPic: return have && f.IsDisplayingPicture(doc);
       case kTextShown: return have && f.MainTextBoxVisible(doc);
@@ -143,8 +144,8 @@ struct Context {
       case kDictWindow: return have && f.IsDictionaryWindow(doc);
       case kPlainText: return have && f.IsPlainTextFile(doc);
       case kLocked: return have && (f.FileReadOnly(doc) || !f.DocEditingEnabled(doc));
-      case kNoText: return StateModule::IsNoTextState();
-      case kImgOp: return have && StateModule::ImageOperationInProgress(doc);
+      case kNoText: return m.IsNoTextState();
+      case kImgOp: return have && m.ImageOperationInProgress(doc);
       case kHighlightShown: return Checked("mnuShowAnnotationsHighlighting");
       case kShowNotes: return Checked("mnuShowAnnotationsNotes");
       case kShowSounds: return Checked("mnuShowAnnotationsSounds");
@@ -158,14 +159,14 @@ struct Context {
       case kCurrentThumb: return !f.NoCurrentDoc() && f.ThumbView(f.CurrentDocTag());
       case kImageShown: return have && f.ImageControlVisible(doc);
       case kColorShown: return have && f.DisplayingColor(doc);
-      case kDocActive: return StateModule::DocumentActive();
+      case kDocActive: return m.DocumentActive();
       case kRubberBand: return have && f.HasRubberBand(doc);
-      case kEditors: return StateModule::IsZoneEditorState() || StateModule::IsHFEditorState();
+      case kEditors: return m.IsZoneEditorState() || m.IsHFEditorState();
       case kAnyNoteSel:
         return have && Get(kPage) && (f.SelectedFootnote() >= 1 || f.NoteAnnotationSelected(doc));
       case kVoiceSel: return have && Get(kPage) && f.SelectedVoiceNote() > 0;
       case kPaneOpen: return have && Get(kPage) && f.FootnotePaneVisible(doc);
-      case kReading: return StateModule::IsReadingState();
+      case kReading: return m.IsReadingState();
       case kNoteObject:
         if (f.OpenFootnoteIndex(doc) < 1 && f.SelectedVoiceNote() < 1) {
           return Get(kAnyNoteSel) || Get(kVoiceSel) || Get(kPaneOpen);
@@ -295,82 +296,82 @@ int16_t NumOr(const std::vector<int>& n, size_t i, int16_t fallback) {
 const std::map<std::string_view, Proc>& ProcTable() {
   using namespace StateModule;
   static const std::map<std::string_view, Proc> procs = {
-      {"EnableFormatCombos", [](Context&, bool v, auto&) { EnableFormatCombos(v); }},
-      {"EnableLanguageCombos", [](Context&, bool v, auto&) { EnableLanguageCombos(v); }},
-      {"SetImageFillUI", [](Context&, bool, auto&) { SetImageFillUI(); }},
-      {"BuildZoomCombos", [](Context&, bool v, auto&) { Actions().BuildZoomCombos(v); }},
-      {"EnablePageThumbnail", [](Context&, bool v, auto&) { EnablePageThumbnail(v); }},
-      {"EnableThumbnailView", [](Context&, bool v, auto&) { EnableThumbnailView(v); }},
+      {"EnableFormatCombos", [](Context& c, bool v, auto&) { c.m.EnableFormatCombos(v); }},
+      {"EnableLanguageCombos", [](Context& c, bool v, auto&) { c.m.EnableLanguageCombos(v); }},
+      {"SetImageFillUI", [](Context& c, bool, auto&) { c.m.SetImageFillUI(); }},
+      {"BuildZoomCombos", [](Context& c, bool v, auto&) { c.m.Actions().BuildZoomCombos(v); }},
+      {"EnablePageThumbnail", [](Context& c, bool v, auto&) { c.m.EnablePageThumbnail(v); }},
+      {"EnableThumbnailView", [](Context& c, bool v, auto&) { c.m.EnableThumbnailView(v); }},
       {"AppBar",
-       [](Context&, bool, const std::vector<int>& n) {
-         if (AppBar* bar = TheAppBar()) bar->Notify(NumOr(n, 0, 0), NumOr(n, 1, 0));
+       [](Context& c, bool, const std::vector<int>& n) {
+         if (AppBar* bar = c.m.TheAppBar()) bar->Notify(NumOr(n, 0, 0), NumOr(n, 1, 0));
        }},
-      {"EnableQuickPicks", [](Context&, bool v, auto&) { Actions().EnableQuickPicks(v); }},
-      {"SetScanButtons", [](Context&, bool v, auto&) { SetScanButtons(v); }},
+      {"EnableQuickPicks", [](Context& c, bool v, auto&) { c.m.Actions().EnableQuickPicks(v); }},
+      {"SetScanButtons", [](Context& c, bool v, auto&) { c.m.SetScanButtons(v); }},
       {"UpdateNoteTools",
-       [](Context& c, bool, const std::vector<int>& n) { UpdateNoteTools(NumOr(n, 0, c.doc)); }},
-      {"EnableCutMenus", [](Context&, bool v, auto&) { GUIModule::EnableCutMenus(v); }},
-      {"EnableCopyMenus", [](Context&, bool v, auto&) { GUIModule::EnableCopyMenus(v); }},
-      {"EnablePasteMenus", [](Context&, bool v, auto&) { GUIModule::EnablePasteMenus(v); }},
-      {"EnablePageNavigation", [](Context&, bool v, auto&) { EnablePageNavigation(v); }},
-      {"EnablePageControls", [](Context&, bool v, auto&) { EnablePageControls(v); }},
-      {"EnableRightButtonZoom", [](Context&, bool v, auto&) { EnableRightButtonZoom(v); }},
-      {"SetSilentReadingTools", [](Context&, bool, auto&) { SetSilentReadingTools(); }},
-      {"EnableBookmarkTools", [](Context&, bool v, auto&) { EnableBookmarkTools(v); }},
-      {"EnableHighlighterButtons", [](Context&, bool v, auto&) { EnableHighlighterButtons(v); }},
-      {"UpdateAnnotationTools", [](Context&, bool v, auto&) { UpdateAnnotationTools(v); }},
-      {"SetStateEditable", [](Context& c, bool, auto&) { SetStateEditable(c.doc); }},
-      {"SetStateReadOnly", [](Context& c, bool, auto&) { SetStateReadOnly(c.doc); }},
-      {"SetEditableBit", [](Context&, bool v, auto&) { SetModeFlag(kEditable, v); }},
-      {"ClearNoTextState", [](Context&, bool, auto&) { ClearNoTextState(); }},
+       [](Context& c, bool, const std::vector<int>& n) { c.m.UpdateNoteTools(NumOr(n, 0, c.doc)); }},
+      {"EnableCutMenus", [](Context& c, bool v, auto&) { c.m.EnableCutMenus(v); }},
+      {"EnableCopyMenus", [](Context& c, bool v, auto&) { c.m.EnableCopyMenus(v); }},
+      {"EnablePasteMenus", [](Context& c, bool v, auto&) { c.m.EnablePasteMenus(v); }},
+      {"EnablePageNavigation", [](Context& c, bool v, auto&) { c.m.EnablePageNavigation(v); }},
+      {"EnablePageControls", [](Context& c, bool v, auto&) { c.m.EnablePageControls(v); }},
+      {"EnableRightButtonZoom", [](Context& c, bool v, auto&) { c.m.EnableRightButtonZoom(v); }},
+      {"SetSilentReadingTools", [](Context& c, bool, auto&) { c.m.SetSilentReadingTools(); }},
+      {"EnableBookmarkTools", [](Context& c, bool v, auto&) { c.m.EnableBookmarkTools(v); }},
+      {"EnableHighlighterButtons", [](Context& c, bool v, auto&) { c.m.EnableHighlighterButtons(v); }},
+      {"UpdateAnnotationTools", [](Context& c, bool v, auto&) { c.m.UpdateAnnotationTools(v); }},
+      {"SetStateEditable", [](Context& c, bool, auto&) { c.m.SetStateEditable(c.doc); }},
+      {"SetStateReadOnly", [](Context& c, bool, auto&) { c.m.SetStateReadOnly(c.doc); }},
+      {"SetEditableBit", [](Context& c, bool v, auto&) { c.m.SetModeFlag(kEditable, v); }},
+      {"ClearNoTextState", [](Context& c, bool, auto&) { c.m.ClearNoTextState(); }},
       // The image set's last step: a page without recognised words gets the
       // no-text refusals over the set just applied.
       {"TextLayerCheck",
        [](Context& c, bool, auto&) {
-         StateFacts& f = Facts();
-         if (f.HasCurrentPage(c.doc) && !f.PageHasTextLayer(c.doc)) SetNoTextState();
-         if (IsNoTextState()) {
-           SetModeFlag(kNoText, false);
-           SetNoTextState();
+         StateFacts& f = c.m.Facts();
+         if (f.HasCurrentPage(c.doc) && !f.PageHasTextLayer(c.doc)) c.m.SetNoTextState();
+         if (c.m.IsNoTextState()) {
+           c.m.SetModeFlag(kNoText, false);
+           c.m.SetNoTextState();
          }
        }},
-      {"UpdateThumbnail", [](Context&, bool, const std::vector<int>& n) {
-         Actions().UpdateThumbnail(NumOr(n, 0, -1));
+      {"UpdateThumbnail", [](Context& c, bool, const std::vector<int>& n) {
+         c.m.Actions().UpdateThumbnail(NumOr(n, 0, -1));
        }},
-      {"TurnOffWordPrediction", [](Context&, bool, auto&) { Actions().TurnOffWordPrediction(); }},
-      {"EnableBackColorButton", [](Context&, bool v, auto&) { Actions().EnableBackColorButton(v); }},
-      {"LockTextBoxes", [](Context& c, bool, auto&) { Actions().LockTextBoxes(c.doc); }},
-      {"UnlockTextBoxes", [](Context& c, bool, auto&) { Actions().UnlockTextBoxes(c.doc); }},
-      {"ShowEnabledRuler", [](Context& c, bool, auto&) { Actions().ShowEnabledRuler(c.doc); }},
-      {"ShowDisabledRuler", [](Context& c, bool, auto&) { Actions().ShowDisabledRuler(c.doc); }},
-      {"HideRuler", [](Context& c, bool, auto&) { Actions().HideRuler(c.doc); }},
+      {"TurnOffWordPrediction", [](Context& c, bool, auto&) { c.m.Actions().TurnOffWordPrediction(); }},
+      {"EnableBackColorButton", [](Context& c, bool v, auto&) { c.m.Actions().EnableBackColorButton(v); }},
+      {"LockTextBoxes", [](Context& c, bool, auto&) { c.m.Actions().LockTextBoxes(c.doc); }},
+      {"UnlockTextBoxes", [](Context& c, bool, auto&) { c.m.Actions().UnlockTextBoxes(c.doc); }},
+      {"ShowEnabledRuler", [](Context& c, bool, auto&) { c.m.Actions().ShowEnabledRuler(c.doc); }},
+      {"ShowDisabledRuler", [](Context& c, bool, auto&) { c.m.Actions().ShowDisabledRuler(c.doc); }},
+      {"HideRuler", [](Context& c, bool, auto&) { c.m.Actions().HideRuler(c.doc); }},
       {"CheckNoteEditingEnabled",
-       [](Context& c, bool, auto&) { Actions().CheckNoteEditingEnabled(c.doc); }},
+       [](Context& c, bool, auto&) { c.m.Actions().CheckNoteEditingEnabled(c.doc); }},
       {"RestorePendingSelection",
-       [](Context& c, bool v, auto&) { RestorePendingSelection(c.doc, v); }},
-      {"UpdateEditCommands", [](Context& c, bool, auto&) { GUIModule::UpdateEditCommands(c.doc); }},
+       [](Context& c, bool v, auto&) { c.m.RestorePendingSelection(c.doc, v); }},
+      {"UpdateEditCommands", [](Context& c, bool, auto&) { c.m.UpdateEditCommands(c.doc); }},
       {"FocusDocument",
-       [](Context&, bool, auto&) {
-         if (!Facts().NoCurrentDoc()) Actions().FocusDocument(Facts().CurrentDocTag());
+       [](Context& c, bool, auto&) {
+         if (!c.m.Facts().NoCurrentDoc()) c.m.Actions().FocusDocument(c.m.Facts().CurrentDocTag());
        }},
       {"SendBrowserReading",
        [](Context& c, bool, auto&) {
-         const int32_t socket = c.doc > 0 ? Facts().MozillaSocket(c.doc) : 0;
-         if (socket > 0) Actions().SendToBrowser(socket, "x21");
+         const int32_t socket = c.doc > 0 ? c.m.Facts().MozillaSocket(c.doc) : 0;
+         if (socket > 0) c.m.Actions().SendToBrowser(socket, "x21");
        }},
       {"SendBrowserNotReading",
        [](Context& c, bool, auto&) {
-         const int32_t socket = c.doc > 0 ? Facts().MozillaSocket(c.doc) : 0;
-         if (socket > 0) Actions().SendToBrowser(socket, "x20");
+         const int32_t socket = c.doc > 0 ? c.m.Facts().MozillaSocket(c.doc) : 0;
+         if (socket > 0) c.m.Actions().SendToBrowser(socket, "x20");
        }},
-      {"CloseFootnote", [](Context& c, bool, auto&) { Actions().CloseFootnote(c.doc); }},
-      {"NoDocumentState", [](Context& c, bool, auto&) { SetDocumentState(c.doc, 0, false); }},
-      {"SetDocumentActive", [](Context&, bool v, auto&) { SetDocumentActiveFlag(v); }},
-      {"SetStateForDocument", [](Context& c, bool, auto&) { SetStateForDocument(c.doc, false); }},
-      {"EnableReadTheWeb", [](Context&, bool v, auto&) { EnableReadTheWeb(v); }},
+      {"CloseFootnote", [](Context& c, bool, auto&) { c.m.Actions().CloseFootnote(c.doc); }},
+      {"NoDocumentState", [](Context& c, bool, auto&) { c.m.SetDocumentState(c.doc, 0, false); }},
+      {"SetDocumentActive", [](Context& c, bool v, auto&) { c.m.SetDocumentActiveFlag(v); }},
+      {"SetStateForDocument", [](Context& c, bool, auto&) { c.m.SetStateForDocument(c.doc, false); }},
+      {"EnableReadTheWeb", [](Context& c, bool v, auto&) { c.m.EnableReadTheWeb(v); }},
       {"StatusEditUnderlyingText",
-       [](Context&, bool, auto&) { Actions().SetStatusText("Edit Underlying Text mode"); }},
-      {"VLEnableHighlightMenu", [](Context&, bool v, auto&) { Actions().VLEnableHighlightMenu(v); }},
+       [](Context& c, bool, auto&) { c.m.Actions().SetStatusText("Edit Underlying Text mode"); }},
+      {"VLEnableHighlightMenu", [](Context& c, bool v, auto&) { c.m.Actions().VLEnableHighlightMenu(v); }},
   };
   return procs;
 }
@@ -465,31 +466,30 @@ const std::vector<Compiled>& CompiledSet(const CommandSet& set) {
   return *slot;
 }
 
-void Apply(const Compiled& c, bool value) {
-  using namespace StateModule;
+void Apply(Modes& m, const Compiled& c, bool value) {
   for (const Target& t : c.targets) {
     switch (c.verb) {
       case Verb::kEnable:
         if (t.kind == Kind::kCommand) {
-          EnableTool(t.id, value);
+          m.EnableTool(t.id, value);
         } else if (t.kind == Kind::kButton) {
-          EnableToolbarButton(t.number, value);
-        } else if (FrameControls* fc = Controls()) {
+          m.EnableToolbarButton(t.number, value);
+        } else if (FrameControls* fc = m.Controls()) {
           fc->SetEnabled(t.id, value);
         }
         break;
       case Verb::kShow:
         if (t.kind == Kind::kCommand) {
-          ShowTool(t.id, value);
+          m.ShowTool(t.id, value);
         } else if (t.kind == Kind::kButton) {
-          ShowToolbarButton(t.number, value);
+          m.ShowToolbarButton(t.number, value);
         }
         break;
       case Verb::kCheck:
         if (t.kind == Kind::kCommand) {
-          CheckTool(t.id, value);
+          m.CheckTool(t.id, value);
         } else if (t.kind == Kind::kButton) {
-          CheckToolbarButton(t.number, value);
+          m.CheckToolbarButton(t.number, value);
         }
         break;
       default:
@@ -521,13 +521,18 @@ const CommandSet* FindSet(std::string_view name) {
   return nullptr;
 }
 
-void Run(std::string_view name, int16_t doc, bool arg) {
-  if (const CommandSet* set = FindSet(name)) Run(*set, doc, arg);
+}  // namespace app::sets
+
+namespace app {
+
+void Modes::RunSet(std::string_view name, int16_t doc, bool arg) {
+  if (const sets::CommandSet* set = sets::FindSet(name)) RunSet(*set, doc, arg);
 }
 
-void Run(const CommandSet& set, int16_t doc, bool arg) {
+void Modes::RunSet(const sets::CommandSet& set, int16_t doc, bool arg) {
+  using namespace sets;
   const std::vector<Compiled>& steps = CompiledSet(set);
-  Context ctx;
+  Context ctx{*this};
   ctx.doc = doc;
   ctx.arg = arg;
   size_t i = 0;
@@ -558,7 +563,7 @@ void Run(const CommandSet& set, int16_t doc, bool arg) {
           }
           break;
         default:
-          Apply(c, Eval(c.cond, ctx));
+          Apply(*this, c, Eval(c.cond, ctx));
           break;
       }
     } catch (...) {
@@ -572,4 +577,4 @@ void Run(const CommandSet& set, int16_t doc, bool arg) {
   }
 }
 
-}  // namespace app::sets
+}  // namespace app

@@ -17,6 +17,9 @@
 namespace mainframe {
 class FrameSide;
 }
+namespace app {
+class Modes;
+}
 namespace vocalonModule {
 class FrameVoices;
 }
@@ -29,7 +32,7 @@ class ProgramDocProps final : public mainframe::FrameDocProps, public DocProps::
  public:
   // Every argument outlives this object.
   ProgramDocProps(mainframe::FrameSide& side, vocalonModule::FrameVoices& voices,
-                  ProgramToolbars& toolbars);
+                  ProgramToolbars& toolbars, app::Modes& modes);
 
   // mainframe::FrameDocProps
   void ShowFileProps() override;
@@ -58,6 +61,7 @@ class ProgramDocProps final : public mainframe::FrameDocProps, public DocProps::
   mainframe::FrameSide& side_;
   vocalonModule::FrameVoices& voices_;
   ProgramToolbars& toolbars_;
+  app::Modes& modes_;
   DocProps::DocPropsDialogs dialogs_;
 };
 

@@ -22,6 +22,7 @@
 #include "app/frameface/frameface.h"
 #include "app/frameface/messagebox.h"
 #include "app/modes/commandsets.h"
+#include "app/modes/statemodule.h"
 #include "app/ocrglue/ocrglue.h"
 #include "app/pageview/anchorpictures.h"
 #include "app/pageview/imaging.h"
@@ -128,8 +129,8 @@ class VoiceNoteWindowOf final : public SoundModule::VoiceNoteWindow {
 // the settings.
 class ProgramVoiceNotes::Ports final : public SoundModule::VoiceNotePorts {
  public:
-  Ports(app::FrameFace& frame, Reading::ProgramReading& reading, ProgramNotes& notes)
-      : frame_(frame), reading_(reading), notes_(notes) {}
+  Ports(app::FrameFace& frame, Reading::ProgramReading& reading, ProgramNotes& notes, app::Modes& modes)
+      : frame_(frame), reading_(reading), notes_(notes), modes_(modes) {}
   std::unique_ptr<SoundModule::VoiceNoteWindow> Window(int16_t doc) override {
     frmChildDoc* w = doc > 0 ? docwindow::Window(doc) : nullptr;
     return w ? std::make_unique<VoiceNoteWindowOf>(doc, *w) : nullptr;
@@ -140,7 +141,7 @@ class ProgramVoiceNotes::Ports final : public SoundModule::VoiceNotePorts {
   }
   void SetStatusText(const std::string& text) override { frame_.SetStatusText(text); }
   void PlaceAtNextClick(int16_t doc) override { notes_.CreateStickyOrTextOrVoiceNote(doc, 4); }
-  void UpdateNoteTools(int16_t doc) override { StateModule::UpdateNoteTools(doc); }
+  void UpdateNoteTools(int16_t doc) override { modes_.UpdateNoteTools(doc); }
   void ContinueReading() override { reading_.Engine().ContinueAfterSound(); }
   void RemoveFile(const std::string& path) override { fileModule::SafeKill(path); }
   bool DeleteWarningDisabled() override { return app::Settings.DeleteNoteWarningDisabled; }
@@ -165,6 +166,7 @@ class ProgramVoiceNotes::Ports final : public SoundModule::VoiceNotePorts {
   app::FrameFace& frame_;
   Reading::ProgramReading& reading_;
   ProgramNotes& notes_;
+  app::Modes& modes_;
 };
 
 namespace {
@@ -189,16 +191,17 @@ class CommandPorts final : public SoundModule::VoiceNoteCommandPorts {
 }  // namespace
 
 struct ProgramVoiceNotes::Impl {
-  Impl(app::FrameFace& frame, Reading::ProgramReading& reading, ProgramNotes& notes)
-      : ports(frame, reading, notes), recorder(frame), voice(ports, recorder) {}
+  Impl(app::FrameFace& frame, Reading::ProgramReading& reading, ProgramNotes& notes, app::Modes& modes)
+      : ports(frame, reading, notes, modes), recorder(frame), voice(ports, recorder) {}
   Ports ports;
   VoiceRecorderPorts recorder;
   SoundModule::VoiceNotes voice;
   std::unique_ptr<CommandPorts> commandPorts;
 };
 
-ProgramVoiceNotes::ProgramVoiceNotes(app::FrameFace& frame, Reading::ProgramReading& reading, ProgramNotes& notes)
-    : d_(std::make_unique<Impl>(frame, reading, notes)) {}
+ProgramVoiceNotes::ProgramVoiceNotes(app::FrameFace& frame, Reading::ProgramReading& reading, ProgramNotes& notes,
+                                     app::Modes& modes)
+    : d_(std::make_unique<Impl>(frame, reading, notes, modes)) {}
 ProgramVoiceNotes::~ProgramVoiceNotes() = default;
 
 void ProgramVoiceNotes::AddVoiceNote(int16_t doc) { d_->voice.AddVoiceNote(doc); }

@@ -19,6 +19,7 @@
 namespace app {
 class CommandRegistry;
 class FrameFace;
+class Modes;
 }  // namespace app
 namespace docwindow {
 class FrameDocuments;
@@ -39,7 +40,8 @@ class ProgramVoiceNotes final : public SoundModule::FrameVoiceNotes {
  public:
   // notes: the placing of notes on a page image, which a voice note
   // shares (used once the program is made).
-  ProgramVoiceNotes(app::FrameFace& frame, Reading::ProgramReading& reading, ProgramNotes& notes);
+  ProgramVoiceNotes(app::FrameFace& frame, Reading::ProgramReading& reading, ProgramNotes& notes,
+                    app::Modes& modes);
   ~ProgramVoiceNotes() override;
 
   // Fill-in-the-blanks: an empty voice note beside a blank's corner (page

@@ -18,6 +18,7 @@
 namespace app {
 class CommandBarSeam;
 class FrameFace;
+class Modes;
 }  // namespace app
 namespace docwindow {
 class DocumentWindows;
@@ -50,7 +51,7 @@ class ProgramWordRef {
   // spelling shows the word spelling dialog.
   ProgramWordRef(docwindow::DocumentWindows& windows, const docwindow::Neighbours& windowNeighbours,
                  app::FrameFace& frame, Reading::FrameReading& reading, vocalonModule::FrameVoices& voices,
-                 ProgramMagnifier& magnifier, Spelling::FrameSpelling& spelling);
+                 ProgramMagnifier& magnifier, Spelling::FrameSpelling& spelling, app::Modes& modes);
   ~ProgramWordRef();
   ProgramWordRef(const ProgramWordRef&) = delete;
   ProgramWordRef& operator=(const ProgramWordRef&) = delete;

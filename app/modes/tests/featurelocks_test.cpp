@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/core/registrysettings.h"
-#include "app/modes/statefacts.h"
+#include "app/modes/statemodule.h"
 #include "app/modes/tests/nullmodes.h"
 #include "platform/core/errors.h"
 #include "platform/registry/registry.h"

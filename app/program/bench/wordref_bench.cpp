@@ -20,6 +20,8 @@
 #include "app/frame/tests/dispatchfakes.h"
 #include "app/frameface/frameface.h"
 #include "app/modes/commandstate.h"
+#include "app/modes/statemodule.h"
+#include "app/modes/tests/nullmodes.h"
 #include "app/program/magnifierwiring.h"
 #include "app/program/wordrefwiring.h"
 #include "app/wordref/wordrefface.h"
@@ -71,7 +73,11 @@ void BM_DefinitionInADictionaryWindow(benchmark::State& state) {
   NoFrame frame;
   mainframe::testing::FakeSpelling spelling{log};
   program::ProgramMagnifier magnifier;
-  program::ProgramWordRef wordRef(windows, neighbours, frame, reading, voices, magnifier, spelling);
+  modes_test::NullStateFacts modeFacts;
+  modes_test::NullStateActions modeActions;
+  modes_test::NullModeHost modeHost;
+  app::Modes modes{{modeFacts, modeActions, modeHost}};
+  program::ProgramWordRef wordRef(windows, neighbours, frame, reading, voices, magnifier, spelling, modes);
   windows.OpenDocument(root + "/user/doc.txt");
   const int16_t source = app::Docs().ActiveDocTag();
   auto lookUp = [&] {
