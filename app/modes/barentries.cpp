@@ -10,7 +10,8 @@
 
 namespace app {
 
-void Modes::AddListEntry(const std::string& id, const std::string& caption, const std::string& band) {
+void Modes::AddListEntry(const std::string& id, const std::string& caption,
+                         const std::string& band) {
   zt::commandbar::Tavrix* bar = app::ActiveTB();
   if (!bar) return;
   auto tool = bar->Tools().Find(id) ? bar->Tools(id) : bar->Tools().Add(id);

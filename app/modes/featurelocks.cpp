@@ -117,7 +117,8 @@ std::vector<std::string>& DocumentLocks() {
   return strings;
 }
 
-void Unpack(ModeHost& host, std::string_view text, bool persist, bool keepLocks, bool fromDocument) {
+void Unpack(ModeHost& host, std::string_view text, bool persist, bool keepLocks,
+            bool fromDocument) {
   FeatureLockFlags& locks = FeatureLocks;
   int bits = 0;
   const std::vector<std::string_view> fields = SplitFields(text);
@@ -308,7 +309,8 @@ void LoadLockSettingsFromMachine() {
     }
   }
   // The locks of documents opened in this run stay in force.
-  for (const std::string& s : app::DocumentLocks()) app::Unpack(app::TheModeHost(), s, false, true, true);
+  for (const std::string& s : app::DocumentLocks())
+    app::Unpack(app::TheModeHost(), s, false, true, true);
 }
 
 bool StoreLockPassword(std::string_view password) {

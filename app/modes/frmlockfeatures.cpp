@@ -39,8 +39,8 @@ constexpr Category kCategories[7] = {
 // What a save refreshes: open is a document open, image an image document.
 using Refresh = void (*)(app::Modes& modes, bool flag, bool open, bool image);
 
-void EnableAll(app::Modes& modes, std::initializer_list<const char*> ids, std::initializer_list<int16_t> buttons,
-               bool on) {
+void EnableAll(app::Modes& modes, std::initializer_list<const char*> ids,
+               std::initializer_list<int16_t> buttons, bool on) {
   for (const char* id : ids) modes.EnableTool(id, on);
   for (int16_t b : buttons) modes.EnableToolbarButton(b, on);
 }
@@ -59,14 +59,18 @@ struct ComboRow {
 
 const ComboRow kRows[frmLockFeatures::kCombos] = {
     {1, 1, "comboReadingEnabled", "Reading:", &FeatureLockFlags::ReadingEnabled, "Enable reading",
-     "reading enabled", "reading disabled", [](app::Modes& m, bool, bool, bool) { m.RefreshState(); }},
+     "reading enabled", "reading disabled",
+     [](app::Modes& m, bool, bool, bool) { m.RefreshState(); }},
     {1, 2, "comboEditPronEnabled", "Pronunciation Editing:", &FeatureLockFlags::EditPronEnabled,
      "Enable editing of pronunciations", "editing of pronunciations enabled",
-     "editing of pronunciations disabled", [](app::Modes& m, bool, bool, bool) { m.RefreshState(); }},
-    {2, 1, "comboWordPredictionEnabled", "Word Prediction:",
-     &FeatureLockFlags::WordPredictionEnabled, "Enable word prediction",
+     "editing of pronunciations disabled",
+     [](app::Modes& m, bool, bool, bool) { m.RefreshState(); }},
+    {2, 1, "comboWordPredictionEnabled",
+     "Word Prediction:", &FeatureLockFlags::WordPredictionEnabled, "Enable word prediction",
      "Word prediction feature enabled", "Word prediction feature disabled",
-     [](app::Modes& m, bool f, bool open, bool) { EnableAll(m, {"mnuWordPrediction"}, {30}, f && open); }},
+     [](app::Modes& m, bool f, bool open, bool) {
+       EnableAll(m, {"mnuWordPrediction"}, {30}, f && open);
+     }},
     {2, 2, "comboEditVocabEnabled", "Vocabulary List Editing:",
      &FeatureLockFlags::VocabularyListsEnabled, "Enable editing of Vocabulary Lists",
      "editing of vocabulary lists enabled", "editing of vocabulary lists disabled",
@@ -91,7 +95,8 @@ const ComboRow kRows[frmLockFeatures::kCombos] = {
      &FeatureLockFlags::UnderlyingTextEditingEnabled, "enable underlying text editing",
      "Underlying text editing enabled", "Underlying text editing disabled",
      [](app::Modes& m, bool f, bool, bool image) {
-       EnableAll(m, {"mnuEditUnderlyingText", "mnuEditUnderlyingTextPopup", "mnuEditReplaceWord",
+       EnableAll(m,
+                 {"mnuEditUnderlyingText", "mnuEditUnderlyingTextPopup", "mnuEditReplaceWord",
                   "mnuRMBEditReplaceWord"},
                  {36}, f && image);
      }},
@@ -125,14 +130,14 @@ const ComboRow kRows[frmLockFeatures::kCombos] = {
      &FeatureLockFlags::CustomizableToolbarsEnabled, "Enable customizable toolbars",
      "Customizable toolbars enabled", "Customizable toolbars disabled",
      [](app::Modes& m, bool f, bool, bool) {
-       EnableAll(m, {"mnuCustomizeToolbars", "mnuToolbarPopupCustomize", "mnuButtonSet",
+       EnableAll(m,
+                 {"mnuCustomizeToolbars", "mnuToolbarPopupCustomize", "mnuButtonSet",
                   "mnuToolbarPopupApplySet", "mnuToolbarPopupTB0", "mnuToolbarPopupTB1",
                   "mnuToolbarPopupTB2", "mnuToolbarPopupTB3", "mnuCustomizeRMB"},
                  {}, f);
      }},
     {7, 2, "comboUsageLogAccess", "Usage Log Access:", &FeatureLockFlags::UsageLogAccess,
-     "Allow access to usage log", "Allow access to usage log.",
-     "Don't allow access to usage log.",
+     "Allow access to usage log", "Allow access to usage log.", "Don't allow access to usage log.",
      [](app::Modes& m, bool f, bool, bool) { EnableAll(m, {"mnuUsageLogOptions"}, {}, f); }},
     {7, 3, "comboEncryption", "File Encryption:", &FeatureLockFlags::FileEncryption,
      "Enable file encryption", "Allow file encryption.", "Don't allow file encryption.",

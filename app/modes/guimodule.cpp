@@ -203,7 +203,9 @@ void Modes::EnableLanguageCombos(bool enable) {
 
 // --- Scanning, pages, views -------------------------------------------------
 
-void Modes::SetScanButtons(bool scanning) { RunSet("SetScanButtons", Facts().CurrentDocTag(), scanning); }
+void Modes::SetScanButtons(bool scanning) {
+  RunSet("SetScanButtons", Facts().CurrentDocTag(), scanning);
+}
 void Modes::EnableScanCancel(bool enable) { RunSet("EnableScanCancel", 0, enable); }
 void Modes::EnablePageControls(bool enable) { RunSet("EnablePageControls", 0, enable); }
 void Modes::EnablePageNavigation(bool enable) { RunSet("EnablePageNavigation", 0, enable); }
@@ -263,9 +265,8 @@ void Modes::SetCutCopyEnabled(int16_t doc) {
     StateFacts& f = Facts();
     if (f.IsDisplayingPicture(doc)) {
       EnableCutMenus(false);
-      EnableCopyMenus(copyAllowed && (f.RubberBandState() == 3
-                                                     ? true
-                                                     : f.SelectedWordCount(doc) > 0));
+      EnableCopyMenus(copyAllowed &&
+                      (f.RubberBandState() == 3 ? true : f.SelectedWordCount(doc) > 0));
     } else {
       const bool sel = f.TextSelLength(doc) > 0;
       EnableCutMenus(f.IsEditable(doc) && sel && copyAllowed);
@@ -288,7 +289,6 @@ void Modes::UpdateSelectionTools(int16_t doc) {
 }
 
 void Modes::SetImageFillUI() { RunSet("SetImageFillUI", Facts().ActiveDocTag()); }
-
 
 void Modes::EnableCutMenus(bool enable) { RunSet("EnableCutMenus", 0, enable); }
 void Modes::EnableCopyMenus(bool enable) { RunSet("EnableCopyMenus", 0, enable); }

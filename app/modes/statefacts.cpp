@@ -140,8 +140,10 @@ ModeHost& TheModeHost() { return LiveModes().TheModeHost(); }
 }  // namespace app
 
 namespace StateModule {
-ScopedStateUpdatesSuspended::ScopedStateUpdatesSuspended() : ScopedStateUpdatesSuspended(app::LiveModes()) {}
-ScopedStateUpdatesResumed::ScopedStateUpdatesResumed() : ScopedStateUpdatesResumed(app::LiveModes()) {}
+ScopedStateUpdatesSuspended::ScopedStateUpdatesSuspended()
+    : ScopedStateUpdatesSuspended(app::LiveModes()) {}
+ScopedStateUpdatesResumed::ScopedStateUpdatesResumed()
+    : ScopedStateUpdatesResumed(app::LiveModes()) {}
 }  // namespace StateModule
 
 namespace StateModule {
@@ -160,7 +162,9 @@ bool IsReadingState() { return app::LiveModes().IsReadingState(); }
 bool IsNoTextState() { return app::LiveModes().IsNoTextState(); }
 bool IsZoneEditorState() { return app::LiveModes().IsZoneEditorState(); }
 bool IsHFEditorState() { return app::LiveModes().IsHFEditorState(); }
-void SetDocumentState(int16_t doc, int16_t kind, bool force) { app::LiveModes().SetDocumentState(doc, kind, force); }
+void SetDocumentState(int16_t doc, int16_t kind, bool force) {
+  app::LiveModes().SetDocumentState(doc, kind, force);
+}
 void SetReadingState(bool on) { app::LiveModes().SetReadingState(on); }
 void SetScanningState(bool on) { app::LiveModes().SetScanningState(on); }
 void SetZoneEditorState(bool on) { app::LiveModes().SetZoneEditorState(on); }
@@ -169,12 +173,16 @@ void SetNoTextState() { app::LiveModes().SetNoTextState(); }
 void ClearNoTextState() { app::LiveModes().ClearNoTextState(); }
 void RefreshState() { app::LiveModes().RefreshState(); }
 void ResetState() { app::LiveModes().ResetState(); }
-void SetStateForDocument(int16_t doc, bool force) { app::LiveModes().SetStateForDocument(doc, force); }
+void SetStateForDocument(int16_t doc, bool force) {
+  app::LiveModes().SetStateForDocument(doc, force);
+}
 void EnableEditingCommand(int16_t doc) { app::LiveModes().EnableEditingCommand(doc); }
 void EnableReadTheWeb(bool enable) { app::LiveModes().EnableReadTheWeb(enable); }
 void EnableScanTimer() { app::LiveModes().EnableScanTimer(); }
 void ScanEndTimerFired() { app::LiveModes().ScanEndTimerFired(); }
-void ChangeGUIEditUnderlyingTextMode(bool on) { app::LiveModes().ChangeGUIEditUnderlyingTextMode(on); }
+void ChangeGUIEditUnderlyingTextMode(bool on) {
+  app::LiveModes().ChangeGUIEditUnderlyingTextMode(on);
+}
 void SetEditUnderlyingTextState(bool on) { app::LiveModes().SetEditUnderlyingTextState(on); }
 void EnableTool(const std::string& id, bool enabled) { app::LiveModes().EnableTool(id, enabled); }
 void ShowTool(const std::string& id, bool visible) { app::LiveModes().ShowTool(id, visible); }
@@ -182,12 +190,20 @@ void CheckTool(const std::string& id, bool checked) { app::LiveModes().CheckTool
 void EnableTool(app::CommandId id, bool enabled) { app::LiveModes().EnableTool(id, enabled); }
 void ShowTool(app::CommandId id, bool visible) { app::LiveModes().ShowTool(id, visible); }
 void CheckTool(app::CommandId id, bool checked) { app::LiveModes().CheckTool(id, checked); }
-void EnableToolbarButton(int16_t number, bool enabled) { app::LiveModes().EnableToolbarButton(number, enabled); }
-void ShowToolbarButton(int16_t number, bool visible) { app::LiveModes().ShowToolbarButton(number, visible); }
-void CheckToolbarButton(int16_t number, bool pressed) { app::LiveModes().CheckToolbarButton(number, pressed); }
+void EnableToolbarButton(int16_t number, bool enabled) {
+  app::LiveModes().EnableToolbarButton(number, enabled);
+}
+void ShowToolbarButton(int16_t number, bool visible) {
+  app::LiveModes().ShowToolbarButton(number, visible);
+}
+void CheckToolbarButton(int16_t number, bool pressed) {
+  app::LiveModes().CheckToolbarButton(number, pressed);
+}
 bool CanScan() { return app::LiveModes().CanScan(); }
 bool ScannerSetupAllowed() { return app::LiveModes().ScannerSetupAllowed(); }
-bool ImageOperationInProgress(int16_t doc) { return app::LiveModes().ImageOperationInProgress(doc); }
+bool ImageOperationInProgress(int16_t doc) {
+  return app::LiveModes().ImageOperationInProgress(doc);
+}
 }  // namespace StateModule
 
 namespace StateModule {
@@ -223,8 +239,12 @@ void EnableThumbnailView(bool enable) { app::LiveModes().EnableThumbnailView(ena
 void EnableToolbarPopups() { app::LiveModes().EnableToolbarPopups(); }
 void InitSendTo(bool mailAvailable) { app::LiveModes().InitSendTo(mailAvailable); }
 void UpdateNoteTools(int16_t doc) { app::LiveModes().UpdateNoteTools(doc); }
-void RestorePendingSelection(int16_t doc, bool force) { app::LiveModes().RestorePendingSelection(doc, force); }
-void SetDocumentStateAndNotes(int16_t doc, int16_t kind, bool notesState) { app::LiveModes().SetDocumentStateAndNotes(doc, kind, notesState); }
+void RestorePendingSelection(int16_t doc, bool force) {
+  app::LiveModes().RestorePendingSelection(doc, force);
+}
+void SetDocumentStateAndNotes(int16_t doc, int16_t kind, bool notesState) {
+  app::LiveModes().SetDocumentStateAndNotes(doc, kind, notesState);
+}
 void EnableHighlighterButtons(bool enable) { app::LiveModes().EnableHighlighterButtons(enable); }
 void SetCutCopyEnabled(int16_t doc) { app::LiveModes().SetCutCopyEnabled(doc); }
 void UpdateSelectionTools(int16_t doc) { app::LiveModes().UpdateSelectionTools(doc); }
@@ -245,11 +265,17 @@ void UpdateEditCommands(int16_t doc) { app::LiveModes().UpdateEditCommands(doc);
 }  // namespace GUIModule
 
 namespace StateModule {
-void AddListEntry(const std::string& id, const std::string& caption, const std::string& band) { app::LiveModes().AddListEntry(id, caption, band); }
+void AddListEntry(const std::string& id, const std::string& caption, const std::string& band) {
+  app::LiveModes().AddListEntry(id, caption, band);
+}
 void ShowBarTool(const std::string& id, bool visible) { app::LiveModes().ShowBarTool(id, visible); }
-void EnableBarTool(const std::string& id, bool enabled) { app::LiveModes().EnableBarTool(id, enabled); }
+void EnableBarTool(const std::string& id, bool enabled) {
+  app::LiveModes().EnableBarTool(id, enabled);
+}
 }  // namespace StateModule
 
 namespace StateModule {
-void UnpackLockFeatures(std::string_view text, bool persist, bool keepLocks) { app::LiveModes().UnpackLockFeatures(text, persist, keepLocks); }
+void UnpackLockFeatures(std::string_view text, bool persist, bool keepLocks) {
+  app::LiveModes().UnpackLockFeatures(text, persist, keepLocks);
+}
 }  // namespace StateModule

@@ -16,16 +16,15 @@
 namespace app {
 namespace {
 
+using StateModule::kEditable;
 using StateModule::kEditUnderlyingText;
+using StateModule::kHFEditor;
 using StateModule::kImageDocument;
 using StateModule::kNoText;
-using StateModule::kTextDocument;
-using StateModule::kEditable;
-using StateModule::kHFEditor;
 using StateModule::kReading;
 using StateModule::kScanning;
+using StateModule::kTextDocument;
 using StateModule::kZoneEditor;
-
 
 zt::commandbar::Tool& Lookup(const std::string& id) {
   zt::commandbar::Tavrix* bar = app::ActiveTB();
@@ -164,7 +163,8 @@ const Gates& CommandGates() {
 }
 
 template <typename F>
-void ForEachButton(app::FrameToolbars* bars, int16_t number, bool fontStyle, size_t toolbars, F&& f) {
+void ForEachButton(app::FrameToolbars* bars, int16_t number, bool fontStyle, size_t toolbars,
+                   F&& f) {
   const std::string_view key = StateModule::ToolbarButtonKey(number, fontStyle);
   if (key.empty() || !bars) return;
   for (size_t i = 0; i < toolbars; ++i) {
@@ -267,7 +267,6 @@ ScopedStateUpdatesResumed::ScopedStateUpdatesResumed(app::Modes& modes) : modes_
 ScopedStateUpdatesResumed::~ScopedStateUpdatesResumed() { --modes_.resumeHolds_; }
 
 }  // namespace StateModule
-
 
 namespace app {
 
@@ -523,7 +522,6 @@ bool Modes::CommandAllowed(const std::string& id) {
   return true;
 }
 
-
 // The report's text is built only when there is a failure: these run
 // thousands of times while the command sets are applied.
 void Modes::EnableTool(const std::string& id, bool enabled) {
@@ -556,25 +554,35 @@ void Modes::CheckTool(const std::string& id, bool checked) {
   }
 }
 
-void Modes::EnableTool(CommandId id, bool enabled) { EnableTool(std::string(CommandName(id)), enabled); }
-void Modes::ShowTool(CommandId id, bool visible) { ShowTool(std::string(CommandName(id)), visible); }
-void Modes::CheckTool(CommandId id, bool checked) { CheckTool(std::string(CommandName(id)), checked); }
+void Modes::EnableTool(CommandId id, bool enabled) {
+  EnableTool(std::string(CommandName(id)), enabled);
+}
+void Modes::ShowTool(CommandId id, bool visible) {
+  ShowTool(std::string(CommandName(id)), visible);
+}
+void Modes::CheckTool(CommandId id, bool checked) {
+  CheckTool(std::string(CommandName(id)), checked);
+}
 
 void Modes::EnableToolbarButton(int16_t number, bool enabled) {
   if (StateUpdatesSuspended()) return;
   if (number == 33 && !FeatureLocks.OnlineEnabled) enabled = false;
-  if (enabled && (flags_ & kNoText) && NoTextRefusedButton(number) && !ReadsOnceRecognised({}, number)) {
+  if (enabled && (flags_ & kNoText) && NoTextRefusedButton(number) &&
+      !ReadsOnceRecognised({}, number)) {
     enabled = false;
   }
-  ForEachButton(Toolbars(), number, true, 10, [enabled](FrameButton& b) { StateModule::EnableButtonObject(b, enabled); });
+  ForEachButton(Toolbars(), number, true, 10,
+                [enabled](FrameButton& b) { StateModule::EnableButtonObject(b, enabled); });
 }
 
 void Modes::ShowToolbarButton(int16_t number, bool visible) {
-  ForEachButton(Toolbars(), number, false, 8, [visible](FrameButton& b) { StateModule::ShowButtonObject(b, visible); });
+  ForEachButton(Toolbars(), number, false, 8,
+                [visible](FrameButton& b) { StateModule::ShowButtonObject(b, visible); });
 }
 
 void Modes::CheckToolbarButton(int16_t number, bool pressed) {
-  ForEachButton(Toolbars(), number, true, 10, [pressed](FrameButton& b) { StateModule::CheckButtonObject(b, pressed); });
+  ForEachButton(Toolbars(), number, true, 10,
+                [pressed](FrameButton& b) { StateModule::CheckButtonObject(b, pressed); });
 }
 
 // --- Tests of the sets -----------------------------------------------------
