@@ -149,7 +149,7 @@ class LockFeaturesTest : public ModesTest {
 
 TEST_F(LockFeaturesTest, ApplyChangesTheSettingsAndTheCommandsAtOnce) {
   facts.doc = 1;
-  StateModule::SetStateForDocument(1, false);
+  modes.SetStateForDocument(1, false);
   ASSERT_TRUE(On("mnuGetDefinition"));
   Run({[&](Form& f) {
     auto& w = static_cast<frmLockFeatures&>(f);
