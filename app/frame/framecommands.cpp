@@ -135,9 +135,9 @@ void FillEditCommands(frmMDI& frame, CommandDispatcher& d) {
       if (answer != zt::mb::kAnswerYes) return;
     }
     docs.SetDocEditingEnabled(t, !enabled);
-    StateModule::CheckTool("mnuEnableEditing", !enabled);
+    n.modes.CheckTool("mnuEnableEditing", !enabled);
     Speak(enabled ? "Disabling editing" : "Enabling editing");
-    StateModule::EnableTool("mnuPageBreak", docs.IsTextDocument(t) && !enabled);
+    n.modes.EnableTool("mnuPageBreak", docs.IsTextDocument(t) && !enabled);
     docs.UpdateEditCommands(t);
   });
 }
@@ -259,8 +259,8 @@ void FillToolbarCommands(frmMDI& frame, CommandDispatcher& d) {
            frame.ApplyToolbarLayout();
          });
   }
-  Fill(d, Cmd::mnuMainMenu, [](const CommandCall&) {
-    ToggleMainMenu();
+  Fill(d, Cmd::mnuMainMenu, [&frame](const CommandCall&) {
+    ToggleMainMenu(frame.Neighbours().modes);
     Speak(Bars.mainMenuVisible ? "Showing Main Menu" : "Hiding Main Menu");
   });
 }
@@ -276,22 +276,22 @@ std::string ToolbarName(frmMDI& frame, int16_t bar) {
   return PrefFileModule::GetFromPrefFile(kSections[bar], "ToolbarName", kDefaults[bar]);
 }
 
-void SetMainMenu(bool visible) {
-  zt::Guard("frmMDI::SetMainMenu()", [visible] {
+void SetMainMenu(app::Modes& modes, bool visible) {
+  zt::Guard("frmMDI::SetMainMenu()", [&modes, visible] {
     Bars.mainMenuVisible = visible;
-    StateModule::CheckTool("mnuMainMenu", visible);
+    modes.CheckTool("mnuMainMenu", visible);
     if (auto* bar = app::ActiveTB()) bar->SetMenuBar(visible ? "Main Menu" : "Null Menu");
     PrefFileModule::SaveToPrefFile(varModule::SettingsKey("View"), "MainMenuVisible",
                                    visible ? "True" : "False");
   });
 }
 
-void ToggleMainMenu() {
+void ToggleMainMenu(app::Modes& modes) {
   const bool noBar = !Bars.buttonBarOneVisible && !Bars.buttonBarTwoVisible &&
                      !Bars.comboBarOneVisible && !Bars.comboBarTwoVisible;
   // The main menu is the way back to the bars: it stays while no bar shows.
   if (noBar && Bars.mainMenuVisible) return;
-  SetMainMenu(!Bars.mainMenuVisible);
+  SetMainMenu(modes, !Bars.mainMenuVisible);
 }
 
 void ShowToolbarPopup(int16_t button) {

@@ -14,6 +14,7 @@
 
 namespace app {
 class CommandRegistry;
+class Modes;
 class HostEvents;
 class HostPorts;
 }  // namespace app
@@ -263,6 +264,8 @@ struct FrameNeighbours {
   pageview::FramePageView& view;
   Reading::FrameReading& reading;
   vocalonModule::FrameVoices& voices;
+  // The mode state: the commands' and the frame buttons' states.
+  app::Modes& modes;
   FrameNotes* notes = nullptr;
   // What the hidden host forms' handlers forward to, and what they ask
   // first; null: nothing.

@@ -42,35 +42,33 @@ constexpr const char* kScanningCommands[] = {"mnuScanCancelScanning", "mnuScanNe
 
 }  // namespace
 
-void SetUpScanner(bool colour) {
-  using namespace StateModule;
-  for (int16_t b : {5, 1001, 1002, 1003}) EnableToolbarButton(b, true);
-  ShowToolbarButton(5, !colour);
-  ShowToolbarButton(1002, colour);
-  ShowToolbarButton(1001, false);
-  ShowToolbarButton(1003, false);
-  for (const char* id : kScannerCommands) EnableTool(id, true);
-  for (const char* id : kScanningCommands) EnableTool(id, false);
-  ShowTool("mnuScanNew", !colour);
-  ShowTool("mnuScanNewColor", colour);
-  ShowTool("mnuScanCancelScanning", false);
-  ShowTool("mnuScanCancelScanningColor", false);
+void SetUpScanner(app::Modes& modes, bool colour) {
+  for (int16_t b : {5, 1001, 1002, 1003}) modes.EnableToolbarButton(b, true);
+  modes.ShowToolbarButton(5, !colour);
+  modes.ShowToolbarButton(1002, colour);
+  modes.ShowToolbarButton(1001, false);
+  modes.ShowToolbarButton(1003, false);
+  for (const char* id : kScannerCommands) modes.EnableTool(id, true);
+  for (const char* id : kScanningCommands) modes.EnableTool(id, false);
+  modes.ShowTool("mnuScanNew", !colour);
+  modes.ShowTool("mnuScanNewColor", colour);
+  modes.ShowTool("mnuScanCancelScanning", false);
+  modes.ShowTool("mnuScanCancelScanningColor", false);
 }
 
-void SetUpNoScanner() {
-  using namespace StateModule;
-  for (int16_t b : {5, 1001, 1002, 1003}) EnableToolbarButton(b, false);
-  for (int16_t b : {1001, 1002, 1003}) ShowToolbarButton(b, false);
-  for (const char* id : kScannerCommands) EnableTool(id, false);
-  for (const char* id : kScanningCommands) EnableTool(id, false);
+void SetUpNoScanner(app::Modes& modes) {
+  for (int16_t b : {5, 1001, 1002, 1003}) modes.EnableToolbarButton(b, false);
+  for (int16_t b : {1001, 1002, 1003}) modes.ShowToolbarButton(b, false);
+  for (const char* id : kScannerCommands) modes.EnableTool(id, false);
+  for (const char* id : kScanningCommands) modes.EnableTool(id, false);
   for (const char* id : {"mnuScanCancelScanning", "mnuScanNewColor", "mnuScanCancelScanningColor"})
-    ShowTool(id, false);
+    modes.ShowTool(id, false);
 }
 
-void SetColorOrBWScanning(bool batchMode) {
-  zt::Guard("frmMDI::SetColorScanning", [] { StateModule::SetScanButtons(false); });
-  zt::Guard("frmMDI::SetColorScanning", [batchMode] {
-    if (!batchMode) StateModule::EnableTool("mnuUseADF", StateModule::CanScan());
+void SetColorOrBWScanning(app::Modes& modes, bool batchMode) {
+  zt::Guard("frmMDI::SetColorScanning", [&modes] { modes.SetScanButtons(false); });
+  zt::Guard("frmMDI::SetColorScanning", [&modes, batchMode] {
+    if (!batchMode) modes.EnableTool("mnuUseADF", modes.CanScan());
   });
 }
 
@@ -88,14 +86,14 @@ void FillScanCommands(frmMDI& frame) {
     n.scanning->CancelScanCommand();
   });
   Fill(d, Cmd::mnuScanReplacePage, [&n](const CommandCall&) {
-    if (!n.scanning || StateModule::IsScanningState()) return;
+    if (!n.scanning || n.modes.IsScanningState()) return;
     const int16_t t = n.documents.ActiveDocTag();
     if (t <= 0 || n.scanning->PreserveInfoRescan(t)) return;
     Speak("Rescanning page");
     n.scanning->ScanCommand(-1, static_cast<int16_t>(n.documents.CurrentPageNumber(t)));
   });
   Fill(d, Cmd::mnuScanInsertScan, [&n](const CommandCall&) {
-    if (!n.scanning || StateModule::IsScanningState()) return;
+    if (!n.scanning || n.modes.IsScanningState()) return;
     const int16_t t = n.documents.ActiveDocTag();
     if (t <= 0) return;
     Speak("Inserting scan");
@@ -106,7 +104,7 @@ void FillScanCommands(frmMDI& frame) {
     n.scanning->ScanCommand(static_cast<int16_t>(n.documents.CurrentPageNumber(t)), -1);
   });
   d.Fill(Cmd::mnuInsertTiff, [&n](const CommandCall&) {
-    if (!n.scanning || StateModule::IsScanningState()) return;
+    if (!n.scanning || n.modes.IsScanningState()) return;
     const int16_t t = n.documents.ActiveDocTag();
     if (t < 1) return;
     Speak("Inserting image file");
@@ -136,9 +134,9 @@ void FillScanCommands(frmMDI& frame) {
     }
     const bool on = !n.scanning->ColorScanning();
     n.scanning->SetColorScanning(on);
-    StateModule::CheckTool("mnuUseColor", on);
+    n.modes.CheckTool("mnuUseColor", on);
     Speak(on ? "Scanning in color" : "Scanning in black and white");
-    SetColorOrBWScanning(n.scanning->BatchMode());
+    SetColorOrBWScanning(n.modes, n.scanning->BatchMode());
   });
   Fill(d, Cmd::mnuBatchMode, [&n](const CommandCall&) {
     if (!n.scanning) return;
@@ -152,7 +150,7 @@ void FillScanCommands(frmMDI& frame) {
       Inform("Cannot scan repeatedly while Double Sided is enabled.");
       return;
     }
-    if (StateModule::IsScanningState() && !n.scanning->BatchMode()) return;
+    if (n.modes.IsScanningState() && !n.scanning->BatchMode()) return;
     // Switching on shows the countdown until repeated scanning ends: what
     // is spoken is the mode the command leaves.
     n.scanning->SetBatchMode(!n.scanning->BatchMode());

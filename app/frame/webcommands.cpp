@@ -37,9 +37,9 @@ void FillWebCommands(frmMDI& frame) {
 
 void HideReadTheWebWhereImpossible(FrameNeighbours& n) {
   if (n.web && n.web->CheckReadTheWeb()) return;
-  StateModule::ShowTool("mnuReadTheWeb", false);
-  StateModule::ShowTool("mnuReadTheWebSeparator", false);
-  StateModule::ShowToolbarButton(kReadTheWebButton, false);
+  n.modes.ShowTool("mnuReadTheWeb", false);
+  n.modes.ShowTool("mnuReadTheWebSeparator", false);
+  n.modes.ShowToolbarButton(kReadTheWebButton, false);
 }
 
 void StartBrowserLink(FrameNeighbours& n) {

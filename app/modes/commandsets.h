@@ -161,12 +161,12 @@ std::span<const std::string_view> FrameControlNames();
 // Empty when cond compiles; else what is wrong.
 std::string CheckCondition(std::string_view cond);
 
-// Runs a set for a document tag, with the procedure's argument.
-void Run(const CommandSet& set, int16_t doc, bool arg = true);
-void Run(std::string_view name, int16_t doc, bool arg = true);
+// A set runs through app::Modes::RunSet (statemodule.h).
 
 }  // namespace app::sets
 
+// The live app::Modes' own (statemodule.h), for the callers that are not
+// handed one yet.
 namespace StateModule {
 
 // The document sets.

@@ -22,6 +22,9 @@ class CommandRegistry;
 namespace mainframe {
 class FrameSide;
 }
+namespace app {
+class Modes;
+}
 namespace vocalonModule {
 class FrameVoices;
 }
@@ -36,7 +39,7 @@ class ProgramDocProps final : public DocProps::FrameDocProps,
  public:
   // Every argument outlives this object.
   ProgramDocProps(mainframe::FrameSide& side, vocalonModule::FrameVoices& voices,
-                  ProgramToolbars& toolbars);
+                  ProgramToolbars& toolbars, app::Modes& modes);
 
   // Adds the document properties' commands to the program's registry.
   void AddCommands(app::CommandRegistry& commands);
@@ -71,6 +74,7 @@ class ProgramDocProps final : public DocProps::FrameDocProps,
   mainframe::FrameSide& side_;
   vocalonModule::FrameVoices& voices_;
   ProgramToolbars& toolbars_;
+  app::Modes& modes_;
   DocProps::DocPropsDialogs dialogs_;
 };
 

@@ -120,10 +120,12 @@ class ProgramPrinting::WindowPorts final : public Printing::DocumentPrintPorts {
 };
 
 ProgramPrinting::ProgramPrinting(mainframe::FrameSide& side, ProgramHighlights& highlights,
-                                 Printing::NotesForPrinting& notes, Extraction::FrameExtraction& extraction)
+                                 Printing::NotesForPrinting& notes, Extraction::FrameExtraction& extraction,
+                                 app::Modes& modes)
     : side_(side),
       notes_(notes),
       extraction_(extraction),
+      modes_(modes),
       windowPorts_(std::make_unique<WindowPorts>(*this, highlights)),
       documents_(*windowPorts_, notes, command_.Settings()) {}
 ProgramPrinting::~ProgramPrinting() = default;
@@ -157,10 +159,10 @@ bool ProgramPrinting::ConvertPageNum(const std::string& text, int32_t& value, in
 }
 int16_t ProgramPrinting::RulerUnits() { return app::Settings.RulerUnits; }
 void ProgramPrinting::EnablePrintCommands(bool enable) {
-  StateModule::EnableToolbarButton(kPrintButton, enable);
-  StateModule::EnableTool("mnuPrint", enable);
+  modes_.EnableToolbarButton(kPrintButton, enable);
+  modes_.EnableTool("mnuPrint", enable);
 }
-bool ProgramPrinting::DocPrintAllowed(int16_t doc) { return GUIModule::DocPrintAllowed(doc); }
+bool ProgramPrinting::DocPrintAllowed(int16_t doc) { return modes_.DocPrintAllowed(doc); }
 
 std::vector<std::string> ProgramPrinting::Printers() {
   const std::vector<zt::gdi::PrinterInfo> printers = zt::gdi::Printers();

@@ -21,6 +21,9 @@
 namespace Extraction {
 class FrameExtraction;
 }
+namespace app {
+class Modes;
+}
 namespace mainframe {
 class FrameSide;
 }
@@ -34,7 +37,7 @@ class ProgramPrinting final : public docwindow::PrintingSeam, public Printing::P
   // Every argument outlives this object; the extraction's highlight
   // options are the print options' "Highlight Setup".
   ProgramPrinting(mainframe::FrameSide& side, ProgramHighlights& highlights,
-                  Printing::NotesForPrinting& notes, Extraction::FrameExtraction& extraction);
+                  Printing::NotesForPrinting& notes, Extraction::FrameExtraction& extraction, app::Modes& modes);
   ~ProgramPrinting() override;
   ProgramPrinting(const ProgramPrinting&) = delete;
   ProgramPrinting& operator=(const ProgramPrinting&) = delete;
@@ -80,6 +83,7 @@ class ProgramPrinting final : public docwindow::PrintingSeam, public Printing::P
   mainframe::FrameSide& side_;
   Printing::NotesForPrinting& notes_;
   Extraction::FrameExtraction& extraction_;
+  app::Modes& modes_;
   Printing::PrintCommand command_{*this};
   std::unique_ptr<WindowPorts> windowPorts_;
   Printing::DocumentPrinting documents_;

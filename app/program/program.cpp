@@ -141,13 +141,13 @@ struct Program {
         modes({stateFacts, modeActions, modeHost, &side.ModeToolbars(), &side.ModeControls(), &link}),
         pageView(windowNeighbours, thumbnails, side.PageViewControls(), pageViewNeighbours),
         wordRef(windows, windowNeighbours, side.Face(), reading.Face(), voices, voices.Engine(), magnifier,
-                spelling.Face()),
+                spelling.Face(), modes),
         network(windows, reading, toolbars),
         toolbars(side, windows, wordRef.ReadingFace(), voices, network.ToolbarServer(),
                  spelling.AutoSpell(), hooks.gamePads()),
         options(side, reading, windows, toolbars.Face(), toolbars.RecentFiles(), voices, spelling, prediction,
                 highlights, scanning, ocr, link, textTools, magnifier, &extraction),
-        frameNeighbours{windows, frameView, wordRef.ReadingFace(), voices},
+        frameNeighbours{windows, frameView, wordRef.ReadingFace(), voices, modes},
         receivers{wordRef.ReadingFace(), windows},
         audio(windows, windowNeighbours, reading, corrections, spelling.Check(), side.Face(), voices.Engine()),
         link(windows, reading, side, voices.Engine()),
@@ -363,7 +363,7 @@ struct Program {
       p_.underlying.PageChanged(tag);
     }
     void SetStateForDocument(int16_t tag, bool force) override {
-      StateModule::SetStateForDocument(tag, force);
+      p_.modes.SetStateForDocument(tag, force);
     }
     void SetStatusText(const std::string& text) override { p_.side.Face().SetStatusText(text); }
     app::ConvertedDocument ConvertToRtf(const std::string& path) override {
@@ -453,8 +453,8 @@ struct Program {
   app::Modes modes;
   ProgramControls controls;
   ProgramScanning scanning{controls,         side.Face(),           windows, side,
-                           reading.Engine(), textWindows.Windows(), network, ocr};
-  ProgramHost host{scanning, side.Face(), side, reading};
+                           reading.Engine(), textWindows.Windows(), network, ocr, modes};
+  ProgramHost host{scanning, side.Face(), side, reading, modes};
   DocumentServices documentServices{*this};
   Users users{*this};
   UsageLog usageLog{*this};
@@ -475,7 +475,7 @@ struct Program {
   ProgramKeys keys;
   ProgramOnline online;
   ProgramFormats formats;
-  ProgramDocProps docProps{side, voices, toolbars};
+  ProgramDocProps docProps{side, voices, toolbars, modes};
   ProgramSearch search{windows, reading, highlights.ReadingNeighbours(), corrections, spelling.Check()};
   ProgramWriting writing{side, textTools, &textWindows.Windows()};
   ProgramNotes notes{side.Face(), voices.Engine(), &voiceNotes, &textWindows.Windows()};
@@ -492,8 +492,8 @@ struct Program {
     Program& p_;
   };
   PrintedMarks printedMarks{*this};
-  ProgramPrinting printing{side, highlights, printedMarks, extraction};
-  ProgramVoiceNotes voiceNotes{side.Face(), reading, notes, voices.Engine()};
+  ProgramPrinting printing{side, highlights, printedMarks, extraction, modes};
+  ProgramVoiceNotes voiceNotes{side.Face(), reading, notes, voices.Engine(), modes};
   ProgramExtraction extraction{windows, windowNeighbours, formats.Face(), notes, reading.Engine(), side};
 };
 

@@ -62,7 +62,7 @@ class Ports final : public captureModule::CapturePorts {
   Ports(ProgramControls& controls, app::FrameFace& frame, docwindow::DocumentWindows& windows,
         docwindow::ScanWindows& scanWindows, mainframe::FrameSide& side,
         Reading::ReadingEngine& reading, TextBoxModule::TextWindows& text, ProgramNetwork& network,
-        ocrglue::ProgramOcr& ocr)
+        ocrglue::ProgramOcr& ocr, app::Modes& modes)
       : controls_(controls),
         frame_(frame),
         windows_(windows),
@@ -71,7 +71,8 @@ class Ports final : public captureModule::CapturePorts {
         reading_(reading),
         text_(text),
         network_(network),
-        ocr_(ocr) {}
+        ocr_(ocr),
+        modes_(modes) {}
   ~Ports() override {
     // The control outlives scanning: its events must not reach it after.
     if (started_) controls_.Scanner().SetEventSink(nullptr);
@@ -102,7 +103,7 @@ class Ports final : public captureModule::CapturePorts {
     fileModule::DisplayTextPicture(doc, {}, {}, 1, true);
     reading_.ReadingSetup();
     windows_.SizeDocControls(doc);
-    StateModule::SetStateEditable(doc);
+    modes_.SetStateEditable(doc);
   }
   int32_t CurrentPageNumber(int16_t doc) override {
     app::DocModel* m = doc > 0 ? app::Docs().Doc(doc) : nullptr;
@@ -118,19 +119,19 @@ class Ports final : public captureModule::CapturePorts {
     ocr_.QueueTIFFFile(doc, path, colourFile, deleteWhenDone, insertPosition, replacePage);
   }
   void SetStatusText(const std::string& text) override { frame_.SetStatusText(text); }
-  void SetScanningState(bool on) override { StateModule::SetScanningState(on); }
-  bool CanScan() override { return StateModule::CanScan(); }
+  void SetScanningState(bool on) override { modes_.SetScanningState(on); }
+  bool CanScan() override { return modes_.CanScan(); }
   void SetUpScanner(bool found) override {
     if (found) {
-      mainframe::SetUpScanner(capture->bColorScanning);
+      mainframe::SetUpScanner(modes_, capture->bColorScanning);
     } else {
-      mainframe::SetUpNoScanner();
+      mainframe::SetUpNoScanner(modes_);
     }
   }
   void EnableTool(const std::string& id, bool enabled) override {
-    StateModule::EnableTool(id, enabled);
+    modes_.EnableTool(id, enabled);
   }
-  void CheckTool(const std::string& id, bool checked) override { StateModule::CheckTool(id, checked); }
+  void CheckTool(const std::string& id, bool checked) override { modes_.CheckTool(id, checked); }
   void SetHourglass(bool on) override {
     if (on) {
       text_.SetMousePointer(TextBoxModule::kPointerHourglass);
@@ -230,6 +231,7 @@ class Ports final : public captureModule::CapturePorts {
   TextBoxModule::TextWindows& text_;
   ProgramNetwork& network_;
   ocrglue::ProgramOcr& ocr_;
+  app::Modes& modes_;
   bool started_ = false;
   uint64_t feeder_ = 0;
 };
@@ -239,8 +241,8 @@ class Ports final : public captureModule::CapturePorts {
 class OptimizerPorts final : public captureModule::OptimizationPorts {
  public:
   OptimizerPorts(captureModule::Capture& capture, docwindow::ScanWindows& windows,
-                 ocrglue::ProgramOcr& ocr)
-      : capture_(capture), windows_(windows), ocr_(ocr) {}
+                 ocrglue::ProgramOcr& ocr, app::Modes& modes)
+      : capture_(capture), windows_(windows), ocr_(ocr), modes_(modes) {}
   void StartScannerOnce() override { capture_.StartScannerOnce(); }
   void Scan(int16_t insertBefore, int16_t replacePage) override { capture_.ScanCommand(insertBefore, replacePage); }
   int16_t Brightness() override { return app::Settings.ScanBrightness; }
@@ -267,8 +269,8 @@ class OptimizerPorts final : public captureModule::OptimizationPorts {
   bool ColorScanning() override { return capture_.bColorScanning; }
   void SetColorScanning(bool on) override {
     capture_.bColorScanning = on;
-    StateModule::CheckTool("mnuUseColor", on);
-    mainframe::SetColorOrBWScanning(capture_.bBatchMode);
+    modes_.CheckTool("mnuUseColor", on);
+    mainframe::SetColorOrBWScanning(modes_, capture_.bBatchMode);
   }
   int16_t RepeatDelay() override { return app::Settings.BatchModeInterval; }
   bool AnyImageDocsOpen() override { return windows_.AnyShowsPicture(); }
@@ -289,6 +291,7 @@ class OptimizerPorts final : public captureModule::OptimizationPorts {
   captureModule::Capture& capture_;
   docwindow::ScanWindows& windows_;
   ocrglue::ProgramOcr& ocr_;
+  app::Modes& modes_;
 };
 
 bool AskYesNo(const std::string& text, const std::string& hint) {
@@ -302,10 +305,11 @@ bool AskYesNo(const std::string& text, const std::string& hint) {
 struct ProgramScanning::Impl final : docwindow::WindowLookup {
   Impl(ProgramControls& controls, app::FrameFace& frame, docwindow::DocumentWindows& windows,
        mainframe::FrameSide& frameSide, Reading::ReadingEngine& reading,
-       TextBoxModule::TextWindows& text, ProgramNetwork& network, ocrglue::ProgramOcr& ocr)
+       TextBoxModule::TextWindows& text, ProgramNetwork& network, ocrglue::ProgramOcr& ocr,
+       app::Modes& modes)
       : scanWindows(windows, *this),
-        ports(controls, frame, windows, scanWindows, frameSide, reading, text, network, ocr),
-        optimizerPorts(capture, scanWindows, ocr) {
+        ports(controls, frame, windows, scanWindows, frameSide, reading, text, network, ocr, modes),
+        optimizerPorts(capture, scanWindows, ocr, modes) {
     ports.capture = &capture;
     ports.optimizer = &optimizer;
   }
@@ -322,8 +326,8 @@ struct ProgramScanning::Impl final : docwindow::WindowLookup {
 ProgramScanning::ProgramScanning(ProgramControls& controls, app::FrameFace& frame,
                                  docwindow::DocumentWindows& windows, mainframe::FrameSide& side,
                                  Reading::ReadingEngine& reading, TextBoxModule::TextWindows& text,
-                                 ProgramNetwork& network, ocrglue::ProgramOcr& ocr)
-    : d_(std::make_unique<Impl>(controls, frame, windows, side, reading, text, network, ocr)) {}
+                                 ProgramNetwork& network, ocrglue::ProgramOcr& ocr, app::Modes& modes)
+    : d_(std::make_unique<Impl>(controls, frame, windows, side, reading, text, network, ocr, modes)) {}
 
 ProgramScanning::~ProgramScanning() = default;
 

@@ -14,6 +14,7 @@
 
 namespace app {
 class FrameFace;
+class Modes;
 }
 namespace docwindow {
 class DocumentWindows;
@@ -42,7 +43,7 @@ class ProgramScanning final : public mainframe::FrameScanning {
   ProgramScanning(ProgramControls& controls, app::FrameFace& frame,
                   docwindow::DocumentWindows& windows, mainframe::FrameSide& side,
                   Reading::ReadingEngine& reading, TextBoxModule::TextWindows& text,
-                  ProgramNetwork& network, ocrglue::ProgramOcr& ocr);
+                  ProgramNetwork& network, ocrglue::ProgramOcr& ocr, app::Modes& modes);
   ~ProgramScanning() override;
   ProgramScanning(const ProgramScanning&) = delete;
   ProgramScanning& operator=(const ProgramScanning&) = delete;

@@ -22,6 +22,7 @@
 #include "app/frameface/frameface.h"
 #include "app/frameface/messagebox.h"
 #include "app/modes/commandsets.h"
+#include "app/modes/statemodule.h"
 #include "app/ocrglue/ocrglue.h"
 #include "app/pageview/anchorpictures.h"
 #include "app/pageview/imaging.h"
@@ -130,8 +131,8 @@ class VoiceNoteWindowOf final : public SoundModule::VoiceNoteWindow {
 class ProgramVoiceNotes::Ports final : public SoundModule::VoiceNotePorts {
  public:
   Ports(app::FrameFace& frame, Reading::ProgramReading& reading, ProgramNotes& notes,
-        vocalonModule::Voices& voices)
-      : frame_(frame), reading_(reading), notes_(notes), voices_(voices) {}
+        vocalonModule::Voices& voices, app::Modes& modes)
+      : frame_(frame), reading_(reading), notes_(notes), voices_(voices), modes_(modes) {}
   std::unique_ptr<SoundModule::VoiceNoteWindow> Window(int16_t doc) override {
     frmChildDoc* w = doc > 0 ? docwindow::Window(doc) : nullptr;
     return w ? std::make_unique<VoiceNoteWindowOf>(doc, *w) : nullptr;
@@ -142,7 +143,7 @@ class ProgramVoiceNotes::Ports final : public SoundModule::VoiceNotePorts {
   }
   void SetStatusText(const std::string& text) override { frame_.SetStatusText(text); }
   void PlaceAtNextClick(int16_t doc) override { notes_.CreateStickyOrTextOrVoiceNote(doc, 4); }
-  void UpdateNoteTools(int16_t doc) override { StateModule::UpdateNoteTools(doc); }
+  void UpdateNoteTools(int16_t doc) override { modes_.UpdateNoteTools(doc); }
   void ContinueReading() override { reading_.Engine().ContinueAfterSound(); }
   void RemoveFile(const std::string& path) override { fileModule::SafeKill(path); }
   bool DeleteWarningDisabled() override { return app::Settings.DeleteNoteWarningDisabled; }
@@ -168,6 +169,7 @@ class ProgramVoiceNotes::Ports final : public SoundModule::VoiceNotePorts {
   Reading::ProgramReading& reading_;
   ProgramNotes& notes_;
   vocalonModule::Voices& voices_;
+  app::Modes& modes_;
 };
 
 namespace {
@@ -193,8 +195,8 @@ class CommandPorts final : public SoundModule::VoiceNoteCommandPorts {
 
 struct ProgramVoiceNotes::Impl {
   Impl(app::FrameFace& frame, Reading::ProgramReading& reading, ProgramNotes& notes,
-       vocalonModule::Voices& voices)
-      : ports(frame, reading, notes, voices), recorder(frame), voice(ports, recorder) {}
+       vocalonModule::Voices& voices, app::Modes& modes)
+      : ports(frame, reading, notes, voices, modes), recorder(frame), voice(ports, recorder) {}
   Ports ports;
   VoiceRecorderPorts recorder;
   SoundModule::VoiceNotes voice;
@@ -202,8 +204,8 @@ struct ProgramVoiceNotes::Impl {
 };
 
 ProgramVoiceNotes::ProgramVoiceNotes(app::FrameFace& frame, Reading::ProgramReading& reading, ProgramNotes& notes,
-                                     vocalonModule::Voices& voices)
-    : d_(std::make_unique<Impl>(frame, reading, notes, voices)) {}
+                                     vocalonModule::Voices& voices, app::Modes& modes)
+    : d_(std::make_unique<Impl>(frame, reading, notes, voices, modes)) {}
 ProgramVoiceNotes::~ProgramVoiceNotes() = default;
 
 void ProgramVoiceNotes::AddVoiceNote(int16_t doc) { d_->voice.AddVoiceNote(doc); }

@@ -19,6 +19,7 @@
 namespace app {
 class CommandRegistry;
 class FrameFace;
+class Modes;
 }  // namespace app
 namespace docwindow {
 class FrameDocuments;
@@ -45,7 +46,7 @@ class ProgramVoiceNotes final : public SoundModule::FrameVoiceNotes {
   // shares (used once the program is made); voices: the list's entries
   // spoken.
   ProgramVoiceNotes(app::FrameFace& frame, Reading::ProgramReading& reading, ProgramNotes& notes,
-                    vocalonModule::Voices& voices);
+                    vocalonModule::Voices& voices, app::Modes& modes);
   ~ProgramVoiceNotes() override;
 
   // Fill-in-the-blanks: an empty voice note beside a blank's corner (page

@@ -67,7 +67,7 @@ constexpr int kEscape = 27;
 struct ProgramWordRef::Impl {
   Impl(docwindow::DocumentWindows& w, const docwindow::Neighbours& n, app::FrameFace& f,
        Reading::FrameReading& r, vocalonModule::FrameVoices& v, vocalonModule::Voices& sv, ProgramMagnifier& m,
-       Spelling::FrameSpelling& sp)
+       Spelling::FrameSpelling& sp, app::Modes& md)
       : documents(w),
         windowNeighbours(n),
         frameFace(f),
@@ -75,7 +75,8 @@ struct ProgramWordRef::Impl {
         voices(v),
         spoken(sv),
         magnifier(m),
-        spelling(sp) {}
+        spelling(sp),
+        modes(md) {}
 
   // ---- the store: the application core, the page view's colours ---------------
   class Store final : public LexicalModule::CoreStore {
@@ -130,16 +131,16 @@ struct ProgramWordRef::Impl {
     bool VoiceCommandsOn() override { return app::Settings.VoiceCommandsOn; }
     void DeactivateVoiceCommands() override { p_.voices.DeactivateCommandSet(); }
     void RefreshVoiceCommands() override { p_.voices.RefreshASRCommandSet(); }
-    void ApplyCommandState(DocTag d) override { StateModule::SetStateForDocument(d, false); }
+    void ApplyCommandState(DocTag d) override { p_.modes.SetStateForDocument(d, false); }
     void AddMenuTool(const std::string& band, const std::string& id, const std::string& caption) override {
       StateModule::AddMenuTool(band, id, caption);
     }
     void RemoveMenuTool(const std::string& band, const std::string& id) override {
       StateModule::RemoveMenuTool(band, id);
     }
-    void ShowTool(const std::string& id, bool visible) override { StateModule::ShowTool(id, visible); }
-    void EnableTool(const std::string& id, bool enabled) override { StateModule::EnableTool(id, enabled); }
-    void CheckTool(const std::string& id, bool checked) override { StateModule::CheckTool(id, checked); }
+    void ShowTool(const std::string& id, bool visible) override { p_.modes.ShowTool(id, visible); }
+    void EnableTool(const std::string& id, bool enabled) override { p_.modes.EnableTool(id, enabled); }
+    void CheckTool(const std::string& id, bool checked) override { p_.modes.CheckTool(id, checked); }
     // One pass of the window events; Escape, pressed anywhere in the main
     // window meanwhile, stops a running picture look-up.
     void LetEventsRun() override {
@@ -287,6 +288,7 @@ struct ProgramWordRef::Impl {
   vocalonModule::Voices& spoken;
   ProgramMagnifier& magnifier;
   Spelling::FrameSpelling& spelling;
+  app::Modes& modes;
 
   Store store;
   WindowPorts windowPorts{*this};
@@ -307,9 +309,9 @@ ProgramWordRef::ProgramWordRef(docwindow::DocumentWindows& windows,
                                const docwindow::Neighbours& windowNeighbours, app::FrameFace& frame,
                                Reading::FrameReading& reading, vocalonModule::FrameVoices& voices,
                                vocalonModule::Voices& spoken, ProgramMagnifier& magnifier,
-                               Spelling::FrameSpelling& spelling)
+                               Spelling::FrameSpelling& spelling, app::Modes& modes)
     : d_(std::make_unique<Impl>(windows, windowNeighbours, frame, reading, voices, spoken, magnifier,
-                                spelling)) {}
+                                spelling, modes)) {}
 
 ProgramWordRef::~ProgramWordRef() = default;
 

@@ -18,6 +18,7 @@
 namespace app {
 class CommandBarSeam;
 class FrameFace;
+class Modes;
 }  // namespace app
 namespace docwindow {
 class DocumentWindows;
@@ -52,7 +53,8 @@ class ProgramWordRef {
   // spelling dialog.
   ProgramWordRef(docwindow::DocumentWindows& windows, const docwindow::Neighbours& windowNeighbours,
                  app::FrameFace& frame, Reading::FrameReading& reading, vocalonModule::FrameVoices& voices,
-                 vocalonModule::Voices& spoken, ProgramMagnifier& magnifier, Spelling::FrameSpelling& spelling);
+                 vocalonModule::Voices& spoken, ProgramMagnifier& magnifier, Spelling::FrameSpelling& spelling,
+                 app::Modes& modes);
   ~ProgramWordRef();
   ProgramWordRef(const ProgramWordRef&) = delete;
   ProgramWordRef& operator=(const ProgramWordRef&) = delete;

@@ -224,17 +224,10 @@ TEST_F(FrameCommandTest, ACommandWithoutItsProcedureIsNotAvailableYet) {
 }
 
 TEST_F(FrameCommandTest, ALanguageOfTheLanguageMenuBecomesTheReadingLanguage) {
-  struct Host : modes_test::NullModeHost {
-    void ChangeReadingLanguage(int32_t language) override { changed.push_back(language); }
-    std::vector<int32_t> changed;
-  } host;
-  modes_test::NullStateFacts facts;
-  modes_test::NullStateActions actions;
-  app::Modes modes{{facts, actions, host}};
   ReadControls read(*frame);
   Run("mnuLangChoice7");
   Run("mnuLangChoiceX");  // not a language: nothing
-  EXPECT_EQ(host.changed, std::vector<int32_t>{7});
+  EXPECT_EQ(fakes.modeHost.languages, std::vector<int32_t>{7});
   ASSERT_EQ(speech.said.size(), 1u);
   EXPECT_EQ(speech.said[0].rfind("Reading language is ", 0), 0u) << speech.said[0];
   EXPECT_TRUE(notices.texts.empty());

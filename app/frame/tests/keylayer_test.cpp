@@ -286,11 +286,11 @@ TEST_F(KeyLayerTest, HotKeysFromLoadToUnload) {
   EXPECT_EQ(ran, (std::vector<std::string>{"fileModule.ExtractAndReadCommand false",
                                            "fileModule.ExtractAndReadCommand true",
                                            "captureModule.ScanCommand true true"}));
-  StateModule::SetScanningState(true);
-  ASSERT_TRUE(StateModule::IsScanningState());
+  fakes.modes.SetScanningState(true);
+  ASSERT_TRUE(fakes.modes.IsScanningState());
   ran.clear();
   capture.sink->HotKey(2);  // nothing while a scan runs
-  StateModule::SetScanningState(false);
+  fakes.modes.SetScanningState(false);
   for (const std::string& line : ran) EXPECT_EQ(line.find("ExtractAndRead"), std::string::npos);
   frame->Unload();
   EXPECT_EQ(capture.released, (std::vector<int32_t>{1, 2, 3}));

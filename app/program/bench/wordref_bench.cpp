@@ -20,6 +20,8 @@
 #include "app/frame/tests/dispatchfakes.h"
 #include "app/frameface/frameface.h"
 #include "app/modes/commandstate.h"
+#include "app/modes/statemodule.h"
+#include "app/modes/tests/nullmodes.h"
 #include "app/program/magnifierwiring.h"
 #include "app/program/wordrefwiring.h"
 #include "app/reading/engine/tests/nullreading.h"
@@ -73,8 +75,12 @@ void BM_DefinitionInADictionaryWindow(benchmark::State& state) {
   mainframe::testing::FakeSpelling spelling{log};
   program::ProgramMagnifier magnifier;
   Reading::testing::NullReadingVoices noVoices;
+  modes_test::NullStateFacts modeFacts;
+  modes_test::NullStateActions modeActions;
+  modes_test::NullModeHost modeHost;
+  app::Modes modes{{modeFacts, modeActions, modeHost}};
   program::ProgramWordRef wordRef(windows, neighbours, frame, reading, voices, noVoices.voices, magnifier,
-                                  spelling);
+                                  spelling, modes);
   windows.OpenDocument(root + "/user/doc.txt");
   const int16_t source = app::Docs().ActiveDocTag();
   auto lookUp = [&] {

@@ -40,6 +40,8 @@
 #include "app/thumbnails/thumbnailsface.h"
 #include "app/voicenotes/bookmarks.h"
 #include "app/voicenotes/soundmodule.h"
+#include "app/modes/statemodule.h"
+#include "app/modes/tests/nullmodes.h"
 #include "platform/forms/buttons.h"
 #include "platform/forms/lists.h"
 #include "controls/pageimage/annotations/annotationfactory.h"
@@ -82,7 +84,11 @@ struct VoiceRig {
   docwindow::DocumentWindows windows{neighbours, nullptr};
   pageview::testing::NullProgramNeighbours programNeighbours;
   pageview::ProgramPageView pageView{neighbours, thumbnails, pageview::Frame(), programNeighbours};
-  ProgramVoiceNotes voiceNotes{frame, reading, notes, noVoices.voices};
+  modes_test::NullStateFacts modeFacts;
+  modes_test::NullStateActions modeActions;
+  modes_test::NullModeHost modeHost;
+  app::Modes modes{{modeFacts, modeActions, modeHost}};
+  ProgramVoiceNotes voiceNotes{frame, reading, notes, noVoices.voices, modes};
   struct Services final : app::DocServices {
     explicit Services(VoiceRig& r) : rig(r) {}
     bool ImageQueueBusy() override { return rig.ocr.QueueBusy(); }

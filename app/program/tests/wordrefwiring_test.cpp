@@ -73,7 +73,7 @@ class WordRefWiringTest : public ::testing::Test {
     zt::SetReporter([](bool, std::string_view) {});
     windows = std::make_unique<docwindow::DocumentWindows>(neighbours, nullptr);
     wordRef = std::make_unique<ProgramWordRef>(*windows, neighbours, frame, reading, voices,
-                                               noVoices.voices, magnifier, spelling);
+                                               noVoices.voices, magnifier, spelling, modes);
   }
   void TearDown() override {
     wordRef.reset();
@@ -107,6 +107,11 @@ class WordRefWiringTest : public ::testing::Test {
   mainframe::testing::FakeSpelling spelling{log};
   ProgramMagnifier magnifier;
   NoFrame frame;
+  // The command states, over a program with nothing else in it.
+  modes_test::NullStateFacts modeFacts;
+  modes_test::NullStateActions modeActions;
+  modes_test::NullModeHost modeHost;
+  app::Modes modes{{modeFacts, modeActions, modeHost}};
   std::unique_ptr<ProgramWordRef> wordRef;
   std::string document;
 };
