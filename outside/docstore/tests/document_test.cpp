@@ -205,7 +205,7 @@ TEST_F(DocumentTest, AChangeOfTheTagAloneIsToldApartFromAnyOther) {
   const std::string file = ReadFile(dir + "/a.znd");
   open->SetTag(tag);  // a tag set to what it holds is no change
   open->Flush();
-  EXPECT_EQ(ReadFile(dir + "/a.znd"), file);
+  EXPECT_TRUE(ReadFile(dir + "/a.znd") == file) << "an unchanged document was written";
   open->SetTag(tag + "Seen=2;");
   EXPECT_FALSE(open->ChangedBesideTag());
   EXPECT_EQ(open->CommittedTag(), tag);
