@@ -12,7 +12,6 @@
 #include "app/core/speechhook.h"
 #include "app/core/usagelog.h"
 #include "app/docwindow/docwindowface.h"
-#include "app/frame/audiocommands.h"
 #include "app/frame/commanddispatch.h"
 #include "app/frame/dispatchtable.h"
 #include "app/frame/docpropscommands.h"
@@ -330,7 +329,6 @@ void FillFrameCommands(frmMDI& frame) {
   FillWindowAndHelpCommands(frame, d);
   FillToolbarCommands(frame, d);
   FillSearchCommands(frame);
-  FillAudioCommands(frame);
   FillWordRefCommands(frame);
   FillToolbarsCommands(frame);
   FillOptionsCommands(frame);

@@ -61,19 +61,6 @@ namespace mainframe {
 
 class FrameKeys;
 
-// Audio export and the pronunciation and correction list editors, as the
-// frame's commands open them.
-class FrameAudio {
- public:
-  virtual ~FrameAudio() = default;
-  // "Create Audio File" for the active document.
-  virtual void CreateMP3File() = 0;
-  // "Audio Spooler Monitor".
-  virtual void ShowAudioSpoolerMonitor() = 0;
-  virtual void EditPronunciation() = 0;
-  virtual void EditCorrections() = 0;
-};
-
 // What the note pop-up asks of the notes of the active window (n: the
 // note whose pop-up was asked for).
 class FrameNotes {
@@ -297,8 +284,6 @@ struct FrameNeighbours {
   // Spelling and word prediction; null: their commands do nothing.
   Spelling::FrameSpelling* spelling = nullptr;
   WPModule::FramePrediction* prediction = nullptr;
-  // Audio export and the list editors; null: their commands do nothing.
-  FrameAudio* audio = nullptr;
   // The key capture control and what its rules reach beyond the faces
   // above; either null: no keyboard layer, no hot keys.
   zt::keycapture::KeyCaptureControl* keyCapture = nullptr;

@@ -443,18 +443,6 @@ class FakeToolbars : public Toolbars::ToolbarsFace {
   Log& log_;
 };
 
-class FakeAudio : public FrameAudio {
- public:
-  explicit FakeAudio(Log& log) : log_(log) {}
-  void CreateMP3File() override { log_.push_back("MP3Module.CreateMP3File"); }
-  void ShowAudioSpoolerMonitor() override { log_.push_back("MP3Module.ShowAudioSpoolerMonitor"); }
-  void EditPronunciation() override { log_.push_back("frmPronounceNew"); }
-  void EditCorrections() override { log_.push_back("frmCorrections"); }
-
- private:
-  Log& log_;
-};
-
 class FakeNetwork : public FrameNetwork {
  public:
   explicit FakeNetwork(Log& log) : log_(log) {}

@@ -25,6 +25,7 @@
 #include "app/pageview/pageviewface.h"
 #include "app/pageview/tests/nullpageview.h"
 #include "app/prediction/predictioncommands.h"
+#include "app/reading/audioexport/tests/nullaudiocommands.h"
 #include "app/spelling/spellingcommands.h"
 #include "app/spelling/tests/nullports.h"
 #include "app/underlying/tests/nullports.h"
@@ -285,6 +286,9 @@ TEST_F(FrameCommandTest, EveryRowIsMarkedAsTheFrameAndTheSubsystemsFillIt) {
   pageview::testing::NullFrameMagnifier magnifier;
   pageview::testing::NullMagnifierCommandFrame magnifierFrame;
   pageview::AddMagnifierCommands(frame->Dispatcher().Registry(), magnifier, magnifierFrame);
+  audioexport::testing::NullFrameAudio audio;
+  audioexport::testing::NullAudioCommandPorts audioPorts;
+  audioexport::AddAudioCommands(frame->Dispatcher().Registry(), audio, audioPorts);
   ReadControls read(*frame);
   std::vector<std::string> wrong;
   for (const auto* rows : {&MenuRows(), &ToolbarRows(), &FamilyRowTable()}) {
