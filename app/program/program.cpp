@@ -153,7 +153,6 @@ struct Program {
         online(windows, side.Face(), controls, reading.Face(), &link),
         formats(windows, side, reading.Face(), controls) {
     app::Docs().UseServices(&documentServices);
-    frameNeighbours.audio = &audio;
     frameNeighbours.keyCapture = &keys.Control();
     frameNeighbours.keys = &keys;
     frameNeighbours.wordRef = &wordRef.Face();
@@ -194,6 +193,7 @@ struct Program {
     underlying.AddCommands(commands);
     voiceNotes.AddCommands(commands, windows, side, frameNeighbours.reading);
     magnifier.AddCommands(commands, side);
+    audio.AddCommands(commands, windows, frameNeighbours.reading);
     reading.Documents().magnifier = &magnifier;
     app::App().hideMagnifier = [this] { magnifier.HideMagnifier(false); };
     receivers.spelling = &spelling.WordSpellingSpeech();
