@@ -35,7 +35,6 @@
 #include "app/frame/usercommands.h"
 #include "app/frame/vocabularycommands.h"
 #include "app/frame/webcommands.h"
-#include "app/frame/wordrefcommands.h"
 #include "app/frameface/framestate.h"
 #include "app/frameface/messagebox.h"
 #include "app/modes/commandstate.h"
@@ -329,7 +328,6 @@ void FillFrameCommands(frmMDI& frame) {
   FillWindowAndHelpCommands(frame, d);
   FillToolbarCommands(frame, d);
   FillSearchCommands(frame);
-  FillWordRefCommands(frame);
   FillToolbarsCommands(frame);
   FillOptionsCommands(frame);
   FillNetworkCommands(frame);

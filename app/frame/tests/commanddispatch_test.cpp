@@ -614,6 +614,8 @@ TEST_F(DispatchTest, SecondEntriesRunTheMenusProcedures) {
       {"mnuEditUnderlyingTextPopup", "mnuEditUnderlyingText mnuEditUnderlyingTextPopup 0"},
       {"mnuRMBEditReplaceWord", "mnuEditReplaceWord mnuRMBEditReplaceWord 0"},
       {"mnuRMBSound", "mnuAddSound mnuRMBSound 0"},
+      {"mnuGetSynonymsPopup", "mnuGetSynonyms mnuGetSynonymsPopup 0"},
+      {"mnuGetSyllablesPopup", "mnuGetSyllables mnuGetSyllablesPopup 0"},
   };
   for (const auto& [id, ran] : cases) {
     targets.ran.clear();

@@ -32,6 +32,7 @@
 #include "app/underlying/underlyingcommands.h"
 #include "app/voicenotes/tests/nullvoicenotes.h"
 #include "app/voicenotes/voicenotecommands.h"
+#include "app/wordref/tests/nullwordrefports.h"
 #include "app/zones/tests/nullports.h"
 #include "app/zones/zonecommands.h"
 #include "outside/commandbar/bar.h"
@@ -289,6 +290,8 @@ TEST_F(FrameCommandTest, EveryRowIsMarkedAsTheFrameAndTheSubsystemsFillIt) {
   audioexport::testing::NullFrameAudio audio;
   audioexport::testing::NullAudioCommandPorts audioPorts;
   audioexport::AddAudioCommands(frame->Dispatcher().Registry(), audio, audioPorts);
+  wordreftest::NullWordRefCommandPorts wordRefPorts;
+  LexicalModule::AddWordRefCommands(frame->Dispatcher().Registry(), fakes.wordRef, wordRefPorts);
   ReadControls read(*frame);
   std::vector<std::string> wrong;
   for (const auto* rows : {&MenuRows(), &ToolbarRows(), &FamilyRowTable()}) {
