@@ -17,6 +17,7 @@
 
 namespace app {
 class CommandBarSeam;
+class CommandRegistry;
 class FrameFace;
 }  // namespace app
 namespace docwindow {
@@ -69,6 +70,9 @@ class ProgramWordRef {
   // The Select Dictionary menu shows the language's dictionaries, its
   // chosen one checked.
   void ShowDictionaryChoices(app::CommandBarSeam& menus, int32_t language);
+  // Adds the word reference's commands to the program's registry, over
+  // the document windows and reading as the frame sees it.
+  void AddCommands(app::CommandRegistry& commands);
 
  private:
   struct Impl;
