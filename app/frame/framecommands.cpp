@@ -33,7 +33,6 @@
 #include "app/frame/textformatcommands.h"
 #include "app/frame/toolbarcommands.h"
 #include "app/frame/usercommands.h"
-#include "app/frame/vocabularycommands.h"
 #include "app/frame/webcommands.h"
 #include "app/frameface/framestate.h"
 #include "app/frameface/messagebox.h"
@@ -333,7 +332,6 @@ void FillFrameCommands(frmMDI& frame) {
   FillNetworkCommands(frame);
   FillWebCommands(frame);
   FillOnlineCommands(frame);
-  FillVocabularyCommands(frame);
   FillInsertCommands(frame);
   FillNoteCommands(frame);
   FillFormatCommands(frame);

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <string>
 
+#include "app/vocabulary/vocabularyface.h"
+
 namespace app {
 class CommandRegistry;
 class HostEvents;
@@ -260,17 +262,6 @@ class FrameWriting {
   virtual void UpdateWritingControls(int16_t doc) = 0;
 };
 
-// The vocabulary lists: their menu entries at the frame's load, the lists
-// dialog, and the Highlight and Find menus' list entries (by command id).
-class FrameVocabulary {
- public:
-  virtual ~FrameVocabulary() = default;
-  virtual void LoadListMenus() = 0;
-  virtual void ShowVocabularyLists() = 0;
-  virtual void HighlightMenuClick(const std::string& id) = 0;
-  virtual void SearchMenuClick(const std::string& id) = 0;
-};
-
 struct FrameNeighbours {
   docwindow::FrameDocuments& documents;
   pageview::FramePageView& view;
@@ -314,8 +305,9 @@ struct FrameNeighbours {
   FrameSearch* search = nullptr;
   // The writing row's changes; null: a choice changes only the defaults.
   FrameWriting* writing = nullptr;
-  // The vocabulary lists; null: their commands do nothing.
-  FrameVocabulary* vocabulary = nullptr;
+  // The vocabulary lists, whose menu entries the load and a change of
+  // user fill; null: none.
+  Vocabulary::FrameVocabulary* vocabulary = nullptr;
   // Voice notes and bookmarks, as reading's anchors and Delete ask them;
   // null: none.
   SoundModule::FrameVoiceNotes* voiceNotes = nullptr;

@@ -30,6 +30,8 @@
 #include "app/spelling/tests/nullports.h"
 #include "app/underlying/tests/nullports.h"
 #include "app/underlying/underlyingcommands.h"
+#include "app/vocabulary/tests/nullports.h"
+#include "app/vocabulary/vocabularycommands.h"
 #include "app/voicenotes/tests/nullvoicenotes.h"
 #include "app/voicenotes/voicenotecommands.h"
 #include "app/wordref/tests/nullwordrefports.h"
@@ -292,6 +294,8 @@ TEST_F(FrameCommandTest, EveryRowIsMarkedAsTheFrameAndTheSubsystemsFillIt) {
   audioexport::AddAudioCommands(frame->Dispatcher().Registry(), audio, audioPorts);
   wordreftest::NullWordRefCommandPorts wordRefPorts;
   LexicalModule::AddWordRefCommands(frame->Dispatcher().Registry(), fakes.wordRef, wordRefPorts);
+  Vocabulary::testing::NullFrameVocabulary vocabulary;
+  Vocabulary::AddVocabularyCommands(frame->Dispatcher().Registry(), vocabulary);
   ReadControls read(*frame);
   std::vector<std::string> wrong;
   for (const auto* rows : {&MenuRows(), &ToolbarRows(), &FamilyRowTable()}) {
