@@ -195,6 +195,7 @@ struct Program {
     magnifier.AddCommands(commands, side);
     audio.AddCommands(commands, windows, frameNeighbours.reading);
     wordRef.AddCommands(commands);
+    vocabulary.AddCommands(commands);
     reading.Documents().magnifier = &magnifier;
     app::App().hideMagnifier = [this] { magnifier.HideMagnifier(false); };
     receivers.spelling = &spelling.WordSpellingSpeech();
