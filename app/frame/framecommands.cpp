@@ -25,7 +25,6 @@
 #include "app/frame/helpcommands.h"
 #include "app/frame/insertcommands.h"
 #include "app/frame/networkcommands.h"
-#include "app/frame/notecommands.h"
 #include "app/frame/onlinecommands.h"
 #include "app/frame/optionscommands.h"
 #include "app/frame/scancommands.h"
@@ -333,7 +332,6 @@ void FillFrameCommands(frmMDI& frame) {
   FillWebCommands(frame);
   FillOnlineCommands(frame);
   FillInsertCommands(frame);
-  FillNoteCommands(frame);
   FillFormatCommands(frame);
   FillUserCommands(frame);
   FillScanCommands(frame);

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/notes/notesface.h"
 #include "app/vocabulary/vocabularyface.h"
 
 namespace app {
@@ -62,46 +63,6 @@ class FrameFormats;
 namespace mainframe {
 
 class FrameKeys;
-
-// What the note pop-up asks of the notes of the active window (n: the
-// note whose pop-up was asked for).
-class FrameNotes {
- public:
-  virtual ~FrameNotes() = default;
-  virtual int32_t GetNoteIndexNumber(int16_t doc) = 0;
-  // > 0 a fixed width, < 0 an automatic one.
-  virtual int32_t GetNoteWidth(int16_t doc, int32_t note) = 0;
-  virtual bool IsStickyNoteAnnotation(int16_t doc, int32_t note) = 0;
-  virtual bool IsTextNoteAnnotation(int16_t doc, int32_t note) = 0;
-  virtual void ClearPropsAnn(int16_t doc) = 0;
-
-  // The note commands of the Tools menu and the note pop-up.  kind: 2
-  // text note, 3 sticky note, 4 voice note.
-  virtual void CreateStickyOrTextOrVoiceNote(int16_t doc, int16_t kind) = 0;
-  virtual void CreateFootnote(int16_t doc, bool bubble) = 0;
-  virtual void CloseFootnote(int16_t doc) = 0;
-  virtual int32_t SelectedFootnoteId() = 0;
-  // The selected footnote is a bubble note: a bubble-note command edits
-  // it in place of adding one.
-  virtual bool SelectedFootnoteIsBubbleNote(int16_t doc) = 0;
-  // Editing allowed in the window (the document window's IsEditable).
-  virtual bool IsEditable(int16_t doc) = 0;
-  virtual bool StickyOrTextNoteIsSelected(int16_t doc) = 0;
-  // Each asks before it deletes.
-  virtual void DeleteSelectedStickyOrTextNote(int16_t doc) = 0;
-  virtual void DeleteFootnote(int16_t doc, int32_t id) = 0;
-  // A selection box is drawn on the page image.
-  virtual bool ImageOperationInProgress(int16_t doc) = 0;
-  virtual void DeleteMultipleNotes(int16_t doc) = 0;
-  virtual void AddAnswerNotesToTest(int16_t doc) = 0;
-  virtual void MakeSelectedNoteSticky(int16_t doc) = 0;
-  virtual void MakeSelectedNoteText(int16_t doc) = 0;
-  virtual void MakeSelectedNoteManualOrAutoWidth(int16_t doc, bool manual) = 0;
-  // Cut, Copy or Paste inside the selected note; false when none is.
-  virtual bool SelectedNoteExecute(int16_t doc, const std::string& function) = 0;
-  // The page image's move (or size) loop on the selected note.
-  virtual void MoveResizeSelectedNote(int16_t doc, bool move) = 0;
-};
 
 // The classroom network client as the frame asks it: the caption and the
 // about box, the first activation, the unload, and mailing the active
@@ -267,7 +228,9 @@ struct FrameNeighbours {
   pageview::FramePageView& view;
   Reading::FrameReading& reading;
   vocalonModule::FrameVoices& voices;
-  FrameNotes* notes = nullptr;
+  // The notes, as the note pop-up asks them; null: the pop-up does not
+  // open.
+  Notes::FrameNotes* notes = nullptr;
   // What the hidden host forms' handlers forward to, and what they ask
   // first; null: nothing.
   app::HostEvents* host = nullptr;
@@ -308,8 +271,7 @@ struct FrameNeighbours {
   // The vocabulary lists, whose menu entries the load and a change of
   // user fill; null: none.
   Vocabulary::FrameVocabulary* vocabulary = nullptr;
-  // Voice notes and bookmarks, as reading's anchors and Delete ask them;
-  // null: none.
+  // Voice notes and bookmarks, as reading's anchors ask them; null: none.
   SoundModule::FrameVoiceNotes* voiceNotes = nullptr;
   // The program's command registry, which the subsystems fill with their
   // commands; null: the frame's dispatcher keeps one of its own.

@@ -616,6 +616,9 @@ TEST_F(DispatchTest, SecondEntriesRunTheMenusProcedures) {
       {"mnuRMBSound", "mnuAddSound mnuRMBSound 0"},
       {"mnuGetSynonymsPopup", "mnuGetSynonyms mnuGetSynonymsPopup 0"},
       {"mnuGetSyllablesPopup", "mnuGetSyllables mnuGetSyllablesPopup 0"},
+      {"mnuRMBStickyText", "mnuTransNote mnuRMBStickyText 0"},
+      {"mnuAnnPopupMove", "mnuAnnPopupMove mnuAnnPopupMove 1"},
+      {"mnuAnnPopupSize", "mnuAnnPopupMove mnuAnnPopupSize 0"},
   };
   for (const auto& [id, ran] : cases) {
     targets.ran.clear();

@@ -21,6 +21,7 @@
 #include "app/modes/featurelocks.h"
 #include "app/modes/statefacts.h"
 #include "app/modes/tests/nullmodes.h"
+#include "app/notes/tests/nullnotes.h"
 #include "app/pageview/magnifiercommands.h"
 #include "app/pageview/pageviewface.h"
 #include "app/pageview/tests/nullpageview.h"
@@ -90,20 +91,9 @@ TEST_F(FrameCommandTest, CommandsSpeakAndHandOver) {
   EXPECT_EQ(app::ModalDialogDepth(), 0);
 }
 
-// The bubble notes and the online reference: each says what it does,
-// after the page is prepared
-// ("Imaging.ImageViewChanged") where the command prepares it.
-TEST_F(FrameCommandTest, ViewNoteAndReferenceCommandsSayWhatTheyDo) {
-  struct Notes final : testing::NullFrameNotes {
-    std::vector<std::string>& log;
-    bool bubbleSelected = false;
-    explicit Notes(std::vector<std::string>& l) : log(l) {}
-    bool SelectedFootnoteIsBubbleNote(int16_t) override { return bubbleSelected; }
-    void CreateFootnote(int16_t doc, bool bubble) override {
-      log.push_back("Highlight.CreateFootnote " + std::to_string(doc) + (bubble ? " bubble" : ""));
-    }
-  } notes{ran};
-  fakes.neighbours.notes = &notes;
+// The online reference: each says what it does, after the page is
+// prepared ("Imaging.ImageViewChanged").
+TEST_F(FrameCommandTest, ReferenceCommandsSayWhatTheyDo) {
   fakes.neighbours.online = &fakes.online;
   struct Case {
     const char* id;
@@ -119,18 +109,9 @@ TEST_F(FrameCommandTest, ViewNoteAndReferenceCommandsSayWhatTheyDo) {
        nullptr,
        {"Imaging.ImageViewChanged 2", "frmLexiquaHistory"},
        "Showing online reference history"},
-      {"mnuTeacherNote",
-       nullptr,
-       {"Imaging.ImageViewChanged 2", "Highlight.CreateFootnote 2 bubble"},
-       "Adding bubble note"},
-      {"mnuTeacherNote",
-       [&] { notes.bubbleSelected = true; },
-       {"Highlight.CreateFootnote 2 bubble"},
-       "Editing bubble note"},
   };
   for (const Case& c : cases) {
     docs.activeDoc = 2;
-    notes.bubbleSelected = false;
     if (c.setUp) c.setUp();
     ran.clear();
     speech.said.clear();
@@ -296,6 +277,9 @@ TEST_F(FrameCommandTest, EveryRowIsMarkedAsTheFrameAndTheSubsystemsFillIt) {
   LexicalModule::AddWordRefCommands(frame->Dispatcher().Registry(), fakes.wordRef, wordRefPorts);
   Vocabulary::testing::NullFrameVocabulary vocabulary;
   Vocabulary::AddVocabularyCommands(frame->Dispatcher().Registry(), vocabulary);
+  Notes::testing::NullFrameNotes notes;
+  Notes::testing::NullNoteCommandPorts notePorts;
+  Notes::AddNoteCommands(frame->Dispatcher().Registry(), notes, notePorts);
   ReadControls read(*frame);
   std::vector<std::string> wrong;
   for (const auto* rows : {&MenuRows(), &ToolbarRows(), &FamilyRowTable()}) {
