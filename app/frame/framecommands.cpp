@@ -27,7 +27,6 @@
 #include "app/frame/networkcommands.h"
 #include "app/frame/onlinecommands.h"
 #include "app/frame/optionscommands.h"
-#include "app/frame/scancommands.h"
 #include "app/frame/searchcommands.h"
 #include "app/frame/textformatcommands.h"
 #include "app/frame/toolbarcommands.h"
@@ -334,7 +333,6 @@ void FillFrameCommands(frmMDI& frame) {
   FillInsertCommands(frame);
   FillFormatCommands(frame);
   FillUserCommands(frame);
-  FillScanCommands(frame);
   FillDocPropsCommands(frame);
   FillDocWindowCommands(frame);
   FillFurtherCommands(frame);

@@ -124,44 +124,6 @@ class FrameOnline {
   virtual void CancelAllFetches() = 0;
 };
 
-// Scanning, as the Scan menu's commands reach it.
-class FrameScanning {
- public:
-  virtual ~FrameScanning() = default;
-  // captureModule.ScanCommand: into the active page document, -1 for an
-  // unused page number.
-  virtual void ScanCommand(int16_t insertBefore, int16_t replacePage) = 0;
-  // Start New Scan: the pages make a document of their own.
-  virtual void NewScanCommand() = 0;
-  virtual void CancelScanCommand() = 0;
-  // OCR.PreserveInfoRescan: true when a warning was not answered Yes.
-  virtual bool PreserveInfoRescan(int16_t doc) = 0;
-  virtual bool ColorScanning() = 0;
-  virtual void SetColorScanning(bool on) = 0;
-  virtual bool TwoPageMode() = 0;
-  // False (after its own message) when the mode cannot be used.
-  virtual bool SetTwoPageMode(bool on) = 0;
-  virtual bool DuplexMode() = 0;
-  virtual bool SetDuplexMode(bool on) = 0;
-  // The scanner switches sides on its feeder itself.
-  virtual bool FeederSwitchScanner() = 0;
-  virtual bool GetScannerTWAINUISetting() = 0;
-  virtual void ShowScannerTWAINUI(bool show, bool noSave) = 0;
-  virtual bool BatchMode() = 0;
-  virtual void SetBatchMode(bool on) = 0;
-  // frmScannerSelection and frmScanArea, modal.
-  virtual void ShowScannerSelection() = 0;
-  virtual void ShowScanArea() = 0;
-  // frmScanOptimization, modal.
-  virtual void ShowScanOptimization() = 0;
-  // frmChildDoc.ReRecognizeCurrentPage.
-  virtual void ReRecognizeCurrentPage(int16_t doc) = 0;
-  // frmMDI.InsertTiff: the pages of an image file before the current page.
-  virtual void InsertImageFile(int16_t doc) = 0;
-  // fileModule.DeleteCurrentPage: asks first, refuses the only page.
-  virtual void DeleteCurrentPage() = 0;
-};
-
 // The document properties dialog of the active document.
 class FrameDocProps {
  public:
@@ -260,8 +222,6 @@ struct FrameNeighbours {
   // New documents, editors, page dialogs, tips, import and export; null:
   // their commands only speak.
   fileFormats::FrameFormats* formats = nullptr;
-  // Scanning; null: the Scan menu's commands do nothing.
-  FrameScanning* scanning = nullptr;
   // The document properties; null: its command does nothing.
   FrameDocProps* docProps = nullptr;
   // Find and replace; null: the find bar finds nothing, Replace does nothing.

@@ -619,6 +619,7 @@ TEST_F(DispatchTest, SecondEntriesRunTheMenusProcedures) {
       {"mnuRMBStickyText", "mnuTransNote mnuRMBStickyText 0"},
       {"mnuAnnPopupMove", "mnuAnnPopupMove mnuAnnPopupMove 1"},
       {"mnuAnnPopupSize", "mnuAnnPopupMove mnuAnnPopupSize 0"},
+      {"mnuScanNewColor", "mnuScanNew mnuScanNewColor 0"},
   };
   for (const auto& [id, ran] : cases) {
     targets.ran.clear();

@@ -27,6 +27,7 @@
 #include "app/pageview/tests/nullpageview.h"
 #include "app/prediction/predictioncommands.h"
 #include "app/reading/audioexport/tests/nullaudiocommands.h"
+#include "app/scanocr/tests/nullscancommands.h"
 #include "app/spelling/spellingcommands.h"
 #include "app/spelling/tests/nullports.h"
 #include "app/underlying/tests/nullports.h"
@@ -280,6 +281,9 @@ TEST_F(FrameCommandTest, EveryRowIsMarkedAsTheFrameAndTheSubsystemsFillIt) {
   Notes::testing::NullFrameNotes notes;
   Notes::testing::NullNoteCommandPorts notePorts;
   Notes::AddNoteCommands(frame->Dispatcher().Registry(), notes, notePorts);
+  captureModule::testing::NullFrameScanning scanning;
+  captureModule::testing::NullScanCommandDocuments scanDocuments;
+  captureModule::AddScanCommands(frame->Dispatcher().Registry(), scanning, scanDocuments);
   ReadControls read(*frame);
   std::vector<std::string> wrong;
   for (const auto* rows : {&MenuRows(), &ToolbarRows(), &FamilyRowTable()}) {
