@@ -162,7 +162,6 @@ struct Program {
     frameNeighbours.network = &network.Face();
     frameNeighbours.online = &online.Face();
     frameNeighbours.formats = &formats.Face();
-    frameNeighbours.scanning = &scanning;
     frameNeighbours.host = &host;
     frameNeighbours.hostPorts = &host;
     frameNeighbours.docProps = &docProps;
@@ -197,6 +196,7 @@ struct Program {
     wordRef.AddCommands(commands);
     vocabulary.AddCommands(commands);
     notes.AddCommands(commands, windows, side, voiceNotes);
+    scanning.AddCommands(commands, windows);
     reading.Documents().magnifier = &magnifier;
     app::App().hideMagnifier = [this] { magnifier.HideMagnifier(false); };
     receivers.spelling = &spelling.WordSpellingSpeech();
