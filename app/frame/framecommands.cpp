@@ -25,7 +25,6 @@
 #include "app/frame/helpcommands.h"
 #include "app/frame/insertcommands.h"
 #include "app/frame/networkcommands.h"
-#include "app/frame/onlinecommands.h"
 #include "app/frame/optionscommands.h"
 #include "app/frame/searchcommands.h"
 #include "app/frame/textformatcommands.h"
@@ -329,7 +328,6 @@ void FillFrameCommands(frmMDI& frame) {
   FillOptionsCommands(frame);
   FillNetworkCommands(frame);
   FillWebCommands(frame);
-  FillOnlineCommands(frame);
   FillInsertCommands(frame);
   FillFormatCommands(frame);
   FillUserCommands(frame);

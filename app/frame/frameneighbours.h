@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/notes/notesface.h"
+#include "app/online/front/onlineface.h"
 #include "app/vocabulary/vocabularyface.h"
 
 namespace app {
@@ -106,24 +107,6 @@ class FrameWeb {
   virtual void SendToBrowser(int16_t doc, const std::string& text) = 0;
 };
 
-// The online books and reference, as the frame's commands open them.
-class FrameOnline {
- public:
-  virtual ~FrameOnline() = default;
-  virtual void OnlineSearch() = 0;
-  virtual void MagazineSearch() = 0;
-  virtual void News() = 0;
-  virtual void Updates() = 0;
-  virtual void ReferenceLookup() = 0;
-  virtual void ReferenceHistory() = 0;
-  // File Open's offer of the files last downloaded; true when they were
-  // opened in its place.
-  virtual bool OfferDownloadedFiles() = 0;
-  // A book download runs; the close asks before it ends them all.
-  virtual bool IsFetching() = 0;
-  virtual void CancelAllFetches() = 0;
-};
-
 // The document properties dialog of the active document.
 class FrameDocProps {
  public:
@@ -214,8 +197,8 @@ struct FrameNeighbours {
   FrameNetwork* network = nullptr;
   // Read the Web; null: its command does nothing and is hidden.
   FrameWeb* web = nullptr;
-  // The online books and reference; null: their commands do nothing.
-  FrameOnline* online = nullptr;
+  // The online books, as File Open and the close ask them; null: none.
+  Online::FrameOnline* online = nullptr;
   // The highlighter, language tags and Find Object; null: their commands
   // do nothing.
   Highlight::FrameHighlights* highlights = nullptr;

@@ -486,7 +486,7 @@ class FakeWeb : public FrameWeb {
   Log& log_;
 };
 
-class FakeOnline : public FrameOnline {
+class FakeOnline : public Online::FrameOnline {
  public:
   explicit FakeOnline(Log& log) : log_(log) {}
   void OnlineSearch() override { log_.push_back("frmOnlSearch"); }

@@ -22,6 +22,7 @@
 #include "app/modes/statefacts.h"
 #include "app/modes/tests/nullmodes.h"
 #include "app/notes/tests/nullnotes.h"
+#include "app/online/front/tests/nullonlinecommands.h"
 #include "app/pageview/magnifiercommands.h"
 #include "app/pageview/pageviewface.h"
 #include "app/pageview/tests/nullpageview.h"
@@ -88,46 +89,6 @@ TEST_F(FrameCommandTest, CommandsSpeakAndHandOver) {
     EXPECT_EQ(ran, c.ran) << c.id;
     EXPECT_EQ(speech.said, (std::vector<std::string>{c.said})) << c.id;
   }
-  EXPECT_TRUE(notices.texts.empty());
-  EXPECT_EQ(app::ModalDialogDepth(), 0);
-}
-
-// The online reference: each says what it does, after the page is
-// prepared ("Imaging.ImageViewChanged").
-TEST_F(FrameCommandTest, ReferenceCommandsSayWhatTheyDo) {
-  fakes.neighbours.online = &fakes.online;
-  struct Case {
-    const char* id;
-    std::function<void()> setUp;
-    std::vector<std::string> ran;
-    const char* said;
-  } cases[] = {
-      {"mnuLexiqua",
-       nullptr,
-       {"Imaging.ImageViewChanged 2", "frmLexiqua"},
-       "Showing online reference lookup dialog"},
-      {"mnuLexiquaHistory",
-       nullptr,
-       {"Imaging.ImageViewChanged 2", "frmLexiquaHistory"},
-       "Showing online reference history"},
-  };
-  for (const Case& c : cases) {
-    docs.activeDoc = 2;
-    if (c.setUp) c.setUp();
-    ran.clear();
-    speech.said.clear();
-    Run(c.id);
-    EXPECT_EQ(ran, c.ran) << c.id << " " << c.said;
-    EXPECT_EQ(speech.said, std::vector<std::string>{c.said}) << c.id;
-  }
-  // The history is the active document's: without one it neither speaks
-  // nor opens.
-  docs.activeDoc = 0;
-  ran.clear();
-  speech.said.clear();
-  Run("mnuLexiquaHistory");
-  EXPECT_TRUE(ran.empty());
-  EXPECT_TRUE(speech.said.empty());
   EXPECT_TRUE(notices.texts.empty());
   EXPECT_EQ(app::ModalDialogDepth(), 0);
 }
@@ -284,6 +245,8 @@ TEST_F(FrameCommandTest, EveryRowIsMarkedAsTheFrameAndTheSubsystemsFillIt) {
   captureModule::testing::NullFrameScanning scanning;
   captureModule::testing::NullScanCommandDocuments scanDocuments;
   captureModule::AddScanCommands(frame->Dispatcher().Registry(), scanning, scanDocuments);
+  Online::testing::NullOnlineCommandPorts onlinePorts;
+  Online::AddOnlineCommands(frame->Dispatcher().Registry(), fakes.online, onlinePorts);
   ReadControls read(*frame);
   std::vector<std::string> wrong;
   for (const auto* rows : {&MenuRows(), &ToolbarRows(), &FamilyRowTable()}) {
