@@ -197,6 +197,7 @@ struct Program {
     vocabulary.AddCommands(commands);
     notes.AddCommands(commands, windows, side, voiceNotes);
     scanning.AddCommands(commands, windows);
+    online.AddCommands(commands, side);
     reading.Documents().magnifier = &magnifier;
     app::App().hideMagnifier = [this] { magnifier.HideMagnifier(false); };
     receivers.spelling = &spelling.WordSpellingSpeech();
