@@ -24,7 +24,6 @@
 #include "app/frame/furthercommands.h"
 #include "app/frame/helpcommands.h"
 #include "app/frame/insertcommands.h"
-#include "app/frame/networkcommands.h"
 #include "app/frame/optionscommands.h"
 #include "app/frame/searchcommands.h"
 #include "app/frame/textformatcommands.h"
@@ -207,7 +206,7 @@ void FillWindowAndHelpCommands(frmMDI& frame, CommandDispatcher& d) {
     {
       app::ModalDialogGuard modal;
       frmAbout::Queries queries;
-      if (FrameNetwork* network = n.network) {
+      if (NetworkModule::FrameNetwork* network = n.network) {
         queries.IsConnectedToServer = [network] { return network->IsConnectedToServer(); };
         queries.GetNetworkAccountListOption = [network] {
           return network->GetNetworkAccountListOption();
@@ -326,7 +325,6 @@ void FillFrameCommands(frmMDI& frame) {
   FillSearchCommands(frame);
   FillToolbarsCommands(frame);
   FillOptionsCommands(frame);
-  FillNetworkCommands(frame);
   FillWebCommands(frame);
   FillInsertCommands(frame);
   FillFormatCommands(frame);

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/network/networkface.h"
 #include "app/notes/notesface.h"
 #include "app/online/front/onlineface.h"
 #include "app/vocabulary/vocabularyface.h"
@@ -64,28 +65,6 @@ class FrameFormats;
 namespace mainframe {
 
 class FrameKeys;
-
-// The classroom network client as the frame asks it: the caption and the
-// about box, the first activation, the unload, and mailing the active
-// document.  Without a server every answer is the stand-alone one.
-class FrameNetwork {
- public:
-  virtual ~FrameNetwork() = default;
-  virtual bool IsConnectedToServer() = 0;
-  // The server stopped answering during the run: the program must close.
-  virtual bool IsServerLost() = 0;
-  // Whether the server lets the user name show ("ShowAccountList").
-  virtual bool GetNetworkAccountListOption() = 0;
-  // The toolbar sets the server wants loaded, then its messages for the
-  // user (after the first activation and after a change of user).
-  virtual void GetServerRequests() = 0;
-  // Tells the server the user leaves and closes the connection.
-  virtual void LogOffOfServer() = 0;
-  // Whether mail can be sent here (frmMAPI.MAPIInit), and handing the
-  // active document to the desktop's mail program.
-  virtual bool MailAvailable() = 0;
-  virtual void SendMail(bool asAttachment) = 0;
-};
 
 // Read the Web and the other programs read: what the frame's load, its
 // Read the Web command and a "-firefox" start ask.
@@ -194,7 +173,7 @@ struct FrameNeighbours {
   // The Options dialog; null: the command does nothing.
   Options::FrameOptions* options = nullptr;
   // The classroom network client; null: no server, no mail.
-  FrameNetwork* network = nullptr;
+  NetworkModule::FrameNetwork* network = nullptr;
   // Read the Web; null: its command does nothing and is hidden.
   FrameWeb* web = nullptr;
   // The online books, as File Open and the close ask them; null: none.

@@ -846,7 +846,7 @@ void frmMDI::SetMDICaption() {
   });
   // In network mode the server decides whether the name shows.
   zt::Guard("frmMDI::SetMDICaption()", [&] {
-    FrameNetwork* network = d_->neighbours.network;
+    NetworkModule::FrameNetwork* network = d_->neighbours.network;
     if (show && network && network->IsConnectedToServer() &&
         !network->GetNetworkAccountListOption()) {
       show = false;

@@ -620,6 +620,7 @@ TEST_F(DispatchTest, SecondEntriesRunTheMenusProcedures) {
       {"mnuAnnPopupMove", "mnuAnnPopupMove mnuAnnPopupMove 1"},
       {"mnuAnnPopupSize", "mnuAnnPopupMove mnuAnnPopupSize 0"},
       {"mnuScanNewColor", "mnuScanNew mnuScanNewColor 0"},
+      {"mnuMailRecipAttach", "mnuMailRecipText mnuMailRecipAttach 1"},
   };
   for (const auto& [id, ran] : cases) {
     targets.ran.clear();

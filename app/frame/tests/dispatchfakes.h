@@ -443,7 +443,7 @@ class FakeToolbars : public Toolbars::ToolbarsFace {
   Log& log_;
 };
 
-class FakeNetwork : public FrameNetwork {
+class FakeNetwork : public NetworkModule::FrameNetwork {
  public:
   explicit FakeNetwork(Log& log) : log_(log) {}
   bool IsConnectedToServer() override { return connected; }

@@ -21,6 +21,7 @@
 #include "app/modes/featurelocks.h"
 #include "app/modes/statefacts.h"
 #include "app/modes/tests/nullmodes.h"
+#include "app/network/tests/nullnetworkcommands.h"
 #include "app/notes/tests/nullnotes.h"
 #include "app/online/front/tests/nullonlinecommands.h"
 #include "app/pageview/magnifiercommands.h"
@@ -247,6 +248,9 @@ TEST_F(FrameCommandTest, EveryRowIsMarkedAsTheFrameAndTheSubsystemsFillIt) {
   captureModule::AddScanCommands(frame->Dispatcher().Registry(), scanning, scanDocuments);
   Online::testing::NullOnlineCommandPorts onlinePorts;
   Online::AddOnlineCommands(frame->Dispatcher().Registry(), fakes.online, onlinePorts);
+  NetworkModule::testing::NullFrameNetwork network;
+  NetworkModule::testing::NullMailCommandPorts mailPorts;
+  NetworkModule::AddNetworkCommands(frame->Dispatcher().Registry(), network, mailPorts);
   ReadControls read(*frame);
   std::vector<std::string> wrong;
   for (const auto* rows : {&MenuRows(), &ToolbarRows(), &FamilyRowTable()}) {
