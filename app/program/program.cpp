@@ -198,6 +198,7 @@ struct Program {
     notes.AddCommands(commands, windows, side, voiceNotes);
     scanning.AddCommands(commands, windows);
     online.AddCommands(commands, side);
+    network.AddCommands(commands, frameNeighbours.reading);
     reading.Documents().magnifier = &magnifier;
     app::App().hideMagnifier = [this] { magnifier.HideMagnifier(false); };
     receivers.spelling = &spelling.WordSpellingSpeech();
