@@ -29,7 +29,6 @@
 #include "app/frame/textformatcommands.h"
 #include "app/frame/toolbarcommands.h"
 #include "app/frame/usercommands.h"
-#include "app/frame/webcommands.h"
 #include "app/frameface/framestate.h"
 #include "app/frameface/messagebox.h"
 #include "app/modes/commandstate.h"
@@ -325,7 +324,6 @@ void FillFrameCommands(frmMDI& frame) {
   FillSearchCommands(frame);
   FillToolbarsCommands(frame);
   FillOptionsCommands(frame);
-  FillWebCommands(frame);
   FillInsertCommands(frame);
   FillFormatCommands(frame);
   FillUserCommands(frame);

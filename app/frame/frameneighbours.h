@@ -14,6 +14,7 @@
 
 #include "app/network/networkface.h"
 #include "app/notes/notesface.h"
+#include "app/online/browserlink/webface.h"
 #include "app/online/front/onlineface.h"
 #include "app/vocabulary/vocabularyface.h"
 
@@ -65,26 +66,6 @@ class FrameFormats;
 namespace mainframe {
 
 class FrameKeys;
-
-// Read the Web and the other programs read: what the frame's load, its
-// Read the Web command and a "-firefox" start ask.
-class FrameWeb {
- public:
-  virtual ~FrameWeb() = default;
-  // Whether web reading can work here (a browser with the reader add-on,
-  // or the desktop's accessibility bus).
-  virtual bool CheckReadTheWeb() = 0;
-  // The window of the program last active outside, 0 when none.
-  virtual int16_t ActiveApplicationDocumentTag() = 0;
-  virtual void SwitchToAppBar() = 0;
-  // link: a web address or "".  True when web reading began.
-  virtual bool AttachToWebBrowser(const std::string& link) = 0;
-  // The browser add-on's start: browser mode on, the listener open, a
-  // waiting add-on told.
-  virtual void StartBrowserLink() = 0;
-  // A text on the add-on connection of a document's window, if it has one.
-  virtual void SendToBrowser(int16_t doc, const std::string& text) = 0;
-};
 
 // The document properties dialog of the active document.
 class FrameDocProps {
@@ -174,8 +155,9 @@ struct FrameNeighbours {
   Options::FrameOptions* options = nullptr;
   // The classroom network client; null: no server, no mail.
   NetworkModule::FrameNetwork* network = nullptr;
-  // Read the Web; null: its command does nothing and is hidden.
-  FrameWeb* web = nullptr;
+  // Read the Web, as the load, a "-firefox" start and the speech sent to
+  // a page ask it; null: its commands are hidden.
+  browserlink::FrameWeb* web = nullptr;
   // The online books, as File Open and the close ask them; null: none.
   Online::FrameOnline* online = nullptr;
   // The highlighter, language tags and Find Object; null: their commands

@@ -35,7 +35,7 @@
 #include "app/frame/frameneighbours.h"
 #include "platform/core/convert.h"
 #include "app/frame/handoverpoll.h"
-#include "app/frame/webcommands.h"
+#include "app/frame/webload.h"
 #include "app/frame/hostforms.h"
 #include "app/frame/keylayer.h"
 #include "app/frame/navigatorpane.h"

@@ -462,7 +462,7 @@ class FakeNetwork : public NetworkModule::FrameNetwork {
   Log& log_;
 };
 
-class FakeWeb : public FrameWeb {
+class FakeWeb : public browserlink::FrameWeb {
  public:
   explicit FakeWeb(Log& log) : log_(log) {}
   bool CheckReadTheWeb() override { return possible; }

@@ -23,6 +23,7 @@
 #include "app/modes/tests/nullmodes.h"
 #include "app/network/tests/nullnetworkcommands.h"
 #include "app/notes/tests/nullnotes.h"
+#include "app/online/browserlink/tests/nullwebcommands.h"
 #include "app/online/front/tests/nullonlinecommands.h"
 #include "app/pageview/magnifiercommands.h"
 #include "app/pageview/pageviewface.h"
@@ -251,6 +252,9 @@ TEST_F(FrameCommandTest, EveryRowIsMarkedAsTheFrameAndTheSubsystemsFillIt) {
   NetworkModule::testing::NullFrameNetwork network;
   NetworkModule::testing::NullMailCommandPorts mailPorts;
   NetworkModule::AddNetworkCommands(frame->Dispatcher().Registry(), network, mailPorts);
+  browserlink::testing::NullFrameWeb web;
+  browserlink::testing::NullWebCommandFrame webFrame;
+  browserlink::AddWebCommands(frame->Dispatcher().Registry(), web, webFrame);
   ReadControls read(*frame);
   std::vector<std::string> wrong;
   for (const auto* rows : {&MenuRows(), &ToolbarRows(), &FamilyRowTable()}) {
