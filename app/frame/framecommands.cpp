@@ -12,7 +12,6 @@
 #include "app/core/speechhook.h"
 #include "app/core/usagelog.h"
 #include "app/docwindow/docwindowface.h"
-#include "app/frame/audiocommands.h"
 #include "app/frame/commanddispatch.h"
 #include "app/frame/dispatchtable.h"
 #include "app/frame/docwindowcommands.h"
@@ -24,15 +23,8 @@
 #include "app/frame/furthercommands.h"
 #include "app/frame/helpcommands.h"
 #include "app/frame/insertcommands.h"
-#include "app/frame/networkcommands.h"
-#include "app/frame/notecommands.h"
-#include "app/frame/onlinecommands.h"
-#include "app/frame/scancommands.h"
 #include "app/frame/textformatcommands.h"
 #include "app/frame/usercommands.h"
-#include "app/frame/vocabularycommands.h"
-#include "app/frame/webcommands.h"
-#include "app/frame/wordrefcommands.h"
 #include "app/frameface/framestate.h"
 #include "app/frameface/messagebox.h"
 #include "app/modes/commandstate.h"
@@ -209,7 +201,7 @@ void FillWindowAndHelpCommands(frmMDI& frame, CommandDispatcher& d) {
     {
       app::ModalDialogGuard modal;
       frmAbout::Queries queries;
-      if (FrameNetwork* network = n.network) {
+      if (NetworkModule::FrameNetwork* network = n.network) {
         queries.IsConnectedToServer = [network] { return network->IsConnectedToServer(); };
         queries.GetNetworkAccountListOption = [network] {
           return network->GetNetworkAccountListOption();
@@ -326,16 +318,8 @@ void FillFrameCommands(frmMDI& frame) {
   FillWindowAndHelpCommands(frame, d);
   FillToolbarCommands(frame, d);
   MakeFindBar(frame);
-  FillAudioCommands(frame);
-  FillWordRefCommands(frame);
-  FillNetworkCommands(frame);
-  FillWebCommands(frame);
-  FillOnlineCommands(frame);
-  FillVocabularyCommands(frame);
   FillInsertCommands(frame);
-  FillNoteCommands(frame);
   FillUserCommands(frame);
-  FillScanCommands(frame);
   FillDocWindowCommands(frame);
   FillFurtherCommands(frame);
   FillHelpCommands(frame);

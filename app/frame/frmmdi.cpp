@@ -35,7 +35,7 @@
 #include "app/frame/frameneighbours.h"
 #include "platform/core/convert.h"
 #include "app/frame/handoverpoll.h"
-#include "app/frame/webcommands.h"
+#include "app/frame/webload.h"
 #include "app/frame/hostforms.h"
 #include "app/frame/keylayer.h"
 #include "app/frame/navigatorpane.h"
@@ -846,7 +846,7 @@ void frmMDI::SetMDICaption() {
   });
   // In network mode the server decides whether the name shows.
   zt::Guard("frmMDI::SetMDICaption()", [&] {
-    FrameNetwork* network = d_->neighbours.network;
+    NetworkModule::FrameNetwork* network = d_->neighbours.network;
     if (show && network && network->IsConnectedToServer() &&
         !network->GetNetworkAccountListOption()) {
       show = false;

@@ -372,7 +372,7 @@ zt::forms::Timer& NotePopup::tmrAnnPopup() { return timer_; }
 void NotePopup::ShowNotePopup() {
   // One request opens the menu once.
   timer_.SetEnabled(false);
-  FrameNotes* notes = frame_.Neighbours().notes;
+  Notes::FrameNotes* notes = frame_.Neighbours().notes;
   const int16_t t = frame_.Neighbours().documents.ActiveDocTag();
   if (t <= 0 || !notes) return;
   app::Modes& modes = frame_.Neighbours().modes;

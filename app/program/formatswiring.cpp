@@ -14,9 +14,9 @@
 #include "app/docwindow/formatwindows.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/windowlookup.h"
+#include "app/frame/commanddispatch.h"
 #include "app/frame/frameside.h"
 #include "app/frame/frmmdi.h"
-#include "app/frame/webcommands.h"
 #include "app/frameface/frameface.h"
 #include "app/modes/commandsets.h"
 #include "app/notes/notetable.h"
@@ -96,8 +96,12 @@ struct ProgramFormats::Impl final : fileFormats::FormatsPorts, docwindow::Window
     return pageview::RecompressColourPage(tag, page);
   }
   void HalveNotePlaces(int16_t tag) override { formatWindows.HalveNotePlaces(tag); }
+  // Read the Web's own command, given the address.
   void ReadTheWeb(const std::string& address) override {
-    if (mainframe::frmMDI* f = side.Frame()) mainframe::ReadTheWeb(*f, address);
+    mainframe::frmMDI* f = side.Frame();
+    if (!f) return;
+    if (const app::CommandTarget* run = f->Dispatcher().Find(app::CommandId::mnuReadTheWeb))
+      (*run)(app::CommandCall{"mnuReadTheWeb", "", 0, 0, address});
   }
   uint32_t ColorNumberToRGB(int16_t number) override {
     return viewerModule::ColorNumberToRGB(number);

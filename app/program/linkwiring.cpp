@@ -32,6 +32,7 @@
 #include "app/online/browserlink/atspiintegration.h"
 #include "app/online/browserlink/attacheddocuments.h"
 #include "app/online/browserlink/desktopcontrols.h"
+#include "app/online/browserlink/webcommands.h"
 #include "app/online/browserlink/frmappintegration.h"
 #include "app/online/browserlink/readtheweb.h"
 #include "app/pageview/viewermodule.h"
@@ -189,6 +190,23 @@ class BarEvents final : public zt::appbar::AppBarEvents {
   vocalonModule::Voices& voices_;
 };
 
+// What Read the Web's command asks of the main frame.
+class WebFrame final : public browserlink::WebCommandFrame {
+ public:
+  explicit WebFrame(mainframe::FrameSide& side) : side_(side) {}
+  int16_t WindowState() override {
+    mainframe::frmMDI* f = side_.Frame();
+    return f ? static_cast<int16_t>(zt::forms::GetWindowState(*f)) : 0;
+  }
+  bool BrowserAddOnMode() override { return mainframe::BrowserAddOnMode; }
+  void KeepWindowStateBeforeReadTheWeb(int16_t state) override {
+    mainframe::WindowStateBeforeReadTheWeb = state;
+  }
+
+ private:
+  mainframe::FrameSide& side_;
+};
+
 }  // namespace
 
 struct ProgramLink::Impl final : docwindow::WindowLookup {
@@ -202,6 +220,7 @@ struct ProgramLink::Impl final : docwindow::WindowLookup {
         form(Ports()),
         web(Ports(), form),
         barEvents(side, form, linked, barPort, voices),
+        webFrame(side),
         documents(reading.Documents()) {
     linked.Bind(Ports(), form);
     integration.Advise(&form);
@@ -253,6 +272,7 @@ struct ProgramLink::Impl final : docwindow::WindowLookup {
   frmAppIntegration form;
   ReadTheWeb web;
   BarEvents barEvents;
+  WebFrame webFrame;
   Reading::WindowDocuments& documents;
 };
 
@@ -261,6 +281,10 @@ ProgramLink::ProgramLink(docwindow::DocumentWindows& windows, Reading::ProgramRe
     : d_(std::make_unique<Impl>(windows, reading, side, voices)) {}
 
 ProgramLink::~ProgramLink() = default;
+
+void ProgramLink::AddCommands(app::CommandRegistry& commands) {
+  browserlink::AddWebCommands(commands, *this, d_->webFrame);
+}
 
 void ProgramLink::ExtractAndReadCommand(bool useSetting) {
   d_->form.Documents().ExtractAndReadCommand(useSetting);

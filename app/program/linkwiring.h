@@ -18,9 +18,12 @@
 #include <string>
 
 #include "app/docwindow/docwindowseams.h"
-#include "app/frame/frameneighbours.h"
+#include "app/online/browserlink/webface.h"
 #include "app/modes/statefacts.h"
 
+namespace app {
+class CommandRegistry;
+}
 namespace docwindow {
 class DocumentWindows;
 }
@@ -37,7 +40,7 @@ class Voices;
 
 namespace program {
 
-class ProgramLink final : public mainframe::FrameWeb, public app::AppBar {
+class ProgramLink final : public browserlink::FrameWeb, public app::AppBar {
  public:
   // All four outlive this object.
   ProgramLink(docwindow::DocumentWindows& windows, Reading::ProgramReading& reading,
@@ -45,6 +48,9 @@ class ProgramLink final : public mainframe::FrameWeb, public app::AppBar {
   ~ProgramLink() override;
   ProgramLink(const ProgramLink&) = delete;
   ProgramLink& operator=(const ProgramLink&) = delete;
+
+  // Adds Read the Web's command to the program's registry.
+  void AddCommands(app::CommandRegistry& commands);
 
   // useSetting: the user's extraction setting decides first.
   void ExtractAndReadCommand(bool useSetting);

@@ -12,9 +12,12 @@
 #include "app/core/usersettings.h"
 #include "app/docprops/printing.h"
 #include "app/documents/wordlayer/virlayer.h"
+#include "app/docwindow/docwindowface.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/windownotes.h"
+#include "app/frame/frameside.h"
 #include "app/frame/speechroute.h"
+#include "app/notes/notecommands.h"
 #include "app/ocrglue/ocrglue.h"
 #include "app/pageview/imaging.h"
 #include "app/pageview/viewermodule.h"
@@ -109,6 +112,23 @@ class NotesVoice final : public docwindow::WindowNotes::VoicePorts {
   ProgramVoiceNotes* v_;
 };
 
+// What the notes' commands ask of the program.
+class CommandPorts final : public Notes::NoteCommandPorts {
+ public:
+  CommandPorts(docwindow::FrameDocuments& documents, mainframe::FrameSide& side,
+               SoundModule::FrameVoiceNotes& voiceNotes)
+      : documents_(documents), side_(side), voiceNotes_(voiceNotes) {}
+  int16_t ActiveDocTag() override { return documents_.ActiveDocTag(); }
+  void PrepareForCommand() override { side_.PrepareForCommand(); }
+  int32_t SelectedVoiceNote() override { return voiceNotes_.SelectedVoiceNote(); }
+  void DeleteVoiceNote(int16_t doc, int32_t id) override { voiceNotes_.DeleteVoiceNote(doc, id); }
+
+ private:
+  docwindow::FrameDocuments& documents_;
+  mainframe::FrameSide& side_;
+  SoundModule::FrameVoiceNotes& voiceNotes_;
+};
+
 }  // namespace
 
 struct ProgramNotes::Impl {
@@ -121,6 +141,7 @@ struct ProgramNotes::Impl {
   NotesPageView page;
   NotesVoice voice;
   docwindow::WindowNotes notes;
+  std::unique_ptr<CommandPorts> commandPorts;
 };
 
 ProgramNotes::ProgramNotes(app::FrameFace& frame, vocalonModule::Voices& voices,
@@ -129,6 +150,11 @@ ProgramNotes::ProgramNotes(app::FrameFace& frame, vocalonModule::Voices& voices,
 ProgramNotes::~ProgramNotes() = default;
 
 mainframe::SpeakingDialog& ProgramNotes::BubbleSpeechEvents() { return d_->bubbleEvents; }
+void ProgramNotes::AddCommands(app::CommandRegistry& commands, docwindow::FrameDocuments& documents,
+                               mainframe::FrameSide& side, SoundModule::FrameVoiceNotes& voiceNotes) {
+  d_->commandPorts = std::make_unique<CommandPorts>(documents, side, voiceNotes);
+  Notes::AddNoteCommands(commands, *this, *d_->commandPorts);
+}
 std::vector<Printing::PrintNote> ProgramNotes::PrintedNotes(int16_t doc, int32_t fromPage, int32_t toPage) {
   return d_->notes.PrintedNotes(doc, fromPage, toPage);
 }

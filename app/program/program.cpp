@@ -156,7 +156,6 @@ struct Program {
         online(windows, side.Face(), controls, reading.Face(), &link),
         formats(windows, side, reading.Face(), controls) {
     app::Docs().UseServices(&documentServices);
-    frameNeighbours.audio = &audio;
     frameNeighbours.keyCapture = &keys.Control();
     frameNeighbours.keys = &keys;
     frameNeighbours.wordRef = &wordRef.Face();
@@ -166,7 +165,6 @@ struct Program {
     frameNeighbours.network = &network.Face();
     frameNeighbours.online = &online.Face();
     frameNeighbours.formats = &formats.Face();
-    frameNeighbours.scanning = &scanning;
     frameNeighbours.host = &host;
     frameNeighbours.hostPorts = &host;
     receivers.syllables = &wordRef.SyllablesReceiver();
@@ -201,6 +199,14 @@ struct Program {
     Toolbars::AddToolbarCommands(commands, toolbars.Face());
     formats.AddCommands(commands);
     options.AddCommands(commands);
+    audio.AddCommands(commands, windows, frameNeighbours.reading);
+    wordRef.AddCommands(commands);
+    vocabulary.AddCommands(commands);
+    notes.AddCommands(commands, windows, side, voiceNotes);
+    scanning.AddCommands(commands, windows);
+    online.AddCommands(commands, side);
+    network.AddCommands(commands, frameNeighbours.reading);
+    link.AddCommands(commands);
     reading.Documents().magnifier = &magnifier;
     app::App().hideMagnifier = [this] { magnifier.HideMagnifier(false); };
     receivers.spelling = &spelling.WordSpellingSpeech();

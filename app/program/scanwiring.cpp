@@ -10,6 +10,7 @@
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
+#include "app/docwindow/docwindowface.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/scanwindows.h"
@@ -17,7 +18,6 @@
 #include "app/frame/frameside.h"
 #include "app/frame/frmmdi.h"
 #include "app/frame/hostforms.h"
-#include "app/frame/scancommands.h"
 #include "app/frameface/frameface.h"
 #include "app/frameface/messagebox.h"
 #include "app/modes/commandsets.h"
@@ -123,9 +123,9 @@ class Ports final : public captureModule::CapturePorts {
   bool CanScan() override { return modes_.CanScan(); }
   void SetUpScanner(bool found) override {
     if (found) {
-      mainframe::SetUpScanner(modes_, capture->bColorScanning);
+      captureModule::SetUpScanner(capture->bColorScanning);
     } else {
-      mainframe::SetUpNoScanner(modes_);
+      captureModule::SetUpNoScanner();
     }
   }
   void EnableTool(const std::string& id, bool enabled) override {
@@ -270,7 +270,7 @@ class OptimizerPorts final : public captureModule::OptimizationPorts {
   void SetColorScanning(bool on) override {
     capture_.bColorScanning = on;
     modes_.CheckTool("mnuUseColor", on);
-    mainframe::SetColorOrBWScanning(modes_, capture_.bBatchMode);
+    captureModule::SetColorOrBWScanning(capture_.bBatchMode);
   }
   int16_t RepeatDelay() override { return app::Settings.BatchModeInterval; }
   bool AnyImageDocsOpen() override { return windows_.AnyShowsPicture(); }
@@ -300,6 +300,18 @@ bool AskYesNo(const std::string& text, const std::string& hint) {
          zt::mb::kAnswerYes;
 }
 
+// What scanning's commands ask of the document windows.
+class CommandDocuments final : public captureModule::ScanCommandDocuments {
+ public:
+  explicit CommandDocuments(docwindow::FrameDocuments& documents) : documents_(documents) {}
+  int16_t ActiveDocTag() override { return documents_.ActiveDocTag(); }
+  int32_t CurrentPageNumber(int16_t doc) override { return documents_.CurrentPageNumber(doc); }
+  bool IsDisplayingPicture(int16_t doc) override { return documents_.IsDisplayingPicture(doc); }
+
+ private:
+  docwindow::FrameDocuments& documents_;
+};
+
 }  // namespace
 
 struct ProgramScanning::Impl final : docwindow::WindowLookup {
@@ -321,6 +333,7 @@ struct ProgramScanning::Impl final : docwindow::WindowLookup {
   captureModule::Capture capture{ports};
   OptimizerPorts optimizerPorts;
   captureModule::ScanOptimizer optimizer{optimizerPorts};
+  std::unique_ptr<CommandDocuments> commandDocuments;
 };
 
 ProgramScanning::ProgramScanning(ProgramControls& controls, app::FrameFace& frame,
@@ -330,6 +343,12 @@ ProgramScanning::ProgramScanning(ProgramControls& controls, app::FrameFace& fram
     : d_(std::make_unique<Impl>(controls, frame, windows, side, reading, text, network, ocr, modes)) {}
 
 ProgramScanning::~ProgramScanning() = default;
+
+void ProgramScanning::AddCommands(app::CommandRegistry& commands,
+                                  docwindow::FrameDocuments& documents) {
+  d_->commandDocuments = std::make_unique<CommandDocuments>(documents);
+  captureModule::AddScanCommands(commands, *this, *d_->commandDocuments);
+}
 
 // The start-up has run (found a scanner or not).
 bool ProgramScanning::ScannerStarted() const {

@@ -49,6 +49,7 @@
 #include "app/vocabulary/frmvocabularylists.h"
 #include "app/vocabulary/frmvocabularysearch.h"
 #include "app/vocabulary/listdialogs.h"
+#include "app/vocabulary/vocabularycommands.h"
 #include "app/vocabulary/vocabularylists.h"
 #include "outside/commandbar/bar.h"
 #include "outside/commandbar/tavrix.h"
@@ -279,6 +280,10 @@ void ProgramVocabulary::SearchMenuClick(const std::string& id) {
     Vocabulary::frmVocabularySearch dialog(d_->lists);
     dialog.searchMenuClick(id);
   });
+}
+
+void ProgramVocabulary::AddCommands(app::CommandRegistry& commands) {
+  Vocabulary::AddVocabularyCommands(commands, *this);
 }
 
 }  // namespace program

@@ -16,6 +16,7 @@
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
 #include "app/docwindow/documentwindows.h"
+#include "app/docwindow/docwindowface.h"
 #include "app/docwindow/docwindowseams.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/wordrefwindows.h"
@@ -42,6 +43,7 @@
 #include "app/wordref/lookupword.h"
 #include "app/wordref/picturedictionary.h"
 #include "app/wordref/windowtext.h"
+#include "app/wordref/wordrefcommands.h"
 #include "app/wordref/wordrefface.h"
 #include "outside/commandbar/bar.h"
 #include "outside/commandbar/tavrix.h"
@@ -269,6 +271,28 @@ struct ProgramWordRef::Impl {
     Impl& p_;
   };
 
+  // ---- what the word reference's commands ask: the teacher's locks, the
+  // windows, reading as the frame sees it --------------------------------------
+  class CommandPorts final : public LexicalModule::WordRefCommandPorts {
+   public:
+    explicit CommandPorts(Impl& p) : p_(p) {}
+    bool DictionaryEnabled() override { return app::FeatureLocks.DictionaryEnabled; }
+    bool SynonymsEnabled() override { return app::FeatureLocks.SynonymsEnabled; }
+    void StopReadingIfActive() override { Reader().StopReadingIfActive(); }
+    int16_t ActiveDocTag() override { return Documents().ActiveDocTag(); }
+    int32_t TextSelLength(int16_t doc) override { return Documents().TextSelLength(doc); }
+    void SetTextSelLength(int16_t doc, int32_t length) override {
+      Documents().SetTextSelLength(doc, length);
+    }
+    int16_t MozillaSocket(int16_t doc) override { return Documents().MozillaSocket(doc); }
+    void FocusDocument(int16_t doc) override { Documents().FocusDocument(doc); }
+
+   private:
+    ::Reading::FrameReading& Reader() { return p_.pageReading; }
+    docwindow::FrameDocuments& Documents() { return p_.documents; }
+    Impl& p_;
+  };
+
   LexicalModule::Lookup& Lookup() {
     if (!lookup) {
       data = std::make_unique<LexicalModule::LexicalData>(store.SharedDataFolder());
@@ -301,6 +325,7 @@ struct ProgramWordRef::Impl {
   PageReading pageReading{*this};
   SyllablesRoute syllables{*this};
   Face face{*this};
+  CommandPorts commandPorts{*this};
   std::unique_ptr<LexicalModule::LexicalData> data;
   std::unique_ptr<LexicalModule::Lookup> lookup;
 };
@@ -323,6 +348,9 @@ void ProgramWordRef::LoadPictureDictionaries(bool reload) {
   d_->Lookup().Pictures().LoadPictureDictionaries(reload);
 }
 LexicalModule::Lookup& ProgramWordRef::Lookup() { return d_->Lookup(); }
+void ProgramWordRef::AddCommands(app::CommandRegistry& commands) {
+  LexicalModule::AddWordRefCommands(commands, d_->face, d_->commandPorts);
+}
 void ProgramWordRef::ShowDictionaryChoices(app::CommandBarSeam& menus, int32_t language) {
   varModule::EnableDictMenus(
       menus, d_->store.LanguageDictionary(LexicalModule::DictionaryLanguageSlot(language)), language);

@@ -17,6 +17,7 @@
 
 namespace app {
 class CommandBarSeam;
+class CommandRegistry;
 class FrameFace;
 class Modes;
 }  // namespace app
@@ -73,6 +74,9 @@ class ProgramWordRef {
   // The Select Dictionary menu shows the language's dictionaries, its
   // chosen one checked.
   void ShowDictionaryChoices(app::CommandBarSeam& menus, int32_t language);
+  // Adds the word reference's commands to the program's registry, over
+  // the document windows and reading as the frame sees it.
+  void AddCommands(app::CommandRegistry& commands);
 
  private:
   struct Impl;

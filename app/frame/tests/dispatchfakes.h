@@ -445,19 +445,7 @@ class FakeToolbars : public Toolbars::ToolbarsFace {
   Log& log_;
 };
 
-class FakeAudio : public FrameAudio {
- public:
-  explicit FakeAudio(Log& log) : log_(log) {}
-  void CreateMP3File() override { log_.push_back("MP3Module.CreateMP3File"); }
-  void ShowAudioSpoolerMonitor() override { log_.push_back("MP3Module.ShowAudioSpoolerMonitor"); }
-  void EditPronunciation() override { log_.push_back("frmPronounceNew"); }
-  void EditCorrections() override { log_.push_back("frmCorrections"); }
-
- private:
-  Log& log_;
-};
-
-class FakeNetwork : public FrameNetwork {
+class FakeNetwork : public NetworkModule::FrameNetwork {
  public:
   explicit FakeNetwork(Log& log) : log_(log) {}
   bool IsConnectedToServer() override { return connected; }
@@ -476,7 +464,7 @@ class FakeNetwork : public FrameNetwork {
   Log& log_;
 };
 
-class FakeWeb : public FrameWeb {
+class FakeWeb : public browserlink::FrameWeb {
  public:
   explicit FakeWeb(Log& log) : log_(log) {}
   bool CheckReadTheWeb() override { return possible; }
@@ -500,7 +488,7 @@ class FakeWeb : public FrameWeb {
   Log& log_;
 };
 
-class FakeOnline : public FrameOnline {
+class FakeOnline : public Online::FrameOnline {
  public:
   explicit FakeOnline(Log& log) : log_(log) {}
   void OnlineSearch() override { log_.push_back("frmOnlSearch"); }

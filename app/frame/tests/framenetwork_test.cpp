@@ -1,6 +1,4 @@
 // Zandrel Tessaly - GPL-3.0-or-later
-#include "app/frame/networkcommands.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +8,8 @@
 namespace mainframe {
 namespace {
 
+// What the frame asks of the classroom network client: the first
+// activation, the unload and the caption.
 class NetworkFrameTest : public testing::FrameFixture {
  protected:
   void SetUp() override {
@@ -19,31 +19,6 @@ class NetworkFrameTest : public testing::FrameFixture {
   bool Ran(const std::string& line) const { return std::count(ran.begin(), ran.end(), line) > 0; }
   testing::FakeNetwork network{fakes.log};
 };
-
-TEST_F(NetworkFrameTest, TheMailCommandsMailTheActiveDocument) {
-  ShowFrame();
-  struct Case {
-    const char* id;
-    int16_t doc;
-    const char* mailed;  // null: nothing
-  } cases[] = {
-      {"mnuMailRecipText", 2, "frmMAPI.SendMail text"},
-      {"mnuMailRecipAttach", 2, "frmMAPI.SendMail attached"},
-      {"mnuMailRecipText", 0, nullptr},
-      {"mnuMailRecipAttach", 0, nullptr},
-  };
-  for (const Case& c : cases) {
-    docs.activeDoc = c.doc;
-    ran.clear();
-    frame->Dispatcher().HandleMenuItem(c.id, "", 0, false);
-    std::vector<std::string> mailed;
-    for (const std::string& line : ran)
-      if (line.rfind("frmMAPI.", 0) == 0) mailed.push_back(line);
-    EXPECT_EQ(mailed, c.mailed ? std::vector<std::string>{c.mailed} : std::vector<std::string>{})
-        << c.id << " " << c.doc;
-    EXPECT_TRUE(Ran("Reading.StopReadingIfActive")) << c.id;
-  }
-}
 
 TEST_F(NetworkFrameTest, TheFirstActivationFetchesWhatTheServerLeftAndTheUnloadLogsOff) {
   frmMDI& f = ShowFrame();

@@ -1,7 +1,7 @@
 // Zandrel Tessaly - GPL-3.0-or-later
-#include "app/frame/onlinecommands.h"
-
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "app/frame/commanddispatch.h"
 #include "app/frame/tests/framefixture.h"
@@ -9,7 +9,9 @@
 namespace mainframe {
 namespace {
 
-class OnlineCommandsTest : public testing::FrameFixture {
+// What the frame asks of the online books: File Open's offer of the files
+// last downloaded and the close's question while a download runs.
+class OnlineDownloadsTest : public testing::FrameFixture {
  protected:
   void SetUp() override {
     FrameFixture::SetUp();
@@ -20,18 +22,7 @@ class OnlineCommandsTest : public testing::FrameFixture {
   void Run(const std::string& id) { frame->Dispatcher().HandleMenuItem(id, "", 0, false); }
 };
 
-TEST_F(OnlineCommandsTest, EachCommandOpensItsWindowAndFileOpenOffersTheDownloads) {
-  // No document is open: the reference history, a document's, stays shut.
-  const std::pair<const char*, std::vector<std::string>> cases[] = {
-      {"mnuOnlSearch", {"frmOnlSearch"}}, {"mnuOnlMagSearch", {"frmOnlMagSearch"}},
-      {"mnuOnlNews", {"Online.News"}},    {"mnuOnlUpdates", {"Online.Updates"}},
-      {"mnuLexiqua", {"frmLexiqua"}},     {"mnuLexiquaHistory", {}},
-  };
-  for (const auto& [id, targets] : cases) {
-    ran.clear();
-    Run(id);
-    EXPECT_EQ(ran, targets) << id;
-  }
+TEST_F(OnlineDownloadsTest, FileOpenOffersTheDownloads) {
   // Taken, the offer stands in for the open dialog.
   ran.clear();
   fakes.online.offerTaken = true;
@@ -40,7 +31,7 @@ TEST_F(OnlineCommandsTest, EachCommandOpensItsWindowAndFileOpenOffersTheDownload
   EXPECT_TRUE(notices.texts.empty());
 }
 
-TEST_F(OnlineCommandsTest, ClosingDuringADownloadAsksAndOnlyYesEndsIt) {
+TEST_F(OnlineDownloadsTest, ClosingDuringADownloadAsksAndOnlyYesEndsIt) {
   fakes.online.fetching = true;
   script.AnswerMessage(2);
   EXPECT_FALSE(frame->Close());
