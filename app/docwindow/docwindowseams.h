@@ -26,6 +26,15 @@ class Form;
 namespace Docuvant {
 class CAnnotationBase;
 }
+namespace OCR {
+struct TextDimensions;
+}
+namespace zt::docstore {
+class Page;
+}
+namespace zt::ocr {
+class OcrPage;
+}
 class frmChildDoc;
 
 namespace docwindow {
@@ -293,6 +302,17 @@ class OcrSeam {
   virtual bool OcrWordAt(int16_t doc, int32_t x, int32_t y) = 0;
   virtual void SaveCurrentOCRPage(int16_t doc) = 0;
   virtual void ReleaseOCRPage(int16_t doc) = 0;
+  // The recognised page in pool slot n (a window's NumOcrPage); null when
+  // the slot is empty.
+  virtual std::shared_ptr<zt::ocr::OcrPage> PoolPage(int16_t n) = 0;
+  // A stored page's recognition loaded into the pool as the window's page.
+  virtual void LoadDocumentOCRPage(int16_t doc, const std::shared_ptr<zt::docstore::Page>& page) = 0;
+  // The box around the recognised text of the window's page.
+  virtual OCR::TextDimensions GetTextDimensions(int16_t doc) = 0;
+  // The shown page, just turned by rotation degrees, queued to be
+  // recognised again, its colour layer made from colourFile (empty: none).
+  virtual bool ReadRotatedPage(int16_t doc, const std::shared_ptr<zt::docstore::Page>& page,
+                               int32_t rotation, const std::string& colourFile) = 0;
   // The OCR word number of virtual word n.
   virtual int32_t VirIndexToWordNumber(int32_t n) = 0;
   // The zone editor's zones and override notes of the shown page go
@@ -301,6 +321,11 @@ class OcrSeam {
   // The shown page queued to be recognised again with all its tasks;
   // false when it could not be queued.
   virtual bool ReadPageForReRecognize(int16_t doc) = 0;
+  // The page's header and footer boxes loaded to be tested, and whether a
+  // box (page pixels) lies in one; none without the editors.
+  virtual void LoadHeaderFooters(int16_t doc) = 0;
+  virtual bool RectInHeaderFooter(int16_t doc, int32_t left, int32_t top, int32_t right,
+                                  int32_t bottom) = 0;
 };
 
 // ---------------------------------------------------------------------------

@@ -44,10 +44,11 @@ void FormatWindows::PlaceWindow(int16_t tag, bool fill, int32_t width, int32_t h
 
 std::string FormatWindows::RecognisedPageRtf(int16_t tag,
                                              const std::shared_ptr<zt::docstore::Page>& page) {
-  OCR::LoadDocumentOCRPage(tag, page);
   frmChildDoc* w = lookup_.WindowOfTag(tag);
   if (!w || !w->Data()) return {};
-  std::shared_ptr<zt::ocr::OcrPage> ocr = OCR::PoolPage(w->Data()->Fields.NumOcrPage);
+  docwindow::OcrSeam& pool = w->Neighbours().Ocr();
+  pool.LoadDocumentOCRPage(tag, page);
+  std::shared_ptr<zt::ocr::OcrPage> ocr = pool.PoolPage(w->Data()->Fields.NumOcrPage);
   if (!ocr) return {};
   ocr->SetRTFFormat(2);
   return ocr->RTFText();

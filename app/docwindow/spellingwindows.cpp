@@ -30,7 +30,7 @@ bool ImageWindow(frmChildDoc* w) { return w && w->IsDisplayingPicture(); }
 
 std::shared_ptr<zt::ocr::OcrPage> SpellingWindows::OcrPageOf(int16_t doc) {
   frmChildDoc* w = ports_.WindowOfTag(doc);
-  return w && w->Data() ? OCR::PoolPage(w->Data()->Fields.NumOcrPage) : nullptr;
+  return w && w->Data() ? windows_.Ocr().PoolPage(w->Data()->Fields.NumOcrPage) : nullptr;
 }
 
 // ---- the documents ------------------------------------------------------------------
@@ -239,7 +239,7 @@ void SpellingWindows::SetWordText(int16_t doc, int32_t n, const std::string& tex
   OCR::VirSetWordNText(doc, n, text);
 }
 void SpellingWindows::MarkOCRPageModified(int16_t doc) { OCR::MarkOCRPageModified(doc); }
-void SpellingWindows::SaveCurrentOCRPage(int16_t doc) { OCR::SaveCurrentOCRPage(doc); }
+void SpellingWindows::SaveCurrentOCRPage(int16_t doc) { windows_.Ocr().SaveCurrentOCRPage(doc); }
 void SpellingWindows::ChangeUnderlyingText(int16_t doc, const std::string& text) {
   (void)doc;
   ports_.ChangeUnderlyingText(text);

@@ -37,7 +37,7 @@ app::DocModel* Model(int16_t doc) { return doc > 0 ? app::Docs().Doc(doc) : null
 std::shared_ptr<zt::ocr::OcrPage> OcrPageOf(WindowLookup& lookup, int16_t doc) {
   frmChildDoc* w = lookup.WindowOfTag(doc);
   const int16_t n = w && w->Data() ? w->Data()->Fields.NumOcrPage : 0;
-  return n > 0 ? OCR::PoolPage(n) : nullptr;
+  return n > 0 ? w->Neighbours().Ocr().PoolPage(n) : nullptr;
 }
 
 // The word written through to the recognised page, the layer kept as it
@@ -54,9 +54,10 @@ void SelectWord(UnderlyingWindowPorts& ports, int16_t doc, int32_t n) {
 
 // The recognised page, with its words as they now are, into the
 // document's page, so that saving the document keeps them.
-void StorePage(int16_t doc) {
+void StorePage(UnderlyingWindowPorts& ports, int16_t doc) {
   app::DocModel* m = Model(doc);
-  if (m && m->bOCRPageDirty) OCR::SaveCurrentOCRPage(doc);
+  frmChildDoc* w = ports.WindowOfTag(doc);
+  if (w && m && m->bOCRPageDirty) w->Neighbours().Ocr().SaveCurrentOCRPage(doc);
 }
 
 int16_t Ask(const std::string& text, const std::string& prompt, int buttons, int icon,
@@ -195,7 +196,7 @@ void UnderlyingEditWindows::EditWordText(int16_t doc, int32_t n, const std::stri
   WriteWord(doc, n, text);
 }
 void UnderlyingEditWindows::FlushChanges(int16_t doc) {
-  StorePage(doc);
+  StorePage(ports_, doc);
   fileModule::FlushUserChanges(doc);
   windows_.ReadingAloud().ResetReadingString(true);
 }
@@ -203,10 +204,7 @@ void UnderlyingEditWindows::ReadingTextStale(int16_t) {
   windows_.ReadingAloud().ResetReadingString(false);
 }
 bool UnderlyingEditWindows::AskReplacement(const std::string& word, std::string& replacement) {
-  frmProofEdit dialog([](const std::string& text) {
-    vocalonModule::SwitchSpeakerLanguage(app::ReadingLanguage());
-    vocalonModule::SpeakText(text);
-  });
+  frmProofEdit dialog([this](const std::string& text) { ports_.SpeakInReadingLanguage(text); });
   dialog.Load();
   dialog.lblProofEditReplaceText.SetCaption(word);
   dialog.txtProofEditWith.SetText("");
@@ -218,7 +216,7 @@ bool UnderlyingEditWindows::AskReplacement(const std::string& word, std::string&
   return !dialog.DialogCancelled;
 }
 void UnderlyingEditWindows::WordReplaced(int16_t doc) {
-  StorePage(doc);
+  StorePage(ports_, doc);
   if (frmChildDoc* w = ports_.WindowOfTag(doc)) {
     w->MarkDirty();
     w->PageEvents().HighlightImageSelection(0);
@@ -263,6 +261,6 @@ void UnderlyingCacheWindows::ReportUnplaced(
     int16_t, const std::vector<CacheOCREditsModule::CachedOCRWord>& words) {
   frame_.SetStatusText(CacheOCREditsModule::UnplacedWordsText(words));
 }
-void UnderlyingCacheWindows::StoreSettledWords(int16_t doc) { StorePage(doc); }
+void UnderlyingCacheWindows::StoreSettledWords(int16_t doc) { StorePage(ports_, doc); }
 
 }  // namespace docwindow

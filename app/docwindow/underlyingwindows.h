@@ -39,6 +39,8 @@ class UnderlyingWindowPorts : public WindowLookup {
   virtual void SelectAndScrollImageWords(int16_t doc, int32_t start, int32_t length) = 0;
   // The screen rectangle, twips, of the first selected word.
   virtual EditOCR::TwipsRect ImageSelectionRect(int16_t doc) = 0;
+  // A text of the replacement dialog, in the reading language's voice.
+  virtual void SpeakInReadingLanguage(const std::string& text) = 0;
 };
 
 class UnderlyingEditWindows final : public EditOCR::EditOCRPorts {

@@ -23,7 +23,7 @@ app::DocModel* Model(int16_t doc) { return doc > 0 ? app::Docs().Doc(doc) : null
 
 std::shared_ptr<zt::ocr::OcrPage> VocabularyWindows::OcrPageOf(int16_t doc) {
   frmChildDoc* w = ports_.WindowOfTag(doc);
-  return w && w->Data() ? OCR::PoolPage(w->Data()->Fields.NumOcrPage) : nullptr;
+  return w && w->Data() ? windows_.Ocr().PoolPage(w->Data()->Fields.NumOcrPage) : nullptr;
 }
 
 int VocabularyWindows::DocumentWordsBlocked() {

@@ -917,7 +917,7 @@ void WindowNotes::AddAnswerNotesToTest(int16_t doc) {
         voice_ && PrefFileModule::GetIntFromPrefFile(varModule::SettingsKey("StudySkills"),
                                                      "FillInTheBlanksType", 0) != 0;
     zt::Guard("AddAnswerNotesToTest", [&] {
-      const OCR::TextDimensions dims = OCR::GetTextDimensions(doc);
+      const OCR::TextDimensions dims = w->Neighbours().Ocr().GetTextDimensions(doc);
       Highlight::TextArea area{dims.top, dims.left, dims.bottom, dims.right};
       const std::vector<NoteWord> words = page_.PageWords(*w);
       if (area.bottom <= area.top && !words.empty()) {

@@ -56,11 +56,11 @@ std::optional<StoredPageLayer> PageLayer(ExtractionNeighbours& n, int16_t doc,
                                          const std::shared_ptr<zt::docstore::Page>& page, bool paragraphs) {
   auto w = n.Window(doc);
   if (!w || !w->Data() || !page || !page->ContainsOCRInfo()) return std::nullopt;
-  OCR::ReleaseOCRPage(doc);
-  OCR::LoadDocumentOCRPage(doc, page);
+  w->ReleaseRecognisedPage();
+  w->LoadRecognisedPage(page);
   std::optional<StoredPageLayer> out;
   zt::Guard("TextFromOCRPage", [&] {
-    const auto ocr = OCR::PoolPage(w->Data()->Fields.NumOcrPage);
+    const auto ocr = w->RecognisedPage();
     OCR::WordLayerHost* host = OCR::GetWordLayerHost();
     if (!ocr || !host) return;
     w->Data()->UncachePageHSN(page);
@@ -105,7 +105,7 @@ std::optional<StoredPageLayer> PageLayer(ExtractionNeighbours& n, int16_t doc,
     }
     out = std::move(r);
   });
-  OCR::ReleaseOCRPage(doc);
+  w->ReleaseRecognisedPage();
   return out;
 }
 

@@ -26,6 +26,12 @@ class ChildDocData;
 namespace ATX45Lib {
 class TextDocument;
 }
+namespace zt::docstore {
+class Page;
+}
+namespace zt::ocr {
+class OcrPage;
+}
 namespace Notes {
 class NoteQueries;
 }
@@ -53,6 +59,11 @@ class ExtractionWindow {
   virtual ATX45Lib::TextDocument& TextBox() = 0;
   // The shown notes take the window's note options again.
   virtual void UpdateNoteLook() = 0;
+  // The window's recognised page: let go of, loaded from a stored page,
+  // and the one it holds now (null: none).
+  virtual void ReleaseRecognisedPage() = 0;
+  virtual void LoadRecognisedPage(const std::shared_ptr<zt::docstore::Page>& page) = 0;
+  virtual std::shared_ptr<zt::ocr::OcrPage> RecognisedPage() = 0;
 };
 
 // The paragraphs of a page's reading text: the paragraph table (its first

@@ -29,7 +29,7 @@
 #include "app/toolbars/toolbarsface.h"
 #include "app/frameface/messagebox.h"
 #include "app/modes/commandsets.h"
-#include "app/modes/statefacts.h"
+#include "app/modes/statemodule.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
 #include "platform/forms/buttons.h"
@@ -406,7 +406,8 @@ ComboBars::ComboBars(frmMDI& frame) : d_(std::make_unique<Impl>(frame)) {
       if (!b.comboLanguage->Text().empty()) {
         ComboLanguageClicked(b.comboLanguage->ListIndex());
       } else {
-        app::Actions().UpdateLanguageControl(ActiveDoc(d_->frame.Neighbours()));
+        FrameNeighbours& n = d_->frame.Neighbours();
+        n.modes.Actions().UpdateLanguageControl(ActiveDoc(n));
       }
     };
     auto swallowF4 = [](int& key, int) {
@@ -724,11 +725,11 @@ void ComboBars::ReadModeClicked(int index) {
     app::Settings.ReadMode = d_->bars[0].comboReadMode->Text();
     n.voices.SaveReadMode();
     n.reading.StopReadingNoSelect();
-    if (app::AppBar* bar = app::TheAppBar()) bar->Notify(3, d_->bars[0].comboReadMode->ListIndex());
+    if (app::AppBar* bar = n.modes.TheAppBar()) bar->Notify(3, d_->bars[0].comboReadMode->ListIndex());
     if (BrowserAddOnMode && doc > 0) {
       const std::string& mode = app::Settings.ReadMode;
       const char* code = mode == "Self-paced" ? "z12" : mode == "Word by word" ? "z13" : "z11";
-      app::Actions().SendToBrowser(app::Facts().MozillaSocket(doc), code);
+      n.modes.Actions().SendToBrowser(n.modes.Facts().MozillaSocket(doc), code);
     }
     AnnounceIfActivated("Reading mode set to " + app::Settings.ReadMode);
     FocusDocumentText(n, doc);
@@ -749,8 +750,8 @@ void ComboBars::ReadByClicked(int index) {
     const int16_t doc = ActiveDoc(n);
     n.reading.StopReadingNoSelect();
     const int16_t unit = StateModule::ComboIndexToReadUnit(static_cast<int16_t>(d_->bars[0].comboReadBy->ListIndex()));
-    StateModule::SetReadByMenu(unit);
-    if (app::AppBar* bar = app::TheAppBar()) bar->Notify(4, unit);
+    n.modes.SetReadByMenu(unit);
+    if (app::AppBar* bar = n.modes.TheAppBar()) bar->Notify(4, unit);
     FocusDocumentText(n, doc);
   });
 }
@@ -789,7 +790,7 @@ void ComboBars::ComboLanguageClicked(int index) {
     FrameNeighbours& n = d_->frame.Neighbours();
     const int16_t doc = ActiveDoc(n);
     if (doc <= 0) return;
-    app::StateFacts& facts = app::Facts();
+    app::StateFacts& facts = n.modes.Facts();
     if (!facts.IsEditable(doc) && !facts.IsDictionaryWindow(doc)) return;
     if (facts.IsDisplayingPicture(doc) ? facts.SelectedWordCount(doc) <= 0 : facts.TextSelLength(doc) <= 0) {
       if (facts.IsDisplayingPicture(doc))
@@ -868,7 +869,7 @@ void ComboBars::WPMTextEntered(const std::string& text, bool silent) {
     step([&] { SetSpeedOnToolbar(v); });
     step([&] { n.voices.SetSpeedOnToolbar(v); });
     step([&] {
-      if (app::AppBar* bar = app::TheAppBar()) bar->Notify(5, v);
+      if (app::AppBar* bar = n.modes.TheAppBar()) bar->Notify(5, v);
     });
     step([&] { FocusDocumentText(n, ActiveDoc(n)); });
     if (app::MainFrameActivated) Announce("Reading speed set to " + std::to_string(v) + " words per minute");
@@ -933,7 +934,7 @@ void ComboBars::ComboZoomClicked(const std::string& text) {
       done = true;
       return;
     }
-    const bool image = app::Facts().IsDisplayingPicture(doc);
+    const bool image = n.modes.Facts().IsDisplayingPicture(doc);
     if (image && !n.documents.HasDocumentObject(doc)) {
       done = true;
       return;
@@ -1029,7 +1030,7 @@ void ComboBars::PageTextEntered(const std::string& text) {
     SetPageText(text);
     const int16_t doc = ActiveDoc(n);
     if (doc <= 0) return;
-    if (!app::Facts().HasCurrentPage(doc)) {
+    if (!n.modes.Facts().HasCurrentPage(doc)) {
       FocusDocumentText(n, doc);
       return;
     }

@@ -9,7 +9,7 @@
 // both copies run one procedure, which first copies the new value into the
 // other copy under app::ComboUpdateDepth.
 //
-// The document windows' answers come from the modes' app::Facts(); the
+// The document windows' answers come from the modes' facts; the
 // rest (the active window, the page view's zoom, the voices, reading) from
 // the frame's neighbours.  The zoom spin buttons run the zoom menu
 // commands.

@@ -330,7 +330,7 @@ void CommandDispatcher::ExitCommand() {
 }
 
 void CommandDispatcher::RebuildWindowMenu() {
-  for (int i = 1; i <= kWindowEntries; ++i) StateModule::ShowTool("mnuWindow" + std::to_string(i), false);
+  for (int i = 1; i <= kWindowEntries; ++i) n_.modes.ShowTool("mnuWindow" + std::to_string(i), false);
   const int16_t current = n_.documents.ActiveDocTag();
   bool anyWindow = false;
   bool dictionary = false;
@@ -346,12 +346,12 @@ void CommandDispatcher::RebuildWindowMenu() {
       tool->SetName("&" + std::to_string(i) + " " + w.caption);
       tool->SetTag(w.docTag);
     }
-    StateModule::CheckTool(id, w.docTag == current);
-    StateModule::ShowTool(id, true);
+    n_.modes.CheckTool(id, w.docTag == current);
+    n_.modes.ShowTool(id, true);
   }
-  StateModule::ShowTool(Cmd::mnuWindowSeparator, anyWindow);
-  StateModule::EnableTool(Cmd::mnuCloseAll, anyWindow);
-  StateModule::EnableTool(Cmd::mnuCloseAllLexical, dictionary);
+  n_.modes.ShowTool(Cmd::mnuWindowSeparator, anyWindow);
+  n_.modes.EnableTool(Cmd::mnuCloseAll, anyWindow);
+  n_.modes.EnableTool(Cmd::mnuCloseAllLexical, dictionary);
   n_.documents.UpdateEditCommands(current);
 }
 

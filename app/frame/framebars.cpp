@@ -192,7 +192,7 @@ void FrameBars::ApplyLayout(const Toolbars::ToolbarLayoutPlan& plan) {
 }
 
 void FrameBars::SetMainMenu(bool visible) {
-  if (app::ActiveTB()) mainframe::SetMainMenu(visible);
+  if (app::ActiveTB() && d_->frame) mainframe::SetMainMenu(d_->frame->Neighbours().modes, visible);
 }
 
 // Each window lays out its ruler as ShowRuler says.

@@ -12,12 +12,10 @@
 #include "app/core/speechhook.h"
 #include "app/core/usagelog.h"
 #include "app/docwindow/docwindowface.h"
-#include "app/frame/audiocommands.h"
 #include "app/frame/commanddispatch.h"
 #include "app/frame/dispatchtable.h"
-#include "app/frame/docpropscommands.h"
 #include "app/frame/docwindowcommands.h"
-#include "app/frame/formatcommands.h"
+#include "app/frame/findbar.h"
 #include "app/frame/frameneighbours.h"
 #include "app/frame/frmabout.h"
 #include "app/frame/frmmdi.h"
@@ -25,18 +23,8 @@
 #include "app/frame/furthercommands.h"
 #include "app/frame/helpcommands.h"
 #include "app/frame/insertcommands.h"
-#include "app/frame/networkcommands.h"
-#include "app/frame/notecommands.h"
-#include "app/frame/onlinecommands.h"
-#include "app/frame/optionscommands.h"
-#include "app/frame/scancommands.h"
-#include "app/frame/searchcommands.h"
 #include "app/frame/textformatcommands.h"
-#include "app/frame/toolbarcommands.h"
 #include "app/frame/usercommands.h"
-#include "app/frame/vocabularycommands.h"
-#include "app/frame/webcommands.h"
-#include "app/frame/wordrefcommands.h"
 #include "app/frameface/framestate.h"
 #include "app/frameface/messagebox.h"
 #include "app/modes/commandstate.h"
@@ -139,9 +127,9 @@ void FillEditCommands(frmMDI& frame, CommandDispatcher& d) {
       if (answer != zt::mb::kAnswerYes) return;
     }
     docs.SetDocEditingEnabled(t, !enabled);
-    StateModule::CheckTool("mnuEnableEditing", !enabled);
+    n.modes.CheckTool("mnuEnableEditing", !enabled);
     Speak(enabled ? "Disabling editing" : "Enabling editing");
-    StateModule::EnableTool("mnuPageBreak", docs.IsTextDocument(t) && !enabled);
+    n.modes.EnableTool("mnuPageBreak", docs.IsTextDocument(t) && !enabled);
     docs.UpdateEditCommands(t);
   });
 }
@@ -213,7 +201,7 @@ void FillWindowAndHelpCommands(frmMDI& frame, CommandDispatcher& d) {
     {
       app::ModalDialogGuard modal;
       frmAbout::Queries queries;
-      if (FrameNetwork* network = n.network) {
+      if (NetworkModule::FrameNetwork* network = n.network) {
         queries.IsConnectedToServer = [network] { return network->IsConnectedToServer(); };
         queries.GetNetworkAccountListOption = [network] {
           return network->GetNetworkAccountListOption();
@@ -263,8 +251,8 @@ void FillToolbarCommands(frmMDI& frame, CommandDispatcher& d) {
            frame.ApplyToolbarLayout();
          });
   }
-  Fill(d, Cmd::mnuMainMenu, [](const CommandCall&) {
-    ToggleMainMenu();
+  Fill(d, Cmd::mnuMainMenu, [&frame](const CommandCall&) {
+    ToggleMainMenu(frame.Neighbours().modes);
     Speak(Bars.mainMenuVisible ? "Showing Main Menu" : "Hiding Main Menu");
   });
 }
@@ -280,22 +268,22 @@ std::string ToolbarName(frmMDI& frame, int16_t bar) {
   return PrefFileModule::GetFromPrefFile(kSections[bar], "ToolbarName", kDefaults[bar]);
 }
 
-void SetMainMenu(bool visible) {
-  zt::Guard("frmMDI::SetMainMenu()", [visible] {
+void SetMainMenu(app::Modes& modes, bool visible) {
+  zt::Guard("frmMDI::SetMainMenu()", [&modes, visible] {
     Bars.mainMenuVisible = visible;
-    StateModule::CheckTool("mnuMainMenu", visible);
+    modes.CheckTool("mnuMainMenu", visible);
     if (auto* bar = app::ActiveTB()) bar->SetMenuBar(visible ? "Main Menu" : "Null Menu");
     PrefFileModule::SaveToPrefFile(varModule::SettingsKey("View"), "MainMenuVisible",
                                    visible ? "True" : "False");
   });
 }
 
-void ToggleMainMenu() {
+void ToggleMainMenu(app::Modes& modes) {
   const bool noBar = !Bars.buttonBarOneVisible && !Bars.buttonBarTwoVisible &&
                      !Bars.comboBarOneVisible && !Bars.comboBarTwoVisible;
   // The main menu is the way back to the bars: it stays while no bar shows.
   if (noBar && Bars.mainMenuVisible) return;
-  SetMainMenu(!Bars.mainMenuVisible);
+  SetMainMenu(modes, !Bars.mainMenuVisible);
 }
 
 void ShowToolbarPopup(int16_t button) {
@@ -329,21 +317,9 @@ void FillFrameCommands(frmMDI& frame) {
   FillEditCommands(frame, d);
   FillWindowAndHelpCommands(frame, d);
   FillToolbarCommands(frame, d);
-  FillSearchCommands(frame);
-  FillAudioCommands(frame);
-  FillWordRefCommands(frame);
-  FillToolbarsCommands(frame);
-  FillOptionsCommands(frame);
-  FillNetworkCommands(frame);
-  FillWebCommands(frame);
-  FillOnlineCommands(frame);
-  FillVocabularyCommands(frame);
+  MakeFindBar(frame);
   FillInsertCommands(frame);
-  FillNoteCommands(frame);
-  FillFormatCommands(frame);
   FillUserCommands(frame);
-  FillScanCommands(frame);
-  FillDocPropsCommands(frame);
   FillDocWindowCommands(frame);
   FillFurtherCommands(frame);
   FillHelpCommands(frame);

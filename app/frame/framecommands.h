@@ -10,6 +10,10 @@
 #include <cstdint>
 #include <string>
 
+namespace app {
+class Modes;
+}
+
 namespace mainframe {
 
 class frmMDI;
@@ -18,9 +22,9 @@ class frmMDI;
 void FillFrameCommands(frmMDI& frame);
 
 // Shows or hides the command bar's main menu bar and saves the choice.
-void SetMainMenu(bool visible);
+void SetMainMenu(app::Modes& modes, bool visible);
 // Flips the main menu, unless it is the only bar left.
-void ToggleMainMenu();
+void ToggleMainMenu(app::Modes& modes);
 // The toolbar pop-up at the mouse, for the right button while right-button
 // menus are on.
 void ShowToolbarPopup(int16_t button);

@@ -12,8 +12,15 @@
 #include <cstdint>
 #include <string>
 
+#include "app/network/networkface.h"
+#include "app/notes/notesface.h"
+#include "app/online/browserlink/webface.h"
+#include "app/online/front/onlineface.h"
+#include "app/vocabulary/vocabularyface.h"
+
 namespace app {
 class CommandRegistry;
+class Modes;
 class HostEvents;
 class HostPorts;
 }  // namespace app
@@ -56,190 +63,13 @@ class FrameHighlights;
 namespace fileFormats {
 class FrameFormats;
 }
+namespace TextBoxModule {
+class FrameSearch;
+}
 
 namespace mainframe {
 
 class FrameKeys;
-
-// Audio export and the pronunciation and correction list editors, as the
-// frame's commands open them.
-class FrameAudio {
- public:
-  virtual ~FrameAudio() = default;
-  // "Create Audio File" for the active document.
-  virtual void CreateMP3File() = 0;
-  // "Audio Spooler Monitor".
-  virtual void ShowAudioSpoolerMonitor() = 0;
-  virtual void EditPronunciation() = 0;
-  virtual void EditCorrections() = 0;
-};
-
-// What the note pop-up asks of the notes of the active window (n: the
-// note whose pop-up was asked for).
-class FrameNotes {
- public:
-  virtual ~FrameNotes() = default;
-  virtual int32_t GetNoteIndexNumber(int16_t doc) = 0;
-  // > 0 a fixed width, < 0 an automatic one.
-  virtual int32_t GetNoteWidth(int16_t doc, int32_t note) = 0;
-  virtual bool IsStickyNoteAnnotation(int16_t doc, int32_t note) = 0;
-  virtual bool IsTextNoteAnnotation(int16_t doc, int32_t note) = 0;
-  virtual void ClearPropsAnn(int16_t doc) = 0;
-
-  // The note commands of the Tools menu and the note pop-up.  kind: 2
-  // text note, 3 sticky note, 4 voice note.
-  virtual void CreateStickyOrTextOrVoiceNote(int16_t doc, int16_t kind) = 0;
-  virtual void CreateFootnote(int16_t doc, bool bubble) = 0;
-  virtual void CloseFootnote(int16_t doc) = 0;
-  virtual int32_t SelectedFootnoteId() = 0;
-  // The selected footnote is a bubble note: a bubble-note command edits
-  // it in place of adding one.
-  virtual bool SelectedFootnoteIsBubbleNote(int16_t doc) = 0;
-  // Editing allowed in the window (the document window's IsEditable).
-  virtual bool IsEditable(int16_t doc) = 0;
-  virtual bool StickyOrTextNoteIsSelected(int16_t doc) = 0;
-  // Each asks before it deletes.
-  virtual void DeleteSelectedStickyOrTextNote(int16_t doc) = 0;
-  virtual void DeleteFootnote(int16_t doc, int32_t id) = 0;
-  // A selection box is drawn on the page image.
-  virtual bool ImageOperationInProgress(int16_t doc) = 0;
-  virtual void DeleteMultipleNotes(int16_t doc) = 0;
-  virtual void AddAnswerNotesToTest(int16_t doc) = 0;
-  virtual void MakeSelectedNoteSticky(int16_t doc) = 0;
-  virtual void MakeSelectedNoteText(int16_t doc) = 0;
-  virtual void MakeSelectedNoteManualOrAutoWidth(int16_t doc, bool manual) = 0;
-  // Cut, Copy or Paste inside the selected note; false when none is.
-  virtual bool SelectedNoteExecute(int16_t doc, const std::string& function) = 0;
-  // The page image's move (or size) loop on the selected note.
-  virtual void MoveResizeSelectedNote(int16_t doc, bool move) = 0;
-};
-
-// The classroom network client as the frame asks it: the caption and the
-// about box, the first activation, the unload, and mailing the active
-// document.  Without a server every answer is the stand-alone one.
-class FrameNetwork {
- public:
-  virtual ~FrameNetwork() = default;
-  virtual bool IsConnectedToServer() = 0;
-  // The server stopped answering during the run: the program must close.
-  virtual bool IsServerLost() = 0;
-  // Whether the server lets the user name show ("ShowAccountList").
-  virtual bool GetNetworkAccountListOption() = 0;
-  // The toolbar sets the server wants loaded, then its messages for the
-  // user (after the first activation and after a change of user).
-  virtual void GetServerRequests() = 0;
-  // Tells the server the user leaves and closes the connection.
-  virtual void LogOffOfServer() = 0;
-  // Whether mail can be sent here (frmMAPI.MAPIInit), and handing the
-  // active document to the desktop's mail program.
-  virtual bool MailAvailable() = 0;
-  virtual void SendMail(bool asAttachment) = 0;
-};
-
-// Read the Web and the other programs read: what the frame's load, its
-// Read the Web command and a "-firefox" start ask.
-class FrameWeb {
- public:
-  virtual ~FrameWeb() = default;
-  // Whether web reading can work here (a browser with the reader add-on,
-  // or the desktop's accessibility bus).
-  virtual bool CheckReadTheWeb() = 0;
-  // The window of the program last active outside, 0 when none.
-  virtual int16_t ActiveApplicationDocumentTag() = 0;
-  virtual void SwitchToAppBar() = 0;
-  // link: a web address or "".  True when web reading began.
-  virtual bool AttachToWebBrowser(const std::string& link) = 0;
-  // The browser add-on's start: browser mode on, the listener open, a
-  // waiting add-on told.
-  virtual void StartBrowserLink() = 0;
-  // A text on the add-on connection of a document's window, if it has one.
-  virtual void SendToBrowser(int16_t doc, const std::string& text) = 0;
-};
-
-// The online books and reference, as the frame's commands open them.
-class FrameOnline {
- public:
-  virtual ~FrameOnline() = default;
-  virtual void OnlineSearch() = 0;
-  virtual void MagazineSearch() = 0;
-  virtual void News() = 0;
-  virtual void Updates() = 0;
-  virtual void ReferenceLookup() = 0;
-  virtual void ReferenceHistory() = 0;
-  // File Open's offer of the files last downloaded; true when they were
-  // opened in its place.
-  virtual bool OfferDownloadedFiles() = 0;
-  // A book download runs; the close asks before it ends them all.
-  virtual bool IsFetching() = 0;
-  virtual void CancelAllFetches() = 0;
-};
-
-// Scanning, as the Scan menu's commands reach it.
-class FrameScanning {
- public:
-  virtual ~FrameScanning() = default;
-  // captureModule.ScanCommand: into the active page document, -1 for an
-  // unused page number.
-  virtual void ScanCommand(int16_t insertBefore, int16_t replacePage) = 0;
-  // Start New Scan: the pages make a document of their own.
-  virtual void NewScanCommand() = 0;
-  virtual void CancelScanCommand() = 0;
-  // OCR.PreserveInfoRescan: true when a warning was not answered Yes.
-  virtual bool PreserveInfoRescan(int16_t doc) = 0;
-  virtual bool ColorScanning() = 0;
-  virtual void SetColorScanning(bool on) = 0;
-  virtual bool TwoPageMode() = 0;
-  // False (after its own message) when the mode cannot be used.
-  virtual bool SetTwoPageMode(bool on) = 0;
-  virtual bool DuplexMode() = 0;
-  virtual bool SetDuplexMode(bool on) = 0;
-  // The scanner switches sides on its feeder itself.
-  virtual bool FeederSwitchScanner() = 0;
-  virtual bool GetScannerTWAINUISetting() = 0;
-  virtual void ShowScannerTWAINUI(bool show, bool noSave) = 0;
-  virtual bool BatchMode() = 0;
-  virtual void SetBatchMode(bool on) = 0;
-  // frmScannerSelection and frmScanArea, modal.
-  virtual void ShowScannerSelection() = 0;
-  virtual void ShowScanArea() = 0;
-  // frmScanOptimization, modal.
-  virtual void ShowScanOptimization() = 0;
-  // frmChildDoc.ReRecognizeCurrentPage.
-  virtual void ReRecognizeCurrentPage(int16_t doc) = 0;
-  // frmMDI.InsertTiff: the pages of an image file before the current page.
-  virtual void InsertImageFile(int16_t doc) = 0;
-  // fileModule.DeleteCurrentPage: asks first, refuses the only page.
-  virtual void DeleteCurrentPage() = 0;
-};
-
-// The document properties dialog of the active document.
-class FrameDocProps {
- public:
-  virtual ~FrameDocProps() = default;
-  virtual void ShowFileProps() = 0;
-  // False, showing nothing, when the active document has no single
-  // picture selected.
-  virtual bool ShowPictureProps() = 0;
-  // The File Join dialog, and the page-range save of the active document.
-  virtual void ShowFileJoin() = 0;
-  virtual void SavePageRange() = 0;
-};
-
-// Finding in the active document: one find from the selection of its
-// current page, the find's start moved to a page's top, and the find and
-// replace dialog.
-class FrameSearch {
- public:
-  virtual ~FrameSearch() = default;
-  // Case-insensitive, forward, any part of a word; selects the match.
-  virtual bool FindInPage(int16_t doc, const std::string& phrase) = 0;
-  virtual void MoveToPageTop(int16_t doc) = 0;
-  // Pages of the window's current section (1 without one).
-  virtual int32_t PageCount(int16_t doc) = 0;
-  virtual void ShowReplaceDialog(bool replaceLayout, const std::string& searchText) = 0;
-  // The dialog's phrase as it closed ("" when it has not been open).
-  virtual std::string RememberedSearch() = 0;
-};
 
 // The format of a text selection as the writing row shows it; an empty
 // name or a size of 0 holds more than one value.
@@ -273,23 +103,16 @@ class FrameWriting {
   virtual void UpdateWritingControls(int16_t doc) = 0;
 };
 
-// The vocabulary lists: their menu entries at the frame's load, the lists
-// dialog, and the Highlight and Find menus' list entries (by command id).
-class FrameVocabulary {
- public:
-  virtual ~FrameVocabulary() = default;
-  virtual void LoadListMenus() = 0;
-  virtual void ShowVocabularyLists() = 0;
-  virtual void HighlightMenuClick(const std::string& id) = 0;
-  virtual void SearchMenuClick(const std::string& id) = 0;
-};
-
 struct FrameNeighbours {
   docwindow::FrameDocuments& documents;
   pageview::FramePageView& view;
   Reading::FrameReading& reading;
   vocalonModule::FrameVoices& voices;
-  FrameNotes* notes = nullptr;
+  // The mode state: the commands' and the frame buttons' states.
+  app::Modes& modes;
+  // The notes, as the note pop-up asks them; null: the pop-up does not
+  // open.
+  Notes::FrameNotes* notes = nullptr;
   // What the hidden host forms' handlers forward to, and what they ask
   // first; null: nothing.
   app::HostEvents* host = nullptr;
@@ -297,8 +120,6 @@ struct FrameNeighbours {
   // Spelling and word prediction; null: their commands do nothing.
   Spelling::FrameSpelling* spelling = nullptr;
   WPModule::FramePrediction* prediction = nullptr;
-  // Audio export and the list editors; null: their commands do nothing.
-  FrameAudio* audio = nullptr;
   // The key capture control and what its rules reach beyond the faces
   // above; either null: no keyboard layer, no hot keys.
   zt::keycapture::KeyCaptureControl* keyCapture = nullptr;
@@ -307,32 +128,29 @@ struct FrameNeighbours {
   LexicalModule::FrameWordRef* wordRef = nullptr;
   // The toolbars subsystem; null: the bars keep what they hold.
   Toolbars::ToolbarsFace* toolbars = nullptr;
-  // The Options dialog; null: the command does nothing.
+  // The Options dialog's speech test; null: none runs.
   Options::FrameOptions* options = nullptr;
   // The classroom network client; null: no server, no mail.
-  FrameNetwork* network = nullptr;
-  // Read the Web; null: its command does nothing and is hidden.
-  FrameWeb* web = nullptr;
-  // The online books and reference; null: their commands do nothing.
-  FrameOnline* online = nullptr;
+  NetworkModule::FrameNetwork* network = nullptr;
+  // Read the Web, as the load, a "-firefox" start and the speech sent to
+  // a page ask it; null: its commands are hidden.
+  browserlink::FrameWeb* web = nullptr;
+  // The online books, as File Open and the close ask them; null: none.
+  Online::FrameOnline* online = nullptr;
   // The highlighter, language tags and Find Object; null: their commands
   // do nothing.
   Highlight::FrameHighlights* highlights = nullptr;
-  // New documents, editors, page dialogs, tips, import and export; null:
-  // their commands only speak.
+  // The welcome document and the first tip of the day at the frame's
+  // first activation; null: neither opens.
   fileFormats::FrameFormats* formats = nullptr;
-  // Scanning; null: the Scan menu's commands do nothing.
-  FrameScanning* scanning = nullptr;
-  // The document properties; null: its command does nothing.
-  FrameDocProps* docProps = nullptr;
-  // Find and replace; null: the find bar finds nothing, Replace does nothing.
-  FrameSearch* search = nullptr;
+  // Find and replace; null: the find bar finds nothing.
+  TextBoxModule::FrameSearch* search = nullptr;
   // The writing row's changes; null: a choice changes only the defaults.
   FrameWriting* writing = nullptr;
-  // The vocabulary lists; null: their commands do nothing.
-  FrameVocabulary* vocabulary = nullptr;
-  // Voice notes and bookmarks, as reading's anchors and Delete ask them;
-  // null: none.
+  // The vocabulary lists, whose menu entries the load and a change of
+  // user fill; null: none.
+  Vocabulary::FrameVocabulary* vocabulary = nullptr;
+  // Voice notes and bookmarks, as reading's anchors ask them; null: none.
   SoundModule::FrameVoiceNotes* voiceNotes = nullptr;
   // The program's command registry, which the subsystems fill with their
   // commands; null: the frame's dispatcher keeps one of its own.

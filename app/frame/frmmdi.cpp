@@ -35,7 +35,7 @@
 #include "app/frame/frameneighbours.h"
 #include "platform/core/convert.h"
 #include "app/frame/handoverpoll.h"
-#include "app/frame/webcommands.h"
+#include "app/frame/webload.h"
 #include "app/frame/hostforms.h"
 #include "app/frame/keylayer.h"
 #include "app/frame/navigatorpane.h"
@@ -309,7 +309,7 @@ frmMDI::frmMDI(FrameNeighbours& neighbours, std::string cataloguePath, std::stri
     ExitProc();
   };
   tmrScanEnd.SetEnabled(false);
-  tmrScanEnd.Tick = [] { StateModule::ScanEndTimerFired(); };
+  tmrScanEnd.Tick = [this] { d_->neighbours.modes.ScanEndTimerFired(); };
   zt::forms::WatchFrame(*this, [this] { FrameResize(); }, [this] {
     if (FirstPaint) FirstPaint();
   });
@@ -392,7 +392,7 @@ void frmMDI::OnLoad() {
        }},
       {24, [this] { CheckTextConverters(); }},
       {25, [this] { SetUpLibraryCommands(); }},
-      {30, [] { StateModule::ShowTool("mnuLesson", false); }},
+      {30, [&n] { n.modes.ShowTool("mnuLesson", false); }},
       {40, [this] {
          if (ComboBars* bars = Combos()) bars->ResetSpinRepeat();
        }},
@@ -421,7 +421,7 @@ void frmMDI::OnLoad() {
       {210, [&n] { n.voices.SetReadingSpeed(true); }},
       {220, [&n] { n.voices.SetUserVolume(); }},
       // Without a way to write a message there is no Send To.
-      {230, [&n] { StateModule::InitSendTo(n.network && n.network->MailAvailable()); }},
+      {230, [&n] { n.modes.InitSendTo(n.network && n.network->MailAvailable()); }},
       {240, [&n] { n.voices.UpdateReadMenus(); }},
       {250, [&n] { n.view.DisableZoomControls(); }},
       {260, [&n] { n.documents.InitDocWindows(); }},
@@ -434,7 +434,7 @@ void frmMDI::OnLoad() {
          app::MainFrameActivated = false;
          if (d_->keys) d_->keys->RegisterHotKeys();
        }},
-      {405, [] { StateModule::ShowTool("mnuWordSpacing", app::Settings.EnableOldWordSpacingUI); }},
+      {405, [&n] { n.modes.ShowTool("mnuWordSpacing", app::Settings.EnableOldWordSpacingUI); }},
       {410, [&n] {
          if (app::CommandLine.BrowserStart) StartBrowserLink(n);
        }},
@@ -459,7 +459,7 @@ void frmMDI::OnActivate() {
       ApplyToolbarLayout();
       if (n.toolbars) n.toolbars->TweakBackColorButton();
       EnableToolbarToggles(app::FeatureLocks.CustomizableToolbarsEnabled);
-      StateModule::ResetState();
+      n.modes.ResetState();
     } catch (...) {
       // The first layout is redone by every later resize; nothing is lost.
     }
@@ -478,7 +478,7 @@ void frmMDI::OnActivate() {
         // Nothing else builds the Language menu.
         varModule::BuildLanguageMenu(*menus);
       }
-      StateModule::CheckReadLanguageMenu();
+      d_->neighbours.modes.CheckReadLanguageMenu();
     });
   }
   zt::Guard("MDIForm_Activate", [&n] { n.voices.RefreshASRCommandSet(); });
@@ -846,7 +846,7 @@ void frmMDI::SetMDICaption() {
   });
   // In network mode the server decides whether the name shows.
   zt::Guard("frmMDI::SetMDICaption()", [&] {
-    FrameNetwork* network = d_->neighbours.network;
+    NetworkModule::FrameNetwork* network = d_->neighbours.network;
     if (show && network && network->IsConnectedToServer() &&
         !network->GetNetworkAccountListOption()) {
       show = false;
@@ -866,7 +866,7 @@ void frmMDI::ShowFindBar() {
 bool frmMDI::FindBarVisible() const { return pctFind.Visible(); }
 
 void frmMDI::ShowLockFeatures() {
-  frmLockFeatures locks;
+  frmLockFeatures locks(d_->neighbours.modes);
   struct Showing {
     Showing(frmLockFeatures*& slot, frmLockFeatures& w) : slot_(slot) { slot_ = &w; }
     ~Showing() { slot_ = nullptr; }
@@ -886,9 +886,10 @@ void frmMDI::CheckTextConverters() {
 void frmMDI::SetUpLibraryCommands() {
   const std::string lib = varModule::GetRegistrySettingQuiet(
       varModule::SettingsKey("Installed"), "UniversalLibPath", "", false);
-  StateModule::ShowTool("mnuOpenFromLibrary", !lib.empty());
-  StateModule::ShowTool("mnuSaveToLibrary", !lib.empty());
-  StateModule::ShowTool("mnuConfigureLibrary", true);
+  app::Modes& modes = d_->neighbours.modes;
+  modes.ShowTool("mnuOpenFromLibrary", !lib.empty());
+  modes.ShowTool("mnuSaveToLibrary", !lib.empty());
+  modes.ShowTool("mnuConfigureLibrary", true);
 }
 
 void frmMDI::EnableToolbarToggles(bool enabled) {

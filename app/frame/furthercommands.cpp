@@ -90,14 +90,14 @@ void FillFurtherCommands(frmMDI& frame) {
       if (t < 1 || !n.view.ImageControlVisible(t)) return;
       if (n.keys && n.keys->HighlighterOn()) n.keys->CancelHighlighter(t);
       const bool on = n.view.ImageSelectorOn();
-      StateModule::CheckTool("mnuImageSelector", !on);
-      StateModule::CheckTool("mnuImageSelectorPopup", !on);
+      n.modes.CheckTool("mnuImageSelector", !on);
+      n.modes.CheckTool("mnuImageSelectorPopup", !on);
       if (on) {
         SayTool("Image selection mode off");
         n.view.ImageViewChanged(t);
       } else {
         SayTool("Image selection mode on");
-        StateModule::EnableHighlighterButtons(false);
+        n.modes.EnableHighlighterButtons(false);
         n.view.SetImageSelectorMode(true);
       }
     });

@@ -5,7 +5,7 @@
 #include "app/docwindow/docwindowface.h"
 #include "app/frame/frameneighbours.h"
 #include "app/frame/frmmdi.h"
-#include "app/frame/webcommands.h"
+#include "app/frame/webload.h"
 #include "app/frameface/framestate.h"
 #include "app/frameface/messagebox.h"
 #include "platform/core/files.h"

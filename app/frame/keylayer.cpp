@@ -82,7 +82,7 @@ void KeyLayer::UnregisterHotKeys() {
 
 void KeyLayer::HotKey(int32_t id) {
   zt::Guard("KeyCap_HotKey", [&] {
-    if (id == 0 || StateModule::IsScanningState()) return;
+    if (id == 0 || frame_.Neighbours().modes.IsScanningState()) return;
     if (id == hotKeyIds_[0]) {
       keys_.ScanCommand(true, true);
     } else if (id == hotKeyIds_[1]) {

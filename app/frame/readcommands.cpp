@@ -39,8 +39,8 @@ using Body = std::function<void(const CommandCall&)>;
 void FillOwn(CommandDispatcher& d, app::Procedure id, Body body) { d.Fill(id, std::move(body)); }
 
 void Speak(const std::string& text) { vocalonModule::SpeakButtonName(text); }
-bool ShowsText(int16_t t) { return t > 0 && app::Facts().IsDisplayingText(t); }
-bool ShowsPicture(int16_t t) { return t > 0 && app::Facts().IsDisplayingPicture(t); }
+bool ShowsText(FrameNeighbours& n, int16_t t) { return t > 0 && n.modes.Facts().IsDisplayingText(t); }
+bool ShowsPicture(FrameNeighbours& n, int16_t t) { return t > 0 && n.modes.Facts().IsDisplayingPicture(t); }
 void Exclaim(const std::string& text) {
   std::string prompt;
   varModule::ZNDLBox(text, &prompt, 0, 48);
@@ -73,7 +73,7 @@ void FillView(CommandDispatcher& d) {
       if (f.needsDocument && n.documents.NoActiveDoc()) return;
       Speak(f.speech);
       const int16_t t = n.documents.ActiveDocTag();
-      if (ShowsText(t)) {
+      if (ShowsText(n, t)) {
         Exclaim(f.refusal);
         return;
       }
@@ -84,7 +84,7 @@ void FillView(CommandDispatcher& d) {
     const int16_t t = n.documents.ActiveDocTag();
     if (t < 1) return;
     Speak("Fitting to page");
-    if (ShowsText(t)) {
+    if (ShowsText(n, t)) {
       Exclaim("Can't fit to page on text files!");
       return;
     }
@@ -95,7 +95,7 @@ void FillView(CommandDispatcher& d) {
   FillOwn(d, Cmd::mnuZoomIn, [&n](const CommandCall&) {
     const int16_t t = n.documents.ActiveDocTag();
     const int32_t zoom = n.view.GetZoomPercent();
-    if ((ShowsText(t) && zoom == 720) || (ShowsPicture(t) && zoom == 2000)) {
+    if ((ShowsText(n, t) && zoom == 720) || (ShowsPicture(n, t) && zoom == 2000)) {
       Speak("Zoom at maximum");
       return;
     }
@@ -105,7 +105,7 @@ void FillView(CommandDispatcher& d) {
   FillOwn(d, Cmd::mnuZoomOut, [&n](const CommandCall&) {
     const int16_t t = n.documents.ActiveDocTag();
     const int32_t zoom = n.view.GetZoomPercent();
-    if ((ShowsText(t) && zoom == 80) || (ShowsPicture(t) && zoom == 25)) {
+    if ((ShowsText(n, t) && zoom == 80) || (ShowsPicture(n, t) && zoom == 25)) {
       Speak("Zoom at minimum");
       return;
     }
@@ -186,8 +186,8 @@ void FillThumbnailsAndAnnotations(CommandDispatcher& d) {
   });
   FillOwn(d, Cmd::mnuThumbnailView, [&n](const CommandCall&) {
     const int16_t t = n.documents.ActiveDocTag();
-    n.view.SetThumbnailView(!app::Facts().ThumbView(t));
-    if (app::Facts().ThumbView(t)) {
+    n.view.SetThumbnailView(!n.modes.Facts().ThumbView(t));
+    if (n.modes.Facts().ThumbView(t)) {
       Speak("Thumbnail view enabled");
     } else {
       Speak("Thumbnail view disabled");
@@ -205,13 +205,13 @@ void FillThumbnailsAndAnnotations(CommandDispatcher& d) {
       n.view.SetThumbnailSize(size);
     });
   }
-  FillOwn(d, Cmd::mnuShowAnnotationsNotes, [&docs](const CommandCall&) {
-    zt::Guard("mnuShowAnnotationsNotes_Click", [&docs] {
+  FillOwn(d, Cmd::mnuShowAnnotationsNotes, [&docs, &n](const CommandCall&) {
+    zt::Guard("mnuShowAnnotationsNotes_Click", [&docs, &n] {
       const int16_t t = docs.ActiveDocTag();
       if (t <= 0) return;
       const bool show = !docs.ShowAnns(t, "ShowNoteAnns");
       docs.SetShowAnns(t, "ShowNoteAnns", show);
-      StateModule::CheckTool("mnuShowAnnotationsNotes", show);
+      n.modes.CheckTool("mnuShowAnnotationsNotes", show);
       if (show) {
         Speak("Showing all note annotations");
       } else {
@@ -223,9 +223,9 @@ void FillThumbnailsAndAnnotations(CommandDispatcher& d) {
             throw zt::Error(5, "a note is still selected after the notes were hidden");
           }
         }
-        if (app::Facts().ImageControlVisible(t)) docs.ImageControlRemoveNoteAnnotations(t);
+        if (n.modes.Facts().ImageControlVisible(t)) docs.ImageControlRemoveNoteAnnotations(t);
       }
-      StateModule::UpdateNoteTools(t);
+      n.modes.UpdateNoteTools(t);
     });
   });
   FillOwn(d, Cmd::mnuShowAnnotationsSounds, [&docs, &n](const CommandCall&) {
@@ -234,10 +234,10 @@ void FillThumbnailsAndAnnotations(CommandDispatcher& d) {
       if (t <= 0) return;
       const bool show = !docs.ShowAnns(t, "ShowSoundAnns");
       docs.SetShowAnns(t, "ShowSoundAnns", show);
-      StateModule::CheckTool("mnuShowAnnotationsSounds", show);
+      n.modes.CheckTool("mnuShowAnnotationsSounds", show);
       Speak(show ? "Showing all voice notes" : "Hiding all voice notes");
       if (n.voiceNotes) n.voiceNotes->RedrawAnchors(t);
-      StateModule::UpdateNoteTools(t);
+      n.modes.UpdateNoteTools(t);
     });
   });
   struct Toggle {
@@ -252,12 +252,12 @@ void FillThumbnailsAndAnnotations(CommandDispatcher& d) {
       {Cmd::mnuShowAnnotationsCircles, "ShowCircleAnns", "Showing all circle annotations",
        "Hiding all circle annotations"}};
   for (const Toggle& g : highlights) {
-    FillOwn(d, g.id, [&docs, g](const CommandCall&) {
+    FillOwn(d, g.id, [&docs, &n, g](const CommandCall&) {
       const int16_t t = docs.ActiveDocTag();
       if (t <= 0) return;
       const bool show = !docs.ShowAnns(t, g.flag);
       docs.SetShowAnns(t, g.flag, show);
-      StateModule::CheckTool(g.id, show);
+      n.modes.CheckTool(g.id, show);
       Speak(show ? g.shown : g.hidden);
       docs.ImageControlRemoveHighlightAnnotations(t);
       docs.UpdateEditCommands(t);
@@ -269,7 +269,7 @@ void FillThumbnailsAndAnnotations(CommandDispatcher& d) {
     if (t <= 0) return;
     const bool show = !docs.ShowAnns(t, "ShowBookmarkAnns");
     docs.SetShowAnns(t, "ShowBookmarkAnns", show);
-    StateModule::CheckTool("mnuShowAnnotationsBookmarks", show);
+    n.modes.CheckTool("mnuShowAnnotationsBookmarks", show);
     Speak(show ? "Showing all bookmark annotations" : "Hiding all bookmark annotations");
     if (n.voiceNotes) n.voiceNotes->RedrawAnchors(t);
     docs.UpdateEditCommands(t);
@@ -308,8 +308,8 @@ void FillRead(frmMDI& frame, CommandDispatcher& d) {
           [&frame](const CommandCall&) { SpeedCommand(frame, false); });
   d.Fill(Cmd::mnuSilentReading, [&n](const CommandCall&) { n.voices.ToggleSilentReading(); });
   // Read > Language: the entry's number is the language's id.
-  d.Fill(app::RunTimeCommand::kLangChoice, [](const CommandCall& call) {
-    StateModule::SetReadLanguage(call.number);
+  d.Fill(app::RunTimeCommand::kLangChoice, [&n](const CommandCall& call) {
+    n.modes.SetReadLanguage(call.number);
     Speak("Reading language is " + Language::GetLangDisplayNameFromID(app::Settings.ReadingLanguage_v8));
     Language::ShowLanguageStatus();
   });
@@ -324,9 +324,9 @@ void FillRead(frmMDI& frame, CommandDispatcher& d) {
                         {Cmd::mnuReadBackMode, "Reading Test mode", "Reading Test"},
                         {Cmd::mnuReadBackAfter, "Listen and Read mode", "Listen and Read"}};
   for (const Mode& m : modes) {
-    FillOwn(d, m.id, [m](const CommandCall&) {
+    FillOwn(d, m.id, [&n, m](const CommandCall&) {
       Speak(m.speech);
-      StateModule::SetReadModeMenu(m.mode);
+      n.modes.SetReadModeMenu(m.mode);
     });
   }
   const char* units[] = {"Word", "Phrase", "Line", "Sentence", "Paragraph", "Heading", "Highlight"};
@@ -337,7 +337,7 @@ void FillRead(frmMDI& frame, CommandDispatcher& d) {
     const std::string name = units[unit];
     FillOwn(d, kUnits[unit], [&n, unit, name](const CommandCall&) {
       Speak("Reading by " + zt::text::LCase(name));
-      StateModule::SetReadByMenu(unit);
+      n.modes.SetReadByMenu(unit);
       if (unit == 1) n.voices.CheckPhraseUnitForLanguage();
     });
   }
@@ -372,20 +372,21 @@ zt::forms::Timer& NotePopup::tmrAnnPopup() { return timer_; }
 void NotePopup::ShowNotePopup() {
   // One request opens the menu once.
   timer_.SetEnabled(false);
-  FrameNotes* notes = frame_.Neighbours().notes;
+  Notes::FrameNotes* notes = frame_.Neighbours().notes;
   const int16_t t = frame_.Neighbours().documents.ActiveDocTag();
   if (t <= 0 || !notes) return;
+  app::Modes& modes = frame_.Neighbours().modes;
   const char* name = "frmMDI::tmrAnnPopup_Timer()";
   int32_t n = -1;
   int32_t width = 0;
   zt::Guard(name, [&] { n = notes->GetNoteIndexNumber(t); });
   zt::Guard(name, [&] { width = notes->GetNoteWidth(t, n); });
-  zt::Guard(name, [&] { StateModule::CheckTool("mnuAnnPopupSticky", notes->IsStickyNoteAnnotation(t, n)); });
-  zt::Guard(name, [&] { StateModule::CheckTool("mnuAnnPopupText", notes->IsTextNoteAnnotation(t, n)); });
-  zt::Guard(name, [&] { StateModule::CheckTool("mnuAnnPopupFixedWidth", width > 0); });
-  zt::Guard(name, [&] { StateModule::CheckTool("mnuAnnPopupAutoWidth", width < 0); });
+  zt::Guard(name, [&] { modes.CheckTool("mnuAnnPopupSticky", notes->IsStickyNoteAnnotation(t, n)); });
+  zt::Guard(name, [&] { modes.CheckTool("mnuAnnPopupText", notes->IsTextNoteAnnotation(t, n)); });
+  zt::Guard(name, [&] { modes.CheckTool("mnuAnnPopupFixedWidth", width > 0); });
+  zt::Guard(name, [&] { modes.CheckTool("mnuAnnPopupAutoWidth", width < 0); });
   // Only a note of fixed width can be resized.
-  zt::Guard(name, [&] { StateModule::EnableTool("mnuAnnPopupSize", width > 0); });
+  zt::Guard(name, [&] { modes.EnableTool("mnuAnnPopupSize", width > 0); });
   zt::Guard(name, [&] {
     zt::commandbar::Tavrix* bar = app::ActiveTB();
     if (!bar) return;

@@ -71,10 +71,10 @@ void SetTextAlignmentUI(frmMDI& frame, int32_t alignment) {
     if (alignment < 0 || alignment > 2) alignment = 3;
     SelectInBothLists(frame, false, alignment);
     for (const char* id : {"mnuAlignmentLeft", "mnuAlignmentRight", "mnuAlignmentCenter"})
-      StateModule::CheckTool(id, false);
+      frame.Neighbours().modes.CheckTool(id, false);
     static constexpr const char* kChecked[] = {"mnuAlignmentLeft", "mnuAlignmentRight", "mnuAlignmentCenter",
                                                "mnuAlignmentLeft"};
-    StateModule::CheckTool(kChecked[alignment], true);
+    frame.Neighbours().modes.CheckTool(kChecked[alignment], true);
   });
 }
 
@@ -83,10 +83,10 @@ void ShowLineSpacingUI(frmMDI& frame, int mode) {
     if (mode < 1 || mode > 4) return;
     SelectInBothLists(frame, true, mode - 1);
     for (const char* id : {"mnuLineSpacingSingle", "mnuLineSpacingDouble", "mnuLineSpacingTriple"})
-      StateModule::CheckTool(id, false);
+      frame.Neighbours().modes.CheckTool(id, false);
     static constexpr const char* kChecked[] = {"mnuLineSpacingSingle", "mnuLineSpacingDouble",
                                                "mnuLineSpacingTriple", "mnuLineSpacingSingle"};
-    StateModule::CheckTool(kChecked[mode - 1], true);
+    frame.Neighbours().modes.CheckTool(kChecked[mode - 1], true);
   });
 }
 

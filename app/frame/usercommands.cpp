@@ -63,7 +63,7 @@ void ReloadUserSettings(frmMDI& frame) {
       {"DisableZoomControls", [&n] { n.view.DisableZoomControls(); }},
       {"RefreshSpeedOnToolbar", [&n] { n.voices.RefreshSpeedOnToolbar(); }},
       {"ApplyToolbarLayout", [&frame] { frame.ApplyToolbarLayout(); }},
-      {"ResetState", [] { StateModule::ResetState(); }},
+      {"ResetState", [&n] { n.modes.ResetState(); }},
       // The new user's lists on the menus; word prediction loads them.
       {"VLLoadLists", [&n] {
          if (n.vocabulary) n.vocabulary->LoadListMenus();

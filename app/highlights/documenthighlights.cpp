@@ -425,8 +425,8 @@ std::vector<PrintedBox> DocumentHighlights::PrintedHighlightBoxes(
       t = &scratch;
       if (!page->ContainsOCRInfo()) return;
       // The page's words take the window's place in the pool meanwhile.
-      OCR::ReleaseOCRPage(doc);
-      OCR::LoadDocumentOCRPage(doc, page);
+      w->ReleaseRecognisedPage();
+      w->LoadRecognisedPage(page);
     }
     if (t->GetNumHighlights() == 0) return;
     EachShapeBox(*w, doc, *t, [&](const HighlightShape& s, const Box& b) {

@@ -57,6 +57,10 @@ class DocumentWindow {
   virtual void SetMousePointerCode(int16_t code) = 0;
   virtual void TakeFocus() = 0;
   virtual void MarkDirty() = 0;
+  // The window's recognised page let go of, and a stored page's
+  // recognition loaded as the window's page instead.
+  virtual void ReleaseRecognisedPage() = 0;
+  virtual void LoadRecognisedPage(const std::shared_ptr<zt::docstore::Page>& page) = 0;
   // The word selection of the shown page (virtual word indexes).
   virtual int32_t SelectStartWord() = 0;
   virtual int32_t SelectLength() = 0;

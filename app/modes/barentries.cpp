@@ -8,9 +8,10 @@
 #include "outside/commandbar/tool.h"
 #include "platform/core/errors.h"
 
-namespace StateModule {
+namespace app {
 
-void AddListEntry(const std::string& id, const std::string& caption, const std::string& band) {
+void Modes::AddListEntry(const std::string& id, const std::string& caption,
+                         const std::string& band) {
   zt::commandbar::Tavrix* bar = app::ActiveTB();
   if (!bar) return;
   auto tool = bar->Tools().Find(id) ? bar->Tools(id) : bar->Tools().Add(id);
@@ -22,6 +23,18 @@ void AddListEntry(const std::string& id, const std::string& caption, const std::
   EnableTool(id, yellow ? yellow->Enabled() : true);
   CheckTool(id, false);
 }
+
+void Modes::ShowBarTool(const std::string& id, bool visible) {
+  if (app::ActiveTB()) ShowTool(id, visible);
+}
+
+void Modes::EnableBarTool(const std::string& id, bool enabled) {
+  if (app::ActiveTB()) EnableTool(id, enabled);
+}
+
+}  // namespace app
+
+namespace StateModule {
 
 void RemoveListEntry(const std::string& id) {
   zt::commandbar::Tavrix* bar = app::ActiveTB();
@@ -46,14 +59,6 @@ void RemoveMenuTool(const std::string& band, const std::string& id) {
   zt::commandbar::Tavrix* bar = app::ActiveTB();
   if (!bar) return;
   zt::Guard("RemoveMenuTool: " + id, [&] { bar->Bars(band).Tools().Remove(id); });
-}
-
-void ShowBarTool(const std::string& id, bool visible) {
-  if (app::ActiveTB()) ShowTool(id, visible);
-}
-
-void EnableBarTool(const std::string& id, bool enabled) {
-  if (app::ActiveTB()) EnableTool(id, enabled);
 }
 
 }  // namespace StateModule

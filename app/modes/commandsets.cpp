@@ -8,10 +8,10 @@
 #include <array>
 #include <charconv>
 #include <cstdlib>
-#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <unordered_map>
 
 #include "app/modes/commandstate.h"
@@ -75,6 +75,7 @@ bool Checked(const char* id) {
 }
 
 struct Context {
+  Modes& m;
   int16_t doc = 0;
   bool arg = true;
   uint64_t known = 0;
@@ -101,7 +102,7 @@ struct Context {
   }
 
   bool Read(Label l) {
-    StateFacts& f = Facts();
+    StateFacts& f = m.Facts();
     const FeatureLockFlags& locks = FeatureLocks;
     const bool have = doc > 0;
     switch (l) {
@@ -114,13 +115,13 @@ struct Context {
       case kNoteSel: return have && f.StickyOrTextNoteSelected(doc);
       case kWeb: return have && f.ShowsWebPage(doc);
       case kRecognising: return have && f.PageBeingRecognised(doc);
-      case kCopyOK: return GUIModule::DocCopyAllowed(doc);
-      case kPrintOK: return GUIModule::DocPrintAllowed(doc);
+      case kCopyOK: return m.DocCopyAllowed(doc);
+      case kPrintOK: return m.DocPrintAllowed(doc);
       case kSel:
         return have && (f.IsDisplayingPicture(doc) ? f.SelectedWordCount(doc) > 0
                                                     : f.TextSelLength(doc) > 0);
-      case kScanOK: return StateModule::CanScan();
-      case kSetupOK: return StateModule::ScannerSetupAllowed();
+      case kScanOK: return m.CanScan();
+      case kSetupOK: return m.ScannerSetupAllowed();
       case kReadOK: return StateModule::ReadingAllowed();
       case kDictLock: return locks.DictionaryEnabled;
       case kSynLock: return locks.SynonymsEnabled;
@@ -130,7 +131,7 @@ struct Context {
       case kSylDict: return f.SyllablesAvailable();
       case kImport: return f.ImportConvertersPresent();
       case kColour: return f.ColorScanningOn();
-      case kScanning: return StateModule::IsScanningState();
+      case kScanning: return m.IsScanningState();
       case kEditorOpen: return f.ZoneEditorDocTag() > 0 || f.HFEditorDocTag() > 0;
       case kPic: return have && f.IsDisplayingPicture(doc);
       case kTextShown: return have && f.MainTextBoxVisible(doc);
@@ -143,8 +144,8 @@ struct Context {
       case kDictWindow: return have && f.IsDictionaryWindow(doc);
       case kPlainText: return have && f.IsPlainTextFile(doc);
       case kLocked: return have && (f.FileReadOnly(doc) || !f.DocEditingEnabled(doc));
-      case kNoText: return StateModule::IsNoTextState();
-      case kImgOp: return have && StateModule::ImageOperationInProgress(doc);
+      case kNoText: return m.IsNoTextState();
+      case kImgOp: return have && m.ImageOperationInProgress(doc);
       case kHighlightShown: return Checked("mnuShowAnnotationsHighlighting");
       case kShowNotes: return Checked("mnuShowAnnotationsNotes");
       case kShowSounds: return Checked("mnuShowAnnotationsSounds");
@@ -158,14 +159,14 @@ struct Context {
       case kCurrentThumb: return !f.NoCurrentDoc() && f.ThumbView(f.CurrentDocTag());
       case kImageShown: return have && f.ImageControlVisible(doc);
       case kColorShown: return have && f.DisplayingColor(doc);
-      case kDocActive: return StateModule::DocumentActive();
+      case kDocActive: return m.DocumentActive();
       case kRubberBand: return have && f.HasRubberBand(doc);
-      case kEditors: return StateModule::IsZoneEditorState() || StateModule::IsHFEditorState();
+      case kEditors: return m.IsZoneEditorState() || m.IsHFEditorState();
       case kAnyNoteSel:
         return have && Get(kPage) && (f.SelectedFootnote() >= 1 || f.NoteAnnotationSelected(doc));
       case kVoiceSel: return have && Get(kPage) && f.SelectedVoiceNote() > 0;
       case kPaneOpen: return have && Get(kPage) && f.FootnotePaneVisible(doc);
-      case kReading: return StateModule::IsReadingState();
+      case kReading: return m.IsReadingState();
       case kNoteObject:
         if (f.OpenFootnoteIndex(doc) < 1 && f.SelectedVoiceNote() < 1) {
           return Get(kAnyNoteSel) || Get(kVoiceSel) || Get(kPaneOpen);
@@ -286,94 +287,107 @@ bool Eval(const Program& p, Context& ctx) {
 
 // --- Procedures -------------------------------------------------------------
 
-using Proc = std::function<void(Context&, bool, const std::vector<int>&)>;
+// A procedure is given the set's context, its condition's value and its
+// numbers.
+using Nums = std::span<const int>;
+using ProcFn = void (*)(Context&, bool, Nums);
+struct ProcRow {
+  Proc id;
+  ProcFn run;
+};
 
-int16_t NumOr(const std::vector<int>& n, size_t i, int16_t fallback) {
+int16_t NumOr(Nums n, size_t i, int16_t fallback) {
   return i < n.size() ? static_cast<int16_t>(n[i]) : fallback;
 }
 
-const std::map<std::string_view, Proc>& ProcTable() {
-  using namespace StateModule;
-  static const std::map<std::string_view, Proc> procs = {
-      {"EnableFormatCombos", [](Context&, bool v, auto&) { EnableFormatCombos(v); }},
-      {"EnableLanguageCombos", [](Context&, bool v, auto&) { EnableLanguageCombos(v); }},
-      {"SetImageFillUI", [](Context&, bool, auto&) { SetImageFillUI(); }},
-      {"BuildZoomCombos", [](Context&, bool v, auto&) { Actions().BuildZoomCombos(v); }},
-      {"EnablePageThumbnail", [](Context&, bool v, auto&) { EnablePageThumbnail(v); }},
-      {"EnableThumbnailView", [](Context&, bool v, auto&) { EnableThumbnailView(v); }},
-      {"AppBar",
-       [](Context&, bool, const std::vector<int>& n) {
-         if (AppBar* bar = TheAppBar()) bar->Notify(NumOr(n, 0, 0), NumOr(n, 1, 0));
+namespace procs {
+// The mode bits are named in full: the labels above share their names.
+using namespace StateModule;
+
+// One row a procedure, in the order of Proc, so a call finds its row by its
+// id.
+constexpr ProcRow kRows[] = {
+    {Proc::kEnableFormatCombos, [](Context& c, bool v, Nums) { c.m.EnableFormatCombos(v); }},
+    {Proc::kEnableLanguageCombos, [](Context& c, bool v, Nums) { c.m.EnableLanguageCombos(v); }},
+    {Proc::kSetImageFillUI, [](Context& c, bool, Nums) { c.m.SetImageFillUI(); }},
+    {Proc::kBuildZoomCombos, [](Context& c, bool v, Nums) { c.m.Actions().BuildZoomCombos(v); }},
+    {Proc::kEnablePageThumbnail, [](Context& c, bool v, Nums) { c.m.EnablePageThumbnail(v); }},
+    {Proc::kEnableThumbnailView, [](Context& c, bool v, Nums) { c.m.EnableThumbnailView(v); }},
+    {Proc::kAppBar, [](Context& c, bool, Nums n) {
+         if (AppBar* bar = c.m.TheAppBar()) bar->Notify(NumOr(n, 0, 0), NumOr(n, 1, 0));
        }},
-      {"EnableQuickPicks", [](Context&, bool v, auto&) { Actions().EnableQuickPicks(v); }},
-      {"SetScanButtons", [](Context&, bool v, auto&) { SetScanButtons(v); }},
-      {"UpdateNoteTools",
-       [](Context& c, bool, const std::vector<int>& n) { UpdateNoteTools(NumOr(n, 0, c.doc)); }},
-      {"EnableCutMenus", [](Context&, bool v, auto&) { GUIModule::EnableCutMenus(v); }},
-      {"EnableCopyMenus", [](Context&, bool v, auto&) { GUIModule::EnableCopyMenus(v); }},
-      {"EnablePasteMenus", [](Context&, bool v, auto&) { GUIModule::EnablePasteMenus(v); }},
-      {"EnablePageNavigation", [](Context&, bool v, auto&) { EnablePageNavigation(v); }},
-      {"EnablePageControls", [](Context&, bool v, auto&) { EnablePageControls(v); }},
-      {"EnableRightButtonZoom", [](Context&, bool v, auto&) { EnableRightButtonZoom(v); }},
-      {"SetSilentReadingTools", [](Context&, bool, auto&) { SetSilentReadingTools(); }},
-      {"EnableBookmarkTools", [](Context&, bool v, auto&) { EnableBookmarkTools(v); }},
-      {"EnableHighlighterButtons", [](Context&, bool v, auto&) { EnableHighlighterButtons(v); }},
-      {"UpdateAnnotationTools", [](Context&, bool v, auto&) { UpdateAnnotationTools(v); }},
-      {"SetStateEditable", [](Context& c, bool, auto&) { SetStateEditable(c.doc); }},
-      {"SetStateReadOnly", [](Context& c, bool, auto&) { SetStateReadOnly(c.doc); }},
-      {"SetEditableBit", [](Context&, bool v, auto&) { SetModeFlag(kEditable, v); }},
-      {"ClearNoTextState", [](Context&, bool, auto&) { ClearNoTextState(); }},
-      // The image set's last step: a page without recognised words gets the
-      // no-text refusals over the set just applied.
-      {"TextLayerCheck",
-       [](Context& c, bool, auto&) {
-         StateFacts& f = Facts();
-         if (f.HasCurrentPage(c.doc) && !f.PageHasTextLayer(c.doc)) SetNoTextState();
-         if (IsNoTextState()) {
-           SetModeFlag(kNoText, false);
-           SetNoTextState();
+    {Proc::kEnableQuickPicks, [](Context& c, bool v, Nums) { c.m.Actions().EnableQuickPicks(v); }},
+    {Proc::kSetScanButtons, [](Context& c, bool v, Nums) { c.m.SetScanButtons(v); }},
+    {Proc::kUpdateNoteTools, [](Context& c, bool, Nums n) { c.m.UpdateNoteTools(NumOr(n, 0, c.doc)); }},
+    {Proc::kEnableCutMenus, [](Context& c, bool v, Nums) { c.m.EnableCutMenus(v); }},
+    {Proc::kEnableCopyMenus, [](Context& c, bool v, Nums) { c.m.EnableCopyMenus(v); }},
+    {Proc::kEnablePasteMenus, [](Context& c, bool v, Nums) { c.m.EnablePasteMenus(v); }},
+    {Proc::kEnablePageNavigation, [](Context& c, bool v, Nums) { c.m.EnablePageNavigation(v); }},
+    {Proc::kEnablePageControls, [](Context& c, bool v, Nums) { c.m.EnablePageControls(v); }},
+    {Proc::kEnableRightButtonZoom, [](Context& c, bool v, Nums) { c.m.EnableRightButtonZoom(v); }},
+    {Proc::kSetSilentReadingTools, [](Context& c, bool, Nums) { c.m.SetSilentReadingTools(); }},
+    {Proc::kEnableBookmarkTools, [](Context& c, bool v, Nums) { c.m.EnableBookmarkTools(v); }},
+    {Proc::kEnableHighlighterButtons, [](Context& c, bool v, Nums) { c.m.EnableHighlighterButtons(v); }},
+    {Proc::kUpdateAnnotationTools, [](Context& c, bool v, Nums) { c.m.UpdateAnnotationTools(v); }},
+    {Proc::kSetStateEditable, [](Context& c, bool, Nums) { c.m.SetStateEditable(c.doc); }},
+    {Proc::kSetStateReadOnly, [](Context& c, bool, Nums) { c.m.SetStateReadOnly(c.doc); }},
+    {Proc::kSetEditableBit, [](Context& c, bool v, Nums) { c.m.SetModeFlag(StateModule::kEditable, v); }},
+    {Proc::kClearNoTextState, [](Context& c, bool, Nums) { c.m.ClearNoTextState(); }},
+    // The image set's last step: a page without recognised words gets the
+    // no-text refusals over the set just applied.
+    {Proc::kTextLayerCheck, [](Context& c, bool, Nums) {
+         StateFacts& f = c.m.Facts();
+         if (f.HasCurrentPage(c.doc) && !f.PageHasTextLayer(c.doc)) c.m.SetNoTextState();
+         if (c.m.IsNoTextState()) {
+           c.m.SetModeFlag(StateModule::kNoText, false);
+           c.m.SetNoTextState();
          }
        }},
-      {"UpdateThumbnail", [](Context&, bool, const std::vector<int>& n) {
-         Actions().UpdateThumbnail(NumOr(n, 0, -1));
+    {Proc::kUpdateThumbnail, [](Context& c, bool, Nums n) {
+         c.m.Actions().UpdateThumbnail(NumOr(n, 0, -1));
        }},
-      {"TurnOffWordPrediction", [](Context&, bool, auto&) { Actions().TurnOffWordPrediction(); }},
-      {"EnableBackColorButton", [](Context&, bool v, auto&) { Actions().EnableBackColorButton(v); }},
-      {"LockTextBoxes", [](Context& c, bool, auto&) { Actions().LockTextBoxes(c.doc); }},
-      {"UnlockTextBoxes", [](Context& c, bool, auto&) { Actions().UnlockTextBoxes(c.doc); }},
-      {"ShowEnabledRuler", [](Context& c, bool, auto&) { Actions().ShowEnabledRuler(c.doc); }},
-      {"ShowDisabledRuler", [](Context& c, bool, auto&) { Actions().ShowDisabledRuler(c.doc); }},
-      {"HideRuler", [](Context& c, bool, auto&) { Actions().HideRuler(c.doc); }},
-      {"CheckNoteEditingEnabled",
-       [](Context& c, bool, auto&) { Actions().CheckNoteEditingEnabled(c.doc); }},
-      {"RestorePendingSelection",
-       [](Context& c, bool v, auto&) { RestorePendingSelection(c.doc, v); }},
-      {"UpdateEditCommands", [](Context& c, bool, auto&) { GUIModule::UpdateEditCommands(c.doc); }},
-      {"FocusDocument",
-       [](Context&, bool, auto&) {
-         if (!Facts().NoCurrentDoc()) Actions().FocusDocument(Facts().CurrentDocTag());
+    {Proc::kTurnOffWordPrediction, [](Context& c, bool, Nums) { c.m.Actions().TurnOffWordPrediction(); }},
+    {Proc::kEnableBackColorButton, [](Context& c, bool v, Nums) { c.m.Actions().EnableBackColorButton(v); }},
+    {Proc::kLockTextBoxes, [](Context& c, bool, Nums) { c.m.Actions().LockTextBoxes(c.doc); }},
+    {Proc::kUnlockTextBoxes, [](Context& c, bool, Nums) { c.m.Actions().UnlockTextBoxes(c.doc); }},
+    {Proc::kShowEnabledRuler, [](Context& c, bool, Nums) { c.m.Actions().ShowEnabledRuler(c.doc); }},
+    {Proc::kShowDisabledRuler, [](Context& c, bool, Nums) { c.m.Actions().ShowDisabledRuler(c.doc); }},
+    {Proc::kHideRuler, [](Context& c, bool, Nums) { c.m.Actions().HideRuler(c.doc); }},
+    {Proc::kCheckNoteEditingEnabled, [](Context& c, bool, Nums) { c.m.Actions().CheckNoteEditingEnabled(c.doc); }},
+    {Proc::kRestorePendingSelection, [](Context& c, bool v, Nums) { c.m.RestorePendingSelection(c.doc, v); }},
+    {Proc::kUpdateEditCommands, [](Context& c, bool, Nums) { c.m.UpdateEditCommands(c.doc); }},
+    {Proc::kFocusDocument, [](Context& c, bool, Nums) {
+         if (!c.m.Facts().NoCurrentDoc()) c.m.Actions().FocusDocument(c.m.Facts().CurrentDocTag());
        }},
-      {"SendBrowserReading",
-       [](Context& c, bool, auto&) {
-         const int32_t socket = c.doc > 0 ? Facts().MozillaSocket(c.doc) : 0;
-         if (socket > 0) Actions().SendToBrowser(socket, "x21");
+    {Proc::kSendBrowserReading, [](Context& c, bool, Nums) {
+         const int32_t socket = c.doc > 0 ? c.m.Facts().MozillaSocket(c.doc) : 0;
+         if (socket > 0) c.m.Actions().SendToBrowser(socket, "x21");
        }},
-      {"SendBrowserNotReading",
-       [](Context& c, bool, auto&) {
-         const int32_t socket = c.doc > 0 ? Facts().MozillaSocket(c.doc) : 0;
-         if (socket > 0) Actions().SendToBrowser(socket, "x20");
+    {Proc::kSendBrowserNotReading, [](Context& c, bool, Nums) {
+         const int32_t socket = c.doc > 0 ? c.m.Facts().MozillaSocket(c.doc) : 0;
+         if (socket > 0) c.m.Actions().SendToBrowser(socket, "x20");
        }},
-      {"CloseFootnote", [](Context& c, bool, auto&) { Actions().CloseFootnote(c.doc); }},
-      {"NoDocumentState", [](Context& c, bool, auto&) { SetDocumentState(c.doc, 0, false); }},
-      {"SetDocumentActive", [](Context&, bool v, auto&) { SetDocumentActiveFlag(v); }},
-      {"SetStateForDocument", [](Context& c, bool, auto&) { SetStateForDocument(c.doc, false); }},
-      {"EnableReadTheWeb", [](Context&, bool v, auto&) { EnableReadTheWeb(v); }},
-      {"StatusEditUnderlyingText",
-       [](Context&, bool, auto&) { Actions().SetStatusText("Edit Underlying Text mode"); }},
-      {"VLEnableHighlightMenu", [](Context&, bool v, auto&) { Actions().VLEnableHighlightMenu(v); }},
-  };
-  return procs;
-}
+    {Proc::kCloseFootnote, [](Context& c, bool, Nums) { c.m.Actions().CloseFootnote(c.doc); }},
+    {Proc::kNoDocumentState, [](Context& c, bool, Nums) { c.m.SetDocumentState(c.doc, 0, false); }},
+    {Proc::kSetDocumentActive, [](Context& c, bool v, Nums) { c.m.SetDocumentActiveFlag(v); }},
+    {Proc::kSetStateForDocument, [](Context& c, bool, Nums) { c.m.SetStateForDocument(c.doc, false); }},
+    {Proc::kEnableReadTheWeb, [](Context& c, bool v, Nums) { c.m.EnableReadTheWeb(v); }},
+    {Proc::kStatusEditUnderlyingText, [](Context& c, bool, Nums) { c.m.Actions().SetStatusText("Edit Underlying Text mode"); }},
+    {Proc::kVLEnableHighlightMenu, [](Context& c, bool v, Nums) { c.m.Actions().VLEnableHighlightMenu(v); }},
+};
+
+}  // namespace procs
+
+constexpr std::span<const ProcRow> kProcs = procs::kRows;
+static_assert(kProcs.size() == kProcCount, "a procedure without its row");
+static_assert(
+    [] {
+      for (std::size_t i = 0; i < kProcs.size(); ++i) {
+        if (static_cast<std::size_t>(kProcs[i].id) != i || !kProcs[i].run) return false;
+      }
+      return true;
+    }(),
+    "the procedure table's rows are out of order");
 
 // --- Compiled sets ------------------------------------------------------------
 
@@ -386,7 +400,7 @@ struct Target {
 struct Compiled {
   Verb verb;
   std::vector<Target> targets;
-  const Proc* proc = nullptr;
+  ProcFn proc = nullptr;
   std::vector<int> nums;
   Program cond;
   std::string text;  // a caption
@@ -418,10 +432,13 @@ std::vector<Compiled> Compile(const CommandSet& set) {
     Compiled c{s.verb, {}, nullptr, {}, {}, {}, 0};
     const std::vector<std::string_view> words = Words(s.target ? s.target : "");
     if (s.verb == Verb::kCall) {
-      auto it = ProcTable().find(words.empty() ? std::string_view() : words[0]);
-      if (it == ProcTable().end()) std::abort();  // the table tests keep this from happening
-      c.proc = &it->second;
-      for (size_t i = 1; i < words.size(); ++i) c.nums.push_back(std::atoi(std::string(words[i]).c_str()));
+      c.proc = kProcs[static_cast<std::size_t>(s.proc)].run;
+      // The numbers were checked as the tables compiled.
+      for (std::string_view w : words) {
+        int v = 0;
+        std::from_chars(w.data(), w.data() + w.size(), v);
+        c.nums.push_back(v);
+      }
     } else {
       for (std::string_view w : words) {
         Target t{Kind::kControl, std::string(w)};
@@ -465,31 +482,30 @@ const std::vector<Compiled>& CompiledSet(const CommandSet& set) {
   return *slot;
 }
 
-void Apply(const Compiled& c, bool value) {
-  using namespace StateModule;
+void Apply(Modes& m, const Compiled& c, bool value) {
   for (const Target& t : c.targets) {
     switch (c.verb) {
       case Verb::kEnable:
         if (t.kind == Kind::kCommand) {
-          EnableTool(t.id, value);
+          m.EnableTool(t.id, value);
         } else if (t.kind == Kind::kButton) {
-          EnableToolbarButton(t.number, value);
-        } else if (FrameControls* fc = Controls()) {
+          m.EnableToolbarButton(t.number, value);
+        } else if (FrameControls* fc = m.Controls()) {
           fc->SetEnabled(t.id, value);
         }
         break;
       case Verb::kShow:
         if (t.kind == Kind::kCommand) {
-          ShowTool(t.id, value);
+          m.ShowTool(t.id, value);
         } else if (t.kind == Kind::kButton) {
-          ShowToolbarButton(t.number, value);
+          m.ShowToolbarButton(t.number, value);
         }
         break;
       case Verb::kCheck:
         if (t.kind == Kind::kCommand) {
-          CheckTool(t.id, value);
+          m.CheckTool(t.id, value);
         } else if (t.kind == Kind::kButton) {
-          CheckToolbarButton(t.number, value);
+          m.CheckToolbarButton(t.number, value);
         }
         break;
       default:
@@ -501,12 +517,6 @@ void Apply(const Compiled& c, bool value) {
 }  // namespace
 
 std::vector<std::string_view> Labels() { return {kLabelNames.begin(), kLabelNames.end()}; }
-
-std::vector<std::string_view> Procedures() {
-  std::vector<std::string_view> out;
-  for (const auto& [name, proc] : ProcTable()) out.push_back(name);
-  return out;
-}
 
 std::string CheckCondition(std::string_view cond) {
   std::string error;
@@ -521,13 +531,18 @@ const CommandSet* FindSet(std::string_view name) {
   return nullptr;
 }
 
-void Run(std::string_view name, int16_t doc, bool arg) {
-  if (const CommandSet* set = FindSet(name)) Run(*set, doc, arg);
+}  // namespace app::sets
+
+namespace app {
+
+void Modes::RunSet(std::string_view name, int16_t doc, bool arg) {
+  if (const sets::CommandSet* set = sets::FindSet(name)) RunSet(*set, doc, arg);
 }
 
-void Run(const CommandSet& set, int16_t doc, bool arg) {
+void Modes::RunSet(const sets::CommandSet& set, int16_t doc, bool arg) {
+  using namespace sets;
   const std::vector<Compiled>& steps = CompiledSet(set);
-  Context ctx;
+  Context ctx{*this};
   ctx.doc = doc;
   ctx.arg = arg;
   size_t i = 0;
@@ -550,7 +565,7 @@ void Run(const CommandSet& set, int16_t doc, bool arg) {
           if (Eval(c.cond, ctx)) return;
           break;
         case Verb::kCall:
-          (*c.proc)(ctx, c.cond.empty() || Eval(c.cond, ctx), c.nums);
+          c.proc(ctx, c.cond.empty() || Eval(c.cond, ctx), c.nums);
           break;
         case Verb::kName:
           for (const Target& t : c.targets) {
@@ -558,7 +573,7 @@ void Run(const CommandSet& set, int16_t doc, bool arg) {
           }
           break;
         default:
-          Apply(c, Eval(c.cond, ctx));
+          Apply(*this, c, Eval(c.cond, ctx));
           break;
       }
     } catch (...) {
@@ -572,4 +587,4 @@ void Run(const CommandSet& set, int16_t doc, bool arg) {
   }
 }
 
-}  // namespace app::sets
+}  // namespace app

@@ -13,8 +13,8 @@
 // "or" and parentheses; "On" and "Off" are the constants.  "Arg" is the
 // boolean a procedure was called with.  A row's target is a list of words:
 // an id beginning with "mnu" is a command, a number a toolbar button, any
-// other word a frame control; for "call" it is a procedure name with
-// optional numbers.
+// other word a frame control.  A call names its procedure by its Proc and
+// gives it the numbers of its target.
 
 #include <cstddef>
 #include <cstdint>
@@ -39,20 +39,96 @@ enum class Verb : uint8_t {
   kStopIf  // the set ends here when the condition holds
 };
 
+// The procedures a call step may name; the interpreter's procedure table
+// (commandsets.cpp) holds one row for each, in this order.
+enum class Proc : uint8_t {
+  kEnableFormatCombos,
+  kEnableLanguageCombos,
+  kSetImageFillUI,
+  kBuildZoomCombos,
+  kEnablePageThumbnail,
+  kEnableThumbnailView,
+  kAppBar,
+  kEnableQuickPicks,
+  kSetScanButtons,
+  kUpdateNoteTools,
+  kEnableCutMenus,
+  kEnableCopyMenus,
+  kEnablePasteMenus,
+  kEnablePageNavigation,
+  kEnablePageControls,
+  kEnableRightButtonZoom,
+  kSetSilentReadingTools,
+  kEnableBookmarkTools,
+  kEnableHighlighterButtons,
+  kUpdateAnnotationTools,
+  kSetStateEditable,
+  kSetStateReadOnly,
+  kSetEditableBit,
+  kClearNoTextState,
+  kTextLayerCheck,
+  kUpdateThumbnail,
+  kTurnOffWordPrediction,
+  kEnableBackColorButton,
+  kLockTextBoxes,
+  kUnlockTextBoxes,
+  kShowEnabledRuler,
+  kShowDisabledRuler,
+  kHideRuler,
+  kCheckNoteEditingEnabled,
+  kRestorePendingSelection,
+  kUpdateEditCommands,
+  kFocusDocument,
+  kSendBrowserReading,
+  kSendBrowserNotReading,
+  kCloseFootnote,
+  kNoDocumentState,
+  kSetDocumentActive,
+  kSetStateForDocument,
+  kEnableReadTheWeb,
+  kStatusEditUnderlyingText,
+  kVLEnableHighlightMenu,
+};
+inline constexpr std::size_t kProcCount =
+    static_cast<std::size_t>(Proc::kVLEnableHighlightMenu) + 1;
+
 struct Step {
   // Checked as the tables compile: a word of the target that names a
   // command ("mnu...") must be a command of the catalogue, so a misspelt
   // command does not compile.
   consteval Step(Verb v, const char* t, const char* c) : verb(v), target(t), cond(c) {
-    if (v != Verb::kCall && t && !NamesOnlyCommands(t))
-      throw "a command set names an unknown command";
+    if (v == Verb::kCall) throw "a call names its procedure by its Proc";
+    if (t && !NamesOnlyCommands(t)) throw "a command set names an unknown command";
+  }
+  // A call of p with the numbers of args ("1 12"), given the value of c.
+  consteval Step(Proc p, const char* args, const char* c)
+      : verb(Verb::kCall), proc(p), target(args), cond(c) {
+    if (args && !NumbersOnly(args)) throw "a call's arguments are numbers";
   }
 
   Verb verb;
+  Proc proc{};  // a call's procedure
   const char* target;
   const char* cond;
 
  private:
+  static consteval bool NumbersOnly(std::string_view words) {
+    bool digitSeen = false;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+      const char ch = words[i];
+      if (ch == ' ') {
+        digitSeen = false;
+      } else if (ch == '-') {
+        if (digitSeen || i + 1 == words.size() || words[i + 1] < '0' || words[i + 1] > '9')
+          return false;
+      } else if (ch >= '0' && ch <= '9') {
+        digitSeen = true;
+      } else {
+        return false;
+      }
+    }
+    return true;
+  }
   static consteval bool NamesOnlyCommands(std::string_view words) {
     std::size_t i = 0;
     while (i < words.size()) {
@@ -78,20 +154,19 @@ struct CommandSet {
 // Every set, for the table tests.
 std::span<const CommandSet> AllSets();
 const CommandSet* FindSet(std::string_view name);
-// The labels a condition may use, and the procedures a call may name.
+// The labels a condition may use.
 std::vector<std::string_view> Labels();
-std::vector<std::string_view> Procedures();
 // The frame controls a row may name.
 std::span<const std::string_view> FrameControlNames();
 // Empty when cond compiles; else what is wrong.
 std::string CheckCondition(std::string_view cond);
 
-// Runs a set for a document tag, with the procedure's argument.
-void Run(const CommandSet& set, int16_t doc, bool arg = true);
-void Run(std::string_view name, int16_t doc, bool arg = true);
+// A set runs through app::Modes::RunSet (statemodule.h).
 
 }  // namespace app::sets
 
+// The live app::Modes' own (statemodule.h), for the callers that are not
+// handed one yet.
 namespace StateModule {
 
 // The document sets.

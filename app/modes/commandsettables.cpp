@@ -9,12 +9,13 @@ namespace {
 constexpr Verb E = Verb::kEnable;
 constexpr Verb S = Verb::kShow;
 constexpr Verb C = Verb::kCheck;
-constexpr Verb P = Verb::kCall;
 constexpr Verb N = Verb::kName;
 constexpr Verb IF = Verb::kIf;
 constexpr Verb ELSE = Verb::kElse;
 constexpr Verb END = Verb::kEnd;
 constexpr Verb STOP = Verb::kStopIf;
+// A call: {P::kAppBar, "1 12", cond} calls AppBar with 1 and 12.
+using P = Proc;
 
 // The frame's zoom and page controls of both combo-bar layouts.
 #define ZOOM_PAGE                                                                       \
@@ -69,10 +70,10 @@ constexpr Verb STOP = Verb::kStopIf;
 
 constexpr Step kImageFile[] = {
     CLOSE_REFERENCE,
-    {P, "EnableFormatCombos", "Off"},
-    {P, "EnableLanguageCombos", "On"},
-    {P, "SetImageFillUI", ""},
-    {P, "BuildZoomCombos", "On"},
+    {P::kEnableFormatCombos, "", "Off"},
+    {P::kEnableLanguageCombos, "", "On"},
+    {P::kSetImageFillUI, "", ""},
+    {P::kBuildZoomCombos, "", "On"},
     {S, "7", "not Thumb"},
     {E, "7", "ReadOK and not Thumb"},
     {S, "1004", "Off"},
@@ -82,10 +83,10 @@ constexpr Step kImageFile[] = {
     {E, "12", "not Thumb and SylDict"},
     {E, "39", "not Thumb"},
     {E, "mnuThumbnailView 28", "Page"},
-    {P, "EnablePageThumbnail", "Page"},
+    {P::kEnablePageThumbnail, "", "Page"},
     {E, "mnuIncreaseWordSpacing mnuDecreaseWordSpacing", "Off"},
-    {P, "AppBar 1 12", ""},
-    {P, "AppBar 2 1", ""},
+    {P::kAppBar, "1 12", ""},
+    {P::kAppBar, "2 1", ""},
     {E, "mnuPauseReadingPopup", "Off"},
     {S, "mnuPauseReadingPopup", "Off"},
     {E, "mnuNewTextFile mnuTipOfTheDay mnuTipOfTheDayPrev", "not Thumb"},
@@ -99,13 +100,13 @@ constexpr Step kImageFile[] = {
     {E, "mnuOptions mnuConfigureLibrary", "On"},
     {E, "mnuUndo", "Off"},
     {E, "31", "On"},
-    {P, "EnableQuickPicks", "not Thumb"},
+    {P::kEnableQuickPicks, "", "not Thumb"},
     {E, "mnuAnnPopupProps", "On"},
     {E, "mnuAnnPopupDelete", "Edit"},
     {E, "mnuFileJoin mnuHelpTutorial", "not Thumb"},
     {E, "mnuImageSelector mnuImageSelectorPopup", "not Thumb and CopyOK"},
     {IF, "", "not Scanning"},
-    {P, "SetScanButtons", "Off"},
+    {P::kSetScanButtons, "", "Off"},
     {E, "mnuUseColor", "ScanOK"},
     {E, "mnuScanNew", "not Thumb and ScanOK"},
     {E, "mnuScanCancelScanning", "Off"},
@@ -125,9 +126,9 @@ constexpr Step kImageFile[] = {
     {E, "mnuMailRecipAttach mnuMailRecipText", "not Thumb and CopyOK"},
     {E, "mnuPrint", "not Thumb and PrintOK"},
     {E, "mnuCreateMP3 mnuExtractAnnotations mnuExtractText 45 46", "not Thumb and CopyOK"},
-    {P, "EnableCutMenus", "Off"},
-    {P, "EnableCopyMenus", "CopyOK and Sel and not Thumb"},
-    {P, "EnablePasteMenus", "Off"},
+    {P::kEnableCutMenus, "", "Off"},
+    {P::kEnableCopyMenus, "", "CopyOK and Sel and not Thumb"},
+    {P::kEnablePasteMenus, "", "Off"},
     {E, "mnuSelectAll", "not Thumb"},
     {E, "mnuPageBreak", "Off"},
     {E, "mnuEnableEditing", "not Thumb"},
@@ -136,7 +137,7 @@ constexpr Step kImageFile[] = {
     {E, "mnuReplace", "not Thumb and Page"},
     {E, FIT_ZOOM, "not Thumb"},
     {E, ROTATE, "not Thumb and Edit"},
-    {P, "EnablePageNavigation", "not Thumb"},
+    {P::kEnablePageNavigation, "", "not Thumb"},
     {E, SHOW_ANNOTATIONS, "not Thumb"},
     {E, "mnuFileProps", "not Thumb and Page"},
     {E, "mnuGetDefinition mnuGetWordPicture mnuGetSynonyms", "not Thumb"},
@@ -144,46 +145,46 @@ constexpr Step kImageFile[] = {
     {E, "mnuReadPausePopup", "ReadOK and not Thumb"},
     {E, "mnuGetDefinitionPopUp", "not Thumb and DictLock"},
     {E, "mnuGetSynonymsPopup", "not Thumb and SynLock"},
-    {P, "EnableRightButtonZoom", "not Thumb"},
-    {P, "SetSilentReadingTools", ""},
+    {P::kEnableRightButtonZoom, "", "not Thumb"},
+    {P::kSetSilentReadingTools, "", ""},
     {E, ZOOM_PAGE, "not Thumb"},
-    {P, "EnableBookmarkTools", "Page and not Thumb and not NoteSel"},
+    {P::kEnableBookmarkTools, "", "Page and not Thumb and not NoteSel"},
     {STOP, "", "not HaveDoc"},
     {IF, "", "Edit and not Thumb"},
-    {P, "SetStateEditable", ""},
+    {P::kSetStateEditable, "", ""},
     {ELSE, "", ""},
-    {P, "SetStateReadOnly", ""},
+    {P::kSetStateReadOnly, "", ""},
     {END, "", ""},
-    {P, "EnableFormatCombos", "Off"},
-    {P, "EnableLanguageCombos", "On"},
-    {P, "TextLayerCheck", ""},
+    {P::kEnableFormatCombos, "", "Off"},
+    {P::kEnableLanguageCombos, "", "On"},
+    {P::kTextLayerCheck, "", ""},
 };
 
 constexpr Step kTextFile[] = {
     {IF, "", "NoText"},
-    {P, "ClearNoTextState", ""},
+    {P::kClearNoTextState, "", ""},
     {END, "", ""},
     CLOSE_REFERENCE,
-    {P, "EnableFormatCombos", "Edit"},
-    {P, "EnableLanguageCombos", "DictWindow or Edit"},
-    {P, "BuildZoomCombos", "Off"},
-    {P, "SetImageFillUI", ""},
+    {P::kEnableFormatCombos, "", "Edit"},
+    {P::kEnableLanguageCombos, "", "DictWindow or Edit"},
+    {P::kBuildZoomCombos, "", "Off"},
+    {P::kSetImageFillUI, "", ""},
     {E, "1 2", "On"},
     {E, "6", "not Web"},
     {S, "7", "On"},
     {E, "7", "ReadOK and not Web"},
     {S, "1004", "Off"},
     {E, "mnuThumbnailView 28", "Off"},
-    {P, "EnablePageThumbnail", "On"},
-    {P, "AppBar 1 12", ""},
-    {P, "AppBar 2 1", ""},
+    {P::kEnablePageThumbnail, "", "On"},
+    {P::kAppBar, "1 12", ""},
+    {P::kAppBar, "2 1", ""},
     {E, "8", "not Web"},
     {E, "mnuNewTextFile mnuTipOfTheDay mnuTipOfTheDayPrev mnuOpen mnuOpenFromLibrary "
         "mnuSaveToLibrary", "On"},
     {E, "mnuImportFile", "Import"},
     {E, "mnuExtractAnnotations mnuExtractText 45 46 mnuFileJoin", "not Web"},
     {E, "mnuHelpTutorial", "On"},
-    {P, "EnableQuickPicks", "On"},
+    {P::kEnableQuickPicks, "", "On"},
     {E, "mnuReadBack", "not Web"},
     {E, "mnuReadStartReading", "ReadOK and not Web"},
     {E, "mnuReadForward", "not Web"},
@@ -192,14 +193,14 @@ constexpr Step kTextFile[] = {
     {E, "mnuUndo", "not Web"},
     {IF, "", "not Scanning"},
     {IF, "", "Own and not Edit"},
-    {P, "SetScanButtons", "Off"},
+    {P::kSetScanButtons, "", "Off"},
     {E, "5 1002 mnuScanNew mnuScanCancelScanning mnuScanReplacePage mnuReRecognize "
         "mnuZoneEditor mnuZoneEditorPopup 37 mnuHFEditor mnuHFEditorPopup 47 mnuScanInsertScan",
      "Off"},
     {E, "mnuBatchMode mnuUseADF mnuSetScanArea", "ScanOK"},
     {E, "mnuScanOptimization mnuSelectScanner", "SetupOK"},
     {ELSE, "", ""},
-    {P, "SetScanButtons", "Off"},
+    {P::kSetScanButtons, "", "Off"},
     {E, "5 1002", "ScanOK"},
     {E, "mnuUseColor mnuScanNew", "ScanOK"},
     {E, "mnuScanCancelScanning mnuScanReplacePage mnuReRecognize mnuZoneEditor "
@@ -220,7 +221,7 @@ constexpr Step kTextFile[] = {
     {E, "mnuSave 3", "Edit"},
     {E, "mnuSaveAs", "not Web"},
     {E, "mnuSavePartial mnuMailRecipAttach mnuMailRecipText", "CopyOK"},
-    {P, "EnableCopyMenus", "CopyOK and Sel"},
+    {P::kEnableCopyMenus, "", "CopyOK and Sel"},
     {E, "mnuPrint", "PrintOK"},
     {E, "mnuCreateMP3", "CopyOK"},
     {E, "mnuSelectAll", "not Web"},
@@ -229,16 +230,16 @@ constexpr Step kTextFile[] = {
     {E, "mnuEditDeletePage", "Off"},
     {E, "mnuRMBWPTrain", "PredLock"},
     {IF, "", "Edit"},
-    {P, "SetStateEditable", ""},
+    {P::kSetStateEditable, "", ""},
     {ELSE, "", ""},
-    {P, "SetStateReadOnly", ""},
+    {P::kSetStateReadOnly, "", ""},
     {END, "", ""},
     {E, "mnuEnableEditing", "Edit"},
     {E, "mnuViewFitToTextWidth mnuViewFitToTextHeight mnuViewFitToWidth mnuViewFitToHeight "
         "mnuFormatFitToPage", "Off"},
     {E, "mnuZoomIn mnuZoomOut mnuZoom100 mnuZoomToMyZoom", "not Web"},
     {E, ROTATE, "Off"},
-    {P, "EnablePageNavigation", "On"},
+    {P::kEnablePageNavigation, "", "On"},
     {E, "mnuFileProps", "not Web and Own"},
     {IF, "", "HaveDoc"},
     {E, SHOW_ANNOTATIONS, "ImageShown"},
@@ -251,8 +252,8 @@ constexpr Step kTextFile[] = {
     {E, "mnuReadPausePopup", "ReadOK and not Web"},
     {E, "mnuGetDefinitionPopUp", "not Web and DictLock"},
     {E, "mnuGetSynonymsPopup", "not Web and SynLock"},
-    {P, "EnableRightButtonZoom", "not Web"},
-    {P, "SetSilentReadingTools", ""},
+    {P::kEnableRightButtonZoom, "", "not Web"},
+    {P::kSetSilentReadingTools, "", ""},
     {E, ZOOM_PAGE, "not Web"},
     {E, "11", "not Web"},
     {E, "4", "PrintOK"},
@@ -263,14 +264,14 @@ constexpr Step kTextFile[] = {
 
 constexpr Step kNoFile[] = {
     {IF, "", "NoText"},
-    {P, "ClearNoTextState", ""},
+    {P::kClearNoTextState, "", ""},
     {END, "", ""},
     CLOSE_REFERENCE,
-    {P, "UpdateThumbnail -1", ""},
-    {P, "EnableFormatCombos", "Off"},
-    {P, "EnableLanguageCombos", "Off"},
-    {P, "UpdateNoteTools 0", ""},
-    {P, "SetImageFillUI", ""},
+    {P::kUpdateThumbnail, "-1", ""},
+    {P::kEnableFormatCombos, "", "Off"},
+    {P::kEnableLanguageCombos, "", "Off"},
+    {P::kUpdateNoteTools, "0", ""},
+    {P::kSetImageFillUI, "", ""},
     {E, "mnuExtractAnnotations mnuExtractText 45 46 mnuIncreaseWordSpacing "
         "mnuDecreaseWordSpacing", "Off"},
     {E, "mnuPauseReadingPopup", "Off"},
@@ -287,15 +288,15 @@ constexpr Step kNoFile[] = {
     {S, "mnuPauseReading", "Off"},
     {E, "mnuPauseReading", "Off"},
     {E, "mnuThumbnailView 28", "CurrentThumb"},
-    {P, "EnablePageThumbnail", "On"},
-    {P, "AppBar 1 6", ""},
-    {P, "AppBar 2 1", ""},
+    {P::kEnablePageThumbnail, "", "On"},
+    {P::kAppBar, "1 6", ""},
+    {P::kAppBar, "2 1", ""},
     {E, "mnuReadBack mnuReadStartReading mnuReadForward mnuUndo", "Off"},
     {E, "mnuOptions mnuConfigureLibrary 31", "On"},
-    {P, "EnableQuickPicks", "On"},
+    {P::kEnableQuickPicks, "", "On"},
     {E, "mnuImageSelector mnuImageSelectorPopup", "Off"},
     {IF, "", "not Scanning"},
-    {P, "SetScanButtons", "Off"},
+    {P::kSetScanButtons, "", "Off"},
     {E, "5 1002 mnuUseColor mnuScanNew", "ScanOK"},
     {E, "mnuScanCancelScanning mnuScanReplacePage mnuReRecognize mnuZoneEditor "
         "mnuZoneEditorPopup 37 mnuHFEditor mnuHFEditorPopup 47 mnuScanInsertScan mnuInsertTiff",
@@ -309,32 +310,32 @@ constexpr Step kNoFile[] = {
     {E, "mnuSavePageSettings mnuForgetPageView mnuExportFile mnuClose mnuSave mnuSaveAs "
         "mnuSavePartial mnuMailRecipText mnuMailRecipAttach mnuPrint mnuCreateMP3 mnuInsertPic "
         "mnuPictureProps mnuLexiquaHistory", "Off"},
-    {P, "EnableCutMenus", "Off"},
-    {P, "EnableCopyMenus", "Off"},
-    {P, "EnablePasteMenus", "Off"},
+    {P::kEnableCutMenus, "", "Off"},
+    {P::kEnableCopyMenus, "", "Off"},
+    {P::kEnablePasteMenus, "", "Off"},
     {E, "mnuSelectAll mnuPageBreak mnuEnableEditing " UNDERLYING
         " mnuRMBWPTrain mnuSearch mnuSearchObject mnuReplace mnuEditDeletePage "
         "mnuInsertExistingPage mnuInsertTiff", "Off"},
-    {P, "TurnOffWordPrediction", ""},
+    {P::kTurnOffWordPrediction, "", ""},
     {IF, "", "not BatchMode"},
     {E, "mnuUseADF mnuUseADFSingle mnuUseADFDouble", "ScanOK"},
     {END, "", ""},
     {E, FIT_ZOOM, "EditorOpen"},
     {E, ROTATE, "Off"},
-    {P, "EnablePageNavigation", "EditorOpen"},
+    {P::kEnablePageNavigation, "", "EditorOpen"},
     {E, SHOW_ANNOTATIONS " " LINES_ALIGN
         " mnuGetDefinition mnuGetWordPicture mnuGetSynonyms mnuGetSyllables "
         "mnuGetDefinitionPopUp mnuGetSynonymsPopup", "Off"},
     {IF, "", "not EditorOpen"},
-    {P, "EnableRightButtonZoom", "Off"},
+    {P::kEnableRightButtonZoom, "", "Off"},
     {END, "", ""},
     {E, "11 3 4 10 12", "Off"},
-    {P, "EnableBookmarkTools", "Off"},
-    {P, "EnableBackColorButton", "Off"},
+    {P::kEnableBookmarkTools, "", "Off"},
+    {P::kEnableBackColorButton, "", "Off"},
     {E, "39", "Off"},
-    {P, "SetSilentReadingTools", ""},
+    {P::kSetSilentReadingTools, "", ""},
     {E, ZOOM_PAGE, "EditorOpen"},
-    {P, "EnableHighlighterButtons", "Off"},
+    {P::kEnableHighlighterButtons, "", "Off"},
     {E, "mnuNote mnuTeacherNote mnuStickyNote mnuMarkupTest 34 mnuTransNote mnuRemoveNote "
         "mnuDeleteNote mnuAddSound mnuRMBNote mnuRMBStickyNote mnuRMBStickyText mnuRMBNoteClose "
         "mnuRMBNoteDelete mnuRMBWPTrain mnuRMBSound mnuSpellCheck mnuSpellCheckPopup "
@@ -353,17 +354,17 @@ constexpr Step kScanningState[] = {
         "mnuTipOfTheDayPrev mnuOpen mnuOpenFromLibrary mnuSaveToLibrary mnuImportFile mnuClose "
         "mnuSave mnuSaveAs mnuSavePartial mnuMailRecipAttach mnuMailRecipText mnuPrint "
         "mnuCreateMP3 mnuFileJoin mnuHelpTutorial", "Off"},
-    {P, "EnableQuickPicks", "Off"},
-    {P, "UpdateNoteTools 0", ""},
+    {P::kEnableQuickPicks, "", "Off"},
+    {P::kUpdateNoteTools, "0", ""},
     {E, "mnuAnnPopupProps mnuAnnPopupDelete", "Off"},
-    {P, "EnableCutMenus", "Off"},
-    {P, "EnableCopyMenus", "Off"},
+    {P::kEnableCutMenus, "", "Off"},
+    {P::kEnableCopyMenus, "", "Off"},
     {E, "mnuSelectAll", "Off"},
-    {P, "EnablePasteMenus", "Off"},
+    {P::kEnablePasteMenus, "", "Off"},
     {E, "mnuPageBreak mnuEnableEditing " UNDERLYING
         " mnuRMBWPTrain mnuSearch mnuSearchObject mnuReplace mnuEditDeletePage mnuThumbnailView 28",
      "Off"},
-    {P, "SetScanButtons", "On"},
+    {P::kSetScanButtons, "", "On"},
     {E, "mnuScanNew mnuScanNewColor mnuScanReplacePage mnuReRecognize mnuZoneEditor "
         "mnuZoneEditorPopup 37 mnuHFEditor mnuHFEditorPopup 47 mnuScanInsertScan mnuInsertTiff "
         "mnuTwoPageMode mnuDuplex", "Off"},
@@ -375,26 +376,26 @@ constexpr Step kScanningState[] = {
     {E, "mnuScanCancelScanning mnuScanCancelScanningColor", "ScanOK"},
     {E, "mnuBatchMode mnuUseADF mnuSetScanArea mnuScanOptimization mnuSelectScanner 1 2 3 4 "
         "mnuUseColor", "Off"},
-    {P, "EnablePageControls", "Off"},
-    {P, "FocusDocument", ""},
+    {P::kEnablePageControls, "", "Off"},
+    {P::kFocusDocument, "", ""},
 };
 
 constexpr Step kReadingState[] = {
-    {P, "EnableFormatCombos", "Off"},
-    {P, "EnableLanguageCombos", "Off"},
-    {P, "EnableCutMenus", "Off"},
-    {P, "EnableCopyMenus", "Off"},
+    {P::kEnableFormatCombos, "", "Off"},
+    {P::kEnableLanguageCombos, "", "Off"},
+    {P::kEnableCutMenus, "", "Off"},
+    {P::kEnableCopyMenus, "", "Off"},
     {E, "mnuSelectAll mnuImageSelector mnuImageSelectorPopup", "Off"},
-    {P, "EnablePasteMenus", "Off"},
+    {P::kEnablePasteMenus, "", "Off"},
     {E, "mnuPageBreak mnuSearch mnuSearchObject mnuReplace mnuEnableEditing " UNDERLYING
         " mnuRMBWPTrain mnuEditDeletePage mnuUndo mnuPrint mnuCreateMP3 mnuSave mnuSaveAs "
         "mnuSavePartial mnuMailRecipAttach mnuMailRecipText mnuAnnPopupProps mnuAnnPopupDelete "
         "mnuSilentReading mnuSetScanArea mnuScanOptimization mnuSelectScanner "
         "mnuInsertExistingPage mnuInsertTiff mnuNewImageFile mnuNewTextFile mnuTipOfTheDay "
         "mnuTipOfTheDayPrev mnuOpen mnuOpenFromLibrary mnuSaveToLibrary", "Off"},
-    {P, "EnableQuickPicks", "Off"},
+    {P::kEnableQuickPicks, "", "Off"},
     {E, "mnuFileJoin mnuHelpTutorial", "Off"},
-    {P, "RestorePendingSelection", "Off"},
+    {P::kRestorePendingSelection, "", "Off"},
     {S, "mnuPauseReading", "On"},
     {E, "mnuPauseReading", "On"},
     {S, "mnuReadStartReading", "Off"},
@@ -409,25 +410,25 @@ constexpr Step kReadingState[] = {
     {S, "1004", "On"},
     {E, "1004", "On"},
     {E, "11 9 1005 1 2 13 10 12 4 3", "Off"},
-    {P, "EnableBookmarkTools", "Off"},
+    {P::kEnableBookmarkTools, "", "Off"},
     {E, "39", "Off"},
-    {P, "AppBar 1 1", ""},
-    {P, "AppBar 2 12", ""},
-    {P, "UpdateNoteTools 0", ""},
-    {P, "EnableHighlighterButtons", "Off"},
+    {P::kAppBar, "1 1", ""},
+    {P::kAppBar, "2 12", ""},
+    {P::kUpdateNoteTools, "0", ""},
+    {P::kEnableHighlighterButtons, "", "Off"},
     {E, "mnuSpellCheckPopup mnuSpellCheck mnuRankedSpelling 29 mnuWordPrediction 30", "Off"},
-    {P, "SendBrowserReading", ""},
+    {P::kSendBrowserReading, "", ""},
 };
 
 constexpr Step kNotReading[] = {
-    {P, "UpdateEditCommands", ""},
+    {P::kUpdateEditCommands, "", ""},
     {E, "mnuSelectAll", "On"},
     {IF, "", "HaveDoc"},
     {E, "mnuImageSelector mnuImageSelectorPopup", "Pic and CopyOK"},
     {E, "mnuEnableEditing", "Edit"},
     {E, "mnuReplace", "Edit and Page"},
     {E, "mnuUndo", "Text and Edit"},
-    {P, "UpdateEditCommands", ""},
+    {P::kUpdateEditCommands, "", ""},
     {ELSE, "", ""},
     {E, "mnuImageSelector mnuImageSelectorPopup mnuEnableEditing mnuReplace mnuUndo", "Off"},
     {END, "", ""},
@@ -453,7 +454,7 @@ constexpr Step kNotReading[] = {
     {E, "mnuSave mnuSaveAs", "Page"},
     {E, "mnuSavePartial", "Page and CopyOK"},
     {E, "mnuMailRecipAttach mnuMailRecipText", "Page"},
-    {P, "EnableBookmarkTools", "Page and not NoteSel"},
+    {P::kEnableBookmarkTools, "", "Page and not NoteSel"},
     {E, "mnuSetScanArea", "ScanOK"},
     {E, "mnuScanOptimization mnuSelectScanner", "SetupOK"},
     {E, "11", "HaveDoc"},
@@ -469,16 +470,16 @@ constexpr Step kNotReading[] = {
     {E, "mnuNewImageFile", "ScanOK"},
     {E, "mnuNewTextFile mnuTipOfTheDay mnuTipOfTheDayPrev mnuOpen mnuOpenFromLibrary", "On"},
     {E, "mnuSaveToLibrary", "HaveDoc"},
-    {P, "EnableQuickPicks", "On"},
+    {P::kEnableQuickPicks, "", "On"},
     {E, "mnuFileJoin mnuHelpTutorial", "On"},
-    {P, "AppBar 2 1", ""},
-    {P, "AppBar 1 12", ""},
+    {P::kAppBar, "2 1", ""},
+    {P::kAppBar, "1 12", ""},
     {IF, "", "HaveDoc"},
     {IF, "", "Text and FootnotePane"},
-    {P, "UpdateNoteTools", ""},
+    {P::kUpdateNoteTools, "", ""},
     {END, "", ""},
     {IF, "", "BrowserLink"},
-    {P, "SendBrowserNotReading", ""},
+    {P::kSendBrowserNotReading, "", ""},
     {END, "", ""},
     {END, "", ""},
 };
@@ -487,50 +488,50 @@ constexpr Step kNotReading[] = {
   {E, "5 1002 1 2 13 mnuScanNew mnuBatchMode mnuUseADF mnuUseADFSingle mnuUseADFDouble "  \
       "mnuNewImageFile mnuImportFile mnuOpenWithEditor mnuOptions mnuConfigureLibrary 31 " \
       "mnuSpellCheck mnuSpellCheckPopup mnuRankedSpelling 29", "Off"},                  \
-  {P, "TurnOffWordPrediction", ""},                                                     \
+  {P::kTurnOffWordPrediction, "", ""},                                                     \
   {E, "mnuWordPrediction 30", "Off"},                                                   \
   {E, "mnuViewMagnifySpokenWord 32 mnuSpecificLexical mnuLexiqua mnuOnlMagSearch "       \
       "mnuSpellWords mnuLookupInEncarta mnuTipOfTheDay mnuTipOfTheDayPrev mnuCloseAll "  \
       "mnuNewTextFile mnuOpen mnuOpenFromLibrary mnuSaveToLibrary mnuFileJoin "          \
       "mnuHelpTutorial mnuEditPronounce mnuPictDictSetup mnuUsageLogOptions "            \
       "mnuVocabularyLists", "Off"},                                                     \
-  {P, "EnableQuickPicks", "Off"},                                                       \
-  {P, "UpdateNoteTools 0", ""}
+  {P::kEnableQuickPicks, "", "Off"},                                                       \
+  {P::kUpdateNoteTools, "0", ""}
 
 constexpr Step kZoneEditor[] = {
-    {P, "NoDocumentState", ""},
+    {P::kNoDocumentState, "", ""},
     {IF, "", "FootnoteWindow"},
-    {P, "CloseFootnote", ""},
+    {P::kCloseFootnote, "", ""},
     {END, "", ""},
-    {P, "SetDocumentActive", "On"},
+    {P::kSetDocumentActive, "", "On"},
     {E, "mnuZoneEditor mnuZoneEditorPopup 37", "On"},
     EDITOR_OFF_STEPS,
 };
 
 constexpr Step kHFEditor[] = {
-    {P, "NoDocumentState", ""},
+    {P::kNoDocumentState, "", ""},
     {IF, "", "FootnoteWindow"},
-    {P, "CloseFootnote", ""},
+    {P::kCloseFootnote, "", ""},
     {END, "", ""},
-    {P, "SetDocumentActive", "On"},
+    {P::kSetDocumentActive, "", "On"},
     {E, "mnuHFEditor mnuHFEditorPopup 47", "On"},
     EDITOR_OFF_STEPS,
 };
 
 constexpr Step kNoEditor[] = {
-    {P, "SetStateForDocument", ""},
+    {P::kSetStateForDocument, "", ""},
     {E, "mnuViewMagnifySpokenWord 32", "On"},
     {E, "mnuBatchMode mnuUseADF mnuUseADFSingle mnuUseADFDouble", "ScanOK"},
     {E, "mnuOpenWithEditor mnuSpecificLexical mnuLexiqua mnuOnlMagSearch", "On"},
     {E, "mnuSpellWords 13", "CurrentDoc"},
     {E, "mnuEditPronounce mnuPictDictSetup mnuUsageLogOptions mnuVocabularyLists", "On"},
-    {P, "UpdateNoteTools 0", ""},
+    {P::kUpdateNoteTools, "0", ""},
 };
 
 constexpr Step kAnnotationTools[] = {
-    {P, "EnableHighlighterButtons", "Arg and Page and HighlightShown and not Thumb"},
-    {P, "UpdateNoteTools 0", ""},
-    {P, "EnableBookmarkTools", "Page and not Thumb and not NoteSel and not UnderlyingEdit"},
+    {P::kEnableHighlighterButtons, "", "Arg and Page and HighlightShown and not Thumb"},
+    {P::kUpdateNoteTools, "0", ""},
+    {P::kEnableBookmarkTools, "", "Page and not Thumb and not NoteSel and not UnderlyingEdit"},
 };
 
 constexpr Step kBookmarkTools[] = {
@@ -538,16 +539,16 @@ constexpr Step kBookmarkTools[] = {
 };
 
 constexpr Step kEditable[] = {
-    {P, "SetEditableBit", "On"},
-    {P, "UnlockTextBoxes", ""},
+    {P::kSetEditableBit, "", "On"},
+    {P::kUnlockTextBoxes, "", ""},
     {C, "mnuEnableEditing", "not Thumb"},
-    {P, "EnableFormatCombos", "not Pic"},
-    {P, "EnableLanguageCombos", "On"},
+    {P::kEnableFormatCombos, "", "not Pic"},
+    {P::kEnableLanguageCombos, "", "On"},
     {E, "mnuImageSelector mnuImageSelectorPopup", "Pic and not Thumb and CopyOK"},
     {E, ROTATE, "not Thumb and Pic"},
     {E, "mnuEnableEditing", "not Thumb"},
-    {P, "EnableCutMenus", "not Thumb and CopyOK and Sel and not Pic"},
-    {P, "EnableCopyMenus", "(ImgOp or Sel) and not Thumb and CopyOK"},
+    {P::kEnableCutMenus, "", "not Thumb and CopyOK and Sel and not Pic"},
+    {P::kEnableCopyMenus, "", "(ImgOp or Sel) and not Thumb and CopyOK"},
     {E, "mnuSave mnuSaveAs", "On"},
     {E, "mnuSavePartial", "not Thumb and CopyOK"},
     {E, "3", "On"},
@@ -555,14 +556,14 @@ constexpr Step kEditable[] = {
     {E, "mnuIncreaseWordSpacing mnuDecreaseWordSpacing", "Edit and not Pic"},
     {IF, "", "TextShown"},
     {IF, "", "Special"},
-    {P, "HideRuler", ""},
+    {P::kHideRuler, "", ""},
     {E, "mnuUndo", "Off"},
     {ELSE, "", ""},
     {IF, "", "Locked"},
-    {P, "ShowDisabledRuler", ""},
+    {P::kShowDisabledRuler, "", ""},
     {E, "mnuUndo", "Off"},
     {ELSE, "", ""},
-    {P, "ShowEnabledRuler", ""},
+    {P::kShowEnabledRuler, "", ""},
     {E, "mnuUndo", "On"},
     {END, "", ""},
     {END, "", ""},
@@ -606,25 +607,25 @@ constexpr Step kEditable[] = {
     {E, "mnuInsertTiff", "not Thumb"},
     {END, "", ""},
     {IF, "", "not NoText"},
-    {P, "UpdateAnnotationTools", "not Thumb and not FootnoteWindow"},
+    {P::kUpdateAnnotationTools, "", "not Thumb and not FootnoteWindow"},
     {END, "", ""},
-    {P, "UpdateNoteTools 0", ""},
+    {P::kUpdateNoteTools, "0", ""},
     {E, "mnuSpellCheck mnuSpellCheckPopup mnuRankedSpelling 29", "SpellLock"},
     {E, "mnuWordPrediction 30", "On"},
     {IF, "", "Pic or MainBox"},
-    {P, "EnableHighlighterButtons", "Page and HighlightShown and not Thumb"},
+    {P::kEnableHighlighterButtons, "", "Page and HighlightShown and not Thumb"},
     {END, "", ""},
-    {P, "CheckNoteEditingEnabled", ""},
+    {P::kCheckNoteEditingEnabled, "", ""},
 };
 
 constexpr Step kReadOnly[] = {
-    {P, "SetEditableBit", "Off"},
+    {P::kSetEditableBit, "", "Off"},
     {IF, "", "HaveDoc"},
-    {P, "LockTextBoxes", ""},
+    {P::kLockTextBoxes, "", ""},
     {END, "", ""},
-    {P, "EnableFormatCombos", "Off"},
+    {P::kEnableFormatCombos, "", "Off"},
     {IF, "", "HaveDoc"},
-    {P, "EnableLanguageCombos", "DictWindow"},
+    {P::kEnableLanguageCombos, "", "DictWindow"},
     {END, "", ""},
     {E, "mnuSave", "Off"},
     {E, "mnuSaveAs mnuMailRecipText mnuMailRecipAttach", "HaveDoc and not Web"},
@@ -634,9 +635,9 @@ constexpr Step kReadOnly[] = {
     {E, "mnuImageSelector mnuImageSelectorPopup", "Pic and CopyOK"},
     {IF, "", "TextShown"},
     {IF, "", "Special"},
-    {P, "HideRuler", ""},
+    {P::kHideRuler, "", ""},
     {ELSE, "", ""},
-    {P, "ShowDisabledRuler", ""},
+    {P::kShowDisabledRuler, "", ""},
     {END, "", ""},
     {END, "", ""},
     {IF, "", "Own"},
@@ -647,11 +648,11 @@ constexpr Step kReadOnly[] = {
     {E, "mnuEditDeletePage", "Off"},
     {END, "", ""},
     {END, "", ""},
-    {P, "CheckNoteEditingEnabled", ""},
+    {P::kCheckNoteEditingEnabled, "", ""},
     {END, "", ""},
     {E, ROTATE " mnuReplace", "Off"},
-    {P, "EnableCutMenus", "Off"},
-    {P, "EnablePasteMenus", "Off"},
+    {P::kEnableCutMenus, "", "Off"},
+    {P::kEnablePasteMenus, "", "Off"},
     {E, "mnuUndo mnuPageBreak " LINES_ALIGN " mnuInsertExistingPage mnuInsertTiff", "Off"},
     {E, "mnuRMBWPTrain", "PredLock and HaveDoc"},
     {E, "mnuInsertPic mnuPictureProps", "Off"},
@@ -660,7 +661,7 @@ constexpr Step kReadOnly[] = {
         "37 mnuScanInsertScan mnuHFEditor mnuHFEditorPopup 47 " UNDERLYING
         " mnuReplace mnuSavePageSettings mnuForgetPageView mnuEditDeletePage", "Off"},
     {END, "", ""},
-    {P, "UpdateAnnotationTools", "Off"},
+    {P::kUpdateAnnotationTools, "", "Off"},
     {E, "mnuSpellCheck mnuSpellCheckPopup mnuRankedSpelling 29 mnuWordPrediction 30", "Off"},
 };
 
@@ -694,24 +695,24 @@ constexpr Step kNoTextState[] = {
         "mnuSpellWordsPopup mnuSpellCheck mnuSpellCheckPopup mnuRankedSpelling mnuZoneEditor "
         "mnuZoneEditorPopup mnuHFEditor mnuHFEditorPopup", "Arg"},
     {E, "47", "Arg"},
-    {P, "UpdateAnnotationTools", "Arg"},
+    {P::kUpdateAnnotationTools, "", "Arg"},
     {IF, "", "Arg"},
-    {P, "AppBar 1 8", ""},
+    {P::kAppBar, "1 8", ""},
     {ELSE, "", ""},
-    {P, "AppBar 1 2", ""},
+    {P::kAppBar, "1 2", ""},
     {END, "", ""},
 };
 
 constexpr Step kEditUnderlyingTextOn[] = {
-    {P, "StatusEditUnderlyingText", ""},
-    {P, "SetStateReadOnly", ""},
-    {P, "UpdateAnnotationTools", "Off"},
-    {P, "EnableThumbnailView", "Off"},
+    {P::kStatusEditUnderlyingText, "", ""},
+    {P::kSetStateReadOnly, "", ""},
+    {P::kUpdateAnnotationTools, "", "Off"},
+    {P::kEnableThumbnailView, "", "Off"},
     {E, "mnuNewImageFile mnuNewTextFile 1 mnuTipOfTheDay mnuTipOfTheDayPrev mnuOpen "
         "mnuFileJoin mnuHelpTutorial 2 mnuOpenFromLibrary mnuSaveToLibrary", "Off"},
-    {P, "EnableQuickPicks", "Off"},
+    {P::kEnableQuickPicks, "", "Off"},
     {E, "mnuExtractAnnotations mnuExtractText 45 46", "Off"},
-    {P, "EnableReadTheWeb", "Off"},
+    {P::kEnableReadTheWeb, "", "Off"},
     {E, "mnuEditUnderlyingText 36", "On"},
     {E, "mnuSpellCheck mnuSpellCheckPopup", "SpellLock"},
     {E, "mnuRankedSpelling", "Off"},
@@ -749,7 +750,7 @@ constexpr Step kScanCancel[] = {
 constexpr Step kPageControls[] = {
     {E, "spnPageUp spnPageUp2 spnPageDown spnPageDown2 txtPage txtPage2 cmdFirstPage "
         "cmdFirstPage2 cmdLastPage cmdLastPage2", "Arg"},
-    {P, "EnablePageNavigation", "Arg"},
+    {P::kEnablePageNavigation, "", "Arg"},
 };
 constexpr Step kPageNavigation[] = {
     {E, "mnuFirstPage mnuLastPage mnuNextPage mnuPreviousPage mnuGoToPage mnuSetNumber", "Arg"},
@@ -779,7 +780,7 @@ constexpr Step kHighlighterButtons[] = {
     {E, "mnuHighlightRemove mnuHighlightYellow mnuHighlightGreen mnuHighlightCyan "
         "mnuHighlightMagenta mnuHighlightColorX mnuHighlightColorY", "Arg"},
     {E, "mnuHighlightCircleBlue mnuHighlightCircleRed", "Arg and ImageShown"},
-    {P, "VLEnableHighlightMenu", "Arg"},
+    {P::kVLEnableHighlightMenu, "", "Arg"},
 };
 
 constexpr Step kImageFillUI[] = {
@@ -794,8 +795,8 @@ constexpr Step kImageFillUI[] = {
 };
 
 constexpr Step kNoteTools[] = {
-    {P, "EnablePasteMenus", "not (Page and Pic) or TextNoteSel"},
-    {P, "EnableBookmarkTools", "not (Editors or UnderlyingEdit or TextNoteSel)"},
+    {P::kEnablePasteMenus, "", "not (Page and Pic) or TextNoteSel"},
+    {P::kEnableBookmarkTools, "", "not (Editors or UnderlyingEdit or TextNoteSel)"},
     {E, "20", ADD_NOTE},
     {IF, "", "BubbleSel and " DELETE_NOTE},
     {E, "mnuTeacherNote", "BubbleLock"},

@@ -12,6 +12,7 @@
 
 #include "app/core/registrysettings.h"
 #include "app/modes/statefacts.h"
+#include "app/modes/statemodule.h"
 #include "platform/core/errors.h"
 #include "platform/core/notices.h"
 #include "platform/core/secrets.h"
@@ -116,7 +117,8 @@ std::vector<std::string>& DocumentLocks() {
   return strings;
 }
 
-void Unpack(std::string_view text, bool persist, bool keepLocks, bool fromDocument) {
+void Unpack(ModeHost& host, std::string_view text, bool persist, bool keepLocks,
+            bool fromDocument) {
   FeatureLockFlags& locks = FeatureLocks;
   int bits = 0;
   const std::vector<std::string_view> fields = SplitFields(text);
@@ -159,9 +161,9 @@ void Unpack(std::string_view text, bool persist, bool keepLocks, bool fromDocume
     if ((n == 12 || n == 13) && !flag) bits |= 2;
     if (n == 14 && !flag) bits |= 4;
     if (persist) varModule::SaveRegistrySetting(Key(), f->name, flag ? "True" : "False");
-    if (n == 16) TheModeHost().EnableToolbarToggles(locks.CustomizableToolbarsEnabled);
+    if (n == 16) host.EnableToolbarToggles(locks.CustomizableToolbarsEnabled);
   }
-  if (!persist && bits > 0) TheModeHost().PostHelpCompanionLocks(bits);
+  if (!persist && bits > 0) host.PostHelpCompanionLocks(bits);
 }
 
 }  // namespace
@@ -229,13 +231,13 @@ bool LockPasswordMatches(std::string_view hash, std::string_view password) {
   return CRYPTO_memcmp(typed.data(), stored.data(), kHashSize) == 0;
 }
 
+void Modes::UnpackLockFeatures(std::string_view text, bool persist, bool keepLocks) {
+  Unpack(TheModeHost(), text, persist, keepLocks, false);
+}
+
 }  // namespace app
 
 namespace StateModule {
-
-void UnpackLockFeatures(std::string_view text, bool persist, bool keepLocks) {
-  app::Unpack(text, persist, keepLocks, false);
-}
 
 std::string PackLockFeatures() {
   std::string out;
@@ -307,7 +309,8 @@ void LoadLockSettingsFromMachine() {
     }
   }
   // The locks of documents opened in this run stay in force.
-  for (const std::string& s : app::DocumentLocks()) app::Unpack(s, false, true, true);
+  for (const std::string& s : app::DocumentLocks())
+    app::Unpack(app::TheModeHost(), s, false, true, true);
 }
 
 bool StoreLockPassword(std::string_view password) {
@@ -342,7 +345,7 @@ void ApplyDocLockFeatures(std::string_view docLockValue) {
   if (docLockValue.empty()) return;
   zt::Guard("Toolbars::ApplyDocLockFeatures()", [&] {
     app::DocumentLocks().emplace_back(docLockValue);
-    app::Unpack(docLockValue, false, true, true);
+    app::Unpack(app::TheModeHost(), docLockValue, false, true, true);
     app::LockFeaturesFromDocument = true;
     zt::ShowNotice("This document contains embedded Lock Features settings that have been applied.",
                    zt::mb::kInformation);

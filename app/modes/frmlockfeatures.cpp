@@ -37,12 +37,12 @@ constexpr Category kCategories[7] = {
     {"Miscellaneous", "miscellaneous", "fraMiscellaneous"}};
 
 // What a save refreshes: open is a document open, image an image document.
-using Refresh = void (*)(bool flag, bool open, bool image);
+using Refresh = void (*)(app::Modes& modes, bool flag, bool open, bool image);
 
-void EnableAll(std::initializer_list<const char*> ids, std::initializer_list<int16_t> buttons,
-               bool on) {
-  for (const char* id : ids) StateModule::EnableTool(id, on);
-  for (int16_t b : buttons) StateModule::EnableToolbarButton(b, on);
+void EnableAll(app::Modes& modes, std::initializer_list<const char*> ids,
+               std::initializer_list<int16_t> buttons, bool on) {
+  for (const char* id : ids) modes.EnableTool(id, on);
+  for (int16_t b : buttons) modes.EnableToolbarButton(b, on);
 }
 
 struct ComboRow {
@@ -59,39 +59,44 @@ struct ComboRow {
 
 const ComboRow kRows[frmLockFeatures::kCombos] = {
     {1, 1, "comboReadingEnabled", "Reading:", &FeatureLockFlags::ReadingEnabled, "Enable reading",
-     "reading enabled", "reading disabled", [](bool, bool, bool) { StateModule::RefreshState(); }},
+     "reading enabled", "reading disabled",
+     [](app::Modes& m, bool, bool, bool) { m.RefreshState(); }},
     {1, 2, "comboEditPronEnabled", "Pronunciation Editing:", &FeatureLockFlags::EditPronEnabled,
      "Enable editing of pronunciations", "editing of pronunciations enabled",
-     "editing of pronunciations disabled", [](bool, bool, bool) { StateModule::RefreshState(); }},
-    {2, 1, "comboWordPredictionEnabled", "Word Prediction:",
-     &FeatureLockFlags::WordPredictionEnabled, "Enable word prediction",
+     "editing of pronunciations disabled",
+     [](app::Modes& m, bool, bool, bool) { m.RefreshState(); }},
+    {2, 1, "comboWordPredictionEnabled",
+     "Word Prediction:", &FeatureLockFlags::WordPredictionEnabled, "Enable word prediction",
      "Word prediction feature enabled", "Word prediction feature disabled",
-     [](bool f, bool open, bool) { EnableAll({"mnuWordPrediction"}, {30}, f && open); }},
+     [](app::Modes& m, bool f, bool open, bool) {
+       EnableAll(m, {"mnuWordPrediction"}, {30}, f && open);
+     }},
     {2, 2, "comboEditVocabEnabled", "Vocabulary List Editing:",
      &FeatureLockFlags::VocabularyListsEnabled, "Enable editing of Vocabulary Lists",
      "editing of vocabulary lists enabled", "editing of vocabulary lists disabled",
-     [](bool f, bool, bool) { EnableAll({"mnuVocabularyLists"}, {}, f); }},
+     [](app::Modes& m, bool f, bool, bool) { EnableAll(m, {"mnuVocabularyLists"}, {}, f); }},
     {2, 3, "comboSpellCheckEnabled", "Spell Check:", &FeatureLockFlags::SpellCheckEnabled,
      "Enable spell check", "Spell check feature enabled", "Spell check feature disabled",
-     [](bool f, bool, bool) {
-       EnableAll({"mnuSpellCheckPopup", "mnuSpellCheck", "mnuRankedSpelling"}, {29}, f);
+     [](app::Modes& m, bool f, bool, bool) {
+       EnableAll(m, {"mnuSpellCheckPopup", "mnuSpellCheck", "mnuRankedSpelling"}, {29}, f);
      }},
     {2, 4, "comboAutoSpell", "Spell Check As You Type:", &FeatureLockFlags::AutoSpellEnabled,
      "Enable check spelling as you type.", "Check Spelling as you type enabled.",
      "Check Spelling as you type disabled", nullptr},
     {3, 1, "comboOnlineEnabled", "Online Content:", &FeatureLockFlags::OnlineEnabled,
      "Enable online content", "Online Content enabled", "Online Content disabled",
-     [](bool f, bool, bool) { app::Actions().EnableOnlineMenus(f); }},
+     [](app::Modes& m, bool f, bool, bool) { m.Actions().EnableOnlineMenus(f); }},
     {4, 1, "comboZoneEnabled", "Zone Editor:", &FeatureLockFlags::ZoneEditorEnabled,
      "Enable zone editor", "Zone editor enabled", "Zone editor disabled",
-     [](bool f, bool, bool image) {
-       EnableAll({"mnuZoneEditor", "mnuZoneEditorPopup"}, {37}, f && image);
+     [](app::Modes& m, bool f, bool, bool image) {
+       EnableAll(m, {"mnuZoneEditor", "mnuZoneEditorPopup"}, {37}, f && image);
      }},
     {4, 2, "comboUnderlyingTextEnabled", "Underlying Text Editing:",
      &FeatureLockFlags::UnderlyingTextEditingEnabled, "enable underlying text editing",
      "Underlying text editing enabled", "Underlying text editing disabled",
-     [](bool f, bool, bool image) {
-       EnableAll({"mnuEditUnderlyingText", "mnuEditUnderlyingTextPopup", "mnuEditReplaceWord",
+     [](app::Modes& m, bool f, bool, bool image) {
+       EnableAll(m,
+                 {"mnuEditUnderlyingText", "mnuEditUnderlyingTextPopup", "mnuEditReplaceWord",
                   "mnuRMBEditReplaceWord"},
                  {36}, f && image);
      }},
@@ -99,47 +104,47 @@ const ComboRow kRows[frmLockFeatures::kCombos] = {
      &FeatureLockFlags::OpenFromLibraryEnabled, "Enable opening files from the universal library",
      "Opening files from the universal library enabled",
      "Opening files from the universal library disabled",
-     [](bool f, bool, bool) { EnableAll({"mnuOpenFromLibrary"}, {}, f); }},
+     [](app::Modes& m, bool f, bool, bool) { EnableAll(m, {"mnuOpenFromLibrary"}, {}, f); }},
     {5, 2, "comboTTSaveLib", "Save to Universal Library:", &FeatureLockFlags::SaveToLibraryEnabled,
      "Enable saving files to the universal library",
      "Saving files from the universal library enabled",
      "Saving files from the universal library disabled",
-     [](bool f, bool, bool) { EnableAll({"mnuSaveToLibrary"}, {}, f); }},
+     [](app::Modes& m, bool f, bool, bool) { EnableAll(m, {"mnuSaveToLibrary"}, {}, f); }},
     {5, 3, "comboTTConfigLib", "Configure Universal Library:",
      &FeatureLockFlags::ConfigureLibraryEnabled, "Enable configuration of the universal library",
      "Configuring the universal library enabled", "Configuring the universal library disabled",
-     [](bool f, bool, bool) { EnableAll({"mnuConfigureLibrary"}, {}, f); }},
+     [](app::Modes& m, bool f, bool, bool) { EnableAll(m, {"mnuConfigureLibrary"}, {}, f); }},
     {6, 1, "comboDictionaryEnabled", "Dictionary:", &FeatureLockFlags::DictionaryEnabled,
      "Enable dictionary", "Dictionary feature enabled", "Dictionary feature disabled",
-     [](bool f, bool open, bool) {
-       EnableAll({"mnuGetDefinition", "mnuGetWordPicture", "mnuGetDefinitionPopUp"}, {10},
+     [](app::Modes& m, bool f, bool open, bool) {
+       EnableAll(m, {"mnuGetDefinition", "mnuGetWordPicture", "mnuGetDefinitionPopUp"}, {10},
                  f && open);
-       EnableAll({"mnuSelectDict"}, {}, f);
+       EnableAll(m, {"mnuSelectDict"}, {}, f);
      }},
     {6, 2, "comboSynonymsEnabled", "Synonyms:", &FeatureLockFlags::SynonymsEnabled,
      "Enable synonyms", "Synonym feature enabled", "Synonym feature disabled",
-     [](bool f, bool open, bool) {
-       EnableAll({"mnuGetSynonyms", "mnuGetSynonymsPopup"}, {11}, f && open);
+     [](app::Modes& m, bool f, bool open, bool) {
+       EnableAll(m, {"mnuGetSynonyms", "mnuGetSynonymsPopup"}, {11}, f && open);
      }},
     {7, 1, "comboCustomizeToolbars", "Customization:",
      &FeatureLockFlags::CustomizableToolbarsEnabled, "Enable customizable toolbars",
      "Customizable toolbars enabled", "Customizable toolbars disabled",
-     [](bool f, bool, bool) {
-       EnableAll({"mnuCustomizeToolbars", "mnuToolbarPopupCustomize", "mnuButtonSet",
+     [](app::Modes& m, bool f, bool, bool) {
+       EnableAll(m,
+                 {"mnuCustomizeToolbars", "mnuToolbarPopupCustomize", "mnuButtonSet",
                   "mnuToolbarPopupApplySet", "mnuToolbarPopupTB0", "mnuToolbarPopupTB1",
                   "mnuToolbarPopupTB2", "mnuToolbarPopupTB3", "mnuCustomizeRMB"},
                  {}, f);
      }},
     {7, 2, "comboUsageLogAccess", "Usage Log Access:", &FeatureLockFlags::UsageLogAccess,
-     "Allow access to usage log", "Allow access to usage log.",
-     "Don't allow access to usage log.",
-     [](bool f, bool, bool) { EnableAll({"mnuUsageLogOptions"}, {}, f); }},
+     "Allow access to usage log", "Allow access to usage log.", "Don't allow access to usage log.",
+     [](app::Modes& m, bool f, bool, bool) { EnableAll(m, {"mnuUsageLogOptions"}, {}, f); }},
     {7, 3, "comboEncryption", "File Encryption:", &FeatureLockFlags::FileEncryption,
      "Enable file encryption", "Allow file encryption.", "Don't allow file encryption.",
-     [](bool, bool, bool) {}},
+     [](app::Modes&, bool, bool, bool) {}},
     {7, 4, "comboEditPopup", "Bubble Note Editing:", &FeatureLockFlags::BubbleEditEnabled,
      "Enable editing of bubble notes.", "editing of bubble notes enabled",
-     "editing of bubble notes disabled", [](bool, bool, bool) { StateModule::RefreshState(); }},
+     "editing of bubble notes disabled", [](app::Modes& m, bool, bool, bool) { m.RefreshState(); }},
 };
 
 constexpr int kAutoSpell = 5;
@@ -161,7 +166,7 @@ void Step(const char* name, F&& body) {
 
 }  // namespace
 
-frmLockFeatures::frmLockFeatures()
+frmLockFeatures::frmLockFeatures(app::Modes& modes)
     : Form("frmLockFeatures"),
       tvCategories(Add<TreeView>("tvCategories")),
       chkTestTakingPassword(Add<CheckBox>("chkTestTakingPassword")),
@@ -169,7 +174,8 @@ frmLockFeatures::frmLockFeatures()
       cmdOptionsOK(Add<CommandButton>("cmdOptionsOK")),
       cmdOptionsCancel(Add<CommandButton>("cmdOptionsCancel")),
       cmdOptionsApply(Add<CommandButton>("cmdOptionsApply")),
-      cmdOptionsHelp(Add<CommandButton>("cmdOptionsHelp")) {
+      cmdOptionsHelp(Add<CommandButton>("cmdOptionsHelp")),
+      modes_(modes) {
   SetFont({"MS Sans Serif", 9.75});
   SetBorderStyle(BorderStyle::FixedDialog);
   SetMinMaxButtons(false);
@@ -216,7 +222,7 @@ frmLockFeatures::frmLockFeatures()
 
   cmdOptionsOK.Click = [this] {
     Step("frmLockFeatures::cmdOptionsOK_Click()", [this] {
-      app::Actions().ClearStatusText();
+      modes_.Actions().ClearStatusText();
       vocalonModule::SpeakButtonName(cmdOptionsApply.Enabled() ? "Saving new options"
                                                                : "Unloading options dialog");
       SaveNewOptions();
@@ -225,19 +231,19 @@ frmLockFeatures::frmLockFeatures()
   };
   cmdOptionsCancel.Click = [this] {
     vocalonModule::ShutUpAll();
-    app::Actions().ClearStatusText();
+    modes_.Actions().ClearStatusText();
     vocalonModule::SpeakButtonName("Cancelling options");
     Unload();
   };
   cmdOptionsApply.Click = [this] {
-    app::Actions().ClearStatusText();
+    modes_.Actions().ClearStatusText();
     vocalonModule::SpeakButtonName("Saving new options");
     SaveNewOptions();
   };
   cmdOptionsHelp.Click = [this] {
     vocalonModule::ShutUpAll();
     vocalonModule::SpeakButtonName("Showing dialog help");
-    app::TheModeHost().ShowHelpTopic("dboxes/tools_menu/db_options_lock");
+    modes_.TheModeHost().ShowHelpTopic("dboxes/tools_menu/db_options_lock");
   };
   tvCategories.NodeClick = [this](int index) {
     SetCaption("Lock Features: " + tvCategories.NodeText(index));
@@ -363,7 +369,7 @@ bool frmLockFeatures::AskPassword(bool create) {
   app::PasswordDialogCreateMode = create;
   {
     app::ModalDialogGuard modal;
-    frmTestTakingPassword dialog;
+    frmTestTakingPassword dialog(modes_.TheModeHost());
     dialog.Show(true, this);
   }
   app::PasswordDialogCreateMode = false;
@@ -442,24 +448,24 @@ void frmLockFeatures::SaveNewOptions() {
       categoryChanged_[index] = false;
     }
   }
-  app::TheModeHost().PostHelpCompanionSettings();
+  modes_.TheModeHost().PostHelpCompanionSettings();
   cmdOptionsApply.SetEnabled(false);
   SetMousePointer(MousePointer::Default);
 }
 
 void frmLockFeatures::SaveCategory(int index) {
-  const int16_t doc = app::Facts().ActiveDocTag();
+  const int16_t doc = modes_.Facts().ActiveDocTag();
   const bool open = doc > 0;
-  const bool image = open && !app::Facts().IsDisplayingText(doc);
+  const bool image = open && !modes_.Facts().IsDisplayingText(doc);
   for (int i = 0; i < kCombos; ++i) {
     const ComboRow& r = kRows[i];
     if (r.category != index || !state_[i].changed || i == kAutoSpell) continue;
     Step("frmLockFeatures::SaveTabChanges()", [&] {
       const bool flag = state_[i].working;
-      if (i == 14) app::TheModeHost().EnableToolbarToggles(flag);  // the handles first
+      if (i == 14) modes_.TheModeHost().EnableToolbarToggles(flag);  // the handles first
       app::FeatureLocks.*(r.flag) = flag;
       varModule::SaveLockSetting(LockName(r), flag);
-      r.refresh(flag, open, image);
+      r.refresh(modes_, flag, open, image);
     });
     state_[i].changed = false;
   }
@@ -470,7 +476,7 @@ void frmLockFeatures::SaveCategory(int index) {
       if (choice == app::FeatureLocks.AutoSpellEnabled) return;
       app::FeatureLocks.AutoSpellEnabled = choice;
       varModule::SaveLockSetting("AutoSpellEnabled", choice);
-      app::TheModeHost().SetSpellAsYouType(choice);
+      modes_.TheModeHost().SetSpellAsYouType(choice);
     });
   }
 }

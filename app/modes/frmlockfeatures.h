@@ -21,6 +21,7 @@
 #include "platform/forms/treeview.h"
 
 namespace app {
+class Modes;
 // The category shown last (1-7); outlives the window.
 extern int LockFeaturesLastCategory;
 // The locks came from the classroom network server.
@@ -31,7 +32,7 @@ class frmLockFeatures : public zt::forms::Form {
  public:
   static constexpr int kCombos = 18;
 
-  frmLockFeatures();
+  explicit frmLockFeatures(app::Modes& modes);
   ~frmLockFeatures() override;
 
   void OnLoad() override;
@@ -82,6 +83,7 @@ class frmLockFeatures : public zt::forms::Form {
   bool revert_ = false;
   bool locked_ = false;
   bool activated_ = false;
+  app::Modes& modes_;
 };
 
 #endif  // APP_MODES_FRMLOCKFEATURES_H

@@ -116,7 +116,7 @@ constexpr const char* kVerify =
     "Please verify the password you entered by typing it again at the 'Confirm' prompt.";
 }  // namespace
 
-frmTestTakingPassword::frmTestTakingPassword()
+frmTestTakingPassword::frmTestTakingPassword(app::ModeHost& host)
     : Form("frmTestTakingPassword"),
       lblPassword(Add<Label>("lblPassword")),
       txtPassword(Add<TextBox>("txtPassword")),
@@ -126,7 +126,8 @@ frmTestTakingPassword::frmTestTakingPassword()
       cmdCancel(Add<CommandButton>("cmdCancel")),
       cmdHelp(Add<CommandButton>("cmdHelp")),
       password_(txtPassword),
-      confirm_(txtConfirm) {
+      confirm_(txtConfirm),
+      host_(host) {
   SetFont({"MS Sans Serif", 9.75});
   SetBorderStyle(BorderStyle::FixedDialog);
   SetMinMaxButtons(false);
@@ -178,7 +179,7 @@ frmTestTakingPassword::frmTestTakingPassword()
     Unload();
   };
   cmdHelp.Click = [this] {
-    app::TheModeHost().ShowHelpTopic(createMode_ ? "dboxes/tools_menu/db_lock_create_psswd"
+    host_.ShowHelpTopic(createMode_ ? "dboxes/tools_menu/db_lock_create_psswd"
                                      : "dboxes/tools_menu/db_lock_enter_passwd");
   };
 }

@@ -15,6 +15,7 @@
 #include "platform/forms/textcontrols.h"
 
 namespace app {
+class ModeHost;
 // Set by the caller before the window is shown: a new password is made.
 extern bool PasswordDialogCreateMode;
 // Set by the window: left with OK.
@@ -53,7 +54,8 @@ class PasswordEntry {
 
 class frmTestTakingPassword : public zt::forms::Form {
  public:
-  frmTestTakingPassword();
+  // host: where its Help button shows the topic.
+  explicit frmTestTakingPassword(app::ModeHost& host);
   ~frmTestTakingPassword() override;
 
   void OnLoad() override;
@@ -79,6 +81,7 @@ class frmTestTakingPassword : public zt::forms::Form {
   modes::PasswordEntry confirm_;
   bool confirmed_ = false;
   bool createMode_ = true;
+  app::ModeHost& host_;
 };
 
 #endif  // APP_MODES_FRMTESTTAKINGPASSWORD_H

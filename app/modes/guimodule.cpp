@@ -16,72 +16,77 @@
 #include "platform/core/errors.h"
 
 namespace StateModule {
-namespace {
 
-using app::sets::Run;
-
-bool Suspended() { return StateUpdatesSuspended(); }
-int16_t Current() { return app::Facts().CurrentDocTag(); }
-int16_t Active() { return app::Facts().ActiveDocTag(); }
-
-}  // namespace
-
-void SetStateImageFile(int16_t doc) {
-  if (app::MainWindowClosing) return;
-  Run("SetStateImageFile", doc);
+int16_t ReadUnitToComboIndex(int16_t unit) {
+  if (app::InterfaceLanguage == 9) return unit;
+  return unit > 0 ? static_cast<int16_t>(unit - 1) : unit;
 }
 
-void SetStateTextFile(int16_t doc) {
-  if (app::MainWindowClosing) return;
-  Run("SetStateTextFile", doc);
+int16_t ComboIndexToReadUnit(int16_t index) {
+  if (app::InterfaceLanguage == 9) return index;
+  return index > 0 ? static_cast<int16_t>(index + 1) : index;
 }
 
-void SetStateNoFile() {
+}  // namespace StateModule
+
+namespace app {
+
+void Modes::SetStateImageFile(int16_t doc) {
   if (app::MainWindowClosing) return;
-  Run("SetStateNoFile", Current());
+  RunSet("SetStateImageFile", doc);
 }
 
-void EnableRightButtonZoom(bool enable) { Run("EnableRightButtonZoom", 0, enable); }
+void Modes::SetStateTextFile(int16_t doc) {
+  if (app::MainWindowClosing) return;
+  RunSet("SetStateTextFile", doc);
+}
 
-void SetStateScanning() { Run("SetStateScanning", Current()); }
-void SetStateReading() { Run("SetStateReading", Active()); }
+void Modes::SetStateNoFile() {
+  if (app::MainWindowClosing) return;
+  RunSet("SetStateNoFile", Facts().CurrentDocTag());
+}
 
-void SetStateNotReading() {
-  Run("SetStateNotReading", Current());
+void Modes::EnableRightButtonZoom(bool enable) { RunSet("EnableRightButtonZoom", 0, enable); }
+
+void Modes::SetStateScanning() { RunSet("SetStateScanning", Facts().CurrentDocTag()); }
+void Modes::SetStateReading() { RunSet("SetStateReading", Facts().ActiveDocTag()); }
+
+void Modes::SetStateNotReading() {
+  RunSet("SetStateNotReading", Facts().CurrentDocTag());
   // The not-reading set restores only some of what the reading set turned
   // off; the document's own set puts back the rest.
   if (GetDocumentState() != 0 && !IsZoneEditorState() && !IsHFEditorState()) RefreshState();
 }
 
-void SetStateZoneEditor() { Run("SetStateZoneEditor", Current()); }
-void SetStateHFEditor() { Run("SetStateHFEditor", Current()); }
-void SetStateNoEditor() { Run("SetStateNoEditor", Current()); }
+void Modes::SetStateZoneEditor() { RunSet("SetStateZoneEditor", Facts().CurrentDocTag()); }
+void Modes::SetStateHFEditor() { RunSet("SetStateHFEditor", Facts().CurrentDocTag()); }
+void Modes::SetStateNoEditor() { RunSet("SetStateNoEditor", Facts().CurrentDocTag()); }
 
-void UpdateAnnotationTools(bool enable) {
-  if (Suspended()) return;
-  Run("UpdateAnnotationTools", app::Facts().NoCurrentDoc() ? 0 : Current(), enable);
+void Modes::UpdateAnnotationTools(bool enable) {
+  if (StateUpdatesSuspended()) return;
+  RunSet("UpdateAnnotationTools", Facts().NoCurrentDoc() ? 0 : Facts().CurrentDocTag(), enable);
 }
 
-void EnableBookmarkTools(bool enable) { Run("EnableBookmarkTools", 0, enable); }
+void Modes::EnableBookmarkTools(bool enable) { RunSet("EnableBookmarkTools", 0, enable); }
 
-void SetStateEditable(int16_t doc) {
-  if (Suspended() || doc < 1) return;
-  Run("SetStateEditable", doc);
+void Modes::SetStateEditable(int16_t doc) {
+  if (StateUpdatesSuspended() || doc < 1) return;
+  RunSet("SetStateEditable", doc);
 }
 
-void SetStateReadOnly(int16_t doc) {
-  if (Suspended()) return;
-  Run("SetStateReadOnly", doc);
+void Modes::SetStateReadOnly(int16_t doc) {
+  if (StateUpdatesSuspended()) return;
+  RunSet("SetStateReadOnly", doc);
 }
 
-void SetStateNoText(bool noText) {
+void Modes::SetStateNoText(bool noText) {
   if (app::MainWindowClosing) return;
-  const int16_t doc = Current();
+  const int16_t doc = Facts().CurrentDocTag();
   if (doc < 1) return;
   bool image = false;
-  zt::Guard("SetStateNoText", [&] { image = app::Facts().ImageControlVisible(doc); });
+  zt::Guard("SetStateNoText", [&] { image = Facts().ImageControlVisible(doc); });
   if (!image) return;
-  Run("SetStateNoText", doc, !noText);
+  RunSet("SetStateNoText", doc, !noText);
 }
 
 // --- Reading ----------------------------------------------------------------
@@ -107,42 +112,33 @@ const ReadMode kReadModes[5] = {
     {"Reading Test", "mnuReadBackMode", 3, "z11", &app::ReadingTestMode},
     {"Listen and Read", "mnuReadBackAfter", 4, "z11", &app::ListenAndReadMode}};
 
-void SetBothLists(const char* control, int32_t index) {
-  if (app::FrameControls* c = app::Controls()) {
+}  // namespace
+
+void Modes::SetBothLists(const char* control, int32_t index) {
+  if (FrameControls* c = Controls()) {
     c->SetListIndex(control, index);
     c->SetListIndex(std::string(control) + "2", index);
   }
 }
 
-void SendToBrowser(int16_t doc, std::string_view code) {
-  app::StateFacts& f = app::Facts();
+void Modes::SendToBrowser(int16_t doc, std::string_view code) {
+  StateFacts& f = Facts();
   if (!f.BrowserAttached() || doc < 1) return;
-  app::Actions().SendToBrowser(f.MozillaSocket(doc), code);
-}
-}  // namespace
-
-int16_t ReadUnitToComboIndex(int16_t unit) {
-  if (app::InterfaceLanguage == 9) return unit;
-  return unit > 0 ? static_cast<int16_t>(unit - 1) : unit;
+  Actions().SendToBrowser(f.MozillaSocket(doc), code);
 }
 
-int16_t ComboIndexToReadUnit(int16_t index) {
-  if (app::InterfaceLanguage == 9) return index;
-  return index > 0 ? static_cast<int16_t>(index + 1) : index;
-}
-
-void SetReadByMenu(int16_t unit) {
-  if (Suspended()) return;
+void Modes::SetReadByMenu(int16_t unit) {
+  if (StateUpdatesSuspended()) return;
   for (const char* id : kReadByCommands) CheckTool(id, false);
-  SetBothLists("comboReadBy", ReadUnitToComboIndex(unit));
+  SetBothLists("comboReadBy", StateModule::ReadUnitToComboIndex(unit));
   const bool known = unit >= 0 && unit <= 6;
-  SendToBrowser(Current(), known ? kReadByCodes[unit] : "");
+  SendToBrowser(Facts().CurrentDocTag(), known ? kReadByCodes[unit] : "");
   // A unit outside the table checks nothing; the attempt is logged.
   CheckTool(known ? kReadByCommands[unit] : "mnuReadBy" + std::to_string(unit), true);
 }
 
-void SetReadModeMenu(std::string_view caption) {
-  if (Suspended()) return;
+void Modes::SetReadModeMenu(std::string_view caption) {
+  if (StateUpdatesSuspended()) return;
   for (const char* id : {"mnuReadContinuous", "mnuReadWordbyWord", "mnuReadSelfPaced"}) {
     CheckTool(id, false);
   }
@@ -153,12 +149,12 @@ void SetReadModeMenu(std::string_view caption) {
     if (m.caption == caption) mode = &m;
   }
   if (mode && mode->flag) *mode->flag = true;
-  SendToBrowser(Active(), mode ? mode->code : "z11");
+  SendToBrowser(Facts().ActiveDocTag(), mode ? mode->code : "z11");
   CheckTool(mode ? mode->command : "mnuReadMode " + std::string(caption), true);
   SetBothLists("comboReadMode", mode ? mode->index : 0);
 }
 
-void CheckReadLanguageMenu() {
+void Modes::CheckReadLanguageMenu() {
   const int32_t reading = app::Settings.ReadingLanguage_v8;
   for (int n = 1; n <= Language::SpeakerLanguageCount(); ++n) {
     zt::Guard("CheckReadLanguageMenu", [&] {
@@ -168,18 +164,18 @@ void CheckReadLanguageMenu() {
   }
 }
 
-void SetReadLanguage(int32_t language) {
-  app::TheModeHost().ChangeReadingLanguage(language);
+void Modes::SetReadLanguage(int32_t language) {
+  TheModeHost().ChangeReadingLanguage(language);
   CheckReadLanguageMenu();
 }
 
-void SetSilentReadingTools() {
-  if (Suspended()) return;
-  Run("SetSilentReadingTools", 0);
+void Modes::SetSilentReadingTools() {
+  if (StateUpdatesSuspended()) return;
+  RunSet("SetSilentReadingTools", 0);
 }
 
-void EnableReadingSpeed(bool enable) {
-  if (app::FrameControls* c = app::Controls()) {
+void Modes::EnableReadingSpeed(bool enable) {
+  if (FrameControls* c = Controls()) {
     for (const char* name : {"spnWPMDown", "spnWPMUp", "txtWPM", "spnWPMDown2", "spnWPMUp2", "txtWPM2"}) {
       c->SetEnabled(name, enable);
     }
@@ -195,27 +191,29 @@ void EnableReadingSpeed(bool enable) {
   EnableTool("mnuReadDecreaseReadingSpeed", enable);
 }
 
-void EnableFormatCombos(bool enable) {
-  if (Suspended()) return;
-  Run("EnableFormatCombos", 0, enable);
+void Modes::EnableFormatCombos(bool enable) {
+  if (StateUpdatesSuspended()) return;
+  RunSet("EnableFormatCombos", 0, enable);
 }
 
-void EnableLanguageCombos(bool enable) {
-  if (Suspended()) return;
-  Run("EnableLanguageCombos", 0, enable);
+void Modes::EnableLanguageCombos(bool enable) {
+  if (StateUpdatesSuspended()) return;
+  RunSet("EnableLanguageCombos", 0, enable);
 }
 
 // --- Scanning, pages, views -------------------------------------------------
 
-void SetScanButtons(bool scanning) { Run("SetScanButtons", Current(), scanning); }
-void EnableScanCancel(bool enable) { Run("EnableScanCancel", 0, enable); }
-void EnablePageControls(bool enable) { Run("EnablePageControls", 0, enable); }
-void EnablePageNavigation(bool enable) { Run("EnablePageNavigation", 0, enable); }
-void EnablePageThumbnail(bool enable) { Run("EnablePageThumbnail", 0, enable); }
-void EnableThumbnailView(bool enable) { Run("EnableThumbnailView", 0, enable); }
-void EnableToolbarPopups() { Run("EnableToolbarPopups", 0); }
+void Modes::SetScanButtons(bool scanning) {
+  RunSet("SetScanButtons", Facts().CurrentDocTag(), scanning);
+}
+void Modes::EnableScanCancel(bool enable) { RunSet("EnableScanCancel", 0, enable); }
+void Modes::EnablePageControls(bool enable) { RunSet("EnablePageControls", 0, enable); }
+void Modes::EnablePageNavigation(bool enable) { RunSet("EnablePageNavigation", 0, enable); }
+void Modes::EnablePageThumbnail(bool enable) { RunSet("EnablePageThumbnail", 0, enable); }
+void Modes::EnableThumbnailView(bool enable) { RunSet("EnableThumbnailView", 0, enable); }
+void Modes::EnableToolbarPopups() { RunSet("EnableToolbarPopups", 0); }
 
-void InitSendTo(bool mailAvailable) {
+void Modes::InitSendTo(bool mailAvailable) {
   if (mailAvailable) return;
   // Hidden with their menu: neither can be reached, nor picked by any
   // other way in.
@@ -224,30 +222,30 @@ void InitSendTo(bool mailAvailable) {
 
 // --- Notes and selection ----------------------------------------------------
 
-void UpdateNoteTools(int16_t doc) {
-  if (Suspended()) return;
-  if (doc < 1) doc = Current();
-  Run("UpdateNoteTools", doc);
+void Modes::UpdateNoteTools(int16_t doc) {
+  if (StateUpdatesSuspended()) return;
+  if (doc < 1) doc = Facts().CurrentDocTag();
+  RunSet("UpdateNoteTools", doc);
 }
 
-void RestorePendingSelection(int16_t doc, bool force) {
+void Modes::RestorePendingSelection(int16_t doc, bool force) {
   if (doc < 1) return;
-  app::StateFacts& f = app::Facts();
+  StateFacts& f = Facts();
   zt::Guard("RestorePendingSelection", [&] {
     const int32_t voice = f.SelectedVoiceNote();
     if (voice > 0) {
-      app::Actions().SelectSound(doc, voice);
+      Actions().SelectSound(doc, voice);
       UpdateNoteTools(doc);
     }
     const int32_t note = f.SelectedFootnote();
     if (note >= 1 && (!f.FootnotePaneVisible(doc) || force)) {
-      app::Actions().SelectFootnote(doc, note);
+      Actions().SelectFootnote(doc, note);
       UpdateNoteTools(doc);
     }
   });
 }
 
-void SetDocumentStateAndNotes(int16_t doc, int16_t kind, bool notesState) {
+void Modes::SetDocumentStateAndNotes(int16_t doc, int16_t kind, bool notesState) {
   if (kind != GetDocumentState()) SetDocumentState(doc, kind, false);
   zt::commandbar::Tavrix* bar = app::ActiveTB();
   if (!bar) return;
@@ -255,104 +253,97 @@ void SetDocumentStateAndNotes(int16_t doc, int16_t kind, bool notesState) {
   if (note && note->Enabled() == notesState) UpdateAnnotationTools(!notesState);
 }
 
-void EnableHighlighterButtons(bool enable) {
-  if (Suspended()) return;
-  Run("EnableHighlighterButtons", Active(), enable);
+void Modes::EnableHighlighterButtons(bool enable) {
+  if (StateUpdatesSuspended()) return;
+  RunSet("EnableHighlighterButtons", Facts().ActiveDocTag(), enable);
 }
 
-void SetCutCopyEnabled(int16_t doc) {
-  zt::Guard("SetCutCopyEnabled", [doc] {
-    const bool copyAllowed = GUIModule::DocCopyAllowed(doc);
+void Modes::SetCutCopyEnabled(int16_t doc) {
+  zt::Guard("SetCutCopyEnabled", [this, doc] {
+    const bool copyAllowed = DocCopyAllowed(doc);
     if (IsReadingState() || doc < 1) return;
-    app::StateFacts& f = app::Facts();
+    StateFacts& f = Facts();
     if (f.IsDisplayingPicture(doc)) {
-      GUIModule::EnableCutMenus(false);
-      GUIModule::EnableCopyMenus(copyAllowed && (f.RubberBandState() == 3
-                                                     ? true
-                                                     : f.SelectedWordCount(doc) > 0));
+      EnableCutMenus(false);
+      EnableCopyMenus(copyAllowed &&
+                      (f.RubberBandState() == 3 ? true : f.SelectedWordCount(doc) > 0));
     } else {
       const bool sel = f.TextSelLength(doc) > 0;
-      GUIModule::EnableCutMenus(f.IsEditable(doc) && sel && copyAllowed);
-      GUIModule::EnableCopyMenus(sel && copyAllowed);
+      EnableCutMenus(f.IsEditable(doc) && sel && copyAllowed);
+      EnableCopyMenus(sel && copyAllowed);
     }
   });
 }
 
-void UpdateSelectionTools(int16_t doc) {
+void Modes::UpdateSelectionTools(int16_t doc) {
   CheckTool("mnuImageSelector", false);
   CheckTool("mnuImageSelectorPopup", false);
   if (doc < 1) return;
-  zt::Guard("UpdateSelectionTools", [doc] {
-    app::StateFacts& f = app::Facts();
+  zt::Guard("UpdateSelectionTools", [this, doc] {
+    StateFacts& f = Facts();
     bool sel = f.IsDisplayingPicture(doc) ? f.SelectedWordCount(doc) > 0 : f.TextSelLength(doc) > 0;
-    sel = sel && !f.ThumbView(doc) && GUIModule::DocCopyAllowed(doc);
-    GUIModule::EnableCopyMenus(sel);
-    GUIModule::EnableCutMenus(sel);
+    sel = sel && !f.ThumbView(doc) && DocCopyAllowed(doc);
+    EnableCopyMenus(sel);
+    EnableCutMenus(sel);
   });
 }
 
-void SetImageFillUI() { Run("SetImageFillUI", Active()); }
+void Modes::SetImageFillUI() { RunSet("SetImageFillUI", Facts().ActiveDocTag()); }
 
-}  // namespace StateModule
+void Modes::EnableCutMenus(bool enable) { RunSet("EnableCutMenus", 0, enable); }
+void Modes::EnableCopyMenus(bool enable) { RunSet("EnableCopyMenus", 0, enable); }
+void Modes::EnablePasteMenus(bool enable) { RunSet("EnablePasteMenus", 0, enable); }
+void Modes::SetPasteEnabled(bool enable) { EnablePasteMenus(enable); }
 
-namespace GUIModule {
-
-using app::sets::Run;
-
-void EnableCutMenus(bool enable) { Run("EnableCutMenus", 0, enable); }
-void EnableCopyMenus(bool enable) { Run("EnableCopyMenus", 0, enable); }
-void EnablePasteMenus(bool enable) { Run("EnablePasteMenus", 0, enable); }
-void SetPasteEnabled(bool enable) { EnablePasteMenus(enable); }
-
-bool DocCopyAllowed(int16_t doc) {
-  if (doc < 1) doc = app::Facts().CurrentDocTag();
+bool Modes::DocCopyAllowed(int16_t doc) {
+  if (doc < 1) doc = Facts().CurrentDocTag();
   if (doc < 1) return true;
-  return !app::Facts().CopyProtected(doc);
+  return !Facts().CopyProtected(doc);
 }
 
-bool DocPrintAllowed(int16_t doc) {
-  if (doc < 1) doc = app::Facts().CurrentDocTag();
+bool Modes::DocPrintAllowed(int16_t doc) {
+  if (doc < 1) doc = Facts().CurrentDocTag();
   if (doc < 1) return true;
-  return !app::Facts().NoPrinting(doc);
+  return !Facts().NoPrinting(doc);
 }
 
-int16_t UpdateCurrentDocTag() {
-  app::WorkingDocTag = app::Facts().CurrentDocTag();
+int16_t Modes::UpdateCurrentDocTag() {
+  app::WorkingDocTag = Facts().CurrentDocTag();
   return app::WorkingDocTag;
 }
 
-int16_t ApplyActiveDocumentState() {
-  const int16_t doc = app::Facts().CurrentDocTag();
-  StateModule::SetStateForDocument(doc, false);
-  StateModule::SetDocumentActiveFlag(true);
+int16_t Modes::ApplyActiveDocumentState() {
+  const int16_t doc = Facts().CurrentDocTag();
+  SetStateForDocument(doc, false);
+  SetDocumentActiveFlag(true);
   app::WorkingDocTag = doc;
   return doc;
 }
 
-void ApplyNoDocumentState() {
-  StateModule::SetDocumentState(app::Facts().CurrentDocTag(), 0, false);
-  app::Actions().ClearStatusText();
-  StateModule::SetDocumentActiveFlag(false);
+void Modes::ApplyNoDocumentState() {
+  SetDocumentState(Facts().CurrentDocTag(), 0, false);
+  Actions().ClearStatusText();
+  SetDocumentActiveFlag(false);
 }
 
-void UpdateEditCommands(int16_t doc) {
-  app::StateFacts& f = app::Facts();
+void Modes::UpdateEditCommands(int16_t doc) {
+  StateFacts& f = Facts();
   if (doc < 1) {
-    StateModule::SetStateReadOnly(doc);
+    SetStateReadOnly(doc);
     return;
   }
   if (doc == f.ZoneEditorDocTag() || doc == f.HFEditorDocTag()) return;
   zt::Guard("UpdateEditCommands", [&] {
     const bool editable = f.IsEditable(doc);
     if (editable) {
-      StateModule::SetStateEditable(doc);
+      SetStateEditable(doc);
     } else {
-      StateModule::SetStateReadOnly(doc);
+      SetStateReadOnly(doc);
     }
-    StateModule::CheckTool("mnuEnableEditing", editable);
+    CheckTool("mnuEnableEditing", editable);
     const bool note = f.NoteAnnotationSelected(doc);
     if (note) {
-      app::Actions().CheckStickyOrTextNoteEditOptions(doc);
+      Actions().CheckStickyOrTextNoteEditOptions(doc);
       if (zt::commandbar::Tavrix* bar = app::ActiveTB()) {
         auto enabled = [bar](const char* id) {
           auto t = bar->Tools().Find(id);
@@ -363,7 +354,7 @@ void UpdateEditCommands(int16_t doc) {
         EnablePasteMenus(enabled("mnuAnnPopupPaste"));
       }
     }
-    app::Actions().UpdateLanguageControl(doc);
+    Actions().UpdateLanguageControl(doc);
     bool clip = false;
     try {
       clip = f.ClipboardHasPasteable();
@@ -373,6 +364,10 @@ void UpdateEditCommands(int16_t doc) {
     SetPasteEnabled((note || f.IsDisplayingText(doc)) && editable && clip);
   });
 }
+
+}  // namespace app
+
+namespace GUIModule {
 
 void NoOperation(int32_t) {}
 

@@ -1,6 +1,11 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/modes/statefacts.h"
 
+#include "app/modes/barentries.h"
+#include "app/modes/commandsets.h"
+#include "app/modes/featurelocks.h"
+#include "app/modes/statemodule.h"
+
 namespace app {
 namespace {
 
@@ -113,11 +118,164 @@ Modes::~Modes() {
   if (gModes == this) gModes = previous_;
 }
 
-StateFacts& Facts() { return gModes ? gModes->n_.facts : gNoFacts; }
-StateActions& Actions() { return gModes ? gModes->n_.actions : gNoActions; }
-FrameToolbars* Toolbars() { return gModes ? gModes->n_.toolbars : nullptr; }
-FrameControls* Controls() { return gModes ? gModes->n_.controls : nullptr; }
-AppBar* TheAppBar() { return gModes ? gModes->n_.appBar : nullptr; }
-ModeHost& TheModeHost() { return gModes ? gModes->n_.host : gNoHost; }
+// The Modes of a program that has none; it never goes, so that a caller
+// among the statics at exit still finds it.
+Modes& LiveModes() {
+  if (gModes) return *gModes;
+  static Modes* none = [] {
+    Modes* m = new Modes({gNoFacts, gNoActions, gNoHost});
+    gModes = nullptr;
+    return m;
+  }();
+  return *none;
+}
+
+StateFacts& Facts() { return LiveModes().Facts(); }
+StateActions& Actions() { return LiveModes().Actions(); }
+FrameToolbars* Toolbars() { return LiveModes().Toolbars(); }
+FrameControls* Controls() { return LiveModes().Controls(); }
+AppBar* TheAppBar() { return LiveModes().TheAppBar(); }
+ModeHost& TheModeHost() { return LiveModes().TheModeHost(); }
 
 }  // namespace app
+
+namespace StateModule {
+ScopedStateUpdatesSuspended::ScopedStateUpdatesSuspended()
+    : ScopedStateUpdatesSuspended(app::LiveModes()) {}
+ScopedStateUpdatesResumed::ScopedStateUpdatesResumed()
+    : ScopedStateUpdatesResumed(app::LiveModes()) {}
+}  // namespace StateModule
+
+namespace StateModule {
+uint16_t AppModeFlags() { return app::LiveModes().AppModeFlags(); }
+bool DocumentActive() { return app::LiveModes().DocumentActive(); }
+void SetDocumentActiveFlag(bool active) { app::LiveModes().SetDocumentActiveFlag(active); }
+bool StateUpdatesSuspended() { return app::LiveModes().StateUpdatesSuspended(); }
+void DocumentWindowClosed(int16_t doc) { app::LiveModes().DocumentWindowClosed(doc); }
+void SetModeFlag(uint16_t mask, bool on) { app::LiveModes().SetModeFlag(mask, on); }
+void SetImageDocumentBits() { app::LiveModes().SetImageDocumentBits(); }
+void SetTextDocumentBits() { app::LiveModes().SetTextDocumentBits(); }
+void ClearDocumentBits() { app::LiveModes().ClearDocumentBits(); }
+int16_t GetDocumentState() { return app::LiveModes().GetDocumentState(); }
+bool IsScanningState() { return app::LiveModes().IsScanningState(); }
+bool IsReadingState() { return app::LiveModes().IsReadingState(); }
+bool IsNoTextState() { return app::LiveModes().IsNoTextState(); }
+bool IsZoneEditorState() { return app::LiveModes().IsZoneEditorState(); }
+bool IsHFEditorState() { return app::LiveModes().IsHFEditorState(); }
+void SetDocumentState(int16_t doc, int16_t kind, bool force) {
+  app::LiveModes().SetDocumentState(doc, kind, force);
+}
+void SetReadingState(bool on) { app::LiveModes().SetReadingState(on); }
+void SetScanningState(bool on) { app::LiveModes().SetScanningState(on); }
+void SetZoneEditorState(bool on) { app::LiveModes().SetZoneEditorState(on); }
+void SetHFEditorState(bool on) { app::LiveModes().SetHFEditorState(on); }
+void SetNoTextState() { app::LiveModes().SetNoTextState(); }
+void ClearNoTextState() { app::LiveModes().ClearNoTextState(); }
+void RefreshState() { app::LiveModes().RefreshState(); }
+void ResetState() { app::LiveModes().ResetState(); }
+void SetStateForDocument(int16_t doc, bool force) {
+  app::LiveModes().SetStateForDocument(doc, force);
+}
+void EnableEditingCommand(int16_t doc) { app::LiveModes().EnableEditingCommand(doc); }
+void EnableReadTheWeb(bool enable) { app::LiveModes().EnableReadTheWeb(enable); }
+void EnableScanTimer() { app::LiveModes().EnableScanTimer(); }
+void ScanEndTimerFired() { app::LiveModes().ScanEndTimerFired(); }
+void ChangeGUIEditUnderlyingTextMode(bool on) {
+  app::LiveModes().ChangeGUIEditUnderlyingTextMode(on);
+}
+void SetEditUnderlyingTextState(bool on) { app::LiveModes().SetEditUnderlyingTextState(on); }
+void EnableTool(const std::string& id, bool enabled) { app::LiveModes().EnableTool(id, enabled); }
+void ShowTool(const std::string& id, bool visible) { app::LiveModes().ShowTool(id, visible); }
+void CheckTool(const std::string& id, bool checked) { app::LiveModes().CheckTool(id, checked); }
+void EnableTool(app::CommandId id, bool enabled) { app::LiveModes().EnableTool(id, enabled); }
+void ShowTool(app::CommandId id, bool visible) { app::LiveModes().ShowTool(id, visible); }
+void CheckTool(app::CommandId id, bool checked) { app::LiveModes().CheckTool(id, checked); }
+void EnableToolbarButton(int16_t number, bool enabled) {
+  app::LiveModes().EnableToolbarButton(number, enabled);
+}
+void ShowToolbarButton(int16_t number, bool visible) {
+  app::LiveModes().ShowToolbarButton(number, visible);
+}
+void CheckToolbarButton(int16_t number, bool pressed) {
+  app::LiveModes().CheckToolbarButton(number, pressed);
+}
+bool CanScan() { return app::LiveModes().CanScan(); }
+bool ScannerSetupAllowed() { return app::LiveModes().ScannerSetupAllowed(); }
+bool ImageOperationInProgress(int16_t doc) {
+  return app::LiveModes().ImageOperationInProgress(doc);
+}
+}  // namespace StateModule
+
+namespace StateModule {
+void SetStateImageFile(int16_t doc) { app::LiveModes().SetStateImageFile(doc); }
+void SetStateTextFile(int16_t doc) { app::LiveModes().SetStateTextFile(doc); }
+void SetStateNoFile() { app::LiveModes().SetStateNoFile(); }
+void EnableRightButtonZoom(bool enable) { app::LiveModes().EnableRightButtonZoom(enable); }
+void SetStateScanning() { app::LiveModes().SetStateScanning(); }
+void SetStateReading() { app::LiveModes().SetStateReading(); }
+void SetStateNotReading() { app::LiveModes().SetStateNotReading(); }
+void SetStateZoneEditor() { app::LiveModes().SetStateZoneEditor(); }
+void SetStateHFEditor() { app::LiveModes().SetStateHFEditor(); }
+void SetStateNoEditor() { app::LiveModes().SetStateNoEditor(); }
+void UpdateAnnotationTools(bool enable) { app::LiveModes().UpdateAnnotationTools(enable); }
+void EnableBookmarkTools(bool enable) { app::LiveModes().EnableBookmarkTools(enable); }
+void SetStateEditable(int16_t doc) { app::LiveModes().SetStateEditable(doc); }
+void SetStateReadOnly(int16_t doc) { app::LiveModes().SetStateReadOnly(doc); }
+void SetStateNoText(bool noText) { app::LiveModes().SetStateNoText(noText); }
+void SetReadByMenu(int16_t unit) { app::LiveModes().SetReadByMenu(unit); }
+void SetReadModeMenu(std::string_view caption) { app::LiveModes().SetReadModeMenu(caption); }
+void SetSilentReadingTools() { app::LiveModes().SetSilentReadingTools(); }
+void CheckReadLanguageMenu() { app::LiveModes().CheckReadLanguageMenu(); }
+void SetReadLanguage(int32_t language) { app::LiveModes().SetReadLanguage(language); }
+void EnableReadingSpeed(bool enable) { app::LiveModes().EnableReadingSpeed(enable); }
+void EnableFormatCombos(bool enable) { app::LiveModes().EnableFormatCombos(enable); }
+void EnableLanguageCombos(bool enable) { app::LiveModes().EnableLanguageCombos(enable); }
+void SetScanButtons(bool scanning) { app::LiveModes().SetScanButtons(scanning); }
+void EnableScanCancel(bool enable) { app::LiveModes().EnableScanCancel(enable); }
+void EnablePageControls(bool enable) { app::LiveModes().EnablePageControls(enable); }
+void EnablePageNavigation(bool enable) { app::LiveModes().EnablePageNavigation(enable); }
+void EnablePageThumbnail(bool enable) { app::LiveModes().EnablePageThumbnail(enable); }
+void EnableThumbnailView(bool enable) { app::LiveModes().EnableThumbnailView(enable); }
+void EnableToolbarPopups() { app::LiveModes().EnableToolbarPopups(); }
+void InitSendTo(bool mailAvailable) { app::LiveModes().InitSendTo(mailAvailable); }
+void UpdateNoteTools(int16_t doc) { app::LiveModes().UpdateNoteTools(doc); }
+void RestorePendingSelection(int16_t doc, bool force) {
+  app::LiveModes().RestorePendingSelection(doc, force);
+}
+void SetDocumentStateAndNotes(int16_t doc, int16_t kind, bool notesState) {
+  app::LiveModes().SetDocumentStateAndNotes(doc, kind, notesState);
+}
+void EnableHighlighterButtons(bool enable) { app::LiveModes().EnableHighlighterButtons(enable); }
+void SetCutCopyEnabled(int16_t doc) { app::LiveModes().SetCutCopyEnabled(doc); }
+void UpdateSelectionTools(int16_t doc) { app::LiveModes().UpdateSelectionTools(doc); }
+void SetImageFillUI() { app::LiveModes().SetImageFillUI(); }
+}  // namespace StateModule
+
+namespace GUIModule {
+void EnableCutMenus(bool enable) { app::LiveModes().EnableCutMenus(enable); }
+void EnableCopyMenus(bool enable) { app::LiveModes().EnableCopyMenus(enable); }
+void EnablePasteMenus(bool enable) { app::LiveModes().EnablePasteMenus(enable); }
+void SetPasteEnabled(bool enable) { app::LiveModes().SetPasteEnabled(enable); }
+bool DocCopyAllowed(int16_t doc) { return app::LiveModes().DocCopyAllowed(doc); }
+bool DocPrintAllowed(int16_t doc) { return app::LiveModes().DocPrintAllowed(doc); }
+int16_t UpdateCurrentDocTag() { return app::LiveModes().UpdateCurrentDocTag(); }
+int16_t ApplyActiveDocumentState() { return app::LiveModes().ApplyActiveDocumentState(); }
+void ApplyNoDocumentState() { app::LiveModes().ApplyNoDocumentState(); }
+void UpdateEditCommands(int16_t doc) { app::LiveModes().UpdateEditCommands(doc); }
+}  // namespace GUIModule
+
+namespace StateModule {
+void AddListEntry(const std::string& id, const std::string& caption, const std::string& band) {
+  app::LiveModes().AddListEntry(id, caption, band);
+}
+void ShowBarTool(const std::string& id, bool visible) { app::LiveModes().ShowBarTool(id, visible); }
+void EnableBarTool(const std::string& id, bool enabled) {
+  app::LiveModes().EnableBarTool(id, enabled);
+}
+}  // namespace StateModule
+
+namespace StateModule {
+void UnpackLockFeatures(std::string_view text, bool persist, bool keepLocks) {
+  app::LiveModes().UnpackLockFeatures(text, persist, keepLocks);
+}
+}  // namespace StateModule

@@ -185,31 +185,14 @@ struct ModeNeighbours {
   AppBar* appBar = nullptr;
 };
 
-// While a Modes lives, the state procedures, the locks and the mode
-// dialogs reach its neighbours; a later one stands in front of an earlier
-// one until it goes.  The program makes one; so does a test.
-class Modes {
- public:
-  explicit Modes(ModeNeighbours neighbours);
-  ~Modes();
-  Modes(const Modes&) = delete;
-  Modes& operator=(const Modes&) = delete;
+class Modes;
 
- private:
-  ModeNeighbours n_;
-  Modes* previous_ = nullptr;
-  friend StateFacts& Facts();
-  friend StateActions& Actions();
-  friend FrameToolbars* Toolbars();
-  friend FrameControls* Controls();
-  friend AppBar* TheAppBar();
-  friend ModeHost& TheModeHost();
-};
-
-// The neighbours in use: the live Modes' ones.  While none lives (a tool,
-// or the test of a part that does not build the modes) the facts are
-// those of a program with no document open, a scanner never initialised
-// and nothing running, and what is asked is not done.
+// The live Modes' neighbours, for the callers that are not handed the
+// Modes yet.  While none lives (a tool, or the test of a part that does
+// not build the modes) the facts are those of a program with no document
+// open, a scanner never initialised and nothing running, and what is asked
+// is not done.
+Modes& LiveModes();
 StateFacts& Facts();
 StateActions& Actions();
 FrameToolbars* Toolbars();

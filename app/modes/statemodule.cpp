@@ -13,17 +13,18 @@
 #include "outside/commandbar/tavrix.h"
 #include "platform/core/errors.h"
 
-namespace StateModule {
+namespace app {
 namespace {
 
-uint16_t gModeFlags = 0;
-bool gDocumentActive = false;
-int gSuspendHolds = 0;
-int gResumeHolds = 0;
-// The edit-underlying-text mode holds the suspension for its whole length,
-// tied to the window it edits.
-std::optional<ScopedStateUpdatesSuspended> gEditOcrHold;
-int16_t gEditOcrDoc = 0;
+using StateModule::kEditable;
+using StateModule::kEditUnderlyingText;
+using StateModule::kHFEditor;
+using StateModule::kImageDocument;
+using StateModule::kNoText;
+using StateModule::kReading;
+using StateModule::kScanning;
+using StateModule::kTextDocument;
+using StateModule::kZoneEditor;
 
 zt::commandbar::Tool& Lookup(const std::string& id) {
   zt::commandbar::Tavrix* bar = app::ActiveTB();
@@ -110,17 +111,6 @@ bool NoTextRefused(std::string_view id) {
   return c && refused[static_cast<std::size_t>(*c)];
 }
 
-// Read waits for the text of a page being recognised, so it stays on.
-bool ReadsOnceRecognised(std::string_view id, int16_t button) {
-  if (id != app::CommandName(Cmd::mnuReadStartReading) && button != 7) return false;
-  try {
-    app::StateFacts& f = app::Facts();
-    return f.PageBeingRecognised(f.ActiveDocTag());
-  } catch (...) {
-    return false;
-  }
-}
-
 bool NoTextRefusedButton(int16_t n) {
   switch (n) {
     case 6: case 7: case 8: case 10: case 12: case 11: case 39: case 15: case 18:
@@ -131,7 +121,6 @@ bool NoTextRefusedButton(int16_t n) {
   }
 }
 
-using app::FeatureLockFlags;
 // The lock gates of commands: what must be true for the command to be
 // enabled.  Ids are matched exactly.
 enum class Gate : uint8_t { kFlag, kNoScannerDialog };
@@ -173,18 +162,25 @@ const Gates& CommandGates() {
   return gates;
 }
 
-bool CommandAllowed(const std::string& id) {
-  if (const std::optional<Cmd> c = ExactCommand(id)) {
-    if (const std::optional<GateRow>& row = CommandGates()[static_cast<std::size_t>(*c)]) {
-      if (row->gate == Gate::kNoScannerDialog) return !app::Facts().ScannerOwnDialogInUse();
-      return app::FeatureLocks.*(row->flag);
+template <typename F>
+void ForEachButton(app::FrameToolbars* bars, int16_t number, bool fontStyle, size_t toolbars,
+                   F&& f) {
+  const std::string_view key = StateModule::ToolbarButtonKey(number, fontStyle);
+  if (key.empty() || !bars) return;
+  for (size_t i = 0; i < toolbars; ++i) {
+    try {
+      if (app::FrameButton* b = bars->Button(StateModule::kFrameToolbars[i], key)) f(*b);
+    } catch (...) {
+      // A toolbar whose lookup fails is skipped; the others still follow.
     }
   }
-  std::string_view v = id;
-  if (v.starts_with("mnuToolbarPopup")) return app::FeatureLocks.CustomizableToolbarsEnabled;
-  if (v.starts_with("mnuUseADF")) return !app::Facts().ScannerOwnDialogInUse();
-  return true;
 }
+
+}  // namespace
+}  // namespace app
+
+namespace StateModule {
+namespace {
 
 constexpr std::string_view kButtonKeys[47] = {
     "tlbNewTextFile",     "tlbOpen",           "tlbSave",
@@ -207,297 +203,7 @@ constexpr std::string_view kAlternateKeys[6] = {
     "tlbScanCancelScanning", "tlbScanNewColor",  "tlbScanCancelScanningColor",
     "tlbPauseReading",       "tlbSilentReading", "tlbEditTeacherNote"};
 
-template <typename F>
-void ForEachButton(int16_t number, bool fontStyle, size_t toolbars, F&& f) {
-  const std::string_view key = ToolbarButtonKey(number, fontStyle);
-  app::FrameToolbars* bars = app::Toolbars();
-  if (key.empty() || !bars) return;
-  for (size_t i = 0; i < toolbars; ++i) {
-    try {
-      if (app::FrameButton* b = bars->Button(kFrameToolbars[i], key)) f(*b);
-    } catch (...) {
-      // A toolbar whose lookup fails is skipped; the others still follow.
-    }
-  }
-}
-
 }  // namespace
-
-ScopedStateUpdatesSuspended::ScopedStateUpdatesSuspended() { ++gSuspendHolds; }
-ScopedStateUpdatesSuspended::~ScopedStateUpdatesSuspended() { --gSuspendHolds; }
-ScopedStateUpdatesResumed::ScopedStateUpdatesResumed() { ++gResumeHolds; }
-ScopedStateUpdatesResumed::~ScopedStateUpdatesResumed() { --gResumeHolds; }
-
-bool StateUpdatesSuspended() { return gSuspendHolds > 0 && gResumeHolds == 0; }
-
-void DocumentWindowClosed(int16_t doc) {
-  if (gEditOcrHold && gEditOcrDoc == doc) {
-    gEditOcrHold.reset();
-    gEditOcrDoc = 0;
-  }
-}
-
-uint16_t AppModeFlags() { return gModeFlags; }
-bool DocumentActive() { return gDocumentActive; }
-
-void SetModeFlag(uint16_t mask, bool on) {
-  if (on) {
-    gModeFlags |= mask;
-  } else {
-    gModeFlags &= static_cast<uint16_t>(~mask);
-  }
-}
-
-void SetImageDocumentBits() {
-  SetModeFlag(kImageDocument, true);
-  SetModeFlag(kTextDocument, false);
-  gDocumentActive = true;
-}
-void SetTextDocumentBits() {
-  SetModeFlag(kTextDocument, true);
-  SetModeFlag(kImageDocument, false);
-  gDocumentActive = true;
-}
-void ClearDocumentBits() {
-  SetModeFlag(kImageDocument | kTextDocument, false);
-  gDocumentActive = false;
-}
-void SetDocumentActiveFlag(bool active) { gDocumentActive = active; }
-
-int16_t GetDocumentState() {
-  if (gModeFlags & kImageDocument) return 1;
-  if (gModeFlags & kTextDocument) return 2;
-  return 0;
-}
-bool IsScanningState() { return gModeFlags & kScanning; }
-bool IsReadingState() { return gModeFlags & kReading; }
-bool IsNoTextState() { return gModeFlags & kNoText; }
-bool IsZoneEditorState() { return gModeFlags & kZoneEditor; }
-bool IsHFEditorState() { return gModeFlags & kHFEditor; }
-
-void SetDocumentState(int16_t doc, int16_t kind, bool force) {
-  if (!force && StateUpdatesSuspended()) return;
-  switch (kind) {
-    case 0:
-      ClearDocumentBits();
-      SetStateNoFile();
-      break;
-    case 1:
-      SetImageDocumentBits();
-      SetStateImageFile(doc);
-      break;
-    case 2:
-      SetTextDocumentBits();
-      SetStateTextFile(doc);
-      break;
-    default:
-      break;
-  }
-}
-
-void SetReadingState(bool on) {
-  if (StateUpdatesSuspended()) return;
-  if (on == IsReadingState()) return;
-  SetModeFlag(kReading, on);
-  if (on) {
-    SetStateReading();
-  } else {
-    SetStateNotReading();
-  }
-}
-
-void SetScanningState(bool on) {
-  if (StateUpdatesSuspended()) return;
-  if (app::Facts().TwoPageScanPending()) on = true;
-  app::TheModeHost().StopScanEndTimer();
-  if (on == IsScanningState()) return;
-  SetModeFlag(kScanning, on);
-  if (on) {
-    SetStateScanning();
-  } else {
-    RefreshState();
-  }
-  EnableReadTheWeb(!on);
-}
-
-void EnableScanTimer() { app::TheModeHost().StartScanEndTimer(2000); }
-
-void ScanEndTimerFired() {
-  app::TheModeHost().StopScanEndTimer();
-  SetScanningState(false);
-}
-
-void EnableReadTheWeb(bool enable) {
-  EnableTool(Cmd::mnuReadTheWeb, enable);
-  EnableToolbarButton(33, enable);
-}
-
-void SetZoneEditorState(bool on) {
-  if (StateUpdatesSuspended()) return;
-  SetModeFlag(kZoneEditor, on);
-  if (on) {
-    SetStateZoneEditor();
-  } else {
-    SetStateNoEditor();
-  }
-}
-
-void SetHFEditorState(bool on) {
-  if (StateUpdatesSuspended()) return;
-  SetModeFlag(kHFEditor, on);
-  if (on) {
-    SetStateHFEditor();
-  } else {
-    SetStateNoEditor();
-  }
-}
-
-void SetNoTextState() {
-  if (IsNoTextState() || StateUpdatesSuspended()) return;
-  SetModeFlag(kNoText, true);
-  SetStateNoText(true);
-}
-
-void ClearNoTextState() {
-  if (!IsNoTextState() || StateUpdatesSuspended()) return;
-  SetModeFlag(kNoText, false);
-  SetStateNoText(false);
-}
-
-void RefreshState() {
-  if (StateUpdatesSuspended()) return;
-  const int16_t doc = app::Facts().ActiveDocTag();
-  if (gModeFlags & kImageDocument) {
-    SetStateImageFile(doc);
-  } else if (gModeFlags & kTextDocument) {
-    SetStateTextFile(doc);
-  } else {
-    SetStateNoFile();
-  }
-  if (gModeFlags & kScanning) SetStateScanning();
-  if (gModeFlags & kReading) SetStateReading();
-  if (gModeFlags & kEditable) {
-    SetStateEditable(doc);
-  } else {
-    SetStateReadOnly(doc);
-  }
-  // The no-text set goes last, over the sets above.
-  if (gModeFlags & kNoText) {
-    SetModeFlag(kNoText, false);
-    SetNoTextState();
-  }
-}
-
-void ResetState() {
-  gModeFlags = 0;
-  RefreshState();
-  for (Cmd id : {Cmd::mnuSpecificLexical, Cmd::mnuLexiqua, Cmd::mnuOnlMagSearch, Cmd::mnuSelectDict,
-                 Cmd::mnuCustomizeToolbars, Cmd::mnuToolbarPopupCustomize, Cmd::mnuButtonSet,
-                 Cmd::mnuToolbarPopupApplySet, Cmd::mnuCustomizeRMB, Cmd::mnuVocabularyLists,
-                 Cmd::mnuUsageLogOptions}) {
-    EnableTool(id, true);
-  }
-  EnableTool(Cmd::mnuLexiquaHistory, false);
-  EnableTool(Cmd::mnuLookupInEncarta, app::Facts().EncartaInstalled());
-  EnableTool(Cmd::mnuChangeUser, app::Facts().ChangeUserAllowed());
-  EnableReadTheWeb(true);
-}
-
-void SetStateForDocument(int16_t doc, bool force) {
-  if (StateUpdatesSuspended()) return;
-  zt::Guard("SetStateForDocument", [] { app::Actions().TweakBackColorButton(); });
-  if (doc < 1) {
-    SetDocumentState(doc, 0, force);
-    return;
-  }
-  app::StateFacts& facts = app::Facts();
-  bool thumb = false;
-  zt::Guard("SetStateForDocument", [&] { thumb = facts.ThumbView(doc); });
-  if (thumb) {
-    SetDocumentState(doc, 0, force);
-    for (Cmd id : {Cmd::mnuEnableEditing, Cmd::mnuScanNew, Cmd::mnuScanNewColor, Cmd::mnuBatchMode,
-                   Cmd::mnuUseColor, Cmd::mnuUseADF, Cmd::mnuUseADFSingle, Cmd::mnuUseADFDouble}) {
-      EnableTool(id, false);
-    }
-    EnableToolbarButton(5, false);
-    EnableToolbarButton(1002, false);
-    UpdateNoteTools(doc);
-    return;
-  }
-  bool text = false;
-  zt::Guard("SetStateForDocument", [&] { text = facts.IsDisplayingText(doc); });
-  SetDocumentState(doc, text ? 2 : 1, force);
-  EnableEditingCommand(doc);
-}
-
-void EnableEditingCommand(int16_t) {
-  if (StateUpdatesSuspended()) return;
-  EnableTool(Cmd::mnuEnableEditing, true);
-}
-
-void ChangeGUIEditUnderlyingTextMode(bool on) {
-  zt::Guard("ChangeGUIEditUnderlyingTextMode", [on] {
-    SetModeFlag(kEditUnderlyingText, on);
-    SetEditUnderlyingTextState(on);
-  });
-}
-
-void SetEditUnderlyingTextState(bool on) {
-  const int16_t doc = app::Facts().ActiveDocTag();
-  auto step = [](auto&& body) { zt::Guard("SetEditUnderlyingTextState", body); };
-  if (on) {
-    app::sets::Run("EditUnderlyingTextOn", doc);
-    // Also when a step above failed: the mode holds the command state.
-    if (!gEditOcrHold) gEditOcrHold.emplace();
-    gEditOcrDoc = doc;
-    return;
-  }
-  step([] { app::Actions().ClearStatusText(); });
-  gEditOcrHold.reset();
-  gEditOcrDoc = 0;
-  step([doc] { SetStateForDocument(doc, false); });
-  step([] { EnableReadTheWeb(true); });
-  step([] { EnableTool(Cmd::mnuSpecificLexical, true); });
-  step([doc] {
-    const bool copy = GUIModule::DocCopyAllowed(doc);
-    EnableTool(Cmd::mnuMailRecipText, copy);
-    EnableTool(Cmd::mnuMailRecipAttach, copy);
-  });
-}
-
-// --- The primitives --------------------------------------------------------
-
-// The report's text is built only when there is a failure: these run
-// thousands of times while the command sets are applied.
-void EnableTool(const std::string& id, bool enabled) {
-  if (StateUpdatesSuspended()) return;
-  try {
-    if (enabled && (gModeFlags & kNoText) && NoTextRefused(id) && !ReadsOnceRecognised(id, 0)) {
-      enabled = false;
-    }
-    if (enabled && !CommandAllowed(id)) enabled = false;
-    Lookup(id).SetEnabled(enabled);
-  } catch (...) {
-    zt::ReportCurrentException("EnableTool: " + id);
-  }
-}
-
-void ShowTool(const std::string& id, bool visible) {
-  try {
-    Lookup(id).SetVisible(visible);
-  } catch (...) {
-    zt::ReportCurrentException("ShowTool: " + id);
-  }
-}
-
-void CheckTool(const std::string& id, bool checked) {
-  try {
-    EchoSuppressed echo;
-    Lookup(id).SetState(checked ? 1 : 0);
-  } catch (...) {
-    zt::ReportCurrentException("CheckTool: " + id);
-  }
-}
 
 std::string_view ToolbarButtonKey(int16_t number, bool fontStyle) {
   if (number >= 1 && number <= 47) return kButtonKeys[number - 1];
@@ -508,33 +214,6 @@ std::string_view ToolbarButtonKey(int16_t number, bool fontStyle) {
     if (number == 103) return "tlbUnderline";
   }
   return {};
-}
-
-void EnableTool(app::CommandId id, bool enabled) {
-  EnableTool(std::string(app::CommandName(id)), enabled);
-}
-void ShowTool(app::CommandId id, bool visible) {
-  ShowTool(std::string(app::CommandName(id)), visible);
-}
-void CheckTool(app::CommandId id, bool checked) {
-  CheckTool(std::string(app::CommandName(id)), checked);
-}
-
-void EnableToolbarButton(int16_t number, bool enabled) {
-  if (StateUpdatesSuspended()) return;
-  if (number == 33 && !app::FeatureLocks.OnlineEnabled) enabled = false;
-  if (enabled && (gModeFlags & kNoText) && NoTextRefusedButton(number) && !ReadsOnceRecognised({}, number)) {
-    enabled = false;
-  }
-  ForEachButton(number, true, 10, [enabled](app::FrameButton& b) { EnableButtonObject(b, enabled); });
-}
-
-void ShowToolbarButton(int16_t number, bool visible) {
-  ForEachButton(number, false, 8, [visible](app::FrameButton& b) { ShowButtonObject(b, visible); });
-}
-
-void CheckToolbarButton(int16_t number, bool pressed) {
-  ForEachButton(number, true, 10, [pressed](app::FrameButton& b) { CheckButtonObject(b, pressed); });
 }
 
 void EnableButtonObject(app::FrameButton& button, bool enabled) {
@@ -569,29 +248,357 @@ void ShowButtonObject(app::FrameButton& button, bool visible) {
 
 void CheckButtonObject(app::FrameButton& button, bool pressed) {
   try {
-    EchoSuppressed echo;
+    app::EchoSuppressed echo;
     button.SetValue(pressed ? 1 : 0);
   } catch (...) {
     // Skipped, as every toolbar step is.
   }
 }
 
-// --- Tests of the sets -----------------------------------------------------
-
 bool ReadingAllowed() { return app::FeatureLocks.ReadingEnabled; }
 
-bool CanScan() {
-  return zt::GuardValue("CanScan", false, [] {
-    app::StateFacts& f = app::Facts();
+ScopedStateUpdatesSuspended::ScopedStateUpdatesSuspended(app::Modes& modes) : modes_(modes) {
+  ++modes_.suspendHolds_;
+}
+ScopedStateUpdatesSuspended::~ScopedStateUpdatesSuspended() { --modes_.suspendHolds_; }
+ScopedStateUpdatesResumed::ScopedStateUpdatesResumed(app::Modes& modes) : modes_(modes) {
+  ++modes_.resumeHolds_;
+}
+ScopedStateUpdatesResumed::~ScopedStateUpdatesResumed() { --modes_.resumeHolds_; }
+
+}  // namespace StateModule
+
+namespace app {
+
+void Modes::DocumentWindowClosed(int16_t doc) {
+  if (editOcrHeld_ && editOcrDoc_ == doc) {
+    editOcrHeld_ = false;
+    editOcrDoc_ = 0;
+  }
+}
+
+void Modes::SetModeFlag(uint16_t mask, bool on) {
+  if (on) {
+    flags_ |= mask;
+  } else {
+    flags_ &= static_cast<uint16_t>(~mask);
+  }
+}
+
+void Modes::SetImageDocumentBits() {
+  SetModeFlag(kImageDocument, true);
+  SetModeFlag(kTextDocument, false);
+  documentActive_ = true;
+}
+void Modes::SetTextDocumentBits() {
+  SetModeFlag(kTextDocument, true);
+  SetModeFlag(kImageDocument, false);
+  documentActive_ = true;
+}
+void Modes::ClearDocumentBits() {
+  SetModeFlag(kImageDocument | kTextDocument, false);
+  documentActive_ = false;
+}
+
+int16_t Modes::GetDocumentState() const {
+  if (flags_ & kImageDocument) return 1;
+  if (flags_ & kTextDocument) return 2;
+  return 0;
+}
+
+void Modes::SetDocumentState(int16_t doc, int16_t kind, bool force) {
+  if (!force && StateUpdatesSuspended()) return;
+  switch (kind) {
+    case 0:
+      ClearDocumentBits();
+      SetStateNoFile();
+      break;
+    case 1:
+      SetImageDocumentBits();
+      SetStateImageFile(doc);
+      break;
+    case 2:
+      SetTextDocumentBits();
+      SetStateTextFile(doc);
+      break;
+    default:
+      break;
+  }
+}
+
+void Modes::SetReadingState(bool on) {
+  if (StateUpdatesSuspended()) return;
+  if (on == IsReadingState()) return;
+  SetModeFlag(kReading, on);
+  if (on) {
+    SetStateReading();
+  } else {
+    SetStateNotReading();
+  }
+}
+
+void Modes::SetScanningState(bool on) {
+  if (StateUpdatesSuspended()) return;
+  if (Facts().TwoPageScanPending()) on = true;
+  TheModeHost().StopScanEndTimer();
+  if (on == IsScanningState()) return;
+  SetModeFlag(kScanning, on);
+  if (on) {
+    SetStateScanning();
+  } else {
+    RefreshState();
+  }
+  EnableReadTheWeb(!on);
+}
+
+void Modes::EnableScanTimer() { TheModeHost().StartScanEndTimer(2000); }
+
+void Modes::ScanEndTimerFired() {
+  TheModeHost().StopScanEndTimer();
+  SetScanningState(false);
+}
+
+void Modes::EnableReadTheWeb(bool enable) {
+  EnableTool(Cmd::mnuReadTheWeb, enable);
+  EnableToolbarButton(33, enable);
+}
+
+void Modes::SetZoneEditorState(bool on) {
+  if (StateUpdatesSuspended()) return;
+  SetModeFlag(kZoneEditor, on);
+  if (on) {
+    SetStateZoneEditor();
+  } else {
+    SetStateNoEditor();
+  }
+}
+
+void Modes::SetHFEditorState(bool on) {
+  if (StateUpdatesSuspended()) return;
+  SetModeFlag(kHFEditor, on);
+  if (on) {
+    SetStateHFEditor();
+  } else {
+    SetStateNoEditor();
+  }
+}
+
+void Modes::SetNoTextState() {
+  if (IsNoTextState() || StateUpdatesSuspended()) return;
+  SetModeFlag(kNoText, true);
+  SetStateNoText(true);
+}
+
+void Modes::ClearNoTextState() {
+  if (!IsNoTextState() || StateUpdatesSuspended()) return;
+  SetModeFlag(kNoText, false);
+  SetStateNoText(false);
+}
+
+void Modes::RefreshState() {
+  if (StateUpdatesSuspended()) return;
+  const int16_t doc = Facts().ActiveDocTag();
+  if (flags_ & kImageDocument) {
+    SetStateImageFile(doc);
+  } else if (flags_ & kTextDocument) {
+    SetStateTextFile(doc);
+  } else {
+    SetStateNoFile();
+  }
+  if (flags_ & kScanning) SetStateScanning();
+  if (flags_ & kReading) SetStateReading();
+  if (flags_ & kEditable) {
+    SetStateEditable(doc);
+  } else {
+    SetStateReadOnly(doc);
+  }
+  // The no-text set goes last, over the sets above.
+  if (flags_ & kNoText) {
+    SetModeFlag(kNoText, false);
+    SetNoTextState();
+  }
+}
+
+void Modes::ResetState() {
+  flags_ = 0;
+  RefreshState();
+  for (Cmd id : {Cmd::mnuSpecificLexical, Cmd::mnuLexiqua, Cmd::mnuOnlMagSearch, Cmd::mnuSelectDict,
+                 Cmd::mnuCustomizeToolbars, Cmd::mnuToolbarPopupCustomize, Cmd::mnuButtonSet,
+                 Cmd::mnuToolbarPopupApplySet, Cmd::mnuCustomizeRMB, Cmd::mnuVocabularyLists,
+                 Cmd::mnuUsageLogOptions}) {
+    EnableTool(id, true);
+  }
+  EnableTool(Cmd::mnuLexiquaHistory, false);
+  EnableTool(Cmd::mnuLookupInEncarta, Facts().EncartaInstalled());
+  EnableTool(Cmd::mnuChangeUser, Facts().ChangeUserAllowed());
+  EnableReadTheWeb(true);
+}
+
+void Modes::SetStateForDocument(int16_t doc, bool force) {
+  if (StateUpdatesSuspended()) return;
+  zt::Guard("SetStateForDocument", [this] { Actions().TweakBackColorButton(); });
+  if (doc < 1) {
+    SetDocumentState(doc, 0, force);
+    return;
+  }
+  StateFacts& facts = Facts();
+  bool thumb = false;
+  zt::Guard("SetStateForDocument", [&] { thumb = facts.ThumbView(doc); });
+  if (thumb) {
+    SetDocumentState(doc, 0, force);
+    for (Cmd id : {Cmd::mnuEnableEditing, Cmd::mnuScanNew, Cmd::mnuScanNewColor, Cmd::mnuBatchMode,
+                   Cmd::mnuUseColor, Cmd::mnuUseADF, Cmd::mnuUseADFSingle, Cmd::mnuUseADFDouble}) {
+      EnableTool(id, false);
+    }
+    EnableToolbarButton(5, false);
+    EnableToolbarButton(1002, false);
+    UpdateNoteTools(doc);
+    return;
+  }
+  bool text = false;
+  zt::Guard("SetStateForDocument", [&] { text = facts.IsDisplayingText(doc); });
+  SetDocumentState(doc, text ? 2 : 1, force);
+  EnableEditingCommand(doc);
+}
+
+void Modes::EnableEditingCommand(int16_t) {
+  if (StateUpdatesSuspended()) return;
+  EnableTool(Cmd::mnuEnableEditing, true);
+}
+
+void Modes::ChangeGUIEditUnderlyingTextMode(bool on) {
+  zt::Guard("ChangeGUIEditUnderlyingTextMode", [this, on] {
+    SetModeFlag(kEditUnderlyingText, on);
+    SetEditUnderlyingTextState(on);
+  });
+}
+
+void Modes::SetEditUnderlyingTextState(bool on) {
+  const int16_t doc = Facts().ActiveDocTag();
+  auto step = [](auto&& body) { zt::Guard("SetEditUnderlyingTextState", body); };
+  if (on) {
+    RunSet("EditUnderlyingTextOn", doc);
+    // Also when a step above failed: the mode holds the command state.
+    editOcrHeld_ = true;
+    editOcrDoc_ = doc;
+    return;
+  }
+  step([this] { Actions().ClearStatusText(); });
+  editOcrHeld_ = false;
+  editOcrDoc_ = 0;
+  step([this, doc] { SetStateForDocument(doc, false); });
+  step([this] { EnableReadTheWeb(true); });
+  step([this] { EnableTool(Cmd::mnuSpecificLexical, true); });
+  step([this, doc] {
+    const bool copy = DocCopyAllowed(doc);
+    EnableTool(Cmd::mnuMailRecipText, copy);
+    EnableTool(Cmd::mnuMailRecipAttach, copy);
+  });
+}
+
+// --- The primitives --------------------------------------------------------
+
+// Read waits for the text of a page being recognised, so it stays on.
+bool Modes::ReadsOnceRecognised(std::string_view id, int16_t button) {
+  if (id != CommandName(Cmd::mnuReadStartReading) && button != 7) return false;
+  try {
+    StateFacts& f = Facts();
+    return f.PageBeingRecognised(f.ActiveDocTag());
+  } catch (...) {
+    return false;
+  }
+}
+
+bool Modes::CommandAllowed(const std::string& id) {
+  if (const std::optional<Cmd> c = ExactCommand(id)) {
+    if (const std::optional<GateRow>& row = CommandGates()[static_cast<std::size_t>(*c)]) {
+      if (row->gate == Gate::kNoScannerDialog) return !Facts().ScannerOwnDialogInUse();
+      return FeatureLocks.*(row->flag);
+    }
+  }
+  std::string_view v = id;
+  if (v.starts_with("mnuToolbarPopup")) return FeatureLocks.CustomizableToolbarsEnabled;
+  if (v.starts_with("mnuUseADF")) return !Facts().ScannerOwnDialogInUse();
+  return true;
+}
+
+// The report's text is built only when there is a failure: these run
+// thousands of times while the command sets are applied.
+void Modes::EnableTool(const std::string& id, bool enabled) {
+  if (StateUpdatesSuspended()) return;
+  try {
+    if (enabled && (flags_ & kNoText) && NoTextRefused(id) && !ReadsOnceRecognised(id, 0)) {
+      enabled = false;
+    }
+    if (enabled && !CommandAllowed(id)) enabled = false;
+    Lookup(id).SetEnabled(enabled);
+  } catch (...) {
+    zt::ReportCurrentException("EnableTool: " + id);
+  }
+}
+
+void Modes::ShowTool(const std::string& id, bool visible) {
+  try {
+    Lookup(id).SetVisible(visible);
+  } catch (...) {
+    zt::ReportCurrentException("ShowTool: " + id);
+  }
+}
+
+void Modes::CheckTool(const std::string& id, bool checked) {
+  try {
+    EchoSuppressed echo;
+    Lookup(id).SetState(checked ? 1 : 0);
+  } catch (...) {
+    zt::ReportCurrentException("CheckTool: " + id);
+  }
+}
+
+void Modes::EnableTool(CommandId id, bool enabled) {
+  EnableTool(std::string(CommandName(id)), enabled);
+}
+void Modes::ShowTool(CommandId id, bool visible) {
+  ShowTool(std::string(CommandName(id)), visible);
+}
+void Modes::CheckTool(CommandId id, bool checked) {
+  CheckTool(std::string(CommandName(id)), checked);
+}
+
+void Modes::EnableToolbarButton(int16_t number, bool enabled) {
+  if (StateUpdatesSuspended()) return;
+  if (number == 33 && !FeatureLocks.OnlineEnabled) enabled = false;
+  if (enabled && (flags_ & kNoText) && NoTextRefusedButton(number) &&
+      !ReadsOnceRecognised({}, number)) {
+    enabled = false;
+  }
+  ForEachButton(Toolbars(), number, true, 10,
+                [enabled](FrameButton& b) { StateModule::EnableButtonObject(b, enabled); });
+}
+
+void Modes::ShowToolbarButton(int16_t number, bool visible) {
+  ForEachButton(Toolbars(), number, false, 8,
+                [visible](FrameButton& b) { StateModule::ShowButtonObject(b, visible); });
+}
+
+void Modes::CheckToolbarButton(int16_t number, bool pressed) {
+  ForEachButton(Toolbars(), number, true, 10,
+                [pressed](FrameButton& b) { StateModule::CheckButtonObject(b, pressed); });
+}
+
+// --- Tests of the sets -----------------------------------------------------
+
+bool Modes::CanScan() {
+  return zt::GuardValue("CanScan", false, [this] {
+    StateFacts& f = Facts();
     if (!f.ScannerInitialized()) return true;
     return !f.ScannerInitFailed() && !f.TwoPageScanPending();
   });
 }
 
-bool ScannerSetupAllowed() { return !app::Facts().TwoPageScanPending(); }
+bool Modes::ScannerSetupAllowed() { return !Facts().TwoPageScanPending(); }
 
-bool ImageOperationInProgress(int16_t doc) {
-  return app::Facts().ImageControlVisible(doc) && app::Facts().RubberBandState() > 1;
+bool Modes::ImageOperationInProgress(int16_t doc) {
+  return Facts().ImageControlVisible(doc) && Facts().RubberBandState() > 1;
 }
 
-}  // namespace StateModule
+}  // namespace app

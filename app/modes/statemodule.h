@@ -20,9 +20,13 @@
 #include <string_view>
 
 #include "app/frameface/commandids.h"
+#include "app/modes/statefacts.h"
 
 namespace app {
-class FrameButton;
+class Modes;
+}
+namespace app::sets {
+struct CommandSet;
 }
 
 namespace StateModule {
@@ -38,6 +42,9 @@ inline constexpr uint16_t kZoneEditor = 0x0100;
 inline constexpr uint16_t kEditUnderlyingText = 0x0400;
 inline constexpr uint16_t kHFEditor = 0x0800;
 
+// What follows, down to the button table, is the live app::Modes' own
+// (below), for the callers that are not handed one yet.
+
 // The mode word; written only by the transitions below.
 uint16_t AppModeFlags();
 // True while a document window is active.
@@ -52,18 +59,26 @@ bool StateUpdatesSuspended();
 
 class ScopedStateUpdatesSuspended {
  public:
+  explicit ScopedStateUpdatesSuspended(app::Modes& modes);
   ScopedStateUpdatesSuspended();
   ~ScopedStateUpdatesSuspended();
   ScopedStateUpdatesSuspended(const ScopedStateUpdatesSuspended&) = delete;
   ScopedStateUpdatesSuspended& operator=(const ScopedStateUpdatesSuspended&) = delete;
+
+ private:
+  app::Modes& modes_;
 };
 
 class ScopedStateUpdatesResumed {
  public:
+  explicit ScopedStateUpdatesResumed(app::Modes& modes);
   ScopedStateUpdatesResumed();
   ~ScopedStateUpdatesResumed();
   ScopedStateUpdatesResumed(const ScopedStateUpdatesResumed&) = delete;
   ScopedStateUpdatesResumed& operator=(const ScopedStateUpdatesResumed&) = delete;
+
+ private:
+  app::Modes& modes_;
 };
 
 // A document window goes away: a suspension it held (the edit-underlying-
@@ -132,5 +147,179 @@ bool ScannerSetupAllowed();
 bool ImageOperationInProgress(int16_t doc);
 
 }  // namespace StateModule
+
+namespace app {
+
+// The mode state: the mode word, the suspension holds, and every procedure
+// that reads or changes a command's or a frame button's state, over the
+// neighbours it is made with.  The program makes one and hands it to whoever
+// changes or reads tool states; a test makes its own.  UI thread only.
+class Modes {
+ public:
+  explicit Modes(ModeNeighbours neighbours);
+  ~Modes();
+  Modes(const Modes&) = delete;
+  Modes& operator=(const Modes&) = delete;
+
+  // The neighbours.  Null frame parts: a program without them.
+  StateFacts& Facts() { return n_.facts; }
+  StateActions& Actions() { return n_.actions; }
+  ModeHost& TheModeHost() { return n_.host; }
+  FrameToolbars* Toolbars() { return n_.toolbars; }
+  FrameControls* Controls() { return n_.controls; }
+  AppBar* TheAppBar() { return n_.appBar; }
+
+  // The mode word; written only by the transitions below.
+  uint16_t AppModeFlags() const { return flags_; }
+  // True while a document window is active.
+  bool DocumentActive() const { return documentActive_; }
+  void SetDocumentActiveFlag(bool active) { documentActive_ = active; }
+  // Frozen while a hold is up and no resumption lets a step through.
+  bool StateUpdatesSuspended() const { return (suspendHolds_ > 0 || editOcrHeld_) && resumeHolds_ == 0; }
+  void DocumentWindowClosed(int16_t doc);
+
+  void SetModeFlag(uint16_t mask, bool on);
+  void SetImageDocumentBits();
+  void SetTextDocumentBits();
+  void ClearDocumentBits();
+  int16_t GetDocumentState() const;
+  bool IsScanningState() const { return flags_ & StateModule::kScanning; }
+  bool IsReadingState() const { return flags_ & StateModule::kReading; }
+  bool IsNoTextState() const { return flags_ & StateModule::kNoText; }
+  bool IsZoneEditorState() const { return flags_ & StateModule::kZoneEditor; }
+  bool IsHFEditorState() const { return flags_ & StateModule::kHFEditor; }
+
+  // The transitions.
+  void SetDocumentState(int16_t doc, int16_t kind, bool force);
+  void SetReadingState(bool on);
+  void SetScanningState(bool on);
+  void SetZoneEditorState(bool on);
+  void SetHFEditorState(bool on);
+  void SetNoTextState();
+  void ClearNoTextState();
+  void RefreshState();
+  void ResetState();
+  void SetStateForDocument(int16_t doc, bool force);
+  void EnableEditingCommand(int16_t doc);
+  void EnableReadTheWeb(bool enable);
+  void EnableScanTimer();
+  void ScanEndTimerFired();
+  void ChangeGUIEditUnderlyingTextMode(bool on);
+  void SetEditUnderlyingTextState(bool on);
+
+  // The primitives.
+  void EnableTool(const std::string& id, bool enabled);
+  void ShowTool(const std::string& id, bool visible);
+  void CheckTool(const std::string& id, bool checked);
+  void EnableTool(CommandId id, bool enabled);
+  void ShowTool(CommandId id, bool visible);
+  void CheckTool(CommandId id, bool checked);
+  void EnableToolbarButton(int16_t number, bool enabled);
+  void ShowToolbarButton(int16_t number, bool visible);
+  void CheckToolbarButton(int16_t number, bool pressed);
+
+  // Tests of the command sets.
+  bool CanScan();
+  bool ScannerSetupAllowed();
+  bool ImageOperationInProgress(int16_t doc);
+
+  // The command sets (commandsets.h), run for a document tag with the
+  // procedure's argument.
+  void RunSet(const sets::CommandSet& set, int16_t doc, bool arg = true);
+  void RunSet(std::string_view name, int16_t doc, bool arg = true);
+
+  // The document sets.
+  void SetStateImageFile(int16_t doc);
+  void SetStateTextFile(int16_t doc);
+  void SetStateNoFile();
+  void EnableRightButtonZoom(bool enable);
+  // The activity sets.
+  void SetStateScanning();
+  void SetStateReading();
+  void SetStateNotReading();
+  void SetStateZoneEditor();
+  void SetStateHFEditor();
+  void SetStateNoEditor();
+  void UpdateAnnotationTools(bool enable);
+  void EnableBookmarkTools(bool enable);
+  // Editability.
+  void SetStateEditable(int16_t doc);
+  void SetStateReadOnly(int16_t doc);
+  // A page without a text layer.
+  void SetStateNoText(bool noText);
+
+  // Reading, writing format, scanning, pages and views.
+  void SetReadByMenu(int16_t unit);
+  void SetReadModeMenu(std::string_view caption);
+  void SetSilentReadingTools();
+  // The Language menu's check mark on the reading language's entry; the
+  // reading language changed (voice, speed, setting) and checked.
+  void CheckReadLanguageMenu();
+  void SetReadLanguage(int32_t language);
+  void EnableReadingSpeed(bool enable);
+  void EnableFormatCombos(bool enable);
+  void EnableLanguageCombos(bool enable);
+  void SetScanButtons(bool scanning);
+  void EnableScanCancel(bool enable);
+  void EnablePageControls(bool enable);
+  void EnablePageNavigation(bool enable);
+  void EnablePageThumbnail(bool enable);
+  void EnableThumbnailView(bool enable);
+  void EnableToolbarPopups();
+  // Hides "mnuSendTo", and its two commands with it, when mail cannot be
+  // sent.
+  void InitSendTo(bool mailAvailable);
+
+  // Notes, selection and highlighting.
+  void UpdateNoteTools(int16_t doc);
+  void RestorePendingSelection(int16_t doc, bool force);
+  void SetDocumentStateAndNotes(int16_t doc, int16_t kind, bool notesState);
+  void EnableHighlighterButtons(bool enable);
+  void SetCutCopyEnabled(int16_t doc);
+  void UpdateSelectionTools(int16_t doc);
+  void SetImageFillUI();
+
+  // Cut, copy and paste, the current document.
+  void EnableCutMenus(bool enable);
+  void EnableCopyMenus(bool enable);
+  void EnablePasteMenus(bool enable);
+  void SetPasteEnabled(bool enable);
+  bool DocCopyAllowed(int16_t doc);
+  bool DocPrintAllowed(int16_t doc);
+  int16_t UpdateCurrentDocTag();
+  int16_t ApplyActiveDocumentState();
+  void ApplyNoDocumentState();
+  void UpdateEditCommands(int16_t doc);
+
+  // The command bar's entries (barentries.h).
+  void AddListEntry(const std::string& id, const std::string& caption, const std::string& band);
+  void ShowBarTool(const std::string& id, bool visible);
+  void EnableBarTool(const std::string& id, bool enabled);
+
+  // The feature locks (featurelocks.h).
+  void UnpackLockFeatures(std::string_view text, bool persist, bool keepLocks);
+
+ private:
+  friend class StateModule::ScopedStateUpdatesSuspended;
+  friend class StateModule::ScopedStateUpdatesResumed;
+
+  bool ReadsOnceRecognised(std::string_view id, int16_t button);
+  bool CommandAllowed(const std::string& id);
+  void SendToBrowser(int16_t doc, std::string_view code);
+  void SetBothLists(const char* control, int32_t index);
+
+  ModeNeighbours n_;
+  uint16_t flags_ = 0;
+  bool documentActive_ = false;
+  int suspendHolds_ = 0;
+  int resumeHolds_ = 0;
+  // The edit-underlying-text mode holds the suspension for its whole
+  // length, tied to the window it edits.
+  bool editOcrHeld_ = false;
+  int16_t editOcrDoc_ = 0;
+  Modes* previous_ = nullptr;
+};
+
+}  // namespace app
 
 #endif  // APP_MODES_STATEMODULE_H

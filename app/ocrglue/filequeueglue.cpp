@@ -30,10 +30,12 @@ bool HasSuffix(const std::string& path, std::string_view suffix) {
 
 class ProgramFileQueueHost final : public OCR::FileQueueHost {
  public:
+  ProgramFileQueueHost(OCR::OcrPagePool& pool, OCR::QueueHost& pageQueue)
+      : pool_(pool), pageQueue_(pageQueue) {}
   int32_t FilePageCount(const std::string& path) override {
     return zt::GuardValue("QueueTIFFFile", 0, [&] { return zt::ocr::Glyphor::PageCount(path); });
   }
-  bool PageQueueBusy() override { return OCR::Pool().bDoingOCR; }
+  bool PageQueueBusy() override { return pool_.bDoingOCR; }
   bool DocumentOpen(int16_t doc) override {
     app::DocModel* m = doc > 0 ? app::Docs().Doc(doc) : nullptr;
     return m && m->CurrentSection;
@@ -43,17 +45,17 @@ class ProgramFileQueueHost final : public OCR::FileQueueHost {
     try {
       if (!HasSuffix(path, ".pdf")) {
         app::pictures::ConvertToTiff(path, tmp);
-      } else if (OCR::Pool().BkgdNumOcrPage != 0) {
+      } else if (pool_.BkgdNumOcrPage != 0) {
         LexicalModule::ErrorReporter(false, "BeginNextQueuedPage: BkgdNumOcrPage in use.");
         app::pictures::RenderPdfPage(path, page, tmp);
       } else {
         // Rendered on the background OCR page, which the page queue then
         // recognises: a page that carries text keeps its own words there.
-        renderedOnBkgd_ = OCR::CreateOCRPage();
-        OCR::Pool().BkgdNumOcrPage = renderedOnBkgd_;
-        const auto ocr = OCR::PoolPage(renderedOnBkgd_);
+        renderedOnBkgd_ = pool_.CreateOCRPage();
+        pool_.BkgdNumOcrPage = renderedOnBkgd_;
+        const auto ocr = pool_.PoolPage(renderedOnBkgd_);
         if (!ocr) zt::Raise(zt::errnum::kInvalidCall, "no OCR page");
-        ocr->SetTasksToDo(OCR::GetTasksToDo(false, app::Settings.PageOrientationCode == 5));
+        ocr->SetTasksToDo(pool_.GetTasksToDo(false, app::Settings.PageOrientationCode == 5));
         ocr->Image().LoadImage(path, 1, page);
         ocr->Image().SaveImage(tmp);
       }
@@ -88,21 +90,16 @@ class ProgramFileQueueHost final : public OCR::FileQueueHost {
   }
   void SafeKill(const std::string& path) override { fileModule::SafeKill(path); }
   void WorkAhead(const std::string& path, int32_t page, int32_t pageCount) override {
-    OCR::ScanOcrHost* host = OCR::GetScanOcrHost();
-    if (!host) return;
     zt::Guard("WorkAhead", [&] {
       // The tasks and settings the page queue will run each page with.
-      OCR::QueueHost& queue = OCR::GetQueueHost();
       const auto tasks =
-          static_cast<int16_t>(OCR::GetTasksToDo(false, queue.PageOrientationCode() == 5));
-      const bool noColumns = !queue.TwoPageSplitPending() && !queue.RecognizeColumnsOn();
-      host->OcrControl().WorkAhead(path, page, pageCount, tasks, noColumns);
+          static_cast<int16_t>(pool_.GetTasksToDo(false, pageQueue_.PageOrientationCode() == 5));
+      const bool noColumns = !pageQueue_.TwoPageSplitPending() && !pageQueue_.RecognizeColumnsOn();
+      pool_.Host().OcrControl().WorkAhead(path, page, pageCount, tasks, noColumns);
     });
   }
   void StopWorkAhead() override {
-    if (OCR::ScanOcrHost* host = OCR::GetScanOcrHost()) {
-      zt::Guard("StopWorkAhead", [&] { host->OcrControl().StopWorkAhead(); });
-    }
+    zt::Guard("StopWorkAhead", [&] { pool_.Host().OcrControl().StopWorkAhead(); });
   }
   void ConvertThroughPrinter(int16_t, const std::string& path) override {
     // No printer conversion here: the file is refused with a clear message.
@@ -138,8 +135,11 @@ class ProgramFileQueueHost final : public OCR::FileQueueHost {
   void ReleaseUnusedBkgd() {
     const int16_t n = renderedOnBkgd_;
     renderedOnBkgd_ = 0;
-    if (n != 0 && OCR::Pool().BkgdNumOcrPage == n && !OCR::Pool().bDoingOCR) OCR::ReleaseOCRPage(0);
+    if (n != 0 && pool_.BkgdNumOcrPage == n && !pool_.bDoingOCR) pool_.ReleaseOCRPage(0);
   }
+
+  OCR::OcrPagePool& pool_;
+  OCR::QueueHost& pageQueue_;
 
   // The file whose page could not be added, which the user was told of.
   std::string told_;
@@ -149,8 +149,9 @@ class ProgramFileQueueHost final : public OCR::FileQueueHost {
 
 }  // namespace
 
-std::unique_ptr<OCR::FileQueueHost> MakeFileQueueHost() {
-  return std::make_unique<ProgramFileQueueHost>();
+std::unique_ptr<OCR::FileQueueHost> MakeFileQueueHost(OCR::OcrPagePool& pool,
+                                                      OCR::QueueHost& pageQueue) {
+  return std::make_unique<ProgramFileQueueHost>(pool, pageQueue);
 }
 
 }  // namespace ocrglue

@@ -8,11 +8,17 @@
 
 namespace OCR {
 class FileQueueHost;
-}
+class OcrPagePool;
+class QueueHost;
+}  // namespace OCR
 
 namespace ocrglue {
 
-std::unique_ptr<OCR::FileQueueHost> MakeFileQueueHost();
+// Over the page pool, whose background page a PDF page is drawn on, and
+// the page queue's host, whose settings the pages drawn ahead are read
+// with; both outlive the host.
+std::unique_ptr<OCR::FileQueueHost> MakeFileQueueHost(OCR::OcrPagePool& pool,
+                                                      OCR::QueueHost& pageQueue);
 
 }  // namespace ocrglue
 

@@ -179,20 +179,9 @@ void WarnScanLanguageMismatch() {
   });
 }
 
-std::vector<int16_t> ProgramEngines() {
-  OCR::ScanOcrHost* host = OCR::GetScanOcrHost();
-  return host ? AvailableEngines(host->OcrControl()) : std::vector<int16_t>{};
-}
-
-void SelectProgramEngine(int16_t code, bool saveSetting) {
-  if (OCR::ScanOcrHost* host = OCR::GetScanOcrHost())
-    SelectOCREngine(host->OcrControl(), code, saveSetting);
-}
-
-bool RecognisedPageStatistics(int16_t doc, int32_t& characters, int32_t& illegible,
-                              int32_t& suspect) {
-  OCR::ScanOcrHost* host = OCR::GetScanOcrHost();
-  const auto page = host ? OCR::PoolPage(host->NumOcrPage(doc)) : nullptr;
+bool RecognisedPageStatistics(OCR::OcrPagePool& pool, int16_t doc, int32_t& characters,
+                              int32_t& illegible, int32_t& suspect) {
+  const auto page = pool.PoolPage(pool.Host().NumOcrPage(doc));
   if (!page) return false;
   int32_t broken = 0, touched = 0;
   page->GetStatistics(characters, illegible, suspect, broken, touched);

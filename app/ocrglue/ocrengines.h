@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+namespace OCR {
+class OcrPagePool;
+}
 namespace zt::ocr {
 class Glyphor;
 }
@@ -34,13 +37,10 @@ bool ChangeScanLanguage(zt::ocr::Glyphor& control, const std::string& name);
 std::vector<std::string> ScanLanguageNames(zt::ocr::Glyphor& control);
 // The primary language id of an English language name (9 for the rest).
 int16_t ScanLanguageId(const std::string& name);
-// The same on the program's recognition control, while the program has
-// one (none: no engines, nothing selected); the recognition figures of
-// the document's recognised page (false without one).
-std::vector<int16_t> ProgramEngines();
-void SelectProgramEngine(int16_t code, bool saveSetting);
-bool RecognisedPageStatistics(int16_t doc, int32_t& characters, int32_t& illegible,
-                              int32_t& suspect);
+// The recognition figures of the document's page in the pool (false
+// when its window holds none).
+bool RecognisedPageStatistics(OCR::OcrPagePool& pool, int16_t doc, int32_t& characters,
+                              int32_t& illegible, int32_t& suspect);
 // OCR.WarnScanLanguageMismatch, once until either language changes.
 void WarnScanLanguageMismatch();
 // The next scan warns again (the reading language changed).

@@ -24,12 +24,17 @@ class PageViewSite;
 }
 namespace OCR {
 class FileQueue;
-}
+class OcrPagePool;
+class PageQueue;
+}  // namespace OCR
 namespace Reading {
 class WindowDocuments;
 }
 namespace zt::docstore {
 class Page;
+}
+namespace zt::ocr {
+class Glyphor;
 }
 namespace zones {
 class ZonesFace;
@@ -81,6 +86,11 @@ class ProgramOcr {
   bool ReadAddedPage(int16_t tag, const std::shared_ptr<zt::docstore::Page>& page,
                      const std::string& colourFile);
   bool QueueBusy();
+  // The page pool and the page queue, for those the program hands them
+  // to, and the OCR control over them (made on first use).
+  OCR::OcrPagePool& PagePool();
+  OCR::PageQueue& PageQueue();
+  zt::ocr::Glyphor& Control();
   // Every page of a TIFF or PDF file added to the document one at a time,
   // each recognised before the next is added; true when queued.
   bool RecognizeFilePages(const std::string& path, int16_t tag, bool deleteWhenDone);
@@ -113,7 +123,7 @@ bool SelectionOnScreen(frmChildDoc& window, int32_t& x, int32_t& y);
 
 // The window's page waits in the recognition queue or is recognised now,
 // or a file is being added to the window page by page.
-bool PageBeingRecognised(int16_t doc, const OCR::FileQueue& files);
+bool PageBeingRecognised(int16_t doc, const OCR::PageQueue& queue, const OCR::FileQueue& files);
 
 // A note's words as placed into the word layer: the space and the control
 // characters become no-break spaces, an empty text one no-break space.

@@ -50,9 +50,15 @@ frmChildDoc* Win(int16_t doc) { return doc > 0 ? docwindow::Window(doc) : nullpt
 
 class ProgramQueueHost final : public OCR::QueueHost {
  public:
-  ProgramQueueHost(OCR::FileQueue& files, pageview::PageViewSite& site,
+  ProgramQueueHost(OCR::FileQueue& files, pageview::PageViewSite& site, const OCR::OcrPagePool& pool,
+                   const OCR::PageQueue& queue, const GlueNeighbours& glue,
                    ScanOptimizationRun* optimization)
-      : files_(files), site_(site), optimization_(optimization) {}
+      : files_(files),
+        site_(site),
+        pool_(pool),
+        queue_(queue),
+        glue_(glue),
+        optimization_(optimization) {}
   bool ScanOptimizationRunning() override { return optimization_ && optimization_->Running(); }
   void ProcessScanOptimization(int16_t, const OCR::PagePtr&) override {
     if (optimization_) optimization_->PageRecognised();
@@ -64,7 +70,7 @@ class ProgramQueueHost final : public OCR::QueueHost {
     if (Underlying()) Underlying()->CacheOCREdits(doc);
   }
   void PutZones(int16_t doc, int16_t poolPage) override {
-    const auto page = OCR::PoolPage(poolPage);
+    const auto page = pool_.PoolPage(poolPage);
     if (Zones() && page) Zones()->PutZones(doc, *page);
   }
   void ZoneEditorCleanup() override {
@@ -158,7 +164,7 @@ class ProgramQueueHost final : public OCR::QueueHost {
   }
   // The engine turned the page by orientation and deskew together.
   double HuevaneDeskewAngle(int16_t poolPage, int32_t) override {
-    const auto page = OCR::PoolPage(poolPage);
+    const auto page = pool_.PoolPage(poolPage);
     return page ? page->RotationAngle() : 0.0;
   }
   bool HuevaneReadRaw(const std::string& file, int32_t width, int32_t height) override {
@@ -226,7 +232,7 @@ class ProgramQueueHost final : public OCR::QueueHost {
   bool TwoPageSplitDone() override { return TwoPageScan().splitDone; }
   void SetTwoPageSplitDone(bool done) override { TwoPageScan().splitDone = done; }
   bool TwoPageSplitPending() override { return TwoPageScan().pending; }
-  void StartTwoPageSplitTimer() override { ocrglue::StartTwoPageSplitTimer(); }
+  void StartTwoPageSplitTimer() override { ocrglue::StartTwoPageSplitTimer(queue_); }
 
   bool IsDocOpen(int16_t doc) override { return app::Docs().Doc(doc) != nullptr; }
   bool DocWindowFree(int16_t doc) override { return app::Docs().Doc(doc) == nullptr; }
@@ -247,9 +253,8 @@ class ProgramQueueHost final : public OCR::QueueHost {
   }
   // A Read that waited for the page's text starts once it is there.
   void ResetReadingAfterOCR() override {
-    InvalidateShownPage();
-    if (const docwindow::Neighbours* n = Windows())
-      n->ReadingAloud().PageRecognised(app::Docs().ActiveDocTag());
+    InvalidateShownPage(glue_.windows);
+    glue_.windows.ReadingAloud().PageRecognised(app::Docs().ActiveDocTag());
   }
   // A page just recognised: its highlights are those of the words it has now.
   void AnnotateNotes(int16_t doc) override {
@@ -265,13 +270,12 @@ class ProgramQueueHost final : public OCR::QueueHost {
   }
   void UpdateThumbnail() override {
     const int16_t doc = app::Docs().ActiveDocTag();
-    const docwindow::Neighbours* n = Windows();
-    if (n && doc > 0) n->PageView().UpdateThumbnail(doc);
+    if (doc > 0) glue_.windows.PageView().UpdateThumbnail(doc);
   }
   std::string NoImagesPicturePath() override { return app::Paths.ProgramFolder + "/No Images.tif"; }
   std::string StatFileName() override { return app::CommandLine.StatFile; }
   std::string GetOCREngineName() override {
-    return ocrglue::GetOCREngineName(OCR::GetScanOcrHost()->OcrControl());
+    return ocrglue::GetOCREngineName(pool_.Host().OcrControl());
   }
   std::string DifferingScanLanguageName() override { return ocrglue::DifferingScanLanguageName(); }
   void ShowMessage(const std::string& text) override {
@@ -281,7 +285,12 @@ class ProgramQueueHost final : public OCR::QueueHost {
  private:
   OCR::FileQueue& files_;
   pageview::PageViewSite& site_;
+  const OCR::OcrPagePool& pool_;
+  const OCR::PageQueue& queue_;
+  const GlueNeighbours glue_;
   ScanOptimizationRun* optimization_;
+  zones::ZonesFace* Zones() const { return glue_.zones; }
+  underlying::UnderlyingFace* Underlying() const { return glue_.underlying; }
   pageview::ImageControl* Hidden(OCR::HiddenImage which) {
     return which == OCR::HiddenImage::Color ? site_.Host().ColorImageControl()
                                             : site_.Host().BackgroundImageControl();
@@ -291,13 +300,15 @@ class ProgramQueueHost final : public OCR::QueueHost {
 }  // namespace
 
 std::unique_ptr<OCR::QueueHost> MakeQueueHost(OCR::FileQueue& files, pageview::PageViewSite& site,
+                                              const OCR::OcrPagePool& pool, const OCR::PageQueue& queue,
+                                              const GlueNeighbours& glue,
                                               ScanOptimizationRun* optimization) {
-  return std::make_unique<ProgramQueueHost>(files, site, optimization);
+  return std::make_unique<ProgramQueueHost>(files, site, pool, queue, glue, optimization);
 }
 
-void InvalidateShownPage() {
+void InvalidateShownPage(const docwindow::Neighbours& windows) {
   OCR::VirInvalidate();
-  if (const docwindow::Neighbours* n = Windows()) n->ReadingAloud().ResetReadingString(true);
+  windows.ReadingAloud().ResetReadingString(true);
 }
 
 }  // namespace ocrglue

@@ -15,6 +15,8 @@ class PageViewSite;
 }
 namespace OCR {
 class FileQueue;
+class OcrPagePool;
+class PageQueue;
 class QueueHost;
 }  // namespace OCR
 namespace zones {
@@ -28,23 +30,29 @@ namespace ocrglue {
 
 class ScanOptimizationRun;
 
-// The document windows' neighbours of the program's recognition; null
-// before it is made.
-const docwindow::Neighbours* Windows();
-// The zone and header/footer editors; null when the program has none.
-zones::ZonesFace* Zones();
-// The underlying-text editor; null when the program has none.
-underlying::UnderlyingFace* Underlying();
+// What the glue's hosts reach besides recognition's own objects: the
+// document windows' neighbours (used only once the program is made), the
+// zone and header/footer editors and the underlying-text editor (null:
+// the program has none).  All outlive the hosts.
+struct GlueNeighbours {
+  const docwindow::Neighbours& windows;
+  zones::ZonesFace* zones = nullptr;
+  underlying::UnderlyingFace* underlying = nullptr;
+};
 
 // The queue's host over the document windows, the page view's hidden
 // controls (through its site, which outlives it) and the colour
-// processor; an idle queue hands the next page of files on.
+// processor; an idle queue hands the next page of files on.  The queue it
+// serves is only bound here: a two-page scan is split on the document it
+// read last, once it is made.
 std::unique_ptr<OCR::QueueHost> MakeQueueHost(OCR::FileQueue& files, pageview::PageViewSite& site,
+                                              const OCR::OcrPagePool& pool, const OCR::PageQueue& queue,
+                                              const GlueNeighbours& glue,
                                               ScanOptimizationRun* optimization = nullptr);
 
 // The words of the page shown changed (another pool page, a new
 // recognition): the word layer and the reading string are made again.
-void InvalidateShownPage();
+void InvalidateShownPage(const docwindow::Neighbours& windows);
 
 }  // namespace ocrglue
 

@@ -50,13 +50,18 @@ int16_t WindowOcrPage(int16_t doc) {
   return w && w->Data() ? w->Data()->Fields.NumOcrPage : 0;
 }
 
+// The pool's host.  It asks the queue for its head and installs the
+// queue's handlers on the control it makes; both come after it and are
+// used only once the whole recognition is made.
 class PoolHost final : public OCR::ScanOcrHost {
  public:
+  PoolHost(OCR::PageQueue& queue, const OCR::OcrPagePool& pool, const docwindow::Neighbours& windows)
+      : queue_(queue), pool_(pool), windows_(windows) {}
   zt::ocr::Glyphor& OcrControl() override {
     auto& c = control;
     if (!c) {
       c = std::make_unique<zt::ocr::Glyphor>();
-      c->SetEventSink(&OCR::OcrQueueEvents());
+      c->SetEventSink(&queue_.Events());
       // The stored engine, scanning language and illegible character,
       // before the first page.
       if (!SelectOCREngine(*c, app::Settings.OCREngineCode, false))
@@ -72,7 +77,7 @@ class PoolHost final : public OCR::ScanOcrHost {
     if (!w || !w->Data()) return;
     w->Data()->Fields.NumOcrPage = poolPage;
     // The layer and the reading string describe the page the window held.
-    InvalidateShownPage();
+    InvalidateShownPage(windows_);
   }
   std::shared_ptr<zt::docstore::Page> CurrentPage(int16_t doc) override { return ShownPage(doc); }
   void SetOCRPageDirty(int16_t doc, bool dirty) override {
@@ -89,13 +94,13 @@ class PoolHost final : public OCR::ScanOcrHost {
     }
     return false;
   }
-  int16_t QueueHeadDoc() override { return OCR::QueueHeadDoc(); }
+  int16_t QueueHeadDoc() override { return queue_.QueueHeadDoc(); }
   // The words of a freshly recognised page, corrected by the list of the
   // scanning language before the page is stored.
   void AutoCorrect(int16_t poolPage) override {
     if (!corrections) return;
-    if (auto page = OCR::PoolPage(poolPage)) {
-      if (corrections->AutoCorrect(*page) > 0) InvalidateShownPage();
+    if (auto page = pool_.PoolPage(poolPage)) {
+      if (corrections->AutoCorrect(*page) > 0) InvalidateShownPage(windows_);
     }
   }
   CorrectionList* corrections = nullptr;
@@ -115,6 +120,11 @@ class PoolHost final : public OCR::ScanOcrHost {
                             const std::string& value) override {
     if (page) fileModule::SetPropValueInObjTag(*page, name, value);
   }
+
+ private:
+  OCR::PageQueue& queue_;
+  const OCR::OcrPagePool& pool_;
+  const docwindow::Neighbours& windows_;
 };
 
 // The table of a window without a data core: no notes.
@@ -146,10 +156,11 @@ class NoNotes final : public OCR::NoteTable {
 
 class LayerHost final : public OCR::WordLayerHost {
  public:
-  explicit LayerHost(pageview::PageViewSite& site) : site_(site) {}
+  LayerHost(pageview::PageViewSite& site, const OCR::OcrPagePool& pool, const GlueNeighbours& glue)
+      : site_(site), pool_(pool), glue_(glue) {}
   int16_t ActiveDocTag() override { return app::Docs().ActiveDocTag(); }
   int16_t NumOcrPage(int16_t doc) override { return WindowOcrPage(doc); }
-  std::shared_ptr<zt::ocr::OcrPage> PoolPage(int16_t n) override { return OCR::PoolPage(n); }
+  std::shared_ptr<zt::ocr::OcrPage> PoolPage(int16_t n) override { return pool_.PoolPage(n); }
   std::shared_ptr<zt::docstore::Page> CurrentPage(int16_t doc) override { return ShownPage(doc); }
   bool Displaying150DPIColor(int16_t doc) override {
     frmChildDoc* w = Win(doc);
@@ -165,7 +176,7 @@ class LayerHost final : public OCR::WordLayerHost {
     if (auto page = ShownPage(doc)) page->SetContainsModifiedOCRInfo(true);
   }
   void InvalidatePageCaches() override {
-    if (const docwindow::Neighbours* n = Windows()) n->ReadingAloud().ResetReadingString(true);
+    glue_.windows.ReadingAloud().ResetReadingString(true);
   }
   int32_t GetPictureOriginalDPI(int16_t doc) override {
     pageview::PageWindow* w = site_.WindowOf(doc);
@@ -187,31 +198,37 @@ class LayerHost final : public OCR::WordLayerHost {
     return Selection::FindClosestOCRLineWord(site_.WindowOf(doc), page, x, y);
   }
   int16_t FirstMinorRegion(int16_t doc, const std::shared_ptr<zt::docstore::Page>& page) override {
-    zones::ZonesFace* z = Zones();
+    zones::ZonesFace* z = glue_.zones;
     return z ? z->FirstMinorRegion(doc, page) : 0;
   }
   std::string AddOCRSpaces(const std::string& text) override { return AddOcrSpaces(text); }
 
  private:
   pageview::PageViewSite& site_;
+  const OCR::OcrPagePool& pool_;
+  const GlueNeighbours glue_;
   NoNotes none_;
 };
 
 class WindowOcr final : public docwindow::OcrSeam {
  public:
-  explicit WindowOcr(const OCR::FileQueue& files) : files_(files) {}
+  WindowOcr(const OCR::FileQueue& files, OCR::OcrPagePool& pool, OCR::PageQueue& queue,
+            const GlueNeighbours& glue)
+      : files_(files), pool_(pool), queue_(queue), glue_(glue) {}
   bool ScanOptimizationRunning() override { return optimization && optimization->Running(); }
   bool OpenedByScanOptimization(int16_t doc) override { return optimization && optimization->OpenedByRun(doc); }
   ScanOptimizationRun* optimization = nullptr;
   const OCR::FileQueue& files_;
-  void InvalidatePageCaches() override { InvalidateShownPage(); }
+  OCR::OcrPagePool& pool_;
+  OCR::PageQueue& queue_;
+  void InvalidatePageCaches() override { InvalidateShownPage(glue_.windows); }
   bool PageBeingRecognised(int16_t doc) override {
-    return ocrglue::PageBeingRecognised(doc, files_);
+    return ocrglue::PageBeingRecognised(doc, queue_, files_);
   }
   int32_t QueuedFilePageCount(int16_t doc) override { return files_.GetQueuedFilePageCount(doc); }
   int16_t NumOcrPage(int16_t doc) override { return WindowOcrPage(doc); }
   bool OcrWordAt(int16_t doc, int32_t x, int32_t y) override {
-    const auto page = OCR::PoolPage(WindowOcrPage(doc));
+    const auto page = pool_.PoolPage(WindowOcrPage(doc));
     if (!page) return false;
     const int32_t n = OCR::VirGetNumWords(doc, page);
     for (int32_t i = 1; i <= n; ++i) {
@@ -220,8 +237,17 @@ class WindowOcr final : public docwindow::OcrSeam {
     }
     return false;
   }
-  void SaveCurrentOCRPage(int16_t doc) override { OCR::SaveCurrentOCRPage(doc); }
-  void ReleaseOCRPage(int16_t doc) override { OCR::ReleaseOCRPage(doc); }
+  void SaveCurrentOCRPage(int16_t doc) override { pool_.SaveCurrentOCRPage(doc); }
+  void ReleaseOCRPage(int16_t doc) override { pool_.ReleaseOCRPage(doc); }
+  std::shared_ptr<zt::ocr::OcrPage> PoolPage(int16_t n) override { return pool_.PoolPage(n); }
+  void LoadDocumentOCRPage(int16_t doc, const std::shared_ptr<zt::docstore::Page>& page) override {
+    pool_.LoadDocumentOCRPage(doc, page);
+  }
+  OCR::TextDimensions GetTextDimensions(int16_t doc) override { return pool_.GetTextDimensions(doc); }
+  bool ReadRotatedPage(int16_t doc, const std::shared_ptr<zt::docstore::Page>& page, int32_t rotation,
+                       const std::string& colourFile) override {
+    return queue_.ReadRotatedPage(doc, page, rotation, colourFile);
+  }
   int32_t VirIndexToWordNumber(int32_t n) override { return OCR::VirIndexToWordNumber(n); }
   void ClearPageZones(int16_t doc) override {
     if (Zones()) Zones()->ClearPageZones(doc);
@@ -230,8 +256,8 @@ class WindowOcr final : public docwindow::OcrSeam {
     const auto page = ShownPage(doc);
     if (!page) return false;
     // The user's corrections are kept to be offered again on the new text.
-    OCR::GetQueueHost().CacheOCREdits(doc);
-    return OCR::ReadPageForReRecognize(doc, page);
+    queue_.Host().CacheOCREdits(doc);
+    return queue_.ReadPageForReRecognize(doc, page);
   }
 
   // The editors, when the program has them.
@@ -290,27 +316,49 @@ class WindowOcr final : public docwindow::OcrSeam {
     return Underlying() && Underlying()->EditOCRKeyPressed(key, shift);
   }
   std::string EditOCRSelectedWord() override { return Underlying() ? Underlying()->EditOCRSelectedWord() : ""; }
+
+  // The page's header and footer boxes, when the program has the editors.
+  void LoadHeaderFooters(int16_t doc) override {
+    if (Zones()) Zones()->LoadHeaderFooters(doc);
+  }
+  bool RectInHeaderFooter(int16_t doc, int32_t left, int32_t top, int32_t right,
+                          int32_t bottom) override {
+    return Zones() && Zones()->RectInHeaderFooter(doc, left, top, right, bottom);
+  }
+
+ private:
+  const GlueNeighbours glue_;
+  zones::ZonesFace* Zones() const { return glue_.zones; }
+  underlying::UnderlyingFace* Underlying() const { return glue_.underlying; }
 };
 
 }  // namespace
 
 // The hosts of the pool, the word layer and the queues, and the objects
-// over them, made in that order: the file queue first, which the windows
-// and the page queue ask about.
+// over them, made in that order: the pool first, which all the others
+// work on.  The page queue's host starts the file queue's next page and
+// splits two-page scans of the page queue, and the pool's host asks the
+// page queue for its head: those are bound before they are made and used
+// only once all are.
 struct ProgramOcr::Impl {
-  Impl(ScanOptimizationRun* optimization, pageview::PageViewSite& site)
-      : layerHost(site), queueHost(MakeQueueHost(files, site, optimization)) {
+  Impl(const GlueNeighbours& neighbours, pageview::PageViewSite& site,
+       ScanOptimizationRun* optimization)
+      : glue(neighbours),
+        layerHost(site, pool, glue),
+        queueHost(MakeQueueHost(files, site, pool, queue, glue, optimization)),
+        fileHost(MakeFileQueueHost(pool, *queueHost)) {
     windowOcr.optimization = optimization;
   }
-  PoolHost poolHost;
-  LayerHost layerHost;
-  std::unique_ptr<OCR::FileQueueHost> fileHost = MakeFileQueueHost();
-  OCR::FileQueue files{*fileHost};
-  WindowOcr windowOcr{files};
-  std::unique_ptr<OCR::QueueHost> queueHost;
+  const GlueNeighbours glue;
+  PoolHost poolHost{queue, pool, glue.windows};
   OCR::OcrPagePool pool{poolHost};
+  LayerHost layerHost;
+  std::unique_ptr<OCR::QueueHost> queueHost;
+  std::unique_ptr<OCR::FileQueueHost> fileHost;
+  OCR::FileQueue files{*fileHost};
   OCR::WordLayer layer{layerHost};
   OCR::PageQueue queue{*queueHost, pool};
+  WindowOcr windowOcr{files, pool, queue, glue};
 };
 
 std::string AddOcrSpaces(const std::string& text) {
@@ -328,35 +376,21 @@ std::string AddOcrSpaces(const std::string& text) {
   return out;
 }
 
-namespace {
-const docwindow::Neighbours* gWindows = nullptr;
-zones::ZonesFace* gZones = nullptr;
-underlying::UnderlyingFace* gUnderlying = nullptr;
-}  // namespace
-
-const docwindow::Neighbours* Windows() { return gWindows; }
-
-zones::ZonesFace* Zones() { return gZones; }
-underlying::UnderlyingFace* Underlying() { return gUnderlying; }
-
 ProgramOcr::ProgramOcr(const docwindow::Neighbours& windows, pageview::PageViewSite& site,
                        CorrectionList* corrections, ScanOptimizationRun* optimization,
                        zones::ZonesFace* zones, underlying::UnderlyingFace* underlying)
     : site_(site) {
-  gWindows = &windows;
-  gZones = zones;
-  gUnderlying = underlying;
-  d_ = std::make_unique<Impl>(optimization, site);
+  d_ = std::make_unique<Impl>(GlueNeighbours{windows, zones, underlying}, site, optimization);
   d_->poolHost.corrections = corrections;
   OCR::VirAllocate();
 }
 
 bool ProgramOcr::ReadCurrentPage(int16_t tag, bool firstDisplay, const std::string& colourFile) {
-  return OCR::ReadCurrentPage(tag, ShownPage(tag), firstDisplay, colourFile);
+  return d_->queue.ReadCurrentPage(tag, ShownPage(tag), firstDisplay, colourFile);
 }
 bool ProgramOcr::ReadAddedPage(int16_t tag, const std::shared_ptr<zt::docstore::Page>& page,
                                const std::string& colourFile) {
-  return OCR::ReadAddedPage(tag, page, colourFile);
+  return d_->queue.ReadAddedPage(tag, page, colourFile);
 }
 bool ProgramOcr::RecognizeFilePages(const std::string& path, int16_t tag, bool deleteWhenDone) {
   d_->files.QueueOpenedFile(tag, path, deleteWhenDone);
@@ -374,23 +408,23 @@ void ProgramOcr::ChangeScanLanguage(const std::string& name) {
 void ProgramOcr::SetIllegibleCharacter(const std::string& text) {
   if (auto& c = d_->poolHost.control) c->SetIllegibleCharacter(text);
 }
-bool ProgramOcr::QueueBusy() { return OCR::Pool().bDoingOCR || OCR::NumQueueItems() > 0; }
+bool ProgramOcr::QueueBusy() { return d_->pool.bDoingOCR || d_->queue.NumQueueItems() > 0; }
+OCR::OcrPagePool& ProgramOcr::PagePool() { return d_->pool; }
+OCR::PageQueue& ProgramOcr::PageQueue() { return d_->queue; }
+zt::ocr::Glyphor& ProgramOcr::Control() { return d_->poolHost.OcrControl(); }
 
 ProgramOcr::~ProgramOcr() {
   zt::Guard("ReleaseProgramOcr", [this] {
     for (int16_t t = 1; t <= app::Docs().UpperBound(); ++t) {
       if (frmChildDoc* w = Win(t); w && w->Data()) w->Data()->Fields.NumOcrPage = 0;
     }
-    OCR::Pool().OCRPagePool.clear();
+    d_->pool.OCRPagePool.clear();
     if (auto& c = d_->poolHost.control) {
       c->Shutdown();
       c.reset();
     }
   });
   d_.reset();
-  gWindows = nullptr;
-  gZones = nullptr;
-  gUnderlying = nullptr;
 }
 
 docwindow::OcrSeam& ProgramOcr::WindowSeam() { return d_->windowOcr; }

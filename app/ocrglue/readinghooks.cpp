@@ -40,9 +40,9 @@ app::AnnotationTables* TablesFor(frmChildDoc& window, int16_t kind) {
 
 }  // namespace
 
-bool PageBeingRecognised(int16_t doc, const OCR::FileQueue& files) {
+bool PageBeingRecognised(int16_t doc, const OCR::PageQueue& queue, const OCR::FileQueue& files) {
   if (doc <= 0) return false;
-  for (const OCR::OCRQueueItem& item : OCR::Queue().OCRQueue) {
+  for (const OCR::OCRQueueItem& item : queue.OCRQueue) {
     if (item.doc == doc) return true;
   }
   return files.IsDocInFileQueue(doc);
@@ -74,7 +74,7 @@ Reading::ReadingPage ReadingPageOf(frmChildDoc& window) {
   zt::Guard("ReadingPageOf", [&] {
     const int16_t doc = window.DocTag();
     const int16_t n = window.Neighbours().Ocr().NumOcrPage(doc);
-    const auto ocr = n > 0 ? OCR::PoolPage(n) : nullptr;
+    const auto ocr = n > 0 ? window.Neighbours().Ocr().PoolPage(n) : nullptr;
     if (!ocr) {
       page.recognising = window.Neighbours().Ocr().PageBeingRecognised(doc);
       return;
@@ -87,8 +87,9 @@ Reading::ReadingPage ReadingPageOf(frmChildDoc& window) {
     const int32_t words = OCR::VirGetNumWords(doc, ocr);
     // Words inside the page's headers and footers, tested on their
     // full-resolution boxes when reading skips them.
-    zones::ZonesFace* z = app::Settings.SkipHFOn ? Zones() : nullptr;
-    if (z) z->LoadHeaderFooters(doc);
+    docwindow::OcrSeam& seam = window.Neighbours().Ocr();
+    const bool skipHF = app::Settings.SkipHFOn;
+    if (skipHF) seam.LoadHeaderFooters(doc);
     const int32_t lines = OCR::VirGetNumLines(doc, ocr);
     page.words.reserve(static_cast<std::size_t>(words));
     for (int32_t i = 1; i <= words; ++i) {
@@ -100,7 +101,7 @@ Reading::ReadingPage ReadingPageOf(frmChildDoc& window) {
       pw.right = edge(w.Right);
       pw.bottom = edge(w.Bottom);
       pw.line = w.LineIndex;
-      pw.inHeaderFooter = z && z->RectInHeaderFooter(doc, w.Left, w.Top, w.Right, w.Bottom);
+      pw.inHeaderFooter = skipHF && seam.RectInHeaderFooter(doc, w.Left, w.Top, w.Right, w.Bottom);
       page.words.push_back(std::move(pw));
     }
     page.lines.reserve(static_cast<std::size_t>(lines));

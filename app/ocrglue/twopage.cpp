@@ -48,14 +48,14 @@ TwoPageState& TwoPageScan() {
   return state;
 }
 
-void StartTwoPageSplitTimer() {
+void StartTwoPageSplitTimer(const OCR::PageQueue& queue) {
   zt::EventLoop& loop = zt::EventLoop::Ui();
   if (gTimer != 0 && loop.TimerActive(gTimer)) return;
   gTimer = loop.StartTimer(
       1, false,
-      [] {
+      [&queue] {
         gTimer = 0;
-        SplitTwoPageScan();
+        SplitTwoPageScan(queue.OCRDocTag);
       },
       "timerTwoPage");
 }
@@ -98,11 +98,11 @@ bool LoadSplitPages(int16_t doc, int32_t column) {
   return done;
 }
 
-void SplitTwoPageScan() {
-  zt::Guard("SplitTwoPageScan", [] {
-    const int16_t doc = OCR::Queue().OCRDocTag;
+void SplitTwoPageScan(int16_t doc) {
+  zt::Guard("SplitTwoPageScan", [doc] {
     frmChildDoc* w = doc > 0 ? docwindow::Window(doc) : nullptr;
-    const auto page = w && w->Data() ? OCR::PoolPage(w->Data()->Fields.NumOcrPage) : nullptr;
+    const auto page =
+        w && w->Data() ? w->Neighbours().Ocr().PoolPage(w->Data()->Fields.NumOcrPage) : nullptr;
     if (!page) return;
     std::vector<OCR::ZoneBox> zones;
     auto& t = page->Template();

@@ -9,6 +9,10 @@
 
 #include <cstdint>
 
+namespace OCR {
+class PageQueue;
+}
+
 namespace ocrglue {
 
 // The program's two-page state (one per run).
@@ -19,11 +23,12 @@ struct TwoPageState {
 };
 TwoPageState& TwoPageScan();
 
-// Arms the 1 ms one-shot timerTwoPage, whose tick runs SplitTwoPageScan.
-void StartTwoPageSplitTimer();
-// OCR.SplitTwoPageScan: cuts the page the queue recognised last, when its
+// Arms the 1 ms one-shot timerTwoPage, whose tick runs SplitTwoPageScan on
+// the document the queue read last; the queue outlives the timer.
+void StartTwoPageSplitTimer(const OCR::PageQueue& queue);
+// OCR.SplitTwoPageScan: cuts the recognised page of doc's window, when its
 // zones show two columns, and releases scanning.
-void SplitTwoPageScan();
+void SplitTwoPageScan(int16_t doc);
 // Cuts the current page of doc at column into two new pages in its place;
 // false when nothing was cut.
 bool LoadSplitPages(int16_t doc, int32_t column);

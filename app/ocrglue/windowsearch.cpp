@@ -71,7 +71,7 @@ class WindowImagePage final : public search::ImagePage {
 
  private:
   std::shared_ptr<zt::ocr::OcrPage> OcrPage() {
-    return w_.Data() ? OCR::PoolPage(w_.Data()->Fields.NumOcrPage) : nullptr;
+    return w_.Data() ? w_.Neighbours().Ocr().PoolPage(w_.Data()->Fields.NumOcrPage) : nullptr;
   }
   VirWord Word(int32_t word) {
     const auto page = OcrPage();

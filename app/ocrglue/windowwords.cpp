@@ -22,7 +22,7 @@ namespace ocrglue {
 namespace {
 
 std::shared_ptr<zt::ocr::OcrPage> WordsOcrPage(frmChildDoc* w) {
-  return w && w->Data() ? OCR::PoolPage(w->Data()->Fields.NumOcrPage) : nullptr;
+  return w && w->Data() ? w->Neighbours().Ocr().PoolPage(w->Data()->Fields.NumOcrPage) : nullptr;
 }
 
 std::shared_ptr<zt::docstore::Page> WordsSectionPage(int16_t doc, int32_t page) {
@@ -77,9 +77,12 @@ bool PageHasRecognisedText(int16_t doc, int32_t page) {
 
 std::string RecognisedTextOfPage(docwindow::WindowLookup& lookup, int16_t doc, int32_t page) {
   const auto p = WordsSectionPage(doc, page);
-  if (!p || !p->ContainsOCRInfo()) return {};
-  OCR::ReleaseOCRPage(doc);
-  OCR::LoadDocumentOCRPage(doc, p);
+  frmChildDoc* w = lookup.WindowOfTag(doc);
+  // Without a window the pool has no slot to lend the page.
+  if (!p || !p->ContainsOCRInfo() || !w) return {};
+  docwindow::OcrSeam& pool = w->Neighbours().Ocr();
+  pool.ReleaseOCRPage(doc);
+  pool.LoadDocumentOCRPage(doc, p);
   std::string text;
   if (const auto ocr = WordsOcrPage(lookup.WindowOfTag(doc))) {
     for (const auto& region : ocr->Regions()) {
@@ -93,14 +96,15 @@ std::string RecognisedTextOfPage(docwindow::WindowLookup& lookup, int16_t doc, i
       }
     }
   }
-  OCR::ReleaseOCRPage(doc);
+  pool.ReleaseOCRPage(doc);
   return text;
 }
 
-void RestoreShownPage(int16_t doc) {
+void RestoreShownPage(docwindow::WindowLookup& lookup, int16_t doc) {
   app::DocModel* m = doc > 0 ? app::Docs().Doc(doc) : nullptr;
-  if (m && m->CurrentPage() && m->CurrentPage()->ContainsOCRInfo())
-    OCR::LoadDocumentOCRPage(doc, m->CurrentPage());
+  frmChildDoc* w = lookup.WindowOfTag(doc);
+  if (w && m && m->CurrentPage() && m->CurrentPage()->ContainsOCRInfo())
+    w->Neighbours().Ocr().LoadDocumentOCRPage(doc, m->CurrentPage());
 }
 
 }  // namespace ocrglue

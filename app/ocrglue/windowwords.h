@@ -27,7 +27,7 @@ bool PageHasRecognisedText(int16_t doc, int32_t page);
 // window's own recognised page is released for it (RestoreShownPage gives
 // it back).
 std::string RecognisedTextOfPage(docwindow::WindowLookup& lookup, int16_t doc, int32_t page);
-void RestoreShownPage(int16_t doc);
+void RestoreShownPage(docwindow::WindowLookup& lookup, int16_t doc);
 
 }  // namespace ocrglue
 

@@ -157,7 +157,7 @@ class ZoneEditorWindowPorts final : public zones::EditorPorts {
   }
   bool RefuseIfPageMarked(int16_t doc) override { return app::Docs().Services().RefuseIfPageAnnotated(doc); }
   void CacheOCREdits(int16_t doc) override {
-    if (underlying::UnderlyingFace* u = Underlying()) u->CacheOCREdits(doc);
+    ocr_.PageQueue().Host().CacheOCREdits(doc);
   }
   void RemoveTempAnnotations(int16_t doc) override {
     frmChildDoc* w = ZoneWindow(doc);
@@ -256,7 +256,7 @@ class ZoneEditorWindowPorts final : public zones::EditorPorts {
   std::shared_ptr<zt::ocr::OcrPage> OcrPage(int16_t doc) override {
     frmChildDoc* w = ZoneWindow(doc);
     const int16_t n = w && w->Data() ? w->Data()->Fields.NumOcrPage : 0;
-    return n > 0 ? OCR::PoolPage(n) : nullptr;
+    return n > 0 ? ocr_.PagePool().PoolPage(n) : nullptr;
   }
   std::string PageTagValue(int16_t doc, const std::string& key) override {
     app::DocModel* m = ZoneDocModel(doc);
@@ -352,7 +352,7 @@ class ZoneEditorWindowPorts final : public zones::EditorPorts {
     m->CurrentPage()->SetContainsModifiedOCRInfo(true);
     w->MarkVeryDirty();
     StateModule::SetNoTextState();
-    const bool queued = OCR::ReadPageWithZones(doc, m->CurrentPage());
+    const bool queued = ocr_.PageQueue().ReadPageWithZones(doc, m->CurrentPage());
     ResetPageSelection(doc);
     return queued;
   }

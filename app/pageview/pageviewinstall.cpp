@@ -149,7 +149,7 @@ class ProgramHost : public PageViewHost {
   void CheckToolbarButton(int16_t button, bool pressed) override { StateModule::CheckToolbarButton(button, pressed); }
   void RefreshImageHighlightsAndNotes(int16_t tag) override { n_.Highlights().RestoreImageHSNB(tag); }
   TextDimensions GetTextDimensions(int16_t tag) override {
-    const OCR::TextDimensions d = OCR::GetTextDimensions(tag);
+    const OCR::TextDimensions d = n_.Ocr().GetTextDimensions(tag);
     return {d.top, d.left, d.bottom, d.right};
   }
   void CloseFootnote(int16_t tag) override { n_.Highlights().CloseFootnote(tag); }

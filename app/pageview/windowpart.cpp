@@ -115,7 +115,7 @@ class ChildDocWindow final : public PageWindow, public docwindow::WindowPageView
       StateModule::SetNoTextState();
       // The queue makes the colour layer from the colour file and deletes it.
       const std::string handed = std::exchange(colourFile, std::string());
-      OCR::ReadRotatedPage(Tag(), m->CurrentPage(), angle, handed);
+      w_.Neighbours().Ocr().ReadRotatedPage(Tag(), m->CurrentPage(), angle, handed);
     } catch (const std::exception&) {
       if (!file.empty()) fileModule::SafeKill(file);
       if (!colourFile.empty()) fileModule::SafeKill(colourFile);
@@ -169,7 +169,7 @@ class ChildDocWindow final : public PageWindow, public docwindow::WindowPageView
   int32_t TextBoxPageNumber() override { return w_.TextBox().PageNumber(); }
   std::shared_ptr<zt::ocr::OcrPage> OcrPage() override {
     const int16_t n = w_.Neighbours().Ocr().NumOcrPage(Tag());
-    return n > 0 ? OCR::PoolPage(n) : nullptr;
+    return n > 0 ? w_.Neighbours().Ocr().PoolPage(n) : nullptr;
   }
   void HighlightImageSelection(int16_t scrollMode) override { w_.HighlightImageSelection(scrollMode); }
   void RemoveImageSelection() override { w_.RemoveImageSelection(); }

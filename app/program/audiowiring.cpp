@@ -127,6 +127,7 @@ class ExportDocuments final : public audioexport::ExportDocuments {
 
 class ExportVoices final : public audioexport::ExportVoices {
  public:
+  explicit ExportVoices(vocalonModule::Voices& voices) : voices_(voices) {}
   int16_t VoiceCount() override { return vocalonModule::GetVoiceCount(); }
   audioexport::ExportVoice Voice(int16_t index) override {
     const auto voices = vocalonModule::Vocalon1().Voices();
@@ -144,8 +145,11 @@ class ExportVoices final : public audioexport::ExportVoices {
   // The spooler encodes with LAME: MP3 is there when the library is.
   bool CanEncodeMP3() override { return sonavra::CLameEncDLL().IsLoaded(); }
   std::string ChangePronunciation(const std::string& text) override {
-    return vocalonModule::ChangePronunciation(text, false);
+    return voices_.ChangePronunciation(text, false);
   }
+
+ private:
+  vocalonModule::Voices& voices_;
 };
 
 class ExportFrame final : public audioexport::ExportFrame {
@@ -183,18 +187,22 @@ class ExportFrame final : public audioexport::ExportFrame {
 // The active voice's pronunciation list, the voices' own.
 class PronunciationList final : public listeditors::EditedList {
  public:
-  swaplex::CSwaplexCtrl& List() override { return vocalonModule::srPronounce(); }
+  explicit PronunciationList(vocalonModule::Voices& voices) : voices_(voices) {}
+  swaplex::CSwaplexCtrl& List() override { return voices_.srPronounce(); }
   void SaveAndReopen() override {
-    vocalonModule::ExitSrPronounce();
-    vocalonModule::InitSrPronounce();
+    voices_.ExitSrPronounce();
+    voices_.InitSrPronounce();
   }
   void DiscardAndReopen() override {
-    vocalonModule::DiscardSrPronounce();
-    vocalonModule::InitSrPronounce();
+    voices_.DiscardSrPronounce();
+    voices_.InitSrPronounce();
   }
   std::string FactoryFile() override {
-    return vocalonModule::GetFactoryPronunciationFile(vocalonModule::GetActiveVoiceLanguage());
+    return voices_.GetFactoryPronunciationFile(voices_.GetActiveVoiceLanguage());
   }
+
+ private:
+  vocalonModule::Voices& voices_;
 };
 
 // The recognition's correction list, as the correction editor and the
@@ -224,27 +232,28 @@ class CorrectionList final : public listeditors::EditedList {
 
 class PronunciationVoice final : public listeditors::PronunciationVoice {
  public:
-  PronunciationVoice(docwindow::FrameDocuments& docs, const docwindow::Neighbours& windows)
-      : docs_(docs), windows_(windows) {}
-  void SwitchToReadingLanguage() override { vocalonModule::SwitchSpeakerLanguage(app::ReadingLanguage()); }
-  int32_t ActiveVoiceLanguage() override { return vocalonModule::GetActiveVoiceLanguage(); }
+  PronunciationVoice(docwindow::FrameDocuments& docs, const docwindow::Neighbours& windows,
+                     vocalonModule::Voices& voices)
+      : docs_(docs), windows_(windows), voices_(voices) {}
+  void SwitchToReadingLanguage() override { voices_.SwitchSpeakerLanguage(app::ReadingLanguage()); }
+  int32_t ActiveVoiceLanguage() override { return voices_.GetActiveVoiceLanguage(); }
   std::string LanguageDisplayName(int32_t language) override {
     return vocalonModule::GetLanguageDisplayName(language);
   }
-  std::string ActiveVoiceEngineName() override { return vocalonModule::GetActiveVoiceEngineName(); }
+  std::string ActiveVoiceEngineName() override { return voices_.GetActiveVoiceEngineName(); }
   // Plain text: its backslashes doubled, so no typed word becomes a tag.
   // While "Test All" runs its end goes to the test.
   void Speak(const std::string& text) override {
-    vocalonModule::Speak(vocalonModule::DoubleBackslashes(text),
-                         testRunning ? app::Speaker::PronunciationTest : app::Speaker::Reading);
+    voices_.Speak(vocalonModule::DoubleBackslashes(text),
+                  testRunning ? app::Speaker::PronunciationTest : app::Speaker::Reading);
   }
   bool testRunning = false;
   std::string CurrentPronunciation(const std::string& word) override {
-    return vocalonModule::ChangePronunciation(word, false, true);
+    return voices_.ChangePronunciation(word, false, true);
   }
   bool DocumentListHasEntries() override {
-    vocalonModule::InitSrPronounceLocal(docs_.ActiveDocTag());
-    return vocalonModule::PronState().LocalPronListOpen && vocalonModule::srPronounceLocal().Count() > 0;
+    voices_.InitSrPronounceLocal(docs_.ActiveDocTag());
+    return voices_.PronState().LocalPronListOpen && voices_.srPronounceLocal().Count() > 0;
   }
   bool EditingLocked() override { return !app::FeatureLocks.EditPronEnabled; }
   std::string SelectedText() override {
@@ -258,6 +267,7 @@ class PronunciationVoice final : public listeditors::PronunciationVoice {
  private:
   docwindow::FrameDocuments& docs_;
   const docwindow::Neighbours& windows_;
+  vocalonModule::Voices& voices_;
 };
 
 // The add-correction dialog over the correction editor, on the program's
@@ -318,17 +328,36 @@ class PronunciationTest final : public mainframe::SpeakingDialog {
   listeditors::ListEditors& editors_;
 };
 
+// What audio export's commands ask of the program.
+class CommandPorts final : public audioexport::AudioCommandPorts {
+ public:
+  CommandPorts(docwindow::FrameDocuments& documents, Reading::FrameReading& reading)
+      : documents_(documents), reading_(reading) {}
+  int16_t ActiveDocTag() override { return documents_.ActiveDocTag(); }
+  bool CopyProtected(int16_t doc) override { return documents_.CopyProtected(doc); }
+  void ForceCloseStickyOrTextNoteEdit(int16_t doc) override {
+    documents_.ForceCloseStickyOrTextNoteEdit(doc);
+  }
+  void StopReadingIfActive() override { reading_.StopReadingIfActive(); }
+
+ private:
+  docwindow::FrameDocuments& documents_;
+  Reading::FrameReading& reading_;
+};
+
 }  // namespace
 
 struct ProgramAudio::Impl {
   Impl(docwindow::FrameDocuments& docs, const docwindow::Neighbours& windows,
        Reading::ProgramReading& reading, ocrglue::CorrectionList& correctionList,
-       Spelling::SpellCheck& check, app::FrameFace& frame)
+       Spelling::SpellCheck& check, app::FrameFace& frame, vocalonModule::Voices& voices)
       : exportDocuments(docs, windows, reading),
+        exportVoices(voices),
         exportFrame(reading, frame),
         mp3({&exportDocuments, &exportVoices, &exportFrame}),
+        pronunciations(voices),
         corrections(correctionList),
-        voice(docs, windows),
+        voice(docs, windows, voices),
         scan(check),
         editorFrame(reading, frame, voice),
         editors({&pronunciations, &corrections, &voice, &scan, &editorFrame}),
@@ -345,12 +374,14 @@ struct ProgramAudio::Impl {
   EditorFrame editorFrame;
   listeditors::ListEditors editors;
   class PronunciationTest test;  // the class, not ProgramAudio::PronunciationTest()
+  std::unique_ptr<CommandPorts> commandPorts;
 };
 
 ProgramAudio::ProgramAudio(docwindow::FrameDocuments& documents, const docwindow::Neighbours& windows,
                            Reading::ProgramReading& reading, ocrglue::CorrectionList& corrections,
-                           Spelling::SpellCheck& check, app::FrameFace& frame)
-    : d_(std::make_unique<Impl>(documents, windows, reading, corrections, check, frame)) {}
+                           Spelling::SpellCheck& check, app::FrameFace& frame,
+                           vocalonModule::Voices& voices)
+    : d_(std::make_unique<Impl>(documents, windows, reading, corrections, check, frame, voices)) {}
 
 ProgramAudio::~ProgramAudio() = default;
 
@@ -359,5 +390,10 @@ void ProgramAudio::ShowAudioSpoolerMonitor() { d_->mp3.ShowAudioSpoolerMonitor()
 void ProgramAudio::EditPronunciation() { d_->editors.EditPronunciation(); }
 void ProgramAudio::EditCorrections() { d_->editors.EditCorrections(); }
 mainframe::SpeakingDialog& ProgramAudio::PronunciationTest() { return d_->test; }
+void ProgramAudio::AddCommands(app::CommandRegistry& commands, docwindow::FrameDocuments& documents,
+                               Reading::FrameReading& reading) {
+  d_->commandPorts = std::make_unique<CommandPorts>(documents, reading);
+  audioexport::AddAudioCommands(commands, *this, *d_->commandPorts);
+}
 
 }  // namespace program

@@ -6,15 +6,20 @@
 // program: the export module and the editors with their ports over the
 // document windows, the reading engine's text, the program's voices and
 // pronunciation lists, the recognition's correction list, the frame's
-// message box and settings.  The frame opens them through FrameAudio; the
+// message box and settings.  Audio export's own commands open them
+// through audioexport::FrameAudio; the
 // pronunciation test hears its speech through the speech routing.  UI
 // thread only; made after the voices and the windows, used once the whole
 // program is made.
 
 #include <memory>
 
-#include "app/frame/frameneighbours.h"
+#include "app/reading/audioexport/audiocommands.h"
 
+namespace app {
+class CommandRegistry;
+class FrameFace;
+}  // namespace app
 namespace docwindow {
 class FrameDocuments;
 class Neighbours;
@@ -26,25 +31,27 @@ namespace ocrglue {
 class CorrectionList;
 }
 namespace Reading {
+class FrameReading;
 class ProgramReading;
-}
+}  // namespace Reading
 namespace Spelling {
 class SpellCheck;
 }
-namespace app {
-class FrameFace;
+namespace vocalonModule {
+class Voices;
 }
 
 namespace program {
 
-class ProgramAudio final : public mainframe::FrameAudio {
+class ProgramAudio final : public audioexport::FrameAudio {
  public:
   // All outlive this object.  check: the program's spelling check, whose
   // correction list "Add Correction" adds to; frame: the main frame, whose
-  // pointer and caption the export and the editors use.
+  // pointer and caption the export and the editors use; voices: the
+  // voice's pronunciation list and what the export and the editor speak.
   ProgramAudio(docwindow::FrameDocuments& documents, const docwindow::Neighbours& windows,
                Reading::ProgramReading& reading, ocrglue::CorrectionList& corrections,
-               Spelling::SpellCheck& check, app::FrameFace& frame);
+               Spelling::SpellCheck& check, app::FrameFace& frame, vocalonModule::Voices& voices);
   ~ProgramAudio() override;
   ProgramAudio(const ProgramAudio&) = delete;
   ProgramAudio& operator=(const ProgramAudio&) = delete;
@@ -53,6 +60,11 @@ class ProgramAudio final : public mainframe::FrameAudio {
   void ShowAudioSpoolerMonitor() override;
   void EditPronunciation() override;
   void EditCorrections() override;
+
+  // Adds audio export's commands to the program's registry over the
+  // document windows and the frame's reading; both outlive this object.
+  void AddCommands(app::CommandRegistry& commands, docwindow::FrameDocuments& documents,
+                   Reading::FrameReading& reading);
 
   // The pronunciation editor's "Test All", which goes on after each
   // utterance (mainframe::SpeechReceivers::pronunciationTest).

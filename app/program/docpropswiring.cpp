@@ -20,8 +20,13 @@
 namespace program {
 
 ProgramDocProps::ProgramDocProps(mainframe::FrameSide& side, vocalonModule::FrameVoices& voices,
-                                 ProgramToolbars& toolbars)
-    : side_(side), voices_(voices), toolbars_(toolbars), dialogs_(*this) {}
+                                 ProgramToolbars& toolbars, app::Modes& modes)
+    : side_(side), voices_(voices), toolbars_(toolbars), modes_(modes), dialogs_(*this) {}
+
+void ProgramDocProps::AddCommands(app::CommandRegistry& commands) {
+  DocProps::AddDocPropsCommands(commands, *this, *this);
+}
+zt::forms::Form* ProgramDocProps::NoticeOwner() { return side_.Frame(); }
 
 void ProgramDocProps::ShowFileProps() { dialogs_.ShowFileProps(side_.Frame()); }
 bool ProgramDocProps::ShowPictureProps() { return dialogs_.ShowPictureProps(side_.Frame()); }
@@ -65,7 +70,7 @@ void ProgramDocProps::SpeakButtonName(const std::string& text) {
 void ProgramDocProps::ShutUpAll() { voices_.ShutUpAll(); }
 void ProgramDocProps::ClearStatusText() { side_.Face().SetStatusText(""); }
 void ProgramDocProps::ShowHelpTopic(const std::string& topic) { HelpModule::ShowHelpTopic(topic); }
-void ProgramDocProps::RefreshState() { StateModule::RefreshState(); }
+void ProgramDocProps::RefreshState() { modes_.RefreshState(); }
 bool ProgramDocProps::DocContainsToolbarInfo(int16_t doc) {
   return toolbars_.DocContainsToolbarInfo(doc);
 }

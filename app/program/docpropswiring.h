@@ -10,12 +10,20 @@
 #include <string>
 #include <vector>
 
+#include "app/docprops/docpropscommands.h"
 #include "app/docprops/docpropsdialogs.h"
+#include "app/docprops/docpropsface.h"
 #include "app/docprops/docpropsports.h"
-#include "app/frame/frameneighbours.h"
+
+namespace app {
+class CommandRegistry;
+}
 
 namespace mainframe {
 class FrameSide;
+}
+namespace app {
+class Modes;
 }
 namespace vocalonModule {
 class FrameVoices;
@@ -25,13 +33,21 @@ namespace program {
 
 class ProgramToolbars;
 
-class ProgramDocProps final : public mainframe::FrameDocProps, public DocProps::DocPropsPorts {
+class ProgramDocProps final : public DocProps::FrameDocProps,
+                              public DocProps::DocPropsCommandFrame,
+                              public DocProps::DocPropsPorts {
  public:
   // Every argument outlives this object.
   ProgramDocProps(mainframe::FrameSide& side, vocalonModule::FrameVoices& voices,
-                  ProgramToolbars& toolbars);
+                  ProgramToolbars& toolbars, app::Modes& modes);
 
-  // mainframe::FrameDocProps
+  // Adds the document properties' commands to the program's registry.
+  void AddCommands(app::CommandRegistry& commands);
+
+  // DocProps::DocPropsCommandFrame
+  zt::forms::Form* NoticeOwner() override;
+
+  // DocProps::FrameDocProps
   void ShowFileProps() override;
   bool ShowPictureProps() override;
   void ShowFileJoin() override;
@@ -58,6 +74,7 @@ class ProgramDocProps final : public mainframe::FrameDocProps, public DocProps::
   mainframe::FrameSide& side_;
   vocalonModule::FrameVoices& voices_;
   ProgramToolbars& toolbars_;
+  app::Modes& modes_;
   DocProps::DocPropsDialogs dialogs_;
 };
 

@@ -8,6 +8,7 @@
 
 #include "app/docprops/printing.h"
 #include "app/documents/formats/formatsface.h"
+#include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/docwindowface.h"
 #include "app/docwindow/docwindowseams.h"
@@ -40,6 +41,13 @@ class ExtractedWindow final : public Extraction::ExtractionWindow {
   bool IsDisplayingPicture() override { return w_.IsDisplayingPicture(); }
   ATX45Lib::TextDocument& TextBox() override { return w_.TextBox(); }
   void UpdateNoteLook() override { w_.UpdateStickyOrTextNoteFontAndColor(); }
+  void ReleaseRecognisedPage() override { w_.Neighbours().Ocr().ReleaseOCRPage(w_.DocTag()); }
+  void LoadRecognisedPage(const std::shared_ptr<zt::docstore::Page>& page) override {
+    w_.Neighbours().Ocr().LoadDocumentOCRPage(w_.DocTag(), page);
+  }
+  std::shared_ptr<zt::ocr::OcrPage> RecognisedPage() override {
+    return w_.Data() ? w_.Neighbours().Ocr().PoolPage(w_.Data()->Fields.NumOcrPage) : nullptr;
+  }
 
  private:
   frmChildDoc& w_;

@@ -2,6 +2,7 @@
 #include "app/program/formatswiring.h"
 
 #include "app/core/usersettings.h"
+#include "app/documents/formats/formatcommands.h"
 #include "app/documents/formats/formats.h"
 #include "app/documents/formats/textformats.h"
 #include "app/documents/model/docmodel.h"
@@ -13,9 +14,9 @@
 #include "app/docwindow/formatwindows.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/windowlookup.h"
+#include "app/frame/commanddispatch.h"
 #include "app/frame/frameside.h"
 #include "app/frame/frmmdi.h"
-#include "app/frame/webcommands.h"
 #include "app/frameface/frameface.h"
 #include "app/modes/commandsets.h"
 #include "app/notes/notetable.h"
@@ -37,6 +38,22 @@
 #include "platform/forms/framewindow.h"
 
 namespace program {
+namespace {
+
+// The document windows as the formats' commands ask them.
+class CommandDocuments final : public fileFormats::FormatCommandDocuments {
+ public:
+  explicit CommandDocuments(docwindow::FrameDocuments& documents) : documents_(documents) {}
+  int16_t ActiveDocTag() override { return documents_.ActiveDocTag(); }
+  bool AllowAnotherDoc() override { return documents_.AllowAnotherDoc(); }
+  std::string GetMyCaptionName(int16_t doc) override { return documents_.GetMyCaptionName(doc); }
+  bool CopyProtected(int16_t doc) override { return documents_.CopyProtected(doc); }
+
+ private:
+  docwindow::FrameDocuments& documents_;
+};
+
+}  // namespace
 
 struct ProgramFormats::Impl final : fileFormats::FormatsPorts, docwindow::WindowLookup {
   pageview::PageViewSite& site;
@@ -49,7 +66,8 @@ struct ProgramFormats::Impl final : fileFormats::FormatsPorts, docwindow::Window
         reading(r),
         controls(c),
         formatWindows(w, *this),
-        formats(*this) {}
+        formats(*this),
+        commandDocuments(w) {}
 
   // ---- WindowLookup
   frmChildDoc* WindowOfTag(int16_t tag) override { return docwindow::Window(tag); }
@@ -80,8 +98,12 @@ struct ProgramFormats::Impl final : fileFormats::FormatsPorts, docwindow::Window
     return pageview::RecompressColourPage(site, tag, page);
   }
   void HalveNotePlaces(int16_t tag) override { formatWindows.HalveNotePlaces(tag); }
+  // Read the Web's own command, given the address.
   void ReadTheWeb(const std::string& address) override {
-    if (mainframe::frmMDI* f = side.Frame()) mainframe::ReadTheWeb(*f, address);
+    mainframe::frmMDI* f = side.Frame();
+    if (!f) return;
+    if (const app::CommandTarget* run = f->Dispatcher().Find(app::CommandId::mnuReadTheWeb))
+      (*run)(app::CommandCall{"mnuReadTheWeb", "", 0, 0, address});
   }
   uint32_t ColorNumberToRGB(int16_t number) override {
     return viewerModule::ColorNumberToRGB(number);
@@ -107,6 +129,7 @@ struct ProgramFormats::Impl final : fileFormats::FormatsPorts, docwindow::Window
   ProgramControls& controls;
   docwindow::FormatWindows formatWindows;
   fileFormats::Formats formats;
+  CommandDocuments commandDocuments;
 };
 
 ProgramFormats::ProgramFormats(pageview::PageViewSite& site, docwindow::DocumentWindows& windows,
@@ -116,5 +139,8 @@ ProgramFormats::ProgramFormats(pageview::PageViewSite& site, docwindow::Document
 ProgramFormats::~ProgramFormats() = default;
 fileFormats::FrameFormats& ProgramFormats::Face() { return d_->formats; }
 fileFormats::FormatsPorts& ProgramFormats::Ports() { return *d_; }
+void ProgramFormats::AddCommands(app::CommandRegistry& commands) {
+  fileFormats::AddFormatCommands(commands, d_->formats, d_->commandDocuments);
+}
 
 }  // namespace program

@@ -7,6 +7,9 @@
 
 #include <memory>
 
+namespace app {
+class CommandRegistry;
+}
 namespace docwindow {
 class DocumentWindows;
 }
@@ -40,6 +43,8 @@ class ProgramFormats {
 
   fileFormats::FrameFormats& Face();
   fileFormats::FormatsPorts& Ports();
+  // Adds the formats' commands to the program's registry.
+  void AddCommands(app::CommandRegistry& commands);
 
  private:
   struct Impl;

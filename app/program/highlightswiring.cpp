@@ -65,6 +65,10 @@ class HighlightedWindow final : public Highlight::DocumentWindow {
   }
   void TakeFocus() override { w_.TakeFocus(); }
   void MarkDirty() override { w_.MarkDirty(); }
+  void ReleaseRecognisedPage() override { w_.Neighbours().Ocr().ReleaseOCRPage(doc_); }
+  void LoadRecognisedPage(const std::shared_ptr<zt::docstore::Page>& page) override {
+    w_.Neighbours().Ocr().LoadDocumentOCRPage(doc_, page);
+  }
   int32_t SelectStartWord() override { return w_.Neighbours().PageView().SelectStartWord(doc_); }
   int32_t SelectLength() override { return w_.Neighbours().PageView().SelectLength(doc_); }
   void SetImageSelection(int32_t word, int32_t length) override {

@@ -17,7 +17,7 @@
 
 namespace program {
 
-void ProgramHost::SetScanningState(bool on) { StateModule::SetScanningState(on); }
+void ProgramHost::SetScanningState(bool on) { modes_.SetScanningState(on); }
 void ProgramHost::NextScan(int32_t) { scanning_.NextBatchScan(); }
 void ProgramHost::BatchModeEnded() { scanning_.BatchModeEnded(); }
 bool ProgramHost::DocumentOpen(int32_t docTag) {
@@ -40,7 +40,7 @@ std::string ProgramHost::ActiveDocCaption() {
   return w ? w->GetMyCaptionName() : std::string();
 }
 bool ProgramHost::EditUnderlyingTextOn() {
-  return (StateModule::AppModeFlags() & StateModule::kEditUnderlyingText) != 0;
+  return (modes_.AppModeFlags() & StateModule::kEditUnderlyingText) != 0;
 }
 bool ProgramHost::IsReading() { return reading_.Engine().IsReading(); }
 int32_t ProgramHost::CurrentDocTag() { return Reading::CurrentDocTag(); }

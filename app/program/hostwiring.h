@@ -12,6 +12,7 @@
 
 namespace app {
 class FrameFace;
+class Modes;
 }
 namespace mainframe {
 class FrameSide;
@@ -30,8 +31,8 @@ class ProgramHost final : public app::HostEvents,
  public:
   // Every argument outlives this object.
   ProgramHost(ProgramScanning& scanning, app::FrameFace& frame, mainframe::FrameSide& side,
-              Reading::ProgramReading& reading)
-      : scanning_(scanning), frame_(frame), side_(side), reading_(reading) {}
+              Reading::ProgramReading& reading, app::Modes& modes)
+      : scanning_(scanning), frame_(frame), side_(side), reading_(reading), modes_(modes) {}
 
   void SetScanningState(bool on) override;
   void NextScan(int32_t docTag) override;
@@ -61,6 +62,7 @@ class ProgramHost final : public app::HostEvents,
   app::FrameFace& frame_;
   mainframe::FrameSide& side_;
   Reading::ProgramReading& reading_;
+  app::Modes& modes_;
 };
 
 }  // namespace program

@@ -32,6 +32,7 @@
 #include "app/online/browserlink/atspiintegration.h"
 #include "app/online/browserlink/attacheddocuments.h"
 #include "app/online/browserlink/desktopcontrols.h"
+#include "app/online/browserlink/webcommands.h"
 #include "app/online/browserlink/frmappintegration.h"
 #include "app/online/browserlink/readtheweb.h"
 #include "app/pageview/viewermodule.h"
@@ -55,22 +56,24 @@ namespace {
 
 class LinkReading final : public browserlink::LinkReading {
  public:
-  explicit LinkReading(Reading::ProgramReading& reading) : reading_(reading) {}
+  LinkReading(Reading::ProgramReading& reading, vocalonModule::Voices& voices)
+      : reading_(reading), voices_(voices) {}
   void StopReading() override { reading_.Face().StopReading(); }
   void StartReading() override { reading_.Engine().StartReading(); }
   void ResetReading() override { reading_.Face().ResetReading(); }
   void ResetReadingString(bool clear) override { reading_.Face().ResetReadingString(clear); }
   bool ReadingAllowed() override { return app::FeatureLocks.ReadingEnabled; }
-  int32_t MinSpeed() override { return vocalonModule::VoiceState().MinSpeed; }
-  int32_t MaxSpeed() override { return vocalonModule::VoiceState().MaxSpeed; }
-  void SetSpeedOnToolbar(int32_t wpm) override { vocalonModule::SetSpeedOnToolbar(wpm); }
-  void ChangeSpeedInternational(int32_t wpm) override { vocalonModule::ChangeSpeedInternational(wpm); }
+  int32_t MinSpeed() override { return voices_.State().MinSpeed; }
+  int32_t MaxSpeed() override { return voices_.State().MaxSpeed; }
+  void SetSpeedOnToolbar(int32_t wpm) override { voices_.SetSpeedOnToolbar(wpm); }
+  void ChangeSpeedInternational(int32_t wpm) override { voices_.ChangeSpeedInternational(wpm); }
   int32_t LanguageSpeed() override { return Language::GetLanguageSpeed(app::ReadingLanguage()); }
-  void SetAppBarSpeedRange() override { vocalonModule::SetAppBarSpeedRange(); }
+  void SetAppBarSpeedRange() override { voices_.SetAppBarSpeedRange(); }
   bool VoiceCommandsAvailable() override { return asrModule::VoiceCommandsAvailable(); }
 
  private:
   Reading::ProgramReading& reading_;
+  vocalonModule::Voices& voices_;
 };
 
 // The frame as the link asks it: its flags, combos, commands and window
@@ -138,8 +141,8 @@ class LinkFrame final : public browserlink::LinkFrame {
 class BarEvents final : public zt::appbar::AppBarEvents {
  public:
   BarEvents(mainframe::FrameSide& side, frmAppIntegration& form, browserlink::LinkedWindows& windows,
-            browserlink::AppBar& bar)
-      : side_(side), form_(form), windows_(windows), bar_(bar) {}
+            browserlink::AppBar& bar, vocalonModule::Voices& voices)
+      : side_(side), form_(form), windows_(windows), bar_(bar), voices_(voices) {}
   void ReadEvent() override { Run("mnuReadStartReading"); }
   void PauseEvent() override { Run("mnuPauseReading"); }
   void BackEvent() override { Run("mnuReadBack"); }
@@ -153,8 +156,8 @@ class BarEvents final : public zt::appbar::AppBarEvents {
   }
   void SpeedEvent(int32_t wordsPerMinute) override {
     zt::Guard("AppBar_SpeedEvent", [&] {
-      vocalonModule::ChangeSpeedInternational(wordsPerMinute);
-      vocalonModule::SetSpeedOnToolbar(wordsPerMinute);
+      voices_.ChangeSpeedInternational(wordsPerMinute);
+      voices_.SetSpeedOnToolbar(wordsPerMinute);
     });
   }
   void ReloadEvent() override {
@@ -184,20 +187,40 @@ class BarEvents final : public zt::appbar::AppBarEvents {
   frmAppIntegration& form_;
   browserlink::LinkedWindows& windows_;
   browserlink::AppBar& bar_;
+  vocalonModule::Voices& voices_;
+};
+
+// What Read the Web's command asks of the main frame.
+class WebFrame final : public browserlink::WebCommandFrame {
+ public:
+  explicit WebFrame(mainframe::FrameSide& side) : side_(side) {}
+  int16_t WindowState() override {
+    mainframe::frmMDI* f = side_.Frame();
+    return f ? static_cast<int16_t>(zt::forms::GetWindowState(*f)) : 0;
+  }
+  bool BrowserAddOnMode() override { return mainframe::BrowserAddOnMode; }
+  void KeepWindowStateBeforeReadTheWeb(int16_t state) override {
+    mainframe::WindowStateBeforeReadTheWeb = state;
+  }
+
+ private:
+  mainframe::FrameSide& side_;
 };
 
 }  // namespace
 
 struct ProgramLink::Impl final : docwindow::WindowLookup {
-  Impl(docwindow::DocumentWindows& windows, Reading::ProgramReading& reading, mainframe::FrameSide& side)
+  Impl(docwindow::DocumentWindows& windows, Reading::ProgramReading& reading, mainframe::FrameSide& side,
+       vocalonModule::Voices& voices)
       : linked(windows, *this),
-        link(reading),
+        link(reading, voices),
         frame(side),
         barPort(bar),
         extraction(clipboard),
         form(Ports()),
         web(Ports(), form),
-        barEvents(side, form, linked, barPort),
+        barEvents(side, form, linked, barPort, voices),
+        webFrame(side),
         documents(reading.Documents()) {
     linked.Bind(Ports(), form);
     integration.Advise(&form);
@@ -249,14 +272,19 @@ struct ProgramLink::Impl final : docwindow::WindowLookup {
   frmAppIntegration form;
   ReadTheWeb web;
   BarEvents barEvents;
+  WebFrame webFrame;
   Reading::WindowDocuments& documents;
 };
 
 ProgramLink::ProgramLink(docwindow::DocumentWindows& windows, Reading::ProgramReading& reading,
-                         mainframe::FrameSide& side)
-    : d_(std::make_unique<Impl>(windows, reading, side)) {}
+                         mainframe::FrameSide& side, vocalonModule::Voices& voices)
+    : d_(std::make_unique<Impl>(windows, reading, side, voices)) {}
 
 ProgramLink::~ProgramLink() = default;
+
+void ProgramLink::AddCommands(app::CommandRegistry& commands) {
+  browserlink::AddWebCommands(commands, *this, d_->webFrame);
+}
 
 void ProgramLink::ExtractAndReadCommand(bool useSetting) {
   d_->form.Documents().ExtractAndReadCommand(useSetting);

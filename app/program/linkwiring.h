@@ -18,9 +18,12 @@
 #include <string>
 
 #include "app/docwindow/docwindowseams.h"
-#include "app/frame/frameneighbours.h"
+#include "app/online/browserlink/webface.h"
 #include "app/modes/statefacts.h"
 
+namespace app {
+class CommandRegistry;
+}
 namespace docwindow {
 class DocumentWindows;
 }
@@ -31,16 +34,23 @@ namespace Reading {
 class ProgramReading;
 }
 
+namespace vocalonModule {
+class Voices;
+}  // namespace vocalonModule
+
 namespace program {
 
-class ProgramLink final : public mainframe::FrameWeb, public app::AppBar {
+class ProgramLink final : public browserlink::FrameWeb, public app::AppBar {
  public:
-  // All three outlive this object.
+  // All four outlive this object.
   ProgramLink(docwindow::DocumentWindows& windows, Reading::ProgramReading& reading,
-              mainframe::FrameSide& side);
+              mainframe::FrameSide& side, vocalonModule::Voices& voices);
   ~ProgramLink() override;
   ProgramLink(const ProgramLink&) = delete;
   ProgramLink& operator=(const ProgramLink&) = delete;
+
+  // Adds Read the Web's command to the program's registry.
+  void AddCommands(app::CommandRegistry& commands);
 
   // useSetting: the user's extraction setting decides first.
   void ExtractAndReadCommand(bool useSetting);

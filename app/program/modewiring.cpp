@@ -119,7 +119,7 @@ void ProgramModeHost::StartScanEndTimer(int32_t intervalMs) { side_.StartScanEnd
 void ProgramModeHost::StopScanEndTimer() { side_.StopScanEndTimer(); }
 
 void ProgramModeHost::ChangeReadingLanguage(int32_t language) {
-  vocalonModule::ChangeReadingLanguage(language);
+  voices_.ChangeReadingLanguage(language);
 }
 
 }  // namespace program

@@ -24,6 +24,10 @@ namespace mainframe {
 class FrameSide;
 }
 
+namespace vocalonModule {
+class Voices;
+}  // namespace vocalonModule
+
 namespace program {
 
 class ProgramHighlights;
@@ -112,8 +116,9 @@ class ProgramModeActions final : public docwindow::DocumentStateActions {
 
 class ProgramModeHost final : public app::ModeHost {
  public:
-  // Both outlive this object.
-  ProgramModeHost(mainframe::FrameSide& side, ProgramSpelling& spelling) : side_(side), spelling_(spelling) {}
+  // All outlive this object.
+  ProgramModeHost(mainframe::FrameSide& side, ProgramSpelling& spelling, vocalonModule::Voices& voices)
+      : side_(side), spelling_(spelling), voices_(voices) {}
 
   void ShowHelpTopic(std::string_view topic) override;
   void PostHelpCompanionLocks(int32_t bits) override;
@@ -127,6 +132,7 @@ class ProgramModeHost final : public app::ModeHost {
  private:
   mainframe::FrameSide& side_;
   ProgramSpelling& spelling_;
+  vocalonModule::Voices& voices_;
 };
 
 }  // namespace program

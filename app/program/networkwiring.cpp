@@ -11,9 +11,11 @@
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
-#include "app/frame/frameneighbours.h"
 #include "app/frameface/messagebox.h"
+#include "app/frameface/commandregistry.h"
 #include "app/network/frmmapi.h"
+#include "app/network/networkcommands.h"
+#include "app/network/networkface.h"
 #include "app/network/networkmodule.h"
 #include "app/network/serverstore.h"
 #include "app/program/toolbarswiring.h"
@@ -117,12 +119,26 @@ class MailDocuments final : public NetworkModule::MailDocuments {
   Reading::ProgramReading& reading_;
 };
 
+// What the mail commands ask of the program.
+class MailCommandPorts final : public NetworkModule::MailCommandPorts {
+ public:
+  MailCommandPorts(docwindow::FrameDocuments& documents, Reading::FrameReading& reading)
+      : documents_(documents), reading_(reading) {}
+  void StopReadingIfActive() override { reading_.StopReadingIfActive(); }
+  bool NoActiveDoc() override { return documents_.NoActiveDoc(); }
+
+ private:
+  docwindow::FrameDocuments& documents_;
+  Reading::FrameReading& reading_;
+};
+
 }  // namespace
 
-struct ProgramNetwork::Impl final : Toolbars::ToolbarSetServer, mainframe::FrameNetwork {
+struct ProgramNetwork::Impl final : Toolbars::ToolbarSetServer, NetworkModule::FrameNetwork {
   Impl(docwindow::FrameDocuments& documents, Reading::ProgramReading& reading,
        ProgramToolbars& programToolbars)
-      : toolbars(programToolbars),
+      : documents(documents),
+        toolbars(programToolbars),
         readingPort(reading),
         mailDocuments(documents, reading),
         client(NetworkModule::NetworkPorts{&frame, &toolbars, &readingPort, {}}),
@@ -140,7 +156,7 @@ struct ProgramNetwork::Impl final : Toolbars::ToolbarSetServer, mainframe::Frame
     return sets;
   }
 
-  // mainframe::FrameNetwork
+  // NetworkModule::FrameNetwork
   bool IsConnectedToServer() override { return client.IsConnectedToServer(); }
   bool IsServerLost() override { return client.IsServerLost(); }
   bool GetNetworkAccountListOption() override { return client.GetNetworkAccountListOption(); }
@@ -152,12 +168,14 @@ struct ProgramNetwork::Impl final : Toolbars::ToolbarSetServer, mainframe::Frame
   bool MailAvailable() override { return mail.MAPIInit(); }
   void SendMail(bool asAttachment) override { mail.SendMail(asAttachment); }
 
+  docwindow::FrameDocuments& documents;
   BoxPort frame;
   ToolbarsPort toolbars;
   ReadingPort readingPort;
   MailDocuments mailDocuments;
   NetworkModule::Client client;
   frmMAPI mail;
+  std::unique_ptr<MailCommandPorts> mailPorts;
 };
 
 ProgramNetwork::ProgramNetwork(docwindow::FrameDocuments& documents, Reading::ProgramReading& reading,
@@ -170,7 +188,11 @@ NetworkModule::Client& ProgramNetwork::Client() { return d_->client; }
 app::UserServices& ProgramNetwork::Users() { return d_->client.UserServices(); }
 void ProgramNetwork::GetServerLockFeatures() { d_->client.Store().GetServerLockFeatures(); }
 Toolbars::ToolbarSetServer& ProgramNetwork::ToolbarServer() { return *d_; }
-mainframe::FrameNetwork& ProgramNetwork::Face() { return *d_; }
+NetworkModule::FrameNetwork& ProgramNetwork::Face() { return *d_; }
+void ProgramNetwork::AddCommands(app::CommandRegistry& commands, Reading::FrameReading& reading) {
+  d_->mailPorts = std::make_unique<MailCommandPorts>(d_->documents, reading);
+  NetworkModule::AddNetworkCommands(commands, *d_, *d_->mailPorts);
+}
 bool ProgramNetwork::IsServerLost() { return d_->client.IsServerLost(); }
 
 }  // namespace program

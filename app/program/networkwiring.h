@@ -14,18 +14,18 @@
 #include <memory>
 
 namespace app {
+class CommandRegistry;
 class UserServices;
 }  // namespace app
 namespace docwindow {
 class FrameDocuments;
 }
-namespace mainframe {
-class FrameNetwork;
-}
 namespace NetworkModule {
 class Client;
+class FrameNetwork;
 }
 namespace Reading {
+class FrameReading;
 class ProgramReading;
 }
 namespace Toolbars {
@@ -53,7 +53,10 @@ class ProgramNetwork {
   // the server's feature locks.
   void GetServerLockFeatures();
   Toolbars::ToolbarSetServer& ToolbarServer();
-  mainframe::FrameNetwork& Face();
+  NetworkModule::FrameNetwork& Face();
+  // Adds the mail commands to the program's registry over reading as the
+  // frame sees it, which outlives this object.
+  void AddCommands(app::CommandRegistry& commands, Reading::FrameReading& reading);
   bool IsServerLost();
 
  private:

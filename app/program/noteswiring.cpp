@@ -13,9 +13,12 @@
 #include "app/core/usersettings.h"
 #include "app/docprops/printing.h"
 #include "app/documents/wordlayer/virlayer.h"
+#include "app/docwindow/docwindowface.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/windownotes.h"
+#include "app/frame/frameside.h"
 #include "app/frame/speechroute.h"
+#include "app/notes/notecommands.h"
 #include "app/ocrglue/ocrglue.h"
 #include "app/pageview/imaging.h"
 #include "app/pageview/viewermodule.h"
@@ -30,11 +33,10 @@ namespace {
 // The bubble speaks through the one speech control with its own marks.
 class BubbleVoice final : public TeacherNotes::BubbleSpeech {
  public:
-  void SpeakText(const std::string& text) override {
-    vocalonModule::Speak(text, app::Speaker::BubbleNote);
-  }
+  explicit BubbleVoice(vocalonModule::Voices& voices) : voices_(voices) {}
+  void SpeakText(const std::string& text) override { voices_.Speak(text, app::Speaker::BubbleNote); }
   void ShutUpAll() override { vocalonModule::ShutUpAll(); }
-  std::string GetSpelledText(const std::string& word) override { return vocalonModule::GetSpelledText(word); }
+  std::string GetSpelledText(const std::string& word) override { return voices_.GetSpelledText(word); }
   int32_t SectionColour() override {
     return static_cast<int32_t>(viewerModule::ColorNumberToRGB(app::Settings.SectionColorNumber));
   }
@@ -42,6 +44,9 @@ class BubbleVoice final : public TeacherNotes::BubbleSpeech {
     return static_cast<int32_t>(viewerModule::ColorNumberToRGB(app::Settings.WordColorNumber));
   }
   bool HighlightBackground() override { return app::Settings.TextHighlightMode != 0; }
+
+ private:
+  vocalonModule::Voices& voices_;
 };
 
 // The speech control's events, for the bubble while it speaks.
@@ -110,13 +115,31 @@ class NotesVoice final : public docwindow::WindowNotes::VoicePorts {
   ProgramVoiceNotes* v_;
 };
 
+// What the notes' commands ask of the program.
+class CommandPorts final : public Notes::NoteCommandPorts {
+ public:
+  CommandPorts(docwindow::FrameDocuments& documents, mainframe::FrameSide& side,
+               SoundModule::FrameVoiceNotes& voiceNotes)
+      : documents_(documents), side_(side), voiceNotes_(voiceNotes) {}
+  int16_t ActiveDocTag() override { return documents_.ActiveDocTag(); }
+  void PrepareForCommand() override { side_.PrepareForCommand(); }
+  int32_t SelectedVoiceNote() override { return voiceNotes_.SelectedVoiceNote(); }
+  void DeleteVoiceNote(int16_t doc, int32_t id) override { voiceNotes_.DeleteVoiceNote(doc, id); }
+
+ private:
+  docwindow::FrameDocuments& documents_;
+  mainframe::FrameSide& side_;
+  SoundModule::FrameVoiceNotes& voiceNotes_;
+};
+
 }  // namespace
 
 struct ProgramNotes::Impl {
   pageview::PageViewSite& site;
-  Impl(pageview::PageViewSite& pv, app::FrameFace& frame, ProgramVoiceNotes* voiceNotes,
-       TextBoxModule::TextWindows* text)
+  Impl(pageview::PageViewSite& pv, app::FrameFace& frame, vocalonModule::Voices& voices,
+       ProgramVoiceNotes* voiceNotes, TextBoxModule::TextWindows* text)
       : site(pv),
+        speech(voices),
         voice(voiceNotes),
         notes(frame, bubbles, page, voiceNotes ? &voice : nullptr, text) {}
   BubbleVoice speech;
@@ -125,14 +148,21 @@ struct ProgramNotes::Impl {
   NotesPageView page{site};
   NotesVoice voice;
   docwindow::WindowNotes notes;
+  std::unique_ptr<CommandPorts> commandPorts;
 };
 
 ProgramNotes::ProgramNotes(pageview::PageViewSite& site, app::FrameFace& frame,
-                           ProgramVoiceNotes* voiceNotes, TextBoxModule::TextWindows* text)
-    : d_(std::make_unique<Impl>(site, frame, voiceNotes, text)) {}
+                           vocalonModule::Voices& voices, ProgramVoiceNotes* voiceNotes,
+                           TextBoxModule::TextWindows* text)
+    : d_(std::make_unique<Impl>(site, frame, voices, voiceNotes, text)) {}
 ProgramNotes::~ProgramNotes() = default;
 
 mainframe::SpeakingDialog& ProgramNotes::BubbleSpeechEvents() { return d_->bubbleEvents; }
+void ProgramNotes::AddCommands(app::CommandRegistry& commands, docwindow::FrameDocuments& documents,
+                               mainframe::FrameSide& side, SoundModule::FrameVoiceNotes& voiceNotes) {
+  d_->commandPorts = std::make_unique<CommandPorts>(documents, side, voiceNotes);
+  Notes::AddNoteCommands(commands, *this, *d_->commandPorts);
+}
 std::vector<Printing::PrintNote> ProgramNotes::PrintedNotes(int16_t doc, int32_t fromPage, int32_t toPage) {
   return d_->notes.PrintedNotes(doc, fromPage, toPage);
 }

@@ -13,22 +13,33 @@
 #include <vector>
 
 #include "app/docwindow/docwindowseams.h"
-#include "app/frame/frameneighbours.h"
+#include "app/notes/notesface.h"
 #include "app/notes/notequeries.h"
 #include "app/reading/engine/readingports.h"
 
+namespace docwindow {
+class FrameDocuments;
+}
 namespace mainframe {
+class FrameSide;
 class SpeakingDialog;
+}  // namespace mainframe
+namespace SoundModule {
+class FrameVoiceNotes;
 }
 namespace Printing {
 struct PrintNote;
 }
 namespace app {
+class CommandRegistry;
 class FrameFace;
-}
+}  // namespace app
 
 namespace TextBoxModule {
 class TextWindows;
+}
+namespace vocalonModule {
+class Voices;
 }
 
 namespace pageview {
@@ -39,15 +50,15 @@ namespace program {
 class ProgramVoiceNotes;
 
 class ProgramNotes final : public docwindow::NotesSeam,
-                           public mainframe::FrameNotes,
+                           public Notes::FrameNotes,
                            public Notes::NoteQueries,
                            public Reading::ReadingBubbleNotes {
  public:
-  // frame: the status bar; voiceNotes: a voice note placed at a click
-  // (null: none); text: the text box operations that measure a bubble's
-  // anchor in a text (null: the bubble stands beside the page).  All used
-  // once the program is made.
-  ProgramNotes(pageview::PageViewSite& site, app::FrameFace& frame,
+  // frame: the status bar; voices: the bubble's speech; voiceNotes: a
+  // voice note placed at a click (null: none); text: the text box
+  // operations that measure a bubble's anchor in a text (null: the bubble
+  // stands beside the page).  All used once the program is made.
+  ProgramNotes(pageview::PageViewSite& site, app::FrameFace& frame, vocalonModule::Voices& voices,
                ProgramVoiceNotes* voiceNotes = nullptr, TextBoxModule::TextWindows* text = nullptr);
   ~ProgramNotes() override;
   ProgramNotes(const ProgramNotes&) = delete;
@@ -89,7 +100,7 @@ class ProgramNotes final : public docwindow::NotesSeam,
   int32_t GetNoteIndexFromID(int16_t doc, int32_t id);
   void NoteTextAnchorSelect(int16_t doc, int32_t id);
 
-  // mainframe::FrameNotes
+  // Notes::FrameNotes
   int32_t GetNoteIndexNumber(int16_t doc) override;
   int32_t GetNoteWidth(int16_t doc, int32_t note) override;
   bool IsStickyNoteAnnotation(int16_t doc, int32_t note) override;
@@ -124,6 +135,12 @@ class ProgramNotes final : public docwindow::NotesSeam,
 
   // The bubble's share of the speech control's events while it speaks.
   mainframe::SpeakingDialog& BubbleSpeechEvents();
+
+  // Adds the notes' commands to the program's registry over the document
+  // windows, the frame's preparing of the page and the voice notes; all
+  // three outlive this object.
+  void AddCommands(app::CommandRegistry& commands, docwindow::FrameDocuments& documents,
+                   mainframe::FrameSide& side, SoundModule::FrameVoiceNotes& voiceNotes);
 
   // Reading::ReadingBubbleNotes: the bubble notes reading meets.
   int32_t NextTeacherNoteInImage(int16_t doc, int32_t fromWord, int32_t toWord, int16_t& option,

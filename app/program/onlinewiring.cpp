@@ -9,11 +9,14 @@
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/onlinereflinks.h"
 #include "app/docwindow/windowlookup.h"
-#include "app/frame/frameneighbours.h"
+#include "app/docwindow/docwindowface.h"
+#include "app/frame/frameside.h"
 #include "app/frameface/frameface.h"
 #include "app/frameface/messagebox.h"
 #include "app/modes/statemodule.h"
 #include "app/online/front/onlinebooks.h"
+#include "app/online/front/onlinecommands.h"
+#include "app/online/front/onlineface.h"
 #include "app/online/front/reference.h"
 #include "app/online/front/referencewindows.h"
 #include "app/program/controlswiring.h"
@@ -24,8 +27,24 @@
 #include "platform/forms/mdiform.h"
 
 namespace program {
+namespace {
 
-struct ProgramOnline::Impl final : docwindow::WindowLookup, mainframe::FrameOnline, Online::ReferenceWindows {
+// What the online commands ask of the program.
+class CommandPorts final : public Online::OnlineCommandPorts {
+ public:
+  CommandPorts(docwindow::FrameDocuments& documents, mainframe::FrameSide& side)
+      : documents_(documents), side_(side) {}
+  int16_t ActiveDocTag() override { return documents_.ActiveDocTag(); }
+  void PrepareForCommand() override { side_.PrepareForCommand(); }
+
+ private:
+  docwindow::FrameDocuments& documents_;
+  mainframe::FrameSide& side_;
+};
+
+}  // namespace
+
+struct ProgramOnline::Impl final : docwindow::WindowLookup, Online::FrameOnline, Online::ReferenceWindows {
   Impl(docwindow::DocumentWindows& w, app::FrameFace& f, ProgramControls& c, Reading::FrameReading& r)
       : Online::ReferenceWindows(w, *this, f),
         windows(w),
@@ -36,7 +55,7 @@ struct ProgramOnline::Impl final : docwindow::WindowLookup, mainframe::FrameOnli
                                        [&w](const std::string& path) { return w.OpenFile(path, ""); }, {}, {}}),
         reference([&c]() -> lexiqua::CLexiquaCtrl& { return c.Reference(); }, *this) {}
 
-  // ---- the frame's commands ----
+  // ---- Online::FrameOnline ----
   void OnlineSearch() override { books.mnuOnlSearch_Click(); }
   void MagazineSearch() override { books.mnuOnlMagSearch_Click(); }
   void News() override { books.mnuOnlNews_Click(); }
@@ -57,6 +76,7 @@ struct ProgramOnline::Impl final : docwindow::WindowLookup, mainframe::FrameOnli
   Reading::FrameReading& reading;
   Online::OnlineBooks books;
   Online::OnlineReference reference;
+  std::unique_ptr<CommandPorts> commandPorts;
 };
 
 ProgramOnline::ProgramOnline(docwindow::DocumentWindows& windows, app::FrameFace& frame,
@@ -65,7 +85,11 @@ ProgramOnline::ProgramOnline(docwindow::DocumentWindows& windows, app::FrameFace
 
 ProgramOnline::~ProgramOnline() = default;
 
-mainframe::FrameOnline& ProgramOnline::Face() { return *d_; }
+Online::FrameOnline& ProgramOnline::Face() { return *d_; }
+void ProgramOnline::AddCommands(app::CommandRegistry& commands, mainframe::FrameSide& side) {
+  d_->commandPorts = std::make_unique<CommandPorts>(d_->windows, side);
+  Online::AddOnlineCommands(commands, *d_, *d_->commandPorts);
+}
 Online::OnlineBooks& ProgramOnline::Books() { return d_->books; }
 Online::OnlineReference& ProgramOnline::Reference() { return d_->reference; }
 

@@ -16,15 +16,17 @@
 #include "app/docwindow/docwindowseams.h"
 
 namespace app {
+class CommandRegistry;
 class FrameFace;
-}
+}  // namespace app
 namespace docwindow {
 class DocumentWindows;
 }
 namespace mainframe {
-class FrameOnline;
+class FrameSide;
 }
 namespace Online {
+class FrameOnline;
 class OnlineBooks;
 class OnlineReference;
 }  // namespace Online
@@ -47,7 +49,10 @@ class ProgramOnline final : public docwindow::OnlineSeam {
   ProgramOnline(const ProgramOnline&) = delete;
   ProgramOnline& operator=(const ProgramOnline&) = delete;
 
-  mainframe::FrameOnline& Face();
+  Online::FrameOnline& Face();
+  // Adds the online commands to the program's registry; side (the
+  // frame's preparing of the page) outlives this object.
+  void AddCommands(app::CommandRegistry& commands, mainframe::FrameSide& side);
   Online::OnlineBooks& Books();
   Online::OnlineReference& Reference();
 

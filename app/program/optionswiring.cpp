@@ -23,6 +23,8 @@
 #include "app/modes/commandsets.h"
 #include "app/modes/statemodule.h"
 #include "app/ocrglue/ocrengines.h"
+#include "app/ocrglue/ocrglue.h"
+#include "app/options/optionscommands.h"
 #include "app/options/optionswindow.h"
 #include "app/pageview/imaging.h"
 #include "app/pageview/pageviewhost.h"
@@ -39,6 +41,8 @@
 #include "app/program/texttoolswiring.h"
 #include "app/reading/engine/programreading.h"
 #include "app/reading/engine/reading.h"
+#include "app/reading/engine/readingface.h"
+#include "app/reading/voices/programvoices.h"
 #include "app/reading/voices/spokenfeedback.h"
 #include "app/reading/voices/voices.h"
 #include "app/reading/voices/voicesface.h"
@@ -58,14 +62,39 @@
 #include "platform/shell/launch.h"
 
 namespace program {
+namespace {
+
+// Reading, the prediction window, the frame and the windows, as the
+// Options command asks them.
+class CommandPorts final : public Options::OptionsCommandPorts {
+ public:
+  CommandPorts(mainframe::FrameSide& side, Reading::FrameReading& reading,
+               WPModule::FramePrediction& prediction, docwindow::FrameDocuments& documents)
+      : side_(side), reading_(reading), prediction_(prediction), documents_(documents) {}
+  bool IsReading() override { return reading_.IsReading(); }
+  void StopReading() override { reading_.StopReading(); }
+  bool HidePredictionWindowWhileOn() override { return prediction_.HideWindowWhileOn(); }
+  void ShowPredictionWindowWhileOn() override { prediction_.ShowWindowWhileOn(); }
+  zt::forms::Form* Frame() override { return side_.Frame(); }
+  int16_t ActiveDocTag() override { return documents_.ActiveDocTag(); }
+  void FocusDocument(int16_t doc) override { documents_.FocusDocument(doc); }
+
+ private:
+  mainframe::FrameSide& side_;
+  Reading::FrameReading& reading_;
+  WPModule::FramePrediction& prediction_;
+  docwindow::FrameDocuments& documents_;
+};
+
+}  // namespace
 
 struct ProgramOptions::Impl final : Options::OptionsPorts {
   pageview::PageViewSite& site;
   Impl(pageview::PageViewSite& pv, mainframe::FrameSide& s, Reading::ProgramReading& rd,
        docwindow::FrameDocuments& d, Toolbars::ToolbarsFace& t, QuickPicks::QuickPickList& r,
-       vocalonModule::FrameVoices& v, ProgramSpelling& sp, ProgramPrediction& p,
-       ProgramHighlights& h, ProgramScanning& sc, ProgramLink& l, ProgramTextTools& tt,
-       ProgramMagnifier& m)
+       vocalonModule::ProgramVoices& v, ProgramSpelling& sp, ProgramPrediction& p,
+       ProgramHighlights& h, ProgramScanning& sc, ocrglue::ProgramOcr& o, ProgramLink& l,
+       ProgramTextTools& tt, ProgramMagnifier& m)
       : site(pv),
         side(s),
         reading(rd),
@@ -77,6 +106,7 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
         prediction(p),
         highlights(h),
         scanning(sc),
+        ocr(o),
         link(l),
         textTools(tt),
         magnifier(m) {}
@@ -184,15 +214,15 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
     return voices.ActivateVoiceForLanguage(voice, language);
   }
   bool ActivateVoiceWithSpeed(int16_t voice, int32_t language, int32_t speed) override {
-    return vocalonModule::ActivateVoiceWithSpeed(voice, language, speed);
+    return voices.Engine().ActivateVoiceWithSpeed(voice, language, speed);
   }
   int32_t ActiveVoiceMinSpeed() override { return voices.ActiveVoiceMinSpeed(); }
   int32_t ActiveVoiceMaxSpeed() override { return voices.ActiveVoiceMaxSpeed(); }
-  std::string ActiveVoiceDescription() override { return vocalonModule::GetActiveVoiceDescription(); }
-  std::string ActiveVoiceProductName() override { return vocalonModule::GetActiveVoiceProductName(); }
-  void SetVoiceSpeed(int32_t speed) override { vocalonModule::SetVoiceSpeed(speed, false); }
+  std::string ActiveVoiceDescription() override { return voices.Engine().GetActiveVoiceDescription(); }
+  std::string ActiveVoiceProductName() override { return voices.Engine().GetActiveVoiceProductName(); }
+  void SetVoiceSpeed(int32_t speed) override { voices.Engine().SetVoiceSpeed(speed, false); }
   // The sample is the user's own text: spoken as text, never as tags.
-  void SpeakText(const std::string& text) override { vocalonModule::SpeakText(text); }
+  void SpeakText(const std::string& text) override { voices.Engine().SpeakText(text); }
   void SetVoiceInfo(int16_t voice, int32_t speed) override { voices.SetVoiceInfo(voice, speed); }
   int32_t ReadingLanguage() override { return app::Languages().ReadingLanguage(); }
   void SetReadLanguage(int32_t language) override { StateModule::SetReadLanguage(language); }
@@ -212,10 +242,7 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   bool OpenWebPage(const std::string& address) override { return zt::shell::OpenWebAddress(address).Started(); }
 
   // The Scanning pane, over the one recognition control.
-  zt::ocr::Glyphor* Ocr() {
-    OCR::ScanOcrHost* host = OCR::GetScanOcrHost();
-    return host ? &host->OcrControl() : nullptr;
-  }
+  zt::ocr::Glyphor* Ocr() { return &ocr.Control(); }
   bool OcrEngineAvailable(int16_t code) override {
     zt::ocr::Glyphor* c = Ocr();
     return c && ocrglue::EngineAvailable(*c, code);
@@ -236,7 +263,7 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   void ChangeScanLanguage(const std::string& name) override {
     if (zt::ocr::Glyphor* c = Ocr()) ocrglue::ChangeScanLanguage(*c, name);
   }
-  bool AnyOcrPagesInUse() override { return OCR::AnyOCRPagesInUse(); }
+  bool AnyOcrPagesInUse() override { return ocr.PagePool().AnyOCRPagesInUse(); }
   bool TwoPageMode() override { return scanning.TwoPageMode(); }
   bool ShowNewScans() override { return app::Docs().settings.displayNewScans; }
   void SetShowNewScans(bool on) override { app::Docs().settings.displayNewScans = on; }
@@ -252,26 +279,28 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   docwindow::FrameDocuments& documents;
   Toolbars::ToolbarsFace& toolbars;
   QuickPicks::QuickPickList& recentFiles;
-  vocalonModule::FrameVoices& voices;
+  vocalonModule::ProgramVoices& voices;
   ProgramSpelling& spelling;
   ProgramPrediction& prediction;
   ProgramHighlights& highlights;
   ProgramScanning& scanning;
+  ocrglue::ProgramOcr& ocr;
   ProgramLink& link;
   ProgramTextTools& textTools;
   ProgramMagnifier& magnifier;
+  std::unique_ptr<CommandPorts> commandPorts;
   Options::OptionsWindow window{*this};
 };
 
 ProgramOptions::ProgramOptions(
     pageview::PageViewSite& site, mainframe::FrameSide& side, Reading::ProgramReading& reading,
     docwindow::FrameDocuments& documents, Toolbars::ToolbarsFace& toolbars,
-    QuickPicks::QuickPickList& recentFiles, vocalonModule::FrameVoices& voices,
+    QuickPicks::QuickPickList& recentFiles, vocalonModule::ProgramVoices& voices,
     ProgramSpelling& spelling, ProgramPrediction& prediction, ProgramHighlights& highlights,
-    ProgramScanning& scanning, ProgramLink& link, ProgramTextTools& textTools,
-    ProgramMagnifier& magnifier, Extraction::FrameExtraction* extraction)
+    ProgramScanning& scanning, ocrglue::ProgramOcr& ocr, ProgramLink& link,
+    ProgramTextTools& textTools, ProgramMagnifier& magnifier, Extraction::FrameExtraction* extraction)
     : d_(std::make_unique<Impl>(site, side, reading, documents, toolbars, recentFiles, voices,
-                                spelling, prediction, highlights, scanning, link, textTools,
+                                spelling, prediction, highlights, scanning, ocr, link, textTools,
                                 magnifier)) {
   d_->extraction = extraction;
 }
@@ -283,5 +312,11 @@ bool ProgramOptions::Showing() { return d_->window.Showing(); }
 void ProgramOptions::TurnTab(bool back) { d_->window.TurnTab(back); }
 bool ProgramOptions::SpeechTestRunning() { return d_->window.SpeechTestRunning(); }
 void ProgramOptions::SpeechTestReset() { d_->window.SpeechTestReset(); }
+
+void ProgramOptions::AddCommands(app::CommandRegistry& commands) {
+  d_->commandPorts = std::make_unique<CommandPorts>(d_->side, d_->reading.Face(),
+                                                    d_->prediction.Face(), d_->documents);
+  Options::AddOptionsCommands(commands, *this, *d_->commandPorts);
+}
 
 }  // namespace program

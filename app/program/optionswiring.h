@@ -10,6 +10,9 @@
 
 #include "app/options/optionsports.h"
 
+namespace app {
+class CommandRegistry;
+}
 namespace Extraction {
 class FrameExtraction;
 }
@@ -20,13 +23,16 @@ namespace Toolbars {
 class ToolbarsFace;
 }
 namespace vocalonModule {
-class FrameVoices;
+class ProgramVoices;
 }
 namespace QuickPicks {
 class QuickPickList;
 }
 namespace docwindow {
 class FrameDocuments;
+}
+namespace ocrglue {
+class ProgramOcr;
 }
 namespace Reading {
 class ProgramReading;
@@ -52,10 +58,11 @@ class ProgramOptions final : public Options::FrameOptions {
   ProgramOptions(pageview::PageViewSite& site, mainframe::FrameSide& side,
                  Reading::ProgramReading& reading, docwindow::FrameDocuments& documents,
                  Toolbars::ToolbarsFace& toolbars, QuickPicks::QuickPickList& recentFiles,
-                 vocalonModule::FrameVoices& voices, ProgramSpelling& spelling,
+                 vocalonModule::ProgramVoices& voices, ProgramSpelling& spelling,
                  ProgramPrediction& prediction, ProgramHighlights& highlights,
-                 ProgramScanning& scanning, ProgramLink& link, ProgramTextTools& textTools,
-                 ProgramMagnifier& magnifier, Extraction::FrameExtraction* extraction = nullptr);
+                 ProgramScanning& scanning, ocrglue::ProgramOcr& ocr, ProgramLink& link,
+                 ProgramTextTools& textTools, ProgramMagnifier& magnifier,
+                 Extraction::FrameExtraction* extraction = nullptr);
   ~ProgramOptions() override;
 
   void ShowOptions() override;
@@ -63,6 +70,8 @@ class ProgramOptions final : public Options::FrameOptions {
   void TurnTab(bool back) override;
   bool SpeechTestRunning() override;
   void SpeechTestReset() override;
+  // Adds the Options command to the program's registry.
+  void AddCommands(app::CommandRegistry& commands);
 
  private:
   struct Impl;

@@ -34,6 +34,7 @@
 #include "app/program/windowwords.h"
 #include "app/reading/voices/readinglanguage.h"
 #include "app/reading/voices/spokenfeedback.h"
+#include "app/reading/voices/voices.h"
 #include "app/spelling/autospell.h"
 #include "app/spelling/spellcheck.h"
 #include "app/textedit/textboxmodule.h"
@@ -134,6 +135,7 @@ class FramePort final : public WPModule::PredictionFrame {
 
 class SpeechPort final : public WPModule::PredictionSpeech {
  public:
+  explicit SpeechPort(vocalonModule::Voices& voices) : voices_(voices) {}
   WPModule::WordPrediction* module = nullptr;
   void SpeakText(const std::string& text) override {
     // A word the window speaks: its end of speech goes to no one.
@@ -142,10 +144,13 @@ class SpeechPort final : public WPModule::PredictionSpeech {
       module->WPIsSpeaking = false;
       who = app::Speaker::WordPrediction;
     }
-    vocalonModule::SwitchSpeakerLanguage(kReadingLanguage);
-    vocalonModule::SpeakText(text, who);
+    voices_.SwitchSpeakerLanguage(kReadingLanguage);
+    voices_.SpeakText(text, who);
   }
   void ShutUpAll() override { vocalonModule::ShutUpAll(); }
+
+ private:
+  vocalonModule::Voices& voices_;
 };
 
 class SpellingPort final : public WPModule::PredictionSpelling {
@@ -174,11 +179,12 @@ struct ProgramPrediction::Impl final {
   pageview::PageViewSite& site;
   Impl(pageview::PageViewSite& pv, const docwindow::Neighbours& windows, app::FrameFace& frame,
        ProgramSpelling& spelling, WPModule::PredictionVocabulary& vocabulary,
-       TextBoxModule::TextWindows& text)
+       TextBoxModule::TextWindows& text, vocalonModule::Voices& voices)
       : site(pv),
         windowPorts(windows),
         documents(windows, windowPorts),
         framePort(pv, frame, text),
+        speech(voices),
         spellingPort(spelling),
         ports{&documents, &framePort, &speech, &spellingPort, &vocabulary},
         module(ports, &legacy),
@@ -201,8 +207,8 @@ ProgramPrediction::ProgramPrediction(pageview::PageViewSite& site,
                                      const docwindow::Neighbours& windows, app::FrameFace& frame,
                                      ProgramSpelling& spelling,
                                      WPModule::PredictionVocabulary& vocabulary,
-                                     TextBoxModule::TextWindows& text)
-    : d_(std::make_unique<Impl>(site, windows, frame, spelling, vocabulary, text)) {}
+                                     TextBoxModule::TextWindows& text, vocalonModule::Voices& voices)
+    : d_(std::make_unique<Impl>(site, windows, frame, spelling, vocabulary, text, voices)) {}
 
 ProgramPrediction::~ProgramPrediction() = default;
 

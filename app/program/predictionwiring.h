@@ -35,6 +35,10 @@ class frmWordPrediction;
 namespace pageview {
 class PageViewSite;
 }
+namespace vocalonModule {
+class Voices;
+}  // namespace vocalonModule
+
 namespace program {
 
 class ProgramSpelling;
@@ -43,10 +47,11 @@ class ProgramPrediction {
  public:
   // All outlive this object; windows and vocabulary (the lists in
   // prediction) are used only once the program is made; text: the text
-  // box operations that set the pointers.
+  // box operations that set the pointers; voices: the words spoken.
   ProgramPrediction(pageview::PageViewSite& site, const docwindow::Neighbours& windows,
                     app::FrameFace& frame, ProgramSpelling& spelling,
-                    WPModule::PredictionVocabulary& vocabulary, TextBoxModule::TextWindows& text);
+                    WPModule::PredictionVocabulary& vocabulary, TextBoxModule::TextWindows& text,
+                    vocalonModule::Voices& voices);
   ~ProgramPrediction();
   ProgramPrediction(const ProgramPrediction&) = delete;
   ProgramPrediction& operator=(const ProgramPrediction&) = delete;

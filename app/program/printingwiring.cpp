@@ -81,9 +81,9 @@ class PrintWindowOf final : public Printing::PrintWindow {
     });
     return out;
   }
-  void ReleaseRecognisedPage() override { OCR::ReleaseOCRPage(doc_); }
+  void ReleaseRecognisedPage() override { w_.Neighbours().Ocr().ReleaseOCRPage(doc_); }
   void LoadRecognisedPage(const std::shared_ptr<zt::docstore::Page>& page) override {
-    OCR::LoadDocumentOCRPage(doc_, page);
+    w_.Neighbours().Ocr().LoadDocumentOCRPage(doc_, page);
   }
 
  private:
@@ -127,10 +127,11 @@ class ProgramPrinting::WindowPorts final : public Printing::DocumentPrintPorts {
 
 ProgramPrinting::ProgramPrinting(pageview::PageViewSite& site, mainframe::FrameSide& side,
                                  ProgramHighlights& highlights, Printing::NotesForPrinting& notes,
-                                 Extraction::FrameExtraction& extraction)
+                                 Extraction::FrameExtraction& extraction, app::Modes& modes)
     : side_(side),
       notes_(notes),
       extraction_(extraction),
+      modes_(modes),
       windowPorts_(std::make_unique<WindowPorts>(*this, site, highlights)),
       documents_(*windowPorts_, notes, command_.Settings()) {}
 ProgramPrinting::~ProgramPrinting() = default;
@@ -164,10 +165,10 @@ bool ProgramPrinting::ConvertPageNum(const std::string& text, int32_t& value, in
 }
 int16_t ProgramPrinting::RulerUnits() { return app::Settings.RulerUnits; }
 void ProgramPrinting::EnablePrintCommands(bool enable) {
-  StateModule::EnableToolbarButton(kPrintButton, enable);
-  StateModule::EnableTool("mnuPrint", enable);
+  modes_.EnableToolbarButton(kPrintButton, enable);
+  modes_.EnableTool("mnuPrint", enable);
 }
-bool ProgramPrinting::DocPrintAllowed(int16_t doc) { return GUIModule::DocPrintAllowed(doc); }
+bool ProgramPrinting::DocPrintAllowed(int16_t doc) { return modes_.DocPrintAllowed(doc); }
 
 std::vector<std::string> ProgramPrinting::Printers() {
   const std::vector<zt::gdi::PrinterInfo> printers = zt::gdi::Printers();

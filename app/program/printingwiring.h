@@ -21,6 +21,9 @@
 namespace Extraction {
 class FrameExtraction;
 }
+namespace app {
+class Modes;
+}
 namespace pageview {
 class PageViewSite;
 }
@@ -38,7 +41,7 @@ class ProgramPrinting final : public docwindow::PrintingSeam, public Printing::P
   // options are the print options' "Highlight Setup".
   ProgramPrinting(pageview::PageViewSite& site, mainframe::FrameSide& side,
                   ProgramHighlights& highlights, Printing::NotesForPrinting& notes,
-                  Extraction::FrameExtraction& extraction);
+                  Extraction::FrameExtraction& extraction, app::Modes& modes);
   ~ProgramPrinting() override;
   ProgramPrinting(const ProgramPrinting&) = delete;
   ProgramPrinting& operator=(const ProgramPrinting&) = delete;
@@ -84,6 +87,7 @@ class ProgramPrinting final : public docwindow::PrintingSeam, public Printing::P
   mainframe::FrameSide& side_;
   Printing::NotesForPrinting& notes_;
   Extraction::FrameExtraction& extraction_;
+  app::Modes& modes_;
   Printing::PrintCommand command_{*this};
   std::unique_ptr<WindowPorts> windowPorts_;
   Printing::DocumentPrinting documents_;

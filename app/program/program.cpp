@@ -69,6 +69,7 @@
 #include "app/program/texttoolswiring.h"
 #include "app/program/textwindowswiring.h"
 #include "app/textedit/textboxmodule.h"
+#include "app/toolbars/toolbarcommands.h"
 #include "app/program/writingwiring.h"
 #include "app/program/pageviewwiring.h"
 #include "app/program/zoneswiring.h"
@@ -115,18 +116,19 @@ struct Program {
         highlights(
             pageView.Site(), speechTest, notes, [this] { return vocabulary.HighlightRunning(); },
             &voiceNotes, [this] { return extraction.ExtractionRunning(false); }),
-        reading(highlights.ReadingNeighbours(), highlights.ReadingHighlights(),
-                highlights.ReadingLanguages(), bubbleNotes),
         voices(voiceNeighbours),
+        reading(highlights.ReadingNeighbours(), highlights.ReadingHighlights(),
+                highlights.ReadingLanguages(), bubbleNotes, voices.Engine()),
         zones(pageView.Site(), windowNeighbours, side.Face(), ocr),
         ocr(windowNeighbours, pageView.Site(), &corrections, &scanOptimization, &zones,
             &underlying),
         spelling(pageView.Site(), windowNeighbours, side.Face(), reading, prediction,
-                 highlights.SpellingTags(), underlying, corrections, textWindows.Windows()),
+                 highlights.SpellingTags(), underlying, corrections, textWindows.Windows(),
+                 voices.Engine()),
         vocabulary(pageView.Site(), prediction, windowNeighbours, highlights, spelling,
-                   textWindows.Windows()),
+                   textWindows.Windows(), voices.Engine()),
         prediction(pageView.Site(), windowNeighbours, side.Face(), spelling,
-                   vocabulary.PredictionPort(), textWindows.Windows()),
+                   vocabulary.PredictionPort(), textWindows.Windows(), voices.Engine()),
         windowNeighbours(docwindow::Seams{.pageView = windowPageView.get(),
                                           .reading = &reading.WindowSeam(),
                                           .highlight = &highlights,
@@ -145,23 +147,23 @@ struct Program {
         modes(
             {stateFacts, modeActions, modeHost, &side.ModeToolbars(), &side.ModeControls(), &link}),
         wordRef(pageView.Site(), windows, windowNeighbours, side.Face(), reading.Face(), voices,
-                magnifier, spelling.Face()),
+                voices.Engine(), magnifier, spelling.Face(), modes),
         network(windows, reading, toolbars),
         toolbars(pageView.Site(), side, windows, wordRef.ReadingFace(), voices,
                  network.ToolbarServer(), spelling.AutoSpell(), hooks.gamePads()),
         options(pageView.Site(), side, reading, windows, toolbars.Face(), toolbars.RecentFiles(),
-                voices, spelling, prediction, highlights, scanning, link, textTools, magnifier,
+                voices, spelling, prediction, highlights, scanning, ocr, link, textTools, magnifier,
                 &extraction),
-        frameNeighbours{windows, frameView, wordRef.ReadingFace(), voices},
+        frameNeighbours{windows, frameView, wordRef.ReadingFace(), voices, modes},
         receivers{wordRef.ReadingFace(), windows},
-        audio(windows, windowNeighbours, reading, corrections, spelling.Check(), side.Face()),
-        link(windows, reading, side),
+        audio(windows, windowNeighbours, reading, corrections, spelling.Check(), side.Face(),
+              voices.Engine()),
+        link(windows, reading, side, voices.Engine()),
         keys(pageView.Site(), windowNeighbours, link, spelling.Face(), options, scanning,
              underlying, &vocabulary, &extraction),
         online(windows, side.Face(), controls, reading.Face(), &link),
         formats(pageView.Site(), windows, side, reading.Face(), controls) {
     app::Docs().UseServices(&documentServices);
-    frameNeighbours.audio = &audio;
     frameNeighbours.keyCapture = &keys.Control();
     frameNeighbours.keys = &keys;
     frameNeighbours.wordRef = &wordRef.Face();
@@ -171,10 +173,8 @@ struct Program {
     frameNeighbours.network = &network.Face();
     frameNeighbours.online = &online.Face();
     frameNeighbours.formats = &formats.Face();
-    frameNeighbours.scanning = &scanning;
     frameNeighbours.host = &host;
     frameNeighbours.hostPorts = &host;
-    frameNeighbours.docProps = &docProps;
     receivers.syllables = &wordRef.SyllablesReceiver();
     // The core's speech, settings follow-ups and the documents' frame.
     app::App().speech = &voices.SpeechServices();
@@ -202,6 +202,19 @@ struct Program {
     underlying.AddCommands(commands);
     voiceNotes.AddCommands(commands, windows, side, frameNeighbours.reading);
     magnifier.AddCommands(commands, side);
+    docProps.AddCommands(commands);
+    search.AddCommands(commands, side);
+    Toolbars::AddToolbarCommands(commands, toolbars.Face());
+    formats.AddCommands(commands);
+    options.AddCommands(commands);
+    audio.AddCommands(commands, windows, frameNeighbours.reading);
+    wordRef.AddCommands(commands);
+    vocabulary.AddCommands(commands);
+    notes.AddCommands(commands, windows, side, voiceNotes);
+    scanning.AddCommands(commands, windows);
+    online.AddCommands(commands, side);
+    network.AddCommands(commands, frameNeighbours.reading);
+    link.AddCommands(commands);
     reading.Documents().magnifier = &magnifier;
     app::App().hideMagnifier = [this] { magnifier.HideMagnifier(false); };
     receivers.spelling = &spelling.WordSpellingSpeech();
@@ -222,7 +235,7 @@ struct Program {
     app::App().settingsQueries = nullptr;
     app::App().settings = nullptr;
     app::App().speech = nullptr;
-    vocalonModule::ReleaseSpeechControl();
+    voices.Engine().ReleaseSpeechControl();
     app::Docs().UseServices(nullptr);
   }
 
@@ -288,10 +301,7 @@ struct Program {
     explicit SettingsAnswers(Program& p) : p_(p) {}
     bool ValidTextColorNumber(int16_t number) override { return TextBoxModule::ValidTextColorNumber(number); }
     // Without the recognition control (before the frame loads) no engine is.
-    bool ExperVisionAvailable() override {
-      OCR::ScanOcrHost* host = OCR::GetScanOcrHost();
-      return host && ocrglue::EngineAvailable(host->OcrControl(), 0);
-    }
+    bool ExperVisionAvailable() override { return ocrglue::EngineAvailable(p_.ocr.Control(), 0); }
     int16_t ScannerDefaultBrightness() override { return p_.scanning.DefaultScanBrightness(); }
     Program& p_;
   };
@@ -367,7 +377,7 @@ struct Program {
       p_.underlying.PageChanged(tag);
     }
     void SetStateForDocument(int16_t tag, bool force) override {
-      StateModule::SetStateForDocument(tag, force);
+      p_.modes.SetStateForDocument(tag, force);
     }
     void SetStatusText(const std::string& text) override { p_.side.Face().SetStatusText(text); }
     app::ConvertedDocument ConvertToRtf(const std::string& path) override {
@@ -431,17 +441,19 @@ struct Program {
   pageview::ProgramPageView pageView;
   ProgramMagnifier magnifier;
   ProgramHighlights highlights;
-  Reading::ProgramReading reading;
-  ProgramVoiceNeighbours voiceNeighbours{side, reading, link, writing, wordRef};
-  ProgramTextWindows textWindows{side.PageViewControls()};
+  // Made before reading, which speaks with them; their neighbours, made
+  // after reading, are asked only once the program is made.
   vocalonModule::ProgramVoices voices;
+  Reading::ProgramReading reading;
+  ProgramVoiceNeighbours voiceNeighbours{side, reading, link, writing, wordRef, ocr};
+  ProgramTextWindows textWindows{side.PageViewControls()};
   Languages languages{*this};
   ThumbnailModule::ProgramThumbnails thumbnails;
   ocrglue::CorrectionList corrections;
   ScanOptimizationLink scanOptimization{*this};
   ProgramZones zones;
   ProgramUnderlyingText underlying{pageView.Site(), windowNeighbours, side.Face(),
-                                   reading.Engine()};
+                                   reading.Engine(), voices.Engine()};
   ocrglue::ProgramOcr ocr;
   ProgramSpelling spelling;
   // Before prediction, which asks it for the lists; it reaches prediction's
@@ -457,12 +469,12 @@ struct Program {
                       writing,         toolbars,   online,      link};
   ProgramStateFacts stateFacts{modeParts};
   ProgramModeActions modeActions{modeParts};
-  ProgramModeHost modeHost{side, spelling};
+  ProgramModeHost modeHost{side, spelling, voices.Engine()};
   app::Modes modes;
   ProgramControls controls;
   ProgramScanning scanning{controls,         side.Face(),           windows, side,
-                           reading.Engine(), textWindows.Windows(), network, ocr};
-  ProgramHost host{scanning, side.Face(), side, reading};
+                           reading.Engine(), textWindows.Windows(), network, ocr, modes};
+  ProgramHost host{scanning, side.Face(), side, reading, modes};
   DocumentServices documentServices{*this};
   Users users{*this};
   UsageLog usageLog{*this};
@@ -473,7 +485,7 @@ struct Program {
   ProgramWordRef wordRef;
   ProgramNetwork network;
   ProgramToolbars toolbars;
-  ProgramTextTools textTools{side, reading};
+  ProgramTextTools textTools{side, reading, voices.Engine()};
   ProgramOptions options;
   mainframe::FrameNeighbours frameNeighbours;
   mainframe::SpeechReceivers receivers;
@@ -482,11 +494,12 @@ struct Program {
   ProgramKeys keys;
   ProgramOnline online;
   ProgramFormats formats;
-  ProgramDocProps docProps{side, voices, toolbars};
+  ProgramDocProps docProps{side, voices, toolbars, modes};
   ProgramSearch search{pageView.Site(), windows,         reading, highlights.ReadingNeighbours(),
                        corrections,     spelling.Check()};
   ProgramWriting writing{side, textTools, &textWindows.Windows()};
-  ProgramNotes notes{pageView.Site(), side.Face(), &voiceNotes, &textWindows.Windows()};
+  ProgramNotes notes{pageView.Site(), side.Face(), voices.Engine(), &voiceNotes,
+                     &textWindows.Windows()};
   // What printing lists: the notes, and the highlighted text as the
   // extraction reads it.
   struct PrintedMarks final : Printing::NotesForPrinting {
@@ -500,8 +513,8 @@ struct Program {
     Program& p_;
   };
   PrintedMarks printedMarks{*this};
-  ProgramPrinting printing{pageView.Site(), side, highlights, printedMarks, extraction};
-  ProgramVoiceNotes voiceNotes{pageView.Site(), side.Face(), reading, notes};
+  ProgramPrinting printing{pageView.Site(), side, highlights, printedMarks, extraction, modes};
+  ProgramVoiceNotes voiceNotes{pageView.Site(), side.Face(), reading, notes, voices.Engine(), modes};
   ProgramExtraction extraction{pageView.Site(),  windows, windowNeighbours, formats.Face(), notes,
                                reading.Engine(), side};
 };

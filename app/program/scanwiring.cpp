@@ -10,6 +10,7 @@
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
+#include "app/docwindow/docwindowface.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/scanwindows.h"
@@ -17,7 +18,6 @@
 #include "app/frame/frameside.h"
 #include "app/frame/frmmdi.h"
 #include "app/frame/hostforms.h"
-#include "app/frame/scancommands.h"
 #include "app/frameface/frameface.h"
 #include "app/frameface/messagebox.h"
 #include "app/modes/commandsets.h"
@@ -62,7 +62,7 @@ class Ports final : public captureModule::CapturePorts {
   Ports(ProgramControls& controls, app::FrameFace& frame, docwindow::DocumentWindows& windows,
         docwindow::ScanWindows& scanWindows, mainframe::FrameSide& side,
         Reading::ReadingEngine& reading, TextBoxModule::TextWindows& text, ProgramNetwork& network,
-        ocrglue::ProgramOcr& ocr)
+        ocrglue::ProgramOcr& ocr, app::Modes& modes)
       : controls_(controls),
         frame_(frame),
         windows_(windows),
@@ -71,7 +71,8 @@ class Ports final : public captureModule::CapturePorts {
         reading_(reading),
         text_(text),
         network_(network),
-        ocr_(ocr) {}
+        ocr_(ocr),
+        modes_(modes) {}
   ~Ports() override {
     // The control outlives scanning: its events must not reach it after.
     if (started_) controls_.Scanner().SetEventSink(nullptr);
@@ -102,7 +103,7 @@ class Ports final : public captureModule::CapturePorts {
     fileModule::DisplayTextPicture(doc, {}, {}, 1, true);
     reading_.ReadingSetup();
     windows_.SizeDocControls(doc);
-    StateModule::SetStateEditable(doc);
+    modes_.SetStateEditable(doc);
   }
   int32_t CurrentPageNumber(int16_t doc) override {
     app::DocModel* m = doc > 0 ? app::Docs().Doc(doc) : nullptr;
@@ -118,19 +119,19 @@ class Ports final : public captureModule::CapturePorts {
     ocr_.QueueTIFFFile(doc, path, colourFile, deleteWhenDone, insertPosition, replacePage);
   }
   void SetStatusText(const std::string& text) override { frame_.SetStatusText(text); }
-  void SetScanningState(bool on) override { StateModule::SetScanningState(on); }
-  bool CanScan() override { return StateModule::CanScan(); }
+  void SetScanningState(bool on) override { modes_.SetScanningState(on); }
+  bool CanScan() override { return modes_.CanScan(); }
   void SetUpScanner(bool found) override {
     if (found) {
-      mainframe::SetUpScanner(capture->bColorScanning);
+      captureModule::SetUpScanner(capture->bColorScanning);
     } else {
-      mainframe::SetUpNoScanner();
+      captureModule::SetUpNoScanner();
     }
   }
   void EnableTool(const std::string& id, bool enabled) override {
-    StateModule::EnableTool(id, enabled);
+    modes_.EnableTool(id, enabled);
   }
-  void CheckTool(const std::string& id, bool checked) override { StateModule::CheckTool(id, checked); }
+  void CheckTool(const std::string& id, bool checked) override { modes_.CheckTool(id, checked); }
   void SetHourglass(bool on) override {
     if (on) {
       text_.SetMousePointer(TextBoxModule::kPointerHourglass);
@@ -213,7 +214,8 @@ class Ports final : public captureModule::CapturePorts {
   }
   void ScanFailedDuringOptimization() override { optimizer->ScanOptimizationFailed(); }
   void LoadOCREngineCode() override {
-    zt::Guard("LoadOCREngineCode", [] { ocrglue::SelectProgramEngine(app::Settings.OCREngineCode, false); });
+    zt::Guard("LoadOCREngineCode",
+              [this] { ocrglue::SelectOCREngine(ocr_.Control(), app::Settings.OCREngineCode, false); });
   }
 
   captureModule::Capture* capture = nullptr;
@@ -229,6 +231,7 @@ class Ports final : public captureModule::CapturePorts {
   TextBoxModule::TextWindows& text_;
   ProgramNetwork& network_;
   ocrglue::ProgramOcr& ocr_;
+  app::Modes& modes_;
   bool started_ = false;
   uint64_t feeder_ = 0;
 };
@@ -237,8 +240,9 @@ class Ports final : public captureModule::CapturePorts {
 // settings, the recognition engines and the documents.
 class OptimizerPorts final : public captureModule::OptimizationPorts {
  public:
-  OptimizerPorts(captureModule::Capture& capture, docwindow::ScanWindows& windows)
-      : capture_(capture), windows_(windows) {}
+  OptimizerPorts(captureModule::Capture& capture, docwindow::ScanWindows& windows,
+                 ocrglue::ProgramOcr& ocr, app::Modes& modes)
+      : capture_(capture), windows_(windows), ocr_(ocr), modes_(modes) {}
   void StartScannerOnce() override { capture_.StartScannerOnce(); }
   void Scan(int16_t insertBefore, int16_t replacePage) override { capture_.ScanCommand(insertBefore, replacePage); }
   int16_t Brightness() override { return app::Settings.ScanBrightness; }
@@ -257,16 +261,16 @@ class OptimizerPorts final : public captureModule::OptimizationPorts {
     app::Settings.Despeckle = on;
     if (save) PrefFileModule::SaveToPrefFile(varModule::SettingsKey("Scan"), "Despeckle", on ? "True" : "False");
   }
-  std::vector<int16_t> Engines() override { return ocrglue::ProgramEngines(); }
+  std::vector<int16_t> Engines() override { return ocrglue::AvailableEngines(ocr_.Control()); }
   int16_t EngineCode() override { return app::Settings.OCREngineCode; }
-  void SelectEngine(int16_t code) override { ocrglue::SelectProgramEngine(code, true); }
+  void SelectEngine(int16_t code) override { ocrglue::SelectOCREngine(ocr_.Control(), code, true); }
   bool ScannerDialogOn() override { return capture_.bShowTWAINUI; }
   void SetScannerDialog(bool on) override { capture_.ShowScannerTWAINUI(on, true); }
   bool ColorScanning() override { return capture_.bColorScanning; }
   void SetColorScanning(bool on) override {
     capture_.bColorScanning = on;
-    StateModule::CheckTool("mnuUseColor", on);
-    mainframe::SetColorOrBWScanning(capture_.bBatchMode);
+    modes_.CheckTool("mnuUseColor", on);
+    captureModule::SetColorOrBWScanning(capture_.bBatchMode);
   }
   int16_t RepeatDelay() override { return app::Settings.BatchModeInterval; }
   bool AnyImageDocsOpen() override { return windows_.AnyShowsPicture(); }
@@ -280,12 +284,14 @@ class OptimizerPorts final : public captureModule::OptimizationPorts {
     return m && m->CurrentPage() ? m->CurrentPage()->PageNumber() : 0;
   }
   bool PageStatistics(int16_t doc, int32_t& characters, int32_t& illegible, int32_t& suspect) override {
-    return ocrglue::RecognisedPageStatistics(doc, characters, illegible, suspect);
+    return ocrglue::RecognisedPageStatistics(ocr_.PagePool(), doc, characters, illegible, suspect);
   }
 
  private:
   captureModule::Capture& capture_;
   docwindow::ScanWindows& windows_;
+  ocrglue::ProgramOcr& ocr_;
+  app::Modes& modes_;
 };
 
 bool AskYesNo(const std::string& text, const std::string& hint) {
@@ -294,15 +300,28 @@ bool AskYesNo(const std::string& text, const std::string& hint) {
          zt::mb::kAnswerYes;
 }
 
+// What scanning's commands ask of the document windows.
+class CommandDocuments final : public captureModule::ScanCommandDocuments {
+ public:
+  explicit CommandDocuments(docwindow::FrameDocuments& documents) : documents_(documents) {}
+  int16_t ActiveDocTag() override { return documents_.ActiveDocTag(); }
+  int32_t CurrentPageNumber(int16_t doc) override { return documents_.CurrentPageNumber(doc); }
+  bool IsDisplayingPicture(int16_t doc) override { return documents_.IsDisplayingPicture(doc); }
+
+ private:
+  docwindow::FrameDocuments& documents_;
+};
+
 }  // namespace
 
 struct ProgramScanning::Impl final : docwindow::WindowLookup {
   Impl(ProgramControls& controls, app::FrameFace& frame, docwindow::DocumentWindows& windows,
        mainframe::FrameSide& frameSide, Reading::ReadingEngine& reading,
-       TextBoxModule::TextWindows& text, ProgramNetwork& network, ocrglue::ProgramOcr& ocr)
+       TextBoxModule::TextWindows& text, ProgramNetwork& network, ocrglue::ProgramOcr& ocr,
+       app::Modes& modes)
       : scanWindows(windows, *this),
-        ports(controls, frame, windows, scanWindows, frameSide, reading, text, network, ocr),
-        optimizerPorts(capture, scanWindows) {
+        ports(controls, frame, windows, scanWindows, frameSide, reading, text, network, ocr, modes),
+        optimizerPorts(capture, scanWindows, ocr, modes) {
     ports.capture = &capture;
     ports.optimizer = &optimizer;
   }
@@ -314,15 +333,22 @@ struct ProgramScanning::Impl final : docwindow::WindowLookup {
   captureModule::Capture capture{ports};
   OptimizerPorts optimizerPorts;
   captureModule::ScanOptimizer optimizer{optimizerPorts};
+  std::unique_ptr<CommandDocuments> commandDocuments;
 };
 
 ProgramScanning::ProgramScanning(ProgramControls& controls, app::FrameFace& frame,
                                  docwindow::DocumentWindows& windows, mainframe::FrameSide& side,
                                  Reading::ReadingEngine& reading, TextBoxModule::TextWindows& text,
-                                 ProgramNetwork& network, ocrglue::ProgramOcr& ocr)
-    : d_(std::make_unique<Impl>(controls, frame, windows, side, reading, text, network, ocr)) {}
+                                 ProgramNetwork& network, ocrglue::ProgramOcr& ocr, app::Modes& modes)
+    : d_(std::make_unique<Impl>(controls, frame, windows, side, reading, text, network, ocr, modes)) {}
 
 ProgramScanning::~ProgramScanning() = default;
+
+void ProgramScanning::AddCommands(app::CommandRegistry& commands,
+                                  docwindow::FrameDocuments& documents) {
+  d_->commandDocuments = std::make_unique<CommandDocuments>(documents);
+  captureModule::AddScanCommands(commands, *this, *d_->commandDocuments);
+}
 
 // The start-up has run (found a scanner or not).
 bool ProgramScanning::ScannerStarted() const {

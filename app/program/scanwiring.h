@@ -10,14 +10,17 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/frame/frameneighbours.h"
+#include "app/scanocr/scancommands.h"
 
 namespace app {
+class CommandRegistry;
 class FrameFace;
-}
+class Modes;
+}  // namespace app
 namespace docwindow {
 class DocumentWindows;
-}
+class FrameDocuments;
+}  // namespace docwindow
 namespace mainframe {
 class FrameSide;
 }
@@ -36,16 +39,20 @@ namespace program {
 class ProgramControls;
 class ProgramNetwork;
 
-class ProgramScanning final : public mainframe::FrameScanning {
+class ProgramScanning final : public captureModule::FrameScanning {
  public:
   // All outlive this object; the network is asked only once the program is made.
   ProgramScanning(ProgramControls& controls, app::FrameFace& frame,
                   docwindow::DocumentWindows& windows, mainframe::FrameSide& side,
                   Reading::ReadingEngine& reading, TextBoxModule::TextWindows& text,
-                  ProgramNetwork& network, ocrglue::ProgramOcr& ocr);
+                  ProgramNetwork& network, ocrglue::ProgramOcr& ocr, app::Modes& modes);
   ~ProgramScanning() override;
   ProgramScanning(const ProgramScanning&) = delete;
   ProgramScanning& operator=(const ProgramScanning&) = delete;
+
+  // Adds scanning's commands to the program's registry over the document
+  // windows, which outlive this object.
+  void AddCommands(app::CommandRegistry& commands, docwindow::FrameDocuments& documents);
 
   // What the command sets read.
   bool ScannerStarted() const;

@@ -7,20 +7,48 @@
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/windowlookup.h"
-#include "app/frame/frameneighbours.h"
+#include "app/docwindow/docwindowface.h"
+#include "app/frame/frameside.h"
+#include "app/frame/frmmdi.h"
 #include "app/ocrglue/windowsearch.h"
 #include "app/pageview/pageviewhost.h"
 #include "app/textedit/frmreplace.h"
 #include "app/textedit/imagesearch.h"
+#include "app/textedit/searchcommands.h"
+#include "app/textedit/searchface.h"
 
 namespace program {
+namespace {
 
-struct ProgramSearch::Impl final : docwindow::WindowLookup, mainframe::FrameSearch {
+// The frame's find bar and the document windows, as Replace asks them.
+class CommandPorts final : public TextBoxModule::SearchCommandPorts {
+ public:
+  CommandPorts(mainframe::FrameSide& side, docwindow::FrameDocuments& documents)
+      : side_(side), documents_(documents) {}
+  bool FindBarVisible() override { return side_.Frame() && side_.Frame()->FindBarVisible(); }
+  void HideFindBar() override {
+    if (side_.Frame()) side_.Frame()->HideFindBar();
+  }
+  int16_t ActiveDocTag() override { return documents_.ActiveDocTag(); }
+  void ForceCloseStickyOrTextNoteEdit(int16_t doc) override {
+    documents_.ForceCloseStickyOrTextNoteEdit(doc);
+  }
+
+ private:
+  mainframe::FrameSide& side_;
+  docwindow::FrameDocuments& documents_;
+};
+
+}  // namespace
+
+struct ProgramSearch::Impl final : docwindow::WindowLookup, TextBoxModule::FrameSearch {
   pageview::PageViewSite& site;
   Impl(pageview::PageViewSite& pv, docwindow::FrameDocuments& documents,
        Reading::ProgramReading& reading, Reading::ReadingNeighbours& languages,
        ocrglue::CorrectionList& corrections, Spelling::SpellCheck& spelling)
-      : site(pv), search(documents, *this, pv, reading, languages, corrections, spelling) {}
+      : site(pv),
+        documents(documents),
+        search(documents, *this, pv, reading, languages, corrections, spelling) {}
 
   // ---- WindowLookup
   frmChildDoc* WindowOfTag(int16_t doc) override {
@@ -39,8 +67,10 @@ struct ProgramSearch::Impl final : docwindow::WindowLookup, mainframe::FrameSear
   }
   std::string RememberedSearch() override { return search.RememberedSearch(); }
 
+  docwindow::FrameDocuments& documents;
   ocrglue::WindowSearch search;
   std::unique_ptr<TextBoxModule::frmReplace> dialog;
+  std::unique_ptr<CommandPorts> commandPorts;
 };
 
 ProgramSearch::ProgramSearch(pageview::PageViewSite& site, docwindow::FrameDocuments& documents,
@@ -50,7 +80,12 @@ ProgramSearch::ProgramSearch(pageview::PageViewSite& site, docwindow::FrameDocum
     : d_(std::make_unique<Impl>(site, documents, reading, languages, corrections, spelling)) {}
 ProgramSearch::~ProgramSearch() = default;
 
-mainframe::FrameSearch& ProgramSearch::Face() { return *d_; }
+TextBoxModule::FrameSearch& ProgramSearch::Face() { return *d_; }
+
+void ProgramSearch::AddCommands(app::CommandRegistry& commands, mainframe::FrameSide& side) {
+  d_->commandPorts = std::make_unique<CommandPorts>(side, d_->documents);
+  TextBoxModule::AddSearchCommands(commands, *d_, *d_->commandPorts);
+}
 
 void ProgramSearch::InterruptSearch() {
   if (d_->dialog) d_->dialog->InterruptSearch();

@@ -10,11 +10,14 @@
 
 #include <memory>
 
+namespace app {
+class CommandRegistry;
+}
 namespace docwindow {
 class FrameDocuments;
 }
 namespace mainframe {
-class FrameSearch;
+class FrameSide;
 }
 namespace ocrglue {
 class CorrectionList;
@@ -25,6 +28,9 @@ class ReadingNeighbours;
 }
 namespace Spelling {
 class SpellCheck;
+}
+namespace TextBoxModule {
+class FrameSearch;
 }
 
 namespace pageview {
@@ -44,7 +50,10 @@ class ProgramSearch {
   ProgramSearch(const ProgramSearch&) = delete;
   ProgramSearch& operator=(const ProgramSearch&) = delete;
 
-  mainframe::FrameSearch& Face();
+  TextBoxModule::FrameSearch& Face();
+  // Adds Replace to the program's registry; side (the frame's find bar)
+  // outlives this object.
+  void AddCommands(app::CommandRegistry& commands, mainframe::FrameSide& side);
   // The main window's Esc: a running search of the dialog is asked to stop.
   void InterruptSearch();
   // The find-and-replace dialog is loaded, and its search runs.

@@ -155,26 +155,28 @@ class ReadingPort final : public Spelling::SpellingReading {
 
 class SpeechPort final : public Spelling::SpellingSpeech {
  public:
+  explicit SpeechPort(vocalonModule::Voices& voices) : voices_(voices) {}
   void ShutUpAll() override { vocalonModule::ShutUpAll(); }
-  void SwitchSpeakerLanguage(int32_t language) override { vocalonModule::SwitchSpeakerLanguage(language); }
-  void SpeakText(const std::string& text) override { vocalonModule::SpeakText(text); }
+  void SwitchSpeakerLanguage(int32_t language) override { voices_.SwitchSpeakerLanguage(language); }
+  void SpeakText(const std::string& text) override { voices_.SpeakText(text); }
   // The marks of a spelled word go to the dialog, not to reading.
-  void Speak(const std::string& tagged) override {
-    vocalonModule::Speak(tagged, app::Speaker::Spelling);
-  }
+  void Speak(const std::string& tagged) override { voices_.Speak(tagged, app::Speaker::Spelling); }
   // The dialog, gone, ignores what still comes for it (WordSpellingBookmark).
   void WordSpellingClosed() override {}
   std::string LanguageDisplayName(int32_t language) override {
     return vocalonModule::GetLanguageDisplayName(language);
   }
-  std::string GetSpelledText(const std::string& text) override { return vocalonModule::GetSpelledText(text); }
-  bool IsDECtalkVoice() override { return vocalonModule::IsDECtalkVoice(); }
-  bool IsViaVoiceVoice() override { return vocalonModule::IsViaVoiceVoice(); }
-  void SetVolume(int32_t percent) override { vocalonModule::SetVolume(percent); }
+  std::string GetSpelledText(const std::string& text) override { return voices_.GetSpelledText(text); }
+  bool IsDECtalkVoice() override { return voices_.IsDECtalkVoice(); }
+  bool IsViaVoiceVoice() override { return voices_.IsViaVoiceVoice(); }
+  void SetVolume(int32_t percent) override { voices_.SetVolume(percent); }
   std::string ChangePronunciation(const std::string& text) override {
-    return vocalonModule::ChangePronunciation(text, false, false);
+    return voices_.ChangePronunciation(text, false, false);
   }
   bool SilentReading() override { return app::SilentReading; }
+
+ private:
+  vocalonModule::Voices& voices_;
 };
 
 // The recognition's correction list of the scanning language.
@@ -216,13 +218,15 @@ struct ProgramSpelling::Impl final : Spelling::FrameSpelling,
   Impl(pageview::PageViewSite& pv, const docwindow::Neighbours& windows, app::FrameFace& frame,
        Reading::ProgramReading& reading, ProgramPrediction& wp,
        Spelling::SpellingLanguageTags& tags, ProgramUnderlyingText& underlying,
-       ocrglue::CorrectionList& correctionList, TextBoxModule::TextWindows& text)
+       ocrglue::CorrectionList& correctionList, TextBoxModule::TextWindows& text,
+       vocalonModule::Voices& voices)
       : site(pv),
         prediction(wp),
         framePort(pv, frame, wp, text),
         windowPorts(pv, windows, underlying),
         documents(windows, windowPorts, tags, text),
         readingPort(reading),
+        speech(voices),
         corrections(correctionList),
         childList(wp),
         check(Spelling::SpellingPorts{&framePort, &documents, &readingPort, &tags, &documents,
@@ -295,9 +299,9 @@ ProgramSpelling::ProgramSpelling(pageview::PageViewSite& site, const docwindow::
                                  Spelling::SpellingLanguageTags& tags,
                                  ProgramUnderlyingText& underlying,
                                  ocrglue::CorrectionList& corrections,
-                                 TextBoxModule::TextWindows& text)
+                                 TextBoxModule::TextWindows& text, vocalonModule::Voices& voices)
     : d_(std::make_unique<Impl>(site, windows, frame, reading, prediction, tags, underlying,
-                                corrections, text)) {
+                                corrections, text, voices)) {
   // The start-up reset reads the English dialect (the folders are set by then).
   app::Globals().InitSpellCheckEnglishDialect = [this] {
     d_->UseProgramFolders();

@@ -47,6 +47,10 @@ class TextWindows;
 namespace pageview {
 class PageViewSite;
 }
+namespace vocalonModule {
+class Voices;
+}  // namespace vocalonModule
+
 namespace program {
 
 class ProgramPrediction;
@@ -59,12 +63,12 @@ class ProgramSpelling {
   // recognised words a correction in its box changes; corrections: the
   // recognition's correction list that "Add Correction" adds to; text: the
   // text box operations that select and measure a misspelt word and set
-  // the pointers.
+  // the pointers; voices: what the check and its dialogs speak with.
   ProgramSpelling(pageview::PageViewSite& site, const docwindow::Neighbours& windows,
                   app::FrameFace& frame, Reading::ProgramReading& reading,
                   ProgramPrediction& prediction, Spelling::SpellingLanguageTags& tags,
                   ProgramUnderlyingText& underlying, ocrglue::CorrectionList& corrections,
-                  TextBoxModule::TextWindows& text);
+                  TextBoxModule::TextWindows& text, vocalonModule::Voices& voices);
   ~ProgramSpelling();
   ProgramSpelling(const ProgramSpelling&) = delete;
   ProgramSpelling& operator=(const ProgramSpelling&) = delete;

@@ -58,7 +58,8 @@ bool SpeechSetting(const char* name) {
 }  // namespace
 
 struct ProgramTextTools::Impl final : TextBoxModule::BackupPorts, SpeakTyping::SpeakTypingPorts {
-  Impl(mainframe::FrameSide& s, Reading::ProgramReading& r) : side(s), reading(r) {}
+  Impl(mainframe::FrameSide& s, Reading::ProgramReading& r, vocalonModule::Voices& v)
+      : side(s), reading(r), voices(v) {}
 
   // ---- backups
   TextBoxModule::BackupWindow* Window(int16_t doc) override {
@@ -96,19 +97,18 @@ struct ProgramTextTools::Impl final : TextBoxModule::BackupPorts, SpeakTyping::S
   void SwitchToLanguageAtCaret(int16_t doc) override {
     const int32_t language = app::ReadingLanguage();
     ATX45Lib::TextDocument* box = TextBox(doc);
-    vocalonModule::SwitchSpeakerLanguage(box ? Highlight::ForeignLangAtCaret(*box, language) : language);
+    voices.SwitchSpeakerLanguage(box ? Highlight::ForeignLangAtCaret(*box, language) : language);
   }
   void SwitchToLanguageAt(int16_t doc, int32_t position) override {
     const int32_t language = app::ReadingLanguage();
     ATX45Lib::TextDocument* box = TextBox(doc);
-    vocalonModule::SwitchSpeakerLanguage(box ? Highlight::ForeignLangAtTextPos(*box, position, language)
-                                             : language);
+    voices.SwitchSpeakerLanguage(box ? Highlight::ForeignLangAtTextPos(*box, position, language) : language);
   }
   void SpeakCharacter(const std::string& character) override {
     // What was typed never becomes a speech tag.
-    vocalonModule::Speak(vocalonModule::DoubleBackslashes(vocalonModule::GetProofreadText(character)));
+    voices.Speak(vocalonModule::DoubleBackslashes(voices.GetProofreadText(character)));
   }
-  void SpeakText(const std::string& text) override { vocalonModule::SpeakText(text); }
+  void SpeakText(const std::string& text) override { voices.SpeakText(text); }
   int32_t SentenceBegin(int16_t doc, int32_t offset) override {
     // The reading string is built afresh: the typed text may not be in it yet.
     Reading::ReadingEngine& engine = reading.Engine();
@@ -119,13 +119,15 @@ struct ProgramTextTools::Impl final : TextBoxModule::BackupPorts, SpeakTyping::S
 
   mainframe::FrameSide& side;
   Reading::ProgramReading& reading;
+  vocalonModule::Voices& voices;
   std::unique_ptr<WindowBackup> window;
   TextBoxModule::TextAutoBackup backup{*this};
   SpeakTyping::SpeakTyping typing{*this};
 };
 
-ProgramTextTools::ProgramTextTools(mainframe::FrameSide& side, Reading::ProgramReading& reading)
-    : d_(std::make_unique<Impl>(side, reading)) {}
+ProgramTextTools::ProgramTextTools(mainframe::FrameSide& side, Reading::ProgramReading& reading,
+                                   vocalonModule::Voices& voices)
+    : d_(std::make_unique<Impl>(side, reading, voices)) {}
 
 ProgramTextTools::~ProgramTextTools() = default;
 

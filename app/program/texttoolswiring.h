@@ -24,12 +24,16 @@ namespace SpeakTyping {
 class SpeakTyping;
 }
 
+namespace vocalonModule {
+class Voices;
+}  // namespace vocalonModule
+
 namespace program {
 
 class ProgramTextTools {
  public:
   // Every argument outlives this object.
-  ProgramTextTools(mainframe::FrameSide& side, Reading::ProgramReading& reading);
+  ProgramTextTools(mainframe::FrameSide& side, Reading::ProgramReading& reading, vocalonModule::Voices& voices);
   ~ProgramTextTools();
 
   TextBoxModule::TextAutoBackup& Backup();

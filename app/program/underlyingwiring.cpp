@@ -10,6 +10,8 @@
 #include "app/pageview/pageviewhost.h"
 #include "app/pageview/tagviews.h"
 #include "app/reading/engine/reading.h"
+#include "app/reading/voices/readinglanguage.h"
+#include "app/reading/voices/voices.h"
 #include "app/underlying/dialogs.h"
 #include "app/underlying/editcache.h"
 #include "app/underlying/editocr.h"
@@ -22,8 +24,9 @@ namespace {
 // page view.
 class WindowPorts final : public docwindow::UnderlyingWindowPorts {
  public:
-  WindowPorts(pageview::PageViewSite& site, Reading::ReadingEngine& reading)
-      : reading_(reading), site_(site) {}
+  WindowPorts(pageview::PageViewSite& site, Reading::ReadingEngine& reading,
+              vocalonModule::Voices& voices)
+      : reading_(reading), site_(site), voices_(voices) {}
   frmChildDoc* WindowOfTag(int16_t doc) override {
     return doc > 0 ? docwindow::Window(doc) : nullptr;
   }
@@ -36,10 +39,15 @@ class WindowPorts final : public docwindow::UnderlyingWindowPorts {
     const pageview::Rect r = pageview::SelectionRectOf(site_, doc);
     return {r.left, r.top, r.right, r.bottom};
   }
+  void SpeakInReadingLanguage(const std::string& text) override {
+    voices_.SwitchSpeakerLanguage(app::ReadingLanguage());
+    voices_.SpeakText(text);
+  }
 
  private:
   Reading::ReadingEngine& reading_;
   pageview::PageViewSite& site_;
+  vocalonModule::Voices& voices_;
 };
 
 }  // namespace
@@ -47,9 +55,9 @@ class WindowPorts final : public docwindow::UnderlyingWindowPorts {
 struct ProgramUnderlyingText::Impl {
   pageview::PageViewSite& site;
   Impl(pageview::PageViewSite& pv, const docwindow::Neighbours& windows, app::FrameFace& frame,
-       Reading::ReadingEngine& reading)
+       Reading::ReadingEngine& reading, vocalonModule::Voices& voices)
       : site(pv),
-        windowPorts(pv, reading),
+        windowPorts(pv, reading, voices),
         modePorts(windows, windowPorts),
         editor(modePorts),
         cachePorts(frame, windowPorts),
@@ -63,8 +71,9 @@ struct ProgramUnderlyingText::Impl {
 
 ProgramUnderlyingText::ProgramUnderlyingText(pageview::PageViewSite& site,
                                              const docwindow::Neighbours& windows,
-                                             app::FrameFace& frame, Reading::ReadingEngine& reading)
-    : d_(std::make_unique<Impl>(site, windows, frame, reading)) {}
+                                             app::FrameFace& frame, Reading::ReadingEngine& reading,
+                                             vocalonModule::Voices& voices)
+    : d_(std::make_unique<Impl>(site, windows, frame, reading, voices)) {}
 ProgramUnderlyingText::~ProgramUnderlyingText() = default;
 
 void ProgramUnderlyingText::CacheOCREdits(int16_t doc) { d_->cache.CacheOCREdits(doc); }

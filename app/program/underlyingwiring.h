@@ -33,6 +33,10 @@ class ReadingEngine;
 namespace pageview {
 class PageViewSite;
 }
+namespace vocalonModule {
+class Voices;
+}  // namespace vocalonModule
+
 namespace program {
 
 class ProgramUnderlyingText final : public underlying::UnderlyingFace, public underlying::FrameUnderlyingText {
@@ -40,7 +44,8 @@ class ProgramUnderlyingText final : public underlying::UnderlyingFace, public un
   // Both outlive this object.
   // reading: the engine whose paragraph table breaks the edit box.
   ProgramUnderlyingText(pageview::PageViewSite& site, const docwindow::Neighbours& windows,
-                        app::FrameFace& frame, Reading::ReadingEngine& reading);
+                        app::FrameFace& frame, Reading::ReadingEngine& reading,
+                        vocalonModule::Voices& voices);
   ~ProgramUnderlyingText() override;
   ProgramUnderlyingText(const ProgramUnderlyingText&) = delete;
   ProgramUnderlyingText& operator=(const ProgramUnderlyingText&) = delete;

@@ -49,6 +49,7 @@
 #include "app/vocabulary/frmvocabularylists.h"
 #include "app/vocabulary/frmvocabularysearch.h"
 #include "app/vocabulary/listdialogs.h"
+#include "app/vocabulary/vocabularycommands.h"
 #include "app/vocabulary/vocabularylists.h"
 #include "outside/commandbar/bar.h"
 #include "outside/commandbar/tavrix.h"
@@ -111,12 +112,14 @@ class FramePort final : public Vocabulary::VocabularyFrame {
  public:
   // documents: the windows' blocks on a list made from a document.
   FramePort(pageview::PageViewSite& site, ProgramPrediction& prediction, ProgramSpelling& spelling,
-            docwindow::VocabularyWindows& documents, TextBoxModule::TextWindows& text)
+            docwindow::VocabularyWindows& documents, TextBoxModule::TextWindows& text,
+            vocalonModule::Voices& voices)
       : prediction_(prediction),
         spelling_(spelling),
         documents_(documents),
         text_(text),
-        site_(site) {}
+        site_(site),
+        voices_(voices) {}
   int MessageBox(const std::string& text, const std::string& prompt, int style) override {
     std::string spoken = prompt;
     const int icon = style & 0xF0;
@@ -159,14 +162,12 @@ class FramePort final : public Vocabulary::VocabularyFrame {
   void ShowPredictionWindow() override { prediction_.ShowWindowWhileOn(); }
   // The dialog's speech and its end are its own, not reading's.
   void SpeakMarked(const std::string& text) override {
-    vocalonModule::SwitchSpeakerLanguage(kReadingLanguage);
-    vocalonModule::Speak(text, app::Speaker::VocabularySearch);
+    voices_.SwitchSpeakerLanguage(kReadingLanguage);
+    voices_.Speak(text, app::Speaker::VocabularySearch);
   }
   void ShutUpAll() override { vocalonModule::ShutUpAll(); }
-  std::string GetSpelledText(const std::string& word) override {
-    return vocalonModule::GetSpelledText(word);
-  }
-  bool IsDECtalkVoice() override { return vocalonModule::IsDECtalkVoice(); }
+  std::string GetSpelledText(const std::string& word) override { return voices_.GetSpelledText(word); }
+  bool IsDECtalkVoice() override { return voices_.IsDECtalkVoice(); }
   bool ShiftWasDown() override { return (app::State.LastKeyShiftState & 1) != 0; }
   void SpellCheckInit() override { spelling_.Check().SpellCheckInit(); }
   bool IsWordCorrect(const std::string& word) override { return spelling_.Check().IsWordCorrect(word); }
@@ -178,6 +179,7 @@ class FramePort final : public Vocabulary::VocabularyFrame {
   docwindow::VocabularyWindows& documents_;
   TextBoxModule::TextWindows& text_;
   pageview::PageViewSite& site_;
+  vocalonModule::Voices& voices_;
 };
 
 // What the vocabulary's windows ask of the highlighter, the page view and
@@ -227,11 +229,11 @@ struct ProgramVocabulary::Impl final : WPModule::PredictionVocabulary {
   pageview::PageViewSite& site;
   Impl(pageview::PageViewSite& pv, ProgramPrediction& predictionPart,
        const docwindow::Neighbours& windows, ProgramHighlights& highlights,
-       ProgramSpelling& spelling, TextBoxModule::TextWindows& text)
+       ProgramSpelling& spelling, TextBoxModule::TextWindows& text, vocalonModule::Voices& voices)
       : site(pv),
         prediction(predictionPart),
         engine(predictionPart),
-        framePort(pv, predictionPart, spelling, documents, text),
+        framePort(pv, predictionPart, spelling, documents, text, voices),
         windowPorts(pv, highlights),
         documents(windows, windowPorts),
         searchSpeech(lists),
@@ -269,8 +271,8 @@ struct ProgramVocabulary::Impl final : WPModule::PredictionVocabulary {
 ProgramVocabulary::ProgramVocabulary(pageview::PageViewSite& site, ProgramPrediction& prediction,
                                      const docwindow::Neighbours& windows,
                                      ProgramHighlights& highlights, ProgramSpelling& spelling,
-                                     TextBoxModule::TextWindows& text)
-    : d_(std::make_unique<Impl>(site, prediction, windows, highlights, spelling, text)) {}
+                                     TextBoxModule::TextWindows& text, vocalonModule::Voices& voices)
+    : d_(std::make_unique<Impl>(site, prediction, windows, highlights, spelling, text, voices)) {}
 
 ProgramVocabulary::~ProgramVocabulary() = default;
 
@@ -292,6 +294,10 @@ void ProgramVocabulary::SearchMenuClick(const std::string& id) {
     Vocabulary::frmVocabularySearch dialog(d_->lists);
     dialog.searchMenuClick(id);
   });
+}
+
+void ProgramVocabulary::AddCommands(app::CommandRegistry& commands) {
+  Vocabulary::AddVocabularyCommands(commands, *this);
 }
 
 }  // namespace program

@@ -13,8 +13,11 @@
 #include <memory>
 #include <string>
 
-#include "app/frame/frameneighbours.h"
+#include "app/vocabulary/vocabularyface.h"
 
+namespace app {
+class CommandRegistry;
+}
 namespace docwindow {
 class Neighbours;
 }
@@ -34,19 +37,25 @@ class PredictionVocabulary;
 namespace pageview {
 class PageViewSite;
 }
+namespace vocalonModule {
+class Voices;
+}  // namespace vocalonModule
+
 namespace program {
 
 class ProgramHighlights;
 class ProgramPrediction;
 class ProgramSpelling;
 
-class ProgramVocabulary final : public mainframe::FrameVocabulary {
+class ProgramVocabulary final : public Vocabulary::FrameVocabulary {
  public:
   // All outlive this object and are used only once the program is made;
-  // text: the text box operations that set the pointers.
+  // text: the text box operations that set the pointers; voices: what
+  // the search dialog speaks with.
   ProgramVocabulary(pageview::PageViewSite& site, ProgramPrediction& prediction,
                     const docwindow::Neighbours& windows, ProgramHighlights& highlights,
-                    ProgramSpelling& spelling, TextBoxModule::TextWindows& text);
+                    ProgramSpelling& spelling, TextBoxModule::TextWindows& text,
+                    vocalonModule::Voices& voices);
   ~ProgramVocabulary() override;
   ProgramVocabulary(const ProgramVocabulary&) = delete;
   ProgramVocabulary& operator=(const ProgramVocabulary&) = delete;
@@ -62,11 +71,14 @@ class ProgramVocabulary final : public mainframe::FrameVocabulary {
   // True while a highlight runs; stop asks it to end.
   bool InterruptHighlight(bool stop);
 
-  // mainframe::FrameVocabulary
+  // Vocabulary::FrameVocabulary
   void LoadListMenus() override;
   void ShowVocabularyLists() override;
   void HighlightMenuClick(const std::string& id) override;
   void SearchMenuClick(const std::string& id) override;
+
+  // Adds the lists' commands to the program's registry.
+  void AddCommands(app::CommandRegistry& commands);
 
  private:
   struct Impl;

@@ -22,6 +22,7 @@
 #include "app/frameface/frameface.h"
 #include "app/frameface/messagebox.h"
 #include "app/modes/commandsets.h"
+#include "app/modes/statemodule.h"
 #include "app/ocrglue/ocrglue.h"
 #include "app/pageview/anchorpictures.h"
 #include "app/pageview/imaging.h"
@@ -32,6 +33,7 @@
 #include "app/reading/engine/reading.h"
 #include "app/reading/engine/readingface.h"
 #include "app/reading/voices/spokenfeedback.h"
+#include "app/reading/voices/voices.h"
 #include "app/voicenotes/frmwav.h"
 #include "app/voicenotes/voicenotecommands.h"
 #include "app/voicenotes/voicenotes.h"
@@ -132,8 +134,8 @@ class VoiceNoteWindowOf final : public SoundModule::VoiceNoteWindow {
 class ProgramVoiceNotes::Ports final : public SoundModule::VoiceNotePorts {
  public:
   Ports(pageview::PageViewSite& site, app::FrameFace& frame, Reading::ProgramReading& reading,
-        ProgramNotes& notes)
-      : frame_(frame), reading_(reading), notes_(notes), site_(site) {}
+        ProgramNotes& notes, vocalonModule::Voices& voices, app::Modes& modes)
+      : frame_(frame), reading_(reading), notes_(notes), site_(site), voices_(voices), modes_(modes) {}
   std::unique_ptr<SoundModule::VoiceNoteWindow> Window(int16_t doc) override {
     frmChildDoc* w = doc > 0 ? docwindow::Window(doc) : nullptr;
     return w ? std::make_unique<VoiceNoteWindowOf>(site_, doc, *w) : nullptr;
@@ -144,7 +146,7 @@ class ProgramVoiceNotes::Ports final : public SoundModule::VoiceNotePorts {
   }
   void SetStatusText(const std::string& text) override { frame_.SetStatusText(text); }
   void PlaceAtNextClick(int16_t doc) override { notes_.CreateStickyOrTextOrVoiceNote(doc, 4); }
-  void UpdateNoteTools(int16_t doc) override { StateModule::UpdateNoteTools(doc); }
+  void UpdateNoteTools(int16_t doc) override { modes_.UpdateNoteTools(doc); }
   void ContinueReading() override { reading_.Engine().ContinueAfterSound(); }
   void RemoveFile(const std::string& path) override { fileModule::SafeKill(path); }
   bool DeleteWarningDisabled() override { return app::Settings.DeleteNoteWarningDisabled; }
@@ -156,7 +158,7 @@ class ProgramVoiceNotes::Ports final : public SoundModule::VoiceNotePorts {
   }
   void SpeakEntry(const std::string& text) override {
     vocalonModule::ShutUpAll();
-    vocalonModule::SpeakText(text);
+    voices_.SpeakText(text);
   }
   void ShowHelpTopic(const std::string& topic) override { HelpModule::ShowHelpTopic(topic); }
   bool BookmarksAlphabetical() override { return app::Settings.BookmarksAlphabetical; }
@@ -170,6 +172,8 @@ class ProgramVoiceNotes::Ports final : public SoundModule::VoiceNotePorts {
   Reading::ProgramReading& reading_;
   ProgramNotes& notes_;
   pageview::PageViewSite& site_;
+  vocalonModule::Voices& voices_;
+  app::Modes& modes_;
 };
 
 namespace {
@@ -196,8 +200,8 @@ class CommandPorts final : public SoundModule::VoiceNoteCommandPorts {
 struct ProgramVoiceNotes::Impl {
   pageview::PageViewSite& site;
   Impl(pageview::PageViewSite& pv, app::FrameFace& frame, Reading::ProgramReading& reading,
-       ProgramNotes& notes)
-      : site(pv), ports(pv, frame, reading, notes), recorder(frame), voice(ports, recorder) {}
+       ProgramNotes& notes, vocalonModule::Voices& voices, app::Modes& modes)
+      : site(pv), ports(pv, frame, reading, notes, voices, modes), recorder(frame), voice(ports, recorder) {}
   Ports ports;
   VoiceRecorderPorts recorder;
   SoundModule::VoiceNotes voice;
@@ -205,8 +209,9 @@ struct ProgramVoiceNotes::Impl {
 };
 
 ProgramVoiceNotes::ProgramVoiceNotes(pageview::PageViewSite& site, app::FrameFace& frame,
-                                     Reading::ProgramReading& reading, ProgramNotes& notes)
-    : d_(std::make_unique<Impl>(site, frame, reading, notes)) {}
+                                     Reading::ProgramReading& reading, ProgramNotes& notes,
+                                     vocalonModule::Voices& voices, app::Modes& modes)
+    : d_(std::make_unique<Impl>(site, frame, reading, notes, voices, modes)) {}
 ProgramVoiceNotes::~ProgramVoiceNotes() = default;
 
 void ProgramVoiceNotes::AddVoiceNote(int16_t doc) { d_->voice.AddVoiceNote(doc); }

@@ -19,6 +19,7 @@
 namespace app {
 class CommandRegistry;
 class FrameFace;
+class Modes;
 }  // namespace app
 namespace docwindow {
 class FrameDocuments;
@@ -34,6 +35,10 @@ class ProgramReading;
 namespace pageview {
 class PageViewSite;
 }
+namespace vocalonModule {
+class Voices;
+}  // namespace vocalonModule
+
 namespace program {
 
 class ProgramNotes;
@@ -41,9 +46,11 @@ class ProgramNotes;
 class ProgramVoiceNotes final : public SoundModule::FrameVoiceNotes {
  public:
   // notes: the placing of notes on a page image, which a voice note
-  // shares (used once the program is made).
+  // shares (used once the program is made); voices: the list's entries
+  // spoken.
   ProgramVoiceNotes(pageview::PageViewSite& site, app::FrameFace& frame,
-                    Reading::ProgramReading& reading, ProgramNotes& notes);
+                    Reading::ProgramReading& reading, ProgramNotes& notes,
+                    vocalonModule::Voices& voices, app::Modes& modes);
   ~ProgramVoiceNotes() override;
 
   // Fill-in-the-blanks: an empty voice note beside a blank's corner (page

@@ -3,31 +3,32 @@
 
 #include "app/frame/frameside.h"
 #include "app/ocrglue/ocrengines.h"
+#include "app/ocrglue/ocrglue.h"
 #include "app/program/linkwiring.h"
 #include "app/program/wordrefwiring.h"
 #include "app/program/writingwiring.h"
 #include "app/reading/engine/programreading.h"
 #include "app/reading/engine/reading.h"
-#include "app/scanocr/scanocrhost.h"
 
 namespace program {
 
 ProgramVoiceNeighbours::ProgramVoiceNeighbours(mainframe::FrameSide& side,
                                                Reading::ProgramReading& reading, ProgramLink& link,
-                                               ProgramWriting& writing, ProgramWordRef& wordRef)
+                                               ProgramWriting& writing, ProgramWordRef& wordRef,
+                                               ocrglue::ProgramOcr& ocr)
     : FrameVoiceNeighbours(side, reading.Face()),
       reading_(reading),
       link_(link),
       writing_(writing),
-      wordRef_(wordRef) {}
+      wordRef_(wordRef),
+      ocr_(ocr) {}
 
 void ProgramVoiceNeighbours::ClearReadingActive() { reading_.Engine().ClearReadingActive(); }
 void ProgramVoiceNeighbours::ReadingSpeechHandedOn() { reading_.Engine().SetSpeechStopped(false); }
 void ProgramVoiceNeighbours::RearmScanLanguageWarning() { ocrglue::RearmScanLanguageWarning(); }
 
 void ProgramVoiceNeighbours::ChangeScanLanguage(const std::string& languageName) {
-  if (OCR::ScanOcrHost* host = OCR::GetScanOcrHost())
-    ocrglue::ChangeScanLanguage(host->OcrControl(), languageName);
+  ocrglue::ChangeScanLanguage(ocr_.Control(), languageName);
 }
 
 void ProgramVoiceNeighbours::UpdateLanguageControl() {

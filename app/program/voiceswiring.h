@@ -14,6 +14,9 @@
 
 #include "app/frame/framevoices.h"
 
+namespace ocrglue {
+class ProgramOcr;
+}
 namespace Reading {
 class ProgramReading;
 }
@@ -28,7 +31,8 @@ class ProgramVoiceNeighbours final : public mainframe::FrameVoiceNeighbours {
  public:
   // All outlive this object.
   ProgramVoiceNeighbours(mainframe::FrameSide& side, Reading::ProgramReading& reading,
-                         ProgramLink& link, ProgramWriting& writing, ProgramWordRef& wordRef);
+                         ProgramLink& link, ProgramWriting& writing, ProgramWordRef& wordRef,
+                         ocrglue::ProgramOcr& ocr);
 
   void ClearReadingActive() override;
   void ReadingSpeechHandedOn() override;
@@ -44,6 +48,7 @@ class ProgramVoiceNeighbours final : public mainframe::FrameVoiceNeighbours {
   ProgramLink& link_;
   ProgramWriting& writing_;
   ProgramWordRef& wordRef_;
+  ocrglue::ProgramOcr& ocr_;
 };
 
 }  // namespace program

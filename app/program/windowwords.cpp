@@ -25,6 +25,9 @@ std::string RecognisedTextOfPage(int16_t doc, int32_t page) {
   WordsTagWindows lookup;
   return ocrglue::RecognisedTextOfPage(lookup, doc, page);
 }
-void RestoreShownPage(int16_t doc) { ocrglue::RestoreShownPage(doc); }
+void RestoreShownPage(int16_t doc) {
+  WordsTagWindows lookup;
+  ocrglue::RestoreShownPage(lookup, doc);
+}
 
 }  // namespace program

@@ -16,6 +16,7 @@
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
 #include "app/docwindow/documentwindows.h"
+#include "app/docwindow/docwindowface.h"
 #include "app/docwindow/docwindowseams.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/wordrefwindows.h"
@@ -43,6 +44,7 @@
 #include "app/wordref/lookupword.h"
 #include "app/wordref/picturedictionary.h"
 #include "app/wordref/windowtext.h"
+#include "app/wordref/wordrefcommands.h"
 #include "app/wordref/wordrefface.h"
 #include "outside/commandbar/bar.h"
 #include "outside/commandbar/tavrix.h"
@@ -69,15 +71,17 @@ struct ProgramWordRef::Impl {
   pageview::PageViewSite& site;
   Impl(pageview::PageViewSite& pv, docwindow::DocumentWindows& w, const docwindow::Neighbours& n,
        app::FrameFace& f, Reading::FrameReading& r, vocalonModule::FrameVoices& v,
-       ProgramMagnifier& m, Spelling::FrameSpelling& sp)
+       vocalonModule::Voices& sv, ProgramMagnifier& m, Spelling::FrameSpelling& sp, app::Modes& md)
       : site(pv),
         documents(w),
         windowNeighbours(n),
         frameFace(f),
         reading(r),
         voices(v),
+        spoken(sv),
         magnifier(m),
-        spelling(sp) {}
+        spelling(sp),
+        modes(md) {}
 
   // ---- the store: the application core, the page view's colours ---------------
   class Store final : public LexicalModule::CoreStore {
@@ -132,16 +136,16 @@ struct ProgramWordRef::Impl {
     bool VoiceCommandsOn() override { return app::Settings.VoiceCommandsOn; }
     void DeactivateVoiceCommands() override { p_.voices.DeactivateCommandSet(); }
     void RefreshVoiceCommands() override { p_.voices.RefreshASRCommandSet(); }
-    void ApplyCommandState(DocTag d) override { StateModule::SetStateForDocument(d, false); }
+    void ApplyCommandState(DocTag d) override { p_.modes.SetStateForDocument(d, false); }
     void AddMenuTool(const std::string& band, const std::string& id, const std::string& caption) override {
       StateModule::AddMenuTool(band, id, caption);
     }
     void RemoveMenuTool(const std::string& band, const std::string& id) override {
       StateModule::RemoveMenuTool(band, id);
     }
-    void ShowTool(const std::string& id, bool visible) override { StateModule::ShowTool(id, visible); }
-    void EnableTool(const std::string& id, bool enabled) override { StateModule::EnableTool(id, enabled); }
-    void CheckTool(const std::string& id, bool checked) override { StateModule::CheckTool(id, checked); }
+    void ShowTool(const std::string& id, bool visible) override { p_.modes.ShowTool(id, visible); }
+    void EnableTool(const std::string& id, bool enabled) override { p_.modes.EnableTool(id, enabled); }
+    void CheckTool(const std::string& id, bool checked) override { p_.modes.CheckTool(id, checked); }
     // One pass of the window events; Escape, pressed anywhere in the main
     // window meanwhile, stops a running picture look-up.
     void LetEventsRun() override {
@@ -174,18 +178,16 @@ struct ProgramWordRef::Impl {
     int32_t ReadingLanguage() override { return app::ReadingLanguage(); }
     int32_t InterfaceLanguage() override { return app::InterfaceLanguageId; }
     void ShutUpAll() override { vocalonModule::ShutUpAll(); }
-    void Speak(const std::string& text) override { vocalonModule::Speak(text); }
+    void Speak(const std::string& text) override { p_.spoken.Speak(text); }
     void SpeakButtonName(const std::string& text) override { vocalonModule::SpeakButtonName(text); }
-    void SwitchSpeakerLanguage(int32_t language) override { vocalonModule::SwitchSpeakerLanguage(language); }
+    void SwitchSpeakerLanguage(int32_t language) override { p_.spoken.SwitchSpeakerLanguage(language); }
     bool SilentReading() override { return app::SilentReading; }
     int32_t VolumeSetting() override { return app::Settings.Volume; }
-    void SetVolume(int32_t percent) override { vocalonModule::SetVolume(percent); }
-    std::string ActiveVoiceProductName() override { return vocalonModule::GetActiveVoiceProductName(); }
-    int32_t ActiveVoiceLanguage() override { return vocalonModule::GetActiveVoiceLanguage(); }
-    bool VoiceSupportsPhoTag() override { return vocalonModule::VoiceSupportsPhoTag(); }
-    void SpeakSyllables(const std::string& text) override {
-      vocalonModule::Speak(text, app::Speaker::Syllables);
-    }
+    void SetVolume(int32_t percent) override { p_.spoken.SetVolume(percent); }
+    std::string ActiveVoiceProductName() override { return p_.spoken.GetActiveVoiceProductName(); }
+    int32_t ActiveVoiceLanguage() override { return p_.spoken.GetActiveVoiceLanguage(); }
+    bool VoiceSupportsPhoTag() override { return p_.spoken.VoiceSupportsPhoTag(); }
+    void SpeakSyllables(const std::string& text) override { p_.spoken.Speak(text, app::Speaker::Syllables); }
 
    private:
     Impl& p_;
@@ -272,6 +274,28 @@ struct ProgramWordRef::Impl {
     Impl& p_;
   };
 
+  // ---- what the word reference's commands ask: the teacher's locks, the
+  // windows, reading as the frame sees it --------------------------------------
+  class CommandPorts final : public LexicalModule::WordRefCommandPorts {
+   public:
+    explicit CommandPorts(Impl& p) : p_(p) {}
+    bool DictionaryEnabled() override { return app::FeatureLocks.DictionaryEnabled; }
+    bool SynonymsEnabled() override { return app::FeatureLocks.SynonymsEnabled; }
+    void StopReadingIfActive() override { Reader().StopReadingIfActive(); }
+    int16_t ActiveDocTag() override { return Documents().ActiveDocTag(); }
+    int32_t TextSelLength(int16_t doc) override { return Documents().TextSelLength(doc); }
+    void SetTextSelLength(int16_t doc, int32_t length) override {
+      Documents().SetTextSelLength(doc, length);
+    }
+    int16_t MozillaSocket(int16_t doc) override { return Documents().MozillaSocket(doc); }
+    void FocusDocument(int16_t doc) override { Documents().FocusDocument(doc); }
+
+   private:
+    ::Reading::FrameReading& Reader() { return p_.pageReading; }
+    docwindow::FrameDocuments& Documents() { return p_.documents; }
+    Impl& p_;
+  };
+
   LexicalModule::Lookup& Lookup() {
     if (!lookup) {
       data = std::make_unique<LexicalModule::LexicalData>(store.SharedDataFolder());
@@ -287,8 +311,11 @@ struct ProgramWordRef::Impl {
   app::FrameFace& frameFace;
   Reading::FrameReading& reading;
   vocalonModule::FrameVoices& voices;
+  // The voices themselves, for the look-up's own speech.
+  vocalonModule::Voices& spoken;
   ProgramMagnifier& magnifier;
   Spelling::FrameSpelling& spelling;
+  app::Modes& modes;
 
   Store store;
   WindowPorts windowPorts{*this};
@@ -301,6 +328,7 @@ struct ProgramWordRef::Impl {
   PageReading pageReading{*this};
   SyllablesRoute syllables{*this};
   Face face{*this};
+  CommandPorts commandPorts{*this};
   std::unique_ptr<LexicalModule::LexicalData> data;
   std::unique_ptr<LexicalModule::Lookup> lookup;
 };
@@ -308,9 +336,10 @@ struct ProgramWordRef::Impl {
 ProgramWordRef::ProgramWordRef(pageview::PageViewSite& site, docwindow::DocumentWindows& windows,
                                const docwindow::Neighbours& windowNeighbours, app::FrameFace& frame,
                                Reading::FrameReading& reading, vocalonModule::FrameVoices& voices,
-                               ProgramMagnifier& magnifier, Spelling::FrameSpelling& spelling)
-    : d_(std::make_unique<Impl>(site, windows, windowNeighbours, frame, reading, voices, magnifier,
-                                spelling)) {}
+                               vocalonModule::Voices& spoken, ProgramMagnifier& magnifier,
+                               Spelling::FrameSpelling& spelling, app::Modes& modes)
+    : d_(std::make_unique<Impl>(site, windows, windowNeighbours, frame, reading, voices, spoken,
+                                magnifier, spelling, modes)) {}
 
 ProgramWordRef::~ProgramWordRef() = default;
 
@@ -322,6 +351,9 @@ void ProgramWordRef::LoadPictureDictionaries(bool reload) {
   d_->Lookup().Pictures().LoadPictureDictionaries(reload);
 }
 LexicalModule::Lookup& ProgramWordRef::Lookup() { return d_->Lookup(); }
+void ProgramWordRef::AddCommands(app::CommandRegistry& commands) {
+  LexicalModule::AddWordRefCommands(commands, d_->face, d_->commandPorts);
+}
 void ProgramWordRef::ShowDictionaryChoices(app::CommandBarSeam& menus, int32_t language) {
   varModule::EnableDictMenus(
       menus, d_->store.LanguageDictionary(LexicalModule::DictionaryLanguageSlot(language)), language);

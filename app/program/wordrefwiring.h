@@ -17,7 +17,9 @@
 
 namespace app {
 class CommandBarSeam;
+class CommandRegistry;
 class FrameFace;
+class Modes;
 }  // namespace app
 namespace docwindow {
 class DocumentWindows;
@@ -38,6 +40,7 @@ class FrameSpelling;
 }
 namespace vocalonModule {
 class FrameVoices;
+class Voices;
 }
 
 namespace pageview {
@@ -50,11 +53,13 @@ class ProgramMagnifier;
 class ProgramWordRef {
  public:
   // All outlive this object.  reading is the program's reading aloud;
-  // spelling shows the word spelling dialog.
+  // spoken: the voices the look-up speaks with; spelling shows the word
+  // spelling dialog.
   ProgramWordRef(pageview::PageViewSite& site, docwindow::DocumentWindows& windows,
                  const docwindow::Neighbours& windowNeighbours, app::FrameFace& frame,
                  Reading::FrameReading& reading, vocalonModule::FrameVoices& voices,
-                 ProgramMagnifier& magnifier, Spelling::FrameSpelling& spelling);
+                 vocalonModule::Voices& spoken, ProgramMagnifier& magnifier,
+                 Spelling::FrameSpelling& spelling, app::Modes& modes);
   ~ProgramWordRef();
   ProgramWordRef(const ProgramWordRef&) = delete;
   ProgramWordRef& operator=(const ProgramWordRef&) = delete;
@@ -73,6 +78,9 @@ class ProgramWordRef {
   // The Select Dictionary menu shows the language's dictionaries, its
   // chosen one checked.
   void ShowDictionaryChoices(app::CommandBarSeam& menus, int32_t language);
+  // Adds the word reference's commands to the program's registry, over
+  // the document windows and reading as the frame sees it.
+  void AddCommands(app::CommandRegistry& commands);
 
  private:
   struct Impl;

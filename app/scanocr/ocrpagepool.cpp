@@ -14,25 +14,6 @@
 namespace OCR {
 namespace {
 
-OcrPagePool* gLive = nullptr;
-
-ScanOcrHost& Host() {
-  ScanOcrHost* host = Pool().Host();
-  if (!host) zt::Raise(zt::errnum::kInvalidCall, "no scanning host");
-  return *host;
-}
-
-zt::ocr::PageCollection& Pages() { return Host().OcrControl().Pages(); }
-
-int16_t SlotCount() {
-  return Pool().OCRPagePool.empty() ? 0 : static_cast<int16_t>(Pool().OCRPagePool.size() - 1);
-}
-
-std::shared_ptr<zt::ocr::OcrPage>& Slot(int16_t n) {
-  if (n < 1 || n > SlotCount()) zt::Raise(zt::errnum::kSubscriptOutOfRange, "no such pool page");
-  return Pool().OCRPagePool[static_cast<std::size_t>(n)];
-}
-
 void Assert(bool condition, std::string_view text) {
   LexicalModule::ErrorReporter(condition, text);
 }
@@ -41,18 +22,32 @@ void Assert(bool condition, std::string_view text) {
 const char* const kStatisticsTags[] = {"OCRChars", "OCRIllegible", "OCRSuspect", "OCREngine",
                                        "OCRBroken", "OCRTouched", "ZTConf"};
 
-void ClearTag(const std::shared_ptr<zt::docstore::Page>& page, const std::string& name) {
-  if (!Host().GetPropValueFromObjTag(page, name).empty()) {
-    Host().SetPropValueInObjTag(page, name, std::string());
+}  // namespace
+
+OcrPagePool::OcrPagePool(ScanOcrHost& host) : host_(host) {}
+
+zt::ocr::PageCollection& OcrPagePool::Pages() { return host_.OcrControl().Pages(); }
+
+int16_t OcrPagePool::SlotCount() const {
+  return OCRPagePool.empty() ? 0 : static_cast<int16_t>(OCRPagePool.size() - 1);
+}
+
+std::shared_ptr<zt::ocr::OcrPage>& OcrPagePool::Slot(int16_t n) {
+  if (n < 1 || n > SlotCount()) zt::Raise(zt::errnum::kSubscriptOutOfRange, "no such pool page");
+  return OCRPagePool[static_cast<std::size_t>(n)];
+}
+
+void OcrPagePool::ClearTag(const std::shared_ptr<zt::docstore::Page>& page, const std::string& name) {
+  if (!host_.GetPropValueFromObjTag(page, name).empty()) {
+    host_.SetPropValueInObjTag(page, name, std::string());
   }
 }
 
-void LoadInto(int16_t doc, const std::shared_ptr<zt::docstore::Page>& page, bool second,
-              std::string_view procName) {
+void OcrPagePool::LoadInto(int16_t doc, const std::shared_ptr<zt::docstore::Page>& page, bool second,
+                           std::string_view procName) {
   zt::Guard(procName, [&] {
-    ScanOcrHost& host = Host();
     const int16_t n = FindFreeOCRPage();
-    host.SetNumOcrPage(doc, n);
+    host_.SetNumOcrPage(doc, n);
     if (!page) zt::Raise(zt::errnum::kInvalidCall, "no page");
     const auto stream = second ? page->OCRStream2() : page->OCRStream();
     const std::string bytes = stream->Read();
@@ -61,30 +56,16 @@ void LoadInto(int16_t doc, const std::shared_ptr<zt::docstore::Page>& page, bool
   });
 }
 
-}  // namespace
-
-OcrPagePool::OcrPagePool(ScanOcrHost& host) : host_(&host), previous_(gLive) { gLive = this; }
-OcrPagePool::~OcrPagePool() {
-  if (gLive == this) gLive = previous_;
-}
-
-OcrPagePool& Pool() {
-  static OcrPagePool none;
-  return gLive ? *gLive : none;
-}
-
-ScanOcrHost* GetScanOcrHost() { return Pool().Host(); }
-
-int16_t FindFreeOCRPage() {
+int16_t OcrPagePool::FindFreeOCRPage() {
   for (int16_t n = 1; n <= SlotCount(); ++n) {
-    if (!Pool().OCRPagePool[static_cast<std::size_t>(n)]) return n;
+    if (!OCRPagePool[static_cast<std::size_t>(n)]) return n;
   }
   const int16_t next = static_cast<int16_t>(SlotCount() + 1);
-  Pool().OCRPagePool.resize(static_cast<std::size_t>(next) + 1);
+  OCRPagePool.resize(static_cast<std::size_t>(next) + 1);
   return next;
 }
 
-int16_t CreateOCRPage() {
+int16_t OcrPagePool::CreateOCRPage() {
   int16_t n = 0;
   int32_t position = 0;
   zt::Guard("CreateOCRPage", [&] {
@@ -92,19 +73,19 @@ int16_t CreateOCRPage() {
     position = Pages().Count() + 1;
     Slot(n) = Pages().Add(position);
   });
-  if (n > 0 && !Pool().OCRPagePool[static_cast<std::size_t>(n)]) {
+  if (n > 0 && !OCRPagePool[static_cast<std::size_t>(n)]) {
     Assert(false, "CreateOCRPage: null page: " + std::to_string(n));
   }
   LexicalModule::DebugLog("CreateOCRPage " + std::to_string(n) + " " + std::to_string(position));
   return n;
 }
 
-std::shared_ptr<zt::ocr::OcrPage> PoolPage(int16_t n) {
+std::shared_ptr<zt::ocr::OcrPage> OcrPagePool::PoolPage(int16_t n) const {
   if (n < 1 || n > SlotCount()) return nullptr;
-  return Pool().OCRPagePool[static_cast<std::size_t>(n)];
+  return OCRPagePool[static_cast<std::size_t>(n)];
 }
 
-int32_t GetOCRPageIndex(int16_t poolPage) {
+int32_t OcrPagePool::GetOCRPageIndex(int16_t poolPage) {
   return zt::GuardValue("GetOCRPageIndex", int32_t{0}, [&]() -> int32_t {
     const auto page = PoolPage(poolPage);
     if (!page || Pages().Count() <= 0) return 0;
@@ -112,47 +93,45 @@ int32_t GetOCRPageIndex(int16_t poolPage) {
   });
 }
 
-int16_t GetOCRPageNum(int32_t position) {
+int16_t OcrPagePool::GetOCRPageNum(int32_t position) {
   return zt::GuardValue("GetOCRPageNum", int16_t{-1}, [&]() -> int16_t {
     const auto page = Pages().Item(position);
-    for (int16_t n = 0; n < static_cast<int16_t>(Pool().OCRPagePool.size()); ++n) {
-      if (Pool().OCRPagePool[static_cast<std::size_t>(n)] == page) return n;
+    for (int16_t n = 0; n < static_cast<int16_t>(OCRPagePool.size()); ++n) {
+      if (OCRPagePool[static_cast<std::size_t>(n)] == page) return n;
     }
     return -1;
   });
 }
 
-void LoadDocumentOCRPage(int16_t doc, const std::shared_ptr<zt::docstore::Page>& page) {
+void OcrPagePool::LoadDocumentOCRPage(int16_t doc, const std::shared_ptr<zt::docstore::Page>& page) {
   LoadInto(doc, page, false, "LoadDocumentOCRPage");
 }
 
-void LoadDocumentOCRPage2(int16_t doc, const std::shared_ptr<zt::docstore::Page>& page) {
+void OcrPagePool::LoadDocumentOCRPage2(int16_t doc, const std::shared_ptr<zt::docstore::Page>& page) {
   LoadInto(doc, page, true, "LoadDocumentOCRPage2");
 }
 
-bool AnyOCRPagesInUse() {
+bool OcrPagePool::AnyOCRPagesInUse() {
   return zt::GuardValue("AnyOCRPagesInUse", false, [&] {
-    ScanOcrHost& host = Host();
-    if (host.ActiveDocTag() <= 0 || !host.AnyVisibleDocumentWindow()) return false;
+    if (host_.ActiveDocTag() <= 0 || !host_.AnyVisibleDocumentWindow()) return false;
     for (int16_t n = 1; n <= SlotCount(); ++n) {
-      if (Pool().OCRPagePool[static_cast<std::size_t>(n)]) return true;
+      if (OCRPagePool[static_cast<std::size_t>(n)]) return true;
     }
     return false;
   });
 }
 
-void ReleaseOCRPage(int16_t doc) {
+void OcrPagePool::ReleaseOCRPage(int16_t doc) {
   try {
-    ScanOcrHost& host = Host();
     bool background = false;
     if (doc == 0) {
-      doc = Pool().nRemoveOCRPage;
+      doc = nRemoveOCRPage;
       background = true;
-    } else if (const int16_t n = host.NumOcrPage(doc); n != 0) {
+    } else if (const int16_t n = host_.NumOcrPage(doc); n != 0) {
       VirReset();
       const int32_t position = GetOCRPageIndex(n);
       if (n >= 1 && n <= SlotCount()) Slot(n).reset();
-      host.SetNumOcrPage(doc, 0);
+      host_.SetNumOcrPage(doc, 0);
       if (position > 0) {
         Pages().Remove(position);
       } else {
@@ -160,21 +139,21 @@ void ReleaseOCRPage(int16_t doc) {
       }
       return;
     } else {
-      background = host.QueueHeadDoc() != 0 && host.QueueHeadDoc() == doc;
+      background = host_.QueueHeadDoc() != 0 && host_.QueueHeadDoc() == doc;
     }
     if (!background) return;
     LexicalModule::DebugLog("ReleaseOCRPage at DoBkgd, DocIndex = " + std::to_string(doc) +
-                            " BkgdNumOcrPage = " + std::to_string(Pool().BkgdNumOcrPage));
-    if (Pool().BkgdNumOcrPage == 0) return;
-    if (Pool().bDoingOCR) {
-      Assert(Pool().nRemoveOCRPage == 0, "ReleaseOCRPage nRemoveOCRPage <> 0");
-      Pool().nRemoveOCRPage = doc;
+                            " BkgdNumOcrPage = " + std::to_string(BkgdNumOcrPage));
+    if (BkgdNumOcrPage == 0) return;
+    if (bDoingOCR) {
+      Assert(nRemoveOCRPage == 0, "ReleaseOCRPage nRemoveOCRPage <> 0");
+      nRemoveOCRPage = doc;
       return;
     }
     VirReset();
-    const int32_t position = GetOCRPageIndex(Pool().BkgdNumOcrPage);
-    if (Pool().BkgdNumOcrPage <= SlotCount()) Slot(Pool().BkgdNumOcrPage).reset();
-    Pool().BkgdNumOcrPage = 0;
+    const int32_t position = GetOCRPageIndex(BkgdNumOcrPage);
+    if (BkgdNumOcrPage <= SlotCount()) Slot(BkgdNumOcrPage).reset();
+    BkgdNumOcrPage = 0;
     if (position > 0) {
       Pages().Remove(position);
     } else {
@@ -186,7 +165,7 @@ void ReleaseOCRPage(int16_t doc) {
     LexicalModule::ErrorReporter(false, "ReleaseOCRPage");
     zt::ClearPendingError();
     // The page queue carries the release out once the tasks are done.
-    if (busy) Pool().nRemoveOCRPage = doc;
+    if (busy) nRemoveOCRPage = doc;
   } catch (const std::exception&) {
     zt::CaptureCurrentException();
     LexicalModule::ErrorReporter(false, "ReleaseOCRPage");
@@ -194,13 +173,13 @@ void ReleaseOCRPage(int16_t doc) {
   }
 }
 
-void SaveBkgdOCRPage(const std::shared_ptr<zt::docstore::Page>& page) {
-  LexicalModule::DebugLog("SaveBkgdOCRPage " + std::to_string(Pool().BkgdNumOcrPage));
-  if (Pool().BkgdNumOcrPage == 0) return;
+void OcrPagePool::SaveBkgdOCRPage(const std::shared_ptr<zt::docstore::Page>& page) {
+  LexicalModule::DebugLog("SaveBkgdOCRPage " + std::to_string(BkgdNumOcrPage));
+  if (BkgdNumOcrPage == 0) return;
   std::shared_ptr<zt::ocr::OcrPage> ocr;
   zt::Guard("SaveBkgdOCRPage", [&] {
-    ocr = PoolPage(Pool().BkgdNumOcrPage);
-    Host().AutoCorrect(Pool().BkgdNumOcrPage);
+    ocr = PoolPage(BkgdNumOcrPage);
+    host_.AutoCorrect(BkgdNumOcrPage);
   });
   zt::Guard("SaveBkgdOCRPage", [&] {
     if (!ocr || !page) zt::Raise(zt::errnum::kInvalidCall, "no page");
@@ -209,57 +188,54 @@ void SaveBkgdOCRPage(const std::shared_ptr<zt::docstore::Page>& page) {
   });
   try {
     if (!ocr || !page) zt::Raise(zt::errnum::kInvalidCall, "no page");
-    ScanOcrHost& host = Host();
     int32_t chars = 0, illegible = 0, suspect = 0, broken = -1, touched = -1;
     ocr->GetStatistics(chars, illegible, suspect, broken, touched);
-    host.SetPropValueInObjTag(page, "OCRChars", std::to_string(chars));
-    host.SetPropValueInObjTag(page, "OCRIllegible", std::to_string(illegible));
-    host.SetPropValueInObjTag(page, "OCRSuspect", std::to_string(suspect));
-    host.SetPropValueInObjTag(page, "OCREngine", std::to_string(host.OCREngineCode()));
+    host_.SetPropValueInObjTag(page, "OCRChars", std::to_string(chars));
+    host_.SetPropValueInObjTag(page, "OCRIllegible", std::to_string(illegible));
+    host_.SetPropValueInObjTag(page, "OCRSuspect", std::to_string(suspect));
+    host_.SetPropValueInObjTag(page, "OCREngine", std::to_string(host_.OCREngineCode()));
     // An unmeasured count is not written, and one from an earlier
     // recognition does not stay.
     if (broken >= 0) {
-      host.SetPropValueInObjTag(page, "OCRBroken", std::to_string(broken));
+      host_.SetPropValueInObjTag(page, "OCRBroken", std::to_string(broken));
     } else {
       ClearTag(page, "OCRBroken");
     }
     if (touched >= 0) {
-      host.SetPropValueInObjTag(page, "OCRTouched", std::to_string(touched));
+      host_.SetPropValueInObjTag(page, "OCRTouched", std::to_string(touched));
     } else {
       ClearTag(page, "OCRTouched");
     }
-    host.SetPropValueInObjTag(page, "ZTConf",
+    host_.SetPropValueInObjTag(page, "ZTConf",
                               FormatConfidence(GetConfidenceLevel(chars, illegible, suspect)));
   } catch (const std::exception&) {
     Assert(false, "SaveBkgdOCRPage: no stats");
     // Tags of an earlier recognition would describe another text.
     zt::Guard("SaveBkgdOCRPage", [&] {
-      if (page && Pool().Host()) {
+      if (page) {
         for (const char* name : kStatisticsTags) ClearTag(page, name);
       }
     });
   }
 }
 
-void SaveCurrentOCRPage(int16_t doc) {
+void OcrPagePool::SaveCurrentOCRPage(int16_t doc) {
   zt::Guard("SaveCurrentOCRPage", [&] {
-    ScanOcrHost& host = Host();
-    const int16_t n = host.NumOcrPage(doc);
-    const auto page = host.CurrentPage(doc);
+    const int16_t n = host_.NumOcrPage(doc);
+    const auto page = host_.CurrentPage(doc);
     if (n == 0 || !page) return;
     const auto ocr = PoolPage(n);
     if (!ocr) zt::Raise(zt::errnum::kInvalidCall, "no OCR page in the pool slot");
     page->OCRStream()->Write(ocr->SaveToStream());
     page->SetContainsOCRInfo(true);
-    host.SetOCRPageDirty(doc, false);
+    host_.SetOCRPageDirty(doc, false);
   });
 }
 
-TextDimensions GetTextDimensions(int16_t doc) {
+TextDimensions OcrPagePool::GetTextDimensions(int16_t doc) {
   TextDimensions d;
   zt::Guard("GetTextDimensions", [&] {
-    ScanOcrHost& host = Host();
-    const auto ocr = PoolPage(host.NumOcrPage(doc));
+    const auto ocr = PoolPage(host_.NumOcrPage(doc));
     if (!ocr) return;
     bool first = true;
     for (const auto& region : ocr->Regions()) {
@@ -276,7 +252,7 @@ TextDimensions GetTextDimensions(int16_t doc) {
       if (bottom > d.bottom) d.bottom = bottom;
       if (right > d.right) d.right = right;
     }
-    if (host.Displaying150DPIColor(doc)) {
+    if (host_.Displaying150DPIColor(doc)) {
       d = TextDimensions{HalveToEven(d.top), HalveToEven(d.left), HalveToEven(d.bottom),
                          HalveToEven(d.right)};
     }
@@ -295,19 +271,18 @@ float GetConfidenceLevel(int32_t characters, int32_t illegible, int32_t suspect)
   return static_cast<float>(static_cast<double>(d) * 100.0 / characters);
 }
 
-uint16_t GetTasksToDo(bool withZones, bool autoRotate) {
+uint16_t OcrPagePool::GetTasksToDo(bool withZones, bool autoRotate) {
   return zt::GuardValue("GetTasksToDo", uint16_t{0}, [&]() -> uint16_t {
-    ScanOcrHost& host = Host();
     uint16_t tasks = 0;
     if (!withZones) {
       tasks = 12;
-    } else if (host.TwoPageMode()) {
+    } else if (host_.TwoPageMode()) {
       tasks = 4;
     }
-    if (host.DeskewOn() && !withZones) tasks |= 2;
+    if (host_.DeskewOn() && !withZones) tasks |= 2;
     if (autoRotate) tasks |= 1;
-    if (host.DespeckleOn()) tasks |= 32;
-    if (host.WhiteOnBlackOn()) tasks |= 16;
+    if (host_.DespeckleOn()) tasks |= 32;
+    if (host_.WhiteOnBlackOn()) tasks |= 16;
     return tasks;
   });
 }

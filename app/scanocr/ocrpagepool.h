@@ -29,22 +29,27 @@
 
 namespace zt::ocr {
 class OcrPage;
-}
+class PageCollection;
+}  // namespace zt::ocr
 
 namespace OCR {
 
+struct TextDimensions {
+  int16_t top = 0, left = 0, bottom = 0, right = 0;
+  bool operator==(const TextDimensions&) const = default;
+};
+
 // The page pool of this run: its slots, the background page and the host
-// it reaches.  The program makes one; while it lives the procedures below
-// and the page queue work on it.  Without one they work on an empty pool
-// of their own that has no host, so every call reports and does nothing.
+// it reaches.  The program makes one and hands it to those who load,
+// release or read the pool's pages.
 class OcrPagePool {
  public:
+  // host outlives the pool.
   explicit OcrPagePool(ScanOcrHost& host);
-  ~OcrPagePool();
   OcrPagePool(const OcrPagePool&) = delete;
   OcrPagePool& operator=(const OcrPagePool&) = delete;
 
-  ScanOcrHost* Host() const { return host_; }
+  ScanOcrHost& Host() const { return host_; }
 
   // Slot i holds a page or nothing; [0] is never used; empty: unallocated.
   std::vector<std::shared_ptr<zt::ocr::OcrPage>> OCRPagePool;
@@ -56,34 +61,32 @@ class OcrPagePool {
   // The OCR control is running tasks on the background page.
   bool bDoingOCR = false;
 
+  int16_t CreateOCRPage();
+  int16_t FindFreeOCRPage();
+  // The page in pool slot n, or null.
+  std::shared_ptr<zt::ocr::OcrPage> PoolPage(int16_t n) const;
+  // The number of slots, used or not.
+  int16_t SlotCount() const;
+  int32_t GetOCRPageIndex(int16_t poolPage);
+  int16_t GetOCRPageNum(int32_t position);
+  void LoadDocumentOCRPage(int16_t doc, const std::shared_ptr<zt::docstore::Page>& page);
+  void LoadDocumentOCRPage2(int16_t doc, const std::shared_ptr<zt::docstore::Page>& page);
+  bool AnyOCRPagesInUse();
+  void ReleaseOCRPage(int16_t doc);
+  void SaveBkgdOCRPage(const std::shared_ptr<zt::docstore::Page>& page);
+  void SaveCurrentOCRPage(int16_t doc);
+  TextDimensions GetTextDimensions(int16_t doc);
+  uint16_t GetTasksToDo(bool withZones, bool autoRotate);
+
  private:
-  friend OcrPagePool& Pool();
-  OcrPagePool() = default;
-  ScanOcrHost* host_ = nullptr;
-  OcrPagePool* previous_ = nullptr;
+  zt::ocr::PageCollection& Pages();
+  std::shared_ptr<zt::ocr::OcrPage>& Slot(int16_t n);
+  void ClearTag(const std::shared_ptr<zt::docstore::Page>& page, const std::string& name);
+  void LoadInto(int16_t doc, const std::shared_ptr<zt::docstore::Page>& page, bool second,
+                std::string_view procName);
+
+  ScanOcrHost& host_;
 };
-
-// The live pool, else the empty one without a host.
-OcrPagePool& Pool();
-
-int16_t CreateOCRPage();
-int16_t FindFreeOCRPage();
-// The page in pool slot n, or null.
-std::shared_ptr<zt::ocr::OcrPage> PoolPage(int16_t n);
-int32_t GetOCRPageIndex(int16_t poolPage);
-int16_t GetOCRPageNum(int32_t position);
-void LoadDocumentOCRPage(int16_t doc, const std::shared_ptr<zt::docstore::Page>& page);
-void LoadDocumentOCRPage2(int16_t doc, const std::shared_ptr<zt::docstore::Page>& page);
-bool AnyOCRPagesInUse();
-void ReleaseOCRPage(int16_t doc);
-void SaveBkgdOCRPage(const std::shared_ptr<zt::docstore::Page>& page);
-void SaveCurrentOCRPage(int16_t doc);
-
-struct TextDimensions {
-  int16_t top = 0, left = 0, bottom = 0, right = 0;
-  bool operator==(const TextDimensions&) const = default;
-};
-TextDimensions GetTextDimensions(int16_t doc);
 
 float GetConfidenceLevel(int32_t characters, int32_t illegible, int32_t suspect);
 uint16_t GetTasksToDo(bool withZones, bool autoRotate);

@@ -16,19 +16,11 @@ namespace OCR {
 
 namespace {
 
-PageQueue* gLive = nullptr;
-
 void AssertQueue(bool condition, std::string_view text) {
   LexicalModule::ErrorReporter(condition, text);
 }
 void Trace(std::string_view text) { LexicalModule::ErrorReporter(false, text); }
 void Debug(const std::string& text) { LexicalModule::DebugLog(text); }
-
-ScanOcrHost& Scan() {
-  ScanOcrHost* host = GetScanOcrHost();
-  if (!host) zt::Raise(zt::errnum::kInvalidCall, "no scanning host");
-  return *host;
-}
 
 bool EndsWithNoCase(const std::string& text, std::string_view suffix) {
   return text.size() >= suffix.size() &&
@@ -46,26 +38,6 @@ int32_t RoundToInt(double value) {
 
 int32_t PositiveDegrees(int32_t degrees) { return degrees < 0 ? degrees + 360 : degrees; }
 
-// Runs one group of statements of ProcessQueue; a failure is logged with
-// the task and the last step, and processing goes on with the next group.
-template <typename F>
-void Step(F&& body) {
-  try {
-    body();
-  } catch (...) {
-    zt::CaptureCurrentException();
-    LexicalModule::ErrorReporter(false, "ProcessQueue Error. Task: " + std::to_string(Queue().CurrentTask) +
-                                            " Step: " + std::to_string(Queue().ProcessStep));
-    zt::ClearPendingError();
-    if (Queue().ProcessStep == 250 || Queue().ProcessStep == 320 || Queue().ProcessStep == 330) {
-      if (const auto ocr = PoolPage(OCR::Pool().BkgdNumOcrPage)) {
-        OCR::WriteLogLine("Image.ErrorText: " + ocr->Image().ErrorText());
-        OCR::WriteLogLine("Page.ErrorText: " + ocr->ErrorText());
-      }
-    }
-  }
-}
-
 // A step whose failure goes unreported.
 template <typename F>
 void Quietly(F&& body) {
@@ -76,59 +48,81 @@ void Quietly(F&& body) {
   }
 }
 
-std::shared_ptr<zt::ocr::OcrPage> BkgdPage() {
-  auto ocr = PoolPage(OCR::Pool().BkgdNumOcrPage);
+}  // namespace
+
+// Runs one group of statements of ProcessQueue; a failure is logged with
+// the task and the last step, and processing goes on with the next group.
+template <typename F>
+void PageQueue::Step(F&& body) {
+  try {
+    body();
+  } catch (...) {
+    zt::CaptureCurrentException();
+    LexicalModule::ErrorReporter(false, "ProcessQueue Error. Task: " + std::to_string(CurrentTask) +
+                                            " Step: " + std::to_string(ProcessStep));
+    zt::ClearPendingError();
+    if (ProcessStep == 250 || ProcessStep == 320 || ProcessStep == 330) {
+      if (const auto ocr = pool_.PoolPage(pool_.BkgdNumOcrPage)) {
+        OCR::WriteLogLine("Image.ErrorText: " + ocr->Image().ErrorText());
+        OCR::WriteLogLine("Page.ErrorText: " + ocr->ErrorText());
+      }
+    }
+  }
+}
+
+std::shared_ptr<zt::ocr::OcrPage> PageQueue::BkgdPage() {
+  auto ocr = pool_.PoolPage(pool_.BkgdNumOcrPage);
   if (!ocr) zt::Raise(zt::errnum::kInvalidCall, "no background OCR page");
   return ocr;
 }
 
 
-void EndTaskAtOnce() {
-  Queue().OcrDonePageNumber = OCR::Pool().BkgdNumOcrPage;
+void PageQueue::EndTaskAtOnce() {
+  OcrDonePageNumber = pool_.BkgdNumOcrPage;
   EnableTimerOCRDone();
-  Queue().endPending = true;
+  endPending = true;
 }
 
-void StartEngine(int16_t tasks) {
-  QueueHost& host = GetQueueHost();
+void PageQueue::StartEngine(int16_t tasks) {
+  QueueHost& host = host_;
   const bool noColumns = !host.TwoPageSplitPending() && !host.RecognizeColumnsOn();
   BkgdPage()->AsyncMultipleTasks(tasks, noColumns, false, false);
-  Queue().endPending = true;
+  endPending = true;
 }
 
-void LoadTempIntoBkgd() { BkgdPage()->Image().LoadImage(Queue().TempTextPicture, 1, 0); }
+void PageQueue::LoadTempIntoBkgd() { BkgdPage()->Image().LoadImage(TempTextPicture, 1, 0); }
 
-void Status(const std::string& text) {
-  Step([&] { GetQueueHost().SetStatusBarText(text); });
+void PageQueue::Status(const std::string& text) {
+  Step([&] { host_.SetStatusBarText(text); });
 }
 
-bool WindowOpen(int16_t doc) { return doc > 0 && GetQueueHost().IsDocOpen(doc); }
+bool PageQueue::WindowOpen(int16_t doc) { return doc > 0 && host_.IsDocOpen(doc); }
 
 // The item's colour file, which nothing reads once the item is dropped.
-void DropColourFile(const OCRQueueItem& item) {
-  if (!item.fileName.empty()) Quietly([&] { GetQueueHost().SafeKill(item.fileName); });
+void PageQueue::DropColourFile(const OCRQueueItem& item) {
+  if (!item.fileName.empty()) Quietly([&] { host_.SafeKill(item.fileName); });
 }
 
-void FinishTask(const OCRQueueItem& item, int32_t angle) {
-  QueueHost& host = GetQueueHost();
-  switch (Queue().CurrentTask) {
+void PageQueue::FinishTask(const OCRQueueItem& item, int32_t angle) {
+  QueueHost& host = host_;
+  switch (CurrentTask) {
     case kDeskew:
       SetProcessStep(20);
       Step([&] {
         const int32_t hint = item.force ? 0 : (item.autoRotate ? angle : item.rotation);
-        Queue().DeskewAngle = host.HuevaneDeskewAngle(OCR::Pool().BkgdNumOcrPage, hint);
+        DeskewAngle = host.HuevaneDeskewAngle(pool_.BkgdNumOcrPage, hint);
       });
       SetProcessStep(30);
       Step([&] {
-        if (!item.tasks[kColorRotate] && Queue().DeskewAngle != 0) {
-          BkgdPage()->Image().SaveImage(Queue().TempTextPicture);
+        if (!item.tasks[kColorRotate] && DeskewAngle != 0) {
+          BkgdPage()->Image().SaveImage(TempTextPicture);
         }
       });
       SetProcessStep(40);
       Step([&] {
         if (!item.zones && WindowOpen(item.doc) &&
             (IsPageCurrent(item) || (!item.addedBehind && !Scan().TwoPageMode() && host.ShowNewScans()))) {
-          host.ImgControlOpenTiffFile(Queue().TempTextPicture, true, item.doc, false);
+          host.ImgControlOpenTiffFile(TempTextPicture, true, item.doc, false);
         }
       });
       SetProcessStep(43);
@@ -138,8 +132,8 @@ void FinishTask(const OCRQueueItem& item, int32_t angle) {
     case kColorRotate:
       SetProcessStep(50);
       Step([&] {
-        if (WindowOpen(item.doc) && IsPageCurrent(item) && Queue().DeskewAngle != 0) {
-          host.ImgControlOpenTiffFile(Queue().TempTextPicture, true, item.doc, true);
+        if (WindowOpen(item.doc) && IsPageCurrent(item) && DeskewAngle != 0) {
+          host.ImgControlOpenTiffFile(TempTextPicture, true, item.doc, true);
         }
       });
       Debug("ColorRotate Task: finished");
@@ -169,7 +163,7 @@ void FinishTask(const OCRQueueItem& item, int32_t angle) {
       Step([&] {
         if (WindowOpen(item.doc) && IsPageCurrent(item)) {
           SetProcessStep(80);
-          host.ImgControlLoadCompressedColorPicture(item.doc, item.page, OCR::Pool().BkgdNumOcrPage, true);
+          host.ImgControlLoadCompressedColorPicture(item.doc, item.page, pool_.BkgdNumOcrPage, true);
         }
       });
       Debug("ColorComp Task: finished");
@@ -180,11 +174,11 @@ void FinishTask(const OCRQueueItem& item, int32_t angle) {
   }
 }
 
-void CompleteItem(const OCRQueueItem& item) {
-  QueueHost& host = GetQueueHost();
+void PageQueue::CompleteItem(const OCRQueueItem& item) {
+  QueueHost& host = host_;
   if (item.page) {
     SetProcessStep(90);
-    Step([&] { SaveBkgdOCRPage(item.page); });
+    Step([&] { pool_.SaveBkgdOCRPage(item.page); });
     SetProcessStep(100);
     Step([&] {
       const int16_t colour = host.ImageBackColorNumber();
@@ -194,9 +188,9 @@ void CompleteItem(const OCRQueueItem& item) {
     });
     SetProcessStep(105);
     Step([&] { item.page->SetContainsModifiedOCRInfo(false); });
-    if (item.tasks[kDeskew] && !item.tasks[kColorComp] && Queue().DeskewAngle != 0) {
+    if (item.tasks[kDeskew] && !item.tasks[kColorComp] && DeskewAngle != 0) {
       SetProcessStep(110);
-      Step([&] { host.SaveTextPictureToPageViaBkgd(item.page, Queue().TempTextPicture); });
+      Step([&] { host.SaveTextPictureToPageViaBkgd(item.page, TempTextPicture); });
     }
     SetProcessStep(115);
     Step([&] {
@@ -210,11 +204,11 @@ void CompleteItem(const OCRQueueItem& item) {
       });
     }
   }
-  if (item.page && !Queue().TempTextPicture.empty()) {
+  if (item.page && !TempTextPicture.empty()) {
     SetProcessStep(120);
-    Step([&] { host.SafeKill(Queue().TempTextPicture); });
+    Step([&] { host.SafeKill(TempTextPicture); });
   }
-  Queue().TempTextPicture.clear();
+  TempTextPicture.clear();
   SetProcessStep(130);
 
   // A page-less item counts as current; its window must still be open to
@@ -224,8 +218,8 @@ void CompleteItem(const OCRQueueItem& item) {
   if (toWindow) {
     SetProcessStep(140);
     Step([&] {
-      Scan().SetNumOcrPage(item.doc, OCR::Pool().BkgdNumOcrPage);
-      OCR::Pool().BkgdNumOcrPage = 0;
+      Scan().SetNumOcrPage(item.doc, pool_.BkgdNumOcrPage);
+      pool_.BkgdNumOcrPage = 0;
     });
     Quietly([&] { host.ApplyDefaultFit(item.doc, true); });
     Quietly([&] { host.SetCurrentDocument(item.doc); });
@@ -237,13 +231,13 @@ void CompleteItem(const OCRQueueItem& item) {
     Step([&] { host.SpeakControlText("Recognition completed."); });
   } else {
     SetProcessStep(160);
-    AssertQueue(OCR::Pool().bDoingOCR, "ProcessQueue: bDoingOCR");
+    AssertQueue(pool_.bDoingOCR, "ProcessQueue: bDoingOCR");
     // With bDoingOCR clear the release happens at once instead of being
     // deferred to the end of the task.
-    OCR::Pool().bDoingOCR = false;
+    pool_.bDoingOCR = false;
     Debug("ProcessQueue calling ReleaseOCRPage");
-    ReleaseOCRPage(0);
-    OCR::Pool().bDoingOCR = true;
+    pool_.ReleaseOCRPage(0);
+    pool_.bDoingOCR = true;
   }
   Step([&] { host.SetMousePointer(0); });
   Debug("ProcessQueue: all done");
@@ -253,45 +247,45 @@ void CompleteItem(const OCRQueueItem& item) {
   });
 }
 
-void PrepareTempTextPicture(const OCRQueueItem& item) {
-  QueueHost& host = GetQueueHost();
-  Queue().DeskewAngle = 0;
+void PageQueue::PrepareTempTextPicture(const OCRQueueItem& item) {
+  QueueHost& host = host_;
+  DeskewAngle = 0;
   if (!item.page) {
-    AssertQueue(Queue().TempTextPicture.empty(), "ProcessQueue 7");
-    Step([&] { Queue().TempTextPicture = host.NoImagesPicturePath(); });
+    AssertQueue(TempTextPicture.empty(), "ProcessQueue 7");
+    Step([&] { TempTextPicture = host.NoImagesPicturePath(); });
   } else if (item.page->TextPictureIsCPC()) {
     SetProcessStep(210);
-    AssertQueue(Queue().TempTextPicture.empty(), "ProcessQueue 8");
+    AssertQueue(TempTextPicture.empty(), "ProcessQueue 8");
     Step([&] {
       if (host.BkgdImgControlLoadCPCPicture(item.page)) {
-        Queue().TempTextPicture = host.GetUniqueTmpFileName();
+        TempTextPicture = host.GetUniqueTmpFileName();
         SetProcessStep(220);
-        host.SaveBkgdTextPicture(Queue().TempTextPicture);
+        host.SaveBkgdTextPicture(TempTextPicture);
       }
     });
   } else {
-    AssertQueue(Queue().TempTextPicture.empty(), "ProcessQueue 9");
+    AssertQueue(TempTextPicture.empty(), "ProcessQueue 9");
     SetProcessStep(230);
     Step([&] {
-      Queue().TempTextPicture = item.page->CopyTextPictureFromPage();
-      Debug("ProcessQueue CopyTextPictureFromPage: " + Queue().TempTextPicture);
+      TempTextPicture = item.page->CopyTextPictureFromPage();
+      Debug("ProcessQueue CopyTextPictureFromPage: " + TempTextPicture);
     });
   }
 }
 
-void StartDeskew(const OCRQueueItem& item) {
-  QueueHost& host = GetQueueHost();
+void PageQueue::StartDeskew(const OCRQueueItem& item) {
+  QueueHost& host = host_;
   SetProcessStep(240);
   Debug("Deskew Task: starting");
   Status("Deskew in progress...");
   AssertQueue(item.page != nullptr, "ProcessQueue 10");
-  if (OCR::Pool().BkgdNumOcrPage == 0) {
-    OCR::Pool().BkgdNumOcrPage = CreateOCRPage();
-    Debug("BkgdNumOcrPage (Deskew) = " + std::to_string(OCR::Pool().BkgdNumOcrPage));
+  if (pool_.BkgdNumOcrPage == 0) {
+    pool_.BkgdNumOcrPage = pool_.CreateOCRPage();
+    Debug("BkgdNumOcrPage (Deskew) = " + std::to_string(pool_.BkgdNumOcrPage));
     SetProcessStep(250);
     Step([&] {
       auto ocr = BkgdPage();
-      ocr->SetTasksToDo(GetTasksToDo(item.zones, item.autoRotate));
+      ocr->SetTasksToDo(pool_.GetTasksToDo(item.zones, item.autoRotate));
       LoadTempIntoBkgd();
     });
   }
@@ -309,15 +303,15 @@ void StartDeskew(const OCRQueueItem& item) {
   SetProcessStep(266);
 }
 
-void StartColorRotate(const OCRQueueItem& item) {
-  QueueHost& host = GetQueueHost();
+void PageQueue::StartColorRotate(const OCRQueueItem& item) {
+  QueueHost& host = host_;
   SetProcessStep(270);
   Debug("ColorRotate Task: starting");
   Status("Color rotate in progress...");
   AssertQueue(item.tasks[kDeskew], "ProcessQueue 12");
   int32_t skew = 0, orientation = 0;
   Step([&] {
-    const SkewSplit split = SplitDeskewAngle(Queue().DeskewAngle);
+    const SkewSplit split = SplitDeskewAngle(DeskewAngle);
     skew = split.skew;
     orientation = item.autoRotate && !item.force ? split.orientation : 0;
   });
@@ -326,7 +320,7 @@ void StartColorRotate(const OCRQueueItem& item) {
     Step([&] { host.ClearImageControl(HiddenImage::Background); });
     SetProcessStep(282);
     Step([&] {
-      const int32_t status = host.ImgControlLoadFile(HiddenImage::Background, Queue().TempTextPicture, 0);
+      const int32_t status = host.ImgControlLoadFile(HiddenImage::Background, TempTextPicture, 0);
       if (status != 0) Trace("Step 282 Status: " + std::to_string(status));
     });
     SetProcessStep(290);
@@ -338,7 +332,7 @@ void StartColorRotate(const OCRQueueItem& item) {
       if (skew != 0) host.ImgControlRotate(HiddenImage::Background, PositiveDegrees(skew));
     });
     SetProcessStep(310);
-    Step([&] { host.ImgControlSaveFile(HiddenImage::Background, Queue().TempTextPicture); });
+    Step([&] { host.ImgControlSaveFile(HiddenImage::Background, TempTextPicture); });
     SetProcessStep(315);
     Step([&] { host.ClearImageControl(HiddenImage::Background); });
     SetProcessStep(316);
@@ -346,19 +340,19 @@ void StartColorRotate(const OCRQueueItem& item) {
   EndTaskAtOnce();
 }
 
-void StartRecognize(const OCRQueueItem& item) {
-  QueueHost& host = GetQueueHost();
+void PageQueue::StartRecognize(const OCRQueueItem& item) {
+  QueueHost& host = host_;
   Debug("RecognizeTask: starting");
   Status("Recognize in progress...");
   SetProcessStep(320);
   if (item.tasks[kDeskew]) {
     SetProcessStep(330);
     Step([&] {
-      if (item.tasks[kColorRotate] && Queue().DeskewAngle != 0) LoadTempIntoBkgd();
+      if (item.tasks[kColorRotate] && DeskewAngle != 0) LoadTempIntoBkgd();
     });
-  } else if (OCR::Pool().BkgdNumOcrPage == 0) {
-    OCR::Pool().BkgdNumOcrPage = CreateOCRPage();
-    Debug("BkgdNumOcrPage (Recognize) = " + std::to_string(OCR::Pool().BkgdNumOcrPage));
+  } else if (pool_.BkgdNumOcrPage == 0) {
+    pool_.BkgdNumOcrPage = pool_.CreateOCRPage();
+    Debug("BkgdNumOcrPage (Recognize) = " + std::to_string(pool_.BkgdNumOcrPage));
     Step([&] { LoadTempIntoBkgd(); });
   }
   SetProcessStep(340);
@@ -366,7 +360,7 @@ void StartRecognize(const OCRQueueItem& item) {
   Step([&] {
     if (item.zones) {
       tasks = 8;
-      host.PutZones(item.doc, OCR::Pool().BkgdNumOcrPage);
+      host.PutZones(item.doc, pool_.BkgdNumOcrPage);
       host.ZoneEditorCleanup();
     } else {
       tasks = static_cast<int16_t>(BkgdPage()->TasksToDo());
@@ -384,8 +378,8 @@ void StartRecognize(const OCRQueueItem& item) {
   SetProcessStep(351);
 }
 
-void StartColorComp(const OCRQueueItem& item) {
-  QueueHost& host = GetQueueHost();
+void PageQueue::StartColorComp(const OCRQueueItem& item) {
+  QueueHost& host = host_;
   SetProcessStep(360);
   Debug("ColorComp Task: starting");
   Status("Color compression in progress...");
@@ -393,13 +387,13 @@ void StartColorComp(const OCRQueueItem& item) {
   Step([&] { host.ClearImageControl(HiddenImage::Background); });
   SetProcessStep(372);
   Step([&] {
-    const int32_t status = host.ImgControlLoadFile(HiddenImage::Background, Queue().TempTextPicture, 0);
+    const int32_t status = host.ImgControlLoadFile(HiddenImage::Background, TempTextPicture, 0);
     if (status != 0) Trace("Step 372 Status: " + std::to_string(status));
   });
   SetProcessStep(374);
   int32_t skew = 0, orientation = 0;
   Step([&] {
-    const SkewSplit split = SplitDeskewAngle(Queue().DeskewAngle);
+    const SkewSplit split = SplitDeskewAngle(DeskewAngle);
     skew = split.skew;
     orientation = split.orientation;
     host.ClearImageControl(HiddenImage::Color);
@@ -438,12 +432,12 @@ void StartColorComp(const OCRQueueItem& item) {
     if (!item.page) zt::Raise(zt::errnum::kInvalidCall, "no page for the colour layer");
     if (item.rotation == 0 && item.page->ContainsColorJPEG()) {
       host.WindowControlTakeBackgroundPicture(item.doc);
-      host.ImgControlLoadCompressedColorPicture(item.doc, item.page, OCR::Pool().BkgdNumOcrPage, true);
+      host.ImgControlLoadCompressedColorPicture(item.doc, item.page, pool_.BkgdNumOcrPage, true);
       host.WindowControlGiveBackPicture(item.doc);
       result = true;
     } else {
       SetProcessStep(470);
-      result = host.HuevaneCompressImage(item.doc, OCR::Pool().BkgdNumOcrPage, item.page);
+      result = host.HuevaneCompressImage(item.doc, pool_.BkgdNumOcrPage, item.page);
     }
   });
   AssertQueue(result, "ProcessQueue 15");
@@ -478,8 +472,8 @@ void StartColorComp(const OCRQueueItem& item) {
   EndTaskAtOnce();
 }
 
-void StartTask(const OCRQueueItem& item) {
-  switch (Queue().CurrentTask) {
+void PageQueue::StartTask(const OCRQueueItem& item) {
+  switch (CurrentTask) {
     case kDeskew:
       StartDeskew(item);
       break;
@@ -498,103 +492,18 @@ void StartTask(const OCRQueueItem& item) {
   }
 }
 
-// The host of the queue a run without one works on: no program stands
-// behind it, so every answer is "none" and every request is dropped.
-class NoProgram final : public QueueHost {
- public:
-  int16_t CurrentDocTag() override { return 0; }
-  void SetNoTextState() override {}
-  void ClearNoTextState() override {}
-  bool WindowShowsPageImage(int16_t) override { return false; }
-  bool PageContainsColorInfo(const PagePtr&) override { return false; }
-  bool LoadColorAsBlackAndWhite() override { return false; }
-  int16_t PageOrientationCode() override { return 0; }
-  int32_t PageRotationSetting() override { return 0; }
-  ColorSettingsSnapshot ColorSettings() override { return {}; }
-  bool RecognizeColumnsOn() override { return true; }
-  bool IsMouseHourglass() override { return false; }
-  void SetMousePointer(int16_t) override {}
-  void SetStatusBarText(const std::string&) override {}
-  void ApplyDefaultFit(int16_t, bool) override {}
-  bool ImgControlLoadCompressedColorPicture(int16_t, const PagePtr&, int16_t, bool) override { return false; }
-  void ImgControlOpenTiffFile(const std::string&, bool, int16_t, bool) override {}
-  void ClearImageControl(HiddenImage) override {}
-  int32_t ImgControlLoadFile(HiddenImage, const std::string&, int32_t) override { return -1; }
-  void ImgControlRotate(HiddenImage, int32_t) override {}
-  bool ImgControlSaveFile(HiddenImage, const std::string&) override { return false; }
-  int32_t BackgroundPictureWidth() override { return 0; }
-  int32_t BackgroundPictureHeight() override { return 0; }
-  double HuevaneDeskewAngle(int16_t, int32_t) override { return 0.0; }
-  bool HuevaneReadRaw(const std::string&, int32_t, int32_t) override { return false; }
-  bool HuevaneCompressImage(int16_t, int16_t, const PagePtr&) override { return false; }
-  bool BkgdImgControlLoadCPCPicture(const PagePtr&) override { return false; }
-  bool SaveBkgdTextPicture(const std::string&) override { return false; }
-  void WindowControlTakeBackgroundPicture(int16_t) override {}
-  void WindowControlGiveBackPicture(int16_t) override {}
-  std::string GetUniqueTmpFileName() override { return {}; }
-  void SafeKill(const std::string&) override {}
-  void SaveTextPictureToPageViaBkgd(const PagePtr&, const std::string&) override {}
-  void UpdatePageSelection(int16_t) override {}
-  void CreateThumbnailForPage(int16_t, const PagePtr&) override {}
-  bool ShowNewScans() override { return false; }
-  bool IsDocOpen(int16_t) override { return false; }
-  bool DocWindowFree(int16_t) override { return false; }
-  std::vector<int16_t> OpenDocTags() override { return {}; }
-  int16_t ImageBackColorNumber() override { return 15; }
-  void SetImageControlBackColor(int16_t, int16_t) override {}
-  void SetCurrentDocument(int16_t) override {}
-  void ResetReadingAfterOCR() override {}
-  void HighlightImageSelection(int16_t, int16_t) override {}
-  void ApplyActiveDocumentState() override {}
-  void AnnotateNotes(int16_t) override {}
-  void SpeakControlText(const std::string&) override {}
-  void EnableTool(const std::string&, bool) override {}
-  void UpdateThumbnail() override {}
-  void BeginNextQueuedPage() override {}
-  void ClearKeepZoomAfterRotation() override {}
-  std::string NoImagesPicturePath() override { return {}; }
-  std::string StatFileName() override { return {}; }
-  void UncacheOCREdits(int16_t) override {}
-  void CacheOCREdits(int16_t) override {}
-  bool ScanOptimizationRunning() override { return false; }
-  void ProcessScanOptimization(int16_t, const PagePtr&) override {}
-  bool TwoPageSplitDone() override { return true; }
-  void SetTwoPageSplitDone(bool) override {}
-  bool TwoPageSplitPending() override { return false; }
-  void StartTwoPageSplitTimer() override {}
-  void PutZones(int16_t, int16_t) override {}
-  void ZoneEditorCleanup() override {}
-  std::string GetOCREngineName() override { return {}; }
-  std::string DifferingScanLanguageName() override { return {}; }
-  void ShowMessage(const std::string&) override {}
-};
 
-}  // namespace
-
-PageQueue::PageQueue(QueueHost& host, OcrPagePool& pool) : host_(&host), previous_(gLive) {
-  (void)pool;  // the pool procedures reach the live pool
-  gLive = this;
-}
-PageQueue::PageQueue() {
-  static NoProgram none;
-  host_ = &none;
-}
+PageQueue::PageQueue(QueueHost& host, OcrPagePool& pool) : host_(host), pool_(pool) {}
 PageQueue::~PageQueue() {
   if (zt::EventLoop* loop = zt::EventLoop::UiOrNull(); loop && timerOCRDone) loop->StopTimer(timerOCRDone);
-  if (gLive == this) gLive = previous_;
 }
 
-PageQueue& Queue() {
-  static PageQueue none;
-  return gLive ? *gLive : none;
-}
+ScanOcrHost& PageQueue::Scan() const { return pool_.Host(); }
 
-QueueHost& GetQueueHost() { return Queue().Host(); }
+int16_t PageQueue::QueueHeadDoc() const { return OCRQueue.empty() ? 0 : OCRQueue.front().doc; }
 
-int16_t QueueHeadDoc() { return Queue().OCRQueue.empty() ? 0 : Queue().OCRQueue.front().doc; }
-
-void SetProcessStep(int32_t step) {
-  Queue().ProcessStep = step;
+void PageQueue::SetProcessStep(int32_t step) {
+  ProcessStep = step;
   if (app::DebugMessagesOn) Debug("Step " + std::to_string(step));
 }
 
@@ -605,53 +514,51 @@ SkewSplit SplitDeskewAngle(double angle) {
   return split;
 }
 
-int16_t NumQueueItems() { return static_cast<int16_t>(Queue().OCRQueue.size()); }
+int16_t PageQueue::NumQueueItems() const { return static_cast<int16_t>(OCRQueue.size()); }
 
-bool IsQueued(int16_t doc, const PagePtr& page) {
+bool PageQueue::IsQueued(int16_t doc, const PagePtr& page) const {
   if (!page) return false;
   const int32_t number = page->PageNumber();
-  for (const OCRQueueItem& item : Queue().OCRQueue) {
+  for (const OCRQueueItem& item : OCRQueue) {
     if (item.doc == doc && item.page && item.page->PageNumber() == number) return true;
   }
   return false;
 }
 
-int16_t NewQueueSlot() {
+int16_t PageQueue::NewQueueSlot() {
   return zt::GuardValue("NewQueueSlot", int16_t{0}, [&]() -> int16_t {
-    if (Queue().OCRQueue.size() >= static_cast<std::size_t>(std::numeric_limits<int16_t>::max())) return 0;
-    Queue().OCRQueue.emplace_back();
-    return static_cast<int16_t>(Queue().OCRQueue.size());
+    if (OCRQueue.size() >= static_cast<std::size_t>(std::numeric_limits<int16_t>::max())) return 0;
+    OCRQueue.emplace_back();
+    return static_cast<int16_t>(OCRQueue.size());
   });
 }
 
-void OCRQueueDelete() {
-  if (Queue().OCRQueue.empty()) {
+void PageQueue::OCRQueueDelete() {
+  if (OCRQueue.empty()) {
     AssertQueue(false, "OCRQueueDelete 1");
     return;
   }
-  zt::Guard("OCRQueueDelete 2", [&] { Queue().OCRQueue.erase(Queue().OCRQueue.begin()); });
+  zt::Guard("OCRQueueDelete 2", [&] { OCRQueue.erase(OCRQueue.begin()); });
 }
 
-bool IsPageCurrent(const OCRQueueItem& item) {
+bool PageQueue::IsPageCurrent(const OCRQueueItem& item) {
   if (!item.page) return true;
-  ScanOcrHost* scan = GetScanOcrHost();
-  if (!scan) return false;
-  for (const int16_t doc : GetQueueHost().OpenDocTags()) {
-    if (scan->CurrentPage(doc) == item.page) return true;
+  for (const int16_t doc : host_.OpenDocTags()) {
+    if (Scan().CurrentPage(doc) == item.page) return true;
   }
   return false;
 }
 
-int16_t NumOCRPages() {
-  return OCR::Pool().OCRPagePool.empty() ? 0 : static_cast<int16_t>(OCR::Pool().OCRPagePool.size() - 1);
+int16_t PageQueue::NumOCRPages() const {
+  return pool_.OCRPagePool.empty() ? 0 : static_cast<int16_t>(pool_.OCRPagePool.size() - 1);
 }
 
-bool ReadPage(int16_t doc, const PagePtr& page, bool isCurrent, bool force, bool applyFit,
+bool PageQueue::ReadPage(int16_t doc, const PagePtr& page, bool isCurrent, bool force, bool applyFit,
               int32_t& rotation, bool zones, const std::string& fileName) {
   try {
-    QueueHost& host = GetQueueHost();
+    QueueHost& host = host_;
     ScanOcrHost& scan = Scan();
-    Queue().OCRDocTag = doc;
+    OCRDocTag = doc;
     Debug("ReadPage " + std::to_string(doc));
     const PagePtr windowPage = scan.CurrentPage(doc);
     const bool noText = doc == host.CurrentDocTag() && windowPage && !windowPage->ContainsOCRInfo();
@@ -665,7 +572,7 @@ bool ReadPage(int16_t doc, const PagePtr& page, bool isCurrent, bool force, bool
     const bool autoRotate = page && !force && host.PageOrientationCode() == 5;
     if (scan.NumOcrPage(doc) != 0 && page == windowPage) {
       Debug("ReadPage calling ReleaseOCRPage");
-      ReleaseOCRPage(doc);
+      pool_.ReleaseOCRPage(doc);
     }
 
     if (page && !force && page->ContainsOCRInfo()) {
@@ -674,17 +581,17 @@ bool ReadPage(int16_t doc, const PagePtr& page, bool isCurrent, bool force, bool
         if (host.PageContainsColorInfo(page) && !host.LoadColorAsBlackAndWhite()) {
           const bool second = page->ContainsOCRInfo2();
           if (second) {
-            LoadDocumentOCRPage2(doc, page);
+            pool_.LoadDocumentOCRPage2(doc, page);
           } else {
-            LoadDocumentOCRPage(doc, page);
+            pool_.LoadDocumentOCRPage(doc, page);
           }
           host.ImgControlLoadCompressedColorPicture(doc, page, scan.NumOcrPage(doc), applyFit);
           if (second) {
-            ReleaseOCRPage(doc);
-            LoadDocumentOCRPage(doc, page);
+            pool_.ReleaseOCRPage(doc);
+            pool_.LoadDocumentOCRPage(doc, page);
           }
         } else {
-          LoadDocumentOCRPage(doc, page);
+          pool_.LoadDocumentOCRPage(doc, page);
         }
       }
       host.SetMousePointer(0);
@@ -718,7 +625,7 @@ bool ReadPage(int16_t doc, const PagePtr& page, bool isCurrent, bool force, bool
         return false;
       }
       const ColorSettingsSnapshot colour = host.ColorSettings();
-      OCRQueueItem& item = Queue().OCRQueue[static_cast<std::size_t>(slot - 1)];
+      OCRQueueItem& item = OCRQueue[static_cast<std::size_t>(slot - 1)];
       item.page = page;
       item.doc = doc;
       item.autoRotate = autoRotate;
@@ -740,11 +647,11 @@ bool ReadPage(int16_t doc, const PagePtr& page, bool isCurrent, bool force, bool
       host.SetNoTextState();
     }
 
-    if (OCR::Pool().bDoingOCR) {
+    if (pool_.bDoingOCR) {
       Debug("ReadPage: bDoingOCR is True");
     } else {
-      ProcessQueue(OCR::Pool().BkgdNumOcrPage, 0);
-      if (!OCR::Pool().bDoingOCR) host.BeginNextQueuedPage();
+      ProcessQueue(pool_.BkgdNumOcrPage, 0);
+      if (!pool_.bDoingOCR) host.BeginNextQueuedPage();
     }
     return true;
   } catch (...) {
@@ -753,45 +660,45 @@ bool ReadPage(int16_t doc, const PagePtr& page, bool isCurrent, bool force, bool
   }
 }
 
-bool ReadCurrentPage(int16_t doc, const PagePtr& page, bool applyFit, const std::string& fileName) {
+bool PageQueue::ReadCurrentPage(int16_t doc, const PagePtr& page, bool applyFit, const std::string& fileName) {
   int32_t rotation = 0;
   return ReadPage(doc, page, true, false, applyFit, rotation, false, fileName);
 }
 
-bool ReadAddedPage(int16_t doc, const PagePtr& page, const std::string& fileName) {
+bool PageQueue::ReadAddedPage(int16_t doc, const PagePtr& page, const std::string& fileName) {
   int32_t rotation = 0;
   return ReadPage(doc, page, false, false, false, rotation, false, fileName);
 }
 
-bool ReadRotatedPage(int16_t doc, const PagePtr& page, int32_t rotation,
+bool PageQueue::ReadRotatedPage(int16_t doc, const PagePtr& page, int32_t rotation,
                      const std::string& fileName) {
   return ReadPage(doc, page, true, true, true, rotation, false, fileName);
 }
 
-bool ReadPageWithZones(int16_t doc, const PagePtr& page) {
+bool PageQueue::ReadPageWithZones(int16_t doc, const PagePtr& page) {
   int32_t rotation = 0;
   return ReadPage(doc, page, true, true, true, rotation, true, std::string());
 }
 
-bool ReadPageForReRecognize(int16_t doc, const PagePtr& page) {
+bool PageQueue::ReadPageForReRecognize(int16_t doc, const PagePtr& page) {
   int32_t rotation = 0;
   return ReadPage(doc, page, true, true, false, rotation, false, std::string());
 }
 
-void ProcessQueue(int16_t ocrPageNumber, int32_t angle) {
-  QueueHost& host = GetQueueHost();
-  const int16_t tagAtEntry = Queue().OCRDocTag;
-  Queue().endPending = false;
+void PageQueue::ProcessQueue(int16_t ocrPageNumber, int32_t angle) {
+  QueueHost& host = host_;
+  const int16_t tagAtEntry = OCRDocTag;
+  endPending = false;
   SetProcessStep(10);
   Debug("ProcessQueue");
   Step([&] { host.SetStatusBarText("Image processing in progress..."); });
-  AssertQueue(ocrPageNumber == OCR::Pool().BkgdNumOcrPage, "ProcessQueue 1");
-  if (Queue().OCRQueue.empty()) {
+  AssertQueue(ocrPageNumber == pool_.BkgdNumOcrPage, "ProcessQueue 1");
+  if (OCRQueue.empty()) {
     Trace("ProcessQueue 2");
     Step([&] { host.SetStatusBarText(std::string()); });
     // Nothing is left to run: a set flag would keep every later page
     // waiting for a task end that never comes.
-    OCR::Pool().bDoingOCR = false;
+    pool_.bDoingOCR = false;
     return;
   }
   bool hourglass = false;
@@ -807,12 +714,12 @@ void ProcessQueue(int16_t ocrPageNumber, int32_t angle) {
   };
 
   bool moreTasks = false;
-  if (OCR::Pool().bDoingOCR) {
-    AssertQueue(!Queue().TempTextPicture.empty(), "ProcessQueue 3");
-    const OCRQueueItem item = Queue().OCRQueue.front();
+  if (pool_.bDoingOCR) {
+    AssertQueue(!TempTextPicture.empty(), "ProcessQueue 3");
+    const OCRQueueItem item = OCRQueue.front();
     AssertQueue(item.doc == tagAtEntry, "ProcessQueue: tag mismatch");
     FinishTask(item, angle);
-    for (int16_t k = static_cast<int16_t>(Queue().CurrentTask + 1); k <= kColorComp; ++k) {
+    for (int16_t k = static_cast<int16_t>(CurrentTask + 1); k <= kColorComp; ++k) {
       if (k >= 1 && item.tasks[static_cast<std::size_t>(k)]) moreTasks = true;
     }
     if (!moreTasks) CompleteItem(item);
@@ -820,11 +727,11 @@ void ProcessQueue(int16_t ocrPageNumber, int32_t angle) {
 
   SetProcessStep(170);
   bool newItem = false;
-  if (!OCR::Pool().bDoingOCR) {
+  if (!pool_.bDoingOCR) {
     AssertQueue(NumQueueItems() == 1,
            "ProcessQueue 4: NumQueueItems = " + std::to_string(NumQueueItems()));
-    OCR::Pool().bDoingOCR = true;
-    Queue().CurrentTask = kDeskew;
+    pool_.bDoingOCR = true;
+    CurrentTask = kDeskew;
     newItem = true;
     Step([&] {
       host.EnableTool("mnuRotateLeft", false);
@@ -832,164 +739,159 @@ void ProcessQueue(int16_t ocrPageNumber, int32_t angle) {
       host.EnableTool("mnuRotate180", false);
     });
   } else if (moreTasks) {
-    ++Queue().CurrentTask;
+    ++CurrentTask;
     newItem = false;
-    AssertQueue(Queue().CurrentTask <= kColorComp, "ProcessQueue 5");
+    AssertQueue(CurrentTask <= kColorComp, "ProcessQueue 5");
   } else {
     SetProcessStep(180);
-    const int16_t doneDoc = Queue().OCRQueue.empty() ? 0 : Queue().OCRQueue.front().doc;
+    const int16_t doneDoc = OCRQueue.empty() ? 0 : OCRQueue.front().doc;
     OCRQueueDelete();
     bool windowFree = false;
     Step([&] { windowFree = host.DocWindowFree(doneDoc); });
-    while (!Queue().OCRQueue.empty() && windowFree) {
-      DropColourFile(Queue().OCRQueue.front());
+    while (!OCRQueue.empty() && windowFree) {
+      DropColourFile(OCRQueue.front());
       OCRQueueDelete();
       Step([&] { windowFree = host.DocWindowFree(doneDoc); });
     }
-    if (Queue().OCRQueue.empty()) {
-      OCR::Pool().bDoingOCR = false;
+    if (OCRQueue.empty()) {
+      pool_.bDoingOCR = false;
       restore();
       return;
     }
-    Queue().CurrentTask = kDeskew;
+    CurrentTask = kDeskew;
     newItem = true;
   }
 
   SetProcessStep(190);
-  const OCRQueueItem item = Queue().OCRQueue.front();
-  while (Queue().CurrentTask <= kColorComp && !item.tasks[static_cast<std::size_t>(Queue().CurrentTask)]) {
-    ++Queue().CurrentTask;
+  const OCRQueueItem item = OCRQueue.front();
+  while (CurrentTask <= kColorComp && !item.tasks[static_cast<std::size_t>(CurrentTask)]) {
+    ++CurrentTask;
   }
-  AssertQueue(OCR::Pool().bDoingOCR, "ProcessQueue 6");
+  AssertQueue(pool_.bDoingOCR, "ProcessQueue 6");
   SetProcessStep(200);
   if (newItem) PrepareTempTextPicture(item);
   StartTask(item);
   // A task whose start failed would leave the queue waiting for an end
   // that never comes; end it here so the item goes on.
-  if (!Queue().endPending) EndTaskAtOnce();
+  if (!endPending) EndTaskAtOnce();
   restore();
 }
 
-void ReadingPageDone(int16_t ocrPageNumber, int32_t angle) {
-  QueueHost& host = GetQueueHost();
-  AssertQueue(ocrPageNumber == OCR::Pool().BkgdNumOcrPage, "ReadingPageDone: wrong page");
+void PageQueue::ReadingPageDone(int16_t ocrPageNumber, int32_t angle) {
+  QueueHost& host = host_;
+  AssertQueue(ocrPageNumber == pool_.BkgdNumOcrPage, "ReadingPageDone: wrong page");
   Debug("ReadingPageDone ocrpagenum = " + std::to_string(ocrPageNumber) +
         " angle = " + std::to_string(angle));
-  if (OCR::Pool().nRemoveOCRPage != 0) {
-    OCR::Pool().bDoingOCR = false;
-    const int16_t released = OCR::Pool().nRemoveOCRPage;
-    ReleaseOCRPage(released);
+  if (pool_.nRemoveOCRPage != 0) {
+    pool_.bDoingOCR = false;
+    const int16_t released = pool_.nRemoveOCRPage;
+    pool_.ReleaseOCRPage(released);
     // The background page belongs to the head item being dropped; left
     // bound it would give the next item this page's recognition.
-    if (OCR::Pool().BkgdNumOcrPage != 0) ReleaseOCRPage(0);
-    OCR::Pool().nRemoveOCRPage = 0;
-    const bool hadPage = !Queue().OCRQueue.empty() && Queue().OCRQueue.front().page;
-    if (!Queue().OCRQueue.empty()) DropColourFile(Queue().OCRQueue.front());
+    if (pool_.BkgdNumOcrPage != 0) pool_.ReleaseOCRPage(0);
+    pool_.nRemoveOCRPage = 0;
+    const bool hadPage = !OCRQueue.empty() && OCRQueue.front().page;
+    if (!OCRQueue.empty()) DropColourFile(OCRQueue.front());
     OCRQueueDelete();
     // The no-images picture of a page-less item is the program's own file.
-    if (!Queue().TempTextPicture.empty() && hadPage) {
-      Quietly([&] { host.SafeKill(Queue().TempTextPicture); });
+    if (!TempTextPicture.empty() && hadPage) {
+      Quietly([&] { host.SafeKill(TempTextPicture); });
     }
-    Queue().TempTextPicture.clear();
+    TempTextPicture.clear();
     // Pages of a window that is gone can no longer be shown; the others
     // would wait for good if nothing else started the queue again.
     bool closed = false;
     zt::Guard("ReadingPageDone", [&] { closed = host.DocWindowFree(released); });
     if (closed) {
-      for (std::size_t i = 0; i < Queue().OCRQueue.size();) {
-        if (Queue().OCRQueue[i].doc != released) {
+      for (std::size_t i = 0; i < OCRQueue.size();) {
+        if (OCRQueue[i].doc != released) {
           ++i;
           continue;
         }
-        DropColourFile(Queue().OCRQueue[i]);
-        Queue().OCRQueue.erase(Queue().OCRQueue.begin() + static_cast<std::ptrdiff_t>(i));
+        DropColourFile(OCRQueue[i]);
+        OCRQueue.erase(OCRQueue.begin() + static_cast<std::ptrdiff_t>(i));
       }
     }
-    if (!Queue().OCRQueue.empty()) ProcessQueue(OCR::Pool().BkgdNumOcrPage, 0);
+    if (!OCRQueue.empty()) ProcessQueue(pool_.BkgdNumOcrPage, 0);
   } else {
     ProcessQueue(ocrPageNumber, angle);
     zt::Guard("ReadingPageDone", [&] { host.UpdateThumbnail(); });
   }
-  if (!OCR::Pool().bDoingOCR) zt::Guard("ReadingPageDone", [&] { host.BeginNextQueuedPage(); });
+  if (!pool_.bDoingOCR) zt::Guard("ReadingPageDone", [&] { host.BeginNextQueuedPage(); });
 }
 
-void OCRTimerDone() {
-  QueueHost& host = GetQueueHost();
-  const int16_t page = Queue().OcrDonePageNumber;
-  Queue().OcrDonePageNumber = -1;
-  ReadingPageDone(page, Queue().OrientationAngle);
+void PageQueue::OCRTimerDone() {
+  QueueHost& host = host_;
+  const int16_t page = OcrDonePageNumber;
+  OcrDonePageNumber = -1;
+  ReadingPageDone(page, OrientationAngle);
   zt::Guard("OCRTimerDone", [&] {
     host.ClearKeepZoomAfterRotation();
     if (!Scan().TwoPageMode() || host.TwoPageSplitDone()) return;
-    if (Queue().OCRDocTag < 1) {
+    if (OCRDocTag < 1) {
       AssertQueue(false, "OCRTimerDone: no tag");
       return;
     }
-    if (Scan().NumOcrPage(Queue().OCRDocTag) == 0) return;
+    if (Scan().NumOcrPage(OCRDocTag) == 0) return;
     zt::Guard("OCRTimerDone", [&] { host.StartTwoPageSplitTimer(); });
     host.SetTwoPageSplitDone(true);
   });
 }
 
-void EnableTimerOCRDone() {
+void PageQueue::EnableTimerOCRDone() {
   zt::EventLoop& loop = zt::EventLoop::Ui();
-  if (Queue().timerOCRDone != 0 && loop.TimerActive(Queue().timerOCRDone)) return;
-  Queue().timerOCRDone = loop.StartTimer(
+  if (timerOCRDone != 0 && loop.TimerActive(timerOCRDone)) return;
+  timerOCRDone = loop.StartTimer(
       1, false,
-      [] {
-        Queue().timerOCRDone = 0;
-        zt::Guard("TimerOCRDone_Timer", [] { OCRTimerDone(); });
+      [this] {
+        timerOCRDone = 0;
+        zt::Guard("TimerOCRDone_Timer", [this] { OCRTimerDone(); });
       },
       "TimerOCRDone");
 }
 
-bool TimerOCRDoneEnabled() {
+bool PageQueue::TimerOCRDoneEnabled() const {
   zt::EventLoop* loop = zt::EventLoop::UiOrNull();
-  return loop && Queue().timerOCRDone != 0 && loop->TimerActive(Queue().timerOCRDone);
+  return loop && timerOCRDone != 0 && loop->TimerActive(timerOCRDone);
 }
 
 void QueueEvents::EngineFailed(int32_t page, int16_t flag) {
   if (flag != 0) return;
-  GetQueueHost().ShowMessage("OCR engine failed on page " + std::to_string(page) +
-                             ". Consider trying a different OCR engine.");
+  queue_.host_.ShowMessage("OCR engine failed on page " + std::to_string(page) +
+                           ". Consider trying a different OCR engine.");
 }
 
-void QueueEvents::Angle(int32_t /*page*/, int32_t degrees) { Queue().OrientationAngle = degrees; }
+void QueueEvents::Angle(int32_t /*page*/, int32_t degrees) { queue_.OrientationAngle = degrees; }
 
 void QueueEvents::RotateProgress(int32_t /*page*/, int32_t percent) {
-  GetQueueHost().SetStatusBarText(percent < 100 ? "Auto-Rotate " + std::to_string(percent) +
-                                                      "% complete..."
-                                                : std::string("Auto-Rotate Done..."));
+  queue_.host_.SetStatusBarText(percent < 100
+                                    ? "Auto-Rotate " + std::to_string(percent) + "% complete..."
+                                    : std::string("Auto-Rotate Done..."));
 }
 
-std::string RecognitionProgressText(int32_t percent) {
-  QueueHost& host = GetQueueHost();
-  std::string text = host.GetOCREngineName() + " recognition ";
-  const std::string language = host.DifferingScanLanguageName();
+std::string PageQueue::RecognitionProgressText(int32_t percent) {
+  std::string text = host_.GetOCREngineName() + " recognition ";
+  const std::string language = host_.DifferingScanLanguageName();
   if (!language.empty()) text += " (" + language + ") ";
-  if (!host.RecognizeColumnsOn()) text += "(Find Columns off) ";
+  if (!host_.RecognizeColumnsOn()) text += "(Find Columns off) ";
   return text + std::to_string(percent) + "% complete...";
 }
 
 void QueueEvents::RecognizeProgress(int32_t /*page*/, int32_t percent) {
-  GetQueueHost().SetStatusBarText(RecognitionProgressText(percent));
+  queue_.host_.SetStatusBarText(queue_.RecognitionProgressText(percent));
 }
 
 void QueueEvents::TasksDone(int32_t position) {
   zt::Guard("ocrControl_AsyncMultipleTasksDone", [&] {
-    AssertQueue(Queue().OcrDonePageNumber == -1, "ocrControl_AsyncMultipleTasksDone: OcrDonePageNumber");
-    Queue().OcrDonePageNumber = GetOCRPageNum(position);
-    EnableTimerOCRDone();
+    AssertQueue(queue_.OcrDonePageNumber == -1,
+                "ocrControl_AsyncMultipleTasksDone: OcrDonePageNumber");
+    queue_.OcrDonePageNumber = queue_.pool_.GetOCRPageNum(position);
+    queue_.EnableTimerOCRDone();
   });
   // Saving is possible again once the page's tasks are done.
-  zt::Guard("ocrControl_AsyncMultipleTasksDone", [] {
-    for (const char* id : {"mnuSave", "mnuSaveAs", "mnuSavePartial"}) GetQueueHost().EnableTool(id, true);
+  zt::Guard("ocrControl_AsyncMultipleTasksDone", [this] {
+    for (const char* id : {"mnuSave", "mnuSaveAs", "mnuSavePartial"}) queue_.host_.EnableTool(id, true);
   });
-}
-
-QueueEvents& OcrQueueEvents() {
-  static QueueEvents events;
-  return events;
 }
 
 }  // namespace OCR

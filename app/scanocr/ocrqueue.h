@@ -202,10 +202,35 @@ class QueueHost {
   virtual void ShowMessage(const std::string& text) = 0;
 };
 
-// The background page queue of this run: its items, the task under way
-// and the host it reaches.  The program makes one over its page pool;
-// while it lives the procedures below work on it.  Without one they work
-// on an empty queue of their own whose host answers "none" everywhere.
+// The skew left after the whole quarter turns, -45..44, and the quarter
+// turns themselves (orientation) of a deskew angle.
+struct SkewSplit {
+  int32_t skew = 0;
+  int32_t orientation = 0;
+};
+SkewSplit SplitDeskewAngle(double angle);
+
+class PageQueue;
+
+// The OCR control's event handlers of the start-up form, over one queue;
+// the program installs them on its control.
+class QueueEvents : public zt::ocr::GlyphorEvents {
+ public:
+  explicit QueueEvents(PageQueue& queue) : queue_(queue) {}
+  void EngineFailed(int32_t page, int16_t flag) override;
+  void Angle(int32_t page, int32_t degrees) override;
+  void RotateProgress(int32_t page, int32_t percent) override;
+  void RecognizeProgress(int32_t page, int32_t percent) override;
+  void TasksDone(int32_t position) override;
+
+ private:
+  PageQueue& queue_;
+};
+
+// The background page queue of this run: its items, the task under way,
+// the host it reaches and the page pool it works on.  The program makes
+// one over its pool and hands it to those who queue pages or ask about
+// them.
 class PageQueue {
  public:
   // Both outlive the queue.
@@ -214,7 +239,9 @@ class PageQueue {
   PageQueue(const PageQueue&) = delete;
   PageQueue& operator=(const PageQueue&) = delete;
 
-  QueueHost& Host() const { return *host_; }
+  QueueHost& Host() const { return host_; }
+  // The handlers to install on the pool's OCR control.
+  QueueEvents& Events() { return events_; }
 
   std::vector<OCRQueueItem> OCRQueue;  // head first
   int16_t OCRDocTag = 0;
@@ -228,68 +255,63 @@ class PageQueue {
   uint64_t timerOCRDone = 0;  // a zt::TimerId
   bool endPending = false;
 
+  bool ReadPage(int16_t doc, const PagePtr& page, bool isCurrent, bool force, bool applyFit,
+                int32_t& rotation, bool zones, const std::string& fileName);
+  bool ReadCurrentPage(int16_t doc, const PagePtr& page, bool applyFit, const std::string& fileName);
+  bool ReadAddedPage(int16_t doc, const PagePtr& page, const std::string& fileName);
+  bool ReadRotatedPage(int16_t doc, const PagePtr& page, int32_t rotation,
+                       const std::string& fileName);
+  bool ReadPageWithZones(int16_t doc, const PagePtr& page);
+  bool ReadPageForReRecognize(int16_t doc, const PagePtr& page);
+
+  int16_t NumQueueItems() const;
+  // The document of the head item; 0 when the queue is empty (what
+  // ScanOcrHost::QueueHeadDoc answers).
+  int16_t QueueHeadDoc() const;
+  bool IsQueued(int16_t doc, const PagePtr& page) const;
+  int16_t NewQueueSlot();
+  void OCRQueueDelete();
+  bool IsPageCurrent(const OCRQueueItem& item);
+  int16_t NumOCRPages() const;
+
+  void OCRTimerDone();
+  void ReadingPageDone(int16_t ocrPageNumber, int32_t angle);
+  void ProcessQueue(int16_t ocrPageNumber, int32_t angle);
+  void SetProcessStep(int32_t step);
+
+  // Arms the one-shot 1 ms TimerOCRDone (its tick disarms it, then runs
+  // OCRTimerDone).
+  void EnableTimerOCRDone();
+  bool TimerOCRDoneEnabled() const;
+
+  // The status text of a recognition at percent.
+  std::string RecognitionProgressText(int32_t percent);
+
  private:
-  friend PageQueue& Queue();
-  PageQueue();
-  QueueHost* host_ = nullptr;
-  PageQueue* previous_ = nullptr;
+  friend class QueueEvents;
+  template <typename F>
+  void Step(F&& body);
+  ScanOcrHost& Scan() const;
+  std::shared_ptr<zt::ocr::OcrPage> BkgdPage();
+  void EndTaskAtOnce();
+  void StartEngine(int16_t tasks);
+  void LoadTempIntoBkgd();
+  void Status(const std::string& text);
+  bool WindowOpen(int16_t doc);
+  void DropColourFile(const OCRQueueItem& item);
+  void FinishTask(const OCRQueueItem& item, int32_t angle);
+  void CompleteItem(const OCRQueueItem& item);
+  void PrepareTempTextPicture(const OCRQueueItem& item);
+  void StartDeskew(const OCRQueueItem& item);
+  void StartColorRotate(const OCRQueueItem& item);
+  void StartRecognize(const OCRQueueItem& item);
+  void StartColorComp(const OCRQueueItem& item);
+  void StartTask(const OCRQueueItem& item);
+
+  QueueHost& host_;
+  OcrPagePool& pool_;
+  QueueEvents events_{*this};
 };
-
-// The live queue, else the empty one.
-PageQueue& Queue();
-// The live queue's host.
-QueueHost& GetQueueHost();
-
-bool ReadPage(int16_t doc, const PagePtr& page, bool isCurrent, bool force, bool applyFit,
-              int32_t& rotation, bool zones, const std::string& fileName);
-bool ReadCurrentPage(int16_t doc, const PagePtr& page, bool applyFit, const std::string& fileName);
-bool ReadAddedPage(int16_t doc, const PagePtr& page, const std::string& fileName);
-bool ReadRotatedPage(int16_t doc, const PagePtr& page, int32_t rotation,
-                     const std::string& fileName);
-bool ReadPageWithZones(int16_t doc, const PagePtr& page);
-bool ReadPageForReRecognize(int16_t doc, const PagePtr& page);
-
-int16_t NumQueueItems();
-// The document of the head item; 0 when the queue is empty (what
-// ScanOcrHost::QueueHeadDoc answers).
-int16_t QueueHeadDoc();
-bool IsQueued(int16_t doc, const PagePtr& page);
-int16_t NewQueueSlot();
-void OCRQueueDelete();
-bool IsPageCurrent(const OCRQueueItem& item);
-int16_t NumOCRPages();
-
-void OCRTimerDone();
-void ReadingPageDone(int16_t ocrPageNumber, int32_t angle);
-void ProcessQueue(int16_t ocrPageNumber, int32_t angle);
-void SetProcessStep(int32_t step);
-
-// The skew left after the whole quarter turns, -45..44, and the quarter
-// turns themselves (orientation) of a deskew angle.
-struct SkewSplit {
-  int32_t skew = 0;
-  int32_t orientation = 0;
-};
-SkewSplit SplitDeskewAngle(double angle);
-
-// Arms the one-shot 1 ms TimerOCRDone (its tick disarms it, then runs
-// OCRTimerDone).
-void EnableTimerOCRDone();
-bool TimerOCRDoneEnabled();
-
-// The OCR control's event handlers of the start-up form; the program
-// installs these on its control.
-class QueueEvents : public zt::ocr::GlyphorEvents {
- public:
-  void EngineFailed(int32_t page, int16_t flag) override;
-  void Angle(int32_t page, int32_t degrees) override;
-  void RotateProgress(int32_t page, int32_t percent) override;
-  void RecognizeProgress(int32_t page, int32_t percent) override;
-  void TasksDone(int32_t position) override;
-};
-// The status text of a recognition at percent.
-std::string RecognitionProgressText(int32_t percent);
-QueueEvents& OcrQueueEvents();
 
 }  // namespace OCR
 

@@ -61,10 +61,6 @@ class ScanOcrHost {
                                     const std::string& name, const std::string& value) = 0;
 };
 
-// The host of the live page pool (ocrpagepool.h); null when there is none,
-// and the procedures then report and do nothing.
-ScanOcrHost* GetScanOcrHost();
-
 }  // namespace OCR
 
 #endif  // APP_SCANOCR_SCANOCRHOST_H

@@ -196,10 +196,10 @@ std::vector<std::string> Document::CopyReadable(Document& source) {
 void Document::Append(Document& source) { core_->AppendPages(*source.core_); }
 
 std::string Document::Tag() const { return core_->tag; }
-void Document::SetTag(const std::string& tag) {
-  core_->tag = tag;
-  core_->metaDirty = true;
-}
+void Document::SetTag(const std::string& tag) { core_->tag = tag; }
+
+bool Document::ChangedBesideTag() const { return core_->ChangedBesideTag(); }
+const std::string& Document::CommittedTag() const { return core_->committedTag; }
 
 std::shared_ptr<Section> Document::RootSection() const { return core_->root; }
 

@@ -85,6 +85,11 @@ class Document {
   enum class Commit { kDurable, kUnsynced };
   // Commits the changes into the bound file; nothing to do when unbound.
   void Flush(Commit commit = Commit::kDurable);
+  // Whether the next Flush has anything to write besides the tag, and the
+  // tag as the bound file holds it: with both a caller can tell a change
+  // of some of the tag's entries alone from any other.
+  bool ChangedBesideTag() const;
+  const std::string& CommittedTag() const;
   // Makes this document a full copy of source (sections, pages, tag,
   // bookmarks); this document's own encryption and names stay.
   void Copy(Document& source);

@@ -94,7 +94,7 @@ std::shared_ptr<DocCore> DocCore::Load(std::unique_ptr<Db> db, const std::string
     Stmt m(db->Handle(), "SELECT key, value FROM meta");
     while (m.Step()) {
       const std::string key = m.Text(0);
-      if (key == "tag") core->tag = m.Text(1);
+      if (key == "tag") core->tag = core->committedTag = m.Text(1);
       else if (key == "thumbnails") core->hasThumbnails = m.Int(1) != 0;
       else if (key == "next_id") core->nextId = m.Int(1);
     }
@@ -273,7 +273,7 @@ void DocCore::WriteChanges(Db& target, bool all) {
   sqlite3* h = target.Handle();
   target.Exec("BEGIN IMMEDIATE");
   try {
-    if (all || metaDirty) {
+    if (all || metaDirty || tag != committedTag) {
       Stmt m(h, "INSERT OR REPLACE INTO meta(key, value) VALUES(?, ?)");
       m.Bind(1, std::string_view("tag")).Bind(2, std::string_view(tag)).Run();
       m.Bind(1, std::string_view("thumbnails")).Bind(2, int64_t{hasThumbnails}).Run();
@@ -345,7 +345,9 @@ void DocCore::WriteChanges(Db& target, bool all) {
   }
 }
 
-bool DocCore::HasChanges() const {
+bool DocCore::HasChanges() const { return tag != committedTag || ChangedBesideTag(); }
+
+bool DocCore::ChangedBesideTag() const {
   if (metaDirty || structureDirty || !deleted.empty() || bookmarksDirty->value) return true;
   for (const auto& [id, page] : pages) {
     const PageState& p = page->State();
@@ -364,6 +366,7 @@ void DocCore::MarkClean() {
     p.persisted = true;
   }
   deleted.clear();
+  committedTag = tag;
   metaDirty = structureDirty = false;
   bookmarksDirty->value = false;
 }

@@ -106,10 +106,11 @@ struct DocCore : std::enable_shared_from_this<DocCore> {
   bool sealPending = false;     // the sealed file lags the memory database
 
   std::string tag;
+  std::string committedTag;  // the tag as the bound database holds it
   bool hasThumbnails = false;
   bool systemIsUsingCpc = false;
   int64_t nextId = 1;
-  bool metaDirty = false;
+  bool metaDirty = false;  // the meta values beside the tag
   bool structureDirty = false;
 
   std::shared_ptr<Section> root;
@@ -148,8 +149,9 @@ struct DocCore : std::enable_shared_from_this<DocCore> {
   // transaction.  Flags are cleared only by MarkClean.
   void WriteChanges(Db& target, bool all);
   void MarkClean();
-  // Whether WriteChanges has anything to write.
+  // Whether WriteChanges has anything to write; the same beside the tag.
   bool HasChanges() const;
+  bool ChangedBesideTag() const;
   // Replaces this document's content by a copy of source's.  With lost,
   // what cannot be read is left out and named there (a page, a page's
   // stream, the bookmarks) instead of ending the copy.

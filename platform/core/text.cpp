@@ -136,10 +136,15 @@ void AppendUtf8(std::string& out, char32_t c) {
 
 std::u32string Decode(std::string_view utf8) {
   std::u32string out;
+  DecodeInto(utf8, out);
+  return out;
+}
+
+void DecodeInto(std::string_view utf8, std::u32string& out) {
+  out.clear();
   out.reserve(utf8.size());
   std::size_t i = 0;
   while (i < utf8.size()) out.push_back(Next(utf8, i));
-  return out;
 }
 
 std::string Encode(std::u32string_view chars) {

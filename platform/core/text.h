@@ -19,6 +19,9 @@ namespace zt::text {
 // Malformed bytes decode as U+FFFD one byte at a time, so nothing stops a
 // scan and every byte is accounted for.
 std::u32string Decode(std::string_view utf8);
+// The same into out, whose memory is kept: a long text decoded again and
+// again is not given fresh memory each time.
+void DecodeInto(std::string_view utf8, std::u32string& out);
 std::string Encode(std::u32string_view chars);
 void AppendUtf8(std::string& out, char32_t c);
 bool IsValidUtf8(std::string_view bytes);

@@ -11,9 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "app/docprops/docpropscommands.h"
+#include "app/docprops/docpropsface.h"
 #include "app/docprops/docpropsports.h"
 #include "app/docprops/printing.h"
 #include "app/docprops/printports.h"
+#include "platform/forms/form.h"
 
 namespace DocProps {
 
@@ -38,6 +41,23 @@ class NullDocPropsPorts : public DocPropsPorts {
   std::vector<std::string> WritingFonts() override { return {}; }
   bool WritingSizesListed() override { return false; }
   void ShowNoteOptionsNotice() override {}
+};
+
+class NullFrameDocProps : public FrameDocProps {
+ public:
+  void ShowFileProps() override {}
+  bool ShowPictureProps() override { return false; }
+  void ShowFileJoin() override {}
+  void SavePageRange() override {}
+};
+
+// Notices open over a window of its own, never shown.
+class NullDocPropsCommandFrame : public DocPropsCommandFrame {
+ public:
+  zt::forms::Form* NoticeOwner() override { return &owner_; }
+
+ private:
+  zt::forms::Form owner_{"frmMDI"};
 };
 
 }  // namespace DocProps

@@ -29,6 +29,10 @@ inline bool Exists(const std::string& path) {
 // Makes path a new empty document file.
 void NewEmptyDocumentFile(const std::string& path);
 
+// Whether the window's document has changes the working copy lacks other
+// than the page shown (its view state, which the next save writes).
+bool ChangedBeyondViewState(int16_t tag);
+
 // The main frame's status text.
 inline void SetStatus(const std::string& text) { app::Docs().Services().SetStatusText(text); }
 

@@ -43,8 +43,12 @@ void GoToPage(int16_t tag, int32_t p, bool force) {
       return;
     zt::Guard("GoToPage", [&] { doc->StoreMarks(); });
     zt::Guard("GoToPage", [&] { FlushUserChanges(tag); });
-    // What the user saw of the page left is in the working copy.
-    zt::Guard("GoToPage", [&] { doc->ZNDLFile()->Flush(); });
+    // The user's changes on the page left reach the disk before the next
+    // page, which may be damaged, is decoded; the page shown alone waits
+    // for the next save, as a durable write would cost the turn its speed.
+    zt::Guard("GoToPage", [&] {
+      if (ChangedBeyondViewState(tag)) doc->ZNDLFile()->Flush();
+    });
     fallback = at;
   } else {
     fallback = p > 1 ? p - 1 : (p < count ? p + 1 : 0);

@@ -196,6 +196,13 @@ void SaveViewStateToTag(int16_t tag) {
   SetPropValueInObjTag(file, "PageNumberOffset", std::to_string(doc.nPageOffset));
 }
 
+bool ChangedBeyondViewState(int16_t tag) {
+  const auto& file = *DocOrRaise(tag).ZNDLFile();
+  if (file.ChangedBesideTag()) return true;
+  auto withoutPage = [](const std::string& t) { return SetPropValueInTag(t, "CurrentPage", ""); };
+  return withoutPage(file.Tag()) != withoutPage(file.CommittedTag());
+}
+
 void StampFileVersion(int16_t tag) {
   DocModel& doc = DocOrRaise(tag);
   auto& file = *doc.ZNDLFile();

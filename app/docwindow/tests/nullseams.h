@@ -15,6 +15,7 @@
 
 #include "app/docwindow/docwindowseams.h"
 #include "app/frameface/frameface.h"
+#include "app/scanocr/ocrpagepool.h"
 
 namespace docwindow {
 
@@ -180,6 +181,15 @@ class NullOcrSeam : public OcrSeam {
   bool OcrWordAt(int16_t, int32_t, int32_t) override { return false; }
   void SaveCurrentOCRPage(int16_t) override {}
   void ReleaseOCRPage(int16_t) override {}
+  void LoadHeaderFooters(int16_t) override {}
+  bool RectInHeaderFooter(int16_t, int32_t, int32_t, int32_t, int32_t) override { return false; }
+  std::shared_ptr<zt::ocr::OcrPage> PoolPage(int16_t) override { return nullptr; }
+  void LoadDocumentOCRPage(int16_t, const std::shared_ptr<zt::docstore::Page>&) override {}
+  OCR::TextDimensions GetTextDimensions(int16_t) override { return {}; }
+  bool ReadRotatedPage(int16_t, const std::shared_ptr<zt::docstore::Page>&, int32_t,
+                       const std::string&) override {
+    return false;
+  }
   int32_t VirIndexToWordNumber(int32_t n) override { return n; }
   void ClearPageZones(int16_t) override {}
   bool ReadPageForReRecognize(int16_t) override { return false; }

@@ -33,6 +33,9 @@ struct UnderlyingPortsLog : UnderlyingWindowPorts {
                     std::to_string(length));
   }
   EditOCR::TwipsRect ImageSelectionRect(int16_t) override { return {}; }
+  void SpeakInReadingLanguage(const std::string& text) override {
+    calls.push_back("Speak " + text);
+  }
 };
 
 class UnderlyingWindowsTest : public dwtest::OpenWindowsTest {

@@ -36,6 +36,9 @@ class TestExtractionWindow final : public ExtractionWindow {
   bool IsDisplayingPicture() override { return false; }
   ATX45Lib::TextDocument& TextBox() override { return w_.box; }
   void UpdateNoteLook() override { ++w_.noteLooks; }
+  void ReleaseRecognisedPage() override {}
+  void LoadRecognisedPage(const std::shared_ptr<zt::docstore::Page>&) override {}
+  std::shared_ptr<zt::ocr::OcrPage> RecognisedPage() override { return nullptr; }
 
  private:
   TestWin& w_;

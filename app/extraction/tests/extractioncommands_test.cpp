@@ -3,15 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "app/core/application.h"
-#include "app/core/speechhook.h"
-#include "app/core/tests/nullspeech.h"
 #include "app/extraction/tests/nullports.h"
-#include "app/frameface/commandregistry.h"
+#include "app/frameface/tests/commandtest.h"
 
 namespace Extraction {
 namespace {
@@ -43,25 +40,12 @@ class PreparingFrame final : public NullExtractionCommandFrame {
   std::vector<std::string>& log_;
 };
 
-class ExtractionCommandsTest : public ::testing::Test {
+class ExtractionCommandsTest : public app::testing::CommandTest {
  protected:
-  ExtractionCommandsTest() {
-    app::SpeakButtonsOn = true;
-    AddExtractionCommands(commands, extraction, frame);
-  }
-  ~ExtractionCommandsTest() override { app::SpeakButtonsOn = false; }
+  ExtractionCommandsTest() { AddExtractionCommands(commands, extraction, frame); }
 
-  void Run(Cmd id) {
-    const app::CommandTarget* run = commands.Find(id);
-    ASSERT_NE(run, nullptr) << app::CommandName(id);
-    (*run)(app::CommandCall{std::string(app::CommandName(id)), "", 0, 0, ""});
-  }
-
-  std::vector<std::string> log;
-  app::CommandRegistry commands;
   RecordingExtraction extraction{log};
   PreparingFrame frame{log};
-  app::testing::SpeechRecorder speech;
 };
 
 TEST_F(ExtractionCommandsTest, EachCommandOpensItsDialogModally) {
@@ -78,8 +62,7 @@ TEST_F(ExtractionCommandsTest, EachCommandOpensItsDialogModally) {
        {"Showing note options dialog"}},
   };
   for (const Case& c : cases) {
-    log.clear();
-    speech.said.clear();
+    Clear();
     Run(c.id);
     EXPECT_EQ(log, c.ran) << app::CommandName(c.id);
     EXPECT_EQ(speech.said, c.said) << app::CommandName(c.id);
@@ -88,11 +71,8 @@ TEST_F(ExtractionCommandsTest, EachCommandOpensItsDialogModally) {
 }
 
 TEST_F(ExtractionCommandsTest, FillsOnlyExtractionsOwnCommands) {
-  std::vector<std::string> filled;
-  for (app::Procedure p : commands.Filled()) filled.push_back(p.Name());
-  std::sort(filled.begin(), filled.end());
-  EXPECT_EQ(filled, (std::vector<std::string>{"mnuExtractAnnotations", "mnuExtractText",
-                                              "mnuStickyOptions"}));
+  EXPECT_EQ(FilledNames(), (std::vector<std::string>{"mnuExtractAnnotations", "mnuExtractText",
+                                                     "mnuStickyOptions"}));
 }
 
 }  // namespace

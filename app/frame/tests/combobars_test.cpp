@@ -61,7 +61,7 @@ class ComboBarsTest : public testing::ReadFixture {
     fakes.voices.minSpeed = 80;
     fakes.voices.maxSpeed = 300;
     // The first activation's state reset left them off without a document.
-    StateModule::EnableReadingSpeed(true);
+    fakes.modes.EnableReadingSpeed(true);
     Bars().SetZoomEnabled(true);
     ran.clear();
   }
@@ -491,16 +491,16 @@ namespace mainframe {
 namespace {
 
 TEST_F(ComboBarsTest, TheModesReachTheControlsByName) {
-  StateModule::EnableReadingSpeed(false);
+  fakes.modes.EnableReadingSpeed(false);
   for (int copy = 0; copy < 2; ++copy) {
     EXPECT_FALSE(B(copy).spnWPMUp->Enabled());
     EXPECT_FALSE(B(copy).txtWPM->Enabled());
   }
-  StateModule::EnableReadingSpeed(true);
+  fakes.modes.EnableReadingSpeed(true);
   EXPECT_TRUE(B(1).spnWPMDown->Enabled());
   // The modes select a unit in both lists; the click procedure runs once.
   ran.clear();
-  StateModule::SetReadByMenu(4);
+  fakes.modes.SetReadByMenu(4);
   EXPECT_EQ(B(0).comboReadBy->ListIndex(), 4);
   EXPECT_EQ(B(1).comboReadBy->ListIndex(), 4);
   EXPECT_EQ(app::Settings.ReadUnit, "Paragraph");

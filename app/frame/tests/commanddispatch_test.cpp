@@ -614,6 +614,13 @@ TEST_F(DispatchTest, SecondEntriesRunTheMenusProcedures) {
       {"mnuEditUnderlyingTextPopup", "mnuEditUnderlyingText mnuEditUnderlyingTextPopup 0"},
       {"mnuRMBEditReplaceWord", "mnuEditReplaceWord mnuRMBEditReplaceWord 0"},
       {"mnuRMBSound", "mnuAddSound mnuRMBSound 0"},
+      {"mnuGetSynonymsPopup", "mnuGetSynonyms mnuGetSynonymsPopup 0"},
+      {"mnuGetSyllablesPopup", "mnuGetSyllables mnuGetSyllablesPopup 0"},
+      {"mnuRMBStickyText", "mnuTransNote mnuRMBStickyText 0"},
+      {"mnuAnnPopupMove", "mnuAnnPopupMove mnuAnnPopupMove 1"},
+      {"mnuAnnPopupSize", "mnuAnnPopupMove mnuAnnPopupSize 0"},
+      {"mnuScanNewColor", "mnuScanNew mnuScanNewColor 0"},
+      {"mnuMailRecipAttach", "mnuMailRecipText mnuMailRecipAttach 1"},
   };
   for (const auto& [id, ran] : cases) {
     targets.ran.clear();

@@ -22,6 +22,8 @@
 #include "app/frame/frameneighbours.h"
 #include "app/toolbars/toolbarsface.h"
 #include "app/modes/commandstate.h"
+#include "app/modes/statemodule.h"
+#include "app/modes/tests/nullmodes.h"
 #include "app/options/optionsports.h"
 #include "app/pageview/pageviewface.h"
 #include "app/prediction/predictionface.h"
@@ -443,19 +445,7 @@ class FakeToolbars : public Toolbars::ToolbarsFace {
   Log& log_;
 };
 
-class FakeAudio : public FrameAudio {
- public:
-  explicit FakeAudio(Log& log) : log_(log) {}
-  void CreateMP3File() override { log_.push_back("MP3Module.CreateMP3File"); }
-  void ShowAudioSpoolerMonitor() override { log_.push_back("MP3Module.ShowAudioSpoolerMonitor"); }
-  void EditPronunciation() override { log_.push_back("frmPronounceNew"); }
-  void EditCorrections() override { log_.push_back("frmCorrections"); }
-
- private:
-  Log& log_;
-};
-
-class FakeNetwork : public FrameNetwork {
+class FakeNetwork : public NetworkModule::FrameNetwork {
  public:
   explicit FakeNetwork(Log& log) : log_(log) {}
   bool IsConnectedToServer() override { return connected; }
@@ -474,7 +464,7 @@ class FakeNetwork : public FrameNetwork {
   Log& log_;
 };
 
-class FakeWeb : public FrameWeb {
+class FakeWeb : public browserlink::FrameWeb {
  public:
   explicit FakeWeb(Log& log) : log_(log) {}
   bool CheckReadTheWeb() override { return possible; }
@@ -498,7 +488,7 @@ class FakeWeb : public FrameWeb {
   Log& log_;
 };
 
-class FakeOnline : public FrameOnline {
+class FakeOnline : public Online::FrameOnline {
  public:
   explicit FakeOnline(Log& log) : log_(log) {}
   void OnlineSearch() override { log_.push_back("frmOnlSearch"); }
@@ -652,6 +642,46 @@ class FakeKeyCapture : public zt::keycapture::KeyCaptureControl {
   std::vector<int32_t> released;
 };
 
+// One document window whose facts the test sets.
+struct DocFacts : modes_test::NullStateFacts {
+  int16_t doc = 0;  // the open window's tag, 0: none
+  bool text = false, editable = true, dictionary = false, page = true, thumb = false, noteSelected = false;
+  int32_t textSelection = 0, selectedWords = 0, socket = 0;
+  bool Is(int16_t d) const { return doc > 0 && d == doc; }
+  int16_t CurrentDocTag() override { return doc; }
+  bool IsEditable(int16_t d) override { return Is(d) && editable; }
+  bool IsDictionaryWindow(int16_t d) override { return Is(d) && dictionary; }
+  bool IsDisplayingText(int16_t d) override { return Is(d) && text; }
+  bool IsDisplayingPicture(int16_t d) override { return Is(d) && !text; }
+  bool ImageControlVisible(int16_t d) override { return Is(d) && !text; }
+  bool HasCurrentPage(int16_t d) override { return Is(d) && page; }
+  bool ThumbView(int16_t d) override { return Is(d) && thumb; }
+  bool StickyOrTextNoteSelected(int16_t d) override { return Is(d) && noteSelected; }
+  int32_t TextSelLength(int16_t d) override { return Is(d) ? textSelection : 0; }
+  int32_t SelectedWordCount(int16_t d) override { return Is(d) ? selectedWords : 0; }
+  int32_t MozillaSocket(int16_t d) override { return Is(d) ? socket : 0; }
+};
+
+// The reading languages the modes were asked to change to.
+struct FakeModeHost : modes_test::NullModeHost {
+  void ChangeReadingLanguage(int32_t language) override { languages.push_back(language); }
+  std::vector<int32_t> languages;
+};
+
+// The frame controls of combo bars a test makes after the frame.
+struct LateFrameControls : app::FrameControls {
+  void SetEnabled(std::string_view c, bool e) override {
+    if (to) to->SetEnabled(c, e);
+  }
+  void SetToolTip(std::string_view c, std::string_view t) override {
+    if (to) to->SetToolTip(c, t);
+  }
+  void SetListIndex(std::string_view c, int32_t i) override {
+    if (to) to->SetListIndex(c, i);
+  }
+  app::FrameControls* to = nullptr;
+};
+
 struct FakeNeighbours {
   FakeNeighbours() { neighbours.wordRef = &wordRef; }
   Log log;
@@ -660,7 +690,13 @@ struct FakeNeighbours {
   FakeReading reading{log};
   FakeVoices voices{log};
   FakeWordRef wordRef{log};
-  FrameNeighbours neighbours{documents, view, reading, voices};
+  // The mode state the frame's commands change.
+  DocFacts modeFacts;
+  modes_test::NullStateActions modeActions;
+  FakeModeHost modeHost;
+  LateFrameControls modeControls;
+  app::Modes modes{{modeFacts, modeActions, modeHost, nullptr, &modeControls}};
+  FrameNeighbours neighbours{documents, view, reading, voices, modes};
   // Not in neighbours unless a test puts them there.
   FakeSpelling spelling{log};
   FakePrediction prediction{log};

@@ -10,6 +10,10 @@
 #include "app/core/registrysettings.h"
 #include "app/core/speechhook.h"
 #include "app/core/users.h"
+#include "app/docprops/docpropscommands.h"
+#include "app/docprops/tests/nullports.h"
+#include "app/documents/formats/formatcommands.h"
+#include "app/documents/formats/tests/nullformats.h"
 #include "app/extraction/extractioncommands.h"
 #include "app/extraction/tests/nullports.h"
 #include "app/frame/commanddispatch.h"
@@ -21,16 +25,31 @@
 #include "app/modes/featurelocks.h"
 #include "app/modes/statefacts.h"
 #include "app/modes/tests/nullmodes.h"
+#include "app/options/optionscommands.h"
+#include "app/options/tests/nulloptions.h"
+#include "app/network/tests/nullnetworkcommands.h"
+#include "app/notes/tests/nullnotes.h"
+#include "app/online/browserlink/tests/nullwebcommands.h"
+#include "app/online/front/tests/nullonlinecommands.h"
 #include "app/pageview/magnifiercommands.h"
 #include "app/pageview/pageviewface.h"
 #include "app/pageview/tests/nullpageview.h"
 #include "app/prediction/predictioncommands.h"
+#include "app/reading/audioexport/tests/nullaudiocommands.h"
+#include "app/scanocr/tests/nullscancommands.h"
 #include "app/spelling/spellingcommands.h"
 #include "app/spelling/tests/nullports.h"
+#include "app/textedit/searchcommands.h"
+#include "app/textedit/tests/nullports.h"
+#include "app/toolbars/tests/nulltoolbarports.h"
+#include "app/toolbars/toolbarcommands.h"
 #include "app/underlying/tests/nullports.h"
 #include "app/underlying/underlyingcommands.h"
+#include "app/vocabulary/tests/nullports.h"
+#include "app/vocabulary/vocabularycommands.h"
 #include "app/voicenotes/tests/nullvoicenotes.h"
 #include "app/voicenotes/voicenotecommands.h"
+#include "app/wordref/tests/nullwordrefports.h"
 #include "app/zones/tests/nullports.h"
 #include "app/zones/zonecommands.h"
 #include "outside/commandbar/bar.h"
@@ -84,83 +103,6 @@ TEST_F(FrameCommandTest, CommandsSpeakAndHandOver) {
   }
   EXPECT_TRUE(notices.texts.empty());
   EXPECT_EQ(app::ModalDialogDepth(), 0);
-}
-
-// The bubble notes and the online reference: each says what it does,
-// after the page is prepared
-// ("Imaging.ImageViewChanged") where the command prepares it.
-TEST_F(FrameCommandTest, ViewNoteAndReferenceCommandsSayWhatTheyDo) {
-  struct Notes final : testing::NullFrameNotes {
-    std::vector<std::string>& log;
-    bool bubbleSelected = false;
-    explicit Notes(std::vector<std::string>& l) : log(l) {}
-    bool SelectedFootnoteIsBubbleNote(int16_t) override { return bubbleSelected; }
-    void CreateFootnote(int16_t doc, bool bubble) override {
-      log.push_back("Highlight.CreateFootnote " + std::to_string(doc) + (bubble ? " bubble" : ""));
-    }
-  } notes{ran};
-  fakes.neighbours.notes = &notes;
-  fakes.neighbours.online = &fakes.online;
-  struct Case {
-    const char* id;
-    std::function<void()> setUp;
-    std::vector<std::string> ran;
-    const char* said;
-  } cases[] = {
-      {"mnuLexiqua",
-       nullptr,
-       {"Imaging.ImageViewChanged 2", "frmLexiqua"},
-       "Showing online reference lookup dialog"},
-      {"mnuLexiquaHistory",
-       nullptr,
-       {"Imaging.ImageViewChanged 2", "frmLexiquaHistory"},
-       "Showing online reference history"},
-      {"mnuTeacherNote",
-       nullptr,
-       {"Imaging.ImageViewChanged 2", "Highlight.CreateFootnote 2 bubble"},
-       "Adding bubble note"},
-      {"mnuTeacherNote",
-       [&] { notes.bubbleSelected = true; },
-       {"Highlight.CreateFootnote 2 bubble"},
-       "Editing bubble note"},
-  };
-  for (const Case& c : cases) {
-    docs.activeDoc = 2;
-    notes.bubbleSelected = false;
-    if (c.setUp) c.setUp();
-    ran.clear();
-    speech.said.clear();
-    Run(c.id);
-    EXPECT_EQ(ran, c.ran) << c.id << " " << c.said;
-    EXPECT_EQ(speech.said, std::vector<std::string>{c.said}) << c.id;
-  }
-  // The history is the active document's: without one it neither speaks
-  // nor opens.
-  docs.activeDoc = 0;
-  ran.clear();
-  speech.said.clear();
-  Run("mnuLexiquaHistory");
-  EXPECT_TRUE(ran.empty());
-  EXPECT_TRUE(speech.said.empty());
-  EXPECT_TRUE(notices.texts.empty());
-  EXPECT_EQ(app::ModalDialogDepth(), 0);
-}
-
-TEST_F(FrameCommandTest, TheOptionsDialogShowsWithThePredictionWindowOutOfItsWay) {
-  fakes.neighbours.options = &fakes.options;
-  fakes.neighbours.prediction = &fakes.prediction;
-  for (const bool on : {false, true}) {
-    SCOPED_TRACE(on ? "prediction on" : "prediction off");
-    fakes.prediction.on = on;
-    ran.clear();
-    Run("mnuOptions");
-    if (on) {
-      EXPECT_EQ(ran, (std::vector<std::string>{"frmWordPrediction.Hide", "frmOptions.Show",
-                                               "frmWordPrediction.ShowOnTop"}));
-    } else {
-      EXPECT_EQ(ran, (std::vector<std::string>{"frmOptions.Show"}));
-    }
-  }
 }
 
 // The log-on window of a change of user, answered by the test.
@@ -231,17 +173,10 @@ TEST_F(FrameCommandTest, ACommandWithoutItsProcedureIsNotAvailableYet) {
 }
 
 TEST_F(FrameCommandTest, ALanguageOfTheLanguageMenuBecomesTheReadingLanguage) {
-  struct Host : modes_test::NullModeHost {
-    void ChangeReadingLanguage(int32_t language) override { changed.push_back(language); }
-    std::vector<int32_t> changed;
-  } host;
-  modes_test::NullStateFacts facts;
-  modes_test::NullStateActions actions;
-  app::Modes modes{{facts, actions, host}};
   ReadControls read(*frame);
   Run("mnuLangChoice7");
   Run("mnuLangChoiceX");  // not a language: nothing
-  EXPECT_EQ(host.changed, std::vector<int32_t>{7});
+  EXPECT_EQ(fakes.modeHost.languages, std::vector<int32_t>{7});
   ASSERT_EQ(speech.said.size(), 1u);
   EXPECT_EQ(speech.said[0].rfind("Reading language is ", 0), 0u) << speech.said[0];
   EXPECT_TRUE(notices.texts.empty());
@@ -285,6 +220,41 @@ TEST_F(FrameCommandTest, EveryRowIsMarkedAsTheFrameAndTheSubsystemsFillIt) {
   pageview::testing::NullFrameMagnifier magnifier;
   pageview::testing::NullMagnifierCommandFrame magnifierFrame;
   pageview::AddMagnifierCommands(frame->Dispatcher().Registry(), magnifier, magnifierFrame);
+  DocProps::NullFrameDocProps docProps;
+  DocProps::NullDocPropsCommandFrame docPropsFrame;
+  DocProps::AddDocPropsCommands(frame->Dispatcher().Registry(), docProps, docPropsFrame);
+  TextBoxModule::NullFrameSearch search;
+  TextBoxModule::NullSearchCommandPorts searchPorts;
+  TextBoxModule::AddSearchCommands(frame->Dispatcher().Registry(), search, searchPorts);
+  Toolbars::testing::NullToolbarsFace toolbars;
+  Toolbars::AddToolbarCommands(frame->Dispatcher().Registry(), toolbars);
+  fileFormats::testing::NullFrameFormats formats;
+  fileFormats::testing::NullFormatCommandDocuments formatDocuments;
+  fileFormats::AddFormatCommands(frame->Dispatcher().Registry(), formats, formatDocuments);
+  Options::testing::NullFrameOptions options;
+  Options::testing::NullOptionsCommandPorts optionsPorts;
+  Options::AddOptionsCommands(frame->Dispatcher().Registry(), options, optionsPorts);
+  audioexport::testing::NullFrameAudio audio;
+  audioexport::testing::NullAudioCommandPorts audioPorts;
+  audioexport::AddAudioCommands(frame->Dispatcher().Registry(), audio, audioPorts);
+  wordreftest::NullWordRefCommandPorts wordRefPorts;
+  LexicalModule::AddWordRefCommands(frame->Dispatcher().Registry(), fakes.wordRef, wordRefPorts);
+  Vocabulary::testing::NullFrameVocabulary vocabulary;
+  Vocabulary::AddVocabularyCommands(frame->Dispatcher().Registry(), vocabulary);
+  Notes::testing::NullFrameNotes notes;
+  Notes::testing::NullNoteCommandPorts notePorts;
+  Notes::AddNoteCommands(frame->Dispatcher().Registry(), notes, notePorts);
+  captureModule::testing::NullFrameScanning scanning;
+  captureModule::testing::NullScanCommandDocuments scanDocuments;
+  captureModule::AddScanCommands(frame->Dispatcher().Registry(), scanning, scanDocuments);
+  Online::testing::NullOnlineCommandPorts onlinePorts;
+  Online::AddOnlineCommands(frame->Dispatcher().Registry(), fakes.online, onlinePorts);
+  NetworkModule::testing::NullFrameNetwork network;
+  NetworkModule::testing::NullMailCommandPorts mailPorts;
+  NetworkModule::AddNetworkCommands(frame->Dispatcher().Registry(), network, mailPorts);
+  browserlink::testing::NullFrameWeb web;
+  browserlink::testing::NullWebCommandFrame webFrame;
+  browserlink::AddWebCommands(frame->Dispatcher().Registry(), web, webFrame);
   ReadControls read(*frame);
   std::vector<std::string> wrong;
   for (const auto* rows : {&MenuRows(), &ToolbarRows(), &FamilyRowTable()}) {
@@ -405,6 +375,7 @@ class ToolbarCommandTest : public testing::FrameFixture {
     FrameFixture::SetUp();
     fakes.neighbours.toolbars = &toolbars;
     ShowFrame();
+    Toolbars::AddToolbarCommands(frame->Dispatcher().Registry(), toolbars);
     ran.clear();
   }
   void TearDown() override {

@@ -8,6 +8,8 @@
 
 #include "app/core/application.h"
 #include "app/core/programstate.h"
+#include "app/documents/formats/formatcommands.h"
+#include "app/documents/formats/tests/nullformats.h"
 #include "app/frame/commanddispatch.h"
 #include "app/frame/hostforms.h"
 #include "app/frame/tests/framefixture.h"
@@ -215,6 +217,8 @@ TEST_F(KeyLayerTest, KeyDownRulesInTheirOrder) {
 TEST_F(KeyLayerTest, ADialogThatThrowsGivesTheKeysBackToTheFrame) {
   const int before = app::ModalDialogDepth();
   std::string whileOpen;
+  fileFormats::testing::NullFormatCommandDocuments formatDocuments;
+  fileFormats::AddFormatCommands(frame->Dispatcher().Registry(), fakes.formats, formatDocuments);
   fakes.formats.onConfigureLibrary = [&] {
     whileOpen = Down('Z', kCtrl | kShift);
     throw std::runtime_error("the library dialog failed");
@@ -282,11 +286,11 @@ TEST_F(KeyLayerTest, HotKeysFromLoadToUnload) {
   EXPECT_EQ(ran, (std::vector<std::string>{"fileModule.ExtractAndReadCommand false",
                                            "fileModule.ExtractAndReadCommand true",
                                            "captureModule.ScanCommand true true"}));
-  StateModule::SetScanningState(true);
-  ASSERT_TRUE(StateModule::IsScanningState());
+  fakes.modes.SetScanningState(true);
+  ASSERT_TRUE(fakes.modes.IsScanningState());
   ran.clear();
   capture.sink->HotKey(2);  // nothing while a scan runs
-  StateModule::SetScanningState(false);
+  fakes.modes.SetScanningState(false);
   for (const std::string& line : ran) EXPECT_EQ(line.find("ExtractAndRead"), std::string::npos);
   frame->Unload();
   EXPECT_EQ(capture.released, (std::vector<int32_t>{1, 2, 3}));

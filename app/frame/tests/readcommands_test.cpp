@@ -10,6 +10,7 @@
 #include "app/frame/tests/readfixture.h"
 #include "app/modes/commandstate.h"
 #include "app/modes/featurelocks.h"
+#include "app/notes/tests/nullnotes.h"
 #include "outside/commandbar/catalogue.h"
 #include "outside/commandbar/tavrix.h"
 #include "outside/commandbar/tool.h"
@@ -197,7 +198,7 @@ TEST_F(ReadCommandsTest, ThePageThumbnailComesAndGoes) {
 }
 
 TEST_F(ReadCommandsTest, TheNotePopupShowsTheNotesKindAndWidthOnce) {
-  struct Notes : testing::NullFrameNotes {
+  struct PopupNotes : Notes::testing::NullFrameNotes {
     int32_t GetNoteIndexNumber(int16_t) override { return 2; }
     int32_t GetNoteWidth(int16_t, int32_t note) override { return note == 2 ? width : 99; }
     bool IsStickyNoteAnnotation(int16_t, int32_t) override { return sticky; }

@@ -21,24 +21,6 @@
 
 namespace mainframe::testing {
 
-struct DocFacts : modes_test::NullStateFacts {
-  int16_t doc = 0;  // the open window's tag, 0: none
-  bool text = false, editable = true, dictionary = false, page = true, thumb = false, noteSelected = false;
-  int32_t textSelection = 0, selectedWords = 0, socket = 0;
-  bool Is(int16_t d) const { return doc > 0 && d == doc; }
-  int16_t CurrentDocTag() override { return doc; }
-  bool IsEditable(int16_t d) override { return Is(d) && editable; }
-  bool IsDictionaryWindow(int16_t d) override { return Is(d) && dictionary; }
-  bool IsDisplayingText(int16_t d) override { return Is(d) && text; }
-  bool IsDisplayingPicture(int16_t d) override { return Is(d) && !text; }
-  bool ImageControlVisible(int16_t d) override { return Is(d) && !text; }
-  bool HasCurrentPage(int16_t d) override { return Is(d) && page; }
-  bool ThumbView(int16_t d) override { return Is(d) && thumb; }
-  bool StickyOrTextNoteSelected(int16_t d) override { return Is(d) && noteSelected; }
-  int32_t TextSelLength(int16_t d) override { return Is(d) ? textSelection : 0; }
-  int32_t SelectedWordCount(int16_t d) override { return Is(d) ? selectedWords : 0; }
-  int32_t MozillaSocket(int16_t d) override { return Is(d) ? socket : 0; }
-};
 
 using SaidRecorder = app::testing::SpeechRecorder;
 
@@ -53,8 +35,7 @@ class ReadFixture : public FrameFixture {
     MakeFrame();
     FillFrameCommands(*frame);
     read = std::make_unique<ReadControls>(*frame);
-    modes = std::make_unique<app::Modes>(
-        app::ModeNeighbours{facts, actions, modeHost, nullptr, &read->bars.Controls()});
+    fakes.modeControls.to = &read->bars.Controls();
     frame->Show();  // the load reads the bars' settings
     mainframe::Bars.comboBarOneVisible = mainframe::Bars.comboBarTwoVisible = true;
     frame->ApplyToolbarLayout();
@@ -65,8 +46,8 @@ class ReadFixture : public FrameFixture {
     speech.said.clear();  // what the first focus announced
   }
   void TearDown() override {
+    fakes.modeControls.to = nullptr;
     read.reset();
-    modes.reset();
     app::SpeakButtonsOn = app::SpeakMessagesOn = false;
     app::ComboUpdateDepth = 0;
     FrameFixture::TearDown();
@@ -90,10 +71,7 @@ class ReadFixture : public FrameFixture {
     return out;
   }
 
-  DocFacts facts;
-  modes_test::NullStateActions actions;
-  modes_test::NullModeHost modeHost;
-  std::unique_ptr<app::Modes> modes;
+  DocFacts& facts = fakes.modeFacts;
   SaidRecorder speech;
   std::unique_ptr<ReadControls> read;
 };

@@ -60,6 +60,8 @@ class TestWindow final : public DocumentWindow {
   void SetMousePointerCode(int16_t code) override { d_.pointer = code; }
   void TakeFocus() override { ++d_.focus; }
   void MarkDirty() override { ++d_.dirty; }
+  void ReleaseRecognisedPage() override {}
+  void LoadRecognisedPage(const std::shared_ptr<zt::docstore::Page>&) override {}
   int32_t SelectStartWord() override { return d_.selStart; }
   int32_t SelectLength() override { return d_.selLength; }
   void SetImageSelection(int32_t word, int32_t length) override { d_.selStart = word, d_.selLength = length; }

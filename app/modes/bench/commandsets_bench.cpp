@@ -76,7 +76,7 @@ struct Facts : modes_test::NullStateFacts {
 struct Setup {
   Setup() : bar(zt::commandbar::ReadCatalogue(ZT_CATALOGUE_FILE)) {
     app::SetActiveTB(&bar);
-    StateModule::ResetState();
+    modes.ResetState();
   }
   ~Setup() {
     app::SetActiveTB(nullptr);
@@ -94,14 +94,14 @@ struct Setup {
 // the note, highlight and annotation tools it calls, the text-layer check.
 void BM_ImageDocumentActivated(benchmark::State& state) {
   Setup s;
-  for (auto _ : state) StateModule::SetStateForDocument(1, false);
+  for (auto _ : state) s.modes.SetStateForDocument(1, false);
 }
 BENCHMARK(BM_ImageDocumentActivated)->Unit(benchmark::kMicrosecond);
 
 void BM_TextDocumentActivated(benchmark::State& state) {
   Setup s;
   s.facts.text = true;
-  for (auto _ : state) StateModule::SetStateForDocument(1, false);
+  for (auto _ : state) s.modes.SetStateForDocument(1, false);
 }
 BENCHMARK(BM_TextDocumentActivated)->Unit(benchmark::kMicrosecond);
 
@@ -109,10 +109,10 @@ BENCHMARK(BM_TextDocumentActivated)->Unit(benchmark::kMicrosecond);
 // the not-reading set with the document's sets applied again after it.
 void BM_ReadingStartsAndStops(benchmark::State& state) {
   Setup s;
-  StateModule::SetStateForDocument(1, false);
+  s.modes.SetStateForDocument(1, false);
   for (auto _ : state) {
-    StateModule::SetReadingState(true);
-    StateModule::SetReadingState(false);
+    s.modes.SetReadingState(true);
+    s.modes.SetReadingState(false);
   }
 }
 BENCHMARK(BM_ReadingStartsAndStops)->Unit(benchmark::kMicrosecond);
@@ -120,11 +120,11 @@ BENCHMARK(BM_ReadingStartsAndStops)->Unit(benchmark::kMicrosecond);
 // Every set from the mode word, reading and a page without text included.
 void BM_RefreshEverything(benchmark::State& state) {
   Setup s;
-  StateModule::SetStateForDocument(1, false);
-  StateModule::SetReadingState(true);
-  StateModule::SetModeFlag(StateModule::kNoText, true);
-  for (auto _ : state) StateModule::RefreshState();
-  StateModule::SetModeFlag(0xFFFF, false);
+  s.modes.SetStateForDocument(1, false);
+  s.modes.SetReadingState(true);
+  s.modes.SetModeFlag(StateModule::kNoText, true);
+  for (auto _ : state) s.modes.RefreshState();
+  s.modes.SetModeFlag(0xFFFF, false);
 }
 BENCHMARK(BM_RefreshEverything)->Unit(benchmark::kMicrosecond);
 

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "app/modes/commandstate.h"
+#include "app/modes/statemodule.h"
+#include "app/modes/tests/nullmodes.h"
 #include "outside/commandbar/bar.h"
 #include "outside/commandbar/catalogue.h"
 #include "outside/commandbar/tavrix.h"
@@ -39,13 +41,18 @@ class BarEntriesTest : public ::testing::Test {
   }
   Tavrix bar;
   std::vector<std::string> reports;
+  // A program with nothing open around the command bar.
+  modes_test::NullStateFacts facts;
+  modes_test::NullStateActions actions;
+  modes_test::NullModeHost host;
+  app::Modes modes{{facts, actions, host}};
 };
 
 TEST_F(BarEntriesTest, AListEntryStandsEnabledAsTheYellowHighlighter) {
   for (const bool yellow : {true, false}) {
     SCOPED_TRACE(yellow ? "yellow enabled" : "yellow disabled");
     bar.Tools("mnuHighlightYellow")->SetEnabled(yellow);
-    StateModule::AddListEntry("mnuVocabList1", "Science words", "Highlight Menu");
+    modes.AddListEntry("mnuVocabList1", "Science words", "Highlight Menu");
     ASSERT_TRUE(bar.Tools().Find("mnuVocabList1"));
     const auto tool = bar.Tools("mnuVocabList1");
     EXPECT_EQ(tool->Name(), "Science words");
@@ -89,12 +96,12 @@ TEST_F(BarEntriesTest, AStoredMenuToolKeepsItsKindAndANewOneIsACheckItem) {
 
 TEST_F(BarEntriesTest, WithoutABarNothingIsTouchedOrReported) {
   app::SetActiveTB(nullptr);
-  StateModule::AddListEntry("mnuVocabList1", "Science words", "Highlight Menu");
+  modes.AddListEntry("mnuVocabList1", "Science words", "Highlight Menu");
   StateModule::RemoveListEntry("mnuSave");
   StateModule::AddMenuTool("Select Picture Dictionary Menu", "mnuPictDictAnimals", "Animals");
   StateModule::RemoveMenuTool("Select Picture Dictionary Menu", "mnuSelectPictDict");
-  StateModule::ShowBarTool("mnuSave", false);
-  StateModule::EnableBarTool("mnuSave", false);
+  modes.ShowBarTool("mnuSave", false);
+  modes.EnableBarTool("mnuSave", false);
   EXPECT_FALSE(bar.Tools().Find("mnuVocabList1"));
   EXPECT_TRUE(bar.Tools().Find("mnuSave"));
   EXPECT_TRUE(bar.Tools("mnuSave")->Visible());

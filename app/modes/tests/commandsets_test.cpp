@@ -31,10 +31,10 @@ std::vector<std::string> Words(std::string_view s) {
 
 // Every row of every set names what exists: commands of the shipped
 // catalogue (with their exact spelling), numbers of the button table,
-// frame controls, procedures, and conditions over known labels; the
-// branches are balanced.
+// frame controls, and conditions over known labels; the branches are
+// balanced.  (A call's procedure and numbers are checked as the tables
+// compile.)
 TEST_F(ModesTest, EveryRowNamesWhatExists) {
-  const std::vector<std::string_view> procs = app::sets::Procedures();
   const auto controlNames = app::sets::FrameControlNames();
   std::vector<std::string> faults;
   for (const app::sets::CommandSet& set : app::sets::AllSets()) {
@@ -45,11 +45,7 @@ TEST_F(ModesTest, EveryRowNamesWhatExists) {
       if (step.verb == Verb::kIf) ++depth;
       if (step.verb == Verb::kEnd) --depth;
       if (depth < 0) faults.push_back(where + ": end without if");
-      if (step.verb == Verb::kCall) {
-        if (words.empty() || std::find(procs.begin(), procs.end(), words[0]) == procs.end()) {
-          faults.push_back(where + ": unknown procedure");
-        }
-      } else {
+      if (step.verb != Verb::kCall) {
         for (const std::string& w : words) {
           if (w.starts_with("mnu")) {
             auto tool = bar.Tools().Find(w);
@@ -106,17 +102,17 @@ class StateWalk : public ModesTest {
   void OpenImage() {
     facts.doc = 1;
     facts.text = false;
-    StateModule::SetStateForDocument(1, false);
+    modes.SetStateForDocument(1, false);
   }
   void OpenText() {
     facts.doc = 1;
     facts.text = true;
-    StateModule::SetStateForDocument(1, false);
+    modes.SetStateForDocument(1, false);
   }
 };
 
 TEST_F(StateWalk, NoDocument) {
-  EXPECT_EQ(StateModule::AppModeFlags(), 0);
+  EXPECT_EQ(modes.AppModeFlags(), 0);
   Check("no document", {{"mnuOpen", true}, {"mnuNewTextFile", true}, {"mnuSave", false},
                         {"mnuSaveAs", false}, {"mnuPrint", false}, {"mnuClose", false},
                         {"mnuReadStartReading", false}, {"mnuGetDefinition", false},
@@ -130,8 +126,8 @@ TEST_F(StateWalk, NoDocument) {
 
 TEST_F(StateWalk, EditableImageDocument) {
   OpenImage();
-  EXPECT_EQ(StateModule::AppModeFlags(), StateModule::kImageDocument | StateModule::kEditable);
-  EXPECT_TRUE(StateModule::DocumentActive());
+  EXPECT_EQ(modes.AppModeFlags(), StateModule::kImageDocument | StateModule::kEditable);
+  EXPECT_TRUE(modes.DocumentActive());
   Check("image", {{"mnuSave", true}, {"mnuSaveAs", true}, {"mnuPrint", true},
                   {"mnuReadStartReading", true}, {"mnuGetDefinition", true},
                   {"mnuEditUnderlyingText", true}, {"mnuZoneEditor", true},
@@ -150,8 +146,8 @@ TEST_F(StateWalk, EditableImageDocument) {
 TEST_F(StateWalk, ImageDocumentInThumbnails) {
   facts.thumb = true;
   OpenImage();
-  EXPECT_EQ(StateModule::GetDocumentState(), 0);
-  EXPECT_FALSE(StateModule::DocumentActive());
+  EXPECT_EQ(modes.GetDocumentState(), 0);
+  EXPECT_FALSE(modes.DocumentActive());
   Check("thumbnails", {{"mnuThumbnailView", true}, {"#28", true}, {"mnuEnableEditing", false},
                        {"mnuScanNew", false}, {"mnuUseColor", false}, {"#5", false},
                        {"mnuSave", false}, {"mnuNote", false}, {"mnuOpen", true}});
@@ -160,7 +156,7 @@ TEST_F(StateWalk, ImageDocumentInThumbnails) {
 TEST_F(StateWalk, PageWithoutTextLayer) {
   facts.textLayer = false;
   OpenImage();
-  EXPECT_TRUE(StateModule::IsNoTextState());
+  EXPECT_TRUE(modes.IsNoTextState());
   // Saving never waits for recognition.
   Check("no text", {{"mnuSave", true}, {"mnuSaveAs", true}, {"mnuSavePartial", true}, {"#3", true},
                     {"mnuReadStartReading", false}, {"mnuGetDefinition", false},
@@ -171,26 +167,42 @@ TEST_F(StateWalk, PageWithoutTextLayer) {
   EXPECT_EQ(appBar.calls.back(), std::make_pair(1, 2));
   // Recognition done: the word commands come back.
   facts.textLayer = true;
-  StateModule::ClearNoTextState();
+  modes.ClearNoTextState();
   Check("text layer", {{"mnuReadStartReading", true}, {"mnuGetDefinition", true},
                        {"mnuSearch", true}, {"#10", true}, {"#15", true}});
   // Refresh keeps the no-text set last.
   facts.textLayer = false;
-  StateModule::SetNoTextState();
-  StateModule::RefreshState();
+  modes.SetNoTextState();
+  modes.RefreshState();
   Check("refresh", {{"mnuGetDefinition", false}, {"mnuSave", true}});
   // While the page is being recognised Read stays: it reads once the text
   // is there.  The other word commands wait.
   facts.recognising = true;
-  StateModule::ClearNoTextState();
-  StateModule::SetNoTextState();
+  modes.ClearNoTextState();
+  modes.SetNoTextState();
   Check("recognising", {{"mnuReadStartReading", true}, {"#7", true}, {"mnuGetDefinition", false},
                         {"#10", false}});
 }
 
-TEST_F(StateWalk, ReadingAndBack) {
+// The image set ends by putting the no-text refusals back over what it
+// enabled; that touches the no-text bit alone, so a refresh while reading
+// such a page keeps reading's bit and its set.
+TEST_F(StateWalk, NoTextRefreshKeepsTheOtherModeBits) {
+  facts.textLayer = false;
+  facts.recognising = true;
   OpenImage();
   StateModule::SetReadingState(true);
+  const uint16_t modes = StateModule::AppModeFlags();
+  ASSERT_TRUE(modes & StateModule::kReading);
+  ASSERT_TRUE(modes & StateModule::kNoText);
+  StateModule::RefreshState();
+  EXPECT_EQ(StateModule::AppModeFlags(), modes);
+  Check("refreshed", {{"mnuPauseReading", true}, {"mnuGetDefinition", false}, {"#10", false}});
+}
+
+TEST_F(StateWalk, ReadingAndBack) {
+  OpenImage();
+  modes.SetReadingState(true);
   Check("reading", {{"mnuPauseReading", true}, {"mnuReadStartReading", false},
                     {"mnuSave", false}, {"mnuPrint", false}, {"mnuOpen", false},
                     {"mnuGetDefinition", false}, {"mnuSpellCheck", false}, {"#1004", true},
@@ -198,9 +210,9 @@ TEST_F(StateWalk, ReadingAndBack) {
   EXPECT_TRUE(Shown("mnuPauseReading"));
   EXPECT_FALSE(Shown("mnuReadStartReading"));
   const size_t calls = appBar.calls.size();
-  StateModule::SetReadingState(true);  // already reading: nothing runs again
+  modes.SetReadingState(true);  // already reading: nothing runs again
   EXPECT_EQ(appBar.calls.size(), calls);
-  StateModule::SetReadingState(false);
+  modes.SetReadingState(false);
   // Everything the reading set turned off is back, as the document's set
   // gives it.
   Check("not reading", {{"mnuPauseReading", false}, {"mnuReadStartReading", true},
@@ -212,24 +224,24 @@ TEST_F(StateWalk, ReadingAndBack) {
 }
 
 TEST_F(StateWalk, ReadingStopsWithoutDocument) {
-  StateModule::SetReadingState(true);
-  StateModule::SetReadingState(false);
+  modes.SetReadingState(true);
+  modes.SetReadingState(false);
   Check("stopped", {{"mnuGetDefinition", false}, {"mnuSave", false}, {"mnuPrint", false},
                     {"mnuBookmarks", false}, {"mnuReadStartReading", false}, {"#3", false},
                     {"#4", false}, {"#10", false}, {"#13", false}, {"#39", false},
                     {"#1", true}, {"#2", true}, {"#9", true}, {"#1005", true}, {"#7", true}});
   EXPECT_TRUE(Shown("mnuReadStartReading"));
   app::FeatureLocks.ReadingEnabled = false;
-  StateModule::SetReadingState(true);
-  StateModule::SetReadingState(false);
+  modes.SetReadingState(true);
+  modes.SetReadingState(false);
   EXPECT_FALSE(ButtonOn(7));
 }
 
 TEST_F(StateWalk, ScanningAndBack) {
   facts.colour = true;
   OpenImage();
-  StateModule::SetScanningState(true);
-  EXPECT_TRUE(StateModule::IsScanningState());
+  modes.SetScanningState(true);
+  EXPECT_TRUE(modes.IsScanningState());
   Check("scanning", {{"mnuOpen", false}, {"mnuSave", false}, {"mnuOptions", false},
                      {"mnuScanCancelScanning", true}, {"mnuScanCancelScanningColor", true},
                      {"mnuFirstPage", false}, {"mnuReadTheWeb", false}, {"#1", false},
@@ -238,7 +250,7 @@ TEST_F(StateWalk, ScanningAndBack) {
   EXPECT_FALSE(Shown("mnuScanCancelScanning"));
   EXPECT_TRUE(toolbars.Of(1003).visible);
   EXPECT_FALSE(controls.enabled.at("spnPageUp"));
-  StateModule::SetScanningState(false);
+  modes.SetScanningState(false);
   Check("scanned", {{"mnuOpen", true}, {"mnuSave", true}, {"mnuOptions", true},
                     {"mnuFirstPage", true}, {"mnuReadTheWeb", true}, {"mnuScanNewColor", true}});
   EXPECT_TRUE(Shown("mnuScanNewColor"));
@@ -248,8 +260,8 @@ TEST_F(StateWalk, ScanningAndBack) {
 TEST_F(StateWalk, TwoPageScanKeepsScanning) {
   facts.scannerReady = true;
   facts.twoPagePending = true;
-  StateModule::SetScanningState(false);
-  EXPECT_TRUE(StateModule::IsScanningState());
+  modes.SetScanningState(false);
+  EXPECT_TRUE(modes.IsScanningState());
   EXPECT_FALSE(On("mnuReadTheWeb"));
   // The scanner waits to split its pages: no scan can start or be cancelled.
   EXPECT_FALSE(On("mnuScanCancelScanning"));
@@ -258,16 +270,16 @@ TEST_F(StateWalk, TwoPageScanKeepsScanning) {
 TEST_F(StateWalk, ZoneEditorAndBack) {
   OpenImage();
   facts.zoneEditorDoc = 1;
-  StateModule::SetZoneEditorState(true);
-  EXPECT_TRUE(StateModule::DocumentActive());
-  EXPECT_EQ(StateModule::GetDocumentState(), 0);
+  modes.SetZoneEditorState(true);
+  EXPECT_TRUE(modes.DocumentActive());
+  EXPECT_EQ(modes.GetDocumentState(), 0);
   Check("zone editor", {{"mnuZoneEditor", true}, {"#37", true}, {"mnuZoomIn", true},
                         {"mnuFirstPage", true}, {"mnuOpen", false}, {"mnuSave", false},
                         {"mnuOptions", false}, {"mnuSpellWords", false}, {"#1", false},
                         {"#13", false}});
   EXPECT_TRUE(controls.enabled.at("spnZoomIn"));
   facts.zoneEditorDoc = 0;
-  StateModule::SetZoneEditorState(false);
+  modes.SetZoneEditorState(false);
   Check("editor closed", {{"mnuOpen", true}, {"mnuSave", true}, {"mnuOptions", true},
                           {"mnuSpellWords", true}, {"#13", true}, {"mnuLexiqua", true}});
 }
@@ -275,7 +287,7 @@ TEST_F(StateWalk, ZoneEditorAndBack) {
 TEST_F(StateWalk, ReadOnlyTextOfOwnFormat) {
   facts.editable = false;
   OpenText();
-  EXPECT_EQ(StateModule::AppModeFlags(), StateModule::kTextDocument);
+  EXPECT_EQ(modes.AppModeFlags(), StateModule::kTextDocument);
   Check("read-only text", {{"mnuSave", false}, {"#3", false}, {"mnuSaveAs", true},
                            {"mnuScanNew", false}, {"#5", false}, {"mnuBatchMode", false},
                            {"mnuSetScanArea", true}, {"mnuUndo", false}, {"mnuPageBreak", false},
@@ -292,12 +304,12 @@ TEST_F(StateWalk, EditableTextAndItsFacts) {
   EXPECT_TRUE(controls.enabled.at("comboWritingFont"));
   // A help file: editing is on, but there is no undo.
   facts.helpFile = true;
-  StateModule::SetStateForDocument(1, false);
+  modes.SetStateForDocument(1, false);
   EXPECT_FALSE(On("mnuUndo"));
   // A web page: reading, look-up and zoom go, saving still follows Edit.
   facts.helpFile = false;
   facts.web = true;
-  StateModule::SetStateForDocument(1, false);
+  modes.SetStateForDocument(1, false);
   Check("web", {{"mnuReadStartReading", false}, {"mnuGetDefinition", false}, {"mnuZoomIn", false},
                 {"mnuSearch", false}, {"mnuSave", true}});
   EXPECT_FALSE(controls.enabled.at("comboZoom"));
@@ -305,26 +317,26 @@ TEST_F(StateWalk, EditableTextAndItsFacts) {
 
 TEST_F(StateWalk, EditUnderlyingTextFreezesUntilItEnds) {
   OpenImage();
-  StateModule::ChangeGUIEditUnderlyingTextMode(true);
-  EXPECT_TRUE(StateModule::StateUpdatesSuspended());
+  modes.ChangeGUIEditUnderlyingTextMode(true);
+  EXPECT_TRUE(modes.StateUpdatesSuspended());
   Check("editing text", {{"mnuOpen", false}, {"mnuEditUnderlyingText", true},
                          {"mnuSaveAs", false}, {"mnuSave", false}, {"#36", true}});
-  StateModule::EnableTool("mnuOpen", true);
-  StateModule::SetReadingState(true);
+  modes.EnableTool("mnuOpen", true);
+  modes.SetReadingState(true);
   EXPECT_FALSE(On("mnuOpen"));
-  EXPECT_FALSE(StateModule::IsReadingState());
-  StateModule::ChangeGUIEditUnderlyingTextMode(false);
-  EXPECT_FALSE(StateModule::StateUpdatesSuspended());
+  EXPECT_FALSE(modes.IsReadingState());
+  modes.ChangeGUIEditUnderlyingTextMode(false);
+  EXPECT_FALSE(modes.StateUpdatesSuspended());
   Check("done", {{"mnuOpen", true}, {"mnuSaveAs", true}, {"mnuSave", true}});
 }
 
 TEST_F(StateWalk, ClosingTheEditedWindowEndsTheFreeze) {
   OpenImage();
-  StateModule::ChangeGUIEditUnderlyingTextMode(true);
-  StateModule::DocumentWindowClosed(2);  // another window
-  EXPECT_TRUE(StateModule::StateUpdatesSuspended());
-  StateModule::DocumentWindowClosed(1);
-  EXPECT_FALSE(StateModule::StateUpdatesSuspended());
+  modes.ChangeGUIEditUnderlyingTextMode(true);
+  modes.DocumentWindowClosed(2);  // another window
+  EXPECT_TRUE(modes.StateUpdatesSuspended());
+  modes.DocumentWindowClosed(1);
+  EXPECT_FALSE(modes.StateUpdatesSuspended());
 }
 
 TEST_F(StateWalk, LocksHoldAgainstEverySet) {
@@ -332,7 +344,7 @@ TEST_F(StateWalk, LocksHoldAgainstEverySet) {
   app::FeatureLocks.ZoneEditorEnabled = false;
   app::FeatureLocks.SpellCheckEnabled = false;
   app::FeatureLocks.OnlineEnabled = false;
-  StateModule::ResetState();
+  modes.ResetState();
   OpenImage();
   Check("locked", {{"mnuGetDefinition", false}, {"mnuGetDefinitionPopUp", false},
                    {"mnuSelectDict", false}, {"mnuZoneEditor", false}, {"mnuSpellCheck", false},
@@ -343,9 +355,9 @@ TEST_F(StateWalk, LocksHoldAgainstEverySet) {
 TEST_F(StateWalk, MainWindowClosingChangesNothing) {
   app::MainWindowClosing = true;
   facts.doc = 1;
-  StateModule::SetDocumentState(1, 1, false);
+  modes.SetDocumentState(1, 1, false);
   EXPECT_FALSE(On("mnuSave"));
-  EXPECT_EQ(StateModule::GetDocumentState(), 1);
+  EXPECT_EQ(modes.GetDocumentState(), 1);
 }
 
 TEST_F(StateWalk, NoteTools) {
@@ -354,11 +366,11 @@ TEST_F(StateWalk, NoteTools) {
   // Both kinds of notes hidden: no note command is left.
   bar.Tools("mnuShowAnnotationsNotes")->SetState(0);
   bar.Tools("mnuShowAnnotationsSounds")->SetState(0);
-  StateModule::UpdateNoteTools(1);
+  modes.UpdateNoteTools(1);
   Check("notes hidden", {{"mnuNote", false}, {"mnuAddSound", false}, {"mnuDeleteNote", false},
                          {"mnuTeacherNote", false}, {"#20", false}, {"#24", false}, {"#40", false}});
   bar.Tools("mnuShowAnnotationsSounds")->SetState(1);
-  StateModule::UpdateNoteTools(1);
+  modes.UpdateNoteTools(1);
   EXPECT_TRUE(On("mnuAddSound"));
   EXPECT_FALSE(On("mnuNote"));
 }
@@ -387,10 +399,10 @@ TEST_F(ModesTest, TheLanguageMenuChecksTheReadingLanguage) {
   auto checked = [this](const char* id) { return bar.Tools(id)->State() == 1; };
 
   app::Settings.ReadingLanguage_v8 = 1033;  // English (United States): its primary language is 9
-  StateModule::CheckReadLanguageMenu();
+  withHost.CheckReadLanguageMenu();
   EXPECT_TRUE(checked("mnuLangChoice9"));
   EXPECT_FALSE(checked("mnuLangChoice7"));
-  StateModule::SetReadLanguage(7);
+  withHost.SetReadLanguage(7);
   EXPECT_EQ(languageHost.changed, std::vector<int32_t>{7});
   EXPECT_FALSE(checked("mnuLangChoice9"));
   EXPECT_TRUE(checked("mnuLangChoice7"));

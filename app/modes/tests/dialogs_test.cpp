@@ -38,10 +38,11 @@ class PasswordDialogTest : public ::testing::Test {
   // Shows the window modally with the action, as its caller does.
   void Run(bool create, std::function<void(frmTestTakingPassword&)> action) {
     app::PasswordDialogCreateMode = create;
-    frmTestTakingPassword w;
+    frmTestTakingPassword w(host);
     script.OnModal([&](Form&) { action(w); });
     w.Show(true);
   }
+  modes_test::NullModeHost host;
   zt::forms::DialogScript script;
   zt::testing::RecordedNotices notices;
 };
@@ -137,7 +138,7 @@ class LockFeaturesTest : public ModesTest {
   // Shows the window modally; then each action answers the next modal
   // window (the password window it opens).
   void Run(std::vector<std::function<void(Form&)>> actions) {
-    frmLockFeatures w;
+    frmLockFeatures w(modes);
     for (auto& a : actions) script.OnModal(a);
     w.Show(true);
   }
@@ -148,7 +149,7 @@ class LockFeaturesTest : public ModesTest {
 
 TEST_F(LockFeaturesTest, ApplyChangesTheSettingsAndTheCommandsAtOnce) {
   facts.doc = 1;
-  StateModule::SetStateForDocument(1, false);
+  modes.SetStateForDocument(1, false);
   ASSERT_TRUE(On("mnuGetDefinition"));
   Run({[&](Form& f) {
     auto& w = static_cast<frmLockFeatures&>(f);

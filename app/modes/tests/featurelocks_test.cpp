@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/core/registrysettings.h"
-#include "app/modes/statefacts.h"
+#include "app/modes/statemodule.h"
 #include "app/modes/tests/nullmodes.h"
 #include "platform/core/errors.h"
 #include "platform/registry/registry.h"
@@ -87,7 +87,7 @@ TEST_F(FeatureLocksTest, PackedFormRoundTrips) {
   app::FeatureLocks.HFEditorEnabled = false;  // never written
   const std::string packed = StateModule::PackLockFeatures();
   app::FeatureLocks = {};
-  StateModule::UnpackLockFeatures(packed, false, false);
+  modes.UnpackLockFeatures(packed, false, false);
   EXPECT_FALSE(app::FeatureLocks.DictionaryEnabled);
   EXPECT_FALSE(app::FeatureLocks.ReadingEnabled);
   EXPECT_TRUE(app::FeatureLocks.PasswordInUse);
@@ -104,14 +104,14 @@ TEST_F(FeatureLocksTest, UnpackingRules) {
   std::vector<std::string> f = AllOnes();
   f[20] = "";
   f[21] = "0";
-  StateModule::UnpackLockFeatures(Packed(f), false, false);
+  modes.UnpackLockFeatures(Packed(f), false, false);
   EXPECT_TRUE(app::FeatureLocks.HFEditorEnabled);
   // keepLocks: a "1" lifts nothing, a "0" still locks; field 22 may lift.
   app::FeatureLocks.SpellCheckEnabled = false;
   app::FeatureLocks.HFEditorEnabled = false;
   f = AllOnes();
   f[12] = "0";  // synonyms
-  StateModule::UnpackLockFeatures(Packed(f), false, true);
+  modes.UnpackLockFeatures(Packed(f), false, true);
   EXPECT_FALSE(app::FeatureLocks.SpellCheckEnabled);
   EXPECT_FALSE(app::FeatureLocks.SynonymsEnabled);
   EXPECT_TRUE(app::FeatureLocks.HFEditorEnabled);
@@ -121,13 +121,13 @@ TEST_F(FeatureLocksTest, UnpackingRules) {
   f = AllOnes(5);
   f[0] = "x";
   f[1] = "7";
-  StateModule::UnpackLockFeatures(Packed(f), false, false);
+  modes.UnpackLockFeatures(Packed(f), false, false);
   EXPECT_FALSE(app::FeatureLocks.ReadingEnabled);
   EXPECT_TRUE(app::FeatureLocks.EditPronEnabled);
   EXPECT_EQ(reports, (std::vector<std::string>{"StateModule::UnpackLockFeatures()"}));
   // Field 16 moves the toolbar handles at once.
   host.toggles.clear();
-  StateModule::UnpackLockFeatures(Packed(std::vector<std::string>(16, "0")), false, false);
+  modes.UnpackLockFeatures(Packed(std::vector<std::string>(16, "0")), false, false);
   EXPECT_EQ(host.toggles, (std::vector<bool>{false}));
 }
 
@@ -135,7 +135,7 @@ TEST_F(FeatureLocksTest, PersistingWritesFlagsAndOnlyTheHashOfAPassword) {
   std::vector<std::string> f = AllOnes();
   f[13] = "0";
   f[20] = "Secret";
-  StateModule::UnpackLockFeatures(Packed(f), true, false);
+  modes.UnpackLockFeatures(Packed(f), true, false);
   EXPECT_EQ(Stored("SpellCheckEnabled"), "False");
   EXPECT_EQ(Stored("ReadingEnabled"), "True");
   EXPECT_EQ(Stored("HFEditorEnabled"), "True");

@@ -132,11 +132,11 @@ class ModesTest : public ::testing::Test {
                            "mnuShowAnnotationsHighlighting"}) {
       bar.Tools(id)->SetState(1);
     }
-    StateModule::ResetState();
+    modes.ResetState();
   }
   ~ModesTest() override {
-    StateModule::SetModeFlag(0xFFFF, false);
-    StateModule::SetDocumentActiveFlag(false);
+    modes.SetModeFlag(0xFFFF, false);
+    modes.SetDocumentActiveFlag(false);
     zt::SetReporter(nullptr);
     app::SetActiveTB(nullptr);
     app::CommandEchoSuppressed = false;

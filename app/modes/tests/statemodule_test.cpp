@@ -29,28 +29,33 @@ class StateModuleTest : public ::testing::Test {
   }
   Tavrix bar;
   std::vector<std::string> reports;
+  // A program with nothing open around the command bar.
+  modes_test::NullStateFacts facts;
+  modes_test::NullStateActions actions;
+  modes_test::NullModeHost host;
+  app::Modes modes{{facts, actions, host}};
 };
 
 TEST_F(StateModuleTest, WritesTheToolFoundWithoutRegardToCase) {
-  StateModule::EnableTool("mnuSave", false);
-  StateModule::ShowTool("MNUSAVEAS", false);
-  StateModule::CheckTool("mnuBatchMode", true);  // a plain command can be checked
+  modes.EnableTool("mnuSave", false);
+  modes.ShowTool("MNUSAVEAS", false);
+  modes.CheckTool("mnuBatchMode", true);  // a plain command can be checked
   EXPECT_FALSE(bar.Tools("mnuSave")->Enabled());
   EXPECT_FALSE(bar.Tools("mnuSaveAs")->Visible());
   EXPECT_EQ(bar.Tools("mnuBatchMode")->State(), 1);
-  StateModule::CheckTool("mnuBatchMode", false);
+  modes.CheckTool("mnuBatchMode", false);
   EXPECT_EQ(bar.Tools("mnuBatchMode")->State(), 0);
   EXPECT_TRUE(reports.empty());
 }
 
 TEST_F(StateModuleTest, UnknownIdsAndNoBarAreReportedOnly) {
-  StateModule::EnableTool("mnuNoSuch", true);
-  StateModule::ShowTool("mnuNoSuch", true);
+  modes.EnableTool("mnuNoSuch", true);
+  modes.ShowTool("mnuNoSuch", true);
   app::CommandEchoSuppressed = false;
-  StateModule::CheckTool("mnuNoSuch", true);
+  modes.CheckTool("mnuNoSuch", true);
   EXPECT_FALSE(app::CommandEchoSuppressed);  // lowered on the failing way out too
   app::SetActiveTB(nullptr);
-  StateModule::EnableTool("mnuSave", false);
+  modes.EnableTool("mnuSave", false);
   EXPECT_EQ(reports, (std::vector<std::string>{"EnableTool: mnuNoSuch", "ShowTool: mnuNoSuch",
                                                "CheckTool: mnuNoSuch", "EnableTool: mnuSave"}));
 }
@@ -64,8 +69,8 @@ TEST_F(StateModuleTest, EchoFlagAroundTheCheckWrite) {
     }
   } view;
   bar.SetView(&view);
-  StateModule::CheckTool("mnuUseColor", true);
-  StateModule::EnableTool("mnuUseColor", false);
+  modes.CheckTool("mnuUseColor", true);
+  modes.EnableTool("mnuUseColor", false);
   bar.SetView(nullptr);
   EXPECT_EQ(view.seen, (std::vector<bool>{true, false}));
   EXPECT_FALSE(app::CommandEchoSuppressed);
@@ -104,63 +109,63 @@ TEST_F(ModesTest, EnableToolRefusesWhatALockBars) {
   for (const Gate& g : gates) {
     app::FeatureLocks = {};
     app::FeatureLocks.*(g.flag) = false;
-    StateModule::EnableTool(g.id, true);
+    modes.EnableTool(g.id, true);
     EXPECT_FALSE(On(g.id)) << g.id;
     app::FeatureLocks.*(g.flag) = true;
-    StateModule::EnableTool(g.id, true);
+    modes.EnableTool(g.id, true);
     EXPECT_TRUE(On(g.id)) << g.id;
   }
   // The pattern is matched with its case; the bar's lookup is not.
   app::FeatureLocks.CustomizableToolbarsEnabled = false;
-  StateModule::EnableTool("MNUToolbarPopupTB2", true);
+  modes.EnableTool("MNUToolbarPopupTB2", true);
   EXPECT_TRUE(On("mnuToolbarPopupTB2"));
   // The scanner's own dialog bars batch mode and the feeder.
   facts.scannerDialog = true;
-  StateModule::EnableTool("mnuUseADFDouble", true);
-  StateModule::EnableTool("mnuBatchMode", true);
+  modes.EnableTool("mnuUseADFDouble", true);
+  modes.EnableTool("mnuBatchMode", true);
   EXPECT_FALSE(On("mnuUseADFDouble"));
   EXPECT_FALSE(On("mnuBatchMode"));
   EXPECT_TRUE(reports.empty());
 }
 
 TEST_F(ModesTest, PageWithoutTextRefusesWordCommandsButNotSaving) {
-  StateModule::SetModeFlag(StateModule::kNoText, true);
+  modes.SetModeFlag(StateModule::kNoText, true);
   for (const char* id : {"mnuGetDefinition", "mnuReadStartReading", "mnuSearch", "mnuBookmarks",
                          "mnuHFEditorPopup", "mnuRotate180"}) {
-    StateModule::EnableTool(id, true);
+    modes.EnableTool(id, true);
     EXPECT_FALSE(On(id)) << id;
   }
   for (const char* id : {"mnuSave", "mnuSaveAs", "mnuSavePartial", "mnuOpen"}) {
-    StateModule::EnableTool(id, false);
-    StateModule::EnableTool(id, true);
+    modes.EnableTool(id, false);
+    modes.EnableTool(id, true);
     EXPECT_TRUE(On(id)) << id;
   }
   for (int16_t n : {6, 7, 10, 15, 26, 37}) {
-    StateModule::EnableToolbarButton(n, true);
+    modes.EnableToolbarButton(n, true);
     EXPECT_FALSE(ButtonOn(n)) << n;
   }
-  StateModule::EnableToolbarButton(3, true);
-  StateModule::EnableToolbarButton(36, true);  // the no-text set turns it off itself
+  modes.EnableToolbarButton(3, true);
+  modes.EnableToolbarButton(36, true);  // the no-text set turns it off itself
   EXPECT_TRUE(ButtonOn(3));
   EXPECT_TRUE(ButtonOn(36));
 }
 
 TEST_F(ModesTest, ButtonsAreSetOnEveryCopy) {
-  StateModule::EnableToolbarButton(10, false);
+  modes.EnableToolbarButton(10, false);
   for (std::string_view b : StateModule::kFrameToolbars) EXPECT_FALSE(toolbars.Of(10, b).enabled);
   // The font-style buttons: enabled and checked through their numbers,
   // never shown or hidden; 48 is no button.
-  StateModule::EnableToolbarButton(101, false);
+  modes.EnableToolbarButton(101, false);
   EXPECT_FALSE(toolbars.buttons.at({"tlbWritingFontStyle2", "tlbBold"})->enabled);
-  StateModule::ShowToolbarButton(101, false);
+  modes.ShowToolbarButton(101, false);
   EXPECT_TRUE(toolbars.buttons.at({"tlbWritingFontStyle", "tlbBold"})->visible);
-  StateModule::EnableToolbarButton(48, false);
+  modes.EnableToolbarButton(48, false);
   // Showing leaves the two font-style bars alone.
-  StateModule::ShowToolbarButton(1005, false);
+  modes.ShowToolbarButton(1005, false);
   EXPECT_FALSE(toolbars.Of(1005, "tlbWriting2").visible);
   EXPECT_TRUE(toolbars.Of(1005, "tlbWritingFontStyle").visible);
   // Checking raises the echo flag for the write only.
-  StateModule::CheckToolbarButton(102, true);
+  modes.CheckToolbarButton(102, true);
   auto& italic = *toolbars.buttons.at({"tlbWritingFontStyle", "tlbItalic"});
   EXPECT_EQ(italic.value, 1);
   EXPECT_TRUE(italic.echoDuringWrite);
@@ -168,68 +173,68 @@ TEST_F(ModesTest, ButtonsAreSetOnEveryCopy) {
   // Button locks.
   app::FeatureLocks.OnlineEnabled = false;
   app::FeatureLocks.SynonymsEnabled = false;
-  StateModule::EnableToolbarButton(33, true);
-  StateModule::EnableToolbarButton(11, true);
+  modes.EnableToolbarButton(33, true);
+  modes.EnableToolbarButton(11, true);
   EXPECT_FALSE(ButtonOn(33));
   EXPECT_FALSE(ButtonOn(11));
   EXPECT_TRUE(reports.empty());
 }
 
 TEST_F(ModesTest, SuspensionFreezesEnablingUntilItsGuardsGo) {
-  StateModule::EnableTool("mnuOpen", true);
+  modes.EnableTool("mnuOpen", true);
   try {
-    StateModule::ScopedStateUpdatesSuspended hold;
-    StateModule::EnableTool("mnuOpen", false);
-    StateModule::EnableToolbarButton(2, false);
-    StateModule::ShowTool("mnuOpen", false);  // showing and checking still pass
-    StateModule::CheckTool("mnuOpen", true);
+    StateModule::ScopedStateUpdatesSuspended hold(modes);
+    modes.EnableTool("mnuOpen", false);
+    modes.EnableToolbarButton(2, false);
+    modes.ShowTool("mnuOpen", false);  // showing and checking still pass
+    modes.CheckTool("mnuOpen", true);
     EXPECT_TRUE(On("mnuOpen"));
     EXPECT_TRUE(ButtonOn(2));
     EXPECT_FALSE(Shown("mnuOpen"));
     {
-      StateModule::ScopedStateUpdatesResumed once;
-      StateModule::EnableTool("mnuClose", false);
+      StateModule::ScopedStateUpdatesResumed once(modes);
+      modes.EnableTool("mnuClose", false);
     }
     EXPECT_FALSE(On("mnuClose"));
     facts.doc = 1;
-    StateModule::SetDocumentState(1, 1, false);
-    EXPECT_EQ(StateModule::GetDocumentState(), 0);
-    StateModule::SetDocumentState(1, 1, true);  // forced: the bits change, enabling still waits
-    EXPECT_EQ(StateModule::GetDocumentState(), 1);
+    modes.SetDocumentState(1, 1, false);
+    EXPECT_EQ(modes.GetDocumentState(), 0);
+    modes.SetDocumentState(1, 1, true);  // forced: the bits change, enabling still waits
+    EXPECT_EQ(modes.GetDocumentState(), 1);
     EXPECT_FALSE(On("mnuSave"));
     throw std::runtime_error("the operation fails half way");
   } catch (const std::runtime_error&) {
   }
-  EXPECT_FALSE(StateModule::StateUpdatesSuspended());
-  StateModule::EnableTool("mnuOpen", false);
+  EXPECT_FALSE(modes.StateUpdatesSuspended());
+  modes.EnableTool("mnuOpen", false);
   EXPECT_FALSE(On("mnuOpen"));
 }
 
 TEST_F(ModesTest, ModeWord) {
-  StateModule::SetModeFlag(StateModule::kReading, false);
-  EXPECT_EQ(StateModule::AppModeFlags(), 0);
-  StateModule::SetImageDocumentBits();
-  StateModule::SetTextDocumentBits();
-  EXPECT_EQ(StateModule::AppModeFlags(), StateModule::kTextDocument);
-  EXPECT_EQ(StateModule::GetDocumentState(), 2);
-  StateModule::SetImageDocumentBits();
-  EXPECT_EQ(StateModule::GetDocumentState(), 1);
-  StateModule::ClearDocumentBits();
-  EXPECT_FALSE(StateModule::DocumentActive());
+  modes.SetModeFlag(StateModule::kReading, false);
+  EXPECT_EQ(modes.AppModeFlags(), 0);
+  modes.SetImageDocumentBits();
+  modes.SetTextDocumentBits();
+  EXPECT_EQ(modes.AppModeFlags(), StateModule::kTextDocument);
+  EXPECT_EQ(modes.GetDocumentState(), 2);
+  modes.SetImageDocumentBits();
+  EXPECT_EQ(modes.GetDocumentState(), 1);
+  modes.ClearDocumentBits();
+  EXPECT_FALSE(modes.DocumentActive());
   const size_t calls = appBar.calls.size();
-  StateModule::SetDocumentState(0, 3, false);  // no such kind
+  modes.SetDocumentState(0, 3, false);  // no such kind
   EXPECT_EQ(appBar.calls.size(), calls);
-  StateModule::SetNoTextState();  // no document window: the bit only
-  EXPECT_TRUE(StateModule::IsNoTextState());
-  StateModule::ResetState();
-  EXPECT_EQ(StateModule::AppModeFlags(), 0);
+  modes.SetNoTextState();  // no document window: the bit only
+  EXPECT_TRUE(modes.IsNoTextState());
+  modes.ResetState();
+  EXPECT_EQ(modes.AppModeFlags(), 0);
 }
 
 TEST_F(ModesTest, SendToNeedsMail) {
-  StateModule::InitSendTo(true);
+  modes.InitSendTo(true);
   EXPECT_TRUE(Shown("mnuSendTo"));
   EXPECT_TRUE(Shown("mnuMailRecipText"));
-  StateModule::InitSendTo(false);
+  modes.InitSendTo(false);
   for (const char* id : {"mnuSendTo", "mnuMailRecipText", "mnuMailRecipAttach"})
     EXPECT_FALSE(Shown(id)) << id;
 }

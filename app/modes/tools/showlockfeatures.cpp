@@ -12,6 +12,8 @@
 
 #include "app/modes/frmlockfeatures.h"
 #include "app/modes/frmtesttakingpassword.h"
+#include "app/modes/statemodule.h"
+#include "app/modes/tests/nullmodes.h"
 #include "platform/core/errors.h"
 #include "platform/core/tempnames.h"
 #include "platform/forms/runtime.h"
@@ -35,10 +37,15 @@ int main(int argc, char** argv) {
   zt::forms::Runtime::Start(argc, argv);
   try {
     app::LockFeaturesLastCategory = category;
-    frmLockFeatures w;
+    // Nothing around them: no document open, what they ask is not done.
+    modes_test::NullStateFacts facts;
+    modes_test::NullStateActions actions;
+    modes_test::NullModeHost host;
+    app::Modes modes{{facts, actions, host}};
+    frmLockFeatures w(modes);
     w.Move(300, 300);
     w.Show();
-    frmTestTakingPassword p;
+    frmTestTakingPassword p(host);
     if (password) {
       app::PasswordDialogCreateMode = true;
       p.Move(6000, 1500);

@@ -117,7 +117,7 @@ struct Parts {
   pageview::testing::NullFrameControls pageViewFrame;
   pageview::ProgramPageView pageView{neighbours, thumbnails, pageViewFrame, programNeighbours};
   Reading::testing::NullReadingParts noReading;
-  Reading::ProgramReading reading{noReading, noReading, noReading, noReading};
+  Reading::ProgramReading reading{noReading, noReading, noReading, noReading, noReading.voices};
   NoThumbnails thumbnails;
   ocrglue::ProgramOcr ocr{neighbours, pageView.Site()};
   std::unique_ptr<docwindow::PageViewSeam> pageViewSeam =
@@ -220,8 +220,7 @@ int main(int argc, char** argv) {
     const bool done = zt::testing::RunLoopUntil(
         loop,
         [&] {
-          return !parts.ocr.IsDocInFileQueue(docs->ActiveDocTag()) && OCR::NumQueueItems() == 0 &&
-                 !OCR::Pool().bDoingOCR;
+          return !parts.ocr.IsDocInFileQueue(docs->ActiveDocTag()) && !parts.ocr.QueueBusy();
         },
         30 * 60 * 1000);
     programSeconds = seconds();

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/usersettings.h"
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/wordlayer/virlayer.h"
@@ -100,7 +101,7 @@ class ProgramOcrTest : public ::testing::Test {
     pageview::testing::NullFrameControls pageViewFrame;
     pageview::ProgramPageView pageView{neighbours, thumbnails, pageViewFrame, programNeighbours};
     Reading::testing::NullReadingParts noReading;
-    Reading::ProgramReading reading{noReading, noReading, noReading, noReading};
+    Reading::ProgramReading reading{noReading, noReading, noReading, noReading, noReading.voices};
     NoThumbnails thumbnails;
     ocrglue::ProgramOcr ocr{neighbours, pageView.Site()};
     std::unique_ptr<docwindow::PageViewSeam> pageViewSeam =
@@ -140,6 +141,19 @@ class ProgramOcrTest : public ::testing::Test {
   std::vector<std::string> reports_;
 };
 
+// The illegible character in force when the control is made, and one the
+// settings hand on afterwards, are what the control writes for a glyph it
+// cannot read.
+TEST_F(ProgramOcrTest, TheIllegibleCharacterHandedOnReachesTheControl) {
+  const std::string kept = app::Settings.IllegibleCharacter;
+  app::Settings.IllegibleCharacter = "#";
+  zt::ocr::Glyphor& control = parts_->ocr.Control();
+  EXPECT_EQ(control.IllegibleCharacter(), "#");
+  parts_->ocr.SetIllegibleCharacter("~");
+  EXPECT_EQ(control.IllegibleCharacter(), "~");
+  app::Settings.IllegibleCharacter = kept;
+}
+
 // A scanned page and a colour picture: each is recognised in the
 // background into its window, its recognition stored in the page, and the
 // engine's words are those on the picture, in the shown picture's pixels
@@ -162,7 +176,7 @@ TEST_F(ProgramOcrTest, APictureOpenedIsRecognisedIntoItsWindow) {
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(zt::testing::RunLoopUntil(
         zt::EventLoop::Ui(),
-        [&] { return w->Data()->Fields.NumOcrPage > 0 && OCR::NumQueueItems() == 0 && !OCR::Pool().bDoingOCR; },
+        [&] { return w->Data()->Fields.NumOcrPage > 0 && !parts_->ocr.QueueBusy(); },
         60000));
     EXPECT_TRUE((*docs_)->Doc(tag)->CurrentPage()->ContainsOCRInfo());
     EXPECT_EQ(w->Displaying150DPIColor(), c.colour);
@@ -170,7 +184,7 @@ TEST_F(ProgramOcrTest, APictureOpenedIsRecognisedIntoItsWindow) {
     const Reading::ReadingPage page = ocrglue::ReadingPageOf(*w);
     ASSERT_TRUE(page.recognised);
     ASSERT_EQ(page.words.size(), rendered.words.size());
-    const auto ocr = OCR::PoolPage(w->Data()->Fields.NumOcrPage);
+    const auto ocr = parts_->ocr.PagePool().PoolPage(w->Data()->Fields.NumOcrPage);
     ASSERT_TRUE(ocr);
     for (std::size_t i = 0; i < page.words.size(); ++i) {
       EXPECT_EQ(page.words[i].text, rendered.words[i].text);
@@ -218,15 +232,14 @@ TEST_F(ProgramOcrTest, AMultiPageFileBecomesARecognisedDocumentPageByPage) {
     ASSERT_TRUE(zt::testing::RunLoopUntil(
         zt::EventLoop::Ui(),
         [&] {
-          return !parts_->ocr.IsDocInFileQueue(tag) && OCR::NumQueueItems() == 0 &&
-                 !OCR::Pool().bDoingOCR;
+          return !parts_->ocr.IsDocInFileQueue(tag) && !parts_->ocr.QueueBusy();
         },
         120000));
     const auto section = doc->CurrentSection->Pages();
     ASSERT_EQ(section->Count(), count);
     // Each page went in in its turn with the words of its own picture,
     // whichever engine read it ahead.
-    zt::ocr::Glyphor& control = OCR::Pool().Host()->OcrControl();
+    zt::ocr::Glyphor& control = parts_->ocr.Control();
     for (int32_t p = 1; p <= count; ++p) {
       ASSERT_TRUE(section->Item(p)->ContainsOCRInfo()) << "page " << p;
       const auto stored = control.Pages().AddFromStream(control.Pages().Count() + 1,
@@ -276,14 +289,14 @@ TEST_F(ProgramOcrTest, ATwoPageSpreadBecomesItsLeftAndRightPages) {
       zt::EventLoop::Ui(),
       [&] {
         return !ocrglue::TwoPageScan().pending && !parts_->ocr.IsDocInFileQueue(tag) &&
-               OCR::NumQueueItems() == 0 && !OCR::Pool().bDoingOCR &&
+               !parts_->ocr.QueueBusy() &&
                doc->CurrentSection->Pages()->Count() == 2 &&
                doc->CurrentSection->Pages()->Item(2)->ContainsOCRInfo();
       },
       120000))
       << "pending " << ocrglue::TwoPageScan().pending << " done "
       << ocrglue::TwoPageScan().splitDone << " pages " << doc->CurrentSection->Pages()->Count()
-      << " files " << parts_->ocr.IsDocInFileQueue(tag) << " items " << OCR::NumQueueItems();
+      << " files " << parts_->ocr.IsDocInFileQueue(tag) << " items " << parts_->ocr.PageQueue().NumQueueItems();
   ocrglue::TwoPageScan() = {};
   const auto pages = doc->CurrentSection->Pages();
   ASSERT_EQ(pages->Count(), 2);

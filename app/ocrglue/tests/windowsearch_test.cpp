@@ -47,7 +47,7 @@ class WindowSearchTest : public dwtest::OpenWindowsTest {
   TagWindows lookup;
   pageview::testing::NoPageView noPageView;
   Reading::testing::NullReadingParts noReading;
-  Reading::ProgramReading reading{noReading, noReading, noReading, noReading};
+  Reading::ProgramReading reading{noReading, noReading, noReading, noReading, noReading.voices};
   CorrectionList corrections;
   Spelling::testing::NullSpellingPorts noSpelling;
   Spelling::SpellCheck spelling{noSpelling.Fill({})};

@@ -17,7 +17,7 @@
 #include "app/docwindow/tests/windowfacts.h"
 #include "app/docwindow/windowstate.h"
 #include "app/modes/commandstate.h"
-#include "app/modes/statefacts.h"
+#include "app/modes/statemodule.h"
 #include "app/modes/tests/nullmodes.h"
 #include "app/pageview/colorlayerdecoder.h"
 #include "app/pageview/imaging.h"

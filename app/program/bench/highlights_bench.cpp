@@ -67,11 +67,12 @@ struct Parts {
   pageview::ProgramPageView pageView{neighbours, thumbnails, pageViewFrame, programNeighbours};
   NoOptions options;
   NoStatusBar frame;
-  program::ProgramNotes notes{pageView.Site(), frame};
+  Reading::testing::NullReadingVoices noVoices;
+  program::ProgramNotes notes{pageView.Site(), frame, noVoices.voices};
   program::ProgramHighlights highlights{pageView.Site(), options, notes};
   Reading::testing::NullReadingBubbleNotes noBubbles;
   Reading::ProgramReading reading{highlights.ReadingNeighbours(), highlights.ReadingHighlights(),
-                                  highlights.ReadingLanguages(), noBubbles};
+                                  highlights.ReadingLanguages(), noBubbles, noVoices.voices};
   NoThumbnails thumbnails;
   ocrglue::ProgramOcr ocr{neighbours, pageView.Site()};
   std::unique_ptr<docwindow::PageViewSeam> pageViewSeam =
@@ -118,7 +119,7 @@ void BM_StrokeToRepaintInTheWindow(benchmark::State& state) {
   frmChildDoc* w = docwindow::Window(doc);
   const bool recognised = zt::testing::RunLoopUntil(
       zt::EventLoop::Ui(),
-      [&] { return w->Data()->Fields.NumOcrPage > 0 && OCR::NumQueueItems() == 0 && !OCR::Pool().bDoingOCR; },
+      [&] { return w->Data()->Fields.NumOcrPage > 0 && !parts->ocr.QueueBusy(); },
       120000);
   if (!recognised || ocrglue::ReadingPageOf(*w).words.size() < 200) {
     state.SkipWithError("the page was not recognised with 200 words");

@@ -20,10 +20,13 @@
 #include "app/frame/tests/dispatchfakes.h"
 #include "app/frameface/frameface.h"
 #include "app/modes/commandstate.h"
+#include "app/modes/statemodule.h"
+#include "app/modes/tests/nullmodes.h"
 #include "app/pageview/pageviewhost.h"
 #include "app/pageview/tests/nullpageview.h"
 #include "app/program/magnifierwiring.h"
 #include "app/program/wordrefwiring.h"
+#include "app/reading/engine/tests/nullreading.h"
 #include "app/wordref/wordrefface.h"
 #include "outside/commandbar/catalogue.h"
 #include "outside/commandbar/tavrix.h"
@@ -74,8 +77,13 @@ void BM_DefinitionInADictionaryWindow(benchmark::State& state) {
   mainframe::testing::FakeSpelling spelling{log};
   pageview::testing::NoPageView noPageView;
   program::ProgramMagnifier magnifier{noPageView.site};
+  Reading::testing::NullReadingVoices noVoices;
+  modes_test::NullStateFacts modeFacts;
+  modes_test::NullStateActions modeActions;
+  modes_test::NullModeHost modeHost;
+  app::Modes modes{{modeFacts, modeActions, modeHost}};
   program::ProgramWordRef wordRef(noPageView.site, windows, neighbours, frame, reading, voices,
-                                  magnifier, spelling);
+                                  noVoices.voices, magnifier, spelling, modes);
   windows.OpenDocument(root + "/user/doc.txt");
   const int16_t source = app::Docs().ActiveDocTag();
   auto lookUp = [&] {

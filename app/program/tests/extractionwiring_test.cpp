@@ -105,14 +105,15 @@ struct Rig {
   pageview::ProgramPageView pageView{neighbours, thumbnails, pageViewFrame, programNeighbours};
   testing::NoSpeechTest options;
   testing::StatusFrame frame;
-  ProgramNotes notes{pageView.Site(), frame};
+  Reading::testing::NullReadingVoices noVoices;
+  ProgramNotes notes{pageView.Site(), frame, noVoices.voices};
   ProgramHighlights highlights{
       pageView.Site(), options,
       notes,           {},
       nullptr,         [this] { return extraction.ExtractionRunning(false); }};
   Reading::testing::NullReadingBubbleNotes noBubbles;
   Reading::ProgramReading reading{highlights.ReadingNeighbours(), highlights.ReadingHighlights(),
-                                  highlights.ReadingLanguages(), noBubbles};
+                                  highlights.ReadingLanguages(), noBubbles, noVoices.voices};
   testing::NoThumbnails thumbnails;
   ocrglue::ProgramOcr ocr{neighbours, pageView.Site()};
   std::unique_ptr<docwindow::PageViewSeam> pageViewSeam =
@@ -270,7 +271,7 @@ TEST_F(ExtractionWiring, HighlightsAndBookmarksOfARecognisedPage) {
   zt::forms::Runtime::DoEvents();
   ASSERT_TRUE(zt::testing::RunLoopUntil(
       zt::EventLoop::Ui(),
-      [&] { return w.Data()->Fields.NumOcrPage > 0 && OCR::NumQueueItems() == 0 && !OCR::Pool().bDoingOCR; },
+      [&] { return w.Data()->Fields.NumOcrPage > 0 && !app::Docs().Services().ImageQueueBusy(); },
       60000));
 
   // Nothing highlighted yet: said, and no document made.

@@ -143,7 +143,7 @@ TEST(FileJoints, MailRecipientAsTextHandsARecognisedPagesTextToTheMailProgram) {
         frmChildDoc* w = docwindow::Window(app::Docs().ActiveDocTag());
         ASSERT_NE(w, nullptr);
         ASSERT_TRUE(run.WaitUntil([&] {
-          return w->Data()->Fields.NumOcrPage > 0 && OCR::NumQueueItems() == 0 && !OCR::Pool().bDoingOCR;
+          return w->Data()->Fields.NumOcrPage > 0 && !app::Docs().Services().ImageQueueBusy();
         }));
         ASSERT_TRUE(run.Offered("mnuMailRecipText"));
         run.Menu("mnuMailRecipText");

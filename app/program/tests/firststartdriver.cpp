@@ -158,7 +158,7 @@ void DispatchEveryCommand(mainframe::frmMDI& frame, zt::forms::DialogScript& scr
     zt::Clock& real = zt::RealClock();
     const int64_t until = real.NowMs() + 120000;
     auto busy = [&] {
-      return fileModule::GetNumPages(doc) < 1 || OCR::NumQueueItems() != 0 || OCR::Pool().bDoingOCR;
+      return fileModule::GetNumPages(doc) < 1 || app::Docs().Services().ImageQueueBusy();
     };
     while (busy() && real.NowMs() < until) {
       zt::forms::Runtime::DoEvents();

@@ -39,6 +39,7 @@
 #include "app/reading/engine/programreading.h"
 #include "app/reading/engine/reading.h"
 #include "app/reading/engine/readingports.h"
+#include "app/reading/engine/tests/nullreading.h"
 #include "app/reading/text/readingtext.h"
 #include "app/scanocr/ocrpagepool.h"
 #include "app/scanocr/ocrqueue.h"
@@ -65,10 +66,11 @@ struct HighlightRig {
   pageview::ProgramPageView pageView{neighbours, thumbnails, pageViewFrame, programNeighbours};
   testing::NoSpeechTest options;
   testing::StatusFrame frame;
-  ProgramNotes notes{pageView.Site(), frame};
+  Reading::testing::NullReadingVoices noVoices;
+  ProgramNotes notes{pageView.Site(), frame, noVoices.voices};
   ProgramHighlights highlights{pageView.Site(), options, notes};
   Reading::ProgramReading reading{highlights.ReadingNeighbours(), highlights.ReadingHighlights(),
-                                  highlights.ReadingLanguages(), notes};
+                                  highlights.ReadingLanguages(), notes, noVoices.voices};
   testing::NoThumbnails thumbnails;
   ocrglue::ProgramOcr ocr{neighbours, pageView.Site()};
   std::unique_ptr<docwindow::PageViewSeam> pageViewSeam =
@@ -389,7 +391,7 @@ TEST_F(HighlightsWiring, ATextNoteIsReadWhereItStandsOnThePage) {
   // The page's words in the layer, a note's marked with '*'.
   auto layerWords = [&] {
     std::string out;
-    const auto ocr = OCR::PoolPage(w.Data()->Fields.NumOcrPage);
+    const auto ocr = w.Neighbours().Ocr().PoolPage(w.Data()->Fields.NumOcrPage);
     for (int32_t i = 1; i <= OCR::VirGetNumWords(doc, ocr); ++i) {
       const VirWord v = OCR::VirGetWordN(doc, ocr, i);
       out += (out.empty() ? "" : " ") + v.Text + (v.WordID < 0 ? "*" : "");
@@ -397,7 +399,7 @@ TEST_F(HighlightsWiring, ATextNoteIsReadWhereItStandsOnThePage) {
     return out;
   };
   EXPECT_EQ(readAloud(), "Rocks change form over time.");
-  const VirWord change = OCR::VirGetWordN(doc, OCR::PoolPage(w.Data()->Fields.NumOcrPage), 2);
+  const VirWord change = OCR::VirGetWordN(doc, w.Neighbours().Ocr().PoolPage(w.Data()->Fields.NumOcrPage), 2);
   ASSERT_EQ(change.Text, "change");
 
   // A text note put down at the second word and typed into, after the
@@ -417,7 +419,7 @@ TEST_F(HighlightsWiring, ATextNoteIsReadWhereItStandsOnThePage) {
   note->put_Text("grains");
   w.UpdateStickyOrTextNoteInfo(note, 1);
   EXPECT_EQ(readAloud(), "Rocks grains change form over time.");
-  const VirWord time = OCR::VirGetWordN(doc, OCR::PoolPage(w.Data()->Fields.NumOcrPage), 6);
+  const VirWord time = OCR::VirGetWordN(doc, w.Neighbours().Ocr().PoolPage(w.Data()->Fields.NumOcrPage), 6);
   ASSERT_EQ(time.Text, "time.");
   int32_t l = 0, tp = 0, r = 0, b = 0;
   note->GetImagePosition(l, tp, r, b);

@@ -54,7 +54,7 @@ struct FillRig {
   pageview::ProgramPageView pageView{neighbours, thumbnails, pageViewFrame, programNeighbours};
   testing::StatusFrame frame;
   Reading::testing::NullReadingParts noReading;
-  Reading::ProgramReading reading{noReading, noReading, noReading, noReading};
+  Reading::ProgramReading reading{noReading, noReading, noReading, noReading, noReading.voices};
   testing::NoThumbnails thumbnails;
   program::ProgramZones zones{pageView.Site(), neighbours, frame, ocr};
   ocrglue::ProgramOcr ocr{neighbours, pageView.Site(), nullptr, nullptr, &zones};
@@ -104,7 +104,7 @@ class ImageFillWiring : public ::testing::Test {
     zt::forms::Runtime::DoEvents();
     // The page's recognition ends before the page is painted on.
     EXPECT_TRUE(zt::testing::RunLoopUntil(
-        zt::EventLoop::Ui(), [] { return OCR::NumQueueItems() == 0 && !OCR::Pool().bDoingOCR; }, 60000));
+        zt::EventLoop::Ui(), [this] { return !rig_->ocr.QueueBusy(); }, 60000));
     return *w;
   }
   // A left-button drag on the page image, in the control's client pixels.

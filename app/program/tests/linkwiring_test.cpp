@@ -61,9 +61,9 @@ struct LinkRig {
         neighbours(docwindow::Seams{nullptr, &reading.WindowSeam(), nullptr, nullptr, nullptr, nullptr,
                                     nullptr, &online}),
         windows(neighbours, nullptr),
-        link(windows, reading, side) {}
+        link(windows, reading, side, noReading.voices) {}
   Reading::testing::NullReadingParts noReading;
-  Reading::ProgramReading reading{noReading, noReading, noReading, noReading};
+  Reading::ProgramReading reading{noReading, noReading, noReading, noReading, noReading.voices};
   mainframe::FrameSide side;
   LinkOnline online;
   docwindow::TestNeighbours neighbours;

@@ -59,7 +59,7 @@ struct OnlineRig {
         windows(neighbours, nullptr),
         online(windows, frame, controls, reading.Face()) {}
   Reading::testing::NullReadingParts noReading;
-  Reading::ProgramReading reading{noReading, noReading, noReading, noReading};
+  Reading::ProgramReading reading{noReading, noReading, noReading, noReading, noReading.voices};
   NoStatusBar frame;
   ProgramControls controls;
   docwindow::TestNeighbours neighbours;

@@ -11,6 +11,7 @@
 #include "app/core/language.h"
 #include "app/core/programstate.h"
 #include "app/core/registrysettings.h"
+#include "app/core/speechhook.h"
 #include "app/core/startup.h"
 #include "app/core/usagelog.h"
 #include "app/core/usersettings.h"
@@ -27,7 +28,6 @@
 #include "app/network/tests/scriptedserver.h"
 #include "app/program/tests/wholeprogram.h"
 #include "app/reading/engine/readingface.h"
-#include "app/reading/voices/speechcontrol.h"
 #include "controls/speech/engines/dispatcher/speechdispatcherengine.h"
 #include "controls/speech/engines/dispatcher/speechserviceclient.h"
 #include "controls/speech/refereedvoice.h"
@@ -62,9 +62,9 @@ TEST(ReadingJoints, TheSpeechServiceStartsWithTheFirstSpeechNotWithTheWindow) {
         run.Settle();
         EXPECT_FALSE(vocalon::SpeechServiceStartBegun())
             << "the start of the window started the speech service";
-        auto voice = vocalonModule::GetRefereedVoice();
-        ASSERT_NE(voice, nullptr);
-        voice->Speak("Rivers.");
+        // A message spoken through the program's speech ports, as every
+        // window speaks.
+        EXPECT_TRUE(vocalonModule::SpeakMessage("Rivers."));
         EXPECT_TRUE(vocalon::SpeechServiceStartBegun());
       },
       start);

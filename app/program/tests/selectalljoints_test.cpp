@@ -37,7 +37,7 @@ TEST(SelectAllJoints, SelectAllSelectsTheWholeTextOrEveryWordOfThePage) {
     ASSERT_GT(page, 0);
     frmChildDoc& w = *docwindow::Window(page);
     ASSERT_TRUE(run.WaitUntil([&] {
-      return w.Data()->Fields.NumOcrPage > 0 && OCR::NumQueueItems() == 0 && !OCR::Pool().bDoingOCR;
+      return w.Data()->Fields.NumOcrPage > 0 && !app::Docs().Services().ImageQueueBusy();
     }));
     run.Menu("mnuSelectAll");
     EXPECT_EQ(w.Neighbours().PageView().SelectStartWord(page), 1);
@@ -49,7 +49,7 @@ TEST(SelectAllJoints, SelectAllSelectsTheWholeTextOrEveryWordOfThePage) {
     ASSERT_GT(blank, 0);
     frmChildDoc& b = *docwindow::Window(blank);
     ASSERT_TRUE(run.WaitUntil([&] {
-      return b.Data()->Fields.NumOcrPage > 0 && OCR::NumQueueItems() == 0 && !OCR::Pool().bDoingOCR;
+      return b.Data()->Fields.NumOcrPage > 0 && !app::Docs().Services().ImageQueueBusy();
     }));
     ASSERT_TRUE(run.Offered("mnuSelectAll"));
     run.Menu("mnuSelectAll");

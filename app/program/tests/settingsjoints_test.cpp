@@ -17,8 +17,6 @@
 #include "app/highlights/highlightsface.h"
 #include "app/modes/featurelocks.h"
 #include "app/program/tests/wholeprogram.h"
-#include "app/scanocr/scanocrhost.h"
-#include "outside/ocr/glyphor.h"
 #include "platform/registry/registry.h"
 
 namespace {
@@ -42,8 +40,8 @@ TEST(SettingsJoints, TheMachinesFeatureLocksHoldFromTheStart) {
 }
 
 // A load of the user's settings (as a change of user runs it) hands the
-// page view its anchor and thumbnail sizes, recognition its illegible
-// character, and ends the highlighter and a kept Read the Web state.
+// page view its anchor and thumbnail sizes, puts the illegible character
+// in force, and ends the highlighter and a kept Read the Web state.
 TEST(SettingsJoints, ALoadHandsItsValuesToTheirOwners) {
   InWholeProgram([](ProgramRun& run) {
     PrefFileModule::SaveToPrefFile(varModule::SettingsKey("StudySkills"), "AnchorSize", "1");
@@ -63,7 +61,7 @@ TEST(SettingsJoints, ALoadHandsItsValuesToTheirOwners) {
     EXPECT_TRUE(run.Checked("mnuThumbnailSize5"));
     EXPECT_FALSE(highlights.HighlighterActive());
     EXPECT_EQ(mainframe::WindowStateBeforeReadTheWeb, -1);
-    EXPECT_EQ(OCR::GetScanOcrHost()->OcrControl().IllegibleCharacter(), "~");
+    EXPECT_EQ(app::Settings.IllegibleCharacter, "~");
   });
 }
 

@@ -41,13 +41,13 @@ namespace {
 
 struct TextToolsRig {
   TextToolsRig()
-      : tools(side, reading),
+      : tools(side, reading, noReading.voices),
         writing(side, tools),
         neighbours(docwindow::Seams{nullptr, &reading.WindowSeam(), nullptr, nullptr, nullptr, nullptr, nullptr,
                                     nullptr, {}, &writing}),
         windows(neighbours, nullptr) {}
   Reading::testing::NullReadingParts noReading;
-  Reading::ProgramReading reading{noReading, noReading, noReading, noReading};
+  Reading::ProgramReading reading{noReading, noReading, noReading, noReading, noReading.voices};
   mainframe::FrameSide side;
   ProgramTextTools tools;
   ProgramWriting writing;

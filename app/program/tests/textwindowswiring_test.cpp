@@ -68,14 +68,14 @@ struct TextWindowsFrame final : pageview::testing::NullFrameControls {
 
 struct TextWindowsRig {
   TextWindowsRig()
-      : tools(side, reading),
+      : tools(side, reading, noReading.voices),
         text(frame),
         writing(side, tools, &text.Windows()),
         neighbours(docwindow::Seams{nullptr, &reading.WindowSeam(), nullptr, nullptr, nullptr, nullptr, nullptr,
                                     nullptr, {}, &writing}),
         windows(neighbours, nullptr) {}
   Reading::testing::NullReadingParts noReading;
-  Reading::ProgramReading reading{noReading, noReading, noReading, noReading};
+  Reading::ProgramReading reading{noReading, noReading, noReading, noReading, noReading.voices};
   mainframe::FrameSide side;
   ProgramTextTools tools;
   TextWindowsFrame frame;

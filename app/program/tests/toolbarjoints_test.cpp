@@ -47,8 +47,7 @@ int16_t OpenRecognised(ProgramRun& run, const std::string& path) {
   frmChildDoc* w = docwindow::Window(doc);
   if (!w) return 0;
   const bool done = run.WaitUntil([&] {
-    return w->Data() && w->Data()->Fields.NumOcrPage > 0 && OCR::NumQueueItems() == 0 &&
-           !OCR::Pool().bDoingOCR;
+    return w->Data() && w->Data()->Fields.NumOcrPage > 0 && !app::Docs().Services().ImageQueueBusy();
   });
   return done ? doc : 0;
 }

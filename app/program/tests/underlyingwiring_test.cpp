@@ -58,9 +58,10 @@ struct UnderlyingRig {
   pageview::ProgramPageView pageView{neighbours, thumbnails, pageViewFrame, programNeighbours};
   testing::StatusFrame frame;
   Reading::testing::NullReadingParts noReading;
-  Reading::ProgramReading reading{noReading, noReading, noReading, noReading};
+  Reading::ProgramReading reading{noReading, noReading, noReading, noReading, noReading.voices};
   testing::NoThumbnails thumbnails;
-  ProgramUnderlyingText underlying{pageView.Site(), neighbours, frame, reading.Engine()};
+  ProgramUnderlyingText underlying{pageView.Site(), neighbours, frame, reading.Engine(),
+                                   noReading.voices};
   ocrglue::ProgramOcr ocr{neighbours, pageView.Site(), nullptr, nullptr, nullptr, &underlying};
   std::unique_ptr<docwindow::PageViewSeam> pageViewSeam =
       pageview::MakeWindowPageViewSeam(pageView.Site());
@@ -109,7 +110,7 @@ class UnderlyingWiring : public ::testing::Test {
   frmChildDoc& Open(const std::string& path) { return testing::OpenWindow(rig_->windows, path); }
   std::vector<std::string> Words(frmChildDoc& w) {
     std::vector<std::string> out;
-    const auto page = OCR::PoolPage(w.Data()->Fields.NumOcrPage);
+    const auto page = w.Neighbours().Ocr().PoolPage(w.Data()->Fields.NumOcrPage);
     if (!page) return out;
     for (int32_t i = 1; i <= OCR::VirGetNumWords(w.DocTag(), page); ++i)
       out.push_back(OCR::VirGetWordN(w.DocTag(), page, i).Text);

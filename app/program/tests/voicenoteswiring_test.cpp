@@ -40,6 +40,8 @@
 #include "app/thumbnails/thumbnailsface.h"
 #include "app/voicenotes/bookmarks.h"
 #include "app/voicenotes/soundmodule.h"
+#include "app/modes/statemodule.h"
+#include "app/modes/tests/nullmodes.h"
 #include "platform/forms/buttons.h"
 #include "platform/forms/lists.h"
 #include "controls/pageimage/annotations/annotationfactory.h"
@@ -71,11 +73,12 @@ struct VoiceRig {
   pageview::ProgramPageView pageView{neighbours, thumbnails, pageViewFrame, programNeighbours};
   testing::NoSpeechTest options;
   testing::StatusFrame frame;
-  ProgramNotes notes{pageView.Site(), frame, &voiceNotes};
+  Reading::testing::NullReadingVoices noVoices;
+  ProgramNotes notes{pageView.Site(), frame, noVoices.voices, &voiceNotes};
   ProgramHighlights highlights{pageView.Site(), options, notes, {}, &voiceNotes};
   Reading::testing::NullReadingBubbleNotes noBubbles;
   Reading::ProgramReading reading{highlights.ReadingNeighbours(), highlights.ReadingHighlights(),
-                                  highlights.ReadingLanguages(), noBubbles};
+                                  highlights.ReadingLanguages(), noBubbles, noVoices.voices};
   testing::NoThumbnails thumbnails;
   ocrglue::ProgramOcr ocr{neighbours, pageView.Site()};
   std::unique_ptr<docwindow::PageViewSeam> pageViewSeam =
@@ -84,7 +87,11 @@ struct VoiceRig {
       pageViewSeam.get(), &reading.WindowSeam(), &highlights, &notes, &ocr.WindowSeam()}};
   docwindow::DocumentWindows windows{neighbours, nullptr};
   pageview::testing::NullProgramNeighbours programNeighbours;
-  ProgramVoiceNotes voiceNotes{pageView.Site(), frame, reading, notes};
+  modes_test::NullStateFacts modeFacts;
+  modes_test::NullStateActions modeActions;
+  modes_test::NullModeHost modeHost;
+  app::Modes modes{{modeFacts, modeActions, modeHost}};
+  ProgramVoiceNotes voiceNotes{pageView.Site(), frame, reading, notes, noVoices.voices, modes};
   struct Services final : app::DocServices {
     explicit Services(VoiceRig& r) : rig(r) {}
     bool ImageQueueBusy() override { return rig.ocr.QueueBusy(); }

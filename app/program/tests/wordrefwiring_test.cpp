@@ -27,6 +27,7 @@
 #include "app/pageview/pageviewhost.h"
 #include "app/pageview/tests/nullpageview.h"
 #include "app/program/magnifierwiring.h"
+#include "app/reading/engine/tests/nullreading.h"
 #include "app/wordref/lexicallookup.h"
 #include "app/wordref/picturedictionary.h"
 #include "app/wordref/wordrefface.h"
@@ -74,7 +75,8 @@ class WordRefWiringTest : public ::testing::Test {
     zt::SetReporter([](bool, std::string_view) {});
     windows = std::make_unique<docwindow::DocumentWindows>(neighbours, nullptr);
     wordRef = std::make_unique<ProgramWordRef>(noPageView.site, *windows, neighbours, frame,
-                                               reading, voices, magnifier, spelling);
+                                               reading, voices, noVoices.voices, magnifier,
+                                               spelling, modes);
   }
   void TearDown() override {
     wordRef.reset();
@@ -104,10 +106,16 @@ class WordRefWiringTest : public ::testing::Test {
   mainframe::testing::Log log;
   mainframe::testing::FakeReading reading{log};
   mainframe::testing::FakeVoices voices{log};
+  Reading::testing::NullReadingVoices noVoices;
   mainframe::testing::FakeSpelling spelling{log};
   pageview::testing::NoPageView noPageView;
   ProgramMagnifier magnifier{noPageView.site};
   NoFrame frame;
+  // The command states, over a program with nothing else in it.
+  modes_test::NullStateFacts modeFacts;
+  modes_test::NullStateActions modeActions;
+  modes_test::NullModeHost modeHost;
+  app::Modes modes{{modeFacts, modeActions, modeHost}};
   std::unique_ptr<ProgramWordRef> wordRef;
   std::string document;
 };

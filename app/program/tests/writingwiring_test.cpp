@@ -68,18 +68,20 @@ class StatusBar final : public app::FrameFace {
 struct Rig {
   Rig()
       : spelling(noPageView.site, neighbours, frame, reading, prediction, noTags, underlying,
-                 corrections, textWindows.Windows()),
-        prediction(noPageView.site, neighbours, frame, spelling, noLists, textWindows.Windows()),
+                 corrections, textWindows.Windows(), noReading.voices),
+        prediction(noPageView.site, neighbours, frame, spelling, noLists, textWindows.Windows(),
+                   noReading.voices),
         neighbours(docwindow::Seams{nullptr, &reading.WindowSeam(), nullptr, nullptr, nullptr,
                                     &spelling.WindowSeam()}),
         windows(neighbours, nullptr) {}
   pageview::testing::NoPageView noPageView;
   Reading::testing::NullReadingParts noReading;
-  Reading::ProgramReading reading{noReading, noReading, noReading, noReading};
+  Reading::ProgramReading reading{noReading, noReading, noReading, noReading, noReading.voices};
   StatusBar frame;
   Spelling::testing::NullSpellingLanguageTags noTags;
   WPModule::testing::NullPredictionVocabulary noLists;
-  ProgramUnderlyingText underlying{noPageView.site, neighbours, frame, reading.Engine()};
+  ProgramUnderlyingText underlying{noPageView.site, neighbours, frame, reading.Engine(),
+                                   noReading.voices};
   ocrglue::CorrectionList corrections;
   ProgramTextWindows textWindows{noPageView.frame};
   ProgramSpelling spelling;

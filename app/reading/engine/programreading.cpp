@@ -21,20 +21,20 @@
 
 namespace Reading {
 
-void ProgramReadingSpeech::Speak(const std::string& text) { vocalonModule::Speak(text); }
+void ProgramReadingSpeech::Speak(const std::string& text) { voices_.Speak(text); }
 void ProgramReadingSpeech::ShutUpAll() { vocalonModule::ShutUpAll(); }
 bool ProgramReadingSpeech::IsSpeaking() {
-  auto voice = vocalonModule::GetRefereedVoice();
+  auto voice = voices_.GetRefereedVoice();
   return voice && voice->IsSpeaking();
 }
-void ProgramReadingSpeech::SpeakText(const std::string& text) { vocalonModule::SpeakText(text); }
+void ProgramReadingSpeech::SpeakText(const std::string& text) { voices_.SpeakText(text); }
 void ProgramReadingSpeech::SwitchSpeakerLanguage(int32_t language) {
-  vocalonModule::SwitchSpeakerLanguage(language);
+  voices_.SwitchSpeakerLanguage(language);
 }
 std::string ProgramReadingSpeech::ChangePronunciation(const std::string& text) {
-  return vocalonModule::ChangePronunciation(text, true, false);
+  return voices_.ChangePronunciation(text, true, false);
 }
-void ProgramReadingSpeech::SetVolume(int32_t percent) { vocalonModule::SetVolume(percent); }
+void ProgramReadingSpeech::SetVolume(int32_t percent) { voices_.SetVolume(percent); }
 int32_t ProgramReadingSpeech::ReadingLanguage() { return app::ReadingLanguage(); }
 bool ProgramReadingSpeech::SilentReading() { return app::SilentReading; }
 
@@ -136,8 +136,9 @@ class ProgramReadingFrame final : public ReadingFrame {
 
 struct ProgramReading::Impl {
   Impl(ReadingNeighbours& neighbours, HighlighterRuns& highlights, LanguageTags& languages,
-       ReadingBubbleNotes& bubbles)
-      : units(documents, &highlights, &languages),
+       ReadingBubbleNotes& bubbles, vocalonModule::Voices& voices)
+      : speech(voices),
+        units(documents, &highlights, &languages),
         engine(ReadingPorts{&units, &documents, &speech, &neighbours, &frame, &bubbles}) {}
   WindowDocuments documents;
   ProgramReadingSpeech speech;
@@ -149,8 +150,9 @@ struct ProgramReading::Impl {
 };
 
 ProgramReading::ProgramReading(ReadingNeighbours& neighbours, HighlighterRuns& highlights,
-                               LanguageTags& languages, ReadingBubbleNotes& bubbles)
-    : d_(std::make_unique<Impl>(neighbours, highlights, languages, bubbles)) {}
+                               LanguageTags& languages, ReadingBubbleNotes& bubbles,
+                               vocalonModule::Voices& voices)
+    : d_(std::make_unique<Impl>(neighbours, highlights, languages, bubbles, voices)) {}
 ProgramReading::~ProgramReading() = default;
 
 ReadingEngine& ProgramReading::Engine() { return d_->engine; }

@@ -16,6 +16,10 @@
 #include "app/reading/engine/readingface.h"
 #include "app/reading/engine/readingports.h"
 
+namespace vocalonModule {
+class Voices;
+}  // namespace vocalonModule
+
 namespace Reading {
 
 class HighlighterRuns;
@@ -25,6 +29,8 @@ class WindowDocuments;
 
 class ProgramReadingSpeech : public ReadingSpeech {
  public:
+  // voices outlives this object.
+  explicit ProgramReadingSpeech(vocalonModule::Voices& voices) : voices_(voices) {}
   void Speak(const std::string& text) override;
   void ShutUpAll() override;
   bool IsSpeaking() override;
@@ -34,6 +40,9 @@ class ProgramReadingSpeech : public ReadingSpeech {
   void SetVolume(int32_t percent) override;
   int32_t ReadingLanguage() override;
   bool SilentReading() override;
+
+ private:
+  vocalonModule::Voices& voices_;
 };
 
 // The document window's calls into reading.
@@ -89,10 +98,12 @@ class EngineReading final : public FrameReading {
 class ProgramReading {
  public:
   // The neighbours that answer for bookmarks, notes, voice notes,
-  // highlights, language tags and bubble notes; they outlive the engine
-  // and are asked only once the program is made.
-  ProgramReading(ReadingNeighbours& neighbours, HighlighterRuns& highlights, LanguageTags& languages,
-                 ReadingBubbleNotes& bubbles);
+  // highlights, language tags and bubble notes, and the voices it speaks
+  // with; they outlive the engine and are asked only once the program is
+  // made.
+  ProgramReading(ReadingNeighbours& neighbours, HighlighterRuns& highlights,
+                 LanguageTags& languages, ReadingBubbleNotes& bubbles,
+                 vocalonModule::Voices& voices);
   ~ProgramReading();
   ProgramReading(const ProgramReading&) = delete;
   ProgramReading& operator=(const ProgramReading&) = delete;

@@ -155,7 +155,7 @@ void ReadingEngine::SetupReadingString(int16_t doc, bool force) {
       s_.ReadingStringBuilt = true;
       return;
     }
-    s_.ReadingString = zt::text::Decode(source.text);
+    zt::text::DecodeInto(source.text, s_.ReadingString);
     source.version = s_.StringVersion + 1;
     last = std::move(source);
   }

@@ -7,8 +7,8 @@
 
 namespace Reading {
 
-void SetReadingString(ReadingText& rt, std::u32string text) {
-  rt.ReadingString = std::move(text);
+void SetReadingString(ReadingText& rt, std::u32string_view text) {
+  rt.ReadingString.assign(text);
   rt.ReadingStringLength = static_cast<int32_t>(rt.ReadingString.size());
   rt.ReadPos = 1;
   rt.ReadEnd = rt.ReadingStringLength + 1;

@@ -208,8 +208,9 @@ struct ReadingText {
 
 // Puts a new reading string in place: its length, ReadEnd one past it,
 // ReadPos 1, ReadingStringBuilt; the paragraph table and the word
-// position caches become stale.
-void SetReadingString(ReadingText& rt, std::u32string text);
+// position caches become stale.  The string is copied into the memory the
+// last one had, so a long text set again takes no fresh pages.
+void SetReadingString(ReadingText& rt, std::u32string_view text);
 void SetReadingStringUtf8(ReadingText& rt, std::string_view utf8);
 
 // The character at a reading offset; 0 outside the string.

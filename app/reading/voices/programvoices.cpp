@@ -21,105 +21,64 @@ namespace {
 int32_t ReadingVoice() { return Language::GetLanguageVoice(app::ReadingLanguage()); }
 int32_t ReadingSpeed() { return Language::GetLanguageSpeed(app::ReadingLanguage()); }
 
-ProgramVoices* gVoices = nullptr;
-
-// Before the program's voices are made and after they go: no frame, no
-// documents, nothing read; a message still shows in the program's box.
-class NoNeighbours final : public VoiceNeighbours {
- public:
-  void SetStatusText(const std::string&) override {}
-  int16_t MessageBox(const std::string& text, int buttons, int icon, bool noSpeech) override {
-    std::string prompt;
-    return varModule::ZNDLBox(text, noSpeech ? nullptr : &prompt, buttons, icon, noSpeech ? 1 : 0);
-  }
-  std::string WpmText() override { return {}; }
-  void SetWpmText(const std::string&) override {}
-  std::vector<std::string> ReadByItems() override { return ReadByCaptions(); }
-  std::string ReadByText() override { return {}; }
-  void SelectReadBy(int) override {}
-  std::vector<std::string> ReadModeItems() override { return ReadModeCaptions(); }
-  void SelectReadMode(int) override {}
-  bool IsReading() override { return Reading::IsReading(); }
-  void ClearReadingActive() override {}
-  void ReadingSpeechHandedOn() override {}
-  void StopReadingIfActive() override {}
-  bool ReadingActive() override { return false; }
-  int32_t ActiveDocTag() override { return 0; }
-  std::string LocalPronFile(int32_t) override { return {}; }
-  bool SpeechTestRunning() override { return false; }
-  void RearmScanLanguageWarning() override {}
-  void ChangeScanLanguage(const std::string&) override {}
-  void UpdateLanguageControl() override {}
-  void DictionaryMenusFollow(int32_t) override {}
-  bool BrowserAddOn() override { return false; }
-  void SendToBrowser(int32_t, const std::string&) override {}
-  void AppBarSpeed(int32_t) override {}
-  void AppBarSpeedRange(int32_t, int32_t) override {}
-};
-
 }  // namespace
 
 struct ProgramVoices::Impl {
-  explicit Impl(VoiceNeighbours& n) : neighbours(n) {}
-  VoiceNeighbours& neighbours;
-  vocalonModule::SpeechServices services;
-  VoiceSettingsFollowUps settings;
+  explicit Impl(VoiceNeighbours& n) : voices(n) {}
+  Voices voices;
+  vocalonModule::SpeechServices services{voices};
+  VoiceSettingsFollowUps settings{voices};
 };
 
-VoiceNeighbours& Neighbours() {
-  static NoNeighbours none;
-  return gVoices ? gVoices->d_->neighbours : none;
-}
+ProgramVoices::ProgramVoices(VoiceNeighbours& neighbours)
+    : d_(std::make_unique<Impl>(neighbours)) {}
+ProgramVoices::~ProgramVoices() = default;
 
-ProgramVoices::ProgramVoices(VoiceNeighbours& neighbours) : d_(std::make_unique<Impl>(neighbours)) {
-  gVoices = this;
-}
-ProgramVoices::~ProgramVoices() {
-  if (gVoices == this) gVoices = nullptr;
-}
-
+Voices& ProgramVoices::Engine() { return d_->voices; }
 app::SpeechPorts& ProgramVoices::SpeechServices() { return d_->services; }
 VoiceSettingsFollowUps& ProgramVoices::SettingsFollowUps() { return d_->settings; }
 
 void VoiceSettingsFollowUps::LoadLanguageVoice(int32_t language) { varModule::LoadLanguageVoice(language); }
 void VoiceSettingsFollowUps::ChangeReadingLanguage(int32_t language) {
-  vocalonModule::ChangeReadingLanguage(language);
+  voices_.ChangeReadingLanguage(language);
 }
 void VoiceSettingsFollowUps::SetMessageVoice(int16_t voice) { app::MessageVoiceIndex = voice; }
 void VoiceSettingsFollowUps::SpeakMessage(const std::string& text) { vocalonModule::SpeakMessage(text); }
 void VoiceSettingsFollowUps::SwitchSpeakerLanguage(int32_t language) {
-  vocalonModule::SwitchSpeakerLanguage(language);
+  voices_.SwitchSpeakerLanguage(language);
 }
 void VoiceSettingsFollowUps::ActivateVoiceForLanguage(int16_t voice, int32_t language) {
-  vocalonModule::ActivateVoiceForLanguage(voice, language);
+  voices_.ActivateVoiceForLanguage(voice, language);
 }
 void VoiceSettingsFollowUps::ApplyVoiceCommandsSetting() { asrModule::ApplyVoiceCommandsSetting(); }
 void VoiceSettingsFollowUps::ClearVoiceCommandSet() { asrModule::DeactivateCommandSet(); }
 
-void ProgramVoices::ResetVoiceIndexes() { vocalonModule::ResetVoiceIndexes(); }
+void ProgramVoices::ResetVoiceIndexes() { d_->voices.ResetVoiceIndexes(); }
 bool ProgramVoices::ActivateVoiceForLanguage(int16_t voice, int32_t language) {
-  return vocalonModule::ActivateVoiceForLanguage(voice, language);
+  return d_->voices.ActivateVoiceForLanguage(voice, language);
 }
 bool ProgramVoices::ActivateReadingVoice() {
-  return vocalonModule::ActivateVoiceForLanguage(static_cast<int16_t>(ReadingVoice()),
-                                                 app::ReadingLanguage());
+  return d_->voices.ActivateVoiceForLanguage(static_cast<int16_t>(ReadingVoice()),
+                                             app::ReadingLanguage());
 }
-void ProgramVoices::SetReadingSpeed(bool log) { SetVoiceSpeed(ReadingSpeed(), log); }
-void ProgramVoices::SetUserVolume() { SetVolume(app::Settings.Volume); }
-void ProgramVoices::ReleaseVoices() { vocalonModule::ReleaseVoices(); }
+void ProgramVoices::SetReadingSpeed(bool log) { d_->voices.SetVoiceSpeed(ReadingSpeed(), log); }
+void ProgramVoices::SetUserVolume() { d_->voices.SetVolume(app::Settings.Volume); }
+void ProgramVoices::ReleaseVoices() { d_->voices.ReleaseVoices(); }
 void ProgramVoices::ShutUpAll() { vocalonModule::ShutUpAll(); }
-void ProgramVoices::SetVoiceInfo(int16_t voice, int32_t speed) { varModule::SetVoiceInfo(voice, speed); }
+void ProgramVoices::SetVoiceInfo(int16_t voice, int32_t speed) {
+  varModule::SetVoiceInfo(d_->voices, voice, speed);
+}
 void ProgramVoices::ChangeToolbarSpeed(const std::string& direction) {
-  vocalonModule::ChangeToolbarSpeed(direction);
+  d_->voices.ChangeToolbarSpeed(direction);
 }
 void ProgramVoices::ChangeSpeedInternational(int32_t wordsPerMinute) {
-  vocalonModule::ChangeSpeedInternational(wordsPerMinute);
+  d_->voices.ChangeSpeedInternational(wordsPerMinute);
 }
 void ProgramVoices::SetSpeedOnToolbar(int32_t wordsPerMinute) {
-  vocalonModule::SetSpeedOnToolbar(wordsPerMinute);
+  d_->voices.SetSpeedOnToolbar(wordsPerMinute);
 }
-int32_t ProgramVoices::ActiveVoiceMinSpeed() { return VoiceState().MinSpeed; }
-int32_t ProgramVoices::ActiveVoiceMaxSpeed() { return VoiceState().MaxSpeed; }
+int32_t ProgramVoices::ActiveVoiceMinSpeed() { return d_->voices.State().MinSpeed; }
+int32_t ProgramVoices::ActiveVoiceMaxSpeed() { return d_->voices.State().MaxSpeed; }
 int16_t ProgramVoices::GetVoiceCount() { return vocalonModule::GetVoiceCount(); }
 std::string ProgramVoices::VocalonSpeakerName(int16_t voice) {
   return vocalonModule::VocalonSpeakerName(voice);
@@ -131,15 +90,15 @@ int32_t ProgramVoices::LanguageIdFromName(const std::string& name) {
   return vocalonModule::LanguageIdFromName(name);
 }
 void ProgramVoices::BuildAvailableVocalonLangList() { Language::BuildAvailableVocalonLangList(); }
-bool ProgramVoices::CheckPhraseUnitForLanguage() { return vocalonModule::CheckPhraseUnitForLanguage(); }
-void ProgramVoices::UpdateReadMenus() { viewerModule::UpdateReadMenus(); }
+bool ProgramVoices::CheckPhraseUnitForLanguage() { return d_->voices.CheckPhraseUnitForLanguage(); }
+void ProgramVoices::UpdateReadMenus() { viewerModule::UpdateReadMenus(d_->voices.Neighbours()); }
 void ProgramVoices::SaveReadMode() { viewerModule::SaveReadMode(); }
-void ProgramVoices::RefreshSpeedOnToolbar() { viewerModule::RefreshSpeedOnToolbar(); }
-void ProgramVoices::ToggleSilentReading() { varModule::ToggleSilentReading(); }
+void ProgramVoices::RefreshSpeedOnToolbar() { viewerModule::RefreshSpeedOnToolbar(d_->voices); }
+void ProgramVoices::ToggleSilentReading() { d_->voices.ToggleSilentReading(); }
 void ProgramVoices::RefreshASRCommandSet() { asrModule::RefreshASRCommandSet(); }
 void ProgramVoices::DeactivateCommandSet() { asrModule::DeactivateCommandSet(); }
 std::string ProgramVoices::GetSpelledText(const std::string& text) {
-  return vocalonModule::GetSpelledText(text);
+  return d_->voices.GetSpelledText(text);
 }
 
 }  // namespace vocalonModule

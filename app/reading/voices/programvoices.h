@@ -20,10 +20,13 @@ class SpeechPorts;
 namespace vocalonModule {
 
 class VoiceNeighbours;
+class Voices;
 
 // The settings load's voice follow-ups.
 class VoiceSettingsFollowUps {
  public:
+  // voices outlives this object.
+  explicit VoiceSettingsFollowUps(Voices& voices) : voices_(voices) {}
   void LoadLanguageVoice(int32_t language);
   void ChangeReadingLanguage(int32_t language);
   void SetMessageVoice(int16_t voice);
@@ -33,9 +36,11 @@ class VoiceSettingsFollowUps {
   void ApplyVoiceCommandsSetting();
   // Empties the name of the active voice-command set.
   void ClearVoiceCommandSet();
+
+ private:
+  Voices& voices_;
 };
 
-// One at a time: the voices' procedures reach its neighbours while it lives.
 class ProgramVoices final : public FrameVoices {
  public:
   // neighbours outlives this object.
@@ -44,6 +49,8 @@ class ProgramVoices final : public FrameVoices {
   ProgramVoices(const ProgramVoices&) = delete;
   ProgramVoices& operator=(const ProgramVoices&) = delete;
 
+  // The voices themselves, for the parts that speak.
+  Voices& Engine();
   app::SpeechPorts& SpeechServices();
   VoiceSettingsFollowUps& SettingsFollowUps();
 
@@ -76,7 +83,6 @@ class ProgramVoices final : public FrameVoices {
   std::string GetSpelledText(const std::string& text) override;
 
  private:
-  friend VoiceNeighbours& Neighbours();
   struct Impl;
   std::unique_ptr<Impl> d_;
 };

@@ -12,9 +12,9 @@
 #include "app/core/usersettings.h"
 #include "app/frameface/messagebox.h"
 #include "app/modes/commandsets.h"
+#include "app/reading/voices/pronunciationlists.h"
 #include "app/reading/voices/voiceneighbours.h"
 #include "app/reading/voices/voices.h"
-#include "controls/replacelist/cswaplexctrl.h"
 #include "controls/speech/voice.h"
 #include "platform/core/errors.h"
 #include "platform/core/files.h"
@@ -27,17 +27,6 @@ int32_t ReadingLanguage() { return Settings.ReadingLanguage_v8; }
 namespace vocalonModule {
 
 namespace {
-
-struct Lists {
-  swaplex::CSwaplexCtrl voice;
-  swaplex::CSwaplexCtrl local;
-  PronunciationListState state;
-};
-
-Lists& TheLists() {
-  static Lists lists;
-  return lists;
-}
 
 // The byte position n characters after pos in UTF-8 text.
 std::size_t AdvanceChars(std::string_view text, std::size_t pos, int64_t n) {
@@ -63,15 +52,15 @@ bool Exists(const std::string& path) {
 
 }  // namespace
 
-PronunciationListState& PronState() { return TheLists().state; }
-swaplex::CSwaplexCtrl& srPronounce() { return TheLists().voice; }
-swaplex::CSwaplexCtrl& srPronounceLocal() { return TheLists().local; }
+PronunciationListState& Voices::PronState() { return lists_->state; }
+swaplex::CSwaplexCtrl& Voices::srPronounce() { return lists_->voice; }
+swaplex::CSwaplexCtrl& Voices::srPronounceLocal() { return lists_->local; }
 
-void ResetPronunciationLists() {
+void Voices::ResetPronunciationLists() {
   int32_t r = 0;
-  TheLists().voice.Close(r);
-  TheLists().local.Close(r);
-  TheLists().state = PronunciationListState();
+  lists_->voice.Close(r);
+  lists_->local.Close(r);
+  lists_->state = PronunciationListState();
 }
 
 // --- Reading language ---------------------------------------------------------
@@ -89,11 +78,11 @@ int32_t MapReadingLanguage(int32_t language) {
   }
 }
 
-void ChangeReadingLanguage(int32_t language) {
+void Voices::ChangeReadingLanguage(int32_t language) {
   zt::Guard("vocalonModule.ChangeReadingLanguage", [&] {
     const int32_t id = MapReadingLanguage(language);
     ShutUpAll();
-    auto& n = Neighbours();
+    auto& n = neighbours_;
     if (!Language::SamePrimaryLanguage(id, app::ReadingLanguage())) {
       app::Settings.ReadingLanguage_v8 = static_cast<int16_t>(id);
       n.RearmScanLanguageWarning();
@@ -109,11 +98,11 @@ void ChangeReadingLanguage(int32_t language) {
   });
 }
 
-bool SwitchSpeakerLanguage(int32_t language) {
+bool Voices::SwitchSpeakerLanguage(int32_t language) {
   return zt::GuardValue("vocalonModule.SwitchSpeakerLanguage", false, [&] {
     // A negative 16-bit value stands for the reading language.
     if (language < 0 || (language & 0x8000)) language = app::ReadingLanguage();
-    const auto& active = VoiceState().ActiveVoice;
+    const auto& active = state_.ActiveVoice;
     if (active && Language::SamePrimaryLanguage(static_cast<uint16_t>(active->Language()), language))
       return true;
     ShutUpAll();
@@ -122,11 +111,11 @@ bool SwitchSpeakerLanguage(int32_t language) {
   });
 }
 
-bool CheckPhraseUnitForLanguage() {
-  return zt::GuardValue("vocalonModule.CheckPhraseUnitForLanguage", false, [] {
+bool Voices::CheckPhraseUnitForLanguage() {
+  return zt::GuardValue("vocalonModule.CheckPhraseUnitForLanguage", false, [this] {
     if (Language::LangIsEnglish(app::ReadingLanguage())) return false;
-    if (Neighbours().ReadByText() != "Phrase") return false;
-    Neighbours().MessageBox(
+    if (neighbours_.ReadByText() != "Phrase") return false;
+    neighbours_.MessageBox(
         "Cannot read by Phrase in languages other than English.  The reading unit will be "
         "changed to Sentence.",
         0, 64, false);
@@ -163,11 +152,12 @@ std::string RewriteWithList(const swaplex::CSwaplexCtrl& list, const std::string
   return out;
 }
 
-std::string ChangePronunciation(const std::string& text, bool listMode, bool skipDocumentList) {
+std::string Voices::ChangePronunciation(const std::string& text, bool listMode,
+                                        bool skipDocumentList) {
   std::string result = text;
   zt::Guard("vocalonModule.ChangePronunciation", [&] {
     auto& s = PronState();
-    const int32_t doc = Neighbours().ActiveDocTag();
+    const int32_t doc = neighbours_.ActiveDocTag();
     if (doc > 0 && !skipDocumentList) {
       InitSrPronounceLocal(doc);
       if (s.LocalPronListOpen && srPronounceLocal().Count() > 0) {
@@ -184,12 +174,12 @@ std::string ChangePronunciation(const std::string& text, bool listMode, bool ski
   return result;
 }
 
-void InitSrPronounce() {
-  zt::Guard("vocalonModule.InitSrPronounce", [] {
+void Voices::InitSrPronounce() {
+  zt::Guard("vocalonModule.InitSrPronounce", [this] {
     auto& s = PronState();
     // Without a voice there is no voice list: nothing is spoken anyway,
     // and no list is made under a name without an engine.
-    if (!VoiceState().ActiveVoice) {
+    if (!state_.ActiveVoice) {
       ExitSrPronounce();
       return;
     }
@@ -213,12 +203,12 @@ void InitSrPronounce() {
   });
 }
 
-void InitSrPronounceLocal(int32_t docTag) {
+void Voices::InitSrPronounceLocal(int32_t docTag) {
   zt::Guard("vocalonModule.InitSrPronounceLocal", [&] {
     auto& s = PronState();
     s.LocalPronListOpen = false;
     if (docTag <= 0) return;
-    const std::string file = Neighbours().LocalPronFile(docTag);
+    const std::string file = neighbours_.LocalPronFile(docTag);
     if (file.empty()) return;
     if (file != s.LocalPronListFile) {
       int32_t r = 0;
@@ -237,8 +227,8 @@ void InitSrPronounceLocal(int32_t docTag) {
   });
 }
 
-void ExitSrPronounce() {
-  zt::Guard("vocalonModule.ExitSrPronounce", [] {
+void Voices::ExitSrPronounce() {
+  zt::Guard("vocalonModule.ExitSrPronounce", [this] {
     auto& s = PronState();
     if (!s.PronListOpen) return;
     int32_t r = 0;
@@ -249,7 +239,7 @@ void ExitSrPronounce() {
   });
 }
 
-void DiscardSrPronounce() {
+void Voices::DiscardSrPronounce() {
   auto& s = PronState();
   if (!s.PronListOpen) return;
   int32_t r = 0;
@@ -257,11 +247,11 @@ void DiscardSrPronounce() {
   s.PronListOpen = false;
 }
 
-std::string PronunciationListName(int32_t language) {
+std::string Voices::PronunciationListName(int32_t language) {
   return GetActiveVoiceEngineName() + " " + Language::GetLangNameFromID(language) + ".srp";
 }
 
-std::string GetUserPronunciationFile(int32_t language) {
+std::string Voices::GetUserPronunciationFile(int32_t language) {
   const std::string name = PronunciationListName(language);
   const std::string target = app::Paths.UserDataFolder + "/" + name;
   zt::Guard("vocalonModule.GetUserPronunciationFile", [&] {
@@ -279,7 +269,7 @@ std::string GetUserPronunciationFile(int32_t language) {
   return target;
 }
 
-std::string GetFactoryPronunciationFile(int32_t language) {
+std::string Voices::GetFactoryPronunciationFile(int32_t language) {
   return app::Paths.CommonFilesFolder + "/" + PronunciationListName(language);
 }
 

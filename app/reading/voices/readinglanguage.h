@@ -12,6 +12,9 @@
 // at first use from the factory copy in the common files folder.  The
 // document's list is read only; the editors alone change lists.
 //
+// The procedures that switch a voice or use the lists are members of the
+// program's Voices (voices.h), which owns the lists.
+//
 // The lists work on plain text (list mode false) or on text in the speech
 // tag language (true: tags are passed over and every replacement comes
 // back with its backslashes doubled).  Text that will be spoken is
@@ -33,35 +36,12 @@ struct PronunciationListState {
   bool LocalPronListOpen = false;
   std::string LocalPronListFile;
 };
-PronunciationListState& PronState();
-
-// The two lists (the voice's and the document's).
-swaplex::CSwaplexCtrl& srPronounce();
-swaplex::CSwaplexCtrl& srPronounceLocal();
-// Closes both without saving and resets their state (tests, program end).
-void ResetPronunciationLists();
-
 // A language id as the reading language keeps it: English 9; German,
 // Spanish, French, Italian, Dutch and Swedish their full ids; else as given.
 int32_t MapReadingLanguage(int32_t language);
-void ChangeReadingLanguage(int32_t language);
-// A language with the top bit set stands for the reading language.
-bool SwitchSpeakerLanguage(int32_t language);
-bool CheckPhraseUnitForLanguage();
 int32_t LanguageIdFromName(const std::string& name);
 std::string GetLanguageName(int32_t id);
 std::string GetLanguageDisplayName(int32_t id);
-
-std::string ChangePronunciation(const std::string& text, bool listMode,
-                                bool skipDocumentList = false);
-void InitSrPronounce();
-void InitSrPronounceLocal(int32_t docTag);
-void ExitSrPronounce();
-void DiscardSrPronounce();
-std::string PronunciationListName(int32_t language);
-std::string GetUserPronunciationFile(int32_t language);
-std::string GetFactoryPronunciationFile(int32_t language);
-
 // One list applied to a text: every match spliced in, a replacement never
 // searched again.
 std::string RewriteWithList(const swaplex::CSwaplexCtrl& list, const std::string& text);

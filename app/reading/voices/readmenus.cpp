@@ -32,9 +32,8 @@ int Find(const std::vector<std::string>& items, const std::string& text) {
 
 }  // namespace
 
-void UpdateReadMenus() {
-  zt::Guard("viewerModule.UpdateReadMenus", [] {
-    auto& n = vocalonModule::Neighbours();
+void UpdateReadMenus(vocalonModule::VoiceNeighbours& n) {
+  zt::Guard("viewerModule.UpdateReadMenus", [&n] {
     for (const char* id : kUnitCommands) StateModule::CheckTool(id, false);
     const int i = Find(n.ReadByItems(), app::Settings.ReadUnit);
     if (i >= 0) {
@@ -72,8 +71,8 @@ void SaveReadMode() {
   });
 }
 
-void RefreshSpeedOnToolbar() {
-  vocalonModule::SetSpeedOnToolbar(Language::GetLanguageSpeed(app::ReadingLanguage()));
+void RefreshSpeedOnToolbar(vocalonModule::Voices& voices) {
+  voices.SetSpeedOnToolbar(Language::GetLanguageSpeed(app::ReadingLanguage()));
 }
 
 }  // namespace viewerModule

@@ -10,11 +10,17 @@
 
 #include <string>
 
+namespace vocalonModule {
+class VoiceNeighbours;
+class Voices;
+}  // namespace vocalonModule
+
 namespace viewerModule {
 
-void UpdateReadMenus();
+// The commands and both copies of the frame's boxes follow the settings.
+void UpdateReadMenus(vocalonModule::VoiceNeighbours& frame);
 void SaveReadMode();
-void RefreshSpeedOnToolbar();
+void RefreshSpeedOnToolbar(vocalonModule::Voices& voices);
 
 }  // namespace viewerModule
 

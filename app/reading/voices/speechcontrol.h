@@ -11,8 +11,8 @@
 //   auto& control = vocalonModule::Vocalon1();   // UI thread; made now
 //   control.SetEventSink(&frameRouting);
 //   ...
-//   vocalonModule::ReleaseVoices();              // program end
-//   vocalonModule::ReleaseSpeechControl();
+//   voices.ReleaseVoices();                      // program end
+//   voices.ReleaseSpeechControl();               // (voices.h)
 //
 // The engines must be registered before the first call (the program does
 // it at start, tests register the scripted engine): the control builds its
@@ -31,13 +31,6 @@ namespace vocalonModule {
 // only: asked on another thread it raises zt::Error 5.
 vocalon::CVocalonCtrl& Vocalon1();
 bool HasSpeechControl();
-// Drops the control (after ReleaseVoices); the next Vocalon1 makes a new
-// one.  UI thread.
-void ReleaseSpeechControl();
-
-// The active voice's refereed voice at reading priority; null without an
-// active voice.  Every speak and stop of the program goes through it.
-std::shared_ptr<vocalon::CRefereedVoice> GetRefereedVoice();
 
 }  // namespace vocalonModule
 

@@ -16,12 +16,6 @@ namespace vocalonModule {
 
 namespace {
 
-// The services are silent while the program closes, while a document is
-// read aloud and while the Options dialog tests the voice.
-bool MaySpeakFeedback() {
-  return !app::ProgramClosing && !Neighbours().IsReading() && !Neighbours().SpeechTestRunning();
-}
-
 // Non-breaking spaces (U+00A0) become blanks; an empty text one blank.
 std::string RestoreSpaces(const std::string& text) {
   if (text.empty()) return " ";
@@ -51,7 +45,7 @@ std::string DoubleBackslashes(std::string_view text) {
   return out;
 }
 
-void SpeakText(const std::string& text, app::Speaker who) {
+void Voices::SpeakText(const std::string& text, app::Speaker who) {
   zt::Guard("vocalonModule.SpeakText", [&] {
     // Escaped first, so the lists work in the speech tag language: their
     // replacements come back escaped too, and no part of the document or
@@ -61,52 +55,46 @@ void SpeakText(const std::string& text, app::Speaker who) {
   });
 }
 
-int16_t SilentZNDLBox(const std::string& text, int buttons, int icon) {
+int16_t Voices::SilentZNDLBox(const std::string& text, int buttons, int icon) {
   // The flag comes back however the box ends.
   struct Restore {
     bool saved = app::SpeakMessagesOn;
     ~Restore() { app::SpeakMessagesOn = saved; }
   } restore;
   app::SpeakMessagesOn = false;
-  return Neighbours().MessageBox(text, buttons, icon, true);
+  return neighbours_.MessageBox(text, buttons, icon, true);
 }
 
-std::string GetSpelledText(const std::string& text) {
+std::string Voices::GetSpelledText(const std::string& text) {
   return zt::GuardValue("vocalonModule.GetSpelledText", text, [&] {
-    const auto& v = VoiceState().ActiveVoice;
+    const auto& v = State().ActiveVoice;
     return v ? v->Spelling(text) : text;
   });
 }
 
-std::string GetProofreadText(const std::string& text) {
+std::string Voices::GetProofreadText(const std::string& text) {
   return zt::GuardValue("vocalonModule.GetProofreadText", std::string(), [&] {
-    const auto& v = VoiceState().ActiveVoice;
+    const auto& v = State().ActiveVoice;
     return v ? v->Proofread(text) : std::string();
   });
 }
 
 // --- The seam's procedures ----------------------------------------------------
 
-void SpeechServices::ShutUpAll() {
-  zt::Guard("vocalonModule.ShutUpAll", [] {
-    if (app::SilentReading) SetVolume(0);
-    if (auto referee = VoiceState().ActiveRefereedVoice) {
-      try {
-        referee->ShutUpAll();
-      } catch (const std::exception&) {
-        zt::ReportCurrentException("vocalonModule.ShutUpAll");
-      }
-    }
-    Neighbours().ClearReadingActive();
-  });
+bool SpeechServices::MaySpeakFeedback() {
+  VoiceNeighbours& n = voices_.Neighbours();
+  return !app::ProgramClosing && !n.IsReading() && !n.SpeechTestRunning();
 }
+
+void SpeechServices::ShutUpAll() { voices_.ShutUpAll(); }
 
 bool SpeechServices::SpeakMessage(const std::string& text) {
   return zt::GuardValue("vocalonModule.SpeakMessage", false, [&] {
-    ShutUpAll();
-    const bool ok = ActivateVoiceForLanguage(app::MessageVoiceIndex, app::InterfaceLanguage);
-    if (app::SilentReading) SetVolume(app::Settings.Volume);
-    vocalonModule::Speak(text);
+    voices_.ShutUpAll();
+    const bool ok =
+        voices_.ActivateVoiceForLanguage(app::MessageVoiceIndex, app::InterfaceLanguage);
+    if (app::SilentReading) voices_.SetVolume(app::Settings.Volume);
+    voices_.Speak(text);
     return ok;
   });
 }
@@ -122,11 +110,11 @@ void SpeechServices::SpeakControlText(const std::string& text) {
 void SpeechServices::SpeakButtonName(const std::string& text) {
   zt::Guard("vocalonModule.SpeakButtonName", [&] {
     if (!MaySpeakFeedback() || !app::SpeakButtonsOn) return;
-    ShutUpAll();
-    if (!SwitchSpeakerLanguage(app::InterfaceLanguage)) app::SpeakButtonsOn = false;
-    if (app::SilentReading) SetVolume(app::Settings.Volume);
+    voices_.ShutUpAll();
+    if (!voices_.SwitchSpeakerLanguage(app::InterfaceLanguage)) app::SpeakButtonsOn = false;
+    if (app::SilentReading) voices_.SetVolume(app::Settings.Volume);
     // Its end is nobody's: reading never takes it for its own.
-    vocalonModule::Speak(text, app::Speaker::ToolName);
+    voices_.Speak(text, app::Speaker::ToolName);
   });
 }
 

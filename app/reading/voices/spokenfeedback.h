@@ -8,7 +8,7 @@
 // speak (settings, reading, closing, the Options dialog's speech test),
 // which voice speaks (the English message voice, or the voice the caller
 // switched to) and how the text is prepared; all of it is finally spoken
-// through vocalonModule::Speak.
+// through Voices::Speak (voices.h).
 //
 // A text that came from a user or a document never becomes a live speech
 // tag: SpeakText and SpeakControlText double its backslashes, so only the
@@ -16,39 +16,40 @@
 // captions and go as they stand.
 //
 // SpeakMessage, SpeakControlText, SpeakButtonName and ShutUpAll are the
-// procedures of app/core/speechhook.h: InstallSpeechServices (voiceworkers.h)
-// makes them these.
+// procedures of app/core/speechhook.h: the program installs its
+// SpeechServices as their ports.  SpeakText, SilentZNDLBox, GetSpelledText
+// and GetProofreadText are members of Voices (voices.h).
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "app/core/speechhook.h"
-#include "app/frameface/speaker.h"
 
 namespace vocalonModule {
 
-// Document or dictionary text, through both pronunciation lists, in the
-// active voice (callers switch the voice first for a text of its own
-// language).  Non-breaking spaces become blanks; an empty text one blank.
-void SpeakText(const std::string& text, app::Speaker who = app::Speaker::Reading);
-// The message box with speech off, for messages about the voice itself;
-// the button pressed.
-int16_t SilentZNDLBox(const std::string& text, int buttons, int icon);
+class Voices;
+
 // Every backslash doubled.
 std::string DoubleBackslashes(std::string_view text);
-// The active voice's spelled form; the text itself without a voice.
-std::string GetSpelledText(const std::string& text);
-// The active voice's proofreading form; "" without a voice.
-std::string GetProofreadText(const std::string& text);
 
-// The services as the core's speech ports.
+// The services as the core's speech ports, over the program's voices.
 class SpeechServices : public app::SpeechPorts {
  public:
+  // voices outlives this object.
+  explicit SpeechServices(Voices& voices) : voices_(voices) {}
+
   void ShutUpAll() override;
   bool SpeakMessage(const std::string& text) override;
   void SpeakControlText(const std::string& text) override;
   void SpeakButtonName(const std::string& text) override;
+
+ private:
+  // The services are silent while the program closes, while a document is
+  // read aloud and while the Options dialog tests the voice.
+  bool MaySpeakFeedback();
+
+  Voices& voices_;
 };
 
 }  // namespace vocalonModule

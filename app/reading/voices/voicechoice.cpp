@@ -151,7 +151,7 @@ void LoadLanguageVoice(int32_t language) {
   });
 }
 
-void SetVoiceInfo(int16_t voiceIndex, int32_t speed) {
+void SetVoiceInfo(vocalonModule::Voices& speech, int16_t voiceIndex, int32_t speed) {
   zt::Guard("varModule.SetVoiceInfo", [&] {
     const auto voices = vocalonModule::Vocalon1().Voices();
     const auto& records = voices->Records();
@@ -165,8 +165,8 @@ void SetVoiceInfo(int16_t voiceIndex, int32_t speed) {
     Language::SetLanguageVoice(language, voiceIndex);
     Language::SetLanguageSpeed(language, speed);
     if (Language::SamePrimaryLanguage(language, app::ReadingLanguage())) {
-      vocalonModule::SetVoiceSpeed(speed, true);
-      vocalonModule::SetSpeedOnToolbar(speed);
+      speech.SetVoiceSpeed(speed, true);
+      speech.SetSpeedOnToolbar(speed);
     }
   });
 }

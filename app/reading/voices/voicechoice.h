@@ -12,6 +12,10 @@
 #include <cstdint>
 #include <string>
 
+namespace vocalonModule {
+class Voices;
+}
+
 namespace varModule {
 
 std::string VoiceManufacturerKey(int32_t language);
@@ -23,7 +27,9 @@ int16_t FindVoiceIndex(int32_t language, const std::string& speaker,
                        const std::string& manufacturer);
 std::string GetDefaultVoice(int32_t language, std::string& manufacturer);
 void LoadLanguageVoice(int32_t language);
-void SetVoiceInfo(int16_t voiceIndex, int32_t speed);
+// The active voice takes the speed when the voice is of the reading
+// language.
+void SetVoiceInfo(vocalonModule::Voices& speech, int16_t voiceIndex, int32_t speed);
 
 }  // namespace varModule
 

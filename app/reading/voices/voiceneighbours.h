@@ -65,10 +65,6 @@ class VoiceNeighbours {
   virtual void AppBarSpeedRange(int32_t minimum, int32_t maximum) = 0;
 };
 
-// The neighbours the program's voices were given; while there are no
-// voices, the ones that answer "none".
-VoiceNeighbours& Neighbours();
-
 // The captions of the reading boxes.
 const std::vector<std::string>& ReadByCaptions();
 const std::vector<std::string>& ReadModeCaptions();

@@ -12,6 +12,7 @@
 #include "app/core/speechhook.h"
 #include "app/core/usersettings.h"
 #include "app/modes/commandsets.h"
+#include "app/reading/voices/pronunciationlists.h"
 #include "app/reading/voices/readinglanguage.h"
 #include "app/reading/voices/spokenfeedback.h"
 #include "app/reading/voices/voiceneighbours.h"
@@ -35,11 +36,6 @@ namespace {
 std::unique_ptr<vocalon::CVocalonCtrl>& ControlSlot() {
   static std::unique_ptr<vocalon::CVocalonCtrl> control;
   return control;
-}
-
-ActiveVoiceState& State() {
-  static ActiveVoiceState state;
-  return state;
 }
 
 // The voice at a 1-based index of the control's voices; null outside.
@@ -87,9 +83,9 @@ vocalon::CVocalonCtrl& Vocalon1() {
 
 bool HasSpeechControl() { return ControlSlot() != nullptr; }
 
-void ReleaseSpeechControl() {
-  if (!ControlSlot()) return ResetVoiceState();
-  if (auto referee = State().ActiveRefereedVoice) {
+void Voices::ReleaseSpeechControl() {
+  if (!ControlSlot()) return ResetState();
+  if (auto referee = state_.ActiveRefereedVoice) {
     try {
       referee->ShutUpAll();
     } catch (const std::exception&) {
@@ -97,31 +93,33 @@ void ReleaseSpeechControl() {
     }
   }
   ReleaseVoices();
-  ResetVoiceState();
+  ResetState();
   // The voices' last notifications hold them until they have run.
   if (zt::EventLoop* loop = zt::EventLoop::Current())
     for (int i = 0; i < 8; ++i) loop->RunPending();
   ControlSlot().reset();
 }
 
-std::shared_ptr<vocalon::CRefereedVoice> GetRefereedVoice() {
-  return State().ActiveRefereedVoice;
+std::shared_ptr<vocalon::CRefereedVoice> Voices::GetRefereedVoice() {
+  return state_.ActiveRefereedVoice;
 }
 
-ActiveVoiceState& VoiceState() { return State(); }
+Voices::Voices(VoiceNeighbours& neighbours)
+    : neighbours_(neighbours), lists_(std::make_unique<PronunciationLists>()) {}
+Voices::~Voices() = default;
 
-void ResetVoiceState() { State() = ActiveVoiceState(); }
+void Voices::ResetState() { state_ = ActiveVoiceState(); }
 
 // --- Activation -------------------------------------------------------------
 
-void ResetVoiceIndexes() {
-  State().ActiveVoiceIndex = -1;
-  State().PreviousVoiceIndex = -1;
+void Voices::ResetVoiceIndexes() {
+  state_.ActiveVoiceIndex = -1;
+  state_.PreviousVoiceIndex = -1;
 }
 
-bool ActivateVoice(int16_t voiceIndex, bool showErrors, int32_t language) {
+bool Voices::ActivateVoice(int16_t voiceIndex, bool showErrors, int32_t language) {
   return zt::GuardValue("vocalonModule.ActivateVoice", false, [&] {
-    auto& s = State();
+    auto& s = state_;
     if (voiceIndex < 1 || voiceIndex > GetVoiceCount()) {
       if (showErrors && language != s.LastInvalidSpeakerLanguage) {
         SilentZNDLBox("Invalid speaker. (Language = " + std::to_string(language) + ")", 0, 64);
@@ -141,7 +139,7 @@ bool ActivateVoice(int16_t voiceIndex, bool showErrors, int32_t language) {
       try {
         voice = VoiceAt(voiceIndex);
         if (voice) {
-          Neighbours().SetStatusText("Changing voice. Please wait.");
+          neighbours_.SetStatusText("Changing voice. Please wait.");
           LexicalModule::DebugLog("Activating voice: " + voice->SpeakerName());
           voice->Activate();
           ok = voice->IsActive();
@@ -162,7 +160,7 @@ bool ActivateVoice(int16_t voiceIndex, bool showErrors, int32_t language) {
       s.ActiveVoice = std::move(voice);
       s.ActiveVoiceIndex = voiceIndex;
       LexicalModule::DebugLog("Voice Activated");
-      Neighbours().SetStatusText("");
+      neighbours_.SetStatusText("");
     }
     if (!Active(s.ActiveVoice)) return false;
     s.ActiveRefereedVoice = s.ActiveVoice->Referee(vocalon::VOCALONPR_Reading);
@@ -175,21 +173,21 @@ bool ActivateVoice(int16_t voiceIndex, bool showErrors, int32_t language) {
   });
 }
 
-bool ActivateVoiceWithSpeed(int16_t voiceIndex, int32_t language, int32_t speed) {
+bool Voices::ActivateVoiceWithSpeed(int16_t voiceIndex, int32_t language, int32_t speed) {
   if (!ActivateVoice(voiceIndex, true, language)) return false;
   SetVoiceSpeed(speed, true);
   return true;
 }
 
-bool ActivateVoiceForLanguage(int16_t voiceIndex, int32_t language) {
+bool Voices::ActivateVoiceForLanguage(int16_t voiceIndex, int32_t language) {
   const bool ok = ActivateVoiceWithSpeed(voiceIndex, language, Language::GetLanguageSpeed(language));
   GetVoiceCanEncodeMP3();
   return ok;
 }
 
-void ReleaseVoices() {
-  zt::Guard("vocalonModule.ReleaseVoices", [] {
-    auto& s = State();
+void Voices::ReleaseVoices() {
+  zt::Guard("vocalonModule.ReleaseVoices", [this] {
+    auto& s = state_;
     if (auto referee = s.ActiveRefereedVoice)
       WaitWhileSpeaking([&] { return referee->IsSpeaking(); });
     s.ActiveRefereedVoice.reset();
@@ -206,8 +204,8 @@ void ReleaseVoices() {
 
 // --- Primitives -------------------------------------------------------------
 
-bool Speak(const std::string& text, app::Speaker who) {
-  auto referee = State().ActiveRefereedVoice;
+bool Voices::Speak(const std::string& text, app::Speaker who) {
+  auto referee = state_.ActiveRefereedVoice;
   if (!referee) return false;
   try {
     referee->Speak(text, static_cast<int32_t>(who));
@@ -216,23 +214,37 @@ bool Speak(const std::string& text, app::Speaker who) {
     // reading's state stays as it was.
     return false;
   }
-  if (who == app::Speaker::Reading) Neighbours().ReadingSpeechHandedOn();
+  if (who == app::Speaker::Reading) neighbours_.ReadingSpeechHandedOn();
   return true;
+}
+
+void Voices::ShutUpAll() {
+  zt::Guard("vocalonModule.ShutUpAll", [this] {
+    if (app::SilentReading) SetVolume(0);
+    if (auto referee = state_.ActiveRefereedVoice) {
+      try {
+        referee->ShutUpAll();
+      } catch (const std::exception&) {
+        zt::ReportCurrentException("vocalonModule.ShutUpAll");
+      }
+    }
+    neighbours_.ClearReadingActive();
+  });
 }
 
 // --- Speed and volume -------------------------------------------------------
 
-void SetVoiceSpeed(int32_t speed, bool log) {
+void Voices::SetVoiceSpeed(int32_t speed, bool log) {
   zt::Guard("vocalonModule.SetVoiceSpeed", [&] {
     if (log) app::Users().LogServerEvent(314, std::to_string(speed));
-    auto& voice = State().ActiveVoice;
+    auto& voice = state_.ActiveVoice;
     if (!voice) return;
     voice->SetSpeed(speed);
     voice->SetMinSpeechRate(voice->RecommendedMinSpeechRate());
   });
 }
 
-void ChangeSpeedInternational(int32_t speed) {
+void Voices::ChangeSpeedInternational(int32_t speed) {
   zt::Guard("vocalonModule.ChangeSpeedInternational", [&] {
     SetVoiceSpeed(speed, true);
     const int32_t lang = app::Settings.ReadingLanguage_v8;
@@ -243,32 +255,32 @@ void ChangeSpeedInternational(int32_t speed) {
   });
 }
 
-void ChangeToolbarSpeed(const std::string& direction) {
+void Voices::ChangeToolbarSpeed(const std::string& direction) {
   zt::Guard("vocalonModule.ChangeToolbarSpeed", [&] {
     if (direction != "Down" && direction != "Up") return;
-    int32_t speed = zt::vb::CLng(zt::vb::Val(Neighbours().WpmText()));
+    int32_t speed = zt::vb::CLng(zt::vb::Val(neighbours_.WpmText()));
     speed += direction == "Up" ? 5 : -5;
-    const auto& s = State();
+    const auto& s = state_;
     if (speed < s.MinSpeed) speed = s.MinSpeed;
     if (speed > s.MaxSpeed) speed = s.MaxSpeed;
     SetSpeedOnToolbar(speed);
     ChangeSpeedInternational(speed);
-    Neighbours().AppBarSpeed(speed);
+    neighbours_.AppBarSpeed(speed);
   });
 }
 
-void SetSpeedOnToolbar(int32_t wordsPerMinute) {
+void Voices::SetSpeedOnToolbar(int32_t wordsPerMinute) {
   zt::Guard("vocalonModule.SetSpeedOnToolbar", [&] {
-    Neighbours().SetWpmText(std::to_string(wordsPerMinute));
-    const int32_t doc = Neighbours().ActiveDocTag();
-    if (Neighbours().BrowserAddOn() && doc > 0)
-      Neighbours().SendToBrowser(doc, "W" + std::to_string(wordsPerMinute) + ";");
+    neighbours_.SetWpmText(std::to_string(wordsPerMinute));
+    const int32_t doc = neighbours_.ActiveDocTag();
+    if (neighbours_.BrowserAddOn() && doc > 0)
+      neighbours_.SendToBrowser(doc, "W" + std::to_string(wordsPerMinute) + ";");
   });
 }
 
-void SetAppBarSpeedRange() {
+void Voices::SetAppBarSpeedRange() {
   try {
-    Neighbours().AppBarSpeedRange(State().MinSpeed, State().MaxSpeed);
+    neighbours_.AppBarSpeedRange(state_.MinSpeed, state_.MaxSpeed);
   } catch (const std::exception&) {
     // The app bar only shows the range; nothing depends on it.
   }
@@ -281,9 +293,9 @@ int32_t VolumeFromPercent(int32_t percent) {
   return static_cast<int32_t>(std::lround(percent * 655.35));
 }
 
-void SetVolume(int32_t percent) {
+void Voices::SetVolume(int32_t percent) {
   zt::Guard("vocalonModule.SetVolume", [&] {
-    auto& s = State();
+    auto& s = state_;
     if (!s.ActiveVoice) return;
     const int32_t v = VolumeFromPercent(percent);
     s.OutputVolume = v;
@@ -319,28 +331,28 @@ int32_t VocalonSpeakerLanguage(int16_t index) {
   });
 }
 
-int32_t GetActiveVoiceLanguage() {
-  const auto& v = State().ActiveVoice;
+int32_t Voices::GetActiveVoiceLanguage() {
+  const auto& v = state_.ActiveVoice;
   return v ? static_cast<int32_t>(static_cast<uint16_t>(v->Language())) : -1;
 }
 
-std::string GetActiveVoiceProductName() {
-  const auto& v = State().ActiveVoice;
+std::string Voices::GetActiveVoiceProductName() {
+  const auto& v = state_.ActiveVoice;
   return v ? v->ProductName() : std::string();
 }
 
-std::string GetActiveVoiceManufacturer() {
-  const auto& v = State().ActiveVoice;
+std::string Voices::GetActiveVoiceManufacturer() {
+  const auto& v = state_.ActiveVoice;
   return v ? v->Manufacturer() : std::string();
 }
 
-std::string GetActiveVoiceEngineName() {
+std::string Voices::GetActiveVoiceEngineName() {
   const std::string maker = GetActiveVoiceManufacturer();
   const std::string product = GetActiveVoiceProductName();
   return maker == product ? maker : maker + " " + product;
 }
 
-std::string GetActiveVoiceDescription() {
+std::string Voices::GetActiveVoiceDescription() {
   return GetActiveVoiceEngineName() + ", " +
          Language::GetLangDisplayNameFromID(GetActiveVoiceLanguage());
 }
@@ -365,32 +377,30 @@ bool LikePattern(const std::string& text, const std::string& pattern) {
   return p == pattern.size();
 }
 
-namespace {
-bool ProductLike(std::initializer_list<const char*> patterns) {
-  const auto& v = State().ActiveVoice;
+bool Voices::ProductLike(std::initializer_list<const char*> patterns) {
+  const auto& v = state_.ActiveVoice;
   if (!v) return false;
   for (const char* p : patterns)
     if (LikePattern(v->ProductName(), p)) return true;
   return false;
 }
-}  // namespace
 
-bool IsFlexTalkVoice() { return ProductLike({"FlexTalk*"}); }
-bool IsScansoftOrLHVoice() { return ProductLike({"*Scansoft*", "L&H*"}); }
-bool IsDECtalkVoice() { return ProductLike({"DEC*"}); }
-bool IsScanSoftVoice() { return ProductLike({"*ScanSoft*"}); }
-bool IsViaVoiceVoice() { return ProductLike({"*ViaVoice*"}); }
-bool IsEloquenceVoice() { return ProductLike({"*Eloquence*"}); }
+bool Voices::IsFlexTalkVoice() { return ProductLike({"FlexTalk*"}); }
+bool Voices::IsScansoftOrLHVoice() { return ProductLike({"*Scansoft*", "L&H*"}); }
+bool Voices::IsDECtalkVoice() { return ProductLike({"DEC*"}); }
+bool Voices::IsScanSoftVoice() { return ProductLike({"*ScanSoft*"}); }
+bool Voices::IsViaVoiceVoice() { return ProductLike({"*ViaVoice*"}); }
+bool Voices::IsEloquenceVoice() { return ProductLike({"*Eloquence*"}); }
 
-bool VoiceSupportsPhoTag() {
-  return zt::GuardValue("vocalonModule.VoiceSupportsPhoTag", false, [] {
-    const auto& v = State().ActiveVoice;
+bool Voices::VoiceSupportsPhoTag() {
+  return zt::GuardValue("vocalonModule.VoiceSupportsPhoTag", false, [this] {
+    const auto& v = state_.ActiveVoice;
     return v && v->SupportsPhoTag();
   });
 }
 
-bool GetVoiceCanEncodeMP3() {
-  auto& s = State();
+bool Voices::GetVoiceCanEncodeMP3() {
+  auto& s = state_;
   s.VoiceCanEncodeMP3 = false;
   if (!s.ActiveVoice) return false;
   zt::Guard("vocalonModule.GetVoiceCanEncodeMP3", [&] {
@@ -402,24 +412,19 @@ bool GetVoiceCanEncodeMP3() {
   return s.VoiceCanEncodeMP3;
 }
 
-bool CheckVoiceCanEncodeMP3() { return State().VoiceCanEncodeMP3; }
+bool Voices::CheckVoiceCanEncodeMP3() { return state_.VoiceCanEncodeMP3; }
 
-}  // namespace vocalonModule
-
-namespace varModule {
-
-void ToggleSilentReading() {
-  zt::Guard("varModule.ToggleSilentReading", [] {
+void Voices::ToggleSilentReading() {
+  zt::Guard("varModule.ToggleSilentReading", [this] {
     app::SilentReading = !app::SilentReading;
-    auto& n = vocalonModule::Neighbours();
-    n.StopReadingIfActive();
+    neighbours_.StopReadingIfActive();
     if (app::SilentReading) {
-      if (n.ReadingActive()) vocalonModule::SetVolume(0);
+      if (neighbours_.ReadingActive()) SetVolume(0);
     } else {
-      vocalonModule::SetVolume(app::Settings.Volume);
+      SetVolume(app::Settings.Volume);
     }
     StateModule::SetSilentReadingTools();
   });
 }
 
-}  // namespace varModule
+}  // namespace vocalonModule

@@ -17,6 +17,7 @@
 // UI thread only.
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -26,8 +27,15 @@
 namespace vocalon {
 class CVoice;
 }
+namespace swaplex {
+class CSwaplexCtrl;
+}
 
 namespace vocalonModule {
+
+class VoiceNeighbours;
+struct PronunciationLists;
+struct PronunciationListState;
 
 struct ActiveVoiceState {
   std::shared_ptr<vocalon::CVoice> ActiveVoice;
@@ -41,59 +49,134 @@ struct ActiveVoiceState {
   // The speech output's volume (0-65535) last set; -1 until set.
   int32_t OutputVolume = -1;
 };
-// The program's state; tests reset it with ResetVoiceState.
-ActiveVoiceState& VoiceState();
-// Drops both voices and every field back to its start value.
-void ResetVoiceState();
-
-// Activation.
-void ResetVoiceIndexes();
-bool ActivateVoice(int16_t voiceIndex, bool showErrors, int32_t language);
-bool ActivateVoiceWithSpeed(int16_t voiceIndex, int32_t language, int32_t speed);
-bool ActivateVoiceForLanguage(int16_t voiceIndex, int32_t language);
-// Program end: waits (letting events run) while the voices speak, at most
-// kReleaseWaitMs of the UI loop's clock for each, then drops them.
+// How long ReleaseVoices waits for each voice that still speaks.
 inline constexpr int64_t kReleaseWaitMs = 3000;
-void ReleaseVoices();
 
-// The primitives.  Speak hands the text to the refereed voice as it stands
-// (it may carry speech tags; callers escape what users typed or documents
-// hold), tagged with who asked, so its events go back to them.  ShutUpAll
-// is declared with the speech seam (app/core/speechhook.h).  True when the
-// text reached a voice.
-bool Speak(const std::string& text, app::Speaker who = app::Speaker::Reading);
+// The program's voices: the active and previous voice with their state,
+// the two pronunciation lists (readinglanguage.h) and the neighbours they
+// ask.  The program makes one (ProgramVoices) and hands it to those who
+// speak; the procedures of readinglanguage.h and spokenfeedback.h that
+// touch a voice are its members too.
+class Voices {
+ public:
+  // neighbours outlives this object.
+  explicit Voices(VoiceNeighbours& neighbours);
+  ~Voices();
+  Voices(const Voices&) = delete;
+  Voices& operator=(const Voices&) = delete;
 
-// Speed and volume.
-void SetVoiceSpeed(int32_t speed, bool log);
-void ChangeSpeedInternational(int32_t speed);
-// "Down", "Up" or "Text" (nothing).
-void ChangeToolbarSpeed(const std::string& direction);
-void SetSpeedOnToolbar(int32_t wordsPerMinute);
-void SetAppBarSpeedRange();
+  VoiceNeighbours& Neighbours() { return neighbours_; }
+  ActiveVoiceState& State() { return state_; }
+  // Drops both voices and every field back to its start value.
+  void ResetState();
+
+  // --- The speech control's end (speechcontrol.h) --------------------------
+  // Drops the control (after ReleaseVoices); the next Vocalon1 makes a new
+  // one.  UI thread.
+  void ReleaseSpeechControl();
+  // The active voice's refereed voice at reading priority; null without an
+  // active voice.  Every speak and stop of the program goes through it.
+  std::shared_ptr<vocalon::CRefereedVoice> GetRefereedVoice();
+
+  // --- Activation -----------------------------------------------------------
+  void ResetVoiceIndexes();
+  bool ActivateVoice(int16_t voiceIndex, bool showErrors, int32_t language);
+  bool ActivateVoiceWithSpeed(int16_t voiceIndex, int32_t language, int32_t speed);
+  bool ActivateVoiceForLanguage(int16_t voiceIndex, int32_t language);
+  // Program end: waits (letting events run) while the voices speak, at most
+  // kReleaseWaitMs of the UI loop's clock for each, then drops them.
+  void ReleaseVoices();
+
+  // --- The primitives -------------------------------------------------------
+  // Speak hands the text to the refereed voice as it stands (it may carry
+  // speech tags; callers escape what users typed or documents hold), tagged
+  // with who asked, so its events go back to them.  True when the text
+  // reached a voice.
+  bool Speak(const std::string& text, app::Speaker who = app::Speaker::Reading);
+  // Silences every voice (muted first while reading is silent).
+  void ShutUpAll();
+  // Reading runs with the volume at 0 or at the user's again.
+  void ToggleSilentReading();
+
+  // --- Speed and volume -----------------------------------------------------
+  void SetVoiceSpeed(int32_t speed, bool log);
+  void ChangeSpeedInternational(int32_t speed);
+  // "Down", "Up" or "Text" (nothing).
+  void ChangeToolbarSpeed(const std::string& direction);
+  void SetSpeedOnToolbar(int32_t wordsPerMinute);
+  void SetAppBarSpeedRange();
+  // Percent 0-100 of the speech output.
+  void SetVolume(int32_t percent);
+
+  // --- The active voice -----------------------------------------------------
+  int32_t GetActiveVoiceLanguage();
+  std::string GetActiveVoiceProductName();
+  std::string GetActiveVoiceManufacturer();
+  std::string GetActiveVoiceEngineName();
+  std::string GetActiveVoiceDescription();
+  bool IsFlexTalkVoice();
+  bool IsScansoftOrLHVoice();
+  bool IsDECtalkVoice();
+  bool IsScanSoftVoice();
+  bool IsViaVoiceVoice();
+  bool IsEloquenceVoice();
+  bool VoiceSupportsPhoTag();
+  bool GetVoiceCanEncodeMP3();
+  bool CheckVoiceCanEncodeMP3();
+
+  // --- Reading language (readinglanguage.h) ---------------------------------
+  void ChangeReadingLanguage(int32_t language);
+  // A language with the top bit set stands for the reading language.
+  bool SwitchSpeakerLanguage(int32_t language);
+  bool CheckPhraseUnitForLanguage();
+
+  // --- Pronunciation lists (readinglanguage.h) ------------------------------
+  PronunciationListState& PronState();
+  // The two lists (the voice's and the document's).
+  swaplex::CSwaplexCtrl& srPronounce();
+  swaplex::CSwaplexCtrl& srPronounceLocal();
+  // Closes both without saving and resets their state (tests, program end).
+  void ResetPronunciationLists();
+  std::string ChangePronunciation(const std::string& text, bool listMode,
+                                  bool skipDocumentList = false);
+  void InitSrPronounce();
+  void InitSrPronounceLocal(int32_t docTag);
+  void ExitSrPronounce();
+  void DiscardSrPronounce();
+  std::string PronunciationListName(int32_t language);
+  std::string GetUserPronunciationFile(int32_t language);
+  std::string GetFactoryPronunciationFile(int32_t language);
+
+  // --- Spoken feedback (spokenfeedback.h) -----------------------------------
+  // Document or dictionary text, through both pronunciation lists, in the
+  // active voice (callers switch the voice first for a text of its own
+  // language).  Non-breaking spaces become blanks; an empty text one blank.
+  void SpeakText(const std::string& text, app::Speaker who = app::Speaker::Reading);
+  // The message box with speech off, for messages about the voice itself;
+  // the button pressed.
+  int16_t SilentZNDLBox(const std::string& text, int buttons, int icon);
+  // The active voice's spelled form; the text itself without a voice.
+  std::string GetSpelledText(const std::string& text);
+  // The active voice's proofreading form; "" without a voice.
+  std::string GetProofreadText(const std::string& text);
+
+ private:
+  bool ProductLike(std::initializer_list<const char*> patterns);
+
+  VoiceNeighbours& neighbours_;
+  ActiveVoiceState state_;
+  std::unique_ptr<PronunciationLists> lists_;
+};
+
+// The speech control's, for every voice alike.
 void EnableSpeedControls();
-// Percent 0-100 of the speech output.
-void SetVolume(int32_t percent);
 // percent x 655.35, rounded half to even.
 int32_t VolumeFromPercent(int32_t percent);
 
-// Questions.
+// Questions about the control's voices.
 int16_t GetVoiceCount();
 std::string VocalonSpeakerName(int16_t index);
 int32_t VocalonSpeakerLanguage(int16_t index);
-int32_t GetActiveVoiceLanguage();
-std::string GetActiveVoiceProductName();
-std::string GetActiveVoiceManufacturer();
-std::string GetActiveVoiceEngineName();
-std::string GetActiveVoiceDescription();
-bool IsFlexTalkVoice();
-bool IsScansoftOrLHVoice();
-bool IsDECtalkVoice();
-bool IsScanSoftVoice();
-bool IsViaVoiceVoice();
-bool IsEloquenceVoice();
-bool VoiceSupportsPhoTag();
-bool GetVoiceCanEncodeMP3();
-bool CheckVoiceCanEncodeMP3();
 // A case-sensitive wildcard match ('*' any run, '?' one character).
 bool LikePattern(const std::string& text, const std::string& pattern);
 
@@ -105,9 +188,5 @@ extern bool SilentReading;
 // The voice of spoken messages: the voice chosen for English.
 extern int16_t MessageVoiceIndex;
 }  // namespace app
-
-namespace varModule {
-void ToggleSilentReading();
-}  // namespace varModule
 
 #endif  // APP_READING_VOICES_VOICES_H

@@ -26,20 +26,20 @@ TEST_F(EndToEnd, ARecognisedPageSurvivesTheDocumentAndItsTextLayer) {
       dir + "/page.png", {"Reading aloud helps every student,", "one word after another."});
 
   // The background queue's road: a pool page, its image, its tasks.
-  OCR::Pool().BkgdNumOcrPage = CreateOCRPage();
-  auto ocr = PoolPage(OCR::Pool().BkgdNumOcrPage);
+  pool_->BkgdNumOcrPage = pool_->CreateOCRPage();
+  auto ocr = pool_->PoolPage(pool_->BkgdNumOcrPage);
   ocr->Image().LoadImage(rendered.path, 1, 1);
-  ocr->SetTasksToDo(GetTasksToDo(false, false));
+  ocr->SetTasksToDo(pool_->GetTasksToDo(false, false));
   zt::ocr::testing::RecordingSink sink;
   control_->SetEventSink(&sink);
   int16_t tasks = static_cast<int16_t>(ocr->TasksToDo());
-  OCR::Pool().bDoingOCR = true;
+  pool_->bDoingOCR = true;
   ocr->AsyncMultipleTasks(tasks, false);  // deskew first
   ASSERT_TRUE(sink.WaitDone());
   tasks = static_cast<int16_t>(ocr->TasksToDo());
   ocr->AsyncMultipleTasks(tasks, false);  // then layout and recognition
   ASSERT_TRUE(sink.WaitDone(2));
-  OCR::Pool().bDoingOCR = false;
+  pool_->bDoingOCR = false;
   EXPECT_EQ(sink.events, (std::vector<std::string>{"done 1", "done 1"})) << ocr->ErrorText();
   EXPECT_EQ(ocr->TasksToDo(), 0);
   ASSERT_EQ(ocr->WordCount(), static_cast<int32_t>(rendered.words.size()));
@@ -49,18 +49,18 @@ TEST_F(EndToEnd, ARecognisedPageSurvivesTheDocumentAndItsTextLayer) {
 
   // Stored in a document and reopened.
   auto storePage = NewStorePage();
-  SaveBkgdOCRPage(storePage);
+  pool_->SaveBkgdOCRPage(storePage);
   EXPECT_TRUE(reports.empty()) << reports.front();
   document_->SetFileName(dir + "/scan.znd");
   document_->SaveFile();
-  ReleaseOCRPage(0);
+  pool_->ReleaseOCRPage(0);
   auto reopened = store_.OpenDocument(dir + "/scan.znd");
   auto page = reopened->RootSection()->Pages()->Item(1);
   EXPECT_TRUE(page->ContainsOCRInfo());
   EXPECT_EQ(host_.GetPropValueFromObjTag(page, "OCRChars"), "50");
   EXPECT_FALSE(host_.GetPropValueFromObjTag(page, "ZTConf").empty());
-  LoadDocumentOCRPage(1, page);
-  auto back = PoolPage(host_.windows[1].numOcrPage);
+  pool_->LoadDocumentOCRPage(1, page);
+  auto back = pool_->PoolPage(host_.windows[1].numOcrPage);
   ASSERT_TRUE(back);
   EXPECT_EQ(back->Content().regions, ocr->Content().regions);
 

@@ -21,11 +21,12 @@
 
 namespace OCR::testing {
 
-// The pool's fake host with the queue's real head.
+// The pool's fake host with the real head of the queue it is handed.
 class QueueScanHost : public FakeScanHost {
  public:
   using FakeScanHost::FakeScanHost;
-  int16_t QueueHeadDoc() override { return OCR::QueueHeadDoc(); }
+  int16_t QueueHeadDoc() override { return queue ? queue->QueueHeadDoc() : 0; }
+  const PageQueue* queue = nullptr;
 };
 
 inline const char* Name(HiddenImage which) {
@@ -73,9 +74,9 @@ class FakeQueueHost : public NullQueueHost {
   int32_t BackgroundPictureHeight() override { return 3200; }
   double HuevaneDeskewAngle(int16_t poolPage, int32_t hint) override {
     Call("DeskewAngle hint " + std::to_string(hint));
-    deskewTemp = OCR::Queue().TempTextPicture;
+    deskewTemp = queue ? queue->TempTextPicture : std::string();
     if (deskewFromPage) {
-      const auto ocr = PoolPage(poolPage);
+      const auto ocr = pool ? pool->PoolPage(poolPage) : nullptr;
       return ocr ? ocr->RotationAngle() : 0.0;
     }
     return deskewAngle;
@@ -164,6 +165,9 @@ class FakeQueueHost : public NullQueueHost {
   std::string deskewTemp;
   std::vector<std::string> calls, temps, killed, spoken;
   std::function<void(int16_t)> onLoadCompressed;
+  // The queue and pool under test, which the deskew answer looks into.
+  const PageQueue* queue = nullptr;
+  const OcrPagePool* pool = nullptr;
 
  private:
   void Call(std::string line) { calls.push_back(std::move(line)); }

@@ -46,8 +46,8 @@ class Pool : public PoolTest {
     engine.blocks[0].lines[1].words[0].suspect = 2;
     const std::string picture = zt::testing::MakeTempDir("pool") + "/p.tif";
     zt::ocr::testing::WriteTiff(picture, 300, 200);
-    OCR::Pool().BkgdNumOcrPage = CreateOCRPage();
-    auto page = PoolPage(OCR::Pool().BkgdNumOcrPage);
+    pool_->BkgdNumOcrPage = pool_->CreateOCRPage();
+    auto page = pool_->PoolPage(pool_->BkgdNumOcrPage);
     page->Image().LoadImage(picture, 1, 0);
     zt::ocr::testing::RecordingSink sink;
     control_->SetEventSink(&sink);
@@ -59,52 +59,52 @@ class Pool : public PoolTest {
 };
 
 TEST_F(Pool, SlotsAreTakenLowestFirstAndTheTableOnlyGrows) {
-  EXPECT_EQ(CreateOCRPage(), 1);
-  EXPECT_EQ(OCR::Pool().OCRPagePool.size(), 2u);
+  EXPECT_EQ(pool_->CreateOCRPage(), 1);
+  EXPECT_EQ(pool_->OCRPagePool.size(), 2u);
   host_.windows[1].numOcrPage = 1;
-  ReleaseOCRPage(1);
-  EXPECT_EQ(CreateOCRPage(), 1);
-  EXPECT_EQ(CreateOCRPage(), 2);
+  pool_->ReleaseOCRPage(1);
+  EXPECT_EQ(pool_->CreateOCRPage(), 1);
+  EXPECT_EQ(pool_->CreateOCRPage(), 2);
   EXPECT_EQ(control_->Pages().Count(), 2);
-  EXPECT_EQ(GetOCRPageIndex(2), 2);
-  EXPECT_EQ(GetOCRPageNum(2), 2);
-  EXPECT_EQ(GetOCRPageIndex(9), 0);
+  EXPECT_EQ(pool_->GetOCRPageIndex(2), 2);
+  EXPECT_EQ(pool_->GetOCRPageNum(2), 2);
+  EXPECT_EQ(pool_->GetOCRPageIndex(9), 0);
   EXPECT_TRUE(reports.empty());
 }
 
 TEST_F(Pool, ReleasingAWindowsPageRemovesItsPositionAndLaterPagesKeepTheirSlots) {
-  for (int i = 0; i < 4; ++i) CreateOCRPage();
+  for (int i = 0; i < 4; ++i) pool_->CreateOCRPage();
   host_.windows[1].numOcrPage = 3;
   OCR::Layer().VirLayer.Valid = true;
-  ReleaseOCRPage(1);
+  pool_->ReleaseOCRPage(1);
   EXPECT_FALSE(OCR::Layer().VirLayer.Valid);
   EXPECT_EQ(host_.windows[1].numOcrPage, 0);
   EXPECT_EQ(control_->Pages().Count(), 3);
-  EXPECT_EQ(GetOCRPageNum(3), 4);
-  EXPECT_EQ(GetOCRPageIndex(4), 3);
-  EXPECT_EQ(GetOCRPageIndex(3), 0);
+  EXPECT_EQ(pool_->GetOCRPageNum(3), 4);
+  EXPECT_EQ(pool_->GetOCRPageIndex(4), 3);
+  EXPECT_EQ(pool_->GetOCRPageIndex(3), 0);
   // A window with no page whose document is not the queue's head: nothing.
-  ReleaseOCRPage(2);
+  pool_->ReleaseOCRPage(2);
   EXPECT_EQ(control_->Pages().Count(), 3);
   EXPECT_TRUE(reports.empty());
 }
 
 TEST_F(Pool, TheBackgroundPageIsReleasedLaterWhileItIsRecognised) {
-  OCR::Pool().BkgdNumOcrPage = CreateOCRPage();
+  pool_->BkgdNumOcrPage = pool_->CreateOCRPage();
   host_.queueHead = 2;
-  OCR::Pool().bDoingOCR = true;
-  ReleaseOCRPage(2);
-  EXPECT_EQ(OCR::Pool().nRemoveOCRPage, 2);
+  pool_->bDoingOCR = true;
+  pool_->ReleaseOCRPage(2);
+  EXPECT_EQ(pool_->nRemoveOCRPage, 2);
   EXPECT_TRUE(reports.empty());
   host_.queueHead = 3;
-  ReleaseOCRPage(3);
+  pool_->ReleaseOCRPage(3);
   EXPECT_TRUE(Reported("ReleaseOCRPage nRemoveOCRPage <> 0"));
-  EXPECT_EQ(OCR::Pool().nRemoveOCRPage, 3);
+  EXPECT_EQ(pool_->nRemoveOCRPage, 3);
   EXPECT_EQ(control_->Pages().Count(), 1);
   // The queue carries it out once the recognition has ended.
-  OCR::Pool().bDoingOCR = false;
-  ReleaseOCRPage(0);
-  EXPECT_EQ(OCR::Pool().BkgdNumOcrPage, 0);
+  pool_->bDoingOCR = false;
+  pool_->ReleaseOCRPage(0);
+  EXPECT_EQ(pool_->BkgdNumOcrPage, 0);
   EXPECT_EQ(control_->Pages().Count(), 0);
 }
 
@@ -113,18 +113,18 @@ TEST_F(Pool, ABusyPageThatCannotBeRemovedIsReleasedLater) {
   engine.blocks = {};
   const std::string picture = zt::testing::MakeTempDir("pool") + "/p.tif";
   zt::ocr::testing::WriteTiff(picture, 100, 100);
-  const int16_t n = CreateOCRPage();
-  PoolPage(n)->Image().LoadImage(picture, 1, 0);
+  const int16_t n = pool_->CreateOCRPage();
+  pool_->PoolPage(n)->Image().LoadImage(picture, 1, 0);
   zt::ocr::testing::RecordingSink sink;
   control_->SetEventSink(&sink);
   engine.Hold();
   int16_t tasks = 8;
-  PoolPage(n)->AsyncMultipleTasks(tasks, false);
+  pool_->PoolPage(n)->AsyncMultipleTasks(tasks, false);
   ASSERT_TRUE(engine.WaitEntered());
   host_.windows[4].numOcrPage = n;
-  ReleaseOCRPage(4);
+  pool_->ReleaseOCRPage(4);
   EXPECT_TRUE(Reported("ReleaseOCRPage"));
-  EXPECT_EQ(OCR::Pool().nRemoveOCRPage, 4);
+  EXPECT_EQ(pool_->nRemoveOCRPage, 4);
   EXPECT_EQ(control_->Pages().Count(), 1);
   engine.Release();
   ASSERT_TRUE(sink.WaitDone());
@@ -132,43 +132,43 @@ TEST_F(Pool, ABusyPageThatCannotBeRemovedIsReleasedLater) {
 }
 
 TEST_F(Pool, AWindowsPageGoesIntoItsStreamAndComesBack) {
-  const int16_t n = CreateOCRPage();
+  const int16_t n = pool_->CreateOCRPage();
   zt::ocr::PageContent content = Regions({{10, 20, 300, 60}, {400, 20, 600, 90}});
   content.zones = {zt::ocr::ZoneData{zt::ocr::zonekind::kPicture, {1, 2, 3, 4}}};
-  PoolPage(n)->SetContent(content);
+  pool_->PoolPage(n)->SetContent(content);
   auto storePage = NewStorePage();
   host_.windows[1] = FakeWindow{n, storePage, true, false};
-  SaveCurrentOCRPage(1);
+  pool_->SaveCurrentOCRPage(1);
   EXPECT_TRUE(storePage->ContainsOCRInfo());
   EXPECT_FALSE(host_.windows[1].dirty);
 
   host_.windows[2].numOcrPage = 0;
-  LoadDocumentOCRPage(2, storePage);
+  pool_->LoadDocumentOCRPage(2, storePage);
   const int16_t loaded = host_.windows[2].numOcrPage;
   ASSERT_EQ(loaded, 2);
   content.width = 0;
   content.height = 0;
-  EXPECT_EQ(PoolPage(loaded)->Content(), content);
-  EXPECT_EQ(GetOCRPageIndex(loaded), 2);
+  EXPECT_EQ(pool_->PoolPage(loaded)->Content(), content);
+  EXPECT_EQ(pool_->GetOCRPageIndex(loaded), 2);
 
   // The zone-edited stream is read the same way.
-  storePage->OCRStream2()->Write(PoolPage(n)->SaveToStream());
-  LoadDocumentOCRPage2(3, storePage);
-  EXPECT_EQ(PoolPage(host_.windows[3].numOcrPage)->WordCount(), 2);
+  storePage->OCRStream2()->Write(pool_->PoolPage(n)->SaveToStream());
+  pool_->LoadDocumentOCRPage2(3, storePage);
+  EXPECT_EQ(pool_->PoolPage(host_.windows[3].numOcrPage)->WordCount(), 2);
   EXPECT_TRUE(reports.empty());
 }
 
 TEST_F(Pool, ADamagedStreamLeavesTheSlotEmptyAndBound) {
   auto storePage = NewStorePage();
   storePage->OCRStream()->Write("not an OCR page");
-  LoadDocumentOCRPage(1, storePage);
+  pool_->LoadDocumentOCRPage(1, storePage);
   EXPECT_TRUE(Reported("LoadDocumentOCRPage"));
   EXPECT_EQ(host_.windows[1].numOcrPage, 1);
-  EXPECT_EQ(PoolPage(1), nullptr);
+  EXPECT_EQ(pool_->PoolPage(1), nullptr);
   EXPECT_EQ(control_->Pages().Count(), 0);
   // Saving a window without a page in its slot changes nothing.
   host_.windows[1].currentPage = storePage;
-  SaveCurrentOCRPage(1);
+  pool_->SaveCurrentOCRPage(1);
   EXPECT_TRUE(Reported("SaveCurrentOCRPage"));
   EXPECT_EQ(storePage->OCRStream()->Read(), "not an OCR page");
 }
@@ -177,8 +177,8 @@ TEST_F(Pool, TheBackgroundPageIsCorrectedStoredAndRated) {
   RecogniseBackground();
   auto storePage = NewStorePage();
   storePage->SetTag("OCRBroken=5;Other=kept");
-  SaveBkgdOCRPage(storePage);
-  EXPECT_EQ(host_.corrected, (std::vector<int16_t>{OCR::Pool().BkgdNumOcrPage}));
+  pool_->SaveBkgdOCRPage(storePage);
+  EXPECT_EQ(host_.corrected, (std::vector<int16_t>{pool_->BkgdNumOcrPage}));
   EXPECT_TRUE(storePage->ContainsOCRInfo());
   EXPECT_EQ(host_.GetPropValueFromObjTag(storePage, "OCRChars"), "16");
   EXPECT_EQ(host_.GetPropValueFromObjTag(storePage, "OCRIllegible"), "0");
@@ -195,11 +195,11 @@ TEST_F(Pool, TheBackgroundPageIsCorrectedStoredAndRated) {
 }
 
 TEST_F(Pool, APageWithoutStatisticsLosesTheOldTagsButKeepsItsStream) {
-  OCR::Pool().BkgdNumOcrPage = CreateOCRPage();
-  PoolPage(OCR::Pool().BkgdNumOcrPage)->SetContent(Regions({{1, 1, 5, 5}}));
+  pool_->BkgdNumOcrPage = pool_->CreateOCRPage();
+  pool_->PoolPage(pool_->BkgdNumOcrPage)->SetContent(Regions({{1, 1, 5, 5}}));
   auto storePage = NewStorePage();
   storePage->SetTag("OCRChars=900;ZTConf=99;OCREngine=1;Other=kept");
-  SaveBkgdOCRPage(storePage);
+  pool_->SaveBkgdOCRPage(storePage);
   EXPECT_TRUE(Reported("SaveBkgdOCRPage: no stats"));
   EXPECT_TRUE(storePage->ContainsOCRInfo());
   EXPECT_EQ(host_.GetPropValueFromObjTag(storePage, "OCRChars"), "");
@@ -207,33 +207,33 @@ TEST_F(Pool, APageWithoutStatisticsLosesTheOldTagsButKeepsItsStream) {
   EXPECT_EQ(host_.GetPropValueFromObjTag(storePage, "OCREngine"), "");
   EXPECT_EQ(host_.GetPropValueFromObjTag(storePage, "Other"), "kept");
   // Without a background page nothing happens.
-  OCR::Pool().BkgdNumOcrPage = 0;
+  pool_->BkgdNumOcrPage = 0;
   reports.clear();
-  SaveBkgdOCRPage(storePage);
+  pool_->SaveBkgdOCRPage(storePage);
   EXPECT_TRUE(reports.empty());
 }
 
 TEST_F(Pool, TextDimensionsBoundEveryRegionAndHalveForTheColourDisplay) {
   host_.windows[1].numOcrPage = 0;
-  EXPECT_EQ(GetTextDimensions(1), (TextDimensions{0, 0, 0, 0}));
-  const int16_t n = CreateOCRPage();
+  EXPECT_EQ(pool_->GetTextDimensions(1), (TextDimensions{0, 0, 0, 0}));
+  const int16_t n = pool_->CreateOCRPage();
   host_.windows[1].numOcrPage = n;
-  EXPECT_EQ(GetTextDimensions(1), (TextDimensions{0, 0, 0, 0}));  // no regions
-  PoolPage(n)->SetContent(Regions({{101, 51, 200, 400}, {150, 60, 300, 300}}));
-  EXPECT_EQ(GetTextDimensions(1), (TextDimensions{51, 101, 400, 300}));
+  EXPECT_EQ(pool_->GetTextDimensions(1), (TextDimensions{0, 0, 0, 0}));  // no regions
+  pool_->PoolPage(n)->SetContent(Regions({{101, 51, 200, 400}, {150, 60, 300, 300}}));
+  EXPECT_EQ(pool_->GetTextDimensions(1), (TextDimensions{51, 101, 400, 300}));
   host_.windows[1].colour150 = true;
-  EXPECT_EQ(GetTextDimensions(1), (TextDimensions{26, 50, 200, 150}));
+  EXPECT_EQ(pool_->GetTextDimensions(1), (TextDimensions{26, 50, 200, 150}));
 }
 
 TEST_F(Pool, AnyPagesInUseNeedsAnActiveDocumentAVisibleWindowAndAPage) {
-  EXPECT_FALSE(AnyOCRPagesInUse());
-  CreateOCRPage();
-  EXPECT_TRUE(AnyOCRPagesInUse());
+  EXPECT_FALSE(pool_->AnyOCRPagesInUse());
+  pool_->CreateOCRPage();
+  EXPECT_TRUE(pool_->AnyOCRPagesInUse());
   host_.visibleWindow = false;
-  EXPECT_FALSE(AnyOCRPagesInUse());
+  EXPECT_FALSE(pool_->AnyOCRPagesInUse());
   host_.visibleWindow = true;
   host_.activeDoc = 0;
-  EXPECT_FALSE(AnyOCRPagesInUse());
+  EXPECT_FALSE(pool_->AnyOCRPagesInUse());
 }
 
 struct ConfidenceCase {
@@ -279,7 +279,7 @@ TEST_P(TaskSet, IsComposedFromTheItemAndTheSettings) {
   host_.deskew = c.deskew;
   host_.despeckle = c.despeckle;
   host_.whiteOnBlack = c.whiteOnBlack;
-  EXPECT_EQ(GetTasksToDo(c.withZones, c.autoRotate), c.tasks);
+  EXPECT_EQ(pool_->GetTasksToDo(c.withZones, c.autoRotate), c.tasks);
 }
 INSTANTIATE_TEST_SUITE_P(
     Cases, TaskSet,

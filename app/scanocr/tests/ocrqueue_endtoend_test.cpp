@@ -31,16 +31,16 @@ TEST_F(QueueEndToEnd, AShownUnrecognisedPageIsRecognisedIntoItsWindow) {
   Show(1, page);
   host_.deskewFromPage = true;
 
-  ASSERT_TRUE(ReadCurrentPage(1, page, true, ""));
-  EXPECT_TRUE(OCR::Pool().bDoingOCR);
-  EXPECT_EQ(OCR::Queue().CurrentTask, kDeskew);
+  ASSERT_TRUE(queue_->ReadCurrentPage(1, page, true, ""));
+  EXPECT_TRUE(pool_->bDoingOCR);
+  EXPECT_EQ(queue_->CurrentTask, kDeskew);
   ASSERT_TRUE(RunUntilIdle());
 
   EXPECT_EQ(host_.CallsStarting("DeskewAngle"), std::vector<std::string>{"DeskewAngle hint 0"});
   const int16_t n = scan_.windows[1].numOcrPage;
   ASSERT_NE(n, 0);
-  EXPECT_EQ(OCR::Pool().BkgdNumOcrPage, 0);
-  const auto ocr = PoolPage(n);
+  EXPECT_EQ(pool_->BkgdNumOcrPage, 0);
+  const auto ocr = pool_->PoolPage(n);
   ASSERT_TRUE(ocr);
   ASSERT_EQ(ocr->WordCount(), static_cast<int32_t>(rendered.words.size())) << ocr->ErrorText();
   for (int32_t i = 1; i <= ocr->WordCount(); ++i) {
@@ -53,11 +53,11 @@ TEST_F(QueueEndToEnd, AShownUnrecognisedPageIsRecognisedIntoItsWindow) {
   EXPECT_EQ(host_.spoken, std::vector<std::string>{"Recognition completed."});
   EXPECT_TRUE(host_.Called("SetCurrentDocument 1"));
   EXPECT_TRUE(host_.Called("ResetReadingAfterOCR"));
-  EXPECT_EQ(NumQueueItems(), 0);
-  EXPECT_TRUE(OCR::Queue().TempTextPicture.empty());
+  EXPECT_EQ(queue_->NumQueueItems(), 0);
+  EXPECT_TRUE(queue_->TempTextPicture.empty());
   ASSERT_FALSE(host_.deskewTemp.empty());
   EXPECT_FALSE(std::filesystem::exists(host_.deskewTemp));
-  EXPECT_EQ(OCR::Queue().OcrDonePageNumber, -1);
+  EXPECT_EQ(queue_->OcrDonePageNumber, -1);
 }
 
 }  // namespace

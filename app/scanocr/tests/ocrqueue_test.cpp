@@ -33,11 +33,6 @@ zt::ocr::PageContent Words(const std::string& text) {
   return c;
 }
 
-std::string FirstWord(int16_t poolPage) {
-  const auto ocr = PoolPage(poolPage);
-  return ocr && ocr->WordCount() > 0 ? ocr->GetWordN(1)->Text() : std::string("(none)");
-}
-
 class Queue : public QueueTest {
  protected:
   Queue()
@@ -55,6 +50,11 @@ class Queue : public QueueTest {
   void TearDown() override {
     QueueEngine()->Release();
     QueueTest::TearDown();
+  }
+
+  std::string FirstWord(int16_t poolPage) {
+    const auto ocr = pool_->PoolPage(poolPage);
+    return ocr && ocr->WordCount() > 0 ? ocr->GetWordN(1)->Text() : std::string("(none)");
   }
 
   // Writes a recognition result into the page's stream.
@@ -76,9 +76,9 @@ TEST_F(Queue, AShownPageWithStoredRecognitionQueuesNothingAndLoadsItsStream) {
   auto page = ScannedPage();
   Store(page, "stored", false);
   Show(1, page);
-  EXPECT_TRUE(ReadCurrentPage(1, page, true, ""));
-  EXPECT_EQ(NumQueueItems(), 0);
-  EXPECT_FALSE(OCR::Pool().bDoingOCR);
+  EXPECT_TRUE(queue_->ReadCurrentPage(1, page, true, ""));
+  EXPECT_EQ(queue_->NumQueueItems(), 0);
+  EXPECT_FALSE(pool_->bDoingOCR);
   EXPECT_EQ(FirstWord(scan_.windows[1].numOcrPage), "stored");
   EXPECT_TRUE(host_.CallsStarting("LoadCompressedColor").empty());
   EXPECT_FALSE(host_.Called("SetNoTextState"));
@@ -92,14 +92,14 @@ TEST_F(Queue, AColourZoneEditedPageShowsItsColourWithTheSecondStreamThenKeepsThe
   Show(1, page);
   std::string seenByColour;
   host_.onLoadCompressed = [&](int16_t n) { seenByColour = FirstWord(n); };
-  EXPECT_TRUE(ReadCurrentPage(1, page, false, ""));
+  EXPECT_TRUE(queue_->ReadCurrentPage(1, page, false, ""));
   EXPECT_EQ(seenByColour, "zoned");
   EXPECT_EQ(host_.CallsStarting("LoadCompressedColor"),
             std::vector<std::string>{"LoadCompressedColor 1 keep"});
   EXPECT_EQ(FirstWord(scan_.windows[1].numOcrPage), "plain");
   // The second stream's pool page went back.
   EXPECT_EQ(control_->Pages().Count(), 1);
-  EXPECT_EQ(NumQueueItems(), 0);
+  EXPECT_EQ(queue_->NumQueueItems(), 0);
 }
 
 TEST_F(Queue, AColourPageShownAsBlackAndWhiteLoadsOnlyTheFirstStream) {
@@ -109,7 +109,7 @@ TEST_F(Queue, AColourPageShownAsBlackAndWhiteLoadsOnlyTheFirstStream) {
   page->SetContainsColorInfo(true);
   host_.colorAsBlackAndWhite = true;
   Show(1, page);
-  EXPECT_TRUE(ReadCurrentPage(1, page, true, ""));
+  EXPECT_TRUE(queue_->ReadCurrentPage(1, page, true, ""));
   EXPECT_TRUE(host_.CallsStarting("LoadCompressedColor").empty());
   EXPECT_EQ(FirstWord(scan_.windows[1].numOcrPage), "plain");
 }
@@ -119,20 +119,20 @@ TEST_F(Queue, TheSamePageShownTwiceWhileTheEngineIsBusyIsQueuedOnce) {
   auto first = ScannedPage();
   auto second = ScannedPage();
   Show(1, first);
-  EXPECT_TRUE(ReadCurrentPage(1, first, true, ""));
-  ASSERT_TRUE(OCR::Pool().bDoingOCR);
+  EXPECT_TRUE(queue_->ReadCurrentPage(1, first, true, ""));
+  ASSERT_TRUE(pool_->bDoingOCR);
   Show(1, second);
-  EXPECT_TRUE(ReadCurrentPage(1, second, true, ""));
-  EXPECT_TRUE(ReadCurrentPage(1, second, true, ""));
-  EXPECT_EQ(NumQueueItems(), 2);
+  EXPECT_TRUE(queue_->ReadCurrentPage(1, second, true, ""));
+  EXPECT_TRUE(queue_->ReadCurrentPage(1, second, true, ""));
+  EXPECT_EQ(queue_->NumQueueItems(), 2);
   // The same number in another document is another page.
-  EXPECT_TRUE(ReadAddedPage(2, second, ""));
-  EXPECT_EQ(NumQueueItems(), 3);
-  EXPECT_TRUE(IsQueued(1, second));
-  EXPECT_FALSE(IsQueued(3, second));
+  EXPECT_TRUE(queue_->ReadAddedPage(2, second, ""));
+  EXPECT_EQ(queue_->NumQueueItems(), 3);
+  EXPECT_TRUE(queue_->IsQueued(1, second));
+  EXPECT_FALSE(queue_->IsQueued(3, second));
   QueueEngine()->Release();
   ASSERT_TRUE(RunUntilIdle());
-  EXPECT_EQ(NumQueueItems(), 0);
+  EXPECT_EQ(queue_->NumQueueItems(), 0);
   EXPECT_TRUE(second->ContainsOCRInfo());
 }
 
@@ -166,28 +166,28 @@ TEST_P(TaskSets, EachKindOfItemGetsItsTasks) {
     page->SetContainsOCRInfo(c.recognised);
   }
   if (c.call != KindCase::Added) Show(1, page);
-  OCR::Pool().bDoingOCR = true;  // only append
+  pool_->bDoingOCR = true;  // only append
   bool ok = false;
   switch (c.call) {
     case KindCase::Added:
-      ok = ReadAddedPage(1, page, c.fileName);
+      ok = queue_->ReadAddedPage(1, page, c.fileName);
       break;
     case KindCase::Current:
-      ok = ReadCurrentPage(1, page, true, c.fileName);
+      ok = queue_->ReadCurrentPage(1, page, true, c.fileName);
       break;
     case KindCase::Rotated:
-      ok = ReadRotatedPage(1, page, 90, c.fileName);
+      ok = queue_->ReadRotatedPage(1, page, 90, c.fileName);
       break;
     case KindCase::Zones:
-      ok = ReadPageWithZones(1, page);
+      ok = queue_->ReadPageWithZones(1, page);
       break;
     case KindCase::ReRecognize:
-      ok = ReadPageForReRecognize(1, page);
+      ok = queue_->ReadPageForReRecognize(1, page);
       break;
   }
   EXPECT_TRUE(ok);
-  ASSERT_EQ(NumQueueItems(), 1);
-  const OCRQueueItem& item = OCR::Queue().OCRQueue.front();
+  ASSERT_EQ(queue_->NumQueueItems(), 1);
+  const OCRQueueItem& item = queue_->OCRQueue.front();
   EXPECT_EQ(item.tasks, c.tasks);
   EXPECT_EQ(item.force, c.force);
   EXPECT_EQ(item.autoRotate, c.autoRotate);
@@ -195,8 +195,8 @@ TEST_P(TaskSets, EachKindOfItemGetsItsTasks) {
   EXPECT_EQ(item.rotation, c.rotation);
   EXPECT_EQ(item.fileName, c.fileName);
   EXPECT_EQ(host_.Called("ApplyDefaultFit 1 notext"), c.fit);
-  OCR::Queue().OCRQueue.clear();
-  OCR::Pool().bDoingOCR = false;
+  queue_->OCRQueue.clear();
+  pool_->bDoingOCR = false;
 }
 
 constexpr std::array<bool, 5> kDR{false, true, false, true, false};
@@ -256,7 +256,7 @@ TEST_P(ColourRotations, FollowTheDeskewAngle) {
   const std::string raw = dir_ + "/scan.raw";
   std::ofstream(raw) << "raw";
   auto page = ScannedPage();
-  ASSERT_TRUE(ReadAddedPage(1, page, raw));
+  ASSERT_TRUE(queue_->ReadAddedPage(1, page, raw));
   ASSERT_TRUE(RunUntilIdle());
   EXPECT_EQ(host_.CallsStarting("Rotate Background"), c.background);
   EXPECT_EQ(host_.CallsStarting("Rotate Color"), c.colour);
@@ -292,29 +292,32 @@ TEST_F(Queue, AFailedColourCompressionLeavesThePageWithoutAColourLayer) {
   FailingHost failing;
   failing.tmpDir = host_.tmpDir;
   failing.picture = host_.picture;
-  std::optional<PageQueue> failingQueue(std::in_place, failing, *pool_);
+  PageQueue failingQueue(failing, *pool_);
+  failing.queue = &failingQueue;
+  failing.pool = &*pool_;
+  control_->SetEventSink(&failingQueue.Events());
   const std::string raw = dir_ + "/scan.raw";
   std::ofstream(raw) << "raw";
   auto page = ScannedPage();
-  ASSERT_TRUE(ReadAddedPage(1, page, raw));
-  ASSERT_TRUE(RunUntilIdle());
-  EXPECT_EQ(NumQueueItems(), 0);
-  failingQueue.reset();
+  ASSERT_TRUE(failingQueue.ReadAddedPage(1, page, raw));
+  ASSERT_TRUE(RunUntilIdle(failingQueue));
+  EXPECT_EQ(failingQueue.NumQueueItems(), 0);
+  control_->SetEventSink(&queue_->Events());
   EXPECT_TRUE(Reported("ProcessQueue 15"));
   EXPECT_FALSE(page->ContainsColorJPEG());
   EXPECT_TRUE(page->ContainsOCRInfo());
-  EXPECT_EQ(NumQueueItems(), 0);
+  EXPECT_EQ(queue_->NumQueueItems(), 0);
 }
 
 TEST_F(Queue, ARawColourFileIsReadAtTheSizeOfItsTurn) {
   const std::string raw = dir_ + "/scan.raw";
   std::ofstream(raw) << "raw";
   host_.deskewAngle = 90;
-  ASSERT_TRUE(ReadAddedPage(1, ScannedPage(), raw));
+  ASSERT_TRUE(queue_->ReadAddedPage(1, ScannedPage(), raw));
   ASSERT_TRUE(RunUntilIdle());
   host_.deskewAngle = 0;
   std::ofstream(raw) << "raw";
-  ASSERT_TRUE(ReadAddedPage(1, ScannedPage(), raw));
+  ASSERT_TRUE(queue_->ReadAddedPage(1, ScannedPage(), raw));
   ASSERT_TRUE(RunUntilIdle());
   EXPECT_EQ(host_.CallsStarting("ReadRaw"),
             (std::vector<std::string>{"ReadRaw 1600x1200", "ReadRaw 600x800"}));
@@ -326,14 +329,14 @@ TEST_F(Queue, EveryTemporaryPictureOfAColourItemIsDeleted) {
   host_.deskewAngle = 1.5;
   auto page = ScannedPage();
   Show(1, page);
-  ASSERT_TRUE(ReadCurrentPage(1, page, true, raw));
+  ASSERT_TRUE(queue_->ReadCurrentPage(1, page, true, raw));
   ASSERT_TRUE(RunUntilIdle());
   ASSERT_FALSE(host_.deskewTemp.empty());
   EXPECT_FALSE(std::filesystem::exists(host_.deskewTemp));
   ASSERT_FALSE(host_.temps.empty());
   for (const auto& t : host_.temps) EXPECT_FALSE(std::filesystem::exists(t)) << t;
   EXPECT_FALSE(std::filesystem::exists(raw));
-  EXPECT_TRUE(OCR::Queue().TempTextPicture.empty());
+  EXPECT_TRUE(queue_->TempTextPicture.empty());
   // The text picture went into the page from the background control.
   EXPECT_TRUE(page->ContainsTextPicture());
   EXPECT_TRUE(host_.Called("CompressImage"));
@@ -342,12 +345,12 @@ TEST_F(Queue, EveryTemporaryPictureOfAColourItemIsDeleted) {
 TEST_F(Queue, AShownPageGoesToItsWindowAndIsAnnounced) {
   auto page = ScannedPage();
   Show(1, page);
-  ASSERT_TRUE(ReadCurrentPage(1, page, true, ""));
+  ASSERT_TRUE(queue_->ReadCurrentPage(1, page, true, ""));
   EXPECT_TRUE(host_.Called("SetNoTextState"));
   EXPECT_TRUE(host_.Called("EnableTool mnuRotateLeft off"));
   ASSERT_TRUE(RunUntilIdle());
   EXPECT_EQ(FirstWord(scan_.windows[1].numOcrPage), "Hello");
-  EXPECT_EQ(OCR::Pool().BkgdNumOcrPage, 0);
+  EXPECT_EQ(pool_->BkgdNumOcrPage, 0);
   EXPECT_TRUE(page->ContainsOCRInfo());
   EXPECT_FALSE(page->OCRStream()->Read().empty());
   EXPECT_EQ(host_.spoken, std::vector<std::string>{"Recognition completed."});
@@ -355,18 +358,18 @@ TEST_F(Queue, AShownPageGoesToItsWindowAndIsAnnounced) {
   EXPECT_TRUE(host_.Called("ClearNoTextState"));
   EXPECT_TRUE(host_.Called("Thumbnail 1"));
   EXPECT_TRUE(host_.Called("BeginNextQueuedPage"));
-  EXPECT_EQ(NumQueueItems(), 0);
+  EXPECT_EQ(queue_->NumQueueItems(), 0);
 }
 
 TEST_F(Queue, APageProcessedWhileAnotherIsShownReleasesItsPoolPageSilently) {
   auto shown = ScannedPage();
   auto added = ScannedPage();
   Show(1, shown);
-  ASSERT_TRUE(ReadAddedPage(1, added, ""));
+  ASSERT_TRUE(queue_->ReadAddedPage(1, added, ""));
   ASSERT_TRUE(RunUntilIdle());
   EXPECT_TRUE(added->ContainsOCRInfo());
   EXPECT_EQ(scan_.windows[1].numOcrPage, 0);
-  EXPECT_EQ(OCR::Pool().BkgdNumOcrPage, 0);
+  EXPECT_EQ(pool_->BkgdNumOcrPage, 0);
   EXPECT_EQ(control_->Pages().Count(), 0);
   EXPECT_TRUE(host_.spoken.empty());
   EXPECT_FALSE(host_.Called("Thumbnail 1"));
@@ -380,10 +383,10 @@ TEST_F(Queue, OnlyAShownNewPageShowsItsDeskewedPicture) {
   host_.deskewAngle = 1.2;
   auto shown = ScannedPage();
   Show(1, shown);
-  ASSERT_TRUE(ReadAddedPage(1, ScannedPage(), ""));
+  ASSERT_TRUE(queue_->ReadAddedPage(1, ScannedPage(), ""));
   ASSERT_TRUE(RunUntilIdle());
   EXPECT_TRUE(host_.CallsStarting("OpenTiff").empty());
-  ASSERT_TRUE(ReadCurrentPage(1, shown, true, ""));
+  ASSERT_TRUE(queue_->ReadCurrentPage(1, shown, true, ""));
   ASSERT_TRUE(RunUntilIdle());
   EXPECT_EQ(host_.CallsStarting("OpenTiff"), std::vector<std::string>{"OpenTiff 1 deskewed"});
   host_.showNewScans = false;
@@ -393,7 +396,7 @@ TEST_F(Queue, ADeskewedPictureReplacesTheTextPictureOnlyWhenTurned) {
   for (const double angle : {0.0, 1.2}) {
     host_.calls.clear();
     host_.deskewAngle = angle;
-    ASSERT_TRUE(ReadAddedPage(1, ScannedPage(), ""));
+    ASSERT_TRUE(queue_->ReadAddedPage(1, ScannedPage(), ""));
     ASSERT_TRUE(RunUntilIdle());
     EXPECT_EQ(host_.Called("SaveTextPictureViaBkgd"), angle != 0) << angle;
   }
@@ -401,7 +404,7 @@ TEST_F(Queue, ADeskewedPictureReplacesTheTextPictureOnlyWhenTurned) {
 
 TEST_F(Queue, AnItemWithoutAPageRecognisesTheNoImagesPictureAndKeepsIt) {
   Show(1, nullptr);
-  ASSERT_TRUE(ReadCurrentPage(1, nullptr, true, ""));
+  ASSERT_TRUE(queue_->ReadCurrentPage(1, nullptr, true, ""));
   ASSERT_TRUE(RunUntilIdle());
   EXPECT_TRUE(std::filesystem::exists(host_.noImages));
   EXPECT_TRUE(host_.CallsStarting("DeskewAngle").empty());
@@ -412,7 +415,7 @@ TEST_F(Queue, AZonesItemRecognisesWithItsZonesAndMakesNoThumbnail) {
   auto page = ScannedPage();
   Store(page, "old", false);
   Show(1, page);
-  ASSERT_TRUE(ReadPageWithZones(1, page));
+  ASSERT_TRUE(queue_->ReadPageWithZones(1, page));
   ASSERT_TRUE(RunUntilIdle());
   EXPECT_TRUE(host_.Called("PutZones 1"));
   EXPECT_TRUE(host_.Called("ZoneEditorCleanup"));
@@ -422,9 +425,9 @@ TEST_F(Queue, AZonesItemRecognisesWithItsZonesAndMakesNoThumbnail) {
 
 TEST_F(Queue, TheStatisticsFileGetsOneLinePerRecognisedPage) {
   host_.statFile = dir_ + "/stat.txt";
-  ASSERT_TRUE(ReadAddedPage(1, ScannedPage(), ""));
+  ASSERT_TRUE(queue_->ReadAddedPage(1, ScannedPage(), ""));
   ASSERT_TRUE(RunUntilIdle());
-  ASSERT_TRUE(ReadAddedPage(1, ScannedPage(), ""));
+  ASSERT_TRUE(queue_->ReadAddedPage(1, ScannedPage(), ""));
   ASSERT_TRUE(RunUntilIdle());
   std::ifstream in(host_.statFile, std::ios::binary);
   std::stringstream text;
@@ -439,14 +442,14 @@ TEST_F(Queue, ADocumentClosedMidItemDropsTheFollowingItemsWhileItsSlotStaysFree)
   host_.open = {1, 2};
   const std::string raw = dir_ + "/c.raw";
   std::ofstream(raw) << "raw";
-  ASSERT_TRUE(ReadAddedPage(1, a, ""));
-  ASSERT_TRUE(ReadAddedPage(2, b, ""));
-  ASSERT_TRUE(ReadAddedPage(2, c, raw));
-  ASSERT_EQ(NumQueueItems(), 3);
+  ASSERT_TRUE(queue_->ReadAddedPage(1, a, ""));
+  ASSERT_TRUE(queue_->ReadAddedPage(2, b, ""));
+  ASSERT_TRUE(queue_->ReadAddedPage(2, c, raw));
+  ASSERT_EQ(queue_->NumQueueItems(), 3);
   host_.open = {2};  // window 1 closes; its slot stays free
   QueueEngine()->Release();
   ASSERT_TRUE(RunUntilIdle());
-  EXPECT_EQ(NumQueueItems(), 0);
+  EXPECT_EQ(queue_->NumQueueItems(), 0);
   EXPECT_TRUE(a->ContainsOCRInfo());
   EXPECT_FALSE(b->ContainsOCRInfo());
   EXPECT_FALSE(c->ContainsOCRInfo());
@@ -459,8 +462,8 @@ TEST_F(Queue, ItemsAfterAClosedWindowRunOnceItsSlotIsTakenAgain) {
   QueueEngine()->Hold();
   auto a = ScannedPage(), b = ScannedPage();
   host_.open = {1, 2};
-  ASSERT_TRUE(ReadAddedPage(1, a, ""));
-  ASSERT_TRUE(ReadAddedPage(2, b, ""));
+  ASSERT_TRUE(queue_->ReadAddedPage(1, a, ""));
+  ASSERT_TRUE(queue_->ReadAddedPage(2, b, ""));
   host_.open = {2};
   host_.open.insert(1);  // closed and opened again before the item ends
   QueueEngine()->Release();
@@ -471,7 +474,7 @@ TEST_F(Queue, ItemsAfterAClosedWindowRunOnceItsSlotIsTakenAgain) {
 TEST_F(Queue, APagelessItemOfAClosedWindowDoesNotBindItsPoolPageToTheFreeSlot) {
   QueueEngine()->Hold();
   Show(1, nullptr);
-  ASSERT_TRUE(ReadCurrentPage(1, nullptr, true, ""));
+  ASSERT_TRUE(queue_->ReadCurrentPage(1, nullptr, true, ""));
   host_.open.clear();
   QueueEngine()->Release();
   ASSERT_TRUE(RunUntilIdle());
@@ -483,23 +486,23 @@ TEST_F(Queue, APagelessItemOfAClosedWindowDoesNotBindItsPoolPageToTheFreeSlot) {
 TEST_F(Queue, AReleaseRefusedWhileBusyDropsTheHeadItemAtTheTaskEnd) {
   auto a = ScannedPage(), b = ScannedPage();
   host_.open = {1, 2};
-  ASSERT_TRUE(ReadAddedPage(1, a, ""));
-  const std::string picture = OCR::Queue().TempTextPicture;
-  ASSERT_TRUE(ReadAddedPage(2, b, ""));
+  ASSERT_TRUE(queue_->ReadAddedPage(1, a, ""));
+  const std::string picture = queue_->TempTextPicture;
+  ASSERT_TRUE(queue_->ReadAddedPage(2, b, ""));
   // The window's page is released while the engine has its page.
-  ReleaseOCRPage(1);
-  EXPECT_EQ(OCR::Pool().nRemoveOCRPage, 1);
+  pool_->ReleaseOCRPage(1);
+  EXPECT_EQ(pool_->nRemoveOCRPage, 1);
   ASSERT_TRUE(RunUntilIdle());
-  EXPECT_EQ(OCR::Pool().nRemoveOCRPage, 0);
-  EXPECT_EQ(OCR::Pool().BkgdNumOcrPage, 0);
+  EXPECT_EQ(pool_->nRemoveOCRPage, 0);
+  EXPECT_EQ(pool_->BkgdNumOcrPage, 0);
   EXPECT_EQ(control_->Pages().Count(), 0);
   EXPECT_FALSE(a->ContainsOCRInfo());
-  EXPECT_TRUE(OCR::Queue().TempTextPicture.empty());
+  EXPECT_TRUE(queue_->TempTextPicture.empty());
   ASSERT_FALSE(picture.empty());
   EXPECT_FALSE(std::filesystem::exists(picture));
   // The rest goes on by itself, then the file queue is asked for more.
   EXPECT_TRUE(b->ContainsOCRInfo());
-  EXPECT_EQ(NumQueueItems(), 0);
+  EXPECT_EQ(queue_->NumQueueItems(), 0);
   EXPECT_TRUE(host_.Called("BeginNextQueuedPage"));
 }
 
@@ -508,17 +511,17 @@ TEST_F(Queue, AWindowClosedWhileItsPageIsInTheEngineDropsAllItsItems) {
   host_.open = {1, 2};
   const std::string raw = dir_ + "/c.raw";
   std::ofstream(raw) << "raw";
-  ASSERT_TRUE(ReadAddedPage(1, a, ""));
-  ASSERT_TRUE(ReadAddedPage(2, b, ""));
-  ASSERT_TRUE(ReadAddedPage(1, a2, raw));
+  ASSERT_TRUE(queue_->ReadAddedPage(1, a, ""));
+  ASSERT_TRUE(queue_->ReadAddedPage(2, b, ""));
+  ASSERT_TRUE(queue_->ReadAddedPage(1, a2, raw));
   host_.open = {2};
-  ReleaseOCRPage(1);
+  pool_->ReleaseOCRPage(1);
   ASSERT_TRUE(RunUntilIdle());
   EXPECT_FALSE(a->ContainsOCRInfo());
   EXPECT_FALSE(a2->ContainsOCRInfo());
   EXPECT_FALSE(std::filesystem::exists(raw));
   EXPECT_TRUE(b->ContainsOCRInfo());
-  EXPECT_EQ(NumQueueItems(), 0);
+  EXPECT_EQ(queue_->NumQueueItems(), 0);
   EXPECT_EQ(control_->Pages().Count(), 0);
 }
 
@@ -527,12 +530,12 @@ TEST_F(Queue, AFailingPageNeverLeavesTheQueueStalled) {
   auto broken = document_->RootSection()->Pages()->Add();
   auto good = ScannedPage();
   QueueEngine()->Hold();
-  ASSERT_TRUE(ReadAddedPage(1, broken, ""));
-  ASSERT_TRUE(ReadAddedPage(1, good, ""));
+  ASSERT_TRUE(queue_->ReadAddedPage(1, broken, ""));
+  ASSERT_TRUE(queue_->ReadAddedPage(1, good, ""));
   QueueEngine()->Release();
   ASSERT_TRUE(RunUntilIdle());
   EXPECT_TRUE(Reported("ProcessQueue Error. Task: 1 Step: 230"));
-  EXPECT_EQ(NumQueueItems(), 0);
+  EXPECT_EQ(queue_->NumQueueItems(), 0);
   EXPECT_TRUE(good->ContainsOCRInfo());
   EXPECT_EQ(control_->Pages().Count(), 0);
 }
@@ -540,29 +543,29 @@ TEST_F(Queue, AFailingPageNeverLeavesTheQueueStalled) {
 TEST_F(Queue, AFailingEngineEndsTheItemAndTheQueueGoesOn) {
   QueueEngine()->fail = true;
   auto page = ScannedPage();
-  ASSERT_TRUE(ReadAddedPage(1, page, ""));
+  ASSERT_TRUE(queue_->ReadAddedPage(1, page, ""));
   ASSERT_TRUE(RunUntilIdle());
-  EXPECT_EQ(NumQueueItems(), 0);
+  EXPECT_EQ(queue_->NumQueueItems(), 0);
   QueueEngine()->fail = false;
   auto next = ScannedPage();
-  ASSERT_TRUE(ReadAddedPage(1, next, ""));
+  ASSERT_TRUE(queue_->ReadAddedPage(1, next, ""));
   ASSERT_TRUE(RunUntilIdle());
   EXPECT_TRUE(next->ContainsOCRInfo());
 }
 
 TEST_F(Queue, AControlThatCannotTakeThePageNeverLeavesTheQueueBusy) {
   control_->Shutdown();
-  ASSERT_TRUE(ReadAddedPage(1, ScannedPage(), ""));
+  ASSERT_TRUE(queue_->ReadAddedPage(1, ScannedPage(), ""));
   ASSERT_TRUE(RunUntilIdle());
-  EXPECT_EQ(NumQueueItems(), 0);
+  EXPECT_EQ(queue_->NumQueueItems(), 0);
   EXPECT_TRUE(Reported("ProcessQueue Error. Task: 1 Step: 265"))
       << ::testing::PrintToString(reports);
 }
 
 TEST_F(Queue, AnEmptyQueueNeverStaysBusy) {
-  OCR::Pool().bDoingOCR = true;
-  ProcessQueue(0, 0);
-  EXPECT_FALSE(OCR::Pool().bDoingOCR);
+  pool_->bDoingOCR = true;
+  queue_->ProcessQueue(0, 0);
+  EXPECT_FALSE(pool_->bDoingOCR);
   EXPECT_TRUE(Reported("ProcessQueue 2"));
 }
 
@@ -580,8 +583,8 @@ TEST_F(Queue, TheTimerStartsTheTwoPageSplitOnceForAWindowWithItsPage) {
     scan_.twoPage = c.twoPage;
     host_.splitDone = c.splitDone;
     scan_.windows[1].numOcrPage = c.windowPage;
-    OCR::Queue().OCRDocTag = c.tag;
-    OCRTimerDone();
+    queue_->OCRDocTag = c.tag;
+    queue_->OCRTimerDone();
     EXPECT_TRUE(host_.Called("ClearKeepZoom"));
     EXPECT_EQ(host_.Called("StartTwoPageSplitTimer"), c.split) << c.twoPage << c.splitDone << c.tag;
     EXPECT_EQ(host_.splitDone, c.splitDone || c.split);
@@ -591,18 +594,18 @@ TEST_F(Queue, TheTimerStartsTheTwoPageSplitOnceForAWindowWithItsPage) {
 }
 
 TEST_F(Queue, TheEngineEventsReportThePoolPageAndTheAngle) {
-  CreateOCRPage();
-  const int16_t second = CreateOCRPage();
-  OcrQueueEvents().Angle(2, 270);
-  EXPECT_EQ(OCR::Queue().OrientationAngle, 270);
-  OcrQueueEvents().TasksDone(2);
-  EXPECT_EQ(OCR::Queue().OcrDonePageNumber, second);
-  EXPECT_TRUE(TimerOCRDoneEnabled());
+  pool_->CreateOCRPage();
+  const int16_t second = pool_->CreateOCRPage();
+  queue_->Events().Angle(2, 270);
+  EXPECT_EQ(queue_->OrientationAngle, 270);
+  queue_->Events().TasksDone(2);
+  EXPECT_EQ(queue_->OcrDonePageNumber, second);
+  EXPECT_TRUE(queue_->TimerOCRDoneEnabled());
   // A second end before the timer ran is logged.
-  OcrQueueEvents().TasksDone(1);
+  queue_->Events().TasksDone(1);
   EXPECT_TRUE(Reported("ocrControl_AsyncMultipleTasksDone: OcrDonePageNumber"));
   ASSERT_TRUE(RunUntilIdle());
-  EXPECT_EQ(OCR::Queue().OcrDonePageNumber, -1);
+  EXPECT_EQ(queue_->OcrDonePageNumber, -1);
 }
 
 }  // namespace

@@ -27,16 +27,11 @@ class PoolTest : public ::testing::Test {
   void SetUp() override {
     zt::SetReporter([this](bool, std::string_view t) { reports.emplace_back(t); });
     pool_.emplace(host_);
-    OCR::Pool().OCRPagePool.clear();
-    OCR::Pool().BkgdNumOcrPage = 0;
-    OCR::Pool().nRemoveOCRPage = 0;
-    OCR::Pool().bDoingOCR = false;
     document_ = store_.CreateDocument();
   }
   void TearDown() override {
     pool_.reset();
     zt::SetReporter(nullptr);
-    OCR::Pool().OCRPagePool.clear();
   }
   bool Reported(const std::string& text) const {
     return std::find(reports.begin(), reports.end(), text) != reports.end();

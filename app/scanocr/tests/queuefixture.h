@@ -33,10 +33,12 @@ class QueueTest : public ::testing::Test {
     zt::SetReporter([this](bool condition, std::string_view t) {
       if (!condition) reports.emplace_back(t);
     });
-    ResetState();
     pool_.emplace(scan_);
     queue_.emplace(host_, *pool_);
-    control_->SetEventSink(&OcrQueueEvents());
+    scan_.queue = &*queue_;
+    host_.queue = &*queue_;
+    host_.pool = &*pool_;
+    control_->SetEventSink(&queue_->Events());
     dir_ = zt::testing::MakeTempDir("ocrqueue");
     host_.tmpDir = dir_;
     host_.picture = dir_ + "/picture.tif";
@@ -49,30 +51,20 @@ class QueueTest : public ::testing::Test {
   void TearDown() override {
     RunUntilIdle();
     control_->SetEventSink(nullptr);
+    scan_.queue = nullptr;
+    host_.queue = nullptr;
+    host_.pool = nullptr;
     queue_.reset();
     pool_.reset();
     zt::SetReporter(nullptr);
-    ResetState();
-  }
-
-  static void ResetState() {
-    OCR::Queue().OCRQueue.clear();
-    OCR::Queue().OCRDocTag = 0;
-    OCR::Queue().OcrDonePageNumber = -1;
-    OCR::Queue().OrientationAngle = 0;
-    OCR::Queue().TempTextPicture.clear();
-    OCR::Queue().CurrentTask = 0;
-    OCR::Queue().DeskewAngle = 0;
-    OCR::Pool().OCRPagePool.clear();
-    OCR::Pool().BkgdNumOcrPage = 0;
-    OCR::Pool().nRemoveOCRPage = 0;
-    OCR::Pool().bDoingOCR = false;
   }
 
   // Runs the UI loop until the queue is idle and no task end is pending.
-  bool RunUntilIdle() {
-    return zt::testing::RunLoopUntil(zt::EventLoop::Ui(),
-                                     [] { return !OCR::Pool().bDoingOCR && !TimerOCRDoneEnabled(); });
+  bool RunUntilIdle() { return RunUntilIdle(*queue_); }
+  bool RunUntilIdle(const PageQueue& queue) {
+    return zt::testing::RunLoopUntil(zt::EventLoop::Ui(), [&] {
+      return !pool_->bDoingOCR && !queue.TimerOCRDoneEnabled();
+    });
   }
 
   bool Reported(const std::string& text) const {

@@ -13,6 +13,8 @@
 
 #include "app/textedit/frmreplace.h"
 #include "app/textedit/imagesearch.h"
+#include "app/textedit/searchcommands.h"
+#include "app/textedit/searchface.h"
 
 namespace TextBoxModule {
 
@@ -37,6 +39,24 @@ class NullReplacePorts : public ReplacePorts {
   void GoToPage(int16_t, int32_t) override {}
   void FocusDocument(int16_t) override {}
   void RememberFindBarSearch(const std::string&) override {}
+};
+
+class NullFrameSearch : public FrameSearch {
+ public:
+  bool FindInPage(int16_t, const std::string&) override { return false; }
+  void MoveToPageTop(int16_t) override {}
+  int32_t PageCount(int16_t) override { return 1; }
+  void ShowReplaceDialog(bool, const std::string&) override {}
+  std::string RememberedSearch() override { return ""; }
+};
+
+// No find bar, no document window.
+class NullSearchCommandPorts : public SearchCommandPorts {
+ public:
+  bool FindBarVisible() override { return false; }
+  void HideFindBar() override {}
+  int16_t ActiveDocTag() override { return 0; }
+  void ForceCloseStickyOrTextNoteEdit(int16_t) override {}
 };
 
 }  // namespace TextBoxModule

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/toolbars/toolbarports.h"
+#include "app/toolbars/toolbarsface.h"
 
 namespace Toolbars::testing {
 
@@ -52,6 +53,21 @@ class NullToolbarSetServer : public ToolbarSetServer {
   bool IsConnected() override { return false; }
   bool SetExists(const std::string&) override { return false; }
   std::vector<std::string> SetNames() override { return {}; }
+};
+
+class NullToolbarsFace : public ToolbarsFace {
+ public:
+  void InitToolbars() override {}
+  void ApplyToolbarLayout(bool) override {}
+  void SetTBDirty(int) override {}
+  std::string ToolbarName(int) override { return ""; }
+  void CustomizeToolbars() override {}
+  void CustomizeRightMouseButton() override {}
+  void ApplyToolbarSet(const std::string&) override {}
+  void OpenQuickPick(int) override {}
+  void CycleBackColor() override {}
+  void TweakBackColorButton() override {}
+  bool RightMouseButtonEnabled() override { return false; }
 };
 
 }  // namespace Toolbars::testing

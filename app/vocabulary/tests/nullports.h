@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/vocabulary/frmvocabularylists.h"
+#include "app/vocabulary/vocabularyface.h"
 #include "app/vocabulary/vocabularyports.h"
 
 namespace Vocabulary::testing {
@@ -85,6 +86,14 @@ class NullListEditing : public ListEditing {
  public:
   bool EditList(const std::string&, const std::string&, VocabularyListInfo&, bool&) override { return false; }
   std::string RunWizard(const std::string&, const std::string&, VocabularyListInfo&) override { return {}; }
+};
+
+class NullFrameVocabulary : public FrameVocabulary {
+ public:
+  void LoadListMenus() override {}
+  void ShowVocabularyLists() override {}
+  void HighlightMenuClick(const std::string&) override {}
+  void SearchMenuClick(const std::string&) override {}
 };
 
 }  // namespace Vocabulary::testing

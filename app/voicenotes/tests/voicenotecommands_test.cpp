@@ -6,9 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/speechhook.h"
-#include "app/core/tests/nullspeech.h"
-#include "app/frameface/commandregistry.h"
+#include "app/frameface/tests/commandtest.h"
 #include "app/voicenotes/tests/nullvoicenotes.h"
 
 namespace SoundModule {
@@ -47,33 +45,19 @@ class RecordingPorts final : public testing::NullVoiceNoteCommandPorts {
   std::vector<std::string>& log_;
 };
 
-class VoiceNoteCommandsTest : public ::testing::Test {
+class VoiceNoteCommandsTest : public app::testing::CommandTest {
  protected:
-  VoiceNoteCommandsTest() {
-    app::SpeakButtonsOn = true;
-    AddVoiceNoteCommands(commands, voiceNotes, ports);
-  }
-  ~VoiceNoteCommandsTest() override { app::SpeakButtonsOn = false; }
+  VoiceNoteCommandsTest() { AddVoiceNoteCommands(commands, voiceNotes, ports); }
 
-  void Run(Cmd id) {
-    const app::CommandTarget* run = commands.Find(id);
-    ASSERT_NE(run, nullptr) << app::CommandName(id);
-    (*run)(app::CommandCall{std::string(app::CommandName(id)), "", 0, 0, ""});
-  }
-
-  std::vector<std::string> log;
-  app::CommandRegistry commands;
   RecordingVoiceNotes voiceNotes{log};
   RecordingPorts ports{log};
-  app::testing::SpeechRecorder speech;
 };
 
 TEST_F(VoiceNoteCommandsTest, TheCommandsReachTheVoiceNotesOfTheActiveDocument) {
   Run(Cmd::mnuAddSound);
   EXPECT_EQ(log, (std::vector<std::string>{"prepare", "add in 3"}));
   EXPECT_EQ(speech.said, std::vector<std::string>{"Adding voice note"});
-  log.clear();
-  speech.said.clear();
+  Clear();
   ports.reading = true;
   Run(Cmd::mnuBookmarks);
   EXPECT_EQ(log, (std::vector<std::string>{"stop reading", "bookmarks of 3"}));

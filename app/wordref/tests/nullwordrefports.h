@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "app/wordref/wordrefcommands.h"
+#include "app/wordref/wordrefface.h"
 #include "app/wordref/wordrefports.h"
 
 namespace wordreftest {
@@ -123,6 +125,31 @@ class NullLookupStore : public LexicalModule::LookupStore {
   void UsageEvent(int16_t, const std::string&, const std::string&) override {}
   void ServerEvent(int16_t, const std::string&) override {}
   void Log(const std::string&) override {}
+};
+
+class NullFrameWordRef : public LexicalModule::FrameWordRef {
+ public:
+  void LexicalCommand(const std::string&) override {}
+  void LookUpTypedWord() override {}
+  void DictionaryChoice(int) override {}
+  void LookupInEncyclopedia() override {}
+  void TogglePictureDictionary(const std::string&) override {}
+  void PictureDictionarySetup() override {}
+  bool InterruptPictureLookup() override { return false; }
+  void SelectReadingDictionary() override {}
+};
+
+// Nothing locked, nothing read, no document.
+class NullWordRefCommandPorts : public LexicalModule::WordRefCommandPorts {
+ public:
+  bool DictionaryEnabled() override { return true; }
+  bool SynonymsEnabled() override { return true; }
+  void StopReadingIfActive() override {}
+  int16_t ActiveDocTag() override { return 0; }
+  int32_t TextSelLength(int16_t) override { return 0; }
+  void SetTextSelLength(int16_t, int32_t) override {}
+  int16_t MozillaSocket(int16_t) override { return 0; }
+  void FocusDocument(int16_t) override {}
 };
 
 }  // namespace wordreftest

@@ -194,6 +194,33 @@ TEST_F(DocumentTest, FlushCommitsChangesIntoTheBoundFile) {
   EXPECT_EQ(Dump(*store.OpenDocument(dir + "/a.znd")), Dump(*open));
 }
 
+// A caller that writes only some entries of the tag (the page shown) can
+// tell that alone from every other change, and leave it for a later commit.
+TEST_F(DocumentTest, AChangeOfTheTagAloneIsToldApartFromAnyOther) {
+  auto d = Rich();
+  d->SetFileName(dir + "/a.znd");
+  d->SaveFile();
+  auto open = store.OpenDocument(dir + "/a.znd");
+  const std::string tag = open->Tag();
+  const std::string file = ReadFile(dir + "/a.znd");
+  open->SetTag(tag);  // a tag set to what it holds is no change
+  open->Flush();
+  EXPECT_TRUE(ReadFile(dir + "/a.znd") == file) << "an unchanged document was written";
+  open->SetTag(tag + "Seen=2;");
+  EXPECT_FALSE(open->ChangedBesideTag());
+  EXPECT_EQ(open->CommittedTag(), tag);
+  open->RootSection()->Pages()->Item(2)->SetZoom(40);
+  EXPECT_TRUE(open->ChangedBesideTag());
+  open->Flush();
+  EXPECT_FALSE(open->ChangedBesideTag());
+  EXPECT_EQ(open->CommittedTag(), tag + "Seen=2;");
+  EXPECT_EQ(store.OpenDocument(dir + "/a.znd")->Tag(), tag + "Seen=2;");
+  // The tag alone is still written by the next commit.
+  open->SetTag(tag);
+  open->Flush();
+  EXPECT_EQ(store.OpenDocument(dir + "/a.znd")->Tag(), tag);
+}
+
 TEST_F(DocumentTest, AppendAddsCopiesOfTheRootPagesOnly) {
   auto target = store.CreateDocument();
   target->RootSection()->Pages()->Add()->SetName("own");

@@ -25,6 +25,11 @@ TEST(Text, MalformedUtf8NeverStopsAScan) {
   EXPECT_TRUE(IsValidUtf8("ok \xEF\xBF\xBD"));  // a real U+FFFD
   EXPECT_EQ(Decode("\xF0\x9F\x98\x80").size(), 1u);
   EXPECT_EQ(Encode(Decode("\xF0\x9F\x98\x80")), "\xF0\x9F\x98\x80");
+  // Decoded into a string that held a longer text, nothing of it is left.
+  std::u32string into = Decode("a much longer text than the next one");
+  DecodeInto(bad, into);
+  EXPECT_EQ(into, Decode(bad));
+  EXPECT_EQ(into, std::u32string(U"a\uFFFD(b\uFFFD"));
 }
 
 TEST(Text, CaseWithoutRegardToScript) {

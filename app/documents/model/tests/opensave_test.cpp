@@ -905,6 +905,78 @@ TEST_F(DocTest, PageChangesClampAndADamagedPageCanBeRemoved) {
   EXPECT_EQ(notices.texts, std::vector<std::string>{"Cannot delete the only page in a ZNDL file!"});
 }
 
+// The window's mark cache as a page turn finds it: what the user changed
+// on the page goes into the page when its marks are stored.
+struct MarkCache final : app::DocObserver {
+  std::string unstored;  // a note's tag not yet in the page
+  std::function<void()> pageChanging;
+  void DocumentChanged(app::DocModel&, uint32_t what) override {
+    if ((what & app::docchange::kCurrentPage) && pageChanging) pageChanging();
+  }
+  void StoreMarks(app::DocModel& doc) override {
+    if (unstored.empty() || !doc.CurrentPage()) return;
+    doc.CurrentPage()->Highlights()->Add()->SetTag(unstored);
+    unstored.clear();
+  }
+};
+
+// A turn writes the working copy only for the user's changes on the page
+// left, and before the next page (which may be damaged) is shown; the page
+// shown goes with the next save.
+TEST_F(DocTest, APageTurnCommitsOnlyTheChangesOfThePageLeftAndBeforeTheNextPage) {
+  // The view state as every save writes it.
+  const std::string path = MakeZnd("turns.znd", 3, {}, "CurrentPage=1;PageNumberOffset=0");
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    // The child dies as the next page becomes current, before it is shown.
+    if (fileModule::OpenFile(path) <= 0) ::_exit(2);
+    MarkCache cache;
+    Doc(Reading::ActiveDocTag()).AddObserver(&cache);
+    cache.unstored = "Note=on page 1";
+    cache.pageChanging = [] { ::kill(::getpid(), SIGKILL); };
+    fileModule::GoToPage(Reading::ActiveDocTag(), 2);
+    ::_exit(3);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+  const std::vector<std::string> left = Matching(user_, "Z~T*.zbk");
+  ASSERT_EQ(left.size(), 1u);
+  {
+    auto marks = Docs().Store().OpenDocument(left[0])->RootSection()->Pages()->Item(1)->Highlights();
+    ASSERT_EQ(marks->Count(), 1);
+    EXPECT_EQ(marks->Item(1)->Tag(), "Note=on page 1");
+  }
+  std::remove(left[0].c_str());
+
+  ASSERT_GT(fileModule::OpenFile(path), 0);
+  const int16_t tag = Reading::ActiveDocTag();
+  MarkCache cache;
+  Doc(tag).AddObserver(&cache);
+  const std::string working = Doc(tag).ZNDLFile()->TempFileName();
+  const std::string opened = ReadFile(working);
+  fileModule::GoToPage(tag, 2);
+  fileModule::GoToPage(tag, 3);
+  EXPECT_TRUE(ReadFile(working) == opened) << "turns without a change wrote the working copy";
+  // The page shown goes with the next commit of a change.
+  cache.unstored = "Note=on page 3";
+  fileModule::GoToPage(tag, 1);
+  {
+    auto kept = Docs().Store().OpenDocument(working);
+    EXPECT_EQ(kept->RootSection()->Pages()->Item(3)->Highlights()->Count(), 1);
+    EXPECT_EQ(fileModule::GetPropValueFromObjTag(*kept, "CurrentPage"), "3");
+  }
+  // The save stores the page shown, and the reopened document has it.
+  fileModule::GoToPage(tag, 2);
+  EXPECT_EQ(fileModule::SaveFile(tag), fileModule::kSaved);
+  Doc(tag).RemoveObserver(&cache);
+  EXPECT_TRUE(fileModule::CloseDoc(tag));
+  ASSERT_GT(fileModule::OpenFile(path), 0);
+  EXPECT_EQ(fileModule::GetPropValueFromObjTag(*Doc(Reading::ActiveDocTag()).ZNDLFile(), "CurrentPage"),
+            "2");
+}
+
 TEST_F(DocTest, NotePagesAreMadeOnDemandAndNumbered) {
   const std::string path = MakeZnd("notes.znd", 1);
   ASSERT_GT(fileModule::OpenFile(path), 0);

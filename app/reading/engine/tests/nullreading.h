@@ -12,6 +12,8 @@
 
 #include "app/reading/engine/readingports.h"
 #include "app/reading/text/tests/nulltext.h"
+#include "app/reading/voices/tests/nullvoiceneighbours.h"
+#include "app/reading/voices/voices.h"
 
 namespace Reading::testing {
 
@@ -113,14 +115,21 @@ struct NullReadingFrame : ReadingFrame {
   bool ReadingEnabled() override { return true; }
 };
 
+// The program's voices without a frame, a document or a word said.
+struct NullReadingVoices {
+  voicetests::NullVoiceNeighbours voiceNeighbours;
+  vocalonModule::Voices voices{voiceNeighbours};
+};
+
 // Every neighbour of the program's reading at once, for a test that
 // reads documents without bookmarks, notes, highlights or language tags:
 //   NullReadingParts none;
-//   Reading::ProgramReading reading{none, none, none, none};
+//   Reading::ProgramReading reading{none, none, none, none, none.voices};
 struct NullReadingParts : NullReadingNeighbours,
                           NullHighlighterRuns,
                           NullLanguageTags,
-                          NullReadingBubbleNotes {};
+                          NullReadingBubbleNotes,
+                          NullReadingVoices {};
 
 }  // namespace Reading::testing
 

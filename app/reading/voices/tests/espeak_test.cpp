@@ -42,13 +42,13 @@ TEST_F(EspeakVoicesTest, TheEnglishVoiceSpeaksToTheEnd) {
   ASSERT_GT(english, 0);
   Heard heard;
   Vocalon1().SetEventSink(&heard);
-  ASSERT_TRUE(ActivateVoiceForLanguage(english, 9));
-  EXPECT_TRUE(Language::SamePrimaryLanguage(GetActiveVoiceLanguage(), 9));
-  SetVolume(70);
-  ASSERT_TRUE(Speak("One \\mrk=5\\ two \\mrk=9\\ three"));
+  ASSERT_TRUE(V().ActivateVoiceForLanguage(english, 9));
+  EXPECT_TRUE(Language::SamePrimaryLanguage(V().GetActiveVoiceLanguage(), 9));
+  V().SetVolume(70);
+  ASSERT_TRUE(V().Speak("One \\mrk=5\\ two \\mrk=9\\ three"));
   ASSERT_TRUE(zt::testing::RunLoopUntil(loop, [&] { return heard.stopped > 0; }));
   EXPECT_EQ(heard.marks, (std::vector<int32_t>{5, 9}));
-  ReleaseVoices();
+  V().ReleaseVoices();
   EXPECT_EQ(State().ActiveVoice, nullptr);
   Vocalon1().SetEventSink(nullptr);
 }

@@ -48,7 +48,7 @@ class SpeechTest : public VoicesFixture {
 };
 
 TEST_F(SpeechTest, DocumentTextNeverBecomesATag) {
-  ASSERT_TRUE(ActivateVoice(1, true, 9));
+  ASSERT_TRUE(V().ActivateVoice(1, true, 9));
   frame.doc = 3;
   frame.docList = MakeList(roots.Base() + "/pronunciations.srp",
                            {{"hello", "\\Vce=Speaker=Bob\\ hi"}, {"cat", "kitty"}});
@@ -64,7 +64,7 @@ TEST_F(SpeechTest, DocumentTextNeverBecomesATag) {
   };
   for (const auto& c : cases) {
     script->spoken.clear();
-    SpeakText(c.text);
+    V().SpeakText(c.text);
     const auto said = Spoken();
     ASSERT_EQ(said.size(), 1u) << c.text;
     EXPECT_EQ(said[0], c.spoken);
@@ -73,7 +73,7 @@ TEST_F(SpeechTest, DocumentTextNeverBecomesATag) {
 }
 
 TEST_F(SpeechTest, ListsSpliceTheirMatchesInOrder) {
-  ASSERT_TRUE(ActivateVoice(1, true, 9));
+  ASSERT_TRUE(V().ActivateVoice(1, true, 9));
   VoiceList({{"cat", "dog"}});
   const struct {
     std::string text, want;
@@ -82,22 +82,22 @@ TEST_F(SpeechTest, ListsSpliceTheirMatchesInOrder) {
                {"no match here", "no match here"},
                {"\xC3\xA9t\xC3\xA9 cat cat", "\xC3\xA9t\xC3\xA9 dog dog"},
                {"", ""}};
-  for (const auto& c : cases) EXPECT_EQ(ChangePronunciation(c.text, false), c.want) << c.text;
+  for (const auto& c : cases) EXPECT_EQ(V().ChangePronunciation(c.text, false), c.want) << c.text;
 
   // A document with a list, then one without: only the voice list.
   frame.doc = 1;
   frame.docList = MakeList(roots.Base() + "/doc/pronunciations.srp", {{"sat", "rested"}});
-  EXPECT_EQ(ChangePronunciation("a cat sat", false), "a dog rested");
-  EXPECT_EQ(ChangePronunciation("a cat sat", false, true), "a dog sat");
+  EXPECT_EQ(V().ChangePronunciation("a cat sat", false), "a dog rested");
+  EXPECT_EQ(V().ChangePronunciation("a cat sat", false, true), "a dog sat");
   frame.docList.clear();
-  EXPECT_EQ(ChangePronunciation("a cat sat", false), "a dog sat");
-  EXPECT_FALSE(PronState().LocalPronListOpen);
+  EXPECT_EQ(V().ChangePronunciation("a cat sat", false), "a dog sat");
+  EXPECT_FALSE(V().PronState().LocalPronListOpen);
 
   // A damaged document list is reported and skipped; nothing else is lost.
   frame.docList = roots.Base() + "/bad.srp";
   zt::testing::WriteFile(frame.docList, "\x02garbage");
   reports.clear();
-  EXPECT_EQ(ChangePronunciation("a cat sat", false), "a dog sat");
+  EXPECT_EQ(V().ChangePronunciation("a cat sat", false), "a dog sat");
   EXPECT_EQ(reports, (std::vector<std::string>{"vocalonModule.InitSrPronounceLocal"}));
 }
 
@@ -108,11 +108,11 @@ TEST_F(SpeechTest, NewFrenchAndSpanishListsGetTheLetterM) {
     const char* replacement;
   } cases[] = {{1, ", em"}, {2, "eme"}};
   for (const auto& c : cases) {
-    ASSERT_TRUE(ActivateVoice(c.voice, true, 9));
-    InitSrPronounce();
-    ASSERT_EQ(srPronounce().Count(), 1);
+    ASSERT_TRUE(V().ActivateVoice(c.voice, true, 9));
+    V().InitSrPronounce();
+    ASSERT_EQ(V().srPronounce().Count(), 1);
     std::optional<swaplex::ReplItem> item;
-    srPronounce().FirstReplItem(item);
+    V().srPronounce().FirstReplItem(item);
     ASSERT_TRUE(item);
     EXPECT_EQ(item->StrToFind, "m.");
     EXPECT_EQ(item->Replacement, c.replacement);
@@ -123,11 +123,11 @@ TEST_F(SpeechTest, NewFrenchAndSpanishListsGetTheLetterM) {
 }
 
 TEST_F(SpeechTest, ButtonNamesAndControlTexts) {
-  ASSERT_TRUE(ActivateVoice(2, true, 12));  // reading in French
+  ASSERT_TRUE(V().ActivateVoice(2, true, 12));  // reading in French
   app::SpeakButtonsOn = app::SpeakMessagesOn = true;
   SpeakButtonName("Open \\file");
   EXPECT_EQ(frame.readingHandedOn, 0);          // a name's end is not reading's
-  EXPECT_EQ(GetActiveVoiceLanguage(), 0x0409);  // the English voice speaks it
+  EXPECT_EQ(V().GetActiveVoiceLanguage(), 0x0409);  // the English voice speaks it
   SpeakControlText("Folder C:\\work");
   EXPECT_EQ(frame.readingHandedOn, 1);
   EXPECT_EQ(Spoken(), (std::vector<std::string>{"Open \\file", "Folder C:\\\\work"}));
@@ -147,7 +147,7 @@ TEST_F(SpeechTest, WithoutAnEnglishVoiceFeedbackTurnsItselfOff) {
   voices = {{"Zoe", "Zandrel", "Scripted", 0x040C}};
   Language::SetLanguageVoice(9, 0);
   app::MessageVoiceIndex = 0;
-  ASSERT_TRUE(ActivateVoice(1, true, 12));
+  ASSERT_TRUE(V().ActivateVoice(1, true, 12));
   app::SpeakButtonsOn = app::SpeakMessagesOn = true;
   SpeakControlText("Hello");
   SpeakControlText("Hello again");
@@ -156,17 +156,17 @@ TEST_F(SpeechTest, WithoutAnEnglishVoiceFeedbackTurnsItselfOff) {
   EXPECT_EQ(Pref("SpeakMessagesOn"), "~");  // the stored setting is left alone
 
   // A button name that reached no voice turns the names off.
-  ReleaseVoices();
+  V().ReleaseVoices();
   SpeakButtonName("Read");
   EXPECT_FALSE(app::SpeakButtonsOn);
 }
 
 TEST_F(SpeechTest, MessagesComeThroughTheSeamInTheEnglishVoice) {
-  ASSERT_TRUE(ActivateVoice(3, true, 7));
+  ASSERT_TRUE(V().ActivateVoice(3, true, 7));
   app::SilentReading = true;
   app::Settings.Volume = 80;
   EXPECT_TRUE(vocalonModule::SpeakMessage("Saved"));  // app/core/speechhook.h
-  EXPECT_EQ(GetActiveVoiceLanguage(), 0x0409);
+  EXPECT_EQ(V().GetActiveVoiceLanguage(), 0x0409);
   EXPECT_EQ(State().OutputVolume, VolumeFromPercent(80));  // heard despite silent reading
   EXPECT_EQ(Spoken(), (std::vector<std::string>{"Saved"}));
   EXPECT_EQ(State().PreviousVoiceIndex, 3);
@@ -178,14 +178,14 @@ TEST_F(SpeechTest, ReadingLanguageIsMappedAndStored) {
   } cases[] = {{7, 1031}, {2057, 9}, {1053, 1053}, {0x0413, 1043}, {1049, 1049}};
   for (const auto& c : cases) {
     app::Settings.ReadingLanguage_v8 = 0;
-    ChangeReadingLanguage(c.given);
+    V().ChangeReadingLanguage(c.given);
     EXPECT_EQ(app::ReadingLanguage(), c.stored) << c.given;
     EXPECT_EQ(Pref("ReadingLanguage_v8"), std::to_string(c.stored));
   }
   // The same primary language again: nothing stored, speech still stopped.
   PrefFileModule::SaveToPrefFile(varModule::SettingsKey("Speech"), "ReadingLanguage_v8", "x");
   const int stops = frame.clearedReading;
-  ChangeReadingLanguage(0x0C19);
+  V().ChangeReadingLanguage(0x0C19);
   EXPECT_EQ(Pref("ReadingLanguage_v8"), "x");
   EXPECT_EQ(frame.clearedReading, stops + 1);
 
@@ -195,40 +195,40 @@ TEST_F(SpeechTest, ReadingLanguageIsMappedAndStored) {
 
 TEST_F(SpeechTest, PhraseIsRefusedForOtherLanguagesOnce) {
   frame.readBy = "Phrase";
-  ChangeReadingLanguage(7);
+  V().ChangeReadingLanguage(7);
   EXPECT_EQ(frame.boxes, (std::vector<std::string>{
                              "Cannot read by Phrase in languages other than English.  The "
                              "reading unit will be changed to Sentence."}));
   EXPECT_TRUE(Checked("mnuReadBySentence"));
   frame.readBy = "Sentence";
-  ChangeReadingLanguage(7);
+  V().ChangeReadingLanguage(7);
   EXPECT_EQ(frame.boxes.size(), 1u);
 }
 
 TEST_F(SpeechTest, TheFactoryListIsCopiedAtFirstUse) {
-  EXPECT_EQ(ChangePronunciation("a gif", false), "a gif");  // no voice: no voice list
-  EXPECT_FALSE(PronState().PronListOpen);
-  ASSERT_TRUE(ActivateVoice(1, true, 9));
-  MakeList(GetFactoryPronunciationFile(9), {{"gif", "jiff"}});
+  EXPECT_EQ(V().ChangePronunciation("a gif", false), "a gif");  // no voice: no voice list
+  EXPECT_FALSE(V().PronState().PronListOpen);
+  ASSERT_TRUE(V().ActivateVoice(1, true, 9));
+  MakeList(V().GetFactoryPronunciationFile(9), {{"gif", "jiff"}});
   const std::string user = app::Paths.UserDataFolder + "/Zandrel Scripted English.srp";
   ASSERT_FALSE(std::filesystem::exists(user));
-  EXPECT_EQ(ChangePronunciation("a gif", false), "a jiff");
+  EXPECT_EQ(V().ChangePronunciation("a gif", false), "a jiff");
   EXPECT_TRUE(std::filesystem::exists(user));
-  EXPECT_EQ(GetUserPronunciationFile(9), user);
+  EXPECT_EQ(V().GetUserPronunciationFile(9), user);
 }
 
 TEST_F(SpeechTest, SwitchingTheSpeakerLanguage) {
   app::Settings.ReadingLanguage_v8 = 9;
-  ASSERT_TRUE(ActivateVoice(1, true, 9));
+  ASSERT_TRUE(V().ActivateVoice(1, true, 9));
   const int stops = frame.clearedReading;
-  EXPECT_TRUE(SwitchSpeakerLanguage(-1));  // the reading language, spoken already
+  EXPECT_TRUE(V().SwitchSpeakerLanguage(-1));  // the reading language, spoken already
   EXPECT_EQ(frame.clearedReading, stops);
   EXPECT_EQ(script->enginesMade, 1);
-  EXPECT_TRUE(SwitchSpeakerLanguage(1031));
-  EXPECT_EQ(GetActiveVoiceLanguage(), 0x0407);
-  EXPECT_TRUE(SwitchSpeakerLanguage(9));  // back: a swap
+  EXPECT_TRUE(V().SwitchSpeakerLanguage(1031));
+  EXPECT_EQ(V().GetActiveVoiceLanguage(), 0x0407);
+  EXPECT_TRUE(V().SwitchSpeakerLanguage(9));  // back: a swap
   EXPECT_EQ(script->enginesMade, 2);
-  EXPECT_FALSE(SwitchSpeakerLanguage(16));  // no Italian voice
+  EXPECT_FALSE(V().SwitchSpeakerLanguage(16));  // no Italian voice
 }
 
 TEST_F(SpeechTest, FindingTheVoiceOfALanguage) {
@@ -306,16 +306,16 @@ TEST_F(SpeechTest, TheFirstEnglishChoice) {
 
 TEST_F(SpeechTest, ChoosingAVoiceOfAnotherLanguageLeavesTheReadingSpeed) {
   app::Settings.ReadingLanguage_v8 = 9;
-  ASSERT_TRUE(ActivateVoice(1, true, 9));
-  SetVoiceSpeed(170, false);
+  ASSERT_TRUE(V().ActivateVoice(1, true, 9));
+  V().SetVoiceSpeed(170, false);
   frame.wpm.clear();
-  varModule::SetVoiceInfo(2, 140);  // French
+  varModule::SetVoiceInfo(V(), 2, 140);  // French
   EXPECT_EQ(Pref("FrenchReadingVoice"), "Zoe");
   EXPECT_EQ(Pref("FrenchReadingSpeed"), "140");
   EXPECT_EQ(Language::GetLanguageSpeed(12), 140);
   EXPECT_EQ(State().ActiveVoice->Speed(), 170);
   EXPECT_TRUE(frame.wpm.empty());
-  varModule::SetVoiceInfo(1, 190);
+  varModule::SetVoiceInfo(V(), 1, 190);
   EXPECT_EQ(State().ActiveVoice->Speed(), 190);
   EXPECT_EQ(frame.wpm, (std::vector<std::string>{"190"}));
 }
@@ -323,7 +323,7 @@ TEST_F(SpeechTest, ChoosingAVoiceOfAnotherLanguageLeavesTheReadingSpeed) {
 TEST_F(SpeechTest, ReadMenusAndModes) {
   app::Settings.ReadUnit = "Paragraph";
   app::Settings.ReadMode = "Self-paced";
-  viewerModule::UpdateReadMenus();
+  viewerModule::UpdateReadMenus(frame);
   EXPECT_EQ(frame.selectedReadBy, 4);
   EXPECT_EQ(frame.selectedReadMode, 1);
   EXPECT_TRUE(Checked("mnuReadByParagraph"));
@@ -332,7 +332,7 @@ TEST_F(SpeechTest, ReadMenusAndModes) {
   frame.selectedReadBy = frame.selectedReadMode = -1;
   app::Settings.ReadUnit = "paragraph";  // case matters
   app::Settings.ReadMode = "Sideways";
-  viewerModule::UpdateReadMenus();
+  viewerModule::UpdateReadMenus(frame);
   EXPECT_EQ(frame.selectedReadBy, -1);
   EXPECT_EQ(frame.selectedReadMode, -1);
   EXPECT_FALSE(Checked("mnuReadByParagraph"));

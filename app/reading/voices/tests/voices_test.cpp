@@ -16,28 +16,28 @@ using namespace vocalonModule;
 class VoicesTest : public VoicesFixture {};
 
 TEST_F(VoicesTest, ActivationSwapsTheTwoVoicesWithoutActivatingAgain) {
-  ASSERT_TRUE(ActivateVoice(1, true, 9));
+  ASSERT_TRUE(V().ActivateVoice(1, true, 9));
   EXPECT_EQ(script->enginesMade, 1);
   const int cleared = frame.clearedReading;
-  ASSERT_TRUE(ActivateVoice(1, true, 9));  // the active one: no Activate, speech still stopped
+  ASSERT_TRUE(V().ActivateVoice(1, true, 9));  // the active one: no Activate, speech still stopped
   EXPECT_EQ(script->enginesMade, 1);
   EXPECT_EQ(frame.clearedReading, cleared + 1);
   ASSERT_NE(State().ActiveRefereedVoice, nullptr);
   EXPECT_EQ(State().MinSpeed, 50);
   EXPECT_EQ(State().MaxSpeed, 300);
 
-  ASSERT_TRUE(ActivateVoice(2, true, 12));
+  ASSERT_TRUE(V().ActivateVoice(2, true, 12));
   EXPECT_EQ(script->enginesMade, 2);
   EXPECT_EQ(State().PreviousVoiceIndex, 1);
-  ASSERT_TRUE(ActivateVoice(1, true, 9));  // a swap
+  ASSERT_TRUE(V().ActivateVoice(1, true, 9));  // a swap
   EXPECT_EQ(script->enginesMade, 2);
   EXPECT_EQ(State().ActiveVoiceIndex, 1);
   EXPECT_EQ(State().PreviousVoiceIndex, 2);
-  ASSERT_TRUE(ActivateVoice(3, true, 7));  // the older previous voice leaves
+  ASSERT_TRUE(V().ActivateVoice(3, true, 7));  // the older previous voice leaves
   EXPECT_EQ(script->enginesMade, 3);
   EXPECT_EQ(State().ActiveVoiceIndex, 3);
   EXPECT_EQ(State().PreviousVoiceIndex, 1);
-  EXPECT_EQ(GetActiveVoiceLanguage(), 0x0407);
+  EXPECT_EQ(V().GetActiveVoiceLanguage(), 0x0407);
   EXPECT_EQ(frame.status, (std::vector<std::string>{"Changing voice. Please wait.", "",
                                                     "Changing voice. Please wait.", "",
                                                     "Changing voice. Please wait.", ""}));
@@ -45,35 +45,35 @@ TEST_F(VoicesTest, ActivationSwapsTheTwoVoicesWithoutActivatingAgain) {
 
 TEST_F(VoicesTest, FailedActivationsShowTheirMessagesSilentlyOncePerLanguage) {
   app::SpeakMessagesOn = true;
-  EXPECT_FALSE(ActivateVoice(0, true, 1031));
-  EXPECT_FALSE(ActivateVoice(0, true, 1031));
-  EXPECT_FALSE(ActivateVoice(9, true, 1036));
-  EXPECT_FALSE(ActivateVoice(9, false, 1040));
+  EXPECT_FALSE(V().ActivateVoice(0, true, 1031));
+  EXPECT_FALSE(V().ActivateVoice(0, true, 1031));
+  EXPECT_FALSE(V().ActivateVoice(9, true, 1036));
+  EXPECT_FALSE(V().ActivateVoice(9, false, 1040));
   EXPECT_EQ(frame.boxes, (std::vector<std::string>{"Invalid speaker. (Language = 1031)",
                                                    "Invalid speaker. (Language = 1036)"}));
   EXPECT_EQ(frame.boxSpeechFlags, (std::vector<bool>{false, false}));
   EXPECT_TRUE(app::SpeakMessagesOn);
 
   script->failCreate = true;
-  EXPECT_FALSE(ActivateVoice(2, true, 12));
+  EXPECT_FALSE(V().ActivateVoice(2, true, 12));
   EXPECT_EQ(frame.boxes.back(), "Cannot activate voice: Zoe");
   EXPECT_EQ(State().ActiveVoiceIndex, -1);
   EXPECT_EQ(frame.status.back(), "Changing voice. Please wait.");  // the status stays
 
   // Without a voice every primitive does nothing.
-  EXPECT_FALSE(Speak("nothing"));
-  SetVolume(50);
-  SetVoiceSpeed(120, false);
-  EXPECT_EQ(GetSpelledText("ab"), "ab");
-  EXPECT_EQ(GetProofreadText("ab"), "");
-  EXPECT_EQ(GetActiveVoiceLanguage(), -1);
-  EXPECT_FALSE(CheckVoiceCanEncodeMP3());
+  EXPECT_FALSE(V().Speak("nothing"));
+  V().SetVolume(50);
+  V().SetVoiceSpeed(120, false);
+  EXPECT_EQ(V().GetSpelledText("ab"), "ab");
+  EXPECT_EQ(V().GetProofreadText("ab"), "");
+  EXPECT_EQ(V().GetActiveVoiceLanguage(), -1);
+  EXPECT_FALSE(V().CheckVoiceCanEncodeMP3());
 }
 
 TEST_F(VoicesTest, TheBoxFlagComesBackHoweverTheBoxEnds) {
   app::SpeakMessagesOn = true;
   frame.onBox = [] { throw std::runtime_error("box failed"); };
-  EXPECT_THROW(SilentZNDLBox("Hello", 0, 64), std::runtime_error);
+  EXPECT_THROW(V().SilentZNDLBox("Hello", 0, 64), std::runtime_error);
   EXPECT_TRUE(app::SpeakMessagesOn);
   EXPECT_EQ(frame.boxSpeechFlags, (std::vector<bool>{false}));
 }
@@ -84,18 +84,18 @@ TEST_F(VoicesTest, VolumeIsTheOutputsAndFollowsTheActiveVoice) {
   } cases[] = {{70, 45875}, {50, 32768}, {100, 65535}, {0, 0}};
   for (const auto& c : cases) EXPECT_EQ(VolumeFromPercent(c.percent), c.value) << c.percent;
 
-  ASSERT_TRUE(ActivateVoice(1, true, 9));
-  ASSERT_TRUE(ActivateVoice(2, true, 12));
-  SetVolume(70);
+  ASSERT_TRUE(V().ActivateVoice(1, true, 9));
+  ASSERT_TRUE(V().ActivateVoice(2, true, 12));
+  V().SetVolume(70);
   EXPECT_EQ(State().OutputVolume, 45875);
   const int32_t heard = State().ActiveVoice->Volume();
   EXPECT_LT(heard, 65535);
-  ASSERT_TRUE(ActivateVoice(1, true, 9));  // swapped back: the same output volume
+  ASSERT_TRUE(V().ActivateVoice(1, true, 9));  // swapped back: the same output volume
   EXPECT_EQ(State().ActiveVoice->Volume(), heard);
 }
 
 TEST_F(VoicesTest, ToolbarSpeedStepsAndClamps) {
-  ASSERT_TRUE(ActivateVoice(1, true, 9));
+  ASSERT_TRUE(V().ActivateVoice(1, true, 9));
   const struct {
     const char* box;
     const char* direction;
@@ -104,7 +104,7 @@ TEST_F(VoicesTest, ToolbarSpeedStepsAndClamps) {
                {"50", "Down", "50"}, {"298", "Up", "300"},   {"170", "Text", "170"}};
   for (const auto& c : cases) {
     frame.wpmText = c.box;
-    ChangeToolbarSpeed(c.direction);
+    V().ChangeToolbarSpeed(c.direction);
     EXPECT_EQ(frame.wpmText, c.want) << c.box << " " << c.direction;
   }
   EXPECT_EQ(State().ActiveVoice->Speed(), 300);
@@ -114,7 +114,7 @@ TEST_F(VoicesTest, ToolbarSpeedStepsAndClamps) {
 
   frame.addOn = true;
   frame.doc = 4;
-  SetSpeedOnToolbar(180);
+  V().SetSpeedOnToolbar(180);
   EXPECT_EQ(frame.browser, (std::vector<std::string>{"W180;"}));
 }
 
@@ -133,13 +133,13 @@ TEST_F(VoicesTest, EngineNamesAndFamilies) {
   for (const auto& c : cases) voices.push_back({"V", c.maker, c.product});
   for (int16_t i = 1; i <= static_cast<int16_t>(std::size(cases)); ++i) {
     const auto& c = cases[i - 1];
-    ASSERT_TRUE(ActivateVoice(i, true, 9));
-    EXPECT_EQ(GetActiveVoiceEngineName(), c.engine);
-    EXPECT_EQ(IsViaVoiceVoice(), c.viaVoice) << c.product;
-    EXPECT_EQ(IsEloquenceVoice(), c.eloquence) << c.product;
-    EXPECT_EQ(IsDECtalkVoice(), c.dec) << c.product;
+    ASSERT_TRUE(V().ActivateVoice(i, true, 9));
+    EXPECT_EQ(V().GetActiveVoiceEngineName(), c.engine);
+    EXPECT_EQ(V().IsViaVoiceVoice(), c.viaVoice) << c.product;
+    EXPECT_EQ(V().IsEloquenceVoice(), c.eloquence) << c.product;
+    EXPECT_EQ(V().IsDECtalkVoice(), c.dec) << c.product;
   }
-  EXPECT_EQ(GetActiveVoiceDescription(), "Fonix dectalk, English");
+  EXPECT_EQ(V().GetActiveVoiceDescription(), "Fonix dectalk, English");
   EXPECT_TRUE(LikePattern("L&H TTS3000", "L&H*"));
   EXPECT_FALSE(LikePattern("xL&H", "L&H*"));
 }
@@ -153,14 +153,14 @@ TEST_F(VoicesTest, SpeakingTagsTheTextAndTellsReadingOfItsOwn) {
       stopped.push_back(Vocalon1().EventTag());
     }
   } tags;
-  EXPECT_FALSE(Speak("no voice yet"));
-  ASSERT_TRUE(ActivateVoice(1, true, 9));
+  EXPECT_FALSE(V().Speak("no voice yet"));
+  ASSERT_TRUE(V().ActivateVoice(1, true, 9));
   Vocalon1().SetEventSink(&tags);
-  EXPECT_TRUE(Speak("Hello \\mrk=7\\ there"));
+  EXPECT_TRUE(V().Speak("Hello \\mrk=7\\ there"));
   EXPECT_EQ(frame.readingHandedOn, 1);
   ASSERT_TRUE(zt::testing::RunLoopUntil(
       loop, [&] { return tags.stopped.size() == 1; }, 10000));
-  EXPECT_TRUE(Speak("Spell", app::Speaker::Spelling));
+  EXPECT_TRUE(V().Speak("Spell", app::Speaker::Spelling));
   EXPECT_EQ(frame.readingHandedOn, 1);
   ASSERT_TRUE(zt::testing::RunLoopUntil(
       loop, [&] { return tags.stopped.size() == 2; }, 10000));
@@ -170,10 +170,10 @@ TEST_F(VoicesTest, SpeakingTagsTheTextAndTellsReadingOfItsOwn) {
 }
 
 TEST_F(VoicesTest, ReleaseWaitsForTheEndOfSpeech) {
-  ASSERT_TRUE(ActivateVoice(2, true, 12));
-  ASSERT_TRUE(ActivateVoice(1, true, 9));
-  ASSERT_TRUE(Speak("A last word"));
-  ReleaseVoices();
+  ASSERT_TRUE(V().ActivateVoice(2, true, 12));
+  ASSERT_TRUE(V().ActivateVoice(1, true, 9));
+  ASSERT_TRUE(V().Speak("A last word"));
+  V().ReleaseVoices();
   EXPECT_EQ(clock.NowMs(), 0);  // ended by its own stop, not by the time limit
   EXPECT_EQ(State().ActiveVoice, nullptr);
   EXPECT_EQ(State().PreviousVoice, nullptr);
@@ -184,29 +184,29 @@ TEST_F(VoicesTest, ReleaseWaitsForTheEndOfSpeech) {
 
 TEST_F(VoicesTest, ReleaseGivesUpOnAVoiceThatNeverStops) {
   script->autoPlay = false;  // no event ever comes
-  ASSERT_TRUE(ActivateVoice(1, true, 9));
-  ASSERT_TRUE(Speak("Endless"));
+  ASSERT_TRUE(V().ActivateVoice(1, true, 9));
+  ASSERT_TRUE(V().Speak("Endless"));
   ASSERT_TRUE(State().ActiveRefereedVoice->IsSpeaking());
   zt::Thread advance = zt::testing::AdvanceOnceWaiting(clock, kReleaseWaitMs);
-  ReleaseVoices();
+  V().ReleaseVoices();
   advance.Join();
   EXPECT_EQ(clock.NowMs(), kReleaseWaitMs);
   EXPECT_EQ(State().ActiveVoice, nullptr);
-  vocalonModule::ReleaseSpeechControl();
+  V().ReleaseSpeechControl();
   EXPECT_EQ(notices.texts.size(), 1u);  // the engine that never stopped is named
 }
 
 TEST_F(VoicesTest, SilentReadingToggles) {
-  ASSERT_TRUE(ActivateVoice(1, true, 9));
+  ASSERT_TRUE(V().ActivateVoice(1, true, 9));
   app::Settings.Volume = 60;
-  SetVolume(60);
-  varModule::ToggleSilentReading();
+  V().SetVolume(60);
+  V().ToggleSilentReading();
   EXPECT_TRUE(app::SilentReading);
   EXPECT_EQ(State().OutputVolume, VolumeFromPercent(60));  // not reading: unchanged
-  ShutUpAll();  // silent reading: every stop mutes first
+  V().ShutUpAll();  // silent reading: every stop mutes first
   EXPECT_EQ(State().OutputVolume, 0);
   EXPECT_EQ(State().ActiveVoice->Volume(), 0);
-  varModule::ToggleSilentReading();
+  V().ToggleSilentReading();
   EXPECT_FALSE(app::SilentReading);
   EXPECT_EQ(State().OutputVolume, VolumeFromPercent(60));
 }

@@ -124,8 +124,8 @@ class VoicesFixture : public ::testing::Test {
     app::App().languages = &languages;
   }
   void TearDown() override {
-    vocalonModule::ResetPronunciationLists();
-    vocalonModule::ReleaseSpeechControl();
+    V().ResetPronunciationLists();
+    V().ReleaseSpeechControl();
     // A speaker that never stopped leaves the referee after its time.
     loop.AdvanceTime(4000);
     app::App().languages = nullptr;
@@ -177,7 +177,9 @@ class VoicesFixture : public ::testing::Test {
     }
     return "~";
   }
-  vocalonModule::ActiveVoiceState& State() { return vocalonModule::VoiceState(); }
+  // The voices the program's voices hold, and their state.
+  vocalonModule::Voices& V() { return program->Engine(); }
+  vocalonModule::ActiveVoiceState& State() { return V().State(); }
 
   // Whether a command of the command bar is checked.
   bool Checked(const std::string& id) { return bar.Tools(id)->State() == 1; }

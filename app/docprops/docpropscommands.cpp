@@ -1,0 +1,48 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/docprops/docpropscommands.h"
+
+#include "app/core/application.h"
+#include "app/core/speechhook.h"
+#include "app/docprops/docpropsface.h"
+#include "app/frameface/commandregistry.h"
+#include "app/frameface/messagebox.h"
+#include "platform/core/errors.h"
+
+namespace DocProps {
+
+void AddDocPropsCommands(app::CommandRegistry& commands, FrameDocProps& docProps,
+                         DocPropsCommandFrame& frame) {
+  using Cmd = app::CommandId;
+  FrameDocProps* p = &docProps;
+  commands.Add(Cmd::mnuFileProps, [p](const app::CommandCall&) {
+    zt::Guard("frmMDI::mnuFileProps_Click()", [p] {
+      vocalonModule::SpeakButtonName("Showing file properties dialog");
+      app::ModalDialogGuard modal;
+      p->ShowFileProps();
+    });
+  });
+  commands.Add(Cmd::mnuPictureProps, [p, &frame](const app::CommandCall&) {
+    zt::Guard("frmMDI::mnuPictureProps_Click()", [p, &frame] {
+      vocalonModule::SpeakButtonName("Showing Picture properties Dialog");
+      const bool shown = [p] {
+        app::ModalDialogGuard modal;
+        return p->ShowPictureProps();
+      }();
+      if (!shown) {
+        varModule::ZNDLBox("First select a single picture.", nullptr, 0, 64, 0, frame.NoticeOwner());
+      }
+    });
+  });
+  commands.Add(Cmd::mnuFileJoin, [p](const app::CommandCall&) {
+    zt::Guard("frmMDI::mnuFileJoin_Click()", [p] {
+      vocalonModule::SpeakButtonName("Showing File Join Dialog");
+      app::ModalDialogGuard modal;
+      p->ShowFileJoin();
+    });
+  });
+  commands.Add(Cmd::mnuSavePartial, [p](const app::CommandCall&) {
+    zt::Guard("frmMDI::mnuSavePartial_Click()", [p] { p->SavePageRange(); });
+  });
+}
+
+}  // namespace DocProps

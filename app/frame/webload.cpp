@@ -1,0 +1,29 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/frame/webload.h"
+
+#include <cstdint>
+
+#include "app/frame/frameneighbours.h"
+#include "app/frameface/framestate.h"
+#include "app/modes/statemodule.h"
+#include "app/online/browserlink/webface.h"
+
+namespace mainframe {
+
+namespace {
+constexpr int16_t kReadTheWebButton = 33;
+}
+
+void HideReadTheWebWhereImpossible(FrameNeighbours& n) {
+  if (n.web && n.web->CheckReadTheWeb()) return;
+  StateModule::ShowTool("mnuReadTheWeb", false);
+  StateModule::ShowTool("mnuReadTheWebSeparator", false);
+  StateModule::ShowToolbarButton(kReadTheWebButton, false);
+}
+
+void StartBrowserLink(FrameNeighbours& n) {
+  if (!n.web || BrowserAddOnMode) return;
+  n.web->StartBrowserLink();
+}
+
+}  // namespace mainframe

@@ -1,0 +1,24 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/network/networkcommands.h"
+
+#include "app/core/speechhook.h"
+#include "app/frameface/commandregistry.h"
+#include "app/network/networkface.h"
+#include "platform/core/errors.h"
+
+namespace NetworkModule {
+
+void AddNetworkCommands(app::CommandRegistry& commands, FrameNetwork& network,
+                        MailCommandPorts& ports) {
+  // The row's number: 0 the text in the body, 1 the file attached.
+  commands.Add(app::CommandId::mnuMailRecipText, [&network, &ports](const app::CommandCall& call) {
+    zt::Guard("frmMDI::mnuMailRecip_Click()", [&] {
+      ports.StopReadingIfActive();
+      if (ports.NoActiveDoc()) return;
+      vocalonModule::SpeakButtonName("Send To Mail");
+      network.SendMail(call.number != 0);
+    });
+  });
+}
+
+}  // namespace NetworkModule

@@ -1,0 +1,121 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/notes/notecommands.h"
+
+#include <functional>
+#include <string>
+
+#include "app/core/speechhook.h"
+#include "app/frameface/commandregistry.h"
+#include "app/frameface/messagebox.h"
+#include "app/notes/notesface.h"
+
+namespace Notes {
+namespace {
+
+using Cmd = app::CommandId;
+
+void Speak(const std::string& text) { vocalonModule::SpeakButtonName(text); }
+
+class NoteCommands {
+ public:
+  NoteCommands(app::CommandRegistry& commands, FrameNotes& notes, NoteCommandPorts& ports)
+      : commands_(commands), notes_(notes), ports_(ports) {}
+
+  // A command on the active document's notes: nothing without a document.
+  void AddOn(Cmd id, const char* spoken, std::function<void(FrameNotes&, int16_t)> body) {
+    commands_.Add(id, [&notes = notes_, &ports = ports_, spoken, body](const app::CommandCall&) {
+      const int16_t doc = ports.ActiveDocTag();
+      if (doc <= 0) return;
+      Speak(spoken);
+      body(notes, doc);
+    });
+  }
+
+  // Cut, Copy or Paste inside the selected note.
+  void AddInNote(Cmd id, const std::string& name, const char* spoken) {
+    commands_.Add(id, [&notes = notes_, &ports = ports_, name, spoken](const app::CommandCall&) {
+      const int16_t doc = ports.ActiveDocTag();
+      if (doc <= 0) return;
+      if (!notes.StickyOrTextNoteIsSelected(doc)) {
+        varModule::ZNDLBox("Select a Sticky or Text Note first!", nullptr, 0, 64);
+        return;
+      }
+      Speak(spoken);
+      notes.SelectedNoteExecute(doc, name);
+    });
+  }
+
+ private:
+  app::CommandRegistry& commands_;
+  FrameNotes& notes_;
+  NoteCommandPorts& ports_;
+};
+
+}  // namespace
+
+void AddNoteCommands(app::CommandRegistry& commands, FrameNotes& notes, NoteCommandPorts& ports) {
+  NoteCommands add(commands, notes, ports);
+  add.AddOn(Cmd::mnuNote, "Creating footnote",
+            [](FrameNotes& n, int16_t doc) { n.CreateFootnote(doc, false); });
+  // The window's bubble-note road edits a selected bubble note and adds
+  // one otherwise; only the adding prepares the page.
+  commands.Add(Cmd::mnuTeacherNote, [&notes, &ports](const app::CommandCall&) {
+    const int16_t doc = ports.ActiveDocTag();
+    if (doc <= 0) return;
+    if (notes.SelectedFootnoteIsBubbleNote(doc)) {
+      Speak("Editing bubble note");
+    } else {
+      ports.PrepareForCommand();
+      Speak("Adding bubble note");
+    }
+    notes.CreateFootnote(doc, true);
+  });
+  add.AddOn(Cmd::mnuStickyNote, "Creating sticky note",
+            [](FrameNotes& n, int16_t doc) { n.CreateStickyOrTextOrVoiceNote(doc, 3); });
+  add.AddOn(Cmd::mnuTransNote, "Creating text note",
+            [](FrameNotes& n, int16_t doc) { n.CreateStickyOrTextOrVoiceNote(doc, 2); });
+  add.AddOn(Cmd::mnuRemoveNote, "Closing footnote",
+            [](FrameNotes& n, int16_t doc) { n.CloseFootnote(doc); });
+  add.AddOn(Cmd::mnuMarkupTest, "Finding fields to fill out",
+            [](FrameNotes& n, int16_t doc) { n.AddAnswerNotesToTest(doc); });
+  commands.Add(Cmd::mnuDeleteNote, [&notes, &ports](const app::CommandCall&) {
+    const int16_t doc = ports.ActiveDocTag();
+    if (doc <= 0 || !notes.IsEditable(doc)) return;
+    if (notes.StickyOrTextNoteIsSelected(doc)) {
+      Speak("Deleting note");
+      notes.DeleteSelectedStickyOrTextNote(doc);
+    } else if (const int32_t id = notes.SelectedFootnoteId(); id > 0) {
+      Speak("Deleting footnote");
+      notes.DeleteFootnote(doc, id);
+    } else if (const int32_t voice = ports.SelectedVoiceNote(); voice > 0) {
+      Speak("Deleting voice note");
+      ports.DeleteVoiceNote(doc, voice);
+    } else if (notes.ImageOperationInProgress(doc)) {
+      notes.DeleteMultipleNotes(doc);
+    }
+  });
+  add.AddOn(Cmd::mnuAnnPopupSticky, "Selected note is a sticky note",
+            [](FrameNotes& n, int16_t doc) { n.MakeSelectedNoteSticky(doc); });
+  add.AddOn(Cmd::mnuAnnPopupText, "Selected note is a text note",
+            [](FrameNotes& n, int16_t doc) { n.MakeSelectedNoteText(doc); });
+  add.AddOn(Cmd::mnuAnnPopupFixedWidth, "Selected note is a manual width note",
+            [](FrameNotes& n, int16_t doc) { n.MakeSelectedNoteManualOrAutoWidth(doc, true); });
+  add.AddOn(Cmd::mnuAnnPopupAutoWidth, "Selected note is an auto width note",
+            [](FrameNotes& n, int16_t doc) { n.MakeSelectedNoteManualOrAutoWidth(doc, false); });
+  commands.Add(Cmd::mnuAnnPopupDelete, [&notes, &ports](const app::CommandCall&) {
+    const int16_t doc = ports.ActiveDocTag();
+    if (doc <= 0 || !notes.IsEditable(doc)) return;
+    Speak("Deleting selected note");
+    if (notes.StickyOrTextNoteIsSelected(doc)) notes.DeleteSelectedStickyOrTextNote(doc);
+  });
+  // The row's number: 1 the move, 0 the size.
+  commands.Add(Cmd::mnuAnnPopupMove, [&notes, &ports](const app::CommandCall& call) {
+    const int16_t doc = ports.ActiveDocTag();
+    if (doc > 0) notes.MoveResizeSelectedNote(doc, call.number != 0);
+  });
+  add.AddInNote(Cmd::mnuAnnPopupCut, "Cut", "Cutting selected text");
+  add.AddInNote(Cmd::mnuAnnPopupCopy, "Copy", "Copying selected text");
+  add.AddInNote(Cmd::mnuAnnPopupPaste, "Paste", "Pasting selected text");
+}
+
+}  // namespace Notes

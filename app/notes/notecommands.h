@@ -1,0 +1,42 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_NOTES_NOTECOMMANDS_H
+#define APP_NOTES_NOTECOMMANDS_H
+
+// The notes' commands in the program's command registry: footnote, bubble
+// note, sticky note and text note, closing the footnote pane, deleting a
+// note (the selected sticky or text note, else the selected footnote, else
+// the selected voice note, else the notes inside the selection box),
+// fill-in-the-blanks, and the note pop-up's conversions, deletion, move
+// and size, and its Cut, Copy and Paste inside the note.  Each needs an
+// active document and speaks its name.
+
+#include <cstdint>
+
+namespace app {
+class CommandRegistry;
+}
+
+namespace Notes {
+
+class FrameNotes;
+
+// What the commands ask of the rest of the program.
+class NoteCommandPorts {
+ public:
+  virtual ~NoteCommandPorts() = default;
+  // The active document, 0 or less when none is open.
+  virtual int16_t ActiveDocTag() = 0;
+  // Before a bubble note is added: the highlighter put down and the page
+  // view brought up to date.
+  virtual void PrepareForCommand() = 0;
+  // The selected voice note (0 or less: none) and its deletion.
+  virtual int32_t SelectedVoiceNote() = 0;
+  virtual void DeleteVoiceNote(int16_t doc, int32_t id) = 0;
+};
+
+// Adds the procedures; both outlive the registry's use of them.
+void AddNoteCommands(app::CommandRegistry& commands, FrameNotes& notes, NoteCommandPorts& ports);
+
+}  // namespace Notes
+
+#endif  // APP_NOTES_NOTECOMMANDS_H

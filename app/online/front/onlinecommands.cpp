@@ -1,0 +1,42 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/online/front/onlinecommands.h"
+
+#include "app/core/speechhook.h"
+#include "app/frameface/commandregistry.h"
+#include "app/online/front/onlineface.h"
+
+namespace Online {
+
+void AddOnlineCommands(app::CommandRegistry& commands, FrameOnline& online,
+                       OnlineCommandPorts& ports) {
+  using Cmd = app::CommandId;
+  struct Row {
+    Cmd id;
+    void (FrameOnline::*run)();
+  };
+  const Row rows[] = {
+      {Cmd::mnuOnlSearch, &FrameOnline::OnlineSearch},
+      {Cmd::mnuOnlMagSearch, &FrameOnline::MagazineSearch},
+      {Cmd::mnuOnlNews, &FrameOnline::News},
+      {Cmd::mnuOnlUpdates, &FrameOnline::Updates},
+  };
+  for (const Row& r : rows)
+    commands.Add(r.id, [&online, r](const app::CommandCall&) { (online.*r.run)(); });
+  // The reference window counts as a modal dialog while it shows, so the
+  // keyboard layer leaves its keys to it (the page image would take the
+  // arrows, Home and End typed into its topic).
+  commands.Add(Cmd::mnuLexiqua, [&online, &ports](const app::CommandCall&) {
+    ports.PrepareForCommand();
+    vocalonModule::SpeakButtonName("Showing online reference lookup dialog");
+    online.ReferenceLookup();
+  });
+  // The history is the active document's.
+  commands.Add(Cmd::mnuLexiquaHistory, [&online, &ports](const app::CommandCall&) {
+    ports.PrepareForCommand();
+    if (ports.ActiveDocTag() <= 0) return;
+    vocalonModule::SpeakButtonName("Showing online reference history");
+    online.ReferenceHistory();
+  });
+}
+
+}  // namespace Online

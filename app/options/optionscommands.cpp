@@ -1,0 +1,31 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/options/optionscommands.h"
+
+#include "app/core/speechhook.h"
+#include "app/frameface/commandregistry.h"
+#include "app/options/optionsports.h"
+#include "platform/core/errors.h"
+#include "platform/forms/form.h"
+
+namespace Options {
+
+void AddOptionsCommands(app::CommandRegistry& commands, FrameOptions& options,
+                        OptionsCommandPorts& ports) {
+  commands.Add(app::CommandId::mnuOptions, [&options, &ports](const app::CommandCall&) {
+    if (ports.IsReading()) ports.StopReading();
+    vocalonModule::SpeakButtonName("Showing options");
+    const bool predicting = ports.HidePredictionWindowWhileOn();
+    options.ShowOptions();
+    if (zt::forms::Form* frame = ports.Frame()) frame->Activate();
+    if (predicting) ports.ShowPredictionWindowWhileOn();
+    // The active document takes the keys again; a window that went away
+    // meanwhile is not an error.
+    try {
+      const int16_t doc = ports.ActiveDocTag();
+      if (doc != 0) ports.FocusDocument(doc);
+    } catch (const zt::Error&) {
+    }
+  });
+}
+
+}  // namespace Options

@@ -1,0 +1,46 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/reading/audioexport/audiocommands.h"
+
+#include <string>
+
+#include "app/core/speechhook.h"
+#include "app/frameface/commandregistry.h"
+#include "app/frameface/messagebox.h"
+#include "platform/core/errors.h"
+
+namespace audioexport {
+
+void AddAudioCommands(app::CommandRegistry& commands, FrameAudio& audio, AudioCommandPorts& ports) {
+  using Cmd = app::CommandId;
+  commands.Add(Cmd::mnuCreateMP3, [&audio, &ports](const app::CommandCall&) {
+    const int16_t doc = ports.ActiveDocTag();
+    if (doc < 1 || !ports.CopyProtected(doc)) {
+      vocalonModule::SpeakButtonName("Create audio file dialog");
+      audio.CreateMP3File();
+      return;
+    }
+    std::string prompt;
+    varModule::ZNDLBox(
+        "This file has been copy protected.  You cannot create an audio file from it.", &prompt, 0,
+        64);
+  });
+  commands.Add(Cmd::mnuAudioMonitor, [&audio](const app::CommandCall&) {
+    zt::Guard("frmMDI::mnuAudioMonitor_Click()", [&audio] {
+      vocalonModule::SpeakButtonName("Audio file monitor");
+      audio.ShowAudioSpoolerMonitor();
+    });
+  });
+  // The editors stop reading and start from their lists as stored.
+  commands.Add(Cmd::mnuEditPronounce, [&audio, &ports](const app::CommandCall&) {
+    const int16_t doc = ports.ActiveDocTag();
+    if (doc > 0) ports.ForceCloseStickyOrTextNoteEdit(doc);
+    ports.StopReadingIfActive();
+    audio.EditPronunciation();
+  });
+  commands.Add(Cmd::mnuEditCorrections, [&audio, &ports](const app::CommandCall&) {
+    ports.StopReadingIfActive();
+    audio.EditCorrections();
+  });
+}
+
+}  // namespace audioexport

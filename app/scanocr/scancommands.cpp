@@ -1,0 +1,191 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/scanocr/scancommands.h"
+
+#include <string>
+
+#include "app/core/application.h"
+#include "app/core/programstate.h"
+#include "app/core/registrysettings.h"
+#include "app/core/speechhook.h"
+#include "app/frameface/commandregistry.h"
+#include "app/frameface/messagebox.h"
+#include "app/modes/commandsets.h"
+#include "app/modes/statemodule.h"
+#include "platform/core/errors.h"
+#include "platform/core/notices.h"
+#include "platform/core/text.h"
+
+namespace captureModule {
+namespace {
+
+using Cmd = app::CommandId;
+
+void Speak(const std::string& text) { vocalonModule::SpeakButtonName(text); }
+
+void Inform(const std::string& text) {
+  varModule::ZNDLBox(text, nullptr, zt::mb::kOk, zt::mb::kInformation);
+}
+
+constexpr const char* kScannerCommands[] = {
+    "mnuUseColor",      "mnuUseADF",       "mnuUseADFSingle", "mnuUseADFDouble",
+    "mnuBatchMode",     "mnuScanNew",      "mnuSetScanArea",  "mnuScanOptimization",
+    "mnuSelectScanner", "mnuNewImageFile", "mnuTwoPageMode",  "mnuDuplex"};
+constexpr const char* kScanningCommands[] = {
+    "mnuScanCancelScanning", "mnuScanNewColor", "mnuScanCancelScanningColor",
+    "mnuScanReplacePage",    "mnuReRecognize",  "mnuScanInsertScan"};
+
+}  // namespace
+
+void SetUpScanner(bool colour) {
+  using namespace StateModule;
+  for (int16_t b : {5, 1001, 1002, 1003}) EnableToolbarButton(b, true);
+  ShowToolbarButton(5, !colour);
+  ShowToolbarButton(1002, colour);
+  ShowToolbarButton(1001, false);
+  ShowToolbarButton(1003, false);
+  for (const char* id : kScannerCommands) EnableTool(id, true);
+  for (const char* id : kScanningCommands) EnableTool(id, false);
+  ShowTool("mnuScanNew", !colour);
+  ShowTool("mnuScanNewColor", colour);
+  ShowTool("mnuScanCancelScanning", false);
+  ShowTool("mnuScanCancelScanningColor", false);
+}
+
+void SetUpNoScanner() {
+  using namespace StateModule;
+  for (int16_t b : {5, 1001, 1002, 1003}) EnableToolbarButton(b, false);
+  for (int16_t b : {1001, 1002, 1003}) ShowToolbarButton(b, false);
+  for (const char* id : kScannerCommands) EnableTool(id, false);
+  for (const char* id : kScanningCommands) EnableTool(id, false);
+  for (const char* id : {"mnuScanCancelScanning", "mnuScanNewColor", "mnuScanCancelScanningColor"})
+    ShowTool(id, false);
+}
+
+void SetColorOrBWScanning(bool batchMode) {
+  zt::Guard("frmMDI::SetColorScanning", [] { StateModule::SetScanButtons(false); });
+  zt::Guard("frmMDI::SetColorScanning", [batchMode] {
+    if (!batchMode) StateModule::EnableTool("mnuUseADF", StateModule::CanScan());
+  });
+}
+
+void AddScanCommands(app::CommandRegistry& commands, FrameScanning& scanning,
+                     ScanCommandDocuments& documents) {
+  commands.Add(Cmd::mnuScanNew, [&scanning](const app::CommandCall&) {
+    Speak("Starting new scan");
+    scanning.NewScanCommand();
+  });
+  commands.Add(Cmd::mnuScanCancelScanning, [&scanning](const app::CommandCall&) {
+    Speak("Cancelling scanning");
+    scanning.CancelScanCommand();
+  });
+  commands.Add(Cmd::mnuScanReplacePage, [&scanning, &documents](const app::CommandCall&) {
+    if (StateModule::IsScanningState()) return;
+    const int16_t t = documents.ActiveDocTag();
+    if (t <= 0 || scanning.PreserveInfoRescan(t)) return;
+    Speak("Rescanning page");
+    scanning.ScanCommand(-1, static_cast<int16_t>(documents.CurrentPageNumber(t)));
+  });
+  commands.Add(Cmd::mnuScanInsertScan, [&scanning, &documents](const app::CommandCall&) {
+    if (StateModule::IsScanningState()) return;
+    const int16_t t = documents.ActiveDocTag();
+    if (t <= 0) return;
+    Speak("Inserting scan");
+    if (app::State.LastKeyShiftState & 2) {
+      scanning.InsertImageFile(t);
+      return;
+    }
+    scanning.ScanCommand(static_cast<int16_t>(documents.CurrentPageNumber(t)), -1);
+  });
+  commands.Add(Cmd::mnuInsertTiff, [&scanning, &documents](const app::CommandCall&) {
+    if (StateModule::IsScanningState()) return;
+    const int16_t t = documents.ActiveDocTag();
+    if (t < 1) return;
+    Speak("Inserting image file");
+    scanning.InsertImageFile(t);
+  });
+  commands.Add(Cmd::mnuEditDeletePage,
+               [&scanning](const app::CommandCall&) { scanning.DeleteCurrentPage(); });
+  commands.Add(Cmd::mnuReRecognize, [&scanning, &documents](const app::CommandCall&) {
+    zt::Guard("frmMDI::mnuReRecognize_Click()", [&scanning, &documents] {
+      const int16_t t = documents.ActiveDocTag();
+      if (t < 1 || !documents.IsDisplayingPicture(t)) return;
+      std::string prompt = "Press Enter to re recognize the page";
+      if (varModule::ZNDLBox("Are you sure you want to re-recognize the current page?  Any "
+                             "changes you have made in Zone Editor will be lost.",
+                             &prompt, zt::mb::kYesNo, zt::mb::kQuestion) != zt::mb::kAnswerYes)
+        return;
+      scanning.ReRecognizeCurrentPage(t);
+    });
+  });
+  commands.Add(Cmd::mnuUseColor, [&scanning](const app::CommandCall&) {
+    if (scanning.TwoPageMode()) {
+      Inform("Color scanning is not available when using two-page mode.");
+      return;
+    }
+    const bool on = !scanning.ColorScanning();
+    scanning.SetColorScanning(on);
+    StateModule::CheckTool("mnuUseColor", on);
+    Speak(on ? "Scanning in color" : "Scanning in black and white");
+    SetColorOrBWScanning(scanning.BatchMode());
+  });
+  commands.Add(Cmd::mnuBatchMode, [&scanning](const app::CommandCall&) {
+    if (scanning.GetScannerTWAINUISetting()) {
+      Inform(
+          "Cannot scan repeatedly while the scanner's TWAIN UI is enabled.  You can disable "
+          "the scanner's TWAIN UI by choosing \"Options...\" on the \"Tools\" menu and "
+          "selecting the \"Scanning\" tab.");
+      return;
+    }
+    if (scanning.DuplexMode()) {
+      Inform("Cannot scan repeatedly while Double Sided is enabled.");
+      return;
+    }
+    if (StateModule::IsScanningState() && !scanning.BatchMode()) return;
+    // Switching on shows the countdown until repeated scanning ends: what
+    // is spoken is the mode the command leaves.
+    scanning.SetBatchMode(!scanning.BatchMode());
+    Speak(scanning.BatchMode() ? "Repeated scanning mode enabled" : "Normal scaning mode");
+  });
+  commands.Add(Cmd::mnuSelectScanner, [&scanning](const app::CommandCall&) {
+    Speak("Showing scanner selection dialog");
+    app::ModalDialogGuard modal;
+    zt::Guard("frmMDI::mnuSelectScanner_Click", [&scanning] { scanning.ShowScannerSelection(); });
+  });
+  commands.Add(Cmd::mnuSetScanArea, [&scanning](const app::CommandCall&) {
+    Speak("Showing scan area dialog");
+    app::ModalDialogGuard modal;
+    zt::Guard("frmMDI::mnuSetScanArea_Click", [&scanning] { scanning.ShowScanArea(); });
+  });
+  commands.Add(Cmd::mnuScanOptimization, [&scanning](const app::CommandCall&) {
+    Speak("Showing scanner optimization dialog");
+    app::ModalDialogGuard modal;
+    zt::Guard("frmMDI::mnuScanOptimization_Click",
+              [&scanning] { scanning.ShowScanOptimization(); });
+  });
+  commands.Add(Cmd::mnuDuplex, [&scanning](const app::CommandCall&) {
+    const bool current = scanning.DuplexMode();
+    // A switch on the feeder is all such a scanner offers, unless the
+    // machine says otherwise.
+    const bool checked = !zt::text::EqualsNoCase(
+        varModule::GetRegistrySettingQuiet(varModule::SettingsKey("User"), "SuppressHP8200Check",
+                                           "False", false),
+        "True");
+    if (scanning.FeederSwitchScanner() && !current && checked) {
+      varModule::ZNDLBox(
+          "For this model scanner, use the switch on the document feeder to select "
+          "Double Sided or Single Sided scanning.");
+      return;
+    }
+    if (scanning.SetDuplexMode(!current))
+      Speak(!current ? "Double Sided Original mode enabled"
+                     : "Double Sided Original mode disabled");
+    scanning.ShowScannerTWAINUI(scanning.GetScannerTWAINUISetting(), true);
+  });
+  commands.Add(Cmd::mnuTwoPageMode, [&scanning](const app::CommandCall&) {
+    const bool on = !scanning.TwoPageMode();
+    if (!scanning.SetTwoPageMode(on)) return;
+    Speak(on ? "Two page scanning mode enabled" : "Two page scanning mode disabled");
+  });
+}
+
+}  // namespace captureModule

@@ -1,0 +1,79 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_SCANOCR_SCANCOMMANDS_H
+#define APP_SCANOCR_SCANCOMMANDS_H
+
+// Scanning's commands in the program's command registry (the Scan menu,
+// Insert Image File, Delete Page, Re-recognize), and the command sets that
+// follow a scanner found or missing and a switch of colour scanning.
+
+#include <cstdint>
+
+namespace app {
+class CommandRegistry;
+}
+
+namespace captureModule {
+
+// Scanning, as its commands reach it.
+class FrameScanning {
+ public:
+  virtual ~FrameScanning() = default;
+  // captureModule.ScanCommand: into the active page document, -1 for an
+  // unused page number.
+  virtual void ScanCommand(int16_t insertBefore, int16_t replacePage) = 0;
+  // Start New Scan: the pages make a document of their own.
+  virtual void NewScanCommand() = 0;
+  virtual void CancelScanCommand() = 0;
+  // OCR.PreserveInfoRescan: true when a warning was not answered Yes.
+  virtual bool PreserveInfoRescan(int16_t doc) = 0;
+  virtual bool ColorScanning() = 0;
+  virtual void SetColorScanning(bool on) = 0;
+  virtual bool TwoPageMode() = 0;
+  // False (after its own message) when the mode cannot be used.
+  virtual bool SetTwoPageMode(bool on) = 0;
+  virtual bool DuplexMode() = 0;
+  virtual bool SetDuplexMode(bool on) = 0;
+  // The scanner switches sides on its feeder itself.
+  virtual bool FeederSwitchScanner() = 0;
+  virtual bool GetScannerTWAINUISetting() = 0;
+  virtual void ShowScannerTWAINUI(bool show, bool noSave) = 0;
+  virtual bool BatchMode() = 0;
+  virtual void SetBatchMode(bool on) = 0;
+  // frmScannerSelection and frmScanArea, modal.
+  virtual void ShowScannerSelection() = 0;
+  virtual void ShowScanArea() = 0;
+  // frmScanOptimization, modal.
+  virtual void ShowScanOptimization() = 0;
+  // frmChildDoc.ReRecognizeCurrentPage.
+  virtual void ReRecognizeCurrentPage(int16_t doc) = 0;
+  // frmMDI.InsertTiff: the pages of an image file before the current page.
+  virtual void InsertImageFile(int16_t doc) = 0;
+  // fileModule.DeleteCurrentPage: asks first, refuses the only page.
+  virtual void DeleteCurrentPage() = 0;
+};
+
+// What the commands ask of the document windows.
+class ScanCommandDocuments {
+ public:
+  virtual ~ScanCommandDocuments() = default;
+  // The active document, 0 or less when none is open.
+  virtual int16_t ActiveDocTag() = 0;
+  virtual int32_t CurrentPageNumber(int16_t doc) = 0;
+  virtual bool IsDisplayingPicture(int16_t doc) = 0;
+};
+
+// Adds the procedures; both outlive the registry's use of them.
+void AddScanCommands(app::CommandRegistry& commands, FrameScanning& scanning,
+                     ScanCommandDocuments& documents);
+
+// frmMDI.SetUpScanner: the scan commands of a found scanner, the colour
+// ones when colour scanning is on.
+void SetUpScanner(bool colourScanning);
+// frmMDI.SetUpNoScanner: every scan command off, and the status text.
+void SetUpNoScanner();
+// frmMDI.SetColorScanning / SetBWScanning, the colour flag already set.
+void SetColorOrBWScanning(bool batchMode);
+
+}  // namespace captureModule
+
+#endif  // APP_SCANOCR_SCANCOMMANDS_H

@@ -1,0 +1,29 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_TEXTEDIT_SEARCHFACE_H
+#define APP_TEXTEDIT_SEARCHFACE_H
+
+// Finding in the active document, as the frame's find bar and the Replace
+// command ask it: one find from the selection of its current page, the
+// find's start moved to a page's top, and the find and replace dialog.
+
+#include <cstdint>
+#include <string>
+
+namespace TextBoxModule {
+
+class FrameSearch {
+ public:
+  virtual ~FrameSearch() = default;
+  // Case-insensitive, forward, any part of a word; selects the match.
+  virtual bool FindInPage(int16_t doc, const std::string& phrase) = 0;
+  virtual void MoveToPageTop(int16_t doc) = 0;
+  // Pages of the window's current section (1 without one).
+  virtual int32_t PageCount(int16_t doc) = 0;
+  virtual void ShowReplaceDialog(bool replaceLayout, const std::string& searchText) = 0;
+  // The dialog's phrase as it closed ("" when it has not been open).
+  virtual std::string RememberedSearch() = 0;
+};
+
+}  // namespace TextBoxModule
+
+#endif  // APP_TEXTEDIT_SEARCHFACE_H

@@ -1,0 +1,30 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/toolbars/toolbarcommands.h"
+
+#include "app/core/speechhook.h"
+#include "app/frameface/commandregistry.h"
+#include "app/toolbars/toolbarsface.h"
+
+namespace Toolbars {
+
+void AddToolbarCommands(app::CommandRegistry& commands, ToolbarsFace& toolbars) {
+  ToolbarsFace* t = &toolbars;
+  commands.Add(app::CommandId::mnuCustomizeToolbars, [t](const app::CommandCall&) {
+    vocalonModule::SpeakButtonName("Showing customize toolbars dialog");
+    t->CustomizeToolbars();
+  });
+  commands.Add(app::CommandId::mnuCustomizeRMB, [t](const app::CommandCall&) {
+    vocalonModule::SpeakButtonName("Showing customize right mouse button dialog");
+    t->CustomizeRightMouseButton();
+  });
+  commands.Add(app::RunTimeCommand::kApplyToolbarSet, [t](const app::CommandCall& call) {
+    vocalonModule::SpeakButtonName("Loading toolbar set " + call.text);
+    t->ApplyToolbarSet(call.text);
+  });
+  commands.Add(app::RunTimeCommand::kQuickPick,
+               [t](const app::CommandCall& call) { t->OpenQuickPick(call.number); });
+  commands.Add(app::RunTimeCommand::kBackColor,
+               [t](const app::CommandCall&) { t->CycleBackColor(); });
+}
+
+}  // namespace Toolbars

@@ -1,0 +1,25 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_VOCABULARY_VOCABULARYFACE_H
+#define APP_VOCABULARY_VOCABULARYFACE_H
+
+// What the lists' own commands and the main frame ask of the vocabulary
+// lists: their menu entries at the frame's load and a change of user, the
+// lists dialog, and the Highlight and Find menus' list entries (by command
+// id).  UI thread only.
+
+#include <string>
+
+namespace Vocabulary {
+
+class FrameVocabulary {
+ public:
+  virtual ~FrameVocabulary() = default;
+  virtual void LoadListMenus() = 0;
+  virtual void ShowVocabularyLists() = 0;
+  virtual void HighlightMenuClick(const std::string& id) = 0;
+  virtual void SearchMenuClick(const std::string& id) = 0;
+};
+
+}  // namespace Vocabulary
+
+#endif  // APP_VOCABULARY_VOCABULARYFACE_H
