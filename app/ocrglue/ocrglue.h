@@ -19,6 +19,9 @@ namespace docwindow {
 class Neighbours;
 class OcrSeam;
 }  // namespace docwindow
+namespace pageview {
+class PageViewSite;
+}
 namespace OCR {
 class FileQueue;
 class OcrPagePool;
@@ -60,13 +63,14 @@ class ProgramOcr {
  public:
   // windows: the document windows' neighbours (among them this object's
   // own seam), used only once it is made; it outlives this object, as do
-  // the corrections (null: recognised words stay as recognised) and the
+  // the page view's site (the windows' parts and hidden controls), the
+  // corrections (null: recognised words stay as recognised) and the
   // scanner optimisation and the zone editors (null: none; pages then hold
   // no zones, headers or footers) and the underlying-text editor (null:
   // none).
-  explicit ProgramOcr(const docwindow::Neighbours& windows, CorrectionList* corrections = nullptr,
-                      ScanOptimizationRun* optimization = nullptr, zones::ZonesFace* zones = nullptr,
-                      underlying::UnderlyingFace* underlying = nullptr);
+  ProgramOcr(const docwindow::Neighbours& windows, pageview::PageViewSite& site,
+             CorrectionList* corrections = nullptr, ScanOptimizationRun* optimization = nullptr,
+             zones::ZonesFace* zones = nullptr, underlying::UnderlyingFace* underlying = nullptr);
   ~ProgramOcr();
   ProgramOcr(const ProgramOcr&) = delete;
   ProgramOcr& operator=(const ProgramOcr&) = delete;
@@ -104,6 +108,7 @@ class ProgramOcr {
 
  private:
   struct Impl;
+  pageview::PageViewSite& site_;
   std::unique_ptr<Impl> d_;
 };
 

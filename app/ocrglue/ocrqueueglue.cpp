@@ -50,9 +50,15 @@ frmChildDoc* Win(int16_t doc) { return doc > 0 ? docwindow::Window(doc) : nullpt
 
 class ProgramQueueHost final : public OCR::QueueHost {
  public:
-  ProgramQueueHost(OCR::FileQueue& files, const OCR::OcrPagePool& pool, const OCR::PageQueue& queue,
-                   const GlueNeighbours& glue, ScanOptimizationRun* optimization)
-      : files_(files), pool_(pool), queue_(queue), glue_(glue), optimization_(optimization) {}
+  ProgramQueueHost(OCR::FileQueue& files, pageview::PageViewSite& site, const OCR::OcrPagePool& pool,
+                   const OCR::PageQueue& queue, const GlueNeighbours& glue,
+                   ScanOptimizationRun* optimization)
+      : files_(files),
+        site_(site),
+        pool_(pool),
+        queue_(queue),
+        glue_(glue),
+        optimization_(optimization) {}
   bool ScanOptimizationRunning() override { return optimization_ && optimization_->Running(); }
   void ProcessScanOptimization(int16_t, const OCR::PagePtr&) override {
     if (optimization_) optimization_->PageRecognised();
@@ -95,34 +101,34 @@ class ProgramQueueHost final : public OCR::QueueHost {
   }
   bool RecognizeColumnsOn() override { return app::Settings.RecognizeColumnsOn; }
 
-  bool IsMouseHourglass() override { return captureModule::IsMouseHourglass(); }
-  void SetMousePointer(int16_t pointer) override { pageview::Frame().SetMousePointer(pointer); }
+  bool IsMouseHourglass() override { return captureModule::IsMouseHourglass(site_); }
+  void SetMousePointer(int16_t pointer) override { site_.Frame().SetMousePointer(pointer); }
   void SetStatusBarText(const std::string& text) override {
     if (text.empty()) {
-      captureModule::ClearStatusText();
+      captureModule::ClearStatusText(site_);
     } else {
-      captureModule::SetStatusText(text);
+      captureModule::SetStatusText(site_, text);
     }
   }
 
   void ApplyDefaultFit(int16_t doc, bool textFitAllowed) override {
-    if (pageview::PageWindow* w = pageview::WindowOf(doc))
-      Imaging::ApplyDefaultFit(app::DefaultFitCode(), textFitAllowed, *w);
+    if (pageview::PageWindow* w = site_.WindowOf(doc))
+      Imaging::ApplyDefaultFit(site_, app::DefaultFitCode(), textFitAllowed, *w);
   }
   bool ImgControlLoadCompressedColorPicture(int16_t doc, const OCR::PagePtr& page, int16_t,
                                             bool applyFit) override {
     if (!page || !Win(doc)) return false;
-    Imaging::ImgControlLoadCompressedColorPicture(pageview::WindowOf(doc), *page, applyFit);
+    Imaging::ImgControlLoadCompressedColorPicture(site_, site_.WindowOf(doc), *page, applyFit);
     return true;
   }
   // Without its page view the window still becomes the current
   // document, as the load would have made it.
   void ImgControlOpenTiffFile(const std::string& file, bool applyFit, int16_t doc, bool) override {
     if (!Win(doc)) return;
-    if (pageview::PageWindow* w = pageview::WindowOf(doc)) {
-      Imaging::ImgControlOpenTiffFile(file, applyFit, *w, false, 1, false);
+    if (pageview::PageWindow* w = site_.WindowOf(doc)) {
+      Imaging::ImgControlOpenTiffFile(site_, file, applyFit, *w, false, 1, false);
     } else {
-      pageview::Host().SetCurrentDocTag(doc);
+      site_.Host().SetCurrentDocTag(doc);
     }
   }
 
@@ -189,20 +195,20 @@ class ProgramQueueHost final : public OCR::QueueHost {
     });
   }
   bool BkgdImgControlLoadCPCPicture(const OCR::PagePtr& page) override {
-    return page && Imaging::BkgdImgControlLoadCPCPicture(*page);
+    return page && Imaging::BkgdImgControlLoadCPCPicture(site_, *page);
   }
   bool SaveBkgdTextPicture(const std::string& file) override {
     return ImgControlSaveFile(OCR::HiddenImage::Background, file);
   }
   void WindowControlTakeBackgroundPicture(int16_t doc) override {
-    pageview::PageWindow* w = pageview::WindowOf(doc);
+    pageview::PageWindow* w = site_.WindowOf(doc);
     pageview::ImageControl* bg = Hidden(OCR::HiddenImage::Background);
     if (!w || !bg) return;
     w->Image().Clear();
     w->Image().SetPicture(bg->Picture());
   }
   void WindowControlGiveBackPicture(int16_t doc) override {
-    pageview::PageWindow* w = pageview::WindowOf(doc);
+    pageview::PageWindow* w = site_.WindowOf(doc);
     pageview::ImageControl* bg = Hidden(OCR::HiddenImage::Background);
     if (w && bg) bg->SetPicture(w->Image().Picture());
   }
@@ -213,7 +219,8 @@ class ProgramQueueHost final : public OCR::QueueHost {
     if (page) zt::Guard("SaveTextPictureToPageViaBkgd", [&] { page->CopyTextPictureToPage(file, true); });
   }
   void UpdatePageSelection(int16_t doc) override {
-    if (pageview::PageWindow* w = pageview::WindowOf(doc)) vocalonModule::UpdatePageSelection(*w);
+    if (pageview::PageWindow* w = site_.WindowOf(doc))
+      vocalonModule::UpdatePageSelection(site_, *w);
   }
   void CreateThumbnailForPage(int16_t doc, const OCR::PagePtr& page) override {
     if (page && app::Docs().Doc(doc)) ThumbnailModule::CreateThumbnailForPage(doc, *page);
@@ -237,7 +244,7 @@ class ProgramQueueHost final : public OCR::QueueHost {
   }
   int16_t ImageBackColorNumber() override { return app::Settings.ImageBackgroundColor; }
   void SetImageControlBackColor(int16_t doc, int16_t colorNumber) override {
-    pageview::PageWindow* w = pageview::WindowOf(doc);
+    pageview::PageWindow* w = site_.WindowOf(doc);
     if (w) Imaging::SetImageControlBackColor(w->Image(), viewerModule::ColorNumberToRGB(colorNumber));
   }
 
@@ -277,24 +284,26 @@ class ProgramQueueHost final : public OCR::QueueHost {
 
  private:
   OCR::FileQueue& files_;
+  pageview::PageViewSite& site_;
   const OCR::OcrPagePool& pool_;
   const OCR::PageQueue& queue_;
   const GlueNeighbours glue_;
   ScanOptimizationRun* optimization_;
   zones::ZonesFace* Zones() const { return glue_.zones; }
   underlying::UnderlyingFace* Underlying() const { return glue_.underlying; }
-  static pageview::ImageControl* Hidden(OCR::HiddenImage which) {
-    return which == OCR::HiddenImage::Color ? pageview::Host().ColorImageControl()
-                                            : pageview::Host().BackgroundImageControl();
+  pageview::ImageControl* Hidden(OCR::HiddenImage which) {
+    return which == OCR::HiddenImage::Color ? site_.Host().ColorImageControl()
+                                            : site_.Host().BackgroundImageControl();
   }
 };
 
 }  // namespace
 
-std::unique_ptr<OCR::QueueHost> MakeQueueHost(OCR::FileQueue& files, const OCR::OcrPagePool& pool,
-                                              const OCR::PageQueue& queue, const GlueNeighbours& glue,
+std::unique_ptr<OCR::QueueHost> MakeQueueHost(OCR::FileQueue& files, pageview::PageViewSite& site,
+                                              const OCR::OcrPagePool& pool, const OCR::PageQueue& queue,
+                                              const GlueNeighbours& glue,
                                               ScanOptimizationRun* optimization) {
-  return std::make_unique<ProgramQueueHost>(files, pool, queue, glue, optimization);
+  return std::make_unique<ProgramQueueHost>(files, site, pool, queue, glue, optimization);
 }
 
 void InvalidateShownPage(const docwindow::Neighbours& windows) {

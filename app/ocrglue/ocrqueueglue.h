@@ -10,6 +10,9 @@
 namespace docwindow {
 class Neighbours;
 }
+namespace pageview {
+class PageViewSite;
+}
 namespace OCR {
 class FileQueue;
 class OcrPagePool;
@@ -38,11 +41,13 @@ struct GlueNeighbours {
 };
 
 // The queue's host over the document windows, the page view's hidden
-// controls and the colour processor; an idle queue hands the next page of
-// files on.  The queue it serves is only bound here: a two-page scan is
-// split on the document it read last, once it is made.
-std::unique_ptr<OCR::QueueHost> MakeQueueHost(OCR::FileQueue& files, const OCR::OcrPagePool& pool,
-                                              const OCR::PageQueue& queue, const GlueNeighbours& glue,
+// controls (through its site, which outlives it) and the colour
+// processor; an idle queue hands the next page of files on.  The queue it
+// serves is only bound here: a two-page scan is split on the document it
+// read last, once it is made.
+std::unique_ptr<OCR::QueueHost> MakeQueueHost(OCR::FileQueue& files, pageview::PageViewSite& site,
+                                              const OCR::OcrPagePool& pool, const OCR::PageQueue& queue,
+                                              const GlueNeighbours& glue,
                                               ScanOptimizationRun* optimization = nullptr);
 
 // The words of the page shown changed (another pool page, a new

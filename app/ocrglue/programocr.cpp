@@ -156,7 +156,8 @@ class NoNotes final : public OCR::NoteTable {
 
 class LayerHost final : public OCR::WordLayerHost {
  public:
-  LayerHost(const OCR::OcrPagePool& pool, const GlueNeighbours& glue) : pool_(pool), glue_(glue) {}
+  LayerHost(pageview::PageViewSite& site, const OCR::OcrPagePool& pool, const GlueNeighbours& glue)
+      : site_(site), pool_(pool), glue_(glue) {}
   int16_t ActiveDocTag() override { return app::Docs().ActiveDocTag(); }
   int16_t NumOcrPage(int16_t doc) override { return WindowOcrPage(doc); }
   std::shared_ptr<zt::ocr::OcrPage> PoolPage(int16_t n) override { return pool_.PoolPage(n); }
@@ -178,7 +179,7 @@ class LayerHost final : public OCR::WordLayerHost {
     glue_.windows.ReadingAloud().ResetReadingString(true);
   }
   int32_t GetPictureOriginalDPI(int16_t doc) override {
-    pageview::PageWindow* w = pageview::WindowOf(doc);
+    pageview::PageWindow* w = site_.WindowOf(doc);
     return w ? Imaging::GetPictureOriginalDPI(w->Image()) : 0;
   }
   // The window's own notes, which the layer places in the page's reading
@@ -190,11 +191,11 @@ class LayerHost final : public OCR::WordLayerHost {
   }
   OCR::ClosestWord FindClosestOCRWord(int16_t doc, const std::shared_ptr<zt::ocr::OcrPage>& page,
                                       int32_t x, int32_t y) override {
-    return Selection::FindClosestOCRWord(pageview::WindowOf(doc), page, x, y);
+    return Selection::FindClosestOCRWord(site_.WindowOf(doc), page, x, y);
   }
   OCR::ClosestWord FindClosestOCRLineWord(int16_t doc, const std::shared_ptr<zt::ocr::OcrPage>& page,
                                           int32_t x, int32_t y) override {
-    return Selection::FindClosestOCRLineWord(pageview::WindowOf(doc), page, x, y);
+    return Selection::FindClosestOCRLineWord(site_.WindowOf(doc), page, x, y);
   }
   int16_t FirstMinorRegion(int16_t doc, const std::shared_ptr<zt::docstore::Page>& page) override {
     zones::ZonesFace* z = glue_.zones;
@@ -203,6 +204,7 @@ class LayerHost final : public OCR::WordLayerHost {
   std::string AddOCRSpaces(const std::string& text) override { return AddOcrSpaces(text); }
 
  private:
+  pageview::PageViewSite& site_;
   const OCR::OcrPagePool& pool_;
   const GlueNeighbours glue_;
   NoNotes none_;
@@ -339,16 +341,18 @@ class WindowOcr final : public docwindow::OcrSeam {
 // page queue for its head: those are bound before they are made and used
 // only once all are.
 struct ProgramOcr::Impl {
-  Impl(const GlueNeighbours& neighbours, ScanOptimizationRun* optimization)
+  Impl(const GlueNeighbours& neighbours, pageview::PageViewSite& site,
+       ScanOptimizationRun* optimization)
       : glue(neighbours),
-        queueHost(MakeQueueHost(files, pool, queue, glue, optimization)),
+        layerHost(site, pool, glue),
+        queueHost(MakeQueueHost(files, site, pool, queue, glue, optimization)),
         fileHost(MakeFileQueueHost(pool, *queueHost)) {
     windowOcr.optimization = optimization;
   }
   const GlueNeighbours glue;
   PoolHost poolHost{queue, pool, glue.windows};
   OCR::OcrPagePool pool{poolHost};
-  LayerHost layerHost{pool, glue};
+  LayerHost layerHost;
   std::unique_ptr<OCR::QueueHost> queueHost;
   std::unique_ptr<OCR::FileQueueHost> fileHost;
   OCR::FileQueue files{*fileHost};
@@ -372,10 +376,11 @@ std::string AddOcrSpaces(const std::string& text) {
   return out;
 }
 
-ProgramOcr::ProgramOcr(const docwindow::Neighbours& windows, CorrectionList* corrections,
-                       ScanOptimizationRun* optimization, zones::ZonesFace* zones,
-                       underlying::UnderlyingFace* underlying) {
-  d_ = std::make_unique<Impl>(GlueNeighbours{windows, zones, underlying}, optimization);
+ProgramOcr::ProgramOcr(const docwindow::Neighbours& windows, pageview::PageViewSite& site,
+                       CorrectionList* corrections, ScanOptimizationRun* optimization,
+                       zones::ZonesFace* zones, underlying::UnderlyingFace* underlying)
+    : site_(site) {
+  d_ = std::make_unique<Impl>(GlueNeighbours{windows, zones, underlying}, site, optimization);
   d_->poolHost.corrections = corrections;
   OCR::VirAllocate();
 }

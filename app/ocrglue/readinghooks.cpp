@@ -135,32 +135,34 @@ void ProgramOcr::FillReadingHooks(Reading::WindowDocuments& documents) {
   };
   // The view in the page view's scroll units; the scroll bars' room is
   // taken off as the image view counts it.
-  documents.imageView = [](frmChildDoc& window) {
+  documents.imageView = [&site = site_](frmChildDoc& window) {
     Reading::ReadingDocuments::ImageView v;
     pageview::PageWindow* w = pageview::WindowPartOf(window);
     if (!w) return v;
     zt::Guard("HighlightImage", [&] {
       pageview::ImageControl& c = w->Image();
-      const pageview::ScreenMetrics m = pageview::Host().Metrics();
+      const pageview::ScreenMetrics m = site.Host().Metrics();
       const double dpi = Imaging::GetPictureOriginalDPI(c) / 75.0;
       const double zoom = app::ZoomState().factor > 0 ? app::ZoomState().factor : 1.0;
       auto near = [](double x) { return static_cast<int32_t>(std::nearbyint(x)); };
       v.zoom = zoom;
       v.x = Imaging::GetImageControlXScroll(c);
       v.y = Imaging::GetImageControlYScroll(c);
-      v.height = std::max(0, Imaging::GetVisibleImageHeight(c) - near((m.verticalScrollBarWidth + 4) * dpi));
-      v.width = std::max(0, Imaging::GetVisibleImageWidth(c) - near((m.horizontalScrollBarHeight + 16) * dpi));
+      v.height = std::max(
+          0, Imaging::GetVisibleImageHeight(site, c) - near((m.verticalScrollBarWidth + 4) * dpi));
+      v.width = std::max(0, Imaging::GetVisibleImageWidth(site, c) -
+                                near((m.horizontalScrollBarHeight + 16) * dpi));
       v.marginCap = near(Imaging::ZoomedImageHeight(c) / zoom * dpi / 16);
     });
     return v;
   };
-  documents.scrollImage = [](frmChildDoc& window, bool vertical, int32_t position) {
+  documents.scrollImage = [&site = site_](frmChildDoc& window, bool vertical, int32_t position) {
     pageview::PageWindow* w = pageview::WindowPartOf(window);
     if (!w) return;
     if (vertical) {
-      Imaging::ScrollImageToY(*w, position);
+      Imaging::ScrollImageToY(site, *w, position);
     } else {
-      Imaging::ScrollImageToX(*w, position);
+      Imaging::ScrollImageToX(site, *w, position);
     }
   };
   documents.removeHighlights = [](frmChildDoc& window, int16_t kind) {

@@ -35,9 +35,9 @@ namespace {
 // engine's string and word offsets, the window's word selection.
 class WindowImagePage final : public search::ImagePage {
  public:
-  WindowImagePage(frmChildDoc& w, int16_t doc, Reading::ReadingEngine& engine,
-                  Reading::ReadingNeighbours& languages)
-      : w_(w), doc_(doc), engine_(engine), languages_(languages) {
+  WindowImagePage(frmChildDoc& w, pageview::PageViewSite& site, int16_t doc,
+                  Reading::ReadingEngine& engine, Reading::ReadingNeighbours& languages)
+      : w_(w), site_(site), doc_(doc), engine_(engine), languages_(languages) {
     engine_.EnsureReadingString(doc_);
   }
   const std::u32string& ReadingString() override { return engine_.State().ReadingString; }
@@ -51,7 +51,7 @@ class WindowImagePage final : public search::ImagePage {
   }
   void SelectImageWords(int32_t first, int32_t count) override {
     if (pageview::PageWindow* w = pageview::WindowPartOf(w_))
-      Selection::SetImageSelectionAndScroll(*w, static_cast<int16_t>(first),
+      Selection::SetImageSelectionAndScroll(site_, *w, static_cast<int16_t>(first),
                                             static_cast<int16_t>(count));
   }
   int32_t LanguageAtWord(int32_t word) override {
@@ -80,6 +80,7 @@ class WindowImagePage final : public search::ImagePage {
   }
 
   frmChildDoc& w_;
+  pageview::PageViewSite& site_;
   int16_t doc_;
   Reading::ReadingEngine& engine_;
   Reading::ReadingNeighbours& languages_;
@@ -97,7 +98,7 @@ bool WindowSearch::FindInPage(int16_t doc, const std::string& phrase) {
   if (ATX45Lib::TextDocument* box = BoxOf(doc)) return search::FindTextInTextDoc(*box, {phrase});
   frmChildDoc* w = lookup_.WindowOfTag(doc);
   if (!w || !w->IsDisplayingPicture()) return false;
-  WindowImagePage page(*w, doc, reading_.Engine(), languages_);
+  WindowImagePage page(*w, site_, doc, reading_.Engine(), languages_);
   return search::FindTextInImageDoc(page, {phrase});
 }
 
@@ -114,7 +115,7 @@ ATX45Lib::TextDocument* WindowSearch::SearchBox(int16_t doc) { return BoxOf(doc)
 std::unique_ptr<search::ImagePage> WindowSearch::SearchPage(int16_t doc) {
   frmChildDoc* w = lookup_.WindowOfTag(doc);
   if (!w || !w->IsDisplayingPicture()) return nullptr;
-  return std::make_unique<WindowImagePage>(*w, doc, reading_.Engine(), languages_);
+  return std::make_unique<WindowImagePage>(*w, site_, doc, reading_.Engine(), languages_);
 }
 bool WindowSearch::UnderlyingTextEditingAllowed() {
   return app::FeatureLocks.UnderlyingTextEditingEnabled;

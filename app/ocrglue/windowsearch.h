@@ -19,6 +19,9 @@
 namespace docwindow {
 class FrameDocuments;
 }
+namespace pageview {
+class PageViewSite;
+}
 namespace Reading {
 class ProgramReading;
 class ReadingNeighbours;
@@ -34,12 +37,14 @@ class CorrectionList;
 class WindowSearch final : public TextBoxModule::ReplacePorts {
  public:
   // All outlive this object; languages: the language tags of a page's
-  // words; lookup finds the window a tag names.
+  // words; lookup finds the window a tag names; site: the page view's.
   WindowSearch(docwindow::FrameDocuments& documents, docwindow::WindowLookup& lookup,
-               Reading::ProgramReading& reading, Reading::ReadingNeighbours& languages,
-               CorrectionList& corrections, Spelling::SpellCheck& spelling)
+               pageview::PageViewSite& site, Reading::ProgramReading& reading,
+               Reading::ReadingNeighbours& languages, CorrectionList& corrections,
+               Spelling::SpellCheck& spelling)
       : docs_(documents),
         lookup_(lookup),
+        site_(site),
         reading_(reading),
         languages_(languages),
         corrections_(corrections),
@@ -78,6 +83,7 @@ class WindowSearch final : public TextBoxModule::ReplacePorts {
 
   docwindow::FrameDocuments& docs_;
   docwindow::WindowLookup& lookup_;
+  pageview::PageViewSite& site_;
   Reading::ProgramReading& reading_;
   Reading::ReadingNeighbours& languages_;
   CorrectionList& corrections_;

@@ -67,8 +67,10 @@ constexpr int16_t kInvisibleZoneNote = 5;
 class ZoneEditorWindowPorts final : public zones::EditorPorts {
  public:
   ZoneEditorWindowPorts(const docwindow::Neighbours& windows, docwindow::WindowLookup& lookup,
-                        app::FrameFace& frame, ProgramOcr& ocr)
-      : windows_(windows), lookup_(lookup), frame_(frame), ocr_(ocr) {}
+                        app::FrameFace& frame, pageview::PageViewSite& site, ProgramOcr& ocr)
+      : windows_(windows), lookup_(lookup), frame_(frame), site_(site), ocr_(ocr) {}
+
+  pageview::PageViewSite& Site() { return site_; }
 
   ZoneEditor::Editor* zoneEditor = nullptr;
 
@@ -196,13 +198,13 @@ class ZoneEditorWindowPorts final : public zones::EditorPorts {
     if (zt::forms::HostedControl* view = w ? w->ImageControl().Window() : nullptr) view->SetToolTipText(text);
   }
   void ImageViewChanged(int16_t doc) override {
-    Imaging::ImageViewChanged(doc);
+    Imaging::ImageViewChanged(site_, doc);
     if (frmChildDoc* w = ZoneWindow(doc)) w->DeleteRubberBand();
   }
   void StartRubberBand(int16_t doc, const zones::Box& b, int16_t state) override {
     frmChildDoc* w = ZoneWindow(doc);
     if (!w) return;
-    Imaging::SetImageSelectorMode(true);
+    Imaging::SetImageSelectorMode(site_, true);
     docwindow::WindowState& s = docwindow::ProgramWindowState();
     s.rubberBandCorners = {b.left, b.top, b.right, b.bottom};
     s.imageInteractionState = state;
@@ -227,16 +229,16 @@ class ZoneEditorWindowPorts final : public zones::EditorPorts {
   void ScrollPage(int16_t, zones::Scroll how) override {
     switch (how) {
       case zones::Scroll::kPageUp:
-        Imaging::ScrollPageUp(0);
+        Imaging::ScrollPageUp(site_, 0);
         break;
       case zones::Scroll::kPageDown:
-        Imaging::ScrollPageDown(0);
+        Imaging::ScrollPageDown(site_, 0);
         break;
       case zones::Scroll::kPageLeft:
-        Imaging::ScrollPageLeft(0);
+        Imaging::ScrollPageLeft(site_, 0);
         break;
       case zones::Scroll::kPageRight:
-        Imaging::ScrollPageRight(0);
+        Imaging::ScrollPageRight(site_, 0);
         break;
     }
   }
@@ -359,6 +361,7 @@ class ZoneEditorWindowPorts final : public zones::EditorPorts {
   const docwindow::Neighbours& windows_;
   docwindow::WindowLookup& lookup_;
   app::FrameFace& frame_;
+  pageview::PageViewSite& site_;
   ProgramOcr& ocr_;
 };
 
@@ -366,8 +369,8 @@ class ZoneEditorWindowPorts final : public zones::EditorPorts {
 
 struct ZoneEditors::Impl {
   Impl(const docwindow::Neighbours& windows, docwindow::WindowLookup& lookup, app::FrameFace& frame,
-       ProgramOcr& ocr)
-      : ports(windows, lookup, frame, ocr), zoneEditor(ports), hfEditor(ports) {
+       pageview::PageViewSite& site, ProgramOcr& ocr)
+      : ports(windows, lookup, frame, site, ocr), zoneEditor(ports), hfEditor(ports) {
     ports.zoneEditor = &zoneEditor;
   }
   ZoneEditorWindowPorts ports;
@@ -378,8 +381,8 @@ struct ZoneEditors::Impl {
 };
 
 ZoneEditors::ZoneEditors(const docwindow::Neighbours& windows, docwindow::WindowLookup& lookup,
-                         app::FrameFace& frame, ProgramOcr& ocr)
-    : d_(std::make_unique<Impl>(windows, lookup, frame, ocr)) {}
+                         app::FrameFace& frame, pageview::PageViewSite& site, ProgramOcr& ocr)
+    : d_(std::make_unique<Impl>(windows, lookup, frame, site, ocr)) {}
 ZoneEditors::~ZoneEditors() = default;
 
 int16_t ZoneEditors::ZoneEditorDocTag() { return d_->zoneEditor.ZoneDocTag(); }
@@ -452,7 +455,7 @@ void ZoneEditors::HFDeleteAll() { d_->hfEditor.HFDeleteAll(); }
 
 void ZoneEditors::ImageFill(int16_t doc, int32_t colourIndex) {
   if (pageview::PageWindow* w = d_->ports.ZonePageView(doc))
-    Imaging::SetRectColor(*w, docwindow::ColorNumberToRGB(colourIndex));
+    Imaging::SetRectColor(d_->ports.Site(), *w, docwindow::ColorNumberToRGB(colourIndex));
 }
 
 void ZoneEditors::ImageFillPick(int16_t doc) {

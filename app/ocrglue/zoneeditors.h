@@ -20,6 +20,9 @@ namespace docwindow {
 class Neighbours;
 class WindowLookup;
 }  // namespace docwindow
+namespace pageview {
+class PageViewSite;
+}
 
 namespace ocrglue {
 
@@ -28,9 +31,9 @@ class ProgramOcr;
 class ZoneEditors final : public zones::ZonesFace {
  public:
   // All outlive this object; lookup finds the windows the editors' pages
-  // are named by.
-  ZoneEditors(const docwindow::Neighbours& windows, docwindow::WindowLookup& lookup, app::FrameFace& frame,
-              ProgramOcr& ocr);
+  // are named by; site: the page view's.
+  ZoneEditors(const docwindow::Neighbours& windows, docwindow::WindowLookup& lookup,
+              app::FrameFace& frame, pageview::PageViewSite& site, ProgramOcr& ocr);
   ~ZoneEditors() override;
   ZoneEditors(const ZoneEditors&) = delete;
   ZoneEditors& operator=(const ZoneEditors&) = delete;

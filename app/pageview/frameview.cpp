@@ -11,33 +11,35 @@
 
 namespace pageview {
 
-PageWindow* FrameView::WindowFor(int16_t doc) { return doc > 0 ? WindowOf(doc) : ActiveWindow(); }
+PageWindow* FrameView::WindowFor(int16_t doc) {
+  return doc > 0 ? site_.WindowOf(doc) : site_.ActiveWindow();
+}
 
-void FrameView::ZoomIn() { viewerModule::ZoomIn(); }
-void FrameView::ZoomOut() { viewerModule::ZoomOut(); }
-void FrameView::Zoom100() { viewerModule::Zoom100(); }
-void FrameView::ZoomToMyZoom() { viewerModule::ZoomToMyZoom(); }
+void FrameView::ZoomIn() { viewerModule::ZoomIn(site_); }
+void FrameView::ZoomOut() { viewerModule::ZoomOut(site_); }
+void FrameView::Zoom100() { viewerModule::Zoom100(site_); }
+void FrameView::ZoomToMyZoom() { viewerModule::ZoomToMyZoom(site_); }
 // Around the point of the last right-button press, which the window's
 // press handlers record.
 void FrameView::ZoomAndFocus(int16_t percent) {
   const docwindow::Point at = docwindow::ProgramWindowState().lastRightPress;
-  viewerModule::ZoomAndFocusOnPagePoint(percent, at.x, at.y);
+  viewerModule::ZoomAndFocusOnPagePoint(site_, percent, at.x, at.y);
 }
-void FrameView::FitToWidth() { viewerModule::FitToWidth(); }
-void FrameView::FitToHeight() { viewerModule::FitToHeight(); }
-void FrameView::RotatePageRight() { viewerModule::RotatePageRight(); }
-void FrameView::RotatePageLeft() { viewerModule::RotatePageLeft(); }
-void FrameView::RotatePage180() { viewerModule::RotatePage180(); }
-void FrameView::CutCommand() { viewerModule::CutCommand(); }
-void FrameView::CopyCommand() { viewerModule::CopyCommand(); }
-void FrameView::PasteCommand() { viewerModule::PasteCommand(); }
-void FrameView::SelectAllCommand() { captureModule::SelectAllCommand(); }
-void FrameView::PrintCommand() { viewerModule::PrintCommand(); }
-void FrameView::DisableZoomControls() { viewerModule::DisableZoomControls(); }
-void FrameView::SetThumbnailView(bool on) { viewerModule::SetThumbnailView(on); }
-void FrameView::SetThumbnailSize(int16_t code) { viewerModule::SetThumbnailSize(code); }
-void FrameView::SetShowThumbnail(bool show) { captureModule::SetShowThumbnail(show); }
-bool FrameView::ThumbnailPaneShown() { return pageview::Host().State().thumbnailPaneShown; }
+void FrameView::FitToWidth() { viewerModule::FitToWidth(site_); }
+void FrameView::FitToHeight() { viewerModule::FitToHeight(site_); }
+void FrameView::RotatePageRight() { viewerModule::RotatePageRight(site_); }
+void FrameView::RotatePageLeft() { viewerModule::RotatePageLeft(site_); }
+void FrameView::RotatePage180() { viewerModule::RotatePage180(site_); }
+void FrameView::CutCommand() { viewerModule::CutCommand(site_); }
+void FrameView::CopyCommand() { viewerModule::CopyCommand(site_); }
+void FrameView::PasteCommand() { viewerModule::PasteCommand(site_); }
+void FrameView::SelectAllCommand() { captureModule::SelectAllCommand(site_); }
+void FrameView::PrintCommand() { viewerModule::PrintCommand(site_); }
+void FrameView::DisableZoomControls() { viewerModule::DisableZoomControls(site_); }
+void FrameView::SetThumbnailView(bool on) { viewerModule::SetThumbnailView(site_, on); }
+void FrameView::SetThumbnailSize(int16_t code) { viewerModule::SetThumbnailSize(site_, code); }
+void FrameView::SetShowThumbnail(bool show) { captureModule::SetShowThumbnail(site_, show); }
+bool FrameView::ThumbnailPaneShown() { return site_.Host().State().thumbnailPaneShown; }
 
 int16_t FrameView::GetZoomPercent() { return app::ZoomState().percent; }
 int32_t FrameView::GetZoomFactor100() {
@@ -50,19 +52,19 @@ void FrameView::SetZoomPercent(int16_t previous, int16_t percent) {
 }
 
 void FrameView::FitToTextWidth(int16_t doc) {
-  if (PageWindow* w = WindowFor(doc)) captureModule::FitToTextWidth(*w);
+  if (PageWindow* w = WindowFor(doc)) captureModule::FitToTextWidth(site_, *w);
 }
 void FrameView::FitToTextHeight(int16_t doc) {
-  if (PageWindow* w = WindowFor(doc)) captureModule::FitToTextHeight(*w);
+  if (PageWindow* w = WindowFor(doc)) captureModule::FitToTextHeight(site_, *w);
 }
 void FrameView::ClearFitToText(int16_t doc) {
   if (PageWindow* w = WindowFor(doc)) viewerModule::ClearFitToText(*w);
 }
 void FrameView::ImgControlFitToCommand(int16_t doc, bool byHeight) {
-  if (PageWindow* w = WindowFor(doc)) Imaging::ImgControlFitToCommand(byHeight, *w);
+  if (PageWindow* w = WindowFor(doc)) Imaging::ImgControlFitToCommand(site_, byHeight, *w);
 }
 void FrameView::ImgControlZoomTo(int16_t doc, int32_t percent) {
-  if (PageWindow* w = WindowFor(doc)) Imaging::ImgControlZoomTo(percent / 100.0, *w);
+  if (PageWindow* w = WindowFor(doc)) Imaging::ImgControlZoomTo(site_, percent / 100.0, *w);
 }
 int32_t FrameView::ImageHeight(int16_t doc) {
   PageWindow* w = WindowFor(doc);
@@ -73,22 +75,22 @@ int32_t FrameView::ImageWidth(int16_t doc) {
   return w ? Imaging::ImageWidth(w->Image()) : 0;
 }
 void FrameView::FocusDocumentText(int16_t doc) {
-  if (PageWindow* w = WindowFor(doc)) captureModule::FocusDocumentText(*w);
+  if (PageWindow* w = WindowFor(doc)) captureModule::FocusDocumentText(site_, *w);
 }
 bool FrameView::ImageControlVisible(int16_t doc) {
   PageWindow* w = WindowFor(doc);
   return w && Imaging::GetImageControlVisible(w->Image());
 }
-bool FrameView::ImageSelectorOn() { return pageview::Host().State().rubberBandMode != 0; }
-void FrameView::SetImageSelectorMode(bool on) { Imaging::SetImageSelectorMode(on); }
+bool FrameView::ImageSelectorOn() { return site_.Host().State().rubberBandMode != 0; }
+void FrameView::SetImageSelectorMode(bool on) { Imaging::SetImageSelectorMode(site_, on); }
 void FrameView::ImageViewChanged(int16_t doc) {
-  Imaging::ImageViewChanged(doc > 0 ? doc : Host().ActiveDocTag());
+  Imaging::ImageViewChanged(site_, doc > 0 ? doc : site_.Host().ActiveDocTag());
 }
 
-void FrameView::ThumbScrollUp() { captureModule::ThumbScrollUp(); }
-void FrameView::ThumbScrollDown() { captureModule::ThumbScrollDown(); }
-void FrameView::ThumbScrollLeft() { captureModule::ThumbScrollLeft(); }
-void FrameView::ThumbScrollRight() { captureModule::ThumbScrollRight(); }
+void FrameView::ThumbScrollUp() { captureModule::ThumbScrollUp(site_); }
+void FrameView::ThumbScrollDown() { captureModule::ThumbScrollDown(site_); }
+void FrameView::ThumbScrollLeft() { captureModule::ThumbScrollLeft(site_); }
+void FrameView::ThumbScrollRight() { captureModule::ThumbScrollRight(site_); }
 int32_t FrameView::ZoomedImageWidth(int16_t doc) {
   PageWindow* w = WindowFor(doc);
   return w ? Imaging::ZoomedImageWidth(w->Image()) : 0;

@@ -9,10 +9,12 @@
 
 namespace pageview {
 
+class PageViewSite;
 class PageWindow;
 
 class FrameView final : public FramePageView {
  public:
+  explicit FrameView(PageViewSite& site) : site_(site) {}
   void ZoomIn() override;
   void ZoomOut() override;
   void Zoom100() override;
@@ -59,7 +61,9 @@ class FrameView final : public FramePageView {
 
  private:
   // The window a command names (doc 0: the active one); null for none.
-  static PageWindow* WindowFor(int16_t doc);
+  PageWindow* WindowFor(int16_t doc);
+
+  PageViewSite& site_;
 };
 
 }  // namespace pageview

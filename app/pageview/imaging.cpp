@@ -23,8 +23,7 @@
 namespace Imaging {
 namespace {
 
-using pageview::Frame;
-using pageview::Host;
+using pageview::PageViewSite;
 using pageview::PageWindow;
 
 // Runs one step: its failure is reported under text and the caller goes on.
@@ -48,8 +47,8 @@ T Silent(T fallback, F&& body) {
 
 int32_t Round(double v) { return static_cast<int32_t>(zt::vb::RoundHalfEven(v)); }
 
-void Hourglass() { Frame().SetMousePointer(11); }
-void DefaultPointer() { Frame().SetMousePointer(0); }
+void Hourglass(PageViewSite& site) { site.Frame().SetMousePointer(11); }
+void DefaultPointer(PageViewSite& site) { site.Frame().SetMousePointer(0); }
 
 }  // namespace
 
@@ -135,9 +134,9 @@ int16_t FileBitsPerPixel(ImageControl& c) {
   return Read<int16_t>("FileBitsPerPixel", 0,
                        [&] { return static_cast<int16_t>(c.BitsPerPixel()); });
 }
-int32_t PagesInTiffFile(const std::string& path) {
+int32_t PagesInTiffFile(PageViewSite& site, const std::string& path) {
   return Read<int32_t>("Imaging::PagesInTiffFile", 0, [&] {
-    ImageControl* bg = Host().BackgroundImageControl();
+    ImageControl* bg = site.Host().BackgroundImageControl();
     if (!bg) throw zt::Error(91, "No background image control");
     return bg->NumPagesInTIFFFile(path);
   });
@@ -211,50 +210,52 @@ std::string GetEditAnnText(const AnnotationRef& a) {
 
 // --- clipboard and the image-area selector ----------------------------------
 
-bool CopyImageRect(PageWindow& w, int32_t top, int32_t left, int32_t height, int32_t width) {
+bool CopyImageRect(PageViewSite& site, PageWindow& w, int32_t top, int32_t left, int32_t height,
+                   int32_t width) {
   bool ok = false;
-  Host().SetMousePointer(11);
+  site.Host().SetMousePointer(11);
   Step("CopyImageRect", [&] {
     const int32_t r = w.Image().CopyRectangleToClipboard(left, top, left + width, top + height);
     if (r != 1) LexicalModule::ErrorReporter(false, "CopyImageRect");
     ok = r == 1;
   });
-  Host().RestoreMousePointer();
+  site.Host().RestoreMousePointer();
   return ok;
 }
 
-void CopyImageRectCommand(PageWindow& w) {
+void CopyImageRectCommand(PageViewSite& site, PageWindow& w) {
   // The rectangle is the one the window keeps on its page.
   pageview::Rect r;
-  if (!w.DrawnRectangle(r) || !CopyImageRect(w, r.top, r.left, r.bottom - r.top, r.right - r.left)) {
+  if (!w.DrawnRectangle(r) ||
+      !CopyImageRect(site, w, r.top, r.left, r.bottom - r.top, r.right - r.left)) {
     zt::ShowNotice("Copy was not successful.", zt::mb::kInformation);
   }
 }
 
-void SetImageSelectorMode(bool on) {
-  if (PageWindow* w = pageview::ActiveWindow()) SetImageSelectorMode(*w, on);
+void SetImageSelectorMode(PageViewSite& site, bool on) {
+  if (PageWindow* w = site.ActiveWindow()) SetImageSelectorMode(site, *w, on);
 }
 
-void SetImageSelectorMode(PageWindow& window, bool on) {
+void SetImageSelectorMode(PageViewSite& site, PageWindow& window, bool on) {
   PageWindow* w = &window;
   const int16_t tag = w->Tag();
   if (on && GetImageControlVisible(w->Image())) {
-    const bool allowed = Host().DocCopyAllowed(tag);
+    const bool allowed = site.Host().DocCopyAllowed(tag);
     w->RemoveImageSelection();
-    pageview::Host().State().rubberBandMode = 1;
+    site.Host().State().rubberBandMode = 1;
     // The next press on the page starts the rectangle.
     w->ArmRectangleTool(true);
-    Host().SetMousePointer(2);
-    Host().EnableCopyMenus(allowed);
+    site.Host().SetMousePointer(2);
+    site.Host().EnableCopyMenus(allowed);
     return;
   }
   w->DeleteRubberBand();
   w->HighlightImageSelection(0);
-  pageview::Host().State().rubberBandMode = 0;
+  site.Host().State().rubberBandMode = 0;
   w->ArmRectangleTool(false);
-  Host().RestoreMousePointer();
+  site.Host().RestoreMousePointer();
   w->EndColorPick();
-  Host().EnableCopyMenus(false);
+  site.Host().EnableCopyMenus(false);
 }
 
 // --- colour pick and rectangle fill ------------------------------------------
@@ -267,19 +268,19 @@ bool RectsOverlap(const pageview::Rect& a, const pageview::Rect& b) {
   return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
 }
 
-void FinishColorPick(PageWindow& w, int32_t x, int32_t y) {
+void FinishColorPick(PageViewSite& site, PageWindow& w, int32_t x, int32_t y) {
   Step("Imaging::FinishColorPick()", [&] {
     const uint32_t colour = GetPixelColor(w, x, y);
-    if (Host().ConfirmColorPick(colour)) SetRectColor(w, colour);
+    if (site.Host().ConfirmColorPick(colour)) SetRectColor(site, w, colour);
   });
 }
 
-void SetRectColor(PageWindow& window, uint32_t colour) {
+void SetRectColor(PageViewSite& site, PageWindow& window, uint32_t colour) {
   PageWindow* w = &window;
   const int16_t tag = w->Tag();
   pageview::Rect r;
   if (!w->DrawnRectangle(r)) return;
-  Host().SetMousePointer(11);
+  site.Host().SetMousePointer(11);
   Step("Imaging::SetRectColor()", [&] {
     const int32_t width = w->Image().PictureWidth(), height = w->Image().PictureHeight();
     for (int32_t* v : {&r.left, &r.top, &r.right, &r.bottom}) *v = std::max(*v, 0);
@@ -296,51 +297,52 @@ void SetRectColor(PageWindow& window, uint32_t colour) {
     }
     // A colour page keeps the fill in its text picture and its colour
     // layer both, or the next display would bring the old colours back.
-    const bool stored = w->DisplayingColor() ? Host().StoreFilledColourPage(*w, filled, colour)
-                                             : Host().SaveShownPictureToPage(*w);
+    const bool stored = w->DisplayingColor() ? site.Host().StoreFilledColourPage(*w, filled, colour)
+                                             : site.Host().SaveShownPictureToPage(*w);
     if (!stored) zt::Report(false, "Imaging::SetRectColor()");
     w->MarkDirty();
     // Words under the fill are still read; the user may remove them.
     const auto page = w->OcrPage();
     if (!page) return;
     bool covered = false;
-    const int32_t n = Host().VirGetNumWords(tag, page);
-    for (int32_t i = 1; i <= n && !covered; ++i) covered = RectsOverlap(filled, Host().VirGetWordRect(tag, page, i));
+    const int32_t n = site.Host().VirGetNumWords(tag, page);
+    for (int32_t i = 1; i <= n && !covered; ++i)
+      covered = RectsOverlap(filled, site.Host().VirGetWordRect(tag, page, i));
     if (!covered) return;
     if (zt::ShowNotice("You have chosen to fill an area that contains underlying text.  Do you want to "
                        "remove this underlying text?  If you select \"No\", Zandrel Tessaly will still "
                        "read and highlight the words but they will not be visible on the page.",
                        zt::mb::kYesNo | zt::mb::kQuestion) == zt::mb::kAnswerYes)
-      Host().ReRecognizeCurrentPage(tag);
+      site.Host().ReRecognizeCurrentPage(tag);
   });
-  ImageViewChanged(tag);
-  Host().RestoreMousePointer();
+  ImageViewChanged(site, tag);
+  site.Host().RestoreMousePointer();
 }
 
 // --- page display -----------------------------------------------------------
 
-void ApplyZoomDecision(PageWindow& w, bool applyDefaultFit) {
+void ApplyZoomDecision(PageViewSite& site, PageWindow& w, bool applyDefaultFit) {
   if (!applyDefaultFit || app::ZoomState().keepCurrentZoom) {
-    ImgControlZoomTo(app::ZoomState().factor, w);
+    ImgControlZoomTo(site, app::ZoomState().factor, w);
   } else {
-    ApplyDefaultFit(app::DefaultFitCode(), false, w);
+    ApplyDefaultFit(site, app::DefaultFitCode(), false, w);
   }
 }
 
-bool ImgControlOpenFileCommand(ImageControl& c, const std::string& path) {
+bool ImgControlOpenFileCommand(PageViewSite& site, ImageControl& c, const std::string& path) {
   return Read<bool>("Imaging::ImgControlOpenFileCommand() error: 0", false, [&] {
     ClearImageControl(c);
     ImgControlLoadFile(c, path, 1);
-    DefaultPointer();
+    DefaultPointer(site);
     return true;
   });
 }
 
-bool ImgControlOpenTiffFile(const std::string& path, bool applyDefaultFit, PageWindow& window,
-                            bool warn, int16_t page, bool isBitmap) {
+bool ImgControlOpenTiffFile(PageViewSite& site, const std::string& path, bool applyDefaultFit,
+                            PageWindow& window, bool warn, int16_t page, bool isBitmap) {
   PageWindow* w = &window;
-  Hourglass();
-  Host().SetCurrentDocTag(w->Tag());
+  Hourglass(site);
+  site.Host().SetCurrentDocTag(w->Tag());
   if (isBitmap && page != 1) LexicalModule::ErrorReporter(false, "ImgControlOpenTiffFile: BMP and page > 1");
   w->RemoveAllAnnotations();
   ImageControl& c = w->Image();
@@ -357,8 +359,8 @@ bool ImgControlOpenTiffFile(const std::string& path, bool applyDefaultFit, PageW
   if (GetPictureOriginalDPI(c) == 0) SetPictureOriginalDPI(c, 300);
   w->SetIsPicture();
   w->SizeDocControls();
-  ApplyZoomDecision(*w, applyDefaultFit);
-  DefaultPointer();
+  ApplyZoomDecision(site, *w, applyDefaultFit);
+  DefaultPointer(site);
   return true;
 }
 
@@ -383,8 +385,9 @@ bool LoadTextPicture(zt::docstore::Page& page, ImageControl& c) {
 }
 }  // namespace
 
-bool LeadOpenCPCPicture(PageWindow* w, zt::docstore::Page& page, bool applyDefaultFit) {
-  Hourglass();
+bool LeadOpenCPCPicture(PageViewSite& site, PageWindow* w, zt::docstore::Page& page,
+                        bool applyDefaultFit) {
+  Hourglass(site);
   bool ok = false;
   Step("LeadOpenCPCPicture error: 0", [&] {
     if (!w) throw zt::Error(91, "No document window");
@@ -394,19 +397,20 @@ bool LeadOpenCPCPicture(PageWindow* w, zt::docstore::Page& page, bool applyDefau
     w->SetDisplaying150DPIColor(false);
     w->SetIsPicture();
     w->SizeDocControls();
-    ApplyZoomDecision(*w, applyDefaultFit);
+    ApplyZoomDecision(site, *w, applyDefaultFit);
     ok = true;
   });
-  DefaultPointer();
+  DefaultPointer(site);
   return ok;
 }
 
-bool HuevaneDecompressImage(ImageControl& target, ImageControl& source, zt::docstore::Page& page) {
+bool HuevaneDecompressImage(PageViewSite& site, ImageControl& target, ImageControl& source,
+                            zt::docstore::Page& page) {
   Docuvant::PicturePtr colour;
   Docuvant::PicturePtr text;
   Step("Imaging::HuevaneDecompressImage()", [&] {
     text = source.Picture();
-    if (pageview::GetColorLayerDecoder()) colour = pageview::GetColorLayerDecoder()->Decode(text, page);
+    if (site.Decoder()) colour = site.Decoder()->Decode(text, page);
   });
   if (colour) {
     Step("Imaging::HuevaneDecompressImage()", [&] { target.SetPicture(colour); });
@@ -420,48 +424,50 @@ bool HuevaneDecompressImage(ImageControl& target, ImageControl& source, zt::docs
   return false;
 }
 
-bool BkgdImgControlOpenFileCommand(const std::string& path) {
-  ImageControl* bg = Host().BackgroundImageControl();
+bool BkgdImgControlOpenFileCommand(PageViewSite& site, const std::string& path) {
+  ImageControl* bg = site.Host().BackgroundImageControl();
   if (!bg) {
     LexicalModule::ErrorReporter(false, "Imaging::BkgdImgControlOpenFileCommand()");
     return false;
   }
-  return ImgControlOpenFileCommand(*bg, path);
+  return ImgControlOpenFileCommand(site, *bg, path);
 }
 
-bool PrintImgControlOpenFileCommand(PageWindow* w, const std::string& path) {
+bool PrintImgControlOpenFileCommand(PageViewSite& site, PageWindow* w, const std::string& path) {
   if (!w || !w->Print()) {
     LexicalModule::ErrorReporter(false, "Imaging::PrintImgControlOpenFileCommand()");
     return false;
   }
-  return ImgControlOpenFileCommand(*w->Print(), path);
+  return ImgControlOpenFileCommand(site, *w->Print(), path);
 }
 
 namespace {
-bool LoadInto(ImageControl* c, zt::docstore::Page& page, const char* report) {
-  Hourglass();
+bool LoadInto(PageViewSite& site, ImageControl* c, zt::docstore::Page& page, const char* report) {
+  Hourglass(site);
   const bool ok = Read<bool>(report, false, [&] {
     if (!c) throw zt::Error(91, "No image control");
     return LoadTextPicture(page, *c);
   });
-  DefaultPointer();
+  DefaultPointer(site);
   return ok;
 }
 }  // namespace
 
-bool PrintImgControlLoadCPCPicture(PageWindow* w, zt::docstore::Page& page) {
-  return LoadInto(w ? w->Print() : nullptr, page, "PrintImgControlLoadCPCPicture error: 0");
+bool PrintImgControlLoadCPCPicture(PageViewSite& site, PageWindow* w, zt::docstore::Page& page) {
+  return LoadInto(site, w ? w->Print() : nullptr, page, "PrintImgControlLoadCPCPicture error: 0");
 }
 
-bool BkgdImgControlLoadCPCPicture(zt::docstore::Page& page) {
-  return LoadInto(Host().BackgroundImageControl(), page, "BkgdImgControlLoadCPCPicture error: 0");
+bool BkgdImgControlLoadCPCPicture(PageViewSite& site, zt::docstore::Page& page) {
+  return LoadInto(site, site.Host().BackgroundImageControl(), page,
+                  "BkgdImgControlLoadCPCPicture error: 0");
 }
 
-bool PrintImgControlLoadCompressedColorPicture(PageWindow* w, zt::docstore::Page& page) {
-  Hourglass();
+bool PrintImgControlLoadCompressedColorPicture(PageViewSite& site, PageWindow* w,
+                                               zt::docstore::Page& page) {
+  Hourglass(site);
   bool ok = false;
   Step("PrintImgControlLoadCompressedColorPicture error: 0", [&] {
-    ImageControl* bg = Host().BackgroundImageControl();
+    ImageControl* bg = site.Host().BackgroundImageControl();
     if (!w || !w->Print() || !bg) throw zt::Error(91, "No document window");
     bool haveText = false;
     try {
@@ -473,19 +479,19 @@ bool PrintImgControlLoadCompressedColorPicture(PageWindow* w, zt::docstore::Page
     if ((!haveText || ImageWidth(*bg) <= 0 || ImageHeight(*bg) <= 0) && !page.ContainsColorJPEG()) {
       throw zt::Error(481, "No black-and-white picture");
     }
-    HuevaneDecompressImage(*w->Print(), *bg, page);
+    HuevaneDecompressImage(site, *w->Print(), *bg, page);
     ClearImageControl(*bg);
     ok = true;
   });
-  DefaultPointer();
+  DefaultPointer(site);
   return ok;
 }
 
-void ImgControlLoadCompressedColorPicture(PageWindow* w, zt::docstore::Page& page,
-                                          bool applyDefaultFit) {
+void ImgControlLoadCompressedColorPicture(PageViewSite& site, PageWindow* w,
+                                          zt::docstore::Page& page, bool applyDefaultFit) {
   int step = 0;
   try {
-    ImageControl* bg = Host().BackgroundImageControl();
+    ImageControl* bg = site.Host().BackgroundImageControl();
     if (!w || !bg) throw zt::Error(91, "No document window");
     bool haveText = false;
     try {
@@ -505,7 +511,7 @@ void ImgControlLoadCompressedColorPicture(PageWindow* w, zt::docstore::Page& pag
           zt::mb::kInformation);
     }
     step = 7020;
-    const bool decoded = HuevaneDecompressImage(w->Image(), *bg, page);
+    const bool decoded = HuevaneDecompressImage(site, w->Image(), *bg, page);
     step = 7050;
     if (decoded) {
       const bool half = !w->UseHighResColor();
@@ -524,20 +530,20 @@ void ImgControlLoadCompressedColorPicture(PageWindow* w, zt::docstore::Page& pag
     step = 7070;
     w->SetIsPicture();
     w->SizeDocControls();
-    ApplyZoomDecision(*w, applyDefaultFit);
+    ApplyZoomDecision(site, *w, applyDefaultFit);
   } catch (const std::exception&) {
     zt::ReportCurrentException("ImgControlLoadCompressedColorPicture error: " + std::to_string(step));
   }
 }
 
-void RotatePageImage(PageWindow& w, int32_t angle) {
+void RotatePageImage(PageViewSite& site, PageWindow& w, int32_t angle) {
   app::ZoomState().keepCurrentZoom = true;
   try {
     w.Image().Rotate(angle);
   } catch (const std::exception& e) {
     zt::ShowNotice(std::string("Error rotating file: ") + e.what(), zt::mb::kCritical);
   }
-  ImgControlZoomTo(app::ZoomState().percent / 100.0, w);
+  ImgControlZoomTo(site, app::ZoomState().percent / 100.0, w);
 }
 
 void RotatePageImageQuiet(PageWindow& w, int32_t angle) {
@@ -547,13 +553,13 @@ void RotatePageImageQuiet(PageWindow& w, int32_t angle) {
 
 // --- zoom, fit, scroll ------------------------------------------------------
 
-int16_t GetScreenDPI() {
+int16_t GetScreenDPI(PageViewSite& site) {
   return Read<int16_t>("Imaging::GetScreenDPI()", 0,
-                       [] { return static_cast<int16_t>(Host().Metrics().dpiY); });
+                       [&] { return static_cast<int16_t>(site.Host().Metrics().dpiY); });
 }
 
-double GetZoomScale() {
-  const int16_t dpi = GetScreenDPI();
+double GetZoomScale(PageViewSite& site) {
+  const int16_t dpi = GetScreenDPI(site);
   if (dpi == 0) {
     LexicalModule::ErrorReporter(false, "Imaging::GetZoomScale()");
     return 0;
@@ -561,20 +567,20 @@ double GetZoomScale() {
   return 75.0 / dpi;
 }
 
-void ApplyControlZoom(PageWindow& w, double f) {
-  w.Image().SetZoom(zt::vb::CInt(f * 100 * GetZoomScale()));
-  ImageViewChanged(w.Tag());
+void ApplyControlZoom(PageViewSite& site, PageWindow& w, double f) {
+  w.Image().SetZoom(zt::vb::CInt(f * 100 * GetZoomScale(site)));
+  ImageViewChanged(site, w.Tag());
   TypeReplaceModule::RedrawReplacer(w.Tag());
 }
 
-void ImgControlSetZoom(PageWindow* w, double f) {
-  Step("ImgControlSetZoom", [&] { Host().EndRectangleAdjustments(); });
+void ImgControlSetZoom(PageViewSite& site, PageWindow* w, double f) {
+  Step("ImgControlSetZoom", [&] { site.Host().EndRectangleAdjustments(); });
   Step("ImgControlSetZoom", [&] {
     app::ZoomState().factor = f;
     if (w) w->EditView([&](pageview::WindowViewState& v) { v.DocZoomFactor = f; });
   });
   Step("ImgControlSetZoom", [&] {
-    if (w) ApplyControlZoom(*w, f);
+    if (w) ApplyControlZoom(site, *w, f);
   });
   Step("ImgControlSetZoom", [&] {
     app::ZoomState().previousPercent = app::ZoomState().percent;
@@ -588,9 +594,9 @@ void ImgControlSetZoom(PageWindow* w, double f) {
   });
 }
 
-void ImgControlZoomTo(double f, PageWindow& w) {
-  if (Host().IsReading()) Host().StopReading();
-  Host().SetCurrentDocTag(w.Tag());
+void ImgControlZoomTo(PageViewSite& site, double f, PageWindow& w) {
+  if (site.Host().IsReading()) site.Host().StopReading();
+  site.Host().SetCurrentDocTag(w.Tag());
   if (!GetImageControlVisible(w.Image())) return;
   if (f * 100 > 2000) {
     zt::ShowNotice("Maximum zoom of 2000% exceeded, zoom will be changed to 2000%.",
@@ -602,8 +608,8 @@ void ImgControlZoomTo(double f, PageWindow& w) {
                    zt::mb::kInformation);
     f = 0.25;
   }
-  ImgControlSetZoom(&w, f);
-  viewerModule::UpdateZoomDisplay(w);
+  ImgControlSetZoom(site, &w, f);
+  viewerModule::UpdateZoomDisplay(site, w);
 }
 
 namespace {
@@ -615,57 +621,67 @@ double LimitFit(double f) {
 }
 }  // namespace
 
-void ImgControlFitToCommand(bool byHeight, PageWindow& w) {
+void ImgControlFitToCommand(PageViewSite& site, bool byHeight, PageWindow& w) {
   ImageControl& c = w.Image();
   double f = 1;
   Step("ImgControlFitToCommand", [&] {
-    const int32_t targetH = Round(GetVisibleImageHeight(c) * 0.96);
-    const int32_t targetW = Round(GetVisibleImageWidth(c) * 0.96);
+    const int32_t targetH = Round(GetVisibleImageHeight(site, c) * 0.96);
+    const int32_t targetW = Round(GetVisibleImageWidth(site, c) * 0.96);
     const int32_t size = byHeight ? ImageHeight(c) : ImageWidth(c);
     if (size > 0) f = static_cast<double>(byHeight ? targetH : targetW) / size;
     f = LimitFit(f);
   });
-  Step("ImgControlFitToCommand", [&] { ImgControlSetZoom(&w, f); });
-  Step("ImgControlFitToCommand", [&] { viewerModule::UpdateZoomDisplay(w); });
+  Step("ImgControlFitToCommand", [&] { ImgControlSetZoom(site, &w, f); });
+  Step("ImgControlFitToCommand", [&] { viewerModule::UpdateZoomDisplay(site, w); });
 }
 
-void ApplyDefaultFit(int16_t code, bool textFitAllowed, PageWindow& w) {
-  if (RestorePageView(w)) return;
+void ApplyDefaultFit(PageViewSite& site, int16_t code, bool textFitAllowed, PageWindow& w) {
+  if (RestorePageView(site, w)) return;
   switch (code) {
-    case app::kFitHeight: ImgControlFitToCommand(true, w); break;
-    case app::kFitWidth: ImgControlFitToCommand(false, w); break;
+    case app::kFitHeight:
+      ImgControlFitToCommand(site, true, w);
+      break;
+    case app::kFitWidth:
+      ImgControlFitToCommand(site, false, w);
+      break;
     case app::kFitTextHeight:
-      if (textFitAllowed) captureModule::FitToTextHeight(w);
-      else ImgControlFitToCommand(true, w);
+      if (textFitAllowed)
+        captureModule::FitToTextHeight(site, w);
+      else
+        ImgControlFitToCommand(site, true, w);
       break;
     case app::kFitTextWidth:
-      if (textFitAllowed) captureModule::FitToTextWidth(w);
-      else ImgControlFitToCommand(false, w);
+      if (textFitAllowed)
+        captureModule::FitToTextWidth(site, w);
+      else
+        ImgControlFitToCommand(site, false, w);
       break;
-    case app::kFitMyZoom: ImgControlZoomTo(app::MyZoomPercent() / 100.0, w); break;
+    case app::kFitMyZoom:
+      ImgControlZoomTo(site, app::MyZoomPercent() / 100.0, w);
+      break;
     default: break;
   }
 }
 
-bool RestorePageView(PageWindow& w) {
+bool RestorePageView(PageViewSite& site, PageWindow& w) {
   if (w.CurrentPageNumber() < 1) return false;
   std::optional<pageview::SavedView> v;
   Step("RestorePageView", [&] { v = w.PageSavedView(); });
   if (!v || v->zoom == 0) return false;
-  Step("RestorePageView", [&] { ImgControlZoomTo(v->zoom / 100.0, w); });
-  Step("RestorePageView", [&] { ScrollImageToX(w, v->x); });
-  Step("RestorePageView", [&] { ScrollImageToY(w, v->y); });
-  captureModule::SetStatusText("Page view restored.");
+  Step("RestorePageView", [&] { ImgControlZoomTo(site, v->zoom / 100.0, w); });
+  Step("RestorePageView", [&] { ScrollImageToX(site, w, v->x); });
+  Step("RestorePageView", [&] { ScrollImageToY(site, w, v->y); });
+  captureModule::SetStatusText(site, "Page view restored.");
   return true;
 }
 
-int32_t GetVisibleImageHeight(ImageControl& c) {
-  const pageview::ScreenMetrics m = Host().Metrics();
+int32_t GetVisibleImageHeight(PageViewSite& site, ImageControl& c) {
+  const pageview::ScreenMetrics m = site.Host().Metrics();
   return Round(static_cast<double>(c.ContainerHeight()) / m.twipsPerPixelY *
                (GetPictureOriginalDPI(c) / 75.0));
 }
-int32_t GetVisibleImageWidth(ImageControl& c) {
-  const pageview::ScreenMetrics m = Host().Metrics();
+int32_t GetVisibleImageWidth(PageViewSite& site, ImageControl& c) {
+  const pageview::ScreenMetrics m = site.Host().Metrics();
   return Round(static_cast<double>(c.ContainerWidth()) / m.twipsPerPixelX *
                (GetPictureOriginalDPI(c) / 75.0));
 }
@@ -713,122 +729,122 @@ void SetImageControlYScroll(ImageControl& c, int32_t y) {
 }
 
 namespace {
-void AfterScroll(PageWindow& w) {
-  if (pageview::Host().State().thumbnailPaneShown) w.CheckThumbnailDisplay();
+void AfterScroll(PageViewSite& site, PageWindow& w) {
+  if (site.Host().State().thumbnailPaneShown) w.CheckThumbnailDisplay();
   TypeReplaceModule::RedrawReplacer(w.Tag());
 }
 }  // namespace
 
-void ScrollImageToX(PageWindow& w, int32_t x) {
-  if (pageview::Host().State().autoScrollImagesOff) return;
-  Host().SetCurrentDocTag(w.Tag());
+void ScrollImageToX(PageViewSite& site, PageWindow& w, int32_t x) {
+  if (site.Host().State().autoScrollImagesOff) return;
+  site.Host().SetCurrentDocTag(w.Tag());
   SetImageControlXScroll(w.Image(), x);
-  AfterScroll(w);
+  AfterScroll(site, w);
 }
-void ScrollImageToY(PageWindow& w, int32_t y) {
-  if (pageview::Host().State().autoScrollImagesOff) return;
-  Host().SetCurrentDocTag(w.Tag());
+void ScrollImageToY(PageViewSite& site, PageWindow& w, int32_t y) {
+  if (site.Host().State().autoScrollImagesOff) return;
+  site.Host().SetCurrentDocTag(w.Tag());
   SetImageControlYScroll(w.Image(), y);
-  AfterScroll(w);
+  AfterScroll(site, w);
 }
 
 namespace {
 // The active image window, made the current one; null for a text window.
-PageWindow* ActiveImageWindow(int16_t& tag) {
-  PageWindow* w = pageview::ActiveWindow(&tag);
+PageWindow* ActiveImageWindow(PageViewSite& site, int16_t& tag) {
+  PageWindow* w = site.ActiveWindow(&tag);
   if (!w) return nullptr;
-  Host().SetCurrentDocTag(tag);
+  site.Host().SetCurrentDocTag(tag);
   if (w->IsDisplayingText()) return nullptr;
   return w;
 }
 }  // namespace
 
-void ScrollPageLeft(int32_t overlap) {
+void ScrollPageLeft(PageViewSite& site, int32_t overlap) {
   int16_t tag = 0;
-  PageWindow* w = ActiveImageWindow(tag);
+  PageWindow* w = ActiveImageWindow(site, tag);
   if (!w) return;
   ImageControl& c = w->Image();
-  SetImageControlXScroll(c, GetImageControlXScroll(c) - (GetVisibleImageWidth(c) - overlap));
-  AfterScroll(*w);
+  SetImageControlXScroll(c, GetImageControlXScroll(c) - (GetVisibleImageWidth(site, c) - overlap));
+  AfterScroll(site, *w);
 }
-void ScrollPageRight(int32_t overlap) {
+void ScrollPageRight(PageViewSite& site, int32_t overlap) {
   int16_t tag = 0;
-  PageWindow* w = ActiveImageWindow(tag);
+  PageWindow* w = ActiveImageWindow(site, tag);
   if (!w) return;
   ImageControl& c = w->Image();
-  SetImageControlXScroll(c, GetImageControlXScroll(c) + (GetVisibleImageWidth(c) - overlap));
-  AfterScroll(*w);
+  SetImageControlXScroll(c, GetImageControlXScroll(c) + (GetVisibleImageWidth(site, c) - overlap));
+  AfterScroll(site, *w);
 }
-void ScrollPageUp(int32_t overlap) {
+void ScrollPageUp(PageViewSite& site, int32_t overlap) {
   int16_t tag = 0;
-  PageWindow* w = ActiveImageWindow(tag);
+  PageWindow* w = ActiveImageWindow(site, tag);
   if (!w) return;
   ImageControl& c = w->Image();
-  int32_t y = GetImageControlYScroll(c) - (GetVisibleImageHeight(c) - overlap);
+  int32_t y = GetImageControlYScroll(c) - (GetVisibleImageHeight(site, c) - overlap);
   if (y < 0) {
-    if (w->CurrentPageNumber() > 1) Host().GoToPreviousPage(tag);
+    if (w->CurrentPageNumber() > 1) site.Host().GoToPreviousPage(tag);
     y = 0;
   }
   SetImageControlYScroll(c, y);
-  AfterScroll(*w);
+  AfterScroll(site, *w);
 }
-void ScrollPageDown(int32_t overlap) {
+void ScrollPageDown(PageViewSite& site, int32_t overlap) {
   int16_t tag = 0;
-  PageWindow* w = ActiveImageWindow(tag);
+  PageWindow* w = ActiveImageWindow(site, tag);
   if (!w) return;
   ImageControl& c = w->Image();
-  int32_t y = GetImageControlYScroll(c) + (GetVisibleImageHeight(c) - overlap);
+  int32_t y = GetImageControlYScroll(c) + (GetVisibleImageHeight(site, c) - overlap);
   const int32_t zoomed = ZoomedImageHeight(c);
   if (y > zoomed) {
     if (w->CurrentPageNumber() < w->SectionPageCount()) {
-      Host().GoToNextPage(tag);
+      site.Host().GoToNextPage(tag);
       y = 0;
     } else {
       y = zoomed;
     }
   }
   SetImageControlYScroll(c, y);
-  AfterScroll(*w);
+  AfterScroll(site, *w);
 }
 
 namespace {
 // The zone and header/footer editors adjust their rectangles in the
 // image-area selector: when the view change takes the selector away, an
 // adjustment under way is dropped with it.
-void LeaveImageSelector() {
-  if (pageview::Host().State().rubberBandMode == 0) return;
-  SetImageSelectorMode(false);
-  Host().CancelRectangleAdjustments();
+void LeaveImageSelector(PageViewSite& site) {
+  if (site.Host().State().rubberBandMode == 0) return;
+  SetImageSelectorMode(site, false);
+  site.Host().CancelRectangleAdjustments();
 }
 }  // namespace
 
-void ImageViewChanged(int16_t tag) {
-  const int32_t selected = Host().SelectedFootnote();
-  if (selected > 0) Host().SelectFootnote(tag, selected, 0);
-  LeaveImageSelector();
-  Host().UpdateSelectionTools(tag);
+void ImageViewChanged(PageViewSite& site, int16_t tag) {
+  const int32_t selected = site.Host().SelectedFootnote();
+  if (selected > 0) site.Host().SelectFootnote(tag, selected, 0);
+  LeaveImageSelector(site);
+  site.Host().UpdateSelectionTools(tag);
 }
 
-void ImageViewChangedNoNote(int16_t tag) {
-  if (Host().SelectedFootnote() > 0) return;
-  LeaveImageSelector();
-  Host().UpdateSelectionTools(tag);
+void ImageViewChangedNoNote(PageViewSite& site, int16_t tag) {
+  if (site.Host().SelectedFootnote() > 0) return;
+  LeaveImageSelector(site);
+  site.Host().UpdateSelectionTools(tag);
 }
 
 // --- anchors ----------------------------------------------------------------
 
-int16_t GetAnchorSize() { return pageview::Host().State().anchorSize; }
+int16_t GetAnchorSize(PageViewSite& site) { return site.Host().State().anchorSize; }
 
-void SetAnchorSize(int16_t size) {
-  pageview::Host().State().anchorSize = size;
+void SetAnchorSize(PageViewSite& site, int16_t size) {
+  site.Host().State().anchorSize = size;
   Step("Imaging::SetAnchorSize()",
-       [&] { Host().SaveSetting("StudySkills", "AnchorSize", std::to_string(size)); });
+       [&] { site.Host().SaveSetting("StudySkills", "AnchorSize", std::to_string(size)); });
 }
 
 bool ShowsHalfResolution(PageWindow& w) { return w.Displaying150DPIColor(); }
 
-int16_t GetFootnoteAnchorDimension(PageWindow* w) {
-  int16_t d = pageview::Host().State().anchorSize == 0 ? 64 : 32;
+int16_t GetFootnoteAnchorDimension(PageViewSite& site, PageWindow* w) {
+  int16_t d = site.Host().State().anchorSize == 0 ? 64 : 32;
   if (!w || w->CurrentPageNumber() < 1) return d;
   bool halve = false;
   Step("Imaging::GetFootnoteAnchorDimension()",
@@ -837,9 +853,9 @@ int16_t GetFootnoteAnchorDimension(PageWindow* w) {
   return d;
 }
 
-pageview::Rect AnchorRect(int32_t x, int32_t y, int16_t d) {
+pageview::Rect AnchorRect(PageViewSite& site, int32_t x, int32_t y, int16_t d) {
   pageview::Rect r{x, y, x + d, y + d};
-  if (pageview::Host().State().anchorSize == 0) {
+  if (site.Host().State().anchorSize == 0) {
     const int32_t h = Round(d / 2.0);
     r.left -= h;
     r.top -= h;
@@ -850,8 +866,9 @@ pageview::Rect AnchorRect(int32_t x, int32_t y, int16_t d) {
 }
 
 namespace {
-void StyleLabel(const AnnotationRef& a, bool bubble, bool selected, const std::string& text) {
-  const bool large = pageview::Host().State().anchorSize == 0;
+void StyleLabel(PageViewSite& site, const AnnotationRef& a, bool bubble, bool selected,
+                const std::string& text) {
+  const bool large = site.Host().State().anchorSize == 0;
   Step("ImgControlCreateAnchor", [&] {
     Docuvant::FontPtr font;
     if (a->get_Font(font) >= 0 && font) {
@@ -879,15 +896,15 @@ void StyleLabel(const AnnotationRef& a, bool bubble, bool selected, const std::s
 }
 }  // namespace
 
-AnnotationRef ImgControlCreateAnchor(PageWindow& window, int16_t kind, int32_t x, int32_t y,
-                                     const std::string& text) {
+AnnotationRef ImgControlCreateAnchor(PageViewSite& site, PageWindow& window, int16_t kind,
+                                     int32_t x, int32_t y, const std::string& text) {
   ImageControl& c = window.Image();
-  const bool large = pageview::Host().State().anchorSize == 0;
+  const bool large = site.Host().State().anchorSize == 0;
   Docuvant::PicturePtr picture;
   if (kind == kAnchorSound || kind == kAnchorBookmark) {
-    picture = Host().AnchorPicture(kind == kAnchorSound ? "Sound" : "Bookmark", large);
+    picture = site.Host().AnchorPicture(kind == kAnchorSound ? "Sound" : "Bookmark", large);
   }
-  const pageview::Rect r = AnchorRect(x, y, GetFootnoteAnchorDimension(&window));
+  const pageview::Rect r = AnchorRect(site, x, y, GetFootnoteAnchorDimension(site, &window));
   AnnotationRef a;
   Step("ImgControlCreateAnchor", [&] {
     if (kind == kAnchorFootnote || kind == kAnchorBubble) {
@@ -897,14 +914,15 @@ AnnotationRef ImgControlCreateAnchor(PageWindow& window, int16_t kind, int32_t x
     }
   });
   if (!a) return a;
-  if (kind == kAnchorFootnote || kind == kAnchorBubble) StyleLabel(a, kind == kAnchorBubble, false, text);
+  if (kind == kAnchorFootnote || kind == kAnchorBubble)
+    StyleLabel(site, a, kind == kAnchorBubble, false, text);
   Step("ImgControlCreateAnchor", [&] { Check(a->Move(r.left, r.top, r.right, r.bottom), "Move"); });
   Step("ImgControlCreateAnchor", [&] { Check(a->Show(1), "Show"); });
   return a;
 }
 
-void FootnoteAnchorPoint(ImageControl& c, bool bubble, int32_t& x, int32_t& y) {
-  const int32_t twice = GetAnchorSize() == 0 && !bubble ? 2 : 1;
+void FootnoteAnchorPoint(PageViewSite& site, ImageControl& c, bool bubble, int32_t& x, int32_t& y) {
+  const int32_t twice = GetAnchorSize(site) == 0 && !bubble ? 2 : 1;
   const int32_t side = 8 * twice, top = 12 * twice;
   if (y - top < 0) {
     y = top;
@@ -920,17 +938,18 @@ void FootnoteAnchorPoint(ImageControl& c, bool bubble, int32_t& x, int32_t& y) {
   y -= top;
 }
 
-AnnotationRef ImgControlSelectAnchor(PageWindow& window, const AnnotationRef& current, bool bubble,
-                                     bool selected, int32_t x, int32_t y) {
+AnnotationRef ImgControlSelectAnchor(PageViewSite& site, PageWindow& window,
+                                     const AnnotationRef& current, bool bubble, bool selected,
+                                     int32_t x, int32_t y) {
   ImageControl& c = window.Image();
   const std::string text = current ? GetEditAnnText(current) : std::string();
   if (current) Step("Imaging::ImgControlSelectAnchor()", [&] { c.DeleteAnnotation(current); });
-  FootnoteAnchorPoint(c, bubble, x, y);
-  const pageview::Rect r = AnchorRect(x, y, GetFootnoteAnchorDimension(&window));
+  FootnoteAnchorPoint(site, c, bubble, x, y);
+  const pageview::Rect r = AnchorRect(site, x, y, GetFootnoteAnchorDimension(site, &window));
   AnnotationRef a;
   Step("Imaging::ImgControlSelectAnchor()", [&] { a = c.CreateLabelAnnotation(false); });
   if (!a) return a;
-  StyleLabel(a, bubble, selected, text);
+  StyleLabel(site, a, bubble, selected, text);
   Step("Imaging::ImgControlSelectAnchor()", [&] { Check(a->Move(r.left, r.top, r.right, r.bottom), "Move"); });
   Step("Imaging::ImgControlSelectAnchor()", [&] { Check(a->Show(1), "Show"); });
   return a;

@@ -11,14 +11,13 @@
 
 namespace vocalonModule {
 namespace {
-using pageview::Frame;
-using pageview::Host;
+using pageview::PageViewSite;
 using pageview::PageWindow;
 }  // namespace
 
-int32_t CurPageNumber() {
-  return zt::GuardValue<int32_t>("CurPageNumber", 1, [] {
-    PageWindow* w = pageview::ActiveWindow();
+int32_t CurPageNumber(PageViewSite& site) {
+  return zt::GuardValue<int32_t>("CurPageNumber", 1, [&] {
+    PageWindow* w = site.ActiveWindow();
     if (!w) return 1;
     if (w->FileIsZNDLFile()) {
       const int32_t p = w->CurrentPageNumber();
@@ -29,21 +28,21 @@ int32_t CurPageNumber() {
   });
 }
 
-void UpdatePageSelection(PageWindow& window) {
+void UpdatePageSelection(PageViewSite& site, PageWindow& window) {
   PageWindow* w = &window;
   int32_t page = 1, count = 1;
   zt::Guard("UpdatePageSelection", [&] {
     if (w->FileIsZNDLFile() && w->SectionPageCount() >= 0 && w->CurrentPageNumber() >= 1) {
       page = w->CurrentPageNumber();
       count = w->SectionPageCount();
-      count = std::max(count, Host().QueuedFilePageCount(w->Tag()));
+      count = std::max(count, site.Host().QueuedFilePageCount(w->Tag()));
     } else if (w->IsDisplayingText()) {
       if (w->TextPages() <= 0) w->SetTextPages(1);
       page = w->TextBoxPageNumber() + 1;
       count = w->TextPages();
     }
   });
-  EnablePageSelection(w, true, count, page);
+  EnablePageSelection(site, w, true, count, page);
 }
 
 std::string PageBoxText(int32_t page, int32_t offset) {
@@ -51,26 +50,27 @@ std::string PageBoxText(int32_t page, int32_t offset) {
   return shown > 0 ? std::to_string(shown) : "(" + std::to_string(page) + ")";
 }
 
-void EnablePageSelection(PageWindow* w, bool enable, int32_t& count, int32_t page) {
+void EnablePageSelection(PageViewSite& site, PageWindow* w, bool enable, int32_t& count,
+                         int32_t page) {
   zt::Guard("EnablePageSelection", [&] {
     const int32_t offset = w ? w->PageOffset() : 0;
     if (count < page) count = page;
-    Frame().SetPageSelectionEnabled(enable);
-    Frame().EnablePageControls(enable);
+    site.Frame().SetPageSelectionEnabled(enable);
+    site.Frame().EnablePageControls(enable);
     if (enable) {
-      Frame().SetPageCaptions(offset < 0 ? "(1)" : std::to_string(offset + 1),
-                              PageBoxText(count, offset));
-      Frame().SetPageBoxText(PageBoxText(page, offset));
-      viewerModule::UpdatePageDisplay(page, count, offset);
+      site.Frame().SetPageCaptions(offset < 0 ? "(1)" : std::to_string(offset + 1),
+                                   PageBoxText(count, offset));
+      site.Frame().SetPageBoxText(PageBoxText(page, offset));
+      viewerModule::UpdatePageDisplay(site, page, count, offset);
     } else {
-      Frame().SetPageCaptions("F", "L");
-      Frame().SetPageBoxText("");
+      site.Frame().SetPageCaptions("F", "L");
+      site.Frame().SetPageBoxText("");
     }
   });
 }
 
-void SetTBPageNumber(int32_t page, int32_t offset) {
-  zt::Guard("SetTBPageNumber", [&] { Frame().SetPageBoxText(PageBoxText(page, offset)); });
+void SetTBPageNumber(PageViewSite& site, int32_t page, int32_t offset) {
+  zt::Guard("SetTBPageNumber", [&] { site.Frame().SetPageBoxText(PageBoxText(page, offset)); });
 }
 
 bool ConvertPageNum(const std::string& text, int32_t& value, int16_t offset) {
@@ -95,6 +95,6 @@ bool ConvertPageNum(const std::string& text, int32_t& value, int16_t offset) {
   });
 }
 
-void ResetCommandState() { Host().ResetCommandState(); }
+void ResetCommandState(PageViewSite& site) { site.Host().ResetCommandState(); }
 
 }  // namespace vocalonModule

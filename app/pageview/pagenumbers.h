@@ -12,24 +12,28 @@
 #include <string>
 
 namespace pageview {
+class PageViewSite;
 class PageWindow;
 }
 
 namespace vocalonModule {
 
-int32_t CurPageNumber();
-void UpdatePageSelection(pageview::PageWindow& window);
+using pageview::PageViewSite;
+
+int32_t CurPageNumber(PageViewSite& site);
+void UpdatePageSelection(PageViewSite& site, pageview::PageWindow& window);
 // count may be raised to page; the caller sees the raised count.  A null
 // window shows its pages without an offset.
-void EnablePageSelection(pageview::PageWindow* window, bool enable, int32_t& count, int32_t page);
-void SetTBPageNumber(int32_t page, int32_t offset);
+void EnablePageSelection(PageViewSite& site, pageview::PageWindow* window, bool enable,
+                         int32_t& count, int32_t page);
+void SetTBPageNumber(PageViewSite& site, int32_t page, int32_t offset);
 // The page box text of physical page p.
 std::string PageBoxText(int32_t page, int32_t offset);
 // True when the text is a usable page number; value is the displayed
 // number ("(p)" gives p + offset).
 bool ConvertPageNum(const std::string& text, int32_t& value, int16_t offset);
 // Runs the command-state reset once while the main window loads.
-void ResetCommandState();
+void ResetCommandState(PageViewSite& site);
 
 }  // namespace vocalonModule
 

@@ -377,46 +377,44 @@ class PageViewHost {
 
 class ColorLayerDecoder;
 
-// The page view's neighbours.  While a PageViewSite lives, the page
-// view's procedures reach its host, frame controls and colour layer
-// decoder; a later one stands in front of an earlier one until it goes.
-// A null member, or no site, stands for none: no windows, no frame, every
-// colour page black and white.  None is owned.
-class PageViewSite {
- public:
-  PageViewSite(PageViewHost* host, FrameControls* frame, ColorLayerDecoder* decoder = nullptr);
-  ~PageViewSite();
-  PageViewSite(const PageViewSite&) = delete;
-  PageViewSite& operator=(const PageViewSite&) = delete;
-
- private:
-  friend PageViewHost& Host();
-  friend FrameControls& Frame();
-  friend ColorLayerDecoder* GetColorLayerDecoder();
-  PageViewHost* host_;
-  FrameControls* frame_;
-  ColorLayerDecoder* decoder_;
-  PageViewSite* previous_;
-};
-
-PageViewHost& Host();
-FrameControls& Frame();
-
-// A window tag turned into the window's part, once, where a tag comes in:
-// the frame's commands, the window's own calls, and the parts of the
-// program that keep a window's tag as data (the master/sub relation, the
-// document being read, the recognition queue, the subsystems' ports in the
-// composition root); from there the window is passed on.  Null for a tag
-// that is no open window (0 or less included).
-PageWindow* WindowOf(int16_t tag);
-// The active window, null when none; its tag through tag when given.
-PageWindow* ActiveWindow(int16_t* tag = nullptr);
 // Every open window with its tag, in tag order.
 struct OpenWindow {
   int16_t tag = 0;
   PageWindow* window = nullptr;
 };
-std::vector<OpenWindow> OpenWindows();
+
+// The page view's neighbours: its host, the frame's controls and the
+// colour layer decoder (null: none, every colour page black and white).
+// The program makes one and hands it to each part of the page view and to
+// whoever calls its procedures; tests make one over their fakes.  None is
+// owned; all outlive the site.
+class PageViewSite {
+ public:
+  PageViewSite(PageViewHost& host, FrameControls& frame, ColorLayerDecoder* decoder = nullptr)
+      : host_(host), frame_(frame), decoder_(decoder) {}
+  PageViewSite(const PageViewSite&) = delete;
+  PageViewSite& operator=(const PageViewSite&) = delete;
+
+  PageViewHost& Host() const { return host_; }
+  FrameControls& Frame() const { return frame_; }
+  ColorLayerDecoder* Decoder() const { return decoder_; }
+
+  // A window tag turned into the window's part, once, where a tag comes
+  // in: the frame's commands, the window's own calls, and the parts of the
+  // program that keep a window's tag as data (the master/sub relation, the
+  // document being read, the recognition queue, the subsystems' ports in
+  // the composition root); from there the window is passed on.  Null for
+  // a tag that is no open window (0 or less included).
+  PageWindow* WindowOf(int16_t tag) const;
+  // The active window, null when none; its tag through tag when given.
+  PageWindow* ActiveWindow(int16_t* tag = nullptr) const;
+  std::vector<OpenWindow> OpenWindows() const;
+
+ private:
+  PageViewHost& host_;
+  FrameControls& frame_;
+  ColorLayerDecoder* decoder_;
+};
 
 }  // namespace pageview
 

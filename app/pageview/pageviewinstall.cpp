@@ -48,16 +48,17 @@ namespace {
 
 class ProgramHost : public PageViewHost {
  public:
+  // The site is the one over this host; it is used only once both are made.
   ProgramHost(const docwindow::Neighbours& windows, ThumbnailModule::ViewThumbnails& thumbnails,
-              ProgramNeighbours& program)
-      : n_(windows), thumbnails_(thumbnails), p_(program) {}
+              ProgramNeighbours& program, PageViewSite& site)
+      : n_(windows), thumbnails_(thumbnails), p_(program), site_(site) {}
   // The window's own part, made with it by the seam below.
   PageWindow* Window(int16_t tag) override {
     frmChildDoc* w = docwindow::Window(tag);
     return w ? WindowPartOf(*w) : nullptr;
   }
   void ShowThumbnails(int16_t tag) override { thumbnails_.ShowThumbnails(tag); }
-  void UpdateThumbnail(PageWindow& window) override { Imaging::UpdateThumbnail(window); }
+  void UpdateThumbnail(PageWindow& window) override { Imaging::UpdateThumbnail(site_, window); }
   void ApplyThumbnailSize(int16_t tag, int16_t percent) override {
     thumbnails_.ApplyThumbnailSize(tag, percent);
   }
@@ -214,7 +215,8 @@ class ProgramHost : public PageViewHost {
     bool stored = false;
     zt::Guard("Imaging::SetRectColor()", [&] {
       bg->Clear();
-      if (!Imaging::BkgdImgControlLoadCPCPicture(*page)) throw zt::Error(481, "No black-and-white picture");
+      if (!Imaging::BkgdImgControlLoadCPCPicture(site_, *page))
+        throw zt::Error(481, "No black-and-white picture");
       bg->SetBitmapRectangle(r.left, r.top, r.right, r.bottom, colour);
       const std::string file = fileModule::GetUniqueFileNameInTemp("ZNDFill", "tif");
       try {
@@ -283,6 +285,7 @@ class ProgramHost : public PageViewHost {
   const docwindow::Neighbours& n_;
   ThumbnailModule::ViewThumbnails& thumbnails_;
   ProgramNeighbours& p_;
+  PageViewSite& site_;
   Hidden background_, colour_;
 };
 
@@ -291,56 +294,59 @@ class ProgramHost : public PageViewHost {
 // procedure does without one.
 class Seam : public docwindow::PageViewSeam {
  public:
+  explicit Seam(PageViewSite& site) : site_(site) {}
   std::unique_ptr<docwindow::WindowPageView> MakeWindowView(frmChildDoc& window) override {
-    return MakeWindowPart(window);
+    return MakeWindowPart(window, site_);
   }
   // Without a window nothing is hit, and the latest selection's window is
   // the tag all the same.
   WordHit GetWordXY(int16_t doc, int32_t x, int32_t y) override {
     WordHit h;
-    if (PageWindow* w = WindowOf(doc)) {
-      h.position = Selection::GetWordXY(*w, x, y, h.footnote, h.sound, h.bookmark, h.nearestOnly);
+    if (PageWindow* w = site_.WindowOf(doc)) {
+      h.position =
+          Selection::GetWordXY(site_, *w, x, y, h.footnote, h.sound, h.bookmark, h.nearestOnly);
     } else {
-      pageview::Host().State().selectionDocTag = doc;
+      site_.Host().State().selectionDocTag = doc;
     }
     return h;
   }
   void MouseSelection(int16_t doc, int phase, int16_t shift, int32_t x, int32_t y,
                       bool force) override {
-    if (PageWindow* w = WindowOf(doc)) {
-      Selection::MouseSelection(*w, static_cast<int16_t>(phase), shift, x, y, force ? -1 : 0);
+    if (PageWindow* w = site_.WindowOf(doc)) {
+      Selection::MouseSelection(site_, *w, static_cast<int16_t>(phase), shift, x, y,
+                                force ? -1 : 0);
     } else {
-      pageview::Host().State().selectionDocTag = doc;
+      site_.Host().State().selectionDocTag = doc;
     }
   }
   int32_t SelectStartWord(int16_t doc) override {
-    PageWindow* w = WindowOf(doc);
+    PageWindow* w = site_.WindowOf(doc);
     return w ? w->View().gSelectStartWord : 0;
   }
   int32_t SelectLength(int16_t doc) override {
-    PageWindow* w = WindowOf(doc);
+    PageWindow* w = site_.WindowOf(doc);
     return w ? w->View().gSelectLength : 0;
   }
   void SetImageSelection(int16_t doc, int32_t start, int32_t length) override {
-    if (PageWindow* w = WindowOf(doc)) Selection::SetImageSelection(*w, start, length);
+    if (PageWindow* w = site_.WindowOf(doc)) Selection::SetImageSelection(site_, *w, start, length);
   }
   void CollapseImageSelection(int16_t doc) override {
-    if (PageWindow* w = WindowOf(doc)) Selection::CollapseImageSelection(*w);
+    if (PageWindow* w = site_.WindowOf(doc)) Selection::CollapseImageSelection(site_, *w);
   }
-  void ForgetArrowKeyColumn() override { Selection::State().GoalColumn = -1; }
-  bool InternalTextDrag() override { return Selection::State().DraggingSelection; }
+  void ForgetArrowKeyColumn() override { Selection::State(site_).GoalColumn = -1; }
+  bool InternalTextDrag() override { return Selection::State(site_).DraggingSelection; }
   std::string WordText(int16_t doc, int32_t n) override {
-    PageWindow* w = WindowOf(doc);
+    PageWindow* w = site_.WindowOf(doc);
     const std::shared_ptr<zt::ocr::OcrPage> page = w ? w->OcrPage() : nullptr;
     return page ? OCR::VirGetWordN(doc, page, n).Text : std::string();
   }
   int32_t WordCount(int16_t doc) override {
-    PageWindow* w = WindowOf(doc);
+    PageWindow* w = site_.WindowOf(doc);
     const std::shared_ptr<zt::ocr::OcrPage> page = w ? w->OcrPage() : nullptr;
     return page ? OCR::VirGetNumWords(doc, page) : 0;
   }
   bool WordRect(int16_t doc, int32_t n, int32_t& top, int32_t& left, int32_t& bottom, int32_t& right) override {
-    PageWindow* w = WindowOf(doc);
+    PageWindow* w = site_.WindowOf(doc);
     const std::shared_ptr<zt::ocr::OcrPage> page = w ? w->OcrPage() : nullptr;
     if (!page || n < 1 || n > OCR::VirGetNumWords(doc, page)) return false;
     const ::VirWord word = OCR::VirGetWordN(doc, page, n);
@@ -351,60 +357,67 @@ class Seam : public docwindow::PageViewSeam {
     return true;
   }
   void CopyImageRectCommand(int16_t doc) override {
-    if (PageWindow* w = WindowOf(doc)) return Imaging::CopyImageRectCommand(*w);
+    if (PageWindow* w = site_.WindowOf(doc)) return Imaging::CopyImageRectCommand(site_, *w);
     zt::ShowNotice("Copy was not successful.", zt::mb::kInformation);
   }
   void FinishColorPick(int16_t doc, int32_t x, int32_t y) override {
-    if (PageWindow* w = WindowOf(doc)) Imaging::FinishColorPick(*w, x, y);
+    if (PageWindow* w = site_.WindowOf(doc)) Imaging::FinishColorPick(site_, *w, x, y);
   }
-  void ImageViewChanged(int16_t doc) override { Imaging::ImageViewChanged(doc); }
+  void ImageViewChanged(int16_t doc) override { Imaging::ImageViewChanged(site_, doc); }
   // Doc 0 or less: the active window.
   void UpdateThumbnail(int16_t doc) override {
-    Imaging::UpdateThumbnail(doc <= 0 ? ActiveWindow() : WindowOf(doc));
+    Imaging::UpdateThumbnail(site_, doc <= 0 ? site_.ActiveWindow() : site_.WindowOf(doc));
   }
   // Without a window the zoom boxes are emptied.
   void UpdateZoomDisplay(int16_t doc) override {
-    if (PageWindow* w = WindowOf(doc)) return viewerModule::UpdateZoomDisplay(*w);
-    zt::Guard("UpdateZoomDisplay", [] { Frame().SetZoomText(""); });
+    if (PageWindow* w = site_.WindowOf(doc)) return viewerModule::UpdateZoomDisplay(site_, *w);
+    zt::Guard("UpdateZoomDisplay", [&] { site_.Frame().SetZoomText(""); });
   }
   bool SetPictureZoom(int16_t doc, double factor) override {
-    Imaging::ImgControlSetZoom(WindowOf(doc), factor);
+    Imaging::ImgControlSetZoom(site_, site_.WindowOf(doc), factor);
     return true;
   }
   void UpdateShowAnnotationsMenus(int16_t doc) override {
-    if (PageWindow* w = WindowOf(doc)) viewerModule::UpdateShowAnnotationsMenus(*w);
+    if (PageWindow* w = site_.WindowOf(doc)) viewerModule::UpdateShowAnnotationsMenus(site_, *w);
   }
   void UpdatePageDisplay(int32_t page, int32_t count, int32_t offset) override {
-    viewerModule::UpdatePageDisplay(page, count, offset);
+    viewerModule::UpdatePageDisplay(site_, page, count, offset);
   }
   void UpdatePageSelection(int16_t doc) override {
-    if (PageWindow* w = WindowOf(doc)) vocalonModule::UpdatePageSelection(*w);
+    if (PageWindow* w = site_.WindowOf(doc)) vocalonModule::UpdatePageSelection(site_, *w);
   }
   void EnablePageSelection(int16_t doc, bool enable, int32_t count, int32_t page) override {
-    vocalonModule::EnablePageSelection(WindowOf(doc), enable, count, page);
+    vocalonModule::EnablePageSelection(site_, site_.WindowOf(doc), enable, count, page);
   }
-  void SetThumbnailView(bool on) override { viewerModule::SetThumbnailView(on); }
-  bool ThumbnailPaneShown() override { return pageview::Host().State().thumbnailPaneShown; }
+  void SetThumbnailView(bool on) override { viewerModule::SetThumbnailView(site_, on); }
+  bool ThumbnailPaneShown() override { return site_.Host().State().thumbnailPaneShown; }
   void ShowThumbnailViewRect(double l, double t, double w, double h) override {
-    viewerModule::ShowThumbnailViewRect(l, t, w, h);
+    viewerModule::ShowThumbnailViewRect(site_, l, t, w, h);
   }
   bool RestorePageView(int16_t doc) override {
-    PageWindow* w = WindowOf(doc);
-    return w && Imaging::RestorePageView(*w);
+    PageWindow* w = site_.WindowOf(doc);
+    return w && Imaging::RestorePageView(site_, *w);
   }
   void ApplyZoomDecision(int16_t doc, bool applyDefaultFit) override {
-    if (PageWindow* w = WindowOf(doc)) Imaging::ApplyZoomDecision(*w, applyDefaultFit);
+    if (PageWindow* w = site_.WindowOf(doc)) Imaging::ApplyZoomDecision(site_, *w, applyDefaultFit);
   }
   int32_t FootnoteAnchorDimension(int16_t doc) override {
-    return Imaging::GetFootnoteAnchorDimension(WindowOf(doc));
+    return Imaging::GetFootnoteAnchorDimension(site_, site_.WindowOf(doc));
   }
-  int16_t AnchorSize() override { return Imaging::GetAnchorSize(); }
-  void SetStatusText(const std::string& text) override { captureModule::SetStatusText(text); }
+  int16_t AnchorSize() override { return Imaging::GetAnchorSize(site_); }
+  void SetStatusText(const std::string& text) override {
+    captureModule::SetStatusText(site_, text);
+  }
+
+ private:
+  PageViewSite& site_;
 };
 
 }  // namespace
 
-std::unique_ptr<docwindow::PageViewSeam> MakeWindowPageViewSeam() { return std::make_unique<Seam>(); }
+std::unique_ptr<docwindow::PageViewSeam> MakeWindowPageViewSeam(PageViewSite& site) {
+  return std::make_unique<Seam>(site);
+}
 
 // Without the colour processor every colour page shows black and white.
 static std::unique_ptr<ColorLayerDecoder> Decoder() {
@@ -418,7 +431,7 @@ static std::unique_ptr<ColorLayerDecoder> Decoder() {
 struct ProgramPageView::Impl {
   Impl(const docwindow::Neighbours& windows, ThumbnailModule::ViewThumbnails& thumbnails,
        FrameControls& frame, ProgramNeighbours& program)
-      : host(windows, thumbnails, program), site(&host, &frame, decoder.get()) {}
+      : host(windows, thumbnails, program, site), site(host, frame, decoder.get()) {}
   ProgramHost host;
   std::unique_ptr<ColorLayerDecoder> decoder = Decoder();
   PageViewSite site;
@@ -437,5 +450,6 @@ ProgramPageView::ProgramPageView(const docwindow::Neighbours& windows,
 ProgramPageView::~ProgramPageView() { d_->host.ReleaseHidden(); }
 
 PageViewHost& ProgramPageView::Host() { return d_->host; }
+PageViewSite& ProgramPageView::Site() { return d_->site; }
 
 }  // namespace pageview

@@ -22,6 +22,7 @@ namespace pageview {
 
 class FrameControls;
 class PageViewHost;
+class PageViewSite;
 
 // What the page view asks of the program's parts that the document
 // windows' neighbours do not reach.  The program implements it.
@@ -43,14 +44,15 @@ class ProgramNeighbours {
   virtual void UpdateReadingAfterPaste() = 0;
 };
 
-// The document window's calls into the page view; it holds nothing, so
-// the program can make it before the windows' neighbours.
-std::unique_ptr<docwindow::PageViewSeam> MakeWindowPageViewSeam();
+// The document window's calls into the page view over the site, which
+// outlives it.
+std::unique_ptr<docwindow::PageViewSeam> MakeWindowPageViewSeam(PageViewSite& site);
 
 class ProgramPageView {
  public:
-  // All four outlive this object; one at a time, the page view's
-  // procedures reach them while it lives.
+  // The frame's controls outlive this object; the windows' neighbours,
+  // the thumbnails and the program's neighbours are made after it and
+  // used only while the whole program stands.
   ProgramPageView(const docwindow::Neighbours& windows, ThumbnailModule::ViewThumbnails& thumbnails,
                   FrameControls& frame, ProgramNeighbours& program);
   // Lets the hidden controls go; before the program's end, while the UI
@@ -60,6 +62,9 @@ class ProgramPageView {
   ProgramPageView& operator=(const ProgramPageView&) = delete;
 
   PageViewHost& Host();
+  // The site over the host, the frame's controls and the colour decoder,
+  // which the program hands to the page view's callers.
+  PageViewSite& Site();
 
  private:
   struct Impl;

@@ -20,7 +20,7 @@
 namespace Selection {
 namespace {
 
-using pageview::Host;
+using pageview::PageViewSite;
 using pageview::PageWindow;
 using zt::ocr::OcrRect;
 
@@ -38,9 +38,10 @@ bool InsideY(int32_t y, const OcrRect& r) { return r.top <= y && y <= r.bottom; 
 
 }  // namespace
 
-MouseState& State() { return pageview::Host().State().selection; }
+MouseState& State(PageViewSite& site) { return site.Host().State().selection; }
 
-void SetImageSelectionCommon(PageWindow& w, int16_t mode, int32_t start, int32_t length) {
+void SetImageSelectionCommon(PageViewSite& site, PageWindow& w, int16_t mode, int32_t start,
+                             int32_t length) {
   if (start <= 0) LexicalModule::ErrorReporter(false, "SetImageSelectionCommon: Start <= 0");
   if (length < 0) LexicalModule::ErrorReporter(false, "SetImageSelectionCommon: Length < 0");
   w.EditView([&](pageview::WindowViewState& v) {
@@ -48,38 +49,38 @@ void SetImageSelectionCommon(PageWindow& w, int16_t mode, int32_t start, int32_t
     v.gSelectLength = length;
   });
   w.HighlightImageSelection(mode);
-  pageview::Host().State().selectionDocTag = w.Tag();
-  State().GoalColumn = -1;
-  Host().UpdateEditCommands(w.Tag());
+  site.Host().State().selectionDocTag = w.Tag();
+  State(site).GoalColumn = -1;
+  site.Host().UpdateEditCommands(w.Tag());
 }
 
-void SetImageSelection(PageWindow& w, int32_t start, int32_t length) {
-  SetImageSelectionCommon(w, kScrollNone, start, length);
+void SetImageSelection(PageViewSite& site, PageWindow& w, int32_t start, int32_t length) {
+  SetImageSelectionCommon(site, w, kScrollNone, start, length);
 }
-void SetImageSelectionAndScroll(PageWindow& w, int32_t start, int32_t length) {
-  SetImageSelectionCommon(w, kScrollIntoView, start, length);
+void SetImageSelectionAndScroll(PageViewSite& site, PageWindow& w, int32_t start, int32_t length) {
+  SetImageSelectionCommon(site, w, kScrollIntoView, start, length);
 }
 
-void CollapseImageSelection(PageWindow& w) {
+void CollapseImageSelection(PageViewSite& site, PageWindow& w) {
   int32_t start = w.View().gSelectStartWord;
   if (start < 1) start = 1;
-  SetImageSelectionCommon(w, kScrollNone, start, 0);
+  SetImageSelectionCommon(site, w, kScrollNone, start, 0);
 }
 
-void SelectAllImageWords() {
+void SelectAllImageWords(PageViewSite& site) {
   int16_t tag = 0;
-  PageWindow* w = pageview::ActiveWindow(&tag);
+  PageWindow* w = site.ActiveWindow(&tag);
   if (!w || w->IsDisplayingText()) return;
-  Host().StopReadingOnUserAction();
+  site.Host().StopReadingOnUserAction();
   const std::shared_ptr<zt::ocr::OcrPage> page = w->OcrPage();
   if (!page) return;
-  pageview::Host().State().selectionDocTag = tag;
-  const int32_t n = Host().VirGetNumWords(tag, page);
-  if (n > 0) SetImageSelection(*w, 1, n);
+  site.Host().State().selectionDocTag = tag;
+  const int32_t n = site.Host().VirGetNumWords(tag, page);
+  if (n > 0) SetImageSelection(site, *w, 1, n);
 }
 
-void SelectAllNoteText() {
-  PageWindow* w = pageview::ActiveWindow();
+void SelectAllNoteText(PageViewSite& site) {
+  PageWindow* w = site.ActiveWindow();
   if (w && w->HasSelectedNote()) w->SelectAllNoteText();
 }
 
@@ -215,22 +216,22 @@ OCR::ClosestWord FindClosestOCRLineWord(PageWindow* w,
   return found;
 }
 
-int32_t GetWordXY(PageWindow& window, int32_t x, int32_t y, int32_t& footnote, int32_t& sound,
-                  int32_t& bookmark, bool& approximate) {
+int32_t GetWordXY(PageViewSite& site, PageWindow& window, int32_t x, int32_t y, int32_t& footnote,
+                  int32_t& sound, int32_t& bookmark, bool& approximate) {
   PageWindow* w = &window;
   const int16_t tag = w->Tag();
   int32_t result = -1;
   approximate = false;
   footnote = sound = bookmark = -1;
-  pageview::Host().State().selectionDocTag = tag;
+  site.Host().State().selectionDocTag = tag;
   zt::Guard("GetWordXY", [&] {
-    footnote = Host().FootnoteAnchorAtXY(tag, x, y);
+    footnote = site.Host().FootnoteAnchorAtXY(tag, x, y);
     if (footnote >= 0) {
-      result = 2 * Host().WordNumberToVirIndex(std::abs(w->GetNotePosition(footnote)), tag);
+      result = 2 * site.Host().WordNumberToVirIndex(std::abs(w->GetNotePosition(footnote)), tag);
       return;
     }
-    sound = Host().SoundAtXY(tag, x, y);
-    bookmark = Host().BookmarkAtXY(tag, x, y);
+    sound = site.Host().SoundAtXY(tag, x, y);
+    bookmark = site.Host().BookmarkAtXY(tag, x, y);
     const std::shared_ptr<zt::ocr::OcrPage> page = w->OcrPage();
     if (!page) return;
     int32_t sx = x, sy = y;
@@ -238,14 +239,14 @@ int32_t GetWordXY(PageWindow& window, int32_t x, int32_t y, int32_t& footnote, i
     const std::shared_ptr<zt::ocr::Word> hit = page->GetWordXY(sx, sy);
     if (sound == -1 && bookmark == -1) {
       if (hit && page->Error() == 0) {
-        result = 2 * Host().VirGetIndexOfWord(tag, page, hit);
+        result = 2 * site.Host().VirGetIndexOfWord(tag, page, hit);
         footnote = -1;
         return;
       }
-      const int32_t n = Host().InvisNoteAnchorAtXY(tag, x, y);
+      const int32_t n = site.Host().InvisNoteAnchorAtXY(tag, x, y);
       if (n > 0) {
         const int32_t g = Round(std::abs(w->GetNotePosition(n)) / 2.0);
-        result = 2 * (Host().WordNumberToVirIndex(g, tag) + 1);
+        result = 2 * (site.Host().WordNumberToVirIndex(g, tag) + 1);
         footnote = -1;
         return;
       }
@@ -256,23 +257,23 @@ int32_t GetWordXY(PageWindow& window, int32_t x, int32_t y, int32_t& footnote, i
       if (!c.word) return;
       approximate = true;
     }
-    const int32_t v = Host().VirGetIndexOfWord(tag, page, c.word);
+    const int32_t v = site.Host().VirGetIndexOfWord(tag, page, c.word);
     result = c.before ? 2 * v - 1 : 2 * v + 1;
   });
   return result;
 }
 
-void MouseSelection(PageWindow& window, int16_t kind, int16_t shift, int32_t x, int32_t y,
-                    int16_t force) {
+void MouseSelection(PageViewSite& site, PageWindow& window, int16_t kind, int16_t shift, int32_t x,
+                    int32_t y, int16_t force) {
   PageWindow* w = &window;
   const int16_t tag = w->Tag();
   zt::Guard("MouseSelection", [&] {
-    pageview::Host().State().selectionDocTag = tag;
-    if (!w->OcrPage() || Host().IsReading()) return;
+    site.Host().State().selectionDocTag = tag;
+    if (!w->OcrPage() || site.Host().IsReading()) return;
     int32_t footnote = -1, sound = -1, bookmark = -1;
     bool approximate = false;
-    const int32_t pos = GetWordXY(*w, x, y, footnote, sound, bookmark, approximate);
-    MouseState& s = State();
+    const int32_t pos = GetWordXY(site, *w, x, y, footnote, sound, bookmark, approximate);
+    MouseState& s = State(site);
     const pageview::WindowViewState v = w->View();
     switch (kind) {
       case kMousePress:
@@ -308,18 +309,19 @@ void MouseSelection(PageWindow& window, int16_t kind, int16_t shift, int32_t x, 
             throw;
           }
           s.DraggingSelection = false;
-          pageview::Host().State().rubberBandMode = 0;
-          Host().UpdateNoteTools(tag);
+          site.Host().State().rubberBandMode = 0;
+          site.Host().UpdateNoteTools(tag);
           return;
         }
         break;
       case kMouseRelease:
         if ((s.PressShiftState & 1) != 0 || s.DoubleClickSeen) return;
-        Host().UpdateNoteTools(tag);
+        site.Host().UpdateNoteTools(tag);
         break;
       case kMouseDoubleClick:
         s.DoubleClickSeen = true;
-        if (v.gSelectLength == 0 && !approximate) SetImageSelection(*w, v.gSelectStartWord, 1);
+        if (v.gSelectLength == 0 && !approximate)
+          SetImageSelection(site, *w, v.gSelectStartWord, 1);
         return;
       default:
         break;
@@ -346,7 +348,7 @@ void MouseSelection(PageWindow& window, int16_t kind, int16_t shift, int32_t x, 
       s.SelectionExtendsForward = false;
     }
     if (start != v.gSelectStartWord || length != v.gSelectLength) {
-      SetImageSelectionCommon(*w, mode, start, length);
+      SetImageSelectionCommon(site, *w, mode, start, length);
     }
   });
 }
@@ -363,16 +365,16 @@ ScreenOrigin WindowScreenOrigin(const pageview::MainWindowPlace& main, int32_t w
   return o;
 }
 
-pageview::Rect getImageSelectionRect(PageWindow& window) {
-  return getImageWordRect(window, window.View().gSelectStartWord);
+pageview::Rect getImageSelectionRect(PageViewSite& site, PageWindow& window) {
+  return getImageWordRect(site, window, window.View().gSelectStartWord);
 }
 
-pageview::Rect getImageWordRect(PageWindow& window, int32_t n) {
+pageview::Rect getImageWordRect(PageViewSite& site, PageWindow& window, int32_t n) {
   PageWindow* w = &window;
   pageview::Rect r;
   zt::Guard("getImageSelectionRect", [&] {
     const auto page = w->OcrPage();
-    const pageview::Rect word = Host().VirGetWordRect(w->Tag(), page, n);
+    const pageview::Rect word = site.Host().VirGetWordRect(w->Tag(), page, n);
     const bool half = Imaging::ShowsHalfResolution(*w);
     const double f = app::ZoomState().factor;
     auto zoomed = [&](int32_t e) {
@@ -384,10 +386,11 @@ pageview::Rect getImageWordRect(PageWindow& window, int32_t n) {
     const int32_t sy = Imaging::GetImageControlYScroll(c);
     const int16_t dpi = Imaging::GetPictureOriginalDPI(c);
     if (dpi == 0) throw zt::Error(11, "Division by zero");
-    const pageview::ScreenMetrics m = Host().Metrics();
+    const pageview::ScreenMetrics m = site.Host().Metrics();
     auto twipsX = [&](int32_t e) { return Round(m.twipsPerPixelX * e * 75.0 / dpi); };
     auto twipsY = [&](int32_t e) { return Round(m.twipsPerPixelY * e * 75.0 / dpi); };
-    const ScreenOrigin o = WindowScreenOrigin(pageview::Frame().MainPlace(), w->Left(), w->Top(), w->WindowState());
+    const ScreenOrigin o =
+        WindowScreenOrigin(site.Frame().MainPlace(), w->Left(), w->Top(), w->WindowState());
     const int32_t ox = o.x, oy = o.y;
     r.left = twipsX(zoomed(word.left) - sx) + ox;
     r.right = twipsX(zoomed(word.right) - sx) + ox;
@@ -411,21 +414,21 @@ bool MenuOpen() {
 }
 
 // One move of the window's selection, written back and drawn.
-void Move(PageWindow& window, const char* name, int16_t key, int16_t shift) {
+void Move(PageViewSite& site, PageWindow& window, const char* name, int16_t key, int16_t shift) {
   PageWindow* w = &window;
   const int16_t tag = w->Tag();
   zt::Guard(name, [&] {
     if (w->IsDisplayingText()) return;
-    Host().StopReadingOnUserAction();
+    site.Host().StopReadingOnUserAction();
     const std::shared_ptr<zt::ocr::OcrPage> page = w->OcrPage();
-    const int32_t n = page ? Host().VirGetNumWords(tag, page) : 0;
+    const int32_t n = page ? site.Host().VirGetNumWords(tag, page) : 0;
     const pageview::WindowViewState v = w->View();
     KeySelection s{.start = std::max(v.gSelectStartWord, int32_t{1}),
                    .length = std::max(v.gSelectLength, int32_t{0}),
-                   .extendsForward = State().SelectionExtendsForward,
-                   .goalColumn = State().GoalColumn};
+                   .extendsForward = State(site).SelectionExtendsForward,
+                   .goalColumn = State(site).GoalColumn};
     const KeyWords words = [&](int32_t i) {
-      const pageview::PageViewHost::WordPlace p = Host().VirGetWordPlace(tag, page, i);
+      const pageview::PageViewHost::WordPlace p = site.Host().VirGetWordPlace(tag, page, i);
       return KeyWordBox{p.left, p.right, p.lineTop, p.lineBottom, p.regionLeft};
     };
     const bool withShift = (shift & 1) != 0, ctrl = (shift & 2) != 0;
@@ -438,41 +441,45 @@ void Move(PageWindow& window, const char* name, int16_t key, int16_t shift) {
       case kKeyHome: KeyHome(s, n, words, ctrl, withShift); break;
       default: return;
     }
-    State().SelectionExtendsForward = s.extendsForward;
-    SetImageSelectionCommon(*w, s.scrollMode, s.start, s.length);
-    State().GoalColumn = s.goalColumn;  // the redraw forgot it
+    State(site).SelectionExtendsForward = s.extendsForward;
+    SetImageSelectionCommon(site, *w, s.scrollMode, s.start, s.length);
+    State(site).GoalColumn = s.goalColumn;  // the redraw forgot it
   });
 }
 
 }  // namespace
 
-void LeadRightArrowKey(PageWindow& window, int16_t shift) {
+void LeadRightArrowKey(PageViewSite& site, PageWindow& window, int16_t shift) {
   zt::Guard("LeadRightArrowKey", [&] { Imaging::SetImageControlFocus(window.Image()); });
-  Move(window, "LeadRightArrowKey", kKeyRight, shift);
+  Move(site, window, "LeadRightArrowKey", kKeyRight, shift);
 }
 
-void LeadLeftArrowKey(PageWindow& window, int16_t shift) {
-  Move(window, "LeadLeftArrowKey", kKeyLeft, shift);
+void LeadLeftArrowKey(PageViewSite& site, PageWindow& window, int16_t shift) {
+  Move(site, window, "LeadLeftArrowKey", kKeyLeft, shift);
 }
 
-void LeadUpDownArrowKey(PageWindow& window, bool up, int16_t shift) {
-  Move(window, "LeadUpDownArrowKey", up ? kKeyUp : kKeyDown, shift);
+void LeadUpDownArrowKey(PageViewSite& site, PageWindow& window, bool up, int16_t shift) {
+  Move(site, window, "LeadUpDownArrowKey", up ? kKeyUp : kKeyDown, shift);
 }
 
-bool ImageKeyDown(PageWindow& window, int16_t key, int16_t shift) {
+bool ImageKeyDown(PageViewSite& site, PageWindow& window, int16_t key, int16_t shift) {
   PageWindow* w = &window;
   switch (key) {
     case kKeyPageUp:
-      zt::Guard("ImageKeyDown", [&] { shift == 1 ? Imaging::ScrollPageLeft(0) : Imaging::ScrollPageUp(0); });
+      zt::Guard("ImageKeyDown", [&] {
+        shift == 1 ? Imaging::ScrollPageLeft(site, 0) : Imaging::ScrollPageUp(site, 0);
+      });
       return true;
     case kKeyPageDown:
-      zt::Guard("ImageKeyDown", [&] { shift == 1 ? Imaging::ScrollPageRight(0) : Imaging::ScrollPageDown(0); });
+      zt::Guard("ImageKeyDown", [&] {
+        shift == 1 ? Imaging::ScrollPageRight(site, 0) : Imaging::ScrollPageDown(site, 0);
+      });
       return true;
     case kKeyEnd:
-      Move(*w, "LeadEndKeyCommand", key, shift);
+      Move(site, *w, "LeadEndKeyCommand", key, shift);
       return true;
     case kKeyHome:
-      Move(*w, "LeadHomeKeyCommand", key, shift);
+      Move(site, *w, "LeadHomeKeyCommand", key, shift);
       return true;
     case kKeyLeft:
     case kKeyUp:
@@ -480,12 +487,15 @@ bool ImageKeyDown(PageWindow& window, int16_t key, int16_t shift) {
     case kKeyDown:
       if (MenuOpen()) return false;
       zt::Guard("ImageKeyDown", [&] { Imaging::SetImageControlFocus(w->Image()); });
-      Move(*w, key == kKeyLeft ? "LeadLeftArrowKey" : key == kKeyRight ? "LeadRightArrowKey" : "LeadUpDownArrowKey",
+      Move(site, *w,
+           key == kKeyLeft    ? "LeadLeftArrowKey"
+           : key == kKeyRight ? "LeadRightArrowKey"
+                              : "LeadUpDownArrowKey",
            key, shift);
       return true;
     case kKeyInsert:
       if (shift != 2) return false;
-      zt::Guard("ImageKeyDown", [] { viewerModule::CopyCommand(); });
+      zt::Guard("ImageKeyDown", [&] { viewerModule::CopyCommand(site); });
       return true;
     default:
       return false;

@@ -45,22 +45,25 @@ inline constexpr int16_t kMouseMove = 1;
 inline constexpr int16_t kMouseRelease = 2;
 inline constexpr int16_t kMouseDoubleClick = 3;
 
+using pageview::PageViewSite;
 using pageview::PageWindow;
 
-void SetImageSelectionCommon(PageWindow& window, int16_t scrollMode, int32_t start, int32_t length);
-void SetImageSelection(PageWindow& window, int32_t start, int32_t length);
-void SetImageSelectionAndScroll(PageWindow& window, int32_t start, int32_t length);
+void SetImageSelectionCommon(PageViewSite& site, PageWindow& window, int16_t scrollMode,
+                             int32_t start, int32_t length);
+void SetImageSelection(PageViewSite& site, PageWindow& window, int32_t start, int32_t length);
+void SetImageSelectionAndScroll(PageViewSite& site, PageWindow& window, int32_t start,
+                                int32_t length);
 // A caret at the selection's start word.
-void CollapseImageSelection(PageWindow& window);
+void CollapseImageSelection(PageViewSite& site, PageWindow& window);
 // On the active window.
-void SelectAllImageWords();
-void SelectAllNoteText();
+void SelectAllImageWords(PageViewSite& site);
+void SelectAllNoteText(PageViewSite& site);
 
 // The hit test: the HalfWordPosition under the image point, with the
 // footnote, voice-note and bookmark anchors there (-1 each when none) and
 // whether the word was only the nearest by line.
-int32_t GetWordXY(PageWindow& window, int32_t x, int32_t y, int32_t& footnote, int32_t& sound,
-                  int32_t& bookmark, bool& approximate);
+int32_t GetWordXY(PageViewSite& site, PageWindow& window, int32_t x, int32_t y, int32_t& footnote,
+                  int32_t& sound, int32_t& bookmark, bool& approximate);
 
 // The region-first and the closest-line searches of the recognised page
 // (the point scaled up for the window's 150-dpi colour picture; null: a
@@ -75,13 +78,13 @@ int32_t DistanceToRect(int32_t x, int32_t y, const zt::ocr::OcrRect& rect);
 
 // A press, move, release or double-click on the page image (kinds above);
 // shift bit 0 is Shift; force lets the caret follow over anchors.
-void MouseSelection(PageWindow& window, int16_t kind, int16_t shift, int32_t x, int32_t y,
-                    int16_t force);
+void MouseSelection(PageViewSite& site, PageWindow& window, int16_t kind, int16_t shift, int32_t x,
+                    int32_t y, int16_t force);
 
 // The screen rectangle, twips, of the first selected word.
-pageview::Rect getImageSelectionRect(PageWindow& window);
+pageview::Rect getImageSelectionRect(PageViewSite& site, PageWindow& window);
 // The same of word n of the window's page.
-pageview::Rect getImageWordRect(PageWindow& window, int32_t n);
+pageview::Rect getImageWordRect(PageViewSite& site, PageWindow& window, int32_t n);
 // Where a document window's contents begin on the screen, twips: below
 // the main window's toolbar area (or its caption, menu and frame alone
 // when the toolbars lie below), and, for a window in its normal state,
@@ -96,17 +99,17 @@ ScreenOrigin WindowScreenOrigin(const pageview::MainWindowPlace& main, int32_t w
 // A key pressed on the page image (key code, shift bit 0 Shift, bit 1
 // Ctrl): the arrows, Home, End and the page keys move or extend the
 // selection or scroll; Ctrl+Insert copies.  True when the key was taken.
-bool ImageKeyDown(PageWindow& window, int16_t key, int16_t shift);
+bool ImageKeyDown(PageViewSite& site, PageWindow& window, int16_t key, int16_t shift);
 // The arrow keys' moves alone, as the game pad's directions make them
 // (shift as above): one word right (the page image taking the focus) or
 // left, one line up or down.
-void LeadRightArrowKey(PageWindow& window, int16_t shift);
-void LeadLeftArrowKey(PageWindow& window, int16_t shift);
-void LeadUpDownArrowKey(PageWindow& window, bool up, int16_t shift);
+void LeadRightArrowKey(PageViewSite& site, PageWindow& window, int16_t shift);
+void LeadLeftArrowKey(PageViewSite& site, PageWindow& window, int16_t shift);
+void LeadUpDownArrowKey(PageViewSite& site, PageWindow& window, bool up, int16_t shift);
 // The module's mouse state, one for all windows, kept by the page view's
 // host.
 using MouseState = pageview::SelectionMouseState;
-MouseState& State();
+MouseState& State(PageViewSite& site);
 
 }  // namespace Selection
 

@@ -15,41 +15,42 @@
 namespace pageview {
 
 // The selection keeps the word numbers the page view stores.
-void SelectAndScrollWords(int16_t tag, int32_t start, int32_t length) {
-  if (PageWindow* w = WindowOf(tag))
-    Selection::SetImageSelectionAndScroll(*w, static_cast<int16_t>(start),
+void SelectAndScrollWords(PageViewSite& site, int16_t tag, int32_t start, int32_t length) {
+  if (PageWindow* w = site.WindowOf(tag))
+    Selection::SetImageSelectionAndScroll(site, *w, static_cast<int16_t>(start),
                                           static_cast<int16_t>(length));
 }
 
-int32_t SelectionStartOf(int16_t tag) {
-  PageWindow* w = WindowOf(tag);
+int32_t SelectionStartOf(PageViewSite& site, int16_t tag) {
+  PageWindow* w = site.WindowOf(tag);
   return w ? std::max(1, w->View().gSelectStartWord) : 1;
 }
 
-Rect SelectionRectOf(int16_t tag) {
-  PageWindow* w = WindowOf(tag);
-  return w ? Selection::getImageSelectionRect(*w) : Rect{};
+Rect SelectionRectOf(PageViewSite& site, int16_t tag) {
+  PageWindow* w = site.WindowOf(tag);
+  return w ? Selection::getImageSelectionRect(site, *w) : Rect{};
 }
 
-int32_t YScrollOf(int16_t tag) {
-  PageWindow* w = WindowOf(tag);
+int32_t YScrollOf(PageViewSite& site, int16_t tag) {
+  PageWindow* w = site.WindowOf(tag);
   return w ? Imaging::GetImageControlYScroll(w->Image()) : 0;
 }
 
-void SetYScrollOf(int16_t tag, int32_t y) {
-  if (PageWindow* w = WindowOf(tag)) Imaging::SetImageControlYScroll(w->Image(), y);
+void SetYScrollOf(PageViewSite& site, int16_t tag, int32_t y) {
+  if (PageWindow* w = site.WindowOf(tag)) Imaging::SetImageControlYScroll(w->Image(), y);
 }
 
-void UpdatePageSelectionOf(int16_t tag) {
-  if (PageWindow* w = WindowOf(tag)) vocalonModule::UpdatePageSelection(*w);
+void UpdatePageSelectionOf(PageViewSite& site, int16_t tag) {
+  if (PageWindow* w = site.WindowOf(tag)) vocalonModule::UpdatePageSelection(site, *w);
 }
 
-bool RecompressColourPage(int16_t tag, const std::shared_ptr<zt::docstore::Page>& page) {
-  PageWindow* w = WindowOf(tag);
-  ImageControl* bg = Host().BackgroundImageControl();
+bool RecompressColourPage(PageViewSite& site, int16_t tag,
+                          const std::shared_ptr<zt::docstore::Page>& page) {
+  PageWindow* w = site.WindowOf(tag);
+  ImageControl* bg = site.Host().BackgroundImageControl();
   if (!w || !bg || !page) return false;
   bg->Clear();
-  if (!Imaging::BkgdImgControlLoadCPCPicture(*page)) return false;
+  if (!Imaging::BkgdImgControlLoadCPCPicture(site, *page)) return false;
   const Docuvant::PicturePtr text = bg->Picture();
   const Docuvant::PicturePtr colour = w->Image().Picture();
   if (!text || !colour) return false;

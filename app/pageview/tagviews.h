@@ -19,21 +19,22 @@ class Page;
 namespace pageview {
 
 // The words start..start+length-1 selected and scrolled into sight.
-void SelectAndScrollWords(int16_t tag, int32_t start, int32_t length);
+void SelectAndScrollWords(PageViewSite& site, int16_t tag, int32_t start, int32_t length);
 // The first selected word (from 1; 1 without a page view).
-int32_t SelectionStartOf(int16_t tag);
+int32_t SelectionStartOf(PageViewSite& site, int16_t tag);
 // The screen rectangle, twips, of the first selected word.
-Rect SelectionRectOf(int16_t tag);
+Rect SelectionRectOf(PageViewSite& site, int16_t tag);
 // The picture's vertical scroll.
-int32_t YScrollOf(int16_t tag);
-void SetYScrollOf(int16_t tag, int32_t y);
+int32_t YScrollOf(PageViewSite& site, int16_t tag);
+void SetYScrollOf(PageViewSite& site, int16_t tag, int32_t y);
 // The page box and its neighbours show the window's page.
-void UpdatePageSelectionOf(int16_t tag);
+void UpdatePageSelectionOf(PageViewSite& site, int16_t tag);
 // The page's colour layer made again from the window's colour picture
 // and the page's own text picture, in the quality the settings ask (a
 // picture at full resolution goes through the colour layer first); false
 // when either picture is missing or the compression fails.
-bool RecompressColourPage(int16_t tag, const std::shared_ptr<zt::docstore::Page>& page);
+bool RecompressColourPage(PageViewSite& site, int16_t tag,
+                          const std::shared_ptr<zt::docstore::Page>& page);
 
 }  // namespace pageview
 

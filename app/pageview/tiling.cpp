@@ -14,8 +14,7 @@
 namespace captureModule {
 namespace {
 
-using pageview::Frame;
-using pageview::Host;
+using pageview::PageViewSite;
 using pageview::PageWindow;
 
 int32_t Round(double v) { return static_cast<int32_t>(zt::vb::RoundHalfEven(v)); }
@@ -42,28 +41,28 @@ namespace {
 // that never leaves its state is placed as it is.
 constexpr int kRestoreAttempts = 10;
 
-void RestoreToNormal(PageWindow& w) {
+void RestoreToNormal(PageViewSite& site, PageWindow& w) {
   for (int i = 0; i < kRestoreAttempts && w.WindowState() != pageview::kWindowNormal; ++i) {
     w.SetWindowState(pageview::kWindowNormal);
-    Host().DoEvents();
+    site.Host().DoEvents();
   }
 }
 }  // namespace
 
-void TileDocs(int16_t type, int16_t master, int16_t sub) {
+void TileDocs(PageViewSite& site, int16_t type, int16_t master, int16_t sub) {
   if (type == 1 && sub < 1) return;
   auto step = [](auto&& body) { zt::Guard("Error tiling docs", body); };
   int16_t effective = master;
   step([&] {
     if (sub >= 1) {
       if (master >= 1) {
-        PageWindow* m = pageview::WindowOf(master);
+        PageWindow* m = site.WindowOf(master);
         if (m && m->View().MasterDocument > 0) effective = m->View().MasterDocument;
         if (type == 1 || type == 2) {
-          if (PageWindow* e = pageview::WindowOf(effective)) {
+          if (PageWindow* e = site.WindowOf(effective)) {
             e->EditView([](pageview::WindowViewState& v) { v.IsMasterDocument = true; });
           }
-          if (PageWindow* s = pageview::WindowOf(sub)) {
+          if (PageWindow* s = site.WindowOf(sub)) {
             s->EditView([&](pageview::WindowViewState& v) {
               v.IsSubDocument = true;
               v.MasterDocument = effective;
@@ -72,46 +71,47 @@ void TileDocs(int16_t type, int16_t master, int16_t sub) {
           }
         }
       }
-    } else if (PageWindow* m = pageview::WindowOf(master)) {
+    } else if (PageWindow* m = site.WindowOf(master)) {
       m->EditView([](pageview::WindowViewState& v) {
         v.IsSubDocument = true;
         v.SubDocumentType = 2;
       });
     }
   });
-  const int32_t clientH = Frame().ClientHeight();
-  const int32_t clientW = Frame().ClientWidth();
-  const pageview::ScreenMetrics metrics = Host().Metrics();
+  const int32_t clientH = site.Frame().ClientHeight();
+  const int32_t clientW = site.Frame().ClientWidth();
+  const pageview::ScreenMetrics metrics = site.Host().Metrics();
   if (type == 2) {
     step([&] {
-      PageWindow* e = pageview::WindowOf(effective);
+      PageWindow* e = site.WindowOf(effective);
       if (!e) return;
       e->SizeDocControls();
-      if (!e->IsDisplayingText() && pageview::Host().State().thumbnailPaneShown) e->CheckThumbnailDisplay();
+      if (!e->IsDisplayingText() && site.Host().State().thumbnailPaneShown)
+        e->CheckThumbnailDisplay();
     });
     return;
   }
   const int32_t frameW = metrics.frameWidth * metrics.twipsPerPixelX;
   const int32_t frameH = metrics.frameHeight * metrics.twipsPerPixelY;
   const int32_t thumbH = metrics.verticalThumbHeight * metrics.twipsPerPixelY;
-  if (PageWindow* e = pageview::WindowOf(effective)) {
+  if (PageWindow* e = site.WindowOf(effective)) {
     step([&] {
       e->EditView([](pageview::WindowViewState& v) { v.BeingTiled = true; });
       const int32_t rulerH = e->RulerHeight();
-      RestoreToNormal(*e);
+      RestoreToNormal(site, *e);
       const int32_t height = e->IsDisplayingText() ? clientH + frameH - rulerH
                                                    : clientH - rulerH - 2 * thumbH - frameH;
       e->SetPlacement(0, 0, clientW - frameW, height);
       e->EditView([](pageview::WindowViewState& v) { v.BeingDeactivated = false; });
-      Host().DoEvents();
+      site.Host().DoEvents();
     });
     e->EditView([](pageview::WindowViewState& v) { v.BeingTiled = false; });
   }
-  PageWindow* s = pageview::WindowOf(sub);
+  PageWindow* s = site.WindowOf(sub);
   if (!s) return;
   step([&] {
     int32_t n = 0;
-    for (const pageview::OpenWindow& open : pageview::OpenWindows()) {
+    for (const pageview::OpenWindow& open : site.OpenWindows()) {
       if (open.tag == sub) continue;
       PageWindow* o = open.window;
       if (o->View().IsSubDocument && o->View().SubDocumentType == 1 &&
@@ -128,8 +128,8 @@ void TileDocs(int16_t type, int16_t master, int16_t sub) {
   });
 }
 
-void EndSubDocument(int16_t tag) {
-  PageWindow* w = pageview::WindowOf(tag);
+void EndSubDocument(PageViewSite& site, int16_t tag) {
+  PageWindow* w = site.WindowOf(tag);
   if (!w) return;
   pageview::WindowViewState v = w->View();
   if (v.SubDocumentType != 2 || !v.IsSubDocument) return;
@@ -138,10 +138,10 @@ void EndSubDocument(int16_t tag) {
   w->SetView(v);
   if (Imaging::GetImageControlVisible(w->Image())) {
     w->SetIsPicture();
-    Host().ResetReadingString();
+    site.Host().ResetReadingString();
   }
   w->SizeDocControls();
-  if (pageview::Host().State().thumbnailPaneShown) w->CheckThumbnailDisplay();
+  if (site.Host().State().thumbnailPaneShown) w->CheckThumbnailDisplay();
 }
 
 }  // namespace captureModule

@@ -20,14 +20,13 @@
 
 namespace {
 
-using pageview::Frame;
-using pageview::Host;
 using pageview::ImageControl;
+using pageview::PageViewSite;
 using pageview::PageWindow;
 
 int32_t Round(double v) { return static_cast<int32_t>(zt::vb::RoundHalfEven(v)); }
-PageWindow* Active(int16_t& tag) { return pageview::ActiveWindow(&tag); }
-PageWindow* Active() { return pageview::ActiveWindow(); }
+PageWindow* Active(PageViewSite& site, int16_t& tag) { return site.ActiveWindow(&tag); }
+PageWindow* Active(PageViewSite& site) { return site.ActiveWindow(); }
 bool IsImageWindow(PageWindow& w) { return !w.IsDisplayingText(); }
 
 }  // namespace
@@ -49,31 +48,31 @@ const std::vector<std::string>& TextZoomList() {
   return list;
 }
 
-void BuildZoomCombos(bool forImage) {
-  const std::string text = Frame().ZoomText();
-  Frame().SetZoomList(forImage ? ImageZoomList() : TextZoomList());
-  Frame().SetZoomText(text);
+void BuildZoomCombos(PageViewSite& site, bool forImage) {
+  const std::string text = site.Frame().ZoomText();
+  site.Frame().SetZoomList(forImage ? ImageZoomList() : TextZoomList());
+  site.Frame().SetZoomText(text);
 }
 
-void DisableZoomControls() {
-  Frame().EnableZoomControls(false);
-  BuildZoomCombos(true);
+void DisableZoomControls(PageViewSite& site) {
+  site.Frame().EnableZoomControls(false);
+  BuildZoomCombos(site, true);
 }
 
-void UpdateZoomDisplay(PageWindow& w) {
+void UpdateZoomDisplay(PageViewSite& site, PageWindow& w) {
   zt::Guard("UpdateZoomDisplay", [&] {
     const pageview::WindowViewState v = w.View();
     const int16_t p = IsImageWindow(w) || !w.UsingSecondTextBox() ? v.DocZoomPercent : v.NoteZoomPercent;
-    Frame().SetZoomText(std::to_string(p) + "%");
-    if (pageview::Host().State().thumbnailPaneShown) w.CheckThumbnailDisplay();
+    site.Frame().SetZoomText(std::to_string(p) + "%");
+    if (site.Host().State().thumbnailPaneShown) w.CheckThumbnailDisplay();
   });
 }
 
-void ZoomAndFocus(int16_t percent, int32_t x, int32_t y) {
+void ZoomAndFocus(PageViewSite& site, int16_t percent, int32_t x, int32_t y) {
   int16_t tag = 0;
-  PageWindow* w = Active(tag);
+  PageWindow* w = Active(site, tag);
   if (!w) return;
-  Host().SetCurrentDocTag(tag);
+  site.Host().SetCurrentDocTag(tag);
   const double ratio = app::ZoomState().percent != 0
                            ? static_cast<double>(percent) / app::ZoomState().percent
                            : 1.0;
@@ -84,22 +83,23 @@ void ZoomAndFocus(int16_t percent, int32_t x, int32_t y) {
       X = Round((x + Imaging::GetImageControlXScroll(c)) * ratio);
       Y = Round((y + Imaging::GetImageControlYScroll(c)) * ratio);
     });
-    zt::Guard("ZoomAndFocus", [&] { Imaging::ImgControlSetZoom(w, percent / 100.0); });
-    zt::Guard("ZoomAndFocus", [&] { UpdateZoomDisplay(*w); });
+    zt::Guard("ZoomAndFocus", [&] { Imaging::ImgControlSetZoom(site, w, percent / 100.0); });
+    zt::Guard("ZoomAndFocus", [&] { UpdateZoomDisplay(site, *w); });
     zt::Guard("ZoomAndFocus", [&] {
-      X = Round(X - Imaging::GetVisibleImageWidth(c) / 2.0);
-      Y = Round(Y - Imaging::GetVisibleImageHeight(c) / 2.0);
+      X = Round(X - Imaging::GetVisibleImageWidth(site, c) / 2.0);
+      Y = Round(Y - Imaging::GetVisibleImageHeight(site, c) / 2.0);
     });
     zt::Guard("ZoomAndFocus", [&] { Imaging::SetImageControlXScroll(c, X); });
     zt::Guard("ZoomAndFocus", [&] { Imaging::SetImageControlYScroll(c, Y); });
-    if (pageview::Host().State().thumbnailPaneShown) zt::Guard("ZoomAndFocus", [&] { w->CheckThumbnailDisplay(); });
+    if (site.Host().State().thumbnailPaneShown)
+      zt::Guard("ZoomAndFocus", [&] { w->CheckThumbnailDisplay(); });
     return;
   }
   if (w->TextBoxVisible()) zt::Guard("ZoomAndFocus", [&] { w->ZoomText(percent); });
 }
 
-void ZoomAndFocusOnPagePoint(int16_t percent, int32_t x, int32_t y) {
-  PageWindow* w = Active();
+void ZoomAndFocusOnPagePoint(PageViewSite& site, int16_t percent, int32_t x, int32_t y) {
+  PageWindow* w = Active(site);
   if (!w) return;
   Imaging::ImageControl& c = w->Image();
   if (Imaging::GetImageControlVisible(c)) {
@@ -109,38 +109,39 @@ void ZoomAndFocusOnPagePoint(int16_t percent, int32_t x, int32_t y) {
       y = Round(y * app::ZoomState().factor) - Imaging::GetImageControlYScroll(c);
     });
   }
-  ZoomAndFocus(percent, x, y);
+  ZoomAndFocus(site, percent, x, y);
 }
 
-void ZoomIn() {
-  if (PageWindow* w = Active()) w->ZoomDocumentDelta(10);
+void ZoomIn(PageViewSite& site) {
+  if (PageWindow* w = Active(site)) w->ZoomDocumentDelta(10);
 }
-void ZoomOut() {
-  if (PageWindow* w = Active()) w->ZoomDocumentDelta(-10);
+void ZoomOut(PageViewSite& site) {
+  if (PageWindow* w = Active(site)) w->ZoomDocumentDelta(-10);
 }
-void Zoom100() {
-  if (PageWindow* w = Active()) w->ZoomDocument(100);
+void Zoom100(PageViewSite& site) {
+  if (PageWindow* w = Active(site)) w->ZoomDocument(100);
 }
 
-void ZoomToMyZoom() {
-  PageWindow* w = Active();
+void ZoomToMyZoom(PageViewSite& site) {
+  PageWindow* w = Active(site);
   if (!w) return;
   const int16_t my = app::MyZoomPercent();
   zt::Guard("ZoomToMyZoom",
-            [&] { Host().SpeakButtonName("Zooming to " + std::to_string(my) + " percent"); });
+            [&] { site.Host().SpeakButtonName("Zooming to " + std::to_string(my) + " percent"); });
   zt::Guard("ZoomToMyZoom", [&] {
     if (w->TextBoxVisible()) w->ZoomText(my);
   });
   zt::Guard("ZoomToMyZoom", [&] {
-    if (Imaging::GetImageControlVisible(w->Image())) Imaging::ImgControlZoomTo(my / 100.0, *w);
+    if (Imaging::GetImageControlVisible(w->Image()))
+      Imaging::ImgControlZoomTo(site, my / 100.0, *w);
   });
 }
 
-void FitToHeight() {
-  if (PageWindow* w = Active()) w->FitToHeightOrWidth(true);
+void FitToHeight(PageViewSite& site) {
+  if (PageWindow* w = Active(site)) w->FitToHeightOrWidth(true);
 }
-void FitToWidth() {
-  if (PageWindow* w = Active()) w->FitToHeightOrWidth(false);
+void FitToWidth(PageViewSite& site) {
+  if (PageWindow* w = Active(site)) w->FitToHeightOrWidth(false);
 }
 
 void SetFitToTextHeight(PageWindow& w) {
@@ -162,19 +163,19 @@ void ClearFitToText(PageWindow& w) {
   });
 }
 
-void RotateActivePage(int32_t angle) {
-  if (PageWindow* w = Active()) w->RotatePage(angle);
+void RotateActivePage(PageViewSite& site, int32_t angle) {
+  if (PageWindow* w = Active(site)) w->RotatePage(angle);
 }
-void RotatePageRight() { RotateActivePage(90); }
-void RotatePageLeft() { RotateActivePage(270); }
-void RotatePage180() { RotateActivePage(180); }
+void RotatePageRight(PageViewSite& site) { RotateActivePage(site, 90); }
+void RotatePageLeft(PageViewSite& site) { RotateActivePage(site, 270); }
+void RotatePage180(PageViewSite& site) { RotateActivePage(site, 180); }
 
 namespace {
 template <typename F>
-void GuardedEdit(F&& edit, const char* message) {
-  if (Host().IsReading()) return;
+void GuardedEdit(PageViewSite& site, F&& edit, const char* message) {
+  if (site.Host().IsReading()) return;
   try {
-    PageWindow* w = Active();
+    PageWindow* w = Active(site);
     if (!w) throw zt::Error(91, "No active document");
     edit(*w);
   } catch (const std::exception&) {
@@ -184,22 +185,25 @@ void GuardedEdit(F&& edit, const char* message) {
 }
 }  // namespace
 
-void CutCommand() {
-  GuardedEdit([](PageWindow& w) { w.EditCut(); }, "There are no open files to cut from!");
-}
-void CopyCommand() {
-  GuardedEdit([](PageWindow& w) { w.EditCopy(); }, "There are no open files to copy from!");
-}
-void PasteCommand() {
+void CutCommand(PageViewSite& site) {
   GuardedEdit(
-      [](PageWindow& w) {
+      site, [](PageWindow& w) { w.EditCut(); }, "There are no open files to cut from!");
+}
+void CopyCommand(PageViewSite& site) {
+  GuardedEdit(
+      site, [](PageWindow& w) { w.EditCopy(); }, "There are no open files to copy from!");
+}
+void PasteCommand(PageViewSite& site) {
+  GuardedEdit(
+      site,
+      [&](PageWindow& w) {
         w.EditPaste();
-        Host().UpdateReadingAfterPaste();
+        site.Host().UpdateReadingAfterPaste();
       },
       "There are no open files to paste to!");
 }
-void PrintCommand() {
-  PageWindow* w = Active();
+void PrintCommand(PageViewSite& site) {
+  PageWindow* w = Active(site);
   if (!w) {
     zt::ShowNotice("There are no open files to print from!", zt::mb::kExclamation);
     return;
@@ -225,9 +229,9 @@ std::string PageDisplayText(int32_t page, int32_t count, int32_t offset) {
   return "Page " + p + " of " + std::to_string(offset + 1) + "-" + std::to_string(count + offset);
 }
 
-void UpdatePageDisplay(int32_t page, int32_t count, int32_t offset) {
+void UpdatePageDisplay(PageViewSite& site, int32_t page, int32_t count, int32_t offset) {
   zt::Guard("UpdatePageDisplay",
-            [&] { Frame().SetStatusPanel("page", PageDisplayText(page, count, offset)); });
+            [&] { site.Frame().SetStatusPanel("page", PageDisplayText(page, count, offset)); });
 }
 
 std::optional<NavigatorRect> NavigatorViewRect(int32_t sLeft, int32_t sTop, int32_t sWidth,
@@ -253,37 +257,38 @@ std::optional<std::pair<int32_t, int32_t>> NavigatorPictureSize(int32_t w, int32
   return std::pair{static_cast<int32_t>(kLongSide), Round(kLongSide * h / w)};
 }
 
-void ShowThumbnailViewRect(double l, double t, double w, double h) {
-  if (!pageview::Host().State().thumbnailPaneShown) return;
-  const pageview::Rect s = Frame().ShrinkPicture();
+void ShowThumbnailViewRect(PageViewSite& site, double l, double t, double w, double h) {
+  if (!site.Host().State().thumbnailPaneShown) return;
+  const pageview::Rect s = site.Frame().ShrinkPicture();
   const auto r = NavigatorViewRect(s.left, s.top, s.right - s.left, s.bottom - s.top, l, t, w, h);
-  if (r) MoveThumbnailRect(r->left, r->top, r->width, r->height);
+  if (r) MoveThumbnailRect(site, r->left, r->top, r->width, r->height);
 }
 
-void MoveThumbnailRect(int32_t left, int32_t top, int32_t width, int32_t height) {
-  Frame().MoveViewRect(left, top, width, height);
+void MoveThumbnailRect(PageViewSite& site, int32_t left, int32_t top, int32_t width,
+                       int32_t height) {
+  site.Frame().MoveViewRect(left, top, width, height);
 }
 
-void SetThumbnailView(bool on) {
-  Host().StopReadingIfActive();
+void SetThumbnailView(PageViewSite& site, bool on) {
+  site.Host().StopReadingIfActive();
   int16_t tag = 0;
-  PageWindow* w = Active(tag);
+  PageWindow* w = Active(site, tag);
   if (!w) return;
-  Host().SetCurrentDocTag(tag);
+  site.Host().SetCurrentDocTag(tag);
   const bool changed = w->View().bThumbView != on;
   w->EditView([&](pageview::WindowViewState& v) { v.bThumbView = on; });
-  Host().CheckTool("mnuThumbnailView", on);
-  Host().CheckToolbarButton(28, on);
+  site.Host().CheckTool("mnuThumbnailView", on);
+  site.Host().CheckToolbarButton(28, on);
   if (on) {
-    if (changed) Host().ShowThumbnails(tag);
+    if (changed) site.Host().ShowThumbnails(tag);
   } else {
     w->SizeDocControls();
   }
-  Host().SetStateForDocument(tag);
+  site.Host().SetStateForDocument(tag);
 }
 
-int16_t GetThumbnailPercent() {
-  switch (pageview::Host().State().thumbnailSizeCode) {
+int16_t GetThumbnailPercent(PageViewSite& site) {
+  switch (site.Host().State().thumbnailSizeCode) {
     case 1: return 25;
     case 2: return 37;
     case 4: return 75;
@@ -293,26 +298,27 @@ int16_t GetThumbnailPercent() {
   }
 }
 
-void SetThumbnailSize(int16_t code) {
-  if (code == pageview::Host().State().thumbnailSizeCode) return;
-  pageview::Host().State().thumbnailSizeCode = code;
+void SetThumbnailSize(PageViewSite& site, int16_t code) {
+  if (code == site.Host().State().thumbnailSizeCode) return;
+  site.Host().State().thumbnailSizeCode = code;
   zt::Guard("SetThumbnailSize",
-            [&] { Host().SaveSetting("View", "ThumbnailSize", std::to_string(code)); });
-  for (int i = 1; i <= 6; ++i) Host().CheckTool("mnuThumbnailSize" + std::to_string(i), false);
-  if (code >= 1 && code <= 6) Host().CheckTool("mnuThumbnailSize" + std::to_string(code), true);
+            [&] { site.Host().SaveSetting("View", "ThumbnailSize", std::to_string(code)); });
+  for (int i = 1; i <= 6; ++i) site.Host().CheckTool("mnuThumbnailSize" + std::to_string(i), false);
+  if (code >= 1 && code <= 6)
+    site.Host().CheckTool("mnuThumbnailSize" + std::to_string(code), true);
   int16_t tag = 0;
-  if (Active(tag)) Host().ApplyThumbnailSize(tag, GetThumbnailPercent());
+  if (Active(site, tag)) site.Host().ApplyThumbnailSize(tag, GetThumbnailPercent(site));
 }
 
-void ActivateNextDocument() {
-  const int16_t active = Host().ActiveDocTag();
-  if (active < 1 || Host().UpperBound() <= 1) return;
-  const std::vector<pageview::OpenWindow> open = pageview::OpenWindows();
+void ActivateNextDocument(PageViewSite& site) {
+  const int16_t active = site.Host().ActiveDocTag();
+  if (active < 1 || site.Host().UpperBound() <= 1) return;
+  const std::vector<pageview::OpenWindow> open = site.OpenWindows();
   for (const pageview::OpenWindow& o : open) {
-    if (o.tag > active) return Host().FocusWindow(o.tag);
+    if (o.tag > active) return site.Host().FocusWindow(o.tag);
   }
   for (const pageview::OpenWindow& o : open) {
-    if (o.tag < active) return Host().FocusWindow(o.tag);
+    if (o.tag < active) return site.Host().FocusWindow(o.tag);
   }
 }
 
@@ -323,35 +329,37 @@ std::string FormatMeasurement(double inches, int16_t units) {
   return buf;
 }
 
-bool IsOnlyOpenDocument(int16_t tag) {
-  for (const pageview::OpenWindow& o : pageview::OpenWindows()) {
+bool IsOnlyOpenDocument(PageViewSite& site, int16_t tag) {
+  for (const pageview::OpenWindow& o : site.OpenWindows()) {
     if (o.tag != tag) return false;
   }
   return true;
 }
 
-void UpdateShowAnnotationsMenus(PageWindow& w) {
+void UpdateShowAnnotationsMenus(PageViewSite& site, PageWindow& w) {
   const PageWindow::ShownKinds k = w.ShownAnnotations();
-  Host().CheckTool("mnuShowAnnotationsNotes", k.notes);
-  Host().CheckTool("mnuShowAnnotationsSounds", k.sounds);
-  Host().CheckTool("mnuShowAnnotationsHighlighting", k.highlighting);
-  Host().CheckTool("mnuShowAnnotationsCircles", k.circles);
-  Host().CheckTool("mnuShowAnnotationsBookmarks", k.bookmarks);
+  site.Host().CheckTool("mnuShowAnnotationsNotes", k.notes);
+  site.Host().CheckTool("mnuShowAnnotationsSounds", k.sounds);
+  site.Host().CheckTool("mnuShowAnnotationsHighlighting", k.highlighting);
+  site.Host().CheckTool("mnuShowAnnotationsCircles", k.circles);
+  site.Host().CheckTool("mnuShowAnnotationsBookmarks", k.bookmarks);
 }
 
-void EscapeKeyCommand() {
-  if (Host().WPInterruptTraining()) return;
-  if (Frame().Minimized()) return;
+void EscapeKeyCommand(PageViewSite& site) {
+  if (site.Host().WPInterruptTraining()) return;
+  if (site.Frame().Minimized()) return;
   int16_t tag = 0;
-  PageWindow* w = Active(tag);
-  if (!w || tag == Host().ExtractedTextDocumentTag()) return;
-  if (w->SecondTextBoxVisible()) zt::Guard("EscapeKeyCommand", [&] { Host().CloseFootnote(tag); });
-  if (Host().EditOCRActive()) zt::Guard("EscapeKeyCommand", [] { Host().ExitEditOCRMode(); });
+  PageWindow* w = Active(site, tag);
+  if (!w || tag == site.Host().ExtractedTextDocumentTag()) return;
+  if (w->SecondTextBoxVisible())
+    zt::Guard("EscapeKeyCommand", [&] { site.Host().CloseFootnote(tag); });
+  if (site.Host().EditOCRActive())
+    zt::Guard("EscapeKeyCommand", [&] { site.Host().ExitEditOCRMode(); });
 }
 
-bool InterruptSearch() {
-  const bool running = Host().SearchRunning();
-  if (running) Host().RequestSearchStop();
+bool InterruptSearch(PageViewSite& site) {
+  const bool running = site.Host().SearchRunning();
+  if (running) site.Host().RequestSearchStop();
   return running;
 }
 
@@ -359,12 +367,12 @@ bool InterruptSearch() {
 
 namespace captureModule {
 
-void FitToText(bool byHeight, PageWindow& window) {
+void FitToText(PageViewSite& site, bool byHeight, PageWindow& window) {
   PageWindow* w = &window;
   const int16_t tag = w->Tag();
-  Host().SetCurrentDocTag(tag);
+  site.Host().SetCurrentDocTag(tag);
   if (w->IsDisplayingText()) return;
-  const pageview::TextDimensions d = Host().GetTextDimensions(tag);
+  const pageview::TextDimensions d = site.Host().GetTextDimensions(tag);
   if (d == pageview::TextDimensions{}) {
     // The named window, which a page loaded in the background need not
     // be the active one.
@@ -372,7 +380,7 @@ void FitToText(bool byHeight, PageWindow& window) {
     return;
   }
   Imaging::ImageControl& c = w->Image();
-  const pageview::ScreenMetrics m = Host().Metrics();
+  const pageview::ScreenMetrics m = site.Host().Metrics();
   const double scale = Imaging::GetPictureOriginalDPI(c) / 75.0;
   const int32_t margin = std::max(Round((m.horizontalScrollBarHeight + 16) * scale),
                                   Round((m.verticalScrollBarWidth + 4) * scale));
@@ -384,118 +392,125 @@ void FitToText(bool byHeight, PageWindow& window) {
   if (extent <= 0) {
     // A text area without extent (a region of zero size, or one outside
     // the picture) cannot be fitted: fit the page instead.
-    Imaging::ImgControlFitToCommand(byHeight, *w);
+    Imaging::ImgControlFitToCommand(site, byHeight, *w);
     return;
   }
-  const int32_t visible =
-      Round((byHeight ? Imaging::GetVisibleImageHeight(c) : Imaging::GetVisibleImageWidth(c)) * 0.96);
+  const int32_t visible = Round((byHeight ? Imaging::GetVisibleImageHeight(site, c)
+                                          : Imaging::GetVisibleImageWidth(site, c)) *
+                                0.96);
   double f = static_cast<double>(visible) / extent;
   if (Round(f * 100) < 25) f = 0.25;
   else if (Round(f * 100) > 500) f = 5.0;
-  Imaging::ImgControlSetZoom(w, f);
+  Imaging::ImgControlSetZoom(site, w, f);
   Imaging::SetImageControlYScroll(c, Round(top * f));
   Imaging::SetImageControlXScroll(c, Round(left * f));
-  viewerModule::UpdateZoomDisplay(*w);
+  viewerModule::UpdateZoomDisplay(site, *w);
 }
 
-void FitToTextHeight(PageWindow& w) {
-  FitToText(true, w);
+void FitToTextHeight(PageViewSite& site, PageWindow& w) {
+  FitToText(site, true, w);
   viewerModule::SetFitToTextHeight(w);
   if (app::ZoomState().percent > 2000 || app::ZoomState().percent < 25) {
-    Imaging::ImgControlFitToCommand(true, w);
+    Imaging::ImgControlFitToCommand(site, true, w);
   }
 }
 
-void FitToTextWidth(PageWindow& w) {
-  FitToText(false, w);
+void FitToTextWidth(PageViewSite& site, PageWindow& w) {
+  FitToText(site, false, w);
   viewerModule::SetFitToTextWidth(w);
   if (app::ZoomState().percent > 2000 || app::ZoomState().percent < 25) {
-    Imaging::ImgControlFitToCommand(false, w);
+    Imaging::ImgControlFitToCommand(site, false, w);
   }
 }
 
-void SelectAllCommand() {
-  PageWindow* w = Active();
+void SelectAllCommand(PageViewSite& site) {
+  PageWindow* w = Active(site);
   if (!w) return;
   if (!w->IsDisplayingText()) {
-    if (w->HasSelectedNote()) Selection::SelectAllNoteText();
-    else Selection::SelectAllImageWords();
+    if (w->HasSelectedNote())
+      Selection::SelectAllNoteText(site);
+    else
+      Selection::SelectAllImageWords(site);
   } else {
     w->SelectAllText();
   }
-  Host().SetCutCopyEnabled();
+  site.Host().SetCutCopyEnabled();
 }
 
-void SetShowThumbnail(bool show) {
-  pageview::Host().State().thumbnailPaneShown = show;
-  Host().CheckTool("mnuPageThumbnail", show);
-  Host().CheckToolbarButton(27, show);
+void SetShowThumbnail(PageViewSite& site, bool show) {
+  site.Host().State().thumbnailPaneShown = show;
+  site.Host().CheckTool("mnuPageThumbnail", show);
+  site.Host().CheckToolbarButton(27, show);
   zt::Guard("SetShowThumbnail",
-            [&] { Host().SaveSetting("View", "ShowThumbnail", show ? "True" : "False"); });
-  PageWindow* w = Active();
-  if (w) Host().UpdateThumbnail(*w);
-  Frame().ShowNavigator(show);
+            [&] { site.Host().SaveSetting("View", "ShowThumbnail", show ? "True" : "False"); });
+  PageWindow* w = Active(site);
+  if (w) site.Host().UpdateThumbnail(*w);
+  site.Frame().ShowNavigator(show);
   if (w) w->SizeDocControls();
 }
 
 namespace {
 template <typename F>
-void ThumbScroll(F&& scroll) {
-  if (!pageview::Host().State().thumbnailPaneShown) return;
+void ThumbScroll(PageViewSite& site, F&& scroll) {
+  if (!site.Host().State().thumbnailPaneShown) return;
   int16_t tag = 0;
-  PageWindow* w = Active(tag);
+  PageWindow* w = Active(site, tag);
   if (!w || w->IsDisplayingText()) return;
-  Host().SetCurrentDocTag(tag);
+  site.Host().SetCurrentDocTag(tag);
   scroll(*w, w->Image());
 }
 }  // namespace
 
-void ThumbScrollDown() {
-  ThumbScroll([](PageWindow& w, Imaging::ImageControl& c) {
-    Imaging::ScrollImageToY(w, Imaging::GetImageControlYScroll(c) + Imaging::GetVisibleImageHeight(c));
+void ThumbScrollDown(PageViewSite& site) {
+  ThumbScroll(site, [&](PageWindow& w, Imaging::ImageControl& c) {
+    Imaging::ScrollImageToY(
+        site, w, Imaging::GetImageControlYScroll(c) + Imaging::GetVisibleImageHeight(site, c));
   });
 }
-void ThumbScrollUp() {
-  ThumbScroll([](PageWindow& w, Imaging::ImageControl& c) {
-    Imaging::ScrollImageToY(w, Imaging::GetImageControlYScroll(c) - Imaging::GetVisibleImageHeight(c));
+void ThumbScrollUp(PageViewSite& site) {
+  ThumbScroll(site, [&](PageWindow& w, Imaging::ImageControl& c) {
+    Imaging::ScrollImageToY(
+        site, w, Imaging::GetImageControlYScroll(c) - Imaging::GetVisibleImageHeight(site, c));
   });
 }
-void ThumbScrollRight() {
-  ThumbScroll([](PageWindow& w, Imaging::ImageControl& c) {
-    Imaging::ScrollImageToX(w, Imaging::GetImageControlXScroll(c) + Imaging::GetVisibleImageWidth(c));
+void ThumbScrollRight(PageViewSite& site) {
+  ThumbScroll(site, [&](PageWindow& w, Imaging::ImageControl& c) {
+    Imaging::ScrollImageToX(
+        site, w, Imaging::GetImageControlXScroll(c) + Imaging::GetVisibleImageWidth(site, c));
   });
 }
-void ThumbScrollLeft() {
-  ThumbScroll([](PageWindow& w, Imaging::ImageControl& c) {
-    Imaging::ScrollImageToX(w, Imaging::GetImageControlXScroll(c) - Imaging::GetVisibleImageWidth(c));
+void ThumbScrollLeft(PageViewSite& site) {
+  ThumbScroll(site, [&](PageWindow& w, Imaging::ImageControl& c) {
+    Imaging::ScrollImageToX(
+        site, w, Imaging::GetImageControlXScroll(c) - Imaging::GetVisibleImageWidth(site, c));
   });
 }
 
-void SetStatusText(const std::string& text) {
-  if (pageview::Host().State().statusTextLocked) return;
-  zt::Guard("SetStatusText", [&] { Frame().SetStatusPanel("status", text); });
+void SetStatusText(PageViewSite& site, const std::string& text) {
+  if (site.Host().State().statusTextLocked) return;
+  zt::Guard("SetStatusText", [&] { site.Frame().SetStatusPanel("status", text); });
 }
-void ClearStatusText() { SetStatusText(""); }
-bool IsMouseHourglass() { return Frame().MousePointer() == 11; }
+void ClearStatusText(PageViewSite& site) { SetStatusText(site, ""); }
+bool IsMouseHourglass(PageViewSite& site) { return site.Frame().MousePointer() == 11; }
 
-void SetImageBackgroundColor(int16_t number) {
-  pageview::Host().State().imageBackgroundColorNumber = number;
+void SetImageBackgroundColor(PageViewSite& site, int16_t number) {
+  site.Host().State().imageBackgroundColorNumber = number;
   zt::Guard("SetImageBackgroundColor", [&] {
-    Host().SaveSetting("Colors", "ImageBackgroundColor", std::to_string(number));
+    site.Host().SaveSetting("Colors", "ImageBackgroundColor", std::to_string(number));
   });
   const uint32_t rgb = viewerModule::ColorNumberToRGB(number);
-  for (const pageview::OpenWindow& o : pageview::OpenWindows()) {
+  for (const pageview::OpenWindow& o : site.OpenWindows()) {
     if (!o.window->IsDisplayingText() && !o.window->DisplayingColor()) {
       Imaging::SetImageControlBackColor(o.window->Image(), rgb);
     }
   }
-  Host().RefreshImageHighlightsAndNotes(Host().ActiveDocTag());
+  site.Host().RefreshImageHighlightsAndNotes(site.Host().ActiveDocTag());
 }
 
-void FocusDocumentText(PageWindow& window) {
+void FocusDocumentText(PageViewSite& site, PageWindow& window) {
   PageWindow* w = &window;
   if (!w->IsDisplayingText() || w->View().BeingDeactivated || !w->TextBoxVisible()) return;
-  if (Host().FindDialogsOpen()) return;
+  if (site.Host().FindDialogsOpen()) return;
   zt::Guard("FocusDocumentText", [&] { w->FocusTextBox(); });
 }
 
@@ -574,33 +589,33 @@ zt::gdi::Bitmap NoThumbnailPicture() {
 
 }  // namespace
 
-void NoThumbnail() {
+void NoThumbnail(PageViewSite& site) {
   const zt::gdi::Bitmap picture = NoThumbnailPicture();
   if (picture.IsEmpty()) zt::Report(false, "NoThumbnail: missing picture.");
-  Frame().SetNavigatorPicture(picture, 1800, 1800);
-  Frame().EnableNavigator(false);
+  site.Frame().SetNavigatorPicture(picture, 1800, 1800);
+  site.Frame().EnableNavigator(false);
 }
 
-void UpdateThumbnail(PageWindow& window) {
-  if (!pageview::Host().State().thumbnailPaneShown) return;
+void UpdateThumbnail(PageViewSite& site, PageWindow& window) {
+  if (!site.Host().State().thumbnailPaneShown) return;
   PageWindow* w = &window;
-  const bool busy = Frame().MousePointer() == 11;
+  const bool busy = site.Frame().MousePointer() == 11;
   bool pointerSet = false;
   try {
     if (w->IsDisplayingText()) {
-      NoThumbnail();
+      NoThumbnail(site);
       return;
     }
-    Host().SetCurrentDocTag(w->Tag());
-    Frame().EnableNavigator(true);
+    site.Host().SetCurrentDocTag(w->Tag());
+    site.Frame().EnableNavigator(true);
     if (!busy) {
-      Frame().SetMousePointer(11);
+      site.Frame().SetMousePointer(11);
       pointerSet = true;
     }
     ImageControl& control = w->Image();
     const int32_t pw = ImageWidth(control), ph = ImageHeight(control);
     const auto size = viewerModule::NavigatorPictureSize(pw, ph);
-    const pageview::ScreenMetrics m = Host().Metrics();
+    const pageview::ScreenMetrics m = site.Host().Metrics();
     zt::gdi::Bitmap shrunk;
     if (size && w->CurrentPageNumber() > 0) {
       const Docuvant::PicturePtr picture = control.Picture();
@@ -609,19 +624,19 @@ void UpdateThumbnail(PageWindow& window) {
                                Round(double(size->second) / std::max(m.twipsPerPixelY, 1)));
       }
     }
-    Frame().SetNavigatorPicture(shrunk, size ? size->first : 1800, size ? size->second : 1800);
+    site.Frame().SetNavigatorPicture(shrunk, size ? size->first : 1800, size ? size->second : 1800);
     w->CheckThumbnailDisplay();
   } catch (const std::exception&) {
     // The update ends here; the pointer comes back below.
   }
-  if (pointerSet) Frame().SetMousePointer(0);
+  if (pointerSet) site.Frame().SetMousePointer(0);
 }
 
-void UpdateThumbnail(PageWindow* window) {
-  if (!pageview::Host().State().thumbnailPaneShown) return;
-  if (window) return UpdateThumbnail(*window);
+void UpdateThumbnail(PageViewSite& site, PageWindow* window) {
+  if (!site.Host().State().thumbnailPaneShown) return;
+  if (window) return UpdateThumbnail(site, *window);
   try {
-    NoThumbnail();
+    NoThumbnail(site);
   } catch (const std::exception&) {  // as the window's update: it ends here
   }
 }

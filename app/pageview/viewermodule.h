@@ -5,9 +5,9 @@
 // The view commands of the main frame (zoom list and steps, fits, rotate,
 // guarded clipboard and print commands, Select All), tiling of master and
 // sub-document windows, the navigator pane and thumbnail view, colour
-// numbers and the status text.  The commands without arguments act on the
-// active document window and do nothing without one; the others take the
-// window's part they act on.  UI thread only.
+// numbers and the status text.  The commands that take only the page
+// view's site act on the active document window and do nothing without
+// one; the others take the window's part they act on.  UI thread only.
 
 #include <cstdint>
 #include <optional>
@@ -16,11 +16,13 @@
 #include <vector>
 
 namespace pageview {
+class PageViewSite;
 class PageWindow;
 }
 
 namespace viewerModule {
 
+using pageview::PageViewSite;
 using pageview::PageWindow;
 
 // A colour number as 0x00BBGGRR.
@@ -29,40 +31,41 @@ uint32_t ColorNumberToRGB(int16_t number);
 // The zoom boxes' lists.
 const std::vector<std::string>& ImageZoomList();
 const std::vector<std::string>& TextZoomList();
-void BuildZoomCombos(bool forImage);
-void DisableZoomControls();
+void BuildZoomCombos(PageViewSite& site, bool forImage);
+void DisableZoomControls(PageViewSite& site);
 // The zoom boxes show the window's zoom.
-void UpdateZoomDisplay(PageWindow& window);
+void UpdateZoomDisplay(PageViewSite& site, PageWindow& window);
 // Zooms the active window to percent, keeping the point (in the control's
 // coordinates) near the middle of the view; the percent is not limited.
-void ZoomAndFocus(int16_t percent, int32_t x, int32_t y);
+void ZoomAndFocus(PageViewSite& site, int16_t percent, int32_t x, int32_t y);
 // The same around a point of the page (image pixels) in an image window;
 // in a text window the point is the text box's.
-void ZoomAndFocusOnPagePoint(int16_t percent, int32_t x, int32_t y);
-void ZoomIn();
-void ZoomOut();
-void Zoom100();
-void ZoomToMyZoom();
-void FitToHeight();
-void FitToWidth();
+void ZoomAndFocusOnPagePoint(PageViewSite& site, int16_t percent, int32_t x, int32_t y);
+void ZoomIn(PageViewSite& site);
+void ZoomOut(PageViewSite& site);
+void Zoom100(PageViewSite& site);
+void ZoomToMyZoom(PageViewSite& site);
+void FitToHeight(PageViewSite& site);
+void FitToWidth(PageViewSite& site);
 void SetFitToTextHeight(PageWindow& window);
 void SetFitToTextWidth(PageWindow& window);
 void ClearFitToText(PageWindow& window);
-void RotatePageRight();
-void RotatePageLeft();
-void RotatePage180();
-void RotateActivePage(int32_t angle);
-void CutCommand();
-void CopyCommand();
-void PasteCommand();
-void PrintCommand();
+void RotatePageRight(PageViewSite& site);
+void RotatePageLeft(PageViewSite& site);
+void RotatePage180(PageViewSite& site);
+void RotateActivePage(PageViewSite& site, int32_t angle);
+void CutCommand(PageViewSite& site);
+void CopyCommand(PageViewSite& site);
+void PasteCommand(PageViewSite& site);
+void PrintCommand(PageViewSite& site);
 
 // The status bar's page text.
 std::string PageDisplayText(int32_t page, int32_t count, int32_t offset);
-void UpdatePageDisplay(int32_t page, int32_t count, int32_t offset);
+void UpdatePageDisplay(PageViewSite& site, int32_t page, int32_t count, int32_t offset);
 
 // The navigator's view rectangle (fractions of the page) and thumbnails.
-void ShowThumbnailViewRect(double left, double top, double width, double height);
+void ShowThumbnailViewRect(PageViewSite& site, double left, double top, double width,
+                           double height);
 // The view rectangle over the shrunken picture s (twips) for the visible
 // part given as fractions of the page, as left, top, width and height; the
 // part is cut to the page, so the rectangle never leaves the picture.
@@ -77,36 +80,38 @@ std::optional<NavigatorRect> NavigatorViewRect(int32_t sLeft, int32_t sTop, int3
 // The shrunken picture's size in twips for a page of that many pixels:
 // its longer side 1800.  Nothing for a page without pixels.
 std::optional<std::pair<int32_t, int32_t>> NavigatorPictureSize(int32_t pageWidth, int32_t pageHeight);
-void MoveThumbnailRect(int32_t left, int32_t top, int32_t width, int32_t height);
-void SetThumbnailView(bool on);
-void SetThumbnailSize(int16_t code);
-int16_t GetThumbnailPercent();
-void ActivateNextDocument();
+void MoveThumbnailRect(PageViewSite& site, int32_t left, int32_t top, int32_t width,
+                       int32_t height);
+void SetThumbnailView(PageViewSite& site, bool on);
+void SetThumbnailSize(PageViewSite& site, int16_t code);
+int16_t GetThumbnailPercent(PageViewSite& site);
+void ActivateNextDocument(PageViewSite& site);
 
 // A length in inches as text in the units (1 centimetres, else inches).
 std::string FormatMeasurement(double inches, int16_t units);
-bool IsOnlyOpenDocument(int16_t tag);
-void UpdateShowAnnotationsMenus(PageWindow& window);
+bool IsOnlyOpenDocument(PageViewSite& site, int16_t tag);
+void UpdateShowAnnotationsMenus(PageViewSite& site, PageWindow& window);
 // Esc in a document window; InterruptSearch asks a running search to stop
 // and says whether one ran.
-void EscapeKeyCommand();
-bool InterruptSearch();
+void EscapeKeyCommand(PageViewSite& site);
+bool InterruptSearch(PageViewSite& site);
 
 }  // namespace viewerModule
 
 namespace captureModule {
 
+using pageview::PageViewSite;
 using pageview::PageWindow;
 
-void FitToTextHeight(PageWindow& window);
-void FitToTextWidth(PageWindow& window);
-void FitToText(bool byHeight, PageWindow& window);
-void SelectAllCommand();
+void FitToTextHeight(PageViewSite& site, PageWindow& window);
+void FitToTextWidth(PageViewSite& site, PageWindow& window);
+void FitToText(PageViewSite& site, bool byHeight, PageWindow& window);
+void SelectAllCommand(PageViewSite& site);
 
 // Records the master/sub relation (type 0 none, 1 a window cascaded over
 // its master, 2 the master's own footnote state) and places the windows.
-void TileDocs(int16_t type, int16_t master, int16_t sub);
-void EndSubDocument(int16_t tag);
+void TileDocs(PageViewSite& site, int16_t type, int16_t master, int16_t sub);
+void EndSubDocument(PageViewSite& site, int16_t tag);
 // Where tiling puts a sub window: slot k from 1, client area in twips.
 struct Placement {
   int32_t top = 0, left = 0, width = 0, height = 0;
@@ -115,18 +120,18 @@ struct Placement {
 Placement SubWindowPlacement(int32_t slot, int32_t clientHeight, int32_t clientWidth,
                              int32_t screenHeight);
 
-void SetShowThumbnail(bool show);
-void ThumbScrollUp();
-void ThumbScrollDown();
-void ThumbScrollLeft();
-void ThumbScrollRight();
+void SetShowThumbnail(PageViewSite& site, bool show);
+void ThumbScrollUp(PageViewSite& site);
+void ThumbScrollDown(PageViewSite& site);
+void ThumbScrollLeft(PageViewSite& site);
+void ThumbScrollRight(PageViewSite& site);
 
-void SetStatusText(const std::string& text);
-void ClearStatusText();
-bool IsMouseHourglass();
-void SetImageBackgroundColor(int16_t number);
+void SetStatusText(PageViewSite& site, const std::string& text);
+void ClearStatusText(PageViewSite& site);
+bool IsMouseHourglass(PageViewSite& site);
+void SetImageBackgroundColor(PageViewSite& site, int16_t number);
 // Gives the focus back to a text window's text box.
-void FocusDocumentText(PageWindow& window);
+void FocusDocumentText(PageViewSite& site, PageWindow& window);
 
 }  // namespace captureModule
 

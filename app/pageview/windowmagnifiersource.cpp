@@ -10,21 +10,21 @@
 
 namespace pageview {
 
-int16_t WindowMagnifierSource::ActiveDocTag() { return Host().ActiveDocTag(); }
+int16_t WindowMagnifierSource::ActiveDocTag() { return site_.Host().ActiveDocTag(); }
 
 bool WindowMagnifierSource::ShowsPageImage(int16_t doc) {
-  PageWindow* w = WindowOf(doc);
+  PageWindow* w = site_.WindowOf(doc);
   return w && !w->IsDisplayingText();
 }
 
 const zt::gdi::Bitmap* WindowMagnifierSource::PagePicture(int16_t doc) {
-  PageWindow* w = WindowOf(doc);
+  PageWindow* w = site_.WindowOf(doc);
   picture_ = w && !w->IsDisplayingText() ? w->Image().Picture() : nullptr;
   return picture_ ? &picture_->Bitmap() : nullptr;
 }
 
 bool WindowMagnifierSource::PageWord(int16_t doc, int32_t n, Word& word) {
-  PageWindow* w = WindowOf(doc);
+  PageWindow* w = site_.WindowOf(doc);
   const std::shared_ptr<zt::ocr::OcrPage> page = w ? w->OcrPage() : nullptr;
   if (!page || n < 1 || n > OCR::VirGetNumWords(doc, page)) return false;
   const VirWord v = OCR::VirGetWordN(doc, page, n);
@@ -40,7 +40,7 @@ bool WindowMagnifierSource::PageWord(int16_t doc, int32_t n, Word& word) {
 }
 
 bool WindowMagnifierSource::FrameAreas(Area& frame, Area& documents) {
-  FrameControls& f = Frame();
+  FrameControls& f = site_.Frame();
   const MainWindowPlace m = f.MainPlace();
   if (m.width <= 0 || m.height <= 0 || m.documentsRight <= m.documentsLeft ||
       m.documentsBottom <= m.documentsTop || f.Minimized())
@@ -51,17 +51,17 @@ bool WindowMagnifierSource::FrameAreas(Area& frame, Area& documents) {
 }
 
 bool WindowMagnifierSource::WordOnScreen(int16_t doc, int32_t n, Area& place) {
-  PageWindow* w = WindowOf(doc);
+  PageWindow* w = site_.WindowOf(doc);
   if (!w || w->IsDisplayingText() || !w->OcrPage() || n < 1) return false;
-  const Rect r = Selection::getImageWordRect(*w, n);
+  const Rect r = Selection::getImageWordRect(site_, *w, n);
   if (r.right <= r.left || r.bottom <= r.top) return false;
   place = {r.left, r.top, r.right, r.bottom};
   return true;
 }
 
 void WindowMagnifierSource::CheckCommand(bool on) {
-  Host().CheckTool("mnuViewMagnifySpokenWord", on);
-  Host().CheckToolbarButton(32, on);
+  site_.Host().CheckTool("mnuViewMagnifySpokenWord", on);
+  site_.Host().CheckToolbarButton(32, on);
 }
 
 }  // namespace pageview

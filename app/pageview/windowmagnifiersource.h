@@ -13,8 +13,11 @@
 
 namespace pageview {
 
+class PageViewSite;
+
 class WindowMagnifierSource final : public MagnifierSource {
  public:
+  explicit WindowMagnifierSource(PageViewSite& site) : site_(site) {}
   int16_t ActiveDocTag() override;
   bool ShowsPageImage(int16_t doc) override;
   // Held until the next call, so the bitmap stays while it is drawn.
@@ -26,6 +29,7 @@ class WindowMagnifierSource final : public MagnifierSource {
   bool WordOnScreen(int16_t doc, int32_t n, Area& place) override;
 
  private:
+  PageViewSite& site_;
   Docuvant::PicturePtr picture_;
 };
 

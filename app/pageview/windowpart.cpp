@@ -35,8 +35,10 @@ namespace {
 // relation are the page view's own and are kept here.
 class ChildDocWindow final : public PageWindow, public docwindow::WindowPageView {
  public:
-  explicit ChildDocWindow(frmChildDoc& w)
-      : w_(w), image_(MakeDocuvantImageControl(w.ImageControl())),
+  ChildDocWindow(frmChildDoc& w, PageViewSite& site)
+      : w_(w),
+        site_(site),
+        image_(MakeDocuvantImageControl(w.ImageControl())),
         print_(MakeDocuvantImageControl(w.ImageControlPrint())) {}
 
   int16_t Tag() override { return w_.DocTag(); }
@@ -99,10 +101,10 @@ class ChildDocWindow final : public PageWindow, public docwindow::WindowPageView
         colourFile = fileModule::GetUniqueFileNameInTemp("ZNDNewRotateColor", "tif");
         Imaging::ImgControlSaveFile(Image(), colourFile);
         const std::string text = page->CopyTextPictureFromPage();
-        Imaging::ImgControlOpenTiffFile(text, false, *this, false, 1, false);
+        Imaging::ImgControlOpenTiffFile(site_, text, false, *this, false, 1, false);
         fileModule::SafeKill(text);
       }
-      Imaging::RotatePageImage(*this, angle);
+      Imaging::RotatePageImage(site_, *this, angle);
       file = fileModule::GetUniqueFileNameInTemp("ZNDNewRotate", "tif");
       Imaging::ImgControlSaveFile(Image(), file);
       fileModule::SaveTextPictureToCurrentPage(Tag(), file, 1);
@@ -180,7 +182,9 @@ class ChildDocWindow final : public PageWindow, public docwindow::WindowPageView
   void ZoomDocumentDelta(int32_t step) override { w_.ZoomDocumentDelta(step); }
   void ZoomDocument(int32_t percent) override { w_.ZoomDocument(percent); }
   void ZoomText(int32_t percent) override { w_.ZoomText(percent); }
-  void FitToHeightOrWidth(bool byHeight) override { Imaging::ImgControlFitToCommand(byHeight, *this); }
+  void FitToHeightOrWidth(bool byHeight) override {
+    Imaging::ImgControlFitToCommand(site_, byHeight, *this);
+  }
   void CheckThumbnailDisplay() override { w_.CheckThumbnailDisplay(); }
   bool TextBoxVisible() override { return w_.IsDisplayingText(); }
   bool UsingSecondTextBox() override { return w_.BoxInUse() == 2; }
@@ -261,6 +265,7 @@ class ChildDocWindow final : public PageWindow, public docwindow::WindowPageView
 
  private:
   frmChildDoc& w_;
+  PageViewSite& site_;
   std::unique_ptr<ImageControl> image_;
   std::unique_ptr<ImageControl> print_;
   WindowViewState own_;
@@ -268,8 +273,8 @@ class ChildDocWindow final : public PageWindow, public docwindow::WindowPageView
 
 }  // namespace
 
-std::unique_ptr<docwindow::WindowPageView> MakeWindowPart(frmChildDoc& window) {
-  return std::make_unique<ChildDocWindow>(window);
+std::unique_ptr<docwindow::WindowPageView> MakeWindowPart(frmChildDoc& window, PageViewSite& site) {
+  return std::make_unique<ChildDocWindow>(window, site);
 }
 
 PageWindow* WindowPartOf(frmChildDoc& window) {

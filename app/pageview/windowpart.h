@@ -17,10 +17,12 @@ class WindowPageView;
 
 namespace pageview {
 
+class PageViewSite;
 class PageWindow;
 
-// The part of a window being made (its controls exist).
-std::unique_ptr<docwindow::WindowPageView> MakeWindowPart(frmChildDoc& window);
+// The part of a window being made (its controls exist), over the page
+// view's site.
+std::unique_ptr<docwindow::WindowPageView> MakeWindowPart(frmChildDoc& window, PageViewSite& site);
 // The part the window holds; null while it holds none.
 PageWindow* WindowPartOf(frmChildDoc& window);
 

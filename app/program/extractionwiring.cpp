@@ -57,9 +57,11 @@ class ExtractedWindow final : public Extraction::ExtractionWindow {
 
 struct ProgramExtraction::Impl final : Extraction::ExtractionNeighbours,
                                        Extraction::ExtractionCommandFrame {
-  Impl(docwindow::FrameDocuments& d, const docwindow::Neighbours& w, fileFormats::FrameFormats& f,
-       Notes::NoteQueries& n, Reading::ReadingEngine& r, mainframe::FrameSide& s)
-      : documents(d), windows(w), formats(f), reading(r), side(s), extraction(*this, n) {}
+  pageview::PageViewSite& site;
+  Impl(pageview::PageViewSite& pv, docwindow::FrameDocuments& d, const docwindow::Neighbours& w,
+       fileFormats::FrameFormats& f, Notes::NoteQueries& n, Reading::ReadingEngine& r,
+       mainframe::FrameSide& s)
+      : site(pv), documents(d), windows(w), formats(f), reading(r), side(s), extraction(*this, n) {}
 
   docwindow::FrameDocuments& documents;
   const docwindow::Neighbours& windows;
@@ -83,7 +85,9 @@ struct ProgramExtraction::Impl final : Extraction::ExtractionNeighbours,
   }
   void CacheHSN(int16_t doc, bool forced) override { windows.Notes().CacheHSN(doc, forced); }
   int16_t NewTextFile() override { return formats.NewTextFile(); }
-  void TileBeside(int16_t source, int16_t made) override { captureModule::TileDocs(0, source, made); }
+  void TileBeside(int16_t source, int16_t made) override {
+    captureModule::TileDocs(site, 0, source, made);
+  }
   void RestoreShownPage(int16_t doc) override { program::RestoreShownPage(doc); }
   void StopReadingIfActive() override { reading.StopReadingIfActive(); }
   void ResetReadingString() override { reading.ResetReadingString(true); }
@@ -91,7 +95,7 @@ struct ProgramExtraction::Impl final : Extraction::ExtractionNeighbours,
     Reading::ReadingEngine::PageParagraphs p = reading.ParagraphsOf(doc);
     return {std::move(p.ends), std::move(p.wordStarts), p.length};
   }
-  void LockStatusText(bool locked) override { pageview::Host().State().statusTextLocked = locked; }
+  void LockStatusText(bool locked) override { site.Host().State().statusTextLocked = locked; }
   void SetStatusText(const std::string& text) override { side.Face().SetStatusText(text); }
   uint32_t Rgb(int16_t n) override { return viewerModule::ColorNumberToRGB(n); }
   void StartAutoSpell(int16_t doc) override { windows.Spelling().AutoSpellStartDocument(doc); }
@@ -115,11 +119,12 @@ struct ProgramExtraction::Impl final : Extraction::ExtractionNeighbours,
   void PrepareForCommand() override { side.PrepareForCommand(); }
 };
 
-ProgramExtraction::ProgramExtraction(docwindow::FrameDocuments& documents,
-                                     const docwindow::Neighbours& windows, fileFormats::FrameFormats& formats,
-                                     Notes::NoteQueries& notes, Reading::ReadingEngine& reading,
-                                     mainframe::FrameSide& side)
-    : d_(std::make_unique<Impl>(documents, windows, formats, notes, reading, side)) {}
+ProgramExtraction::ProgramExtraction(pageview::PageViewSite& site,
+                                     docwindow::FrameDocuments& documents,
+                                     const docwindow::Neighbours& windows,
+                                     fileFormats::FrameFormats& formats, Notes::NoteQueries& notes,
+                                     Reading::ReadingEngine& reading, mainframe::FrameSide& side)
+    : d_(std::make_unique<Impl>(site, documents, windows, formats, notes, reading, side)) {}
 
 ProgramExtraction::~ProgramExtraction() = default;
 

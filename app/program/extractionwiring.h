@@ -39,14 +39,18 @@ namespace Printing {
 struct PrintedHighlight;
 }
 
+namespace pageview {
+class PageViewSite;
+}
 namespace program {
 
 class ProgramExtraction final : public Extraction::FrameExtraction, public docwindow::NoteDefaultsSeam {
  public:
   // Every argument outlives this object and is only kept here.
-  ProgramExtraction(docwindow::FrameDocuments& documents, const docwindow::Neighbours& windows,
-                    fileFormats::FrameFormats& formats, Notes::NoteQueries& notes,
-                    Reading::ReadingEngine& reading, mainframe::FrameSide& side);
+  ProgramExtraction(pageview::PageViewSite& site, docwindow::FrameDocuments& documents,
+                    const docwindow::Neighbours& windows, fileFormats::FrameFormats& formats,
+                    Notes::NoteQueries& notes, Reading::ReadingEngine& reading,
+                    mainframe::FrameSide& side);
   ~ProgramExtraction() override;
   ProgramExtraction(const ProgramExtraction&) = delete;
   ProgramExtraction& operator=(const ProgramExtraction&) = delete;

@@ -56,9 +56,11 @@ class CommandDocuments final : public fileFormats::FormatCommandDocuments {
 }  // namespace
 
 struct ProgramFormats::Impl final : fileFormats::FormatsPorts, docwindow::WindowLookup {
-  Impl(docwindow::DocumentWindows& w, mainframe::FrameSide& s, Reading::FrameReading& r,
-       ProgramControls& c)
-      : windows(w),
+  pageview::PageViewSite& site;
+  Impl(pageview::PageViewSite& pv, docwindow::DocumentWindows& w, mainframe::FrameSide& s,
+       Reading::FrameReading& r, ProgramControls& c)
+      : site(pv),
+        windows(w),
         side(s),
         frame(s.Face()),
         reading(r),
@@ -84,7 +86,7 @@ struct ProgramFormats::Impl final : fileFormats::FormatsPorts, docwindow::Window
   void PlaceWindow(int16_t tag, bool fill) override {
     formatWindows.PlaceWindow(tag, fill, frame.ClientWidth(), frame.ClientHeight());
   }
-  void UpdatePageSelection(int16_t tag) override { pageview::UpdatePageSelectionOf(tag); }
+  void UpdatePageSelection(int16_t tag) override { pageview::UpdatePageSelectionOf(site, tag); }
   bool ConvertPageNum(const std::string& text, int32_t& value, int32_t offset) override {
     return vocalonModule::ConvertPageNum(text, value, static_cast<int16_t>(offset));
   }
@@ -93,7 +95,7 @@ struct ProgramFormats::Impl final : fileFormats::FormatsPorts, docwindow::Window
     return formatWindows.RecognisedPageRtf(tag, page);
   }
   bool RecompressColourPage(int16_t tag, const std::shared_ptr<zt::docstore::Page>& page) override {
-    return pageview::RecompressColourPage(tag, page);
+    return pageview::RecompressColourPage(site, tag, page);
   }
   void HalveNotePlaces(int16_t tag) override { formatWindows.HalveNotePlaces(tag); }
   // Read the Web's own command, given the address.
@@ -130,9 +132,10 @@ struct ProgramFormats::Impl final : fileFormats::FormatsPorts, docwindow::Window
   CommandDocuments commandDocuments;
 };
 
-ProgramFormats::ProgramFormats(docwindow::DocumentWindows& windows, mainframe::FrameSide& side,
-                               Reading::FrameReading& reading, ProgramControls& controls)
-    : d_(std::make_unique<Impl>(windows, side, reading, controls)) {}
+ProgramFormats::ProgramFormats(pageview::PageViewSite& site, docwindow::DocumentWindows& windows,
+                               mainframe::FrameSide& side, Reading::FrameReading& reading,
+                               ProgramControls& controls)
+    : d_(std::make_unique<Impl>(site, windows, side, reading, controls)) {}
 ProgramFormats::~ProgramFormats() = default;
 fileFormats::FrameFormats& ProgramFormats::Face() { return d_->formats; }
 fileFormats::FormatsPorts& ProgramFormats::Ports() { return *d_; }

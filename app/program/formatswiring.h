@@ -24,6 +24,9 @@ namespace Reading {
 class FrameReading;
 }
 
+namespace pageview {
+class PageViewSite;
+}
 namespace program {
 
 class ProgramControls;
@@ -31,8 +34,9 @@ class ProgramControls;
 class ProgramFormats {
  public:
   // side: the frame, whose Read the Web a web link goes to.
-  ProgramFormats(docwindow::DocumentWindows& windows, mainframe::FrameSide& side,
-                 Reading::FrameReading& reading, ProgramControls& controls);
+  ProgramFormats(pageview::PageViewSite& site, docwindow::DocumentWindows& windows,
+                 mainframe::FrameSide& side, Reading::FrameReading& reading,
+                 ProgramControls& controls);
   ~ProgramFormats();
   ProgramFormats(const ProgramFormats&) = delete;
   ProgramFormats& operator=(const ProgramFormats&) = delete;

@@ -20,6 +20,7 @@
 #include "app/ocrglue/ocrglue.h"
 #include "app/options/optionsports.h"
 #include "app/pageview/imaging.h"
+#include "app/pageview/pageviewhost.h"
 #include "app/pageview/selection.h"
 #include "app/pageview/viewermodule.h"
 #include "app/pageview/windowpart.h"
@@ -47,7 +48,8 @@ Highlight::Box HighlightBoxOf(const Reading::PageWord& w) { return {w.left, w.to
 // One document window as the highlights see it.
 class HighlightedWindow final : public Highlight::DocumentWindow {
  public:
-  HighlightedWindow(frmChildDoc& w, int16_t doc) : w_(w), doc_(doc) {}
+  HighlightedWindow(pageview::PageViewSite& site, frmChildDoc& w, int16_t doc)
+      : w_(w), doc_(doc), site_(site) {}
   app::ChildDocData* Data() override { return w_.Data(); }
   app::DocModel* Model() override { return w_.Model(); }
   bool IsDisplayingPicture() override { return w_.IsDisplayingPicture(); }
@@ -73,7 +75,7 @@ class HighlightedWindow final : public Highlight::DocumentWindow {
     w_.Neighbours().PageView().SetImageSelection(doc_, word, length);
   }
   void SelectImageWordsAndScroll(int32_t word) override {
-    Selection::SetImageSelectionAndScroll(*pageview::WindowPartOf(w_), word, 0);
+    Selection::SetImageSelectionAndScroll(site_, *pageview::WindowPartOf(w_), word, 0);
   }
   void RemoveImageSelection() override { w_.RemoveImageSelection(); }
   void CollapseImageSelection() override { w_.Neighbours().PageView().CollapseImageSelection(doc_); }
@@ -110,14 +112,16 @@ class HighlightedWindow final : public Highlight::DocumentWindow {
   }
   frmChildDoc& w_;
   int16_t doc_;
+  pageview::PageViewSite& site_;
 };
 
 class HighlightedDocuments final : public Highlight::DocumentNeighbours {
  public:
-  HighlightedDocuments(ProgramHighlights& owner, ProgramNotes& notes) : owner_(owner), notes_(notes) {}
+  HighlightedDocuments(pageview::PageViewSite& site, ProgramHighlights& owner, ProgramNotes& notes)
+      : owner_(owner), notes_(notes), site_(site) {}
   std::unique_ptr<Highlight::DocumentWindow> Window(int16_t doc) override {
     frmChildDoc* w = HighlightedWin(doc);
-    return w ? std::make_unique<HighlightedWindow>(*w, doc) : nullptr;
+    return w ? std::make_unique<HighlightedWindow>(site_, *w, doc) : nullptr;
   }
   int16_t ActiveDoc() override { return app::Docs().ActiveDocTag(); }
   uint32_t Rgb(int16_t n) override { return viewerModule::ColorNumberToRGB(n); }
@@ -130,7 +134,9 @@ class HighlightedDocuments final : public Highlight::DocumentNeighbours {
     std::string prompt;
     varModule::ZNDLBox(text, &prompt, 0, 48);
   }
-  void SetStatusText(const std::string& text) override { captureModule::SetStatusText(text); }
+  void SetStatusText(const std::string& text) override {
+    captureModule::SetStatusText(site_, text);
+  }
   bool StoredVoiceNoteEmpty(app::DocModel& m, int32_t ident) override {
     return SoundModule::VoiceNoteIsEmpty({m.CurrentSection, m.SoundSection}, ident);
   }
@@ -141,6 +147,7 @@ class HighlightedDocuments final : public Highlight::DocumentNeighbours {
  private:
   ProgramHighlights& owner_;
   ProgramNotes& notes_;
+  pageview::PageViewSite& site_;
 };
 
 class HighlightedVoiceNotes final : public Highlight::VoiceNoteMarks {
@@ -268,9 +275,11 @@ class PenDocuments final : public Highlight::HighlightCommandDocuments {
 }  // namespace
 
 struct ProgramHighlights::Impl {
-  Impl(ProgramHighlights& owner, Options::SpeechTest& options, ProgramNotes& notes,
-       ProgramVoiceNotes* voiceNotes)
-      : documents(owner, notes),
+  pageview::PageViewSite& site;
+  Impl(pageview::PageViewSite& pv, ProgramHighlights& owner, Options::SpeechTest& options,
+       ProgramNotes& notes, ProgramVoiceNotes* voiceNotes)
+      : site(pv),
+        documents(pv, owner, notes),
         voiceMarks(voiceNotes ? std::make_unique<HighlightedVoiceNotes>(*voiceNotes) : nullptr),
         highlights(documents, bar, voiceMarks.get()),
         reading(options, highlights),
@@ -286,10 +295,11 @@ struct ProgramHighlights::Impl {
   std::unique_ptr<PenDocuments> penDocuments;
 };
 
-ProgramHighlights::ProgramHighlights(Options::SpeechTest& speechTest, ProgramNotes& notes,
-                                     std::function<bool()> vocabularyRunning, ProgramVoiceNotes* voiceNotes,
+ProgramHighlights::ProgramHighlights(pageview::PageViewSite& site, Options::SpeechTest& speechTest,
+                                     ProgramNotes& notes, std::function<bool()> vocabularyRunning,
+                                     ProgramVoiceNotes* voiceNotes,
                                      std::function<bool()> extractionRunning)
-    : d_(std::make_unique<Impl>(*this, speechTest, notes, voiceNotes)),
+    : d_(std::make_unique<Impl>(site, *this, speechTest, notes, voiceNotes)),
       vocabularyRunning_(std::move(vocabularyRunning)),
       extractionRunning_(std::move(extractionRunning)),
       notes_(notes),

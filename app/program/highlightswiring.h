@@ -40,6 +40,9 @@ namespace zt::docstore {
 class Page;
 }
 
+namespace pageview {
+class PageViewSite;
+}
 namespace program {
 
 class ProgramNotes;
@@ -54,10 +57,10 @@ class ProgramHighlights final : public docwindow::HighlightSeam, public Highligh
   // voiceNotes: the voice notes and bookmarks (null: none);
   // extractionRunning: an extraction is writing a new document (empty:
   // never).  All asked once the program is made.
-  explicit ProgramHighlights(Options::SpeechTest& speechTest, ProgramNotes& notes,
-                             std::function<bool()> vocabularyRunning = {},
-                             ProgramVoiceNotes* voiceNotes = nullptr,
-                             std::function<bool()> extractionRunning = {});
+  ProgramHighlights(pageview::PageViewSite& site, Options::SpeechTest& speechTest,
+                    ProgramNotes& notes, std::function<bool()> vocabularyRunning = {},
+                    ProgramVoiceNotes* voiceNotes = nullptr,
+                    std::function<bool()> extractionRunning = {});
   ~ProgramHighlights() override;
   ProgramHighlights(const ProgramHighlights&) = delete;
   ProgramHighlights& operator=(const ProgramHighlights&) = delete;

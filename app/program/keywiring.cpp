@@ -1,6 +1,7 @@
 // Zandrel Tessaly - GPL-3.0-or-later
-#include "app/docwindow/data/childdocdata.h"
 #include "app/program/keywiring.h"
+#include "app/docwindow/data/childdocdata.h"
+#include "app/pageview/pageviewhost.h"
 
 #include "app/docwindow/docwindowseams.h"
 #include "app/docwindow/documentwindows.h"
@@ -29,19 +30,22 @@ frmChildDoc* Window(int16_t doc) { return doc > 0 ? docwindow::Window(doc) : nul
 }  // namespace
 
 struct ProgramKeys::Impl {
-  Impl(const docwindow::Neighbours& w, ProgramLink& l, Spelling::FrameSpelling& s)
-      : windows(w), link(l), spelling(s) {}
+  pageview::PageViewSite& site;
+  Impl(pageview::PageViewSite& pv, const docwindow::Neighbours& w, ProgramLink& l,
+       Spelling::FrameSpelling& s)
+      : site(pv), windows(w), link(l), spelling(s) {}
   const docwindow::Neighbours& windows;
   ProgramLink& link;
   Spelling::FrameSpelling& spelling;
   zt::keycapture::Trapsel capture;
 };
 
-ProgramKeys::ProgramKeys(const docwindow::Neighbours& windows, ProgramLink& link,
-                         Spelling::FrameSpelling& spelling, Options::FrameOptions& options,
-                         ProgramScanning& scanning, ProgramUnderlyingText& underlying,
-                         ProgramVocabulary* vocabulary, Extraction::FrameExtraction* extraction)
-    : d_(std::make_unique<Impl>(windows, link, spelling)),
+ProgramKeys::ProgramKeys(pageview::PageViewSite& site, const docwindow::Neighbours& windows,
+                         ProgramLink& link, Spelling::FrameSpelling& spelling,
+                         Options::FrameOptions& options, ProgramScanning& scanning,
+                         ProgramUnderlyingText& underlying, ProgramVocabulary* vocabulary,
+                         Extraction::FrameExtraction* extraction)
+    : d_(std::make_unique<Impl>(site, windows, link, spelling)),
       options_(options),
       scanning_(scanning),
       underlying_(underlying),
@@ -52,7 +56,7 @@ ProgramKeys::~ProgramKeys() = default;
 
 zt::keycapture::KeyCaptureControl& ProgramKeys::Control() { return d_->capture; }
 
-void ProgramKeys::ActivateNextDocument() { viewerModule::ActivateNextDocument(); }
+void ProgramKeys::ActivateNextDocument() { viewerModule::ActivateNextDocument(d_->site); }
 bool ProgramKeys::OptionsDialogShowing() { return options_.Showing(); }
 void ProgramKeys::TurnOptionsTab(bool back) { options_.TurnTab(back); }
 // A marking run stops at its next pause.
@@ -62,8 +66,8 @@ bool ProgramKeys::InterruptVocabularyHighlight() {
 // A highlight extraction ends after the highlight in hand.
 bool ProgramKeys::InterruptHighlightExtraction() { return extraction_ && extraction_->ExtractionRunning(true); }
 bool ProgramKeys::InterruptSpellCheck() { return d_->spelling.IsSpellCheckRunning(true); }
-bool ProgramKeys::InterruptSearch() { return viewerModule::InterruptSearch(); }
-void ProgramKeys::EscapeKeyCommand() { viewerModule::EscapeKeyCommand(); }
+bool ProgramKeys::InterruptSearch() { return viewerModule::InterruptSearch(d_->site); }
+void ProgramKeys::EscapeKeyCommand() { viewerModule::EscapeKeyCommand(d_->site); }
 
 bool ProgramKeys::FormatText(int16_t doc, TextChange change) {
   frmChildDoc* w = Window(doc);
@@ -78,7 +82,7 @@ bool ProgramKeys::ShowsThumbnails(int16_t doc) {
 bool ProgramKeys::ImageKeyDown(int16_t doc, int16_t key, int16_t flags) {
   frmChildDoc* w = Window(doc);
   pageview::PageWindow* pw = w ? pageview::WindowPartOf(*w) : nullptr;
-  return pw && Selection::ImageKeyDown(*pw, key, flags);
+  return pw && Selection::ImageKeyDown(d_->site, *pw, key, flags);
 }
 
 bool ProgramKeys::ZoneKeyCapHandler(int16_t key, int16_t flags) {

@@ -32,6 +32,9 @@ namespace Options {
 class FrameOptions;
 }
 
+namespace pageview {
+class PageViewSite;
+}
 namespace program {
 
 class ProgramLink;
@@ -43,7 +46,7 @@ class ProgramKeys final : public mainframe::FrameKeys {
  public:
   // All outlive this object; vocabulary (null: none) is used only once
   // the program is made.
-  ProgramKeys(const docwindow::Neighbours& windows, ProgramLink& link,
+  ProgramKeys(pageview::PageViewSite& site, const docwindow::Neighbours& windows, ProgramLink& link,
               Spelling::FrameSpelling& spelling, Options::FrameOptions& options,
               ProgramScanning& scanning, ProgramUnderlyingText& underlying,
               ProgramVocabulary* vocabulary = nullptr,

@@ -22,12 +22,14 @@ class CommandFrame final : public pageview::MagnifierCommandFrame {
 }  // namespace
 
 struct ProgramMagnifier::Impl {
+  explicit Impl(pageview::PageViewSite& site) : source(site) {}
   pageview::WindowMagnifierSource source;
   pageview::MagnifierWindow window{source};
   std::unique_ptr<CommandFrame> commandFrame;
 };
 
-ProgramMagnifier::ProgramMagnifier() : d_(std::make_unique<Impl>()) {}
+ProgramMagnifier::ProgramMagnifier(pageview::PageViewSite& site)
+    : d_(std::make_unique<Impl>(site)) {}
 ProgramMagnifier::~ProgramMagnifier() = default;
 
 void ProgramMagnifier::AddCommands(app::CommandRegistry& commands, mainframe::FrameSide& side) {

@@ -19,6 +19,9 @@ class CommandRegistry;
 namespace mainframe {
 class FrameSide;
 }
+namespace pageview {
+class PageViewSite;
+}
 
 namespace program {
 
@@ -26,7 +29,9 @@ class ProgramMagnifier final : public pageview::FrameMagnifier,
                                public Reading::ReadingMagnifier,
                                public docwindow::MagnifierSeam {
  public:
-  ProgramMagnifier();
+  // The magnifier reads the page view's windows through its site, which
+  // outlives this object.
+  explicit ProgramMagnifier(pageview::PageViewSite& site);
   ~ProgramMagnifier() override;
   ProgramMagnifier(const ProgramMagnifier&) = delete;
   ProgramMagnifier& operator=(const ProgramMagnifier&) = delete;

@@ -64,9 +64,12 @@ void ProgramModeActions::UnlockTextBoxes(int16_t doc) {
 void ProgramModeActions::UpdateLanguageControl(int16_t doc) {
   p_.writing.UpdateLanguageControl(doc);
 }
-void ProgramModeActions::BuildZoomCombos(bool forImage) { viewerModule::BuildZoomCombos(forImage); }
+void ProgramModeActions::BuildZoomCombos(bool forImage) {
+  viewerModule::BuildZoomCombos(p_.pageView, forImage);
+}
 void ProgramModeActions::UpdateThumbnail(int16_t doc) {
-  Imaging::UpdateThumbnail(doc <= 0 ? pageview::ActiveWindow() : pageview::WindowOf(doc));
+  Imaging::UpdateThumbnail(p_.pageView,
+                           doc <= 0 ? p_.pageView.ActiveWindow() : p_.pageView.WindowOf(doc));
 }
 void ProgramModeActions::EnableQuickPicks(bool enable) {
   p_.toolbars.RecentFiles().EnableQuickPicks(enable);

@@ -17,6 +17,9 @@
 namespace docwindow {
 class DocumentWindows;
 }
+namespace pageview {
+class PageViewSite;
+}
 namespace mainframe {
 class FrameSide;
 }
@@ -43,6 +46,7 @@ class ProgramWriting;
 // The parts the command sets reach beyond the document windows; each
 // outlives the modes.
 struct ModeParts {
+  pageview::PageViewSite& pageView;
   mainframe::FrameSide& side;
   docwindow::DocumentWindows& windows;
   ProgramScanning& scanning;

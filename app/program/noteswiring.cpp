@@ -1,5 +1,6 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/program/noteswiring.h"
+#include "app/pageview/pageviewhost.h"
 #include "app/program/voicenoteswiring.h"
 
 #include <algorithm>
@@ -66,6 +67,7 @@ docwindow::NoteWord NoteWordOf(const Reading::PageWord& w) {
 // The notes' page: the recognised words and the page view's anchors.
 class NotesPageView final : public docwindow::WindowNotes::PagePorts {
  public:
+  explicit NotesPageView(pageview::PageViewSite& site) : site_(site) {}
   frmChildDoc* DocumentWindow(int16_t doc) override { return docwindow::Window(doc); }
   std::vector<docwindow::NoteWord> PageWords(frmChildDoc& window) override {
     const Reading::ReadingPage page = ocrglue::ReadingPageOf(window);
@@ -80,18 +82,19 @@ class NotesPageView final : public docwindow::WindowNotes::PagePorts {
   app::AnnotationRef CreateAnchor(frmChildDoc& window, bool bubble, int32_t x, int32_t y,
                                   const std::string& label) override {
     pageview::PageWindow& view = *pageview::WindowPartOf(window);
-    Imaging::FootnoteAnchorPoint(view.Image(), bubble, x, y);
+    Imaging::FootnoteAnchorPoint(site_, view.Image(), bubble, x, y);
     const int16_t kind = bubble ? Imaging::kAnchorBubble : Imaging::kAnchorFootnote;
     return std::dynamic_pointer_cast<Docuvant::CAnnotationBase>(
-        Imaging::ImgControlCreateAnchor(view, kind, x, y, label));
+        Imaging::ImgControlCreateAnchor(site_, view, kind, x, y, label));
   }
   app::AnnotationRef SelectAnchor(frmChildDoc& window, const app::AnnotationRef& current, bool bubble,
                                   bool selected, int32_t x, int32_t y) override {
-    return std::dynamic_pointer_cast<Docuvant::CAnnotationBase>(
-        Imaging::ImgControlSelectAnchor(*pageview::WindowPartOf(window), current, bubble, selected, x, y));
+    return std::dynamic_pointer_cast<Docuvant::CAnnotationBase>(Imaging::ImgControlSelectAnchor(
+        site_, *pageview::WindowPartOf(window), current, bubble, selected, x, y));
   }
-  void TileFootnotePane(int16_t doc) override { captureModule::TileDocs(2, doc, 0); }
-  void EndFootnotePane(int16_t doc) override { captureModule::EndSubDocument(doc); }
+  void TileFootnotePane(int16_t doc) override { captureModule::TileDocs(site_, 2, doc, 0); }
+  void EndFootnotePane(int16_t doc) override { captureModule::EndSubDocument(site_, doc); }
+  pageview::PageViewSite& site_;
 };
 
 // The windows' voice notes.
@@ -132,21 +135,26 @@ class CommandPorts final : public Notes::NoteCommandPorts {
 }  // namespace
 
 struct ProgramNotes::Impl {
-  Impl(app::FrameFace& frame, vocalonModule::Voices& voices, ProgramVoiceNotes* voiceNotes,
-       TextBoxModule::TextWindows* text)
-      : speech(voices), voice(voiceNotes), notes(frame, bubbles, page, voiceNotes ? &voice : nullptr, text) {}
+  pageview::PageViewSite& site;
+  Impl(pageview::PageViewSite& pv, app::FrameFace& frame, vocalonModule::Voices& voices,
+       ProgramVoiceNotes* voiceNotes, TextBoxModule::TextWindows* text)
+      : site(pv),
+        speech(voices),
+        voice(voiceNotes),
+        notes(frame, bubbles, page, voiceNotes ? &voice : nullptr, text) {}
   BubbleVoice speech;
   TeacherNotes::TeacherNoteWindows bubbles{speech};
   BubbleEvents bubbleEvents{bubbles};
-  NotesPageView page;
+  NotesPageView page{site};
   NotesVoice voice;
   docwindow::WindowNotes notes;
   std::unique_ptr<CommandPorts> commandPorts;
 };
 
-ProgramNotes::ProgramNotes(app::FrameFace& frame, vocalonModule::Voices& voices,
-                           ProgramVoiceNotes* voiceNotes, TextBoxModule::TextWindows* text)
-    : d_(std::make_unique<Impl>(frame, voices, voiceNotes, text)) {}
+ProgramNotes::ProgramNotes(pageview::PageViewSite& site, app::FrameFace& frame,
+                           vocalonModule::Voices& voices, ProgramVoiceNotes* voiceNotes,
+                           TextBoxModule::TextWindows* text)
+    : d_(std::make_unique<Impl>(site, frame, voices, voiceNotes, text)) {}
 ProgramNotes::~ProgramNotes() = default;
 
 mainframe::SpeakingDialog& ProgramNotes::BubbleSpeechEvents() { return d_->bubbleEvents; }

@@ -42,6 +42,9 @@ namespace vocalonModule {
 class Voices;
 }
 
+namespace pageview {
+class PageViewSite;
+}
 namespace program {
 
 class ProgramVoiceNotes;
@@ -55,8 +58,8 @@ class ProgramNotes final : public docwindow::NotesSeam,
   // voice note placed at a click (null: none); text: the text box
   // operations that measure a bubble's anchor in a text (null: the bubble
   // stands beside the page).  All used once the program is made.
-  ProgramNotes(app::FrameFace& frame, vocalonModule::Voices& voices, ProgramVoiceNotes* voiceNotes = nullptr,
-               TextBoxModule::TextWindows* text = nullptr);
+  ProgramNotes(pageview::PageViewSite& site, app::FrameFace& frame, vocalonModule::Voices& voices,
+               ProgramVoiceNotes* voiceNotes = nullptr, TextBoxModule::TextWindows* text = nullptr);
   ~ProgramNotes() override;
   ProgramNotes(const ProgramNotes&) = delete;
   ProgramNotes& operator=(const ProgramNotes&) = delete;

@@ -27,6 +27,7 @@
 #include "app/options/optionscommands.h"
 #include "app/options/optionswindow.h"
 #include "app/pageview/imaging.h"
+#include "app/pageview/pageviewhost.h"
 #include "app/pageview/viewermodule.h"
 #include "app/pageview/viewstate.h"
 #include "app/prediction/predictionface.h"
@@ -88,12 +89,27 @@ class CommandPorts final : public Options::OptionsCommandPorts {
 }  // namespace
 
 struct ProgramOptions::Impl final : Options::OptionsPorts {
-  Impl(mainframe::FrameSide& s, Reading::ProgramReading& rd, docwindow::FrameDocuments& d, Toolbars::ToolbarsFace& t,
-       QuickPicks::QuickPickList& r, vocalonModule::ProgramVoices& v, ProgramSpelling& sp,
-       ProgramPrediction& p, ProgramHighlights& h, ProgramScanning& sc, ocrglue::ProgramOcr& o,
-       ProgramLink& l, ProgramTextTools& tt, ProgramMagnifier& m)
-      : side(s), reading(rd), documents(d), toolbars(t), recentFiles(r), voices(v), spelling(sp), prediction(p),
-        highlights(h), scanning(sc), ocr(o), link(l), textTools(tt), magnifier(m) {}
+  pageview::PageViewSite& site;
+  Impl(pageview::PageViewSite& pv, mainframe::FrameSide& s, Reading::ProgramReading& rd,
+       docwindow::FrameDocuments& d, Toolbars::ToolbarsFace& t, QuickPicks::QuickPickList& r,
+       vocalonModule::ProgramVoices& v, ProgramSpelling& sp, ProgramPrediction& p,
+       ProgramHighlights& h, ProgramScanning& sc, ocrglue::ProgramOcr& o, ProgramLink& l,
+       ProgramTextTools& tt, ProgramMagnifier& m)
+      : site(pv),
+        side(s),
+        reading(rd),
+        documents(d),
+        toolbars(t),
+        recentFiles(r),
+        voices(v),
+        spelling(sp),
+        prediction(p),
+        highlights(h),
+        scanning(sc),
+        ocr(o),
+        link(l),
+        textTools(tt),
+        magnifier(m) {}
 
   void SpeakButtonName(const std::string& text) override { vocalonModule::SpeakButtonName(text); }
   void ShutUpAll() override { voices.ShutUpAll(); }
@@ -173,13 +189,15 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   void UnHighlightAll() override { reading.Engine().UnHighlightAll(); }
   void UpdateAutoBackupTextOptions() override { textTools.Backup().UpdateAutoBackupTextOptions(); }
   void ShowBackColorOnButton(bool) override { toolbars.TweakBackColorButton(); }
-  void SetImageBackgroundColor(int16_t number) override { captureModule::SetImageBackgroundColor(number); }
+  void SetImageBackgroundColor(int16_t number) override {
+    captureModule::SetImageBackgroundColor(site, number);
+  }
   void RefreshImageHighlightsAndNotes() override {
     const int16_t doc = documents.ActiveDocTag();
     if (doc != 0 && documents.IsDisplayingPicture(doc)) highlights.RefreshImageHighlights(doc);
   }
-  int16_t AnchorSize() override { return Imaging::GetAnchorSize(); }
-  void SetAnchorSize(int16_t size) override { Imaging::SetAnchorSize(size); }
+  int16_t AnchorSize() override { return Imaging::GetAnchorSize(site); }
+  void SetAnchorSize(int16_t size) override { Imaging::SetAnchorSize(site, size); }
   std::vector<std::string> MagnifierFontNames() override { return WritingFontNames(); }
   void ApplyMagnifierSettings() override { magnifier.ApplyChangedSettings(); }
   void RestoreReadingVoice() override {
@@ -210,8 +228,10 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   void SetReadLanguage(int32_t language) override { StateModule::SetReadLanguage(language); }
   void ChangeSpeedInternational(int32_t wordsPerMinute) override { voices.ChangeSpeedInternational(wordsPerMinute); }
   void SetSpeedOnToolbar(int32_t wordsPerMinute) override { voices.SetSpeedOnToolbar(wordsPerMinute); }
-  bool ImageScrollFrozen() override { return pageview::Host().State().autoScrollImagesOff; }
-  void SetImageScrollFrozen(bool frozen) override { pageview::Host().State().autoScrollImagesOff = frozen; }
+  bool ImageScrollFrozen() override { return site.Host().State().autoScrollImagesOff; }
+  void SetImageScrollFrozen(bool frozen) override {
+    site.Host().State().autoScrollImagesOff = frozen;
+  }
   void BuildVoiceCombos(int32_t language) override { side.BuildVoiceCombos(static_cast<int16_t>(language)); }
   std::string FirefoxPath() override { return link.FirefoxPath(); }
   bool InstallFirefoxExtension() override { return link.InstallFirefoxExtension(); }
@@ -272,16 +292,16 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   Options::OptionsWindow window{*this};
 };
 
-ProgramOptions::ProgramOptions(mainframe::FrameSide& side, Reading::ProgramReading& reading,
-                               docwindow::FrameDocuments& documents,
-                               Toolbars::ToolbarsFace& toolbars, QuickPicks::QuickPickList& recentFiles,
-                               vocalonModule::ProgramVoices& voices, ProgramSpelling& spelling,
-                               ProgramPrediction& prediction, ProgramHighlights& highlights,
-                               ProgramScanning& scanning, ocrglue::ProgramOcr& ocr, ProgramLink& link,
-                               ProgramTextTools& textTools, ProgramMagnifier& magnifier,
-                               Extraction::FrameExtraction* extraction)
-    : d_(std::make_unique<Impl>(side, reading, documents, toolbars, recentFiles, voices, spelling, prediction,
-                                highlights, scanning, ocr, link, textTools, magnifier)) {
+ProgramOptions::ProgramOptions(
+    pageview::PageViewSite& site, mainframe::FrameSide& side, Reading::ProgramReading& reading,
+    docwindow::FrameDocuments& documents, Toolbars::ToolbarsFace& toolbars,
+    QuickPicks::QuickPickList& recentFiles, vocalonModule::ProgramVoices& voices,
+    ProgramSpelling& spelling, ProgramPrediction& prediction, ProgramHighlights& highlights,
+    ProgramScanning& scanning, ocrglue::ProgramOcr& ocr, ProgramLink& link,
+    ProgramTextTools& textTools, ProgramMagnifier& magnifier, Extraction::FrameExtraction* extraction)
+    : d_(std::make_unique<Impl>(site, side, reading, documents, toolbars, recentFiles, voices,
+                                spelling, prediction, highlights, scanning, ocr, link, textTools,
+                                magnifier)) {
   d_->extraction = extraction;
 }
 

@@ -38,6 +38,9 @@ namespace Reading {
 class ProgramReading;
 }
 
+namespace pageview {
+class PageViewSite;
+}
 namespace program {
 
 class ProgramSpelling;
@@ -52,12 +55,12 @@ class ProgramOptions final : public Options::FrameOptions {
  public:
   // Every argument outlives this object; extraction null: no set-up of
   // the highlight extraction.
-  ProgramOptions(mainframe::FrameSide& side, Reading::ProgramReading& reading,
-                 docwindow::FrameDocuments& documents,
+  ProgramOptions(pageview::PageViewSite& site, mainframe::FrameSide& side,
+                 Reading::ProgramReading& reading, docwindow::FrameDocuments& documents,
                  Toolbars::ToolbarsFace& toolbars, QuickPicks::QuickPickList& recentFiles,
-                 vocalonModule::ProgramVoices& voices, ProgramSpelling& spelling, ProgramPrediction& prediction,
-                 ProgramHighlights& highlights, ProgramScanning& scanning, ocrglue::ProgramOcr& ocr,
-                 ProgramLink& link,
+                 vocalonModule::ProgramVoices& voices, ProgramSpelling& spelling,
+                 ProgramPrediction& prediction, ProgramHighlights& highlights,
+                 ProgramScanning& scanning, ocrglue::ProgramOcr& ocr, ProgramLink& link,
                  ProgramTextTools& textTools, ProgramMagnifier& magnifier,
                  Extraction::FrameExtraction* extraction = nullptr);
   ~ProgramOptions() override;

@@ -76,7 +76,8 @@ class WindowPorts final : public docwindow::PredictionDocWindows::Ports {
 
 class FramePort final : public WPModule::PredictionFrame {
  public:
-  FramePort(app::FrameFace& frame, TextBoxModule::TextWindows& text) : frame_(frame), text_(text) {}
+  FramePort(pageview::PageViewSite& site, app::FrameFace& frame, TextBoxModule::TextWindows& text)
+      : frame_(frame), text_(text), site_(site) {}
   void SetStatusText(const std::string& text) override { frame_.SetStatusText(text); }
   void ClearStatusText() override { frame_.SetStatusText(""); }
   int MessageBox(const std::string& text, const std::string& prompt, int style, bool silent) override {
@@ -89,7 +90,7 @@ class FramePort final : public WPModule::PredictionFrame {
   void CheckToolbarButton(int id, bool pressed) override {
     StateModule::CheckToolbarButton(static_cast<int16_t>(id), pressed);
   }
-  bool BusyPointerShown() override { return captureModule::IsMouseHourglass(); }
+  bool BusyPointerShown() override { return captureModule::IsMouseHourglass(site_); }
   void ShowBusyPointer() override { text_.SetMousePointer(kHourglass); }
   void RestorePointer() override { text_.RestoreMousePointer(); }
   std::string Setting(const std::string& group, const std::string& name, const std::string& fallback) override {
@@ -129,6 +130,7 @@ class FramePort final : public WPModule::PredictionFrame {
  private:
   app::FrameFace& frame_;
   TextBoxModule::TextWindows& text_;
+  pageview::PageViewSite& site_;
 };
 
 class SpeechPort final : public WPModule::PredictionSpeech {
@@ -174,12 +176,14 @@ class SpellingPort final : public WPModule::PredictionSpelling {
 }  // namespace
 
 struct ProgramPrediction::Impl final {
-  Impl(const docwindow::Neighbours& windows, app::FrameFace& frame, ProgramSpelling& spelling,
-       WPModule::PredictionVocabulary& vocabulary, TextBoxModule::TextWindows& text,
-       vocalonModule::Voices& voices)
-      : windowPorts(windows),
+  pageview::PageViewSite& site;
+  Impl(pageview::PageViewSite& pv, const docwindow::Neighbours& windows, app::FrameFace& frame,
+       ProgramSpelling& spelling, WPModule::PredictionVocabulary& vocabulary,
+       TextBoxModule::TextWindows& text, vocalonModule::Voices& voices)
+      : site(pv),
+        windowPorts(windows),
         documents(windows, windowPorts),
-        framePort(frame, text),
+        framePort(pv, frame, text),
         speech(voices),
         spellingPort(spelling),
         ports{&documents, &framePort, &speech, &spellingPort, &vocabulary},
@@ -199,10 +203,12 @@ struct ProgramPrediction::Impl final {
   WPModule::PredictionWindows shown;
 };
 
-ProgramPrediction::ProgramPrediction(const docwindow::Neighbours& windows, app::FrameFace& frame,
-                                     ProgramSpelling& spelling, WPModule::PredictionVocabulary& vocabulary,
+ProgramPrediction::ProgramPrediction(pageview::PageViewSite& site,
+                                     const docwindow::Neighbours& windows, app::FrameFace& frame,
+                                     ProgramSpelling& spelling,
+                                     WPModule::PredictionVocabulary& vocabulary,
                                      TextBoxModule::TextWindows& text, vocalonModule::Voices& voices)
-    : d_(std::make_unique<Impl>(windows, frame, spelling, vocabulary, text, voices)) {}
+    : d_(std::make_unique<Impl>(site, windows, frame, spelling, vocabulary, text, voices)) {}
 
 ProgramPrediction::~ProgramPrediction() = default;
 

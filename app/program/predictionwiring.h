@@ -32,6 +32,9 @@ class WordPrediction;
 class frmWordPrediction;
 }  // namespace WPModule
 
+namespace pageview {
+class PageViewSite;
+}
 namespace vocalonModule {
 class Voices;
 }  // namespace vocalonModule
@@ -45,7 +48,8 @@ class ProgramPrediction {
   // All outlive this object; windows and vocabulary (the lists in
   // prediction) are used only once the program is made; text: the text
   // box operations that set the pointers; voices: the words spoken.
-  ProgramPrediction(const docwindow::Neighbours& windows, app::FrameFace& frame, ProgramSpelling& spelling,
+  ProgramPrediction(pageview::PageViewSite& site, const docwindow::Neighbours& windows,
+                    app::FrameFace& frame, ProgramSpelling& spelling,
                     WPModule::PredictionVocabulary& vocabulary, TextBoxModule::TextWindows& text,
                     vocalonModule::Voices& voices);
   ~ProgramPrediction();

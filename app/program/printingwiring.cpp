@@ -10,15 +10,15 @@
 #include "app/core/speechhook.h"
 #include "app/core/usersettings.h"
 #include "app/docprops/frmprintoptions.h"
-#include "app/docwindow/data/childdocdata.h"
-#include "app/docwindow/documentwindows.h"
-#include "app/docwindow/frmchilddoc.h"
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
+#include "app/documents/model/getfile.h"
+#include "app/docwindow/data/childdocdata.h"
+#include "app/docwindow/documentwindows.h"
+#include "app/docwindow/frmchilddoc.h"
 #include "app/extraction/extractionface.h"
 #include "app/frame/frameneighbours.h"
-#include "app/documents/model/getfile.h"
 #include "app/frame/frameside.h"
 #include "app/frame/frmmdi.h"
 #include "app/frameface/frameface.h"
@@ -26,6 +26,7 @@
 #include "app/modes/statemodule.h"
 #include "app/pageview/imaging.h"
 #include "app/pageview/pagenumbers.h"
+#include "app/pageview/pageviewhost.h"
 #include "app/pageview/windowpart.h"
 #include "app/program/highlightswiring.h"
 #include "app/scanocr/ocrpagepool.h"
@@ -49,8 +50,9 @@ app::DocModel* Model(int16_t doc) { return doc > 0 ? app::Docs().Doc(doc) : null
 // One document window, its page view and its print controls.
 class PrintWindowOf final : public Printing::PrintWindow {
  public:
-  PrintWindowOf(int16_t doc, frmChildDoc& w, ProgramHighlights& highlights)
-      : doc_(doc), w_(w), highlights_(highlights) {}
+  PrintWindowOf(int16_t doc, frmChildDoc& w, pageview::PageViewSite& site,
+                ProgramHighlights& highlights)
+      : doc_(doc), w_(w), site_(site), highlights_(highlights) {}
   app::DocModel* Model() override { return w_.Model(); }
   app::ChildDocData* Data() override { return w_.Data(); }
   std::string Caption() override { return w_.GetMyCaptionName(); }
@@ -59,10 +61,11 @@ class PrintWindowOf final : public Printing::PrintWindow {
   ATX45Lib::TextDocument& PrintText() override { return w_.TextBoxPrint(); }
   Docuvant::CDocuvantCtrl& PrintControl() override { return w_.ImageControlPrint(); }
   bool LoadColourPicture(zt::docstore::Page& page) override {
-    return Imaging::PrintImgControlLoadCompressedColorPicture(pageview::WindowPartOf(w_), page);
+    return Imaging::PrintImgControlLoadCompressedColorPicture(site_, pageview::WindowPartOf(w_),
+                                                              page);
   }
   bool LoadPictureFile(const std::string& path) override {
-    return Imaging::PrintImgControlOpenFileCommand(pageview::WindowPartOf(w_), path);
+    return Imaging::PrintImgControlOpenFileCommand(site_, pageview::WindowPartOf(w_), path);
   }
   bool PrinterWantsMemoryRendering(const std::string& printer) override {
     int32_t wants = 0;
@@ -86,6 +89,7 @@ class PrintWindowOf final : public Printing::PrintWindow {
  private:
   int16_t doc_;
   frmChildDoc& w_;
+  pageview::PageViewSite& site_;
   ProgramHighlights& highlights_;
 };
 
@@ -93,11 +97,12 @@ class PrintWindowOf final : public Printing::PrintWindow {
 
 class ProgramPrinting::WindowPorts final : public Printing::DocumentPrintPorts {
  public:
-  WindowPorts(ProgramPrinting& printing, ProgramHighlights& highlights)
-      : printing_(printing), highlights_(highlights) {}
+  WindowPorts(ProgramPrinting& printing, pageview::PageViewSite& site,
+              ProgramHighlights& highlights)
+      : printing_(printing), site_(site), highlights_(highlights) {}
   std::unique_ptr<Printing::PrintWindow> Window(int16_t doc) override {
     frmChildDoc* w = docwindow::Window(doc);
-    return w ? std::make_unique<PrintWindowOf>(doc, *w, highlights_) : nullptr;
+    return w ? std::make_unique<PrintWindowOf>(doc, *w, site_, highlights_) : nullptr;
   }
   bool PageContainsColour(zt::docstore::Page& page) override {
     return Imaging::PageContainsColorInfo(page);
@@ -116,17 +121,18 @@ class ProgramPrinting::WindowPorts final : public Printing::DocumentPrintPorts {
 
  private:
   ProgramPrinting& printing_;
+  pageview::PageViewSite& site_;
   ProgramHighlights& highlights_;
 };
 
-ProgramPrinting::ProgramPrinting(mainframe::FrameSide& side, ProgramHighlights& highlights,
-                                 Printing::NotesForPrinting& notes, Extraction::FrameExtraction& extraction,
-                                 app::Modes& modes)
+ProgramPrinting::ProgramPrinting(pageview::PageViewSite& site, mainframe::FrameSide& side,
+                                 ProgramHighlights& highlights, Printing::NotesForPrinting& notes,
+                                 Extraction::FrameExtraction& extraction, app::Modes& modes)
     : side_(side),
       notes_(notes),
       extraction_(extraction),
       modes_(modes),
-      windowPorts_(std::make_unique<WindowPorts>(*this, highlights)),
+      windowPorts_(std::make_unique<WindowPorts>(*this, site, highlights)),
       documents_(*windowPorts_, notes, command_.Settings()) {}
 ProgramPrinting::~ProgramPrinting() = default;
 

@@ -24,6 +24,9 @@ class FrameExtraction;
 namespace app {
 class Modes;
 }
+namespace pageview {
+class PageViewSite;
+}
 namespace mainframe {
 class FrameSide;
 }
@@ -36,8 +39,9 @@ class ProgramPrinting final : public docwindow::PrintingSeam, public Printing::P
  public:
   // Every argument outlives this object; the extraction's highlight
   // options are the print options' "Highlight Setup".
-  ProgramPrinting(mainframe::FrameSide& side, ProgramHighlights& highlights,
-                  Printing::NotesForPrinting& notes, Extraction::FrameExtraction& extraction, app::Modes& modes);
+  ProgramPrinting(pageview::PageViewSite& site, mainframe::FrameSide& side,
+                  ProgramHighlights& highlights, Printing::NotesForPrinting& notes,
+                  Extraction::FrameExtraction& extraction, app::Modes& modes);
   ~ProgramPrinting() override;
   ProgramPrinting(const ProgramPrinting&) = delete;
   ProgramPrinting& operator=(const ProgramPrinting&) = delete;

@@ -111,18 +111,24 @@ namespace {
 // by reference and used only once the whole program is made.
 struct Program {
   explicit Program(RunHooks hooks)
-      : highlights(speechTest, notes, [this] { return vocabulary.HighlightRunning(); }, &voiceNotes,
-                   [this] { return extraction.ExtractionRunning(false); }),
+      : pageView(windowNeighbours, thumbnails, side.PageViewControls(), pageViewNeighbours),
+        magnifier(pageView.Site()),
+        highlights(
+            pageView.Site(), speechTest, notes, [this] { return vocabulary.HighlightRunning(); },
+            &voiceNotes, [this] { return extraction.ExtractionRunning(false); }),
         voices(voiceNeighbours),
-        reading(highlights.ReadingNeighbours(), highlights.ReadingHighlights(), highlights.ReadingLanguages(),
-                bubbleNotes, voices.Engine()),
-        zones(windowNeighbours, side.Face(), ocr),
-        ocr(windowNeighbours, &corrections, &scanOptimization, &zones, &underlying),
-        spelling(windowNeighbours, side.Face(), reading, prediction, highlights.SpellingTags(), underlying,
-                 corrections, textWindows.Windows(), voices.Engine()),
-        vocabulary(prediction, windowNeighbours, highlights, spelling, textWindows.Windows(), voices.Engine()),
-        prediction(windowNeighbours, side.Face(), spelling, vocabulary.PredictionPort(), textWindows.Windows(),
-                   voices.Engine()),
+        reading(highlights.ReadingNeighbours(), highlights.ReadingHighlights(),
+                highlights.ReadingLanguages(), bubbleNotes, voices.Engine()),
+        zones(pageView.Site(), windowNeighbours, side.Face(), ocr),
+        ocr(windowNeighbours, pageView.Site(), &corrections, &scanOptimization, &zones,
+            &underlying),
+        spelling(pageView.Site(), windowNeighbours, side.Face(), reading, prediction,
+                 highlights.SpellingTags(), underlying, corrections, textWindows.Windows(),
+                 voices.Engine()),
+        vocabulary(pageView.Site(), prediction, windowNeighbours, highlights, spelling,
+                   textWindows.Windows(), voices.Engine()),
+        prediction(pageView.Site(), windowNeighbours, side.Face(), spelling,
+                   vocabulary.PredictionPort(), textWindows.Windows(), voices.Engine()),
         windowNeighbours(docwindow::Seams{.pageView = windowPageView.get(),
                                           .reading = &reading.WindowSeam(),
                                           .highlight = &highlights,
@@ -138,23 +144,25 @@ struct Program {
                                           .noteDefaults = &extraction,
                                           .magnifier = &magnifier}),
         windows(windowNeighbours, &side.Face()),
-        modes({stateFacts, modeActions, modeHost, &side.ModeToolbars(), &side.ModeControls(), &link}),
-        pageView(windowNeighbours, thumbnails, side.PageViewControls(), pageViewNeighbours),
-        wordRef(windows, windowNeighbours, side.Face(), reading.Face(), voices, voices.Engine(), magnifier,
-                spelling.Face(), modes),
+        modes(
+            {stateFacts, modeActions, modeHost, &side.ModeToolbars(), &side.ModeControls(), &link}),
+        wordRef(pageView.Site(), windows, windowNeighbours, side.Face(), reading.Face(), voices,
+                voices.Engine(), magnifier, spelling.Face(), modes),
         network(windows, reading, toolbars),
-        toolbars(side, windows, wordRef.ReadingFace(), voices, network.ToolbarServer(),
-                 spelling.AutoSpell(), hooks.gamePads()),
-        options(side, reading, windows, toolbars.Face(), toolbars.RecentFiles(), voices, spelling, prediction,
-                highlights, scanning, ocr, link, textTools, magnifier, &extraction),
+        toolbars(pageView.Site(), side, windows, wordRef.ReadingFace(), voices,
+                 network.ToolbarServer(), spelling.AutoSpell(), hooks.gamePads()),
+        options(pageView.Site(), side, reading, windows, toolbars.Face(), toolbars.RecentFiles(),
+                voices, spelling, prediction, highlights, scanning, ocr, link, textTools, magnifier,
+                &extraction),
         frameNeighbours{windows, frameView, wordRef.ReadingFace(), voices, modes},
         receivers{wordRef.ReadingFace(), windows},
-        audio(windows, windowNeighbours, reading, corrections, spelling.Check(), side.Face(), voices.Engine()),
+        audio(windows, windowNeighbours, reading, corrections, spelling.Check(), side.Face(),
+              voices.Engine()),
         link(windows, reading, side, voices.Engine()),
-        keys(windowNeighbours, link, spelling.Face(), options, scanning, underlying, &vocabulary,
-             &extraction),
+        keys(pageView.Site(), windowNeighbours, link, spelling.Face(), options, scanning,
+             underlying, &vocabulary, &extraction),
         online(windows, side.Face(), controls, reading.Face(), &link),
-        formats(windows, side, reading.Face(), controls) {
+        formats(pageView.Site(), windows, side, reading.Face(), controls) {
     app::Docs().UseServices(&documentServices);
     frameNeighbours.keyCapture = &keys.Control();
     frameNeighbours.keys = &keys;
@@ -325,7 +333,7 @@ struct Program {
     void SetIllegibleCharacter(const std::string& text) override { p_.ocr.SetIllegibleCharacter(text); }
     void LoadSpeakTypingSettings() override { p_.textTools.LoadSpeakTypingSettings(); }
     void SetThumbnailSize(int16_t size) override { p_.frameView.SetThumbnailSize(size); }
-    void SetAnchorSize(int16_t size) override { Imaging::SetAnchorSize(size); }
+    void SetAnchorSize(int16_t size) override { Imaging::SetAnchorSize(p_.pageView.Site(), size); }
     void LoadLockSettingsFromMachine() override { varModule::LoadLockSettingsFromMachine(); }
     void GetServerLockFeatures() override { p_.network.GetServerLockFeatures(); }
     void LoadAutoSpellSetting() override { p_.spelling.AutoSpell().LoadAutoSpellSetting(); }
@@ -427,13 +435,16 @@ struct Program {
   // The procedures of the commands, which each subsystem adds for its own
   // and the frame's dispatcher runs.
   app::CommandRegistry commands;
+  // The frame's side and the page view first: the page view's site is
+  // handed to most of the parts below.
+  mainframe::FrameSide side;
+  pageview::ProgramPageView pageView;
   ProgramMagnifier magnifier;
   ProgramHighlights highlights;
   // Made before reading, which speaks with them; their neighbours, made
   // after reading, are asked only once the program is made.
   vocalonModule::ProgramVoices voices;
   Reading::ProgramReading reading;
-  mainframe::FrameSide side;
   ProgramVoiceNeighbours voiceNeighbours{side, reading, link, writing, wordRef, ocr};
   ProgramTextWindows textWindows{side.PageViewControls()};
   Languages languages{*this};
@@ -441,18 +452,21 @@ struct Program {
   ocrglue::CorrectionList corrections;
   ScanOptimizationLink scanOptimization{*this};
   ProgramZones zones;
-  ProgramUnderlyingText underlying{windowNeighbours, side.Face(), reading.Engine(), voices.Engine()};
+  ProgramUnderlyingText underlying{pageView.Site(), windowNeighbours, side.Face(),
+                                   reading.Engine(), voices.Engine()};
   ocrglue::ProgramOcr ocr;
   ProgramSpelling spelling;
   // Before prediction, which asks it for the lists; it reaches prediction's
   // engine only once the program is made.
   ProgramVocabulary vocabulary;
   ProgramPrediction prediction;
-  std::unique_ptr<docwindow::PageViewSeam> windowPageView = pageview::MakeWindowPageViewSeam();
+  std::unique_ptr<docwindow::PageViewSeam> windowPageView =
+      pageview::MakeWindowPageViewSeam(pageView.Site());
   docwindow::Neighbours windowNeighbours;
   docwindow::DocumentWindows windows;
-  ModeParts modeParts{side,       windows,    scanning, highlights, notes,  voiceNotes, textWindows,
-                      prediction, vocabulary, writing,  toolbars,   online, link};
+  ModeParts modeParts{pageView.Site(), side,       windows,     scanning,   highlights,
+                      notes,           voiceNotes, textWindows, prediction, vocabulary,
+                      writing,         toolbars,   online,      link};
   ProgramStateFacts stateFacts{modeParts};
   ProgramModeActions modeActions{modeParts};
   ProgramModeHost modeHost{side, spelling, voices.Engine()};
@@ -467,8 +481,7 @@ struct Program {
   ProgramPageViewNeighbours pageViewNeighbours{zones, search, highlights, textWindows.Windows(), reading};
   SettingsAnswers settingsAnswers{*this};
   SettingsFollowUps settingsFollowUps{*this};
-  pageview::ProgramPageView pageView;
-  pageview::FrameView frameView;
+  pageview::FrameView frameView{pageView.Site()};
   ProgramWordRef wordRef;
   ProgramNetwork network;
   ProgramToolbars toolbars;
@@ -482,9 +495,11 @@ struct Program {
   ProgramOnline online;
   ProgramFormats formats;
   ProgramDocProps docProps{side, voices, toolbars, modes};
-  ProgramSearch search{windows, reading, highlights.ReadingNeighbours(), corrections, spelling.Check()};
+  ProgramSearch search{pageView.Site(), windows,         reading, highlights.ReadingNeighbours(),
+                       corrections,     spelling.Check()};
   ProgramWriting writing{side, textTools, &textWindows.Windows()};
-  ProgramNotes notes{side.Face(), voices.Engine(), &voiceNotes, &textWindows.Windows()};
+  ProgramNotes notes{pageView.Site(), side.Face(), voices.Engine(), &voiceNotes,
+                     &textWindows.Windows()};
   // What printing lists: the notes, and the highlighted text as the
   // extraction reads it.
   struct PrintedMarks final : Printing::NotesForPrinting {
@@ -498,9 +513,10 @@ struct Program {
     Program& p_;
   };
   PrintedMarks printedMarks{*this};
-  ProgramPrinting printing{side, highlights, printedMarks, extraction, modes};
-  ProgramVoiceNotes voiceNotes{side.Face(), reading, notes, voices.Engine(), modes};
-  ProgramExtraction extraction{windows, windowNeighbours, formats.Face(), notes, reading.Engine(), side};
+  ProgramPrinting printing{pageView.Site(), side, highlights, printedMarks, extraction, modes};
+  ProgramVoiceNotes voiceNotes{pageView.Site(), side.Face(), reading, notes, voices.Engine(), modes};
+  ProgramExtraction extraction{pageView.Site(),  windows, windowNeighbours, formats.Face(), notes,
+                               reading.Engine(), side};
 };
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "app/frame/frameside.h"
 #include "app/frame/frmmdi.h"
 #include "app/ocrglue/windowsearch.h"
+#include "app/pageview/pageviewhost.h"
 #include "app/textedit/frmreplace.h"
 #include "app/textedit/imagesearch.h"
 #include "app/textedit/searchcommands.h"
@@ -41,10 +42,13 @@ class CommandPorts final : public TextBoxModule::SearchCommandPorts {
 }  // namespace
 
 struct ProgramSearch::Impl final : docwindow::WindowLookup, TextBoxModule::FrameSearch {
-  Impl(docwindow::FrameDocuments& documents, Reading::ProgramReading& reading,
-       Reading::ReadingNeighbours& languages, ocrglue::CorrectionList& corrections,
-       Spelling::SpellCheck& spelling)
-      : documents(documents), search(documents, *this, reading, languages, corrections, spelling) {}
+  pageview::PageViewSite& site;
+  Impl(pageview::PageViewSite& pv, docwindow::FrameDocuments& documents,
+       Reading::ProgramReading& reading, Reading::ReadingNeighbours& languages,
+       ocrglue::CorrectionList& corrections, Spelling::SpellCheck& spelling)
+      : site(pv),
+        documents(documents),
+        search(documents, *this, pv, reading, languages, corrections, spelling) {}
 
   // ---- WindowLookup
   frmChildDoc* WindowOfTag(int16_t doc) override {
@@ -69,10 +73,11 @@ struct ProgramSearch::Impl final : docwindow::WindowLookup, TextBoxModule::Frame
   std::unique_ptr<CommandPorts> commandPorts;
 };
 
-ProgramSearch::ProgramSearch(docwindow::FrameDocuments& documents, Reading::ProgramReading& reading,
-                             Reading::ReadingNeighbours& languages, ocrglue::CorrectionList& corrections,
-                             Spelling::SpellCheck& spelling)
-    : d_(std::make_unique<Impl>(documents, reading, languages, corrections, spelling)) {}
+ProgramSearch::ProgramSearch(pageview::PageViewSite& site, docwindow::FrameDocuments& documents,
+                             Reading::ProgramReading& reading,
+                             Reading::ReadingNeighbours& languages,
+                             ocrglue::CorrectionList& corrections, Spelling::SpellCheck& spelling)
+    : d_(std::make_unique<Impl>(site, documents, reading, languages, corrections, spelling)) {}
 ProgramSearch::~ProgramSearch() = default;
 
 TextBoxModule::FrameSearch& ProgramSearch::Face() { return *d_; }

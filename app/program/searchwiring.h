@@ -33,6 +33,9 @@ namespace TextBoxModule {
 class FrameSearch;
 }
 
+namespace pageview {
+class PageViewSite;
+}
 namespace program {
 
 class ProgramSearch {
@@ -40,9 +43,9 @@ class ProgramSearch {
   // Every argument outlives this object; languages answers the language
   // tags of page images; corrections and spelling serve Replace
   // Permanently.
-  ProgramSearch(docwindow::FrameDocuments& documents, Reading::ProgramReading& reading,
-                Reading::ReadingNeighbours& languages, ocrglue::CorrectionList& corrections,
-                Spelling::SpellCheck& spelling);
+  ProgramSearch(pageview::PageViewSite& site, docwindow::FrameDocuments& documents,
+                Reading::ProgramReading& reading, Reading::ReadingNeighbours& languages,
+                ocrglue::CorrectionList& corrections, Spelling::SpellCheck& spelling);
   ~ProgramSearch();
   ProgramSearch(const ProgramSearch&) = delete;
   ProgramSearch& operator=(const ProgramSearch&) = delete;

@@ -58,8 +58,9 @@ using Spelling::TwipsRect;
 
 class FramePort final : public Spelling::SpellingFrame {
  public:
-  FramePort(app::FrameFace& frame, ProgramPrediction& prediction, TextBoxModule::TextWindows& text)
-      : frame_(frame), prediction_(prediction), text_(text) {}
+  FramePort(pageview::PageViewSite& site, app::FrameFace& frame, ProgramPrediction& prediction,
+            TextBoxModule::TextWindows& text)
+      : frame_(frame), prediction_(prediction), text_(text), site_(site) {}
   void SetStatusText(const std::string& text) override { frame_.SetStatusText(text); }
   void ClearStatusText() override { frame_.SetStatusText(""); }
   int MessageBox(const std::string& text, int style, zt::forms::Form* owner,
@@ -71,7 +72,7 @@ class FramePort final : public Spelling::SpellingFrame {
   }
   void SetMousePointer(int pointer) override { text_.SetMousePointer(static_cast<int16_t>(pointer)); }
   void RestoreMousePointer() override { text_.RestoreMousePointer(); }
-  bool IsMouseHourglass() override { return captureModule::IsMouseHourglass(); }
+  bool IsMouseHourglass() override { return captureModule::IsMouseHourglass(site_); }
   void LogServerEvent(int code, const std::string& text) override {
     app::Users().LogServerEvent(code, text);
   }
@@ -95,23 +96,25 @@ class FramePort final : public Spelling::SpellingFrame {
   app::FrameFace& frame_;
   ProgramPrediction& prediction_;
   TextBoxModule::TextWindows& text_;
+  pageview::PageViewSite& site_;
 };
 
 // What the spelling windows ask of the page view, the OCR glue's words
 // and underlying-text editing.
 class WindowPorts final : public docwindow::SpellingWindows::Ports {
  public:
-  WindowPorts(const docwindow::Neighbours& windows, ProgramUnderlyingText& underlying)
-      : windows_(windows), underlying_(underlying) {}
+  WindowPorts(pageview::PageViewSite& site, const docwindow::Neighbours& windows,
+              ProgramUnderlyingText& underlying)
+      : windows_(windows), underlying_(underlying), site_(site) {}
   frmChildDoc* WindowOfTag(int16_t doc) override {
     return doc > 0 ? docwindow::Window(doc) : nullptr;
   }
   std::string SelectedWords(int16_t doc) override { return SelectedWordsOf(windows_, doc); }
   void SelectAndScrollImageWords(int16_t doc, int32_t start, int32_t length) override {
-    pageview::SelectAndScrollWords(doc, start, length);
+    pageview::SelectAndScrollWords(site_, doc, start, length);
   }
   TwipsRect ImageSelectionRect(int16_t doc) override {
-    const pageview::Rect r = pageview::SelectionRectOf(doc);
+    const pageview::Rect r = pageview::SelectionRectOf(site_, doc);
     return {r.left, r.top, r.right, r.bottom};
   }
   void ChangeUnderlyingText(const std::string& text) override {
@@ -121,6 +124,7 @@ class WindowPorts final : public docwindow::SpellingWindows::Ports {
  private:
   const docwindow::Neighbours& windows_;
   ProgramUnderlyingText& underlying_;
+  pageview::PageViewSite& site_;
 };
 
 // The reading text of the shown page, the reading engine's.
@@ -210,13 +214,16 @@ class ChildListPort final : public Spelling::ChildWordList {
 struct ProgramSpelling::Impl final : Spelling::FrameSpelling,
                                      docwindow::SpellingSeam,
                                      mainframe::SpeakingDialog {
-  Impl(const docwindow::Neighbours& windows, app::FrameFace& frame, Reading::ProgramReading& reading,
-       ProgramPrediction& wp, Spelling::SpellingLanguageTags& tags,
-       ProgramUnderlyingText& underlying, ocrglue::CorrectionList& correctionList,
-       TextBoxModule::TextWindows& text, vocalonModule::Voices& voices)
-      : prediction(wp),
-        framePort(frame, wp, text),
-        windowPorts(windows, underlying),
+  pageview::PageViewSite& site;
+  Impl(pageview::PageViewSite& pv, const docwindow::Neighbours& windows, app::FrameFace& frame,
+       Reading::ProgramReading& reading, ProgramPrediction& wp,
+       Spelling::SpellingLanguageTags& tags, ProgramUnderlyingText& underlying,
+       ocrglue::CorrectionList& correctionList, TextBoxModule::TextWindows& text,
+       vocalonModule::Voices& voices)
+      : site(pv),
+        prediction(wp),
+        framePort(pv, frame, wp, text),
+        windowPorts(pv, windows, underlying),
         documents(windows, windowPorts, tags, text),
         readingPort(reading),
         speech(voices),
@@ -286,13 +293,15 @@ struct ProgramSpelling::Impl final : Spelling::FrameSpelling,
   Spelling::SpellingDialogs dialogs{check};
 };
 
-ProgramSpelling::ProgramSpelling(const docwindow::Neighbours& windows, app::FrameFace& frame,
-                                 Reading::ProgramReading& reading, ProgramPrediction& prediction,
+ProgramSpelling::ProgramSpelling(pageview::PageViewSite& site, const docwindow::Neighbours& windows,
+                                 app::FrameFace& frame, Reading::ProgramReading& reading,
+                                 ProgramPrediction& prediction,
                                  Spelling::SpellingLanguageTags& tags,
-                                 ProgramUnderlyingText& underlying, ocrglue::CorrectionList& corrections,
+                                 ProgramUnderlyingText& underlying,
+                                 ocrglue::CorrectionList& corrections,
                                  TextBoxModule::TextWindows& text, vocalonModule::Voices& voices)
-    : d_(std::make_unique<Impl>(windows, frame, reading, prediction, tags, underlying, corrections,
-                                text, voices)) {
+    : d_(std::make_unique<Impl>(site, windows, frame, reading, prediction, tags, underlying,
+                                corrections, text, voices)) {
   // The start-up reset reads the English dialect (the folders are set by then).
   app::Globals().InitSpellCheckEnglishDialect = [this] {
     d_->UseProgramFolders();

@@ -44,6 +44,9 @@ namespace TextBoxModule {
 class TextWindows;
 }
 
+namespace pageview {
+class PageViewSite;
+}
 namespace vocalonModule {
 class Voices;
 }  // namespace vocalonModule
@@ -61,11 +64,11 @@ class ProgramSpelling {
   // recognition's correction list that "Add Correction" adds to; text: the
   // text box operations that select and measure a misspelt word and set
   // the pointers; voices: what the check and its dialogs speak with.
-  ProgramSpelling(const docwindow::Neighbours& windows, app::FrameFace& frame,
-                  Reading::ProgramReading& reading, ProgramPrediction& prediction,
-                  Spelling::SpellingLanguageTags& tags, ProgramUnderlyingText& underlying,
-                  ocrglue::CorrectionList& corrections, TextBoxModule::TextWindows& text,
-                  vocalonModule::Voices& voices);
+  ProgramSpelling(pageview::PageViewSite& site, const docwindow::Neighbours& windows,
+                  app::FrameFace& frame, Reading::ProgramReading& reading,
+                  ProgramPrediction& prediction, Spelling::SpellingLanguageTags& tags,
+                  ProgramUnderlyingText& underlying, ocrglue::CorrectionList& corrections,
+                  TextBoxModule::TextWindows& text, vocalonModule::Voices& voices);
   ~ProgramSpelling();
   ProgramSpelling(const ProgramSpelling&) = delete;
   ProgramSpelling& operator=(const ProgramSpelling&) = delete;

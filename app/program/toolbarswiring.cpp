@@ -33,9 +33,10 @@ namespace {
 
 class Documents final : public Toolbars::ToolbarDocuments {
  public:
-  Documents(mainframe::FrameSide& side, docwindow::FrameDocuments& windows,
-            Reading::FrameReading& reading, Spelling::AutoSpell& autoSpell)
-      : side_(side), windows_(windows), reading_(reading), autoSpell_(autoSpell) {}
+  Documents(pageview::PageViewSite& site, mainframe::FrameSide& side,
+            docwindow::FrameDocuments& windows, Reading::FrameReading& reading,
+            Spelling::AutoSpell& autoSpell)
+      : side_(side), windows_(windows), reading_(reading), autoSpell_(autoSpell), site_(site) {}
   int16_t ActiveDocTag() override { return windows_.ActiveDocTag(); }
   bool HasDocumentObject(int16_t doc) override {
     app::DocModel* m = app::Docs().Doc(doc);
@@ -63,7 +64,7 @@ class Documents final : public Toolbars::ToolbarDocuments {
   }
   void SetImageBackgroundColor(int16_t colourNumber) override {
     app::Settings.ImageBackgroundColor = colourNumber;
-    captureModule::SetImageBackgroundColor(colourNumber);
+    captureModule::SetImageBackgroundColor(site_, colourNumber);
   }
   void UpdateActiveView() override { side_.PrepareForCommand(); }
   int16_t OpenRecentFile(const std::string& path) override { return windows_.OpenFile(path); }
@@ -76,14 +77,16 @@ class Documents final : public Toolbars::ToolbarDocuments {
   docwindow::FrameDocuments& windows_;
   Reading::FrameReading& reading_;
   Spelling::AutoSpell& autoSpell_;
+  pageview::PageViewSite& site_;
 };
 
 // The game pad's commands run as the menu commands of the same names.
 class PadActions final : public DirectInputModule::GamePadActions {
  public:
-  PadActions(mainframe::FrameSide& side, docwindow::FrameDocuments& windows, Reading::FrameReading& reading,
+  PadActions(pageview::PageViewSite& site, mainframe::FrameSide& side,
+             docwindow::FrameDocuments& windows, Reading::FrameReading& reading,
              vocalonModule::FrameVoices& voices)
-      : side_(side), windows_(windows), reading_(reading), voices_(voices) {}
+      : side_(side), windows_(windows), reading_(reading), voices_(voices), site_(site) {}
   int16_t ActiveDocTag() override { return windows_.ActiveDocTag(); }
   bool CommandEnabled(const std::string& id) override { return side_.CommandTools().Enabled(id); }
   bool ReadingAllowed() override { return StateModule::ReadingAllowed(); }
@@ -109,19 +112,19 @@ class PadActions final : public DirectInputModule::GamePadActions {
   void CancelScan() override { Run("mnuScanCancelScanning"); }
   void ToggleThumbnailView(int16_t) override { Run("mnuThumbnailView"); }
   void LookUpDefinition() override { Run("mnuGetDefinition"); }
-  void ActivateNextDocument() override { viewerModule::ActivateNextDocument(); }
+  void ActivateNextDocument() override { viewerModule::ActivateNextDocument(site_); }
   // The arrow keys' moves on the active window's page, none extending.
   void MoveSelectionUpDown(bool up) override {
-    if (pageview::PageWindow* w = pageview::WindowOf(windows_.ActiveDocTag()))
-      Selection::LeadUpDownArrowKey(*w, up, 0);
+    if (pageview::PageWindow* w = site_.WindowOf(windows_.ActiveDocTag()))
+      Selection::LeadUpDownArrowKey(site_, *w, up, 0);
   }
   void MoveSelectionRight() override {
-    if (pageview::PageWindow* w = pageview::WindowOf(windows_.ActiveDocTag()))
-      Selection::LeadRightArrowKey(*w, 0);
+    if (pageview::PageWindow* w = site_.WindowOf(windows_.ActiveDocTag()))
+      Selection::LeadRightArrowKey(site_, *w, 0);
   }
   void MoveSelectionLeft() override {
-    if (pageview::PageWindow* w = pageview::WindowOf(windows_.ActiveDocTag()))
-      Selection::LeadLeftArrowKey(*w, 0);
+    if (pageview::PageWindow* w = site_.WindowOf(windows_.ActiveDocTag()))
+      Selection::LeadLeftArrowKey(site_, *w, 0);
   }
   void StopSpeech() override { voices_.ShutUpAll(); }
 
@@ -131,17 +134,20 @@ class PadActions final : public DirectInputModule::GamePadActions {
   docwindow::FrameDocuments& windows_;
   Reading::FrameReading& reading_;
   vocalonModule::FrameVoices& voices_;
+  pageview::PageViewSite& site_;
 };
 
 }  // namespace
 
 struct ProgramToolbars::Impl {
-  Impl(mainframe::FrameSide& side, docwindow::FrameDocuments& windows,
+  pageview::PageViewSite& site;
+  Impl(pageview::PageViewSite& pv, mainframe::FrameSide& side, docwindow::FrameDocuments& windows,
        Reading::FrameReading& reading, vocalonModule::FrameVoices& voices,
        Toolbars::ToolbarSetServer& classroom, Spelling::AutoSpell& autoSpell,
        std::unique_ptr<zt::gamepad::GamePad> pads)
-      : documents(side, windows, reading, autoSpell),
-        padActions(side, windows, reading, voices),
+      : site(pv),
+        documents(pv, side, windows, reading, autoSpell),
+        padActions(pv, side, windows, reading, voices),
         sounds(zt::gamepad::MakeDesktopSoundPlayerOnFirstSound()),
         pad(std::move(pads)),
         subsystem(
@@ -154,11 +160,12 @@ struct ProgramToolbars::Impl {
   Toolbars::ToolbarSubsystem subsystem;
 };
 
-ProgramToolbars::ProgramToolbars(mainframe::FrameSide& side, docwindow::FrameDocuments& documents,
+ProgramToolbars::ProgramToolbars(pageview::PageViewSite& site, mainframe::FrameSide& side,
+                                 docwindow::FrameDocuments& documents,
                                  Reading::FrameReading& reading, vocalonModule::FrameVoices& voices,
                                  Toolbars::ToolbarSetServer& server, Spelling::AutoSpell& autoSpell,
                                  std::unique_ptr<zt::gamepad::GamePad> pads)
-    : d_(std::make_unique<Impl>(side, documents, reading, voices, server, autoSpell,
+    : d_(std::make_unique<Impl>(site, side, documents, reading, voices, server, autoSpell,
                                 std::move(pads))) {}
 
 ProgramToolbars::~ProgramToolbars() = default;

@@ -41,6 +41,9 @@ namespace zt::gamepad {
 class GamePad;
 }
 
+namespace pageview {
+class PageViewSite;
+}
 namespace program {
 
 class ProgramToolbars final : public docwindow::ToolbarsSeam {
@@ -48,10 +51,10 @@ class ProgramToolbars final : public docwindow::ToolbarsSeam {
   // Every argument outlives this object.  server: the classroom server's
   // toolbar sets; autoSpell queues an opened file's check; pads: the game
   // pads whose events the toolbars turn into commands.
-  ProgramToolbars(mainframe::FrameSide& side, docwindow::FrameDocuments& documents,
-                  Reading::FrameReading& reading, vocalonModule::FrameVoices& voices,
-                  Toolbars::ToolbarSetServer& server, Spelling::AutoSpell& autoSpell,
-                  std::unique_ptr<zt::gamepad::GamePad> pads);
+  ProgramToolbars(pageview::PageViewSite& site, mainframe::FrameSide& side,
+                  docwindow::FrameDocuments& documents, Reading::FrameReading& reading,
+                  vocalonModule::FrameVoices& voices, Toolbars::ToolbarSetServer& server,
+                  Spelling::AutoSpell& autoSpell, std::unique_ptr<zt::gamepad::GamePad> pads);
   ~ProgramToolbars() override;
 
   Toolbars::ToolbarsFace& Face();

@@ -7,6 +7,7 @@
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/underlyingwindows.h"
+#include "app/pageview/pageviewhost.h"
 #include "app/pageview/tagviews.h"
 #include "app/reading/engine/reading.h"
 #include "app/reading/voices/readinglanguage.h"
@@ -23,18 +24,19 @@ namespace {
 // page view.
 class WindowPorts final : public docwindow::UnderlyingWindowPorts {
  public:
-  WindowPorts(Reading::ReadingEngine& reading, vocalonModule::Voices& voices)
-      : reading_(reading), voices_(voices) {}
+  WindowPorts(pageview::PageViewSite& site, Reading::ReadingEngine& reading,
+              vocalonModule::Voices& voices)
+      : reading_(reading), site_(site), voices_(voices) {}
   frmChildDoc* WindowOfTag(int16_t doc) override {
     return doc > 0 ? docwindow::Window(doc) : nullptr;
   }
   std::vector<int32_t> ParagraphEnds(int16_t doc) override { return reading_.ParagraphEnds(doc); }
-  int32_t SelectStartWord(int16_t doc) override { return pageview::SelectionStartOf(doc); }
+  int32_t SelectStartWord(int16_t doc) override { return pageview::SelectionStartOf(site_, doc); }
   void SelectAndScrollImageWords(int16_t doc, int32_t start, int32_t length) override {
-    pageview::SelectAndScrollWords(doc, start, length);
+    pageview::SelectAndScrollWords(site_, doc, start, length);
   }
   EditOCR::TwipsRect ImageSelectionRect(int16_t doc) override {
-    const pageview::Rect r = pageview::SelectionRectOf(doc);
+    const pageview::Rect r = pageview::SelectionRectOf(site_, doc);
     return {r.left, r.top, r.right, r.bottom};
   }
   void SpeakInReadingLanguage(const std::string& text) override {
@@ -44,15 +46,18 @@ class WindowPorts final : public docwindow::UnderlyingWindowPorts {
 
  private:
   Reading::ReadingEngine& reading_;
+  pageview::PageViewSite& site_;
   vocalonModule::Voices& voices_;
 };
 
 }  // namespace
 
 struct ProgramUnderlyingText::Impl {
-  Impl(const docwindow::Neighbours& windows, app::FrameFace& frame, Reading::ReadingEngine& reading,
-       vocalonModule::Voices& voices)
-      : windowPorts(reading, voices),
+  pageview::PageViewSite& site;
+  Impl(pageview::PageViewSite& pv, const docwindow::Neighbours& windows, app::FrameFace& frame,
+       Reading::ReadingEngine& reading, vocalonModule::Voices& voices)
+      : site(pv),
+        windowPorts(pv, reading, voices),
         modePorts(windows, windowPorts),
         editor(modePorts),
         cachePorts(frame, windowPorts),
@@ -64,9 +69,11 @@ struct ProgramUnderlyingText::Impl {
   CacheOCREditsModule::EditCache cache;
 };
 
-ProgramUnderlyingText::ProgramUnderlyingText(const docwindow::Neighbours& windows, app::FrameFace& frame,
-                                             Reading::ReadingEngine& reading, vocalonModule::Voices& voices)
-    : d_(std::make_unique<Impl>(windows, frame, reading, voices)) {}
+ProgramUnderlyingText::ProgramUnderlyingText(pageview::PageViewSite& site,
+                                             const docwindow::Neighbours& windows,
+                                             app::FrameFace& frame, Reading::ReadingEngine& reading,
+                                             vocalonModule::Voices& voices)
+    : d_(std::make_unique<Impl>(site, windows, frame, reading, voices)) {}
 ProgramUnderlyingText::~ProgramUnderlyingText() = default;
 
 void ProgramUnderlyingText::CacheOCREdits(int16_t doc) { d_->cache.CacheOCREdits(doc); }

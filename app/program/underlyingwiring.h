@@ -30,6 +30,9 @@ namespace Reading {
 class ReadingEngine;
 }
 
+namespace pageview {
+class PageViewSite;
+}
 namespace vocalonModule {
 class Voices;
 }  // namespace vocalonModule
@@ -40,7 +43,8 @@ class ProgramUnderlyingText final : public underlying::UnderlyingFace, public un
  public:
   // Both outlive this object.
   // reading: the engine whose paragraph table breaks the edit box.
-  ProgramUnderlyingText(const docwindow::Neighbours& windows, app::FrameFace& frame, Reading::ReadingEngine& reading,
+  ProgramUnderlyingText(pageview::PageViewSite& site, const docwindow::Neighbours& windows,
+                        app::FrameFace& frame, Reading::ReadingEngine& reading,
                         vocalonModule::Voices& voices);
   ~ProgramUnderlyingText() override;
   ProgramUnderlyingText(const ProgramUnderlyingText&) = delete;

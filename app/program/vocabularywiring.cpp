@@ -111,9 +111,15 @@ class MenusPort final : public Vocabulary::ListMenus {
 class FramePort final : public Vocabulary::VocabularyFrame {
  public:
   // documents: the windows' blocks on a list made from a document.
-  FramePort(ProgramPrediction& prediction, ProgramSpelling& spelling, docwindow::VocabularyWindows& documents,
-            TextBoxModule::TextWindows& text, vocalonModule::Voices& voices)
-      : prediction_(prediction), spelling_(spelling), documents_(documents), text_(text), voices_(voices) {}
+  FramePort(pageview::PageViewSite& site, ProgramPrediction& prediction, ProgramSpelling& spelling,
+            docwindow::VocabularyWindows& documents, TextBoxModule::TextWindows& text,
+            vocalonModule::Voices& voices)
+      : prediction_(prediction),
+        spelling_(spelling),
+        documents_(documents),
+        text_(text),
+        site_(site),
+        voices_(voices) {}
   int MessageBox(const std::string& text, const std::string& prompt, int style) override {
     std::string spoken = prompt;
     const int icon = style & 0xF0;
@@ -128,9 +134,11 @@ class FramePort final : public Vocabulary::VocabularyFrame {
     UserLog::logUserEventError(code, text, "");
     app::Users().LogServerEvent(code, text);
   }
-  void SetStatusText(const std::string& text) override { captureModule::SetStatusText(text); }
-  void ClearStatusText() override { captureModule::ClearStatusText(); }
-  void LockStatusText(bool locked) override { pageview::Host().State().statusTextLocked = locked; }
+  void SetStatusText(const std::string& text) override {
+    captureModule::SetStatusText(site_, text);
+  }
+  void ClearStatusText() override { captureModule::ClearStatusText(site_); }
+  void LockStatusText(bool locked) override { site_.Host().State().statusTextLocked = locked; }
   void ShowBusyPointer() override { text_.SetMousePointer(kHourglass); }
   void RestorePointer() override { text_.RestoreMousePointer(); }
   void DoEvents() override { zt::forms::Runtime::DoEvents(); }
@@ -170,6 +178,7 @@ class FramePort final : public Vocabulary::VocabularyFrame {
   ProgramSpelling& spelling_;
   docwindow::VocabularyWindows& documents_;
   TextBoxModule::TextWindows& text_;
+  pageview::PageViewSite& site_;
   vocalonModule::Voices& voices_;
 };
 
@@ -177,7 +186,8 @@ class FramePort final : public Vocabulary::VocabularyFrame {
 // the OCR glue's page texts.
 class WindowPorts final : public docwindow::VocabularyWindows::Ports {
  public:
-  explicit WindowPorts(ProgramHighlights& highlights) : highlights_(highlights) {}
+  WindowPorts(pageview::PageViewSite& site, ProgramHighlights& highlights)
+      : highlights_(highlights), site_(site) {}
   frmChildDoc* WindowOfTag(int16_t doc) override {
     return doc > 0 ? docwindow::Window(doc) : nullptr;
   }
@@ -185,10 +195,10 @@ class WindowPorts final : public docwindow::VocabularyWindows::Ports {
     highlights_.DoHighlight(doc, colour, false);
   }
   void SelectAndScrollImageWords(int16_t doc, int32_t start, int32_t length) override {
-    pageview::SelectAndScrollWords(doc, start, length);
+    pageview::SelectAndScrollWords(site_, doc, start, length);
   }
-  int32_t YScroll(int16_t doc) override { return pageview::YScrollOf(doc); }
-  void SetYScroll(int16_t doc, int32_t y) override { pageview::SetYScrollOf(doc, y); }
+  int32_t YScroll(int16_t doc) override { return pageview::YScrollOf(site_, doc); }
+  void SetYScroll(int16_t doc, int32_t y) override { pageview::SetYScrollOf(site_, doc, y); }
   bool PageHasRecognisedText(int16_t doc, int32_t page) override {
     return program::PageHasRecognisedText(doc, page);
   }
@@ -199,6 +209,7 @@ class WindowPorts final : public docwindow::VocabularyWindows::Ports {
 
  private:
   ProgramHighlights& highlights_;
+  pageview::PageViewSite& site_;
 };
 
 }  // namespace
@@ -215,13 +226,15 @@ class SearchSpeechPort final : public mainframe::SpeakingDialog {
 };
 
 struct ProgramVocabulary::Impl final : WPModule::PredictionVocabulary {
-  Impl(ProgramPrediction& predictionPart, const docwindow::Neighbours& windows,
-       ProgramHighlights& highlights, ProgramSpelling& spelling, TextBoxModule::TextWindows& text,
-       vocalonModule::Voices& voices)
-      : prediction(predictionPart),
+  pageview::PageViewSite& site;
+  Impl(pageview::PageViewSite& pv, ProgramPrediction& predictionPart,
+       const docwindow::Neighbours& windows, ProgramHighlights& highlights,
+       ProgramSpelling& spelling, TextBoxModule::TextWindows& text, vocalonModule::Voices& voices)
+      : site(pv),
+        prediction(predictionPart),
         engine(predictionPart),
-        framePort(predictionPart, spelling, documents, text, voices),
-        windowPorts(highlights),
+        framePort(pv, predictionPart, spelling, documents, text, voices),
+        windowPorts(pv, highlights),
         documents(windows, windowPorts),
         searchSpeech(lists),
         lists(Vocabulary::VocabularyPorts{&registry, &engine, &menus, &framePort, &documents}),
@@ -255,10 +268,11 @@ struct ProgramVocabulary::Impl final : WPModule::PredictionVocabulary {
   Vocabulary::ListDialogs editing;
 };
 
-ProgramVocabulary::ProgramVocabulary(ProgramPrediction& prediction, const docwindow::Neighbours& windows,
+ProgramVocabulary::ProgramVocabulary(pageview::PageViewSite& site, ProgramPrediction& prediction,
+                                     const docwindow::Neighbours& windows,
                                      ProgramHighlights& highlights, ProgramSpelling& spelling,
                                      TextBoxModule::TextWindows& text, vocalonModule::Voices& voices)
-    : d_(std::make_unique<Impl>(prediction, windows, highlights, spelling, text, voices)) {}
+    : d_(std::make_unique<Impl>(site, prediction, windows, highlights, spelling, text, voices)) {}
 
 ProgramVocabulary::~ProgramVocabulary() = default;
 

@@ -34,6 +34,9 @@ namespace WPModule {
 class PredictionVocabulary;
 }
 
+namespace pageview {
+class PageViewSite;
+}
 namespace vocalonModule {
 class Voices;
 }  // namespace vocalonModule
@@ -49,9 +52,10 @@ class ProgramVocabulary final : public Vocabulary::FrameVocabulary {
   // All outlive this object and are used only once the program is made;
   // text: the text box operations that set the pointers; voices: what
   // the search dialog speaks with.
-  ProgramVocabulary(ProgramPrediction& prediction, const docwindow::Neighbours& windows,
-                    ProgramHighlights& highlights, ProgramSpelling& spelling,
-                    TextBoxModule::TextWindows& text, vocalonModule::Voices& voices);
+  ProgramVocabulary(pageview::PageViewSite& site, ProgramPrediction& prediction,
+                    const docwindow::Neighbours& windows, ProgramHighlights& highlights,
+                    ProgramSpelling& spelling, TextBoxModule::TextWindows& text,
+                    vocalonModule::Voices& voices);
   ~ProgramVocabulary() override;
   ProgramVocabulary(const ProgramVocabulary&) = delete;
   ProgramVocabulary& operator=(const ProgramVocabulary&) = delete;

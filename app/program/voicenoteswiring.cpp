@@ -66,7 +66,8 @@ class VoiceRecorderPorts final : public SoundModule::RecorderPorts {
 // One document window, its page view and its neighbours.
 class VoiceNoteWindowOf final : public SoundModule::VoiceNoteWindow {
  public:
-  VoiceNoteWindowOf(int16_t doc, frmChildDoc& w) : doc_(doc), w_(w) {}
+  VoiceNoteWindowOf(pageview::PageViewSite& site, int16_t doc, frmChildDoc& w)
+      : doc_(doc), w_(w), site_(site) {}
   app::ChildDocData* Data() override { return w_.Data(); }
   app::DocModel* Model() override { return w_.Model(); }
   bool ShowsPicture() override { return w_.IsDisplayingPicture(); }
@@ -88,7 +89,7 @@ class VoiceNoteWindowOf final : public SoundModule::VoiceNoteWindow {
     return w_.Neighbours().Ocr().VirIndexToWordNumber(virtualIndex);
   }
   int32_t VirtualIndexOf(int32_t wordNumber) override {
-    return pageview::Host().WordNumberToVirIndex(wordNumber, doc_);
+    return site_.Host().WordNumberToVirIndex(wordNumber, doc_);
   }
   int32_t SelectStartWord() override { return w_.Neighbours().PageView().SelectStartWord(doc_); }
   std::string SelectedImageText() override { return w_.ImageSelString(); }
@@ -109,10 +110,11 @@ class VoiceNoteWindowOf final : public SoundModule::VoiceNoteWindow {
   int32_t PictureHeight() override { return Imaging::ImageHeight(pageview::WindowPartOf(w_)->Image()); }
   app::AnnotationRef CreateAnchor(bool bookmark, int32_t x, int32_t y) override {
     return std::dynamic_pointer_cast<Docuvant::CAnnotationBase>(Imaging::ImgControlCreateAnchor(
-        *pageview::WindowPartOf(w_), bookmark ? Imaging::kAnchorBookmark : Imaging::kAnchorSound, x, y, ""));
+        site_, *pageview::WindowPartOf(w_),
+        bookmark ? Imaging::kAnchorBookmark : Imaging::kAnchorSound, x, y, ""));
   }
   int32_t AnchorDimension() override {
-    return Imaging::GetFootnoteAnchorDimension(pageview::WindowPartOf(w_));
+    return Imaging::GetFootnoteAnchorDimension(site_, pageview::WindowPartOf(w_));
   }
   void GoToPage(int32_t page) override { fileModule::GoToPage(doc_, page); }
   void MarkDirty() override { w_.MarkDirty(); }
@@ -122,6 +124,7 @@ class VoiceNoteWindowOf final : public SoundModule::VoiceNoteWindow {
  private:
   int16_t doc_;
   frmChildDoc& w_;
+  pageview::PageViewSite& site_;
 };
 
 }  // namespace
@@ -130,12 +133,12 @@ class VoiceNoteWindowOf final : public SoundModule::VoiceNoteWindow {
 // the settings.
 class ProgramVoiceNotes::Ports final : public SoundModule::VoiceNotePorts {
  public:
-  Ports(app::FrameFace& frame, Reading::ProgramReading& reading, ProgramNotes& notes,
-        vocalonModule::Voices& voices, app::Modes& modes)
-      : frame_(frame), reading_(reading), notes_(notes), voices_(voices), modes_(modes) {}
+  Ports(pageview::PageViewSite& site, app::FrameFace& frame, Reading::ProgramReading& reading,
+        ProgramNotes& notes, vocalonModule::Voices& voices, app::Modes& modes)
+      : frame_(frame), reading_(reading), notes_(notes), site_(site), voices_(voices), modes_(modes) {}
   std::unique_ptr<SoundModule::VoiceNoteWindow> Window(int16_t doc) override {
     frmChildDoc* w = doc > 0 ? docwindow::Window(doc) : nullptr;
-    return w ? std::make_unique<VoiceNoteWindowOf>(doc, *w) : nullptr;
+    return w ? std::make_unique<VoiceNoteWindowOf>(site_, doc, *w) : nullptr;
   }
   zt::forms::Form* Owner() override { return frame_.MdiParent(); }
   int16_t Ask(const std::string& text, std::string* prompt, int buttons, int icon) override {
@@ -149,7 +152,7 @@ class ProgramVoiceNotes::Ports final : public SoundModule::VoiceNotePorts {
   bool DeleteWarningDisabled() override { return app::Settings.DeleteNoteWarningDisabled; }
   int16_t TextColorNumber() override { return app::Settings.TextColorNumber; }
   uint32_t ColorRgb(int32_t colorNumber) override { return docwindow::ColorNumberToRGB(colorNumber); }
-  int16_t AnchorSize() override { return Imaging::GetAnchorSize(); }
+  int16_t AnchorSize() override { return Imaging::GetAnchorSize(site_); }
   Docuvant::PicturePtr AnchorPicture(const std::string& name, bool large) override {
     return pageview::AnchorPicture(name, large);
   }
@@ -168,6 +171,7 @@ class ProgramVoiceNotes::Ports final : public SoundModule::VoiceNotePorts {
   app::FrameFace& frame_;
   Reading::ProgramReading& reading_;
   ProgramNotes& notes_;
+  pageview::PageViewSite& site_;
   vocalonModule::Voices& voices_;
   app::Modes& modes_;
 };
@@ -194,18 +198,20 @@ class CommandPorts final : public SoundModule::VoiceNoteCommandPorts {
 }  // namespace
 
 struct ProgramVoiceNotes::Impl {
-  Impl(app::FrameFace& frame, Reading::ProgramReading& reading, ProgramNotes& notes,
-       vocalonModule::Voices& voices, app::Modes& modes)
-      : ports(frame, reading, notes, voices, modes), recorder(frame), voice(ports, recorder) {}
+  pageview::PageViewSite& site;
+  Impl(pageview::PageViewSite& pv, app::FrameFace& frame, Reading::ProgramReading& reading,
+       ProgramNotes& notes, vocalonModule::Voices& voices, app::Modes& modes)
+      : site(pv), ports(pv, frame, reading, notes, voices, modes), recorder(frame), voice(ports, recorder) {}
   Ports ports;
   VoiceRecorderPorts recorder;
   SoundModule::VoiceNotes voice;
   std::unique_ptr<CommandPorts> commandPorts;
 };
 
-ProgramVoiceNotes::ProgramVoiceNotes(app::FrameFace& frame, Reading::ProgramReading& reading, ProgramNotes& notes,
+ProgramVoiceNotes::ProgramVoiceNotes(pageview::PageViewSite& site, app::FrameFace& frame,
+                                     Reading::ProgramReading& reading, ProgramNotes& notes,
                                      vocalonModule::Voices& voices, app::Modes& modes)
-    : d_(std::make_unique<Impl>(frame, reading, notes, voices, modes)) {}
+    : d_(std::make_unique<Impl>(site, frame, reading, notes, voices, modes)) {}
 ProgramVoiceNotes::~ProgramVoiceNotes() = default;
 
 void ProgramVoiceNotes::AddVoiceNote(int16_t doc) { d_->voice.AddVoiceNote(doc); }

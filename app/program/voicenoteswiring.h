@@ -32,6 +32,9 @@ class FrameReading;
 class ProgramReading;
 }  // namespace Reading
 
+namespace pageview {
+class PageViewSite;
+}
 namespace vocalonModule {
 class Voices;
 }  // namespace vocalonModule
@@ -45,7 +48,8 @@ class ProgramVoiceNotes final : public SoundModule::FrameVoiceNotes {
   // notes: the placing of notes on a page image, which a voice note
   // shares (used once the program is made); voices: the list's entries
   // spoken.
-  ProgramVoiceNotes(app::FrameFace& frame, Reading::ProgramReading& reading, ProgramNotes& notes,
+  ProgramVoiceNotes(pageview::PageViewSite& site, app::FrameFace& frame,
+                    Reading::ProgramReading& reading, ProgramNotes& notes,
                     vocalonModule::Voices& voices, app::Modes& modes);
   ~ProgramVoiceNotes() override;
 

@@ -27,6 +27,7 @@
 #include "app/modes/commandstate.h"
 #include "app/modes/featurelocks.h"
 #include "app/modes/statemodule.h"
+#include "app/pageview/pageviewhost.h"
 #include "app/pageview/viewermodule.h"
 #include "app/program/magnifierwiring.h"
 #include "app/reading/engine/readingface.h"
@@ -67,10 +68,12 @@ constexpr int kEscape = 27;
 }  // namespace
 
 struct ProgramWordRef::Impl {
-  Impl(docwindow::DocumentWindows& w, const docwindow::Neighbours& n, app::FrameFace& f,
-       Reading::FrameReading& r, vocalonModule::FrameVoices& v, vocalonModule::Voices& sv, ProgramMagnifier& m,
-       Spelling::FrameSpelling& sp, app::Modes& md)
-      : documents(w),
+  pageview::PageViewSite& site;
+  Impl(pageview::PageViewSite& pv, docwindow::DocumentWindows& w, const docwindow::Neighbours& n,
+       app::FrameFace& f, Reading::FrameReading& r, vocalonModule::FrameVoices& v,
+       vocalonModule::Voices& sv, ProgramMagnifier& m, Spelling::FrameSpelling& sp, app::Modes& md)
+      : site(pv),
+        documents(w),
         windowNeighbours(n),
         frameFace(f),
         reading(r),
@@ -98,7 +101,7 @@ struct ProgramWordRef::Impl {
     frmChildDoc* WindowOfTag(int16_t doc) override { return docwindow::Window(doc); }
     DocTag CurrentDocTag() override { return ::Reading::CurrentDocTag(); }
     void PlaceBeside(DocTag master, DocTag sub) override {
-      captureModule::TileDocs(1, master, sub);
+      captureModule::TileDocs(p_.site, 1, master, sub);
     }
     void SelectWordAtCaret(DocTag d) override { p_.Lookup().CheckForSelectedWord(d); }
 
@@ -330,13 +333,13 @@ struct ProgramWordRef::Impl {
   std::unique_ptr<LexicalModule::Lookup> lookup;
 };
 
-ProgramWordRef::ProgramWordRef(docwindow::DocumentWindows& windows,
+ProgramWordRef::ProgramWordRef(pageview::PageViewSite& site, docwindow::DocumentWindows& windows,
                                const docwindow::Neighbours& windowNeighbours, app::FrameFace& frame,
                                Reading::FrameReading& reading, vocalonModule::FrameVoices& voices,
                                vocalonModule::Voices& spoken, ProgramMagnifier& magnifier,
                                Spelling::FrameSpelling& spelling, app::Modes& modes)
-    : d_(std::make_unique<Impl>(windows, windowNeighbours, frame, reading, voices, spoken, magnifier,
-                                spelling, modes)) {}
+    : d_(std::make_unique<Impl>(site, windows, windowNeighbours, frame, reading, voices, spoken,
+                                magnifier, spelling, modes)) {}
 
 ProgramWordRef::~ProgramWordRef() = default;
 

@@ -43,6 +43,9 @@ class FrameVoices;
 class Voices;
 }
 
+namespace pageview {
+class PageViewSite;
+}
 namespace program {
 
 class ProgramMagnifier;
@@ -52,10 +55,11 @@ class ProgramWordRef {
   // All outlive this object.  reading is the program's reading aloud;
   // spoken: the voices the look-up speaks with; spelling shows the word
   // spelling dialog.
-  ProgramWordRef(docwindow::DocumentWindows& windows, const docwindow::Neighbours& windowNeighbours,
-                 app::FrameFace& frame, Reading::FrameReading& reading, vocalonModule::FrameVoices& voices,
-                 vocalonModule::Voices& spoken, ProgramMagnifier& magnifier, Spelling::FrameSpelling& spelling,
-                 app::Modes& modes);
+  ProgramWordRef(pageview::PageViewSite& site, docwindow::DocumentWindows& windows,
+                 const docwindow::Neighbours& windowNeighbours, app::FrameFace& frame,
+                 Reading::FrameReading& reading, vocalonModule::FrameVoices& voices,
+                 vocalonModule::Voices& spoken, ProgramMagnifier& magnifier,
+                 Spelling::FrameSpelling& spelling, app::Modes& modes);
   ~ProgramWordRef();
   ProgramWordRef(const ProgramWordRef&) = delete;
   ProgramWordRef& operator=(const ProgramWordRef&) = delete;

@@ -5,6 +5,7 @@
 #include "app/docwindow/docwindowface.h"
 #include "app/docwindow/windowlookup.h"
 #include "app/ocrglue/zoneeditors.h"
+#include "app/pageview/pageviewhost.h"
 #include "app/zones/zonecommands.h"
 
 namespace program {
@@ -23,16 +24,18 @@ class FillDocuments final : public zones::ZoneCommandDocuments {
 }  // namespace
 
 struct ProgramZones::Impl final : docwindow::WindowLookup {
-  Impl(const docwindow::Neighbours& windows, app::FrameFace& frame, ocrglue::ProgramOcr& ocr)
-      : editors(windows, *this, frame, ocr) {}
+  pageview::PageViewSite& site;
+  Impl(pageview::PageViewSite& pv, const docwindow::Neighbours& windows, app::FrameFace& frame,
+       ocrglue::ProgramOcr& ocr)
+      : site(pv), editors(windows, *this, frame, pv, ocr) {}
   frmChildDoc* WindowOfTag(int16_t doc) override { return doc > 0 ? docwindow::Window(doc) : nullptr; }
   ocrglue::ZoneEditors editors;
   std::unique_ptr<FillDocuments> fillDocuments;
 };
 
-ProgramZones::ProgramZones(const docwindow::Neighbours& windows, app::FrameFace& frame,
-                           ocrglue::ProgramOcr& ocr)
-    : d_(std::make_unique<Impl>(windows, frame, ocr)) {}
+ProgramZones::ProgramZones(pageview::PageViewSite& site, const docwindow::Neighbours& windows,
+                           app::FrameFace& frame, ocrglue::ProgramOcr& ocr)
+    : d_(std::make_unique<Impl>(site, windows, frame, ocr)) {}
 ProgramZones::~ProgramZones() = default;
 
 int16_t ProgramZones::ZoneEditorDocTag() { return d_->editors.ZoneEditorDocTag(); }

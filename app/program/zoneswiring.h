@@ -26,12 +26,16 @@ namespace ocrglue {
 class ProgramOcr;
 }
 
+namespace pageview {
+class PageViewSite;
+}
 namespace program {
 
 class ProgramZones final : public zones::ZonesFace, public zones::FrameZones {
  public:
   // All outlive this object.
-  ProgramZones(const docwindow::Neighbours& windows, app::FrameFace& frame, ocrglue::ProgramOcr& ocr);
+  ProgramZones(pageview::PageViewSite& site, const docwindow::Neighbours& windows,
+               app::FrameFace& frame, ocrglue::ProgramOcr& ocr);
   ~ProgramZones() override;
   ProgramZones(const ProgramZones&) = delete;
   ProgramZones& operator=(const ProgramZones&) = delete;

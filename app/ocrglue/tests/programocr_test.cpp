@@ -97,16 +97,19 @@ class ProgramOcrTest : public ::testing::Test {
     void ApplyThumbnailSize(int16_t, int16_t) override {}
   };
   struct Parts {
+    // The page view first: its site is handed to the parts below.
+    pageview::testing::NullFrameControls pageViewFrame;
+    pageview::ProgramPageView pageView{neighbours, thumbnails, pageViewFrame, programNeighbours};
     Reading::testing::NullReadingParts noReading;
     Reading::ProgramReading reading{noReading, noReading, noReading, noReading, noReading.voices};
     NoThumbnails thumbnails;
-    ocrglue::ProgramOcr ocr{neighbours};
-    std::unique_ptr<docwindow::PageViewSeam> pageViewSeam = pageview::MakeWindowPageViewSeam();
+    ocrglue::ProgramOcr ocr{neighbours, pageView.Site()};
+    std::unique_ptr<docwindow::PageViewSeam> pageViewSeam =
+        pageview::MakeWindowPageViewSeam(pageView.Site());
     docwindow::TestNeighbours neighbours{docwindow::Seams{
         pageViewSeam.get(), &reading.WindowSeam(), nullptr, nullptr, &ocr.WindowSeam()}};
     docwindow::DocumentWindows windows{neighbours, nullptr};
     pageview::testing::NullProgramNeighbours programNeighbours;
-    pageview::ProgramPageView pageView{neighbours, thumbnails, pageview::Frame(), programNeighbours};
     // The documents queue their pages with recognition, as in the program.
     struct Services final : app::DocServices {
       explicit Services(ocrglue::ProgramOcr& o) : ocr(o) {}

@@ -13,6 +13,8 @@
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/tests/openwindows.h"
 #include "app/ocrglue/correctionlist.h"
+#include "app/pageview/pageviewhost.h"
+#include "app/pageview/tests/nullpageview.h"
 #include "app/reading/engine/programreading.h"
 #include "app/reading/engine/tests/nullreading.h"
 #include "app/spelling/spellcheck.h"
@@ -33,8 +35,8 @@ class WindowSearchTest : public dwtest::OpenWindowsTest {
  protected:
   WindowSearch& Search() {
     if (!search)
-      search = std::make_unique<WindowSearch>(*windows, lookup, reading, noReading, corrections,
-                                              spelling);
+      search = std::make_unique<WindowSearch>(*windows, lookup, noPageView.site, reading, noReading,
+                                              corrections, spelling);
     return *search;
   }
   void TearDown() override {
@@ -43,6 +45,7 @@ class WindowSearchTest : public dwtest::OpenWindowsTest {
   }
 
   TagWindows lookup;
+  pageview::testing::NoPageView noPageView;
   Reading::testing::NullReadingParts noReading;
   Reading::ProgramReading reading{noReading, noReading, noReading, noReading, noReading.voices};
   CorrectionList corrections;

@@ -108,7 +108,6 @@ struct Fixture {
     window = std::make_unique<BenchWindow>(*ctl);
     host.window = window.get();
     host.dpi = ctl->Window()->LogicalDpiY();
-    site.emplace(&host, nullptr);
     app::Settings.ImageDefaultFitCode = app::kFitWidth;
     ctl->Window()->PaintInto(screen);
     ::malloc_trim(0);  // the made document's memory, so the figures start level
@@ -120,7 +119,8 @@ struct Fixture {
   std::vector<std::shared_ptr<zt::docstore::Page>> all;
   std::unique_ptr<BenchWindow> window;
   BenchHost host;
-  std::optional<pageview::PageViewSite> site;
+  pageview::testing::NullFrameControls frame;
+  pageview::PageViewSite site{host, frame};
   zt::gdi::Bitmap screen;
 };
 
@@ -147,7 +147,7 @@ void BM_PageTurn(benchmark::State& state) {
     const int n = i++ % kPages;
     const auto start = std::chrono::steady_clock::now();
     f.window->page = n + 1;
-    const bool shown = Imaging::LeadOpenCPCPicture(f.window.get(), *f.all[n], true);
+    const bool shown = Imaging::LeadOpenCPCPicture(f.site, f.window.get(), *f.all[n], true);
     const auto loaded = std::chrono::steady_clock::now();
     f.ctl->Window()->PaintInto(f.screen);
     const auto end = std::chrono::steady_clock::now();

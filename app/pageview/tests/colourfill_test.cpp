@@ -38,13 +38,13 @@ class ColourFillTest : public PageViewTest {
 TEST_F(ColourFillTest, NoInThePickLeavesThePageUntouched) {
   win->drawn = Rect{10, 10, 50, 50};
   win->image.pixel = 0x3366CC;
-  Imaging::FinishColorPick(*win, 20, 20);
+  Imaging::FinishColorPick(site, *win, 20, 20);
   EXPECT_EQ(host.confirmedColours, std::vector<uint32_t>{0x3366CC});
   EXPECT_TRUE(win->image.painted.empty());
   EXPECT_EQ(host.pictureSaves, 0);
   EXPECT_EQ(win->dirtyMarks, 0);
   host.confirmPick = true;
-  Imaging::FinishColorPick(*win, 20, 20);
+  Imaging::FinishColorPick(site, *win, 20, 20);
   ASSERT_EQ(win->image.painted.size(), 1u);
   EXPECT_EQ(win->image.painted[0].second, 0x3366CCu);
   EXPECT_EQ(host.pictureSaves, 1);
@@ -61,7 +61,7 @@ TEST_F(ColourFillTest, ARectanglePartlyOutsideIsCutToThePicture) {
   for (const Case& c : cases) {
     win->image.painted.clear();
     win->drawn = c.drawn;
-    Imaging::SetRectColor(*win, 0);
+    Imaging::SetRectColor(site, *win, 0);
     ASSERT_EQ(win->image.painted.size(), 1u);
     EXPECT_EQ(win->image.painted[0].first, c.painted);
   }
@@ -69,7 +69,7 @@ TEST_F(ColourFillTest, ARectanglePartlyOutsideIsCutToThePicture) {
   EXPECT_EQ(host.pictureSaves, 3);
   EXPECT_EQ(win->dirtyMarks, 3);
   win->drawn.reset();
-  Imaging::SetRectColor(*win, 0);
+  Imaging::SetRectColor(site, *win, 0);
   EXPECT_EQ(host.pictureSaves, 3);
 }
 
@@ -88,33 +88,33 @@ TEST_F(ColourFillTest, AFillTouchingAWordAsksToRemoveItsText) {
     notices.texts.clear();
     win->drawn = c.drawn;
     win->color150 = c.half;
-    Imaging::SetRectColor(*win, 0);
+    Imaging::SetRectColor(site, *win, 0);
     EXPECT_EQ(!notices.texts.empty(), c.asked) << c.drawn.left;
   }
   notices.answer = [](const zt::Notice&) { return zt::mb::kAnswerYes; };
   win->drawn = Rect{150, 110, 160, 120};
   win->color150 = false;
-  Imaging::SetRectColor(*win, 0);
+  Imaging::SetRectColor(site, *win, 0);
   EXPECT_EQ(host.reRecognitions, 1);
 }
 
 TEST_F(ColourFillTest, TheImageSelectorArmsTheRectangleAndCopiesWhatIsDrawn) {
-  Imaging::SetImageSelectorMode(true);
-  EXPECT_EQ(pageview::Host().State().rubberBandMode, 1);
+  Imaging::SetImageSelectorMode(site, true);
+  EXPECT_EQ(site.Host().State().rubberBandMode, 1);
   EXPECT_EQ(win->armed, std::optional<bool>(true));
   EXPECT_EQ(win->selectionRemoved, 1);
 
   win->drawn = Rect{10, 20, 110, 70};
-  Imaging::CopyImageRectCommand(*win);
+  Imaging::CopyImageRectCommand(site, *win);
   EXPECT_EQ(win->image.copied, std::vector<Rect>{(Rect{10, 20, 110, 70})});
   EXPECT_TRUE(notices.texts.empty());
   win->drawn.reset();
-  Imaging::CopyImageRectCommand(*win);
+  Imaging::CopyImageRectCommand(site, *win);
   EXPECT_EQ(win->image.copied.size(), 1u);
   EXPECT_EQ(notices.texts, std::vector<std::string>{"Copy was not successful."});
 
-  Imaging::SetImageSelectorMode(false);
-  EXPECT_EQ(pageview::Host().State().rubberBandMode, 0);
+  Imaging::SetImageSelectorMode(site, false);
+  EXPECT_EQ(site.Host().State().rubberBandMode, 0);
   EXPECT_EQ(win->armed, std::optional<bool>(false));
   EXPECT_EQ(win->colorPicksEnded, 1);
 }
@@ -133,7 +133,7 @@ TEST_F(ColourFillTest, AColourPageKeepsTheFillInItsTextPictureAndColourLayer) {
     win->drawn = c.drawn;
     win->color = true;
     win->color150 = c.half;
-    Imaging::SetRectColor(*win, 0x00FF00);
+    Imaging::SetRectColor(site, *win, 0x00FF00);
     ASSERT_EQ(win->image.painted.size(), 1u);
     ASSERT_EQ(host.colourPageFills.size(), 1u);
     EXPECT_EQ(host.colourPageFills[0].first, c.textRect);

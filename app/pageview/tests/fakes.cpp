@@ -42,14 +42,12 @@ zt::ocr::RegionData MakeRegion(int32_t left, int32_t top, int32_t lines, int32_t
 
 void PageViewTest::SetUp() {
   app::ResetPageViewState();
-  Selection::State() = {};
-  site.emplace(&host, &frame);
+  Selection::State(site) = {};
   zt::SetReporter([this](bool, std::string_view text) { reports.emplace_back(text); });
 }
 
 void PageViewTest::TearDown() {
   zt::SetReporter(nullptr);
-  site.reset();
   app::ResetPageViewState();
 }
 

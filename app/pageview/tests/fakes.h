@@ -408,7 +408,7 @@ class PageViewTest : public ::testing::Test {
   void TearDown() override;
   FakeHost host;
   FakeFrame frame;
-  std::optional<PageViewSite> site;
+  PageViewSite site{host, frame};
   zt::testing::RecordedNotices notices;
   std::vector<std::string> reports;
 };

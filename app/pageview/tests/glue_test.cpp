@@ -44,6 +44,31 @@
 namespace pageview::testing {
 namespace {
 
+struct NoThumbnails : ThumbnailModule::ViewThumbnails {
+  void ShowThumbnails(int16_t) override {}
+  void ApplyThumbnailSize(int16_t, int16_t) override {}
+};
+
+// The page view as the program makes it: the view first (it reaches the
+// windows' neighbours only once all are made), the windows' page-view
+// seam over its site, then the neighbours with that seam among the given.
+struct PageViewParts {
+  explicit PageViewParts(const docwindow::Seams& seams)
+      : view(neighbours, thumbnails, frame, program),
+        pageViewSeam(MakeWindowPageViewSeam(view.Site())),
+        neighbours(WithPageView(seams)) {}
+  docwindow::Seams WithPageView(docwindow::Seams seams) const {
+    seams.pageView = pageViewSeam.get();
+    return seams;
+  }
+  NoThumbnails thumbnails;
+  FakeFrame frame;
+  NullProgramNeighbours program;
+  ProgramPageView view;
+  std::unique_ptr<docwindow::PageViewSeam> pageViewSeam;
+  docwindow::TestNeighbours neighbours;
+};
+
 TEST(PageViewInProgram, DocumentWindowsZoomSelectAndShowTheirPage) {
   zt::forms::Runtime::Start();
   zt::testing::ScopedRoots roots;
@@ -57,8 +82,6 @@ TEST(PageViewInProgram, DocumentWindowsZoomSelectAndShowTheirPage) {
   {
     app::ScopedDocuments docs(user, temp);
     docwindow::Seams seams;
-    const std::unique_ptr<docwindow::PageViewSeam> pageViewSeam = MakeWindowPageViewSeam();
-    seams.pageView = pageViewSeam.get();
     // What the window draws of its word selection.
     struct Drawn : docwindow::NullReadingSeam {
       void HighlightImage(int16_t, int32_t start, int32_t length, int32_t, int16_t, int16_t scroll,
@@ -68,16 +91,12 @@ TEST(PageViewInProgram, DocumentWindowsZoomSelectAndShowTheirPage) {
       std::array<int32_t, 3> last{};
     } drawn;
     seams.reading = &drawn;
-    const docwindow::TestNeighbours neighbours(seams);
+    PageViewParts parts(seams);
+    const docwindow::Neighbours& neighbours = parts.neighbours;
+    FakeFrame& frame = parts.frame;
+    PageViewSite& site = parts.view.Site();
     docwindow::DocumentWindows windows(neighbours, nullptr);
     app::ResetPageViewState();
-    struct NoThumbnails : ThumbnailModule::ViewThumbnails {
-      void ShowThumbnails(int16_t) override {}
-      void ApplyThumbnailSize(int16_t, int16_t) override {}
-    } thumbnails;
-    FakeFrame frame;
-    NullProgramNeighbours program;
-    ProgramPageView view(neighbours, thumbnails, frame, program);
     zt::testing::RecordedNotices notices;
 
     const std::string tif = user + "/scan.tif";
@@ -86,11 +105,11 @@ TEST(PageViewInProgram, DocumentWindowsZoomSelectAndShowTheirPage) {
     const int16_t tag = docs->ActiveDocTag();
     frmChildDoc* window = docwindow::Window(tag);
     ASSERT_NE(window, nullptr);
-    PageWindow* w = Host().Window(tag);
+    PageWindow* w = site.Host().Window(tag);
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(Host().Window(tag), w);  // one adapter for the window's life
+    EXPECT_EQ(site.Host().Window(tag), w);  // one adapter for the window's life
 
-    Imaging::ImgControlZoomTo(1.5, *w);
+    Imaging::ImgControlZoomTo(site, 1.5, *w);
     EXPECT_EQ(window->DocZoomPercent, 150);
     int16_t zoom = 0;
     window->ImageControl().get_Zoom(zoom);
@@ -98,12 +117,12 @@ TEST(PageViewInProgram, DocumentWindowsZoomSelectAndShowTheirPage) {
     EXPECT_EQ(zoom, zt::vb::CInt(150.0 * 75 / dpi));
     EXPECT_EQ(frame.zoomText, "150%");
 
-    docwindow::PageViewSeam& seam = *pageViewSeam;
+    docwindow::PageViewSeam& seam = *parts.pageViewSeam;
     seam.SetImageSelection(tag, 3, 2);
     EXPECT_EQ(seam.SelectStartWord(tag), 3);
     EXPECT_EQ(seam.SelectLength(tag), 2);
     EXPECT_EQ(drawn.last, (std::array<int32_t, 3>{3, 2, 0})) << "the window draws what is set";
-    Selection::SetImageSelectionAndScroll(*w, 5, 0);
+    Selection::SetImageSelectionAndScroll(site, *w, 5, 0);
     EXPECT_EQ(drawn.last, (std::array<int32_t, 3>{5, 0, 1})) << "a caret, brought into view";
 
     // A tag that is no open window: what each call does without a window.
@@ -111,7 +130,8 @@ TEST(PageViewInProgram, DocumentWindowsZoomSelectAndShowTheirPage) {
     const docwindow::PageViewSeam::WordHit hit = seam.GetWordXY(none, 10, 10);
     EXPECT_EQ(hit.position, -1);
     EXPECT_EQ(hit.footnote, -1);
-    EXPECT_EQ(Host().State().selectionDocTag, none) << "the latest selection's window is the tag";
+    EXPECT_EQ(site.Host().State().selectionDocTag, none)
+        << "the latest selection's window is the tag";
     EXPECT_FALSE(seam.RestorePageView(none));
     seam.UpdateZoomDisplay(none);
     EXPECT_EQ(frame.zoomText, "") << "the zoom boxes are emptied";
@@ -142,17 +162,10 @@ TEST(PageViewInProgram, CopyAndPasteReachATextDocument) {
   {
     app::ScopedDocuments docs(user, temp);
     docwindow::Seams seams;
-    const std::unique_ptr<docwindow::PageViewSeam> pageViewSeam = MakeWindowPageViewSeam();
-    seams.pageView = pageViewSeam.get();
-    const docwindow::TestNeighbours neighbours(seams);
+    PageViewParts parts(seams);
+    const docwindow::Neighbours& neighbours = parts.neighbours;
+    PageViewSite& site = parts.view.Site();
     docwindow::DocumentWindows windows(neighbours, nullptr);
-    struct NoThumbnails : ThumbnailModule::ViewThumbnails {
-      void ShowThumbnails(int16_t) override {}
-      void ApplyThumbnailSize(int16_t, int16_t) override {}
-    } thumbnails;
-    FakeFrame frame;
-    NullProgramNeighbours program;
-    ProgramPageView view(neighbours, thumbnails, frame, program);
     zt::testing::RecordedNotices notices;
     const std::string txt = user + "/words.txt";
     zt::testing::WriteFile(txt, "one two\n");
@@ -162,10 +175,10 @@ TEST(PageViewInProgram, CopyAndPasteReachATextDocument) {
     window->Model()->DocEditingEnabled = true;
     window->TextBox().SetSelStart(4);
     window->TextBox().SetSelLength(3);
-    viewerModule::CopyCommand();
+    viewerModule::CopyCommand(site);
     window->TextBox().SetSelStart(0);
     window->TextBox().SetSelLength(0);
-    viewerModule::PasteCommand();
+    viewerModule::PasteCommand(site);
     EXPECT_EQ(window->TextBox().Text().substr(0, 10), "twoone two");
     EXPECT_TRUE(notices.texts.empty());
     zt::forms::Runtime::DoEvents();
@@ -187,18 +200,12 @@ TEST(PageViewInProgram, ZoomCommandsHoldAtTheNextPage) {
   {
     app::ScopedDocuments docs(user, temp);
     docwindow::Seams seams;
-    const std::unique_ptr<docwindow::PageViewSeam> pageViewSeam = MakeWindowPageViewSeam();
-    seams.pageView = pageViewSeam.get();
-    const docwindow::TestNeighbours neighbours(seams);
+    PageViewParts parts(seams);
+    const docwindow::Neighbours& neighbours = parts.neighbours;
+    FakeFrame& frame = parts.frame;
+    PageViewSite& site = parts.view.Site();
     docwindow::DocumentWindows windows(neighbours, nullptr);
     app::ResetPageViewState();
-    struct NoThumbnails : ThumbnailModule::ViewThumbnails {
-      void ShowThumbnails(int16_t) override {}
-      void ApplyThumbnailSize(int16_t, int16_t) override {}
-    } thumbnails;
-    FakeFrame frame;
-    NullProgramNeighbours program;
-    ProgramPageView view(neighbours, thumbnails, frame, program);
     zt::testing::RecordedNotices notices;
 
     const std::string tif = user + "/pages.tif";
@@ -220,10 +227,10 @@ TEST(PageViewInProgram, ZoomCommandsHoldAtTheNextPage) {
       int16_t percent;
     };
     const Step steps[] = {
-        {"100 %", [] { viewerModule::Zoom100(); }, 100},
-        {"in", [] { viewerModule::ZoomIn(); }, 110},
-        {"out", [] { viewerModule::ZoomOut(); }, 100},
-        {"out", [] { viewerModule::ZoomOut(); }, 90},
+        {"100 %", [&] { viewerModule::Zoom100(site); }, 100},
+        {"in", [&] { viewerModule::ZoomIn(site); }, 110},
+        {"out", [&] { viewerModule::ZoomOut(site); }, 100},
+        {"out", [&] { viewerModule::ZoomOut(site); }, 90},
     };
     for (const Step& s : steps) {
       SCOPED_TRACE(s.what);
@@ -269,18 +276,11 @@ TEST(PageViewInProgram, ThePageSelectionOffersCopy) {
     app::Modes modes{{facts, actions, host}};
     app::ScopedDocuments docs(user, temp);
     docwindow::Seams seams;
-    const std::unique_ptr<docwindow::PageViewSeam> pageViewSeam = MakeWindowPageViewSeam();
-    seams.pageView = pageViewSeam.get();
-    const docwindow::TestNeighbours neighbours(seams);
+    PageViewParts parts(seams);
+    const docwindow::Neighbours& neighbours = parts.neighbours;
+    PageViewSite& site = parts.view.Site();
     docwindow::DocumentWindows windows(neighbours, nullptr);
     app::ResetPageViewState();
-    struct NoThumbnails : ThumbnailModule::ViewThumbnails {
-      void ShowThumbnails(int16_t) override {}
-      void ApplyThumbnailSize(int16_t, int16_t) override {}
-    } thumbnails;
-    FakeFrame frame;
-    NullProgramNeighbours program;
-    ProgramPageView view(neighbours, thumbnails, frame, program);
     zt::testing::RecordedNotices notices;
     const std::string tif = user + "/scan.tif";
     doctest::WriteTiff(tif, 1, 400, 600);
@@ -289,13 +289,13 @@ TEST(PageViewInProgram, ThePageSelectionOffersCopy) {
     auto copy = bar.Tools().Find("mnuCopy");
     ASSERT_TRUE(copy);
 
-    PageWindow& w = *Host().Window(tag);
-    Selection::SetImageSelection(w, 1, 0);
+    PageWindow& w = *site.Host().Window(tag);
+    Selection::SetImageSelection(site, w, 1, 0);
     EXPECT_FALSE(copy->Enabled()) << "a caret copies nothing";
-    Selection::SetImageSelection(w, 2, 3);
+    Selection::SetImageSelection(site, w, 2, 3);
     EXPECT_TRUE(copy->Enabled());
     EXPECT_NE(bar.ShortcutOwner(zt::commandbar::ShortcutFromText("Ctrl+C")), nullptr);
-    Selection::SetImageSelection(w, 4, 0);
+    Selection::SetImageSelection(site, w, 4, 0);
     EXPECT_FALSE(copy->Enabled());
 
     app::ResetPageViewState();
@@ -321,18 +321,11 @@ TEST(PageViewInProgram, AColourPageKeepsItsFill) {
   {
     app::ScopedDocuments docs(user, temp);
     docwindow::Seams seams;
-    const std::unique_ptr<docwindow::PageViewSeam> pageViewSeam = MakeWindowPageViewSeam();
-    seams.pageView = pageViewSeam.get();
-    const docwindow::TestNeighbours neighbours(seams);
+    PageViewParts parts(seams);
+    const docwindow::Neighbours& neighbours = parts.neighbours;
+    PageViewSite& site = parts.view.Site();
     docwindow::DocumentWindows windows(neighbours, nullptr);
     app::ResetPageViewState();
-    struct NoThumbnails : ThumbnailModule::ViewThumbnails {
-      void ShowThumbnails(int16_t) override {}
-      void ApplyThumbnailSize(int16_t, int16_t) override {}
-    } thumbnails;
-    FakeFrame frame;
-    NullProgramNeighbours program;
-    ProgramPageView view(neighbours, thumbnails, frame, program);
     zt::testing::RecordedNotices notices;
     notices.answer = [](const zt::Notice&) { return zt::mb::kAnswerYes; };
     const std::string tif = user + "/scan.tif";
@@ -342,28 +335,28 @@ TEST(PageViewInProgram, AColourPageKeepsItsFill) {
     frmChildDoc* window = docwindow::Window(tag);
     ASSERT_NE(window, nullptr);
     const std::shared_ptr<zt::docstore::Page> page = docs->Doc(tag)->CurrentPage();
-    ImageControl* bg = Host().BackgroundImageControl();
+    ImageControl* bg = site.Host().BackgroundImageControl();
     ASSERT_NE(bg, nullptr);
 
     // The page in blue: a colour layer over its white text picture.
-    ASSERT_TRUE(Imaging::BkgdImgControlLoadCPCPicture(*page));
+    ASSERT_TRUE(Imaging::BkgdImgControlLoadCPCPicture(site, *page));
     zt::gdi::Bitmap blue(bg->PictureWidth(), bg->PictureHeight());
     blue.Fill(zt::gdi::Rgb(0x20, 0x40, 0xC0));
     std::string stream;
     ASSERT_TRUE(CompressColourLayer(bg->Picture()->Bitmap(), blue, false, 90, stream));
     page->ColorInfoStream()->Write(stream);
     page->SetContainsColorJPEG(true);
-    PageWindow* w = Host().Window(tag);
-    Imaging::ImgControlLoadCompressedColorPicture(w, *page, false);
+    PageWindow* w = site.Host().Window(tag);
+    Imaging::ImgControlLoadCompressedColorPicture(site, w, *page, false);
     ASSERT_TRUE(w->DisplayingColor());
     const bool half = w->Displaying150DPIColor();
 
     docwindow::ProgramWindowState().rubberBandCorners = {10, 20, 60, 80};
     window->PageEvents().ImageControlRctImageSet(false, 0, 0);
-    Imaging::SetRectColor(*w, zt::gdi::kBlack);
+    Imaging::SetRectColor(site, *w, zt::gdi::kBlack);
 
     // The stored text picture holds the fill at the text picture's pixels.
-    ASSERT_TRUE(Imaging::BkgdImgControlLoadCPCPicture(*page));
+    ASSERT_TRUE(Imaging::BkgdImgControlLoadCPCPicture(site, *page));
     const Docuvant::PicturePtr text = bg->Picture();
     const int k = half ? 2 : 1;
     EXPECT_EQ(text->Bitmap().Pixel(30 * k, 50 * k), zt::gdi::kBlack);
@@ -403,18 +396,11 @@ TEST(PageViewInProgram, PageKeysTurnThePageAtItsEnds) {
   {
     app::ScopedDocuments docs(user, temp);
     docwindow::Seams seams;
-    const std::unique_ptr<docwindow::PageViewSeam> pageViewSeam = MakeWindowPageViewSeam();
-    seams.pageView = pageViewSeam.get();
-    const docwindow::TestNeighbours neighbours(seams);
+    PageViewParts parts(seams);
+    const docwindow::Neighbours& neighbours = parts.neighbours;
+    PageViewSite& site = parts.view.Site();
     docwindow::DocumentWindows windows(neighbours, nullptr);
     app::ResetPageViewState();
-    struct NoThumbnails : ThumbnailModule::ViewThumbnails {
-      void ShowThumbnails(int16_t) override {}
-      void ApplyThumbnailSize(int16_t, int16_t) override {}
-    } thumbnails;
-    FakeFrame frame;
-    NullProgramNeighbours program;
-    ProgramPageView view(neighbours, thumbnails, frame, program);
     zt::testing::RecordedNotices notices;
     const std::string tif = user + "/two.tif";
     doctest::WriteTiff(tif, 2, 400, 600);
@@ -423,9 +409,9 @@ TEST(PageViewInProgram, PageKeysTurnThePageAtItsEnds) {
     auto page = [&] { return docs->Doc(tag)->CurrentPage()->PageNumber(); };
     windows.GoToPage(tag, 1);
     ASSERT_EQ(page(), 1);
-    for (int i = 0; i < 50 && page() == 1; ++i) Imaging::ScrollPageDown(0);
+    for (int i = 0; i < 50 && page() == 1; ++i) Imaging::ScrollPageDown(site, 0);
     EXPECT_EQ(page(), 2);
-    for (int i = 0; i < 50 && page() == 2; ++i) Imaging::ScrollPageUp(0);
+    for (int i = 0; i < 50 && page() == 2; ++i) Imaging::ScrollPageUp(site, 0);
     EXPECT_EQ(page(), 1);
 
     app::ResetPageViewState();

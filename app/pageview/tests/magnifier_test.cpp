@@ -349,7 +349,7 @@ TEST_F(WindowMagnifierSourceTest, ReadsTheActiveWindowsWordsInShownPixels) {
   FakeWindow& w = host.Add(1);
   w.ocr = MakePage({MakeRegion(100, 200, 1, 2)});
   OCR::VirBuild(w.ocr, 1, false, nullptr);
-  WindowMagnifierSource source;
+  WindowMagnifierSource source(site);
   EXPECT_EQ(source.ActiveDocTag(), 1);
   EXPECT_TRUE(source.ShowsPageImage(1));
   MagnifierSource::Word word;

@@ -237,6 +237,14 @@ class NullPageViewHost : public PageViewHost {
   void DoEvents() override {}
 };
 
+// A site over no windows and no frame, for the parts a test makes without
+// a page view.
+struct NoPageView {
+  NullPageViewHost host;
+  NullFrameControls frame;
+  PageViewSite site{host, frame};
+};
+
 class NullFramePageView : public FramePageView {
  public:
   void ZoomIn() override {}

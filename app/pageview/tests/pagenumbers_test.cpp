@@ -71,27 +71,27 @@ TEST_F(PageNumbersTest, ControlsFollowTheActiveWindow) {
     w.page = c.page;
     w.pages = c.pages;
     w.offset = c.offset;
-    vocalonModule::UpdatePageSelection(w);
+    vocalonModule::UpdatePageSelection(site, w);
     EXPECT_TRUE(frame.pageControlsEnabled);
     EXPECT_EQ(frame.firstCaption, c.first);
     EXPECT_EQ(frame.pageBox, c.box);
     EXPECT_EQ(frame.lastCaption, c.last);
     EXPECT_EQ(frame.panels["page"], c.status);
   }
-  EXPECT_EQ(vocalonModule::CurPageNumber(), 2);
+  EXPECT_EQ(vocalonModule::CurPageNumber(site), 2);
 
   // Pages still coming in from a queued file count.
   host.queuedPages = 40;
   w.offset = 0;
-  vocalonModule::UpdatePageSelection(w);
+  vocalonModule::UpdatePageSelection(site, w);
   EXPECT_EQ(frame.lastCaption, "40");
 
   // A page beyond the count raises the count for the caller too.
   int32_t count = 3;
-  vocalonModule::EnablePageSelection(&w, true, count, 5);
+  vocalonModule::EnablePageSelection(site, &w, true, count, 5);
   EXPECT_EQ(count, 5);
 
-  vocalonModule::EnablePageSelection(&w, false, count, 1);
+  vocalonModule::EnablePageSelection(site, &w, false, count, 1);
   EXPECT_FALSE(frame.pageControlsEnabled);
   EXPECT_EQ(frame.firstCaption, "F");
   EXPECT_EQ(frame.lastCaption, "L");
@@ -99,19 +99,19 @@ TEST_F(PageNumbersTest, ControlsFollowTheActiveWindow) {
 }
 
 TEST_F(PageNumbersTest, TextDocumentsAndNoDocument) {
-  EXPECT_EQ(vocalonModule::CurPageNumber(), 1);
+  EXPECT_EQ(vocalonModule::CurPageNumber(site), 1);
   FakeWindow& w = host.Add(1);
   w.own = false;
   w.text = true;
   w.textPages = 0;
   w.textBoxPage = 0;
-  vocalonModule::UpdatePageSelection(w);
+  vocalonModule::UpdatePageSelection(site, w);
   EXPECT_EQ(w.textPages, 1);
   EXPECT_EQ(frame.panels["page"], "Page 1");
   w.textBoxPage = 2;
   w.textPages = 4;
-  EXPECT_EQ(vocalonModule::CurPageNumber(), 3);
-  vocalonModule::SetTBPageNumber(2, -3);
+  EXPECT_EQ(vocalonModule::CurPageNumber(site), 3);
+  vocalonModule::SetTBPageNumber(site, 2, -3);
   EXPECT_EQ(frame.pageBox, "(2)");
 }
 

@@ -25,12 +25,12 @@ class SelectionTest : public PageViewTest {
   int32_t Hit(int32_t x, int32_t y, bool* approximate = nullptr) {
     int32_t f = 0, s = 0, b = 0;
     bool a = false;
-    const int32_t pos = Selection::GetWordXY(*win, x, y, f, s, b, a);
+    const int32_t pos = Selection::GetWordXY(site, *win, x, y, f, s, b, a);
     if (approximate) *approximate = a;
     return pos;
   }
   void Mouse(int16_t kind, int32_t x, int32_t y, int16_t shift = 0) {
-    Selection::MouseSelection(*win, kind, shift, x, y, 0);
+    Selection::MouseSelection(site, *win, kind, shift, x, y, 0);
   }
   void Press(int32_t word, int16_t shift = 0) {
     Mouse(Selection::kMousePress, CentreX(word), CentreY(word), shift);
@@ -65,7 +65,7 @@ TEST_F(SelectionTest, HitTestGivesPlacesBetweenAndOnWords) {
     EXPECT_EQ(Hit(c.x, c.y, &approximate), c.position) << c.what;
     EXPECT_EQ(approximate, c.approximate) << c.what;
   }
-  EXPECT_EQ(pageview::Host().State().selectionDocTag, 1);
+  EXPECT_EQ(site.Host().State().selectionDocTag, 1);
 }
 
 TEST_F(SelectionTest, HitTestScalesThePointForTheHalfResolutionColourPicture) {
@@ -80,12 +80,12 @@ TEST_F(SelectionTest, AnchorsComeBeforeWords) {
   win->notePositions[2] = -7;  // a note anchored at word 7
   int32_t f = 0, s = 0, b = 0;
   bool a = false;
-  EXPECT_EQ(Selection::GetWordXY(*win, 150, 120, f, s, b, a), 14);
+  EXPECT_EQ(Selection::GetWordXY(site, *win, 150, 120, f, s, b, a), 14);
   EXPECT_EQ(f, 2);
   // On a voice-note anchor the nearest word is still found, with the
   // anchor reported.
   host.soundAt = {390, 180};
-  EXPECT_EQ(Selection::GetWordXY(*win, 390, 180, f, s, b, a), 13);
+  EXPECT_EQ(Selection::GetWordXY(site, *win, 390, 180, f, s, b, a), 13);
   EXPECT_EQ(s, 1);
   EXPECT_EQ(f, -1);
 }
@@ -126,7 +126,7 @@ TEST_F(SelectionTest, DraggingSelectsForwardAndBackward) {
     if (c.from != c.to) {
       EXPECT_EQ(win->highlightModes.back(), c.mode);
     }
-    EXPECT_EQ(Selection::State().SelectionExtendsForward, c.forward);
+    EXPECT_EQ(Selection::State(site).SelectionExtendsForward, c.forward);
     Mouse(Selection::kMouseRelease, CentreX(c.to), CentreY(c.to));
   }
 }
@@ -143,25 +143,25 @@ TEST_F(SelectionTest, ShiftExtendsAndDoubleClickSelectsTheCaretWord) {
   Mouse(Selection::kMouseDoubleClick, CentreX(5), CentreY(5));
   EXPECT_EQ(Sel(), std::make_pair(5, 4));
   // ...with a caret it selects the word.
-  Selection::SetImageSelection(*win, 3, 0);
+  Selection::SetImageSelection(site, *win, 3, 0);
   Mouse(Selection::kMouseDoubleClick, CentreX(3), CentreY(3));
   EXPECT_EQ(Sel(), std::make_pair(3, 1));
 }
 
 TEST_F(SelectionTest, PressInsideTheSelectionArmsADrag) {
-  Selection::SetImageSelection(*win, 5, 3);
+  Selection::SetImageSelection(site, *win, 5, 3);
   Press(6);
   EXPECT_EQ(Sel(), std::make_pair(5, 3));
-  EXPECT_NE(Selection::State().DragStartX, -1);
+  EXPECT_NE(Selection::State(site).DragStartX, -1);
   Mouse(Selection::kMouseMove, CentreX(6) + 20, CentreY(6) - 20);  // within 20 px
-  EXPECT_NE(Selection::State().DragStartX, -1);
+  EXPECT_NE(Selection::State(site).DragStartX, -1);
   // Released without moving: a caret before the pressed word.
   Mouse(Selection::kMouseRelease, CentreX(6), CentreY(6));
   EXPECT_EQ(Sel(), std::make_pair(6, 0));
   // An approximate press inside the selection starts a new one.
-  Selection::SetImageSelection(*win, 1, 3);
+  Selection::SetImageSelection(site, *win, 1, 3);
   Mouse(Selection::kMousePress, 85, 120);
-  EXPECT_EQ(Selection::State().DragStartX, -1);
+  EXPECT_EQ(Selection::State(site).DragStartX, -1);
   EXPECT_EQ(Sel(), std::make_pair(1, 0));
 }
 
@@ -173,30 +173,30 @@ TEST_F(SelectionTest, NothingWhileReadingOrWithoutARecognisedPage) {
   win->ocr = nullptr;
   Press(5);
   EXPECT_EQ(Sel(), std::make_pair(1, 0));
-  Selection::SelectAllImageWords();
+  Selection::SelectAllImageWords(site);
   EXPECT_EQ(Sel(), std::make_pair(1, 0));
 }
 
 TEST_F(SelectionTest, SetterChecksAndStillStores) {
-  Selection::SetImageSelectionCommon(*win, 0, 0, -1);
+  Selection::SetImageSelectionCommon(site, *win, 0, 0, -1);
   EXPECT_EQ(reports, (std::vector<std::string>{"SetImageSelectionCommon: Start <= 0",
                                                "SetImageSelectionCommon: Length < 0"}));
   EXPECT_EQ(Sel(), std::make_pair(0, -1));
   EXPECT_EQ(host.editUpdates, 1);
-  Selection::CollapseImageSelection(*win);
+  Selection::CollapseImageSelection(site, *win);
   EXPECT_EQ(Sel(), std::make_pair(1, 0));
-  Selection::SelectAllImageWords();
+  Selection::SelectAllImageWords(site);
   EXPECT_EQ(Sel(), std::make_pair(1, 12));
   win->ocr = MakePage({});
-  Selection::SetImageSelection(*win, 2, 2);
-  Selection::SelectAllImageWords();
+  Selection::SetImageSelection(site, *win, 2, 2);
+  Selection::SelectAllImageWords(site);
   EXPECT_EQ(Sel(), std::make_pair(2, 2));
 }
 
 TEST_F(SelectionTest, SelectionRectangleIsTheFirstWordInScreenTwips) {
-  Selection::SetImageSelection(*win, 2, 3);
+  Selection::SetImageSelection(site, *win, 2, 3);
   win->image.maxX = win->image.maxY = 0;
-  const Rect r = Selection::getImageSelectionRect(*win);
+  const Rect r = Selection::getImageSelectionRect(site, *win);
   // Word 2 spans 220..320 x 100..140; 15 twips a pixel, 75/300 of a pixel
   // per image pixel at 100 %.
   EXPECT_EQ(r, (Rect{825, 375, 1200, 525}));

@@ -72,16 +72,18 @@ TEST_F(ViewCommandsTest, FitToTheTextArea) {
     win->ocr = MakePage(c.regions);
     win->image.pictureWidth = c.pictureWidth;
     win->image.pictureHeight = c.pictureHeight;
-    if (c.byHeight) captureModule::FitToTextHeight(*win);
-    else captureModule::FitToTextWidth(*win);
+    if (c.byHeight)
+      captureModule::FitToTextHeight(site, *win);
+    else
+      captureModule::FitToTextWidth(site, *win);
     EXPECT_DOUBLE_EQ(app::ZoomState().factor, c.factor);
     EXPECT_EQ(win->view.bFitToTextHeight, c.byHeight);
     EXPECT_EQ(win->view.bFitToTextWidth, !c.byHeight);
   }
   // Without recognised text both are the window's page fit.
   win->ocr = nullptr;
-  captureModule::FitToTextHeight(*win);
-  captureModule::FitToTextWidth(*win);
+  captureModule::FitToTextHeight(site, *win);
+  captureModule::FitToTextWidth(site, *win);
   EXPECT_EQ(win->fits, (std::vector<bool>{true, false}));
 }
 
@@ -96,46 +98,46 @@ TEST_F(ViewCommandsTest, TextDimensionsAreHalvedForTheColourPicture) {
 
 TEST_F(ViewCommandsTest, ZoomBoxesAndZoomingAroundAPoint) {
   frame.zoomText = "Width";
-  viewerModule::BuildZoomCombos(false);
+  viewerModule::BuildZoomCombos(site, false);
   EXPECT_EQ(frame.zoomList, viewerModule::TextZoomList());
   EXPECT_EQ(frame.zoomText, "Width");
-  viewerModule::DisableZoomControls();
+  viewerModule::DisableZoomControls(site);
   EXPECT_FALSE(frame.zoomEnabled);
   EXPECT_EQ(frame.zoomList.size(), 14u);
 
   // Out of 25 % by ten: 15 %, not limited.
-  Imaging::ImgControlSetZoom(win, 0.25);
-  viewerModule::ZoomAndFocus(static_cast<int16_t>(app::ZoomState().percent - 10), 10, 10);
+  Imaging::ImgControlSetZoom(site, win, 0.25);
+  viewerModule::ZoomAndFocus(site, static_cast<int16_t>(app::ZoomState().percent - 10), 10, 10);
   EXPECT_EQ(app::ZoomState().percent, 15);
   EXPECT_EQ(frame.zoomText, "15%");
 
   // The point stays near the middle: (x + 0) x 2 less half the view.
-  Imaging::ImgControlSetZoom(win, 1.0);
+  Imaging::ImgControlSetZoom(site, win, 1.0);
   win->image.maxX = win->image.maxY = 5100;
-  viewerModule::ZoomAndFocus(200, 2000, 2000);
+  viewerModule::ZoomAndFocus(site, 200, 2000, 2000);
   EXPECT_EQ(win->image.hpos, 4000 - 1200);
   EXPECT_EQ(win->image.vpos, static_cast<int32_t>(5100.0 * 2800 / 6600 + 0.5));
 
   win->text = true;
   win->view.NoteZoomPercent = 80;
-  viewerModule::UpdateZoomDisplay(*win);
+  viewerModule::UpdateZoomDisplay(site, *win);
   EXPECT_EQ(frame.zoomText, "200%");
 }
 
 TEST_F(ViewCommandsTest, EditCommandsAreGuarded) {
   host.reading = true;
-  viewerModule::CopyCommand();
+  viewerModule::CopyCommand(site);
   EXPECT_EQ(win->copies, 0);
   EXPECT_TRUE(notices.texts.empty());
   host.reading = false;
-  viewerModule::CopyCommand();
+  viewerModule::CopyCommand(site);
   EXPECT_EQ(win->copies, 1);
   win->failEdits = true;
-  viewerModule::CopyCommand();
+  viewerModule::CopyCommand(site);
   host.windows.clear();
   host.active = 0;
-  viewerModule::CutCommand();
-  viewerModule::PrintCommand();
+  viewerModule::CutCommand(site);
+  viewerModule::PrintCommand(site);
   EXPECT_EQ(notices.texts, (std::vector<std::string>{"There are no open files to copy from!",
                                                      "There are no open files to cut from!",
                                                      "There are no open files to print from!"}));
@@ -164,7 +166,7 @@ TEST_F(ViewCommandsTest, TilingPlacesMasterAndCascadesSubWindows) {
   FakeWindow& first = host.Add(2);
   FakeWindow& second = host.Add(3);
   win->state = kWindowMinimized;
-  captureModule::TileDocs(1, 1, 2);
+  captureModule::TileDocs(site, 1, 1, 2);
   EXPECT_EQ(win->state, kWindowNormal);
   // 12000 less the frame (4 px), 9000 less two scroll thumbs and the frame.
   EXPECT_EQ(win->placement.width, 12000 - 60);
@@ -173,7 +175,7 @@ TEST_F(ViewCommandsTest, TilingPlacesMasterAndCascadesSubWindows) {
   EXPECT_EQ(first.view.MasterDocument, 1);
   EXPECT_EQ(first.placement.top, 900);
   EXPECT_EQ(first.docWidth, 8400 - 300);
-  captureModule::TileDocs(1, 2, 3);  // a look-up from the sub window: same master
+  captureModule::TileDocs(site, 1, 2, 3);  // a look-up from the sub window: same master
   EXPECT_EQ(second.view.MasterDocument, 1);
   EXPECT_EQ(second.placement.top, 1800);
   EXPECT_EQ(second.placement.left, 1200);
@@ -183,15 +185,15 @@ TEST_F(ViewCommandsTest, TilingPlacesMasterAndCascadesSubWindows) {
   win->state = kWindowMinimized;
   win->stuckMinimized = true;
   win->stateWrites = 0;
-  captureModule::TileDocs(0, 1, 0);
+  captureModule::TileDocs(site, 0, 1, 0);
   EXPECT_EQ(win->stateWrites, 10);
   EXPECT_FALSE(win->view.BeingTiled);
 
   // The footnote state of a window and its end.
-  captureModule::TileDocs(2, 1, 0);
+  captureModule::TileDocs(site, 2, 1, 0);
   EXPECT_TRUE(win->view.IsSubDocument);
   EXPECT_EQ(win->view.SubDocumentType, 2);
-  captureModule::EndSubDocument(1);
+  captureModule::EndSubDocument(site, 1);
   EXPECT_FALSE(win->view.IsSubDocument);
   EXPECT_EQ(win->view.SubDocumentType, 0);
 }
@@ -200,38 +202,38 @@ TEST_F(ViewCommandsTest, ThumbnailsNavigatorAndNextWindow) {
   const std::pair<int16_t, int16_t> percents[] = {{1, 25}, {2, 37}, {3, 50}, {4, 75},
                                                   {5, 100}, {6, 140}, {0, 50}, {9, 50}};
   for (auto [code, percent] : percents) {
-    pageview::Host().State().thumbnailSizeCode = code;
-    EXPECT_EQ(viewerModule::GetThumbnailPercent(), percent);
+    site.Host().State().thumbnailSizeCode = code;
+    EXPECT_EQ(viewerModule::GetThumbnailPercent(site), percent);
   }
-  pageview::Host().State().thumbnailSizeCode = 3;
-  viewerModule::SetThumbnailSize(3);
+  site.Host().State().thumbnailSizeCode = 3;
+  viewerModule::SetThumbnailSize(site, 3);
   EXPECT_TRUE(host.settings.empty());
-  viewerModule::SetThumbnailSize(5);
+  viewerModule::SetThumbnailSize(site, 5);
   EXPECT_EQ(host.settings["View/ThumbnailSize"], "5");
   EXPECT_TRUE(host.tools["mnuThumbnailSize5"]);
   EXPECT_FALSE(host.tools["mnuThumbnailSize3"]);
   EXPECT_EQ(host.thumbnailPercent, 100);
 
-  viewerModule::SetThumbnailView(true);
-  viewerModule::SetThumbnailView(true);
+  viewerModule::SetThumbnailView(site, true);
+  viewerModule::SetThumbnailView(site, true);
   EXPECT_EQ(host.thumbnailBuilds, 1);
   EXPECT_TRUE(host.tools["mnuThumbnailView"]);
 
-  captureModule::SetShowThumbnail(true);
+  captureModule::SetShowThumbnail(site, true);
   EXPECT_TRUE(frame.navigator);
   EXPECT_EQ(host.settings["View/ShowThumbnail"], "True");
-  viewerModule::ShowThumbnailViewRect(0.5, 0.25, 0.5, 0.5);
+  viewerModule::ShowThumbnailViewRect(site, 0.5, 0.25, 0.5, 0.5);
   EXPECT_EQ(frame.viewRect, (Rect{1000, 800, 900, 1200}));
 
   host.Add(3);
   host.Add(4);
   host.active = 4;
-  viewerModule::ActivateNextDocument();
+  viewerModule::ActivateNextDocument(site);
   EXPECT_EQ(host.focused, 1);
   host.active = 1;
-  viewerModule::ActivateNextDocument();
+  viewerModule::ActivateNextDocument(site);
   EXPECT_EQ(host.focused, 3);
-  EXPECT_FALSE(viewerModule::IsOnlyOpenDocument(1));
+  EXPECT_FALSE(viewerModule::IsOnlyOpenDocument(site, 1));
 }
 
 TEST(NavigatorTest, TheViewRectangleStaysOnThePicture) {
@@ -265,19 +267,19 @@ TEST(NavigatorTest, TheViewRectangleStaysOnThePicture) {
 }
 
 TEST_F(ViewCommandsTest, StatusTextAndBackgroundColour) {
-  captureModule::SetStatusText("Reading");
-  pageview::Host().State().statusTextLocked = true;
-  captureModule::SetStatusText("Other");
+  captureModule::SetStatusText(site, "Reading");
+  site.Host().State().statusTextLocked = true;
+  captureModule::SetStatusText(site, "Other");
   EXPECT_EQ(frame.panels["status"], "Reading");
-  pageview::Host().State().statusTextLocked = false;
-  captureModule::ClearStatusText();
+  site.Host().State().statusTextLocked = false;
+  captureModule::ClearStatusText(site);
   EXPECT_EQ(frame.panels["status"], "");
 
   FakeWindow& colour = host.Add(2);
   colour.color = true;
   FakeWindow& text = host.Add(3);
   text.text = true;
-  captureModule::SetImageBackgroundColor(14);
+  captureModule::SetImageBackgroundColor(site, 14);
   EXPECT_EQ(win->image.backColor, 0x00FFFFu);
   EXPECT_EQ(colour.image.backColor, 0u);
   EXPECT_EQ(text.image.backColor, 0u);
@@ -305,25 +307,24 @@ TEST_F(ViewCommandsTest, EscapeClosesTheFootnoteThenLeavesEditing) {
   EscHost esc;
   esc.windows[1] = std::make_unique<FootnoteWindow>(1);
   esc.active = esc.bound = 1;
-  std::optional<PageViewSite> escSite(std::in_place, &esc, &frame);
-  viewerModule::EscapeKeyCommand();
+  PageViewSite escSite(esc, frame);
+  viewerModule::EscapeKeyCommand(escSite);
   EXPECT_EQ(esc.steps, (std::vector<std::string>{"close footnote", "exit editing"}));
   esc.steps.clear();
   esc.training = true;
-  viewerModule::EscapeKeyCommand();
+  viewerModule::EscapeKeyCommand(escSite);
   EXPECT_TRUE(esc.steps.empty());
-  EXPECT_FALSE(viewerModule::InterruptSearch());
+  EXPECT_FALSE(viewerModule::InterruptSearch(escSite));
   esc.searching = true;
-  EXPECT_TRUE(viewerModule::InterruptSearch());
+  EXPECT_TRUE(viewerModule::InterruptSearch(escSite));
   EXPECT_EQ(esc.steps, std::vector<std::string>{"stop search"});
-  escSite.reset();
 }
 
 // The right-button zoom keeps the page point under the press in the
 // middle of the view, wherever the view was scrolled to.
 TEST_F(ViewCommandsTest, RightButtonZoomCentresThePressedPoint) {
-  FrameView face;
-  Imaging::ImgControlSetZoom(win, 1.0);
+  FrameView face(site);
+  Imaging::ImgControlSetZoom(site, win, 1.0);
   win->image.maxX = win->image.maxY = 5100;
   win->image.hpos = 1000;  // 500 zoomed units across at 100 %
   win->image.vpos = 0;
@@ -335,7 +336,7 @@ TEST_F(ViewCommandsTest, RightButtonZoomCentresThePressedPoint) {
 }
 
 TEST_F(ViewCommandsTest, TheFramesFaceReachesTheOperations) {
-  FrameView face;
+  FrameView face(site);
   win->image.pictureWidth = 1152;
   face.FitToWidth();
   EXPECT_EQ(win->fits, std::vector<bool>{false});
@@ -366,7 +367,7 @@ TEST(NavigatorPictureTest, ShrinkingAveragesThePixelsEachCovers) {
 }
 
 TEST_F(ViewCommandsTest, TheNavigatorShowsTheActivePageOrNothing) {
-  pageview::Host().State().thumbnailPaneShown = true;
+  site.Host().State().thumbnailPaneShown = true;
   host.active = 1;
   win->page = 1;
   win->image.pictureWidth = 300;
@@ -374,7 +375,7 @@ TEST_F(ViewCommandsTest, TheNavigatorShowsTheActivePageOrNothing) {
   zt::gdi::Bitmap picture(300, 600);
   picture.Fill(zt::gdi::kBlack);
   win->image.picture = Docuvant::CPicture::FromBitmap(picture);
-  Imaging::UpdateThumbnail(pageview::ActiveWindow());
+  Imaging::UpdateThumbnail(site, site.ActiveWindow());
   EXPECT_TRUE(frame.navigatorEnabled);
   EXPECT_EQ(frame.navigatorSize, std::make_pair(900, 1800)) << "portrait: 1800 high";
   EXPECT_EQ(frame.navigatorPicture.Width(), 60);
@@ -385,19 +386,19 @@ TEST_F(ViewCommandsTest, TheNavigatorShowsTheActivePageOrNothing) {
 
   // Busy: the pointer is neither set nor restored.
   frame.pointer = 11;
-  Imaging::UpdateThumbnail(*win);
+  Imaging::UpdateThumbnail(site, *win);
   EXPECT_EQ(frame.pointer, 11);
   frame.pointer = 0;
 
   // A page without a picture: an empty navigator, still enabled.
   win->page = 0;
-  Imaging::UpdateThumbnail(*win);
+  Imaging::UpdateThumbnail(site, *win);
   EXPECT_TRUE(frame.navigatorPicture.IsEmpty());
 
   // A text document: the placeholder (missing here: empty) and no rectangle.
   win->text = true;
   reports.clear();
-  Imaging::UpdateThumbnail(*win);
+  Imaging::UpdateThumbnail(site, *win);
   EXPECT_FALSE(frame.navigatorEnabled);
   EXPECT_TRUE(frame.navigatorPicture.IsEmpty());
   EXPECT_EQ(frame.navigatorSize, std::make_pair(1800, 1800));
@@ -407,14 +408,14 @@ TEST_F(ViewCommandsTest, TheNavigatorShowsTheActivePageOrNothing) {
   win->text = false;
   frame.navigatorEnabled = true;
   frame.navigatorSize = {};
-  Imaging::UpdateThumbnail(nullptr);
+  Imaging::UpdateThumbnail(site, nullptr);
   EXPECT_FALSE(frame.navigatorEnabled);
   EXPECT_EQ(frame.navigatorSize, std::make_pair(1800, 1800));
 
   // The pane hidden: nothing at all.
-  pageview::Host().State().thumbnailPaneShown = false;
+  site.Host().State().thumbnailPaneShown = false;
   frame.navigatorEnabled = true;
-  Imaging::UpdateThumbnail(*win);
+  Imaging::UpdateThumbnail(site, *win);
   EXPECT_TRUE(frame.navigatorEnabled);
 }
 

@@ -54,7 +54,7 @@ TEST_F(ZoomTest, ZoomToKeepsTheLimitsWithTheirMessages) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.factor);
     notices.texts.clear();
-    Imaging::ImgControlZoomTo(c.factor, *win);
+    Imaging::ImgControlZoomTo(site, c.factor, *win);
     EXPECT_EQ(app::ZoomState().percent, c.percent);
     EXPECT_EQ(win->view.DocZoomPercent, c.percent);
     EXPECT_EQ(frame.zoomText, std::to_string(c.percent) + "%");
@@ -77,11 +77,11 @@ TEST_F(ZoomTest, ControlZoomDrawsSeventyFivePixelsPerInchAtOneHundredPercent) {
   const Case cases[] = {{96, 1.0, 78}, {120, 1.0, 62}, {96, 2.0, 156}, {144, 1.5, 78}};
   for (const Case& c : cases) {
     host.metrics.dpiY = c.dpi;
-    Imaging::ImgControlSetZoom(win, c.factor);
+    Imaging::ImgControlSetZoom(site, win, c.factor);
     EXPECT_EQ(win->image.zoom, c.zoom) << c.dpi << " " << c.factor;
   }
-  Imaging::ImgControlSetZoom(win, 1.0);
-  Imaging::ImgControlSetZoom(win, 1.33);
+  Imaging::ImgControlSetZoom(site, win, 1.0);
+  Imaging::ImgControlSetZoom(site, win, 1.33);
   EXPECT_EQ(app::ZoomState().previousPercent, 100);
   EXPECT_EQ(win->view.DocLastZoomPercent, 100);
   EXPECT_DOUBLE_EQ(win->view.DocZoomFactor, 1.33);
@@ -90,7 +90,7 @@ TEST_F(ZoomTest, ControlZoomDrawsSeventyFivePixelsPerInchAtOneHundredPercent) {
 TEST_F(ZoomTest, ZoomToLeavesAHiddenControlAndStopsReading) {
   host.reading = true;
   win->image.visible = false;
-  Imaging::ImgControlZoomTo(1.5, *win);
+  Imaging::ImgControlZoomTo(site, 1.5, *win);
   EXPECT_EQ(host.readingStops, 1);
   EXPECT_EQ(app::ZoomState().percent, 100);
 }
@@ -113,7 +113,7 @@ TEST_F(ZoomTest, FitsStayWithinTwentyFiveAndFiveHundredPercent) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.picture);
     win->image.pictureHeight = win->image.pictureWidth = c.picture;
-    Imaging::ImgControlFitToCommand(c.byHeight, *win);
+    Imaging::ImgControlFitToCommand(site, c.byHeight, *win);
     EXPECT_DOUBLE_EQ(app::ZoomState().factor, c.factor);
     EXPECT_TRUE(notices.texts.empty());
   }
@@ -132,7 +132,7 @@ TEST_F(ZoomTest, DefaultFitByCode) {
   const Case cases[] = {{0, true, 50},  {1, true, 200}, {2, false, 50}, {3, false, 200},
                         {2, true, 50},  {3, true, 200}, {4, true, 133}, {9, true, 133}};
   for (const Case& c : cases) {
-    Imaging::ApplyDefaultFit(c.code, c.textFits, *win);
+    Imaging::ApplyDefaultFit(site, c.code, c.textFits, *win);
     if (c.textFits && (c.code == 2 || c.code == 3)) {
       // The page fit goes through the window's own fit command.
       ASSERT_FALSE(win->fits.empty());
@@ -149,8 +149,8 @@ TEST_F(ZoomTest, DefaultFitByCode) {
 TEST_F(ZoomTest, TextFitWithoutTextFitsTheNamedWindow) {
   FakeWindow& other = host.Add(2);
   ASSERT_EQ(host.ActiveDocTag(), 1);
-  captureModule::FitToText(true, other);
-  captureModule::FitToText(false, other);
+  captureModule::FitToText(site, true, other);
+  captureModule::FitToText(site, false, other);
   EXPECT_EQ(other.fits, (std::vector<bool>{true, false}));
   EXPECT_TRUE(win->fits.empty());
 }
@@ -158,7 +158,7 @@ TEST_F(ZoomTest, TextFitWithoutTextFitsTheNamedWindow) {
 TEST_F(ZoomTest, SavedViewIsRestoredInsteadOfTheDefaultFit) {
   win->saved = SavedView{150, 300, 600};
   win->image.maxX = win->image.maxY = 1000;
-  EXPECT_TRUE(Imaging::RestorePageView(*win));
+  EXPECT_TRUE(Imaging::RestorePageView(site, *win));
   EXPECT_EQ(app::ZoomState().percent, 150);
   EXPECT_EQ(frame.panels["status"], "Page view restored.");
   // 300 of 2550 x 1.5 zoomed units is 78 of 1000.
@@ -166,14 +166,14 @@ TEST_F(ZoomTest, SavedViewIsRestoredInsteadOfTheDefaultFit) {
   EXPECT_EQ(win->image.vpos, 121);
 
   win->image.hpos = win->image.vpos = 0;
-  pageview::Host().State().autoScrollImagesOff = true;
-  Imaging::ApplyDefaultFit(app::kFitWidth, false, *win);
+  site.Host().State().autoScrollImagesOff = true;
+  Imaging::ApplyDefaultFit(site, app::kFitWidth, false, *win);
   EXPECT_EQ(app::ZoomState().percent, 150);
   EXPECT_EQ(win->image.hpos, 0);
 
   for (auto none : {std::optional<SavedView>{}, std::optional<SavedView>{SavedView{0, 5, 5}}}) {
     win->saved = none;
-    EXPECT_FALSE(Imaging::RestorePageView(*win));
+    EXPECT_FALSE(Imaging::RestorePageView(site, *win));
   }
 }
 
@@ -214,8 +214,8 @@ TEST_F(ZoomTest, ScrollPositionsConvertThroughTheZoomedPicture) {
   c.containerHeight = 7500;
   for (double f : {0.5, 3.0}) {
     app::ZoomState().factor = f;
-    EXPECT_EQ(Imaging::GetVisibleImageWidth(c), 1600);
-    EXPECT_EQ(Imaging::GetVisibleImageHeight(c), 2000);
+    EXPECT_EQ(Imaging::GetVisibleImageWidth(site, c), 1600);
+    EXPECT_EQ(Imaging::GetVisibleImageHeight(site, c), 2000);
   }
 }
 
@@ -239,37 +239,39 @@ TEST_F(ZoomTest, PageSizedScrollingTurnsPagesAtTheEnds) {
     win->page = k.page;
     win->pages = k.pages;
     c.vpos = k.startPos;
-    if (k.down) Imaging::ScrollPageDown(0);
-    else Imaging::ScrollPageUp(0);
+    if (k.down)
+      Imaging::ScrollPageDown(site, 0);
+    else
+      Imaging::ScrollPageUp(site, 0);
     EXPECT_EQ(win->page, k.endPage);
     EXPECT_EQ(c.vpos, k.endPos) << k.page << " " << k.startPos;
   }
   win->text = true;
   c.vpos = 5;
-  Imaging::ScrollPageDown(0);
+  Imaging::ScrollPageDown(site, 0);
   EXPECT_EQ(c.vpos, 5);
 }
 
 TEST_F(ZoomTest, RotationKeepsTheZoomForTheNextPage) {
   win->image.pictureWidth = 1152;
-  Imaging::ImgControlZoomTo(1.33, *win);
-  Imaging::RotatePageImage(*win, 90);
+  Imaging::ImgControlZoomTo(site, 1.33, *win);
+  Imaging::RotatePageImage(site, *win, 90);
   EXPECT_EQ(win->image.rotations, std::vector<int32_t>{90});
   EXPECT_TRUE(app::ZoomState().keepCurrentZoom);
   app::Settings.ImageDefaultFitCode = app::kFitWidth;
-  Imaging::ApplyZoomDecision(*win, true);
+  Imaging::ApplyZoomDecision(site, *win, true);
   EXPECT_EQ(app::ZoomState().percent, 133);
   app::ZoomState().keepCurrentZoom = false;
-  Imaging::ApplyZoomDecision(*win, true);
+  Imaging::ApplyZoomDecision(site, *win, true);
   EXPECT_EQ(app::ZoomState().percent, 200);
   app::Settings.ImageDefaultFitCode = 3;
 }
 
 TEST_F(ZoomTest, WrappersReportAndGoOn) {
   win->image.copyAnswer = 0;
-  EXPECT_FALSE(Imaging::CopyImageRect(*win, 0, 0, 10, 10));
+  EXPECT_FALSE(Imaging::CopyImageRect(site, *win, 0, 0, 10, 10));
   EXPECT_EQ(reports, std::vector<std::string>{"CopyImageRect"});
-  Imaging::CopyImageRectCommand(*win);
+  Imaging::CopyImageRectCommand(site, *win);
   EXPECT_EQ(notices.texts, std::vector<std::string>{"Copy was not successful."});
 
   Imaging::ImgControlLoadFile(win->image, "/x.tif", 1);
@@ -282,11 +284,11 @@ TEST_F(ZoomTest, WrappersReportAndGoOn) {
   EXPECT_EQ(std::static_pointer_cast<FakeAnnotation>(a)->rect, (Rect{10, 20, 30, 40}));
 
   // The image-area selector on a text window switches off.
-  pageview::Host().State().rubberBandMode = 1;
+  site.Host().State().rubberBandMode = 1;
   win->text = true;
   win->image.visible = false;
-  Imaging::SetImageSelectorMode(true);
-  EXPECT_EQ(pageview::Host().State().rubberBandMode, 0);
+  Imaging::SetImageSelectorMode(site, true);
+  EXPECT_EQ(site.Host().State().rubberBandMode, 0);
 }
 
 // The colour decoder a test scripts.
@@ -344,14 +346,14 @@ TEST_F(ZoomTest, ColourIsShownAtFullResolutionByTheSettingOrTheMachine) {
 TEST_F(ZoomTest, AViewChangeDropsTheAdjustmentOfTheSelectorItLeaves) {
   host.Add(1);
   host.State().rubberBandMode = 1;
-  Imaging::ImageViewChanged(1);
+  Imaging::ImageViewChanged(site, 1);
   EXPECT_EQ(host.State().rubberBandMode, 0);
   EXPECT_EQ(host.adjustmentsDropped, 1);
-  Imaging::ImageViewChanged(1);
-  Imaging::ImageViewChangedNoNote(1);
+  Imaging::ImageViewChanged(site, 1);
+  Imaging::ImageViewChangedNoNote(site, 1);
   EXPECT_EQ(host.adjustmentsDropped, 1);
   host.State().rubberBandMode = 1;
-  Imaging::ImageViewChangedNoNote(1);
+  Imaging::ImageViewChangedNoNote(site, 1);
   EXPECT_EQ(host.adjustmentsDropped, 2);
 }
 
@@ -369,10 +371,10 @@ TEST_F(ZoomTest, DamagedColourStreamShowsTheBlackAndWhitePageAtFullResolution) {
   host.background.picture = bw;
 
   ScriptedDecoder decoder;
-  PageViewSite withDecoder(&host, &frame, &decoder);
+  PageViewSite withDecoder(host, frame, &decoder);
   // A stream that decodes shows colour at 150 dpi.
   decoder.answer = Docuvant::CPicture::FromBitmap(zt::gdi::Bitmap(2, 2));
-  Imaging::ImgControlLoadCompressedColorPicture(win, *page, false);
+  Imaging::ImgControlLoadCompressedColorPicture(withDecoder, win, *page, false);
   EXPECT_TRUE(win->color);
   EXPECT_TRUE(win->color150);
   EXPECT_EQ(win->image.dpi, 150);
@@ -381,7 +383,7 @@ TEST_F(ZoomTest, DamagedColourStreamShowsTheBlackAndWhitePageAtFullResolution) {
   // One that does not: the message, the black-and-white picture at 300
   // dpi, and the window no longer halves coordinates.
   decoder.answer = nullptr;
-  Imaging::ImgControlLoadCompressedColorPicture(win, *page, false);
+  Imaging::ImgControlLoadCompressedColorPicture(withDecoder, win, *page, false);
   EXPECT_EQ(notices.texts, std::vector<std::string>{
                                "Unable to decode color information, page will be displayed as "
                                "black and white."});
@@ -414,7 +416,7 @@ TEST_F(ZoomTest, ColourProcessorDecodesAndRefusesDamagedStreams) {
   host.background.pictureHeight = 200;
   host.background.picture = Docuvant::CPicture::FromBitmap(text);
   const std::unique_ptr<ColorLayerDecoder> processor = MakeColorLayerDecoder();
-  PageViewSite withProcessor(&host, &frame, processor.get());
+  PageViewSite withProcessor(host, frame, processor.get());
 
   std::string damaged = stream;
   damaged[damaged.size() / 2] ^= 0x5A;
@@ -423,7 +425,7 @@ TEST_F(ZoomTest, ColourProcessorDecodesAndRefusesDamagedStreams) {
   for (const std::string* s : streams) {
     notices.texts.clear();
     page->ColorInfoStream()->Write(*s);
-    Imaging::ImgControlLoadCompressedColorPicture(win, *page, false);
+    Imaging::ImgControlLoadCompressedColorPicture(withProcessor, win, *page, false);
     const bool good = s == &stream;
     EXPECT_EQ(win->color, good);
     EXPECT_EQ(notices.texts.empty(), good);
@@ -450,30 +452,30 @@ TEST_F(ZoomTest, AnchorSizesAndPlaces) {
       {0, true, true, 64, {68, 68, 132, 132}},
   };
   for (const Case& c : cases) {
-    pageview::Host().State().anchorSize = c.size;
+    site.Host().State().anchorSize = c.size;
     win->pageHasColor = c.colour;
     win->highRes = c.highRes;
-    EXPECT_EQ(Imaging::GetFootnoteAnchorDimension(win), c.d);
+    EXPECT_EQ(Imaging::GetFootnoteAnchorDimension(site, win), c.d);
     auto a = std::static_pointer_cast<FakeAnnotation>(
-        Imaging::ImgControlCreateAnchor(*win, Imaging::kAnchorSound, 100, 100, ""));
+        Imaging::ImgControlCreateAnchor(site, *win, Imaging::kAnchorSound, 100, 100, ""));
     EXPECT_EQ(a->kind, "stamp");
     EXPECT_EQ(a->rect, c.at100) << c.size << c.colour << c.highRes;
     EXPECT_TRUE(a->shown);
   }
   win->page = 0;  // no current page: no halving
-  EXPECT_EQ(Imaging::GetFootnoteAnchorDimension(win), 64);
+  EXPECT_EQ(Imaging::GetFootnoteAnchorDimension(site, win), 64);
 
-  Imaging::SetAnchorSize(0);
+  Imaging::SetAnchorSize(site, 0);
   EXPECT_EQ(host.settings["StudySkills/AnchorSize"], "0");
   auto label = std::static_pointer_cast<FakeAnnotation>(
-      Imaging::ImgControlCreateAnchor(*win, Imaging::kAnchorFootnote, 100, 100, "3"));
+      Imaging::ImgControlCreateAnchor(site, *win, Imaging::kAnchorFootnote, 100, 100, "3"));
   EXPECT_EQ(label->kind, "label");
   EXPECT_EQ(label->text, "3");
   EXPECT_EQ(label->fore, 0u);
   EXPECT_EQ(label->properties,
             (std::map<std::string, bool>{{"Border", true}, {"Draggable", false}, {"Transparent", true}}));
   auto bubble = std::static_pointer_cast<FakeAnnotation>(
-      Imaging::ImgControlCreateAnchor(*win, Imaging::kAnchorBubble, 100, 100, "4"));
+      Imaging::ImgControlCreateAnchor(site, *win, Imaging::kAnchorBubble, 100, 100, "4"));
   EXPECT_EQ(bubble->back, 0x800080u);  // colour number 5
   EXPECT_EQ(bubble->fore, 0xFFFFFFu);  // colour number 15
   EXPECT_EQ(bubble->properties, (std::map<std::string, bool>{
@@ -501,29 +503,29 @@ TEST_F(ZoomTest, FootnoteAnchorsArePlacedByTheirWordAndRedrawnWhenSelected) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.size << c.bubble << " " << c.x << "," << c.y);
-    pageview::Host().State().anchorSize = c.size;
+    site.Host().State().anchorSize = c.size;
     win->pageHasColor = false;
     int32_t x = c.x, y = c.y;
-    Imaging::FootnoteAnchorPoint(win->image, c.bubble, x, y);
-    const Rect r = Imaging::AnchorRect(x, y, Imaging::GetFootnoteAnchorDimension(win));
+    Imaging::FootnoteAnchorPoint(site, win->image, c.bubble, x, y);
+    const Rect r = Imaging::AnchorRect(site, x, y, Imaging::GetFootnoteAnchorDimension(site, win));
     EXPECT_EQ(r, c.anchor);
   }
 
-  pageview::Host().State().anchorSize = 1;
-  auto plain = Imaging::ImgControlCreateAnchor(*win, Imaging::kAnchorFootnote, 92, 88, "7");
+  site.Host().State().anchorSize = 1;
+  auto plain = Imaging::ImgControlCreateAnchor(site, *win, Imaging::kAnchorFootnote, 92, 88, "7");
   win->image.deleted.clear();
   auto selected = std::static_pointer_cast<FakeAnnotation>(
-      Imaging::ImgControlSelectAnchor(*win, plain, false, true, 100, 100));
+      Imaging::ImgControlSelectAnchor(site, *win, plain, false, true, 100, 100));
   ASSERT_NE(selected, nullptr);
   EXPECT_EQ(win->image.deleted.size(), 1u) << "the old anchor goes";
   EXPECT_EQ(selected->text, "7");
   EXPECT_EQ(selected->fore, 0x0000FFu) << "red";
   EXPECT_EQ(selected->rect, (Rect{92, 88, 124, 120}));
   auto again = std::static_pointer_cast<FakeAnnotation>(
-      Imaging::ImgControlSelectAnchor(*win, selected, false, false, 100, 100));
+      Imaging::ImgControlSelectAnchor(site, *win, selected, false, false, 100, 100));
   EXPECT_EQ(again->fore, 0u);
   auto bubble = std::static_pointer_cast<FakeAnnotation>(
-      Imaging::ImgControlSelectAnchor(*win, nullptr, true, true, 100, 100));
+      Imaging::ImgControlSelectAnchor(site, *win, nullptr, true, true, 100, 100));
   EXPECT_EQ(bubble->back, 0x0000FFu) << "a selected bubble turns red";
   EXPECT_EQ(bubble->fore, 0xFFFFFFu);
   EXPECT_EQ(bubble->text, "");

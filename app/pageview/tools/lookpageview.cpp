@@ -131,24 +131,24 @@ int main(int argc, char** argv) {
   host.window = &window;
   host.dpi = ctl.Window()->LogicalDpiY();
   CaptionFrame frame(form);
-  pageview::PageViewSite site(&host, &frame);
+  pageview::PageViewSite site(host, frame);
   form.Show();
 
-  if (command == "fitheight") Imaging::ImgControlFitToCommand(true, window);
-  if (command == "fitwidth") Imaging::ImgControlFitToCommand(false, window);
-  if (command == "zoom150") Imaging::ImgControlZoomTo(1.5, window);
+  if (command == "fitheight") Imaging::ImgControlFitToCommand(site, true, window);
+  if (command == "fitwidth") Imaging::ImgControlFitToCommand(site, false, window);
+  if (command == "zoom150") Imaging::ImgControlZoomTo(site, 1.5, window);
   if (command == "rotate") {
-    Imaging::ImgControlFitToCommand(false, window);
-    Imaging::RotatePageImage(window, 90);
+    Imaging::ImgControlFitToCommand(site, false, window);
+    Imaging::RotatePageImage(site, window, 90);
   }
   if (command == "turn") {
-    Imaging::ImgControlFitToCommand(false, window);
+    Imaging::ImgControlFitToCommand(site, false, window);
     window.page = 2;
     ctl.SetPictureFromZNDImage(LetterPage(2).get());
-    Imaging::ApplyZoomDecision(window, true);
+    Imaging::ApplyZoomDecision(site, window, true);
   }
-  vocalonModule::UpdatePageSelection(window);
-  captureModule::SetStatusText(command);
+  vocalonModule::UpdatePageSelection(site, window);
+  captureModule::SetStatusText(site, command);
   const int code = zt::forms::Runtime::Run();
   zt::EventLoop::InstallUi(nullptr);
   return code;

@@ -62,22 +62,25 @@ struct NoOptions : Options::SpeechTest {
 };
 
 struct Parts {
+  // The page view first: its site is handed to the parts below.
+  pageview::testing::NullFrameControls pageViewFrame;
+  pageview::ProgramPageView pageView{neighbours, thumbnails, pageViewFrame, programNeighbours};
   NoOptions options;
   NoStatusBar frame;
   Reading::testing::NullReadingVoices noVoices;
-  program::ProgramNotes notes{frame, noVoices.voices};
-  program::ProgramHighlights highlights{options, notes};
+  program::ProgramNotes notes{pageView.Site(), frame, noVoices.voices};
+  program::ProgramHighlights highlights{pageView.Site(), options, notes};
   Reading::testing::NullReadingBubbleNotes noBubbles;
   Reading::ProgramReading reading{highlights.ReadingNeighbours(), highlights.ReadingHighlights(),
                                   highlights.ReadingLanguages(), noBubbles, noVoices.voices};
   NoThumbnails thumbnails;
-  ocrglue::ProgramOcr ocr{neighbours};
-  std::unique_ptr<docwindow::PageViewSeam> pageViewSeam = pageview::MakeWindowPageViewSeam();
+  ocrglue::ProgramOcr ocr{neighbours, pageView.Site()};
+  std::unique_ptr<docwindow::PageViewSeam> pageViewSeam =
+      pageview::MakeWindowPageViewSeam(pageView.Site());
   docwindow::TestNeighbours neighbours{docwindow::Seams{
       pageViewSeam.get(), &reading.WindowSeam(), &highlights, nullptr, &ocr.WindowSeam()}};
   docwindow::DocumentWindows windows{neighbours, nullptr};
   pageview::testing::NullProgramNeighbours programNeighbours;
-  pageview::ProgramPageView pageView{neighbours, thumbnails, pageview::Frame(), programNeighbours};
   struct Services final : app::DocServices {
     explicit Services(ocrglue::ProgramOcr& o) : ocr(o) {}
     bool ImageQueueBusy() override { return ocr.QueueBusy(); }

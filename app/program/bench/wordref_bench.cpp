@@ -22,6 +22,8 @@
 #include "app/modes/commandstate.h"
 #include "app/modes/statemodule.h"
 #include "app/modes/tests/nullmodes.h"
+#include "app/pageview/pageviewhost.h"
+#include "app/pageview/tests/nullpageview.h"
 #include "app/program/magnifierwiring.h"
 #include "app/program/wordrefwiring.h"
 #include "app/reading/engine/tests/nullreading.h"
@@ -73,14 +75,15 @@ void BM_DefinitionInADictionaryWindow(benchmark::State& state) {
   mainframe::testing::FakeVoices voices{log};
   NoFrame frame;
   mainframe::testing::FakeSpelling spelling{log};
-  program::ProgramMagnifier magnifier;
+  pageview::testing::NoPageView noPageView;
+  program::ProgramMagnifier magnifier{noPageView.site};
   Reading::testing::NullReadingVoices noVoices;
   modes_test::NullStateFacts modeFacts;
   modes_test::NullStateActions modeActions;
   modes_test::NullModeHost modeHost;
   app::Modes modes{{modeFacts, modeActions, modeHost}};
-  program::ProgramWordRef wordRef(windows, neighbours, frame, reading, voices, noVoices.voices, magnifier,
-                                  spelling, modes);
+  program::ProgramWordRef wordRef(noPageView.site, windows, neighbours, frame, reading, voices,
+                                  noVoices.voices, magnifier, spelling, modes);
   windows.OpenDocument(root + "/user/doc.txt");
   const int16_t source = app::Docs().ActiveDocTag();
   auto lookUp = [&] {

@@ -100,18 +100,24 @@ struct NewTexts : fileFormats::FrameFormats {
 };
 
 struct Rig {
+  // The page view first: its site is handed to the parts below.
+  pageview::testing::NullFrameControls pageViewFrame;
+  pageview::ProgramPageView pageView{neighbours, thumbnails, pageViewFrame, programNeighbours};
   testing::NoSpeechTest options;
   testing::StatusFrame frame;
   Reading::testing::NullReadingVoices noVoices;
-  ProgramNotes notes{frame, noVoices.voices};
-  ProgramHighlights highlights{options, notes, {}, nullptr,
-                               [this] { return extraction.ExtractionRunning(false); }};
+  ProgramNotes notes{pageView.Site(), frame, noVoices.voices};
+  ProgramHighlights highlights{
+      pageView.Site(), options,
+      notes,           {},
+      nullptr,         [this] { return extraction.ExtractionRunning(false); }};
   Reading::testing::NullReadingBubbleNotes noBubbles;
   Reading::ProgramReading reading{highlights.ReadingNeighbours(), highlights.ReadingHighlights(),
                                   highlights.ReadingLanguages(), noBubbles, noVoices.voices};
   testing::NoThumbnails thumbnails;
-  ocrglue::ProgramOcr ocr{neighbours};
-  std::unique_ptr<docwindow::PageViewSeam> pageViewSeam = pageview::MakeWindowPageViewSeam();
+  ocrglue::ProgramOcr ocr{neighbours, pageView.Site()};
+  std::unique_ptr<docwindow::PageViewSeam> pageViewSeam =
+      pageview::MakeWindowPageViewSeam(pageView.Site());
   docwindow::TestNeighbours neighbours{docwindow::Seams{pageViewSeam.get(),
                                                         &reading.WindowSeam(),
                                                         &highlights,
@@ -127,10 +133,10 @@ struct Rig {
                                                         &extraction}};
   docwindow::DocumentWindows windows{neighbours, nullptr};
   pageview::testing::NullProgramNeighbours programNeighbours;
-  pageview::ProgramPageView pageView{neighbours, thumbnails, pageview::Frame(), programNeighbours};
   mainframe::FrameSide side;
   NewTexts formats{windows};
-  ProgramExtraction extraction{windows, neighbours, formats, notes, reading.Engine(), side};
+  ProgramExtraction extraction{pageView.Site(), windows,          neighbours, formats,
+                               notes,           reading.Engine(), side};
   struct Services final : app::DocServices {
     explicit Services(Rig& r) : rig(r) {}
     bool ImageQueueBusy() override { return rig.ocr.QueueBusy(); }

@@ -61,21 +61,24 @@ namespace program {
 namespace {
 
 struct HighlightRig {
+  // The page view first: its site is handed to the parts below.
+  pageview::testing::NullFrameControls pageViewFrame;
+  pageview::ProgramPageView pageView{neighbours, thumbnails, pageViewFrame, programNeighbours};
   testing::NoSpeechTest options;
   testing::StatusFrame frame;
   Reading::testing::NullReadingVoices noVoices;
-  ProgramNotes notes{frame, noVoices.voices};
-  ProgramHighlights highlights{options, notes};
+  ProgramNotes notes{pageView.Site(), frame, noVoices.voices};
+  ProgramHighlights highlights{pageView.Site(), options, notes};
   Reading::ProgramReading reading{highlights.ReadingNeighbours(), highlights.ReadingHighlights(),
                                   highlights.ReadingLanguages(), notes, noVoices.voices};
   testing::NoThumbnails thumbnails;
-  ocrglue::ProgramOcr ocr{neighbours};
-  std::unique_ptr<docwindow::PageViewSeam> pageViewSeam = pageview::MakeWindowPageViewSeam();
+  ocrglue::ProgramOcr ocr{neighbours, pageView.Site()};
+  std::unique_ptr<docwindow::PageViewSeam> pageViewSeam =
+      pageview::MakeWindowPageViewSeam(pageView.Site());
   docwindow::TestNeighbours neighbours{docwindow::Seams{
       pageViewSeam.get(), &reading.WindowSeam(), &highlights, &notes, &ocr.WindowSeam()}};
   docwindow::DocumentWindows windows{neighbours, nullptr};
   pageview::testing::NullProgramNeighbours programNeighbours;
-  pageview::ProgramPageView pageView{neighbours, thumbnails, pageview::Frame(), programNeighbours};
   struct Services final : app::DocServices {
     explicit Services(HighlightRig& r) : rig(r) {}
     bool ImageQueueBusy() override { return rig.ocr.QueueBusy(); }

@@ -49,18 +49,21 @@ namespace program::imagefill {
 namespace {
 
 struct FillRig {
+  // The page view first: its site is handed to the parts below.
+  pageview::testing::NullFrameControls pageViewFrame;
+  pageview::ProgramPageView pageView{neighbours, thumbnails, pageViewFrame, programNeighbours};
   testing::StatusFrame frame;
   Reading::testing::NullReadingParts noReading;
   Reading::ProgramReading reading{noReading, noReading, noReading, noReading, noReading.voices};
   testing::NoThumbnails thumbnails;
-  program::ProgramZones zones{neighbours, frame, ocr};
-  ocrglue::ProgramOcr ocr{neighbours, nullptr, nullptr, &zones};
-  std::unique_ptr<docwindow::PageViewSeam> pageViewSeam = pageview::MakeWindowPageViewSeam();
+  program::ProgramZones zones{pageView.Site(), neighbours, frame, ocr};
+  ocrglue::ProgramOcr ocr{neighbours, pageView.Site(), nullptr, nullptr, &zones};
+  std::unique_ptr<docwindow::PageViewSeam> pageViewSeam =
+      pageview::MakeWindowPageViewSeam(pageView.Site());
   docwindow::TestNeighbours neighbours{docwindow::Seams{
       pageViewSeam.get(), &reading.WindowSeam(), nullptr, nullptr, &ocr.WindowSeam()}};
   docwindow::DocumentWindows windows{neighbours, nullptr};
   pageview::testing::NullProgramNeighbours programNeighbours;
-  pageview::ProgramPageView pageView{neighbours, thumbnails, pageview::Frame(), programNeighbours};
   FillRig() { ocr.FillReadingHooks(reading.Documents()); }
 };
 
@@ -153,7 +156,7 @@ TEST_F(ImageFillWiring, ADragWithTheSelectorDrawsTheRectangleThatTheFillsPaint) 
   Drag(w, 10, 10, 40, 30);
   EXPECT_FALSE(w.HasRubberBand());
 
-  Imaging::SetImageSelectorMode(true);
+  Imaging::SetImageSelectorMode(rig_->pageView.Site(), true);
   Drag(w, 10, 10, 40, 30);
   ASSERT_TRUE(w.HasRubberBand());
   EXPECT_EQ(docwindow_test::WindowFactsOnly().RubberBandState(), docwindow::kInteractionRectDrawn)
@@ -173,7 +176,7 @@ TEST_F(ImageFillWiring, ADragWithTheSelectorDrawsTheRectangleThatTheFillsPaint) 
   EXPECT_EQ(docwindow::ProgramWindowState().imageInteractionState, docwindow::kInteractionIdle);
 
   // A second rectangle below the first takes the colour picked inside it.
-  Imaging::SetImageSelectorMode(true);
+  Imaging::SetImageSelectorMode(rig_->pageView.Site(), true);
   Drag(w, 60, 50, 90, 70);
   ASSERT_TRUE(w.HasRubberBand());
   const docwindow::Rect second = Ordered(w.PageEvents().RubberBandRect());

@@ -8,12 +8,14 @@
 #include "app/core/preffilemodule.h"
 #include "app/core/registrysettings.h"
 #include "app/core/usersettings.h"
+#include "app/docwindow/documentwindows.h"
+#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/frmchilddoc.h"
 #include "app/frame/frameneighbours.h"
 #include "app/frame/frmmdi.h"
 #include "app/frameface/framestate.h"
 #include "app/highlights/highlightsface.h"
 #include "app/modes/featurelocks.h"
-#include "app/pageview/pageviewhost.h"
 #include "app/program/tests/wholeprogram.h"
 #include "platform/registry/registry.h"
 
@@ -52,8 +54,10 @@ TEST(SettingsJoints, ALoadHandsItsValuesToTheirOwners) {
 
     varModule::LoadSettings(run.Frame().Menus());
     run.Settle();
-    EXPECT_EQ(pageview::Host().State().anchorSize, 1);
-    EXPECT_EQ(pageview::Host().State().thumbnailSizeCode, 5);
+    // The page view's values, as a document window reads them.
+    frmChildDoc* window = docwindow::Window(run.Open(run.Write("Marks.txt", "marks")));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->Neighbours().PageView().AnchorSize(), 1);
     EXPECT_TRUE(run.Checked("mnuThumbnailSize5"));
     EXPECT_FALSE(highlights.HighlighterActive());
     EXPECT_EQ(mainframe::WindowStateBeforeReadTheWeb, -1);

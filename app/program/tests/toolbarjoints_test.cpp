@@ -16,6 +16,7 @@
 #include "app/frame/frameneighbours.h"
 #include "app/frame/frmmdi.h"
 #include "app/pageview/pageviewhost.h"
+#include "app/pageview/windowpart.h"
 #include "app/program/tests/wholeprogram.h"
 #include "app/scanocr/ocrpagepool.h"
 #include "app/scanocr/ocrqueue.h"
@@ -58,7 +59,9 @@ TEST(ToolbarJoints, ThePadsDirectionsMoveTheWordSelectionOfAPage) {
         {"Reading aloud helps every student,", "one word after another."});
     const int16_t doc = OpenRecognised(run, page.path);
     ASSERT_GT(doc, 0);
-    pageview::PageWindow* w = pageview::WindowOf(doc);
+    frmChildDoc* window = docwindow::Window(doc);
+    ASSERT_NE(window, nullptr);
+    pageview::PageWindow* w = pageview::WindowPartOf(*window);
     ASSERT_NE(w, nullptr);
     const int32_t first = w->View().gSelectStartWord;
     Push(run, zt::gamepad::kEast);

@@ -53,18 +53,22 @@ namespace {
 // The windows, reading and recognition with the underlying-text editor,
 // in the program's order.
 struct UnderlyingRig {
+  // The page view first: its site is handed to the parts below.
+  pageview::testing::NullFrameControls pageViewFrame;
+  pageview::ProgramPageView pageView{neighbours, thumbnails, pageViewFrame, programNeighbours};
   testing::StatusFrame frame;
   Reading::testing::NullReadingParts noReading;
   Reading::ProgramReading reading{noReading, noReading, noReading, noReading, noReading.voices};
   testing::NoThumbnails thumbnails;
-  ProgramUnderlyingText underlying{neighbours, frame, reading.Engine(), noReading.voices};
-  ocrglue::ProgramOcr ocr{neighbours, nullptr, nullptr, nullptr, &underlying};
-  std::unique_ptr<docwindow::PageViewSeam> pageViewSeam = pageview::MakeWindowPageViewSeam();
+  ProgramUnderlyingText underlying{pageView.Site(), neighbours, frame, reading.Engine(),
+                                   noReading.voices};
+  ocrglue::ProgramOcr ocr{neighbours, pageView.Site(), nullptr, nullptr, nullptr, &underlying};
+  std::unique_ptr<docwindow::PageViewSeam> pageViewSeam =
+      pageview::MakeWindowPageViewSeam(pageView.Site());
   docwindow::TestNeighbours neighbours{docwindow::Seams{
       pageViewSeam.get(), &reading.WindowSeam(), nullptr, nullptr, &ocr.WindowSeam()}};
   docwindow::DocumentWindows windows{neighbours, nullptr};
   pageview::testing::NullProgramNeighbours programNeighbours;
-  pageview::ProgramPageView pageView{neighbours, thumbnails, pageview::Frame(), programNeighbours};
   struct Services final : app::DocServices {
     explicit Services(UnderlyingRig& r) : rig(r) {}
     bool ImageQueueBusy() override { return rig.ocr.QueueBusy(); }
@@ -211,7 +215,7 @@ TEST_F(UnderlyingWiring, TwoCorrectedWordsAreStoredAndSettledAfterANewRecognitio
   };
   script.OnModal(answer);
   script.OnModal(answer);
-  pageview::Host().ReRecognizeCurrentPage(again.DocTag());
+  rig_->pageView.Host().ReRecognizeCurrentPage(again.DocTag());
   ASSERT_TRUE(testing::WaitForRecognition(again));
   ASSERT_TRUE(zt::testing::RunLoopUntil(zt::EventLoop::Ui(), [&] { return conflicts >= 2; }, 60000));
   zt::forms::Runtime::DoEvents();
@@ -230,9 +234,9 @@ TEST_F(UnderlyingWiring, ChangeUnderlyingWordReplacesTheSelectedWord) {
   ASSERT_TRUE(testing::WaitForRecognition(w));
   std::vector<std::string> words = Words(w);
   ASSERT_GE(words.size(), 3u);
-  pageview::PageWindow* view = pageview::WindowOf(w.DocTag());
+  pageview::PageWindow* view = rig_->pageView.Site().WindowOf(w.DocTag());
   ASSERT_NE(view, nullptr);
-  Selection::SetImageSelectionAndScroll(*view, 2, 1);
+  Selection::SetImageSelectionAndScroll(rig_->pageView.Site(), *view, 2, 1);
   std::string shown;
   zt::forms::DialogScript script;
   script.OnModal([&](zt::forms::Form& f) {

@@ -68,27 +68,30 @@ namespace program {
 namespace {
 
 struct VoiceRig {
+  // The page view first: its site is handed to the parts below.
+  pageview::testing::NullFrameControls pageViewFrame;
+  pageview::ProgramPageView pageView{neighbours, thumbnails, pageViewFrame, programNeighbours};
   testing::NoSpeechTest options;
   testing::StatusFrame frame;
   Reading::testing::NullReadingVoices noVoices;
-  ProgramNotes notes{frame, noVoices.voices, &voiceNotes};
-  ProgramHighlights highlights{options, notes, {}, &voiceNotes};
+  ProgramNotes notes{pageView.Site(), frame, noVoices.voices, &voiceNotes};
+  ProgramHighlights highlights{pageView.Site(), options, notes, {}, &voiceNotes};
   Reading::testing::NullReadingBubbleNotes noBubbles;
   Reading::ProgramReading reading{highlights.ReadingNeighbours(), highlights.ReadingHighlights(),
                                   highlights.ReadingLanguages(), noBubbles, noVoices.voices};
   testing::NoThumbnails thumbnails;
-  ocrglue::ProgramOcr ocr{neighbours};
-  std::unique_ptr<docwindow::PageViewSeam> pageViewSeam = pageview::MakeWindowPageViewSeam();
+  ocrglue::ProgramOcr ocr{neighbours, pageView.Site()};
+  std::unique_ptr<docwindow::PageViewSeam> pageViewSeam =
+      pageview::MakeWindowPageViewSeam(pageView.Site());
   docwindow::TestNeighbours neighbours{docwindow::Seams{
       pageViewSeam.get(), &reading.WindowSeam(), &highlights, &notes, &ocr.WindowSeam()}};
   docwindow::DocumentWindows windows{neighbours, nullptr};
   pageview::testing::NullProgramNeighbours programNeighbours;
-  pageview::ProgramPageView pageView{neighbours, thumbnails, pageview::Frame(), programNeighbours};
   modes_test::NullStateFacts modeFacts;
   modes_test::NullStateActions modeActions;
   modes_test::NullModeHost modeHost;
   app::Modes modes{{modeFacts, modeActions, modeHost}};
-  ProgramVoiceNotes voiceNotes{frame, reading, notes, noVoices.voices, modes};
+  ProgramVoiceNotes voiceNotes{pageView.Site(), frame, reading, notes, noVoices.voices, modes};
   struct Services final : app::DocServices {
     explicit Services(VoiceRig& r) : rig(r) {}
     bool ImageQueueBusy() override { return rig.ocr.QueueBusy(); }
@@ -211,7 +214,7 @@ TEST_F(VoiceNotesWiring, AVoiceNoteAtAPointIsDrawnFoundSavedAndDeleted) {
   EXPECT_EQ(rig_->voiceNotes.SoundAtXY(doc, 100, 100), -1);
   EXPECT_TRUE(w.IsDirty());
   // Selected, its icon is the framed one; let go, the plain one again.
-  const bool large = pageview::Host().State().anchorSize == 0;
+  const bool large = rig_->pageView.Host().State().anchorSize == 0;
   auto picture = [&] {
     Docuvant::AnnotationValue v;
     t.GetSoundObject(id)->GetProperty("Picture", v);

@@ -24,6 +24,8 @@
 #include "app/frame/speechroute.h"
 #include "app/frame/tests/dispatchfakes.h"
 #include "app/frameface/frameface.h"
+#include "app/pageview/pageviewhost.h"
+#include "app/pageview/tests/nullpageview.h"
 #include "app/program/magnifierwiring.h"
 #include "app/reading/engine/tests/nullreading.h"
 #include "app/wordref/lexicallookup.h"
@@ -72,8 +74,9 @@ class WordRefWiringTest : public ::testing::Test {
     // The reports of a run without a command bar or a user are not this test's.
     zt::SetReporter([](bool, std::string_view) {});
     windows = std::make_unique<docwindow::DocumentWindows>(neighbours, nullptr);
-    wordRef = std::make_unique<ProgramWordRef>(*windows, neighbours, frame, reading, voices,
-                                               noVoices.voices, magnifier, spelling, modes);
+    wordRef = std::make_unique<ProgramWordRef>(noPageView.site, *windows, neighbours, frame,
+                                               reading, voices, noVoices.voices, magnifier,
+                                               spelling, modes);
   }
   void TearDown() override {
     wordRef.reset();
@@ -105,7 +108,8 @@ class WordRefWiringTest : public ::testing::Test {
   mainframe::testing::FakeVoices voices{log};
   Reading::testing::NullReadingVoices noVoices;
   mainframe::testing::FakeSpelling spelling{log};
-  ProgramMagnifier magnifier;
+  pageview::testing::NoPageView noPageView;
+  ProgramMagnifier magnifier{noPageView.site};
   NoFrame frame;
   // The command states, over a program with nothing else in it.
   modes_test::NullStateFacts modeFacts;

@@ -22,8 +22,9 @@
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/tests/nullseams.h"
 #include "app/frameface/frameface.h"
-#include "app/pageview/pageviewhost.h"
 #include "app/ocrglue/correctionlist.h"
+#include "app/pageview/pageviewhost.h"
+#include "app/pageview/tests/nullpageview.h"
 #include "app/prediction/frmwordprediction.h"
 #include "app/prediction/predictionface.h"
 #include "app/prediction/tests/nullports.h"
@@ -66,20 +67,23 @@ class StatusBar final : public app::FrameFace {
 // vocabulary lists.
 struct Rig {
   Rig()
-      : spelling(neighbours, frame, reading, prediction, noTags, underlying, corrections,
-                 textWindows.Windows(), noReading.voices),
-        prediction(neighbours, frame, spelling, noLists, textWindows.Windows(), noReading.voices),
+      : spelling(noPageView.site, neighbours, frame, reading, prediction, noTags, underlying,
+                 corrections, textWindows.Windows(), noReading.voices),
+        prediction(noPageView.site, neighbours, frame, spelling, noLists, textWindows.Windows(),
+                   noReading.voices),
         neighbours(docwindow::Seams{nullptr, &reading.WindowSeam(), nullptr, nullptr, nullptr,
                                     &spelling.WindowSeam()}),
         windows(neighbours, nullptr) {}
+  pageview::testing::NoPageView noPageView;
   Reading::testing::NullReadingParts noReading;
   Reading::ProgramReading reading{noReading, noReading, noReading, noReading, noReading.voices};
   StatusBar frame;
   Spelling::testing::NullSpellingLanguageTags noTags;
   WPModule::testing::NullPredictionVocabulary noLists;
-  ProgramUnderlyingText underlying{neighbours, frame, reading.Engine(), noReading.voices};
+  ProgramUnderlyingText underlying{noPageView.site, neighbours, frame, reading.Engine(),
+                                   noReading.voices};
   ocrglue::CorrectionList corrections;
-  ProgramTextWindows textWindows{pageview::Frame()};
+  ProgramTextWindows textWindows{noPageView.frame};
   ProgramSpelling spelling;
   ProgramPrediction prediction;
   docwindow::TestNeighbours neighbours;
