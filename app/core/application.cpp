@@ -30,7 +30,7 @@ class NoWindows final : public StartupWindows {
   zt::forms::Form* MainWindow() override { return nullptr; }
 };
 
-class NoUsers final : public UserServices {
+class NoUsers final : public UserPorts {
  public:
   void FreeNetworkUserNames() override {}
   bool GetNetworkUserList() override { return false; }
@@ -44,7 +44,7 @@ class NoUsers final : public UserServices {
   int NetworkLogonOption() override { return 0; }
 };
 
-class NoLanguages final : public LanguageServices {
+class NoLanguages final : public LanguagePorts {
  public:
   int16_t GetVoiceCount() override { return 0; }
   int32_t VoiceLanguage(int16_t) override { return 0; }
@@ -55,7 +55,7 @@ class NoLanguages final : public LanguageServices {
   std::string ScanLanguageName() override { return "English"; }
 };
 
-class NoUsageLog final : public UsageLogServices {
+class NoUsageLog final : public UsageLogPorts {
  public:
   bool OpenResultWindow(const std::string&, const std::string&) override { return false; }
   void SetStatusText(const std::string&) override {}
@@ -87,21 +87,21 @@ Application& App() {
   return *program;
 }
 
-LanguageServices& Languages() {
+LanguagePorts& Languages() {
   static NoLanguages none;
-  LanguageServices* l = App().languages;
+  LanguagePorts* l = App().languages;
   return l ? *l : none;
 }
 
-UserServices& Users() {
+UserPorts& Users() {
   static NoUsers none;
-  UserServices* u = App().users;
+  UserPorts* u = App().users;
   return u ? *u : none;
 }
 
-UsageLogServices& UsageLog() {
+UsageLogPorts& UsageLog() {
   static NoUsageLog none;
-  UsageLogServices* u = App().usageLog;
+  UsageLogPorts* u = App().usageLog;
   return u ? *u : none;
 }
 

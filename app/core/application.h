@@ -81,9 +81,9 @@ class StartupWindows {
 
 // What the log-on and the usage events need of the classroom network
 // client and of word prediction.
-class UserServices {
+class UserPorts {
  public:
-  virtual ~UserServices() = default;
+  virtual ~UserPorts() = default;
   virtual void FreeNetworkUserNames() = 0;
   virtual bool GetNetworkUserList() = 0;
   virtual bool LogOnToServer(const std::string& name) = 0;
@@ -103,9 +103,9 @@ class UserServices {
 };
 
 // What the language procedures need of the speech and view subsystems.
-class LanguageServices {
+class LanguagePorts {
  public:
-  virtual ~LanguageServices() = default;
+  virtual ~LanguagePorts() = default;
   virtual int16_t GetVoiceCount() = 0;
   // Language identifier of voice n (from 1).
   virtual int32_t VoiceLanguage(int16_t voice) = 0;
@@ -120,14 +120,14 @@ class LanguageServices {
   virtual std::string ScanLanguageName() = 0;
 };
 
-class SettingsSink;
+class SettingsPorts;
 class SettingsQueries;
 
 // What the usage-log reports need of the document windows and the status
 // bar.
-class UsageLogServices {
+class UsageLogPorts {
  public:
-  virtual ~UsageLogServices() = default;
+  virtual ~UsageLogPorts() = default;
   // Shows the HTML file read-only in a new document window captioned as
   // given; true when shown.
   virtual bool OpenResultWindow(const std::string& path, const std::string& caption) = 0;
@@ -151,10 +151,10 @@ class Application {
   // What the program gives the core, not owned; null: a core without the
   // program above it (no network, no voices, no windows, no follow-ups,
   // no spoken feedback).
-  UserServices* users = nullptr;
-  UsageLogServices* usageLog = nullptr;
-  LanguageServices* languages = nullptr;
-  SettingsSink* settings = nullptr;
+  UserPorts* users = nullptr;
+  UsageLogPorts* usageLog = nullptr;
+  LanguagePorts* languages = nullptr;
+  SettingsPorts* settings = nullptr;
   SettingsQueries* settingsQueries = nullptr;
   // The spoken feedback of the windows (speechhook.h).
   SpeechPorts* speech = nullptr;
@@ -170,9 +170,9 @@ class Application {
 Application& App();
 // Its language, user and usage-log services; without the program, those
 // of a core alone (no voices, no network, no windows).
-LanguageServices& Languages();
-UserServices& Users();
-UsageLogServices& UsageLog();
+LanguagePorts& Languages();
+UserPorts& Users();
+UsageLogPorts& UsageLog();
 
 // A fresh application object for a test's scope; the previous one comes
 // back afterwards.

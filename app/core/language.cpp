@@ -148,7 +148,7 @@ std::string LangDisplayToName(const std::string& name) { return name; }
 
 void BuildAvailableVocalonLangList() {
   zt::Guard("BuildAvailableVocalonLangList()", [] {
-    app::LanguageServices& h = app::Languages();
+    app::LanguagePorts& h = app::Languages();
     const int16_t count = h.GetVoiceCount();
     for (int16_t v = 1; v <= count; ++v) {
       const int32_t lang = h.VoiceLanguage(v);
@@ -190,7 +190,7 @@ bool SpeakerLangOnList(const std::string& name) {
 
 bool SomeVoiceAvailable(int32_t id) {
   return zt::GuardValue("SomeVoiceAvailable()", false, [&] {
-    app::LanguageServices& h = app::Languages();
+    app::LanguagePorts& h = app::Languages();
     const int16_t count = h.GetVoiceCount();
     for (int16_t v = 1; v <= count; ++v) {
       if (SamePrimaryLanguage(h.VoiceLanguage(v), id)) return true;
@@ -224,7 +224,7 @@ void SetLanguageSpeed(int32_t id, int32_t speed) {
 
 void ShowLanguageStatus() {
   zt::Guard("ShowLanguageStatus()", [] {
-    app::LanguageServices& h = app::Languages();
+    app::LanguagePorts& h = app::Languages();
     std::string msg = "Reading Language is %% and Scanning Language is %%.";
     const std::string reading =
         GetLangDisplayNameFromID(h.ReadingLanguage());

@@ -6,7 +6,7 @@
 // the low 10 bits are the primary language, the upper 6 the sub-language;
 // languages are compared by their primary language only.  Names are the
 // English ones.  The speech subsystem installs its voices and settings
-// through LanguageServices; without them no voice is known.
+// through LanguagePorts; without them no voice is known.
 
 #include <cstdint>
 #include <functional>

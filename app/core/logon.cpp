@@ -45,7 +45,7 @@ bool TakeName(const std::string& name) {
 
 // The network part of the log-on; true when it decided the result.
 bool NetworkLogon(const std::string& previousUser, bool& result) {
-  app::UserServices& h = app::Users();
+  app::UserPorts& h = app::Users();
   if (!previousUser.empty()) {
     h.FreeNetworkUserNames();
     h.GetNetworkUserList();

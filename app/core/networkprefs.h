@@ -4,7 +4,7 @@
 
 // What the preference readers need of the classroom network client: whether
 // it is connected, and its store of per-user preferences that shadows the
-// user's preference file.  The program's app::UserServices gives the
+// user's preference file.  The program's app::UserPorts gives the
 // client's store (NetworkPrefs); without one the program is never in
 // network mode.
 

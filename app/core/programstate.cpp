@@ -26,11 +26,11 @@ namespace app {
 ProgramState State;
 
 namespace {
-GlobalsServices gGlobals;
+GlobalsPorts gGlobals;
 std::vector<std::pair<std::string, std::function<void()>>> gStartValues;
 }  // namespace
 
-GlobalsServices& Globals() { return gGlobals; }
+GlobalsPorts& Globals() { return gGlobals; }
 
 void AddStartValues(std::string owner, std::function<void()> set) {
   gStartValues.emplace_back(std::move(owner), std::move(set));
@@ -49,7 +49,7 @@ bool Contains(const std::string& text, std::string_view part) {
   return zt::text::Fold(text).find(zt::text::Fold(part)) != std::string::npos;
 }
 
-void AddShown(app::CommandBarSeam& bar, const char* menu, const std::string& id,
+void AddShown(app::CommandBarPorts& bar, const char* menu, const std::string& id,
               const std::string& caption) {
   bar.AddMenuTool(menu, id, caption, 1);
   bar.ShowTool(id, true);
@@ -79,7 +79,7 @@ void InitGlobals() {
   for (const auto& [owner, set] : app::gStartValues) {
     zt::Guard("InitGlobals: " + owner, set);
   }
-  const app::GlobalsServices& g = app::Globals();
+  const app::GlobalsPorts& g = app::Globals();
   zt::Guard("InitGlobals", [&] {
     if (g.SetTwoPageMode) g.SetTwoPageMode(app::CommandLine.TwoPageStart);
   });
@@ -143,7 +143,7 @@ bool AddAvailableDictionary(int16_t number, const std::string& name, const std::
   return true;
 }
 
-void BuildDictMenus(app::CommandBarSeam& bar) {
+void BuildDictMenus(app::CommandBarPorts& bar) {
   zt::Guard("BuildDictMenus", [&bar] {
     if (bar.MenuHasTools(kDictionaryMenu)) return;
     const auto& list = app::State.AvailableDictionaries;
@@ -154,7 +154,7 @@ void BuildDictMenus(app::CommandBarSeam& bar) {
   });
 }
 
-void BuildLanguageMenu(app::CommandBarSeam& bar) {
+void BuildLanguageMenu(app::CommandBarPorts& bar) {
   zt::Guard("BuildLanguageMenu", [&bar] {
     for (int i = 1; i <= Language::SpeakerLanguageCount(); ++i) {
       AddShown(bar, kLanguageMenu, "mnuLangChoice" + Language::nSpeakerLanguageListItem(i),
@@ -163,7 +163,7 @@ void BuildLanguageMenu(app::CommandBarSeam& bar) {
   });
 }
 
-void EnableDictMenus(app::CommandBarSeam& bar, int16_t dictionary, int32_t language) {
+void EnableDictMenus(app::CommandBarPorts& bar, int16_t dictionary, int32_t language) {
   zt::Guard("EnableDictMenus", [&] {
     const auto& list = app::State.AvailableDictionaries;
     for (std::size_t i = 0; i < list.Count(); ++i) {

@@ -55,9 +55,9 @@ extern ProgramState State;
 
 // What the menus need of the command bar; the main frame's bar hands it to
 // the procedures that build or caption its menus.
-class CommandBarSeam {
+class CommandBarPorts {
  public:
-  virtual ~CommandBarSeam() = default;
+  virtual ~CommandBarPorts() = default;
   virtual bool MenuHasTools(const std::string& menu) = 0;
   // Adds the tool (once) to the command bar and to the menu.
   virtual void AddMenuTool(const std::string& menu, const std::string& id,
@@ -70,14 +70,14 @@ class CommandBarSeam {
 // What InitGlobals asks of the screen and of later subsystems.  Later owners
 // register their start values with AddStartValues; they run in the order
 // registered, at the point of InitGlobals that sets start values.
-struct GlobalsServices {
+struct GlobalsPorts {
   // Screen size in twips; empty: 1024 x 768 pixels at 96 per inch.
   std::function<void(int32_t& width, int32_t& height)> ScreenTwips;
   std::function<int()> CaretBlinkMs;
   std::function<void(bool)> SetTwoPageMode;
   std::function<void()> InitSpellCheckEnglishDialect;
 };
-GlobalsServices& Globals();
+GlobalsPorts& Globals();
 void AddStartValues(std::string owner, std::function<void()> set);
 void ClearStartValues();
 
@@ -91,9 +91,9 @@ void CheckAvailableDicts();
 bool AddAvailableDictionary(int16_t number, const std::string& name, const std::string& folder);
 // The dictionary menu (built once) and the Language menu on the bar, and
 // the dictionaries shown and checked for a language.
-void BuildDictMenus(app::CommandBarSeam& bar);
-void BuildLanguageMenu(app::CommandBarSeam& bar);
-void EnableDictMenus(app::CommandBarSeam& bar, int16_t dictionary, int32_t language);
+void BuildDictMenus(app::CommandBarPorts& bar);
+void BuildLanguageMenu(app::CommandBarPorts& bar);
+void EnableDictMenus(app::CommandBarPorts& bar, int16_t dictionary, int32_t language);
 
 void AddRecentWord(const std::string& word);
 // Clears the box and adds the entries in list order.

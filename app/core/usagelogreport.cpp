@@ -170,7 +170,7 @@ void CloseDay(std::ostringstream& out, const std::tm& day, std::array<Category, 
 
 bool ShowReport(const std::string& html, const std::string& caption, const char* errorName) {
   return zt::GuardValue(errorName, false, [&] {
-    app::UsageLogServices& hooks = app::UsageLog();
+    app::UsageLogPorts& hooks = app::UsageLog();
     const std::string path = app::Paths.TempFolder + "/LogResult.htm";
     int err = 0;
     if (zt::files::ReplaceFile(path, html, &err) != zt::files::ReplaceResult::kOk) {

@@ -32,7 +32,7 @@ std::string LineFeed;
 namespace {
 
 // A core alone: no subsystem owns a follow-up.
-class CoreFollowUps final : public SettingsSink {
+class CoreFollowUps final : public SettingsPorts {
  public:
   void SetCurrentDictionary(int16_t) override {}
   void LoadPictureDictionaries(bool) override {}
@@ -61,9 +61,9 @@ class CoreFollowUps final : public SettingsSink {
 
 }  // namespace
 
-SettingsSink& Sink() {
+SettingsPorts& SettingsOwners() {
   static CoreFollowUps none;
-  SettingsSink* sink = App().settings;
+  SettingsPorts* sink = App().settings;
   return sink ? *sink : none;
 }
 
@@ -113,7 +113,7 @@ struct Row {
   std::vector<Value> values;
   // What follows at once; given the texts the row read, in order, and the
   // command bar's menus (null: none).
-  std::function<void(const std::vector<std::string>&, app::CommandBarSeam*)> then;
+  std::function<void(const std::vector<std::string>&, app::CommandBarPorts*)> then;
 };
 
 std::function<TextValue()> Const(TextValue v) {
@@ -253,15 +253,15 @@ std::vector<Row> BuildTable() {
   auto& s = Settings;
   std::vector<Row> rows;
   auto addOnMenus = [&](int n, std::string group, std::vector<Value> values,
-                        std::function<void(const std::vector<std::string>&, app::CommandBarSeam*)> then) {
+                        std::function<void(const std::vector<std::string>&, app::CommandBarPorts*)> then) {
     std::string key = group.empty() ? std::string() : SettingsKey(group);
     rows.push_back(Row{n, std::move(group), std::move(key), std::move(values), std::move(then)});
   };
   auto add = [&](int n, std::string group, std::vector<Value> values,
                  std::function<void(const std::vector<std::string>&)> then = {}) {
-    std::function<void(const std::vector<std::string>&, app::CommandBarSeam*)> withMenus;
+    std::function<void(const std::vector<std::string>&, app::CommandBarPorts*)> withMenus;
     if (then) {
-      withMenus = [then = std::move(then)](const std::vector<std::string>& texts, app::CommandBarSeam*) {
+      withMenus = [then = std::move(then)](const std::vector<std::string>& texts, app::CommandBarPorts*) {
         then(texts);
       };
     }
@@ -298,19 +298,19 @@ std::vector<Row> BuildTable() {
        V("ItalianDictionary", U, T::kInt, 42, &s.ItalianDictionary),
        V("SpanishDictionary", U, T::kInt, 20, &s.SpanishDictionary),
        V("DutchDictionary", U, T::kInt, 30, &s.DutchDictionary)});
-  addOnMenus(9, "", {}, [](const std::vector<std::string>&, app::CommandBarSeam* menus) {
-    app::Sink().SetCurrentDictionary(-1);
+  addOnMenus(9, "", {}, [](const std::vector<std::string>&, app::CommandBarPorts* menus) {
+    app::SettingsOwners().SetCurrentDictionary(-1);
     if (menus) BuildDictMenus(*menus);
-    app::Sink().LoadPictureDictionaries(true);
+    app::SettingsOwners().LoadPictureDictionaries(true);
   });
   step(10, [] {
-    for (int32_t lang : {9, 12, 10, 7, 19, 16}) app::Sink().LoadLanguageVoice(lang);
+    for (int32_t lang : {9, 12, 10, 7, 19, 16}) app::SettingsOwners().LoadLanguageVoice(lang);
   });
   add(11, "User", {V("Volume", M, T::kInt, 70, &s.Volume)});
   add(12, "Speech", {V("ReadingLanguage_v8", U, T::kInt, 9, &s.ReadingLanguage_v8)},
       [&s](const std::vector<std::string>&) {
         const int32_t lang = s.ReadingLanguage_v8;
-        auto& sink = app::Sink();
+        auto& sink = app::SettingsOwners();
         sink.ChangeReadingLanguage(lang);
         sink.SetMessageVoice(app::LanguageVoiceChoice.English.voice);
         sink.SpeakMessage("");
@@ -340,7 +340,7 @@ std::vector<Row> BuildTable() {
        V("ImageBackgroundColor", U, T::kColor, 15, &s.ImageBackgroundColor),
        V("HighlightColorNumber", U, T::kColor, 14, &s.HighlightColorNumber)},
       [&s](const std::vector<std::string>&) {
-        app::Sink().SetHighlighterInactive();
+        app::SettingsOwners().SetHighlighterInactive();
         if (s.HighlightColorNumber == 12) s.HighlightColorNumber = 14;
       });
   add(19, "Magnifier",
@@ -381,7 +381,7 @@ std::vector<Row> BuildTable() {
       {V("StatusBarOn", U, T::kBool, true, &s.StatusBarOn),
        V("MainWindowMaximized", U, T::kBool, true, &s.MainWindowMaximized),
        V("MainWindowMinimized", U, T::kBool, false, &s.MainWindowMinimized)},
-      [](const std::vector<std::string>&) { app::Sink().SetWindowStateBeforeReadTheWeb(-1); });
+      [](const std::vector<std::string>&) { app::SettingsOwners().SetWindowStateBeforeReadTheWeb(-1); });
   add(25, "View",
       {V("MainWindowTop", U, T::kTextLong, 0, &s.MainWindowTop),
        VF("MainWindowHeight", U, T::kTextLong,
@@ -400,7 +400,7 @@ std::vector<Row> BuildTable() {
   add(31, "User", {V("ColorThreshold", M, T::kTextInt, 65, &s.ColorThreshold)},
       [&s](const std::vector<std::string>&) {
         if (s.ColorThreshold < 0 || s.ColorThreshold > 100) s.ColorThreshold = 65;
-        app::Sink().LoadBlockThreshold();
+        app::SettingsOwners().LoadBlockThreshold();
       });
   add(32, "User",
       {V("StopReadingOnForwardRewind", U, T::kBool, true, &s.StopReadingOnForwardRewind)});
@@ -433,7 +433,7 @@ std::vector<Row> BuildTable() {
   add(38, "Scan",
       {VF("ScanLanguageName", U, T::kText, [] { return TextValue(Language::GetLangNameFromID(9)); },
           &app::ScanLanguageName)},
-      [](const std::vector<std::string>&) { app::Sink().ChangeScanLanguage(app::ScanLanguageName); });
+      [](const std::vector<std::string>&) { app::SettingsOwners().ChangeScanLanguage(app::ScanLanguageName); });
   add(39, "Scan",
       {V("ScanLanguageFollowsReadingLanguage", U, T::kBool, true,
          &s.ScanLanguageFollowsReadingLanguage)});
@@ -447,7 +447,7 @@ std::vector<Row> BuildTable() {
       {V("VoiceCommandsOn", U, T::kTextBool, false, &s.VoiceCommandsOn),
        V("SpeakMessagesOn", U, T::kTextBool, false, &app::SpeakMessagesOn),
        V("SpeakButtonsOn", U, T::kTextBool, false, &app::SpeakButtonsOn)},
-      [](const std::vector<std::string>&) { app::Sink().ApplyVoiceCommandsSetting(); });
+      [](const std::vector<std::string>&) { app::SettingsOwners().ApplyVoiceCommandsSetting(); });
   add(46, "User",
       {V("MagnifyWindowTop", U, T::kInt, 300, &s.MagnifyWindowTop),
        V("MagnifyWindowLeft", U, T::kInt, 150, &s.MagnifyWindowLeft),
@@ -461,7 +461,7 @@ std::vector<Row> BuildTable() {
   add(49, "View",
       {V("MyZoomValue", U, T::kInt, 100, &s.MyZoomValue),
        V("ShowThumbnail", U, T::kBool, false, &s.ShowThumbnail)},
-      [](const std::vector<std::string>&) { app::Sink().LoadSpeakTypingSettings(); });
+      [](const std::vector<std::string>&) { app::SettingsOwners().LoadSpeakTypingSettings(); });
   add(50, "View",
       {V("ShowRuler", U, T::kBool, false, &s.ShowRuler),
        V("RulerUnits", U, T::kInt, 0, &s.RulerUnits)});
@@ -471,7 +471,7 @@ std::vector<Row> BuildTable() {
   add(52, "Scan",
       {V("IllegibleCharacter", U, T::kText, "", &s.IllegibleCharacter),
        V("ColorImageQuality", U, T::kInt, 2, &s.ColorImageQuality)},
-      [&s](const std::vector<std::string>&) { app::Sink().SetIllegibleCharacter(s.IllegibleCharacter); });
+      [&s](const std::vector<std::string>&) { app::SettingsOwners().SetIllegibleCharacter(s.IllegibleCharacter); });
   add(53, "Scan",
       {V("RemoveCrease", U, T::kTextBool, false, &s.RemoveCrease),
        V("SolidBackground", U, T::kTextBool, true, &s.SolidBackground)});
@@ -490,7 +490,7 @@ std::vector<Row> BuildTable() {
       [&s](const std::vector<std::string>&) {
         if (app::CommandLine.DespeckleOverride >= 0) s.Despeckle = app::CommandLine.DespeckleOverride != 0;
         if (app::CommandLine.DeskewOverride >= 0) s.Deskew = app::CommandLine.DeskewOverride != 0;
-        app::Sink().LoadScannerTWAINUISetting();
+        app::SettingsOwners().LoadScannerTWAINUISetting();
       });
   add(60, "Scan", {V("MyConfidenceValue", U, T::kInt, 95, &s.MyConfidenceValue)});
   add(61, "User",
@@ -505,7 +505,7 @@ std::vector<Row> BuildTable() {
     for (int i = 0; i < app::kHighlightCount; ++i)
       names.push_back(V(kHighlightNameValues[i], U, T::kText, kHighlightNameDefaults[i], {}));
     addOnMenus(65, "StudySkills", std::move(names),
-               [](const std::vector<std::string>& texts, app::CommandBarSeam* bar) {
+               [](const std::vector<std::string>& texts, app::CommandBarPorts* bar) {
                  for (std::size_t i = 0; bar && i < texts.size(); ++i)
                    bar->SetCaption(kHighlightCommands[i], "&" + std::to_string(i + 1) + " " + texts[i]);
                });
@@ -523,9 +523,9 @@ std::vector<Row> BuildTable() {
       {V("CaretColorNumber", U, T::kInt, 12, &s.CaretColorNumber),
        V("TextHighlightMode", U, T::kInt, 1, &s.TextHighlightMode)});
   add(68, "View", {V("ThumbnailSize", U, T::kInt, 3, &s.ThumbnailSize)},
-      [&s](const std::vector<std::string>&) { app::Sink().SetThumbnailSize(s.ThumbnailSize); });
+      [&s](const std::vector<std::string>&) { app::SettingsOwners().SetThumbnailSize(s.ThumbnailSize); });
   step(69, [] {
-    auto& sink = app::Sink();
+    auto& sink = app::SettingsOwners();
     sink.LoadLockSettingsFromMachine();
     sink.GetServerLockFeatures();
     PostHelpCompanionSettings();
@@ -553,7 +553,7 @@ std::vector<Row> BuildTable() {
     });
   }
   add(75, "StudySkills", {V("AnchorSize", U, T::kInt, 0, &s.AnchorSize)},
-      [&s](const std::vector<std::string>&) { app::Sink().SetAnchorSize(s.AnchorSize); });
+      [&s](const std::vector<std::string>&) { app::SettingsOwners().SetAnchorSize(s.AnchorSize); });
   add(76, "StudySkills", {V("EmptyNoteSize", U, T::kInt, 32, &s.EmptyNoteSize)});
   add(77, "StudySkills",
       {V("HighlightLineBreaksEnable", U, T::kInt, 0, &s.HighlightLineBreaksEnable)},
@@ -583,7 +583,7 @@ std::vector<Row> BuildTable() {
       {V("RMBEnabled", U, T::kBool, true, &s.RMBEnabled),
        V("EnableDragDrop", U, T::kBool, true, &s.EnableDragDrop)});
   add(84, "StudySkills", {V("AnchorSize", U, T::kInt, 0, &s.AnchorSize)},
-      [&s](const std::vector<std::string>&) { app::Sink().SetAnchorSize(s.AnchorSize); });
+      [&s](const std::vector<std::string>&) { app::SettingsOwners().SetAnchorSize(s.AnchorSize); });
   add(85, "User",
       {V("AutoBackupText", U, T::kBool, true, &s.AutoBackupText),
        V("AutoBackupTextInterval", U, T::kInt, 5, &s.AutoBackupTextInterval)});
@@ -604,7 +604,7 @@ std::vector<Row> BuildTable() {
        VF("HomepageFileName", M, T::kText,
           [] { return TextValue(app::Paths.ProgramDataFolder + "/Zandrel Tessaly Homepage.rtf"); },
           &s.HomepageFileName)});
-  step(90, [] { app::Sink().LoadNoteOptionsFromUserPrefs(); });
+  step(90, [] { app::SettingsOwners().LoadNoteOptionsFromUserPrefs(); });
   return rows;
 }
 
@@ -620,7 +620,7 @@ const std::string& NameOf(const Row& row, std::size_t i) {
 
 }  // namespace
 
-void LoadSettings(app::CommandBarSeam* menus) {
+void LoadSettings(app::CommandBarPorts* menus) {
   PrefFileModule::DeferredWrites userWrites;
   DeferredMachineWrites machineWrites;
   for (const Row& row : Table()) {
@@ -676,7 +676,7 @@ void InitStrings() {
       "RMBShowImageFillDarkYellow", "RMBShowImageFillDarkGray", "RMBShowImageFillPick",
       "RMBShowHFEditor"};
   for (int i = 0; i < app::kRmbItemCount; ++i) app::RMBItemNames[i] = kNames[i];
-  zt::Guard("InitStrings", [] { app::Sink().ClearVoiceCommandSet(); });
+  zt::Guard("InitStrings", [] { app::SettingsOwners().ClearVoiceCommandSet(); });
   app::LineFeed = std::string(1, '\n');
   // The help pages and tips ship with the program's data.
   const std::string& data =

@@ -6,7 +6,7 @@
 // named after its value name, filled by varModule::LoadSettings from one
 // table of rows (group, value names, store, type, default, follow-up) run
 // in row order.  A follow-up that belongs to a later subsystem (voices,
-// scan language, locks, note options...) is a member of SettingsSink,
+// scan language, locks, note options...) is a member of SettingsPorts,
 // which that subsystem fills when it lands; until then it does nothing,
 // and its queries answer as a program without that subsystem would.
 //
@@ -21,7 +21,7 @@
 
 namespace app {
 
-class CommandBarSeam;
+class CommandBarPorts;
 
 inline constexpr int kRmbItemCount = 50;
 inline constexpr int kHighlightCount = 8;
@@ -165,9 +165,9 @@ extern std::string LineFeed;
 
 // The follow-ups of the settings rows owned by other subsystems: the load
 // hands each owner the values it keeps or the rows it reads itself.
-class SettingsSink {
+class SettingsPorts {
  public:
-  virtual ~SettingsSink() = default;
+  virtual ~SettingsPorts() = default;
   virtual void SetCurrentDictionary(int16_t number) = 0;
   virtual void LoadPictureDictionaries(bool reload) = 0;
   virtual void LoadLanguageVoice(int32_t language) = 0;
@@ -210,7 +210,7 @@ class SettingsQueries {
 
 // The program's sink (App().settings); without the program the follow-ups
 // have no owner and are dropped.
-SettingsSink& Sink();
+SettingsPorts& SettingsOwners();
 // The program's queries (App().settingsQueries); without the program,
 // those of a core alone: the standard dark colours below 9 and white
 // colour text, no second OCR engine, no scanner (brightness 0).
@@ -225,7 +225,7 @@ namespace varModule {
 // pass over the machine settings.  menus is the main frame's command bar,
 // null while there is none: its dictionary menu and highlight captions
 // are then left as they are.
-void LoadSettings(app::CommandBarSeam* menus);
+void LoadSettings(app::CommandBarPorts* menus);
 // Fills RMBItemNames, the line feed and the program paths.
 void InitStrings();
 // A colour number as text; while NewColors is False the old numbering is

@@ -127,7 +127,7 @@ class SectionPages final : public ImagePages {
   bool touched_ = false;
 };
 
-class StatusOfPrinting final : public TextPrintHost {
+class StatusOfPrinting final : public TextPrintPorts {
  public:
   explicit StatusOfPrinting(DocumentPrintPorts& p) : p_(p) {}
   void SetStatusText(const std::string& text) override { p_.SetStatusText(text); }

@@ -531,12 +531,12 @@ PrintResult PrintImagePagesToPdf(ImagePages& pages, const ImagePrintRequest& req
 
 PrintResult PrintText(const ATX45Lib::TextDocument& source, ATX45Lib::TextDocument& copy,
                       const TextPrintRequest& request, const bool& cancelled,
-                      TextPrintHost& host, const OpenPrinter& open) {
+                      TextPrintPorts& host, const OpenPrinter& open) {
   PrintResult result;
   host.SetStatusText("Printing");
   struct Clean {
     ATX45Lib::TextDocument& copy;
-    TextPrintHost& host;
+    TextPrintPorts& host;
     ~Clean() {
       copy.ClearAll();
       host.SetStatusText("");

@@ -192,9 +192,9 @@ struct TextPrintRequest {
   bool whiteText = false;  // the text colour setting is white
   int16_t orientation = 0;
 };
-class TextPrintHost {
+class TextPrintPorts {
  public:
-  virtual ~TextPrintHost() = default;
+  virtual ~TextPrintPorts() = default;
   virtual void SetStatusText(const std::string& text) = 0;
   virtual void LetEventsRun() = 0;
 };
@@ -204,7 +204,7 @@ class TextPrintHost {
 // colours.
 PrintResult PrintText(const ATX45Lib::TextDocument& source, ATX45Lib::TextDocument& printCopy,
                       const TextPrintRequest& request, const bool& cancelled,
-                      TextPrintHost& host, const OpenPrinter& open);
+                      TextPrintPorts& host, const OpenPrinter& open);
 
 // The list of notes (headed by page) and of highlighted text, as printed.
 std::string NotesListText(const std::vector<PrintNote>& notes, int32_t offset);

@@ -8,7 +8,7 @@
 
 #include "app/docwindow/frmchilddoc.h"
 #include "app/core/application.h"
-#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/docwindowports.h"
 #include "app/docwindow/rightbuttonmenu.h"
 #include "app/modes/commandstate.h"
 #include "app/modes/featurelocks.h"
@@ -148,7 +148,7 @@ void frmChildDoc::EditPaste() {
 
 std::string frmChildDoc::ImageSelString() {
   const int16_t tag = DocTag();
-  docwindow::PageViewSeam& view = n_.PageView();
+  docwindow::WindowPageViewPorts& view = n_.PageView();
   const int32_t start = view.SelectStartWord(tag), length = view.SelectLength(tag);
   std::string text;
   if (start < 1 || length < 1 || n_.Ocr().NumOcrPage(tag) == 0) return text;
@@ -166,7 +166,7 @@ void frmChildDoc::RightButtonPopup() {
   if (!bar) return;
   docwindow::RightButtonFacts f;
   zt::Guard("RightButtonPopup", [&] {
-    docwindow::OcrSeam& ocr = n_.Ocr();
+    docwindow::WindowOcrPorts& ocr = n_.Ocr();
     f.inZoneEditor = tag > 0 && ocr.ZoneEditorDocTag() == tag;
     f.inHFEditor = tag > 0 && ocr.HFEditorDocTag() == tag;
     f.rubberBandMode =

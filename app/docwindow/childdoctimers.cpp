@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/docwindow/data/childdocdata.h"
-#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/modes/statemodule.h"
 #include "outside/docstore/page.h"

@@ -50,8 +50,8 @@ CaptionState StateOf(const frmChildDoc& w, int16_t tag) {
   CaptionState s;
   s.fileReadOnly = w.FileReadOnly();
   s.editable = w.IsEditable();
-  s.zoneEditor = tag > 0 && w.Neighbours().Ocr().ZoneEditorDocTag() == tag;
-  s.hfEditor = tag > 0 && w.Neighbours().Ocr().HFEditorDocTag() == tag;
+  s.zoneEditor = tag > 0 && w.Ports().Ocr().ZoneEditorDocTag() == tag;
+  s.hfEditor = tag > 0 && w.Ports().Ocr().HFEditorDocTag() == tag;
   return s;
 }
 
@@ -745,7 +745,7 @@ void frmChildDoc::ForgetFootnote() {
 
 void frmChildDoc::OpenURL(const std::string& target) {
   // Opening links belongs to the documents' own procedure.
-  zt::Guard("frmChildDoc::OpenURL", [&] { app::Docs().Services().OpenURL(DocTag(), target); });
+  zt::Guard("frmChildDoc::OpenURL", [&] { app::Docs().Ports().OpenURL(DocTag(), target); });
 }
 
 // ---- the underlying-text mode's edit area -------------------------------------

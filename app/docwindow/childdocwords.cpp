@@ -8,7 +8,7 @@
 #include "app/core/usersettings.h"
 #include "app/docwindow/data/annotationtables.h"
 #include "app/docwindow/data/childdocdata.h"
-#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/frmchilddoc_p.h"
 #include "app/docwindow/windowstate.h"
@@ -19,7 +19,7 @@
 int32_t frmChildDoc::GetMouseOverVirWordNum() {
   const int16_t doc = DocTag();
   const docwindow::Point p = PageEvents().MouseOverPoint();
-  const docwindow::PageViewSeam::WordHit hit = n_.PageView().GetWordXY(doc, p.x, p.y);
+  const docwindow::WindowPageViewPorts::WordHit hit = n_.PageView().GetWordXY(doc, p.x, p.y);
   if (hit.position == -1 || hit.nearestOnly) return -1;
   const int32_t n = (hit.position + 1) / 2;
   return n <= n_.PageView().WordCount(doc) ? n : -1;

@@ -4,7 +4,7 @@
 
 #include "app/core/programstate.h"
 #include "app/docwindow/documentwindows.h"
-#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
@@ -29,7 +29,7 @@ app::DocModel* ModelOf(int16_t tag) {
 int16_t DocumentStateFacts::CurrentDocTag() { return app::Docs().ActiveDocTag(); }
 bool DocumentStateFacts::PageBeingRecognised(int16_t tag) {
   frmChildDoc* w = Window(tag);
-  return w && w->Neighbours().Ocr().PageBeingRecognised(tag);
+  return w && w->Ports().Ocr().PageBeingRecognised(tag);
 }
 bool DocumentStateFacts::ThumbView(int16_t tag) {
   frmChildDoc* w = Window(tag);
@@ -64,7 +64,7 @@ bool DocumentStateFacts::NoPrinting(int16_t tag) {
 }
 int32_t DocumentStateFacts::SelectedWordCount(int16_t tag) {
   frmChildDoc* w = Window(tag);
-  return w && w->IsDisplayingPicture() ? w->Neighbours().PageView().SelectLength(tag) : 0;
+  return w && w->IsDisplayingPicture() ? w->Ports().PageView().SelectLength(tag) : 0;
 }
 int32_t DocumentStateFacts::TextSelLength(int16_t tag) {
   frmChildDoc* w = Window(tag);

@@ -13,7 +13,7 @@
 #include "app/documents/model/filemodule.h"
 #include "app/documents/model/pictures.h"
 #include "app/docwindow/data/childdocdata.h"
-#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/frmchilddoc_p.h"
 #include "app/docwindow/pageimageevents.h"
@@ -42,7 +42,7 @@ class ChildDocView : public app::DocView {
  public:
   // placeFirst shows the window before its first page is in: the page
   // view would otherwise wait idle for the page's decode.
-  ChildDocView(int16_t tag, const Neighbours& neighbours, std::shared_ptr<WindowActivation> activation,
+  ChildDocView(int16_t tag, const DocWindowPorts& neighbours, std::shared_ptr<WindowActivation> activation,
                std::function<void(frmChildDoc&, int16_t)> placeFirst)
       : tag_(tag),
         placeFirst_(std::move(placeFirst)),
@@ -75,7 +75,7 @@ class ChildDocView : public app::DocView {
       placeFirst_(w, tag_);
     if (w.ImageControl().SetPictureFromFilePage(path, page > 0 ? page - 1 : 0) < 0) return false;
     w.ShowPage(true);
-    w.Neighbours().PageView().ApplyZoomDecision(w.DocTag(), firstDisplay);
+    w.Ports().PageView().ApplyZoomDecision(w.DocTag(), firstDisplay);
     return true;
   }
   void ClearPicture() override {
@@ -122,7 +122,7 @@ zt::forms::MdiForm* DocumentWindows::MainFrame() const {
   return frame_ ? frame_->MdiParent() : nullptr;
 }
 
-DocumentWindows::DocumentWindows(const Neighbours& neighbours, app::FrameFace* frame)
+DocumentWindows::DocumentWindows(const DocWindowPorts& neighbours, app::FrameFace* frame)
     : n_(neighbours), frame_(frame) {
   app::Docs().makeView = [this](int16_t tag) {
     return std::make_unique<ChildDocView>(tag, n_, activation_, [this](frmChildDoc& w, int16_t t) {

@@ -28,7 +28,7 @@ class MdiForm;
 
 namespace docwindow {
 
-class Neighbours;
+class DocWindowPorts;
 
 // The window of the table that was activated last: it hears of its
 // deactivation when another one comes up.  The table and each of its
@@ -37,7 +37,7 @@ struct WindowActivation {
   frmChildDoc* latest = nullptr;
 };
 
-// The notes seam's members that work on each window's own annotation
+// The notes ports' members that work on each window's own annotation
 // tables and page marks (the notes subsystem hands them here): a tag that
 // is no open window has no tables, and nothing changes.
 class TableNotes {
@@ -64,7 +64,7 @@ frmChildDoc* Window(int16_t tag);
 class DocumentWindows final : public FrameDocuments {
  public:
   // Both outlive this object; frame may be null (windows show on their own).
-  DocumentWindows(const Neighbours& neighbours, app::FrameFace* frame);
+  DocumentWindows(const DocWindowPorts& neighbours, app::FrameFace* frame);
   // Unloads the windows (their documents leave the table unsaved); the
   // table makes headless views again.
   ~DocumentWindows() override;
@@ -154,7 +154,7 @@ class DocumentWindows final : public FrameDocuments {
   // Shows and lays out the window; true when it was not shown before.
   bool PlaceWindow(frmChildDoc& w, int16_t tag);
 
-  const Neighbours& n_;
+  const DocWindowPorts& n_;
   app::FrameFace* frame_;
   std::set<int16_t> unfocused_;  // placed before their first page, not yet focused
   std::shared_ptr<WindowActivation> activation_ = std::make_shared<WindowActivation>();

@@ -8,7 +8,7 @@
 #include "app/documents/model/filemodule.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/documentwindows.h"
-#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/windowlookup.h"
 #include "app/notes/notetable.h"
@@ -46,7 +46,7 @@ std::string FormatWindows::RecognisedPageRtf(int16_t tag,
                                              const std::shared_ptr<zt::docstore::Page>& page) {
   frmChildDoc* w = lookup_.WindowOfTag(tag);
   if (!w || !w->Data()) return {};
-  docwindow::OcrSeam& pool = w->Neighbours().Ocr();
+  docwindow::WindowOcrPorts& pool = w->Ports().Ocr();
   pool.LoadDocumentOCRPage(tag, page);
   std::shared_ptr<zt::ocr::OcrPage> ocr = pool.PoolPage(w->Data()->Fields.NumOcrPage);
   if (!ocr) return {};

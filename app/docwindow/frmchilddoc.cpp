@@ -40,9 +40,9 @@ WindowState& S() { return ProgramWindowState(); }
 constexpr int16_t kShownImageQuality = 2;
 
 // The page image control's events, on to the window's handlers.
-class ImageSink : public Docuvant::DocuvantEvents {
+class ImageEvents : public Docuvant::DocuvantEvents {
  public:
-  explicit ImageSink(frmChildDoc& w) : w_(w) {}
+  explicit ImageEvents(frmChildDoc& w) : w_(w) {}
   void MouseDownImage(int16_t b, int16_t s, int32_t x, int32_t y) override {
     if (!w_.IsUnloading()) w_.PageEvents().MouseDownImage(b, s, x, y);
   }
@@ -139,7 +139,7 @@ class SeparatorHandler : public zt::forms::HostedControlHandler {
 
 }  // namespace
 
-frmChildDoc::Impl::Impl(frmChildDoc& w, const docwindow::Neighbours& n)
+frmChildDoc::Impl::Impl(frmChildDoc& w, const docwindow::DocWindowPorts& n)
     : window(w), pageEvents(w, n), textEvents(w, n) {
   image = std::make_unique<Docuvant::CDocuvantCtrl>();
   image->SetUserMode(true);
@@ -149,7 +149,7 @@ frmChildDoc::Impl::Impl(frmChildDoc& w, const docwindow::Neighbours& n)
   image->put_ImageQuality(kShownImageQuality);
   imagePrint = std::make_unique<Docuvant::CDocuvantCtrl>();
   imagePrint->SetUserMode(true);
-  imageSink = std::make_shared<ImageSink>(w);
+  imageSink = std::make_shared<ImageEvents>(w);
   image->Advise(imageSink);
   text1 = &w.Add<ATX45Lib::ATX45>("TextBox1");
   separatorHandler = std::make_unique<SeparatorHandler>(w);
@@ -219,7 +219,7 @@ ATX45Lib::ATX45& frmChildDoc::Impl::EditOcrBox() {
   return *editOcrBox;
 }
 
-frmChildDoc::frmChildDoc(const docwindow::Neighbours& neighbours,
+frmChildDoc::frmChildDoc(const docwindow::DocWindowPorts& neighbours,
                          std::shared_ptr<docwindow::WindowActivation> activation)
     : zt::forms::Form("frmChildDoc"), n_(neighbours), activation_(std::move(activation)) {
   d_ = std::make_unique<Impl>(*this, n_);
@@ -399,7 +399,7 @@ void frmChildDoc::Attach(app::DocModel* doc) {
   if (doc_) doc_->RemoveObserver(this);
   doc_ = doc;
   if (!doc_) return;
-  app::ChildDocData::Services services;
+  app::ChildDocData::Ports services;
   services.isEditable = [this] { return IsEditable(); };
   services.enableTool = [](const std::string& id, bool on) { StateModule::EnableTool(id, on); };
   services.currentHighlighterColor = [this] { return n_.Highlights().CurrentHighlighterColor(); };

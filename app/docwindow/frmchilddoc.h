@@ -43,7 +43,7 @@ class WebPage;
 }  // namespace zt::forms
 
 namespace docwindow {
-class Neighbours;
+class DocWindowPorts;
 class ThumbnailControl;
 class WindowPageView;
 }
@@ -62,15 +62,15 @@ struct WindowActivation;
 }
 
 class frmChildDoc : public zt::forms::Form,
-                    public app::DocObserver,
-                    public docwindow::PageImageHost,
-                    public docwindow::TextBoxHost {
+                    public app::DocEvents,
+                    public docwindow::PageImagePorts,
+                    public docwindow::TextBoxPorts {
  public:
   // The neighbours and the activation are the program's and outlive the
   // window.
-  frmChildDoc(const docwindow::Neighbours& neighbours, std::shared_ptr<docwindow::WindowActivation> activation);
+  frmChildDoc(const docwindow::DocWindowPorts& neighbours, std::shared_ptr<docwindow::WindowActivation> activation);
   ~frmChildDoc() override;
-  const docwindow::Neighbours& Neighbours() const { return n_; }
+  const docwindow::DocWindowPorts& Ports() const { return n_; }
 
   // Binds the window to its slot's model (its Tag); null lets it go.
   void Attach(app::DocModel* doc);
@@ -262,10 +262,10 @@ class frmChildDoc : public zt::forms::Form,
   // The browser add-on lends its text to the window.
   bool BrowserDoc() const { return nMozillaSocket > 0; }
 
-  // ---- DocObserver
+  // ---- DocEvents
   void DocumentChanged(app::DocModel& doc, uint32_t what) override;
 
-  // ---- PageImageHost
+  // ---- PageImagePorts
   bool NoteAnchorsShown() const override { return ShowNoteAnns; }
   bool Displaying150DPIColor() const override;
   bool TextBox2Visible() const override;
@@ -296,7 +296,7 @@ class frmChildDoc : public zt::forms::Form,
   void MoveSoundAnchor(int32_t ident, const docwindow::Rect& rect) override;
   void UnloadSelf() override;
 
-  // ---- TextBoxHost
+  // ---- TextBoxPorts
   ATX45Lib::TextDocument& Box(int box) override;
   int BoxInUse() const override { return lowerInUse_ ? 2 : 1; }
   void SetBoxInUse(int box) override { lowerInUse_ = box == 2; }
@@ -414,7 +414,7 @@ class frmChildDoc : public zt::forms::Form,
     bool print_;
   };
 
-  const docwindow::Neighbours& n_;
+  const docwindow::DocWindowPorts& n_;
   std::shared_ptr<docwindow::WindowActivation> activation_;
   std::unique_ptr<Impl> d_;
   app::DocModel* doc_ = nullptr;

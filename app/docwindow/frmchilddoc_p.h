@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/textedit/ruler.h"
 #include "controls/pageimage/docuvantctrl.h"
@@ -20,7 +20,7 @@
 #include "platform/forms/timer.h"
 
 struct frmChildDoc::Impl {
-  Impl(frmChildDoc& w, const docwindow::Neighbours& n);
+  Impl(frmChildDoc& w, const docwindow::DocWindowPorts& n);
 
   // Made on first use: printing and the underlying-text editor are rare,
   // and a rich-text box is the dearest control of the window to build.

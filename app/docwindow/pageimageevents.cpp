@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "app/core/usersettings.h"
-#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/docwindowports.h"
 #include "app/docwindow/windowrules.h"
 #include "app/modes/commandsets.h"
 #include "platform/core/errors.h"
@@ -18,7 +18,7 @@ namespace {
 
 WindowState& S() { return ProgramWindowState(); }
 
-bool EditorActive(const Neighbours& n_) { return n_.Ocr().ZoneEditorDocTag() != 0 || n_.Ocr().HFEditorDocTag() != 0; }
+bool EditorActive(const DocWindowPorts& n_) { return n_.Ocr().ZoneEditorDocTag() != 0 || n_.Ocr().HFEditorDocTag() != 0; }
 
 // A page point packed as its anchor corner is stored: y * 32768 + x, each
 // part kept within what the packing holds.
@@ -307,7 +307,7 @@ bool PageImageEvents::AnnSelectionImage(int32_t x, int32_t y, bool doubleClick) 
     if (n_.Ocr().ZoneEditorDocTag() == doc || n_.Ocr().HFEditorDocTag() == doc ||
         n_.Ocr().NumOcrPage(doc) == 0)
       return false;
-    const PageViewSeam::WordHit hit = n_.PageView().GetWordXY(doc, x, y);
+    const WindowPageViewPorts::WordHit hit = n_.PageView().GetWordXY(doc, x, y);
     bool taken = false;
     if (hit.footnote >= 0) {
       const int32_t id = n_.Highlights().NoteIdent(doc, hit.footnote);

@@ -9,7 +9,7 @@
 // bookmark anchors, text dropped on the page, focus and scrolling.  The
 // handlers take the events' own arguments (page image pixels), so tests
 // feed presses, drags and drops; what they need of the window is
-// PageImageHost, what they need of the neighbours the seams.  UI thread.
+// PageImagePorts, what they need of the neighbours the ports.  UI thread.
 
 #include <cstdint>
 #include <functional>
@@ -19,12 +19,12 @@
 
 namespace docwindow {
 
-class Neighbours;
+class DocWindowPorts;
 
 // The window as the page image handlers see it.
-class PageImageHost {
+class PageImagePorts {
  public:
-  virtual ~PageImageHost() = default;
+  virtual ~PageImagePorts() = default;
   virtual int16_t DocTag() const = 0;
   virtual bool IsEditable() const = 0;
   virtual bool NoteAnchorsShown() const = 0;
@@ -76,7 +76,7 @@ class PageImageHost {
 
 class PageImageEvents {
  public:
-  PageImageEvents(PageImageHost& host, const Neighbours& neighbours) : host_(host), n_(neighbours) {}
+  PageImageEvents(PageImagePorts& host, const DocWindowPorts& neighbours) : host_(host), n_(neighbours) {}
 
   // ---- events of the control
   void MouseDownImage(int16_t button, int16_t shift, int32_t x, int32_t y);
@@ -121,8 +121,8 @@ class PageImageEvents {
   bool AnnSelectionImage(int32_t x, int32_t y, bool doubleClick);
   bool DropAllowedAt(int32_t x, int32_t y) const;
 
-  PageImageHost& host_;
-  const Neighbours& n_;
+  PageImagePorts& host_;
+  const DocWindowPorts& n_;
   int16_t lastButton_ = 1;
   int16_t footnoteDragState_ = 0;
   Point footnoteDragStart_;

@@ -4,7 +4,7 @@
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
 #include "app/docwindow/data/childdocdata.h"
-#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/notebox.h"
 #include "app/wordref/windowtext.h"
@@ -36,7 +36,7 @@ class PredictionDocWindows::PageNote final : public WPModule::NoteBox {
   Annotation note_;
 };
 
-PredictionDocWindows::PredictionDocWindows(const Neighbours& windows, Ports& ports)
+PredictionDocWindows::PredictionDocWindows(const DocWindowPorts& windows, Ports& ports)
     : windows_(windows), ports_(ports), note_(std::make_unique<PageNote>()) {}
 PredictionDocWindows::~PredictionDocWindows() = default;
 

@@ -22,7 +22,7 @@ class CAnnotationBase;
 
 namespace docwindow {
 
-class Neighbours;
+class DocWindowPorts;
 
 class PredictionDocWindows final : public WPModule::PredictionDocuments {
  public:
@@ -41,7 +41,7 @@ class PredictionDocWindows final : public WPModule::PredictionDocuments {
   };
 
   // Both outlive this object.
-  PredictionDocWindows(const Neighbours& windows, Ports& ports);
+  PredictionDocWindows(const DocWindowPorts& windows, Ports& ports);
   ~PredictionDocWindows() override;
   PredictionDocWindows(const PredictionDocWindows&) = delete;
   PredictionDocWindows& operator=(const PredictionDocWindows&) = delete;
@@ -76,7 +76,7 @@ class PredictionDocWindows final : public WPModule::PredictionDocuments {
  private:
   class PageNote;
 
-  const Neighbours& windows_;
+  const DocWindowPorts& windows_;
   Ports& ports_;
   std::unique_ptr<PageNote> note_;
 };

@@ -6,7 +6,7 @@
 #include "app/documents/model/filemodule.h"
 #include "app/documents/wordlayer/virlayer.h"
 #include "app/docwindow/data/childdocdata.h"
-#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/reading/voices/readinglanguage.h"
 #include "app/scanocr/ocrpagepool.h"

@@ -25,7 +25,7 @@ class OcrPage;
 
 namespace docwindow {
 
-class Neighbours;
+class DocWindowPorts;
 
 class SpellingWindows final : public Spelling::SpellingDocuments,
                               public Spelling::SpellingSearch,
@@ -49,7 +49,7 @@ class SpellingWindows final : public Spelling::SpellingDocuments,
 
   // All outlive this object; tags: the language tags a find in a text
   // passes over; text: the text box operations that measure and select.
-  SpellingWindows(const Neighbours& windows, Ports& ports, Spelling::SpellingLanguageTags& tags,
+  SpellingWindows(const DocWindowPorts& windows, Ports& ports, Spelling::SpellingLanguageTags& tags,
                   TextBoxModule::TextWindows& text)
       : windows_(windows), ports_(ports), tags_(tags), text_(text) {}
   SpellingWindows(const SpellingWindows&) = delete;
@@ -111,7 +111,7 @@ class SpellingWindows final : public Spelling::SpellingDocuments,
  private:
   std::shared_ptr<zt::ocr::OcrPage> OcrPageOf(int16_t doc);
 
-  const Neighbours& windows_;
+  const DocWindowPorts& windows_;
   Ports& ports_;
   Spelling::SpellingLanguageTags& tags_;
   TextBoxModule::TextWindows& text_;

@@ -8,7 +8,7 @@
 
 #include "app/core/usersettings.h"
 #include "app/documents/model/docwindows.h"
-#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/docwindowports.h"
 #include "app/docwindow/onlinereflinks.h"
 #include "app/docwindow/pageimageevents.h"
 #include "app/docwindow/windowstate.h"
@@ -37,7 +37,7 @@ bool IsTextCharacter(int c) {
   return c == 9 || c == 10 || c == 13 || (c >= 32 && c <= 126) || c >= 166;
 }
 
-bool IsReadingNow(const Neighbours& n) { return n.ReadingAloud().IsReading(); }
+bool IsReadingNow(const DocWindowPorts& n) { return n.ReadingAloud().IsReading(); }
 
 // The word around a position of the text (letters, digits and apostrophes).
 void SelectWordAt(ATX45Lib::TextDocument& box) {

@@ -9,7 +9,7 @@
 // keys typed while reading never reach the text, and every edit rebuilds
 // the reading text.  A key or character set to 0 is dropped by the box.
 // The handlers take the events' own arguments; what they need of the
-// window is TextBoxHost.  UI thread.
+// window is TextBoxPorts.  UI thread.
 
 #include <cstdint>
 #include <string>
@@ -22,11 +22,11 @@ namespace docwindow {
 
 class OnlineRefLinks;
 
-class Neighbours;
+class DocWindowPorts;
 
-class TextBoxHost {
+class TextBoxPorts {
  public:
-  virtual ~TextBoxHost() = default;
+  virtual ~TextBoxPorts() = default;
   virtual int16_t DocTag() const = 0;
   // Box 1 or 2; the box in use and its switch.
   virtual ATX45Lib::TextDocument& Box(int box) = 0;
@@ -66,7 +66,7 @@ class TextBoxHost {
 
 class TextBoxEvents {
  public:
-  TextBoxEvents(TextBoxHost& host, const Neighbours& neighbours) : host_(host), n_(neighbours) {}
+  TextBoxEvents(TextBoxPorts& host, const DocWindowPorts& neighbours) : host_(host), n_(neighbours) {}
 
   void ATXChange(int box, int16_t code, int32_t first, int32_t second);
   void Click(int box);
@@ -90,8 +90,8 @@ class TextBoxEvents {
   void UseBox(int box);
   ATX45Lib::TextDocument& In(int box) { return host_.Box(box); }
 
-  TextBoxHost& host_;
-  const Neighbours& n_;
+  TextBoxPorts& host_;
+  const DocWindowPorts& n_;
   bool skipNextClick_ = false;
   bool ctrlDown_ = false;
 };

@@ -15,7 +15,7 @@
 #include "app/documents/wordlayer/virlayer.h"
 #include "app/docwindow/data/annotationtables.h"
 #include "app/docwindow/data/childdocdata.h"
-#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/pageimageevents.h"
 #include "app/frameface/frameface.h"
@@ -37,7 +37,7 @@ app::DocModel* Model(int16_t doc) { return doc > 0 ? app::Docs().Doc(doc) : null
 std::shared_ptr<zt::ocr::OcrPage> OcrPageOf(WindowLookup& lookup, int16_t doc) {
   frmChildDoc* w = lookup.WindowOfTag(doc);
   const int16_t n = w && w->Data() ? w->Data()->Fields.NumOcrPage : 0;
-  return n > 0 ? w->Neighbours().Ocr().PoolPage(n) : nullptr;
+  return n > 0 ? w->Ports().Ocr().PoolPage(n) : nullptr;
 }
 
 // The word written through to the recognised page, the layer kept as it
@@ -57,7 +57,7 @@ void SelectWord(UnderlyingWindowPorts& ports, int16_t doc, int32_t n) {
 void StorePage(UnderlyingWindowPorts& ports, int16_t doc) {
   app::DocModel* m = Model(doc);
   frmChildDoc* w = ports.WindowOfTag(doc);
-  if (w && m && m->bOCRPageDirty) w->Neighbours().Ocr().SaveCurrentOCRPage(doc);
+  if (w && m && m->bOCRPageDirty) w->Ports().Ocr().SaveCurrentOCRPage(doc);
 }
 
 int16_t Ask(const std::string& text, const std::string& prompt, int buttons, int icon,

@@ -25,7 +25,7 @@ class FrameFace;
 
 namespace docwindow {
 
-class Neighbours;
+class DocWindowPorts;
 
 // What both ask of the windows' neighbours above them.
 class UnderlyingWindowPorts : public WindowLookup {
@@ -46,7 +46,7 @@ class UnderlyingWindowPorts : public WindowLookup {
 class UnderlyingEditWindows final : public EditOCR::EditOCRPorts {
  public:
   // Both outlive this object.
-  UnderlyingEditWindows(const Neighbours& windows, UnderlyingWindowPorts& ports)
+  UnderlyingEditWindows(const DocWindowPorts& windows, UnderlyingWindowPorts& ports)
       : windows_(windows), ports_(ports) {}
   UnderlyingEditWindows(const UnderlyingEditWindows&) = delete;
   UnderlyingEditWindows& operator=(const UnderlyingEditWindows&) = delete;
@@ -84,7 +84,7 @@ class UnderlyingEditWindows final : public EditOCR::EditOCRPorts {
   void WordReplaced(int16_t doc) override;
 
  private:
-  const Neighbours& windows_;
+  const DocWindowPorts& windows_;
   UnderlyingWindowPorts& ports_;
   EditOCR::TextBoxField field_;
   int16_t doc_ = 0;

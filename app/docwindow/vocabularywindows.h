@@ -22,7 +22,7 @@ class OcrPage;
 
 namespace docwindow {
 
-class Neighbours;
+class DocWindowPorts;
 
 class VocabularyWindows final : public Vocabulary::VocabularyDocuments {
  public:
@@ -45,7 +45,7 @@ class VocabularyWindows final : public Vocabulary::VocabularyDocuments {
   };
 
   // Both outlive this object.
-  VocabularyWindows(const Neighbours& windows, Ports& ports) : windows_(windows), ports_(ports) {}
+  VocabularyWindows(const DocWindowPorts& windows, Ports& ports) : windows_(windows), ports_(ports) {}
   VocabularyWindows(const VocabularyWindows&) = delete;
   VocabularyWindows& operator=(const VocabularyWindows&) = delete;
 
@@ -81,7 +81,7 @@ class VocabularyWindows final : public Vocabulary::VocabularyDocuments {
  private:
   std::shared_ptr<zt::ocr::OcrPage> OcrPageOf(int16_t doc);
 
-  const Neighbours& windows_;
+  const DocWindowPorts& windows_;
   Ports& ports_;
 };
 

@@ -56,7 +56,7 @@ TableNotes& SharedTableNotes() { return WindowTableNotes(); }
 bool IsBubbleText(const std::string& text) { return TeacherNotes::noteIsTeacherNote(text); }
 
 void StopReadingAloud(frmChildDoc& w) {
-  if (w.Neighbours().ReadingAloud().IsReading()) w.Neighbours().ReadingAloud().StopReading();
+  if (w.Ports().ReadingAloud().IsReading()) w.Ports().ReadingAloud().StopReading();
 }
 
 // The start of the run that carries the tag; -1 when none does.
@@ -297,7 +297,7 @@ bool WindowNotes::PopupBubbleHelp(int16_t doc, int16_t index, int32_t position, 
   return true;
 }
 
-// ---- the notes seam -----------------------------------------------------------------
+// ---- the notes ports -----------------------------------------------------------------
 
 int32_t WindowNotes::AddZNDLNoteRecord(int16_t doc) {
   return zt::GuardValue("AddZNDLNoteRecord", int32_t{-1}, [&] {
@@ -489,7 +489,7 @@ void WindowNotes::ContinueCreateStickyOrTextOrVoiceNote(int16_t doc, int32_t x, 
         int32_t top = y;
         const AnnotationRef a = w->CreateStickyOrText(mode, index, x, top, "", false);
         if (a) a->SetFocus();
-        w->Neighbours().Ocr().InvalidatePageCaches();
+        w->Ports().Ocr().InvalidatePageCaches();
       }
     }
     CancelCreateNote();
@@ -504,9 +504,9 @@ void WindowNotes::MoveNoteAnchor(int16_t doc, int32_t noteId, int32_t word) {
     if (!w || !t) return;
     const int32_t index = Highlight::GetNoteIndexFromID(*t, noteId);
     if (index <= 0) return;
-    const int32_t position = w->Neighbours().Ocr().VirIndexToWordNumber(word);
+    const int32_t position = w->Ports().Ocr().VirIndexToWordNumber(word);
     if (position == t->GetNotePosition(index)) return;
-    if (w->Neighbours().Highlights().AnnotationAtPosition(word, doc)) return;
+    if (w->Ports().Highlights().AnnotationAtPosition(word, doc)) return;
     t->SetNotePosition(index, position);
     w->Data()->CacheHSN(false);
     w->RemoveImageSelection();
@@ -539,7 +539,7 @@ void WindowNotes::SelectFootnote(int16_t doc, int32_t id, bool flag) {
     const int32_t index = Highlight::GetNoteIndexFromID(*t, id);
     if (index <= 0 || t->ObjectInArrayIsEmpty(app::AnnListKind::kNote, index)) return;
     if (flag) {
-      w->Neighbours().ReadingAloud().StopReadingOnUserAction();
+      w->Ports().ReadingAloud().StopReadingOnUserAction();
       selectedFootnote_ = id;
     }
     // The anchor is drawn again, in red while selected.
@@ -578,13 +578,13 @@ void WindowNotes::CreateFootnote(int16_t doc, bool bubble) {
     app::AnnotationTables& t = w->Data()->Tables();
     int32_t index = -1, id = -1;
     if (w->IsDisplayingPicture()) {
-      const int32_t word = w->Neighbours().PageView().SelectStartWord(doc);
-      if (w->Neighbours().Highlights().AnnotationAtPosition(word, doc)) return;
+      const int32_t word = w->Ports().PageView().SelectStartWord(doc);
+      if (w->Ports().Highlights().AnnotationAtPosition(word, doc)) return;
       index = AddZNDLNoteRecord(doc);
       if (index <= 0) return;
       w->OpenFootnoteIndex = static_cast<int16_t>(index);
       id = t.GetNoteIdent(index);
-      t.SetNotePosition(index, w->Neighbours().Ocr().VirIndexToWordNumber(word));
+      t.SetNotePosition(index, w->Ports().Ocr().VirIndexToWordNumber(word));
       w->Data()->CacheHSN(false);
       w->RemoveImageSelection();
       // The redraw sorts the table: the open index follows its note.
@@ -690,7 +690,7 @@ void WindowNotes::OpenFootnote(int16_t doc, int32_t id, int32_t position) {
     w->Model()->FootnoteID = id;
     page_.TileFootnotePane(doc);
     if (w->IsDisplayingPicture() && t.GetNoteType(index) == nt::kFootnote && position != -1)
-      w->Neighbours().PageView().SetImageSelection(doc, position, 1);
+      w->Ports().PageView().SetImageSelection(doc, position, 1);
     ShowNotePage(*w, doc, id, t.GetNoteText(index));
     selectedFootnote_ = id;
     StateModule::UpdateAnnotationTools(false);
@@ -712,7 +712,7 @@ void WindowNotes::CloseFootnote(int16_t doc) {
     } else {
       zt::Report(false, "CloseFootnote: not footnote");
     }
-    w->Neighbours().ReadingAloud().ClearReadingSelections();
+    w->Ports().ReadingAloud().ClearReadingSelections();
     w->Data()->CacheHSN(false);
     fileModule::FlushFootnote(doc);
     page_.EndFootnotePane(doc);
@@ -737,7 +737,7 @@ void WindowNotes::DeleteFootnote(int16_t doc, int32_t id) {
       if (varModule::ZNDLBox("Do you want to permanently delete the selected footnote?", &prompt, 4, 32) != 6)
         return;
     }
-    w->Neighbours().PageView().ImageViewChanged(doc);
+    w->Ports().PageView().ImageViewChanged(doc);
     StateModule::UpdateNoteTools(doc);
     if (w->Model() && w->Model()->FootnoteID >= 1) CloseFootnote(doc);
     app::AnnotationTables& t = w->Data()->Tables();
@@ -776,7 +776,7 @@ void WindowNotes::DeleteFootnote(int16_t doc, int32_t id) {
     w->Data()->UncacheHSN(false);
     if (w->IsDisplayingPicture()) {
       AnnotateNotes(doc);
-      w->Neighbours().Ocr().InvalidatePageCaches();
+      w->Ports().Ocr().InvalidatePageCaches();
     } else {
       RenumberTextFootnotes(*w);
     }
@@ -900,9 +900,9 @@ void WindowNotes::DeleteMultipleNotes(int16_t doc) {
     w->Data()->UncacheHSN(false);
     w->MarkExtraDirty();
     AnnotateNotes(doc);
-    w->Neighbours().Ocr().InvalidatePageCaches();
+    w->Ports().Ocr().InvalidatePageCaches();
     StateModule::UpdateNoteTools(doc);
-    w->Neighbours().PageView().ImageViewChanged(doc);
+    w->Ports().PageView().ImageViewChanged(doc);
   });
 }
 
@@ -917,7 +917,7 @@ void WindowNotes::AddAnswerNotesToTest(int16_t doc) {
         voice_ && PrefFileModule::GetIntFromPrefFile(varModule::SettingsKey("StudySkills"),
                                                      "FillInTheBlanksType", 0) != 0;
     zt::Guard("AddAnswerNotesToTest", [&] {
-      const OCR::TextDimensions dims = w->Neighbours().Ocr().GetTextDimensions(doc);
+      const OCR::TextDimensions dims = w->Ports().Ocr().GetTextDimensions(doc);
       Highlight::TextArea area{dims.top, dims.left, dims.bottom, dims.right};
       const std::vector<NoteWord> words = page_.PageWords(*w);
       if (area.bottom <= area.top && !words.empty()) {
@@ -981,13 +981,13 @@ void WindowNotes::AddAnswerNotesToTest(int16_t doc) {
         ++placed;
       }
       w->Data()->CacheHSN(false);
-      w->Neighbours().Ocr().InvalidatePageCaches();
+      w->Ports().Ocr().InvalidatePageCaches();
     });
     SetStatus(std::to_string(placed) + " fields found.");
     app::Documents& docs = app::Docs();
     for (int16_t tg = 1; tg <= docs.UpperBound(); ++tg)
       if (frmChildDoc* o = WindowFor(tg)) o->RestorePointers();
-    w->Neighbours().ReadingAloud().ClearReadingSelections();
+    w->Ports().ReadingAloud().ClearReadingSelections();
   });
 }
 

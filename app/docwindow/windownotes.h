@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app/docwindow/data/annotationtables.h"
-#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/docwindowports.h"
 #include "app/notes/notequeries.h"
 
 class frmChildDoc;
@@ -39,7 +39,7 @@ struct NoteWord {
   std::string text;
 };
 
-class WindowNotes final : public NotesSeam, public Notes::NoteQueries {
+class WindowNotes final : public WindowNotesPorts, public Notes::NoteQueries {
  public:
   // The page view and the recognised page under a window.
   class PagePorts {
@@ -89,7 +89,7 @@ class WindowNotes final : public NotesSeam, public Notes::NoteQueries {
   WindowNotes(const WindowNotes&) = delete;
   WindowNotes& operator=(const WindowNotes&) = delete;
 
-  // NotesSeam (the table members go to the windows' own tables)
+  // WindowNotesPorts (the table members go to the windows' own tables)
   int32_t AddZNDLNoteRecord(int16_t doc) override;
   void CreateStickyOrText(int16_t doc, int16_t type, int32_t index, int32_t x, int32_t y,
                           const std::string& text) override;

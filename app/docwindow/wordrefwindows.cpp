@@ -5,7 +5,7 @@
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
 #include "app/docwindow/documentwindows.h"
-#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/frameface/messagebox.h"
 #include "app/modes/statemodule.h"

@@ -17,7 +17,7 @@
 namespace docwindow {
 
 class DocumentWindows;
-class Neighbours;
+class DocWindowPorts;
 
 class WordRefWindows final : public LexicalModule::LookupWindows,
                              public LexicalModule::WindowTextPorts {
@@ -36,7 +36,7 @@ class WordRefWindows final : public LexicalModule::LookupWindows,
   };
 
   // All outlive this object; store: the colours of a dictionary page.
-  WordRefWindows(DocumentWindows& documents, const Neighbours& neighbours,
+  WordRefWindows(DocumentWindows& documents, const DocWindowPorts& neighbours,
                  LexicalModule::LookupStore& store, Ports& ports)
       : documents_(documents), neighbours_(neighbours), store_(store), ports_(ports) {}
   WordRefWindows(const WordRefWindows&) = delete;
@@ -82,7 +82,7 @@ class WordRefWindows final : public LexicalModule::LookupWindows,
 
  private:
   DocumentWindows& documents_;
-  const Neighbours& neighbours_;
+  const DocWindowPorts& neighbours_;
   LexicalModule::LookupStore& store_;
   Ports& ports_;
   LexicalModule::WindowText text_{*this};

@@ -16,7 +16,7 @@
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
 #include "app/documents/wordlayer/virlayer.h"
-#include "app/documents/wordlayer/wordlayerhost.h"
+#include "app/documents/wordlayer/wordlayerports.h"
 #include "app/docwindow/data/annotationtables.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/extraction/extraction.h"
@@ -52,7 +52,7 @@ struct StoredPageLayer {
   PageTextLayer layer;
   std::vector<int32_t> ocrIndex;
 };
-std::optional<StoredPageLayer> PageLayer(ExtractionNeighbours& n, int16_t doc,
+std::optional<StoredPageLayer> PageLayer(ExtractionPorts& n, int16_t doc,
                                          const std::shared_ptr<zt::docstore::Page>& page, bool paragraphs) {
   auto w = n.Window(doc);
   if (!w || !w->Data() || !page || !page->ContainsOCRInfo()) return std::nullopt;
@@ -61,7 +61,7 @@ std::optional<StoredPageLayer> PageLayer(ExtractionNeighbours& n, int16_t doc,
   std::optional<StoredPageLayer> out;
   zt::Guard("TextFromOCRPage", [&] {
     const auto ocr = w->RecognisedPage();
-    OCR::WordLayerHost* host = OCR::GetWordLayerHost();
+    OCR::WordLayerPorts* host = OCR::GetWordLayerPorts();
     if (!ocr || !host) return;
     w->Data()->UncachePageHSN(page);
     app::AnnotationTables& t = w->Data()->Tables();
@@ -118,7 +118,7 @@ std::shared_ptr<zt::docstore::Page> SectionPage(int16_t doc, int32_t index) {
 
 // The text of the page at index (from 1) of the window's section as
 // extraction writes it; "" for a page without recognised text.
-std::string PageText(ExtractionNeighbours& n, int16_t doc, int32_t index, const PageTextChoice& choice) {
+std::string PageText(ExtractionPorts& n, int16_t doc, int32_t index, const PageTextChoice& choice) {
   const auto stored = PageLayer(n, doc, SectionPage(doc, index), !choice.copyLineBreaks);
   return stored ? TextFromPage(stored->layer, choice) : std::string();
 }
@@ -126,7 +126,7 @@ std::string PageText(ExtractionNeighbours& n, int16_t doc, int32_t index, const 
 // The source document of one extraction: its window's stored pages.
 class WindowSource final : public ExtractionSource {
  public:
-  WindowSource(int16_t doc, ExtractionNeighbours& n, Notes::NoteQueries& notes)
+  WindowSource(int16_t doc, ExtractionPorts& n, Notes::NoteQueries& notes)
       : doc_(doc), n_(n), notes_(notes) {}
 
   std::vector<int32_t> PageNumbers() override {
@@ -208,7 +208,7 @@ class WindowSource final : public ExtractionSource {
     return w && w->Data() ? w->Data()->NoteOptions().Values() : app::NoteOptionValues{};
   }
   int16_t doc_;
-  ExtractionNeighbours& n_;
+  ExtractionPorts& n_;
   Notes::NoteQueries& notes_;
 };
 
@@ -222,7 +222,7 @@ constexpr int32_t kFirstPage = 0, kLastPage = 999999999;
 
 }  // namespace
 
-DocumentExtraction::DocumentExtraction(ExtractionNeighbours& neighbours, Notes::NoteQueries& notes)
+DocumentExtraction::DocumentExtraction(ExtractionPorts& neighbours, Notes::NoteQueries& notes)
     : n_(neighbours), notes_(notes) {}
 
 DocumentExtraction::~DocumentExtraction() = default;

@@ -8,7 +8,7 @@
 // beside its source; the user's default note options and their dialog,
 // which offers new values to the open windows; the highlighted text the
 // printing lists.  Each window is reached through
-// ExtractionNeighbours::Window for one call.  UI thread only.
+// ExtractionPorts::Window for one call.  UI thread only.
 
 #include <cstdint>
 #include <memory>
@@ -74,9 +74,9 @@ struct ReadingParagraphs {
   int32_t length = 0;
 };
 
-class ExtractionNeighbours {
+class ExtractionPorts {
  public:
-  virtual ~ExtractionNeighbours() = default;
+  virtual ~ExtractionPorts() = default;
   // The window of the document (null: none open).
   virtual std::unique_ptr<ExtractionWindow> Window(int16_t doc) = 0;
   virtual int16_t ActiveDocTag() = 0;
@@ -116,7 +116,7 @@ class ExtractionNeighbours {
 class DocumentExtraction final : public ExtractPorts, public StickyOptionsPorts {
  public:
   // Both outlive this object.
-  DocumentExtraction(ExtractionNeighbours& neighbours, Notes::NoteQueries& notes);
+  DocumentExtraction(ExtractionPorts& neighbours, Notes::NoteQueries& notes);
   ~DocumentExtraction() override;
   DocumentExtraction(const DocumentExtraction&) = delete;
   DocumentExtraction& operator=(const DocumentExtraction&) = delete;
@@ -169,7 +169,7 @@ class DocumentExtraction final : public ExtractPorts, public StickyOptionsPorts 
   int32_t ExtractImageText(int16_t doc, bool includeNotes, bool includeSecondary, bool includePrimary);
   int32_t ExtractRichText(ATX45Lib::TextDocument& box, int16_t doc);
 
-  ExtractionNeighbours& n_;
+  ExtractionPorts& n_;
   Notes::NoteQueries& notes_;
   NoteDefaultOptions noteDefaults_;
   TeacherNotes::TeacherNoteText codec_;

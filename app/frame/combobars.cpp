@@ -17,7 +17,7 @@
 #include "app/docwindow/docwindowface.h"
 #include "app/frame/commanddispatch.h"
 #include "app/frame/dispatchtable.h"
-#include "app/frame/frameneighbours.h"
+#include "app/frame/frameports.h"
 #include "app/highlights/highlightsface.h"
 #include "app/frameface/framestate.h"
 #include "app/frame/frmmdi.h"
@@ -143,28 +143,28 @@ class Running {
   bool entered_;
 };
 
-int16_t ActiveDoc(FrameNeighbours& n) { return n.documents.ActiveDocTag(); }
-void FocusDocumentText(FrameNeighbours& n, int16_t doc) { n.view.FocusDocumentText(doc); }
+int16_t ActiveDoc(FramePorts& n) { return n.documents.ActiveDocTag(); }
+void FocusDocumentText(FramePorts& n, int16_t doc) { n.view.FocusDocumentText(doc); }
 void Announce(const std::string& text) { vocalonModule::SpeakControlText(text); }
 void AnnounceIfActivated(const std::string& text) {
   if (app::MainFrameActivated) Announce(text);
 }
 // The active voice's range; a voice that reports none (no voice active)
 // limits nothing, rather than holding every speed to 0.
-int32_t MaxSpeed(FrameNeighbours& n) { return n.voices.ActiveVoiceMaxSpeed(); }
-int32_t MinSpeed(FrameNeighbours& n) {
+int32_t MaxSpeed(FramePorts& n) { return n.voices.ActiveVoiceMaxSpeed(); }
+int32_t MinSpeed(FramePorts& n) {
   const int32_t max = MaxSpeed(n);
   const int32_t min = n.voices.ActiveVoiceMinSpeed();
   return max > 0 ? std::min(min, max) : 1;
 }
-int32_t LimitSpeed(FrameNeighbours& n, double value) {
+int32_t LimitSpeed(FramePorts& n, double value) {
   const int32_t max = MaxSpeed(n);
   const double v = std::nearbyint(value);
   if (max <= 0) return static_cast<int32_t>(std::clamp(v, 1.0, 100000.0));
   return static_cast<int32_t>(std::clamp<double>(v, MinSpeed(n), max));
 }
 int32_t LanguageSpeed() { return Language::GetLanguageSpeed(app::Settings.ReadingLanguage_v8); }
-int32_t ZoomPercent(FrameNeighbours& n) { return n.view.GetZoomPercent(); }
+int32_t ZoomPercent(FramePorts& n) { return n.view.GetZoomPercent(); }
 
 // Sets the index into a copy that differs; the caller holds the depth.
 void Mirror(ComboBox* box, int index) {
@@ -406,7 +406,7 @@ ComboBars::ComboBars(frmMDI& frame) : d_(std::make_unique<Impl>(frame)) {
       if (!b.comboLanguage->Text().empty()) {
         ComboLanguageClicked(b.comboLanguage->ListIndex());
       } else {
-        FrameNeighbours& n = d_->frame.Neighbours();
+        FramePorts& n = d_->frame.Ports();
         n.modes.Actions().UpdateLanguageControl(ActiveDoc(n));
       }
     };
@@ -439,7 +439,7 @@ ComboBars::ComboBars(frmMDI& frame) : d_(std::make_unique<Impl>(frame)) {
     b.spnZoomIn->Click = [this, &b] { ZoomInClicked(b.comboZoom->Text()); };
     b.comboZoom->GotFocus = [this] {
       app::ComboEntryHasFocus = true;
-      AnnounceIfActivated("Zoom is " + std::to_string(ZoomPercent(d_->frame.Neighbours())) + " percent");
+      AnnounceIfActivated("Zoom is " + std::to_string(ZoomPercent(d_->frame.Ports())) + " percent");
     };
     b.comboZoom->Click = [this, &b] { ComboZoomClicked(b.comboZoom->Text()); };
     b.comboZoom->LostFocus = [this, &b] { ComboZoomClicked(b.comboZoom->Text()); };
@@ -595,7 +595,7 @@ bool FitToItems(ComboBox* c) {
 // The bars were placed by the widths their lists had then: a list that
 // grew would cover its right neighbour until they are placed again.
 void PlaceBarsAgain(frmMDI& frame) {
-  Toolbars::ToolbarsFace* toolbars = frame.Neighbours().toolbars;
+  Toolbars::ToolbarsFace* toolbars = frame.Ports().toolbars;
   if (!toolbars) return;
   toolbars->SetTBDirty(Toolbars::kComboBarOne);
   toolbars->SetTBDirty(Toolbars::kComboBarTwo);
@@ -688,7 +688,7 @@ void ComboBars::BuildMDIVoiceCombos(int16_t forLangId, bool forceRebuild) {
     for (ComboBox* c : lists) c->Clear();
     d_->speakerVoiceNumbers.clear();
     const int32_t chosen = Language::GetLanguageVoice(forLangId);
-    vocalonModule::FrameVoices& voices = d_->frame.Neighbours().voices;
+    vocalonModule::FrameVoices& voices = d_->frame.Ports().voices;
     const int16_t count = voices.GetVoiceCount();
     for (int16_t v = 1; v <= count; ++v) {
       if (!Language::SamePrimaryLanguage(voices.VocalonSpeakerLanguage(v), forLangId)) continue;
@@ -720,7 +720,7 @@ void ComboBars::ReadModeClicked(int index) {
       UpdateDepth depth;
       for (ComboBarControls& b : d_->bars) Mirror(b.comboReadMode, index);
     }
-    FrameNeighbours& n = d_->frame.Neighbours();
+    FramePorts& n = d_->frame.Ports();
     const int16_t doc = ActiveDoc(n);
     app::Settings.ReadMode = d_->bars[0].comboReadMode->Text();
     n.voices.SaveReadMode();
@@ -746,7 +746,7 @@ void ComboBars::ReadByClicked(int index) {
     const std::string unitName = d_->bars[0].comboReadBy->Text();
     AnnounceIfActivated("Reading unit set to " + unitName);
     if (!StoreReadUnit(unitName)) return;
-    FrameNeighbours& n = d_->frame.Neighbours();
+    FramePorts& n = d_->frame.Ports();
     const int16_t doc = ActiveDoc(n);
     n.reading.StopReadingNoSelect();
     const int16_t unit = StateModule::ComboIndexToReadUnit(static_cast<int16_t>(d_->bars[0].comboReadBy->ListIndex()));
@@ -766,7 +766,7 @@ void ComboBars::MDIVoiceComboClicked(int copy) {
       Mirror(d_->bars[copy == 0 ? 1 : 0].comboReadingVoice, index);
     }
     if (index < 0 || index >= static_cast<int>(d_->speakerVoiceNumbers.size())) return;
-    vocalonModule::FrameVoices& voices = d_->frame.Neighbours().voices;
+    vocalonModule::FrameVoices& voices = d_->frame.Ports().voices;
     const int16_t v = d_->speakerVoiceNumbers[static_cast<std::size_t>(index)];
     const int16_t lang = app::Settings.ReadingLanguage_v8;
     bool activated = false;
@@ -787,7 +787,7 @@ void ComboBars::ComboLanguageClicked(int index) {
       UpdateDepth depth;
       for (ComboBarControls& b : d_->bars) Mirror(b.comboLanguage, index);
     }
-    FrameNeighbours& n = d_->frame.Neighbours();
+    FramePorts& n = d_->frame.Ports();
     const int16_t doc = ActiveDoc(n);
     if (doc <= 0) return;
     app::StateFacts& facts = n.modes.Facts();
@@ -809,7 +809,7 @@ void ComboBars::ComboLanguageClicked(int index) {
 
 namespace {
 
-void SpeedStep(FrameNeighbours& n, ComboBars& bars, const char* direction, const char* reportName,
+void SpeedStep(FramePorts& n, ComboBars& bars, const char* direction, const char* reportName,
                const char* said) {
   const int16_t doc = ActiveDoc(n);
   zt::Guard(reportName, [&] {
@@ -828,10 +828,10 @@ void SpeedStep(FrameNeighbours& n, ComboBars& bars, const char* direction, const
 }  // namespace
 
 void ComboBars::WPMDownClicked() {
-  SpeedStep(d_->frame.Neighbours(), *this, "Down", "WPMDownClicked", "Reading speed decreased to ");
+  SpeedStep(d_->frame.Ports(), *this, "Down", "WPMDownClicked", "Reading speed decreased to ");
 }
 void ComboBars::WPMUpClicked() {
-  SpeedStep(d_->frame.Neighbours(), *this, "Up", "WPMUpClicked", "Reading speed increased to ");
+  SpeedStep(d_->frame.Ports(), *this, "Up", "WPMUpClicked", "Reading speed increased to ");
 }
 
 void ComboBars::WPMTextEntered(const std::string& text, bool silent) {
@@ -847,7 +847,7 @@ void ComboBars::WPMTextEntered(const std::string& text, bool silent) {
     }
   };
   Impl& d = *d_;
-  FrameNeighbours& n = d.frame.Neighbours();
+  FramePorts& n = d.frame.Ports();
   step([&] {
     UpdateDepth depth;
     for (ComboBarControls& b : d.bars) MirrorText(b.txtWPM, text);
@@ -892,7 +892,7 @@ namespace {
 
 void ZoomStep(frmMDI& frame, ComboBars& bars, const std::string& text, Cmd command,
               const char* said) {
-  FrameNeighbours& n = frame.Neighbours();
+  FramePorts& n = frame.Ports();
   if (app::ComboUpdateDepth > 0) return;
   {
     UpdateDepth depth;
@@ -922,7 +922,7 @@ void ComboBars::ComboZoomClicked(const std::string& text) {
   if (running.Again()) return;
   int16_t doc = 0;
   bool done = false;
-  FrameNeighbours& n = d_->frame.Neighbours();
+  FramePorts& n = d_->frame.Ports();
   zt::Guard("ComboZoomClicked", [&] {
     {
       UpdateDepth depth;
@@ -999,7 +999,7 @@ void ComboBars::ComboZoomClicked(const std::string& text) {
 
 namespace {
 
-void PageMove(FrameNeighbours& n, void (docwindow::FrameDocuments::*move)(int16_t)) {
+void PageMove(FramePorts& n, void (docwindow::FrameDocuments::*move)(int16_t)) {
   const int16_t doc = ActiveDoc(n);
   (n.documents.*move)(doc);
   FocusDocumentText(n, doc);
@@ -1008,16 +1008,16 @@ void PageMove(FrameNeighbours& n, void (docwindow::FrameDocuments::*move)(int16_
 }  // namespace
 
 void ComboBars::FirstPageClicked() {
-  PageMove(d_->frame.Neighbours(), &docwindow::FrameDocuments::GoToFirstPage);
+  PageMove(d_->frame.Ports(), &docwindow::FrameDocuments::GoToFirstPage);
 }
 void ComboBars::PreviousPageClicked() {
-  PageMove(d_->frame.Neighbours(), &docwindow::FrameDocuments::GoToPreviousPage);
+  PageMove(d_->frame.Ports(), &docwindow::FrameDocuments::GoToPreviousPage);
 }
 void ComboBars::NextPageClicked() {
-  PageMove(d_->frame.Neighbours(), &docwindow::FrameDocuments::GoToNextPage);
+  PageMove(d_->frame.Ports(), &docwindow::FrameDocuments::GoToNextPage);
 }
 void ComboBars::LastPageClicked() {
-  PageMove(d_->frame.Neighbours(), &docwindow::FrameDocuments::GoToLastPage);
+  PageMove(d_->frame.Ports(), &docwindow::FrameDocuments::GoToLastPage);
 }
 
 void ComboBars::PageTextEntered(const std::string& text) {
@@ -1025,7 +1025,7 @@ void ComboBars::PageTextEntered(const std::string& text) {
   const Running running(d_->inPageText);
   if (running.Again()) return;
   // Failing steps are passed over: a wrong page never traps the focus.
-  FrameNeighbours& n = d_->frame.Neighbours();
+  FramePorts& n = d_->frame.Ports();
   try {
     SetPageText(text);
     const int16_t doc = ActiveDoc(n);

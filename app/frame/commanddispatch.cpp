@@ -9,7 +9,7 @@
 #include "app/core/errorlog.h"
 #include "app/core/messagehook.h"
 #include "app/docwindow/docwindowface.h"
-#include "app/frame/frameneighbours.h"
+#include "app/frame/frameports.h"
 #include "app/reading/engine/readingface.h"
 #include "app/reading/voices/voicesface.h"
 #include "app/core/speechhook.h"
@@ -79,7 +79,7 @@ bool Contains(const std::string& text, std::string_view part) {
 
 }  // namespace
 
-CommandDispatcher::CommandDispatcher(FrameNeighbours& neighbours, DispatchFrame& frame)
+CommandDispatcher::CommandDispatcher(FramePorts& neighbours, DispatchFrame& frame)
     : n_(neighbours),
       frame_(frame),
       ownRegistry_(neighbours.commands ? nullptr : std::make_unique<app::CommandRegistry>()),

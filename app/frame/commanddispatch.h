@@ -40,7 +40,7 @@ class Tool;
 
 namespace mainframe {
 
-struct FrameNeighbours;
+struct FramePorts;
 
 // What a command asks of the frame window itself.
 class DispatchFrame {
@@ -55,12 +55,12 @@ class DispatchFrame {
 class CommandDispatcher {
  public:
   // Both outlive the dispatcher.
-  CommandDispatcher(FrameNeighbours& neighbours, DispatchFrame& frame);
+  CommandDispatcher(FramePorts& neighbours, DispatchFrame& frame);
   ~CommandDispatcher();
   CommandDispatcher(const CommandDispatcher&) = delete;
   CommandDispatcher& operator=(const CommandDispatcher&) = delete;
 
-  FrameNeighbours& Neighbours() { return n_; }
+  FramePorts& Ports() { return n_; }
   DispatchFrame& Frame() { return frame_; }
 
   app::CommandRegistry& Registry() { return registry_; }
@@ -110,7 +110,7 @@ class CommandDispatcher {
   void StopReadingStep(const std::string& reportName);
   void Dispatch(const std::string& id, const std::string& caption, int16_t tag, bool setFocus);
 
-  FrameNeighbours& n_;
+  FramePorts& n_;
   DispatchFrame& frame_;
   std::unique_ptr<app::CommandRegistry> ownRegistry_;
   app::CommandRegistry& registry_;

@@ -2,7 +2,7 @@
 #include "app/frame/docwindowcommands.h"
 
 #include "app/frame/commanddispatch.h"
-#include "app/frame/frameneighbours.h"
+#include "app/frame/frameports.h"
 #include "app/frame/frmmdi.h"
 #include "app/pageview/pageviewface.h"
 #include "app/core/speechhook.h"
@@ -12,18 +12,18 @@ namespace mainframe {
 
 void FillDocWindowCommands(frmMDI& frame) {
   CommandDispatcher& d = frame.Dispatcher();
-  FrameNeighbours& n = d.Neighbours();
+  FramePorts& n = d.Ports();
   struct Plain {
     Cmd target;
     const char* speech;
-    void (*run)(FrameNeighbours&);
+    void (*run)(FramePorts&);
   };
   static const Plain plain[] = {
-      {Cmd::mnuCutPopup, "Cutting selection", [](FrameNeighbours& x) { x.view.CutCommand(); }},
-      {Cmd::mnuCopyPopup, "Copying selection", [](FrameNeighbours& x) { x.view.CopyCommand(); }},
-      {Cmd::mnuPastePopup, "Pasting selection", [](FrameNeighbours& x) { x.view.PasteCommand(); }},
+      {Cmd::mnuCutPopup, "Cutting selection", [](FramePorts& x) { x.view.CutCommand(); }},
+      {Cmd::mnuCopyPopup, "Copying selection", [](FramePorts& x) { x.view.CopyCommand(); }},
+      {Cmd::mnuPastePopup, "Pasting selection", [](FramePorts& x) { x.view.PasteCommand(); }},
       {Cmd::mnuSelectAll, "Selecting all text",
-       [](FrameNeighbours& x) { x.view.SelectAllCommand(); }},
+       [](FramePorts& x) { x.view.SelectAllCommand(); }},
   };
   for (const Plain& p : plain) {
     d.Fill(p.target, [&n, &p](const CommandCall&) {

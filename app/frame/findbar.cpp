@@ -7,7 +7,7 @@
 
 #include "app/core/speechhook.h"
 #include "app/docwindow/docwindowface.h"
-#include "app/frame/frameneighbours.h"
+#include "app/frame/frameports.h"
 #include "app/frame/frmmdi.h"
 #include "app/frameface/framestate.h"
 #include "app/textedit/searchface.h"
@@ -47,7 +47,7 @@ struct FindBar {
 // Searches the rest of the current page, then every page from its top,
 // ending with the starting page from its top.
 void FindNext(frmMDI& frame, FindBar& bar) {
-  FrameNeighbours& n = frame.Neighbours();
+  FramePorts& n = frame.Ports();
   bar.searchText = bar.txtFind->Text();
   frame.SetStatusText("Searching, please wait...");
   Speak("Searching, please wait");
@@ -115,8 +115,8 @@ void MakeFindBar(frmMDI& frame) {
 
   frame.FindBarLayout = [&frame, bar] { Layout(frame, *bar); };
   frame.FindBarShown = [&frame, bar] {
-    if (frame.Neighbours().search) {
-      const std::string kept = frame.Neighbours().search->RememberedSearch();
+    if (frame.Ports().search) {
+      const std::string kept = frame.Ports().search->RememberedSearch();
       if (!kept.empty()) bar->searchText = kept;
     }
     bar->txtFind->SetText(bar->searchText);
@@ -136,7 +136,7 @@ void MakeFindBar(frmMDI& frame) {
     frame.HideFindBar();
   };
   bar->cmdFindAdvanced->Click = [&frame, bar] {
-    FrameNeighbours& n = frame.Neighbours();
+    FramePorts& n = frame.Ports();
     frame.SetStatusText("");
     const int16_t doc = n.documents.ActiveDocTag();
     if (doc != 0) n.documents.ForceCloseStickyOrTextNoteEdit(doc);

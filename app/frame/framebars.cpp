@@ -6,7 +6,7 @@
 #include "app/docwindow/docwindowface.h"
 #include "app/frame/combobars.h"
 #include "app/frame/framecommands.h"
-#include "app/frame/frameneighbours.h"
+#include "app/frame/frameports.h"
 #include "app/frame/frmmdi.h"
 #include "app/frameface/framestate.h"
 #include "app/modes/commandstate.h"
@@ -192,14 +192,14 @@ void FrameBars::ApplyLayout(const Toolbars::ToolbarLayoutPlan& plan) {
 }
 
 void FrameBars::SetMainMenu(bool visible) {
-  if (app::ActiveTB() && d_->frame) mainframe::SetMainMenu(d_->frame->Neighbours().modes, visible);
+  if (app::ActiveTB() && d_->frame) mainframe::SetMainMenu(d_->frame->Ports().modes, visible);
 }
 
 // Each window lays out its ruler as ShowRuler says.
 void FrameBars::UpdateRulers() {
   frmMDI* f = d_->frame;
   if (!f) return;
-  docwindow::FrameDocuments& documents = f->Neighbours().documents;
+  docwindow::FrameDocuments& documents = f->Ports().documents;
   for (const docwindow::WindowEntry& w : documents.OpenWindows())
     documents.SizeDocControls(w.docTag);
 }

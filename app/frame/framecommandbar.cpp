@@ -4,7 +4,7 @@
 #include "app/core/errorlog.h"
 #include "app/core/messagehook.h"
 #include "app/frame/commandbarevents.h"
-#include "app/frame/commandbarseam.h"
+#include "app/frame/commandbarports.h"
 #include "app/modes/commandstate.h"
 #include "outside/commandbar/catalogue.h"
 #include "outside/commandbar/commandbarview.h"
@@ -20,7 +20,7 @@ struct FrameCommandBar::Impl {
   std::unique_ptr<zt::commandbar::CommandBarView> view;
   CommandBarEvents events;
   // The core's captions and run-time menus on this bar.
-  std::unique_ptr<TavrixCommandBarSeam> seam;
+  std::unique_ptr<TavrixCommandBarPorts> seam;
 };
 
 FrameCommandBar::FrameCommandBar(CommandDispatcher& dispatcher)
@@ -52,12 +52,12 @@ std::unique_ptr<FrameCommandBar> FrameCommandBar::Load(zt::forms::MdiForm& frame
   d.view = std::make_unique<zt::commandbar::CommandBarView>(*d.bar, frame, iconFolder);
   d.bar->Advise(&d.events);
   app::SetActiveTB(d.bar.get());
-  d.seam = std::make_unique<TavrixCommandBarSeam>(*d.bar);
+  d.seam = std::make_unique<TavrixCommandBarPorts>(*d.bar);
   return result;
 }
 
 zt::commandbar::Tavrix& FrameCommandBar::Bar() const { return *d_->bar; }
 zt::commandbar::CommandBarView& FrameCommandBar::View() const { return *d_->view; }
-app::CommandBarSeam& FrameCommandBar::Menus() const { return *d_->seam; }
+app::CommandBarPorts& FrameCommandBar::Menus() const { return *d_->seam; }
 
 }  // namespace mainframe

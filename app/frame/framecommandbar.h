@@ -25,7 +25,7 @@ class CommandDispatcher;
 }  // namespace mainframe
 
 namespace app {
-class CommandBarSeam;
+class CommandBarPorts;
 }
 
 namespace mainframe {
@@ -47,7 +47,7 @@ class FrameCommandBar {
   zt::commandbar::Tavrix& Bar() const;
   zt::commandbar::CommandBarView& View() const;
   // The bar as the settings and the dictionary and language menus meet it.
-  app::CommandBarSeam& Menus() const;
+  app::CommandBarPorts& Menus() const;
 
  private:
   explicit FrameCommandBar(CommandDispatcher& dispatcher);

@@ -16,7 +16,7 @@
 #include "app/frame/dispatchtable.h"
 #include "app/frame/docwindowcommands.h"
 #include "app/frame/findbar.h"
-#include "app/frame/frameneighbours.h"
+#include "app/frame/frameports.h"
 #include "app/frame/frmabout.h"
 #include "app/frame/frmmdi.h"
 #include "app/frame/frmuserlogoptions.h"
@@ -52,23 +52,23 @@ void Fill(CommandDispatcher& d, app::Procedure id, Body body) { d.Fill(id, std::
 void Speak(const std::string& text) { vocalonModule::SpeakButtonName(text); }
 
 void FillFileCommands(CommandDispatcher& d) {
-  FrameNeighbours& n = d.Neighbours();
+  FramePorts& n = d.Ports();
   struct Plain {
     Cmd id;
     const char* speech;
-    void (*run)(FrameNeighbours&);
+    void (*run)(FramePorts&);
   };
   const Plain plain[] = {
-      {Cmd::mnuClose, "Closing file", [](FrameNeighbours& x) { x.documents.CloseActiveDoc(); }},
-      {Cmd::mnuSave, "Saving file", [](FrameNeighbours& x) { x.documents.FileSaveCommand(); }},
-      {Cmd::mnuPrint, "Print file dialog", [](FrameNeighbours& x) { x.view.PrintCommand(); }},
-      {Cmd::mnuCut, "Cutting selection", [](FrameNeighbours& x) { x.view.CutCommand(); }},
-      {Cmd::mnuCopy, "Copying selection", [](FrameNeighbours& x) { x.view.CopyCommand(); }},
-      {Cmd::mnuPaste, "Pasting selection", [](FrameNeighbours& x) { x.view.PasteCommand(); }},
+      {Cmd::mnuClose, "Closing file", [](FramePorts& x) { x.documents.CloseActiveDoc(); }},
+      {Cmd::mnuSave, "Saving file", [](FramePorts& x) { x.documents.FileSaveCommand(); }},
+      {Cmd::mnuPrint, "Print file dialog", [](FramePorts& x) { x.view.PrintCommand(); }},
+      {Cmd::mnuCut, "Cutting selection", [](FramePorts& x) { x.view.CutCommand(); }},
+      {Cmd::mnuCopy, "Copying selection", [](FramePorts& x) { x.view.CopyCommand(); }},
+      {Cmd::mnuPaste, "Pasting selection", [](FramePorts& x) { x.view.PasteCommand(); }},
       {Cmd::mnuCloseAll, "Closing all open document windows",
-       [](FrameNeighbours& x) { x.documents.CloseAllDocs(false); }},
+       [](FramePorts& x) { x.documents.CloseAllDocs(false); }},
       {Cmd::mnuCloseAllLexical, "Closing all open lexical windows",
-       [](FrameNeighbours& x) { x.documents.CloseAllDocs(true); }},
+       [](FramePorts& x) { x.documents.CloseAllDocs(true); }},
   };
   for (const Plain& p : plain) {
     Fill(d, p.id, [&n, p](const CommandCall&) {
@@ -90,7 +90,7 @@ void FillFileCommands(CommandDispatcher& d) {
 }
 
 void FillEditCommands(frmMDI& frame, CommandDispatcher& d) {
-  FrameNeighbours& n = d.Neighbours();
+  FramePorts& n = d.Ports();
   docwindow::FrameDocuments& docs = n.documents;
   Fill(d, Cmd::mnuUndo, [&n, &docs](const CommandCall&) {
     if (docs.NoActiveDoc()) return;
@@ -135,7 +135,7 @@ void FillEditCommands(frmMDI& frame, CommandDispatcher& d) {
 }
 
 void FillWindowAndHelpCommands(frmMDI& frame, CommandDispatcher& d) {
-  FrameNeighbours& n = d.Neighbours();
+  FramePorts& n = d.Ports();
   using zt::forms::Arrange;
   struct ArrangeRow {
     Cmd id;
@@ -237,7 +237,7 @@ void FillToolbarCommands(frmMDI& frame, CommandDispatcher& d) {
         visible = true;
         size = s.size;
         // Captions come and go only with a rebuild.
-        if (Toolbars::ToolbarsFace* toolbars = frame.Neighbours().toolbars) toolbars->SetTBDirty(s.bar);
+        if (Toolbars::ToolbarsFace* toolbars = frame.Ports().toolbars) toolbars->SetTBDirty(s.bar);
       }
       frame.ApplyToolbarLayout();
     });
@@ -252,7 +252,7 @@ void FillToolbarCommands(frmMDI& frame, CommandDispatcher& d) {
          });
   }
   Fill(d, Cmd::mnuMainMenu, [&frame](const CommandCall&) {
-    ToggleMainMenu(frame.Neighbours().modes);
+    ToggleMainMenu(frame.Ports().modes);
     Speak(Bars.mainMenuVisible ? "Showing Main Menu" : "Hiding Main Menu");
   });
 }
@@ -264,7 +264,7 @@ std::string ToolbarName(frmMDI& frame, int16_t bar) {
                                           "ComboBarOneCustomization", "ComboBarTwoCustomization"};
   static const char* const kDefaults[] = {"Main Toolbar", "Study Skills", "Reading", "Writing"};
   if (bar < 0 || bar > 3) return {};
-  if (Toolbars::ToolbarsFace* toolbars = frame.Neighbours().toolbars) return toolbars->ToolbarName(bar);
+  if (Toolbars::ToolbarsFace* toolbars = frame.Ports().toolbars) return toolbars->ToolbarName(bar);
   return PrefFileModule::GetFromPrefFile(kSections[bar], "ToolbarName", kDefaults[bar]);
 }
 

@@ -7,7 +7,7 @@
 #include "app/docwindow/docwindowface.h"
 #include "app/frame/combobars.h"
 #include "app/frame/framebars.h"
-#include "app/frame/frameneighbours.h"
+#include "app/frame/frameports.h"
 #include "app/frame/frmmdi.h"
 #include "app/frame/navigatorpane.h"
 #include "app/frameface/frameface.h"
@@ -15,7 +15,7 @@
 #include "app/highlights/highlightsface.h"
 #include "app/modes/statefacts.h"
 #include "app/pageview/pageviewface.h"
-#include "app/pageview/pageviewhost.h"
+#include "app/pageview/pageviewports.h"
 #include "platform/core/errors.h"
 #include "platform/forms/containers.h"
 #include "platform/forms/framewindow.h"
@@ -173,7 +173,7 @@ FrameSide::~FrameSide() = default;
 
 void FrameSide::Attach(frmMDI* frame) { d_->frame = frame; }
 frmMDI* FrameSide::Frame() const { return d_->frame; }
-app::CommandBarSeam* FrameSide::Menus() const { return d_->frame ? d_->frame->Menus() : nullptr; }
+app::CommandBarPorts* FrameSide::Menus() const { return d_->frame ? d_->frame->Menus() : nullptr; }
 app::FrameFace& FrameSide::Face() { return d_->face; }
 pageview::FrameControls& FrameSide::PageViewControls() { return d_->controls; }
 app::FrameControls& FrameSide::ModeControls() { return d_->modeControls; }

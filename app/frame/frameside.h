@@ -15,7 +15,7 @@
 #include <vector>
 
 namespace app {
-class CommandBarSeam;
+class CommandBarPorts;
 class FrameControls;
 class FrameFace;
 class FrameToolbars;
@@ -43,7 +43,7 @@ class FrameSide {
   void Attach(frmMDI* frame);
   frmMDI* Frame() const;
   // The frame's command-bar menus; null without a frame or a bar.
-  app::CommandBarSeam* Menus() const;
+  app::CommandBarPorts* Menus() const;
 
   app::FrameFace& Face();
   pageview::FrameControls& PageViewControls();

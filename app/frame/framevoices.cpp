@@ -4,7 +4,7 @@
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
 #include "app/frame/combobars.h"
-#include "app/frame/frameneighbours.h"
+#include "app/frame/frameports.h"
 #include "app/frame/frameside.h"
 #include "app/frame/frmmdi.h"
 #include "app/frameface/framestate.h"
@@ -31,72 +31,72 @@ ComboBars* BarsOf(FrameSide& side) {
 
 }  // namespace
 
-void FrameVoiceNeighbours::SetStatusText(const std::string& text) {
+void FrameVoicePorts::SetStatusText(const std::string& text) {
   if (frmMDI* f = side_.Frame()) f->SetStatusText(text);
 }
 
-int16_t FrameVoiceNeighbours::MessageBox(const std::string& text, int buttons, int icon,
+int16_t FrameVoicePorts::MessageBox(const std::string& text, int buttons, int icon,
                                          bool noSpeech) {
   std::string prompt;
   return varModule::ZNDLBox(text, noSpeech ? nullptr : &prompt, buttons, icon, noSpeech ? 1 : 0);
 }
 
-std::string FrameVoiceNeighbours::WpmText() {
+std::string FrameVoicePorts::WpmText() {
   ComboBars* b = BarsOf(side_);
   return b ? b->SpeedText() : std::string();
 }
 
-void FrameVoiceNeighbours::SetWpmText(const std::string& text) {
+void FrameVoicePorts::SetWpmText(const std::string& text) {
   if (ComboBars* b = BarsOf(side_)) b->SetSpeedText(text);
 }
 
 // Without a frame, the boxes' own captions.
-std::vector<std::string> FrameVoiceNeighbours::ReadByItems() {
+std::vector<std::string> FrameVoicePorts::ReadByItems() {
   ComboBars* b = BarsOf(side_);
   return b ? Items(b->Bar(0).comboReadBy) : vocalonModule::ReadByCaptions();
 }
 
-std::string FrameVoiceNeighbours::ReadByText() {
+std::string FrameVoicePorts::ReadByText() {
   ComboBars* b = BarsOf(side_);
   return b && b->Bar(0).comboReadBy ? b->Bar(0).comboReadBy->Text() : std::string();
 }
 
 // Selecting runs the box's click procedure, which mirrors the other copy.
-void FrameVoiceNeighbours::SelectReadBy(int position) {
+void FrameVoicePorts::SelectReadBy(int position) {
   if (ComboBars* b = BarsOf(side_); b && b->Bar(0).comboReadBy)
     b->Bar(0).comboReadBy->SetListIndex(position);
 }
 
-std::vector<std::string> FrameVoiceNeighbours::ReadModeItems() {
+std::vector<std::string> FrameVoicePorts::ReadModeItems() {
   ComboBars* b = BarsOf(side_);
   return b ? Items(b->Bar(0).comboReadMode) : vocalonModule::ReadModeCaptions();
 }
 
-void FrameVoiceNeighbours::SelectReadMode(int position) {
+void FrameVoicePorts::SelectReadMode(int position) {
   if (ComboBars* b = BarsOf(side_); b && b->Bar(0).comboReadMode)
     b->Bar(0).comboReadMode->SetListIndex(position);
 }
 
-bool FrameVoiceNeighbours::IsReading() { return reading_.IsReading(); }
-bool FrameVoiceNeighbours::ReadingActive() { return reading_.DocumentReading(); }
-void FrameVoiceNeighbours::StopReadingIfActive() { reading_.StopReadingIfActive(); }
-int32_t FrameVoiceNeighbours::ActiveDocTag() { return app::Facts().ActiveDocTag(); }
+bool FrameVoicePorts::IsReading() { return reading_.IsReading(); }
+bool FrameVoicePorts::ReadingActive() { return reading_.DocumentReading(); }
+void FrameVoicePorts::StopReadingIfActive() { reading_.StopReadingIfActive(); }
+int32_t FrameVoicePorts::ActiveDocTag() { return app::Facts().ActiveDocTag(); }
 
-std::string FrameVoiceNeighbours::LocalPronFile(int32_t docTag) {
+std::string FrameVoicePorts::LocalPronFile(int32_t docTag) {
   const app::DocModel* doc = docTag > 0 ? app::Docs().Doc(static_cast<int16_t>(docTag)) : nullptr;
   return doc ? doc->LocalPronFile : std::string();
 }
 
-bool FrameVoiceNeighbours::SpeechTestRunning() {
+bool FrameVoicePorts::SpeechTestRunning() {
   frmMDI* f = side_.Frame();
-  return f && f->Neighbours().options && f->Neighbours().options->SpeechTestRunning();
+  return f && f->Ports().options && f->Ports().options->SpeechTestRunning();
 }
 
-bool FrameVoiceNeighbours::BrowserAddOn() { return BrowserAddOnMode; }
+bool FrameVoicePorts::BrowserAddOn() { return BrowserAddOnMode; }
 
-void FrameVoiceNeighbours::SendToBrowser(int32_t doc, const std::string& text) {
-  if (frmMDI* f = side_.Frame(); f && f->Neighbours().web)
-    f->Neighbours().web->SendToBrowser(static_cast<int16_t>(doc), text);
+void FrameVoicePorts::SendToBrowser(int32_t doc, const std::string& text) {
+  if (frmMDI* f = side_.Frame(); f && f->Ports().web)
+    f->Ports().web->SendToBrowser(static_cast<int16_t>(doc), text);
 }
 
 }  // namespace mainframe

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/reading/voices/voiceneighbours.h"
+#include "app/reading/voices/voicemoduleports.h"
 
 namespace Reading {
 class FrameReading;
@@ -24,10 +24,10 @@ namespace mainframe {
 
 class FrameSide;
 
-class FrameVoiceNeighbours : public vocalonModule::VoiceNeighbours {
+class FrameVoicePorts : public vocalonModule::VoiceModulePorts {
  public:
   // Both outlive this object.
-  FrameVoiceNeighbours(FrameSide& side, Reading::FrameReading& reading)
+  FrameVoicePorts(FrameSide& side, Reading::FrameReading& reading)
       : side_(side), reading_(reading) {}
 
   void SetStatusText(const std::string& text) final;

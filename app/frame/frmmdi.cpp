@@ -32,7 +32,7 @@
 #include "app/frame/framebars.h"
 #include "app/frame/framecommands.h"
 #include "app/frame/framecommandbar.h"
-#include "app/frame/frameneighbours.h"
+#include "app/frame/frameports.h"
 #include "platform/core/convert.h"
 #include "app/frame/handoverpoll.h"
 #include "app/frame/webload.h"
@@ -158,9 +158,9 @@ void SavePlacement(const WindowPlacement& p, bool withRectangle) {
 }
 
 struct frmMDI::Impl {
-  Impl(FrameNeighbours& n, frmMDI& frame)
+  Impl(FramePorts& n, frmMDI& frame)
       : neighbours(n), host(n.host ? *n.host : noHost), dispatcher(n, frame), self(&frame), bars(self) {}
-  FrameNeighbours& neighbours;
+  FramePorts& neighbours;
   app::HostEvents noHost;
   app::HostEvents& host;
   CommandDispatcher dispatcher;
@@ -181,7 +181,7 @@ struct frmMDI::Impl {
   bool unloaded = false;
 };
 
-frmMDI::frmMDI(FrameNeighbours& neighbours, std::string cataloguePath, std::string iconFolder)
+frmMDI::frmMDI(FramePorts& neighbours, std::string cataloguePath, std::string iconFolder)
     : MdiForm("frmMDI"),
       pctToolbars(MakeHolder(*this, "pctToolbars", nullptr)),
       pctTB0Large(MakeHolder(*this, "pctTB0Large", &pctToolbars)),
@@ -323,7 +323,7 @@ frmMDI::~frmMDI() {
   d_->startUp.reset();
 }
 
-FrameNeighbours& frmMDI::Neighbours() { return d_->neighbours; }
+FramePorts& frmMDI::Ports() { return d_->neighbours; }
 CommandDispatcher& frmMDI::Dispatcher() { return d_->dispatcher; }
 NavigatorPane& frmMDI::Navigator() { return *d_->navigator; }
 ComboBars* frmMDI::Combos() const { return d_->combos; }
@@ -347,7 +347,7 @@ void frmMDI::ShowToolbarPopup(int16_t button) { mainframe::ShowToolbarPopup(butt
 
 bool frmMDI::HasCommandBar() const { return d_->commandBar != nullptr; }
 FrameCommandBar* frmMDI::CommandBar() const { return d_->commandBar.get(); }
-app::CommandBarSeam* frmMDI::Menus() const { return d_->commandBar ? &d_->commandBar->Menus() : nullptr; }
+app::CommandBarPorts* frmMDI::Menus() const { return d_->commandBar ? &d_->commandBar->Menus() : nullptr; }
 
 // --- Load ------------------------------------------------------------------
 
@@ -384,7 +384,7 @@ void frmMDI::OnLoad() {
     // The caption and the find bar are cosmetic; the load goes on.
   }
 
-  FrameNeighbours& n = d_->neighbours;
+  FramePorts& n = d_->neighbours;
   const std::vector<std::pair<int, std::function<void()>>> steps = {
       {10, [&n] {
          n.documents.InitDocWindows();
@@ -453,7 +453,7 @@ void frmMDI::OnLoad() {
 
 void frmMDI::OnActivate() {
   if (!HasCommandBar()) return;
-  FrameNeighbours& n = d_->neighbours;
+  FramePorts& n = d_->neighbours;
   if (!app::MainFrameActivated) {
     try {
       ApplyToolbarLayout();
@@ -473,7 +473,7 @@ void frmMDI::OnActivate() {
       return;
     }
     zt::Guard("MDIForm_Activate", [this] {
-      if (app::CommandBarSeam* menus = Menus()) {
+      if (app::CommandBarPorts* menus = Menus()) {
         varModule::BuildDictMenus(*menus);
         // Nothing else builds the Language menu.
         varModule::BuildLanguageMenu(*menus);
@@ -545,7 +545,7 @@ void frmMDI::LoadInvisibleControls() {
 
 void frmMDI::OnQueryUnload(bool& cancel, int) {
   auto step = [](auto&& body) { zt::Guard("MDIForm_QueryUnload", body); };
-  FrameNeighbours& n = d_->neighbours;
+  FramePorts& n = d_->neighbours;
   // A running download is ended only when the user says so.
   bool keepRunning = false;
   step([&n, &keepRunning] {
@@ -628,7 +628,7 @@ void frmMDI::OnUnload() {
   if (d_->unloaded) return;
   d_->unloaded = true;
   auto step = [](auto&& body) { zt::Guard("Unloading frmMDI", body); };
-  FrameNeighbours& n = d_->neighbours;
+  FramePorts& n = d_->neighbours;
   app::ProgramClosing = true;
   step([this] {
     WindowPlacement p = LoadPlacement();
@@ -779,7 +779,7 @@ void frmMDI::FrameResize() {
 }
 
 void frmMDI::PrepareForCommand() {
-  FrameNeighbours& n = Neighbours();
+  FramePorts& n = Ports();
   const int16_t doc = n.documents.ActiveDocTag();
   if (doc <= 0) return;
   zt::Guard("frmMDI::PrepareForCommand()", [&] {

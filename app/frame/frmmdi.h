@@ -8,7 +8,7 @@
 // holder.  Its Load brings the program's services up in numbered steps,
 // its first Activate opens what the command line named, its close saves
 // the window placement and ends the run.  What it calls in other
-// subsystems goes through the faces of its neighbours (frameneighbours.h);
+// subsystems goes through the faces of its neighbours (frameports.h);
 // its commands run through its dispatcher.
 
 #include <cstdint>
@@ -32,7 +32,7 @@ class frmInvisibleControls;
 class frmLockFeatures;
 class frmStartUpControls;
 namespace app {
-class CommandBarSeam;
+class CommandBarPorts;
 class HostEvents;
 }  // namespace app
 
@@ -41,7 +41,7 @@ namespace mainframe {
 class ComboBars;
 class FrameBars;
 class FrameCommandBar;
-struct FrameNeighbours;
+struct FramePorts;
 class NavigatorPane;
 
 // The placement saved in the user's view settings (twips).
@@ -57,11 +57,11 @@ class frmMDI : public zt::forms::MdiForm, public DispatchFrame {
  public:
   // The neighbours outlive the frame.  The catalogue and icon folder of
   // the command bar; empty: those of the program data folder.
-  explicit frmMDI(FrameNeighbours& neighbours, std::string cataloguePath = "",
+  explicit frmMDI(FramePorts& neighbours, std::string cataloguePath = "",
                   std::string iconFolder = "");
   ~frmMDI() override;
 
-  FrameNeighbours& Neighbours();
+  FramePorts& Ports();
   CommandDispatcher& Dispatcher();
   // The navigator pane in pctThumbHolder.
   NavigatorPane& Navigator();
@@ -139,7 +139,7 @@ class frmMDI : public zt::forms::MdiForm, public DispatchFrame {
   FrameCommandBar* CommandBar() const;
   // The command bar's menus for the settings and the run-time menus; null
   // when it could not be built.
-  app::CommandBarSeam* Menus() const;
+  app::CommandBarPorts* Menus() const;
 
   zt::forms::Frame& pctToolbars;
   zt::forms::Frame& pctTB0Large;

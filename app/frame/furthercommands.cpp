@@ -11,7 +11,7 @@
 #include "app/core/speechhook.h"
 #include "app/docwindow/docwindowface.h"
 #include "app/frame/commanddispatch.h"
-#include "app/frame/frameneighbours.h"
+#include "app/frame/frameports.h"
 #include "app/frame/frmmdi.h"
 #include "app/frame/keylayer.h"
 #include "app/modes/commandsets.h"
@@ -64,7 +64,7 @@ std::optional<int32_t> AskHypertextTag(bool& link) {
 
 void FillFurtherCommands(frmMDI& frame) {
   CommandDispatcher& d = frame.Dispatcher();
-  FrameNeighbours& n = d.Neighbours();
+  FramePorts& n = d.Ports();
   d.Fill(Cmd::mnuIncreaseWordSpacing, [&n](const CommandCall&) {
     zt::Guard("frmMDI::mnuIncreaseWordSpacing_Click()", [&n] {
       SayTool("Increasing word spacing");

@@ -3,7 +3,7 @@
 
 #include "app/core/startup.h"
 #include "app/docwindow/docwindowface.h"
-#include "app/frame/frameneighbours.h"
+#include "app/frame/frameports.h"
 #include "app/frame/frmmdi.h"
 #include "app/frame/webload.h"
 #include "app/frameface/framestate.h"
@@ -46,7 +46,7 @@ void PollHandOvers(frmMDI& frame) {
     if (!r.file.empty()) {
       try {
         zt::forms::Unminimize(frame);
-        frame.Neighbours().documents.OpenFile(r.file);
+        frame.Ports().documents.OpenFile(r.file);
       } catch (...) {
         // The opening code tells the user about a file it cannot open.
       }
@@ -54,7 +54,7 @@ void PollHandOvers(frmMDI& frame) {
     }
     if (r.commandLine == "-firefox") {
       try {
-        StartBrowserLink(frame.Neighbours());
+        StartBrowserLink(frame.Ports());
       } catch (...) {
         // The link reports its own failures.
       }

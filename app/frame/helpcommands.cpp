@@ -9,7 +9,7 @@
 #include "app/core/usersettings.h"
 #include "app/docwindow/docwindowface.h"
 #include "app/frame/commanddispatch.h"
-#include "app/frame/frameneighbours.h"
+#include "app/frame/frameports.h"
 #include "app/frame/frmmdi.h"
 #include "app/frameface/framestate.h"
 #include "app/frameface/messagebox.h"
@@ -39,7 +39,7 @@ void CreateTutorialIEDoc(docwindow::FrameDocuments& docs) {
 
 void FillHelpCommands(frmMDI& frame) {
   CommandDispatcher& d = frame.Dispatcher();
-  FrameNeighbours& n = d.Neighbours();
+  FramePorts& n = d.Ports();
   d.Fill(Cmd::mnuHelpTutorial, [&n](const CommandCall&) {
     zt::Guard("mnuHelpTutorial_Click", [&n] {
       n.reading.StopReading();

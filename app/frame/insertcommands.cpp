@@ -10,7 +10,7 @@
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/getfile.h"
 #include "app/frame/commanddispatch.h"
-#include "app/frame/frameneighbours.h"
+#include "app/frame/frameports.h"
 #include "app/frame/frmmdi.h"
 #include "outside/richtext/atx45.h"
 #include "platform/core/errors.h"
@@ -19,7 +19,7 @@ namespace mainframe {
 
 void FillInsertCommands(frmMDI& frame) {
   CommandDispatcher& d = frame.Dispatcher();
-  FrameNeighbours& n = d.Neighbours();
+  FramePorts& n = d.Ports();
   d.Fill(Cmd::mnuInsertPic, [&n](const CommandCall&) {
     zt::Guard("mnuInsertPic_Click", [&n] {
       const int16_t doc = n.documents.ActiveDocTag();

@@ -9,7 +9,7 @@
 #include "app/core/registrysettings.h"
 #include "app/docwindow/docwindowface.h"
 #include "app/frame/framecommands.h"
-#include "app/frame/frameneighbours.h"
+#include "app/frame/frameports.h"
 #include "app/frame/frmmdi.h"
 #include "app/frame/hostforms.h"
 #include "app/frameface/messagebox.h"
@@ -82,7 +82,7 @@ void KeyLayer::UnregisterHotKeys() {
 
 void KeyLayer::HotKey(int32_t id) {
   zt::Guard("KeyCap_HotKey", [&] {
-    if (id == 0 || frame_.Neighbours().modes.IsScanningState()) return;
+    if (id == 0 || frame_.Ports().modes.IsScanningState()) return;
     if (id == hotKeyIds_[0]) {
       keys_.ScanCommand(true, true);
     } else if (id == hotKeyIds_[1]) {
@@ -101,7 +101,7 @@ void KeyLayer::KeyDown(int16_t& key, int16_t& flags) {
 // The rules in their order; a rule that stops ends the handler.
 void KeyLayer::KeyDownRules(int16_t& key, int16_t flags) {
   constexpr const char* kName = "KeyCap_KeyDown";
-  FrameNeighbours& n = frame_.Neighbours();
+  FramePorts& n = frame_.Ports();
   const bool ctrl = Has(flags, kCtrl);
   auto swallow = [this] { control_.SwallowKey(); };
 
@@ -298,10 +298,10 @@ bool KeyLayer::TextFormatKey(int16_t doc, int16_t key, int16_t flags) {
     default: return false;
   }
   control_.SwallowKey();
-  docwindow::FrameDocuments& docs = frame_.Neighbours().documents;
+  docwindow::FrameDocuments& docs = frame_.Ports().documents;
   if (!docs.IsTextDocument(doc) || !keys_.FormatText(doc, change)) return true;
   docs.MarkDirty(doc);
-  if (FrameWriting* writing = frame_.Neighbours().writing; refresh && writing)
+  if (FrameWriting* writing = frame_.Ports().writing; refresh && writing)
     writing->UpdateWritingControls(doc);
   return true;
 }
@@ -315,14 +315,14 @@ bool KeyLayer::EscapeInterrupts(int16_t& key) {
     key = 0;
     return true;
   }
-  if (LexicalModule::FrameWordRef* wordRef = frame_.Neighbours().wordRef;
+  if (LexicalModule::FrameWordRef* wordRef = frame_.Ports().wordRef;
       wordRef && wordRef->InterruptPictureLookup())
     return true;
   return keys_.InterruptHighlightExtraction();
 }
 
 void KeyLayer::LeaveDocumentRefused(int16_t doc) {
-  docwindow::FrameDocuments& docs = frame_.Neighbours().documents;
+  docwindow::FrameDocuments& docs = frame_.Ports().documents;
   if (doc == docs.ZoneEditorDocTag()) {
     Inform("You must exit the Zone Editor before you can leave this document.");
   } else if (doc == docs.HFEditorDocTag()) {
@@ -337,7 +337,7 @@ void KeyLayer::LeaveDocumentRefused(int16_t doc) {
 
 void KeyLayer::KeyUp(int16_t& key, int16_t& flags) {
   constexpr const char* kName = "KeyCap_KeyUp";
-  FrameNeighbours& n = frame_.Neighbours();
+  FramePorts& n = frame_.Ports();
   bool underlying = false, restoring = false;
   Rule(kName, [&] {
     underlying = n.documents.EditUnderlyingTextOn();

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/docwindow/docwindowface.h"
-#include "app/frame/frameneighbours.h"
+#include "app/frame/frameports.h"
 #include "app/highlights/highlightsface.h"
 #include "app/pageview/pageviewface.h"
 #include "platform/core/convert.h"
@@ -104,8 +104,8 @@ class ShrinkHandler final : public zt::forms::HostedControlHandler {
 }  // namespace
 
 struct NavigatorPane::Impl {
-  Impl(NavigatorPane& pane, FrameNeighbours& neighbours) : n(neighbours), handler(pane) {}
-  FrameNeighbours& n;
+  Impl(NavigatorPane& pane, FramePorts& neighbours) : n(neighbours), handler(pane) {}
+  FramePorts& n;
   ShrinkHandler handler;
   NavigatorGeometry g;
   NavigatorDrag drag;
@@ -127,7 +127,7 @@ struct NavigatorPane::Impl {
   }
 };
 
-NavigatorPane::NavigatorPane(zt::forms::Form& form, zt::forms::Control& holder, FrameNeighbours& neighbours)
+NavigatorPane::NavigatorPane(zt::forms::Form& form, zt::forms::Control& holder, FramePorts& neighbours)
     : d_(std::make_unique<Impl>(*this, neighbours)) {
   Impl& d = *d_;
   d.shrink = &form.Add<zt::forms::HostedControl>("imgShrink", &d.handler, &holder);

@@ -23,7 +23,7 @@ class Bitmap;
 
 namespace mainframe {
 
-struct FrameNeighbours;
+struct FramePorts;
 
 // The picture's and the rectangle's place and size, twips of the holder.
 struct NavigatorGeometry {
@@ -51,7 +51,7 @@ std::pair<int32_t, int32_t> NavigatorScroll(const NavigatorGeometry& g, int32_t 
 
 class NavigatorPane {
  public:
-  NavigatorPane(zt::forms::Form& form, zt::forms::Control& holder, FrameNeighbours& neighbours);
+  NavigatorPane(zt::forms::Form& form, zt::forms::Control& holder, FramePorts& neighbours);
   ~NavigatorPane();
   NavigatorPane(const NavigatorPane&) = delete;
   NavigatorPane& operator=(const NavigatorPane&) = delete;

@@ -11,7 +11,7 @@
 #include "app/core/usersettings.h"
 #include "app/frame/commanddispatch.h"
 #include "app/docwindow/docwindowface.h"
-#include "app/frame/frameneighbours.h"
+#include "app/frame/frameports.h"
 #include "app/frame/dispatchtable.h"
 #include "app/frameface/framestate.h"
 #include "app/pageview/pageviewface.h"
@@ -39,8 +39,8 @@ using Body = std::function<void(const CommandCall&)>;
 void FillOwn(CommandDispatcher& d, app::Procedure id, Body body) { d.Fill(id, std::move(body)); }
 
 void Speak(const std::string& text) { vocalonModule::SpeakButtonName(text); }
-bool ShowsText(FrameNeighbours& n, int16_t t) { return t > 0 && n.modes.Facts().IsDisplayingText(t); }
-bool ShowsPicture(FrameNeighbours& n, int16_t t) { return t > 0 && n.modes.Facts().IsDisplayingPicture(t); }
+bool ShowsText(FramePorts& n, int16_t t) { return t > 0 && n.modes.Facts().IsDisplayingText(t); }
+bool ShowsPicture(FramePorts& n, int16_t t) { return t > 0 && n.modes.Facts().IsDisplayingPicture(t); }
 void Exclaim(const std::string& text) {
   std::string prompt;
   varModule::ZNDLBox(text, &prompt, 0, 48);
@@ -49,24 +49,24 @@ void Exclaim(const std::string& text) {
 // --- View: fit, zoom, rotate ---------------------------------------------------------
 
 void FillView(CommandDispatcher& d) {
-  FrameNeighbours& n = d.Neighbours();
+  FramePorts& n = d.Ports();
   struct Fit {
     Cmd id;
     const char* speech;
     const char* refusal;
-    void (*run)(FrameNeighbours&, int16_t doc);
+    void (*run)(FramePorts&, int16_t doc);
     bool needsDocument;
   };
   const Fit fits[] = {
       {Cmd::mnuViewFitToTextWidth, "Fitting to text width",
        "Can't fit to text width on text files!",
-       [](FrameNeighbours& x, int16_t t) { x.view.FitToTextWidth(t); }, true},
+       [](FramePorts& x, int16_t t) { x.view.FitToTextWidth(t); }, true},
       {Cmd::mnuViewFitToTextHeight, "Fitting to text height", "Can't fit to height on text files!",
-       [](FrameNeighbours& x, int16_t t) { x.view.FitToTextHeight(t); }, false},
+       [](FramePorts& x, int16_t t) { x.view.FitToTextHeight(t); }, false},
       {Cmd::mnuViewFitToWidth, "Fitting to width", "Can't fit to width on text files!",
-       [](FrameNeighbours& x, int16_t) { x.view.FitToWidth(); }, false},
+       [](FramePorts& x, int16_t) { x.view.FitToWidth(); }, false},
       {Cmd::mnuViewFitToHeight, "Fitting to height", "Can't fit to height on text files!",
-       [](FrameNeighbours& x, int16_t) { x.view.FitToHeight(); }, false},
+       [](FramePorts& x, int16_t) { x.view.FitToHeight(); }, false},
   };
   for (const Fit& f : fits) {
     FillOwn(d, f.id, [&n, f](const CommandCall&) {
@@ -154,7 +154,7 @@ void FillView(CommandDispatcher& d) {
 // --- View: pages, thumbnails, annotations --------------------------------------------------
 
 void FillPages(CommandDispatcher& d) {
-  FrameNeighbours& n = d.Neighbours();
+  FramePorts& n = d.Ports();
   using Move = void (docwindow::FrameDocuments::*)(int16_t);
   const std::pair<Cmd, Move> moves[] = {
       {Cmd::mnuFirstPage, &docwindow::FrameDocuments::GoToFirstPage},
@@ -176,7 +176,7 @@ void FillPages(CommandDispatcher& d) {
 }
 
 void FillThumbnailsAndAnnotations(CommandDispatcher& d) {
-  FrameNeighbours& n = d.Neighbours();
+  FramePorts& n = d.Ports();
   docwindow::FrameDocuments& docs = n.documents;
   FillOwn(d, Cmd::mnuPageThumbnail, [&n](const CommandCall&) {
     zt::Guard("mnuPageThumbnail_Click", [&n] {
@@ -279,7 +279,7 @@ void FillThumbnailsAndAnnotations(CommandDispatcher& d) {
 // --- Read menu -------------------------------------------------------------------------
 
 void SpeedCommand(frmMDI& frame, bool up) {
-  vocalonModule::FrameVoices& voices = frame.Neighbours().voices;
+  vocalonModule::FrameVoices& voices = frame.Ports().voices;
   const int32_t s = Language::GetLanguageSpeed(app::Settings.ReadingLanguage_v8);
   const int32_t min = voices.ActiveVoiceMinSpeed();
   const int32_t max = voices.ActiveVoiceMaxSpeed();
@@ -295,7 +295,7 @@ void SpeedCommand(frmMDI& frame, bool up) {
 }
 
 void FillRead(frmMDI& frame, CommandDispatcher& d) {
-  FrameNeighbours& n = d.Neighbours();
+  FramePorts& n = d.Ports();
   // Start, pause and stop: nothing else, and the dispatcher leaves the
   // reading it started alone.
   FillOwn(d, Cmd::mnuReadStartReading,
@@ -372,10 +372,10 @@ zt::forms::Timer& NotePopup::tmrAnnPopup() { return timer_; }
 void NotePopup::ShowNotePopup() {
   // One request opens the menu once.
   timer_.SetEnabled(false);
-  Notes::FrameNotes* notes = frame_.Neighbours().notes;
-  const int16_t t = frame_.Neighbours().documents.ActiveDocTag();
+  Notes::FrameNotes* notes = frame_.Ports().notes;
+  const int16_t t = frame_.Ports().documents.ActiveDocTag();
   if (t <= 0 || !notes) return;
-  app::Modes& modes = frame_.Neighbours().modes;
+  app::Modes& modes = frame_.Ports().modes;
   const char* name = "frmMDI::tmrAnnPopup_Timer()";
   int32_t n = -1;
   int32_t width = 0;

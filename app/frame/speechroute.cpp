@@ -14,7 +14,7 @@ using app::Speaker;
 
 // The dialog that speaks for `from`; null for reading and for the
 // speakers whose texts are nobody's to follow.
-SpeakingDialog* DialogOf(SpeechReceivers& to, Speaker from) {
+SpeakingDialog* DialogOf(SpeechRoutePorts& to, Speaker from) {
   switch (from) {
     case Speaker::Spelling: return to.spelling;
     case Speaker::Syllables: return to.syllables;
@@ -31,7 +31,7 @@ SpeakingDialog* DialogOf(SpeechReceivers& to, Speaker from) {
 }  // namespace
 
 // Each receiver reports its own failures.
-void RouteBookMark(SpeechReceivers& to, Speaker from, int32_t markNum) {
+void RouteBookMark(SpeechRoutePorts& to, Speaker from, int32_t markNum) {
   switch (from) {
     case Speaker::Reading:
       to.reading.BookmarkEvent(markNum);
@@ -44,7 +44,7 @@ void RouteBookMark(SpeechReceivers& to, Speaker from, int32_t markNum) {
   }
 }
 
-void RouteSpeechStopped(SpeechReceivers& to, Speaker from) {
+void RouteSpeechStopped(SpeechRoutePorts& to, Speaker from) {
   switch (from) {
     case Speaker::Reading:
       to.reading.SpeechStoppedEvent();
@@ -67,9 +67,9 @@ void RouteSpeechStopped(SpeechReceivers& to, Speaker from) {
 
 namespace {
 
-class Sink final : public vocalon::VocalonEvents {
+class SpeechEvents final : public vocalon::VocalonEvents {
  public:
-  Sink(vocalon::CVocalonCtrl& control, SpeechReceivers& to, vocalon::VocalonEvents* others)
+  SpeechEvents(vocalon::CVocalonCtrl& control, SpeechRoutePorts& to, vocalon::VocalonEvents* others)
       : control_(control), to_(to), others_(others) {}
   using Voice = std::shared_ptr<vocalon::CVoice>;
   void BookMark(const Voice&, int32_t markNum) override { RouteBookMark(to_, From(), markNum); }
@@ -99,7 +99,7 @@ class Sink final : public vocalon::VocalonEvents {
   }
 
   vocalon::CVocalonCtrl& control_;
-  SpeechReceivers& to_;
+  SpeechRoutePorts& to_;
   vocalon::VocalonEvents* others_;
 };
 
@@ -107,19 +107,19 @@ class Sink final : public vocalon::VocalonEvents {
 
 struct SpeechEventsConnection::Impl {
   vocalon::CVocalonCtrl& control;
-  Sink sink;
+  SpeechEvents sink;
 };
 
-SpeechEventsConnection::SpeechEventsConnection(vocalon::CVocalonCtrl& control, SpeechReceivers& to,
+SpeechEventsConnection::SpeechEventsConnection(vocalon::CVocalonCtrl& control, SpeechRoutePorts& to,
                                                vocalon::VocalonEvents* others)
-    : d_(new Impl{control, Sink(control, to, others)}) {
+    : d_(new Impl{control, SpeechEvents(control, to, others)}) {
   control.SetEventSink(&d_->sink);
 }
 
 SpeechEventsConnection::~SpeechEventsConnection() { d_->control.SetEventSink(nullptr); }
 
 std::unique_ptr<SpeechEventsConnection> ConnectSpeechEvents(vocalon::CVocalonCtrl& control,
-                                                            SpeechReceivers& to,
+                                                            SpeechRoutePorts& to,
                                                             vocalon::VocalonEvents* others) {
   return std::make_unique<SpeechEventsConnection>(control, to, others);
 }

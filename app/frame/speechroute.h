@@ -40,7 +40,7 @@ class SpeakingDialog {
 };
 
 // Who the events can go to; the dialogs are null where the program has none.
-struct SpeechReceivers {
+struct SpeechRoutePorts {
   Reading::FrameReading& reading;
   docwindow::FrameDocuments& documents;
   SpeakingDialog* spelling = nullptr;
@@ -51,8 +51,8 @@ struct SpeechReceivers {
 };
 
 // The two events of a text spoken for `from`, routed.
-void RouteBookMark(SpeechReceivers& to, app::Speaker from, int32_t markNum);
-void RouteSpeechStopped(SpeechReceivers& to, app::Speaker from);
+void RouteBookMark(SpeechRoutePorts& to, app::Speaker from, int32_t markNum);
+void RouteSpeechStopped(SpeechRoutePorts& to, app::Speaker from);
 
 // Binds the control's events to the routes for as long as the returned
 // object lives, each with the tag of its text (CVocalonCtrl::EventTag);
@@ -61,7 +61,7 @@ void RouteSpeechStopped(SpeechReceivers& to, app::Speaker from);
 class SpeechEventsConnection {
  public:
   // to outlives the connection.
-  SpeechEventsConnection(vocalon::CVocalonCtrl& control, SpeechReceivers& to,
+  SpeechEventsConnection(vocalon::CVocalonCtrl& control, SpeechRoutePorts& to,
                          vocalon::VocalonEvents* others);
   ~SpeechEventsConnection();
   SpeechEventsConnection(const SpeechEventsConnection&) = delete;
@@ -72,7 +72,7 @@ class SpeechEventsConnection {
   std::unique_ptr<Impl> d_;
 };
 std::unique_ptr<SpeechEventsConnection> ConnectSpeechEvents(vocalon::CVocalonCtrl& control,
-                                                            SpeechReceivers& to,
+                                                            SpeechRoutePorts& to,
                                                             vocalon::VocalonEvents* others = nullptr);
 
 }  // namespace mainframe

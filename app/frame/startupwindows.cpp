@@ -18,11 +18,11 @@
 namespace mainframe {
 
 struct ProgramWindows::Impl {
-  Impl(FrameNeighbours& n, FrameSide& s, SpeechReceivers& r, std::function<void(frmMDI&)> shown)
+  Impl(FramePorts& n, FrameSide& s, SpeechRoutePorts& r, std::function<void(frmMDI&)> shown)
       : neighbours(n), side(s), receivers(r), frameShown(std::move(shown)) {}
-  FrameNeighbours& neighbours;
+  FramePorts& neighbours;
   FrameSide& side;
-  SpeechReceivers& receivers;
+  SpeechRoutePorts& receivers;
   std::function<void(frmMDI&)> frameShown;
   std::unique_ptr<frmSplash> splash;
   frmUserName* userName = nullptr;
@@ -38,8 +38,8 @@ struct ProgramWindows::Impl {
   int code = 0;
 };
 
-ProgramWindows::ProgramWindows(FrameNeighbours& neighbours, FrameSide& side,
-                               SpeechReceivers& receivers, std::function<void(frmMDI&)> frameShown)
+ProgramWindows::ProgramWindows(FramePorts& neighbours, FrameSide& side,
+                               SpeechRoutePorts& receivers, std::function<void(frmMDI&)> frameShown)
     : d_(std::make_unique<Impl>(neighbours, side, receivers, std::move(frameShown))) {}
 
 ProgramWindows::~ProgramWindows() { DestroyMainFrame(); }

@@ -18,14 +18,14 @@ namespace mainframe {
 
 class frmMDI;
 class FrameSide;
-struct FrameNeighbours;
-struct SpeechReceivers;
+struct FramePorts;
+struct SpeechRoutePorts;
 
 class ProgramWindows final : public app::StartupWindows {
  public:
   // All three outlive this object.  frameShown, when given, runs once the
   // frame is up (its first activation has run).
-  ProgramWindows(FrameNeighbours& neighbours, FrameSide& side, SpeechReceivers& receivers,
+  ProgramWindows(FramePorts& neighbours, FrameSide& side, SpeechRoutePorts& receivers,
                  std::function<void(frmMDI&)> frameShown = {});
   ~ProgramWindows() override;
 

@@ -8,7 +8,7 @@
 #include "app/docwindow/docwindowface.h"
 #include "app/frame/combobars.h"
 #include "app/frame/commanddispatch.h"
-#include "app/frame/frameneighbours.h"
+#include "app/frame/frameports.h"
 #include "app/frame/frmmdi.h"
 #include "app/frameface/messagebox.h"
 #include "app/modes/statemodule.h"
@@ -38,7 +38,7 @@ void SelectInBothLists(frmMDI& frame, bool spacing, int index) {
 }
 
 // The active window when it shows a text document; 0 otherwise.
-int16_t ActiveTextWindow(FrameNeighbours& n) {
+int16_t ActiveTextWindow(FramePorts& n) {
   const int16_t doc = n.documents.ActiveDocTag();
   if (doc <= 0 || !n.writing || n.documents.IsDisplayingPicture(doc)) return 0;
   return doc;
@@ -51,7 +51,7 @@ void SayFormatChange(const std::string& text) { vocalonModule::SpeakButtonName(t
 int16_t BeginListChoice(frmMDI& frame, bool spacing, int index) {
   if (app::ComboUpdateDepth > 0) return -1;
   SelectInBothLists(frame, spacing, index);
-  FrameNeighbours& n = frame.Neighbours();
+  FramePorts& n = frame.Ports();
   const int16_t doc = n.documents.ActiveDocTag();
   if (doc > 0 && n.writing && !n.writing->IsEditable(doc)) return -1;
   return doc;
@@ -61,7 +61,7 @@ int16_t BeginListChoice(frmMDI& frame, bool spacing, int index) {
 
 void ShowSelectionFormats(frmMDI& frame) {
   if (app::ComboUpdateDepth > 0) return;
-  FrameNeighbours& n = frame.Neighbours();
+  FramePorts& n = frame.Ports();
   const int16_t doc = n.documents.ActiveDocTag();
   if (doc > 0 && n.writing) n.writing->UpdateWritingControls(doc);
 }
@@ -71,10 +71,10 @@ void SetTextAlignmentUI(frmMDI& frame, int32_t alignment) {
     if (alignment < 0 || alignment > 2) alignment = 3;
     SelectInBothLists(frame, false, alignment);
     for (const char* id : {"mnuAlignmentLeft", "mnuAlignmentRight", "mnuAlignmentCenter"})
-      frame.Neighbours().modes.CheckTool(id, false);
+      frame.Ports().modes.CheckTool(id, false);
     static constexpr const char* kChecked[] = {"mnuAlignmentLeft", "mnuAlignmentRight", "mnuAlignmentCenter",
                                                "mnuAlignmentLeft"};
-    frame.Neighbours().modes.CheckTool(kChecked[alignment], true);
+    frame.Ports().modes.CheckTool(kChecked[alignment], true);
   });
 }
 
@@ -83,10 +83,10 @@ void ShowLineSpacingUI(frmMDI& frame, int mode) {
     if (mode < 1 || mode > 4) return;
     SelectInBothLists(frame, true, mode - 1);
     for (const char* id : {"mnuLineSpacingSingle", "mnuLineSpacingDouble", "mnuLineSpacingTriple"})
-      frame.Neighbours().modes.CheckTool(id, false);
+      frame.Ports().modes.CheckTool(id, false);
     static constexpr const char* kChecked[] = {"mnuLineSpacingSingle", "mnuLineSpacingDouble",
                                                "mnuLineSpacingTriple", "mnuLineSpacingSingle"};
-    frame.Neighbours().modes.CheckTool(kChecked[mode - 1], true);
+    frame.Ports().modes.CheckTool(kChecked[mode - 1], true);
   });
 }
 
@@ -95,7 +95,7 @@ void ChangeTextAlignment(frmMDI& frame, int32_t alignment) {
   SetTextAlignmentUI(frame, alignment);
   if (app::ComboUpdateDepth > 0) return;
   zt::Guard("ChangeTextAlignment", [&] {
-    FrameNeighbours& n = frame.Neighbours();
+    FramePorts& n = frame.Ports();
     if (const int16_t doc = ActiveTextWindow(n)) n.writing->ApplyAlignment(doc, alignment);
   });
 }
@@ -105,14 +105,14 @@ void ChangeLineSpacing(frmMDI& frame, int mode) {
   ShowLineSpacingUI(frame, mode);
   if (app::ComboUpdateDepth > 0) return;
   zt::Guard("ChangeLineSpacing", [&] {
-    FrameNeighbours& n = frame.Neighbours();
+    FramePorts& n = frame.Ports();
     if (const int16_t doc = ActiveTextWindow(n)) n.writing->ApplyLineSpacing(doc, mode);
   });
 }
 
 void InsertPageBreak(frmMDI& frame) {
   zt::Guard("InsertPageBreak", [&] {
-    FrameNeighbours& n = frame.Neighbours();
+    FramePorts& n = frame.Ports();
     const int16_t doc = n.documents.ActiveDocTag();
     if (doc >= 1 && n.writing && n.documents.IsTextDocument(doc) && !n.documents.IsDisplayingPicture(doc))
       n.writing->InsertPageBreak(doc);
@@ -130,7 +130,7 @@ void ComboTextAlignmentClicked(frmMDI& frame, int index) {
     if (app::MainFrameActivated)
       vocalonModule::SpeakControlText(std::string("Text alignment set to ") + kAlignmentEntries[index]);
     ChangeTextAlignment(frame, index);
-    if (doc > 0 && frame.Neighbours().writing) frame.Neighbours().writing->FocusDocumentText(doc);
+    if (doc > 0 && frame.Ports().writing) frame.Ports().writing->FocusDocumentText(doc);
   });
 }
 
@@ -145,7 +145,7 @@ void ComboLineSpacingClicked(frmMDI& frame, int index) {
     if (app::MainFrameActivated)
       vocalonModule::SpeakControlText(std::string("Line spacing set to ") + kSpacingEntries[index]);
     ChangeLineSpacing(frame, index + 1);
-    if (doc > 0 && frame.Neighbours().writing) frame.Neighbours().writing->FocusDocumentText(doc);
+    if (doc > 0 && frame.Ports().writing) frame.Ports().writing->FocusDocumentText(doc);
   });
 }
 

@@ -9,7 +9,7 @@
 #include "app/core/users.h"
 #include "app/docwindow/docwindowface.h"
 #include "app/frame/commanddispatch.h"
-#include "app/frame/frameneighbours.h"
+#include "app/frame/frameports.h"
 #include "app/frame/frmmdi.h"
 #include "app/modes/statemodule.h"
 #include "app/pageview/pageviewface.h"
@@ -25,7 +25,7 @@ namespace {
 constexpr int kAutomaticNetworkLogon = 1;
 
 void ChangeUser(frmMDI& frame) {
-  FrameNeighbours& n = frame.Neighbours();
+  FramePorts& n = frame.Ports();
   if (app::Users().NetworkLogonOption() == kAutomaticNetworkLogon) {
     app::ShowCoreMessage(
         "This Network Station is set up to automatically log on to the Zandrel Tessaly Network "
@@ -50,7 +50,7 @@ void ChangeUser(frmMDI& frame) {
 }  // namespace
 
 void ReloadUserSettings(frmMDI& frame) {
-  FrameNeighbours& n = frame.Neighbours();
+  FramePorts& n = frame.Ports();
   const std::pair<const char*, std::function<void()>> steps[] = {
       {"LoadSettings", [&frame] { varModule::LoadSettings(frame.Menus()); }},
       {"InitToolbars", [&n] {

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "app/frame/frameneighbours.h"
+#include "app/frame/frameports.h"
 #include "app/frameface/framestate.h"
 #include "app/modes/statemodule.h"
 #include "app/online/browserlink/webface.h"
@@ -14,14 +14,14 @@ namespace {
 constexpr int16_t kReadTheWebButton = 33;
 }
 
-void HideReadTheWebWhereImpossible(FrameNeighbours& n) {
+void HideReadTheWebWhereImpossible(FramePorts& n) {
   if (n.web && n.web->CheckReadTheWeb()) return;
   StateModule::ShowTool("mnuReadTheWeb", false);
   StateModule::ShowTool("mnuReadTheWebSeparator", false);
   StateModule::ShowToolbarButton(kReadTheWebButton, false);
 }
 
-void StartBrowserLink(FrameNeighbours& n) {
+void StartBrowserLink(FramePorts& n) {
   if (!n.web || BrowserAddOnMode) return;
   n.web->StartBrowserLink();
 }

@@ -8,12 +8,12 @@
 
 namespace mainframe {
 
-struct FrameNeighbours;
+struct FramePorts;
 
 // The load's check: the commands hidden when web reading cannot work.
-void HideReadTheWebWhereImpossible(FrameNeighbours& n);
+void HideReadTheWebWhereImpossible(FramePorts& n);
 // "-firefox": browser mode and the add-on's listener, unless on already.
-void StartBrowserLink(FrameNeighbours& n);
+void StartBrowserLink(FramePorts& n);
 
 }  // namespace mainframe
 

@@ -44,13 +44,13 @@ bool Begin(frmMDI& frame, bool size, int index, int16_t& doc) {
       if (list && list->ListIndex() != index && index < list->ListCount()) list->SetListIndex(index);
     }
   }
-  FrameNeighbours& n = frame.Neighbours();
+  FramePorts& n = frame.Ports();
   doc = n.documents.ActiveDocTag();
   return !(doc > 0 && n.writing && !n.writing->IsEditable(doc));
 }
 
 bool TextWindow(frmMDI& frame, int16_t doc) {
-  return doc > 0 && frame.Neighbours().writing && !frame.Neighbours().documents.IsDisplayingPicture(doc);
+  return doc > 0 && frame.Ports().writing && !frame.Ports().documents.IsDisplayingPicture(doc);
 }
 
 void Store(const char* name, const std::string& value) {
@@ -69,11 +69,11 @@ void ComboWritingFontClicked(frmMDI& frame, int index) {
     if (!list || list->Text().empty()) return;
     app::Settings.FontName = list->Text();
     if (!TextWindow(frame, doc)) return;
-    frame.Neighbours().writing->ApplyFontName(doc, app::Settings.FontName);
+    frame.Ports().writing->ApplyFontName(doc, app::Settings.FontName);
     if (app::MainFrameActivated)
       vocalonModule::SpeakControlText("Writing font set to " + app::Settings.FontName);
     Store("FontName", app::Settings.FontName);
-    frame.Neighbours().writing->FocusDocumentText(doc);
+    frame.Ports().writing->FocusDocumentText(doc);
   });
 }
 
@@ -92,17 +92,17 @@ void ComboWritingFontSizeClicked(frmMDI& frame, int index) {
     if (size <= 0) return;
     app::Settings.FontSize = static_cast<int16_t>(size);
     if (!TextWindow(frame, doc)) return;
-    frame.Neighbours().writing->ApplyFontSize(doc, size);
+    frame.Ports().writing->ApplyFontSize(doc, size);
     if (app::MainFrameActivated)
       vocalonModule::SpeakControlText("Writing font size set to " + std::to_string(size));
     Store("FontSize", std::to_string(size));
-    frame.Neighbours().writing->FocusDocumentText(doc);
+    frame.Ports().writing->FocusDocumentText(doc);
   });
 }
 
 void tlbWritingFontStyleClicked(frmMDI& frame, zt::forms::ToolBar& toolbar) {
   zt::Guard("frmMDI::tlbWritingFontStyleClicked()", [&] {
-    FrameNeighbours& n = frame.Neighbours();
+    FramePorts& n = frame.Ports();
     const int16_t doc = n.documents.ActiveDocTag();
     if (doc == 0 || !n.writing || !n.writing->IsEditable(doc)) return;
     auto on = [&toolbar](const char* key) {

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/frame/frameneighbours.h"
+#include "app/frame/frameports.h"
 
 namespace zt::forms {
 class ToolBar;

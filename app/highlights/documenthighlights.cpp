@@ -61,7 +61,7 @@ class LayerWords final : public WordNumbering {
 // The notes, voice notes and bookmarks of a window.
 class WindowAnnotations final : public AnnotationFacts {
  public:
-  WindowAnnotations(DocumentWindow& w, DocumentNeighbours& n) : w_(w), n_(n) {}
+  WindowAnnotations(DocumentWindow& w, DocumentHighlightsPorts& n) : w_(w), n_(n) {}
   std::string NoteText(int32_t index) override {
     // The open footnote's pane holds what the user typed into it.
     if (w_.OpenFootnoteIndex() == index && w_.FootnotePaneVisible()) return w_.FootnotePaneText();
@@ -89,7 +89,7 @@ class WindowAnnotations final : public AnnotationFacts {
 
  private:
   DocumentWindow& w_;
-  DocumentNeighbours& n_;
+  DocumentHighlightsPorts& n_;
 };
 
 // The stored marks of a window's section, page by page into its Temp
@@ -177,7 +177,7 @@ PageFacts ShownPageFacts(DocumentWindow& w) {
 // The Find Object window's view of the active document.
 class DocumentHighlights::ActiveTarget final : public FindTarget {
  public:
-  explicit ActiveTarget(DocumentNeighbours& n) : n_(n) {}
+  explicit ActiveTarget(DocumentHighlightsPorts& n) : n_(n) {}
   bool HasDocument() override { return W() != nullptr; }
   bool HasCurrentPage() override {
     auto w = W();
@@ -305,10 +305,10 @@ class DocumentHighlights::ActiveTarget final : public FindTarget {
 
  private:
   std::unique_ptr<DocumentWindow> W() { return n_.Window(n_.ActiveDoc()); }
-  DocumentNeighbours& n_;
+  DocumentHighlightsPorts& n_;
 };
 
-DocumentHighlights::DocumentHighlights(DocumentNeighbours& neighbours, HighlighterBar& bar,
+DocumentHighlights::DocumentHighlights(DocumentHighlightsPorts& neighbours, HighlighterBar& bar,
                                        VoiceNoteMarks* voice)
     : n_(neighbours),
       bar_(bar),
@@ -549,7 +549,7 @@ bool DocumentHighlights::SetSelectionLanguage(int16_t doc, int32_t language) {
 
 void DocumentHighlights::ShowFindObject() {
   zt::Guard("mnuSearchObject_Click", [&] {
-    FindObjectServices services;
+    FindObjectPorts services;
     services.tell = [this](const std::string& text, bool ask, zt::forms::Form& owner) {
       return n_.Tell(text, ask, &owner, {});
     };

@@ -8,7 +8,7 @@
 // page guards, the language of a selection, Find Object over the active
 // document, and the positions reading aloud and the spelling check ask
 // for (bookmarks, empty notes, voice notes, highlights, language tags).
-// Each window is reached through DocumentNeighbours::Window for one call.
+// Each window is reached through DocumentHighlightsPorts::Window for one call.
 // UI thread only.
 
 #include <cstdint>
@@ -96,9 +96,9 @@ class VoiceNoteMarks {
   virtual void AnnotateBookmarks(int16_t doc) = 0;
 };
 
-class DocumentNeighbours {
+class DocumentHighlightsPorts {
  public:
-  virtual ~DocumentNeighbours() = default;
+  virtual ~DocumentHighlightsPorts() = default;
   // The window of the document (null: none open).
   virtual std::unique_ptr<DocumentWindow> Window(int16_t doc) = 0;
   virtual int16_t ActiveDoc() = 0;
@@ -127,7 +127,7 @@ class DocumentHighlights {
  public:
   // voice: null when there are none.  The highlighter's bar takes the
   // pen's button and command checks.
-  DocumentHighlights(DocumentNeighbours& neighbours, HighlighterBar& bar, VoiceNoteMarks* voice);
+  DocumentHighlights(DocumentHighlightsPorts& neighbours, HighlighterBar& bar, VoiceNoteMarks* voice);
   ~DocumentHighlights();
   DocumentHighlights(const DocumentHighlights&) = delete;
   DocumentHighlights& operator=(const DocumentHighlights&) = delete;
@@ -200,7 +200,7 @@ class DocumentHighlights {
   template <class F>
   void EachShapeBox(DocumentWindow& w, int16_t doc, const app::AnnotationTables& t, F&& fn);
 
-  DocumentNeighbours& n_;
+  DocumentHighlightsPorts& n_;
   HighlighterBar& bar_;
   VoiceNoteMarks* voice_;
   Highlighter highlighter_;

@@ -30,7 +30,7 @@ int16_t& frmFindObject::FindObjectKind() {
   return kind;
 }
 
-frmFindObject::frmFindObject(FindTarget& target, FindObjectServices services)
+frmFindObject::frmFindObject(FindTarget& target, FindObjectPorts services)
     : Form("frmFindObject"),
       Frame1(Add<Frame>("Frame1")),
       FindButton(Add<CommandButton>("FindButton", &Frame1)),

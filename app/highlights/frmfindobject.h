@@ -39,14 +39,14 @@ std::optional<int32_t> TopOffSelection(int32_t left, int32_t top, int32_t width,
 
 // What the window says and asks: a message (OK) or a Yes/No question,
 // true for Yes; and the help topic it opens.
-struct FindObjectServices {
+struct FindObjectPorts {
   std::function<bool(const std::string& text, bool ask, zt::forms::Form& owner)> tell;
   std::function<void(const std::string& topic)> showHelp;
 };
 
 class frmFindObject : public zt::forms::Form {
  public:
-  frmFindObject(FindTarget& target, FindObjectServices services);
+  frmFindObject(FindTarget& target, FindObjectPorts services);
   ~frmFindObject() override;
 
   void OnLoad() override;
@@ -75,7 +75,7 @@ class frmFindObject : public zt::forms::Form {
   void DontCoverSelection();
 
   FindTarget& target_;
-  FindObjectServices services_;
+  FindObjectPorts services_;
   FindObjectSearch search_;
   // Clicks count only while the window is shown: filling the options and
   // taking them down must not change the kind chosen last.

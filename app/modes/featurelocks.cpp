@@ -117,7 +117,7 @@ std::vector<std::string>& DocumentLocks() {
   return strings;
 }
 
-void Unpack(ModeHost& host, std::string_view text, bool persist, bool keepLocks,
+void Unpack(ModeProgramPorts& host, std::string_view text, bool persist, bool keepLocks,
             bool fromDocument) {
   FeatureLockFlags& locks = FeatureLocks;
   int bits = 0;
@@ -232,7 +232,7 @@ bool LockPasswordMatches(std::string_view hash, std::string_view password) {
 }
 
 void Modes::UnpackLockFeatures(std::string_view text, bool persist, bool keepLocks) {
-  Unpack(TheModeHost(), text, persist, keepLocks, false);
+  Unpack(TheModeProgramPorts(), text, persist, keepLocks, false);
 }
 
 }  // namespace app
@@ -310,7 +310,7 @@ void LoadLockSettingsFromMachine() {
   }
   // The locks of documents opened in this run stay in force.
   for (const std::string& s : app::DocumentLocks())
-    app::Unpack(app::TheModeHost(), s, false, true, true);
+    app::Unpack(app::TheModeProgramPorts(), s, false, true, true);
 }
 
 bool StoreLockPassword(std::string_view password) {
@@ -345,7 +345,7 @@ void ApplyDocLockFeatures(std::string_view docLockValue) {
   if (docLockValue.empty()) return;
   zt::Guard("Toolbars::ApplyDocLockFeatures()", [&] {
     app::DocumentLocks().emplace_back(docLockValue);
-    app::Unpack(app::TheModeHost(), docLockValue, false, true, true);
+    app::Unpack(app::TheModeProgramPorts(), docLockValue, false, true, true);
     app::LockFeaturesFromDocument = true;
     zt::ShowNotice("This document contains embedded Lock Features settings that have been applied.",
                    zt::mb::kInformation);

@@ -243,7 +243,7 @@ frmLockFeatures::frmLockFeatures(app::Modes& modes)
   cmdOptionsHelp.Click = [this] {
     vocalonModule::ShutUpAll();
     vocalonModule::SpeakButtonName("Showing dialog help");
-    modes_.TheModeHost().ShowHelpTopic("dboxes/tools_menu/db_options_lock");
+    modes_.TheModeProgramPorts().ShowHelpTopic("dboxes/tools_menu/db_options_lock");
   };
   tvCategories.NodeClick = [this](int index) {
     SetCaption("Lock Features: " + tvCategories.NodeText(index));
@@ -369,7 +369,7 @@ bool frmLockFeatures::AskPassword(bool create) {
   app::PasswordDialogCreateMode = create;
   {
     app::ModalDialogGuard modal;
-    frmTestTakingPassword dialog(modes_.TheModeHost());
+    frmTestTakingPassword dialog(modes_.TheModeProgramPorts());
     dialog.Show(true, this);
   }
   app::PasswordDialogCreateMode = false;
@@ -448,7 +448,7 @@ void frmLockFeatures::SaveNewOptions() {
       categoryChanged_[index] = false;
     }
   }
-  modes_.TheModeHost().PostHelpCompanionSettings();
+  modes_.TheModeProgramPorts().PostHelpCompanionSettings();
   cmdOptionsApply.SetEnabled(false);
   SetMousePointer(MousePointer::Default);
 }
@@ -462,7 +462,7 @@ void frmLockFeatures::SaveCategory(int index) {
     if (r.category != index || !state_[i].changed || i == kAutoSpell) continue;
     Step("frmLockFeatures::SaveTabChanges()", [&] {
       const bool flag = state_[i].working;
-      if (i == 14) modes_.TheModeHost().EnableToolbarToggles(flag);  // the handles first
+      if (i == 14) modes_.TheModeProgramPorts().EnableToolbarToggles(flag);  // the handles first
       app::FeatureLocks.*(r.flag) = flag;
       varModule::SaveLockSetting(LockName(r), flag);
       r.refresh(modes_, flag, open, image);
@@ -476,7 +476,7 @@ void frmLockFeatures::SaveCategory(int index) {
       if (choice == app::FeatureLocks.AutoSpellEnabled) return;
       app::FeatureLocks.AutoSpellEnabled = choice;
       varModule::SaveLockSetting("AutoSpellEnabled", choice);
-      modes_.TheModeHost().SetSpellAsYouType(choice);
+      modes_.TheModeProgramPorts().SetSpellAsYouType(choice);
     });
   }
 }

@@ -116,7 +116,7 @@ constexpr const char* kVerify =
     "Please verify the password you entered by typing it again at the 'Confirm' prompt.";
 }  // namespace
 
-frmTestTakingPassword::frmTestTakingPassword(app::ModeHost& host)
+frmTestTakingPassword::frmTestTakingPassword(app::ModeProgramPorts& host)
     : Form("frmTestTakingPassword"),
       lblPassword(Add<Label>("lblPassword")),
       txtPassword(Add<TextBox>("txtPassword")),

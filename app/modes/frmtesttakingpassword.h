@@ -15,7 +15,7 @@
 #include "platform/forms/textcontrols.h"
 
 namespace app {
-class ModeHost;
+class ModeProgramPorts;
 // Set by the caller before the window is shown: a new password is made.
 extern bool PasswordDialogCreateMode;
 // Set by the window: left with OK.
@@ -55,7 +55,7 @@ class PasswordEntry {
 class frmTestTakingPassword : public zt::forms::Form {
  public:
   // host: where its Help button shows the topic.
-  explicit frmTestTakingPassword(app::ModeHost& host);
+  explicit frmTestTakingPassword(app::ModeProgramPorts& host);
   ~frmTestTakingPassword() override;
 
   void OnLoad() override;
@@ -81,7 +81,7 @@ class frmTestTakingPassword : public zt::forms::Form {
   modes::PasswordEntry confirm_;
   bool confirmed_ = false;
   bool createMode_ = true;
-  app::ModeHost& host_;
+  app::ModeProgramPorts& host_;
 };
 
 #endif  // APP_MODES_FRMTESTTAKINGPASSWORD_H

@@ -165,7 +165,7 @@ void Modes::CheckReadLanguageMenu() {
 }
 
 void Modes::SetReadLanguage(int32_t language) {
-  TheModeHost().ChangeReadingLanguage(language);
+  TheModeProgramPorts().ChangeReadingLanguage(language);
   CheckReadLanguageMenu();
 }
 

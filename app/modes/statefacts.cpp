@@ -94,7 +94,7 @@ class NoProgramActions final : public StateActions {
   void ClearStatusText() override {}
 };
 
-class NoProgramHost final : public ModeHost {
+class NoProgramPorts final : public ModeProgramPorts {
  public:
   void ShowHelpTopic(std::string_view) override {}
   void PostHelpCompanionLocks(int32_t) override {}
@@ -108,12 +108,12 @@ class NoProgramHost final : public ModeHost {
 
 NoProgramFacts gNoFacts;
 NoProgramActions gNoActions;
-NoProgramHost gNoHost;
+NoProgramPorts gNoHost;
 Modes* gModes = nullptr;
 
 }  // namespace
 
-Modes::Modes(ModeNeighbours neighbours) : n_(neighbours), previous_(gModes) { gModes = this; }
+Modes::Modes(ModePorts neighbours) : n_(neighbours), previous_(gModes) { gModes = this; }
 Modes::~Modes() {
   if (gModes == this) gModes = previous_;
 }
@@ -135,7 +135,7 @@ StateActions& Actions() { return LiveModes().Actions(); }
 FrameToolbars* Toolbars() { return LiveModes().Toolbars(); }
 FrameControls* Controls() { return LiveModes().Controls(); }
 AppBar* TheAppBar() { return LiveModes().TheAppBar(); }
-ModeHost& TheModeHost() { return LiveModes().TheModeHost(); }
+ModeProgramPorts& TheModeProgramPorts() { return LiveModes().TheModeProgramPorts(); }
 
 }  // namespace app
 

@@ -157,9 +157,9 @@ class AppBar {
 // Program-state services the locks and the dialogs use: help, the help
 // companion window, the toolbar handles, the host's timers and the
 // reading language.
-class ModeHost {
+class ModeProgramPorts {
  public:
-  virtual ~ModeHost() = default;
+  virtual ~ModeProgramPorts() = default;
   virtual void ShowHelpTopic(std::string_view topic) = 0;
   virtual void PostHelpCompanionLocks(int32_t bits) = 0;
   virtual void PostHelpCompanionSettings() = 0;
@@ -176,10 +176,10 @@ class ModeHost {
 
 // The modes' neighbours.  Null frame parts stand for a program without
 // them: no toolbars, controls or app bar.
-struct ModeNeighbours {
+struct ModePorts {
   StateFacts& facts;
   StateActions& actions;
-  ModeHost& host;
+  ModeProgramPorts& host;
   FrameToolbars* toolbars = nullptr;
   FrameControls* controls = nullptr;
   AppBar* appBar = nullptr;
@@ -198,7 +198,7 @@ StateActions& Actions();
 FrameToolbars* Toolbars();
 FrameControls* Controls();
 AppBar* TheAppBar();
-ModeHost& TheModeHost();
+ModeProgramPorts& TheModeProgramPorts();
 
 }  // namespace app
 

@@ -340,7 +340,7 @@ void Modes::SetReadingState(bool on) {
 void Modes::SetScanningState(bool on) {
   if (StateUpdatesSuspended()) return;
   if (Facts().TwoPageScanPending()) on = true;
-  TheModeHost().StopScanEndTimer();
+  TheModeProgramPorts().StopScanEndTimer();
   if (on == IsScanningState()) return;
   SetModeFlag(kScanning, on);
   if (on) {
@@ -351,10 +351,10 @@ void Modes::SetScanningState(bool on) {
   EnableReadTheWeb(!on);
 }
 
-void Modes::EnableScanTimer() { TheModeHost().StartScanEndTimer(2000); }
+void Modes::EnableScanTimer() { TheModeProgramPorts().StartScanEndTimer(2000); }
 
 void Modes::ScanEndTimerFired() {
-  TheModeHost().StopScanEndTimer();
+  TheModeProgramPorts().StopScanEndTimer();
   SetScanningState(false);
 }
 

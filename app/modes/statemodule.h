@@ -156,7 +156,7 @@ namespace app {
 // changes or reads tool states; a test makes its own.  UI thread only.
 class Modes {
  public:
-  explicit Modes(ModeNeighbours neighbours);
+  explicit Modes(ModePorts neighbours);
   ~Modes();
   Modes(const Modes&) = delete;
   Modes& operator=(const Modes&) = delete;
@@ -164,7 +164,7 @@ class Modes {
   // The neighbours.  Null frame parts: a program without them.
   StateFacts& Facts() { return n_.facts; }
   StateActions& Actions() { return n_.actions; }
-  ModeHost& TheModeHost() { return n_.host; }
+  ModeProgramPorts& TheModeProgramPorts() { return n_.host; }
   FrameToolbars* Toolbars() { return n_.toolbars; }
   FrameControls* Controls() { return n_.controls; }
   AppBar* TheAppBar() { return n_.appBar; }
@@ -308,7 +308,7 @@ class Modes {
   void SendToBrowser(int16_t doc, std::string_view code);
   void SetBothLists(const char* control, int32_t index);
 
-  ModeNeighbours n_;
+  ModePorts n_;
   uint16_t flags_ = 0;
   bool documentActive_ = false;
   int suspendHolds_ = 0;

@@ -369,7 +369,7 @@ void Client::LogOffOfServer(bool withoutSending) {
   connection_->LogOffOfServer(withoutSending, networkUserName_);
 }
 
-class Client::Users final : public app::UserServices {
+class Client::Users final : public app::UserPorts {
  public:
   explicit Users(Client& c) : c_(c) {}
   void FreeNetworkUserNames() override { c_.FreeNetworkUserNames(); }
@@ -388,7 +388,7 @@ class Client::Users final : public app::UserServices {
   Client& c_;
 };
 
-app::UserServices& Client::UserServices() {
+app::UserPorts& Client::UserPorts() {
   if (!users_) users_ = std::make_unique<Users>(*this);
   return *users_;
 }

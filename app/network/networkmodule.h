@@ -18,8 +18,8 @@
 // of this happens and the program runs on its own.
 //
 // The composition root makes one Client on the UI thread with its ports
-// (networkports.h); the program's app::UserServices forwards to
-// client.UserServices() (which also gives the preference layer Store()),
+// (networkports.h); the program's app::UserPorts forwards to
+// client.UserPorts() (which also gives the preference layer Store()),
 // and the program calls GetServerLockFeatures from the settings sink,
 // GetServerToolbarSetRequests and GetServerMessages at the main window's
 // first activation and after a change of user, and LogOffOfServer(false)
@@ -101,7 +101,7 @@ class Client {
 
   // The network part of what the application core's log-on asks, bound
   // to this object (word prediction's unload keeps the default).
-  app::UserServices& UserServices();
+  app::UserPorts& UserPorts();
 
  private:
   class Events;

@@ -14,7 +14,7 @@
 #include <memory>
 #include <string>
 
-#include "app/documents/wordlayer/wordlayerhost.h"
+#include "app/documents/wordlayer/wordlayerports.h"
 
 namespace app {
 class ChildDocData;

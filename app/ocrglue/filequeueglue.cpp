@@ -28,9 +28,9 @@ bool HasSuffix(const std::string& path, std::string_view suffix) {
          zt::text::EqualsNoCase(std::string_view(path).substr(path.size() - suffix.size()), suffix);
 }
 
-class ProgramFileQueueHost final : public OCR::FileQueueHost {
+class ProgramFileQueuePorts final : public OCR::FileQueuePorts {
  public:
-  ProgramFileQueueHost(OCR::OcrPagePool& pool, OCR::QueueHost& pageQueue)
+  ProgramFileQueuePorts(OCR::OcrPagePool& pool, OCR::QueuePorts& pageQueue)
       : pool_(pool), pageQueue_(pageQueue) {}
   int32_t FilePageCount(const std::string& path) override {
     return zt::GuardValue("QueueTIFFFile", 0, [&] { return zt::ocr::Glyphor::PageCount(path); });
@@ -95,11 +95,11 @@ class ProgramFileQueueHost final : public OCR::FileQueueHost {
       const auto tasks =
           static_cast<int16_t>(pool_.GetTasksToDo(false, pageQueue_.PageOrientationCode() == 5));
       const bool noColumns = !pageQueue_.TwoPageSplitPending() && !pageQueue_.RecognizeColumnsOn();
-      pool_.Host().OcrControl().WorkAhead(path, page, pageCount, tasks, noColumns);
+      pool_.Ports().OcrControl().WorkAhead(path, page, pageCount, tasks, noColumns);
     });
   }
   void StopWorkAhead() override {
-    zt::Guard("StopWorkAhead", [&] { pool_.Host().OcrControl().StopWorkAhead(); });
+    zt::Guard("StopWorkAhead", [&] { pool_.Ports().OcrControl().StopWorkAhead(); });
   }
   void ConvertThroughPrinter(int16_t, const std::string& path) override {
     // No printer conversion here: the file is refused with a clear message.
@@ -107,7 +107,7 @@ class ProgramFileQueueHost final : public OCR::FileQueueHost {
   }
   void QueueEmptied() override {
     StateModule::ClearNoTextState();
-    app::Docs().Services().SetStatusText("");
+    app::Docs().Ports().SetStatusText("");
   }
   void NoPageAdded(int16_t doc, const std::string& path) override {
     const bool told = told_ == path;
@@ -126,7 +126,7 @@ class ProgramFileQueueHost final : public OCR::FileQueueHost {
                             "None of its pages could be read: the file may be damaged.");
   }
   void PageSkipped(const std::string& path, int32_t page) override {
-    app::Docs().Services().SetStatusText("Page " + std::to_string(page) + " of " +
+    app::Docs().Ports().SetStatusText("Page " + std::to_string(page) + " of " +
                                          fileModule::FileNameFromPath(path) +
                                          " could not be read and was skipped.");
   }
@@ -139,7 +139,7 @@ class ProgramFileQueueHost final : public OCR::FileQueueHost {
   }
 
   OCR::OcrPagePool& pool_;
-  OCR::QueueHost& pageQueue_;
+  OCR::QueuePorts& pageQueue_;
 
   // The file whose page could not be added, which the user was told of.
   std::string told_;
@@ -149,9 +149,9 @@ class ProgramFileQueueHost final : public OCR::FileQueueHost {
 
 }  // namespace
 
-std::unique_ptr<OCR::FileQueueHost> MakeFileQueueHost(OCR::OcrPagePool& pool,
-                                                      OCR::QueueHost& pageQueue) {
-  return std::make_unique<ProgramFileQueueHost>(pool, pageQueue);
+std::unique_ptr<OCR::FileQueuePorts> MakeFileQueuePorts(OCR::OcrPagePool& pool,
+                                                      OCR::QueuePorts& pageQueue) {
+  return std::make_unique<ProgramFileQueuePorts>(pool, pageQueue);
 }
 
 }  // namespace ocrglue

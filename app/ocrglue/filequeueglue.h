@@ -7,9 +7,9 @@
 #include <memory>
 
 namespace OCR {
-class FileQueueHost;
+class FileQueuePorts;
 class OcrPagePool;
-class QueueHost;
+class QueuePorts;
 }  // namespace OCR
 
 namespace ocrglue {
@@ -17,8 +17,8 @@ namespace ocrglue {
 // Over the page pool, whose background page a PDF page is drawn on, and
 // the page queue's host, whose settings the pages drawn ahead are read
 // with; both outlive the host.
-std::unique_ptr<OCR::FileQueueHost> MakeFileQueueHost(OCR::OcrPagePool& pool,
-                                                      OCR::QueueHost& pageQueue);
+std::unique_ptr<OCR::FileQueuePorts> MakeFileQueuePorts(OCR::OcrPagePool& pool,
+                                                      OCR::QueuePorts& pageQueue);
 
 }  // namespace ocrglue
 

@@ -10,7 +10,7 @@
 #include "app/frameface/messagebox.h"
 #include "app/ocrglue/correctionlist.h"
 #include "app/scanocr/ocrpagepool.h"
-#include "app/scanocr/scanocrhost.h"
+#include "app/scanocr/scanocrports.h"
 #include "outside/ocr/glyphor.h"
 #include "outside/ocr/ocrpage.h"
 #include "platform/core/errors.h"
@@ -181,7 +181,7 @@ void WarnScanLanguageMismatch() {
 
 bool RecognisedPageStatistics(OCR::OcrPagePool& pool, int16_t doc, int32_t& characters,
                               int32_t& illegible, int32_t& suspect) {
-  const auto page = pool.PoolPage(pool.Host().NumOcrPage(doc));
+  const auto page = pool.PoolPage(pool.Ports().NumOcrPage(doc));
   if (!page) return false;
   int32_t broken = 0, touched = 0;
   page->GetStatistics(characters, illegible, suspect, broken, touched);

@@ -4,7 +4,7 @@
 
 // Recognition in the program: the OCR control, the hosts of the OCR page
 // pool and of the virtual word layer over the open document windows, the
-// document window's OCR seam, the documents' recognition services, and
+// document window's OCR ports, the documents' recognition services, and
 // the reading engine's view of a recognised page (its words and the
 // reading highlight on the page image).  UI thread only.
 
@@ -16,8 +16,8 @@
 
 class frmChildDoc;
 namespace docwindow {
-class Neighbours;
-class OcrSeam;
+class DocWindowPorts;
+class WindowOcrPorts;
 }  // namespace docwindow
 namespace pageview {
 class PageViewSite;
@@ -62,21 +62,21 @@ class ScanOptimizationRun {
 class ProgramOcr {
  public:
   // windows: the document windows' neighbours (among them this object's
-  // own seam), used only once it is made; it outlives this object, as do
+  // own ports), used only once it is made; it outlives this object, as do
   // the page view's site (the windows' parts and hidden controls), the
   // corrections (null: recognised words stay as recognised) and the
   // scanner optimisation and the zone editors (null: none; pages then hold
   // no zones, headers or footers) and the underlying-text editor (null:
   // none).
-  ProgramOcr(const docwindow::Neighbours& windows, pageview::PageViewSite& site,
+  ProgramOcr(const docwindow::DocWindowPorts& windows, pageview::PageViewSite& site,
              CorrectionList* corrections = nullptr, ScanOptimizationRun* optimization = nullptr,
              zones::ZonesFace* zones = nullptr, underlying::UnderlyingFace* underlying = nullptr);
   ~ProgramOcr();
   ProgramOcr(const ProgramOcr&) = delete;
   ProgramOcr& operator=(const ProgramOcr&) = delete;
 
-  // The document window's OCR seam.
-  docwindow::OcrSeam& WindowSeam();
+  // The document window's OCR ports.
+  docwindow::WindowOcrPorts& WindowReadingPorts();
   // Fills the engine's page-word and image-highlight hooks.
   void FillReadingHooks(Reading::WindowDocuments& documents);
 

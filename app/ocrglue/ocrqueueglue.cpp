@@ -17,7 +17,7 @@
 #include "app/core/speechhook.h"
 #include "app/core/usersettings.h"
 #include "app/docwindow/documentwindows.h"
-#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/documents/wordlayer/virlayer.h"
 #include "app/documents/model/docmodel.h"
@@ -28,7 +28,7 @@
 #include "app/pageview/imagecontrol.h"
 #include "app/pageview/imaging.h"
 #include "app/pageview/pagenumbers.h"
-#include "app/pageview/pageviewhost.h"
+#include "app/pageview/pageviewports.h"
 #include "app/pageview/viewermodule.h"
 #include "app/pageview/viewstate.h"
 #include "app/scanocr/filequeue.h"
@@ -48,10 +48,10 @@ namespace {
 
 frmChildDoc* Win(int16_t doc) { return doc > 0 ? docwindow::Window(doc) : nullptr; }
 
-class ProgramQueueHost final : public OCR::QueueHost {
+class ProgramQueuePorts final : public OCR::QueuePorts {
  public:
-  ProgramQueueHost(OCR::FileQueue& files, pageview::PageViewSite& site, const OCR::OcrPagePool& pool,
-                   const OCR::PageQueue& queue, const GlueNeighbours& glue,
+  ProgramQueuePorts(OCR::FileQueue& files, pageview::PageViewSite& site, const OCR::OcrPagePool& pool,
+                   const OCR::PageQueue& queue, const GluePorts& glue,
                    ScanOptimizationRun* optimization)
       : files_(files),
         site_(site),
@@ -128,7 +128,7 @@ class ProgramQueueHost final : public OCR::QueueHost {
     if (pageview::PageWindow* w = site_.WindowOf(doc)) {
       Imaging::ImgControlOpenTiffFile(site_, file, applyFit, *w, false, 1, false);
     } else {
-      site_.Host().SetCurrentDocTag(doc);
+      site_.Ports().SetCurrentDocTag(doc);
     }
   }
 
@@ -258,7 +258,7 @@ class ProgramQueueHost final : public OCR::QueueHost {
   }
   // A page just recognised: its highlights are those of the words it has now.
   void AnnotateNotes(int16_t doc) override {
-    if (frmChildDoc* w = Win(doc)) w->Neighbours().Highlights().RestoreImageHSNB(doc);
+    if (frmChildDoc* w = Win(doc)) w->Ports().Highlights().RestoreImageHSNB(doc);
   }
   void HighlightImageSelection(int16_t doc, int16_t scrollMode) override {
     if (frmChildDoc* w = Win(doc)) w->PageEvents().HighlightImageSelection(scrollMode);
@@ -275,7 +275,7 @@ class ProgramQueueHost final : public OCR::QueueHost {
   std::string NoImagesPicturePath() override { return app::Paths.ProgramFolder + "/No Images.tif"; }
   std::string StatFileName() override { return app::CommandLine.StatFile; }
   std::string GetOCREngineName() override {
-    return ocrglue::GetOCREngineName(pool_.Host().OcrControl());
+    return ocrglue::GetOCREngineName(pool_.Ports().OcrControl());
   }
   std::string DifferingScanLanguageName() override { return ocrglue::DifferingScanLanguageName(); }
   void ShowMessage(const std::string& text) override {
@@ -287,26 +287,26 @@ class ProgramQueueHost final : public OCR::QueueHost {
   pageview::PageViewSite& site_;
   const OCR::OcrPagePool& pool_;
   const OCR::PageQueue& queue_;
-  const GlueNeighbours glue_;
+  const GluePorts glue_;
   ScanOptimizationRun* optimization_;
   zones::ZonesFace* Zones() const { return glue_.zones; }
   underlying::UnderlyingFace* Underlying() const { return glue_.underlying; }
   pageview::ImageControl* Hidden(OCR::HiddenImage which) {
-    return which == OCR::HiddenImage::Color ? site_.Host().ColorImageControl()
-                                            : site_.Host().BackgroundImageControl();
+    return which == OCR::HiddenImage::Color ? site_.Ports().ColorImageControl()
+                                            : site_.Ports().BackgroundImageControl();
   }
 };
 
 }  // namespace
 
-std::unique_ptr<OCR::QueueHost> MakeQueueHost(OCR::FileQueue& files, pageview::PageViewSite& site,
+std::unique_ptr<OCR::QueuePorts> MakeQueuePorts(OCR::FileQueue& files, pageview::PageViewSite& site,
                                               const OCR::OcrPagePool& pool, const OCR::PageQueue& queue,
-                                              const GlueNeighbours& glue,
+                                              const GluePorts& glue,
                                               ScanOptimizationRun* optimization) {
-  return std::make_unique<ProgramQueueHost>(files, site, pool, queue, glue, optimization);
+  return std::make_unique<ProgramQueuePorts>(files, site, pool, queue, glue, optimization);
 }
 
-void InvalidateShownPage(const docwindow::Neighbours& windows) {
+void InvalidateShownPage(const docwindow::DocWindowPorts& windows) {
   OCR::VirInvalidate();
   windows.ReadingAloud().ResetReadingString(true);
 }

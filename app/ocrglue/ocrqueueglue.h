@@ -8,7 +8,7 @@
 #include <memory>
 
 namespace docwindow {
-class Neighbours;
+class DocWindowPorts;
 }
 namespace pageview {
 class PageViewSite;
@@ -17,7 +17,7 @@ namespace OCR {
 class FileQueue;
 class OcrPagePool;
 class PageQueue;
-class QueueHost;
+class QueuePorts;
 }  // namespace OCR
 namespace zones {
 class ZonesFace;
@@ -34,8 +34,8 @@ class ScanOptimizationRun;
 // document windows' neighbours (used only once the program is made), the
 // zone and header/footer editors and the underlying-text editor (null:
 // the program has none).  All outlive the hosts.
-struct GlueNeighbours {
-  const docwindow::Neighbours& windows;
+struct GluePorts {
+  const docwindow::DocWindowPorts& windows;
   zones::ZonesFace* zones = nullptr;
   underlying::UnderlyingFace* underlying = nullptr;
 };
@@ -45,14 +45,14 @@ struct GlueNeighbours {
 // processor; an idle queue hands the next page of files on.  The queue it
 // serves is only bound here: a two-page scan is split on the document it
 // read last, once it is made.
-std::unique_ptr<OCR::QueueHost> MakeQueueHost(OCR::FileQueue& files, pageview::PageViewSite& site,
+std::unique_ptr<OCR::QueuePorts> MakeQueuePorts(OCR::FileQueue& files, pageview::PageViewSite& site,
                                               const OCR::OcrPagePool& pool, const OCR::PageQueue& queue,
-                                              const GlueNeighbours& glue,
+                                              const GluePorts& glue,
                                               ScanOptimizationRun* optimization = nullptr);
 
 // The words of the page shown changed (another pool page, a new
 // recognition): the word layer and the reading string are made again.
-void InvalidateShownPage(const docwindow::Neighbours& windows);
+void InvalidateShownPage(const docwindow::DocWindowPorts& windows);
 
 }  // namespace ocrglue
 

@@ -7,13 +7,13 @@
 #include "app/core/usersettings.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/data/childdocdata.h"
-#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
 #include "app/documents/wordlayer/virlayer.h"
-#include "app/documents/wordlayer/wordlayerhost.h"
+#include "app/documents/wordlayer/wordlayerports.h"
 #include "app/ocrglue/correctionlist.h"
 #include "app/ocrglue/filequeueglue.h"
 #include "app/ocrglue/ocrengines.h"
@@ -21,12 +21,12 @@
 #include "app/ocrglue/ocrglue.h"
 #include "app/ocrglue/ocrqueueglue.h"
 #include "app/pageview/imaging.h"
-#include "app/pageview/pageviewhost.h"
+#include "app/pageview/pageviewports.h"
 #include "app/pageview/selection.h"
 #include "app/scanocr/filequeue.h"
 #include "app/scanocr/ocrpagepool.h"
 #include "app/scanocr/ocrqueue.h"
-#include "app/scanocr/scanocrhost.h"
+#include "app/scanocr/scanocrports.h"
 #include "app/underlying/markup.h"
 #include "app/underlying/underlyingface.h"
 #include "app/zones/zonesface.h"
@@ -53,9 +53,9 @@ int16_t WindowOcrPage(int16_t doc) {
 // The pool's host.  It asks the queue for its head and installs the
 // queue's handlers on the control it makes; both come after it and are
 // used only once the whole recognition is made.
-class PoolHost final : public OCR::ScanOcrHost {
+class PoolPorts final : public OCR::ScanOcrPorts {
  public:
-  PoolHost(OCR::PageQueue& queue, const OCR::OcrPagePool& pool, const docwindow::Neighbours& windows)
+  PoolPorts(OCR::PageQueue& queue, const OCR::OcrPagePool& pool, const docwindow::DocWindowPorts& windows)
       : queue_(queue), pool_(pool), windows_(windows) {}
   zt::ocr::Glyphor& OcrControl() override {
     auto& c = control;
@@ -124,7 +124,7 @@ class PoolHost final : public OCR::ScanOcrHost {
  private:
   OCR::PageQueue& queue_;
   const OCR::OcrPagePool& pool_;
-  const docwindow::Neighbours& windows_;
+  const docwindow::DocWindowPorts& windows_;
 };
 
 // The table of a window without a data core: no notes.
@@ -154,9 +154,9 @@ class NoNotes final : public OCR::NoteTable {
   std::string TextReadingOrder() override { return {}; }
 };
 
-class LayerHost final : public OCR::WordLayerHost {
+class LayerPorts final : public OCR::WordLayerPorts {
  public:
-  LayerHost(pageview::PageViewSite& site, const OCR::OcrPagePool& pool, const GlueNeighbours& glue)
+  LayerPorts(pageview::PageViewSite& site, const OCR::OcrPagePool& pool, const GluePorts& glue)
       : site_(site), pool_(pool), glue_(glue) {}
   int16_t ActiveDocTag() override { return app::Docs().ActiveDocTag(); }
   int16_t NumOcrPage(int16_t doc) override { return WindowOcrPage(doc); }
@@ -206,14 +206,14 @@ class LayerHost final : public OCR::WordLayerHost {
  private:
   pageview::PageViewSite& site_;
   const OCR::OcrPagePool& pool_;
-  const GlueNeighbours glue_;
+  const GluePorts glue_;
   NoNotes none_;
 };
 
-class WindowOcr final : public docwindow::OcrSeam {
+class WindowOcr final : public docwindow::WindowOcrPorts {
  public:
   WindowOcr(const OCR::FileQueue& files, OCR::OcrPagePool& pool, OCR::PageQueue& queue,
-            const GlueNeighbours& glue)
+            const GluePorts& glue)
       : files_(files), pool_(pool), queue_(queue), glue_(glue) {}
   bool ScanOptimizationRunning() override { return optimization && optimization->Running(); }
   bool OpenedByScanOptimization(int16_t doc) override { return optimization && optimization->OpenedByRun(doc); }
@@ -256,7 +256,7 @@ class WindowOcr final : public docwindow::OcrSeam {
     const auto page = ShownPage(doc);
     if (!page) return false;
     // The user's corrections are kept to be offered again on the new text.
-    queue_.Host().CacheOCREdits(doc);
+    queue_.Ports().CacheOCREdits(doc);
     return queue_.ReadPageForReRecognize(doc, page);
   }
 
@@ -327,7 +327,7 @@ class WindowOcr final : public docwindow::OcrSeam {
   }
 
  private:
-  const GlueNeighbours glue_;
+  const GluePorts glue_;
   zones::ZonesFace* Zones() const { return glue_.zones; }
   underlying::UnderlyingFace* Underlying() const { return glue_.underlying; }
 };
@@ -341,20 +341,20 @@ class WindowOcr final : public docwindow::OcrSeam {
 // page queue for its head: those are bound before they are made and used
 // only once all are.
 struct ProgramOcr::Impl {
-  Impl(const GlueNeighbours& neighbours, pageview::PageViewSite& site,
+  Impl(const GluePorts& neighbours, pageview::PageViewSite& site,
        ScanOptimizationRun* optimization)
       : glue(neighbours),
         layerHost(site, pool, glue),
-        queueHost(MakeQueueHost(files, site, pool, queue, glue, optimization)),
-        fileHost(MakeFileQueueHost(pool, *queueHost)) {
+        queueHost(MakeQueuePorts(files, site, pool, queue, glue, optimization)),
+        fileHost(MakeFileQueuePorts(pool, *queueHost)) {
     windowOcr.optimization = optimization;
   }
-  const GlueNeighbours glue;
-  PoolHost poolHost{queue, pool, glue.windows};
+  const GluePorts glue;
+  PoolPorts poolHost{queue, pool, glue.windows};
   OCR::OcrPagePool pool{poolHost};
-  LayerHost layerHost;
-  std::unique_ptr<OCR::QueueHost> queueHost;
-  std::unique_ptr<OCR::FileQueueHost> fileHost;
+  LayerPorts layerHost;
+  std::unique_ptr<OCR::QueuePorts> queueHost;
+  std::unique_ptr<OCR::FileQueuePorts> fileHost;
   OCR::FileQueue files{*fileHost};
   OCR::WordLayer layer{layerHost};
   OCR::PageQueue queue{*queueHost, pool};
@@ -376,11 +376,11 @@ std::string AddOcrSpaces(const std::string& text) {
   return out;
 }
 
-ProgramOcr::ProgramOcr(const docwindow::Neighbours& windows, pageview::PageViewSite& site,
+ProgramOcr::ProgramOcr(const docwindow::DocWindowPorts& windows, pageview::PageViewSite& site,
                        CorrectionList* corrections, ScanOptimizationRun* optimization,
                        zones::ZonesFace* zones, underlying::UnderlyingFace* underlying)
     : site_(site) {
-  d_ = std::make_unique<Impl>(GlueNeighbours{windows, zones, underlying}, site, optimization);
+  d_ = std::make_unique<Impl>(GluePorts{windows, zones, underlying}, site, optimization);
   d_->poolHost.corrections = corrections;
   OCR::VirAllocate();
 }
@@ -427,6 +427,6 @@ ProgramOcr::~ProgramOcr() {
   d_.reset();
 }
 
-docwindow::OcrSeam& ProgramOcr::WindowSeam() { return d_->windowOcr; }
+docwindow::WindowOcrPorts& ProgramOcr::WindowReadingPorts() { return d_->windowOcr; }
 
 }  // namespace ocrglue

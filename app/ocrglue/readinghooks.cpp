@@ -8,12 +8,12 @@
 #include "app/docwindow/data/annotationtables.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/frmchilddoc.h"
-#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/docwindowports.h"
 #include "app/documents/wordlayer/virlayer.h"
 #include "app/ocrglue/ocrglue.h"
 #include "app/ocrglue/ocrqueueglue.h"
 #include "app/pageview/imaging.h"
-#include "app/pageview/pageviewhost.h"
+#include "app/pageview/pageviewports.h"
 #include "app/pageview/viewstate.h"
 #include "app/pageview/windowpart.h"
 #include "app/reading/engine/windowdocuments.h"
@@ -52,7 +52,7 @@ bool SelectionOnScreen(frmChildDoc& window, int32_t& x, int32_t& y) {
   return zt::GuardValue("SelectionOnScreen", false, [&] {
     if (window.IsDisplayingPicture()) {
       const Reading::ReadingPage page = ReadingPageOf(window);
-      const int32_t word = window.Neighbours().PageView().SelectStartWord(window.DocTag());
+      const int32_t word = window.Ports().PageView().SelectStartWord(window.DocTag());
       if (word < 1 || word > static_cast<int32_t>(page.words.size())) return false;
       const Reading::PageWord& pw = page.words[static_cast<std::size_t>(word - 1)];
       int32_t left = pw.left, top = pw.top, right = pw.right, bottom = pw.bottom;
@@ -73,10 +73,10 @@ Reading::ReadingPage ReadingPageOf(frmChildDoc& window) {
   Reading::ReadingPage page;
   zt::Guard("ReadingPageOf", [&] {
     const int16_t doc = window.DocTag();
-    const int16_t n = window.Neighbours().Ocr().NumOcrPage(doc);
-    const auto ocr = n > 0 ? window.Neighbours().Ocr().PoolPage(n) : nullptr;
+    const int16_t n = window.Ports().Ocr().NumOcrPage(doc);
+    const auto ocr = n > 0 ? window.Ports().Ocr().PoolPage(n) : nullptr;
     if (!ocr) {
-      page.recognising = window.Neighbours().Ocr().PageBeingRecognised(doc);
+      page.recognising = window.Ports().Ocr().PageBeingRecognised(doc);
       return;
     }
     page.recognised = true;
@@ -87,7 +87,7 @@ Reading::ReadingPage ReadingPageOf(frmChildDoc& window) {
     const int32_t words = OCR::VirGetNumWords(doc, ocr);
     // Words inside the page's headers and footers, tested on their
     // full-resolution boxes when reading skips them.
-    docwindow::OcrSeam& seam = window.Neighbours().Ocr();
+    docwindow::WindowOcrPorts& seam = window.Ports().Ocr();
     const bool skipHF = app::Settings.SkipHFOn;
     if (skipHF) seam.LoadHeaderFooters(doc);
     const int32_t lines = OCR::VirGetNumLines(doc, ocr);
@@ -141,7 +141,7 @@ void ProgramOcr::FillReadingHooks(Reading::WindowDocuments& documents) {
     if (!w) return v;
     zt::Guard("HighlightImage", [&] {
       pageview::ImageControl& c = w->Image();
-      const pageview::ScreenMetrics m = site.Host().Metrics();
+      const pageview::ScreenMetrics m = site.Ports().Metrics();
       const double dpi = Imaging::GetPictureOriginalDPI(c) / 75.0;
       const double zoom = app::ZoomState().factor > 0 ? app::ZoomState().factor : 1.0;
       auto near = [](double x) { return static_cast<int32_t>(std::nearbyint(x)); };

@@ -102,7 +102,7 @@ void SplitTwoPageScan(int16_t doc) {
   zt::Guard("SplitTwoPageScan", [doc] {
     frmChildDoc* w = doc > 0 ? docwindow::Window(doc) : nullptr;
     const auto page =
-        w && w->Data() ? w->Neighbours().Ocr().PoolPage(w->Data()->Fields.NumOcrPage) : nullptr;
+        w && w->Data() ? w->Ports().Ocr().PoolPage(w->Data()->Fields.NumOcrPage) : nullptr;
     if (!page) return;
     std::vector<OCR::ZoneBox> zones;
     auto& t = page->Template();

@@ -36,7 +36,7 @@ namespace {
 class WindowImagePage final : public search::ImagePage {
  public:
   WindowImagePage(frmChildDoc& w, pageview::PageViewSite& site, int16_t doc,
-                  Reading::ReadingEngine& engine, Reading::ReadingNeighbours& languages)
+                  Reading::ReadingEngine& engine, Reading::ReadingAnnotations& languages)
       : w_(w), site_(site), doc_(doc), engine_(engine), languages_(languages) {
     engine_.EnsureReadingString(doc_);
   }
@@ -44,10 +44,10 @@ class WindowImagePage final : public search::ImagePage {
   int32_t CharFromVirWord(int32_t word) override { return engine_.CharFromVirWord(word); }
   int32_t VirWordFromChar(int32_t offset) override { return engine_.VirWordFromChar(offset); }
   int32_t WordCount() override { return static_cast<int32_t>(engine_.State().WordStarts.size()); }
-  int32_t SelectStartWord() override { return w_.Neighbours().PageView().SelectStartWord(doc_); }
-  int32_t SelectLength() override { return w_.Neighbours().PageView().SelectLength(doc_); }
+  int32_t SelectStartWord() override { return w_.Ports().PageView().SelectStartWord(doc_); }
+  int32_t SelectLength() override { return w_.Ports().PageView().SelectLength(doc_); }
   void SetSelection(int32_t start, int32_t length) override {
-    w_.Neighbours().PageView().SetImageSelection(doc_, start, length);
+    w_.Ports().PageView().SetImageSelection(doc_, start, length);
   }
   void SelectImageWords(int32_t first, int32_t count) override {
     if (pageview::PageWindow* w = pageview::WindowPartOf(w_))
@@ -71,7 +71,7 @@ class WindowImagePage final : public search::ImagePage {
 
  private:
   std::shared_ptr<zt::ocr::OcrPage> OcrPage() {
-    return w_.Data() ? w_.Neighbours().Ocr().PoolPage(w_.Data()->Fields.NumOcrPage) : nullptr;
+    return w_.Data() ? w_.Ports().Ocr().PoolPage(w_.Data()->Fields.NumOcrPage) : nullptr;
   }
   VirWord Word(int32_t word) {
     const auto page = OcrPage();
@@ -83,7 +83,7 @@ class WindowImagePage final : public search::ImagePage {
   pageview::PageViewSite& site_;
   int16_t doc_;
   Reading::ReadingEngine& engine_;
-  Reading::ReadingNeighbours& languages_;
+  Reading::ReadingAnnotations& languages_;
 };
 
 }  // namespace
@@ -106,7 +106,7 @@ void WindowSearch::MoveToPageTop(int16_t doc) {
   if (ATX45Lib::TextDocument* box = BoxOf(doc)) {
     TextBoxModule::TextBoxSelectTextBox(*box, 0, 0);
   } else if (frmChildDoc* w = lookup_.WindowOfTag(doc); w && w->IsDisplayingPicture()) {
-    w->Neighbours().PageView().SetImageSelection(doc, 1, 0);
+    w->Ports().PageView().SetImageSelection(doc, 1, 0);
   }
 }
 
@@ -146,7 +146,7 @@ bool WindowSearch::MatchScreenPoint(int16_t doc, int32_t& x, int32_t& y) {
   ATX45Lib::ATX45* box = nullptr;
   if (frmChildDoc* w = lookup_.WindowOfTag(doc); w && w->IsDisplayingPicture()) {
     const Reading::ReadingPage page = ReadingPageOf(*w);
-    const int32_t word = w->Neighbours().PageView().SelectStartWord(doc);
+    const int32_t word = w->Ports().PageView().SelectStartWord(doc);
     if (word < 1 || word > static_cast<int32_t>(page.words.size())) return false;
     const Reading::PageWord& pw = page.words[static_cast<std::size_t>(word - 1)];
     int32_t left = pw.left, top = pw.top, right = pw.right, bottom = pw.bottom;

@@ -24,7 +24,7 @@ class PageViewSite;
 }
 namespace Reading {
 class ProgramReading;
-class ReadingNeighbours;
+class ReadingAnnotations;
 }  // namespace Reading
 namespace Spelling {
 class SpellCheck;
@@ -40,7 +40,7 @@ class WindowSearch final : public TextBoxModule::ReplacePorts {
   // words; lookup finds the window a tag names; site: the page view's.
   WindowSearch(docwindow::FrameDocuments& documents, docwindow::WindowLookup& lookup,
                pageview::PageViewSite& site, Reading::ProgramReading& reading,
-               Reading::ReadingNeighbours& languages, CorrectionList& corrections,
+               Reading::ReadingAnnotations& languages, CorrectionList& corrections,
                Spelling::SpellCheck& spelling)
       : docs_(documents),
         lookup_(lookup),
@@ -85,7 +85,7 @@ class WindowSearch final : public TextBoxModule::ReplacePorts {
   docwindow::WindowLookup& lookup_;
   pageview::PageViewSite& site_;
   Reading::ProgramReading& reading_;
-  Reading::ReadingNeighbours& languages_;
+  Reading::ReadingAnnotations& languages_;
   CorrectionList& corrections_;
   Spelling::SpellCheck& spelling_;
   std::string remembered_;

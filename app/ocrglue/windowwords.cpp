@@ -8,7 +8,7 @@
 #include "app/documents/wordlayer/virlayer.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/documentwindows.h"
-#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/windowlookup.h"
 #include "app/scanocr/ocrpagepool.h"
@@ -22,7 +22,7 @@ namespace ocrglue {
 namespace {
 
 std::shared_ptr<zt::ocr::OcrPage> WordsOcrPage(frmChildDoc* w) {
-  return w && w->Data() ? w->Neighbours().Ocr().PoolPage(w->Data()->Fields.NumOcrPage) : nullptr;
+  return w && w->Data() ? w->Ports().Ocr().PoolPage(w->Data()->Fields.NumOcrPage) : nullptr;
 }
 
 std::shared_ptr<zt::docstore::Page> WordsSectionPage(int16_t doc, int32_t page) {
@@ -50,7 +50,7 @@ std::string WordsWithBlanks(const std::string& text) {
 
 }  // namespace
 
-std::string SelectedWordsOf(const docwindow::Neighbours& windows, docwindow::WindowLookup& lookup,
+std::string SelectedWordsOf(const docwindow::DocWindowPorts& windows, docwindow::WindowLookup& lookup,
                             int16_t doc) {
   frmChildDoc* w = lookup.WindowOfTag(doc);
   if (!w) return {};
@@ -80,7 +80,7 @@ std::string RecognisedTextOfPage(docwindow::WindowLookup& lookup, int16_t doc, i
   frmChildDoc* w = lookup.WindowOfTag(doc);
   // Without a window the pool has no slot to lend the page.
   if (!p || !p->ContainsOCRInfo() || !w) return {};
-  docwindow::OcrSeam& pool = w->Neighbours().Ocr();
+  docwindow::WindowOcrPorts& pool = w->Ports().Ocr();
   pool.ReleaseOCRPage(doc);
   pool.LoadDocumentOCRPage(doc, p);
   std::string text;
@@ -104,7 +104,7 @@ void RestoreShownPage(docwindow::WindowLookup& lookup, int16_t doc) {
   app::DocModel* m = doc > 0 ? app::Docs().Doc(doc) : nullptr;
   frmChildDoc* w = lookup.WindowOfTag(doc);
   if (w && m && m->CurrentPage() && m->CurrentPage()->ContainsOCRInfo())
-    w->Neighbours().Ocr().LoadDocumentOCRPage(doc, m->CurrentPage());
+    w->Ports().Ocr().LoadDocumentOCRPage(doc, m->CurrentPage());
 }
 
 }  // namespace ocrglue

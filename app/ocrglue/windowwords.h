@@ -10,7 +10,7 @@
 #include <string>
 
 namespace docwindow {
-class Neighbours;
+class DocWindowPorts;
 class WindowLookup;
 }  // namespace docwindow
 
@@ -18,7 +18,7 @@ namespace ocrglue {
 
 // The text box's selection, or the selected recognised words of the shown
 // page joined by blanks; "" when nothing is selected.
-std::string SelectedWordsOf(const docwindow::Neighbours& windows, docwindow::WindowLookup& lookup,
+std::string SelectedWordsOf(const docwindow::DocWindowPorts& windows, docwindow::WindowLookup& lookup,
                             int16_t doc);
 
 // Whether page (from 1) of the window's section holds recognised text.

@@ -17,7 +17,7 @@
 #include "app/docwindow/data/annotationtables.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/documentwindows.h"
-#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/pageimageevents.h"
 #include "app/docwindow/windowlookup.h"
@@ -29,7 +29,7 @@
 #include "app/ocrglue/ocrqueueglue.h"
 #include "app/pageview/imagecontrol.h"
 #include "app/pageview/imaging.h"
-#include "app/pageview/pageviewhost.h"
+#include "app/pageview/pageviewports.h"
 #include "app/pageview/viewstate.h"
 #include "app/pageview/windowpart.h"
 #include "app/scanocr/ocrpagepool.h"
@@ -66,7 +66,7 @@ constexpr int16_t kInvisibleZoneNote = 5;
 // The editors' ports over the document windows, their documents and the queue.
 class ZoneEditorWindowPorts final : public zones::EditorPorts {
  public:
-  ZoneEditorWindowPorts(const docwindow::Neighbours& windows, docwindow::WindowLookup& lookup,
+  ZoneEditorWindowPorts(const docwindow::DocWindowPorts& windows, docwindow::WindowLookup& lookup,
                         app::FrameFace& frame, pageview::PageViewSite& site, ProgramOcr& ocr)
       : windows_(windows), lookup_(lookup), frame_(frame), site_(site), ocr_(ocr) {}
 
@@ -155,9 +155,9 @@ class ZoneEditorWindowPorts final : public zones::EditorPorts {
     w->UpdateEditingDisabledCaption();
     w->RestorePointers();
   }
-  bool RefuseIfPageMarked(int16_t doc) override { return app::Docs().Services().RefuseIfPageAnnotated(doc); }
+  bool RefuseIfPageMarked(int16_t doc) override { return app::Docs().Ports().RefuseIfPageAnnotated(doc); }
   void CacheOCREdits(int16_t doc) override {
-    ocr_.PageQueue().Host().CacheOCREdits(doc);
+    ocr_.PageQueue().Ports().CacheOCREdits(doc);
   }
   void RemoveTempAnnotations(int16_t doc) override {
     frmChildDoc* w = ZoneWindow(doc);
@@ -358,7 +358,7 @@ class ZoneEditorWindowPorts final : public zones::EditorPorts {
   }
 
  private:
-  const docwindow::Neighbours& windows_;
+  const docwindow::DocWindowPorts& windows_;
   docwindow::WindowLookup& lookup_;
   app::FrameFace& frame_;
   pageview::PageViewSite& site_;
@@ -368,7 +368,7 @@ class ZoneEditorWindowPorts final : public zones::EditorPorts {
 }  // namespace
 
 struct ZoneEditors::Impl {
-  Impl(const docwindow::Neighbours& windows, docwindow::WindowLookup& lookup, app::FrameFace& frame,
+  Impl(const docwindow::DocWindowPorts& windows, docwindow::WindowLookup& lookup, app::FrameFace& frame,
        pageview::PageViewSite& site, ProgramOcr& ocr)
       : ports(windows, lookup, frame, site, ocr), zoneEditor(ports), hfEditor(ports) {
     ports.zoneEditor = &zoneEditor;
@@ -380,7 +380,7 @@ struct ZoneEditors::Impl {
   HFEditor::HFStore readingMarks;
 };
 
-ZoneEditors::ZoneEditors(const docwindow::Neighbours& windows, docwindow::WindowLookup& lookup,
+ZoneEditors::ZoneEditors(const docwindow::DocWindowPorts& windows, docwindow::WindowLookup& lookup,
                          app::FrameFace& frame, pageview::PageViewSite& site, ProgramOcr& ocr)
     : d_(std::make_unique<Impl>(windows, lookup, frame, site, ocr)) {}
 ZoneEditors::~ZoneEditors() = default;

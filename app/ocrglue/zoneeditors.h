@@ -17,7 +17,7 @@ namespace app {
 class FrameFace;
 }
 namespace docwindow {
-class Neighbours;
+class DocWindowPorts;
 class WindowLookup;
 }  // namespace docwindow
 namespace pageview {
@@ -32,7 +32,7 @@ class ZoneEditors final : public zones::ZonesFace {
  public:
   // All outlive this object; lookup finds the windows the editors' pages
   // are named by; site: the page view's.
-  ZoneEditors(const docwindow::Neighbours& windows, docwindow::WindowLookup& lookup,
+  ZoneEditors(const docwindow::DocWindowPorts& windows, docwindow::WindowLookup& lookup,
               app::FrameFace& frame, pageview::PageViewSite& site, ProgramOcr& ocr);
   ~ZoneEditors() override;
   ZoneEditors(const ZoneEditors&) = delete;

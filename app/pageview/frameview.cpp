@@ -5,7 +5,7 @@
 
 #include "app/docwindow/windowstate.h"
 #include "app/pageview/imaging.h"
-#include "app/pageview/pageviewhost.h"
+#include "app/pageview/pageviewports.h"
 #include "app/pageview/viewermodule.h"
 #include "app/pageview/viewstate.h"
 
@@ -39,7 +39,7 @@ void FrameView::DisableZoomControls() { viewerModule::DisableZoomControls(site_)
 void FrameView::SetThumbnailView(bool on) { viewerModule::SetThumbnailView(site_, on); }
 void FrameView::SetThumbnailSize(int16_t code) { viewerModule::SetThumbnailSize(site_, code); }
 void FrameView::SetShowThumbnail(bool show) { captureModule::SetShowThumbnail(site_, show); }
-bool FrameView::ThumbnailPaneShown() { return site_.Host().State().thumbnailPaneShown; }
+bool FrameView::ThumbnailPaneShown() { return site_.Ports().State().thumbnailPaneShown; }
 
 int16_t FrameView::GetZoomPercent() { return app::ZoomState().percent; }
 int32_t FrameView::GetZoomFactor100() {
@@ -81,10 +81,10 @@ bool FrameView::ImageControlVisible(int16_t doc) {
   PageWindow* w = WindowFor(doc);
   return w && Imaging::GetImageControlVisible(w->Image());
 }
-bool FrameView::ImageSelectorOn() { return site_.Host().State().rubberBandMode != 0; }
+bool FrameView::ImageSelectorOn() { return site_.Ports().State().rubberBandMode != 0; }
 void FrameView::SetImageSelectorMode(bool on) { Imaging::SetImageSelectorMode(site_, on); }
 void FrameView::ImageViewChanged(int16_t doc) {
-  Imaging::ImageViewChanged(site_, doc > 0 ? doc : site_.Host().ActiveDocTag());
+  Imaging::ImageViewChanged(site_, doc > 0 ? doc : site_.Ports().ActiveDocTag());
 }
 
 void FrameView::ThumbScrollUp() { captureModule::ThumbScrollUp(site_); }

@@ -136,7 +136,7 @@ int16_t FileBitsPerPixel(ImageControl& c) {
 }
 int32_t PagesInTiffFile(PageViewSite& site, const std::string& path) {
   return Read<int32_t>("Imaging::PagesInTiffFile", 0, [&] {
-    ImageControl* bg = site.Host().BackgroundImageControl();
+    ImageControl* bg = site.Ports().BackgroundImageControl();
     if (!bg) throw zt::Error(91, "No background image control");
     return bg->NumPagesInTIFFFile(path);
   });
@@ -213,13 +213,13 @@ std::string GetEditAnnText(const AnnotationRef& a) {
 bool CopyImageRect(PageViewSite& site, PageWindow& w, int32_t top, int32_t left, int32_t height,
                    int32_t width) {
   bool ok = false;
-  site.Host().SetMousePointer(11);
+  site.Ports().SetMousePointer(11);
   Step("CopyImageRect", [&] {
     const int32_t r = w.Image().CopyRectangleToClipboard(left, top, left + width, top + height);
     if (r != 1) LexicalModule::ErrorReporter(false, "CopyImageRect");
     ok = r == 1;
   });
-  site.Host().RestoreMousePointer();
+  site.Ports().RestoreMousePointer();
   return ok;
 }
 
@@ -240,22 +240,22 @@ void SetImageSelectorMode(PageViewSite& site, PageWindow& window, bool on) {
   PageWindow* w = &window;
   const int16_t tag = w->Tag();
   if (on && GetImageControlVisible(w->Image())) {
-    const bool allowed = site.Host().DocCopyAllowed(tag);
+    const bool allowed = site.Ports().DocCopyAllowed(tag);
     w->RemoveImageSelection();
-    site.Host().State().rubberBandMode = 1;
+    site.Ports().State().rubberBandMode = 1;
     // The next press on the page starts the rectangle.
     w->ArmRectangleTool(true);
-    site.Host().SetMousePointer(2);
-    site.Host().EnableCopyMenus(allowed);
+    site.Ports().SetMousePointer(2);
+    site.Ports().EnableCopyMenus(allowed);
     return;
   }
   w->DeleteRubberBand();
   w->HighlightImageSelection(0);
-  site.Host().State().rubberBandMode = 0;
+  site.Ports().State().rubberBandMode = 0;
   w->ArmRectangleTool(false);
-  site.Host().RestoreMousePointer();
+  site.Ports().RestoreMousePointer();
   w->EndColorPick();
-  site.Host().EnableCopyMenus(false);
+  site.Ports().EnableCopyMenus(false);
 }
 
 // --- colour pick and rectangle fill ------------------------------------------
@@ -271,7 +271,7 @@ bool RectsOverlap(const pageview::Rect& a, const pageview::Rect& b) {
 void FinishColorPick(PageViewSite& site, PageWindow& w, int32_t x, int32_t y) {
   Step("Imaging::FinishColorPick()", [&] {
     const uint32_t colour = GetPixelColor(w, x, y);
-    if (site.Host().ConfirmColorPick(colour)) SetRectColor(site, w, colour);
+    if (site.Ports().ConfirmColorPick(colour)) SetRectColor(site, w, colour);
   });
 }
 
@@ -280,7 +280,7 @@ void SetRectColor(PageViewSite& site, PageWindow& window, uint32_t colour) {
   const int16_t tag = w->Tag();
   pageview::Rect r;
   if (!w->DrawnRectangle(r)) return;
-  site.Host().SetMousePointer(11);
+  site.Ports().SetMousePointer(11);
   Step("Imaging::SetRectColor()", [&] {
     const int32_t width = w->Image().PictureWidth(), height = w->Image().PictureHeight();
     for (int32_t* v : {&r.left, &r.top, &r.right, &r.bottom}) *v = std::max(*v, 0);
@@ -297,26 +297,26 @@ void SetRectColor(PageViewSite& site, PageWindow& window, uint32_t colour) {
     }
     // A colour page keeps the fill in its text picture and its colour
     // layer both, or the next display would bring the old colours back.
-    const bool stored = w->DisplayingColor() ? site.Host().StoreFilledColourPage(*w, filled, colour)
-                                             : site.Host().SaveShownPictureToPage(*w);
+    const bool stored = w->DisplayingColor() ? site.Ports().StoreFilledColourPage(*w, filled, colour)
+                                             : site.Ports().SaveShownPictureToPage(*w);
     if (!stored) zt::Report(false, "Imaging::SetRectColor()");
     w->MarkDirty();
     // Words under the fill are still read; the user may remove them.
     const auto page = w->OcrPage();
     if (!page) return;
     bool covered = false;
-    const int32_t n = site.Host().VirGetNumWords(tag, page);
+    const int32_t n = site.Ports().VirGetNumWords(tag, page);
     for (int32_t i = 1; i <= n && !covered; ++i)
-      covered = RectsOverlap(filled, site.Host().VirGetWordRect(tag, page, i));
+      covered = RectsOverlap(filled, site.Ports().VirGetWordRect(tag, page, i));
     if (!covered) return;
     if (zt::ShowNotice("You have chosen to fill an area that contains underlying text.  Do you want to "
                        "remove this underlying text?  If you select \"No\", Zandrel Tessaly will still "
                        "read and highlight the words but they will not be visible on the page.",
                        zt::mb::kYesNo | zt::mb::kQuestion) == zt::mb::kAnswerYes)
-      site.Host().ReRecognizeCurrentPage(tag);
+      site.Ports().ReRecognizeCurrentPage(tag);
   });
   ImageViewChanged(site, tag);
-  site.Host().RestoreMousePointer();
+  site.Ports().RestoreMousePointer();
 }
 
 // --- page display -----------------------------------------------------------
@@ -342,7 +342,7 @@ bool ImgControlOpenTiffFile(PageViewSite& site, const std::string& path, bool ap
                             PageWindow& window, bool warn, int16_t page, bool isBitmap) {
   PageWindow* w = &window;
   Hourglass(site);
-  site.Host().SetCurrentDocTag(w->Tag());
+  site.Ports().SetCurrentDocTag(w->Tag());
   if (isBitmap && page != 1) LexicalModule::ErrorReporter(false, "ImgControlOpenTiffFile: BMP and page > 1");
   w->RemoveAllAnnotations();
   ImageControl& c = w->Image();
@@ -425,7 +425,7 @@ bool HuevaneDecompressImage(PageViewSite& site, ImageControl& target, ImageContr
 }
 
 bool BkgdImgControlOpenFileCommand(PageViewSite& site, const std::string& path) {
-  ImageControl* bg = site.Host().BackgroundImageControl();
+  ImageControl* bg = site.Ports().BackgroundImageControl();
   if (!bg) {
     LexicalModule::ErrorReporter(false, "Imaging::BkgdImgControlOpenFileCommand()");
     return false;
@@ -458,7 +458,7 @@ bool PrintImgControlLoadCPCPicture(PageViewSite& site, PageWindow* w, zt::docsto
 }
 
 bool BkgdImgControlLoadCPCPicture(PageViewSite& site, zt::docstore::Page& page) {
-  return LoadInto(site, site.Host().BackgroundImageControl(), page,
+  return LoadInto(site, site.Ports().BackgroundImageControl(), page,
                   "BkgdImgControlLoadCPCPicture error: 0");
 }
 
@@ -467,7 +467,7 @@ bool PrintImgControlLoadCompressedColorPicture(PageViewSite& site, PageWindow* w
   Hourglass(site);
   bool ok = false;
   Step("PrintImgControlLoadCompressedColorPicture error: 0", [&] {
-    ImageControl* bg = site.Host().BackgroundImageControl();
+    ImageControl* bg = site.Ports().BackgroundImageControl();
     if (!w || !w->Print() || !bg) throw zt::Error(91, "No document window");
     bool haveText = false;
     try {
@@ -491,7 +491,7 @@ void ImgControlLoadCompressedColorPicture(PageViewSite& site, PageWindow* w,
                                           zt::docstore::Page& page, bool applyDefaultFit) {
   int step = 0;
   try {
-    ImageControl* bg = site.Host().BackgroundImageControl();
+    ImageControl* bg = site.Ports().BackgroundImageControl();
     if (!w || !bg) throw zt::Error(91, "No document window");
     bool haveText = false;
     try {
@@ -555,7 +555,7 @@ void RotatePageImageQuiet(PageWindow& w, int32_t angle) {
 
 int16_t GetScreenDPI(PageViewSite& site) {
   return Read<int16_t>("Imaging::GetScreenDPI()", 0,
-                       [&] { return static_cast<int16_t>(site.Host().Metrics().dpiY); });
+                       [&] { return static_cast<int16_t>(site.Ports().Metrics().dpiY); });
 }
 
 double GetZoomScale(PageViewSite& site) {
@@ -574,7 +574,7 @@ void ApplyControlZoom(PageViewSite& site, PageWindow& w, double f) {
 }
 
 void ImgControlSetZoom(PageViewSite& site, PageWindow* w, double f) {
-  Step("ImgControlSetZoom", [&] { site.Host().EndRectangleAdjustments(); });
+  Step("ImgControlSetZoom", [&] { site.Ports().EndRectangleAdjustments(); });
   Step("ImgControlSetZoom", [&] {
     app::ZoomState().factor = f;
     if (w) w->EditView([&](pageview::WindowViewState& v) { v.DocZoomFactor = f; });
@@ -595,8 +595,8 @@ void ImgControlSetZoom(PageViewSite& site, PageWindow* w, double f) {
 }
 
 void ImgControlZoomTo(PageViewSite& site, double f, PageWindow& w) {
-  if (site.Host().IsReading()) site.Host().StopReading();
-  site.Host().SetCurrentDocTag(w.Tag());
+  if (site.Ports().IsReading()) site.Ports().StopReading();
+  site.Ports().SetCurrentDocTag(w.Tag());
   if (!GetImageControlVisible(w.Image())) return;
   if (f * 100 > 2000) {
     zt::ShowNotice("Maximum zoom of 2000% exceeded, zoom will be changed to 2000%.",
@@ -676,12 +676,12 @@ bool RestorePageView(PageViewSite& site, PageWindow& w) {
 }
 
 int32_t GetVisibleImageHeight(PageViewSite& site, ImageControl& c) {
-  const pageview::ScreenMetrics m = site.Host().Metrics();
+  const pageview::ScreenMetrics m = site.Ports().Metrics();
   return Round(static_cast<double>(c.ContainerHeight()) / m.twipsPerPixelY *
                (GetPictureOriginalDPI(c) / 75.0));
 }
 int32_t GetVisibleImageWidth(PageViewSite& site, ImageControl& c) {
-  const pageview::ScreenMetrics m = site.Host().Metrics();
+  const pageview::ScreenMetrics m = site.Ports().Metrics();
   return Round(static_cast<double>(c.ContainerWidth()) / m.twipsPerPixelX *
                (GetPictureOriginalDPI(c) / 75.0));
 }
@@ -730,20 +730,20 @@ void SetImageControlYScroll(ImageControl& c, int32_t y) {
 
 namespace {
 void AfterScroll(PageViewSite& site, PageWindow& w) {
-  if (site.Host().State().thumbnailPaneShown) w.CheckThumbnailDisplay();
+  if (site.Ports().State().thumbnailPaneShown) w.CheckThumbnailDisplay();
   TypeReplaceModule::RedrawReplacer(w.Tag());
 }
 }  // namespace
 
 void ScrollImageToX(PageViewSite& site, PageWindow& w, int32_t x) {
-  if (site.Host().State().autoScrollImagesOff) return;
-  site.Host().SetCurrentDocTag(w.Tag());
+  if (site.Ports().State().autoScrollImagesOff) return;
+  site.Ports().SetCurrentDocTag(w.Tag());
   SetImageControlXScroll(w.Image(), x);
   AfterScroll(site, w);
 }
 void ScrollImageToY(PageViewSite& site, PageWindow& w, int32_t y) {
-  if (site.Host().State().autoScrollImagesOff) return;
-  site.Host().SetCurrentDocTag(w.Tag());
+  if (site.Ports().State().autoScrollImagesOff) return;
+  site.Ports().SetCurrentDocTag(w.Tag());
   SetImageControlYScroll(w.Image(), y);
   AfterScroll(site, w);
 }
@@ -753,7 +753,7 @@ namespace {
 PageWindow* ActiveImageWindow(PageViewSite& site, int16_t& tag) {
   PageWindow* w = site.ActiveWindow(&tag);
   if (!w) return nullptr;
-  site.Host().SetCurrentDocTag(tag);
+  site.Ports().SetCurrentDocTag(tag);
   if (w->IsDisplayingText()) return nullptr;
   return w;
 }
@@ -782,7 +782,7 @@ void ScrollPageUp(PageViewSite& site, int32_t overlap) {
   ImageControl& c = w->Image();
   int32_t y = GetImageControlYScroll(c) - (GetVisibleImageHeight(site, c) - overlap);
   if (y < 0) {
-    if (w->CurrentPageNumber() > 1) site.Host().GoToPreviousPage(tag);
+    if (w->CurrentPageNumber() > 1) site.Ports().GoToPreviousPage(tag);
     y = 0;
   }
   SetImageControlYScroll(c, y);
@@ -797,7 +797,7 @@ void ScrollPageDown(PageViewSite& site, int32_t overlap) {
   const int32_t zoomed = ZoomedImageHeight(c);
   if (y > zoomed) {
     if (w->CurrentPageNumber() < w->SectionPageCount()) {
-      site.Host().GoToNextPage(tag);
+      site.Ports().GoToNextPage(tag);
       y = 0;
     } else {
       y = zoomed;
@@ -812,39 +812,39 @@ namespace {
 // image-area selector: when the view change takes the selector away, an
 // adjustment under way is dropped with it.
 void LeaveImageSelector(PageViewSite& site) {
-  if (site.Host().State().rubberBandMode == 0) return;
+  if (site.Ports().State().rubberBandMode == 0) return;
   SetImageSelectorMode(site, false);
-  site.Host().CancelRectangleAdjustments();
+  site.Ports().CancelRectangleAdjustments();
 }
 }  // namespace
 
 void ImageViewChanged(PageViewSite& site, int16_t tag) {
-  const int32_t selected = site.Host().SelectedFootnote();
-  if (selected > 0) site.Host().SelectFootnote(tag, selected, 0);
+  const int32_t selected = site.Ports().SelectedFootnote();
+  if (selected > 0) site.Ports().SelectFootnote(tag, selected, 0);
   LeaveImageSelector(site);
-  site.Host().UpdateSelectionTools(tag);
+  site.Ports().UpdateSelectionTools(tag);
 }
 
 void ImageViewChangedNoNote(PageViewSite& site, int16_t tag) {
-  if (site.Host().SelectedFootnote() > 0) return;
+  if (site.Ports().SelectedFootnote() > 0) return;
   LeaveImageSelector(site);
-  site.Host().UpdateSelectionTools(tag);
+  site.Ports().UpdateSelectionTools(tag);
 }
 
 // --- anchors ----------------------------------------------------------------
 
-int16_t GetAnchorSize(PageViewSite& site) { return site.Host().State().anchorSize; }
+int16_t GetAnchorSize(PageViewSite& site) { return site.Ports().State().anchorSize; }
 
 void SetAnchorSize(PageViewSite& site, int16_t size) {
-  site.Host().State().anchorSize = size;
+  site.Ports().State().anchorSize = size;
   Step("Imaging::SetAnchorSize()",
-       [&] { site.Host().SaveSetting("StudySkills", "AnchorSize", std::to_string(size)); });
+       [&] { site.Ports().SaveSetting("StudySkills", "AnchorSize", std::to_string(size)); });
 }
 
 bool ShowsHalfResolution(PageWindow& w) { return w.Displaying150DPIColor(); }
 
 int16_t GetFootnoteAnchorDimension(PageViewSite& site, PageWindow* w) {
-  int16_t d = site.Host().State().anchorSize == 0 ? 64 : 32;
+  int16_t d = site.Ports().State().anchorSize == 0 ? 64 : 32;
   if (!w || w->CurrentPageNumber() < 1) return d;
   bool halve = false;
   Step("Imaging::GetFootnoteAnchorDimension()",
@@ -855,7 +855,7 @@ int16_t GetFootnoteAnchorDimension(PageViewSite& site, PageWindow* w) {
 
 pageview::Rect AnchorRect(PageViewSite& site, int32_t x, int32_t y, int16_t d) {
   pageview::Rect r{x, y, x + d, y + d};
-  if (site.Host().State().anchorSize == 0) {
+  if (site.Ports().State().anchorSize == 0) {
     const int32_t h = Round(d / 2.0);
     r.left -= h;
     r.top -= h;
@@ -868,7 +868,7 @@ pageview::Rect AnchorRect(PageViewSite& site, int32_t x, int32_t y, int16_t d) {
 namespace {
 void StyleLabel(PageViewSite& site, const AnnotationRef& a, bool bubble, bool selected,
                 const std::string& text) {
-  const bool large = site.Host().State().anchorSize == 0;
+  const bool large = site.Ports().State().anchorSize == 0;
   Step("ImgControlCreateAnchor", [&] {
     Docuvant::FontPtr font;
     if (a->get_Font(font) >= 0 && font) {
@@ -899,10 +899,10 @@ void StyleLabel(PageViewSite& site, const AnnotationRef& a, bool bubble, bool se
 AnnotationRef ImgControlCreateAnchor(PageViewSite& site, PageWindow& window, int16_t kind,
                                      int32_t x, int32_t y, const std::string& text) {
   ImageControl& c = window.Image();
-  const bool large = site.Host().State().anchorSize == 0;
+  const bool large = site.Ports().State().anchorSize == 0;
   Docuvant::PicturePtr picture;
   if (kind == kAnchorSound || kind == kAnchorBookmark) {
-    picture = site.Host().AnchorPicture(kind == kAnchorSound ? "Sound" : "Bookmark", large);
+    picture = site.Ports().AnchorPicture(kind == kAnchorSound ? "Sound" : "Bookmark", large);
   }
   const pageview::Rect r = AnchorRect(site, x, y, GetFootnoteAnchorDimension(site, &window));
   AnnotationRef a;

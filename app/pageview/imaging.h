@@ -16,7 +16,7 @@
 #include <memory>
 #include <string>
 
-#include "app/pageview/pageviewhost.h"
+#include "app/pageview/pageviewports.h"
 
 namespace zt::docstore {
 class Page;

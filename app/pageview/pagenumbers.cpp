@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "app/pageview/pageviewhost.h"
+#include "app/pageview/pageviewports.h"
 #include "app/pageview/viewermodule.h"
 #include "app/pageview/viewstate.h"
 #include "platform/core/convert.h"
@@ -35,7 +35,7 @@ void UpdatePageSelection(PageViewSite& site, PageWindow& window) {
     if (w->FileIsZNDLFile() && w->SectionPageCount() >= 0 && w->CurrentPageNumber() >= 1) {
       page = w->CurrentPageNumber();
       count = w->SectionPageCount();
-      count = std::max(count, site.Host().QueuedFilePageCount(w->Tag()));
+      count = std::max(count, site.Ports().QueuedFilePageCount(w->Tag()));
     } else if (w->IsDisplayingText()) {
       if (w->TextPages() <= 0) w->SetTextPages(1);
       page = w->TextBoxPageNumber() + 1;
@@ -95,6 +95,6 @@ bool ConvertPageNum(const std::string& text, int32_t& value, int16_t offset) {
   });
 }
 
-void ResetCommandState(PageViewSite& site) { site.Host().ResetCommandState(); }
+void ResetCommandState(PageViewSite& site) { site.Ports().ResetCommandState(); }
 
 }  // namespace vocalonModule

@@ -11,7 +11,7 @@
 #include "app/core/speechhook.h"
 #include "app/core/usersettings.h"
 #include "app/docwindow/documentwindows.h"
-#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/windowstate.h"
 #include "app/documents/model/docwindows.h"
@@ -22,7 +22,7 @@
 #include "app/modes/statemodule.h"
 #include "app/pageview/imaging.h"
 #include "app/pageview/pagenumbers.h"
-#include "app/pageview/pageviewhost.h"
+#include "app/pageview/pageviewports.h"
 #include "app/pageview/selection.h"
 #include "app/pageview/viewermodule.h"
 #include "app/pageview/viewstate.h"
@@ -46,13 +46,13 @@
 namespace pageview {
 namespace {
 
-class ProgramHost : public PageViewHost {
+class InstalledPorts : public PageViewPorts {
  public:
   // The site is the one over this host; it is used only once both are made.
-  ProgramHost(const docwindow::Neighbours& windows, ThumbnailModule::ViewThumbnails& thumbnails,
-              ProgramNeighbours& program, PageViewSite& site)
+  InstalledPorts(const docwindow::DocWindowPorts& windows, ThumbnailModule::ViewThumbnails& thumbnails,
+              PageViewProgramPorts& program, PageViewSite& site)
       : n_(windows), thumbnails_(thumbnails), p_(program), site_(site) {}
-  // The window's own part, made with it by the seam below.
+  // The window's own part, made with it by the ports below.
   PageWindow* Window(int16_t tag) override {
     frmChildDoc* w = docwindow::Window(tag);
     return w ? WindowPartOf(*w) : nullptr;
@@ -282,9 +282,9 @@ class ProgramHost : public PageViewHost {
       control.reset();
     }
   };
-  const docwindow::Neighbours& n_;
+  const docwindow::DocWindowPorts& n_;
   ThumbnailModule::ViewThumbnails& thumbnails_;
-  ProgramNeighbours& p_;
+  PageViewProgramPorts& p_;
   PageViewSite& site_;
   Hidden background_, colour_;
 };
@@ -292,9 +292,9 @@ class ProgramHost : public PageViewHost {
 // The document window's calls into the page view: each turns the window's
 // tag into its part once; a tag that is no open window does what the
 // procedure does without one.
-class Seam : public docwindow::PageViewSeam {
+class PageViewForWindows : public docwindow::WindowPageViewPorts {
  public:
-  explicit Seam(PageViewSite& site) : site_(site) {}
+  explicit PageViewForWindows(PageViewSite& site) : site_(site) {}
   std::unique_ptr<docwindow::WindowPageView> MakeWindowView(frmChildDoc& window) override {
     return MakeWindowPart(window, site_);
   }
@@ -306,7 +306,7 @@ class Seam : public docwindow::PageViewSeam {
       h.position =
           Selection::GetWordXY(site_, *w, x, y, h.footnote, h.sound, h.bookmark, h.nearestOnly);
     } else {
-      site_.Host().State().selectionDocTag = doc;
+      site_.Ports().State().selectionDocTag = doc;
     }
     return h;
   }
@@ -316,7 +316,7 @@ class Seam : public docwindow::PageViewSeam {
       Selection::MouseSelection(site_, *w, static_cast<int16_t>(phase), shift, x, y,
                                 force ? -1 : 0);
     } else {
-      site_.Host().State().selectionDocTag = doc;
+      site_.Ports().State().selectionDocTag = doc;
     }
   }
   int32_t SelectStartWord(int16_t doc) override {
@@ -390,7 +390,7 @@ class Seam : public docwindow::PageViewSeam {
     vocalonModule::EnablePageSelection(site_, site_.WindowOf(doc), enable, count, page);
   }
   void SetThumbnailView(bool on) override { viewerModule::SetThumbnailView(site_, on); }
-  bool ThumbnailPaneShown() override { return site_.Host().State().thumbnailPaneShown; }
+  bool ThumbnailPaneShown() override { return site_.Ports().State().thumbnailPaneShown; }
   void ShowThumbnailViewRect(double l, double t, double w, double h) override {
     viewerModule::ShowThumbnailViewRect(site_, l, t, w, h);
   }
@@ -415,8 +415,8 @@ class Seam : public docwindow::PageViewSeam {
 
 }  // namespace
 
-std::unique_ptr<docwindow::PageViewSeam> MakeWindowPageViewSeam(PageViewSite& site) {
-  return std::make_unique<Seam>(site);
+std::unique_ptr<docwindow::WindowPageViewPorts> MakeWindowPageViewPorts(PageViewSite& site) {
+  return std::make_unique<PageViewForWindows>(site);
 }
 
 // Without the colour processor every colour page shows black and white.
@@ -429,17 +429,17 @@ static std::unique_ptr<ColorLayerDecoder> Decoder() {
 }
 
 struct ProgramPageView::Impl {
-  Impl(const docwindow::Neighbours& windows, ThumbnailModule::ViewThumbnails& thumbnails,
-       FrameControls& frame, ProgramNeighbours& program)
+  Impl(const docwindow::DocWindowPorts& windows, ThumbnailModule::ViewThumbnails& thumbnails,
+       FrameControls& frame, PageViewProgramPorts& program)
       : host(windows, thumbnails, program, site), site(host, frame, decoder.get()) {}
-  ProgramHost host;
+  InstalledPorts host;
   std::unique_ptr<ColorLayerDecoder> decoder = Decoder();
   PageViewSite site;
 };
 
-ProgramPageView::ProgramPageView(const docwindow::Neighbours& windows,
+ProgramPageView::ProgramPageView(const docwindow::DocWindowPorts& windows,
                                  ThumbnailModule::ViewThumbnails& thumbnails, FrameControls& frame,
-                                 ProgramNeighbours& program)
+                                 PageViewProgramPorts& program)
     : d_(std::make_unique<Impl>(windows, thumbnails, frame, program)) {
   ViewState& s = d_->host.State();
   s.thumbnailPaneShown = app::Settings.ShowThumbnail;
@@ -449,7 +449,7 @@ ProgramPageView::ProgramPageView(const docwindow::Neighbours& windows,
 
 ProgramPageView::~ProgramPageView() { d_->host.ReleaseHidden(); }
 
-PageViewHost& ProgramPageView::Host() { return d_->host; }
+PageViewPorts& ProgramPageView::Ports() { return d_->host; }
 PageViewSite& ProgramPageView::Site() { return d_->site; }
 
 }  // namespace pageview

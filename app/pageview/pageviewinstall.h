@@ -5,14 +5,14 @@
 // The page view in the program: the document windows seen as PageWindow,
 // the host over the open-documents table, the windows' neighbours and the
 // thumbnails, the frame's controls, and the document window's page-view
-// seam filled with the page view's procedures.  UI thread only.
+// ports filled with the page view's procedures.  UI thread only.
 
 #include <cstdint>
 #include <memory>
 
 namespace docwindow {
-class Neighbours;
-class PageViewSeam;
+class DocWindowPorts;
+class WindowPageViewPorts;
 }  // namespace docwindow
 namespace ThumbnailModule {
 class ViewThumbnails;
@@ -21,14 +21,14 @@ class ViewThumbnails;
 namespace pageview {
 
 class FrameControls;
-class PageViewHost;
+class PageViewPorts;
 class PageViewSite;
 
 // What the page view asks of the program's parts that the document
 // windows' neighbours do not reach.  The program implements it.
-class ProgramNeighbours {
+class PageViewProgramPorts {
  public:
-  virtual ~ProgramNeighbours() = default;
+  virtual ~PageViewProgramPorts() = default;
   // The zone and header/footer editors drop an adjustment under way.
   virtual void CancelRectangleAdjustments() = 0;
   // The find-and-replace dialog's search: running, asked to stop (it
@@ -46,22 +46,22 @@ class ProgramNeighbours {
 
 // The document window's calls into the page view over the site, which
 // outlives it.
-std::unique_ptr<docwindow::PageViewSeam> MakeWindowPageViewSeam(PageViewSite& site);
+std::unique_ptr<docwindow::WindowPageViewPorts> MakeWindowPageViewPorts(PageViewSite& site);
 
 class ProgramPageView {
  public:
   // The frame's controls outlive this object; the windows' neighbours,
   // the thumbnails and the program's neighbours are made after it and
   // used only while the whole program stands.
-  ProgramPageView(const docwindow::Neighbours& windows, ThumbnailModule::ViewThumbnails& thumbnails,
-                  FrameControls& frame, ProgramNeighbours& program);
+  ProgramPageView(const docwindow::DocWindowPorts& windows, ThumbnailModule::ViewThumbnails& thumbnails,
+                  FrameControls& frame, PageViewProgramPorts& program);
   // Lets the hidden controls go; before the program's end, while the UI
   // loop still stands.
   ~ProgramPageView();
   ProgramPageView(const ProgramPageView&) = delete;
   ProgramPageView& operator=(const ProgramPageView&) = delete;
 
-  PageViewHost& Host();
+  PageViewPorts& Ports();
   // The site over the host, the frame's controls and the colour decoder,
   // which the program hands to the page view's callers.
   PageViewSite& Site();

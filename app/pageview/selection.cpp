@@ -38,7 +38,7 @@ bool InsideY(int32_t y, const OcrRect& r) { return r.top <= y && y <= r.bottom; 
 
 }  // namespace
 
-MouseState& State(PageViewSite& site) { return site.Host().State().selection; }
+MouseState& State(PageViewSite& site) { return site.Ports().State().selection; }
 
 void SetImageSelectionCommon(PageViewSite& site, PageWindow& w, int16_t mode, int32_t start,
                              int32_t length) {
@@ -49,9 +49,9 @@ void SetImageSelectionCommon(PageViewSite& site, PageWindow& w, int16_t mode, in
     v.gSelectLength = length;
   });
   w.HighlightImageSelection(mode);
-  site.Host().State().selectionDocTag = w.Tag();
+  site.Ports().State().selectionDocTag = w.Tag();
   State(site).GoalColumn = -1;
-  site.Host().UpdateEditCommands(w.Tag());
+  site.Ports().UpdateEditCommands(w.Tag());
 }
 
 void SetImageSelection(PageViewSite& site, PageWindow& w, int32_t start, int32_t length) {
@@ -71,11 +71,11 @@ void SelectAllImageWords(PageViewSite& site) {
   int16_t tag = 0;
   PageWindow* w = site.ActiveWindow(&tag);
   if (!w || w->IsDisplayingText()) return;
-  site.Host().StopReadingOnUserAction();
+  site.Ports().StopReadingOnUserAction();
   const std::shared_ptr<zt::ocr::OcrPage> page = w->OcrPage();
   if (!page) return;
-  site.Host().State().selectionDocTag = tag;
-  const int32_t n = site.Host().VirGetNumWords(tag, page);
+  site.Ports().State().selectionDocTag = tag;
+  const int32_t n = site.Ports().VirGetNumWords(tag, page);
   if (n > 0) SetImageSelection(site, *w, 1, n);
 }
 
@@ -223,15 +223,15 @@ int32_t GetWordXY(PageViewSite& site, PageWindow& window, int32_t x, int32_t y, 
   int32_t result = -1;
   approximate = false;
   footnote = sound = bookmark = -1;
-  site.Host().State().selectionDocTag = tag;
+  site.Ports().State().selectionDocTag = tag;
   zt::Guard("GetWordXY", [&] {
-    footnote = site.Host().FootnoteAnchorAtXY(tag, x, y);
+    footnote = site.Ports().FootnoteAnchorAtXY(tag, x, y);
     if (footnote >= 0) {
-      result = 2 * site.Host().WordNumberToVirIndex(std::abs(w->GetNotePosition(footnote)), tag);
+      result = 2 * site.Ports().WordNumberToVirIndex(std::abs(w->GetNotePosition(footnote)), tag);
       return;
     }
-    sound = site.Host().SoundAtXY(tag, x, y);
-    bookmark = site.Host().BookmarkAtXY(tag, x, y);
+    sound = site.Ports().SoundAtXY(tag, x, y);
+    bookmark = site.Ports().BookmarkAtXY(tag, x, y);
     const std::shared_ptr<zt::ocr::OcrPage> page = w->OcrPage();
     if (!page) return;
     int32_t sx = x, sy = y;
@@ -239,14 +239,14 @@ int32_t GetWordXY(PageViewSite& site, PageWindow& window, int32_t x, int32_t y, 
     const std::shared_ptr<zt::ocr::Word> hit = page->GetWordXY(sx, sy);
     if (sound == -1 && bookmark == -1) {
       if (hit && page->Error() == 0) {
-        result = 2 * site.Host().VirGetIndexOfWord(tag, page, hit);
+        result = 2 * site.Ports().VirGetIndexOfWord(tag, page, hit);
         footnote = -1;
         return;
       }
-      const int32_t n = site.Host().InvisNoteAnchorAtXY(tag, x, y);
+      const int32_t n = site.Ports().InvisNoteAnchorAtXY(tag, x, y);
       if (n > 0) {
         const int32_t g = Round(std::abs(w->GetNotePosition(n)) / 2.0);
-        result = 2 * (site.Host().WordNumberToVirIndex(g, tag) + 1);
+        result = 2 * (site.Ports().WordNumberToVirIndex(g, tag) + 1);
         footnote = -1;
         return;
       }
@@ -257,7 +257,7 @@ int32_t GetWordXY(PageViewSite& site, PageWindow& window, int32_t x, int32_t y, 
       if (!c.word) return;
       approximate = true;
     }
-    const int32_t v = site.Host().VirGetIndexOfWord(tag, page, c.word);
+    const int32_t v = site.Ports().VirGetIndexOfWord(tag, page, c.word);
     result = c.before ? 2 * v - 1 : 2 * v + 1;
   });
   return result;
@@ -268,8 +268,8 @@ void MouseSelection(PageViewSite& site, PageWindow& window, int16_t kind, int16_
   PageWindow* w = &window;
   const int16_t tag = w->Tag();
   zt::Guard("MouseSelection", [&] {
-    site.Host().State().selectionDocTag = tag;
-    if (!w->OcrPage() || site.Host().IsReading()) return;
+    site.Ports().State().selectionDocTag = tag;
+    if (!w->OcrPage() || site.Ports().IsReading()) return;
     int32_t footnote = -1, sound = -1, bookmark = -1;
     bool approximate = false;
     const int32_t pos = GetWordXY(site, *w, x, y, footnote, sound, bookmark, approximate);
@@ -309,14 +309,14 @@ void MouseSelection(PageViewSite& site, PageWindow& window, int16_t kind, int16_
             throw;
           }
           s.DraggingSelection = false;
-          site.Host().State().rubberBandMode = 0;
-          site.Host().UpdateNoteTools(tag);
+          site.Ports().State().rubberBandMode = 0;
+          site.Ports().UpdateNoteTools(tag);
           return;
         }
         break;
       case kMouseRelease:
         if ((s.PressShiftState & 1) != 0 || s.DoubleClickSeen) return;
-        site.Host().UpdateNoteTools(tag);
+        site.Ports().UpdateNoteTools(tag);
         break;
       case kMouseDoubleClick:
         s.DoubleClickSeen = true;
@@ -374,7 +374,7 @@ pageview::Rect getImageWordRect(PageViewSite& site, PageWindow& window, int32_t 
   pageview::Rect r;
   zt::Guard("getImageSelectionRect", [&] {
     const auto page = w->OcrPage();
-    const pageview::Rect word = site.Host().VirGetWordRect(w->Tag(), page, n);
+    const pageview::Rect word = site.Ports().VirGetWordRect(w->Tag(), page, n);
     const bool half = Imaging::ShowsHalfResolution(*w);
     const double f = app::ZoomState().factor;
     auto zoomed = [&](int32_t e) {
@@ -386,7 +386,7 @@ pageview::Rect getImageWordRect(PageViewSite& site, PageWindow& window, int32_t 
     const int32_t sy = Imaging::GetImageControlYScroll(c);
     const int16_t dpi = Imaging::GetPictureOriginalDPI(c);
     if (dpi == 0) throw zt::Error(11, "Division by zero");
-    const pageview::ScreenMetrics m = site.Host().Metrics();
+    const pageview::ScreenMetrics m = site.Ports().Metrics();
     auto twipsX = [&](int32_t e) { return Round(m.twipsPerPixelX * e * 75.0 / dpi); };
     auto twipsY = [&](int32_t e) { return Round(m.twipsPerPixelY * e * 75.0 / dpi); };
     const ScreenOrigin o =
@@ -419,16 +419,16 @@ void Move(PageViewSite& site, PageWindow& window, const char* name, int16_t key,
   const int16_t tag = w->Tag();
   zt::Guard(name, [&] {
     if (w->IsDisplayingText()) return;
-    site.Host().StopReadingOnUserAction();
+    site.Ports().StopReadingOnUserAction();
     const std::shared_ptr<zt::ocr::OcrPage> page = w->OcrPage();
-    const int32_t n = page ? site.Host().VirGetNumWords(tag, page) : 0;
+    const int32_t n = page ? site.Ports().VirGetNumWords(tag, page) : 0;
     const pageview::WindowViewState v = w->View();
     KeySelection s{.start = std::max(v.gSelectStartWord, int32_t{1}),
                    .length = std::max(v.gSelectLength, int32_t{0}),
                    .extendsForward = State(site).SelectionExtendsForward,
                    .goalColumn = State(site).GoalColumn};
     const KeyWords words = [&](int32_t i) {
-      const pageview::PageViewHost::WordPlace p = site.Host().VirGetWordPlace(tag, page, i);
+      const pageview::PageViewPorts::WordPlace p = site.Ports().VirGetWordPlace(tag, page, i);
       return KeyWordBox{p.left, p.right, p.lineTop, p.lineBottom, p.regionLeft};
     };
     const bool withShift = (shift & 1) != 0, ctrl = (shift & 2) != 0;

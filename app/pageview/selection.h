@@ -28,8 +28,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/documents/wordlayer/wordlayerhost.h"
-#include "app/pageview/pageviewhost.h"
+#include "app/documents/wordlayer/wordlayerports.h"
+#include "app/pageview/pageviewports.h"
 
 namespace Selection {
 

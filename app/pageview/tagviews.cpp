@@ -47,7 +47,7 @@ void UpdatePageSelectionOf(PageViewSite& site, int16_t tag) {
 bool RecompressColourPage(PageViewSite& site, int16_t tag,
                           const std::shared_ptr<zt::docstore::Page>& page) {
   PageWindow* w = site.WindowOf(tag);
-  ImageControl* bg = site.Host().BackgroundImageControl();
+  ImageControl* bg = site.Ports().BackgroundImageControl();
   if (!w || !bg || !page) return false;
   bg->Clear();
   if (!Imaging::BkgdImgControlLoadCPCPicture(site, *page)) return false;

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/pageview/pageviewhost.h"
+#include "app/pageview/pageviewports.h"
 
 namespace zt::docstore {
 class Page;

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "app/pageview/imaging.h"
-#include "app/pageview/pageviewhost.h"
+#include "app/pageview/pageviewports.h"
 #include "app/pageview/viewermodule.h"
 #include "app/pageview/viewstate.h"
 #include "platform/core/convert.h"
@@ -44,7 +44,7 @@ constexpr int kRestoreAttempts = 10;
 void RestoreToNormal(PageViewSite& site, PageWindow& w) {
   for (int i = 0; i < kRestoreAttempts && w.WindowState() != pageview::kWindowNormal; ++i) {
     w.SetWindowState(pageview::kWindowNormal);
-    site.Host().DoEvents();
+    site.Ports().DoEvents();
   }
 }
 }  // namespace
@@ -80,13 +80,13 @@ void TileDocs(PageViewSite& site, int16_t type, int16_t master, int16_t sub) {
   });
   const int32_t clientH = site.Frame().ClientHeight();
   const int32_t clientW = site.Frame().ClientWidth();
-  const pageview::ScreenMetrics metrics = site.Host().Metrics();
+  const pageview::ScreenMetrics metrics = site.Ports().Metrics();
   if (type == 2) {
     step([&] {
       PageWindow* e = site.WindowOf(effective);
       if (!e) return;
       e->SizeDocControls();
-      if (!e->IsDisplayingText() && site.Host().State().thumbnailPaneShown)
+      if (!e->IsDisplayingText() && site.Ports().State().thumbnailPaneShown)
         e->CheckThumbnailDisplay();
     });
     return;
@@ -103,7 +103,7 @@ void TileDocs(PageViewSite& site, int16_t type, int16_t master, int16_t sub) {
                                                    : clientH - rulerH - 2 * thumbH - frameH;
       e->SetPlacement(0, 0, clientW - frameW, height);
       e->EditView([](pageview::WindowViewState& v) { v.BeingDeactivated = false; });
-      site.Host().DoEvents();
+      site.Ports().DoEvents();
     });
     e->EditView([](pageview::WindowViewState& v) { v.BeingTiled = false; });
   }
@@ -138,10 +138,10 @@ void EndSubDocument(PageViewSite& site, int16_t tag) {
   w->SetView(v);
   if (Imaging::GetImageControlVisible(w->Image())) {
     w->SetIsPicture();
-    site.Host().ResetReadingString();
+    site.Ports().ResetReadingString();
   }
   w->SizeDocControls();
-  if (site.Host().State().thumbnailPaneShown) w->CheckThumbnailDisplay();
+  if (site.Ports().State().thumbnailPaneShown) w->CheckThumbnailDisplay();
 }
 
 }  // namespace captureModule

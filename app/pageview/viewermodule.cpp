@@ -9,7 +9,7 @@
 #include "app/core/errorlog.h"
 #include "app/core/startup.h"
 #include "app/pageview/imaging.h"
-#include "app/pageview/pageviewhost.h"
+#include "app/pageview/pageviewports.h"
 #include "app/pageview/selection.h"
 #include "app/pageview/viewstate.h"
 #include "platform/core/convert.h"
@@ -64,7 +64,7 @@ void UpdateZoomDisplay(PageViewSite& site, PageWindow& w) {
     const pageview::WindowViewState v = w.View();
     const int16_t p = IsImageWindow(w) || !w.UsingSecondTextBox() ? v.DocZoomPercent : v.NoteZoomPercent;
     site.Frame().SetZoomText(std::to_string(p) + "%");
-    if (site.Host().State().thumbnailPaneShown) w.CheckThumbnailDisplay();
+    if (site.Ports().State().thumbnailPaneShown) w.CheckThumbnailDisplay();
   });
 }
 
@@ -72,7 +72,7 @@ void ZoomAndFocus(PageViewSite& site, int16_t percent, int32_t x, int32_t y) {
   int16_t tag = 0;
   PageWindow* w = Active(site, tag);
   if (!w) return;
-  site.Host().SetCurrentDocTag(tag);
+  site.Ports().SetCurrentDocTag(tag);
   const double ratio = app::ZoomState().percent != 0
                            ? static_cast<double>(percent) / app::ZoomState().percent
                            : 1.0;
@@ -91,7 +91,7 @@ void ZoomAndFocus(PageViewSite& site, int16_t percent, int32_t x, int32_t y) {
     });
     zt::Guard("ZoomAndFocus", [&] { Imaging::SetImageControlXScroll(c, X); });
     zt::Guard("ZoomAndFocus", [&] { Imaging::SetImageControlYScroll(c, Y); });
-    if (site.Host().State().thumbnailPaneShown)
+    if (site.Ports().State().thumbnailPaneShown)
       zt::Guard("ZoomAndFocus", [&] { w->CheckThumbnailDisplay(); });
     return;
   }
@@ -127,7 +127,7 @@ void ZoomToMyZoom(PageViewSite& site) {
   if (!w) return;
   const int16_t my = app::MyZoomPercent();
   zt::Guard("ZoomToMyZoom",
-            [&] { site.Host().SpeakButtonName("Zooming to " + std::to_string(my) + " percent"); });
+            [&] { site.Ports().SpeakButtonName("Zooming to " + std::to_string(my) + " percent"); });
   zt::Guard("ZoomToMyZoom", [&] {
     if (w->TextBoxVisible()) w->ZoomText(my);
   });
@@ -173,7 +173,7 @@ void RotatePage180(PageViewSite& site) { RotateActivePage(site, 180); }
 namespace {
 template <typename F>
 void GuardedEdit(PageViewSite& site, F&& edit, const char* message) {
-  if (site.Host().IsReading()) return;
+  if (site.Ports().IsReading()) return;
   try {
     PageWindow* w = Active(site);
     if (!w) throw zt::Error(91, "No active document");
@@ -198,7 +198,7 @@ void PasteCommand(PageViewSite& site) {
       site,
       [&](PageWindow& w) {
         w.EditPaste();
-        site.Host().UpdateReadingAfterPaste();
+        site.Ports().UpdateReadingAfterPaste();
       },
       "There are no open files to paste to!");
 }
@@ -258,7 +258,7 @@ std::optional<std::pair<int32_t, int32_t>> NavigatorPictureSize(int32_t w, int32
 }
 
 void ShowThumbnailViewRect(PageViewSite& site, double l, double t, double w, double h) {
-  if (!site.Host().State().thumbnailPaneShown) return;
+  if (!site.Ports().State().thumbnailPaneShown) return;
   const pageview::Rect s = site.Frame().ShrinkPicture();
   const auto r = NavigatorViewRect(s.left, s.top, s.right - s.left, s.bottom - s.top, l, t, w, h);
   if (r) MoveThumbnailRect(site, r->left, r->top, r->width, r->height);
@@ -270,25 +270,25 @@ void MoveThumbnailRect(PageViewSite& site, int32_t left, int32_t top, int32_t wi
 }
 
 void SetThumbnailView(PageViewSite& site, bool on) {
-  site.Host().StopReadingIfActive();
+  site.Ports().StopReadingIfActive();
   int16_t tag = 0;
   PageWindow* w = Active(site, tag);
   if (!w) return;
-  site.Host().SetCurrentDocTag(tag);
+  site.Ports().SetCurrentDocTag(tag);
   const bool changed = w->View().bThumbView != on;
   w->EditView([&](pageview::WindowViewState& v) { v.bThumbView = on; });
-  site.Host().CheckTool("mnuThumbnailView", on);
-  site.Host().CheckToolbarButton(28, on);
+  site.Ports().CheckTool("mnuThumbnailView", on);
+  site.Ports().CheckToolbarButton(28, on);
   if (on) {
-    if (changed) site.Host().ShowThumbnails(tag);
+    if (changed) site.Ports().ShowThumbnails(tag);
   } else {
     w->SizeDocControls();
   }
-  site.Host().SetStateForDocument(tag);
+  site.Ports().SetStateForDocument(tag);
 }
 
 int16_t GetThumbnailPercent(PageViewSite& site) {
-  switch (site.Host().State().thumbnailSizeCode) {
+  switch (site.Ports().State().thumbnailSizeCode) {
     case 1: return 25;
     case 2: return 37;
     case 4: return 75;
@@ -299,26 +299,26 @@ int16_t GetThumbnailPercent(PageViewSite& site) {
 }
 
 void SetThumbnailSize(PageViewSite& site, int16_t code) {
-  if (code == site.Host().State().thumbnailSizeCode) return;
-  site.Host().State().thumbnailSizeCode = code;
+  if (code == site.Ports().State().thumbnailSizeCode) return;
+  site.Ports().State().thumbnailSizeCode = code;
   zt::Guard("SetThumbnailSize",
-            [&] { site.Host().SaveSetting("View", "ThumbnailSize", std::to_string(code)); });
-  for (int i = 1; i <= 6; ++i) site.Host().CheckTool("mnuThumbnailSize" + std::to_string(i), false);
+            [&] { site.Ports().SaveSetting("View", "ThumbnailSize", std::to_string(code)); });
+  for (int i = 1; i <= 6; ++i) site.Ports().CheckTool("mnuThumbnailSize" + std::to_string(i), false);
   if (code >= 1 && code <= 6)
-    site.Host().CheckTool("mnuThumbnailSize" + std::to_string(code), true);
+    site.Ports().CheckTool("mnuThumbnailSize" + std::to_string(code), true);
   int16_t tag = 0;
-  if (Active(site, tag)) site.Host().ApplyThumbnailSize(tag, GetThumbnailPercent(site));
+  if (Active(site, tag)) site.Ports().ApplyThumbnailSize(tag, GetThumbnailPercent(site));
 }
 
 void ActivateNextDocument(PageViewSite& site) {
-  const int16_t active = site.Host().ActiveDocTag();
-  if (active < 1 || site.Host().UpperBound() <= 1) return;
+  const int16_t active = site.Ports().ActiveDocTag();
+  if (active < 1 || site.Ports().UpperBound() <= 1) return;
   const std::vector<pageview::OpenWindow> open = site.OpenWindows();
   for (const pageview::OpenWindow& o : open) {
-    if (o.tag > active) return site.Host().FocusWindow(o.tag);
+    if (o.tag > active) return site.Ports().FocusWindow(o.tag);
   }
   for (const pageview::OpenWindow& o : open) {
-    if (o.tag < active) return site.Host().FocusWindow(o.tag);
+    if (o.tag < active) return site.Ports().FocusWindow(o.tag);
   }
 }
 
@@ -338,28 +338,28 @@ bool IsOnlyOpenDocument(PageViewSite& site, int16_t tag) {
 
 void UpdateShowAnnotationsMenus(PageViewSite& site, PageWindow& w) {
   const PageWindow::ShownKinds k = w.ShownAnnotations();
-  site.Host().CheckTool("mnuShowAnnotationsNotes", k.notes);
-  site.Host().CheckTool("mnuShowAnnotationsSounds", k.sounds);
-  site.Host().CheckTool("mnuShowAnnotationsHighlighting", k.highlighting);
-  site.Host().CheckTool("mnuShowAnnotationsCircles", k.circles);
-  site.Host().CheckTool("mnuShowAnnotationsBookmarks", k.bookmarks);
+  site.Ports().CheckTool("mnuShowAnnotationsNotes", k.notes);
+  site.Ports().CheckTool("mnuShowAnnotationsSounds", k.sounds);
+  site.Ports().CheckTool("mnuShowAnnotationsHighlighting", k.highlighting);
+  site.Ports().CheckTool("mnuShowAnnotationsCircles", k.circles);
+  site.Ports().CheckTool("mnuShowAnnotationsBookmarks", k.bookmarks);
 }
 
 void EscapeKeyCommand(PageViewSite& site) {
-  if (site.Host().WPInterruptTraining()) return;
+  if (site.Ports().WPInterruptTraining()) return;
   if (site.Frame().Minimized()) return;
   int16_t tag = 0;
   PageWindow* w = Active(site, tag);
-  if (!w || tag == site.Host().ExtractedTextDocumentTag()) return;
+  if (!w || tag == site.Ports().ExtractedTextDocumentTag()) return;
   if (w->SecondTextBoxVisible())
-    zt::Guard("EscapeKeyCommand", [&] { site.Host().CloseFootnote(tag); });
-  if (site.Host().EditOCRActive())
-    zt::Guard("EscapeKeyCommand", [&] { site.Host().ExitEditOCRMode(); });
+    zt::Guard("EscapeKeyCommand", [&] { site.Ports().CloseFootnote(tag); });
+  if (site.Ports().EditOCRActive())
+    zt::Guard("EscapeKeyCommand", [&] { site.Ports().ExitEditOCRMode(); });
 }
 
 bool InterruptSearch(PageViewSite& site) {
-  const bool running = site.Host().SearchRunning();
-  if (running) site.Host().RequestSearchStop();
+  const bool running = site.Ports().SearchRunning();
+  if (running) site.Ports().RequestSearchStop();
   return running;
 }
 
@@ -370,9 +370,9 @@ namespace captureModule {
 void FitToText(PageViewSite& site, bool byHeight, PageWindow& window) {
   PageWindow* w = &window;
   const int16_t tag = w->Tag();
-  site.Host().SetCurrentDocTag(tag);
+  site.Ports().SetCurrentDocTag(tag);
   if (w->IsDisplayingText()) return;
-  const pageview::TextDimensions d = site.Host().GetTextDimensions(tag);
+  const pageview::TextDimensions d = site.Ports().GetTextDimensions(tag);
   if (d == pageview::TextDimensions{}) {
     // The named window, which a page loaded in the background need not
     // be the active one.
@@ -380,7 +380,7 @@ void FitToText(PageViewSite& site, bool byHeight, PageWindow& window) {
     return;
   }
   Imaging::ImageControl& c = w->Image();
-  const pageview::ScreenMetrics m = site.Host().Metrics();
+  const pageview::ScreenMetrics m = site.Ports().Metrics();
   const double scale = Imaging::GetPictureOriginalDPI(c) / 75.0;
   const int32_t margin = std::max(Round((m.horizontalScrollBarHeight + 16) * scale),
                                   Round((m.verticalScrollBarWidth + 4) * scale));
@@ -434,17 +434,17 @@ void SelectAllCommand(PageViewSite& site) {
   } else {
     w->SelectAllText();
   }
-  site.Host().SetCutCopyEnabled();
+  site.Ports().SetCutCopyEnabled();
 }
 
 void SetShowThumbnail(PageViewSite& site, bool show) {
-  site.Host().State().thumbnailPaneShown = show;
-  site.Host().CheckTool("mnuPageThumbnail", show);
-  site.Host().CheckToolbarButton(27, show);
+  site.Ports().State().thumbnailPaneShown = show;
+  site.Ports().CheckTool("mnuPageThumbnail", show);
+  site.Ports().CheckToolbarButton(27, show);
   zt::Guard("SetShowThumbnail",
-            [&] { site.Host().SaveSetting("View", "ShowThumbnail", show ? "True" : "False"); });
+            [&] { site.Ports().SaveSetting("View", "ShowThumbnail", show ? "True" : "False"); });
   PageWindow* w = Active(site);
-  if (w) site.Host().UpdateThumbnail(*w);
+  if (w) site.Ports().UpdateThumbnail(*w);
   site.Frame().ShowNavigator(show);
   if (w) w->SizeDocControls();
 }
@@ -452,11 +452,11 @@ void SetShowThumbnail(PageViewSite& site, bool show) {
 namespace {
 template <typename F>
 void ThumbScroll(PageViewSite& site, F&& scroll) {
-  if (!site.Host().State().thumbnailPaneShown) return;
+  if (!site.Ports().State().thumbnailPaneShown) return;
   int16_t tag = 0;
   PageWindow* w = Active(site, tag);
   if (!w || w->IsDisplayingText()) return;
-  site.Host().SetCurrentDocTag(tag);
+  site.Ports().SetCurrentDocTag(tag);
   scroll(*w, w->Image());
 }
 }  // namespace
@@ -487,16 +487,16 @@ void ThumbScrollLeft(PageViewSite& site) {
 }
 
 void SetStatusText(PageViewSite& site, const std::string& text) {
-  if (site.Host().State().statusTextLocked) return;
+  if (site.Ports().State().statusTextLocked) return;
   zt::Guard("SetStatusText", [&] { site.Frame().SetStatusPanel("status", text); });
 }
 void ClearStatusText(PageViewSite& site) { SetStatusText(site, ""); }
 bool IsMouseHourglass(PageViewSite& site) { return site.Frame().MousePointer() == 11; }
 
 void SetImageBackgroundColor(PageViewSite& site, int16_t number) {
-  site.Host().State().imageBackgroundColorNumber = number;
+  site.Ports().State().imageBackgroundColorNumber = number;
   zt::Guard("SetImageBackgroundColor", [&] {
-    site.Host().SaveSetting("Colors", "ImageBackgroundColor", std::to_string(number));
+    site.Ports().SaveSetting("Colors", "ImageBackgroundColor", std::to_string(number));
   });
   const uint32_t rgb = viewerModule::ColorNumberToRGB(number);
   for (const pageview::OpenWindow& o : site.OpenWindows()) {
@@ -504,13 +504,13 @@ void SetImageBackgroundColor(PageViewSite& site, int16_t number) {
       Imaging::SetImageControlBackColor(o.window->Image(), rgb);
     }
   }
-  site.Host().RefreshImageHighlightsAndNotes(site.Host().ActiveDocTag());
+  site.Ports().RefreshImageHighlightsAndNotes(site.Ports().ActiveDocTag());
 }
 
 void FocusDocumentText(PageViewSite& site, PageWindow& window) {
   PageWindow* w = &window;
   if (!w->IsDisplayingText() || w->View().BeingDeactivated || !w->TextBoxVisible()) return;
-  if (site.Host().FindDialogsOpen()) return;
+  if (site.Ports().FindDialogsOpen()) return;
   zt::Guard("FocusDocumentText", [&] { w->FocusTextBox(); });
 }
 
@@ -597,7 +597,7 @@ void NoThumbnail(PageViewSite& site) {
 }
 
 void UpdateThumbnail(PageViewSite& site, PageWindow& window) {
-  if (!site.Host().State().thumbnailPaneShown) return;
+  if (!site.Ports().State().thumbnailPaneShown) return;
   PageWindow* w = &window;
   const bool busy = site.Frame().MousePointer() == 11;
   bool pointerSet = false;
@@ -606,7 +606,7 @@ void UpdateThumbnail(PageViewSite& site, PageWindow& window) {
       NoThumbnail(site);
       return;
     }
-    site.Host().SetCurrentDocTag(w->Tag());
+    site.Ports().SetCurrentDocTag(w->Tag());
     site.Frame().EnableNavigator(true);
     if (!busy) {
       site.Frame().SetMousePointer(11);
@@ -615,7 +615,7 @@ void UpdateThumbnail(PageViewSite& site, PageWindow& window) {
     ImageControl& control = w->Image();
     const int32_t pw = ImageWidth(control), ph = ImageHeight(control);
     const auto size = viewerModule::NavigatorPictureSize(pw, ph);
-    const pageview::ScreenMetrics m = site.Host().Metrics();
+    const pageview::ScreenMetrics m = site.Ports().Metrics();
     zt::gdi::Bitmap shrunk;
     if (size && w->CurrentPageNumber() > 0) {
       const Docuvant::PicturePtr picture = control.Picture();
@@ -633,7 +633,7 @@ void UpdateThumbnail(PageViewSite& site, PageWindow& window) {
 }
 
 void UpdateThumbnail(PageViewSite& site, PageWindow* window) {
-  if (!site.Host().State().thumbnailPaneShown) return;
+  if (!site.Ports().State().thumbnailPaneShown) return;
   if (window) return UpdateThumbnail(site, *window);
   try {
     NoThumbnail(site);

@@ -52,7 +52,7 @@ struct SelectionMouseState {
 };
 
 // The page view's program-wide values, kept by its host
-// (PageViewHost::State()).
+// (PageViewPorts::State()).
 struct ViewState {
   // 0 idle, 1 the image-area selector (other values belong to the window
   // and the editors).

@@ -4,13 +4,13 @@
 #include <memory>
 
 #include "app/documents/wordlayer/virlayer.h"
-#include "app/pageview/pageviewhost.h"
+#include "app/pageview/pageviewports.h"
 #include "app/pageview/selection.h"
 #include "outside/ocr/ocrpage.h"
 
 namespace pageview {
 
-int16_t WindowMagnifierSource::ActiveDocTag() { return site_.Host().ActiveDocTag(); }
+int16_t WindowMagnifierSource::ActiveDocTag() { return site_.Ports().ActiveDocTag(); }
 
 bool WindowMagnifierSource::ShowsPageImage(int16_t doc) {
   PageWindow* w = site_.WindowOf(doc);
@@ -60,8 +60,8 @@ bool WindowMagnifierSource::WordOnScreen(int16_t doc, int32_t n, Area& place) {
 }
 
 void WindowMagnifierSource::CheckCommand(bool on) {
-  site_.Host().CheckTool("mnuViewMagnifySpokenWord", on);
-  site_.Host().CheckToolbarButton(32, on);
+  site_.Ports().CheckTool("mnuViewMagnifySpokenWord", on);
+  site_.Ports().CheckToolbarButton(32, on);
 }
 
 }  // namespace pageview

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/core/usersettings.h"
-#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/windowstate.h"
@@ -15,7 +15,7 @@
 #include "app/documents/model/filemodule.h"
 #include "app/modes/statemodule.h"
 #include "app/pageview/imaging.h"
-#include "app/pageview/pageviewhost.h"
+#include "app/pageview/pageviewports.h"
 #include "app/scanocr/ocrpagepool.h"
 #include "app/scanocr/ocrqueue.h"
 #include "controls/pageimage/docuvantctrl.h"
@@ -85,13 +85,13 @@ class ChildDocWindow final : public PageWindow, public docwindow::WindowPageView
     }
     app::DocModel* m = w_.Model();
     if (!m || !m->CurrentPage()) return;
-    if (!w_.Neighbours().Highlights().ConfirmRotateLoss(Tag())) return;
+    if (!w_.Ports().Highlights().ConfirmRotateLoss(Tag())) return;
     std::string file, colourFile;
     try {
       // The rotated text picture becomes the page's picture; its text layer
       // and the zones drawn over it no longer fit and go.
       RemoveAllAnnotations();
-      w_.Neighbours().Ocr().ClearPageZones(Tag());
+      w_.Ports().Ocr().ClearPageZones(Tag());
       const auto page = m->CurrentPage();
       if (DisplayingColor() && Imaging::PageContainsColorInfo(*page) &&
           !app::Settings.LoadColorAsBlackAndWhite) {
@@ -115,7 +115,7 @@ class ChildDocWindow final : public PageWindow, public docwindow::WindowPageView
       StateModule::SetNoTextState();
       // The queue makes the colour layer from the colour file and deletes it.
       const std::string handed = std::exchange(colourFile, std::string());
-      w_.Neighbours().Ocr().ReadRotatedPage(Tag(), m->CurrentPage(), angle, handed);
+      w_.Ports().Ocr().ReadRotatedPage(Tag(), m->CurrentPage(), angle, handed);
     } catch (const std::exception&) {
       if (!file.empty()) fileModule::SafeKill(file);
       if (!colourFile.empty()) fileModule::SafeKill(colourFile);
@@ -138,7 +138,7 @@ class ChildDocWindow final : public PageWindow, public docwindow::WindowPageView
     if (w_.Model()) w_.Model()->bDisplaying150DPIColor = on;
   }
   void RemoveAllAnnotations() override {
-    w_.Neighbours().Notes().RemoveAllAnnotations(Tag());
+    w_.Ports().Notes().RemoveAllAnnotations(Tag());
   }
   bool FileIsZNDLFile() override { return w_.Model() && w_.Model()->FormFileIsZNDLFile; }
   int32_t CurrentPageNumber() override {
@@ -168,8 +168,8 @@ class ChildDocWindow final : public PageWindow, public docwindow::WindowPageView
   void SetTextPages(int32_t pages) override { w_.SetTextPages(pages); }
   int32_t TextBoxPageNumber() override { return w_.TextBox().PageNumber(); }
   std::shared_ptr<zt::ocr::OcrPage> OcrPage() override {
-    const int16_t n = w_.Neighbours().Ocr().NumOcrPage(Tag());
-    return n > 0 ? w_.Neighbours().Ocr().PoolPage(n) : nullptr;
+    const int16_t n = w_.Ports().Ocr().NumOcrPage(Tag());
+    return n > 0 ? w_.Ports().Ocr().PoolPage(n) : nullptr;
   }
   void HighlightImageSelection(int16_t scrollMode) override { w_.HighlightImageSelection(scrollMode); }
   void RemoveImageSelection() override { w_.RemoveImageSelection(); }

@@ -11,7 +11,7 @@
 #include "app/core/speechhook.h"
 #include "app/core/startup.h"
 #include "app/docwindow/docwindowface.h"
-#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/docwindowports.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/documents/model/filemodule.h"
@@ -69,8 +69,8 @@ int Box(const std::string& text, int style, zt::forms::Form* owner, const std::s
 
 // The text the image selection of a window covers, its words joined by
 // blanks.
-std::string SelectedImageWords(const docwindow::Neighbours& windows, int16_t doc) {
-  docwindow::PageViewSeam& view = windows.PageView();
+std::string SelectedImageWords(const docwindow::DocWindowPorts& windows, int16_t doc) {
+  docwindow::WindowPageViewPorts& view = windows.PageView();
   const int32_t start = view.SelectStartWord(doc);
   const int32_t length = view.SelectLength(doc);
   std::string text;
@@ -86,7 +86,7 @@ std::string SelectedImageWords(const docwindow::Neighbours& windows, int16_t doc
 
 class ExportDocuments final : public audioexport::ExportDocuments {
  public:
-  ExportDocuments(docwindow::FrameDocuments& docs, const docwindow::Neighbours& windows,
+  ExportDocuments(docwindow::FrameDocuments& docs, const docwindow::DocWindowPorts& windows,
                   Reading::ProgramReading& reading)
       : docs_(docs), windows_(windows), reading_(reading) {}
   int16_t ActiveDocTag() override { return docs_.ActiveDocTag(); }
@@ -121,7 +121,7 @@ class ExportDocuments final : public audioexport::ExportDocuments {
 
  private:
   docwindow::FrameDocuments& docs_;
-  const docwindow::Neighbours& windows_;
+  const docwindow::DocWindowPorts& windows_;
   Reading::ProgramReading& reading_;
 };
 
@@ -232,7 +232,7 @@ class CorrectionList final : public listeditors::EditedList {
 
 class PronunciationVoice final : public listeditors::PronunciationVoice {
  public:
-  PronunciationVoice(docwindow::FrameDocuments& docs, const docwindow::Neighbours& windows,
+  PronunciationVoice(docwindow::FrameDocuments& docs, const docwindow::DocWindowPorts& windows,
                      vocalonModule::Voices& voices)
       : docs_(docs), windows_(windows), voices_(voices) {}
   void SwitchToReadingLanguage() override { voices_.SwitchSpeakerLanguage(app::ReadingLanguage()); }
@@ -266,7 +266,7 @@ class PronunciationVoice final : public listeditors::PronunciationVoice {
 
  private:
   docwindow::FrameDocuments& docs_;
-  const docwindow::Neighbours& windows_;
+  const docwindow::DocWindowPorts& windows_;
   vocalonModule::Voices& voices_;
 };
 
@@ -348,7 +348,7 @@ class CommandPorts final : public audioexport::AudioCommandPorts {
 }  // namespace
 
 struct ProgramAudio::Impl {
-  Impl(docwindow::FrameDocuments& docs, const docwindow::Neighbours& windows,
+  Impl(docwindow::FrameDocuments& docs, const docwindow::DocWindowPorts& windows,
        Reading::ProgramReading& reading, ocrglue::CorrectionList& correctionList,
        Spelling::SpellCheck& check, app::FrameFace& frame, vocalonModule::Voices& voices)
       : exportDocuments(docs, windows, reading),
@@ -377,7 +377,7 @@ struct ProgramAudio::Impl {
   std::unique_ptr<CommandPorts> commandPorts;
 };
 
-ProgramAudio::ProgramAudio(docwindow::FrameDocuments& documents, const docwindow::Neighbours& windows,
+ProgramAudio::ProgramAudio(docwindow::FrameDocuments& documents, const docwindow::DocWindowPorts& windows,
                            Reading::ProgramReading& reading, ocrglue::CorrectionList& corrections,
                            Spelling::SpellCheck& check, app::FrameFace& frame,
                            vocalonModule::Voices& voices)

@@ -22,7 +22,7 @@ class FrameFace;
 }  // namespace app
 namespace docwindow {
 class FrameDocuments;
-class Neighbours;
+class DocWindowPorts;
 }  // namespace docwindow
 namespace mainframe {
 class SpeakingDialog;
@@ -49,7 +49,7 @@ class ProgramAudio final : public audioexport::FrameAudio {
   // correction list "Add Correction" adds to; frame: the main frame, whose
   // pointer and caption the export and the editors use; voices: the
   // voice's pronunciation list and what the export and the editor speak.
-  ProgramAudio(docwindow::FrameDocuments& documents, const docwindow::Neighbours& windows,
+  ProgramAudio(docwindow::FrameDocuments& documents, const docwindow::DocWindowPorts& windows,
                Reading::ProgramReading& reading, ocrglue::CorrectionList& corrections,
                Spelling::SpellCheck& check, app::FrameFace& frame, vocalonModule::Voices& voices);
   ~ProgramAudio() override;
@@ -67,7 +67,7 @@ class ProgramAudio final : public audioexport::FrameAudio {
                    Reading::FrameReading& reading);
 
   // The pronunciation editor's "Test All", which goes on after each
-  // utterance (mainframe::SpeechReceivers::pronunciationTest).
+  // utterance (mainframe::SpeechRoutePorts::pronunciationTest).
   mainframe::SpeakingDialog& PronunciationTest();
 
   struct Impl;

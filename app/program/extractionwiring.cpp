@@ -11,7 +11,7 @@
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/docwindowface.h"
-#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/extraction/documentextraction.h"
 #include "app/extraction/extractioncommands.h"
@@ -21,7 +21,7 @@
 #include "app/frame/frmmdi.h"
 #include "app/frame/frmuserwarning.h"
 #include "app/frameface/frameface.h"
-#include "app/pageview/pageviewhost.h"
+#include "app/pageview/pageviewports.h"
 #include "app/pageview/viewermodule.h"
 #include "app/pageview/viewstate.h"
 #include "app/program/windowwords.h"
@@ -41,12 +41,12 @@ class ExtractedWindow final : public Extraction::ExtractionWindow {
   bool IsDisplayingPicture() override { return w_.IsDisplayingPicture(); }
   ATX45Lib::TextDocument& TextBox() override { return w_.TextBox(); }
   void UpdateNoteLook() override { w_.UpdateStickyOrTextNoteFontAndColor(); }
-  void ReleaseRecognisedPage() override { w_.Neighbours().Ocr().ReleaseOCRPage(w_.DocTag()); }
+  void ReleaseRecognisedPage() override { w_.Ports().Ocr().ReleaseOCRPage(w_.DocTag()); }
   void LoadRecognisedPage(const std::shared_ptr<zt::docstore::Page>& page) override {
-    w_.Neighbours().Ocr().LoadDocumentOCRPage(w_.DocTag(), page);
+    w_.Ports().Ocr().LoadDocumentOCRPage(w_.DocTag(), page);
   }
   std::shared_ptr<zt::ocr::OcrPage> RecognisedPage() override {
-    return w_.Data() ? w_.Neighbours().Ocr().PoolPage(w_.Data()->Fields.NumOcrPage) : nullptr;
+    return w_.Data() ? w_.Ports().Ocr().PoolPage(w_.Data()->Fields.NumOcrPage) : nullptr;
   }
 
  private:
@@ -55,16 +55,16 @@ class ExtractedWindow final : public Extraction::ExtractionWindow {
 
 }  // namespace
 
-struct ProgramExtraction::Impl final : Extraction::ExtractionNeighbours,
+struct ProgramExtraction::Impl final : Extraction::ExtractionPorts,
                                        Extraction::ExtractionCommandFrame {
   pageview::PageViewSite& site;
-  Impl(pageview::PageViewSite& pv, docwindow::FrameDocuments& d, const docwindow::Neighbours& w,
+  Impl(pageview::PageViewSite& pv, docwindow::FrameDocuments& d, const docwindow::DocWindowPorts& w,
        fileFormats::FrameFormats& f, Notes::NoteQueries& n, Reading::ReadingEngine& r,
        mainframe::FrameSide& s)
       : site(pv), documents(d), windows(w), formats(f), reading(r), side(s), extraction(*this, n) {}
 
   docwindow::FrameDocuments& documents;
-  const docwindow::Neighbours& windows;
+  const docwindow::DocWindowPorts& windows;
   fileFormats::FrameFormats& formats;
   Reading::ReadingEngine& reading;
   mainframe::FrameSide& side;
@@ -95,7 +95,7 @@ struct ProgramExtraction::Impl final : Extraction::ExtractionNeighbours,
     Reading::ReadingEngine::PageParagraphs p = reading.ParagraphsOf(doc);
     return {std::move(p.ends), std::move(p.wordStarts), p.length};
   }
-  void LockStatusText(bool locked) override { site.Host().State().statusTextLocked = locked; }
+  void LockStatusText(bool locked) override { site.Ports().State().statusTextLocked = locked; }
   void SetStatusText(const std::string& text) override { side.Face().SetStatusText(text); }
   uint32_t Rgb(int16_t n) override { return viewerModule::ColorNumberToRGB(n); }
   void StartAutoSpell(int16_t doc) override { windows.Spelling().AutoSpellStartDocument(doc); }
@@ -121,7 +121,7 @@ struct ProgramExtraction::Impl final : Extraction::ExtractionNeighbours,
 
 ProgramExtraction::ProgramExtraction(pageview::PageViewSite& site,
                                      docwindow::FrameDocuments& documents,
-                                     const docwindow::Neighbours& windows,
+                                     const docwindow::DocWindowPorts& windows,
                                      fileFormats::FrameFormats& formats, Notes::NoteQueries& notes,
                                      Reading::ReadingEngine& reading, mainframe::FrameSide& side)
     : d_(std::make_unique<Impl>(site, documents, windows, formats, notes, reading, side)) {}

@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/docwindowports.h"
 #include "app/extraction/extractionface.h"
 
 namespace app {
@@ -19,7 +19,7 @@ class CommandRegistry;
 }
 namespace docwindow {
 class FrameDocuments;
-class Neighbours;
+class DocWindowPorts;
 }
 namespace fileFormats {
 class FrameFormats;
@@ -44,11 +44,11 @@ class PageViewSite;
 }
 namespace program {
 
-class ProgramExtraction final : public Extraction::FrameExtraction, public docwindow::NoteDefaultsSeam {
+class ProgramExtraction final : public Extraction::FrameExtraction, public docwindow::WindowNoteDefaultsPorts {
  public:
   // Every argument outlives this object and is only kept here.
   ProgramExtraction(pageview::PageViewSite& site, docwindow::FrameDocuments& documents,
-                    const docwindow::Neighbours& windows, fileFormats::FrameFormats& formats,
+                    const docwindow::DocWindowPorts& windows, fileFormats::FrameFormats& formats,
                     Notes::NoteQueries& notes, Reading::ReadingEngine& reading,
                     mainframe::FrameSide& side);
   ~ProgramExtraction() override;
@@ -67,7 +67,7 @@ class ProgramExtraction final : public Extraction::FrameExtraction, public docwi
   // The settings load's follow-up: the default note options come with the
   // user's.
   void LoadNoteOptionsFromUserPrefs();
-  // docwindow::NoteDefaultsSeam: what the document windows take of the
+  // docwindow::WindowNoteDefaultsPorts: what the document windows take of the
   // default note options.
   app::NoteOptionValues UserNoteDefaults() override;
   int16_t StickyInitialWidth() override;

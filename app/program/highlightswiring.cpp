@@ -20,7 +20,7 @@
 #include "app/ocrglue/ocrglue.h"
 #include "app/options/optionsports.h"
 #include "app/pageview/imaging.h"
-#include "app/pageview/pageviewhost.h"
+#include "app/pageview/pageviewports.h"
 #include "app/pageview/selection.h"
 #include "app/pageview/viewermodule.h"
 #include "app/pageview/windowpart.h"
@@ -65,20 +65,20 @@ class HighlightedWindow final : public Highlight::DocumentWindow {
   }
   void TakeFocus() override { w_.TakeFocus(); }
   void MarkDirty() override { w_.MarkDirty(); }
-  void ReleaseRecognisedPage() override { w_.Neighbours().Ocr().ReleaseOCRPage(doc_); }
+  void ReleaseRecognisedPage() override { w_.Ports().Ocr().ReleaseOCRPage(doc_); }
   void LoadRecognisedPage(const std::shared_ptr<zt::docstore::Page>& page) override {
-    w_.Neighbours().Ocr().LoadDocumentOCRPage(doc_, page);
+    w_.Ports().Ocr().LoadDocumentOCRPage(doc_, page);
   }
-  int32_t SelectStartWord() override { return w_.Neighbours().PageView().SelectStartWord(doc_); }
-  int32_t SelectLength() override { return w_.Neighbours().PageView().SelectLength(doc_); }
+  int32_t SelectStartWord() override { return w_.Ports().PageView().SelectStartWord(doc_); }
+  int32_t SelectLength() override { return w_.Ports().PageView().SelectLength(doc_); }
   void SetImageSelection(int32_t word, int32_t length) override {
-    w_.Neighbours().PageView().SetImageSelection(doc_, word, length);
+    w_.Ports().PageView().SetImageSelection(doc_, word, length);
   }
   void SelectImageWordsAndScroll(int32_t word) override {
     Selection::SetImageSelectionAndScroll(site_, *pageview::WindowPartOf(w_), word, 0);
   }
   void RemoveImageSelection() override { w_.RemoveImageSelection(); }
-  void CollapseImageSelection() override { w_.Neighbours().PageView().CollapseImageSelection(doc_); }
+  void CollapseImageSelection() override { w_.Ports().PageView().CollapseImageSelection(doc_); }
   bool ShowsHighlights() override { return w_.ShowHighlightingAnns; }
   bool ShowsCircles() override { return w_.ShowCircleAnns; }
   bool HasPageImage() override { return pageview::WindowPartOf(w_) != nullptr; }
@@ -92,8 +92,8 @@ class HighlightedWindow final : public Highlight::DocumentWindow {
     const Reading::ReadingPage page = ocrglue::ReadingPageOf(w_);
     return page.recognised ? std::optional(BoxesOf(page)) : std::nullopt;
   }
-  bool ZonesEdited() override { return w_.bZoneEdited || w_.Neighbours().Ocr().ZonesChangedOnPage(doc_); }
-  void AnnotateNotes() override { w_.Neighbours().Notes().AnnotateNotes(doc_); }
+  bool ZonesEdited() override { return w_.bZoneEdited || w_.Ports().Ocr().ZonesChangedOnPage(doc_); }
+  void AnnotateNotes() override { w_.Ports().Notes().AnnotateNotes(doc_); }
   bool SelectionOnScreen(int32_t& x, int32_t& y) override {
     return ocrglue::SelectionOnScreen(w_, x, y);
   }
@@ -115,7 +115,7 @@ class HighlightedWindow final : public Highlight::DocumentWindow {
   pageview::PageViewSite& site_;
 };
 
-class HighlightedDocuments final : public Highlight::DocumentNeighbours {
+class HighlightedDocuments final : public Highlight::DocumentHighlightsPorts {
  public:
   HighlightedDocuments(pageview::PageViewSite& site, ProgramHighlights& owner, ProgramNotes& notes)
       : owner_(owner), notes_(notes), site_(site) {}
@@ -172,7 +172,7 @@ class HighlighterFrameBar final : public Highlight::HighlighterBar {
 }  // namespace
 
 // What reading aloud asks, over the window it reads.
-class ReadingParts final : public Reading::ReadingNeighbours,
+class ReadingParts final : public Reading::ReadingAnnotations,
                            public Reading::HighlighterRuns,
                            public Reading::LanguageTags {
  public:
@@ -189,7 +189,7 @@ class ReadingParts final : public Reading::ReadingNeighbours,
   bool SpeechTestRunning() override { return options_.SpeechTestRunning(); }
   void SpeechTestReset() override { options_.SpeechTestReset(); }
 
-  // Reading::ReadingNeighbours
+  // Reading::ReadingAnnotations
   int32_t NextBookmarkPosInImage(int16_t doc, int32_t word) override {
     return h_.NextBookmarkPosInImage(doc, word);
   }
@@ -308,7 +308,7 @@ bool ProgramHighlights::VocabularyHighlightRunning() { return vocabularyRunning_
 bool ProgramHighlights::ExtractionRunning() { return extractionRunning_ && extractionRunning_(); }
 ProgramHighlights::~ProgramHighlights() = default;
 
-Reading::ReadingNeighbours& ProgramHighlights::ReadingNeighbours() { return d_->reading; }
+Reading::ReadingAnnotations& ProgramHighlights::ReadingAnnotations() { return d_->reading; }
 Reading::HighlighterRuns& ProgramHighlights::ReadingHighlights() { return d_->reading; }
 Reading::LanguageTags& ProgramHighlights::ReadingLanguages() { return d_->reading; }
 Spelling::SpellingLanguageTags& ProgramHighlights::SpellingTags() { return d_->spellingTags; }

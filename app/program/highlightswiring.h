@@ -3,9 +3,9 @@
 #define APP_PROGRAM_HIGHLIGHTSWIRING_H
 
 // The highlights in the program: the highlights' DocumentHighlights over
-// the document windows, offered as the windows' highlight seam, the
+// the document windows, offered as the windows' highlight ports, the
 // frame's face and what reading aloud and the spelling check ask; the
-// windows' note and voice-note questions of the seam handed on.  UI
+// windows' note and voice-note questions of the ports handed on.  UI
 // thread only.
 
 #include <cstdint>
@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/docwindowports.h"
 #include "app/highlights/documenthighlights.h"
 #include "app/highlights/highlightsface.h"
 
@@ -26,7 +26,7 @@ class FrameDocuments;
 namespace Reading {
 class HighlighterRuns;
 class LanguageTags;
-class ReadingNeighbours;
+class ReadingAnnotations;
 }
 
 namespace Spelling {
@@ -48,7 +48,7 @@ namespace program {
 class ProgramNotes;
 class ProgramVoiceNotes;
 
-class ProgramHighlights final : public docwindow::HighlightSeam, public Highlight::FrameHighlights {
+class ProgramHighlights final : public docwindow::WindowHighlightPorts, public Highlight::FrameHighlights {
  public:
   // speechTest: the Options dialog's, which the reading engine's
   // speech-stopped event ends; notes: what the windows ask of notes
@@ -66,7 +66,7 @@ class ProgramHighlights final : public docwindow::HighlightSeam, public Highligh
   ProgramHighlights& operator=(const ProgramHighlights&) = delete;
 
   // What the reading engine and its unit finder ask.
-  Reading::ReadingNeighbours& ReadingNeighbours();
+  Reading::ReadingAnnotations& ReadingAnnotations();
   Reading::HighlighterRuns& ReadingHighlights();
   Reading::LanguageTags& ReadingLanguages();
   // The language tags the spelling check asks.
@@ -76,7 +76,7 @@ class ProgramHighlights final : public docwindow::HighlightSeam, public Highligh
   // outlives this object.
   void AddCommands(app::CommandRegistry& commands, docwindow::FrameDocuments& documents);
 
-  // docwindow::HighlightSeam
+  // docwindow::WindowHighlightPorts
   bool HighlighterActive() override;
   int32_t CurrentHighlighterColor() override;
   bool HighlighterCircle() override;

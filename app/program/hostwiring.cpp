@@ -47,7 +47,7 @@ int32_t ProgramHost::CurrentDocTag() { return Reading::CurrentDocTag(); }
 
 void ProgramHost::RemoveSelectionMarks() {
   const int16_t doc = Reading::CurrentDocTag();
-  if (frmChildDoc* w = doc > 0 ? docwindow::Window(doc) : nullptr) w->Neighbours().Notes().RemoveSelectAnnotations(doc);
+  if (frmChildDoc* w = doc > 0 ? docwindow::Window(doc) : nullptr) w->Ports().Notes().RemoveSelectAnnotations(doc);
 }
 
 void ProgramHost::DrawSelectionCaret() {

@@ -7,7 +7,7 @@
 // and the frame's status line here.  The document windows start the
 // blinking caret of an empty image selection through it.
 
-#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/docwindowports.h"
 #include "app/frame/hostforms.h"
 
 namespace app {
@@ -27,7 +27,7 @@ class ProgramScanning;
 
 class ProgramHost final : public app::HostEvents,
                           public app::HostPorts,
-                          public docwindow::CaretSeam {
+                          public docwindow::WindowCaretPorts {
  public:
   // Every argument outlives this object.
   ProgramHost(ProgramScanning& scanning, app::FrameFace& frame, mainframe::FrameSide& side,
@@ -54,7 +54,7 @@ class ProgramHost final : public app::HostEvents,
   bool CaretBlinking() override;
   bool EditUnderlyingTextOn() override;
 
-  // docwindow::CaretSeam
+  // docwindow::WindowCaretPorts
   void StartCaretBlink() override;
 
  private:

@@ -1,9 +1,9 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/program/keywiring.h"
 #include "app/docwindow/data/childdocdata.h"
-#include "app/pageview/pageviewhost.h"
+#include "app/pageview/pageviewports.h"
 
-#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/docwindowports.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/extraction/extractionface.h"
@@ -31,16 +31,16 @@ frmChildDoc* Window(int16_t doc) { return doc > 0 ? docwindow::Window(doc) : nul
 
 struct ProgramKeys::Impl {
   pageview::PageViewSite& site;
-  Impl(pageview::PageViewSite& pv, const docwindow::Neighbours& w, ProgramLink& l,
+  Impl(pageview::PageViewSite& pv, const docwindow::DocWindowPorts& w, ProgramLink& l,
        Spelling::FrameSpelling& s)
       : site(pv), windows(w), link(l), spelling(s) {}
-  const docwindow::Neighbours& windows;
+  const docwindow::DocWindowPorts& windows;
   ProgramLink& link;
   Spelling::FrameSpelling& spelling;
   zt::keycapture::Trapsel capture;
 };
 
-ProgramKeys::ProgramKeys(pageview::PageViewSite& site, const docwindow::Neighbours& windows,
+ProgramKeys::ProgramKeys(pageview::PageViewSite& site, const docwindow::DocWindowPorts& windows,
                          ProgramLink& link, Spelling::FrameSpelling& spelling,
                          Options::FrameOptions& options, ProgramScanning& scanning,
                          ProgramUnderlyingText& underlying, ProgramVocabulary* vocabulary,
@@ -122,7 +122,7 @@ bool ProgramKeys::HighlighterOn() { return d_->windows.Highlights().HighlighterA
 void ProgramKeys::CancelHighlighter(int16_t doc) { d_->windows.Highlights().CancelHighlighter(doc); }
 
 void ProgramKeys::DoHighlight(int16_t doc) {
-  docwindow::HighlightSeam& h = d_->windows.Highlights();
+  docwindow::WindowHighlightPorts& h = d_->windows.Highlights();
   h.DoHighlight(doc, h.CurrentHighlighterColor(), h.HighlighterCircle());
 }
 

@@ -13,11 +13,11 @@
 
 #include <memory>
 
-#include "app/frame/frameneighbours.h"
+#include "app/frame/frameports.h"
 #include "app/frame/keylayer.h"
 
 namespace docwindow {
-class Neighbours;
+class DocWindowPorts;
 }
 namespace Extraction {
 class FrameExtraction;
@@ -46,7 +46,7 @@ class ProgramKeys final : public mainframe::FrameKeys {
  public:
   // All outlive this object; vocabulary (null: none) is used only once
   // the program is made.
-  ProgramKeys(pageview::PageViewSite& site, const docwindow::Neighbours& windows, ProgramLink& link,
+  ProgramKeys(pageview::PageViewSite& site, const docwindow::DocWindowPorts& windows, ProgramLink& link,
               Spelling::FrameSpelling& spelling, Options::FrameOptions& options,
               ProgramScanning& scanning, ProgramUnderlyingText& underlying,
               ProgramVocabulary* vocabulary = nullptr,

@@ -8,7 +8,7 @@
 // mirrors, the docked app bar, and extract-and-read through the
 // clipboard.  The link's ports over the document windows, the reading
 // engine, the voices, the frame and the settings; the link's own form.
-// The windows reach it as their online seam (what they send the add-on,
+// The windows reach it as their online ports (what they send the add-on,
 // a closed connection), the frame as its web face, the reading engine
 // through the hooks it fills.  UI thread only; made after the windows and
 // reading, used once the whole program is made.
@@ -17,7 +17,7 @@
 #include <memory>
 #include <string>
 
-#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/docwindowports.h"
 #include "app/online/browserlink/webface.h"
 #include "app/modes/statefacts.h"
 

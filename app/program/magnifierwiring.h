@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/docwindowports.h"
 #include "app/pageview/pageviewface.h"
 #include "app/reading/engine/readingports.h"
 
@@ -27,7 +27,7 @@ namespace program {
 
 class ProgramMagnifier final : public pageview::FrameMagnifier,
                                public Reading::ReadingMagnifier,
-                               public docwindow::MagnifierSeam {
+                               public docwindow::WindowMagnifierPorts {
  public:
   // The magnifier reads the page view's windows through its site, which
   // outlives this object.
@@ -44,7 +44,7 @@ class ProgramMagnifier final : public pageview::FrameMagnifier,
   void MagnifyTextWord(int32_t first, int32_t last, const std::u32string& readingText) override;
   void MagnifyWordString(const std::string& text) override;
   void RaiseMagnifier() override;
-  // --- the document windows' MagnifierSeam: each only while it is loaded.
+  // --- the document windows' WindowMagnifierPorts: each only while it is loaded.
   bool MagnifierShown() override;
   void InvalidateMagPicture() override;
   void ClearMagnifier() override;

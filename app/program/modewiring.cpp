@@ -13,7 +13,7 @@
 #include "app/frameface/framestate.h"
 #include "app/online/front/onlinebooks.h"
 #include "app/pageview/imaging.h"
-#include "app/pageview/pageviewhost.h"
+#include "app/pageview/pageviewports.h"
 #include "app/pageview/viewermodule.h"
 #include "app/prediction/wpmodule.h"
 #include "app/program/highlightswiring.h"
@@ -100,25 +100,25 @@ void ProgramModeActions::SetStatusText(std::string_view text) {
 }
 void ProgramModeActions::ClearStatusText() { p_.side.Face().SetStatusText(""); }
 
-void ProgramModeHost::ShowHelpTopic(std::string_view topic) {
+void ProgramModePorts::ShowHelpTopic(std::string_view topic) {
   HelpModule::ShowHelpTopic(std::string(topic));
 }
 
-void ProgramModeHost::PostHelpCompanionLocks(int32_t bits) {
+void ProgramModePorts::PostHelpCompanionLocks(int32_t bits) {
   varModule::PostHelpCompanionLocks(static_cast<int16_t>(bits));
 }
 
-void ProgramModeHost::PostHelpCompanionSettings() { varModule::PostHelpCompanionSettings(); }
+void ProgramModePorts::PostHelpCompanionSettings() { varModule::PostHelpCompanionSettings(); }
 
-void ProgramModeHost::EnableToolbarToggles(bool enabled) { side_.EnableToolbarToggles(enabled); }
+void ProgramModePorts::EnableToolbarToggles(bool enabled) { side_.EnableToolbarToggles(enabled); }
 
-void ProgramModeHost::SetSpellAsYouType(bool on) { spelling_.AutoSpell().SwitchEverywhere(on); }
+void ProgramModePorts::SetSpellAsYouType(bool on) { spelling_.AutoSpell().SwitchEverywhere(on); }
 
-void ProgramModeHost::StartScanEndTimer(int32_t intervalMs) { side_.StartScanEndTimer(intervalMs); }
+void ProgramModePorts::StartScanEndTimer(int32_t intervalMs) { side_.StartScanEndTimer(intervalMs); }
 
-void ProgramModeHost::StopScanEndTimer() { side_.StopScanEndTimer(); }
+void ProgramModePorts::StopScanEndTimer() { side_.StopScanEndTimer(); }
 
-void ProgramModeHost::ChangeReadingLanguage(int32_t language) {
+void ProgramModePorts::ChangeReadingLanguage(int32_t language) {
   voices_.ChangeReadingLanguage(language);
 }
 

@@ -114,10 +114,10 @@ class ProgramModeActions final : public docwindow::DocumentStateActions {
   ModeParts p_;
 };
 
-class ProgramModeHost final : public app::ModeHost {
+class ProgramModePorts final : public app::ModeProgramPorts {
  public:
   // All outlive this object.
-  ProgramModeHost(mainframe::FrameSide& side, ProgramSpelling& spelling, vocalonModule::Voices& voices)
+  ProgramModePorts(mainframe::FrameSide& side, ProgramSpelling& spelling, vocalonModule::Voices& voices)
       : side_(side), spelling_(spelling), voices_(voices) {}
 
   void ShowHelpTopic(std::string_view topic) override;

@@ -185,7 +185,7 @@ ProgramNetwork::ProgramNetwork(docwindow::FrameDocuments& documents, Reading::Pr
 ProgramNetwork::~ProgramNetwork() = default;
 
 NetworkModule::Client& ProgramNetwork::Client() { return d_->client; }
-app::UserServices& ProgramNetwork::Users() { return d_->client.UserServices(); }
+app::UserPorts& ProgramNetwork::Users() { return d_->client.UserPorts(); }
 void ProgramNetwork::GetServerLockFeatures() { d_->client.Store().GetServerLockFeatures(); }
 Toolbars::ToolbarSetServer& ProgramNetwork::ToolbarServer() { return *d_; }
 NetworkModule::FrameNetwork& ProgramNetwork::Face() { return *d_; }

@@ -5,7 +5,7 @@
 // The classroom network client of the program and mailing the active
 // document.  The client's ports are the program's message box, the
 // toolbars and reading aloud; it answers the core's log-on, usage events
-// and preference layer (through the program's app::UserServices), the
+// and preference layer (through the program's app::UserPorts), the
 // settings loading (the server's feature locks), the toolbars' sets while
 // connected, the documents' save prompts (whether the server was lost)
 // and the frame (first activation, unload, caption, about box, mail).
@@ -15,7 +15,7 @@
 
 namespace app {
 class CommandRegistry;
-class UserServices;
+class UserPorts;
 }  // namespace app
 namespace docwindow {
 class FrameDocuments;
@@ -48,7 +48,7 @@ class ProgramNetwork {
 
   NetworkModule::Client& Client();
   // The client's part of what the core's log-on asks.
-  app::UserServices& Users();
+  app::UserPorts& Users();
   // The settings load's follow-up, right after the machine's own locks:
   // the server's feature locks.
   void GetServerLockFeatures();

@@ -1,6 +1,6 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/program/noteswiring.h"
-#include "app/pageview/pageviewhost.h"
+#include "app/pageview/pageviewports.h"
 #include "app/program/voicenoteswiring.h"
 
 #include <algorithm>

@@ -5,14 +5,14 @@
 // The notes in the program: the document windows' notes
 // (docwindow::WindowNotes) over the page view, the recognised page and the
 // voice notes, the bubble and the teacher's editor with the bubble's
-// voice, and the seams of the frame and reading handed on to them.  UI
+// voice, and the ports of the frame and reading handed on to them.  UI
 // thread only.
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/docwindowports.h"
 #include "app/notes/notesface.h"
 #include "app/notes/notequeries.h"
 #include "app/reading/engine/readingports.h"
@@ -49,7 +49,7 @@ namespace program {
 
 class ProgramVoiceNotes;
 
-class ProgramNotes final : public docwindow::NotesSeam,
+class ProgramNotes final : public docwindow::WindowNotesPorts,
                            public Notes::FrameNotes,
                            public Notes::NoteQueries,
                            public Reading::ReadingBubbleNotes {
@@ -64,7 +64,7 @@ class ProgramNotes final : public docwindow::NotesSeam,
   ProgramNotes(const ProgramNotes&) = delete;
   ProgramNotes& operator=(const ProgramNotes&) = delete;
 
-  // docwindow::NotesSeam (the table members go to the windows' own tables)
+  // docwindow::WindowNotesPorts (the table members go to the windows' own tables)
   int32_t AddZNDLNoteRecord(int16_t doc) override;
   void CreateStickyOrText(int16_t doc, int16_t type, int32_t index, int32_t x, int32_t y,
                           const std::string& text) override;
@@ -85,7 +85,7 @@ class ProgramNotes final : public docwindow::NotesSeam,
   void RemoveAllAnnotations(int16_t doc) override;
   void RemoveSelectAnnotations(int16_t doc) override;
 
-  // What the windows' highlight seam hands on to the notes: placing
+  // What the windows' highlight ports hands on to the notes: placing
   // notes, footnotes and their pane.
   int16_t NotePlacementKind();
   int32_t SelectedFootnoteId();

@@ -7,13 +7,13 @@
 // control (a download is offered by File Open and opens as a document),
 // and the reference window over the online reference control, whose
 // articles show in document windows with their links.  The object is the
-// document windows' online seam: it answers the reference members and
-// passes the others to the seam given (the browser link's), or to the
+// document windows' online ports: it answers the reference members and
+// passes the others to the ports given (the browser link's), or to the
 // defaults.  UI thread only.
 
 #include <memory>
 
-#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/docwindowports.h"
 
 namespace app {
 class CommandRegistry;
@@ -39,7 +39,7 @@ namespace program {
 class ProgramControls;
 class ProgramLink;
 
-class ProgramOnline final : public docwindow::OnlineSeam {
+class ProgramOnline final : public docwindow::WindowOnlinePorts {
  public:
   // All outlive this object; link (the browser add-on's connections) may
   // be null: no windows are linked.
@@ -56,7 +56,7 @@ class ProgramOnline final : public docwindow::OnlineSeam {
   Online::OnlineBooks& Books();
   Online::OnlineReference& Reference();
 
-  // ---- the document windows' online seam ----
+  // ---- the document windows' online ports ----
   int16_t OnlineRefArticleDocTag() override;
   void SetOnlineRefArticleDocTag(int16_t doc) override;
   void LoadArticleLink(int16_t doc, int32_t siteNum, const std::string& link,

@@ -15,7 +15,7 @@
 #include "app/docwindow/textsettings.h"
 #include "app/extraction/extractionface.h"
 #include "app/frame/combobars.h"
-#include "app/frame/frameneighbours.h"
+#include "app/frame/frameports.h"
 #include "app/frame/frameside.h"
 #include "app/frame/frmmdi.h"
 #include "app/frameface/frameface.h"
@@ -27,7 +27,7 @@
 #include "app/options/optionscommands.h"
 #include "app/options/optionswindow.h"
 #include "app/pageview/imaging.h"
-#include "app/pageview/pageviewhost.h"
+#include "app/pageview/pageviewports.h"
 #include "app/pageview/viewermodule.h"
 #include "app/pageview/viewstate.h"
 #include "app/prediction/predictionface.h"
@@ -47,7 +47,7 @@
 #include "app/reading/voices/voices.h"
 #include "app/reading/voices/voicesface.h"
 #include "app/scanocr/ocrpagepool.h"
-#include "app/scanocr/scanocrhost.h"
+#include "app/scanocr/scanocrports.h"
 #include "app/spelling/autospell.h"
 #include "app/spelling/spellcheck.h"
 #include "app/spelling/spellingface.h"
@@ -125,9 +125,9 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   void SetStatusBarVisible(bool visible) override { side.SetStatusBarVisible(visible); }
   int16_t RecentFilesToSave() override { return recentFiles.NumberToSave(); }
   void SetRecentFilesToSave(int16_t count) override { recentFiles.SetNumberToSave(count); }
-  void ResetSpeakTypingState() override { app::Sink().LoadSpeakTypingSettings(); }
+  void ResetSpeakTypingState() override { app::SettingsOwners().LoadSpeakTypingSettings(); }
   void CheckDragDropEnabled() override { docwindow::FollowDragDropSetting(documents); }
-  void ApplyVoiceCommandsSetting() override { app::Sink().ApplyVoiceCommandsSetting(); }
+  void ApplyVoiceCommandsSetting() override { app::SettingsOwners().ApplyVoiceCommandsSetting(); }
   bool VoiceCommandsAvailable() override { return false; }
   void EnableTool(const std::string& tool, bool enabled) override { StateModule::EnableTool(tool, enabled); }
   void SetPhoneticSpelling(bool on) override {
@@ -228,9 +228,9 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   void SetReadLanguage(int32_t language) override { StateModule::SetReadLanguage(language); }
   void ChangeSpeedInternational(int32_t wordsPerMinute) override { voices.ChangeSpeedInternational(wordsPerMinute); }
   void SetSpeedOnToolbar(int32_t wordsPerMinute) override { voices.SetSpeedOnToolbar(wordsPerMinute); }
-  bool ImageScrollFrozen() override { return site.Host().State().autoScrollImagesOff; }
+  bool ImageScrollFrozen() override { return site.Ports().State().autoScrollImagesOff; }
   void SetImageScrollFrozen(bool frozen) override {
-    site.Host().State().autoScrollImagesOff = frozen;
+    site.Ports().State().autoScrollImagesOff = frozen;
   }
   void BuildVoiceCombos(int32_t language) override { side.BuildVoiceCombos(static_cast<int16_t>(language)); }
   std::string FirefoxPath() override { return link.FirefoxPath(); }

@@ -10,17 +10,17 @@
 
 namespace program {
 
-void ProgramPageViewNeighbours::CancelRectangleAdjustments() {
+void ProgramPageViewPorts::CancelRectangleAdjustments() {
   zones_.ZoneAdjustCancel();
   zones_.HFAdjustCancel();
 }
-bool ProgramPageViewNeighbours::SearchRunning() { return search_.SearchRunning(); }
-void ProgramPageViewNeighbours::RequestSearchStop() { search_.InterruptSearch(); }
-bool ProgramPageViewNeighbours::FindDialogsOpen() {
+bool ProgramPageViewPorts::SearchRunning() { return search_.SearchRunning(); }
+void ProgramPageViewPorts::RequestSearchStop() { search_.InterruptSearch(); }
+bool ProgramPageViewPorts::FindDialogsOpen() {
   return search_.DialogOpen() || highlights_.FindObjectOpen();
 }
-void ProgramPageViewNeighbours::SetMousePointer(int16_t pointer) { text_.SetMousePointer(pointer); }
-void ProgramPageViewNeighbours::RestoreMousePointer() { text_.RestoreMousePointer(); }
-void ProgramPageViewNeighbours::UpdateReadingAfterPaste() { reading_.Engine().UpdateReadingAfterPaste(); }
+void ProgramPageViewPorts::SetMousePointer(int16_t pointer) { text_.SetMousePointer(pointer); }
+void ProgramPageViewPorts::RestoreMousePointer() { text_.RestoreMousePointer(); }
+void ProgramPageViewPorts::UpdateReadingAfterPaste() { reading_.Engine().UpdateReadingAfterPaste(); }
 
 }  // namespace program

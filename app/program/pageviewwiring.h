@@ -23,11 +23,11 @@ class ProgramHighlights;
 class ProgramSearch;
 class ProgramZones;
 
-class ProgramPageViewNeighbours final : public pageview::ProgramNeighbours {
+class ProgramPageViewPorts final : public pageview::PageViewProgramPorts {
  public:
   // All outlive this object; the search is made after the page view and
   // asked only once the program is made.
-  ProgramPageViewNeighbours(ProgramZones& zones, ProgramSearch& search, ProgramHighlights& highlights,
+  ProgramPageViewPorts(ProgramZones& zones, ProgramSearch& search, ProgramHighlights& highlights,
                             TextBoxModule::TextWindows& textWindows, Reading::ProgramReading& reading)
       : zones_(zones), search_(search), highlights_(highlights), text_(textWindows), reading_(reading) {}
 

@@ -18,13 +18,13 @@
 #include "app/documents/model/getfile.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/documentwindows.h"
-#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/predictionwindows.h"
 #include "app/frameface/frameface.h"
 #include "app/frameface/messagebox.h"
 #include "app/modes/statemodule.h"
-#include "app/pageview/pageviewhost.h"
+#include "app/pageview/pageviewports.h"
 #include "app/pageview/viewermodule.h"
 #include "app/prediction/legacydatabase.h"
 #include "app/prediction/predictionface.h"
@@ -59,7 +59,7 @@ frmChildDoc* Win(int16_t doc) { return doc > 0 ? docwindow::Window(doc) : nullpt
 // What prediction's windows ask of the OCR glue's words.
 class WindowPorts final : public docwindow::PredictionDocWindows::Ports {
  public:
-  explicit WindowPorts(const docwindow::Neighbours& windows) : windows_(windows) {}
+  explicit WindowPorts(const docwindow::DocWindowPorts& windows) : windows_(windows) {}
   frmChildDoc* WindowOfTag(int16_t doc) override { return Win(doc); }
   std::string SelectedWords(int16_t doc) override { return SelectedWordsOf(windows_, doc); }
   bool PageHasRecognisedText(int16_t doc, int32_t page) override {
@@ -71,7 +71,7 @@ class WindowPorts final : public docwindow::PredictionDocWindows::Ports {
   void RestoreShownPage(int16_t doc) override { program::RestoreShownPage(doc); }
 
  private:
-  const docwindow::Neighbours& windows_;
+  const docwindow::DocWindowPorts& windows_;
 };
 
 class FramePort final : public WPModule::PredictionFrame {
@@ -177,7 +177,7 @@ class SpellingPort final : public WPModule::PredictionSpelling {
 
 struct ProgramPrediction::Impl final {
   pageview::PageViewSite& site;
-  Impl(pageview::PageViewSite& pv, const docwindow::Neighbours& windows, app::FrameFace& frame,
+  Impl(pageview::PageViewSite& pv, const docwindow::DocWindowPorts& windows, app::FrameFace& frame,
        ProgramSpelling& spelling, WPModule::PredictionVocabulary& vocabulary,
        TextBoxModule::TextWindows& text, vocalonModule::Voices& voices)
       : site(pv),
@@ -204,7 +204,7 @@ struct ProgramPrediction::Impl final {
 };
 
 ProgramPrediction::ProgramPrediction(pageview::PageViewSite& site,
-                                     const docwindow::Neighbours& windows, app::FrameFace& frame,
+                                     const docwindow::DocWindowPorts& windows, app::FrameFace& frame,
                                      ProgramSpelling& spelling,
                                      WPModule::PredictionVocabulary& vocabulary,
                                      TextBoxModule::TextWindows& text, vocalonModule::Voices& voices)

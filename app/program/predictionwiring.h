@@ -7,7 +7,7 @@
 // window and the list manager.  It answers the frame (the switch, the
 // right-button training, Esc, the list manager, the unload at exit and
 // before a new logon); the document windows reach it through spelling's
-// seam.  UI thread only.
+// ports.  UI thread only.
 
 #include <cstdint>
 #include <memory>
@@ -16,7 +16,7 @@ namespace app {
 class FrameFace;
 }
 namespace docwindow {
-class Neighbours;
+class DocWindowPorts;
 }
 namespace Docuvant {
 class CAnnotationBase;
@@ -48,7 +48,7 @@ class ProgramPrediction {
   // All outlive this object; windows and vocabulary (the lists in
   // prediction) are used only once the program is made; text: the text
   // box operations that set the pointers; voices: the words spoken.
-  ProgramPrediction(pageview::PageViewSite& site, const docwindow::Neighbours& windows,
+  ProgramPrediction(pageview::PageViewSite& site, const docwindow::DocWindowPorts& windows,
                     app::FrameFace& frame, ProgramSpelling& spelling,
                     WPModule::PredictionVocabulary& vocabulary, TextBoxModule::TextWindows& text,
                     vocalonModule::Voices& voices);

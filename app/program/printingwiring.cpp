@@ -18,7 +18,7 @@
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/extraction/extractionface.h"
-#include "app/frame/frameneighbours.h"
+#include "app/frame/frameports.h"
 #include "app/frame/frameside.h"
 #include "app/frame/frmmdi.h"
 #include "app/frameface/frameface.h"
@@ -26,7 +26,7 @@
 #include "app/modes/statemodule.h"
 #include "app/pageview/imaging.h"
 #include "app/pageview/pagenumbers.h"
-#include "app/pageview/pageviewhost.h"
+#include "app/pageview/pageviewports.h"
 #include "app/pageview/windowpart.h"
 #include "app/program/highlightswiring.h"
 #include "app/scanocr/ocrpagepool.h"
@@ -81,9 +81,9 @@ class PrintWindowOf final : public Printing::PrintWindow {
     });
     return out;
   }
-  void ReleaseRecognisedPage() override { w_.Neighbours().Ocr().ReleaseOCRPage(doc_); }
+  void ReleaseRecognisedPage() override { w_.Ports().Ocr().ReleaseOCRPage(doc_); }
   void LoadRecognisedPage(const std::shared_ptr<zt::docstore::Page>& page) override {
-    w_.Neighbours().Ocr().LoadDocumentOCRPage(doc_, page);
+    w_.Ports().Ocr().LoadDocumentOCRPage(doc_, page);
   }
 
  private:

@@ -16,7 +16,7 @@
 #include "app/docprops/frmprintoptions.h"
 #include "app/docprops/printing.h"
 #include "app/docprops/printports.h"
-#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/docwindowports.h"
 
 namespace Extraction {
 class FrameExtraction;
@@ -35,7 +35,7 @@ namespace program {
 
 class ProgramHighlights;
 
-class ProgramPrinting final : public docwindow::PrintingSeam, public Printing::PrintPorts {
+class ProgramPrinting final : public docwindow::WindowPrintingPorts, public Printing::PrintPorts {
  public:
   // Every argument outlives this object; the extraction's highlight
   // options are the print options' "Highlight Setup".
@@ -48,7 +48,7 @@ class ProgramPrinting final : public docwindow::PrintingSeam, public Printing::P
 
   Printing::PrintSettings& Settings() { return command_.Settings(); }
 
-  // docwindow::PrintingSeam
+  // docwindow::WindowPrintingPorts
   void PrintFile(int16_t doc) override;
 
   // Printing::PrintPorts

@@ -16,7 +16,7 @@
 #include "app/core/speechhook.h"
 #include "app/core/usersettings.h"
 #include "app/docwindow/docstatefacts.h"
-#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/docwindowports.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/documents/formats/colourupgrade.h"
@@ -26,7 +26,7 @@
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
 #include "app/docprops/printing.h"
-#include "app/frame/frameneighbours.h"
+#include "app/frame/frameports.h"
 #include "app/frame/frameside.h"
 #include "app/frame/frmmdi.h"
 #include "app/frame/speechroute.h"
@@ -87,7 +87,7 @@
 #include "app/reading/voices/voices.h"
 #include "app/reading/voices/speechcontrol.h"
 #include "app/reading/voices/voicechoice.h"
-#include "app/scanocr/scanocrhost.h"
+#include "app/scanocr/scanocrports.h"
 #include "app/spelling/autospell.h"
 #include "app/textedit/textcolours.h"
 #include "app/thumbnails/miniarathumbnails.h"
@@ -106,7 +106,7 @@ namespace {
 
 // Every part of the program, made in the order of their needs and torn
 // down in the reverse.  Where two parts ask for each other (the windows'
-// neighbours hold the page view's, reading's and recognition's seams, and
+// neighbours hold the page view's, reading's and recognition's ports, and
 // those reach the windows through the neighbours), the later one is bound
 // by reference and used only once the whole program is made.
 struct Program {
@@ -117,7 +117,7 @@ struct Program {
             pageView.Site(), speechTest, notes, [this] { return vocabulary.HighlightRunning(); },
             &voiceNotes, [this] { return extraction.ExtractionRunning(false); }),
         voices(voiceNeighbours),
-        reading(highlights.ReadingNeighbours(), highlights.ReadingHighlights(),
+        reading(highlights.ReadingAnnotations(), highlights.ReadingHighlights(),
                 highlights.ReadingLanguages(), bubbleNotes, voices.Engine()),
         zones(pageView.Site(), windowNeighbours, side.Face(), ocr),
         ocr(windowNeighbours, pageView.Site(), &corrections, &scanOptimization, &zones,
@@ -129,12 +129,12 @@ struct Program {
                    textWindows.Windows(), voices.Engine()),
         prediction(pageView.Site(), windowNeighbours, side.Face(), spelling,
                    vocabulary.PredictionPort(), textWindows.Windows(), voices.Engine()),
-        windowNeighbours(docwindow::Seams{.pageView = windowPageView.get(),
-                                          .reading = &reading.WindowSeam(),
+        windowNeighbours(docwindow::DocWindowPortSet{.pageView = windowPageView.get(),
+                                          .reading = &reading.WindowReadingPorts(),
                                           .highlight = &highlights,
                                           .notes = &notes,
-                                          .ocr = &ocr.WindowSeam(),
-                                          .spelling = &spelling.WindowSeam(),
+                                          .ocr = &ocr.WindowReadingPorts(),
+                                          .spelling = &spelling.WindowReadingPorts(),
                                           .toolbars = &toolbars,
                                           .online = &online,
                                           .thumbnails = ThumbnailModule::ThumbnailControls(),
@@ -163,7 +163,7 @@ struct Program {
              underlying, &vocabulary, &extraction),
         online(windows, side.Face(), controls, reading.Face(), &link),
         formats(pageView.Site(), windows, side, reading.Face(), controls) {
-    app::Docs().UseServices(&documentServices);
+    app::Docs().UsePorts(&documentServices);
     frameNeighbours.keyCapture = &keys.Control();
     frameNeighbours.keys = &keys;
     frameNeighbours.wordRef = &wordRef.Face();
@@ -177,7 +177,7 @@ struct Program {
     frameNeighbours.hostPorts = &host;
     receivers.syllables = &wordRef.SyllablesReceiver();
     // The core's speech, settings follow-ups and the documents' frame.
-    app::App().speech = &voices.SpeechServices();
+    app::App().speech = &voices.VoiceSpeechPorts();
     app::App().settings = &settingsFollowUps;
     app::App().languages = &languages;
     app::App().users = &users;
@@ -236,11 +236,11 @@ struct Program {
     app::App().settings = nullptr;
     app::App().speech = nullptr;
     voices.Engine().ReleaseSpeechControl();
-    app::Docs().UseServices(nullptr);
+    app::Docs().UsePorts(nullptr);
   }
 
   // What the language procedures ask: the voices, the frame's status bar.
-  struct Languages final : app::LanguageServices {
+  struct Languages final : app::LanguagePorts {
     explicit Languages(Program& p) : p_(p) {}
     int16_t GetVoiceCount() override { return p_.voices.GetVoiceCount(); }
     int32_t VoiceLanguage(int16_t voice) override { return p_.voices.VocalonSpeakerLanguage(voice); }
@@ -257,7 +257,7 @@ struct Program {
 
   // What the log-on asks: word prediction lets the databases of the user
   // before go when the user folder changes.
-  struct Users final : app::UserServices {
+  struct Users final : app::UserPorts {
     explicit Users(Program& p) : p_(p) {}
     void UnloadWordPrediction() override { p_.prediction.Face().UnloadWordPrediction(); }
     // The rest is the classroom network client's.
@@ -279,7 +279,7 @@ struct Program {
 
   // What the usage-log reports ask: the report in a read-only document
   // window, the wait on the status bar.
-  struct UsageLog final : app::UsageLogServices {
+  struct UsageLog final : app::UsageLogPorts {
     explicit UsageLog(Program& p) : p_(p) {}
     bool OpenResultWindow(const std::string& path, const std::string& caption) override {
       // As new: a second report opens beside the first, and neither is
@@ -308,7 +308,7 @@ struct Program {
 
   // The settings load's follow-ups, each to the part that keeps the value
   // or reads its rows.
-  struct SettingsFollowUps final : app::SettingsSink {
+  struct SettingsFollowUps final : app::SettingsPorts {
     explicit SettingsFollowUps(Program& p) : p_(p) {}
     vocalonModule::VoiceSettingsFollowUps& Voices() { return p_.voices.SettingsFollowUps(); }
     void SetCurrentDictionary(int16_t number) override { p_.wordRef.SetCurrentDictionary(number); }
@@ -352,8 +352,8 @@ struct Program {
   };
 
   // What the documents ask of the program.
-  struct DocumentServices final : app::DocServices {
-    explicit DocumentServices(Program& p) : p_(p) {}
+  struct ProgramDocPorts final : app::DocPorts {
+    explicit ProgramDocPorts(Program& p) : p_(p) {}
     bool ImageQueueBusy() override { return p_.ocr.QueueBusy(); }
     bool IsDocInFileQueue(int16_t tag) override { return p_.ocr.IsDocInFileQueue(tag); }
     bool RecognizeFilePages(const std::string& path, int16_t tag, bool deleteWhenDone) override {
@@ -445,7 +445,7 @@ struct Program {
   // after reading, are asked only once the program is made.
   vocalonModule::ProgramVoices voices;
   Reading::ProgramReading reading;
-  ProgramVoiceNeighbours voiceNeighbours{side, reading, link, writing, wordRef, ocr};
+  ProgramVoicePorts voiceNeighbours{side, reading, link, writing, wordRef, ocr};
   ProgramTextWindows textWindows{side.PageViewControls()};
   Languages languages{*this};
   ThumbnailModule::ProgramThumbnails thumbnails;
@@ -460,25 +460,25 @@ struct Program {
   // engine only once the program is made.
   ProgramVocabulary vocabulary;
   ProgramPrediction prediction;
-  std::unique_ptr<docwindow::PageViewSeam> windowPageView =
-      pageview::MakeWindowPageViewSeam(pageView.Site());
-  docwindow::Neighbours windowNeighbours;
+  std::unique_ptr<docwindow::WindowPageViewPorts> windowPageView =
+      pageview::MakeWindowPageViewPorts(pageView.Site());
+  docwindow::DocWindowPorts windowNeighbours;
   docwindow::DocumentWindows windows;
   ModeParts modeParts{pageView.Site(), side,       windows,     scanning,   highlights,
                       notes,           voiceNotes, textWindows, prediction, vocabulary,
                       writing,         toolbars,   online,      link};
   ProgramStateFacts stateFacts{modeParts};
   ProgramModeActions modeActions{modeParts};
-  ProgramModeHost modeHost{side, spelling, voices.Engine()};
+  ProgramModePorts modeHost{side, spelling, voices.Engine()};
   app::Modes modes;
   ProgramControls controls;
   ProgramScanning scanning{controls,         side.Face(),           windows, side,
                            reading.Engine(), textWindows.Windows(), network, ocr, modes};
   ProgramHost host{scanning, side.Face(), side, reading, modes};
-  DocumentServices documentServices{*this};
+  ProgramDocPorts documentServices{*this};
   Users users{*this};
   UsageLog usageLog{*this};
-  ProgramPageViewNeighbours pageViewNeighbours{zones, search, highlights, textWindows.Windows(), reading};
+  ProgramPageViewPorts pageViewNeighbours{zones, search, highlights, textWindows.Windows(), reading};
   SettingsAnswers settingsAnswers{*this};
   SettingsFollowUps settingsFollowUps{*this};
   pageview::FrameView frameView{pageView.Site()};
@@ -487,15 +487,15 @@ struct Program {
   ProgramToolbars toolbars;
   ProgramTextTools textTools{side, reading, voices.Engine()};
   ProgramOptions options;
-  mainframe::FrameNeighbours frameNeighbours;
-  mainframe::SpeechReceivers receivers;
+  mainframe::FramePorts frameNeighbours;
+  mainframe::SpeechRoutePorts receivers;
   ProgramAudio audio;
   ProgramLink link;
   ProgramKeys keys;
   ProgramOnline online;
   ProgramFormats formats;
   ProgramDocProps docProps{side, voices, toolbars, modes};
-  ProgramSearch search{pageView.Site(), windows,         reading, highlights.ReadingNeighbours(),
+  ProgramSearch search{pageView.Site(), windows,         reading, highlights.ReadingAnnotations(),
                        corrections,     spelling.Check()};
   ProgramWriting writing{side, textTools, &textWindows.Windows()};
   ProgramNotes notes{pageView.Site(), side.Face(), voices.Engine(), &voiceNotes,

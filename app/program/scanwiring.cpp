@@ -35,7 +35,7 @@
 #include "app/scanocr/ocrqueue.h"
 #include "app/scanocr/pagewarnings.h"
 #include "app/scanocr/scandialogs.h"
-#include "app/scanocr/scanocrhost.h"
+#include "app/scanocr/scanocrports.h"
 #include "app/scanocr/scanoptimize.h"
 #include "app/textedit/textboxmodule.h"
 #include "controls/scanner/capturonctrl.h"
@@ -110,7 +110,7 @@ class Ports final : public captureModule::CapturePorts {
     return m && m->CurrentPage() ? m->CurrentPage()->PageNumber() : 0;
   }
   std::string ChooseImageFile() override {
-    return app::Docs().Services().FileDialog(0, "Image Files (*.TIF;*.BMP;*.JPG)|*.tif;*.bmp;*.jpg|", 1, "",
+    return app::Docs().Ports().FileDialog(0, "Image Files (*.TIF;*.BMP;*.JPG)|*.tif;*.bmp;*.jpg|", 1, "",
                                              "");
   }
   void OpenFile(const std::string& path) override { fileModule::OpenFile(path); }

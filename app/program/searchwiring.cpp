@@ -11,7 +11,7 @@
 #include "app/frame/frameside.h"
 #include "app/frame/frmmdi.h"
 #include "app/ocrglue/windowsearch.h"
-#include "app/pageview/pageviewhost.h"
+#include "app/pageview/pageviewports.h"
 #include "app/textedit/frmreplace.h"
 #include "app/textedit/imagesearch.h"
 #include "app/textedit/searchcommands.h"
@@ -44,7 +44,7 @@ class CommandPorts final : public TextBoxModule::SearchCommandPorts {
 struct ProgramSearch::Impl final : docwindow::WindowLookup, TextBoxModule::FrameSearch {
   pageview::PageViewSite& site;
   Impl(pageview::PageViewSite& pv, docwindow::FrameDocuments& documents,
-       Reading::ProgramReading& reading, Reading::ReadingNeighbours& languages,
+       Reading::ProgramReading& reading, Reading::ReadingAnnotations& languages,
        ocrglue::CorrectionList& corrections, Spelling::SpellCheck& spelling)
       : site(pv),
         documents(documents),
@@ -75,7 +75,7 @@ struct ProgramSearch::Impl final : docwindow::WindowLookup, TextBoxModule::Frame
 
 ProgramSearch::ProgramSearch(pageview::PageViewSite& site, docwindow::FrameDocuments& documents,
                              Reading::ProgramReading& reading,
-                             Reading::ReadingNeighbours& languages,
+                             Reading::ReadingAnnotations& languages,
                              ocrglue::CorrectionList& corrections, Spelling::SpellCheck& spelling)
     : d_(std::make_unique<Impl>(site, documents, reading, languages, corrections, spelling)) {}
 ProgramSearch::~ProgramSearch() = default;

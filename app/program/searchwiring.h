@@ -24,7 +24,7 @@ class CorrectionList;
 }
 namespace Reading {
 class ProgramReading;
-class ReadingNeighbours;
+class ReadingAnnotations;
 }
 namespace Spelling {
 class SpellCheck;
@@ -44,7 +44,7 @@ class ProgramSearch {
   // tags of page images; corrections and spelling serve Replace
   // Permanently.
   ProgramSearch(pageview::PageViewSite& site, docwindow::FrameDocuments& documents,
-                Reading::ProgramReading& reading, Reading::ReadingNeighbours& languages,
+                Reading::ProgramReading& reading, Reading::ReadingAnnotations& languages,
                 ocrglue::CorrectionList& corrections, Spelling::SpellCheck& spelling);
   ~ProgramSearch();
   ProgramSearch(const ProgramSearch&) = delete;

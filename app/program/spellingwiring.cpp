@@ -16,7 +16,7 @@
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
 #include "app/docwindow/documentwindows.h"
-#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/spellingwindows.h"
 #include "app/frame/speechroute.h"
@@ -24,7 +24,7 @@
 #include "app/frameface/messagebox.h"
 #include "app/modes/featurelocks.h"
 #include "app/ocrglue/correctionlist.h"
-#include "app/pageview/pageviewhost.h"
+#include "app/pageview/pageviewports.h"
 #include "app/pageview/tagviews.h"
 #include "app/pageview/viewermodule.h"
 #include "app/prediction/wpmodule.h"
@@ -103,7 +103,7 @@ class FramePort final : public Spelling::SpellingFrame {
 // and underlying-text editing.
 class WindowPorts final : public docwindow::SpellingWindows::Ports {
  public:
-  WindowPorts(pageview::PageViewSite& site, const docwindow::Neighbours& windows,
+  WindowPorts(pageview::PageViewSite& site, const docwindow::DocWindowPorts& windows,
               ProgramUnderlyingText& underlying)
       : windows_(windows), underlying_(underlying), site_(site) {}
   frmChildDoc* WindowOfTag(int16_t doc) override {
@@ -122,7 +122,7 @@ class WindowPorts final : public docwindow::SpellingWindows::Ports {
   }
 
  private:
-  const docwindow::Neighbours& windows_;
+  const docwindow::DocWindowPorts& windows_;
   ProgramUnderlyingText& underlying_;
   pageview::PageViewSite& site_;
 };
@@ -212,10 +212,10 @@ class ChildListPort final : public Spelling::ChildWordList {
 // --- the faces --------------------------------------------------------------------------
 
 struct ProgramSpelling::Impl final : Spelling::FrameSpelling,
-                                     docwindow::SpellingSeam,
+                                     docwindow::WindowSpellingPorts,
                                      mainframe::SpeakingDialog {
   pageview::PageViewSite& site;
-  Impl(pageview::PageViewSite& pv, const docwindow::Neighbours& windows, app::FrameFace& frame,
+  Impl(pageview::PageViewSite& pv, const docwindow::DocWindowPorts& windows, app::FrameFace& frame,
        Reading::ProgramReading& reading, ProgramPrediction& wp,
        Spelling::SpellingLanguageTags& tags, ProgramUnderlyingText& underlying,
        ocrglue::CorrectionList& correctionList, TextBoxModule::TextWindows& text,
@@ -245,7 +245,7 @@ struct ProgramSpelling::Impl final : Spelling::FrameSpelling,
   bool IsSpellCheckRunning(bool stop) override { return check.IsSpellCheckRunning(stop); }
   void SpellCheckTerminate() override { check.SpellCheckTerminate(); }
 
-  // ---- SpellingSeam (the document windows)
+  // ---- WindowSpellingPorts (the document windows)
   bool IsSpellCheckRunning() override { return check.IsSpellCheckRunning(false); }
   bool WordPredictionOn() override { return prediction.Module().WordPredictionOn(); }
   void WPClearDialog(int16_t firstBox) override { prediction.ClearWindow(firstBox); }
@@ -293,7 +293,7 @@ struct ProgramSpelling::Impl final : Spelling::FrameSpelling,
   Spelling::SpellingDialogs dialogs{check};
 };
 
-ProgramSpelling::ProgramSpelling(pageview::PageViewSite& site, const docwindow::Neighbours& windows,
+ProgramSpelling::ProgramSpelling(pageview::PageViewSite& site, const docwindow::DocWindowPorts& windows,
                                  app::FrameFace& frame, Reading::ProgramReading& reading,
                                  ProgramPrediction& prediction,
                                  Spelling::SpellingLanguageTags& tags,
@@ -323,7 +323,7 @@ Spelling::FrameSpelling& ProgramSpelling::Face() { return *d_; }
 void ProgramSpelling::AddCommands(app::CommandRegistry& commands) {
   Spelling::AddSpellingCommands(commands, *d_, d_->framePort, d_->documents);
 }
-docwindow::SpellingSeam& ProgramSpelling::WindowSeam() { return *d_; }
+docwindow::WindowSpellingPorts& ProgramSpelling::WindowReadingPorts() { return *d_; }
 mainframe::SpeakingDialog& ProgramSpelling::WordSpellingSpeech() { return *d_; }
 
 }  // namespace program

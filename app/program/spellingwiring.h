@@ -7,7 +7,7 @@
 // voices and the frame; spell-as-you-type; the correction, ranked spelling
 // and word spelling dialogs.  It answers the frame (Spell Check, Ranked
 // Spelling, Spell Word, the private dictionary, Esc, the unload), the
-// document windows' spelling seam (which carries word prediction's hooks
+// document windows' spelling ports (which carries word prediction's hooks
 // too), the speech route of "Word Spelling" and the settings load.
 // UI thread only.
 
@@ -18,8 +18,8 @@ class CommandRegistry;
 class FrameFace;
 }  // namespace app
 namespace docwindow {
-class Neighbours;
-class SpellingSeam;
+class DocWindowPorts;
+class WindowSpellingPorts;
 }  // namespace docwindow
 namespace mainframe {
 class SpeakingDialog;
@@ -64,7 +64,7 @@ class ProgramSpelling {
   // recognition's correction list that "Add Correction" adds to; text: the
   // text box operations that select and measure a misspelt word and set
   // the pointers; voices: what the check and its dialogs speak with.
-  ProgramSpelling(pageview::PageViewSite& site, const docwindow::Neighbours& windows,
+  ProgramSpelling(pageview::PageViewSite& site, const docwindow::DocWindowPorts& windows,
                   app::FrameFace& frame, Reading::ProgramReading& reading,
                   ProgramPrediction& prediction, Spelling::SpellingLanguageTags& tags,
                   ProgramUnderlyingText& underlying, ocrglue::CorrectionList& corrections,
@@ -79,7 +79,7 @@ class ProgramSpelling {
   Spelling::FrameSpelling& Face();
   // Adds spelling's commands to the program's registry.
   void AddCommands(app::CommandRegistry& commands);
-  docwindow::SpellingSeam& WindowSeam();
+  docwindow::WindowSpellingPorts& WindowReadingPorts();
   // Where the speech control's events go while "Word Spelling" spells.
   mainframe::SpeakingDialog& WordSpellingSpeech();
 

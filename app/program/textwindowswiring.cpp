@@ -14,7 +14,7 @@
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
 #include "app/pageview/pagenumbers.h"
-#include "app/pageview/pageviewhost.h"
+#include "app/pageview/pageviewports.h"
 #include "app/textedit/textboxmodule.h"
 #include "app/textedit/textwindow.h"
 #include "outside/richtext/atx45.h"
@@ -69,7 +69,7 @@ class WindowText final : public TextBoxModule::TextWindow {
 
 }  // namespace
 
-struct ProgramTextWindows::Impl final : TextBoxModule::TextHost {
+struct ProgramTextWindows::Impl final : TextBoxModule::TextPorts {
   explicit Impl(pageview::FrameControls& f) : frame(f), windows(*this) {}
 
   TextBoxModule::TextWindow* Window(int32_t docTag) override {

@@ -13,7 +13,7 @@
 #include "app/modes/featurelocks.h"
 #include "app/modes/statefacts.h"
 #include "app/modes/statemodule.h"
-#include "app/pageview/pageviewhost.h"
+#include "app/pageview/pageviewports.h"
 #include "app/pageview/selection.h"
 #include "app/pageview/viewermodule.h"
 #include "app/reading/engine/readingface.h"

@@ -6,14 +6,14 @@
 // ports over the document windows, the frame's bar area and command bar,
 // reading and the voices; the system's game pads and the desktop's event
 // sounds.  It answers the frame (Toolbars::ToolbarsFace) and the document
-// windows (their toolbars seam), and keeps the recent files and the
+// windows (their toolbars ports), and keeps the recent files and the
 // documents' own toolbar sets as files open and save.
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
-#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/docwindowports.h"
 
 namespace Reading {
 class FrameReading;
@@ -46,7 +46,7 @@ class PageViewSite;
 }
 namespace program {
 
-class ProgramToolbars final : public docwindow::ToolbarsSeam {
+class ProgramToolbars final : public docwindow::WindowToolbarsPorts {
  public:
   // Every argument outlives this object.  server: the classroom server's
   // toolbar sets; autoSpell queues an opened file's check; pads: the game
@@ -70,7 +70,7 @@ class ProgramToolbars final : public docwindow::ToolbarsSeam {
   // The background-colour button as the command sets enable it.
   void EnableBackColorButton(bool enable);
 
-  // docwindow::ToolbarsSeam
+  // docwindow::WindowToolbarsPorts
   void TweakBackColorButton() override;
 
  private:

@@ -7,7 +7,7 @@
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/underlyingwindows.h"
-#include "app/pageview/pageviewhost.h"
+#include "app/pageview/pageviewports.h"
 #include "app/pageview/tagviews.h"
 #include "app/reading/engine/reading.h"
 #include "app/reading/voices/readinglanguage.h"
@@ -54,7 +54,7 @@ class WindowPorts final : public docwindow::UnderlyingWindowPorts {
 
 struct ProgramUnderlyingText::Impl {
   pageview::PageViewSite& site;
-  Impl(pageview::PageViewSite& pv, const docwindow::Neighbours& windows, app::FrameFace& frame,
+  Impl(pageview::PageViewSite& pv, const docwindow::DocWindowPorts& windows, app::FrameFace& frame,
        Reading::ReadingEngine& reading, vocalonModule::Voices& voices)
       : site(pv),
         windowPorts(pv, reading, voices),
@@ -70,7 +70,7 @@ struct ProgramUnderlyingText::Impl {
 };
 
 ProgramUnderlyingText::ProgramUnderlyingText(pageview::PageViewSite& site,
-                                             const docwindow::Neighbours& windows,
+                                             const docwindow::DocWindowPorts& windows,
                                              app::FrameFace& frame, Reading::ReadingEngine& reading,
                                              vocalonModule::Voices& voices)
     : d_(std::make_unique<Impl>(site, windows, frame, reading, voices)) {}

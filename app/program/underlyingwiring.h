@@ -20,7 +20,7 @@ class CommandRegistry;
 class FrameFace;
 }
 namespace docwindow {
-class Neighbours;
+class DocWindowPorts;
 }
 namespace EditOCR {
 class Editor;
@@ -43,7 +43,7 @@ class ProgramUnderlyingText final : public underlying::UnderlyingFace, public un
  public:
   // Both outlive this object.
   // reading: the engine whose paragraph table breaks the edit box.
-  ProgramUnderlyingText(pageview::PageViewSite& site, const docwindow::Neighbours& windows,
+  ProgramUnderlyingText(pageview::PageViewSite& site, const docwindow::DocWindowPorts& windows,
                         app::FrameFace& frame, Reading::ReadingEngine& reading,
                         vocalonModule::Voices& voices);
   ~ProgramUnderlyingText() override;

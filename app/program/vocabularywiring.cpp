@@ -20,7 +20,7 @@
 #include "app/documents/wordlayer/virlayer.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/documentwindows.h"
-#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/vocabularywindows.h"
 #include "app/frame/speechroute.h"
@@ -29,7 +29,7 @@
 #include "app/modes/commandstate.h"
 #include "app/modes/statemodule.h"
 #include "app/pageview/imaging.h"
-#include "app/pageview/pageviewhost.h"
+#include "app/pageview/pageviewports.h"
 #include "app/pageview/tagviews.h"
 #include "app/pageview/viewermodule.h"
 #include "app/pageview/viewstate.h"
@@ -138,7 +138,7 @@ class FramePort final : public Vocabulary::VocabularyFrame {
     captureModule::SetStatusText(site_, text);
   }
   void ClearStatusText() override { captureModule::ClearStatusText(site_); }
-  void LockStatusText(bool locked) override { site_.Host().State().statusTextLocked = locked; }
+  void LockStatusText(bool locked) override { site_.Ports().State().statusTextLocked = locked; }
   void ShowBusyPointer() override { text_.SetMousePointer(kHourglass); }
   void RestorePointer() override { text_.RestoreMousePointer(); }
   void DoEvents() override { zt::forms::Runtime::DoEvents(); }
@@ -228,7 +228,7 @@ class SearchSpeechPort final : public mainframe::SpeakingDialog {
 struct ProgramVocabulary::Impl final : WPModule::PredictionVocabulary {
   pageview::PageViewSite& site;
   Impl(pageview::PageViewSite& pv, ProgramPrediction& predictionPart,
-       const docwindow::Neighbours& windows, ProgramHighlights& highlights,
+       const docwindow::DocWindowPorts& windows, ProgramHighlights& highlights,
        ProgramSpelling& spelling, TextBoxModule::TextWindows& text, vocalonModule::Voices& voices)
       : site(pv),
         prediction(predictionPart),
@@ -269,7 +269,7 @@ struct ProgramVocabulary::Impl final : WPModule::PredictionVocabulary {
 };
 
 ProgramVocabulary::ProgramVocabulary(pageview::PageViewSite& site, ProgramPrediction& prediction,
-                                     const docwindow::Neighbours& windows,
+                                     const docwindow::DocWindowPorts& windows,
                                      ProgramHighlights& highlights, ProgramSpelling& spelling,
                                      TextBoxModule::TextWindows& text, vocalonModule::Voices& voices)
     : d_(std::make_unique<Impl>(site, prediction, windows, highlights, spelling, text, voices)) {}

@@ -19,7 +19,7 @@ namespace app {
 class CommandRegistry;
 }
 namespace docwindow {
-class Neighbours;
+class DocWindowPorts;
 }
 namespace mainframe {
 class SpeakingDialog;
@@ -53,7 +53,7 @@ class ProgramVocabulary final : public Vocabulary::FrameVocabulary {
   // text: the text box operations that set the pointers; voices: what
   // the search dialog speaks with.
   ProgramVocabulary(pageview::PageViewSite& site, ProgramPrediction& prediction,
-                    const docwindow::Neighbours& windows, ProgramHighlights& highlights,
+                    const docwindow::DocWindowPorts& windows, ProgramHighlights& highlights,
                     ProgramSpelling& spelling, TextBoxModule::TextWindows& text,
                     vocalonModule::Voices& voices);
   ~ProgramVocabulary() override;

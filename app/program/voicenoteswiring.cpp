@@ -26,7 +26,7 @@
 #include "app/ocrglue/ocrglue.h"
 #include "app/pageview/anchorpictures.h"
 #include "app/pageview/imaging.h"
-#include "app/pageview/pageviewhost.h"
+#include "app/pageview/pageviewports.h"
 #include "app/pageview/windowpart.h"
 #include "app/program/noteswiring.h"
 #include "app/reading/engine/programreading.h"
@@ -74,27 +74,27 @@ class VoiceNoteWindowOf final : public SoundModule::VoiceNoteWindow {
   bool IsEditable() override { return w_.IsEditable(); }
   bool ShowsSoundAnchors() override { return w_.ShowSoundAnns; }
   bool ShowsBookmarkAnchors() override { return w_.ShowBookmarkAnns; }
-  bool IsFootnoteWindow() override { return w_.Neighbours().Highlights().IsFootnoteWindow(doc_); }
+  bool IsFootnoteWindow() override { return w_.Ports().Highlights().IsFootnoteWindow(doc_); }
   ATX45Lib::TextDocument& TextBox() override { return w_.TextBox1(); }
-  bool IsReading() override { return w_.Neighbours().ReadingAloud().IsReading(); }
-  void StopReading() override { w_.Neighbours().ReadingAloud().StopReading(); }
+  bool IsReading() override { return w_.Ports().ReadingAloud().IsReading(); }
+  void StopReading() override { w_.Ports().ReadingAloud().StopReading(); }
   bool AnnotationAt(int32_t position) override {
-    return w_.Neighbours().Highlights().AnnotationAtPosition(position, doc_);
+    return w_.Ports().Highlights().AnnotationAtPosition(position, doc_);
   }
   WordHit WordAt(int32_t x, int32_t y) override {
-    const docwindow::PageViewSeam::WordHit hit = w_.Neighbours().PageView().GetWordXY(doc_, x, y);
+    const docwindow::WindowPageViewPorts::WordHit hit = w_.Ports().PageView().GetWordXY(doc_, x, y);
     return {hit.position, hit.nearestOnly};
   }
   int32_t WordNumberOf(int32_t virtualIndex) override {
-    return w_.Neighbours().Ocr().VirIndexToWordNumber(virtualIndex);
+    return w_.Ports().Ocr().VirIndexToWordNumber(virtualIndex);
   }
   int32_t VirtualIndexOf(int32_t wordNumber) override {
-    return site_.Host().WordNumberToVirIndex(wordNumber, doc_);
+    return site_.Ports().WordNumberToVirIndex(wordNumber, doc_);
   }
-  int32_t SelectStartWord() override { return w_.Neighbours().PageView().SelectStartWord(doc_); }
+  int32_t SelectStartWord() override { return w_.Ports().PageView().SelectStartWord(doc_); }
   std::string SelectedImageText() override { return w_.ImageSelString(); }
   void SelectImageWords(int32_t virtualIndex, int32_t length) override {
-    w_.Neighbours().PageView().SetImageSelection(doc_, virtualIndex, length);
+    w_.Ports().PageView().SetImageSelection(doc_, virtualIndex, length);
   }
   void HighlightImageSelection() override { w_.HighlightImageSelection(1); }
   std::vector<Corner> WordCorners() override {

@@ -5,7 +5,7 @@
 // Voice notes and bookmarks in the program: the frame's commands (Add
 // Voice Note, Bookmarks, deleting the selected voice note), the document
 // windows' voice-note and bookmark events (handed on by the highlight
-// seam: clicks on anchors, placing at a click, the anchors drawn when a
+// ports: clicks on anchors, placing at a click, the anchors drawn when a
 // page's marks are read) and the read-aloud engine's playback, over the
 // document windows, their annotation tables and the document store.  UI
 // thread only.

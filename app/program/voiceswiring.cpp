@@ -12,36 +12,36 @@
 
 namespace program {
 
-ProgramVoiceNeighbours::ProgramVoiceNeighbours(mainframe::FrameSide& side,
+ProgramVoicePorts::ProgramVoicePorts(mainframe::FrameSide& side,
                                                Reading::ProgramReading& reading, ProgramLink& link,
                                                ProgramWriting& writing, ProgramWordRef& wordRef,
                                                ocrglue::ProgramOcr& ocr)
-    : FrameVoiceNeighbours(side, reading.Face()),
+    : FrameVoicePorts(side, reading.Face()),
       reading_(reading),
       link_(link),
       writing_(writing),
       wordRef_(wordRef),
       ocr_(ocr) {}
 
-void ProgramVoiceNeighbours::ClearReadingActive() { reading_.Engine().ClearReadingActive(); }
-void ProgramVoiceNeighbours::ReadingSpeechHandedOn() { reading_.Engine().SetSpeechStopped(false); }
-void ProgramVoiceNeighbours::RearmScanLanguageWarning() { ocrglue::RearmScanLanguageWarning(); }
+void ProgramVoicePorts::ClearReadingActive() { reading_.Engine().ClearReadingActive(); }
+void ProgramVoicePorts::ReadingSpeechHandedOn() { reading_.Engine().SetSpeechStopped(false); }
+void ProgramVoicePorts::RearmScanLanguageWarning() { ocrglue::RearmScanLanguageWarning(); }
 
-void ProgramVoiceNeighbours::ChangeScanLanguage(const std::string& languageName) {
+void ProgramVoicePorts::ChangeScanLanguage(const std::string& languageName) {
   ocrglue::ChangeScanLanguage(ocr_.Control(), languageName);
 }
 
-void ProgramVoiceNeighbours::UpdateLanguageControl() {
+void ProgramVoicePorts::UpdateLanguageControl() {
   writing_.UpdateLanguageControl(ActiveDocTag());
 }
-void ProgramVoiceNeighbours::DictionaryMenusFollow(int32_t language) {
-  if (app::CommandBarSeam* menus = Side().Menus()) wordRef_.ShowDictionaryChoices(*menus, language);
+void ProgramVoicePorts::DictionaryMenusFollow(int32_t language) {
+  if (app::CommandBarPorts* menus = Side().Menus()) wordRef_.ShowDictionaryChoices(*menus, language);
 }
-void ProgramVoiceNeighbours::AppBarSpeed(int32_t wordsPerMinute) {
+void ProgramVoicePorts::AppBarSpeed(int32_t wordsPerMinute) {
   link_.Notify(5, wordsPerMinute);
 }
 
-void ProgramVoiceNeighbours::AppBarSpeedRange(int32_t minimum, int32_t maximum) {
+void ProgramVoicePorts::AppBarSpeedRange(int32_t minimum, int32_t maximum) {
   link_.AppBarSpeedRange(minimum, maximum);
 }
 

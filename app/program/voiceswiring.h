@@ -27,10 +27,10 @@ class ProgramLink;
 class ProgramWordRef;
 class ProgramWriting;
 
-class ProgramVoiceNeighbours final : public mainframe::FrameVoiceNeighbours {
+class ProgramVoicePorts final : public mainframe::FrameVoicePorts {
  public:
   // All outlive this object.
-  ProgramVoiceNeighbours(mainframe::FrameSide& side, Reading::ProgramReading& reading,
+  ProgramVoicePorts(mainframe::FrameSide& side, Reading::ProgramReading& reading,
                          ProgramLink& link, ProgramWriting& writing, ProgramWordRef& wordRef,
                          ocrglue::ProgramOcr& ocr);
 

@@ -16,7 +16,7 @@ class WordsTagWindows final : public docwindow::WindowLookup {
 
 }  // namespace
 
-std::string SelectedWordsOf(const docwindow::Neighbours& windows, int16_t doc) {
+std::string SelectedWordsOf(const docwindow::DocWindowPorts& windows, int16_t doc) {
   WordsTagWindows lookup;
   return ocrglue::SelectedWordsOf(windows, lookup, doc);
 }

@@ -11,14 +11,14 @@
 #include <string>
 
 namespace docwindow {
-class Neighbours;
+class DocWindowPorts;
 }
 
 namespace program {
 
 // The text box's selection, or the selected recognised words of the shown
 // page joined by blanks; "" when nothing is selected.
-std::string SelectedWordsOf(const docwindow::Neighbours& windows, int16_t doc);
+std::string SelectedWordsOf(const docwindow::DocWindowPorts& windows, int16_t doc);
 
 // Whether page (from 1) of the window's section holds recognised text.
 bool PageHasRecognisedText(int16_t doc, int32_t page);

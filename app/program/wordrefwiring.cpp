@@ -17,7 +17,7 @@
 #include "app/documents/model/filemodule.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/docwindowface.h"
-#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/wordrefwindows.h"
 #include "app/frame/speechroute.h"
@@ -27,7 +27,7 @@
 #include "app/modes/commandstate.h"
 #include "app/modes/featurelocks.h"
 #include "app/modes/statemodule.h"
-#include "app/pageview/pageviewhost.h"
+#include "app/pageview/pageviewports.h"
 #include "app/pageview/viewermodule.h"
 #include "app/program/magnifierwiring.h"
 #include "app/reading/engine/readingface.h"
@@ -69,7 +69,7 @@ constexpr int kEscape = 27;
 
 struct ProgramWordRef::Impl {
   pageview::PageViewSite& site;
-  Impl(pageview::PageViewSite& pv, docwindow::DocumentWindows& w, const docwindow::Neighbours& n,
+  Impl(pageview::PageViewSite& pv, docwindow::DocumentWindows& w, const docwindow::DocWindowPorts& n,
        app::FrameFace& f, Reading::FrameReading& r, vocalonModule::FrameVoices& v,
        vocalonModule::Voices& sv, ProgramMagnifier& m, Spelling::FrameSpelling& sp, app::Modes& md)
       : site(pv),
@@ -307,7 +307,7 @@ struct ProgramWordRef::Impl {
   bool InterruptPictureLookup() { return lookup && lookup->Pictures().InterruptPictureLookup(); }
 
   docwindow::DocumentWindows& documents;
-  const docwindow::Neighbours& windowNeighbours;
+  const docwindow::DocWindowPorts& windowNeighbours;
   app::FrameFace& frameFace;
   Reading::FrameReading& reading;
   vocalonModule::FrameVoices& voices;
@@ -334,7 +334,7 @@ struct ProgramWordRef::Impl {
 };
 
 ProgramWordRef::ProgramWordRef(pageview::PageViewSite& site, docwindow::DocumentWindows& windows,
-                               const docwindow::Neighbours& windowNeighbours, app::FrameFace& frame,
+                               const docwindow::DocWindowPorts& windowNeighbours, app::FrameFace& frame,
                                Reading::FrameReading& reading, vocalonModule::FrameVoices& voices,
                                vocalonModule::Voices& spoken, ProgramMagnifier& magnifier,
                                Spelling::FrameSpelling& spelling, app::Modes& modes)
@@ -354,7 +354,7 @@ LexicalModule::Lookup& ProgramWordRef::Lookup() { return d_->Lookup(); }
 void ProgramWordRef::AddCommands(app::CommandRegistry& commands) {
   LexicalModule::AddWordRefCommands(commands, d_->face, d_->commandPorts);
 }
-void ProgramWordRef::ShowDictionaryChoices(app::CommandBarSeam& menus, int32_t language) {
+void ProgramWordRef::ShowDictionaryChoices(app::CommandBarPorts& menus, int32_t language) {
   varModule::EnableDictMenus(
       menus, d_->store.LanguageDictionary(LexicalModule::DictionaryLanguageSlot(language)), language);
 }

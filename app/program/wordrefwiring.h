@@ -16,14 +16,14 @@
 #include <memory>
 
 namespace app {
-class CommandBarSeam;
+class CommandBarPorts;
 class CommandRegistry;
 class FrameFace;
 class Modes;
 }  // namespace app
 namespace docwindow {
 class DocumentWindows;
-class Neighbours;
+class DocWindowPorts;
 }  // namespace docwindow
 namespace LexicalModule {
 class FrameWordRef;
@@ -56,7 +56,7 @@ class ProgramWordRef {
   // spoken: the voices the look-up speaks with; spelling shows the word
   // spelling dialog.
   ProgramWordRef(pageview::PageViewSite& site, docwindow::DocumentWindows& windows,
-                 const docwindow::Neighbours& windowNeighbours, app::FrameFace& frame,
+                 const docwindow::DocWindowPorts& windowNeighbours, app::FrameFace& frame,
                  Reading::FrameReading& reading, vocalonModule::FrameVoices& voices,
                  vocalonModule::Voices& spoken, ProgramMagnifier& magnifier,
                  Spelling::FrameSpelling& spelling, app::Modes& modes);
@@ -77,7 +77,7 @@ class ProgramWordRef {
   LexicalModule::Lookup& Lookup();
   // The Select Dictionary menu shows the language's dictionaries, its
   // chosen one checked.
-  void ShowDictionaryChoices(app::CommandBarSeam& menus, int32_t language);
+  void ShowDictionaryChoices(app::CommandBarPorts& menus, int32_t language);
   // Adds the word reference's commands to the program's registry, over
   // the document windows and reading as the frame sees it.
   void AddCommands(app::CommandRegistry& commands);

@@ -11,10 +11,10 @@
 #include <cstdint>
 #include <string>
 
-#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/docwindowports.h"
 #include "app/docwindow/windowlookup.h"
 #include "app/docwindow/writingwindows.h"
-#include "app/frame/frameneighbours.h"
+#include "app/frame/frameports.h"
 #include "app/textedit/selectionformatting.h"
 
 namespace mainframe {
@@ -29,7 +29,7 @@ namespace program {
 
 class ProgramTextTools;
 
-class ProgramWriting final : public mainframe::FrameWriting, public docwindow::WritingSeam {
+class ProgramWriting final : public mainframe::FrameWriting, public docwindow::WindowWritingPorts {
  public:
   // side, tools and text outlive this object; the frame may come and go.
   // text: the text box operations that count a window's text pages (null:

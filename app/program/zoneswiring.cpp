@@ -5,7 +5,7 @@
 #include "app/docwindow/docwindowface.h"
 #include "app/docwindow/windowlookup.h"
 #include "app/ocrglue/zoneeditors.h"
-#include "app/pageview/pageviewhost.h"
+#include "app/pageview/pageviewports.h"
 #include "app/zones/zonecommands.h"
 
 namespace program {
@@ -25,7 +25,7 @@ class FillDocuments final : public zones::ZoneCommandDocuments {
 
 struct ProgramZones::Impl final : docwindow::WindowLookup {
   pageview::PageViewSite& site;
-  Impl(pageview::PageViewSite& pv, const docwindow::Neighbours& windows, app::FrameFace& frame,
+  Impl(pageview::PageViewSite& pv, const docwindow::DocWindowPorts& windows, app::FrameFace& frame,
        ocrglue::ProgramOcr& ocr)
       : site(pv), editors(windows, *this, frame, pv, ocr) {}
   frmChildDoc* WindowOfTag(int16_t doc) override { return doc > 0 ? docwindow::Window(doc) : nullptr; }
@@ -33,7 +33,7 @@ struct ProgramZones::Impl final : docwindow::WindowLookup {
   std::unique_ptr<FillDocuments> fillDocuments;
 };
 
-ProgramZones::ProgramZones(pageview::PageViewSite& site, const docwindow::Neighbours& windows,
+ProgramZones::ProgramZones(pageview::PageViewSite& site, const docwindow::DocWindowPorts& windows,
                            app::FrameFace& frame, ocrglue::ProgramOcr& ocr)
     : d_(std::make_unique<Impl>(site, windows, frame, ocr)) {}
 ProgramZones::~ProgramZones() = default;

@@ -20,7 +20,7 @@ class FrameFace;
 }
 namespace docwindow {
 class FrameDocuments;
-class Neighbours;
+class DocWindowPorts;
 }
 namespace ocrglue {
 class ProgramOcr;
@@ -34,7 +34,7 @@ namespace program {
 class ProgramZones final : public zones::ZonesFace, public zones::FrameZones {
  public:
   // All outlive this object.
-  ProgramZones(pageview::PageViewSite& site, const docwindow::Neighbours& windows,
+  ProgramZones(pageview::PageViewSite& site, const docwindow::DocWindowPorts& windows,
                app::FrameFace& frame, ocrglue::ProgramOcr& ocr);
   ~ProgramZones() override;
   ProgramZones(const ProgramZones&) = delete;

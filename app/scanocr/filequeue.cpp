@@ -40,7 +40,7 @@ struct BusyScope {
 
 }  // namespace
 
-FileQueue::FileQueue(FileQueueHost& host) : host_(host) {}
+FileQueue::FileQueue(FileQueuePorts& host) : host_(host) {}
 
 FileQueue::~FileQueue() {
   if (timer_ != 0) {

@@ -10,7 +10,7 @@
 // first pages can already be read, and the program answers input between
 // pages.  UI thread only.
 //
-// Everything outside goes through FileQueueHost; a page that cannot be
+// Everything outside goes through FileQueuePorts; a page that cannot be
 // decoded or added is reported and skipped, the rest of its file still
 // becomes pages.
 
@@ -20,9 +20,9 @@
 
 namespace OCR {
 
-class FileQueueHost {
+class FileQueuePorts {
  public:
-  virtual ~FileQueueHost() = default;
+  virtual ~FileQueuePorts() = default;
   // The page count of a TIFF, PDF or picture file; 0 when it cannot be read.
   virtual int32_t FilePageCount(const std::string& path) = 0;
   // The background page queue is at work (bDoingOCR).
@@ -79,7 +79,7 @@ class FileQueue {
  public:
   // host outlives the queue.  Whoever queues files or asks about them is
   // handed the queue when the program is put together.
-  explicit FileQueue(FileQueueHost& host);
+  explicit FileQueue(FileQueuePorts& host);
   ~FileQueue();
   FileQueue(const FileQueue&) = delete;
   FileQueue& operator=(const FileQueue&) = delete;
@@ -109,7 +109,7 @@ class FileQueue {
   void FinishFirst();
   bool AddNext(QueuedFileRecord& r, int32_t pageNumber);
 
-  FileQueueHost& host_;
+  FileQueuePorts& host_;
   std::vector<QueuedFileRecord> files_;
   bool everHeldFiles_ = false;
   bool busy_ = false;  // FileQueueBusy

@@ -24,7 +24,7 @@ const char* const kStatisticsTags[] = {"OCRChars", "OCRIllegible", "OCRSuspect",
 
 }  // namespace
 
-OcrPagePool::OcrPagePool(ScanOcrHost& host) : host_(host) {}
+OcrPagePool::OcrPagePool(ScanOcrPorts& host) : host_(host) {}
 
 zt::ocr::PageCollection& OcrPagePool::Pages() { return host_.OcrControl().Pages(); }
 

@@ -25,7 +25,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/scanocr/scanocrhost.h"
+#include "app/scanocr/scanocrports.h"
 
 namespace zt::ocr {
 class OcrPage;
@@ -45,11 +45,11 @@ struct TextDimensions {
 class OcrPagePool {
  public:
   // host outlives the pool.
-  explicit OcrPagePool(ScanOcrHost& host);
+  explicit OcrPagePool(ScanOcrPorts& host);
   OcrPagePool(const OcrPagePool&) = delete;
   OcrPagePool& operator=(const OcrPagePool&) = delete;
 
-  ScanOcrHost& Host() const { return host_; }
+  ScanOcrPorts& Ports() const { return host_; }
 
   // Slot i holds a page or nothing; [0] is never used; empty: unallocated.
   std::vector<std::shared_ptr<zt::ocr::OcrPage>> OCRPagePool;
@@ -85,7 +85,7 @@ class OcrPagePool {
   void LoadInto(int16_t doc, const std::shared_ptr<zt::docstore::Page>& page, bool second,
                 std::string_view procName);
 
-  ScanOcrHost& host_;
+  ScanOcrPorts& host_;
 };
 
 float GetConfidenceLevel(int32_t characters, int32_t illegible, int32_t suspect);

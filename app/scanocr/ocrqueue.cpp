@@ -84,7 +84,7 @@ void PageQueue::EndTaskAtOnce() {
 }
 
 void PageQueue::StartEngine(int16_t tasks) {
-  QueueHost& host = host_;
+  QueuePorts& host = host_;
   const bool noColumns = !host.TwoPageSplitPending() && !host.RecognizeColumnsOn();
   BkgdPage()->AsyncMultipleTasks(tasks, noColumns, false, false);
   endPending = true;
@@ -104,7 +104,7 @@ void PageQueue::DropColourFile(const OCRQueueItem& item) {
 }
 
 void PageQueue::FinishTask(const OCRQueueItem& item, int32_t angle) {
-  QueueHost& host = host_;
+  QueuePorts& host = host_;
   switch (CurrentTask) {
     case kDeskew:
       SetProcessStep(20);
@@ -175,7 +175,7 @@ void PageQueue::FinishTask(const OCRQueueItem& item, int32_t angle) {
 }
 
 void PageQueue::CompleteItem(const OCRQueueItem& item) {
-  QueueHost& host = host_;
+  QueuePorts& host = host_;
   if (item.page) {
     SetProcessStep(90);
     Step([&] { pool_.SaveBkgdOCRPage(item.page); });
@@ -248,7 +248,7 @@ void PageQueue::CompleteItem(const OCRQueueItem& item) {
 }
 
 void PageQueue::PrepareTempTextPicture(const OCRQueueItem& item) {
-  QueueHost& host = host_;
+  QueuePorts& host = host_;
   DeskewAngle = 0;
   if (!item.page) {
     AssertQueue(TempTextPicture.empty(), "ProcessQueue 7");
@@ -274,7 +274,7 @@ void PageQueue::PrepareTempTextPicture(const OCRQueueItem& item) {
 }
 
 void PageQueue::StartDeskew(const OCRQueueItem& item) {
-  QueueHost& host = host_;
+  QueuePorts& host = host_;
   SetProcessStep(240);
   Debug("Deskew Task: starting");
   Status("Deskew in progress...");
@@ -304,7 +304,7 @@ void PageQueue::StartDeskew(const OCRQueueItem& item) {
 }
 
 void PageQueue::StartColorRotate(const OCRQueueItem& item) {
-  QueueHost& host = host_;
+  QueuePorts& host = host_;
   SetProcessStep(270);
   Debug("ColorRotate Task: starting");
   Status("Color rotate in progress...");
@@ -341,7 +341,7 @@ void PageQueue::StartColorRotate(const OCRQueueItem& item) {
 }
 
 void PageQueue::StartRecognize(const OCRQueueItem& item) {
-  QueueHost& host = host_;
+  QueuePorts& host = host_;
   Debug("RecognizeTask: starting");
   Status("Recognize in progress...");
   SetProcessStep(320);
@@ -379,7 +379,7 @@ void PageQueue::StartRecognize(const OCRQueueItem& item) {
 }
 
 void PageQueue::StartColorComp(const OCRQueueItem& item) {
-  QueueHost& host = host_;
+  QueuePorts& host = host_;
   SetProcessStep(360);
   Debug("ColorComp Task: starting");
   Status("Color compression in progress...");
@@ -493,12 +493,12 @@ void PageQueue::StartTask(const OCRQueueItem& item) {
 }
 
 
-PageQueue::PageQueue(QueueHost& host, OcrPagePool& pool) : host_(host), pool_(pool) {}
+PageQueue::PageQueue(QueuePorts& host, OcrPagePool& pool) : host_(host), pool_(pool) {}
 PageQueue::~PageQueue() {
   if (zt::EventLoop* loop = zt::EventLoop::UiOrNull(); loop && timerOCRDone) loop->StopTimer(timerOCRDone);
 }
 
-ScanOcrHost& PageQueue::Scan() const { return pool_.Host(); }
+ScanOcrPorts& PageQueue::Scan() const { return pool_.Ports(); }
 
 int16_t PageQueue::QueueHeadDoc() const { return OCRQueue.empty() ? 0 : OCRQueue.front().doc; }
 
@@ -556,8 +556,8 @@ int16_t PageQueue::NumOCRPages() const {
 bool PageQueue::ReadPage(int16_t doc, const PagePtr& page, bool isCurrent, bool force, bool applyFit,
               int32_t& rotation, bool zones, const std::string& fileName) {
   try {
-    QueueHost& host = host_;
-    ScanOcrHost& scan = Scan();
+    QueuePorts& host = host_;
+    ScanOcrPorts& scan = Scan();
     OCRDocTag = doc;
     Debug("ReadPage " + std::to_string(doc));
     const PagePtr windowPage = scan.CurrentPage(doc);
@@ -686,7 +686,7 @@ bool PageQueue::ReadPageForReRecognize(int16_t doc, const PagePtr& page) {
 }
 
 void PageQueue::ProcessQueue(int16_t ocrPageNumber, int32_t angle) {
-  QueueHost& host = host_;
+  QueuePorts& host = host_;
   const int16_t tagAtEntry = OCRDocTag;
   endPending = false;
   SetProcessStep(10);
@@ -778,7 +778,7 @@ void PageQueue::ProcessQueue(int16_t ocrPageNumber, int32_t angle) {
 }
 
 void PageQueue::ReadingPageDone(int16_t ocrPageNumber, int32_t angle) {
-  QueueHost& host = host_;
+  QueuePorts& host = host_;
   AssertQueue(ocrPageNumber == pool_.BkgdNumOcrPage, "ReadingPageDone: wrong page");
   Debug("ReadingPageDone ocrpagenum = " + std::to_string(ocrPageNumber) +
         " angle = " + std::to_string(angle));
@@ -821,7 +821,7 @@ void PageQueue::ReadingPageDone(int16_t ocrPageNumber, int32_t angle) {
 }
 
 void PageQueue::OCRTimerDone() {
-  QueueHost& host = host_;
+  QueuePorts& host = host_;
   const int16_t page = OcrDonePageNumber;
   OcrDonePageNumber = -1;
   ReadingPageDone(page, OrientationAngle);

@@ -16,8 +16,8 @@
 // the window when the item of its shown page completes, else it is
 // released.
 //
-// Everything outside the subsystem goes through QueueHost (below) and the
-// ScanOcrHost of the pool (the OCR control, NumOcrPage, SetNumOcrPage, the
+// Everything outside the subsystem goes through QueuePorts (below) and the
+// ScanOcrPorts of the pool (the OCR control, NumOcrPage, SetNumOcrPage, the
 // window's current page, Displaying150DPIColor, TwoPageMode).  UI thread
 // only.
 
@@ -71,9 +71,9 @@ struct ColorSettingsSnapshot {
 enum class HiddenImage { Background, Color };
 
 // What the queue asks of the rest of the program.
-class QueueHost {
+class QueuePorts {
  public:
-  virtual ~QueueHost() = default;
+  virtual ~QueuePorts() = default;
 
   // Reading.CurrentDocTag; 0 none.
   virtual int16_t CurrentDocTag() = 0;
@@ -234,12 +234,12 @@ class QueueEvents : public zt::ocr::GlyphorEvents {
 class PageQueue {
  public:
   // Both outlive the queue.
-  PageQueue(QueueHost& host, OcrPagePool& pool);
+  PageQueue(QueuePorts& host, OcrPagePool& pool);
   ~PageQueue();
   PageQueue(const PageQueue&) = delete;
   PageQueue& operator=(const PageQueue&) = delete;
 
-  QueueHost& Host() const { return host_; }
+  QueuePorts& Ports() const { return host_; }
   // The handlers to install on the pool's OCR control.
   QueueEvents& Events() { return events_; }
 
@@ -266,7 +266,7 @@ class PageQueue {
 
   int16_t NumQueueItems() const;
   // The document of the head item; 0 when the queue is empty (what
-  // ScanOcrHost::QueueHeadDoc answers).
+  // ScanOcrPorts::QueueHeadDoc answers).
   int16_t QueueHeadDoc() const;
   bool IsQueued(int16_t doc, const PagePtr& page) const;
   int16_t NewQueueSlot();
@@ -291,7 +291,7 @@ class PageQueue {
   friend class QueueEvents;
   template <typename F>
   void Step(F&& body);
-  ScanOcrHost& Scan() const;
+  ScanOcrPorts& Scan() const;
   std::shared_ptr<zt::ocr::OcrPage> BkgdPage();
   void EndTaskAtOnce();
   void StartEngine(int16_t tasks);
@@ -308,7 +308,7 @@ class PageQueue {
   void StartColorComp(const OCRQueueItem& item);
   void StartTask(const OCRQueueItem& item);
 
-  QueueHost& host_;
+  QueuePorts& host_;
   OcrPagePool& pool_;
   QueueEvents events_{*this};
 };

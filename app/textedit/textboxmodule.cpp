@@ -58,7 +58,7 @@ class KeepBox {
 // The hourglass for a long operation, unless an outer one shows it.
 class BusyPointer {
  public:
-  BusyPointer(TextWindows& windows, TextHost& host) : windows_(windows), own_(!host.IsMouseHourglass()) {
+  BusyPointer(TextWindows& windows, TextPorts& host) : windows_(windows), own_(!host.IsMouseHourglass()) {
     if (own_) windows_.SetMousePointer(kPointerHourglass);
   }
   ~BusyPointer() {
@@ -113,7 +113,7 @@ std::string WithoutMarginMarker(const std::string& rtf, bool& found) {
 
 }  // namespace
 
-TextWindows::TextWindows(TextHost& host) : host_(host) {}
+TextWindows::TextWindows(TextPorts& host) : host_(host) {}
 
 TextWindow* TextWindows::WindowOf(int32_t docTag) { return docTag > 0 ? host_.Window(docTag) : nullptr; }
 

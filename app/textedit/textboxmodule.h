@@ -7,7 +7,7 @@
 // protection lifted, the screen rectangle of a range, the caret, locking,
 // text pages, laying out, and the mouse pointer over the whole program.
 // Windows are reached by DocTag through a TextWindows made on the
-// program's TextHost (textwindow.h).
+// program's TextPorts (textwindow.h).
 //
 // Every operation that moves a box's selection remembers WriteProtect,
 // sets it to 2 and puts it back, also after an error.  Positions are the
@@ -22,7 +22,7 @@ class TextDocument;
 
 namespace TextBoxModule {
 
-class TextHost;
+class TextPorts;
 class TextWindow;
 
 // Save formats: plain text, RTF, and a word-processor document made from
@@ -68,7 +68,7 @@ void ChangeWordSpacing(ATX45Lib::TextDocument& box, bool widen);
 class TextWindows {
  public:
   // host outlives this object.
-  explicit TextWindows(TextHost& host);
+  explicit TextWindows(TextPorts& host);
 
   // --- files -------------------------------------------------------------------
   // Clears the window's box in use and loads the file into it; "Error
@@ -105,7 +105,7 @@ class TextWindows {
 
  private:
   TextWindow* WindowOf(int32_t docTag);
-  TextHost& host_;
+  TextPorts& host_;
 };
 
 }  // namespace TextBoxModule

@@ -52,9 +52,9 @@ class TextWindow {
 };
 
 // The program: its windows by DocTag and its main window.
-class TextHost {
+class TextPorts {
  public:
-  virtual ~TextHost() = default;
+  virtual ~TextPorts() = default;
   // The window of a DocTag; null for a free slot or a bad tag.
   virtual TextWindow* Window(int32_t docTag) = 0;
   // The tags of every used slot of DocWindows.

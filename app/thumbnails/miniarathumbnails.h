@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/docwindowports.h"
 
 namespace zt::forms {
 class Form;

@@ -4,7 +4,7 @@
 #include "app/core/application.h"
 #include "app/core/usersettings.h"
 #include "app/docwindow/documentwindows.h"
-#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/documents/model/docwindows.h"
 #include "app/thumbnails/miniarathumbnails.h"
@@ -27,7 +27,7 @@ zt::gdi::Bitmap PictureOf(Docuvant::CDocuvantCtrl& control) {
   return picture->Bitmap();
 }
 
-// The real document window of the tag and the page view seam; the colour
+// The real document window of the tag and the page view ports; the colour
 // queries answer from the page's own flags.
 class WindowSite final : public ThumbnailSite {
  public:
@@ -58,7 +58,7 @@ class WindowSite final : public ThumbnailSite {
   void SetStatusText(const std::string& text) override {
     // The status bar is the frame's; any window's page view reaches it.
     if (frmChildDoc* w = docwindow::Window(app::Docs().ActiveDocTag()))
-      w->Neighbours().PageView().SetStatusText(text);
+      w->Ports().PageView().SetStatusText(text);
   }
   void LetMessagesRun() override { zt::forms::Runtime::DoEvents(); }
   void SizeDocControls(int16_t doc) override {

@@ -5,7 +5,7 @@
 // What the thumbnail procedures ask of the document window and the page
 // view around them.  Without a site installed, the program's own works on
 // the real document window of the tag (its thumbnail control, its page
-// image controls, its layout) and on the page view seam, and the colour
+// image controls, its layout) and on the page view ports, and the colour
 // queries answer from the page's own flags.  Tests install a fake for a
 // scope (NullThumbnailSite in tests/).  UI thread only.
 

@@ -40,7 +40,7 @@ TEST(Language, NamesAndIdentifiers) {
 
 TEST(Language, SpeakerListInTheOrderOfTheVoices) {
   app::ScopedApplication scoped;
-  struct Voices : app::testing::NullLanguageServices {
+  struct Voices : app::testing::NullLanguagePorts {
     std::vector<int32_t> voices = {0x0409, 0x0809, 0x0407, 1023};
     int16_t GetVoiceCount() override { return static_cast<int16_t>(voices.size()); }
     int32_t VoiceLanguage(int16_t n) override { return voices[static_cast<std::size_t>(n - 1)]; }
@@ -68,7 +68,7 @@ TEST(Language, SpeakerListInTheOrderOfTheVoices) {
 
 TEST(Language, VoiceAndSpeedPerLanguage) {
   app::ScopedApplication scoped;
-  struct Services : app::testing::NullLanguageServices {
+  struct Ports : app::testing::NullLanguagePorts {
     void SetDefaultVoice(int16_t v) override { defaultVoice = v; }
     void SetStatusText(const std::string& s) override { status = s; }
     int32_t ReadingLanguage() override { return 0x040C; }

@@ -12,7 +12,7 @@
 
 namespace core_test {
 
-class NullCommandBar : public app::CommandBarSeam {
+class NullCommandBar : public app::CommandBarPorts {
  public:
   bool MenuHasTools(const std::string&) override { return false; }
   void AddMenuTool(const std::string&, const std::string&, const std::string&, int) override {}

@@ -36,7 +36,7 @@ struct NullStartupWindows : StartupWindows {
   zt::forms::Form* MainWindow() override { return nullptr; }
 };
 
-struct NullUserServices : UserServices {
+struct NullUserPorts : UserPorts {
   void FreeNetworkUserNames() override {}
   bool GetNetworkUserList() override { return false; }
   bool LogOnToServer(const std::string&) override { return false; }
@@ -49,7 +49,7 @@ struct NullUserServices : UserServices {
   int NetworkLogonOption() override { return 0; }
 };
 
-struct NullLanguageServices : LanguageServices {
+struct NullLanguagePorts : LanguagePorts {
   int16_t GetVoiceCount() override { return 0; }
   int32_t VoiceLanguage(int16_t) override { return 0; }
   int16_t FindVoiceIndex(int32_t, const std::string&, const std::string&) override { return 0; }
@@ -59,7 +59,7 @@ struct NullLanguageServices : LanguageServices {
   std::string ScanLanguageName() override { return "English"; }
 };
 
-struct NullUsageLogServices : UsageLogServices {
+struct NullUsageLogPorts : UsageLogPorts {
   bool OpenResultWindow(const std::string&, const std::string&) override { return false; }
   void SetStatusText(const std::string&) override {}
   void ClearStatusText() override {}
@@ -75,7 +75,7 @@ struct NullSettingsQueries : SettingsQueries {
 };
 
 // No subsystem takes a follow-up of the settings load.
-struct NullSettingsSink : SettingsSink {
+struct NullSettingsPorts : SettingsPorts {
   void SetCurrentDictionary(int16_t) override {}
   void LoadPictureDictionaries(bool) override {}
   void LoadLanguageVoice(int32_t) override {}

@@ -43,7 +43,7 @@ class FakeServer : public app::NetworkPrefStore {
 };
 
 // The program's services with the server's store in them.
-struct ServerUsers final : app::testing::NullUserServices {
+struct ServerUsers final : app::testing::NullUserPorts {
   explicit ServerUsers(app::NetworkPrefStore& s) : store(s) {}
   app::NetworkPrefStore* NetworkPrefs() override { return &store; }
   app::NetworkPrefStore& store;

@@ -57,8 +57,8 @@ class UsageLogTest : public ::testing::Test {
   }
   std::time_t now_ = At(2, 9, 15);
   // The test's clock and result window.
-  struct Services final : app::testing::NullUsageLogServices {
-    explicit Services(std::time_t& now) : now_(now) {}
+  struct Ports final : app::testing::NullUsageLogPorts {
+    explicit Ports(std::time_t& now) : now_(now) {}
     std::time_t Now() override { return now_; }
     bool OpenResultWindow(const std::string& path, const std::string& caption) override {
       return openResult && openResult(path, caption);

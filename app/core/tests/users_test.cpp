@@ -305,7 +305,7 @@ TEST_F(UsersTest, NetworkLogOn) {
   SharedLayoutWithUsers({"BOB"});
   // The server refuses the command-line user.
   app::CommandLine.UserName = "BOB";
-  struct Network final : app::testing::NullUserServices {
+  struct Network final : app::testing::NullUserPorts {
     app::NetworkPrefStore* NetworkPrefs() override { return &store; }
     ConnectedStore store;
     bool LogOnToServer(const std::string&) override { return false; }

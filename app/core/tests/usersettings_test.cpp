@@ -32,7 +32,7 @@ namespace fs = std::filesystem;
 using zt::registry::RegistryControl;
 
 // Every follow-up and query, by name, in the order called.
-class RecordingSink : public app::testing::NullSettingsSink, public app::testing::NullSettingsQueries {
+class RecordingSettingsPorts : public app::testing::NullSettingsPorts, public app::testing::NullSettingsQueries {
  public:
   std::vector<std::string> calls;
   bool expervision = false;
@@ -127,7 +127,7 @@ class UserSettingsTest : public ::testing::Test {
 
   zt::testing::ScopedRoots roots;
   app::ScopedApplication application;
-  RecordingSink sink;
+  RecordingSettingsPorts sink;
   RecordingBar bar;
   std::string file;
   std::vector<std::string> reports;

@@ -492,7 +492,7 @@ TEST_F(DocPropsTest, NotePanesShowTheDocumentsOptionsAndOkWritesOnlyChanges) {
     v.textFontSize = 12;
     int dirty = 0;
     app::DocumentNoteOptions options;
-    options.SetServices({[&] { return Doc(tag).ZNDLFile().get(); }, [&] { return v; }, [&] { ++dirty; }, {}});
+    options.SetPorts({[&] { return Doc(tag).ZNDLFile().get(); }, [&] { return v; }, [&] { ++dirty; }, {}});
     options.LoadNoteOptionsFromGlobalValues();
     NotePorts notePorts;
     notePorts.options = &options;

@@ -108,7 +108,7 @@ class NullImagePages : public ImagePages {
   void Finished() override {}
 };
 
-class NullTextPrintHost : public TextPrintHost {
+class NullTextPrintPorts : public TextPrintPorts {
  public:
   void SetStatusText(const std::string&) override {}
   void LetEventsRun() override {}

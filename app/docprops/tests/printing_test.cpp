@@ -675,7 +675,7 @@ TEST_F(PrintTest, ATextPrintsWithItsFormatsAndEveryCopyOnItsOwnSheets) {
   source.SetFontSize(24);
   source.SetFontColor(0x0000FF);  // red
   source.SetSelStart(0);
-  struct Host final : Printing::NullTextPrintHost {
+  struct FakeTextPrintPorts final : Printing::NullTextPrintPorts {
     std::vector<std::string> status;
     void SetStatusText(const std::string& t) override { status.push_back(t); }
   } host;

@@ -40,7 +40,7 @@ void ConvertV6ColorToV7Color(FormatsPorts& ports, int16_t tag) {
         &prompt, 4, 32);
     if (answer != 6) return;
   }
-  docs.Services().SetStatusText("Updating file, please wait...");
+  docs.Ports().SetStatusText("Updating file, please wait...");
   for (int32_t i = 1; i <= count; ++i) {
     auto page = pages->Item(i);
     if (!page->ContainsColorInfo()) continue;
@@ -58,7 +58,7 @@ void ConvertV6ColorToV7Color(FormatsPorts& ports, int16_t tag) {
     doc->MarkDirty();
     fileModule::StampFileVersion(tag);
   });
-  docs.Services().SetStatusText("");
+  docs.Ports().SetStatusText("");
 }
 
 }  // namespace fileFormats

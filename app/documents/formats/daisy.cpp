@@ -327,7 +327,7 @@ bool FilterDaisyBook(const std::string& path, int16_t tag, const std::string& ca
     auto pages = doc->CurrentSection->Pages();
     const std::size_t count = book.pages.size();
     for (std::size_t i = 0; i < count; ++i) {
-      docs.Services().SetStatusText("Converting page " + std::to_string(i + 1) + " of " +
+      docs.Ports().SetStatusText("Converting page " + std::to_string(i + 1) + " of " +
                                     std::to_string(count) + " pages.");
       const std::string temp = fileModule::GetUniqueTempName("rtf");
       int error = 0;
@@ -355,7 +355,7 @@ bool FilterDaisyBook(const std::string& path, int16_t tag, const std::string& ca
     box.SetUnDoAction(0);
     return true;
   });
-  docs.Services().SetStatusText("");
+  docs.Ports().SetStatusText("");
   if (built && !book.problems.empty()) {
     std::string prompt;
     varModule::ZNDLBox("Parts of the DAISY book " + BookFileName(path) + " could not be read:" + list,

@@ -61,7 +61,7 @@ bool OpenInWord(const std::string& path) {
 void OpenWithEditor(int16_t which) {
   try {
     const std::string path =
-        app::Docs().Services().FileDialog(GetFile::kOpen, "Supported Files (*.RTF; *.TXT; *.DOC; *.DOCX)|"
+        app::Docs().Ports().FileDialog(GetFile::kOpen, "Supported Files (*.RTF; *.TXT; *.DOC; *.DOCX)|"
                                             "*.rtf;*.txt;*.doc;*.docx|",
                             0, "", app::Docs().DocumentFolder);
     if (path.empty()) return;

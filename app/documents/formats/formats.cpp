@@ -120,7 +120,7 @@ int16_t Formats::ShowTipOfTheDay(int16_t direction) {
     if (!doc) return 0;
     doc->FormFileIsTipFile = true;
     ports_.PlaceWindow(tag, false);
-    docs.Services().SetStateForDocument(tag, false);
+    docs.Ports().SetStateForDocument(tag, false);
     return tag;
   } catch (...) {
     app::Settings.ShowRuler = ruler;

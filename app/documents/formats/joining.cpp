@@ -51,7 +51,7 @@ std::string FolderOf(const std::string& path) {
 
 bool JoinZndFiles(const std::string& source, const std::string& target, const JoinNames& names) {
   app::Documents& docs = app::Docs();
-  docs.Services().SetStatusText("Joining " + names.source + " to " + names.target + "...");
+  docs.Ports().SetStatusText("Joining " + names.source + " to " + names.target + "...");
   docs.JoinInProgress = true;
   docs.JoinRefused = false;
   bool joined = false;
@@ -75,17 +75,17 @@ bool JoinZndFiles(const std::string& source, const std::string& target, const Jo
   docs.JoinInProgress = false;
   docs.JoinRefused = false;
   if (!joined) {
-    docs.Services().SetStatusText("File join operation failed.");
+    docs.Ports().SetStatusText("File join operation failed.");
     return false;
   }
-  docs.Services().AddRecentFile(target);
-  docs.Services().SetStatusText(names.source + " has been joined to " + names.target);
+  docs.Ports().AddRecentFile(target);
+  docs.Ports().SetStatusText(names.source + " has been joined to " + names.target);
   return true;
 }
 
 bool JoinTextFiles(const std::string& source, const std::string& target, const JoinNames& names) {
   app::Documents& docs = app::Docs();
-  docs.Services().SetStatusText("Joining " + names.source + " to " + names.target + "...");
+  docs.Ports().SetStatusText("Joining " + names.source + " to " + names.target + "...");
   const bool joined = zt::GuardValue("fileModule::JoinTextFiles()", false, [&] {
     std::optional<std::string> added = zt::files::ReadFile(source);
     std::optional<std::string> base = zt::files::ReadFile(target);
@@ -99,11 +99,11 @@ bool JoinTextFiles(const std::string& source, const std::string& target, const J
     return true;
   });
   if (!joined) {
-    docs.Services().SetStatusText("File join operation failed.");
+    docs.Ports().SetStatusText("File join operation failed.");
     return false;
   }
-  docs.Services().AddRecentFile(target);
-  docs.Services().SetStatusText(names.source + " has been joined to " + names.target);
+  docs.Ports().AddRecentFile(target);
+  docs.Ports().SetStatusText(names.source + " has been joined to " + names.target);
   return true;
 }
 
@@ -150,7 +150,7 @@ bool SavePartialZndFiles(const std::string& target, int32_t first, int32_t last)
     SafeKill(part);
     return false;
   }
-  docs.Services().AddRecentFile(target);
+  docs.Ports().AddRecentFile(target);
   return true;
 }
 

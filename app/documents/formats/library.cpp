@@ -66,7 +66,7 @@ void OpenFromLibrary(FormatsPorts& ports) {
   zt::Guard("fileModule::OpenFromLibrary()", [&] {
     const std::string lib = CheckedLibrary();
     if (lib.empty()) return;
-    const std::string path = app::Docs().Services().FileDialog(
+    const std::string path = app::Docs().Ports().FileDialog(
         GetFile::kOpen, fileModule::GetOpenFilter(), 0, "", lib);
     if (path.empty()) return;
     const std::string name = fileModule::FileNameFromPath(path);

@@ -150,7 +150,7 @@ void frmImport::Ok() {
     return;
   }
   Hide();
-  const std::string source = app::Docs().Services().FileDialog(GetFile::kOpen, "", 0, "", "");
+  const std::string source = app::Docs().Ports().FileDialog(GetFile::kOpen, "", 0, "", "");
   if (source.empty()) {
     Unload();
     return;
@@ -241,7 +241,7 @@ void frmExport::Ok() {
   const TextFormat format = formats_[index];
   Hide();
   // The save dialog asks before an existing file is replaced.
-  const std::string target = app::Docs().Services().FileDialog(GetFile::kSave, "", 0, "", "");
+  const std::string target = app::Docs().Ports().FileDialog(GetFile::kSave, "", 0, "", "");
   const int16_t tag = app::Docs().ActiveDocTag();
   if (target.empty() || tag < 1) {
     Unload();

@@ -14,7 +14,7 @@ namespace fileModule {
 namespace {
 
 bool ServerLost() {
-  return app::Docs().Services().IsServerLost();
+  return app::Docs().Ports().IsServerLost();
 }
 
 }  // namespace
@@ -49,7 +49,7 @@ bool UnloadForm(bool isDirty, bool isUntitled, const std::string& fileName, int1
     docs.SkipSaveQuestion = false;
     return false;
   }
-  if (docs.Services().IsDocInFileQueue(tag) &&
+  if (docs.Ports().IsDocInFileQueue(tag) &&
       zt::ShowNotice("Recognition in progress. Do you want to quit?",
                      zt::mb::kYesNo | zt::mb::kQuestion) != zt::mb::kAnswerYes)
     return true;

@@ -112,7 +112,7 @@ bool DisplayZNDLFilePage(int16_t tag, bool firstDisplay) {
       shown = DisplayTextPicture(tag, {}, {}, 1, firstDisplay);
       const std::string minor = GetPropValueFromTag(page->Tag(), "MinorText");
       if (!minor.empty() && minor != "0")
-        app::Docs().Services().SetStatusText("Page contains Secondary Text.");
+        app::Docs().Ports().SetStatusText("Page contains Secondary Text.");
     } else if (page->ContainsRTFText()) {
       shown = DisplayRTFText({}, false, tag);
       if (shown && !doc.IsSubDocument) doc.LoadMarks();
@@ -179,7 +179,7 @@ bool DisplayTextPicture(int16_t tag, const std::string& fileIn, const std::strin
       doc.ContainsComplexText = false;
       if (const auto& p = doc.CurrentPage(); p && p->Zoom() > 0 && doc.View().ImageVisible())
         doc.View().RestoreView(p->XCoordinate(), p->YCoordinate(), p->Zoom());
-      const bool queued = docs.Services().ReadCurrentPage(tag, firstDisplay, colour);
+      const bool queued = docs.Ports().ReadCurrentPage(tag, firstDisplay, colour);
       if (queued) {
         doc.LoadMarks();
         ok = true;
@@ -292,7 +292,7 @@ void FlushUserChanges(int16_t tag) {
     };
     if (doc->FormFileIsASCIIText()) {
       zt::Guard("FlushUserChanges", [&] { store(ATX45Lib::kDataPlain); });
-      if (app::Docs().Services().PageHasMarks(tag)) zt::Guard("FlushUserChanges", [&] { store(ATX45Lib::kDataRtf); });
+      if (app::Docs().Ports().PageHasMarks(tag)) zt::Guard("FlushUserChanges", [&] { store(ATX45Lib::kDataRtf); });
     } else {
       zt::Guard("FlushUserChanges", [&] { store(ATX45Lib::kDataRtf); });
     }

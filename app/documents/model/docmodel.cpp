@@ -14,30 +14,30 @@ DocModel::DocModel(int16_t tag, std::unique_ptr<DocView> view)
 
 DocModel::~DocModel() = default;
 
-void DocModel::AddObserver(DocObserver* observer) {
+void DocModel::AddObserver(DocEvents* observer) {
   if (observer && std::find(observers_.begin(), observers_.end(), observer) == observers_.end())
     observers_.push_back(observer);
 }
 
-void DocModel::RemoveObserver(DocObserver* observer) {
+void DocModel::RemoveObserver(DocEvents* observer) {
   observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
 }
 
-void DocModel::Notify(uint32_t what, DocObserver* exclude) {
+void DocModel::Notify(uint32_t what, DocEvents* exclude) {
   // A copy: an observer may unsubscribe while it is told.
-  const std::vector<DocObserver*> observers = observers_;
-  for (DocObserver* o : observers)
+  const std::vector<DocEvents*> observers = observers_;
+  for (DocEvents* o : observers)
     if (o != exclude) o->DocumentChanged(*this, what);
 }
 
 void DocModel::StoreMarks() {
-  const std::vector<DocObserver*> observers = observers_;
-  for (DocObserver* o : observers) o->StoreMarks(*this);
+  const std::vector<DocEvents*> observers = observers_;
+  for (DocEvents* o : observers) o->StoreMarks(*this);
 }
 
 void DocModel::LoadMarks() {
-  const std::vector<DocObserver*> observers = observers_;
-  for (DocObserver* o : observers) o->LoadMarks(*this);
+  const std::vector<DocEvents*> observers = observers_;
+  for (DocEvents* o : observers) o->LoadMarks(*this);
 }
 
 void DocModel::SetZNDLFile(std::shared_ptr<zt::docstore::Document> file) {

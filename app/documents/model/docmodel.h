@@ -7,7 +7,7 @@
 // file it is, passwords, change state, caption), owned by the
 // open-documents table.  The window and the page view are views of it:
 // they implement DocView, and they and any later subsystem (highlights,
-// notes) hear of changes through DocObserver, so none keeps its own copy
+// notes) hear of changes through DocEvents, so none keeps its own copy
 // of the document's state.  UI thread only.
 
 #include <cstdint>
@@ -43,9 +43,9 @@ inline constexpr uint32_t kClosed = 1u << 7;
 inline constexpr uint32_t kFocus = 1u << 8;
 }  // namespace docchange
 
-class DocObserver {
+class DocEvents {
  public:
-  virtual ~DocObserver() = default;
+  virtual ~DocEvents() = default;
   virtual void DocumentChanged(DocModel& doc, uint32_t what) = 0;
   // Before the window's edits go into the current page (a page change, a
   // save, a close): the mark tables are written into the page here.
@@ -95,10 +95,10 @@ class DocModel {
   DocView& View() { return *view_; }
 
   // --- observers ----------------------------------------------------------
-  void AddObserver(DocObserver* observer);
-  void RemoveObserver(DocObserver* observer);
+  void AddObserver(DocEvents* observer);
+  void RemoveObserver(DocEvents* observer);
   // Tells every observer but exclude.
-  void Notify(uint32_t what, DocObserver* exclude = nullptr);
+  void Notify(uint32_t what, DocEvents* exclude = nullptr);
   void StoreMarks();
   void LoadMarks();
 
@@ -194,7 +194,7 @@ class DocModel {
   bool ApplyCaption(const std::string& fileName);
   int16_t tag_;
   std::unique_ptr<DocView> view_;
-  std::vector<DocObserver*> observers_;
+  std::vector<DocEvents*> observers_;
   std::shared_ptr<zt::docstore::Document> file_;
   std::shared_ptr<zt::docstore::Page> currentPage_;
   DisplayKind display_ = DisplayKind::kNone;

@@ -42,7 +42,7 @@ Documents::Documents() : store_(std::make_unique<zt::docstore::Pagivane>()) {
     }
     DocModel* doc = Doc(openingTag);
     if (!doc) return;  // the store's default: cancel
-    const std::optional<std::string> answer = Services().AskOpenPassword(attempt);
+    const std::optional<std::string> answer = Ports().AskOpenPassword(attempt);
     if (!answer) return;
     zt::secrets::Register(*answer);
     password = *answer;
@@ -56,54 +56,54 @@ Documents::~Documents() {
   if (!emptyDocument.empty()) ::unlink(emptyDocument.c_str());
 }
 
-bool DocServices::DocumentHas(int16_t tag, DocContent what) { return StoredDocumentHas(tag, what); }
-std::optional<std::string> DocServices::AskOpenPassword(int attempt) {
+bool DocPorts::DocumentHas(int16_t tag, DocContent what) { return StoredDocumentHas(tag, what); }
+std::optional<std::string> DocPorts::AskOpenPassword(int attempt) {
   return fileModule::AskOpenPassword(attempt);
 }
-std::string DocServices::FileDialog(int mode, const std::string& filter, int index,
+std::string DocPorts::FileDialog(int mode, const std::string& filter, int index,
                                     const std::string& defaultPath, const std::string& firstFolder) {
   return GetFile::FileDialog(static_cast<int16_t>(mode), filter, static_cast<int16_t>(index),
                              defaultPath, firstFolder);
 }
-int16_t DocServices::SaveAsTextFile(int16_t, const std::string&) { return 2; }
-int16_t DocServices::SaveCurrentPageAsPicture(int16_t, const std::string&) { return 2; }
-bool DocServices::OpenDaisyBook(int16_t, const std::string&, const std::string&) {
+int16_t DocPorts::SaveAsTextFile(int16_t, const std::string&) { return 2; }
+int16_t DocPorts::SaveCurrentPageAsPicture(int16_t, const std::string&) { return 2; }
+bool DocPorts::OpenDaisyBook(int16_t, const std::string&, const std::string&) {
   zt::ShowNotice("The selected file type is not supported.", zt::mb::kOk | zt::mb::kExclamation);
   return false;
 }
-bool DocServices::OpenURL(int16_t, const std::string& link) {
+bool DocPorts::OpenURL(int16_t, const std::string& link) {
   return fileModule::OpenFile(link) != 0;
 }
-void DocServices::UpgradeColour(int16_t) {}
-ConvertedDocument DocServices::ConvertToRtf(const std::string&) {
+void DocPorts::UpgradeColour(int16_t) {}
+ConvertedDocument DocPorts::ConvertToRtf(const std::string&) {
   return {{}, "There is no converter for the format of the file."};
 }
-bool DocServices::ImageQueueBusy() { return false; }
-bool DocServices::IsDocInFileQueue(int16_t) { return false; }
-bool DocServices::RecognizeFilePages(const std::string&, int16_t, bool) { return false; }
+bool DocPorts::ImageQueueBusy() { return false; }
+bool DocPorts::IsDocInFileQueue(int16_t) { return false; }
+bool DocPorts::RecognizeFilePages(const std::string&, int16_t, bool) { return false; }
 // Nothing takes the colour layer without a queue.
-bool DocServices::ReadCurrentPage(int16_t, bool, const std::string& colourFile) {
+bool DocPorts::ReadCurrentPage(int16_t, bool, const std::string& colourFile) {
   fileModule::SafeKill(colourFile);
   return true;
 }
-bool DocServices::ReadAddedPage(int16_t, const std::shared_ptr<zt::docstore::Page>&,
+bool DocPorts::ReadAddedPage(int16_t, const std::shared_ptr<zt::docstore::Page>&,
                                 const std::string& colourFile) {
   if (!colourFile.empty()) fileModule::SafeKill(colourFile);
   return false;
 }
-bool DocServices::PageHasMarks(int16_t) { return false; }
-bool DocServices::RefuseIfPageAnnotated(int16_t) { return false; }
-bool DocServices::EditorPageChanging(int16_t) { return true; }
-void DocServices::EditorPageChanged(int16_t) {}
-void DocServices::SetStateForDocument(int16_t, bool) {}
-void DocServices::AddRecentFile(const std::string&) {}
-void DocServices::ApplyDocToolbar(int16_t) {}
-void DocServices::SaveDocToolbar(int16_t) {}
-void DocServices::SetStatusText(const std::string&) {}
-bool DocServices::IsServerLost() { return false; }
-bool DocServices::TwoPageMode() { return false; }
-std::string DocServices::ReadSetting(const std::string&) { return {}; }
-void DocServices::WriteSetting(const std::string&, const std::string&) {}
+bool DocPorts::PageHasMarks(int16_t) { return false; }
+bool DocPorts::RefuseIfPageAnnotated(int16_t) { return false; }
+bool DocPorts::EditorPageChanging(int16_t) { return true; }
+void DocPorts::EditorPageChanged(int16_t) {}
+void DocPorts::SetStateForDocument(int16_t, bool) {}
+void DocPorts::AddRecentFile(const std::string&) {}
+void DocPorts::ApplyDocToolbar(int16_t) {}
+void DocPorts::SaveDocToolbar(int16_t) {}
+void DocPorts::SetStatusText(const std::string&) {}
+bool DocPorts::IsServerLost() { return false; }
+bool DocPorts::TwoPageMode() { return false; }
+std::string DocPorts::ReadSetting(const std::string&) { return {}; }
+void DocPorts::WriteSetting(const std::string&, const std::string&) {}
 
 int16_t Documents::GetNewDocumentIndex() {
   std::size_t index = 0;

@@ -44,16 +44,16 @@ struct ConvertedDocument {
 };
 
 // What the documents ask of the rest of the program.  The program hands
-// its own to the open-documents table (Documents::UseServices), a test
+// its own to the open-documents table (Documents::UsePorts), a test
 // its own to the table it makes.  In every member not overridden, and
 // while none is handed over, the answer stands for a program without that
 // part: nothing there, nothing done.
-class DocServices {
+class DocPorts {
  public:
-  DocServices() = default;
-  virtual ~DocServices() = default;
-  DocServices(const DocServices&) = delete;
-  DocServices& operator=(const DocServices&) = delete;
+  DocPorts() = default;
+  virtual ~DocPorts() = default;
+  DocPorts(const DocPorts&) = delete;
+  DocPorts& operator=(const DocPorts&) = delete;
 
   // Whether the document carries that content; by default what the
   // document itself stores (StoredDocumentHas), until the highlights,
@@ -165,10 +165,10 @@ class Documents {
   // --- around the table ---------------------------------------------------
   std::function<std::unique_ptr<DocView>(int16_t tag)> makeView;
   // The services handed over, else the defaults.
-  DocServices& Services() { return services_ ? *services_ : defaults_; }
+  DocPorts& Ports() { return services_ ? *services_ : defaults_; }
   // Hands the program's services to the table (not owned; they outlive
   // the hand-over); null takes them back.
-  void UseServices(DocServices* services) { services_ = services; }
+  void UsePorts(DocPorts* services) { services_ = services; }
   DocSettings settings;
   std::string userFolder;    // the user's document folder
   std::string tempFolder;    // the private temp folder
@@ -202,8 +202,8 @@ class Documents {
     bool free = true;
   };
   std::unique_ptr<zt::docstore::Pagivane> store_;
-  DocServices defaults_;
-  DocServices* services_ = nullptr;
+  DocPorts defaults_;
+  DocPorts* services_ = nullptr;
   std::vector<Slot> slots_;
   int16_t active_ = 0;
   int untitledCount_ = 0;

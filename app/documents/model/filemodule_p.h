@@ -34,7 +34,7 @@ void NewEmptyDocumentFile(const std::string& path);
 bool ChangedBeyondViewState(int16_t tag);
 
 // The main frame's status text.
-inline void SetStatus(const std::string& text) { app::Docs().Services().SetStatusText(text); }
+inline void SetStatus(const std::string& text) { app::Docs().Ports().SetStatusText(text); }
 
 }  // namespace fileModule
 

@@ -14,7 +14,7 @@ namespace GetFile {
 namespace {
 
 bool Large() {
-  const std::string v = app::Docs().Services().ReadSetting("LargeMessageBoxes");
+  const std::string v = app::Docs().Ports().ReadSetting("LargeMessageBoxes");
   return v.empty() || v == "1" || v == "True" || v == "true" || v == "-1";
 }
 

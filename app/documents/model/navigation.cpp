@@ -39,7 +39,7 @@ void GoToPage(int16_t tag, int32_t p, bool force) {
   if (const auto current = doc->CurrentPage()) {
     const int32_t at = current->PageNumber();
     if (!force && p == at) return;
-    if (!zt::GuardValue("GoToPage", true, [&] { return app::Docs().Services().EditorPageChanging(tag); }))
+    if (!zt::GuardValue("GoToPage", true, [&] { return app::Docs().Ports().EditorPageChanging(tag); }))
       return;
     zt::Guard("GoToPage", [&] { doc->StoreMarks(); });
     zt::Guard("GoToPage", [&] { FlushUserChanges(tag); });
@@ -60,7 +60,7 @@ void GoToPage(int16_t tag, int32_t p, bool force) {
     shown = DisplayZNDLFilePage(tag, false);
   });
   SetStatus("");
-  zt::Guard("GoToPage", [&] { app::Docs().Services().EditorPageChanged(tag); });
+  zt::Guard("GoToPage", [&] { app::Docs().Ports().EditorPageChanged(tag); });
   if (shown || fallback == 0 || fallback == p) return;
   const std::string ps = std::to_string(p);
   const int answer = zt::ShowNotice("There is a problem with page " + ps +
@@ -123,7 +123,7 @@ void DeleteCurrentPage(bool skipChecks) {
                      zt::mb::kOk | zt::mb::kExclamation);
       return;
     }
-    if (docs.Services().RefuseIfPageAnnotated(tag)) return;
+    if (docs.Ports().RefuseIfPageAnnotated(tag)) return;
     if (zt::ShowNotice("This will delete the current page!  Are you sure this is what you want "
                        "to do?",
                        zt::mb::kYesNo | zt::mb::kExclamation) != zt::mb::kAnswerYes)

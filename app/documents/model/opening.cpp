@@ -78,7 +78,7 @@ std::string ValidateOpenFileName(std::string name) {
       name.find('.') != std::string::npos)
     name = name.substr(1, name.size() - 2);
   if (name.empty()) {
-    name = app::Docs().Services().FileDialog(0, GetOpenFilter(), 1, {}, {});
+    name = app::Docs().Ports().FileDialog(0, GetOpenFilter(), 1, {}, {});
     if (name.empty()) return {};
   } else if (!Exists(name)) {
     zt::ShowNotice("The file " + name + " cannot be found.", zt::mb::kOk | zt::mb::kCritical);
@@ -162,7 +162,7 @@ int16_t OpenFile(const std::string& requested, bool asNew, const std::string& ca
     return 0;
   }
   if (ActivateIfAlreadyOpen(path, false)) {
-    docs.Services().AddRecentFile(path);
+    docs.Ports().AddRecentFile(path);
     return -1;
   }
   SetStatus("");
@@ -190,7 +190,7 @@ int16_t OpenFile(const std::string& requested, bool asNew, const std::string& ca
                zt::text::LCase(FileNameFromPath(path)) == "ncc.html") {
       // A DAISY book: its reader tells what it could not read.
       kind = kKindOwn;
-      ok = docs.Services().OpenDaisyBook(tag, path, caption);
+      ok = docs.Ports().OpenDaisyBook(tag, path, caption);
       quiet = true;
     } else if (ext == "txt" || ext == "rtf" || ext == "htm" || ext == "html") {
       kind = ext == "txt" ? kKindText : ext == "rtf" ? kKindRtf : kKindHtml;
@@ -216,7 +216,7 @@ int16_t OpenFile(const std::string& requested, bool asNew, const std::string& ca
       // Other foreign documents, and PDFs the OCR library cannot read, go
       // through the conversion to text.
       kind = kKindConverted;
-      const app::ConvertedDocument converted = docs.Services().ConvertToRtf(path);
+      const app::ConvertedDocument converted = docs.Ports().ConvertToRtf(path);
       quiet = true;
       // The messages name the user's file and say why.
       if (converted.file.empty() || !Exists(converted.file)) {
@@ -240,7 +240,7 @@ int16_t OpenFile(const std::string& requested, bool asNew, const std::string& ca
       doc.currentFileFormat = kind;
       app::Users().LogServerEvent(300, path);
       UserLog::logUserEventError(300, doc.Caption(), "");
-      if (!asNew && !noRecent) docs.Services().AddRecentFile(path);
+      if (!asNew && !noRecent) docs.Ports().AddRecentFile(path);
       FindLocalPronFile(tag, path);
       SetStatus("");
       docs.SetActiveDocTag(tag);
@@ -339,9 +339,9 @@ bool OpenZNDLFile(const std::string& path, int16_t tag, const std::string& capti
     // A teacher's locks carried by the document hold for the rest of the
     // run; the command state below follows them.
     fileModule::ApplyDocLockFeatures(GetPropValueFromTag(file->Tag(), app::kDocLockKey));
-    docs.Services().SetStateForDocument(tag, true);
-    docs.Services().ApplyDocToolbar(tag);
-    if (doc.bDisplayingColor) docs.Services().UpgradeColour(tag);
+    docs.Ports().SetStateForDocument(tag, true);
+    docs.Ports().ApplyDocToolbar(tag);
+    if (doc.bDisplayingColor) docs.Ports().UpgradeColour(tag);
     return true;
   } catch (const std::exception&) {
     zt::CaptureCurrentException();
@@ -540,7 +540,7 @@ bool OpenTextPictureFile(const std::string& pathIn, bool asUntitled, bool delete
   if (ext == "pdf") {
     // Through the recognition queue the pages come one at a time, each
     // recognised before the next, and the window answers meanwhile.
-    const bool ok = docs.Services().RecognizeFilePages(path, tag, deleteWhenDone) ||
+    const bool ok = docs.Ports().RecognizeFilePages(path, tag, deleteWhenDone) ||
                     AddPdfPages(tag, path);
     if (!asUntitled) doc.strFormFile = pathIn;
     StampFileVersion(tag);
@@ -565,7 +565,7 @@ bool OpenTextPictureFile(const std::string& pathIn, bool asUntitled, bool delete
     if (deleteWhenDone) SafeKill(pathIn);
     zt::Raise(20016, "File format is not supported.");
   }
-  if (converted.empty() && docs.Services().RecognizeFilePages(path, tag, deleteWhenDone)) {
+  if (converted.empty() && docs.Ports().RecognizeFilePages(path, tag, deleteWhenDone)) {
     if (!asUntitled) doc.strFormFile = pathIn;
     StampFileVersion(tag);
     doc.MarkClean();
@@ -680,7 +680,7 @@ bool AddTIFFPageToDoc(const PageRequest& r) {
         throw;
       }
       SafeKill(single);
-      docs.Services().ReadAddedPage(r.tag, page, colour);
+      docs.Ports().ReadAddedPage(r.tag, page, colour);
       ok = true;
     }
     if (ok) {

@@ -164,7 +164,7 @@ void AssureFileSaveEncryptScheme(int16_t tag) {
   app::Documents& docs = app::Docs();
   DocModel& doc = DocOrRaise(tag);
   if (doc.FileSaveEncryptionScheme) return;
-  const std::string wanted = docs.Services().ReadSetting("EncryptionScheme");
+  const std::string wanted = docs.Ports().ReadSetting("EncryptionScheme");
   const auto& schemes = docs.Store().EncryptionSchemes();
   auto choice = schemes.Item(1);
   for (int32_t i = 2; i <= schemes.Count(); ++i)
@@ -175,7 +175,7 @@ void AssureFileSaveEncryptScheme(int16_t tag) {
   doc.FileSaveEncryptionScheme = choice;
   int16_t length = 0;
   try {
-    length = static_cast<int16_t>(std::stoi(docs.Services().ReadSetting("EncryptionKeyLength")));
+    length = static_cast<int16_t>(std::stoi(docs.Ports().ReadSetting("EncryptionKeyLength")));
   } catch (const std::exception&) {
     length = 0;  // absent or not a number
   }
@@ -184,8 +184,8 @@ void AssureFileSaveEncryptScheme(int16_t tag) {
 
 void SaveEncryptSchemePref(const std::shared_ptr<zt::docstore::CryptoScheme>& scheme,
                            int16_t keyLength) {
-  app::Docs().Services().WriteSetting("EncryptionScheme", GetEncryptSchemeName(scheme.get()));
-  app::Docs().Services().WriteSetting("EncryptionKeyLength", std::to_string(keyLength));
+  app::Docs().Ports().WriteSetting("EncryptionScheme", GetEncryptSchemeName(scheme.get()));
+  app::Docs().Ports().WriteSetting("EncryptionKeyLength", std::to_string(keyLength));
 }
 
 void SaveViewStateToTag(int16_t tag) {
@@ -360,7 +360,7 @@ bool SaveAsZNDLFile(const std::string& target, int16_t tag) {
     DocModel& doc = DocOrRaise(tag);
     FlushUserChanges(tag);
     SaveViewStateToTag(tag);
-    app::Docs().Services().SaveDocToolbar(tag);
+    app::Docs().Ports().SaveDocToolbar(tag);
     auto file = doc.ZNDLFile();
     if (!file->TempFileName().empty()) {
       file->Flush();
@@ -399,7 +399,7 @@ int16_t SaveFile(int16_t tag) {
   app::Documents& docs = app::Docs();
   DocModel* doc = docs.Doc(tag);
   if (!doc) return kNotSaved;
-  if (docs.Services().ImageQueueBusy()) {
+  if (docs.Ports().ImageQueueBusy()) {
     zt::Report(false, "Wait for OCR to finish before saving file.");
     return kNotSaved;
   }
@@ -445,7 +445,7 @@ int16_t SaveFile(int16_t tag) {
     FlushUserChanges(tag);
     if (doc->FormFileIsZNDLFile) {
       StampFileVersion(tag);
-      docs.Services().SaveDocToolbar(tag);
+      docs.Ports().SaveDocToolbar(tag);
       auto file = doc->ZNDLFile();
       file->Flush();
       const std::string k = file->TempFileName();
@@ -453,7 +453,7 @@ int16_t SaveFile(int16_t tag) {
       ok = EncryptSaveFile(tag);
       file->SetTempFileName(k);
     } else if (doc->FormFileIsPicture()) {
-      ok = docs.Services().SaveCurrentPageAsPicture(tag, ThroughLinks(name)) == kSaved;
+      ok = docs.Ports().SaveCurrentPageAsPicture(tag, ThroughLinks(name)) == kSaved;
     } else {
       ok = TextBoxSaveFile(tag, ThroughLinks(name),
                            doc->FormFileIsASCIIText() ? ATX45Lib::kDataPlain : ATX45Lib::kDataRtf);
@@ -480,9 +480,9 @@ std::string GetZNDLSaveFileName(int16_t tag, const std::string& initialFolderIn,
   bool additions = !doc.FileSavePassword.empty();
   zt::Guard("GetZNDLSaveFileName", [&] {
     if (!additions)
-      additions = docs.Services().DocumentHas(tag, app::DocContent::kVisibleNotes) ||
-                  docs.Services().DocumentHas(tag, app::DocContent::kVoiceNotes) ||
-                  docs.Services().DocumentHas(tag, app::DocContent::kBookmarks);
+      additions = docs.Ports().DocumentHas(tag, app::DocContent::kVisibleNotes) ||
+                  docs.Ports().DocumentHas(tag, app::DocContent::kVoiceNotes) ||
+                  docs.Ports().DocumentHas(tag, app::DocContent::kBookmarks);
   });
   std::string filter;
   int index = 1;
@@ -534,7 +534,7 @@ std::string GetZNDLSaveFileName(int16_t tag, const std::string& initialFolderIn,
     }
   } else
     proposed = GetUntitledFileName(doc.FormFileIsDaisyFile ? "opf" : "znd");
-  const std::string chosen = docs.Services().FileDialog(1, filter, index, proposed, initialFolder);
+  const std::string chosen = docs.Ports().FileDialog(1, filter, index, proposed, initialFolder);
   if (!chosen.empty() && !HasFileExtension(FileNameFromPath(chosen))) {
     zt::ShowNotice("Invalid file type.", zt::mb::kOk | zt::mb::kExclamation);
     return {};
@@ -547,7 +547,7 @@ int16_t SaveFileAs(int16_t tag, std::string& fileName, bool quiet,
   app::Documents& docs = app::Docs();
   DocModel* doc = docs.Doc(tag);
   if (!doc) return kNotSaved;
-  if (docs.Services().ImageQueueBusy()) {
+  if (docs.Ports().ImageQueueBusy()) {
     zt::Report(false, "Wait for OCR to finish before saving file.");
     return kNotSaved;
   }
@@ -587,7 +587,7 @@ int16_t SaveFileAs(int16_t tag, std::string& fileName, bool quiet,
         return kNotSaved;
       }
       if (Like(fileName, "tif") || Like(fileName, "tiff")) {
-        ok = docs.Services().SaveCurrentPageAsPicture(tag, ThroughLinks(fileName)) == kSaved;
+        ok = docs.Ports().SaveCurrentPageAsPicture(tag, ThroughLinks(fileName)) == kSaved;
       } else if (doc->IsDisplayingText()) {
         FlushUserChanges(tag);
         ok = TextBoxSaveFile(tag, ThroughLinks(fileName),
@@ -597,7 +597,7 @@ int16_t SaveFileAs(int16_t tag, std::string& fileName, bool quiet,
           doc->SetCaption(fileName);
         }
       } else {
-        ok = docs.Services().SaveAsTextFile(tag, fileName) == kSaved;
+        ok = docs.Ports().SaveAsTextFile(tag, fileName) == kSaved;
       }
     }
   } catch (const std::exception& e) {
@@ -613,11 +613,11 @@ int16_t SaveFileAs(int16_t tag, std::string& fileName, bool quiet,
   }
   doc->SetFileReadOnly(false);
   doc->DocEditingEnabled = true;
-  docs.Services().AddRecentFile(fileName);
+  docs.Ports().AddRecentFile(fileName);
   UserLog::logUserEventError(325, oldCaption + " -> " + fileName, "");
   app::Users().LogServerEvent(325, oldCaption + " -> " + fileName);
   doc->MarkClean();
-  docs.Services().SetStateForDocument(tag, false);
+  docs.Ports().SetStateForDocument(tag, false);
   return kSaved;
 }
 

@@ -279,7 +279,7 @@ void FileError(bool saving, const std::string& fileName, int32_t number,
   LexicalModule::DebugLog("FileError: " + fileName + " " + message);
   zt::ShowNotice(message, zt::mb::kOk | zt::mb::kExclamation);
   app::Documents& docs = app::Docs();
-  docs.Services().SetStateForDocument(docs.ActiveDocTag(), true);
+  docs.Ports().SetStateForDocument(docs.ActiveDocTag(), true);
 }
 
 namespace {
@@ -345,7 +345,7 @@ bool CheckTIFFCvtList(const std::string& path) {
 }
 
 bool RefuseTIFFOpen(const std::string& path) {
-  if (!app::Docs().Services().TwoPageMode() || ZNDImage::CountTIFFPages(path.c_str()) <= 1) return false;
+  if (!app::Docs().Ports().TwoPageMode() || ZNDImage::CountTIFFPages(path.c_str()) <= 1) return false;
   zt::ShowNotice("Multi-page TIFF files may not be opened when using two-page mode.",
                  zt::mb::kOk | zt::mb::kInformation);
   return true;

@@ -17,7 +17,7 @@ namespace {
 using app::DocContent;
 
 bool Has(int16_t tag, DocContent what) {
-  return app::Docs().Services().DocumentHas(tag, what);
+  return app::Docs().Ports().DocumentHas(tag, what);
 }
 
 // True unless the answer is Yes.
@@ -26,7 +26,7 @@ bool Declined(const std::string& text, int buttons) {
 }
 
 void Status(const std::string& text) {
-  app::Docs().Services().SetStatusText(text);
+  app::Docs().Ports().SetStatusText(text);
 }
 
 }  // namespace

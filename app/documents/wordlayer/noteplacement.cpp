@@ -19,8 +19,8 @@ void AssertNote(bool condition, std::string_view text) {
   LexicalModule::ErrorReporter(condition, text);
 }
 
-WordLayerHost& HostOrRaise() {
-  WordLayerHost* host = GetWordLayerHost();
+WordLayerPorts& HostOrRaise() {
+  WordLayerPorts* host = GetWordLayerPorts();
   if (!host) zt::Raise(zt::errnum::kInvalidCall, "no word layer host");
   return *host;
 }
@@ -114,7 +114,7 @@ void VirComputeNotePositions(int16_t doc, JoinCodes& joinCodes,
       w = line > 0 ? s.Lines.at(static_cast<std::size_t>(line)).FirstWord : 0;
     }
   });
-  WordLayerHost* host = GetWordLayerHost();
+  WordLayerPorts* host = GetWordLayerPorts();
   if (!host) return;
   NoteTable& notes = host->Notes(doc);
   int32_t count = 0;
@@ -155,7 +155,7 @@ void VirComputeNotePositions(int16_t doc, JoinCodes& joinCodes,
 
 void VirSetNotePosition(int16_t doc, int32_t& i, JoinCodes& joinCodes) {
   VirLayerState& s = NoteLayer();
-  WordLayerHost* host = GetWordLayerHost();
+  WordLayerPorts* host = GetWordLayerPorts();
   if (!host) return;
   NoteTable& notes = host->Notes(doc);
   NoteRect r{0, 0, 0, 0};
@@ -227,7 +227,7 @@ void VirSetNotePosition(int16_t doc, int32_t& i, JoinCodes& joinCodes) {
 }
 
 void VirMergeNotes(int16_t doc, JoinCodes& joinCodes) {
-  WordLayerHost* host = GetWordLayerHost();
+  WordLayerPorts* host = GetWordLayerPorts();
   if (!host) return;
   NoteTable& notes = host->Notes(doc);
   int32_t count = 0;
@@ -242,7 +242,7 @@ void VirMergeNotes(int16_t doc, JoinCodes& joinCodes) {
 }
 
 void VirMergeNotesTemp(int16_t doc, JoinCodes& joinCodes) {
-  WordLayerHost* host = GetWordLayerHost();
+  WordLayerPorts* host = GetWordLayerPorts();
   if (!host) return;
   NoteTable& notes = host->Notes(doc);
   int32_t count = 0;
@@ -257,7 +257,7 @@ void VirMergeNotesTemp(int16_t doc, JoinCodes& joinCodes) {
 }
 
 void VirAddNote(int16_t doc, int32_t i, int32_t a, int16_t j) {
-  WordLayerHost* host = GetWordLayerHost();
+  WordLayerPorts* host = GetWordLayerPorts();
   if (!host) return;
   NoteTable& notes = host->Notes(doc);
   VirLayerState& s = NoteLayer();
@@ -348,7 +348,7 @@ void VirAddNote(int16_t doc, int32_t i, int32_t a, int16_t j) {
 }
 
 void VirAddNoteTemp(int16_t doc, int32_t i, int32_t a, int16_t j) {
-  WordLayerHost* host = GetWordLayerHost();
+  WordLayerPorts* host = GetWordLayerPorts();
   if (!host) return;
   NoteTable& notes = host->Notes(doc);
   VirLayerState& s = NoteLayer();

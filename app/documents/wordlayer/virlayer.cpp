@@ -58,8 +58,8 @@ void Assert(bool condition, std::string_view text) {
 }
 
 // The host, or a report and null.
-WordLayerHost* Host(std::string_view procName) {
-  WordLayerHost* host = Layer().Host();
+WordLayerPorts* Ports(std::string_view procName) {
+  WordLayerPorts* host = Layer().Ports();
   if (!host) {
     zt::SetPendingError(zt::errnum::kInvalidCall, "no word layer host");
     LexicalModule::ErrorReporter(false, procName);
@@ -90,7 +90,7 @@ std::string ReplacePiece(const std::string& noteText, int32_t place, const std::
 
 }  // namespace
 
-WordLayer::WordLayer(WordLayerHost& host) : host_(&host), previous_(gLive) { gLive = this; }
+WordLayer::WordLayer(WordLayerPorts& host) : host_(&host), previous_(gLive) { gLive = this; }
 WordLayer::~WordLayer() {
   if (gLive == this) gLive = previous_;
 }
@@ -100,7 +100,7 @@ WordLayer& Layer() {
   return gLive ? *gLive : none;
 }
 
-WordLayerHost* GetWordLayerHost() { return Layer().Host(); }
+WordLayerPorts* GetWordLayerPorts() { return Layer().Ports(); }
 
 int32_t RoundHalfEven(double value) {
   // The default rounding mode takes halves to the even neighbour.
@@ -137,7 +137,7 @@ void VirInvalidate() { L().Valid = false; }
 void VirValidate(const std::shared_ptr<zt::ocr::OcrPage>& ocrPage, int16_t doc,
                  const std::shared_ptr<zt::docstore::Page>& page) {
   if (L().Valid) return;
-  WordLayerHost* host = Host("VirValidate");
+  WordLayerPorts* host = Ports("VirValidate");
   if (!host) return;
   if (doc <= 0) {
     doc = host->ActiveDocTag();
@@ -190,7 +190,7 @@ void VirBuild(const std::shared_ptr<zt::ocr::OcrPage>& ocrPage, int16_t doc, boo
     }
   });
   s.PrefixStale = true;
-  WordLayerHost* host = Host("VirBuild");
+  WordLayerPorts* host = Ports("VirBuild");
   if (host) {
     NoteTable& notes = host->Notes(doc);
     if (!useTemp) {
@@ -342,7 +342,7 @@ int16_t VirGetWordContainerLeft(int16_t doc, const VirWord& word) {
   if (line.Region >= 1 && L().OCRPage) {
     left = L().OCRPage->Regions().Item(line.Region)->Rect().left;
   }
-  WordLayerHost* host = GetWordLayerHost();
+  WordLayerPorts* host = GetWordLayerPorts();
   if (host && host->Displaying150DPIColor(doc)) return HalveToEven(left);
   return static_cast<int16_t>(left);
 }
@@ -411,7 +411,7 @@ void VirSetWordNText(int16_t doc, int32_t n, const std::string& text) {
       Assert(false, "VirSetWordNText: WordID");
       return;
     }
-    WordLayerHost* host = Host("VirSetWordNText");
+    WordLayerPorts* host = Ports("VirSetWordNText");
     if (!host) return;
     NoteTable& notes = host->Notes(doc);
     const int32_t note = notes.IndexFromIdent(-word.WordID);
@@ -428,7 +428,7 @@ void VirEditWordNText(int16_t doc, int32_t n, const std::string& text) {
 
 void MarkOCRPageModified(int16_t doc) {
   VirInvalidate();
-  WordLayerHost* host = Host("MarkOCRPageModified");
+  WordLayerPorts* host = Ports("MarkOCRPageModified");
   if (!host) return;
   zt::Guard("MarkOCRPageModified", [&] {
     host->InvalidatePageCaches();

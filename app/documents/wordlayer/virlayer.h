@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "app/documents/wordlayer/wordlayerhost.h"
+#include "app/documents/wordlayer/wordlayerports.h"
 
 namespace zt::ocr {
 class OcrPage;
@@ -79,18 +79,18 @@ namespace OCR {
 // they work on a layer of their own that has no host.
 class WordLayer {
  public:
-  explicit WordLayer(WordLayerHost& host);
+  explicit WordLayer(WordLayerPorts& host);
   ~WordLayer();
   WordLayer(const WordLayer&) = delete;
   WordLayer& operator=(const WordLayer&) = delete;
 
-  WordLayerHost* Host() const { return host_; }
+  WordLayerPorts* Ports() const { return host_; }
   VirLayerState VirLayer;
 
  private:
   friend WordLayer& Layer();
   WordLayer() = default;
-  WordLayerHost* host_ = nullptr;
+  WordLayerPorts* host_ = nullptr;
   WordLayer* previous_ = nullptr;
 };
 

@@ -34,9 +34,9 @@
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
 #include "app/docwindow/documentwindows.h"
-#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
-#include "app/docwindow/tests/nullseams.h"
+#include "app/docwindow/tests/nullports.h"
 #include "app/modes/commandstate.h"
 #include "controls/pageimage/docuvantctrl.h"
 #include "controls/pageimage/image/decodeahead.h"
@@ -117,7 +117,7 @@ struct WindowsBench {
   // The shipped command bar, as the program has it: the window's command
   // state finds its tools.
   zt::commandbar::Tavrix bar{zt::commandbar::ReadCatalogue(ZT_CATALOGUE_FILE)};
-  const docwindow::TestNeighbours neighbours;
+  const docwindow::TestDocWindowPorts neighbours;
   docwindow::DocumentWindows windows{neighbours, nullptr};
 };
 

@@ -8,15 +8,15 @@
 
 namespace app {
 
-ChildDocData::ChildDocData(DocModel& model, Services services)
+ChildDocData::ChildDocData(DocModel& model, Ports services)
     : model_(model), services_(std::move(services)), dirty_(model) {
-  dirty_.SetServices({services_.isEditable, services_.enableTool});
-  DocumentNoteOptions::Services notes;
+  dirty_.SetPorts({services_.isEditable, services_.enableTool});
+  DocumentNoteOptions::Ports notes;
   notes.document = [this] { return model_.ZNDLFile().get(); };
   notes.userDefaults = services_.userNoteDefaults;
   notes.markDirty = [this] { dirty_.MarkDirty(); };
   notes.readingOrderChanged = services_.readingOrderChanged;
-  noteOptions_.SetServices(std::move(notes));
+  noteOptions_.SetPorts(std::move(notes));
   noteOptions_.LoadNoteOptionsFromGlobalValues();
   model_.AddObserver(this);
 }

@@ -73,11 +73,11 @@ struct DocumentFields {
   bool unloading = false;
 };
 
-class ChildDocData final : public DocObserver {
+class ChildDocData final : public DocEvents {
  public:
   // What the data core asks of the rest of the program; an empty hook
   // means the plain default named beside it.
-  struct Services {
+  struct Ports {
     // The window created next starts read-only (default false).
     std::function<bool()> readOnlyOpenFlag;
     // Editing allowed (default: editing on, not read-only, not a help or
@@ -100,7 +100,7 @@ class ChildDocData final : public DocObserver {
   };
 
   // Subscribes to model; the model must outlive this object.
-  explicit ChildDocData(DocModel& model, Services services = {});
+  explicit ChildDocData(DocModel& model, Ports services = {});
   ~ChildDocData() override;
   ChildDocData(const ChildDocData&) = delete;
   ChildDocData& operator=(const ChildDocData&) = delete;
@@ -130,14 +130,14 @@ class ChildDocData final : public DocObserver {
   void UncachePageHSN(const std::shared_ptr<zt::docstore::Page>& page);
   MarkCacheSettings CacheSettings() const;
 
-  // DocObserver.
+  // DocEvents.
   void DocumentChanged(DocModel& doc, uint32_t what) override;
   void StoreMarks(DocModel& doc) override;
   void LoadMarks(DocModel& doc) override;
 
  private:
   DocModel& model_;
-  Services services_;
+  Ports services_;
   AnnotationTables tables_;
   DocumentNoteOptions noteOptions_;
   DirtyState dirty_;

@@ -17,7 +17,7 @@ class DocModel;
 
 class DirtyState {
  public:
-  struct Services {
+  struct Ports {
     // Editing allowed (editing on, not read-only, not help or dictionary);
     // empty: read from the model.
     std::function<bool()> isEditable;
@@ -26,7 +26,7 @@ class DirtyState {
   };
 
   explicit DirtyState(DocModel& model) : model_(model) {}
-  void SetServices(Services services) { services_ = std::move(services); }
+  void SetPorts(Ports services) { services_ = std::move(services); }
 
   // The three have the same effect; the callers say what kind of change
   // they made.
@@ -44,7 +44,7 @@ class DirtyState {
  private:
   void MarkDirtyBy(bool extra);
   DocModel& model_;
-  Services services_;
+  Ports services_;
 };
 
 // Suspends marking for a scope and restores the previous value.

@@ -65,7 +65,7 @@ std::string DecodeNoteOptionValue(std::string_view stored);
 
 class DocumentNoteOptions {
  public:
-  struct Services {
+  struct Ports {
     // The document whose tag holds the options (null: none).
     std::function<zt::docstore::Document*()> document;
     // The user's default note options.
@@ -77,7 +77,7 @@ class DocumentNoteOptions {
   };
 
   DocumentNoteOptions() = default;
-  void SetServices(Services services) { services_ = std::move(services); }
+  void SetPorts(Ports services) { services_ = std::move(services); }
 
   const NoteOptionValues& Values() const { return values_; }
 
@@ -121,7 +121,7 @@ class DocumentNoteOptions {
   template <typename T>
   void Changed(T NoteOptionValues::*field, const T& value, std::string_view key,
                bool bFromDefaults, bool readingOrder);
-  Services services_;
+  Ports services_;
   NoteOptionValues values_;
 };
 

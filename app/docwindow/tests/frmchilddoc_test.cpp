@@ -20,7 +20,7 @@
 #include "app/docwindow/frmchilddoc_p.h"
 #include "app/docwindow/pageimageevents.h"
 #include "app/docwindow/textsettings.h"
-#include "app/docwindow/tests/fakeseams.h"
+#include "app/docwindow/tests/fakeports.h"
 #include "app/docwindow/tests/windowfacts.h"
 #include "app/frameface/frameface.h"
 #include "controls/pageimage/annotations/annotationfactory.h"
@@ -44,7 +44,7 @@
 namespace docwindow {
 namespace {
 
-struct FakeOnline : NullOnlineSeam {
+struct FakeOnline : NullWindowOnlinePorts {
   dwtest::Log& log;
   explicit FakeOnline(dwtest::Log& l) : log(l) {}
   void MozSendData(int16_t socket, const std::string& command) override {
@@ -60,9 +60,9 @@ struct FakeThumbnails : NullThumbnailControl {
   void FillPages(int16_t, int32_t page) override { log.push_back("Fill " + std::to_string(page)); }
 };
 
-// The notes seam's table members on the windows' own tables, as the notes
+// The notes ports' table members on the windows' own tables, as the notes
 // subsystem hands them on.
-struct TableNotesSeam : NullNotesSeam {
+struct TableNotesPorts : NullWindowNotesPorts {
   TableNotes& tables = WindowTableNotes();
   bool CacheHSN(int16_t doc, bool force) override { return tables.CacheHSN(doc, force); }
   int32_t HSNChangeCount(int16_t doc) override { return tables.HSNChangeCount(doc); }
@@ -80,12 +80,12 @@ class ChildDocTest : public ::testing::Test {
  protected:
   void SetUp() override {
     zt::forms::Runtime::Start();
-    Seams s = fakes.Install();
+    DocWindowPortSet s = fakes.Install();
     s.online = &online;
     s.thumbnails = [this](zt::forms::Form&, const std::string&) {
       return std::make_unique<FakeThumbnails>(fakes.log);
     };
-    neighbours = std::make_unique<Neighbours>(s);
+    neighbours = std::make_unique<DocWindowPorts>(s);
     user = roots.Base() + "/user";
     temp = roots.Base() + "/temp";
     std::filesystem::create_directories(user);
@@ -132,7 +132,7 @@ class ChildDocTest : public ::testing::Test {
   zt::testing::ScopedRoots roots;
   dwtest::Fakes fakes;
   FakeOnline online{fakes.log};
-  std::unique_ptr<Neighbours> neighbours;
+  std::unique_ptr<DocWindowPorts> neighbours;
   std::string user, temp;
   std::unique_ptr<app::ScopedDocuments> docs;
   std::unique_ptr<DocumentWindows> windows;
@@ -421,13 +421,13 @@ TEST_F(ChildDocTest, AClosedChildOfAnMdiParentGoesOnTheNextTurn) {
 }
 
 TEST_F(ChildDocTest, TheWindowsTablesTakeTheVoiceNoteDropAndAreWrittenAtTheClose) {
-  // The windows over their own tables' notes seam.
-  TableNotesSeam tableNotes;
+  // The windows over their own tables' notes ports.
+  TableNotesPorts tableNotes;
   TableNotes& notes = tableNotes.tables;
-  Seams s = neighbours->Installed();
+  DocWindowPortSet s = neighbours->Installed();
   s.notes = &tableNotes;
   windows.reset();
-  neighbours = std::make_unique<Neighbours>(s);
+  neighbours = std::make_unique<DocWindowPorts>(s);
   windows = std::make_unique<DocumentWindows>(*neighbours, nullptr);
   frmChildDoc& w = Open(Tiff("marked.tif"));
   const int16_t tag = w.DocTag();

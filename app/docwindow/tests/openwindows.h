@@ -2,7 +2,7 @@
 #ifndef APP_DOCWINDOW_TESTS_OPENWINDOWS_H
 #define APP_DOCWINDOW_TESTS_OPENWINDOWS_H
 
-// Document windows opened on the offscreen display over the fake seams,
+// Document windows opened on the offscreen display over the fake ports,
 // for the tests of the parts that answer their neighbours from the
 // windows: pictures and rich texts by name, each the active window once
 // open.
@@ -17,7 +17,7 @@
 #include "app/documents/model/tests/docfixture.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/frmchilddoc.h"
-#include "app/docwindow/tests/fakeseams.h"
+#include "app/docwindow/tests/fakeports.h"
 #include "platform/core/errors.h"
 #include "platform/forms/runtime.h"
 
@@ -27,7 +27,7 @@ class OpenWindowsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     zt::forms::Runtime::Start();
-    neighbours = std::make_unique<docwindow::Neighbours>(fakes.Install());
+    neighbours = std::make_unique<docwindow::DocWindowPorts>(fakes.Install());
     user = roots.Base() + "/user";
     std::filesystem::create_directories(user);
     std::filesystem::create_directories(roots.Base() + "/temp");
@@ -59,7 +59,7 @@ class OpenWindowsTest : public ::testing::Test {
 
   zt::testing::ScopedRoots roots;
   Fakes fakes;
-  std::unique_ptr<docwindow::Neighbours> neighbours;
+  std::unique_ptr<docwindow::DocWindowPorts> neighbours;
   std::string user;
   std::unique_ptr<app::ScopedDocuments> docs;
   std::unique_ptr<docwindow::DocumentWindows> windows;

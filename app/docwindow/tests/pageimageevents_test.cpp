@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/core/usersettings.h"
-#include "app/docwindow/tests/fakeseams.h"
+#include "app/docwindow/tests/fakeports.h"
 
 namespace docwindow {
 namespace {
@@ -13,9 +13,9 @@ using dwtest::Call;
 
 // The window around the handlers: a 2000 x 3000 page at zoom 1 in a
 // 600 x 800 client.
-struct FakeHost : PageImageHost {
+struct FakePageImagePorts : PageImagePorts {
   dwtest::Log& log;
-  explicit FakeHost(dwtest::Log& l) : log(l) {}
+  explicit FakePageImagePorts(dwtest::Log& l) : log(l) {}
   int16_t tag = 1;
   bool editable = true, noteAnchors = true, lowerVisible = false;
   int32_t xs = 0, ys = 0;
@@ -71,7 +71,7 @@ struct FakeHost : PageImageHost {
 
 struct PageEventsTest : ::testing::Test {
   dwtest::Fakes f;
-  FakeHost host{f.log};
+  FakePageImagePorts host{f.log};
   PageImageEvents events{host, f.neighbours};
   void SetUp() override { ProgramWindowState().currentDocumentTag = 1; }
 };
@@ -242,7 +242,7 @@ TEST_F(PageEventsTest, VoiceNoteAnchorDrop) {
   };
   for (const Case& c : cases) {
     dwtest::Fakes fakes;
-    FakeHost h(fakes.log);
+    FakePageImagePorts h(fakes.log);
     PageImageEvents e(h, fakes.neighbours);
     ProgramWindowState().currentDocumentTag = 1;
     fakes.pageView.anchorSize = c.anchorSize;
@@ -344,7 +344,7 @@ TEST_F(PageEventsTest, TextDropsBesideTheWordsBecomeNotes) {
   };
   for (const Case& c : cases) {
     dwtest::Fakes fakes;
-    FakeHost h(fakes.log);
+    FakePageImagePorts h(fakes.log);
     PageImageEvents e(h, fakes.neighbours);
     EXPECT_EQ(e.OLEDragOver(true, c.shift, c.x, 40), c.effect) << c.x;
     EXPECT_EQ(e.OLEDragDrop(true, "a\xC2\xA0" "b", c.shift, c.x, 40), c.effect) << c.x;

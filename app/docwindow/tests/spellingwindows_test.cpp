@@ -23,7 +23,7 @@ namespace docwindow {
 namespace {
 
 // No text windows: the text box operations find nothing to work on.
-struct NullTextHost : TextBoxModule::TextHost {
+struct NullTextPorts : TextBoxModule::TextPorts {
   TextBoxModule::TextWindow* Window(int32_t) override { return nullptr; }
   std::vector<int32_t> OpenDocTags() override { return {}; }
   int32_t ActiveDocTag() override { return 0; }
@@ -72,7 +72,7 @@ class SpellingWindowsTest : public dwtest::OpenWindowsTest {
 
   SpellingPortsLog ports;
   Spelling::testing::NullSpellingLanguageTags tags;
-  NullTextHost textHost;
+  NullTextPorts textHost;
   TextBoxModule::TextWindows text{textHost};
   std::unique_ptr<SpellingWindows> spelling;
 };

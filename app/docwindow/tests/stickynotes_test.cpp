@@ -18,7 +18,7 @@
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/frmchilddoc_p.h"
 #include "app/docwindow/notebox.h"
-#include "app/docwindow/tests/fakeseams.h"
+#include "app/docwindow/tests/fakeports.h"
 #include "controls/pageimage/annotations/annotationfactory.h"
 #include "controls/pageimage/annotations/annotationfont.h"
 #include "controls/pageimage/docuvantctrl.h"
@@ -41,7 +41,7 @@ class StickyNoteTest : public ::testing::Test {
     zt::forms::Runtime::Start();
     zt::richtext::RegisterWindowlessTextServices();
     Docuvant::InstallAnnotationKinds();
-    neighbours = std::make_unique<Neighbours>(fakes.Install());
+    neighbours = std::make_unique<DocWindowPorts>(fakes.Install());
     user = roots.Base() + "/user";
     std::filesystem::create_directories(user);
     std::filesystem::create_directories(roots.Base() + "/temp");
@@ -95,7 +95,7 @@ class StickyNoteTest : public ::testing::Test {
 
   zt::testing::ScopedRoots roots;
   dwtest::Fakes fakes;
-  std::unique_ptr<Neighbours> neighbours;
+  std::unique_ptr<DocWindowPorts> neighbours;
   std::string user;
   std::unique_ptr<app::ScopedDocuments> docs;
   std::unique_ptr<DocumentWindows> windows;

@@ -5,21 +5,21 @@
 
 #include <utility>
 
-#include "app/docwindow/tests/fakeseams.h"
+#include "app/docwindow/tests/fakeports.h"
 #include "outside/richtext/textdocument.h"
 #include "platform/testing/notices.h"
 
 namespace docwindow {
 namespace {
 
-struct FakeTextHost : TextBoxHost {
+struct FakeTextBoxPorts : TextBoxPorts {
   ATX45Lib::TextDocument box1, box2;
   int inUse = 1;
   int dirty = 0, extraDirty = 0;
   int32_t pages = 1;
   bool readOnly = false;
   dwtest::Log& log;
-  explicit FakeTextHost(dwtest::Log& l) : log(l) {}
+  explicit FakeTextBoxPorts(dwtest::Log& l) : log(l) {}
   int16_t DocTag() const override { return 1; }
   ATX45Lib::TextDocument& Box(int b) override { return b == 2 ? box2 : box1; }
   int BoxInUse() const override { return inUse; }
@@ -53,7 +53,7 @@ struct FakeTextHost : TextBoxHost {
 
 struct TextEventsTest : ::testing::Test {
   dwtest::Fakes f;
-  FakeTextHost host{f.log};
+  FakeTextBoxPorts host{f.log};
   TextBoxEvents events{host, f.neighbours};
 };
 

@@ -14,7 +14,7 @@
 
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/tests/openwindows.h"
-#include "app/docwindow/tests/nullseams.h"
+#include "app/docwindow/tests/nullports.h"
 #include "app/frameface/frameface.h"
 
 namespace docwindow {

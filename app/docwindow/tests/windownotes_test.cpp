@@ -20,9 +20,9 @@
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/frmchilddoc.h"
-#include "app/docwindow/tests/fakeseams.h"
+#include "app/docwindow/tests/fakeports.h"
 #include "app/docwindow/windowstate.h"
-#include "app/docwindow/tests/nullseams.h"
+#include "app/docwindow/tests/nullports.h"
 #include "app/frameface/frameface.h"
 #include "controls/pageimage/annotations/annotationfactory.h"
 #include "outside/richtext/textservices.h"
@@ -102,7 +102,7 @@ class WindowNotesTest : public ::testing::Test {
     zt::forms::Runtime::Start();
     zt::richtext::RegisterWindowlessTextServices();
     Docuvant::InstallAnnotationKinds();
-    neighbours = std::make_unique<Neighbours>(fakes.Install());
+    neighbours = std::make_unique<DocWindowPorts>(fakes.Install());
     user = roots.Base() + "/user";
     std::filesystem::create_directories(user);
     std::filesystem::create_directories(roots.Base() + "/temp");
@@ -134,7 +134,7 @@ class WindowNotesTest : public ::testing::Test {
 
   zt::testing::ScopedRoots roots;
   dwtest::Fakes fakes;
-  std::unique_ptr<Neighbours> neighbours;
+  std::unique_ptr<DocWindowPorts> neighbours;
   std::string user;
   std::unique_ptr<app::ScopedDocuments> docs;
   std::unique_ptr<DocumentWindows> windows;

@@ -44,7 +44,7 @@ class TestExtractionWindow final : public ExtractionWindow {
   TestWin& w_;
 };
 
-class TestNeighbours final : public ExtractionNeighbours {
+class TestExtractionPorts final : public ExtractionPorts {
  public:
   std::map<int16_t, TestWin> wins;
   int16_t active = 0, next = 0;  // next: the tag a new document takes (0: none)
@@ -117,7 +117,7 @@ TEST(DocumentExtraction, TextDocumentIntoANewDocumentBesideIt) {
   for (const Case& c : cases) {
     SourceDoc doc;
     doc.Model().CopyProtected = c.copyProtected;
-    TestNeighbours n;
+    TestExtractionPorts n;
     NoStoredNotes notes;
     n.active = doc.tag;
     n.next = c.next;
@@ -144,7 +144,7 @@ TEST(DocumentExtraction, TextDocumentIntoANewDocumentBesideIt) {
 
 TEST(DocumentExtraction, NewNoteDefaultsRedrawEveryWindowWithData) {
   SourceDoc doc;
-  TestNeighbours n;
+  TestExtractionPorts n;
   NoStoredNotes notes;
   n.wins[1].data = std::make_unique<app::ChildDocData>(doc.Model());
   n.wins[2];  // a window still without its data

@@ -17,7 +17,7 @@ namespace {
 using namespace mainframe;
 
 void Dispatch(benchmark::State& state, const std::string& id, const std::string& caption) {
-  testing::FakeNeighbours fakes;
+  testing::FakeFramePorts fakes;
   testing::NullDispatchFrame frame;
   CommandDispatcher d(fakes.neighbours, frame);
   d.Fill(Cmd::mnuZoomIn, [](const CommandCall&) {});

@@ -27,7 +27,7 @@ void BM_LoadToFirstPaint(benchmark::State& state) {
   zt::forms::Runtime::Start();
   for (auto _ : state) {
     bool painted = false;
-    testing::FakeNeighbours fakes;
+    testing::FakeFramePorts fakes;
     auto frame = std::make_unique<frmMDI>(fakes.neighbours, kCatalogue, kIcons);
     frame->EndRun = [](int) {};
     frame->FirstPaint = [&] { painted = true; };
@@ -47,7 +47,7 @@ BENCHMARK(BM_LoadToFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(zt::te
 
 void BM_Resize(benchmark::State& state) {
   zt::forms::Runtime::Start();
-  testing::FakeNeighbours fakes;
+  testing::FakeFramePorts fakes;
   frmMDI frame(fakes.neighbours, kCatalogue, kIcons);
   frame.EndRun = [](int) {};
   frame.Show();

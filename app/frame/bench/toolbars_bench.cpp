@@ -52,7 +52,7 @@ struct Bench {
     zt::forms::Runtime::DoEvents();
   }
   zt::testing::ScopedRoots roots;
-  testing::FakeNeighbours fakes;
+  testing::FakeFramePorts fakes;
   frmMDI frame{fakes.neighbours, ZT_CATALOGUE_FILE, ZT_ICON_FOLDER};
   ComboBars combos{frame};
   Toolbars::testing::NullToolbarDocuments documents;

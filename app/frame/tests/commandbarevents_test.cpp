@@ -33,7 +33,7 @@ namespace mainframe {
 namespace {
 
 using testing::FakeDispatchFrame;
-using testing::FakeNeighbours;
+using testing::FakeFramePorts;
 using testing::RecordingTargets;
 using zt::commandbar::Bar;
 using zt::commandbar::Tool;
@@ -51,7 +51,7 @@ std::vector<docwindow::WindowEntry> Windows(int count, int dictionaryAt = 0) {
 }
 
 TEST(SpeakKeyNameTest, Table) {
-  FakeNeighbours fakes;  // spells as <...>
+  FakeFramePorts fakes;  // spells as <...>
   FakeDispatchFrame frame{fakes.log};
   CommandDispatcher d{fakes.neighbours, frame};
   const struct {
@@ -86,7 +86,7 @@ class EventsTest : public ::testing::Test {
   }
   bool Shown(const std::string& id) { return bar.Tools(id)->Visible(); }
 
-  FakeNeighbours fakes;
+  FakeFramePorts fakes;
   testing::FakeDocuments& seam = fakes.documents;
   std::vector<std::string>& log = fakes.log;
   FakeDispatchFrame frame{fakes.log};
@@ -179,7 +179,7 @@ TEST(FrameCommandBarTest, DamagedCatalogueBuildsNothing) {
   }
   zt::testing::RecordedNotices notices;
   zt::forms::MdiForm frame("frmMDI");
-  FakeNeighbours fakes;
+  FakeFramePorts fakes;
   FakeDispatchFrame hooks{fakes.log};
   CommandDispatcher d{fakes.neighbours, hooks};
   EXPECT_EQ(FrameCommandBar::Load(frame, path, "", d), nullptr);
@@ -252,7 +252,7 @@ class FrameTest : public ::testing::Test {
     }
   }
 
-  FakeNeighbours fakes;
+  FakeFramePorts fakes;
   testing::FakeDocuments& seam = fakes.documents;
   std::vector<std::string>& log = fakes.log;
   FakeDispatchFrame hooks{fakes.log};

@@ -24,7 +24,7 @@ namespace mainframe {
 namespace {
 
 using testing::FakeDispatchFrame;
-using testing::FakeNeighbours;
+using testing::FakeFramePorts;
 using testing::RecordingTargets;
 
 const zt::commandbar::Catalogue& Shipped() {
@@ -45,7 +45,7 @@ class DispatchTest : public ::testing::Test {
     app::StartupInProgress = false;
   }
 
-  FakeNeighbours fakes;
+  FakeFramePorts fakes;
   testing::FakeDocuments& docs = fakes.documents;
   std::vector<std::string>& log = fakes.log;
   FakeDispatchFrame frameHooks{fakes.log};

@@ -19,7 +19,7 @@
 #include "app/documents/formats/formatsface.h"
 #include "app/frame/commanddispatch.h"
 #include "app/frame/dispatchtable.h"
-#include "app/frame/frameneighbours.h"
+#include "app/frame/frameports.h"
 #include "app/toolbars/toolbarsface.h"
 #include "app/modes/commandstate.h"
 #include "app/modes/statemodule.h"
@@ -663,7 +663,7 @@ struct DocFacts : modes_test::NullStateFacts {
 };
 
 // The reading languages the modes were asked to change to.
-struct FakeModeHost : modes_test::NullModeHost {
+struct FakeModeProgramPorts : modes_test::NullModeProgramPorts {
   void ChangeReadingLanguage(int32_t language) override { languages.push_back(language); }
   std::vector<int32_t> languages;
 };
@@ -682,8 +682,8 @@ struct LateFrameControls : app::FrameControls {
   app::FrameControls* to = nullptr;
 };
 
-struct FakeNeighbours {
-  FakeNeighbours() { neighbours.wordRef = &wordRef; }
+struct FakeFramePorts {
+  FakeFramePorts() { neighbours.wordRef = &wordRef; }
   Log log;
   FakeDocuments documents{log};
   FakeView view{log};
@@ -693,10 +693,10 @@ struct FakeNeighbours {
   // The mode state the frame's commands change.
   DocFacts modeFacts;
   modes_test::NullStateActions modeActions;
-  FakeModeHost modeHost;
+  FakeModeProgramPorts modeHost;
   LateFrameControls modeControls;
   app::Modes modes{{modeFacts, modeActions, modeHost, nullptr, &modeControls}};
-  FrameNeighbours neighbours{documents, view, reading, voices, modes};
+  FramePorts neighbours{documents, view, reading, voices, modes};
   // Not in neighbours unless a test puts them there.
   FakeSpelling spelling{log};
   FakePrediction prediction{log};

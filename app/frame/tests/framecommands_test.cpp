@@ -117,7 +117,7 @@ struct LogonWindow : app::testing::NullStartupWindows {
   int shown = 0;
 };
 
-struct NetworkUsers : app::testing::NullUserServices {
+struct NetworkUsers : app::testing::NullUserPorts {
   int NetworkLogonOption() override { return option; }
   int option = 0;
 };

@@ -87,7 +87,7 @@ class FrameFixture : public ::testing::Test {
   zt::testing::ScopedRoots roots;
   zt::testing::RecordedNotices notices;
   zt::forms::DialogScript script;
-  FakeNeighbours fakes;
+  FakeFramePorts fakes;
   FakeDocuments& docs = fakes.documents;
   std::vector<std::string>& ran = fakes.log;
   std::vector<std::string> reports;

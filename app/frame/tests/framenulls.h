@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/frame/commanddispatch.h"
-#include "app/frame/frameneighbours.h"
+#include "app/frame/frameports.h"
 #include "app/frame/hostforms.h"
 #include "app/frame/keylayer.h"
 

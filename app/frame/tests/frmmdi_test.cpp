@@ -106,7 +106,7 @@ TEST_F(MainFrameTest, AFailingStepIsLoggedOnceAndTheLoadGoesOn) {
     using FakeVoices::FakeVoices;
     bool ActivateReadingVoice() override { throw zt::Error(5, "No voice"); }
   } voices{ran};
-  FrameNeighbours n{docs, fakes.view, fakes.reading, voices, fakes.modes};
+  FramePorts n{docs, fakes.view, fakes.reading, voices, fakes.modes};
   frame = std::make_unique<frmMDI>(n, ZT_CATALOGUE_FILE, ZT_ICON_FOLDER);
   frame->EndRun = [this](int code) { ended.push_back(code); };
   FillFrameCommands(*frame);
@@ -251,7 +251,7 @@ class MainFrameCloseTest : public MainFrameTest {
     return text;
   }
   app::ScopedApplication application;
-  struct Server final : app::testing::NullUserServices {
+  struct Server final : app::testing::NullUserPorts {
     void LogServerEvent(int code, const std::string& text) override {
       events.push_back(std::to_string(code) + " " + text);
     }
@@ -434,7 +434,7 @@ TEST_F(HandOverPollTest, AMinusXRunEndedBeforeTheMainLoopExitsClean) {
   app::Paths.ProgramDataFolder = ZT_PROGRAM_DATA;
   app::CommandLine.ExitAfterCommands = true;
   FrameSide side;
-  SpeechReceivers receivers{fakes.reading, fakes.documents};
+  SpeechRoutePorts receivers{fakes.reading, fakes.documents};
   bool unloaded = false;
   ProgramWindows windows(fakes.neighbours, side, receivers, [&](frmMDI& f) {
     ASSERT_TRUE(f.tmrShutdown.Enabled());

@@ -74,7 +74,7 @@ class HostFormsTest : public ::testing::Test {
   zt::testing::ScopedUiLoop ui{&loop};
   app::ScopedApplication application;
   // The server's side of the usage events.
-  struct Server final : app::testing::NullUserServices {
+  struct Server final : app::testing::NullUserPorts {
     explicit Server(std::vector<std::string>& events) : events_(events) {}
     void LogServerEvent(int code, const std::string& text) override {
       events_.push_back(std::to_string(code) + " " + text);

@@ -73,7 +73,7 @@ TEST_F(NavigatorPaneTest, DraggingTheRectangleScrollsTheActiveImageWindow) {
   fakes.view.zoomedWidth = 3600;
   fakes.view.zoomedHeight = 3600;
   fakes.highlights.active = true;
-  f.Neighbours().highlights = &fakes.highlights;
+  f.Ports().highlights = &fakes.highlights;
   pane.SetPicture(zt::gdi::Bitmap(120, 120), 1800, 1800);
   pane.Enable(true);
   pane.MoveViewRect(120, 720, 900, 900);

@@ -65,7 +65,7 @@ class SpeechRouteTest : public ::testing::Test {
                              "frmVocabularySearch.vocabularySpeechStopped"};
   RecordingDialog bubble{got, "frmBubbleHelp.bubbleHelpBookmark", "frmBubbleHelp.bubbleHelpSpeechStopped"};
   RecordingDialog pronounce{got, "frmPronounce.Bookmark", "frmPronounce.pronunciationSpeechStopped"};
-  SpeechReceivers to{reading, docs, &spelling, &syllables, &vocabulary, &bubble, &pronounce};
+  SpeechRoutePorts to{reading, docs, &spelling, &syllables, &vocabulary, &bubble, &pronounce};
 };
 
 using Lines = std::vector<std::string>;
@@ -175,7 +175,7 @@ TEST_F(SpeechRouteTest, SyllablesOfABrowserPageCloseWithTheirSpeech) {
 // A dialog the program does not have gets nothing, and reading goes on
 // hearing its own events all the while: it never waits behind a dialog.
 TEST_F(SpeechRouteTest, ADialogThatIsNotThereGetsNothingAndReadingHearsOn) {
-  SpeechReceivers bare{reading, docs};
+  SpeechRoutePorts bare{reading, docs};
   for (Speaker from : {Speaker::Spelling, Speaker::Syllables, Speaker::VocabularySearch,
                        Speaker::BubbleNote, Speaker::PronunciationTest}) {
     BrowserAddOnMode = true;

@@ -47,7 +47,7 @@ TEST_F(WebLoadTest, TheBrowserStartOpensTheLinkOnce) {
   EXPECT_EQ(std::count(fakes.log.begin(), fakes.log.end(), "browser link started"), 1);
   // A later start's hand-over while browser mode is on starts nothing more.
   BrowserAddOnMode = true;
-  StartBrowserLink(frame->Neighbours());
+  StartBrowserLink(frame->Ports());
   EXPECT_EQ(std::count(fakes.log.begin(), fakes.log.end(), "browser link started"), 1);
 }
 

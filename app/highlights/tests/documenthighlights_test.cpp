@@ -84,7 +84,7 @@ class TestWindow final : public DocumentWindow {
   TestDoc& d_;
 };
 
-class TestDocuments final : public DocumentNeighbours {
+class TestDocuments final : public DocumentHighlightsPorts {
  public:
   std::map<int16_t, TestDoc*> docs;
   std::vector<std::string> status, told;

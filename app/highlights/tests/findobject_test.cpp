@@ -137,7 +137,7 @@ TEST(FindObjectWindowTest, FindsUntilTheEndMessageAndKeepsTheKind) {
   Doc doc;
   doc.highlights = {{1, {5}}, {2, {3}}};
   std::vector<std::string> told;
-  FindObjectServices services;
+  FindObjectPorts services;
   services.tell = [&](const std::string& text, bool, zt::forms::Form&) {
     told.push_back(text);
     return true;
@@ -211,7 +211,7 @@ TEST(FindObjectWindowTest, OpensAboveAtTheTopAndMovesOffWhatItFound) {
   doc.highlights = {{1, {5}}};
   frmFindObject* window = nullptr;
   std::vector<bool> topmostWhileTold;
-  FindObjectServices services;
+  FindObjectPorts services;
   services.tell = [&](const std::string&, bool, zt::forms::Form&) {
     topmostWhileTold.push_back(window->Topmost());
     return true;

@@ -86,7 +86,7 @@ struct Setup {
   Toolbars toolbars;
   Controls controls;
   modes_test::NullStateActions actions;
-  modes_test::NullModeHost host;
+  modes_test::NullModeProgramPorts host;
   app::Modes modes{{facts, actions, host, &toolbars, &controls}};
 };
 

@@ -44,7 +44,7 @@ class BarEntriesTest : public ::testing::Test {
   // A program with nothing open around the command bar.
   modes_test::NullStateFacts facts;
   modes_test::NullStateActions actions;
-  modes_test::NullModeHost host;
+  modes_test::NullModeProgramPorts host;
   app::Modes modes{{facts, actions, host}};
 };
 

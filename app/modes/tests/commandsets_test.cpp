@@ -384,7 +384,7 @@ namespace {
 // language changes the reading language through the host and moves the
 // check mark.
 TEST_F(ModesTest, TheLanguageMenuChecksTheReadingLanguage) {
-  struct Host : NullModeHost {
+  struct FakeModeProgramPorts : NullModeProgramPorts {
     void ChangeReadingLanguage(int32_t language) override {
       changed.push_back(language);
       app::Settings.ReadingLanguage_v8 = static_cast<int16_t>(language);

@@ -42,7 +42,7 @@ class PasswordDialogTest : public ::testing::Test {
     script.OnModal([&](Form&) { action(w); });
     w.Show(true);
   }
-  modes_test::NullModeHost host;
+  modes_test::NullModeProgramPorts host;
   zt::forms::DialogScript script;
   zt::testing::RecordedNotices notices;
 };

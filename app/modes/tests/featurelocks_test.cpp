@@ -38,7 +38,7 @@ std::vector<std::string> AllOnes(size_t n = 22) {
   return f;
 }
 
-struct Host : modes_test::NullModeHost {
+struct FakeModeProgramPorts : modes_test::NullModeProgramPorts {
   void PostHelpCompanionLocks(int32_t bits) override { posted.push_back(bits); }
   void EnableToolbarToggles(bool on) override { toggles.push_back(on); }
   std::vector<int32_t> posted;
@@ -70,7 +70,7 @@ class FeatureLocksTest : public ::testing::Test {
     varModule::SaveRegistrySetting(varModule::SettingsKey("TestTaking"), name, value);
   }
   zt::testing::ScopedRoots roots;
-  Host host;
+  FakeModeProgramPorts host;
   modes_test::NullStateFacts facts;
   modes_test::NullStateActions actions;
   app::Modes modes{{facts, actions, host}};

@@ -153,7 +153,7 @@ class ModesTest : public ::testing::Test {
   Controls controls;
   Bar appBar;
   NullStateActions actions;
-  NullModeHost host;
+  NullModeProgramPorts host;
   app::Modes modes{{facts, actions, host, &toolbars, &controls, &appBar}};
   std::vector<std::string> reports;
 };

@@ -97,7 +97,7 @@ class NullStateActions : public app::StateActions {
   void ClearStatusText() override {}
 };
 
-class NullModeHost : public app::ModeHost {
+class NullModeProgramPorts : public app::ModeProgramPorts {
  public:
   void ShowHelpTopic(std::string_view) override {}
   void PostHelpCompanionLocks(int32_t) override {}

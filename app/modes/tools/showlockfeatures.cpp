@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
     // Nothing around them: no document open, what they ask is not done.
     modes_test::NullStateFacts facts;
     modes_test::NullStateActions actions;
-    modes_test::NullModeHost host;
+    modes_test::NullModeProgramPorts host;
     app::Modes modes{{facts, actions, host}};
     frmLockFeatures w(modes);
     w.Move(300, 300);

@@ -19,9 +19,9 @@
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/data/packing.h"
 #include "app/docwindow/documentwindows.h"
-#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
-#include "app/docwindow/tests/nullseams.h"
+#include "app/docwindow/tests/nullports.h"
 #include "app/notes/notetable.h"
 #include "controls/pageimage/annotations/annotationfactory.h"
 #include "controls/pageimage/docuvantctrl.h"
@@ -95,7 +95,7 @@ struct Page {
   std::string dir;
   zt::testing::RecordedNotices notices;
   std::unique_ptr<app::ScopedDocuments> docs;
-  const docwindow::TestNeighbours neighbours;
+  const docwindow::TestDocWindowPorts neighbours;
   std::unique_ptr<docwindow::DocumentWindows> windows;
   frmChildDoc* w = nullptr;
 };

@@ -38,10 +38,10 @@
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
 #include "app/docwindow/documentwindows.h"
-#include "app/docwindow/docwindowseams.h"
-#include "app/docwindow/tests/nullseams.h"
+#include "app/docwindow/docwindowports.h"
+#include "app/docwindow/tests/nullports.h"
 #include "app/ocrglue/ocrglue.h"
-#include "app/pageview/pageviewhost.h"
+#include "app/pageview/pageviewports.h"
 #include "app/pageview/pageviewinstall.h"
 #include "app/pageview/tests/nullpageview.h"
 #include "app/reading/engine/programreading.h"
@@ -120,14 +120,14 @@ struct Parts {
   Reading::ProgramReading reading{noReading, noReading, noReading, noReading, noReading.voices};
   NoThumbnails thumbnails;
   ocrglue::ProgramOcr ocr{neighbours, pageView.Site()};
-  std::unique_ptr<docwindow::PageViewSeam> pageViewSeam =
-      pageview::MakeWindowPageViewSeam(pageView.Site());
-  docwindow::TestNeighbours neighbours{docwindow::Seams{
-      pageViewSeam.get(), &reading.WindowSeam(), nullptr, nullptr, &ocr.WindowSeam()}};
+  std::unique_ptr<docwindow::WindowPageViewPorts> pageViewSeam =
+      pageview::MakeWindowPageViewPorts(pageView.Site());
+  docwindow::TestDocWindowPorts neighbours{docwindow::DocWindowPortSet{
+      pageViewSeam.get(), &reading.WindowReadingPorts(), nullptr, nullptr, &ocr.WindowReadingPorts()}};
   docwindow::DocumentWindows windows{neighbours, nullptr};
-  pageview::testing::NullProgramNeighbours programNeighbours;
-  struct Services final : app::DocServices {
-    explicit Services(ocrglue::ProgramOcr& o) : ocr(o) {}
+  pageview::testing::NullPageViewProgramPorts programNeighbours;
+  struct Ports final : app::DocPorts {
+    explicit Ports(ocrglue::ProgramOcr& o) : ocr(o) {}
     bool ImageQueueBusy() override { return ocr.QueueBusy(); }
     bool ReadCurrentPage(int16_t tag, bool first, const std::string& colour) override {
       return ocr.ReadCurrentPage(tag, first, colour);
@@ -143,9 +143,9 @@ struct Parts {
   } services{ocr};
   Parts() {
     ocr.FillReadingHooks(reading.Documents());
-    app::Docs().UseServices(&services);
+    app::Docs().UsePorts(&services);
   }
-  ~Parts() { app::Docs().UseServices(nullptr); }
+  ~Parts() { app::Docs().UsePorts(nullptr); }
 };
 
 }  // namespace

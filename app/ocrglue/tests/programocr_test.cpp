@@ -17,12 +17,12 @@
 #include "app/documents/wordlayer/virlayer.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/documentwindows.h"
-#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
-#include "app/docwindow/tests/nullseams.h"
+#include "app/docwindow/tests/nullports.h"
 #include "app/ocrglue/ocrglue.h"
 #include "app/ocrglue/twopage.h"
-#include "app/pageview/pageviewhost.h"
+#include "app/pageview/pageviewports.h"
 #include "app/pageview/pageviewinstall.h"
 #include "app/pageview/tests/nullpageview.h"
 #include "app/reading/engine/programreading.h"
@@ -104,15 +104,15 @@ class ProgramOcrTest : public ::testing::Test {
     Reading::ProgramReading reading{noReading, noReading, noReading, noReading, noReading.voices};
     NoThumbnails thumbnails;
     ocrglue::ProgramOcr ocr{neighbours, pageView.Site()};
-    std::unique_ptr<docwindow::PageViewSeam> pageViewSeam =
-        pageview::MakeWindowPageViewSeam(pageView.Site());
-    docwindow::TestNeighbours neighbours{docwindow::Seams{
-        pageViewSeam.get(), &reading.WindowSeam(), nullptr, nullptr, &ocr.WindowSeam()}};
+    std::unique_ptr<docwindow::WindowPageViewPorts> pageViewSeam =
+        pageview::MakeWindowPageViewPorts(pageView.Site());
+    docwindow::TestDocWindowPorts neighbours{docwindow::DocWindowPortSet{
+        pageViewSeam.get(), &reading.WindowReadingPorts(), nullptr, nullptr, &ocr.WindowReadingPorts()}};
     docwindow::DocumentWindows windows{neighbours, nullptr};
-    pageview::testing::NullProgramNeighbours programNeighbours;
+    pageview::testing::NullPageViewProgramPorts programNeighbours;
     // The documents queue their pages with recognition, as in the program.
-    struct Services final : app::DocServices {
-      explicit Services(ocrglue::ProgramOcr& o) : ocr(o) {}
+    struct Ports final : app::DocPorts {
+      explicit Ports(ocrglue::ProgramOcr& o) : ocr(o) {}
       bool ImageQueueBusy() override { return ocr.QueueBusy(); }
       bool ReadCurrentPage(int16_t tag, bool first, const std::string& colour) override {
         return ocr.ReadCurrentPage(tag, first, colour);
@@ -129,9 +129,9 @@ class ProgramOcrTest : public ::testing::Test {
     } services{ocr};
     Parts() {
       ocr.FillReadingHooks(reading.Documents());
-      app::Docs().UseServices(&services);
+      app::Docs().UsePorts(&services);
     }
-    ~Parts() { app::Docs().UseServices(nullptr); }
+    ~Parts() { app::Docs().UsePorts(nullptr); }
   };
 
   zt::testing::ScopedRoots roots_;

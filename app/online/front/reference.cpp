@@ -36,9 +36,9 @@ std::string FixSystemFont(const std::string& rtf) {
 }
 
 // The control's events, to the window while the module lives.
-class OnlineReference::Sink final : public lexiqua::LexiquaCtrlEvents {
+class OnlineReference::ControlEvents final : public lexiqua::LexiquaCtrlEvents {
  public:
-  explicit Sink(OnlineReference* owner) : owner_(owner) {}
+  explicit ControlEvents(OnlineReference* owner) : owner_(owner) {}
   void Drop() { owner_ = nullptr; }
   void SearchDone(const std::shared_ptr<lexiqua::CReferenceSite>& site,
                   const std::shared_ptr<lexiqua::CArticle>& article, int32_t err,
@@ -63,7 +63,7 @@ class OnlineReference::Sink final : public lexiqua::LexiquaCtrlEvents {
 };
 
 OnlineReference::OnlineReference(std::function<lexiqua::CLexiquaCtrl&()> control, ReferenceDocuments& documents)
-    : control_(std::move(control)), documents_(documents), sink_(std::make_shared<Sink>(this)) {}
+    : control_(std::move(control)), documents_(documents), sink_(std::make_shared<ControlEvents>(this)) {}
 
 OnlineReference::~OnlineReference() {
   sink_->Drop();

@@ -84,10 +84,10 @@ class OnlineReference {
   void RequestLogin(const std::string& siteName, std::string& userName, std::string& password, bool& cancel);
 
  private:
-  class Sink;
+  class ControlEvents;
   std::function<lexiqua::CLexiquaCtrl&()> control_;
   ReferenceDocuments& documents_;
-  std::shared_ptr<Sink> sink_;
+  std::shared_ptr<ControlEvents> sink_;
   int32_t cookie_ = 0;
   bool advised_ = false;
   std::unique_ptr<frmLexiqua> window_;

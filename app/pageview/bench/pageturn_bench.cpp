@@ -26,7 +26,7 @@
 #include "app/core/usersettings.h"
 #include "app/pageview/imaging.h"
 #include "app/pageview/tests/nullpageview.h"
-#include "app/pageview/pageviewhost.h"
+#include "app/pageview/pageviewports.h"
 #include "app/pageview/viewstate.h"
 #include "controls/pageimage/bench/letterpage.h"
 #include "controls/pageimage/docuvantctrl.h"
@@ -72,7 +72,7 @@ class BenchWindow : public pageview::testing::NullPageWindow {
   pageview::WindowViewState view_;
 };
 
-class BenchHost : public pageview::testing::NullPageViewHost {
+class BenchPorts : public pageview::testing::NullPageViewPorts {
  public:
   pageview::PageWindow* Window(int16_t tag) override { return tag == 1 ? window : nullptr; }
   int16_t ActiveDocTag() override { return 1; }
@@ -118,7 +118,7 @@ struct Fixture {
   std::shared_ptr<zt::docstore::Document> doc;
   std::vector<std::shared_ptr<zt::docstore::Page>> all;
   std::unique_ptr<BenchWindow> window;
-  BenchHost host;
+  BenchPorts host;
   pageview::testing::NullFrameControls frame;
   pageview::PageViewSite site{host, frame};
   zt::gdi::Bitmap screen;

@@ -100,7 +100,7 @@ TEST_F(ColourFillTest, AFillTouchingAWordAsksToRemoveItsText) {
 
 TEST_F(ColourFillTest, TheImageSelectorArmsTheRectangleAndCopiesWhatIsDrawn) {
   Imaging::SetImageSelectorMode(site, true);
-  EXPECT_EQ(site.Host().State().rubberBandMode, 1);
+  EXPECT_EQ(site.Ports().State().rubberBandMode, 1);
   EXPECT_EQ(win->armed, std::optional<bool>(true));
   EXPECT_EQ(win->selectionRemoved, 1);
 
@@ -114,7 +114,7 @@ TEST_F(ColourFillTest, TheImageSelectorArmsTheRectangleAndCopiesWhatIsDrawn) {
   EXPECT_EQ(notices.texts, std::vector<std::string>{"Copy was not successful."});
 
   Imaging::SetImageSelectorMode(site, false);
-  EXPECT_EQ(site.Host().State().rubberBandMode, 0);
+  EXPECT_EQ(site.Ports().State().rubberBandMode, 0);
   EXPECT_EQ(win->armed, std::optional<bool>(false));
   EXPECT_EQ(win->colorPicksEnded, 1);
 }

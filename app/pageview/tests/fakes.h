@@ -2,7 +2,7 @@
 #ifndef APP_PAGEVIEW_TESTS_FAKES_H
 #define APP_PAGEVIEW_TESTS_FAKES_H
 
-// Fakes of the page view's seams: a page image control that models zoom
+// Fakes of the page view's ports: a page image control that models zoom
 // and scroll ranges, a document window, the frame's controls and a host
 // with a table of windows.  PageViewTest installs them for each test.
 
@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "app/documents/wordlayer/virlayer.h"
-#include "app/pageview/pageviewhost.h"
+#include "app/pageview/pageviewports.h"
 #include "app/pageview/tests/nullpageview.h"
 #include "outside/ocr/ocrpage.h"
 #include "platform/core/convert.h"
@@ -278,7 +278,7 @@ class FakeFrame : public NullFrameControls {
   int16_t pointer = 0;
 };
 
-class FakeHost : public NullPageViewHost {
+class FakePageViewPorts : public NullPageViewPorts {
  public:
   PageWindow* Window(int16_t tag) override {
     auto it = windows.find(tag);
@@ -406,7 +406,7 @@ class PageViewTest : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
-  FakeHost host;
+  FakePageViewPorts host;
   FakeFrame frame;
   PageViewSite site{host, frame};
   zt::testing::RecordedNotices notices;

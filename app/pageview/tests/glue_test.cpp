@@ -1,7 +1,7 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 // The page view in the program: a picture document opened into a real
 // document window, zoomed, its selection and page text through the
-// window's page-view seam.
+// window's page-view ports.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -11,9 +11,9 @@
 #include "app/documents/model/tests/docfixture.h"
 #include "app/docwindow/docstatefacts.h"
 #include "app/docwindow/documentwindows.h"
-#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
-#include "app/docwindow/tests/nullseams.h"
+#include "app/docwindow/tests/nullports.h"
 #include "app/docwindow/tests/windowfacts.h"
 #include "app/docwindow/windowstate.h"
 #include "app/modes/commandstate.h"
@@ -51,22 +51,22 @@ struct NoThumbnails : ThumbnailModule::ViewThumbnails {
 
 // The page view as the program makes it: the view first (it reaches the
 // windows' neighbours only once all are made), the windows' page-view
-// seam over its site, then the neighbours with that seam among the given.
+// ports over its site, then the neighbours with that ports among the given.
 struct PageViewParts {
-  explicit PageViewParts(const docwindow::Seams& seams)
+  explicit PageViewParts(const docwindow::DocWindowPortSet& seams)
       : view(neighbours, thumbnails, frame, program),
-        pageViewSeam(MakeWindowPageViewSeam(view.Site())),
+        pageViewSeam(MakeWindowPageViewPorts(view.Site())),
         neighbours(WithPageView(seams)) {}
-  docwindow::Seams WithPageView(docwindow::Seams seams) const {
+  docwindow::DocWindowPortSet WithPageView(docwindow::DocWindowPortSet seams) const {
     seams.pageView = pageViewSeam.get();
     return seams;
   }
   NoThumbnails thumbnails;
   FakeFrame frame;
-  NullProgramNeighbours program;
+  NullPageViewProgramPorts program;
   ProgramPageView view;
-  std::unique_ptr<docwindow::PageViewSeam> pageViewSeam;
-  docwindow::TestNeighbours neighbours;
+  std::unique_ptr<docwindow::WindowPageViewPorts> pageViewSeam;
+  docwindow::TestDocWindowPorts neighbours;
 };
 
 TEST(PageViewInProgram, DocumentWindowsZoomSelectAndShowTheirPage) {
@@ -81,9 +81,9 @@ TEST(PageViewInProgram, DocumentWindowsZoomSelectAndShowTheirPage) {
   std::filesystem::create_directories(temp);
   {
     app::ScopedDocuments docs(user, temp);
-    docwindow::Seams seams;
+    docwindow::DocWindowPortSet seams;
     // What the window draws of its word selection.
-    struct Drawn : docwindow::NullReadingSeam {
+    struct Drawn : docwindow::NullWindowReadingPorts {
       void HighlightImage(int16_t, int32_t start, int32_t length, int32_t, int16_t, int16_t scroll,
                           bool) override {
         last = {start, length, scroll};
@@ -92,7 +92,7 @@ TEST(PageViewInProgram, DocumentWindowsZoomSelectAndShowTheirPage) {
     } drawn;
     seams.reading = &drawn;
     PageViewParts parts(seams);
-    const docwindow::Neighbours& neighbours = parts.neighbours;
+    const docwindow::DocWindowPorts& neighbours = parts.neighbours;
     FakeFrame& frame = parts.frame;
     PageViewSite& site = parts.view.Site();
     docwindow::DocumentWindows windows(neighbours, nullptr);
@@ -105,9 +105,9 @@ TEST(PageViewInProgram, DocumentWindowsZoomSelectAndShowTheirPage) {
     const int16_t tag = docs->ActiveDocTag();
     frmChildDoc* window = docwindow::Window(tag);
     ASSERT_NE(window, nullptr);
-    PageWindow* w = site.Host().Window(tag);
+    PageWindow* w = site.Ports().Window(tag);
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(site.Host().Window(tag), w);  // one adapter for the window's life
+    EXPECT_EQ(site.Ports().Window(tag), w);  // one adapter for the window's life
 
     Imaging::ImgControlZoomTo(site, 1.5, *w);
     EXPECT_EQ(window->DocZoomPercent, 150);
@@ -117,7 +117,7 @@ TEST(PageViewInProgram, DocumentWindowsZoomSelectAndShowTheirPage) {
     EXPECT_EQ(zoom, zt::vb::CInt(150.0 * 75 / dpi));
     EXPECT_EQ(frame.zoomText, "150%");
 
-    docwindow::PageViewSeam& seam = *parts.pageViewSeam;
+    docwindow::WindowPageViewPorts& seam = *parts.pageViewSeam;
     seam.SetImageSelection(tag, 3, 2);
     EXPECT_EQ(seam.SelectStartWord(tag), 3);
     EXPECT_EQ(seam.SelectLength(tag), 2);
@@ -127,10 +127,10 @@ TEST(PageViewInProgram, DocumentWindowsZoomSelectAndShowTheirPage) {
 
     // A tag that is no open window: what each call does without a window.
     const int16_t none = tag + 1;
-    const docwindow::PageViewSeam::WordHit hit = seam.GetWordXY(none, 10, 10);
+    const docwindow::WindowPageViewPorts::WordHit hit = seam.GetWordXY(none, 10, 10);
     EXPECT_EQ(hit.position, -1);
     EXPECT_EQ(hit.footnote, -1);
-    EXPECT_EQ(site.Host().State().selectionDocTag, none)
+    EXPECT_EQ(site.Ports().State().selectionDocTag, none)
         << "the latest selection's window is the tag";
     EXPECT_FALSE(seam.RestorePageView(none));
     seam.UpdateZoomDisplay(none);
@@ -161,9 +161,9 @@ TEST(PageViewInProgram, CopyAndPasteReachATextDocument) {
   std::filesystem::create_directories(temp);
   {
     app::ScopedDocuments docs(user, temp);
-    docwindow::Seams seams;
+    docwindow::DocWindowPortSet seams;
     PageViewParts parts(seams);
-    const docwindow::Neighbours& neighbours = parts.neighbours;
+    const docwindow::DocWindowPorts& neighbours = parts.neighbours;
     PageViewSite& site = parts.view.Site();
     docwindow::DocumentWindows windows(neighbours, nullptr);
     zt::testing::RecordedNotices notices;
@@ -199,9 +199,9 @@ TEST(PageViewInProgram, ZoomCommandsHoldAtTheNextPage) {
   std::filesystem::create_directories(temp);
   {
     app::ScopedDocuments docs(user, temp);
-    docwindow::Seams seams;
+    docwindow::DocWindowPortSet seams;
     PageViewParts parts(seams);
-    const docwindow::Neighbours& neighbours = parts.neighbours;
+    const docwindow::DocWindowPorts& neighbours = parts.neighbours;
     FakeFrame& frame = parts.frame;
     PageViewSite& site = parts.view.Site();
     docwindow::DocumentWindows windows(neighbours, nullptr);
@@ -272,12 +272,12 @@ TEST(PageViewInProgram, ThePageSelectionOffersCopy) {
     } active{bar};
     docwindow_test::WindowFactsOnly facts;
     modes_test::NullStateActions actions;
-    modes_test::NullModeHost host;
+    modes_test::NullModeProgramPorts host;
     app::Modes modes{{facts, actions, host}};
     app::ScopedDocuments docs(user, temp);
-    docwindow::Seams seams;
+    docwindow::DocWindowPortSet seams;
     PageViewParts parts(seams);
-    const docwindow::Neighbours& neighbours = parts.neighbours;
+    const docwindow::DocWindowPorts& neighbours = parts.neighbours;
     PageViewSite& site = parts.view.Site();
     docwindow::DocumentWindows windows(neighbours, nullptr);
     app::ResetPageViewState();
@@ -289,7 +289,7 @@ TEST(PageViewInProgram, ThePageSelectionOffersCopy) {
     auto copy = bar.Tools().Find("mnuCopy");
     ASSERT_TRUE(copy);
 
-    PageWindow& w = *site.Host().Window(tag);
+    PageWindow& w = *site.Ports().Window(tag);
     Selection::SetImageSelection(site, w, 1, 0);
     EXPECT_FALSE(copy->Enabled()) << "a caret copies nothing";
     Selection::SetImageSelection(site, w, 2, 3);
@@ -320,9 +320,9 @@ TEST(PageViewInProgram, AColourPageKeepsItsFill) {
   std::filesystem::create_directories(temp);
   {
     app::ScopedDocuments docs(user, temp);
-    docwindow::Seams seams;
+    docwindow::DocWindowPortSet seams;
     PageViewParts parts(seams);
-    const docwindow::Neighbours& neighbours = parts.neighbours;
+    const docwindow::DocWindowPorts& neighbours = parts.neighbours;
     PageViewSite& site = parts.view.Site();
     docwindow::DocumentWindows windows(neighbours, nullptr);
     app::ResetPageViewState();
@@ -335,7 +335,7 @@ TEST(PageViewInProgram, AColourPageKeepsItsFill) {
     frmChildDoc* window = docwindow::Window(tag);
     ASSERT_NE(window, nullptr);
     const std::shared_ptr<zt::docstore::Page> page = docs->Doc(tag)->CurrentPage();
-    ImageControl* bg = site.Host().BackgroundImageControl();
+    ImageControl* bg = site.Ports().BackgroundImageControl();
     ASSERT_NE(bg, nullptr);
 
     // The page in blue: a colour layer over its white text picture.
@@ -346,7 +346,7 @@ TEST(PageViewInProgram, AColourPageKeepsItsFill) {
     ASSERT_TRUE(CompressColourLayer(bg->Picture()->Bitmap(), blue, false, 90, stream));
     page->ColorInfoStream()->Write(stream);
     page->SetContainsColorJPEG(true);
-    PageWindow* w = site.Host().Window(tag);
+    PageWindow* w = site.Ports().Window(tag);
     Imaging::ImgControlLoadCompressedColorPicture(site, w, *page, false);
     ASSERT_TRUE(w->DisplayingColor());
     const bool half = w->Displaying150DPIColor();
@@ -395,9 +395,9 @@ TEST(PageViewInProgram, PageKeysTurnThePageAtItsEnds) {
   std::filesystem::create_directories(temp);
   {
     app::ScopedDocuments docs(user, temp);
-    docwindow::Seams seams;
+    docwindow::DocWindowPortSet seams;
     PageViewParts parts(seams);
-    const docwindow::Neighbours& neighbours = parts.neighbours;
+    const docwindow::DocWindowPorts& neighbours = parts.neighbours;
     PageViewSite& site = parts.view.Site();
     docwindow::DocumentWindows windows(neighbours, nullptr);
     app::ResetPageViewState();

@@ -2,7 +2,7 @@
 #ifndef APP_PAGEVIEW_TESTS_NULLPAGEVIEW_H
 #define APP_PAGEVIEW_TESTS_NULLPAGEVIEW_H
 
-// Do-nothing stand-ins for the page view's seams, for tests, tools and
+// Do-nothing stand-ins for the page view's ports, for tests, tools and
 // benchmarks: a page image control without a picture, a document window
 // without a page, the frame without controls, a host without windows or
 // neighbours, and the page view as the frame calls it.  Each answers as a
@@ -17,7 +17,7 @@
 #include "app/pageview/imagecontrol.h"
 #include "app/pageview/magnifiercommands.h"
 #include "app/pageview/pageviewface.h"
-#include "app/pageview/pageviewhost.h"
+#include "app/pageview/pageviewports.h"
 #include "app/pageview/pageviewinstall.h"
 
 namespace pageview::testing {
@@ -165,7 +165,7 @@ class NullFrameControls : public FrameControls {
 
 // No windows and no neighbours: nothing is read aloud, marked, selected
 // or stored, and every query answers "none".
-class NullPageViewHost : public PageViewHost {
+class NullPageViewPorts : public PageViewPorts {
  public:
   PageWindow* Window(int16_t) override { return nullptr; }
   int16_t ActiveDocTag() override { return 0; }
@@ -240,7 +240,7 @@ class NullPageViewHost : public PageViewHost {
 // A site over no windows and no frame, for the parts a test makes without
 // a page view.
 struct NoPageView {
-  NullPageViewHost host;
+  NullPageViewPorts host;
   NullFrameControls frame;
   PageViewSite site{host, frame};
 };
@@ -294,7 +294,7 @@ class NullFramePageView : public FramePageView {
 
 // The program's other parts, absent: no editor adjusts, no find dialog is
 // open, the pointer stays, reading is left as it is.
-class NullProgramNeighbours : public ProgramNeighbours {
+class NullPageViewProgramPorts : public PageViewProgramPorts {
  public:
   void CancelRectangleAdjustments() override {}
   bool SearchRunning() override { return false; }

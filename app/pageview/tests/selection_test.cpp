@@ -65,7 +65,7 @@ TEST_F(SelectionTest, HitTestGivesPlacesBetweenAndOnWords) {
     EXPECT_EQ(Hit(c.x, c.y, &approximate), c.position) << c.what;
     EXPECT_EQ(approximate, c.approximate) << c.what;
   }
-  EXPECT_EQ(site.Host().State().selectionDocTag, 1);
+  EXPECT_EQ(site.Ports().State().selectionDocTag, 1);
 }
 
 TEST_F(SelectionTest, HitTestScalesThePointForTheHalfResolutionColourPicture) {

@@ -202,10 +202,10 @@ TEST_F(ViewCommandsTest, ThumbnailsNavigatorAndNextWindow) {
   const std::pair<int16_t, int16_t> percents[] = {{1, 25}, {2, 37}, {3, 50}, {4, 75},
                                                   {5, 100}, {6, 140}, {0, 50}, {9, 50}};
   for (auto [code, percent] : percents) {
-    site.Host().State().thumbnailSizeCode = code;
+    site.Ports().State().thumbnailSizeCode = code;
     EXPECT_EQ(viewerModule::GetThumbnailPercent(site), percent);
   }
-  site.Host().State().thumbnailSizeCode = 3;
+  site.Ports().State().thumbnailSizeCode = 3;
   viewerModule::SetThumbnailSize(site, 3);
   EXPECT_TRUE(host.settings.empty());
   viewerModule::SetThumbnailSize(site, 5);
@@ -268,10 +268,10 @@ TEST(NavigatorTest, TheViewRectangleStaysOnThePicture) {
 
 TEST_F(ViewCommandsTest, StatusTextAndBackgroundColour) {
   captureModule::SetStatusText(site, "Reading");
-  site.Host().State().statusTextLocked = true;
+  site.Ports().State().statusTextLocked = true;
   captureModule::SetStatusText(site, "Other");
   EXPECT_EQ(frame.panels["status"], "Reading");
-  site.Host().State().statusTextLocked = false;
+  site.Ports().State().statusTextLocked = false;
   captureModule::ClearStatusText(site);
   EXPECT_EQ(frame.panels["status"], "");
 
@@ -288,7 +288,7 @@ TEST_F(ViewCommandsTest, StatusTextAndBackgroundColour) {
 
 // Esc: a training is stopped first and alone; else the footnote closes
 // and then the underlying-text editing ends.
-struct EscHost : FakeHost {
+struct EscPorts : FakePageViewPorts {
   bool WPInterruptTraining() override { return training; }
   void CloseFootnote(int16_t) override { steps.push_back("close footnote"); }
   bool EditOCRActive() override { return editing; }
@@ -304,7 +304,7 @@ struct FootnoteWindow : FakeWindow {
 };
 
 TEST_F(ViewCommandsTest, EscapeClosesTheFootnoteThenLeavesEditing) {
-  EscHost esc;
+  EscPorts esc;
   esc.windows[1] = std::make_unique<FootnoteWindow>(1);
   esc.active = esc.bound = 1;
   PageViewSite escSite(esc, frame);
@@ -367,7 +367,7 @@ TEST(NavigatorPictureTest, ShrinkingAveragesThePixelsEachCovers) {
 }
 
 TEST_F(ViewCommandsTest, TheNavigatorShowsTheActivePageOrNothing) {
-  site.Host().State().thumbnailPaneShown = true;
+  site.Ports().State().thumbnailPaneShown = true;
   host.active = 1;
   win->page = 1;
   win->image.pictureWidth = 300;
@@ -413,7 +413,7 @@ TEST_F(ViewCommandsTest, TheNavigatorShowsTheActivePageOrNothing) {
   EXPECT_EQ(frame.navigatorSize, std::make_pair(1800, 1800));
 
   // The pane hidden: nothing at all.
-  site.Host().State().thumbnailPaneShown = false;
+  site.Ports().State().thumbnailPaneShown = false;
   frame.navigatorEnabled = true;
   Imaging::UpdateThumbnail(site, *win);
   EXPECT_TRUE(frame.navigatorEnabled);

@@ -166,7 +166,7 @@ TEST_F(ZoomTest, SavedViewIsRestoredInsteadOfTheDefaultFit) {
   EXPECT_EQ(win->image.vpos, 121);
 
   win->image.hpos = win->image.vpos = 0;
-  site.Host().State().autoScrollImagesOff = true;
+  site.Ports().State().autoScrollImagesOff = true;
   Imaging::ApplyDefaultFit(site, app::kFitWidth, false, *win);
   EXPECT_EQ(app::ZoomState().percent, 150);
   EXPECT_EQ(win->image.hpos, 0);
@@ -284,11 +284,11 @@ TEST_F(ZoomTest, WrappersReportAndGoOn) {
   EXPECT_EQ(std::static_pointer_cast<FakeAnnotation>(a)->rect, (Rect{10, 20, 30, 40}));
 
   // The image-area selector on a text window switches off.
-  site.Host().State().rubberBandMode = 1;
+  site.Ports().State().rubberBandMode = 1;
   win->text = true;
   win->image.visible = false;
   Imaging::SetImageSelectorMode(site, true);
-  EXPECT_EQ(site.Host().State().rubberBandMode, 0);
+  EXPECT_EQ(site.Ports().State().rubberBandMode, 0);
 }
 
 // The colour decoder a test scripts.
@@ -452,7 +452,7 @@ TEST_F(ZoomTest, AnchorSizesAndPlaces) {
       {0, true, true, 64, {68, 68, 132, 132}},
   };
   for (const Case& c : cases) {
-    site.Host().State().anchorSize = c.size;
+    site.Ports().State().anchorSize = c.size;
     win->pageHasColor = c.colour;
     win->highRes = c.highRes;
     EXPECT_EQ(Imaging::GetFootnoteAnchorDimension(site, win), c.d);
@@ -503,7 +503,7 @@ TEST_F(ZoomTest, FootnoteAnchorsArePlacedByTheirWordAndRedrawnWhenSelected) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.size << c.bubble << " " << c.x << "," << c.y);
-    site.Host().State().anchorSize = c.size;
+    site.Ports().State().anchorSize = c.size;
     win->pageHasColor = false;
     int32_t x = c.x, y = c.y;
     Imaging::FootnoteAnchorPoint(site, win->image, c.bubble, x, y);
@@ -511,7 +511,7 @@ TEST_F(ZoomTest, FootnoteAnchorsArePlacedByTheirWordAndRedrawnWhenSelected) {
     EXPECT_EQ(r, c.anchor);
   }
 
-  site.Host().State().anchorSize = 1;
+  site.Ports().State().anchorSize = 1;
   auto plain = Imaging::ImgControlCreateAnchor(site, *win, Imaging::kAnchorFootnote, 92, 88, "7");
   win->image.deleted.clear();
   auto selected = std::static_pointer_cast<FakeAnnotation>(

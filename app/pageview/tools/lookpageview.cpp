@@ -10,7 +10,7 @@
 
 #include "app/pageview/imaging.h"
 #include "app/pageview/pagenumbers.h"
-#include "app/pageview/pageviewhost.h"
+#include "app/pageview/pageviewports.h"
 #include "app/pageview/tests/nullpageview.h"
 #include "app/pageview/viewermodule.h"
 #include "controls/pageimage/docuvantctrl.h"
@@ -62,7 +62,7 @@ class LookWindow : public pageview::testing::NullPageWindow {
   pageview::WindowViewState view_;
 };
 
-class LookHost : public pageview::testing::NullPageViewHost {
+class LookPorts : public pageview::testing::NullPageViewPorts {
  public:
   pageview::PageWindow* Window(int16_t tag) override { return tag == 1 ? window : nullptr; }
   int16_t ActiveDocTag() override { return 1; }
@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
   ctl.Window()->Move(0, 0, zt::forms::PixelsToTwipsX(880), zt::forms::PixelsToTwipsY(960));
   ctl.SetPictureFromZNDImage(LetterPage(1).get());
   LookWindow window(ctl);
-  LookHost host;
+  LookPorts host;
   host.window = &window;
   host.dpi = ctl.Window()->LogicalDpiY();
   CaptionFrame frame(form);

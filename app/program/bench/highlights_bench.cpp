@@ -15,12 +15,12 @@
 #include "app/documents/model/docwindows.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/documentwindows.h"
-#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
-#include "app/docwindow/tests/nullseams.h"
+#include "app/docwindow/tests/nullports.h"
 #include "app/ocrglue/ocrglue.h"
 #include "app/options/optionsports.h"
-#include "app/pageview/pageviewhost.h"
+#include "app/pageview/pageviewports.h"
 #include "app/pageview/pageviewinstall.h"
 #include "app/frameface/frameface.h"
 #include "app/pageview/tests/nullpageview.h"
@@ -71,18 +71,18 @@ struct Parts {
   program::ProgramNotes notes{pageView.Site(), frame, noVoices.voices};
   program::ProgramHighlights highlights{pageView.Site(), options, notes};
   Reading::testing::NullReadingBubbleNotes noBubbles;
-  Reading::ProgramReading reading{highlights.ReadingNeighbours(), highlights.ReadingHighlights(),
+  Reading::ProgramReading reading{highlights.ReadingAnnotations(), highlights.ReadingHighlights(),
                                   highlights.ReadingLanguages(), noBubbles, noVoices.voices};
   NoThumbnails thumbnails;
   ocrglue::ProgramOcr ocr{neighbours, pageView.Site()};
-  std::unique_ptr<docwindow::PageViewSeam> pageViewSeam =
-      pageview::MakeWindowPageViewSeam(pageView.Site());
-  docwindow::TestNeighbours neighbours{docwindow::Seams{
-      pageViewSeam.get(), &reading.WindowSeam(), &highlights, nullptr, &ocr.WindowSeam()}};
+  std::unique_ptr<docwindow::WindowPageViewPorts> pageViewSeam =
+      pageview::MakeWindowPageViewPorts(pageView.Site());
+  docwindow::TestDocWindowPorts neighbours{docwindow::DocWindowPortSet{
+      pageViewSeam.get(), &reading.WindowReadingPorts(), &highlights, nullptr, &ocr.WindowReadingPorts()}};
   docwindow::DocumentWindows windows{neighbours, nullptr};
-  pageview::testing::NullProgramNeighbours programNeighbours;
-  struct Services final : app::DocServices {
-    explicit Services(ocrglue::ProgramOcr& o) : ocr(o) {}
+  pageview::testing::NullPageViewProgramPorts programNeighbours;
+  struct Ports final : app::DocPorts {
+    explicit Ports(ocrglue::ProgramOcr& o) : ocr(o) {}
     bool ImageQueueBusy() override { return ocr.QueueBusy(); }
     bool ReadCurrentPage(int16_t tag, bool first, const std::string& colour) override {
       return ocr.ReadCurrentPage(tag, first, colour);
@@ -91,9 +91,9 @@ struct Parts {
   } services{ocr};
   Parts() {
     ocr.FillReadingHooks(reading.Documents());
-    app::Docs().UseServices(&services);
+    app::Docs().UsePorts(&services);
   }
-  ~Parts() { app::Docs().UseServices(nullptr); }
+  ~Parts() { app::Docs().UsePorts(nullptr); }
 };
 
 void BM_StrokeToRepaintInTheWindow(benchmark::State& state) {
@@ -136,7 +136,7 @@ void BM_StrokeToRepaintInTheWindow(benchmark::State& state) {
     t.SetHighlightColor(i, i % 2 ? 10 : 13);
     t.SetHighlightEllipse(i, true);
   }
-  docwindow::PageViewSeam& view = w->Neighbours().PageView();
+  docwindow::WindowPageViewPorts& view = w->Ports().PageView();
   for (auto _ : state) {
     view.SetImageSelection(doc, 11, 200);
     parts->highlights.DoHighlight(doc, 14, false);

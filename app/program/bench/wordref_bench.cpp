@@ -13,16 +13,16 @@
 #include "app/core/usersettings.h"
 #include "app/documents/model/docwindows.h"
 #include "app/docwindow/documentwindows.h"
-#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
-#include "app/docwindow/tests/nullseams.h"
-#include "app/frame/commandbarseam.h"
+#include "app/docwindow/tests/nullports.h"
+#include "app/frame/commandbarports.h"
 #include "app/frame/tests/dispatchfakes.h"
 #include "app/frameface/frameface.h"
 #include "app/modes/commandstate.h"
 #include "app/modes/statemodule.h"
 #include "app/modes/tests/nullmodes.h"
-#include "app/pageview/pageviewhost.h"
+#include "app/pageview/pageviewports.h"
 #include "app/pageview/tests/nullpageview.h"
 #include "app/program/magnifierwiring.h"
 #include "app/program/wordrefwiring.h"
@@ -66,9 +66,9 @@ void BM_DefinitionInADictionaryWindow(benchmark::State& state) {
   zt::commandbar::Tavrix bar{zt::commandbar::ReadCatalogue(ZT_CATALOGUE_FILE)};
   app::SetActiveTB(&bar);
   // With the dictionaries' menu the program builds at start.
-  mainframe::TavrixCommandBarSeam menus(bar);
+  mainframe::TavrixCommandBarPorts menus(bar);
   varModule::BuildDictMenus(menus);
-  docwindow::TestNeighbours neighbours;
+  docwindow::TestDocWindowPorts neighbours;
   docwindow::DocumentWindows windows(neighbours, nullptr);
   mainframe::testing::Log log;
   mainframe::testing::FakeReading reading{log};
@@ -80,7 +80,7 @@ void BM_DefinitionInADictionaryWindow(benchmark::State& state) {
   Reading::testing::NullReadingVoices noVoices;
   modes_test::NullStateFacts modeFacts;
   modes_test::NullStateActions modeActions;
-  modes_test::NullModeHost modeHost;
+  modes_test::NullModeProgramPorts modeHost;
   app::Modes modes{{modeFacts, modeActions, modeHost}};
   program::ProgramWordRef wordRef(noPageView.site, windows, neighbours, frame, reading, voices,
                                   noVoices.voices, magnifier, spelling, modes);

@@ -17,7 +17,7 @@
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/data/packing.h"
 #include "app/docwindow/documentwindows.h"
-#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/frame/framecommandbar.h"
 #include "app/frame/frmmdi.h"
@@ -57,7 +57,7 @@ void Select(const app::AnnotationRef& a, int32_t start, int32_t end) {
 // The page's recognition, which a page opened goes to, is over.
 bool Recognised(ProgramRun& run, frmChildDoc& w) {
   return run.WaitUntil(
-      [&] { return w.Data()->Fields.NumOcrPage > 0 && !app::Docs().Services().ImageQueueBusy(); });
+      [&] { return w.Data()->Fields.NumOcrPage > 0 && !app::Docs().Ports().ImageQueueBusy(); });
 }
 
 // A page without words, opened and recognised; its window.
@@ -147,7 +147,7 @@ TEST(DocumentWindowJoints, AStickyNoteMadeInTheRightMarginMovesInsideThePage) {
     ASSERT_EQ(t.GetNumNotes(), 1);
     EXPECT_EQ(t.GetNoteLeft(1), 200);
     EXPECT_EQ(t.GetNoteWidth(1), 600);
-    w.Neighbours().Notes().AnnotateNotes(w.DocTag());
+    w.Ports().Notes().AnnotateNotes(w.DocTag());
     const Place again = PlaceOf(t.GetNoteObject(1));
     EXPECT_EQ(again.left, 200);
     EXPECT_EQ(again.right, 800);
@@ -155,7 +155,7 @@ TEST(DocumentWindowJoints, AStickyNoteMadeInTheRightMarginMovesInsideThePage) {
 
     // A note kept from before, out at the edge, comes back inside.
     t.SetNoteTopLeft(1, app::PackedTopLeft::Pack(300, 790));
-    w.Neighbours().Notes().AnnotateNotes(w.DocTag());
+    w.Ports().Notes().AnnotateNotes(w.DocTag());
     const Place kept = PlaceOf(t.GetNoteObject(1));
     EXPECT_EQ(kept.left, 200);
     EXPECT_EQ(kept.right - kept.left, 600);
@@ -262,7 +262,7 @@ TEST(DocumentWindowJoints, AddFootnoteAndItsKeyAnchorANoteOnARecognisedPage) {
     frmChildDoc& w = OpenKnownWordsPage(run);
     const int16_t doc = w.DocTag();
     zt::commandbar::Tavrix& bar = run.Frame().CommandBar()->Bar();
-    w.Neighbours().PageView().SetImageSelection(doc, 2, 1);  // "carry"
+    w.Ports().PageView().SetImageSelection(doc, 2, 1);  // "carry"
     ASSERT_TRUE(run.Offered("mnuNote"));
     auto tool = bar.Tools().Find("mnuNote");
     ASSERT_TRUE(tool);
@@ -273,7 +273,7 @@ TEST(DocumentWindowJoints, AddFootnoteAndItsKeyAnchorANoteOnARecognisedPage) {
 
     run.Menu("mnuRemoveNote");
     EXPECT_FALSE(w.TextBox2Visible());
-    w.Neighbours().PageView().SetImageSelection(doc, 4, 1);  // "to"
+    w.Ports().PageView().SetImageSelection(doc, 4, 1);  // "to"
     ASSERT_TRUE(run.Offered("mnuNote"));
     EXPECT_TRUE(bar.UserPressedShortcut(zt::commandbar::ShortcutFromKey(116, 1)));  // Shift+F5
     run.Settle();

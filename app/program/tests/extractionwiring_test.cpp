@@ -19,19 +19,19 @@
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
-#include "app/documents/wordlayer/wordlayerhost.h"
+#include "app/documents/wordlayer/wordlayerports.h"
 #include "app/docwindow/data/annotationtables.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/documentwindows.h"
-#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
-#include "app/docwindow/tests/nullseams.h"
+#include "app/docwindow/tests/nullports.h"
 #include "app/extraction/frmextract.h"
 #include "app/extraction/frmextracttext.h"
 #include "app/frame/frameside.h"
 #include "app/ocrglue/ocrglue.h"
 #include "app/options/optionsports.h"
-#include "app/pageview/pageviewhost.h"
+#include "app/pageview/pageviewports.h"
 #include "app/pageview/pageviewinstall.h"
 #include "app/pageview/tests/nullpageview.h"
 #include "app/program/extractionwiring.h"
@@ -112,17 +112,17 @@ struct Rig {
       notes,           {},
       nullptr,         [this] { return extraction.ExtractionRunning(false); }};
   Reading::testing::NullReadingBubbleNotes noBubbles;
-  Reading::ProgramReading reading{highlights.ReadingNeighbours(), highlights.ReadingHighlights(),
+  Reading::ProgramReading reading{highlights.ReadingAnnotations(), highlights.ReadingHighlights(),
                                   highlights.ReadingLanguages(), noBubbles, noVoices.voices};
   testing::NoThumbnails thumbnails;
   ocrglue::ProgramOcr ocr{neighbours, pageView.Site()};
-  std::unique_ptr<docwindow::PageViewSeam> pageViewSeam =
-      pageview::MakeWindowPageViewSeam(pageView.Site());
-  docwindow::TestNeighbours neighbours{docwindow::Seams{pageViewSeam.get(),
-                                                        &reading.WindowSeam(),
+  std::unique_ptr<docwindow::WindowPageViewPorts> pageViewSeam =
+      pageview::MakeWindowPageViewPorts(pageView.Site());
+  docwindow::TestDocWindowPorts neighbours{docwindow::DocWindowPortSet{pageViewSeam.get(),
+                                                        &reading.WindowReadingPorts(),
                                                         &highlights,
                                                         &notes,
-                                                        &ocr.WindowSeam(),
+                                                        &ocr.WindowReadingPorts(),
                                                         nullptr,
                                                         nullptr,
                                                         nullptr,
@@ -132,13 +132,13 @@ struct Rig {
                                                         nullptr,
                                                         &extraction}};
   docwindow::DocumentWindows windows{neighbours, nullptr};
-  pageview::testing::NullProgramNeighbours programNeighbours;
+  pageview::testing::NullPageViewProgramPorts programNeighbours;
   mainframe::FrameSide side;
   NewTexts formats{windows};
   ProgramExtraction extraction{pageView.Site(), windows,          neighbours, formats,
                                notes,           reading.Engine(), side};
-  struct Services final : app::DocServices {
-    explicit Services(Rig& r) : rig(r) {}
+  struct Ports final : app::DocPorts {
+    explicit Ports(Rig& r) : rig(r) {}
     bool ImageQueueBusy() override { return rig.ocr.QueueBusy(); }
     bool ReadCurrentPage(int16_t tag, bool first, const std::string& colour) override {
       return rig.ocr.ReadCurrentPage(tag, first, colour);
@@ -151,9 +151,9 @@ struct Rig {
   } services{*this};
   Rig() {
     ocr.FillReadingHooks(reading.Documents());
-    app::Docs().UseServices(&services);
+    app::Docs().UsePorts(&services);
   }
-  ~Rig() { app::Docs().UseServices(nullptr); }
+  ~Rig() { app::Docs().UsePorts(nullptr); }
 };
 
 std::string Plain(const std::string& text) {
@@ -221,7 +221,7 @@ class ExtractionWiring : public ::testing::Test {
     return w;
   }
   void Highlight(frmChildDoc& w, int32_t first, int32_t count, int16_t colour) {
-    w.Neighbours().PageView().SetImageSelection(w.DocTag(), first, count);
+    w.Ports().PageView().SetImageSelection(w.DocTag(), first, count);
     rig_->highlights.DoHighlight(w.DocTag(), colour, false);
   }
   std::string LastMade() {
@@ -271,7 +271,7 @@ TEST_F(ExtractionWiring, HighlightsAndBookmarksOfARecognisedPage) {
   zt::forms::Runtime::DoEvents();
   ASSERT_TRUE(zt::testing::RunLoopUntil(
       zt::EventLoop::Ui(),
-      [&] { return w.Data()->Fields.NumOcrPage > 0 && !app::Docs().Services().ImageQueueBusy(); },
+      [&] { return w.Data()->Fields.NumOcrPage > 0 && !app::Docs().Ports().ImageQueueBusy(); },
       60000));
 
   // Nothing highlighted yet: said, and no document made.
@@ -282,7 +282,7 @@ TEST_F(ExtractionWiring, HighlightsAndBookmarksOfARecognisedPage) {
   // Yellow over the first three words, green over the first two of the
   // second line.
   auto highlight = [&](int32_t first, int32_t count, int16_t colour) {
-    w.Neighbours().PageView().SetImageSelection(doc, first, count);
+    w.Ports().PageView().SetImageSelection(doc, first, count);
     rig_->highlights.DoHighlight(doc, colour, false);
   };
   highlight(1, 3, 14);

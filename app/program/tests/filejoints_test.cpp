@@ -143,7 +143,7 @@ TEST(FileJoints, MailRecipientAsTextHandsARecognisedPagesTextToTheMailProgram) {
         frmChildDoc* w = docwindow::Window(app::Docs().ActiveDocTag());
         ASSERT_NE(w, nullptr);
         ASSERT_TRUE(run.WaitUntil([&] {
-          return w->Data()->Fields.NumOcrPage > 0 && !app::Docs().Services().ImageQueueBusy();
+          return w->Data()->Fields.NumOcrPage > 0 && !app::Docs().Ports().ImageQueueBusy();
         }));
         ASSERT_TRUE(run.Offered("mnuMailRecipText"));
         run.Menu("mnuMailRecipText");

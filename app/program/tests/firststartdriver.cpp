@@ -56,7 +56,7 @@
 #include "app/frame/dispatchtable.h"
 #include "app/frame/framebars.h"
 #include "app/frame/framecommandbar.h"
-#include "app/frame/frameneighbours.h"
+#include "app/frame/frameports.h"
 #include "app/frame/frmmdi.h"
 #include "app/modes/statemodule.h"
 #include "app/program/program.h"
@@ -119,7 +119,7 @@ std::map<std::string, std::string> Observe(mainframe::frmMDI& frame) {
   seen["frame"] = std::to_string(frame.Left()) + "," + std::to_string(frame.Top()) + "," +
                   std::to_string(frame.Width()) + "," + std::to_string(frame.Height()) + "," +
                   std::to_string(static_cast<int>(zt::forms::GetWindowState(frame))) + " bars " + std::to_string(frame.GetToolbarAreaHeight());
-  docwindow::FrameDocuments& docs = frame.Neighbours().documents;
+  docwindow::FrameDocuments& docs = frame.Ports().documents;
   std::string open;
   for (const docwindow::WindowEntry& w : docs.OpenWindows()) open += w.caption + "|";
   seen["documents"] = open;
@@ -149,7 +149,7 @@ std::string LogText() {
 
 void DispatchEveryCommand(mainframe::frmMDI& frame, zt::forms::DialogScript& script,
                           const std::string& open) {
-  if (!open.empty() && frame.Neighbours().documents.OpenFile(open) <= 0)
+  if (!open.empty() && frame.Ports().documents.OpenFile(open) <= 0)
     std::fprintf(stderr, "driver: %s did not open\n", open.c_str());
   zt::forms::Runtime::DoEvents();
   // As the user does, the commands wait for the page to be in its
@@ -158,7 +158,7 @@ void DispatchEveryCommand(mainframe::frmMDI& frame, zt::forms::DialogScript& scr
     zt::Clock& real = zt::RealClock();
     const int64_t until = real.NowMs() + 120000;
     auto busy = [&] {
-      return fileModule::GetNumPages(doc) < 1 || app::Docs().Services().ImageQueueBusy();
+      return fileModule::GetNumPages(doc) < 1 || app::Docs().Ports().ImageQueueBusy();
     };
     while (busy() && real.NowMs() < until) {
       zt::forms::Runtime::DoEvents();

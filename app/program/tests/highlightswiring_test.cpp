@@ -21,15 +21,15 @@
 #include "app/documents/wordlayer/virlayer.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/documentwindows.h"
-#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
-#include "app/docwindow/tests/nullseams.h"
+#include "app/docwindow/tests/nullports.h"
 #include "app/frameface/frameface.h"
 #include "app/highlights/highlightsface.h"
 #include "app/highlights/positions.h"
 #include "app/ocrglue/ocrglue.h"
 #include "app/options/optionsports.h"
-#include "app/pageview/pageviewhost.h"
+#include "app/pageview/pageviewports.h"
 #include "app/pageview/pageviewinstall.h"
 #include "app/pageview/tests/nullpageview.h"
 #include "app/pageview/viewermodule.h"
@@ -69,18 +69,18 @@ struct HighlightRig {
   Reading::testing::NullReadingVoices noVoices;
   ProgramNotes notes{pageView.Site(), frame, noVoices.voices};
   ProgramHighlights highlights{pageView.Site(), options, notes};
-  Reading::ProgramReading reading{highlights.ReadingNeighbours(), highlights.ReadingHighlights(),
+  Reading::ProgramReading reading{highlights.ReadingAnnotations(), highlights.ReadingHighlights(),
                                   highlights.ReadingLanguages(), notes, noVoices.voices};
   testing::NoThumbnails thumbnails;
   ocrglue::ProgramOcr ocr{neighbours, pageView.Site()};
-  std::unique_ptr<docwindow::PageViewSeam> pageViewSeam =
-      pageview::MakeWindowPageViewSeam(pageView.Site());
-  docwindow::TestNeighbours neighbours{docwindow::Seams{
-      pageViewSeam.get(), &reading.WindowSeam(), &highlights, &notes, &ocr.WindowSeam()}};
+  std::unique_ptr<docwindow::WindowPageViewPorts> pageViewSeam =
+      pageview::MakeWindowPageViewPorts(pageView.Site());
+  docwindow::TestDocWindowPorts neighbours{docwindow::DocWindowPortSet{
+      pageViewSeam.get(), &reading.WindowReadingPorts(), &highlights, &notes, &ocr.WindowReadingPorts()}};
   docwindow::DocumentWindows windows{neighbours, nullptr};
-  pageview::testing::NullProgramNeighbours programNeighbours;
-  struct Services final : app::DocServices {
-    explicit Services(HighlightRig& r) : rig(r) {}
+  pageview::testing::NullPageViewProgramPorts programNeighbours;
+  struct Ports final : app::DocPorts {
+    explicit Ports(HighlightRig& r) : rig(r) {}
     bool ImageQueueBusy() override { return rig.ocr.QueueBusy(); }
     bool ReadCurrentPage(int16_t tag, bool first, const std::string& colour) override {
       return rig.ocr.ReadCurrentPage(tag, first, colour);
@@ -94,9 +94,9 @@ struct HighlightRig {
   } services{*this};
   HighlightRig() {
     ocr.FillReadingHooks(reading.Documents());
-    app::Docs().UseServices(&services);
+    app::Docs().UsePorts(&services);
   }
-  ~HighlightRig() { app::Docs().UseServices(nullptr); }
+  ~HighlightRig() { app::Docs().UsePorts(nullptr); }
 };
 
 struct HighlightRec {
@@ -140,7 +140,7 @@ class HighlightsWiring : public ::testing::Test {
   }
   frmChildDoc& Open(const std::string& path) { return testing::OpenWindow(rig_->windows, path); }
   void SelectWords(frmChildDoc& w, int32_t first, int32_t count) {
-    w.Neighbours().PageView().SetImageSelection(w.DocTag(), first, count);
+    w.Ports().PageView().SetImageSelection(w.DocTag(), first, count);
   }
   void SaveAndClose(frmChildDoc& w, std::string target) {
     const int16_t tag = w.DocTag();
@@ -191,7 +191,7 @@ TEST_F(HighlightsWiring, ImagePageHighlightsAreSavedAndComeBackDrawn) {
   EXPECT_FALSE(face.SetSelectionLanguage(doc, 12));
   SelectWords(w, 4, 2);
   EXPECT_TRUE(face.SetSelectionLanguage(doc, 12));
-  Reading::ReadingNeighbours& reading = rig_->highlights.ReadingNeighbours();
+  Reading::ReadingAnnotations& reading = rig_->highlights.ReadingAnnotations();
   EXPECT_EQ(reading.ForeignLangAtImagePos(doc, 5, 9), 12);
   EXPECT_EQ(reading.ForeignLangAtImagePos(doc, 6, 9), 9);
   EXPECT_TRUE(reading.HasLanguageChanges(doc));
@@ -201,7 +201,7 @@ TEST_F(HighlightsWiring, ImagePageHighlightsAreSavedAndComeBackDrawn) {
   frmChildDoc& again = Open(user_ + "/scan.znd");
   EXPECT_EQ(HighlightRecords(again), (std::vector<HighlightRec>{{1, 2, 14}, {7, 3, 10}}));
   EXPECT_GT(DrawnHighlights(again), 0u);
-  EXPECT_EQ(rig_->highlights.ReadingNeighbours().ForeignLangAtImagePos(again.DocTag(), 4, 9), 12);
+  EXPECT_EQ(rig_->highlights.ReadingAnnotations().ForeignLangAtImagePos(again.DocTag(), 4, 9), 12);
 
   // A page with highlights is not deleted.
   zt::forms::DialogScript script;
@@ -391,7 +391,7 @@ TEST_F(HighlightsWiring, ATextNoteIsReadWhereItStandsOnThePage) {
   // The page's words in the layer, a note's marked with '*'.
   auto layerWords = [&] {
     std::string out;
-    const auto ocr = w.Neighbours().Ocr().PoolPage(w.Data()->Fields.NumOcrPage);
+    const auto ocr = w.Ports().Ocr().PoolPage(w.Data()->Fields.NumOcrPage);
     for (int32_t i = 1; i <= OCR::VirGetNumWords(doc, ocr); ++i) {
       const VirWord v = OCR::VirGetWordN(doc, ocr, i);
       out += (out.empty() ? "" : " ") + v.Text + (v.WordID < 0 ? "*" : "");
@@ -399,7 +399,7 @@ TEST_F(HighlightsWiring, ATextNoteIsReadWhereItStandsOnThePage) {
     return out;
   };
   EXPECT_EQ(readAloud(), "Rocks change form over time.");
-  const VirWord change = OCR::VirGetWordN(doc, w.Neighbours().Ocr().PoolPage(w.Data()->Fields.NumOcrPage), 2);
+  const VirWord change = OCR::VirGetWordN(doc, w.Ports().Ocr().PoolPage(w.Data()->Fields.NumOcrPage), 2);
   ASSERT_EQ(change.Text, "change");
 
   // A text note put down at the second word and typed into, after the
@@ -419,7 +419,7 @@ TEST_F(HighlightsWiring, ATextNoteIsReadWhereItStandsOnThePage) {
   note->put_Text("grains");
   w.UpdateStickyOrTextNoteInfo(note, 1);
   EXPECT_EQ(readAloud(), "Rocks grains change form over time.");
-  const VirWord time = OCR::VirGetWordN(doc, w.Neighbours().Ocr().PoolPage(w.Data()->Fields.NumOcrPage), 6);
+  const VirWord time = OCR::VirGetWordN(doc, w.Ports().Ocr().PoolPage(w.Data()->Fields.NumOcrPage), 6);
   ASSERT_EQ(time.Text, "time.");
   int32_t l = 0, tp = 0, r = 0, b = 0;
   note->GetImagePosition(l, tp, r, b);

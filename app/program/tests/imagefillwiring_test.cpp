@@ -15,15 +15,15 @@
 #include "app/documents/model/docwindows.h"
 #include "app/docwindow/docstatefacts.h"
 #include "app/docwindow/documentwindows.h"
-#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
-#include "app/docwindow/tests/nullseams.h"
+#include "app/docwindow/tests/nullports.h"
 #include "app/docwindow/tests/windowfacts.h"
 #include "app/docwindow/windowstate.h"
 #include "app/frameface/frameface.h"
 #include "app/ocrglue/ocrglue.h"
 #include "app/pageview/imaging.h"
-#include "app/pageview/pageviewhost.h"
+#include "app/pageview/pageviewports.h"
 #include "app/pageview/pageviewinstall.h"
 #include "app/pageview/tests/nullpageview.h"
 #include "app/program/tests/wiringfakes.h"
@@ -58,12 +58,12 @@ struct FillRig {
   testing::NoThumbnails thumbnails;
   program::ProgramZones zones{pageView.Site(), neighbours, frame, ocr};
   ocrglue::ProgramOcr ocr{neighbours, pageView.Site(), nullptr, nullptr, &zones};
-  std::unique_ptr<docwindow::PageViewSeam> pageViewSeam =
-      pageview::MakeWindowPageViewSeam(pageView.Site());
-  docwindow::TestNeighbours neighbours{docwindow::Seams{
-      pageViewSeam.get(), &reading.WindowSeam(), nullptr, nullptr, &ocr.WindowSeam()}};
+  std::unique_ptr<docwindow::WindowPageViewPorts> pageViewSeam =
+      pageview::MakeWindowPageViewPorts(pageView.Site());
+  docwindow::TestDocWindowPorts neighbours{docwindow::DocWindowPortSet{
+      pageViewSeam.get(), &reading.WindowReadingPorts(), nullptr, nullptr, &ocr.WindowReadingPorts()}};
   docwindow::DocumentWindows windows{neighbours, nullptr};
-  pageview::testing::NullProgramNeighbours programNeighbours;
+  pageview::testing::NullPageViewProgramPorts programNeighbours;
   FillRig() { ocr.FillReadingHooks(reading.Documents()); }
 };
 

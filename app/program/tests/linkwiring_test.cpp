@@ -23,9 +23,9 @@
 #include "app/core/usersettings.h"
 #include "app/documents/model/docwindows.h"
 #include "app/docwindow/documentwindows.h"
-#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
-#include "app/docwindow/tests/nullseams.h"
+#include "app/docwindow/tests/nullports.h"
 #include "app/frame/frameside.h"
 #include "app/frameface/framestate.h"
 #include "app/program/linkwiring.h"
@@ -45,8 +45,8 @@ namespace program {
 namespace {
 
 // What the windows send the add-on goes to the link, as the program's
-// online seam hands it on.
-struct LinkOnline : docwindow::NullOnlineSeam {
+// online ports hands it on.
+struct LinkOnline : docwindow::NullWindowOnlinePorts {
   explicit LinkOnline(ProgramLink& l) : link(l) {}
   void MozSendData(int16_t socket, const std::string& command) override { link.MozSendData(socket, command); }
   void CloseMozSocket(int16_t socket) override { link.CloseMozSocket(socket); }
@@ -54,11 +54,11 @@ struct LinkOnline : docwindow::NullOnlineSeam {
 };
 
 // The parts in the program's order: the windows' neighbours carry the
-// link's seam, the link is made after the windows.
+// link's ports, the link is made after the windows.
 struct LinkRig {
   LinkRig()
       : online(link),
-        neighbours(docwindow::Seams{nullptr, &reading.WindowSeam(), nullptr, nullptr, nullptr, nullptr,
+        neighbours(docwindow::DocWindowPortSet{nullptr, &reading.WindowReadingPorts(), nullptr, nullptr, nullptr, nullptr,
                                     nullptr, &online}),
         windows(neighbours, nullptr),
         link(windows, reading, side, noReading.voices) {}
@@ -66,7 +66,7 @@ struct LinkRig {
   Reading::ProgramReading reading{noReading, noReading, noReading, noReading, noReading.voices};
   mainframe::FrameSide side;
   LinkOnline online;
-  docwindow::TestNeighbours neighbours;
+  docwindow::TestDocWindowPorts neighbours;
   docwindow::DocumentWindows windows;
   ProgramLink link;
 };

@@ -10,9 +10,9 @@
 
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/docwindowface.h"
-#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
-#include "app/frame/frameneighbours.h"
+#include "app/frame/frameports.h"
 #include "app/frame/frmmdi.h"
 #include "app/frame/hostforms.h"
 #include "app/highlights/highlightsface.h"
@@ -32,7 +32,7 @@ using program::testing::ProgramRun;
 
 constexpr const char* kModeEssay = "{\\rtf1\\ansi Rivers carry water to the sea.}";
 
-int16_t ModeActiveDoc(ProgramRun& run) { return run.Frame().Neighbours().documents.ActiveDocTag(); }
+int16_t ModeActiveDoc(ProgramRun& run) { return run.Frame().Ports().documents.ActiveDocTag(); }
 
 // A page image, once its recognition is done (its notes can be added).
 int16_t OpenModePage(ProgramRun& run) {
@@ -50,7 +50,7 @@ TEST(ModeJoints, AHelpPageOffersNeitherSaveAsNorUndo) {
     ASSERT_GT(run.Open(run.Write("Essay.rtf", kModeEssay)), 0);
     ASSERT_TRUE(run.Offered("mnuSaveAs"));
     run.Menu("mnuHelpTutorial");
-    docwindow::FrameDocuments& docs = run.Frame().Neighbours().documents;
+    docwindow::FrameDocuments& docs = run.Frame().Ports().documents;
     ASSERT_TRUE(run.WaitUntil([&] { return docs.IsDisplayingWebPage(ModeActiveDoc(run)); }));
     EXPECT_FALSE(run.Offered("mnuSaveAs"));
     EXPECT_FALSE(run.Offered("mnuUndo"));
@@ -68,7 +68,7 @@ TEST(ModeJoints, ASelectedStickyNoteTakesTheNoteAndBookmarkCommands) {
     // The click on the page that places it.
     frmChildDoc* w = docwindow::Window(doc);
     ASSERT_NE(w, nullptr);
-    w->Neighbours().Highlights().ContinueCreateStickyOrTextOrVoiceNote(doc, 120, 120);
+    w->Ports().Highlights().ContinueCreateStickyOrTextOrVoiceNote(doc, 120, 120);
     run.Settle();
     ASSERT_TRUE(w->StickyOrTextNoteIsSelected());
     EXPECT_FALSE(run.Offered("mnuNote"));
@@ -114,7 +114,7 @@ TEST(ModeJoints, EscInThePredictionWindowLeavesTheDocumentsHighlighter) {
   InWholeProgram([](ProgramRun& run) {
     const int16_t doc = run.Open(run.Write("Essay.rtf", kModeEssay));
     ASSERT_GT(doc, 0);
-    WPModule::FramePrediction& prediction = *run.Frame().Neighbours().prediction;
+    WPModule::FramePrediction& prediction = *run.Frame().Ports().prediction;
     run.Menu("mnuWordPrediction");
     ASSERT_TRUE(prediction.WordPredictionOn());
     // Ctrl+` in the text takes the focus to the prediction window.
@@ -123,7 +123,7 @@ TEST(ModeJoints, EscInThePredictionWindowLeavesTheDocumentsHighlighter) {
     zt::forms::user::PressKey(*w, 192, 2);
     run.Settle();
     ASSERT_TRUE(prediction.PredictionWindowHasFocus());
-    Highlight::FrameHighlights& highlights = *run.Frame().Neighbours().highlights;
+    Highlight::FrameHighlights& highlights = *run.Frame().Ports().highlights;
     run.Menu("mnuHighlightYellow");
     ASSERT_TRUE(highlights.HighlighterActive());
     ASSERT_TRUE(prediction.PredictionWindowHasFocus());

@@ -13,10 +13,10 @@
 #include "app/core/apppaths.h"
 #include "app/documents/model/docwindows.h"
 #include "app/docwindow/documentwindows.h"
-#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/onlinereflinks.h"
-#include "app/docwindow/tests/nullseams.h"
+#include "app/docwindow/tests/nullports.h"
 #include "app/frameface/frameface.h"
 #include "app/online/front/frmlexiqua.h"
 #include "app/online/front/reference.h"
@@ -51,10 +51,10 @@ class NoStatusBar final : public app::FrameFace {
   int32_t ClientHeight() override { return 9000; }
 };
 
-// The windows' neighbours carry the online object's seam, made after them.
+// The windows' neighbours carry the online object's ports, made after them.
 struct OnlineRig {
   OnlineRig()
-      : neighbours(docwindow::Seams{nullptr, &reading.WindowSeam(), nullptr, nullptr, nullptr, nullptr, nullptr,
+      : neighbours(docwindow::DocWindowPortSet{nullptr, &reading.WindowReadingPorts(), nullptr, nullptr, nullptr, nullptr, nullptr,
                                     &online}),
         windows(neighbours, nullptr),
         online(windows, frame, controls, reading.Face()) {}
@@ -62,7 +62,7 @@ struct OnlineRig {
   Reading::ProgramReading reading{noReading, noReading, noReading, noReading, noReading.voices};
   NoStatusBar frame;
   ProgramControls controls;
-  docwindow::TestNeighbours neighbours;
+  docwindow::TestDocWindowPorts neighbours;
   docwindow::DocumentWindows windows;
   ProgramOnline online;
 };

@@ -8,10 +8,10 @@
 #include <variant>
 
 #include "app/docwindow/data/childdocdata.h"
-#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/docwindowports.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/frmchilddoc.h"
-#include "app/frame/frameneighbours.h"
+#include "app/frame/frameports.h"
 #include "app/frame/frmmdi.h"
 #include "app/pageview/pageviewface.h"
 #include "app/program/tests/wholeprogram.h"
@@ -32,7 +32,7 @@ frmChildDoc* OpenRecognisedPage(ProgramRun& run) {
   frmChildDoc* w = doc > 0 ? docwindow::Window(doc) : nullptr;
   EXPECT_NE(w, nullptr) << "the page did not open (" << doc << ")";
   if (!w) return nullptr;
-  const bool recognised = run.WaitUntil([&] { return w->Neighbours().PageView().WordCount(doc) > 0; });
+  const bool recognised = run.WaitUntil([&] { return w->Ports().PageView().WordCount(doc) > 0; });
   EXPECT_TRUE(recognised) << "the page was never recognised";
   return recognised ? w : nullptr;
 }
@@ -59,7 +59,7 @@ TEST(PageViewJoints, SelectAllSelectsEveryWordOfARecognisedPage) {
     frmChildDoc* w = OpenRecognisedPage(run);
     ASSERT_NE(w, nullptr);
     const int16_t doc = w->DocTag();
-    docwindow::PageViewSeam& view = w->Neighbours().PageView();
+    docwindow::WindowPageViewPorts& view = w->Ports().PageView();
     view.SetImageSelection(doc, 2, 1);
     run.Menu("mnuSelectAll");
     EXPECT_EQ(view.SelectStartWord(doc), 1);
@@ -69,8 +69,8 @@ TEST(PageViewJoints, SelectAllSelectsEveryWordOfARecognisedPage) {
     // With a text note selected on the page, its whole text.
     int32_t top = 0, left = 0, bottom = 0, right = 0;
     ASSERT_TRUE(view.WordRect(doc, 2, top, left, bottom, right));
-    run.Frame().Neighbours().notes->CreateStickyOrTextOrVoiceNote(doc, 2);
-    w->Neighbours().Highlights().ContinueCreateStickyOrTextOrVoiceNote(doc, left, top);
+    run.Frame().Ports().notes->CreateStickyOrTextOrVoiceNote(doc, 2);
+    w->Ports().Highlights().ContinueCreateStickyOrTextOrVoiceNote(doc, left, top);
     app::AnnotationTables& notes = w->Data()->Tables();
     ASSERT_EQ(notes.GetNumNotes(), 1);
     const app::AnnotationRef note = notes.GetNoteObject(1);
@@ -98,8 +98,8 @@ TEST(PageViewJoints, AZoneAdjustmentIsKeptByAZoomAndDroppedWhenTheViewIsReset) {
     frmChildDoc* w = OpenRecognisedPage(run);
     ASSERT_NE(w, nullptr);
     const int16_t doc = w->DocTag();
-    docwindow::OcrSeam& zones = w->Neighbours().Ocr();
-    pageview::FramePageView& view = run.Frame().Neighbours().view;
+    docwindow::WindowOcrPorts& zones = w->Ports().Ocr();
+    pageview::FramePageView& view = run.Frame().Ports().view;
     run.Menu("mnuZoneEditor");
     ASSERT_EQ(zones.ZoneEditorDocTag(), doc);
     ASSERT_TRUE(zones.ZoneKeyCapHandler(9, 0));   // Tab: the first zone
@@ -126,8 +126,8 @@ TEST(PageViewJoints, AHeaderFooterAdjustmentIsDroppedWhenTheViewIsReset) {
     frmChildDoc* w = OpenRecognisedPage(run);
     ASSERT_NE(w, nullptr);
     const int16_t doc = w->DocTag();
-    docwindow::OcrSeam& marks = w->Neighbours().Ocr();
-    pageview::FramePageView& view = run.Frame().Neighbours().view;
+    docwindow::WindowOcrPorts& marks = w->Ports().Ocr();
+    pageview::FramePageView& view = run.Frame().Ports().view;
     run.Menu("mnuHFEditor");
     ASSERT_EQ(marks.HFEditorDocTag(), doc);
     ASSERT_TRUE(marks.HFKeyCapHandler(187, 1));  // Shift+=: a new mark

@@ -19,10 +19,10 @@
 #include "app/documents/model/docwindows.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/documentwindows.h"
-#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/windowstate.h"
-#include "app/frame/frameneighbours.h"
+#include "app/frame/frameports.h"
 #include "app/frame/frmmdi.h"
 #include "app/network/networkmessage.h"
 #include "app/network/tests/scriptedserver.h"
@@ -135,7 +135,7 @@ TEST(ReadingJoints, ADoubleClickedWordIsReadAloud) {
     ASSERT_GT(doc, 0);
     app::LogEvents = true;
     run.SelectActiveText(7, 5);  // the window selected "carry" at the double click
-    docwindow::Window(doc)->Neighbours().ReadingAloud().ReadOneWord();
+    docwindow::Window(doc)->Ports().ReadingAloud().ReadOneWord();
     run.Settle();
     const std::string log =
         zt::files::ReadFile(app::Paths.UserDataFolder + "/UserLog.log").value_or(std::string());
@@ -155,12 +155,12 @@ TEST(ReadingJoints, ANewReadingOfAPageTakesItsSelectionOff) {
     // The page comes through the page queue a moment after the open: the
     // user goes on once it is shown and its recognition has ended.
     ASSERT_TRUE(run.WaitUntil([&] {
-      return window.Data()->Fields.NumOcrPage > 0 && !app::Docs().Services().ImageQueueBusy();
+      return window.Data()->Fields.NumOcrPage > 0 && !app::Docs().Ports().ImageQueueBusy();
     }));
     ASSERT_TRUE(window.IsDisplayingPicture());
     window.HighlightImageSelection(0);
     ASSERT_TRUE(docwindow::ProgramWindowState().caretBlinking);
-    run.Frame().Neighbours().reading.ResetReadingString(true);
+    run.Frame().Ports().reading.ResetReadingString(true);
     EXPECT_FALSE(docwindow::ProgramWindowState().caretBlinking);
   });
 }

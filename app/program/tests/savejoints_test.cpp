@@ -28,7 +28,7 @@ frmChildDoc& OpenRecognisedScanForSaving(ProgramRun& run, const std::string& pat
   frmChildDoc* w = doc > 0 ? docwindow::Window(doc) : nullptr;
   if (!w || !w->Data()) throw std::runtime_error("the scan did not open");
   if (!run.WaitUntil([&] {
-        return w->Data()->Fields.NumOcrPage > 0 && !app::Docs().Services().ImageQueueBusy();
+        return w->Data()->Fields.NumOcrPage > 0 && !app::Docs().Ports().ImageQueueBusy();
       }))
     throw std::runtime_error("the scan was not recognised");
   return *w;

@@ -45,7 +45,7 @@ ProgramStart WithSane(bool scanner) {
   return {.args = {}, .environment = {"SANE_CONFIG_DIR=" + dir}};
 }
 
-bool QueueIdle() { return !app::Docs().Services().ImageQueueBusy(); }
+bool QueueIdle() { return !app::Docs().Ports().ImageQueueBusy(); }
 
 // A scan started with no document open makes an image document for its
 // pages; cancelled before its first page, that document is shown as the

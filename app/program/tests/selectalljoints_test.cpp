@@ -5,7 +5,7 @@
 
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/documentwindows.h"
-#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/program/tests/wholeprogram.h"
 #include "app/scanocr/ocrpagepool.h"
@@ -37,11 +37,11 @@ TEST(SelectAllJoints, SelectAllSelectsTheWholeTextOrEveryWordOfThePage) {
     ASSERT_GT(page, 0);
     frmChildDoc& w = *docwindow::Window(page);
     ASSERT_TRUE(run.WaitUntil([&] {
-      return w.Data()->Fields.NumOcrPage > 0 && !app::Docs().Services().ImageQueueBusy();
+      return w.Data()->Fields.NumOcrPage > 0 && !app::Docs().Ports().ImageQueueBusy();
     }));
     run.Menu("mnuSelectAll");
-    EXPECT_EQ(w.Neighbours().PageView().SelectStartWord(page), 1);
-    EXPECT_EQ(w.Neighbours().PageView().SelectLength(page), 6);
+    EXPECT_EQ(w.Ports().PageView().SelectStartWord(page), 1);
+    EXPECT_EQ(w.Ports().PageView().SelectLength(page), 6);
     EXPECT_GT(w.Data()->Tables().AnnListUbound(app::AnnListKind::kSelection), 0) << "the selection is drawn";
     EXPECT_TRUE(run.Offered("mnuCopy"));
 
@@ -49,11 +49,11 @@ TEST(SelectAllJoints, SelectAllSelectsTheWholeTextOrEveryWordOfThePage) {
     ASSERT_GT(blank, 0);
     frmChildDoc& b = *docwindow::Window(blank);
     ASSERT_TRUE(run.WaitUntil([&] {
-      return b.Data()->Fields.NumOcrPage > 0 && !app::Docs().Services().ImageQueueBusy();
+      return b.Data()->Fields.NumOcrPage > 0 && !app::Docs().Ports().ImageQueueBusy();
     }));
     ASSERT_TRUE(run.Offered("mnuSelectAll"));
     run.Menu("mnuSelectAll");
-    EXPECT_EQ(b.Neighbours().PageView().SelectLength(blank), 0);
+    EXPECT_EQ(b.Ports().PageView().SelectLength(blank), 0);
     EXPECT_FALSE(run.Offered("mnuCopy"));
   });
 }

@@ -9,9 +9,9 @@
 #include "app/core/registrysettings.h"
 #include "app/core/usersettings.h"
 #include "app/docwindow/documentwindows.h"
-#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
-#include "app/frame/frameneighbours.h"
+#include "app/frame/frameports.h"
 #include "app/frame/frmmdi.h"
 #include "app/frameface/framestate.h"
 #include "app/highlights/highlightsface.h"
@@ -48,7 +48,7 @@ TEST(SettingsJoints, ALoadHandsItsValuesToTheirOwners) {
     PrefFileModule::SaveToPrefFile(varModule::SettingsKey("View"), "ThumbnailSize", "5");
     PrefFileModule::SaveToPrefFile(varModule::SettingsKey("Scan"), "IllegibleCharacter", "~");
     run.Menu("mnuHighlightYellow");
-    Highlight::FrameHighlights& highlights = *run.Frame().Neighbours().highlights;
+    Highlight::FrameHighlights& highlights = *run.Frame().Ports().highlights;
     ASSERT_TRUE(highlights.HighlighterActive());
     mainframe::WindowStateBeforeReadTheWeb = 2;
 
@@ -57,7 +57,7 @@ TEST(SettingsJoints, ALoadHandsItsValuesToTheirOwners) {
     // The page view's values, as a document window reads them.
     frmChildDoc* window = docwindow::Window(run.Open(run.Write("Marks.txt", "marks")));
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(window->Neighbours().PageView().AnchorSize(), 1);
+    EXPECT_EQ(window->Ports().PageView().AnchorSize(), 1);
     EXPECT_TRUE(run.Checked("mnuThumbnailSize5"));
     EXPECT_FALSE(highlights.HighlighterActive());
     EXPECT_EQ(mainframe::WindowStateBeforeReadTheWeb, -1);

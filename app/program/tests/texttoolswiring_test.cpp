@@ -16,9 +16,9 @@
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
 #include "app/docwindow/documentwindows.h"
-#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
-#include "app/docwindow/tests/nullseams.h"
+#include "app/docwindow/tests/nullports.h"
 #include "app/frame/frameside.h"
 #include "app/program/tests/wiringfakes.h"
 #include "app/program/texttoolswiring.h"
@@ -43,7 +43,7 @@ struct TextToolsRig {
   TextToolsRig()
       : tools(side, reading, noReading.voices),
         writing(side, tools),
-        neighbours(docwindow::Seams{nullptr, &reading.WindowSeam(), nullptr, nullptr, nullptr, nullptr, nullptr,
+        neighbours(docwindow::DocWindowPortSet{nullptr, &reading.WindowReadingPorts(), nullptr, nullptr, nullptr, nullptr, nullptr,
                                     nullptr, {}, &writing}),
         windows(neighbours, nullptr) {}
   Reading::testing::NullReadingParts noReading;
@@ -51,7 +51,7 @@ struct TextToolsRig {
   mainframe::FrameSide side;
   ProgramTextTools tools;
   ProgramWriting writing;
-  docwindow::TestNeighbours neighbours;
+  docwindow::TestDocWindowPorts neighbours;
   docwindow::DocumentWindows windows;
 };
 

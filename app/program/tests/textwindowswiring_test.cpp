@@ -15,12 +15,12 @@
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
 #include "app/docwindow/documentwindows.h"
-#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
-#include "app/docwindow/tests/nullseams.h"
+#include "app/docwindow/tests/nullports.h"
 #include "app/frame/frameside.h"
 #include "app/pageview/pagenumbers.h"
-#include "app/pageview/pageviewhost.h"
+#include "app/pageview/pageviewports.h"
 #include "app/pageview/tests/nullpageview.h"
 #include "app/program/tests/wiringfakes.h"
 #include "app/program/texttoolswiring.h"
@@ -71,7 +71,7 @@ struct TextWindowsRig {
       : tools(side, reading, noReading.voices),
         text(frame),
         writing(side, tools, &text.Windows()),
-        neighbours(docwindow::Seams{nullptr, &reading.WindowSeam(), nullptr, nullptr, nullptr, nullptr, nullptr,
+        neighbours(docwindow::DocWindowPortSet{nullptr, &reading.WindowReadingPorts(), nullptr, nullptr, nullptr, nullptr, nullptr,
                                     nullptr, {}, &writing}),
         windows(neighbours, nullptr) {}
   Reading::testing::NullReadingParts noReading;
@@ -81,7 +81,7 @@ struct TextWindowsRig {
   TextWindowsFrame frame;
   ProgramTextWindows text;
   ProgramWriting writing;
-  docwindow::TestNeighbours neighbours;
+  docwindow::TestDocWindowPorts neighbours;
   docwindow::DocumentWindows windows;
 };
 

@@ -13,9 +13,9 @@
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/docwindowface.h"
 #include "app/docwindow/frmchilddoc.h"
-#include "app/frame/frameneighbours.h"
+#include "app/frame/frameports.h"
 #include "app/frame/frmmdi.h"
-#include "app/pageview/pageviewhost.h"
+#include "app/pageview/pageviewports.h"
 #include "app/pageview/windowpart.h"
 #include "app/program/tests/wholeprogram.h"
 #include "app/scanocr/ocrpagepool.h"
@@ -47,7 +47,7 @@ int16_t OpenRecognised(ProgramRun& run, const std::string& path) {
   frmChildDoc* w = docwindow::Window(doc);
   if (!w) return 0;
   const bool done = run.WaitUntil([&] {
-    return w->Data() && w->Data()->Fields.NumOcrPage > 0 && !app::Docs().Services().ImageQueueBusy();
+    return w->Data() && w->Data()->Fields.NumOcrPage > 0 && !app::Docs().Ports().ImageQueueBusy();
   });
   return done ? doc : 0;
 }
@@ -82,7 +82,7 @@ TEST(ToolbarJoints, InTheThumbnailViewThePadStepsAndChoosesAPage) {
     zt::ocr::testing::WriteTiff(scan, 400, 500, 3);
     const int16_t doc = OpenRecognised(run, scan);
     ASSERT_GT(doc, 0);
-    docwindow::FrameDocuments& documents = run.Frame().Neighbours().documents;
+    docwindow::FrameDocuments& documents = run.Frame().Ports().documents;
     frmChildDoc* w = docwindow::Window(doc);
     ASSERT_EQ(documents.CurrentPageNumber(doc), 1);
     run.Menu("mnuThumbnailView");

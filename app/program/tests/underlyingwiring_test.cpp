@@ -17,12 +17,12 @@
 #include "app/documents/wordlayer/virlayer.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/documentwindows.h"
-#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
-#include "app/docwindow/tests/nullseams.h"
+#include "app/docwindow/tests/nullports.h"
 #include "app/frameface/frameface.h"
 #include "app/ocrglue/ocrglue.h"
-#include "app/pageview/pageviewhost.h"
+#include "app/pageview/pageviewports.h"
 #include "app/pageview/pageviewinstall.h"
 #include "app/pageview/selection.h"
 #include "app/pageview/tests/nullpageview.h"
@@ -63,14 +63,14 @@ struct UnderlyingRig {
   ProgramUnderlyingText underlying{pageView.Site(), neighbours, frame, reading.Engine(),
                                    noReading.voices};
   ocrglue::ProgramOcr ocr{neighbours, pageView.Site(), nullptr, nullptr, nullptr, &underlying};
-  std::unique_ptr<docwindow::PageViewSeam> pageViewSeam =
-      pageview::MakeWindowPageViewSeam(pageView.Site());
-  docwindow::TestNeighbours neighbours{docwindow::Seams{
-      pageViewSeam.get(), &reading.WindowSeam(), nullptr, nullptr, &ocr.WindowSeam()}};
+  std::unique_ptr<docwindow::WindowPageViewPorts> pageViewSeam =
+      pageview::MakeWindowPageViewPorts(pageView.Site());
+  docwindow::TestDocWindowPorts neighbours{docwindow::DocWindowPortSet{
+      pageViewSeam.get(), &reading.WindowReadingPorts(), nullptr, nullptr, &ocr.WindowReadingPorts()}};
   docwindow::DocumentWindows windows{neighbours, nullptr};
-  pageview::testing::NullProgramNeighbours programNeighbours;
-  struct Services final : app::DocServices {
-    explicit Services(UnderlyingRig& r) : rig(r) {}
+  pageview::testing::NullPageViewProgramPorts programNeighbours;
+  struct Ports final : app::DocPorts {
+    explicit Ports(UnderlyingRig& r) : rig(r) {}
     bool ImageQueueBusy() override { return rig.ocr.QueueBusy(); }
     bool ReadCurrentPage(int16_t tag, bool first, const std::string& colour) override {
       return rig.ocr.ReadCurrentPage(tag, first, colour);
@@ -85,9 +85,9 @@ struct UnderlyingRig {
   } services{*this};
   UnderlyingRig() {
     ocr.FillReadingHooks(reading.Documents());
-    app::Docs().UseServices(&services);
+    app::Docs().UsePorts(&services);
   }
-  ~UnderlyingRig() { app::Docs().UseServices(nullptr); }
+  ~UnderlyingRig() { app::Docs().UsePorts(nullptr); }
 };
 
 class UnderlyingWiring : public ::testing::Test {
@@ -110,7 +110,7 @@ class UnderlyingWiring : public ::testing::Test {
   frmChildDoc& Open(const std::string& path) { return testing::OpenWindow(rig_->windows, path); }
   std::vector<std::string> Words(frmChildDoc& w) {
     std::vector<std::string> out;
-    const auto page = w.Neighbours().Ocr().PoolPage(w.Data()->Fields.NumOcrPage);
+    const auto page = w.Ports().Ocr().PoolPage(w.Data()->Fields.NumOcrPage);
     if (!page) return out;
     for (int32_t i = 1; i <= OCR::VirGetNumWords(w.DocTag(), page); ++i)
       out.push_back(OCR::VirGetWordN(w.DocTag(), page, i).Text);
@@ -215,7 +215,7 @@ TEST_F(UnderlyingWiring, TwoCorrectedWordsAreStoredAndSettledAfterANewRecognitio
   };
   script.OnModal(answer);
   script.OnModal(answer);
-  rig_->pageView.Host().ReRecognizeCurrentPage(again.DocTag());
+  rig_->pageView.Ports().ReRecognizeCurrentPage(again.DocTag());
   ASSERT_TRUE(testing::WaitForRecognition(again));
   ASSERT_TRUE(zt::testing::RunLoopUntil(zt::EventLoop::Ui(), [&] { return conflicts >= 2; }, 60000));
   zt::forms::Runtime::DoEvents();

@@ -18,15 +18,15 @@
 #include "app/documents/model/filemodule.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/documentwindows.h"
-#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
-#include "app/docwindow/tests/nullseams.h"
+#include "app/docwindow/tests/nullports.h"
 #include "app/docwindow/windowstate.h"
 #include "app/frameface/frameface.h"
 #include "app/ocrglue/ocrglue.h"
 #include "app/options/optionsports.h"
 #include "app/pageview/anchorpictures.h"
-#include "app/pageview/pageviewhost.h"
+#include "app/pageview/pageviewports.h"
 #include "app/pageview/pageviewinstall.h"
 #include "app/pageview/tests/nullpageview.h"
 #include "app/program/highlightswiring.h"
@@ -77,23 +77,23 @@ struct VoiceRig {
   ProgramNotes notes{pageView.Site(), frame, noVoices.voices, &voiceNotes};
   ProgramHighlights highlights{pageView.Site(), options, notes, {}, &voiceNotes};
   Reading::testing::NullReadingBubbleNotes noBubbles;
-  Reading::ProgramReading reading{highlights.ReadingNeighbours(), highlights.ReadingHighlights(),
+  Reading::ProgramReading reading{highlights.ReadingAnnotations(), highlights.ReadingHighlights(),
                                   highlights.ReadingLanguages(), noBubbles, noVoices.voices};
   testing::NoThumbnails thumbnails;
   ocrglue::ProgramOcr ocr{neighbours, pageView.Site()};
-  std::unique_ptr<docwindow::PageViewSeam> pageViewSeam =
-      pageview::MakeWindowPageViewSeam(pageView.Site());
-  docwindow::TestNeighbours neighbours{docwindow::Seams{
-      pageViewSeam.get(), &reading.WindowSeam(), &highlights, &notes, &ocr.WindowSeam()}};
+  std::unique_ptr<docwindow::WindowPageViewPorts> pageViewSeam =
+      pageview::MakeWindowPageViewPorts(pageView.Site());
+  docwindow::TestDocWindowPorts neighbours{docwindow::DocWindowPortSet{
+      pageViewSeam.get(), &reading.WindowReadingPorts(), &highlights, &notes, &ocr.WindowReadingPorts()}};
   docwindow::DocumentWindows windows{neighbours, nullptr};
-  pageview::testing::NullProgramNeighbours programNeighbours;
+  pageview::testing::NullPageViewProgramPorts programNeighbours;
   modes_test::NullStateFacts modeFacts;
   modes_test::NullStateActions modeActions;
-  modes_test::NullModeHost modeHost;
+  modes_test::NullModeProgramPorts modeHost;
   app::Modes modes{{modeFacts, modeActions, modeHost}};
   ProgramVoiceNotes voiceNotes{pageView.Site(), frame, reading, notes, noVoices.voices, modes};
-  struct Services final : app::DocServices {
-    explicit Services(VoiceRig& r) : rig(r) {}
+  struct Ports final : app::DocPorts {
+    explicit Ports(VoiceRig& r) : rig(r) {}
     bool ImageQueueBusy() override { return rig.ocr.QueueBusy(); }
     bool ReadCurrentPage(int16_t tag, bool first, const std::string& colour) override {
       return rig.ocr.ReadCurrentPage(tag, first, colour);
@@ -106,9 +106,9 @@ struct VoiceRig {
   } services{*this};
   VoiceRig() {
     ocr.FillReadingHooks(reading.Documents());
-    app::Docs().UseServices(&services);
+    app::Docs().UsePorts(&services);
   }
-  ~VoiceRig() { app::Docs().UseServices(nullptr); }
+  ~VoiceRig() { app::Docs().UsePorts(nullptr); }
 };
 
 // Records a second of the silent device in the Voice Note dialog and keeps it.
@@ -214,7 +214,7 @@ TEST_F(VoiceNotesWiring, AVoiceNoteAtAPointIsDrawnFoundSavedAndDeleted) {
   EXPECT_EQ(rig_->voiceNotes.SoundAtXY(doc, 100, 100), -1);
   EXPECT_TRUE(w.IsDirty());
   // Selected, its icon is the framed one; let go, the plain one again.
-  const bool large = rig_->pageView.Host().State().anchorSize == 0;
+  const bool large = rig_->pageView.Ports().State().anchorSize == 0;
   auto picture = [&] {
     Docuvant::AnnotationValue v;
     t.GetSoundObject(id)->GetProperty("Picture", v);
@@ -259,7 +259,7 @@ TEST_F(VoiceNotesWiring, ABookmarkAtAWordShowsItsIconAndSurvivesTheSave) {
   frmChildDoc& w = Open(page.path);
   ASSERT_TRUE(testing::WaitForRecognition(w));
   const int16_t doc = w.DocTag();
-  w.Neighbours().PageView().SetImageSelection(doc, 2, 1);
+  w.Ports().PageView().SetImageSelection(doc, 2, 1);
   {
     zt::forms::DialogScript script;
     script.OnModal([](zt::forms::Form& form) {
@@ -309,7 +309,7 @@ TEST_F(VoiceNotesWiring, ReadingStopsAtTheBookmarkAndTheVoiceNotesOfThePage) {
   frmChildDoc& w = Open(page.path);
   ASSERT_TRUE(testing::WaitForRecognition(w));
   const int16_t doc = w.DocTag();
-  Reading::ReadingNeighbours& reading = rig_->highlights.ReadingNeighbours();
+  Reading::ReadingAnnotations& reading = rig_->highlights.ReadingAnnotations();
   EXPECT_GE(reading.NextBookmarkPosInImage(doc, 0), Reading::kNoStop);
   int16_t none = 0;
   EXPECT_EQ(reading.NextSoundPosInImage(doc, 0, none), -1);

@@ -19,7 +19,7 @@
 #include "app/frame/commanddispatch.h"
 #include "app/frame/framebars.h"
 #include "app/frame/framecommandbar.h"
-#include "app/frame/frameneighbours.h"
+#include "app/frame/frameports.h"
 #include "app/frame/frmmdi.h"
 #include "app/program/program.h"
 #include "outside/commandbar/tavrix.h"
@@ -49,9 +49,9 @@ std::string ProgramRun::Write(const std::string& name, const std::string& bytes)
 
 int16_t ProgramRun::Open(const std::string& path) {
   // The open answers the kind of file it opened; the new window is active.
-  const int16_t kind = frame_.Neighbours().documents.OpenFile(path);
+  const int16_t kind = frame_.Ports().documents.OpenFile(path);
   Settle();
-  return kind > 0 ? frame_.Neighbours().documents.ActiveDocTag() : 0;
+  return kind > 0 ? frame_.Ports().documents.ActiveDocTag() : 0;
 }
 
 void ProgramRun::Menu(const std::string& id) {
@@ -75,7 +75,7 @@ bool ProgramRun::Checked(const std::string& id) {
 namespace {
 
 ATX45Lib::TextDocument* ActiveTextBox(mainframe::frmMDI& frame) {
-  frmChildDoc* w = docwindow::Window(frame.Neighbours().documents.ActiveDocTag());
+  frmChildDoc* w = docwindow::Window(frame.Ports().documents.ActiveDocTag());
   return w ? &w->TextBox() : nullptr;
 }
 

@@ -76,7 +76,7 @@ inline frmChildDoc& OpenWindow(docwindow::DocumentWindows& windows, const std::s
 inline bool WaitForRecognition(frmChildDoc& w) {
   return zt::testing::RunLoopUntil(
       zt::EventLoop::Ui(),
-      [&] { return w.Data()->Fields.NumOcrPage > 0 && !app::Docs().Services().ImageQueueBusy(); },
+      [&] { return w.Data()->Fields.NumOcrPage > 0 && !app::Docs().Ports().ImageQueueBusy(); },
       60000);
 }
 

@@ -18,13 +18,13 @@
 #include "app/core/usersettings.h"
 #include "app/documents/model/docwindows.h"
 #include "app/docwindow/documentwindows.h"
-#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
-#include "app/docwindow/tests/nullseams.h"
+#include "app/docwindow/tests/nullports.h"
 #include "app/frame/speechroute.h"
 #include "app/frame/tests/dispatchfakes.h"
 #include "app/frameface/frameface.h"
-#include "app/pageview/pageviewhost.h"
+#include "app/pageview/pageviewports.h"
 #include "app/pageview/tests/nullpageview.h"
 #include "app/program/magnifierwiring.h"
 #include "app/reading/engine/tests/nullreading.h"
@@ -101,7 +101,7 @@ class WordRefWiringTest : public ::testing::Test {
   zt::testing::ScopedRoots roots;
   zt::forms::DialogScript script;
   std::unique_ptr<app::ScopedDocuments> docs;
-  docwindow::TestNeighbours neighbours;
+  docwindow::TestDocWindowPorts neighbours;
   std::unique_ptr<docwindow::DocumentWindows> windows;
   mainframe::testing::Log log;
   mainframe::testing::FakeReading reading{log};
@@ -114,7 +114,7 @@ class WordRefWiringTest : public ::testing::Test {
   // The command states, over a program with nothing else in it.
   modes_test::NullStateFacts modeFacts;
   modes_test::NullStateActions modeActions;
-  modes_test::NullModeHost modeHost;
+  modes_test::NullModeProgramPorts modeHost;
   app::Modes modes{{modeFacts, modeActions, modeHost}};
   std::unique_ptr<ProgramWordRef> wordRef;
   std::string document;
@@ -183,7 +183,7 @@ TEST_F(WordRefWiringTest, ReadingAPageHearsItsOwnMarksAndStopsWhenTheWindowGoes)
 }
 
 TEST_F(WordRefWiringTest, TheSyllablesDialogsSpeechIsRoutedToItAndReadingsToReading) {
-  mainframe::SpeechReceivers receivers{wordRef->ReadingFace(), *windows};
+  mainframe::SpeechRoutePorts receivers{wordRef->ReadingFace(), *windows};
   receivers.syllables = &wordRef->SyllablesReceiver();
   wordRef->Lookup().SetSyllablesSpeaking(true);
   mainframe::RouteBookMark(receivers, app::Speaker::Syllables, 2);  // no dialog open: nobody

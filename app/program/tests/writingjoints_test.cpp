@@ -42,7 +42,7 @@ bool PredictionWindowShown() {
 // The recognised words of the window's shown page.
 std::vector<std::string> RecognisedWords(frmChildDoc& w) {
   std::vector<std::string> words;
-  const auto page = w.Neighbours().Ocr().PoolPage(w.Data()->Fields.NumOcrPage);
+  const auto page = w.Ports().Ocr().PoolPage(w.Data()->Fields.NumOcrPage);
   if (!page) return words;
   for (int32_t i = 1; i <= OCR::VirGetNumWords(w.DocTag(), page); ++i)
     words.push_back(OCR::VirGetWordN(w.DocTag(), page, i).Text);
@@ -75,7 +75,7 @@ TEST(WritingJoints, ASpellingCorrectionInTheUnderlyingTextIsKeptWhenTheModeSaves
     frmChildDoc* w = docwindow::Window(doc);
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(run.WaitUntil([&] {
-      return w->Data()->Fields.NumOcrPage > 0 && !app::Docs().Services().ImageQueueBusy();
+      return w->Data()->Fields.NumOcrPage > 0 && !app::Docs().Ports().ImageQueueBusy();
     }));
     ASSERT_TRUE(Has(RecognisedWords(*w), "recieve")) << ::testing::PrintToString(RecognisedWords(*w));
 

@@ -18,12 +18,12 @@
 #include "app/core/usersettings.h"
 #include "app/documents/model/docwindows.h"
 #include "app/docwindow/documentwindows.h"
-#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
-#include "app/docwindow/tests/nullseams.h"
+#include "app/docwindow/tests/nullports.h"
 #include "app/frameface/frameface.h"
 #include "app/ocrglue/correctionlist.h"
-#include "app/pageview/pageviewhost.h"
+#include "app/pageview/pageviewports.h"
 #include "app/pageview/tests/nullpageview.h"
 #include "app/prediction/frmwordprediction.h"
 #include "app/prediction/predictionface.h"
@@ -63,7 +63,7 @@ class StatusBar final : public app::FrameFace {
 };
 
 // The parts in the program's order: spelling and prediction before the
-// windows' neighbours that carry their seam; no language tags, no
+// windows' neighbours that carry their ports; no language tags, no
 // vocabulary lists.
 struct Rig {
   Rig()
@@ -71,8 +71,8 @@ struct Rig {
                  corrections, textWindows.Windows(), noReading.voices),
         prediction(noPageView.site, neighbours, frame, spelling, noLists, textWindows.Windows(),
                    noReading.voices),
-        neighbours(docwindow::Seams{nullptr, &reading.WindowSeam(), nullptr, nullptr, nullptr,
-                                    &spelling.WindowSeam()}),
+        neighbours(docwindow::DocWindowPortSet{nullptr, &reading.WindowReadingPorts(), nullptr, nullptr, nullptr,
+                                    &spelling.WindowReadingPorts()}),
         windows(neighbours, nullptr) {}
   pageview::testing::NoPageView noPageView;
   Reading::testing::NullReadingParts noReading;
@@ -86,7 +86,7 @@ struct Rig {
   ProgramTextWindows textWindows{noPageView.frame};
   ProgramSpelling spelling;
   ProgramPrediction prediction;
-  docwindow::TestNeighbours neighbours;
+  docwindow::TestDocWindowPorts neighbours;
   docwindow::DocumentWindows windows;
 };
 

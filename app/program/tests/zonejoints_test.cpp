@@ -8,7 +8,7 @@
 #include "app/documents/model/docwindows.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/documentwindows.h"
-#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/program/tests/wholeprogram.h"
 #include "app/scanocr/ocrpagepool.h"
@@ -25,19 +25,19 @@ struct Editor {
   const char* toggle;
   const char* help;
   std::vector<const char*> commands;  // its own entries of the page's pop-up menu
-  void (docwindow::OcrSeam::*mouseUp)(int16_t, int16_t, int32_t, int32_t);
+  void (docwindow::WindowOcrPorts::*mouseUp)(int16_t, int16_t, int32_t, int32_t);
 };
 
 const Editor kEditors[] = {{"mnuZoneEditor",
                             "mnuZoneEditorHelp",
                             {"mnuZoneAdd", "mnuZoneAdjust", "mnuZoneProps", "mnuZoneEditorExit",
                              "mnuZoneResetPage", "mnuZoneEditorHelp", "mnuDeleteZone", "mnuDeleteZoneAll"},
-                            &docwindow::OcrSeam::ZoneMouseUp},
+                            &docwindow::WindowOcrPorts::ZoneMouseUp},
                            {"mnuHFEditor",
                             "mnuHFEditorHelp",
                             {"mnuHFAdd", "mnuHFAdjust", "mnuHFApplyAll", "mnuHFEditorExit", "mnuHFEditorHelp",
                              "mnuHFDelete", "mnuHFDeleteAll"},
-                            &docwindow::OcrSeam::HFMouseUp}};
+                            &docwindow::WindowOcrPorts::HFMouseUp}};
 
 void ExpectNoneOffered(ProgramRun& run) {
   for (const Editor& e : kEditors)
@@ -61,7 +61,7 @@ TEST(ZoneJoints, TheEditorsCommandsAreOfferedOnlyInTheirEditor) {
     // The page comes through the page queue a moment after the open: the
     // user goes on once it is shown and recognised.
     ASSERT_TRUE(run.WaitUntil([&] {
-      return w->Data()->Fields.NumOcrPage > 0 && !app::Docs().Services().ImageQueueBusy();
+      return w->Data()->Fields.NumOcrPage > 0 && !app::Docs().Ports().ImageQueueBusy();
     }));
     ExpectNoneOffered(run);
     for (const Editor& e : kEditors) {
@@ -71,7 +71,7 @@ TEST(ZoneJoints, TheEditorsCommandsAreOfferedOnlyInTheirEditor) {
       {
         // A right click on the page; the menu is dismissed.
         zt::forms::PopupScript menus;
-        (w->Neighbours().Ocr().*e.mouseUp)(2, 0, 100, 100);
+        (w->Ports().Ocr().*e.mouseUp)(2, 0, 100, 100);
         run.Settle();
         EXPECT_EQ(menus.Shown().size(), 1u);
       }

@@ -135,7 +135,7 @@ class ProgramReadingFrame final : public ReadingFrame {
 };
 
 struct ProgramReading::Impl {
-  Impl(ReadingNeighbours& neighbours, HighlighterRuns& highlights, LanguageTags& languages,
+  Impl(ReadingAnnotations& neighbours, HighlighterRuns& highlights, LanguageTags& languages,
        ReadingBubbleNotes& bubbles, vocalonModule::Voices& voices)
       : speech(voices),
         units(documents, &highlights, &languages),
@@ -149,7 +149,7 @@ struct ProgramReading::Impl {
   EngineReading face{engine};
 };
 
-ProgramReading::ProgramReading(ReadingNeighbours& neighbours, HighlighterRuns& highlights,
+ProgramReading::ProgramReading(ReadingAnnotations& neighbours, HighlighterRuns& highlights,
                                LanguageTags& languages, ReadingBubbleNotes& bubbles,
                                vocalonModule::Voices& voices)
     : d_(std::make_unique<Impl>(neighbours, highlights, languages, bubbles, voices)) {}
@@ -157,7 +157,7 @@ ProgramReading::~ProgramReading() = default;
 
 ReadingEngine& ProgramReading::Engine() { return d_->engine; }
 WindowDocuments& ProgramReading::Documents() { return d_->documents; }
-docwindow::ReadingSeam& ProgramReading::WindowSeam() { return d_->seam; }
+docwindow::WindowReadingPorts& ProgramReading::WindowReadingPorts() { return d_->seam; }
 FrameReading& ProgramReading::Face() { return d_->face; }
 
 }  // namespace Reading

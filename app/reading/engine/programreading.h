@@ -5,14 +5,14 @@
 // The engine in the program: its speech through the program's speech
 // services (the active voice at the reading priority, the pronunciation
 // lists, the reading language), its documents over the document windows, the document window's
-// read-aloud seam and the frame's face, all on one engine the program
+// read-aloud ports and the frame's face, all on one engine the program
 // owns.  UI thread only.
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
-#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/docwindowports.h"
 #include "app/reading/engine/readingface.h"
 #include "app/reading/engine/readingports.h"
 
@@ -46,7 +46,7 @@ class ProgramReadingSpeech : public ReadingSpeech {
 };
 
 // The document window's calls into reading.
-class DocWindowReading : public docwindow::ReadingSeam {
+class DocWindowReading : public docwindow::WindowReadingPorts {
  public:
   explicit DocWindowReading(ReadingEngine& engine) : engine_(engine) {}
   bool IsReading() override;
@@ -101,7 +101,7 @@ class ProgramReading {
   // highlights, language tags and bubble notes, and the voices it speaks
   // with; they outlive the engine and are asked only once the program is
   // made.
-  ProgramReading(ReadingNeighbours& neighbours, HighlighterRuns& highlights,
+  ProgramReading(ReadingAnnotations& neighbours, HighlighterRuns& highlights,
                  LanguageTags& languages, ReadingBubbleNotes& bubbles,
                  vocalonModule::Voices& voices);
   ~ProgramReading();
@@ -112,7 +112,7 @@ class ProgramReading {
   // The engine's document port, whose page-word and annotation hooks the
   // recognition fills.
   WindowDocuments& Documents();
-  docwindow::ReadingSeam& WindowSeam();
+  docwindow::WindowReadingPorts& WindowReadingPorts();
   FrameReading& Face();
 
  private:

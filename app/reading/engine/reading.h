@@ -91,7 +91,7 @@ struct ReadingPorts {
   UnitFinder* units = nullptr;
   ReadingDocuments* documents = nullptr;
   ReadingSpeech* speech = nullptr;
-  ReadingNeighbours* neighbours = nullptr;
+  ReadingAnnotations* neighbours = nullptr;
   ReadingFrame* frame = nullptr;
   ReadingBubbleNotes* bubbles = nullptr;
 };

@@ -186,9 +186,9 @@ class ReadingSpeech {
 
 // Bookmarks, notes, voice notes, language tags, highlighter runs, the
 // options dialog's speech test.
-class ReadingNeighbours {
+class ReadingAnnotations {
  public:
-  virtual ~ReadingNeighbours() = default;
+  virtual ~ReadingAnnotations() = default;
   // kNoStop when there is none.
   virtual int32_t NextBookmarkPosInImage(int16_t doc, int32_t word) = 0;
   virtual int32_t NextBookmarkPosInText(int16_t doc, int32_t position) = 0;

@@ -2,7 +2,7 @@
 #include "app/reading/engine/windowdocuments.h"
 
 #include "app/docwindow/documentwindows.h"
-#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/core/lexicalmodule.h"
 #include "app/core/usersettings.h"
@@ -60,13 +60,13 @@ bool WindowDocuments::IsDisplayingPicture(int16_t doc) {
 
 bool WindowDocuments::InEditUnderlyingText(int16_t doc) {
   frmChildDoc* w = Win(doc);
-  return w && w->Neighbours().Ocr().EditUnderlyingTextActive() &&
-         w->Neighbours().Ocr().EditUnderlyingTextDocTag() == doc;
+  return w && w->Ports().Ocr().EditUnderlyingTextActive() &&
+         w->Ports().Ocr().EditUnderlyingTextDocTag() == doc;
 }
 
 std::string WindowDocuments::EditUnderlyingSelectedWord(int16_t doc) {
   frmChildDoc* w = Win(doc);
-  return w ? w->Neighbours().Ocr().EditOCRSelectedWord() : std::string();
+  return w ? w->Ports().Ocr().EditOCRSelectedWord() : std::string();
 }
 
 std::string WindowDocuments::Caption(int16_t doc) {
@@ -96,7 +96,7 @@ std::string WindowDocuments::SelectedWord(int16_t doc) {
     ATX45Lib::TextDocument& box = w->Box(w->BoxInUse());
     return box.SelLength() > 0 ? box.SelText() : std::string();
   }
-  docwindow::PageViewSeam& view = w->Neighbours().PageView();
+  docwindow::WindowPageViewPorts& view = w->Ports().PageView();
   const int32_t first = view.SelectStartWord(doc);
   if (first < 1) return {};
   std::string words = view.WordText(doc, first);
@@ -201,14 +201,14 @@ bool WindowDocuments::LowerPaneActive(int16_t doc) {
   return w && w->BoxInUse() == 2;
 }
 
-// The page view seam of the document's window; null without one.
-docwindow::PageViewSeam* WindowDocuments::PageView(int16_t doc) {
+// The page view ports of the document's window; null without one.
+docwindow::WindowPageViewPorts* WindowDocuments::PageView(int16_t doc) {
   frmChildDoc* w = Win(doc);
-  return w ? &w->Neighbours().PageView() : nullptr;
+  return w ? &w->Ports().PageView() : nullptr;
 }
 
 void WindowDocuments::SetStatusText(const std::string& text) {
-  if (docwindow::PageViewSeam* v = PageView(ActiveDocTag())) v->SetStatusText(text);
+  if (docwindow::WindowPageViewPorts* v = PageView(ActiveDocTag())) v->SetStatusText(text);
 }
 
 ReadingPage WindowDocuments::Page(int16_t doc) {
@@ -217,21 +217,21 @@ ReadingPage WindowDocuments::Page(int16_t doc) {
 }
 
 int32_t WindowDocuments::ImageSelStart(int16_t doc) {
-  docwindow::PageViewSeam* v = PageView(doc);
+  docwindow::WindowPageViewPorts* v = PageView(doc);
   return std::max(v ? v->SelectStartWord(doc) : 0, 1);
 }
 
 int32_t WindowDocuments::ImageSelLength(int16_t doc) {
-  docwindow::PageViewSeam* v = PageView(doc);
+  docwindow::WindowPageViewPorts* v = PageView(doc);
   return v ? v->SelectLength(doc) : 0;
 }
 
 void WindowDocuments::SetImageSelection(int16_t doc, int32_t start, int32_t length) {
-  if (docwindow::PageViewSeam* v = PageView(doc)) v->SetImageSelection(doc, start, length);
+  if (docwindow::WindowPageViewPorts* v = PageView(doc)) v->SetImageSelection(doc, start, length);
 }
 
 void WindowDocuments::StoreImageSelection(int16_t doc, int32_t start, int32_t length) {
-  if (docwindow::PageViewSeam* v = PageView(doc)) v->SetImageSelection(doc, start, length);
+  if (docwindow::WindowPageViewPorts* v = PageView(doc)) v->SetImageSelection(doc, start, length);
 }
 
 void WindowDocuments::RemoveImageSelection(int16_t doc) {

@@ -22,7 +22,7 @@
 
 class frmChildDoc;
 namespace docwindow {
-class PageViewSeam;
+class WindowPageViewPorts;
 }
 
 namespace Reading {
@@ -105,7 +105,7 @@ class WindowDocuments : public ReadingDocuments {
   void GoToPage(int16_t doc, int32_t page) override;
 
  private:
-  static docwindow::PageViewSeam* PageView(int16_t doc);
+  static docwindow::WindowPageViewPorts* PageView(int16_t doc);
   std::unique_ptr<TextLines> lines_;
 };
 

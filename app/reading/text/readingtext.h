@@ -121,7 +121,7 @@ class LanguageTags {
 };
 
 // The neighbours; a null one answers "none".
-struct Neighbours {
+struct ReadingTextPorts {
   ReadingWindow* Window = nullptr;
   TextLines* Lines = nullptr;
   WordLayer* Words = nullptr;
@@ -200,7 +200,7 @@ struct ReadingText {
   WordPositionCache Positions;
   bool EastAsianLocale = false;  // text is Unicode: conversions are identities
 
-  Neighbours Near;
+  ReadingTextPorts Near;
   // Builds the reading string of the active document when the paragraph
   // finders find it unbuilt (the engine's quick setup); may be empty.
   std::function<void(ReadingText&)> BuildReadingString;

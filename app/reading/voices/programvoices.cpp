@@ -10,7 +10,7 @@
 #include "app/reading/voices/readmenus.h"
 #include "app/reading/voices/spokenfeedback.h"
 #include "app/reading/voices/voicechoice.h"
-#include "app/reading/voices/voiceneighbours.h"
+#include "app/reading/voices/voicemoduleports.h"
 #include "app/reading/voices/voices.h"
 #include "platform/core/convert.h"
 
@@ -24,18 +24,18 @@ int32_t ReadingSpeed() { return Language::GetLanguageSpeed(app::ReadingLanguage(
 }  // namespace
 
 struct ProgramVoices::Impl {
-  explicit Impl(VoiceNeighbours& n) : voices(n) {}
+  explicit Impl(VoiceModulePorts& n) : voices(n) {}
   Voices voices;
-  vocalonModule::SpeechServices services{voices};
+  vocalonModule::VoiceSpeechPorts services{voices};
   VoiceSettingsFollowUps settings{voices};
 };
 
-ProgramVoices::ProgramVoices(VoiceNeighbours& neighbours)
+ProgramVoices::ProgramVoices(VoiceModulePorts& neighbours)
     : d_(std::make_unique<Impl>(neighbours)) {}
 ProgramVoices::~ProgramVoices() = default;
 
 Voices& ProgramVoices::Engine() { return d_->voices; }
-app::SpeechPorts& ProgramVoices::SpeechServices() { return d_->services; }
+app::SpeechPorts& ProgramVoices::VoiceSpeechPorts() { return d_->services; }
 VoiceSettingsFollowUps& ProgramVoices::SettingsFollowUps() { return d_->settings; }
 
 void VoiceSettingsFollowUps::LoadLanguageVoice(int32_t language) { varModule::LoadLanguageVoice(language); }
@@ -91,7 +91,7 @@ int32_t ProgramVoices::LanguageIdFromName(const std::string& name) {
 }
 void ProgramVoices::BuildAvailableVocalonLangList() { Language::BuildAvailableVocalonLangList(); }
 bool ProgramVoices::CheckPhraseUnitForLanguage() { return d_->voices.CheckPhraseUnitForLanguage(); }
-void ProgramVoices::UpdateReadMenus() { viewerModule::UpdateReadMenus(d_->voices.Neighbours()); }
+void ProgramVoices::UpdateReadMenus() { viewerModule::UpdateReadMenus(d_->voices.Ports()); }
 void ProgramVoices::SaveReadMode() { viewerModule::SaveReadMode(); }
 void ProgramVoices::RefreshSpeedOnToolbar() { viewerModule::RefreshSpeedOnToolbar(d_->voices); }
 void ProgramVoices::ToggleSilentReading() { d_->voices.ToggleSilentReading(); }

@@ -19,7 +19,7 @@ class SpeechPorts;
 
 namespace vocalonModule {
 
-class VoiceNeighbours;
+class VoiceModulePorts;
 class Voices;
 
 // The settings load's voice follow-ups.
@@ -44,14 +44,14 @@ class VoiceSettingsFollowUps {
 class ProgramVoices final : public FrameVoices {
  public:
   // neighbours outlives this object.
-  explicit ProgramVoices(VoiceNeighbours& neighbours);
+  explicit ProgramVoices(VoiceModulePorts& neighbours);
   ~ProgramVoices() override;
   ProgramVoices(const ProgramVoices&) = delete;
   ProgramVoices& operator=(const ProgramVoices&) = delete;
 
   // The voices themselves, for the parts that speak.
   Voices& Engine();
-  app::SpeechPorts& SpeechServices();
+  app::SpeechPorts& VoiceSpeechPorts();
   VoiceSettingsFollowUps& SettingsFollowUps();
 
   // ---- FrameVoices

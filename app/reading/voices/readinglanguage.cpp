@@ -13,7 +13,7 @@
 #include "app/frameface/messagebox.h"
 #include "app/modes/commandsets.h"
 #include "app/reading/voices/pronunciationlists.h"
-#include "app/reading/voices/voiceneighbours.h"
+#include "app/reading/voices/voicemoduleports.h"
 #include "app/reading/voices/voices.h"
 #include "controls/speech/voice.h"
 #include "platform/core/errors.h"

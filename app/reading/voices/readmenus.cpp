@@ -9,7 +9,7 @@
 #include "app/modes/commandsets.h"
 #include "app/modes/statemodule.h"
 #include "app/reading/voices/readinglanguage.h"
-#include "app/reading/voices/voiceneighbours.h"
+#include "app/reading/voices/voicemoduleports.h"
 #include "app/reading/voices/voices.h"
 #include "platform/core/errors.h"
 
@@ -32,7 +32,7 @@ int Find(const std::vector<std::string>& items, const std::string& text) {
 
 }  // namespace
 
-void UpdateReadMenus(vocalonModule::VoiceNeighbours& n) {
+void UpdateReadMenus(vocalonModule::VoiceModulePorts& n) {
   zt::Guard("viewerModule.UpdateReadMenus", [&n] {
     for (const char* id : kUnitCommands) StateModule::CheckTool(id, false);
     const int i = Find(n.ReadByItems(), app::Settings.ReadUnit);

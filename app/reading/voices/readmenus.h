@@ -11,14 +11,14 @@
 #include <string>
 
 namespace vocalonModule {
-class VoiceNeighbours;
+class VoiceModulePorts;
 class Voices;
 }  // namespace vocalonModule
 
 namespace viewerModule {
 
 // The commands and both copies of the frame's boxes follow the settings.
-void UpdateReadMenus(vocalonModule::VoiceNeighbours& frame);
+void UpdateReadMenus(vocalonModule::VoiceModulePorts& frame);
 void SaveReadMode();
 void RefreshSpeedOnToolbar(vocalonModule::Voices& voices);
 

@@ -6,7 +6,7 @@
 #include "app/frameface/messagebox.h"
 #include "app/modes/commandsets.h"
 #include "app/reading/voices/readinglanguage.h"
-#include "app/reading/voices/voiceneighbours.h"
+#include "app/reading/voices/voicemoduleports.h"
 #include "app/reading/voices/voices.h"
 #include "controls/speech/refereedvoice.h"
 #include "controls/speech/voice.h"
@@ -79,16 +79,16 @@ std::string Voices::GetProofreadText(const std::string& text) {
   });
 }
 
-// --- The seam's procedures ----------------------------------------------------
+// --- The ports' procedures ----------------------------------------------------
 
-bool SpeechServices::MaySpeakFeedback() {
-  VoiceNeighbours& n = voices_.Neighbours();
+bool VoiceSpeechPorts::MaySpeakFeedback() {
+  VoiceModulePorts& n = voices_.Ports();
   return !app::ProgramClosing && !n.IsReading() && !n.SpeechTestRunning();
 }
 
-void SpeechServices::ShutUpAll() { voices_.ShutUpAll(); }
+void VoiceSpeechPorts::ShutUpAll() { voices_.ShutUpAll(); }
 
-bool SpeechServices::SpeakMessage(const std::string& text) {
+bool VoiceSpeechPorts::SpeakMessage(const std::string& text) {
   return zt::GuardValue("vocalonModule.SpeakMessage", false, [&] {
     voices_.ShutUpAll();
     const bool ok =
@@ -99,7 +99,7 @@ bool SpeechServices::SpeakMessage(const std::string& text) {
   });
 }
 
-void SpeechServices::SpeakControlText(const std::string& text) {
+void VoiceSpeechPorts::SpeakControlText(const std::string& text) {
   zt::Guard("vocalonModule.SpeakControlText", [&] {
     if (!MaySpeakFeedback() || !app::SpeakMessagesOn) return;
     // Until the program ends; the stored setting keeps its value.
@@ -107,7 +107,7 @@ void SpeechServices::SpeakControlText(const std::string& text) {
   });
 }
 
-void SpeechServices::SpeakButtonName(const std::string& text) {
+void VoiceSpeechPorts::SpeakButtonName(const std::string& text) {
   zt::Guard("vocalonModule.SpeakButtonName", [&] {
     if (!MaySpeakFeedback() || !app::SpeakButtonsOn) return;
     voices_.ShutUpAll();

@@ -17,7 +17,7 @@
 //
 // SpeakMessage, SpeakControlText, SpeakButtonName and ShutUpAll are the
 // procedures of app/core/speechhook.h: the program installs its
-// SpeechServices as their ports.  SpeakText, SilentZNDLBox, GetSpelledText
+// VoiceSpeechPorts as their ports.  SpeakText, SilentZNDLBox, GetSpelledText
 // and GetProofreadText are members of Voices (voices.h).
 
 #include <cstdint>
@@ -34,10 +34,10 @@ class Voices;
 std::string DoubleBackslashes(std::string_view text);
 
 // The services as the core's speech ports, over the program's voices.
-class SpeechServices : public app::SpeechPorts {
+class VoiceSpeechPorts : public app::SpeechPorts {
  public:
   // voices outlives this object.
-  explicit SpeechServices(Voices& voices) : voices_(voices) {}
+  explicit VoiceSpeechPorts(Voices& voices) : voices_(voices) {}
 
   void ShutUpAll() override;
   bool SpeakMessage(const std::string& text) override;

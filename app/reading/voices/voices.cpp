@@ -15,7 +15,7 @@
 #include "app/reading/voices/pronunciationlists.h"
 #include "app/reading/voices/readinglanguage.h"
 #include "app/reading/voices/spokenfeedback.h"
-#include "app/reading/voices/voiceneighbours.h"
+#include "app/reading/voices/voicemoduleports.h"
 #include "controls/speech/refereedvoice.h"
 #include "controls/speech/vocalonctrl.h"
 #include "controls/speech/voice.h"
@@ -104,7 +104,7 @@ std::shared_ptr<vocalon::CRefereedVoice> Voices::GetRefereedVoice() {
   return state_.ActiveRefereedVoice;
 }
 
-Voices::Voices(VoiceNeighbours& neighbours)
+Voices::Voices(VoiceModulePorts& neighbours)
     : neighbours_(neighbours), lists_(std::make_unique<PronunciationLists>()) {}
 Voices::~Voices() = default;
 

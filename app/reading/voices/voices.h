@@ -33,7 +33,7 @@ class CSwaplexCtrl;
 
 namespace vocalonModule {
 
-class VoiceNeighbours;
+class VoiceModulePorts;
 struct PronunciationLists;
 struct PronunciationListState;
 
@@ -60,12 +60,12 @@ inline constexpr int64_t kReleaseWaitMs = 3000;
 class Voices {
  public:
   // neighbours outlives this object.
-  explicit Voices(VoiceNeighbours& neighbours);
+  explicit Voices(VoiceModulePorts& neighbours);
   ~Voices();
   Voices(const Voices&) = delete;
   Voices& operator=(const Voices&) = delete;
 
-  VoiceNeighbours& Neighbours() { return neighbours_; }
+  VoiceModulePorts& Ports() { return neighbours_; }
   ActiveVoiceState& State() { return state_; }
   // Drops both voices and every field back to its start value.
   void ResetState();
@@ -163,7 +163,7 @@ class Voices {
  private:
   bool ProductLike(std::initializer_list<const char*> patterns);
 
-  VoiceNeighbours& neighbours_;
+  VoiceModulePorts& neighbours_;
   ActiveVoiceState state_;
   std::unique_ptr<PronunciationLists> lists_;
 };

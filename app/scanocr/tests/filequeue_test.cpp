@@ -15,7 +15,7 @@
 namespace OCR::testing {
 namespace {
 
-struct RecordingHost : FileQueueHost {
+struct RecordingFileQueuePorts : FileQueuePorts {
   std::map<std::string, int32_t> pages;  // page counts by file
   std::set<std::pair<std::string, int32_t>> broken;
   std::set<int16_t> closed;
@@ -77,7 +77,7 @@ class FileQueueTest : public ::testing::Test {
   }
   zt::testing::ScopedRoots roots_;
   std::string dir_ = zt::testing::MakeTempDir("files");
-  RecordingHost host_;
+  RecordingFileQueuePorts host_;
   FileQueue queue_{host_};
 };
 

@@ -16,7 +16,7 @@ namespace OCR::testing {
 
 // A program with no window, no settings and no engine: every answer is
 // "none".
-class NullQueueHost : public QueueHost {
+class NullQueuePorts : public QueuePorts {
  public:
   int16_t CurrentDocTag() override { return 0; }
   void SetNoTextState() override {}

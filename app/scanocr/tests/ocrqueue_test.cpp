@@ -286,10 +286,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(Queue, AFailedColourCompressionLeavesThePageWithoutAColourLayer) {
-  struct FailingHost : FakeQueueHost {
+  struct FailingQueuePorts : FakeQueuePorts {
     bool HuevaneCompressImage(int16_t, int16_t, const PagePtr&) override { return false; }
   };
-  FailingHost failing;
+  FailingQueuePorts failing;
   failing.tmpDir = host_.tmpDir;
   failing.picture = host_.picture;
   PageQueue failingQueue(failing, *pool_);

@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "app/scanocr/ocrpagepool.h"
-#include "app/scanocr/tests/fakescanhost.h"
+#include "app/scanocr/tests/fakescanocrports.h"
 #include "outside/docstore/document.h"
 #include "outside/docstore/pagivane.h"
 #include "outside/docstore/section.h"
@@ -41,7 +41,7 @@ class PoolTest : public ::testing::Test {
   }
 
   std::unique_ptr<zt::ocr::Glyphor> control_;
-  FakeScanHost host_;
+  FakeScanOcrPorts host_;
   std::optional<OcrPagePool> pool_;
   zt::docstore::Pagivane store_;
   std::shared_ptr<zt::docstore::Document> document_;

@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "app/scanocr/ocrqueue.h"
-#include "app/scanocr/tests/fakequeuehost.h"
+#include "app/scanocr/tests/fakequeueports.h"
 #include "outside/docstore/document.h"
 #include "outside/docstore/pagivane.h"
 #include "outside/docstore/section.h"
@@ -85,8 +85,8 @@ class QueueTest : public ::testing::Test {
   }
 
   std::unique_ptr<zt::ocr::Glyphor> control_;
-  QueueScanHost scan_;
-  FakeQueueHost host_;
+  QueueScanOcrPorts scan_;
+  FakeQueuePorts host_;
   std::optional<OcrPagePool> pool_;
   std::optional<PageQueue> queue_;
   zt::docstore::Pagivane store_;

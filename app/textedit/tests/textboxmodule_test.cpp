@@ -80,7 +80,7 @@ class FakeWindow : public TextWindow {
   int closeImageResets = 0;
 };
 
-class FakeHost : public TextHost {
+class FakeTextPorts : public TextPorts {
  public:
   TextWindow* Window(int32_t tag) override {
     const auto it = windows.find(tag);
@@ -133,7 +133,7 @@ class TextBoxModuleTest : public ::testing::Test {
 
   zt::testing::RecordedNotices notices;
   zt::forms::DialogScript script;
-  FakeHost host;
+  FakeTextPorts host;
   TextWindows windows{host};
   FakeWindow& w;
   std::string dir;

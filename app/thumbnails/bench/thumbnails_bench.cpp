@@ -27,8 +27,8 @@
 
 #include "app/documents/model/docwindows.h"
 #include "app/docwindow/documentwindows.h"
-#include "app/docwindow/docwindowseams.h"
-#include "app/docwindow/tests/nullseams.h"
+#include "app/docwindow/docwindowports.h"
+#include "app/docwindow/tests/nullports.h"
 #include "app/thumbnails/miniarathumbnails.h"
 #include "app/thumbnails/thumbnailmodule.h"
 #include "outside/docstore/document.h"
@@ -194,9 +194,9 @@ int MakeThumbnails(const std::string& document) {
   std::filesystem::create_directories(temp);
   zt::testing::RecordedNotices notices;
   notices.answer = [](const zt::Notice&) { return zt::mb::kAnswerNo; };
-  docwindow::Seams seams;
+  docwindow::DocWindowPortSet seams;
   seams.thumbnails = ThumbnailModule::ThumbnailControls();
-  const docwindow::TestNeighbours neighbours(seams);
+  const docwindow::TestDocWindowPorts neighbours(seams);
   app::ScopedDocuments docs(user, temp);
   docwindow::DocumentWindows windows(neighbours, nullptr);
   if (windows.OpenDocument(document) <= 0) return 1;

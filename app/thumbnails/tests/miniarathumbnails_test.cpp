@@ -14,7 +14,7 @@
 #include "app/documents/model/tests/docfixture.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/frmchilddoc.h"
-#include "app/docwindow/tests/nullseams.h"
+#include "app/docwindow/tests/nullports.h"
 #include "app/thumbnails/thumbnailmodule.h"
 #include "outside/thumbnails/miniara.h"
 #include "platform/core/errors.h"
@@ -27,9 +27,9 @@ class WindowThumbnailsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     zt::forms::Runtime::Start();
-    docwindow::Seams seams;
+    docwindow::DocWindowPortSet seams;
     seams.thumbnails = ThumbnailControls();
-    neighbours = std::make_unique<docwindow::TestNeighbours>(seams);
+    neighbours = std::make_unique<docwindow::TestDocWindowPorts>(seams);
     user = roots.Base() + "/user";
     temp = roots.Base() + "/temp";
     std::filesystem::create_directories(user);
@@ -46,7 +46,7 @@ class WindowThumbnailsTest : public ::testing::Test {
   }
 
   zt::testing::ScopedRoots roots;
-  std::unique_ptr<docwindow::TestNeighbours> neighbours;
+  std::unique_ptr<docwindow::TestDocWindowPorts> neighbours;
   std::string user, temp;
   std::unique_ptr<app::ScopedDocuments> docs;
   std::unique_ptr<docwindow::DocumentWindows> windows;

@@ -15,9 +15,9 @@
 
 #include "app/documents/model/docwindows.h"
 #include "app/docwindow/documentwindows.h"
-#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
-#include "app/docwindow/tests/nullseams.h"
+#include "app/docwindow/tests/nullports.h"
 #include "app/thumbnails/miniarathumbnails.h"
 #include "app/thumbnails/thumbnailmodule.h"
 #include "controls/pageimage/image/imagecreate.h"
@@ -53,9 +53,9 @@ int main(int argc, char** argv) {
   docs.tempFolder = dir;
   Answer answer;
   zt::SetNoticeSink(&answer);
-  docwindow::Seams seams;
+  docwindow::DocWindowPortSet seams;
   seams.thumbnails = ThumbnailModule::ThumbnailControls();
-  const docwindow::TestNeighbours neighbours(seams);
+  const docwindow::TestDocWindowPorts neighbours(seams);
   docwindow::DocumentWindows windows(neighbours, nullptr);
 
   auto doc = docs.Store().CreateDocument();

@@ -33,7 +33,7 @@ struct FakeVoiceDocument {
     model.SetZNDLFile(file);
     model.CurrentSection = file->RootSection();
     model.SetCurrentPage(page);
-    data = std::make_unique<app::ChildDocData>(model, app::ChildDocData::Services{});
+    data = std::make_unique<app::ChildDocData>(model, app::ChildDocData::Ports{});
   }
   zt::docstore::Pagivane store;
   std::shared_ptr<zt::docstore::Document> file;

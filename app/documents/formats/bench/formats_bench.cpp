@@ -24,7 +24,7 @@
 namespace {
 
 // Foreign documents go through the conversion control, as in the program.
-struct Conversion final : app::DocServices {
+struct Conversion final : app::DocPorts {
   app::ConvertedDocument ConvertToRtf(const std::string& path) override {
     const std::string rtf = fileModule::GetUniqueFileNameInTemp("ZND", "rtf");
     fileModule::SafeKill(rtf);
@@ -74,7 +74,7 @@ struct Setup {
     std::filesystem::create_directories(dir + "/out");
     docs = std::make_unique<app::ScopedDocuments>(dir + "/user", dir + "/temp");
     services = std::make_unique<Conversion>();
-    (*docs)->UseServices(services.get());
+    (*docs)->UsePorts(services.get());
     if (zt::testing::BenchSmokeRun()) {
       docx = WriteSmallDocx(dir);
       return;
@@ -96,7 +96,7 @@ struct Setup {
   }
   // main() ends the documents first, to remove the folder they use.
   ~Setup() {
-    if (docs) (*docs)->UseServices(nullptr);
+    if (docs) (*docs)->UsePorts(nullptr);
   }
   std::string dir, docx;
   zt::testing::RecordedNotices notices;

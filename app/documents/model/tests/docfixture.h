@@ -120,7 +120,7 @@ inline std::vector<std::string> Matching(const std::string& folder, const char* 
 
 // The documents' services with each answer a function a test may set;
 // an unset one gives the default.  The fixture hands them to its table.
-struct FakeServices final : app::DocServices {
+struct FakeDocPorts final : app::DocPorts {
   std::function<bool(int16_t, app::DocContent)> documentHas;
   std::function<std::optional<std::string>(int)> askOpenPassword;
   std::function<std::string(int, const std::string&, int, const std::string&, const std::string&)>
@@ -134,32 +134,32 @@ struct FakeServices final : app::DocServices {
   std::function<app::ConvertedDocument(const std::string&)> convertToRtf;
 
   bool DocumentHas(int16_t tag, app::DocContent what) override {
-    return documentHas ? documentHas(tag, what) : DocServices::DocumentHas(tag, what);
+    return documentHas ? documentHas(tag, what) : DocPorts::DocumentHas(tag, what);
   }
   std::optional<std::string> AskOpenPassword(int attempt) override {
-    return askOpenPassword ? askOpenPassword(attempt) : DocServices::AskOpenPassword(attempt);
+    return askOpenPassword ? askOpenPassword(attempt) : DocPorts::AskOpenPassword(attempt);
   }
   std::string FileDialog(int mode, const std::string& filter, int index, const std::string& path,
                          const std::string& folder) override {
     return fileDialog ? fileDialog(mode, filter, index, path, folder)
-                      : DocServices::FileDialog(mode, filter, index, path, folder);
+                      : DocPorts::FileDialog(mode, filter, index, path, folder);
   }
   bool ReadAddedPage(int16_t tag, const std::shared_ptr<zt::docstore::Page>& page,
                      const std::string& colourFile) override {
     return readAddedPage ? readAddedPage(tag, page, colourFile)
-                         : DocServices::ReadAddedPage(tag, page, colourFile);
+                         : DocPorts::ReadAddedPage(tag, page, colourFile);
   }
   bool IsDocInFileQueue(int16_t tag) override {
-    return isDocInFileQueue ? isDocInFileQueue(tag) : DocServices::IsDocInFileQueue(tag);
+    return isDocInFileQueue ? isDocInFileQueue(tag) : DocPorts::IsDocInFileQueue(tag);
   }
   bool IsServerLost() override { return isServerLost && isServerLost(); }
   bool TwoPageMode() override { return twoPageMode && twoPageMode(); }
   app::ConvertedDocument ConvertToRtf(const std::string& path) override {
-    return convertToRtf ? convertToRtf(path) : DocServices::ConvertToRtf(path);
+    return convertToRtf ? convertToRtf(path) : DocPorts::ConvertToRtf(path);
   }
   bool OpenDaisyBook(int16_t tag, const std::string& path, const std::string& caption) override {
     return openDaisyBook ? openDaisyBook(tag, path, caption)
-                         : DocServices::OpenDaisyBook(tag, path, caption);
+                         : DocPorts::OpenDaisyBook(tag, path, caption);
   }
 };
 
@@ -170,7 +170,7 @@ class DocTest : public ::testing::Test {
         user_(dir_ + "/user"),
         temp_(dir_ + "/temp"),
         docs_(Mkdirs(user_, temp_), temp_) {
-    docs_->UseServices(&services);
+    docs_->UsePorts(&services);
     notices.answer = [this](const zt::Notice& n) {
       if (!answers.empty()) {
         const int a = answers.front();
@@ -181,7 +181,7 @@ class DocTest : public ::testing::Test {
     };
   }
 
-  ~DocTest() override { docs_->UseServices(nullptr); }
+  ~DocTest() override { docs_->UsePorts(nullptr); }
 
   static const std::string& Mkdirs(const std::string& user, const std::string& temp) {
     ::mkdir(user.c_str(), 0700);
@@ -228,7 +228,7 @@ class DocTest : public ::testing::Test {
     return left;
   }
 
-  FakeServices services;
+  FakeDocPorts services;
   std::vector<int> answers;  // given to the next notices, then Yes / OK
 };
 

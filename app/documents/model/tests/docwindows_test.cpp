@@ -11,7 +11,7 @@ namespace {
 
 using doctest::DocTest;
 
-struct Recorder : app::DocObserver {
+struct Recorder : app::DocEvents {
   void DocumentChanged(app::DocModel&, uint32_t what) override { seen |= what; }
   uint32_t seen = 0;
 };

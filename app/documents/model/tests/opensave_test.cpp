@@ -907,7 +907,7 @@ TEST_F(DocTest, PageChangesClampAndADamagedPageCanBeRemoved) {
 
 // The window's mark cache as a page turn finds it: what the user changed
 // on the page goes into the page when its marks are stored.
-struct MarkCache final : app::DocObserver {
+struct MarkCache final : app::DocEvents {
   std::string unstored;  // a note's tag not yet in the page
   std::function<void()> pageChanging;
   void DocumentChanged(app::DocModel&, uint32_t what) override {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <benchmark/benchmark.h>
 
-#include "app/documents/wordlayer/tests/fakehost.h"
+#include "app/documents/wordlayer/tests/fakewordlayerports.h"
 #include "platform/core/errors.h"
 
 namespace {
@@ -28,7 +28,7 @@ struct Page500 {
     VirAllocate();
     VirValidate(nullptr, 1, nullptr);
   }
-  testing::FakeHost host;
+  testing::FakeWordLayerPorts host;
   std::optional<WordLayer> layer;
   std::shared_ptr<zt::ocr::OcrPage> page;
 };

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "app/documents/wordlayer/tests/fakehost.h"
+#include "app/documents/wordlayer/tests/fakewordlayerports.h"
 #include "platform/core/errors.h"
 
 namespace OCR::testing {
@@ -35,7 +35,7 @@ class LayerTest : public ::testing::Test {
     VirValidate(nullptr, 1, nullptr);
   }
 
-  FakeHost host;
+  FakeWordLayerPorts host;
   std::optional<WordLayer> layer;
   std::vector<std::string> reports;
 };

@@ -23,7 +23,7 @@ using testing::RecordedReports;
 class ChildDoc : public ::testing::Test {
  protected:
   ChildDoc() {
-    ChildDocData::Services s;
+    ChildDocData::Ports s;
     s.enableTool = [this](const std::string& id, bool on) { tools.emplace_back(id, on); };
     s.currentHighlighterColor = [] { return 17; };
     data = std::make_unique<ChildDocData>(model, s);

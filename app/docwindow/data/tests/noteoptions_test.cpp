@@ -27,12 +27,12 @@ NoteOptionValues UserDefaults() {
 class NoteOptions : public ::testing::Test {
  protected:
   void SetUp() override {
-    DocumentNoteOptions::Services s;
+    DocumentNoteOptions::Ports s;
     s.document = [this] { return doc.get(); };
     s.userDefaults = [] { return UserDefaults(); };
     s.markDirty = [this] { ++dirty; };
     s.readingOrderChanged = [this] { ++readingOrderChanges; };
-    options.SetServices(s);
+    options.SetPorts(s);
     options.LoadNoteOptionsFromGlobalValues();
   }
 
@@ -77,10 +77,10 @@ TEST_F(NoteOptions, SavedOptionsLoadBackAndEveryValueKeepsTheTagWhole) {
   v.textFontItalic = true;
   v.textForeColor = 12;
   v.textReadingOrder = "Never Read";
-  DocumentNoteOptions::Services s;
+  DocumentNoteOptions::Ports s;
   s.document = [this] { return doc.get(); };
   s.userDefaults = [v] { return v; };
-  options.SetServices(s);
+  options.SetPorts(s);
   options.LoadNoteOptionsFromGlobalValues();
   doc->SetTag("CurrentPage=3;ZTessalyVersion=10.0");
   options.SaveNoteOptionsToCurrentFile();
@@ -94,7 +94,7 @@ TEST_F(NoteOptions, SavedOptionsLoadBackAndEveryValueKeepsTheTagWhole) {
 
   DocumentNoteOptions back;
   s.userDefaults = nullptr;
-  back.SetServices(s);
+  back.SetPorts(s);
   back.LoadNoteOptionsFromCurrentFile();
   EXPECT_TRUE(back.Values() == v);
 }

@@ -80,7 +80,7 @@ struct Setup {
   std::unique_ptr<Reading::VocalonReadingSpeech> speech;
   FakeDocuments docs;
   FakeFrame frame;
-  Reading::testing::NullReadingNeighbours none;
+  Reading::testing::NullReadingAnnotations none;
   Reading::testing::NullReadingBubbleNotes noBubbles;
   std::unique_ptr<Reading::ReadingEngine> engine;
 
@@ -218,7 +218,7 @@ void ReadStartWork(benchmark::State& state, int pages, bool edited) {
     FakeDocuments docs;
     FakeFrame frame;
     Reading::testing::RecordingSpeech speech;
-    Reading::testing::NullReadingNeighbours none;
+    Reading::testing::NullReadingAnnotations none;
     Reading::testing::NullReadingBubbleNotes noBubbles;
     Reading::ReadingEngine engine(
         Reading::ReadingPorts{nullptr, &docs, &speech, &none, &frame, &noBubbles});
@@ -288,7 +288,7 @@ void BM_HighlightLag(benchmark::State& state) {
     // Spoken at real-time pace on the silent device: a few words in a smoke run.
     docs.text = Paragraph(zt::testing::BenchSize(40, 4), 0) + "\r\n";
     FakeFrame frame;
-    Reading::testing::NullReadingNeighbours none;
+    Reading::testing::NullReadingAnnotations none;
     Reading::testing::NullReadingBubbleNotes noBubbles;
     Reading::ReadingEngine engine(Reading::ReadingPorts{nullptr, &docs, &speech, &none, &frame, &noBubbles});
     speech.Attach(&engine);

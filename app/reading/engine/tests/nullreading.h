@@ -12,7 +12,7 @@
 
 #include "app/reading/engine/readingports.h"
 #include "app/reading/text/tests/nulltext.h"
-#include "app/reading/voices/tests/nullvoiceneighbours.h"
+#include "app/reading/voices/tests/nullvoicemoduleports.h"
 #include "app/reading/voices/voices.h"
 
 namespace Reading::testing {
@@ -75,7 +75,7 @@ struct NullReadingSpeech : ReadingSpeech {
   bool SilentReading() override { return false; }
 };
 
-struct NullReadingNeighbours : ReadingNeighbours {
+struct NullReadingAnnotations : ReadingAnnotations {
   int32_t NextBookmarkPosInImage(int16_t, int32_t) override { return kNoStop; }
   int32_t NextBookmarkPosInText(int16_t, int32_t) override { return kNoStop; }
   int32_t NextEmptyNoteOrSoundPosInImage(int16_t, int32_t) override { return -1; }
@@ -117,7 +117,7 @@ struct NullReadingFrame : ReadingFrame {
 
 // The program's voices without a frame, a document or a word said.
 struct NullReadingVoices {
-  voicetests::NullVoiceNeighbours voiceNeighbours;
+  voicetests::NullVoiceModulePorts voiceNeighbours;
   vocalonModule::Voices voices{voiceNeighbours};
 };
 
@@ -125,7 +125,7 @@ struct NullReadingVoices {
 // reads documents without bookmarks, notes, highlights or language tags:
 //   NullReadingParts none;
 //   Reading::ProgramReading reading{none, none, none, none, none.voices};
-struct NullReadingParts : NullReadingNeighbours,
+struct NullReadingParts : NullReadingAnnotations,
                           NullHighlighterRuns,
                           NullLanguageTags,
                           NullReadingBubbleNotes,

@@ -57,7 +57,7 @@ class ReadingTest : public ::testing::Test {
   FakeDocuments docs;
   FakeFrame frame;
   RecordingSpeech speech;
-  NullReadingNeighbours none;
+  NullReadingAnnotations none;
   NullReadingBubbleNotes noBubbles;
   std::unique_ptr<ReadingEngine> engine;
 };
@@ -525,7 +525,7 @@ TEST_F(ReadingTest, ReadingKeepsItsOwnSpeechStoppedState) {
 }
 
 TEST_F(ReadingTest, ABookmarkStopsReadingAtItsWord) {
-  struct Bookmarks : NullReadingNeighbours {
+  struct Bookmarks : NullReadingAnnotations {
     int32_t NextBookmarkPosInText(int16_t, int32_t position) override {
       return position < 10 ? 10 : kNoStop;  // 0-based: the blank before "gamma"
     }
@@ -630,7 +630,7 @@ TEST_F(ReadingTest, BubbleNotesOpenBeforeAfterAndAtTheirPlaceWhileReading) {
 // A voice note in the text: reading stops at it, plays it, and goes on
 // from there once it has played; a bookmark further on then pauses it.
 TEST_F(ReadingTest, AVoiceNotePlaysWhereItStandsAndReadingGoesOnToTheBookmark) {
-  struct Marks : NullReadingNeighbours {
+  struct Marks : NullReadingAnnotations {
     int32_t NextSoundPosInText(int16_t, int32_t position, int32_t& tag) override {
       tag = 0x30000000 + 7;
       return position <= 6 ? 6 : kNoStop;  // 0-based: the blank before "beta"
@@ -678,7 +678,7 @@ TEST_F(ReadingTest, AVoiceNotePlaysWhereItStandsAndReadingGoesOnToTheBookmark) {
 // The unit fields from the read-by text, the read mode and the language
 // tags; a read-by text is taken exactly as it is written.
 TEST_F(ReadingTest, SetupDerivesTheFourUnits) {
-  struct Tags : NullReadingNeighbours {
+  struct Tags : NullReadingAnnotations {
     bool changes = false;
     bool HasLanguageChanges(int16_t) override { return changes; }
   } tags;

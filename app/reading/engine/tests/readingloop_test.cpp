@@ -60,7 +60,7 @@ class ReadingLoopTest : public ::testing::Test {
   std::unique_ptr<VocalonReadingSpeech> speech;
   FakeDocuments docs;
   FakeFrame frame;
-  NullReadingNeighbours none;
+  NullReadingAnnotations none;
   NullReadingBubbleNotes noBubbles;
   std::unique_ptr<ReadingEngine> engine;
 };

@@ -27,9 +27,9 @@
 #include "app/reading/voices/programvoices.h"
 #include "app/reading/voices/readinglanguage.h"
 #include "app/reading/voices/spokenfeedback.h"
-#include "app/reading/voices/tests/nullvoiceneighbours.h"
+#include "app/reading/voices/tests/nullvoicemoduleports.h"
 #include "app/reading/voices/voicechoice.h"
-#include "app/reading/voices/voiceneighbours.h"
+#include "app/reading/voices/voicemoduleports.h"
 #include "app/reading/voices/voices.h"
 #include "controls/speech/engineregistry.h"
 #include "controls/speech/scriptedengine.h"
@@ -47,7 +47,7 @@
 namespace voicetests {
 
 // The frame, the reading engine and the documents as the services see them.
-struct FakeFrame : NullVoiceNeighbours {
+struct FakeFrame : NullVoiceModulePorts {
   std::vector<std::string> status, wpm, boxes, browser;
   std::vector<bool> boxSpeechFlags;  // SpeakMessagesOn while each box showed
   std::string wpmText = "170";
@@ -119,7 +119,7 @@ class VoicesFixture : public ::testing::Test {
     zt::SetReporter([this](bool, std::string_view text) { reports.emplace_back(text); });
     app::SetActiveTB(&bar);
     program = std::make_unique<vocalonModule::ProgramVoices>(frame);
-    app::App().speech = &program->SpeechServices();
+    app::App().speech = &program->VoiceSpeechPorts();
     app::App().settings = &settings;
     app::App().languages = &languages;
   }
@@ -198,7 +198,7 @@ class VoicesFixture : public ::testing::Test {
                                    {"Dirk", "Zandrel", "Scripted", 0x0407}};
   FakeFrame frame;
   // The language procedures' view of the voices, as the program gives it.
-  struct Languages : app::testing::NullLanguageServices {
+  struct Languages : app::testing::NullLanguagePorts {
     int16_t GetVoiceCount() override { return vocalonModule::GetVoiceCount(); }
     int32_t VoiceLanguage(int16_t v) override { return vocalonModule::VocalonSpeakerLanguage(v); }
     int16_t FindVoiceIndex(int32_t language, const std::string& speaker,
@@ -210,7 +210,7 @@ class VoicesFixture : public ::testing::Test {
   } languages;
   std::unique_ptr<vocalonModule::ProgramVoices> program;
   // The settings load's follow-ups: the voices' reach the voices.
-  struct Settings : app::testing::NullSettingsSink {
+  struct Settings : app::testing::NullSettingsPorts {
     explicit Settings(VoicesFixture& f) : f_(f) {}
     vocalonModule::VoiceSettingsFollowUps& V() { return f_.program->SettingsFollowUps(); }
     void LoadLanguageVoice(int32_t language) override { V().LoadLanguageVoice(language); }

@@ -1,5 +1,5 @@
 // Zandrel Tessaly - GPL-3.0-or-later
-#include "app/frame/commandbarseam.h"
+#include "app/frame/commandbarports.h"
 
 #include "outside/commandbar/bar.h"
 #include "outside/commandbar/tavrix.h"
@@ -8,14 +8,14 @@
 
 namespace mainframe {
 
-TavrixCommandBarSeam::TavrixCommandBarSeam(zt::commandbar::Tavrix& bar) : bar_(bar) {}
+TavrixCommandBarPorts::TavrixCommandBarPorts(zt::commandbar::Tavrix& bar) : bar_(bar) {}
 
-bool TavrixCommandBarSeam::MenuHasTools(const std::string& menu) {
+bool TavrixCommandBarPorts::MenuHasTools(const std::string& menu) {
   return zt::GuardValue("MenuHasTools", false,
                         [&] { return bar_.Bars(menu).Tools().Count() > 0; });
 }
 
-void TavrixCommandBarSeam::AddMenuTool(const std::string& menu, const std::string& id,
+void TavrixCommandBarPorts::AddMenuTool(const std::string& menu, const std::string& id,
                                        const std::string& caption, int type) {
   zt::Guard("AddMenuTool: " + id, [&] {
     auto tool = bar_.Tools().Find(id);
@@ -26,20 +26,20 @@ void TavrixCommandBarSeam::AddMenuTool(const std::string& menu, const std::strin
   });
 }
 
-void TavrixCommandBarSeam::SetCaption(const std::string& id, const std::string& caption) {
+void TavrixCommandBarPorts::SetCaption(const std::string& id, const std::string& caption) {
   // A tool the catalogue lacks has no caption to take.
   if (auto tool = bar_.Tools().Find(id)) tool->SetName(caption);
 }
 
-void TavrixCommandBarSeam::ShowTool(const std::string& id, bool show) {
+void TavrixCommandBarPorts::ShowTool(const std::string& id, bool show) {
   if (auto tool = bar_.Tools().Find(id)) tool->SetVisible(show);
 }
 
-void TavrixCommandBarSeam::EnableTool(const std::string& id, bool enable) {
+void TavrixCommandBarPorts::EnableTool(const std::string& id, bool enable) {
   if (auto tool = bar_.Tools().Find(id)) tool->SetEnabled(enable);
 }
 
-void TavrixCommandBarSeam::CheckTool(const std::string& id, bool check) {
+void TavrixCommandBarPorts::CheckTool(const std::string& id, bool check) {
   if (auto tool = bar_.Tools().Find(id)) tool->SetState(check ? 1 : 0);
 }
 

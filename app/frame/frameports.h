@@ -1,6 +1,6 @@
 // Zandrel Tessaly - GPL-3.0-or-later
-#ifndef APP_FRAME_FRAMENEIGHBOURS_H
-#define APP_FRAME_FRAMENEIGHBOURS_H
+#ifndef APP_FRAME_FRAMEPORTS_H
+#define APP_FRAME_FRAMEPORTS_H
 
 // The parts of the program the main frame calls, each through the face its
 // provider offers: the document windows and file procedures, the page view,
@@ -103,7 +103,7 @@ class FrameWriting {
   virtual void UpdateWritingControls(int16_t doc) = 0;
 };
 
-struct FrameNeighbours {
+struct FramePorts {
   docwindow::FrameDocuments& documents;
   pageview::FramePageView& view;
   Reading::FrameReading& reading;
@@ -159,4 +159,4 @@ struct FrameNeighbours {
 
 }  // namespace mainframe
 
-#endif  // APP_FRAME_FRAMENEIGHBOURS_H
+#endif  // APP_FRAME_FRAMEPORTS_H

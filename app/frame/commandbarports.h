@@ -1,8 +1,8 @@
 // Zandrel Tessaly - GPL-3.0-or-later
-#ifndef APP_FRAME_COMMANDBARSEAM_H
-#define APP_FRAME_COMMANDBARSEAM_H
+#ifndef APP_FRAME_COMMANDBARPORTS_H
+#define APP_FRAME_COMMANDBARPORTS_H
 
-// The core's command-bar seam (app/core/programstate.h) on the frame's
+// The core's command-bar ports (app/core/programstate.h) on the frame's
 // command-bar control: the settings' captions and the run-time dictionary
 // and language menus reach the real tools.  The frame's command bar holds
 // one and hands it to those procedures.
@@ -15,11 +15,11 @@ class Tavrix;
 
 namespace mainframe {
 
-class TavrixCommandBarSeam final : public app::CommandBarSeam {
+class TavrixCommandBarPorts final : public app::CommandBarPorts {
  public:
-  explicit TavrixCommandBarSeam(zt::commandbar::Tavrix& bar);
-  TavrixCommandBarSeam(const TavrixCommandBarSeam&) = delete;
-  TavrixCommandBarSeam& operator=(const TavrixCommandBarSeam&) = delete;
+  explicit TavrixCommandBarPorts(zt::commandbar::Tavrix& bar);
+  TavrixCommandBarPorts(const TavrixCommandBarPorts&) = delete;
+  TavrixCommandBarPorts& operator=(const TavrixCommandBarPorts&) = delete;
 
   bool MenuHasTools(const std::string& menu) override;
   void AddMenuTool(const std::string& menu, const std::string& id, const std::string& caption,
@@ -35,4 +35,4 @@ class TavrixCommandBarSeam final : public app::CommandBarSeam {
 
 }  // namespace mainframe
 
-#endif  // APP_FRAME_COMMANDBARSEAM_H
+#endif  // APP_FRAME_COMMANDBARPORTS_H

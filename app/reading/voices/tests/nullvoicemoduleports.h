@@ -1,6 +1,6 @@
 // Zandrel Tessaly - GPL-3.0-or-later
-#ifndef APP_READING_VOICES_TESTS_NULLVOICENEIGHBOURS_H
-#define APP_READING_VOICES_TESTS_NULLVOICENEIGHBOURS_H
+#ifndef APP_READING_VOICES_TESTS_NULLVOICEMODULEPORTS_H
+#define APP_READING_VOICES_TESTS_NULLVOICEMODULEPORTS_H
 
 // The voices' neighbours that answer "none": no frame (the reading boxes
 // hold their own captions), no document, nothing read, every message box
@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "app/reading/voices/voiceneighbours.h"
+#include "app/reading/voices/voicemoduleports.h"
 
 namespace voicetests {
 
-class NullVoiceNeighbours : public vocalonModule::VoiceNeighbours {
+class NullVoiceModulePorts : public vocalonModule::VoiceModulePorts {
  public:
   void SetStatusText(const std::string&) override {}
   int16_t MessageBox(const std::string&, int, int, bool) override { return 1; }
@@ -46,4 +46,4 @@ class NullVoiceNeighbours : public vocalonModule::VoiceNeighbours {
 
 }  // namespace voicetests
 
-#endif  // APP_READING_VOICES_TESTS_NULLVOICENEIGHBOURS_H
+#endif  // APP_READING_VOICES_TESTS_NULLVOICEMODULEPORTS_H

@@ -1,5 +1,5 @@
 // Zandrel Tessaly - GPL-3.0-or-later
-#include "app/frame/commandbarseam.h"
+#include "app/frame/commandbarports.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@ namespace {
 
 TEST(CommandBarSeamTest, DictionaryMenuIsBuiltOnceOnTheRealBarAndCaptionsReachTheTools) {
   zt::commandbar::Tavrix bar(zt::commandbar::ReadCatalogue(ZT_CATALOGUE_FILE));
-  mainframe::TavrixCommandBarSeam seam(bar);
+  mainframe::TavrixCommandBarPorts seam(bar);
   app::State = {};
   auto& list = app::State.AvailableDictionaries;
   list.names = {"Collaborative International Dictionary of English", "German-English"};

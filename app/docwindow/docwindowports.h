@@ -1,6 +1,6 @@
 // Zandrel Tessaly - GPL-3.0-or-later
-#ifndef APP_DOCWINDOW_DOCWINDOWSEAMS_H
-#define APP_DOCWINDOW_DOCWINDOWSEAMS_H
+#ifndef APP_DOCWINDOW_DOCWINDOWPORTS_H
+#define APP_DOCWINDOW_DOCWINDOWPORTS_H
 
 // What the document window asks of the subsystems around it: the page
 // view and selection, reading aloud, highlights and bookmarks, notes and
@@ -9,8 +9,8 @@
 // control.  One interface each, every function pure: a window is made
 // only with all of them, so a joint nobody wired does not compile.  Each
 // subsystem derives from its interface; the program hands the windows its
-// objects in one Neighbours (not owned), a test its fakes (null objects
-// in app/docwindow/tests/nullseams.h).  UI thread only.
+// objects in one DocWindowPorts (not owned), a test its fakes (null objects
+// in app/docwindow/tests/nullports.h).  UI thread only.
 
 #include <cstdint>
 #include <functional>
@@ -48,9 +48,9 @@ class WindowPageView {
 
 // ---------------------------------------------------------------------------
 // Page view, imaging and selection.
-class PageViewSeam {
+class WindowPageViewPorts {
  public:
-  virtual ~PageViewSeam() = default;
+  virtual ~WindowPageViewPorts() = default;
 
   // The page view's part of a window being made (its controls exist);
   // null when the page view keeps none for it.
@@ -124,9 +124,9 @@ class PageViewSeam {
 
 // ---------------------------------------------------------------------------
 // Reading aloud.
-class ReadingSeam {
+class WindowReadingPorts {
  public:
-  virtual ~ReadingSeam() = default;
+  virtual ~WindowReadingPorts() = default;
   // Reading runs (active, not paused, no pending wait).
   virtual bool IsReading() = 0;
   // A document is being read aloud (ReadingState).
@@ -154,9 +154,9 @@ class ReadingSeam {
 // ---------------------------------------------------------------------------
 // Highlights, bookmarks and voice notes (and the vocabulary lists'
 // highlighting, which blocks a close the same way).
-class HighlightSeam {
+class WindowHighlightPorts {
  public:
-  virtual ~HighlightSeam() = default;
+  virtual ~WindowHighlightPorts() = default;
   virtual bool HighlighterActive() = 0;
   virtual int32_t CurrentHighlighterColor() = 0;
   virtual bool HighlighterCircle() = 0;
@@ -214,9 +214,9 @@ class HighlightSeam {
 
 // ---------------------------------------------------------------------------
 // Notes and the window's annotation tables and page marks.
-class NotesSeam {
+class WindowNotesPorts {
  public:
-  virtual ~NotesSeam() = default;
+  virtual ~WindowNotesPorts() = default;
   // Appends a note record (the next Ident); its table index.
   virtual int32_t AddZNDLNoteRecord(int16_t doc) = 0;
   // Creates a sticky (3) or text (2) note at a page point with a text.
@@ -254,9 +254,9 @@ class NotesSeam {
 // ---------------------------------------------------------------------------
 // Recognition, the underlying-text editor, the zone and header/footer
 // editors, and scan optimisation.
-class OcrSeam {
+class WindowOcrPorts {
  public:
-  virtual ~OcrSeam() = default;
+  virtual ~WindowOcrPorts() = default;
   virtual bool EditUnderlyingTextActive() = 0;
   // The document being edited in that mode (0 none).
   virtual int16_t EditUnderlyingTextDocTag() = 0;
@@ -330,9 +330,9 @@ class OcrSeam {
 
 // ---------------------------------------------------------------------------
 // Spelling and word prediction.
-class SpellingSeam {
+class WindowSpellingPorts {
  public:
-  virtual ~SpellingSeam() = default;
+  virtual ~WindowSpellingPorts() = default;
   virtual bool IsSpellCheckRunning() = 0;
   virtual bool WordPredictionOn() = 0;
   virtual void WPClearDialog(int16_t firstBox) = 0;
@@ -366,18 +366,18 @@ class SpellingSeam {
 
 // ---------------------------------------------------------------------------
 // Toolbars and customisation.
-class ToolbarsSeam {
+class WindowToolbarsPorts {
  public:
-  virtual ~ToolbarsSeam() = default;
+  virtual ~WindowToolbarsPorts() = default;
   // Shows the active document's background colour on its button.
   virtual void TweakBackColorButton() = 0;
 };
 
 // ---------------------------------------------------------------------------
 // Online, network and the browser add-on.
-class OnlineSeam {
+class WindowOnlinePorts {
  public:
-  virtual ~OnlineSeam() = default;
+  virtual ~WindowOnlinePorts() = default;
   virtual int16_t OnlineRefArticleDocTag() = 0;
   virtual void SetOnlineRefArticleDocTag(int16_t doc) = 0;
   virtual void MozSendData(int16_t socket, const std::string& command) = 0;
@@ -393,9 +393,9 @@ class OnlineSeam {
 
 // ---------------------------------------------------------------------------
 // Text editing: the writing row shows the selection's format.
-class WritingSeam {
+class WindowWritingPorts {
  public:
-  virtual ~WritingSeam() = default;
+  virtual ~WindowWritingPorts() = default;
   virtual void UpdateWritingControls(int16_t doc) = 0;
   // The timed backup of a text window: the file chosen as the window is
   // made, and a due tick of its timer ("" and nothing: no backups).
@@ -436,17 +436,17 @@ using ThumbnailFactory =
 
 // ---------------------------------------------------------------------------
 // Printing: the print options dialog for the window's document.
-class PrintingSeam {
+class WindowPrintingPorts {
  public:
-  virtual ~PrintingSeam() = default;
+  virtual ~WindowPrintingPorts() = default;
   virtual void PrintFile(int16_t doc) = 0;
 };
 
 // ---------------------------------------------------------------------------
 // The spoken-word magnifier window, while it is shown.
-class MagnifierSeam {
+class WindowMagnifierPorts {
  public:
-  virtual ~MagnifierSeam() = default;
+  virtual ~WindowMagnifierPorts() = default;
   virtual bool MagnifierShown() = 0;
   // Its page picture is read again at its next repaint.
   virtual void InvalidateMagPicture() = 0;
@@ -457,9 +457,9 @@ class MagnifierSeam {
 
 // ---------------------------------------------------------------------------
 // The blinking caret of an empty word selection on a page image.
-class CaretSeam {
+class WindowCaretPorts {
  public:
-  virtual ~CaretSeam() = default;
+  virtual ~WindowCaretPorts() = default;
   // The caret was drawn: it blinks from now on, until the selection is no
   // longer empty, reading starts or no document is active.
   virtual void StartCaretBlink() = 0;
@@ -468,63 +468,63 @@ class CaretSeam {
 // The user's default note options: a window's document without note
 // options of its own takes the values, a new note its kind's initial
 // width (> 0 fixed, else automatic; 1/300 inch).
-class NoteDefaultsSeam {
+class WindowNoteDefaultsPorts {
  public:
-  virtual ~NoteDefaultsSeam() = default;
+  virtual ~WindowNoteDefaultsPorts() = default;
   virtual app::NoteOptionValues UserNoteDefaults() = 0;
   virtual int16_t StickyInitialWidth() = 0;
   virtual int16_t TextInitialWidth() = 0;
 };
 
 // The neighbours a document window is given: one each, none left out.
-struct Seams {
-  PageViewSeam* pageView = nullptr;
-  ReadingSeam* reading = nullptr;
-  HighlightSeam* highlight = nullptr;
-  NotesSeam* notes = nullptr;
-  OcrSeam* ocr = nullptr;
-  SpellingSeam* spelling = nullptr;
-  ToolbarsSeam* toolbars = nullptr;
-  OnlineSeam* online = nullptr;
+struct DocWindowPortSet {
+  WindowPageViewPorts* pageView = nullptr;
+  WindowReadingPorts* reading = nullptr;
+  WindowHighlightPorts* highlight = nullptr;
+  WindowNotesPorts* notes = nullptr;
+  WindowOcrPorts* ocr = nullptr;
+  WindowSpellingPorts* spelling = nullptr;
+  WindowToolbarsPorts* toolbars = nullptr;
+  WindowOnlinePorts* online = nullptr;
   ThumbnailFactory thumbnails;
-  WritingSeam* writing = nullptr;
-  PrintingSeam* printing = nullptr;
-  CaretSeam* caret = nullptr;
-  NoteDefaultsSeam* noteDefaults = nullptr;
-  MagnifierSeam* magnifier = nullptr;
+  WindowWritingPorts* writing = nullptr;
+  WindowPrintingPorts* printing = nullptr;
+  WindowCaretPorts* caret = nullptr;
+  WindowNoteDefaultsPorts* noteDefaults = nullptr;
+  WindowMagnifierPorts* magnifier = nullptr;
 };
 
-// The seams as the windows call them.  The program makes one for all its
+// The ports as the windows call them.  The program makes one for all its
 // windows; each window keeps a reference, so the object outlives them.
-class Neighbours {
+class DocWindowPorts {
  public:
-  // Every seam and the thumbnail factory given, else std::invalid_argument.
-  explicit Neighbours(Seams seams);
-  Neighbours(const Neighbours&) = delete;
-  Neighbours& operator=(const Neighbours&) = delete;
+  // Every port and the thumbnail factory given, else std::invalid_argument.
+  explicit DocWindowPorts(DocWindowPortSet seams);
+  DocWindowPorts(const DocWindowPorts&) = delete;
+  DocWindowPorts& operator=(const DocWindowPorts&) = delete;
 
-  PageViewSeam& PageView() const { return *seams_.pageView; }
-  ReadingSeam& ReadingAloud() const { return *seams_.reading; }
-  HighlightSeam& Highlights() const { return *seams_.highlight; }
-  NotesSeam& Notes() const { return *seams_.notes; }
-  OcrSeam& Ocr() const { return *seams_.ocr; }
-  SpellingSeam& Spelling() const { return *seams_.spelling; }
-  ToolbarsSeam& Toolbars() const { return *seams_.toolbars; }
-  OnlineSeam& Online() const { return *seams_.online; }
-  WritingSeam& Writing() const { return *seams_.writing; }
-  PrintingSeam& Printing() const { return *seams_.printing; }
-  CaretSeam& Caret() const { return *seams_.caret; }
-  NoteDefaultsSeam& NoteDefaults() const { return *seams_.noteDefaults; }
-  MagnifierSeam& Magnifier() const { return *seams_.magnifier; }
+  WindowPageViewPorts& PageView() const { return *seams_.pageView; }
+  WindowReadingPorts& ReadingAloud() const { return *seams_.reading; }
+  WindowHighlightPorts& Highlights() const { return *seams_.highlight; }
+  WindowNotesPorts& Notes() const { return *seams_.notes; }
+  WindowOcrPorts& Ocr() const { return *seams_.ocr; }
+  WindowSpellingPorts& Spelling() const { return *seams_.spelling; }
+  WindowToolbarsPorts& Toolbars() const { return *seams_.toolbars; }
+  WindowOnlinePorts& Online() const { return *seams_.online; }
+  WindowWritingPorts& Writing() const { return *seams_.writing; }
+  WindowPrintingPorts& Printing() const { return *seams_.printing; }
+  WindowCaretPorts& Caret() const { return *seams_.caret; }
+  WindowNoteDefaultsPorts& NoteDefaults() const { return *seams_.noteDefaults; }
+  WindowMagnifierPorts& Magnifier() const { return *seams_.magnifier; }
   // The factory's control; std::logic_error when it makes none.
   std::unique_ptr<ThumbnailControl> MakeThumbnailControl(zt::forms::Form& form,
                                                          const std::string& name) const;
-  const Seams& Installed() const { return seams_; }
+  const DocWindowPortSet& Installed() const { return seams_; }
 
  private:
-  Seams seams_;
+  DocWindowPortSet seams_;
 };
 
 }  // namespace docwindow
 
-#endif  // APP_DOCWINDOW_DOCWINDOWSEAMS_H
+#endif  // APP_DOCWINDOW_DOCWINDOWPORTS_H

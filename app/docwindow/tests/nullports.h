@@ -1,19 +1,19 @@
 // Zandrel Tessaly - GPL-3.0-or-later
-#ifndef APP_DOCWINDOW_TESTS_NULLSEAMS_H
-#define APP_DOCWINDOW_TESTS_NULLSEAMS_H
+#ifndef APP_DOCWINDOW_TESTS_NULLPORTS_H
+#define APP_DOCWINDOW_TESTS_NULLPORTS_H
 
 // Do-nothing neighbours of the document window for tests: each answers
 // as a program without that subsystem would (nothing happens, nothing is
 // running, nothing is selected, a question is answered yes).  A test's
 // fake derives from the one it needs and overrides what it watches;
-// TestNeighbours gives the windows a test's own seams and these for the
+// TestDocWindowPorts gives the windows a test's own ports and these for the
 // rest.
 
 #include <memory>
 #include <string>
 #include <utility>
 
-#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/docwindowports.h"
 #include "app/frameface/frameface.h"
 #include "app/scanocr/ocrpagepool.h"
 
@@ -29,7 +29,7 @@ struct StatusFrame : app::FrameFace {
   int32_t ClientHeight() override { return 0; }
 };
 
-class NullPageViewSeam : public PageViewSeam {
+class NullWindowPageViewPorts : public WindowPageViewPorts {
  public:
   std::unique_ptr<WindowPageView> MakeWindowView(frmChildDoc&) override { return nullptr; }
   WordHit GetWordXY(int16_t, int32_t, int32_t) override { return {}; }
@@ -63,7 +63,7 @@ class NullPageViewSeam : public PageViewSeam {
   void SetStatusText(const std::string&) override {}
 };
 
-class NullReadingSeam : public ReadingSeam {
+class NullWindowReadingPorts : public WindowReadingPorts {
  public:
   bool IsReading() override { return false; }
   bool DocumentReading() override { return false; }
@@ -83,7 +83,7 @@ class NullReadingSeam : public ReadingSeam {
   void PageRecognised(int16_t) override {}
 };
 
-class NullHighlightSeam : public HighlightSeam {
+class NullWindowHighlightPorts : public WindowHighlightPorts {
  public:
   bool HighlighterActive() override { return false; }
   int32_t CurrentHighlighterColor() override { return 14; }
@@ -125,7 +125,7 @@ class NullHighlightSeam : public HighlightSeam {
   int32_t BookmarkAtXY(int16_t, int32_t, int32_t) override { return -1; }
 };
 
-class NullNotesSeam : public NotesSeam {
+class NullWindowNotesPorts : public WindowNotesPorts {
  public:
   int32_t AddZNDLNoteRecord(int16_t) override { return -1; }
   void CreateStickyOrText(int16_t, int16_t, int32_t, int32_t, int32_t, const std::string&) override {}
@@ -147,7 +147,7 @@ class NullNotesSeam : public NotesSeam {
   void RemoveSelectAnnotations(int16_t) override {}
 };
 
-class NullOcrSeam : public OcrSeam {
+class NullWindowOcrPorts : public WindowOcrPorts {
  public:
   bool EditUnderlyingTextActive() override { return false; }
   int16_t EditUnderlyingTextDocTag() override { return 0; }
@@ -195,7 +195,7 @@ class NullOcrSeam : public OcrSeam {
   bool ReadPageForReRecognize(int16_t) override { return false; }
 };
 
-class NullSpellingSeam : public SpellingSeam {
+class NullWindowSpellingPorts : public WindowSpellingPorts {
  public:
   bool IsSpellCheckRunning() override { return false; }
   bool WordPredictionOn() override { return false; }
@@ -217,12 +217,12 @@ class NullSpellingSeam : public SpellingSeam {
   void AutoSpellRecheckWordKeepSel(int16_t, int32_t) override {}
 };
 
-class NullToolbarsSeam : public ToolbarsSeam {
+class NullWindowToolbarsPorts : public WindowToolbarsPorts {
  public:
   void TweakBackColorButton() override {}
 };
 
-class NullOnlineSeam : public OnlineSeam {
+class NullWindowOnlinePorts : public WindowOnlinePorts {
  public:
   int16_t OnlineRefArticleDocTag() override { return -1; }
   void SetOnlineRefArticleDocTag(int16_t) override {}
@@ -233,7 +233,7 @@ class NullOnlineSeam : public OnlineSeam {
   void LoadArticleLink(int16_t, int32_t, const std::string&, const std::string&) override {}
 };
 
-class NullWritingSeam : public WritingSeam {
+class NullWindowWritingPorts : public WindowWritingPorts {
  public:
   void UpdateWritingControls(int16_t) override {}
   std::string GetTextBackupFileName() override { return {}; }
@@ -252,12 +252,12 @@ class NullThumbnailControl : public ThumbnailControl {
   void SetFocus() override {}
 };
 
-class NullPrintingSeam : public PrintingSeam {
+class NullWindowPrintingPorts : public WindowPrintingPorts {
  public:
   void PrintFile(int16_t) override {}
 };
 
-class NullMagnifierSeam : public MagnifierSeam {
+class NullWindowMagnifierPorts : public WindowMagnifierPorts {
  public:
   bool MagnifierShown() override { return false; }
   void InvalidateMagPicture() override {}
@@ -265,35 +265,35 @@ class NullMagnifierSeam : public MagnifierSeam {
   void ShowMagnifier() override {}
 };
 
-class NullCaretSeam : public CaretSeam {
+class NullWindowCaretPorts : public WindowCaretPorts {
  public:
   void StartCaretBlink() override {}
 };
 
-class NullNoteDefaultsSeam : public NoteDefaultsSeam {
+class NullWindowNoteDefaultsPorts : public WindowNoteDefaultsPorts {
  public:
   app::NoteOptionValues UserNoteDefaults() override { return {}; }
   int16_t StickyInitialWidth() override { return 600; }
   int16_t TextInitialWidth() override { return -600; }
 };
 
-// One null object for each seam; Complete fills in those a test left out.
-struct NullSeams {
-  NullPageViewSeam pageView;
-  NullReadingSeam reading;
-  NullHighlightSeam highlight;
-  NullNotesSeam notes;
-  NullOcrSeam ocr;
-  NullSpellingSeam spelling;
-  NullToolbarsSeam toolbars;
-  NullOnlineSeam online;
-  NullWritingSeam writing;
-  NullPrintingSeam printing;
-  NullCaretSeam caret;
-  NullNoteDefaultsSeam noteDefaults;
-  NullMagnifierSeam magnifier;
+// One null object for each port; Complete fills in those a test left out.
+struct NullDocWindowPortSet {
+  NullWindowPageViewPorts pageView;
+  NullWindowReadingPorts reading;
+  NullWindowHighlightPorts highlight;
+  NullWindowNotesPorts notes;
+  NullWindowOcrPorts ocr;
+  NullWindowSpellingPorts spelling;
+  NullWindowToolbarsPorts toolbars;
+  NullWindowOnlinePorts online;
+  NullWindowWritingPorts writing;
+  NullWindowPrintingPorts printing;
+  NullWindowCaretPorts caret;
+  NullWindowNoteDefaultsPorts noteDefaults;
+  NullWindowMagnifierPorts magnifier;
 
-  Seams Complete(Seams s) {
+  DocWindowPortSet Complete(DocWindowPortSet s) {
     if (!s.pageView) s.pageView = &pageView;
     if (!s.reading) s.reading = &reading;
     if (!s.highlight) s.highlight = &highlight;
@@ -316,16 +316,16 @@ struct NullSeams {
   }
 };
 
-// The windows' neighbours in a test: the seams it gives, null objects for
+// The windows' neighbours in a test: the ports it gives, null objects for
 // the others (which live as long as these neighbours).
-struct NullSeamsHolder {
-  NullSeams nulls;
+struct NullDocWindowPortSetHolder {
+  NullDocWindowPortSet nulls;
 };
-class TestNeighbours : private NullSeamsHolder, public Neighbours {
+class TestDocWindowPorts : private NullDocWindowPortSetHolder, public DocWindowPorts {
  public:
-  explicit TestNeighbours(Seams given = {}) : Neighbours(nulls.Complete(std::move(given))) {}
+  explicit TestDocWindowPorts(DocWindowPortSet given = {}) : DocWindowPorts(nulls.Complete(std::move(given))) {}
 };
 
 }  // namespace docwindow
 
-#endif  // APP_DOCWINDOW_TESTS_NULLSEAMS_H
+#endif  // APP_DOCWINDOW_TESTS_NULLPORTS_H

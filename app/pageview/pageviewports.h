@@ -1,14 +1,14 @@
 // Zandrel Tessaly - GPL-3.0-or-later
-#ifndef APP_PAGEVIEW_PAGEVIEWHOST_H
-#define APP_PAGEVIEW_PAGEVIEWHOST_H
+#ifndef APP_PAGEVIEW_PAGEVIEWPORTS_H
+#define APP_PAGEVIEW_PAGEVIEWPORTS_H
 
-// What the page view asks of the rest of the program, as three seams:
+// What the page view asks of the rest of the program, as three ports:
 //   PageWindow    - one document window (its page image control, display
 //                   flags, zoom copies, word selection, current page);
 //                   the document window fills it.
 //   FrameControls - the main frame's status panels, page and zoom boxes,
 //                   navigator pane and client area; the main frame fills it.
-//   PageViewHost  - the open windows by tag and the services of other
+//   PageViewPorts  - the open windows by tag and the services of other
 //                   subsystems (reading, highlights, word layer, modes,
 //                   settings).
 // Each is pure: the program implements all three (pageviewinstall.cpp,
@@ -251,9 +251,9 @@ struct ScreenMetrics {
   int32_t screenHeight = 1024;
 };
 
-class PageViewHost {
+class PageViewPorts {
  public:
-  virtual ~PageViewHost() = default;
+  virtual ~PageViewPorts() = default;
   // The window of an open tag, else null.
   virtual PageWindow* Window(int16_t tag) = 0;
   virtual int16_t ActiveDocTag() = 0;
@@ -390,12 +390,12 @@ struct OpenWindow {
 // owned; all outlive the site.
 class PageViewSite {
  public:
-  PageViewSite(PageViewHost& host, FrameControls& frame, ColorLayerDecoder* decoder = nullptr)
+  PageViewSite(PageViewPorts& host, FrameControls& frame, ColorLayerDecoder* decoder = nullptr)
       : host_(host), frame_(frame), decoder_(decoder) {}
   PageViewSite(const PageViewSite&) = delete;
   PageViewSite& operator=(const PageViewSite&) = delete;
 
-  PageViewHost& Host() const { return host_; }
+  PageViewPorts& Ports() const { return host_; }
   FrameControls& Frame() const { return frame_; }
   ColorLayerDecoder* Decoder() const { return decoder_; }
 
@@ -411,11 +411,11 @@ class PageViewSite {
   std::vector<OpenWindow> OpenWindows() const;
 
  private:
-  PageViewHost& host_;
+  PageViewPorts& host_;
   FrameControls& frame_;
   ColorLayerDecoder* decoder_;
 };
 
 }  // namespace pageview
 
-#endif  // APP_PAGEVIEW_PAGEVIEWHOST_H
+#endif  // APP_PAGEVIEW_PAGEVIEWPORTS_H

@@ -1,6 +1,6 @@
 // Zandrel Tessaly - GPL-3.0-or-later
-#ifndef APP_READING_VOICES_VOICENEIGHBOURS_H
-#define APP_READING_VOICES_VOICENEIGHBOURS_H
+#ifndef APP_READING_VOICES_VOICEMODULEPORTS_H
+#define APP_READING_VOICES_VOICEMODULEPORTS_H
 
 // What the voices and speech services ask of the rest of the program: the
 // main frame's speed boxes and reading combo boxes, the reading engine, the
@@ -15,9 +15,9 @@
 
 namespace vocalonModule {
 
-class VoiceNeighbours {
+class VoiceModulePorts {
  public:
-  virtual ~VoiceNeighbours() = default;
+  virtual ~VoiceModulePorts() = default;
 
   // Main frame.
   virtual void SetStatusText(const std::string& text) = 0;
@@ -71,4 +71,4 @@ const std::vector<std::string>& ReadModeCaptions();
 
 }  // namespace vocalonModule
 
-#endif  // APP_READING_VOICES_VOICENEIGHBOURS_H
+#endif  // APP_READING_VOICES_VOICEMODULEPORTS_H

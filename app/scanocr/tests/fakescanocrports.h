@@ -1,6 +1,6 @@
 // Zandrel Tessaly - GPL-3.0-or-later
-#ifndef APP_SCANOCR_TESTS_FAKESCANHOST_H
-#define APP_SCANOCR_TESTS_FAKESCANHOST_H
+#ifndef APP_SCANOCR_TESTS_FAKESCANOCRPORTS_H
+#define APP_SCANOCR_TESTS_FAKESCANOCRPORTS_H
 
 // Document windows, the queue's head and the tag list of store pages,
 // filled by hand for the pool's tests.
@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 
-#include "app/scanocr/scanocrhost.h"
+#include "app/scanocr/scanocrports.h"
 #include "outside/docstore/page.h"
 #include "platform/core/text.h"
 
@@ -21,9 +21,9 @@ struct FakeWindow {
   bool colour150 = false;
 };
 
-class FakeScanHost : public ScanOcrHost {
+class FakeScanOcrPorts : public ScanOcrPorts {
  public:
-  explicit FakeScanHost(zt::ocr::Glyphor& control) : control_(control) {}
+  explicit FakeScanOcrPorts(zt::ocr::Glyphor& control) : control_(control) {}
 
   zt::ocr::Glyphor& OcrControl() override { return control_; }
   int16_t ActiveDocTag() override { return activeDoc; }
@@ -85,4 +85,4 @@ class FakeScanHost : public ScanOcrHost {
 
 }  // namespace OCR::testing
 
-#endif  // APP_SCANOCR_TESTS_FAKESCANHOST_H
+#endif  // APP_SCANOCR_TESTS_FAKESCANOCRPORTS_H

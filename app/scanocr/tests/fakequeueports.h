@@ -1,6 +1,6 @@
 // Zandrel Tessaly - GPL-3.0-or-later
-#ifndef APP_SCANOCR_TESTS_FAKEQUEUEHOST_H
-#define APP_SCANOCR_TESTS_FAKEQUEUEHOST_H
+#ifndef APP_SCANOCR_TESTS_FAKEQUEUEPORTS_H
+#define APP_SCANOCR_TESTS_FAKEQUEUEPORTS_H
 
 // The rest of the program as the page queue sees it: settings answered
 // from fields, windows open or closed by hand, and every action recorded
@@ -15,16 +15,16 @@
 #include <vector>
 
 #include "app/scanocr/ocrqueue.h"
-#include "app/scanocr/tests/fakescanhost.h"
+#include "app/scanocr/tests/fakescanocrports.h"
 #include "app/scanocr/tests/nullports.h"
 #include "outside/docstore/page.h"
 
 namespace OCR::testing {
 
 // The pool's fake host with the real head of the queue it is handed.
-class QueueScanHost : public FakeScanHost {
+class QueueScanOcrPorts : public FakeScanOcrPorts {
  public:
-  using FakeScanHost::FakeScanHost;
+  using FakeScanOcrPorts::FakeScanOcrPorts;
   int16_t QueueHeadDoc() override { return queue ? queue->QueueHeadDoc() : 0; }
   const PageQueue* queue = nullptr;
 };
@@ -33,7 +33,7 @@ inline const char* Name(HiddenImage which) {
   return which == HiddenImage::Background ? "Background" : "Color";
 }
 
-class FakeQueueHost : public NullQueueHost {
+class FakeQueuePorts : public NullQueuePorts {
  public:
   int16_t CurrentDocTag() override { return currentDoc; }
   void SetNoTextState() override { Call("SetNoTextState"); }
@@ -175,4 +175,4 @@ class FakeQueueHost : public NullQueueHost {
 
 }  // namespace OCR::testing
 
-#endif  // APP_SCANOCR_TESTS_FAKEQUEUEHOST_H
+#endif  // APP_SCANOCR_TESTS_FAKEQUEUEPORTS_H

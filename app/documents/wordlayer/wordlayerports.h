@@ -1,6 +1,6 @@
 // Zandrel Tessaly - GPL-3.0-or-later
-#ifndef APP_DOCUMENTS_WORDLAYER_WORDLAYERHOST_H
-#define APP_DOCUMENTS_WORDLAYER_WORDLAYERHOST_H
+#ifndef APP_DOCUMENTS_WORDLAYER_WORDLAYERPORTS_H
+#define APP_DOCUMENTS_WORDLAYER_WORDLAYERPORTS_H
 
 // What the virtual word layer asks of the rest of the program: facts of a
 // document window and its note table, and the few services of other
@@ -93,9 +93,9 @@ struct ClosestWord {
                         // FindClosestOCRLineWord: the point lies before it
 };
 
-class WordLayerHost {
+class WordLayerPorts {
  public:
-  virtual ~WordLayerHost() = default;
+  virtual ~WordLayerPorts() = default;
 
   // Window facts.  doc is a DocTag; 0 when there is no active document.
   virtual int16_t ActiveDocTag() = 0;
@@ -130,8 +130,8 @@ class WordLayerHost {
 
 // The live word layer's host (virlayer.h); null when there is none, and
 // every operation that needs one then reports and does nothing.
-WordLayerHost* GetWordLayerHost();
+WordLayerPorts* GetWordLayerPorts();
 
 }  // namespace OCR
 
-#endif  // APP_DOCUMENTS_WORDLAYER_WORDLAYERHOST_H
+#endif  // APP_DOCUMENTS_WORDLAYER_WORDLAYERPORTS_H

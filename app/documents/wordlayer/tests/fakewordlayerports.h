@@ -1,6 +1,6 @@
 // Zandrel Tessaly - GPL-3.0-or-later
-#ifndef APP_DOCUMENTS_WORDLAYER_TESTS_FAKEHOST_H
-#define APP_DOCUMENTS_WORDLAYER_TESTS_FAKEHOST_H
+#ifndef APP_DOCUMENTS_WORDLAYER_TESTS_FAKEWORDLAYERPORTS_H
+#define APP_DOCUMENTS_WORDLAYER_TESTS_FAKEWORDLAYERPORTS_H
 
 // A document window with a note table, filled by hand, and the services
 // note placement calls, answered by the test.  Also the layer written as
@@ -56,7 +56,7 @@ inline FakeNote LaidOutNote(int32_t ident, const std::string& text, int32_t left
   return n;
 }
 
-class FakeHost : public WordLayerHost, public NoteTable {
+class FakeWordLayerPorts : public WordLayerPorts, public NoteTable {
  public:
   // Window facts.
   int16_t ActiveDocTag() override { return activeDoc; }
@@ -202,4 +202,4 @@ inline std::shared_ptr<zt::ocr::OcrPage> HandBuiltPage(
 
 }  // namespace OCR::testing
 
-#endif  // APP_DOCUMENTS_WORDLAYER_TESTS_FAKEHOST_H
+#endif  // APP_DOCUMENTS_WORDLAYER_TESTS_FAKEWORDLAYERPORTS_H

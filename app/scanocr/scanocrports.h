@@ -1,6 +1,6 @@
 // Zandrel Tessaly - GPL-3.0-or-later
-#ifndef APP_SCANOCR_SCANOCRHOST_H
-#define APP_SCANOCR_SCANOCRHOST_H
+#ifndef APP_SCANOCR_SCANOCRPORTS_H
+#define APP_SCANOCR_SCANOCRPORTS_H
 
 // What the OCR page pool asks of the rest of the program: the OCR control,
 // facts of the document windows, the head of the background page queue,
@@ -21,9 +21,9 @@ class Glyphor;
 
 namespace OCR {
 
-class ScanOcrHost {
+class ScanOcrPorts {
  public:
-  virtual ~ScanOcrHost() = default;
+  virtual ~ScanOcrPorts() = default;
 
   // frmStartUpControls.ocrControl.
   virtual zt::ocr::Glyphor& OcrControl() = 0;
@@ -63,4 +63,4 @@ class ScanOcrHost {
 
 }  // namespace OCR
 
-#endif  // APP_SCANOCR_SCANOCRHOST_H
+#endif  // APP_SCANOCR_SCANOCRPORTS_H

@@ -1,6 +1,6 @@
 // Zandrel Tessaly - GPL-3.0-or-later
-#ifndef APP_DOCWINDOW_TESTS_FAKESEAMS_H
-#define APP_DOCWINDOW_TESTS_FAKESEAMS_H
+#ifndef APP_DOCWINDOW_TESTS_FAKEPORTS_H
+#define APP_DOCWINDOW_TESTS_FAKEPORTS_H
 
 // Neighbours of the document window that write down what they were asked,
 // installed for a test's scope (null objects for the rest), with the
@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/docwindow/docwindowseams.h"
-#include "app/docwindow/tests/nullseams.h"
+#include "app/docwindow/docwindowports.h"
+#include "app/docwindow/tests/nullports.h"
 #include "app/docwindow/windowstate.h"
 #include "app/modes/commandstate.h"
 #include "outside/commandbar/catalogue.h"
@@ -32,7 +32,7 @@ inline std::string Call(const std::string& name, std::initializer_list<long> arg
   return s + ")";
 }
 
-struct FakePageView : docwindow::NullPageViewSeam {
+struct FakePageView : docwindow::NullWindowPageViewPorts {
   Log& log;
   explicit FakePageView(Log& l) : log(l) {}
   // Words at page points: x / 100 gives the word (a point with x below 100
@@ -84,7 +84,7 @@ struct FakePageView : docwindow::NullPageViewSeam {
   }
 };
 
-struct FakeReading : docwindow::NullReadingSeam {
+struct FakeReading : docwindow::NullWindowReadingPorts {
   Log& log;
   explicit FakeReading(Log& l) : log(l) {}
   bool reading = false, session = false;
@@ -107,7 +107,7 @@ struct FakeReading : docwindow::NullReadingSeam {
   }
 };
 
-struct FakeHighlights : docwindow::NullHighlightSeam {
+struct FakeHighlights : docwindow::NullWindowHighlightPorts {
   Log& log;
   explicit FakeHighlights(Log& l) : log(l) {}
   bool highlighter = false;
@@ -158,7 +158,7 @@ struct FakeHighlights : docwindow::NullHighlightSeam {
   }
 };
 
-struct FakeNotes : docwindow::NullNotesSeam {
+struct FakeNotes : docwindow::NullWindowNotesPorts {
   Log& log;
   explicit FakeNotes(Log& l) : log(l) {}
   int32_t records = 0;
@@ -184,7 +184,7 @@ struct FakeNotes : docwindow::NullNotesSeam {
   void SetSoundTopLeft(int16_t, int32_t n, int32_t packed) override { topLeft[n] = packed; }
 };
 
-struct FakeOcr : docwindow::NullOcrSeam {
+struct FakeOcr : docwindow::NullWindowOcrPorts {
   Log& log;
   explicit FakeOcr(Log& l) : log(l) {}
   bool editUnderlying = false;
@@ -223,7 +223,7 @@ struct CommandBar {
   ~CommandBar() { app::SetActiveTB(nullptr); }
 };
 
-struct FakeSpelling : docwindow::NullSpellingSeam {
+struct FakeSpelling : docwindow::NullWindowSpellingPorts {
   bool running = false;
   bool prediction = false;
   int dropped = 0;  // the character word prediction takes away
@@ -260,12 +260,12 @@ struct Fakes {
   FakeNotes notes{log};
   FakeOcr ocr{log};
   FakeSpelling spelling;
-  docwindow::NullSeams nulls;
-  docwindow::TestNeighbours neighbours{Install()};
+  docwindow::NullDocWindowPortSet nulls;
+  docwindow::TestDocWindowPorts neighbours{Install()};
 
-  docwindow::Seams Install() {
+  docwindow::DocWindowPortSet Install() {
     docwindow::ResetProgramWindowState();
-    docwindow::Seams s;
+    docwindow::DocWindowPortSet s;
     s.pageView = &pageView;
     s.reading = &reading;
     s.highlight = &highlights;
@@ -283,4 +283,4 @@ struct Fakes {
 
 }  // namespace dwtest
 
-#endif  // APP_DOCWINDOW_TESTS_FAKESEAMS_H
+#endif  // APP_DOCWINDOW_TESTS_FAKEPORTS_H

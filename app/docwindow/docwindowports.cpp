@@ -1,5 +1,5 @@
 // Zandrel Tessaly - GPL-3.0-or-later
-#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/docwindowports.h"
 
 #include <stdexcept>
 
@@ -7,15 +7,15 @@
 
 namespace docwindow {
 
-Neighbours::Neighbours(Seams seams) : seams_(std::move(seams)) {
-  const Seams& s = seams_;
+DocWindowPorts::DocWindowPorts(DocWindowPortSet seams) : seams_(std::move(seams)) {
+  const DocWindowPortSet& s = seams_;
   const bool all = s.pageView && s.reading && s.highlight && s.notes && s.ocr && s.spelling && s.toolbars &&
                    s.online && s.thumbnails && s.writing && s.printing && s.caret && s.noteDefaults &&
                    s.magnifier;
   if (!all) throw std::invalid_argument("a document window's neighbour is missing");
 }
 
-std::unique_ptr<ThumbnailControl> Neighbours::MakeThumbnailControl(zt::forms::Form& form,
+std::unique_ptr<ThumbnailControl> DocWindowPorts::MakeThumbnailControl(zt::forms::Form& form,
                                                                    const std::string& name) const {
   std::unique_ptr<ThumbnailControl> made = seams_.thumbnails(form, name);
   if (!made) throw std::logic_error("the thumbnail control was not made");

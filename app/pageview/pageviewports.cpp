@@ -1,5 +1,5 @@
 // Zandrel Tessaly - GPL-3.0-or-later
-#include "app/pageview/pageviewhost.h"
+#include "app/pageview/pageviewports.h"
 
 #include "app/core/usersettings.h"
 #include "app/pageview/viewstate.h"
