@@ -127,7 +127,8 @@ class WindowNotesTest : public ::testing::Test {
     zt::SetReporter(nullptr);
   }
   WindowNotes& Notes(bool withVoice = true) {
-    notes = std::make_unique<WindowNotes>(frame, bubbles, page, withVoice ? &voice : nullptr, nullptr);
+    notes = std::make_unique<WindowNotes>(frame, neighbours->Modes(), bubbles, page, withVoice ? &voice : nullptr,
+                                          nullptr);
     return *notes;
   }
   app::AnnotationTables& T() { return w->Data()->Tables(); }
