@@ -17,7 +17,6 @@
 #include "app/core/programstate.h"
 #include "app/docwindow/windowstate.h"
 #include "app/documents/model/filemodule.h"
-#include "app/modes/commandsets.h"
 #include "outside/richtext/atx45.h"
 #include "platform/core/errors.h"
 #include "platform/core/files.h"
@@ -69,11 +68,11 @@ void frmChildDoc::EditCopy() {
       zt::Guard("EditCopy", [&] { n_.PageView().CopyImageRectCommand(tag); });
       zt::Guard("EditCopy", [&] { n_.PageView().ImageViewChanged(tag); });
     }
-    zt::Guard("EditCopy", [&] { GUIModule::SetPasteEnabled(false); });
+    zt::Guard("EditCopy", [&] { n_.Modes().SetPasteEnabled(false); });
     return;
   }
   zt::Guard("EditCopy", [&] { TextBox().SetClipboardAction(kCopy); });
-  zt::Guard("EditCopy", [&] { GUIModule::SetPasteEnabled(IsEditable()); });
+  zt::Guard("EditCopy", [&] { n_.Modes().SetPasteEnabled(IsEditable()); });
 }
 
 void frmChildDoc::EditCut() {
@@ -94,7 +93,7 @@ void frmChildDoc::EditCut() {
   }
   zt::Guard("EditCut", [&] { n_.ReadingAloud().ResetReadingString(true); });
   zt::Guard("EditCut", [&] { MarkDirty(); });
-  zt::Guard("EditCut", [&] { GUIModule::SetPasteEnabled(true); });
+  zt::Guard("EditCut", [&] { n_.Modes().SetPasteEnabled(true); });
 }
 
 void frmChildDoc::PrintFile() {
@@ -178,11 +177,11 @@ void frmChildDoc::RightButtonPopup() {
     f.readingAllowed = app::FeatureLocks.ReadingEnabled;
     f.syllablesAvailable = app::State.DefaultDictionaryAvailable;
     f.showsColor = doc_ && (doc_->bDisplayingColor || doc_->bDisplaying150DPIColor);
-    f.scanning = StateModule::IsScanningState();
+    f.scanning = n_.Modes().IsScanningState();
     f.zoneSelected = ocr.ZoneSelected();
     f.zonesChanged = ocr.ZonesChangedOnPage(tag);
     f.hfSelected = ocr.HFSelected();
     f.shown = app::Settings.RMBItemShown;
   });
-  docwindow::RightButtonPopup(f, *bar);
+  docwindow::RightButtonPopup(f, n_.Modes(), *bar);
 }

@@ -35,7 +35,7 @@ void frmChildDoc::ReRecognizeCurrentPage() {
     doc_->bOCRPageDirty = true;
     doc_->CurrentPage()->SetContainsModifiedOCRInfo(true);
     MarkVeryDirty();
-    StateModule::SetNoTextState();
+    n_.Modes().SetNoTextState();
     n_.Ocr().ClearPageZones(doc);
     if (!n_.Ocr().ReadPageForReRecognize(doc)) return;
     n_.PageView().SetImageSelection(doc, 1, 0);

@@ -18,7 +18,6 @@
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
 #include "app/frameface/framestate.h"
-#include "app/modes/commandsets.h"
 #include "app/modes/statemodule.h"
 #include "outside/docstore/document.h"
 #include "outside/docstore/page.h"
@@ -112,9 +111,9 @@ bool frmChildDoc::FileReadOnly() const { return doc_ && doc_->FileReadOnly(); }
 void frmChildDoc::CheckEditing() {
   if (!IsDisplayingText()) return;
   if (IsEditable())
-    StateModule::SetStateEditable(DocTag());
+    n_.Modes().SetStateEditable(DocTag());
   else
-    StateModule::SetStateReadOnly(DocTag());
+    n_.Modes().SetStateReadOnly(DocTag());
 }
 
 void frmChildDoc::DocumentChanged(app::DocModel&, uint32_t what) {
@@ -485,7 +484,7 @@ void MarkDirtyBy(frmChildDoc& w, int times) {
   if (S().markDirtySuspended || !w.Model()) return;
   if (!w.IsEditable()) zt::Report(false, "MarkDirty and Editing not enabled.");
   for (int i = 0; i < times; ++i) w.Model()->MarkDirty();
-  StateModule::EnableTool("mnuUndo", w.IsDisplayingText() && w.IsEditable());
+  w.Ports().Modes().EnableTool("mnuUndo", w.IsDisplayingText() && w.IsEditable());
 }
 
 }  // namespace
@@ -548,7 +547,7 @@ void frmChildDoc::ThumbnailPageChosen(int32_t page) {
     n_.PageView().SetThumbnailView(false);
     bThumbView = false;
     if (!n_.PageView().RestorePageView(tag)) ZoomDocument(S().zoom.percent);
-    StateModule::SetStateForDocument(tag, false);
+    n_.Modes().SetStateForDocument(tag, false);
     if (n_.Magnifier().MagnifierShown()) n_.Magnifier().ShowMagnifier();
   });
 }
@@ -692,7 +691,7 @@ void frmChildDoc::ImageControlActivated() {
     if (IsDisplayingText()) n_.ReadingAloud().ClearReadingSelections();
     SetIsPicture();
     n_.ReadingAloud().ResetReadingString(true);
-    GUIModule::UpdateEditCommands(DocTag());
+    n_.Modes().UpdateEditCommands(DocTag());
     if (n_.Ocr().ZoneEditorDocTag() == 0 && n_.Ocr().HFEditorDocTag() == 0 &&
         n_.Highlights().NotePlacementKind() == 0)
       d_->pageEvents.HighlightImageSelection(0);

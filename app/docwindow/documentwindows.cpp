@@ -18,7 +18,6 @@
 #include "app/docwindow/frmchilddoc_p.h"
 #include "app/docwindow/pageimageevents.h"
 #include "app/frameface/frameface.h"
-#include "app/modes/commandsets.h"
 #include "app/modes/statemodule.h"
 #include "app/textedit/textboxmodule.h"
 #include "controls/pageimage/docuvantctrl.h"
@@ -375,7 +374,7 @@ std::vector<WindowEntry> DocumentWindows::OpenWindows() {
   return out;
 }
 
-void DocumentWindows::UpdateEditCommands(int16_t doc) { GUIModule::UpdateEditCommands(doc); }
+void DocumentWindows::UpdateEditCommands(int16_t doc) { n_.Modes().UpdateEditCommands(doc); }
 bool DocumentWindows::EditUnderlyingTextOn() { return n_.Ocr().EditUnderlyingTextActive(); }
 int16_t DocumentWindows::ZoneEditorDocTag() { return n_.Ocr().ZoneEditorDocTag(); }
 int16_t DocumentWindows::HFEditorDocTag() { return n_.Ocr().HFEditorDocTag(); }

@@ -11,7 +11,7 @@ DocWindowPorts::DocWindowPorts(DocWindowPortSet seams) : seams_(std::move(seams)
   const DocWindowPortSet& s = seams_;
   const bool all = s.pageView && s.reading && s.highlight && s.notes && s.ocr && s.spelling && s.toolbars &&
                    s.online && s.thumbnails && s.writing && s.printing && s.caret && s.noteDefaults &&
-                   s.magnifier;
+                   s.magnifier && s.modes;
   if (!all) throw std::invalid_argument("a document window's neighbour is missing");
 }
 

@@ -10,7 +10,9 @@
 // only with all of them, so a joint nobody wired does not compile.  Each
 // subsystem derives from its interface; the program hands the windows its
 // objects in one DocWindowPorts (not owned), a test its fakes (null objects
-// in app/docwindow/tests/nullports.h).  UI thread only.
+// in app/docwindow/tests/nullports.h).  Beside them the windows are handed
+// the program's mode state, through which every command and frame button
+// they enable, show or check goes.  UI thread only.
 
 #include <cstdint>
 #include <functional>
@@ -22,6 +24,9 @@
 
 namespace zt::forms {
 class Form;
+}
+namespace app {
+class Modes;
 }
 namespace Docuvant {
 class CAnnotationBase;
@@ -492,13 +497,16 @@ struct DocWindowPortSet {
   WindowCaretPorts* caret = nullptr;
   WindowNoteDefaultsPorts* noteDefaults = nullptr;
   WindowMagnifierPorts* magnifier = nullptr;
+  // The commands' and frame buttons' states the windows change.
+  app::Modes* modes = nullptr;
 };
 
 // The ports as the windows call them.  The program makes one for all its
 // windows; each window keeps a reference, so the object outlives them.
 class DocWindowPorts {
  public:
-  // Every port and the thumbnail factory given, else std::invalid_argument.
+  // Every port, the thumbnail factory and the modes given, else
+  // std::invalid_argument.
   explicit DocWindowPorts(DocWindowPortSet seams);
   DocWindowPorts(const DocWindowPorts&) = delete;
   DocWindowPorts& operator=(const DocWindowPorts&) = delete;
@@ -516,6 +524,7 @@ class DocWindowPorts {
   WindowCaretPorts& Caret() const { return *seams_.caret; }
   WindowNoteDefaultsPorts& NoteDefaults() const { return *seams_.noteDefaults; }
   WindowMagnifierPorts& Magnifier() const { return *seams_.magnifier; }
+  app::Modes& Modes() const { return *seams_.modes; }
   // The factory's control; std::logic_error when it makes none.
   std::unique_ptr<ThumbnailControl> MakeThumbnailControl(zt::forms::Form& form,
                                                          const std::string& name) const;

@@ -16,7 +16,6 @@
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
 #include "app/frameface/framestate.h"
-#include "app/modes/commandsets.h"
 #include "app/modes/statemodule.h"
 #include "app/notes/layernotes.h"
 #include "controls/pageimage/vbdataobject.h"
@@ -401,7 +400,7 @@ void frmChildDoc::Attach(app::DocModel* doc) {
   if (!doc_) return;
   app::ChildDocData::Ports services;
   services.isEditable = [this] { return IsEditable(); };
-  services.enableTool = [](const std::string& id, bool on) { StateModule::EnableTool(id, on); };
+  services.enableTool = [this](const std::string& id, bool on) { n_.Modes().EnableTool(id, on); };
   services.currentHighlighterColor = [this] { return n_.Highlights().CurrentHighlighterColor(); };
   services.marksLoaded = [this] { n_.Highlights().RestoreImageHSNB(DocTag()); };
   services.userNoteDefaults = [this] { return n_.NoteDefaults().UserNoteDefaults(); };
@@ -585,7 +584,7 @@ void frmChildDoc::OnActivate() {
     });
     return;
   }
-  step([&] { StateModule::EnableTool("mnuLexiquaHistory", n_.Online().OnlineRefArticleDocTag() == tag); });
+  step([&] { n_.Modes().EnableTool("mnuLexiquaHistory", n_.Online().OnlineRefArticleDocTag() == tag); });
   step([&] {
     beingDeactivated_ = false;
     S().separatorDragging = false;
@@ -596,11 +595,11 @@ void frmChildDoc::OnActivate() {
   });
   step([&] {
     if (tag > 0 && app::Docs().ActiveDocTag() != tag) app::Docs().SetActiveDocTag(tag);
-    StateModule::SetStateForDocument(tag, false);
-    GUIModule::UpdateEditCommands(tag);
+    n_.Modes().SetStateForDocument(tag, false);
+    n_.Modes().UpdateEditCommands(tag);
   });
   step([&] {
-    if (IsDisplayingText() && lowerInUse_) StateModule::SetDocumentStateAndNotes(tag, 1, false);
+    if (IsDisplayingText() && lowerInUse_) n_.Modes().SetDocumentStateAndNotes(tag, 1, false);
   });
   step([&] {
     if (!firstActivation_ && d_->imageShown) SetIsPicture();
@@ -637,23 +636,23 @@ void frmChildDoc::OnActivate() {
   step([&] {
     n_.Highlights().SetSelectedSoundId(-1);
     n_.Highlights().SetSelectedFootnoteId(-1);
-    StateModule::UpdateNoteTools(tag);
+    n_.Modes().UpdateNoteTools(tag);
   });
   step([&] {
-    if (IsEditable() && StateModule::CanScan()) StateModule::SetScanningState(false);
+    if (IsEditable() && n_.Modes().CanScan()) n_.Modes().SetScanningState(false);
   });
   step([&] {
-    if (StateModule::IsNoTextState() && doc_ && doc_->CurrentPage() &&
+    if (n_.Modes().IsNoTextState() && doc_ && doc_->CurrentPage() &&
         doc_->CurrentPage()->ContainsOCRInfo())
-      StateModule::ClearNoTextState();
+      n_.Modes().ClearNoTextState();
   });
   step([&] {
     if (n_.Magnifier().MagnifierShown()) n_.Magnifier().InvalidateMagPicture();
   });
   step([&] {
     const bool page = doc_ && doc_->CurrentPage();
-    StateModule::EnablePageThumbnail(page);
-    StateModule::EnableThumbnailView(page && IsDisplayingPicture());
+    n_.Modes().EnablePageThumbnail(page);
+    n_.Modes().EnableThumbnailView(page && IsDisplayingPicture());
     n_.Toolbars().TweakBackColorButton();
   });
 }
@@ -670,7 +669,7 @@ void frmChildDoc::Deactivate() {
     n_.PageView().ImageViewChanged(tag);
     n_.ReadingAloud().StopReadingOnUserAction();
     TurnOffBlinkingCursor();
-    StateModule::RestorePendingSelection(tag, true);
+    n_.Modes().RestorePendingSelection(tag, true);
   });
   step([&] {
     if (d_->imageShown)
@@ -825,7 +824,7 @@ void frmChildDoc::OnUnload() {
   });
   step([&] {
     n_.PageView().UpdateZoomDisplay(0);
-    if (app::Docs().CountOpenDocs() <= 1) GUIModule::ApplyNoDocumentState();
+    if (app::Docs().CountOpenDocs() <= 1) n_.Modes().ApplyNoDocumentState();
   });
   step([&] {
     if (n_.Magnifier().MagnifierShown()) {
@@ -842,9 +841,9 @@ void frmChildDoc::OnUnload() {
   });
   beingDeactivated_ = false;
   step([&] {
-    StateModule::UpdateNoteTools(tag);
+    n_.Modes().UpdateNoteTools(tag);
     DeleteTempFiles();
-    if (n_.Online().OnlineRefArticleDocTag() == tag) StateModule::EnableTool("mnuLexiquaHistory", false);
+    if (n_.Online().OnlineRefArticleDocTag() == tag) n_.Modes().EnableTool("mnuLexiquaHistory", false);
   });
   // A result window tiled beside its document gives the focus back to it:
   // left to the window system, the next window in order would take it.

@@ -11,7 +11,6 @@
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/windowlookup.h"
-#include "app/modes/commandsets.h"
 #include "app/modes/statemodule.h"
 #include "outside/richtext/atx45.h"
 #include "platform/core/errors.h"
@@ -153,8 +152,9 @@ int16_t LinkedTextWindows::NewTextWindow(const browserlink::TextWindowSetup& set
     w.MarkDirty();
   }
   LinkedTitle(w, setup.caption);
-  GUIModule::ApplyActiveDocumentState();
-  if (!setup.readOnly) StateModule::SetStateEditable(tag);
+  app::Modes& modes = w.Ports().Modes();
+  modes.ApplyActiveDocumentState();
+  if (!setup.readOnly) modes.SetStateEditable(tag);
   w.SizeDocControls();
   return tag;
 }
@@ -199,7 +199,7 @@ void LinkedTextWindows::PasteClipboard(int16_t tag) {
   box.ClearAll();
   box.SetClipboardAction(3);  // the box's paste
   windows_.SetDocEditingEnabled(tag, true);
-  StateModule::SetStateEditable(tag);
+  w.Ports().Modes().SetStateEditable(tag);
   w.Model()->SetCaptionClean("");
 }
 void LinkedTextWindows::ColourAllText(int16_t tag, uint32_t textColour, uint32_t backColour) {

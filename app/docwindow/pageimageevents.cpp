@@ -7,7 +7,7 @@
 #include "app/core/usersettings.h"
 #include "app/docwindow/docwindowports.h"
 #include "app/docwindow/windowrules.h"
-#include "app/modes/commandsets.h"
+#include "app/modes/statemodule.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
 #include "platform/gdi/palette.h"
@@ -75,7 +75,7 @@ void PageImageEvents::MouseDownImage(int16_t button, int16_t shift, int32_t x, i
     if (n_.Spelling().WordPredictionOn()) n_.Spelling().WPClearDialog(0);
     bool toSelection = false;
     if (button == 1 && S().imageInteractionState == kInteractionIdle) {
-      StateModule::RestorePendingSelection(doc, true);
+      n_.Modes().RestorePendingSelection(doc, true);
       AnnSelectionImage(S().lastLeftPress.x, S().lastLeftPress.y, false);
     } else if (button == 1) {
       if (S().imageInteractionState == kInteractionStartRect) {
@@ -269,7 +269,7 @@ void PageImageEvents::MouseUpImage(int16_t, int16_t shift, int32_t x, int32_t y)
     }
     if (button == 1 && S().imageInteractionState == kInteractionDragRect) {
       S().imageInteractionState = kInteractionRectDrawn;
-      StateModule::UpdateNoteTools(doc);
+      n_.Modes().UpdateNoteTools(doc);
       return;
     }
     if (n_.Ocr().ZoneEditorDocTag() != 0) {
@@ -344,7 +344,7 @@ void PageImageEvents::DoubleClickImage(int32_t, int32_t) {
   zt::Guard("frmChildDoc::ImageControl_DoubleClickImage()", [&] {
     const int16_t doc = host_.DocTag();
     if (n_.Ocr().EditUnderlyingTextActive() || EditorActive(n_)) return;
-    StateModule::RestorePendingSelection(doc, true);
+    n_.Modes().RestorePendingSelection(doc, true);
     const Point press = S().lastLeftPress;
     if (AnnSelectionImage(press.x, press.y, true)) return;
     n_.PageView().MouseSelection(doc, 3, 0, press.x, press.y, false);
@@ -452,7 +452,7 @@ void PageImageEvents::ImageControlRctImageSet(bool autoScroll, int32_t dx, int32
   zt::Guard("frmChildDoc::ImageControlRctImageSet()", [&] {
     const bool made = !host_.HasRubberBand();
     host_.DrawRubberBand(p.rect);
-    if (made) StateModule::SetImageFillUI();
+    if (made) n_.Modes().SetImageFillUI();
     if (p.scrollY != 0) host_.ScrollImageToY(host_.YScroll() + p.scrollY);
     if (p.scrollX != 0) host_.ScrollImageToX(host_.XScroll() + p.scrollX);
   });

@@ -96,15 +96,15 @@ std::optional<std::vector<MenuToolState>> PlanRightButtonMenu(const RightButtonF
   return plan.Take();
 }
 
-void RightButtonPopup(const RightButtonFacts& facts, zt::commandbar::Tavrix& bar) {
+void RightButtonPopup(const RightButtonFacts& facts, app::Modes& modes, zt::commandbar::Tavrix& bar) {
   std::optional<std::vector<MenuToolState>> plan;
   zt::Guard("RightButtonPopup", [&] { plan = PlanRightButtonMenu(facts); });
   if (!plan) return;
   for (const MenuToolState& t : *plan) {
     zt::Guard("RightButtonPopup", [&] {
-      StateModule::ShowTool(t.id, t.visible);
-      if (t.enabled) StateModule::EnableTool(t.id, *t.enabled);
-      if (t.checked) StateModule::CheckTool(t.id, *t.checked);
+      modes.ShowTool(t.id, t.visible);
+      if (t.enabled) modes.EnableTool(t.id, *t.enabled);
+      if (t.checked) modes.CheckTool(t.id, *t.checked);
     });
   }
   zt::Guard("RightButtonPopup", [&] {

@@ -16,6 +16,9 @@
 
 #include "app/core/usersettings.h"
 
+namespace app {
+class Modes;
+}
 namespace zt::commandbar {
 class Tavrix;
 }
@@ -52,9 +55,10 @@ const std::string& RightButtonItemCommand(int index);
 // The entries' states, or nothing when no menu may show at all.
 std::optional<std::vector<MenuToolState>> PlanRightButtonMenu(const RightButtonFacts& facts);
 
-// Applies the plan to the bar's tools and pops the menu up, or runs its
-// one visible ordinary entry at once.  Unknown ids are reported and passed.
-void RightButtonPopup(const RightButtonFacts& facts, zt::commandbar::Tavrix& bar);
+// Applies the plan to the bar's tools through the modes and pops the menu
+// up, or runs its one visible ordinary entry at once.  Unknown ids are
+// reported and passed.
+void RightButtonPopup(const RightButtonFacts& facts, app::Modes& modes, zt::commandbar::Tavrix& bar);
 
 }  // namespace docwindow
 

@@ -20,7 +20,6 @@
 #include "app/docwindow/windowstate.h"
 #include "app/documents/model/filemodule.h"
 #include "app/frameface/messagebox.h"
-#include "app/modes/commandsets.h"
 #include "app/modes/statemodule.h"
 #include "controls/pageimage/annotations/annotationfont.h"
 #include "outside/docstore/page.h"
@@ -426,7 +425,7 @@ void frmChildDoc::DeleteSelectedStickyOrTextNote() {
     MarkExtraDirty();
     n_.Notes().AnnotateNotes(tag);
     n_.Ocr().InvalidatePageCaches();
-    StateModule::UpdateNoteTools(tag);
+    n_.Modes().UpdateNoteTools(tag);
   });
   if (data_) data_->Fields.objSelectedNote = nullptr;
 }
@@ -555,9 +554,10 @@ void frmChildDoc::NoteGotFocus(const AnnotationRef& a) {
     if (IsTextNoteAnnotation(n)) SetBool(a, "Transparent", true);
     if (n_.Spelling().WordPredictionOn()) n_.Spelling().WPNoteCaretMoved(a);
     data_->Fields.objSelectedNote = a;
-    StateModule::UpdateNoteTools(tag);
-    StateModule::EnableTool("mnuCopy", GUIModule::DocCopyAllowed(tag));
-    StateModule::EnableTool("mnuCut", GUIModule::DocCopyAllowed(tag) && IsEditable());
+    app::Modes& modes = n_.Modes();
+    modes.UpdateNoteTools(tag);
+    modes.EnableTool("mnuCopy", modes.DocCopyAllowed(tag));
+    modes.EnableTool("mnuCut", modes.DocCopyAllowed(tag) && IsEditable());
     ++nOpenTextOrStickyNotes;
   });
 }
@@ -589,7 +589,7 @@ void frmChildDoc::NoteLostFocus(const AnnotationRef& a) {
       }
       ProgramWindowState().noteHasFocus = false;
       const int16_t tag = DocTag();
-      StateModule::UpdateNoteTools(tag);
+      n_.Modes().UpdateNoteTools(tag);
       n_.PageView().CollapseImageSelection(tag);
       const int16_t n = GetNoteIndexNumber(a);
       if (a && IsTextNoteAnnotation(n) && BlankText(TextOf(a))) {
@@ -641,8 +641,8 @@ void frmChildDoc::NoteKeyPress(const AnnotationRef& a, int32_t character) {
 void frmChildDoc::NoteSelChange(const AnnotationRef& a) {
   if (!data_ || n_.Ocr().EditUnderlyingTextActive() || NoteEditorActive()) return;
   const bool selected = a && !SelText(a).empty();
-  StateModule::EnableTool("mnuCopy", selected);
-  StateModule::EnableTool("mnuCut", selected);
+  n_.Modes().EnableTool("mnuCopy", selected);
+  n_.Modes().EnableTool("mnuCut", selected);
   RemoveImageSelection();
   if (n_.Spelling().WordPredictionOn()) n_.Spelling().WPNoteCaretMoved(a);
 }
@@ -664,20 +664,21 @@ void frmChildDoc::NoteContextMenu(const AnnotationRef& a) {
 
 void frmChildDoc::CheckStickyOrTextNoteEditOptions(const AnnotationRef& a) {
   zt::Guard("frmChildDoc::CheckStickyOrTextNoteEditOptions", [&] {
+    app::Modes& modes = n_.Modes();
     const bool e = a && IsEditable();
     for (const char* id : {"mnuAnnPopupDelete", "mnuAnnPopupSticky", "mnuAnnPopupText", "mnuAnnPopupFixedWidth",
                            "mnuAnnPopupAutoWidth"})
-      StateModule::EnableTool(id, e);
+      modes.EnableTool(id, e);
     if (!a) {
-      for (const char* id : {"mnuAnnPopupCut", "mnuAnnPopupCopy", "mnuAnnPopupPaste"}) StateModule::EnableTool(id, false);
+      for (const char* id : {"mnuAnnPopupCut", "mnuAnnPopupCopy", "mnuAnnPopupPaste"}) modes.EnableTool(id, false);
       return;
     }
     const int16_t tag = DocTag();
-    const bool busy = n_.ReadingAloud().IsReading() || StateModule::IsScanningState();
-    const bool c = GUIModule::DocCopyAllowed(tag) && !busy && !SelText(a).empty();
-    StateModule::EnableTool("mnuAnnPopupCut", c && e);
-    StateModule::EnableTool("mnuAnnPopupCopy", c);
-    StateModule::EnableTool("mnuAnnPopupPaste", e && !busy && ClipboardHoldsText());
+    const bool busy = n_.ReadingAloud().IsReading() || modes.IsScanningState();
+    const bool c = modes.DocCopyAllowed(tag) && !busy && !SelText(a).empty();
+    modes.EnableTool("mnuAnnPopupCut", c && e);
+    modes.EnableTool("mnuAnnPopupCopy", c);
+    modes.EnableTool("mnuAnnPopupPaste", e && !busy && ClipboardHoldsText());
   });
 }
 

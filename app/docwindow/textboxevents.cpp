@@ -12,7 +12,7 @@
 #include "app/docwindow/onlinereflinks.h"
 #include "app/docwindow/pageimageevents.h"
 #include "app/docwindow/windowstate.h"
-#include "app/modes/commandsets.h"
+#include "app/modes/statemodule.h"
 #include "outside/richtext/textdocument.h"
 #include "platform/core/errors.h"
 #include "platform/core/charclass.h"
@@ -91,7 +91,7 @@ void TextBoxEvents::ATXChange(int box, int16_t code, int32_t first, int32_t seco
         break;
       case 6:
         if (IsReadingNow(n_)) return;
-        StateModule::SetCutCopyEnabled(doc);
+        n_.Modes().SetCutCopyEnabled(doc);
         host_.UpdateWritingControls();
         break;
       case 9:
@@ -137,7 +137,7 @@ void TextBoxEvents::Click(int box) {
       std::string target;
       if (In(box).GetAnchorByHTag(t, target) == 0 && !target.empty()) host_.OpenURL(target);
     }
-    StateModule::UpdateNoteTools(doc);
+    n_.Modes().UpdateNoteTools(doc);
   });
 }
 
@@ -202,7 +202,7 @@ void TextBoxEvents::DblClick(int box) {
         host_.ForgetFootnote();
         n_.Highlights().SetSelectedFootnoteId(-1);
       }
-      StateModule::UpdateNoteTools(doc);
+      n_.Modes().UpdateNoteTools(doc);
     } else if (InRange(t, kSoundTag)) {
       const int32_t id = t - kSoundTag;
       if (n_.Highlights().GetSoundNumFromID(doc, id) > 0) {
@@ -215,7 +215,7 @@ void TextBoxEvents::DblClick(int box) {
         host_.ForgetSound();
         n_.Highlights().SetSelectedSoundId(-1);
       }
-      StateModule::UpdateNoteTools(doc);
+      n_.Modes().UpdateNoteTools(doc);
     } else if (InRange(t, kBookmarkTag)) {
       n_.Highlights().OpenClickedBookmark(doc, -(t - kBookmarkTag));
     }
@@ -230,9 +230,9 @@ void TextBoxEvents::GotFocus(int box) {
     host_.TurnOffBlinkingCursor();
     host_.SetTextType();
     n_.ReadingAloud().ResetReadingString(false);
-    GUIModule::UpdateEditCommands(doc);
+    n_.Modes().UpdateEditCommands(doc);
     n_.PageView().UpdateZoomDisplay(doc);
-    if (box == 2) StateModule::UpdateAnnotationTools(false);
+    if (box == 2) n_.Modes().UpdateAnnotationTools(false);
     if (host_.TakeAutoSpellQueued()) n_.Spelling().AutoSpellStartDocument(doc);
   });
 }
@@ -381,7 +381,7 @@ void TextBoxEvents::MouseUp(int box, int button, int, int32_t, int32_t) {
       host_.UnloadSelf();
       return;
     }
-    GUIModule::UpdateEditCommands(doc);
+    n_.Modes().UpdateEditCommands(doc);
     if (host_.AutoSpellEnabled()) n_.Spelling().AutoSpellCaretMoved(doc);
     if (button == 2) host_.RightButtonPopup();
   });

@@ -136,12 +136,12 @@ void UnderlyingEditWindows::SetHourglass(bool on) {
   }
 }
 void UnderlyingEditWindows::CheckCommands(bool on) {
-  StateModule::CheckTool("mnuEditUnderlyingText", on);
-  StateModule::CheckTool("mnuEditUnderlyingTextPopup", on);
-  StateModule::CheckToolbarButton(36, on);
+  windows_.Modes().CheckTool("mnuEditUnderlyingText", on);
+  windows_.Modes().CheckTool("mnuEditUnderlyingTextPopup", on);
+  windows_.Modes().CheckToolbarButton(36, on);
 }
 void UnderlyingEditWindows::SetModeState(bool on) {
-  StateModule::ChangeGUIEditUnderlyingTextMode(on);
+  windows_.Modes().ChangeGUIEditUnderlyingTextMode(on);
 }
 std::string UnderlyingEditWindows::WritingFontName() { return app::Settings.FontName; }
 int32_t UnderlyingEditWindows::WritingFontSize() { return app::Settings.FontSize; }

@@ -27,7 +27,7 @@ std::shared_ptr<zt::ocr::OcrPage> VocabularyWindows::OcrPageOf(int16_t doc) {
 }
 
 int VocabularyWindows::DocumentWordsBlocked() {
-  if (StateModule::IsScanningState()) return 1;
+  if (windows_.Modes().IsScanningState()) return 1;
   if (windows_.Ocr().EditUnderlyingTextActive()) return 2;
   if (windows_.Ocr().ZoneEditorDocTag() >= 1) return 3;
   if (windows_.Ocr().HFEditorDocTag() >= 1) return 4;

@@ -26,7 +26,6 @@
 #include "app/frameface/frameface.h"
 #include "app/frameface/messagebox.h"
 #include "app/highlights/positions.h"
-#include "app/modes/commandsets.h"
 #include "app/modes/statemodule.h"
 #include "app/notes/blankfinder.h"
 #include "app/notes/notetable.h"
@@ -125,9 +124,9 @@ bool AnchorWordPlace(WindowNotes::PagePorts& page, int16_t doc, const std::vecto
 
 }  // namespace
 
-WindowNotes::WindowNotes(app::FrameFace& frame, TeacherNotes::TeacherNoteWindows& bubbles, PagePorts& page,
-                         VoicePorts* voice, TextBoxModule::TextWindows* text)
-    : frame_(frame), bubbles_(bubbles), page_(page), voice_(voice), text_(text) {}
+WindowNotes::WindowNotes(app::FrameFace& frame, app::Modes& modes, TeacherNotes::TeacherNoteWindows& bubbles,
+                         PagePorts& page, VoicePorts* voice, TextBoxModule::TextWindows* text)
+    : frame_(frame), modes_(modes), bubbles_(bubbles), page_(page), voice_(voice), text_(text) {}
 
 frmChildDoc* WindowNotes::WindowFor(int16_t doc) { return doc > 0 ? page_.DocumentWindow(doc) : nullptr; }
 
@@ -442,13 +441,13 @@ void WindowNotes::CreateStickyOrTextOrVoiceNote(int16_t doc, int16_t kind) {
     frmChildDoc* w = WindowFor(doc);
     if (!w || !w->IsDisplayingPicture()) return;
     fileModule::FlushFootnote(doc);
-    StateModule::EnableHighlighterButtons(false);
-    StateModule::CheckToolbarButton(22, kind == 2);
-    StateModule::CheckToolbarButton(21, kind == 3);
-    StateModule::CheckToolbarButton(24, kind == 4);
-    StateModule::CheckTool("mnuTransNote", kind == 2);
-    StateModule::CheckTool("mnuStickyNote", kind == 3);
-    StateModule::CheckTool("mnuAddSound", kind == 4);
+    modes_.EnableHighlighterButtons(false);
+    modes_.CheckToolbarButton(22, kind == 2);
+    modes_.CheckToolbarButton(21, kind == 3);
+    modes_.CheckToolbarButton(24, kind == 4);
+    modes_.CheckTool("mnuTransNote", kind == 2);
+    modes_.CheckTool("mnuStickyNote", kind == 3);
+    modes_.CheckTool("mnuAddSound", kind == 4);
     StopReadingAloud(*w);
     placement_ = kind;
     w->RemoveImageSelection();
@@ -464,9 +463,9 @@ void WindowNotes::CancelCreateNote() {
     app::Documents& docs = app::Docs();
     for (int16_t t = 1; t <= docs.UpperBound(); ++t)
       if (frmChildDoc* w = WindowFor(t)) w->RestorePointers();
-    StateModule::EnableHighlighterButtons(true);
-    for (int16_t b : {22, 21, 24}) StateModule::CheckToolbarButton(b, false);
-    for (const char* id : {"mnuTransNote", "mnuStickyNote", "mnuAddSound"}) StateModule::CheckTool(id, false);
+    modes_.EnableHighlighterButtons(true);
+    for (int16_t b : {22, 21, 24}) modes_.CheckToolbarButton(b, false);
+    for (const char* id : {"mnuTransNote", "mnuStickyNote", "mnuAddSound"}) modes_.CheckTool(id, false);
   });
 }
 
@@ -480,7 +479,7 @@ void WindowNotes::ContinueCreateStickyOrTextOrVoiceNote(int16_t doc, int32_t x, 
       // The recorder comes up once the placing is over.
       CancelCreateNote();
       voice_->PlaceVoiceNote(doc, x, y);
-      StateModule::UpdateAnnotationTools(true);
+      modes_.UpdateAnnotationTools(true);
       return;
     }
     if (w && (mode == 2 || mode == 3)) {
@@ -493,7 +492,7 @@ void WindowNotes::ContinueCreateStickyOrTextOrVoiceNote(int16_t doc, int32_t x, 
       }
     }
     CancelCreateNote();
-    StateModule::UpdateAnnotationTools(true);
+    modes_.UpdateAnnotationTools(true);
   });
 }
 
@@ -532,7 +531,7 @@ void WindowNotes::SelectFootnote(int16_t doc, int32_t id, bool flag) {
   zt::Guard("SelectFootnote", [&] {
     selectedFootnote_ = flag ? id : -1;
     if (doc <= 0) return;
-    StateModule::UpdateNoteTools(doc);
+    modes_.UpdateNoteTools(doc);
     frmChildDoc* w = WindowFor(doc);
     app::AnnotationTables* t = TablesFor(doc);
     if (!w || !t || !w->IsDisplayingPicture() || !w->ShowNoteAnns) return;
@@ -657,8 +656,8 @@ void WindowNotes::CreateFootnote(int16_t doc, bool bubble) {
     w->TextBox2().SetText("");
     w->TextBox2().SetFocus();
     w->MarkExtraDirty();
-    StateModule::UpdateAnnotationTools(false);
-    StateModule::EnablePageNavigation(false);
+    modes_.UpdateAnnotationTools(false);
+    modes_.EnablePageNavigation(false);
   });
 }
 
@@ -693,9 +692,9 @@ void WindowNotes::OpenFootnote(int16_t doc, int32_t id, int32_t position) {
       w->Ports().PageView().SetImageSelection(doc, position, 1);
     ShowNotePage(*w, doc, id, t.GetNoteText(index));
     selectedFootnote_ = id;
-    StateModule::UpdateAnnotationTools(false);
+    modes_.UpdateAnnotationTools(false);
     w->TextBox2().SetFocus();
-    StateModule::EnablePageNavigation(false);
+    modes_.EnablePageNavigation(false);
   });
 }
 
@@ -718,13 +717,13 @@ void WindowNotes::CloseFootnote(int16_t doc) {
     page_.EndFootnotePane(doc);
     w->TextBox2().SetText("");
     w->Model()->FootnoteID = -1;
-    StateModule::UpdateNoteTools(doc);
+    modes_.UpdateNoteTools(doc);
     if (w->IsDisplayingPicture()) w->TakeFocus();
     w->OpenFootnoteIndex = -1;
     SelectFootnote(doc, selectedFootnote_, false);
     selectedFootnote_ = -1;
-    StateModule::SetStateForDocument(doc, false);
-    StateModule::UpdateAnnotationTools(true);
+    modes_.SetStateForDocument(doc, false);
+    modes_.UpdateAnnotationTools(true);
   });
 }
 
@@ -738,7 +737,7 @@ void WindowNotes::DeleteFootnote(int16_t doc, int32_t id) {
         return;
     }
     w->Ports().PageView().ImageViewChanged(doc);
-    StateModule::UpdateNoteTools(doc);
+    modes_.UpdateNoteTools(doc);
     if (w->Model() && w->Model()->FootnoteID >= 1) CloseFootnote(doc);
     app::AnnotationTables& t = w->Data()->Tables();
     if (!w->IsDisplayingPicture()) {
@@ -784,7 +783,7 @@ void WindowNotes::DeleteFootnote(int16_t doc, int32_t id) {
     if (w->Model()) w->Model()->FootnoteID = -1;
     w->OpenFootnoteIndex = -1;
     selectedFootnote_ = -1;
-    StateModule::UpdateNoteTools(doc);
+    modes_.UpdateNoteTools(doc);
   });
 }
 
@@ -901,7 +900,7 @@ void WindowNotes::DeleteMultipleNotes(int16_t doc) {
     w->MarkExtraDirty();
     AnnotateNotes(doc);
     w->Ports().Ocr().InvalidatePageCaches();
-    StateModule::UpdateNoteTools(doc);
+    modes_.UpdateNoteTools(doc);
     w->Ports().PageView().ImageViewChanged(doc);
   });
 }

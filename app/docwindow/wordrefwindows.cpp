@@ -90,7 +90,7 @@ DocTag WordRefWindows::NewDictionaryWindow(const std::string& caption) {
     w->SetDictionaryPage(&page);
     docs.SetActiveDocTag(tag);
     documents_.ShowDocumentWindow(tag);
-    StateModule::EnableTool("mnuEnableEditing", false);
+    neighbours_.Modes().EnableTool("mnuEnableEditing", false);
     return tag;
   } catch (...) {
     zt::ReportCurrentException("NewDictionaryWindow");

@@ -9,6 +9,7 @@
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
 #include "app/documents/model/pictures.h"
+#include "app/docwindow/docwindowports.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/modes/statemodule.h"
@@ -30,8 +31,9 @@ bool HasSuffix(const std::string& path, std::string_view suffix) {
 
 class ProgramFileQueuePorts final : public OCR::FileQueuePorts {
  public:
-  ProgramFileQueuePorts(OCR::OcrPagePool& pool, OCR::QueuePorts& pageQueue)
-      : pool_(pool), pageQueue_(pageQueue) {}
+  ProgramFileQueuePorts(OCR::OcrPagePool& pool, OCR::QueuePorts& pageQueue,
+                        const docwindow::DocWindowPorts& windows)
+      : pool_(pool), pageQueue_(pageQueue), windows_(windows) {}
   int32_t FilePageCount(const std::string& path) override {
     return zt::GuardValue("QueueTIFFFile", 0, [&] { return zt::ocr::Glyphor::PageCount(path); });
   }
@@ -106,7 +108,7 @@ class ProgramFileQueuePorts final : public OCR::FileQueuePorts {
     fileModule::FileError(false, path, 20016, "File format is not supported.");
   }
   void QueueEmptied() override {
-    StateModule::ClearNoTextState();
+    windows_.Modes().ClearNoTextState();
     app::Docs().Ports().SetStatusText("");
   }
   void NoPageAdded(int16_t doc, const std::string& path) override {
@@ -140,6 +142,7 @@ class ProgramFileQueuePorts final : public OCR::FileQueuePorts {
 
   OCR::OcrPagePool& pool_;
   OCR::QueuePorts& pageQueue_;
+  const docwindow::DocWindowPorts& windows_;
 
   // The file whose page could not be added, which the user was told of.
   std::string told_;
@@ -149,9 +152,9 @@ class ProgramFileQueuePorts final : public OCR::FileQueuePorts {
 
 }  // namespace
 
-std::unique_ptr<OCR::FileQueuePorts> MakeFileQueuePorts(OCR::OcrPagePool& pool,
-                                                      OCR::QueuePorts& pageQueue) {
-  return std::make_unique<ProgramFileQueuePorts>(pool, pageQueue);
+std::unique_ptr<OCR::FileQueuePorts> MakeFileQueuePorts(OCR::OcrPagePool& pool, OCR::QueuePorts& pageQueue,
+                                                      const docwindow::DocWindowPorts& windows) {
+  return std::make_unique<ProgramFileQueuePorts>(pool, pageQueue, windows);
 }
 
 }  // namespace ocrglue

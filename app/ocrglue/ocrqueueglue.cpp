@@ -23,7 +23,6 @@
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
-#include "app/modes/commandsets.h"
 #include "app/modes/statemodule.h"
 #include "app/pageview/imagecontrol.h"
 #include "app/pageview/imaging.h"
@@ -77,8 +76,8 @@ class ProgramQueuePorts final : public OCR::QueuePorts {
     if (Zones()) Zones()->ZoneEditorCleanup();
   }
   int16_t CurrentDocTag() override { return app::Docs().ActiveDocTag(); }
-  void SetNoTextState() override { StateModule::SetNoTextState(); }
-  void ClearNoTextState() override { StateModule::ClearNoTextState(); }
+  void SetNoTextState() override { glue_.windows.Modes().SetNoTextState(); }
+  void ClearNoTextState() override { glue_.windows.Modes().ClearNoTextState(); }
   bool WindowShowsPageImage(int16_t doc) override {
     frmChildDoc* w = Win(doc);
     return w && w->IsDisplayingPicture();
@@ -232,7 +231,7 @@ class ProgramQueuePorts final : public OCR::QueuePorts {
   bool TwoPageSplitDone() override { return TwoPageScan().splitDone; }
   void SetTwoPageSplitDone(bool done) override { TwoPageScan().splitDone = done; }
   bool TwoPageSplitPending() override { return TwoPageScan().pending; }
-  void StartTwoPageSplitTimer() override { ocrglue::StartTwoPageSplitTimer(queue_); }
+  void StartTwoPageSplitTimer() override { ocrglue::StartTwoPageSplitTimer(queue_, glue_.windows.Modes()); }
 
   bool IsDocOpen(int16_t doc) override { return app::Docs().Doc(doc) != nullptr; }
   bool DocWindowFree(int16_t doc) override { return app::Docs().Doc(doc) == nullptr; }
@@ -263,10 +262,10 @@ class ProgramQueuePorts final : public OCR::QueuePorts {
   void HighlightImageSelection(int16_t doc, int16_t scrollMode) override {
     if (frmChildDoc* w = Win(doc)) w->PageEvents().HighlightImageSelection(scrollMode);
   }
-  void ApplyActiveDocumentState() override { GUIModule::ApplyActiveDocumentState(); }
+  void ApplyActiveDocumentState() override { glue_.windows.Modes().ApplyActiveDocumentState(); }
   void SpeakControlText(const std::string& text) override { vocalonModule::SpeakControlText(text); }
   void EnableTool(const std::string& command, bool enabled) override {
-    StateModule::EnableTool(command, enabled);
+    glue_.windows.Modes().EnableTool(command, enabled);
   }
   void UpdateThumbnail() override {
     const int16_t doc = app::Docs().ActiveDocTag();

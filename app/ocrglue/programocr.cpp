@@ -346,7 +346,7 @@ struct ProgramOcr::Impl {
       : glue(neighbours),
         layerHost(site, pool, glue),
         queueHost(MakeQueuePorts(files, site, pool, queue, glue, optimization)),
-        fileHost(MakeFileQueuePorts(pool, *queueHost)) {
+        fileHost(MakeFileQueuePorts(pool, *queueHost, glue.windows)) {
     windowOcr.optimization = optimization;
   }
   const GluePorts glue;

@@ -48,14 +48,14 @@ TwoPageState& TwoPageScan() {
   return state;
 }
 
-void StartTwoPageSplitTimer(const OCR::PageQueue& queue) {
+void StartTwoPageSplitTimer(const OCR::PageQueue& queue, app::Modes& modes) {
   zt::EventLoop& loop = zt::EventLoop::Ui();
   if (gTimer != 0 && loop.TimerActive(gTimer)) return;
   gTimer = loop.StartTimer(
       1, false,
-      [&queue] {
+      [&queue, &modes] {
         gTimer = 0;
-        SplitTwoPageScan(queue.OCRDocTag);
+        SplitTwoPageScan(queue.OCRDocTag, modes);
       },
       "timerTwoPage");
 }
@@ -98,7 +98,7 @@ bool LoadSplitPages(int16_t doc, int32_t column) {
   return done;
 }
 
-void SplitTwoPageScan(int16_t doc) {
+void SplitTwoPageScan(int16_t doc, app::Modes& modes) {
   zt::Guard("SplitTwoPageScan", [doc] {
     frmChildDoc* w = doc > 0 ? docwindow::Window(doc) : nullptr;
     const auto page =
@@ -118,7 +118,7 @@ void SplitTwoPageScan(int16_t doc) {
     if (column > 0) LoadSplitPages(doc, column);
   });
   TwoPageScan().pending = false;
-  zt::Guard("SplitTwoPageScan", [] { StateModule::SetScanningState(false); });
+  zt::Guard("SplitTwoPageScan", [&modes] { modes.SetScanningState(false); });
 }
 
 }  // namespace ocrglue

@@ -9,6 +9,9 @@
 
 #include <cstdint>
 
+namespace app {
+class Modes;
+}
 namespace OCR {
 class PageQueue;
 }
@@ -24,11 +27,12 @@ struct TwoPageState {
 TwoPageState& TwoPageScan();
 
 // Arms the 1 ms one-shot timerTwoPage, whose tick runs SplitTwoPageScan on
-// the document the queue read last; the queue outlives the timer.
-void StartTwoPageSplitTimer(const OCR::PageQueue& queue);
+// the document the queue read last; the queue and the modes outlive the
+// timer.
+void StartTwoPageSplitTimer(const OCR::PageQueue& queue, app::Modes& modes);
 // OCR.SplitTwoPageScan: cuts the recognised page of doc's window, when its
-// zones show two columns, and releases scanning.
-void SplitTwoPageScan(int16_t doc);
+// zones show two columns, and releases scanning in the modes.
+void SplitTwoPageScan(int16_t doc, app::Modes& modes);
 // Cuts the current page of doc at column into two new pages in its place;
 // false when nothing was cut.
 bool LoadSplitPages(int16_t doc, int32_t column);

@@ -100,19 +100,19 @@ class ZoneEditorWindowPorts final : public zones::EditorPorts {
     return varModule::ZNDLBox(text, &prompt, buttons, icon);
   }
   void CheckZoneCommands(bool on) override {
-    StateModule::CheckTool("mnuZoneEditor", on);
-    StateModule::CheckTool("mnuZoneEditorPopup", on);
-    StateModule::CheckToolbarButton(37, on);
+    windows_.Modes().CheckTool("mnuZoneEditor", on);
+    windows_.Modes().CheckTool("mnuZoneEditorPopup", on);
+    windows_.Modes().CheckToolbarButton(37, on);
   }
   void CheckHFCommands(bool on) override {
-    StateModule::CheckTool("mnuHFEditor", on);
-    StateModule::CheckTool("mnuHFEditorPopup", on);
-    StateModule::CheckToolbarButton(47, on);
+    windows_.Modes().CheckTool("mnuHFEditor", on);
+    windows_.Modes().CheckTool("mnuHFEditorPopup", on);
+    windows_.Modes().CheckToolbarButton(47, on);
   }
-  void SetZoneEditorState(bool on) override { StateModule::SetZoneEditorState(on); }
-  void SetHFEditorState(bool on) override { StateModule::SetHFEditorState(on); }
-  void EnableCommand(const std::string& id, bool enabled) override { StateModule::EnableTool(id, enabled); }
-  void ShowCommand(const std::string& id, bool shown) override { StateModule::ShowTool(id, shown); }
+  void SetZoneEditorState(bool on) override { windows_.Modes().SetZoneEditorState(on); }
+  void SetHFEditorState(bool on) override { windows_.Modes().SetHFEditorState(on); }
+  void EnableCommand(const std::string& id, bool enabled) override { windows_.Modes().EnableTool(id, enabled); }
+  void ShowCommand(const std::string& id, bool shown) override { windows_.Modes().ShowTool(id, shown); }
   void ShowZoneHelp() override {
     app::ModalDialogGuard modal;
     frmZoneHelp help;
@@ -351,7 +351,7 @@ class ZoneEditorWindowPorts final : public zones::EditorPorts {
     m->bOCRPageDirty = true;
     m->CurrentPage()->SetContainsModifiedOCRInfo(true);
     w->MarkVeryDirty();
-    StateModule::SetNoTextState();
+    windows_.Modes().SetNoTextState();
     const bool queued = ocr_.PageQueue().ReadPageWithZones(doc, m->CurrentPage());
     ResetPageSelection(doc);
     return queued;

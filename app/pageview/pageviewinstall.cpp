@@ -18,7 +18,6 @@
 #include "app/documents/model/filemodule.h"
 #include "app/pageview/anchorpictures.h"
 #include "app/pageview/colorlayerdecoder.h"
-#include "app/modes/commandsets.h"
 #include "app/modes/statemodule.h"
 #include "app/pageview/imaging.h"
 #include "app/pageview/pagenumbers.h"
@@ -128,15 +127,15 @@ class InstalledPorts : public PageViewPorts {
   int32_t QueuedFilePageCount(int16_t tag) override { return n_.Ocr().QueuedFilePageCount(tag); }
   // The edit commands follow the page's selection: a selection made by
   // the keyboard or the mouse enables Copy and its shortcut key.
-  void UpdateEditCommands(int16_t tag) override { GUIModule::UpdateEditCommands(tag); }
-  void UpdateSelectionTools(int16_t tag) override { StateModule::UpdateSelectionTools(tag); }
-  void SetCutCopyEnabled() override { StateModule::SetCutCopyEnabled(app::Docs().ActiveDocTag()); }
-  void EnableCopyMenus(bool enable) override { GUIModule::EnableCopyMenus(enable); }
-  bool DocCopyAllowed(int16_t tag) override { return GUIModule::DocCopyAllowed(tag); }
-  void UpdateNoteTools(int16_t tag) override { StateModule::UpdateNoteTools(tag); }
+  void UpdateEditCommands(int16_t tag) override { n_.Modes().UpdateEditCommands(tag); }
+  void UpdateSelectionTools(int16_t tag) override { n_.Modes().UpdateSelectionTools(tag); }
+  void SetCutCopyEnabled() override { n_.Modes().SetCutCopyEnabled(app::Docs().ActiveDocTag()); }
+  void EnableCopyMenus(bool enable) override { n_.Modes().EnableCopyMenus(enable); }
+  bool DocCopyAllowed(int16_t tag) override { return n_.Modes().DocCopyAllowed(tag); }
+  void UpdateNoteTools(int16_t tag) override { n_.Modes().UpdateNoteTools(tag); }
   // The thumbnail view switched: the window's command set follows.
-  void SetStateForDocument(int16_t tag) override { StateModule::SetStateForDocument(tag, false); }
-  void ResetCommandState() override { StateModule::ResetState(); }
+  void SetStateForDocument(int16_t tag) override { n_.Modes().SetStateForDocument(tag, false); }
+  void ResetCommandState() override { n_.Modes().ResetState(); }
   // Page Up above the page's top and Page Down past its end turn the page.
   void GoToNextPage(int16_t tag) override {
     if (app::Docs().Doc(tag)) fileModule::GoToNextPage(tag);
@@ -145,8 +144,8 @@ class InstalledPorts : public PageViewPorts {
     if (app::Docs().Doc(tag)) fileModule::GoToPreviousPage(tag);
   }
   // The View menu's checks of the annotation kinds shown.
-  void CheckTool(const std::string& id, bool checked) override { StateModule::CheckTool(id, checked); }
-  void CheckToolbarButton(int16_t button, bool pressed) override { StateModule::CheckToolbarButton(button, pressed); }
+  void CheckTool(const std::string& id, bool checked) override { n_.Modes().CheckTool(id, checked); }
+  void CheckToolbarButton(int16_t button, bool pressed) override { n_.Modes().CheckToolbarButton(button, pressed); }
   void RefreshImageHighlightsAndNotes(int16_t tag) override { n_.Highlights().RestoreImageHSNB(tag); }
   TextDimensions GetTextDimensions(int16_t tag) override {
     const OCR::TextDimensions d = n_.Ocr().GetTextDimensions(tag);

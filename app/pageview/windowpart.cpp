@@ -112,7 +112,7 @@ class ChildDocWindow final : public PageWindow, public docwindow::WindowPageView
       w_.MarkExtraDirty();
       // The words of the page before the turn no longer lie on it: the
       // page is recognised again, turned.
-      StateModule::SetNoTextState();
+      w_.Ports().Modes().SetNoTextState();
       // The queue makes the colour layer from the colour file and deletes it.
       const std::string handed = std::exchange(colourFile, std::string());
       w_.Ports().Ocr().ReadRotatedPage(Tag(), m->CurrentPage(), angle, handed);

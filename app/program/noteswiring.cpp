@@ -136,12 +136,12 @@ class CommandPorts final : public Notes::NoteCommandPorts {
 
 struct ProgramNotes::Impl {
   pageview::PageViewSite& site;
-  Impl(pageview::PageViewSite& pv, app::FrameFace& frame, vocalonModule::Voices& voices,
+  Impl(pageview::PageViewSite& pv, app::FrameFace& frame, app::Modes& modes, vocalonModule::Voices& voices,
        ProgramVoiceNotes* voiceNotes, TextBoxModule::TextWindows* text)
       : site(pv),
         speech(voices),
         voice(voiceNotes),
-        notes(frame, bubbles, page, voiceNotes ? &voice : nullptr, text) {}
+        notes(frame, modes, bubbles, page, voiceNotes ? &voice : nullptr, text) {}
   BubbleVoice speech;
   TeacherNotes::TeacherNoteWindows bubbles{speech};
   BubbleEvents bubbleEvents{bubbles};
@@ -151,10 +151,10 @@ struct ProgramNotes::Impl {
   std::unique_ptr<CommandPorts> commandPorts;
 };
 
-ProgramNotes::ProgramNotes(pageview::PageViewSite& site, app::FrameFace& frame,
+ProgramNotes::ProgramNotes(pageview::PageViewSite& site, app::FrameFace& frame, app::Modes& modes,
                            vocalonModule::Voices& voices, ProgramVoiceNotes* voiceNotes,
                            TextBoxModule::TextWindows* text)
-    : d_(std::make_unique<Impl>(site, frame, voices, voiceNotes, text)) {}
+    : d_(std::make_unique<Impl>(site, frame, modes, voices, voiceNotes, text)) {}
 ProgramNotes::~ProgramNotes() = default;
 
 mainframe::SpeakingDialog& ProgramNotes::BubbleSpeechEvents() { return d_->bubbleEvents; }

@@ -33,6 +33,7 @@ struct PrintNote;
 namespace app {
 class CommandRegistry;
 class FrameFace;
+class Modes;
 }  // namespace app
 
 namespace TextBoxModule {
@@ -54,12 +55,14 @@ class ProgramNotes final : public docwindow::WindowNotesPorts,
                            public Notes::NoteQueries,
                            public Reading::ReadingBubbleNotes {
  public:
-  // frame: the status bar; voices: the bubble's speech; voiceNotes: a
-  // voice note placed at a click (null: none); text: the text box
-  // operations that measure a bubble's anchor in a text (null: the bubble
-  // stands beside the page).  All used once the program is made.
-  ProgramNotes(pageview::PageViewSite& site, app::FrameFace& frame, vocalonModule::Voices& voices,
-               ProgramVoiceNotes* voiceNotes = nullptr, TextBoxModule::TextWindows* text = nullptr);
+  // frame: the status bar; modes: the note commands' and buttons' states;
+  // voices: the bubble's speech; voiceNotes: a voice note placed at a
+  // click (null: none); text: the text box operations that measure a
+  // bubble's anchor in a text (null: the bubble stands beside the page).
+  // All used once the program is made.
+  ProgramNotes(pageview::PageViewSite& site, app::FrameFace& frame, app::Modes& modes,
+               vocalonModule::Voices& voices, ProgramVoiceNotes* voiceNotes = nullptr,
+               TextBoxModule::TextWindows* text = nullptr);
   ~ProgramNotes() override;
   ProgramNotes(const ProgramNotes&) = delete;
   ProgramNotes& operator=(const ProgramNotes&) = delete;

@@ -142,7 +142,8 @@ struct Program {
                                           .printing = &printing,
                                           .caret = &host,
                                           .noteDefaults = &extraction,
-                                          .magnifier = &magnifier}),
+                                          .magnifier = &magnifier,
+                                          .modes = &modes}),
         windows(windowNeighbours, &side.Face()),
         modes(
             {stateFacts, modeActions, modeHost, &side.ModeToolbars(), &side.ModeControls(), &link}),
@@ -498,7 +499,7 @@ struct Program {
   ProgramSearch search{pageView.Site(), windows,         reading, highlights.ReadingAnnotations(),
                        corrections,     spelling.Check()};
   ProgramWriting writing{side, textTools, &textWindows.Windows()};
-  ProgramNotes notes{pageView.Site(), side.Face(), voices.Engine(), &voiceNotes,
+  ProgramNotes notes{pageView.Site(), side.Face(), modes, voices.Engine(), &voiceNotes,
                      &textWindows.Windows()};
   // What printing lists: the notes, and the highlighted text as the
   // extraction reads it.

@@ -83,7 +83,7 @@ class ChildDocData final : public DocEvents {
     // Editing allowed (default: editing on, not read-only, not a help or
     // dictionary window).
     std::function<bool()> isEditable;
-    // Default StateModule::EnableTool.
+    // Enables or disables a command (default: no command follows).
     std::function<void(const std::string& id, bool enabled)> enableTool;
     // The user's default note options (default: the fixed defaults).
     std::function<NoteOptionValues()> userNoteDefaults;

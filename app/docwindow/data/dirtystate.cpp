@@ -3,7 +3,6 @@
 
 #include "app/core/errorlog.h"
 #include "app/documents/model/docmodel.h"
-#include "app/modes/statemodule.h"
 
 namespace app {
 
@@ -29,10 +28,7 @@ void DirtyState::MarkDirtyBy(bool extra) {
   else
     model_.MarkDirty();
   const bool undo = model_.IsDisplayingText() && editable;
-  if (services_.enableTool)
-    services_.enableTool("mnuUndo", undo);
-  else
-    ::StateModule::EnableTool("mnuUndo", undo);
+  if (services_.enableTool) services_.enableTool("mnuUndo", undo);
 }
 
 void DirtyState::MarkDirty() { MarkDirtyBy(false); }

@@ -21,7 +21,7 @@ class DirtyState {
     // Editing allowed (editing on, not read-only, not help or dictionary);
     // empty: read from the model.
     std::function<bool()> isEditable;
-    // Enables or disables a command; empty: StateModule::EnableTool.
+    // Enables or disables a command; empty: no command follows.
     std::function<void(const std::string& id, bool enabled)> enableTool;
   };
 

@@ -10,11 +10,14 @@
 // rest.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "app/docwindow/docwindowports.h"
 #include "app/frameface/frameface.h"
+#include "app/modes/statemodule.h"
+#include "app/modes/tests/nullmodes.h"
 #include "app/scanocr/ocrpagepool.h"
 
 namespace docwindow {
@@ -277,7 +280,18 @@ class NullWindowNoteDefaultsPorts : public WindowNoteDefaultsPorts {
   int16_t TextInitialWidth() override { return -600; }
 };
 
+// The mode state of a program whose facts are those of no document open
+// and whose actions do nothing; no toolbars, controls or app bar.
+struct NullWindowModes {
+  modes_test::NullStateFacts facts;
+  modes_test::NullStateActions actions;
+  modes_test::NullModeProgramPorts host;
+  app::Modes modes{{facts, actions, host}};
+};
+
 // One null object for each port; Complete fills in those a test left out.
+// The null mode state is made only when the test gives none, so that a
+// test's own stays the one made last (which the parts not handed one reach).
 struct NullDocWindowPortSet {
   NullWindowPageViewPorts pageView;
   NullWindowReadingPorts reading;
@@ -292,6 +306,7 @@ struct NullDocWindowPortSet {
   NullWindowCaretPorts caret;
   NullWindowNoteDefaultsPorts noteDefaults;
   NullWindowMagnifierPorts magnifier;
+  std::optional<NullWindowModes> modes;
 
   DocWindowPortSet Complete(DocWindowPortSet s) {
     if (!s.pageView) s.pageView = &pageView;
@@ -307,6 +322,10 @@ struct NullDocWindowPortSet {
     if (!s.caret) s.caret = &caret;
     if (!s.noteDefaults) s.noteDefaults = &noteDefaults;
     if (!s.magnifier) s.magnifier = &magnifier;
+    if (!s.modes) {
+      if (!modes) modes.emplace();
+      s.modes = &modes->modes;
+    }
     if (!s.thumbnails) {
       s.thumbnails = [](zt::forms::Form&, const std::string&) -> std::unique_ptr<ThumbnailControl> {
         return std::make_unique<NullThumbnailControl>();
@@ -324,6 +343,14 @@ struct NullDocWindowPortSetHolder {
 class TestDocWindowPorts : private NullDocWindowPortSetHolder, public DocWindowPorts {
  public:
   explicit TestDocWindowPorts(DocWindowPortSet given = {}) : DocWindowPorts(nulls.Complete(std::move(given))) {}
+  // With the test's own mode state, which outlives the windows.
+  TestDocWindowPorts(DocWindowPortSet given, app::Modes& modes) : TestDocWindowPorts(WithModes(given, modes)) {}
+
+ private:
+  static DocWindowPortSet WithModes(DocWindowPortSet s, app::Modes& modes) {
+    s.modes = &modes;
+    return s;
+  }
 };
 
 }  // namespace docwindow

@@ -24,6 +24,7 @@
 #include "app/docwindow/windowstate.h"
 #include "app/docwindow/tests/nullports.h"
 #include "app/frameface/frameface.h"
+#include "app/modes/tests/modesfixture.h"
 #include "controls/pageimage/annotations/annotationfactory.h"
 #include "outside/richtext/textservices.h"
 #include "platform/core/errors.h"
@@ -102,7 +103,9 @@ class WindowNotesTest : public ::testing::Test {
     zt::forms::Runtime::Start();
     zt::richtext::RegisterWindowlessTextServices();
     Docuvant::InstallAnnotationKinds();
-    neighbours = std::make_unique<DocWindowPorts>(fakes.Install());
+    DocWindowPortSet s = fakes.Install();
+    s.modes = &modes;
+    neighbours = std::make_unique<DocWindowPorts>(s);
     user = roots.Base() + "/user";
     std::filesystem::create_directories(user);
     std::filesystem::create_directories(roots.Base() + "/temp");
@@ -127,13 +130,21 @@ class WindowNotesTest : public ::testing::Test {
     zt::SetReporter(nullptr);
   }
   WindowNotes& Notes(bool withVoice = true) {
-    notes = std::make_unique<WindowNotes>(frame, bubbles, page, withVoice ? &voice : nullptr, nullptr);
+    notes = std::make_unique<WindowNotes>(frame, neighbours->Modes(), bubbles, page, withVoice ? &voice : nullptr,
+                                          nullptr);
     return *notes;
   }
   app::AnnotationTables& T() { return w->Data()->Tables(); }
 
   zt::testing::ScopedRoots roots;
   dwtest::Fakes fakes;
+  // The mode state, with the frame's toolbars, that the windows and their
+  // notes are made with.
+  modes_test::NullStateFacts modeFacts;
+  modes_test::NullStateActions modeActions;
+  modes_test::NullModeProgramPorts modeHost;
+  modes_test::Toolbars toolbars;
+  app::Modes modes{{modeFacts, modeActions, modeHost, &toolbars}};
   std::unique_ptr<DocWindowPorts> neighbours;
   std::string user;
   std::unique_ptr<app::ScopedDocuments> docs;
@@ -192,18 +203,26 @@ TEST_F(WindowNotesTest, AFootnotesAnchorStandsAtItsWord) {
 }
 
 TEST_F(WindowNotesTest, ANoteIsPlacedAtTheClickOfItsKind) {
+  // The button of the kind being placed is pressed, the others are not.
+  auto pressed = [&] {
+    std::vector<int16_t> down;
+    for (int16_t b : {22, 21, 24})
+      if (toolbars.Of(b).value == 1) down.push_back(b);
+    return down;
+  };
   struct Case {
     int16_t kind;
+    int16_t button;
     bool withVoice;
     const char* status;
     int16_t madeType;  // the record made, 0 none
     std::vector<std::string> voiceCalls;
   };
   const std::vector<Case> cases = {
-      {2, true, "Point mouse to desired position and click to create text note.", nt::kText, {}},
-      {3, true, "Point mouse to desired position and click to create sticky note.", nt::kSticky, {}},
-      {4, true, "Point mouse to desired position and click to create voice note.", 0, {"Place 120,340"}},
-      {4, false, "Point mouse to desired position and click to create voice note.", 0, {}},
+      {2, 22, true, "Point mouse to desired position and click to create text note.", nt::kText, {}},
+      {3, 21, true, "Point mouse to desired position and click to create sticky note.", nt::kSticky, {}},
+      {4, 24, true, "Point mouse to desired position and click to create voice note.", 0, {"Place 120,340"}},
+      {4, 24, false, "Point mouse to desired position and click to create voice note.", 0, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
@@ -213,9 +232,11 @@ TEST_F(WindowNotesTest, ANoteIsPlacedAtTheClickOfItsKind) {
     n.CreateStickyOrTextOrVoiceNote(doc, c.kind);
     EXPECT_EQ(n.NotePlacementKind(), c.kind);
     EXPECT_EQ(frame.status, c.status);
+    EXPECT_EQ(pressed(), std::vector<int16_t>{c.button});
     n.ContinueCreateStickyOrTextOrVoiceNote(doc, 120, 340);
     EXPECT_EQ(n.NotePlacementKind(), 0) << "the placing ends with the click";
     EXPECT_EQ(frame.status, "");
+    EXPECT_TRUE(pressed().empty()) << "the click releases the button";
     EXPECT_EQ(voice.calls, c.voiceCalls);
     if (c.madeType == 0) {
       EXPECT_EQ(T().GetNumNotes(), 0);
@@ -230,6 +251,7 @@ TEST_F(WindowNotesTest, ANoteIsPlacedAtTheClickOfItsKind) {
   n.CreateStickyOrTextOrVoiceNote(doc, 3);
   n.CreateStickyOrTextOrVoiceNote(doc, 3);
   EXPECT_EQ(n.NotePlacementKind(), 0) << "the same command again ends the placing";
+  EXPECT_TRUE(pressed().empty());
 }
 
 TEST_F(WindowNotesTest, DeletingTheNotesInABoxNamesThemAndAsks) {

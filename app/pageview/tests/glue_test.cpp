@@ -276,6 +276,7 @@ TEST(PageViewInProgram, ThePageSelectionOffersCopy) {
     app::Modes modes{{facts, actions, host}};
     app::ScopedDocuments docs(user, temp);
     docwindow::DocWindowPortSet seams;
+    seams.modes = &modes;
     PageViewParts parts(seams);
     const docwindow::DocWindowPorts& neighbours = parts.neighbours;
     PageViewSite& site = parts.view.Site();

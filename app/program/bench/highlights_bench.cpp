@@ -62,13 +62,15 @@ struct NoOptions : Options::SpeechTest {
 };
 
 struct Parts {
+  // The command states, which the windows and the notes change.
+  docwindow::NullWindowModes modes;
   // The page view first: its site is handed to the parts below.
   pageview::testing::NullFrameControls pageViewFrame;
   pageview::ProgramPageView pageView{neighbours, thumbnails, pageViewFrame, programNeighbours};
   NoOptions options;
   NoStatusBar frame;
   Reading::testing::NullReadingVoices noVoices;
-  program::ProgramNotes notes{pageView.Site(), frame, noVoices.voices};
+  program::ProgramNotes notes{pageView.Site(), frame, modes.modes, noVoices.voices};
   program::ProgramHighlights highlights{pageView.Site(), options, notes};
   Reading::testing::NullReadingBubbleNotes noBubbles;
   Reading::ProgramReading reading{highlights.ReadingAnnotations(), highlights.ReadingHighlights(),
@@ -77,8 +79,10 @@ struct Parts {
   ocrglue::ProgramOcr ocr{neighbours, pageView.Site()};
   std::unique_ptr<docwindow::WindowPageViewPorts> pageViewSeam =
       pageview::MakeWindowPageViewPorts(pageView.Site());
-  docwindow::TestDocWindowPorts neighbours{docwindow::DocWindowPortSet{
-      pageViewSeam.get(), &reading.WindowReadingPorts(), &highlights, nullptr, &ocr.WindowReadingPorts()}};
+  docwindow::TestDocWindowPorts neighbours{
+      docwindow::DocWindowPortSet{pageViewSeam.get(), &reading.WindowReadingPorts(), &highlights, nullptr,
+                                  &ocr.WindowReadingPorts()},
+      modes.modes};
   docwindow::DocumentWindows windows{neighbours, nullptr};
   pageview::testing::NullPageViewProgramPorts programNeighbours;
   struct Ports final : app::DocPorts {

@@ -68,7 +68,11 @@ void BM_DefinitionInADictionaryWindow(benchmark::State& state) {
   // With the dictionaries' menu the program builds at start.
   mainframe::TavrixCommandBarPorts menus(bar);
   varModule::BuildDictMenus(menus);
-  docwindow::TestDocWindowPorts neighbours;
+  modes_test::NullStateFacts modeFacts;
+  modes_test::NullStateActions modeActions;
+  modes_test::NullModeProgramPorts modeHost;
+  app::Modes modes{{modeFacts, modeActions, modeHost}};
+  docwindow::TestDocWindowPorts neighbours{{}, modes};
   docwindow::DocumentWindows windows(neighbours, nullptr);
   mainframe::testing::Log log;
   mainframe::testing::FakeReading reading{log};
@@ -78,10 +82,6 @@ void BM_DefinitionInADictionaryWindow(benchmark::State& state) {
   pageview::testing::NoPageView noPageView;
   program::ProgramMagnifier magnifier{noPageView.site};
   Reading::testing::NullReadingVoices noVoices;
-  modes_test::NullStateFacts modeFacts;
-  modes_test::NullStateActions modeActions;
-  modes_test::NullModeProgramPorts modeHost;
-  app::Modes modes{{modeFacts, modeActions, modeHost}};
   program::ProgramWordRef wordRef(noPageView.site, windows, neighbours, frame, reading, voices,
                                   noVoices.voices, magnifier, spelling, modes);
   windows.OpenDocument(root + "/user/doc.txt");

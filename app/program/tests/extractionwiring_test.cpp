@@ -100,13 +100,15 @@ struct NewTexts : fileFormats::FrameFormats {
 };
 
 struct Rig {
+  // The command states, which the windows and the notes change.
+  docwindow::NullWindowModes modes;
   // The page view first: its site is handed to the parts below.
   pageview::testing::NullFrameControls pageViewFrame;
   pageview::ProgramPageView pageView{neighbours, thumbnails, pageViewFrame, programNeighbours};
   testing::NoSpeechTest options;
   testing::StatusFrame frame;
   Reading::testing::NullReadingVoices noVoices;
-  ProgramNotes notes{pageView.Site(), frame, noVoices.voices};
+  ProgramNotes notes{pageView.Site(), frame, modes.modes, noVoices.voices};
   ProgramHighlights highlights{
       pageView.Site(), options,
       notes,           {},
@@ -130,7 +132,8 @@ struct Rig {
                                                         nullptr,
                                                         nullptr,
                                                         nullptr,
-                                                        &extraction}};
+                                                        &extraction},
+                                           modes.modes};
   docwindow::DocumentWindows windows{neighbours, nullptr};
   pageview::testing::NullPageViewProgramPorts programNeighbours;
   mainframe::FrameSide side;

@@ -61,13 +61,15 @@ namespace program {
 namespace {
 
 struct HighlightRig {
+  // The command states, which the windows and the notes change.
+  docwindow::NullWindowModes modes;
   // The page view first: its site is handed to the parts below.
   pageview::testing::NullFrameControls pageViewFrame;
   pageview::ProgramPageView pageView{neighbours, thumbnails, pageViewFrame, programNeighbours};
   testing::NoSpeechTest options;
   testing::StatusFrame frame;
   Reading::testing::NullReadingVoices noVoices;
-  ProgramNotes notes{pageView.Site(), frame, noVoices.voices};
+  ProgramNotes notes{pageView.Site(), frame, modes.modes, noVoices.voices};
   ProgramHighlights highlights{pageView.Site(), options, notes};
   Reading::ProgramReading reading{highlights.ReadingAnnotations(), highlights.ReadingHighlights(),
                                   highlights.ReadingLanguages(), notes, noVoices.voices};
@@ -75,8 +77,10 @@ struct HighlightRig {
   ocrglue::ProgramOcr ocr{neighbours, pageView.Site()};
   std::unique_ptr<docwindow::WindowPageViewPorts> pageViewSeam =
       pageview::MakeWindowPageViewPorts(pageView.Site());
-  docwindow::TestDocWindowPorts neighbours{docwindow::DocWindowPortSet{
-      pageViewSeam.get(), &reading.WindowReadingPorts(), &highlights, &notes, &ocr.WindowReadingPorts()}};
+  docwindow::TestDocWindowPorts neighbours{
+      docwindow::DocWindowPortSet{pageViewSeam.get(), &reading.WindowReadingPorts(), &highlights, &notes,
+                                  &ocr.WindowReadingPorts()},
+      modes.modes};
   docwindow::DocumentWindows windows{neighbours, nullptr};
   pageview::testing::NullPageViewProgramPorts programNeighbours;
   struct Ports final : app::DocPorts {

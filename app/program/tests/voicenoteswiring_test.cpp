@@ -68,13 +68,18 @@ namespace program {
 namespace {
 
 struct VoiceRig {
+  // The command states, which the windows and the notes change.
+  modes_test::NullStateFacts modeFacts;
+  modes_test::NullStateActions modeActions;
+  modes_test::NullModeProgramPorts modeHost;
+  app::Modes modes{{modeFacts, modeActions, modeHost}};
   // The page view first: its site is handed to the parts below.
   pageview::testing::NullFrameControls pageViewFrame;
   pageview::ProgramPageView pageView{neighbours, thumbnails, pageViewFrame, programNeighbours};
   testing::NoSpeechTest options;
   testing::StatusFrame frame;
   Reading::testing::NullReadingVoices noVoices;
-  ProgramNotes notes{pageView.Site(), frame, noVoices.voices, &voiceNotes};
+  ProgramNotes notes{pageView.Site(), frame, modes, noVoices.voices, &voiceNotes};
   ProgramHighlights highlights{pageView.Site(), options, notes, {}, &voiceNotes};
   Reading::testing::NullReadingBubbleNotes noBubbles;
   Reading::ProgramReading reading{highlights.ReadingAnnotations(), highlights.ReadingHighlights(),
@@ -83,14 +88,12 @@ struct VoiceRig {
   ocrglue::ProgramOcr ocr{neighbours, pageView.Site()};
   std::unique_ptr<docwindow::WindowPageViewPorts> pageViewSeam =
       pageview::MakeWindowPageViewPorts(pageView.Site());
-  docwindow::TestDocWindowPorts neighbours{docwindow::DocWindowPortSet{
-      pageViewSeam.get(), &reading.WindowReadingPorts(), &highlights, &notes, &ocr.WindowReadingPorts()}};
+  docwindow::TestDocWindowPorts neighbours{
+      docwindow::DocWindowPortSet{pageViewSeam.get(), &reading.WindowReadingPorts(), &highlights, &notes,
+                                  &ocr.WindowReadingPorts()},
+      modes};
   docwindow::DocumentWindows windows{neighbours, nullptr};
   pageview::testing::NullPageViewProgramPorts programNeighbours;
-  modes_test::NullStateFacts modeFacts;
-  modes_test::NullStateActions modeActions;
-  modes_test::NullModeProgramPorts modeHost;
-  app::Modes modes{{modeFacts, modeActions, modeHost}};
   ProgramVoiceNotes voiceNotes{pageView.Site(), frame, reading, notes, noVoices.voices, modes};
   struct Ports final : app::DocPorts {
     explicit Ports(VoiceRig& r) : rig(r) {}

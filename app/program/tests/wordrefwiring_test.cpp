@@ -101,7 +101,12 @@ class WordRefWiringTest : public ::testing::Test {
   zt::testing::ScopedRoots roots;
   zt::forms::DialogScript script;
   std::unique_ptr<app::ScopedDocuments> docs;
-  docwindow::TestDocWindowPorts neighbours;
+  // The command states, over a program with nothing else in it.
+  modes_test::NullStateFacts modeFacts;
+  modes_test::NullStateActions modeActions;
+  modes_test::NullModeProgramPorts modeHost;
+  app::Modes modes{{modeFacts, modeActions, modeHost}};
+  docwindow::TestDocWindowPorts neighbours{{}, modes};
   std::unique_ptr<docwindow::DocumentWindows> windows;
   mainframe::testing::Log log;
   mainframe::testing::FakeReading reading{log};
@@ -111,11 +116,6 @@ class WordRefWiringTest : public ::testing::Test {
   pageview::testing::NoPageView noPageView;
   ProgramMagnifier magnifier{noPageView.site};
   NoFrame frame;
-  // The command states, over a program with nothing else in it.
-  modes_test::NullStateFacts modeFacts;
-  modes_test::NullStateActions modeActions;
-  modes_test::NullModeProgramPorts modeHost;
-  app::Modes modes{{modeFacts, modeActions, modeHost}};
   std::unique_ptr<ProgramWordRef> wordRef;
   std::string document;
 };
