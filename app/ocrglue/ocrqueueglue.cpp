@@ -51,12 +51,12 @@ frmChildDoc* Win(int16_t doc) { return doc > 0 ? docwindow::Window(doc) : nullpt
 class ProgramQueuePorts final : public OCR::QueuePorts {
  public:
   ProgramQueuePorts(OCR::FileQueue& files, pageview::PageViewSite& site, const OCR::OcrPagePool& pool,
-                   const OCR::PageQueue& queue, const GluePorts& glue,
+                   TwoPageScan& twoPage, const GluePorts& glue,
                    ScanOptimizationRun* optimization)
       : files_(files),
         site_(site),
         pool_(pool),
-        queue_(queue),
+        twoPage_(twoPage),
         glue_(glue),
         optimization_(optimization) {}
   bool ScanOptimizationRunning() override { return optimization_ && optimization_->Running(); }
@@ -229,10 +229,10 @@ class ProgramQueuePorts final : public OCR::QueuePorts {
   void BeginNextQueuedPage() override { files_.BeginNextQueuedPage(); }
   // A rotated page keeps the zoom only until its recognition has ended.
   void ClearKeepZoomAfterRotation() override { app::ZoomState().keepCurrentZoom = false; }
-  bool TwoPageSplitDone() override { return TwoPageScan().splitDone; }
-  void SetTwoPageSplitDone(bool done) override { TwoPageScan().splitDone = done; }
-  bool TwoPageSplitPending() override { return TwoPageScan().pending; }
-  void StartTwoPageSplitTimer() override { ocrglue::StartTwoPageSplitTimer(queue_); }
+  bool TwoPageSplitDone() override { return twoPage_.state.splitDone; }
+  void SetTwoPageSplitDone(bool done) override { twoPage_.state.splitDone = done; }
+  bool TwoPageSplitPending() override { return twoPage_.state.pending; }
+  void StartTwoPageSplitTimer() override { twoPage_.StartSplitTimer(); }
 
   bool IsDocOpen(int16_t doc) override { return app::Docs().Doc(doc) != nullptr; }
   bool DocWindowFree(int16_t doc) override { return app::Docs().Doc(doc) == nullptr; }
@@ -286,7 +286,7 @@ class ProgramQueuePorts final : public OCR::QueuePorts {
   OCR::FileQueue& files_;
   pageview::PageViewSite& site_;
   const OCR::OcrPagePool& pool_;
-  const OCR::PageQueue& queue_;
+  TwoPageScan& twoPage_;
   const GluePorts glue_;
   ScanOptimizationRun* optimization_;
   zones::ZonesFace* Zones() const { return glue_.zones; }
@@ -300,10 +300,10 @@ class ProgramQueuePorts final : public OCR::QueuePorts {
 }  // namespace
 
 std::unique_ptr<OCR::QueuePorts> MakeQueuePorts(OCR::FileQueue& files, pageview::PageViewSite& site,
-                                              const OCR::OcrPagePool& pool, const OCR::PageQueue& queue,
+                                              const OCR::OcrPagePool& pool, TwoPageScan& twoPage,
                                               const GluePorts& glue,
                                               ScanOptimizationRun* optimization) {
-  return std::make_unique<ProgramQueuePorts>(files, site, pool, queue, glue, optimization);
+  return std::make_unique<ProgramQueuePorts>(files, site, pool, twoPage, glue, optimization);
 }
 
 void InvalidateShownPage(const docwindow::DocWindowPorts& windows) {
