@@ -39,6 +39,8 @@ class frmChildDoc;
 
 namespace docwindow {
 
+struct WindowState;
+
 // The page view's part of one document window: made with the window,
 // owned by it, and gone before the window's controls.
 class WindowPageView {
@@ -492,6 +494,8 @@ struct DocWindowPortSet {
   WindowCaretPorts* caret = nullptr;
   WindowNoteDefaultsPorts* noteDefaults = nullptr;
   WindowMagnifierPorts* magnifier = nullptr;
+  // The program's one window state, which the page view shares.
+  WindowState* state = nullptr;
 };
 
 // The ports as the windows call them.  The program makes one for all its
@@ -516,6 +520,7 @@ class DocWindowPorts {
   WindowCaretPorts& Caret() const { return *seams_.caret; }
   WindowNoteDefaultsPorts& NoteDefaults() const { return *seams_.noteDefaults; }
   WindowMagnifierPorts& Magnifier() const { return *seams_.magnifier; }
+  WindowState& State() const { return *seams_.state; }
   // The factory's control; std::logic_error when it makes none.
   std::unique_ptr<ThumbnailControl> MakeThumbnailControl(zt::forms::Form& form,
                                                          const std::string& name) const;

@@ -80,12 +80,14 @@ class WindowNotes final : public WindowNotesPorts, public Notes::NoteQueries {
     virtual bool AddAnswerSound(int16_t doc, int32_t x, int32_t y) = 0;
   };
 
-  // frame: the status bar; bubbles: the bubble and the teacher's editor;
-  // voice: voice notes (null: none); text: the text box operations that
-  // measure a bubble's anchor in a text (null: the bubble stands beside
-  // the page).
-  WindowNotes(app::FrameFace& frame, TeacherNotes::TeacherNoteWindows& bubbles, PagePorts& page,
-              VoicePorts* voice, TextBoxModule::TextWindows* text);
+  // frame: the status bar; windows: the program's window state (its
+  // rubber band and tools' state); bubbles: the bubble and the teacher's
+  // editor; voice: voice notes (null: none); text: the text box operations
+  // that measure a bubble's anchor in a text (null: the bubble stands
+  // beside the page).  All outlive this object.
+  WindowNotes(app::FrameFace& frame, WindowState& windows,
+              TeacherNotes::TeacherNoteWindows& bubbles, PagePorts& page, VoicePorts* voice,
+              TextBoxModule::TextWindows* text);
   WindowNotes(const WindowNotes&) = delete;
   WindowNotes& operator=(const WindowNotes&) = delete;
 
@@ -176,6 +178,7 @@ class WindowNotes final : public WindowNotesPorts, public Notes::NoteQueries {
   void SetStatus(const std::string& text);
 
   app::FrameFace& frame_;
+  WindowState& windows_;
   TeacherNotes::TeacherNoteWindows& bubbles_;
   PagePorts& page_;
   VoicePorts* voice_ = nullptr;

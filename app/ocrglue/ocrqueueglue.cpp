@@ -228,7 +228,7 @@ class ProgramQueuePorts final : public OCR::QueuePorts {
   bool ShowNewScans() override { return app::Docs().settings.displayNewScans; }
   void BeginNextQueuedPage() override { files_.BeginNextQueuedPage(); }
   // A rotated page keeps the zoom only until its recognition has ended.
-  void ClearKeepZoomAfterRotation() override { app::ZoomState().keepCurrentZoom = false; }
+  void ClearKeepZoomAfterRotation() override { site_.Zoom().keepCurrentZoom = false; }
   bool TwoPageSplitDone() override { return twoPage_.state.splitDone; }
   void SetTwoPageSplitDone(bool done) override { twoPage_.state.splitDone = done; }
   bool TwoPageSplitPending() override { return twoPage_.state.pending; }

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "app/docwindow/docwindowports.h"
+#include "app/docwindow/windowstate.h"
 #include "app/frameface/frameface.h"
 #include "app/scanocr/ocrpagepool.h"
 
@@ -292,6 +293,8 @@ struct NullDocWindowPortSet {
   NullWindowCaretPorts caret;
   NullWindowNoteDefaultsPorts noteDefaults;
   NullWindowMagnifierPorts magnifier;
+  // The test's own window state, at its start-up values.
+  WindowState state;
 
   DocWindowPortSet Complete(DocWindowPortSet s) {
     if (!s.pageView) s.pageView = &pageView;
@@ -307,6 +310,7 @@ struct NullDocWindowPortSet {
     if (!s.caret) s.caret = &caret;
     if (!s.noteDefaults) s.noteDefaults = &noteDefaults;
     if (!s.magnifier) s.magnifier = &magnifier;
+    if (!s.state) s.state = &state;
     if (!s.thumbnails) {
       s.thumbnails = [](zt::forms::Form&, const std::string&) -> std::unique_ptr<ThumbnailControl> {
         return std::make_unique<NullThumbnailControl>();
@@ -324,6 +328,15 @@ struct NullDocWindowPortSetHolder {
 class TestDocWindowPorts : private NullDocWindowPortSetHolder, public DocWindowPorts {
  public:
   explicit TestDocWindowPorts(DocWindowPortSet given = {}) : DocWindowPorts(nulls.Complete(std::move(given))) {}
+  // The windows over the window state a test's page view shares with them.
+  TestDocWindowPorts(DocWindowPortSet given, WindowState& state)
+      : TestDocWindowPorts(WithState(std::move(given), state)) {}
+
+ private:
+  static DocWindowPortSet WithState(DocWindowPortSet s, WindowState& state) {
+    s.state = &state;
+    return s;
+  }
 };
 
 }  // namespace docwindow
