@@ -102,7 +102,10 @@ struct NewTexts : fileFormats::FrameFormats {
 struct Rig {
   // The page view first: its site is handed to the parts below.
   pageview::testing::NullFrameControls pageViewFrame;
-  pageview::ProgramPageView pageView{neighbours, thumbnails, pageViewFrame, programNeighbours};
+  // The window state the page view and the windows share.
+  docwindow::WindowState windowState;
+  pageview::ProgramPageView pageView{neighbours, thumbnails, pageViewFrame, windowState,
+                                     programNeighbours};
   testing::NoSpeechTest options;
   testing::StatusFrame frame;
   Reading::testing::NullReadingVoices noVoices;
@@ -118,19 +121,21 @@ struct Rig {
   ocrglue::ProgramOcr ocr{neighbours, pageView.Site()};
   std::unique_ptr<docwindow::WindowPageViewPorts> pageViewSeam =
       pageview::MakeWindowPageViewPorts(pageView.Site());
-  docwindow::TestDocWindowPorts neighbours{docwindow::DocWindowPortSet{pageViewSeam.get(),
-                                                        &reading.WindowReadingPorts(),
-                                                        &highlights,
-                                                        &notes,
-                                                        &ocr.WindowReadingPorts(),
-                                                        nullptr,
-                                                        nullptr,
-                                                        nullptr,
-                                                        {},
-                                                        nullptr,
-                                                        nullptr,
-                                                        nullptr,
-                                                        &extraction}};
+  docwindow::TestDocWindowPorts neighbours{
+      docwindow::DocWindowPortSet{pageViewSeam.get(),
+                                  &reading.WindowReadingPorts(),
+                                  &highlights,
+                                  &notes,
+                                  &ocr.WindowReadingPorts(),
+                                  nullptr,
+                                  nullptr,
+                                  nullptr,
+                                  {},
+                                  nullptr,
+                                  nullptr,
+                                  nullptr,
+                                  &extraction},
+      windowState};
   docwindow::DocumentWindows windows{neighbours, nullptr};
   pageview::testing::NullPageViewProgramPorts programNeighbours;
   mainframe::FrameSide side;

@@ -70,7 +70,10 @@ namespace {
 struct VoiceRig {
   // The page view first: its site is handed to the parts below.
   pageview::testing::NullFrameControls pageViewFrame;
-  pageview::ProgramPageView pageView{neighbours, thumbnails, pageViewFrame, programNeighbours};
+  // The window state the page view and the windows share.
+  docwindow::WindowState windowState;
+  pageview::ProgramPageView pageView{neighbours, thumbnails, pageViewFrame, windowState,
+                                     programNeighbours};
   testing::NoSpeechTest options;
   testing::StatusFrame frame;
   Reading::testing::NullReadingVoices noVoices;
@@ -83,8 +86,10 @@ struct VoiceRig {
   ocrglue::ProgramOcr ocr{neighbours, pageView.Site()};
   std::unique_ptr<docwindow::WindowPageViewPorts> pageViewSeam =
       pageview::MakeWindowPageViewPorts(pageView.Site());
-  docwindow::TestDocWindowPorts neighbours{docwindow::DocWindowPortSet{
-      pageViewSeam.get(), &reading.WindowReadingPorts(), &highlights, &notes, &ocr.WindowReadingPorts()}};
+  docwindow::TestDocWindowPorts neighbours{
+      docwindow::DocWindowPortSet{pageViewSeam.get(), &reading.WindowReadingPorts(), &highlights,
+                                  &notes, &ocr.WindowReadingPorts()},
+      windowState};
   docwindow::DocumentWindows windows{neighbours, nullptr};
   pageview::testing::NullPageViewProgramPorts programNeighbours;
   modes_test::NullStateFacts modeFacts;
@@ -449,7 +454,7 @@ TEST_F(VoiceNotesWiring, TheVoiceNotesInADrawnBoxAreDeletedWithTheirSounds) {
     rig_->voiceNotes.PlaceVoiceNote(doc, x, 800);
   }
   ASSERT_EQ(w.Data()->Tables().GetNumSounds(), 2);
-  docwindow::ProgramWindowState().rubberBandCorners = {1100, 700, 1400, 900};  // the first only
+  rig_->windowState.rubberBandCorners = {1100, 700, 1400, 900};  // the first only
   zt::forms::DialogScript script;
   script.AnswerMessage(6);
   rig_->notes.DeleteMultipleNotes(doc);
@@ -459,7 +464,6 @@ TEST_F(VoiceNotesWiring, TheVoiceNotesInADrawnBoxAreDeletedWithTheirSounds) {
   EXPECT_FALSE(SoundModule::VoiceNoteIsEmpty(Sections(w), 2));
   EXPECT_EQ(SoundModule::FindSoundIndex(w.Data()->Tables(), 1), 0);
   EXPECT_GT(SoundModule::FindSoundIndex(w.Data()->Tables(), 2), 0);
-  docwindow::ProgramWindowState().rubberBandCorners = {};
 }
 
 }  // namespace
