@@ -47,7 +47,7 @@ std::string ClipboardPictureFile() {
 
 void frmChildDoc::EditCopy() {
   const int16_t tag = DocTag();
-  docwindow::ProgramWindowState().currentDocumentTag = tag;
+  S().currentDocumentTag = tag;
   if (tag <= 0 || !doc_ || doc_->CopyProtected) return;
   if (!IsDisplayingText()) {
     if (n_.Notes().NoteSelected(tag)) {
@@ -55,7 +55,7 @@ void frmChildDoc::EditCopy() {
       return;
     }
     // Words of the page, or the drawn rectangle's picture.
-    const int16_t state = docwindow::ProgramWindowState().imageInteractionState;
+    const int16_t state = S().imageInteractionState;
     if (!HasRubberBand() || state < docwindow::kInteractionDragRect) {
       std::string text;
       zt::Guard("EditCopy", [&] { text = ImageSelString(); });
@@ -160,7 +160,7 @@ std::string frmChildDoc::ImageSelString() {
 
 void frmChildDoc::RightButtonPopup() {
   const int16_t tag = DocTag();
-  docwindow::ProgramWindowState().currentDocumentTag = tag;
+  S().currentDocumentTag = tag;
   zt::commandbar::Tavrix* bar = app::ActiveTB();
   if (!bar) return;
   docwindow::RightButtonFacts f;
@@ -168,8 +168,7 @@ void frmChildDoc::RightButtonPopup() {
     docwindow::WindowOcrPorts& ocr = n_.Ocr();
     f.inZoneEditor = tag > 0 && ocr.ZoneEditorDocTag() == tag;
     f.inHFEditor = tag > 0 && ocr.HFEditorDocTag() == tag;
-    f.rubberBandMode =
-        docwindow::ProgramWindowState().imageInteractionState == docwindow::kInteractionDragRect ? 1 : 0;
+    f.rubberBandMode = S().imageInteractionState == docwindow::kInteractionDragRect ? 1 : 0;
     f.rmbEnabled = app::Settings.RMBEnabled;
     f.documentShown = tag > 0 && doc_ != nullptr;
     f.noteSelected = tag > 0 && n_.Notes().NoteSelected(tag);

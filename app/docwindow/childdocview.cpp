@@ -35,7 +35,6 @@ using namespace docwindow;
 
 namespace {
 
-WindowState& S() { return ProgramWindowState(); }
 int32_t Tpx() { return zt::forms::Runtime::TwipsPerPixelX(); }
 int32_t Tpy() { return zt::forms::Runtime::TwipsPerPixelY(); }
 
@@ -481,7 +480,7 @@ void frmChildDoc::CheckThumbnailDisplay() {
 namespace {
 
 void MarkDirtyBy(frmChildDoc& w, int times) {
-  if (S().markDirtySuspended || !w.Model()) return;
+  if (w.Ports().State().markDirtySuspended || !w.Model()) return;
   if (!w.IsEditable()) zt::Report(false, "MarkDirty and Editing not enabled.");
   for (int i = 0; i < times; ++i) w.Model()->MarkDirty();
   w.Ports().Modes().EnableTool("mnuUndo", w.IsDisplayingText() && w.IsEditable());

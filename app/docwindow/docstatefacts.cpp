@@ -6,6 +6,7 @@
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
+#include "app/docwindow/windowstate.h"
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
 #include "app/frameface/framestate.h"
@@ -141,7 +142,7 @@ bool DocumentStateFacts::HasRubberBand(int16_t tag) {
   frmChildDoc* w = Window(tag);
   return w && w->HasRubberBand();
 }
-int16_t DocumentStateFacts::RubberBandState() { return ProgramWindowState().imageInteractionState; }
+int16_t DocumentStateFacts::RubberBandState() { return windows_.imageInteractionState; }
 
 bool DocumentStateFacts::SyllablesAvailable() { return app::State.DefaultDictionaryAvailable; }
 bool DocumentStateFacts::EncartaInstalled() { return !zt::shell::FindProgram("xdg-open").empty(); }

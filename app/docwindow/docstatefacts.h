@@ -14,8 +14,12 @@
 
 namespace docwindow {
 
+struct WindowState;
+
 class DocumentStateFacts : public app::StateFacts {
  public:
+  // windows: the program's window state, which outlives these facts.
+  explicit DocumentStateFacts(const WindowState& windows) : windows_(windows) {}
   int16_t CurrentDocTag() override;
   bool ThumbView(int16_t tag) override;
   bool HasCurrentPage(int16_t tag) override;
@@ -59,6 +63,9 @@ class DocumentStateFacts : public app::StateFacts {
   bool EncartaInstalled() override;
   // The office suite converts the text formats of Import and Export.
   bool ImportConvertersPresent() override;
+
+ private:
+  const WindowState& windows_;
 };
 
 // What the command sets ask of one document window: its ruler, its note

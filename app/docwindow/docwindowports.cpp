@@ -3,15 +3,13 @@
 
 #include <stdexcept>
 
-#include "app/docwindow/windowstate.h"
-
 namespace docwindow {
 
 DocWindowPorts::DocWindowPorts(DocWindowPortSet seams) : seams_(std::move(seams)) {
   const DocWindowPortSet& s = seams_;
   const bool all = s.pageView && s.reading && s.highlight && s.notes && s.ocr && s.spelling && s.toolbars &&
                    s.online && s.thumbnails && s.writing && s.printing && s.caret && s.noteDefaults &&
-                   s.magnifier && s.modes;
+                   s.magnifier && s.modes && s.state;
   if (!all) throw std::invalid_argument("a document window's neighbour is missing");
 }
 
@@ -21,12 +19,5 @@ std::unique_ptr<ThumbnailControl> DocWindowPorts::MakeThumbnailControl(zt::forms
   if (!made) throw std::logic_error("the thumbnail control was not made");
   return made;
 }
-
-WindowState& ProgramWindowState() {
-  static WindowState state;
-  return state;
-}
-
-void ResetProgramWindowState() { ProgramWindowState() = WindowState{}; }
 
 }  // namespace docwindow

@@ -44,6 +44,8 @@ class frmChildDoc;
 
 namespace docwindow {
 
+struct WindowState;
+
 // The page view's part of one document window: made with the window,
 // owned by it, and gone before the window's controls.
 class WindowPageView {
@@ -499,6 +501,8 @@ struct DocWindowPortSet {
   WindowMagnifierPorts* magnifier = nullptr;
   // The commands' and frame buttons' states the windows change.
   app::Modes* modes = nullptr;
+  // The program's one window state, which the page view shares.
+  WindowState* state = nullptr;
 };
 
 // The ports as the windows call them.  The program makes one for all its
@@ -525,6 +529,7 @@ class DocWindowPorts {
   WindowNoteDefaultsPorts& NoteDefaults() const { return *seams_.noteDefaults; }
   WindowMagnifierPorts& Magnifier() const { return *seams_.magnifier; }
   app::Modes& Modes() const { return *seams_.modes; }
+  WindowState& State() const { return *seams_.state; }
   // The factory's control; std::logic_error when it makes none.
   std::unique_ptr<ThumbnailControl> MakeThumbnailControl(zt::forms::Form& form,
                                                          const std::string& name) const;

@@ -33,8 +33,6 @@ using namespace docwindow;
 
 namespace {
 
-WindowState& S() { return ProgramWindowState(); }
-
 // The page image control's zoom quality while the window shows a picture.
 constexpr int16_t kShownImageQuality = 2;
 
@@ -361,6 +359,8 @@ void frmChildDoc::RulerMouse(int kind, int button, int32_t x) {
 }
 
 void frmChildDoc::SpeakTyping(int character) { n_.Writing().SpeakTyping(DocTag(), character); }
+
+WindowState& frmChildDoc::S() const { return n_.State(); }
 
 frmChildDoc::~frmChildDoc() {
   if (activation_->latest == this) activation_->latest = nullptr;

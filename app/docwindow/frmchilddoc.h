@@ -399,6 +399,8 @@ class frmChildDoc : public zt::forms::Form,
   void RulerMouse(int kind, int button, int32_t x);
   void MakeSelectedNoteKind(bool sticky);
   bool NoteEditorActive() const;
+  // The program's window state, which the windows share (the ports').
+  docwindow::WindowState& S() const;
   app::AnnotationRef focusAnn_;
   void DeleteTempFiles();
 

@@ -16,8 +16,6 @@ namespace docwindow {
 
 namespace {
 
-WindowState& S() { return ProgramWindowState(); }
-
 bool EditorActive(const DocWindowPorts& n_) { return n_.Ocr().ZoneEditorDocTag() != 0 || n_.Ocr().HFEditorDocTag() != 0; }
 
 // A page point packed as its anchor corner is stored: y * 32768 + x, each
@@ -43,6 +41,8 @@ bool HyphenatedFirstHalf(const std::string& word) {
 }
 
 // ---- press, drag, release -----------------------------------------------------
+
+WindowState& PageImageEvents::S() const { return n_.State(); }
 
 void PageImageEvents::MouseDownImage(int16_t button, int16_t shift, int32_t x, int32_t y) {
   zt::Guard("MouseDownImage", [&] {

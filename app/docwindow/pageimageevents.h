@@ -123,6 +123,8 @@ class PageImageEvents {
 
   PageImagePorts& host_;
   const DocWindowPorts& n_;
+  // The program's window state, which the windows share (the ports').
+  WindowState& S() const;
   int16_t lastButton_ = 1;
   int16_t footnoteDragState_ = 0;
   Point footnoteDragStart_;

@@ -547,7 +547,7 @@ void frmChildDoc::NoteGotFocus(const AnnotationRef& a) {
     ImageControlActivated();
     n_.PageView().CollapseImageSelection(tag);
     RemoveImageSelection();
-    ProgramWindowState().noteHasFocus = true;
+    S().noteHasFocus = true;
     const int16_t n = GetNoteIndexNumber(a);
     zt::Report(n >= 0, "Annotation Event, GotFocus, no Index");
     zt::Report(IsStickyOrTextNote(n), "Annotation Event, GotFocus, not Sticky or Text");
@@ -587,7 +587,7 @@ void frmChildDoc::NoteLostFocus(const AnnotationRef& a) {
         countDown("ImageControl LostFocus: B");
         return;
       }
-      ProgramWindowState().noteHasFocus = false;
+      S().noteHasFocus = false;
       const int16_t tag = DocTag();
       n_.Modes().UpdateNoteTools(tag);
       n_.PageView().CollapseImageSelection(tag);
@@ -625,13 +625,13 @@ void frmChildDoc::NoteKeyDown(const AnnotationRef& a, int32_t& keyCode, int32_t 
     return;
   }
   if (!data_ || n_.Ocr().EditUnderlyingTextActive() || NoteEditorActive()) return;
-  ProgramWindowState().lastTypedKey = 0;
+  S().lastTypedKey = 0;
   if (n_.Spelling().WordPredictionOn() && n_.Spelling().WPNoteKeyDown(keyCode, shift, a)) keyCode = 0;
 }
 
 void frmChildDoc::NoteKeyPress(const AnnotationRef& a, int32_t character) {
   if (!data_ || n_.Ocr().EditUnderlyingTextActive() || NoteEditorActive()) return;
-  if (character != 8) ProgramWindowState().lastTypedKey = character;
+  if (character != 8) S().lastTypedKey = character;
   if (!n_.Spelling().WordPredictionOn()) return;
   // The note has inserted the character already: dropping it changes nothing.
   int c = character;

@@ -251,7 +251,7 @@ void TextBoxEvents::KeyDown(int box, int& key, int shift) {
       return;
     }
     ctrlDown_ = (shift & 2) && !(shift & 4);
-    ProgramWindowState().typedKeyPending = false;
+    n_.State().typedKeyPending = false;
     if (n_.Spelling().WordPredictionOn() && n_.Spelling().WPKeyDown(key, shift)) {
       key = 0;
       return;
@@ -286,7 +286,7 @@ void TextBoxEvents::KeyPress(int box, int& c) {
       c = 0;
       return;
     }
-    WindowState& s = ProgramWindowState();
+    WindowState& s = n_.State();
     s.lastTypedKey = c;
     if (n_.Highlights().HighlighterActive()) {
       n_.Highlights().CancelHighlighter(host_.DocTag());
@@ -333,7 +333,7 @@ void TextBoxEvents::KeyUp(int, int& key, int) {
       return;
     }
     host_.SetTextCaretWidth();
-    WindowState& s = ProgramWindowState();
+    WindowState& s = n_.State();
     if (s.typedKeyPending) {
       host_.SpeakTyping(s.lastTypedKey);
       if (host_.AutoSpellEnabled()) n_.Spelling().AutoSpellKeyUp(doc, s.lastTypedKey);
@@ -347,7 +347,7 @@ void TextBoxEvents::MouseDown(int box, int button, int, int32_t x, int32_t y) {
   // Errors of the mouse are dropped: the press still goes to reading.
   zt::Guard("TextBox_MouseDown", [&] {
     UseBox(box);
-    WindowState& s = ProgramWindowState();
+    WindowState& s = n_.State();
     if (button == 2) {
       skipNextClick_ = true;
       host_.TakeFocus();

@@ -124,9 +124,16 @@ bool AnchorWordPlace(WindowNotes::PagePorts& page, int16_t doc, const std::vecto
 
 }  // namespace
 
-WindowNotes::WindowNotes(app::FrameFace& frame, app::Modes& modes, TeacherNotes::TeacherNoteWindows& bubbles,
-                         PagePorts& page, VoicePorts* voice, TextBoxModule::TextWindows* text)
-    : frame_(frame), modes_(modes), bubbles_(bubbles), page_(page), voice_(voice), text_(text) {}
+WindowNotes::WindowNotes(app::FrameFace& frame, app::Modes& modes, WindowState& windows,
+                         TeacherNotes::TeacherNoteWindows& bubbles, PagePorts& page,
+                         VoicePorts* voice, TextBoxModule::TextWindows* text)
+    : frame_(frame),
+      modes_(modes),
+      windows_(windows),
+      bubbles_(bubbles),
+      page_(page),
+      voice_(voice),
+      text_(text) {}
 
 frmChildDoc* WindowNotes::WindowFor(int16_t doc) { return doc > 0 ? page_.DocumentWindow(doc) : nullptr; }
 
@@ -471,7 +478,7 @@ void WindowNotes::CancelCreateNote() {
 
 void WindowNotes::ContinueCreateStickyOrTextOrVoiceNote(int16_t doc, int32_t x, int32_t y) {
   zt::Guard("ContinueCreateStickyOrTextOrVoiceNote", [&] {
-    docwindow::ProgramWindowState().imageInteractionState = docwindow::kInteractionIdle;
+    windows_.imageInteractionState = docwindow::kInteractionIdle;
     SetStatus("");
     frmChildDoc* w = WindowFor(doc);
     const int16_t mode = placement_;
@@ -857,14 +864,14 @@ void WindowNotes::MoveResizeSelectedNote(int16_t doc, bool move) {
 bool WindowNotes::ImageOperationInProgress(int16_t doc) {
   frmChildDoc* w = WindowFor(doc);
   return w && w->IsDisplayingPicture() &&
-         docwindow::ProgramWindowState().imageInteractionState > docwindow::kInteractionIdle + 1;
+         windows_.imageInteractionState > docwindow::kInteractionIdle + 1;
 }
 
 void WindowNotes::DeleteMultipleNotes(int16_t doc) {
   zt::Guard("DeleteMultipleNotes", [&] {
     frmChildDoc* w = WindowFor(doc);
     if (!w || !w->Data() || !w->IsEditable()) return;
-    const docwindow::Rect& c = docwindow::ProgramWindowState().rubberBandCorners;
+    const docwindow::Rect& c = windows_.rubberBandCorners;
     const Highlight::NotesInBox in =
         Highlight::NotesInsideBox(w->Data()->Tables(), {c.left, c.top, c.right, c.bottom});
     std::string phrase;

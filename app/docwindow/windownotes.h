@@ -82,11 +82,14 @@ class WindowNotes final : public WindowNotesPorts, public Notes::NoteQueries {
   };
 
   // frame: the status bar; modes: the note commands' and buttons' states;
-  // bubbles: the bubble and the teacher's editor; voice: voice notes
-  // (null: none); text: the text box operations that measure a bubble's
-  // anchor in a text (null: the bubble stands beside the page).
-  WindowNotes(app::FrameFace& frame, app::Modes& modes, TeacherNotes::TeacherNoteWindows& bubbles,
-              PagePorts& page, VoicePorts* voice, TextBoxModule::TextWindows* text);
+  // windows: the program's window state (its rubber band and tools' state);
+  // bubbles: the bubble and the teacher's editor; voice: voice notes (null:
+  // none); text: the text box operations that measure a bubble's anchor in
+  // a text (null: the bubble stands beside the page).  All outlive this
+  // object.
+  WindowNotes(app::FrameFace& frame, app::Modes& modes, WindowState& windows,
+              TeacherNotes::TeacherNoteWindows& bubbles, PagePorts& page, VoicePorts* voice,
+              TextBoxModule::TextWindows* text);
   WindowNotes(const WindowNotes&) = delete;
   WindowNotes& operator=(const WindowNotes&) = delete;
 
@@ -178,6 +181,7 @@ class WindowNotes final : public WindowNotesPorts, public Notes::NoteQueries {
 
   app::FrameFace& frame_;
   app::Modes& modes_;
+  WindowState& windows_;
   TeacherNotes::TeacherNoteWindows& bubbles_;
   PagePorts& page_;
   VoicePorts* voice_ = nullptr;

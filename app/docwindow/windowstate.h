@@ -6,7 +6,9 @@
 // the zoom commands and the editors: the zoom variables, the change-marking
 // suspension, the current document, the page tools' interaction state and
 // the rubber-band rectangle, the press points.  Plain values on the UI
-// thread; one instance, ProgramWindowState(), reset whole by tests.
+// thread.  The program makes one and hands it to the windows (through
+// their DocWindowPorts), the page view (through its site) and the editors;
+// a test makes its own.
 
 #include <cstdint>
 
@@ -94,10 +96,6 @@ struct WindowState {
   // The help documents' zoom (setting HelpZoom).
   int16_t helpZoom = 100;
 };
-
-WindowState& ProgramWindowState();
-// Back to the start-up values (tests).
-void ResetProgramWindowState();
 
 }  // namespace docwindow
 

@@ -46,6 +46,7 @@ class UnderlyingFace;
 namespace ocrglue {
 
 class CorrectionList;
+class TwoPageScan;
 
 // A scanner optimisation run, as recognition meets it: its test pages are
 // scored after each recognition, and its document closes without asking.
@@ -86,10 +87,12 @@ class ProgramOcr {
   bool ReadAddedPage(int16_t tag, const std::shared_ptr<zt::docstore::Page>& page,
                      const std::string& colourFile);
   bool QueueBusy();
-  // The page pool and the page queue, for those the program hands them
-  // to, and the OCR control over them (made on first use).
+  // The page pool, the page queue and the two-page scanning, for those
+  // the program hands them to, and the OCR control over them (made on
+  // first use).
   OCR::OcrPagePool& PagePool();
   OCR::PageQueue& PageQueue();
+  TwoPageScan& TwoPage();
   zt::ocr::Glyphor& Control();
   // Every page of a TIFF or PDF file added to the document one at a time,
   // each recognised before the next is added; true when queued.

@@ -50,12 +50,12 @@ frmChildDoc* Win(int16_t doc) { return doc > 0 ? docwindow::Window(doc) : nullpt
 class ProgramQueuePorts final : public OCR::QueuePorts {
  public:
   ProgramQueuePorts(OCR::FileQueue& files, pageview::PageViewSite& site, const OCR::OcrPagePool& pool,
-                   const OCR::PageQueue& queue, const GluePorts& glue,
+                   TwoPageScan& twoPage, const GluePorts& glue,
                    ScanOptimizationRun* optimization)
       : files_(files),
         site_(site),
         pool_(pool),
-        queue_(queue),
+        twoPage_(twoPage),
         glue_(glue),
         optimization_(optimization) {}
   bool ScanOptimizationRunning() override { return optimization_ && optimization_->Running(); }
@@ -227,11 +227,11 @@ class ProgramQueuePorts final : public OCR::QueuePorts {
   bool ShowNewScans() override { return app::Docs().settings.displayNewScans; }
   void BeginNextQueuedPage() override { files_.BeginNextQueuedPage(); }
   // A rotated page keeps the zoom only until its recognition has ended.
-  void ClearKeepZoomAfterRotation() override { app::ZoomState().keepCurrentZoom = false; }
-  bool TwoPageSplitDone() override { return TwoPageScan().splitDone; }
-  void SetTwoPageSplitDone(bool done) override { TwoPageScan().splitDone = done; }
-  bool TwoPageSplitPending() override { return TwoPageScan().pending; }
-  void StartTwoPageSplitTimer() override { ocrglue::StartTwoPageSplitTimer(queue_, glue_.windows.Modes()); }
+  void ClearKeepZoomAfterRotation() override { site_.Zoom().keepCurrentZoom = false; }
+  bool TwoPageSplitDone() override { return twoPage_.state.splitDone; }
+  void SetTwoPageSplitDone(bool done) override { twoPage_.state.splitDone = done; }
+  bool TwoPageSplitPending() override { return twoPage_.state.pending; }
+  void StartTwoPageSplitTimer() override { twoPage_.StartSplitTimer(glue_.windows.Modes()); }
 
   bool IsDocOpen(int16_t doc) override { return app::Docs().Doc(doc) != nullptr; }
   bool DocWindowFree(int16_t doc) override { return app::Docs().Doc(doc) == nullptr; }
@@ -285,7 +285,7 @@ class ProgramQueuePorts final : public OCR::QueuePorts {
   OCR::FileQueue& files_;
   pageview::PageViewSite& site_;
   const OCR::OcrPagePool& pool_;
-  const OCR::PageQueue& queue_;
+  TwoPageScan& twoPage_;
   const GluePorts glue_;
   ScanOptimizationRun* optimization_;
   zones::ZonesFace* Zones() const { return glue_.zones; }
@@ -299,10 +299,10 @@ class ProgramQueuePorts final : public OCR::QueuePorts {
 }  // namespace
 
 std::unique_ptr<OCR::QueuePorts> MakeQueuePorts(OCR::FileQueue& files, pageview::PageViewSite& site,
-                                              const OCR::OcrPagePool& pool, const OCR::PageQueue& queue,
+                                              const OCR::OcrPagePool& pool, TwoPageScan& twoPage,
                                               const GluePorts& glue,
                                               ScanOptimizationRun* optimization) {
-  return std::make_unique<ProgramQueuePorts>(files, site, pool, queue, glue, optimization);
+  return std::make_unique<ProgramQueuePorts>(files, site, pool, twoPage, glue, optimization);
 }
 
 void InvalidateShownPage(const docwindow::DocWindowPorts& windows) {

@@ -29,6 +29,7 @@ class UnderlyingFace;
 namespace ocrglue {
 
 class ScanOptimizationRun;
+class TwoPageScan;
 
 // What the glue's hosts reach besides recognition's own objects: the
 // document windows' neighbours (used only once the program is made), the
@@ -42,11 +43,10 @@ struct GluePorts {
 
 // The queue's host over the document windows, the page view's hidden
 // controls (through its site, which outlives it) and the colour
-// processor; an idle queue hands the next page of files on.  The queue it
-// serves is only bound here: a two-page scan is split on the document it
-// read last, once it is made.
+// processor; an idle queue hands the next page of files on, and a
+// recognised two-page scan to twoPage, which outlives it, to be split.
 std::unique_ptr<OCR::QueuePorts> MakeQueuePorts(OCR::FileQueue& files, pageview::PageViewSite& site,
-                                              const OCR::OcrPagePool& pool, const OCR::PageQueue& queue,
+                                              const OCR::OcrPagePool& pool, TwoPageScan& twoPage,
                                               const GluePorts& glue,
                                               ScanOptimizationRun* optimization = nullptr);
 

@@ -55,8 +55,9 @@ int16_t WindowOcrPage(int16_t doc) {
 // used only once the whole recognition is made.
 class PoolPorts final : public OCR::ScanOcrPorts {
  public:
-  PoolPorts(OCR::PageQueue& queue, const OCR::OcrPagePool& pool, const docwindow::DocWindowPorts& windows)
-      : queue_(queue), pool_(pool), windows_(windows) {}
+  PoolPorts(OCR::PageQueue& queue, const OCR::OcrPagePool& pool, const docwindow::DocWindowPorts& windows,
+            const TwoPageScan& twoPage)
+      : queue_(queue), pool_(pool), windows_(windows), twoPage_(twoPage) {}
   zt::ocr::Glyphor& OcrControl() override {
     auto& c = control;
     if (!c) {
@@ -108,7 +109,7 @@ class PoolPorts final : public OCR::ScanOcrPorts {
   // time that a program without picture documents never needs to spend.
   std::unique_ptr<zt::ocr::Glyphor> control;
   int16_t OCREngineCode() override { return app::Settings.OCREngineCode; }
-  bool TwoPageMode() override { return TwoPageScan().mode; }
+  bool TwoPageMode() override { return twoPage_.state.mode; }
   bool DeskewOn() override { return app::Settings.Deskew; }
   bool DespeckleOn() override { return app::Settings.Despeckle; }
   bool WhiteOnBlackOn() override { return app::Settings.WhiteOnBlack; }
@@ -125,6 +126,7 @@ class PoolPorts final : public OCR::ScanOcrPorts {
   OCR::PageQueue& queue_;
   const OCR::OcrPagePool& pool_;
   const docwindow::DocWindowPorts& windows_;
+  const TwoPageScan& twoPage_;
 };
 
 // The table of a window without a data core: no notes.
@@ -334,23 +336,25 @@ class WindowOcr final : public docwindow::WindowOcrPorts {
 
 }  // namespace
 
-// The hosts of the pool, the word layer and the queues, and the objects
-// over them, made in that order: the pool first, which all the others
-// work on.  The page queue's host starts the file queue's next page and
-// splits two-page scans of the page queue, and the pool's host asks the
-// page queue for its head: those are bound before they are made and used
-// only once all are.
+// The two-page scanning, the hosts of the pool, the word layer and the
+// queues, and the objects over them, made in that order: the two-page
+// scanning first, which the pool's and the page queue's hosts read, then
+// the pool, which all the others work on.  The page queue's host starts
+// the file queue's next page, the two-page scanning splits scans of the
+// page queue, and the pool's host asks the page queue for its head: those
+// are bound before they are made and used only once all are.
 struct ProgramOcr::Impl {
   Impl(const GluePorts& neighbours, pageview::PageViewSite& site,
        ScanOptimizationRun* optimization)
       : glue(neighbours),
         layerHost(site, pool, glue),
-        queueHost(MakeQueuePorts(files, site, pool, queue, glue, optimization)),
+        queueHost(MakeQueuePorts(files, site, pool, twoPage, glue, optimization)),
         fileHost(MakeFileQueuePorts(pool, *queueHost, glue.windows)) {
     windowOcr.optimization = optimization;
   }
   const GluePorts glue;
-  PoolPorts poolHost{queue, pool, glue.windows};
+  TwoPageScan twoPage{queue};
+  PoolPorts poolHost{queue, pool, glue.windows, twoPage};
   OCR::OcrPagePool pool{poolHost};
   LayerPorts layerHost;
   std::unique_ptr<OCR::QueuePorts> queueHost;
@@ -411,6 +415,7 @@ void ProgramOcr::SetIllegibleCharacter(const std::string& text) {
 bool ProgramOcr::QueueBusy() { return d_->pool.bDoingOCR || d_->queue.NumQueueItems() > 0; }
 OCR::OcrPagePool& ProgramOcr::PagePool() { return d_->pool; }
 OCR::PageQueue& ProgramOcr::PageQueue() { return d_->queue; }
+TwoPageScan& ProgramOcr::TwoPage() { return d_->twoPage; }
 zt::ocr::Glyphor& ProgramOcr::Control() { return d_->poolHost.OcrControl(); }
 
 ProgramOcr::~ProgramOcr() {

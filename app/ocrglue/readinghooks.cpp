@@ -143,16 +143,16 @@ void ProgramOcr::FillReadingHooks(Reading::WindowDocuments& documents) {
       pageview::ImageControl& c = w->Image();
       const pageview::ScreenMetrics m = site.Ports().Metrics();
       const double dpi = Imaging::GetPictureOriginalDPI(c) / 75.0;
-      const double zoom = app::ZoomState().factor > 0 ? app::ZoomState().factor : 1.0;
+      const double zoom = site.Zoom().factor > 0 ? site.Zoom().factor : 1.0;
       auto near = [](double x) { return static_cast<int32_t>(std::nearbyint(x)); };
       v.zoom = zoom;
-      v.x = Imaging::GetImageControlXScroll(c);
-      v.y = Imaging::GetImageControlYScroll(c);
+      v.x = Imaging::GetImageControlXScroll(site, c);
+      v.y = Imaging::GetImageControlYScroll(site, c);
       v.height = std::max(
           0, Imaging::GetVisibleImageHeight(site, c) - near((m.verticalScrollBarWidth + 4) * dpi));
       v.width = std::max(0, Imaging::GetVisibleImageWidth(site, c) -
                                 near((m.horizontalScrollBarHeight + 16) * dpi));
-      v.marginCap = near(Imaging::ZoomedImageHeight(c) / zoom * dpi / 16);
+      v.marginCap = near(Imaging::ZoomedImageHeight(site, c) / zoom * dpi / 16);
     });
     return v;
   };

@@ -24,8 +24,6 @@
 namespace ocrglue {
 namespace {
 
-uint64_t gTimer = 0;
-
 // Writes the columns [from, to) of the picture as a black-and-white TIFF.
 bool WriteColumns(PIX* pix, int32_t from, int32_t to, const std::string& file) {
   BOX* box = boxCreate(from, 0, to - from, pixGetHeight(pix));
@@ -43,19 +41,19 @@ bool WriteColumns(PIX* pix, int32_t from, int32_t to, const std::string& file) {
 
 }  // namespace
 
-TwoPageState& TwoPageScan() {
-  static TwoPageState state;
-  return state;
+TwoPageScan::~TwoPageScan() {
+  if (timer_ == 0) return;
+  if (zt::EventLoop* loop = zt::EventLoop::UiOrNull()) loop->StopTimer(timer_);
 }
 
-void StartTwoPageSplitTimer(const OCR::PageQueue& queue, app::Modes& modes) {
+void TwoPageScan::StartSplitTimer(app::Modes& modes) {
   zt::EventLoop& loop = zt::EventLoop::Ui();
-  if (gTimer != 0 && loop.TimerActive(gTimer)) return;
-  gTimer = loop.StartTimer(
+  if (timer_ != 0 && loop.TimerActive(timer_)) return;
+  timer_ = loop.StartTimer(
       1, false,
-      [&queue, &modes] {
-        gTimer = 0;
-        SplitTwoPageScan(queue.OCRDocTag, modes);
+      [this, &modes] {
+        timer_ = 0;
+        SplitScan(queue_.OCRDocTag, modes);
       },
       "timerTwoPage");
 }
@@ -98,7 +96,7 @@ bool LoadSplitPages(int16_t doc, int32_t column) {
   return done;
 }
 
-void SplitTwoPageScan(int16_t doc, app::Modes& modes) {
+void TwoPageScan::SplitScan(int16_t doc, app::Modes& modes) {
   zt::Guard("SplitTwoPageScan", [doc] {
     frmChildDoc* w = doc > 0 ? docwindow::Window(doc) : nullptr;
     const auto page =
@@ -117,7 +115,7 @@ void SplitTwoPageScan(int16_t doc, app::Modes& modes) {
     LexicalModule::DebugLog("SplitTwoPageScan column " + std::to_string(column));
     if (column > 0) LoadSplitPages(doc, column);
   });
-  TwoPageScan().pending = false;
+  state.pending = false;
   zt::Guard("SplitTwoPageScan", [&modes] { modes.SetScanningState(false); });
 }
 

@@ -12,27 +12,48 @@
 namespace app {
 class Modes;
 }
+#include "platform/core/eventloop.h"
+
 namespace OCR {
 class PageQueue;
 }
 
 namespace ocrglue {
 
-// The program's two-page state (one per run).
+// The two-page values scanning and recognition share.
 struct TwoPageState {
   bool mode = false;       // two-page scanning is on
   bool pending = false;    // a two-page scan waits for its split
   bool splitDone = true;   // the split of the current scan is scheduled
 };
-TwoPageState& TwoPageScan();
 
-// Arms the 1 ms one-shot timerTwoPage, whose tick runs SplitTwoPageScan on
-// the document the queue read last; the queue and the modes outlive the
-// timer.
-void StartTwoPageSplitTimer(const OCR::PageQueue& queue, app::Modes& modes);
-// OCR.SplitTwoPageScan: cuts the recognised page of doc's window, when its
-// zones show two columns, and releases scanning in the modes.
-void SplitTwoPageScan(int16_t doc, app::Modes& modes);
+// The program's two-page scanning, one per run: its values and the timer
+// that splits a recognised scan.  Made by the program's recognition, which
+// hands it to scanning and to its queue's host.
+class TwoPageScan {
+ public:
+  // queue: the page queue whose last document a split cuts; it may be made
+  // after this object, is used only once the timer ticks, and outlives it.
+  explicit TwoPageScan(const OCR::PageQueue& queue) : queue_(queue) {}
+  // Stops a split still waiting: its tick must not come after.
+  ~TwoPageScan();
+  TwoPageScan(const TwoPageScan&) = delete;
+  TwoPageScan& operator=(const TwoPageScan&) = delete;
+
+  TwoPageState state;
+
+  // Arms the 1 ms one-shot timerTwoPage, whose tick runs SplitScan on the
+  // document the queue read last; the modes outlive the timer.
+  void StartSplitTimer(app::Modes& modes);
+  // OCR.SplitTwoPageScan: cuts the recognised page of doc's window, when its
+  // zones show two columns, and releases scanning in the modes.
+  void SplitScan(int16_t doc, app::Modes& modes);
+
+ private:
+  const OCR::PageQueue& queue_;
+  zt::TimerId timer_ = 0;
+};
+
 // Cuts the current page of doc at column into two new pages in its place;
 // false when nothing was cut.
 bool LoadSplitPages(int16_t doc, int32_t column);

@@ -205,17 +205,15 @@ class ZoneEditorWindowPorts final : public zones::EditorPorts {
     frmChildDoc* w = ZoneWindow(doc);
     if (!w) return;
     Imaging::SetImageSelectorMode(site_, true);
-    docwindow::WindowState& s = docwindow::ProgramWindowState();
+    docwindow::WindowState& s = site_.Windows();
     s.rubberBandCorners = {b.left, b.top, b.right, b.bottom};
     s.imageInteractionState = state;
     w->PageEvents().ImageControlRctImageSet(false, 0, 0);
   }
-  int16_t RubberBandState() override { return docwindow::ProgramWindowState().imageInteractionState; }
-  void SetRubberBandState(int16_t state) override {
-    docwindow::ProgramWindowState().imageInteractionState = state;
-  }
+  int16_t RubberBandState() override { return site_.Windows().imageInteractionState; }
+  void SetRubberBandState(int16_t state) override { site_.Windows().imageInteractionState = state; }
   zones::Box RubberBand() override {
-    const docwindow::Rect& r = docwindow::ProgramWindowState().rubberBandCorners;
+    const docwindow::Rect& r = site_.Windows().rubberBandCorners;
     return {std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
             std::max(r.top, r.bottom)};
   }
@@ -462,7 +460,7 @@ void ZoneEditors::ImageFillPick(int16_t doc) {
   frmChildDoc* w = d_->ports.ZoneWindow(doc);
   if (!w) return;
   // The next press on the page picks the colour (the page view's colour pick).
-  docwindow::ProgramWindowState().colorPickMode = true;
+  d_->ports.Site().Windows().colorPickMode = true;
   w->SetPointerOnAll(2);
   const std::string text = "Click the desired color in the image";
   vocalonModule::SpeakControlText(text);

@@ -22,7 +22,7 @@ void FrameView::ZoomToMyZoom() { viewerModule::ZoomToMyZoom(site_); }
 // Around the point of the last right-button press, which the window's
 // press handlers record.
 void FrameView::ZoomAndFocus(int16_t percent) {
-  const docwindow::Point at = docwindow::ProgramWindowState().lastRightPress;
+  const docwindow::Point at = site_.Windows().lastRightPress;
   viewerModule::ZoomAndFocusOnPagePoint(site_, percent, at.x, at.y);
 }
 void FrameView::FitToWidth() { viewerModule::FitToWidth(site_); }
@@ -41,14 +41,14 @@ void FrameView::SetThumbnailSize(int16_t code) { viewerModule::SetThumbnailSize(
 void FrameView::SetShowThumbnail(bool show) { captureModule::SetShowThumbnail(site_, show); }
 bool FrameView::ThumbnailPaneShown() { return site_.Ports().State().thumbnailPaneShown; }
 
-int16_t FrameView::GetZoomPercent() { return app::ZoomState().percent; }
+int16_t FrameView::GetZoomPercent() { return site_.Zoom().percent; }
 int32_t FrameView::GetZoomFactor100() {
-  return static_cast<int32_t>(std::nearbyint(app::ZoomState().factor * 100.0));
+  return static_cast<int32_t>(std::nearbyint(site_.Zoom().factor * 100.0));
 }
 int16_t FrameView::GetMyZoom() { return app::MyZoomPercent(); }
 void FrameView::SetZoomPercent(int16_t previous, int16_t percent) {
-  app::ZoomState().previousPercent = previous;
-  app::ZoomState().percent = percent;
+  site_.Zoom().previousPercent = previous;
+  site_.Zoom().percent = percent;
 }
 
 void FrameView::FitToTextWidth(int16_t doc) {
@@ -93,17 +93,17 @@ void FrameView::ThumbScrollLeft() { captureModule::ThumbScrollLeft(site_); }
 void FrameView::ThumbScrollRight() { captureModule::ThumbScrollRight(site_); }
 int32_t FrameView::ZoomedImageWidth(int16_t doc) {
   PageWindow* w = WindowFor(doc);
-  return w ? Imaging::ZoomedImageWidth(w->Image()) : 0;
+  return w ? Imaging::ZoomedImageWidth(site_, w->Image()) : 0;
 }
 int32_t FrameView::ZoomedImageHeight(int16_t doc) {
   PageWindow* w = WindowFor(doc);
-  return w ? Imaging::ZoomedImageHeight(w->Image()) : 0;
+  return w ? Imaging::ZoomedImageHeight(site_, w->Image()) : 0;
 }
 void FrameView::SetImageScroll(int16_t doc, int32_t x, int32_t y) {
   PageWindow* w = WindowFor(doc);
   if (!w) return;
-  Imaging::SetImageControlXScroll(w->Image(), x);
-  Imaging::SetImageControlYScroll(w->Image(), y);
+  Imaging::SetImageControlXScroll(site_, w->Image(), x);
+  Imaging::SetImageControlYScroll(site_, w->Image(), y);
 }
 
 }  // namespace pageview

@@ -106,13 +106,13 @@ int32_t ImageHeight(ImageControl& c) {
 int32_t ImageWidth(ImageControl& c) {
   return Read<int32_t>("ImageWidth", 0, [&] { return c.PictureWidth(); });
 }
-int32_t ZoomedImageHeight(ImageControl& c) {
+int32_t ZoomedImageHeight(PageViewSite& site, ImageControl& c) {
   return Read<int32_t>("ImageHeight", 0,
-                       [&] { return zt::vb::CLng(c.PictureHeight() * app::ZoomState().factor); });
+                       [&] { return zt::vb::CLng(c.PictureHeight() * site.Zoom().factor); });
 }
-int32_t ZoomedImageWidth(ImageControl& c) {
+int32_t ZoomedImageWidth(PageViewSite& site, ImageControl& c) {
   return Read<int32_t>("ImageWidth", 0,
-                       [&] { return zt::vb::CLng(c.PictureWidth() * app::ZoomState().factor); });
+                       [&] { return zt::vb::CLng(c.PictureWidth() * site.Zoom().factor); });
 }
 int16_t GetPictureOriginalDPI(ImageControl& c) {
   return Silent<int16_t>(0, [&] { return c.PictureOriginalDPI(); });
@@ -322,8 +322,8 @@ void SetRectColor(PageViewSite& site, PageWindow& window, uint32_t colour) {
 // --- page display -----------------------------------------------------------
 
 void ApplyZoomDecision(PageViewSite& site, PageWindow& w, bool applyDefaultFit) {
-  if (!applyDefaultFit || app::ZoomState().keepCurrentZoom) {
-    ImgControlZoomTo(site, app::ZoomState().factor, w);
+  if (!applyDefaultFit || site.Zoom().keepCurrentZoom) {
+    ImgControlZoomTo(site, site.Zoom().factor, w);
   } else {
     ApplyDefaultFit(site, app::DefaultFitCode(), false, w);
   }
@@ -537,17 +537,17 @@ void ImgControlLoadCompressedColorPicture(PageViewSite& site, PageWindow* w,
 }
 
 void RotatePageImage(PageViewSite& site, PageWindow& w, int32_t angle) {
-  app::ZoomState().keepCurrentZoom = true;
+  site.Zoom().keepCurrentZoom = true;
   try {
     w.Image().Rotate(angle);
   } catch (const std::exception& e) {
     zt::ShowNotice(std::string("Error rotating file: ") + e.what(), zt::mb::kCritical);
   }
-  ImgControlZoomTo(site, app::ZoomState().percent / 100.0, w);
+  ImgControlZoomTo(site, site.Zoom().percent / 100.0, w);
 }
 
-void RotatePageImageQuiet(PageWindow& w, int32_t angle) {
-  app::ZoomState().keepCurrentZoom = true;
+void RotatePageImageQuiet(PageViewSite& site, PageWindow& w, int32_t angle) {
+  site.Zoom().keepCurrentZoom = true;
   ImgControlRotate(w.Image(), angle);
 }
 
@@ -576,19 +576,19 @@ void ApplyControlZoom(PageViewSite& site, PageWindow& w, double f) {
 void ImgControlSetZoom(PageViewSite& site, PageWindow* w, double f) {
   Step("ImgControlSetZoom", [&] { site.Ports().EndRectangleAdjustments(); });
   Step("ImgControlSetZoom", [&] {
-    app::ZoomState().factor = f;
+    site.Zoom().factor = f;
     if (w) w->EditView([&](pageview::WindowViewState& v) { v.DocZoomFactor = f; });
   });
   Step("ImgControlSetZoom", [&] {
     if (w) ApplyControlZoom(site, *w, f);
   });
   Step("ImgControlSetZoom", [&] {
-    app::ZoomState().previousPercent = app::ZoomState().percent;
-    app::ZoomState().percent = zt::vb::CInt(f * 100);
+    site.Zoom().previousPercent = site.Zoom().percent;
+    site.Zoom().percent = zt::vb::CInt(f * 100);
     if (w) {
-      w->EditView([](pageview::WindowViewState& v) {
-        v.DocZoomPercent = app::ZoomState().percent;
-        v.DocLastZoomPercent = app::ZoomState().previousPercent;
+      w->EditView([&](pageview::WindowViewState& v) {
+        v.DocZoomPercent = site.Zoom().percent;
+        v.DocLastZoomPercent = site.Zoom().previousPercent;
       });
     }
   });
@@ -686,18 +686,18 @@ int32_t GetVisibleImageWidth(PageViewSite& site, ImageControl& c) {
                (GetPictureOriginalDPI(c) / 75.0));
 }
 
-int32_t GetImageControlXScroll(ImageControl& c) {
+int32_t GetImageControlXScroll(PageViewSite& site, ImageControl& c) {
   return Read<int32_t>("GetImageControlXScroll", 0, [&] {
     const int32_t max = c.MaxXScroll();
     if (max == 0) return 0;
-    return Round(static_cast<double>(c.HorizontalScrollPos()) / max * ZoomedImageWidth(c));
+    return Round(static_cast<double>(c.HorizontalScrollPos()) / max * ZoomedImageWidth(site, c));
   });
 }
-int32_t GetImageControlYScroll(ImageControl& c) {
+int32_t GetImageControlYScroll(PageViewSite& site, ImageControl& c) {
   return Read<int32_t>("GetImageControlYScroll", 0, [&] {
     const int32_t max = c.MaxYScroll();
     if (max == 0) return 0;
-    return Round(static_cast<double>(c.VerticalScrollPos()) / max * ZoomedImageHeight(c));
+    return Round(static_cast<double>(c.VerticalScrollPos()) / max * ZoomedImageHeight(site, c));
   });
 }
 
@@ -715,15 +715,15 @@ void SetScroll(int32_t zoomed, int32_t max, int32_t v, SetPos set) {
 }
 }  // namespace
 
-void SetImageControlXScroll(ImageControl& c, int32_t x) {
+void SetImageControlXScroll(PageViewSite& site, ImageControl& c, int32_t x) {
   Step("SetImageControlXScroll", [&] {
-    SetScroll(ZoomedImageWidth(c), c.MaxXScroll(), x,
+    SetScroll(ZoomedImageWidth(site, c), c.MaxXScroll(), x,
               [&](int32_t p) { c.SetHorizontalScrollPos(p); });
   });
 }
-void SetImageControlYScroll(ImageControl& c, int32_t y) {
+void SetImageControlYScroll(PageViewSite& site, ImageControl& c, int32_t y) {
   Step("SetImageControlYScroll", [&] {
-    SetScroll(ZoomedImageHeight(c), c.MaxYScroll(), y,
+    SetScroll(ZoomedImageHeight(site, c), c.MaxYScroll(), y,
               [&](int32_t p) { c.SetVerticalScrollPos(p); });
   });
 }
@@ -738,13 +738,13 @@ void AfterScroll(PageViewSite& site, PageWindow& w) {
 void ScrollImageToX(PageViewSite& site, PageWindow& w, int32_t x) {
   if (site.Ports().State().autoScrollImagesOff) return;
   site.Ports().SetCurrentDocTag(w.Tag());
-  SetImageControlXScroll(w.Image(), x);
+  SetImageControlXScroll(site, w.Image(), x);
   AfterScroll(site, w);
 }
 void ScrollImageToY(PageViewSite& site, PageWindow& w, int32_t y) {
   if (site.Ports().State().autoScrollImagesOff) return;
   site.Ports().SetCurrentDocTag(w.Tag());
-  SetImageControlYScroll(w.Image(), y);
+  SetImageControlYScroll(site, w.Image(), y);
   AfterScroll(site, w);
 }
 
@@ -764,7 +764,8 @@ void ScrollPageLeft(PageViewSite& site, int32_t overlap) {
   PageWindow* w = ActiveImageWindow(site, tag);
   if (!w) return;
   ImageControl& c = w->Image();
-  SetImageControlXScroll(c, GetImageControlXScroll(c) - (GetVisibleImageWidth(site, c) - overlap));
+  SetImageControlXScroll(
+      site, c, GetImageControlXScroll(site, c) - (GetVisibleImageWidth(site, c) - overlap));
   AfterScroll(site, *w);
 }
 void ScrollPageRight(PageViewSite& site, int32_t overlap) {
@@ -772,7 +773,8 @@ void ScrollPageRight(PageViewSite& site, int32_t overlap) {
   PageWindow* w = ActiveImageWindow(site, tag);
   if (!w) return;
   ImageControl& c = w->Image();
-  SetImageControlXScroll(c, GetImageControlXScroll(c) + (GetVisibleImageWidth(site, c) - overlap));
+  SetImageControlXScroll(
+      site, c, GetImageControlXScroll(site, c) + (GetVisibleImageWidth(site, c) - overlap));
   AfterScroll(site, *w);
 }
 void ScrollPageUp(PageViewSite& site, int32_t overlap) {
@@ -780,12 +782,12 @@ void ScrollPageUp(PageViewSite& site, int32_t overlap) {
   PageWindow* w = ActiveImageWindow(site, tag);
   if (!w) return;
   ImageControl& c = w->Image();
-  int32_t y = GetImageControlYScroll(c) - (GetVisibleImageHeight(site, c) - overlap);
+  int32_t y = GetImageControlYScroll(site, c) - (GetVisibleImageHeight(site, c) - overlap);
   if (y < 0) {
     if (w->CurrentPageNumber() > 1) site.Ports().GoToPreviousPage(tag);
     y = 0;
   }
-  SetImageControlYScroll(c, y);
+  SetImageControlYScroll(site, c, y);
   AfterScroll(site, *w);
 }
 void ScrollPageDown(PageViewSite& site, int32_t overlap) {
@@ -793,8 +795,8 @@ void ScrollPageDown(PageViewSite& site, int32_t overlap) {
   PageWindow* w = ActiveImageWindow(site, tag);
   if (!w) return;
   ImageControl& c = w->Image();
-  int32_t y = GetImageControlYScroll(c) + (GetVisibleImageHeight(site, c) - overlap);
-  const int32_t zoomed = ZoomedImageHeight(c);
+  int32_t y = GetImageControlYScroll(site, c) + (GetVisibleImageHeight(site, c) - overlap);
+  const int32_t zoomed = ZoomedImageHeight(site, c);
   if (y > zoomed) {
     if (w->CurrentPageNumber() < w->SectionPageCount()) {
       site.Ports().GoToNextPage(tag);
@@ -803,7 +805,7 @@ void ScrollPageDown(PageViewSite& site, int32_t overlap) {
       y = zoomed;
     }
   }
-  SetImageControlYScroll(c, y);
+  SetImageControlYScroll(site, c, y);
   AfterScroll(site, *w);
 }
 

@@ -59,8 +59,9 @@ void SetImageControlBackColor(ImageControl& control, uint32_t rgb);
 // --- the loaded picture -----------------------------------------------------
 int32_t ImageHeight(ImageControl& control);
 int32_t ImageWidth(ImageControl& control);
-int32_t ZoomedImageHeight(ImageControl& control);
-int32_t ZoomedImageWidth(ImageControl& control);
+// At the program's zoom.
+int32_t ZoomedImageHeight(PageViewSite& site, ImageControl& control);
+int32_t ZoomedImageWidth(PageViewSite& site, ImageControl& control);
 int16_t GetPictureOriginalDPI(ImageControl& control);
 void SetPictureOriginalDPI(ImageControl& control, int16_t dpi);
 int16_t GetImageQuality(ImageControl& control);
@@ -132,7 +133,7 @@ void ImgControlLoadCompressedColorPicture(PageViewSite& site, PageWindow* window
 bool HuevaneDecompressImage(PageViewSite& site, ImageControl& target, ImageControl& source,
                             zt::docstore::Page& page);
 void RotatePageImage(PageViewSite& site, PageWindow& window, int32_t angle);
-void RotatePageImageQuiet(PageWindow& window, int32_t angle);
+void RotatePageImageQuiet(PageViewSite& site, PageWindow& window, int32_t angle);
 // The zoom after a load into the screen control.
 void ApplyZoomDecision(PageViewSite& site, PageWindow& window, bool applyDefaultFit);
 
@@ -149,10 +150,11 @@ void ApplyDefaultFit(PageViewSite& site, int16_t code, bool textFitAllowed, Page
 bool RestorePageView(PageViewSite& site, PageWindow& window);
 int32_t GetVisibleImageHeight(PageViewSite& site, ImageControl& control);
 int32_t GetVisibleImageWidth(PageViewSite& site, ImageControl& control);
-int32_t GetImageControlXScroll(ImageControl& control);
-int32_t GetImageControlYScroll(ImageControl& control);
-void SetImageControlXScroll(ImageControl& control, int32_t x);
-void SetImageControlYScroll(ImageControl& control, int32_t y);
+// The scroll position in image units at the program's zoom.
+int32_t GetImageControlXScroll(PageViewSite& site, ImageControl& control);
+int32_t GetImageControlYScroll(PageViewSite& site, ImageControl& control);
+void SetImageControlXScroll(PageViewSite& site, ImageControl& control, int32_t x);
+void SetImageControlYScroll(PageViewSite& site, ImageControl& control, int32_t y);
 void ScrollImageToX(PageViewSite& site, PageWindow& window, int32_t x);
 void ScrollImageToY(PageViewSite& site, PageWindow& window, int32_t y);
 void ScrollPageLeft(PageViewSite& site, int32_t overlap);

@@ -63,9 +63,7 @@ class InstalledPorts : public PageViewPorts {
   }
   int16_t ActiveDocTag() override { return app::Docs().ActiveDocTag(); }
   int16_t UpperBound() override { return app::Docs().UpperBound(); }
-  void SetCurrentDocTag(int16_t tag) override {
-    docwindow::ProgramWindowState().currentDocumentTag = tag;
-  }
+  void SetCurrentDocTag(int16_t tag) override { site_.Windows().currentDocumentTag = tag; }
   void FocusWindow(int16_t tag) override {
     if (frmChildDoc* w = docwindow::Window(tag)) w->Activate();
   }
@@ -429,8 +427,8 @@ static std::unique_ptr<ColorLayerDecoder> Decoder() {
 
 struct ProgramPageView::Impl {
   Impl(const docwindow::DocWindowPorts& windows, ThumbnailModule::ViewThumbnails& thumbnails,
-       FrameControls& frame, PageViewProgramPorts& program)
-      : host(windows, thumbnails, program, site), site(host, frame, decoder.get()) {}
+       FrameControls& frame, docwindow::WindowState& state, PageViewProgramPorts& program)
+      : host(windows, thumbnails, program, site), site(host, frame, state, decoder.get()) {}
   InstalledPorts host;
   std::unique_ptr<ColorLayerDecoder> decoder = Decoder();
   PageViewSite site;
@@ -438,8 +436,8 @@ struct ProgramPageView::Impl {
 
 ProgramPageView::ProgramPageView(const docwindow::DocWindowPorts& windows,
                                  ThumbnailModule::ViewThumbnails& thumbnails, FrameControls& frame,
-                                 PageViewProgramPorts& program)
-    : d_(std::make_unique<Impl>(windows, thumbnails, frame, program)) {
+                                 docwindow::WindowState& state, PageViewProgramPorts& program)
+    : d_(std::make_unique<Impl>(windows, thumbnails, frame, state, program)) {
   ViewState& s = d_->host.State();
   s.thumbnailPaneShown = app::Settings.ShowThumbnail;
   s.thumbnailSizeCode = app::Settings.ThumbnailSize;

@@ -13,6 +13,7 @@
 namespace docwindow {
 class DocWindowPorts;
 class WindowPageViewPorts;
+struct WindowState;
 }  // namespace docwindow
 namespace ThumbnailModule {
 class ViewThumbnails;
@@ -50,11 +51,13 @@ std::unique_ptr<docwindow::WindowPageViewPorts> MakeWindowPageViewPorts(PageView
 
 class ProgramPageView {
  public:
-  // The frame's controls outlive this object; the windows' neighbours,
-  // the thumbnails and the program's neighbours are made after it and
-  // used only while the whole program stands.
-  ProgramPageView(const docwindow::DocWindowPorts& windows, ThumbnailModule::ViewThumbnails& thumbnails,
-                  FrameControls& frame, PageViewProgramPorts& program);
+  // The frame's controls and the program's window state outlive this
+  // object; the windows' neighbours, the thumbnails and the program's
+  // neighbours are made after it and used only while the whole program
+  // stands.
+  ProgramPageView(const docwindow::DocWindowPorts& windows,
+                  ThumbnailModule::ViewThumbnails& thumbnails, FrameControls& frame,
+                  docwindow::WindowState& state, PageViewProgramPorts& program);
   // Lets the hidden controls go; before the program's end, while the UI
   // loop still stands.
   ~ProgramPageView();

@@ -9,10 +9,6 @@ namespace app {
 int16_t MyZoomPercent() { return Settings.MyZoomValue; }
 int16_t DefaultFitCode() { return Settings.ImageDefaultFitCode; }
 
-void ResetPageViewState() {
-  ZoomState() = {};
-}
-
 }  // namespace app
 
 namespace pageview {

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "app/docwindow/windowstate.h"
 #include "app/pageview/imagecontrol.h"
 #include "app/pageview/viewstate.h"
 
@@ -383,20 +384,27 @@ struct OpenWindow {
   PageWindow* window = nullptr;
 };
 
-// The page view's neighbours: its host, the frame's controls and the
+// The page view's neighbours: its host, the frame's controls, the
+// program's window state (the zoom, the current document, the rubber band
+// and the tools' interaction state the document windows share) and the
 // colour layer decoder (null: none, every colour page black and white).
 // The program makes one and hands it to each part of the page view and to
 // whoever calls its procedures; tests make one over their fakes.  None is
 // owned; all outlive the site.
 class PageViewSite {
  public:
-  PageViewSite(PageViewPorts& host, FrameControls& frame, ColorLayerDecoder* decoder = nullptr)
-      : host_(host), frame_(frame), decoder_(decoder) {}
+  PageViewSite(PageViewPorts& host, FrameControls& frame, docwindow::WindowState& windows,
+               ColorLayerDecoder* decoder = nullptr)
+      : host_(host), frame_(frame), windows_(windows), decoder_(decoder) {}
   PageViewSite(const PageViewSite&) = delete;
   PageViewSite& operator=(const PageViewSite&) = delete;
 
   PageViewPorts& Ports() const { return host_; }
   FrameControls& Frame() const { return frame_; }
+  docwindow::WindowState& Windows() const { return windows_; }
+  // The active window's zoom, which the zoom commands of the frame, the
+  // page view and the windows all read and write.
+  docwindow::ZoomState& Zoom() const { return windows_.zoom; }
   ColorLayerDecoder* Decoder() const { return decoder_; }
 
   // A window tag turned into the window's part, once, where a tag comes
@@ -413,6 +421,7 @@ class PageViewSite {
  private:
   PageViewPorts& host_;
   FrameControls& frame_;
+  docwindow::WindowState& windows_;
   ColorLayerDecoder* decoder_;
 };
 

@@ -376,14 +376,14 @@ pageview::Rect getImageWordRect(PageViewSite& site, PageWindow& window, int32_t 
     const auto page = w->OcrPage();
     const pageview::Rect word = site.Ports().VirGetWordRect(w->Tag(), page, n);
     const bool half = Imaging::ShowsHalfResolution(*w);
-    const double f = app::ZoomState().factor;
+    const double f = site.Zoom().factor;
     auto zoomed = [&](int32_t e) {
       const double shown = half ? zt::vb::RoundHalfEven(e / 2.0) : e;
       return Round(shown * f);
     };
     Imaging::ImageControl& c = w->Image();
-    const int32_t sx = Imaging::GetImageControlXScroll(c);
-    const int32_t sy = Imaging::GetImageControlYScroll(c);
+    const int32_t sx = Imaging::GetImageControlXScroll(site, c);
+    const int32_t sy = Imaging::GetImageControlYScroll(site, c);
     const int16_t dpi = Imaging::GetPictureOriginalDPI(c);
     if (dpi == 0) throw zt::Error(11, "Division by zero");
     const pageview::ScreenMetrics m = site.Ports().Metrics();

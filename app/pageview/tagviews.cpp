@@ -33,11 +33,11 @@ Rect SelectionRectOf(PageViewSite& site, int16_t tag) {
 
 int32_t YScrollOf(PageViewSite& site, int16_t tag) {
   PageWindow* w = site.WindowOf(tag);
-  return w ? Imaging::GetImageControlYScroll(w->Image()) : 0;
+  return w ? Imaging::GetImageControlYScroll(site, w->Image()) : 0;
 }
 
 void SetYScrollOf(PageViewSite& site, int16_t tag, int32_t y) {
-  if (PageWindow* w = site.WindowOf(tag)) Imaging::SetImageControlYScroll(w->Image(), y);
+  if (PageWindow* w = site.WindowOf(tag)) Imaging::SetImageControlYScroll(site, w->Image(), y);
 }
 
 void UpdatePageSelectionOf(PageViewSite& site, int16_t tag) {

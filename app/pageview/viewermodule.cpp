@@ -73,15 +73,14 @@ void ZoomAndFocus(PageViewSite& site, int16_t percent, int32_t x, int32_t y) {
   PageWindow* w = Active(site, tag);
   if (!w) return;
   site.Ports().SetCurrentDocTag(tag);
-  const double ratio = app::ZoomState().percent != 0
-                           ? static_cast<double>(percent) / app::ZoomState().percent
-                           : 1.0;
+  const double ratio =
+      site.Zoom().percent != 0 ? static_cast<double>(percent) / site.Zoom().percent : 1.0;
   Imaging::ImageControl& c = w->Image();
   if (Imaging::GetImageControlVisible(c)) {
     int32_t X = 0, Y = 0;
     zt::Guard("ZoomAndFocus", [&] {
-      X = Round((x + Imaging::GetImageControlXScroll(c)) * ratio);
-      Y = Round((y + Imaging::GetImageControlYScroll(c)) * ratio);
+      X = Round((x + Imaging::GetImageControlXScroll(site, c)) * ratio);
+      Y = Round((y + Imaging::GetImageControlYScroll(site, c)) * ratio);
     });
     zt::Guard("ZoomAndFocus", [&] { Imaging::ImgControlSetZoom(site, w, percent / 100.0); });
     zt::Guard("ZoomAndFocus", [&] { UpdateZoomDisplay(site, *w); });
@@ -89,8 +88,8 @@ void ZoomAndFocus(PageViewSite& site, int16_t percent, int32_t x, int32_t y) {
       X = Round(X - Imaging::GetVisibleImageWidth(site, c) / 2.0);
       Y = Round(Y - Imaging::GetVisibleImageHeight(site, c) / 2.0);
     });
-    zt::Guard("ZoomAndFocus", [&] { Imaging::SetImageControlXScroll(c, X); });
-    zt::Guard("ZoomAndFocus", [&] { Imaging::SetImageControlYScroll(c, Y); });
+    zt::Guard("ZoomAndFocus", [&] { Imaging::SetImageControlXScroll(site, c, X); });
+    zt::Guard("ZoomAndFocus", [&] { Imaging::SetImageControlYScroll(site, c, Y); });
     if (site.Ports().State().thumbnailPaneShown)
       zt::Guard("ZoomAndFocus", [&] { w->CheckThumbnailDisplay(); });
     return;
@@ -105,8 +104,8 @@ void ZoomAndFocusOnPagePoint(PageViewSite& site, int16_t percent, int32_t x, int
   if (Imaging::GetImageControlVisible(c)) {
     // The page point in the view: zoomed image units from the view's corner.
     zt::Guard("ZoomAndFocus", [&] {
-      x = Round(x * app::ZoomState().factor) - Imaging::GetImageControlXScroll(c);
-      y = Round(y * app::ZoomState().factor) - Imaging::GetImageControlYScroll(c);
+      x = Round(x * site.Zoom().factor) - Imaging::GetImageControlXScroll(site, c);
+      y = Round(y * site.Zoom().factor) - Imaging::GetImageControlYScroll(site, c);
     });
   }
   ZoomAndFocus(site, percent, x, y);
@@ -402,15 +401,15 @@ void FitToText(PageViewSite& site, bool byHeight, PageWindow& window) {
   if (Round(f * 100) < 25) f = 0.25;
   else if (Round(f * 100) > 500) f = 5.0;
   Imaging::ImgControlSetZoom(site, w, f);
-  Imaging::SetImageControlYScroll(c, Round(top * f));
-  Imaging::SetImageControlXScroll(c, Round(left * f));
+  Imaging::SetImageControlYScroll(site, c, Round(top * f));
+  Imaging::SetImageControlXScroll(site, c, Round(left * f));
   viewerModule::UpdateZoomDisplay(site, *w);
 }
 
 void FitToTextHeight(PageViewSite& site, PageWindow& w) {
   FitToText(site, true, w);
   viewerModule::SetFitToTextHeight(w);
-  if (app::ZoomState().percent > 2000 || app::ZoomState().percent < 25) {
+  if (site.Zoom().percent > 2000 || site.Zoom().percent < 25) {
     Imaging::ImgControlFitToCommand(site, true, w);
   }
 }
@@ -418,7 +417,7 @@ void FitToTextHeight(PageViewSite& site, PageWindow& w) {
 void FitToTextWidth(PageViewSite& site, PageWindow& w) {
   FitToText(site, false, w);
   viewerModule::SetFitToTextWidth(w);
-  if (app::ZoomState().percent > 2000 || app::ZoomState().percent < 25) {
+  if (site.Zoom().percent > 2000 || site.Zoom().percent < 25) {
     Imaging::ImgControlFitToCommand(site, false, w);
   }
 }
@@ -464,25 +463,27 @@ void ThumbScroll(PageViewSite& site, F&& scroll) {
 void ThumbScrollDown(PageViewSite& site) {
   ThumbScroll(site, [&](PageWindow& w, Imaging::ImageControl& c) {
     Imaging::ScrollImageToY(
-        site, w, Imaging::GetImageControlYScroll(c) + Imaging::GetVisibleImageHeight(site, c));
+        site, w,
+        Imaging::GetImageControlYScroll(site, c) + Imaging::GetVisibleImageHeight(site, c));
   });
 }
 void ThumbScrollUp(PageViewSite& site) {
   ThumbScroll(site, [&](PageWindow& w, Imaging::ImageControl& c) {
     Imaging::ScrollImageToY(
-        site, w, Imaging::GetImageControlYScroll(c) - Imaging::GetVisibleImageHeight(site, c));
+        site, w,
+        Imaging::GetImageControlYScroll(site, c) - Imaging::GetVisibleImageHeight(site, c));
   });
 }
 void ThumbScrollRight(PageViewSite& site) {
   ThumbScroll(site, [&](PageWindow& w, Imaging::ImageControl& c) {
     Imaging::ScrollImageToX(
-        site, w, Imaging::GetImageControlXScroll(c) + Imaging::GetVisibleImageWidth(site, c));
+        site, w, Imaging::GetImageControlXScroll(site, c) + Imaging::GetVisibleImageWidth(site, c));
   });
 }
 void ThumbScrollLeft(PageViewSite& site) {
   ThumbScroll(site, [&](PageWindow& w, Imaging::ImageControl& c) {
     Imaging::ScrollImageToX(
-        site, w, Imaging::GetImageControlXScroll(c) - Imaging::GetVisibleImageWidth(site, c));
+        site, w, Imaging::GetImageControlXScroll(site, c) - Imaging::GetVisibleImageWidth(site, c));
   });
 }
 

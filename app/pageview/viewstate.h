@@ -2,15 +2,13 @@
 #ifndef APP_PAGEVIEW_VIEWSTATE_H
 #define APP_PAGEVIEW_VIEWSTATE_H
 
-// The page view's program-wide state: the zoom of image windows (the
-// document windows' one zoom state), and the values its host keeps: the
+// The page view's program-wide state: the fit codes, and the values its
+// host keeps: the
 // image tool state, the window of the latest selection, the status-text
 // lock, the navigator and thumbnail settings, the word selection's mouse
 // state.  UI thread only.
 
 #include <cstdint>
-
-#include "app/docwindow/windowstate.h"
 
 namespace app {
 
@@ -23,16 +21,9 @@ enum ImageFitCode : int16_t {
   kFitMyZoom = 4,
 };
 
-// The document windows' zoom state itself, so that a zoom set here is the
-// one the windows and the frame read.
-using ZoomStateData = docwindow::ZoomState;
-inline ZoomStateData& ZoomState() { return docwindow::ProgramWindowState().zoom; }
 // "MyZoomValue" and "ImageDefaultFitCode" of the user's View settings.
 int16_t MyZoomPercent();
 int16_t DefaultFitCode();
-
-// The zoom state back to its start-up values (tests).
-void ResetPageViewState();
 
 }  // namespace app
 

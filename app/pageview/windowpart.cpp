@@ -97,7 +97,7 @@ class ChildDocWindow final : public PageWindow, public docwindow::WindowPageView
           !app::Settings.LoadColorAsBlackAndWhite) {
         // The colour picture shown is turned and kept for the page's new
         // colour layer; then the black-and-white picture is turned below.
-        Imaging::RotatePageImageQuiet(*this, angle);
+        Imaging::RotatePageImageQuiet(site_, *this, angle);
         colourFile = fileModule::GetUniqueFileNameInTemp("ZNDNewRotateColor", "tif");
         Imaging::ImgControlSaveFile(Image(), colourFile);
         const std::string text = page->CopyTextPictureFromPage();
@@ -175,10 +175,10 @@ class ChildDocWindow final : public PageWindow, public docwindow::WindowPageView
   void RemoveImageSelection() override { w_.RemoveImageSelection(); }
   void DeleteRubberBand() override { w_.DeleteRubberBand(); }
   void ArmRectangleTool(bool armed) override {
-    docwindow::ProgramWindowState().imageInteractionState =
+    site_.Windows().imageInteractionState =
         armed ? docwindow::kInteractionStartRect : docwindow::kInteractionIdle;
   }
-  void EndColorPick() override { docwindow::ProgramWindowState().colorPickMode = false; }
+  void EndColorPick() override { site_.Windows().colorPickMode = false; }
   void ZoomDocumentDelta(int32_t step) override { w_.ZoomDocumentDelta(step); }
   void ZoomDocument(int32_t percent) override { w_.ZoomDocument(percent); }
   void ZoomText(int32_t percent) override { w_.ZoomText(percent); }

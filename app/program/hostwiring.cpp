@@ -56,7 +56,7 @@ void ProgramHost::DrawSelectionCaret() {
     w->HighlightImageSelection(0);
 }
 
-bool ProgramHost::CaretBlinking() { return docwindow::ProgramWindowState().caretBlinking; }
+bool ProgramHost::CaretBlinking() { return windowState_.caretBlinking; }
 
 void ProgramHost::StartCaretBlink() { side_.StartCaretBlink(); }
 

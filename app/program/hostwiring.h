@@ -31,8 +31,14 @@ class ProgramHost final : public app::HostEvents,
  public:
   // Every argument outlives this object.
   ProgramHost(ProgramScanning& scanning, app::FrameFace& frame, mainframe::FrameSide& side,
-              Reading::ProgramReading& reading, app::Modes& modes)
-      : scanning_(scanning), frame_(frame), side_(side), reading_(reading), modes_(modes) {}
+              Reading::ProgramReading& reading, app::Modes& modes,
+              const docwindow::WindowState& windowState)
+      : scanning_(scanning),
+        frame_(frame),
+        side_(side),
+        reading_(reading),
+        modes_(modes),
+        windowState_(windowState) {}
 
   void SetScanningState(bool on) override;
   void NextScan(int32_t docTag) override;
@@ -63,6 +69,7 @@ class ProgramHost final : public app::HostEvents,
   mainframe::FrameSide& side_;
   Reading::ProgramReading& reading_;
   app::Modes& modes_;
+  const docwindow::WindowState& windowState_;
 };
 
 }  // namespace program

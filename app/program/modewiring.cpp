@@ -49,6 +49,9 @@ int16_t ProgramStateFacts::ZoneEditorDocTag() { return p_.windows.ZoneEditorDocT
 int16_t ProgramStateFacts::HFEditorDocTag() { return p_.windows.HFEditorDocTag(); }
 bool ProgramStateFacts::ScannerInitialized() { return p_.scanning.ScannerStarted(); }
 bool ProgramStateFacts::ScannerInitFailed() { return p_.scanning.ScannerFailed(); }
+ProgramStateFacts::ProgramStateFacts(const ModeParts& parts)
+    : DocumentStateFacts(parts.pageView.Windows()), p_(parts) {}
+
 bool ProgramStateFacts::TwoPageScanPending() { return p_.scanning.TwoPageScanPending(); }
 bool ProgramStateFacts::ColorScanningOn() { return p_.scanning.ColorScanning(); }
 bool ProgramStateFacts::ScannerOwnDialogInUse() { return p_.scanning.ScannerOwnDialogInUse(); }

@@ -64,7 +64,7 @@ struct ModeParts {
 
 class ProgramStateFacts final : public docwindow::DocumentStateFacts {
  public:
-  explicit ProgramStateFacts(const ModeParts& parts) : p_(parts) {}
+  explicit ProgramStateFacts(const ModeParts& parts);
 
   bool IsFootnoteWindow(int16_t doc) override;
   bool SelectedFootnoteIsBubbleNote(int16_t doc) override;

@@ -141,7 +141,7 @@ struct ProgramNotes::Impl {
       : site(pv),
         speech(voices),
         voice(voiceNotes),
-        notes(frame, modes, bubbles, page, voiceNotes ? &voice : nullptr, text) {}
+        notes(frame, modes, pv.Windows(), bubbles, page, voiceNotes ? &voice : nullptr, text) {}
   BubbleVoice speech;
   TeacherNotes::TeacherNoteWindows bubbles{speech};
   BubbleEvents bubbleEvents{bubbles};

@@ -19,6 +19,7 @@
 #include "app/docwindow/docwindowports.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/frmchilddoc.h"
+#include "app/docwindow/windowstate.h"
 #include "app/documents/formats/colourupgrade.h"
 #include "app/documents/formats/daisy.h"
 #include "app/documents/formats/savetext.h"
@@ -111,7 +112,8 @@ namespace {
 // by reference and used only once the whole program is made.
 struct Program {
   explicit Program(RunHooks hooks)
-      : pageView(windowNeighbours, thumbnails, side.PageViewControls(), pageViewNeighbours),
+      : pageView(windowNeighbours, thumbnails, side.PageViewControls(), windowState,
+                 pageViewNeighbours),
         magnifier(pageView.Site()),
         highlights(
             pageView.Site(), speechTest, notes, [this] { return vocabulary.HighlightRunning(); },
@@ -143,7 +145,8 @@ struct Program {
                                           .caret = &host,
                                           .noteDefaults = &extraction,
                                           .magnifier = &magnifier,
-                                          .modes = &modes}),
+                                          .modes = &modes,
+                                          .state = &windowState}),
         windows(windowNeighbours, &side.Face()),
         modes(
             {stateFacts, modeActions, modeHost, &side.ModeToolbars(), &side.ModeControls(), &link}),
@@ -436,8 +439,10 @@ struct Program {
   // The procedures of the commands, which each subsystem adds for its own
   // and the frame's dispatcher runs.
   app::CommandRegistry commands;
-  // The frame's side and the page view first: the page view's site is
-  // handed to most of the parts below.
+  // The windows' state the page view and the document windows share, the
+  // frame's side and the page view first: the page view's site is handed
+  // to most of the parts below.
+  docwindow::WindowState windowState;
   mainframe::FrameSide side;
   pageview::ProgramPageView pageView;
   ProgramMagnifier magnifier;
@@ -447,7 +452,7 @@ struct Program {
   vocalonModule::ProgramVoices voices;
   Reading::ProgramReading reading;
   ProgramVoicePorts voiceNeighbours{side, reading, link, writing, wordRef, ocr};
-  ProgramTextWindows textWindows{side.PageViewControls()};
+  ProgramTextWindows textWindows{side.PageViewControls(), windowState};
   Languages languages{*this};
   ThumbnailModule::ProgramThumbnails thumbnails;
   ocrglue::CorrectionList corrections;
@@ -475,7 +480,7 @@ struct Program {
   ProgramControls controls;
   ProgramScanning scanning{controls,         side.Face(),           windows, side,
                            reading.Engine(), textWindows.Windows(), network, ocr, modes};
-  ProgramHost host{scanning, side.Face(), side, reading, modes};
+  ProgramHost host{scanning, side.Face(), side, reading, modes, windowState};
   ProgramDocPorts documentServices{*this};
   Users users{*this};
   UsageLog usageLog{*this};

@@ -187,11 +187,11 @@ class Ports final : public captureModule::CapturePorts {
         },
         "tmrADF");
   }
-  bool TwoPageMode() override { return ocrglue::TwoPageScan().mode; }
-  void SetTwoPageMode(bool on) override { ocrglue::TwoPageScan().mode = on; }
+  bool TwoPageMode() override { return ocr_.TwoPage().state.mode; }
+  void SetTwoPageMode(bool on) override { ocr_.TwoPage().state.mode = on; }
   bool ShowNewScans() override { return app::Docs().settings.displayNewScans; }
-  void SetTwoPageSplitPending(bool pending) override { ocrglue::TwoPageScan().pending = pending; }
-  void SetTwoPageSplitDone(bool done) override { ocrglue::TwoPageScan().splitDone = done; }
+  void SetTwoPageSplitPending(bool pending) override { ocr_.TwoPage().state.pending = pending; }
+  void SetTwoPageSplitDone(bool done) override { ocr_.TwoPage().state.splitDone = done; }
   void WarnScanLanguageMismatch() override { ocrglue::WarnScanLanguageMismatch(); }
   void ArmBatchTimer() override {
     if (frmInvisibleControls* hidden = HiddenControls(side_)) hidden->tmrBatchMode.SetEnabled(true);
@@ -321,7 +321,8 @@ struct ProgramScanning::Impl final : docwindow::WindowLookup {
        app::Modes& modes)
       : scanWindows(windows, *this),
         ports(controls, frame, windows, scanWindows, frameSide, reading, text, network, ocr, modes),
-        optimizerPorts(capture, scanWindows, ocr, modes) {
+        optimizerPorts(capture, scanWindows, ocr, modes),
+        twoPage(ocr.TwoPage()) {
     ports.capture = &capture;
     ports.optimizer = &optimizer;
   }
@@ -333,6 +334,7 @@ struct ProgramScanning::Impl final : docwindow::WindowLookup {
   captureModule::Capture capture{ports};
   OptimizerPorts optimizerPorts;
   captureModule::ScanOptimizer optimizer{optimizerPorts};
+  ocrglue::TwoPageScan& twoPage;
   std::unique_ptr<CommandDocuments> commandDocuments;
 };
 
@@ -363,7 +365,7 @@ int16_t ProgramScanning::DefaultScanBrightness() const { return d_->capture.Defa
 void ProgramScanning::SetScannerBrightness(int16_t brightness) {
   d_->capture.SetScannerBrightness(brightness);
 }
-bool ProgramScanning::TwoPageScanPending() const { return ocrglue::TwoPageScan().pending; }
+bool ProgramScanning::TwoPageScanPending() const { return d_->twoPage.state.pending; }
 bool ProgramScanning::ScannerOwnDialogInUse() const { return d_->capture.bShowTWAINUI; }
 bool ProgramScanning::ADFReady() {
   return d_->capture.bScannerInitialized && d_->ports.Scanner().ADFReady();
@@ -381,7 +383,7 @@ bool ProgramScanning::PreserveInfoRescan(int16_t doc) {
 
 bool ProgramScanning::ColorScanning() { return d_->capture.bColorScanning; }
 void ProgramScanning::SetColorScanning(bool on) { d_->capture.bColorScanning = on; }
-bool ProgramScanning::TwoPageMode() { return ocrglue::TwoPageScan().mode; }
+bool ProgramScanning::TwoPageMode() { return d_->twoPage.state.mode; }
 
 bool ProgramScanning::SetTwoPageMode(bool on) { return d_->capture.SetTwoPageMode(on); }
 bool ProgramScanning::DuplexMode() { return d_->capture.bDuplexMode; }

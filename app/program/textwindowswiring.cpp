@@ -70,7 +70,8 @@ class WindowText final : public TextBoxModule::TextWindow {
 }  // namespace
 
 struct ProgramTextWindows::Impl final : TextBoxModule::TextPorts {
-  explicit Impl(pageview::FrameControls& f) : frame(f), windows(*this) {}
+  Impl(pageview::FrameControls& f, docwindow::WindowState& s)
+      : frame(f), state(s), windows(*this) {}
 
   TextBoxModule::TextWindow* Window(int32_t docTag) override {
     frmChildDoc* w = docTag > 0 && docTag <= INT16_MAX ? docwindow::Window(static_cast<int16_t>(docTag)) : nullptr;
@@ -88,7 +89,7 @@ struct ProgramTextWindows::Impl final : TextBoxModule::TextPorts {
   }
   int32_t ActiveDocTag() override { return app::Docs().ActiveDocTag(); }
   void SetCurrentDocTag(int32_t docTag) override {
-    docwindow::ProgramWindowState().currentDocumentTag = static_cast<int16_t>(docTag);
+    state.currentDocumentTag = static_cast<int16_t>(docTag);
   }
   bool IsMouseHourglass() override { return frame.MousePointer() == TextBoxModule::kPointerHourglass; }
   void SetMainPointer(int16_t code) override { frame.SetMousePointer(code); }
@@ -105,11 +106,14 @@ struct ProgramTextWindows::Impl final : TextBoxModule::TextPorts {
   bool UseWord() override { return app::State.UseWordForConversions != 0; }
 
   pageview::FrameControls& frame;
+  docwindow::WindowState& state;
   std::map<int32_t, WindowText> bound;
   TextBoxModule::TextWindows windows;
 };
 
-ProgramTextWindows::ProgramTextWindows(pageview::FrameControls& frame) : d_(std::make_unique<Impl>(frame)) {}
+ProgramTextWindows::ProgramTextWindows(pageview::FrameControls& frame,
+                                       docwindow::WindowState& windowState)
+    : d_(std::make_unique<Impl>(frame, windowState)) {}
 ProgramTextWindows::~ProgramTextWindows() = default;
 
 TextBoxModule::TextWindows& ProgramTextWindows::Windows() { return d_->windows; }

@@ -9,6 +9,9 @@
 
 #include <memory>
 
+namespace docwindow {
+struct WindowState;
+}
 namespace pageview {
 class FrameControls;
 }
@@ -20,8 +23,9 @@ namespace program {
 
 class ProgramTextWindows {
  public:
-  // frame outlives this object; it is asked only once the program is made.
-  explicit ProgramTextWindows(pageview::FrameControls& frame);
+  // frame and the program's window state outlive this object; the frame
+  // is asked only once the program is made.
+  ProgramTextWindows(pageview::FrameControls& frame, docwindow::WindowState& windowState);
   ~ProgramTextWindows();
   ProgramTextWindows(const ProgramTextWindows&) = delete;
   ProgramTextWindows& operator=(const ProgramTextWindows&) = delete;

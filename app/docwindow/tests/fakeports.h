@@ -3,8 +3,8 @@
 #define APP_DOCWINDOW_TESTS_FAKEPORTS_H
 
 // Neighbours of the document window that write down what they were asked,
-// installed for a test's scope (null objects for the rest), with the
-// program-wide window state reset.
+// installed for a test's scope (null objects for the rest, and a window
+// state of the test's own).
 
 #include <map>
 #include <string>
@@ -264,7 +264,6 @@ struct Fakes {
   docwindow::TestDocWindowPorts neighbours{Install()};
 
   docwindow::DocWindowPortSet Install() {
-    docwindow::ResetProgramWindowState();
     docwindow::DocWindowPortSet s;
     s.pageView = &pageView;
     s.reading = &reading;

@@ -211,7 +211,7 @@ TEST_F(ChildDocTest, AClickedWindowBecomesTheActiveDocument) {
     zt::forms::user::ClickIntoMdiChild(*w);
     EXPECT_EQ((*docs)->ActiveDocTag(), w->DocTag());
     EXPECT_EQ(face.frame.ActiveChild(), w);
-    EXPECT_EQ(ProgramWindowState().currentDocumentTag, w->DocTag());
+    EXPECT_EQ(neighbours->State().currentDocumentTag, w->DocTag());
     EXPECT_TRUE(fakes.Saw(dwtest::Call("UpdateZoomDisplay", {w->DocTag()})));
   }
   // The Window menu's choice and the area agree.
@@ -272,10 +272,10 @@ TEST_F(ChildDocTest, CaptionShowsTheEditingState) {
 TEST_F(ChildDocTest, MarkingRules) {
   frmChildDoc& w = Open(Rtf("a.rtf", "x"));
   w.MarkClean();
-  ProgramWindowState().markDirtySuspended = true;
+  neighbours->State().markDirtySuspended = true;
   w.MarkDirty();
   EXPECT_FALSE(w.IsDirty()) << "tiling suspends marking";
-  ProgramWindowState().markDirtySuspended = false;
+  neighbours->State().markDirtySuspended = false;
   w.MarkDirty();
   EXPECT_TRUE(w.IsDirty());
   EXPECT_TRUE(reports.empty());
@@ -342,19 +342,19 @@ TEST_F(ChildDocTest, ActivationIsRefusedWhileAnotherDocumentsTextIsEdited) {
   frmChildDoc& other = Open(Rtf("other.rtf", "y"));
   fakes.ocr.editUnderlying = true;
   fakes.ocr.editedDoc = edited.DocTag();
-  ProgramWindowState().currentDocumentTag = 0;
+  neighbours->State().currentDocumentTag = 0;
   other.OnActivate();
   ASSERT_FALSE(notices.texts.empty());
   EXPECT_EQ(notices.texts.back(),
             "You must exit Edit Underlying Text before you can leave this document.\r\n"
             "(You can use CTRL F10.)");
   EXPECT_EQ((*docs)->ActiveDocTag(), edited.DocTag());
-  EXPECT_NE(ProgramWindowState().currentDocumentTag, other.DocTag())
+  EXPECT_NE(neighbours->State().currentDocumentTag, other.DocTag())
       << "nothing else of the refused activation ran";
   const std::size_t shown = notices.texts.size();
   edited.OnActivate();
   EXPECT_EQ(notices.texts.size(), shown) << "the edited document itself activates";
-  EXPECT_EQ(ProgramWindowState().currentDocumentTag, edited.DocTag());
+  EXPECT_EQ(neighbours->State().currentDocumentTag, edited.DocTag());
   fakes.ocr.editUnderlying = false;
 }
 
@@ -477,8 +477,8 @@ TEST_F(ChildDocTest, PictureAndTextZoom) {
   page.ZoomDocument(2000);
   EXPECT_EQ(page.DocZoomPercent, 2000);
   EXPECT_DOUBLE_EQ(page.DocZoomFactor, 20.0);
-  EXPECT_EQ(ProgramWindowState().zoom.percent, 2000);
-  EXPECT_EQ(ProgramWindowState().zoom.previousPercent, 100);
+  EXPECT_EQ(neighbours->State().zoom.percent, 2000);
+  EXPECT_EQ(neighbours->State().zoom.previousPercent, 100);
 
   const std::string txt = user + "/plain.txt";
   zt::testing::WriteFile(txt, "plain words\n");
@@ -671,7 +671,8 @@ TEST_F(ChildDocTest, CopyOnAPageImagePutsTheSelectedWordsOnTheClipboard) {
   fakes.pageView.words = {{3, "the"}, {4, "quick "}, {5, "fox "}};
   ASSERT_TRUE(zt::gdi::SetClipboardText("before"));
   fakes.pageView.start = 3, fakes.pageView.length = 3;
-  EXPECT_EQ(docwindow_test::WindowFactsOnly().SelectedWordCount(page.DocTag()), 3)
+  EXPECT_EQ(docwindow_test::WindowFactsOnly(neighbours->State()).SelectedWordCount(page.DocTag()),
+            3)
       << "Copy is offered";
   page.EditCopy();
   EXPECT_EQ(zt::gdi::ClipboardText(), "the quick  fox") << "one trailing space goes";
@@ -790,7 +791,7 @@ TEST_F(ChildDocTest, SplitWindowAndSeparatorDrag) {
   EXPECT_EQ(&w.TextBox(), &w.TextBox2());
   const int32_t y = w.TextBox2().Top() - 30;
   w.FormMouseDown(1, 100, y);
-  EXPECT_TRUE(ProgramWindowState().separatorDragging);
+  EXPECT_TRUE(neighbours->State().separatorDragging);
   w.FormMouseMove(1, 100, y - 1200);
   w.FormMouseUp(1, 100, y - 1200);
   EXPECT_NEAR(w.NoteRatio, (1470 + 1200) / 6000.0, 0.01);
@@ -874,7 +875,7 @@ TEST_F(ChildDocTest, ThePageImageControlsEventsReachTheTools) {
   frmChildDoc& w = Open(Tiff("page.tif"));
   w.Resize(9000, 9000);
   w.SizeDocControls();
-  ProgramWindowState().currentDocumentTag = w.DocTag();
+  neighbours->State().currentDocumentTag = w.DocTag();
   zt::forms::HostedControl* window = w.ImageControl().Window();
   ASSERT_NE(window, nullptr);
   fakes.log.clear();

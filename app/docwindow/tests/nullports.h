@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "app/docwindow/docwindowports.h"
+#include "app/docwindow/windowstate.h"
 #include "app/frameface/frameface.h"
 #include "app/modes/statemodule.h"
 #include "app/modes/tests/nullmodes.h"
@@ -307,6 +308,8 @@ struct NullDocWindowPortSet {
   NullWindowNoteDefaultsPorts noteDefaults;
   NullWindowMagnifierPorts magnifier;
   std::optional<NullWindowModes> modes;
+  // The test's own window state, at its start-up values.
+  WindowState state;
 
   DocWindowPortSet Complete(DocWindowPortSet s) {
     if (!s.pageView) s.pageView = &pageView;
@@ -326,6 +329,7 @@ struct NullDocWindowPortSet {
       if (!modes) modes.emplace();
       s.modes = &modes->modes;
     }
+    if (!s.state) s.state = &state;
     if (!s.thumbnails) {
       s.thumbnails = [](zt::forms::Form&, const std::string&) -> std::unique_ptr<ThumbnailControl> {
         return std::make_unique<NullThumbnailControl>();
@@ -345,10 +349,19 @@ class TestDocWindowPorts : private NullDocWindowPortSetHolder, public DocWindowP
   explicit TestDocWindowPorts(DocWindowPortSet given = {}) : DocWindowPorts(nulls.Complete(std::move(given))) {}
   // With the test's own mode state, which outlives the windows.
   TestDocWindowPorts(DocWindowPortSet given, app::Modes& modes) : TestDocWindowPorts(WithModes(given, modes)) {}
+  // The windows over the window state a test's page view shares with them.
+  TestDocWindowPorts(DocWindowPortSet given, WindowState& state)
+      : TestDocWindowPorts(WithState(std::move(given), state)) {}
+  TestDocWindowPorts(DocWindowPortSet given, app::Modes& modes, WindowState& state)
+      : TestDocWindowPorts(WithState(WithModes(std::move(given), modes), state)) {}
 
  private:
   static DocWindowPortSet WithModes(DocWindowPortSet s, app::Modes& modes) {
     s.modes = &modes;
+    return s;
+  }
+  static DocWindowPortSet WithState(DocWindowPortSet s, WindowState& state) {
+    s.state = &state;
     return s;
   }
 };

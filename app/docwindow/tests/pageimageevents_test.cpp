@@ -15,7 +15,8 @@ using dwtest::Call;
 // 600 x 800 client.
 struct FakePageImagePorts : PageImagePorts {
   dwtest::Log& log;
-  explicit FakePageImagePorts(dwtest::Log& l) : log(l) {}
+  FakePageImagePorts(dwtest::Log& l, WindowState& s) : log(l), state(s) {}
+  WindowState& state;
   int16_t tag = 1;
   bool editable = true, noteAnchors = true, lowerVisible = false;
   int32_t xs = 0, ys = 0;
@@ -58,7 +59,7 @@ struct FakePageImagePorts : PageImagePorts {
   bool activationAccepted = true;
   void BecomeActiveWindow() override {
     log.push_back("BecomeActiveWindow()");
-    if (activationAccepted) ProgramWindowState().currentDocumentTag = tag;
+    if (activationAccepted) state.currentDocumentTag = tag;
   }
   void MarkDirty() override { dirty = true; }
   void EnableDragScrollTimer(bool on) override { log.push_back(Call("DragScrollTimer", {on})); }
@@ -71,18 +72,18 @@ struct FakePageImagePorts : PageImagePorts {
 
 struct PageEventsTest : ::testing::Test {
   dwtest::Fakes f;
-  FakePageImagePorts host{f.log};
+  FakePageImagePorts host{f.log, f.neighbours.State()};
   PageImageEvents events{host, f.neighbours};
-  void SetUp() override { ProgramWindowState().currentDocumentTag = 1; }
+  void SetUp() override { f.neighbours.State().currentDocumentTag = 1; }
 };
 
 TEST_F(PageEventsTest, SelectionDragPressMoveRelease) {
   events.MouseDownImage(1, 0, 250, 40);
-  EXPECT_TRUE(ProgramWindowState().imageDragSelecting);
+  EXPECT_TRUE(f.neighbours.State().imageDragSelecting);
   EXPECT_TRUE(host.captured);
   events.MouseMoveImage(0, 0, 480, 40);  // the button comes from the press
   events.MouseUpImage(1, 0, 560, 40);
-  EXPECT_FALSE(ProgramWindowState().imageDragSelecting);
+  EXPECT_FALSE(f.neighbours.State().imageDragSelecting);
   EXPECT_FALSE(host.captured);
   const dwtest::Log expected = {"ReadingMouseDown(1,0)",        "MouseSelection(0,250,40,0)",
                                 "ImageControlActivated()",      "MouseSelection(1,480,40,0)",
@@ -104,10 +105,10 @@ TEST_F(PageEventsTest, HighlighterHighlightsTheReleasedSelection) {
 }
 
 TEST_F(PageEventsTest, PressOnAnotherDocumentOnlyRecordsThePoint) {
-  ProgramWindowState().currentDocumentTag = 2;
+  f.neighbours.State().currentDocumentTag = 2;
   host.activationAccepted = false;
   events.MouseDownImage(2, 0, 70, 80);
-  EXPECT_EQ(ProgramWindowState().lastRightPress, (Point{70, 80}));
+  EXPECT_EQ(f.neighbours.State().lastRightPress, (Point{70, 80}));
   EXPECT_EQ(events.LastImageMouseButton(), 2);
   EXPECT_EQ(f.log, (dwtest::Log{"TakeFocus()", "BecomeActiveWindow()"}));
 }
@@ -115,9 +116,9 @@ TEST_F(PageEventsTest, PressOnAnotherDocumentOnlyRecordsThePoint) {
 // A press on a window that was not active activates it and starts the
 // selection at the word under the mouse, which a double-click then takes.
 TEST_F(PageEventsTest, PressOnAnInactiveWindowActivatesItAndSelectsThere) {
-  ProgramWindowState().currentDocumentTag = 2;
+  f.neighbours.State().currentDocumentTag = 2;
   events.MouseDownImage(1, 0, 450, 40);
-  EXPECT_EQ(ProgramWindowState().currentDocumentTag, 1);
+  EXPECT_EQ(f.neighbours.State().currentDocumentTag, 1);
   EXPECT_TRUE(f.Saw("MouseSelection(0,450,40,0)"));
   EXPECT_EQ(f.pageView.start, 4);
 }
@@ -139,17 +140,17 @@ TEST_F(PageEventsTest, TheRightButtonsReleaseAloneOpensTheMenu) {
 }
 
 TEST_F(PageEventsTest, ColourPickTakesThePressAndTheReleaseEndsIt) {
-  ProgramWindowState().colorPickMode = true;
+  f.neighbours.State().colorPickMode = true;
   host.captured = true;  // the page takes the mouse on a press
   events.MouseDownImage(1, 0, 30, 40);
   EXPECT_FALSE(host.captured) << "the confirmation must get the mouse";
   events.MouseUpImage(1, 0, 30, 40);
   EXPECT_EQ(f.log, (dwtest::Log{"FinishColorPick(30,40)"}));
-  EXPECT_FALSE(ProgramWindowState().colorPickMode);
+  EXPECT_FALSE(f.neighbours.State().colorPickMode);
 }
 
 TEST_F(PageEventsTest, RectangleToolDrawsAdjustsAndStartsAgain) {
-  WindowState& s = ProgramWindowState();
+  WindowState& s = f.neighbours.State();
   s.imageInteractionState = kInteractionStartRect;
   events.MouseDownImage(1, 0, 100, 100);
   EXPECT_EQ(s.imageInteractionState, kInteractionDragRect);
@@ -187,7 +188,7 @@ TEST_F(PageEventsTest, RectangleToolDrawsAdjustsAndStartsAgain) {
 TEST_F(PageEventsTest, TheRectangleScrollsOnlyNearTheEdgeOfTheViewOnScreen) {
   // A 150-dpi picture at 132 %: 0.66 screen pixels per picture pixel, so
   // the 600 x 800 view shows picture pixels 0..909 x 0..1212.
-  WindowState& s = ProgramWindowState();
+  WindowState& s = f.neighbours.State();
   host.scale = 0.66;
   struct Case {
     int32_t x, y;
@@ -242,9 +243,9 @@ TEST_F(PageEventsTest, VoiceNoteAnchorDrop) {
   };
   for (const Case& c : cases) {
     dwtest::Fakes fakes;
-    FakePageImagePorts h(fakes.log);
+    FakePageImagePorts h(fakes.log, fakes.neighbours.State());
     PageImageEvents e(h, fakes.neighbours);
-    ProgramWindowState().currentDocumentTag = 1;
+    fakes.neighbours.State().currentDocumentTag = 1;
     fakes.pageView.anchorSize = c.anchorSize;
     fakes.highlights.annotationAt = c.annotationAtWord;
     fakes.notes.position[3] = 4;
@@ -344,7 +345,7 @@ TEST_F(PageEventsTest, TextDropsBesideTheWordsBecomeNotes) {
   };
   for (const Case& c : cases) {
     dwtest::Fakes fakes;
-    FakePageImagePorts h(fakes.log);
+    FakePageImagePorts h(fakes.log, fakes.neighbours.State());
     PageImageEvents e(h, fakes.neighbours);
     EXPECT_EQ(e.OLEDragOver(true, c.shift, c.x, 40), c.effect) << c.x;
     EXPECT_EQ(e.OLEDragDrop(true, "a\xC2\xA0" "b", c.shift, c.x, 40), c.effect) << c.x;
@@ -382,7 +383,7 @@ TEST_F(PageEventsTest, DoubleClickJoinsAWordHyphenatedAtTheLineEnd) {
   for (const Case& c : cases) {
     f.log.clear();
     f.pageView.words = {{5, c.word}, {4, c.before}};
-    ProgramWindowState().lastLeftPress = {550, 20};
+    f.neighbours.State().lastLeftPress = {550, 20};
     events.DoubleClickImage(0, 0);
     EXPECT_EQ(f.pageView.start, c.start) << c.word;
     EXPECT_EQ(f.pageView.length, c.length) << c.word;
@@ -398,11 +399,11 @@ TEST_F(PageEventsTest, SelectionColourAndCaret) {
   f.highlights.highlighter = true;
   events.HighlightImageSelection(0);
   EXPECT_TRUE(f.Saw("HighlightImage(3,0,12,4)")) << "the caret colour, even with a highlighter";
-  EXPECT_TRUE(ProgramWindowState().caretBlinking);
+  EXPECT_TRUE(f.neighbours.State().caretBlinking);
   f.pageView.length = 2;
   events.HighlightImageSelection(0);
   EXPECT_TRUE(f.Saw("HighlightImage(3,2,14,4)"));
-  EXPECT_FALSE(ProgramWindowState().caretBlinking);
+  EXPECT_FALSE(f.neighbours.State().caretBlinking);
   f.highlights.highlighter = false;
   events.HighlightImageSelection(0);
   EXPECT_TRUE(f.Saw("HighlightImage(3,2,11,4)"));

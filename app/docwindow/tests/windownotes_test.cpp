@@ -130,8 +130,8 @@ class WindowNotesTest : public ::testing::Test {
     zt::SetReporter(nullptr);
   }
   WindowNotes& Notes(bool withVoice = true) {
-    notes = std::make_unique<WindowNotes>(frame, neighbours->Modes(), bubbles, page, withVoice ? &voice : nullptr,
-                                          nullptr);
+    notes = std::make_unique<WindowNotes>(frame, neighbours->Modes(), neighbours->State(), bubbles, page,
+                                          withVoice ? &voice : nullptr, nullptr);
     return *notes;
   }
   app::AnnotationTables& T() { return w->Data()->Tables(); }
@@ -282,7 +282,7 @@ TEST_F(WindowNotesTest, DeletingTheNotesInABoxNamesThemAndAsks) {
        {"Delete 3"}},
   };
   WindowNotes& n = Notes();
-  ProgramWindowState().rubberBandCorners = {0, 0, 700, 900};
+  neighbours->State().rubberBandCorners = {0, 0, 700, 900};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.question);
     T().ImageControlRemoveNoteAnnotations();

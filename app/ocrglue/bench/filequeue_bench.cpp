@@ -115,15 +115,20 @@ struct NoThumbnails : ThumbnailModule::ViewThumbnails {
 struct Parts {
   // The page view first: its site is handed to the parts below.
   pageview::testing::NullFrameControls pageViewFrame;
-  pageview::ProgramPageView pageView{neighbours, thumbnails, pageViewFrame, programNeighbours};
+  // The window state the page view and the windows share.
+  docwindow::WindowState windowState;
+  pageview::ProgramPageView pageView{neighbours, thumbnails, pageViewFrame, windowState,
+                                     programNeighbours};
   Reading::testing::NullReadingParts noReading;
   Reading::ProgramReading reading{noReading, noReading, noReading, noReading, noReading.voices};
   NoThumbnails thumbnails;
   ocrglue::ProgramOcr ocr{neighbours, pageView.Site()};
   std::unique_ptr<docwindow::WindowPageViewPorts> pageViewSeam =
       pageview::MakeWindowPageViewPorts(pageView.Site());
-  docwindow::TestDocWindowPorts neighbours{docwindow::DocWindowPortSet{
-      pageViewSeam.get(), &reading.WindowReadingPorts(), nullptr, nullptr, &ocr.WindowReadingPorts()}};
+  docwindow::TestDocWindowPorts neighbours{
+      docwindow::DocWindowPortSet{pageViewSeam.get(), &reading.WindowReadingPorts(), nullptr,
+                                  nullptr, &ocr.WindowReadingPorts()},
+      windowState};
   docwindow::DocumentWindows windows{neighbours, nullptr};
   pageview::testing::NullPageViewProgramPorts programNeighbours;
   struct Ports final : app::DocPorts {

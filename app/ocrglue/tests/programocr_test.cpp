@@ -99,15 +99,20 @@ class ProgramOcrTest : public ::testing::Test {
   struct Parts {
     // The page view first: its site is handed to the parts below.
     pageview::testing::NullFrameControls pageViewFrame;
-    pageview::ProgramPageView pageView{neighbours, thumbnails, pageViewFrame, programNeighbours};
+    // The window state the page view and the windows share.
+    docwindow::WindowState windowState;
+    pageview::ProgramPageView pageView{neighbours, thumbnails, pageViewFrame, windowState,
+                                       programNeighbours};
     Reading::testing::NullReadingParts noReading;
     Reading::ProgramReading reading{noReading, noReading, noReading, noReading, noReading.voices};
     NoThumbnails thumbnails;
     ocrglue::ProgramOcr ocr{neighbours, pageView.Site()};
     std::unique_ptr<docwindow::WindowPageViewPorts> pageViewSeam =
         pageview::MakeWindowPageViewPorts(pageView.Site());
-    docwindow::TestDocWindowPorts neighbours{docwindow::DocWindowPortSet{
-        pageViewSeam.get(), &reading.WindowReadingPorts(), nullptr, nullptr, &ocr.WindowReadingPorts()}};
+    docwindow::TestDocWindowPorts neighbours{
+        docwindow::DocWindowPortSet{pageViewSeam.get(), &reading.WindowReadingPorts(), nullptr,
+                                    nullptr, &ocr.WindowReadingPorts()},
+        windowState};
     docwindow::DocumentWindows windows{neighbours, nullptr};
     pageview::testing::NullPageViewProgramPorts programNeighbours;
     // The documents queue their pages with recognition, as in the program.
@@ -281,23 +286,23 @@ TEST_F(ProgramOcrTest, ATwoPageSpreadBecomesItsLeftAndRightPages) {
   ASSERT_EQ(pixWrite(tif.c_str(), spread, IFF_TIFF_G4), 0);
   for (PIX* p : {l, r, lb, rb, spread}) pixDestroy(&p);
 
-  ocrglue::TwoPageScan() = {true, true, false};
+  ocrglue::TwoPageState& twoPage = parts_->ocr.TwoPage().state;
+  twoPage = {true, true, false};
   ASSERT_GT(parts_->windows.OpenDocument(tif), 0);
   const int16_t tag = (*docs_)->ActiveDocTag();
   app::DocModel* doc = (*docs_)->Doc(tag);
   ASSERT_TRUE(zt::testing::RunLoopUntil(
       zt::EventLoop::Ui(),
       [&] {
-        return !ocrglue::TwoPageScan().pending && !parts_->ocr.IsDocInFileQueue(tag) &&
+        return !twoPage.pending && !parts_->ocr.IsDocInFileQueue(tag) &&
                !parts_->ocr.QueueBusy() &&
                doc->CurrentSection->Pages()->Count() == 2 &&
                doc->CurrentSection->Pages()->Item(2)->ContainsOCRInfo();
       },
       120000))
-      << "pending " << ocrglue::TwoPageScan().pending << " done "
-      << ocrglue::TwoPageScan().splitDone << " pages " << doc->CurrentSection->Pages()->Count()
+      << "pending " << twoPage.pending << " done "
+      << twoPage.splitDone << " pages " << doc->CurrentSection->Pages()->Count()
       << " files " << parts_->ocr.IsDocInFileQueue(tag) << " items " << parts_->ocr.PageQueue().NumQueueItems();
-  ocrglue::TwoPageScan() = {};
   const auto pages = doc->CurrentSection->Pages();
   ASSERT_EQ(pages->Count(), 2);
   EXPECT_TRUE(pages->Item(1)->ContainsOCRInfo());

@@ -120,7 +120,8 @@ struct Fixture {
   std::unique_ptr<BenchWindow> window;
   BenchPorts host;
   pageview::testing::NullFrameControls frame;
-  pageview::PageViewSite site{host, frame};
+  docwindow::WindowState windows;
+  pageview::PageViewSite site{host, frame, windows};
   zt::gdi::Bitmap screen;
 };
 
@@ -165,7 +166,7 @@ void BM_PageTurn(benchmark::State& state) {
   state.counters["median_ms"] = ms[ms.size() / 2];
   state.counters["paint_median_ms"] = paint[paint.size() / 2];
   state.counters["worst_ms"] = ms.back();
-  state.counters["zoom_percent"] = app::ZoomState().percent;
+  state.counters["zoom_percent"] = f.site.Zoom().percent;
 }
 BENCHMARK(BM_PageTurn)->Iterations(zt::testing::BenchRounds(kPages))->Unit(benchmark::kMillisecond);
 

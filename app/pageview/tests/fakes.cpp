@@ -41,14 +41,10 @@ zt::ocr::RegionData MakeRegion(int32_t left, int32_t top, int32_t lines, int32_t
 }
 
 void PageViewTest::SetUp() {
-  app::ResetPageViewState();
   Selection::State(site) = {};
   zt::SetReporter([this](bool, std::string_view text) { reports.emplace_back(text); });
 }
 
-void PageViewTest::TearDown() {
-  zt::SetReporter(nullptr);
-  app::ResetPageViewState();
-}
+void PageViewTest::TearDown() { zt::SetReporter(nullptr); }
 
 }  // namespace pageview::testing

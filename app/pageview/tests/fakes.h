@@ -408,7 +408,8 @@ class PageViewTest : public ::testing::Test {
   void TearDown() override;
   FakePageViewPorts host;
   FakeFrame frame;
-  PageViewSite site{host, frame};
+  docwindow::WindowState windows;
+  PageViewSite site{host, frame, windows};
   zt::testing::RecordedNotices notices;
   std::vector<std::string> reports;
 };

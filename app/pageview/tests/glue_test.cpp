@@ -54,13 +54,16 @@ struct NoThumbnails : ThumbnailModule::ViewThumbnails {
 // ports over its site, then the neighbours with that ports among the given.
 struct PageViewParts {
   explicit PageViewParts(const docwindow::DocWindowPortSet& seams)
-      : view(neighbours, thumbnails, frame, program),
+      : view(neighbours, thumbnails, frame, windowState, program),
         pageViewSeam(MakeWindowPageViewPorts(view.Site())),
         neighbours(WithPageView(seams)) {}
-  docwindow::DocWindowPortSet WithPageView(docwindow::DocWindowPortSet seams) const {
+  docwindow::DocWindowPortSet WithPageView(docwindow::DocWindowPortSet seams) {
     seams.pageView = pageViewSeam.get();
+    seams.state = &windowState;
     return seams;
   }
+  // The one window state the page view and the windows share.
+  docwindow::WindowState windowState;
   NoThumbnails thumbnails;
   FakeFrame frame;
   NullPageViewProgramPorts program;
@@ -96,7 +99,6 @@ TEST(PageViewInProgram, DocumentWindowsZoomSelectAndShowTheirPage) {
     FakeFrame& frame = parts.frame;
     PageViewSite& site = parts.view.Site();
     docwindow::DocumentWindows windows(neighbours, nullptr);
-    app::ResetPageViewState();
     zt::testing::RecordedNotices notices;
 
     const std::string tif = user + "/scan.tif";
@@ -143,7 +145,6 @@ TEST(PageViewInProgram, DocumentWindowsZoomSelectAndShowTheirPage) {
     seam.SetStatusText("Ready");
     EXPECT_EQ(frame.panels["status"], "Ready");
 
-    app::ResetPageViewState();
     zt::forms::Runtime::DoEvents();
   }
   zt::forms::Runtime::DoEvents();
@@ -205,7 +206,6 @@ TEST(PageViewInProgram, ZoomCommandsHoldAtTheNextPage) {
     FakeFrame& frame = parts.frame;
     PageViewSite& site = parts.view.Site();
     docwindow::DocumentWindows windows(neighbours, nullptr);
-    app::ResetPageViewState();
     zt::testing::RecordedNotices notices;
 
     const std::string tif = user + "/pages.tif";
@@ -236,7 +236,7 @@ TEST(PageViewInProgram, ZoomCommandsHoldAtTheNextPage) {
       SCOPED_TRACE(s.what);
       s.run();
       EXPECT_EQ(window->DocZoomPercent, s.percent);
-      EXPECT_EQ(app::ZoomState().percent, s.percent);
+      EXPECT_EQ(site.Zoom().percent, s.percent);
       EXPECT_EQ(controlZoom(), zt::vb::CInt(s.percent * 75.0 / dpi));
       EXPECT_EQ(frame.zoomText, std::to_string(s.percent) + "%");
     }
@@ -246,7 +246,6 @@ TEST(PageViewInProgram, ZoomCommandsHoldAtTheNextPage) {
     EXPECT_EQ(window->DocZoomPercent, 90);
     EXPECT_EQ(controlZoom(), zt::vb::CInt(90 * 75.0 / dpi));
 
-    app::ResetPageViewState();
     zt::forms::Runtime::DoEvents();
   }
   zt::forms::Runtime::DoEvents();
@@ -270,7 +269,10 @@ TEST(PageViewInProgram, ThePageSelectionOffersCopy) {
       explicit ActiveBar(zt::commandbar::Tavrix& b) { app::SetActiveTB(&b); }
       ~ActiveBar() { app::SetActiveTB(nullptr); }
     } active{bar};
-    docwindow_test::WindowFactsOnly facts;
+    // The modes' facts over a window state of their own: this test reads
+    // none of the tools' state through them.
+    const docwindow::WindowState factsWindows;
+    docwindow_test::WindowFactsOnly facts{factsWindows};
     modes_test::NullStateActions actions;
     modes_test::NullModeProgramPorts host;
     app::Modes modes{{facts, actions, host}};
@@ -281,7 +283,6 @@ TEST(PageViewInProgram, ThePageSelectionOffersCopy) {
     const docwindow::DocWindowPorts& neighbours = parts.neighbours;
     PageViewSite& site = parts.view.Site();
     docwindow::DocumentWindows windows(neighbours, nullptr);
-    app::ResetPageViewState();
     zt::testing::RecordedNotices notices;
     const std::string tif = user + "/scan.tif";
     doctest::WriteTiff(tif, 1, 400, 600);
@@ -299,7 +300,6 @@ TEST(PageViewInProgram, ThePageSelectionOffersCopy) {
     Selection::SetImageSelection(site, w, 4, 0);
     EXPECT_FALSE(copy->Enabled());
 
-    app::ResetPageViewState();
     zt::forms::Runtime::DoEvents();
   }
   zt::forms::Runtime::DoEvents();
@@ -326,7 +326,6 @@ TEST(PageViewInProgram, AColourPageKeepsItsFill) {
     const docwindow::DocWindowPorts& neighbours = parts.neighbours;
     PageViewSite& site = parts.view.Site();
     docwindow::DocumentWindows windows(neighbours, nullptr);
-    app::ResetPageViewState();
     zt::testing::RecordedNotices notices;
     notices.answer = [](const zt::Notice&) { return zt::mb::kAnswerYes; };
     const std::string tif = user + "/scan.tif";
@@ -352,7 +351,7 @@ TEST(PageViewInProgram, AColourPageKeepsItsFill) {
     ASSERT_TRUE(w->DisplayingColor());
     const bool half = w->Displaying150DPIColor();
 
-    docwindow::ProgramWindowState().rubberBandCorners = {10, 20, 60, 80};
+    site.Windows().rubberBandCorners = {10, 20, 60, 80};
     window->PageEvents().ImageControlRctImageSet(false, 0, 0);
     Imaging::SetRectColor(site, *w, zt::gdi::kBlack);
 
@@ -376,7 +375,6 @@ TEST(PageViewInProgram, AColourPageKeepsItsFill) {
     EXPECT_FALSE(page->ContainsColorInfo());
     EXPECT_TRUE(window->IsDirty());
 
-    app::ResetPageViewState();
     zt::forms::Runtime::DoEvents();
   }
   zt::forms::Runtime::DoEvents();
@@ -401,7 +399,6 @@ TEST(PageViewInProgram, PageKeysTurnThePageAtItsEnds) {
     const docwindow::DocWindowPorts& neighbours = parts.neighbours;
     PageViewSite& site = parts.view.Site();
     docwindow::DocumentWindows windows(neighbours, nullptr);
-    app::ResetPageViewState();
     zt::testing::RecordedNotices notices;
     const std::string tif = user + "/two.tif";
     doctest::WriteTiff(tif, 2, 400, 600);
@@ -415,7 +412,6 @@ TEST(PageViewInProgram, PageKeysTurnThePageAtItsEnds) {
     for (int i = 0; i < 50 && page() == 2; ++i) Imaging::ScrollPageUp(site, 0);
     EXPECT_EQ(page(), 1);
 
-    app::ResetPageViewState();
     zt::forms::Runtime::DoEvents();
   }
   zt::forms::Runtime::DoEvents();

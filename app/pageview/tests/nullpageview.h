@@ -242,7 +242,8 @@ class NullPageViewPorts : public PageViewPorts {
 struct NoPageView {
   NullPageViewPorts host;
   NullFrameControls frame;
-  PageViewSite site{host, frame};
+  docwindow::WindowState windows;
+  PageViewSite site{host, frame, windows};
 };
 
 class NullFramePageView : public FramePageView {

@@ -76,7 +76,7 @@ TEST_F(ViewCommandsTest, FitToTheTextArea) {
       captureModule::FitToTextHeight(site, *win);
     else
       captureModule::FitToTextWidth(site, *win);
-    EXPECT_DOUBLE_EQ(app::ZoomState().factor, c.factor);
+    EXPECT_DOUBLE_EQ(site.Zoom().factor, c.factor);
     EXPECT_EQ(win->view.bFitToTextHeight, c.byHeight);
     EXPECT_EQ(win->view.bFitToTextWidth, !c.byHeight);
   }
@@ -107,8 +107,8 @@ TEST_F(ViewCommandsTest, ZoomBoxesAndZoomingAroundAPoint) {
 
   // Out of 25 % by ten: 15 %, not limited.
   Imaging::ImgControlSetZoom(site, win, 0.25);
-  viewerModule::ZoomAndFocus(site, static_cast<int16_t>(app::ZoomState().percent - 10), 10, 10);
-  EXPECT_EQ(app::ZoomState().percent, 15);
+  viewerModule::ZoomAndFocus(site, static_cast<int16_t>(site.Zoom().percent - 10), 10, 10);
+  EXPECT_EQ(site.Zoom().percent, 15);
   EXPECT_EQ(frame.zoomText, "15%");
 
   // The point stays near the middle: (x + 0) x 2 less half the view.
@@ -307,7 +307,7 @@ TEST_F(ViewCommandsTest, EscapeClosesTheFootnoteThenLeavesEditing) {
   EscPorts esc;
   esc.windows[1] = std::make_unique<FootnoteWindow>(1);
   esc.active = esc.bound = 1;
-  PageViewSite escSite(esc, frame);
+  PageViewSite escSite(esc, frame, windows);
   viewerModule::EscapeKeyCommand(escSite);
   EXPECT_EQ(esc.steps, (std::vector<std::string>{"close footnote", "exit editing"}));
   esc.steps.clear();
@@ -328,7 +328,7 @@ TEST_F(ViewCommandsTest, RightButtonZoomCentresThePressedPoint) {
   win->image.maxX = win->image.maxY = 5100;
   win->image.hpos = 1000;  // 500 zoomed units across at 100 %
   win->image.vpos = 0;
-  docwindow::ProgramWindowState().lastRightPress = {1000, 1400};  // image pixels
+  windows.lastRightPress = {1000, 1400};  // image pixels
   face.ZoomAndFocus(200);
   // At 200 % the point is at (2000, 2800); half the view is 1200 units.
   EXPECT_EQ(win->image.hpos, 2000 - 1200);
@@ -342,12 +342,12 @@ TEST_F(ViewCommandsTest, TheFramesFaceReachesTheOperations) {
   EXPECT_EQ(win->fits, std::vector<bool>{false});
   face.RotatePageRight();
   EXPECT_EQ(win->rotated, std::vector<int32_t>{90});
-  docwindow::ProgramWindowState().lastRightPress = {0, 0};
+  windows.lastRightPress = {0, 0};
   face.ZoomAndFocus(300);
   EXPECT_EQ(face.GetZoomPercent(), 300);
   face.SetZoomPercent(300, 120);
-  EXPECT_EQ(app::ZoomState().percent, 120);
-  EXPECT_EQ(app::ZoomState().previousPercent, 300);
+  EXPECT_EQ(site.Zoom().percent, 120);
+  EXPECT_EQ(site.Zoom().previousPercent, 300);
   EXPECT_EQ(face.ImageWidth(0), 1152);
 }
 

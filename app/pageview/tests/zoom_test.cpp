@@ -55,7 +55,7 @@ TEST_F(ZoomTest, ZoomToKeepsTheLimitsWithTheirMessages) {
     SCOPED_TRACE(c.factor);
     notices.texts.clear();
     Imaging::ImgControlZoomTo(site, c.factor, *win);
-    EXPECT_EQ(app::ZoomState().percent, c.percent);
+    EXPECT_EQ(site.Zoom().percent, c.percent);
     EXPECT_EQ(win->view.DocZoomPercent, c.percent);
     EXPECT_EQ(frame.zoomText, std::to_string(c.percent) + "%");
     if (c.message) {
@@ -82,7 +82,7 @@ TEST_F(ZoomTest, ControlZoomDrawsSeventyFivePixelsPerInchAtOneHundredPercent) {
   }
   Imaging::ImgControlSetZoom(site, win, 1.0);
   Imaging::ImgControlSetZoom(site, win, 1.33);
-  EXPECT_EQ(app::ZoomState().previousPercent, 100);
+  EXPECT_EQ(site.Zoom().previousPercent, 100);
   EXPECT_EQ(win->view.DocLastZoomPercent, 100);
   EXPECT_DOUBLE_EQ(win->view.DocZoomFactor, 1.33);
 }
@@ -92,7 +92,7 @@ TEST_F(ZoomTest, ZoomToLeavesAHiddenControlAndStopsReading) {
   win->image.visible = false;
   Imaging::ImgControlZoomTo(site, 1.5, *win);
   EXPECT_EQ(host.readingStops, 1);
-  EXPECT_EQ(app::ZoomState().percent, 100);
+  EXPECT_EQ(site.Zoom().percent, 100);
 }
 
 TEST_F(ZoomTest, FitsStayWithinTwentyFiveAndFiveHundredPercent) {
@@ -114,7 +114,7 @@ TEST_F(ZoomTest, FitsStayWithinTwentyFiveAndFiveHundredPercent) {
     SCOPED_TRACE(c.picture);
     win->image.pictureHeight = win->image.pictureWidth = c.picture;
     Imaging::ImgControlFitToCommand(site, c.byHeight, *win);
-    EXPECT_DOUBLE_EQ(app::ZoomState().factor, c.factor);
+    EXPECT_DOUBLE_EQ(site.Zoom().factor, c.factor);
     EXPECT_TRUE(notices.texts.empty());
   }
 }
@@ -139,7 +139,7 @@ TEST_F(ZoomTest, DefaultFitByCode) {
       EXPECT_EQ(win->fits.back(), c.code == 2);
       continue;
     }
-    EXPECT_EQ(app::ZoomState().percent, c.percent) << c.code;
+    EXPECT_EQ(site.Zoom().percent, c.percent) << c.code;
   }
   app::Settings.MyZoomValue = 100;
 }
@@ -159,7 +159,7 @@ TEST_F(ZoomTest, SavedViewIsRestoredInsteadOfTheDefaultFit) {
   win->saved = SavedView{150, 300, 600};
   win->image.maxX = win->image.maxY = 1000;
   EXPECT_TRUE(Imaging::RestorePageView(site, *win));
-  EXPECT_EQ(app::ZoomState().percent, 150);
+  EXPECT_EQ(site.Zoom().percent, 150);
   EXPECT_EQ(frame.panels["status"], "Page view restored.");
   // 300 of 2550 x 1.5 zoomed units is 78 of 1000.
   EXPECT_EQ(win->image.hpos, 78);
@@ -168,7 +168,7 @@ TEST_F(ZoomTest, SavedViewIsRestoredInsteadOfTheDefaultFit) {
   win->image.hpos = win->image.vpos = 0;
   site.Ports().State().autoScrollImagesOff = true;
   Imaging::ApplyDefaultFit(site, app::kFitWidth, false, *win);
-  EXPECT_EQ(app::ZoomState().percent, 150);
+  EXPECT_EQ(site.Zoom().percent, 150);
   EXPECT_EQ(win->image.hpos, 0);
 
   for (auto none : {std::optional<SavedView>{}, std::optional<SavedView>{SavedView{0, 5, 5}}}) {
@@ -188,24 +188,24 @@ TEST_F(ZoomTest, ScrollPositionsConvertThroughTheZoomedPicture) {
   const Get gets[] = {{500, 1000, 1.0, 1275}, {0, 0, 1.0, 0}, {1, 3, 1.0, 850},
                       {1000, 1000, 2.0, 5100}, {250, 1000, 0.5, 319}};
   for (const Get& g : gets) {
-    app::ZoomState().factor = g.factor;
+    site.Zoom().factor = g.factor;
     c.maxX = c.maxY = g.max;
     c.hpos = c.vpos = g.pos;
-    EXPECT_EQ(Imaging::GetImageControlXScroll(c), g.expected) << g.pos << "/" << g.max;
-    EXPECT_EQ(Imaging::GetImageControlYScroll(c), g.expected);
+    EXPECT_EQ(Imaging::GetImageControlXScroll(site, c), g.expected) << g.pos << "/" << g.max;
+    EXPECT_EQ(Imaging::GetImageControlYScroll(site, c), g.expected);
   }
   struct Set {
     int32_t width, x, expected;
   };
   const Set sets[] = {{2550, -5, 0}, {2550, 0, 0}, {2550, 1275, 500}, {2550, 9999, 1000},
                       {0, 1275, 77}};  // no picture: nothing written
-  app::ZoomState().factor = 1.0;
+  site.Zoom().factor = 1.0;
   c.maxX = c.maxY = 1000;
   for (const Set& s : sets) {
     c.pictureWidth = c.pictureHeight = s.width;
     c.hpos = c.vpos = 77;
-    Imaging::SetImageControlXScroll(c, s.x);
-    Imaging::SetImageControlYScroll(c, s.x);
+    Imaging::SetImageControlXScroll(site, c, s.x);
+    Imaging::SetImageControlYScroll(site, c, s.x);
     EXPECT_EQ(c.hpos, s.expected) << s.width << " " << s.x;
     EXPECT_EQ(c.vpos, s.expected);
   }
@@ -213,7 +213,7 @@ TEST_F(ZoomTest, ScrollPositionsConvertThroughTheZoomedPicture) {
   c.containerWidth = 6000;
   c.containerHeight = 7500;
   for (double f : {0.5, 3.0}) {
-    app::ZoomState().factor = f;
+    site.Zoom().factor = f;
     EXPECT_EQ(Imaging::GetVisibleImageWidth(site, c), 1600);
     EXPECT_EQ(Imaging::GetVisibleImageHeight(site, c), 2000);
   }
@@ -257,13 +257,13 @@ TEST_F(ZoomTest, RotationKeepsTheZoomForTheNextPage) {
   Imaging::ImgControlZoomTo(site, 1.33, *win);
   Imaging::RotatePageImage(site, *win, 90);
   EXPECT_EQ(win->image.rotations, std::vector<int32_t>{90});
-  EXPECT_TRUE(app::ZoomState().keepCurrentZoom);
+  EXPECT_TRUE(site.Zoom().keepCurrentZoom);
   app::Settings.ImageDefaultFitCode = app::kFitWidth;
   Imaging::ApplyZoomDecision(site, *win, true);
-  EXPECT_EQ(app::ZoomState().percent, 133);
-  app::ZoomState().keepCurrentZoom = false;
+  EXPECT_EQ(site.Zoom().percent, 133);
+  site.Zoom().keepCurrentZoom = false;
   Imaging::ApplyZoomDecision(site, *win, true);
-  EXPECT_EQ(app::ZoomState().percent, 200);
+  EXPECT_EQ(site.Zoom().percent, 200);
   app::Settings.ImageDefaultFitCode = 3;
 }
 
@@ -371,7 +371,7 @@ TEST_F(ZoomTest, DamagedColourStreamShowsTheBlackAndWhitePageAtFullResolution) {
   host.background.picture = bw;
 
   ScriptedDecoder decoder;
-  PageViewSite withDecoder(host, frame, &decoder);
+  PageViewSite withDecoder(host, frame, windows, &decoder);
   // A stream that decodes shows colour at 150 dpi.
   decoder.answer = Docuvant::CPicture::FromBitmap(zt::gdi::Bitmap(2, 2));
   Imaging::ImgControlLoadCompressedColorPicture(withDecoder, win, *page, false);
@@ -416,7 +416,7 @@ TEST_F(ZoomTest, ColourProcessorDecodesAndRefusesDamagedStreams) {
   host.background.pictureHeight = 200;
   host.background.picture = Docuvant::CPicture::FromBitmap(text);
   const std::unique_ptr<ColorLayerDecoder> processor = MakeColorLayerDecoder();
-  PageViewSite withProcessor(host, frame, processor.get());
+  PageViewSite withProcessor(host, frame, windows, processor.get());
 
   std::string damaged = stream;
   damaged[damaged.size() / 2] ^= 0x5A;

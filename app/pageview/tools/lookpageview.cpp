@@ -131,7 +131,8 @@ int main(int argc, char** argv) {
   host.window = &window;
   host.dpi = ctl.Window()->LogicalDpiY();
   CaptionFrame frame(form);
-  pageview::PageViewSite site(host, frame);
+  docwindow::WindowState windows;
+  pageview::PageViewSite site(host, frame, windows);
   form.Show();
 
   if (command == "fitheight") Imaging::ImgControlFitToCommand(site, true, window);

@@ -66,7 +66,10 @@ struct Parts {
   docwindow::NullWindowModes modes;
   // The page view first: its site is handed to the parts below.
   pageview::testing::NullFrameControls pageViewFrame;
-  pageview::ProgramPageView pageView{neighbours, thumbnails, pageViewFrame, programNeighbours};
+  // The window state the page view and the windows share.
+  docwindow::WindowState windowState;
+  pageview::ProgramPageView pageView{neighbours, thumbnails, pageViewFrame, windowState,
+                                     programNeighbours};
   NoOptions options;
   NoStatusBar frame;
   Reading::testing::NullReadingVoices noVoices;
@@ -80,9 +83,9 @@ struct Parts {
   std::unique_ptr<docwindow::WindowPageViewPorts> pageViewSeam =
       pageview::MakeWindowPageViewPorts(pageView.Site());
   docwindow::TestDocWindowPorts neighbours{
-      docwindow::DocWindowPortSet{pageViewSeam.get(), &reading.WindowReadingPorts(), &highlights, nullptr,
-                                  &ocr.WindowReadingPorts()},
-      modes.modes};
+      docwindow::DocWindowPortSet{pageViewSeam.get(), &reading.WindowReadingPorts(), &highlights,
+                                  nullptr, &ocr.WindowReadingPorts()},
+      modes.modes, windowState};
   docwindow::DocumentWindows windows{neighbours, nullptr};
   pageview::testing::NullPageViewProgramPorts programNeighbours;
   struct Ports final : app::DocPorts {

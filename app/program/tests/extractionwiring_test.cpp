@@ -104,7 +104,10 @@ struct Rig {
   docwindow::NullWindowModes modes;
   // The page view first: its site is handed to the parts below.
   pageview::testing::NullFrameControls pageViewFrame;
-  pageview::ProgramPageView pageView{neighbours, thumbnails, pageViewFrame, programNeighbours};
+  // The window state the page view and the windows share.
+  docwindow::WindowState windowState;
+  pageview::ProgramPageView pageView{neighbours, thumbnails, pageViewFrame, windowState,
+                                     programNeighbours};
   testing::NoSpeechTest options;
   testing::StatusFrame frame;
   Reading::testing::NullReadingVoices noVoices;
@@ -120,20 +123,21 @@ struct Rig {
   ocrglue::ProgramOcr ocr{neighbours, pageView.Site()};
   std::unique_ptr<docwindow::WindowPageViewPorts> pageViewSeam =
       pageview::MakeWindowPageViewPorts(pageView.Site());
-  docwindow::TestDocWindowPorts neighbours{docwindow::DocWindowPortSet{pageViewSeam.get(),
-                                                        &reading.WindowReadingPorts(),
-                                                        &highlights,
-                                                        &notes,
-                                                        &ocr.WindowReadingPorts(),
-                                                        nullptr,
-                                                        nullptr,
-                                                        nullptr,
-                                                        {},
-                                                        nullptr,
-                                                        nullptr,
-                                                        nullptr,
-                                                        &extraction},
-                                           modes.modes};
+  docwindow::TestDocWindowPorts neighbours{
+      docwindow::DocWindowPortSet{pageViewSeam.get(),
+                                  &reading.WindowReadingPorts(),
+                                  &highlights,
+                                  &notes,
+                                  &ocr.WindowReadingPorts(),
+                                  nullptr,
+                                  nullptr,
+                                  nullptr,
+                                  {},
+                                  nullptr,
+                                  nullptr,
+                                  nullptr,
+                                  &extraction},
+      modes.modes, windowState};
   docwindow::DocumentWindows windows{neighbours, nullptr};
   pageview::testing::NullPageViewProgramPorts programNeighbours;
   mainframe::FrameSide side;

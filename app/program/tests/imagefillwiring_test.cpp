@@ -51,7 +51,10 @@ namespace {
 struct FillRig {
   // The page view first: its site is handed to the parts below.
   pageview::testing::NullFrameControls pageViewFrame;
-  pageview::ProgramPageView pageView{neighbours, thumbnails, pageViewFrame, programNeighbours};
+  // The window state the page view and the windows share.
+  docwindow::WindowState windowState;
+  pageview::ProgramPageView pageView{neighbours, thumbnails, pageViewFrame, windowState,
+                                     programNeighbours};
   testing::StatusFrame frame;
   Reading::testing::NullReadingParts noReading;
   Reading::ProgramReading reading{noReading, noReading, noReading, noReading, noReading.voices};
@@ -60,8 +63,10 @@ struct FillRig {
   ocrglue::ProgramOcr ocr{neighbours, pageView.Site(), nullptr, nullptr, &zones};
   std::unique_ptr<docwindow::WindowPageViewPorts> pageViewSeam =
       pageview::MakeWindowPageViewPorts(pageView.Site());
-  docwindow::TestDocWindowPorts neighbours{docwindow::DocWindowPortSet{
-      pageViewSeam.get(), &reading.WindowReadingPorts(), nullptr, nullptr, &ocr.WindowReadingPorts()}};
+  docwindow::TestDocWindowPorts neighbours{
+      docwindow::DocWindowPortSet{pageViewSeam.get(), &reading.WindowReadingPorts(), nullptr,
+                                  nullptr, &ocr.WindowReadingPorts()},
+      windowState};
   docwindow::DocumentWindows windows{neighbours, nullptr};
   pageview::testing::NullPageViewProgramPorts programNeighbours;
   FillRig() { ocr.FillReadingHooks(reading.Documents()); }
@@ -91,7 +96,6 @@ class ImageFillWiring : public ::testing::Test {
     rig_.reset();
     docs_.reset();
     zt::forms::Runtime::DoEvents();
-    docwindow::ResetProgramWindowState();
   }
   frmChildDoc& OpenBlankPage() {
     const std::string path = user_ + "/blank.tif";
@@ -148,7 +152,7 @@ docwindow::Rect Ordered(const docwindow::Rect& r) {
 TEST_F(ImageFillWiring, ADragWithTheSelectorDrawsTheRectangleThatTheFillsPaint) {
   frmChildDoc& w = OpenBlankPage();
   const int16_t doc = w.DocTag();
-  docwindow::ProgramWindowState().currentDocumentTag = doc;
+  rig_->windowState.currentDocumentTag = doc;
   Docuvant::CDocuvantCtrl& control = w.ImageControl();
   const std::vector<int32_t> blank = Pixels(control, kWidth, kHeight);
 
@@ -159,7 +163,8 @@ TEST_F(ImageFillWiring, ADragWithTheSelectorDrawsTheRectangleThatTheFillsPaint) 
   Imaging::SetImageSelectorMode(rig_->pageView.Site(), true);
   Drag(w, 10, 10, 40, 30);
   ASSERT_TRUE(w.HasRubberBand());
-  EXPECT_EQ(docwindow_test::WindowFactsOnly().RubberBandState(), docwindow::kInteractionRectDrawn)
+  EXPECT_EQ(docwindow_test::WindowFactsOnly(rig_->windowState).RubberBandState(),
+            docwindow::kInteractionRectDrawn)
       << "the commands see the rectangle: Copy is offered for it";
   const docwindow::Rect first = Ordered(w.PageEvents().RubberBandRect());
   EXPECT_LT(first.left, first.right);
@@ -173,7 +178,7 @@ TEST_F(ImageFillWiring, ADragWithTheSelectorDrawsTheRectangleThatTheFillsPaint) 
   EXPECT_TRUE(w.IsDirty());
   // The fill ends the selector and takes its rectangle away.
   EXPECT_FALSE(w.HasRubberBand());
-  EXPECT_EQ(docwindow::ProgramWindowState().imageInteractionState, docwindow::kInteractionIdle);
+  EXPECT_EQ(rig_->windowState.imageInteractionState, docwindow::kInteractionIdle);
 
   // A second rectangle below the first takes the colour picked inside it.
   Imaging::SetImageSelectorMode(rig_->pageView.Site(), true);
@@ -184,11 +189,11 @@ TEST_F(ImageFillWiring, ADragWithTheSelectorDrawsTheRectangleThatTheFillsPaint) 
   zt::forms::DialogScript script;
   script.OnModal([](zt::forms::Form& f) { zt::forms::user::PressKey(f, 13); });  // Enter: Yes
   rig_->zones.ImageFillPick(doc);
-  EXPECT_TRUE(docwindow::ProgramWindowState().colorPickMode);
+  EXPECT_TRUE(rig_->windowState.colorPickMode);
   zt::forms::HostedControl* c = control.Window();
   c->SimulateMouse(zt::forms::MouseAction::LeftDown, 20, 15);  // inside the black one
   c->SimulateMouse(zt::forms::MouseAction::LeftUp, 20, 15);
-  EXPECT_FALSE(docwindow::ProgramWindowState().colorPickMode);
+  EXPECT_FALSE(rig_->windowState.colorPickMode);
   EXPECT_EQ(script.PendingModalActions(), 0);
   ExpectFilledOnlyInside(black, Pixels(control, kWidth, kHeight), second, 0x000000);
 }

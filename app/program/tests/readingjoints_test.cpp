@@ -159,9 +159,9 @@ TEST(ReadingJoints, ANewReadingOfAPageTakesItsSelectionOff) {
     }));
     ASSERT_TRUE(window.IsDisplayingPicture());
     window.HighlightImageSelection(0);
-    ASSERT_TRUE(docwindow::ProgramWindowState().caretBlinking);
+    ASSERT_TRUE(window.Ports().State().caretBlinking);
     run.Frame().Ports().reading.ResetReadingString(true);
-    EXPECT_FALSE(docwindow::ProgramWindowState().caretBlinking);
+    EXPECT_FALSE(window.Ports().State().caretBlinking);
   });
 }
 

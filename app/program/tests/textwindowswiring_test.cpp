@@ -69,16 +69,20 @@ struct TextWindowsFrame final : pageview::testing::NullFrameControls {
 struct TextWindowsRig {
   TextWindowsRig()
       : tools(side, reading, noReading.voices),
-        text(frame),
+        text(frame, windowState),
         writing(side, tools, &text.Windows()),
-        neighbours(docwindow::DocWindowPortSet{nullptr, &reading.WindowReadingPorts(), nullptr, nullptr, nullptr, nullptr, nullptr,
-                                    nullptr, {}, &writing}),
+        neighbours(docwindow::DocWindowPortSet{nullptr, &reading.WindowReadingPorts(), nullptr,
+                                               nullptr, nullptr, nullptr, nullptr, nullptr, {},
+                                               &writing},
+                   windowState),
         windows(neighbours, nullptr) {}
   Reading::testing::NullReadingParts noReading;
   Reading::ProgramReading reading{noReading, noReading, noReading, noReading, noReading.voices};
   mainframe::FrameSide side;
   ProgramTextTools tools;
   TextWindowsFrame frame;
+  // The window state the text windows and the windows share.
+  docwindow::WindowState windowState;
   ProgramTextWindows text;
   ProgramWriting writing;
   docwindow::TestDocWindowPorts neighbours;

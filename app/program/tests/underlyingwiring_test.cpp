@@ -55,7 +55,10 @@ namespace {
 struct UnderlyingRig {
   // The page view first: its site is handed to the parts below.
   pageview::testing::NullFrameControls pageViewFrame;
-  pageview::ProgramPageView pageView{neighbours, thumbnails, pageViewFrame, programNeighbours};
+  // The window state the page view and the windows share.
+  docwindow::WindowState windowState;
+  pageview::ProgramPageView pageView{neighbours, thumbnails, pageViewFrame, windowState,
+                                     programNeighbours};
   testing::StatusFrame frame;
   Reading::testing::NullReadingParts noReading;
   Reading::ProgramReading reading{noReading, noReading, noReading, noReading, noReading.voices};
@@ -65,8 +68,10 @@ struct UnderlyingRig {
   ocrglue::ProgramOcr ocr{neighbours, pageView.Site(), nullptr, nullptr, nullptr, &underlying};
   std::unique_ptr<docwindow::WindowPageViewPorts> pageViewSeam =
       pageview::MakeWindowPageViewPorts(pageView.Site());
-  docwindow::TestDocWindowPorts neighbours{docwindow::DocWindowPortSet{
-      pageViewSeam.get(), &reading.WindowReadingPorts(), nullptr, nullptr, &ocr.WindowReadingPorts()}};
+  docwindow::TestDocWindowPorts neighbours{
+      docwindow::DocWindowPortSet{pageViewSeam.get(), &reading.WindowReadingPorts(), nullptr,
+                                  nullptr, &ocr.WindowReadingPorts()},
+      windowState};
   docwindow::DocumentWindows windows{neighbours, nullptr};
   pageview::testing::NullPageViewProgramPorts programNeighbours;
   struct Ports final : app::DocPorts {

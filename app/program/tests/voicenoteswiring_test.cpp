@@ -75,7 +75,10 @@ struct VoiceRig {
   app::Modes modes{{modeFacts, modeActions, modeHost}};
   // The page view first: its site is handed to the parts below.
   pageview::testing::NullFrameControls pageViewFrame;
-  pageview::ProgramPageView pageView{neighbours, thumbnails, pageViewFrame, programNeighbours};
+  // The window state the page view and the windows share.
+  docwindow::WindowState windowState;
+  pageview::ProgramPageView pageView{neighbours, thumbnails, pageViewFrame, windowState,
+                                     programNeighbours};
   testing::NoSpeechTest options;
   testing::StatusFrame frame;
   Reading::testing::NullReadingVoices noVoices;
@@ -89,9 +92,9 @@ struct VoiceRig {
   std::unique_ptr<docwindow::WindowPageViewPorts> pageViewSeam =
       pageview::MakeWindowPageViewPorts(pageView.Site());
   docwindow::TestDocWindowPorts neighbours{
-      docwindow::DocWindowPortSet{pageViewSeam.get(), &reading.WindowReadingPorts(), &highlights, &notes,
-                                  &ocr.WindowReadingPorts()},
-      modes};
+      docwindow::DocWindowPortSet{pageViewSeam.get(), &reading.WindowReadingPorts(), &highlights,
+                                  &notes, &ocr.WindowReadingPorts()},
+      modes, windowState};
   docwindow::DocumentWindows windows{neighbours, nullptr};
   pageview::testing::NullPageViewProgramPorts programNeighbours;
   ProgramVoiceNotes voiceNotes{pageView.Site(), frame, reading, notes, noVoices.voices, modes};
@@ -452,7 +455,7 @@ TEST_F(VoiceNotesWiring, TheVoiceNotesInADrawnBoxAreDeletedWithTheirSounds) {
     rig_->voiceNotes.PlaceVoiceNote(doc, x, 800);
   }
   ASSERT_EQ(w.Data()->Tables().GetNumSounds(), 2);
-  docwindow::ProgramWindowState().rubberBandCorners = {1100, 700, 1400, 900};  // the first only
+  rig_->windowState.rubberBandCorners = {1100, 700, 1400, 900};  // the first only
   zt::forms::DialogScript script;
   script.AnswerMessage(6);
   rig_->notes.DeleteMultipleNotes(doc);
@@ -462,7 +465,6 @@ TEST_F(VoiceNotesWiring, TheVoiceNotesInADrawnBoxAreDeletedWithTheirSounds) {
   EXPECT_FALSE(SoundModule::VoiceNoteIsEmpty(Sections(w), 2));
   EXPECT_EQ(SoundModule::FindSoundIndex(w.Data()->Tables(), 1), 0);
   EXPECT_GT(SoundModule::FindSoundIndex(w.Data()->Tables(), 2), 0);
-  docwindow::ProgramWindowState().rubberBandCorners = {};
 }
 
 }  // namespace

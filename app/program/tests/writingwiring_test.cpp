@@ -71,8 +71,9 @@ struct Rig {
                  corrections, textWindows.Windows(), noReading.voices),
         prediction(noPageView.site, neighbours, frame, spelling, noLists, textWindows.Windows(),
                    noReading.voices),
-        neighbours(docwindow::DocWindowPortSet{nullptr, &reading.WindowReadingPorts(), nullptr, nullptr, nullptr,
-                                    &spelling.WindowReadingPorts()}),
+        neighbours(docwindow::DocWindowPortSet{nullptr, &reading.WindowReadingPorts(), nullptr,
+                                               nullptr, nullptr, &spelling.WindowReadingPorts()},
+                   noPageView.windows),
         windows(neighbours, nullptr) {}
   pageview::testing::NoPageView noPageView;
   Reading::testing::NullReadingParts noReading;
@@ -83,7 +84,7 @@ struct Rig {
   ProgramUnderlyingText underlying{noPageView.site, neighbours, frame, reading.Engine(),
                                    noReading.voices};
   ocrglue::CorrectionList corrections;
-  ProgramTextWindows textWindows{noPageView.frame};
+  ProgramTextWindows textWindows{noPageView.frame, noPageView.windows};
   ProgramSpelling spelling;
   ProgramPrediction prediction;
   docwindow::TestDocWindowPorts neighbours;
