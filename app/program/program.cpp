@@ -222,6 +222,7 @@ struct Program {
     receivers.bubbleNote = &notes.BubbleSpeechEvents();
     app::App().SetWindows(std::make_unique<mainframe::ProgramWindows>(
         frameNeighbours, side, receivers, voices.Speech(), std::move(hooks.frameShown)));
+    hooks.partsMade({ocr});
   }
   ~Program() {
     // The frame and its windows go first; the voices last, while the UI
