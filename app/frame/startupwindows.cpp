@@ -18,11 +18,13 @@
 namespace mainframe {
 
 struct ProgramWindows::Impl {
-  Impl(FramePorts& n, FrameSide& s, SpeechRoutePorts& r, std::function<void(frmMDI&)> shown)
-      : neighbours(n), side(s), receivers(r), frameShown(std::move(shown)) {}
+  Impl(FramePorts& n, FrameSide& s, SpeechRoutePorts& r, vocalonModule::SpeechControl& c,
+       std::function<void(frmMDI&)> shown)
+      : neighbours(n), side(s), receivers(r), control(c), frameShown(std::move(shown)) {}
   FramePorts& neighbours;
   FrameSide& side;
   SpeechRoutePorts& receivers;
+  vocalonModule::SpeechControl& control;
   std::function<void(frmMDI&)> frameShown;
   std::unique_ptr<frmSplash> splash;
   frmUserName* userName = nullptr;
@@ -39,8 +41,9 @@ struct ProgramWindows::Impl {
 };
 
 ProgramWindows::ProgramWindows(FramePorts& neighbours, FrameSide& side,
-                               SpeechRoutePorts& receivers, std::function<void(frmMDI&)> frameShown)
-    : d_(std::make_unique<Impl>(neighbours, side, receivers, std::move(frameShown))) {}
+                               SpeechRoutePorts& receivers, vocalonModule::SpeechControl& speech,
+                               std::function<void(frmMDI&)> frameShown)
+    : d_(std::make_unique<Impl>(neighbours, side, receivers, speech, std::move(frameShown))) {}
 
 ProgramWindows::~ProgramWindows() { DestroyMainFrame(); }
 
@@ -102,7 +105,7 @@ void ProgramWindows::LoadMainFrame() {
   FillFrameCommands(*d.frame);
   d.read = std::make_unique<ReadControls>(*d.frame);
   // The speech control's events need the UI thread, as the frame does.
-  d.speech = ConnectSpeechEvents(vocalonModule::Vocalon1(), d.receivers);
+  d.speech = ConnectSpeechEvents(d.control.Control(), d.receivers);
   d.frame->Load();
 }
 

@@ -14,6 +14,10 @@
 
 #include "app/core/application.h"
 
+namespace vocalonModule {
+class SpeechControl;
+}
+
 namespace mainframe {
 
 class frmMDI;
@@ -23,9 +27,11 @@ struct SpeechRoutePorts;
 
 class ProgramWindows final : public app::StartupWindows {
  public:
-  // All three outlive this object.  frameShown, when given, runs once the
-  // frame is up (its first activation has run).
+  // All four outlive this object; the speech control's events are routed
+  // once the frame loads.  frameShown, when given, runs once the frame is
+  // up (its first activation has run).
   ProgramWindows(FramePorts& neighbours, FrameSide& side, SpeechRoutePorts& receivers,
+                 vocalonModule::SpeechControl& speech,
                  std::function<void(frmMDI&)> frameShown = {});
   ~ProgramWindows() override;
 

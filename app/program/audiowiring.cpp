@@ -128,9 +128,9 @@ class ExportDocuments final : public audioexport::ExportDocuments {
 class ExportVoices final : public audioexport::ExportVoices {
  public:
   explicit ExportVoices(vocalonModule::Voices& voices) : voices_(voices) {}
-  int16_t VoiceCount() override { return vocalonModule::GetVoiceCount(); }
+  int16_t VoiceCount() override { return voices_.Speech().GetVoiceCount(); }
   audioexport::ExportVoice Voice(int16_t index) override {
-    const auto voices = vocalonModule::Vocalon1().Voices();
+    const auto voices = voices_.Speech().Control().Voices();
     const auto& records = voices->Records();
     if (index < 1 || index > static_cast<int16_t>(records.size())) zt::Raise(9, "Subscript out of range");
     const vocalon::TtsModeInfo& m = records[static_cast<std::size_t>(index - 1)].ModeInfo;

@@ -225,7 +225,8 @@ struct Program {
     receivers.vocabularySearch = &vocabulary.SearchSpeech();
     receivers.bubbleNote = &notes.BubbleSpeechEvents();
     app::App().SetWindows(std::make_unique<mainframe::ProgramWindows>(
-        frameNeighbours, side, receivers, std::move(hooks.frameShown)));
+        frameNeighbours, side, receivers, voices.Speech(), std::move(hooks.frameShown)));
+    hooks.partsMade({ocr});
   }
   ~Program() {
     // The frame and its windows go first; the voices last, while the UI
@@ -250,7 +251,7 @@ struct Program {
     int32_t VoiceLanguage(int16_t voice) override { return p_.voices.VocalonSpeakerLanguage(voice); }
     int16_t FindVoiceIndex(int32_t language, const std::string& speaker,
                            const std::string& maker) override {
-      return varModule::FindVoiceIndex(language, speaker, maker);
+      return varModule::FindVoiceIndex(p_.voices.Speech(), language, speaker, maker);
     }
     void SetDefaultVoice(int16_t voice) override { app::MessageVoiceIndex = voice; }
     void SetStatusText(const std::string& text) override { p_.side.Face().SetStatusText(text); }

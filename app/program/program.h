@@ -17,13 +17,23 @@
 namespace mainframe {
 class frmMDI;
 }
+namespace ocrglue {
+class ProgramOcr;
+}
 
 namespace program {
 
-// What a run may watch: the main frame is up (tests drive the program
-// through it).  What it may be given: the game pads it reads (the
-// system's, or a test's).
+// The parts of a run a test looks into past the main frame: the
+// recognition, whose control the settings reach.
+struct ProgramParts {
+  ocrglue::ProgramOcr& recognition;
+};
+
+// What a run may watch: its parts are made, the main frame is up (tests
+// drive the program through it).  What it may be given: the game pads it
+// reads (the system's, or a test's).
 struct RunHooks {
+  std::function<void(ProgramParts)> partsMade = [](ProgramParts) {};
   std::function<void(mainframe::frmMDI&)> frameShown;
   std::function<std::unique_ptr<zt::gamepad::GamePad>()> gamePads = [] {
     return zt::gamepad::OpenSystemGamePads();

@@ -21,6 +21,7 @@
 #include "app/frame/speechroute.h"
 #include "app/frame/startupwindows.h"
 #include "app/frame/tests/framefixture.h"
+#include "app/reading/voices/speechcontrol.h"
 #include "outside/commandbar/bar.h"
 #include "outside/commandbar/tavrix.h"
 #include "platform/core/clock.h"
@@ -435,8 +436,9 @@ TEST_F(HandOverPollTest, AMinusXRunEndedBeforeTheMainLoopExitsClean) {
   app::CommandLine.ExitAfterCommands = true;
   FrameSide side;
   SpeechRoutePorts receivers{fakes.reading, fakes.documents};
+  vocalonModule::SpeechControl speech;
   bool unloaded = false;
-  ProgramWindows windows(fakes.neighbours, side, receivers, [&](frmMDI& f) {
+  ProgramWindows windows(fakes.neighbours, side, receivers, speech, [&](frmMDI& f) {
     ASSERT_TRUE(f.tmrShutdown.Enabled());
     loop.AdvanceTime(500);
     unloaded = !f.Visible();

@@ -16,7 +16,11 @@
 #include "app/frameface/framestate.h"
 #include "app/highlights/highlightsface.h"
 #include "app/modes/featurelocks.h"
+#include "app/ocrglue/ocrglue.h"
 #include "app/program/tests/wholeprogram.h"
+#include "app/thumbnails/miniarathumbnails.h"
+#include "outside/ocr/glyphor.h"
+#include "outside/thumbnails/miniara.h"
 #include "platform/registry/registry.h"
 
 namespace {
@@ -40,10 +44,19 @@ TEST(SettingsJoints, TheMachinesFeatureLocksHoldFromTheStart) {
 }
 
 // A load of the user's settings (as a change of user runs it) hands the
-// page view its anchor and thumbnail sizes, puts the illegible character
-// in force, and ends the highlighter and a kept Read the Web state.
+// page view its anchor size and the open window's thumbnails their size,
+// gives the recognition control already made its illegible character,
+// and ends the highlighter and a kept Read the Web state.
 TEST(SettingsJoints, ALoadHandsItsValuesToTheirOwners) {
   InWholeProgram([](ProgramRun& run) {
+    // Both made before the load, so only the load's follow-ups change them.
+    frmChildDoc* window = docwindow::Window(run.Open(run.Write("Marks.txt", "marks")));
+    ASSERT_NE(window, nullptr);
+    zt::thumbnails::Miniara* thumbnails = ThumbnailModule::ViewOf(window->Miniara());
+    ASSERT_NE(thumbnails, nullptr);
+    ASSERT_NE(thumbnails->ThumbnailSize(), 100);
+    zt::ocr::Glyphor& ocr = run.Recognition().Control();
+    ASSERT_NE(ocr.IllegibleCharacter(), "~");
     PrefFileModule::SaveToPrefFile(varModule::SettingsKey("StudySkills"), "AnchorSize", "1");
     PrefFileModule::SaveToPrefFile(varModule::SettingsKey("View"), "ThumbnailSize", "5");
     PrefFileModule::SaveToPrefFile(varModule::SettingsKey("Scan"), "IllegibleCharacter", "~");
@@ -54,14 +67,13 @@ TEST(SettingsJoints, ALoadHandsItsValuesToTheirOwners) {
 
     varModule::LoadSettings(run.Frame().Menus());
     run.Settle();
-    // The page view's values, as a document window reads them.
-    frmChildDoc* window = docwindow::Window(run.Open(run.Write("Marks.txt", "marks")));
-    ASSERT_NE(window, nullptr);
+    // The page view's anchor size, as the document window reads it.
     EXPECT_EQ(window->Ports().PageView().AnchorSize(), 1);
     EXPECT_TRUE(run.Checked("mnuThumbnailSize5"));
+    EXPECT_EQ(thumbnails->ThumbnailSize(), 100);  // size 5 is full size
     EXPECT_FALSE(highlights.HighlighterActive());
     EXPECT_EQ(mainframe::WindowStateBeforeReadTheWeb, -1);
-    EXPECT_EQ(app::Settings.IllegibleCharacter, "~");
+    EXPECT_EQ(ocr.IllegibleCharacter(), "~");
   });
 }
 

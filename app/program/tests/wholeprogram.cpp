@@ -37,9 +37,14 @@
 
 namespace program::testing {
 
-ProgramRun::ProgramRun(mainframe::frmMDI& frame, zt::forms::DialogScript& script,
-                       zt::gamepad::FakeGamePad& pad, std::string home)
-    : frame_(frame), script_(script), pad_(pad), home_(std::move(home)) {}
+ProgramRun::ProgramRun(mainframe::frmMDI& frame, ocrglue::ProgramOcr& recognition,
+                       zt::forms::DialogScript& script, zt::gamepad::FakeGamePad& pad,
+                       std::string home)
+    : frame_(frame),
+      recognition_(recognition),
+      script_(script),
+      pad_(pad),
+      home_(std::move(home)) {}
 
 std::string ProgramRun::Write(const std::string& name, const std::string& bytes) {
   const std::string path = home_ + "/" + name;
@@ -170,10 +175,12 @@ const char* const kTestRoots[] = {"ZT_CONFIG_DIR",   "ZT_DATA_DIR",    "ZT_DOCUM
     pad = fake.get();
     return fake;
   };
+  ocrglue::ProgramOcr* recognition = nullptr;
+  hooks.partsMade = [&recognition](program::ProgramParts parts) { recognition = &parts.recognition; };
   hooks.frameShown = [&](mainframe::frmMDI& frame) {
     shown = true;
     zt::forms::Runtime::DoEvents();
-    ProgramRun run(frame, script, *pad, home);
+    ProgramRun run(frame, *recognition, script, *pad, home);
     try {
       body(run);
     } catch (const std::exception& e) {

@@ -30,15 +30,20 @@ class DialogScript;
 namespace zt::gamepad {
 class FakeGamePad;
 }
+namespace ocrglue {
+class ProgramOcr;
+}
 
 namespace program::testing {
 
 class ProgramRun {
  public:
-  ProgramRun(mainframe::frmMDI& frame, zt::forms::DialogScript& script,
-             zt::gamepad::FakeGamePad& pad, std::string home);
+  ProgramRun(mainframe::frmMDI& frame, ocrglue::ProgramOcr& recognition,
+             zt::forms::DialogScript& script, zt::gamepad::FakeGamePad& pad, std::string home);
 
   mainframe::frmMDI& Frame() { return frame_; }
+  // The program's recognition, as the program made it.
+  ocrglue::ProgramOcr& Recognition() { return recognition_; }
   zt::forms::DialogScript& Script() { return script_; }
   // The run's game pad, plugged in: what it is made to report reaches the
   // program as a real pad's events do.
@@ -77,6 +82,7 @@ class ProgramRun {
 
  private:
   mainframe::frmMDI& frame_;
+  ocrglue::ProgramOcr& recognition_;
   zt::forms::DialogScript& script_;
   zt::gamepad::FakeGamePad& pad_;
   std::string home_;

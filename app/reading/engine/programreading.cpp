@@ -12,7 +12,6 @@
 #include "app/reading/engine/windowdocuments.h"
 #include "app/reading/voices/readinglanguage.h"
 #include "app/reading/voices/readmenus.h"
-#include "app/reading/voices/speechcontrol.h"
 #include "app/reading/voices/spokenfeedback.h"
 #include "app/reading/voices/voices.h"
 #include "controls/speech/refereedvoice.h"

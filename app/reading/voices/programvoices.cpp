@@ -8,6 +8,7 @@
 #include "app/frameface/messagebox.h"
 #include "app/reading/voices/readinglanguage.h"
 #include "app/reading/voices/readmenus.h"
+#include "app/reading/voices/speechcontrol.h"
 #include "app/reading/voices/spokenfeedback.h"
 #include "app/reading/voices/voicechoice.h"
 #include "app/reading/voices/voicemoduleports.h"
@@ -24,10 +25,12 @@ int32_t ReadingSpeed() { return Language::GetLanguageSpeed(app::ReadingLanguage(
 }  // namespace
 
 struct ProgramVoices::Impl {
-  explicit Impl(VoiceModulePorts& n) : voices(n) {}
+  explicit Impl(VoiceModulePorts& n) : voices(n, speech) {}
+  SpeechControl speech;
   Voices voices;
+  asrModule::VoiceCommands commands;
   vocalonModule::VoiceSpeechPorts services{voices};
-  VoiceSettingsFollowUps settings{voices};
+  VoiceSettingsFollowUps settings{voices, commands};
 };
 
 ProgramVoices::ProgramVoices(VoiceModulePorts& neighbours)
@@ -35,10 +38,14 @@ ProgramVoices::ProgramVoices(VoiceModulePorts& neighbours)
 ProgramVoices::~ProgramVoices() = default;
 
 Voices& ProgramVoices::Engine() { return d_->voices; }
+SpeechControl& ProgramVoices::Speech() { return d_->speech; }
+asrModule::VoiceCommands& ProgramVoices::Commands() { return d_->commands; }
 app::SpeechPorts& ProgramVoices::VoiceSpeechPorts() { return d_->services; }
 VoiceSettingsFollowUps& ProgramVoices::SettingsFollowUps() { return d_->settings; }
 
-void VoiceSettingsFollowUps::LoadLanguageVoice(int32_t language) { varModule::LoadLanguageVoice(language); }
+void VoiceSettingsFollowUps::LoadLanguageVoice(int32_t language) {
+  varModule::LoadLanguageVoice(voices_.Speech(), language);
+}
 void VoiceSettingsFollowUps::ChangeReadingLanguage(int32_t language) {
   voices_.ChangeReadingLanguage(language);
 }
@@ -50,8 +57,8 @@ void VoiceSettingsFollowUps::SwitchSpeakerLanguage(int32_t language) {
 void VoiceSettingsFollowUps::ActivateVoiceForLanguage(int16_t voice, int32_t language) {
   voices_.ActivateVoiceForLanguage(voice, language);
 }
-void VoiceSettingsFollowUps::ApplyVoiceCommandsSetting() { asrModule::ApplyVoiceCommandsSetting(); }
-void VoiceSettingsFollowUps::ClearVoiceCommandSet() { asrModule::DeactivateCommandSet(); }
+void VoiceSettingsFollowUps::ApplyVoiceCommandsSetting() { commands_.ApplyVoiceCommandsSetting(); }
+void VoiceSettingsFollowUps::ClearVoiceCommandSet() { commands_.DeactivateCommandSet(); }
 
 void ProgramVoices::ResetVoiceIndexes() { d_->voices.ResetVoiceIndexes(); }
 bool ProgramVoices::ActivateVoiceForLanguage(int16_t voice, int32_t language) {
@@ -79,12 +86,12 @@ void ProgramVoices::SetSpeedOnToolbar(int32_t wordsPerMinute) {
 }
 int32_t ProgramVoices::ActiveVoiceMinSpeed() { return d_->voices.State().MinSpeed; }
 int32_t ProgramVoices::ActiveVoiceMaxSpeed() { return d_->voices.State().MaxSpeed; }
-int16_t ProgramVoices::GetVoiceCount() { return vocalonModule::GetVoiceCount(); }
+int16_t ProgramVoices::GetVoiceCount() { return d_->speech.GetVoiceCount(); }
 std::string ProgramVoices::VocalonSpeakerName(int16_t voice) {
-  return vocalonModule::VocalonSpeakerName(voice);
+  return d_->speech.VocalonSpeakerName(voice);
 }
 int32_t ProgramVoices::VocalonSpeakerLanguage(int16_t voice) {
-  return vocalonModule::VocalonSpeakerLanguage(voice);
+  return d_->speech.VocalonSpeakerLanguage(voice);
 }
 int32_t ProgramVoices::LanguageIdFromName(const std::string& name) {
   return vocalonModule::LanguageIdFromName(name);
@@ -96,7 +103,7 @@ void ProgramVoices::SaveReadMode() { viewerModule::SaveReadMode(); }
 void ProgramVoices::RefreshSpeedOnToolbar() { viewerModule::RefreshSpeedOnToolbar(d_->voices); }
 void ProgramVoices::ToggleSilentReading() { d_->voices.ToggleSilentReading(); }
 void ProgramVoices::RefreshASRCommandSet() { asrModule::RefreshASRCommandSet(); }
-void ProgramVoices::DeactivateCommandSet() { asrModule::DeactivateCommandSet(); }
+void ProgramVoices::DeactivateCommandSet() { d_->commands.DeactivateCommandSet(); }
 std::string ProgramVoices::GetSpelledText(const std::string& text) {
   return d_->voices.GetSpelledText(text);
 }

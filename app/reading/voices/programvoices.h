@@ -16,17 +16,22 @@
 namespace app {
 class SpeechPorts;
 }  // namespace app
+namespace asrModule {
+class VoiceCommands;
+}  // namespace asrModule
 
 namespace vocalonModule {
 
+class SpeechControl;
 class VoiceModulePorts;
 class Voices;
 
 // The settings load's voice follow-ups.
 class VoiceSettingsFollowUps {
  public:
-  // voices outlives this object.
-  explicit VoiceSettingsFollowUps(Voices& voices) : voices_(voices) {}
+  // Both outlive this object.
+  VoiceSettingsFollowUps(Voices& voices, asrModule::VoiceCommands& commands)
+      : voices_(voices), commands_(commands) {}
   void LoadLanguageVoice(int32_t language);
   void ChangeReadingLanguage(int32_t language);
   void SetMessageVoice(int16_t voice);
@@ -39,6 +44,7 @@ class VoiceSettingsFollowUps {
 
  private:
   Voices& voices_;
+  asrModule::VoiceCommands& commands_;
 };
 
 class ProgramVoices final : public FrameVoices {
@@ -51,6 +57,10 @@ class ProgramVoices final : public FrameVoices {
 
   // The voices themselves, for the parts that speak.
   Voices& Engine();
+  // The speech control, for the parts that ask about its voices or
+  // listen to its events.
+  SpeechControl& Speech();
+  asrModule::VoiceCommands& Commands();
   app::SpeechPorts& VoiceSpeechPorts();
   VoiceSettingsFollowUps& SettingsFollowUps();
 

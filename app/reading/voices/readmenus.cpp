@@ -79,20 +79,15 @@ void RefreshSpeedOnToolbar(vocalonModule::Voices& voices) {
 
 namespace asrModule {
 
-VoiceCommandState& VoiceCommands() {
-  static VoiceCommandState state;
-  return state;
-}
-
 // No recogniser is ever attached, so a set is never selected.
 void RefreshASRCommandSet() { ActivateCommandSet(false); }
 void ActivateCommandSet(bool /*noDocument*/) {}
-void DeactivateCommandSet() { VoiceCommands().ActiveSet.clear(); }
+void VoiceCommands::DeactivateCommandSet() { activeSet_.clear(); }
 void UpdateCommandSetOnClose() { RefreshASRCommandSet(); }
 
-void ApplyVoiceCommandsSetting() {
+void VoiceCommands::ApplyVoiceCommandsSetting() {
   if (app::Settings.VoiceCommandsOn) {
-    VoiceCommands().Listening = true;
+    listening_ = true;
   } else {
     DeactivateCommandSet();
   }

@@ -26,17 +26,26 @@ void RefreshSpeedOnToolbar(vocalonModule::Voices& voices);
 
 namespace asrModule {
 
-struct VoiceCommandState {
-  std::string ActiveSet;
-  bool Listening = false;
-};
-VoiceCommandState& VoiceCommands();
+// The voice commands' state: the name of the active command set and
+// whether the user turned them on.  The program makes one (ProgramVoices)
+// and hands it to the settings load's follow-ups and the frame's voices.
+class VoiceCommands {
+ public:
+  const std::string& ActiveSet() const { return activeSet_; }
+  bool Listening() const { return listening_; }
+  void DeactivateCommandSet();
+  // The "VoiceCommandsOn" setting: on starts listening, off empties the set.
+  void ApplyVoiceCommandsSetting();
 
+ private:
+  std::string activeSet_;
+  bool listening_ = false;
+};
+
+// Without a recogniser these keep no state.
 void RefreshASRCommandSet();
 void ActivateCommandSet(bool noDocument);
-void DeactivateCommandSet();
 void UpdateCommandSetOnClose();
-void ApplyVoiceCommandsSetting();
 void ShowVoiceCommandStatus();
 bool VoiceCommandsAvailable();
 

@@ -68,22 +68,23 @@ std::string ReadingSpeedKey(int32_t language) {
   return Language::GetLangNameFromID(language) + "ReadingSpeed";
 }
 
-bool IsVoiceInstalled(const std::string& manufacturer, const std::string& speaker) {
+bool IsVoiceInstalled(vocalonModule::SpeechControl& speech, const std::string& manufacturer,
+                      const std::string& speaker) {
   return zt::GuardValue("varModule.IsVoiceInstalled", false, [&] {
-    const auto voices = vocalonModule::Vocalon1().Voices();
+    const auto voices = speech.Control().Voices();
     for (const auto& r : voices->Records())
       if (r.ModeInfo.szMfgName == manufacturer && r.ModeInfo.szSpeaker == speaker) return true;
     return false;
   });
 }
 
-int16_t FindVoiceIndex(int32_t language, const std::string& speaker,
-                       const std::string& manufacturer) {
+int16_t FindVoiceIndex(vocalonModule::SpeechControl& speech, int32_t language,
+                       const std::string& speaker, const std::string& manufacturer) {
   return zt::GuardValue("varModule.FindVoiceIndex", int16_t(0), [&] {
     const std::string maker = zt::text::UCase(manufacturer);
     const std::string name = zt::text::UCase(speaker);
     int16_t result = 0;
-    const auto voices = vocalonModule::Vocalon1().Voices();
+    const auto voices = speech.Control().Voices();
     const auto& records = voices->Records();
     // No voice chosen: the language's voice of the desktop's own variety
     // (en-US, en-GB) before the first one listed.
@@ -108,7 +109,8 @@ int16_t FindVoiceIndex(int32_t language, const std::string& speaker,
   });
 }
 
-std::string GetDefaultVoice(int32_t language, std::string& manufacturer) {
+std::string GetDefaultVoice(vocalonModule::SpeechControl& speech, int32_t language,
+                            std::string& manufacturer) {
   manufacturer.clear();
   if (!Language::LangIsEnglish(language)) return {};
   return zt::GuardValue("varModule.GetDefaultVoice", std::string(), [&] {
@@ -123,10 +125,10 @@ std::string GetDefaultVoice(int32_t language, std::string& manufacturer) {
       if (IsNumber(older)) speed = zt::vb::CLng(zt::vb::Val(older));
     }
     if (speaker.empty()) {
-      if (IsVoiceInstalled("Voiceware", "VW Kate")) {
+      if (IsVoiceInstalled(speech, "Voiceware", "VW Kate")) {
         manufacturer = "Voiceware";
         speaker = "VW Kate";
-      } else if (IsVoiceInstalled("IBM", "Reed")) {
+      } else if (IsVoiceInstalled(speech, "IBM", "Reed")) {
         manufacturer = "IBM";
         speaker = "Reed";
       }
@@ -139,22 +141,22 @@ std::string GetDefaultVoice(int32_t language, std::string& manufacturer) {
   });
 }
 
-void LoadLanguageVoice(int32_t language) {
+void LoadLanguageVoice(vocalonModule::SpeechControl& speech, int32_t language) {
   zt::Guard("varModule.LoadLanguageVoice", [&] {
     std::string defaultMaker;
-    const std::string defaultSpeaker = GetDefaultVoice(language, defaultMaker);
+    const std::string defaultSpeaker = GetDefaultVoice(speech, language, defaultMaker);
     const std::string speaker = Read(ReadingVoiceKey(language), defaultSpeaker);
     const std::string maker = Read(VoiceManufacturerKey(language), defaultMaker);
     const int16_t speed = PrefFileModule::GetIntFromPrefFile(SpeechKey(), ReadingSpeedKey(language), 170);
-    Language::SetLanguageVoice(language, FindVoiceIndex(language, speaker, maker));
+    Language::SetLanguageVoice(language, FindVoiceIndex(speech, language, speaker, maker));
     Language::SetLanguageSpeed(language, speed);
   });
 }
 
-void SetVoiceInfo(vocalonModule::Voices& speech, int16_t voiceIndex, int32_t speed) {
+void SetVoiceInfo(vocalonModule::Voices& voices, int16_t voiceIndex, int32_t speed) {
   zt::Guard("varModule.SetVoiceInfo", [&] {
-    const auto voices = vocalonModule::Vocalon1().Voices();
-    const auto& records = voices->Records();
+    const auto list = voices.Speech().Control().Voices();
+    const auto& records = list->Records();
     if (voiceIndex < 1 || voiceIndex > static_cast<int16_t>(records.size()))
       zt::Raise(9, "Subscript out of range");
     const auto& mode = records[static_cast<std::size_t>(voiceIndex - 1)].ModeInfo;
@@ -165,8 +167,8 @@ void SetVoiceInfo(vocalonModule::Voices& speech, int16_t voiceIndex, int32_t spe
     Language::SetLanguageVoice(language, voiceIndex);
     Language::SetLanguageSpeed(language, speed);
     if (Language::SamePrimaryLanguage(language, app::ReadingLanguage())) {
-      speech.SetVoiceSpeed(speed, true);
-      speech.SetSpeedOnToolbar(speed);
+      voices.SetVoiceSpeed(speed, true);
+      voices.SetSpeedOnToolbar(speed);
     }
   });
 }

@@ -13,6 +13,7 @@
 #include <string>
 
 namespace vocalonModule {
+class SpeechControl;
 class Voices;
 }
 
@@ -21,15 +22,18 @@ namespace varModule {
 std::string VoiceManufacturerKey(int32_t language);
 std::string ReadingVoiceKey(int32_t language);
 std::string ReadingSpeedKey(int32_t language);
-bool IsVoiceInstalled(const std::string& manufacturer, const std::string& speaker);
+// Each looks through the voices of the speech control it is given.
+bool IsVoiceInstalled(vocalonModule::SpeechControl& speech, const std::string& manufacturer,
+                      const std::string& speaker);
 // The voice of the language that fits best; 0 when none does.
-int16_t FindVoiceIndex(int32_t language, const std::string& speaker,
-                       const std::string& manufacturer);
-std::string GetDefaultVoice(int32_t language, std::string& manufacturer);
-void LoadLanguageVoice(int32_t language);
+int16_t FindVoiceIndex(vocalonModule::SpeechControl& speech, int32_t language,
+                       const std::string& speaker, const std::string& manufacturer);
+std::string GetDefaultVoice(vocalonModule::SpeechControl& speech, int32_t language,
+                            std::string& manufacturer);
+void LoadLanguageVoice(vocalonModule::SpeechControl& speech, int32_t language);
 // The active voice takes the speed when the voice is of the reading
 // language.
-void SetVoiceInfo(vocalonModule::Voices& speech, int16_t voiceIndex, int32_t speed);
+void SetVoiceInfo(vocalonModule::Voices& voices, int16_t voiceIndex, int32_t speed);
 
 }  // namespace varModule
 

@@ -33,16 +33,6 @@ namespace vocalonModule {
 
 namespace {
 
-std::unique_ptr<vocalon::CVocalonCtrl>& ControlSlot() {
-  static std::unique_ptr<vocalon::CVocalonCtrl> control;
-  return control;
-}
-
-// The voice at a 1-based index of the control's voices; null outside.
-std::shared_ptr<vocalon::CVoice> VoiceAt(int16_t index) {
-  return Vocalon1().Voices()->Item(index);
-}
-
 bool Active(const std::shared_ptr<vocalon::CVoice>& voice) {
   return voice && voice->IsActive();
 }
@@ -70,21 +60,23 @@ void WaitWhileSpeaking(const std::function<bool()>& speaking) {
 
 // --- The control ------------------------------------------------------------
 
-vocalon::CVocalonCtrl& Vocalon1() {
-  auto& slot = ControlSlot();
-  if (!slot) {
+SpeechControl::SpeechControl() = default;
+SpeechControl::~SpeechControl() = default;
+
+vocalon::CVocalonCtrl& SpeechControl::Control() {
+  if (!control_) {
     zt::EventLoop* ui = zt::EventLoop::UiOrNull();
     if (!ui || !ui->IsLoopThread())
       zt::Raise(5, "The speech control is made on the user-interface thread");
-    slot = std::make_unique<vocalon::CVocalonCtrl>();
+    control_ = std::make_unique<vocalon::CVocalonCtrl>();
   }
-  return *slot;
+  return *control_;
 }
 
-bool HasSpeechControl() { return ControlSlot() != nullptr; }
+void SpeechControl::Drop() { control_.reset(); }
 
 void Voices::ReleaseSpeechControl() {
-  if (!ControlSlot()) return ResetState();
+  if (!speech_.Made()) return ResetState();
   if (auto referee = state_.ActiveRefereedVoice) {
     try {
       referee->ShutUpAll();
@@ -97,15 +89,15 @@ void Voices::ReleaseSpeechControl() {
   // The voices' last notifications hold them until they have run.
   if (zt::EventLoop* loop = zt::EventLoop::Current())
     for (int i = 0; i < 8; ++i) loop->RunPending();
-  ControlSlot().reset();
+  speech_.Drop();
 }
 
 std::shared_ptr<vocalon::CRefereedVoice> Voices::GetRefereedVoice() {
   return state_.ActiveRefereedVoice;
 }
 
-Voices::Voices(VoiceModulePorts& neighbours)
-    : neighbours_(neighbours), lists_(std::make_unique<PronunciationLists>()) {}
+Voices::Voices(VoiceModulePorts& neighbours, SpeechControl& speech)
+    : neighbours_(neighbours), speech_(speech), lists_(std::make_unique<PronunciationLists>()) {}
 Voices::~Voices() = default;
 
 void Voices::ResetState() { state_ = ActiveVoiceState(); }
@@ -120,7 +112,7 @@ void Voices::ResetVoiceIndexes() {
 bool Voices::ActivateVoice(int16_t voiceIndex, bool showErrors, int32_t language) {
   return zt::GuardValue("vocalonModule.ActivateVoice", false, [&] {
     auto& s = state_;
-    if (voiceIndex < 1 || voiceIndex > GetVoiceCount()) {
+    if (voiceIndex < 1 || voiceIndex > speech_.GetVoiceCount()) {
       if (showErrors && language != s.LastInvalidSpeakerLanguage) {
         SilentZNDLBox("Invalid speaker. (Language = " + std::to_string(language) + ")", 0, 64);
         s.LastInvalidSpeakerLanguage = static_cast<int16_t>(language);
@@ -137,7 +129,7 @@ bool Voices::ActivateVoice(int16_t voiceIndex, bool showErrors, int32_t language
       std::shared_ptr<vocalon::CVoice> voice;
       bool ok = false;
       try {
-        voice = VoiceAt(voiceIndex);
+        voice = speech_.Control().Voices()->Item(voiceIndex);
         if (voice) {
           neighbours_.SetStatusText("Changing voice. Please wait.");
           LexicalModule::DebugLog("Activating voice: " + voice->SpeakerName());
@@ -305,15 +297,15 @@ void Voices::SetVolume(int32_t percent) {
 
 // --- Questions --------------------------------------------------------------
 
-int16_t GetVoiceCount() {
-  return zt::GuardValue("vocalonModule.GetVoiceCount", int16_t(0), [] {
-    return static_cast<int16_t>(Vocalon1().Voices()->Count());
+int16_t SpeechControl::GetVoiceCount() {
+  return zt::GuardValue("vocalonModule.GetVoiceCount", int16_t(0), [this] {
+    return static_cast<int16_t>(Control().Voices()->Count());
   });
 }
 
-std::string VocalonSpeakerName(int16_t index) {
+std::string SpeechControl::VocalonSpeakerName(int16_t index) {
   return zt::GuardValue("vocalonModule.VocalonSpeakerName", std::string(), [&] {
-    const auto voices = Vocalon1().Voices();
+    const auto voices = Control().Voices();
     const auto& records = voices->Records();
     if (index < 1 || index > static_cast<int16_t>(records.size()))
       zt::Raise(9, "Subscript out of range");
@@ -321,9 +313,9 @@ std::string VocalonSpeakerName(int16_t index) {
   });
 }
 
-int32_t VocalonSpeakerLanguage(int16_t index) {
+int32_t SpeechControl::VocalonSpeakerLanguage(int16_t index) {
   return zt::GuardValue("vocalonModule.VocalonSpeakerLanguage", int32_t(0), [&] {
-    const auto voices = Vocalon1().Voices();
+    const auto voices = Control().Voices();
     const auto& records = voices->Records();
     if (index < 1 || index > static_cast<int16_t>(records.size()))
       zt::Raise(9, "Subscript out of range");

@@ -2,8 +2,8 @@
 #ifndef APP_READING_VOICES_VOICES_H
 #define APP_READING_VOICES_VOICES_H
 
-// The voices of the main frame's speech control: activating and swapping
-// them, the two primitives every speech of the program goes through (speak
+// The voices of the main frame's speech control (speechcontrol.h):
+// activating and swapping them, the two primitives every speech of the program goes through (speak
 // a text, stop all speech), speed and volume, and questions about the
 // active voice.  A voice is addressed by its 1-based index in the control's
 // Voices collection; -1 is no voice, 0 what the voice search gives when no
@@ -59,20 +59,22 @@ inline constexpr int64_t kReleaseWaitMs = 3000;
 // touch a voice are its members too.
 class Voices {
  public:
-  // neighbours outlives this object.
-  explicit Voices(VoiceModulePorts& neighbours);
+  // Both outlive this object.
+  Voices(VoiceModulePorts& neighbours, SpeechControl& speech);
   ~Voices();
   Voices(const Voices&) = delete;
   Voices& operator=(const Voices&) = delete;
 
   VoiceModulePorts& Ports() { return neighbours_; }
+  // The speech control whose voices these are.
+  SpeechControl& Speech() { return speech_; }
   ActiveVoiceState& State() { return state_; }
   // Drops both voices and every field back to its start value.
   void ResetState();
 
   // --- The speech control's end (speechcontrol.h) --------------------------
-  // Drops the control (after ReleaseVoices); the next Vocalon1 makes a new
-  // one.  UI thread.
+  // Drops the control (after ReleaseVoices); its next use makes a new one.
+  // UI thread.
   void ReleaseSpeechControl();
   // The active voice's refereed voice at reading priority; null without an
   // active voice.  Every speak and stop of the program goes through it.
@@ -164,6 +166,7 @@ class Voices {
   bool ProductLike(std::initializer_list<const char*> patterns);
 
   VoiceModulePorts& neighbours_;
+  SpeechControl& speech_;
   ActiveVoiceState state_;
   std::unique_ptr<PronunciationLists> lists_;
 };
@@ -173,10 +176,6 @@ void EnableSpeedControls();
 // percent x 655.35, rounded half to even.
 int32_t VolumeFromPercent(int32_t percent);
 
-// Questions about the control's voices.
-int16_t GetVoiceCount();
-std::string VocalonSpeakerName(int16_t index);
-int32_t VocalonSpeakerLanguage(int16_t index);
 // A case-sensitive wildcard match ('*' any run, '?' one character).
 bool LikePattern(const std::string& text, const std::string& pattern);
 

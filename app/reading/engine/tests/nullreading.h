@@ -118,7 +118,8 @@ struct NullReadingFrame : ReadingFrame {
 // The program's voices without a frame, a document or a word said.
 struct NullReadingVoices {
   voicetests::NullVoiceModulePorts voiceNeighbours;
-  vocalonModule::Voices voices{voiceNeighbours};
+  vocalonModule::SpeechControl speech;
+  vocalonModule::Voices voices{voiceNeighbours, speech};
 };
 
 // Every neighbour of the program's reading at once, for a test that

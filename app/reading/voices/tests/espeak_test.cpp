@@ -38,10 +38,10 @@ class EspeakVoicesTest : public VoicesFixture {
 };
 
 TEST_F(EspeakVoicesTest, TheEnglishVoiceSpeaksToTheEnd) {
-  const int16_t english = varModule::FindVoiceIndex(9, "", "");
+  const int16_t english = varModule::FindVoiceIndex(Speech(), 9, "", "");
   ASSERT_GT(english, 0);
   Heard heard;
-  Vocalon1().SetEventSink(&heard);
+  Control().SetEventSink(&heard);
   ASSERT_TRUE(V().ActivateVoiceForLanguage(english, 9));
   EXPECT_TRUE(Language::SamePrimaryLanguage(V().GetActiveVoiceLanguage(), 9));
   V().SetVolume(70);
@@ -50,7 +50,7 @@ TEST_F(EspeakVoicesTest, TheEnglishVoiceSpeaksToTheEnd) {
   EXPECT_EQ(heard.marks, (std::vector<int32_t>{5, 9}));
   V().ReleaseVoices();
   EXPECT_EQ(State().ActiveVoice, nullptr);
-  Vocalon1().SetEventSink(nullptr);
+  Control().SetEventSink(nullptr);
 }
 
 }  // namespace

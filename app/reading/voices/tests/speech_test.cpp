@@ -243,7 +243,7 @@ TEST_F(SpeechTest, FindingTheVoiceOfALanguage) {
                {9, "bob", "best", 3},  {9, "Cy", "", 4},     {12, "", "", 2},
                {7, "", "", 0}};
   for (const auto& c : cases)
-    EXPECT_EQ(varModule::FindVoiceIndex(c.language, c.speaker, c.maker), c.want)
+    EXPECT_EQ(varModule::FindVoiceIndex(Speech(), c.language, c.speaker, c.maker), c.want)
         << c.language << " " << c.speaker << " " << c.maker;
 }
 
@@ -273,7 +273,7 @@ TEST_F(SpeechTest, TheDesktopsLocaleChoosesAmongTheLanguagesVoices) {
   for (const auto& c : cases) {
     ::setenv("LC_ALL", c.lcAll, 1);
     ::setenv("LANG", c.lang, 1);
-    EXPECT_EQ(varModule::FindVoiceIndex(c.language, c.speaker, ""), c.want) << c.lcAll << " " << c.lang;
+    EXPECT_EQ(varModule::FindVoiceIndex(Speech(), c.language, c.speaker, ""), c.want) << c.lcAll << " " << c.lang;
   }
   for (const auto& [name, saved] : {std::pair{"LC_ALL", all}, {"LC_MESSAGES", messages}, {"LANG", lang}}) {
     if (saved.first) ::setenv(name, saved.second.c_str(), 1); else ::unsetenv(name);
@@ -283,11 +283,11 @@ TEST_F(SpeechTest, TheDesktopsLocaleChoosesAmongTheLanguagesVoices) {
 TEST_F(SpeechTest, TheFirstEnglishChoice) {
   voices = {{"Ann"}, {"VW Kate", "Voiceware", "VW", 0x0409}};
   std::string maker;
-  EXPECT_EQ(varModule::GetDefaultVoice(9, maker), "VW Kate");
+  EXPECT_EQ(varModule::GetDefaultVoice(Speech(), 9, maker), "VW Kate");
   EXPECT_EQ(maker, "Voiceware");
   EXPECT_EQ(Pref("EnglishReadingVoice"), "VW Kate");
   EXPECT_EQ(Pref("EnglishReadingSpeed"), "170");
-  EXPECT_EQ(varModule::GetDefaultVoice(12, maker), "");
+  EXPECT_EQ(varModule::GetDefaultVoice(Speech(), 12, maker), "");
   EXPECT_EQ(maker, "");
 
   // Older values are taken over once.
@@ -297,7 +297,7 @@ TEST_F(SpeechTest, TheFirstEnglishChoice) {
   PrefFileModule::SaveToPrefFile(key, "ReadingVoice", "Ann");
   PrefFileModule::SaveToPrefFile(key, "VoiceManufacturer", "Zandrel");
   PrefFileModule::SaveToPrefFile(key, "ReadingSpeed", "210");
-  varModule::LoadLanguageVoice(9);
+  varModule::LoadLanguageVoice(Speech(), 9);
   EXPECT_EQ(Pref("EnglishReadingVoice"), "Ann");
   EXPECT_EQ(Pref("EnglishReadingSpeed"), "210");
   EXPECT_EQ(Language::GetLanguageVoice(9), 1);
@@ -345,8 +345,8 @@ TEST_F(SpeechTest, ReadMenusAndModes) {
   EXPECT_EQ(Pref("ReadMode"), "Word by word");
 
   app::Settings.VoiceCommandsOn = true;
-  asrModule::ApplyVoiceCommandsSetting();
-  EXPECT_TRUE(asrModule::VoiceCommands().Listening);
+  program->SettingsFollowUps().ApplyVoiceCommandsSetting();
+  EXPECT_TRUE(program->Commands().Listening());
   EXPECT_FALSE(asrModule::VoiceCommandsAvailable());
 }
 
@@ -359,8 +359,9 @@ TEST_F(SpeechTest, TheFramesFaceReachesTheVoices) {
   app::Settings.Volume = 70;
   face.SetUserVolume();
   EXPECT_EQ(State().OutputVolume, 45875);
-  EXPECT_EQ(face.GetVoiceCount(), GetVoiceCount());
-  EXPECT_EQ(face.VocalonSpeakerName(1), VocalonSpeakerName(1));
+  EXPECT_EQ(face.GetVoiceCount(), 3);
+  EXPECT_EQ(face.VocalonSpeakerName(1), "Ann");
+  EXPECT_EQ(face.VocalonSpeakerLanguage(2), 0x040C);
   face.ReleaseVoices();
   EXPECT_EQ(State().ActiveVoiceIndex, -1);
 }

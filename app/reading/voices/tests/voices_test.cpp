@@ -148,14 +148,16 @@ TEST_F(VoicesTest, EngineNamesAndFamilies) {
 // route; every text goes with its speaker as the control's tag.
 TEST_F(VoicesTest, SpeakingTagsTheTextAndTellsReadingOfItsOwn) {
   struct Tags : vocalon::VocalonEvents {
+    explicit Tags(vocalon::CVocalonCtrl& c) : control(c) {}
+    vocalon::CVocalonCtrl& control;
     std::vector<int32_t> stopped;
     void SpeechStopped(const std::shared_ptr<vocalon::CVoice>&) override {
-      stopped.push_back(Vocalon1().EventTag());
+      stopped.push_back(control.EventTag());
     }
-  } tags;
+  } tags{Control()};
   EXPECT_FALSE(V().Speak("no voice yet"));
   ASSERT_TRUE(V().ActivateVoice(1, true, 9));
-  Vocalon1().SetEventSink(&tags);
+  Control().SetEventSink(&tags);
   EXPECT_TRUE(V().Speak("Hello \\mrk=7\\ there"));
   EXPECT_EQ(frame.readingHandedOn, 1);
   ASSERT_TRUE(zt::testing::RunLoopUntil(
@@ -164,7 +166,7 @@ TEST_F(VoicesTest, SpeakingTagsTheTextAndTellsReadingOfItsOwn) {
   EXPECT_EQ(frame.readingHandedOn, 1);
   ASSERT_TRUE(zt::testing::RunLoopUntil(
       loop, [&] { return tags.stopped.size() == 2; }, 10000));
-  Vocalon1().SetEventSink(nullptr);
+  Control().SetEventSink(nullptr);
   EXPECT_EQ(tags.stopped, (std::vector<int32_t>{0, static_cast<int32_t>(app::Speaker::Spelling)}));
   EXPECT_EQ(Spoken(), (std::vector<std::string>{"Hello \\mrk=7\\ there", "Spell"}));
 }
@@ -212,22 +214,39 @@ TEST_F(VoicesTest, SilentReadingToggles) {
 }
 
 TEST_F(VoicesTest, TheControlIsMadeOnTheUserInterfaceThreadOnly) {
-  EXPECT_FALSE(HasSpeechControl());
+  EXPECT_FALSE(Speech().Made());
   bool refused = false;
   zt::Thread other([&] {
     try {
-      Vocalon1();
+      Speech().Control();
     } catch (const zt::Error& e) {
       refused = e.Number() == 5;
     }
   });
   other.Join();
   EXPECT_TRUE(refused);
-  EXPECT_FALSE(HasSpeechControl());
-  EXPECT_EQ(&Vocalon1(), &Vocalon1());
-  EXPECT_EQ(GetVoiceCount(), 3);
-  EXPECT_EQ(VocalonSpeakerName(2), "Zoe");
-  EXPECT_EQ(VocalonSpeakerLanguage(3), 0x0407);
+  EXPECT_FALSE(Speech().Made());
+  EXPECT_EQ(&Control(), &Control());
+  EXPECT_EQ(Speech().GetVoiceCount(), 3);
+  EXPECT_EQ(Speech().VocalonSpeakerName(2), "Zoe");
+  EXPECT_EQ(Speech().VocalonSpeakerLanguage(3), 0x0407);
+  EXPECT_EQ(Speech().VocalonSpeakerName(4), "");  // past the end: reported, nothing raised
+}
+
+// Each holder has a control of its own, and a release lets the next use
+// list the voices registered then.
+TEST_F(VoicesTest, EachHolderHasItsOwnControlAndAReleaseListsTheVoicesAgain) {
+  vocalonModule::ProgramVoices second(frame);
+  EXPECT_NE(&second.Speech().Control(), &Control());
+  ASSERT_TRUE(V().ActivateVoice(1, true, 9));
+  V().ReleaseSpeechControl();
+  EXPECT_FALSE(Speech().Made());
+  EXPECT_TRUE(second.Speech().Made());
+  EXPECT_EQ(State().ActiveVoice, nullptr);
+  voices.push_back({"Eve"});
+  EXPECT_EQ(Speech().GetVoiceCount(), 4);
+  EXPECT_EQ(Speech().VocalonSpeakerName(4), "Eve");
+  EXPECT_TRUE(V().ActivateVoice(4, true, 9));
 }
 
 }  // namespace

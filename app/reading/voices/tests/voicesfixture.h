@@ -26,6 +26,8 @@
 #include "app/modes/commandstate.h"
 #include "app/reading/voices/programvoices.h"
 #include "app/reading/voices/readinglanguage.h"
+#include "app/reading/voices/readmenus.h"
+#include "app/reading/voices/speechcontrol.h"
 #include "app/reading/voices/spokenfeedback.h"
 #include "app/reading/voices/tests/nullvoicemoduleports.h"
 #include "app/reading/voices/voicechoice.h"
@@ -177,8 +179,11 @@ class VoicesFixture : public ::testing::Test {
     }
     return "~";
   }
-  // The voices the program's voices hold, and their state.
+  // The voices the program's voices hold, their speech control, and their
+  // state.
   vocalonModule::Voices& V() { return program->Engine(); }
+  vocalonModule::SpeechControl& Speech() { return program->Speech(); }
+  vocalon::CVocalonCtrl& Control() { return Speech().Control(); }
   vocalonModule::ActiveVoiceState& State() { return V().State(); }
 
   // Whether a command of the command bar is checked.
@@ -199,15 +204,18 @@ class VoicesFixture : public ::testing::Test {
   FakeFrame frame;
   // The language procedures' view of the voices, as the program gives it.
   struct Languages : app::testing::NullLanguagePorts {
-    int16_t GetVoiceCount() override { return vocalonModule::GetVoiceCount(); }
-    int32_t VoiceLanguage(int16_t v) override { return vocalonModule::VocalonSpeakerLanguage(v); }
+    explicit Languages(VoicesFixture& f) : f_(f) {}
+    vocalonModule::SpeechControl& Speech() { return f_.program->Speech(); }
+    int16_t GetVoiceCount() override { return Speech().GetVoiceCount(); }
+    int32_t VoiceLanguage(int16_t v) override { return Speech().VocalonSpeakerLanguage(v); }
     int16_t FindVoiceIndex(int32_t language, const std::string& speaker,
                            const std::string& maker) override {
-      return varModule::FindVoiceIndex(language, speaker, maker);
+      return varModule::FindVoiceIndex(Speech(), language, speaker, maker);
     }
     void SetDefaultVoice(int16_t voice) override { app::MessageVoiceIndex = voice; }
     int32_t ReadingLanguage() override { return app::ReadingLanguage(); }
-  } languages;
+    VoicesFixture& f_;
+  } languages{*this};
   std::unique_ptr<vocalonModule::ProgramVoices> program;
   // The settings load's follow-ups: the voices' reach the voices.
   struct Settings : app::testing::NullSettingsPorts {
