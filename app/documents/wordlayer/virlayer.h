@@ -2,11 +2,11 @@
 #ifndef APP_DOCUMENTS_WORDLAYER_VIRLAYER_H
 #define APP_DOCUMENTS_WORDLAYER_VIRLAYER_H
 
-// The virtual word layer: the one table of words, in reading order, of
-// the image page shown, through which reading, highlighting, selection
-// and extraction walk.  It holds the recognised words of one OCR page
-// with the words of the page's sticky, text and invisible notes spliced in
-// (noteplacement.h), grouped into lines.
+// A virtual word layer: the table of words, in reading order, of one image
+// page (the program's layer: of the page shown), through which reading,
+// highlighting, selection and extraction walk.  It holds the recognised
+// words of one OCR page with the words of the page's sticky, text and
+// invisible notes spliced in (noteplacement.h), grouped into lines.
 //
 // Positions other subsystems keep are OCR word numbers (recognised words
 // only); the layer's indexes count note words too.  The two convert
