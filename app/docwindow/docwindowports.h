@@ -33,6 +33,7 @@ class CAnnotationBase;
 }
 namespace OCR {
 struct TextDimensions;
+class WordLayer;
 }
 namespace zt::docstore {
 class Page;
@@ -320,8 +321,8 @@ class WindowOcrPorts {
   // recognised again, its colour layer made from colourFile (empty: none).
   virtual bool ReadRotatedPage(int16_t doc, const std::shared_ptr<zt::docstore::Page>& page,
                                int32_t rotation, const std::string& colourFile) = 0;
-  // The OCR word number of virtual word n.
-  virtual int32_t VirIndexToWordNumber(int32_t n) = 0;
+  // The word layer of the shown page.
+  virtual OCR::WordLayer& Layer() = 0;
   // The zone editor's zones and override notes of the shown page go
   // (before the page is turned or recognised again).
   virtual void ClearPageZones(int16_t doc) = 0;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "app/core/usersettings.h"
+#include "app/documents/wordlayer/virlayer.h"
 #include "app/docwindow/docwindowports.h"
 #include "app/docwindow/windowrules.h"
 #include "app/modes/statemodule.h"
@@ -246,7 +247,8 @@ void PageImageEvents::MouseUpImage(int16_t, int16_t shift, int32_t x, int32_t y)
       const int32_t centre = n_.PageView().AnchorSize() == 0 ? Whole(soundDrag_.anchor / 2.0) : 0;
       zt::Guard("ImageControl:MouseUpImage", [&] {
         if (shift == 1) {
-          const int32_t p = n_.Ocr().VirIndexToWordNumber(n_.PageView().SelectStartWord(doc));
+          const int32_t p =
+              n_.Ocr().Layer().VirIndexToWordNumber(n_.PageView().SelectStartWord(doc));
           if (p != n_.Notes().SoundPosition(doc, n) && !n_.Highlights().AnnotationAtPosition(p, doc)) {
             n_.Notes().SetSoundPosition(doc, n, p);
             n_.PageView().SetStatusText("Anchor point of voice note was moved.");

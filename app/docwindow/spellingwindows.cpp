@@ -198,10 +198,11 @@ bool SpellingWindows::FindTextInImageDoc(int16_t doc, const std::string& text, b
   (void)wholeWord, (void)forward, (void)language;
   const auto page = OcrPageOf(doc);
   if (!page) return false;
+  OCR::WordLayer& layer = windows_.Ocr().Layer();
   const int32_t n =
       Spelling::FindPageWord(text, caseSensitive, windows_.PageView().SelectStartWord(doc),
-                             windows_.PageView().SelectLength(doc), OCR::VirGetNumWords(doc, page),
-                             [&](int32_t word) { return OCR::VirGetWordN(doc, page, word).Text; });
+                             windows_.PageView().SelectLength(doc), layer.VirGetNumWords(doc, page),
+                             [&](int32_t word) { return layer.VirGetWordN(doc, page, word).Text; });
   if (n > 0) ports_.SelectAndScrollImageWords(doc, n, 1);
   return n > 0;
 }
@@ -217,8 +218,9 @@ void SpellingWindows::ReplaceSelection(const std::string& oldText, const std::st
   const int32_t n = windows_.PageView().SelectStartWord(doc);
   const auto page = OcrPageOf(doc);
   if (!page || n < 1 || windows_.PageView().SelectLength(doc) < 1) return;
-  OCR::VirEditWordNText(
-      doc, n, Spelling::ReplacedPageWord(OCR::VirGetWordN(doc, page, n).Text, oldText, newText));
+  OCR::WordLayer& layer = windows_.Ocr().Layer();
+  layer.VirEditWordNText(
+      doc, n, Spelling::ReplacedPageWord(layer.VirGetWordN(doc, page, n).Text, oldText, newText));
 }
 void SpellingWindows::TextBoxSelect(int16_t doc, int32_t start, int32_t length) {
   text_.TextBoxSelect(doc, start, length);
@@ -229,16 +231,16 @@ void SpellingWindows::TextBoxSelect(int16_t doc, int32_t start, int32_t length) 
 Spelling::LayerWord SpellingWindows::GetWord(int16_t doc, int32_t n) {
   const auto page = OcrPageOf(doc);
   if (!page) return {};
-  const VirWord w = OCR::VirGetWordN(doc, page, n);
+  const VirWord w = windows_.Ocr().Layer().VirGetWordN(doc, page, n);
   return {w.WordID, w.Text};
 }
 void SpellingWindows::EditWordText(int16_t doc, int32_t n, const std::string& text) {
-  OCR::VirEditWordNText(doc, n, text);
+  windows_.Ocr().Layer().VirEditWordNText(doc, n, text);
 }
 void SpellingWindows::SetWordText(int16_t doc, int32_t n, const std::string& text) {
-  OCR::VirSetWordNText(doc, n, text);
+  windows_.Ocr().Layer().VirSetWordNText(doc, n, text);
 }
-void SpellingWindows::MarkOCRPageModified(int16_t doc) { OCR::MarkOCRPageModified(doc); }
+void SpellingWindows::MarkOCRPageModified(int16_t doc) { windows_.Ocr().Layer().MarkOCRPageModified(doc); }
 void SpellingWindows::SaveCurrentOCRPage(int16_t doc) { windows_.Ocr().SaveCurrentOCRPage(doc); }
 void SpellingWindows::ChangeUnderlyingText(int16_t doc, const std::string& text) {
   (void)doc;

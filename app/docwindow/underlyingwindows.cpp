@@ -40,11 +40,14 @@ std::shared_ptr<zt::ocr::OcrPage> OcrPageOf(WindowLookup& lookup, int16_t doc) {
   return n > 0 ? w->Ports().Ocr().PoolPage(n) : nullptr;
 }
 
-// The word written through to the recognised page, the layer kept as it
-// is so that the following indexes stay.
-void WriteWord(int16_t doc, int32_t n, const std::string& text) {
-  OCR::VirEditWordNText(doc, n, text);
-  OCR::Layer().VirLayer.Valid = true;
+// The word written through to the window's recognised page, the layer
+// kept as it is so that the following indexes stay.
+void WriteWord(WindowLookup& lookup, int16_t doc, int32_t n, const std::string& text) {
+  frmChildDoc* w = lookup.WindowOfTag(doc);
+  if (!w) return;
+  OCR::WordLayer& layer = w->Ports().Ocr().Layer();
+  layer.VirEditWordNText(doc, n, text);
+  layer.VirLayer.Valid = true;
 }
 
 // Word n of the shown page selected and brought into view.
@@ -71,7 +74,7 @@ EditOCR::LayerWord LayerWordOf(WindowLookup& lookup, int16_t doc, int32_t n) {
   EditOCR::LayerWord out;
   const auto page = OcrPageOf(lookup, doc);
   if (!page) return out;
-  const VirWord w = OCR::VirGetWordN(doc, page, n);
+  const VirWord w = lookup.WindowOfTag(doc)->Ports().Ocr().Layer().VirGetWordN(doc, page, n);
   out.word.Text = w.Text;
   out.word.Left = w.Left;
   out.word.Top = w.Top;
@@ -91,7 +94,7 @@ EditOCR::LayerWord LayerWordOf(WindowLookup& lookup, int16_t doc, int32_t n) {
 
 int32_t NumWordsOf(WindowLookup& lookup, int16_t doc) {
   const auto page = OcrPageOf(lookup, doc);
-  return page ? OCR::VirGetNumWords(doc, page) : 0;
+  return page ? lookup.WindowOfTag(doc)->Ports().Ocr().Layer().VirGetNumWords(doc, page) : 0;
 }
 
 }  // namespace
@@ -193,7 +196,7 @@ EditOCR::LayerWord UnderlyingEditWindows::Word(int16_t doc, int32_t n) {
   return LayerWordOf(ports_, doc, n);
 }
 void UnderlyingEditWindows::EditWordText(int16_t doc, int32_t n, const std::string& text) {
-  WriteWord(doc, n, text);
+  WriteWord(ports_, doc, n, text);
 }
 void UnderlyingEditWindows::FlushChanges(int16_t doc) {
   StorePage(ports_, doc);
@@ -236,13 +239,15 @@ CacheOCREditsModule::CachedOCRWord UnderlyingCacheWindows::Word(int16_t doc, int
   return {w.word.Text, w.word.Top, w.word.Left, w.word.Bottom, w.word.Right};
 }
 void UnderlyingCacheWindows::EditWordText(int16_t doc, int32_t n, const std::string& text) {
-  WriteWord(doc, n, text);
+  WriteWord(ports_, doc, n, text);
 }
 void UnderlyingCacheWindows::SelectImageWord(int16_t doc, int32_t n) { SelectWord(ports_, doc, n); }
 int16_t UnderlyingCacheWindows::ShowConflict(int16_t doc,
                                              const CacheOCREditsModule::OCRWordConflict& c) {
   frmRestoreOCREdit::Ports ports;
-  ports.writeWord = [doc](int32_t n, const std::string& text) { WriteWord(doc, n, text); };
+  ports.writeWord = [this, doc](int32_t n, const std::string& text) {
+    WriteWord(ports_, doc, n, text);
+  };
   ports.wordRect = [this, doc] { return ports_.ImageSelectionRect(doc); };
   ports.confirm = [](const std::string& text, const std::string& prompt, zt::forms::Form& owner) {
     return docwindow::Ask(text, prompt, EditOCR::kButtonsYesNo, EditOCR::kIconQuestion, &owner) ==

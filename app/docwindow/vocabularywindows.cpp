@@ -71,12 +71,12 @@ int32_t VocabularyWindows::CurrentPage(int16_t doc) {
 void VocabularyWindows::GoToPage(int16_t doc, int32_t page) { fileModule::GoToPage(doc, page); }
 int32_t VocabularyWindows::WordCount(int16_t doc) {
   const auto page = OcrPageOf(doc);
-  return page ? OCR::VirGetNumWords(doc, page) : 0;
+  return page ? windows_.Ocr().Layer().VirGetNumWords(doc, page) : 0;
 }
 Vocabulary::PageWord VocabularyWindows::Word(int16_t doc, int32_t index) {
   const auto page = OcrPageOf(doc);
   if (!page) return {};
-  const VirWord w = OCR::VirGetWordN(doc, page, index);
+  const VirWord w = windows_.Ocr().Layer().VirGetWordN(doc, page, index);
   return {w.Text, w.WordID};
 }
 int32_t VocabularyWindows::SelectStart(int16_t doc) {

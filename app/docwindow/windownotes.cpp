@@ -17,6 +17,7 @@
 #include "app/docprops/printing.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
+#include "app/documents/wordlayer/virlayer.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/data/packing.h"
 #include "app/docwindow/documentwindows.h"
@@ -510,7 +511,7 @@ void WindowNotes::MoveNoteAnchor(int16_t doc, int32_t noteId, int32_t word) {
     if (!w || !t) return;
     const int32_t index = Highlight::GetNoteIndexFromID(*t, noteId);
     if (index <= 0) return;
-    const int32_t position = w->Ports().Ocr().VirIndexToWordNumber(word);
+    const int32_t position = w->Ports().Ocr().Layer().VirIndexToWordNumber(word);
     if (position == t->GetNotePosition(index)) return;
     if (w->Ports().Highlights().AnnotationAtPosition(word, doc)) return;
     t->SetNotePosition(index, position);
@@ -590,7 +591,7 @@ void WindowNotes::CreateFootnote(int16_t doc, bool bubble) {
       if (index <= 0) return;
       w->OpenFootnoteIndex = static_cast<int16_t>(index);
       id = t.GetNoteIdent(index);
-      t.SetNotePosition(index, w->Ports().Ocr().VirIndexToWordNumber(word));
+      t.SetNotePosition(index, w->Ports().Ocr().Layer().VirIndexToWordNumber(word));
       w->Data()->CacheHSN(false);
       w->RemoveImageSelection();
       // The redraw sorts the table: the open index follows its note.

@@ -61,15 +61,14 @@ std::optional<StoredPageLayer> PageLayer(ExtractionPorts& n, int16_t doc,
   std::optional<StoredPageLayer> out;
   zt::Guard("TextFromOCRPage", [&] {
     const auto ocr = w->RecognisedPage();
-    OCR::WordLayerPorts* host = OCR::GetWordLayerPorts();
-    if (!ocr || !host) return;
+    if (!ocr) return;
     w->Data()->UncachePageHSN(page);
     app::AnnotationTables& t = w->Data()->Tables();
-    // A layer of its own while the page is read, so the shown page's
-    // layer is made again from the shown page; the page's stored notes
-    // come from the window's Temp tables.
-    OCR::WordLayer pageLayer(*host);
-    OCR::VirBuild(ocr, doc, true, page);
+    // A layer of its own over the page, so the shown page's layer is made
+    // again from the shown page; the page's stored notes come from the
+    // window's Temp tables.
+    OCR::WordLayer pageLayer(n.LayerPorts());
+    pageLayer.VirBuild(ocr, doc, true, page);
     // A hidden note's words stand for the page's own text.
     auto hidden = [&t](int32_t ident) {
       for (int32_t i = 1; i <= t.GetNumNotesTemp(); ++i)
@@ -78,25 +77,25 @@ std::optional<StoredPageLayer> PageLayer(ExtractionPorts& n, int16_t doc,
     };
     StoredPageLayer r;
     PageTextLayer& layer = r.layer;
-    const int32_t words = OCR::VirGetNumWords(doc, ocr);
+    const int32_t words = pageLayer.VirGetNumWords(doc, ocr);
     for (int32_t i = 1; i <= words; ++i) {
-      const VirWord v = OCR::VirGetWordN(doc, ocr, i);
+      const VirWord v = pageLayer.VirGetWordN(doc, ocr, i);
       layer.words.push_back({v.Text, v.WordID <= 0, v.WordID < 0 && hidden(-v.WordID)});
       if (v.WordID > 0) {
         if (r.ocrIndex.size() < static_cast<std::size_t>(v.WordID)) r.ocrIndex.resize(v.WordID, 0);
         r.ocrIndex[static_cast<std::size_t>(v.WordID - 1)] = i;
       }
     }
-    const int32_t lines = OCR::VirGetNumLines(doc, ocr);
+    const int32_t lines = pageLayer.VirGetNumLines(doc, ocr);
     for (int32_t i = 1; i <= lines; ++i) {
-      const VirLine l = OCR::VirGetLineN(i);
+      const VirLine l = pageLayer.VirGetLineN(i);
       layer.lines.push_back({l.FirstWord, l.NumWords, l.Bottom});
     }
     const int16_t minor =
         ZoneEditor::FirstMinorRegion(fileModule::GetPropValueFromObjTag(*page, "MinorText"), 0);
-    if (minor > 0) layer.firstSecondaryLine = OCR::VirGetFirstLineOfRegion(minor);
+    if (minor > 0) layer.firstSecondaryLine = pageLayer.VirGetFirstLineOfRegion(minor);
     if (paragraphs) {
-      ReadingParagraphs p = n.ParagraphsOf(doc);
+      ReadingParagraphs p = n.ParagraphsOf(doc, pageLayer);
       // The table's first entry is its start.
       if (!p.ends.empty()) p.ends.erase(p.ends.begin());
       layer.paragraphEnds = std::move(p.ends);

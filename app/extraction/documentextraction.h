@@ -26,6 +26,10 @@ class ChildDocData;
 namespace ATX45Lib {
 class TextDocument;
 }
+namespace OCR {
+class WordLayer;
+class WordLayerPorts;
+}
 namespace zt::docstore {
 class Page;
 }
@@ -94,10 +98,14 @@ class ExtractionPorts {
   // The shown page's recognised words back in the window's place.
   virtual void RestoreShownPage(int16_t doc) = 0;
   // Reading aloud: a reading under way stopped, its text made again, and
-  // the paragraphs of the window's reading text.
+  // the paragraphs of the window's reading text, a page image's words as
+  // layer holds them.
   virtual void StopReadingIfActive() = 0;
   virtual void ResetReadingString() = 0;
-  virtual ReadingParagraphs ParagraphsOf(int16_t doc) = 0;
+  virtual ReadingParagraphs ParagraphsOf(int16_t doc, OCR::WordLayer& layer) = 0;
+  // The host of the shown page's word layer, which a layer of extraction's
+  // own over a stored page calls too.
+  virtual OCR::WordLayerPorts& LayerPorts() = 0;
   // The status text stays while highlights are extracted.
   virtual void LockStatusText(bool locked) = 0;
   virtual void SetStatusText(const std::string& text) = 0;

@@ -39,23 +39,28 @@ bool DocHasRecognisedPage(DocumentWindow& w) { return w.Data() && w.Data()->Fiel
 // recognised, else both numberings alike.
 class LayerWords final : public WordNumbering {
  public:
-  LayerWords(int16_t doc, DocumentWindow& w) : doc_(doc), layer_(DocHasRecognisedPage(w)) {}
+  // layer: the one over the window's page, read only when it is recognised.
+  LayerWords(int16_t doc, DocumentWindow& w, OCR::WordLayer& layer)
+      : doc_(doc), recognised_(DocHasRecognisedPage(w)), layer_(layer) {}
   int32_t ToWordNumber(int32_t v) override {
-    if (!layer_) return v;
-    OCR::WordNumberToVirIndex(1, doc_);  // the layer is the window's page
-    return OCR::VirIndexToWordNumber(v);
+    if (!recognised_) return v;
+    layer_.WordNumberToVirIndex(1, doc_);  // the layer is the window's page
+    return layer_.VirIndexToWordNumber(v);
   }
-  int32_t ToVirIndex(int32_t w) override { return layer_ ? OCR::WordNumberToVirIndex(w, doc_) : std::abs(w); }
+  int32_t ToVirIndex(int32_t w) override {
+    return recognised_ ? layer_.WordNumberToVirIndex(w, doc_) : std::abs(w);
+  }
   int32_t FirstWordOfNote(int32_t index, bool exact) override {
-    if (!layer_) return kNone;
+    if (!recognised_) return kNone;
     bool atWord = false;
-    const int32_t v = OCR::VirGetFirstWordOfNote(doc_, static_cast<int16_t>(index), atWord);
+    const int32_t v = layer_.VirGetFirstWordOfNote(doc_, static_cast<int16_t>(index), atWord);
     return !exact && !atWord ? v - 1 : v;
   }
 
  private:
   int16_t doc_;
-  bool layer_;
+  bool recognised_;
+  OCR::WordLayer& layer_;
 };
 
 // The notes, voice notes and bookmarks of a window.
@@ -117,8 +122,8 @@ class SectionPages final : public StoredPages {
 // One document window as the highlighter uses it.
 class HighlighterWindow final : public HighlightWindow {
  public:
-  HighlighterWindow(DocumentHighlights& owner, DocumentWindow& w, int16_t doc)
-      : owner_(owner), w_(w), doc_(doc), words_(doc, w) {}
+  HighlighterWindow(DocumentHighlights& owner, DocumentWindow& w, int16_t doc, OCR::WordLayer& layer)
+      : owner_(owner), w_(w), doc_(doc), words_(doc, w, layer) {}
   bool IsDisplayingText() override { return w_.IsDisplayingText(); }
   app::AnnotationTables* Tables() override { return w_.Data() ? &w_.Data()->Tables() : nullptr; }
   WordNumbering& Words() override { return words_; }
@@ -210,7 +215,7 @@ class DocumentHighlights::ActiveTarget final : public FindTarget {
   auto OnImage(F&& f) {
     const int16_t doc = n_.ActiveDoc();
     auto w = n_.Window(doc);
-    LayerWords words(doc, *w);
+    LayerWords words(doc, *w, n_.Layer());
     static app::AnnotationTables none;
     WindowAnnotations facts(*w, n_);
     ImagePositions pos(w->Data() ? w->Data()->Tables() : none, words, facts);
@@ -351,7 +356,7 @@ void DocumentHighlights::SelectHighlighter(int16_t doc, int32_t colour, bool cir
       H().SelectHighlighter(nullptr, bar_, colour, circle);
       return;
     }
-    HighlighterWindow window(*this, *w, doc);
+    HighlighterWindow window(*this, *w, doc, n_.Layer());
     H().SelectHighlighter(&window, bar_, colour, circle);
   });
 }
@@ -359,7 +364,7 @@ void DocumentHighlights::SelectHighlighter(int16_t doc, int32_t colour, bool cir
 void DocumentHighlights::DoHighlight(int16_t doc, int32_t colour, bool circle) {
   auto w = n_.Window(doc);
   if (!w) return;
-  HighlighterWindow window(*this, *w, doc);
+  HighlighterWindow window(*this, *w, doc, n_.Layer());
   H().DoHighlight(window, colour, circle);
 }
 
@@ -367,11 +372,11 @@ void DocumentHighlights::HighlightPointers(int16_t doc) {
   // The text boxes ask on every move of the mouse: once is enough.
   auto w = n_.Window(doc);
   if (w && w->MousePointerCode() != kHighlighterPointer)
-    HighlighterWindow(*this, *w, doc).HighlightPointers(H().State().Circle);
+    HighlighterWindow(*this, *w, doc, n_.Layer()).HighlightPointers(H().State().Circle);
 }
 
 void DocumentHighlights::NormalPointers(int16_t doc) {
-  if (auto w = n_.Window(doc)) HighlighterWindow(*this, *w, doc).NormalPointers();
+  if (auto w = n_.Window(doc)) HighlighterWindow(*this, *w, doc, n_.Layer()).NormalPointers();
 }
 
 template <class F>
@@ -379,7 +384,7 @@ void DocumentHighlights::EachShapeBox(DocumentWindow& w, int16_t doc, const app:
                                       F&& fn) {
   const std::optional<PageBoxes> boxes = w.RecognisedBoxes();
   if (!boxes) return;
-  LayerWords words(doc, w);
+  LayerWords words(doc, w, n_.Layer());
   for (const HighlightShape& s : HighlightShapes(t, words, H().State().Color))
     for (const Box& b : RangeBoxes(*boxes, s.first, s.count, s.widening)) fn(s, b);
 }
@@ -443,7 +448,7 @@ void DocumentHighlights::RestoreImageHSNB(int16_t doc) {
     // Highlights on words the page no longer has (after a new recognition)
     // go, never drawn at a place that is no longer theirs.
     if (const std::optional<PageBoxes> page = w->RecognisedBoxes()) {
-      LayerWords words(doc, *w);
+      LayerWords words(doc, *w, n_.Layer());
       const int32_t last = words.ToWordNumber(static_cast<int32_t>(page->words.size()));
       ImageHighlights table(w->Data()->Tables(), words);
       const int32_t dropped = table.DropStaleHighlights(last);
@@ -468,14 +473,14 @@ bool DocumentHighlights::AnnotationAtPosition(int32_t position, int16_t doc) {
     auto w = n_.Window(doc);
     if (!w || !w->Data()) return false;
     const app::AnnotationTables& t = w->Data()->Tables();
-    LayerWords words(doc, *w);
+    LayerWords words(doc, *w, n_.Layer());
     WindowAnnotations facts(*w, n_);
     ImagePositions positions(t, words, facts);
     const bool image = w->IsDisplayingPicture();
     int32_t wordId = position;
     if (image && DocHasRecognisedPage(*w)) {
-      OCR::WordNumberToVirIndex(1, doc);  // the layer is the window's page
-      wordId = OCR::VirGetWordID(position);
+      n_.Layer().WordNumberToVirIndex(1, doc);  // the layer is the window's page
+      wordId = n_.Layer().VirGetWordID(position);
     } else if (image) {
       wordId = 0;
     }
@@ -535,7 +540,7 @@ bool DocumentHighlights::SetSelectionLanguage(int16_t doc, int32_t language) {
         n_.SetStatusText("Some text must be selected in order to change the language.");
         return;
       }
-      LayerWords words(doc, *w);
+      LayerWords words(doc, *w, n_.Layer());
       ImageLangTags tags(w->Data()->Tables(), words);
       if (!tags.RemoveImageLangTags(start, length)) return;
       tags.AddImageLangTags(start, length, language);
@@ -595,7 +600,7 @@ template <class R, class F>
 R DocumentHighlights::OnImage(int16_t doc, R none, F&& f) {
   auto w = n_.Window(doc);
   if (!w || !w->Data()) return none;
-  LayerWords words(doc, *w);
+  LayerWords words(doc, *w, n_.Layer());
   WindowAnnotations facts(*w, n_);
   ImagePositions pos(w->Data()->Tables(), words, facts);
   return f(pos, *w, words);

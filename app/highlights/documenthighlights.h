@@ -26,6 +26,9 @@ namespace app {
 class ChildDocData;
 class DocModel;
 }  // namespace app
+namespace OCR {
+class WordLayer;
+}
 namespace zt::docstore {
 class Page;
 }
@@ -114,6 +117,8 @@ class DocumentHighlightsPorts {
   virtual void SelectFootnote(int16_t doc, int32_t ident) = 0;
   virtual void SelectSound(int16_t doc, int32_t ident) = 0;
   virtual void ShowHelpTopic(const std::string& topic) = 0;
+  // The word layer of the shown page.
+  virtual OCR::WordLayer& Layer() = 0;
 };
 
 // One highlight's box as printed, in pixels of the page's 300-dpi picture.

@@ -26,6 +26,7 @@ namespace OCR {
 class FileQueue;
 class OcrPagePool;
 class PageQueue;
+class WordLayer;
 }  // namespace OCR
 namespace Reading {
 class WindowDocuments;
@@ -115,8 +116,11 @@ class ProgramOcr {
   std::unique_ptr<Impl> d_;
 };
 
-// The virtual word layer of the page a window shows, in reading order;
-// unrecognised (and empty) when the window holds no recognised page.
+// The words of the window's recognised page in reading order, as the
+// layer over that page holds them; unrecognised (and empty) when the
+// window holds no recognised page.
+Reading::ReadingPage ReadingPageOf(frmChildDoc& window, OCR::WordLayer& layer);
+// The same through the layer of the shown page.
 Reading::ReadingPage ReadingPageOf(frmChildDoc& window);
 
 // Where the window's selection is on the screen, twips: the middle of the

@@ -306,7 +306,7 @@ std::unique_ptr<OCR::QueuePorts> MakeQueuePorts(OCR::FileQueue& files, pageview:
 }
 
 void InvalidateShownPage(const docwindow::DocWindowPorts& windows) {
-  OCR::VirInvalidate();
+  windows.Ocr().Layer().VirInvalidate();
   windows.ReadingAloud().ResetReadingString(true);
 }
 

@@ -215,14 +215,15 @@ class LayerPorts final : public OCR::WordLayerPorts {
 class WindowOcr final : public docwindow::WindowOcrPorts {
  public:
   WindowOcr(const OCR::FileQueue& files, OCR::OcrPagePool& pool, OCR::PageQueue& queue,
-            const GluePorts& glue)
-      : files_(files), pool_(pool), queue_(queue), glue_(glue) {}
+            OCR::WordLayer& layer, const GluePorts& glue)
+      : files_(files), pool_(pool), queue_(queue), layer_(layer), glue_(glue) {}
   bool ScanOptimizationRunning() override { return optimization && optimization->Running(); }
   bool OpenedByScanOptimization(int16_t doc) override { return optimization && optimization->OpenedByRun(doc); }
   ScanOptimizationRun* optimization = nullptr;
   const OCR::FileQueue& files_;
   OCR::OcrPagePool& pool_;
   OCR::PageQueue& queue_;
+  OCR::WordLayer& layer_;
   void InvalidatePageCaches() override { InvalidateShownPage(glue_.windows); }
   bool PageBeingRecognised(int16_t doc) override {
     return ocrglue::PageBeingRecognised(doc, queue_, files_);
@@ -232,9 +233,9 @@ class WindowOcr final : public docwindow::WindowOcrPorts {
   bool OcrWordAt(int16_t doc, int32_t x, int32_t y) override {
     const auto page = pool_.PoolPage(WindowOcrPage(doc));
     if (!page) return false;
-    const int32_t n = OCR::VirGetNumWords(doc, page);
+    const int32_t n = layer_.VirGetNumWords(doc, page);
     for (int32_t i = 1; i <= n; ++i) {
-      const ::VirWord w = OCR::VirGetWordN(doc, page, i);
+      const ::VirWord w = layer_.VirGetWordN(doc, page, i);
       if (w.Right > 0 && x >= w.Left && x <= w.Right && y >= w.Top && y <= w.Bottom) return true;
     }
     return false;
@@ -250,7 +251,7 @@ class WindowOcr final : public docwindow::WindowOcrPorts {
                        const std::string& colourFile) override {
     return queue_.ReadRotatedPage(doc, page, rotation, colourFile);
   }
-  int32_t VirIndexToWordNumber(int32_t n) override { return OCR::VirIndexToWordNumber(n); }
+  OCR::WordLayer& Layer() override { return layer_; }
   void ClearPageZones(int16_t doc) override {
     if (Zones()) Zones()->ClearPageZones(doc);
   }
@@ -336,13 +337,15 @@ class WindowOcr final : public docwindow::WindowOcrPorts {
 
 }  // namespace
 
-// The two-page scanning, the hosts of the pool, the word layer and the
+// The two-page scanning, the hosts of the word layer, the pool and the
 // queues, and the objects over them, made in that order: the two-page
 // scanning first, which the pool's and the page queue's hosts read, then
-// the pool, which all the others work on.  The page queue's host starts
-// the file queue's next page, the two-page scanning splits scans of the
-// page queue, and the pool's host asks the page queue for its head: those
-// are bound before they are made and used only once all are.
+// the layer, which the pool resets, then the pool, which all the others
+// work on; the layer's host reads the pool only once both are made.  The
+// page queue's host starts the file queue's next page, the two-page
+// scanning splits scans of the page queue, and the pool's host asks the
+// page queue for its head: those are bound before they are made and used
+// only once all are.
 struct ProgramOcr::Impl {
   Impl(const GluePorts& neighbours, pageview::PageViewSite& site,
        ScanOptimizationRun* optimization)
@@ -354,15 +357,15 @@ struct ProgramOcr::Impl {
   }
   const GluePorts glue;
   TwoPageScan twoPage{queue};
-  PoolPorts poolHost{queue, pool, glue.windows, twoPage};
-  OCR::OcrPagePool pool{poolHost};
   LayerPorts layerHost;
+  OCR::WordLayer layer{layerHost};
+  PoolPorts poolHost{queue, pool, glue.windows, twoPage};
+  OCR::OcrPagePool pool{poolHost, layer};
   std::unique_ptr<OCR::QueuePorts> queueHost;
   std::unique_ptr<OCR::FileQueuePorts> fileHost;
   OCR::FileQueue files{*fileHost};
-  OCR::WordLayer layer{layerHost};
   OCR::PageQueue queue{*queueHost, pool};
-  WindowOcr windowOcr{files, pool, queue, glue};
+  WindowOcr windowOcr{files, pool, queue, layer, glue};
 };
 
 std::string AddOcrSpaces(const std::string& text) {
@@ -386,7 +389,7 @@ ProgramOcr::ProgramOcr(const docwindow::DocWindowPorts& windows, pageview::PageV
     : site_(site) {
   d_ = std::make_unique<Impl>(GluePorts{windows, zones, underlying}, site, optimization);
   d_->poolHost.corrections = corrections;
-  OCR::VirAllocate();
+  d_->layer.VirAllocate();
 }
 
 bool ProgramOcr::ReadCurrentPage(int16_t tag, bool firstDisplay, const std::string& colourFile) {

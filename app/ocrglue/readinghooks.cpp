@@ -69,7 +69,7 @@ bool SelectionOnScreen(frmChildDoc& window, int32_t& x, int32_t& y) {
   });
 }
 
-Reading::ReadingPage ReadingPageOf(frmChildDoc& window) {
+Reading::ReadingPage ReadingPageOf(frmChildDoc& window, OCR::WordLayer& layer) {
   Reading::ReadingPage page;
   zt::Guard("ReadingPageOf", [&] {
     const int16_t doc = window.DocTag();
@@ -84,16 +84,16 @@ Reading::ReadingPage ReadingPageOf(frmChildDoc& window) {
     // 150-dpi colour picture has half the page's.
     const bool half = window.Displaying150DPIColor();
     auto edge = [half](int32_t v) { return half ? static_cast<int32_t>(OCR::HalveToEven(v)) : v; };
-    const int32_t words = OCR::VirGetNumWords(doc, ocr);
+    docwindow::WindowOcrPorts& seam = window.Ports().Ocr();
+    const int32_t words = layer.VirGetNumWords(doc, ocr);
     // Words inside the page's headers and footers, tested on their
     // full-resolution boxes when reading skips them.
-    docwindow::WindowOcrPorts& seam = window.Ports().Ocr();
     const bool skipHF = app::Settings.SkipHFOn;
     if (skipHF) seam.LoadHeaderFooters(doc);
-    const int32_t lines = OCR::VirGetNumLines(doc, ocr);
+    const int32_t lines = layer.VirGetNumLines(doc, ocr);
     page.words.reserve(static_cast<std::size_t>(words));
     for (int32_t i = 1; i <= words; ++i) {
-      const ::VirWord w = OCR::VirGetWordN(doc, ocr, i);
+      const ::VirWord w = layer.VirGetWordN(doc, ocr, i);
       Reading::PageWord pw;
       pw.text = w.Text;
       pw.left = edge(w.Left);
@@ -106,7 +106,7 @@ Reading::ReadingPage ReadingPageOf(frmChildDoc& window) {
     }
     page.lines.reserve(static_cast<std::size_t>(lines));
     for (int32_t i = 1; i <= lines; ++i) {
-      const ::VirLine l = OCR::VirGetLineN(i);
+      const ::VirLine l = layer.VirGetLineN(i);
       Reading::PageLine pl;
       pl.firstWord = l.FirstWord;
       pl.numWords = l.NumWords;
@@ -119,6 +119,10 @@ Reading::ReadingPage ReadingPageOf(frmChildDoc& window) {
     }
   });
   return page;
+}
+
+Reading::ReadingPage ReadingPageOf(frmChildDoc& window) {
+  return ReadingPageOf(window, window.Ports().Ocr().Layer());
 }
 
 void ProgramOcr::FillReadingHooks(Reading::WindowDocuments& documents) {

@@ -61,11 +61,11 @@ class WindowImagePage final : public search::ImagePage {
   bool IsNoteWord(int32_t word) override { return Word(word).WordID < 0; }
   void SetWordText(int32_t word, const std::string& text) override {
     if (!OcrPage()) return;
-    OCR::VirGetNumWords(doc_, OcrPage());  // the layer built
-    OCR::VirSetWordNText(doc_, word, text);
+    Layer().VirGetNumWords(doc_, OcrPage());  // the layer built
+    Layer().VirSetWordNText(doc_, word, text);
   }
   void PageEdited() override {
-    OCR::MarkOCRPageModified(doc_);
+    Layer().MarkOCRPageModified(doc_);
     engine_.ResetReadingString(false);
   }
 
@@ -73,10 +73,11 @@ class WindowImagePage final : public search::ImagePage {
   std::shared_ptr<zt::ocr::OcrPage> OcrPage() {
     return w_.Data() ? w_.Ports().Ocr().PoolPage(w_.Data()->Fields.NumOcrPage) : nullptr;
   }
+  OCR::WordLayer& Layer() { return w_.Ports().Ocr().Layer(); }
   VirWord Word(int32_t word) {
     const auto page = OcrPage();
-    if (!page || word < 1 || word > OCR::VirGetNumWords(doc_, page)) return {};
-    return OCR::VirGetWordN(doc_, page, word);
+    if (!page || word < 1 || word > Layer().VirGetNumWords(doc_, page)) return {};
+    return Layer().VirGetWordN(doc_, page, word);
   }
 
   frmChildDoc& w_;

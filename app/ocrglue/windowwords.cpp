@@ -65,7 +65,7 @@ std::string SelectedWordsOf(const docwindow::DocWindowPorts& windows, docwindow:
   std::string words;
   for (int32_t n = start; n < start + length; ++n) {
     if (!words.empty()) words += ' ';
-    words += OCR::VirGetWordN(doc, page, n).Text;
+    words += windows.Ocr().Layer().VirGetWordN(doc, page, n).Text;
   }
   return words;
 }

@@ -14,6 +14,7 @@
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
 #include "app/documents/wordlayer/noteplacement.h"
+#include "app/documents/wordlayer/virlayer.h"
 #include "app/docwindow/data/annotationtables.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/documentwindows.h"
@@ -71,6 +72,7 @@ class ZoneEditorWindowPorts final : public zones::EditorPorts {
       : windows_(windows), lookup_(lookup), frame_(frame), site_(site), ocr_(ocr) {}
 
   pageview::PageViewSite& Site() { return site_; }
+  const docwindow::DocWindowPorts& Windows() const { return windows_; }
 
   ZoneEditor::Editor* zoneEditor = nullptr;
 
@@ -423,8 +425,9 @@ void ZoneEditors::ZoneEditorCleanup() { d_->zoneEditor.ZoneEditorCleanup(); }
 int16_t ZoneEditors::FirstMinorRegion(int16_t, const std::shared_ptr<zt::docstore::Page>& page) {
   if (!page) return 0;
   return zt::GuardValue<int16_t>("FirstMinorRegion", 0, [&] {
+    OCR::WordLayer& layer = d_->ports.Windows().Ocr().Layer();
     return ZoneEditor::FirstMinorRegion(fileModule::GetPropValueFromObjTag(*page, "MinorText"),
-                                        static_cast<int16_t>(OCR::VirGetFirstSecondaryNoteID()));
+                                        static_cast<int16_t>(layer.VirGetFirstSecondaryNoteID()));
   });
 }
 void ZoneEditors::LoadHeaderFooters(int16_t doc) {

@@ -104,22 +104,25 @@ class InstalledPorts : public PageViewPorts {
     n_.Highlights().SelectFootnote(tag, id, flag != 0);
   }
   // The word layer of the window's page, notes and edits included.
+  OCR::WordLayer& Layer() override { return n_.Ocr().Layer(); }
   int32_t VirGetNumWords(int16_t tag, const std::shared_ptr<zt::ocr::OcrPage>& page) override {
-    return OCR::VirGetNumWords(tag, page);
+    return Layer().VirGetNumWords(tag, page);
   }
   int32_t VirGetIndexOfWord(int16_t tag, const std::shared_ptr<zt::ocr::OcrPage>& page,
                             const std::shared_ptr<zt::ocr::Word>& word) override {
-    return OCR::VirGetIndexOfWord(tag, page, word);
+    return Layer().VirGetIndexOfWord(tag, page, word);
   }
-  int32_t WordNumberToVirIndex(int32_t n, int16_t tag) override { return OCR::WordNumberToVirIndex(n, tag); }
+  int32_t WordNumberToVirIndex(int32_t n, int16_t tag) override {
+    return Layer().WordNumberToVirIndex(n, tag);
+  }
   Rect VirGetWordRect(int16_t tag, const std::shared_ptr<zt::ocr::OcrPage>& page, int32_t n) override {
-    const VirWord w = OCR::VirGetWordN(tag, page, n);
+    const VirWord w = Layer().VirGetWordN(tag, page, n);
     return {w.Left, w.Top, w.Right, w.Bottom};
   }
   WordPlace VirGetWordPlace(int16_t tag, const std::shared_ptr<zt::ocr::OcrPage>& page, int32_t n) override {
-    const VirWord w = OCR::VirGetWordN(tag, page, n);
-    const VirRect line = OCR::VirGetLineRectOfWord(w);
-    return {w.Left, w.Right, line.Top, line.Bottom, OCR::VirGetWordContainerLeft(tag, w)};
+    const VirWord w = Layer().VirGetWordN(tag, page, n);
+    const VirRect line = Layer().VirGetLineRectOfWord(w);
+    return {w.Left, w.Right, line.Top, line.Bottom, Layer().VirGetWordContainerLeft(tag, w)};
   }
   // A multi-page file still being added page by page counts its pages.
   int32_t QueuedFilePageCount(int16_t tag) override { return n_.Ocr().QueuedFilePageCount(tag); }
@@ -335,18 +338,19 @@ class PageViewForWindows : public docwindow::WindowPageViewPorts {
   std::string WordText(int16_t doc, int32_t n) override {
     PageWindow* w = site_.WindowOf(doc);
     const std::shared_ptr<zt::ocr::OcrPage> page = w ? w->OcrPage() : nullptr;
-    return page ? OCR::VirGetWordN(doc, page, n).Text : std::string();
+    return page ? site_.Ports().Layer().VirGetWordN(doc, page, n).Text : std::string();
   }
   int32_t WordCount(int16_t doc) override {
     PageWindow* w = site_.WindowOf(doc);
     const std::shared_ptr<zt::ocr::OcrPage> page = w ? w->OcrPage() : nullptr;
-    return page ? OCR::VirGetNumWords(doc, page) : 0;
+    return page ? site_.Ports().Layer().VirGetNumWords(doc, page) : 0;
   }
   bool WordRect(int16_t doc, int32_t n, int32_t& top, int32_t& left, int32_t& bottom, int32_t& right) override {
     PageWindow* w = site_.WindowOf(doc);
     const std::shared_ptr<zt::ocr::OcrPage> page = w ? w->OcrPage() : nullptr;
-    if (!page || n < 1 || n > OCR::VirGetNumWords(doc, page)) return false;
-    const ::VirWord word = OCR::VirGetWordN(doc, page, n);
+    OCR::WordLayer& layer = site_.Ports().Layer();
+    if (!page || n < 1 || n > layer.VirGetNumWords(doc, page)) return false;
+    const ::VirWord word = layer.VirGetWordN(doc, page, n);
     top = Reading::ScaleDownRectTop(doc, word.Top);
     left = Reading::ScaleDownRectLeft(doc, word.Left);
     bottom = Reading::ScaleDownRectBottom(doc, word.Bottom);

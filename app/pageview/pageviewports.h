@@ -30,6 +30,10 @@ class OcrPage;
 class Word;
 }  // namespace zt::ocr
 
+namespace OCR {
+class WordLayer;
+}
+
 namespace pageview {
 
 // A page's saved view: zoom percent (0: none) and scroll position in
@@ -287,7 +291,8 @@ class PageViewPorts {
   virtual void SelectFootnote(int16_t tag, int32_t id, int16_t flag) = 0;
   virtual void RefreshImageHighlightsAndNotes(int16_t tag) = 0;
 
-  // The virtual word layer of the window's page.
+  // The word layer of the shown page, and through it the window's page.
+  virtual OCR::WordLayer& Layer() = 0;
   virtual int32_t VirGetNumWords(int16_t tag, const std::shared_ptr<zt::ocr::OcrPage>& page) = 0;
   virtual int32_t VirGetIndexOfWord(int16_t tag, const std::shared_ptr<zt::ocr::OcrPage>& page,
                                     const std::shared_ptr<zt::ocr::Word>& word) = 0;

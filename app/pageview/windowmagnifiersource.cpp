@@ -26,8 +26,9 @@ const zt::gdi::Bitmap* WindowMagnifierSource::PagePicture(int16_t doc) {
 bool WindowMagnifierSource::PageWord(int16_t doc, int32_t n, Word& word) {
   PageWindow* w = site_.WindowOf(doc);
   const std::shared_ptr<zt::ocr::OcrPage> page = w ? w->OcrPage() : nullptr;
-  if (!page || n < 1 || n > OCR::VirGetNumWords(doc, page)) return false;
-  const VirWord v = OCR::VirGetWordN(doc, page, n);
+  OCR::WordLayer& layer = site_.Ports().Layer();
+  if (!page || n < 1 || n > layer.VirGetNumWords(doc, page)) return false;
+  const VirWord v = layer.VirGetWordN(doc, page, n);
   // Recognised pixels are twice the shown ones on the 150-dpi colour picture.
   const int32_t k = w->Displaying150DPIColor() ? 2 : 1;
   word.id = v.WordID;

@@ -8,6 +8,7 @@
 
 #include "app/docprops/printing.h"
 #include "app/documents/formats/formatsface.h"
+#include "app/documents/wordlayer/virlayer.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/docwindowface.h"
@@ -21,6 +22,7 @@
 #include "app/frame/frmmdi.h"
 #include "app/frame/frmuserwarning.h"
 #include "app/frameface/frameface.h"
+#include "app/ocrglue/ocrglue.h"
 #include "app/pageview/pageviewports.h"
 #include "app/pageview/viewermodule.h"
 #include "app/pageview/viewstate.h"
@@ -91,10 +93,14 @@ struct ProgramExtraction::Impl final : Extraction::ExtractionPorts,
   void RestoreShownPage(int16_t doc) override { program::RestoreShownPage(doc); }
   void StopReadingIfActive() override { reading.StopReadingIfActive(); }
   void ResetReadingString() override { reading.ResetReadingString(true); }
-  Extraction::ReadingParagraphs ParagraphsOf(int16_t doc) override {
-    Reading::ReadingEngine::PageParagraphs p = reading.ParagraphsOf(doc);
+  Extraction::ReadingParagraphs ParagraphsOf(int16_t doc, OCR::WordLayer& layer) override {
+    frmChildDoc* w = ExtractedWin(doc);
+    Reading::ReadingEngine::PageParagraphs p =
+        w ? reading.ParagraphsOf(doc, [w, &layer] { return ocrglue::ReadingPageOf(*w, layer); })
+          : reading.ParagraphsOf(doc);
     return {std::move(p.ends), std::move(p.wordStarts), p.length};
   }
+  OCR::WordLayerPorts& LayerPorts() override { return windows.Ocr().Layer().Ports(); }
   void LockStatusText(bool locked) override { site.Ports().State().statusTextLocked = locked; }
   void SetStatusText(const std::string& text) override { side.Face().SetStatusText(text); }
   uint32_t Rgb(int16_t n) override { return viewerModule::ColorNumberToRGB(n); }

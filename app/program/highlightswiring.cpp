@@ -10,6 +10,7 @@
 #include "app/core/help.h"
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
+#include "app/documents/wordlayer/virlayer.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/docwindowface.h"
 #include "app/docwindow/frmchilddoc.h"
@@ -143,6 +144,7 @@ class HighlightedDocuments final : public Highlight::DocumentHighlightsPorts {
   void SelectFootnote(int16_t doc, int32_t ident) override { notes_.SelectFootnote(doc, ident, true); }
   void SelectSound(int16_t doc, int32_t ident) override { owner_.SelectSound(doc, ident, true); }
   void ShowHelpTopic(const std::string& topic) override { HelpModule::ShowHelpTopic(topic); }
+  OCR::WordLayer& Layer() override { return site_.Ports().Layer(); }
 
  private:
   ProgramHighlights& owner_;

@@ -76,7 +76,7 @@ class NotesPageView final : public docwindow::WindowNotes::PagePorts {
     return words;
   }
   int32_t ReadingIndexOf(int16_t doc, int32_t wordNumber) override {
-    return OCR::WordNumberToVirIndex(wordNumber, doc);
+    return site_.Ports().Layer().WordNumberToVirIndex(wordNumber, doc);
   }
   bool DrawsAnchors(frmChildDoc& window) override { return pageview::WindowPartOf(window) != nullptr; }
   app::AnnotationRef CreateAnchor(frmChildDoc& window, bool bubble, int32_t x, int32_t y,

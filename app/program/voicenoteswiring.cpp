@@ -13,6 +13,7 @@
 #include "app/core/usersettings.h"
 #include "app/documents/model/filemodule.h"
 #include "app/documents/model/getfile.h"
+#include "app/documents/wordlayer/virlayer.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/docwindowface.h"
@@ -86,7 +87,7 @@ class VoiceNoteWindowOf final : public SoundModule::VoiceNoteWindow {
     return {hit.position, hit.nearestOnly};
   }
   int32_t WordNumberOf(int32_t virtualIndex) override {
-    return w_.Ports().Ocr().VirIndexToWordNumber(virtualIndex);
+    return w_.Ports().Ocr().Layer().VirIndexToWordNumber(virtualIndex);
   }
   int32_t VirtualIndexOf(int32_t wordNumber) override {
     return site_.Ports().WordNumberToVirIndex(wordNumber, doc_);

@@ -24,7 +24,7 @@ const char* const kStatisticsTags[] = {"OCRChars", "OCRIllegible", "OCRSuspect",
 
 }  // namespace
 
-OcrPagePool::OcrPagePool(ScanOcrPorts& host) : host_(host) {}
+OcrPagePool::OcrPagePool(ScanOcrPorts& host, WordLayer& layer) : host_(host), layer_(layer) {}
 
 zt::ocr::PageCollection& OcrPagePool::Pages() { return host_.OcrControl().Pages(); }
 
@@ -128,7 +128,7 @@ void OcrPagePool::ReleaseOCRPage(int16_t doc) {
       doc = nRemoveOCRPage;
       background = true;
     } else if (const int16_t n = host_.NumOcrPage(doc); n != 0) {
-      VirReset();
+      layer_.VirReset();
       const int32_t position = GetOCRPageIndex(n);
       if (n >= 1 && n <= SlotCount()) Slot(n).reset();
       host_.SetNumOcrPage(doc, 0);
@@ -150,7 +150,7 @@ void OcrPagePool::ReleaseOCRPage(int16_t doc) {
       nRemoveOCRPage = doc;
       return;
     }
-    VirReset();
+    layer_.VirReset();
     const int32_t position = GetOCRPageIndex(BkgdNumOcrPage);
     if (BkgdNumOcrPage <= SlotCount()) Slot(BkgdNumOcrPage).reset();
     BkgdNumOcrPage = 0;

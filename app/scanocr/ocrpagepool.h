@@ -34,6 +34,8 @@ class PageCollection;
 
 namespace OCR {
 
+class WordLayer;
+
 struct TextDimensions {
   int16_t top = 0, left = 0, bottom = 0, right = 0;
   bool operator==(const TextDimensions&) const = default;
@@ -44,8 +46,9 @@ struct TextDimensions {
 // release or read the pool's pages.
 class OcrPagePool {
  public:
-  // host outlives the pool.
-  explicit OcrPagePool(ScanOcrPorts& host);
+  // host and layer outlive the pool; the layer is the one over the shown
+  // page, reset when a window's page goes.
+  OcrPagePool(ScanOcrPorts& host, WordLayer& layer);
   OcrPagePool(const OcrPagePool&) = delete;
   OcrPagePool& operator=(const OcrPagePool&) = delete;
 
@@ -86,6 +89,7 @@ class OcrPagePool {
                 std::string_view procName);
 
   ScanOcrPorts& host_;
+  WordLayer& layer_;
 };
 
 float GetConfidenceLevel(int32_t characters, int32_t illegible, int32_t suspect);

@@ -5,7 +5,6 @@
 
 #include "app/core/errorlog.h"
 #include "app/core/lexicalmodule.h"
-#include "app/documents/wordlayer/virlayerdetail.h"
 #include "outside/ocr/ocrpage.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
@@ -13,16 +12,8 @@
 namespace OCR {
 namespace {
 
-VirLayerState& NoteLayer() { return OCR::Layer().VirLayer; }
-
 void AssertNote(bool condition, std::string_view text) {
   LexicalModule::ErrorReporter(condition, text);
-}
-
-WordLayerPorts& HostOrRaise() {
-  WordLayerPorts* host = GetWordLayerPorts();
-  if (!host) zt::Raise(zt::errnum::kInvalidCall, "no word layer host");
-  return *host;
 }
 
 int16_t& JoinAt(JoinCodes& join, int32_t i) {
@@ -32,23 +23,23 @@ int16_t& JoinAt(JoinCodes& join, int32_t i) {
   return join[static_cast<std::size_t>(i)];
 }
 
-VirWord& LayerWordAt(int32_t n) {
-  if (n < 1 || static_cast<std::size_t>(n) >= NoteLayer().Words.size()) {
+VirWord& LayerWordAt(VirLayerState& s, int32_t n) {
+  if (n < 1 || static_cast<std::size_t>(n) >= s.Words.size()) {
     throw std::out_of_range("word index outside the layer");
   }
-  return NoteLayer().Words[static_cast<std::size_t>(n)];
+  return s.Words[static_cast<std::size_t>(n)];
 }
 
 // The index just before the (k + 1)-th OCR word, so note words already
 // behind OCR word k stay in front; the end when there are k or fewer.
-int32_t AfterOcrWord(int32_t k) {
-  const int32_t next = detail::IndexOfOcrWord(k + 1);
-  return next > 0 ? next - 1 : NoteLayer().NumWords;
+int32_t AfterOcrWord(WordLayer& layer, int32_t k) {
+  const int32_t next = layer.IndexOfOcrWord(k + 1);
+  return next > 0 ? next - 1 : layer.VirLayer.NumWords;
 }
 
-int32_t AfterIndexOf(int32_t code) {
-  if (code == kNoteAtEnd || code == kNoteNotPlaced) return NoteLayer().NumWords;
-  return AfterOcrWord(std::abs(code) / 2);
+int32_t AfterIndexOf(WordLayer& layer, int32_t code) {
+  if (code == kNoteAtEnd || code == kNoteNotPlaced) return layer.VirLayer.NumWords;
+  return AfterOcrWord(layer, std::abs(code) / 2);
 }
 
 // The next piece of a note's text from `at`: characters above 32 after
@@ -80,43 +71,41 @@ NoteRect InvisibleRect(NoteTable& notes, int32_t i) {
 // The line of a note's word that VirInsertWord(a, j) put behind word a:
 // into the next line only where it put it there, so the word names the
 // line that holds it.
-int32_t InsertedWordLine(const VirLayerState& s, int32_t a, int16_t j) {
+int32_t InsertedWordLine(VirLayerState& s, int32_t a, int16_t j) {
   if (a == 0) return 1;
-  const int32_t line = LayerWordAt(a).LineIndex;
+  const int32_t line = LayerWordAt(s, a).LineIndex;
   return j == 1 && line < s.NumLines ? line + 1 : line;
 }
 
 // Word a + 1, the first of note i's words on a line, begins a layer line.
-void BeginNoteLine(const VirLayerState& s, int32_t a, int16_t regionValue, int32_t i) {
+void BeginNoteLine(WordLayer& layer, int32_t a, int16_t regionValue, int32_t i) {
   if (a > 0) {
-    VirCreateLine(a + 1, regionValue);
-  } else if (s.NumLines > 0) {
-    VirCreateLine(2, regionValue);
+    layer.VirCreateLine(a + 1, regionValue);
+  } else if (layer.VirLayer.NumLines > 0) {
+    layer.VirCreateLine(2, regionValue);
   } else {
-    VirCreateLine(1, static_cast<int16_t>(-i));
+    layer.VirCreateLine(1, static_cast<int16_t>(-i));
   }
 }
 
 }  // namespace
 
-void VirComputeNotePositions(int16_t doc, JoinCodes& joinCodes,
+void WordLayer::VirComputeNotePositions(int16_t doc, JoinCodes& joinCodes,
                              const std::shared_ptr<zt::docstore::Page>& page) {
-  VirLayerState& s = NoteLayer();
+  VirLayerState& s = VirLayer;
   s.FirstSecondaryNote = 0;
   int32_t firstAfter = 0;
   int32_t w = 0;
   s.PreviousNoteWord.reset();
   s.NoteTextBlank = true;
   zt::Guard("VirComputeNotePositions", [&] {
-    const int16_t region = HostOrRaise().FirstMinorRegion(doc, page);
+    const int16_t region = host_.FirstMinorRegion(doc, page);
     if (region > 0) {
       const int32_t line = VirGetFirstLineOfRegion(region);
       w = line > 0 ? s.Lines.at(static_cast<std::size_t>(line)).FirstWord : 0;
     }
   });
-  WordLayerPorts* host = GetWordLayerPorts();
-  if (!host) return;
-  NoteTable& notes = host->Notes(doc);
+  NoteTable& notes = host_.Notes(doc);
   int32_t count = 0;
   zt::Guard("VirComputeNotePositions", [&] { count = notes.Count(); });
   for (int32_t i = 1; i <= count; ++i) {
@@ -153,11 +142,9 @@ void VirComputeNotePositions(int16_t doc, JoinCodes& joinCodes,
   s.PreviousNoteWord.reset();
 }
 
-void VirSetNotePosition(int16_t doc, int32_t& i, JoinCodes& joinCodes) {
-  VirLayerState& s = NoteLayer();
-  WordLayerPorts* host = GetWordLayerPorts();
-  if (!host) return;
-  NoteTable& notes = host->Notes(doc);
+void WordLayer::VirSetNotePosition(int16_t doc, int32_t& i, JoinCodes& joinCodes) {
+  VirLayerState& s = VirLayer;
+  NoteTable& notes = host_.Notes(doc);
   NoteRect r{0, 0, 0, 0};
   int32_t lines = 1;
   bool invisible = false;
@@ -190,26 +177,26 @@ void VirSetNotePosition(int16_t doc, int32_t& i, JoinCodes& joinCodes) {
   ClosestWord found;
   bool before2 = false;
   zt::Guard("VirSetNotePosition", [&] {
-    found = host->FindClosestOCRWord(doc, s.OCRPage, r.left, y);
+    found = host_.FindClosestOCRWord(doc, s.OCRPage, r.left, y);
     const bool before1 = found.word != nullptr;
     found.before = before1;
     if (!found.word) {
       const ClosestWord line =
-          host->FindClosestOCRLineWord(doc, s.OCRPage, RoundHalfEven((r.left + r.right) / 2.0), y);
+          host_.FindClosestOCRLineWord(doc, s.OCRPage, RoundHalfEven((r.left + r.right) / 2.0), y);
       found.word = line.word;
       found.inLine = line.inLine;
       before2 = line.before;
     }
   });
-  if (invisible && s.NumWords >= 1 && r.left < LayerWordAt(1).Left && r.top < LayerWordAt(1).Top) {
+  if (invisible && s.NumWords >= 1 && r.left < LayerWordAt(s, 1).Left && r.top < LayerWordAt(s, 1).Top) {
     found.word.reset();
   }
   zt::Guard("VirSetNotePosition", [&] {
     int32_t k = 0;
     if (found.word && s.OCRPage) {
       const int32_t n = s.OCRPage->GetIndexOfWord(found.word);
-      const int32_t index = detail::IndexOfOcrWord(n);
-      k = index > 0 && LayerWordAt(index).WordID == n ? n : detail::OcrWordCount();
+      const int32_t index = IndexOfOcrWord(n);
+      k = index > 0 && LayerWordAt(s, index).WordID == n ? n : OcrWordCount();
     }
     const bool before = found.before || before2;
     notes.SetPosition(i, before && k > 0 ? -2 * (k - 1) : -2 * k);
@@ -226,41 +213,35 @@ void VirSetNotePosition(int16_t doc, int32_t& i, JoinCodes& joinCodes) {
   s.PreviousNoteWord = found.word;
 }
 
-void VirMergeNotes(int16_t doc, JoinCodes& joinCodes) {
-  WordLayerPorts* host = GetWordLayerPorts();
-  if (!host) return;
-  NoteTable& notes = host->Notes(doc);
+void WordLayer::VirMergeNotes(int16_t doc, JoinCodes& joinCodes) {
+  NoteTable& notes = host_.Notes(doc);
   int32_t count = 0;
   zt::Guard("VirMergeNotes", [&] { count = notes.Count(); });
   for (int32_t i = 1; i <= count; ++i) {
     zt::Guard("VirMergeNotes", [&] {
       const int32_t position = notes.Position(i);
       if (notes.Type(i) == kFootnote || position == kNoteNeverRead) return;
-      VirAddNote(doc, i, AfterIndexOf(position), JoinAt(joinCodes, i));
+      VirAddNote(doc, i, AfterIndexOf(*this, position), JoinAt(joinCodes, i));
     });
   }
 }
 
-void VirMergeNotesTemp(int16_t doc, JoinCodes& joinCodes) {
-  WordLayerPorts* host = GetWordLayerPorts();
-  if (!host) return;
-  NoteTable& notes = host->Notes(doc);
+void WordLayer::VirMergeNotesTemp(int16_t doc, JoinCodes& joinCodes) {
+  NoteTable& notes = host_.Notes(doc);
   int32_t count = 0;
   zt::Guard("VirMergeNotesTemp", [&] { count = notes.TempCount(); });
   for (int32_t i = 1; i <= count; ++i) {
     zt::Guard("VirMergeNotesTemp", [&] {
       const int32_t position = notes.TempPosition(i);
       if (notes.TempType(i) == kFootnote || position == kNoteNeverRead) return;
-      VirAddNoteTemp(doc, i, AfterIndexOf(position), JoinAt(joinCodes, i));
+      VirAddNoteTemp(doc, i, AfterIndexOf(*this, position), JoinAt(joinCodes, i));
     });
   }
 }
 
-void VirAddNote(int16_t doc, int32_t i, int32_t a, int16_t j) {
-  WordLayerPorts* host = GetWordLayerPorts();
-  if (!host) return;
-  NoteTable& notes = host->Notes(doc);
-  VirLayerState& s = NoteLayer();
+void WordLayer::VirAddNote(int16_t doc, int32_t i, int32_t a, int16_t j) {
+  NoteTable& notes = host_.Notes(doc);
+  VirLayerState& s = VirLayer;
   int32_t ident = 0;
   bool invisible = false;
   std::vector<LaidOutWord> laidOut;
@@ -292,21 +273,21 @@ void VirAddNote(int16_t doc, int32_t i, int32_t a, int16_t j) {
   std::size_t at = 0;
   bool tookWhole = false;
   int32_t dpi = 0;
-  zt::Guard("VirAddNote", [&] { dpi = host->GetPictureOriginalDPI(doc); });
+  zt::Guard("VirAddNote", [&] { dpi = host_.GetPictureOriginalDPI(doc); });
   for (;;) {
     std::string cut;
     if (invisible) {
       if (tookWhole) break;
       tookWhole = true;
       zt::Guard("VirAddNote",
-                [&] { cut = DropTrailingNbsp(host->AddOCRSpaces(zt::text::Encode(text))); });
+                [&] { cut = DropTrailingNbsp(host_.AddOCRSpaces(zt::text::Encode(text))); });
     } else {
       cut = NextPiece(text, at);
     }
     if (cut.empty()) break;
     zt::Guard("VirAddNote", [&] {
       VirInsertWord(a, j);
-      VirWord& word = LayerWordAt(a + 1);
+      VirWord& word = LayerWordAt(s, a + 1);
       word.LineIndex = InsertedWordLine(s, a, j);
       j = 0;
       word.WordID = -ident;
@@ -336,7 +317,7 @@ void VirAddNote(int16_t doc, int32_t i, int32_t a, int16_t j) {
       word.Right = rect.right * scale;
       word.Bottom = rect.bottom * scale;
       if (newLine) {
-        BeginNoteLine(s, a, regionValue, i);
+        BeginNoteLine(*this, a, regionValue, i);
         newLine = false;
       }
     });
@@ -347,11 +328,9 @@ void VirAddNote(int16_t doc, int32_t i, int32_t a, int16_t j) {
   });
 }
 
-void VirAddNoteTemp(int16_t doc, int32_t i, int32_t a, int16_t j) {
-  WordLayerPorts* host = GetWordLayerPorts();
-  if (!host) return;
-  NoteTable& notes = host->Notes(doc);
-  VirLayerState& s = NoteLayer();
+void WordLayer::VirAddNoteTemp(int16_t doc, int32_t i, int32_t a, int16_t j) {
+  NoteTable& notes = host_.Notes(doc);
+  VirLayerState& s = VirLayer;
   int32_t ident = 0;
   std::u32string text;
   bool go = false;
@@ -373,12 +352,12 @@ void VirAddNoteTemp(int16_t doc, int32_t i, int32_t a, int16_t j) {
     if (cut.empty()) break;
     zt::Guard("VirAddNoteTemp", [&] {
       VirInsertWord(a, j);
-      VirWord& word = LayerWordAt(a + 1);
+      VirWord& word = LayerWordAt(s, a + 1);
       // Words of stored notes get no box of their own.
       word = VirWord{-ident, cut, 0, 0, 0, 0, InsertedWordLine(s, a, j)};
       j = 0;
       if (newLine) {
-        BeginNoteLine(s, a, regionValue, i);
+        BeginNoteLine(*this, a, regionValue, i);
         newLine = false;
       }
     });
@@ -386,13 +365,13 @@ void VirAddNoteTemp(int16_t doc, int32_t i, int32_t a, int16_t j) {
   }
 }
 
-int32_t VirGetFirstWordOfNote(int16_t doc, int16_t i, bool& atWord) {
+int32_t WordLayer::VirGetFirstWordOfNote(int16_t doc, int16_t i, bool& atWord) {
   return zt::GuardValue("VirGetFirstWordOfNote", int32_t{0}, [&]() -> int32_t {
-    VirLayerState& s = NoteLayer();
-    NoteTable& notes = HostOrRaise().Notes(doc);
+    VirLayerState& s = VirLayer;
+    NoteTable& notes = host_.Notes(doc);
     const int32_t ident = notes.Ident(i);
     for (int32_t w = 1; w <= s.NumWords; ++w) {
-      if (LayerWordAt(w).WordID == -ident) return w;
+      if (LayerWordAt(s, w).WordID == -ident) return w;
     }
     const int32_t c = notes.Position(i);
     int32_t target = 0;
@@ -404,7 +383,7 @@ int32_t VirGetFirstWordOfNote(int16_t doc, int16_t i, bool& atWord) {
       // 1 - 2W (after the primary text) stands in front of OCR word W.
       target = (std::abs(c) + 1) / 2;
     }
-    const int32_t r = WordNumberToVirIndex(target, HostOrRaise().ActiveDocTag());
+    const int32_t r = WordNumberToVirIndex(target, host_.ActiveDocTag());
     int32_t result = r;
     const int32_t last = std::min(r, s.NumWords);
     bool found = false;
@@ -412,7 +391,7 @@ int32_t VirGetFirstWordOfNote(int16_t doc, int16_t i, bool& atWord) {
       if (LexicalModule::IsBlankText(notes.Text(n))) continue;
       const int32_t id = -notes.Ident(n);
       for (int32_t w = 1; w <= last; ++w) {
-        if (LayerWordAt(w).WordID == id) {
+        if (LayerWordAt(s, w).WordID == id) {
           result = w;
           found = true;
           break;
@@ -423,6 +402,6 @@ int32_t VirGetFirstWordOfNote(int16_t doc, int16_t i, bool& atWord) {
   });
 }
 
-int32_t VirGetFirstSecondaryNoteID() { return -NoteLayer().FirstSecondaryNote; }
+int32_t WordLayer::VirGetFirstSecondaryNoteID() { return -VirLayer.FirstSecondaryNote; }
 
 }  // namespace OCR

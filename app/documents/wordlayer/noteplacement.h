@@ -14,11 +14,10 @@
 //
 // Join codes (one per note, 1-based like the note table): 0 into the line
 // of the word the note follows, 1 into the next line, 2 a line of its own
-// with Region -(the note's index).
+// with Region -(the note's index).  The procedures are the layer's own
+// (virlayer.h); this header holds their codes.
 
 #include <cstdint>
-#include <memory>
-#include <vector>
 
 #include "app/documents/wordlayer/virlayer.h"
 
@@ -27,18 +26,6 @@ namespace OCR {
 inline constexpr int32_t kNoteAtEnd = -131071;
 inline constexpr int32_t kNoteNotPlaced = -1;
 inline constexpr int32_t kNoteNeverRead = -131069;
-
-using JoinCodes = std::vector<int16_t>;  // [0] unused
-
-void VirComputeNotePositions(int16_t doc, JoinCodes& joinCodes,
-                             const std::shared_ptr<zt::docstore::Page>& page);
-void VirSetNotePosition(int16_t doc, int32_t& i, JoinCodes& joinCodes);
-void VirMergeNotes(int16_t doc, JoinCodes& joinCodes);
-void VirMergeNotesTemp(int16_t doc, JoinCodes& joinCodes);
-void VirAddNote(int16_t doc, int32_t i, int32_t afterIndex, int16_t joinCode);
-void VirAddNoteTemp(int16_t doc, int32_t i, int32_t afterIndex, int16_t joinCode);
-int32_t VirGetFirstWordOfNote(int16_t doc, int16_t i, bool& atWord);
-int32_t VirGetFirstSecondaryNoteID();
 
 }  // namespace OCR
 

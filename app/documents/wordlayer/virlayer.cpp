@@ -6,7 +6,6 @@
 
 #include "app/core/errorlog.h"
 #include "app/documents/wordlayer/noteplacement.h"
-#include "app/documents/wordlayer/virlayerdetail.h"
 #include "outside/ocr/ocrpage.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
@@ -14,31 +13,26 @@
 namespace OCR {
 namespace {
 
-WordLayer* gLive = nullptr;
+int32_t WordBound(const VirLayerState& s) { return static_cast<int32_t>(s.Words.size()) - 1; }
+int32_t LineBound(const VirLayerState& s) { return static_cast<int32_t>(s.Lines.size()) - 1; }
 
-VirLayerState& L() { return Layer().VirLayer; }
-
-int32_t WordBound() { return static_cast<int32_t>(L().Words.size()) - 1; }
-int32_t LineBound() { return static_cast<int32_t>(L().Lines.size()) - 1; }
-
-void GrowWords(int32_t bound) {
-  if (bound > WordBound()) L().Words.resize(static_cast<std::size_t>(bound) + 1);
+void GrowWords(VirLayerState& s, int32_t bound) {
+  if (bound > WordBound(s)) s.Words.resize(static_cast<std::size_t>(bound) + 1);
 }
-void GrowLines(int32_t bound) {
-  if (bound > LineBound()) L().Lines.resize(static_cast<std::size_t>(bound) + 1);
+void GrowLines(VirLayerState& s, int32_t bound) {
+  if (bound > LineBound(s)) s.Lines.resize(static_cast<std::size_t>(bound) + 1);
 }
 
-VirWord& WordAt(int32_t n) {
-  if (n < 1 || n > WordBound()) throw std::out_of_range("word index outside the layer");
-  return L().Words[static_cast<std::size_t>(n)];
+VirWord& WordAt(VirLayerState& s, int32_t n) {
+  if (n < 1 || n > WordBound(s)) throw std::out_of_range("word index outside the layer");
+  return s.Words[static_cast<std::size_t>(n)];
 }
-VirLine& LineAt(int32_t n) {
-  if (n < 1 || n > LineBound()) throw std::out_of_range("line index outside the layer");
-  return L().Lines[static_cast<std::size_t>(n)];
+VirLine& LineAt(VirLayerState& s, int32_t n) {
+  if (n < 1 || n > LineBound(s)) throw std::out_of_range("line index outside the layer");
+  return s.Lines[static_cast<std::size_t>(n)];
 }
 
-void EnsurePrefix() {
-  VirLayerState& s = L();
+void EnsurePrefix(VirLayerState& s) {
   if (!s.PrefixStale) return;
   s.OcrWordsUpTo.assign(static_cast<std::size_t>(s.NumWords) + 1, 0);
   s.IndexOfOcrWord.assign(1, 0);
@@ -55,17 +49,6 @@ void EnsurePrefix() {
 
 void Assert(bool condition, std::string_view text) {
   LexicalModule::ErrorReporter(condition, text);
-}
-
-// The host, or a report and null.
-WordLayerPorts* Ports(std::string_view procName) {
-  WordLayerPorts* host = Layer().Ports();
-  if (!host) {
-    zt::SetPendingError(zt::errnum::kInvalidCall, "no word layer host");
-    LexicalModule::ErrorReporter(false, procName);
-    zt::ClearPendingError();
-  }
-  return host;
 }
 
 // The note's text with piece `place` (0-based) replaced, separators kept.
@@ -90,18 +73,6 @@ std::string ReplacePiece(const std::string& noteText, int32_t place, const std::
 
 }  // namespace
 
-WordLayer::WordLayer(WordLayerPorts& host) : host_(&host), previous_(gLive) { gLive = this; }
-WordLayer::~WordLayer() {
-  if (gLive == this) gLive = previous_;
-}
-
-WordLayer& Layer() {
-  static WordLayer none;
-  return gLive ? *gLive : none;
-}
-
-WordLayerPorts* GetWordLayerPorts() { return Layer().Ports(); }
-
 int32_t RoundHalfEven(double value) {
   // The default rounding mode takes halves to the even neighbour.
   return static_cast<int32_t>(std::nearbyint(value));
@@ -109,8 +80,8 @@ int32_t RoundHalfEven(double value) {
 
 int16_t HalveToEven(int32_t value) { return static_cast<int16_t>(RoundHalfEven(value / 2.0)); }
 
-void VirAllocate() {
-  VirLayerState& s = L();
+void WordLayer::VirAllocate() {
+  VirLayerState& s = VirLayer;
   s.Words.assign(static_cast<std::size_t>(kVirInitialWords) + 1, VirWord{});
   s.Lines.assign(static_cast<std::size_t>(kVirInitialLines) + 1, VirLine{});
   s.NumWords = 0;
@@ -120,9 +91,9 @@ void VirAllocate() {
   s.PrefixStale = true;
 }
 
-void VirReset() {
-  VirLayerState& s = L();
-  for (int32_t i = 1; i <= s.NumWords && i <= WordBound(); ++i) {
+void WordLayer::VirReset() {
+  VirLayerState& s = VirLayer;
+  for (int32_t i = 1; i <= s.NumWords && i <= WordBound(VirLayer); ++i) {
     s.Words[static_cast<std::size_t>(i)].WordID = 0;
   }
   s.NumWords = 0;
@@ -132,15 +103,13 @@ void VirReset() {
   s.PrefixStale = true;
 }
 
-void VirInvalidate() { L().Valid = false; }
+void WordLayer::VirInvalidate() { VirLayer.Valid = false; }
 
-void VirValidate(const std::shared_ptr<zt::ocr::OcrPage>& ocrPage, int16_t doc,
+void WordLayer::VirValidate(const std::shared_ptr<zt::ocr::OcrPage>& ocrPage, int16_t doc,
                  const std::shared_ptr<zt::docstore::Page>& page) {
-  if (L().Valid) return;
-  WordLayerPorts* host = Ports("VirValidate");
-  if (!host) return;
+  if (VirLayer.Valid) return;
   if (doc <= 0) {
-    doc = host->ActiveDocTag();
+    doc = host_.ActiveDocTag();
     if (doc <= 0) {
       Assert(false, "VirValidate: no active doc");
       return;
@@ -148,20 +117,20 @@ void VirValidate(const std::shared_ptr<zt::ocr::OcrPage>& ocrPage, int16_t doc,
   }
   std::shared_ptr<zt::ocr::OcrPage> ocr = ocrPage;
   if (!ocr) {
-    const int16_t n = host->NumOcrPage(doc);
+    const int16_t n = host_.NumOcrPage(doc);
     if (n < 1) {
       Assert(false, "VirValidate: no page");
       return;
     }
-    ocr = host->PoolPage(n);
+    ocr = host_.PoolPage(n);
   }
-  VirBuild(ocr, doc, false, page ? page : host->CurrentPage(doc));
+  VirBuild(ocr, doc, false, page ? page : host_.CurrentPage(doc));
 }
 
-void VirBuild(const std::shared_ptr<zt::ocr::OcrPage>& ocrPage, int16_t doc, bool useTemp,
+void WordLayer::VirBuild(const std::shared_ptr<zt::ocr::OcrPage>& ocrPage, int16_t doc, bool useTemp,
               const std::shared_ptr<zt::docstore::Page>& page) {
   VirReset();
-  VirLayerState& s = L();
+  VirLayerState& s = VirLayer;
   if (s.Words.empty()) VirAllocate();
   s.OCRPage = ocrPage;
   zt::Guard("VirBuild", [&] {
@@ -170,14 +139,14 @@ void VirBuild(const std::shared_ptr<zt::ocr::OcrPage>& ocrPage, int16_t doc, boo
     for (int32_t r = 1; r <= regions.Count(); ++r) {
       const auto& region = regions.Item(r);
       for (const auto& line : region->Lines()) {
-        if (s.NumLines + 1 > LineBound()) GrowLines(s.NumLines + 32);
+        if (s.NumLines + 1 > LineBound(VirLayer)) GrowLines(VirLayer, s.NumLines + 32);
         ++s.NumLines;
         const auto& words = line->Words();
         VirLine& l = s.Lines[static_cast<std::size_t>(s.NumLines)];
         l = VirLine{s.NumWords + 1, words.Count(), static_cast<int16_t>(r), line->Rect().left,
                     line->Rect().top, line->Rect().right, line->Rect().bottom};
-        if (s.NumWords + words.Count() > WordBound()) {
-          GrowWords(s.NumWords + words.Count() + 128);
+        if (s.NumWords + words.Count() > WordBound(VirLayer)) {
+          GrowWords(VirLayer, s.NumWords + words.Count() + 128);
         }
         for (const auto& word : words) {
           ++s.NumWords;
@@ -190,40 +159,37 @@ void VirBuild(const std::shared_ptr<zt::ocr::OcrPage>& ocrPage, int16_t doc, boo
     }
   });
   s.PrefixStale = true;
-  WordLayerPorts* host = Ports("VirBuild");
-  if (host) {
-    NoteTable& notes = host->Notes(doc);
-    if (!useTemp) {
-      JoinCodes join;
-      zt::Guard("VirBuild", [&] {
-        notes.Sort();
-        join.assign(static_cast<std::size_t>(notes.Count()) + 1, 0);
-      });
-      zt::Guard("VirBuild", [&] {
-        VirComputeNotePositions(doc, join, page ? page : host->CurrentPage(doc));
-      });
-      zt::Guard("VirBuild", [&] { VirMergeNotes(doc, join); });
-    } else {
-      JoinCodes join;
-      zt::Guard("VirBuild", [&] {
-        join.assign(static_cast<std::size_t>(notes.TempCount()) + 1, 0);
-        notes.SortTemp();
-      });
-      zt::Guard("VirBuild", [&] { VirMergeNotesTemp(doc, join); });
-    }
+  NoteTable& notes = host_.Notes(doc);
+  if (!useTemp) {
+    JoinCodes join;
+    zt::Guard("VirBuild", [&] {
+      notes.Sort();
+      join.assign(static_cast<std::size_t>(notes.Count()) + 1, 0);
+    });
+    zt::Guard("VirBuild", [&] {
+      VirComputeNotePositions(doc, join, page ? page : host_.CurrentPage(doc));
+    });
+    zt::Guard("VirBuild", [&] { VirMergeNotes(doc, join); });
+  } else {
+    JoinCodes join;
+    zt::Guard("VirBuild", [&] {
+      join.assign(static_cast<std::size_t>(notes.TempCount()) + 1, 0);
+      notes.SortTemp();
+    });
+    zt::Guard("VirBuild", [&] { VirMergeNotesTemp(doc, join); });
   }
   VirRecomputeLineRects();
   s.Valid = true;
 }
 
-void VirRecomputeLineRects() {
-  zt::Guard("VirRecomputeLineRects", [] {
-    VirLayerState& s = L();
+void WordLayer::VirRecomputeLineRects() {
+  zt::Guard("VirRecomputeLineRects", [this] {
+    VirLayerState& s = VirLayer;
     for (int32_t n = 1; n <= s.NumLines; ++n) {
-      VirLine& line = LineAt(n);
+      VirLine& line = LineAt(VirLayer, n);
       int32_t top = 10000000, left = 10000000, bottom = 0, right = 0;
       for (int32_t w = line.FirstWord; w < line.FirstWord + line.NumWords; ++w) {
-        const VirWord& word = WordAt(w);
+        const VirWord& word = WordAt(VirLayer, w);
         if (word.Right <= 0) continue;
         top = std::min(top, word.Top);
         left = std::min(left, word.Left);
@@ -241,10 +207,10 @@ void VirRecomputeLineRects() {
   });
 }
 
-void VirInsertWord(int32_t a, int16_t joinCode) {
-  VirLayerState& s = L();
+void WordLayer::VirInsertWord(int32_t a, int16_t joinCode) {
+  VirLayerState& s = VirLayer;
   ++s.NumWords;
-  if (s.NumWords >= WordBound()) GrowWords(s.NumWords + 128);
+  if (s.NumWords >= WordBound(VirLayer)) GrowWords(VirLayer, s.NumWords + 128);
   if (a + 1 < s.NumWords) {
     for (int32_t k = s.NumWords - 1; k >= a + 1; --k) {
       s.Words[static_cast<std::size_t>(k + 1)] = s.Words[static_cast<std::size_t>(k)];
@@ -255,152 +221,151 @@ void VirInsertWord(int32_t a, int16_t joinCode) {
   if (s.NumLines > 0) {
     int32_t receiving = 1;
     if (a > 0) {
-      receiving = WordAt(a).LineIndex;
+      receiving = WordAt(VirLayer, a).LineIndex;
       if (joinCode == 1 && receiving < s.NumLines) ++receiving;
     }
-    LineAt(receiving).NumWords += 1;
-    for (int32_t n = receiving + 1; n <= s.NumLines; ++n) LineAt(n).FirstWord += 1;
+    LineAt(VirLayer, receiving).NumWords += 1;
+    for (int32_t n = receiving + 1; n <= s.NumLines; ++n) LineAt(VirLayer, n).FirstWord += 1;
   }
 }
 
-void VirCreateLine(int32_t a, int16_t region) {
-  VirLayerState& s = L();
+void WordLayer::VirCreateLine(int32_t a, int16_t region) {
+  VirLayerState& s = VirLayer;
   ++s.NumLines;
-  if (s.NumLines >= LineBound()) GrowLines(s.NumLines + 32);
+  if (s.NumLines >= LineBound(VirLayer)) GrowLines(VirLayer, s.NumLines + 32);
   if (s.NumLines == 1) {
     s.Lines[1] = VirLine{1, s.NumWords, static_cast<int16_t>(region != 0 ? region : -1)};
-    WordAt(a).LineIndex = 1;
+    WordAt(VirLayer, a).LineIndex = 1;
     return;
   }
-  const int32_t d = a <= 1 ? 1 : WordAt(a).LineIndex;
+  const int32_t d = a <= 1 ? 1 : WordAt(VirLayer, a).LineIndex;
   for (int32_t k = s.NumLines - 1; k >= d + 1; --k) {
     s.Lines[static_cast<std::size_t>(k + 1)] = s.Lines[static_cast<std::size_t>(k)];
   }
-  VirLine& split = LineAt(d);
+  VirLine& split = LineAt(VirLayer, d);
   const int32_t had = split.NumWords;
   split.NumWords = a - split.FirstWord;
   Assert(split.NumWords >= 0, "VirCreateLine nwords < 0");
-  LineAt(d + 1) = VirLine{a, had - split.NumWords,
+  LineAt(VirLayer, d + 1) = VirLine{a, had - split.NumWords,
                           static_cast<int16_t>(region != 0 ? region : split.Region)};
-  for (int32_t w = a; w <= s.NumWords; ++w) WordAt(w).LineIndex += 1;
+  for (int32_t w = a; w <= s.NumWords; ++w) WordAt(VirLayer, w).LineIndex += 1;
 }
 
-int32_t VirGetNumWords(int16_t doc, const std::shared_ptr<zt::ocr::OcrPage>& ocrPage) {
-  if (!L().Valid) VirValidate(ocrPage, doc, nullptr);
-  return L().NumWords;
+int32_t WordLayer::VirGetNumWords(int16_t doc, const std::shared_ptr<zt::ocr::OcrPage>& ocrPage) {
+  if (!VirLayer.Valid) VirValidate(ocrPage, doc, nullptr);
+  return VirLayer.NumWords;
 }
 
-int32_t VirGetNumLines(int16_t doc, const std::shared_ptr<zt::ocr::OcrPage>& ocrPage) {
-  if (!L().Valid) VirValidate(ocrPage, doc, nullptr);
-  return L().NumLines;
+int32_t WordLayer::VirGetNumLines(int16_t doc, const std::shared_ptr<zt::ocr::OcrPage>& ocrPage) {
+  if (!VirLayer.Valid) VirValidate(ocrPage, doc, nullptr);
+  return VirLayer.NumLines;
 }
 
-VirWord VirGetWordN(int16_t doc, const std::shared_ptr<zt::ocr::OcrPage>& ocrPage, int32_t n) {
-  if (!L().Valid) {
+VirWord WordLayer::VirGetWordN(int16_t doc, const std::shared_ptr<zt::ocr::OcrPage>& ocrPage, int32_t n) {
+  if (!VirLayer.Valid) {
     Assert(false, "VirGetWordN");
     VirValidate(ocrPage, doc, nullptr);
   }
-  return WordAt(n);
+  return WordAt(VirLayer, n);
 }
 
-int32_t VirGetWordID(int32_t n) {
-  Assert(L().Valid, "VirGetWordID");
-  return WordAt(n).WordID;
+int32_t WordLayer::VirGetWordID(int32_t n) {
+  Assert(VirLayer.Valid, "VirGetWordID");
+  return WordAt(VirLayer, n).WordID;
 }
 
-VirLine VirGetLineN(int32_t n) {
-  Assert(L().Valid, "VirGetLineN");
-  return LineAt(n);
+VirLine WordLayer::VirGetLineN(int32_t n) {
+  Assert(VirLayer.Valid, "VirGetLineN");
+  return LineAt(VirLayer, n);
 }
 
-VirRect VirGetLineNRect(int32_t n) {
-  Assert(L().Valid, "VirGetLineNRect");
-  const VirLine& l = LineAt(n);
+VirRect WordLayer::VirGetLineNRect(int32_t n) {
+  Assert(VirLayer.Valid, "VirGetLineNRect");
+  const VirLine& l = LineAt(VirLayer, n);
   return VirRect{l.Left, l.Top, l.Right, l.Bottom};
 }
 
-int32_t VirGetLineNumberOfWord(const VirWord& word) {
-  Assert(L().Valid, "VirGetLineNumberOfWord");
+int32_t WordLayer::VirGetLineNumberOfWord(const VirWord& word) {
+  Assert(VirLayer.Valid, "VirGetLineNumberOfWord");
   return word.LineIndex;
 }
 
-VirRect VirGetLineRectOfWord(const VirWord& word) {
-  Assert(L().Valid, "VirGetLineRectOfWord");
-  const VirLine& l = LineAt(word.LineIndex);
+VirRect WordLayer::VirGetLineRectOfWord(const VirWord& word) {
+  Assert(VirLayer.Valid, "VirGetLineRectOfWord");
+  const VirLine& l = LineAt(VirLayer, word.LineIndex);
   return VirRect{l.Left, l.Top, l.Right, l.Bottom};
 }
 
-int16_t VirGetRegionNumberOfWord(const VirWord& word) {
-  Assert(L().Valid, "VirGetRegionNumberOfWord");
-  return LineAt(word.LineIndex).Region;
+int16_t WordLayer::VirGetRegionNumberOfWord(const VirWord& word) {
+  Assert(VirLayer.Valid, "VirGetRegionNumberOfWord");
+  return LineAt(VirLayer, word.LineIndex).Region;
 }
 
-int16_t VirGetWordContainerLeft(int16_t doc, const VirWord& word) {
-  Assert(L().Valid, "VirGetWordContainerLeft");
-  const VirLine& line = LineAt(word.LineIndex);
+int16_t WordLayer::VirGetWordContainerLeft(int16_t doc, const VirWord& word) {
+  Assert(VirLayer.Valid, "VirGetWordContainerLeft");
+  const VirLine& line = LineAt(VirLayer, word.LineIndex);
   int32_t left = line.Left;
-  if (line.Region >= 1 && L().OCRPage) {
-    left = L().OCRPage->Regions().Item(line.Region)->Rect().left;
+  if (line.Region >= 1 && VirLayer.OCRPage) {
+    left = VirLayer.OCRPage->Regions().Item(line.Region)->Rect().left;
   }
-  WordLayerPorts* host = GetWordLayerPorts();
-  if (host && host->Displaying150DPIColor(doc)) return HalveToEven(left);
+  if (host_.Displaying150DPIColor(doc)) return HalveToEven(left);
   return static_cast<int16_t>(left);
 }
 
-int32_t VirGetFirstLineOfRegion(int16_t region) {
+int32_t WordLayer::VirGetFirstLineOfRegion(int16_t region) {
   if (region == 0) return 0;
-  for (int32_t n = 1; n <= L().NumLines; ++n) {
-    if (LineAt(n).Region == region) return n;
+  for (int32_t n = 1; n <= VirLayer.NumLines; ++n) {
+    if (LineAt(VirLayer, n).Region == region) return n;
   }
   if (region > 0) Assert(false, "VirGetFirstLineOfRegion");
   return 0;
 }
 
-int32_t VirGetIndexOfWord(int16_t doc, const std::shared_ptr<zt::ocr::OcrPage>& ocrPage,
+int32_t WordLayer::VirGetIndexOfWord(int16_t doc, const std::shared_ptr<zt::ocr::OcrPage>& ocrPage,
                           const std::shared_ptr<zt::ocr::Word>& word) {
-  if (!L().Valid) VirValidate(ocrPage, doc, nullptr);
-  const auto& page = ocrPage ? ocrPage : L().OCRPage;
+  if (!VirLayer.Valid) VirValidate(ocrPage, doc, nullptr);
+  const auto& page = ocrPage ? ocrPage : VirLayer.OCRPage;
   const int32_t number = page ? page->GetIndexOfWord(word) : 0;
-  EnsurePrefix();
-  const auto& index = L().IndexOfOcrWord;
+  EnsurePrefix(VirLayer);
+  const auto& index = VirLayer.IndexOfOcrWord;
   if (number >= 1 && number < static_cast<int32_t>(index.size()) &&
-      WordAt(index[static_cast<std::size_t>(number)]).WordID == number) {
+      WordAt(VirLayer, index[static_cast<std::size_t>(number)]).WordID == number) {
     return index[static_cast<std::size_t>(number)];
   }
-  for (int32_t i = 1; i <= L().NumWords; ++i) {
-    if (number != 0 && WordAt(i).WordID == number) return i;
+  for (int32_t i = 1; i <= VirLayer.NumWords; ++i) {
+    if (number != 0 && WordAt(VirLayer, i).WordID == number) return i;
   }
   Assert(false, "VirGetIndexOfWord");
   return 1;
 }
 
-int32_t VirIndexToWordNumber(int32_t n) {
-  VirLayerState& s = L();
+int32_t WordLayer::VirIndexToWordNumber(int32_t n) {
+  VirLayerState& s = VirLayer;
   if (!s.Valid) return n;
-  EnsurePrefix();
+  EnsurePrefix(VirLayer);
   if (n < 1) return 0;
   const int32_t upTo = std::min(n, s.NumWords);
   return s.OcrWordsUpTo[static_cast<std::size_t>(upTo)] + (n > s.NumWords ? 1 : 0);
 }
 
-int32_t WordNumberToVirIndex(int32_t n, int16_t doc) {
+int32_t WordLayer::WordNumberToVirIndex(int32_t n, int16_t doc) {
   if (n == 0) return 0;
   if (n < 0) n = -n;
   VirValidate(nullptr, doc, nullptr);
-  EnsurePrefix();
-  const auto& index = L().IndexOfOcrWord;
+  EnsurePrefix(VirLayer);
+  const auto& index = VirLayer.IndexOfOcrWord;
   if (n < static_cast<int32_t>(index.size())) return index[static_cast<std::size_t>(n)];
-  return L().NumWords + 1;
+  return VirLayer.NumWords + 1;
 }
 
-void VirSetWordNText(int16_t doc, int32_t n, const std::string& text) {
-  VirLayerState& s = L();
+void WordLayer::VirSetWordNText(int16_t doc, int32_t n, const std::string& text) {
+  VirLayerState& s = VirLayer;
   if (!s.Valid || n < 1) {
     Assert(false, "VirSetWordNText");
     return;
   }
   zt::Guard("VirSetWordNText", [&] {
-    VirWord& word = WordAt(n);
+    VirWord& word = WordAt(VirLayer, n);
     word.Text = text;
     if (word.WordID > 0) {
       if (!s.OCRPage) zt::Raise(zt::errnum::kInvalidCall, "no OCR page");
@@ -411,44 +376,37 @@ void VirSetWordNText(int16_t doc, int32_t n, const std::string& text) {
       Assert(false, "VirSetWordNText: WordID");
       return;
     }
-    WordLayerPorts* host = Ports("VirSetWordNText");
-    if (!host) return;
-    NoteTable& notes = host->Notes(doc);
+    NoteTable& notes = host_.Notes(doc);
     const int32_t note = notes.IndexFromIdent(-word.WordID);
     int32_t first = n;
-    while (first > 1 && WordAt(first - 1).WordID == word.WordID) --first;
+    while (first > 1 && WordAt(VirLayer, first - 1).WordID == word.WordID) --first;
     notes.SetAnnotationText(note, ReplacePiece(notes.Text(note), n - first, text));
   });
 }
 
-void VirEditWordNText(int16_t doc, int32_t n, const std::string& text) {
+void WordLayer::VirEditWordNText(int16_t doc, int32_t n, const std::string& text) {
   VirSetWordNText(doc, n, text);
   MarkOCRPageModified(doc);
 }
 
-void MarkOCRPageModified(int16_t doc) {
+void WordLayer::MarkOCRPageModified(int16_t doc) {
   VirInvalidate();
-  WordLayerPorts* host = Ports("MarkOCRPageModified");
-  if (!host) return;
   zt::Guard("MarkOCRPageModified", [&] {
-    host->InvalidatePageCaches();
-    host->MarkDirty(doc);
-    host->SetOCRPageDirty(doc);
-    host->SetContainsModifiedOCRInfo(doc);
+    host_.InvalidatePageCaches();
+    host_.MarkDirty(doc);
+    host_.SetOCRPageDirty(doc);
+    host_.SetContainsModifiedOCRInfo(doc);
   });
 }
 
-// Used by note placement.
-namespace detail {
-int32_t OcrWordCount() {
-  EnsurePrefix();
-  return static_cast<int32_t>(L().IndexOfOcrWord.size()) - 1;
+int32_t WordLayer::OcrWordCount() {
+  EnsurePrefix(VirLayer);
+  return static_cast<int32_t>(VirLayer.IndexOfOcrWord.size()) - 1;
 }
-int32_t IndexOfOcrWord(int32_t n) {
-  EnsurePrefix();
-  const auto& index = L().IndexOfOcrWord;
+int32_t WordLayer::IndexOfOcrWord(int32_t n) {
+  EnsurePrefix(VirLayer);
+  const auto& index = VirLayer.IndexOfOcrWord;
   return n >= 1 && n < static_cast<int32_t>(index.size()) ? index[static_cast<std::size_t>(n)] : 0;
 }
-}  // namespace detail
 
 }  // namespace OCR

@@ -128,10 +128,6 @@ class WordLayerPorts {
   virtual std::string AddOCRSpaces(const std::string& text) = 0;
 };
 
-// The live word layer's host (virlayer.h); null when there is none, and
-// every operation that needs one then reports and does nothing.
-WordLayerPorts* GetWordLayerPorts();
-
 }  // namespace OCR
 
 #endif  // APP_DOCUMENTS_WORDLAYER_WORDLAYERPORTS_H

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "app/docwindow/docwindowports.h"
+#include "app/documents/wordlayer/tests/fakewordlayerports.h"
 #include "app/docwindow/windowstate.h"
 #include "app/frameface/frameface.h"
 #include "app/modes/statemodule.h"
@@ -194,7 +195,8 @@ class NullWindowOcrPorts : public WindowOcrPorts {
                        const std::string&) override {
     return false;
   }
-  int32_t VirIndexToWordNumber(int32_t n) override { return n; }
+  OCR::WordLayer& Layer() override { return unbuilt.layer; }
+  OCR::testing::UnbuiltLayer unbuilt;
   void ClearPageZones(int16_t) override {}
   bool ReadPageForReRecognize(int16_t) override { return false; }
 };

@@ -16,6 +16,7 @@
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/headlessview.h"
 #include "app/docwindow/data/childdocdata.h"
+#include "app/documents/wordlayer/tests/fakewordlayerports.h"
 #include "app/extraction/documentextraction.h"
 #include "app/notes/notequeries.h"
 #include "outside/richtext/textdocument.h"
@@ -71,7 +72,9 @@ class TestExtractionPorts final : public ExtractionPorts {
   void RestoreShownPage(int16_t) override {}
   void StopReadingIfActive() override {}
   void ResetReadingString() override {}
-  ReadingParagraphs ParagraphsOf(int16_t) override { return {}; }
+  ReadingParagraphs ParagraphsOf(int16_t, OCR::WordLayer&) override { return {}; }
+  OCR::WordLayerPorts& LayerPorts() override { return layerHost; }
+  OCR::testing::FakeWordLayerPorts layerHost;
   void LockStatusText(bool) override {}
   void SetStatusText(const std::string&) override {}
   uint32_t Rgb(int16_t) override { return 0; }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/documents/model/docmodel.h"
+#include "app/documents/wordlayer/tests/fakewordlayerports.h"
 #include "app/documents/model/headlessview.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/highlights/documenthighlights.h"
@@ -104,6 +105,8 @@ class TestDocuments final : public DocumentHighlightsPorts {
   void SelectFootnote(int16_t, int32_t) override {}
   void SelectSound(int16_t, int32_t) override {}
   void ShowHelpTopic(const std::string&) override {}
+  OCR::WordLayer& Layer() override { return unbuilt.layer; }
+  OCR::testing::UnbuiltLayer unbuilt;
 };
 
 struct Rig {

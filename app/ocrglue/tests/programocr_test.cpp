@@ -193,7 +193,7 @@ TEST_F(ProgramOcrTest, APictureOpenedIsRecognisedIntoItsWindow) {
     ASSERT_TRUE(ocr);
     for (std::size_t i = 0; i < page.words.size(); ++i) {
       EXPECT_EQ(page.words[i].text, rendered.words[i].text);
-      const ::VirWord v = OCR::VirGetWordN(tag, ocr, static_cast<int32_t>(i + 1));
+      const ::VirWord v = w->Ports().Ocr().Layer().VirGetWordN(tag, ocr, static_cast<int32_t>(i + 1));
       EXPECT_EQ(page.words[i].left, c.colour ? OCR::HalveToEven(v.Left) : v.Left);
       EXPECT_EQ(page.words[i].bottom, c.colour ? OCR::HalveToEven(v.Bottom) : v.Bottom);
     }

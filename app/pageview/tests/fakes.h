@@ -313,9 +313,10 @@ class FakePageViewPorts : public NullPageViewPorts {
   }
   // The keyboard's moves read the word layer itself.
   WordPlace VirGetWordPlace(int16_t tag, const std::shared_ptr<zt::ocr::OcrPage>& p, int32_t n) override {
-    const VirWord w = OCR::VirGetWordN(tag, p, n);
-    const VirRect line = OCR::VirGetLineRectOfWord(w);
-    return {w.Left, w.Right, line.Top, line.Bottom, OCR::VirGetWordContainerLeft(tag, w)};
+    OCR::WordLayer& layer = Layer();
+    const VirWord w = layer.VirGetWordN(tag, p, n);
+    const VirRect line = layer.VirGetLineRectOfWord(w);
+    return {w.Left, w.Right, line.Top, line.Bottom, layer.VirGetWordContainerLeft(tag, w)};
   }
   // The bounding rectangle of the window's recognised regions, halved
   // for the 150-dpi colour picture.

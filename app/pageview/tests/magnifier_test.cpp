@@ -348,7 +348,7 @@ using WindowMagnifierSourceTest = PageViewTest;
 TEST_F(WindowMagnifierSourceTest, ReadsTheActiveWindowsWordsInShownPixels) {
   FakeWindow& w = host.Add(1);
   w.ocr = MakePage({MakeRegion(100, 200, 1, 2)});
-  OCR::VirBuild(w.ocr, 1, false, nullptr);
+  host.Layer().VirBuild(w.ocr, 1, false, nullptr);
   WindowMagnifierSource source(site);
   EXPECT_EQ(source.ActiveDocTag(), 1);
   EXPECT_TRUE(source.ShowsPageImage(1));
@@ -370,7 +370,6 @@ TEST_F(WindowMagnifierSourceTest, ReadsTheActiveWindowsWordsInShownPixels) {
   EXPECT_EQ(source.PagePicture(1), nullptr);
   source.CheckCommand(true);
   EXPECT_TRUE(host.tools["mnuViewMagnifySpokenWord"]);
-  OCR::VirInvalidate();
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/documents/wordlayer/tests/fakewordlayerports.h"
 #include "app/pageview/imagecontrol.h"
 #include "app/pageview/magnifiercommands.h"
 #include "app/pageview/pageviewface.h"
@@ -189,6 +190,8 @@ class NullPageViewPorts : public PageViewPorts {
   int32_t SelectedFootnote() override { return -1; }
   void SelectFootnote(int16_t, int32_t, int16_t) override {}
   void RefreshImageHighlightsAndNotes(int16_t) override {}
+  OCR::WordLayer& Layer() override { return unbuilt.layer; }
+  OCR::testing::UnbuiltLayer unbuilt;
   int32_t VirGetNumWords(int16_t, const std::shared_ptr<zt::ocr::OcrPage>&) override { return 0; }
   int32_t VirGetIndexOfWord(int16_t, const std::shared_ptr<zt::ocr::OcrPage>&,
                             const std::shared_ptr<zt::ocr::Word>&) override {

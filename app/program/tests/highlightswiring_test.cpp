@@ -399,14 +399,15 @@ TEST_F(HighlightsWiring, ATextNoteIsReadWhereItStandsOnThePage) {
   auto layerWords = [&] {
     std::string out;
     const auto ocr = w.Ports().Ocr().PoolPage(w.Data()->Fields.NumOcrPage);
-    for (int32_t i = 1; i <= OCR::VirGetNumWords(doc, ocr); ++i) {
-      const VirWord v = OCR::VirGetWordN(doc, ocr, i);
+    for (int32_t i = 1; i <= w.Ports().Ocr().Layer().VirGetNumWords(doc, ocr); ++i) {
+      const VirWord v = w.Ports().Ocr().Layer().VirGetWordN(doc, ocr, i);
       out += (out.empty() ? "" : " ") + v.Text + (v.WordID < 0 ? "*" : "");
     }
     return out;
   };
   EXPECT_EQ(readAloud(), "Rocks change form over time.");
-  const VirWord change = OCR::VirGetWordN(doc, w.Ports().Ocr().PoolPage(w.Data()->Fields.NumOcrPage), 2);
+  OCR::WordLayer& layer = w.Ports().Ocr().Layer();
+  const VirWord change = layer.VirGetWordN(doc, w.Ports().Ocr().PoolPage(w.Data()->Fields.NumOcrPage), 2);
   ASSERT_EQ(change.Text, "change");
 
   // A text note put down at the second word and typed into, after the
@@ -426,7 +427,7 @@ TEST_F(HighlightsWiring, ATextNoteIsReadWhereItStandsOnThePage) {
   note->put_Text("grains");
   w.UpdateStickyOrTextNoteInfo(note, 1);
   EXPECT_EQ(readAloud(), "Rocks grains change form over time.");
-  const VirWord time = OCR::VirGetWordN(doc, w.Ports().Ocr().PoolPage(w.Data()->Fields.NumOcrPage), 6);
+  const VirWord time = layer.VirGetWordN(doc, w.Ports().Ocr().PoolPage(w.Data()->Fields.NumOcrPage), 6);
   ASSERT_EQ(time.Text, "time.");
   int32_t l = 0, tp = 0, r = 0, b = 0;
   note->GetImagePosition(l, tp, r, b);

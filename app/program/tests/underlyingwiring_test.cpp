@@ -117,8 +117,8 @@ class UnderlyingWiring : public ::testing::Test {
     std::vector<std::string> out;
     const auto page = w.Ports().Ocr().PoolPage(w.Data()->Fields.NumOcrPage);
     if (!page) return out;
-    for (int32_t i = 1; i <= OCR::VirGetNumWords(w.DocTag(), page); ++i)
-      out.push_back(OCR::VirGetWordN(w.DocTag(), page, i).Text);
+    for (int32_t i = 1; i <= w.Ports().Ocr().Layer().VirGetNumWords(w.DocTag(), page); ++i)
+      out.push_back(w.Ports().Ocr().Layer().VirGetWordN(w.DocTag(), page, i).Text);
     return out;
   }
 

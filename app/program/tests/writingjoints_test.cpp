@@ -44,8 +44,8 @@ std::vector<std::string> RecognisedWords(frmChildDoc& w) {
   std::vector<std::string> words;
   const auto page = w.Ports().Ocr().PoolPage(w.Data()->Fields.NumOcrPage);
   if (!page) return words;
-  for (int32_t i = 1; i <= OCR::VirGetNumWords(w.DocTag(), page); ++i)
-    words.push_back(OCR::VirGetWordN(w.DocTag(), page, i).Text);
+  for (int32_t i = 1; i <= w.Ports().Ocr().Layer().VirGetNumWords(w.DocTag(), page); ++i)
+    words.push_back(w.Ports().Ocr().Layer().VirGetWordN(w.DocTag(), page, i).Text);
   return words;
 }
 

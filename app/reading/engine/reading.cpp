@@ -85,11 +85,12 @@ std::string ReadingEngine::ReadingText() const { return zt::text::Encode(s_.Read
 
 std::vector<int32_t> ReadingEngine::ParagraphEnds(int16_t doc) { return ParagraphsOf(doc).ends; }
 
-ReadingEngine::PageParagraphs ReadingEngine::ParagraphsOf(int16_t doc) {
+ReadingEngine::PageParagraphs ReadingEngine::ParagraphsOf(
+    int16_t doc, const std::function<ReadingPage()>& pageWords) {
   // The page's own text, even while its window edits the underlying
   // text; the string is made again for the next reading.
   if (s_.ReadingActive) return {ports_.units->ParagraphEnds(s_), s_.WordStarts, s_.ReadingStringLength};
-  SetupReadingString(doc, true);
+  SetupReadingString(doc, true, pageWords);
   PageParagraphs out{ports_.units->ParagraphEnds(s_), s_.WordStarts, s_.ReadingStringLength};
   ResetReadingString(false);
   return out;
@@ -127,12 +128,13 @@ void ReadingEngine::SyncReadingFlag() {
 // ---------------------------------------------------------------------------
 // Reading string
 
-void ReadingEngine::SetupReadingString(int16_t doc, bool force) {
+void ReadingEngine::SetupReadingString(int16_t doc, bool force,
+                                       const std::function<ReadingPage()>& pageWords) {
   auto& docs = *ports_.documents;
   s_.ReadingFromImage = docs.IsDisplayingPicture(doc);
   if (s_.ReadingFromImage && docs.InEditUnderlyingText(doc) && !force) s_.ReadingFromImage = false;
   if (s_.ReadingFromImage) {
-    SetupImageReadingString(doc);
+    SetupImageReadingString(doc, pageWords);
   } else {
     Impl::TextSource source{doc,
                             docs.IsHelpFile(doc),
@@ -175,11 +177,12 @@ void ReadingEngine::EnsureReadingString(int16_t doc) {
   SetupReadingString(doc, false);
 }
 
-void ReadingEngine::SetupImageReadingString(int16_t doc) {
+void ReadingEngine::SetupImageReadingString(int16_t doc,
+                                            const std::function<ReadingPage()>& pageWords) {
   s_.ReadingString.clear();
   s_.WordStarts.clear();
   s_.MajorTextEnd = -1;
-  s_.Page = ports_.documents->Page(doc);
+  s_.Page = pageWords ? pageWords() : ports_.documents->Page(doc);
   d_->page = s_.Page;
   d_->pageDoc = doc;
   const ReadingPage& page = s_.Page;

@@ -19,6 +19,7 @@
 //   Reading::PauseOrResumeReadingCommand();
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -105,8 +106,11 @@ class ReadingEngine {
 
   const ReadingState& State() const { return s_; }
 
-  // Reading string.
-  void SetupReadingString(int16_t doc, bool force);
+  // Reading string.  On a page image its words come from pageWords when
+  // it is given (a page the window holds but does not show), else from the
+  // shown page.
+  void SetupReadingString(int16_t doc, bool force,
+                          const std::function<ReadingPage()>& pageWords = {});
   void EnsureReadingString(int16_t doc);
   void ResetReadingString(bool clearImageSelection);
   // Text was pasted into the active text document: a reading held at a
@@ -126,7 +130,7 @@ class ReadingEngine {
     std::vector<int32_t> wordStarts;
     int32_t length = 0;
   };
-  PageParagraphs ParagraphsOf(int16_t doc);
+  PageParagraphs ParagraphsOf(int16_t doc, const std::function<ReadingPage()>& pageWords = {});
   // The offset where the sentence that holds a reading offset begins.
   int32_t FindBeginOfSentence(int32_t offset);
 
@@ -227,7 +231,7 @@ class ReadingEngine {
   struct Impl;
   void Silence();
   void SyncReadingFlag();
-  void SetupImageReadingString(int16_t doc);
+  void SetupImageReadingString(int16_t doc, const std::function<ReadingPage()>& pageWords);
   void HighlightImageWord();
   void HighlightWordText();
   void HighlightUnitText();

@@ -13,18 +13,24 @@
 namespace zt::ocr {
 class OcrPage;
 }
+namespace OCR {
+class WordLayer;
+}
 
 namespace Reading {
 
 class VirLayerWords : public WordLayer {
  public:
-  VirLayerWords(int16_t doc, std::shared_ptr<zt::ocr::OcrPage> ocrPage, int32_t numOcrPage);
+  // layer: the one over the page; it outlives this object.
+  VirLayerWords(OCR::WordLayer& layer, int16_t doc, std::shared_ptr<zt::ocr::OcrPage> ocrPage,
+                int32_t numOcrPage);
   int32_t NumOcrPage() override;
   int32_t NumWords() override;
   LayerWord Word(int32_t n) override;
   LayerLine Line(int32_t n) override;
 
  private:
+  OCR::WordLayer& layer_;
   int16_t doc_;
   std::shared_ptr<zt::ocr::OcrPage> ocrPage_;
   int32_t numOcrPage_;

@@ -75,9 +75,9 @@ TEST_F(Pool, SlotsAreTakenLowestFirstAndTheTableOnlyGrows) {
 TEST_F(Pool, ReleasingAWindowsPageRemovesItsPositionAndLaterPagesKeepTheirSlots) {
   for (int i = 0; i < 4; ++i) pool_->CreateOCRPage();
   host_.windows[1].numOcrPage = 3;
-  OCR::Layer().VirLayer.Valid = true;
+  layer_.layer.VirLayer.Valid = true;
   pool_->ReleaseOCRPage(1);
-  EXPECT_FALSE(OCR::Layer().VirLayer.Valid);
+  EXPECT_FALSE(layer_.layer.VirLayer.Valid);
   EXPECT_EQ(host_.windows[1].numOcrPage, 0);
   EXPECT_EQ(control_->Pages().Count(), 3);
   EXPECT_EQ(pool_->GetOCRPageNum(3), 4);

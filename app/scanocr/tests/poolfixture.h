@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "app/documents/wordlayer/tests/fakewordlayerports.h"
 #include "app/scanocr/ocrpagepool.h"
 #include "app/scanocr/tests/fakescanocrports.h"
 #include "outside/docstore/document.h"
@@ -26,7 +27,7 @@ class PoolTest : public ::testing::Test {
       : control_(std::move(control)), host_(*control_) {}
   void SetUp() override {
     zt::SetReporter([this](bool, std::string_view t) { reports.emplace_back(t); });
-    pool_.emplace(host_);
+    pool_.emplace(host_, layer_.layer);
     document_ = store_.CreateDocument();
   }
   void TearDown() override {
@@ -42,6 +43,7 @@ class PoolTest : public ::testing::Test {
 
   std::unique_ptr<zt::ocr::Glyphor> control_;
   FakeScanOcrPorts host_;
+  UnbuiltLayer layer_;
   std::optional<OcrPagePool> pool_;
   zt::docstore::Pagivane store_;
   std::shared_ptr<zt::docstore::Document> document_;

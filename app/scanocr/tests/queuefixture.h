@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "app/documents/wordlayer/tests/fakewordlayerports.h"
 #include "app/scanocr/ocrqueue.h"
 #include "app/scanocr/tests/fakequeueports.h"
 #include "outside/docstore/document.h"
@@ -33,7 +34,7 @@ class QueueTest : public ::testing::Test {
     zt::SetReporter([this](bool condition, std::string_view t) {
       if (!condition) reports.emplace_back(t);
     });
-    pool_.emplace(scan_);
+    pool_.emplace(scan_, layer_.layer);
     queue_.emplace(host_, *pool_);
     scan_.queue = &*queue_;
     host_.queue = &*queue_;
@@ -87,6 +88,7 @@ class QueueTest : public ::testing::Test {
   std::unique_ptr<zt::ocr::Glyphor> control_;
   QueueScanOcrPorts scan_;
   FakeQueuePorts host_;
+  UnbuiltLayer layer_;
   std::optional<OcrPagePool> pool_;
   std::optional<PageQueue> queue_;
   zt::docstore::Pagivane store_;

@@ -1,7 +1,6 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 // The word under a point of a 500-word page with its layer index, and the
 // conversions reading does per spoken word.
-#include <optional>
 #include <benchmark/benchmark.h>
 
 #include "app/documents/wordlayer/tests/fakewordlayerports.h"
@@ -24,12 +23,11 @@ struct Page500 {
     host.poolPage = page;
     host.stickyOrder = "Manual";
     for (int i = 0; i < 5; ++i) host.notes.push_back(testing::LaidOutNote(i + 1, "a note"));
-    layer.emplace(host);
-    VirAllocate();
-    VirValidate(nullptr, 1, nullptr);
+    layer.VirAllocate();
+    layer.VirValidate(nullptr, 1, nullptr);
   }
   testing::FakeWordLayerPorts host;
-  std::optional<WordLayer> layer;
+  WordLayer layer{host};
   std::shared_ptr<zt::ocr::OcrPage> page;
 };
 
@@ -45,16 +43,16 @@ void BM_WordUnderPointWithLayerIndex(benchmark::State& state) {
   const int32_t x = (target.left + target.right) / 2, y = (target.top + target.bottom) / 2;
   for (auto _ : state) {
     auto word = p.page->GetWordXY(x, y);
-    benchmark::DoNotOptimize(VirGetIndexOfWord(1, p.page, word));
+    benchmark::DoNotOptimize(p.layer.VirGetIndexOfWord(1, p.page, word));
   }
 }
 BENCHMARK(BM_WordUnderPointWithLayerIndex);
 
 void BM_WordNumberToLayerIndexAndBack(benchmark::State& state) {
-  Fixture();
+  Page500& p = Fixture();
   int32_t n = 1;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(VirIndexToWordNumber(WordNumberToVirIndex(n, 1)));
+    benchmark::DoNotOptimize(p.layer.VirIndexToWordNumber(p.layer.WordNumberToVirIndex(n, 1)));
     n = n % 500 + 1;
   }
 }
@@ -64,7 +62,7 @@ void BM_BuildLayer(benchmark::State& state) {
   Page500& p = Fixture();
   for (auto _ : state) {
     for (auto& note : p.host.notes) note.position = kNoteNotPlaced;
-    VirBuild(p.page, 1, false, nullptr);
+    p.layer.VirBuild(p.page, 1, false, nullptr);
   }
 }
 BENCHMARK(BM_BuildLayer);

@@ -149,9 +149,16 @@ class FakeWordLayerPorts : public WordLayerPorts, public NoteTable {
   }
 };
 
+// A layer over the fake host that nothing builds: what the null neighbours
+// of other subsystems hand out (its word numbers are its indexes).
+struct UnbuiltLayer {
+  FakeWordLayerPorts host;
+  WordLayer layer{host};
+};
+
 // The layer's words by line: "The quick | brown fox".
-inline std::string LayerText() {
-  const VirLayerState& s = OCR::Layer().VirLayer;
+inline std::string LayerText(const WordLayer& layer) {
+  const VirLayerState& s = layer.VirLayer;
   std::string out;
   for (int32_t l = 1; l <= s.NumLines; ++l) {
     if (l > 1) out += " | ";

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <optional>
 
 #include "app/documents/wordlayer/tests/fakewordlayerports.h"
 #include "platform/core/errors.h"
@@ -17,13 +16,11 @@ class LayerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     zt::SetReporter([this](bool, std::string_view t) { reports.emplace_back(t); });
-    layer.emplace(host);
-    VirAllocate();
+    layer.VirAllocate();
   }
   void TearDown() override {
     zt::SetReporter(nullptr);
-    VirReset();
-    layer.reset();
+    layer.VirReset();
   }
   bool Reported(const std::string& text) const {
     return std::find(reports.begin(), reports.end(), text) != reports.end();
@@ -31,12 +28,12 @@ class LayerTest : public ::testing::Test {
   // Builds the layer over the page for document 1.
   void Build(const std::shared_ptr<zt::ocr::OcrPage>& page) {
     host.poolPage = page;
-    VirInvalidate();
-    VirValidate(nullptr, 1, nullptr);
+    layer.VirInvalidate();
+    layer.VirValidate(nullptr, 1, nullptr);
   }
 
   FakeWordLayerPorts host;
-  std::optional<WordLayer> layer;
+  WordLayer layer{host};
   std::vector<std::string> reports;
 };
 

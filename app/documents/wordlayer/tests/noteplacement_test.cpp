@@ -32,7 +32,7 @@ TEST_P(ReadingOrder, PlacesTheNotesWords) {
   host.notes.push_back(LaidOutNote(5, "my note"));
   Build(TwoTexts());
   EXPECT_EQ(host.notes[0].position, c.position);
-  EXPECT_EQ(LayerText(), c.layer);
+  EXPECT_EQ(LayerText(layer), c.layer);
   EXPECT_TRUE(reports.empty()) << reports.front();
 }
 
@@ -62,11 +62,11 @@ TEST_F(NotePlacement, FirstSecondaryNoteIsTheFirstBeforeElseAfterTheSecondaryTex
   host.notes = {LaidOutNote(5, "a"), LaidOutNote(6, "b"), LaidOutNote(7, "c")};
   host.notes[2].type = kTextNote;
   Build(TwoTexts());
-  EXPECT_EQ(VirGetFirstSecondaryNoteID(), -3);
+  EXPECT_EQ(layer.VirGetFirstSecondaryNoteID(), -3);
   host.notes.pop_back();
   for (auto& n : host.notes) n.position = kNoteNotPlaced;
   Build(TwoTexts());
-  EXPECT_EQ(VirGetFirstSecondaryNoteID(), -1);
+  EXPECT_EQ(layer.VirGetFirstSecondaryNoteID(), -1);
 }
 
 TEST_F(NotePlacement, FootnotesAndPlacedNotesKeepTheirPositions) {
@@ -81,7 +81,7 @@ TEST_F(NotePlacement, FootnotesAndPlacedNotesKeepTheirPositions) {
   EXPECT_EQ(host.notes[1].position, 2);
   // Placed notes open a line of their own, which the words after them
   // in their line continue.
-  EXPECT_EQ(LayerText(), "main | kept | second text | goes on | side words");
+  EXPECT_EQ(LayerText(layer), "main | kept | second text | goes on | side words");
 }
 
 TEST_F(NotePlacement, InPlaceNotesGoWhereTheyStand) {
@@ -93,7 +93,7 @@ TEST_F(NotePlacement, InPlaceNotesGoWhereTheyStand) {
   host.notes = {LaidOutNote(5, "here", 100, 150)};
   Build(page);
   EXPECT_EQ(host.notes[0].position, -4);
-  EXPECT_EQ(LayerText(), "main text here | goes on | side words");
+  EXPECT_EQ(LayerText(layer), "main text here | goes on | side words");
 
   // Found by the line search in front of "goes": it starts the next line.
   host.closestWord = nullptr;
@@ -103,7 +103,7 @@ TEST_F(NotePlacement, InPlaceNotesGoWhereTheyStand) {
   host.notes[0].position = kNoteNotPlaced;
   Build(page);
   EXPECT_EQ(host.notes[0].position, -4);
-  EXPECT_EQ(LayerText(), "main text | here goes on | side words");
+  EXPECT_EQ(LayerText(layer), "main text | here goes on | side words");
 
   // Past the end of word 2's line, outside every line: a line of its own.
   host.closestLineWord = [&](int32_t, int32_t) {
@@ -112,8 +112,8 @@ TEST_F(NotePlacement, InPlaceNotesGoWhereTheyStand) {
   host.notes[0].position = kNoteNotPlaced;
   Build(page);
   EXPECT_EQ(host.notes[0].position, -4);
-  EXPECT_EQ(LayerText(), "main text | here | goes on | side words");
-  EXPECT_EQ(OCR::Layer().VirLayer.Lines[2].Region, -1);
+  EXPECT_EQ(LayerText(layer), "main text | here | goes on | side words");
+  EXPECT_EQ(layer.VirLayer.Lines[2].Region, -1);
 }
 
 TEST_F(NotePlacement, JoinCodesOfNotesBeforeTheSameWord) {
@@ -127,13 +127,13 @@ TEST_F(NotePlacement, JoinCodesOfNotesBeforeTheSameWord) {
   Build(page);
   // The first opens the next line; the second, before the same word with
   // text, joins it.
-  EXPECT_EQ(LayerText(), "main text | one two goes on | side words");
+  EXPECT_EQ(LayerText(layer), "main text | one two goes on | side words");
   host.notes[1].annotation->text = " ";  // a blank second note
   host.notes[1].text = " ";
   for (auto& n : host.notes) n.position = kNoteNotPlaced;
   Build(page);
   EXPECT_EQ(host.notes[1].position, -4);
-  EXPECT_EQ(LayerText(), "main text | one goes on | side words");
+  EXPECT_EQ(LayerText(layer), "main text | one goes on | side words");
 }
 
 TEST_F(NotePlacement, ANoteOfTwoLinesOpensASecondLineAndPartsTheWordsAfterIt) {
@@ -143,7 +143,7 @@ TEST_F(NotePlacement, ANoteOfTwoLinesOpensASecondLineAndPartsTheWordsAfterIt) {
   note.position = 2;  // behind "main"
   host.notes = {note};
   Build(page);
-  EXPECT_EQ(LayerText(), "main | up | down | text | goes on | side words");
+  EXPECT_EQ(LayerText(layer), "main | up | down | text | goes on | side words");
 }
 
 TEST_F(NotePlacement, InvisibleNotesAreOneWordWithTheNotesRectangle) {
@@ -161,8 +161,8 @@ TEST_F(NotePlacement, InvisibleNotesAreOneWordWithTheNotesRectangle) {
   host.closestWord = [&](int32_t, int32_t) { return ClosestWord{page->GetWordN(1), false, true}; };
   Build(page);
   EXPECT_EQ(host.notes[0].position, 0);
-  EXPECT_EQ(LayerText(), "two\xC2\xA0words | main text | goes on | side words");
-  const VirWord w = VirGetWordN(1, nullptr, 1);
+  EXPECT_EQ(LayerText(layer), "two\xC2\xA0words | main text | goes on | side words");
+  const VirWord w = layer.VirGetWordN(1, nullptr, 1);
   EXPECT_EQ((VirRect{w.Left, w.Top, w.Right, w.Bottom}), (VirRect{50, 20, 110, 50}));
   EXPECT_EQ(w.WordID, -9);
 }
@@ -173,7 +173,7 @@ TEST_F(NotePlacement, NoteBoxesAreDoubledOnA150DpiPicture) {
   host.notes[0].position = kNoteAtEnd;
   host.stickyOrder = "Manual";
   Build(TwoTexts());
-  const VirWord w = VirGetWordN(1, nullptr, 7);
+  const VirWord w = layer.VirGetWordN(1, nullptr, 7);
   EXPECT_EQ((VirRect{w.Left, w.Top, w.Right, w.Bottom}), (VirRect{20, 40, 80, 80}));
 }
 
@@ -184,16 +184,16 @@ TEST_F(NotePlacement, DeletedAndBlankNotesGetNoWords) {
   Build(TwoTexts());
   EXPECT_TRUE(Reported("VirAddNote: note already deleted"));
   EXPECT_EQ(host.notes[1].position, 0);
-  EXPECT_EQ(LayerText(), "main text | goes on | side words");
+  EXPECT_EQ(LayerText(layer), "main text | goes on | side words");
 }
 
 TEST_F(NotePlacement, ANoteOnAPageWithoutTextOpensLineOneOfItsOwn) {
   host.stickyOrder = "Before Primary Text";
   host.notes = {LaidOutNote(4, "alone here")};
   Build(HandBuiltPage({}));
-  EXPECT_EQ(LayerText(), "alone here");
-  EXPECT_EQ(OCR::Layer().VirLayer.Lines[1].Region, -1);
-  EXPECT_EQ(OCR::Layer().VirLayer.Words[2].LineIndex, 1);
+  EXPECT_EQ(LayerText(layer), "alone here");
+  EXPECT_EQ(layer.VirLayer.Lines[1].Region, -1);
+  EXPECT_EQ(layer.VirLayer.Words[2].LineIndex, 1);
 }
 
 TEST_F(NotePlacement, StoredNotesJoinTheLineOfTheWordTheyFollowWithoutBoxes) {
@@ -201,9 +201,9 @@ TEST_F(NotePlacement, StoredNotesJoinTheLineOfTheWordTheyFollowWithoutBoxes) {
   host.tempNotes[0].position = -4;  // after OCR word 2
   host.tempNotes[1].position = kNoteNeverRead;
   host.poolPage = TwoTexts();
-  VirBuild(host.poolPage, 1, true, nullptr);
-  EXPECT_EQ(LayerText(), "main text temp note | goes on | side words");
-  EXPECT_EQ(OCR::Layer().VirLayer.Words[3].Right, 0);
+  layer.VirBuild(host.poolPage, 1, true, nullptr);
+  EXPECT_EQ(LayerText(layer), "main text temp note | goes on | side words");
+  EXPECT_EQ(layer.VirLayer.Words[3].Right, 0);
   EXPECT_EQ(host.sortedTemp, 1);
 }
 
@@ -214,22 +214,22 @@ TEST_F(NotePlacement, FirstWordOfANote) {
   host.notes[1].annotation->words.clear();
   host.notes[2].position = 4;
   Build(TwoTexts());
-  EXPECT_EQ(LayerText(), "front | main text | later | goes on | side words");
+  EXPECT_EQ(LayerText(layer), "front | main text | later | goes on | side words");
   bool at = true;
-  EXPECT_EQ(VirGetFirstWordOfNote(1, 1, at), 1);
+  EXPECT_EQ(layer.VirGetFirstWordOfNote(1, 1, at), 1);
   // The blank note: the first word of a later note at or before the OCR
   // word after its place ("goes", index 5).
-  EXPECT_EQ(VirGetFirstWordOfNote(1, 2, at), 4);
+  EXPECT_EQ(layer.VirGetFirstWordOfNote(1, 2, at), 4);
   bool before = false;
-  EXPECT_EQ(VirGetFirstWordOfNote(1, 2, before), 3);
+  EXPECT_EQ(layer.VirGetFirstWordOfNote(1, 2, before), 3);
   host.notes[2].text = " ";
-  EXPECT_EQ(VirGetFirstWordOfNote(1, 2, at), 5);  // "goes" itself
+  EXPECT_EQ(layer.VirGetFirstWordOfNote(1, 2, at), 5);  // "goes" itself
   // At the end of the page: past the last word.
   host.notes[1].position = kNoteAtEnd;
-  EXPECT_EQ(VirGetFirstWordOfNote(1, 2, at), 9);
+  EXPECT_EQ(layer.VirGetFirstWordOfNote(1, 2, at), 9);
   // "After Primary Text" codes stand in front of word W.
   host.notes[1].position = 1 - 2 * 3;
-  EXPECT_EQ(VirGetFirstWordOfNote(1, 2, at), 5);
+  EXPECT_EQ(layer.VirGetFirstWordOfNote(1, 2, at), 5);
 }
 
 }  // namespace

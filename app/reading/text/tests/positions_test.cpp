@@ -112,14 +112,14 @@ class LayerWords : public OCR::testing::LayerTest {};
 
 TEST_F(LayerWords, TheProgramsLayerFeedsTheImageMethod) {
   Build(OCR::testing::HandBuiltPage({{"The quick", "brown fox"}, {"jumps"}}));
-  VirLayerWords words(1, nullptr, 1);
+  VirLayerWords words(layer, 1, nullptr, 1);
   ASSERT_EQ(words.NumWords(), 5);
   const LayerWord fox = words.Word(4);
   EXPECT_EQ(fox.Text, "fox");
   EXPECT_EQ(fox.Line, 2);
   EXPECT_EQ(fox.Region, 1);
   EXPECT_EQ(words.Line(2).FirstWord, 3);
-  EXPECT_EQ(words.Line(3).Left, OCR::VirGetLineN(3).Left);
+  EXPECT_EQ(words.Line(3).Left, layer.VirGetLineN(3).Left);
 
   Reader r;
   r.rt.Near.Words = &words;
