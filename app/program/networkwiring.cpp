@@ -135,12 +135,12 @@ class MailCommandPorts final : public NetworkModule::MailCommandPorts {
 }  // namespace
 
 struct ProgramNetwork::Impl final : Toolbars::ToolbarSetServer, NetworkModule::FrameNetwork {
-  Impl(docwindow::FrameDocuments& documents, Reading::ProgramReading& reading,
+  Impl(docwindow::FrameDocuments& windows, Reading::ProgramReading& reading,
        ProgramToolbars& programToolbars)
-      : documents(documents),
+      : documents(windows),
         toolbars(programToolbars),
         readingPort(reading),
-        mailDocuments(documents, reading),
+        mailDocuments(windows, reading),
         client(NetworkModule::NetworkPorts{&frame, &toolbars, &readingPort, {}}),
         mail(NetworkModule::MailPorts{&frame, &mailDocuments, {}, {}}) {}
 

@@ -43,12 +43,12 @@ class CommandPorts final : public TextBoxModule::SearchCommandPorts {
 
 struct ProgramSearch::Impl final : docwindow::WindowLookup, TextBoxModule::FrameSearch {
   pageview::PageViewSite& site;
-  Impl(pageview::PageViewSite& pv, docwindow::FrameDocuments& documents,
+  Impl(pageview::PageViewSite& pv, docwindow::FrameDocuments& windows,
        Reading::ProgramReading& reading, Reading::ReadingAnnotations& languages,
        ocrglue::CorrectionList& corrections, Spelling::SpellCheck& spelling)
       : site(pv),
-        documents(documents),
-        search(documents, *this, pv, reading, languages, corrections, spelling) {}
+        documents(windows),
+        search(windows, *this, pv, reading, languages, corrections, spelling) {}
 
   // ---- WindowLookup
   frmChildDoc* WindowOfTag(int16_t doc) override {

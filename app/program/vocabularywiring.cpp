@@ -233,11 +233,11 @@ struct ProgramVocabulary::Impl final : WPModule::PredictionVocabulary {
       : site(pv),
         prediction(predictionPart),
         engine(predictionPart),
-        framePort(pv, predictionPart, spelling, documents, text, voices),
         windowPorts(pv, highlights),
         documents(windows, windowPorts),
-        searchSpeech(lists),
+        framePort(pv, predictionPart, spelling, documents, text, voices),
         lists(Vocabulary::VocabularyPorts{&registry, &engine, &menus, &framePort, &documents}),
+        searchSpeech(lists),
         editing(lists) {}
 
   // ---- WPModule::PredictionVocabulary
@@ -260,11 +260,12 @@ struct ProgramVocabulary::Impl final : WPModule::PredictionVocabulary {
   RegistryPort registry;
   EnginePort engine;
   MenusPort menus;
-  FramePort framePort;
+  // Each made after what it is handed.
   WindowPorts windowPorts;
   docwindow::VocabularyWindows documents;
-  SearchSpeechPort searchSpeech;
+  FramePort framePort;
   Vocabulary::VocabularyLists lists;
+  SearchSpeechPort searchSpeech;
   Vocabulary::ListDialogs editing;
 };
 

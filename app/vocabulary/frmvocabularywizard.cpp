@@ -571,7 +571,6 @@ void frmVocabularyWizard::Prepare(const std::string& lst, const std::string& dlg
 std::string frmVocabularyWizard::runWizard(const std::string& lst, const std::string& dlgCaption,
                                            VocabularyListInfo& options) {
   Prepare(lst, dlgCaption, options);
-  VocabularyFrame& frame = lists_.Frame();
   for (;;) {
     leave_ = Leave::kNone;
     if (Loaded() && placement_.width > 0 && placement_.height > 0) {

@@ -91,7 +91,12 @@ bool DocPorts::ReadAddedPage(int16_t, const std::shared_ptr<zt::docstore::Page>&
   if (!colourFile.empty()) fileModule::SafeKill(colourFile);
   return false;
 }
-bool DocPorts::PageHasMarks(int16_t) { return false; }
+bool DocPorts::PageHasMarks(int16_t tag) {
+  for (DocContent what : {DocContent::kHighlights, DocContent::kVisibleNotes, DocContent::kVoiceNotes,
+                          DocContent::kBookmarks})
+    if (DocumentHas(tag, what)) return true;
+  return false;
+}
 bool DocPorts::RefuseIfPageAnnotated(int16_t) { return false; }
 bool DocPorts::EditorPageChanging(int16_t) { return true; }
 void DocPorts::EditorPageChanged(int16_t) {}

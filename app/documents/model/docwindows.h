@@ -100,7 +100,8 @@ class DocPorts {
   virtual bool ReadAddedPage(int16_t tag, const std::shared_ptr<zt::docstore::Page>& page,
                              const std::string& colourFile);
   // Whether the page shown carries highlights, notes, voice notes or
-  // bookmarks.
+  // bookmarks; by default what DocumentHas answers for them (a plain-text
+  // document has the one page).
   virtual bool PageHasMarks(int16_t tag);
   // True, after its message, when the page shown carries annotations or
   // bookmarks and may not be deleted.

@@ -44,20 +44,23 @@
 namespace program {
 namespace {
 
+struct LinkRig;
+
 // What the windows send the add-on goes to the link, as the program's
-// online ports hands it on.
+// online ports hands it on: the link is made after the windows, so it is
+// taken from the rig when asked, once the rig is made.
 struct LinkOnline : docwindow::NullWindowOnlinePorts {
-  explicit LinkOnline(ProgramLink& l) : link(l) {}
-  void MozSendData(int16_t socket, const std::string& command) override { link.MozSendData(socket, command); }
-  void CloseMozSocket(int16_t socket) override { link.CloseMozSocket(socket); }
-  ProgramLink& link;
+  explicit LinkOnline(LinkRig& r) : rig(r) {}
+  void MozSendData(int16_t socket, const std::string& command) override;
+  void CloseMozSocket(int16_t socket) override;
+  LinkRig& rig;
 };
 
 // The parts in the program's order: the windows' neighbours carry the
 // link's ports, the link is made after the windows.
 struct LinkRig {
   LinkRig()
-      : online(link),
+      : online(*this),
         neighbours(docwindow::DocWindowPortSet{nullptr, &reading.WindowReadingPorts(), nullptr, nullptr, nullptr, nullptr,
                                     nullptr, &online}),
         windows(neighbours, nullptr),
@@ -70,6 +73,11 @@ struct LinkRig {
   docwindow::DocumentWindows windows;
   ProgramLink link;
 };
+
+void LinkOnline::MozSendData(int16_t socket, const std::string& command) {
+  rig.link.MozSendData(socket, command);
+}
+void LinkOnline::CloseMozSocket(int16_t socket) { rig.link.CloseMozSocket(socket); }
 
 class LinkWiring : public ::testing::Test {
  protected:

@@ -3,9 +3,11 @@
 // answers them for a student's documents.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 
+#include "app/documents/model/docwindows.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/frmchilddoc.h"
@@ -44,6 +46,28 @@ TEST(SaveJoints, SavingAnOpenedScanProposesItsOwnNameInTheFolderItCameFrom) {
     EXPECT_EQ(shown.kind, "save");
     EXPECT_EQ(shown.folder, run.Home());
     EXPECT_EQ(shown.text, "Worksheet");
+  });
+}
+
+// A plain-text file, highlighted and given a footnote, then saved in the
+// program's own format: the highlight and the footnote's anchor were lost,
+// the page keeping only its plain text.
+TEST(SaveJoints, APlainTextSavedAsOwnDocumentKeepsItsHighlighting) {
+  InWholeProgram([](ProgramRun& run) {
+    const int16_t doc = run.Open(run.Write("Garden.txt", "Maria planted seeds in the garden.\n"));
+    ASSERT_GT(doc, 0);
+    run.SelectActiveText(27, 6);  // "garden"
+    run.Menu("mnuHighlightYellow");
+    ASSERT_TRUE(app::StoredDocumentHas(doc, app::DocContent::kHighlights));
+    const std::string saved = run.Home() + "/Garden.znd";
+    run.Script().AnswerInput(saved);
+    run.Menu("mnuSaveAs");
+    ASSERT_TRUE(std::filesystem::exists(saved));
+    run.Menu("mnuClose");
+    ASSERT_TRUE(run.WaitUntil([&] { return app::Docs().Doc(doc) == nullptr; }));
+    const int16_t again = run.Open(saved);
+    ASSERT_GT(again, 0);
+    EXPECT_TRUE(app::StoredDocumentHas(again, app::DocContent::kHighlights));
   });
 }
 

@@ -87,12 +87,19 @@ int16_t FindVoiceIndex(vocalonModule::SpeechControl& speech, int32_t language,
     const auto voices = speech.Control().Voices();
     const auto& records = voices->Records();
     // No voice chosen: the language's voice of the desktop's own variety
-    // (en-US, en-GB) before the first one listed.
+    // (en-US, en-GB), else of the language's default variety (sub-language
+    // 1: en-US, fr-FR), before the first one listed.  espeak-ng lists its
+    // voices by identifier, so on a "C" locale the first English one would
+    // be the Caribbean voice.
     if (maker.empty() && name.empty()) {
       const uint16_t desktop = DesktopLanguageId();
-      if (desktop != 0 && Language::SamePrimaryLanguage(desktop, language)) {
+      const uint16_t wanted[] = {
+          Language::SamePrimaryLanguage(desktop, language) ? desktop : uint16_t(0),
+          static_cast<uint16_t>(Language::PrimaryLangID(language) | (1 << 10))};
+      for (const uint16_t variety : wanted) {
+        if (variety == 0) continue;
         for (std::size_t i = 0; i < records.size(); ++i)
-          if (records[i].ModeInfo.languageId == desktop) return static_cast<int16_t>(i + 1);
+          if (records[i].ModeInfo.languageId == variety) return static_cast<int16_t>(i + 1);
       }
     }
     for (std::size_t i = 0; i < records.size(); ++i) {

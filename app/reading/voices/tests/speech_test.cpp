@@ -265,9 +265,12 @@ TEST_F(SpeechTest, TheDesktopsLocaleChoosesAmongTheLanguagesVoices) {
   } cases[] = {
       {"", "en_GB.UTF-8", "", 9, 2},       {"", "en_US.UTF-8", "", 9, 3},
       {"en_US.UTF-8", "en_GB.UTF-8", "", 9, 3},  // LC_ALL first
-      {"", "C.UTF-8", "", 9, 1},           {"", "fr_FR.UTF-8", "", 9, 1},
+      // No English of the desktop's: the default variety, not the first
+      // listed (a fresh account on a "C" locale met the Caribbean voice).
+      {"", "C.UTF-8", "", 9, 3},           {"", "fr_FR.UTF-8", "", 9, 3},
+      {"", "en_ZA.UTF-8", "", 9, 3},       {"", "", "", 9, 3},
       {"", "en_US.UTF-8", "English (Caribbean)", 9, 1},  // a chosen voice stays
-      {"", "en_US.UTF-8", "", 12, 4},
+      {"", "en_US.UTF-8", "", 12, 4},      {"", "C.UTF-8", "", 12, 4},
   };
   ::unsetenv("LC_MESSAGES");
   for (const auto& c : cases) {
