@@ -168,11 +168,11 @@ void ToolbarModule::SetToolbarPopupNames() {
 }
 
 void ToolbarModule::RenewCommandState() {
-  zt::Guard("EnableToolbarPopups", [] { StateModule::EnableToolbarPopups(); });
-  zt::Guard("ResetState", [] { StateModule::ResetState(); });
-  zt::Guard("SetStateForDocument", [this] {
-    StateModule::SetStateForDocument(ports_.documents.ActiveDocTag(), false);
-  });
+  app::Modes& modes = ports_.modes;
+  zt::Guard("EnableToolbarPopups", [&modes] { modes.EnableToolbarPopups(); });
+  zt::Guard("ResetState", [&modes] { modes.ResetState(); });
+  zt::Guard("SetStateForDocument",
+            [this, &modes] { modes.SetStateForDocument(ports_.documents.ActiveDocTag(), false); });
 }
 
 // --- building ------------------------------------------------------------------
@@ -221,7 +221,7 @@ void ToolbarModule::AddToolbarButton(int bar, int id, bool captions) {
   };
   // The alternates follow their button and take its place when the state
   // changes; these are the states as they stand now.
-  app::StateFacts& facts = app::Facts();
+  app::StateFacts& facts = ports_.modes.Facts();
   auto show = [this, bar](const char* key, bool visible) {
     for (bool small : {false, true}) {
       if (BarControl* c = ports_.frame.ButtonBarControl(bar, small)) c->SetButtonVisible(key, visible);
@@ -353,8 +353,10 @@ void ToolbarModule::ApplyToolbarLayout(bool save) {
     SaveToPrefFile(view, "RulerUnits", std::to_string(Bars.rulerUnits));
     SaveToPrefFile(view, "StatusBarOn", Bool(Bars.statusBarOn));
   }
-  zt::Guard("viewerModule::ApplyToolbarLayout()", [] {
-    using StateModule::CheckTool;
+  zt::Guard("viewerModule::ApplyToolbarLayout()", [this] {
+    auto CheckTool = [this](const std::string& id, bool checked) {
+      ports_.modes.CheckTool(id, checked);
+    };
     const struct {
       const char* prefix;
       bool visible;

@@ -54,7 +54,8 @@ struct FillRig {
   pageview::ProgramPageView pageView{neighbours, thumbnails, pageViewFrame, programNeighbours};
   testing::StatusFrame frame;
   Reading::testing::NullReadingParts noReading;
-  Reading::ProgramReading reading{noReading, noReading, noReading, noReading, noReading.voices};
+  Reading::ProgramReading reading{noReading, noReading,        noReading,
+                                  noReading, noReading.voices, noReading.modes};
   testing::NoThumbnails thumbnails;
   program::ProgramZones zones{pageView.Site(), neighbours, frame, ocr};
   ocrglue::ProgramOcr ocr{neighbours, pageView.Site(), nullptr, nullptr, &zones};

@@ -68,14 +68,23 @@ struct TextWindowsFrame final : pageview::testing::NullFrameControls {
 
 struct TextWindowsRig {
   TextWindowsRig()
-      : tools(side, reading, noReading.voices),
+      : tools(side, reading, noReading.voices, noReading.modes),
         text(frame),
         writing(side, tools, &text.Windows()),
-        neighbours(docwindow::DocWindowPortSet{nullptr, &reading.WindowReadingPorts(), nullptr, nullptr, nullptr, nullptr, nullptr,
-                                    nullptr, {}, &writing}),
+        neighbours(docwindow::DocWindowPortSet{nullptr,
+                                               &reading.WindowReadingPorts(),
+                                               nullptr,
+                                               nullptr,
+                                               nullptr,
+                                               nullptr,
+                                               nullptr,
+                                               nullptr,
+                                               {},
+                                               &writing}),
         windows(neighbours, nullptr) {}
   Reading::testing::NullReadingParts noReading;
-  Reading::ProgramReading reading{noReading, noReading, noReading, noReading, noReading.voices};
+  Reading::ProgramReading reading{noReading, noReading,        noReading,
+                                  noReading, noReading.voices, noReading.modes};
   mainframe::FrameSide side;
   ProgramTextTools tools;
   TextWindowsFrame frame;

@@ -24,14 +24,15 @@ int32_t ReadingSpeed() { return Language::GetLanguageSpeed(app::ReadingLanguage(
 }  // namespace
 
 struct ProgramVoices::Impl {
-  explicit Impl(VoiceModulePorts& n) : voices(n) {}
+  Impl(VoiceModulePorts& n, app::Modes& m) : modes(m), voices(n, m) {}
+  app::Modes& modes;
   Voices voices;
   vocalonModule::VoiceSpeechPorts services{voices};
   VoiceSettingsFollowUps settings{voices};
 };
 
-ProgramVoices::ProgramVoices(VoiceModulePorts& neighbours)
-    : d_(std::make_unique<Impl>(neighbours)) {}
+ProgramVoices::ProgramVoices(VoiceModulePorts& neighbours, app::Modes& modes)
+    : d_(std::make_unique<Impl>(neighbours, modes)) {}
 ProgramVoices::~ProgramVoices() = default;
 
 Voices& ProgramVoices::Engine() { return d_->voices; }
@@ -91,8 +92,10 @@ int32_t ProgramVoices::LanguageIdFromName(const std::string& name) {
 }
 void ProgramVoices::BuildAvailableVocalonLangList() { Language::BuildAvailableVocalonLangList(); }
 bool ProgramVoices::CheckPhraseUnitForLanguage() { return d_->voices.CheckPhraseUnitForLanguage(); }
-void ProgramVoices::UpdateReadMenus() { viewerModule::UpdateReadMenus(d_->voices.Ports()); }
-void ProgramVoices::SaveReadMode() { viewerModule::SaveReadMode(); }
+void ProgramVoices::UpdateReadMenus() {
+  viewerModule::UpdateReadMenus(d_->modes, d_->voices.Ports());
+}
+void ProgramVoices::SaveReadMode() { viewerModule::SaveReadMode(d_->modes); }
 void ProgramVoices::RefreshSpeedOnToolbar() { viewerModule::RefreshSpeedOnToolbar(d_->voices); }
 void ProgramVoices::ToggleSilentReading() { d_->voices.ToggleSilentReading(); }
 void ProgramVoices::RefreshASRCommandSet() { asrModule::RefreshASRCommandSet(); }

@@ -24,6 +24,9 @@
 #include "app/frameface/speaker.h"
 #include "app/reading/voices/speechcontrol.h"
 
+namespace app {
+class Modes;
+}
 namespace vocalon {
 class CVoice;
 }
@@ -59,8 +62,9 @@ inline constexpr int64_t kReleaseWaitMs = 3000;
 // touch a voice are its members too.
 class Voices {
  public:
-  // neighbours outlives this object.
-  explicit Voices(VoiceModulePorts& neighbours);
+  // Both outlive this object; the mode state is asked only after
+  // construction.
+  Voices(VoiceModulePorts& neighbours, app::Modes& modes);
   ~Voices();
   Voices(const Voices&) = delete;
   Voices& operator=(const Voices&) = delete;
@@ -164,12 +168,13 @@ class Voices {
   bool ProductLike(std::initializer_list<const char*> patterns);
 
   VoiceModulePorts& neighbours_;
+  app::Modes& modes_;
   ActiveVoiceState state_;
   std::unique_ptr<PronunciationLists> lists_;
 };
 
 // The speech control's, for every voice alike.
-void EnableSpeedControls();
+void EnableSpeedControls(app::Modes& modes);
 // percent x 655.35, rounded half to even.
 int32_t VolumeFromPercent(int32_t percent);
 
