@@ -114,11 +114,12 @@ struct Program {
       : pageView(windowNeighbours, thumbnails, side.PageViewControls(), pageViewNeighbours),
         magnifier(pageView.Site()),
         highlights(
-            pageView.Site(), speechTest, notes, [this] { return vocabulary.HighlightRunning(); },
-            &voiceNotes, [this] { return extraction.ExtractionRunning(false); }),
-        voices(voiceNeighbours),
+            pageView.Site(), speechTest, notes, modes,
+            [this] { return vocabulary.HighlightRunning(); }, &voiceNotes,
+            [this] { return extraction.ExtractionRunning(false); }),
+        voices(voiceNeighbours, modes),
         reading(highlights.ReadingAnnotations(), highlights.ReadingHighlights(),
-                highlights.ReadingLanguages(), bubbleNotes, voices.Engine()),
+                highlights.ReadingLanguages(), bubbleNotes, voices.Engine(), modes),
         zones(pageView.Site(), windowNeighbours, side.Face(), ocr),
         ocr(windowNeighbours, pageView.Site(), &corrections, &scanOptimization, &zones,
             &underlying),
@@ -126,9 +127,9 @@ struct Program {
                  highlights.SpellingTags(), underlying, corrections, textWindows.Windows(),
                  voices.Engine()),
         vocabulary(pageView.Site(), prediction, windowNeighbours, highlights, spelling,
-                   textWindows.Windows(), voices.Engine()),
+                   textWindows.Windows(), voices.Engine(), modes),
         prediction(pageView.Site(), windowNeighbours, side.Face(), spelling,
-                   vocabulary.PredictionPort(), textWindows.Windows(), voices.Engine()),
+                   vocabulary.PredictionPort(), textWindows.Windows(), voices.Engine(), modes),
         windowNeighbours(docwindow::DocWindowPortSet{.pageView = windowPageView.get(),
                                           .reading = &reading.WindowReadingPorts(),
                                           .highlight = &highlights,
@@ -148,12 +149,12 @@ struct Program {
             {stateFacts, modeActions, modeHost, &side.ModeToolbars(), &side.ModeControls(), &link}),
         wordRef(pageView.Site(), windows, windowNeighbours, side.Face(), reading.Face(), voices,
                 voices.Engine(), magnifier, spelling.Face(), modes),
-        network(windows, reading, toolbars),
+        network(windows, reading, toolbars, modes),
         toolbars(pageView.Site(), side, windows, wordRef.ReadingFace(), voices,
-                 network.ToolbarServer(), spelling.AutoSpell(), hooks.gamePads()),
+                 network.ToolbarServer(), spelling.AutoSpell(), hooks.gamePads(), modes),
         options(pageView.Site(), side, reading, windows, toolbars.Face(), toolbars.RecentFiles(),
                 voices, spelling, prediction, highlights, scanning, ocr, link, textTools, magnifier,
-                &extraction),
+                modes, &extraction),
         frameNeighbours{windows, frameView, wordRef.ReadingFace(), voices, modes},
         receivers{wordRef.ReadingFace(), windows},
         audio(windows, windowNeighbours, reading, corrections, spelling.Check(), side.Face(),
@@ -161,8 +162,8 @@ struct Program {
         link(windows, reading, side, voices.Engine()),
         keys(pageView.Site(), windowNeighbours, link, spelling.Face(), options, scanning,
              underlying, &vocabulary, &extraction),
-        online(windows, side.Face(), controls, reading.Face(), &link),
-        formats(pageView.Site(), windows, side, reading.Face(), controls) {
+        online(windows, side.Face(), controls, reading.Face(), modes, &link),
+        formats(pageView.Site(), windows, side, reading.Face(), controls, modes) {
     app::Docs().UsePorts(&documentServices);
     frameNeighbours.keyCapture = &keys.Control();
     frameNeighbours.keys = &keys;
@@ -390,7 +391,7 @@ struct Program {
       fileFormats::ConvertV6ColorToV7Color(p_.formats.Ports(), tag);
     }
     int16_t SaveAsTextFile(int16_t tag, const std::string& name) override {
-      return fileFormats::SaveAsTextFile(p_.formats.Ports(), tag, name);
+      return fileFormats::SaveAsTextFile(p_.formats.Ports(), p_.modes, tag, name);
     }
     int16_t SaveCurrentPageAsPicture(int16_t tag, const std::string& name) override {
       return fileFormats::SaveCurrentPageAsPicture(tag, name);
@@ -445,7 +446,7 @@ struct Program {
   // after reading, are asked only once the program is made.
   vocalonModule::ProgramVoices voices;
   Reading::ProgramReading reading;
-  ProgramVoicePorts voiceNeighbours{side, reading, link, writing, wordRef, ocr};
+  ProgramVoicePorts voiceNeighbours{side, reading, link, writing, wordRef, ocr, modes};
   ProgramTextWindows textWindows{side.PageViewControls()};
   Languages languages{*this};
   ThumbnailModule::ProgramThumbnails thumbnails;
@@ -470,6 +471,9 @@ struct Program {
   ProgramStateFacts stateFacts{modeParts};
   ProgramModeActions modeActions{modeParts};
   ProgramModePorts modeHost{side, spelling, voices.Engine()};
+  // The mode state.  Its host reaches the voices, so the voices, reading,
+  // highlights, vocabulary and prediction, made before it, hold it by
+  // reference and change the tools' states only once the program is made.
   app::Modes modes;
   ProgramControls controls;
   ProgramScanning scanning{controls,         side.Face(),           windows, side,
@@ -485,7 +489,7 @@ struct Program {
   ProgramWordRef wordRef;
   ProgramNetwork network;
   ProgramToolbars toolbars;
-  ProgramTextTools textTools{side, reading, voices.Engine()};
+  ProgramTextTools textTools{side, reading, voices.Engine(), modes};
   ProgramOptions options;
   mainframe::FramePorts frameNeighbours;
   mainframe::SpeechRoutePorts receivers;
