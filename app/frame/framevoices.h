@@ -29,8 +29,7 @@ class FrameSide;
 
 class FrameVoicePorts : public vocalonModule::VoiceModulePorts {
  public:
-  // All outlive this object; the mode state is asked only after
-  // construction.
+  // All outlive this object.
   FrameVoicePorts(FrameSide& side, Reading::FrameReading& reading, app::Modes& modes)
       : side_(side), reading_(reading), modes_(modes) {}
 

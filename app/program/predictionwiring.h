@@ -49,8 +49,7 @@ class ProgramPrediction {
   // All outlive this object; windows and vocabulary (the lists in
   // prediction) are used only once the program is made; text: the text
   // box operations that set the pointers; voices: the words spoken;
-  // modes (asked only once the program is made): the check marks of the
-  // prediction commands.
+  // modes: the check marks of the prediction commands.
   ProgramPrediction(pageview::PageViewSite& site, const docwindow::DocWindowPorts& windows,
                     app::FrameFace& frame, ProgramSpelling& spelling,
                     WPModule::PredictionVocabulary& vocabulary, TextBoxModule::TextWindows& text,

@@ -112,6 +112,8 @@ namespace {
 struct Program {
   explicit Program(RunHooks hooks)
       : pageView(windowNeighbours, thumbnails, side.PageViewControls(), pageViewNeighbours),
+        modes(
+            {stateFacts, modeActions, modeHost, &side.ModeToolbars(), &side.ModeControls(), &link}),
         magnifier(pageView.Site()),
         highlights(
             pageView.Site(), speechTest, notes, modes,
@@ -145,8 +147,6 @@ struct Program {
                                           .noteDefaults = &extraction,
                                           .magnifier = &magnifier}),
         windows(windowNeighbours, &side.Face()),
-        modes(
-            {stateFacts, modeActions, modeHost, &side.ModeToolbars(), &side.ModeControls(), &link}),
         wordRef(pageView.Site(), windows, windowNeighbours, side.Face(), reading.Face(), voices,
                 voices.Engine(), magnifier, spelling.Face(), modes),
         network(windows, reading, toolbars, modes),
@@ -440,6 +440,17 @@ struct Program {
   // handed to most of the parts below.
   mainframe::FrameSide side;
   pageview::ProgramPageView pageView;
+  // The mode state next, so that every part that changes or reads the
+  // tools' states is handed it as it is made and goes before it; the
+  // parts its facts and actions reach are asked only once the program is
+  // made.
+  ModeParts modeParts{pageView.Site(), side,       windows,     scanning,   highlights,
+                      notes,           voiceNotes, textWindows, prediction, vocabulary,
+                      writing,         toolbars,   online,      link};
+  ProgramStateFacts stateFacts{modeParts};
+  ProgramModeActions modeActions{modeParts};
+  ProgramModePorts modeHost{side, spelling, voices};
+  app::Modes modes;
   ProgramMagnifier magnifier;
   ProgramHighlights highlights;
   // Made before reading, which speaks with them; their neighbours, made
@@ -465,16 +476,6 @@ struct Program {
       pageview::MakeWindowPageViewPorts(pageView.Site());
   docwindow::DocWindowPorts windowNeighbours;
   docwindow::DocumentWindows windows;
-  ModeParts modeParts{pageView.Site(), side,       windows,     scanning,   highlights,
-                      notes,           voiceNotes, textWindows, prediction, vocabulary,
-                      writing,         toolbars,   online,      link};
-  ProgramStateFacts stateFacts{modeParts};
-  ProgramModeActions modeActions{modeParts};
-  ProgramModePorts modeHost{side, spelling, voices.Engine()};
-  // The mode state.  Its host reaches the voices, so the voices, reading,
-  // highlights, vocabulary and prediction, made before it, hold it by
-  // reference and change the tools' states only once the program is made.
-  app::Modes modes;
   ProgramControls controls;
   ProgramScanning scanning{controls,         side.Face(),           windows, side,
                            reading.Engine(), textWindows.Windows(), network, ocr, modes};

@@ -44,8 +44,7 @@ class VoiceSettingsFollowUps {
 
 class ProgramVoices final : public FrameVoices {
  public:
-  // Both outlive this object; the mode state is asked only after
-  // construction.
+  // Both outlive this object.
   ProgramVoices(VoiceModulePorts& neighbours, app::Modes& modes);
   ~ProgramVoices() override;
   ProgramVoices(const ProgramVoices&) = delete;

@@ -62,8 +62,7 @@ inline constexpr int64_t kReleaseWaitMs = 3000;
 // touch a voice are its members too.
 class Voices {
  public:
-  // Both outlive this object; the mode state is asked only after
-  // construction.
+  // Both outlive this object.
   Voices(VoiceModulePorts& neighbours, app::Modes& modes);
   ~Voices();
   Voices(const Voices&) = delete;
