@@ -354,9 +354,7 @@ void ToolbarModule::ApplyToolbarLayout(bool save) {
     SaveToPrefFile(view, "StatusBarOn", Bool(Bars.statusBarOn));
   }
   zt::Guard("viewerModule::ApplyToolbarLayout()", [this] {
-    auto CheckTool = [this](const std::string& id, bool checked) {
-      ports_.modes.CheckTool(id, checked);
-    };
+    app::Modes& modes = ports_.modes;
     const struct {
       const char* prefix;
       bool visible;
@@ -365,13 +363,13 @@ void ToolbarModule::ApplyToolbarLayout(bool save) {
                        {"mnuToolbarPopupTB1", Bars.buttonBarTwoVisible, Bars.buttonBarTwoButtonSize}};
     for (const auto& b : buttonBars) {
       const std::string p = b.prefix;
-      CheckTool(p + "None", !b.visible);
-      CheckTool(p + "Large", b.visible && b.size == 0);
-      CheckTool(p + "Small", b.visible && b.size == 1);
-      CheckTool(p + "LargeNC", b.visible && b.size != 0 && b.size != 1);
+      modes.CheckTool(p + "None", !b.visible);
+      modes.CheckTool(p + "Large", b.visible && b.size == 0);
+      modes.CheckTool(p + "Small", b.visible && b.size == 1);
+      modes.CheckTool(p + "LargeNC", b.visible && b.size != 0 && b.size != 1);
     }
-    CheckTool("mnuToolbarPopupTB2", Bars.comboBarOneVisible);
-    CheckTool("mnuToolbarPopupTB3", Bars.comboBarTwoVisible);
+    modes.CheckTool("mnuToolbarPopupTB2", Bars.comboBarOneVisible);
+    modes.CheckTool("mnuToolbarPopupTB3", Bars.comboBarTwoVisible);
   });
 }
 
