@@ -10,6 +10,7 @@
 #include "app/frameface/framestate.h"
 #include "app/frameface/messagebox.h"
 #include "app/modes/statefacts.h"
+#include "app/modes/statemodule.h"
 #include "app/options/optionsports.h"
 #include "app/reading/engine/readingface.h"
 #include "platform/forms/lists.h"
@@ -80,7 +81,7 @@ void FrameVoicePorts::SelectReadMode(int position) {
 bool FrameVoicePorts::IsReading() { return reading_.IsReading(); }
 bool FrameVoicePorts::ReadingActive() { return reading_.DocumentReading(); }
 void FrameVoicePorts::StopReadingIfActive() { reading_.StopReadingIfActive(); }
-int32_t FrameVoicePorts::ActiveDocTag() { return app::Facts().ActiveDocTag(); }
+int32_t FrameVoicePorts::ActiveDocTag() { return modes_.Facts().ActiveDocTag(); }
 
 std::string FrameVoicePorts::LocalPronFile(int32_t docTag) {
   const app::DocModel* doc = docTag > 0 ? app::Docs().Doc(static_cast<int16_t>(docTag)) : nullptr;

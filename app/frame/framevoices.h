@@ -19,6 +19,9 @@
 namespace Reading {
 class FrameReading;
 }
+namespace app {
+class Modes;
+}
 
 namespace mainframe {
 
@@ -26,9 +29,9 @@ class FrameSide;
 
 class FrameVoicePorts : public vocalonModule::VoiceModulePorts {
  public:
-  // Both outlive this object.
-  FrameVoicePorts(FrameSide& side, Reading::FrameReading& reading)
-      : side_(side), reading_(reading) {}
+  // All outlive this object.
+  FrameVoicePorts(FrameSide& side, Reading::FrameReading& reading, app::Modes& modes)
+      : side_(side), reading_(reading), modes_(modes) {}
 
   void SetStatusText(const std::string& text) final;
   int16_t MessageBox(const std::string& text, int buttons, int icon, bool noSpeech) final;
@@ -54,6 +57,7 @@ class FrameVoicePorts : public vocalonModule::VoiceModulePorts {
  private:
   FrameSide& side_;
   Reading::FrameReading& reading_;
+  app::Modes& modes_;
 };
 
 }  // namespace mainframe

@@ -16,9 +16,9 @@ constexpr int16_t kReadTheWebButton = 33;
 
 void HideReadTheWebWhereImpossible(FramePorts& n) {
   if (n.web && n.web->CheckReadTheWeb()) return;
-  StateModule::ShowTool("mnuReadTheWeb", false);
-  StateModule::ShowTool("mnuReadTheWebSeparator", false);
-  StateModule::ShowToolbarButton(kReadTheWebButton, false);
+  n.modes.ShowTool("mnuReadTheWeb", false);
+  n.modes.ShowTool("mnuReadTheWebSeparator", false);
+  n.modes.ShowToolbarButton(kReadTheWebButton, false);
 }
 
 void StartBrowserLink(FramePorts& n) {

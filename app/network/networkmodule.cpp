@@ -77,15 +77,15 @@ class Client::Events : public ConnectionEvents,
   Client& client_;
 };
 
-Client::Client(NetworkPorts ports, zt::EventLoop* loop)
+Client::Client(NetworkPorts ports, app::Modes& modes, zt::EventLoop* loop)
     : ports_(std::move(ports)), events_(std::make_unique<Events>(*this)) {
   if (!ports_.frame) ports_.frame = events_.get();
   if (!ports_.toolbars) ports_.toolbars = events_.get();
   if (!ports_.reading) ports_.reading = events_.get();
   connection_ =
       std::make_unique<Connection>(*events_, loop ? *loop : zt::EventLoop::Ui(), ports_.now);
-  store_ =
-      std::make_unique<ServerStore>(*connection_, *ports_.frame, *ports_.toolbars, networkMode_);
+  store_ = std::make_unique<ServerStore>(*connection_, *ports_.frame, *ports_.toolbars,
+                                         networkMode_, modes);
 }
 
 Client::~Client() = default;

@@ -37,6 +37,9 @@
 #include "app/core/application.h"
 #include "app/network/networkports.h"
 
+namespace app {
+class Modes;
+}
 namespace zt {
 class EventLoop;
 }
@@ -48,9 +51,10 @@ class ServerStore;
 
 class Client {
  public:
-  // loop: the UI loop (null: zt::EventLoop::Ui()); waits and the
-  // keep-alive run on its clock.
-  explicit Client(NetworkPorts ports, zt::EventLoop* loop = nullptr);
+  // modes: the mode state the server's feature locks go to, which
+  // outlives this object; loop: the UI loop (null: zt::EventLoop::Ui());
+  // waits and the keep-alive run on its clock.
+  Client(NetworkPorts ports, app::Modes& modes, zt::EventLoop* loop = nullptr);
   ~Client();
   Client(const Client&) = delete;
   Client& operator=(const Client&) = delete;

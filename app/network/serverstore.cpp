@@ -9,6 +9,7 @@
 #include "app/core/messagehook.h"
 #include "app/modes/featurelocks.h"
 #include "app/modes/frmlockfeatures.h"
+#include "app/modes/statemodule.h"
 #include "app/network/connection.h"
 #include "app/network/networkports.h"
 #include "platform/core/errors.h"
@@ -43,8 +44,12 @@ bool SafeSetName(const std::string& name) {
 }  // namespace
 
 ServerStore::ServerStore(Connection& connection, NetworkFrame& frame, NetworkToolbars& toolbars,
-                         const bool& networkMode)
-    : connection_(connection), frame_(frame), toolbars_(toolbars), networkMode_(networkMode) {}
+                         const bool& networkMode, app::Modes& modes)
+    : connection_(connection),
+      frame_(frame),
+      toolbars_(toolbars),
+      networkMode_(networkMode),
+      modes_(modes) {}
 
 void ServerStore::Reset() {
   app::ServerLockFeaturesLoaded = false;
@@ -212,7 +217,7 @@ bool ServerStore::GetServerLockFeatures() {
     std::string locks = reply->ResultFor(kFeatureLocks);
     if (locks.empty()) return false;
     // Its password field is hashed and registered as a secret there.
-    StateModule::UnpackLockFeatures(locks, true, false);
+    modes_.UnpackLockFeatures(locks, true, false);
     std::fill(locks.begin(), locks.end(), '\0');
     std::fill(reply->result.begin(), reply->result.end(), '\0');
     app::ServerLockFeaturesLoaded = true;

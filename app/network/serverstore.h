@@ -30,6 +30,10 @@
 
 #include "app/core/networkprefs.h"
 
+namespace app {
+class Modes;
+}
+
 namespace NetworkModule {
 
 class Connection;
@@ -39,9 +43,9 @@ class NetworkToolbars;
 class ServerStore : public app::NetworkPrefStore {
  public:
   // networkMode: whether the program started in network mode (read at
-  // each usage event).
+  // each usage event); modes: the mode state the server's locks go to.
   ServerStore(Connection& connection, NetworkFrame& frame, NetworkToolbars& toolbars,
-              const bool& networkMode);
+              const bool& networkMode, app::Modes& modes);
 
   // app::NetworkPrefStore, for the preference-file layer.
   bool IsConnected() override;
@@ -98,6 +102,7 @@ class ServerStore : public app::NetworkPrefStore {
   NetworkFrame& frame_;
   NetworkToolbars& toolbars_;
   const bool& networkMode_;
+  app::Modes& modes_;
   std::set<Address> keptLocally_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -19,6 +19,7 @@
 #include "app/frame/frmmdi.h"
 #include "app/frameface/frameface.h"
 #include "app/modes/commandsets.h"
+#include "app/modes/statemodule.h"
 #include "app/notes/notetable.h"
 #include "app/pageview/imagecontrol.h"
 #include "app/pageview/imaging.h"
@@ -58,15 +59,16 @@ class CommandDocuments final : public fileFormats::FormatCommandDocuments {
 struct ProgramFormats::Impl final : fileFormats::FormatsPorts, docwindow::WindowLookup {
   pageview::PageViewSite& site;
   Impl(pageview::PageViewSite& pv, docwindow::DocumentWindows& w, mainframe::FrameSide& s,
-       Reading::FrameReading& r, ProgramControls& c)
+       Reading::FrameReading& r, ProgramControls& c, app::Modes& m)
       : site(pv),
         windows(w),
         side(s),
         frame(s.Face()),
         reading(r),
         controls(c),
+        modes(m),
         formatWindows(w, *this),
-        formats(*this),
+        formats(*this, m),
         commandDocuments(w) {}
 
   // ---- WindowLookup
@@ -78,7 +80,7 @@ struct ProgramFormats::Impl final : fileFormats::FormatsPorts, docwindow::Window
   }
   void ShowWindow(int16_t tag) override { windows.ShowDocumentWindow(tag); }
   void PrepareNewWindow(int16_t tag, bool editable) override {
-    if (editable) StateModule::SetStateEditable(tag);
+    if (editable) modes.SetStateEditable(tag);
     reading.ResetReadingString(true);
     windows.UpdateEditCommands(tag);
     windows.SizeDocControls(tag);
@@ -127,6 +129,7 @@ struct ProgramFormats::Impl final : fileFormats::FormatsPorts, docwindow::Window
   app::FrameFace& frame;
   Reading::FrameReading& reading;
   ProgramControls& controls;
+  app::Modes& modes;
   docwindow::FormatWindows formatWindows;
   fileFormats::Formats formats;
   CommandDocuments commandDocuments;
@@ -134,8 +137,8 @@ struct ProgramFormats::Impl final : fileFormats::FormatsPorts, docwindow::Window
 
 ProgramFormats::ProgramFormats(pageview::PageViewSite& site, docwindow::DocumentWindows& windows,
                                mainframe::FrameSide& side, Reading::FrameReading& reading,
-                               ProgramControls& controls)
-    : d_(std::make_unique<Impl>(site, windows, side, reading, controls)) {}
+                               ProgramControls& controls, app::Modes& modes)
+    : d_(std::make_unique<Impl>(site, windows, side, reading, controls, modes)) {}
 ProgramFormats::~ProgramFormats() = default;
 fileFormats::FrameFormats& ProgramFormats::Face() { return d_->formats; }
 fileFormats::FormatsPorts& ProgramFormats::Ports() { return *d_; }

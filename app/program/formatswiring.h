@@ -9,6 +9,7 @@
 
 namespace app {
 class CommandRegistry;
+class Modes;
 }
 namespace docwindow {
 class DocumentWindows;
@@ -36,7 +37,7 @@ class ProgramFormats {
   // side: the frame, whose Read the Web a web link goes to.
   ProgramFormats(pageview::PageViewSite& site, docwindow::DocumentWindows& windows,
                  mainframe::FrameSide& side, Reading::FrameReading& reading,
-                 ProgramControls& controls);
+                 ProgramControls& controls, app::Modes& modes);
   ~ProgramFormats();
   ProgramFormats(const ProgramFormats&) = delete;
   ProgramFormats& operator=(const ProgramFormats&) = delete;

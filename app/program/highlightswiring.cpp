@@ -165,10 +165,14 @@ class HighlightedVoiceNotes final : public Highlight::VoiceNoteMarks {
 
 class HighlighterFrameBar final : public Highlight::HighlighterBar {
  public:
+  explicit HighlighterFrameBar(app::Modes& modes) : modes_(modes) {}
   void CheckToolbarButton(int16_t button, bool pressed) override {
-    StateModule::CheckToolbarButton(button, pressed);
+    modes_.CheckToolbarButton(button, pressed);
   }
-  void CheckTool(const std::string& id, bool checked) override { StateModule::CheckTool(id, checked); }
+  void CheckTool(const std::string& id, bool checked) override { modes_.CheckTool(id, checked); }
+
+ private:
+  app::Modes& modes_;
 };
 
 }  // namespace
@@ -279,9 +283,10 @@ class PenDocuments final : public Highlight::HighlightCommandDocuments {
 struct ProgramHighlights::Impl {
   pageview::PageViewSite& site;
   Impl(pageview::PageViewSite& pv, ProgramHighlights& owner, Options::SpeechTest& options,
-       ProgramNotes& notes, ProgramVoiceNotes* voiceNotes)
+       ProgramNotes& notes, app::Modes& modes, ProgramVoiceNotes* voiceNotes)
       : site(pv),
         documents(pv, owner, notes),
+        bar(modes),
         voiceMarks(voiceNotes ? std::make_unique<HighlightedVoiceNotes>(*voiceNotes) : nullptr),
         highlights(documents, bar, voiceMarks.get()),
         reading(options, highlights),
@@ -298,10 +303,11 @@ struct ProgramHighlights::Impl {
 };
 
 ProgramHighlights::ProgramHighlights(pageview::PageViewSite& site, Options::SpeechTest& speechTest,
-                                     ProgramNotes& notes, std::function<bool()> vocabularyRunning,
+                                     ProgramNotes& notes, app::Modes& modes,
+                                     std::function<bool()> vocabularyRunning,
                                      ProgramVoiceNotes* voiceNotes,
                                      std::function<bool()> extractionRunning)
-    : d_(std::make_unique<Impl>(site, *this, speechTest, notes, voiceNotes)),
+    : d_(std::make_unique<Impl>(site, *this, speechTest, notes, modes, voiceNotes)),
       vocabularyRunning_(std::move(vocabularyRunning)),
       extractionRunning_(std::move(extractionRunning)),
       notes_(notes),

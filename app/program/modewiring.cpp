@@ -28,6 +28,7 @@
 #include "app/program/vocabularywiring.h"
 #include "app/program/voicenoteswiring.h"
 #include "app/program/writingwiring.h"
+#include "app/reading/voices/programvoices.h"
 #include "app/reading/voices/readinglanguage.h"
 #include "app/reading/voices/voices.h"
 #include "app/spelling/autospell.h"
@@ -122,7 +123,7 @@ void ProgramModePorts::StartScanEndTimer(int32_t intervalMs) { side_.StartScanEn
 void ProgramModePorts::StopScanEndTimer() { side_.StopScanEndTimer(); }
 
 void ProgramModePorts::ChangeReadingLanguage(int32_t language) {
-  voices_.ChangeReadingLanguage(language);
+  voices_.Engine().ChangeReadingLanguage(language);
 }
 
 }  // namespace program

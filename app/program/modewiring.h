@@ -25,7 +25,7 @@ class FrameSide;
 }
 
 namespace vocalonModule {
-class Voices;
+class ProgramVoices;
 }  // namespace vocalonModule
 
 namespace program {
@@ -116,8 +116,10 @@ class ProgramModeActions final : public docwindow::DocumentStateActions {
 
 class ProgramModePorts final : public app::ModeProgramPorts {
  public:
-  // All outlive this object.
-  ProgramModePorts(mainframe::FrameSide& side, ProgramSpelling& spelling, vocalonModule::Voices& voices)
+  // All outlive this object; spelling and voices, made after it, are
+  // asked only once the program is made.
+  ProgramModePorts(mainframe::FrameSide& side, ProgramSpelling& spelling,
+                   vocalonModule::ProgramVoices& voices)
       : side_(side), spelling_(spelling), voices_(voices) {}
 
   void ShowHelpTopic(std::string_view topic) override;
@@ -132,7 +134,7 @@ class ProgramModePorts final : public app::ModeProgramPorts {
  private:
   mainframe::FrameSide& side_;
   ProgramSpelling& spelling_;
-  vocalonModule::Voices& voices_;
+  vocalonModule::ProgramVoices& voices_;
 };
 
 }  // namespace program

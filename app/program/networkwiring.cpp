@@ -136,12 +136,12 @@ class MailCommandPorts final : public NetworkModule::MailCommandPorts {
 
 struct ProgramNetwork::Impl final : Toolbars::ToolbarSetServer, NetworkModule::FrameNetwork {
   Impl(docwindow::FrameDocuments& windows, Reading::ProgramReading& reading,
-       ProgramToolbars& programToolbars)
+       ProgramToolbars& programToolbars, app::Modes& modes)
       : documents(windows),
         toolbars(programToolbars),
         readingPort(reading),
         mailDocuments(windows, reading),
-        client(NetworkModule::NetworkPorts{&frame, &toolbars, &readingPort, {}}),
+        client(NetworkModule::NetworkPorts{&frame, &toolbars, &readingPort, {}}, modes),
         mail(NetworkModule::MailPorts{&frame, &mailDocuments, {}, {}}) {}
 
   // Toolbars::ToolbarSetServer
@@ -178,9 +178,10 @@ struct ProgramNetwork::Impl final : Toolbars::ToolbarSetServer, NetworkModule::F
   std::unique_ptr<MailCommandPorts> mailPorts;
 };
 
-ProgramNetwork::ProgramNetwork(docwindow::FrameDocuments& documents, Reading::ProgramReading& reading,
-                               ProgramToolbars& toolbars)
-    : d_(std::make_unique<Impl>(documents, reading, toolbars)) {}
+ProgramNetwork::ProgramNetwork(docwindow::FrameDocuments& documents,
+                               Reading::ProgramReading& reading, ProgramToolbars& toolbars,
+                               app::Modes& modes)
+    : d_(std::make_unique<Impl>(documents, reading, toolbars, modes)) {}
 
 ProgramNetwork::~ProgramNetwork() = default;
 

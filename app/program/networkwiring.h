@@ -15,6 +15,7 @@
 
 namespace app {
 class CommandRegistry;
+class Modes;
 class UserPorts;
 }  // namespace app
 namespace docwindow {
@@ -39,9 +40,9 @@ class ProgramToolbars;
 class ProgramNetwork {
  public:
   // Every argument outlives this object; toolbars is used only once the
-  // program is made.
+  // program is made.  The server's feature locks go to modes.
   ProgramNetwork(docwindow::FrameDocuments& documents, Reading::ProgramReading& reading,
-                 ProgramToolbars& toolbars);
+                 ProgramToolbars& toolbars, app::Modes& modes);
   ~ProgramNetwork();
   ProgramNetwork(const ProgramNetwork&) = delete;
   ProgramNetwork& operator=(const ProgramNetwork&) = delete;

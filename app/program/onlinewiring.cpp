@@ -45,15 +45,21 @@ class CommandPorts final : public Online::OnlineCommandPorts {
 }  // namespace
 
 struct ProgramOnline::Impl final : docwindow::WindowLookup, Online::FrameOnline, Online::ReferenceWindows {
-  Impl(docwindow::DocumentWindows& w, app::FrameFace& f, ProgramControls& c, Reading::FrameReading& r)
+  Impl(docwindow::DocumentWindows& w, app::FrameFace& f, ProgramControls& c,
+       Reading::FrameReading& r, app::Modes& m)
       : Online::ReferenceWindows(w, *this, f),
         windows(w),
         frame(f),
         controls(c),
         reading(r),
-        books(Online::OnlineBooksPorts{[&c]() -> bibliant::CBibliantCtrl& { return c.Books(); }, &f,
-                                       [&w](const std::string& path) { return w.OpenFile(path, ""); }, {}, {}}),
-        reference([&c]() -> lexiqua::CLexiquaCtrl& { return c.Reference(); }, *this) {}
+        books(
+            Online::OnlineBooksPorts{[&c]() -> bibliant::CBibliantCtrl& { return c.Books(); },
+                                     &f,
+                                     [&w](const std::string& path) { return w.OpenFile(path, ""); },
+                                     {},
+                                     {}},
+            m),
+        reference([&c]() -> lexiqua::CLexiquaCtrl& { return c.Reference(); }, *this, m) {}
 
   // ---- Online::FrameOnline ----
   void OnlineSearch() override { books.mnuOnlSearch_Click(); }
@@ -80,8 +86,9 @@ struct ProgramOnline::Impl final : docwindow::WindowLookup, Online::FrameOnline,
 };
 
 ProgramOnline::ProgramOnline(docwindow::DocumentWindows& windows, app::FrameFace& frame,
-                             ProgramControls& controls, Reading::FrameReading& reading, ProgramLink* link)
-    : d_(std::make_unique<Impl>(windows, frame, controls, reading)), link_(link) {}
+                             ProgramControls& controls, Reading::FrameReading& reading,
+                             app::Modes& modes, ProgramLink* link)
+    : d_(std::make_unique<Impl>(windows, frame, controls, reading, modes)), link_(link) {}
 
 ProgramOnline::~ProgramOnline() = default;
 

@@ -18,6 +18,7 @@
 namespace app {
 class CommandRegistry;
 class FrameFace;
+class Modes;
 }  // namespace app
 namespace docwindow {
 class DocumentWindows;
@@ -42,9 +43,10 @@ class ProgramLink;
 class ProgramOnline final : public docwindow::WindowOnlinePorts {
  public:
   // All outlive this object; link (the browser add-on's connections) may
-  // be null: no windows are linked.
-  ProgramOnline(docwindow::DocumentWindows& windows, app::FrameFace& frame, ProgramControls& controls,
-                Reading::FrameReading& reading, ProgramLink* link = nullptr);
+  // be null: no windows are linked.  modes enables the online commands.
+  ProgramOnline(docwindow::DocumentWindows& windows, app::FrameFace& frame,
+                ProgramControls& controls, Reading::FrameReading& reading, app::Modes& modes,
+                ProgramLink* link = nullptr);
   ~ProgramOnline() override;
   ProgramOnline(const ProgramOnline&) = delete;
   ProgramOnline& operator=(const ProgramOnline&) = delete;

@@ -94,7 +94,7 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
        docwindow::FrameDocuments& d, Toolbars::ToolbarsFace& t, QuickPicks::QuickPickList& r,
        vocalonModule::ProgramVoices& v, ProgramSpelling& sp, ProgramPrediction& p,
        ProgramHighlights& h, ProgramScanning& sc, ocrglue::ProgramOcr& o, ProgramLink& l,
-       ProgramTextTools& tt, ProgramMagnifier& m)
+       ProgramTextTools& tt, ProgramMagnifier& m, app::Modes& md)
       : site(pv),
         side(s),
         reading(rd),
@@ -109,7 +109,8 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
         ocr(o),
         link(l),
         textTools(tt),
-        magnifier(m) {}
+        magnifier(m),
+        modes(md) {}
 
   void SpeakButtonName(const std::string& text) override { vocalonModule::SpeakButtonName(text); }
   void ShutUpAll() override { voices.ShutUpAll(); }
@@ -129,7 +130,9 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   void CheckDragDropEnabled() override { docwindow::FollowDragDropSetting(documents); }
   void ApplyVoiceCommandsSetting() override { app::SettingsOwners().ApplyVoiceCommandsSetting(); }
   bool VoiceCommandsAvailable() override { return false; }
-  void EnableTool(const std::string& tool, bool enabled) override { StateModule::EnableTool(tool, enabled); }
+  void EnableTool(const std::string& tool, bool enabled) override {
+    modes.EnableTool(tool, enabled);
+  }
   void SetPhoneticSpelling(bool on) override {
     WPModule::WordPrediction& wp = prediction.Module();
     if (on)
@@ -225,7 +228,7 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   void SpeakText(const std::string& text) override { voices.Engine().SpeakText(text); }
   void SetVoiceInfo(int16_t voice, int32_t speed) override { voices.SetVoiceInfo(voice, speed); }
   int32_t ReadingLanguage() override { return app::Languages().ReadingLanguage(); }
-  void SetReadLanguage(int32_t language) override { StateModule::SetReadLanguage(language); }
+  void SetReadLanguage(int32_t language) override { modes.SetReadLanguage(language); }
   void ChangeSpeedInternational(int32_t wordsPerMinute) override { voices.ChangeSpeedInternational(wordsPerMinute); }
   void SetSpeedOnToolbar(int32_t wordsPerMinute) override { voices.SetSpeedOnToolbar(wordsPerMinute); }
   bool ImageScrollFrozen() override { return site.Ports().State().autoScrollImagesOff; }
@@ -288,6 +291,7 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   ProgramLink& link;
   ProgramTextTools& textTools;
   ProgramMagnifier& magnifier;
+  app::Modes& modes;
   std::unique_ptr<CommandPorts> commandPorts;
   Options::OptionsWindow window{*this};
 };
@@ -298,10 +302,11 @@ ProgramOptions::ProgramOptions(
     QuickPicks::QuickPickList& recentFiles, vocalonModule::ProgramVoices& voices,
     ProgramSpelling& spelling, ProgramPrediction& prediction, ProgramHighlights& highlights,
     ProgramScanning& scanning, ocrglue::ProgramOcr& ocr, ProgramLink& link,
-    ProgramTextTools& textTools, ProgramMagnifier& magnifier, Extraction::FrameExtraction* extraction)
+    ProgramTextTools& textTools, ProgramMagnifier& magnifier, app::Modes& modes,
+    Extraction::FrameExtraction* extraction)
     : d_(std::make_unique<Impl>(site, side, reading, documents, toolbars, recentFiles, voices,
                                 spelling, prediction, highlights, scanning, ocr, link, textTools,
-                                magnifier)) {
+                                magnifier, modes)) {
   d_->extraction = extraction;
 }
 

@@ -12,6 +12,7 @@
 
 namespace app {
 class CommandRegistry;
+class Modes;
 }
 namespace Extraction {
 class FrameExtraction;
@@ -61,7 +62,7 @@ class ProgramOptions final : public Options::FrameOptions {
                  vocalonModule::ProgramVoices& voices, ProgramSpelling& spelling,
                  ProgramPrediction& prediction, ProgramHighlights& highlights,
                  ProgramScanning& scanning, ocrglue::ProgramOcr& ocr, ProgramLink& link,
-                 ProgramTextTools& textTools, ProgramMagnifier& magnifier,
+                 ProgramTextTools& textTools, ProgramMagnifier& magnifier, app::Modes& modes,
                  Extraction::FrameExtraction* extraction = nullptr);
   ~ProgramOptions() override;
 

@@ -76,8 +76,9 @@ class WindowPorts final : public docwindow::PredictionDocWindows::Ports {
 
 class FramePort final : public WPModule::PredictionFrame {
  public:
-  FramePort(pageview::PageViewSite& site, app::FrameFace& frame, TextBoxModule::TextWindows& text)
-      : frame_(frame), text_(text), site_(site) {}
+  FramePort(pageview::PageViewSite& site, app::FrameFace& frame, TextBoxModule::TextWindows& text,
+            app::Modes& modes)
+      : frame_(frame), text_(text), site_(site), modes_(modes) {}
   void SetStatusText(const std::string& text) override { frame_.SetStatusText(text); }
   void ClearStatusText() override { frame_.SetStatusText(""); }
   int MessageBox(const std::string& text, const std::string& prompt, int style, bool silent) override {
@@ -86,9 +87,9 @@ class FramePort final : public WPModule::PredictionFrame {
     return varModule::ZNDLBox(text, prompt.empty() ? nullptr : &spoken, style & 0x0F,
                               icon ? std::optional<int>(icon) : std::nullopt, silent ? 1 : 0, nullptr);
   }
-  void CheckTool(const std::string& id, bool on) override { StateModule::CheckTool(id, on); }
+  void CheckTool(const std::string& id, bool on) override { modes_.CheckTool(id, on); }
   void CheckToolbarButton(int id, bool pressed) override {
-    StateModule::CheckToolbarButton(static_cast<int16_t>(id), pressed);
+    modes_.CheckToolbarButton(static_cast<int16_t>(id), pressed);
   }
   bool BusyPointerShown() override { return captureModule::IsMouseHourglass(site_); }
   void ShowBusyPointer() override { text_.SetMousePointer(kHourglass); }
@@ -131,6 +132,7 @@ class FramePort final : public WPModule::PredictionFrame {
   app::FrameFace& frame_;
   TextBoxModule::TextWindows& text_;
   pageview::PageViewSite& site_;
+  app::Modes& modes_;
 };
 
 class SpeechPort final : public WPModule::PredictionSpeech {
@@ -179,11 +181,11 @@ struct ProgramPrediction::Impl final {
   pageview::PageViewSite& site;
   Impl(pageview::PageViewSite& pv, const docwindow::DocWindowPorts& windows, app::FrameFace& frame,
        ProgramSpelling& spelling, WPModule::PredictionVocabulary& vocabulary,
-       TextBoxModule::TextWindows& text, vocalonModule::Voices& voices)
+       TextBoxModule::TextWindows& text, vocalonModule::Voices& voices, app::Modes& modes)
       : site(pv),
         windowPorts(windows),
         documents(windows, windowPorts),
-        framePort(pv, frame, text),
+        framePort(pv, frame, text, modes),
         speech(voices),
         spellingPort(spelling),
         ports{&documents, &framePort, &speech, &spellingPort, &vocabulary},
@@ -204,11 +206,12 @@ struct ProgramPrediction::Impl final {
 };
 
 ProgramPrediction::ProgramPrediction(pageview::PageViewSite& site,
-                                     const docwindow::DocWindowPorts& windows, app::FrameFace& frame,
-                                     ProgramSpelling& spelling,
+                                     const docwindow::DocWindowPorts& windows,
+                                     app::FrameFace& frame, ProgramSpelling& spelling,
                                      WPModule::PredictionVocabulary& vocabulary,
-                                     TextBoxModule::TextWindows& text, vocalonModule::Voices& voices)
-    : d_(std::make_unique<Impl>(site, windows, frame, spelling, vocabulary, text, voices)) {}
+                                     TextBoxModule::TextWindows& text,
+                                     vocalonModule::Voices& voices, app::Modes& modes)
+    : d_(std::make_unique<Impl>(site, windows, frame, spelling, vocabulary, text, voices, modes)) {}
 
 ProgramPrediction::~ProgramPrediction() = default;
 

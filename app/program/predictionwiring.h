@@ -14,6 +14,7 @@
 
 namespace app {
 class FrameFace;
+class Modes;
 }
 namespace docwindow {
 class DocWindowPorts;
@@ -47,11 +48,12 @@ class ProgramPrediction {
  public:
   // All outlive this object; windows and vocabulary (the lists in
   // prediction) are used only once the program is made; text: the text
-  // box operations that set the pointers; voices: the words spoken.
+  // box operations that set the pointers; voices: the words spoken;
+  // modes: the check marks of the prediction commands.
   ProgramPrediction(pageview::PageViewSite& site, const docwindow::DocWindowPorts& windows,
                     app::FrameFace& frame, ProgramSpelling& spelling,
                     WPModule::PredictionVocabulary& vocabulary, TextBoxModule::TextWindows& text,
-                    vocalonModule::Voices& voices);
+                    vocalonModule::Voices& voices, app::Modes& modes);
   ~ProgramPrediction();
   ProgramPrediction(const ProgramPrediction&) = delete;
   ProgramPrediction& operator=(const ProgramPrediction&) = delete;

@@ -114,13 +114,16 @@ struct Program {
   explicit Program(RunHooks hooks)
       : pageView(windowNeighbours, thumbnails, side.PageViewControls(), windowState,
                  pageViewNeighbours),
+        modes(
+            {stateFacts, modeActions, modeHost, &side.ModeToolbars(), &side.ModeControls(), &link}),
         magnifier(pageView.Site()),
         highlights(
-            pageView.Site(), speechTest, notes, [this] { return vocabulary.HighlightRunning(); },
-            &voiceNotes, [this] { return extraction.ExtractionRunning(false); }),
-        voices(voiceNeighbours),
+            pageView.Site(), speechTest, notes, modes,
+            [this] { return vocabulary.HighlightRunning(); }, &voiceNotes,
+            [this] { return extraction.ExtractionRunning(false); }),
+        voices(voiceNeighbours, modes),
         reading(highlights.ReadingAnnotations(), highlights.ReadingHighlights(),
-                highlights.ReadingLanguages(), bubbleNotes, voices.Engine()),
+                highlights.ReadingLanguages(), bubbleNotes, voices.Engine(), modes),
         zones(pageView.Site(), windowNeighbours, side.Face(), ocr),
         ocr(windowNeighbours, pageView.Site(), &corrections, &scanOptimization, &zones,
             &underlying),
@@ -128,9 +131,9 @@ struct Program {
                  highlights.SpellingTags(), underlying, corrections, textWindows.Windows(),
                  voices.Engine()),
         vocabulary(pageView.Site(), prediction, windowNeighbours, highlights, spelling,
-                   textWindows.Windows(), voices.Engine()),
+                   textWindows.Windows(), voices.Engine(), modes),
         prediction(pageView.Site(), windowNeighbours, side.Face(), spelling,
-                   vocabulary.PredictionPort(), textWindows.Windows(), voices.Engine()),
+                   vocabulary.PredictionPort(), textWindows.Windows(), voices.Engine(), modes),
         windowNeighbours(docwindow::DocWindowPortSet{.pageView = windowPageView.get(),
                                           .reading = &reading.WindowReadingPorts(),
                                           .highlight = &highlights,
@@ -148,16 +151,14 @@ struct Program {
                                           .modes = &modes,
                                           .state = &windowState}),
         windows(windowNeighbours, &side.Face()),
-        modes(
-            {stateFacts, modeActions, modeHost, &side.ModeToolbars(), &side.ModeControls(), &link}),
         wordRef(pageView.Site(), windows, windowNeighbours, side.Face(), reading.Face(), voices,
                 voices.Engine(), magnifier, spelling.Face(), modes),
-        network(windows, reading, toolbars),
+        network(windows, reading, toolbars, modes),
         toolbars(pageView.Site(), side, windows, wordRef.ReadingFace(), voices,
-                 network.ToolbarServer(), spelling.AutoSpell(), hooks.gamePads()),
+                 network.ToolbarServer(), spelling.AutoSpell(), hooks.gamePads(), modes),
         options(pageView.Site(), side, reading, windows, toolbars.Face(), toolbars.RecentFiles(),
                 voices, spelling, prediction, highlights, scanning, ocr, link, textTools, magnifier,
-                &extraction),
+                modes, &extraction),
         frameNeighbours{windows, frameView, wordRef.ReadingFace(), voices, modes},
         receivers{wordRef.ReadingFace(), windows},
         audio(windows, windowNeighbours, reading, corrections, spelling.Check(), side.Face(),
@@ -165,8 +166,8 @@ struct Program {
         link(windows, reading, side, voices.Engine()),
         keys(pageView.Site(), windowNeighbours, link, spelling.Face(), options, scanning,
              underlying, &vocabulary, &extraction),
-        online(windows, side.Face(), controls, reading.Face(), &link),
-        formats(pageView.Site(), windows, side, reading.Face(), controls) {
+        online(windows, side.Face(), controls, reading.Face(), modes, &link),
+        formats(pageView.Site(), windows, side, reading.Face(), controls, modes) {
     app::Docs().UsePorts(&documentServices);
     frameNeighbours.keyCapture = &keys.Control();
     frameNeighbours.keys = &keys;
@@ -395,7 +396,7 @@ struct Program {
       fileFormats::ConvertV6ColorToV7Color(p_.formats.Ports(), tag);
     }
     int16_t SaveAsTextFile(int16_t tag, const std::string& name) override {
-      return fileFormats::SaveAsTextFile(p_.formats.Ports(), tag, name);
+      return fileFormats::SaveAsTextFile(p_.formats.Ports(), p_.modes, tag, name);
     }
     int16_t SaveCurrentPageAsPicture(int16_t tag, const std::string& name) override {
       return fileFormats::SaveCurrentPageAsPicture(tag, name);
@@ -446,13 +447,24 @@ struct Program {
   docwindow::WindowState windowState;
   mainframe::FrameSide side;
   pageview::ProgramPageView pageView;
+  // The mode state next, so that every part that changes or reads the
+  // tools' states is handed it as it is made and goes before it; the
+  // parts its facts and actions reach are asked only once the program is
+  // made.
+  ModeParts modeParts{pageView.Site(), side,       windows,     scanning,   highlights,
+                      notes,           voiceNotes, textWindows, prediction, vocabulary,
+                      writing,         toolbars,   online,      link};
+  ProgramStateFacts stateFacts{modeParts};
+  ProgramModeActions modeActions{modeParts};
+  ProgramModePorts modeHost{side, spelling, voices};
+  app::Modes modes;
   ProgramMagnifier magnifier;
   ProgramHighlights highlights;
   // Made before reading, which speaks with them; their neighbours, made
   // after reading, are asked only once the program is made.
   vocalonModule::ProgramVoices voices;
   Reading::ProgramReading reading;
-  ProgramVoicePorts voiceNeighbours{side, reading, link, writing, wordRef, ocr};
+  ProgramVoicePorts voiceNeighbours{side, reading, link, writing, wordRef, ocr, modes};
   ProgramTextWindows textWindows{side.PageViewControls(), windowState};
   Languages languages{*this};
   ThumbnailModule::ProgramThumbnails thumbnails;
@@ -471,13 +483,6 @@ struct Program {
       pageview::MakeWindowPageViewPorts(pageView.Site());
   docwindow::DocWindowPorts windowNeighbours;
   docwindow::DocumentWindows windows;
-  ModeParts modeParts{pageView.Site(), side,       windows,     scanning,   highlights,
-                      notes,           voiceNotes, textWindows, prediction, vocabulary,
-                      writing,         toolbars,   online,      link};
-  ProgramStateFacts stateFacts{modeParts};
-  ProgramModeActions modeActions{modeParts};
-  ProgramModePorts modeHost{side, spelling, voices.Engine()};
-  app::Modes modes;
   ProgramControls controls;
   ProgramScanning scanning{controls,         side.Face(),           windows, side,
                            reading.Engine(), textWindows.Windows(), network, ocr, modes};
@@ -492,7 +497,7 @@ struct Program {
   ProgramWordRef wordRef;
   ProgramNetwork network;
   ProgramToolbars toolbars;
-  ProgramTextTools textTools{side, reading, voices.Engine()};
+  ProgramTextTools textTools{side, reading, voices.Engine(), modes};
   ProgramOptions options;
   mainframe::FramePorts frameNeighbours;
   mainframe::SpeechRoutePorts receivers;

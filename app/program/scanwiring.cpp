@@ -123,9 +123,9 @@ class Ports final : public captureModule::CapturePorts {
   bool CanScan() override { return modes_.CanScan(); }
   void SetUpScanner(bool found) override {
     if (found) {
-      captureModule::SetUpScanner(capture->bColorScanning);
+      captureModule::SetUpScanner(modes_, capture->bColorScanning);
     } else {
-      captureModule::SetUpNoScanner();
+      captureModule::SetUpNoScanner(modes_);
     }
   }
   void EnableTool(const std::string& id, bool enabled) override {
@@ -270,7 +270,7 @@ class OptimizerPorts final : public captureModule::OptimizationPorts {
   void SetColorScanning(bool on) override {
     capture_.bColorScanning = on;
     modes_.CheckTool("mnuUseColor", on);
-    captureModule::SetColorOrBWScanning(capture_.bBatchMode);
+    captureModule::SetColorOrBWScanning(modes_, capture_.bBatchMode);
   }
   int16_t RepeatDelay() override { return app::Settings.BatchModeInterval; }
   bool AnyImageDocsOpen() override { return windows_.AnyShowsPicture(); }
@@ -318,10 +318,11 @@ struct ProgramScanning::Impl final : docwindow::WindowLookup {
   Impl(ProgramControls& controls, app::FrameFace& frame, docwindow::DocumentWindows& windows,
        mainframe::FrameSide& frameSide, Reading::ReadingEngine& reading,
        TextBoxModule::TextWindows& text, ProgramNetwork& network, ocrglue::ProgramOcr& ocr,
-       app::Modes& modes)
-      : scanWindows(windows, *this),
-        ports(controls, frame, windows, scanWindows, frameSide, reading, text, network, ocr, modes),
-        optimizerPorts(capture, scanWindows, ocr, modes),
+       app::Modes& m)
+      : modes(m),
+        scanWindows(windows, *this),
+        ports(controls, frame, windows, scanWindows, frameSide, reading, text, network, ocr, m),
+        optimizerPorts(capture, scanWindows, ocr, m),
         twoPage(ocr.TwoPage()) {
     ports.capture = &capture;
     ports.optimizer = &optimizer;
@@ -329,6 +330,7 @@ struct ProgramScanning::Impl final : docwindow::WindowLookup {
   // ---- WindowLookup
   frmChildDoc* WindowOfTag(int16_t doc) override { return docwindow::Window(doc); }
 
+  app::Modes& modes;
   docwindow::ScanWindows scanWindows;
   Ports ports;
   captureModule::Capture capture{ports};
@@ -349,7 +351,7 @@ ProgramScanning::~ProgramScanning() = default;
 void ProgramScanning::AddCommands(app::CommandRegistry& commands,
                                   docwindow::FrameDocuments& documents) {
   d_->commandDocuments = std::make_unique<CommandDocuments>(documents);
-  captureModule::AddScanCommands(commands, *this, *d_->commandDocuments);
+  captureModule::AddScanCommands(commands, *this, *d_->commandDocuments, d_->modes);
 }
 
 // The start-up has run (found a scanner or not).

@@ -14,6 +14,7 @@
 #include "app/frameface/messagebox.h"
 #include "app/highlights/langtags.h"
 #include "app/modes/commandsets.h"
+#include "app/modes/statemodule.h"
 #include "app/reading/engine/programreading.h"
 #include "app/reading/engine/reading.h"
 #include "app/reading/voices/readinglanguage.h"
@@ -35,8 +36,8 @@ frmChildDoc* Window(int16_t doc) { return doc > 0 ? docwindow::Window(doc) : nul
 // One document window as its backup sees it.
 class WindowBackup final : public TextBoxModule::BackupWindow {
  public:
-  WindowBackup(frmChildDoc& w, int16_t doc) : w_(w), doc_(doc) {}
-  bool CopyAllowed() override { return GUIModule::DocCopyAllowed(doc_); }
+  WindowBackup(frmChildDoc& w, int16_t doc, app::Modes& modes) : w_(w), doc_(doc), modes_(modes) {}
+  bool CopyAllowed() override { return modes_.DocCopyAllowed(doc_); }
   bool ShowsText() override { return w_.TextBox1().Visible(); }
   bool IsEditable() override { return w_.IsEditable(); }
   std::string BackupFileName() override { return w_.TextBackupFileName; }
@@ -49,6 +50,7 @@ class WindowBackup final : public TextBoxModule::BackupWindow {
  private:
   frmChildDoc& w_;
   int16_t doc_;
+  app::Modes& modes_;
 };
 
 bool SpeechSetting(const char* name) {
@@ -58,14 +60,14 @@ bool SpeechSetting(const char* name) {
 }  // namespace
 
 struct ProgramTextTools::Impl final : TextBoxModule::BackupPorts, SpeakTyping::SpeakTypingPorts {
-  Impl(mainframe::FrameSide& s, Reading::ProgramReading& r, vocalonModule::Voices& v)
-      : side(s), reading(r), voices(v) {}
+  Impl(mainframe::FrameSide& s, Reading::ProgramReading& r, vocalonModule::Voices& v, app::Modes& m)
+      : side(s), reading(r), voices(v), modes(m) {}
 
   // ---- backups
   TextBoxModule::BackupWindow* Window(int16_t doc) override {
     frmChildDoc* w = program::Window(doc);
     if (!w) return nullptr;
-    window = std::make_unique<WindowBackup>(*w, doc);
+    window = std::make_unique<WindowBackup>(*w, doc, modes);
     return window.get();
   }
   std::vector<int16_t> OpenDocTags() override {
@@ -120,14 +122,15 @@ struct ProgramTextTools::Impl final : TextBoxModule::BackupPorts, SpeakTyping::S
   mainframe::FrameSide& side;
   Reading::ProgramReading& reading;
   vocalonModule::Voices& voices;
+  app::Modes& modes;
   std::unique_ptr<WindowBackup> window;
   TextBoxModule::TextAutoBackup backup{*this};
   SpeakTyping::SpeakTyping typing{*this};
 };
 
 ProgramTextTools::ProgramTextTools(mainframe::FrameSide& side, Reading::ProgramReading& reading,
-                                   vocalonModule::Voices& voices)
-    : d_(std::make_unique<Impl>(side, reading, voices)) {}
+                                   vocalonModule::Voices& voices, app::Modes& modes)
+    : d_(std::make_unique<Impl>(side, reading, voices, modes)) {}
 
 ProgramTextTools::~ProgramTextTools() = default;
 

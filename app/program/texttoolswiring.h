@@ -11,6 +11,9 @@
 #include <memory>
 #include <string>
 
+namespace app {
+class Modes;
+}
 namespace mainframe {
 class FrameSide;
 }
@@ -32,8 +35,10 @@ namespace program {
 
 class ProgramTextTools {
  public:
-  // Every argument outlives this object.
-  ProgramTextTools(mainframe::FrameSide& side, Reading::ProgramReading& reading, vocalonModule::Voices& voices);
+  // Every argument outlives this object; modes answers whether a
+  // document's text may be copied to its backup.
+  ProgramTextTools(mainframe::FrameSide& side, Reading::ProgramReading& reading,
+                   vocalonModule::Voices& voices, app::Modes& modes);
   ~ProgramTextTools();
 
   TextBoxModule::TextAutoBackup& Backup();

@@ -85,14 +85,19 @@ class PadActions final : public DirectInputModule::GamePadActions {
  public:
   PadActions(pageview::PageViewSite& site, mainframe::FrameSide& side,
              docwindow::FrameDocuments& windows, Reading::FrameReading& reading,
-             vocalonModule::FrameVoices& voices)
-      : side_(side), windows_(windows), reading_(reading), voices_(voices), site_(site) {}
+             vocalonModule::FrameVoices& voices, app::Modes& modes)
+      : side_(side),
+        windows_(windows),
+        reading_(reading),
+        voices_(voices),
+        site_(site),
+        modes_(modes) {}
   int16_t ActiveDocTag() override { return windows_.ActiveDocTag(); }
   bool CommandEnabled(const std::string& id) override { return side_.CommandTools().Enabled(id); }
   bool ReadingAllowed() override { return StateModule::ReadingAllowed(); }
   bool DictionaryAllowed() override { return app::FeatureLocks.DictionaryEnabled; }
   bool IsReading() override { return reading_.IsReading(); }
-  bool ThumbView(int16_t doc) override { return app::Facts().ThumbView(doc); }
+  bool ThumbView(int16_t doc) override { return modes_.Facts().ThumbView(doc); }
   void ThumbnailButton(int16_t doc, int button, bool pressed) override {
     int32_t number = button;
     if (zt::thumbnails::Miniara* view = ThumbnailModule::Site().Control(doc))
@@ -135,6 +140,7 @@ class PadActions final : public DirectInputModule::GamePadActions {
   Reading::FrameReading& reading_;
   vocalonModule::FrameVoices& voices_;
   pageview::PageViewSite& site_;
+  app::Modes& modes_;
 };
 
 }  // namespace
@@ -144,15 +150,15 @@ struct ProgramToolbars::Impl {
   Impl(pageview::PageViewSite& pv, mainframe::FrameSide& side, docwindow::FrameDocuments& windows,
        Reading::FrameReading& reading, vocalonModule::FrameVoices& voices,
        Toolbars::ToolbarSetServer& classroom, Spelling::AutoSpell& autoSpell,
-       std::unique_ptr<zt::gamepad::GamePad> pads)
+       std::unique_ptr<zt::gamepad::GamePad> pads, app::Modes& modes)
       : site(pv),
         documents(pv, side, windows, reading, autoSpell),
-        padActions(pv, side, windows, reading, voices),
+        padActions(pv, side, windows, reading, voices, modes),
         sounds(zt::gamepad::MakeDesktopSoundPlayerOnFirstSound()),
         pad(std::move(pads)),
-        subsystem(
-            Toolbars::ToolbarPorts{side.ToolbarFrame(), side.CommandTools(), documents, classroom},
-            padActions, *pad, *sounds, zt::EventLoop::Ui()) {}
+        subsystem(Toolbars::ToolbarPorts{side.ToolbarFrame(), side.CommandTools(), documents,
+                                         classroom, modes},
+                  padActions, *pad, *sounds, zt::EventLoop::Ui()) {}
   Documents documents;
   PadActions padActions;
   std::unique_ptr<zt::gamepad::EventSoundPlayer> sounds;
@@ -164,9 +170,9 @@ ProgramToolbars::ProgramToolbars(pageview::PageViewSite& site, mainframe::FrameS
                                  docwindow::FrameDocuments& documents,
                                  Reading::FrameReading& reading, vocalonModule::FrameVoices& voices,
                                  Toolbars::ToolbarSetServer& server, Spelling::AutoSpell& autoSpell,
-                                 std::unique_ptr<zt::gamepad::GamePad> pads)
+                                 std::unique_ptr<zt::gamepad::GamePad> pads, app::Modes& modes)
     : d_(std::make_unique<Impl>(site, side, documents, reading, voices, server, autoSpell,
-                                std::move(pads))) {}
+                                std::move(pads), modes)) {}
 
 ProgramToolbars::~ProgramToolbars() = default;
 

@@ -15,6 +15,9 @@
 
 #include "app/docwindow/docwindowports.h"
 
+namespace app {
+class Modes;
+}
 namespace Reading {
 class FrameReading;
 }
@@ -50,11 +53,13 @@ class ProgramToolbars final : public docwindow::WindowToolbarsPorts {
  public:
   // Every argument outlives this object.  server: the classroom server's
   // toolbar sets; autoSpell queues an opened file's check; pads: the game
-  // pads whose events the toolbars turn into commands.
+  // pads whose events the toolbars turn into commands; modes: the mode
+  // state that enables, shows and checks their commands.
   ProgramToolbars(pageview::PageViewSite& site, mainframe::FrameSide& side,
                   docwindow::FrameDocuments& documents, Reading::FrameReading& reading,
                   vocalonModule::FrameVoices& voices, Toolbars::ToolbarSetServer& server,
-                  Spelling::AutoSpell& autoSpell, std::unique_ptr<zt::gamepad::GamePad> pads);
+                  Spelling::AutoSpell& autoSpell, std::unique_ptr<zt::gamepad::GamePad> pads,
+                  app::Modes& modes);
   ~ProgramToolbars() override;
 
   Toolbars::ToolbarsFace& Face();

@@ -100,12 +100,18 @@ class EnginePort final : public Vocabulary::ListEngine {
 // The list entries on the command bar, enabled as the yellow highlighter.
 class MenusPort final : public Vocabulary::ListMenus {
  public:
+  explicit MenusPort(app::Modes& modes) : modes_(modes) {}
   void AddEntry(const std::string& id, const std::string& caption, const std::string& band) override {
-    StateModule::AddListEntry(id, caption, band);
+    modes_.AddListEntry(id, caption, band);
   }
   void RemoveEntry(const std::string& id) override { StateModule::RemoveListEntry(id); }
-  void ShowTool(const std::string& id, bool visible) override { StateModule::ShowBarTool(id, visible); }
-  void EnableTool(const std::string& id, bool enabled) override { StateModule::EnableBarTool(id, enabled); }
+  void ShowTool(const std::string& id, bool visible) override { modes_.ShowBarTool(id, visible); }
+  void EnableTool(const std::string& id, bool enabled) override {
+    modes_.EnableBarTool(id, enabled);
+  }
+
+ private:
+  app::Modes& modes_;
 };
 
 class FramePort final : public Vocabulary::VocabularyFrame {
@@ -229,10 +235,12 @@ struct ProgramVocabulary::Impl final : WPModule::PredictionVocabulary {
   pageview::PageViewSite& site;
   Impl(pageview::PageViewSite& pv, ProgramPrediction& predictionPart,
        const docwindow::DocWindowPorts& windows, ProgramHighlights& highlights,
-       ProgramSpelling& spelling, TextBoxModule::TextWindows& text, vocalonModule::Voices& voices)
+       ProgramSpelling& spelling, TextBoxModule::TextWindows& text, vocalonModule::Voices& voices,
+       app::Modes& modes)
       : site(pv),
         prediction(predictionPart),
         engine(predictionPart),
+        menus(modes),
         windowPorts(pv, highlights),
         documents(windows, windowPorts),
         framePort(pv, predictionPart, spelling, documents, text, voices),
@@ -272,8 +280,10 @@ struct ProgramVocabulary::Impl final : WPModule::PredictionVocabulary {
 ProgramVocabulary::ProgramVocabulary(pageview::PageViewSite& site, ProgramPrediction& prediction,
                                      const docwindow::DocWindowPorts& windows,
                                      ProgramHighlights& highlights, ProgramSpelling& spelling,
-                                     TextBoxModule::TextWindows& text, vocalonModule::Voices& voices)
-    : d_(std::make_unique<Impl>(site, prediction, windows, highlights, spelling, text, voices)) {}
+                                     TextBoxModule::TextWindows& text,
+                                     vocalonModule::Voices& voices, app::Modes& modes)
+    : d_(std::make_unique<Impl>(site, prediction, windows, highlights, spelling, text, voices,
+                                modes)) {}
 
 ProgramVocabulary::~ProgramVocabulary() = default;
 

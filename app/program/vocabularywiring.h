@@ -17,6 +17,7 @@
 
 namespace app {
 class CommandRegistry;
+class Modes;
 }
 namespace docwindow {
 class DocWindowPorts;
@@ -51,11 +52,11 @@ class ProgramVocabulary final : public Vocabulary::FrameVocabulary {
  public:
   // All outlive this object and are used only once the program is made;
   // text: the text box operations that set the pointers; voices: what
-  // the search dialog speaks with.
+  // the search dialog speaks with; modes: the lists' entries on the bar.
   ProgramVocabulary(pageview::PageViewSite& site, ProgramPrediction& prediction,
                     const docwindow::DocWindowPorts& windows, ProgramHighlights& highlights,
                     ProgramSpelling& spelling, TextBoxModule::TextWindows& text,
-                    vocalonModule::Voices& voices);
+                    vocalonModule::Voices& voices, app::Modes& modes);
   ~ProgramVocabulary() override;
   ProgramVocabulary(const ProgramVocabulary&) = delete;
   ProgramVocabulary& operator=(const ProgramVocabulary&) = delete;

@@ -30,9 +30,9 @@ class ProgramWriting;
 class ProgramVoicePorts final : public mainframe::FrameVoicePorts {
  public:
   // All outlive this object.
-  ProgramVoicePorts(mainframe::FrameSide& side, Reading::ProgramReading& reading,
-                         ProgramLink& link, ProgramWriting& writing, ProgramWordRef& wordRef,
-                         ocrglue::ProgramOcr& ocr);
+  ProgramVoicePorts(mainframe::FrameSide& side, Reading::ProgramReading& reading, ProgramLink& link,
+                    ProgramWriting& writing, ProgramWordRef& wordRef, ocrglue::ProgramOcr& ocr,
+                    app::Modes& modes);
 
   void ClearReadingActive() override;
   void ReadingSpeechHandedOn() override;

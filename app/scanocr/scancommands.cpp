@@ -36,40 +36,38 @@ constexpr const char* kScanningCommands[] = {
 
 }  // namespace
 
-void SetUpScanner(bool colour) {
-  using namespace StateModule;
-  for (int16_t b : {5, 1001, 1002, 1003}) EnableToolbarButton(b, true);
-  ShowToolbarButton(5, !colour);
-  ShowToolbarButton(1002, colour);
-  ShowToolbarButton(1001, false);
-  ShowToolbarButton(1003, false);
-  for (const char* id : kScannerCommands) EnableTool(id, true);
-  for (const char* id : kScanningCommands) EnableTool(id, false);
-  ShowTool("mnuScanNew", !colour);
-  ShowTool("mnuScanNewColor", colour);
-  ShowTool("mnuScanCancelScanning", false);
-  ShowTool("mnuScanCancelScanningColor", false);
+void SetUpScanner(app::Modes& m, bool colour) {
+  for (int16_t b : {5, 1001, 1002, 1003}) m.EnableToolbarButton(b, true);
+  m.ShowToolbarButton(5, !colour);
+  m.ShowToolbarButton(1002, colour);
+  m.ShowToolbarButton(1001, false);
+  m.ShowToolbarButton(1003, false);
+  for (const char* id : kScannerCommands) m.EnableTool(id, true);
+  for (const char* id : kScanningCommands) m.EnableTool(id, false);
+  m.ShowTool("mnuScanNew", !colour);
+  m.ShowTool("mnuScanNewColor", colour);
+  m.ShowTool("mnuScanCancelScanning", false);
+  m.ShowTool("mnuScanCancelScanningColor", false);
 }
 
-void SetUpNoScanner() {
-  using namespace StateModule;
-  for (int16_t b : {5, 1001, 1002, 1003}) EnableToolbarButton(b, false);
-  for (int16_t b : {1001, 1002, 1003}) ShowToolbarButton(b, false);
-  for (const char* id : kScannerCommands) EnableTool(id, false);
-  for (const char* id : kScanningCommands) EnableTool(id, false);
+void SetUpNoScanner(app::Modes& m) {
+  for (int16_t b : {5, 1001, 1002, 1003}) m.EnableToolbarButton(b, false);
+  for (int16_t b : {1001, 1002, 1003}) m.ShowToolbarButton(b, false);
+  for (const char* id : kScannerCommands) m.EnableTool(id, false);
+  for (const char* id : kScanningCommands) m.EnableTool(id, false);
   for (const char* id : {"mnuScanCancelScanning", "mnuScanNewColor", "mnuScanCancelScanningColor"})
-    ShowTool(id, false);
+    m.ShowTool(id, false);
 }
 
-void SetColorOrBWScanning(bool batchMode) {
-  zt::Guard("frmMDI::SetColorScanning", [] { StateModule::SetScanButtons(false); });
-  zt::Guard("frmMDI::SetColorScanning", [batchMode] {
-    if (!batchMode) StateModule::EnableTool("mnuUseADF", StateModule::CanScan());
+void SetColorOrBWScanning(app::Modes& m, bool batchMode) {
+  zt::Guard("frmMDI::SetColorScanning", [&m] { m.SetScanButtons(false); });
+  zt::Guard("frmMDI::SetColorScanning", [&m, batchMode] {
+    if (!batchMode) m.EnableTool("mnuUseADF", m.CanScan());
   });
 }
 
 void AddScanCommands(app::CommandRegistry& commands, FrameScanning& scanning,
-                     ScanCommandDocuments& documents) {
+                     ScanCommandDocuments& documents, app::Modes& modes) {
   commands.Add(Cmd::mnuScanNew, [&scanning](const app::CommandCall&) {
     Speak("Starting new scan");
     scanning.NewScanCommand();
@@ -78,15 +76,15 @@ void AddScanCommands(app::CommandRegistry& commands, FrameScanning& scanning,
     Speak("Cancelling scanning");
     scanning.CancelScanCommand();
   });
-  commands.Add(Cmd::mnuScanReplacePage, [&scanning, &documents](const app::CommandCall&) {
-    if (StateModule::IsScanningState()) return;
+  commands.Add(Cmd::mnuScanReplacePage, [&scanning, &documents, &modes](const app::CommandCall&) {
+    if (modes.IsScanningState()) return;
     const int16_t t = documents.ActiveDocTag();
     if (t <= 0 || scanning.PreserveInfoRescan(t)) return;
     Speak("Rescanning page");
     scanning.ScanCommand(-1, static_cast<int16_t>(documents.CurrentPageNumber(t)));
   });
-  commands.Add(Cmd::mnuScanInsertScan, [&scanning, &documents](const app::CommandCall&) {
-    if (StateModule::IsScanningState()) return;
+  commands.Add(Cmd::mnuScanInsertScan, [&scanning, &documents, &modes](const app::CommandCall&) {
+    if (modes.IsScanningState()) return;
     const int16_t t = documents.ActiveDocTag();
     if (t <= 0) return;
     Speak("Inserting scan");
@@ -96,8 +94,8 @@ void AddScanCommands(app::CommandRegistry& commands, FrameScanning& scanning,
     }
     scanning.ScanCommand(static_cast<int16_t>(documents.CurrentPageNumber(t)), -1);
   });
-  commands.Add(Cmd::mnuInsertTiff, [&scanning, &documents](const app::CommandCall&) {
-    if (StateModule::IsScanningState()) return;
+  commands.Add(Cmd::mnuInsertTiff, [&scanning, &documents, &modes](const app::CommandCall&) {
+    if (modes.IsScanningState()) return;
     const int16_t t = documents.ActiveDocTag();
     if (t < 1) return;
     Speak("Inserting image file");
@@ -117,18 +115,18 @@ void AddScanCommands(app::CommandRegistry& commands, FrameScanning& scanning,
       scanning.ReRecognizeCurrentPage(t);
     });
   });
-  commands.Add(Cmd::mnuUseColor, [&scanning](const app::CommandCall&) {
+  commands.Add(Cmd::mnuUseColor, [&scanning, &modes](const app::CommandCall&) {
     if (scanning.TwoPageMode()) {
       Inform("Color scanning is not available when using two-page mode.");
       return;
     }
     const bool on = !scanning.ColorScanning();
     scanning.SetColorScanning(on);
-    StateModule::CheckTool("mnuUseColor", on);
+    modes.CheckTool("mnuUseColor", on);
     Speak(on ? "Scanning in color" : "Scanning in black and white");
-    SetColorOrBWScanning(scanning.BatchMode());
+    SetColorOrBWScanning(modes, scanning.BatchMode());
   });
-  commands.Add(Cmd::mnuBatchMode, [&scanning](const app::CommandCall&) {
+  commands.Add(Cmd::mnuBatchMode, [&scanning, &modes](const app::CommandCall&) {
     if (scanning.GetScannerTWAINUISetting()) {
       Inform(
           "Cannot scan repeatedly while the scanner's TWAIN UI is enabled.  You can disable "
@@ -140,7 +138,7 @@ void AddScanCommands(app::CommandRegistry& commands, FrameScanning& scanning,
       Inform("Cannot scan repeatedly while Double Sided is enabled.");
       return;
     }
-    if (StateModule::IsScanningState() && !scanning.BatchMode()) return;
+    if (modes.IsScanningState() && !scanning.BatchMode()) return;
     // Switching on shows the countdown until repeated scanning ends: what
     // is spoken is the mode the command leaves.
     scanning.SetBatchMode(!scanning.BatchMode());

@@ -10,6 +10,7 @@
 
 namespace app {
 class CommandRegistry;
+class Modes;
 }
 
 namespace captureModule {
@@ -62,17 +63,18 @@ class ScanCommandDocuments {
   virtual bool IsDisplayingPicture(int16_t doc) = 0;
 };
 
-// Adds the procedures; both outlive the registry's use of them.
+// Adds the procedures; scanning, documents and modes outlive the
+// registry's use of them.
 void AddScanCommands(app::CommandRegistry& commands, FrameScanning& scanning,
-                     ScanCommandDocuments& documents);
+                     ScanCommandDocuments& documents, app::Modes& modes);
 
 // frmMDI.SetUpScanner: the scan commands of a found scanner, the colour
 // ones when colour scanning is on.
-void SetUpScanner(bool colourScanning);
+void SetUpScanner(app::Modes& modes, bool colourScanning);
 // frmMDI.SetUpNoScanner: every scan command off, and the status text.
-void SetUpNoScanner();
+void SetUpNoScanner(app::Modes& modes);
 // frmMDI.SetColorScanning / SetBWScanning, the colour flag already set.
-void SetColorOrBWScanning(bool batchMode);
+void SetColorOrBWScanning(app::Modes& modes, bool batchMode);
 
 }  // namespace captureModule
 

@@ -32,12 +32,13 @@ std::string PictureForColour(int16_t colour, bool textDocument) {
   return kPictures[colour];
 }
 
-BackColorButton::BackColorButton(Toolbars::ToolbarFrame& frame, Toolbars::ToolbarDocuments& documents)
-    : frame_(frame), documents_(documents) {}
+BackColorButton::BackColorButton(Toolbars::ToolbarFrame& frame,
+                                 Toolbars::ToolbarDocuments& documents, app::Modes& modes)
+    : frame_(frame), documents_(documents), modes_(modes) {}
 
 void BackColorButton::EnableBackColorButton(bool enable) {
   zt::Guard("BackColorModule::EnableBackColorButton()",
-            [&] { StateModule::EnableToolbarButton(Toolbars::kBackColorButton, enable); });
+            [&] { modes_.EnableToolbarButton(Toolbars::kBackColorButton, enable); });
 }
 
 void BackColorButton::SetBackColorButtonImage(int16_t colour, bool textDocument) {

@@ -20,7 +20,9 @@ std::string PictureForColour(int16_t colour, bool textDocument);
 
 class BackColorButton {
  public:
-  BackColorButton(Toolbars::ToolbarFrame& frame, Toolbars::ToolbarDocuments& documents);
+  // All outlive this object.
+  BackColorButton(Toolbars::ToolbarFrame& frame, Toolbars::ToolbarDocuments& documents,
+                  app::Modes& modes);
 
   void CycleBackColor();
   // The button from the active document's colour.
@@ -35,6 +37,7 @@ class BackColorButton {
  private:
   Toolbars::ToolbarFrame& frame_;
   Toolbars::ToolbarDocuments& documents_;
+  app::Modes& modes_;
   int16_t position_ = 0;
 };
 

@@ -56,8 +56,9 @@ std::string MangleFileName(const std::string& rawPath, const std::string& userFo
   return intro + tail + file;
 }
 
-QuickPickList::QuickPickList(Toolbars::CommandTools& tools, Toolbars::ToolbarDocuments& documents)
-    : tools_(tools), documents_(documents) {}
+QuickPickList::QuickPickList(Toolbars::CommandTools& tools, Toolbars::ToolbarDocuments& documents,
+                             app::Modes& modes)
+    : tools_(tools), documents_(documents), modes_(modes) {}
 
 void QuickPickList::LoadQuickPicks() {
   Step([&] { use_ = PrefFileModule::GetBoolFromPrefFile(Key(), "UseQuickPicks", true); });
@@ -92,10 +93,10 @@ bool QuickPickList::IsInQuickPicks(const std::string& path) const {
 
 void QuickPickList::BuildQuickPicksMenu() {
   for (int n = 1; n <= kMaxEntries; ++n) Step([&] { tools_.RemoveTool(ToolId(n)); });
-  Step([&] { StateModule::ShowTool("mnuQuickPicks", use_); });
+  Step([&] { modes_.ShowTool("mnuQuickPicks", use_); });
   if (!use_) return;
   const int16_t count = CountQuickPicks();
-  Step([&] { StateModule::ShowTool("mnuQuickPicksEmpty", count == 0); });
+  Step([&] { modes_.ShowTool("mnuQuickPicksEmpty", count == 0); });
   if (count == 0) return;
   for (int n = 1; n <= kMaxEntries; ++n) {
     Step([&] {
@@ -103,8 +104,8 @@ void QuickPickList::BuildQuickPicksMenu() {
       const std::string caption =
           filled ? "&" + std::to_string(n) + " " + MangleFileName(list_[static_cast<std::size_t>(n - 1)], "") : "";
       tools_.AddTool(ToolId(n), caption, "Quick Pick Menu");
-      StateModule::ShowTool(ToolId(n), filled);
-      StateModule::EnableTool(ToolId(n), filled);
+      modes_.ShowTool(ToolId(n), filled);
+      modes_.EnableTool(ToolId(n), filled);
     });
   }
   RefreshQuickPickCaptions();
@@ -112,7 +113,7 @@ void QuickPickList::BuildQuickPicksMenu() {
 
 void QuickPickList::SetQuickPickItem(const std::string& id, const std::string& path, const std::string& prefix) {
   if (!tools_.Exists(id)) return;
-  StateModule::ShowTool(id, !path.empty());
+  modes_.ShowTool(id, !path.empty());
   if (!path.empty()) tools_.SetName(id, prefix + MangleFileName(path, documents_.UserFolder()));
 }
 
@@ -189,7 +190,7 @@ void QuickPickList::EnableQuickPicks(bool enable) {
   const int16_t count = CountQuickPicks();
   for (int n = 1; n <= count; ++n) {
     Step([&] {
-      if (tools_.Exists(ToolId(n))) StateModule::EnableTool(ToolId(n), enable);
+      if (tools_.Exists(ToolId(n))) modes_.EnableTool(ToolId(n), enable);
     });
   }
 }

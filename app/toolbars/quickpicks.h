@@ -24,7 +24,9 @@ std::string MangleFileName(const std::string& path, const std::string& userFolde
 
 class QuickPickList {
  public:
-  QuickPickList(Toolbars::CommandTools& tools, Toolbars::ToolbarDocuments& documents);
+  // All outlive this object.
+  QuickPickList(Toolbars::CommandTools& tools, Toolbars::ToolbarDocuments& documents,
+                app::Modes& modes);
 
   // Reads the group and builds the menu.
   void LoadQuickPicks();
@@ -54,6 +56,7 @@ class QuickPickList {
 
   Toolbars::CommandTools& tools_;
   Toolbars::ToolbarDocuments& documents_;
+  app::Modes& modes_;
   bool use_ = true;
   int16_t numberToSave_ = 10;
   std::vector<std::string> list_;

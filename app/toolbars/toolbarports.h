@@ -4,14 +4,18 @@
 
 // What the toolbars ask of the program around them: the main window's bar
 // area (its toolbar controls, combo strips and layout), its command bar's
-// tools, the document windows, and the classroom server's toolbar sets.
-// The program fills one ToolbarPorts for the run; the main window's parts
-// answer "none" while no main window exists.  UI thread only.
+// tools, the document windows, the classroom server's toolbar sets, and
+// the mode state that enables and checks the commands.  The program fills
+// one ToolbarPorts for the run; the main window's parts answer "none"
+// while no main window exists.  UI thread only.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+namespace app {
+class Modes;
+}
 namespace zt::forms {
 class Form;
 }
@@ -123,6 +127,7 @@ struct ToolbarPorts {
   CommandTools& tools;
   ToolbarDocuments& documents;
   ToolbarSetServer& server;
+  app::Modes& modes;
 };
 
 }  // namespace Toolbars

@@ -168,11 +168,11 @@ void ToolbarModule::SetToolbarPopupNames() {
 }
 
 void ToolbarModule::RenewCommandState() {
-  zt::Guard("EnableToolbarPopups", [] { StateModule::EnableToolbarPopups(); });
-  zt::Guard("ResetState", [] { StateModule::ResetState(); });
-  zt::Guard("SetStateForDocument", [this] {
-    StateModule::SetStateForDocument(ports_.documents.ActiveDocTag(), false);
-  });
+  app::Modes& modes = ports_.modes;
+  zt::Guard("EnableToolbarPopups", [&modes] { modes.EnableToolbarPopups(); });
+  zt::Guard("ResetState", [&modes] { modes.ResetState(); });
+  zt::Guard("SetStateForDocument",
+            [this, &modes] { modes.SetStateForDocument(ports_.documents.ActiveDocTag(), false); });
 }
 
 // --- building ------------------------------------------------------------------
@@ -221,7 +221,7 @@ void ToolbarModule::AddToolbarButton(int bar, int id, bool captions) {
   };
   // The alternates follow their button and take its place when the state
   // changes; these are the states as they stand now.
-  app::StateFacts& facts = app::Facts();
+  app::StateFacts& facts = ports_.modes.Facts();
   auto show = [this, bar](const char* key, bool visible) {
     for (bool small : {false, true}) {
       if (BarControl* c = ports_.frame.ButtonBarControl(bar, small)) c->SetButtonVisible(key, visible);
@@ -353,8 +353,8 @@ void ToolbarModule::ApplyToolbarLayout(bool save) {
     SaveToPrefFile(view, "RulerUnits", std::to_string(Bars.rulerUnits));
     SaveToPrefFile(view, "StatusBarOn", Bool(Bars.statusBarOn));
   }
-  zt::Guard("viewerModule::ApplyToolbarLayout()", [] {
-    using StateModule::CheckTool;
+  zt::Guard("viewerModule::ApplyToolbarLayout()", [this] {
+    app::Modes& modes = ports_.modes;
     const struct {
       const char* prefix;
       bool visible;
@@ -363,13 +363,13 @@ void ToolbarModule::ApplyToolbarLayout(bool save) {
                        {"mnuToolbarPopupTB1", Bars.buttonBarTwoVisible, Bars.buttonBarTwoButtonSize}};
     for (const auto& b : buttonBars) {
       const std::string p = b.prefix;
-      CheckTool(p + "None", !b.visible);
-      CheckTool(p + "Large", b.visible && b.size == 0);
-      CheckTool(p + "Small", b.visible && b.size == 1);
-      CheckTool(p + "LargeNC", b.visible && b.size != 0 && b.size != 1);
+      modes.CheckTool(p + "None", !b.visible);
+      modes.CheckTool(p + "Large", b.visible && b.size == 0);
+      modes.CheckTool(p + "Small", b.visible && b.size == 1);
+      modes.CheckTool(p + "LargeNC", b.visible && b.size != 0 && b.size != 1);
     }
-    CheckTool("mnuToolbarPopupTB2", Bars.comboBarOneVisible);
-    CheckTool("mnuToolbarPopupTB3", Bars.comboBarTwoVisible);
+    modes.CheckTool("mnuToolbarPopupTB2", Bars.comboBarOneVisible);
+    modes.CheckTool("mnuToolbarPopupTB3", Bars.comboBarTwoVisible);
   });
 }
 

@@ -98,7 +98,7 @@ void ToolbarModule::BuildToolbarSetMenus() {
   // Capitals before small letters: character codes.
   std::sort(names.begin(), names.end());
   for (const SetMenu& m : kSetMenus) {
-    StateModule::ShowTool(m.empty, false);
+    ports_.modes.ShowTool(m.empty, false);
     for (std::size_t n = 0; n <= names.size(); ++n) {
       const std::string id = m.prefix + std::to_string(n);
       // "&&" keeps an ampersand of a name from becoming an access key.
@@ -106,8 +106,8 @@ void ToolbarModule::BuildToolbarSetMenus() {
       std::string escaped;
       for (char c : shown) escaped += c == '&' ? std::string("&&") : std::string(1, c);
       ports_.tools.AddTool(id, "&" + std::to_string(n) + " " + escaped, m.band);
-      StateModule::ShowTool(id, true);
-      StateModule::EnableTool(id, true);
+      ports_.modes.ShowTool(id, true);
+      ports_.modes.EnableTool(id, true);
     }
   }
 }

@@ -9,12 +9,13 @@
 #include "platform/core/errors.h"
 
 namespace Toolbars {
-ToolbarSubsystem::ToolbarSubsystem(ToolbarPorts ports, DirectInputModule::GamePadActions& padActions,
+ToolbarSubsystem::ToolbarSubsystem(ToolbarPorts ports,
+                                   DirectInputModule::GamePadActions& padActions,
                                    zt::gamepad::GamePad& pad, zt::gamepad::EventSoundPlayer& sounds,
                                    zt::EventLoop& loop)
     : module_(ports),
-      quickPicks_(ports.tools, ports.documents),
-      backColor_(ports.frame, ports.documents),
+      quickPicks_(ports.tools, ports.documents, ports.modes),
+      backColor_(ports.frame, ports.documents, ports.modes),
       eventSounds_(sounds, padActions),
       padInput_(padActions, eventSounds_, loop),
       pad_(pad) {

@@ -68,7 +68,7 @@ void Formats::ShowMoveExistingPage() {
 void Formats::OpenFromLibrary() { fileFormats::OpenFromLibrary(ports_); }
 void Formats::SaveToLibrary() { fileFormats::SaveToLibrary(); }
 void Formats::ConfigureLibrary() {
-  frmUniversalLibrary dialog;
+  frmUniversalLibrary dialog(modes_);
   dialog.Show(true);
 }
 void Formats::ShowImport() {

@@ -8,11 +8,16 @@
 #include "app/documents/formats/formatsface.h"
 #include "app/documents/formats/formatsports.h"
 
+namespace app {
+class Modes;
+}
+
 namespace fileFormats {
 
 class Formats final : public FrameFormats {
  public:
-  explicit Formats(FormatsPorts& ports) : ports_(ports) {}
+  // Both outlive this object; modes shows the library's commands.
+  Formats(FormatsPorts& ports, app::Modes& modes) : ports_(ports), modes_(modes) {}
 
   int16_t NewTextFile() override;
   int16_t NewImageFile(bool showNow) override;
@@ -32,6 +37,7 @@ class Formats final : public FrameFormats {
 
  private:
   FormatsPorts& ports_;
+  app::Modes& modes_;
   int16_t lastTipDirection_ = 0;
 };
 

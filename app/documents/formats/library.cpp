@@ -99,14 +99,15 @@ void SaveToLibrary() {
   });
 }
 
-frmUniversalLibrary::frmUniversalLibrary()
+frmUniversalLibrary::frmUniversalLibrary(app::Modes& modes)
     : Form("frmUniversalLibrary"),
       lblPath(Add<Label>("lblPath")),
       txtPath(Add<TextBox>("txtPath")),
       cmdClear(Add<CommandButton>("cmdClear")),
       cmdChangePath(Add<CommandButton>("cmdChangePath")),
       cmdOK(Add<CommandButton>("cmdOK")),
-      cmdCancel(Add<CommandButton>("cmdCancel")) {
+      cmdCancel(Add<CommandButton>("cmdCancel")),
+      modes_(modes) {
   SetFont({"MS Sans Serif", 8.25});
   SetBorderStyle(BorderStyle::FixedDialog);
   SetMinMaxButtons(false);
@@ -144,8 +145,8 @@ frmUniversalLibrary::frmUniversalLibrary()
       if (zt::text::Fold(path) == zt::text::Fold(kNone)) path.clear();
       varModule::SaveRegistrySetting(varModule::SettingsKey("Installed"), "UniversalLibPath",
                                      path);
-      StateModule::ShowTool("mnuOpenFromLibrary", !path.empty());
-      StateModule::ShowTool("mnuSaveToLibrary", !path.empty());
+      modes_.ShowTool("mnuOpenFromLibrary", !path.empty());
+      modes_.ShowTool("mnuSaveToLibrary", !path.empty());
     });
     Unload();
   };

@@ -13,6 +13,10 @@
 #include "platform/forms/form.h"
 #include "platform/forms/textcontrols.h"
 
+namespace app {
+class Modes;
+}
+
 namespace fileFormats {
 
 class FormatsPorts;
@@ -23,7 +27,9 @@ void SaveToLibrary();
 
 class frmUniversalLibrary : public zt::forms::Form {
  public:
-  frmUniversalLibrary();
+  // modes (which outlives the dialog) shows the library's commands when
+  // the folder is set.
+  explicit frmUniversalLibrary(app::Modes& modes);
   void OnLoad() override;
 
   zt::forms::Label& lblPath;
@@ -32,6 +38,9 @@ class frmUniversalLibrary : public zt::forms::Form {
   zt::forms::CommandButton& cmdChangePath;
   zt::forms::CommandButton& cmdOK;
   zt::forms::CommandButton& cmdCancel;
+
+ private:
+  app::Modes& modes_;
 };
 
 }  // namespace fileFormats

@@ -109,7 +109,8 @@ void ExportRTFText(FormatsPorts& ports, int16_t tag) {
   });
 }
 
-int16_t SaveAsTextFile(FormatsPorts& ports, int16_t tag, const std::string& target) {
+int16_t SaveAsTextFile(FormatsPorts& ports, app::Modes& modes, int16_t tag,
+                       const std::string& target) {
   app::DocModel* doc = app::Docs().Doc(tag);
   if (!doc) return fileModule::kNotSaved;
   if (doc->CurrentSection && doc->bIsUntitled()) {
@@ -134,7 +135,7 @@ int16_t SaveAsTextFile(FormatsPorts& ports, int16_t tag, const std::string& targ
   }
   if (!fileModule::TextBoxSaveFile(tag, target, format)) return fileModule::kNotSaved;
   doc->SetDisplay(rich ? app::DisplayKind::kRichText : app::DisplayKind::kPlainText);
-  StateModule::EnableTool("mnuExportFile", rich);
+  modes.EnableTool("mnuExportFile", rich);
   if (fromPages) {
     // The window holds the new file from here, as if it had just opened.
     fileModule::ReleaseDocFile(tag);

@@ -11,6 +11,9 @@
 #include <memory>
 #include <string>
 
+namespace app {
+class Modes;
+}
 namespace zt::docstore {
 class Page;
 }
@@ -29,8 +32,10 @@ std::string ExportPageASCIIText(FormatsPorts& ports, int16_t tag,
 // the first behind a page break.
 void ExportRTFText(FormatsPorts& ports, int16_t tag);
 
-// 1 written, 2 not (also when the user declined).
-int16_t SaveAsTextFile(FormatsPorts& ports, int16_t tag, const std::string& target);
+// 1 written, 2 not (also when the user declined).  modes enables the
+// export command as the new file allows.
+int16_t SaveAsTextFile(FormatsPorts& ports, app::Modes& modes, int16_t tag,
+                       const std::string& target);
 int16_t SaveCurrentPageAsPicture(int16_t tag, const std::string& target);
 
 }  // namespace fileFormats

@@ -57,7 +57,8 @@ struct Bench {
   ComboBars combos{frame};
   Toolbars::testing::NullToolbarDocuments documents;
   Toolbars::testing::NullToolbarSetServer server;
-  Toolbars::ToolbarModule module{Toolbars::ToolbarPorts{frame.BarParts(), frame.BarParts(), documents, server}};
+  Toolbars::ToolbarModule module{
+      Toolbars::ToolbarPorts{frame.BarParts(), frame.BarParts(), documents, server, fakes.modes}};
 };
 
 void BM_ApplyToolbarSet(benchmark::State& state) {

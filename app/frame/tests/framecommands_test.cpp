@@ -246,7 +246,8 @@ TEST_F(FrameCommandTest, EveryRowIsMarkedAsTheFrameAndTheSubsystemsFillIt) {
   Notes::AddNoteCommands(frame->Dispatcher().Registry(), notes, notePorts);
   captureModule::testing::NullFrameScanning scanning;
   captureModule::testing::NullScanCommandDocuments scanDocuments;
-  captureModule::AddScanCommands(frame->Dispatcher().Registry(), scanning, scanDocuments);
+  captureModule::AddScanCommands(frame->Dispatcher().Registry(), scanning, scanDocuments,
+                                 fakes.modes);
   Online::testing::NullOnlineCommandPorts onlinePorts;
   Online::AddOnlineCommands(frame->Dispatcher().Registry(), fakes.online, onlinePorts);
   NetworkModule::testing::NullFrameNetwork network;

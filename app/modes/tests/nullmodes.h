@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "app/modes/statefacts.h"
+#include "app/modes/statemodule.h"
 
 namespace modes_test {
 
@@ -107,6 +108,15 @@ class NullModeProgramPorts : public app::ModeProgramPorts {
   void StartScanEndTimer(int32_t) override {}
   void StopScanEndTimer() override {}
   void ChangeReadingLanguage(int32_t) override {}
+};
+
+// A mode state over the do-nothing neighbours, for a test whose subject
+// is handed one but is not about the modes.
+struct NullModes {
+  NullStateFacts facts;
+  NullStateActions actions;
+  NullModeProgramPorts host;
+  app::Modes modes{{facts, actions, host}};
 };
 
 }  // namespace modes_test

@@ -14,6 +14,7 @@
 
 #include "app/core/apppaths.h"
 #include "app/core/registrysettings.h"
+#include "app/modes/tests/nullmodes.h"
 #include "app/network/networkmessage.h"
 #include "app/network/networkmodule.h"
 #include "app/network/serverstore.h"
@@ -53,7 +54,8 @@ void BM_PreferenceReadRoundTrip(benchmark::State& state) {
   varModule::SaveRegistrySetting(varModule::SettingsKey("Installed"), "ServerName", "127.0.0.1");
   varModule::SaveRegistrySetting(varModule::SettingsKey("Network"), "PortNumber",
                                  std::to_string(server.Port()));
-  Client client({});
+  modes_test::NullModes modeState;
+  Client client({}, modeState.modes);
   if (!client.InitNetwork() || !client.LogOnToServer("ANN")) {
     state.SkipWithError("the client did not log on");
     return;

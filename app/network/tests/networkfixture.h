@@ -19,6 +19,7 @@
 #include "app/core/registrysettings.h"
 #include "app/core/users.h"
 #include "app/modes/featurelocks.h"
+#include "app/modes/tests/nullmodes.h"
 #include "app/network/connection.h"
 #include "app/network/networkmodule.h"
 #include "app/network/serverstore.h"
@@ -127,7 +128,7 @@ class NetworkTest : public ::testing::Test {
     SetMachine("Installed", "ServerName", "127.0.0.1");
     SetMachine("Network", "PortNumber", std::to_string(server.Port()));
     ScriptOptions("0", "True");
-    client = std::make_unique<Client>(Ports(), &loop);
+    client = std::make_unique<Client>(Ports(), modeState.modes, &loop);
   }
   void TearDown() override {
     client.reset();
@@ -191,6 +192,7 @@ class NetworkTest : public ::testing::Test {
   FakeToolbars toolbars;
   FakeReading reading;
   std::vector<std::string> reports;
+  modes_test::NullModes modeState;
   std::unique_ptr<Client> client;
 };
 

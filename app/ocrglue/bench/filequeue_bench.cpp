@@ -120,7 +120,8 @@ struct Parts {
   pageview::ProgramPageView pageView{neighbours, thumbnails, pageViewFrame, windowState,
                                      programNeighbours};
   Reading::testing::NullReadingParts noReading;
-  Reading::ProgramReading reading{noReading, noReading, noReading, noReading, noReading.voices};
+  Reading::ProgramReading reading{noReading, noReading,        noReading,
+                                  noReading, noReading.voices, noReading.modes};
   NoThumbnails thumbnails;
   ocrglue::ProgramOcr ocr{neighbours, pageView.Site()};
   std::unique_ptr<docwindow::WindowPageViewPorts> pageViewSeam =

@@ -47,7 +47,8 @@ class WindowSearchTest : public dwtest::OpenWindowsTest {
   TagWindows lookup;
   pageview::testing::NoPageView noPageView;
   Reading::testing::NullReadingParts noReading;
-  Reading::ProgramReading reading{noReading, noReading, noReading, noReading, noReading.voices};
+  Reading::ProgramReading reading{noReading, noReading,        noReading,
+                                  noReading, noReading.voices, noReading.modes};
   CorrectionList corrections;
   Spelling::testing::NullSpellingPorts noSpelling;
   Spelling::SpellCheck spelling{noSpelling.Fill({})};

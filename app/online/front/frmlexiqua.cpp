@@ -51,7 +51,7 @@ constexpr LanguageRow kSiteLanguages[] = {
 
 }  // namespace
 
-frmLexiqua::frmLexiqua(OnlineReference& module)
+frmLexiqua::frmLexiqua(OnlineReference& module, app::Modes& modes)
     : Form("frmLexiqua"),
       lblSite(Add<Label>("lblSite")),
       comboSite(Add<ComboBox>("comboSite", nullptr, ComboStyle::DropDownList)),
@@ -63,7 +63,8 @@ frmLexiqua::frmLexiqua(OnlineReference& module)
       cmdHelp(Add<CommandButton>("cmdHelp")),
       lblSelect(Add<Label>("lblSelect")),
       lstSelect(Add<ListBox>("lstSelect")),
-      m_(module) {
+      m_(module),
+      modes_(modes) {
   SetBorderStyle(BorderStyle::FixedDialog);
   SetControlBox(false);
   SetShowInTaskbar(false);
@@ -322,7 +323,7 @@ void frmLexiqua::ShowDocument(const std::shared_ptr<lexiqua::CArticle>& article,
   Hide();
   docs.Focus(target);
   m_.SetLastRefDocTag(target);
-  StateModule::EnableTool("mnuLexiquaHistory", true);
+  modes_.EnableTool("mnuLexiquaHistory", true);
   EndBusy();
 }
 

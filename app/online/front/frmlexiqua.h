@@ -15,6 +15,9 @@
 #include "platform/forms/lists.h"
 #include "platform/forms/textcontrols.h"
 
+namespace app {
+class Modes;
+}
 namespace lexiqua {
 class CArticle;
 class CReferenceSite;
@@ -26,7 +29,9 @@ class OnlineReference;
 
 class frmLexiqua : public zt::forms::Form {
  public:
-  explicit frmLexiqua(OnlineReference& module);
+  // Both outlive the window; modes enables the history command once an
+  // article is shown.
+  frmLexiqua(OnlineReference& module, app::Modes& modes);
 
   void OnLoad() override;
   void OnActivate() override;
@@ -72,6 +77,7 @@ class frmLexiqua : public zt::forms::Form {
   void EndBusy();
 
   OnlineReference& m_;
+  app::Modes& modes_;
   std::vector<std::string> entryLinks_;
   bool searching_ = false;
   bool loadingArticle_ = false;

@@ -109,8 +109,8 @@ class OnlineBooks::Events final : public bibliant::BibliantEvents {
   OnlineBooks& o_;
 };
 
-OnlineBooks::OnlineBooks(OnlineBooksPorts ports)
-    : ports_(std::move(ports)), events_(std::make_unique<Events>(*this)) {}
+OnlineBooks::OnlineBooks(OnlineBooksPorts ports, app::Modes& modes)
+    : ports_(std::move(ports)), modes_(modes), events_(std::make_unique<Events>(*this)) {}
 
 OnlineBooks::~OnlineBooks() {
   if (advised_) zt::Guard("frmOnline::Unload", [this] { ports_.books().Unadvise(events_.get()); });
@@ -200,13 +200,13 @@ void OnlineBooks::CancelAllFetches() {
 
 void OnlineBooks::EnableOnlineMenus(bool enable) {
   const bool e = enable && app::FeatureLocks.OnlineEnabled;
-  StateModule::EnableTool("mnuOnlSearch", e);
-  StateModule::EnableTool("mnuOnlNews", e);
-  StateModule::EnableTool("mnuOnlUpdates", e && !varModule::IsRestrictedUser());
-  StateModule::EnableTool("mnuLexiqua", e);
-  StateModule::EnableTool("mnuOnlMagSearch", e);
-  StateModule::EnableTool("mnuReadTheWeb", e);
-  StateModule::EnableToolbarButton(kOnlineButton, e);
+  modes_.EnableTool("mnuOnlSearch", e);
+  modes_.EnableTool("mnuOnlNews", e);
+  modes_.EnableTool("mnuOnlUpdates", e && !varModule::IsRestrictedUser());
+  modes_.EnableTool("mnuLexiqua", e);
+  modes_.EnableTool("mnuOnlMagSearch", e);
+  modes_.EnableTool("mnuReadTheWeb", e);
+  modes_.EnableToolbarButton(kOnlineButton, e);
 }
 
 void OnlineBooks::ShowNoDiscMessage() {

@@ -24,6 +24,7 @@ class CBookInfos;
 }  // namespace bibliant
 namespace app {
 class FrameFace;
+class Modes;
 }
 
 namespace Online {
@@ -56,7 +57,8 @@ class SearchEventsReceiver {
 
 class OnlineBooks {
  public:
-  explicit OnlineBooks(OnlineBooksPorts ports);
+  // modes, which outlives this object, enables the online commands.
+  OnlineBooks(OnlineBooksPorts ports, app::Modes& modes);
   ~OnlineBooks();
   OnlineBooks(const OnlineBooks&) = delete;
   OnlineBooks& operator=(const OnlineBooks&) = delete;
@@ -132,6 +134,7 @@ class OnlineBooks {
   void RunSearch(int kind);
 
   OnlineBooksPorts ports_;
+  app::Modes& modes_;
   std::unique_ptr<Events> events_;
   bool advised_ = false;
   OnlineSearchRequest request_;

@@ -62,8 +62,12 @@ class OnlineReference::ControlEvents final : public lexiqua::LexiquaCtrlEvents {
   OnlineReference* owner_;
 };
 
-OnlineReference::OnlineReference(std::function<lexiqua::CLexiquaCtrl&()> control, ReferenceDocuments& documents)
-    : control_(std::move(control)), documents_(documents), sink_(std::make_shared<ControlEvents>(this)) {}
+OnlineReference::OnlineReference(std::function<lexiqua::CLexiquaCtrl&()> control,
+                                 ReferenceDocuments& documents, app::Modes& modes)
+    : control_(std::move(control)),
+      documents_(documents),
+      modes_(modes),
+      sink_(std::make_shared<ControlEvents>(this)) {}
 
 OnlineReference::~OnlineReference() {
   sink_->Drop();
@@ -82,7 +86,7 @@ lexiqua::CLexiquaCtrl& OnlineReference::Control() {
 
 frmLexiqua& OnlineReference::Window() {
   Control();
-  if (!window_) window_ = std::make_unique<frmLexiqua>(*this);
+  if (!window_) window_ = std::make_unique<frmLexiqua>(*this, modes_);
   if (!window_->Loaded()) window_->Load();
   return *window_;
 }

@@ -18,6 +18,9 @@
 namespace ATX45Lib {
 class TextDocument;
 }
+namespace app {
+class Modes;
+}
 namespace docwindow {
 class OnlineRefLinks;
 }
@@ -58,7 +61,10 @@ std::string FixSystemFont(const std::string& rtf);
 
 class OnlineReference {
  public:
-  OnlineReference(std::function<lexiqua::CLexiquaCtrl&()> control, ReferenceDocuments& documents);
+  // documents and modes (which enables the history command) outlive
+  // this object.
+  OnlineReference(std::function<lexiqua::CLexiquaCtrl&()> control, ReferenceDocuments& documents,
+                  app::Modes& modes);
   ~OnlineReference();
   OnlineReference(const OnlineReference&) = delete;
   OnlineReference& operator=(const OnlineReference&) = delete;
@@ -87,6 +93,7 @@ class OnlineReference {
   class ControlEvents;
   std::function<lexiqua::CLexiquaCtrl&()> control_;
   ReferenceDocuments& documents_;
+  app::Modes& modes_;
   std::shared_ptr<ControlEvents> sink_;
   int32_t cookie_ = 0;
   bool advised_ = false;

@@ -74,10 +74,14 @@ struct Parts {
   NoStatusBar frame;
   Reading::testing::NullReadingVoices noVoices;
   program::ProgramNotes notes{pageView.Site(), frame, modes.modes, noVoices.voices};
-  program::ProgramHighlights highlights{pageView.Site(), options, notes};
+  program::ProgramHighlights highlights{pageView.Site(), options, notes, noVoices.modes};
   Reading::testing::NullReadingBubbleNotes noBubbles;
-  Reading::ProgramReading reading{highlights.ReadingAnnotations(), highlights.ReadingHighlights(),
-                                  highlights.ReadingLanguages(), noBubbles, noVoices.voices};
+  Reading::ProgramReading reading{highlights.ReadingAnnotations(),
+                                  highlights.ReadingHighlights(),
+                                  highlights.ReadingLanguages(),
+                                  noBubbles,
+                                  noVoices.voices,
+                                  noVoices.modes};
   NoThumbnails thumbnails;
   ocrglue::ProgramOcr ocr{neighbours, pageView.Site()};
   std::unique_ptr<docwindow::WindowPageViewPorts> pageViewSeam =

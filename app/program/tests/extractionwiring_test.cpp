@@ -113,12 +113,16 @@ struct Rig {
   Reading::testing::NullReadingVoices noVoices;
   ProgramNotes notes{pageView.Site(), frame, modes.modes, noVoices.voices};
   ProgramHighlights highlights{
-      pageView.Site(), options,
-      notes,           {},
-      nullptr,         [this] { return extraction.ExtractionRunning(false); }};
+      pageView.Site(), options, notes, noVoices.modes, {}, nullptr, [this] {
+        return extraction.ExtractionRunning(false);
+      }};
   Reading::testing::NullReadingBubbleNotes noBubbles;
-  Reading::ProgramReading reading{highlights.ReadingAnnotations(), highlights.ReadingHighlights(),
-                                  highlights.ReadingLanguages(), noBubbles, noVoices.voices};
+  Reading::ProgramReading reading{highlights.ReadingAnnotations(),
+                                  highlights.ReadingHighlights(),
+                                  highlights.ReadingLanguages(),
+                                  noBubbles,
+                                  noVoices.voices,
+                                  noVoices.modes};
   testing::NoThumbnails thumbnails;
   ocrglue::ProgramOcr ocr{neighbours, pageView.Site()};
   std::unique_ptr<docwindow::WindowPageViewPorts> pageViewSeam =

@@ -139,7 +139,7 @@ std::map<std::string, std::string> Observe(mainframe::frmMDI& frame) {
     seen["speed"] = combos->SpeedText();
     seen["page box"] = combos->PageText();
   }
-  seen["reading"] = std::to_string(StateModule::IsReadingState());
+  seen["reading"] = std::to_string(frame.Ports().modes.IsReadingState());
   return seen;
 }
 
@@ -296,11 +296,12 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "tool %s: %s\n", id.c_str(), frame.BarParts().Enabled(id) ? "on" : "off");
     if (writeBars) {
       WriteBars(frame, "shown");
-      StateModule::SetDocumentState(0, 0, true);
+      app::Modes& modes = frame.Ports().modes;
+      modes.SetDocumentState(0, 0, true);
       WriteBars(frame, "nodocument");
-      StateModule::EnableToolbarButton(3, true);
+      modes.EnableToolbarButton(3, true);
       WriteBars(frame, "saveon");
-      StateModule::EnableToolbarButton(3, false);
+      modes.EnableToolbarButton(3, false);
       WriteBars(frame, "saveoff");
     }
     if (dispatch) DispatchEveryCommand(frame, script, open);

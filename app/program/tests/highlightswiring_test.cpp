@@ -73,9 +73,13 @@ struct HighlightRig {
   testing::StatusFrame frame;
   Reading::testing::NullReadingVoices noVoices;
   ProgramNotes notes{pageView.Site(), frame, modes.modes, noVoices.voices};
-  ProgramHighlights highlights{pageView.Site(), options, notes};
-  Reading::ProgramReading reading{highlights.ReadingAnnotations(), highlights.ReadingHighlights(),
-                                  highlights.ReadingLanguages(), notes, noVoices.voices};
+  ProgramHighlights highlights{pageView.Site(), options, notes, noVoices.modes};
+  Reading::ProgramReading reading{highlights.ReadingAnnotations(),
+                                  highlights.ReadingHighlights(),
+                                  highlights.ReadingLanguages(),
+                                  notes,
+                                  noVoices.voices,
+                                  noVoices.modes};
   testing::NoThumbnails thumbnails;
   ocrglue::ProgramOcr ocr{neighbours, pageView.Site()};
   std::unique_ptr<docwindow::WindowPageViewPorts> pageViewSeam =

@@ -57,7 +57,8 @@ struct FillRig {
                                      programNeighbours};
   testing::StatusFrame frame;
   Reading::testing::NullReadingParts noReading;
-  Reading::ProgramReading reading{noReading, noReading, noReading, noReading, noReading.voices};
+  Reading::ProgramReading reading{noReading, noReading,        noReading,
+                                  noReading, noReading.voices, noReading.modes};
   testing::NoThumbnails thumbnails;
   program::ProgramZones zones{pageView.Site(), neighbours, frame, ocr};
   ocrglue::ProgramOcr ocr{neighbours, pageView.Site(), nullptr, nullptr, &zones};

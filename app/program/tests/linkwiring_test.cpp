@@ -66,7 +66,8 @@ struct LinkRig {
         windows(neighbours, nullptr),
         link(windows, reading, side, noReading.voices) {}
   Reading::testing::NullReadingParts noReading;
-  Reading::ProgramReading reading{noReading, noReading, noReading, noReading, noReading.voices};
+  Reading::ProgramReading reading{noReading, noReading,        noReading,
+                                  noReading, noReading.voices, noReading.modes};
   mainframe::FrameSide side;
   LinkOnline online;
   docwindow::TestDocWindowPorts neighbours;

@@ -54,12 +54,13 @@ class NoStatusBar final : public app::FrameFace {
 // The windows' neighbours carry the online object's ports, made after them.
 struct OnlineRig {
   OnlineRig()
-      : neighbours(docwindow::DocWindowPortSet{nullptr, &reading.WindowReadingPorts(), nullptr, nullptr, nullptr, nullptr, nullptr,
-                                    &online}),
+      : neighbours(docwindow::DocWindowPortSet{nullptr, &reading.WindowReadingPorts(), nullptr,
+                                               nullptr, nullptr, nullptr, nullptr, &online}),
         windows(neighbours, nullptr),
-        online(windows, frame, controls, reading.Face()) {}
+        online(windows, frame, controls, reading.Face(), noReading.modes) {}
   Reading::testing::NullReadingParts noReading;
-  Reading::ProgramReading reading{noReading, noReading, noReading, noReading, noReading.voices};
+  Reading::ProgramReading reading{noReading, noReading,        noReading,
+                                  noReading, noReading.voices, noReading.modes};
   NoStatusBar frame;
   ProgramControls controls;
   docwindow::TestDocWindowPorts neighbours;

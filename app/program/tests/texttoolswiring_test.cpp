@@ -41,13 +41,22 @@ namespace {
 
 struct TextToolsRig {
   TextToolsRig()
-      : tools(side, reading, noReading.voices),
+      : tools(side, reading, noReading.voices, noReading.modes),
         writing(side, tools),
-        neighbours(docwindow::DocWindowPortSet{nullptr, &reading.WindowReadingPorts(), nullptr, nullptr, nullptr, nullptr, nullptr,
-                                    nullptr, {}, &writing}),
+        neighbours(docwindow::DocWindowPortSet{nullptr,
+                                               &reading.WindowReadingPorts(),
+                                               nullptr,
+                                               nullptr,
+                                               nullptr,
+                                               nullptr,
+                                               nullptr,
+                                               nullptr,
+                                               {},
+                                               &writing}),
         windows(neighbours, nullptr) {}
   Reading::testing::NullReadingParts noReading;
-  Reading::ProgramReading reading{noReading, noReading, noReading, noReading, noReading.voices};
+  Reading::ProgramReading reading{noReading, noReading,        noReading,
+                                  noReading, noReading.voices, noReading.modes};
   mainframe::FrameSide side;
   ProgramTextTools tools;
   ProgramWriting writing;

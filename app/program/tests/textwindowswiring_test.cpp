@@ -68,7 +68,7 @@ struct TextWindowsFrame final : pageview::testing::NullFrameControls {
 
 struct TextWindowsRig {
   TextWindowsRig()
-      : tools(side, reading, noReading.voices),
+      : tools(side, reading, noReading.voices, noReading.modes),
         text(frame, windowState),
         writing(side, tools, &text.Windows()),
         neighbours(docwindow::DocWindowPortSet{nullptr, &reading.WindowReadingPorts(), nullptr,
@@ -77,7 +77,8 @@ struct TextWindowsRig {
                    windowState),
         windows(neighbours, nullptr) {}
   Reading::testing::NullReadingParts noReading;
-  Reading::ProgramReading reading{noReading, noReading, noReading, noReading, noReading.voices};
+  Reading::ProgramReading reading{noReading, noReading,        noReading,
+                                  noReading, noReading.voices, noReading.modes};
   mainframe::FrameSide side;
   ProgramTextTools tools;
   TextWindowsFrame frame;

@@ -61,7 +61,8 @@ struct UnderlyingRig {
                                      programNeighbours};
   testing::StatusFrame frame;
   Reading::testing::NullReadingParts noReading;
-  Reading::ProgramReading reading{noReading, noReading, noReading, noReading, noReading.voices};
+  Reading::ProgramReading reading{noReading, noReading,        noReading,
+                                  noReading, noReading.voices, noReading.modes};
   testing::NoThumbnails thumbnails;
   ProgramUnderlyingText underlying{pageView.Site(), neighbours, frame, reading.Engine(),
                                    noReading.voices};

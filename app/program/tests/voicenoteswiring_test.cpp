@@ -83,10 +83,14 @@ struct VoiceRig {
   testing::StatusFrame frame;
   Reading::testing::NullReadingVoices noVoices;
   ProgramNotes notes{pageView.Site(), frame, modes, noVoices.voices, &voiceNotes};
-  ProgramHighlights highlights{pageView.Site(), options, notes, {}, &voiceNotes};
+  ProgramHighlights highlights{pageView.Site(), options, notes, modes, {}, &voiceNotes};
   Reading::testing::NullReadingBubbleNotes noBubbles;
-  Reading::ProgramReading reading{highlights.ReadingAnnotations(), highlights.ReadingHighlights(),
-                                  highlights.ReadingLanguages(), noBubbles, noVoices.voices};
+  Reading::ProgramReading reading{highlights.ReadingAnnotations(),
+                                  highlights.ReadingHighlights(),
+                                  highlights.ReadingLanguages(),
+                                  noBubbles,
+                                  noVoices.voices,
+                                  noVoices.modes};
   testing::NoThumbnails thumbnails;
   ocrglue::ProgramOcr ocr{neighbours, pageView.Site()};
   std::unique_ptr<docwindow::WindowPageViewPorts> pageViewSeam =

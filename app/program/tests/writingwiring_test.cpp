@@ -70,14 +70,15 @@ struct Rig {
       : spelling(noPageView.site, neighbours, frame, reading, prediction, noTags, underlying,
                  corrections, textWindows.Windows(), noReading.voices),
         prediction(noPageView.site, neighbours, frame, spelling, noLists, textWindows.Windows(),
-                   noReading.voices),
+                   noReading.voices, noReading.modes),
         neighbours(docwindow::DocWindowPortSet{nullptr, &reading.WindowReadingPorts(), nullptr,
                                                nullptr, nullptr, &spelling.WindowReadingPorts()},
                    noPageView.windows),
         windows(neighbours, nullptr) {}
   pageview::testing::NoPageView noPageView;
   Reading::testing::NullReadingParts noReading;
-  Reading::ProgramReading reading{noReading, noReading, noReading, noReading, noReading.voices};
+  Reading::ProgramReading reading{noReading, noReading,        noReading,
+                                  noReading, noReading.voices, noReading.modes};
   StatusBar frame;
   Spelling::testing::NullSpellingLanguageTags noTags;
   WPModule::testing::NullPredictionVocabulary noLists;

@@ -115,14 +115,15 @@ void EngineReading::SpeechStoppedEvent() {
 // mode bit, the message box and the usage log.
 class ProgramReadingFrame final : public ReadingFrame {
  public:
-  explicit ProgramReadingFrame(WindowDocuments& documents) : documents_(documents) {}
+  ProgramReadingFrame(WindowDocuments& documents, app::Modes& modes)
+      : documents_(documents), modes_(modes) {}
   std::string ReadByText() override { return app::Settings.ReadUnit; }
   bool ContinuousMode() override { return app::Settings.ReadMode == "Continuous"; }
   bool WordByWordMode() override { return app::Settings.ReadMode == "Word by word"; }
   bool ShiftHeld() override { return (app::State.LastKeyShiftState & 1) != 0; }
   void SetStatusText(const std::string& text) override { documents_.SetStatusText(text); }
   void ClearStatusText() override { SetStatusText(""); }
-  void SetReadingState(bool on) override { StateModule::SetReadingState(on); }
+  void SetReadingState(bool on) override { modes_.SetReadingState(on); }
   void Message(const std::string& text) override { zt::ShowNotice(text, zt::mb::kExclamation | zt::mb::kOk); }
   void LogEvent(int16_t code, const std::string& caption) override {
     UserLog::logUserEventError(code, caption, "");
@@ -131,18 +132,20 @@ class ProgramReadingFrame final : public ReadingFrame {
 
  private:
   WindowDocuments& documents_;
+  app::Modes& modes_;
 };
 
 struct ProgramReading::Impl {
   Impl(ReadingAnnotations& neighbours, HighlighterRuns& highlights, LanguageTags& languages,
-       ReadingBubbleNotes& bubbles, vocalonModule::Voices& voices)
+       ReadingBubbleNotes& bubbles, vocalonModule::Voices& voices, app::Modes& modes)
       : speech(voices),
         units(documents, &highlights, &languages),
+        frame(documents, modes),
         engine(ReadingPorts{&units, &documents, &speech, &neighbours, &frame, &bubbles}) {}
   WindowDocuments documents;
   ProgramReadingSpeech speech;
   TextUnitFinder units;
-  ProgramReadingFrame frame{documents};
+  ProgramReadingFrame frame;
   ReadingEngine engine;
   DocWindowReading seam{engine};
   EngineReading face{engine};
@@ -150,8 +153,8 @@ struct ProgramReading::Impl {
 
 ProgramReading::ProgramReading(ReadingAnnotations& neighbours, HighlighterRuns& highlights,
                                LanguageTags& languages, ReadingBubbleNotes& bubbles,
-                               vocalonModule::Voices& voices)
-    : d_(std::make_unique<Impl>(neighbours, highlights, languages, bubbles, voices)) {}
+                               vocalonModule::Voices& voices, app::Modes& modes)
+    : d_(std::make_unique<Impl>(neighbours, highlights, languages, bubbles, voices, modes)) {}
 ProgramReading::~ProgramReading() = default;
 
 ReadingEngine& ProgramReading::Engine() { return d_->engine; }

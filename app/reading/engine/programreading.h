@@ -16,6 +16,9 @@
 #include "app/reading/engine/readingface.h"
 #include "app/reading/engine/readingports.h"
 
+namespace app {
+class Modes;
+}
 namespace vocalonModule {
 class Voices;
 }  // namespace vocalonModule
@@ -98,12 +101,12 @@ class EngineReading final : public FrameReading {
 class ProgramReading {
  public:
   // The neighbours that answer for bookmarks, notes, voice notes,
-  // highlights, language tags and bubble notes, and the voices it speaks
-  // with; they outlive the engine and are asked only once the program is
-  // made.
+  // highlights, language tags and bubble notes, the voices it speaks
+  // with and the mode state that shows it reading; they outlive the engine
+  // and are asked only once the program is made.
   ProgramReading(ReadingAnnotations& neighbours, HighlighterRuns& highlights,
                  LanguageTags& languages, ReadingBubbleNotes& bubbles,
-                 vocalonModule::Voices& voices);
+                 vocalonModule::Voices& voices, app::Modes& modes);
   ~ProgramReading();
   ProgramReading(const ProgramReading&) = delete;
   ProgramReading& operator=(const ProgramReading&) = delete;

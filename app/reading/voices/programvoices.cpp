@@ -25,7 +25,8 @@ int32_t ReadingSpeed() { return Language::GetLanguageSpeed(app::ReadingLanguage(
 }  // namespace
 
 struct ProgramVoices::Impl {
-  explicit Impl(VoiceModulePorts& n) : voices(n, speech) {}
+  Impl(VoiceModulePorts& n, app::Modes& m) : modes(m), voices(n, speech, m) {}
+  app::Modes& modes;
   SpeechControl speech;
   Voices voices;
   asrModule::VoiceCommands commands;
@@ -33,8 +34,8 @@ struct ProgramVoices::Impl {
   VoiceSettingsFollowUps settings{voices, commands};
 };
 
-ProgramVoices::ProgramVoices(VoiceModulePorts& neighbours)
-    : d_(std::make_unique<Impl>(neighbours)) {}
+ProgramVoices::ProgramVoices(VoiceModulePorts& neighbours, app::Modes& modes)
+    : d_(std::make_unique<Impl>(neighbours, modes)) {}
 ProgramVoices::~ProgramVoices() = default;
 
 Voices& ProgramVoices::Engine() { return d_->voices; }
@@ -98,8 +99,10 @@ int32_t ProgramVoices::LanguageIdFromName(const std::string& name) {
 }
 void ProgramVoices::BuildAvailableVocalonLangList() { Language::BuildAvailableVocalonLangList(); }
 bool ProgramVoices::CheckPhraseUnitForLanguage() { return d_->voices.CheckPhraseUnitForLanguage(); }
-void ProgramVoices::UpdateReadMenus() { viewerModule::UpdateReadMenus(d_->voices.Ports()); }
-void ProgramVoices::SaveReadMode() { viewerModule::SaveReadMode(); }
+void ProgramVoices::UpdateReadMenus() {
+  viewerModule::UpdateReadMenus(d_->modes, d_->voices.Ports());
+}
+void ProgramVoices::SaveReadMode() { viewerModule::SaveReadMode(d_->modes); }
 void ProgramVoices::RefreshSpeedOnToolbar() { viewerModule::RefreshSpeedOnToolbar(d_->voices); }
 void ProgramVoices::ToggleSilentReading() { d_->voices.ToggleSilentReading(); }
 void ProgramVoices::RefreshASRCommandSet() { asrModule::RefreshASRCommandSet(); }

@@ -14,6 +14,7 @@
 #include "app/reading/voices/voicesface.h"
 
 namespace app {
+class Modes;
 class SpeechPorts;
 }  // namespace app
 namespace asrModule {
@@ -49,8 +50,8 @@ class VoiceSettingsFollowUps {
 
 class ProgramVoices final : public FrameVoices {
  public:
-  // neighbours outlives this object.
-  explicit ProgramVoices(VoiceModulePorts& neighbours);
+  // Both outlive this object.
+  ProgramVoices(VoiceModulePorts& neighbours, app::Modes& modes);
   ~ProgramVoices() override;
   ProgramVoices(const ProgramVoices&) = delete;
   ProgramVoices& operator=(const ProgramVoices&) = delete;

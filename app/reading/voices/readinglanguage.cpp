@@ -12,6 +12,7 @@
 #include "app/core/usersettings.h"
 #include "app/frameface/messagebox.h"
 #include "app/modes/commandsets.h"
+#include "app/modes/statemodule.h"
 #include "app/reading/voices/pronunciationlists.h"
 #include "app/reading/voices/voicemoduleports.h"
 #include "app/reading/voices/voices.h"
@@ -94,7 +95,7 @@ void Voices::ChangeReadingLanguage(int32_t language) {
     }
     n.DictionaryMenusFollow(app::ReadingLanguage());
     CheckPhraseUnitForLanguage();
-    EnableSpeedControls();
+    EnableSpeedControls(modes_);
   });
 }
 
@@ -119,7 +120,7 @@ bool Voices::CheckPhraseUnitForLanguage() {
         "Cannot read by Phrase in languages other than English.  The reading unit will be "
         "changed to Sentence.",
         0, 64, false);
-    StateModule::SetReadByMenu(3);
+    modes_.SetReadByMenu(3);
     return true;
   });
 }

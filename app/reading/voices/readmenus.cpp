@@ -32,39 +32,39 @@ int Find(const std::vector<std::string>& items, const std::string& text) {
 
 }  // namespace
 
-void UpdateReadMenus(vocalonModule::VoiceModulePorts& n) {
-  zt::Guard("viewerModule.UpdateReadMenus", [&n] {
-    for (const char* id : kUnitCommands) StateModule::CheckTool(id, false);
+void UpdateReadMenus(app::Modes& modes, vocalonModule::VoiceModulePorts& n) {
+  zt::Guard("viewerModule.UpdateReadMenus", [&modes, &n] {
+    for (const char* id : kUnitCommands) modes.CheckTool(id, false);
     const int i = Find(n.ReadByItems(), app::Settings.ReadUnit);
     if (i >= 0) {
       const int16_t unit = StateModule::ComboIndexToReadUnit(static_cast<int16_t>(i));
-      if (unit >= 0 && unit < 7) StateModule::CheckTool(kUnitCommands[unit], true);
+      if (unit >= 0 && unit < 7) modes.CheckTool(kUnitCommands[unit], true);
       n.SelectReadBy(i);
     }
-    for (const char* id : kModeCommands) StateModule::CheckTool(id, false);
+    for (const char* id : kModeCommands) modes.CheckTool(id, false);
     const int j = Find(n.ReadModeItems(), app::Settings.ReadMode);
     if (j >= 0 && j < 3) {
-      StateModule::CheckTool(kModeCommands[j], true);
+      modes.CheckTool(kModeCommands[j], true);
       n.SelectReadMode(j);
     }
   });
 }
 
-void SaveReadMode() {
-  zt::Guard("viewerModule.SaveReadMode", [] {
-    StateModule::CheckTool("mnuReadContinuous", false);
-    StateModule::CheckTool("mnuReadWordbyWord", false);
-    StateModule::CheckTool("mnuReadSelfPaced", false);
+void SaveReadMode(app::Modes& modes) {
+  zt::Guard("viewerModule.SaveReadMode", [&modes] {
+    modes.CheckTool("mnuReadContinuous", false);
+    modes.CheckTool("mnuReadWordbyWord", false);
+    modes.CheckTool("mnuReadSelfPaced", false);
     const std::string mode = app::Settings.ReadMode;
     app::Users().LogServerEvent(315, mode);
     std::string stored = "Continuous";
     if (mode == "Continuous") {
-      StateModule::CheckTool("mnuReadContinuous", true);
+      modes.CheckTool("mnuReadContinuous", true);
     } else if (mode == "Word by word") {
-      StateModule::CheckTool("mnuReadWordbyWord", true);
+      modes.CheckTool("mnuReadWordbyWord", true);
       stored = mode;
     } else if (mode == "Self-paced") {
-      StateModule::CheckTool("mnuReadSelfPaced", true);
+      modes.CheckTool("mnuReadSelfPaced", true);
       stored = mode;
     }
     PrefFileModule::SaveToPrefFile(varModule::SettingsKey("Speech"), "ReadMode", stored);

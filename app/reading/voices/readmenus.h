@@ -10,6 +10,9 @@
 
 #include <string>
 
+namespace app {
+class Modes;
+}
 namespace vocalonModule {
 class VoiceModulePorts;
 class Voices;
@@ -18,8 +21,8 @@ class Voices;
 namespace viewerModule {
 
 // The commands and both copies of the frame's boxes follow the settings.
-void UpdateReadMenus(vocalonModule::VoiceModulePorts& frame);
-void SaveReadMode();
+void UpdateReadMenus(app::Modes& modes, vocalonModule::VoiceModulePorts& frame);
+void SaveReadMode(app::Modes& modes);
 void RefreshSpeedOnToolbar(vocalonModule::Voices& voices);
 
 }  // namespace viewerModule

@@ -12,6 +12,7 @@
 #include "app/core/speechhook.h"
 #include "app/core/usersettings.h"
 #include "app/modes/commandsets.h"
+#include "app/modes/statemodule.h"
 #include "app/reading/voices/pronunciationlists.h"
 #include "app/reading/voices/readinglanguage.h"
 #include "app/reading/voices/spokenfeedback.h"
@@ -96,8 +97,11 @@ std::shared_ptr<vocalon::CRefereedVoice> Voices::GetRefereedVoice() {
   return state_.ActiveRefereedVoice;
 }
 
-Voices::Voices(VoiceModulePorts& neighbours, SpeechControl& speech)
-    : neighbours_(neighbours), speech_(speech), lists_(std::make_unique<PronunciationLists>()) {}
+Voices::Voices(VoiceModulePorts& neighbours, SpeechControl& speech, app::Modes& modes)
+    : neighbours_(neighbours),
+      speech_(speech),
+      modes_(modes),
+      lists_(std::make_unique<PronunciationLists>()) {}
 Voices::~Voices() = default;
 
 void Voices::ResetState() { state_ = ActiveVoiceState(); }
@@ -278,7 +282,7 @@ void Voices::SetAppBarSpeedRange() {
   }
 }
 
-void EnableSpeedControls() { StateModule::EnableReadingSpeed(true); }
+void EnableSpeedControls(app::Modes& modes) { modes.EnableReadingSpeed(true); }
 
 int32_t VolumeFromPercent(int32_t percent) {
   // Halves go up, so 70 percent is 45875 as the volume control expects.
@@ -415,7 +419,7 @@ void Voices::ToggleSilentReading() {
     } else {
       SetVolume(app::Settings.Volume);
     }
-    StateModule::SetSilentReadingTools();
+    modes_.SetSilentReadingTools();
   });
 }
 

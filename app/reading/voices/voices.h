@@ -24,6 +24,9 @@
 #include "app/frameface/speaker.h"
 #include "app/reading/voices/speechcontrol.h"
 
+namespace app {
+class Modes;
+}
 namespace vocalon {
 class CVoice;
 }
@@ -59,8 +62,8 @@ inline constexpr int64_t kReleaseWaitMs = 3000;
 // touch a voice are its members too.
 class Voices {
  public:
-  // Both outlive this object.
-  Voices(VoiceModulePorts& neighbours, SpeechControl& speech);
+  // All outlive this object.
+  Voices(VoiceModulePorts& neighbours, SpeechControl& speech, app::Modes& modes);
   ~Voices();
   Voices(const Voices&) = delete;
   Voices& operator=(const Voices&) = delete;
@@ -167,12 +170,13 @@ class Voices {
 
   VoiceModulePorts& neighbours_;
   SpeechControl& speech_;
+  app::Modes& modes_;
   ActiveVoiceState state_;
   std::unique_ptr<PronunciationLists> lists_;
 };
 
 // The speech control's, for every voice alike.
-void EnableSpeedControls();
+void EnableSpeedControls(app::Modes& modes);
 // percent x 655.35, rounded half to even.
 int32_t VolumeFromPercent(int32_t percent);
 

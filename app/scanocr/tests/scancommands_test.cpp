@@ -9,6 +9,7 @@
 #include "app/core/application.h"
 #include "app/core/programstate.h"
 #include "app/frameface/tests/commandtest.h"
+#include "app/modes/tests/nullmodes.h"
 #include "app/scanocr/tests/nullscancommands.h"
 #include "platform/core/notices.h"
 #include "platform/forms/dialogscript.h"
@@ -76,10 +77,11 @@ class PageDocuments final : public testing::NullScanCommandDocuments {
 
 class ScanCommandsTest : public app::testing::CommandTest {
  protected:
-  ScanCommandsTest() { AddScanCommands(commands, scanning, documents); }
+  ScanCommandsTest() { AddScanCommands(commands, scanning, documents, modeState.modes); }
   ~ScanCommandsTest() override { app::State.LastKeyShiftState = 0; }
 
   zt::forms::DialogScript script;
+  modes_test::NullModes modeState;
   RecordingScanning scanning{log};
   PageDocuments documents;
 };
@@ -122,6 +124,11 @@ TEST_F(ScanCommandsTest, ScansGoToTheActivePageOrANewDocument) {
     Run(id);
   EXPECT_TRUE(log.empty()) << ::testing::PrintToString(log);
   EXPECT_TRUE(speech.said.empty());
+  // While the mode state it is handed says a scan runs, none starts another.
+  documents.doc = 2;
+  modeState.modes.SetModeFlag(StateModule::kScanning, true);
+  for (Cmd id : {Cmd::mnuScanReplacePage, Cmd::mnuScanInsertScan, Cmd::mnuInsertTiff}) Run(id);
+  EXPECT_TRUE(log.empty()) << ::testing::PrintToString(log);
 }
 
 TEST_F(ScanCommandsTest, ColourAndRepeatedScanningRefuseWhatCannotBe) {

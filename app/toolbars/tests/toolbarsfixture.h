@@ -18,6 +18,7 @@
 #include "app/core/preffilemodule.h"
 #include "app/core/registrysettings.h"
 #include "app/frameface/framestate.h"
+#include "app/modes/tests/nullmodes.h"
 #include "app/toolbars/layoutplan.h"
 #include "app/toolbars/tests/nulltoolbarports.h"
 #include "app/toolbars/toolbars.h"
@@ -197,7 +198,8 @@ class ToolbarsFixture : public ::testing::Test {
   FakeTools tools;
   FakeDocs docs;
   NullToolbarSetServer server;
-  ToolbarModule toolbars{ToolbarPorts{frame, tools, docs, server}};
+  modes_test::NullModes modeState;
+  ToolbarModule toolbars{ToolbarPorts{frame, tools, docs, server, modeState.modes}};
 };
 
 inline std::vector<std::string> Keys(std::initializer_list<int> ids) {

@@ -23,6 +23,7 @@
 #include "app/documents/formats/textformats.h"
 #include "app/documents/formats/tips.h"
 #include "app/documents/model/tests/docfixture.h"
+#include "app/modes/tests/nullmodes.h"
 #include "controls/conversion/transmutoctrl.h"
 #include "platform/core/convert.h"
 #include "platform/shell/office.h"
@@ -142,6 +143,7 @@ class FormatsTest : public doctest::DocTest {
     return out;
   }
   FakePorts ports;
+  modes_test::NullModes modeState;
   zt::forms::DialogScript script;
 };
 
@@ -296,7 +298,7 @@ TEST_F(FormatsTest, TipsComeInTurnAndStartOverAfterTheLast) {
   EXPECT_NE(zt::files::ReadFile(rtf)->find("Arial"), std::string::npos);
   fileModule::SafeKill(rtf);
 
-  Formats formats(ports);
+  Formats formats(ports, modeState.modes);
   std::vector<std::string> texts;
   for (int16_t direction : {1, 1, 1, 1, -1}) {
     const int16_t tag = formats.ShowTipOfTheDay(direction);
@@ -316,7 +318,7 @@ TEST_F(FormatsTest, AnOpenTipWindowShowsTheNextTip) {
   app::HelpPaths.TipsFolder = dir_ + "/tips";
   std::filesystem::create_directories(app::HelpPaths.TipsFolder);
   zt::testing::WriteFile(app::HelpPaths.TipsFolder + "/TipList.txt", "Tip one.\n^^^^^\nTip two.\n^^^^^\n");
-  Formats formats(ports);
+  Formats formats(ports, modeState.modes);
   const int16_t first = formats.ShowTipOfTheDay(1);
   ASSERT_GT(first, 0);
   const int16_t second = formats.ShowTipOfTheDay(1);
@@ -331,7 +333,7 @@ TEST_F(FormatsTest, AnOpenTipWindowShowsTheNextTip) {
 }
 
 TEST_F(FormatsTest, WelcomeDocumentFillsTheFrameAndAMissingOneOpensNothing) {
-  Formats formats(ports);
+  Formats formats(ports, modeState.modes);
   EXPECT_EQ(formats.OpenWelcomeFile(dir_ + "/none.rtf"), 0);
   EXPECT_TRUE(Shown().empty());
   const std::string welcome = dir_ + "/Welcome.txt";
@@ -348,7 +350,7 @@ TEST_F(FormatsTest, WelcomeDocumentFillsTheFrameAndAMissingOneOpensNothing) {
 TEST_F(FormatsTest, NewTextDocumentIsCleanUntitledEditableWithTheDefaults) {
   app::Settings.FontName = "Liberation Serif";
   app::Settings.FontSize = 14;
-  Formats formats(ports);
+  Formats formats(ports, modeState.modes);
   const int16_t tag = formats.NewTextFile();
   ASSERT_GT(tag, 0);
   app::DocModel& doc = Doc(tag);
@@ -366,7 +368,7 @@ TEST_F(FormatsTest, NewTextDocumentIsCleanUntitledEditableWithTheDefaults) {
 }
 
 TEST_F(FormatsTest, NewImageDocumentIsBackedByAFreshCrashBackup) {
-  Formats formats(ports);
+  Formats formats(ports, modeState.modes);
   const int16_t tag = formats.NewImageFile(false);
   ASSERT_GT(tag, 0);
   app::DocModel& doc = Doc(tag);
@@ -436,7 +438,7 @@ TEST_F(FormatsTest, FailedImportTellsAndOpensNothing) {
 }
 
 TEST_F(FormatsTest, ExportReplacesTheTargetOnlyWhenTheConversionSucceeded) {
-  Formats formats(ports);
+  Formats formats(ports, modeState.modes);
   const int16_t tag = formats.NewTextFile();
   Doc(tag).View().TextBox().SetText("Exported words.");
   const std::string target = dir_ + "/out.txt";
@@ -578,7 +580,7 @@ TEST_F(LibraryTest, ConfiguredFolderOpensUntitledCopiesAndMissingOneIsTold) {
   std::filesystem::create_directories(lib);
   zt::testing::WriteFile(lib + "/story.txt", "Once upon a time.\n");
   {
-    frmUniversalLibrary dialog;
+    frmUniversalLibrary dialog(modeState.modes);
     script.AnswerInput(lib);  // the folder chosen
     script.OnModal([&](Form&) {
       EXPECT_EQ(dialog.txtPath.Text(), "<None Specified>");
@@ -605,7 +607,7 @@ TEST_F(LibraryTest, ConfiguredFolderOpensUntitledCopiesAndMissingOneIsTold) {
   EXPECT_EQ(Shown(), (std::vector<std::string>{
                          "The Zandrel Tessaly Universal Library is not currently available."}));
   // Cleared, the library is gone again.
-  frmUniversalLibrary dialog;
+  frmUniversalLibrary dialog(modeState.modes);
   script.OnModal([&](Form&) {
     user::Press(dialog.cmdClear);
     user::Press(dialog.cmdOK);
@@ -790,7 +792,7 @@ TEST_F(FormatsTest, SavingAPageDocumentAsTextTurnsTheWindowIntoThatFile) {
   pages->Item(2)->SetContainsOCRInfo(true);
   const std::string working = Doc(tag).WorkingFile;
   const std::string target = dir_ + "/pages.rtf";
-  ASSERT_EQ(SaveAsTextFile(ports, tag, target), fileModule::kSaved);
+  ASSERT_EQ(SaveAsTextFile(ports, modeState.modes, tag, target), fileModule::kSaved);
   const std::string saved = *zt::files::ReadFile(target);
   EXPECT_NE(saved.find("Recognised P=1."), std::string::npos);
   EXPECT_NE(saved.find("\\page"), std::string::npos);
@@ -805,7 +807,7 @@ TEST_F(FormatsTest, SavingAPageDocumentAsTextTurnsTheWindowIntoThatFile) {
 }
 
 TEST_F(FormatsTest, UntitledScansAskBeforeTheirPicturesAreLostAndPicturesAskForOnePage) {
-  Formats formats(ports);
+  Formats formats(ports, modeState.modes);
   const int16_t tag = formats.NewImageFile(false);
   const std::string tiff = dir_ + "/scan.tif";
   doctest::WriteTiff(tiff, 1);
@@ -813,7 +815,7 @@ TEST_F(FormatsTest, UntitledScansAskBeforeTheirPicturesAreLostAndPicturesAskForO
   pages->Add()->CopyTextPictureToPage(tiff, false);
   Doc(tag).SetCurrentPage(pages->Item(1));
   script.AnswerMessage(7);  // No
-  EXPECT_EQ(SaveAsTextFile(ports, tag, dir_ + "/scan.txt"), fileModule::kNotSaved);
+  EXPECT_EQ(SaveAsTextFile(ports, modeState.modes, tag, dir_ + "/scan.txt"), fileModule::kNotSaved);
   EXPECT_FALSE(zt::files::IsRegularFile(dir_ + "/scan.txt"));
   // One page: written without a question, the picture's own bytes.
   const std::string out = dir_ + "/page.tif";

@@ -12,6 +12,7 @@
 #include "app/core/apppaths.h"
 #include "app/docwindow/onlinereflinks.h"
 #include "app/modes/commandstate.h"
+#include "app/modes/tests/nullmodes.h"
 #include "app/online/front/frmlexiqua.h"
 #include "app/online/front/frmonlstatus.h"
 #include "app/online/front/onlinebooks.h"
@@ -134,13 +135,15 @@ class BooksTest : public FrontTest {
   std::unique_ptr<bibliant::CBibliantCtrl> control;
   std::vector<std::string> opened;
   StatusBar statusBar;
+  modes_test::NullModes modeState;
   std::unique_ptr<OnlineBooks> online = std::make_unique<OnlineBooks>(OnlineBooksPorts{
       [this]() -> bibliant::CBibliantCtrl& { return *control; }, &statusBar,
       [this](const std::string& path) {
         opened.push_back(path);
         return int16_t{1};
       },
-      {}, {}});
+      {}, {}},
+      modeState.modes);
 };
 
 TEST_F(BooksTest, ASearchListsTheBookAndTheTickedOneIsDownloadedAndOpened) {
@@ -274,7 +277,8 @@ TEST_F(BooksTest, TheSearchDialogBuildsTheExpressionAndKeepsOnlyTheTickedSites) 
   EXPECT_EQ(left->SiteName(), kept);
   // The next run offers the same ticks.
   zt::prefs::PreferenceFile::ForgetCache();
-  OnlineBooks next(OnlineBooksPorts{[this]() -> bibliant::CBibliantCtrl& { return *control; }, nullptr, {}, {}, {}});
+  OnlineBooks next(OnlineBooksPorts{[this]() -> bibliant::CBibliantCtrl& { return *control; }, nullptr, {}, {}, {}},
+                   modeState.modes);
   frmOnlSearch again(next);
   again.Load();
   for (int row = 1; row <= again.lvwSites.ListCount(); ++row) EXPECT_EQ(again.lvwSites.Checked(row), row == 2) << row;
@@ -308,7 +312,8 @@ TEST_F(BooksTest, RememberedSiteChoicesOutliveTheRunButPasswordsDoNot) {
   online->SiteInfos() = {{"Baen", false, "", ""}, {"Bookshare", true, "ann", "secret"}};
   online->SaveSiteInfo();
   zt::prefs::PreferenceFile::ForgetCache();
-  OnlineBooks next(OnlineBooksPorts{[this]() -> bibliant::CBibliantCtrl& { return *control; }, nullptr, {}, {}, {}});
+  OnlineBooks next(OnlineBooksPorts{[this]() -> bibliant::CBibliantCtrl& { return *control; }, nullptr, {}, {}, {}},
+                   modeState.modes);
   next.LoadSiteInfo();
   ASSERT_EQ(next.SiteInfos().size(), 2u);
   EXPECT_FALSE(next.SiteInfos()[0].Checked);
@@ -386,8 +391,9 @@ class ReferenceTest : public FrontTest {
   zt::EventLoop loop;
   std::shared_ptr<lexiqua::CLexiquaCtrl> control;
   FakeDocuments docs;
+  modes_test::NullModes modeState;
   std::unique_ptr<OnlineReference> reference = std::make_unique<OnlineReference>(
-      [this]() -> lexiqua::CLexiquaCtrl& { return *control; }, docs);
+      [this]() -> lexiqua::CLexiquaCtrl& { return *control; }, docs, modeState.modes);
 };
 
 TEST_F(ReferenceTest, AnArticleFillsADocumentWithItsLinksAndALinkReplacesIt) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/modes/tests/nullmodes.h"
 #include "app/reading/engine/readingports.h"
 #include "app/reading/text/tests/nulltext.h"
 #include "app/reading/voices/tests/nullvoicemoduleports.h"
@@ -115,17 +116,18 @@ struct NullReadingFrame : ReadingFrame {
   bool ReadingEnabled() override { return true; }
 };
 
-// The program's voices without a frame, a document or a word said.
-struct NullReadingVoices {
+// The program's voices without a frame, a document or a word said, and
+// the mode state they and reading are handed.
+struct NullReadingVoices : modes_test::NullModes {
   voicetests::NullVoiceModulePorts voiceNeighbours;
   vocalonModule::SpeechControl speech;
-  vocalonModule::Voices voices{voiceNeighbours, speech};
+  vocalonModule::Voices voices{voiceNeighbours, speech, modes};
 };
 
 // Every neighbour of the program's reading at once, for a test that
 // reads documents without bookmarks, notes, highlights or language tags:
 //   NullReadingParts none;
-//   Reading::ProgramReading reading{none, none, none, none, none.voices};
+//   Reading::ProgramReading reading{none, none, none, none, none.voices, none.modes};
 struct NullReadingParts : NullReadingAnnotations,
                           NullHighlighterRuns,
                           NullLanguageTags,

@@ -326,7 +326,7 @@ TEST_F(SpeechTest, ChoosingAVoiceOfAnotherLanguageLeavesTheReadingSpeed) {
 TEST_F(SpeechTest, ReadMenusAndModes) {
   app::Settings.ReadUnit = "Paragraph";
   app::Settings.ReadMode = "Self-paced";
-  viewerModule::UpdateReadMenus(frame);
+  viewerModule::UpdateReadMenus(modeState.modes, frame);
   EXPECT_EQ(frame.selectedReadBy, 4);
   EXPECT_EQ(frame.selectedReadMode, 1);
   EXPECT_TRUE(Checked("mnuReadByParagraph"));
@@ -335,16 +335,16 @@ TEST_F(SpeechTest, ReadMenusAndModes) {
   frame.selectedReadBy = frame.selectedReadMode = -1;
   app::Settings.ReadUnit = "paragraph";  // case matters
   app::Settings.ReadMode = "Sideways";
-  viewerModule::UpdateReadMenus(frame);
+  viewerModule::UpdateReadMenus(modeState.modes, frame);
   EXPECT_EQ(frame.selectedReadBy, -1);
   EXPECT_EQ(frame.selectedReadMode, -1);
   EXPECT_FALSE(Checked("mnuReadByParagraph"));
   EXPECT_FALSE(Checked("mnuReadSelfPaced"));
-  viewerModule::SaveReadMode();
+  viewerModule::SaveReadMode(modeState.modes);
   EXPECT_EQ(Pref("ReadMode"), "Continuous");
   EXPECT_FALSE(Checked("mnuReadContinuous"));
   app::Settings.ReadMode = "Word by word";
-  viewerModule::SaveReadMode();
+  viewerModule::SaveReadMode(modeState.modes);
   EXPECT_EQ(Pref("ReadMode"), "Word by word");
 
   app::Settings.VoiceCommandsOn = true;

@@ -24,6 +24,7 @@
 #include "app/core/usagelog.h"
 #include "app/core/usersettings.h"
 #include "app/modes/commandstate.h"
+#include "app/modes/tests/nullmodes.h"
 #include "app/reading/voices/programvoices.h"
 #include "app/reading/voices/readinglanguage.h"
 #include "app/reading/voices/readmenus.h"
@@ -120,7 +121,7 @@ class VoicesFixture : public ::testing::Test {
                             });
     zt::SetReporter([this](bool, std::string_view text) { reports.emplace_back(text); });
     app::SetActiveTB(&bar);
-    program = std::make_unique<vocalonModule::ProgramVoices>(frame);
+    program = std::make_unique<vocalonModule::ProgramVoices>(frame, modeState.modes);
     app::App().speech = &program->VoiceSpeechPorts();
     app::App().settings = &settings;
     app::App().languages = &languages;
@@ -202,6 +203,8 @@ class VoicesFixture : public ::testing::Test {
   std::vector<VoiceSpec> voices = {{"Ann"}, {"Zoe", "Zandrel", "Scripted", 0x040C},
                                    {"Dirk", "Zandrel", "Scripted", 0x0407}};
   FakeFrame frame;
+  // The commands' check marks go to the bar through the mode state.
+  modes_test::NullModes modeState;
   // The language procedures' view of the voices, as the program gives it.
   struct Languages : app::testing::NullLanguagePorts {
     explicit Languages(VoicesFixture& f) : f_(f) {}
