@@ -6,17 +6,13 @@
 #include <vector>
 
 #include "app/core/application.h"
-#include "app/core/language.h"
 #include "app/core/speechhook.h"
-#include "app/core/usersettings.h"
 #include "app/frame/commanddispatch.h"
 #include "app/docwindow/docwindowface.h"
 #include "app/frame/frameports.h"
 #include "app/frame/dispatchtable.h"
 #include "app/frameface/framestate.h"
 #include "app/pageview/pageviewface.h"
-#include "app/reading/engine/readingface.h"
-#include "app/reading/voices/voicesface.h"
 #include "app/frame/frmmdi.h"
 #include "app/frameface/messagebox.h"
 #include "app/modes/commandsets.h"
@@ -28,7 +24,6 @@
 #include "outside/commandbar/tavrix.h"
 #include "outside/commandbar/tool.h"
 #include "platform/core/errors.h"
-#include "platform/core/text.h"
 #include "platform/forms/timer.h"
 
 namespace mainframe {
@@ -276,73 +271,6 @@ void FillThumbnailsAndAnnotations(CommandDispatcher& d) {
   });
 }
 
-// --- Read menu -------------------------------------------------------------------------
-
-void SpeedCommand(frmMDI& frame, bool up) {
-  vocalonModule::FrameVoices& voices = frame.Ports().voices;
-  const int32_t s = Language::GetLanguageSpeed(app::Settings.ReadingLanguage_v8);
-  const int32_t min = voices.ActiveVoiceMinSpeed();
-  const int32_t max = voices.ActiveVoiceMaxSpeed();
-  if (up ? s < max : min < s) {
-    if (ComboBars* bars = frame.Combos()) {
-      up ? bars->WPMUpClicked() : bars->WPMDownClicked();
-    } else {
-      voices.ChangeToolbarSpeed(up ? "Up" : "Down");
-    }
-  } else {
-    Speak(up ? "Reading speed at maximum" : "Reading speed at minimum");
-  }
-}
-
-void FillRead(frmMDI& frame, CommandDispatcher& d) {
-  FramePorts& n = d.Ports();
-  // Start, pause and stop: nothing else, and the dispatcher leaves the
-  // reading it started alone.
-  FillOwn(d, Cmd::mnuReadStartReading,
-          [&n](const CommandCall&) { n.reading.PauseOrResumeReadingCommand(); });
-  FillOwn(d, Cmd::mnuReadBack, [&n](const CommandCall&) { n.reading.ReadPreviousUnit(); });
-  FillOwn(d, Cmd::mnuReadForward, [&n](const CommandCall&) { n.reading.ReadNextUnit(); });
-  FillOwn(d, Cmd::mnuReadIncreaseReadingSpeed,
-          [&frame](const CommandCall&) { SpeedCommand(frame, true); });
-  FillOwn(d, Cmd::mnuReadDecreaseReadingSpeed,
-          [&frame](const CommandCall&) { SpeedCommand(frame, false); });
-  d.Fill(Cmd::mnuSilentReading, [&n](const CommandCall&) { n.voices.ToggleSilentReading(); });
-  // Read > Language: the entry's number is the language's id.
-  d.Fill(app::RunTimeCommand::kLangChoice, [&n](const CommandCall& call) {
-    n.modes.SetReadLanguage(call.number);
-    Speak("Reading language is " + Language::GetLangDisplayNameFromID(app::Settings.ReadingLanguage_v8));
-    Language::ShowLanguageStatus();
-  });
-  struct Mode {
-    Cmd id;
-    const char* speech;
-    const char* mode;
-  };
-  const Mode modes[] = {{Cmd::mnuReadContinuous, "Reading continuous", "Continuous"},
-                        {Cmd::mnuReadSelfPaced, "Reading self paced", "Self-paced"},
-                        {Cmd::mnuReadWordbyWord, "Reading word by word", "Word by word"},
-                        {Cmd::mnuReadBackMode, "Reading Test mode", "Reading Test"},
-                        {Cmd::mnuReadBackAfter, "Listen and Read mode", "Listen and Read"}};
-  for (const Mode& m : modes) {
-    FillOwn(d, m.id, [&n, m](const CommandCall&) {
-      Speak(m.speech);
-      n.modes.SetReadModeMenu(m.mode);
-    });
-  }
-  const char* units[] = {"Word", "Phrase", "Line", "Sentence", "Paragraph", "Heading", "Highlight"};
-  constexpr Cmd kUnits[] = {Cmd::mnuReadByWord,     Cmd::mnuReadByPhrase,    Cmd::mnuReadByLine,
-                            Cmd::mnuReadBySentence, Cmd::mnuReadByParagraph, Cmd::mnuReadByHeading,
-                            Cmd::mnuReadByHighlight};
-  for (int16_t unit = 0; unit < 7; ++unit) {
-    const std::string name = units[unit];
-    FillOwn(d, kUnits[unit], [&n, unit, name](const CommandCall&) {
-      Speak("Reading by " + zt::text::LCase(name));
-      n.modes.SetReadByMenu(unit);
-      if (unit == 1) n.voices.CheckPhraseUnitForLanguage();
-    });
-  }
-}
-
 }  // namespace
 
 void FillReadCommands(frmMDI& frame) {
@@ -350,7 +278,6 @@ void FillReadCommands(frmMDI& frame) {
   FillView(d);
   FillPages(d);
   FillThumbnailsAndAnnotations(d);
-  FillRead(frame, d);
 }
 
 // --- Note pop-up ---------------------------------------------------------------------

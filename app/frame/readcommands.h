@@ -2,10 +2,10 @@
 #ifndef APP_FRAME_READCOMMANDS_H
 #define APP_FRAME_READCOMMANDS_H
 
-// The View and Read commands of the frame, the page's zoom pop-up, and
-// the note pop-up.  They are thin: speak a confirmation, call the page view,
-// the document windows, reading or the voices through the frame's
-// neighbours.
+// The View commands of the frame, the page's zoom pop-up, and the note
+// pop-up.  They are thin: speak a confirmation, call the page view or the
+// document windows through the frame's neighbours.  The Read menu's
+// commands are reading's own (app/reading/engine/readingcommands.h).
 
 #include <memory>
 

@@ -36,6 +36,7 @@
 #include "app/pageview/tests/nullpageview.h"
 #include "app/prediction/predictioncommands.h"
 #include "app/reading/audioexport/tests/nullaudiocommands.h"
+#include "app/reading/engine/tests/nullreadingcommands.h"
 #include "app/scanocr/tests/nullscancommands.h"
 #include "app/spelling/spellingcommands.h"
 #include "app/spelling/tests/nullports.h"
@@ -172,16 +173,6 @@ TEST_F(FrameCommandTest, ACommandWithoutItsProcedureIsNotAvailableYet) {
   EXPECT_TRUE(ran.empty());
 }
 
-TEST_F(FrameCommandTest, ALanguageOfTheLanguageMenuBecomesTheReadingLanguage) {
-  ReadControls read(*frame);
-  Run("mnuLangChoice7");
-  Run("mnuLangChoiceX");  // not a language: nothing
-  EXPECT_EQ(fakes.modeHost.languages, std::vector<int32_t>{7});
-  ASSERT_EQ(speech.said.size(), 1u);
-  EXPECT_EQ(speech.said[0].rfind("Reading language is ", 0), 0u) << speech.said[0];
-  EXPECT_TRUE(notices.texts.empty());
-}
-
 TEST_F(FrameCommandTest, LockFeaturesOpensTheTeachersWindow) {
   docs.activeDoc = 2;
   std::string shown;
@@ -255,6 +246,9 @@ TEST_F(FrameCommandTest, EveryRowIsMarkedAsTheFrameAndTheSubsystemsFillIt) {
   browserlink::testing::NullFrameWeb web;
   browserlink::testing::NullWebCommandFrame webFrame;
   browserlink::AddWebCommands(frame->Dispatcher().Registry(), web, webFrame);
+  Reading::testing::NullReadingCommandPorts readingPorts;
+  Reading::AddReadingCommands(frame->Dispatcher().Registry(), fakes.reading, fakes.voices,
+                              readingPorts);
   ReadControls read(*frame);
   std::vector<std::string> wrong;
   for (const auto* rows : {&MenuRows(), &ToolbarRows(), &FamilyRowTable()}) {

@@ -116,59 +116,6 @@ TEST_F(ReadCommandsTest, FitToPageFollowsThePagesShape) {
   }
 }
 
-TEST_F(ReadCommandsTest, ReadCommands) {
-  fakes.reading.reading = true;
-  for (const char* id : {"mnuReadStartReading", "mnuPauseReading", "mnuReadPausePopup", "mnuPauseReadingPopup"}) {
-    ran.clear();
-    Run(id);
-    // Nothing else: no speech, and the reading it started goes on.
-    EXPECT_EQ(ran, (std::vector<std::string>{"Reading.PauseOrResumeReadingCommand"})) << id;
-  }
-  EXPECT_TRUE(fakes.reading.reading);
-  EXPECT_TRUE(speech.said.empty());
-  // Back and forward step by the reading unit.
-  ran.clear();
-  Run("mnuReadBack");
-  Run("mnuReadForward");
-  EXPECT_EQ(ran, (std::vector<std::string>{"Reading.ReadPreviousUnit", "stop reading", "Reading.ReadNextUnit"}));
-  app::MainFrameActivated = false;  // the combos' own announcements wait for the first activation
-  fakes.reading.reading = false;
-
-  ran.clear();
-  Run("mnuReadByPhrase");
-  // The unit's box runs its own procedure, then the phrase check.
-  EXPECT_EQ(ran.back(), "vocalonModule.CheckPhraseUnitForLanguage");
-  EXPECT_EQ(speech.said.back(), "Reading by phrase");
-  EXPECT_EQ(bar.State("mnuReadByPhrase"), 1);
-  EXPECT_EQ(Bars().Bar(1).comboReadBy->ListIndex(), 1);
-  Run("mnuReadByHighlight");
-  EXPECT_EQ(bar.State("mnuReadByPhrase"), 0);
-  EXPECT_EQ(bar.State("mnuReadByHighlight"), 1);
-  Run("mnuReadWordbyWord");
-  EXPECT_EQ(speech.said.back(), "Reading word by word");
-  EXPECT_EQ(bar.State("mnuReadWordbyWord"), 1);
-  EXPECT_EQ(Bars().Bar(0).comboReadMode->ListIndex(), 2);
-  ran.clear();
-  Run("mnuSilentReading");
-  EXPECT_EQ(ran, (std::vector<std::string>{"varModule.ToggleSilentReading"}));
-}
-
-TEST_F(ReadCommandsTest, SpeedCommandsStopAtTheVoicesLimits) {
-  fakes.voices.minSpeed = 100;
-  fakes.voices.maxSpeed = 170;  // the language's speed is 170
-  int steps = 0;
-  fakes.voices.onSpeedStep = [&](const std::string&) { ++steps; };
-  Run("mnuReadIncreaseReadingSpeed");
-  EXPECT_EQ(steps, 0);
-  EXPECT_EQ(speech.said.back(), "Reading speed at maximum");
-  Run("mnuReadDecreaseReadingSpeed");
-  EXPECT_EQ(steps, 1);
-  fakes.voices.minSpeed = 170;
-  Run("mnuReadDecreaseReadingSpeed");
-  EXPECT_EQ(steps, 1);
-  EXPECT_EQ(speech.said.back(), "Reading speed at minimum");
-}
-
 TEST_F(ReadCommandsTest, ShowingAnnotationKindsFlipsTheWindowsFlagAndTheCheck) {
   Open(false);
   docs.shown["ShowNoteAnns"] = true;
