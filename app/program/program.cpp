@@ -81,6 +81,7 @@
 #include "app/program/vocabularywiring.h"
 #include "app/pageview/imaging.h"
 #include "app/reading/engine/programreading.h"
+#include "app/reading/engine/readingcommands.h"
 #include "app/reading/engine/windowdocuments.h"
 #include "app/reading/voices/programvoices.h"
 #include "app/reading/voices/readinglanguage.h"
@@ -215,6 +216,8 @@ struct Program {
     online.AddCommands(commands, side);
     network.AddCommands(commands, frameNeighbours.reading);
     link.AddCommands(commands);
+    Reading::AddReadingCommands(commands, frameNeighbours.reading, frameNeighbours.voices,
+                                readingCommands);
     reading.Documents().magnifier = &magnifier;
     app::App().hideMagnifier = [this] { magnifier.HideMagnifier(false); };
     receivers.spelling = &spelling.WordSpellingSpeech();
@@ -432,6 +435,16 @@ struct Program {
     Program& p_;
   };
   BubbleNotesLink bubbleNotes{*this};
+  // What the Read menu's commands ask of the mode state and the frame.
+  struct ReadingCommandLink final : Reading::ReadingCommandPorts {
+    explicit ReadingCommandLink(Program& p) : p_(p) {}
+    void SetReadByMenu(int16_t unit) override { p_.modes.SetReadByMenu(unit); }
+    void SetReadModeMenu(std::string_view caption) override { p_.modes.SetReadModeMenu(caption); }
+    void SetReadLanguage(int32_t language) override { p_.modes.SetReadLanguage(language); }
+    bool StepSpeedOnBars(bool up) override { return p_.side.StepReadingSpeedOnBars(up); }
+    Program& p_;
+  };
+  ReadingCommandLink readingCommands{*this};
   // The procedures of the commands, which each subsystem adds for its own
   // and the frame's dispatcher runs.
   app::CommandRegistry commands;
