@@ -14,7 +14,6 @@
 #include "app/docwindow/docwindowface.h"
 #include "app/frame/commanddispatch.h"
 #include "app/frame/dispatchtable.h"
-#include "app/frame/docwindowcommands.h"
 #include "app/frame/findbar.h"
 #include "app/frame/frameports.h"
 #include "app/frame/frmabout.h"
@@ -320,7 +319,6 @@ void FillFrameCommands(frmMDI& frame) {
   MakeFindBar(frame);
   FillInsertCommands(frame);
   FillUserCommands(frame);
-  FillDocWindowCommands(frame);
   FillFurtherCommands(frame);
   FillHelpCommands(frame);
   FillTextFormatCommands(frame);

@@ -12,9 +12,7 @@
 #include "app/frame/frameports.h"
 #include "app/frame/dispatchtable.h"
 #include "app/frameface/framestate.h"
-#include "app/pageview/pageviewface.h"
 #include "app/frame/frmmdi.h"
-#include "app/frameface/messagebox.h"
 #include "app/modes/commandsets.h"
 #include "app/modes/commandstate.h"
 #include "app/modes/featurelocks.h"
@@ -34,119 +32,8 @@ using Body = std::function<void(const CommandCall&)>;
 void FillOwn(CommandDispatcher& d, app::Procedure id, Body body) { d.Fill(id, std::move(body)); }
 
 void Speak(const std::string& text) { vocalonModule::SpeakButtonName(text); }
-bool ShowsText(FramePorts& n, int16_t t) { return t > 0 && n.modes.Facts().IsDisplayingText(t); }
-bool ShowsPicture(FramePorts& n, int16_t t) { return t > 0 && n.modes.Facts().IsDisplayingPicture(t); }
-void Exclaim(const std::string& text) {
-  std::string prompt;
-  varModule::ZNDLBox(text, &prompt, 0, 48);
-}
 
-// --- View: fit, zoom, rotate ---------------------------------------------------------
-
-void FillView(CommandDispatcher& d) {
-  FramePorts& n = d.Ports();
-  struct Fit {
-    Cmd id;
-    const char* speech;
-    const char* refusal;
-    void (*run)(FramePorts&, int16_t doc);
-    bool needsDocument;
-  };
-  const Fit fits[] = {
-      {Cmd::mnuViewFitToTextWidth, "Fitting to text width",
-       "Can't fit to text width on text files!",
-       [](FramePorts& x, int16_t t) { x.view.FitToTextWidth(t); }, true},
-      {Cmd::mnuViewFitToTextHeight, "Fitting to text height", "Can't fit to height on text files!",
-       [](FramePorts& x, int16_t t) { x.view.FitToTextHeight(t); }, false},
-      {Cmd::mnuViewFitToWidth, "Fitting to width", "Can't fit to width on text files!",
-       [](FramePorts& x, int16_t) { x.view.FitToWidth(); }, false},
-      {Cmd::mnuViewFitToHeight, "Fitting to height", "Can't fit to height on text files!",
-       [](FramePorts& x, int16_t) { x.view.FitToHeight(); }, false},
-  };
-  for (const Fit& f : fits) {
-    FillOwn(d, f.id, [&n, f](const CommandCall&) {
-      if (f.needsDocument && n.documents.NoActiveDoc()) return;
-      Speak(f.speech);
-      const int16_t t = n.documents.ActiveDocTag();
-      if (ShowsText(n, t)) {
-        Exclaim(f.refusal);
-        return;
-      }
-      f.run(n, t);
-    });
-  }
-  FillOwn(d, Cmd::mnuFormatFitToPage, [&n](const CommandCall&) {
-    const int16_t t = n.documents.ActiveDocTag();
-    if (t < 1) return;
-    Speak("Fitting to page");
-    if (ShowsText(n, t)) {
-      Exclaim("Can't fit to page on text files!");
-      return;
-    }
-    // A page taller than wide fits by height, any other by width.
-    n.view.ImgControlFitToCommand(t, n.view.ImageWidth(t) < n.view.ImageHeight(t));
-  });
-  // The zoom spin buttons run these two too.
-  FillOwn(d, Cmd::mnuZoomIn, [&n](const CommandCall&) {
-    const int16_t t = n.documents.ActiveDocTag();
-    const int32_t zoom = n.view.GetZoomPercent();
-    if ((ShowsText(n, t) && zoom == 720) || (ShowsPicture(n, t) && zoom == 2000)) {
-      Speak("Zoom at maximum");
-      return;
-    }
-    Speak("Zooming in to " + std::to_string(zoom + 10) + " percent");
-    n.view.ZoomIn();
-  });
-  FillOwn(d, Cmd::mnuZoomOut, [&n](const CommandCall&) {
-    const int16_t t = n.documents.ActiveDocTag();
-    const int32_t zoom = n.view.GetZoomPercent();
-    if ((ShowsText(n, t) && zoom == 80) || (ShowsPicture(n, t) && zoom == 25)) {
-      Speak("Zoom at minimum");
-      return;
-    }
-    Speak("Zooming out to " + std::to_string(zoom - 10) + " percent");
-    n.view.ZoomOut();
-  });
-  FillOwn(d, Cmd::mnuZoom100, [&n](const CommandCall&) {
-    Speak("Zooming to one hundred percent");
-    n.view.Zoom100();
-  });
-  FillOwn(d, Cmd::mnuZoomToMyZoom, [&n](const CommandCall&) { n.view.ZoomToMyZoom(); });
-  struct Rotation {
-    Cmd id;
-    const char* speech;
-    void (pageview::FramePageView::*rotate)();
-  };
-  for (const Rotation& r :
-       {Rotation{Cmd::mnuRotateRight, "Rotating right", &pageview::FramePageView::RotatePageRight},
-        Rotation{Cmd::mnuRotateLeft, "Rotating left", &pageview::FramePageView::RotatePageLeft},
-        Rotation{Cmd::mnuRotate180, "Inverting", &pageview::FramePageView::RotatePage180}}) {
-    FillOwn(d, r.id, [&n, r](const CommandCall&) {
-      Speak(r.speech);
-      (n.view.*r.rotate)();
-    });
-  }
-  // The page's zoom pop-up: no speech; the page view keeps the point of
-  // the last right-button click.
-  const std::pair<Cmd, int16_t> fixed[] = {
-      {Cmd::mnuRightButtonZoom75, 75},   {Cmd::mnuRightButtonZoom100, 100},
-      {Cmd::mnuRightButtonZoom200, 200}, {Cmd::mnuRightButtonZoom300, 300},
-      {Cmd::mnuRightButtonZoom400, 400}, {Cmd::mnuRightButtonZoom500, 500}};
-  for (const auto& [id, percent] : fixed) {
-    const int16_t p = percent;
-    FillOwn(d, id, [&n, p](const CommandCall&) { n.view.ZoomAndFocus(p); });
-  }
-  FillOwn(d, Cmd::mnuRightButtonZoomIn10, [&n](const CommandCall&) {
-    n.view.ZoomAndFocus(static_cast<int16_t>(n.view.GetZoomPercent() + 10));
-  });
-  FillOwn(d, Cmd::mnuRightButtonZoomOut10, [&n](const CommandCall&) {
-    n.view.ZoomAndFocus(static_cast<int16_t>(n.view.GetZoomPercent() - 10));
-  });
-  FillOwn(d, Cmd::mnuRightButtonZoomMyZoom,
-          [&n](const CommandCall&) { n.view.ZoomAndFocus(n.view.GetMyZoom()); });
-}
-
-// --- View: pages, thumbnails, annotations --------------------------------------------------
+// --- View: pages and annotations --------------------------------------------------
 
 void FillPages(CommandDispatcher& d) {
   FramePorts& n = d.Ports();
@@ -170,36 +57,9 @@ void FillPages(CommandDispatcher& d) {
   });
 }
 
-void FillThumbnailsAndAnnotations(CommandDispatcher& d) {
+void FillAnnotations(CommandDispatcher& d) {
   FramePorts& n = d.Ports();
   docwindow::FrameDocuments& docs = n.documents;
-  FillOwn(d, Cmd::mnuPageThumbnail, [&n](const CommandCall&) {
-    zt::Guard("mnuPageThumbnail_Click", [&n] {
-      n.view.SetShowThumbnail(!n.view.ThumbnailPaneShown());
-      Speak(n.view.ThumbnailPaneShown() ? "Showing page thumbnail" : "Hiding page thumbnail");
-    });
-  });
-  FillOwn(d, Cmd::mnuThumbnailView, [&n](const CommandCall&) {
-    const int16_t t = n.documents.ActiveDocTag();
-    n.view.SetThumbnailView(!n.modes.Facts().ThumbView(t));
-    if (n.modes.Facts().ThumbView(t)) {
-      Speak("Thumbnail view enabled");
-    } else {
-      Speak("Thumbnail view disabled");
-      n.documents.ZoomDocument(t, n.view.GetZoomPercent());
-    }
-  });
-  const char* sizes[] = {"smallest", "small", "medium", "large", "largest", "jumbo"};
-  constexpr Cmd kSizes[] = {Cmd::mnuThumbnailSize1, Cmd::mnuThumbnailSize2, Cmd::mnuThumbnailSize3,
-                            Cmd::mnuThumbnailSize4, Cmd::mnuThumbnailSize5, Cmd::mnuThumbnailSize6};
-  for (int16_t i = 0; i < 6; ++i) {
-    const auto size = static_cast<int16_t>(i + 1);
-    const std::string speech = std::string("Thumbnail size set to ") + sizes[i];
-    FillOwn(d, kSizes[i], [&n, size, speech](const CommandCall&) {
-      Speak(speech);
-      n.view.SetThumbnailSize(size);
-    });
-  }
   FillOwn(d, Cmd::mnuShowAnnotationsNotes, [&docs, &n](const CommandCall&) {
     zt::Guard("mnuShowAnnotationsNotes_Click", [&docs, &n] {
       const int16_t t = docs.ActiveDocTag();
@@ -275,9 +135,8 @@ void FillThumbnailsAndAnnotations(CommandDispatcher& d) {
 
 void FillReadCommands(frmMDI& frame) {
   CommandDispatcher& d = frame.Dispatcher();
-  FillView(d);
   FillPages(d);
-  FillThumbnailsAndAnnotations(d);
+  FillAnnotations(d);
 }
 
 // --- Note pop-up ---------------------------------------------------------------------

@@ -2,10 +2,11 @@
 #ifndef APP_FRAME_READCOMMANDS_H
 #define APP_FRAME_READCOMMANDS_H
 
-// The View commands of the frame, the page's zoom pop-up, and the note
-// pop-up.  They are thin: speak a confirmation, call the page view or the
+// The frame's page moves, page-view settings and annotation switches, and
+// the note pop-up.  They are thin: speak a confirmation, call the
 // document windows through the frame's neighbours.  The Read menu's
-// commands are reading's own (app/reading/engine/readingcommands.h).
+// commands are reading's own (app/reading/engine/readingcommands.h), the
+// zooms, fits and thumbnails the page view's (app/pageview/pagecommands.h).
 
 #include <memory>
 

@@ -90,7 +90,6 @@ TEST_F(FrameCommandTest, CommandsSpeakAndHandOver) {
   } cases[] = {
       {"mnuSave", {"vocalonModule.FileSaveCommand"}, "Saving file"},
       {"mnuCopy", {"viewerModule.CopyCommand"}, "Copying selection"},
-      {"mnuSelectAll", {"captureModule.SelectAllCommand"}, "Selecting all text"},
       {"mnuCloseAllLexical", {"Reading.CloseAllDocs dictionary"}, "Closing all open lexical windows"},
       {"mnuSaveAs", {"Reading.ResetReading", "vocalonModule.FileSaveAsCommand"}, "Save file as dialog"},
       {"mnuOpen", {"fileModule.OpenFile "}, "Open file dialog"},
@@ -211,6 +210,8 @@ TEST_F(FrameCommandTest, EveryRowIsMarkedAsTheFrameAndTheSubsystemsFillIt) {
   pageview::testing::NullFrameMagnifier magnifier;
   pageview::testing::NullMagnifierCommandFrame magnifierFrame;
   pageview::AddMagnifierCommands(frame->Dispatcher().Registry(), magnifier, magnifierFrame);
+  pageview::testing::NullPageCommandDocuments pageDocuments;
+  pageview::AddPageViewCommands(frame->Dispatcher().Registry(), fakes.view, pageDocuments);
   DocProps::NullFrameDocProps docProps;
   DocProps::NullDocPropsCommandFrame docPropsFrame;
   DocProps::AddDocPropsCommands(frame->Dispatcher().Registry(), docProps, docPropsFrame);

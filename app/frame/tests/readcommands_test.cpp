@@ -54,65 +54,22 @@ class ReadCommandsTest : public testing::ReadFixture {
   RecordedBar bar;
 };
 
-TEST_F(ReadCommandsTest, ViewCommandsRefuseTextFilesAndKeepTheZoomLimits) {
+TEST_F(ReadCommandsTest, PageMovesAndThePageViewGoToTheActiveWindow) {
   struct Case {
     const char* id;
-    int doc;  // 0 none, 1 page image, 2 text
-    int16_t zoom;
     std::vector<std::string> ran;
     std::vector<std::string> said;
-    const char* box;
   } cases[] = {
-      {"mnuZoomIn", 1, 2000, {}, {"Zoom at maximum"}, ""},  // spoken, not shown
-      {"mnuZoomIn", 1, 1995, {"viewerModule.ZoomIn"}, {"Zooming in to 2005 percent"}, ""},
-      {"mnuZoomIn", 2, 720, {}, {"Zoom at maximum"}, ""},
-      {"mnuZoomIn", 2, 2000, {"viewerModule.ZoomIn"}, {"Zooming in to 2010 percent"}, ""},
-      {"mnuZoomOut", 2, 80, {}, {"Zoom at minimum"}, ""},
-      {"mnuZoomOut", 1, 25, {}, {"Zoom at minimum"}, ""},
-      {"mnuZoomOut", 1, 20, {"viewerModule.ZoomOut"}, {"Zooming out to 10 percent"}, ""},
-      {"mnuViewFitToWidth", 2, 100, {}, {"Fitting to width"}, "Can't fit to width on text files!"},
-      {"mnuViewFitToTextHeight", 2, 100, {}, {"Fitting to text height"}, "Can't fit to height on text files!"},
-      {"mnuViewFitToTextWidth", 0, 100, {}, {}, ""},
-      {"mnuViewFitToTextWidth", 1, 100, {"captureModule.FitToTextWidth 1"}, {"Fitting to text width"}, ""},
-      {"mnuViewFitToHeight", 1, 100, {"viewerModule.FitToHeight"}, {"Fitting to height"}, ""},
-      {"mnuRotate180", 1, 100, {"viewerModule.RotatePage180"}, {"Inverting"}, ""},
-      {"mnuRightButtonZoomIn10", 1, 130, {"viewerModule.ZoomAndFocus 140"}, {}, ""},
-      {"mnuRightButtonZoom300", 1, 130, {"viewerModule.ZoomAndFocus 300"}, {}, ""},
-      {"mnuThumbnailSize6", 1, 100, {"viewerModule.SetThumbnailSize 6"}, {"Thumbnail size set to jumbo"}, ""},
-      {"mnuNextPage", 1, 100, {"fileModule.GoToNextPage 1"}, {}, ""},
-      {"mnuSavePageSettings", 1, 100, {"fileModule.SavePageView"}, {"Saving page view"}, ""},
+      {"mnuNextPage", {"fileModule.GoToNextPage 1"}, {}},
+      {"mnuSavePageSettings", {"fileModule.SavePageView"}, {"Saving page view"}},
   };
-  app::SpeakMessagesOn = false;  // what the boxes would say is the message box's own affair
+  Open(false);
   for (const Case& c : cases) {
-    facts.doc = docs.activeDoc = 0;
-    if (c.doc) Open(c.doc == 2);
-    fakes.view.zoom = c.zoom;
     ran.clear();
     speech.said.clear();
-    const std::size_t boxes = script.Messages().size();
-    if (*c.box) script.AnswerMessage(1);
     Run(c.id);
-    EXPECT_EQ(ran, c.ran) << c.id << " " << c.zoom;
-    EXPECT_EQ(speech.said, c.said) << c.id << " " << c.zoom;
-    EXPECT_EQ(script.Messages().size() - boxes, *c.box ? 1u : 0u) << c.id;
-    if (*c.box) { EXPECT_EQ(Boxes().back(), c.box); }
-  }
-}
-
-TEST_F(ReadCommandsTest, FitToPageFollowsThePagesShape) {
-  Open(false);
-  struct Case {
-    int32_t width, height;
-    bool byHeight;
-  } cases[] = {{1700, 2200, true}, {2000, 2000, false}, {2200, 1700, false}};
-  for (const Case& c : cases) {
-    fakes.view.imageWidth = c.width;
-    fakes.view.imageHeight = c.height;
-    ran.clear();
-    Run("mnuFormatFitToPage");
-    ASSERT_FALSE(ran.empty());
-    EXPECT_EQ(ran.back(), std::string("Imaging.ImgControlFitToCommand 1") + (c.byHeight ? " true" : ""))
-        << c.width << "x" << c.height;
+    EXPECT_EQ(ran, c.ran) << c.id;
+    EXPECT_EQ(speech.said, c.said) << c.id;
   }
 }
 
@@ -132,16 +89,6 @@ TEST_F(ReadCommandsTest, ShowingAnnotationKindsFlipsTheWindowsFlagAndTheCheck) {
   facts.doc = docs.activeDoc = 0;
   Run("mnuShowAnnotationsNotes");
   EXPECT_FALSE(docs.shown["ShowNoteAnns"]);
-}
-
-TEST_F(ReadCommandsTest, ThePageThumbnailComesAndGoes) {
-  Run("mnuPageThumbnail");
-  EXPECT_NE(std::find(ran.begin(), ran.end(), "captureModule.SetShowThumbnail true"), ran.end());
-  EXPECT_EQ(speech.said.back(), "Showing page thumbnail");
-  ran.clear();
-  Run("mnuPageThumbnail");
-  EXPECT_NE(std::find(ran.begin(), ran.end(), "captureModule.SetShowThumbnail false"), ran.end());
-  EXPECT_EQ(speech.said.back(), "Hiding page thumbnail");
 }
 
 TEST_F(ReadCommandsTest, TheNotePopupShowsTheNotesKindAndWidthOnce) {
