@@ -43,6 +43,7 @@
 #include "app/ocrglue/ocrglue.h"
 #include "app/prediction/wpmodule.h"
 #include "app/pageview/frameview.h"
+#include "app/pageview/pagecommands.h"
 #include "app/pageview/pageviewinstall.h"
 #include "app/prediction/predictioncommands.h"
 #include "app/prediction/predictionface.h"
@@ -203,6 +204,7 @@ struct Program {
     underlying.AddCommands(commands);
     voiceNotes.AddCommands(commands, windows, side, frameNeighbours.reading);
     magnifier.AddCommands(commands, side);
+    pageview::AddPageViewCommands(commands, frameView, pageCommands);
     docProps.AddCommands(commands);
     search.AddCommands(commands, side);
     Toolbars::AddToolbarCommands(commands, toolbars.Face());
@@ -445,6 +447,18 @@ struct Program {
     Program& p_;
   };
   ReadingCommandLink readingCommands{*this};
+  // What the page view's commands ask of the document windows.
+  struct PageCommandLink final : pageview::PageCommandDocuments {
+    explicit PageCommandLink(Program& p) : p_(p) {}
+    bool NoActiveDoc() override { return p_.windows.NoActiveDoc(); }
+    int16_t ActiveDocTag() override { return p_.windows.ActiveDocTag(); }
+    bool IsDisplayingText(int16_t doc) override { return p_.modes.Facts().IsDisplayingText(doc); }
+    bool IsDisplayingPicture(int16_t doc) override { return p_.modes.Facts().IsDisplayingPicture(doc); }
+    bool ThumbView(int16_t doc) override { return p_.modes.Facts().ThumbView(doc); }
+    void ZoomDocument(int16_t doc, int32_t percent) override { p_.windows.ZoomDocument(doc, percent); }
+    Program& p_;
+  };
+  PageCommandLink pageCommands{*this};
   // The procedures of the commands, which each subsystem adds for its own
   // and the frame's dispatcher runs.
   app::CommandRegistry commands;
