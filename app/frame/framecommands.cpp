@@ -21,7 +21,6 @@
 #include "app/frame/frmuserlogoptions.h"
 #include "app/frame/furthercommands.h"
 #include "app/frame/helpcommands.h"
-#include "app/frame/insertcommands.h"
 #include "app/frame/textformatcommands.h"
 #include "app/frame/usercommands.h"
 #include "app/frameface/framestate.h"
@@ -317,7 +316,6 @@ void FillFrameCommands(frmMDI& frame) {
   FillWindowAndHelpCommands(frame, d);
   FillToolbarCommands(frame, d);
   MakeFindBar(frame);
-  FillInsertCommands(frame);
   FillUserCommands(frame);
   FillFurtherCommands(frame);
   FillHelpCommands(frame);

@@ -2,11 +2,11 @@
 #ifndef APP_FRAME_READCOMMANDS_H
 #define APP_FRAME_READCOMMANDS_H
 
-// The frame's page moves, page-view settings and annotation switches, and
-// the note pop-up.  They are thin: speak a confirmation, call the
-// document windows through the frame's neighbours.  The Read menu's
-// commands are reading's own (app/reading/engine/readingcommands.h), the
-// zooms, fits and thumbnails the page view's (app/pageview/pagecommands.h).
+// The reading controls of the frame: the combo bars and the note pop-up.
+// The Read menu's commands are reading's own
+// (app/reading/engine/readingcommands.h), the View menu's the page
+// view's (app/pageview/pagecommands.h) and the document windows'
+// (app/docwindow/documentcommands.h).
 
 #include <memory>
 
@@ -19,9 +19,6 @@ class Timer;
 namespace mainframe {
 
 class frmMDI;
-
-// Fills the procedures of these menus into the frame's dispatcher.
-void FillReadCommands(frmMDI& frame);
 
 // The note pop-up: a document window asks for it (after setting the note
 // whose menu is wanted) through RequestNotePopup; the frame opens the menu
@@ -43,9 +40,8 @@ class NotePopup {
   zt::forms::Timer& timer_;
 };
 
-// Everything of reading on the frame: the combo bars, the commands and the
-// note pop-up.  Made before the frame's load; the program keeps it for the
-// frame's life.
+// Everything of reading on the frame: the combo bars and the note pop-up.
+// Made before the frame's load; the program keeps it for the frame's life.
 struct ReadControls {
   explicit ReadControls(frmMDI& frame);
   ~ReadControls();

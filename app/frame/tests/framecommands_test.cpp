@@ -12,6 +12,7 @@
 #include "app/core/users.h"
 #include "app/docprops/docpropscommands.h"
 #include "app/docprops/tests/nullports.h"
+#include "app/docwindow/tests/nulldocumentcommands.h"
 #include "app/documents/formats/formatcommands.h"
 #include "app/documents/formats/tests/nullformats.h"
 #include "app/extraction/extractioncommands.h"
@@ -212,6 +213,8 @@ TEST_F(FrameCommandTest, EveryRowIsMarkedAsTheFrameAndTheSubsystemsFillIt) {
   pageview::AddMagnifierCommands(frame->Dispatcher().Registry(), magnifier, magnifierFrame);
   pageview::testing::NullPageCommandDocuments pageDocuments;
   pageview::AddPageViewCommands(frame->Dispatcher().Registry(), fakes.view, pageDocuments);
+  docwindow::testing::NullDocumentCommandPorts documentPorts;
+  docwindow::AddDocumentCommands(frame->Dispatcher().Registry(), fakes.documents, documentPorts);
   DocProps::NullFrameDocProps docProps;
   DocProps::NullDocPropsCommandFrame docPropsFrame;
   DocProps::AddDocPropsCommands(frame->Dispatcher().Registry(), docProps, docPropsFrame);

@@ -54,43 +54,6 @@ class ReadCommandsTest : public testing::ReadFixture {
   RecordedBar bar;
 };
 
-TEST_F(ReadCommandsTest, PageMovesAndThePageViewGoToTheActiveWindow) {
-  struct Case {
-    const char* id;
-    std::vector<std::string> ran;
-    std::vector<std::string> said;
-  } cases[] = {
-      {"mnuNextPage", {"fileModule.GoToNextPage 1"}, {}},
-      {"mnuSavePageSettings", {"fileModule.SavePageView"}, {"Saving page view"}},
-  };
-  Open(false);
-  for (const Case& c : cases) {
-    ran.clear();
-    speech.said.clear();
-    Run(c.id);
-    EXPECT_EQ(ran, c.ran) << c.id;
-    EXPECT_EQ(speech.said, c.said) << c.id;
-  }
-}
-
-TEST_F(ReadCommandsTest, ShowingAnnotationKindsFlipsTheWindowsFlagAndTheCheck) {
-  Open(false);
-  docs.shown["ShowNoteAnns"] = true;
-  Run("mnuShowAnnotationsNotes");
-  EXPECT_FALSE(docs.shown["ShowNoteAnns"]);
-  EXPECT_EQ(bar.State("mnuShowAnnotationsNotes"), 0);
-  EXPECT_EQ(speech.said.back(), "Hiding all note annotations");
-  EXPECT_NE(std::find(ran.begin(), ran.end(), "frmChildDoc.ImageControlRemoveNoteAnnotations 1"), ran.end());
-  Run("mnuShowAnnotationsBookmarks");
-  EXPECT_TRUE(docs.shown["ShowBookmarkAnns"]);
-  EXPECT_EQ(bar.State("mnuShowAnnotationsBookmarks"), 1);
-  EXPECT_EQ(speech.said.back(), "Showing all bookmark annotations");
-  // No document: nothing to flip.
-  facts.doc = docs.activeDoc = 0;
-  Run("mnuShowAnnotationsNotes");
-  EXPECT_FALSE(docs.shown["ShowNoteAnns"]);
-}
-
 TEST_F(ReadCommandsTest, TheNotePopupShowsTheNotesKindAndWidthOnce) {
   struct PopupNotes : Notes::testing::NullFrameNotes {
     int32_t GetNoteIndexNumber(int16_t) override { return 2; }
