@@ -16,6 +16,7 @@
 #include "app/core/speechhook.h"
 #include "app/core/usersettings.h"
 #include "app/docwindow/docstatefacts.h"
+#include "app/docwindow/documentcommands.h"
 #include "app/docwindow/docwindowports.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/frmchilddoc.h"
@@ -205,6 +206,7 @@ struct Program {
     voiceNotes.AddCommands(commands, windows, side, frameNeighbours.reading);
     magnifier.AddCommands(commands, side);
     pageview::AddPageViewCommands(commands, frameView, pageCommands);
+    docwindow::AddDocumentCommands(commands, windows, documentCommands);
     docProps.AddCommands(commands);
     search.AddCommands(commands, side);
     Toolbars::AddToolbarCommands(commands, toolbars.Face());
@@ -459,6 +461,17 @@ struct Program {
     Program& p_;
   };
   PageCommandLink pageCommands{*this};
+  // What the document windows' commands ask of the mode state and the
+  // voice notes.
+  struct DocumentCommandLink final : docwindow::DocumentCommandPorts {
+    explicit DocumentCommandLink(Program& p) : p_(p) {}
+    void CheckTool(app::CommandId id, bool checked) override { p_.modes.CheckTool(id, checked); }
+    void UpdateNoteTools(int16_t doc) override { p_.modes.UpdateNoteTools(doc); }
+    bool ImageControlVisible(int16_t doc) override { return p_.modes.Facts().ImageControlVisible(doc); }
+    void RedrawAnchors(int16_t doc) override { p_.voiceNotes.RedrawAnchors(doc); }
+    Program& p_;
+  };
+  DocumentCommandLink documentCommands{*this};
   // The procedures of the commands, which each subsystem adds for its own
   // and the frame's dispatcher runs.
   app::CommandRegistry commands;
