@@ -14,7 +14,6 @@
 #include "app/docwindow/docwindowface.h"
 #include "app/frame/commanddispatch.h"
 #include "app/frame/dispatchtable.h"
-#include "app/frame/docwindowcommands.h"
 #include "app/frame/findbar.h"
 #include "app/frame/frameports.h"
 #include "app/frame/frmabout.h"
@@ -22,7 +21,6 @@
 #include "app/frame/frmuserlogoptions.h"
 #include "app/frame/furthercommands.h"
 #include "app/frame/helpcommands.h"
-#include "app/frame/insertcommands.h"
 #include "app/frame/textformatcommands.h"
 #include "app/frame/usercommands.h"
 #include "app/frameface/framestate.h"
@@ -318,9 +316,7 @@ void FillFrameCommands(frmMDI& frame) {
   FillWindowAndHelpCommands(frame, d);
   FillToolbarCommands(frame, d);
   MakeFindBar(frame);
-  FillInsertCommands(frame);
   FillUserCommands(frame);
-  FillDocWindowCommands(frame);
   FillFurtherCommands(frame);
   FillHelpCommands(frame);
   FillTextFormatCommands(frame);

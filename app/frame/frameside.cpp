@@ -185,4 +185,11 @@ void FrameSide::PrepareForCommand() {
   if (d_->frame) d_->frame->PrepareForCommand();
 }
 
+bool FrameSide::StepReadingSpeedOnBars(bool up) {
+  ComboBars* bars = d_->frame ? d_->frame->Combos() : nullptr;
+  if (!bars) return false;
+  up ? bars->WPMUpClicked() : bars->WPMDownClicked();
+  return true;
+}
+
 }  // namespace mainframe

@@ -57,6 +57,9 @@ class FrameSide {
   // Before a command on the active document: highlighter mode left, the
   // page image's passing states ended, the frame repainted.
   void PrepareForCommand();
+  // One step of the reading speed as the combo bars' spin button takes it;
+  // false when the frame has no combo bars.
+  bool StepReadingSpeedOnBars(bool up);
 
   // ---- the frame's own controls, as the Options dialog and the browser
   // link reach them (framesidecontrols.cpp)

@@ -2,9 +2,10 @@
 #ifndef APP_FRAME_FURTHERCOMMANDS_H
 #define APP_FRAME_FURTHERCOMMANDS_H
 
-// The word-spacing, hypertext and image-selector commands of the Edit
-// menu and the two-page and double-sided scanning switches of the Scan
-// menu.
+// The image selector's command of the Edit menu.  It puts the frame's
+// highlighter down first (the key layer's), so it is filled by the frame;
+// word spacing and the hypertext tag are the document windows' own
+// (app/docwindow/documentcommands.h).
 
 namespace mainframe {
 

@@ -2,10 +2,11 @@
 #ifndef APP_FRAME_READCOMMANDS_H
 #define APP_FRAME_READCOMMANDS_H
 
-// The View and Read commands of the frame, the page's zoom pop-up, and
-// the note pop-up.  They are thin: speak a confirmation, call the page view,
-// the document windows, reading or the voices through the frame's
-// neighbours.
+// The reading controls of the frame: the combo bars and the note pop-up.
+// The Read menu's commands are reading's own
+// (app/reading/engine/readingcommands.h), the View menu's the page
+// view's (app/pageview/pagecommands.h) and the document windows'
+// (app/docwindow/documentcommands.h).
 
 #include <memory>
 
@@ -18,9 +19,6 @@ class Timer;
 namespace mainframe {
 
 class frmMDI;
-
-// Fills the procedures of these menus into the frame's dispatcher.
-void FillReadCommands(frmMDI& frame);
 
 // The note pop-up: a document window asks for it (after setting the note
 // whose menu is wanted) through RequestNotePopup; the frame opens the menu
@@ -42,9 +40,8 @@ class NotePopup {
   zt::forms::Timer& timer_;
 };
 
-// Everything of reading on the frame: the combo bars, the commands and the
-// note pop-up.  Made before the frame's load; the program keeps it for the
-// frame's life.
+// Everything of reading on the frame: the combo bars and the note pop-up.
+// Made before the frame's load; the program keeps it for the frame's life.
 struct ReadControls {
   explicit ReadControls(frmMDI& frame);
   ~ReadControls();

@@ -16,6 +16,7 @@
 #include "app/core/speechhook.h"
 #include "app/core/usersettings.h"
 #include "app/docwindow/docstatefacts.h"
+#include "app/docwindow/documentcommands.h"
 #include "app/docwindow/docwindowports.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/frmchilddoc.h"
@@ -44,6 +45,7 @@
 #include "app/ocrglue/ocrglue.h"
 #include "app/prediction/wpmodule.h"
 #include "app/pageview/frameview.h"
+#include "app/pageview/pagecommands.h"
 #include "app/pageview/pageviewinstall.h"
 #include "app/prediction/predictioncommands.h"
 #include "app/prediction/predictionface.h"
@@ -82,6 +84,7 @@
 #include "app/program/vocabularywiring.h"
 #include "app/pageview/imaging.h"
 #include "app/reading/engine/programreading.h"
+#include "app/reading/engine/readingcommands.h"
 #include "app/reading/engine/windowdocuments.h"
 #include "app/reading/voices/programvoices.h"
 #include "app/reading/voices/readinglanguage.h"
@@ -207,6 +210,8 @@ struct Program {
     underlying.AddCommands(commands);
     voiceNotes.AddCommands(commands, windows, side, frameNeighbours.reading);
     magnifier.AddCommands(commands, side);
+    pageview::AddPageViewCommands(commands, frameView, pageCommands);
+    docwindow::AddDocumentCommands(commands, windows, documentCommands);
     docProps.AddCommands(commands);
     search.AddCommands(commands, side);
     Toolbars::AddToolbarCommands(commands, toolbars.Face());
@@ -220,6 +225,8 @@ struct Program {
     online.AddCommands(commands, side);
     network.AddCommands(commands, frameNeighbours.reading);
     link.AddCommands(commands);
+    Reading::AddReadingCommands(commands, frameNeighbours.reading, frameNeighbours.voices,
+                                readingCommands);
     reading.Documents().magnifier = &magnifier;
     app::App().hideMagnifier = [this] { magnifier.HideMagnifier(false); };
     receivers.spelling = &spelling.WordSpellingSpeech();
@@ -438,6 +445,39 @@ struct Program {
     Program& p_;
   };
   BubbleNotesLink bubbleNotes{*this};
+  // What the Read menu's commands ask of the mode state and the frame.
+  struct ReadingCommandLink final : Reading::ReadingCommandPorts {
+    explicit ReadingCommandLink(Program& p) : p_(p) {}
+    void SetReadByMenu(int16_t unit) override { p_.modes.SetReadByMenu(unit); }
+    void SetReadModeMenu(std::string_view caption) override { p_.modes.SetReadModeMenu(caption); }
+    void SetReadLanguage(int32_t language) override { p_.modes.SetReadLanguage(language); }
+    bool StepSpeedOnBars(bool up) override { return p_.side.StepReadingSpeedOnBars(up); }
+    Program& p_;
+  };
+  ReadingCommandLink readingCommands{*this};
+  // What the page view's commands ask of the document windows.
+  struct PageCommandLink final : pageview::PageCommandDocuments {
+    explicit PageCommandLink(Program& p) : p_(p) {}
+    bool NoActiveDoc() override { return p_.windows.NoActiveDoc(); }
+    int16_t ActiveDocTag() override { return p_.windows.ActiveDocTag(); }
+    bool IsDisplayingText(int16_t doc) override { return p_.modes.Facts().IsDisplayingText(doc); }
+    bool IsDisplayingPicture(int16_t doc) override { return p_.modes.Facts().IsDisplayingPicture(doc); }
+    bool ThumbView(int16_t doc) override { return p_.modes.Facts().ThumbView(doc); }
+    void ZoomDocument(int16_t doc, int32_t percent) override { p_.windows.ZoomDocument(doc, percent); }
+    Program& p_;
+  };
+  PageCommandLink pageCommands{*this};
+  // What the document windows' commands ask of the mode state and the
+  // voice notes.
+  struct DocumentCommandLink final : docwindow::DocumentCommandPorts {
+    explicit DocumentCommandLink(Program& p) : p_(p) {}
+    void CheckTool(app::CommandId id, bool checked) override { p_.modes.CheckTool(id, checked); }
+    void UpdateNoteTools(int16_t doc) override { p_.modes.UpdateNoteTools(doc); }
+    bool ImageControlVisible(int16_t doc) override { return p_.modes.Facts().ImageControlVisible(doc); }
+    void RedrawAnchors(int16_t doc) override { p_.voiceNotes.RedrawAnchors(doc); }
+    Program& p_;
+  };
+  DocumentCommandLink documentCommands{*this};
   // The procedures of the commands, which each subsystem adds for its own
   // and the frame's dispatcher runs.
   app::CommandRegistry commands;

@@ -12,6 +12,7 @@
 #include "app/core/users.h"
 #include "app/docprops/docpropscommands.h"
 #include "app/docprops/tests/nullports.h"
+#include "app/docwindow/tests/nulldocumentcommands.h"
 #include "app/documents/formats/formatcommands.h"
 #include "app/documents/formats/tests/nullformats.h"
 #include "app/extraction/extractioncommands.h"
@@ -36,6 +37,7 @@
 #include "app/pageview/tests/nullpageview.h"
 #include "app/prediction/predictioncommands.h"
 #include "app/reading/audioexport/tests/nullaudiocommands.h"
+#include "app/reading/engine/tests/nullreadingcommands.h"
 #include "app/scanocr/tests/nullscancommands.h"
 #include "app/spelling/spellingcommands.h"
 #include "app/spelling/tests/nullports.h"
@@ -89,7 +91,6 @@ TEST_F(FrameCommandTest, CommandsSpeakAndHandOver) {
   } cases[] = {
       {"mnuSave", {"vocalonModule.FileSaveCommand"}, "Saving file"},
       {"mnuCopy", {"viewerModule.CopyCommand"}, "Copying selection"},
-      {"mnuSelectAll", {"captureModule.SelectAllCommand"}, "Selecting all text"},
       {"mnuCloseAllLexical", {"Reading.CloseAllDocs dictionary"}, "Closing all open lexical windows"},
       {"mnuSaveAs", {"Reading.ResetReading", "vocalonModule.FileSaveAsCommand"}, "Save file as dialog"},
       {"mnuOpen", {"fileModule.OpenFile "}, "Open file dialog"},
@@ -172,16 +173,6 @@ TEST_F(FrameCommandTest, ACommandWithoutItsProcedureIsNotAvailableYet) {
   EXPECT_TRUE(ran.empty());
 }
 
-TEST_F(FrameCommandTest, ALanguageOfTheLanguageMenuBecomesTheReadingLanguage) {
-  ReadControls read(*frame);
-  Run("mnuLangChoice7");
-  Run("mnuLangChoiceX");  // not a language: nothing
-  EXPECT_EQ(fakes.modeHost.languages, std::vector<int32_t>{7});
-  ASSERT_EQ(speech.said.size(), 1u);
-  EXPECT_EQ(speech.said[0].rfind("Reading language is ", 0), 0u) << speech.said[0];
-  EXPECT_TRUE(notices.texts.empty());
-}
-
 TEST_F(FrameCommandTest, LockFeaturesOpensTheTeachersWindow) {
   docs.activeDoc = 2;
   std::string shown;
@@ -220,6 +211,10 @@ TEST_F(FrameCommandTest, EveryRowIsMarkedAsTheFrameAndTheSubsystemsFillIt) {
   pageview::testing::NullFrameMagnifier magnifier;
   pageview::testing::NullMagnifierCommandFrame magnifierFrame;
   pageview::AddMagnifierCommands(frame->Dispatcher().Registry(), magnifier, magnifierFrame);
+  pageview::testing::NullPageCommandDocuments pageDocuments;
+  pageview::AddPageViewCommands(frame->Dispatcher().Registry(), fakes.view, pageDocuments);
+  docwindow::testing::NullDocumentCommandPorts documentPorts;
+  docwindow::AddDocumentCommands(frame->Dispatcher().Registry(), fakes.documents, documentPorts);
   DocProps::NullFrameDocProps docProps;
   DocProps::NullDocPropsCommandFrame docPropsFrame;
   DocProps::AddDocPropsCommands(frame->Dispatcher().Registry(), docProps, docPropsFrame);
@@ -256,6 +251,9 @@ TEST_F(FrameCommandTest, EveryRowIsMarkedAsTheFrameAndTheSubsystemsFillIt) {
   browserlink::testing::NullFrameWeb web;
   browserlink::testing::NullWebCommandFrame webFrame;
   browserlink::AddWebCommands(frame->Dispatcher().Registry(), web, webFrame);
+  Reading::testing::NullReadingCommandPorts readingPorts;
+  Reading::AddReadingCommands(frame->Dispatcher().Registry(), fakes.reading, fakes.voices,
+                              readingPorts);
   ReadControls read(*frame);
   std::vector<std::string> wrong;
   for (const auto* rows : {&MenuRows(), &ToolbarRows(), &FamilyRowTable()}) {

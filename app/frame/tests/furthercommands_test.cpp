@@ -39,49 +39,6 @@ class FurtherCommandTest : public testing::FrameFixture {
   testing::SpeechRecorder speech;
 };
 
-TEST_F(FurtherCommandTest, WordSpacingWidensOrNarrowsTheActiveText) {
-  Run("mnuIncreaseWordSpacing");
-  Run("mnuDecreaseWordSpacing");
-  std::vector<std::string> spacing;
-  for (const std::string& line : ran)
-    if (line.rfind("TextBoxModule.", 0) == 0) spacing.push_back(line);
-  EXPECT_EQ(spacing, (std::vector<std::string>{"TextBoxModule.IncreaseWordSpacing",
-                                           "TextBoxModule.DecreaseWordSpacing"}));
-  EXPECT_EQ(speech.said, (std::vector<std::string>{"Increasing word spacing", "Deecreasing word spacing"}));
-}
-
-TEST_F(FurtherCommandTest, HypertextTagsFromTheAnswers) {
-  struct Case {
-    std::vector<std::optional<std::string>> answers;
-    const char* marked;  // null: nothing
-  } cases[] = {
-      {{"2050"}, "htag 268437506 link"},  // file 2, tag 2
-      {{"0"}, "htag 268435456 link"},
-      {{"-1", "5", "1023"}, "htag 268441599 destination"},
-      {{"-1", "5", "7"}, "htag 268440583 link"},
-      {{"1048576"}, nullptr},
-      {{"twelve"}, nullptr},
-      {{""}, nullptr},
-      {{std::nullopt}, nullptr},
-      {{"-1", "0"}, nullptr},
-      {{"-1", "1024"}, nullptr},
-      {{"-1", "5", "1024"}, nullptr},
-      {{"-1", "5", std::nullopt}, nullptr},
-  };
-  docs.activeDoc = 1;
-  for (const Case& c : cases) {
-    for (const auto& a : c.answers) script.AnswerInput(a);
-    ran.clear();
-    Run("mnuHyperlink");
-    std::vector<std::string> marked;
-    for (const std::string& line : ran)
-      if (line.rfind("htag ", 0) == 0) marked.push_back(line);
-    EXPECT_EQ(marked, c.marked ? std::vector<std::string>{c.marked} : std::vector<std::string>{})
-        << (c.answers[0] ? *c.answers[0] : "cancel");
-  }
-  EXPECT_TRUE(reports.empty());
-}
-
 TEST_F(FurtherCommandTest, TheImageSelectorTogglesOnAShownPage) {
   struct Keys : testing::NullFrameKeys {
     bool HighlighterOn() override { return true; }

@@ -17,6 +17,7 @@
 #include "app/documents/wordlayer/tests/fakewordlayerports.h"
 #include "app/pageview/imagecontrol.h"
 #include "app/pageview/magnifiercommands.h"
+#include "app/pageview/pagecommands.h"
 #include "app/pageview/pageviewface.h"
 #include "app/pageview/pageviewports.h"
 #include "app/pageview/pageviewinstall.h"
@@ -318,6 +319,16 @@ class NullFrameMagnifier : public FrameMagnifier {
 class NullMagnifierCommandFrame : public MagnifierCommandFrame {
  public:
   void PrepareForCommand() override {}
+};
+
+class NullPageCommandDocuments : public PageCommandDocuments {
+ public:
+  bool NoActiveDoc() override { return true; }
+  int16_t ActiveDocTag() override { return 0; }
+  bool IsDisplayingText(int16_t) override { return false; }
+  bool IsDisplayingPicture(int16_t) override { return false; }
+  bool ThumbView(int16_t) override { return false; }
+  void ZoomDocument(int16_t, int32_t) override {}
 };
 
 }  // namespace pageview::testing

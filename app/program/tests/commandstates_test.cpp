@@ -21,4 +21,21 @@ TEST(CommandStates, SilentReadingShowsItsCheckMarkWhileItIsOn) {
   });
 }
 
+TEST(CommandStates, TheReadMenusUnitAndModeCarryTheirCheckMarks) {
+  InWholeProgram([](ProgramRun& run) {
+    ASSERT_GT(run.Open(run.Write("Essay.rtf", "{\\rtf1\\ansi Rivers carry water.}")), 0);
+    run.Menu("mnuReadByLine");
+    EXPECT_TRUE(run.Checked("mnuReadByLine"));
+    run.Menu("mnuReadByParagraph");
+    EXPECT_TRUE(run.Checked("mnuReadByParagraph"));
+    EXPECT_FALSE(run.Checked("mnuReadByLine"));
+    run.Menu("mnuReadWordbyWord");
+    EXPECT_TRUE(run.Checked("mnuReadWordbyWord"));
+    EXPECT_FALSE(run.Checked("mnuReadContinuous"));
+    run.Menu("mnuReadContinuous");
+    EXPECT_TRUE(run.Checked("mnuReadContinuous"));
+    EXPECT_FALSE(run.Checked("mnuReadWordbyWord"));
+  });
+}
+
 }  // namespace

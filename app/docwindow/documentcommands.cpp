@@ -1,0 +1,213 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/docwindow/documentcommands.h"
+
+#include <charconv>
+#include <climits>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "app/core/speechhook.h"
+#include "app/docwindow/docwindowface.h"
+#include "app/docwindow/documentwindows.h"
+#include "app/docwindow/frmchilddoc.h"
+#include "app/documents/model/docmodel.h"
+#include "app/documents/model/docwindows.h"
+#include "app/documents/model/getfile.h"
+#include "app/frameface/commandregistry.h"
+#include "outside/richtext/atx45.h"
+#include "platform/core/errors.h"
+#include "platform/core/text.h"
+#include "platform/forms/msgbox.h"
+
+namespace docwindow {
+namespace {
+
+using Cmd = app::CommandId;
+
+void Speak(const std::string& text) { vocalonModule::SpeakButtonName(text); }
+
+// A whole number of the answer; nothing for an empty or cancelled one,
+// or one that is not a number.
+std::optional<int64_t> AskNumber(const std::string& prompt) {
+  const std::optional<std::string> answer = zt::forms::InputBox(prompt, "Zandrel Tessaly");
+  if (!answer || answer->empty()) return std::nullopt;
+  const std::string text = zt::text::Trim(*answer);
+  int64_t v = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return v;
+}
+
+// The hidden tag of a hypertext link or destination: file and tag ids of
+// ten bits each.  Any answer out of range ends the command.
+std::optional<int32_t> AskHypertextTag(bool& link) {
+  const auto v = AskNumber("Enter Help File ID:\r(0 for 'previous')\r(-1 for tags.)");
+  if (!v || *v > 1048575 || *v < INT32_MIN) return std::nullopt;
+  int64_t high = 0, low = 0;
+  if (*v >= 0) {
+    high = *v / 1024;
+    low = *v - high * 1024;
+  } else {
+    const auto tag = AskNumber("Enter Tag ID:");
+    if (!tag || *tag < 1 || *tag > 1023) return std::nullopt;
+    const auto file = AskNumber("Enter Help File ID:\r(0 for 'same file')\r(1023 for destination tag)");
+    if (!file || *file < 0 || *file > 1023) return std::nullopt;
+    high = *tag;
+    low = *file;
+  }
+  link = low < 1023;
+  return static_cast<int32_t>(high * 1024 + low + 0x10000000);
+}
+
+// --- View: pages and annotations --------------------------------------------------
+
+void AddPages(app::CommandRegistry& commands, FrameDocuments& docs) {
+  using Move = void (FrameDocuments::*)(int16_t);
+  const std::pair<Cmd, Move> moves[] = {
+      {Cmd::mnuFirstPage, &FrameDocuments::GoToFirstPage},
+      {Cmd::mnuLastPage, &FrameDocuments::GoToLastPage},
+      {Cmd::mnuNextPage, &FrameDocuments::GoToNextPage},
+      {Cmd::mnuPreviousPage, &FrameDocuments::GoToPreviousPage}};
+  for (const auto& [id, move] : moves) {
+    const Move m = move;
+    commands.Add(id, [&docs, m](const app::CommandCall&) { (docs.*m)(docs.ActiveDocTag()); });
+  }
+  commands.Add(Cmd::mnuSavePageSettings, [&docs](const app::CommandCall&) {
+    Speak("Saving page view");
+    docs.SavePageView();
+  });
+  commands.Add(Cmd::mnuForgetPageView, [&docs](const app::CommandCall&) {
+    Speak("Forgetting page view");
+    docs.ForgetPageView();
+  });
+}
+
+void AddAnnotations(app::CommandRegistry& commands, FrameDocuments& docs, DocumentCommandPorts& n) {
+  commands.Add(Cmd::mnuShowAnnotationsNotes, [&docs, &n](const app::CommandCall&) {
+    zt::Guard("mnuShowAnnotationsNotes_Click", [&docs, &n] {
+      const int16_t t = docs.ActiveDocTag();
+      if (t <= 0) return;
+      const bool show = !docs.ShowAnns(t, "ShowNoteAnns");
+      docs.SetShowAnns(t, "ShowNoteAnns", show);
+      n.CheckTool(Cmd::mnuShowAnnotationsNotes, show);
+      if (show) {
+        Speak("Showing all note annotations");
+      } else {
+        Speak("Hiding all note annotations");
+        if (docs.ActiveDocHasSelectedNote()) {
+          // The focus drops the selection; a note still selected is a fault.
+          docs.FocusDocument(t);
+          if (docs.ActiveDocHasSelectedNote()) {
+            throw zt::Error(5, "a note is still selected after the notes were hidden");
+          }
+        }
+        if (n.ImageControlVisible(t)) docs.ImageControlRemoveNoteAnnotations(t);
+      }
+      n.UpdateNoteTools(t);
+    });
+  });
+  commands.Add(Cmd::mnuShowAnnotationsSounds, [&docs, &n](const app::CommandCall&) {
+    zt::Guard("mnuShowAnnotationsSounds_Click", [&docs, &n] {
+      const int16_t t = docs.ActiveDocTag();
+      if (t <= 0) return;
+      const bool show = !docs.ShowAnns(t, "ShowSoundAnns");
+      docs.SetShowAnns(t, "ShowSoundAnns", show);
+      n.CheckTool(Cmd::mnuShowAnnotationsSounds, show);
+      Speak(show ? "Showing all voice notes" : "Hiding all voice notes");
+      n.RedrawAnchors(t);
+      n.UpdateNoteTools(t);
+    });
+  });
+  struct Toggle {
+    Cmd id;
+    const char* flag;
+    const char* shown;
+    const char* hidden;
+  };
+  const Toggle highlights[] = {
+      {Cmd::mnuShowAnnotationsHighlighting, "ShowHighlightingAnns",
+       "Showing all highlighting annotations", "Hiding all highlighting annotations"},
+      {Cmd::mnuShowAnnotationsCircles, "ShowCircleAnns", "Showing all circle annotations",
+       "Hiding all circle annotations"}};
+  for (const Toggle& g : highlights) {
+    commands.Add(g.id, [&docs, &n, g](const app::CommandCall&) {
+      const int16_t t = docs.ActiveDocTag();
+      if (t <= 0) return;
+      const bool show = !docs.ShowAnns(t, g.flag);
+      docs.SetShowAnns(t, g.flag, show);
+      n.CheckTool(g.id, show);
+      Speak(show ? g.shown : g.hidden);
+      docs.ImageControlRemoveHighlightAnnotations(t);
+      docs.UpdateEditCommands(t);
+    });
+  }
+  commands.Add(Cmd::mnuShowAnnotationsBookmarks, [&docs, &n](const app::CommandCall&) {
+    const int16_t t = docs.ActiveDocTag();
+    // Without a document there is no window whose bookmarks could show.
+    if (t <= 0) return;
+    const bool show = !docs.ShowAnns(t, "ShowBookmarkAnns");
+    docs.SetShowAnns(t, "ShowBookmarkAnns", show);
+    n.CheckTool(Cmd::mnuShowAnnotationsBookmarks, show);
+    Speak(show ? "Showing all bookmark annotations" : "Hiding all bookmark annotations");
+    n.RedrawAnchors(t);
+    docs.UpdateEditCommands(t);
+  });
+}
+
+// --- Insert Picture, word spacing, the hypertext tag --------------------------------
+
+void AddTextCommands(app::CommandRegistry& commands, FrameDocuments& docs) {
+  commands.Add(Cmd::mnuInsertPic, [&docs](const app::CommandCall&) {
+    zt::Guard("mnuInsertPic_Click", [&docs] {
+      const int16_t doc = docs.ActiveDocTag();
+      frmChildDoc* w = docwindow::Window(doc);
+      // Only an editable text document takes a picture.
+      if (!w || !w->IsDisplayingText() || !w->IsEditable()) return;
+      const std::string path = GetFile::FileDialog(
+          GetFile::kOpen,
+          "All Image Files|*.bmp;*.jpg;*.jpeg;*.wmf;*.ico;*.gif|Bitmap Files (*.bmp)|*.bmp|GIF Files "
+          "(*.gif)|*.gif|Icon Files (*.ico)|*.ico|JPEG Files (*.jpg; *.jpeg)|*.jpg;*.jpeg|WMF Files "
+          "(*.wmf)|*.wmf",
+          1, "", "");
+      if (path.empty()) return;
+      ATX45Lib::ATX45& box = w->TextBox();
+      box.SetSelect(false);
+      box.SetOLEObject("atxpic:" + path);
+      box.SetSelect(true);
+      if (app::DocModel* m = app::Docs().Doc(doc)) m->ContainsComplexText = true;
+      w->MarkDirty();
+    });
+  });
+  commands.Add(Cmd::mnuIncreaseWordSpacing, [&docs](const app::CommandCall&) {
+    zt::Guard("frmMDI::mnuIncreaseWordSpacing_Click()", [&docs] {
+      Speak("Increasing word spacing");
+      docs.ChangeWordSpacing(true);
+    });
+  });
+  commands.Add(Cmd::mnuDecreaseWordSpacing, [&docs](const app::CommandCall&) {
+    zt::Guard("frmMDI::mnuDecreaseWordSpacing_Click()", [&docs] {
+      Speak("Deecreasing word spacing");
+      docs.ChangeWordSpacing(false);
+    });
+  });
+  commands.Add(Cmd::mnuHyperlink, [&docs](const app::CommandCall&) {
+    zt::Guard("frmMDI::mnuHyperlink_Click()", [&docs] {
+      if (docs.NoActiveDoc()) return;
+      bool link = false;
+      if (const auto tag = AskHypertextTag(link)) docs.MarkHypertext(*tag, link);
+    });
+  });
+}
+
+}  // namespace
+
+void AddDocumentCommands(app::CommandRegistry& commands, FrameDocuments& documents,
+                         DocumentCommandPorts& ports) {
+  AddPages(commands, documents);
+  AddAnnotations(commands, documents, ports);
+  AddTextCommands(commands, documents);
+}
+
+}  // namespace docwindow

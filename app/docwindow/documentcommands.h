@@ -1,0 +1,42 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_DOCWINDOW_DOCUMENTCOMMANDS_H
+#define APP_DOCWINDOW_DOCUMENTCOMMANDS_H
+
+// The document windows' commands in the program's command registry: the
+// page moves, Save and Forget Page View, the switches of the kinds of
+// annotation shown, Insert Picture, the word spacing and the hypertext
+// tag.  They are thin: speak a confirmation and call the active window.
+
+#include <cstdint>
+
+#include "app/frameface/commandids.h"
+
+namespace app {
+class CommandRegistry;
+}
+
+namespace docwindow {
+
+class FrameDocuments;
+
+// What the commands ask of the rest of the program.
+class DocumentCommandPorts {
+ public:
+  virtual ~DocumentCommandPorts() = default;
+  // The mode state: a command's check mark, and the note tools of a
+  // window whose notes were shown or hidden.
+  virtual void CheckTool(app::CommandId id, bool checked) = 0;
+  virtual void UpdateNoteTools(int16_t doc) = 0;
+  // The window shows its page image.
+  virtual bool ImageControlVisible(int16_t doc) = 0;
+  // The voice notes' and bookmarks' anchors drawn again on the window.
+  virtual void RedrawAnchors(int16_t doc) = 0;
+};
+
+// Adds the procedures; both outlive the registry's use of them.
+void AddDocumentCommands(app::CommandRegistry& commands, FrameDocuments& documents,
+                         DocumentCommandPorts& ports);
+
+}  // namespace docwindow
+
+#endif  // APP_DOCWINDOW_DOCUMENTCOMMANDS_H

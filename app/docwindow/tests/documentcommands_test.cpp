@@ -1,0 +1,190 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/docwindow/documentcommands.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/docwindow/tests/nulldocumentcommands.h"
+#include "app/frameface/tests/commandtest.h"
+#include "platform/forms/dialogscript.h"
+
+namespace docwindow {
+namespace {
+
+using Cmd = app::CommandId;
+
+// One window (tag 1) when `open`, its annotation flags kept.
+class RecordingDocuments final : public testing::NullFrameDocuments {
+ public:
+  explicit RecordingDocuments(std::vector<std::string>& log) : log_(log) {}
+  int16_t ActiveDocTag() override { return open ? 1 : 0; }
+  void GoToNextPage(int16_t doc) override { Say("GoToNextPage " + std::to_string(doc)); }
+  void GoToFirstPage(int16_t doc) override { Say("GoToFirstPage " + std::to_string(doc)); }
+  void SavePageView() override { Say("SavePageView"); }
+  void ForgetPageView() override { Say("ForgetPageView"); }
+  bool ShowAnns(int16_t, const std::string& flag) override { return shown[flag]; }
+  void SetShowAnns(int16_t doc, const std::string& flag, bool value) override {
+    shown[flag] = value;
+    Say("SetShowAnns " + std::to_string(doc) + " " + flag + (value ? " on" : " off"));
+  }
+  bool ActiveDocHasSelectedNote() override { return noteSelected; }
+  void FocusDocument(int16_t doc) override {
+    noteSelected = false;
+    Say("FocusDocument " + std::to_string(doc));
+  }
+  void ImageControlRemoveNoteAnnotations(int16_t doc) override {
+    Say("ImageControlRemoveNoteAnnotations " + std::to_string(doc));
+  }
+  void ImageControlRemoveHighlightAnnotations(int16_t doc) override {
+    Say("ImageControlRemoveHighlightAnnotations " + std::to_string(doc));
+  }
+  void UpdateEditCommands(int16_t doc) override { Say("UpdateEditCommands " + std::to_string(doc)); }
+  void ChangeWordSpacing(bool widen) override { Say(std::string("ChangeWordSpacing ") + (widen ? "wider" : "narrower")); }
+  void MarkHypertext(int32_t tag, bool link) override {
+    Say("MarkHypertext " + std::to_string(tag) + (link ? " link" : " destination"));
+  }
+
+  bool open = true;
+  bool noteSelected = false;
+  std::map<std::string, bool> shown;
+
+ private:
+  void Say(const std::string& line) { log_.push_back(line); }
+  std::vector<std::string>& log_;
+};
+
+class RecordingPorts final : public testing::NullDocumentCommandPorts {
+ public:
+  explicit RecordingPorts(std::vector<std::string>& log) : log_(log) {}
+  void CheckTool(app::CommandId id, bool checked) override {
+    log_.push_back("CheckTool " + std::string(app::CommandName(id)) + (checked ? " on" : " off"));
+  }
+  void UpdateNoteTools(int16_t doc) override { log_.push_back("UpdateNoteTools " + std::to_string(doc)); }
+  bool ImageControlVisible(int16_t) override { return picture; }
+  void RedrawAnchors(int16_t doc) override { log_.push_back("RedrawAnchors " + std::to_string(doc)); }
+  bool picture = true;
+
+ private:
+  std::vector<std::string>& log_;
+};
+
+class DocumentCommandsTest : public app::testing::CommandTest {
+ protected:
+  DocumentCommandsTest() { AddDocumentCommands(commands, documents, ports); }
+
+  RecordingDocuments documents{log};
+  RecordingPorts ports{log};
+  zt::forms::DialogScript script;
+};
+
+TEST_F(DocumentCommandsTest, PageMovesAndThePageViewGoToTheActiveWindow) {
+  const struct Case {
+    Cmd id;
+    bool open;
+    std::vector<std::string> ran;
+    std::vector<std::string> said;
+  } cases[] = {
+      {Cmd::mnuNextPage, true, {"GoToNextPage 1"}, {}},
+      {Cmd::mnuFirstPage, false, {"GoToFirstPage 0"}, {}},  // the window's own "none"
+      {Cmd::mnuSavePageSettings, true, {"SavePageView"}, {"Saving page view"}},
+      {Cmd::mnuForgetPageView, true, {"ForgetPageView"}, {"Forgetting page view"}},
+  };
+  for (const Case& c : cases) {
+    Clear();
+    documents.open = c.open;
+    Run(c.id);
+    EXPECT_EQ(log, c.ran) << app::CommandName(c.id);
+    EXPECT_EQ(speech.said, c.said) << app::CommandName(c.id);
+  }
+}
+
+TEST_F(DocumentCommandsTest, ShowingAnnotationKindsFlipsTheWindowsFlagAndTheCheck) {
+  documents.shown["ShowNoteAnns"] = true;
+  documents.noteSelected = true;
+  Run(Cmd::mnuShowAnnotationsNotes);
+  EXPECT_EQ(log, (std::vector<std::string>{"SetShowAnns 1 ShowNoteAnns off",
+                                           "CheckTool mnuShowAnnotationsNotes off", "FocusDocument 1",
+                                           "ImageControlRemoveNoteAnnotations 1", "UpdateNoteTools 1"}));
+  EXPECT_EQ(speech.said, std::vector<std::string>{"Hiding all note annotations"});
+  Clear();
+  Run(Cmd::mnuShowAnnotationsSounds);
+  EXPECT_EQ(log, (std::vector<std::string>{"SetShowAnns 1 ShowSoundAnns on",
+                                           "CheckTool mnuShowAnnotationsSounds on", "RedrawAnchors 1",
+                                           "UpdateNoteTools 1"}));
+  EXPECT_EQ(speech.said, std::vector<std::string>{"Showing all voice notes"});
+  Clear();
+  Run(Cmd::mnuShowAnnotationsCircles);
+  EXPECT_EQ(log, (std::vector<std::string>{"SetShowAnns 1 ShowCircleAnns on",
+                                           "CheckTool mnuShowAnnotationsCircles on",
+                                           "ImageControlRemoveHighlightAnnotations 1",
+                                           "UpdateEditCommands 1"}));
+  EXPECT_EQ(speech.said, std::vector<std::string>{"Showing all circle annotations"});
+  Clear();
+  Run(Cmd::mnuShowAnnotationsBookmarks);
+  EXPECT_EQ(log, (std::vector<std::string>{"SetShowAnns 1 ShowBookmarkAnns on",
+                                           "CheckTool mnuShowAnnotationsBookmarks on", "RedrawAnchors 1",
+                                           "UpdateEditCommands 1"}));
+  EXPECT_EQ(speech.said, std::vector<std::string>{"Showing all bookmark annotations"});
+  // No document: nothing to flip.
+  documents.open = false;
+  for (Cmd id : {Cmd::mnuShowAnnotationsNotes, Cmd::mnuShowAnnotationsSounds,
+                 Cmd::mnuShowAnnotationsHighlighting, Cmd::mnuShowAnnotationsBookmarks}) {
+    Clear();
+    Run(id);
+    EXPECT_TRUE(log.empty()) << app::CommandName(id);
+    EXPECT_TRUE(speech.said.empty()) << app::CommandName(id);
+  }
+}
+
+TEST_F(DocumentCommandsTest, WordSpacingWidensOrNarrowsTheActiveText) {
+  Run(Cmd::mnuIncreaseWordSpacing);
+  Run(Cmd::mnuDecreaseWordSpacing);
+  EXPECT_EQ(log, (std::vector<std::string>{"ChangeWordSpacing wider", "ChangeWordSpacing narrower"}));
+  EXPECT_EQ(speech.said, (std::vector<std::string>{"Increasing word spacing", "Deecreasing word spacing"}));
+}
+
+TEST_F(DocumentCommandsTest, HypertextTagsFromTheAnswers) {
+  const struct Case {
+    std::vector<std::optional<std::string>> answers;
+    const char* marked;  // null: nothing
+  } cases[] = {
+      {{"2050"}, "MarkHypertext 268437506 link"},  // file 2, tag 2
+      {{"0"}, "MarkHypertext 268435456 link"},
+      {{"-1", "5", "1023"}, "MarkHypertext 268441599 destination"},
+      {{"-1", "5", "7"}, "MarkHypertext 268440583 link"},
+      {{"1048576"}, nullptr},
+      {{"twelve"}, nullptr},
+      {{""}, nullptr},
+      {{std::nullopt}, nullptr},
+      {{"-1", "0"}, nullptr},
+      {{"-1", "1024"}, nullptr},
+      {{"-1", "5", "1024"}, nullptr},
+      {{"-1", "5", std::nullopt}, nullptr},
+  };
+  for (const Case& c : cases) {
+    for (const auto& a : c.answers) script.AnswerInput(a);
+    Clear();
+    Run(Cmd::mnuHyperlink);
+    EXPECT_EQ(log, c.marked ? std::vector<std::string>{c.marked} : std::vector<std::string>{})
+        << (c.answers[0] ? *c.answers[0] : "cancel");
+  }
+  // Without a window nothing is asked.
+  documents.open = false;
+  Clear();
+  Run(Cmd::mnuHyperlink);
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(DocumentCommandsTest, InsertPictureNeedsAnEditableTextWindow) {
+  documents.open = false;
+  Run(Cmd::mnuInsertPic);  // no window: no file dialog
+  EXPECT_TRUE(log.empty());
+  EXPECT_TRUE(script.Messages().empty());
+}
+
+}  // namespace
+}  // namespace docwindow

@@ -1,0 +1,195 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/pageview/pagecommands.h"
+
+#include <string>
+#include <utility>
+
+#include "app/core/speechhook.h"
+#include "app/frameface/commandregistry.h"
+#include "app/frameface/messagebox.h"
+#include "app/pageview/pageviewface.h"
+#include "platform/core/errors.h"
+
+namespace pageview {
+namespace {
+
+using Cmd = app::CommandId;
+
+void Speak(const std::string& text) { vocalonModule::SpeakButtonName(text); }
+bool ShowsText(PageCommandDocuments& n, int16_t t) { return t > 0 && n.IsDisplayingText(t); }
+bool ShowsPicture(PageCommandDocuments& n, int16_t t) { return t > 0 && n.IsDisplayingPicture(t); }
+void Exclaim(const std::string& text) {
+  std::string prompt;
+  varModule::ZNDLBox(text, &prompt, 0, 48);
+}
+
+// --- View: fit, zoom, rotate ---------------------------------------------------------
+
+void AddView(app::CommandRegistry& commands, FramePageView& view, PageCommandDocuments& n) {
+  struct Fit {
+    Cmd id;
+    const char* speech;
+    const char* refusal;
+    void (*run)(FramePageView&, int16_t doc);
+    bool needsDocument;
+  };
+  const Fit fits[] = {
+      {Cmd::mnuViewFitToTextWidth, "Fitting to text width",
+       "Can't fit to text width on text files!",
+       [](FramePageView& x, int16_t t) { x.FitToTextWidth(t); }, true},
+      {Cmd::mnuViewFitToTextHeight, "Fitting to text height", "Can't fit to height on text files!",
+       [](FramePageView& x, int16_t t) { x.FitToTextHeight(t); }, false},
+      {Cmd::mnuViewFitToWidth, "Fitting to width", "Can't fit to width on text files!",
+       [](FramePageView& x, int16_t) { x.FitToWidth(); }, false},
+      {Cmd::mnuViewFitToHeight, "Fitting to height", "Can't fit to height on text files!",
+       [](FramePageView& x, int16_t) { x.FitToHeight(); }, false},
+  };
+  for (const Fit& f : fits) {
+    commands.Add(f.id, [&view, &n, f](const app::CommandCall&) {
+      if (f.needsDocument && n.NoActiveDoc()) return;
+      Speak(f.speech);
+      const int16_t t = n.ActiveDocTag();
+      if (ShowsText(n, t)) {
+        Exclaim(f.refusal);
+        return;
+      }
+      f.run(view, t);
+    });
+  }
+  commands.Add(Cmd::mnuFormatFitToPage, [&view, &n](const app::CommandCall&) {
+    const int16_t t = n.ActiveDocTag();
+    if (t < 1) return;
+    Speak("Fitting to page");
+    if (ShowsText(n, t)) {
+      Exclaim("Can't fit to page on text files!");
+      return;
+    }
+    // A page taller than wide fits by height, any other by width.
+    view.ImgControlFitToCommand(t, view.ImageWidth(t) < view.ImageHeight(t));
+  });
+  // The zoom spin buttons run these two too.
+  commands.Add(Cmd::mnuZoomIn, [&view, &n](const app::CommandCall&) {
+    const int16_t t = n.ActiveDocTag();
+    const int32_t zoom = view.GetZoomPercent();
+    if ((ShowsText(n, t) && zoom == 720) || (ShowsPicture(n, t) && zoom == 2000)) {
+      Speak("Zoom at maximum");
+      return;
+    }
+    Speak("Zooming in to " + std::to_string(zoom + 10) + " percent");
+    view.ZoomIn();
+  });
+  commands.Add(Cmd::mnuZoomOut, [&view, &n](const app::CommandCall&) {
+    const int16_t t = n.ActiveDocTag();
+    const int32_t zoom = view.GetZoomPercent();
+    if ((ShowsText(n, t) && zoom == 80) || (ShowsPicture(n, t) && zoom == 25)) {
+      Speak("Zoom at minimum");
+      return;
+    }
+    Speak("Zooming out to " + std::to_string(zoom - 10) + " percent");
+    view.ZoomOut();
+  });
+  commands.Add(Cmd::mnuZoom100, [&view](const app::CommandCall&) {
+    Speak("Zooming to one hundred percent");
+    view.Zoom100();
+  });
+  commands.Add(Cmd::mnuZoomToMyZoom, [&view](const app::CommandCall&) { view.ZoomToMyZoom(); });
+  struct Rotation {
+    Cmd id;
+    const char* speech;
+    void (FramePageView::*rotate)();
+  };
+  for (const Rotation& r :
+       {Rotation{Cmd::mnuRotateRight, "Rotating right", &FramePageView::RotatePageRight},
+        Rotation{Cmd::mnuRotateLeft, "Rotating left", &FramePageView::RotatePageLeft},
+        Rotation{Cmd::mnuRotate180, "Inverting", &FramePageView::RotatePage180}}) {
+    commands.Add(r.id, [&view, r](const app::CommandCall&) {
+      Speak(r.speech);
+      (view.*r.rotate)();
+    });
+  }
+  // The page's zoom pop-up: no speech; the page view keeps the point of
+  // the last right-button click.
+  const std::pair<Cmd, int16_t> fixed[] = {
+      {Cmd::mnuRightButtonZoom75, 75},   {Cmd::mnuRightButtonZoom100, 100},
+      {Cmd::mnuRightButtonZoom200, 200}, {Cmd::mnuRightButtonZoom300, 300},
+      {Cmd::mnuRightButtonZoom400, 400}, {Cmd::mnuRightButtonZoom500, 500}};
+  for (const auto& [id, percent] : fixed) {
+    const int16_t p = percent;
+    commands.Add(id, [&view, p](const app::CommandCall&) { view.ZoomAndFocus(p); });
+  }
+  commands.Add(Cmd::mnuRightButtonZoomIn10, [&view](const app::CommandCall&) {
+    view.ZoomAndFocus(static_cast<int16_t>(view.GetZoomPercent() + 10));
+  });
+  commands.Add(Cmd::mnuRightButtonZoomOut10, [&view](const app::CommandCall&) {
+    view.ZoomAndFocus(static_cast<int16_t>(view.GetZoomPercent() - 10));
+  });
+  commands.Add(Cmd::mnuRightButtonZoomMyZoom,
+               [&view](const app::CommandCall&) { view.ZoomAndFocus(view.GetMyZoom()); });
+}
+
+// --- View: thumbnails ------------------------------------------------------------------
+
+void AddThumbnails(app::CommandRegistry& commands, FramePageView& view, PageCommandDocuments& n) {
+  commands.Add(Cmd::mnuPageThumbnail, [&view](const app::CommandCall&) {
+    zt::Guard("mnuPageThumbnail_Click", [&view] {
+      view.SetShowThumbnail(!view.ThumbnailPaneShown());
+      Speak(view.ThumbnailPaneShown() ? "Showing page thumbnail" : "Hiding page thumbnail");
+    });
+  });
+  commands.Add(Cmd::mnuThumbnailView, [&view, &n](const app::CommandCall&) {
+    const int16_t t = n.ActiveDocTag();
+    view.SetThumbnailView(!n.ThumbView(t));
+    if (n.ThumbView(t)) {
+      Speak("Thumbnail view enabled");
+    } else {
+      Speak("Thumbnail view disabled");
+      n.ZoomDocument(t, view.GetZoomPercent());
+    }
+  });
+  const char* sizes[] = {"smallest", "small", "medium", "large", "largest", "jumbo"};
+  constexpr Cmd kSizes[] = {Cmd::mnuThumbnailSize1, Cmd::mnuThumbnailSize2, Cmd::mnuThumbnailSize3,
+                            Cmd::mnuThumbnailSize4, Cmd::mnuThumbnailSize5, Cmd::mnuThumbnailSize6};
+  for (int16_t i = 0; i < 6; ++i) {
+    const auto size = static_cast<int16_t>(i + 1);
+    const std::string speech = std::string("Thumbnail size set to ") + sizes[i];
+    commands.Add(kSizes[i], [&view, size, speech](const app::CommandCall&) {
+      Speak(speech);
+      view.SetThumbnailSize(size);
+    });
+  }
+}
+
+// --- The document window's clipboard pop-up and Select All -----------------------------
+
+void AddClipboard(app::CommandRegistry& commands, FramePageView& view) {
+  struct Plain {
+    Cmd target;
+    const char* speech;
+    void (*run)(FramePageView&);
+  };
+  static const Plain plain[] = {
+      {Cmd::mnuCutPopup, "Cutting selection", [](FramePageView& x) { x.CutCommand(); }},
+      {Cmd::mnuCopyPopup, "Copying selection", [](FramePageView& x) { x.CopyCommand(); }},
+      {Cmd::mnuPastePopup, "Pasting selection", [](FramePageView& x) { x.PasteCommand(); }},
+      {Cmd::mnuSelectAll, "Selecting all text", [](FramePageView& x) { x.SelectAllCommand(); }},
+  };
+  for (const Plain& p : plain) {
+    commands.Add(p.target, [&view, &p](const app::CommandCall&) {
+      zt::Guard(std::string(app::CommandName(p.target)) + "_Click", [&] {
+        vocalonModule::SpeakButtonName(p.speech);
+        p.run(view);
+      });
+    });
+  }
+}
+
+}  // namespace
+
+void AddPageViewCommands(app::CommandRegistry& commands, FramePageView& view,
+                         PageCommandDocuments& documents) {
+  AddView(commands, view, documents);
+  AddThumbnails(commands, view, documents);
+  AddClipboard(commands, view);
+}
+
+}  // namespace pageview

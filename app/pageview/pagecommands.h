@@ -1,0 +1,42 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_PAGEVIEW_PAGECOMMANDS_H
+#define APP_PAGEVIEW_PAGECOMMANDS_H
+
+// The page view's commands in the program's command registry: the View
+// menu's fits, zooms and rotations, the page's zoom pop-up, the page
+// thumbnail and the thumbnail view with its sizes, and the document
+// window's clipboard pop-up with Select All.  They are thin: speak a
+// confirmation and call the page view.
+
+#include <cstdint>
+
+namespace app {
+class CommandRegistry;
+}
+
+namespace pageview {
+
+class FramePageView;
+
+// What the commands ask of the document windows.
+class PageCommandDocuments {
+ public:
+  virtual ~PageCommandDocuments() = default;
+  virtual bool NoActiveDoc() = 0;
+  // The active document, 0 or less when none is open.
+  virtual int16_t ActiveDocTag() = 0;
+  virtual bool IsDisplayingText(int16_t doc) = 0;
+  virtual bool IsDisplayingPicture(int16_t doc) = 0;
+  // The window shows its pages as thumbnails.
+  virtual bool ThumbView(int16_t doc) = 0;
+  // The window's page at that zoom, as the thumbnail view leaves it.
+  virtual void ZoomDocument(int16_t doc, int32_t percent) = 0;
+};
+
+// Adds the procedures; both outlive the registry's use of them.
+void AddPageViewCommands(app::CommandRegistry& commands, FramePageView& view,
+                         PageCommandDocuments& documents);
+
+}  // namespace pageview
+
+#endif  // APP_PAGEVIEW_PAGECOMMANDS_H

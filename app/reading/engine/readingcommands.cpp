@@ -1,0 +1,83 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/reading/engine/readingcommands.h"
+
+#include <string>
+
+#include "app/core/language.h"
+#include "app/core/speechhook.h"
+#include "app/core/usersettings.h"
+#include "app/frameface/commandregistry.h"
+#include "app/reading/engine/readingface.h"
+#include "app/reading/voices/voicesface.h"
+#include "platform/core/text.h"
+
+namespace Reading {
+namespace {
+
+using Cmd = app::CommandId;
+
+void Speak(const std::string& text) { vocalonModule::SpeakButtonName(text); }
+
+void SpeedCommand(vocalonModule::FrameVoices& voices, ReadingCommandPorts& ports, bool up) {
+  const int32_t s = Language::GetLanguageSpeed(app::Settings.ReadingLanguage_v8);
+  const int32_t min = voices.ActiveVoiceMinSpeed();
+  const int32_t max = voices.ActiveVoiceMaxSpeed();
+  if (up ? s < max : min < s) {
+    if (!ports.StepSpeedOnBars(up)) voices.ChangeToolbarSpeed(up ? "Up" : "Down");
+  } else {
+    Speak(up ? "Reading speed at maximum" : "Reading speed at minimum");
+  }
+}
+
+}  // namespace
+
+void AddReadingCommands(app::CommandRegistry& commands, FrameReading& reading,
+                        vocalonModule::FrameVoices& voices, ReadingCommandPorts& ports) {
+  // Start, pause and stop: nothing else, and the dispatcher leaves the
+  // reading it started alone.
+  commands.Add(Cmd::mnuReadStartReading,
+               [&reading](const app::CommandCall&) { reading.PauseOrResumeReadingCommand(); });
+  commands.Add(Cmd::mnuReadBack, [&reading](const app::CommandCall&) { reading.ReadPreviousUnit(); });
+  commands.Add(Cmd::mnuReadForward, [&reading](const app::CommandCall&) { reading.ReadNextUnit(); });
+  commands.Add(Cmd::mnuReadIncreaseReadingSpeed,
+               [&voices, &ports](const app::CommandCall&) { SpeedCommand(voices, ports, true); });
+  commands.Add(Cmd::mnuReadDecreaseReadingSpeed,
+               [&voices, &ports](const app::CommandCall&) { SpeedCommand(voices, ports, false); });
+  commands.Add(Cmd::mnuSilentReading, [&voices](const app::CommandCall&) { voices.ToggleSilentReading(); });
+  // Read > Language: the entry's number is the language's id.
+  commands.Add(app::RunTimeCommand::kLangChoice, [&ports](const app::CommandCall& call) {
+    ports.SetReadLanguage(call.number);
+    Speak("Reading language is " + Language::GetLangDisplayNameFromID(app::Settings.ReadingLanguage_v8));
+    Language::ShowLanguageStatus();
+  });
+  struct Mode {
+    Cmd id;
+    const char* speech;
+    const char* mode;
+  };
+  const Mode modes[] = {{Cmd::mnuReadContinuous, "Reading continuous", "Continuous"},
+                        {Cmd::mnuReadSelfPaced, "Reading self paced", "Self-paced"},
+                        {Cmd::mnuReadWordbyWord, "Reading word by word", "Word by word"},
+                        {Cmd::mnuReadBackMode, "Reading Test mode", "Reading Test"},
+                        {Cmd::mnuReadBackAfter, "Listen and Read mode", "Listen and Read"}};
+  for (const Mode& m : modes) {
+    commands.Add(m.id, [&ports, m](const app::CommandCall&) {
+      Speak(m.speech);
+      ports.SetReadModeMenu(m.mode);
+    });
+  }
+  const char* units[] = {"Word", "Phrase", "Line", "Sentence", "Paragraph", "Heading", "Highlight"};
+  constexpr Cmd kUnits[] = {Cmd::mnuReadByWord,     Cmd::mnuReadByPhrase,    Cmd::mnuReadByLine,
+                            Cmd::mnuReadBySentence, Cmd::mnuReadByParagraph, Cmd::mnuReadByHeading,
+                            Cmd::mnuReadByHighlight};
+  for (int16_t unit = 0; unit < 7; ++unit) {
+    const std::string name = units[unit];
+    commands.Add(kUnits[unit], [&voices, &ports, unit, name](const app::CommandCall&) {
+      Speak("Reading by " + zt::text::LCase(name));
+      ports.SetReadByMenu(unit);
+      if (unit == 1) voices.CheckPhraseUnitForLanguage();
+    });
+  }
+}
+
+}  // namespace Reading
