@@ -228,6 +228,12 @@ HRESULT CDocuvantCtrl::SetPictureFromFilePage(const std::string& fileName, int32
         return;
       }
     }
+    // The page decoded ahead while its window was made, as it is shown.
+    ZNDImage::ImageRef ahead(ZNDImage::TakeShownAhead(fileName, static_cast<uint32_t>(page)));
+    if (ahead) {
+      d_->SetShownBilevel(ahead.get());
+      return;
+    }
     ZNDImage::ImageRef loaded;
     try {
       loaded.reset(ZNDImage::CreateImageFromFileName(fileName.c_str(), 0,

@@ -1,11 +1,13 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 // Opening a 300 dpi page (Letter, bilevel, G4) into a new document window
 // up to the window's first paint, on the offscreen display, beside the
-// page's G4 decode alone (target: the open at most twice the decode).  The
-// close of each window is not timed.  Each benchmark runs one round before
-// its timed rounds: the first open also loads what the process loads once
-// (fonts, styles, the empty document's template), and the first decode
-// meets its buffer; the first open's time is the counter first_open_ms.
+// page's G4 decode alone (target: the open at most 1.3 times the decode).
+// The close of each window is not timed.  Each benchmark runs one round
+// before its timed rounds: the first open also loads what the process
+// loads once (fonts, styles, the empty document's template), and the first
+// decode meets its buffer; the first open's time is the counter
+// first_open_ms.  Every open is followed, untimed, by the decode alone:
+// the counters give the median open, decode and ratio of the rounds.
 // Under callgrind started with --instr-atstart=no, only the timed rounds
 // are counted.  The page decodes on a thread of its own while the window
 // is made: the counter cpus says on how many processors the run could.
@@ -94,6 +96,31 @@ std::string PageTiff(const std::string& dir, unsigned seed = 1) {
   return path;
 }
 
+// The page's G4 decode alone, by libtiff into a buffer of its rows.
+void DecodeG4(const std::string& page, std::vector<uint8_t>& rows) {
+  TIFF* t = TIFFOpen(page.c_str(), "r");
+  uint32_t w = 0, h = 0;
+  TIFFGetField(t, TIFFTAG_IMAGEWIDTH, &w);
+  TIFFGetField(t, TIFFTAG_IMAGELENGTH, &h);
+  const auto stride = static_cast<std::size_t>(TIFFScanlineSize(t));
+  rows.resize(stride * h);
+  for (uint32_t y = 0; y < h; ++y) TIFFReadScanline(t, rows.data() + stride * y, y, 0);
+  TIFFClose(t);
+}
+
+// The median of a benchmark's rounds: a round that met a busy neighbour
+// moves the mean far more.
+double Median(std::vector<double> rounds) {
+  if (rounds.empty()) return 0.0;
+  std::nth_element(rounds.begin(), rounds.begin() + static_cast<std::ptrdiff_t>(rounds.size() / 2),
+                   rounds.end());
+  return rounds[rounds.size() / 2];
+}
+
+double MsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
 // Document windows as the program has them, over a folder of their own.
 struct WindowsBench {
   explicit WindowsBench(const char* name) : dir(Started(name)) {
@@ -158,21 +185,34 @@ void BM_OpenPageToFirstPaint(benchmark::State& state) {
   cpu_set_t cpus;
   CPU_ZERO(&cpus);
   state.counters["cpus"] = sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? CPU_COUNT(&cpus) : 0;
-  state.counters["first_open_ms"] =
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - first).count();
+  state.counters["first_open_ms"] = MsSince(first);
   if (docs->ActiveDocTag() > 0) close();
   // A skipped benchmark runs no rounds.
   if (!firstOk) state.SkipWithError("the page did not open to a paint");
+  // Each round's open against the page's decode alone just after it, on
+  // the same processors: the neighbours of a shared machine slow both
+  // alike within a round far more often than across rounds.
+  std::vector<double> rounds, decodes, ratios;
+  std::vector<uint8_t> rows;
   for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
     CALLGRIND_START_INSTRUMENTATION;
     const bool ok = openToFirstPaint();
     CALLGRIND_STOP_INSTRUMENTATION;
+    rounds.push_back(MsSince(start));
     state.PauseTiming();
+    const auto decodeStart = std::chrono::steady_clock::now();
+    DecodeG4(page, rows);
+    decodes.push_back(MsSince(decodeStart));
+    ratios.push_back(rounds.back() / decodes.back());
     if (!ok) state.SkipWithError("the page did not open to a paint");
     if (docs->ActiveDocTag() > 0) close();
     if (!ok) break;
     state.ResumeTiming();
   }
+  state.counters["median_ms"] = Median(rounds);
+  state.counters["decode_median_ms"] = Median(decodes);
+  state.counters["ratio_median"] = Median(ratios);
 }
 BENCHMARK(BM_OpenPageToFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(zt::testing::BenchRounds(20));
 
@@ -213,7 +253,7 @@ void BM_PageTurn(benchmark::State& state) {
     const auto start = std::chrono::steady_clock::now();
     fileModule::GoToPage(tag, at == kPages ? 1 : at + 1);
     control.PaintInto(screen);
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return MsSince(start);
   };
   auto settle = [&] {
     zt::forms::Runtime::DoEvents();  // the pages beside it are asked for
@@ -234,12 +274,8 @@ void BM_PageTurn(benchmark::State& state) {
     settle();
     state.ResumeTiming();
   }
-  auto median = [](std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
-  };
-  state.counters["kept_median_ms"] = median(kept);
-  state.counters["decoded_median_ms"] = median(decoded);
+  state.counters["kept_median_ms"] = Median(kept);
+  state.counters["decoded_median_ms"] = Median(decoded);
   windows.CloseDocument(tag);
   zt::forms::Runtime::DoEvents();
 }
@@ -251,23 +287,18 @@ void BM_DecodeG4Alone(benchmark::State& state) {
   const std::string dir = zt::testing::MakeTempDir("decode");
   const std::string page = PageTiff(dir);
   std::vector<uint8_t> rows;
-  auto decode = [&] {
-    TIFF* t = TIFFOpen(page.c_str(), "r");
-    uint32_t w = 0, h = 0;
-    TIFFGetField(t, TIFFTAG_IMAGEWIDTH, &w);
-    TIFFGetField(t, TIFFTAG_IMAGELENGTH, &h);
-    const auto stride = static_cast<std::size_t>(TIFFScanlineSize(t));
-    rows.resize(stride * h);
-    for (uint32_t y = 0; y < h; ++y) TIFFReadScanline(t, rows.data() + stride * y, y, 0);
-    TIFFClose(t);
-  };
+  auto decode = [&] { DecodeG4(page, rows); };
   decode();
+  std::vector<double> rounds;
   for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
     CALLGRIND_START_INSTRUMENTATION;
     decode();
     CALLGRIND_STOP_INSTRUMENTATION;
+    rounds.push_back(MsSince(start));
     benchmark::DoNotOptimize(rows.data());
   }
+  state.counters["median_ms"] = Median(rounds);
 }
 BENCHMARK(BM_DecodeG4Alone)->Unit(benchmark::kMillisecond)->Iterations(zt::testing::BenchRounds(20));
 

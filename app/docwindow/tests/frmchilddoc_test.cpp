@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/core/usersettings.h"
 #include "app/docwindow/documentwindows.h"
@@ -32,6 +33,7 @@
 #include "outside/docstore/section.h"
 #include "app/documents/model/tests/docfixture.h"
 #include "platform/core/errors.h"
+#include "platform/core/files.h"
 #include "platform/core/eventloop.h"
 #include "platform/forms/containers.h"
 #include "platform/forms/mdiform.h"
@@ -107,9 +109,9 @@ class ChildDocTest : public ::testing::Test {
     EXPECT_NE(w, nullptr);
     return *w;
   }
-  std::string Tiff(const std::string& name, int pages = 1) {
+  std::string Tiff(const std::string& name, int pages = 1, int width = 400, int height = 600) {
     const std::string path = user + "/" + name;
-    doctest::WriteTiff(path, pages, 400, 600);
+    doctest::WriteTiff(path, pages, width, height);
     return path;
   }
   // A picture document of three pages, all of them in: the pages after
@@ -950,6 +952,46 @@ TEST_F(ChildDocTest, APageKeptForTheNextTurnIsReadAgainOnceItsPictureChanged) {
   next->CopyTextPictureToPage(one, false);
   fileModule::GoToNextPage(tag);
   EXPECT_EQ(Shown(w), "600.#");
+}
+
+// A page opened after another of its size, and after a page that could not
+// be read, paints its own pixels and nothing of the page before: the zoom
+// made ahead of its view is made from its own bits.
+TEST_F(ChildDocTest, APageOpenedAfterOthersPaintsOnlyItsOwnPixels) {
+  notices.answer = [](const zt::Notice&) { return zt::mb::kAnswerNo; };  // closed unsaved
+  // Two pages of one size and other ink: the second page of a book, alone.
+  const std::string first = Tiff("first.tif");
+  const std::string second = user + "/second.tif";
+  {
+    ZNDImage::ImageRef page(ZNDImage::CreateImageFromFileName(Tiff("two.tif", 2).c_str(), 0, 1));
+    ZNDImage::CDiskFile file(second, ZNDImage::CDiskFile::Mode::Create);
+    page->SaveAsTIFF(file);
+  }
+  const std::string damaged = user + "/damaged.tif";
+  {
+    const std::string bytes = *zt::files::ReadFile(first);
+    zt::testing::WriteFile(damaged, bytes.substr(0, bytes.size() / 2));
+  }
+  auto painted = [&](const std::string& path) {
+    frmChildDoc& w = Open(path);
+    zt::forms::Runtime::DoEvents();
+    const zt::gdi::Bitmap shown = w.ImageControl().Window()->Paint();
+    const std::vector<uint8_t> pixels(shown.Pixels(), shown.Pixels() + shown.Stride() * shown.Height());
+    EXPECT_TRUE(windows->CloseDocument(w.DocTag()));
+    zt::forms::Runtime::DoEvents();
+    return pixels;
+  };
+  // After a page of another size, nothing is zoomed ahead.
+  painted(Tiff("wide.tif", 1, 600, 400));
+  const std::vector<uint8_t> alone = painted(second);
+  const std::vector<uint8_t> before = painted(first);
+  ASSERT_NE(before, alone);
+  windows->OpenDocument(damaged);
+  for (int16_t tag = 1; tag <= (*docs)->UpperBound(); ++tag)
+    if (Window(tag) != nullptr) windows->CloseDocument(tag);
+  zt::forms::Runtime::DoEvents();
+  EXPECT_EQ(painted(second), alone);
+  EXPECT_EQ(painted(second), alone) << "zoomed ahead as the same page was";
 }
 
 // The window's first paint is its only whole paint of the page: its first

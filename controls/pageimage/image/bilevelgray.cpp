@@ -2,6 +2,8 @@
 #include "controls/pageimage/image/bilevelgray.h"
 
 #include <cstring>
+#include <exception>
+#include <utility>
 #include <typeinfo>
 
 namespace ZNDImage {
@@ -52,6 +54,8 @@ CBilevelGrayImage::CBilevelGrayImage(CIplImage* bits, int resolution) : bits_(bi
 }
 
 CBilevelGrayImage::~CBilevelGrayImage() {
+  // The maker of an expected zoom holds a reference until it is done.
+  if (expected_ && expected_->zoom != nullptr) expected_->zoom->Release();
   if (CIplImage* gray = gray_.load()) gray->Release();
   bits_->Release();
 }
@@ -117,9 +121,43 @@ CImage* CBilevelGrayImage::Clone() {
   return new CBilevelGrayImage(bits_, GetResolution());
 }
 
+void CBilevelGrayImage::NoteFirstZoom(std::shared_ptr<FirstZoom> first) { first_ = std::move(first); }
+
+void CBilevelGrayImage::ExpectZoom(const ZoomRequest& request) {
+  expected_ = std::make_unique<Expected>();
+  expected_->request = request;
+}
+
+void CBilevelGrayImage::MakeExpectedZoom() {
+  CIplImage* zoom = nullptr;
+  try {
+    const ZoomRequest& r = expected_->request;
+    zoom = ZoomArea(*bits_, r.area, r.percent, r.quality, true);
+  } catch (const std::exception&) {
+    // The Zoom that asks for it makes its own, and meets the failure.
+  }
+  std::lock_guard<std::mutex> hold(expected_->lock);
+  expected_->zoom = zoom;
+  expected_->done = true;
+  expected_->made.notify_all();
+}
+
+CIplImage* CBilevelGrayImage::TakeExpectedZoom(const ZoomRequest& request) {
+  if (!expected_ || expected_->request != request) return nullptr;
+  std::unique_lock<std::mutex> hold(expected_->lock);
+  expected_->made.wait(hold, [this] { return expected_->done; });
+  return std::exchange(expected_->zoom, nullptr);
+}
+
 CImage* CBilevelGrayImage::Zoom(const Rect& area, float percent, int quality) {
+  const ZoomRequest request{area, percent, quality};
+  if (first_) {
+    std::lock_guard<std::mutex> hold(first_->lock);
+    if (!first_->asked) first_->asked = request;
+  }
   if (!HoldsBits()) return Gray().Zoom(area, percent, quality);
-  CIplImage* out = ZoomArea(*bits_, area, percent, quality, true);
+  CIplImage* out = TakeExpectedZoom(request);
+  if (out == nullptr) out = ZoomArea(*bits_, area, percent, quality, true);
   out->SetResolution(GetResolution());
   return out;
 }

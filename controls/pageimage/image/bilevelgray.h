@@ -13,9 +13,28 @@
 #include "controls/pageimage/image/iplimage.h"
 
 #include <atomic>
+#include <condition_variable>
+#include <memory>
 #include <mutex>
+#include <optional>
 
 namespace ZNDImage {
+
+// An area zoom as a view asks for it.
+struct ZoomRequest {
+  Rect area;
+  float percent = 0;
+  int quality = 0;
+  bool operator==(const ZoomRequest&) const = default;
+};
+
+// The first area zoom asked of a page, kept by whoever showed the page
+// (the decode ahead, to zoom the next page of its size so before it is
+// asked for).
+struct FirstZoom {
+  std::mutex lock;
+  std::optional<ZoomRequest> asked;
+};
 
 class CBilevelGrayImage : public CImage {
  public:
@@ -50,6 +69,16 @@ class CBilevelGrayImage : public CImage {
   // Whether the answers still come from the bits (no pixel has changed).
   bool HoldsBits() const { return bitsCurrent_.load(std::memory_order_acquire); }
 
+  // Both before the image goes to another thread.  NoteFirstZoom: the
+  // first area zoom asked of it is noted in first.  ExpectZoom: the zoom
+  // of request is made by MakeExpectedZoom on the thread that made the
+  // image, while this one is handed on; the first Zoom asking exactly
+  // that, while the bits are current, waits for it and takes it.
+  void NoteFirstZoom(std::shared_ptr<FirstZoom> first);
+  void ExpectZoom(const ZoomRequest& request);
+  // Once, after ExpectZoom, by a holder of a reference.
+  void MakeExpectedZoom();
+
  protected:
   ~CBilevelGrayImage() override;
 
@@ -63,7 +92,20 @@ class CBilevelGrayImage : public CImage {
   // The grey copy before a change of its pixels.
   CIplImage& GrayToChange();
 
+  // The zoom of ExpectZoom: done once MakeExpectedZoom has ended, with
+  // its result (null on failure) until a Zoom takes it.
+  struct Expected {
+    ZoomRequest request;
+    std::mutex lock;
+    std::condition_variable made;
+    bool done = false;
+    CIplImage* zoom = nullptr;
+  };
+  CIplImage* TakeExpectedZoom(const ZoomRequest& request);
+
   CIplImage* bits_;  // shared with the clones, never written
+  std::unique_ptr<Expected> expected_;  // set before the image is shared
+  std::shared_ptr<FirstZoom> first_;    // likewise
   std::mutex grayLock_;
   std::atomic<CIplImage*> gray_{nullptr};
   std::atomic<bool> bitsCurrent_{true};

@@ -61,18 +61,31 @@ class Ahead {
   }
 
   CIplImage* Take(const std::string& path, uint32_t page) {
-    std::unique_lock<std::mutex> guard(lock_);
-    if (path_.empty() || path_ != path || page_ != page) return nullptr;
-    changed_.wait(guard, [this] { return !wanted_ && !decoding_; });
-    CIplImage* image = std::exchange(image_, nullptr);
-    const std::optional<zt::files::FileStamp> read = stamp_;
-    path_.clear();
-    guard.unlock();
-    if (image != nullptr && zt::files::StampOf(path) != read) {
-      image->Release();
-      image = nullptr;
-    }
+    CIplImage* image = nullptr;
+    CImage* shown = nullptr;
+    if (!TakeLocked(path, page, image, shown)) return nullptr;
+    // Made for the view: any other reader reads the file itself.
+    if (shown != nullptr) shown->Release();
     return image;
+  }
+
+  CImage* TakeShown(const std::string& path, uint32_t page) {
+    CIplImage* image = nullptr;
+    CImage* shown = nullptr;
+    if (!TakeLocked(path, page, image, shown)) return nullptr;
+    if (image != nullptr) {
+      shown = MakeBilevelGray(image, true, true);
+      image->Release();
+    }
+    if (auto* gray = dynamic_cast<CBilevelGrayImage*>(shown)) {
+      auto first = std::make_shared<FirstZoom>();
+      gray->NoteFirstZoom(first);
+      std::lock_guard<std::mutex> guard(lock_);
+      lastFirst_ = std::move(first);
+      lastWidth_ = gray->GetWidth();
+      lastHeight_ = gray->GetHeight();
+    }
+    return shown;
   }
 
   bool Holds(const std::string& path, uint32_t page) {
@@ -92,6 +105,54 @@ class Ahead {
     path_.clear();
     if (image_ != nullptr) image_->Release();
     image_ = nullptr;
+    if (shown_ != nullptr) shown_->Release();
+    shown_ = nullptr;
+  }
+
+  // The page asked for, as decoded (one of the two), once its decode has
+  // ended; false when it is not the one asked for, could not be read, or
+  // its file changed since it was read.
+  bool TakeLocked(const std::string& path, uint32_t page, CIplImage*& image, CImage*& shown) {
+    std::unique_lock<std::mutex> guard(lock_);
+    if (path_.empty() || path_ != path || page_ != page) return false;
+    changed_.wait(guard, [this] { return !wanted_ && !decoding_; });
+    image = std::exchange(image_, nullptr);
+    shown = std::exchange(shown_, nullptr);
+    const std::optional<zt::files::FileStamp> read = stamp_;
+    path_.clear();
+    guard.unlock();
+    if ((image != nullptr || shown != nullptr) && zt::files::StampOf(path) != read) {
+      if (image != nullptr) image->Release();
+      if (shown != nullptr) shown->Release();
+      image = nullptr;
+      shown = nullptr;
+    }
+    return image != nullptr || shown != nullptr;
+  }
+
+  // The page as its view shows it, its zoom expected, when the page handed
+  // to a view before it was of its size and asked for its first zoom: the
+  // zoom is made on this thread while the view is made.  Null otherwise
+  // (image is then kept as it is).
+  static CBilevelGrayImage* ShownWithZoom(CIplImage*& image, const std::shared_ptr<FirstZoom>& first,
+                                          int width, int height) {
+    if (!first || image->GetWidth() != width || image->GetHeight() != height) return nullptr;
+    std::optional<ZoomRequest> asked;
+    {
+      std::lock_guard<std::mutex> hold(first->lock);
+      asked = first->asked;
+    }
+    if (!asked) return nullptr;
+    CImage* shown = MakeBilevelGray(image, true, true);
+    auto* gray = dynamic_cast<CBilevelGrayImage*>(shown);
+    if (gray == nullptr) {
+      shown->Release();
+      return nullptr;
+    }
+    image->Release();
+    image = nullptr;
+    gray->ExpectZoom(*asked);
+    return gray;
   }
 
   void Run(const zt::StopToken& stop) {
@@ -103,20 +164,36 @@ class Ahead {
       const std::string path = path_;
       const uint32_t page = page_;
       const uint64_t serial = serial_;
+      const std::shared_ptr<FirstZoom> first = lastFirst_;
+      const int width = lastWidth_, height = lastHeight_;
       wanted_ = false;
       decoding_ = true;
       guard.unlock();
       std::optional<zt::files::FileStamp> stamp;
       CIplImage* image = Decode(path, page, stamp);
+      CBilevelGrayImage* shown = image != nullptr ? ShownWithZoom(image, first, width, height) : nullptr;
       guard.lock();
       decoding_ = false;
       if (serial == serial_) {
         image_ = image;
         stamp_ = stamp;
-      } else if (image != nullptr) {
-        image->Release();
+        shown_ = shown;
+        if (shown != nullptr) shown->AddRef();  // and ours, for its zoom below
+      } else {
+        // Let go: nobody waits for its zoom.
+        if (image != nullptr) image->Release();
+        if (shown != nullptr) shown->Release();
+        shown = nullptr;
       }
       changed_.notify_all();
+      if (shown != nullptr) {
+        // Taken meanwhile, the page waits for this zoom only where the
+        // zoom is asked for.
+        guard.unlock();
+        shown->MakeExpectedZoom();
+        shown->Release();
+        guard.lock();
+      }
     }
   }
 
@@ -128,7 +205,11 @@ class Ahead {
   bool wanted_ = false;  // asked for, not yet begun
   bool decoding_ = false;
   CIplImage* image_ = nullptr;
-  std::optional<zt::files::FileStamp> stamp_;  // the file's before image_ was read
+  CImage* shown_ = nullptr;  // in place of image_: the page made ready for its view
+  std::optional<zt::files::FileStamp> stamp_;  // the file's before the page was read
+  // The first zoom asked of the page handed to a view last, and its size.
+  std::shared_ptr<FirstZoom> lastFirst_;
+  int lastWidth_ = 0, lastHeight_ = 0;
   zt::Thread decoder_;
 };
 
@@ -288,6 +369,10 @@ void DecodeAhead(const std::string& path, uint32_t page) {
 
 CIplImage* TakeDecodedAhead(const std::string& path, uint32_t page) {
   return ProcessOwned<Ahead>().Take(path, page);
+}
+
+CImage* TakeShownAhead(const std::string& path, uint32_t page) {
+  return ProcessOwned<Ahead>().TakeShown(path, page);
 }
 
 bool IsDecodingAhead(const std::string& path, uint32_t page) {

@@ -27,6 +27,13 @@ void DecodeAhead(const std::string& path, uint32_t page);
 // still runs; one reference, the caller's.  Null when there is none, or
 // the file changed since it was read.
 CIplImage* TakeDecodedAhead(const std::string& path, uint32_t page);
+// The same page as the page view shows a 1-bit page (MakeBilevelGray,
+// set bits white), for that view.  When the page handed so to a view
+// before was of its size, the zoom that view asked for first is made for
+// this page too, on the decode's thread, and handed to the first Zoom that
+// asks for exactly that (waiting for it if it is still being made); the
+// first zoom asked of this page is noted likewise for the next.
+CImage* TakeShownAhead(const std::string& path, uint32_t page);
 // Whether that page of that file is asked for, decoding or decoded, and
 // not yet taken: a take would find it or wait for it.
 bool IsDecodingAhead(const std::string& path, uint32_t page);

@@ -11,8 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ZNDImage {
@@ -217,6 +219,53 @@ TEST_P(BilevelGray, ThreadsReadingAtOnceShareOneGreyCopy) {
 
 INSTANTIATE_TEST_SUITE_P(SetBits, BilevelGray, ::testing::Values(true, false),
                          [](const auto& p) { return p.param ? "White" : "Black"; });
+
+// A zoom made ahead on another thread is handed only to the zoom that asks
+// exactly for it while the bits are current; any other request, or a page
+// whose pixels changed meanwhile, is zoomed anew.
+TEST_P(BilevelGray, AZoomMadeAheadIsHandedOnlyToItsOwnRequest) {
+  const ZoomRequest asked{{0, 3, 190, 150}, 61.3f, 2};
+  const ZoomRequest other{{0, 3, 190, 150}, 61.3f, 1};
+  auto zoomOf = [](CImage& image, const ZoomRequest& r) {
+    return Describe(ImageRef(image.Zoom(r.area, r.percent, r.quality)).get());
+  };
+  // Made ahead: with its zoom expected, then given to the view's thread
+  // while the zoom is made.
+  auto madeAhead = [&] {
+    ImageRef made(MakeBilevelGray(source.get(), ZeroIsBlack()));
+    auto* gray = dynamic_cast<CBilevelGrayImage*>(made.get());
+    gray->ExpectZoom(asked);
+    gray->AddRef();
+    auto maker = std::make_unique<zt::Thread>([gray](zt::StopToken) {
+      gray->MakeExpectedZoom();
+      gray->Release();
+    });
+    return std::make_pair(std::move(made), std::move(maker));
+  };
+  {
+    auto [made, maker] = madeAhead();
+    EXPECT_EQ(zoomOf(*made, other), zoomOf(*eager, other));
+    EXPECT_EQ(zoomOf(*made, asked), zoomOf(*eager, asked));
+    EXPECT_EQ(zoomOf(*made, asked), zoomOf(*eager, asked)) << "the second is its own";
+  }
+  {
+    auto [made, maker] = madeAhead();
+    maker->Join();
+    made->SetPixel(100, 50, 0);
+    eager->SetPixel(100, 50, 0);
+    EXPECT_EQ(zoomOf(*made, asked), zoomOf(*eager, asked));
+  }
+  // Let go untaken, its zoom with it.
+  { auto unused = madeAhead(); }
+  // The first zoom asked is the one noted.
+  ImageRef noted(MakeBilevelGray(source.get(), ZeroIsBlack()));
+  auto first = std::make_shared<FirstZoom>();
+  dynamic_cast<CBilevelGrayImage*>(noted.get())->NoteFirstZoom(first);
+  EXPECT_FALSE(first->asked);
+  zoomOf(*noted, other);
+  zoomOf(*noted, asked);
+  EXPECT_EQ(first->asked, other);
+}
 
 TEST(BilevelGrayOthers, AnythingButAPlainBilevelImageIsConvertedAsBefore) {
   ImageRef gray(testing::FromRows(8, {"0f", "5a"}));

@@ -3,6 +3,7 @@
 // was read from, never once the file changed; work split in bands ends,
 // and fails, as it would in one piece.
 #include "controls/pageimage/image/decodeahead.h"
+#include "controls/pageimage/image/bilevelgray.h"
 #include "controls/pageimage/image/imagecreate.h"
 #include "controls/pageimage/image/imagefile.h"
 #include "controls/pageimage/image/splitwork.h"
@@ -121,6 +122,64 @@ TEST_F(DecodeAheadTest, PagesThatAreNotBilevelOrCannotBeReadAreLeftToTheReader) 
   DecodeAhead(missing, 0);
   EXPECT_EQ(TakeDecodedAhead(missing, 0), nullptr);
   EXPECT_THROW(CreateImageFromFileName(missing.c_str(), 0, 0), CFileException);
+}
+
+// A page handed to its view as it is shown is zoomed ahead as the page
+// shown before it was first zoomed, when it has that page's size: the zoom
+// it hands over is its own, after a page that could not be read too, and
+// a reader of the bits alone reads the file itself.
+TEST_F(DecodeAheadTest, APageShownAheadIsZoomedAsThePageBeforeAndOnlyFromItsOwnBits) {
+  const ZoomRequest asked{{0, 0, 61, 23}, 50, 2};
+  auto zoomOf = [&](CImage& image) {
+    return ToRows(ImageRef(image.Zoom(asked.area, asked.percent, asked.quality)).get());
+  };
+  // As the page view shows a page it reads itself.
+  auto readZoom = [&](const std::string& path) {
+    ImageRef bits(CreateImageFromFileName(path.c_str(), 0, 0));
+    ImageRef gray(MakeBilevelGray(bits.get(), true));
+    return zoomOf(*gray);
+  };
+  auto bitsOf = [](CImage* shown) { return ToRows(ImageRef(shown->ConvertToBW(true)).get()); };
+  std::vector<std::string> pages;
+  for (unsigned seed = 1; seed <= 3; ++seed) {
+    pages.push_back(dir + "/shown" + std::to_string(seed) + ".tif");
+    WritePage(pages.back(), 1, seed);
+  }
+  const std::string damaged = dir + "/damaged.tif";
+  {
+    const std::string bytes = *zt::files::ReadFile(pages[0]);
+    ASSERT_EQ(zt::files::ReplaceFile(damaged, bytes.substr(0, bytes.size() / 2)),
+              zt::files::ReplaceResult::kOk);
+  }
+  const std::string wide = dir + "/wide.tif";
+  {
+    ImageRef page(MakeImage(1, 97, 23, 300));
+    for (int x = 0; x < 97; x += 3) page->SetPixel(x, x % 23, 1);
+    CDiskFile file(wide, CDiskFile::Mode::Create);
+    page->SaveAsTIFF(file);
+  }
+  DecodeAhead(pages[0], 0);
+  ImageRef first(TakeShownAhead(pages[0], 0));
+  ASSERT_TRUE(first);
+  EXPECT_EQ(bitsOf(first.get()), Decoded(pages[0]));
+  EXPECT_EQ(zoomOf(*first), readZoom(pages[0]));
+  DecodeAhead(damaged, 0);
+  EXPECT_EQ(TakeShownAhead(damaged, 0), nullptr);
+  for (const std::string& next : {pages[1], pages[2], wide}) {
+    DecodeAhead(next, 0);
+    ImageRef shown(TakeShownAhead(next, 0));
+    ASSERT_TRUE(shown) << next;
+    EXPECT_EQ(bitsOf(shown.get()), Decoded(next)) << next;
+    EXPECT_EQ(zoomOf(*shown), readZoom(next)) << next;
+    EXPECT_NE(zoomOf(*shown), readZoom(pages[0])) << next;
+  }
+  // Ready for its view, the page is not handed to a reader of its bits.
+  const std::vector<std::string> want = Decoded(wide);
+  DecodeAhead(wide, 0);
+  EXPECT_TRUE(IsDecodingAhead(wide, 0));
+  EXPECT_EQ(Decoded(wide), want);
+  EXPECT_FALSE(IsDecodingAhead(wide, 0));
+  EXPECT_EQ(TakeShownAhead(wide, 0), nullptr);
 }
 
 // The pages kept for the turns to come are found by their bytes alone:
