@@ -11,19 +11,13 @@
 
 namespace StateModule {
 
-// The list's entry with its caption on the band, shown, unchecked and
-// enabled as the yellow highlighter is; an entry the bar has is renewed.
-void AddListEntry(const std::string& id, const std::string& caption, const std::string& band);
-// The entry off the bar.
+// A list's entry off the bar.
 void RemoveListEntry(const std::string& id);
 // The command with its caption (kept when empty) on the band: a tool of
 // the bar's stored layout keeps its kind (the sub-menu, the separators),
 // one the program adds is a check item.
 void AddMenuTool(const std::string& band, const std::string& id, const std::string& caption);
 void RemoveMenuTool(const std::string& band, const std::string& id);
-// ShowTool and EnableTool while a bar is active.
-void ShowBarTool(const std::string& id, bool visible);
-void EnableBarTool(const std::string& id, bool enabled);
 
 }  // namespace StateModule
 

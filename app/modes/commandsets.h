@@ -165,77 +165,16 @@ std::string CheckCondition(std::string_view cond);
 
 }  // namespace app::sets
 
-// The live app::Modes' own (statemodule.h), for the callers that are not
-// handed one yet.
 namespace StateModule {
 
-// The document sets.
-void SetStateImageFile(int16_t doc);
-void SetStateTextFile(int16_t doc);
-void SetStateNoFile();
-void EnableRightButtonZoom(bool enable);
-// The activity sets.
-void SetStateScanning();
-void SetStateReading();
-void SetStateNotReading();
-void SetStateZoneEditor();
-void SetStateHFEditor();
-void SetStateNoEditor();
-void UpdateAnnotationTools(bool enable);
-void EnableBookmarkTools(bool enable);
-// Editability.
-void SetStateEditable(int16_t doc);
-void SetStateReadOnly(int16_t doc);
-// A page without a text layer.
-void SetStateNoText(bool noText);
-
-// Reading, writing format, scanning, pages and views.
-void SetReadByMenu(int16_t unit);
+// The read units' places in the combo bars' unit box.
 int16_t ReadUnitToComboIndex(int16_t unit);
 int16_t ComboIndexToReadUnit(int16_t index);
-void SetReadModeMenu(std::string_view caption);
-void SetSilentReadingTools();
-// The Language menu's check mark on the reading language's entry; the
-// reading language changed (voice, speed, setting) and checked.
-void CheckReadLanguageMenu();
-void SetReadLanguage(int32_t language);
-void EnableReadingSpeed(bool enable);
-void EnableFormatCombos(bool enable);
-void EnableLanguageCombos(bool enable);
-void SetScanButtons(bool scanning);
-void EnableScanCancel(bool enable);
-void EnablePageControls(bool enable);
-void EnablePageNavigation(bool enable);
-void EnablePageThumbnail(bool enable);
-void EnableThumbnailView(bool enable);
-void EnableToolbarPopups();
-// Hides "mnuSendTo", and its two commands with it, when mail cannot be
-// sent.
-void InitSendTo(bool mailAvailable);
-
-// Notes, selection and highlighting.
-void UpdateNoteTools(int16_t doc);
-void RestorePendingSelection(int16_t doc, bool force);
-void SetDocumentStateAndNotes(int16_t doc, int16_t kind, bool notesState);
-void EnableHighlighterButtons(bool enable);
-void SetCutCopyEnabled(int16_t doc);
-void UpdateSelectionTools(int16_t doc);
-void SetImageFillUI();
 
 }  // namespace StateModule
 
 namespace GUIModule {
 
-void EnableCutMenus(bool enable);
-void EnableCopyMenus(bool enable);
-void EnablePasteMenus(bool enable);
-void SetPasteEnabled(bool enable);
-bool DocCopyAllowed(int16_t doc);
-bool DocPrintAllowed(int16_t doc);
-int16_t UpdateCurrentDocTag();
-int16_t ApplyActiveDocumentState();
-void ApplyNoDocumentState();
-void UpdateEditCommands(int16_t doc);
 void NoOperation(int32_t value);
 
 }  // namespace GUIModule

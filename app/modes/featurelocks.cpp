@@ -270,7 +270,7 @@ bool ReadFlag(std::string_view name, bool fallback, bool& ok) {
 }
 }  // namespace
 
-void LoadLockSettingsFromMachine() {
+void LoadLockSettingsFromMachine(app::ModeProgramPorts& host) {
   app::FeatureLockFlags& locks = app::FeatureLocks;
   bool ok = true;
   locks.PasswordInUse = ReadFlag("PasswordInUse", false, ok);
@@ -310,7 +310,7 @@ void LoadLockSettingsFromMachine() {
   }
   // The locks of documents opened in this run stay in force.
   for (const std::string& s : app::DocumentLocks())
-    app::Unpack(app::TheModeProgramPorts(), s, false, true, true);
+    app::Unpack(host, s, false, true, true);
 }
 
 bool StoreLockPassword(std::string_view password) {
@@ -341,11 +341,11 @@ bool SaveLockSetting(std::string_view name, bool value) {
 
 namespace fileModule {
 
-void ApplyDocLockFeatures(std::string_view docLockValue) {
+void ApplyDocLockFeatures(app::ModeProgramPorts& host, std::string_view docLockValue) {
   if (docLockValue.empty()) return;
   zt::Guard("Toolbars::ApplyDocLockFeatures()", [&] {
     app::DocumentLocks().emplace_back(docLockValue);
-    app::Unpack(app::TheModeProgramPorts(), docLockValue, false, true, true);
+    app::Unpack(host, docLockValue, false, true, true);
     app::LockFeaturesFromDocument = true;
     zt::ShowNotice("This document contains embedded Lock Features settings that have been applied.",
                    zt::mb::kInformation);

@@ -14,6 +14,8 @@
 
 namespace app {
 
+class ModeProgramPorts;
+
 struct FeatureLockFlags {
   bool ReadingEnabled = true;                 // field 1
   bool EditPronEnabled = true;                // 2
@@ -73,10 +75,6 @@ void SetLockHashCost(int log2N);
 
 namespace StateModule {
 
-// Applies a packed lock string.  persist writes every applied flag (and a
-// password of field 21) to the machine settings; keepLocks lets no "1"
-// lift a lock in force.
-void UnpackLockFeatures(std::string_view text, bool persist, bool keepLocks);
 // The packed form of the current flags: 21 fields, field 21 empty.
 std::string PackLockFeatures();
 
@@ -86,8 +84,8 @@ namespace varModule {
 
 // Reads every lock (and the password hash when a password is in use) from
 // the machine settings; the locks of documents opened in this run stay in
-// force over them.
-void LoadLockSettingsFromMachine();
+// force over them.  host takes the follow-ups in the program's windows.
+void LoadLockSettingsFromMachine(app::ModeProgramPorts& host);
 // Hashes and stores a new lock password (memory and machine settings);
 // false when the write failed (reported).
 bool StoreLockPassword(std::string_view password);
@@ -102,8 +100,9 @@ namespace fileModule {
 
 // Applies the locks a document carries (its "WinV10DocLF" value): a
 // document only adds locks; its password field is ignored.  Empty: no
-// locks, nothing happens.  Tells the user when locks were applied.
-void ApplyDocLockFeatures(std::string_view docLockValue);
+// locks, nothing happens.  Tells the user when locks were applied; host
+// takes the follow-ups in the program's windows.
+void ApplyDocLockFeatures(app::ModeProgramPorts& host, std::string_view docLockValue);
 bool DocLockFeaturesLoaded();
 
 }  // namespace fileModule

@@ -185,21 +185,6 @@ struct ModePorts {
   AppBar* appBar = nullptr;
 };
 
-class Modes;
-
-// The live Modes' neighbours, for the callers that are not handed the
-// Modes yet.  While none lives (a tool, or the test of a part that does
-// not build the modes) the facts are those of a program with no document
-// open, a scanner never initialised and nothing running, and what is asked
-// is not done.
-Modes& LiveModes();
-StateFacts& Facts();
-StateActions& Actions();
-FrameToolbars* Toolbars();
-FrameControls* Controls();
-AppBar* TheAppBar();
-ModeProgramPorts& TheModeProgramPorts();
-
 }  // namespace app
 
 #endif  // APP_MODES_STATEFACTS_H

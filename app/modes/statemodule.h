@@ -42,25 +42,13 @@ inline constexpr uint16_t kZoneEditor = 0x0100;
 inline constexpr uint16_t kEditUnderlyingText = 0x0400;
 inline constexpr uint16_t kHFEditor = 0x0800;
 
-// What follows, down to the button table, is the live app::Modes' own
-// (below), for the callers that are not handed one yet.
-
-// The mode word; written only by the transitions below.
-uint16_t AppModeFlags();
-// True while a document window is active.
-bool DocumentActive();
-void SetDocumentActiveFlag(bool active);
-
 // Freezes the command state: the transitions and most enabling procedures
 // return at once.  It is held by guards, so no error can leave it raised:
 // a multi-step operation holds a ScopedStateUpdatesSuspended for its
 // length; a ScopedStateUpdatesResumed lets one step through inside it.
-bool StateUpdatesSuspended();
-
 class ScopedStateUpdatesSuspended {
  public:
   explicit ScopedStateUpdatesSuspended(app::Modes& modes);
-  ScopedStateUpdatesSuspended();
   ~ScopedStateUpdatesSuspended();
   ScopedStateUpdatesSuspended(const ScopedStateUpdatesSuspended&) = delete;
   ScopedStateUpdatesSuspended& operator=(const ScopedStateUpdatesSuspended&) = delete;
@@ -72,7 +60,6 @@ class ScopedStateUpdatesSuspended {
 class ScopedStateUpdatesResumed {
  public:
   explicit ScopedStateUpdatesResumed(app::Modes& modes);
-  ScopedStateUpdatesResumed();
   ~ScopedStateUpdatesResumed();
   ScopedStateUpdatesResumed(const ScopedStateUpdatesResumed&) = delete;
   ScopedStateUpdatesResumed& operator=(const ScopedStateUpdatesResumed&) = delete;
@@ -80,56 +67,6 @@ class ScopedStateUpdatesResumed {
  private:
   app::Modes& modes_;
 };
-
-// A document window goes away: a suspension it held (the edit-underlying-
-// text mode) ends with it.
-void DocumentWindowClosed(int16_t doc);
-
-// The mode word.
-void SetModeFlag(uint16_t mask, bool on);
-void SetImageDocumentBits();
-void SetTextDocumentBits();
-void ClearDocumentBits();
-int16_t GetDocumentState();
-bool IsScanningState();
-bool IsReadingState();
-bool IsNoTextState();
-bool IsZoneEditorState();
-bool IsHFEditorState();
-
-// The transitions.
-void SetDocumentState(int16_t doc, int16_t kind, bool force);
-void SetReadingState(bool on);
-void SetScanningState(bool on);
-void SetZoneEditorState(bool on);
-void SetHFEditorState(bool on);
-void SetNoTextState();
-void ClearNoTextState();
-void RefreshState();
-void ResetState();
-void SetStateForDocument(int16_t doc, bool force);
-void EnableEditingCommand(int16_t doc);
-void EnableReadTheWeb(bool enable);
-// Starts the scan-end timer; ScanEndTimerFired is its tick.
-void EnableScanTimer();
-void ScanEndTimerFired();
-void ChangeGUIEditUnderlyingTextMode(bool on);
-void SetEditUnderlyingTextState(bool on);
-
-// The primitives.  A tool is named by its typed command id, or by the
-// catalogue's id where the id comes from a stored file or a tool.
-void EnableTool(const std::string& id, bool enabled);
-void ShowTool(const std::string& id, bool visible);
-void CheckTool(const std::string& id, bool checked);
-void EnableTool(app::CommandId id, bool enabled);
-void ShowTool(app::CommandId id, bool visible);
-void CheckTool(app::CommandId id, bool checked);
-void EnableToolbarButton(int16_t number, bool enabled);
-void ShowToolbarButton(int16_t number, bool visible);
-void CheckToolbarButton(int16_t number, bool pressed);
-void EnableButtonObject(app::FrameButton& button, bool enabled);
-void ShowButtonObject(app::FrameButton& button, bool visible);
-void CheckButtonObject(app::FrameButton& button, bool pressed);
 
 // The button table: the key of a button number (1-47, 1001-1006 the
 // alternates, 101-103 the font-style buttons when fontStyle is true);
@@ -142,9 +79,6 @@ inline constexpr std::string_view kFrameToolbars[10] = {
 
 // Tests of the command sets.
 bool ReadingAllowed();
-bool CanScan();
-bool ScannerSetupAllowed();
-bool ImageOperationInProgress(int16_t doc);
 
 }  // namespace StateModule
 
@@ -317,7 +251,6 @@ class Modes {
   // length, tied to the window it edits.
   bool editOcrHeld_ = false;
   int16_t editOcrDoc_ = 0;
-  Modes* previous_ = nullptr;
 };
 
 }  // namespace app

@@ -347,7 +347,9 @@ struct Program {
     void LoadSpeakTypingSettings() override { p_.textTools.LoadSpeakTypingSettings(); }
     void SetThumbnailSize(int16_t size) override { p_.frameView.SetThumbnailSize(size); }
     void SetAnchorSize(int16_t size) override { Imaging::SetAnchorSize(p_.pageView.Site(), size); }
-    void LoadLockSettingsFromMachine() override { varModule::LoadLockSettingsFromMachine(); }
+    void LoadLockSettingsFromMachine() override {
+      varModule::LoadLockSettingsFromMachine(p_.modes.TheModeProgramPorts());
+    }
     void GetServerLockFeatures() override { p_.network.GetServerLockFeatures(); }
     void LoadAutoSpellSetting() override { p_.spelling.AutoSpell().LoadAutoSpellSetting(); }
     void LoadNoteOptionsFromUserPrefs() override { p_.extraction.LoadNoteOptionsFromUserPrefs(); }
@@ -392,6 +394,7 @@ struct Program {
     void SetStateForDocument(int16_t tag, bool force) override {
       p_.modes.SetStateForDocument(tag, force);
     }
+    app::ModeProgramPorts& LockFollowUps() override { return p_.modes.TheModeProgramPorts(); }
     void SetStatusText(const std::string& text) override { p_.side.Face().SetStatusText(text); }
     app::ConvertedDocument ConvertToRtf(const std::string& path) override {
       return p_.controls.ConvertToRtf(path);

@@ -10,6 +10,7 @@
 #include "app/documents/model/frmopenfilepassword.h"
 #include "app/documents/model/getfile.h"
 #include "app/documents/model/headlessview.h"
+#include "app/modes/statefacts.h"
 #include "outside/docstore/pagivane.h"
 #include "platform/core/errors.h"
 #include "platform/core/notices.h"
@@ -101,6 +102,22 @@ bool DocPorts::RefuseIfPageAnnotated(int16_t) { return false; }
 bool DocPorts::EditorPageChanging(int16_t) { return true; }
 void DocPorts::EditorPageChanged(int16_t) {}
 void DocPorts::SetStateForDocument(int16_t, bool) {}
+ModeProgramPorts& DocPorts::LockFollowUps() {
+  // A program without windows: the locks apply, nothing on screen follows.
+  class NoWindows final : public ModeProgramPorts {
+   public:
+    void ShowHelpTopic(std::string_view) override {}
+    void PostHelpCompanionLocks(int32_t) override {}
+    void PostHelpCompanionSettings() override {}
+    void EnableToolbarToggles(bool) override {}
+    void SetSpellAsYouType(bool) override {}
+    void StartScanEndTimer(int32_t) override {}
+    void StopScanEndTimer() override {}
+    void ChangeReadingLanguage(int32_t) override {}
+  };
+  static NoWindows none;
+  return none;
+}
 void DocPorts::AddRecentFile(const std::string&) {}
 void DocPorts::ApplyDocToolbar(int16_t) {}
 void DocPorts::SaveDocToolbar(int16_t) {}

@@ -25,6 +25,10 @@ class Pagivane;
 }
 
 namespace app {
+class ModeProgramPorts;
+}
+
+namespace app {
 
 // What a document may carry that some formats cannot keep.
 enum class DocContent {
@@ -112,6 +116,9 @@ class DocPorts {
   virtual bool EditorPageChanging(int16_t tag);
   virtual void EditorPageChanged(int16_t tag);
   virtual void SetStateForDocument(int16_t tag, bool force);
+  // Who follows a document's locks in the program's windows (the toolbar
+  // toggles, the help companion); by default nobody.
+  virtual ModeProgramPorts& LockFollowUps();
   virtual void AddRecentFile(const std::string& path);
   // A page-based document's own toolbar set: applied when it has opened,
   // rewritten from the current layout before it is saved.

@@ -338,7 +338,8 @@ bool OpenZNDLFile(const std::string& path, int16_t tag, const std::string& capti
     }
     // A teacher's locks carried by the document hold for the rest of the
     // run; the command state below follows them.
-    fileModule::ApplyDocLockFeatures(GetPropValueFromTag(file->Tag(), app::kDocLockKey));
+    fileModule::ApplyDocLockFeatures(docs.Ports().LockFollowUps(),
+                                     GetPropValueFromTag(file->Tag(), app::kDocLockKey));
     docs.Ports().SetStateForDocument(tag, true);
     docs.Ports().ApplyDocToolbar(tag);
     if (doc.bDisplayingColor) docs.Ports().UpgradeColour(tag);

@@ -191,12 +191,12 @@ TEST_F(StateWalk, NoTextRefreshKeepsTheOtherModeBits) {
   facts.textLayer = false;
   facts.recognising = true;
   OpenImage();
-  StateModule::SetReadingState(true);
-  const uint16_t modes = StateModule::AppModeFlags();
-  ASSERT_TRUE(modes & StateModule::kReading);
-  ASSERT_TRUE(modes & StateModule::kNoText);
-  StateModule::RefreshState();
-  EXPECT_EQ(StateModule::AppModeFlags(), modes);
+  modes.SetReadingState(true);
+  const uint16_t bits = modes.AppModeFlags();
+  ASSERT_TRUE(bits & StateModule::kReading);
+  ASSERT_TRUE(bits & StateModule::kNoText);
+  modes.RefreshState();
+  EXPECT_EQ(modes.AppModeFlags(), bits);
   Check("refreshed", {{"mnuPauseReading", true}, {"mnuGetDefinition", false}, {"#10", false}});
 }
 

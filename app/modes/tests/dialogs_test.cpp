@@ -236,7 +236,7 @@ TEST_F(LockFeaturesTest, TurningProtectionOnStoresTheNewPassword) {
 }
 
 TEST_F(LockFeaturesTest, DocumentLocksCloseTheWindowToChanges) {
-  fileModule::ApplyDocLockFeatures("1" + std::string("\xC2\xB0") + "1");
+  fileModule::ApplyDocLockFeatures(host, "1" + std::string("\xC2\xB0") + "1");
   Run({[&](Form& f) {
     auto& w = static_cast<frmLockFeatures&>(f);
     w.Activate();

@@ -47,6 +47,7 @@ struct FakeModeProgramPorts : modes_test::NullModeProgramPorts {
 
 class FeatureLocksTest : public ::testing::Test {
  protected:
+  modes_test::NullModeProgramPorts noWindows;
   void SetUp() override {
     RegistryControl::Reset();
     app::SetLockHashCost(10);
@@ -176,7 +177,7 @@ TEST_F(FeatureLocksTest, LoadingFromTheMachine) {
   Store("OnlineEnabled", "Maybe");  // does not read: stays locked
   Store("PasswordInUse", "True");
   Store("Password", "OldClear");  // an older installation's clear password
-  varModule::LoadLockSettingsFromMachine();
+  varModule::LoadLockSettingsFromMachine(noWindows);
   EXPECT_FALSE(app::FeatureLocks.DictionaryEnabled);
   EXPECT_FALSE(app::FeatureLocks.OnlineEnabled);
   EXPECT_TRUE(app::FeatureLocks.SynonymsEnabled);
@@ -189,11 +190,11 @@ TEST_F(FeatureLocksTest, LoadingFromTheMachine) {
   EXPECT_EQ(Stored("ReadingEnabled"), "True");  // defaults are written back
   // Read again, the hash is taken as stored.
   app::FeatureLocks = {};
-  varModule::LoadLockSettingsFromMachine();
+  varModule::LoadLockSettingsFromMachine(noWindows);
   EXPECT_TRUE(varModule::VerifyLockPassword("OLDCLEAR"));
   // Protection on but no password stored: nothing passes, not even "".
   Store("PasswordHash", "");
-  varModule::LoadLockSettingsFromMachine();
+  varModule::LoadLockSettingsFromMachine(noWindows);
   EXPECT_FALSE(varModule::VerifyLockPassword(""));
   EXPECT_FALSE(varModule::VerifyLockPassword("oldclear"));
 }
@@ -202,15 +203,15 @@ TEST_F(FeatureLocksTest, DocumentLocksOnlyAdd) {
   zt::testing::RecordedNotices notices;
   Store("SpellCheckEnabled", "False");
   Store("HFEditorEnabled", "False");
-  varModule::LoadLockSettingsFromMachine();
-  fileModule::ApplyDocLockFeatures("");  // no locks: nothing, and no message
+  varModule::LoadLockSettingsFromMachine(noWindows);
+  fileModule::ApplyDocLockFeatures(noWindows, "");  // no locks: nothing, and no message
   EXPECT_FALSE(fileModule::DocLockFeaturesLoaded());
   EXPECT_TRUE(notices.texts.empty());
 
   std::vector<std::string> f = AllOnes();  // allows everything, even field 22
   f[11] = "0";                             // but locks the dictionary
   f[20] = "DocPassword";
-  fileModule::ApplyDocLockFeatures(Packed(f));
+  fileModule::ApplyDocLockFeatures(noWindows, Packed(f));
   EXPECT_TRUE(fileModule::DocLockFeaturesLoaded());
   EXPECT_FALSE(app::FeatureLocks.SpellCheckEnabled);
   EXPECT_FALSE(app::FeatureLocks.HFEditorEnabled);
@@ -222,7 +223,7 @@ TEST_F(FeatureLocksTest, DocumentLocksOnlyAdd) {
                                  "This document contains embedded Lock Features settings that "
                                  "have been applied."}));
   // A change of user reads the machine locks again; the document's stay.
-  varModule::LoadLockSettingsFromMachine();
+  varModule::LoadLockSettingsFromMachine(noWindows);
   EXPECT_FALSE(app::FeatureLocks.DictionaryEnabled);
   EXPECT_FALSE(app::FeatureLocks.SpellCheckEnabled);
 }

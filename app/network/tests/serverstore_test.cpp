@@ -9,6 +9,7 @@
 #include "app/common/fields.h"
 #include "app/core/messagehook.h"
 #include "app/core/preffilemodule.h"
+#include "app/modes/tests/nullmodes.h"
 #include "app/network/tests/networkfixture.h"
 #include "platform/core/packagedcall.h"
 #include "platform/core/secrets.h"
@@ -178,7 +179,8 @@ TEST_F(ServerStoreTest, ServerLocksApplyUnlessADocumentsAreInForce) {
   EXPECT_TRUE(store().ServerLockFeaturesLoaded());
 
   app::ResetLockState();
-  fileModule::ApplyDocLockFeatures("1°1°1°1°1°1°1°1°1°1°1°0°1°1°1°1°1°1°1°0°°1");
+  modes_test::NullModeProgramPorts noWindows;
+  fileModule::ApplyDocLockFeatures(noWindows, "1°1°1°1°1°1°1°1°1°1°1°0°1°1°1°1°1°1°1°0°°1");
   const std::size_t asked = RequestsOf(kFeatureLocks).size();
   EXPECT_FALSE(store().GetServerLockFeatures());
   EXPECT_EQ(RequestsOf(kFeatureLocks).size(), asked);
