@@ -58,7 +58,9 @@ TEST_F(PredictionWindowsTest, EachWindowAnswersAsWhatItShows) {
     EXPECT_EQ(prediction.SelectedNote(c.doc), nullptr) << "no note selected";
     EXPECT_EQ(prediction.SelectedWords(c.doc), "selected in " + std::to_string(c.doc));
     int32_t x = 0, y = 0;
-    if (!c.open) EXPECT_FALSE(prediction.CaretOnScreen(c.doc, x, y));
+    if (!c.open) {
+      EXPECT_FALSE(prediction.CaretOnScreen(c.doc, x, y));
+    }
     prediction.FocusWindow(c.doc);
     prediction.MarkDirty(c.doc);
     prediction.RemoveImageSelection(c.doc);

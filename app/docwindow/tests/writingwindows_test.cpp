@@ -50,7 +50,9 @@ TEST_F(WritingWindowsTest, ATextIsWrittenInAndAPictureIsNot) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(writing.TextBox(c.doc) != nullptr, c.box);
     writing.MarkComplexText(c.doc);
-    if (app::DocModel* m = app::Docs().Doc(c.doc)) EXPECT_EQ(m->ContainsComplexText, c.box);
+    if (app::DocModel* m = app::Docs().Doc(c.doc)) {
+      EXPECT_EQ(m->ContainsComplexText, c.box);
+    }
     EXPECT_EQ(writing.LanguageAtCaret(c.doc, 0x409), 0x409) << "no language marked";
     writing.FocusDocumentText(c.doc);
     writing.MarkDirty(c.doc);
