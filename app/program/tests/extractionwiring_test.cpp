@@ -19,6 +19,7 @@
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
+#include "app/documents/model/pictures.h"
 #include "app/documents/wordlayer/wordlayerports.h"
 #include "app/docwindow/data/annotationtables.h"
 #include "app/docwindow/data/childdocdata.h"
@@ -215,11 +216,15 @@ class ExtractionWiring : public ::testing::Test {
     messages_ = script.Messages().size();
   }
 
-  // Extract Text with its boxes as they are; the messages it showed.
-  std::size_t ExtractText() {
+  // Extract Text with its boxes as they are, or with the notes' box set
+  // as asked; the messages it showed.
+  std::size_t ExtractText(std::optional<bool> includeNotes = std::nullopt) {
     zt::forms::DialogScript script;
-    script.OnModal([](zt::forms::Form& form) {
-      zt::forms::user::Press(static_cast<Extraction::frmExtractText&>(form).OKButton);
+    script.OnModal([includeNotes](zt::forms::Form& form) {
+      auto& d = static_cast<Extraction::frmExtractText&>(form);
+      if (includeNotes && (d.CheckTextIncludeNotes.Value() == 1) != *includeNotes)
+        zt::forms::user::Press(d.CheckTextIncludeNotes);
+      zt::forms::user::Press(d.OKButton);
     });
     rig_->extraction.ShowExtractText();
     return script.Messages().size();
@@ -230,6 +235,15 @@ class ExtractionWiring : public ::testing::Test {
     frmChildDoc& w = testing::OpenWindow(rig_->windows, rendered.path);
     EXPECT_TRUE(testing::WaitForRecognition(w));
     return w;
+  }
+  // A text note before the shown page's recognised word position.
+  void TextNote(frmChildDoc& w, int32_t position, const std::string& text) {
+    app::AnnotationTables& t = w.Data()->Tables();
+    t.SetNumNotes(1);
+    t.SetNoteIdent(1, 4);
+    t.SetNoteType(1, OCR::kTextNote);
+    t.SetNotePosition(1, position);
+    t.SetNoteText(1, text);
   }
   void Highlight(frmChildDoc& w, int32_t first, int32_t count, int16_t colour) {
     w.Ports().PageView().SetImageSelection(w.DocTag(), first, count);
@@ -385,21 +399,10 @@ TEST_F(ExtractionWiring, AnImagePagesTextRunsInParagraphsOrKeepsItsLines) {
 TEST_F(ExtractionWiring, TextNotesInTheReadingOrderGoInWhenChosen) {
   frmChildDoc& w = OpenRecognised({"Rocks change form over time."});
   const int16_t doc = w.DocTag();
-  app::AnnotationTables& t = w.Data()->Tables();
-  t.SetNumNotes(1);
-  t.SetNoteIdent(1, 4);
-  t.SetNoteType(1, OCR::kTextNote);
-  t.SetNotePosition(1, 2);
-  t.SetNoteText(1, "quartz grains");
+  TextNote(w, 2, "quartz grains");
   for (bool notes : {true, false}) {
     app::Docs().SetActiveDocTag(doc);
-    zt::forms::DialogScript script;
-    script.OnModal([notes](zt::forms::Form& form) {
-      auto& d = static_cast<Extraction::frmExtractText&>(form);
-      if (d.CheckTextIncludeNotes.Value() != (notes ? 1 : 0)) zt::forms::user::Press(d.CheckTextIncludeNotes);
-      zt::forms::user::Press(d.OKButton);
-    });
-    rig_->extraction.ShowExtractText();
+    ExtractText(notes);
     EXPECT_EQ(LastMade(), notes ? "Rocks quartz grains change form over time. \n" : "Rocks change form over time. \n");
   }
   // A highlight over the words around the note takes the note's words.
@@ -407,6 +410,48 @@ TEST_F(ExtractionWiring, TextNotesInTheReadingOrderGoInWhenChosen) {
   Highlight(w, 1, 2, 14);
   Extract(kHighlights);
   EXPECT_EQ(LastMade(), "Rocks quartz grains change ");
+}
+
+// Each page's paragraphs come from that page's own words: a note kept on
+// the second page while the first is shown puts its words into the second
+// page's reading text, and the paragraph ends fall where they are there.
+TEST_F(ExtractionWiring, AnotherPagesParagraphsComeFromItsOwnWords) {
+  frmChildDoc& w = OpenRecognised({"Maps show where rivers run."});
+  const int16_t doc = w.DocTag();
+  app::DocModel& model = *app::Docs().Doc(doc);
+  // A second page added behind it, recognised in its turn.
+  const auto second = zt::ocr::testing::RenderTextPage(
+      user_ + "/second.png", {"Rocks change form over a very long", "time. Igneous rock forms when hot",
+                              "magma cools.", "Sediment builds up in thin lay-", "ers at the bottom of lakes."});
+  const std::string tif = user_ + "/second.tif";
+  app::pictures::ConvertToTiff(second.path, tif);
+  rig_->ocr.QueueTIFFFile(doc, tif, "", false, -1, -1);
+  ASSERT_TRUE(zt::testing::RunLoopUntil(
+      zt::EventLoop::Ui(),
+      [&] {
+        return model.CurrentSection->Pages()->Count() == 2 && !rig_->ocr.IsDocInFileQueue(doc) &&
+               !rig_->ocr.QueueBusy();
+      },
+      60000));
+  ASSERT_TRUE(model.CurrentSection->Pages()->Item(2)->ContainsOCRInfo());
+
+  // A text note on the second page, kept there as the first is shown.
+  fileModule::GoToPage(doc, 2);
+  ASSERT_TRUE(testing::WaitForRecognition(w));
+  TextNote(w, 2, "quartz grains");
+  ASSERT_TRUE(rig_->notes.CacheHSN(doc, true));
+  fileModule::GoToPage(doc, 1);
+  ASSERT_TRUE(testing::WaitForRecognition(w));
+  ASSERT_EQ(model.CurrentPage()->PageNumber(), 1);
+  ASSERT_EQ(w.Data()->Tables().GetNumNotes(), 0) << "the shown page has no note";
+
+  EXPECT_EQ(ExtractText(true), 0u);
+  ASSERT_EQ(rig_->formats.made.size(), 1u);
+  EXPECT_EQ(LastMade(),
+            "Maps show where rivers run. \n"
+            "Rocks quartz grains change form over a very long time. Igneous rock forms when hot magma cools. \n"
+            "Sediment builds up in thin layers at the bottom of lakes. \n");
+  EXPECT_EQ(model.CurrentPage()->PageNumber(), 1) << "the shown page is shown again";
 }
 
 TEST_F(ExtractionWiring, NoWindowClosesWhileHighlightsAreExtracted) {
