@@ -78,9 +78,9 @@ void FrameVoicePorts::SelectReadMode(int position) {
     b->Bar(0).comboReadMode->SetListIndex(position);
 }
 
-bool FrameVoicePorts::IsReading() { return reading_.IsReading(); }
-bool FrameVoicePorts::ReadingActive() { return reading_.DocumentReading(); }
-void FrameVoicePorts::StopReadingIfActive() { reading_.StopReadingIfActive(); }
+bool FrameVoicePorts::IsReading() { return ReadingFace().IsReading(); }
+bool FrameVoicePorts::ReadingActive() { return ReadingFace().DocumentReading(); }
+void FrameVoicePorts::StopReadingIfActive() { ReadingFace().StopReadingIfActive(); }
 int32_t FrameVoicePorts::ActiveDocTag() { return modes_.Facts().ActiveDocTag(); }
 
 std::string FrameVoicePorts::LocalPronFile(int32_t docTag) {

@@ -7,8 +7,10 @@
 // the Options dialog's speech test, the browser add-on's link, and reading
 // aloud with the active document.  What the voices ask of the other parts
 // (the reading engine's flag, scanning, the writing row's language, the
-// dictionary menus, the app bar) the program adds.  While no frame is
-// attached the frame's parts answer "none".  UI thread only.
+// dictionary menus, the app bar) and the reading's face the program adds;
+// the face is asked for on each call, so these ports may be made before
+// the reading.  While no frame is attached the frame's parts answer
+// "none".  UI thread only.
 
 #include <cstdint>
 #include <string>
@@ -30,8 +32,7 @@ class FrameSide;
 class FrameVoicePorts : public vocalonModule::VoiceModulePorts {
  public:
   // All outlive this object.
-  FrameVoicePorts(FrameSide& side, Reading::FrameReading& reading, app::Modes& modes)
-      : side_(side), reading_(reading), modes_(modes) {}
+  FrameVoicePorts(FrameSide& side, app::Modes& modes) : side_(side), modes_(modes) {}
 
   void SetStatusText(const std::string& text) final;
   int16_t MessageBox(const std::string& text, int buttons, int icon, bool noSpeech) final;
@@ -53,10 +54,11 @@ class FrameVoicePorts : public vocalonModule::VoiceModulePorts {
 
  protected:
   FrameSide& Side() { return side_; }
+  // Reading aloud with the active document.
+  virtual Reading::FrameReading& ReadingFace() = 0;
 
  private:
   FrameSide& side_;
-  Reading::FrameReading& reading_;
   app::Modes& modes_;
 };
 

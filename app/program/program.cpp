@@ -503,11 +503,12 @@ struct Program {
   app::Modes modes;
   ProgramMagnifier magnifier;
   ProgramHighlights highlights;
-  // Made before reading, which speaks with them; their neighbours, made
-  // after reading, are asked only once the program is made.
+  // The voices' neighbours before the voices, which hold them; the parts
+  // they reach are made later and asked only once the program is made.
+  ProgramVoicePorts voiceNeighbours{side, reading, link, writing, wordRef, ocr, modes};
+  // Made before reading, which speaks with them.
   vocalonModule::ProgramVoices voices;
   Reading::ProgramReading reading;
-  ProgramVoicePorts voiceNeighbours{side, reading, link, writing, wordRef, ocr, modes};
   ProgramTextWindows textWindows{side.PageViewControls(), windowState};
   Languages languages{*this};
   ThumbnailModule::ProgramThumbnails thumbnails;

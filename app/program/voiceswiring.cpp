@@ -16,12 +16,14 @@ ProgramVoicePorts::ProgramVoicePorts(mainframe::FrameSide& side, Reading::Progra
                                      ProgramLink& link, ProgramWriting& writing,
                                      ProgramWordRef& wordRef, ocrglue::ProgramOcr& ocr,
                                      app::Modes& modes)
-    : FrameVoicePorts(side, reading.Face(), modes),
+    : FrameVoicePorts(side, modes),
       reading_(reading),
       link_(link),
       writing_(writing),
       wordRef_(wordRef),
       ocr_(ocr) {}
+
+Reading::FrameReading& ProgramVoicePorts::ReadingFace() { return reading_.Face(); }
 
 void ProgramVoicePorts::ClearReadingActive() { reading_.Engine().ClearReadingActive(); }
 void ProgramVoicePorts::ReadingSpeechHandedOn() { reading_.Engine().SetSpeechStopped(false); }

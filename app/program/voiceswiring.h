@@ -5,9 +5,9 @@
 // The voices' neighbours in the program: the main frame's share
 // (framevoices.h) and, from the other parts, the reading engine's flag,
 // the scanning language and its warning, the writing row's language, the
-// Select Dictionary menu and the app bar's speed.  Made before the voices;
-// the parts made after them are reached only once the program is made.
-// UI thread only.
+// Select Dictionary menu and the app bar's speed.  Made before the voices
+// and every part it names, which it only holds until the program is made
+// and then reaches on each call.  UI thread only.
 
 #include <cstdint>
 #include <string>
@@ -29,7 +29,7 @@ class ProgramWriting;
 
 class ProgramVoicePorts final : public mainframe::FrameVoicePorts {
  public:
-  // All outlive this object.
+  // All outlive this object; none is touched here.
   ProgramVoicePorts(mainframe::FrameSide& side, Reading::ProgramReading& reading, ProgramLink& link,
                     ProgramWriting& writing, ProgramWordRef& wordRef, ocrglue::ProgramOcr& ocr,
                     app::Modes& modes);
@@ -44,6 +44,8 @@ class ProgramVoicePorts final : public mainframe::FrameVoicePorts {
   void AppBarSpeedRange(int32_t minimum, int32_t maximum) override;
 
  private:
+  Reading::FrameReading& ReadingFace() override;
+
   Reading::ProgramReading& reading_;
   ProgramLink& link_;
   ProgramWriting& writing_;

@@ -1,0 +1,92 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+// The voices' neighbours made in the program's order: before the voices
+// that hold them and before the reading, link, writing row, word reference
+// and recognition they reach, which they reach once all are made.
+
+#include "app/program/voiceswiring.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/docwindow/documentwindows.h"
+#include "app/docwindow/tests/nullports.h"
+#include "app/frame/frameside.h"
+#include "app/frame/tests/dispatchfakes.h"
+#include "app/modes/tests/nullmodes.h"
+#include "app/ocrglue/ocrglue.h"
+#include "app/pageview/tests/nullpageview.h"
+#include "app/program/linkwiring.h"
+#include "app/program/magnifierwiring.h"
+#include "app/program/tests/wiringfakes.h"
+#include "app/program/texttoolswiring.h"
+#include "app/program/wordrefwiring.h"
+#include "app/program/writingwiring.h"
+#include "app/reading/engine/programreading.h"
+#include "app/reading/engine/reading.h"
+#include "app/reading/engine/tests/nullreading.h"
+#include "app/reading/voices/programvoices.h"
+#include "platform/forms/runtime.h"
+#include "platform/testing/testroots.h"
+
+namespace program {
+namespace {
+
+// Every part the neighbours name is declared after them, as in the program.
+struct VoicesRig {
+  modes_test::NullModes noModes;
+  app::Modes& modes = noModes.modes;
+  Reading::testing::NullReadingParts noReading;
+  pageview::testing::NoPageView noPageView;
+  mainframe::FrameSide side;
+  ProgramVoicePorts neighbours{side, reading, link, writing, wordRef, ocr, modes};
+  vocalonModule::ProgramVoices voices{neighbours, modes};
+  Reading::ProgramReading reading{noReading, noReading,       noReading,
+                                  noReading, voices.Engine(), modes};
+  docwindow::TestDocWindowPorts windowPorts{{}, modes};
+  docwindow::DocumentWindows windows{windowPorts, nullptr};
+  ocrglue::ProgramOcr ocr{windowPorts, noPageView.site};
+  ProgramTextTools tools{side, reading, voices.Engine(), modes};
+  ProgramWriting writing{side, tools};
+  ProgramLink link{windows, reading, side, voices.Engine()};
+  testing::StatusFrame frame;
+  ProgramMagnifier magnifier{noPageView.site};
+  mainframe::testing::Log log;
+  mainframe::testing::FakeSpelling spelling{log};
+  ProgramWordRef wordRef{noPageView.site, windows,          windowPorts, frame,    reading.Face(),
+                         voices,          voices.Engine(), magnifier,   spelling, modes};
+};
+
+class VoicesWiring : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    zt::forms::Runtime::Start();
+    docs = testing::UseWiringFolders(roots.Base());
+    rig = std::make_unique<VoicesRig>();
+  }
+  void TearDown() override {
+    rig.reset();
+    docs.reset();
+    zt::forms::Runtime::DoEvents();
+  }
+
+  zt::testing::ScopedRoots roots;
+  std::unique_ptr<app::ScopedDocuments> docs;
+  std::unique_ptr<VoicesRig> rig;
+};
+
+// Both ways to the reading: its face, which the frame's share asks, and its
+// engine, which the program's share asks.
+TEST_F(VoicesWiring, NeighboursMadeBeforeTheReadingReachItOnceAllAreMade) {
+  EXPECT_FALSE(rig->neighbours.IsReading());
+  EXPECT_FALSE(rig->neighbours.ReadingActive());
+  rig->neighbours.StopReadingIfActive();
+
+  Reading::ReadingEngine& engine = rig->reading.Engine();
+  engine.SetSpeechStopped(true);
+  rig->neighbours.ReadingSpeechHandedOn();
+  EXPECT_FALSE(engine.SpeechStopped());
+}
+
+}  // namespace
+}  // namespace program
