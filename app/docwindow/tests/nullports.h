@@ -10,7 +10,6 @@
 // rest.
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <utility>
 
@@ -283,18 +282,7 @@ class NullWindowNoteDefaultsPorts : public WindowNoteDefaultsPorts {
   int16_t TextInitialWidth() override { return -600; }
 };
 
-// The mode state of a program whose facts are those of no document open
-// and whose actions do nothing; no toolbars, controls or app bar.
-struct NullWindowModes {
-  modes_test::NullStateFacts facts;
-  modes_test::NullStateActions actions;
-  modes_test::NullModeProgramPorts host;
-  app::Modes modes{{facts, actions, host}};
-};
-
 // One null object for each port; Complete fills in those a test left out.
-// The null mode state is made only when the test gives none, so that a
-// test's own stays the one made last (which the parts not handed one reach).
 struct NullDocWindowPortSet {
   NullWindowPageViewPorts pageView;
   NullWindowReadingPorts reading;
@@ -309,7 +297,7 @@ struct NullDocWindowPortSet {
   NullWindowCaretPorts caret;
   NullWindowNoteDefaultsPorts noteDefaults;
   NullWindowMagnifierPorts magnifier;
-  std::optional<NullWindowModes> modes;
+  modes_test::NullModes modes;
   // The test's own window state, at its start-up values.
   WindowState state;
 
@@ -327,10 +315,7 @@ struct NullDocWindowPortSet {
     if (!s.caret) s.caret = &caret;
     if (!s.noteDefaults) s.noteDefaults = &noteDefaults;
     if (!s.magnifier) s.magnifier = &magnifier;
-    if (!s.modes) {
-      if (!modes) modes.emplace();
-      s.modes = &modes->modes;
-    }
+    if (!s.modes) s.modes = &modes.modes;
     if (!s.state) s.state = &state;
     if (!s.thumbnails) {
       s.thumbnails = [](zt::forms::Form&, const std::string&) -> std::unique_ptr<ThumbnailControl> {

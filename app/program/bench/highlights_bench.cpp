@@ -63,7 +63,6 @@ struct NoOptions : Options::SpeechTest {
 
 struct Parts {
   // The command states, which the windows and the notes change.
-  docwindow::NullWindowModes modes;
   // The page view first: its site is handed to the parts below.
   pageview::testing::NullFrameControls pageViewFrame;
   // The window state the page view and the windows share.
@@ -73,7 +72,7 @@ struct Parts {
   NoOptions options;
   NoStatusBar frame;
   Reading::testing::NullReadingVoices noVoices;
-  program::ProgramNotes notes{pageView.Site(), frame, modes.modes, noVoices.voices};
+  program::ProgramNotes notes{pageView.Site(), frame, noVoices.modes, noVoices.voices};
   program::ProgramHighlights highlights{pageView.Site(), options, notes, noVoices.modes};
   Reading::testing::NullReadingBubbleNotes noBubbles;
   Reading::ProgramReading reading{highlights.ReadingAnnotations(),
@@ -89,7 +88,7 @@ struct Parts {
   docwindow::TestDocWindowPorts neighbours{
       docwindow::DocWindowPortSet{pageViewSeam.get(), &reading.WindowReadingPorts(), &highlights,
                                   nullptr, &ocr.WindowReadingPorts()},
-      modes.modes, windowState};
+      noVoices.modes, windowState};
   docwindow::DocumentWindows windows{neighbours, nullptr};
   pageview::testing::NullPageViewProgramPorts programNeighbours;
   struct Ports final : app::DocPorts {

@@ -102,7 +102,6 @@ struct NewTexts : fileFormats::FrameFormats {
 
 struct Rig {
   // The command states, which the windows and the notes change.
-  docwindow::NullWindowModes modes;
   // The page view first: its site is handed to the parts below.
   pageview::testing::NullFrameControls pageViewFrame;
   // The window state the page view and the windows share.
@@ -112,7 +111,7 @@ struct Rig {
   testing::NoSpeechTest options;
   testing::StatusFrame frame;
   Reading::testing::NullReadingVoices noVoices;
-  ProgramNotes notes{pageView.Site(), frame, modes.modes, noVoices.voices};
+  ProgramNotes notes{pageView.Site(), frame, noVoices.modes, noVoices.voices};
   ProgramHighlights highlights{
       pageView.Site(), options, notes, noVoices.modes, {}, nullptr, [this] {
         return extraction.ExtractionRunning(false);
@@ -142,7 +141,7 @@ struct Rig {
                                   nullptr,
                                   nullptr,
                                   &extraction},
-      modes.modes, windowState};
+      noVoices.modes, windowState};
   docwindow::DocumentWindows windows{neighbours, nullptr};
   pageview::testing::NullPageViewProgramPorts programNeighbours;
   mainframe::FrameSide side;

@@ -62,7 +62,6 @@ namespace {
 
 struct HighlightRig {
   // The command states, which the windows and the notes change.
-  docwindow::NullWindowModes modes;
   // The page view first: its site is handed to the parts below.
   pageview::testing::NullFrameControls pageViewFrame;
   // The window state the page view and the windows share.
@@ -72,7 +71,7 @@ struct HighlightRig {
   testing::NoSpeechTest options;
   testing::StatusFrame frame;
   Reading::testing::NullReadingVoices noVoices;
-  ProgramNotes notes{pageView.Site(), frame, modes.modes, noVoices.voices};
+  ProgramNotes notes{pageView.Site(), frame, noVoices.modes, noVoices.voices};
   ProgramHighlights highlights{pageView.Site(), options, notes, noVoices.modes};
   Reading::ProgramReading reading{highlights.ReadingAnnotations(),
                                   highlights.ReadingHighlights(),
@@ -87,7 +86,7 @@ struct HighlightRig {
   docwindow::TestDocWindowPorts neighbours{
       docwindow::DocWindowPortSet{pageViewSeam.get(), &reading.WindowReadingPorts(), &highlights,
                                   &notes, &ocr.WindowReadingPorts()},
-      modes.modes, windowState};
+      noVoices.modes, windowState};
   docwindow::DocumentWindows windows{neighbours, nullptr};
   pageview::testing::NullPageViewProgramPorts programNeighbours;
   struct Ports final : app::DocPorts {
