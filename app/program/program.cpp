@@ -488,6 +488,9 @@ struct Program {
   // frame's side and the page view first: the page view's site is handed
   // to most of the parts below.
   docwindow::WindowState windowState;
+  // The open-documents table, handed to every part that walks the open
+  // documents.
+  app::Documents& documents = app::Docs();
   mainframe::FrameSide side;
   pageview::ProgramPageView pageView;
   // The mode state next, so that every part that changes or reads the

@@ -211,17 +211,18 @@ namespace Reading {
 
 int16_t ActiveDocTag() { return app::Docs().ActiveDocTag(); }
 int16_t CurrentDocTag() { return app::Docs().ActiveDocTag(); }
-bool NoActiveDoc() { return ActiveDocTag() <= 0; }
-bool NoCurrentDoc() { return CurrentDocTag() <= 0; }
+bool NoActiveDoc() { return app::Docs().NoActiveDoc(); }
+bool NoCurrentDoc() { return app::Docs().NoActiveDoc(); }
 bool IsOpenDocTag(int tag) { return app::Docs().IsOpenDocTag(tag); }
 int16_t CountOpenDocs() { return app::Docs().CountOpenDocs(); }
-int16_t NumOpenDocs() { return NoActiveDoc() ? 0 : CountOpenDocs(); }
+int16_t NumOpenDocs() { return app::Docs().NumOpenDocs(); }
 
-bool AllowAnotherDoc() {
-  app::Documents& docs = app::Docs();
+bool AllowAnotherDoc() { return AllowAnotherDoc(app::Docs()); }
+
+bool AllowAnotherDoc(app::Documents& docs) {
   bool limited = true;
   zt::Guard("AllowAnotherDoc",
-            [&] { limited = NumOpenDocs() > 9 && !docs.OpenLimitOverride; });
+            [&] { limited = docs.NumOpenDocs() > 9 && !docs.OpenLimitOverride; });
   if (!limited) return true;
   bool haveDictionary = false;
   for (int16_t t = 1; t <= docs.UpperBound(); ++t)
@@ -232,7 +233,7 @@ bool AllowAnotherDoc() {
         "dictionary windows and continue?",
         zt::mb::kYesNo | zt::mb::kQuestion);
     if (answer != zt::mb::kAnswerYes) return false;
-    CloseAllDocs(true);
+    CloseAllDocs(docs, true);
     return true;
   }
   zt::ShowNotice(
@@ -242,9 +243,10 @@ bool AllowAnotherDoc() {
   return false;
 }
 
-void CloseAllDocs(bool dictionaryOnly) {
-  if (NoActiveDoc()) return;
-  app::Documents& docs = app::Docs();
+void CloseAllDocs(bool dictionaryOnly) { CloseAllDocs(app::Docs(), dictionaryOnly); }
+
+void CloseAllDocs(app::Documents& docs, bool dictionaryOnly) {
+  if (docs.NoActiveDoc()) return;
   docs.StateUpdatesSuspended = true;
   for (int16_t t = 1; t <= docs.UpperBound(); ++t) {
     app::DocModel* d = docs.Doc(t);
@@ -255,8 +257,10 @@ void CloseAllDocs(bool dictionaryOnly) {
   docs.StateUpdatesSuspended = false;
 }
 
-int32_t ScaleDown(int16_t tag, int32_t value) {
-  app::DocModel* d = app::Docs().Doc(tag);
+int32_t ScaleDown(int16_t tag, int32_t value) { return ScaleDown(app::Docs(), tag, value); }
+
+int32_t ScaleDown(app::Documents& docs, int16_t tag, int32_t value) {
+  app::DocModel* d = docs.Doc(tag);
   if (!d || !d->bDisplaying150DPIColor) return value;
   return static_cast<int32_t>(std::nearbyint(value / 2.0));  // ties to even
 }

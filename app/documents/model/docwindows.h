@@ -163,6 +163,9 @@ class Documents {
   bool IsOpenDocTag(int tag) const;
   int16_t CountOpenDocs() const;
   int16_t ActiveDocTag() const;
+  bool NoActiveDoc() const { return ActiveDocTag() <= 0; }
+  // The open documents while one is active, else 0.
+  int16_t NumOpenDocs() const { return NoActiveDoc() ? 0 : CountOpenDocs(); }
   void SetActiveDocTag(int16_t tag);
   // Closes the window without a question: its document object is released
   // and its working file deleted; the slot becomes free.
@@ -249,11 +252,14 @@ int16_t CountOpenDocs();
 int16_t NumOpenDocs();
 // True when one more document may be opened; may close the dictionary
 // windows first, after asking.
+bool AllowAnotherDoc(app::Documents& docs);
 bool AllowAnotherDoc();
+void CloseAllDocs(app::Documents& docs, bool dictionaryOnly);
 void CloseAllDocs(bool dictionaryOnly);
 // A coordinate of the 300-dpi page image as window doc uses it: halved
 // (a half to the even neighbour) while it shows its colour image at 150
 // dpi.
+int32_t ScaleDown(app::Documents& docs, int16_t doc, int32_t value);
 int32_t ScaleDown(int16_t doc, int32_t value);
 inline int32_t ScaleDownRectLeft(int16_t doc, int32_t left) { return ScaleDown(doc, left); }
 inline int32_t ScaleDownRectTop(int16_t doc, int32_t top) { return ScaleDown(doc, top); }
