@@ -559,7 +559,7 @@ void DocumentHighlights::ShowFindObject() {
       return n_.Tell(text, ask, &owner, {});
     };
     services.showHelp = [this](const std::string& topic) { n_.ShowHelpTopic(topic); };
-    frmFindObject form(*active_, std::move(services));
+    frmFindObject form(*active_, std::move(services), findObjectKind_);
     app::ModalDialogGuard modal;
     findObjectOpen_ = true;
     struct Lower {

@@ -211,6 +211,8 @@ class DocumentHighlights {
   Highlighter highlighter_;
   bool settingsRead_ = false;
   bool findObjectOpen_ = false;
+  // The kind the find window offers when it opens: the one chosen last.
+  int16_t findObjectKind_ = 0;
   std::unique_ptr<ActiveTarget> active_;
 };
 

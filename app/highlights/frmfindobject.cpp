@@ -25,12 +25,7 @@ std::optional<int32_t> TopOffSelection(int32_t left, int32_t top, int32_t width,
   return y <= screenHeight / 2 ? places.lowerTop : places.upperTop;
 }
 
-int16_t& frmFindObject::FindObjectKind() {
-  static int16_t kind = 0;
-  return kind;
-}
-
-frmFindObject::frmFindObject(FindTarget& target, FindObjectPorts services)
+frmFindObject::frmFindObject(FindTarget& target, FindObjectPorts services, int16_t& lastKind)
     : Form("frmFindObject"),
       Frame1(Add<Frame>("Frame1")),
       FindButton(Add<CommandButton>("FindButton", &Frame1)),
@@ -38,6 +33,7 @@ frmFindObject::frmFindObject(FindTarget& target, FindObjectPorts services)
       cmdHelp(Add<CommandButton>("cmdHelp", &Frame1)),
       target_(target),
       services_(std::move(services)),
+      lastKind_(lastKind),
       search_(target) {
   SetCaption("Find Object");
   SetBorderStyle(BorderStyle::FixedDialog);
@@ -85,11 +81,11 @@ frmFindObject::frmFindObject(FindTarget& target, FindObjectPorts services)
 
 frmFindObject::~frmFindObject() { listening_ = false; }
 
-ObjectKind frmFindObject::Kind() const { return static_cast<ObjectKind>(FindObjectKind()); }
+ObjectKind frmFindObject::Kind() const { return static_cast<ObjectKind>(lastKind_); }
 
 void frmFindObject::OnLoad() {
   zt::Guard("frmFindObject:Form_Load", [&] {
-    int16_t kind = FindObjectKind();
+    int16_t kind = lastKind_;
     if (kind < 0 || kind > 3) kind = 0;
     Option1[static_cast<std::size_t>(kind)]->SetValue(true);
     Option1_Click(kind);
@@ -123,7 +119,7 @@ void frmFindObject::DontCoverSelection() {
 }
 
 void frmFindObject::Option1_Click(int index) {
-  FindObjectKind() = static_cast<int16_t>(index);
+  lastKind_ = static_cast<int16_t>(index);
   notFoundMessage_ = NotFoundMessage(static_cast<ObjectKind>(index));
 }
 

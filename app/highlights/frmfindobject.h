@@ -46,7 +46,9 @@ struct FindObjectPorts {
 
 class frmFindObject : public zt::forms::Form {
  public:
-  frmFindObject(FindTarget& target, FindObjectPorts services);
+  // lastKind: the kind chosen last, kept by the window's owner from one
+  // opening to the next (0 bookmark at first).
+  frmFindObject(FindTarget& target, FindObjectPorts services, int16_t& lastKind);
   ~frmFindObject() override;
 
   void OnLoad() override;
@@ -59,8 +61,6 @@ class frmFindObject : public zt::forms::Form {
 
   bool SearchRunning() const { return searchRunning_; }
   ObjectKind Kind() const;
-  // The kind chosen last (0 bookmark at the program's start).
-  static int16_t& FindObjectKind();
 
   zt::forms::Frame& Frame1;
   std::array<zt::forms::OptionButton*, 4> Option1{};
@@ -76,6 +76,7 @@ class frmFindObject : public zt::forms::Form {
 
   FindTarget& target_;
   FindObjectPorts services_;
+  int16_t& lastKind_;
   FindObjectSearch search_;
   // Clicks count only while the window is shown: filling the options and
   // taking them down must not change the kind chosen last.

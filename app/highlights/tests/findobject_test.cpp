@@ -142,11 +142,11 @@ TEST(FindObjectWindowTest, FindsUntilTheEndMessageAndKeepsTheKind) {
     told.push_back(text);
     return true;
   };
-  frmFindObject::FindObjectKind() = 0;
+  int16_t lastKind = 0;
   std::vector<int32_t> found;
   {
     zt::forms::DialogScript script;
-    frmFindObject form(doc, services);
+    frmFindObject form(doc, services, lastKind);
     script.OnModal([&](zt::forms::Form&) {
       zt::forms::user::Press(*form.Option1[3]);
       for (int i = 0; i < 3; ++i) {
@@ -159,10 +159,10 @@ TEST(FindObjectWindowTest, FindsUntilTheEndMessageAndKeepsTheKind) {
   }
   EXPECT_EQ(found, (std::vector<int32_t>{105, 203, 201}));  // back on the page where it began
   EXPECT_EQ(told, (std::vector<std::string>{"No more highlights found."}));
-  EXPECT_EQ(frmFindObject::FindObjectKind(), 3);
+  EXPECT_EQ(lastKind, 3);
   {
     zt::forms::DialogScript script;
-    frmFindObject again(doc, services);
+    frmFindObject again(doc, services, lastKind);
     ObjectKind shown = ObjectKind::kBookmark;
     script.OnModal([&](zt::forms::Form&) {
       shown = again.Kind();
@@ -216,9 +216,9 @@ TEST(FindObjectWindowTest, OpensAboveAtTheTopAndMovesOffWhatItFound) {
     topmostWhileTold.push_back(window->Topmost());
     return true;
   };
-  frmFindObject::FindObjectKind() = 3;
+  int16_t lastKind = 3;
   zt::forms::DialogScript script;
-  frmFindObject shown(doc, services);
+  frmFindObject shown(doc, services, lastKind);
   window = &shown;
   const DialogPlaces places =
       FindDialogPlaces(zt::forms::Runtime::ScreenWidthTwips(),
