@@ -31,15 +31,15 @@ bool HasSuffix(const std::string& path, std::string_view suffix) {
 
 class ProgramFileQueuePorts final : public OCR::FileQueuePorts {
  public:
-  ProgramFileQueuePorts(OCR::OcrPagePool& pool, OCR::QueuePorts& pageQueue,
+  ProgramFileQueuePorts(app::Documents& documents, OCR::OcrPagePool& pool, OCR::QueuePorts& pageQueue,
                         const docwindow::DocWindowPorts& windows)
-      : pool_(pool), pageQueue_(pageQueue), windows_(windows) {}
+      : docs_(documents), pool_(pool), pageQueue_(pageQueue), windows_(windows) {}
   int32_t FilePageCount(const std::string& path) override {
     return zt::GuardValue("QueueTIFFFile", 0, [&] { return zt::ocr::Glyphor::PageCount(path); });
   }
   bool PageQueueBusy() override { return pool_.bDoingOCR; }
   bool DocumentOpen(int16_t doc) override {
-    app::DocModel* m = doc > 0 ? app::Docs().Doc(doc) : nullptr;
+    app::DocModel* m = doc > 0 ? docs_.Doc(doc) : nullptr;
     return m && m->CurrentSection;
   }
   std::string RenderPage(const std::string& path, int32_t page) override {
@@ -109,18 +109,18 @@ class ProgramFileQueuePorts final : public OCR::FileQueuePorts {
   }
   void QueueEmptied() override {
     windows_.Modes().ClearNoTextState();
-    app::Docs().Ports().SetStatusText("");
+    docs_.Ports().SetStatusText("");
   }
   void NoPageAdded(int16_t doc, const std::string& path) override {
     const bool told = told_ == path;
     told_.clear();
-    app::DocModel* m = doc > 0 ? app::Docs().Doc(doc) : nullptr;
+    app::DocModel* m = doc > 0 ? docs_.Doc(doc) : nullptr;
     if (!m || !m->CurrentSection || m->CurrentSection->Pages()->Count() > 0) return;
     // Nothing in it is the user's: it goes without a question.
     if (frmChildDoc* w = docwindow::Window(doc)) {
       w->UnloadWithoutAsking();
     } else {
-      app::Docs().Unload(doc);
+      docs_.Unload(doc);
     }
     // The user opened the file and sees its window go: once, why.
     if (!told)
@@ -128,9 +128,9 @@ class ProgramFileQueuePorts final : public OCR::FileQueuePorts {
                             "None of its pages could be read: the file may be damaged.");
   }
   void PageSkipped(const std::string& path, int32_t page) override {
-    app::Docs().Ports().SetStatusText("Page " + std::to_string(page) + " of " +
-                                         fileModule::FileNameFromPath(path) +
-                                         " could not be read and was skipped.");
+    docs_.Ports().SetStatusText("Page " + std::to_string(page) + " of " +
+                                fileModule::FileNameFromPath(path) +
+                                " could not be read and was skipped.");
   }
 
  private:
@@ -140,6 +140,7 @@ class ProgramFileQueuePorts final : public OCR::FileQueuePorts {
     if (n != 0 && pool_.BkgdNumOcrPage == n && !pool_.bDoingOCR) pool_.ReleaseOCRPage(0);
   }
 
+  app::Documents& docs_;
   OCR::OcrPagePool& pool_;
   OCR::QueuePorts& pageQueue_;
   const docwindow::DocWindowPorts& windows_;
@@ -152,9 +153,10 @@ class ProgramFileQueuePorts final : public OCR::FileQueuePorts {
 
 }  // namespace
 
-std::unique_ptr<OCR::FileQueuePorts> MakeFileQueuePorts(OCR::OcrPagePool& pool, OCR::QueuePorts& pageQueue,
+std::unique_ptr<OCR::FileQueuePorts> MakeFileQueuePorts(app::Documents& documents, OCR::OcrPagePool& pool,
+                                                      OCR::QueuePorts& pageQueue,
                                                       const docwindow::DocWindowPorts& windows) {
-  return std::make_unique<ProgramFileQueuePorts>(pool, pageQueue, windows);
+  return std::make_unique<ProgramFileQueuePorts>(documents, pool, pageQueue, windows);
 }
 
 }  // namespace ocrglue

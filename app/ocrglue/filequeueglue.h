@@ -6,6 +6,9 @@
 
 #include <memory>
 
+namespace app {
+class Documents;
+}
 namespace docwindow {
 class DocWindowPorts;
 }
@@ -17,12 +20,13 @@ class QueuePorts;
 
 namespace ocrglue {
 
-// Over the page pool, whose background page a PDF page is drawn on, the
-// page queue's host, whose settings the pages drawn ahead are read with,
-// and the windows' neighbours, in whose modes an emptied queue lifts the
-// no-text state; all outlive the host, the neighbours are used only once
-// the queue runs.
-std::unique_ptr<OCR::FileQueuePorts> MakeFileQueuePorts(OCR::OcrPagePool& pool, OCR::QueuePorts& pageQueue,
+// Over the open-documents table, the page pool, whose background page a
+// PDF page is drawn on, the page queue's host, whose settings the pages
+// drawn ahead are read with, and the windows' neighbours, in whose modes
+// an emptied queue lifts the no-text state; all outlive the host, the
+// neighbours are used only once the queue runs.
+std::unique_ptr<OCR::FileQueuePorts> MakeFileQueuePorts(app::Documents& documents, OCR::OcrPagePool& pool,
+                                                      OCR::QueuePorts& pageQueue,
                                                       const docwindow::DocWindowPorts& windows);
 
 }  // namespace ocrglue

@@ -15,6 +15,9 @@
 #include "app/reading/engine/readingports.h"
 
 class frmChildDoc;
+namespace app {
+class Documents;
+}
 namespace docwindow {
 class DocWindowPorts;
 class WindowOcrPorts;
@@ -63,16 +66,18 @@ class ScanOptimizationRun {
 // document opens; its end stops the control's work and drops the pool.
 class ProgramOcr {
  public:
+  // documents: the open-documents table whose windows are recognised;
   // windows: the document windows' neighbours (among them this object's
-  // own ports), used only once it is made; it outlives this object, as do
+  // own ports), used only once it is made; both outlive this object, as do
   // the page view's site (the windows' parts and hidden controls), the
   // corrections (null: recognised words stay as recognised) and the
   // scanner optimisation and the zone editors (null: none; pages then hold
   // no zones, headers or footers) and the underlying-text editor (null:
   // none).
-  ProgramOcr(const docwindow::DocWindowPorts& windows, pageview::PageViewSite& site,
-             CorrectionList* corrections = nullptr, ScanOptimizationRun* optimization = nullptr,
-             zones::ZonesFace* zones = nullptr, underlying::UnderlyingFace* underlying = nullptr);
+  ProgramOcr(app::Documents& documents, const docwindow::DocWindowPorts& windows,
+             pageview::PageViewSite& site, CorrectionList* corrections = nullptr,
+             ScanOptimizationRun* optimization = nullptr, zones::ZonesFace* zones = nullptr,
+             underlying::UnderlyingFace* underlying = nullptr);
   ~ProgramOcr();
   ProgramOcr(const ProgramOcr&) = delete;
   ProgramOcr& operator=(const ProgramOcr&) = delete;

@@ -75,7 +75,7 @@ class ProgramQueuePorts final : public OCR::QueuePorts {
   void ZoneEditorCleanup() override {
     if (Zones()) Zones()->ZoneEditorCleanup();
   }
-  int16_t CurrentDocTag() override { return app::Docs().ActiveDocTag(); }
+  int16_t CurrentDocTag() override { return glue_.documents.ActiveDocTag(); }
   void SetNoTextState() override { glue_.windows.Modes().SetNoTextState(); }
   void ClearNoTextState() override { glue_.windows.Modes().ClearNoTextState(); }
   bool WindowShowsPageImage(int16_t doc) override {
@@ -222,9 +222,10 @@ class ProgramQueuePorts final : public OCR::QueuePorts {
       vocalonModule::UpdatePageSelection(site_, *w);
   }
   void CreateThumbnailForPage(int16_t doc, const OCR::PagePtr& page) override {
-    if (page && app::Docs().Doc(doc)) ThumbnailModule::CreateThumbnailForPage(doc, *page);
+    if (page && glue_.documents.Doc(doc))
+      ThumbnailModule::CreateThumbnailForPage(glue_.documents, doc, *page);
   }
-  bool ShowNewScans() override { return app::Docs().settings.displayNewScans; }
+  bool ShowNewScans() override { return glue_.documents.settings.displayNewScans; }
   void BeginNextQueuedPage() override { files_.BeginNextQueuedPage(); }
   // A rotated page keeps the zoom only until its recognition has ended.
   void ClearKeepZoomAfterRotation() override { site_.Zoom().keepCurrentZoom = false; }
@@ -233,12 +234,13 @@ class ProgramQueuePorts final : public OCR::QueuePorts {
   bool TwoPageSplitPending() override { return twoPage_.state.pending; }
   void StartTwoPageSplitTimer() override { twoPage_.StartSplitTimer(glue_.windows.Modes()); }
 
-  bool IsDocOpen(int16_t doc) override { return app::Docs().Doc(doc) != nullptr; }
-  bool DocWindowFree(int16_t doc) override { return app::Docs().Doc(doc) == nullptr; }
+  bool IsDocOpen(int16_t doc) override { return glue_.documents.Doc(doc) != nullptr; }
+  bool DocWindowFree(int16_t doc) override { return glue_.documents.Doc(doc) == nullptr; }
   std::vector<int16_t> OpenDocTags() override {
     std::vector<int16_t> tags;
-    for (int16_t t = 1; t <= app::Docs().UpperBound(); ++t)
-      if (app::Docs().Doc(t)) tags.push_back(t);
+    app::Documents& docs = glue_.documents;
+    for (int16_t t = 1; t <= docs.UpperBound(); ++t)
+      if (docs.Doc(t)) tags.push_back(t);
     return tags;
   }
   int16_t ImageBackColorNumber() override { return app::Settings.ImageBackgroundColor; }
@@ -248,12 +250,13 @@ class ProgramQueuePorts final : public OCR::QueuePorts {
   }
 
   void SetCurrentDocument(int16_t doc) override {
-    if (app::Docs().Doc(doc) && app::Docs().ActiveDocTag() != doc) app::Docs().SetActiveDocTag(doc);
+    app::Documents& docs = glue_.documents;
+    if (docs.Doc(doc) && docs.ActiveDocTag() != doc) docs.SetActiveDocTag(doc);
   }
   // A Read that waited for the page's text starts once it is there.
   void ResetReadingAfterOCR() override {
     InvalidateShownPage(glue_.windows);
-    glue_.windows.ReadingAloud().PageRecognised(app::Docs().ActiveDocTag());
+    glue_.windows.ReadingAloud().PageRecognised(glue_.documents.ActiveDocTag());
   }
   // A page just recognised: its highlights are those of the words it has now.
   void AnnotateNotes(int16_t doc) override {
@@ -268,7 +271,7 @@ class ProgramQueuePorts final : public OCR::QueuePorts {
     glue_.windows.Modes().EnableTool(command, enabled);
   }
   void UpdateThumbnail() override {
-    const int16_t doc = app::Docs().ActiveDocTag();
+    const int16_t doc = glue_.documents.ActiveDocTag();
     if (doc > 0) glue_.windows.PageView().UpdateThumbnail(doc);
   }
   std::string NoImagesPicturePath() override { return app::Paths.ProgramFolder + "/No Images.tif"; }

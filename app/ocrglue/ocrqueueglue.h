@@ -7,6 +7,9 @@
 
 #include <memory>
 
+namespace app {
+class Documents;
+}
 namespace docwindow {
 class DocWindowPorts;
 }
@@ -32,10 +35,12 @@ class ScanOptimizationRun;
 class TwoPageScan;
 
 // What the glue's hosts reach besides recognition's own objects: the
-// document windows' neighbours (used only once the program is made), the
-// zone and header/footer editors and the underlying-text editor (null:
-// the program has none).  All outlive the hosts.
+// open-documents table, the document windows' neighbours (used only once
+// the program is made), the zone and header/footer editors and the
+// underlying-text editor (null: the program has none).  All outlive the
+// hosts.
 struct GluePorts {
+  app::Documents& documents;
   const docwindow::DocWindowPorts& windows;
   zones::ZonesFace* zones = nullptr;
   underlying::UnderlyingFace* underlying = nullptr;

@@ -38,10 +38,10 @@ namespace ocrglue {
 namespace {
 
 frmChildDoc* Win(int16_t doc) { return doc > 0 ? docwindow::Window(doc) : nullptr; }
-app::DocModel* Model(int16_t doc) { return doc > 0 ? app::Docs().Doc(doc) : nullptr; }
+app::DocModel* Model(app::Documents& docs, int16_t doc) { return doc > 0 ? docs.Doc(doc) : nullptr; }
 
-std::shared_ptr<zt::docstore::Page> ShownPage(int16_t doc) {
-  app::DocModel* m = Model(doc);
+std::shared_ptr<zt::docstore::Page> ShownPage(app::Documents& docs, int16_t doc) {
+  app::DocModel* m = Model(docs, doc);
   return m ? m->CurrentPage() : nullptr;
 }
 
@@ -55,9 +55,9 @@ int16_t WindowOcrPage(int16_t doc) {
 // used only once the whole recognition is made.
 class PoolPorts final : public OCR::ScanOcrPorts {
  public:
-  PoolPorts(OCR::PageQueue& queue, const OCR::OcrPagePool& pool, const docwindow::DocWindowPorts& windows,
-            const TwoPageScan& twoPage)
-      : queue_(queue), pool_(pool), windows_(windows), twoPage_(twoPage) {}
+  PoolPorts(app::Documents& documents, OCR::PageQueue& queue, const OCR::OcrPagePool& pool,
+            const docwindow::DocWindowPorts& windows, const TwoPageScan& twoPage)
+      : docs_(documents), queue_(queue), pool_(pool), windows_(windows), twoPage_(twoPage) {}
   zt::ocr::Glyphor& OcrControl() override {
     auto& c = control;
     if (!c) {
@@ -71,7 +71,7 @@ class PoolPorts final : public OCR::ScanOcrPorts {
     }
     return *c;
   }
-  int16_t ActiveDocTag() override { return app::Docs().ActiveDocTag(); }
+  int16_t ActiveDocTag() override { return docs_.ActiveDocTag(); }
   int16_t NumOcrPage(int16_t doc) override { return WindowOcrPage(doc); }
   void SetNumOcrPage(int16_t doc, int16_t poolPage) override {
     frmChildDoc* w = Win(doc);
@@ -80,16 +80,16 @@ class PoolPorts final : public OCR::ScanOcrPorts {
     // The layer and the reading string describe the page the window held.
     InvalidateShownPage(windows_);
   }
-  std::shared_ptr<zt::docstore::Page> CurrentPage(int16_t doc) override { return ShownPage(doc); }
+  std::shared_ptr<zt::docstore::Page> CurrentPage(int16_t doc) override { return ShownPage(docs_, doc); }
   void SetOCRPageDirty(int16_t doc, bool dirty) override {
-    if (app::DocModel* m = Model(doc)) m->bOCRPageDirty = dirty;
+    if (app::DocModel* m = Model(docs_, doc)) m->bOCRPageDirty = dirty;
   }
   bool Displaying150DPIColor(int16_t doc) override {
     frmChildDoc* w = Win(doc);
     return w && w->Displaying150DPIColor();
   }
   bool AnyVisibleDocumentWindow() override {
-    for (int16_t t = 1; t <= app::Docs().UpperBound(); ++t) {
+    for (int16_t t = 1; t <= docs_.UpperBound(); ++t) {
       frmChildDoc* w = Win(t);
       if (w && w->Visible()) return true;
     }
@@ -123,6 +123,7 @@ class PoolPorts final : public OCR::ScanOcrPorts {
   }
 
  private:
+  app::Documents& docs_;
   OCR::PageQueue& queue_;
   const OCR::OcrPagePool& pool_;
   const docwindow::DocWindowPorts& windows_;
@@ -160,22 +161,24 @@ class LayerPorts final : public OCR::WordLayerPorts {
  public:
   LayerPorts(pageview::PageViewSite& site, const OCR::OcrPagePool& pool, const GluePorts& glue)
       : site_(site), pool_(pool), glue_(glue) {}
-  int16_t ActiveDocTag() override { return app::Docs().ActiveDocTag(); }
+  int16_t ActiveDocTag() override { return glue_.documents.ActiveDocTag(); }
   int16_t NumOcrPage(int16_t doc) override { return WindowOcrPage(doc); }
   std::shared_ptr<zt::ocr::OcrPage> PoolPage(int16_t n) override { return pool_.PoolPage(n); }
-  std::shared_ptr<zt::docstore::Page> CurrentPage(int16_t doc) override { return ShownPage(doc); }
+  std::shared_ptr<zt::docstore::Page> CurrentPage(int16_t doc) override {
+    return ShownPage(glue_.documents, doc);
+  }
   bool Displaying150DPIColor(int16_t doc) override {
     frmChildDoc* w = Win(doc);
     return w && w->Displaying150DPIColor();
   }
   void MarkDirty(int16_t doc) override {
-    if (app::DocModel* m = Model(doc)) m->MarkDirty();
+    if (app::DocModel* m = Model(glue_.documents, doc)) m->MarkDirty();
   }
   void SetOCRPageDirty(int16_t doc) override {
-    if (app::DocModel* m = Model(doc)) m->bOCRPageDirty = true;
+    if (app::DocModel* m = Model(glue_.documents, doc)) m->bOCRPageDirty = true;
   }
   void SetContainsModifiedOCRInfo(int16_t doc) override {
-    if (auto page = ShownPage(doc)) page->SetContainsModifiedOCRInfo(true);
+    if (auto page = ShownPage(glue_.documents, doc)) page->SetContainsModifiedOCRInfo(true);
   }
   void InvalidatePageCaches() override {
     glue_.windows.ReadingAloud().ResetReadingString(true);
@@ -256,7 +259,7 @@ class WindowOcr final : public docwindow::WindowOcrPorts {
     if (Zones()) Zones()->ClearPageZones(doc);
   }
   bool ReadPageForReRecognize(int16_t doc) override {
-    const auto page = ShownPage(doc);
+    const auto page = ShownPage(glue_.documents, doc);
     if (!page) return false;
     // The user's corrections are kept to be offered again on the new text.
     queue_.Ports().CacheOCREdits(doc);
@@ -352,14 +355,14 @@ struct ProgramOcr::Impl {
       : glue(neighbours),
         layerHost(site, pool, glue),
         queueHost(MakeQueuePorts(files, site, pool, twoPage, glue, optimization)),
-        fileHost(MakeFileQueuePorts(pool, *queueHost, glue.windows)) {
+        fileHost(MakeFileQueuePorts(glue.documents, pool, *queueHost, glue.windows)) {
     windowOcr.optimization = optimization;
   }
   const GluePorts glue;
-  TwoPageScan twoPage{queue};
+  TwoPageScan twoPage{glue.documents, queue};
   LayerPorts layerHost;
   OCR::WordLayer layer{layerHost};
-  PoolPorts poolHost{queue, pool, glue.windows, twoPage};
+  PoolPorts poolHost{glue.documents, queue, pool, glue.windows, twoPage};
   OCR::OcrPagePool pool{poolHost, layer};
   std::unique_ptr<OCR::QueuePorts> queueHost;
   std::unique_ptr<OCR::FileQueuePorts> fileHost;
@@ -383,17 +386,18 @@ std::string AddOcrSpaces(const std::string& text) {
   return out;
 }
 
-ProgramOcr::ProgramOcr(const docwindow::DocWindowPorts& windows, pageview::PageViewSite& site,
-                       CorrectionList* corrections, ScanOptimizationRun* optimization,
-                       zones::ZonesFace* zones, underlying::UnderlyingFace* underlying)
+ProgramOcr::ProgramOcr(app::Documents& documents, const docwindow::DocWindowPorts& windows,
+                       pageview::PageViewSite& site, CorrectionList* corrections,
+                       ScanOptimizationRun* optimization, zones::ZonesFace* zones,
+                       underlying::UnderlyingFace* underlying)
     : site_(site) {
-  d_ = std::make_unique<Impl>(GluePorts{windows, zones, underlying}, site, optimization);
+  d_ = std::make_unique<Impl>(GluePorts{documents, windows, zones, underlying}, site, optimization);
   d_->poolHost.corrections = corrections;
   d_->layer.VirAllocate();
 }
 
 bool ProgramOcr::ReadCurrentPage(int16_t tag, bool firstDisplay, const std::string& colourFile) {
-  return d_->queue.ReadCurrentPage(tag, ShownPage(tag), firstDisplay, colourFile);
+  return d_->queue.ReadCurrentPage(tag, ShownPage(d_->glue.documents, tag), firstDisplay, colourFile);
 }
 bool ProgramOcr::ReadAddedPage(int16_t tag, const std::shared_ptr<zt::docstore::Page>& page,
                                const std::string& colourFile) {
@@ -423,7 +427,7 @@ zt::ocr::Glyphor& ProgramOcr::Control() { return d_->poolHost.OcrControl(); }
 
 ProgramOcr::~ProgramOcr() {
   zt::Guard("ReleaseProgramOcr", [this] {
-    for (int16_t t = 1; t <= app::Docs().UpperBound(); ++t) {
+    for (int16_t t = 1; t <= d_->glue.documents.UpperBound(); ++t) {
       if (frmChildDoc* w = Win(t); w && w->Data()) w->Data()->Fields.NumOcrPage = 0;
     }
     d_->pool.OCRPagePool.clear();

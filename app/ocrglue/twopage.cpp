@@ -58,10 +58,10 @@ void TwoPageScan::StartSplitTimer(app::Modes& modes) {
       "timerTwoPage");
 }
 
-bool LoadSplitPages(int16_t doc, int32_t column) {
+bool LoadSplitPages(app::Documents& docs, int16_t doc, int32_t column) {
   bool done = false;
   zt::Guard("LoadSplitPages", [&] {
-    app::DocModel* m = doc > 0 ? app::Docs().Doc(doc) : nullptr;
+    app::DocModel* m = doc > 0 ? docs.Doc(doc) : nullptr;
     if (!m || !m->CurrentPage() || column <= 0) return;
     const std::string left = fileModule::GetUniqueFileNameInTemp("ZNDSplitLeft", "tif");
     const std::string right = fileModule::GetUniqueFileNameInTemp("ZNDSplitRight", "tif");
@@ -97,7 +97,7 @@ bool LoadSplitPages(int16_t doc, int32_t column) {
 }
 
 void TwoPageScan::SplitScan(int16_t doc, app::Modes& modes) {
-  zt::Guard("SplitTwoPageScan", [doc] {
+  zt::Guard("SplitTwoPageScan", [this, doc] {
     frmChildDoc* w = doc > 0 ? docwindow::Window(doc) : nullptr;
     const auto page =
         w && w->Data() ? w->Ports().Ocr().PoolPage(w->Data()->Fields.NumOcrPage) : nullptr;
@@ -113,7 +113,7 @@ void TwoPageScan::SplitScan(int16_t doc, app::Modes& modes) {
       if (t.Item(i)->Kind() >= 32) t.Remove(i);
     const int32_t column = OCR::FindPageDivide(zones, page->Image().Width());
     LexicalModule::DebugLog("SplitTwoPageScan column " + std::to_string(column));
-    if (column > 0) LoadSplitPages(doc, column);
+    if (column > 0) LoadSplitPages(docs_, doc, column);
   });
   state.pending = false;
   zt::Guard("SplitTwoPageScan", [&modes] { modes.SetScanningState(false); });

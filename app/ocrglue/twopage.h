@@ -10,6 +10,7 @@
 #include <cstdint>
 
 namespace app {
+class Documents;
 class Modes;
 }
 #include "platform/core/eventloop.h"
@@ -32,9 +33,12 @@ struct TwoPageState {
 // hands it to scanning and to its queue's host.
 class TwoPageScan {
  public:
+  // documents: the open-documents table whose pages a split replaces;
   // queue: the page queue whose last document a split cuts; it may be made
-  // after this object, is used only once the timer ticks, and outlives it.
-  explicit TwoPageScan(const OCR::PageQueue& queue) : queue_(queue) {}
+  // after this object, is used only once the timer ticks.  Both outlive
+  // it.
+  TwoPageScan(app::Documents& documents, const OCR::PageQueue& queue)
+      : docs_(documents), queue_(queue) {}
   // Stops a split still waiting: its tick must not come after.
   ~TwoPageScan();
   TwoPageScan(const TwoPageScan&) = delete;
@@ -50,13 +54,14 @@ class TwoPageScan {
   void SplitScan(int16_t doc, app::Modes& modes);
 
  private:
+  app::Documents& docs_;
   const OCR::PageQueue& queue_;
   zt::TimerId timer_ = 0;
 };
 
 // Cuts the current page of doc at column into two new pages in its place;
 // false when nothing was cut.
-bool LoadSplitPages(int16_t doc, int32_t column);
+bool LoadSplitPages(app::Documents& docs, int16_t doc, int32_t column);
 
 }  // namespace ocrglue
 

@@ -170,7 +170,7 @@ bool WindowSearch::IsEditable(int16_t doc) {
 }
 void WindowSearch::MarkDirty(int16_t doc) { docs_.MarkDirty(doc); }
 int32_t WindowSearch::PageCount(int16_t doc) {
-  app::DocModel* m = doc > 0 ? app::Docs().Doc(doc) : nullptr;
+  app::DocModel* m = doc > 0 ? table_.Doc(doc) : nullptr;
   return m && m->CurrentSection ? std::max(1, m->CurrentSection->Pages()->Count()) : 1;
 }
 int32_t WindowSearch::CurrentPage(int16_t doc) { return docs_.CurrentPageNumber(doc); }

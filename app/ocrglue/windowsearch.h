@@ -16,6 +16,9 @@
 #include "app/docwindow/windowlookup.h"
 #include "app/textedit/frmreplace.h"
 
+namespace app {
+class Documents;
+}
 namespace docwindow {
 class FrameDocuments;
 }
@@ -36,13 +39,15 @@ class CorrectionList;
 
 class WindowSearch final : public TextBoxModule::ReplacePorts {
  public:
-  // All outlive this object; languages: the language tags of a page's
-  // words; lookup finds the window a tag names; site: the page view's.
-  WindowSearch(docwindow::FrameDocuments& documents, docwindow::WindowLookup& lookup,
-               pageview::PageViewSite& site, Reading::ProgramReading& reading,
-               Reading::ReadingAnnotations& languages, CorrectionList& corrections,
-               Spelling::SpellCheck& spelling)
-      : docs_(documents),
+  // All outlive this object; table: the open-documents table whose pages
+  // are counted; languages: the language tags of a page's words; lookup
+  // finds the window a tag names; site: the page view's.
+  WindowSearch(app::Documents& table, docwindow::FrameDocuments& documents,
+               docwindow::WindowLookup& lookup, pageview::PageViewSite& site,
+               Reading::ProgramReading& reading, Reading::ReadingAnnotations& languages,
+               CorrectionList& corrections, Spelling::SpellCheck& spelling)
+      : table_(table),
+        docs_(documents),
         lookup_(lookup),
         site_(site),
         reading_(reading),
@@ -81,6 +86,7 @@ class WindowSearch final : public TextBoxModule::ReplacePorts {
  private:
   ATX45Lib::TextDocument* BoxOf(int16_t doc);
 
+  app::Documents& table_;
   docwindow::FrameDocuments& docs_;
   docwindow::WindowLookup& lookup_;
   pageview::PageViewSite& site_;

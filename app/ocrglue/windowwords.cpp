@@ -25,8 +25,8 @@ std::shared_ptr<zt::ocr::OcrPage> WordsOcrPage(frmChildDoc* w) {
   return w && w->Data() ? w->Ports().Ocr().PoolPage(w->Data()->Fields.NumOcrPage) : nullptr;
 }
 
-std::shared_ptr<zt::docstore::Page> WordsSectionPage(int16_t doc, int32_t page) {
-  app::DocModel* m = doc > 0 ? app::Docs().Doc(doc) : nullptr;
+std::shared_ptr<zt::docstore::Page> WordsSectionPage(app::Documents& docs, int16_t doc, int32_t page) {
+  app::DocModel* m = doc > 0 ? docs.Doc(doc) : nullptr;
   if (!m || !m->CurrentSection) return nullptr;
   auto pages = m->CurrentSection->Pages();
   if (page < 1 || page > pages->Count()) return nullptr;
@@ -70,13 +70,14 @@ std::string SelectedWordsOf(const docwindow::DocWindowPorts& windows, docwindow:
   return words;
 }
 
-bool PageHasRecognisedText(int16_t doc, int32_t page) {
-  const auto p = WordsSectionPage(doc, page);
+bool PageHasRecognisedText(app::Documents& docs, int16_t doc, int32_t page) {
+  const auto p = WordsSectionPage(docs, doc, page);
   return p && p->ContainsOCRInfo();
 }
 
-std::string RecognisedTextOfPage(docwindow::WindowLookup& lookup, int16_t doc, int32_t page) {
-  const auto p = WordsSectionPage(doc, page);
+std::string RecognisedTextOfPage(app::Documents& docs, docwindow::WindowLookup& lookup, int16_t doc,
+                                 int32_t page) {
+  const auto p = WordsSectionPage(docs, doc, page);
   frmChildDoc* w = lookup.WindowOfTag(doc);
   // Without a window the pool has no slot to lend the page.
   if (!p || !p->ContainsOCRInfo() || !w) return {};
@@ -100,8 +101,8 @@ std::string RecognisedTextOfPage(docwindow::WindowLookup& lookup, int16_t doc, i
   return text;
 }
 
-void RestoreShownPage(docwindow::WindowLookup& lookup, int16_t doc) {
-  app::DocModel* m = doc > 0 ? app::Docs().Doc(doc) : nullptr;
+void RestoreShownPage(app::Documents& docs, docwindow::WindowLookup& lookup, int16_t doc) {
+  app::DocModel* m = doc > 0 ? docs.Doc(doc) : nullptr;
   frmChildDoc* w = lookup.WindowOfTag(doc);
   if (w && m && m->CurrentPage() && m->CurrentPage()->ContainsOCRInfo())
     w->Ports().Ocr().LoadDocumentOCRPage(doc, m->CurrentPage());

@@ -9,6 +9,9 @@
 #include <cstdint>
 #include <string>
 
+namespace app {
+class Documents;
+}
 namespace docwindow {
 class DocWindowPorts;
 class WindowLookup;
@@ -21,13 +24,15 @@ namespace ocrglue {
 std::string SelectedWordsOf(const docwindow::DocWindowPorts& windows, docwindow::WindowLookup& lookup,
                             int16_t doc);
 
-// Whether page (from 1) of the window's section holds recognised text.
-bool PageHasRecognisedText(int16_t doc, int32_t page);
+// Whether page (from 1) of the section docs shows for doc holds
+// recognised text.
+bool PageHasRecognisedText(app::Documents& docs, int16_t doc, int32_t page);
 // The recognised text of that page, a line break after each line; the
 // window's own recognised page is released for it (RestoreShownPage gives
 // it back).
-std::string RecognisedTextOfPage(docwindow::WindowLookup& lookup, int16_t doc, int32_t page);
-void RestoreShownPage(docwindow::WindowLookup& lookup, int16_t doc);
+std::string RecognisedTextOfPage(app::Documents& docs, docwindow::WindowLookup& lookup, int16_t doc,
+                                 int32_t page);
+void RestoreShownPage(app::Documents& docs, docwindow::WindowLookup& lookup, int16_t doc);
 
 }  // namespace ocrglue
 

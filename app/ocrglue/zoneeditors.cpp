@@ -52,24 +52,15 @@
 namespace ocrglue {
 namespace {
 
-app::DocModel* ZoneDocModel(int16_t doc) { return doc > 0 ? app::Docs().Doc(doc) : nullptr; }
-
-std::shared_ptr<zt::docstore::Page> ZonePageAt(int16_t doc, int32_t number) {
-  app::DocModel* m = ZoneDocModel(doc);
-  if (!m || !m->CurrentSection) return nullptr;
-  const auto pages = m->CurrentSection->Pages();
-  if (number < 1 || number > pages->Count()) return nullptr;
-  return pages->Item(number);
-}
-
 constexpr int16_t kInvisibleZoneNote = 5;
 
 // The editors' ports over the document windows, their documents and the queue.
 class ZoneEditorWindowPorts final : public zones::EditorPorts {
  public:
-  ZoneEditorWindowPorts(const docwindow::DocWindowPorts& windows, docwindow::WindowLookup& lookup,
-                        app::FrameFace& frame, pageview::PageViewSite& site, ProgramOcr& ocr)
-      : windows_(windows), lookup_(lookup), frame_(frame), site_(site), ocr_(ocr) {}
+  ZoneEditorWindowPorts(app::Documents& documents, const docwindow::DocWindowPorts& windows,
+                        docwindow::WindowLookup& lookup, app::FrameFace& frame,
+                        pageview::PageViewSite& site, ProgramOcr& ocr)
+      : docs_(documents), windows_(windows), lookup_(lookup), frame_(frame), site_(site), ocr_(ocr) {}
 
   pageview::PageViewSite& Site() { return site_; }
   const docwindow::DocWindowPorts& Windows() const { return windows_; }
@@ -77,13 +68,21 @@ class ZoneEditorWindowPorts final : public zones::EditorPorts {
   ZoneEditor::Editor* zoneEditor = nullptr;
 
   frmChildDoc* ZoneWindow(int16_t doc) { return lookup_.WindowOfTag(doc); }
+  app::DocModel* ZoneDocModel(int16_t doc) { return doc > 0 ? docs_.Doc(doc) : nullptr; }
+  std::shared_ptr<zt::docstore::Page> ZonePageAt(int16_t doc, int32_t number) {
+    app::DocModel* m = ZoneDocModel(doc);
+    if (!m || !m->CurrentSection) return nullptr;
+    const auto pages = m->CurrentSection->Pages();
+    if (number < 1 || number > pages->Count()) return nullptr;
+    return pages->Item(number);
+  }
   pageview::PageWindow* ZonePageView(int16_t doc) {
     frmChildDoc* w = ZoneWindow(doc);
     return w ? pageview::WindowPartOf(*w) : nullptr;
   }
 
   int16_t ActiveDocTag() override {
-    const int16_t doc = app::Docs().ActiveDocTag();
+    const int16_t doc = docs_.ActiveDocTag();
     frmChildDoc* w = ZoneWindow(doc);
     return w && w->IsDisplayingPicture() ? doc : 0;
   }
@@ -134,7 +133,7 @@ class ZoneEditorWindowPorts final : public zones::EditorPorts {
 
   bool WindowActive(int16_t doc) override {
     frmChildDoc* w = ZoneWindow(doc);
-    return w && !w->IsUnloading() && app::Docs().ActiveDocTag() == doc;
+    return w && !w->IsUnloading() && docs_.ActiveDocTag() == doc;
   }
   bool Displaying150DPIColor(int16_t doc) override {
     frmChildDoc* w = ZoneWindow(doc);
@@ -157,7 +156,7 @@ class ZoneEditorWindowPorts final : public zones::EditorPorts {
     w->UpdateEditingDisabledCaption();
     w->RestorePointers();
   }
-  bool RefuseIfPageMarked(int16_t doc) override { return app::Docs().Ports().RefuseIfPageAnnotated(doc); }
+  bool RefuseIfPageMarked(int16_t doc) override { return docs_.Ports().RefuseIfPageAnnotated(doc); }
   void CacheOCREdits(int16_t doc) override {
     ocr_.PageQueue().Ports().CacheOCREdits(doc);
   }
@@ -358,6 +357,7 @@ class ZoneEditorWindowPorts final : public zones::EditorPorts {
   }
 
  private:
+  app::Documents& docs_;
   const docwindow::DocWindowPorts& windows_;
   docwindow::WindowLookup& lookup_;
   app::FrameFace& frame_;
@@ -368,9 +368,10 @@ class ZoneEditorWindowPorts final : public zones::EditorPorts {
 }  // namespace
 
 struct ZoneEditors::Impl {
-  Impl(const docwindow::DocWindowPorts& windows, docwindow::WindowLookup& lookup, app::FrameFace& frame,
-       pageview::PageViewSite& site, ProgramOcr& ocr)
-      : ports(windows, lookup, frame, site, ocr), zoneEditor(ports), hfEditor(ports) {
+  Impl(app::Documents& documents, const docwindow::DocWindowPorts& windows,
+       docwindow::WindowLookup& lookup, app::FrameFace& frame, pageview::PageViewSite& site,
+       ProgramOcr& ocr)
+      : ports(documents, windows, lookup, frame, site, ocr), zoneEditor(ports), hfEditor(ports) {
     ports.zoneEditor = &zoneEditor;
   }
   ZoneEditorWindowPorts ports;
@@ -380,9 +381,10 @@ struct ZoneEditors::Impl {
   HFEditor::HFStore readingMarks;
 };
 
-ZoneEditors::ZoneEditors(const docwindow::DocWindowPorts& windows, docwindow::WindowLookup& lookup,
-                         app::FrameFace& frame, pageview::PageViewSite& site, ProgramOcr& ocr)
-    : d_(std::make_unique<Impl>(windows, lookup, frame, site, ocr)) {}
+ZoneEditors::ZoneEditors(app::Documents& documents, const docwindow::DocWindowPorts& windows,
+                         docwindow::WindowLookup& lookup, app::FrameFace& frame,
+                         pageview::PageViewSite& site, ProgramOcr& ocr)
+    : d_(std::make_unique<Impl>(documents, windows, lookup, frame, site, ocr)) {}
 ZoneEditors::~ZoneEditors() = default;
 
 int16_t ZoneEditors::ZoneEditorDocTag() { return d_->zoneEditor.ZoneDocTag(); }
@@ -417,7 +419,7 @@ void ZoneEditors::PageChanged(int16_t doc) {
 }
 void ZoneEditors::ClearPageZones(int16_t doc) {
   d_->zoneEditor.ClearPageZones(doc);
-  app::DocModel* m = ZoneDocModel(doc);
+  app::DocModel* m = d_->ports.ZoneDocModel(doc);
   if (m && m->CurrentPage()) m->CurrentPage()->SetContainsOCRInfo2(false);
 }
 void ZoneEditors::PutZones(int16_t doc, zt::ocr::OcrPage& page) { d_->zoneEditor.PutQueuedZones(doc, page); }

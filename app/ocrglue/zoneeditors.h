@@ -14,6 +14,7 @@
 #include "app/zones/zonesface.h"
 
 namespace app {
+class Documents;
 class FrameFace;
 }
 namespace docwindow {
@@ -30,10 +31,12 @@ class ProgramOcr;
 
 class ZoneEditors final : public zones::ZonesFace {
  public:
-  // All outlive this object; lookup finds the windows the editors' pages
+  // All outlive this object; documents: the open-documents table whose
+  // pages the editors work on; lookup finds the windows the editors' pages
   // are named by; site: the page view's.
-  ZoneEditors(const docwindow::DocWindowPorts& windows, docwindow::WindowLookup& lookup,
-              app::FrameFace& frame, pageview::PageViewSite& site, ProgramOcr& ocr);
+  ZoneEditors(app::Documents& documents, const docwindow::DocWindowPorts& windows,
+              docwindow::WindowLookup& lookup, app::FrameFace& frame, pageview::PageViewSite& site,
+              ProgramOcr& ocr);
   ~ZoneEditors() override;
   ZoneEditors(const ZoneEditors&) = delete;
   ZoneEditors& operator=(const ZoneEditors&) = delete;

@@ -48,9 +48,10 @@ namespace {
 class InstalledPorts : public PageViewPorts {
  public:
   // The site is the one over this host; it is used only once both are made.
-  InstalledPorts(const docwindow::DocWindowPorts& windows, ThumbnailModule::ViewThumbnails& thumbnails,
-              PageViewProgramPorts& program, PageViewSite& site)
-      : n_(windows), thumbnails_(thumbnails), p_(program), site_(site) {}
+  InstalledPorts(app::Documents& documents, const docwindow::DocWindowPorts& windows,
+                 ThumbnailModule::ViewThumbnails& thumbnails, PageViewProgramPorts& program,
+                 PageViewSite& site)
+      : docs_(documents), n_(windows), thumbnails_(thumbnails), p_(program), site_(site) {}
   // The window's own part, made with it by the ports below.
   PageWindow* Window(int16_t tag) override {
     frmChildDoc* w = docwindow::Window(tag);
@@ -61,8 +62,8 @@ class InstalledPorts : public PageViewPorts {
   void ApplyThumbnailSize(int16_t tag, int16_t percent) override {
     thumbnails_.ApplyThumbnailSize(tag, percent);
   }
-  int16_t ActiveDocTag() override { return app::Docs().ActiveDocTag(); }
-  int16_t UpperBound() override { return app::Docs().UpperBound(); }
+  int16_t ActiveDocTag() override { return docs_.ActiveDocTag(); }
+  int16_t UpperBound() override { return docs_.UpperBound(); }
   void SetCurrentDocTag(int16_t tag) override { site_.Windows().currentDocumentTag = tag; }
   void FocusWindow(int16_t tag) override {
     if (frmChildDoc* w = docwindow::Window(tag)) w->Activate();
@@ -130,7 +131,7 @@ class InstalledPorts : public PageViewPorts {
   // the keyboard or the mouse enables Copy and its shortcut key.
   void UpdateEditCommands(int16_t tag) override { n_.Modes().UpdateEditCommands(tag); }
   void UpdateSelectionTools(int16_t tag) override { n_.Modes().UpdateSelectionTools(tag); }
-  void SetCutCopyEnabled() override { n_.Modes().SetCutCopyEnabled(app::Docs().ActiveDocTag()); }
+  void SetCutCopyEnabled() override { n_.Modes().SetCutCopyEnabled(docs_.ActiveDocTag()); }
   void EnableCopyMenus(bool enable) override { n_.Modes().EnableCopyMenus(enable); }
   bool DocCopyAllowed(int16_t tag) override { return n_.Modes().DocCopyAllowed(tag); }
   void UpdateNoteTools(int16_t tag) override { n_.Modes().UpdateNoteTools(tag); }
@@ -139,10 +140,10 @@ class InstalledPorts : public PageViewPorts {
   void ResetCommandState() override { n_.Modes().ResetState(); }
   // Page Up above the page's top and Page Down past its end turn the page.
   void GoToNextPage(int16_t tag) override {
-    if (app::Docs().Doc(tag)) fileModule::GoToNextPage(tag);
+    if (docs_.Doc(tag)) fileModule::GoToNextPage(tag);
   }
   void GoToPreviousPage(int16_t tag) override {
-    if (app::Docs().Doc(tag)) fileModule::GoToPreviousPage(tag);
+    if (docs_.Doc(tag)) fileModule::GoToPreviousPage(tag);
   }
   // The View menu's checks of the annotation kinds shown.
   void CheckTool(const std::string& id, bool checked) override { n_.Modes().CheckTool(id, checked); }
@@ -166,7 +167,7 @@ class InstalledPorts : public PageViewPorts {
   void CancelRectangleAdjustments() override { p_.CancelRectangleAdjustments(); }
   // Esc leaves the extracted-text window alone.
   int16_t ExtractedTextDocumentTag() override {
-    for (int16_t t = 1; t <= app::Docs().UpperBound(); ++t) {
+    for (int16_t t = 1; t <= docs_.UpperBound(); ++t) {
       frmChildDoc* w = docwindow::Window(t);
       if (w && w->IsExtractedTextDocument) return t;
     }
@@ -209,7 +210,7 @@ class InstalledPorts : public PageViewPorts {
     PageWindow* w = &window;
     const int16_t tag = w->Tag();
     ImageControl* bg = BackgroundImageControl();
-    app::DocModel* m = app::Docs().Doc(tag);
+    app::DocModel* m = docs_.Doc(tag);
     if (!bg || !m || !m->CurrentPage()) return false;
     const std::shared_ptr<zt::docstore::Page> page = m->CurrentPage();
     bool stored = false;
@@ -282,6 +283,7 @@ class InstalledPorts : public PageViewPorts {
       control.reset();
     }
   };
+  app::Documents& docs_;
   const docwindow::DocWindowPorts& n_;
   ThumbnailModule::ViewThumbnails& thumbnails_;
   PageViewProgramPorts& p_;
@@ -294,7 +296,7 @@ class InstalledPorts : public PageViewPorts {
 // procedure does without one.
 class PageViewForWindows : public docwindow::WindowPageViewPorts {
  public:
-  explicit PageViewForWindows(PageViewSite& site) : site_(site) {}
+  PageViewForWindows(PageViewSite& site, app::Documents& documents) : site_(site), docs_(documents) {}
   std::unique_ptr<docwindow::WindowPageView> MakeWindowView(frmChildDoc& window) override {
     return MakeWindowPart(window, site_);
   }
@@ -351,10 +353,10 @@ class PageViewForWindows : public docwindow::WindowPageViewPorts {
     OCR::WordLayer& layer = site_.Ports().Layer();
     if (!page || n < 1 || n > layer.VirGetNumWords(doc, page)) return false;
     const ::VirWord word = layer.VirGetWordN(doc, page, n);
-    top = Reading::ScaleDownRectTop(doc, word.Top);
-    left = Reading::ScaleDownRectLeft(doc, word.Left);
-    bottom = Reading::ScaleDownRectBottom(doc, word.Bottom);
-    right = Reading::ScaleDownRectRight(doc, word.Right);
+    top = Reading::ScaleDown(docs_, doc, word.Top);
+    left = Reading::ScaleDown(docs_, doc, word.Left);
+    bottom = Reading::ScaleDown(docs_, doc, word.Bottom);
+    right = Reading::ScaleDown(docs_, doc, word.Right);
     return true;
   }
   void CopyImageRectCommand(int16_t doc) override {
@@ -412,12 +414,14 @@ class PageViewForWindows : public docwindow::WindowPageViewPorts {
 
  private:
   PageViewSite& site_;
+  app::Documents& docs_;
 };
 
 }  // namespace
 
-std::unique_ptr<docwindow::WindowPageViewPorts> MakeWindowPageViewPorts(PageViewSite& site) {
-  return std::make_unique<PageViewForWindows>(site);
+std::unique_ptr<docwindow::WindowPageViewPorts> MakeWindowPageViewPorts(PageViewSite& site,
+                                                                        app::Documents& documents) {
+  return std::make_unique<PageViewForWindows>(site, documents);
 }
 
 // Without the colour processor every colour page shows black and white.
@@ -430,18 +434,19 @@ static std::unique_ptr<ColorLayerDecoder> Decoder() {
 }
 
 struct ProgramPageView::Impl {
-  Impl(const docwindow::DocWindowPorts& windows, ThumbnailModule::ViewThumbnails& thumbnails,
-       FrameControls& frame, docwindow::WindowState& state, PageViewProgramPorts& program)
-      : host(windows, thumbnails, program, site), site(host, frame, state, decoder.get()) {}
+  Impl(app::Documents& documents, const docwindow::DocWindowPorts& windows,
+       ThumbnailModule::ViewThumbnails& thumbnails, FrameControls& frame, docwindow::WindowState& state,
+       PageViewProgramPorts& program)
+      : host(documents, windows, thumbnails, program, site), site(host, frame, state, decoder.get()) {}
   InstalledPorts host;
   std::unique_ptr<ColorLayerDecoder> decoder = Decoder();
   PageViewSite site;
 };
 
-ProgramPageView::ProgramPageView(const docwindow::DocWindowPorts& windows,
+ProgramPageView::ProgramPageView(app::Documents& documents, const docwindow::DocWindowPorts& windows,
                                  ThumbnailModule::ViewThumbnails& thumbnails, FrameControls& frame,
                                  docwindow::WindowState& state, PageViewProgramPorts& program)
-    : d_(std::make_unique<Impl>(windows, thumbnails, frame, state, program)) {
+    : d_(std::make_unique<Impl>(documents, windows, thumbnails, frame, state, program)) {
   ViewState& s = d_->host.State();
   s.thumbnailPaneShown = app::Settings.ShowThumbnail;
   s.thumbnailSizeCode = app::Settings.ThumbnailSize;

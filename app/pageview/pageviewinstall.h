@@ -10,6 +10,9 @@
 #include <cstdint>
 #include <memory>
 
+namespace app {
+class Documents;
+}
 namespace docwindow {
 class DocWindowPorts;
 class WindowPageViewPorts;
@@ -45,17 +48,18 @@ class PageViewProgramPorts {
   virtual void UpdateReadingAfterPaste() = 0;
 };
 
-// The document window's calls into the page view over the site, which
-// outlives it.
-std::unique_ptr<docwindow::WindowPageViewPorts> MakeWindowPageViewPorts(PageViewSite& site);
+// The document window's calls into the page view over the site and the
+// open-documents table, which outlive it.
+std::unique_ptr<docwindow::WindowPageViewPorts> MakeWindowPageViewPorts(PageViewSite& site,
+                                                                        app::Documents& documents);
 
 class ProgramPageView {
  public:
-  // The frame's controls and the program's window state outlive this
-  // object; the windows' neighbours, the thumbnails and the program's
-  // neighbours are made after it and used only while the whole program
-  // stands.
-  ProgramPageView(const docwindow::DocWindowPorts& windows,
+  // The open-documents table, the frame's controls and the program's
+  // window state outlive this object; the windows' neighbours, the
+  // thumbnails and the program's neighbours are made after it and used
+  // only while the whole program stands.
+  ProgramPageView(app::Documents& documents, const docwindow::DocWindowPorts& windows,
                   ThumbnailModule::ViewThumbnails& thumbnails, FrameControls& frame,
                   docwindow::WindowState& state, PageViewProgramPorts& program);
   // Lets the hidden controls go; before the program's end, while the UI

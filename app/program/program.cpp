@@ -115,7 +115,7 @@ namespace {
 // by reference and used only once the whole program is made.
 struct Program {
   explicit Program(RunHooks hooks)
-      : pageView(windowNeighbours, thumbnails, side.PageViewControls(), windowState,
+      : pageView(documents, windowNeighbours, thumbnails, side.PageViewControls(), windowState,
                  pageViewNeighbours),
         modes(
             {stateFacts, modeActions, modeHost, &side.ModeToolbars(), &side.ModeControls(), &link}),
@@ -127,8 +127,8 @@ struct Program {
         voices(voiceNeighbours, modes),
         reading(highlights.ReadingAnnotations(), highlights.ReadingHighlights(),
                 highlights.ReadingLanguages(), bubbleNotes, voices.Engine(), modes),
-        zones(pageView.Site(), windowNeighbours, side.Face(), ocr),
-        ocr(windowNeighbours, pageView.Site(), &corrections, &scanOptimization, &zones,
+        zones(documents, pageView.Site(), windowNeighbours, side.Face(), ocr),
+        ocr(documents, windowNeighbours, pageView.Site(), &corrections, &scanOptimization, &zones,
             &underlying),
         spelling(pageView.Site(), windowNeighbours, side.Face(), reading, prediction,
                  highlights.SpellingTags(), underlying, corrections, textWindows.Windows(),
@@ -145,7 +145,7 @@ struct Program {
                                           .spelling = &spelling.WindowReadingPorts(),
                                           .toolbars = &toolbars,
                                           .online = &online,
-                                          .thumbnails = ThumbnailModule::ThumbnailControls(),
+                                          .thumbnails = ThumbnailModule::ThumbnailControls(documents),
                                           .writing = &writing,
                                           .printing = &printing,
                                           .caret = &host,
@@ -514,7 +514,7 @@ struct Program {
   Reading::ProgramReading reading;
   ProgramTextWindows textWindows{side.PageViewControls(), windowState};
   Languages languages{*this};
-  ThumbnailModule::ProgramThumbnails thumbnails;
+  ThumbnailModule::ProgramThumbnails thumbnails{documents};
   ocrglue::CorrectionList corrections;
   ScanOptimizationLink scanOptimization{*this};
   ProgramZones zones;
@@ -527,7 +527,7 @@ struct Program {
   ProgramVocabulary vocabulary;
   ProgramPrediction prediction;
   std::unique_ptr<docwindow::WindowPageViewPorts> windowPageView =
-      pageview::MakeWindowPageViewPorts(pageView.Site());
+      pageview::MakeWindowPageViewPorts(pageView.Site(), documents);
   docwindow::DocWindowPorts windowNeighbours;
   docwindow::DocumentWindows windows;
   ProgramControls controls;
@@ -554,8 +554,8 @@ struct Program {
   ProgramOnline online;
   ProgramFormats formats;
   ProgramDocProps docProps{side, voices, toolbars, modes};
-  ProgramSearch search{pageView.Site(), windows,         reading, highlights.ReadingAnnotations(),
-                       corrections,     spelling.Check()};
+  ProgramSearch search{documents,   pageView.Site(), windows,         reading,
+                       highlights.ReadingAnnotations(), corrections,     spelling.Check()};
   ProgramWriting writing{side, textTools, &textWindows.Windows()};
   ProgramNotes notes{pageView.Site(), side.Face(), modes, voices.Engine(), &voiceNotes,
                      &textWindows.Windows()};

@@ -43,12 +43,12 @@ class CommandPorts final : public TextBoxModule::SearchCommandPorts {
 
 struct ProgramSearch::Impl final : docwindow::WindowLookup, TextBoxModule::FrameSearch {
   pageview::PageViewSite& site;
-  Impl(pageview::PageViewSite& pv, docwindow::FrameDocuments& windows,
+  Impl(app::Documents& table, pageview::PageViewSite& pv, docwindow::FrameDocuments& windows,
        Reading::ProgramReading& reading, Reading::ReadingAnnotations& languages,
        ocrglue::CorrectionList& corrections, Spelling::SpellCheck& spelling)
       : site(pv),
         documents(windows),
-        search(windows, *this, pv, reading, languages, corrections, spelling) {}
+        search(table, windows, *this, pv, reading, languages, corrections, spelling) {}
 
   // ---- WindowLookup
   frmChildDoc* WindowOfTag(int16_t doc) override {
@@ -73,11 +73,11 @@ struct ProgramSearch::Impl final : docwindow::WindowLookup, TextBoxModule::Frame
   std::unique_ptr<CommandPorts> commandPorts;
 };
 
-ProgramSearch::ProgramSearch(pageview::PageViewSite& site, docwindow::FrameDocuments& documents,
-                             Reading::ProgramReading& reading,
+ProgramSearch::ProgramSearch(app::Documents& table, pageview::PageViewSite& site,
+                             docwindow::FrameDocuments& documents, Reading::ProgramReading& reading,
                              Reading::ReadingAnnotations& languages,
                              ocrglue::CorrectionList& corrections, Spelling::SpellCheck& spelling)
-    : d_(std::make_unique<Impl>(site, documents, reading, languages, corrections, spelling)) {}
+    : d_(std::make_unique<Impl>(table, site, documents, reading, languages, corrections, spelling)) {}
 ProgramSearch::~ProgramSearch() = default;
 
 TextBoxModule::FrameSearch& ProgramSearch::Face() { return *d_; }

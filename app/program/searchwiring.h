@@ -12,6 +12,7 @@
 
 namespace app {
 class CommandRegistry;
+class Documents;
 }
 namespace docwindow {
 class FrameDocuments;
@@ -40,10 +41,10 @@ namespace program {
 
 class ProgramSearch {
  public:
-  // Every argument outlives this object; languages answers the language
-  // tags of page images; corrections and spelling serve Replace
-  // Permanently.
-  ProgramSearch(pageview::PageViewSite& site, docwindow::FrameDocuments& documents,
+  // Every argument outlives this object; table: the open-documents table
+  // whose pages are searched; languages answers the language tags of page
+  // images; corrections and spelling serve Replace Permanently.
+  ProgramSearch(app::Documents& table, pageview::PageViewSite& site, docwindow::FrameDocuments& documents,
                 Reading::ProgramReading& reading, Reading::ReadingAnnotations& languages,
                 ocrglue::CorrectionList& corrections, Spelling::SpellCheck& spelling);
   ~ProgramSearch();

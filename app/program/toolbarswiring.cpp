@@ -100,12 +100,12 @@ class PadActions final : public DirectInputModule::GamePadActions {
   bool ThumbView(int16_t doc) override { return modes_.Facts().ThumbView(doc); }
   void ThumbnailButton(int16_t doc, int button, bool pressed) override {
     int32_t number = button;
-    if (zt::thumbnails::Miniara* view = ThumbnailModule::Site().Control(doc))
+    if (zt::thumbnails::Miniara* view = ThumbnailModule::ThumbnailView(doc))
       view->GamePadButton(number, pressed);
   }
   void ThumbnailDirection(int16_t doc, int direction) override {
     int32_t code = direction;
-    if (zt::thumbnails::Miniara* view = ThumbnailModule::Site().Control(doc))
+    if (zt::thumbnails::Miniara* view = ThumbnailModule::ThumbnailView(doc))
       view->GamePadDirection(true, code);
   }
   void PauseOrResumeReading() override {

@@ -3,6 +3,7 @@
 
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/windowlookup.h"
+#include "app/documents/model/docwindows.h"
 #include "app/ocrglue/windowwords.h"
 
 namespace program {
@@ -20,14 +21,16 @@ std::string SelectedWordsOf(const docwindow::DocWindowPorts& windows, int16_t do
   WordsTagWindows lookup;
   return ocrglue::SelectedWordsOf(windows, lookup, doc);
 }
-bool PageHasRecognisedText(int16_t doc, int32_t page) { return ocrglue::PageHasRecognisedText(doc, page); }
+bool PageHasRecognisedText(int16_t doc, int32_t page) {
+  return ocrglue::PageHasRecognisedText(app::Docs(), doc, page);
+}
 std::string RecognisedTextOfPage(int16_t doc, int32_t page) {
   WordsTagWindows lookup;
-  return ocrglue::RecognisedTextOfPage(lookup, doc, page);
+  return ocrglue::RecognisedTextOfPage(app::Docs(), lookup, doc, page);
 }
 void RestoreShownPage(int16_t doc) {
   WordsTagWindows lookup;
-  ocrglue::RestoreShownPage(lookup, doc);
+  ocrglue::RestoreShownPage(app::Docs(), lookup, doc);
 }
 
 }  // namespace program

@@ -25,17 +25,18 @@ class FillDocuments final : public zones::ZoneCommandDocuments {
 
 struct ProgramZones::Impl final : docwindow::WindowLookup {
   pageview::PageViewSite& site;
-  Impl(pageview::PageViewSite& pv, const docwindow::DocWindowPorts& windows, app::FrameFace& frame,
-       ocrglue::ProgramOcr& ocr)
-      : site(pv), editors(windows, *this, frame, pv, ocr) {}
+  Impl(app::Documents& documents, pageview::PageViewSite& pv, const docwindow::DocWindowPorts& windows,
+       app::FrameFace& frame, ocrglue::ProgramOcr& ocr)
+      : site(pv), editors(documents, windows, *this, frame, pv, ocr) {}
   frmChildDoc* WindowOfTag(int16_t doc) override { return doc > 0 ? docwindow::Window(doc) : nullptr; }
   ocrglue::ZoneEditors editors;
   std::unique_ptr<FillDocuments> fillDocuments;
 };
 
-ProgramZones::ProgramZones(pageview::PageViewSite& site, const docwindow::DocWindowPorts& windows,
-                           app::FrameFace& frame, ocrglue::ProgramOcr& ocr)
-    : d_(std::make_unique<Impl>(site, windows, frame, ocr)) {}
+ProgramZones::ProgramZones(app::Documents& documents, pageview::PageViewSite& site,
+                           const docwindow::DocWindowPorts& windows, app::FrameFace& frame,
+                           ocrglue::ProgramOcr& ocr)
+    : d_(std::make_unique<Impl>(documents, site, windows, frame, ocr)) {}
 ProgramZones::~ProgramZones() = default;
 
 int16_t ProgramZones::ZoneEditorDocTag() { return d_->editors.ZoneEditorDocTag(); }

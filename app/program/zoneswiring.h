@@ -16,6 +16,7 @@
 
 namespace app {
 class CommandRegistry;
+class Documents;
 class FrameFace;
 }
 namespace docwindow {
@@ -33,9 +34,11 @@ namespace program {
 
 class ProgramZones final : public zones::ZonesFace, public zones::FrameZones {
  public:
-  // All outlive this object.
-  ProgramZones(pageview::PageViewSite& site, const docwindow::DocWindowPorts& windows,
-               app::FrameFace& frame, ocrglue::ProgramOcr& ocr);
+  // All outlive this object; documents: the open-documents table whose
+  // pages the editors work on.
+  ProgramZones(app::Documents& documents, pageview::PageViewSite& site,
+               const docwindow::DocWindowPorts& windows, app::FrameFace& frame,
+               ocrglue::ProgramOcr& ocr);
   ~ProgramZones() override;
   ProgramZones(const ProgramZones&) = delete;
   ProgramZones& operator=(const ProgramZones&) = delete;

@@ -9,8 +9,9 @@
 
 namespace ThumbnailModule {
 
-MiniaraThumbnails::MiniaraThumbnails(zt::forms::Form& form, const std::string& name)
-    : view_(form.Add<zt::thumbnails::Miniara>(name)) {
+MiniaraThumbnails::MiniaraThumbnails(app::Documents& documents, zt::forms::Form& form,
+                                     const std::string& name)
+    : docs_(documents), view_(form.Add<zt::thumbnails::Miniara>(name)) {
   // The view raises its events on a later turn of the loop, after the
   // window event; each goes on to whatever the window set here.
   view_.PageChosen = [this](int32_t page) {
@@ -34,12 +35,12 @@ MiniaraThumbnails::~MiniaraThumbnails() {
 void MiniaraThumbnails::SetLabelText(const std::string& text) { view_.SetCaption(text); }
 
 void MiniaraThumbnails::FillPages(int16_t doc, int32_t currentPage) {
-  app::DocModel* model = app::Docs().Doc(doc);
+  app::DocModel* model = docs_.Doc(doc);
   if (!model || !model->CurrentSection) return;
   auto pages = model->CurrentSection->Pages();
   if (!pages) return;
   view_.ShowPages(*pages, currentPage);
-  MarkLowConfidencePages(doc, view_);
+  MarkLowConfidencePages(docs_, doc, view_);
 }
 
 void MiniaraThumbnails::Move(int32_t left, int32_t top, int32_t width, int32_t height) {
@@ -55,10 +56,10 @@ zt::thumbnails::Miniara* ViewOf(docwindow::ThumbnailControl& control) {
   return made ? &made->View() : nullptr;
 }
 
-docwindow::ThumbnailFactory ThumbnailControls() {
-  return [](zt::forms::Form& form, const std::string& name) {
+docwindow::ThumbnailFactory ThumbnailControls(app::Documents& documents) {
+  return [&documents](zt::forms::Form& form, const std::string& name) {
     return std::unique_ptr<docwindow::ThumbnailControl>(
-        std::make_unique<MiniaraThumbnails>(form, name));
+        std::make_unique<MiniaraThumbnails>(documents, form, name));
   };
 }
 

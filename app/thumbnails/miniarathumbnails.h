@@ -13,6 +13,9 @@
 
 #include "app/docwindow/docwindowports.h"
 
+namespace app {
+class Documents;
+}
 namespace zt::forms {
 class Form;
 }
@@ -24,7 +27,9 @@ namespace ThumbnailModule {
 
 class MiniaraThumbnails : public docwindow::ThumbnailControl {
  public:
-  MiniaraThumbnails(zt::forms::Form& form, const std::string& name);
+  // documents: the open-documents table whose pages it shows, which
+  // outlives it.
+  MiniaraThumbnails(app::Documents& documents, zt::forms::Form& form, const std::string& name);
   ~MiniaraThumbnails() override;
 
   void SetLabelText(const std::string& text) override;
@@ -37,14 +42,16 @@ class MiniaraThumbnails : public docwindow::ThumbnailControl {
   zt::thumbnails::Miniara& View() { return view_; }
 
  private:
+  app::Documents& docs_;
   zt::thumbnails::Miniara& view_;
 };
 
 // The thumbnail view of a window's control made here; null otherwise.
 zt::thumbnails::Miniara* ViewOf(docwindow::ThumbnailControl& control);
 
-// The document windows' thumbnail factory: every window places a view.
-docwindow::ThumbnailFactory ThumbnailControls();
+// The document windows' thumbnail factory over the table, which outlives
+// it: every window places a view.
+docwindow::ThumbnailFactory ThumbnailControls(app::Documents& documents);
 
 }  // namespace ThumbnailModule
 

@@ -27,136 +27,120 @@ namespace ThumbnailModule {
 
 namespace {
 
+// What a call works on: the open-documents table and the site (the
+// installed one, else the program's own over the table).
+struct Work {
+  explicit Work(app::Documents& table) : docs(table), own(table), site(SiteOr(own)) {}
+  Work(const Work&) = delete;
+  Work& operator=(const Work&) = delete;
+  app::Documents& docs;
+  WindowSite own;
+  ThumbnailSite& site;
+};
+
 // The window may close while pending messages run, so every step asks
 // for its model again.
-app::DocModel& Model(int16_t doc) {
-  app::DocModel* model = app::Docs().Doc(doc);
+app::DocModel& Model(Work& w, int16_t doc) {
+  app::DocModel* model = w.docs.Doc(doc);
   if (!model) zt::Raise(zt::errnum::kSubscriptOutOfRange, "The document is not open.");
   return *model;
 }
 
-zt::docstore::PageCollection& Pages(int16_t doc) {
-  app::DocModel& model = Model(doc);
+zt::docstore::PageCollection& Pages(Work& w, int16_t doc) {
+  app::DocModel& model = Model(w, doc);
   if (!model.CurrentSection || !model.CurrentSection->Pages())
     zt::Raise(zt::errnum::kSubscriptOutOfRange, "The document has no pages.");
   return *model.CurrentSection->Pages();
 }
 
-zt::docstore::Document& File(int16_t doc) {
-  const auto& file = Model(doc).ZNDLFile();
+zt::docstore::Document& File(Work& w, int16_t doc) {
+  const auto& file = Model(w, doc).ZNDLFile();
   if (!file) zt::Raise(zt::errnum::kSubscriptOutOfRange, "The window holds no document.");
   return *file;
 }
 
-zt::thumbnails::Miniara& View(int16_t doc) {
-  zt::thumbnails::Miniara* view = Site().Control(doc);
+zt::thumbnails::Miniara& View(Work& w, int16_t doc) {
+  zt::thumbnails::Miniara* view = w.site.Control(doc);
   if (!view) zt::Raise(zt::errnum::kSubscriptOutOfRange, "The window has no thumbnail view.");
   return *view;
 }
 
-int32_t CurrentPageNumber(int16_t doc) {
-  const auto& page = Model(doc).CurrentPage();
+int32_t CurrentPageNumber(Work& w, int16_t doc) {
+  const auto& page = Model(w, doc).CurrentPage();
   return page ? page->PageNumber() : 0;
 }
 
-bool ColourPath(int16_t doc, zt::docstore::Page& page) {
-  return Site().PageContainsColorInfo(doc, page) && !app::Settings.LoadColorAsBlackAndWhite;
+bool ColourPath(Work& w, int16_t doc, zt::docstore::Page& page) {
+  return w.site.PageContainsColorInfo(doc, page) && !app::Settings.LoadColorAsBlackAndWhite;
 }
 
 // Stores a page's thumbnail: through the window's view when it has one
 // (so a shown view shows it at once), else straight into the page.
-void Take(int16_t doc, const zt::gdi::Bitmap& picture, zt::docstore::Page& page,
+void Take(Work& w, int16_t doc, const zt::gdi::Bitmap& picture, zt::docstore::Page& page,
           int32_t lowResColour) {
-  if (zt::thumbnails::Miniara* view = Site().Control(doc)) {
+  if (zt::thumbnails::Miniara* view = w.site.Control(doc)) {
     view->TakeThumbnail(picture, page, lowResColour);
   } else {
     page.ThumbnailStream()->Write(zt::thumbnails::EncodeThumbnail(picture));
   }
 }
 
-void FillView(int16_t doc, bool& shown) {
-  shown = View(doc).ShowPages(Pages(doc), CurrentPageNumber(doc));
+void FillView(Work& w, int16_t doc, bool& shown) {
+  shown = View(w, doc).ShowPages(Pages(w, doc), CurrentPageNumber(w, doc));
 }
 
-}  // namespace
+void CreateForPage(Work& w, int16_t doc, zt::docstore::Page& page);
 
-void ShowThumbnails(int16_t doc) {
-  constexpr const char* kName = "ShowThumbnails";
-  bool has = false;
-  zt::Guard(kName, [&] {
-    if (!File(doc).HasThumbnails()) CreateThumbnails(doc);
-  });
-  zt::Guard(kName, [&] { has = File(doc).HasThumbnails(); });
-  if (has && Site().Control(doc)) {
-    bool shown = true;
-    zt::Guard(kName, [&] { View(doc).SetThumbnailSize(Site().ThumbnailPercent()); });
-    zt::Guard(kName, [&] { View(doc).SetPageNumberOffset(Model(doc).nPageOffset); });
-    zt::Guard(kName, [&] { FillView(doc, shown); });
-    zt::Guard(kName, [&] { MarkLowConfidencePages(doc); });
-    zt::Guard(kName, [&] {
-      if (!shown && CreateThumbnails(doc) > 0) {
-        FillView(doc, shown);
-        MarkLowConfidencePages(doc);
-      }
-    });
-    zt::Guard(kName, [&] { Site().SizeDocControls(doc); });
-  } else if (has) {
-    zt::Guard(kName, [&] { View(doc); });  // reports the missing view
-  }
-  zt::Guard(kName, [&] { Site().HideMagnifier(); });
-  zt::Guard(kName, [&] { Site().FocusWindow(doc); });
-}
-
-int16_t CreateThumbnails(int16_t doc) {
+int16_t Create(Work& w, int16_t doc) {
   zt::ShowNotice(kCreatingMessage, zt::mb::kOk | zt::mb::kInformation);
-  Site().LetMessagesRun();
-  const int32_t current = CurrentPageNumber(doc);
+  w.site.LetMessagesRun();
+  const int32_t current = CurrentPageNumber(w, doc);
   bool pageShown = false;
   int16_t made = 0;
-  for (int32_t p = 1; p <= Pages(doc).Count(); ++p) {
-    const std::shared_ptr<zt::docstore::Page> page = Pages(doc).Item(p);
+  for (int32_t p = 1; p <= Pages(w, doc).Count(); ++p) {
+    const std::shared_ptr<zt::docstore::Page> page = Pages(w, doc).Item(p);
     if (page->ContainsThumbnail()) continue;
-    if (ColourPath(doc, *page)) {
+    if (ColourPath(w, doc, *page)) {
       // The page image control must hold the page's colour picture.
       fileModule::GoToPage(doc, p);
       pageShown = true;
     }
     if (page->ContainsTextPicture()) {
-      CreateThumbnailForPage(doc, *page);
+      CreateForPage(w, doc, *page);
       // Only what was made counts: a page whose picture did not load asks
       // for no second fill.
       if (page->ContainsThumbnail() && made < std::numeric_limits<int16_t>::max()) ++made;
     }
   }
-  if (pageShown && current > 0 && current <= Pages(doc).Count()) fileModule::GoToPage(doc, current);
-  Site().SetStatusText("");
+  if (pageShown && current > 0 && current <= Pages(w, doc).Count()) fileModule::GoToPage(doc, current);
+  w.site.SetStatusText("");
   return made;
 }
 
-void CreateThumbnailForPage(int16_t doc, zt::docstore::Page& page) {
+void CreateForPage(Work& w, int16_t doc, zt::docstore::Page& page) {
   auto step = [&](int n, auto&& body) {
     zt::Guard("CreateThumbnailForPage: step " + std::to_string(n), body);
   };
-  ThumbnailSite& site = Site();
+  ThumbnailSite& site = w.site;
   step(10, [&] {
     site.SetStatusText("Creating thumbnail for page " + std::to_string(page.PageNumber()) + "...");
     site.LetMessagesRun();
   });
   bool colour = false;
-  step(20, [&] { colour = ColourPath(doc, page); });
+  step(20, [&] { colour = ColourPath(w, doc, page); });
   bool taken = false;
   if (colour) {
     step(30, [&] {
       const zt::gdi::Bitmap picture = site.ShownPicture(doc);
       if (picture.IsEmpty()) zt::Raise(zt::errnum::kSubscriptOutOfRange, "No page picture is shown.");
-      Take(doc, picture, page, site.UseHighResColor(doc, page) ? 0 : 1);
+      Take(w, doc, picture, page, site.UseHighResColor(doc, page) ? 0 : 1);
       taken = true;
     });
     // A page is never flagged with a thumbnail it did not get.
     if (!taken) return;
     step(32, [&] { page.SetContainsThumbnail(true); });
     step(43, [&] {
-      File(doc).SetHasThumbnails(true);
+      File(w, doc).SetHasThumbnails(true);
       site.MarkDirty(doc);
     });
     return;
@@ -175,14 +159,69 @@ void CreateThumbnailForPage(int16_t doc, zt::docstore::Page& page) {
   });
   if (picture.IsEmpty()) return;
   step(71, [&] {
-    Take(doc, picture, page, 0);
+    Take(w, doc, picture, page, 0);
     taken = true;
   });
   step(72, [&] { site.ClearPrintControl(doc); });
   if (!taken) return;
   step(74, [&] { page.SetContainsThumbnail(true); });
-  step(76, [&] { File(doc).SetHasThumbnails(true); });
+  step(76, [&] { File(w, doc).SetHasThumbnails(true); });
   step(78, [&] { site.MarkDirty(doc); });
+}
+
+void MarkLowConfidence(Work& w, int16_t doc, zt::thumbnails::Miniara& view) {
+  const int32_t count = Pages(w, doc).Count();
+  const int32_t threshold = app::Settings.MyConfidenceValue;
+  for (int32_t p = 1; p <= count; ++p) {
+    // A page whose figures are not numbers is reported and handed no
+    // confidence; the pages after it are still marked.
+    zt::Guard("MarkLowConfidencePages", [&] {
+      const float c = PageConfidence(*Pages(w, doc).Item(p));
+      const int32_t shown = ShownConfidence(c);
+      if ((c >= 0.0f ? c : 100.0f) < static_cast<float>(threshold)) view.MarkLowConfidencePage(p);
+      view.SetPageConfidence(p, shown);
+    });
+  }
+}
+
+}  // namespace
+
+void ShowThumbnails(app::Documents& docs, int16_t doc) {
+  constexpr const char* kName = "ShowThumbnails";
+  Work w(docs);
+  bool has = false;
+  zt::Guard(kName, [&] {
+    if (!File(w, doc).HasThumbnails()) Create(w, doc);
+  });
+  zt::Guard(kName, [&] { has = File(w, doc).HasThumbnails(); });
+  if (has && w.site.Control(doc)) {
+    bool shown = true;
+    zt::Guard(kName, [&] { View(w, doc).SetThumbnailSize(w.site.ThumbnailPercent()); });
+    zt::Guard(kName, [&] { View(w, doc).SetPageNumberOffset(Model(w, doc).nPageOffset); });
+    zt::Guard(kName, [&] { FillView(w, doc, shown); });
+    zt::Guard(kName, [&] { MarkLowConfidence(w, doc, View(w, doc)); });
+    zt::Guard(kName, [&] {
+      if (!shown && Create(w, doc) > 0) {
+        FillView(w, doc, shown);
+        MarkLowConfidence(w, doc, View(w, doc));
+      }
+    });
+    zt::Guard(kName, [&] { w.site.SizeDocControls(doc); });
+  } else if (has) {
+    zt::Guard(kName, [&] { View(w, doc); });  // reports the missing view
+  }
+  zt::Guard(kName, [&] { w.site.HideMagnifier(); });
+  zt::Guard(kName, [&] { w.site.FocusWindow(doc); });
+}
+
+int16_t CreateThumbnails(app::Documents& docs, int16_t doc) {
+  Work w(docs);
+  return Create(w, doc);
+}
+
+void CreateThumbnailForPage(app::Documents& docs, int16_t doc, zt::docstore::Page& page) {
+  Work w(docs);
+  CreateForPage(w, doc, page);
 }
 
 float PageConfidence(zt::docstore::Page& page) {
@@ -215,38 +254,30 @@ int32_t ShownConfidence(float confidence) {
   return static_cast<int32_t>(std::nearbyint(c));  // halves to even
 }
 
-void MarkLowConfidencePages(int16_t doc) { MarkLowConfidencePages(doc, View(doc)); }
-
-void MarkLowConfidencePages(int16_t doc, zt::thumbnails::Miniara& view) {
-  const int32_t count = Pages(doc).Count();
-  const int32_t threshold = app::Settings.MyConfidenceValue;
-  for (int32_t p = 1; p <= count; ++p) {
-    // A page whose figures are not numbers is reported and handed no
-    // confidence; the pages after it are still marked.
-    zt::Guard("MarkLowConfidencePages", [&] {
-      const float c = PageConfidence(*Pages(doc).Item(p));
-      const int32_t shown = ShownConfidence(c);
-      if ((c >= 0.0f ? c : 100.0f) < static_cast<float>(threshold)) view.MarkLowConfidencePage(p);
-      view.SetPageConfidence(p, shown);
-    });
-  }
+void MarkLowConfidencePages(app::Documents& docs, int16_t doc) {
+  Work w(docs);
+  MarkLowConfidence(w, doc, View(w, doc));
 }
 
-void ApplyThumbnailSize(int16_t doc, int16_t percent) {
+void MarkLowConfidencePages(app::Documents& docs, int16_t doc, zt::thumbnails::Miniara& view) {
+  Work w(docs);
+  MarkLowConfidence(w, doc, view);
+}
+
+void ApplyThumbnailSize(app::Documents& docs, int16_t doc, int16_t percent) {
+  Work w(docs);
   zt::Guard("ApplyThumbnailSize", [&] {
-    if (zt::thumbnails::Miniara* view = Site().Control(doc)) view->SetThumbnailSize(percent);
+    if (zt::thumbnails::Miniara* view = w.site.Control(doc)) view->SetThumbnailSize(percent);
   });
 }
 
-namespace {
-int16_t TagOf(int16_t doc) { return doc != 0 ? doc : app::Docs().ActiveDocTag(); }
-}  // namespace
+int16_t ProgramThumbnails::TagOf(int16_t doc) { return doc != 0 ? doc : docs_.ActiveDocTag(); }
 
-void ProgramThumbnails::ShowThumbnails(int16_t doc) { ThumbnailModule::ShowThumbnails(TagOf(doc)); }
+void ProgramThumbnails::ShowThumbnails(int16_t doc) { ThumbnailModule::ShowThumbnails(docs_, TagOf(doc)); }
 
 void ProgramThumbnails::ApplyThumbnailSize(int16_t doc, int16_t percent) {
   const auto p = static_cast<int16_t>(std::clamp<int32_t>(percent, 0, 1000));
-  zt::Guard("ApplyThumbnailSize", [&] { ThumbnailModule::ApplyThumbnailSize(TagOf(doc), p); });
+  zt::Guard("ApplyThumbnailSize", [&] { ThumbnailModule::ApplyThumbnailSize(docs_, TagOf(doc), p); });
 }
 
 }  // namespace ThumbnailModule

@@ -6,14 +6,17 @@
 // control, making the thumbnails its pages lack (made once, kept in the
 // pages and saved with the document), and marking the pages whose
 // recognition confidence lies below the user's threshold.  Windows are
-// addressed by their tag in the open-documents table; what the procedures
-// need of the window goes through the site (thumbnailsite.h).  UI thread
-// only.
+// addressed by their tag in the open-documents table the procedure is
+// handed; what the procedures need of the window goes through the site
+// (thumbnailsite.h).  UI thread only.
 
 #include <cstdint>
 
 #include "app/thumbnails/thumbnailsface.h"
 
+namespace app {
+class Documents;
+}
 namespace zt::docstore {
 class Page;
 }
@@ -31,21 +34,21 @@ inline constexpr const char* kCreatingMessage =
 // Fills the window's thumbnail control, making the missing thumbnails
 // first; then hides the magnifier and gives the window the focus.  Each
 // failing step is reported and the next one runs.
-void ShowThumbnails(int16_t doc);
+void ShowThumbnails(app::Documents& docs, int16_t doc);
 // Makes the thumbnail of every page of the window's section that has
 // none; the number made.  Errors go to the caller.
-int16_t CreateThumbnails(int16_t doc);
+int16_t CreateThumbnails(app::Documents& docs, int16_t doc);
 // Makes and stores one page's thumbnail; each failing step is reported
 // and the next one runs.  A page whose picture cannot be loaded gets none.
-void CreateThumbnailForPage(int16_t doc, zt::docstore::Page& page);
+void CreateThumbnailForPage(app::Documents& docs, int16_t doc, zt::docstore::Page& page);
 // Hands every page's confidence to the thumbnail control and marks those
 // below the threshold; a confidence worked out from the recognition counts
 // is kept in the page's tag (without marking the document changed).
-void MarkLowConfidencePages(int16_t doc);
+void MarkLowConfidencePages(app::Documents& docs, int16_t doc);
 // The same on a given view (the window's control filling itself).
-void MarkLowConfidencePages(int16_t doc, zt::thumbnails::Miniara& view);
+void MarkLowConfidencePages(app::Documents& docs, int16_t doc, zt::thumbnails::Miniara& view);
 // The thumbnail control's size percent (the size setting changed).
-void ApplyThumbnailSize(int16_t doc, int16_t percent);
+void ApplyThumbnailSize(app::Documents& docs, int16_t doc, int16_t percent);
 
 // A page's confidence from its tag: its "ZTConf", else worked out from the
 // counts "OCRChars", "OCRIllegible" and "OCRSuspect" (and then written as
@@ -55,11 +58,17 @@ float PageConfidence(zt::docstore::Page& page);
 // counts as 100, and halves go to the even neighbour.
 int32_t ShownConfidence(float confidence);
 
-// The page view's view of these procedures (doc 0: the active document).
+// The page view's view of these procedures over the open-documents table,
+// which outlives it (doc 0: the active document).
 class ProgramThumbnails final : public ViewThumbnails {
  public:
+  explicit ProgramThumbnails(app::Documents& documents) : docs_(documents) {}
   void ShowThumbnails(int16_t doc) override;
   void ApplyThumbnailSize(int16_t doc, int16_t percent) override;
+
+ private:
+  int16_t TagOf(int16_t doc);
+  app::Documents& docs_;
 };
 
 }  // namespace ThumbnailModule

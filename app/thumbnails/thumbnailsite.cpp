@@ -27,65 +27,65 @@ zt::gdi::Bitmap PictureOf(Docuvant::CDocuvantCtrl& control) {
   return picture->Bitmap();
 }
 
-// The real document window of the tag and the page view ports; the colour
-// queries answer from the page's own flags.
-class WindowSite final : public ThumbnailSite {
- public:
-  zt::thumbnails::Miniara* Control(int16_t doc) override {
-    frmChildDoc* w = docwindow::Window(doc);
-    return w ? ViewOf(w->Miniara()) : nullptr;
-  }
-  bool PageContainsColorInfo(int16_t, zt::docstore::Page& page) override { return page.ContainsColorInfo(); }
-  bool UseHighResColor(int16_t doc, zt::docstore::Page&) override {
-    const app::DocModel* model = app::Docs().Doc(doc);
-    return model && model->bDisplayingColor && !model->bDisplaying150DPIColor;
-  }
-  int16_t ThumbnailPercent() override { return ThumbnailPercentOfCode(app::Settings.ThumbnailSize); }
-  zt::gdi::Bitmap ShownPicture(int16_t doc) override {
-    frmChildDoc* w = docwindow::Window(doc);
-    return w ? PictureOf(w->ImageControl()) : zt::gdi::Bitmap();
-  }
-  void ClearPrintControl(int16_t doc) override {
-    if (frmChildDoc* w = docwindow::Window(doc)) w->ImageControlPrint().Clear();
-  }
-  zt::gdi::Bitmap LoadPrintControl(int16_t doc, const std::string& tiffPath) override {
-    frmChildDoc* w = docwindow::Window(doc);
-    if (!w) return {};
-    Docuvant::CDocuvantCtrl& print = w->ImageControlPrint();
-    if (print.SetPictureFromFile(tiffPath) != Docuvant::S_OK) return {};
-    return PictureOf(print);
-  }
-  void SetStatusText(const std::string& text) override {
-    // The status bar is the frame's; any window's page view reaches it.
-    if (frmChildDoc* w = docwindow::Window(app::Docs().ActiveDocTag()))
-      w->Ports().PageView().SetStatusText(text);
-  }
-  void LetMessagesRun() override { zt::forms::Runtime::DoEvents(); }
-  void SizeDocControls(int16_t doc) override {
-    if (frmChildDoc* w = docwindow::Window(doc)) w->SizeDocControls();
-  }
-  void MarkDirty(int16_t doc) override {
-    if (frmChildDoc* w = docwindow::Window(doc)) {
-      w->MarkDirty();
-    } else if (app::DocModel* model = app::Docs().Doc(doc)) {
-      model->MarkDirty();
-    }
-  }
-  // The magnifier would cover the thumbnails the window now shows.
-  void HideMagnifier() override {
-    if (app::App().hideMagnifier) app::App().hideMagnifier();
-  }
-  void FocusWindow(int16_t doc) override {
-    if (frmChildDoc* w = docwindow::Window(doc)) w->TakeFocus();
-  }
-};
+zt::thumbnails::Miniara* WindowControl(int16_t doc) {
+  frmChildDoc* w = docwindow::Window(doc);
+  return w ? ViewOf(w->Miniara()) : nullptr;
+}
 
-WindowSite defaultSite;
 ThumbnailSite* installed = nullptr;
 
 }  // namespace
 
-ThumbnailSite& Site() { return installed ? *installed : defaultSite; }
+zt::thumbnails::Miniara* ThumbnailView(int16_t doc) {
+  return installed ? installed->Control(doc) : WindowControl(doc);
+}
+
+zt::thumbnails::Miniara* WindowSite::Control(int16_t doc) { return WindowControl(doc); }
+bool WindowSite::PageContainsColorInfo(int16_t, zt::docstore::Page& page) { return page.ContainsColorInfo(); }
+bool WindowSite::UseHighResColor(int16_t doc, zt::docstore::Page&) {
+  const app::DocModel* model = docs_.Doc(doc);
+  return model && model->bDisplayingColor && !model->bDisplaying150DPIColor;
+}
+int16_t WindowSite::ThumbnailPercent() { return ThumbnailPercentOfCode(app::Settings.ThumbnailSize); }
+zt::gdi::Bitmap WindowSite::ShownPicture(int16_t doc) {
+  frmChildDoc* w = docwindow::Window(doc);
+  return w ? PictureOf(w->ImageControl()) : zt::gdi::Bitmap();
+}
+void WindowSite::ClearPrintControl(int16_t doc) {
+  if (frmChildDoc* w = docwindow::Window(doc)) w->ImageControlPrint().Clear();
+}
+zt::gdi::Bitmap WindowSite::LoadPrintControl(int16_t doc, const std::string& tiffPath) {
+  frmChildDoc* w = docwindow::Window(doc);
+  if (!w) return {};
+  Docuvant::CDocuvantCtrl& print = w->ImageControlPrint();
+  if (print.SetPictureFromFile(tiffPath) != Docuvant::S_OK) return {};
+  return PictureOf(print);
+}
+void WindowSite::SetStatusText(const std::string& text) {
+  // The status bar is the frame's; any window's page view reaches it.
+  if (frmChildDoc* w = docwindow::Window(docs_.ActiveDocTag()))
+    w->Ports().PageView().SetStatusText(text);
+}
+void WindowSite::LetMessagesRun() { zt::forms::Runtime::DoEvents(); }
+void WindowSite::SizeDocControls(int16_t doc) {
+  if (frmChildDoc* w = docwindow::Window(doc)) w->SizeDocControls();
+}
+void WindowSite::MarkDirty(int16_t doc) {
+  if (frmChildDoc* w = docwindow::Window(doc)) {
+    w->MarkDirty();
+  } else if (app::DocModel* model = docs_.Doc(doc)) {
+    model->MarkDirty();
+  }
+}
+// The magnifier would cover the thumbnails the window now shows.
+void WindowSite::HideMagnifier() {
+  if (app::App().hideMagnifier) app::App().hideMagnifier();
+}
+void WindowSite::FocusWindow(int16_t doc) {
+  if (frmChildDoc* w = docwindow::Window(doc)) w->TakeFocus();
+}
+
+ThumbnailSite& SiteOr(ThumbnailSite& own) { return installed ? *installed : own; }
 int16_t ThumbnailPercentOfCode(int32_t code) {
   switch (code) {
     case 1: return 25;

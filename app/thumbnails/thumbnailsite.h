@@ -3,17 +3,21 @@
 #define APP_THUMBNAILS_THUMBNAILSITE_H
 
 // What the thumbnail procedures ask of the document window and the page
-// view around them.  Without a site installed, the program's own works on
-// the real document window of the tag (its thumbnail control, its page
-// image controls, its layout) and on the page view ports, and the colour
-// queries answer from the page's own flags.  Tests install a fake for a
-// scope (NullThumbnailSite in tests/).  UI thread only.
+// view around them.  Without a site installed, the program's own
+// (WindowSite, over the open-documents table the procedure is handed)
+// works on the real document window of the tag (its thumbnail control, its
+// page image controls, its layout) and on the page view ports, and the
+// colour queries answer from the page's own flags.  Tests install a fake
+// for a scope (NullThumbnailSite in tests/).  UI thread only.
 
 #include <cstdint>
 #include <string>
 
 #include "platform/gdi/bitmap.h"
 
+namespace app {
+class Documents;
+}
 namespace zt::docstore {
 class Page;
 }
@@ -61,8 +65,34 @@ class ThumbnailSite {
   virtual void FocusWindow(int16_t doc) = 0;
 };
 
-// The site of the innermost ScopedThumbnailSite, or the program's own.
-ThumbnailSite& Site();
+// The program's own site over the windows of the table's documents.
+class WindowSite final : public ThumbnailSite {
+ public:
+  // documents outlives this object.
+  explicit WindowSite(app::Documents& documents) : docs_(documents) {}
+  zt::thumbnails::Miniara* Control(int16_t doc) override;
+  bool PageContainsColorInfo(int16_t doc, zt::docstore::Page& page) override;
+  bool UseHighResColor(int16_t doc, zt::docstore::Page& page) override;
+  int16_t ThumbnailPercent() override;
+  zt::gdi::Bitmap ShownPicture(int16_t doc) override;
+  void ClearPrintControl(int16_t doc) override;
+  zt::gdi::Bitmap LoadPrintControl(int16_t doc, const std::string& tiffPath) override;
+  void SetStatusText(const std::string& text) override;
+  void LetMessagesRun() override;
+  void SizeDocControls(int16_t doc) override;
+  void MarkDirty(int16_t doc) override;
+  void HideMagnifier() override;
+  void FocusWindow(int16_t doc) override;
+
+ private:
+  app::Documents& docs_;
+};
+
+// The site of the innermost ScopedThumbnailSite, else own.
+ThumbnailSite& SiteOr(ThumbnailSite& own);
+// The thumbnail view of doc's window as the innermost ScopedThumbnailSite
+// answers it, else that of the real window; null when none.
+zt::thumbnails::Miniara* ThumbnailView(int16_t doc);
 
 // The thumbnail size setting's code as a percentage: 1 gives 25, 2 gives
 // 37, 4 gives 75, 5 gives 100, 6 gives 140, anything else 50.

@@ -113,19 +113,21 @@ struct NoThumbnails : ThumbnailModule::ViewThumbnails {
 
 // The windows, the page view and recognition as the program joins them.
 struct Parts {
+  // The fixture's table, which every part below is handed.
+  app::Documents& docs;
   // The page view first: its site is handed to the parts below.
   pageview::testing::NullFrameControls pageViewFrame;
   // The window state the page view and the windows share.
   docwindow::WindowState windowState;
-  pageview::ProgramPageView pageView{neighbours, thumbnails, pageViewFrame, windowState,
-                                     programNeighbours};
+  pageview::ProgramPageView pageView{docs,          neighbours,  thumbnails,
+                                     pageViewFrame, windowState, programNeighbours};
   Reading::testing::NullReadingParts noReading;
   Reading::ProgramReading reading{noReading, noReading,        noReading,
                                   noReading, noReading.voices, noReading.modes};
   NoThumbnails thumbnails;
-  ocrglue::ProgramOcr ocr{neighbours, pageView.Site()};
+  ocrglue::ProgramOcr ocr{docs, neighbours, pageView.Site()};
   std::unique_ptr<docwindow::WindowPageViewPorts> pageViewSeam =
-      pageview::MakeWindowPageViewPorts(pageView.Site());
+      pageview::MakeWindowPageViewPorts(pageView.Site(), docs);
   docwindow::TestDocWindowPorts neighbours{
       docwindow::DocWindowPortSet{pageViewSeam.get(), &reading.WindowReadingPorts(), nullptr,
                                   nullptr, &ocr.WindowReadingPorts()},
@@ -147,11 +149,11 @@ struct Parts {
     }
     ocrglue::ProgramOcr& ocr;
   } services{ocr};
-  Parts() {
+  explicit Parts(app::Documents& table) : docs(table) {
     ocr.FillReadingHooks(reading.Documents());
-    app::Docs().UsePorts(&services);
+    docs.UsePorts(&services);
   }
-  ~Parts() { app::Docs().UsePorts(nullptr); }
+  ~Parts() { docs.UsePorts(nullptr); }
 };
 
 }  // namespace
@@ -199,7 +201,7 @@ int main(int argc, char** argv) {
   int recognised = 0;
   {
     app::ScopedDocuments docs(dir + "/user", dir + "/temp");
-    Parts parts;
+    Parts parts(*docs);
     if (upright) app::Settings.PageOrientationCode = 1;
     zt::EventLoop& loop = zt::EventLoop::Ui();
     auto last = Clock::now();

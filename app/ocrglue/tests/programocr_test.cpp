@@ -81,7 +81,7 @@ class ProgramOcrTest : public ::testing::Test {
     std::filesystem::create_directories(user_);
     std::filesystem::create_directories(temp_);
     docs_ = std::make_unique<app::ScopedDocuments>(user_, temp_);
-    parts_ = std::make_unique<Parts>();
+    parts_ = std::make_unique<Parts>(**docs_);
     zt::SetReporter([this](bool, std::string_view text) { reports_.emplace_back(text); });
   }
   void TearDown() override {
@@ -97,19 +97,21 @@ class ProgramOcrTest : public ::testing::Test {
     void ApplyThumbnailSize(int16_t, int16_t) override {}
   };
   struct Parts {
+    // The fixture's table, which every part below is handed.
+    app::Documents& docs;
     // The page view first: its site is handed to the parts below.
     pageview::testing::NullFrameControls pageViewFrame;
     // The window state the page view and the windows share.
     docwindow::WindowState windowState;
-    pageview::ProgramPageView pageView{neighbours, thumbnails, pageViewFrame, windowState,
-                                       programNeighbours};
+    pageview::ProgramPageView pageView{docs,          neighbours,  thumbnails,
+                                       pageViewFrame, windowState, programNeighbours};
     Reading::testing::NullReadingParts noReading;
     Reading::ProgramReading reading{noReading, noReading,        noReading,
                                     noReading, noReading.voices, noReading.modes};
     NoThumbnails thumbnails;
-    ocrglue::ProgramOcr ocr{neighbours, pageView.Site()};
+    ocrglue::ProgramOcr ocr{docs, neighbours, pageView.Site()};
     std::unique_ptr<docwindow::WindowPageViewPorts> pageViewSeam =
-        pageview::MakeWindowPageViewPorts(pageView.Site());
+        pageview::MakeWindowPageViewPorts(pageView.Site(), docs);
     docwindow::TestDocWindowPorts neighbours{
         docwindow::DocWindowPortSet{pageViewSeam.get(), &reading.WindowReadingPorts(), nullptr,
                                     nullptr, &ocr.WindowReadingPorts()},
@@ -133,7 +135,7 @@ class ProgramOcrTest : public ::testing::Test {
       bool IsDocInFileQueue(int16_t tag) override { return ocr.IsDocInFileQueue(tag); }
       ocrglue::ProgramOcr& ocr;
     } services{ocr};
-    Parts() {
+    explicit Parts(app::Documents& table) : docs(table) {
       ocr.FillReadingHooks(reading.Documents());
       app::Docs().UsePorts(&services);
     }

@@ -35,8 +35,8 @@ class WindowSearchTest : public dwtest::OpenWindowsTest {
  protected:
   WindowSearch& Search() {
     if (!search)
-      search = std::make_unique<WindowSearch>(*windows, lookup, noPageView.site, reading, noReading,
-                                              corrections, spelling);
+      search = std::make_unique<WindowSearch>(**docs, *windows, lookup, noPageView.site, reading,
+                                              noReading, corrections, spelling);
     return *search;
   }
   void TearDown() override {

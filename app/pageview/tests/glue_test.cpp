@@ -53,9 +53,9 @@ struct NoThumbnails : ThumbnailModule::ViewThumbnails {
 // windows' neighbours only once all are made), the windows' page-view
 // ports over its site, then the neighbours with that ports among the given.
 struct PageViewParts {
-  explicit PageViewParts(const docwindow::DocWindowPortSet& seams)
-      : view(neighbours, thumbnails, frame, windowState, program),
-        pageViewSeam(MakeWindowPageViewPorts(view.Site())),
+  PageViewParts(app::Documents& docs, const docwindow::DocWindowPortSet& seams)
+      : view(docs, neighbours, thumbnails, frame, windowState, program),
+        pageViewSeam(MakeWindowPageViewPorts(view.Site(), docs)),
         neighbours(WithPageView(seams)) {}
   docwindow::DocWindowPortSet WithPageView(docwindow::DocWindowPortSet seams) {
     seams.pageView = pageViewSeam.get();
@@ -94,7 +94,7 @@ TEST(PageViewInProgram, DocumentWindowsZoomSelectAndShowTheirPage) {
       std::array<int32_t, 3> last{};
     } drawn;
     seams.reading = &drawn;
-    PageViewParts parts(seams);
+    PageViewParts parts(*docs, seams);
     const docwindow::DocWindowPorts& neighbours = parts.neighbours;
     FakeFrame& frame = parts.frame;
     PageViewSite& site = parts.view.Site();
@@ -163,7 +163,7 @@ TEST(PageViewInProgram, CopyAndPasteReachATextDocument) {
   {
     app::ScopedDocuments docs(user, temp);
     docwindow::DocWindowPortSet seams;
-    PageViewParts parts(seams);
+    PageViewParts parts(*docs, seams);
     const docwindow::DocWindowPorts& neighbours = parts.neighbours;
     PageViewSite& site = parts.view.Site();
     docwindow::DocumentWindows windows(neighbours, nullptr);
@@ -201,7 +201,7 @@ TEST(PageViewInProgram, ZoomCommandsHoldAtTheNextPage) {
   {
     app::ScopedDocuments docs(user, temp);
     docwindow::DocWindowPortSet seams;
-    PageViewParts parts(seams);
+    PageViewParts parts(*docs, seams);
     const docwindow::DocWindowPorts& neighbours = parts.neighbours;
     FakeFrame& frame = parts.frame;
     PageViewSite& site = parts.view.Site();
@@ -279,7 +279,7 @@ TEST(PageViewInProgram, ThePageSelectionOffersCopy) {
     app::ScopedDocuments docs(user, temp);
     docwindow::DocWindowPortSet seams;
     seams.modes = &modes;
-    PageViewParts parts(seams);
+    PageViewParts parts(*docs, seams);
     const docwindow::DocWindowPorts& neighbours = parts.neighbours;
     PageViewSite& site = parts.view.Site();
     docwindow::DocumentWindows windows(neighbours, nullptr);
@@ -322,7 +322,7 @@ TEST(PageViewInProgram, AColourPageKeepsItsFill) {
   {
     app::ScopedDocuments docs(user, temp);
     docwindow::DocWindowPortSet seams;
-    PageViewParts parts(seams);
+    PageViewParts parts(*docs, seams);
     const docwindow::DocWindowPorts& neighbours = parts.neighbours;
     PageViewSite& site = parts.view.Site();
     docwindow::DocumentWindows windows(neighbours, nullptr);
@@ -395,7 +395,7 @@ TEST(PageViewInProgram, PageKeysTurnThePageAtItsEnds) {
   {
     app::ScopedDocuments docs(user, temp);
     docwindow::DocWindowPortSet seams;
-    PageViewParts parts(seams);
+    PageViewParts parts(*docs, seams);
     const docwindow::DocWindowPorts& neighbours = parts.neighbours;
     PageViewSite& site = parts.view.Site();
     docwindow::DocumentWindows windows(neighbours, nullptr);

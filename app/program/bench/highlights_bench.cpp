@@ -62,13 +62,15 @@ struct NoOptions : Options::SpeechTest {
 };
 
 struct Parts {
+  // The fixture's table, handed to the parts below.
+  app::Documents& docs;
   // The command states, which the windows and the notes change.
   // The page view first: its site is handed to the parts below.
   pageview::testing::NullFrameControls pageViewFrame;
   // The window state the page view and the windows share.
   docwindow::WindowState windowState;
-  pageview::ProgramPageView pageView{neighbours, thumbnails, pageViewFrame, windowState,
-                                     programNeighbours};
+  pageview::ProgramPageView pageView{docs,          neighbours,  thumbnails,
+                                     pageViewFrame, windowState, programNeighbours};
   NoOptions options;
   NoStatusBar frame;
   Reading::testing::NullReadingVoices noVoices;
@@ -82,9 +84,9 @@ struct Parts {
                                   noVoices.voices,
                                   noVoices.modes};
   NoThumbnails thumbnails;
-  ocrglue::ProgramOcr ocr{neighbours, pageView.Site()};
+  ocrglue::ProgramOcr ocr{docs, neighbours, pageView.Site()};
   std::unique_ptr<docwindow::WindowPageViewPorts> pageViewSeam =
-      pageview::MakeWindowPageViewPorts(pageView.Site());
+      pageview::MakeWindowPageViewPorts(pageView.Site(), docs);
   docwindow::TestDocWindowPorts neighbours{
       docwindow::DocWindowPortSet{pageViewSeam.get(), &reading.WindowReadingPorts(), &highlights,
                                   nullptr, &ocr.WindowReadingPorts()},
@@ -99,7 +101,7 @@ struct Parts {
     }
     ocrglue::ProgramOcr& ocr;
   } services{ocr};
-  Parts() {
+  explicit Parts(app::Documents& table) : docs(table) {
     ocr.FillReadingHooks(reading.Documents());
     app::Docs().UsePorts(&services);
   }
@@ -120,7 +122,7 @@ void BM_StrokeToRepaintInTheWindow(benchmark::State& state) {
   for (int l = 0; l < 25; ++l)
     lines.push_back("every student reads these words and marks some lines with colour " + std::to_string(l));
   const auto page = zt::ocr::testing::RenderTextPage(root + "/user/page.png", lines, 2550, 3300);
-  auto parts = std::make_unique<Parts>();
+  auto parts = std::make_unique<Parts>(*docs);
   if (parts->windows.OpenDocument(page.path) <= 0) {
     state.SkipWithError("the page did not open");
     return;

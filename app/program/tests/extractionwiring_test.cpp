@@ -101,13 +101,15 @@ struct NewTexts : fileFormats::FrameFormats {
 };
 
 struct Rig {
+  // The fixture's table, handed to the parts below.
+  app::Documents& docs;
   // The command states, which the windows and the notes change.
   // The page view first: its site is handed to the parts below.
   pageview::testing::NullFrameControls pageViewFrame;
   // The window state the page view and the windows share.
   docwindow::WindowState windowState;
-  pageview::ProgramPageView pageView{neighbours, thumbnails, pageViewFrame, windowState,
-                                     programNeighbours};
+  pageview::ProgramPageView pageView{docs,          neighbours,  thumbnails,
+                                     pageViewFrame, windowState, programNeighbours};
   testing::NoSpeechTest options;
   testing::StatusFrame frame;
   Reading::testing::NullReadingVoices noVoices;
@@ -124,9 +126,9 @@ struct Rig {
                                   noVoices.voices,
                                   noVoices.modes};
   testing::NoThumbnails thumbnails;
-  ocrglue::ProgramOcr ocr{neighbours, pageView.Site()};
+  ocrglue::ProgramOcr ocr{docs, neighbours, pageView.Site()};
   std::unique_ptr<docwindow::WindowPageViewPorts> pageViewSeam =
-      pageview::MakeWindowPageViewPorts(pageView.Site());
+      pageview::MakeWindowPageViewPorts(pageView.Site(), docs);
   docwindow::TestDocWindowPorts neighbours{
       docwindow::DocWindowPortSet{pageViewSeam.get(),
                                   &reading.WindowReadingPorts(),
@@ -160,7 +162,7 @@ struct Rig {
     }
     Rig& rig;
   } services{*this};
-  Rig() {
+  explicit Rig(app::Documents& table) : docs(table) {
     ocr.FillReadingHooks(reading.Documents());
     app::Docs().UsePorts(&services);
   }
@@ -191,7 +193,7 @@ class ExtractionWiring : public ::testing::Test {
     app::Paths.UserDataFolder = app::Paths.SettingsFolder;
     std::filesystem::create_directories(app::Paths.SettingsFolder);
     zt::prefs::PreferenceFile::ForgetCache();
-    rig_ = std::make_unique<Rig>();
+    rig_ = std::make_unique<Rig>(**docs_);
     app::Settings = app::UserSettings{};
     zt::SetReporter([this](bool, std::string_view text) { reports_.emplace_back(text); });
   }

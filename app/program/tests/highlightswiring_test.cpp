@@ -61,13 +61,15 @@ namespace program {
 namespace {
 
 struct HighlightRig {
+  // The fixture's table, handed to the parts below.
+  app::Documents& docs;
   // The command states, which the windows and the notes change.
   // The page view first: its site is handed to the parts below.
   pageview::testing::NullFrameControls pageViewFrame;
   // The window state the page view and the windows share.
   docwindow::WindowState windowState;
-  pageview::ProgramPageView pageView{neighbours, thumbnails, pageViewFrame, windowState,
-                                     programNeighbours};
+  pageview::ProgramPageView pageView{docs,          neighbours,  thumbnails,
+                                     pageViewFrame, windowState, programNeighbours};
   testing::NoSpeechTest options;
   testing::StatusFrame frame;
   Reading::testing::NullReadingVoices noVoices;
@@ -80,9 +82,9 @@ struct HighlightRig {
                                   noVoices.voices,
                                   noVoices.modes};
   testing::NoThumbnails thumbnails;
-  ocrglue::ProgramOcr ocr{neighbours, pageView.Site()};
+  ocrglue::ProgramOcr ocr{docs, neighbours, pageView.Site()};
   std::unique_ptr<docwindow::WindowPageViewPorts> pageViewSeam =
-      pageview::MakeWindowPageViewPorts(pageView.Site());
+      pageview::MakeWindowPageViewPorts(pageView.Site(), docs);
   docwindow::TestDocWindowPorts neighbours{
       docwindow::DocWindowPortSet{pageViewSeam.get(), &reading.WindowReadingPorts(), &highlights,
                                   &notes, &ocr.WindowReadingPorts()},
@@ -102,7 +104,7 @@ struct HighlightRig {
     bool RefuseIfPageAnnotated(int16_t tag) override { return rig.highlights.RefuseIfPageAnnotated(tag); }
     HighlightRig& rig;
   } services{*this};
-  HighlightRig() {
+  explicit HighlightRig(app::Documents& table) : docs(table) {
     ocr.FillReadingHooks(reading.Documents());
     app::Docs().UsePorts(&services);
   }
@@ -139,7 +141,7 @@ class HighlightsWiring : public ::testing::Test {
     std::filesystem::create_directories(user_);
     std::filesystem::create_directories(temp_);
     docs_ = std::make_unique<app::ScopedDocuments>(user_, temp_);
-    rig_ = std::make_unique<HighlightRig>();
+    rig_ = std::make_unique<HighlightRig>(**docs_);
     zt::SetReporter([this](bool, std::string_view text) { reports_.emplace_back(text); });
   }
   void TearDown() override {

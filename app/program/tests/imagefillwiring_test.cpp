@@ -49,28 +49,30 @@ namespace program::imagefill {
 namespace {
 
 struct FillRig {
+  // The fixture's table, handed to the parts below.
+  app::Documents& docs;
   // The page view first: its site is handed to the parts below.
   pageview::testing::NullFrameControls pageViewFrame;
   // The window state the page view and the windows share.
   docwindow::WindowState windowState;
-  pageview::ProgramPageView pageView{neighbours, thumbnails, pageViewFrame, windowState,
-                                     programNeighbours};
+  pageview::ProgramPageView pageView{docs,          neighbours,  thumbnails,
+                                     pageViewFrame, windowState, programNeighbours};
   testing::StatusFrame frame;
   Reading::testing::NullReadingParts noReading;
   Reading::ProgramReading reading{noReading, noReading,        noReading,
                                   noReading, noReading.voices, noReading.modes};
   testing::NoThumbnails thumbnails;
-  program::ProgramZones zones{pageView.Site(), neighbours, frame, ocr};
-  ocrglue::ProgramOcr ocr{neighbours, pageView.Site(), nullptr, nullptr, &zones};
+  program::ProgramZones zones{docs, pageView.Site(), neighbours, frame, ocr};
+  ocrglue::ProgramOcr ocr{docs, neighbours, pageView.Site(), nullptr, nullptr, &zones};
   std::unique_ptr<docwindow::WindowPageViewPorts> pageViewSeam =
-      pageview::MakeWindowPageViewPorts(pageView.Site());
+      pageview::MakeWindowPageViewPorts(pageView.Site(), docs);
   docwindow::TestDocWindowPorts neighbours{
       docwindow::DocWindowPortSet{pageViewSeam.get(), &reading.WindowReadingPorts(), nullptr,
                                   nullptr, &ocr.WindowReadingPorts()},
       windowState};
   docwindow::DocumentWindows windows{neighbours, nullptr};
   pageview::testing::NullPageViewProgramPorts programNeighbours;
-  FillRig() { ocr.FillReadingHooks(reading.Documents()); }
+  explicit FillRig(app::Documents& table) : docs(table) { ocr.FillReadingHooks(reading.Documents()); }
 };
 
 // Every pixel of the shown picture, 0x00BBGGRR.
@@ -91,7 +93,7 @@ class ImageFillWiring : public ::testing::Test {
     std::filesystem::create_directories(user_);
     std::filesystem::create_directories(temp_);
     docs_ = std::make_unique<app::ScopedDocuments>(user_, temp_);
-    rig_ = std::make_unique<FillRig>();
+    rig_ = std::make_unique<FillRig>(**docs_);
   }
   void TearDown() override {
     rig_.reset();

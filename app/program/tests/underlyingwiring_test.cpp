@@ -53,12 +53,14 @@ namespace {
 // The windows, reading and recognition with the underlying-text editor,
 // in the program's order.
 struct UnderlyingRig {
+  // The fixture's table, handed to the parts below.
+  app::Documents& docs;
   // The page view first: its site is handed to the parts below.
   pageview::testing::NullFrameControls pageViewFrame;
   // The window state the page view and the windows share.
   docwindow::WindowState windowState;
-  pageview::ProgramPageView pageView{neighbours, thumbnails, pageViewFrame, windowState,
-                                     programNeighbours};
+  pageview::ProgramPageView pageView{docs,          neighbours,  thumbnails,
+                                     pageViewFrame, windowState, programNeighbours};
   testing::StatusFrame frame;
   Reading::testing::NullReadingParts noReading;
   Reading::ProgramReading reading{noReading, noReading,        noReading,
@@ -66,9 +68,9 @@ struct UnderlyingRig {
   testing::NoThumbnails thumbnails;
   ProgramUnderlyingText underlying{pageView.Site(), neighbours, frame, reading.Engine(),
                                    noReading.voices};
-  ocrglue::ProgramOcr ocr{neighbours, pageView.Site(), nullptr, nullptr, nullptr, &underlying};
+  ocrglue::ProgramOcr ocr{docs, neighbours, pageView.Site(), nullptr, nullptr, nullptr, &underlying};
   std::unique_ptr<docwindow::WindowPageViewPorts> pageViewSeam =
-      pageview::MakeWindowPageViewPorts(pageView.Site());
+      pageview::MakeWindowPageViewPorts(pageView.Site(), docs);
   docwindow::TestDocWindowPorts neighbours{
       docwindow::DocWindowPortSet{pageViewSeam.get(), &reading.WindowReadingPorts(), nullptr,
                                   nullptr, &ocr.WindowReadingPorts()},
@@ -89,7 +91,7 @@ struct UnderlyingRig {
     void EditorPageChanged(int16_t tag) override { rig.underlying.PageChanged(tag); }
     UnderlyingRig& rig;
   } services{*this};
-  UnderlyingRig() {
+  explicit UnderlyingRig(app::Documents& table) : docs(table) {
     ocr.FillReadingHooks(reading.Documents());
     app::Docs().UsePorts(&services);
   }
@@ -106,7 +108,7 @@ class UnderlyingWiring : public ::testing::Test {
     std::filesystem::create_directories(user_);
     std::filesystem::create_directories(temp_);
     docs_ = std::make_unique<app::ScopedDocuments>(user_, temp_);
-    rig_ = std::make_unique<UnderlyingRig>();
+    rig_ = std::make_unique<UnderlyingRig>(**docs_);
   }
   void TearDown() override {
     rig_.reset();

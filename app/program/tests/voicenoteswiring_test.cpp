@@ -68,6 +68,8 @@ namespace program {
 namespace {
 
 struct VoiceRig {
+  // The fixture's table, handed to the parts below.
+  app::Documents& docs;
   // The command states, which the windows and the notes change.
   modes_test::NullStateFacts modeFacts;
   modes_test::NullStateActions modeActions;
@@ -77,8 +79,8 @@ struct VoiceRig {
   pageview::testing::NullFrameControls pageViewFrame;
   // The window state the page view and the windows share.
   docwindow::WindowState windowState;
-  pageview::ProgramPageView pageView{neighbours, thumbnails, pageViewFrame, windowState,
-                                     programNeighbours};
+  pageview::ProgramPageView pageView{docs,          neighbours,  thumbnails,
+                                     pageViewFrame, windowState, programNeighbours};
   testing::NoSpeechTest options;
   testing::StatusFrame frame;
   Reading::testing::NullReadingVoices noVoices;
@@ -92,9 +94,9 @@ struct VoiceRig {
                                   noVoices.voices,
                                   noVoices.modes};
   testing::NoThumbnails thumbnails;
-  ocrglue::ProgramOcr ocr{neighbours, pageView.Site()};
+  ocrglue::ProgramOcr ocr{docs, neighbours, pageView.Site()};
   std::unique_ptr<docwindow::WindowPageViewPorts> pageViewSeam =
-      pageview::MakeWindowPageViewPorts(pageView.Site());
+      pageview::MakeWindowPageViewPorts(pageView.Site(), docs);
   docwindow::TestDocWindowPorts neighbours{
       docwindow::DocWindowPortSet{pageViewSeam.get(), &reading.WindowReadingPorts(), &highlights,
                                   &notes, &ocr.WindowReadingPorts()},
@@ -114,7 +116,7 @@ struct VoiceRig {
     }
     VoiceRig& rig;
   } services{*this};
-  VoiceRig() {
+  explicit VoiceRig(app::Documents& table) : docs(table) {
     ocr.FillReadingHooks(reading.Documents());
     app::Docs().UsePorts(&services);
   }
@@ -145,7 +147,7 @@ class VoiceNotesWiring : public ::testing::Test {
     std::filesystem::create_directories(user_);
     std::filesystem::create_directories(temp_);
     docs_ = std::make_unique<app::ScopedDocuments>(user_, temp_);
-    rig_ = std::make_unique<VoiceRig>();
+    rig_ = std::make_unique<VoiceRig>(**docs_);
     app::Settings.DeleteNoteWarningDisabled = false;
   }
   void TearDown() override {

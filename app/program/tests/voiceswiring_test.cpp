@@ -34,6 +34,9 @@ namespace {
 
 // Every part the neighbours name is declared after them, as in the program.
 struct VoicesRig {
+  explicit VoicesRig(app::Documents& table) : docs(table) {}
+  // The fixture's table, handed to the parts below.
+  app::Documents& docs;
   modes_test::NullModes noModes;
   app::Modes& modes = noModes.modes;
   Reading::testing::NullReadingParts noReading;
@@ -45,7 +48,7 @@ struct VoicesRig {
                                   noReading, voices.Engine(), modes};
   docwindow::TestDocWindowPorts windowPorts{{}, modes};
   docwindow::DocumentWindows windows{windowPorts, nullptr};
-  ocrglue::ProgramOcr ocr{windowPorts, noPageView.site};
+  ocrglue::ProgramOcr ocr{docs, windowPorts, noPageView.site};
   ProgramTextTools tools{side, reading, voices.Engine(), modes};
   ProgramWriting writing{side, tools};
   ProgramLink link{windows, reading, side, voices.Engine()};
@@ -62,7 +65,7 @@ class VoicesWiring : public ::testing::Test {
   void SetUp() override {
     zt::forms::Runtime::Start();
     docs = testing::UseWiringFolders(roots.Base());
-    rig = std::make_unique<VoicesRig>();
+    rig = std::make_unique<VoicesRig>(**docs);
   }
   void TearDown() override {
     rig.reset();

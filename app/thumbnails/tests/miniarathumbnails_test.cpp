@@ -27,14 +27,14 @@ class WindowThumbnailsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     zt::forms::Runtime::Start();
-    docwindow::DocWindowPortSet seams;
-    seams.thumbnails = ThumbnailControls();
-    neighbours = std::make_unique<docwindow::TestDocWindowPorts>(seams);
     user = roots.Base() + "/user";
     temp = roots.Base() + "/temp";
     std::filesystem::create_directories(user);
     std::filesystem::create_directories(temp);
     docs = std::make_unique<app::ScopedDocuments>(user, temp);
+    docwindow::DocWindowPortSet seams;
+    seams.thumbnails = ThumbnailControls(**docs);
+    neighbours = std::make_unique<docwindow::TestDocWindowPorts>(seams);
     windows = std::make_unique<docwindow::DocumentWindows>(*neighbours, nullptr);
     zt::SetReporter([this](bool, std::string_view text) { reports.emplace_back(text); });
   }
@@ -66,7 +66,7 @@ TEST_F(WindowThumbnailsTest, TheWindowsViewShowsItsPagesAndItsDeletionAsks) {
   EXPECT_EQ(view->List().Caption(), "Page");
 
   reports.clear();  // the opening's own, from tools the test has no bar for
-  ShowThumbnails(tag);
+  ShowThumbnails(**docs, tag);
   ASSERT_EQ(view->List().Count(), 2);
   for (int p = 1; p <= 2; ++p)
     EXPECT_FALSE(view->List().Entry(p).png.empty()) << "made from the window's print control";

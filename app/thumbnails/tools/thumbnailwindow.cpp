@@ -48,13 +48,13 @@ int main(int argc, char** argv) {
   zt::forms::Runtime::Start(argc, argv);
   const std::string dir = zt::temp::NewFolder("zt-thumbs-", "/tmp");
   if (dir.empty()) return 1;
-  app::Documents& docs = app::Docs();
-  docs.userFolder = dir;
-  docs.tempFolder = dir;
+  // The look's own table, in the temp folder.
+  app::ScopedDocuments scoped(dir, dir);
+  app::Documents& docs = *scoped;
   Answer answer;
   zt::SetNoticeSink(&answer);
   docwindow::DocWindowPortSet seams;
-  seams.thumbnails = ThumbnailModule::ThumbnailControls();
+  seams.thumbnails = ThumbnailModule::ThumbnailControls(docs);
   const docwindow::TestDocWindowPorts neighbours(seams);
   docwindow::DocumentWindows windows(neighbours, nullptr);
 
@@ -90,10 +90,10 @@ int main(int argc, char** argv) {
     return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
   };
   const auto first = Clock::now();
-  ThumbnailModule::ShowThumbnails(tag);
+  ThumbnailModule::ShowThumbnails(docs, tag);
   const double making = ms(first);
   const auto second = Clock::now();
-  ThumbnailModule::ShowThumbnails(tag);
+  ThumbnailModule::ShowThumbnails(docs, tag);
   std::printf("%d pages: first showing %.1f ms, second %.1f ms\n", pageCount, making, ms(second));
   // The window stays up for a person to look at: real time.
   zt::Clock& real = zt::RealClock();
