@@ -3,9 +3,9 @@
 #define APP_DOCPROPS_DOCPROPSPORTS_H
 
 // What the document properties dialogs ask of the rest of the program: the
-// open-documents table, the spoken feedback, the status panel, help, the command states, and the
-// toolbar set a document may carry.  The program implements it over the
-// voices, the frame and the toolbars.
+// open-documents table, the spoken feedback, the status panel, help, the
+// command states, and the toolbar set a document may carry.  The program
+// implements it over its table, the voices, the frame and the toolbars.
 
 #include <cstdint>
 #include <string>
