@@ -33,7 +33,7 @@ void DocPropsDialogs::ShowFileProps(zt::forms::Form* owner) {
 
 bool DocPropsDialogs::ShowPictureProps(zt::forms::Form* owner) {
   if (showing_) return true;
-  if (!SinglePictureSelected()) return false;
+  if (!SinglePictureSelected(ports_.Documents())) return false;
   Showing up(showing_);
   frmPictureProps dialog(ports_);
   dialog.Show(true, owner);

@@ -3,9 +3,9 @@
 #define APP_DOCPROPS_DOCPROPSPORTS_H
 
 // What the document properties dialogs ask of the rest of the program: the
-// spoken feedback, the status panel, help, the command states, and the
-// toolbar set a document may carry.  The program implements it over the
-// voices, the frame and the toolbars.
+// open-documents table, the spoken feedback, the status panel, help, the
+// command states, and the toolbar set a document may carry.  The program
+// implements it over its table, the voices, the frame and the toolbars.
 
 #include <cstdint>
 #include <string>
@@ -13,6 +13,7 @@
 
 namespace app {
 class DocumentNoteOptions;
+class Documents;
 }
 
 namespace DocProps {
@@ -20,6 +21,8 @@ namespace DocProps {
 class DocPropsPorts {
  public:
   virtual ~DocPropsPorts() = default;
+  // The open documents, whose active one the dialogs work on.
+  virtual app::Documents& Documents() = 0;
   // Speaks only while "Speak Buttons" is on and nothing is read aloud.
   virtual void SpeakButtonName(const std::string& text) = 0;
   virtual void ShutUpAll() = 0;

@@ -120,7 +120,9 @@ void SelectText(ComboBox& list, const std::string& text) {
 constexpr int kQuestion = 32, kExclamation = 48, kYesNo = 4, kOkCancel = 1;
 constexpr int16_t kOk = 1, kYes = 6;
 
-app::DocModel* Model(int16_t tag) { return tag > 0 ? app::Docs().Doc(tag) : nullptr; }
+app::DocModel* Model(app::Documents& docs, int16_t tag) {
+  return tag > 0 ? docs.Doc(tag) : nullptr;
+}
 
 bool Editable(const app::DocModel& m) {
   return !m.FileReadOnly() && !m.FormFileIsHelpFile && !m.IsDictionaryWindow;
@@ -234,8 +236,8 @@ void frmDocProps::OptSpeakButton(const std::string& text) { ports_.SpeakButtonNa
 
 void frmDocProps::OnLoad() {
   ports_.ShowNoteOptionsNotice();
-  docTag_ = app::Docs().ActiveDocTag();
-  if (docTag_ <= 0 || !Model(docTag_)) {
+  docTag_ = ports_.Documents().ActiveDocTag();
+  if (docTag_ <= 0 || !Model(ports_.Documents(), docTag_)) {
     Unload();
     return;
   }
@@ -260,7 +262,7 @@ void frmDocProps::InitValues() {
 
 void frmDocProps::InitGeneral() {
   zt::Guard("frmDocProps::InitGeneral()", [this] {
-    app::DocModel& m = *Model(docTag_);
+    app::DocModel& m = *Model(ports_.Documents(), docTag_);
     const bool editable = Editable(m);
     const bool permissionsOpen = editable && m.FormFileIsZNDLFile && !m.bIsUntitled();
     chkNoCopy.SetValue(m.CopyProtected ? 1 : 0);
@@ -284,7 +286,7 @@ void frmDocProps::InitGeneral() {
 
 void frmDocProps::InitToolbars() {
   zt::Guard("frmDocProps::InitToolbars()", [this] {
-    app::DocModel& m = *Model(docTag_);
+    app::DocModel& m = *Model(ports_.Documents(), docTag_);
     chkSaveToolbars.SetValue(ports_.DocContainsToolbarInfo(docTag_) ? 1 : 0);
     chkSaveToolbars.SetEnabled(app::FeatureLocks.CustomizableToolbarsEnabled &&
                                m.FormFileIsZNDLFile && m.ZNDLFile() && Editable(m));
@@ -443,7 +445,7 @@ bool frmDocProps::SaveChanges() {
     ~Restore() { f.SetMousePointer(MousePointer::Default); }
   } restore{*this};
   if (!SaveGeneral()) return false;
-  app::DocModel* m = Model(docTag_);
+  app::DocModel* m = Model(ports_.Documents(), docTag_);
   if (!m) return false;
   zt::Guard("frmDocProps::SaveToolbars()",
             [&] { ports_.SaveTBToDoc(docTag_, chkSaveToolbars.Value() == 1); });
@@ -458,7 +460,7 @@ bool frmDocProps::SaveChanges() {
 }
 
 bool frmDocProps::SaveGeneral() {
-  app::DocModel* m = Model(docTag_);
+  app::DocModel* m = Model(ports_.Documents(), docTag_);
   if (!m || !m->ZNDLFile()) {
     zt::Report(false, "FileProps no ZND File");
     return false;
@@ -498,7 +500,7 @@ bool frmDocProps::SaveGeneral() {
 
 void frmDocProps::EncryptionClick() {
   OptSpeakButton("Showing file encryption dialog");
-  app::DocModel* m = Model(docTag_);
+  app::DocModel* m = Model(ports_.Documents(), docTag_);
   if (!m) return;
   if (!m->FileSavePassword.empty() && !DocProps::ConfirmPassword(m->FileSavePassword, this)) {
     cmdOptionsOK.SetFocus();

@@ -20,9 +20,9 @@ namespace {
 
 constexpr int kEncryptWarnIcon = 48;
 
-app::DocModel* ActiveModel() {
-  const int16_t tag = app::Docs().ActiveDocTag();
-  return tag > 0 ? app::Docs().Doc(tag) : nullptr;
+app::DocModel* ActiveModel(app::Documents& docs) {
+  const int16_t tag = docs.ActiveDocTag();
+  return tag > 0 ? docs.Doc(tag) : nullptr;
 }
 
 // The whole text as an integer; false for anything else.
@@ -100,7 +100,7 @@ frmEncryption::frmEncryption(DocProps::DocPropsPorts& ports)
   lstEncrypt.Click = [this] {
     if (loading_) return;
     const int i = lstEncrypt.ListIndex();
-    const auto& schemes = app::Docs().Store().EncryptionSchemes();
+    const auto& schemes = ports_.Documents().Store().EncryptionSchemes();
     if (i < 0 || i >= schemes.Count()) return;
     selected_ = schemes.Item(i + 1);
     txtKeyLength.SetText(std::to_string(selected_->KeyLength()));
@@ -117,14 +117,14 @@ frmEncryption::~frmEncryption() = default;
 void frmEncryption::OnLoad() {
   loading_ = true;
   zt::Guard("frmEncryptionType: Load", [this] {
-    app::DocModel* m = ActiveModel();
+    app::DocModel* m = ActiveModel(ports_.Documents());
     if (!m) return;
     password_.SetText(m->FileSavePassword);
     fileModule::AssureFileSaveEncryptScheme(m->Tag());
     originalScheme_ = m->FileSaveEncryptionScheme;
     originalKeyLength_ = m->FileSaveEncryptionKeyLength;
     txtKeyLength.SetText(std::to_string(originalKeyLength_));
-    const auto& schemes = app::Docs().Store().EncryptionSchemes();
+    const auto& schemes = ports_.Documents().Store().EncryptionSchemes();
     lstEncrypt.Clear();
     for (int32_t i = 1; i <= schemes.Count(); ++i) {
       lstEncrypt.AddItem(fileModule::GetEncryptSchemeName(schemes.Item(i).get()));
@@ -167,7 +167,7 @@ void frmEncryption::OKClick() {
                          &noPrompt, 0, kEncryptWarnIcon, 0, this);
       return;
     }
-    app::DocModel* m = ActiveModel();
+    app::DocModel* m = ActiveModel(ports_.Documents());
     if (!m) return;
     const std::string typed = PasswordText();
     if (typed != m->FileSavePassword) {

@@ -203,8 +203,10 @@ void frmFileJoin::JoinClick() {
   SetMousePointer(MousePointer::Hourglass);
   const fileModule::JoinNames names{nameFrom_, nameTo_};
   joined_ = zt::GuardValue("frmFileJoin::cmdJoin_Click", false, [&] {
-    return ZipFile::HasExtension(pathFrom_, "znd") ? fileModule::JoinZndFiles(pathFrom_, pathTo_, names)
-                                                   : fileModule::JoinTextFiles(pathFrom_, pathTo_, names);
+    app::Documents& docs = ports_.Documents();
+    return ZipFile::HasExtension(pathFrom_, "znd")
+               ? fileModule::JoinZndFiles(docs, pathFrom_, pathTo_, names)
+               : fileModule::JoinTextFiles(docs, pathFrom_, pathTo_, names);
   });
   SetMousePointer(MousePointer::Default);
   Unload();

@@ -25,9 +25,9 @@ constexpr int16_t kWriteProtectApplying = 2;
 
 bool Centimetres() { return app::Settings.RulerUnits == 1; }
 
-app::DocModel* ActivePictureModel() {
-  const int16_t tag = app::Docs().ActiveDocTag();
-  return tag > 0 ? app::Docs().Doc(tag) : nullptr;
+app::DocModel* ActivePictureModel(app::Documents& docs) {
+  const int16_t tag = docs.ActiveDocTag();
+  return tag > 0 ? docs.Doc(tag) : nullptr;
 }
 
 std::string Param(ATX45Lib::TextDocument& box, const char* name) {
@@ -66,8 +66,8 @@ bool SizeText(const std::string& text) {
 
 namespace DocProps {
 
-bool SinglePictureSelected() {
-  app::DocModel* m = ActivePictureModel();
+bool SinglePictureSelected(app::Documents& docs) {
+  app::DocModel* m = ActivePictureModel(docs);
   if (!m || m->FormFileIsPicture()) return false;
   ATX45Lib::TextDocument& box = m->View().TextBox();
   return box.SelLength() <= 1 && !Param(box, "Height").empty();
@@ -185,9 +185,9 @@ void frmPictureProps::OnLoad() {
     const std::string units = Centimetres() ? "cm" : "in.";
     LabelHeightUnits.SetCaption(units);
     LabelWidthUnits.SetCaption(units);
-    picture_ = DocProps::SinglePictureSelected();
+    picture_ = DocProps::SinglePictureSelected(ports_.Documents());
     if (picture_) {
-      ATX45Lib::TextDocument& box = ActivePictureModel()->View().TextBox();
+      ATX45Lib::TextDocument& box = ActivePictureModel(ports_.Documents())->View().TextBox();
       const int height = ParamInt(box, "Height", 1000);
       appliedHeight_ = DocProps::FormatInRulerUnits(height);
       const int descent = ParamInt(box, "Base Line Descent", 4);
@@ -239,7 +239,7 @@ bool frmPictureProps::CheckValues() {
 }
 
 void frmPictureProps::ApplyValues() {
-  app::DocModel* m = ActivePictureModel();
+  app::DocModel* m = ActivePictureModel(ports_.Documents());
   if (!picture_ || !m) return;
   ATX45Lib::TextDocument& box = m->View().TextBox();
   const int16_t protect = box.WriteProtect();

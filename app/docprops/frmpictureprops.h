@@ -16,10 +16,14 @@
 #include "platform/forms/lists.h"
 #include "platform/forms/textcontrols.h"
 
+namespace app {
+class Documents;
+}
+
 namespace DocProps {
-// Whether the active document is a text document with one picture (and
-// nothing more) selected.
-bool SinglePictureSelected();
+// Whether the active document of docs is a text document with one picture
+// (and nothing more) selected.
+bool SinglePictureSelected(app::Documents& docs);
 // Twips shown in the ruler units with two decimals, and a typed size read
 // as twips (negative when it is not a number).
 std::string FormatInRulerUnits(double twips);

@@ -297,7 +297,7 @@ void frmPrintOptions::Say(const std::string& text) {
 
 void frmPrintOptions::OnLoad() {
   bPrintLoading = true;
-  doc_ = app::Docs().ActiveDocTag();
+  doc_ = ports_.Documents().ActiveDocTag();
   if (doc_ <= 0) {
     bPrintLoading = false;
     Unload();
@@ -538,7 +538,7 @@ void frmPrintOptions::CancelClick() {
 namespace Printing {
 
 void PrintCommand::PrintFile(int16_t doc, zt::forms::Form* owner) {
-  if (showing_ || doc < 1 || !app::Docs().Doc(doc)) return;
+  if (showing_ || doc < 1 || !ports_.Documents().Doc(doc)) return;
   if (!marginsRead_) {
     // The margins of the settings, for the rest of the run.
     settings_.LeftMargin = app::Settings.LeftMargin;

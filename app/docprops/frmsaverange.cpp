@@ -19,7 +19,9 @@ namespace {
 
 constexpr int kRangeInfo = 64, kRangeExclamation = 48, kRangeCritical = 16;
 
-app::DocModel* RangeModel(int16_t tag) { return tag > 0 ? app::Docs().Doc(tag) : nullptr; }
+app::DocModel* RangeModel(app::Documents& docs, int16_t tag) {
+  return tag > 0 ? docs.Doc(tag) : nullptr;
+}
 
 // The pages counted for the range: the page section of a page document,
 // the text pages of a text document of another format.
@@ -71,8 +73,8 @@ frmSaveRange::~frmSaveRange() = default;
 
 void frmSaveRange::OnLoad() {
   confirmed_ = false;
-  doc_ = app::Docs().ActiveDocTag();
-  app::DocModel* m = RangeModel(doc_);
+  doc_ = ports_.Documents().ActiveDocTag();
+  app::DocModel* m = RangeModel(ports_.Documents(), doc_);
   if (!m) {
     std::string prompt;
     varModule::ZNDLBox("Must have an open document to use this function.", &prompt, 0, kRangeInfo, 0, this);
@@ -87,7 +89,7 @@ void frmSaveRange::OnLoad() {
 }
 
 void frmSaveRange::OKClick() {
-  app::DocModel* m = RangeModel(doc_);
+  app::DocModel* m = RangeModel(ports_.Documents(), doc_);
   if (!m) {
     Unload();
     return;
@@ -127,8 +129,9 @@ namespace DocProps {
 void SavePageRange(DocPropsPorts& ports, Form* owner) {
   ports.SpeakButtonName("Save page range dialog");
   ports.ClearStatusText();
-  const int16_t tag = app::Docs().ActiveDocTag();
-  app::DocModel* m = RangeModel(tag);
+  app::Documents& docs = ports.Documents();
+  const int16_t tag = docs.ActiveDocTag();
+  app::DocModel* m = RangeModel(docs, tag);
   std::string prompt;
   if (m && m->CopyProtected) {
     varModule::ZNDLBox("This file is copy protected. Page ranges cannot be saved.", &prompt, 0, kRangeInfo);
@@ -142,13 +145,14 @@ void SavePageRange(DocPropsPorts& ports, Form* owner) {
   if (!dialog.Confirmed()) return;
   const std::string path = GetFile::FileDialog(GetFile::kSave, "*.ZND|*.znd", 1, "", "");
   if (path.empty()) return;
-  m = RangeModel(tag);
+  m = RangeModel(docs, tag);
   if (!m) return;
   const int32_t first = dialog.From() - m->nPageOffset;
   const int32_t last = dialog.To() - m->nPageOffset;
   ports.SetStatusText("Saving range of pages. Please wait.");
-  const bool saved =
-      zt::GuardValue("SavePartialZndFiles", false, [&] { return fileModule::SavePartialZndFiles(path, first, last); });
+  const bool saved = zt::GuardValue("SavePartialZndFiles", false, [&] {
+    return fileModule::SavePartialZndFiles(docs, path, first, last);
+  });
   if (!saved) {
     ports.ClearStatusText();
     varModule::ZNDLBox("Error saving file.", &prompt, 0, kRangeCritical);

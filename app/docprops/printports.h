@@ -3,10 +3,11 @@
 #define APP_DOCPROPS_PRINTPORTS_H
 
 // What the print, file join and page-range dialogs ask of the rest of the
-// program: spoken feedback, help, the document's pages and marks, the
-// print commands' states, the printers and files chosen, and the
-// printing routines of each kind of document.  The program implements it
-// over the document windows, the page view and the frame.
+// program: the open-documents table, spoken feedback, help, the
+// document's pages and marks, the print commands' states, the printers
+// and files chosen, and the printing routines of each kind of document.
+// The program implements it over the document windows, the page view and
+// the frame.
 
 #include <cstdint>
 #include <string>
@@ -14,11 +15,17 @@
 
 #include "app/docprops/printing.h"
 
+namespace app {
+class Documents;
+}
+
 namespace Printing {
 
 class PrintPorts {
  public:
   virtual ~PrintPorts() = default;
+  // The open documents, whose active one the print dialog prints.
+  virtual app::Documents& Documents() = 0;
   virtual void SpeakButtonName(const std::string& text) = 0;
   virtual void ShowHelpTopic(const std::string& topic) = 0;
   virtual void SetStatusText(const std::string& text) = 0;

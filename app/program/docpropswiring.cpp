@@ -20,8 +20,14 @@
 namespace program {
 
 ProgramDocProps::ProgramDocProps(mainframe::FrameSide& side, vocalonModule::FrameVoices& voices,
-                                 ProgramToolbars& toolbars, app::Modes& modes)
-    : side_(side), voices_(voices), toolbars_(toolbars), modes_(modes), dialogs_(*this) {}
+                                 ProgramToolbars& toolbars, app::Modes& modes,
+                                 app::Documents& documents)
+    : side_(side),
+      voices_(voices),
+      toolbars_(toolbars),
+      modes_(modes),
+      documents_(documents),
+      dialogs_(*this) {}
 
 void ProgramDocProps::AddCommands(app::CommandRegistry& commands) {
   DocProps::AddDocPropsCommands(commands, *this, *this);

@@ -23,6 +23,7 @@ namespace mainframe {
 class FrameSide;
 }
 namespace app {
+class Documents;
 class Modes;
 }
 namespace vocalonModule {
@@ -37,9 +38,10 @@ class ProgramDocProps final : public DocProps::FrameDocProps,
                               public DocProps::DocPropsCommandFrame,
                               public DocProps::DocPropsPorts {
  public:
-  // Every argument outlives this object.
+  // Every argument outlives this object; documents is the open-documents
+  // table.
   ProgramDocProps(mainframe::FrameSide& side, vocalonModule::FrameVoices& voices,
-                  ProgramToolbars& toolbars, app::Modes& modes);
+                  ProgramToolbars& toolbars, app::Modes& modes, app::Documents& documents);
 
   // Adds the document properties' commands to the program's registry.
   void AddCommands(app::CommandRegistry& commands);
@@ -54,6 +56,7 @@ class ProgramDocProps final : public DocProps::FrameDocProps,
   void SavePageRange() override;
 
   // DocProps::DocPropsPorts
+  app::Documents& Documents() override { return documents_; }
   void SpeakButtonName(const std::string& text) override;
   void ShutUpAll() override;
   void ClearStatusText() override;
@@ -75,6 +78,7 @@ class ProgramDocProps final : public DocProps::FrameDocProps,
   vocalonModule::FrameVoices& voices_;
   ProgramToolbars& toolbars_;
   app::Modes& modes_;
+  app::Documents& documents_;
   DocProps::DocPropsDialogs dialogs_;
 };
 

@@ -59,7 +59,7 @@ class CommandDocuments final : public fileFormats::FormatCommandDocuments {
 struct ProgramFormats::Impl final : fileFormats::FormatsPorts, docwindow::WindowLookup {
   pageview::PageViewSite& site;
   Impl(pageview::PageViewSite& pv, docwindow::DocumentWindows& w, mainframe::FrameSide& s,
-       Reading::FrameReading& r, ProgramControls& c, app::Modes& m)
+       Reading::FrameReading& r, ProgramControls& c, app::Modes& m, app::Documents& d)
       : site(pv),
         windows(w),
         side(s),
@@ -67,12 +67,16 @@ struct ProgramFormats::Impl final : fileFormats::FormatsPorts, docwindow::Window
         reading(r),
         controls(c),
         modes(m),
+        documents(d),
         formatWindows(w, *this),
         formats(*this, m),
         commandDocuments(w) {}
 
   // ---- WindowLookup
   frmChildDoc* WindowOfTag(int16_t tag) override { return docwindow::Window(tag); }
+
+  // ---- FormatsPorts
+  app::Documents& Documents() override { return documents; }
 
   int16_t OpenDocument(const std::string& path, bool asNew, const std::string& caption,
                        bool noRecent) override {
@@ -130,6 +134,7 @@ struct ProgramFormats::Impl final : fileFormats::FormatsPorts, docwindow::Window
   Reading::FrameReading& reading;
   ProgramControls& controls;
   app::Modes& modes;
+  app::Documents& documents;
   docwindow::FormatWindows formatWindows;
   fileFormats::Formats formats;
   CommandDocuments commandDocuments;
@@ -137,8 +142,9 @@ struct ProgramFormats::Impl final : fileFormats::FormatsPorts, docwindow::Window
 
 ProgramFormats::ProgramFormats(pageview::PageViewSite& site, docwindow::DocumentWindows& windows,
                                mainframe::FrameSide& side, Reading::FrameReading& reading,
-                               ProgramControls& controls, app::Modes& modes)
-    : d_(std::make_unique<Impl>(site, windows, side, reading, controls, modes)) {}
+                               ProgramControls& controls, app::Modes& modes,
+                               app::Documents& documents)
+    : d_(std::make_unique<Impl>(site, windows, side, reading, controls, modes, documents)) {}
 ProgramFormats::~ProgramFormats() = default;
 fileFormats::FrameFormats& ProgramFormats::Face() { return d_->formats; }
 fileFormats::FormatsPorts& ProgramFormats::Ports() { return *d_; }

@@ -9,6 +9,7 @@
 
 namespace app {
 class CommandRegistry;
+class Documents;
 class Modes;
 }
 namespace docwindow {
@@ -34,10 +35,11 @@ class ProgramControls;
 
 class ProgramFormats {
  public:
-  // side: the frame, whose Read the Web a web link goes to.
+  // side: the frame, whose Read the Web a web link goes to; documents:
+  // the open-documents table the formats work on.
   ProgramFormats(pageview::PageViewSite& site, docwindow::DocumentWindows& windows,
                  mainframe::FrameSide& side, Reading::FrameReading& reading,
-                 ProgramControls& controls, app::Modes& modes);
+                 ProgramControls& controls, app::Modes& modes, app::Documents& documents);
   ~ProgramFormats();
   ProgramFormats(const ProgramFormats&) = delete;
   ProgramFormats& operator=(const ProgramFormats&) = delete;

@@ -45,7 +45,9 @@ namespace {
 
 constexpr int16_t kPrintButton = 4;
 
-app::DocModel* Model(int16_t doc) { return doc > 0 ? app::Docs().Doc(doc) : nullptr; }
+app::DocModel* Model(app::Documents& docs, int16_t doc) {
+  return doc > 0 ? docs.Doc(doc) : nullptr;
+}
 
 // One document window, its page view and its print controls.
 class PrintWindowOf final : public Printing::PrintWindow {
@@ -127,11 +129,13 @@ class ProgramPrinting::WindowPorts final : public Printing::DocumentPrintPorts {
 
 ProgramPrinting::ProgramPrinting(pageview::PageViewSite& site, mainframe::FrameSide& side,
                                  ProgramHighlights& highlights, Printing::NotesForPrinting& notes,
-                                 Extraction::FrameExtraction& extraction, app::Modes& modes)
+                                 Extraction::FrameExtraction& extraction, app::Modes& modes,
+                                 app::Documents& documents)
     : side_(side),
       notes_(notes),
       extraction_(extraction),
       modes_(modes),
+      openDocuments_(documents),
       windowPorts_(std::make_unique<WindowPorts>(*this, site, highlights)),
       documents_(*windowPorts_, notes, command_.Settings()) {}
 ProgramPrinting::~ProgramPrinting() = default;
@@ -150,11 +154,11 @@ bool ProgramPrinting::ShowsPageImages(int16_t doc) {
   return w && w->IsDisplayingPicture();
 }
 int32_t ProgramPrinting::CurrentPage(int16_t doc) {
-  app::DocModel* m = Model(doc);
+  app::DocModel* m = Model(openDocuments_, doc);
   return m && m->CurrentPage() ? m->CurrentPage()->PageNumber() : 1;
 }
 int32_t ProgramPrinting::PageOffset(int16_t doc) {
-  app::DocModel* m = Model(doc);
+  app::DocModel* m = Model(openDocuments_, doc);
   return m ? m->nPageOffset : 0;
 }
 int32_t ProgramPrinting::PageCount(int16_t doc) { return fileModule::GetNumPages(doc); }

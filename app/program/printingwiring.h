@@ -22,6 +22,7 @@ namespace Extraction {
 class FrameExtraction;
 }
 namespace app {
+class Documents;
 class Modes;
 }
 namespace pageview {
@@ -38,10 +39,12 @@ class ProgramHighlights;
 class ProgramPrinting final : public docwindow::WindowPrintingPorts, public Printing::PrintPorts {
  public:
   // Every argument outlives this object; the extraction's highlight
-  // options are the print options' "Highlight Setup".
+  // options are the print options' "Highlight Setup"; documents is the
+  // open-documents table.
   ProgramPrinting(pageview::PageViewSite& site, mainframe::FrameSide& side,
                   ProgramHighlights& highlights, Printing::NotesForPrinting& notes,
-                  Extraction::FrameExtraction& extraction, app::Modes& modes);
+                  Extraction::FrameExtraction& extraction, app::Modes& modes,
+                  app::Documents& documents);
   ~ProgramPrinting() override;
   ProgramPrinting(const ProgramPrinting&) = delete;
   ProgramPrinting& operator=(const ProgramPrinting&) = delete;
@@ -52,6 +55,7 @@ class ProgramPrinting final : public docwindow::WindowPrintingPorts, public Prin
   void PrintFile(int16_t doc) override;
 
   // Printing::PrintPorts
+  app::Documents& Documents() override { return openDocuments_; }
   void SpeakButtonName(const std::string& text) override;
   void ShowHelpTopic(const std::string& topic) override;
   void SetStatusText(const std::string& text) override;
@@ -88,6 +92,7 @@ class ProgramPrinting final : public docwindow::WindowPrintingPorts, public Prin
   Printing::NotesForPrinting& notes_;
   Extraction::FrameExtraction& extraction_;
   app::Modes& modes_;
+  app::Documents& openDocuments_;
   Printing::PrintCommand command_{*this};
   std::unique_ptr<WindowPorts> windowPorts_;
   Printing::DocumentPrinting documents_;

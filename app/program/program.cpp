@@ -170,7 +170,7 @@ struct Program {
         keys(pageView.Site(), windowNeighbours, link, spelling.Face(), options, scanning,
              underlying, &vocabulary, &extraction),
         online(windows, side.Face(), controls, reading.Face(), modes, &link),
-        formats(pageView.Site(), windows, side, reading.Face(), controls, modes) {
+        formats(pageView.Site(), windows, side, reading.Face(), controls, modes, documents) {
     app::Docs().UsePorts(&documentServices);
     frameNeighbours.keyCapture = &keys.Control();
     frameNeighbours.keys = &keys;
@@ -409,10 +409,10 @@ struct Program {
       return fileFormats::SaveAsTextFile(p_.formats.Ports(), p_.modes, tag, name);
     }
     int16_t SaveCurrentPageAsPicture(int16_t tag, const std::string& name) override {
-      return fileFormats::SaveCurrentPageAsPicture(tag, name);
+      return fileFormats::SaveCurrentPageAsPicture(p_.documents, tag, name);
     }
     bool OpenDaisyBook(int16_t tag, const std::string& path, const std::string& caption) override {
-      return fileFormats::FilterDaisyBook(path, tag, caption);
+      return fileFormats::FilterDaisyBook(p_.documents, path, tag, caption);
     }
     void AddRecentFile(const std::string& path) override { p_.toolbars.AddRecentFile(path); }
     void ApplyDocToolbar(int16_t tag) override { p_.toolbars.ApplyDocToolbar(tag); }
@@ -553,7 +553,7 @@ struct Program {
   ProgramKeys keys;
   ProgramOnline online;
   ProgramFormats formats;
-  ProgramDocProps docProps{side, voices, toolbars, modes};
+  ProgramDocProps docProps{side, voices, toolbars, modes, documents};
   ProgramSearch search{documents,   pageView.Site(), windows,         reading,
                        highlights.ReadingAnnotations(), corrections,     spelling.Check()};
   ProgramWriting writing{side, textTools, &textWindows.Windows()};
@@ -572,7 +572,8 @@ struct Program {
     Program& p_;
   };
   PrintedMarks printedMarks{*this};
-  ProgramPrinting printing{pageView.Site(), side, highlights, printedMarks, extraction, modes};
+  ProgramPrinting printing{pageView.Site(), side, highlights, printedMarks, extraction, modes,
+                           documents};
   ProgramVoiceNotes voiceNotes{pageView.Site(), side.Face(), reading, notes, voices.Engine(), modes};
   ProgramExtraction extraction{pageView.Site(),  windows, windowNeighbours, formats.Face(), notes,
                                reading.Engine(), side};

@@ -31,6 +31,7 @@ using doctest::DocTest;
 namespace user = zt::forms::user;
 
 struct FakePorts final : DocProps::NullDocPropsPorts {
+  using NullDocPropsPorts::NullDocPropsPorts;
   std::vector<std::string> said;
   int refreshes = 0;
   std::vector<bool> toolbarSaves;
@@ -55,12 +56,12 @@ std::string Unwrapped(std::string text) {
 class DocPropsTest : public DocTest {
  protected:
   int16_t Open(const std::string& path) {
-    return fileModule::OpenFile(path) > 0 ? Reading::ActiveDocTag() : 0;
+    return fileModule::OpenFile(path) > 0 ? Docs().ActiveDocTag() : 0;
   }
   std::string TagValue(int16_t tag, const char* key) {
     return fileModule::GetPropValueFromObjTag(*Doc(tag).ZNDLFile(), key);
   }
-  FakePorts ports;
+  FakePorts ports{Docs()};
 };
 
 TEST_F(DocPropsTest, PermissionsAreAddedOnlyAfterTheirConfirmation) {
@@ -416,7 +417,7 @@ TEST_F(PicturePropsTest, ApplyWritesOnlyWhatChangedAndTheBoxesTakeOnlyASize) {
 
 TEST_F(PicturePropsTest, WithoutASelectedPictureEverythingIsDisabled) {
   Select(0);
-  EXPECT_FALSE(DocProps::SinglePictureSelected());
+  EXPECT_FALSE(DocProps::SinglePictureSelected(Docs()));
   frmPictureProps dialog(ports);
   dialog.Load();
   EXPECT_FALSE(dialog.TextBoxHeight.Enabled());
@@ -425,7 +426,7 @@ TEST_F(PicturePropsTest, WithoutASelectedPictureEverythingIsDisabled) {
   user::Press(dialog.OKButton);
   EXPECT_FALSE(dialog.Loaded());
   Select(1);
-  EXPECT_TRUE(DocProps::SinglePictureSelected());
+  EXPECT_TRUE(DocProps::SinglePictureSelected(Docs()));
 }
 
 // A text file is saved as text: no password could protect it.
@@ -445,6 +446,7 @@ namespace {
 
 // The note panes over a document's own note options.
 struct NotePorts final : DocProps::NullDocPropsPorts {
+  using NullDocPropsPorts::NullDocPropsPorts;
   void SpeakButtonName(const std::string& text) override { said.push_back(text); }
   void ShutUpAll() override {}
   void ClearStatusText() override {}
@@ -494,7 +496,7 @@ TEST_F(DocPropsTest, NotePanesShowTheDocumentsOptionsAndOkWritesOnlyChanges) {
     app::DocumentNoteOptions options;
     options.SetPorts({[&] { return Doc(tag).ZNDLFile().get(); }, [&] { return v; }, [&] { ++dirty; }, {}});
     options.LoadNoteOptionsFromGlobalValues();
-    NotePorts notePorts;
+    NotePorts notePorts{Docs()};
     notePorts.options = &options;
     frmDocProps dialog(notePorts);
     dialog.Load();
@@ -519,7 +521,7 @@ TEST_F(DocPropsTest, NotePanesShowTheDocumentsOptionsAndOkWritesOnlyChanges) {
 TEST_F(DocPropsTest, TheCategoriesShowTheirPanesAndTheDialogReopensOnTheLast) {
   const int16_t tag = Open(MakeZnd("panes.znd", 1));
   ASSERT_GT(tag, 0);
-  NotePorts notePorts;
+  NotePorts notePorts{Docs()};
   {
     frmDocProps dialog(notePorts);
     dialog.Load();

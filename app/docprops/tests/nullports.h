@@ -5,7 +5,7 @@
 // Do-nothing stand-ins for what the document properties and printing ask
 // of the program, for the tests' fakes to derive from: no document facts,
 // no speech, nothing printed.  Each answers as a document without notes,
-// marks or printers would.
+// marks or printers would; the open documents are the test's table.
 
 #include <cstdint>
 #include <string>
@@ -22,6 +22,9 @@ namespace DocProps {
 
 class NullDocPropsPorts : public DocPropsPorts {
  public:
+  // docs outlives this object.
+  explicit NullDocPropsPorts(app::Documents& docs) : docs_(docs) {}
+  app::Documents& Documents() override { return docs_; }
   void SpeakButtonName(const std::string&) override {}
   void ShutUpAll() override {}
   void ClearStatusText() override {}
@@ -41,6 +44,9 @@ class NullDocPropsPorts : public DocPropsPorts {
   std::vector<std::string> WritingFonts() override { return {}; }
   bool WritingSizesListed() override { return false; }
   void ShowNoteOptionsNotice() override {}
+
+ private:
+  app::Documents& docs_;
 };
 
 class NullFrameDocProps : public FrameDocProps {
@@ -66,6 +72,9 @@ namespace Printing {
 
 class NullPrintPorts : public PrintPorts {
  public:
+  // docs outlives this object.
+  explicit NullPrintPorts(app::Documents& docs) : docs_(docs) {}
+  app::Documents& Documents() override { return docs_; }
   void SpeakButtonName(const std::string&) override {}
   void ShowHelpTopic(const std::string&) override {}
   void SetStatusText(const std::string&) override {}
@@ -90,6 +99,9 @@ class NullPrintPorts : public PrintPorts {
   std::string PrintFailure() override { return {}; }
   void ShowHighlightOptions() override {}
   void LetEventsRun() override {}
+
+ private:
+  app::Documents& docs_;
 };
 
 // Pages without stored pictures, marks or notes.  The print control is

@@ -721,6 +721,7 @@ TEST(PrintLists, NotesAndHighlightsAreListedByPage) {
 // --- the print dialog ----------------------------------------------------
 
 struct FakePrintPorts final : Printing::NullPrintPorts {
+  using NullPrintPorts::NullPrintPorts;
   void SpeakButtonName(const std::string& t) override { said.push_back(t); }
   void ShowHelpTopic(const std::string&) override {}
   void SetStatusText(const std::string&) override {}
@@ -797,9 +798,9 @@ class PrintDialogTest : public doctest::DocTest {
  protected:
   int16_t OpenDoc() {
     const std::string path = MakeZnd("doc.znd", 3);
-    return fileModule::OpenFile(path) > 0 ? app::Docs().ActiveDocTag() : 0;
+    return fileModule::OpenFile(path) > 0 ? Docs().ActiveDocTag() : 0;
   }
-  FakePrintPorts ports;
+  FakePrintPorts ports{Docs()};
   Printing::PrintSettings settings;
 };
 
@@ -1048,6 +1049,7 @@ class JoinTest : public doctest::DocTest {
     user::Press(dialog.cmdBrowseFrom);
   }
   struct Ports final : DocProps::NullDocPropsPorts {
+    using NullDocPropsPorts::NullDocPropsPorts;
     void SpeakButtonName(const std::string&) override {}
     void ShutUpAll() override {}
     void ClearStatusText() override {}
@@ -1062,7 +1064,7 @@ class JoinTest : public doctest::DocTest {
     }
     void SetStatusText(const std::string& t) override { status = t; }
     std::string status;
-  } ports;
+  } ports{Docs()};
 };
 
 TEST_F(JoinTest, TextFilesJoinAfterAFormFeedAndOtherKindsAreRefused) {
@@ -1128,14 +1130,14 @@ TEST_F(JoinTest, DocumentsJoinPageByPageWithoutAQuestionWhenAskedNotTo) {
   EXPECT_TRUE(script.Messages().empty());
   EXPECT_TRUE(dialog.Joined());
   ASSERT_GT(fileModule::OpenFile(one), 0);
-  EXPECT_EQ(PageCount(app::Docs().ActiveDocTag()), 5);
+  EXPECT_EQ(PageCount(Docs().ActiveDocTag()), 5);
   frmFileJoin::SetNoWarning(false);
 }
 
 TEST_F(JoinTest, APageRangeIsSavedAsADocumentOfItsOwnOrNotAtAll) {
   const std::string source = MakeZnd("source.znd", 5);
   ASSERT_GT(fileModule::OpenFile(source), 0);
-  const int16_t tag = app::Docs().ActiveDocTag();
+  const int16_t tag = Docs().ActiveDocTag();
   const std::string before = Read(source);
   {
     // Out of range: the bounds are named, nothing is saved.
@@ -1167,12 +1169,12 @@ TEST_F(JoinTest, APageRangeIsSavedAsADocumentOfItsOwnOrNotAtAll) {
     EXPECT_EQ(Read(source), before);
     EXPECT_EQ(PageCount(tag), 5);
     ASSERT_GT(fileModule::OpenFile(part), 0);
-    EXPECT_EQ(PageCount(app::Docs().ActiveDocTag()), 3);
-    fileModule::CloseDoc(app::Docs().ActiveDocTag());
+    EXPECT_EQ(PageCount(Docs().ActiveDocTag()), 3);
+    fileModule::CloseDoc(Docs().ActiveDocTag());
   }
   {
     // A folder that cannot be written: the error, and no half file.
-    app::Docs().SetActiveDocTag(tag);
+    Docs().SetActiveDocTag(tag);
     const std::string part = dir_ + "/missing/part.znd";
     zt::forms::DialogScript script;
     script.OnModal([](zt::forms::Form& form) {

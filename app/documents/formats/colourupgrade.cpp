@@ -19,7 +19,7 @@ void ConvertV6ColorToV7Color(FormatsPorts& ports, int16_t tag) {
   const std::string setting = zt::text::Fold(varModule::GetRegistrySettingQuiet(
       varModule::SettingsKey("User"), "ColorConvert", "False", true));
   if (setting == "no") return;
-  app::Documents& docs = app::Docs();
+  app::Documents& docs = ports.Documents();
   app::DocModel* doc = docs.Doc(tag);
   if (!doc || !doc->CurrentSection) return;
   const bool editable = doc->DocEditingEnabled && !doc->FileReadOnly() &&

@@ -302,8 +302,8 @@ DaisyBook ReadDaisyBook(const std::string& path) {
   return book;
 }
 
-bool FilterDaisyBook(const std::string& path, int16_t tag, const std::string& caption) {
-  app::Documents& docs = app::Docs();
+bool FilterDaisyBook(app::Documents& docs, const std::string& path, int16_t tag,
+                     const std::string& caption) {
   app::DocModel* doc = docs.Doc(tag);
   if (!doc) return false;
   const DaisyBook book = ReadDaisyBook(path);

@@ -15,6 +15,10 @@
 #include <string>
 #include <vector>
 
+namespace app {
+class Documents;
+}
+
 namespace fileFormats {
 
 struct DaisyBook {
@@ -26,10 +30,11 @@ struct DaisyBook {
 
 DaisyBook ReadDaisyBook(const std::string& path);
 
-// Builds a page-based document of the book in the window of tag; false,
-// after the message, when nothing of the book could be read.  A book read
-// in part opens with a message naming what was left out.
-bool FilterDaisyBook(const std::string& path, int16_t tag, const std::string& caption);
+// Builds a page-based document of the book in the window of tag of docs;
+// false, after the message, when nothing of the book could be read.  A
+// book read in part opens with a message naming what was left out.
+bool FilterDaisyBook(app::Documents& docs, const std::string& path, int16_t tag,
+                     const std::string& caption);
 
 }  // namespace fileFormats
 

@@ -58,12 +58,12 @@ bool OpenInWord(const std::string& path) {
   return true;
 }
 
-void OpenWithEditor(int16_t which) {
+void OpenWithEditor(app::Documents& docs, int16_t which) {
   try {
     const std::string path =
-        app::Docs().Ports().FileDialog(GetFile::kOpen, "Supported Files (*.RTF; *.TXT; *.DOC; *.DOCX)|"
-                                            "*.rtf;*.txt;*.doc;*.docx|",
-                            0, "", app::Docs().DocumentFolder);
+        docs.Ports().FileDialog(GetFile::kOpen, "Supported Files (*.RTF; *.TXT; *.DOC; *.DOCX)|"
+                                                "*.rtf;*.txt;*.doc;*.docx|",
+                                0, "", docs.DocumentFolder);
     if (path.empty()) return;
     if (which == kEditorWord) {
       OpenInWord(path);

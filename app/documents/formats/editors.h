@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+namespace app {
+class Documents;
+}
+
 namespace fileModule {
 
 inline constexpr int16_t kEditorWord = 1;
@@ -22,8 +26,9 @@ bool WordIsAvailable();
 bool WordPadIsAvailable();
 // The desktop opener's path, or "".
 std::string GetWordPadPath();
-// Asks for a file and opens it in the editor.
-void OpenWithEditor(int16_t which);
+// Asks for a file (through the file dialog of docs, first in its
+// document folder) and opens it in the editor.
+void OpenWithEditor(app::Documents& docs, int16_t which);
 // Opens path in the word processor; false, after the message, when there
 // is none.
 bool OpenInWord(const std::string& path);

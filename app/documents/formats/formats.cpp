@@ -40,8 +40,7 @@ void SaveLastTip(int n) {
 
 }  // namespace
 
-int16_t FindTipFileDoc() {
-  app::Documents& docs = app::Docs();
+int16_t FindTipFileDoc(app::Documents& docs) {
   for (int16_t t = 1; t <= docs.UpperBound(); ++t)
     if (app::DocModel* d = docs.Doc(t); d && d->FormFileIsTipFile) return t;
   return 0;
@@ -49,7 +48,9 @@ int16_t FindTipFileDoc() {
 
 int16_t Formats::NewTextFile() { return fileFormats::NewTextFile(ports_); }
 int16_t Formats::NewImageFile(bool showNow) { return fileFormats::NewImageFile(ports_, showNow); }
-void Formats::OpenWithEditor(int16_t which) { fileModule::OpenWithEditor(which); }
+void Formats::OpenWithEditor(int16_t which) {
+  fileModule::OpenWithEditor(ports_.Documents(), which);
+}
 bool Formats::WordIsAvailable() { return fileModule::WordIsAvailable(); }
 bool Formats::WordPadIsAvailable() { return fileModule::WordPadIsAvailable(); }
 
@@ -66,7 +67,7 @@ void Formats::ShowMoveExistingPage() {
   dialog.Show(true);
 }
 void Formats::OpenFromLibrary() { fileFormats::OpenFromLibrary(ports_); }
-void Formats::SaveToLibrary() { fileFormats::SaveToLibrary(); }
+void Formats::SaveToLibrary() { fileFormats::SaveToLibrary(ports_.Documents()); }
 void Formats::ConfigureLibrary() {
   frmUniversalLibrary dialog(modes_);
   dialog.Show(true);
@@ -82,23 +83,23 @@ void Formats::ShowExport() {
 
 int16_t Formats::ShowTipOfTheDay(int16_t direction) {
   const bool ruler = app::Settings.ShowRuler;
+  app::Documents& docs = ports_.Documents();
   try {
     const int16_t previous = lastTipDirection_;
     lastTipDirection_ = direction;
     // The first "previous" after other requests shows the last tip again.
-    if (direction == -1 && previous != -1 && FindTipFileDoc() <= 0) direction = 0;
+    if (direction == -1 && previous != -1 && FindTipFileDoc(docs) <= 0) direction = 0;
     int n = LastTip() + direction;
     if (n <= 0) n = 1;
     SaveLastTip(n);
-    std::string file = fileModule::GetTipOfTheDay(n);
+    std::string file = fileModule::GetTipOfTheDay(docs, n);
     if (file.empty()) {
-      file = fileModule::GetTipOfTheDay(1);
+      file = fileModule::GetTipOfTheDay(docs, 1);
       if (file.empty()) return 0;
       SaveLastTip(1);
     }
     // An open tip window shows the next tip in its place.
-    if (const int16_t open = FindTipFileDoc(); open > 0) {
-      app::Documents& docs = app::Docs();
+    if (const int16_t open = FindTipFileDoc(docs); open > 0) {
       app::DocModel* doc = docs.Doc(open);
       doc->View().TextBox().ClearAll();
       const bool shown = fileModule::OpenTextFile(file, open, "Tip of the Day");
@@ -114,7 +115,6 @@ int16_t Formats::ShowTipOfTheDay(int16_t direction) {
     fileModule::SafeKill(file);
     app::Settings.ShowRuler = ruler;
     if (kind <= 0) return 0;
-    app::Documents& docs = app::Docs();
     const int16_t tag = docs.ActiveDocTag();
     app::DocModel* doc = docs.Doc(tag);
     if (!doc) return 0;
@@ -133,7 +133,7 @@ int16_t Formats::OpenWelcomeFile(const std::string& path) {
   int16_t tag = 0;
   zt::Guard("OpenWelcomeFile", [&] {
     if (ports_.OpenDocument(path, false, "Welcome to Zandrel Tessaly", true) <= 0) return;
-    app::Documents& docs = app::Docs();
+    app::Documents& docs = ports_.Documents();
     tag = docs.ActiveDocTag();
     if (tag <= 0) {
       tag = 0;

@@ -9,6 +9,7 @@
 #include "app/documents/formats/formatsports.h"
 
 namespace app {
+class Documents;
 class Modes;
 }
 
@@ -41,8 +42,8 @@ class Formats final : public FrameFormats {
   int16_t lastTipDirection_ = 0;
 };
 
-// The window that shows a tip, 0 for none.
-int16_t FindTipFileDoc();
+// The window of docs that shows a tip, 0 for none.
+int16_t FindTipFileDoc(app::Documents& docs);
 
 }  // namespace fileFormats
 

@@ -2,16 +2,19 @@
 #ifndef APP_DOCUMENTS_FORMATS_FORMATSPORTS_H
 #define APP_DOCUMENTS_FORMATS_FORMATSPORTS_H
 
-// What the document formats need of the parts above the document model:
-// the document windows, the page boxes, the command sets and the
-// conversion control.  The program's wiring implements it.  UI thread
-// only.
+// What the document formats need of the document model and the parts
+// above it: the open-documents table, the document windows, the page
+// boxes, the command sets and the conversion control.  The program's
+// wiring implements it.  UI thread only.
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+namespace app {
+class Documents;
+}
 namespace zt::docstore {
 class Page;
 }
@@ -28,6 +31,9 @@ struct TextFormat {
 class FormatsPorts {
  public:
   virtual ~FormatsPorts() = default;
+
+  // The open-documents table the formats read and fill.
+  virtual app::Documents& Documents() = 0;
 
   // Opens a file into a new window and shows it: > 0 the kind opened, -1
   // already open, 0 nothing.  noRecent keeps it out of the recent files.

@@ -27,8 +27,7 @@ void Tell(const std::string& text) {
 }
 
 // Opens a document for the join; null when it was refused (encrypted).
-std::shared_ptr<zt::docstore::Document> OpenForJoin(const std::string& path) {
-  app::Documents& docs = app::Docs();
+std::shared_ptr<zt::docstore::Document> OpenForJoin(app::Documents& docs, const std::string& path) {
   std::shared_ptr<zt::docstore::Document> doc;
   try {
     doc = docs.Store().OpenDocument(path);
@@ -49,20 +48,20 @@ std::string FolderOf(const std::string& path) {
 
 }  // namespace
 
-bool JoinZndFiles(const std::string& source, const std::string& target, const JoinNames& names) {
-  app::Documents& docs = app::Docs();
+bool JoinZndFiles(app::Documents& docs, const std::string& source, const std::string& target,
+                  const JoinNames& names) {
   docs.Ports().SetStatusText("Joining " + names.source + " to " + names.target + "...");
   docs.JoinInProgress = true;
   docs.JoinRefused = false;
   bool joined = false;
   zt::Guard("fileModule::JoinZndFiles()", [&] {
-    auto from = OpenForJoin(source);
+    auto from = OpenForJoin(docs, source);
     if (!from) return;
     if (CopyProtectedTag(from->Tag())) {
       Tell("You cannot join copy protected files.");
       return;
     }
-    auto to = OpenForJoin(target);
+    auto to = OpenForJoin(docs, target);
     if (!to) return;
     if (CopyProtectedTag(to->Tag())) {
       Tell("You cannot join copy protected files.");
@@ -83,8 +82,8 @@ bool JoinZndFiles(const std::string& source, const std::string& target, const Jo
   return true;
 }
 
-bool JoinTextFiles(const std::string& source, const std::string& target, const JoinNames& names) {
-  app::Documents& docs = app::Docs();
+bool JoinTextFiles(app::Documents& docs, const std::string& source, const std::string& target,
+                   const JoinNames& names) {
   docs.Ports().SetStatusText("Joining " + names.source + " to " + names.target + "...");
   const bool joined = zt::GuardValue("fileModule::JoinTextFiles()", false, [&] {
     std::optional<std::string> added = zt::files::ReadFile(source);
@@ -107,8 +106,8 @@ bool JoinTextFiles(const std::string& source, const std::string& target, const J
   return true;
 }
 
-bool SavePartialZndFiles(const std::string& target, int32_t first, int32_t last) {
-  app::Documents& docs = app::Docs();
+bool SavePartialZndFiles(app::Documents& docs, const std::string& target, int32_t first,
+                         int32_t last) {
   app::DocModel* doc = docs.Doc(docs.ActiveDocTag());
   if (!doc || !doc->ZNDLFile() || first < 1 || last < first) return false;
   auto file = doc->ZNDLFile();

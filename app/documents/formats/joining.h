@@ -9,6 +9,10 @@
 #include <cstdint>
 #include <string>
 
+namespace app {
+class Documents;
+}
+
 namespace fileModule {
 
 // The file names (without folder) the join's status texts name.
@@ -17,18 +21,24 @@ struct JoinNames {
   std::string target;
 };
 
+// The files are read through the store of docs, and its ports show the
+// status and keep the recent files.
+//
 // Appends the pages of the source document to the target document's
 // file.  Encrypted and copy-protected documents are refused; neither file
 // changes then.  True when joined.
-bool JoinZndFiles(const std::string& source, const std::string& target, const JoinNames& names);
+bool JoinZndFiles(app::Documents& docs, const std::string& source, const std::string& target,
+                  const JoinNames& names);
 // Appends a text file to another one after a form feed (nothing for an
 // empty source).  True when joined.
-bool JoinTextFiles(const std::string& source, const std::string& target, const JoinNames& names);
+bool JoinTextFiles(app::Documents& docs, const std::string& source, const std::string& target,
+                   const JoinNames& names);
 
-// Saves pages first .. last (positions from 1) of the active document as
-// target, which keeps the displayed numbers of those pages.  The file is
-// written beside target and renamed over it once complete.
-bool SavePartialZndFiles(const std::string& target, int32_t first, int32_t last);
+// Saves pages first .. last (positions from 1) of the active document of
+// docs as target, which keeps the displayed numbers of those pages.  The
+// file is written beside target and renamed over it once complete.
+bool SavePartialZndFiles(app::Documents& docs, const std::string& target, int32_t first,
+                         int32_t last);
 
 }  // namespace fileModule
 

@@ -43,14 +43,15 @@ std::string CheckedLibrary() {
   return lib;
 }
 
-// Puts DocumentFolder back on every way out.
+// Puts the table's DocumentFolder back on every way out.
 struct KeepDocumentFolder {
-  KeepDocumentFolder() : kept(app::Docs().DocumentFolder) {}
+  explicit KeepDocumentFolder(app::Documents& d) : docs(d), kept(d.DocumentFolder) {}
   ~KeepDocumentFolder() {
     std::string folder = kept;
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-    app::Docs().DocumentFolder = folder;
+    docs.DocumentFolder = folder;
   }
+  app::Documents& docs;
   std::string kept;
 };
 
@@ -62,12 +63,13 @@ std::string UniversalLibPath() {
 }
 
 void OpenFromLibrary(FormatsPorts& ports) {
-  KeepDocumentFolder keep;
+  app::Documents& docs = ports.Documents();
+  KeepDocumentFolder keep(docs);
   zt::Guard("fileModule::OpenFromLibrary()", [&] {
     const std::string lib = CheckedLibrary();
     if (lib.empty()) return;
-    const std::string path = app::Docs().Ports().FileDialog(
-        GetFile::kOpen, fileModule::GetOpenFilter(), 0, "", lib);
+    const std::string path =
+        docs.Ports().FileDialog(GetFile::kOpen, fileModule::GetOpenFilter(), 0, "", lib);
     if (path.empty()) return;
     const std::string name = fileModule::FileNameFromPath(path);
     if (name.find('.') == std::string::npos) {
@@ -76,7 +78,6 @@ void OpenFromLibrary(FormatsPorts& ports) {
     }
     const int16_t result = ports.OpenDocument(path, false, "", false);
     if (result == 0) return;
-    app::Documents& docs = app::Docs();
     if (app::DocModel* doc = docs.Doc(docs.ActiveDocTag())) {
       doc->MarkUntitled();
       doc->strFormFile = keep.kept + "/" + name;
@@ -84,12 +85,12 @@ void OpenFromLibrary(FormatsPorts& ports) {
   });
 }
 
-void SaveToLibrary() {
-  KeepDocumentFolder keep;
+void SaveToLibrary(app::Documents& docs) {
+  KeepDocumentFolder keep(docs);
   zt::Guard("fileModule::SaveToLibrary()", [&] {
     const std::string lib = CheckedLibrary();
     if (lib.empty()) return;
-    const int16_t tag = app::Docs().ActiveDocTag();
+    const int16_t tag = docs.ActiveDocTag();
     if (tag <= 0) {
       Inform("There is no document open to save to the Zandrel Tessaly Universal Library.");
       return;

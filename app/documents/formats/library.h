@@ -14,6 +14,7 @@
 #include "platform/forms/textcontrols.h"
 
 namespace app {
+class Documents;
 class Modes;
 }
 
@@ -23,7 +24,7 @@ class FormatsPorts;
 
 std::string UniversalLibPath();
 void OpenFromLibrary(FormatsPorts& ports);
-void SaveToLibrary();
+void SaveToLibrary(app::Documents& docs);
 
 class frmUniversalLibrary : public zt::forms::Form {
  public:

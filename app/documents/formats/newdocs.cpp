@@ -4,6 +4,7 @@
 #include "app/core/usersettings.h"
 #include "app/documents/formats/formatsports.h"
 #include "app/documents/model/docmodel.h"
+#include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
 #include "app/documents/model/filemodule_p.h"
 #include "outside/docstore/document.h"
@@ -15,11 +16,12 @@
 namespace fileFormats {
 
 int16_t NewTextFile(FormatsPorts& ports) {
-  if (!Reading::AllowAnotherDoc()) return 0;
+  app::Documents& docs = ports.Documents();
+  if (!Reading::AllowAnotherDoc(docs)) return 0;
   int16_t tag = 0;
   bool made = false;
   zt::Guard("NewTextFile", [&] {
-    tag = captureModule::GetNewDocumentIndex();
+    tag = docs.GetNewDocumentIndex();
     app::DocModel& doc = fileModule::DocOrRaise(tag);
     ATX45Lib::TextDocument& box = doc.View().TextBox();
     box.SetWriteProtect(ATX45Lib::kReadOnly);
@@ -60,10 +62,10 @@ int16_t NewTextFile(FormatsPorts& ports) {
 }
 
 int16_t NewImageFile(FormatsPorts& ports, bool showNow) {
-  if (!Reading::AllowAnotherDoc()) return 0;
-  app::Documents& docs = app::Docs();
+  app::Documents& docs = ports.Documents();
+  if (!Reading::AllowAnotherDoc(docs)) return 0;
   return zt::GuardValue<int16_t>("NewImageFile", 0, [&]() -> int16_t {
-    const int16_t tag = captureModule::GetNewDocumentIndex();
+    const int16_t tag = docs.GetNewDocumentIndex();
     app::DocModel& doc = fileModule::DocOrRaise(tag);
     // Written at once and reopened from the backup, so a crash before the
     // first save leaves the scanned pages behind.

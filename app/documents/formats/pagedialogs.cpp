@@ -44,8 +44,7 @@ void SelectAgain(TextBox& box) {
 
 // The window of the active document that has pages to work on, else
 // null after the message (the caller closes its dialog).
-app::DocModel* ActiveDocOrTell(Form& owner, int16_t& tag) {
-  app::Documents& docs = app::Docs();
+app::DocModel* ActiveDocOrTell(app::Documents& docs, Form& owner, int16_t& tag) {
   tag = docs.ActiveDocTag();
   app::DocModel* doc = docs.Doc(tag);
   if (!doc) Tell(owner, "Must have an open document to use this function.", kInformation);
@@ -93,7 +92,7 @@ frmGoToPage::frmGoToPage(FormatsPorts& ports)
 }
 
 void frmGoToPage::OnLoad() {
-  app::DocModel* doc = ActiveDocOrTell(*this, doc_);
+  app::DocModel* doc = ActiveDocOrTell(ports_.Documents(), *this, doc_);
   if (!doc) {
     Unload();
     return;
@@ -110,7 +109,7 @@ void frmGoToPage::Ok() {
   bool valid = false;
   int32_t n = 0;
   zt::Guard("frmGotoOage: cmdOK_Click", [&] {
-    app::DocModel* doc = app::Docs().Doc(doc_);
+    app::DocModel* doc = ports_.Documents().Doc(doc_);
     if (!doc) return;
     offset = doc->nPageOffset;
     count = fileModule::GetNumPages(doc_);
@@ -170,7 +169,7 @@ void frmSetPageNumber::FollowCheckBox() {
 }
 
 void frmSetPageNumber::OnLoad() {
-  app::DocModel* doc = ActiveDocOrTell(*this, doc_);
+  app::DocModel* doc = ActiveDocOrTell(ports_.Documents(), *this, doc_);
   if (!doc) {
     Unload();
     return;
@@ -187,7 +186,7 @@ void frmSetPageNumber::OnLoad() {
 }
 
 void frmSetPageNumber::Ok() {
-  app::DocModel* doc = app::Docs().Doc(doc_);
+  app::DocModel* doc = ports_.Documents().Doc(doc_);
   if (!doc || !txtPage.Enabled()) {
     Unload();
     return;
@@ -252,7 +251,7 @@ frmInsertPage::frmInsertPage(FormatsPorts& ports)
 }
 
 void frmInsertPage::OnLoad() {
-  app::Documents& docs = app::Docs();
+  app::Documents& docs = ports_.Documents();
   app::DocModel* doc = docs.Doc(docs.ActiveDocTag());
   if (!doc || !doc->CurrentPage()) return;
   lblPage2.SetCaption("before page number " +
@@ -260,7 +259,7 @@ void frmInsertPage::OnLoad() {
 }
 
 void frmInsertPage::Ok() {
-  app::Documents& docs = app::Docs();
+  app::Documents& docs = ports_.Documents();
   const int16_t tag = docs.ActiveDocTag();
   app::DocModel* doc = docs.Doc(tag);
   if (!doc || !doc->CurrentSection || !doc->CurrentPage()) {
@@ -301,11 +300,11 @@ void frmInsertPage::Ok() {
 
 // --- Collating duplex pages ---------------------------------------------------
 
-bool CollateDuplexPages(const DuplexScan& scan) {
+bool CollateDuplexPages(app::Documents& docs, const DuplexScan& scan) {
   if (scan.pageCount <= 2) return false;
   const int32_t fronts = scan.backStart - 1 - scan.pagesBefore;
   const int32_t backs = scan.pagesBefore + scan.pageCount - scan.backStart + 1;
-  app::DocModel* doc = app::Docs().Doc(scan.doc);
+  app::DocModel* doc = docs.Doc(scan.doc);
   if (!doc || !doc->CurrentSection) return fronts != backs;
   auto pages = doc->CurrentSection->Pages();
   int32_t k = scan.pagesBefore + 2;
@@ -318,11 +317,12 @@ bool CollateDuplexPages(const DuplexScan& scan) {
   return fronts != backs;
 }
 
-frmCollatePages::frmCollatePages(DuplexScan scan)
+frmCollatePages::frmCollatePages(app::Documents& docs, DuplexScan scan)
     : Form("frmCollatePages"),
       lblMessage(Add<Label>("lblMessage")),
       lblError(Add<Label>("lblError")),
       tmrUnload(Add<Timer>("tmrUnload")),
+      docs_(docs),
       scan_(scan) {
   SetFont({"MS Sans Serif", 9.75});
   SetBorderStyle(BorderStyle::FixedDialog);
@@ -343,7 +343,7 @@ frmCollatePages::frmCollatePages(DuplexScan scan)
   tmrUnload.Tick = [this] {
     tmrUnload.SetEnabled(false);
     zt::Guard("frmCollatePages: tmrUnload_Timer", [this] {
-      if (CollateDuplexPages(scan_)) {
+      if (CollateDuplexPages(docs_, scan_)) {
         lblError.SetVisible(true);
         Refresh();
       }

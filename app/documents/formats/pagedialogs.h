@@ -16,6 +16,10 @@
 #include "platform/forms/textcontrols.h"
 #include "platform/forms/timer.h"
 
+namespace app {
+class Documents;
+}
+
 namespace fileFormats {
 
 class FormatsPorts;
@@ -83,22 +87,23 @@ class frmInsertPage : public zt::forms::Form {
 };
 
 // A duplex feeder scan delivers all fronts, then all backs in reverse.
-// Interleaves the backs with the fronts in the document's current
-// section; pages there before the scan keep their places.  True when the
-// counts of fronts and backs differ (the feeder skipped a page).
+// Interleaves the backs with the fronts in the current section of the
+// document of docs; pages there before the scan keep their places.  True
+// when the counts of fronts and backs differ (the feeder skipped a page).
 struct DuplexScan {
   int16_t doc = 0;
   int32_t pagesBefore = 0;  // the section's page count when the scan began
   int32_t pageCount = 0;    // pages this scan added, both passes
   int32_t backStart = 0;    // the position the first back page took
 };
-bool CollateDuplexPages(const DuplexScan& scan);
+bool CollateDuplexPages(app::Documents& docs, const DuplexScan& scan);
 
 // "Collating Scanned Pages...": shown modally while the pages are moved,
 // with its warning when the feeder skipped a page.
 class frmCollatePages : public zt::forms::Form {
  public:
-  explicit frmCollatePages(DuplexScan scan);
+  // docs outlives the dialog.
+  frmCollatePages(app::Documents& docs, DuplexScan scan);
   void OnLoad() override;
 
   zt::forms::Label& lblMessage;
@@ -106,6 +111,7 @@ class frmCollatePages : public zt::forms::Form {
   zt::forms::Timer& tmrUnload;
 
  private:
+  app::Documents& docs_;
   DuplexScan scan_;
 };
 

@@ -77,7 +77,7 @@ std::string ExportPageASCIIText(FormatsPorts& ports, int16_t tag,
 std::string ExportASCIIText(FormatsPorts& ports, int16_t tag) {
   std::string text;
   zt::Guard("ExportASCIIText", [&] {
-    app::DocModel* doc = app::Docs().Doc(tag);
+    app::DocModel* doc = ports.Documents().Doc(tag);
     if (!doc || !doc->ZNDLFile() || !doc->CurrentSection) return;
     auto pages = doc->CurrentSection->Pages();
     for (int32_t i = 1; i <= pages->Count(); ++i) {
@@ -90,7 +90,7 @@ std::string ExportASCIIText(FormatsPorts& ports, int16_t tag) {
 
 void ExportRTFText(FormatsPorts& ports, int16_t tag) {
   zt::Guard("ExportRTFText", [&] {
-    app::DocModel* doc = app::Docs().Doc(tag);
+    app::DocModel* doc = ports.Documents().Doc(tag);
     if (!doc || !doc->ZNDLFile() || !doc->CurrentSection) return;
     ATX45Lib::TextDocument& box = doc->View().TextBox();
     auto pages = doc->CurrentSection->Pages();
@@ -111,7 +111,7 @@ void ExportRTFText(FormatsPorts& ports, int16_t tag) {
 
 int16_t SaveAsTextFile(FormatsPorts& ports, app::Modes& modes, int16_t tag,
                        const std::string& target) {
-  app::DocModel* doc = app::Docs().Doc(tag);
+  app::DocModel* doc = ports.Documents().Doc(tag);
   if (!doc) return fileModule::kNotSaved;
   if (doc->CurrentSection && doc->bIsUntitled()) {
     auto pages = doc->CurrentSection->Pages();
@@ -164,8 +164,8 @@ int16_t SaveAsTextFile(FormatsPorts& ports, app::Modes& modes, int16_t tag,
   return fileModule::kSaved;
 }
 
-int16_t SaveCurrentPageAsPicture(int16_t tag, const std::string& target) {
-  app::DocModel* doc = app::Docs().Doc(tag);
+int16_t SaveCurrentPageAsPicture(app::Documents& docs, int16_t tag, const std::string& target) {
+  app::DocModel* doc = docs.Doc(tag);
   if (!doc || !doc->CurrentPage() || !doc->CurrentSection) return fileModule::kNotSaved;
   fileModule::FlushUserChanges(tag);
   if (doc->CurrentSection->Pages()->Count() > 1 &&

@@ -12,6 +12,7 @@
 #include <string>
 
 namespace app {
+class Documents;
 class Modes;
 }
 namespace zt::docstore {
@@ -36,7 +37,7 @@ void ExportRTFText(FormatsPorts& ports, int16_t tag);
 // export command as the new file allows.
 int16_t SaveAsTextFile(FormatsPorts& ports, app::Modes& modes, int16_t tag,
                        const std::string& target);
-int16_t SaveCurrentPageAsPicture(int16_t tag, const std::string& target);
+int16_t SaveCurrentPageAsPicture(app::Documents& docs, int16_t tag, const std::string& target);
 
 }  // namespace fileFormats
 

@@ -150,7 +150,7 @@ void frmImport::Ok() {
     return;
   }
   Hide();
-  const std::string source = app::Docs().Ports().FileDialog(GetFile::kOpen, "", 0, "", "");
+  const std::string source = ports_.Documents().Ports().FileDialog(GetFile::kOpen, "", 0, "", "");
   if (source.empty()) {
     Unload();
     return;
@@ -181,7 +181,7 @@ void frmImport::Ok() {
   try {
     const int16_t tag = NewTextFile(ports_);
     if (tag > 0) {
-      app::DocModel& doc = *app::Docs().Doc(tag);
+      app::DocModel& doc = *ports_.Documents().Doc(tag);
       ATX45Lib::TextDocument& box = doc.View().TextBox();
       box.ClearAll();
       if (!TextBoxModule::TextBoxLoadFile(box, rtf, ATX45Lib::kDataRtf)) {
@@ -241,8 +241,9 @@ void frmExport::Ok() {
   const TextFormat format = formats_[index];
   Hide();
   // The save dialog asks before an existing file is replaced.
-  const std::string target = app::Docs().Ports().FileDialog(GetFile::kSave, "", 0, "", "");
-  const int16_t tag = app::Docs().ActiveDocTag();
+  app::Documents& docs = ports_.Documents();
+  const std::string target = docs.Ports().FileDialog(GetFile::kSave, "", 0, "", "");
+  const int16_t tag = docs.ActiveDocTag();
   if (target.empty() || tag < 1) {
     Unload();
     return;

@@ -33,16 +33,16 @@ std::optional<std::string> TipFromList(std::string_view list, int n) {
   return std::string(list.substr(start, end - start));
 }
 
-std::string TipsFolder() {
+std::string TipsFolder(const app::Documents& docs) {
   std::string folder = app::HelpPaths.TipsFolder;
-  const std::string& ui = app::Docs().uiLanguage;
+  const std::string& ui = docs.uiLanguage;
   if (ui == "Dutch" || ui == "French") folder += "/" + ui;
   return folder;
 }
 
-std::string GetTipOfTheDay(int n) {
+std::string GetTipOfTheDay(const app::Documents& docs, int n) {
   return zt::GuardValue<std::string>("fileModule::GetTipOfTheDay()", {}, [&]() -> std::string {
-    const std::string list = TipsFolder() + "/TipList.txt";
+    const std::string list = TipsFolder(docs) + "/TipList.txt";
     if (!zt::files::IsRegularFile(list)) return {};
     std::optional<std::string> bytes = zt::files::ReadFile(list);
     if (!bytes) return {};
@@ -51,7 +51,7 @@ std::string GetTipOfTheDay(int n) {
         zt::text::IsValidUtf8(*bytes) ? *bytes : zt::text::FromCp1252(*bytes);
     std::optional<std::string> tip = TipFromList(text, n);
     if (!tip) return {};
-    std::string folder = app::Docs().tempFolder;
+    std::string folder = docs.tempFolder;
     while (!folder.empty() && folder.back() == '/') folder.pop_back();
     uint32_t counter = 1;
     const std::string file = GetUniqueFileNameInDir(folder, "TipOfTheDay", "rtf", counter);
@@ -92,7 +92,7 @@ bool OpenURL(FormatsPorts& ports, int16_t tag, const std::string& link) {
       std::string path = link;
       if (path.empty() || path.front() != '/') {
         // Relative to the folder of the window's own file.
-        app::DocModel* doc = app::Docs().Doc(tag);
+        app::DocModel* doc = ports.Documents().Doc(tag);
         const std::string own = doc ? doc->GetMyFileName() : std::string();
         const std::size_t slash = own.rfind('/');
         if (slash != std::string::npos) path = own.substr(0, slash) + "/" + link;

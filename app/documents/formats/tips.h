@@ -12,16 +12,20 @@
 #include <string>
 #include <string_view>
 
+namespace app {
+class Documents;
+}
+
 namespace fileModule {
 
 // Tip n (from 1) of a tip list's text; nullopt when the list has fewer.
 std::optional<std::string> TipFromList(std::string_view list, int n);
-// The tips folder for the user-interface language.
-std::string TipsFolder();
-// Tip n as a rich-text file in the temp folder ("TipOfTheDay<k>.rtf",
-// Arial 12 on a text width of 5700 twips); "" when the list is missing,
-// has fewer tips or the file cannot be written.
-std::string GetTipOfTheDay(int n);
+// The tips folder for the user-interface language of docs.
+std::string TipsFolder(const app::Documents& docs);
+// Tip n as a rich-text file in the temp folder of docs
+// ("TipOfTheDay<k>.rtf", Arial 12 on a text width of 5700 twips); "" when
+// the list is missing, has fewer tips or the file cannot be written.
+std::string GetTipOfTheDay(const app::Documents& docs, int n);
 
 }  // namespace fileModule
 

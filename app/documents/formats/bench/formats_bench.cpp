@@ -114,12 +114,13 @@ void BM_OpenDocxToFirstPage(benchmark::State& state) {
     state.SkipWithError("the office suite made no .docx");
     return;
   }
+  app::Documents& docs = **S().docs;
   for (auto _ : state) {
     if (fileModule::OpenFile(S().docx) <= 0) state.SkipWithError("open failed");
-    const int16_t tag = Reading::ActiveDocTag();
-    benchmark::DoNotOptimize(app::Docs().Doc(tag)->View().TextBox().TextLength());
+    const int16_t tag = docs.ActiveDocTag();
+    benchmark::DoNotOptimize(docs.Doc(tag)->View().TextBox().TextLength());
     state.PauseTiming();
-    app::Docs().Unload(tag);
+    docs.Unload(tag);
     state.ResumeTiming();
   }
 }

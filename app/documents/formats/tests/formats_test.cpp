@@ -38,9 +38,11 @@ using doctest::Matching;
 using zt::forms::Form;
 namespace user = zt::forms::user;
 
-// The parts above the model, answered in the test: windows open headless,
-// the conversion is a function the test sets.
+// The parts above the model, answered in the test: windows open headless
+// in the test's table, the conversion is a function the test sets.
 struct FakePorts final : FormatsPorts {
+  explicit FakePorts(app::Documents& d) : docs(d) {}
+  app::Documents& Documents() override { return docs; }
   int16_t OpenDocument(const std::string& path, bool asNew, const std::string& caption,
                        bool noRecent) override {
     opened.push_back(caption);
@@ -95,6 +97,7 @@ struct FakePorts final : FormatsPorts {
   std::vector<TextFormat> inputs{{"Word 2007", "docx", 40}, {"Plain text", "txt", 41}};
   std::vector<TextFormat> outputs{{"Plain text (UTF-8)", "txt", 50}, {"HTML", "htm", 51}};
   std::function<int32_t(const std::string&, const std::string&)> convert;
+  app::Documents& docs;
 };
 
 class FormatsTest : public doctest::DocTest {
@@ -111,8 +114,9 @@ class FormatsTest : public doctest::DocTest {
     std::filesystem::create_directories(app::Paths.MasterSettingsFolder);
     zt::testing::WriteFile(app::Paths.MasterSettingsFolder + "/ZTessalySettings.zqs", "[User]\n");
     zt::prefs::PreferenceFile::ForgetCache();
-    services.openDaisyBook = [](int16_t tag, const std::string& path, const std::string& caption) {
-      return FilterDaisyBook(path, tag, caption);
+    services.openDaisyBook = [this](int16_t tag, const std::string& path,
+                                    const std::string& caption) {
+      return FilterDaisyBook(Docs(), path, tag, caption);
     };
   }
   void TearDown() override {
@@ -142,7 +146,7 @@ class FormatsTest : public doctest::DocTest {
     }
     return out;
   }
-  FakePorts ports;
+  FakePorts ports{Docs()};
   modes_test::NullModes modeState;
   zt::forms::DialogScript script;
 };
@@ -268,7 +272,7 @@ TEST_F(FormatsTest, DuplexPagesAreInterleavedAfterThePagesBefore) {
     auto pages = Doc(tag).CurrentSection->Pages();
     for (const std::string& s : c.scanned) pages->Add()->SetTag("P=" + s);
     DuplexScan scan{tag, c.before, static_cast<int32_t>(c.scanned.size()), c.backStart};
-    EXPECT_EQ(CollateDuplexPages(scan), c.warned) << c.order;
+    EXPECT_EQ(CollateDuplexPages(Docs(), scan), c.warned) << c.order;
     EXPECT_EQ(Order(tag), c.order);
     Docs().Unload(tag);
   }
@@ -289,10 +293,10 @@ TEST(Tips, EachTipEndsAtItsSeparator) {
 TEST_F(FormatsTest, TipsComeInTurnAndStartOverAfterTheLast) {
   app::HelpPaths.TipsFolder = dir_ + "/tips";
   std::filesystem::create_directories(app::HelpPaths.TipsFolder);
-  EXPECT_EQ(fileModule::GetTipOfTheDay(1), "");
+  EXPECT_EQ(fileModule::GetTipOfTheDay(Docs(), 1), "");
   zt::testing::WriteFile(app::HelpPaths.TipsFolder + "/TipList.txt",
                          "Tip one.\n^^^^^\nTip two.\n^^^^^\nTip three.\n^^^^^\n");
-  const std::string rtf = fileModule::GetTipOfTheDay(3);
+  const std::string rtf = fileModule::GetTipOfTheDay(Docs(), 3);
   ASSERT_FALSE(rtf.empty());
   EXPECT_NE(zt::files::ReadFile(rtf)->find("Tip three."), std::string::npos);
   EXPECT_NE(zt::files::ReadFile(rtf)->find("Arial"), std::string::npos);
@@ -479,8 +483,8 @@ namespace {
 
 // --- joining and page ranges ----------------------------------------------------
 
-std::string Tags(const std::string& path) {
-  auto doc = app::Docs().Store().OpenDocument(path);
+std::string Tags(app::Documents& docs, const std::string& path) {
+  auto doc = docs.Store().OpenDocument(path);
   std::string out;
   auto pages = doc->RootSection()->Pages();
   for (int32_t i = 1; i <= pages->Count(); ++i)
@@ -491,21 +495,21 @@ std::string Tags(const std::string& path) {
 TEST_F(FormatsTest, JoinAppendsTheSourcePagesToTheTargetFile) {
   const std::string a = MakeZnd("a.znd", 2);
   const std::string b = MakeZnd("b.znd", 3);
-  EXPECT_TRUE(fileModule::JoinZndFiles(b, a, {"b.znd", "a.znd"}));
-  EXPECT_EQ(Tags(a), "1 2 1 2 3");
-  EXPECT_EQ(Tags(b), "1 2 3");
+  EXPECT_TRUE(fileModule::JoinZndFiles(Docs(), b, a, {"b.znd", "a.znd"}));
+  EXPECT_EQ(Tags(Docs(), a), "1 2 1 2 3");
+  EXPECT_EQ(Tags(Docs(), b), "1 2 3");
   // A copy-protected document (any letter case) is refused; nothing changes.
   {
     auto doc = Docs().Store().OpenDocument(b);
     doc->SetTag("copyprotected=true");
     doc->Flush();
   }
-  EXPECT_FALSE(fileModule::JoinZndFiles(b, a, {"b.znd", "a.znd"}));
-  EXPECT_EQ(Tags(a), "1 2 1 2 3");
+  EXPECT_FALSE(fileModule::JoinZndFiles(Docs(), b, a, {"b.znd", "a.znd"}));
+  EXPECT_EQ(Tags(Docs(), a), "1 2 1 2 3");
   // So is an encrypted one, without a password being asked.
   const std::string locked = MakeZnd("locked.znd", 1, "secret");
-  EXPECT_FALSE(fileModule::JoinZndFiles(locked, a, {"locked.znd", "a.znd"}));
-  EXPECT_EQ(Tags(a), "1 2 1 2 3");
+  EXPECT_FALSE(fileModule::JoinZndFiles(Docs(), locked, a, {"locked.znd", "a.znd"}));
+  EXPECT_EQ(Tags(Docs(), a), "1 2 1 2 3");
   EXPECT_FALSE(Docs().JoinInProgress);
   EXPECT_EQ(Shown(), (std::vector<std::string>{"You cannot join copy protected files.",
                                                "You cannot join encrypted files."}));
@@ -516,11 +520,11 @@ TEST_F(FormatsTest, JoinTextAddsAFormFeedAndTheSourceBytes) {
   zt::testing::WriteFile(a, "first\n");
   zt::testing::WriteFile(b, "second \xe9\n");
   zt::testing::WriteFile(empty, "");
-  EXPECT_TRUE(fileModule::JoinTextFiles(empty, a, {"e.txt", "a.txt"}));
+  EXPECT_TRUE(fileModule::JoinTextFiles(Docs(), empty, a, {"e.txt", "a.txt"}));
   EXPECT_EQ(*zt::files::ReadFile(a), "first\n");
-  EXPECT_TRUE(fileModule::JoinTextFiles(b, a, {"b.txt", "a.txt"}));
+  EXPECT_TRUE(fileModule::JoinTextFiles(Docs(), b, a, {"b.txt", "a.txt"}));
   EXPECT_EQ(*zt::files::ReadFile(a), "first\n\fsecond \xe9\n");
-  EXPECT_FALSE(fileModule::JoinTextFiles(dir_ + "/none.txt", a, {"none.txt", "a.txt"}));
+  EXPECT_FALSE(fileModule::JoinTextFiles(Docs(), dir_ + "/none.txt", a, {"none.txt", "a.txt"}));
   EXPECT_EQ(*zt::files::ReadFile(a), "first\n\fsecond \xe9\n");
 }
 
@@ -534,8 +538,8 @@ TEST_F(FormatsTest, PageRangeKeepsItsDisplayedNumbers) {
     Doc(tag).nPageOffset = c.offset;
     const std::string target = dir_ + "/range.znd";
     zt::testing::WriteFile(target, "an older file");
-    ASSERT_TRUE(fileModule::SavePartialZndFiles(target, c.first, c.last));
-    EXPECT_EQ(Tags(target), c.pages);
+    ASSERT_TRUE(fileModule::SavePartialZndFiles(Docs(), target, c.first, c.last));
+    EXPECT_EQ(Tags(Docs(), target), c.pages);
     auto saved = Docs().Store().OpenDocument(target);
     EXPECT_EQ(fileModule::GetPropValueFromObjTag(*saved, "PageNumberOffset"), c.savedOffset);
     // The open document keeps its pages and file names.
@@ -568,7 +572,7 @@ class LibraryTest : public FormatsTest {
 
 TEST_F(LibraryTest, WithoutALibraryBothCommandsTellAndKeepTheFolder) {
   OpenFromLibrary(ports);
-  SaveToLibrary();
+  SaveToLibrary(Docs());
   EXPECT_EQ(Docs().DocumentFolder, user_);
   const std::string none =
       "This system has not been configured to use the Zandrel Tessaly Universal Library.";
@@ -819,11 +823,11 @@ TEST_F(FormatsTest, UntitledScansAskBeforeTheirPicturesAreLostAndPicturesAskForO
   EXPECT_FALSE(zt::files::IsRegularFile(dir_ + "/scan.txt"));
   // One page: written without a question, the picture's own bytes.
   const std::string out = dir_ + "/page.tif";
-  EXPECT_EQ(SaveCurrentPageAsPicture(tag, out), fileModule::kSaved);
+  EXPECT_EQ(SaveCurrentPageAsPicture(Docs(), tag, out), fileModule::kSaved);
   EXPECT_EQ(*zt::files::ReadFile(out), *zt::files::ReadFile(tiff));
   pages->Add()->CopyTextPictureToPage(tiff, false);
   script.AnswerMessage(7);
-  EXPECT_EQ(SaveCurrentPageAsPicture(tag, dir_ + "/other.tif"), fileModule::kNotSaved);
+  EXPECT_EQ(SaveCurrentPageAsPicture(Docs(), tag, dir_ + "/other.tif"), fileModule::kNotSaved);
   EXPECT_EQ(Shown(), (std::vector<std::string>{
                          "All images will be lost!  Do you want to continue?",
                          "Only the current page will be saved.  Do you want to continue?"}));
@@ -904,6 +908,8 @@ namespace {
 // The conversion control behind the ports and the documents, as in the
 // program.
 struct OfficePorts final : FormatsPorts {
+  explicit OfficePorts(app::Documents& d) : docs(d) {}
+  app::Documents& Documents() override { return docs; }
   int16_t OpenDocument(const std::string& path, bool asNew, const std::string& caption,
                        bool noRecent) override {
     return fileModule::OpenFile(path, asNew, caption, noRecent);
@@ -939,11 +945,12 @@ struct OfficePorts final : FormatsPorts {
   }
   std::string ConversionFailure() override { return control.FailureReason(); }
   transmuto::CTransmutoCtrl control;
+  app::Documents& docs;
 };
 
 TEST_F(FormatsTest, WordProcessorFilesOpenAndExportThroughTheOfficeSuite) {
   if (!zt::shell::OfficeAvailable()) GTEST_SKIP() << "no office suite";
-  OfficePorts office;
+  OfficePorts office{Docs()};
   services.convertToRtf = [&](const std::string& path) {
     const std::string rtf = fileModule::GetUniqueFileNameInTemp("ZND", "rtf");
     fileModule::SafeKill(rtf);
