@@ -19,7 +19,6 @@
 #include "app/frame/frmabout.h"
 #include "app/frame/frmmdi.h"
 #include "app/frame/frmuserlogoptions.h"
-#include "app/frame/furthercommands.h"
 #include "app/frame/helpcommands.h"
 #include "app/frame/textformatcommands.h"
 #include "app/frame/usercommands.h"
@@ -317,7 +316,6 @@ void FillFrameCommands(frmMDI& frame) {
   FillToolbarCommands(frame, d);
   MakeFindBar(frame);
   FillUserCommands(frame);
-  FillFurtherCommands(frame);
   FillHelpCommands(frame);
   FillTextFormatCommands(frame);
 }

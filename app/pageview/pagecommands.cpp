@@ -183,13 +183,41 @@ void AddClipboard(app::CommandRegistry& commands, FramePageView& view) {
   }
 }
 
+// --- Edit: the image selector ----------------------------------------------------------
+
+// Selecting a part of the page image by the mouse, on a window that shows
+// its page; the highlighter is let go first, and its buttons wait while
+// the selector is on.
+void AddImageSelector(app::CommandRegistry& commands, FramePageView& view, PageCommandDocuments& n,
+                      PageCommandFrame& frame) {
+  commands.Add(Cmd::mnuImageSelector, [&view, &n, &frame](const app::CommandCall&) {
+    zt::Guard("mnuImageSelector_Click", [&] {
+      const int16_t t = n.ActiveDocTag();
+      if (t < 1 || !view.ImageControlVisible(t)) return;
+      frame.PutDownHighlighter(t);
+      const bool on = view.ImageSelectorOn();
+      frame.CheckTool(Cmd::mnuImageSelector, !on);
+      frame.CheckTool(Cmd::mnuImageSelectorPopup, !on);
+      if (on) {
+        Speak("Image selection mode off");
+        view.ImageViewChanged(t);
+      } else {
+        Speak("Image selection mode on");
+        frame.EnableHighlighterButtons(false);
+        view.SetImageSelectorMode(true);
+      }
+    });
+  });
+}
+
 }  // namespace
 
 void AddPageViewCommands(app::CommandRegistry& commands, FramePageView& view,
-                         PageCommandDocuments& documents) {
+                         PageCommandDocuments& documents, PageCommandFrame& frame) {
   AddView(commands, view, documents);
   AddThumbnails(commands, view, documents);
   AddClipboard(commands, view);
+  AddImageSelector(commands, view, documents, frame);
 }
 
 }  // namespace pageview

@@ -212,7 +212,8 @@ TEST_F(FrameCommandTest, EveryRowIsMarkedAsTheFrameAndTheSubsystemsFillIt) {
   pageview::testing::NullMagnifierCommandFrame magnifierFrame;
   pageview::AddMagnifierCommands(frame->Dispatcher().Registry(), magnifier, magnifierFrame);
   pageview::testing::NullPageCommandDocuments pageDocuments;
-  pageview::AddPageViewCommands(frame->Dispatcher().Registry(), fakes.view, pageDocuments);
+  pageview::testing::NullPageCommandFrame pageFrame;
+  pageview::AddPageViewCommands(frame->Dispatcher().Registry(), fakes.view, pageDocuments, pageFrame);
   docwindow::testing::NullDocumentCommandPorts documentPorts;
   docwindow::AddDocumentCommands(frame->Dispatcher().Registry(), fakes.documents, documentPorts);
   DocProps::NullFrameDocProps docProps;
