@@ -210,7 +210,7 @@ struct Program {
     underlying.AddCommands(commands);
     voiceNotes.AddCommands(commands, windows, side, frameNeighbours.reading);
     magnifier.AddCommands(commands, side);
-    pageview::AddPageViewCommands(commands, frameView, pageCommands);
+    pageview::AddPageViewCommands(commands, frameView, pageCommands, imageSelector);
     docwindow::AddDocumentCommands(commands, windows, documentCommands);
     docProps.AddCommands(commands);
     search.AddCommands(commands, side);
@@ -470,6 +470,18 @@ struct Program {
     Program& p_;
   };
   PageCommandLink pageCommands{*this};
+  // What the image selector asks of the key layer's highlighter and the
+  // mode state.
+  struct ImageSelectorLink final : pageview::PageCommandFrame {
+    explicit ImageSelectorLink(Program& p) : p_(p) {}
+    void PutDownHighlighter(int16_t doc) override {
+      if (p_.keys.HighlighterOn()) p_.keys.CancelHighlighter(doc);
+    }
+    void CheckTool(app::CommandId id, bool checked) override { p_.modes.CheckTool(id, checked); }
+    void EnableHighlighterButtons(bool enabled) override { p_.modes.EnableHighlighterButtons(enabled); }
+    Program& p_;
+  };
+  ImageSelectorLink imageSelector{*this};
   // What the document windows' commands ask of the mode state and the
   // voice notes.
   struct DocumentCommandLink final : docwindow::DocumentCommandPorts {
