@@ -20,7 +20,6 @@
 #include "app/frame/frmmdi.h"
 #include "app/frame/frmuserlogoptions.h"
 #include "app/frame/helpcommands.h"
-#include "app/frame/textformatcommands.h"
 #include "app/frame/usercommands.h"
 #include "app/frameface/framestate.h"
 #include "app/frameface/messagebox.h"
@@ -317,7 +316,6 @@ void FillFrameCommands(frmMDI& frame) {
   MakeFindBar(frame);
   FillUserCommands(frame);
   FillHelpCommands(frame);
-  FillTextFormatCommands(frame);
 }
 
 }  // namespace mainframe

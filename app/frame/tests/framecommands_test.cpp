@@ -222,6 +222,8 @@ TEST_F(FrameCommandTest, EveryRowIsMarkedAsTheFrameAndTheSubsystemsFillIt) {
   TextBoxModule::NullFrameSearch search;
   TextBoxModule::NullSearchCommandPorts searchPorts;
   TextBoxModule::AddSearchCommands(frame->Dispatcher().Registry(), search, searchPorts);
+  TextBoxModule::NullParagraphCommandPorts paragraphPorts;
+  TextBoxModule::AddParagraphCommands(frame->Dispatcher().Registry(), paragraphPorts);
   Toolbars::testing::NullToolbarsFace toolbars;
   Toolbars::AddToolbarCommands(frame->Dispatcher().Registry(), toolbars);
   fileFormats::testing::NullFrameFormats formats;
