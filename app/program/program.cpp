@@ -33,6 +33,7 @@
 #include "app/frame/frmmdi.h"
 #include "app/frame/speechroute.h"
 #include "app/frame/startupwindows.h"
+#include "app/frame/textformatcommands.h"
 #include "app/frameface/commandregistry.h"
 #include "app/frameface/frameface.h"
 #include "app/frameface/framestate.h"
@@ -71,6 +72,7 @@
 #include "app/program/searchwiring.h"
 #include "app/program/texttoolswiring.h"
 #include "app/program/textwindowswiring.h"
+#include "app/textedit/paragraphcommands.h"
 #include "app/textedit/textboxmodule.h"
 #include "app/toolbars/toolbarcommands.h"
 #include "app/program/writingwiring.h"
@@ -214,6 +216,7 @@ struct Program {
     docwindow::AddDocumentCommands(commands, windows, documentCommands);
     docProps.AddCommands(commands);
     search.AddCommands(commands, side);
+    TextBoxModule::AddParagraphCommands(commands, paragraphCommands);
     Toolbars::AddToolbarCommands(commands, toolbars.Face());
     formats.AddCommands(commands);
     options.AddCommands(commands);
@@ -482,6 +485,25 @@ struct Program {
     Program& p_;
   };
   ImageSelectorLink imageSelector{*this};
+  // What the Edit menu's paragraph formats ask of the document windows,
+  // the frame's writing row and the writing work its lists reach too.
+  struct ParagraphCommandLink final : TextBoxModule::ParagraphCommandPorts {
+    explicit ParagraphCommandLink(Program& p) : p_(p) {}
+    int16_t ActiveDocTag() override { return p_.windows.ActiveDocTag(); }
+    bool IsTextDocument(int16_t doc) override { return p_.windows.IsTextDocument(doc); }
+    bool IsDisplayingPicture(int16_t doc) override { return p_.windows.IsDisplayingPicture(doc); }
+    void ShowAlignment(int32_t alignment) override {
+      if (mainframe::frmMDI* frame = p_.side.Frame()) mainframe::SetTextAlignmentUI(*frame, alignment);
+    }
+    void ShowLineSpacing(int mode) override {
+      if (mainframe::frmMDI* frame = p_.side.Frame()) mainframe::ShowLineSpacingUI(*frame, mode);
+    }
+    void ApplyAlignment(int16_t doc, int32_t alignment) override { p_.writing.ApplyAlignment(doc, alignment); }
+    void ApplyLineSpacing(int16_t doc, int mode) override { p_.writing.ApplyLineSpacing(doc, mode); }
+    void InsertPageBreak(int16_t doc) override { p_.writing.InsertPageBreak(doc); }
+    Program& p_;
+  };
+  ParagraphCommandLink paragraphCommands{*this};
   // What the document windows' commands ask of the mode state and the
   // voice notes.
   struct DocumentCommandLink final : docwindow::DocumentCommandPorts {
