@@ -194,7 +194,7 @@ void AddImageSelector(app::CommandRegistry& commands, FramePageView& view, PageC
     zt::Guard("mnuImageSelector_Click", [&] {
       const int16_t t = n.ActiveDocTag();
       if (t < 1 || !view.ImageControlVisible(t)) return;
-      frame.PutDownHighlighter(t);
+      if (frame.HighlighterOn()) frame.CancelHighlighter(t);
       const bool on = view.ImageSelectorOn();
       frame.CheckTool(Cmd::mnuImageSelector, !on);
       frame.CheckTool(Cmd::mnuImageSelectorPopup, !on);

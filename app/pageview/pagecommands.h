@@ -39,8 +39,9 @@ class PageCommandDocuments {
 class PageCommandFrame {
  public:
   virtual ~PageCommandFrame() = default;
-  // The frame's highlighter, when it is on, lets go of the window.
-  virtual void PutDownHighlighter(int16_t doc) = 0;
+  // The frame's highlighter, and letting it go of the window.
+  virtual bool HighlighterOn() = 0;
+  virtual void CancelHighlighter(int16_t doc) = 0;
   virtual void CheckTool(app::CommandId id, bool checked) = 0;
   virtual void EnableHighlighterButtons(bool enabled) = 0;
 };

@@ -333,7 +333,8 @@ class NullPageCommandDocuments : public PageCommandDocuments {
 
 class NullPageCommandFrame : public PageCommandFrame {
  public:
-  void PutDownHighlighter(int16_t) override {}
+  bool HighlighterOn() override { return false; }
+  void CancelHighlighter(int16_t) override {}
   void CheckTool(app::CommandId, bool) override {}
   void EnableHighlighterButtons(bool) override {}
 };

@@ -91,13 +91,18 @@ class OneDocument final : public testing::NullPageCommandDocuments {
 class RecordingFrame final : public PageCommandFrame {
  public:
   explicit RecordingFrame(std::vector<std::string>& log) : log_(log) {}
-  void PutDownHighlighter(int16_t doc) override { log_.push_back("frame.PutDownHighlighter " + std::to_string(doc)); }
+  bool HighlighterOn() override { return highlighterOn; }
+  void CancelHighlighter(int16_t doc) override {
+    highlighterOn = false;
+    log_.push_back("frame.CancelHighlighter " + std::to_string(doc));
+  }
   void CheckTool(app::CommandId id, bool checked) override {
     log_.push_back("frame.CheckTool " + std::string(app::CommandName(id)) + (checked ? " on" : " off"));
   }
   void EnableHighlighterButtons(bool enabled) override {
     log_.push_back(std::string("frame.EnableHighlighterButtons ") + (enabled ? "on" : "off"));
   }
+  bool highlighterOn = false;
 
  private:
   std::vector<std::string>& log_;
@@ -224,14 +229,15 @@ TEST_F(PageCommandsTest, TheImageSelectorTogglesOnAShownPageOnly) {
   EXPECT_TRUE(speech.said.empty());
   documents.kind = 1;
   view.imageShown = true;
+  frame.highlighterOn = true;
   Run(Cmd::mnuImageSelector);
-  EXPECT_EQ(log, (std::vector<std::string>{"frame.PutDownHighlighter 1", "frame.CheckTool mnuImageSelector on",
+  EXPECT_EQ(log, (std::vector<std::string>{"frame.CancelHighlighter 1", "frame.CheckTool mnuImageSelector on",
                                            "frame.CheckTool mnuImageSelectorPopup on",
                                            "frame.EnableHighlighterButtons off", "view.SetImageSelectorMode on"}));
   EXPECT_EQ(speech.said, std::vector<std::string>{"Image selection mode on"});
   Clear();
   Run(Cmd::mnuImageSelector);
-  EXPECT_EQ(log, (std::vector<std::string>{"frame.PutDownHighlighter 1", "frame.CheckTool mnuImageSelector off",
+  EXPECT_EQ(log, (std::vector<std::string>{"frame.CheckTool mnuImageSelector off",
                                            "frame.CheckTool mnuImageSelectorPopup off", "view.ImageViewChanged 1"}));
   EXPECT_EQ(speech.said, std::vector<std::string>{"Image selection mode off"});
   EXPECT_FALSE(view.selectorOn);
