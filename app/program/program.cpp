@@ -33,7 +33,6 @@
 #include "app/frame/frmmdi.h"
 #include "app/frame/speechroute.h"
 #include "app/frame/startupwindows.h"
-#include "app/frame/textformatcommands.h"
 #include "app/frameface/commandregistry.h"
 #include "app/frameface/frameface.h"
 #include "app/frameface/framestate.h"
@@ -477,9 +476,8 @@ struct Program {
   // mode state.
   struct ImageSelectorLink final : pageview::PageCommandFrame {
     explicit ImageSelectorLink(Program& p) : p_(p) {}
-    void PutDownHighlighter(int16_t doc) override {
-      if (p_.keys.HighlighterOn()) p_.keys.CancelHighlighter(doc);
-    }
+    bool HighlighterOn() override { return p_.keys.HighlighterOn(); }
+    void CancelHighlighter(int16_t doc) override { p_.keys.CancelHighlighter(doc); }
     void CheckTool(app::CommandId id, bool checked) override { p_.modes.CheckTool(id, checked); }
     void EnableHighlighterButtons(bool enabled) override { p_.modes.EnableHighlighterButtons(enabled); }
     Program& p_;
@@ -492,12 +490,8 @@ struct Program {
     int16_t ActiveDocTag() override { return p_.windows.ActiveDocTag(); }
     bool IsTextDocument(int16_t doc) override { return p_.windows.IsTextDocument(doc); }
     bool IsDisplayingPicture(int16_t doc) override { return p_.windows.IsDisplayingPicture(doc); }
-    void ShowAlignment(int32_t alignment) override {
-      if (mainframe::frmMDI* frame = p_.side.Frame()) mainframe::SetTextAlignmentUI(*frame, alignment);
-    }
-    void ShowLineSpacing(int mode) override {
-      if (mainframe::frmMDI* frame = p_.side.Frame()) mainframe::ShowLineSpacingUI(*frame, mode);
-    }
+    void ShowAlignment(int32_t alignment) override { p_.side.ShowTextAlignment(alignment); }
+    void ShowLineSpacing(int mode) override { p_.side.ShowLineSpacing(mode); }
     void ApplyAlignment(int16_t doc, int32_t alignment) override { p_.writing.ApplyAlignment(doc, alignment); }
     void ApplyLineSpacing(int16_t doc, int mode) override { p_.writing.ApplyLineSpacing(doc, mode); }
     void InsertPageBreak(int16_t doc) override { p_.writing.InsertPageBreak(doc); }
