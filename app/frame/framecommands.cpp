@@ -57,10 +57,6 @@ void FillFileCommands(CommandDispatcher& d) {
   const Plain plain[] = {
       {Cmd::mnuClose, "Closing file", [](FramePorts& x) { x.documents.CloseActiveDoc(); }},
       {Cmd::mnuSave, "Saving file", [](FramePorts& x) { x.documents.FileSaveCommand(); }},
-      {Cmd::mnuPrint, "Print file dialog", [](FramePorts& x) { x.view.PrintCommand(); }},
-      {Cmd::mnuCut, "Cutting selection", [](FramePorts& x) { x.view.CutCommand(); }},
-      {Cmd::mnuCopy, "Copying selection", [](FramePorts& x) { x.view.CopyCommand(); }},
-      {Cmd::mnuPaste, "Pasting selection", [](FramePorts& x) { x.view.PasteCommand(); }},
       {Cmd::mnuCloseAll, "Closing all open document windows",
        [](FramePorts& x) { x.documents.CloseAllDocs(false); }},
       {Cmd::mnuCloseAllLexical, "Closing all open lexical windows",

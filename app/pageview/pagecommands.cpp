@@ -159,7 +159,7 @@ void AddThumbnails(app::CommandRegistry& commands, FramePageView& view, PageComm
   }
 }
 
-// --- The document window's clipboard pop-up and Select All -----------------------------
+// --- The clipboard and Print of the menus, the document window's pop-up, Select All ----
 
 void AddClipboard(app::CommandRegistry& commands, FramePageView& view) {
   struct Plain {
@@ -167,6 +167,20 @@ void AddClipboard(app::CommandRegistry& commands, FramePageView& view) {
     const char* speech;
     void (*run)(FramePageView&);
   };
+  // The menus' and buttons' entries: a failure is the dispatcher's to
+  // report.
+  static const Plain menu[] = {
+      {Cmd::mnuCut, "Cutting selection", [](FramePageView& x) { x.CutCommand(); }},
+      {Cmd::mnuCopy, "Copying selection", [](FramePageView& x) { x.CopyCommand(); }},
+      {Cmd::mnuPaste, "Pasting selection", [](FramePageView& x) { x.PasteCommand(); }},
+      {Cmd::mnuPrint, "Print file dialog", [](FramePageView& x) { x.PrintCommand(); }},
+  };
+  for (const Plain& p : menu) {
+    commands.Add(p.target, [&view, &p](const app::CommandCall&) {
+      Speak(p.speech);
+      p.run(view);
+    });
+  }
   static const Plain plain[] = {
       {Cmd::mnuCutPopup, "Cutting selection", [](FramePageView& x) { x.CutCommand(); }},
       {Cmd::mnuCopyPopup, "Copying selection", [](FramePageView& x) { x.CopyCommand(); }},

@@ -4,9 +4,9 @@
 
 // The page view's commands in the program's command registry: the View
 // menu's fits, zooms and rotations, the page's zoom pop-up, the page
-// thumbnail and the thumbnail view with its sizes, the document
-// window's clipboard pop-up with Select All, and the Edit menu's image
-// selector.  They are thin: speak a confirmation and call the page view.
+// thumbnail and the thumbnail view with its sizes, Cut, Copy, Paste and
+// Print, the document window's clipboard pop-up with Select All, and the
+// Edit menu's image selector.  They are thin: speak a confirmation and call the page view.
 
 #include <cstdint>
 

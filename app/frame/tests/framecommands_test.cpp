@@ -90,7 +90,6 @@ TEST_F(FrameCommandTest, CommandsSpeakAndHandOver) {
     const char* said;
   } cases[] = {
       {"mnuSave", {"vocalonModule.FileSaveCommand"}, "Saving file"},
-      {"mnuCopy", {"viewerModule.CopyCommand"}, "Copying selection"},
       {"mnuCloseAllLexical", {"Reading.CloseAllDocs dictionary"}, "Closing all open lexical windows"},
       {"mnuSaveAs", {"Reading.ResetReading", "vocalonModule.FileSaveAsCommand"}, "Save file as dialog"},
       {"mnuOpen", {"fileModule.OpenFile "}, "Open file dialog"},

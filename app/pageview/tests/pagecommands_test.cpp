@@ -46,6 +46,7 @@ class RecordingView final : public testing::NullFramePageView {
   void CopyCommand() override { Say("Copy"); }
   void PasteCommand() override { Say("Paste"); }
   void SelectAllCommand() override { Say("SelectAll"); }
+  void PrintCommand() override { Say("Print"); }
   bool ImageControlVisible(int16_t) override { return imageShown; }
   bool ImageSelectorOn() override { return selectorOn; }
   void SetImageSelectorMode(bool on) override {
@@ -204,12 +205,16 @@ TEST_F(PageCommandsTest, ThePageThumbnailAndTheThumbnailViewComeAndGo) {
   EXPECT_EQ(speech.said, std::vector<std::string>{"Thumbnail view disabled"});
 }
 
-TEST_F(PageCommandsTest, TheClipboardPopupAndSelectAllSayWhatTheyDo) {
+TEST_F(PageCommandsTest, TheClipboardPrintAndSelectAllSayWhatTheyDo) {
   const struct Case {
     Cmd id;
     const char* ran;
     const char* said;
-  } cases[] = {{Cmd::mnuCutPopup, "view.Cut", "Cutting selection"},
+  } cases[] = {{Cmd::mnuCut, "view.Cut", "Cutting selection"},
+               {Cmd::mnuCopy, "view.Copy", "Copying selection"},
+               {Cmd::mnuPaste, "view.Paste", "Pasting selection"},
+               {Cmd::mnuPrint, "view.Print", "Print file dialog"},
+               {Cmd::mnuCutPopup, "view.Cut", "Cutting selection"},
                {Cmd::mnuCopyPopup, "view.Copy", "Copying selection"},
                {Cmd::mnuPastePopup, "view.Paste", "Pasting selection"},
                {Cmd::mnuSelectAll, "view.SelectAll", "Selecting all text"}};
