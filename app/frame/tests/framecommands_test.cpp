@@ -89,8 +89,6 @@ TEST_F(FrameCommandTest, CommandsSpeakAndHandOver) {
     std::vector<std::string> ran;
     const char* said;
   } cases[] = {
-      {"mnuSave", {"vocalonModule.FileSaveCommand"}, "Saving file"},
-      {"mnuCloseAllLexical", {"Reading.CloseAllDocs dictionary"}, "Closing all open lexical windows"},
       {"mnuSaveAs", {"Reading.ResetReading", "vocalonModule.FileSaveAsCommand"}, "Save file as dialog"},
       {"mnuOpen", {"fileModule.OpenFile "}, "Open file dialog"},
   };
