@@ -6,7 +6,8 @@
 // menu's fits, zooms and rotations, the page's zoom pop-up, the page
 // thumbnail and the thumbnail view with its sizes, Cut, Copy, Paste and
 // Print, the document window's clipboard pop-up with Select All, and the
-// Edit menu's image selector.  They are thin: speak a confirmation and call the page view.
+// Edit menu's image selector.  They are thin: speak a confirmation and
+// call the page view.
 
 #include <cstdint>
 
@@ -39,7 +40,7 @@ class PageCommandDocuments {
 class PageCommandFrame {
  public:
   virtual ~PageCommandFrame() = default;
-  // The frame's highlighter, and letting it go of the window.
+  // Whether the frame's highlighter is on; letting it go over the window.
   virtual bool HighlighterOn() = 0;
   virtual void CancelHighlighter(int16_t doc) = 0;
   virtual void CheckTool(app::CommandId id, bool checked) = 0;
