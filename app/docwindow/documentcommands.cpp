@@ -201,10 +201,34 @@ void AddTextCommands(app::CommandRegistry& commands, FrameDocuments& docs) {
   });
 }
 
+// --- File: save and close --------------------------------------------------------
+
+void AddFileCommands(app::CommandRegistry& commands, FrameDocuments& docs) {
+  struct Plain {
+    Cmd id;
+    const char* speech;
+    void (*run)(FrameDocuments&);
+  };
+  static const Plain plain[] = {
+      {Cmd::mnuClose, "Closing file", [](FrameDocuments& x) { x.CloseActiveDoc(); }},
+      {Cmd::mnuSave, "Saving file", [](FrameDocuments& x) { x.FileSaveCommand(); }},
+      {Cmd::mnuCloseAll, "Closing all open document windows", [](FrameDocuments& x) { x.CloseAllDocs(false); }},
+      {Cmd::mnuCloseAllLexical, "Closing all open lexical windows",
+       [](FrameDocuments& x) { x.CloseAllDocs(true); }},
+  };
+  for (const Plain& p : plain) {
+    commands.Add(p.id, [&docs, &p](const app::CommandCall&) {
+      Speak(p.speech);
+      p.run(docs);
+    });
+  }
+}
+
 }  // namespace
 
 void AddDocumentCommands(app::CommandRegistry& commands, FrameDocuments& documents,
                          DocumentCommandPorts& ports) {
+  AddFileCommands(commands, documents);
   AddPages(commands, documents);
   AddAnnotations(commands, documents, ports);
   AddTextCommands(commands, documents);

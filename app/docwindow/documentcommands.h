@@ -2,8 +2,9 @@
 #ifndef APP_DOCWINDOW_DOCUMENTCOMMANDS_H
 #define APP_DOCWINDOW_DOCUMENTCOMMANDS_H
 
-// The document windows' commands in the program's command registry: the
-// page moves, Save and Forget Page View, the switches of the kinds of
+// The document windows' commands in the program's command registry: Save,
+// Close and the two Close Alls, the page moves, Save and Forget Page View,
+// the switches of the kinds of
 // annotation shown, Insert Picture, the word spacing and the hypertext
 // tag.  They are thin: speak a confirmation and call the active window.
 

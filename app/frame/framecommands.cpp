@@ -19,9 +19,7 @@
 #include "app/frame/frmabout.h"
 #include "app/frame/frmmdi.h"
 #include "app/frame/frmuserlogoptions.h"
-#include "app/frame/furthercommands.h"
 #include "app/frame/helpcommands.h"
-#include "app/frame/textformatcommands.h"
 #include "app/frame/usercommands.h"
 #include "app/frameface/framestate.h"
 #include "app/frameface/messagebox.h"
@@ -29,7 +27,6 @@
 #include "app/modes/featurelocks.h"
 #include "app/modes/frmlockfeatures.h"
 #include "app/modes/statemodule.h"
-#include "app/pageview/pageviewface.h"
 #include "app/prediction/predictionface.h"
 #include "app/reading/engine/readingface.h"
 #include "app/reading/voices/voicesface.h"
@@ -51,29 +48,6 @@ void Speak(const std::string& text) { vocalonModule::SpeakButtonName(text); }
 
 void FillFileCommands(CommandDispatcher& d) {
   FramePorts& n = d.Ports();
-  struct Plain {
-    Cmd id;
-    const char* speech;
-    void (*run)(FramePorts&);
-  };
-  const Plain plain[] = {
-      {Cmd::mnuClose, "Closing file", [](FramePorts& x) { x.documents.CloseActiveDoc(); }},
-      {Cmd::mnuSave, "Saving file", [](FramePorts& x) { x.documents.FileSaveCommand(); }},
-      {Cmd::mnuPrint, "Print file dialog", [](FramePorts& x) { x.view.PrintCommand(); }},
-      {Cmd::mnuCut, "Cutting selection", [](FramePorts& x) { x.view.CutCommand(); }},
-      {Cmd::mnuCopy, "Copying selection", [](FramePorts& x) { x.view.CopyCommand(); }},
-      {Cmd::mnuPaste, "Pasting selection", [](FramePorts& x) { x.view.PasteCommand(); }},
-      {Cmd::mnuCloseAll, "Closing all open document windows",
-       [](FramePorts& x) { x.documents.CloseAllDocs(false); }},
-      {Cmd::mnuCloseAllLexical, "Closing all open lexical windows",
-       [](FramePorts& x) { x.documents.CloseAllDocs(true); }},
-  };
-  for (const Plain& p : plain) {
-    Fill(d, p.id, [&n, p](const CommandCall&) {
-      Speak(p.speech);
-      p.run(n);
-    });
-  }
   Fill(d, Cmd::mnuOpen, [&n](const CommandCall&) {
     Speak("Open file dialog");
     // The files last downloaded are offered first.
@@ -317,9 +291,7 @@ void FillFrameCommands(frmMDI& frame) {
   FillToolbarCommands(frame, d);
   MakeFindBar(frame);
   FillUserCommands(frame);
-  FillFurtherCommands(frame);
   FillHelpCommands(frame);
-  FillTextFormatCommands(frame);
 }
 
 }  // namespace mainframe

@@ -71,6 +71,11 @@ class FrameSide {
   std::vector<std::string> WritingFontNames(int copy);
   std::vector<std::string> WritingFontSizes(int copy);
   void BuildVoiceCombos(int16_t language);
+  // Both copies of the writing row's alignment (0 left, 1 right, 2
+  // centre) or line spacing (1 single, 2 double, 3 triple) list and the
+  // Edit menu's check marks show the value.
+  void ShowTextAlignment(int32_t alignment);
+  void ShowLineSpacing(int mode);
   // The reading bar's mode and unit boxes ("" and 0 without a frame); a
   // choice set runs the box's own procedure.
   std::string ReadModeText();

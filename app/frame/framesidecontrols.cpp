@@ -10,6 +10,7 @@
 #include "app/frame/frameside.h"
 #include "app/frame/frmmdi.h"
 #include "app/frame/hostforms.h"
+#include "app/frame/textformatcommands.h"
 #include "app/frameface/framestate.h"
 #include "app/modes/commandstate.h"
 #include "platform/forms/framewindow.h"
@@ -87,6 +88,14 @@ std::vector<std::string> FrameSide::WritingFontSizes(int copy) {
 void FrameSide::BuildVoiceCombos(int16_t language) {
   frmMDI* f = Frame();
   if (ComboBars* bars = f ? f->Combos() : nullptr) bars->BuildMDIVoiceCombos(language, true);
+}
+
+void FrameSide::ShowTextAlignment(int32_t alignment) {
+  if (frmMDI* f = Frame()) SetTextAlignmentUI(*f, alignment);
+}
+
+void FrameSide::ShowLineSpacing(int mode) {
+  if (frmMDI* f = Frame()) ShowLineSpacingUI(*f, mode);
 }
 
 std::string FrameSide::ReadModeText() { return SideComboText(Frame(), SideCombo::kReadMode); }

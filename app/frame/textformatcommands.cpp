@@ -7,7 +7,6 @@
 #include "app/core/speechhook.h"
 #include "app/docwindow/docwindowface.h"
 #include "app/frame/combobars.h"
-#include "app/frame/commanddispatch.h"
 #include "app/frame/frameports.h"
 #include "app/frame/frmmdi.h"
 #include "app/frameface/messagebox.h"
@@ -43,8 +42,6 @@ int16_t ActiveTextWindow(FramePorts& n) {
   if (doc <= 0 || !n.writing || n.documents.IsDisplayingPicture(doc)) return 0;
   return doc;
 }
-
-void SayFormatChange(const std::string& text) { vocalonModule::SpeakButtonName(text); }
 
 // Steps shared by the two lists: the twin follows, and a window that
 // cannot be edited stops the choice.  The active window, or -1 to stop.
@@ -110,15 +107,6 @@ void ChangeLineSpacing(frmMDI& frame, int mode) {
   });
 }
 
-void InsertPageBreak(frmMDI& frame) {
-  zt::Guard("InsertPageBreak", [&] {
-    FramePorts& n = frame.Ports();
-    const int16_t doc = n.documents.ActiveDocTag();
-    if (doc >= 1 && n.writing && n.documents.IsTextDocument(doc) && !n.documents.IsDisplayingPicture(doc))
-      n.writing->InsertPageBreak(doc);
-  });
-}
-
 void ComboTextAlignmentClicked(frmMDI& frame, int index) {
   zt::Guard("ComboTextAlignmentClicked", [&] {
     if (index < 0 || index > 2) {
@@ -147,39 +135,6 @@ void ComboLineSpacingClicked(frmMDI& frame, int index) {
     ChangeLineSpacing(frame, index + 1);
     if (doc > 0 && frame.Ports().writing) frame.Ports().writing->FocusDocumentText(doc);
   });
-}
-
-void FillTextFormatCommands(frmMDI& frame) {
-  CommandDispatcher& d = frame.Dispatcher();
-  frmMDI* f = &frame;
-  d.Fill(Cmd::mnuPageBreak, [f](const CommandCall&) {
-    zt::Guard("frmMDI::mnuPageBreak_Click()", [f] { InsertPageBreak(*f); });
-  });
-  struct Choice {
-    Cmd id;
-    const char* said;
-    bool spacing;
-    int value;
-  };
-  static constexpr Choice kChoices[] = {
-      {Cmd::mnuLineSpacingSingle, "Changing line spacing to single", true, 1},
-      {Cmd::mnuLineSpacingDouble, "Changing line spacing to double", true, 2},
-      {Cmd::mnuLineSpacingTriple, "Changing line spacing to triple", true, 3},
-      {Cmd::mnuAlignmentLeft, "Changing text alignment to left", false, 0},
-      {Cmd::mnuAlignmentRight, "Changing text alignment to right", false, 1},
-      {Cmd::mnuAlignmentCenter, "Changing text alignment to centered", false, 2},
-  };
-  for (const Choice& c : kChoices) {
-    d.Fill(c.id, [f, c](const CommandCall&) {
-      zt::Guard("frmMDI::" + std::string(app::CommandName(c.id)) + "_Click()", [&] {
-        SayFormatChange(c.said);
-        if (c.spacing)
-          ChangeLineSpacing(*f, c.value);
-        else
-          ChangeTextAlignment(*f, c.value);
-      });
-    });
-  }
 }
 
 }  // namespace mainframe

@@ -2,19 +2,19 @@
 #ifndef APP_FRAME_TEXTFORMATCOMMANDS_H
 #define APP_FRAME_TEXTFORMATCOMMANDS_H
 
-// Paragraph formats of text documents from the Edit menu and the writing
-// row: alignment, line spacing and the page break.  Both copies of the
-// alignment and spacing lists and the menu checks always show the last
-// value chosen or the selection's; while the program sets the lists
-// (app::ComboUpdateDepth above 0) nothing reaches the text.
+// The writing row's paragraph formats of text documents: alignment and
+// line spacing.  Both copies of the alignment and spacing lists and the
+// menu checks always show the last value chosen or the selection's; while
+// the program sets the lists (app::ComboUpdateDepth above 0) nothing
+// reaches the text.  The Edit menu's formats and page break are the text
+// editor's commands (app/textedit/paragraphcommands.h), which show their
+// value here.
 
 #include <cstdint>
 
 namespace mainframe {
 
 class frmMDI;
-
-void FillTextFormatCommands(frmMDI& frame);
 
 // 0 left, 1 right, 2 centre; anything else shows the blank entry and
 // checks Left.
@@ -25,7 +25,6 @@ void ShowLineSpacingUI(frmMDI& frame, int mode);
 // out of range do nothing.
 void ChangeTextAlignment(frmMDI& frame, int32_t alignment);
 void ChangeLineSpacing(frmMDI& frame, int mode);
-void InsertPageBreak(frmMDI& frame);
 
 // The blank entry of a writing list: the lists show the active
 // selection's formats again (nothing while the program sets them).

@@ -159,7 +159,7 @@ void AddThumbnails(app::CommandRegistry& commands, FramePageView& view, PageComm
   }
 }
 
-// --- The document window's clipboard pop-up and Select All -----------------------------
+// --- The clipboard and Print of the menus, the document window's pop-up, Select All ----
 
 void AddClipboard(app::CommandRegistry& commands, FramePageView& view) {
   struct Plain {
@@ -167,6 +167,20 @@ void AddClipboard(app::CommandRegistry& commands, FramePageView& view) {
     const char* speech;
     void (*run)(FramePageView&);
   };
+  // The menus' and buttons' entries: a failure is the dispatcher's to
+  // report.
+  static const Plain menu[] = {
+      {Cmd::mnuCut, "Cutting selection", [](FramePageView& x) { x.CutCommand(); }},
+      {Cmd::mnuCopy, "Copying selection", [](FramePageView& x) { x.CopyCommand(); }},
+      {Cmd::mnuPaste, "Pasting selection", [](FramePageView& x) { x.PasteCommand(); }},
+      {Cmd::mnuPrint, "Print file dialog", [](FramePageView& x) { x.PrintCommand(); }},
+  };
+  for (const Plain& p : menu) {
+    commands.Add(p.target, [&view, &p](const app::CommandCall&) {
+      Speak(p.speech);
+      p.run(view);
+    });
+  }
   static const Plain plain[] = {
       {Cmd::mnuCutPopup, "Cutting selection", [](FramePageView& x) { x.CutCommand(); }},
       {Cmd::mnuCopyPopup, "Copying selection", [](FramePageView& x) { x.CopyCommand(); }},
@@ -183,13 +197,41 @@ void AddClipboard(app::CommandRegistry& commands, FramePageView& view) {
   }
 }
 
+// --- Edit: the image selector ----------------------------------------------------------
+
+// Selecting a part of the page image by the mouse, on a window that shows
+// its page; the highlighter is let go first, and its buttons wait while
+// the selector is on.
+void AddImageSelector(app::CommandRegistry& commands, FramePageView& view, PageCommandDocuments& n,
+                      PageCommandFrame& frame) {
+  commands.Add(Cmd::mnuImageSelector, [&view, &n, &frame](const app::CommandCall&) {
+    zt::Guard("mnuImageSelector_Click", [&] {
+      const int16_t t = n.ActiveDocTag();
+      if (t < 1 || !view.ImageControlVisible(t)) return;
+      if (frame.HighlighterOn()) frame.CancelHighlighter(t);
+      const bool on = view.ImageSelectorOn();
+      frame.CheckTool(Cmd::mnuImageSelector, !on);
+      frame.CheckTool(Cmd::mnuImageSelectorPopup, !on);
+      if (on) {
+        Speak("Image selection mode off");
+        view.ImageViewChanged(t);
+      } else {
+        Speak("Image selection mode on");
+        frame.EnableHighlighterButtons(false);
+        view.SetImageSelectorMode(true);
+      }
+    });
+  });
+}
+
 }  // namespace
 
 void AddPageViewCommands(app::CommandRegistry& commands, FramePageView& view,
-                         PageCommandDocuments& documents) {
+                         PageCommandDocuments& documents, PageCommandFrame& frame) {
   AddView(commands, view, documents);
   AddThumbnails(commands, view, documents);
   AddClipboard(commands, view);
+  AddImageSelector(commands, view, documents, frame);
 }
 
 }  // namespace pageview

@@ -4,11 +4,14 @@
 
 // The page view's commands in the program's command registry: the View
 // menu's fits, zooms and rotations, the page's zoom pop-up, the page
-// thumbnail and the thumbnail view with its sizes, and the document
-// window's clipboard pop-up with Select All.  They are thin: speak a
-// confirmation and call the page view.
+// thumbnail and the thumbnail view with its sizes, Cut, Copy, Paste and
+// Print, the document window's clipboard pop-up with Select All, and the
+// Edit menu's image selector.  They are thin: speak a confirmation and
+// call the page view.
 
 #include <cstdint>
+
+#include "app/frameface/commandids.h"
 
 namespace app {
 class CommandRegistry;
@@ -33,9 +36,20 @@ class PageCommandDocuments {
   virtual void ZoomDocument(int16_t doc, int32_t percent) = 0;
 };
 
-// Adds the procedures; both outlive the registry's use of them.
+// What the image selector asks of the frame and the mode state.
+class PageCommandFrame {
+ public:
+  virtual ~PageCommandFrame() = default;
+  // Whether the frame's highlighter is on; letting it go over the window.
+  virtual bool HighlighterOn() = 0;
+  virtual void CancelHighlighter(int16_t doc) = 0;
+  virtual void CheckTool(app::CommandId id, bool checked) = 0;
+  virtual void EnableHighlighterButtons(bool enabled) = 0;
+};
+
+// Adds the procedures; all three outlive the registry's use of them.
 void AddPageViewCommands(app::CommandRegistry& commands, FramePageView& view,
-                         PageCommandDocuments& documents);
+                         PageCommandDocuments& documents, PageCommandFrame& frame);
 
 }  // namespace pageview
 

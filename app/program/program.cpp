@@ -71,6 +71,7 @@
 #include "app/program/searchwiring.h"
 #include "app/program/texttoolswiring.h"
 #include "app/program/textwindowswiring.h"
+#include "app/textedit/paragraphcommands.h"
 #include "app/textedit/textboxmodule.h"
 #include "app/toolbars/toolbarcommands.h"
 #include "app/program/writingwiring.h"
@@ -210,10 +211,11 @@ struct Program {
     underlying.AddCommands(commands);
     voiceNotes.AddCommands(commands, windows, side, frameNeighbours.reading);
     magnifier.AddCommands(commands, side);
-    pageview::AddPageViewCommands(commands, frameView, pageCommands);
+    pageview::AddPageViewCommands(commands, frameView, pageCommands, imageSelector);
     docwindow::AddDocumentCommands(commands, windows, documentCommands);
     docProps.AddCommands(commands);
     search.AddCommands(commands, side);
+    TextBoxModule::AddParagraphCommands(commands, paragraphCommands);
     Toolbars::AddToolbarCommands(commands, toolbars.Face());
     formats.AddCommands(commands);
     options.AddCommands(commands);
@@ -470,6 +472,32 @@ struct Program {
     Program& p_;
   };
   PageCommandLink pageCommands{*this};
+  // What the image selector asks of the key layer's highlighter and the
+  // mode state.
+  struct ImageSelectorLink final : pageview::PageCommandFrame {
+    explicit ImageSelectorLink(Program& p) : p_(p) {}
+    bool HighlighterOn() override { return p_.keys.HighlighterOn(); }
+    void CancelHighlighter(int16_t doc) override { p_.keys.CancelHighlighter(doc); }
+    void CheckTool(app::CommandId id, bool checked) override { p_.modes.CheckTool(id, checked); }
+    void EnableHighlighterButtons(bool enabled) override { p_.modes.EnableHighlighterButtons(enabled); }
+    Program& p_;
+  };
+  ImageSelectorLink imageSelector{*this};
+  // What the Edit menu's paragraph formats ask of the document windows,
+  // the frame's writing row and the writing work its lists reach too.
+  struct ParagraphCommandLink final : TextBoxModule::ParagraphCommandPorts {
+    explicit ParagraphCommandLink(Program& p) : p_(p) {}
+    int16_t ActiveDocTag() override { return p_.windows.ActiveDocTag(); }
+    bool IsTextDocument(int16_t doc) override { return p_.windows.IsTextDocument(doc); }
+    bool IsDisplayingPicture(int16_t doc) override { return p_.windows.IsDisplayingPicture(doc); }
+    void ShowAlignment(int32_t alignment) override { p_.side.ShowTextAlignment(alignment); }
+    void ShowLineSpacing(int mode) override { p_.side.ShowLineSpacing(mode); }
+    void ApplyAlignment(int16_t doc, int32_t alignment) override { p_.writing.ApplyAlignment(doc, alignment); }
+    void ApplyLineSpacing(int16_t doc, int mode) override { p_.writing.ApplyLineSpacing(doc, mode); }
+    void InsertPageBreak(int16_t doc) override { p_.writing.InsertPageBreak(doc); }
+    Program& p_;
+  };
+  ParagraphCommandLink paragraphCommands{*this};
   // What the document windows' commands ask of the mode state and the
   // voice notes.
   struct DocumentCommandLink final : docwindow::DocumentCommandPorts {

@@ -25,6 +25,12 @@ class RecordingDocuments final : public testing::NullFrameDocuments {
   void GoToNextPage(int16_t doc) override { Say("GoToNextPage " + std::to_string(doc)); }
   void GoToFirstPage(int16_t doc) override { Say("GoToFirstPage " + std::to_string(doc)); }
   void SavePageView() override { Say("SavePageView"); }
+  void CloseActiveDoc() override { Say("CloseActiveDoc"); }
+  void FileSaveCommand() override { Say("FileSaveCommand"); }
+  bool CloseAllDocs(bool dictionaryOnly) override {
+    Say(std::string("CloseAllDocs") + (dictionaryOnly ? " lexical" : ""));
+    return true;
+  }
   void ForgetPageView() override { Say("ForgetPageView"); }
   bool ShowAnns(int16_t, const std::string& flag) override { return shown[flag]; }
   void SetShowAnns(int16_t doc, const std::string& flag, bool value) override {
@@ -80,6 +86,25 @@ class DocumentCommandsTest : public app::testing::CommandTest {
   RecordingPorts ports{log};
   zt::forms::DialogScript script;
 };
+
+TEST_F(DocumentCommandsTest, SaveAndTheClosesSayWhatTheyDo) {
+  const struct Case {
+    Cmd id;
+    const char* ran;
+    const char* said;
+  } cases[] = {
+      {Cmd::mnuSave, "FileSaveCommand", "Saving file"},
+      {Cmd::mnuClose, "CloseActiveDoc", "Closing file"},
+      {Cmd::mnuCloseAll, "CloseAllDocs", "Closing all open document windows"},
+      {Cmd::mnuCloseAllLexical, "CloseAllDocs lexical", "Closing all open lexical windows"},
+  };
+  for (const Case& c : cases) {
+    Clear();
+    Run(c.id);
+    EXPECT_EQ(log, std::vector<std::string>{c.ran}) << app::CommandName(c.id);
+    EXPECT_EQ(speech.said, std::vector<std::string>{c.said}) << app::CommandName(c.id);
+  }
+}
 
 TEST_F(DocumentCommandsTest, PageMovesAndThePageViewGoToTheActiveWindow) {
   const struct Case {

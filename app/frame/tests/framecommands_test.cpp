@@ -89,9 +89,6 @@ TEST_F(FrameCommandTest, CommandsSpeakAndHandOver) {
     std::vector<std::string> ran;
     const char* said;
   } cases[] = {
-      {"mnuSave", {"vocalonModule.FileSaveCommand"}, "Saving file"},
-      {"mnuCopy", {"viewerModule.CopyCommand"}, "Copying selection"},
-      {"mnuCloseAllLexical", {"Reading.CloseAllDocs dictionary"}, "Closing all open lexical windows"},
       {"mnuSaveAs", {"Reading.ResetReading", "vocalonModule.FileSaveAsCommand"}, "Save file as dialog"},
       {"mnuOpen", {"fileModule.OpenFile "}, "Open file dialog"},
   };
@@ -212,7 +209,8 @@ TEST_F(FrameCommandTest, EveryRowIsMarkedAsTheFrameAndTheSubsystemsFillIt) {
   pageview::testing::NullMagnifierCommandFrame magnifierFrame;
   pageview::AddMagnifierCommands(frame->Dispatcher().Registry(), magnifier, magnifierFrame);
   pageview::testing::NullPageCommandDocuments pageDocuments;
-  pageview::AddPageViewCommands(frame->Dispatcher().Registry(), fakes.view, pageDocuments);
+  pageview::testing::NullPageCommandFrame pageFrame;
+  pageview::AddPageViewCommands(frame->Dispatcher().Registry(), fakes.view, pageDocuments, pageFrame);
   docwindow::testing::NullDocumentCommandPorts documentPorts;
   docwindow::AddDocumentCommands(frame->Dispatcher().Registry(), fakes.documents, documentPorts);
   DocProps::NullFrameDocProps docProps;
@@ -221,6 +219,8 @@ TEST_F(FrameCommandTest, EveryRowIsMarkedAsTheFrameAndTheSubsystemsFillIt) {
   TextBoxModule::NullFrameSearch search;
   TextBoxModule::NullSearchCommandPorts searchPorts;
   TextBoxModule::AddSearchCommands(frame->Dispatcher().Registry(), search, searchPorts);
+  TextBoxModule::NullParagraphCommandPorts paragraphPorts;
+  TextBoxModule::AddParagraphCommands(frame->Dispatcher().Registry(), paragraphPorts);
   Toolbars::testing::NullToolbarsFace toolbars;
   Toolbars::AddToolbarCommands(frame->Dispatcher().Registry(), toolbars);
   fileFormats::testing::NullFrameFormats formats;

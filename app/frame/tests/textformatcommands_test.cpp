@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "app/frame/combobars.h"
-#include "app/frame/commanddispatch.h"
 #include "app/frame/tests/readfixture.h"
 #include "app/frame/writingcommands.h"
 #include "app/modes/commandstate.h"
@@ -33,7 +32,6 @@ class TextFormatCommandsTest : public testing::ReadFixture {
     app::SetActiveTB(nullptr);
     ReadFixture::TearDown();
   }
-  void Run(const std::string& id) { frame->Dispatcher().HandleMenuItem(id, "", 0, false); }
   std::vector<std::string> Writing() {
     std::vector<std::string> out;
     for (const std::string& r : ran)
@@ -75,42 +73,36 @@ TEST_F(TextFormatCommandsTest, TheListsHoldTheirEntriesAndStartAtLeftAndSingle) 
   EXPECT_EQ(Shown(true), "0 0 mnuLineSpacingSingle");
 }
 
-TEST_F(TextFormatCommandsTest, MenuCommandsShowAndApplyTheirValue) {
+TEST_F(TextFormatCommandsTest, AChangeIsShownAndAppliedToTheText) {
   struct Case {
-    const char* id;
-    const char* said;
     bool spacing;
+    int value;
     const char* shown;
     const char* applied;
   } cases[] = {
-      {"mnuAlignmentRight", "Changing text alignment to right", false, "1 1 mnuAlignmentRight",
-       "writing.Alignment 1 1"},
-      {"mnuAlignmentCenter", "Changing text alignment to centered", false, "2 2 mnuAlignmentCenter",
-       "writing.Alignment 1 2"},
-      {"mnuAlignmentLeft", "Changing text alignment to left", false, "0 0 mnuAlignmentLeft",
-       "writing.Alignment 1 0"},
-      {"mnuLineSpacingDouble", "Changing line spacing to double", true, "1 1 mnuLineSpacingDouble",
-       "writing.LineSpacing 1 2"},
-      {"mnuLineSpacingTriple", "Changing line spacing to triple", true, "2 2 mnuLineSpacingTriple",
-       "writing.LineSpacing 1 3"},
-      {"mnuLineSpacingSingle", "Changing line spacing to single", true, "0 0 mnuLineSpacingSingle",
-       "writing.LineSpacing 1 1"},
+      {false, 1, "1 1 mnuAlignmentRight", "writing.Alignment 1 1"},
+      {false, 2, "2 2 mnuAlignmentCenter", "writing.Alignment 1 2"},
+      {false, 0, "0 0 mnuAlignmentLeft", "writing.Alignment 1 0"},
+      {true, 2, "1 1 mnuLineSpacingDouble", "writing.LineSpacing 1 2"},
+      {true, 3, "2 2 mnuLineSpacingTriple", "writing.LineSpacing 1 3"},
+      {true, 1, "0 0 mnuLineSpacingSingle", "writing.LineSpacing 1 1"},
   };
   Open(true);
   for (const Case& c : cases) {
-    speech.said.clear();
-    Run(c.id);
-    EXPECT_EQ(Shown(c.spacing), c.shown) << c.id;
-    EXPECT_EQ(Writing(), Lines{c.applied}) << c.id;
-    EXPECT_EQ(speech.said, Lines{c.said}) << c.id;
+    if (c.spacing)
+      ChangeLineSpacing(*frame, c.value);
+    else
+      ChangeTextAlignment(*frame, c.value);
+    EXPECT_EQ(Shown(c.spacing), c.shown) << c.shown;
+    EXPECT_EQ(Writing(), Lines{c.applied}) << c.shown;
   }
   // A page image and no document: the lists and checks follow, the text
   // is not there to change.
   Open(false);
-  Run("mnuAlignmentCenter");
+  ChangeTextAlignment(*frame, 2);
   EXPECT_EQ(Shown(false), "2 2 mnuAlignmentCenter");
   docs.activeDoc = 0;
-  Run("mnuLineSpacingDouble");
+  ChangeLineSpacing(*frame, 2);
   EXPECT_EQ(Shown(true), "1 1 mnuLineSpacingDouble");
   EXPECT_TRUE(Writing().empty());
 }
@@ -165,17 +157,6 @@ TEST_F(TextFormatCommandsTest, TheSelectionsFormatsShowMixedAsTheBlankEntry) {
   EXPECT_EQ(Shown(false), "1 1 mnuAlignmentRight");
   EXPECT_EQ(Shown(true), "2 2 mnuLineSpacingTriple");
   EXPECT_TRUE(Writing().empty());  // shown under the depth: no choice ran
-}
-
-TEST_F(TextFormatCommandsTest, APageBreakGoesOnlyIntoATextDocument) {
-  Open(true);
-  Run("mnuPageBreak");
-  EXPECT_EQ(Writing(), Lines{"writing.PageBreak 1"});
-  Open(false);
-  Run("mnuPageBreak");
-  docs.activeDoc = 0;
-  Run("mnuPageBreak");
-  EXPECT_TRUE(Writing().empty());
 }
 
 TEST_F(TextFormatCommandsTest, TheLanguageListsShowTheLanguageAtTheCaret) {

@@ -331,6 +331,14 @@ class NullPageCommandDocuments : public PageCommandDocuments {
   void ZoomDocument(int16_t, int32_t) override {}
 };
 
+class NullPageCommandFrame : public PageCommandFrame {
+ public:
+  bool HighlighterOn() override { return false; }
+  void CancelHighlighter(int16_t) override {}
+  void CheckTool(app::CommandId, bool) override {}
+  void EnableHighlighterButtons(bool) override {}
+};
+
 }  // namespace pageview::testing
 
 #endif  // APP_PAGEVIEW_TESTS_NULLPAGEVIEW_H

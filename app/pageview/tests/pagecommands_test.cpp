@@ -46,11 +46,24 @@ class RecordingView final : public testing::NullFramePageView {
   void CopyCommand() override { Say("Copy"); }
   void PasteCommand() override { Say("Paste"); }
   void SelectAllCommand() override { Say("SelectAll"); }
+  void PrintCommand() override { Say("Print"); }
+  bool ImageControlVisible(int16_t) override { return imageShown; }
+  bool ImageSelectorOn() override { return selectorOn; }
+  void SetImageSelectorMode(bool on) override {
+    selectorOn = on;
+    Say(std::string("SetImageSelectorMode ") + (on ? "on" : "off"));
+  }
+  void ImageViewChanged(int16_t doc) override {
+    selectorOn = false;
+    Say("ImageViewChanged " + std::to_string(doc));
+  }
 
   int16_t zoom = 100;
   int32_t width = 0, height = 0;
   bool pane = false;
   bool thumbView = false;  // the active window's, as the view switches it
+  bool imageShown = false;
+  bool selectorOn = false;
 
  private:
   void Say(const std::string& line) { log_.push_back("view." + line); }
@@ -76,12 +89,33 @@ class OneDocument final : public testing::NullPageCommandDocuments {
   RecordingView& view_;
 };
 
+class RecordingFrame final : public PageCommandFrame {
+ public:
+  explicit RecordingFrame(std::vector<std::string>& log) : log_(log) {}
+  bool HighlighterOn() override { return highlighterOn; }
+  void CancelHighlighter(int16_t doc) override {
+    highlighterOn = false;
+    log_.push_back("frame.CancelHighlighter " + std::to_string(doc));
+  }
+  void CheckTool(app::CommandId id, bool checked) override {
+    log_.push_back("frame.CheckTool " + std::string(app::CommandName(id)) + (checked ? " on" : " off"));
+  }
+  void EnableHighlighterButtons(bool enabled) override {
+    log_.push_back(std::string("frame.EnableHighlighterButtons ") + (enabled ? "on" : "off"));
+  }
+  bool highlighterOn = false;
+
+ private:
+  std::vector<std::string>& log_;
+};
+
 class PageCommandsTest : public app::testing::CommandTest {
  protected:
-  PageCommandsTest() { AddPageViewCommands(commands, view, documents); }
+  PageCommandsTest() { AddPageViewCommands(commands, view, documents, frame); }
 
   RecordingView view{log};
   OneDocument documents{log, view};
+  RecordingFrame frame{log};
   zt::forms::DialogScript script;
 };
 
@@ -171,12 +205,16 @@ TEST_F(PageCommandsTest, ThePageThumbnailAndTheThumbnailViewComeAndGo) {
   EXPECT_EQ(speech.said, std::vector<std::string>{"Thumbnail view disabled"});
 }
 
-TEST_F(PageCommandsTest, TheClipboardPopupAndSelectAllSayWhatTheyDo) {
+TEST_F(PageCommandsTest, TheClipboardPrintAndSelectAllSayWhatTheyDo) {
   const struct Case {
     Cmd id;
     const char* ran;
     const char* said;
-  } cases[] = {{Cmd::mnuCutPopup, "view.Cut", "Cutting selection"},
+  } cases[] = {{Cmd::mnuCut, "view.Cut", "Cutting selection"},
+               {Cmd::mnuCopy, "view.Copy", "Copying selection"},
+               {Cmd::mnuPaste, "view.Paste", "Pasting selection"},
+               {Cmd::mnuPrint, "view.Print", "Print file dialog"},
+               {Cmd::mnuCutPopup, "view.Cut", "Cutting selection"},
                {Cmd::mnuCopyPopup, "view.Copy", "Copying selection"},
                {Cmd::mnuPastePopup, "view.Paste", "Pasting selection"},
                {Cmd::mnuSelectAll, "view.SelectAll", "Selecting all text"}};
@@ -186,6 +224,28 @@ TEST_F(PageCommandsTest, TheClipboardPopupAndSelectAllSayWhatTheyDo) {
     EXPECT_EQ(log, std::vector<std::string>{c.ran}) << app::CommandName(c.id);
     EXPECT_EQ(speech.said, std::vector<std::string>{c.said}) << app::CommandName(c.id);
   }
+}
+
+TEST_F(PageCommandsTest, TheImageSelectorTogglesOnAShownPageOnly) {
+  Run(Cmd::mnuImageSelector);  // no window
+  documents.kind = 2;
+  Run(Cmd::mnuImageSelector);  // a text, no page image
+  EXPECT_TRUE(log.empty());
+  EXPECT_TRUE(speech.said.empty());
+  documents.kind = 1;
+  view.imageShown = true;
+  frame.highlighterOn = true;
+  Run(Cmd::mnuImageSelector);
+  EXPECT_EQ(log, (std::vector<std::string>{"frame.CancelHighlighter 1", "frame.CheckTool mnuImageSelector on",
+                                           "frame.CheckTool mnuImageSelectorPopup on",
+                                           "frame.EnableHighlighterButtons off", "view.SetImageSelectorMode on"}));
+  EXPECT_EQ(speech.said, std::vector<std::string>{"Image selection mode on"});
+  Clear();
+  Run(Cmd::mnuImageSelector);
+  EXPECT_EQ(log, (std::vector<std::string>{"frame.CheckTool mnuImageSelector off",
+                                           "frame.CheckTool mnuImageSelectorPopup off", "view.ImageViewChanged 1"}));
+  EXPECT_EQ(speech.said, std::vector<std::string>{"Image selection mode off"});
+  EXPECT_FALSE(view.selectorOn);
 }
 
 }  // namespace

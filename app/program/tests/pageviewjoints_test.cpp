@@ -1,7 +1,8 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 // The page view's joints as the whole program answers them: Select All in
-// a text document and on a recognised page, and the zone and
-// header/footer editors' adjustments when the view is reset under them.
+// a text document and on a recognised page, the image selector, and the
+// zone and header/footer editors' adjustments when the view is reset
+// under them.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -51,6 +52,19 @@ TEST(PageViewJoints, SelectAllSelectsTheWholeTextOfATextDocument) {
     EXPECT_EQ(box.SelLength(), box.TextLength());
     EXPECT_GT(box.SelLength(), 20);
     EXPECT_TRUE(run.Offered("mnuCopy"));
+  });
+}
+
+TEST(PageViewJoints, TheImageSelectorComesAndGoesOverAPageImage) {
+  InWholeProgram([](ProgramRun& run) {
+    const auto page = zt::ocr::testing::RenderTextPage(run.Home() + "/Scan.png", {"Rivers carry water."});
+    ASSERT_GT(run.Open(page.path), 0);
+    run.Menu("mnuImageSelector");
+    EXPECT_TRUE(run.Checked("mnuImageSelector"));
+    EXPECT_TRUE(run.Checked("mnuImageSelectorPopup"));
+    run.Menu("mnuImageSelector");
+    EXPECT_FALSE(run.Checked("mnuImageSelector"));
+    EXPECT_FALSE(run.Checked("mnuImageSelectorPopup"));
   });
 }
 

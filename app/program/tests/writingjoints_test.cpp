@@ -1,9 +1,9 @@
 // Zandrel Tessaly - GPL-3.0-or-later
-// Spelling and word prediction as the user meets them in the whole
-// program: the Word Prediction key over a text shows the prediction
-// window and takes it away again, and a correction the spell check makes
-// in the underlying-text edit mode reaches the page's recognised words
-// when the mode saves.
+// Writing as the user meets it in the whole program: the Word Prediction
+// key over a text shows the prediction window and takes it away again, a
+// correction the spell check makes in the underlying-text edit mode
+// reaches the page's recognised words when the mode saves, and the Edit
+// menu's paragraph formats change the text and show in the writing row.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,8 @@
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/frmchilddoc.h"
+#include "app/frame/combobars.h"
+#include "app/frame/frmmdi.h"
 #include "app/program/tests/wholeprogram.h"
 #include "app/scanocr/ocrpagepool.h"
 #include "app/scanocr/ocrqueue.h"
@@ -24,6 +26,7 @@
 #include "outside/richtext/atx45.h"
 #include "platform/forms/dialogscript.h"
 #include "platform/forms/form.h"
+#include "platform/forms/lists.h"
 #include "platform/forms/userinput.h"
 
 namespace {
@@ -129,6 +132,26 @@ TEST(WritingJoints, RankedSpellingChangesEveryOccurrenceInAText) {
     run.Menu("mnuRankedSpelling");
     EXPECT_TRUE(listed);
     EXPECT_EQ(docwindow::Window(doc)->TextBox().Text(), "They receive mail and we receive gifts.");
+  });
+}
+
+TEST(WritingJoints, TheEditMenusParagraphFormatsChangeTheTextAndShowInTheWritingRow) {
+  InWholeProgram([](ProgramRun& run) {
+    const int16_t doc = run.Open(run.Write("Essay.rtf", "{\\rtf1\\ansi Rivers carry water.}"));
+    ASSERT_GT(doc, 0);
+    ATX45Lib::ATX45& box = docwindow::Window(doc)->TextBox();
+    mainframe::ComboBars* bars = run.Frame().Combos();
+    ASSERT_NE(bars, nullptr);
+    run.Menu("mnuAlignmentCenter");
+    EXPECT_EQ(box.Alignment(), 2);
+    EXPECT_TRUE(run.Checked("mnuAlignmentCenter"));
+    EXPECT_FALSE(run.Checked("mnuAlignmentLeft"));
+    EXPECT_EQ(bars->Bar(0).comboTextAlignment->ListIndex(), 2);
+    EXPECT_EQ(bars->Bar(1).comboTextAlignment->ListIndex(), 2);
+    run.Menu("mnuLineSpacingDouble");
+    EXPECT_TRUE(run.Checked("mnuLineSpacingDouble"));
+    EXPECT_EQ(bars->Bar(0).comboLineSpacing->ListIndex(), 1);
+    EXPECT_GT(box.LineSpacing(), 0);
   });
 }
 

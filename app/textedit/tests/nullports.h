@@ -2,9 +2,10 @@
 #ifndef APP_TEXTEDIT_TESTS_NULLPORTS_H
 #define APP_TEXTEDIT_TESTS_NULLPORTS_H
 
-// A do-nothing stand-in for what the find and replace dialog asks of the
-// document windows, for the tests' fakes to derive from: no document, no
-// correction list, no spelling engine, nothing on the screen.
+// Do-nothing stand-ins for what the find and replace dialog and the text
+// commands ask of the document windows, for the tests' fakes to derive
+// from: no document, no correction list, no spelling engine, nothing on
+// the screen.
 
 #include <cstdint>
 #include <memory>
@@ -13,6 +14,7 @@
 
 #include "app/textedit/frmreplace.h"
 #include "app/textedit/imagesearch.h"
+#include "app/textedit/paragraphcommands.h"
 #include "app/textedit/searchcommands.h"
 #include "app/textedit/searchface.h"
 
@@ -57,6 +59,19 @@ class NullSearchCommandPorts : public SearchCommandPorts {
   void HideFindBar() override {}
   int16_t ActiveDocTag() override { return 0; }
   void ForceCloseStickyOrTextNoteEdit(int16_t) override {}
+};
+
+// No document window; nothing shown, nothing changed.
+class NullParagraphCommandPorts : public ParagraphCommandPorts {
+ public:
+  int16_t ActiveDocTag() override { return 0; }
+  bool IsTextDocument(int16_t) override { return false; }
+  bool IsDisplayingPicture(int16_t) override { return false; }
+  void ShowAlignment(int32_t) override {}
+  void ShowLineSpacing(int) override {}
+  void ApplyAlignment(int16_t, int32_t) override {}
+  void ApplyLineSpacing(int16_t, int) override {}
+  void InsertPageBreak(int16_t) override {}
 };
 
 }  // namespace TextBoxModule
