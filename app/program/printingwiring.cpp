@@ -45,8 +45,6 @@ namespace {
 
 constexpr int16_t kPrintButton = 4;
 
-app::DocModel* Model(int16_t doc) { return doc > 0 ? app::Docs().Doc(doc) : nullptr; }
-
 // One document window, its page view and its print controls.
 class PrintWindowOf final : public Printing::PrintWindow {
  public:
@@ -125,10 +123,12 @@ class ProgramPrinting::WindowPorts final : public Printing::DocumentPrintPorts {
   ProgramHighlights& highlights_;
 };
 
-ProgramPrinting::ProgramPrinting(pageview::PageViewSite& site, mainframe::FrameSide& side,
-                                 ProgramHighlights& highlights, Printing::NotesForPrinting& notes,
+ProgramPrinting::ProgramPrinting(app::Documents& docs, pageview::PageViewSite& site,
+                                 mainframe::FrameSide& side, ProgramHighlights& highlights,
+                                 Printing::NotesForPrinting& notes,
                                  Extraction::FrameExtraction& extraction, app::Modes& modes)
-    : side_(side),
+    : docs_(docs),
+      side_(side),
       notes_(notes),
       extraction_(extraction),
       modes_(modes),
@@ -149,6 +149,8 @@ bool ProgramPrinting::ShowsPageImages(int16_t doc) {
   frmChildDoc* w = docwindow::Window(doc);
   return w && w->IsDisplayingPicture();
 }
+app::DocModel* ProgramPrinting::Model(int16_t doc) { return doc > 0 ? docs_.Doc(doc) : nullptr; }
+
 int32_t ProgramPrinting::CurrentPage(int16_t doc) {
   app::DocModel* m = Model(doc);
   return m && m->CurrentPage() ? m->CurrentPage()->PageNumber() : 1;

@@ -22,8 +22,10 @@ namespace Extraction {
 class FrameExtraction;
 }
 namespace app {
+class DocModel;
+class Documents;
 class Modes;
-}
+}  // namespace app
 namespace pageview {
 class PageViewSite;
 }
@@ -39,7 +41,7 @@ class ProgramPrinting final : public docwindow::WindowPrintingPorts, public Prin
  public:
   // Every argument outlives this object; the extraction's highlight
   // options are the print options' "Highlight Setup".
-  ProgramPrinting(pageview::PageViewSite& site, mainframe::FrameSide& side,
+  ProgramPrinting(app::Documents& docs, pageview::PageViewSite& site, mainframe::FrameSide& side,
                   ProgramHighlights& highlights, Printing::NotesForPrinting& notes,
                   Extraction::FrameExtraction& extraction, app::Modes& modes);
   ~ProgramPrinting() override;
@@ -84,6 +86,10 @@ class ProgramPrinting final : public docwindow::WindowPrintingPorts, public Prin
  private:
   class WindowPorts;
 
+  // The model of an open window, else null.
+  app::DocModel* Model(int16_t doc);
+
+  app::Documents& docs_;
   mainframe::FrameSide& side_;
   Printing::NotesForPrinting& notes_;
   Extraction::FrameExtraction& extraction_;

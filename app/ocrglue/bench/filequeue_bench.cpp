@@ -113,6 +113,12 @@ struct NoThumbnails : ThumbnailModule::ViewThumbnails {
 
 // The windows, the page view and recognition as the program joins them.
 struct Parts {
+  explicit Parts(app::Documents& table) : docs(table) {
+    ocr.FillReadingHooks(reading.Documents());
+    docs.UsePorts(&services);
+  }
+  ~Parts() { docs.UsePorts(nullptr); }
+  app::Documents& docs;
   // The page view first: its site is handed to the parts below.
   pageview::testing::NullFrameControls pageViewFrame;
   // The window state the page view and the windows share.
@@ -120,7 +126,7 @@ struct Parts {
   pageview::ProgramPageView pageView{neighbours, thumbnails, pageViewFrame, windowState,
                                      programNeighbours};
   Reading::testing::NullReadingParts noReading;
-  Reading::ProgramReading reading{noReading, noReading,        noReading,
+  Reading::ProgramReading reading{docs,      noReading,        noReading, noReading,
                                   noReading, noReading.voices, noReading.modes};
   NoThumbnails thumbnails;
   ocrglue::ProgramOcr ocr{neighbours, pageView.Site()};
@@ -147,11 +153,6 @@ struct Parts {
     }
     ocrglue::ProgramOcr& ocr;
   } services{ocr};
-  Parts() {
-    ocr.FillReadingHooks(reading.Documents());
-    app::Docs().UsePorts(&services);
-  }
-  ~Parts() { app::Docs().UsePorts(nullptr); }
 };
 
 }  // namespace
@@ -199,7 +200,7 @@ int main(int argc, char** argv) {
   int recognised = 0;
   {
     app::ScopedDocuments docs(dir + "/user", dir + "/temp");
-    Parts parts;
+    Parts parts{*docs};
     if (upright) app::Settings.PageOrientationCode = 1;
     zt::EventLoop& loop = zt::EventLoop::Ui();
     auto last = Clock::now();

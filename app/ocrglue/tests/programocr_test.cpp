@@ -81,7 +81,7 @@ class ProgramOcrTest : public ::testing::Test {
     std::filesystem::create_directories(user_);
     std::filesystem::create_directories(temp_);
     docs_ = std::make_unique<app::ScopedDocuments>(user_, temp_);
-    parts_ = std::make_unique<Parts>();
+    parts_ = std::make_unique<Parts>(**docs_);
     zt::SetReporter([this](bool, std::string_view text) { reports_.emplace_back(text); });
   }
   void TearDown() override {
@@ -97,6 +97,12 @@ class ProgramOcrTest : public ::testing::Test {
     void ApplyThumbnailSize(int16_t, int16_t) override {}
   };
   struct Parts {
+    explicit Parts(app::Documents& table) : docs(table) {
+      ocr.FillReadingHooks(reading.Documents());
+      docs.UsePorts(&services);
+    }
+    ~Parts() { docs.UsePorts(nullptr); }
+    app::Documents& docs;
     // The page view first: its site is handed to the parts below.
     pageview::testing::NullFrameControls pageViewFrame;
     // The window state the page view and the windows share.
@@ -104,7 +110,7 @@ class ProgramOcrTest : public ::testing::Test {
     pageview::ProgramPageView pageView{neighbours, thumbnails, pageViewFrame, windowState,
                                        programNeighbours};
     Reading::testing::NullReadingParts noReading;
-    Reading::ProgramReading reading{noReading, noReading,        noReading,
+    Reading::ProgramReading reading{docs,      noReading,        noReading, noReading,
                                     noReading, noReading.voices, noReading.modes};
     NoThumbnails thumbnails;
     ocrglue::ProgramOcr ocr{neighbours, pageView.Site()};
@@ -133,11 +139,6 @@ class ProgramOcrTest : public ::testing::Test {
       bool IsDocInFileQueue(int16_t tag) override { return ocr.IsDocInFileQueue(tag); }
       ocrglue::ProgramOcr& ocr;
     } services{ocr};
-    Parts() {
-      ocr.FillReadingHooks(reading.Documents());
-      app::Docs().UsePorts(&services);
-    }
-    ~Parts() { app::Docs().UsePorts(nullptr); }
   };
 
   zt::testing::ScopedRoots roots_;

@@ -62,6 +62,12 @@ struct NoOptions : Options::SpeechTest {
 };
 
 struct Parts {
+  explicit Parts(app::Documents& table) : docs(table) {
+    ocr.FillReadingHooks(reading.Documents());
+    docs.UsePorts(&services);
+  }
+  ~Parts() { docs.UsePorts(nullptr); }
+  app::Documents& docs;
   // The command states, which the windows and the notes change.
   // The page view first: its site is handed to the parts below.
   pageview::testing::NullFrameControls pageViewFrame;
@@ -73,9 +79,10 @@ struct Parts {
   NoStatusBar frame;
   Reading::testing::NullReadingVoices noVoices;
   program::ProgramNotes notes{pageView.Site(), frame, noVoices.modes, noVoices.voices};
-  program::ProgramHighlights highlights{pageView.Site(), options, notes, noVoices.modes};
+  program::ProgramHighlights highlights{docs, pageView.Site(), options, notes, noVoices.modes};
   Reading::testing::NullReadingBubbleNotes noBubbles;
-  Reading::ProgramReading reading{highlights.ReadingAnnotations(),
+  Reading::ProgramReading reading{docs,
+                                  highlights.ReadingAnnotations(),
                                   highlights.ReadingHighlights(),
                                   highlights.ReadingLanguages(),
                                   noBubbles,
@@ -99,11 +106,6 @@ struct Parts {
     }
     ocrglue::ProgramOcr& ocr;
   } services{ocr};
-  Parts() {
-    ocr.FillReadingHooks(reading.Documents());
-    app::Docs().UsePorts(&services);
-  }
-  ~Parts() { app::Docs().UsePorts(nullptr); }
 };
 
 void BM_StrokeToRepaintInTheWindow(benchmark::State& state) {
@@ -120,12 +122,12 @@ void BM_StrokeToRepaintInTheWindow(benchmark::State& state) {
   for (int l = 0; l < 25; ++l)
     lines.push_back("every student reads these words and marks some lines with colour " + std::to_string(l));
   const auto page = zt::ocr::testing::RenderTextPage(root + "/user/page.png", lines, 2550, 3300);
-  auto parts = std::make_unique<Parts>();
+  auto parts = std::make_unique<Parts>(*docs);
   if (parts->windows.OpenDocument(page.path) <= 0) {
     state.SkipWithError("the page did not open");
     return;
   }
-  const int16_t doc = app::Docs().ActiveDocTag();
+  const int16_t doc = docs->ActiveDocTag();
   frmChildDoc* w = docwindow::Window(doc);
   const bool recognised = zt::testing::RunLoopUntil(
       zt::EventLoop::Ui(),

@@ -61,6 +61,12 @@ namespace program {
 namespace {
 
 struct HighlightRig {
+  explicit HighlightRig(app::Documents& table) : docs(table) {
+    ocr.FillReadingHooks(reading.Documents());
+    docs.UsePorts(&services);
+  }
+  ~HighlightRig() { docs.UsePorts(nullptr); }
+  app::Documents& docs;
   // The command states, which the windows and the notes change.
   // The page view first: its site is handed to the parts below.
   pageview::testing::NullFrameControls pageViewFrame;
@@ -72,8 +78,9 @@ struct HighlightRig {
   testing::StatusFrame frame;
   Reading::testing::NullReadingVoices noVoices;
   ProgramNotes notes{pageView.Site(), frame, noVoices.modes, noVoices.voices};
-  ProgramHighlights highlights{pageView.Site(), options, notes, noVoices.modes};
-  Reading::ProgramReading reading{highlights.ReadingAnnotations(),
+  ProgramHighlights highlights{docs, pageView.Site(), options, notes, noVoices.modes};
+  Reading::ProgramReading reading{docs,
+                                  highlights.ReadingAnnotations(),
                                   highlights.ReadingHighlights(),
                                   highlights.ReadingLanguages(),
                                   notes,
@@ -102,11 +109,6 @@ struct HighlightRig {
     bool RefuseIfPageAnnotated(int16_t tag) override { return rig.highlights.RefuseIfPageAnnotated(tag); }
     HighlightRig& rig;
   } services{*this};
-  HighlightRig() {
-    ocr.FillReadingHooks(reading.Documents());
-    app::Docs().UsePorts(&services);
-  }
-  ~HighlightRig() { app::Docs().UsePorts(nullptr); }
 };
 
 struct HighlightRec {
@@ -139,7 +141,7 @@ class HighlightsWiring : public ::testing::Test {
     std::filesystem::create_directories(user_);
     std::filesystem::create_directories(temp_);
     docs_ = std::make_unique<app::ScopedDocuments>(user_, temp_);
-    rig_ = std::make_unique<HighlightRig>();
+    rig_ = std::make_unique<HighlightRig>(**docs_);
     zt::SetReporter([this](bool, std::string_view text) { reports_.emplace_back(text); });
   }
   void TearDown() override {

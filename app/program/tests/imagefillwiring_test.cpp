@@ -49,6 +49,10 @@ namespace program::imagefill {
 namespace {
 
 struct FillRig {
+  explicit FillRig(app::Documents& table) : docs(table) {
+    ocr.FillReadingHooks(reading.Documents());
+  }
+  app::Documents& docs;
   // The page view first: its site is handed to the parts below.
   pageview::testing::NullFrameControls pageViewFrame;
   // The window state the page view and the windows share.
@@ -57,7 +61,7 @@ struct FillRig {
                                      programNeighbours};
   testing::StatusFrame frame;
   Reading::testing::NullReadingParts noReading;
-  Reading::ProgramReading reading{noReading, noReading,        noReading,
+  Reading::ProgramReading reading{docs,      noReading,        noReading, noReading,
                                   noReading, noReading.voices, noReading.modes};
   testing::NoThumbnails thumbnails;
   program::ProgramZones zones{pageView.Site(), neighbours, frame, ocr};
@@ -70,7 +74,6 @@ struct FillRig {
       windowState};
   docwindow::DocumentWindows windows{neighbours, nullptr};
   pageview::testing::NullPageViewProgramPorts programNeighbours;
-  FillRig() { ocr.FillReadingHooks(reading.Documents()); }
 };
 
 // Every pixel of the shown picture, 0x00BBGGRR.
@@ -91,7 +94,7 @@ class ImageFillWiring : public ::testing::Test {
     std::filesystem::create_directories(user_);
     std::filesystem::create_directories(temp_);
     docs_ = std::make_unique<app::ScopedDocuments>(user_, temp_);
-    rig_ = std::make_unique<FillRig>();
+    rig_ = std::make_unique<FillRig>(**docs_);
   }
   void TearDown() override {
     rig_.reset();

@@ -53,6 +53,12 @@ namespace {
 // The windows, reading and recognition with the underlying-text editor,
 // in the program's order.
 struct UnderlyingRig {
+  explicit UnderlyingRig(app::Documents& table) : docs(table) {
+    ocr.FillReadingHooks(reading.Documents());
+    docs.UsePorts(&services);
+  }
+  ~UnderlyingRig() { docs.UsePorts(nullptr); }
+  app::Documents& docs;
   // The page view first: its site is handed to the parts below.
   pageview::testing::NullFrameControls pageViewFrame;
   // The window state the page view and the windows share.
@@ -61,7 +67,7 @@ struct UnderlyingRig {
                                      programNeighbours};
   testing::StatusFrame frame;
   Reading::testing::NullReadingParts noReading;
-  Reading::ProgramReading reading{noReading, noReading,        noReading,
+  Reading::ProgramReading reading{docs,      noReading,        noReading, noReading,
                                   noReading, noReading.voices, noReading.modes};
   testing::NoThumbnails thumbnails;
   ProgramUnderlyingText underlying{pageView.Site(), neighbours, frame, reading.Engine(),
@@ -89,11 +95,6 @@ struct UnderlyingRig {
     void EditorPageChanged(int16_t tag) override { rig.underlying.PageChanged(tag); }
     UnderlyingRig& rig;
   } services{*this};
-  UnderlyingRig() {
-    ocr.FillReadingHooks(reading.Documents());
-    app::Docs().UsePorts(&services);
-  }
-  ~UnderlyingRig() { app::Docs().UsePorts(nullptr); }
 };
 
 class UnderlyingWiring : public ::testing::Test {
@@ -106,7 +107,7 @@ class UnderlyingWiring : public ::testing::Test {
     std::filesystem::create_directories(user_);
     std::filesystem::create_directories(temp_);
     docs_ = std::make_unique<app::ScopedDocuments>(user_, temp_);
-    rig_ = std::make_unique<UnderlyingRig>();
+    rig_ = std::make_unique<UnderlyingRig>(**docs_);
   }
   void TearDown() override {
     rig_.reset();

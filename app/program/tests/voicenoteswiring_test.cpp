@@ -68,6 +68,12 @@ namespace program {
 namespace {
 
 struct VoiceRig {
+  explicit VoiceRig(app::Documents& table) : docs(table) {
+    ocr.FillReadingHooks(reading.Documents());
+    docs.UsePorts(&services);
+  }
+  ~VoiceRig() { docs.UsePorts(nullptr); }
+  app::Documents& docs;
   // The command states, which the windows and the notes change.
   modes_test::NullStateFacts modeFacts;
   modes_test::NullStateActions modeActions;
@@ -83,9 +89,10 @@ struct VoiceRig {
   testing::StatusFrame frame;
   Reading::testing::NullReadingVoices noVoices;
   ProgramNotes notes{pageView.Site(), frame, modes, noVoices.voices, &voiceNotes};
-  ProgramHighlights highlights{pageView.Site(), options, notes, modes, {}, &voiceNotes};
+  ProgramHighlights highlights{docs, pageView.Site(), options, notes, modes, {}, &voiceNotes};
   Reading::testing::NullReadingBubbleNotes noBubbles;
-  Reading::ProgramReading reading{highlights.ReadingAnnotations(),
+  Reading::ProgramReading reading{docs,
+                                  highlights.ReadingAnnotations(),
                                   highlights.ReadingHighlights(),
                                   highlights.ReadingLanguages(),
                                   noBubbles,
@@ -114,11 +121,6 @@ struct VoiceRig {
     }
     VoiceRig& rig;
   } services{*this};
-  VoiceRig() {
-    ocr.FillReadingHooks(reading.Documents());
-    app::Docs().UsePorts(&services);
-  }
-  ~VoiceRig() { app::Docs().UsePorts(nullptr); }
 };
 
 // Records a second of the silent device in the Voice Note dialog and keeps it.
@@ -145,7 +147,7 @@ class VoiceNotesWiring : public ::testing::Test {
     std::filesystem::create_directories(user_);
     std::filesystem::create_directories(temp_);
     docs_ = std::make_unique<app::ScopedDocuments>(user_, temp_);
-    rig_ = std::make_unique<VoiceRig>();
+    rig_ = std::make_unique<VoiceRig>(**docs_);
     app::Settings.DeleteNoteWarningDisabled = false;
   }
   void TearDown() override {
