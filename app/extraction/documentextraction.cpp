@@ -40,7 +40,9 @@
 namespace Extraction {
 namespace {
 
-app::DocModel* ExtractedModel(int16_t doc) { return doc > 0 ? app::Docs().Doc(doc) : nullptr; }
+app::DocModel* ExtractedModel(app::Documents& docs, int16_t doc) {
+  return doc > 0 ? docs.Doc(doc) : nullptr;
+}
 
 // The word layer of a recognised page of the window's section as
 // extraction reads it: built from the page's stored marks (its notes in
@@ -108,8 +110,8 @@ std::optional<StoredPageLayer> PageLayer(ExtractionPorts& n, int16_t doc,
   return out;
 }
 
-std::shared_ptr<zt::docstore::Page> SectionPage(int16_t doc, int32_t index) {
-  app::DocModel* m = ExtractedModel(doc);
+std::shared_ptr<zt::docstore::Page> SectionPage(app::Documents& docs, int16_t doc, int32_t index) {
+  app::DocModel* m = ExtractedModel(docs, doc);
   if (!m || !m->CurrentSection) return nullptr;
   auto pages = m->CurrentSection->Pages();
   return index >= 1 && index <= pages->Count() ? pages->Item(index) : nullptr;
@@ -117,27 +119,28 @@ std::shared_ptr<zt::docstore::Page> SectionPage(int16_t doc, int32_t index) {
 
 // The text of the page at index (from 1) of the window's section as
 // extraction writes it; "" for a page without recognised text.
-std::string PageText(ExtractionPorts& n, int16_t doc, int32_t index, const PageTextChoice& choice) {
-  const auto stored = PageLayer(n, doc, SectionPage(doc, index), !choice.copyLineBreaks);
+std::string PageText(app::Documents& docs, ExtractionPorts& n, int16_t doc, int32_t index,
+                     const PageTextChoice& choice) {
+  const auto stored = PageLayer(n, doc, SectionPage(docs, doc, index), !choice.copyLineBreaks);
   return stored ? TextFromPage(stored->layer, choice) : std::string();
 }
 
 // The source document of one extraction: its window's stored pages.
 class WindowSource final : public ExtractionSource {
  public:
-  WindowSource(int16_t doc, ExtractionPorts& n, Notes::NoteQueries& notes)
-      : doc_(doc), n_(n), notes_(notes) {}
+  WindowSource(app::Documents& docs, int16_t doc, ExtractionPorts& n, Notes::NoteQueries& notes)
+      : docs_(docs), doc_(doc), n_(n), notes_(notes) {}
 
   std::vector<int32_t> PageNumbers() override {
     std::vector<int32_t> out;
-    app::DocModel* m = ExtractedModel(doc_);
+    app::DocModel* m = ExtractedModel(docs_, doc_);
     if (!m || !m->CurrentSection) return out;
     auto pages = m->CurrentSection->Pages();
     for (int32_t i = 1; i <= pages->Count(); ++i) out.push_back(pages->Item(i)->PageNumber());
     return out;
   }
   int32_t PageOffset() override {
-    app::DocModel* m = ExtractedModel(doc_);
+    app::DocModel* m = ExtractedModel(docs_, doc_);
     return m ? m->nPageOffset : 0;
   }
   std::vector<Notes::NoteInfo> PageNotes(int32_t index) override {
@@ -156,7 +159,7 @@ class WindowSource final : public ExtractionSource {
   std::vector<PageHighlight> PageHighlights(int32_t index) override {
     std::vector<PageHighlight> out;
     auto w = n_.Window(doc_);
-    const auto page = SectionPage(doc_, index);
+    const auto page = SectionPage(docs_, doc_, index);
     if (!w || !w->Data() || !page || !page->ContainsTextPicture()) return out;
     w->Data()->UncachePageHSN(page);
     if (!page->ContainsOCRInfo() || w->Data()->Tables().GetNumHighlightsTemp() == 0) return out;
@@ -206,13 +209,14 @@ class WindowSource final : public ExtractionSource {
     auto w = n_.Window(doc_);
     return w && w->Data() ? w->Data()->NoteOptions().Values() : app::NoteOptionValues{};
   }
+  app::Documents& docs_;
   int16_t doc_;
   ExtractionPorts& n_;
   Notes::NoteQueries& notes_;
 };
 
-bool SourceIsCopyProtected(int16_t doc) {
-  app::DocModel* m = ExtractedModel(doc);
+bool SourceIsCopyProtected(app::Documents& docs, int16_t doc) {
+  app::DocModel* m = ExtractedModel(docs, doc);
   return !m || m->CopyProtected;
 }
 
@@ -221,8 +225,9 @@ constexpr int32_t kFirstPage = 0, kLastPage = 999999999;
 
 }  // namespace
 
-DocumentExtraction::DocumentExtraction(ExtractionPorts& neighbours, Notes::NoteQueries& notes)
-    : n_(neighbours), notes_(notes) {}
+DocumentExtraction::DocumentExtraction(app::Documents& docs, ExtractionPorts& neighbours,
+                                       Notes::NoteQueries& notes)
+    : docs_(docs), n_(neighbours), notes_(notes) {}
 
 DocumentExtraction::~DocumentExtraction() = default;
 
@@ -290,9 +295,9 @@ void DocumentExtraction::FocusDocument(int16_t doc) { n_.FocusDocument(doc); }
 
 NoteCounts DocumentExtraction::ExtractNotes(NoteKinds kinds) {
   const int16_t doc = ActiveDocTag();
-  if (SourceIsCopyProtected(doc)) return {};
+  if (SourceIsCopyProtected(docs_, doc)) return {};
   fileModule::FlushFootnote(doc);
-  WindowSource source(doc, n_, notes_);
+  WindowSource source(docs_, doc, n_, notes_);
   ATX45Lib::TextDocument* target = nullptr;
   const NoteCounts counts =
       ExtractNotesTextbox(source, codec_, target, Maker(doc), kFirstPage, kLastPage, kinds);
@@ -301,14 +306,14 @@ NoteCounts DocumentExtraction::ExtractNotes(NoteKinds kinds) {
 }
 
 bool DocumentExtraction::HasBookmarks(int16_t doc) {
-  app::DocModel* m = ExtractedModel(doc);
+  app::DocModel* m = ExtractedModel(docs_, doc);
   return m && m->ZNDLFile() && m->ZNDLFile()->Bookmarks()->Count() >= 1;
 }
 
 void DocumentExtraction::ExtractBookmarks() {
   const int16_t doc = ActiveDocTag();
-  if (SourceIsCopyProtected(doc) || !HasBookmarks(doc)) return;
-  app::DocModel* m = ExtractedModel(doc);
+  if (SourceIsCopyProtected(docs_, doc) || !HasBookmarks(doc)) return;
+  app::DocModel* m = ExtractedModel(docs_, doc);
   std::vector<BookmarkEntry> marks;
   auto list = m->ZNDLFile()->Bookmarks();
   for (int32_t i = 1; i <= list->Count(); ++i) {
@@ -331,10 +336,10 @@ void DocumentExtraction::ExtractBookmarks() {
 int32_t DocumentExtraction::ExtractHighlights() {
   const int16_t doc = ActiveDocTag();
   auto w = n_.Window(doc);
-  if (!w || SourceIsCopyProtected(doc)) return 0;
+  if (!w || SourceIsCopyProtected(docs_, doc)) return 0;
   n_.CacheHSN(doc, false);
   OutlineNumbering numbering(OptionsFromSettings(app::Settings), [this](int16_t c) { return n_.Rgb(c); });
-  WindowSource source(doc, n_, notes_);
+  WindowSource source(docs_, doc, n_, notes_);
   ATX45Lib::TextDocument* target = nullptr;
   extracting_ = true;
   n_.LockStatusText(true);
@@ -357,7 +362,7 @@ int32_t DocumentExtraction::ExtractHighlights() {
 int32_t DocumentExtraction::ExtractText(bool includeNotes, bool includeSecondary, bool includePrimary) {
   const int16_t doc = ActiveDocTag();
   auto w = n_.Window(doc);
-  if (!w || SourceIsCopyProtected(doc)) return 0;
+  if (!w || SourceIsCopyProtected(docs_, doc)) return 0;
   if (w->IsDisplayingPicture()) return ExtractImageText(doc, includeNotes, includeSecondary, includePrimary);
   return ExtractRichText(w->TextBox(), doc);
 }
@@ -375,14 +380,14 @@ int32_t DocumentExtraction::ExtractImageText(int16_t doc, bool includeNotes, boo
   // reading under way would hold.
   n_.StopReadingIfActive();
   n_.CacheHSN(doc, true);
-  app::DocModel* m = ExtractedModel(doc);
+  app::DocModel* m = ExtractedModel(docs_, doc);
   if (!m || !m->CurrentSection) return 0;
   int32_t total = 0;
   ATX45Lib::TextDocument* target = nullptr;
   auto make = Maker(doc);
   const int32_t pages = m->CurrentSection->Pages()->Count();
   for (int32_t i = 1; i <= pages; ++i) {
-    const std::string text = PageText(n_, doc, i, choice);
+    const std::string text = PageText(docs_, n_, doc, i, choice);
     if (text.empty()) continue;
     total += static_cast<int32_t>(text.size());
     if (!target) {
@@ -518,7 +523,7 @@ std::vector<Printing::PrintedHighlight> DocumentExtraction::PrintedHighlights(in
       }
       return;
     }
-    WindowSource source(doc, n_, notes_);
+    WindowSource source(docs_, doc, n_, notes_);
     const std::vector<int32_t> pages = source.PageNumbers();
     for (std::size_t i = 0; i < pages.size(); ++i) {
       if (pages[i] < fromPage || pages[i] > toPage) continue;

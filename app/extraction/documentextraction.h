@@ -22,7 +22,8 @@
 
 namespace app {
 class ChildDocData;
-}
+class Documents;
+}  // namespace app
 namespace ATX45Lib {
 class TextDocument;
 }
@@ -123,8 +124,8 @@ class ExtractionPorts {
 
 class DocumentExtraction final : public ExtractPorts, public StickyOptionsPorts {
  public:
-  // Both outlive this object.
-  DocumentExtraction(ExtractionPorts& neighbours, Notes::NoteQueries& notes);
+  // All outlive this object; docs is the open-documents table.
+  DocumentExtraction(app::Documents& docs, ExtractionPorts& neighbours, Notes::NoteQueries& notes);
   ~DocumentExtraction() override;
   DocumentExtraction(const DocumentExtraction&) = delete;
   DocumentExtraction& operator=(const DocumentExtraction&) = delete;
@@ -177,6 +178,7 @@ class DocumentExtraction final : public ExtractPorts, public StickyOptionsPorts 
   int32_t ExtractImageText(int16_t doc, bool includeNotes, bool includeSecondary, bool includePrimary);
   int32_t ExtractRichText(ATX45Lib::TextDocument& box, int16_t doc);
 
+  app::Documents& docs_;
   ExtractionPorts& n_;
   Notes::NoteQueries& notes_;
   NoteDefaultOptions noteDefaults_;

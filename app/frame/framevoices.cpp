@@ -84,7 +84,7 @@ void FrameVoicePorts::StopReadingIfActive() { ReadingFace().StopReadingIfActive(
 int32_t FrameVoicePorts::ActiveDocTag() { return modes_.Facts().ActiveDocTag(); }
 
 std::string FrameVoicePorts::LocalPronFile(int32_t docTag) {
-  const app::DocModel* doc = docTag > 0 ? app::Docs().Doc(static_cast<int16_t>(docTag)) : nullptr;
+  const app::DocModel* doc = docTag > 0 ? docs_.Doc(static_cast<int16_t>(docTag)) : nullptr;
   return doc ? doc->LocalPronFile : std::string();
 }
 

@@ -22,8 +22,9 @@ namespace Reading {
 class FrameReading;
 }
 namespace app {
+class Documents;
 class Modes;
-}
+}  // namespace app
 
 namespace mainframe {
 
@@ -31,8 +32,9 @@ class FrameSide;
 
 class FrameVoicePorts : public vocalonModule::VoiceModulePorts {
  public:
-  // All outlive this object.
-  FrameVoicePorts(FrameSide& side, app::Modes& modes) : side_(side), modes_(modes) {}
+  // All outlive this object; docs is the open-documents table.
+  FrameVoicePorts(app::Documents& docs, FrameSide& side, app::Modes& modes)
+      : docs_(docs), side_(side), modes_(modes) {}
 
   void SetStatusText(const std::string& text) final;
   int16_t MessageBox(const std::string& text, int buttons, int icon, bool noSpeech) final;
@@ -58,6 +60,7 @@ class FrameVoicePorts : public vocalonModule::VoiceModulePorts {
   virtual Reading::FrameReading& ReadingFace() = 0;
 
  private:
+  app::Documents& docs_;
   FrameSide& side_;
   app::Modes& modes_;
 };

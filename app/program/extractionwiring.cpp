@@ -60,10 +60,16 @@ class ExtractedWindow final : public Extraction::ExtractionWindow {
 struct ProgramExtraction::Impl final : Extraction::ExtractionPorts,
                                        Extraction::ExtractionCommandFrame {
   pageview::PageViewSite& site;
-  Impl(pageview::PageViewSite& pv, docwindow::FrameDocuments& d, const docwindow::DocWindowPorts& w,
-       fileFormats::FrameFormats& f, Notes::NoteQueries& n, Reading::ReadingEngine& r,
-       mainframe::FrameSide& s)
-      : site(pv), documents(d), windows(w), formats(f), reading(r), side(s), extraction(*this, n) {}
+  Impl(app::Documents& t, pageview::PageViewSite& pv, docwindow::FrameDocuments& d,
+       const docwindow::DocWindowPorts& w, fileFormats::FrameFormats& f, Notes::NoteQueries& n,
+       Reading::ReadingEngine& r, mainframe::FrameSide& s)
+      : site(pv),
+        documents(d),
+        windows(w),
+        formats(f),
+        reading(r),
+        side(s),
+        extraction(t, *this, n) {}
 
   docwindow::FrameDocuments& documents;
   const docwindow::DocWindowPorts& windows;
@@ -125,12 +131,12 @@ struct ProgramExtraction::Impl final : Extraction::ExtractionPorts,
   void PrepareForCommand() override { side.PrepareForCommand(); }
 };
 
-ProgramExtraction::ProgramExtraction(pageview::PageViewSite& site,
+ProgramExtraction::ProgramExtraction(app::Documents& docs, pageview::PageViewSite& site,
                                      docwindow::FrameDocuments& documents,
                                      const docwindow::DocWindowPorts& windows,
                                      fileFormats::FrameFormats& formats, Notes::NoteQueries& notes,
                                      Reading::ReadingEngine& reading, mainframe::FrameSide& side)
-    : d_(std::make_unique<Impl>(site, documents, windows, formats, notes, reading, side)) {}
+    : d_(std::make_unique<Impl>(docs, site, documents, windows, formats, notes, reading, side)) {}
 
 ProgramExtraction::~ProgramExtraction() = default;
 

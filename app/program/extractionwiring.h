@@ -16,7 +16,8 @@
 
 namespace app {
 class CommandRegistry;
-}
+class Documents;
+}  // namespace app
 namespace docwindow {
 class FrameDocuments;
 class DocWindowPorts;
@@ -46,11 +47,12 @@ namespace program {
 
 class ProgramExtraction final : public Extraction::FrameExtraction, public docwindow::WindowNoteDefaultsPorts {
  public:
-  // Every argument outlives this object and is only kept here.
-  ProgramExtraction(pageview::PageViewSite& site, docwindow::FrameDocuments& documents,
-                    const docwindow::DocWindowPorts& windows, fileFormats::FrameFormats& formats,
-                    Notes::NoteQueries& notes, Reading::ReadingEngine& reading,
-                    mainframe::FrameSide& side);
+  // Every argument outlives this object and is only kept here; docs is
+  // the open-documents table.
+  ProgramExtraction(app::Documents& docs, pageview::PageViewSite& site,
+                    docwindow::FrameDocuments& documents, const docwindow::DocWindowPorts& windows,
+                    fileFormats::FrameFormats& formats, Notes::NoteQueries& notes,
+                    Reading::ReadingEngine& reading, mainframe::FrameSide& side);
   ~ProgramExtraction() override;
   ProgramExtraction(const ProgramExtraction&) = delete;
   ProgramExtraction& operator=(const ProgramExtraction&) = delete;

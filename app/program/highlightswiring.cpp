@@ -118,13 +118,14 @@ class HighlightedWindow final : public Highlight::DocumentWindow {
 
 class HighlightedDocuments final : public Highlight::DocumentHighlightsPorts {
  public:
-  HighlightedDocuments(pageview::PageViewSite& site, ProgramHighlights& owner, ProgramNotes& notes)
-      : owner_(owner), notes_(notes), site_(site) {}
+  HighlightedDocuments(app::Documents& docs, pageview::PageViewSite& site, ProgramHighlights& owner,
+                       ProgramNotes& notes)
+      : docs_(docs), owner_(owner), notes_(notes), site_(site) {}
   std::unique_ptr<Highlight::DocumentWindow> Window(int16_t doc) override {
     frmChildDoc* w = HighlightedWin(doc);
     return w ? std::make_unique<HighlightedWindow>(site_, *w, doc) : nullptr;
   }
-  int16_t ActiveDoc() override { return app::Docs().ActiveDocTag(); }
+  int16_t ActiveDoc() override { return docs_.ActiveDocTag(); }
   uint32_t Rgb(int16_t n) override { return viewerModule::ColorNumberToRGB(n); }
   bool Tell(const std::string& text, bool ask, zt::forms::Form* owner, const std::string& hint) override {
     std::string prompt = hint;
@@ -147,6 +148,7 @@ class HighlightedDocuments final : public Highlight::DocumentHighlightsPorts {
   OCR::WordLayer& Layer() override { return site_.Ports().Layer(); }
 
  private:
+  app::Documents& docs_;
   ProgramHighlights& owner_;
   ProgramNotes& notes_;
   pageview::PageViewSite& site_;
@@ -282,10 +284,11 @@ class PenDocuments final : public Highlight::HighlightCommandDocuments {
 
 struct ProgramHighlights::Impl {
   pageview::PageViewSite& site;
-  Impl(pageview::PageViewSite& pv, ProgramHighlights& owner, Options::SpeechTest& options,
-       ProgramNotes& notes, app::Modes& modes, ProgramVoiceNotes* voiceNotes)
+  Impl(app::Documents& docs, pageview::PageViewSite& pv, ProgramHighlights& owner,
+       Options::SpeechTest& options, ProgramNotes& notes, app::Modes& modes,
+       ProgramVoiceNotes* voiceNotes)
       : site(pv),
-        documents(pv, owner, notes),
+        documents(docs, pv, owner, notes),
         bar(modes),
         voiceMarks(voiceNotes ? std::make_unique<HighlightedVoiceNotes>(*voiceNotes) : nullptr),
         highlights(documents, bar, voiceMarks.get()),
@@ -302,12 +305,12 @@ struct ProgramHighlights::Impl {
   std::unique_ptr<PenDocuments> penDocuments;
 };
 
-ProgramHighlights::ProgramHighlights(pageview::PageViewSite& site, Options::SpeechTest& speechTest,
-                                     ProgramNotes& notes, app::Modes& modes,
-                                     std::function<bool()> vocabularyRunning,
+ProgramHighlights::ProgramHighlights(app::Documents& docs, pageview::PageViewSite& site,
+                                     Options::SpeechTest& speechTest, ProgramNotes& notes,
+                                     app::Modes& modes, std::function<bool()> vocabularyRunning,
                                      ProgramVoiceNotes* voiceNotes,
                                      std::function<bool()> extractionRunning)
-    : d_(std::make_unique<Impl>(site, *this, speechTest, notes, modes, voiceNotes)),
+    : d_(std::make_unique<Impl>(docs, site, *this, speechTest, notes, modes, voiceNotes)),
       vocabularyRunning_(std::move(vocabularyRunning)),
       extractionRunning_(std::move(extractionRunning)),
       notes_(notes),

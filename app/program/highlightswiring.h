@@ -19,6 +19,7 @@
 
 namespace app {
 class CommandRegistry;
+class Documents;
 class Modes;
 }
 namespace docwindow {
@@ -51,16 +52,16 @@ class ProgramVoiceNotes;
 
 class ProgramHighlights final : public docwindow::WindowHighlightPorts, public Highlight::FrameHighlights {
  public:
-  // speechTest: the Options dialog's, which the reading engine's
-  // speech-stopped event ends; notes: what the windows ask of notes
-  // (placing, footnotes), handed on; modes: the highlighter's commands
-  // and buttons checked; vocabularyRunning: a
+  // docs: the open-documents table; speechTest: the Options dialog's,
+  // which the reading engine's speech-stopped event ends; notes: what the
+  // windows ask of notes (placing, footnotes), handed on; modes: the
+  // highlighter's commands and buttons checked; vocabularyRunning: a
   // vocabulary list's words are being highlighted (empty: never);
   // voiceNotes: the voice notes and bookmarks (null: none);
   // extractionRunning: an extraction is writing a new document (empty:
   // never).  All asked once the program is made.
-  ProgramHighlights(pageview::PageViewSite& site, Options::SpeechTest& speechTest,
-                    ProgramNotes& notes, app::Modes& modes,
+  ProgramHighlights(app::Documents& docs, pageview::PageViewSite& site,
+                    Options::SpeechTest& speechTest, ProgramNotes& notes, app::Modes& modes,
                     std::function<bool()> vocabularyRunning = {},
                     ProgramVoiceNotes* voiceNotes = nullptr,
                     std::function<bool()> extractionRunning = {});

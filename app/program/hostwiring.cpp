@@ -21,7 +21,7 @@ void ProgramHost::SetScanningState(bool on) { modes_.SetScanningState(on); }
 void ProgramHost::NextScan(int32_t) { scanning_.NextBatchScan(); }
 void ProgramHost::BatchModeEnded() { scanning_.BatchModeEnded(); }
 bool ProgramHost::DocumentOpen(int32_t docTag) {
-  return docTag > 0 && app::Docs().Doc(static_cast<int16_t>(docTag)) != nullptr;
+  return docTag > 0 && docs_.Doc(static_cast<int16_t>(docTag)) != nullptr;
 }
 int32_t ProgramHost::PageCount(int32_t docTag) {
   return DocumentOpen(docTag) ? fileModule::GetNumPages(static_cast<int16_t>(docTag)) : 0;
@@ -36,22 +36,22 @@ bool ProgramHost::StartReading() {
 }
 bool ProgramHost::ReadingLocked() { return !app::FeatureLocks.ReadingEnabled; }
 std::string ProgramHost::ActiveDocCaption() {
-  frmChildDoc* w = docwindow::Window(Reading::ActiveDocTag());
+  frmChildDoc* w = docwindow::Window(docs_.ActiveDocTag());
   return w ? w->GetMyCaptionName() : std::string();
 }
 bool ProgramHost::EditUnderlyingTextOn() {
   return (modes_.AppModeFlags() & StateModule::kEditUnderlyingText) != 0;
 }
 bool ProgramHost::IsReading() { return reading_.Engine().IsReading(); }
-int32_t ProgramHost::CurrentDocTag() { return Reading::CurrentDocTag(); }
+int32_t ProgramHost::CurrentDocTag() { return docs_.ActiveDocTag(); }
 
 void ProgramHost::RemoveSelectionMarks() {
-  const int16_t doc = Reading::CurrentDocTag();
+  const int16_t doc = docs_.ActiveDocTag();
   if (frmChildDoc* w = doc > 0 ? docwindow::Window(doc) : nullptr) w->Ports().Notes().RemoveSelectAnnotations(doc);
 }
 
 void ProgramHost::DrawSelectionCaret() {
-  const int16_t doc = Reading::CurrentDocTag();
+  const int16_t doc = docs_.ActiveDocTag();
   if (frmChildDoc* w = doc > 0 ? docwindow::Window(doc) : nullptr; w && w->IsDisplayingPicture())
     w->HighlightImageSelection(0);
 }

@@ -11,9 +11,10 @@
 #include "app/frame/hostforms.h"
 
 namespace app {
+class Documents;
 class FrameFace;
 class Modes;
-}
+}  // namespace app
 namespace mainframe {
 class FrameSide;
 }
@@ -29,11 +30,12 @@ class ProgramHost final : public app::HostEvents,
                           public app::HostPorts,
                           public docwindow::WindowCaretPorts {
  public:
-  // Every argument outlives this object.
-  ProgramHost(ProgramScanning& scanning, app::FrameFace& frame, mainframe::FrameSide& side,
-              Reading::ProgramReading& reading, app::Modes& modes,
+  // Every argument outlives this object; docs is the open-documents table.
+  ProgramHost(app::Documents& docs, ProgramScanning& scanning, app::FrameFace& frame,
+              mainframe::FrameSide& side, Reading::ProgramReading& reading, app::Modes& modes,
               const docwindow::WindowState& windowState)
-      : scanning_(scanning),
+      : docs_(docs),
+        scanning_(scanning),
         frame_(frame),
         side_(side),
         reading_(reading),
@@ -64,6 +66,7 @@ class ProgramHost final : public app::HostEvents,
   void StartCaretBlink() override;
 
  private:
+  app::Documents& docs_;
   ProgramScanning& scanning_;
   app::FrameFace& frame_;
   mainframe::FrameSide& side_;

@@ -65,17 +65,18 @@ class ReadingPort final : public NetworkModule::NetworkReading {
 // The documents as mail sees them.
 class MailDocuments final : public NetworkModule::MailDocuments {
  public:
-  MailDocuments(docwindow::FrameDocuments& documents, Reading::ProgramReading& reading)
-      : documents_(documents), reading_(reading) {}
+  MailDocuments(app::Documents& docs, docwindow::FrameDocuments& documents,
+                Reading::ProgramReading& reading)
+      : docs_(docs), documents_(documents), reading_(reading) {}
   int16_t ActiveDocTag() override { return documents_.ActiveDocTag(); }
   bool CopyProtected(int16_t tag) override { return documents_.CopyProtected(tag); }
   bool IsUntitled(int16_t tag) override {
-    app::DocModel* doc = app::Docs().Doc(tag);
+    app::DocModel* doc = docs_.Doc(tag);
     return !doc || doc->bIsUntitled();
   }
   bool IsDirty(int16_t tag) override { return documents_.IsDirty(tag); }
   std::string FileName(int16_t tag) override {
-    app::DocModel* doc = app::Docs().Doc(tag);
+    app::DocModel* doc = docs_.Doc(tag);
     return doc ? doc->GetMyFileName() : std::string();
   }
   int SaveFile(int16_t tag) override { return fileModule::SaveFile(tag); }
@@ -115,6 +116,7 @@ class MailDocuments final : public NetworkModule::MailDocuments {
     return zt::text::Encode(text);
   }
 
+  app::Documents& docs_;
   docwindow::FrameDocuments& documents_;
   Reading::ProgramReading& reading_;
 };
@@ -135,12 +137,12 @@ class MailCommandPorts final : public NetworkModule::MailCommandPorts {
 }  // namespace
 
 struct ProgramNetwork::Impl final : Toolbars::ToolbarSetServer, NetworkModule::FrameNetwork {
-  Impl(docwindow::FrameDocuments& windows, Reading::ProgramReading& reading,
+  Impl(app::Documents& docs, docwindow::FrameDocuments& windows, Reading::ProgramReading& reading,
        ProgramToolbars& programToolbars, app::Modes& modes)
       : documents(windows),
         toolbars(programToolbars),
         readingPort(reading),
-        mailDocuments(windows, reading),
+        mailDocuments(docs, windows, reading),
         client(NetworkModule::NetworkPorts{&frame, &toolbars, &readingPort, {}}, modes),
         mail(NetworkModule::MailPorts{&frame, &mailDocuments, {}, {}}) {}
 
@@ -178,10 +180,10 @@ struct ProgramNetwork::Impl final : Toolbars::ToolbarSetServer, NetworkModule::F
   std::unique_ptr<MailCommandPorts> mailPorts;
 };
 
-ProgramNetwork::ProgramNetwork(docwindow::FrameDocuments& documents,
+ProgramNetwork::ProgramNetwork(app::Documents& docs, docwindow::FrameDocuments& documents,
                                Reading::ProgramReading& reading, ProgramToolbars& toolbars,
                                app::Modes& modes)
-    : d_(std::make_unique<Impl>(documents, reading, toolbars, modes)) {}
+    : d_(std::make_unique<Impl>(docs, documents, reading, toolbars, modes)) {}
 
 ProgramNetwork::~ProgramNetwork() = default;
 

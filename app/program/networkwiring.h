@@ -15,6 +15,7 @@
 
 namespace app {
 class CommandRegistry;
+class Documents;
 class Modes;
 class UserPorts;
 }  // namespace app
@@ -40,9 +41,10 @@ class ProgramToolbars;
 class ProgramNetwork {
  public:
   // Every argument outlives this object; toolbars is used only once the
-  // program is made.  The server's feature locks go to modes.
-  ProgramNetwork(docwindow::FrameDocuments& documents, Reading::ProgramReading& reading,
-                 ProgramToolbars& toolbars, app::Modes& modes);
+  // program is made.  docs is the open-documents table; the server's
+  // feature locks go to modes.
+  ProgramNetwork(app::Documents& docs, docwindow::FrameDocuments& documents,
+                 Reading::ProgramReading& reading, ProgramToolbars& toolbars, app::Modes& modes);
   ~ProgramNetwork();
   ProgramNetwork(const ProgramNetwork&) = delete;
   ProgramNetwork& operator=(const ProgramNetwork&) = delete;

@@ -45,9 +45,9 @@ class CommandPorts final : public Online::OnlineCommandPorts {
 }  // namespace
 
 struct ProgramOnline::Impl final : docwindow::WindowLookup, Online::FrameOnline, Online::ReferenceWindows {
-  Impl(docwindow::DocumentWindows& w, app::FrameFace& f, ProgramControls& c,
+  Impl(app::Documents& docs, docwindow::DocumentWindows& w, app::FrameFace& f, ProgramControls& c,
        Reading::FrameReading& r, app::Modes& m)
-      : Online::ReferenceWindows(w, *this, f),
+      : Online::ReferenceWindows(docs, w, *this, f),
         windows(w),
         frame(f),
         controls(c),
@@ -85,10 +85,10 @@ struct ProgramOnline::Impl final : docwindow::WindowLookup, Online::FrameOnline,
   std::unique_ptr<CommandPorts> commandPorts;
 };
 
-ProgramOnline::ProgramOnline(docwindow::DocumentWindows& windows, app::FrameFace& frame,
-                             ProgramControls& controls, Reading::FrameReading& reading,
-                             app::Modes& modes, ProgramLink* link)
-    : d_(std::make_unique<Impl>(windows, frame, controls, reading, modes)), link_(link) {}
+ProgramOnline::ProgramOnline(app::Documents& docs, docwindow::DocumentWindows& windows,
+                             app::FrameFace& frame, ProgramControls& controls,
+                             Reading::FrameReading& reading, app::Modes& modes, ProgramLink* link)
+    : d_(std::make_unique<Impl>(docs, windows, frame, controls, reading, modes)), link_(link) {}
 
 ProgramOnline::~ProgramOnline() = default;
 

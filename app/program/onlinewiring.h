@@ -17,6 +17,7 @@
 
 namespace app {
 class CommandRegistry;
+class Documents;
 class FrameFace;
 class Modes;
 }  // namespace app
@@ -42,9 +43,10 @@ class ProgramLink;
 
 class ProgramOnline final : public docwindow::WindowOnlinePorts {
  public:
-  // All outlive this object; link (the browser add-on's connections) may
-  // be null: no windows are linked.  modes enables the online commands.
-  ProgramOnline(docwindow::DocumentWindows& windows, app::FrameFace& frame,
+  // All outlive this object; docs is the open-documents table; link (the
+  // browser add-on's connections) may be null: no windows are linked.
+  // modes enables the online commands.
+  ProgramOnline(app::Documents& docs, docwindow::DocumentWindows& windows, app::FrameFace& frame,
                 ProgramControls& controls, Reading::FrameReading& reading, app::Modes& modes,
                 ProgramLink* link = nullptr);
   ~ProgramOnline() override;

@@ -90,12 +90,13 @@ class CommandPorts final : public Options::OptionsCommandPorts {
 
 struct ProgramOptions::Impl final : Options::OptionsPorts {
   pageview::PageViewSite& site;
-  Impl(pageview::PageViewSite& pv, mainframe::FrameSide& s, Reading::ProgramReading& rd,
-       docwindow::FrameDocuments& d, Toolbars::ToolbarsFace& t, QuickPicks::QuickPickList& r,
-       vocalonModule::ProgramVoices& v, ProgramSpelling& sp, ProgramPrediction& p,
-       ProgramHighlights& h, ProgramScanning& sc, ocrglue::ProgramOcr& o, ProgramLink& l,
-       ProgramTextTools& tt, ProgramMagnifier& m, app::Modes& md)
+  Impl(app::Documents& table, pageview::PageViewSite& pv, mainframe::FrameSide& s,
+       Reading::ProgramReading& rd, docwindow::FrameDocuments& d, Toolbars::ToolbarsFace& t,
+       QuickPicks::QuickPickList& r, vocalonModule::ProgramVoices& v, ProgramSpelling& sp,
+       ProgramPrediction& p, ProgramHighlights& h, ProgramScanning& sc, ocrglue::ProgramOcr& o,
+       ProgramLink& l, ProgramTextTools& tt, ProgramMagnifier& m, app::Modes& md)
       : site(pv),
+        docs(table),
         side(s),
         reading(rd),
         documents(d),
@@ -268,8 +269,8 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   }
   bool AnyOcrPagesInUse() override { return ocr.PagePool().AnyOCRPagesInUse(); }
   bool TwoPageMode() override { return scanning.TwoPageMode(); }
-  bool ShowNewScans() override { return app::Docs().settings.displayNewScans; }
-  void SetShowNewScans(bool on) override { app::Docs().settings.displayNewScans = on; }
+  bool ShowNewScans() override { return docs.settings.displayNewScans; }
+  void SetShowNewScans(bool on) override { docs.settings.displayNewScans = on; }
   bool LoadBlockThreshold() override { return scanning.LoadBlockThreshold(); }
   void SetBlockThreshold(bool on) override { scanning.SetBlockThreshold(on); }
   bool ScannerDialogSetting() override { return scanning.GetScannerTWAINUISetting(); }
@@ -277,6 +278,7 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   int16_t ScannerDefaultBrightness() override { return scanning.DefaultScanBrightness(); }
   void SetScannerBrightness(int16_t brightness) override { scanning.SetScannerBrightness(brightness); }
 
+  app::Documents& docs;
   mainframe::FrameSide& side;
   Reading::ProgramReading& reading;
   docwindow::FrameDocuments& documents;
@@ -297,16 +299,16 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
 };
 
 ProgramOptions::ProgramOptions(
-    pageview::PageViewSite& site, mainframe::FrameSide& side, Reading::ProgramReading& reading,
-    docwindow::FrameDocuments& documents, Toolbars::ToolbarsFace& toolbars,
-    QuickPicks::QuickPickList& recentFiles, vocalonModule::ProgramVoices& voices,
-    ProgramSpelling& spelling, ProgramPrediction& prediction, ProgramHighlights& highlights,
-    ProgramScanning& scanning, ocrglue::ProgramOcr& ocr, ProgramLink& link,
-    ProgramTextTools& textTools, ProgramMagnifier& magnifier, app::Modes& modes,
+    app::Documents& docs, pageview::PageViewSite& site, mainframe::FrameSide& side,
+    Reading::ProgramReading& reading, docwindow::FrameDocuments& documents,
+    Toolbars::ToolbarsFace& toolbars, QuickPicks::QuickPickList& recentFiles,
+    vocalonModule::ProgramVoices& voices, ProgramSpelling& spelling, ProgramPrediction& prediction,
+    ProgramHighlights& highlights, ProgramScanning& scanning, ocrglue::ProgramOcr& ocr,
+    ProgramLink& link, ProgramTextTools& textTools, ProgramMagnifier& magnifier, app::Modes& modes,
     Extraction::FrameExtraction* extraction)
-    : d_(std::make_unique<Impl>(site, side, reading, documents, toolbars, recentFiles, voices,
-                                spelling, prediction, highlights, scanning, ocr, link, textTools,
-                                magnifier, modes)) {
+    : d_(std::make_unique<Impl>(docs, site, side, reading, documents, toolbars, recentFiles,
+                                voices, spelling, prediction, highlights, scanning, ocr, link,
+                                textTools, magnifier, modes)) {
   d_->extraction = extraction;
 }
 

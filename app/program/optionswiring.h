@@ -12,6 +12,7 @@
 
 namespace app {
 class CommandRegistry;
+class Documents;
 class Modes;
 }
 namespace Extraction {
@@ -54,9 +55,9 @@ class ProgramMagnifier;
 
 class ProgramOptions final : public Options::FrameOptions {
  public:
-  // Every argument outlives this object; extraction null: no set-up of
-  // the highlight extraction.
-  ProgramOptions(pageview::PageViewSite& site, mainframe::FrameSide& side,
+  // Every argument outlives this object; docs is the open-documents
+  // table; extraction null: no set-up of the highlight extraction.
+  ProgramOptions(app::Documents& docs, pageview::PageViewSite& site, mainframe::FrameSide& side,
                  Reading::ProgramReading& reading, docwindow::FrameDocuments& documents,
                  Toolbars::ToolbarsFace& toolbars, QuickPicks::QuickPickList& recentFiles,
                  vocalonModule::ProgramVoices& voices, ProgramSpelling& spelling,

@@ -122,11 +122,11 @@ struct Program {
             {stateFacts, modeActions, modeHost, &side.ModeToolbars(), &side.ModeControls(), &link}),
         magnifier(pageView.Site()),
         highlights(
-            pageView.Site(), speechTest, notes, modes,
+            documents, pageView.Site(), speechTest, notes, modes,
             [this] { return vocabulary.HighlightRunning(); }, &voiceNotes,
             [this] { return extraction.ExtractionRunning(false); }),
         voices(voiceNeighbours, modes),
-        reading(highlights.ReadingAnnotations(), highlights.ReadingHighlights(),
+        reading(documents, highlights.ReadingAnnotations(), highlights.ReadingHighlights(),
                 highlights.ReadingLanguages(), bubbleNotes, voices.Engine(), modes),
         zones(documents, pageView.Site(), windowNeighbours, side.Face(), ocr),
         ocr(documents, windowNeighbours, pageView.Site(), &corrections, &scanOptimization, &zones,
@@ -155,14 +155,14 @@ struct Program {
                                           .modes = &modes,
                                           .state = &windowState}),
         windows(windowNeighbours, &side.Face()),
-        wordRef(pageView.Site(), windows, windowNeighbours, side.Face(), reading.Face(), voices,
-                voices.Engine(), magnifier, spelling.Face(), modes),
-        network(windows, reading, toolbars, modes),
-        toolbars(pageView.Site(), side, windows, wordRef.ReadingFace(), voices,
+        wordRef(documents, pageView.Site(), windows, windowNeighbours, side.Face(), reading.Face(),
+                voices, voices.Engine(), magnifier, spelling.Face(), modes),
+        network(documents, windows, reading, toolbars, modes),
+        toolbars(documents, pageView.Site(), side, windows, wordRef.ReadingFace(), voices,
                  network.ToolbarServer(), spelling.AutoSpell(), hooks.gamePads(), modes),
-        options(pageView.Site(), side, reading, windows, toolbars.Face(), toolbars.RecentFiles(),
-                voices, spelling, prediction, highlights, scanning, ocr, link, textTools, magnifier,
-                modes, &extraction),
+        options(documents, pageView.Site(), side, reading, windows, toolbars.Face(),
+                toolbars.RecentFiles(), voices, spelling, prediction, highlights, scanning, ocr,
+                link, textTools, magnifier, modes, &extraction),
         frameNeighbours{windows, frameView, wordRef.ReadingFace(), voices, modes},
         receivers{wordRef.ReadingFace(), windows},
         audio(windows, windowNeighbours, reading, corrections, spelling.Check(), side.Face(),
@@ -170,9 +170,9 @@ struct Program {
         link(windows, reading, side, voices.Engine()),
         keys(pageView.Site(), windowNeighbours, link, spelling.Face(), options, scanning,
              underlying, &vocabulary, &extraction),
-        online(windows, side.Face(), controls, reading.Face(), modes, &link),
+        online(documents, windows, side.Face(), controls, reading.Face(), modes, &link),
         formats(pageView.Site(), windows, side, reading.Face(), controls, modes, documents) {
-    app::Docs().UsePorts(&documentServices);
+    documents.UsePorts(&documentServices);
     frameNeighbours.keyCapture = &keys.Control();
     frameNeighbours.keys = &keys;
     frameNeighbours.wordRef = &wordRef.Face();
@@ -251,7 +251,7 @@ struct Program {
     app::App().settings = nullptr;
     app::App().speech = nullptr;
     voices.Engine().ReleaseSpeechControl();
-    app::Docs().UsePorts(nullptr);
+    documents.UsePorts(nullptr);
   }
 
   // What the language procedures ask: the voices, the frame's status bar.
@@ -300,7 +300,7 @@ struct Program {
       // As new: a second report opens beside the first, and neither is
       // kept in the recent files.
       if (p_.windows.OpenDocument(path, true, caption) <= 0) return false;
-      app::Documents& docs = app::Docs();
+      app::Documents& docs = p_.documents;
       if (app::DocModel* doc = docs.Doc(docs.ActiveDocTag())) doc->SetFileReadOnly(true);
       return true;
     }
@@ -536,11 +536,11 @@ struct Program {
   ProgramHighlights highlights;
   // The voices' neighbours before the voices, which hold them; the parts
   // they reach are made later and asked only once the program is made.
-  ProgramVoicePorts voiceNeighbours{side, reading, link, writing, wordRef, ocr, modes};
+  ProgramVoicePorts voiceNeighbours{documents, side, reading, link, writing, wordRef, ocr, modes};
   // Made before reading, which speaks with them.
   vocalonModule::ProgramVoices voices;
   Reading::ProgramReading reading;
-  ProgramTextWindows textWindows{side.PageViewControls(), windowState};
+  ProgramTextWindows textWindows{documents, side.PageViewControls(), windowState};
   Languages languages{*this};
   ThumbnailModule::ProgramThumbnails thumbnails{documents};
   ocrglue::CorrectionList corrections;
@@ -559,9 +559,9 @@ struct Program {
   docwindow::DocWindowPorts windowNeighbours;
   docwindow::DocumentWindows windows;
   ProgramControls controls;
-  ProgramScanning scanning{controls,         side.Face(),           windows, side,
-                           reading.Engine(), textWindows.Windows(), network, ocr, modes};
-  ProgramHost host{scanning, side.Face(), side, reading, modes, windowState};
+  ProgramScanning scanning{documents, controls, side.Face(), windows, side, reading.Engine(),
+                           textWindows.Windows(), network, ocr, modes};
+  ProgramHost host{documents, scanning, side.Face(), side, reading, modes, windowState};
   ProgramDocPorts documentServices{*this};
   Users users{*this};
   UsageLog usageLog{*this};
@@ -572,7 +572,7 @@ struct Program {
   ProgramWordRef wordRef;
   ProgramNetwork network;
   ProgramToolbars toolbars;
-  ProgramTextTools textTools{side, reading, voices.Engine(), modes};
+  ProgramTextTools textTools{documents, side, reading, voices.Engine(), modes};
   ProgramOptions options;
   mainframe::FramePorts frameNeighbours;
   mainframe::SpeechRoutePorts receivers;
@@ -584,7 +584,7 @@ struct Program {
   ProgramDocProps docProps{side, voices, toolbars, modes, documents};
   ProgramSearch search{documents,   pageView.Site(), windows,         reading,
                        highlights.ReadingAnnotations(), corrections,     spelling.Check()};
-  ProgramWriting writing{side, textTools, &textWindows.Windows()};
+  ProgramWriting writing{documents, side, textTools, &textWindows.Windows()};
   ProgramNotes notes{pageView.Site(), side.Face(), modes, voices.Engine(), &voiceNotes,
                      &textWindows.Windows()};
   // What printing lists: the notes, and the highlighted text as the
@@ -603,8 +603,8 @@ struct Program {
   ProgramPrinting printing{pageView.Site(), side, highlights, printedMarks, extraction, modes,
                            documents};
   ProgramVoiceNotes voiceNotes{pageView.Site(), side.Face(), reading, notes, voices.Engine(), modes};
-  ProgramExtraction extraction{pageView.Site(),  windows, windowNeighbours, formats.Face(), notes,
-                               reading.Engine(), side};
+  ProgramExtraction extraction{documents, pageView.Site(), windows, windowNeighbours,
+                               formats.Face(), notes, reading.Engine(), side};
 };
 
 }  // namespace

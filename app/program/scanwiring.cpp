@@ -59,11 +59,13 @@ frmInvisibleControls* HiddenControls(mainframe::FrameSide& side) {
 
 class Ports final : public captureModule::CapturePorts {
  public:
-  Ports(ProgramControls& controls, app::FrameFace& frame, docwindow::DocumentWindows& windows,
-        docwindow::ScanWindows& scanWindows, mainframe::FrameSide& side,
-        Reading::ReadingEngine& reading, TextBoxModule::TextWindows& text, ProgramNetwork& network,
-        ocrglue::ProgramOcr& ocr, app::Modes& modes)
-      : controls_(controls),
+  Ports(app::Documents& docs, ProgramControls& controls, app::FrameFace& frame,
+        docwindow::DocumentWindows& windows, docwindow::ScanWindows& scanWindows,
+        mainframe::FrameSide& side, Reading::ReadingEngine& reading,
+        TextBoxModule::TextWindows& text, ProgramNetwork& network, ocrglue::ProgramOcr& ocr,
+        app::Modes& modes)
+      : docs_(docs),
+        controls_(controls),
         frame_(frame),
         windows_(windows),
         scanWindows_(scanWindows),
@@ -89,13 +91,13 @@ class Ports final : public captureModule::CapturePorts {
     }
     return s;
   }
-  int16_t ActiveDocTag() override { return app::Docs().ActiveDocTag(); }
-  bool IsOpenDocTag(int16_t doc) override { return doc > 0 && app::Docs().IsOpenDocTag(doc); }
+  int16_t ActiveDocTag() override { return docs_.ActiveDocTag(); }
+  bool IsOpenDocTag(int16_t doc) override { return doc > 0 && docs_.IsOpenDocTag(doc); }
   bool IsPageDocument(int16_t doc) override {
-    app::DocModel* m = doc > 0 ? app::Docs().Doc(doc) : nullptr;
+    app::DocModel* m = doc > 0 ? docs_.Doc(doc) : nullptr;
     return m && m->FormFileIsZNDLFile && m->CurrentSection;
   }
-  void ActivateDocument(int16_t doc) override { app::Docs().SetActiveDocTag(doc); }
+  void ActivateDocument(int16_t doc) override { docs_.SetActiveDocTag(doc); }
   int16_t NewImageFile() override { return scanWindows_.NewImageDocument(); }
   int32_t PageCount(int16_t doc) override { return fileModule::GetNumPages(doc); }
   // The page shown again with its reading units, layout and editable commands.
@@ -106,12 +108,12 @@ class Ports final : public captureModule::CapturePorts {
     modes_.SetStateEditable(doc);
   }
   int32_t CurrentPageNumber(int16_t doc) override {
-    app::DocModel* m = doc > 0 ? app::Docs().Doc(doc) : nullptr;
+    app::DocModel* m = doc > 0 ? docs_.Doc(doc) : nullptr;
     return m && m->CurrentPage() ? m->CurrentPage()->PageNumber() : 0;
   }
   std::string ChooseImageFile() override {
-    return app::Docs().Ports().FileDialog(0, "Image Files (*.TIF;*.BMP;*.JPG)|*.tif;*.bmp;*.jpg|", 1, "",
-                                             "");
+    return docs_.Ports().FileDialog(0, "Image Files (*.TIF;*.BMP;*.JPG)|*.tif;*.bmp;*.jpg|", 1, "",
+                                    "");
   }
   void OpenFile(const std::string& path) override { fileModule::OpenFile(path); }
   void QueueTIFFFile(int16_t doc, const std::string& path, const std::string& colourFile,
@@ -189,7 +191,7 @@ class Ports final : public captureModule::CapturePorts {
   }
   bool TwoPageMode() override { return ocr_.TwoPage().state.mode; }
   void SetTwoPageMode(bool on) override { ocr_.TwoPage().state.mode = on; }
-  bool ShowNewScans() override { return app::Docs().settings.displayNewScans; }
+  bool ShowNewScans() override { return docs_.settings.displayNewScans; }
   void SetTwoPageSplitPending(bool pending) override { ocr_.TwoPage().state.pending = pending; }
   void SetTwoPageSplitDone(bool done) override { ocr_.TwoPage().state.splitDone = done; }
   void WarnScanLanguageMismatch() override { ocrglue::WarnScanLanguageMismatch(); }
@@ -222,6 +224,7 @@ class Ports final : public captureModule::CapturePorts {
   captureModule::ScanOptimizer* optimizer = nullptr;
 
  private:
+  app::Documents& docs_;
   ProgramControls& controls_;
   app::FrameFace& frame_;
   docwindow::DocumentWindows& windows_;
@@ -240,9 +243,9 @@ class Ports final : public captureModule::CapturePorts {
 // settings, the recognition engines and the documents.
 class OptimizerPorts final : public captureModule::OptimizationPorts {
  public:
-  OptimizerPorts(captureModule::Capture& capture, docwindow::ScanWindows& windows,
-                 ocrglue::ProgramOcr& ocr, app::Modes& modes)
-      : capture_(capture), windows_(windows), ocr_(ocr), modes_(modes) {}
+  OptimizerPorts(app::Documents& docs, captureModule::Capture& capture,
+                 docwindow::ScanWindows& windows, ocrglue::ProgramOcr& ocr, app::Modes& modes)
+      : docs_(docs), capture_(capture), windows_(windows), ocr_(ocr), modes_(modes) {}
   void StartScannerOnce() override { capture_.StartScannerOnce(); }
   void Scan(int16_t insertBefore, int16_t replacePage) override { capture_.ScanCommand(insertBefore, replacePage); }
   int16_t Brightness() override { return app::Settings.ScanBrightness; }
@@ -280,7 +283,7 @@ class OptimizerPorts final : public captureModule::OptimizationPorts {
   }
   void CloseDocument(int16_t doc) override { windows_.CloseDocument(doc); }
   int32_t CurrentPageNumber(int16_t doc) override {
-    app::DocModel* m = doc > 0 ? app::Docs().Doc(doc) : nullptr;
+    app::DocModel* m = doc > 0 ? docs_.Doc(doc) : nullptr;
     return m && m->CurrentPage() ? m->CurrentPage()->PageNumber() : 0;
   }
   bool PageStatistics(int16_t doc, int32_t& characters, int32_t& illegible, int32_t& suspect) override {
@@ -288,6 +291,7 @@ class OptimizerPorts final : public captureModule::OptimizationPorts {
   }
 
  private:
+  app::Documents& docs_;
   captureModule::Capture& capture_;
   docwindow::ScanWindows& windows_;
   ocrglue::ProgramOcr& ocr_;
@@ -315,14 +319,15 @@ class CommandDocuments final : public captureModule::ScanCommandDocuments {
 }  // namespace
 
 struct ProgramScanning::Impl final : docwindow::WindowLookup {
-  Impl(ProgramControls& controls, app::FrameFace& frame, docwindow::DocumentWindows& windows,
-       mainframe::FrameSide& frameSide, Reading::ReadingEngine& reading,
-       TextBoxModule::TextWindows& text, ProgramNetwork& network, ocrglue::ProgramOcr& ocr,
-       app::Modes& m)
+  Impl(app::Documents& docs, ProgramControls& controls, app::FrameFace& frame,
+       docwindow::DocumentWindows& windows, mainframe::FrameSide& frameSide,
+       Reading::ReadingEngine& reading, TextBoxModule::TextWindows& text, ProgramNetwork& network,
+       ocrglue::ProgramOcr& ocr, app::Modes& m)
       : modes(m),
         scanWindows(windows, *this),
-        ports(controls, frame, windows, scanWindows, frameSide, reading, text, network, ocr, m),
-        optimizerPorts(capture, scanWindows, ocr, m),
+        ports(docs, controls, frame, windows, scanWindows, frameSide, reading, text, network, ocr,
+              m),
+        optimizerPorts(docs, capture, scanWindows, ocr, m),
         twoPage(ocr.TwoPage()) {
     ports.capture = &capture;
     ports.optimizer = &optimizer;
@@ -340,11 +345,13 @@ struct ProgramScanning::Impl final : docwindow::WindowLookup {
   std::unique_ptr<CommandDocuments> commandDocuments;
 };
 
-ProgramScanning::ProgramScanning(ProgramControls& controls, app::FrameFace& frame,
-                                 docwindow::DocumentWindows& windows, mainframe::FrameSide& side,
-                                 Reading::ReadingEngine& reading, TextBoxModule::TextWindows& text,
-                                 ProgramNetwork& network, ocrglue::ProgramOcr& ocr, app::Modes& modes)
-    : d_(std::make_unique<Impl>(controls, frame, windows, side, reading, text, network, ocr, modes)) {}
+ProgramScanning::ProgramScanning(app::Documents& docs, ProgramControls& controls,
+                                 app::FrameFace& frame, docwindow::DocumentWindows& windows,
+                                 mainframe::FrameSide& side, Reading::ReadingEngine& reading,
+                                 TextBoxModule::TextWindows& text, ProgramNetwork& network,
+                                 ocrglue::ProgramOcr& ocr, app::Modes& modes)
+    : d_(std::make_unique<Impl>(docs, controls, frame, windows, side, reading, text, network, ocr,
+                                modes)) {}
 
 ProgramScanning::~ProgramScanning() = default;
 

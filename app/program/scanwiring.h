@@ -14,6 +14,7 @@
 
 namespace app {
 class CommandRegistry;
+class Documents;
 class FrameFace;
 class Modes;
 }  // namespace app
@@ -42,7 +43,7 @@ class ProgramNetwork;
 class ProgramScanning final : public captureModule::FrameScanning {
  public:
   // All outlive this object; the network is asked only once the program is made.
-  ProgramScanning(ProgramControls& controls, app::FrameFace& frame,
+  ProgramScanning(app::Documents& docs, ProgramControls& controls, app::FrameFace& frame,
                   docwindow::DocumentWindows& windows, mainframe::FrameSide& side,
                   Reading::ReadingEngine& reading, TextBoxModule::TextWindows& text,
                   ProgramNetwork& network, ocrglue::ProgramOcr& ocr, app::Modes& modes);

@@ -60,8 +60,9 @@ bool SpeechSetting(const char* name) {
 }  // namespace
 
 struct ProgramTextTools::Impl final : TextBoxModule::BackupPorts, SpeakTyping::SpeakTypingPorts {
-  Impl(mainframe::FrameSide& s, Reading::ProgramReading& r, vocalonModule::Voices& v, app::Modes& m)
-      : side(s), reading(r), voices(v), modes(m) {}
+  Impl(app::Documents& t, mainframe::FrameSide& s, Reading::ProgramReading& r,
+       vocalonModule::Voices& v, app::Modes& m)
+      : docs(t), side(s), reading(r), voices(v), modes(m) {}
 
   // ---- backups
   TextBoxModule::BackupWindow* Window(int16_t doc) override {
@@ -72,12 +73,11 @@ struct ProgramTextTools::Impl final : TextBoxModule::BackupPorts, SpeakTyping::S
   }
   std::vector<int16_t> OpenDocTags() override {
     std::vector<int16_t> tags;
-    app::Documents& docs = app::Docs();
     for (int16_t t = 1; t <= docs.UpperBound(); ++t)
       if (program::Window(t)) tags.push_back(t);
     return tags;
   }
-  std::string UserFolder() override { return app::Docs().userFolder; }
+  std::string UserFolder() override { return docs.userFolder; }
   bool AutoBackupText() override { return app::Settings.AutoBackupText; }
   void SetStatusText(const std::string& text) override { side.Face().SetStatusText(text); }
   void SetBusyPointer(bool busy) override {
@@ -91,7 +91,7 @@ struct ProgramTextTools::Impl final : TextBoxModule::BackupPorts, SpeakTyping::S
   }
 
   // ---- speak-as-you-type
-  int16_t ActiveDocTag() override { return app::Docs().ActiveDocTag(); }
+  int16_t ActiveDocTag() override { return docs.ActiveDocTag(); }
   ATX45Lib::TextDocument* TextBox(int16_t doc) override {
     frmChildDoc* w = program::Window(doc);
     return w && !w->IsDisplayingPicture() ? &w->TextBox() : nullptr;
@@ -119,6 +119,7 @@ struct ProgramTextTools::Impl final : TextBoxModule::BackupPorts, SpeakTyping::S
   }
   void ReportAssertion(const std::string& text) override { zt::Report(false, text); }
 
+  app::Documents& docs;
   mainframe::FrameSide& side;
   Reading::ProgramReading& reading;
   vocalonModule::Voices& voices;
@@ -128,9 +129,10 @@ struct ProgramTextTools::Impl final : TextBoxModule::BackupPorts, SpeakTyping::S
   SpeakTyping::SpeakTyping typing{*this};
 };
 
-ProgramTextTools::ProgramTextTools(mainframe::FrameSide& side, Reading::ProgramReading& reading,
-                                   vocalonModule::Voices& voices, app::Modes& modes)
-    : d_(std::make_unique<Impl>(side, reading, voices, modes)) {}
+ProgramTextTools::ProgramTextTools(app::Documents& docs, mainframe::FrameSide& side,
+                                   Reading::ProgramReading& reading, vocalonModule::Voices& voices,
+                                   app::Modes& modes)
+    : d_(std::make_unique<Impl>(docs, side, reading, voices, modes)) {}
 
 ProgramTextTools::~ProgramTextTools() = default;
 

@@ -12,8 +12,9 @@
 #include <string>
 
 namespace app {
+class Documents;
 class Modes;
-}
+}  // namespace app
 namespace mainframe {
 class FrameSide;
 }
@@ -35,10 +36,12 @@ namespace program {
 
 class ProgramTextTools {
  public:
-  // Every argument outlives this object; modes answers whether a
-  // document's text may be copied to its backup.
-  ProgramTextTools(mainframe::FrameSide& side, Reading::ProgramReading& reading,
-                   vocalonModule::Voices& voices, app::Modes& modes);
+  // Every argument outlives this object; docs is the open-documents
+  // table; modes answers whether a document's text may be copied to its
+  // backup.
+  ProgramTextTools(app::Documents& docs, mainframe::FrameSide& side,
+                   Reading::ProgramReading& reading, vocalonModule::Voices& voices,
+                   app::Modes& modes);
   ~ProgramTextTools();
 
   TextBoxModule::TextAutoBackup& Backup();

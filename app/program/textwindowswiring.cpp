@@ -70,8 +70,8 @@ class WindowText final : public TextBoxModule::TextWindow {
 }  // namespace
 
 struct ProgramTextWindows::Impl final : TextBoxModule::TextPorts {
-  Impl(pageview::FrameControls& f, docwindow::WindowState& s)
-      : frame(f), state(s), windows(*this) {}
+  Impl(app::Documents& t, pageview::FrameControls& f, docwindow::WindowState& s)
+      : docs(t), frame(f), state(s), windows(*this) {}
 
   TextBoxModule::TextWindow* Window(int32_t docTag) override {
     frmChildDoc* w = docTag > 0 && docTag <= INT16_MAX ? docwindow::Window(static_cast<int16_t>(docTag)) : nullptr;
@@ -82,12 +82,11 @@ struct ProgramTextWindows::Impl final : TextBoxModule::TextPorts {
   }
   std::vector<int32_t> OpenDocTags() override {
     std::vector<int32_t> tags;
-    app::Documents& docs = app::Docs();
     for (int16_t t = 1; t <= docs.UpperBound(); ++t)
       if (docwindow::Window(t)) tags.push_back(t);
     return tags;
   }
-  int32_t ActiveDocTag() override { return app::Docs().ActiveDocTag(); }
+  int32_t ActiveDocTag() override { return docs.ActiveDocTag(); }
   void SetCurrentDocTag(int32_t docTag) override {
     state.currentDocumentTag = static_cast<int16_t>(docTag);
   }
@@ -106,14 +105,15 @@ struct ProgramTextWindows::Impl final : TextBoxModule::TextPorts {
   bool UseWord() override { return app::State.UseWordForConversions != 0; }
 
   pageview::FrameControls& frame;
+  app::Documents& docs;
   docwindow::WindowState& state;
   std::map<int32_t, WindowText> bound;
   TextBoxModule::TextWindows windows;
 };
 
-ProgramTextWindows::ProgramTextWindows(pageview::FrameControls& frame,
+ProgramTextWindows::ProgramTextWindows(app::Documents& docs, pageview::FrameControls& frame,
                                        docwindow::WindowState& windowState)
-    : d_(std::make_unique<Impl>(frame, windowState)) {}
+    : d_(std::make_unique<Impl>(docs, frame, windowState)) {}
 ProgramTextWindows::~ProgramTextWindows() = default;
 
 TextBoxModule::TextWindows& ProgramTextWindows::Windows() { return d_->windows; }

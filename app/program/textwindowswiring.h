@@ -9,6 +9,9 @@
 
 #include <memory>
 
+namespace app {
+class Documents;
+}
 namespace docwindow {
 struct WindowState;
 }
@@ -23,9 +26,10 @@ namespace program {
 
 class ProgramTextWindows {
  public:
-  // frame and the program's window state outlive this object; the frame
-  // is asked only once the program is made.
-  ProgramTextWindows(pageview::FrameControls& frame, docwindow::WindowState& windowState);
+  // The open-documents table, frame and the program's window state
+  // outlive this object; the frame is asked only once the program is made.
+  ProgramTextWindows(app::Documents& docs, pageview::FrameControls& frame,
+                     docwindow::WindowState& windowState);
   ~ProgramTextWindows();
   ProgramTextWindows(const ProgramTextWindows&) = delete;
   ProgramTextWindows& operator=(const ProgramTextWindows&) = delete;

@@ -33,21 +33,22 @@ namespace {
 
 class Documents final : public Toolbars::ToolbarDocuments {
  public:
-  Documents(pageview::PageViewSite& site, mainframe::FrameSide& side,
+  Documents(app::Documents& docs, pageview::PageViewSite& site, mainframe::FrameSide& side,
             docwindow::FrameDocuments& windows, Reading::FrameReading& reading,
             Spelling::AutoSpell& autoSpell)
-      : side_(side), windows_(windows), reading_(reading), autoSpell_(autoSpell), site_(site) {}
+      : docs_(docs), side_(side), windows_(windows), reading_(reading), autoSpell_(autoSpell),
+        site_(site) {}
   int16_t ActiveDocTag() override { return windows_.ActiveDocTag(); }
   bool HasDocumentObject(int16_t doc) override {
-    app::DocModel* m = app::Docs().Doc(doc);
+    app::DocModel* m = docs_.Doc(doc);
     return m && m->ZNDLFile() != nullptr;
   }
   std::string DocumentTag(int16_t doc) override {
-    app::DocModel* m = app::Docs().Doc(doc);
+    app::DocModel* m = docs_.Doc(doc);
     return m && m->ZNDLFile() ? m->ZNDLFile()->Tag() : std::string();
   }
   void SetDocumentTag(int16_t doc, const std::string& tag) override {
-    app::DocModel* m = app::Docs().Doc(doc);
+    app::DocModel* m = docs_.Doc(doc);
     if (m && m->ZNDLFile()) m->ZNDLFile()->SetTag(tag);
   }
   void MarkDirty(int16_t doc) override { windows_.MarkDirty(doc); }
@@ -73,6 +74,7 @@ class Documents final : public Toolbars::ToolbarDocuments {
   bool IsReading() override { return reading_.IsReading(); }
 
  private:
+  app::Documents& docs_;
   mainframe::FrameSide& side_;
   docwindow::FrameDocuments& windows_;
   Reading::FrameReading& reading_;
@@ -147,12 +149,13 @@ class PadActions final : public DirectInputModule::GamePadActions {
 
 struct ProgramToolbars::Impl {
   pageview::PageViewSite& site;
-  Impl(pageview::PageViewSite& pv, mainframe::FrameSide& side, docwindow::FrameDocuments& windows,
+  Impl(app::Documents& docs, pageview::PageViewSite& pv, mainframe::FrameSide& side,
+       docwindow::FrameDocuments& windows,
        Reading::FrameReading& reading, vocalonModule::FrameVoices& voices,
        Toolbars::ToolbarSetServer& classroom, Spelling::AutoSpell& autoSpell,
        std::unique_ptr<zt::gamepad::GamePad> pads, app::Modes& modes)
       : site(pv),
-        documents(pv, side, windows, reading, autoSpell),
+        documents(docs, pv, side, windows, reading, autoSpell),
         padActions(pv, side, windows, reading, voices, modes),
         sounds(zt::gamepad::MakeDesktopSoundPlayerOnFirstSound()),
         pad(std::move(pads)),
@@ -166,12 +169,13 @@ struct ProgramToolbars::Impl {
   Toolbars::ToolbarSubsystem subsystem;
 };
 
-ProgramToolbars::ProgramToolbars(pageview::PageViewSite& site, mainframe::FrameSide& side,
+ProgramToolbars::ProgramToolbars(app::Documents& docs, pageview::PageViewSite& site,
+                                 mainframe::FrameSide& side,
                                  docwindow::FrameDocuments& documents,
                                  Reading::FrameReading& reading, vocalonModule::FrameVoices& voices,
                                  Toolbars::ToolbarSetServer& server, Spelling::AutoSpell& autoSpell,
                                  std::unique_ptr<zt::gamepad::GamePad> pads, app::Modes& modes)
-    : d_(std::make_unique<Impl>(site, side, documents, reading, voices, server, autoSpell,
+    : d_(std::make_unique<Impl>(docs, site, side, documents, reading, voices, server, autoSpell,
                                 std::move(pads), modes)) {}
 
 ProgramToolbars::~ProgramToolbars() = default;

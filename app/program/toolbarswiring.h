@@ -16,8 +16,9 @@
 #include "app/docwindow/docwindowports.h"
 
 namespace app {
+class Documents;
 class Modes;
-}
+}  // namespace app
 namespace Reading {
 class FrameReading;
 }
@@ -51,11 +52,12 @@ namespace program {
 
 class ProgramToolbars final : public docwindow::WindowToolbarsPorts {
  public:
-  // Every argument outlives this object.  server: the classroom server's
-  // toolbar sets; autoSpell queues an opened file's check; pads: the game
-  // pads whose events the toolbars turn into commands; modes: the mode
-  // state that enables, shows and checks their commands.
-  ProgramToolbars(pageview::PageViewSite& site, mainframe::FrameSide& side,
+  // Every argument outlives this object.  docs: the open-documents table;
+  // server: the classroom server's toolbar sets; autoSpell queues an
+  // opened file's check; pads: the game pads whose events the toolbars
+  // turn into commands; modes: the mode state that enables, shows and
+  // checks their commands.
+  ProgramToolbars(app::Documents& docs, pageview::PageViewSite& site, mainframe::FrameSide& side,
                   docwindow::FrameDocuments& documents, Reading::FrameReading& reading,
                   vocalonModule::FrameVoices& voices, Toolbars::ToolbarSetServer& server,
                   Spelling::AutoSpell& autoSpell, std::unique_ptr<zt::gamepad::GamePad> pads,

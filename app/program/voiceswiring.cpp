@@ -12,11 +12,11 @@
 
 namespace program {
 
-ProgramVoicePorts::ProgramVoicePorts(mainframe::FrameSide& side, Reading::ProgramReading& reading,
-                                     ProgramLink& link, ProgramWriting& writing,
-                                     ProgramWordRef& wordRef, ocrglue::ProgramOcr& ocr,
-                                     app::Modes& modes)
-    : FrameVoicePorts(side, modes),
+ProgramVoicePorts::ProgramVoicePorts(app::Documents& docs, mainframe::FrameSide& side,
+                                     Reading::ProgramReading& reading, ProgramLink& link,
+                                     ProgramWriting& writing, ProgramWordRef& wordRef,
+                                     ocrglue::ProgramOcr& ocr, app::Modes& modes)
+    : FrameVoicePorts(docs, side, modes),
       reading_(reading),
       link_(link),
       writing_(writing),

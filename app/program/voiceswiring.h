@@ -14,6 +14,9 @@
 
 #include "app/frame/framevoices.h"
 
+namespace app {
+class Documents;
+}
 namespace ocrglue {
 class ProgramOcr;
 }
@@ -30,9 +33,9 @@ class ProgramWriting;
 class ProgramVoicePorts final : public mainframe::FrameVoicePorts {
  public:
   // All outlive this object; none is touched here.
-  ProgramVoicePorts(mainframe::FrameSide& side, Reading::ProgramReading& reading, ProgramLink& link,
-                    ProgramWriting& writing, ProgramWordRef& wordRef, ocrglue::ProgramOcr& ocr,
-                    app::Modes& modes);
+  ProgramVoicePorts(app::Documents& docs, mainframe::FrameSide& side,
+                    Reading::ProgramReading& reading, ProgramLink& link, ProgramWriting& writing,
+                    ProgramWordRef& wordRef, ocrglue::ProgramOcr& ocr, app::Modes& modes);
 
   void ClearReadingActive() override;
   void ReadingSpeechHandedOn() override;

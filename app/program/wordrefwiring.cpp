@@ -69,10 +69,12 @@ constexpr int kEscape = 27;
 
 struct ProgramWordRef::Impl {
   pageview::PageViewSite& site;
-  Impl(pageview::PageViewSite& pv, docwindow::DocumentWindows& w, const docwindow::DocWindowPorts& n,
-       app::FrameFace& f, Reading::FrameReading& r, vocalonModule::FrameVoices& v,
-       vocalonModule::Voices& sv, ProgramMagnifier& m, Spelling::FrameSpelling& sp, app::Modes& md)
+  Impl(app::Documents& t, pageview::PageViewSite& pv, docwindow::DocumentWindows& w,
+       const docwindow::DocWindowPorts& n, app::FrameFace& f, Reading::FrameReading& r,
+       vocalonModule::FrameVoices& v, vocalonModule::Voices& sv, ProgramMagnifier& m,
+       Spelling::FrameSpelling& sp, app::Modes& md)
       : site(pv),
+        docs(t),
         documents(w),
         windowNeighbours(n),
         frameFace(f),
@@ -99,7 +101,7 @@ struct ProgramWordRef::Impl {
    public:
     explicit WindowPorts(Impl& p) : p_(p) {}
     frmChildDoc* WindowOfTag(int16_t doc) override { return docwindow::Window(doc); }
-    DocTag CurrentDocTag() override { return ::Reading::CurrentDocTag(); }
+    DocTag CurrentDocTag() override { return p_.docs.ActiveDocTag(); }
     void PlaceBeside(DocTag master, DocTag sub) override {
       captureModule::TileDocs(p_.site, 1, master, sub);
     }
@@ -198,7 +200,7 @@ struct ProgramWordRef::Impl {
    public:
     explicit DocumentsReading(Impl& p) : p_(p) {}
     LexicalModule::DictionaryPageView* ActivePage() override {
-      return p_.windows.Page(app::Docs().ActiveDocTag());
+      return p_.windows.Page(p_.docs.ActiveDocTag());
     }
     bool IsReading() override { return p_.reading.IsReading(); }
     bool DocumentReading() override { return p_.reading.DocumentReading(); }
@@ -260,7 +262,7 @@ struct ProgramWordRef::Impl {
       p_.Lookup().Pictures().TogglePictureDictionary(id);
     }
     void PictureDictionarySetup() override {
-      if (const DocTag doc = app::Docs().ActiveDocTag(); doc > 0) p_.windows.Refresh(doc);
+      if (const DocTag doc = p_.docs.ActiveDocTag(); doc > 0) p_.windows.Refresh(doc);
       p_.Lookup().Pictures().ShowSetupDialog();
     }
     bool InterruptPictureLookup() override { return p_.InterruptPictureLookup(); }
@@ -306,6 +308,7 @@ struct ProgramWordRef::Impl {
   }
   bool InterruptPictureLookup() { return lookup && lookup->Pictures().InterruptPictureLookup(); }
 
+  app::Documents& docs;
   docwindow::DocumentWindows& documents;
   const docwindow::DocWindowPorts& windowNeighbours;
   app::FrameFace& frameFace;
@@ -333,13 +336,14 @@ struct ProgramWordRef::Impl {
   std::unique_ptr<LexicalModule::Lookup> lookup;
 };
 
-ProgramWordRef::ProgramWordRef(pageview::PageViewSite& site, docwindow::DocumentWindows& windows,
+ProgramWordRef::ProgramWordRef(app::Documents& docs, pageview::PageViewSite& site,
+                               docwindow::DocumentWindows& windows,
                                const docwindow::DocWindowPorts& windowNeighbours, app::FrameFace& frame,
                                Reading::FrameReading& reading, vocalonModule::FrameVoices& voices,
                                vocalonModule::Voices& spoken, ProgramMagnifier& magnifier,
                                Spelling::FrameSpelling& spelling, app::Modes& modes)
-    : d_(std::make_unique<Impl>(site, windows, windowNeighbours, frame, reading, voices, spoken,
-                                magnifier, spelling, modes)) {}
+    : d_(std::make_unique<Impl>(docs, site, windows, windowNeighbours, frame, reading, voices,
+                                spoken, magnifier, spelling, modes)) {}
 
 ProgramWordRef::~ProgramWordRef() = default;
 

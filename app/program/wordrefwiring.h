@@ -18,6 +18,7 @@
 namespace app {
 class CommandBarPorts;
 class CommandRegistry;
+class Documents;
 class FrameFace;
 class Modes;
 }  // namespace app
@@ -52,10 +53,11 @@ class ProgramMagnifier;
 
 class ProgramWordRef {
  public:
-  // All outlive this object.  reading is the program's reading aloud;
-  // spoken: the voices the look-up speaks with; spelling shows the word
-  // spelling dialog.
-  ProgramWordRef(pageview::PageViewSite& site, docwindow::DocumentWindows& windows,
+  // All outlive this object.  docs is the open-documents table; reading
+  // is the program's reading aloud; spoken: the voices the look-up speaks
+  // with; spelling shows the word spelling dialog.
+  ProgramWordRef(app::Documents& docs, pageview::PageViewSite& site,
+                 docwindow::DocumentWindows& windows,
                  const docwindow::DocWindowPorts& windowNeighbours, app::FrameFace& frame,
                  Reading::FrameReading& reading, vocalonModule::FrameVoices& voices,
                  vocalonModule::Voices& spoken, ProgramMagnifier& magnifier,

@@ -80,7 +80,7 @@ void ProgramWriting::UpdateTextPageCount(int16_t doc) {
 
 void ProgramWriting::SpeakTyping(int16_t doc, int character) {
   // The hook speaks for the active window, where the typing is.
-  if (doc == app::Docs().ActiveDocTag()) tools_.Typing().SpeakTypingHook(character);
+  if (doc == docs_.ActiveDocTag()) tools_.Typing().SpeakTypingHook(character);
 }
 
 }  // namespace program

@@ -17,6 +17,9 @@
 #include "app/frame/frameports.h"
 #include "app/textedit/selectionformatting.h"
 
+namespace app {
+class Documents;
+}
 namespace mainframe {
 class FrameSide;
 }
@@ -31,11 +34,12 @@ class ProgramTextTools;
 
 class ProgramWriting final : public mainframe::FrameWriting, public docwindow::WindowWritingPorts {
  public:
-  // side, tools and text outlive this object; the frame may come and go.
-  // text: the text box operations that count a window's text pages (null:
-  // the count stays as it was).
-  ProgramWriting(mainframe::FrameSide& side, ProgramTextTools& tools, TextBoxModule::TextWindows* text = nullptr)
-      : side_(side), tools_(tools), text_(text) {}
+  // The open-documents table, side, tools and text outlive this object;
+  // the frame may come and go.  text: the text box operations that count
+  // a window's text pages (null: the count stays as it was).
+  ProgramWriting(app::Documents& docs, mainframe::FrameSide& side, ProgramTextTools& tools,
+                 TextBoxModule::TextWindows* text = nullptr)
+      : docs_(docs), side_(side), tools_(tools), text_(text) {}
 
   bool IsEditable(int16_t doc) override;
   void ApplyFontName(int16_t doc, const std::string& name) override;
@@ -62,6 +66,7 @@ class ProgramWriting final : public mainframe::FrameWriting, public docwindow::W
     frmChildDoc* WindowOfTag(int16_t doc) override;
   };
 
+  app::Documents& docs_;
   mainframe::FrameSide& side_;
   ProgramTextTools& tools_;
   TextBoxModule::TextWindows* text_;

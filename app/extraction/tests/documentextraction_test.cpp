@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/apppaths.h"
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/headlessview.h"
@@ -92,15 +93,16 @@ class NoStoredNotes final : public Notes::NoteQueries {
   std::optional<Notes::NoteInfo> NoteById(int16_t, int32_t) override { return std::nullopt; }
 };
 
-// A document in the program's table, as the source of an extraction.
+// A document in a table of its own, as the source of an extraction.
 struct SourceDoc {
+  app::ScopedDocuments docs{app::Paths.UserDocumentFolder, app::Paths.TempFolder};
   int16_t tag;
   SourceDoc() {
-    app::Docs().makeView = [](int16_t) { return std::make_unique<app::HeadlessDocView>(); };
-    tag = app::Docs().GetNewDocumentIndex();
+    docs->makeView = [](int16_t) { return std::make_unique<app::HeadlessDocView>(); };
+    tag = docs->GetNewDocumentIndex();
   }
-  ~SourceDoc() { app::Docs().Unload(tag); }
-  app::DocModel& Model() { return *app::Docs().Doc(tag); }
+  ~SourceDoc() { docs->Unload(tag); }
+  app::DocModel& Model() { return *docs->Doc(tag); }
 };
 
 TEST(DocumentExtraction, TextDocumentIntoANewDocumentBesideIt) {
@@ -129,7 +131,7 @@ TEST(DocumentExtraction, TextDocumentIntoANewDocumentBesideIt) {
     source.SetSelStart(4);
     source.SetSelLength(2);
     const int32_t start = source.SelStart(), length = source.SelLength();
-    DocumentExtraction extraction(n, notes);
+    DocumentExtraction extraction(*doc.docs, n, notes);
     EXPECT_EQ(extraction.ExtractText(false, false, true), c.extracted) << c.text << c.copyProtected << c.next;
     EXPECT_EQ(n.dirty, c.made ? std::vector<int16_t>{9} : std::vector<int16_t>{});
     EXPECT_EQ(n.focused, n.dirty);
@@ -151,7 +153,7 @@ TEST(DocumentExtraction, NewNoteDefaultsRedrawEveryWindowWithData) {
   NoStoredNotes notes;
   n.wins[1].data = std::make_unique<app::ChildDocData>(doc.Model());
   n.wins[2];  // a window still without its data
-  DocumentExtraction extraction(n, notes);
+  DocumentExtraction extraction(*doc.docs, n, notes);
   extraction.OfferToWindows(n.wins[1].data->NoteOptions().Values());
   EXPECT_EQ(n.wins[1].noteLooks, 1);
   EXPECT_EQ(n.wins[2].noteLooks, 0);

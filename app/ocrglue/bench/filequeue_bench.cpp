@@ -113,7 +113,11 @@ struct NoThumbnails : ThumbnailModule::ViewThumbnails {
 
 // The windows, the page view and recognition as the program joins them.
 struct Parts {
-  // The fixture's table, which every part below is handed.
+  explicit Parts(app::Documents& table) : docs(table) {
+    ocr.FillReadingHooks(reading.Documents());
+    docs.UsePorts(&services);
+  }
+  ~Parts() { docs.UsePorts(nullptr); }
   app::Documents& docs;
   // The page view first: its site is handed to the parts below.
   pageview::testing::NullFrameControls pageViewFrame;
@@ -122,7 +126,7 @@ struct Parts {
   pageview::ProgramPageView pageView{docs,          neighbours,  thumbnails,
                                      pageViewFrame, windowState, programNeighbours};
   Reading::testing::NullReadingParts noReading;
-  Reading::ProgramReading reading{noReading, noReading,        noReading,
+  Reading::ProgramReading reading{docs,      noReading,        noReading, noReading,
                                   noReading, noReading.voices, noReading.modes};
   NoThumbnails thumbnails;
   ocrglue::ProgramOcr ocr{docs, neighbours, pageView.Site()};
@@ -149,11 +153,6 @@ struct Parts {
     }
     ocrglue::ProgramOcr& ocr;
   } services{ocr};
-  explicit Parts(app::Documents& table) : docs(table) {
-    ocr.FillReadingHooks(reading.Documents());
-    docs.UsePorts(&services);
-  }
-  ~Parts() { docs.UsePorts(nullptr); }
 };
 
 }  // namespace

@@ -97,7 +97,11 @@ class ProgramOcrTest : public ::testing::Test {
     void ApplyThumbnailSize(int16_t, int16_t) override {}
   };
   struct Parts {
-    // The fixture's table, which every part below is handed.
+    explicit Parts(app::Documents& table) : docs(table) {
+      ocr.FillReadingHooks(reading.Documents());
+      docs.UsePorts(&services);
+    }
+    ~Parts() { docs.UsePorts(nullptr); }
     app::Documents& docs;
     // The page view first: its site is handed to the parts below.
     pageview::testing::NullFrameControls pageViewFrame;
@@ -106,7 +110,7 @@ class ProgramOcrTest : public ::testing::Test {
     pageview::ProgramPageView pageView{docs,          neighbours,  thumbnails,
                                        pageViewFrame, windowState, programNeighbours};
     Reading::testing::NullReadingParts noReading;
-    Reading::ProgramReading reading{noReading, noReading,        noReading,
+    Reading::ProgramReading reading{docs,      noReading,        noReading, noReading,
                                     noReading, noReading.voices, noReading.modes};
     NoThumbnails thumbnails;
     ocrglue::ProgramOcr ocr{docs, neighbours, pageView.Site()};
@@ -135,11 +139,6 @@ class ProgramOcrTest : public ::testing::Test {
       bool IsDocInFileQueue(int16_t tag) override { return ocr.IsDocInFileQueue(tag); }
       ocrglue::ProgramOcr& ocr;
     } services{ocr};
-    explicit Parts(app::Documents& table) : docs(table) {
-      ocr.FillReadingHooks(reading.Documents());
-      app::Docs().UsePorts(&services);
-    }
-    ~Parts() { app::Docs().UsePorts(nullptr); }
   };
 
   zt::testing::ScopedRoots roots_;

@@ -34,21 +34,26 @@ struct TagWindows : docwindow::WindowLookup {
 class WindowSearchTest : public dwtest::OpenWindowsTest {
  protected:
   WindowSearch& Search() {
-    if (!search)
-      search = std::make_unique<WindowSearch>(**docs, *windows, lookup, noPageView.site, reading,
+    if (!search) {
+      reading = std::make_unique<Reading::ProgramReading>(**docs, noReading, noReading, noReading,
+                                                          noReading, noReading.voices,
+                                                          noReading.modes);
+      search = std::make_unique<WindowSearch>(**docs, *windows, lookup, noPageView.site, *reading,
                                               noReading, corrections, spelling);
+    }
     return *search;
   }
   void TearDown() override {
     search.reset();
+    reading.reset();
     OpenWindowsTest::TearDown();
   }
 
   TagWindows lookup;
   pageview::testing::NoPageView noPageView;
   Reading::testing::NullReadingParts noReading;
-  Reading::ProgramReading reading{noReading, noReading,        noReading,
-                                  noReading, noReading.voices, noReading.modes};
+  // Made with the search, over the table the windows open in.
+  std::unique_ptr<Reading::ProgramReading> reading;
   CorrectionList corrections;
   Spelling::testing::NullSpellingPorts noSpelling;
   Spelling::SpellCheck spelling{noSpelling.Fill({})};

@@ -35,27 +35,26 @@ std::string WordAtPosition(const std::string& text, int32_t p) {
   return zt::text::Encode(chars.substr(start, end - start));
 }
 
-int16_t ReferenceWindows::ActiveDocTag() { return app::Docs().ActiveDocTag(); }
+int16_t ReferenceWindows::ActiveDocTag() { return docs_.ActiveDocTag(); }
 bool ReferenceWindows::IsOpen(int16_t doc) { return lookup_.WindowOfTag(doc) != nullptr; }
 
 int16_t ReferenceWindows::NewTextDocument() {
-  app::Documents& docs = app::Docs();
   if (!windows_.AllowAnotherDoc()) return 0;
-  const int16_t tag = docs.GetNewDocumentIndex();
+  const int16_t tag = docs_.GetNewDocumentIndex();
   try {
-    app::DocModel& doc = *docs.Doc(tag);
+    app::DocModel& doc = *docs_.Doc(tag);
     fileModule::StartTextDocument(doc);
     doc.FormFileIsZNDLFile = false;
     doc.currentFileFormat = 1;
     doc.SetCaption("Lexiqua");
     if (!fileModule::DisplayASCIIText({}, false, tag)) zt::Raise(zt::errnum::kInvalidCall, "no text");
     if (!lookup_.WindowOfTag(tag)) zt::Raise(zt::errnum::kInvalidCall, "no window");
-    docs.SetActiveDocTag(tag);
+    docs_.SetActiveDocTag(tag);
     windows_.ShowDocumentWindow(tag);
     return tag;
   } catch (...) {
     zt::ReportCurrentException("NewTextFile");
-    docs.Unload(tag);
+    docs_.Unload(tag);
     return 0;
   }
 }
@@ -79,14 +78,14 @@ docwindow::OnlineRefLinks* ReferenceWindows::Links(int16_t doc) {
 }
 
 void ReferenceWindows::MarkReferenceWindow(int16_t doc, const std::string& caption) {
-  if (app::DocModel* m = app::Docs().Doc(doc)) {
+  if (app::DocModel* m = docs_.Doc(doc)) {
     m->IsDictionaryWindow = true;
     m->SetCaption(caption);
   }
 }
 
 void ReferenceWindows::SetContainsComplexText(int16_t doc) {
-  if (app::DocModel* m = app::Docs().Doc(doc)) m->ContainsComplexText = true;
+  if (app::DocModel* m = docs_.Doc(doc)) m->ContainsComplexText = true;
 }
 
 void ReferenceWindows::Focus(int16_t doc) { windows_.FocusDocument(doc); }
@@ -95,8 +94,7 @@ void ReferenceWindows::SetStatusText(const std::string& text) { frame_.SetStatus
 void ReferenceWindows::SetHourglass(bool on) {
   const auto pointer = on ? zt::forms::MousePointer::Hourglass : zt::forms::MousePointer::Default;
   if (zt::forms::MdiForm* f = frame_.MdiParent()) f->SetMousePointer(pointer);
-  app::Documents& docs = app::Docs();
-  for (int16_t t = 1; t <= docs.UpperBound(); ++t)
+  for (int16_t t = 1; t <= docs_.UpperBound(); ++t)
     if (frmChildDoc* w = lookup_.WindowOfTag(t)) w->SetMousePointer(pointer);
 }
 

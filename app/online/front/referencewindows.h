@@ -13,8 +13,9 @@
 #include "app/online/front/reference.h"
 
 namespace app {
+class Documents;
 class FrameFace;
-}
+}  // namespace app
 namespace docwindow {
 class DocumentWindows;
 class WindowLookup;
@@ -29,11 +30,11 @@ std::string WordAtPosition(const std::string& text, int32_t p);
 
 class ReferenceWindows : public ReferenceDocuments {
  public:
-  // All outlive this object; lookup finds the windows the reference
-  // window names.
-  ReferenceWindows(docwindow::DocumentWindows& windows, docwindow::WindowLookup& lookup,
-                   app::FrameFace& frame)
-      : windows_(windows), lookup_(lookup), frame_(frame) {}
+  // All outlive this object; docs is the open-documents table, lookup
+  // finds the windows the reference window names.
+  ReferenceWindows(app::Documents& docs, docwindow::DocumentWindows& windows,
+                   docwindow::WindowLookup& lookup, app::FrameFace& frame)
+      : docs_(docs), windows_(windows), lookup_(lookup), frame_(frame) {}
 
   int16_t ActiveDocTag() override;
   bool IsOpen(int16_t doc) override;
@@ -52,6 +53,7 @@ class ReferenceWindows : public ReferenceDocuments {
   void SetHourglass(bool on) override;
 
  private:
+  app::Documents& docs_;
   docwindow::DocumentWindows& windows_;
   docwindow::WindowLookup& lookup_;
   app::FrameFace& frame_;

@@ -62,7 +62,11 @@ struct NoOptions : Options::SpeechTest {
 };
 
 struct Parts {
-  // The fixture's table, handed to the parts below.
+  explicit Parts(app::Documents& table) : docs(table) {
+    ocr.FillReadingHooks(reading.Documents());
+    docs.UsePorts(&services);
+  }
+  ~Parts() { docs.UsePorts(nullptr); }
   app::Documents& docs;
   // The command states, which the windows and the notes change.
   // The page view first: its site is handed to the parts below.
@@ -75,9 +79,10 @@ struct Parts {
   NoStatusBar frame;
   Reading::testing::NullReadingVoices noVoices;
   program::ProgramNotes notes{pageView.Site(), frame, noVoices.modes, noVoices.voices};
-  program::ProgramHighlights highlights{pageView.Site(), options, notes, noVoices.modes};
+  program::ProgramHighlights highlights{docs, pageView.Site(), options, notes, noVoices.modes};
   Reading::testing::NullReadingBubbleNotes noBubbles;
-  Reading::ProgramReading reading{highlights.ReadingAnnotations(),
+  Reading::ProgramReading reading{docs,
+                                  highlights.ReadingAnnotations(),
                                   highlights.ReadingHighlights(),
                                   highlights.ReadingLanguages(),
                                   noBubbles,
@@ -101,11 +106,6 @@ struct Parts {
     }
     ocrglue::ProgramOcr& ocr;
   } services{ocr};
-  explicit Parts(app::Documents& table) : docs(table) {
-    ocr.FillReadingHooks(reading.Documents());
-    app::Docs().UsePorts(&services);
-  }
-  ~Parts() { app::Docs().UsePorts(nullptr); }
 };
 
 void BM_StrokeToRepaintInTheWindow(benchmark::State& state) {
@@ -127,7 +127,7 @@ void BM_StrokeToRepaintInTheWindow(benchmark::State& state) {
     state.SkipWithError("the page did not open");
     return;
   }
-  const int16_t doc = app::Docs().ActiveDocTag();
+  const int16_t doc = docs->ActiveDocTag();
   frmChildDoc* w = docwindow::Window(doc);
   const bool recognised = zt::testing::RunLoopUntil(
       zt::EventLoop::Ui(),

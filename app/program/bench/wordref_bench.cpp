@@ -82,12 +82,12 @@ void BM_DefinitionInADictionaryWindow(benchmark::State& state) {
   pageview::testing::NoPageView noPageView;
   program::ProgramMagnifier magnifier{noPageView.site};
   Reading::testing::NullReadingVoices noVoices;
-  program::ProgramWordRef wordRef(noPageView.site, windows, neighbours, frame, reading, voices,
-                                  noVoices.voices, magnifier, spelling, modes);
+  program::ProgramWordRef wordRef(*docs, noPageView.site, windows, neighbours, frame, reading,
+                                  voices, noVoices.voices, magnifier, spelling, modes);
   windows.OpenDocument(root + "/user/doc.txt");
-  const int16_t source = app::Docs().ActiveDocTag();
+  const int16_t source = docs->ActiveDocTag();
   auto lookUp = [&] {
-    app::Docs().SetActiveDocTag(source);
+    docs->SetActiveDocTag(source);
     frmChildDoc* w = docwindow::Window(source);
     w->TextBox1().SetSelLength(0);
     w->TextBox1().SetSelStart(6);

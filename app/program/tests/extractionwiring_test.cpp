@@ -101,7 +101,11 @@ struct NewTexts : fileFormats::FrameFormats {
 };
 
 struct Rig {
-  // The fixture's table, handed to the parts below.
+  explicit Rig(app::Documents& table) : docs(table) {
+    ocr.FillReadingHooks(reading.Documents());
+    docs.UsePorts(&services);
+  }
+  ~Rig() { docs.UsePorts(nullptr); }
   app::Documents& docs;
   // The command states, which the windows and the notes change.
   // The page view first: its site is handed to the parts below.
@@ -115,11 +119,12 @@ struct Rig {
   Reading::testing::NullReadingVoices noVoices;
   ProgramNotes notes{pageView.Site(), frame, noVoices.modes, noVoices.voices};
   ProgramHighlights highlights{
-      pageView.Site(), options, notes, noVoices.modes, {}, nullptr, [this] {
+      docs, pageView.Site(), options, notes, noVoices.modes, {}, nullptr, [this] {
         return extraction.ExtractionRunning(false);
       }};
   Reading::testing::NullReadingBubbleNotes noBubbles;
-  Reading::ProgramReading reading{highlights.ReadingAnnotations(),
+  Reading::ProgramReading reading{docs,
+                                  highlights.ReadingAnnotations(),
                                   highlights.ReadingHighlights(),
                                   highlights.ReadingLanguages(),
                                   noBubbles,
@@ -148,8 +153,8 @@ struct Rig {
   pageview::testing::NullPageViewProgramPorts programNeighbours;
   mainframe::FrameSide side;
   NewTexts formats{windows};
-  ProgramExtraction extraction{pageView.Site(), windows,          neighbours, formats,
-                               notes,           reading.Engine(), side};
+  ProgramExtraction extraction{docs, pageView.Site(), windows, neighbours, formats, notes,
+                               reading.Engine(), side};
   struct Ports final : app::DocPorts {
     explicit Ports(Rig& r) : rig(r) {}
     bool ImageQueueBusy() override { return rig.ocr.QueueBusy(); }
@@ -162,11 +167,6 @@ struct Rig {
     }
     Rig& rig;
   } services{*this};
-  explicit Rig(app::Documents& table) : docs(table) {
-    ocr.FillReadingHooks(reading.Documents());
-    app::Docs().UsePorts(&services);
-  }
-  ~Rig() { app::Docs().UsePorts(nullptr); }
 };
 
 std::string Plain(const std::string& text) {

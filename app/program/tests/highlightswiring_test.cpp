@@ -61,7 +61,11 @@ namespace program {
 namespace {
 
 struct HighlightRig {
-  // The fixture's table, handed to the parts below.
+  explicit HighlightRig(app::Documents& table) : docs(table) {
+    ocr.FillReadingHooks(reading.Documents());
+    docs.UsePorts(&services);
+  }
+  ~HighlightRig() { docs.UsePorts(nullptr); }
   app::Documents& docs;
   // The command states, which the windows and the notes change.
   // The page view first: its site is handed to the parts below.
@@ -74,8 +78,9 @@ struct HighlightRig {
   testing::StatusFrame frame;
   Reading::testing::NullReadingVoices noVoices;
   ProgramNotes notes{pageView.Site(), frame, noVoices.modes, noVoices.voices};
-  ProgramHighlights highlights{pageView.Site(), options, notes, noVoices.modes};
-  Reading::ProgramReading reading{highlights.ReadingAnnotations(),
+  ProgramHighlights highlights{docs, pageView.Site(), options, notes, noVoices.modes};
+  Reading::ProgramReading reading{docs,
+                                  highlights.ReadingAnnotations(),
                                   highlights.ReadingHighlights(),
                                   highlights.ReadingLanguages(),
                                   notes,
@@ -104,11 +109,6 @@ struct HighlightRig {
     bool RefuseIfPageAnnotated(int16_t tag) override { return rig.highlights.RefuseIfPageAnnotated(tag); }
     HighlightRig& rig;
   } services{*this};
-  explicit HighlightRig(app::Documents& table) : docs(table) {
-    ocr.FillReadingHooks(reading.Documents());
-    app::Docs().UsePorts(&services);
-  }
-  ~HighlightRig() { app::Docs().UsePorts(nullptr); }
 };
 
 struct HighlightRec {

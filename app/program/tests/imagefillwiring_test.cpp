@@ -49,7 +49,9 @@ namespace program::imagefill {
 namespace {
 
 struct FillRig {
-  // The fixture's table, handed to the parts below.
+  explicit FillRig(app::Documents& table) : docs(table) {
+    ocr.FillReadingHooks(reading.Documents());
+  }
   app::Documents& docs;
   // The page view first: its site is handed to the parts below.
   pageview::testing::NullFrameControls pageViewFrame;
@@ -59,7 +61,7 @@ struct FillRig {
                                      pageViewFrame, windowState, programNeighbours};
   testing::StatusFrame frame;
   Reading::testing::NullReadingParts noReading;
-  Reading::ProgramReading reading{noReading, noReading,        noReading,
+  Reading::ProgramReading reading{docs,      noReading,        noReading, noReading,
                                   noReading, noReading.voices, noReading.modes};
   testing::NoThumbnails thumbnails;
   program::ProgramZones zones{docs, pageView.Site(), neighbours, frame, ocr};
@@ -72,7 +74,6 @@ struct FillRig {
       windowState};
   docwindow::DocumentWindows windows{neighbours, nullptr};
   pageview::testing::NullPageViewProgramPorts programNeighbours;
-  explicit FillRig(app::Documents& table) : docs(table) { ocr.FillReadingHooks(reading.Documents()); }
 };
 
 // Every pixel of the shown picture, 0x00BBGGRR.

@@ -59,14 +59,16 @@ struct LinkOnline : docwindow::NullWindowOnlinePorts {
 // The parts in the program's order: the windows' neighbours carry the
 // link's ports, the link is made after the windows.
 struct LinkRig {
-  LinkRig()
-      : online(*this),
+  explicit LinkRig(app::Documents& table)
+      : docs(table),
+        online(*this),
         neighbours(docwindow::DocWindowPortSet{nullptr, &reading.WindowReadingPorts(), nullptr, nullptr, nullptr, nullptr,
                                     nullptr, &online}),
         windows(neighbours, nullptr),
         link(windows, reading, side, noReading.voices) {}
+  app::Documents& docs;
   Reading::testing::NullReadingParts noReading;
-  Reading::ProgramReading reading{noReading, noReading,        noReading,
+  Reading::ProgramReading reading{docs,      noReading,        noReading, noReading,
                                   noReading, noReading.voices, noReading.modes};
   mainframe::FrameSide side;
   LinkOnline online;
@@ -101,7 +103,7 @@ class LinkWiring : public ::testing::Test {
     std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
     ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     docs = std::make_unique<app::ScopedDocuments>(app::Paths.UserDataFolder, app::Paths.TempFolder);
-    rig = std::make_unique<LinkRig>();
+    rig = std::make_unique<LinkRig>(**docs);
   }
   void TearDown() override {
     rig.reset();

@@ -53,13 +53,15 @@ class NoStatusBar final : public app::FrameFace {
 
 // The windows' neighbours carry the online object's ports, made after them.
 struct OnlineRig {
-  OnlineRig()
-      : neighbours(docwindow::DocWindowPortSet{nullptr, &reading.WindowReadingPorts(), nullptr,
+  explicit OnlineRig(app::Documents& table)
+      : docs(table),
+        neighbours(docwindow::DocWindowPortSet{nullptr, &reading.WindowReadingPorts(), nullptr,
                                                nullptr, nullptr, nullptr, nullptr, &online}),
         windows(neighbours, nullptr),
-        online(windows, frame, controls, reading.Face(), noReading.modes) {}
+        online(docs, windows, frame, controls, reading.Face(), noReading.modes) {}
+  app::Documents& docs;
   Reading::testing::NullReadingParts noReading;
-  Reading::ProgramReading reading{noReading, noReading,        noReading,
+  Reading::ProgramReading reading{docs,      noReading,        noReading, noReading,
                                   noReading, noReading.voices, noReading.modes};
   NoStatusBar frame;
   ProgramControls controls;
@@ -80,7 +82,7 @@ class OnlineWiring : public ::testing::Test {
     s.wikipediaDomain = "wikipedia.test:" + std::to_string(web.Port());
     lexiqua::SetReferenceSettings(s);
     zt::net::AddLoopbackHost("en.wikipedia.test", web.Port());
-    rig = std::make_unique<OnlineRig>();
+    rig = std::make_unique<OnlineRig>(**docs);
   }
   void TearDown() override {
     EXPECT_TRUE(zt::testing::RunLoopUntil(zt::EventLoop::Ui(), [] { return lexiqua::WaitForRequestThreads(0); }));

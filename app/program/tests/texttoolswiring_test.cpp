@@ -40,9 +40,10 @@ namespace program {
 namespace {
 
 struct TextToolsRig {
-  TextToolsRig()
-      : tools(side, reading, noReading.voices, noReading.modes),
-        writing(side, tools),
+  explicit TextToolsRig(app::Documents& table)
+      : docs(table),
+        tools(docs, side, reading, noReading.voices, noReading.modes),
+        writing(docs, side, tools),
         neighbours(docwindow::DocWindowPortSet{nullptr,
                                                &reading.WindowReadingPorts(),
                                                nullptr,
@@ -54,8 +55,9 @@ struct TextToolsRig {
                                                {},
                                                &writing}),
         windows(neighbours, nullptr) {}
+  app::Documents& docs;
   Reading::testing::NullReadingParts noReading;
-  Reading::ProgramReading reading{noReading, noReading,        noReading,
+  Reading::ProgramReading reading{docs,      noReading,        noReading, noReading,
                                   noReading, noReading.voices, noReading.modes};
   mainframe::FrameSide side;
   ProgramTextTools tools;
@@ -70,7 +72,7 @@ class TextToolsWiring : public ::testing::Test {
     zt::forms::Runtime::Start();
     zt::SetReporter([this](bool, std::string_view text) { reports.emplace_back(text); });
     docs = testing::UseWiringFolders(roots.Base());
-    rig = std::make_unique<TextToolsRig>();
+    rig = std::make_unique<TextToolsRig>(**docs);
   }
   void TearDown() override {
     rig.reset();

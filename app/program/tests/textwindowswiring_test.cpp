@@ -67,17 +67,19 @@ struct TextWindowsFrame final : pageview::testing::NullFrameControls {
 };
 
 struct TextWindowsRig {
-  TextWindowsRig()
-      : tools(side, reading, noReading.voices, noReading.modes),
-        text(frame, windowState),
-        writing(side, tools, &text.Windows()),
+  explicit TextWindowsRig(app::Documents& table)
+      : docs(table),
+        tools(docs, side, reading, noReading.voices, noReading.modes),
+        text(docs, frame, windowState),
+        writing(docs, side, tools, &text.Windows()),
         neighbours(docwindow::DocWindowPortSet{nullptr, &reading.WindowReadingPorts(), nullptr,
                                                nullptr, nullptr, nullptr, nullptr, nullptr, {},
                                                &writing},
                    windowState),
         windows(neighbours, nullptr) {}
+  app::Documents& docs;
   Reading::testing::NullReadingParts noReading;
-  Reading::ProgramReading reading{noReading, noReading,        noReading,
+  Reading::ProgramReading reading{docs,      noReading,        noReading, noReading,
                                   noReading, noReading.voices, noReading.modes};
   mainframe::FrameSide side;
   ProgramTextTools tools;
@@ -100,7 +102,7 @@ class TextWindowsWiring : public ::testing::Test {
     zt::forms::Runtime::Start();
     zt::SetReporter([this](bool, std::string_view text) { reports.emplace_back(text); });
     docs = testing::UseWiringFolders(roots.Base());
-    rig = std::make_unique<TextWindowsRig>();
+    rig = std::make_unique<TextWindowsRig>(**docs);
   }
   void TearDown() override {
     rig.reset();

@@ -53,7 +53,11 @@ namespace {
 // The windows, reading and recognition with the underlying-text editor,
 // in the program's order.
 struct UnderlyingRig {
-  // The fixture's table, handed to the parts below.
+  explicit UnderlyingRig(app::Documents& table) : docs(table) {
+    ocr.FillReadingHooks(reading.Documents());
+    docs.UsePorts(&services);
+  }
+  ~UnderlyingRig() { docs.UsePorts(nullptr); }
   app::Documents& docs;
   // The page view first: its site is handed to the parts below.
   pageview::testing::NullFrameControls pageViewFrame;
@@ -63,7 +67,7 @@ struct UnderlyingRig {
                                      pageViewFrame, windowState, programNeighbours};
   testing::StatusFrame frame;
   Reading::testing::NullReadingParts noReading;
-  Reading::ProgramReading reading{noReading, noReading,        noReading,
+  Reading::ProgramReading reading{docs,      noReading,        noReading, noReading,
                                   noReading, noReading.voices, noReading.modes};
   testing::NoThumbnails thumbnails;
   ProgramUnderlyingText underlying{pageView.Site(), neighbours, frame, reading.Engine(),
@@ -91,11 +95,6 @@ struct UnderlyingRig {
     void EditorPageChanged(int16_t tag) override { rig.underlying.PageChanged(tag); }
     UnderlyingRig& rig;
   } services{*this};
-  explicit UnderlyingRig(app::Documents& table) : docs(table) {
-    ocr.FillReadingHooks(reading.Documents());
-    app::Docs().UsePorts(&services);
-  }
-  ~UnderlyingRig() { app::Docs().UsePorts(nullptr); }
 };
 
 class UnderlyingWiring : public ::testing::Test {

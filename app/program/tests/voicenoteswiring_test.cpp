@@ -68,7 +68,11 @@ namespace program {
 namespace {
 
 struct VoiceRig {
-  // The fixture's table, handed to the parts below.
+  explicit VoiceRig(app::Documents& table) : docs(table) {
+    ocr.FillReadingHooks(reading.Documents());
+    docs.UsePorts(&services);
+  }
+  ~VoiceRig() { docs.UsePorts(nullptr); }
   app::Documents& docs;
   // The command states, which the windows and the notes change.
   modes_test::NullStateFacts modeFacts;
@@ -85,9 +89,10 @@ struct VoiceRig {
   testing::StatusFrame frame;
   Reading::testing::NullReadingVoices noVoices;
   ProgramNotes notes{pageView.Site(), frame, modes, noVoices.voices, &voiceNotes};
-  ProgramHighlights highlights{pageView.Site(), options, notes, modes, {}, &voiceNotes};
+  ProgramHighlights highlights{docs, pageView.Site(), options, notes, modes, {}, &voiceNotes};
   Reading::testing::NullReadingBubbleNotes noBubbles;
-  Reading::ProgramReading reading{highlights.ReadingAnnotations(),
+  Reading::ProgramReading reading{docs,
+                                  highlights.ReadingAnnotations(),
                                   highlights.ReadingHighlights(),
                                   highlights.ReadingLanguages(),
                                   noBubbles,
@@ -116,11 +121,6 @@ struct VoiceRig {
     }
     VoiceRig& rig;
   } services{*this};
-  explicit VoiceRig(app::Documents& table) : docs(table) {
-    ocr.FillReadingHooks(reading.Documents());
-    app::Docs().UsePorts(&services);
-  }
-  ~VoiceRig() { app::Docs().UsePorts(nullptr); }
 };
 
 // Records a second of the silent device in the Voice Note dialog and keeps it.

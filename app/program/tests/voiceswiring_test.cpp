@@ -35,29 +35,28 @@ namespace {
 // Every part the neighbours name is declared after them, as in the program.
 struct VoicesRig {
   explicit VoicesRig(app::Documents& table) : docs(table) {}
-  // The fixture's table, handed to the parts below.
   app::Documents& docs;
   modes_test::NullModes noModes;
   app::Modes& modes = noModes.modes;
   Reading::testing::NullReadingParts noReading;
   pageview::testing::NoPageView noPageView;
   mainframe::FrameSide side;
-  ProgramVoicePorts neighbours{side, reading, link, writing, wordRef, ocr, modes};
+  ProgramVoicePorts neighbours{docs, side, reading, link, writing, wordRef, ocr, modes};
   vocalonModule::ProgramVoices voices{neighbours, modes};
-  Reading::ProgramReading reading{noReading, noReading,       noReading,
+  Reading::ProgramReading reading{docs,      noReading,       noReading, noReading,
                                   noReading, voices.Engine(), modes};
   docwindow::TestDocWindowPorts windowPorts{{}, modes};
   docwindow::DocumentWindows windows{windowPorts, nullptr};
   ocrglue::ProgramOcr ocr{docs, windowPorts, noPageView.site};
-  ProgramTextTools tools{side, reading, voices.Engine(), modes};
-  ProgramWriting writing{side, tools};
+  ProgramTextTools tools{docs, side, reading, voices.Engine(), modes};
+  ProgramWriting writing{docs, side, tools};
   ProgramLink link{windows, reading, side, voices.Engine()};
   testing::StatusFrame frame;
   ProgramMagnifier magnifier{noPageView.site};
   mainframe::testing::Log log;
   mainframe::testing::FakeSpelling spelling{log};
-  ProgramWordRef wordRef{noPageView.site, windows,          windowPorts, frame,    reading.Face(),
-                         voices,          voices.Engine(), magnifier,   spelling, modes};
+  ProgramWordRef wordRef{docs,     noPageView.site, windows,   windowPorts, frame, reading.Face(),
+                         voices,   voices.Engine(), magnifier, spelling,    modes};
 };
 
 class VoicesWiring : public ::testing::Test {

@@ -66,8 +66,10 @@ class StatusBar final : public app::FrameFace {
 // windows' neighbours that carry their ports; no language tags, no
 // vocabulary lists.
 struct Rig {
-  Rig()
-      : spelling(noPageView.site, neighbours, frame, reading, prediction, noTags, underlying,
+  explicit Rig(app::Documents& table)
+      : docs(table),
+        textWindows(docs, noPageView.frame, noPageView.windows),
+        spelling(noPageView.site, neighbours, frame, reading, prediction, noTags, underlying,
                  corrections, textWindows.Windows(), noReading.voices),
         prediction(noPageView.site, neighbours, frame, spelling, noLists, textWindows.Windows(),
                    noReading.voices, noReading.modes),
@@ -75,9 +77,10 @@ struct Rig {
                                                nullptr, nullptr, &spelling.WindowReadingPorts()},
                    noPageView.windows),
         windows(neighbours, nullptr) {}
+  app::Documents& docs;
   pageview::testing::NoPageView noPageView;
   Reading::testing::NullReadingParts noReading;
-  Reading::ProgramReading reading{noReading, noReading,        noReading,
+  Reading::ProgramReading reading{docs,      noReading,        noReading, noReading,
                                   noReading, noReading.voices, noReading.modes};
   StatusBar frame;
   Spelling::testing::NullSpellingLanguageTags noTags;
@@ -85,7 +88,7 @@ struct Rig {
   ProgramUnderlyingText underlying{noPageView.site, neighbours, frame, reading.Engine(),
                                    noReading.voices};
   ocrglue::CorrectionList corrections;
-  ProgramTextWindows textWindows{noPageView.frame, noPageView.windows};
+  ProgramTextWindows textWindows;
   ProgramSpelling spelling;
   ProgramPrediction prediction;
   docwindow::TestDocWindowPorts neighbours;
@@ -113,7 +116,7 @@ class WritingWiring : public ::testing::Test {
     factory.AddWord("there", 30);
     ASSERT_EQ(factory.SaveDatabase(app::Paths.CommonFilesFolder + "/PredictionEnglish.zwp"), 1);
     docs = std::make_unique<app::ScopedDocuments>(app::Paths.UserDataFolder, app::Paths.TempFolder);
-    rig = std::make_unique<Rig>();
+    rig = std::make_unique<Rig>(**docs);
     // The start-up reset and the settings load, as the frame's load runs them.
     app::Globals().InitSpellCheckEnglishDialect();
     rig->spelling.AutoSpell().LoadAutoSpellSetting();

@@ -136,9 +136,11 @@ class ProgramReadingFrame final : public ReadingFrame {
 };
 
 struct ProgramReading::Impl {
-  Impl(ReadingAnnotations& neighbours, HighlighterRuns& highlights, LanguageTags& languages,
-       ReadingBubbleNotes& bubbles, vocalonModule::Voices& voices, app::Modes& modes)
-      : speech(voices),
+  Impl(app::Documents& docs, ReadingAnnotations& neighbours, HighlighterRuns& highlights,
+       LanguageTags& languages, ReadingBubbleNotes& bubbles, vocalonModule::Voices& voices,
+       app::Modes& modes)
+      : documents(docs),
+        speech(voices),
         units(documents, &highlights, &languages),
         frame(documents, modes),
         engine(ReadingPorts{&units, &documents, &speech, &neighbours, &frame, &bubbles}) {}
@@ -151,10 +153,11 @@ struct ProgramReading::Impl {
   EngineReading face{engine};
 };
 
-ProgramReading::ProgramReading(ReadingAnnotations& neighbours, HighlighterRuns& highlights,
-                               LanguageTags& languages, ReadingBubbleNotes& bubbles,
-                               vocalonModule::Voices& voices, app::Modes& modes)
-    : d_(std::make_unique<Impl>(neighbours, highlights, languages, bubbles, voices, modes)) {}
+ProgramReading::ProgramReading(app::Documents& docs, ReadingAnnotations& neighbours,
+                               HighlighterRuns& highlights, LanguageTags& languages,
+                               ReadingBubbleNotes& bubbles, vocalonModule::Voices& voices,
+                               app::Modes& modes)
+    : d_(std::make_unique<Impl>(docs, neighbours, highlights, languages, bubbles, voices, modes)) {}
 ProgramReading::~ProgramReading() = default;
 
 ReadingEngine& ProgramReading::Engine() { return d_->engine; }

@@ -17,8 +17,9 @@
 #include "app/reading/engine/readingports.h"
 
 namespace app {
+class Documents;
 class Modes;
-}
+}  // namespace app
 namespace vocalonModule {
 class Voices;
 }  // namespace vocalonModule
@@ -100,13 +101,13 @@ class EngineReading final : public FrameReading {
 // The program's engine with its ports and faces.
 class ProgramReading {
  public:
-  // The neighbours that answer for bookmarks, notes, voice notes,
-  // highlights, language tags and bubble notes, the voices it speaks
-  // with and the mode state that shows it reading; they outlive the engine
-  // and are asked only once the program is made.
-  ProgramReading(ReadingAnnotations& neighbours, HighlighterRuns& highlights,
-                 LanguageTags& languages, ReadingBubbleNotes& bubbles,
-                 vocalonModule::Voices& voices, app::Modes& modes);
+  // The open-documents table, the neighbours that answer for bookmarks,
+  // notes, voice notes, highlights, language tags and bubble notes, the
+  // voices it speaks with and the mode state that shows it reading; they
+  // outlive the engine and are asked only once the program is made.
+  ProgramReading(app::Documents& docs, ReadingAnnotations& neighbours,
+                 HighlighterRuns& highlights, LanguageTags& languages,
+                 ReadingBubbleNotes& bubbles, vocalonModule::Voices& voices, app::Modes& modes);
   ~ProgramReading();
   ProgramReading(const ProgramReading&) = delete;
   ProgramReading& operator=(const ProgramReading&) = delete;

@@ -47,11 +47,13 @@ void SelectRange(ATX45Lib::TextDocument& box, int32_t start, int32_t length) {
   box.SetSelLength(std::max(length, 0));
 }
 
-app::DocModel* Model(int16_t doc) { return doc > 0 ? app::Docs().Doc(doc) : nullptr; }
-
 }  // namespace
 
-int16_t WindowDocuments::ActiveDocTag() { return Reading::ActiveDocTag(); }
+WindowDocuments::WindowDocuments(app::Documents& docs) : docs_(docs) {}
+
+app::DocModel* WindowDocuments::Model(int16_t doc) { return doc > 0 ? docs_.Doc(doc) : nullptr; }
+
+int16_t WindowDocuments::ActiveDocTag() { return docs_.ActiveDocTag(); }
 
 bool WindowDocuments::IsDisplayingPicture(int16_t doc) {
   frmChildDoc* w = Win(doc);

@@ -21,6 +21,10 @@
 #include "app/reading/engine/readingports.h"
 
 class frmChildDoc;
+namespace app {
+class DocModel;
+class Documents;
+}  // namespace app
 namespace docwindow {
 class WindowPageViewPorts;
 }
@@ -29,6 +33,9 @@ namespace Reading {
 
 class WindowDocuments : public ReadingDocuments {
  public:
+  // The open-documents table outlives this object.
+  explicit WindowDocuments(app::Documents& docs);
+
   std::function<ReadingPage(frmChildDoc& window)> pageWords;
   std::function<void(frmChildDoc& window, int32_t top, int32_t left, int32_t bottom, int32_t right,
                      uint32_t rgb, int16_t kind)>
@@ -106,6 +113,9 @@ class WindowDocuments : public ReadingDocuments {
 
  private:
   static docwindow::WindowPageViewPorts* PageView(int16_t doc);
+  // The model of an open window, else null.
+  app::DocModel* Model(int16_t doc);
+  app::Documents& docs_;
   std::unique_ptr<TextLines> lines_;
 };
 

@@ -51,8 +51,9 @@ struct Setup {
     docs = std::make_unique<app::ScopedDocuments>(dir + "/user", dir + "/temp");
     tiff = PageTiff(dir);
   }
+  app::Documents& Table() { return **docs; }
   std::string Make(int pages) {
-    auto doc = (**docs).Store().CreateDocument();
+    auto doc = Table().Store().CreateDocument();
     for (int i = 0; i < pages; ++i) doc->RootSection()->Pages()->Add()->CopyTextPictureToPage(tiff, false);
     const std::string path = dir + "/doc" + std::to_string(pages) + ".znd";
     doc->SetFileName(path);
@@ -71,12 +72,13 @@ Setup& S() {
 
 void BM_OpenToFirstPage(benchmark::State& state) {
   const std::string path = S().Make(static_cast<int>(state.range(0)));
+  app::Documents& docs = S().Table();
   for (auto _ : state) {
     if (fileModule::OpenFile(path) <= 0) state.SkipWithError("open failed");
-    const int16_t tag = Reading::ActiveDocTag();
-    benchmark::DoNotOptimize(app::Docs().Doc(tag)->CurrentPage());
+    const int16_t tag = docs.ActiveDocTag();
+    benchmark::DoNotOptimize(docs.Doc(tag)->CurrentPage());
     state.PauseTiming();
-    app::Docs().Unload(tag);
+    docs.Unload(tag);
     state.ResumeTiming();
   }
 }
@@ -85,15 +87,16 @@ BENCHMARK(BM_OpenToFirstPage)->Arg(10)->Arg(500)->Unit(benchmark::kMillisecond);
 void BM_SaveAfterOneChange(benchmark::State& state) {
   const std::string path = S().Make(static_cast<int>(state.range(0)));
   if (fileModule::OpenFile(path) <= 0) state.SkipWithError("open failed");
-  const int16_t tag = Reading::ActiveDocTag();
-  app::DocModel& doc = *app::Docs().Doc(tag);
+  app::Documents& docs = S().Table();
+  const int16_t tag = docs.ActiveDocTag();
+  app::DocModel& doc = *docs.Doc(tag);
   int n = 0;
   for (auto _ : state) {
     fileModule::SetPropValueInObjTag(*doc.CurrentPage(), "Change", std::to_string(++n));
     doc.MarkDirty();
     if (fileModule::SaveFile(tag) != fileModule::kSaved) state.SkipWithError("save failed");
   }
-  app::Docs().Unload(tag);
+  docs.Unload(tag);
 }
 BENCHMARK(BM_SaveAfterOneChange)->Arg(10)->Arg(500)->Unit(benchmark::kMillisecond);
 
@@ -110,7 +113,7 @@ void BM_SaveShares(benchmark::State& state) {
       state.PauseTiming();
       zt::files::CloneFile(path, copy, false);
       state.ResumeTiming();
-      if (!app::Docs().Store().CheckStoreFile(copy, 1)) state.SkipWithError("check failed");
+      if (!S().Table().Store().CheckStoreFile(copy, 1)) state.SkipWithError("check failed");
     }
   }
 }

@@ -127,7 +127,7 @@ struct NullReadingVoices : modes_test::NullModes {
 // Every neighbour of the program's reading at once, for a test that
 // reads documents without bookmarks, notes, highlights or language tags:
 //   NullReadingParts none;
-//   Reading::ProgramReading reading{none, none, none, none, none.voices, none.modes};
+//   Reading::ProgramReading reading{docs, none, none, none, none, none.voices, none.modes};
 struct NullReadingParts : NullReadingAnnotations,
                           NullHighlighterRuns,
                           NullLanguageTags,
