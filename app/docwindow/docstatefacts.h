@@ -12,14 +12,22 @@
 
 #include "app/modes/statefacts.h"
 
+class frmChildDoc;
+namespace app {
+class DocModel;
+class Documents;
+}  // namespace app
+
 namespace docwindow {
 
 struct WindowState;
 
 class DocumentStateFacts : public app::StateFacts {
  public:
-  // windows: the program's window state, which outlives these facts.
-  explicit DocumentStateFacts(const WindowState& windows) : windows_(windows) {}
+  // windows: the program's window state; documents: the open-documents
+  // table whose windows they tell of.  Both outlive these facts.
+  DocumentStateFacts(const WindowState& windows, app::Documents& documents)
+      : windows_(windows), docs_(documents) {}
   int16_t CurrentDocTag() override;
   bool ThumbView(int16_t tag) override;
   bool HasCurrentPage(int16_t tag) override;
@@ -65,7 +73,10 @@ class DocumentStateFacts : public app::StateFacts {
   bool ImportConvertersPresent() override;
 
  private:
+  app::DocModel* ModelOf(int16_t tag);
+
   const WindowState& windows_;
+  app::Documents& docs_;
 };
 
 // What the command sets ask of one document window: its ruler, its note

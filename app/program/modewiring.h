@@ -64,7 +64,8 @@ struct ModeParts {
 
 class ProgramStateFacts final : public docwindow::DocumentStateFacts {
  public:
-  explicit ProgramStateFacts(const ModeParts& parts);
+  // documents: the open-documents table (the windows are made later).
+  ProgramStateFacts(const ModeParts& parts, app::Documents& documents);
 
   bool IsFootnoteWindow(int16_t doc) override;
   bool SelectedFootnoteIsBubbleNote(int16_t doc) override;

@@ -152,7 +152,8 @@ struct Program {
                                           .noteDefaults = &extraction,
                                           .magnifier = &magnifier,
                                           .modes = &modes,
-                                          .state = &windowState}),
+                                          .state = &windowState,
+                                          .documents = &documents}),
         windows(windowNeighbours, &side.Face()),
         wordRef(pageView.Site(), windows, windowNeighbours, side.Face(), reading.Face(), voices,
                 voices.Engine(), magnifier, spelling.Face(), modes),
@@ -500,7 +501,7 @@ struct Program {
   ModeParts modeParts{pageView.Site(), side,       windows,     scanning,   highlights,
                       notes,           voiceNotes, textWindows, prediction, vocabulary,
                       writing,         toolbars,   online,      link};
-  ProgramStateFacts stateFacts{modeParts};
+  ProgramStateFacts stateFacts{modeParts, documents};
   ProgramModeActions modeActions{modeParts};
   ProgramModePorts modeHost{side, spelling, voices};
   app::Modes modes;
@@ -557,7 +558,7 @@ struct Program {
   ProgramSearch search{pageView.Site(), windows,         reading, highlights.ReadingAnnotations(),
                        corrections,     spelling.Check()};
   ProgramWriting writing{side, textTools, &textWindows.Windows()};
-  ProgramNotes notes{pageView.Site(), side.Face(), modes, voices.Engine(), &voiceNotes,
+  ProgramNotes notes{pageView.Site(), side.Face(), modes, documents, voices.Engine(), &voiceNotes,
                      &textWindows.Windows()};
   // What printing lists: the notes, and the highlighted text as the
   // extraction reads it.

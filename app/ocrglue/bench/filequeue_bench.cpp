@@ -113,6 +113,8 @@ struct NoThumbnails : ThumbnailModule::ViewThumbnails {
 
 // The windows, the page view and recognition as the program joins them.
 struct Parts {
+  // The run's open-documents table.
+  app::Documents& documents;
   // The page view first: its site is handed to the parts below.
   pageview::testing::NullFrameControls pageViewFrame;
   // The window state the page view and the windows share.
@@ -127,6 +129,7 @@ struct Parts {
   std::unique_ptr<docwindow::WindowPageViewPorts> pageViewSeam =
       pageview::MakeWindowPageViewPorts(pageView.Site());
   docwindow::TestDocWindowPorts neighbours{
+      documents,
       docwindow::DocWindowPortSet{pageViewSeam.get(), &reading.WindowReadingPorts(), nullptr,
                                   nullptr, &ocr.WindowReadingPorts()},
       windowState};
@@ -147,7 +150,7 @@ struct Parts {
     }
     ocrglue::ProgramOcr& ocr;
   } services{ocr};
-  Parts() {
+  explicit Parts(app::Documents& table) : documents(table) {
     ocr.FillReadingHooks(reading.Documents());
     app::Docs().UsePorts(&services);
   }
@@ -199,7 +202,7 @@ int main(int argc, char** argv) {
   int recognised = 0;
   {
     app::ScopedDocuments docs(dir + "/user", dir + "/temp");
-    Parts parts;
+    Parts parts(*docs);
     if (upright) app::Settings.PageOrientationCode = 1;
     zt::EventLoop& loop = zt::EventLoop::Ui();
     auto last = Clock::now();

@@ -81,7 +81,7 @@ class ProgramOcrTest : public ::testing::Test {
     std::filesystem::create_directories(user_);
     std::filesystem::create_directories(temp_);
     docs_ = std::make_unique<app::ScopedDocuments>(user_, temp_);
-    parts_ = std::make_unique<Parts>();
+    parts_ = std::make_unique<Parts>(**docs_);
     zt::SetReporter([this](bool, std::string_view text) { reports_.emplace_back(text); });
   }
   void TearDown() override {
@@ -97,6 +97,8 @@ class ProgramOcrTest : public ::testing::Test {
     void ApplyThumbnailSize(int16_t, int16_t) override {}
   };
   struct Parts {
+    // The test's open-documents table.
+    app::Documents& documents;
     // The page view first: its site is handed to the parts below.
     pageview::testing::NullFrameControls pageViewFrame;
     // The window state the page view and the windows share.
@@ -111,6 +113,7 @@ class ProgramOcrTest : public ::testing::Test {
     std::unique_ptr<docwindow::WindowPageViewPorts> pageViewSeam =
         pageview::MakeWindowPageViewPorts(pageView.Site());
     docwindow::TestDocWindowPorts neighbours{
+        documents,
         docwindow::DocWindowPortSet{pageViewSeam.get(), &reading.WindowReadingPorts(), nullptr,
                                     nullptr, &ocr.WindowReadingPorts()},
         windowState};
@@ -133,7 +136,7 @@ class ProgramOcrTest : public ::testing::Test {
       bool IsDocInFileQueue(int16_t tag) override { return ocr.IsDocInFileQueue(tag); }
       ocrglue::ProgramOcr& ocr;
     } services{ocr};
-    Parts() {
+    explicit Parts(app::Documents& table) : documents(table) {
       ocr.FillReadingHooks(reading.Documents());
       app::Docs().UsePorts(&services);
     }

@@ -53,10 +53,10 @@ struct NoThumbnails : ThumbnailModule::ViewThumbnails {
 // windows' neighbours only once all are made), the windows' page-view
 // ports over its site, then the neighbours with that ports among the given.
 struct PageViewParts {
-  explicit PageViewParts(const docwindow::DocWindowPortSet& seams)
+  PageViewParts(app::Documents& documents, const docwindow::DocWindowPortSet& seams)
       : view(neighbours, thumbnails, frame, windowState, program),
         pageViewSeam(MakeWindowPageViewPorts(view.Site())),
-        neighbours(WithPageView(seams)) {}
+        neighbours(documents, WithPageView(seams)) {}
   docwindow::DocWindowPortSet WithPageView(docwindow::DocWindowPortSet seams) {
     seams.pageView = pageViewSeam.get();
     seams.state = &windowState;
@@ -94,7 +94,7 @@ TEST(PageViewInProgram, DocumentWindowsZoomSelectAndShowTheirPage) {
       std::array<int32_t, 3> last{};
     } drawn;
     seams.reading = &drawn;
-    PageViewParts parts(seams);
+    PageViewParts parts(*docs, seams);
     const docwindow::DocWindowPorts& neighbours = parts.neighbours;
     FakeFrame& frame = parts.frame;
     PageViewSite& site = parts.view.Site();
@@ -163,7 +163,7 @@ TEST(PageViewInProgram, CopyAndPasteReachATextDocument) {
   {
     app::ScopedDocuments docs(user, temp);
     docwindow::DocWindowPortSet seams;
-    PageViewParts parts(seams);
+    PageViewParts parts(*docs, seams);
     const docwindow::DocWindowPorts& neighbours = parts.neighbours;
     PageViewSite& site = parts.view.Site();
     docwindow::DocumentWindows windows(neighbours, nullptr);
@@ -201,7 +201,7 @@ TEST(PageViewInProgram, ZoomCommandsHoldAtTheNextPage) {
   {
     app::ScopedDocuments docs(user, temp);
     docwindow::DocWindowPortSet seams;
-    PageViewParts parts(seams);
+    PageViewParts parts(*docs, seams);
     const docwindow::DocWindowPorts& neighbours = parts.neighbours;
     FakeFrame& frame = parts.frame;
     PageViewSite& site = parts.view.Site();
@@ -269,17 +269,17 @@ TEST(PageViewInProgram, ThePageSelectionOffersCopy) {
       explicit ActiveBar(zt::commandbar::Tavrix& b) { app::SetActiveTB(&b); }
       ~ActiveBar() { app::SetActiveTB(nullptr); }
     } active{bar};
+    app::ScopedDocuments docs(user, temp);
     // The modes' facts over a window state of their own: this test reads
     // none of the tools' state through them.
     const docwindow::WindowState factsWindows;
-    docwindow_test::WindowFactsOnly facts{factsWindows};
+    docwindow_test::WindowFactsOnly facts{factsWindows, *docs};
     modes_test::NullStateActions actions;
     modes_test::NullModeProgramPorts host;
     app::Modes modes{{facts, actions, host}};
-    app::ScopedDocuments docs(user, temp);
     docwindow::DocWindowPortSet seams;
     seams.modes = &modes;
-    PageViewParts parts(seams);
+    PageViewParts parts(*docs, seams);
     const docwindow::DocWindowPorts& neighbours = parts.neighbours;
     PageViewSite& site = parts.view.Site();
     docwindow::DocumentWindows windows(neighbours, nullptr);
@@ -322,7 +322,7 @@ TEST(PageViewInProgram, AColourPageKeepsItsFill) {
   {
     app::ScopedDocuments docs(user, temp);
     docwindow::DocWindowPortSet seams;
-    PageViewParts parts(seams);
+    PageViewParts parts(*docs, seams);
     const docwindow::DocWindowPorts& neighbours = parts.neighbours;
     PageViewSite& site = parts.view.Site();
     docwindow::DocumentWindows windows(neighbours, nullptr);
@@ -395,7 +395,7 @@ TEST(PageViewInProgram, PageKeysTurnThePageAtItsEnds) {
   {
     app::ScopedDocuments docs(user, temp);
     docwindow::DocWindowPortSet seams;
-    PageViewParts parts(seams);
+    PageViewParts parts(*docs, seams);
     const docwindow::DocWindowPorts& neighbours = parts.neighbours;
     PageViewSite& site = parts.view.Site();
     docwindow::DocumentWindows windows(neighbours, nullptr);

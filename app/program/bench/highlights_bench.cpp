@@ -62,6 +62,8 @@ struct NoOptions : Options::SpeechTest {
 };
 
 struct Parts {
+  // The run's open-documents table.
+  app::Documents& documents;
   // The command states, which the windows and the notes change.
   // The page view first: its site is handed to the parts below.
   pageview::testing::NullFrameControls pageViewFrame;
@@ -72,7 +74,7 @@ struct Parts {
   NoOptions options;
   NoStatusBar frame;
   Reading::testing::NullReadingVoices noVoices;
-  program::ProgramNotes notes{pageView.Site(), frame, noVoices.modes, noVoices.voices};
+  program::ProgramNotes notes{pageView.Site(), frame, noVoices.modes, documents, noVoices.voices};
   program::ProgramHighlights highlights{pageView.Site(), options, notes, noVoices.modes};
   Reading::testing::NullReadingBubbleNotes noBubbles;
   Reading::ProgramReading reading{highlights.ReadingAnnotations(),
@@ -86,6 +88,7 @@ struct Parts {
   std::unique_ptr<docwindow::WindowPageViewPorts> pageViewSeam =
       pageview::MakeWindowPageViewPorts(pageView.Site());
   docwindow::TestDocWindowPorts neighbours{
+      documents,
       docwindow::DocWindowPortSet{pageViewSeam.get(), &reading.WindowReadingPorts(), &highlights,
                                   nullptr, &ocr.WindowReadingPorts()},
       noVoices.modes, windowState};
@@ -99,7 +102,7 @@ struct Parts {
     }
     ocrglue::ProgramOcr& ocr;
   } services{ocr};
-  Parts() {
+  explicit Parts(app::Documents& table) : documents(table) {
     ocr.FillReadingHooks(reading.Documents());
     app::Docs().UsePorts(&services);
   }
@@ -120,7 +123,7 @@ void BM_StrokeToRepaintInTheWindow(benchmark::State& state) {
   for (int l = 0; l < 25; ++l)
     lines.push_back("every student reads these words and marks some lines with colour " + std::to_string(l));
   const auto page = zt::ocr::testing::RenderTextPage(root + "/user/page.png", lines, 2550, 3300);
-  auto parts = std::make_unique<Parts>();
+  auto parts = std::make_unique<Parts>(*docs);
   if (parts->windows.OpenDocument(page.path) <= 0) {
     state.SkipWithError("the page did not open");
     return;

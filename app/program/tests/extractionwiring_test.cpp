@@ -101,6 +101,8 @@ struct NewTexts : fileFormats::FrameFormats {
 };
 
 struct Rig {
+  // The test's open-documents table.
+  app::Documents& documents;
   // The command states, which the windows and the notes change.
   // The page view first: its site is handed to the parts below.
   pageview::testing::NullFrameControls pageViewFrame;
@@ -111,7 +113,7 @@ struct Rig {
   testing::NoSpeechTest options;
   testing::StatusFrame frame;
   Reading::testing::NullReadingVoices noVoices;
-  ProgramNotes notes{pageView.Site(), frame, noVoices.modes, noVoices.voices};
+  ProgramNotes notes{pageView.Site(), frame, noVoices.modes, documents, noVoices.voices};
   ProgramHighlights highlights{
       pageView.Site(), options, notes, noVoices.modes, {}, nullptr, [this] {
         return extraction.ExtractionRunning(false);
@@ -128,6 +130,7 @@ struct Rig {
   std::unique_ptr<docwindow::WindowPageViewPorts> pageViewSeam =
       pageview::MakeWindowPageViewPorts(pageView.Site());
   docwindow::TestDocWindowPorts neighbours{
+      documents,
       docwindow::DocWindowPortSet{pageViewSeam.get(),
                                   &reading.WindowReadingPorts(),
                                   &highlights,
@@ -160,7 +163,7 @@ struct Rig {
     }
     Rig& rig;
   } services{*this};
-  Rig() {
+  explicit Rig(app::Documents& table) : documents(table) {
     ocr.FillReadingHooks(reading.Documents());
     app::Docs().UsePorts(&services);
   }
@@ -191,7 +194,7 @@ class ExtractionWiring : public ::testing::Test {
     app::Paths.UserDataFolder = app::Paths.SettingsFolder;
     std::filesystem::create_directories(app::Paths.SettingsFolder);
     zt::prefs::PreferenceFile::ForgetCache();
-    rig_ = std::make_unique<Rig>();
+    rig_ = std::make_unique<Rig>(**docs_);
     app::Settings = app::UserSettings{};
     zt::SetReporter([this](bool, std::string_view text) { reports_.emplace_back(text); });
   }

@@ -61,6 +61,8 @@ namespace program {
 namespace {
 
 struct HighlightRig {
+  // The test's open-documents table.
+  app::Documents& documents;
   // The command states, which the windows and the notes change.
   // The page view first: its site is handed to the parts below.
   pageview::testing::NullFrameControls pageViewFrame;
@@ -71,7 +73,7 @@ struct HighlightRig {
   testing::NoSpeechTest options;
   testing::StatusFrame frame;
   Reading::testing::NullReadingVoices noVoices;
-  ProgramNotes notes{pageView.Site(), frame, noVoices.modes, noVoices.voices};
+  ProgramNotes notes{pageView.Site(), frame, noVoices.modes, documents, noVoices.voices};
   ProgramHighlights highlights{pageView.Site(), options, notes, noVoices.modes};
   Reading::ProgramReading reading{highlights.ReadingAnnotations(),
                                   highlights.ReadingHighlights(),
@@ -84,6 +86,7 @@ struct HighlightRig {
   std::unique_ptr<docwindow::WindowPageViewPorts> pageViewSeam =
       pageview::MakeWindowPageViewPorts(pageView.Site());
   docwindow::TestDocWindowPorts neighbours{
+      documents,
       docwindow::DocWindowPortSet{pageViewSeam.get(), &reading.WindowReadingPorts(), &highlights,
                                   &notes, &ocr.WindowReadingPorts()},
       noVoices.modes, windowState};
@@ -102,7 +105,7 @@ struct HighlightRig {
     bool RefuseIfPageAnnotated(int16_t tag) override { return rig.highlights.RefuseIfPageAnnotated(tag); }
     HighlightRig& rig;
   } services{*this};
-  HighlightRig() {
+  explicit HighlightRig(app::Documents& table) : documents(table) {
     ocr.FillReadingHooks(reading.Documents());
     app::Docs().UsePorts(&services);
   }
@@ -139,7 +142,7 @@ class HighlightsWiring : public ::testing::Test {
     std::filesystem::create_directories(user_);
     std::filesystem::create_directories(temp_);
     docs_ = std::make_unique<app::ScopedDocuments>(user_, temp_);
-    rig_ = std::make_unique<HighlightRig>();
+    rig_ = std::make_unique<HighlightRig>(**docs_);
     zt::SetReporter([this](bool, std::string_view text) { reports_.emplace_back(text); });
   }
   void TearDown() override {

@@ -49,6 +49,8 @@ namespace program::imagefill {
 namespace {
 
 struct FillRig {
+  // The test's open-documents table.
+  app::Documents& documents;
   // The page view first: its site is handed to the parts below.
   pageview::testing::NullFrameControls pageViewFrame;
   // The window state the page view and the windows share.
@@ -65,12 +67,15 @@ struct FillRig {
   std::unique_ptr<docwindow::WindowPageViewPorts> pageViewSeam =
       pageview::MakeWindowPageViewPorts(pageView.Site());
   docwindow::TestDocWindowPorts neighbours{
+      documents,
       docwindow::DocWindowPortSet{pageViewSeam.get(), &reading.WindowReadingPorts(), nullptr,
                                   nullptr, &ocr.WindowReadingPorts()},
       windowState};
   docwindow::DocumentWindows windows{neighbours, nullptr};
   pageview::testing::NullPageViewProgramPorts programNeighbours;
-  FillRig() { ocr.FillReadingHooks(reading.Documents()); }
+  explicit FillRig(app::Documents& table) : documents(table) {
+    ocr.FillReadingHooks(reading.Documents());
+  }
 };
 
 // Every pixel of the shown picture, 0x00BBGGRR.
@@ -91,7 +96,7 @@ class ImageFillWiring : public ::testing::Test {
     std::filesystem::create_directories(user_);
     std::filesystem::create_directories(temp_);
     docs_ = std::make_unique<app::ScopedDocuments>(user_, temp_);
-    rig_ = std::make_unique<FillRig>();
+    rig_ = std::make_unique<FillRig>(**docs_);
   }
   void TearDown() override {
     rig_.reset();
@@ -164,7 +169,7 @@ TEST_F(ImageFillWiring, ADragWithTheSelectorDrawsTheRectangleThatTheFillsPaint) 
   Imaging::SetImageSelectorMode(rig_->pageView.Site(), true);
   Drag(w, 10, 10, 40, 30);
   ASSERT_TRUE(w.HasRubberBand());
-  EXPECT_EQ(docwindow_test::WindowFactsOnly(rig_->windowState).RubberBandState(),
+  EXPECT_EQ(docwindow_test::WindowFactsOnly(rig_->windowState, **docs_).RubberBandState(),
             docwindow::kInteractionRectDrawn)
       << "the commands see the rectangle: Copy is offered for it";
   const docwindow::Rect first = Ordered(w.PageEvents().RubberBandRect());

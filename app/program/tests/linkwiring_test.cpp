@@ -59,10 +59,11 @@ struct LinkOnline : docwindow::NullWindowOnlinePorts {
 // The parts in the program's order: the windows' neighbours carry the
 // link's ports, the link is made after the windows.
 struct LinkRig {
-  LinkRig()
+  explicit LinkRig(app::Documents& documents)
       : online(*this),
-        neighbours(docwindow::DocWindowPortSet{nullptr, &reading.WindowReadingPorts(), nullptr, nullptr, nullptr, nullptr,
-                                    nullptr, &online}),
+        neighbours(documents,
+                   docwindow::DocWindowPortSet{nullptr, &reading.WindowReadingPorts(), nullptr,
+                                               nullptr, nullptr, nullptr, nullptr, &online}),
         windows(neighbours, nullptr),
         link(windows, reading, side, noReading.voices) {}
   Reading::testing::NullReadingParts noReading;
@@ -101,7 +102,7 @@ class LinkWiring : public ::testing::Test {
     std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
     ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     docs = std::make_unique<app::ScopedDocuments>(app::Paths.UserDataFolder, app::Paths.TempFolder);
-    rig = std::make_unique<LinkRig>();
+    rig = std::make_unique<LinkRig>(**docs);
   }
   void TearDown() override {
     rig.reset();

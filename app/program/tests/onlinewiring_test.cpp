@@ -53,8 +53,9 @@ class NoStatusBar final : public app::FrameFace {
 
 // The windows' neighbours carry the online object's ports, made after them.
 struct OnlineRig {
-  OnlineRig()
-      : neighbours(docwindow::DocWindowPortSet{nullptr, &reading.WindowReadingPorts(), nullptr,
+  explicit OnlineRig(app::Documents& documents)
+      : neighbours(documents,
+                   docwindow::DocWindowPortSet{nullptr, &reading.WindowReadingPorts(), nullptr,
                                                nullptr, nullptr, nullptr, nullptr, &online}),
         windows(neighbours, nullptr),
         online(windows, frame, controls, reading.Face(), noReading.modes) {}
@@ -80,7 +81,7 @@ class OnlineWiring : public ::testing::Test {
     s.wikipediaDomain = "wikipedia.test:" + std::to_string(web.Port());
     lexiqua::SetReferenceSettings(s);
     zt::net::AddLoopbackHost("en.wikipedia.test", web.Port());
-    rig = std::make_unique<OnlineRig>();
+    rig = std::make_unique<OnlineRig>(**docs);
   }
   void TearDown() override {
     EXPECT_TRUE(zt::testing::RunLoopUntil(zt::EventLoop::Ui(), [] { return lexiqua::WaitForRequestThreads(0); }));

@@ -40,19 +40,19 @@ namespace program {
 namespace {
 
 struct TextToolsRig {
-  TextToolsRig()
+  explicit TextToolsRig(app::Documents& documents)
       : tools(side, reading, noReading.voices, noReading.modes),
         writing(side, tools),
-        neighbours(docwindow::DocWindowPortSet{nullptr,
-                                               &reading.WindowReadingPorts(),
-                                               nullptr,
-                                               nullptr,
-                                               nullptr,
-                                               nullptr,
-                                               nullptr,
-                                               nullptr,
-                                               {},
-                                               &writing}),
+        neighbours(documents, docwindow::DocWindowPortSet{nullptr,
+                                                          &reading.WindowReadingPorts(),
+                                                          nullptr,
+                                                          nullptr,
+                                                          nullptr,
+                                                          nullptr,
+                                                          nullptr,
+                                                          nullptr,
+                                                          {},
+                                                          &writing}),
         windows(neighbours, nullptr) {}
   Reading::testing::NullReadingParts noReading;
   Reading::ProgramReading reading{noReading, noReading,        noReading,
@@ -70,7 +70,7 @@ class TextToolsWiring : public ::testing::Test {
     zt::forms::Runtime::Start();
     zt::SetReporter([this](bool, std::string_view text) { reports.emplace_back(text); });
     docs = testing::UseWiringFolders(roots.Base());
-    rig = std::make_unique<TextToolsRig>();
+    rig = std::make_unique<TextToolsRig>(**docs);
   }
   void TearDown() override {
     rig.reset();

@@ -67,12 +67,20 @@ struct TextWindowsFrame final : pageview::testing::NullFrameControls {
 };
 
 struct TextWindowsRig {
-  TextWindowsRig()
+  explicit TextWindowsRig(app::Documents& documents)
       : tools(side, reading, noReading.voices, noReading.modes),
         text(frame, windowState),
         writing(side, tools, &text.Windows()),
-        neighbours(docwindow::DocWindowPortSet{nullptr, &reading.WindowReadingPorts(), nullptr,
-                                               nullptr, nullptr, nullptr, nullptr, nullptr, {},
+        neighbours(documents,
+                   docwindow::DocWindowPortSet{nullptr,
+                                               &reading.WindowReadingPorts(),
+                                               nullptr,
+                                               nullptr,
+                                               nullptr,
+                                               nullptr,
+                                               nullptr,
+                                               nullptr,
+                                               {},
                                                &writing},
                    windowState),
         windows(neighbours, nullptr) {}
@@ -100,7 +108,7 @@ class TextWindowsWiring : public ::testing::Test {
     zt::forms::Runtime::Start();
     zt::SetReporter([this](bool, std::string_view text) { reports.emplace_back(text); });
     docs = testing::UseWiringFolders(roots.Base());
-    rig = std::make_unique<TextWindowsRig>();
+    rig = std::make_unique<TextWindowsRig>(**docs);
   }
   void TearDown() override {
     rig.reset();

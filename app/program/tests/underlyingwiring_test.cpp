@@ -53,6 +53,8 @@ namespace {
 // The windows, reading and recognition with the underlying-text editor,
 // in the program's order.
 struct UnderlyingRig {
+  // The test's open-documents table.
+  app::Documents& documents;
   // The page view first: its site is handed to the parts below.
   pageview::testing::NullFrameControls pageViewFrame;
   // The window state the page view and the windows share.
@@ -70,6 +72,7 @@ struct UnderlyingRig {
   std::unique_ptr<docwindow::WindowPageViewPorts> pageViewSeam =
       pageview::MakeWindowPageViewPorts(pageView.Site());
   docwindow::TestDocWindowPorts neighbours{
+      documents,
       docwindow::DocWindowPortSet{pageViewSeam.get(), &reading.WindowReadingPorts(), nullptr,
                                   nullptr, &ocr.WindowReadingPorts()},
       windowState};
@@ -89,7 +92,7 @@ struct UnderlyingRig {
     void EditorPageChanged(int16_t tag) override { rig.underlying.PageChanged(tag); }
     UnderlyingRig& rig;
   } services{*this};
-  UnderlyingRig() {
+  explicit UnderlyingRig(app::Documents& table) : documents(table) {
     ocr.FillReadingHooks(reading.Documents());
     app::Docs().UsePorts(&services);
   }
@@ -106,7 +109,7 @@ class UnderlyingWiring : public ::testing::Test {
     std::filesystem::create_directories(user_);
     std::filesystem::create_directories(temp_);
     docs_ = std::make_unique<app::ScopedDocuments>(user_, temp_);
-    rig_ = std::make_unique<UnderlyingRig>();
+    rig_ = std::make_unique<UnderlyingRig>(**docs_);
   }
   void TearDown() override {
     rig_.reset();

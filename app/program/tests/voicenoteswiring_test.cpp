@@ -68,6 +68,8 @@ namespace program {
 namespace {
 
 struct VoiceRig {
+  // The test's open-documents table.
+  app::Documents& documents;
   // The command states, which the windows and the notes change.
   modes_test::NullStateFacts modeFacts;
   modes_test::NullStateActions modeActions;
@@ -82,7 +84,7 @@ struct VoiceRig {
   testing::NoSpeechTest options;
   testing::StatusFrame frame;
   Reading::testing::NullReadingVoices noVoices;
-  ProgramNotes notes{pageView.Site(), frame, modes, noVoices.voices, &voiceNotes};
+  ProgramNotes notes{pageView.Site(), frame, modes, documents, noVoices.voices, &voiceNotes};
   ProgramHighlights highlights{pageView.Site(), options, notes, modes, {}, &voiceNotes};
   Reading::testing::NullReadingBubbleNotes noBubbles;
   Reading::ProgramReading reading{highlights.ReadingAnnotations(),
@@ -96,6 +98,7 @@ struct VoiceRig {
   std::unique_ptr<docwindow::WindowPageViewPorts> pageViewSeam =
       pageview::MakeWindowPageViewPorts(pageView.Site());
   docwindow::TestDocWindowPorts neighbours{
+      documents,
       docwindow::DocWindowPortSet{pageViewSeam.get(), &reading.WindowReadingPorts(), &highlights,
                                   &notes, &ocr.WindowReadingPorts()},
       modes, windowState};
@@ -114,7 +117,7 @@ struct VoiceRig {
     }
     VoiceRig& rig;
   } services{*this};
-  VoiceRig() {
+  explicit VoiceRig(app::Documents& table) : documents(table) {
     ocr.FillReadingHooks(reading.Documents());
     app::Docs().UsePorts(&services);
   }
@@ -145,7 +148,7 @@ class VoiceNotesWiring : public ::testing::Test {
     std::filesystem::create_directories(user_);
     std::filesystem::create_directories(temp_);
     docs_ = std::make_unique<app::ScopedDocuments>(user_, temp_);
-    rig_ = std::make_unique<VoiceRig>();
+    rig_ = std::make_unique<VoiceRig>(**docs_);
     app::Settings.DeleteNoteWarningDisabled = false;
   }
   void TearDown() override {

@@ -34,6 +34,9 @@ namespace {
 
 // Every part the neighbours name is declared after them, as in the program.
 struct VoicesRig {
+  explicit VoicesRig(app::Documents& table) : documents(table) {}
+
+  app::Documents& documents;
   modes_test::NullModes noModes;
   app::Modes& modes = noModes.modes;
   Reading::testing::NullReadingParts noReading;
@@ -43,7 +46,7 @@ struct VoicesRig {
   vocalonModule::ProgramVoices voices{neighbours, modes};
   Reading::ProgramReading reading{noReading, noReading,       noReading,
                                   noReading, voices.Engine(), modes};
-  docwindow::TestDocWindowPorts windowPorts{{}, modes};
+  docwindow::TestDocWindowPorts windowPorts{documents, {}, modes};
   docwindow::DocumentWindows windows{windowPorts, nullptr};
   ocrglue::ProgramOcr ocr{windowPorts, noPageView.site};
   ProgramTextTools tools{side, reading, voices.Engine(), modes};
@@ -62,7 +65,7 @@ class VoicesWiring : public ::testing::Test {
   void SetUp() override {
     zt::forms::Runtime::Start();
     docs = testing::UseWiringFolders(roots.Base());
-    rig = std::make_unique<VoicesRig>();
+    rig = std::make_unique<VoicesRig>(**docs);
   }
   void TearDown() override {
     rig.reset();

@@ -66,12 +66,13 @@ class StatusBar final : public app::FrameFace {
 // windows' neighbours that carry their ports; no language tags, no
 // vocabulary lists.
 struct Rig {
-  Rig()
+  explicit Rig(app::Documents& documents)
       : spelling(noPageView.site, neighbours, frame, reading, prediction, noTags, underlying,
                  corrections, textWindows.Windows(), noReading.voices),
         prediction(noPageView.site, neighbours, frame, spelling, noLists, textWindows.Windows(),
                    noReading.voices, noReading.modes),
-        neighbours(docwindow::DocWindowPortSet{nullptr, &reading.WindowReadingPorts(), nullptr,
+        neighbours(documents,
+                   docwindow::DocWindowPortSet{nullptr, &reading.WindowReadingPorts(), nullptr,
                                                nullptr, nullptr, &spelling.WindowReadingPorts()},
                    noPageView.windows),
         windows(neighbours, nullptr) {}
@@ -113,7 +114,7 @@ class WritingWiring : public ::testing::Test {
     factory.AddWord("there", 30);
     ASSERT_EQ(factory.SaveDatabase(app::Paths.CommonFilesFolder + "/PredictionEnglish.zwp"), 1);
     docs = std::make_unique<app::ScopedDocuments>(app::Paths.UserDataFolder, app::Paths.TempFolder);
-    rig = std::make_unique<Rig>();
+    rig = std::make_unique<Rig>(**docs);
     // The start-up reset and the settings load, as the frame's load runs them.
     app::Globals().InitSpellCheckEnglishDialect();
     rig->spelling.AutoSpell().LoadAutoSpellSetting();

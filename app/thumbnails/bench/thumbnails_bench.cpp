@@ -196,8 +196,8 @@ int MakeThumbnails(const std::string& document) {
   notices.answer = [](const zt::Notice&) { return zt::mb::kAnswerNo; };
   docwindow::DocWindowPortSet seams;
   seams.thumbnails = ThumbnailModule::ThumbnailControls();
-  const docwindow::TestDocWindowPorts neighbours(seams);
   app::ScopedDocuments docs(user, temp);
+  const docwindow::TestDocWindowPorts neighbours(*docs, seams);
   docwindow::DocumentWindows windows(neighbours, nullptr);
   if (windows.OpenDocument(document) <= 0) return 1;
   const int16_t tag = docs->ActiveDocTag();

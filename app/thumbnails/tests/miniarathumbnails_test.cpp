@@ -29,12 +29,12 @@ class WindowThumbnailsTest : public ::testing::Test {
     zt::forms::Runtime::Start();
     docwindow::DocWindowPortSet seams;
     seams.thumbnails = ThumbnailControls();
-    neighbours = std::make_unique<docwindow::TestDocWindowPorts>(seams);
     user = roots.Base() + "/user";
     temp = roots.Base() + "/temp";
     std::filesystem::create_directories(user);
     std::filesystem::create_directories(temp);
     docs = std::make_unique<app::ScopedDocuments>(user, temp);
+    neighbours = std::make_unique<docwindow::TestDocWindowPorts>(**docs, seams);
     windows = std::make_unique<docwindow::DocumentWindows>(*neighbours, nullptr);
     zt::SetReporter([this](bool, std::string_view text) { reports.emplace_back(text); });
   }
