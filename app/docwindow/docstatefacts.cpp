@@ -147,23 +147,23 @@ bool DocumentStateFacts::EncartaInstalled() { return !zt::shell::FindProgram("xd
 bool DocumentStateFacts::ImportConvertersPresent() { return mainframe::TextConvertersPresent; }
 
 void DocumentStateActions::ShowEnabledRuler(int16_t tag) {
-  if (frmChildDoc* w = Window(tag)) w->ShowRuler(true);
+  if (frmChildDoc* w = Window(docs_, tag)) w->ShowRuler(true);
 }
 void DocumentStateActions::ShowDisabledRuler(int16_t tag) {
-  if (frmChildDoc* w = Window(tag)) w->ShowRuler(false);
+  if (frmChildDoc* w = Window(docs_, tag)) w->ShowRuler(false);
 }
 void DocumentStateActions::HideRuler(int16_t tag) {
-  if (frmChildDoc* w = Window(tag)) w->HideRuler();
+  if (frmChildDoc* w = Window(docs_, tag)) w->HideRuler();
 }
 void DocumentStateActions::CheckNoteEditingEnabled(int16_t tag) {
-  if (frmChildDoc* w = Window(tag)) w->CheckNoteEditingEnabled();
+  if (frmChildDoc* w = Window(docs_, tag)) w->CheckNoteEditingEnabled();
 }
 void DocumentStateActions::CheckStickyOrTextNoteEditOptions(int16_t tag) {
-  frmChildDoc* w = Window(tag);
+  frmChildDoc* w = Window(docs_, tag);
   if (w && w->Data()) w->CheckStickyOrTextNoteEditOptions(w->Data()->Fields.objSelectedNote);
 }
 void DocumentStateActions::FocusDocument(int16_t tag) {
-  if (frmChildDoc* w = Window(tag); w && w->Visible()) w->Activate();
+  if (frmChildDoc* w = Window(docs_, tag); w && w->Visible()) w->Activate();
 }
 
 }  // namespace docwindow

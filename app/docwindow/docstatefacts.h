@@ -84,6 +84,8 @@ class DocumentStateFacts : public app::StateFacts {
 // other parts' actions are the program's to add over this class.
 class DocumentStateActions : public app::StateActions {
  public:
+  // documents: the open-documents table, which outlives these actions.
+  explicit DocumentStateActions(app::Documents& documents) : docs_(documents) {}
   void ShowEnabledRuler(int16_t tag) override;
   void ShowDisabledRuler(int16_t tag) override;
   void HideRuler(int16_t tag) override;
@@ -91,6 +93,9 @@ class DocumentStateActions : public app::StateActions {
   // The note pop-up's commands for the note selected on the page.
   void CheckStickyOrTextNoteEditOptions(int16_t tag) override;
   void FocusDocument(int16_t tag) override;
+
+ private:
+  app::Documents& docs_;
 };
 
 }  // namespace docwindow

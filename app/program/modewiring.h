@@ -90,7 +90,8 @@ class ProgramStateFacts final : public docwindow::DocumentStateFacts {
 
 class ProgramModeActions final : public docwindow::DocumentStateActions {
  public:
-  explicit ProgramModeActions(const ModeParts& parts) : p_(parts) {}
+  ProgramModeActions(const ModeParts& parts, app::Documents& documents)
+      : DocumentStateActions(documents), p_(parts) {}
 
   void LockTextBoxes(int16_t doc) override;
   void UnlockTextBoxes(int16_t doc) override;

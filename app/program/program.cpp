@@ -502,7 +502,7 @@ struct Program {
                       notes,           voiceNotes, textWindows, prediction, vocabulary,
                       writing,         toolbars,   online,      link};
   ProgramStateFacts stateFacts{modeParts, documents};
-  ProgramModeActions modeActions{modeParts};
+  ProgramModeActions modeActions{modeParts, documents};
   ProgramModePorts modeHost{side, spelling, voices};
   app::Modes modes;
   ProgramMagnifier magnifier;
