@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -139,6 +140,17 @@ class ChildDocTest : public ::testing::Test {
   zt::testing::RecordedNotices notices;
   std::vector<std::string> reports;
 };
+
+// A window's tag means nothing without its table: neighbours wired
+// without one are refused before any window is made.
+TEST(DocWindowPortsTest, NeighboursWithoutTheTableAreRefused) {
+  NullDocWindowPortSet nulls;
+  DocWindowPortSet s = nulls.Complete({});
+  EXPECT_THROW(DocWindowPorts{s}, std::invalid_argument);
+  app::ScopedDocuments docs{"", ""};
+  s.documents = &*docs;
+  EXPECT_NO_THROW(DocWindowPorts{s});
+}
 
 TEST_F(ChildDocTest, APictureAndARichTextOpenInWindows) {
   frmChildDoc& page = Open(Tiff("page.tif"));
