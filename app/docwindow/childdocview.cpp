@@ -126,7 +126,7 @@ void frmChildDoc::DocumentChanged(app::DocModel&, uint32_t what) {
   // Another page became current: the frame's page boxes and status follow
   // it while this is the window they show.  A window being closed has
   // turned them off; its model's going does not show its pages again.
-  if ((what & kCurrentPage) && doc_ && !unloading_ && app::Docs().ActiveDocTag() == DocTag()) {
+  if ((what & kCurrentPage) && doc_ && !unloading_ && n_.Documents().ActiveDocTag() == DocTag()) {
     zt::Guard("frmChildDoc.DocumentChanged", [&] { n_.PageView().UpdatePageSelection(DocTag()); });
   }
   // A document opened in the window or another of its pages shown: the
@@ -290,7 +290,7 @@ void frmChildDoc::FormResize() {
   if (app::ProgramClosing) return;
   zt::Guard("frmChildDoc Resize", [&] {
     const int16_t tag = DocTag();
-    if (::Reading::ActiveDocTag() != tag) beingDeactivated_ = true;
+    if (n_.Documents().ActiveDocTag() != tag) beingDeactivated_ = true;
     if (tag <= 0 || beingDeactivated_) return;
     if (doc_->FormFileIsHelpFile) {
       SizeDocControls();
@@ -564,7 +564,7 @@ void frmChildDoc::ThumbnailPageDeletionAsked(int32_t page) {
     auto pages = doc_->CurrentSection->Pages();
     if (!pages || pages->Count() == 0) return;
     if (page < 1 || page > pages->Count()) zt::Raise(zt::errnum::kSubscriptOutOfRange, "No such page.");
-    if (app::Docs().ActiveDocTag() != tag) app::Docs().SetActiveDocTag(tag);
+    if (n_.Documents().ActiveDocTag() != tag) n_.Documents().SetActiveDocTag(tag);
     doc_->SetCurrentPage(pages->Item(page));
     fileModule::DeleteCurrentPage(false);
     const auto& current = doc_->CurrentPage();
@@ -743,7 +743,7 @@ void frmChildDoc::ForgetFootnote() {
 
 void frmChildDoc::OpenURL(const std::string& target) {
   // Opening links belongs to the documents' own procedure.
-  zt::Guard("frmChildDoc::OpenURL", [&] { app::Docs().Ports().OpenURL(DocTag(), target); });
+  zt::Guard("frmChildDoc::OpenURL", [&] { n_.Documents().Ports().OpenURL(DocTag(), target); });
 }
 
 // ---- the underlying-text mode's edit area -------------------------------------

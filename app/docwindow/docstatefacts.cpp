@@ -18,22 +18,19 @@
 #include "platform/shell/process.h"
 
 namespace docwindow {
-namespace {
 
-app::DocModel* ModelOf(int16_t tag) {
-  frmChildDoc* w = Window(tag);
+app::DocModel* DocumentStateFacts::ModelOf(int16_t tag) {
+  frmChildDoc* w = Window(docs_, tag);
   return w ? w->Model() : nullptr;
 }
 
-}  // namespace
-
-int16_t DocumentStateFacts::CurrentDocTag() { return app::Docs().ActiveDocTag(); }
+int16_t DocumentStateFacts::CurrentDocTag() { return docs_.ActiveDocTag(); }
 bool DocumentStateFacts::PageBeingRecognised(int16_t tag) {
-  frmChildDoc* w = Window(tag);
+  frmChildDoc* w = Window(docs_, tag);
   return w && w->Ports().Ocr().PageBeingRecognised(tag);
 }
 bool DocumentStateFacts::ThumbView(int16_t tag) {
-  frmChildDoc* w = Window(tag);
+  frmChildDoc* w = Window(docs_, tag);
   return w && w->bThumbView;
 }
 bool DocumentStateFacts::HasCurrentPage(int16_t tag) {
@@ -41,18 +38,18 @@ bool DocumentStateFacts::HasCurrentPage(int16_t tag) {
   return m && m->CurrentPage() != nullptr;
 }
 bool DocumentStateFacts::IsEditable(int16_t tag) {
-  frmChildDoc* w = Window(tag);
+  frmChildDoc* w = Window(docs_, tag);
   return w && w->IsEditable();
 }
 bool DocumentStateFacts::StickyOrTextNoteSelected(int16_t tag) {
-  frmChildDoc* w = Window(tag);
+  frmChildDoc* w = Window(docs_, tag);
   return w && w->StickyOrTextNoteIsSelected();
 }
 bool DocumentStateFacts::NoteAnnotationSelected(int16_t tag) {
   return StickyOrTextNoteSelected(tag);
 }
 bool DocumentStateFacts::ShowsWebPage(int16_t tag) {
-  frmChildDoc* w = Window(tag);
+  frmChildDoc* w = Window(docs_, tag);
   return w && w->IsDisplayingIEControl();
 }
 bool DocumentStateFacts::CopyProtected(int16_t tag) {
@@ -64,20 +61,20 @@ bool DocumentStateFacts::NoPrinting(int16_t tag) {
   return m && m->NoPrinting;
 }
 int32_t DocumentStateFacts::SelectedWordCount(int16_t tag) {
-  frmChildDoc* w = Window(tag);
+  frmChildDoc* w = Window(docs_, tag);
   return w && w->IsDisplayingPicture() ? w->Ports().PageView().SelectLength(tag) : 0;
 }
 int32_t DocumentStateFacts::TextSelLength(int16_t tag) {
-  frmChildDoc* w = Window(tag);
+  frmChildDoc* w = Window(docs_, tag);
   return w && w->IsDisplayingText() ? w->TextBox().SelLength() : 0;
 }
 bool DocumentStateFacts::ClipboardHasPasteable() { return zt::gdi::ClipboardHasTextOrPicture(); }
 bool DocumentStateFacts::IsDisplayingText(int16_t tag) {
-  frmChildDoc* w = Window(tag);
+  frmChildDoc* w = Window(docs_, tag);
   return w && w->IsDisplayingText();
 }
 bool DocumentStateFacts::IsDisplayingPicture(int16_t tag) {
-  frmChildDoc* w = Window(tag);
+  frmChildDoc* w = Window(docs_, tag);
   return w && w->IsDisplayingPicture();
 }
 bool DocumentStateFacts::DisplayingColor(int16_t tag) {
@@ -87,11 +84,11 @@ bool DocumentStateFacts::DisplayingColor(int16_t tag) {
 bool DocumentStateFacts::ImageControlVisible(int16_t tag) { return IsDisplayingPicture(tag); }
 bool DocumentStateFacts::MainTextBoxVisible(int16_t tag) { return IsDisplayingText(tag); }
 bool DocumentStateFacts::FootnotePaneCurrent(int16_t tag) {
-  frmChildDoc* w = Window(tag);
+  frmChildDoc* w = Window(docs_, tag);
   return w && w->BoxInUse() == 2;
 }
 bool DocumentStateFacts::FootnotePaneVisible(int16_t tag) {
-  frmChildDoc* w = Window(tag);
+  frmChildDoc* w = Window(docs_, tag);
   return w && w->TextBox2Visible();
 }
 bool DocumentStateFacts::IsOwnFormat(int16_t tag) {
@@ -107,11 +104,11 @@ bool DocumentStateFacts::IsDictionaryWindow(int16_t tag) {
   return m && m->IsDictionaryWindow;
 }
 bool DocumentStateFacts::LendsTextToBrowser(int16_t tag) {
-  frmChildDoc* w = Window(tag);
+  frmChildDoc* w = Window(docs_, tag);
   return w && w->BrowserDoc();
 }
 int32_t DocumentStateFacts::MozillaSocket(int16_t tag) {
-  frmChildDoc* w = Window(tag);
+  frmChildDoc* w = Window(docs_, tag);
   return w && w->BrowserDoc() ? w->nMozillaSocket : 0;
 }
 bool DocumentStateFacts::IsPlainTextFile(int16_t tag) {
@@ -135,11 +132,11 @@ bool DocumentStateFacts::PageHasTextLayer(int16_t tag) {
   return !m || !m->CurrentPage() || m->CurrentPage()->ContainsOCRInfo();
 }
 int32_t DocumentStateFacts::OpenFootnoteIndex(int16_t tag) {
-  frmChildDoc* w = Window(tag);
+  frmChildDoc* w = Window(docs_, tag);
   return w ? w->OpenFootnoteIndex : 0;
 }
 bool DocumentStateFacts::HasRubberBand(int16_t tag) {
-  frmChildDoc* w = Window(tag);
+  frmChildDoc* w = Window(docs_, tag);
   return w && w->HasRubberBand();
 }
 int16_t DocumentStateFacts::RubberBandState() { return windows_.imageInteractionState; }
@@ -150,23 +147,23 @@ bool DocumentStateFacts::EncartaInstalled() { return !zt::shell::FindProgram("xd
 bool DocumentStateFacts::ImportConvertersPresent() { return mainframe::TextConvertersPresent; }
 
 void DocumentStateActions::ShowEnabledRuler(int16_t tag) {
-  if (frmChildDoc* w = Window(tag)) w->ShowRuler(true);
+  if (frmChildDoc* w = Window(docs_, tag)) w->ShowRuler(true);
 }
 void DocumentStateActions::ShowDisabledRuler(int16_t tag) {
-  if (frmChildDoc* w = Window(tag)) w->ShowRuler(false);
+  if (frmChildDoc* w = Window(docs_, tag)) w->ShowRuler(false);
 }
 void DocumentStateActions::HideRuler(int16_t tag) {
-  if (frmChildDoc* w = Window(tag)) w->HideRuler();
+  if (frmChildDoc* w = Window(docs_, tag)) w->HideRuler();
 }
 void DocumentStateActions::CheckNoteEditingEnabled(int16_t tag) {
-  if (frmChildDoc* w = Window(tag)) w->CheckNoteEditingEnabled();
+  if (frmChildDoc* w = Window(docs_, tag)) w->CheckNoteEditingEnabled();
 }
 void DocumentStateActions::CheckStickyOrTextNoteEditOptions(int16_t tag) {
-  frmChildDoc* w = Window(tag);
+  frmChildDoc* w = Window(docs_, tag);
   if (w && w->Data()) w->CheckStickyOrTextNoteEditOptions(w->Data()->Fields.objSelectedNote);
 }
 void DocumentStateActions::FocusDocument(int16_t tag) {
-  if (frmChildDoc* w = Window(tag); w && w->Visible()) w->Activate();
+  if (frmChildDoc* w = Window(docs_, tag); w && w->Visible()) w->Activate();
 }
 
 }  // namespace docwindow

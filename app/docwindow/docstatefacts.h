@@ -12,14 +12,22 @@
 
 #include "app/modes/statefacts.h"
 
+class frmChildDoc;
+namespace app {
+class DocModel;
+class Documents;
+}  // namespace app
+
 namespace docwindow {
 
 struct WindowState;
 
 class DocumentStateFacts : public app::StateFacts {
  public:
-  // windows: the program's window state, which outlives these facts.
-  explicit DocumentStateFacts(const WindowState& windows) : windows_(windows) {}
+  // windows: the program's window state; documents: the open-documents
+  // table whose windows they tell of.  Both outlive these facts.
+  DocumentStateFacts(const WindowState& windows, app::Documents& documents)
+      : windows_(windows), docs_(documents) {}
   int16_t CurrentDocTag() override;
   bool ThumbView(int16_t tag) override;
   bool HasCurrentPage(int16_t tag) override;
@@ -65,7 +73,10 @@ class DocumentStateFacts : public app::StateFacts {
   bool ImportConvertersPresent() override;
 
  private:
+  app::DocModel* ModelOf(int16_t tag);
+
   const WindowState& windows_;
+  app::Documents& docs_;
 };
 
 // What the command sets ask of one document window: its ruler, its note
@@ -73,6 +84,8 @@ class DocumentStateFacts : public app::StateFacts {
 // other parts' actions are the program's to add over this class.
 class DocumentStateActions : public app::StateActions {
  public:
+  // documents: the open-documents table, which outlives these actions.
+  explicit DocumentStateActions(app::Documents& documents) : docs_(documents) {}
   void ShowEnabledRuler(int16_t tag) override;
   void ShowDisabledRuler(int16_t tag) override;
   void HideRuler(int16_t tag) override;
@@ -80,6 +93,9 @@ class DocumentStateActions : public app::StateActions {
   // The note pop-up's commands for the note selected on the page.
   void CheckStickyOrTextNoteEditOptions(int16_t tag) override;
   void FocusDocument(int16_t tag) override;
+
+ private:
+  app::Documents& docs_;
 };
 
 }  // namespace docwindow

@@ -176,7 +176,7 @@ void AddTextCommands(app::CommandRegistry& commands, FrameDocuments& docs) {
       box.SetSelect(false);
       box.SetOLEObject("atxpic:" + path);
       box.SetSelect(true);
-      if (app::DocModel* m = app::Docs().Doc(doc)) m->ContainsComplexText = true;
+      if (app::DocModel* m = w->Model()) m->ContainsComplexText = true;
       w->MarkDirty();
     });
   });

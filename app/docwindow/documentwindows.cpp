@@ -41,9 +41,11 @@ class ChildDocView : public app::DocView {
  public:
   // placeFirst shows the window before its first page is in: the page
   // view would otherwise wait idle for the page's decode.
-  ChildDocView(int16_t tag, const DocWindowPorts& neighbours, std::shared_ptr<WindowActivation> activation,
+  ChildDocView(int16_t tag, const DocWindowPorts& neighbours,
+               std::shared_ptr<WindowActivation> activation,
                std::function<void(frmChildDoc&, int16_t)> placeFirst)
       : tag_(tag),
+        docs_(neighbours.Documents()),
         placeFirst_(std::move(placeFirst)),
         form_(std::make_shared<frmChildDoc>(neighbours, std::move(activation))) {
     form_->Load();
@@ -58,7 +60,7 @@ class ChildDocView : public app::DocView {
 
   frmChildDoc& Form() {
     if (!form_->Model()) {
-      if (app::DocModel* doc = app::Docs().Doc(tag_); doc && &doc->View() == this) {
+      if (app::DocModel* doc = docs_.Doc(tag_); doc && &doc->View() == this) {
         form_->Attach(doc);
         form_->DefaultDocumentData();  // again, now that the slot is the window's
       }
@@ -101,29 +103,34 @@ class ChildDocView : public app::DocView {
 
  private:
   int16_t tag_;
+  app::Documents& docs_;
   std::function<void(frmChildDoc&, int16_t)> placeFirst_;
   std::shared_ptr<frmChildDoc> form_;
 };
 
-ChildDocView* ViewOf(int16_t tag) {
-  app::DocModel* doc = app::Docs().Doc(tag);
+ChildDocView* ViewOf(app::Documents& docs, int16_t tag) {
+  app::DocModel* doc = docs.Doc(tag);
   return doc ? dynamic_cast<ChildDocView*>(&doc->View()) : nullptr;
 }
 
 }  // namespace
 
-frmChildDoc* Window(int16_t tag) {
-  ChildDocView* view = ViewOf(tag);
+frmChildDoc* Window(app::Documents& documents, int16_t tag) {
+  ChildDocView* view = ViewOf(documents, tag);
   return view ? &view->Form() : nullptr;
 }
+
+frmChildDoc* Window(int16_t tag) { return Window(app::Docs(), tag); }
 
 zt::forms::MdiForm* DocumentWindows::MainFrame() const {
   return frame_ ? frame_->MdiParent() : nullptr;
 }
 
+app::Documents& DocumentWindows::Table() const { return docs_; }
+
 DocumentWindows::DocumentWindows(const DocWindowPorts& neighbours, app::FrameFace* frame)
-    : n_(neighbours), frame_(frame) {
-  app::Docs().makeView = [this](int16_t tag) {
+    : n_(neighbours), docs_(neighbours.Documents()), frame_(frame) {
+  docs_.makeView = [this](int16_t tag) {
     return std::make_unique<ChildDocView>(tag, n_, activation_, [this](frmChildDoc& w, int16_t t) {
       zt::Guard("ShowDocumentWindow", [&] { PlaceWindow(w, t); });
       unfocused_.insert(t);
@@ -133,10 +140,9 @@ DocumentWindows::DocumentWindows(const DocWindowPorts& neighbours, app::FrameFac
 
 DocumentWindows::~DocumentWindows() {
   // The windows live on the neighbours: they go with this object.
-  app::Documents& docs = app::Docs();
-  for (int16_t t = 1; t <= docs.UpperBound(); ++t)
-    if (ViewOf(t)) docs.Unload(t);
-  docs.makeView = nullptr;
+  for (int16_t t = 1; t <= docs_.UpperBound(); ++t)
+    if (ViewOf(docs_, t)) docs_.Unload(t);
+  docs_.makeView = nullptr;
 }
 
 bool DocumentWindows::PlaceWindow(frmChildDoc& w, int16_t tag) {
@@ -161,7 +167,7 @@ bool DocumentWindows::PlaceWindow(frmChildDoc& w, int16_t tag) {
 }
 
 void DocumentWindows::ShowDocumentWindow(int16_t tag) {
-  frmChildDoc* w = Window(tag);
+  frmChildDoc* w = Window(docs_, tag);
   if (!w) return;
   zt::Guard("ShowDocumentWindow", [&] {
     // A window placed before its page was in takes its focus now, when it
@@ -182,12 +188,12 @@ void DocumentWindows::ShowDocumentWindow(int16_t tag) {
 
 int16_t DocumentWindows::OpenDocument(const std::string& path, bool asNew, const std::string& caption) {
   const int16_t kind = fileModule::OpenFile(path, asNew, caption);
-  if (kind > 0) ShowDocumentWindow(app::Docs().ActiveDocTag());
+  if (kind > 0) ShowDocumentWindow(docs_.ActiveDocTag());
   return kind;
 }
 
 bool DocumentWindows::CloseDocument(int16_t tag) {
-  frmChildDoc* w = Window(tag);
+  frmChildDoc* w = Window(docs_, tag);
   if (!w) {
     // A model without a window of its own (a test's headless view).
     return fileModule::CloseDoc(tag);
@@ -198,9 +204,8 @@ bool DocumentWindows::CloseDocument(int16_t tag) {
 }
 
 bool DocumentWindows::CloseAllDocuments(bool dictionaryOnly) {
-  app::Documents& docs = app::Docs();
-  for (int16_t t = 1; t <= docs.UpperBound(); ++t) {
-    app::DocModel* doc = docs.Doc(t);
+  for (int16_t t = 1; t <= docs_.UpperBound(); ++t) {
+    app::DocModel* doc = docs_.Doc(t);
     if (!doc || (dictionaryOnly && !doc->IsDictionaryWindow)) continue;
     if (!CloseDocument(t)) return false;
   }
@@ -209,14 +214,10 @@ bool DocumentWindows::CloseAllDocuments(bool dictionaryOnly) {
 
 // ---- the annotation tables as the page handlers use them -------------------------------
 
-namespace {
-
-app::ChildDocData* Data(int16_t doc) {
-  frmChildDoc* w = Window(doc);
+app::ChildDocData* TableNotes::Data(int16_t doc) {
+  frmChildDoc* w = Window(documents_, doc);
   return w ? w->Data() : nullptr;
 }
-
-}  // namespace
 
 bool TableNotes::CacheHSN(int16_t doc, bool force) {
   app::ChildDocData* d = Data(doc);
@@ -257,22 +258,16 @@ void TableNotes::RemoveSelectAnnotations(int16_t doc) {
   if (app::ChildDocData* d = Data(doc)) d->Tables().ImageControlRemoveSelectAnnotations();
 }
 
-TableNotes& WindowTableNotes() {
-  static TableNotes notes;
-  return notes;
-}
-
 // ---- what the frame asks ----------------------------------------------------------------
 
 void DocumentWindows::InitDocWindows() {
   // The table takes the folders of the logged-on user.
-  app::Documents& docs = app::Docs();
   const app::AppPaths& p = app::Paths;
   if (!p.UserDocumentFolder.empty() || !p.MyDocumentsFolder.empty())
-    docs.userFolder = p.UserDocumentFolder.empty() ? p.MyDocumentsFolder : p.UserDocumentFolder;
-  if (!p.TempFolder.empty()) docs.tempFolder = p.TempFolder;
-  if (!p.ProgramFolder.empty()) docs.programFolder = p.ProgramFolder;
-  if (!p.SettingsFolder.empty()) docs.settingsFolder = p.SettingsFolder;
+    docs_.userFolder = p.UserDocumentFolder.empty() ? p.MyDocumentsFolder : p.UserDocumentFolder;
+  if (!p.TempFolder.empty()) docs_.tempFolder = p.TempFolder;
+  if (!p.ProgramFolder.empty()) docs_.programFolder = p.ProgramFolder;
+  if (!p.SettingsFolder.empty()) docs_.settingsFolder = p.SettingsFolder;
 }
 
 int16_t DocumentWindows::OpenFile(const std::string& path, const std::string& caption) {
@@ -282,18 +277,18 @@ int16_t DocumentWindows::OpenFile(const std::string& path, const std::string& ca
 void DocumentWindows::RestoreCrashBackups() {
   fileModule::RestoreCrashBackups();
   // The restored backups open in windows of their own.
-  for (int16_t t = 1; t <= app::Docs().UpperBound(); ++t)
-    if (frmChildDoc* w = Window(t); w && !w->Visible()) ShowDocumentWindow(t);
+  for (int16_t t = 1; t <= docs_.UpperBound(); ++t)
+    if (frmChildDoc* w = Window(docs_, t); w && !w->Visible()) ShowDocumentWindow(t);
 }
 
 void DocumentWindows::DeleteTempImageFiles() { fileModule::DeleteTempImageFiles(); }
 void DocumentWindows::DeleteTempFilesAtExit() { ::Reading::DeleteTempFilesAtExit(); }
 void DocumentWindows::DeleteTempSoundAndScanFiles() { ::Reading::DeleteTempSoundAndScanFiles(); }
 void DocumentWindows::SafeKill(const std::string& path) { fileModule::SafeKill(path); }
-bool DocumentWindows::AllowAnotherDoc() { return ::Reading::AllowAnotherDoc(); }
+bool DocumentWindows::AllowAnotherDoc() { return ::Reading::AllowAnotherDoc(docs_); }
 
 bool DocumentWindows::QueryUnload(int16_t doc) {
-  if (!app::Docs().Doc(doc)) return true;
+  if (!docs_.Doc(doc)) return true;
   return CloseDocument(doc);
 }
 
@@ -301,9 +296,10 @@ void DocumentWindows::CloseActiveDoc() { fileModule::CloseActiveDoc(); }
 
 namespace {
 
-// The Save and Save As commands on the active window.
-void SaveActive(bool as) {
-  app::DocModel* doc = app::Docs().Doc(app::Docs().ActiveDocTag());
+// The Save and Save As commands on the table's active window.
+void SaveActive(app::Documents& docs, bool as) {
+  const int16_t tag = docs.ActiveDocTag();
+  app::DocModel* doc = docs.Doc(tag);
   if (!doc) {
     zt::ShowNotice(as ? "SAVE FILE AS...: There are no open files to save!"
                       : "SAVE FILE: There are no open files to save!",
@@ -314,7 +310,6 @@ void SaveActive(bool as) {
     zt::ShowNotice("Cannot save changes to help files!", zt::mb::kOk | zt::mb::kExclamation);
     return;
   }
-  const int16_t tag = app::Docs().ActiveDocTag();
   if (!as) {
     fileModule::SaveFile(tag);
     return;
@@ -325,50 +320,49 @@ void SaveActive(bool as) {
 
 }  // namespace
 
-void DocumentWindows::FileSaveCommand() { SaveActive(false); }
-void DocumentWindows::FileSaveAsCommand() { SaveActive(true); }
+void DocumentWindows::FileSaveCommand() { SaveActive(docs_, false); }
+void DocumentWindows::FileSaveAsCommand() { SaveActive(docs_, true); }
 
 void DocumentWindows::SaveFileAs(int16_t doc, const std::string& name) {
-  if (!app::Docs().Doc(doc)) return;
+  if (!docs_.Doc(doc)) return;
   std::string target = name;
   fileModule::SaveFileAs(doc, target, true);
 }
 
-int16_t DocumentWindows::TagOrActive(int16_t doc) { return doc > 0 ? doc : app::Docs().ActiveDocTag(); }
+int16_t DocumentWindows::TagOrActive(int16_t doc) { return doc > 0 ? doc : docs_.ActiveDocTag(); }
 
 void DocumentWindows::GoToFirstPage(int16_t doc) {
-  if (const int16_t t = TagOrActive(doc); app::Docs().Doc(t)) fileModule::GoToFirstPage(t);
+  if (const int16_t t = TagOrActive(doc); docs_.Doc(t)) fileModule::GoToFirstPage(t);
 }
 void DocumentWindows::GoToLastPage(int16_t doc) {
-  if (const int16_t t = TagOrActive(doc); app::Docs().Doc(t)) fileModule::GoToLastPage(t);
+  if (const int16_t t = TagOrActive(doc); docs_.Doc(t)) fileModule::GoToLastPage(t);
 }
 void DocumentWindows::GoToNextPage(int16_t doc) {
-  if (const int16_t t = TagOrActive(doc); app::Docs().Doc(t)) fileModule::GoToNextPage(t);
+  if (const int16_t t = TagOrActive(doc); docs_.Doc(t)) fileModule::GoToNextPage(t);
 }
 void DocumentWindows::GoToPreviousPage(int16_t doc) {
-  if (const int16_t t = TagOrActive(doc); app::Docs().Doc(t)) fileModule::GoToPreviousPage(t);
+  if (const int16_t t = TagOrActive(doc); docs_.Doc(t)) fileModule::GoToPreviousPage(t);
 }
 void DocumentWindows::GoToPage(int16_t doc, int32_t page) {
-  if (const int16_t t = TagOrActive(doc); app::Docs().Doc(t)) fileModule::GoToPage(t, page);
+  if (const int16_t t = TagOrActive(doc); docs_.Doc(t)) fileModule::GoToPage(t, page);
 }
 
 void DocumentWindows::SavePageView() { fileModule::SavePageView(); }
 void DocumentWindows::ForgetPageView() { fileModule::ForgetPageView(); }
 
-int16_t DocumentWindows::ActiveDocTag() { return app::Docs().ActiveDocTag(); }
+int16_t DocumentWindows::ActiveDocTag() { return docs_.ActiveDocTag(); }
 bool DocumentWindows::ActiveDocHasSelectedNote() { return n_.Notes().NoteSelected(ActiveDocTag()); }
 
 void DocumentWindows::FocusDocument(int16_t doc) {
-  if (frmChildDoc* w = Window(doc); w && w->Visible()) w->Activate();
+  if (frmChildDoc* w = Window(docs_, doc); w && w->Visible()) w->Activate();
 }
 
 std::vector<WindowEntry> DocumentWindows::OpenWindows() {
   std::vector<WindowEntry> out;
-  app::Documents& docs = app::Docs();
-  for (int16_t t = 1; t <= docs.UpperBound(); ++t) {
-    app::DocModel* doc = docs.Doc(t);
+  for (int16_t t = 1; t <= docs_.UpperBound(); ++t) {
+    app::DocModel* doc = docs_.Doc(t);
     if (!doc) continue;
-    frmChildDoc* w = Window(t);
+    frmChildDoc* w = Window(docs_, t);
     out.push_back({t, w ? w->Caption() : doc->Caption(), doc->IsDictionaryWindow});
   }
   return out;
@@ -380,79 +374,79 @@ int16_t DocumentWindows::ZoneEditorDocTag() { return n_.Ocr().ZoneEditorDocTag()
 int16_t DocumentWindows::HFEditorDocTag() { return n_.Ocr().HFEditorDocTag(); }
 
 std::string DocumentWindows::GetMyCaptionName(int16_t doc) {
-  frmChildDoc* w = Window(doc);
+  frmChildDoc* w = Window(docs_, doc);
   return w ? w->GetMyCaptionName() : std::string();
 }
 bool DocumentWindows::IsDirty(int16_t doc) {
-  frmChildDoc* w = Window(doc);
+  frmChildDoc* w = Window(docs_, doc);
   return w && w->IsDirty();
 }
 void DocumentWindows::MarkDirty(int16_t doc) {
-  if (frmChildDoc* w = Window(doc)) w->MarkDirty();
+  if (frmChildDoc* w = Window(docs_, doc)) w->MarkDirty();
 }
 bool DocumentWindows::IsDisplayingPicture(int16_t doc) {
-  frmChildDoc* w = Window(doc);
+  frmChildDoc* w = Window(docs_, doc);
   return w && w->IsDisplayingPicture();
 }
 bool DocumentWindows::IsTextDocument(int16_t doc) {
-  frmChildDoc* w = Window(doc);
+  frmChildDoc* w = Window(docs_, doc);
   return w && w->IsDisplayingText() && !w->IsDisplayingIEControl();
 }
 bool DocumentWindows::CopyProtected(int16_t doc) {
-  frmChildDoc* w = Window(doc);
+  frmChildDoc* w = Window(docs_, doc);
   return w && w->Model() && w->Model()->CopyProtected;
 }
 bool DocumentWindows::DocEditingEnabled(int16_t doc) {
-  frmChildDoc* w = Window(doc);
+  frmChildDoc* w = Window(docs_, doc);
   return w && w->Model() && w->Model()->DocEditingEnabled;
 }
 void DocumentWindows::SetDocEditingEnabled(int16_t doc, bool enabled) {
-  frmChildDoc* w = Window(doc);
+  frmChildDoc* w = Window(docs_, doc);
   if (!w) return;
   if (w->Model()) w->Model()->DocEditingEnabled = enabled;
   w->UpdateEditingDisabledCaption();
   w->CheckEditing();
 }
 void DocumentWindows::SizeDocControls(int16_t doc) {
-  if (frmChildDoc* w = Window(doc)) w->SizeDocControls();
+  if (frmChildDoc* w = Window(docs_, doc)) w->SizeDocControls();
 }
 int32_t DocumentWindows::RulerHeight(int16_t doc) {
-  frmChildDoc* w = Window(doc);
+  frmChildDoc* w = Window(docs_, doc);
   return w ? w->RulerHeight() : 0;
 }
 bool DocumentWindows::CanUndo(int16_t doc) {
-  frmChildDoc* w = Window(doc);
+  frmChildDoc* w = Window(docs_, doc);
   return w && w->TextBox().UnDoAction() != 0;
 }
 void DocumentWindows::Undo(int16_t doc) {
-  if (frmChildDoc* w = Window(doc)) w->TextBox().SetUnDoAction(1);
+  if (frmChildDoc* w = Window(docs_, doc)) w->TextBox().SetUnDoAction(1);
 }
 void DocumentWindows::ForceCloseStickyOrTextNoteEdit(int16_t doc) {
-  if (Window(doc)) n_.Notes().ForceCloseStickyOrTextNoteEdit(doc);
+  if (Window(docs_, doc)) n_.Notes().ForceCloseStickyOrTextNoteEdit(doc);
 }
 void DocumentWindows::CheckThumbnailDisplay(int16_t doc) {
-  if (frmChildDoc* w = Window(doc)) w->CheckThumbnailDisplay();
+  if (frmChildDoc* w = Window(docs_, doc)) w->CheckThumbnailDisplay();
 }
 void DocumentWindows::ZoomText(int16_t doc, int32_t percent) {
-  if (frmChildDoc* w = Window(doc)) w->ZoomText(percent);
+  if (frmChildDoc* w = Window(docs_, doc)) w->ZoomText(percent);
 }
 void DocumentWindows::ZoomDocument(int16_t doc, int32_t percent) {
-  if (frmChildDoc* w = Window(doc)) w->ZoomDocument(percent);
+  if (frmChildDoc* w = Window(docs_, doc)) w->ZoomDocument(percent);
 }
 bool DocumentWindows::HasDocumentObject(int16_t doc) {
-  app::DocModel* m = app::Docs().Doc(doc);
+  app::DocModel* m = docs_.Doc(doc);
   return m && m->ZNDLFile();
 }
 int32_t DocumentWindows::CurrentPageNumber(int16_t doc) {
-  app::DocModel* m = app::Docs().Doc(doc);
+  app::DocModel* m = docs_.Doc(doc);
   return m && m->CurrentPage() ? m->CurrentPage()->PageNumber() : 1;
 }
 int32_t DocumentWindows::PageOffset(int16_t doc) {
-  app::DocModel* m = app::Docs().Doc(doc);
+  app::DocModel* m = docs_.Doc(doc);
   return m ? m->nPageOffset : 0;
 }
 bool DocumentWindows::FormFileIsZNDLFile(int16_t doc) {
-  app::DocModel* m = app::Docs().Doc(doc);
+  app::DocModel* m = docs_.Doc(doc);
   return m && m->FormFileIsZNDLFile;
 }
 
@@ -470,40 +464,41 @@ bool* ShowFlag(frmChildDoc& w, const std::string& flag) {
 }  // namespace
 
 bool DocumentWindows::ShowAnns(int16_t doc, const std::string& flag) {
-  frmChildDoc* w = Window(doc);
+  frmChildDoc* w = Window(docs_, doc);
   bool* f = w ? ShowFlag(*w, flag) : nullptr;
   return f && *f;
 }
 void DocumentWindows::SetShowAnns(int16_t doc, const std::string& flag, bool value) {
-  frmChildDoc* w = Window(doc);
+  frmChildDoc* w = Window(docs_, doc);
   if (bool* f = w ? ShowFlag(*w, flag) : nullptr) *f = value;
 }
 void DocumentWindows::ImageControlRemoveNoteAnnotations(int16_t doc) {
-  frmChildDoc* w = Window(doc);
+  frmChildDoc* w = Window(docs_, doc);
   if (w && w->Data()) w->Data()->Tables().ImageControlRemoveNoteAnnotations();
 }
 void DocumentWindows::ImageControlRemoveHighlightAnnotations(int16_t doc) {
-  frmChildDoc* w = Window(doc);
+  frmChildDoc* w = Window(docs_, doc);
   if (w && w->Data()) w->Data()->Tables().ImageControlRemoveHighlightAnnotations();
 }
 int32_t DocumentWindows::TextSelLength(int16_t doc) {
-  frmChildDoc* w = Window(doc);
+  frmChildDoc* w = Window(docs_, doc);
   return w ? w->TextBox().SelLength() : 0;
 }
 void DocumentWindows::SetTextSelLength(int16_t doc, int32_t length) {
-  if (frmChildDoc* w = Window(doc)) w->TextBox().SetSelLength(length);
+  if (frmChildDoc* w = Window(docs_, doc)) w->TextBox().SetSelLength(length);
 }
 int16_t DocumentWindows::MozillaSocket(int16_t doc) {
-  frmChildDoc* w = Window(doc);
+  frmChildDoc* w = Window(docs_, doc);
   return w ? w->nMozillaSocket : 0;
 }
 
 void DocumentWindows::ChangeWordSpacing(bool widen) {
-  if (frmChildDoc* w = Window(ActiveDocTag())) TextBoxModule::ChangeWordSpacing(w->TextBox(), widen);
+  if (frmChildDoc* w = Window(docs_, ActiveDocTag()))
+    TextBoxModule::ChangeWordSpacing(w->TextBox(), widen);
 }
 
 void DocumentWindows::MarkHypertext(int32_t tag, bool link) {
-  frmChildDoc* w = Window(ActiveDocTag());
+  frmChildDoc* w = Window(docs_, ActiveDocTag());
   if (!w) return;
   ATX45Lib::ATX45& box = w->TextBox();
   box.SetHTag(tag);
@@ -515,10 +510,9 @@ void DocumentWindows::MarkHypertext(int32_t tag, bool link) {
 // An empty read-only document in a window of its own, its kind the web
 // page, as the picture results' windows are made.
 int16_t DocumentWindows::NewWebPageWindow(const std::string& caption) {
-  app::Documents& docs = app::Docs();
-  const int16_t tag = docs.GetNewDocumentIndex();
+  const int16_t tag = docs_.GetNewDocumentIndex();
   try {
-    app::DocModel& doc = *docs.Doc(tag);
+    app::DocModel& doc = *docs_.Doc(tag);
     fileModule::StartTextDocument(doc);
     doc.FormFileIsZNDLFile = false;
     doc.SetFileReadOnly(true);
@@ -528,27 +522,27 @@ int16_t DocumentWindows::NewWebPageWindow(const std::string& caption) {
     doc.NoPrinting = true;
     doc.SetCaption(caption);
     if (!fileModule::DisplayASCIIText({}, false, tag)) zt::Raise(zt::errnum::kInvalidCall, "no text");
-    frmChildDoc* w = Window(tag);
+    frmChildDoc* w = Window(docs_, tag);
     if (!w) zt::Raise(zt::errnum::kInvalidCall, "no window");
     w->SetIsIEControl();
-    docs.SetActiveDocTag(tag);
+    docs_.SetActiveDocTag(tag);
     ShowDocumentWindow(tag);
     w->SetCaptionClean(caption);
     return tag;
   } catch (...) {
     zt::ReportCurrentException("NewWebPageWindow");
-    docs.Unload(tag);
+    docs_.Unload(tag);
     return 0;
   }
 }
 
 bool DocumentWindows::DisplayFileInWebPage(int16_t doc, const std::string& path) {
-  frmChildDoc* w = Window(doc);
+  frmChildDoc* w = Window(docs_, doc);
   return w && w->DisplayFileInIEControl(path);
 }
 
 bool DocumentWindows::IsDisplayingWebPage(int16_t doc) {
-  frmChildDoc* w = Window(doc);
+  frmChildDoc* w = Window(docs_, doc);
   return w && w->IsDisplayingIEControl();
 }
 

@@ -20,6 +20,8 @@
 class frmChildDoc;
 
 namespace app {
+class ChildDocData;
+class Documents;
 class FrameFace;
 }
 namespace zt::forms {
@@ -39,9 +41,11 @@ struct WindowActivation {
 
 // The notes ports' members that work on each window's own annotation
 // tables and page marks (the notes subsystem hands them here): a tag that
-// is no open window has no tables, and nothing changes.
+// is no open window of the table has no tables, and nothing changes.
 class TableNotes {
  public:
+  // The table outlives this object.
+  explicit TableNotes(app::Documents& documents) : documents_(documents) {}
   // The tables written into the page's marks; true when written (a
   // failure is reported by the cache) or when there is no window.
   bool CacheHSN(int16_t doc, bool force);
@@ -55,10 +59,17 @@ class TableNotes {
   // Every annotation of the eight lists leaves the page image control.
   void RemoveAllAnnotations(int16_t doc);
   void RemoveSelectAnnotations(int16_t doc);
-};
-TableNotes& WindowTableNotes();
 
-// The window of a slot; null for a free slot or a window of another kind.
+ private:
+  app::ChildDocData* Data(int16_t doc);
+
+  app::Documents& documents_;
+};
+
+// The window of a slot of the table; null for a free slot or a window of
+// another kind.
+frmChildDoc* Window(app::Documents& documents, int16_t tag);
+// The same in the program's table, for the callers not handed it.
 frmChildDoc* Window(int16_t tag);
 
 class DocumentWindows final : public FrameDocuments {
@@ -73,6 +84,8 @@ class DocumentWindows final : public FrameDocuments {
 
   // The main frame the windows are children of; null before it is up.
   zt::forms::MdiForm* MainFrame() const;
+  // The open-documents table the windows are the views of.
+  app::Documents& Table() const;
   // Shows the window as a child of the main frame (a window of its own
   // when there is no frame) and activates it.
   void ShowDocumentWindow(int16_t tag);
@@ -155,6 +168,7 @@ class DocumentWindows final : public FrameDocuments {
   bool PlaceWindow(frmChildDoc& w, int16_t tag);
 
   const DocWindowPorts& n_;
+  app::Documents& docs_;
   app::FrameFace* frame_;
   std::set<int16_t> unfocused_;  // placed before their first page, not yet focused
   std::shared_ptr<WindowActivation> activation_ = std::make_shared<WindowActivation>();

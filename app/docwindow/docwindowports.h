@@ -12,7 +12,8 @@
 // objects in one DocWindowPorts (not owned), a test its fakes (null objects
 // in app/docwindow/tests/nullports.h).  Beside them the windows are handed
 // the program's mode state, through which every command and frame button
-// they enable, show or check goes.  UI thread only.
+// they enable, show or check goes, and the open-documents table whose
+// slots they are.  UI thread only.
 
 #include <cstdint>
 #include <functional>
@@ -26,6 +27,7 @@ namespace zt::forms {
 class Form;
 }
 namespace app {
+class Documents;
 class Modes;
 }
 namespace Docuvant {
@@ -504,13 +506,16 @@ struct DocWindowPortSet {
   app::Modes* modes = nullptr;
   // The program's one window state, which the page view shares.
   WindowState* state = nullptr;
+  // The open-documents table: a window's tag is its slot there.
+  app::Documents* documents = nullptr;
 };
 
 // The ports as the windows call them.  The program makes one for all its
 // windows; each window keeps a reference, so the object outlives them.
 class DocWindowPorts {
  public:
-  // Every port, the thumbnail factory and the modes given, else
+  // Every port, the thumbnail factory, the modes, the window state and
+  // the table given, else
   // std::invalid_argument.
   explicit DocWindowPorts(DocWindowPortSet seams);
   DocWindowPorts(const DocWindowPorts&) = delete;
@@ -531,6 +536,7 @@ class DocWindowPorts {
   WindowMagnifierPorts& Magnifier() const { return *seams_.magnifier; }
   app::Modes& Modes() const { return *seams_.modes; }
   WindowState& State() const { return *seams_.state; }
+  app::Documents& Documents() const { return *seams_.documents; }
   // The factory's control; std::logic_error when it makes none.
   std::unique_ptr<ThumbnailControl> MakeThumbnailControl(zt::forms::Form& form,
                                                          const std::string& name) const;

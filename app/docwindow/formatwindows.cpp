@@ -23,7 +23,7 @@ namespace docwindow {
 int16_t FormatWindows::OpenDocument(const std::string& path, bool asNew, const std::string& caption,
                                     bool noRecent) {
   const int16_t kind = fileModule::OpenFile(path, asNew, caption, noRecent);
-  if (kind > 0) windows_.ShowDocumentWindow(app::Docs().ActiveDocTag());
+  if (kind > 0) windows_.ShowDocumentWindow(windows_.Table().ActiveDocTag());
   return kind;
 }
 
@@ -34,7 +34,7 @@ void FormatWindows::PlaceWindow(int16_t tag, bool fill, int32_t width, int32_t h
   if (fill) {
     w->Move(0, 0);
     zt::forms::SetOuterSize(*w, width, height);
-  } else if (app::DocModel* doc = app::Docs().Doc(tag)) {
+  } else if (app::DocModel* doc = windows_.Table().Doc(tag)) {
     ATX45Lib::TextDocument& box = doc->View().TextBox();
     box.SetDocWidth(std::max<int32_t>(1440, w->Width() - 300));
   }
@@ -58,7 +58,7 @@ void FormatWindows::HalveNotePlaces(int16_t tag) {
   frmChildDoc* w = lookup_.WindowOfTag(tag);
   if (!w || !w->Data()) return;
   Highlight::HalveNotePlaces(w->Data()->Tables());
-  WindowTableNotes().CacheHSN(tag, false);
+  w->Data()->CacheHSN(false);
 }
 
 }  // namespace docwindow

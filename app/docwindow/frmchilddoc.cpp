@@ -431,7 +431,7 @@ OCR::NoteTable* frmChildDoc::LayerNotes() const { return layerNotes_.get(); }
 int16_t frmChildDoc::DocTag() const {
   if (!doc_) return 0;
   // A model the table has let go of is no longer this window's.
-  return app::Docs().Doc(doc_->Tag()) == doc_ ? doc_->Tag() : 0;
+  return n_.Documents().Doc(doc_->Tag()) == doc_ ? doc_->Tag() : 0;
 }
 
 // ---- controls ---------------------------------------------------------------
@@ -580,7 +580,7 @@ void frmChildDoc::OnActivate() {
       zt::ShowNotice("You must exit Edit Underlying Text before you can leave this document.\r\n"
                      "(You can use CTRL F10.)",
                      zt::mb::kOk | zt::mb::kInformation);
-      app::Docs().SetActiveDocTag(n_.Ocr().EditUnderlyingTextDocTag());
+      n_.Documents().SetActiveDocTag(n_.Ocr().EditUnderlyingTextDocTag());
     });
     return;
   }
@@ -594,7 +594,7 @@ void frmChildDoc::OnActivate() {
     if (BrowserDoc() && n_.ReadingAloud().DocumentReading()) n_.ReadingAloud().StopReading();
   });
   step([&] {
-    if (tag > 0 && app::Docs().ActiveDocTag() != tag) app::Docs().SetActiveDocTag(tag);
+    if (tag > 0 && n_.Documents().ActiveDocTag() != tag) n_.Documents().SetActiveDocTag(tag);
     n_.Modes().SetStateForDocument(tag, false);
     n_.Modes().UpdateEditCommands(tag);
   });
@@ -824,7 +824,7 @@ void frmChildDoc::OnUnload() {
   });
   step([&] {
     n_.PageView().UpdateZoomDisplay(0);
-    if (app::Docs().CountOpenDocs() <= 1) n_.Modes().ApplyNoDocumentState();
+    if (n_.Documents().CountOpenDocs() <= 1) n_.Modes().ApplyNoDocumentState();
   });
   step([&] {
     if (n_.Magnifier().MagnifierShown()) {
@@ -852,11 +852,11 @@ void frmChildDoc::OnUnload() {
   // working file, and the window itself goes on a later turn of the loop.
   data_.reset();
   step([&] {
-    if (tag > 0) app::Docs().Unload(tag);
+    if (tag > 0) n_.Documents().Unload(tag);
   });
   step([&] {
     if (master > 0 && master != tag && !app::ProgramClosing)
-      if (app::DocModel* m = app::Docs().Doc(master)) m->View().Focus();
+      if (app::DocModel* m = n_.Documents().Doc(master)) m->View().Focus();
   });
 }
 

@@ -52,7 +52,7 @@ void LinkedTextWindows::Release(int16_t tag) {
 }
 
 void LinkedTextWindows::ForgetSocket(int16_t socket) {
-  for (int16_t tag = 1, last = app::Docs().UpperBound(); tag <= last; ++tag) {
+  for (int16_t tag = 1, last = windows_.Table().UpperBound(); tag <= last; ++tag) {
     if (MozillaSocket(tag) == socket) Forget(tag);
   }
 }
@@ -71,9 +71,9 @@ void LinkedTextWindows::LentUnHighlight(int16_t tag, int32_t start, int32_t leng
   if (AppSelection* mirror = Selection(tag)) mirror->BrowserUnHighlight(start, length, unit);
 }
 
-int16_t LinkedTextWindows::ActiveDocTag() { return app::Docs().ActiveDocTag(); }
-int16_t LinkedTextWindows::UpperBound() { return app::Docs().UpperBound(); }
-bool LinkedTextWindows::IsOpen(int16_t tag) { return app::Docs().IsOpenDocTag(tag); }
+int16_t LinkedTextWindows::ActiveDocTag() { return windows_.Table().ActiveDocTag(); }
+int16_t LinkedTextWindows::UpperBound() { return windows_.Table().UpperBound(); }
+bool LinkedTextWindows::IsOpen(int16_t tag) { return windows_.Table().IsOpenDocTag(tag); }
 
 int16_t LinkedTextWindows::MozillaSocket(int16_t tag) {
   frmChildDoc* w = LinkedWindow(tag);
@@ -136,7 +136,7 @@ int16_t LinkedTextWindows::NewTextWindow(const browserlink::TextWindowSetup& set
   const int16_t kind = windows_.OpenDocument(empty, true, setup.caption);
   ::unlink(empty.c_str());
   if (kind <= 0) return 0;
-  const int16_t tag = app::Docs().ActiveDocTag();
+  const int16_t tag = windows_.Table().ActiveDocTag();
   frmChildDoc& w = LinkedWindowOrRaise(tag);
   app::DocModel& doc = *w.Model();
   doc.SetCaptionClean("");

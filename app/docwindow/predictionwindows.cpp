@@ -45,7 +45,7 @@ WPModule::NoteBox* PredictionDocWindows::NoteBoxOf(
   return note_->Follow(note);
 }
 
-int16_t PredictionDocWindows::ActiveDocTag() { return app::Docs().ActiveDocTag(); }
+int16_t PredictionDocWindows::ActiveDocTag() { return windows_.Documents().ActiveDocTag(); }
 bool PredictionDocWindows::IsDisplayingPicture(int16_t doc) {
   frmChildDoc* w = ports_.WindowOfTag(doc);
   return w && w->IsDisplayingPicture();
@@ -83,7 +83,7 @@ int32_t PredictionDocWindows::ImageSelectionLength(int16_t doc) {
 }
 std::string PredictionDocWindows::SelectedWords(int16_t doc) { return ports_.SelectedWords(doc); }
 int32_t PredictionDocWindows::PageCount(int16_t doc) {
-  app::DocModel* m = doc > 0 ? app::Docs().Doc(doc) : nullptr;
+  app::DocModel* m = doc > 0 ? windows_.Documents().Doc(doc) : nullptr;
   return m && m->CurrentSection ? m->CurrentSection->Pages()->Count() : 0;
 }
 bool PredictionDocWindows::PageHasText(int16_t doc, int32_t page) {

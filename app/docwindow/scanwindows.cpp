@@ -20,18 +20,18 @@ int16_t ScanWindows::NewImageDocument() {
 }
 
 bool ScanWindows::AnyShowsPicture() {
-  for (int16_t t = 1; t <= app::Docs().UpperBound(); ++t)
+  for (int16_t t = 1; t <= windows_.Table().UpperBound(); ++t)
     if (frmChildDoc* w = lookup_.WindowOfTag(t); w && w->IsDisplayingPicture()) return true;
   return false;
 }
 
 void ScanWindows::CloseDocument(int16_t doc) {
-  if (app::Docs().Doc(doc)) windows_.CloseDocument(doc);
+  if (windows_.Table().Doc(doc)) windows_.CloseDocument(doc);
 }
 
 OCR::PageMarks ScanWindows::ShownPageMarks(int16_t doc) {
   OCR::PageMarks m;
-  app::DocModel* d = doc > 0 ? app::Docs().Doc(doc) : nullptr;
+  app::DocModel* d = doc > 0 ? windows_.Table().Doc(doc) : nullptr;
   if (!d || !d->CurrentPage()) return m;
   zt::Guard("PreserveInfo", [&] {
     d->StoreMarks();

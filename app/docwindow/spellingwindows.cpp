@@ -20,7 +20,9 @@
 namespace docwindow {
 namespace {
 
-app::DocModel* Model(int16_t doc) { return doc > 0 ? app::Docs().Doc(doc) : nullptr; }
+app::DocModel* Model(app::Documents& docs, int16_t doc) {
+  return doc > 0 ? docs.Doc(doc) : nullptr;
+}
 
 // A window that shows a page image (and is not editing its underlying text
 // in its box).
@@ -35,12 +37,12 @@ std::shared_ptr<zt::ocr::OcrPage> SpellingWindows::OcrPageOf(int16_t doc) {
 
 // ---- the documents ------------------------------------------------------------------
 
-int16_t SpellingWindows::ActiveDocTag() { return app::Docs().ActiveDocTag(); }
-bool SpellingWindows::IsOpenDocTag(int16_t doc) { return app::Docs().IsOpenDocTag(doc); }
+int16_t SpellingWindows::ActiveDocTag() { return windows_.Documents().ActiveDocTag(); }
+bool SpellingWindows::IsOpenDocTag(int16_t doc) { return windows_.Documents().IsOpenDocTag(doc); }
 std::vector<int16_t> SpellingWindows::OpenDocTags() {
   std::vector<int16_t> tags;
-  for (int16_t t = 1; t <= app::Docs().UpperBound(); ++t)
-    if (app::Docs().IsOpenDocTag(t)) tags.push_back(t);
+  for (int16_t t = 1; t <= windows_.Documents().UpperBound(); ++t)
+    if (windows_.Documents().IsOpenDocTag(t)) tags.push_back(t);
   return tags;
 }
 bool SpellingWindows::IsDisplayingPicture(int16_t doc) {
@@ -75,14 +77,14 @@ int32_t SpellingWindows::CurrentPageNumber(int16_t doc) {
   frmChildDoc* w = ports_.WindowOfTag(doc);
   if (!w) return 0;
   if (!ImageWindow(w)) return 1;
-  app::DocModel* m = Model(doc);
+  app::DocModel* m = Model(windows_.Documents(), doc);
   return m && m->CurrentPage() ? m->CurrentPage()->PageNumber() : 0;
 }
 int32_t SpellingWindows::PageCount(int16_t doc) {
   frmChildDoc* w = ports_.WindowOfTag(doc);
   if (!w) return 0;
   if (!ImageWindow(w)) return 1;
-  app::DocModel* m = Model(doc);
+  app::DocModel* m = Model(windows_.Documents(), doc);
   return m && m->CurrentSection ? m->CurrentSection->Pages()->Count() : 0;
 }
 bool SpellingWindows::GoToPage(int16_t doc, int32_t page) {
@@ -180,7 +182,7 @@ void SpellingWindows::SetImageScroll(int16_t doc, int32_t x, int32_t y) {
 
 bool SpellingWindows::InTextBox() {
   if (windows_.Ocr().EditUnderlyingTextActive()) return true;
-  frmChildDoc* w = ports_.WindowOfTag(app::Docs().ActiveDocTag());
+  frmChildDoc* w = ports_.WindowOfTag(windows_.Documents().ActiveDocTag());
   return w && !ImageWindow(w);
 }
 bool SpellingWindows::FindTextInTextDoc(int16_t doc, const std::string& text, bool caseSensitive,
@@ -207,7 +209,7 @@ bool SpellingWindows::FindTextInImageDoc(int16_t doc, const std::string& text, b
   return n > 0;
 }
 void SpellingWindows::ReplaceSelection(const std::string& oldText, const std::string& newText) {
-  const int16_t doc = app::Docs().ActiveDocTag();
+  const int16_t doc = windows_.Documents().ActiveDocTag();
   frmChildDoc* w = ports_.WindowOfTag(doc);
   if (!w) return;
   if (!ImageWindow(w)) {

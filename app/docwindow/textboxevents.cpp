@@ -363,7 +363,7 @@ void TextBoxEvents::MouseDown(int box, int button, int, int32_t x, int32_t y) {
 void TextBoxEvents::MouseMove(int, int, int, int32_t, int32_t) {
   zt::Guard("TextBox_MouseMove", [&] {
     const int16_t doc = host_.DocTag();
-    if (!n_.Highlights().HighlighterActive() || ::Reading::ActiveDocTag() != doc) return;
+    if (!n_.Highlights().HighlighterActive() || n_.Documents().ActiveDocTag() != doc) return;
     n_.Highlights().HighlightPointers(doc);
   });
 }

@@ -32,7 +32,9 @@
 namespace docwindow {
 namespace {
 
-app::DocModel* Model(int16_t doc) { return doc > 0 ? app::Docs().Doc(doc) : nullptr; }
+app::DocModel* Model(app::Documents& docs, int16_t doc) {
+  return doc > 0 ? docs.Doc(doc) : nullptr;
+}
 
 std::shared_ptr<zt::ocr::OcrPage> OcrPageOf(WindowLookup& lookup, int16_t doc) {
   frmChildDoc* w = lookup.WindowOfTag(doc);
@@ -58,9 +60,8 @@ void SelectWord(UnderlyingWindowPorts& ports, int16_t doc, int32_t n) {
 // The recognised page, with its words as they now are, into the
 // document's page, so that saving the document keeps them.
 void StorePage(UnderlyingWindowPorts& ports, int16_t doc) {
-  app::DocModel* m = Model(doc);
   frmChildDoc* w = ports.WindowOfTag(doc);
-  if (w && m && m->bOCRPageDirty) w->Ports().Ocr().SaveCurrentOCRPage(doc);
+  if (w && w->Model() && w->Model()->bOCRPageDirty) w->Ports().Ocr().SaveCurrentOCRPage(doc);
 }
 
 int16_t Ask(const std::string& text, const std::string& prompt, int buttons, int icon,
@@ -104,13 +105,13 @@ int32_t NumWordsOf(WindowLookup& lookup, int16_t doc) {
 std::vector<int32_t> UnderlyingEditWindows::ParagraphEnds(int16_t doc) {
   return ports_.ParagraphEnds(doc);
 }
-int16_t UnderlyingEditWindows::ActiveDocTag() { return app::Docs().ActiveDocTag(); }
+int16_t UnderlyingEditWindows::ActiveDocTag() { return windows_.Documents().ActiveDocTag(); }
 bool UnderlyingEditWindows::ShowsRecognisedPage(int16_t doc) {
   frmChildDoc* w = ports_.WindowOfTag(doc);
   return w && w->IsDisplayingPicture() && OcrPageOf(ports_, doc) != nullptr;
 }
 bool UnderlyingEditWindows::ZoneEdited(int16_t doc) {
-  app::DocModel* m = Model(doc);
+  app::DocModel* m = Model(windows_.Documents(), doc);
   if (!m || !m->ZNDLFile()) return false;
   const std::string v = fileModule::GetPropValueFromObjTag(*m->ZNDLFile(), "ZoneEditingDone");
   return v == "True" || v == "true" || v == "-1";
@@ -229,7 +230,8 @@ void UnderlyingEditWindows::WordReplaced(int16_t doc) {
 // ---- the words kept over a new recognition ------------------------------------------
 
 bool UnderlyingCacheWindows::PageContainsModifiedOCRInfo(int16_t doc) {
-  app::DocModel* m = Model(doc);
+  frmChildDoc* w = doc > 0 ? ports_.WindowOfTag(doc) : nullptr;
+  app::DocModel* m = w ? w->Model() : nullptr;
   return m && m->CurrentPage() && m->CurrentPage()->ContainsModifiedOCRInfo();
 }
 bool UnderlyingCacheWindows::HasOcrPage(int16_t doc) { return OcrPageOf(ports_, doc) != nullptr; }

@@ -17,7 +17,9 @@
 namespace docwindow {
 namespace {
 
-app::DocModel* Model(int16_t doc) { return doc > 0 ? app::Docs().Doc(doc) : nullptr; }
+app::DocModel* Model(app::Documents& docs, int16_t doc) {
+  return doc > 0 ? docs.Doc(doc) : nullptr;
+}
 
 }  // namespace
 
@@ -35,7 +37,9 @@ int VocabularyWindows::DocumentWordsBlocked() {
 }
 
 int16_t VocabularyWindows::ActiveDocTag() {
-  return ports_.WindowOfTag(app::Docs().ActiveDocTag()) ? app::Docs().ActiveDocTag() : 0;
+  return ports_.WindowOfTag(windows_.Documents().ActiveDocTag())
+             ? windows_.Documents().ActiveDocTag()
+             : 0;
 }
 std::string VocabularyWindows::CaptionName(int16_t doc) {
   frmChildDoc* w = ports_.WindowOfTag(doc);
@@ -58,14 +62,14 @@ void VocabularyWindows::MarkDirty(int16_t doc) {
   if (frmChildDoc* w = ports_.WindowOfTag(doc)) w->MarkDirty();
 }
 void VocabularyWindows::SetContainsComplexText(int16_t doc) {
-  if (app::DocModel* m = Model(doc)) m->ContainsComplexText = true;
+  if (app::DocModel* m = Model(windows_.Documents(), doc)) m->ContainsComplexText = true;
 }
 int32_t VocabularyWindows::PageCount(int16_t doc) {
-  app::DocModel* m = Model(doc);
+  app::DocModel* m = Model(windows_.Documents(), doc);
   return m && m->CurrentSection ? m->CurrentSection->Pages()->Count() : 0;
 }
 int32_t VocabularyWindows::CurrentPage(int16_t doc) {
-  app::DocModel* m = Model(doc);
+  app::DocModel* m = Model(windows_.Documents(), doc);
   return m && m->CurrentPage() ? m->CurrentPage()->PageNumber() : 0;
 }
 void VocabularyWindows::GoToPage(int16_t doc, int32_t page) { fileModule::GoToPage(doc, page); }
@@ -95,7 +99,7 @@ int32_t VocabularyWindows::YScroll(int16_t doc) { return ports_.YScroll(doc); }
 void VocabularyWindows::SetYScroll(int16_t doc, int32_t y) { ports_.SetYScroll(doc, y); }
 std::vector<Vocabulary::VocabularyDocuments::OpenDocument> VocabularyWindows::OpenDocuments() {
   std::vector<OpenDocument> open;
-  for (int16_t t = 1; t <= app::Docs().UpperBound(); ++t) {
+  for (int16_t t = 1; t <= windows_.Documents().UpperBound(); ++t) {
     if (frmChildDoc* w = ports_.WindowOfTag(t)) open.push_back({t, w->GetMyCaptionName()});
   }
   return open;

@@ -49,8 +49,6 @@ namespace {
 namespace nt = app::notetype;
 using app::AnnotationRef;
 
-TableNotes& SharedTableNotes() { return WindowTableNotes(); }
-
 // Bubble notes are made by their own editor; their texts are recognised
 // by it.  Until a document holds one, every footnote text is a footnote's.
 bool IsBubbleText(const std::string& text) { return TeacherNotes::noteIsTeacherNote(text); }
@@ -126,11 +124,13 @@ bool AnchorWordPlace(WindowNotes::PagePorts& page, int16_t doc, const std::vecto
 }  // namespace
 
 WindowNotes::WindowNotes(app::FrameFace& frame, app::Modes& modes, WindowState& windows,
-                         TeacherNotes::TeacherNoteWindows& bubbles, PagePorts& page,
-                         VoicePorts* voice, TextBoxModule::TextWindows* text)
+                         app::Documents& documents, TeacherNotes::TeacherNoteWindows& bubbles,
+                         PagePorts& page, VoicePorts* voice, TextBoxModule::TextWindows* text)
     : frame_(frame),
       modes_(modes),
       windows_(windows),
+      docs_(documents),
+      tables_(documents),
       bubbles_(bubbles),
       page_(page),
       voice_(voice),
@@ -145,8 +145,7 @@ app::AnnotationTables* WindowNotes::TablesFor(int16_t doc) {
 
 // Every document window's pointer (TextBoxModule's SetMousePointer).
 void WindowNotes::PointerOnAll(int16_t pointer) {
-  app::Documents& docs = app::Docs();
-  for (int16_t t = 1; t <= docs.UpperBound(); ++t)
+  for (int16_t t = 1; t <= docs_.UpperBound(); ++t)
     if (frmChildDoc* w = WindowFor(t)) w->SetPointerOnAll(pointer);
 }
 
@@ -409,23 +408,23 @@ int32_t WindowNotes::InvisNoteAnchorAtXY(int16_t doc, int32_t x, int32_t y) {
   return t ? Highlight::InvisNoteAnchorAtXY(*t, x, y) : -1;
 }
 
-bool WindowNotes::CacheHSN(int16_t doc, bool force) { return SharedTableNotes().CacheHSN(doc, force); }
-int32_t WindowNotes::HSNChangeCount(int16_t doc) { return SharedTableNotes().HSNChangeCount(doc); }
-void WindowNotes::CountTableChange(int16_t doc) { SharedTableNotes().CountTableChange(doc); }
+bool WindowNotes::CacheHSN(int16_t doc, bool force) { return tables_.CacheHSN(doc, force); }
+int32_t WindowNotes::HSNChangeCount(int16_t doc) { return tables_.HSNChangeCount(doc); }
+void WindowNotes::CountTableChange(int16_t doc) { tables_.CountTableChange(doc); }
 int32_t WindowNotes::FindSoundIndex(int16_t doc, int32_t id) {
-  return SharedTableNotes().FindSoundIndex(doc, id);
+  return tables_.FindSoundIndex(doc, id);
 }
 int32_t WindowNotes::SoundPosition(int16_t doc, int32_t index) {
-  return SharedTableNotes().SoundPosition(doc, index);
+  return tables_.SoundPosition(doc, index);
 }
 void WindowNotes::SetSoundPosition(int16_t doc, int32_t index, int32_t position) {
-  SharedTableNotes().SetSoundPosition(doc, index, position);
+  tables_.SetSoundPosition(doc, index, position);
 }
 void WindowNotes::SetSoundTopLeft(int16_t doc, int32_t index, int32_t packed) {
-  SharedTableNotes().SetSoundTopLeft(doc, index, packed);
+  tables_.SetSoundTopLeft(doc, index, packed);
 }
-void WindowNotes::RemoveAllAnnotations(int16_t doc) { SharedTableNotes().RemoveAllAnnotations(doc); }
-void WindowNotes::RemoveSelectAnnotations(int16_t doc) { SharedTableNotes().RemoveSelectAnnotations(doc); }
+void WindowNotes::RemoveAllAnnotations(int16_t doc) { tables_.RemoveAllAnnotations(doc); }
+void WindowNotes::RemoveSelectAnnotations(int16_t doc) { tables_.RemoveSelectAnnotations(doc); }
 
 // ---- placing notes ----------------------------------------------------------------------
 
@@ -468,12 +467,12 @@ void WindowNotes::CreateStickyOrTextOrVoiceNote(int16_t doc, int16_t kind) {
 void WindowNotes::CancelCreateNote() {
   placement_ = 0;
   zt::Guard("CancelCreateNote", [&] {
-    app::Documents& docs = app::Docs();
-    for (int16_t t = 1; t <= docs.UpperBound(); ++t)
+    for (int16_t t = 1; t <= docs_.UpperBound(); ++t)
       if (frmChildDoc* w = WindowFor(t)) w->RestorePointers();
     modes_.EnableHighlighterButtons(true);
     for (int16_t b : {22, 21, 24}) modes_.CheckToolbarButton(b, false);
-    for (const char* id : {"mnuTransNote", "mnuStickyNote", "mnuAddSound"}) modes_.CheckTool(id, false);
+    for (const char* id : {"mnuTransNote", "mnuStickyNote", "mnuAddSound"})
+      modes_.CheckTool(id, false);
   });
 }
 
@@ -991,8 +990,7 @@ void WindowNotes::AddAnswerNotesToTest(int16_t doc) {
       w->Ports().Ocr().InvalidatePageCaches();
     });
     SetStatus(std::to_string(placed) + " fields found.");
-    app::Documents& docs = app::Docs();
-    for (int16_t tg = 1; tg <= docs.UpperBound(); ++tg)
+    for (int16_t tg = 1; tg <= docs_.UpperBound(); ++tg)
       if (frmChildDoc* o = WindowFor(tg)) o->RestorePointers();
     w->Ports().ReadingAloud().ClearReadingSelections();
   });

@@ -14,11 +14,13 @@
 #include <vector>
 
 #include "app/docwindow/data/annotationtables.h"
+#include "app/docwindow/documentwindows.h"
 #include "app/docwindow/docwindowports.h"
 #include "app/notes/notequeries.h"
 
 class frmChildDoc;
 namespace app {
+class Documents;
 class FrameFace;
 class Modes;
 }
@@ -83,13 +85,14 @@ class WindowNotes final : public WindowNotesPorts, public Notes::NoteQueries {
 
   // frame: the status bar; modes: the note commands' and buttons' states;
   // windows: the program's window state (its rubber band and tools' state);
+  // documents: the open-documents table whose windows take the notes;
   // bubbles: the bubble and the teacher's editor; voice: voice notes (null:
   // none); text: the text box operations that measure a bubble's anchor in
   // a text (null: the bubble stands beside the page).  All outlive this
   // object.
   WindowNotes(app::FrameFace& frame, app::Modes& modes, WindowState& windows,
-              TeacherNotes::TeacherNoteWindows& bubbles, PagePorts& page, VoicePorts* voice,
-              TextBoxModule::TextWindows* text);
+              app::Documents& documents, TeacherNotes::TeacherNoteWindows& bubbles, PagePorts& page,
+              VoicePorts* voice, TextBoxModule::TextWindows* text);
   WindowNotes(const WindowNotes&) = delete;
   WindowNotes& operator=(const WindowNotes&) = delete;
 
@@ -182,6 +185,8 @@ class WindowNotes final : public WindowNotesPorts, public Notes::NoteQueries {
   app::FrameFace& frame_;
   app::Modes& modes_;
   WindowState& windows_;
+  app::Documents& docs_;
+  TableNotes tables_;
   TeacherNotes::TeacherNoteWindows& bubbles_;
   PagePorts& page_;
   VoicePorts* voice_ = nullptr;

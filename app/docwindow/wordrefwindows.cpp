@@ -23,11 +23,11 @@ using LexicalModule::DocTag;
 void WordRefWindows::SetHourglass(bool on) {
   const auto pointer = on ? zt::forms::MousePointer::Hourglass : zt::forms::MousePointer::Default;
   if (zt::forms::MdiForm* f = documents_.MainFrame()) f->SetMousePointer(pointer);
-  for (int16_t t = 1; t <= app::Docs().UpperBound(); ++t)
+  for (int16_t t = 1; t <= documents_.Table().UpperBound(); ++t)
     if (frmChildDoc* w = ports_.WindowOfTag(t)) w->SetMousePointer(pointer);
 }
 
-DocTag WordRefWindows::ActiveDocTag() { return app::Docs().ActiveDocTag(); }
+DocTag WordRefWindows::ActiveDocTag() { return documents_.Table().ActiveDocTag(); }
 DocTag WordRefWindows::CurrentDocTag() { return ports_.CurrentDocTag(); }
 bool WordRefWindows::IsDisplayingText(DocTag d) {
   frmChildDoc* w = ports_.WindowOfTag(d);
@@ -70,7 +70,7 @@ bool WordRefWindows::AllowAnotherDoc() { return documents_.AllowAnotherDoc(); }
 // A new empty text document in a window of its own, read-only and marked
 // a dictionary window, its page a definition view.
 DocTag WordRefWindows::NewDictionaryWindow(const std::string& caption) {
-  app::Documents& docs = app::Docs();
+  app::Documents& docs = documents_.Table();
   const DocTag tag = docs.GetNewDocumentIndex();
   try {
     app::DocModel& doc = *docs.Doc(tag);
@@ -102,14 +102,14 @@ bool WordRefWindows::ShowDictionaryPage(DocTag d, const LexicalModule::Dictionar
   LexicalModule::DictionaryPageView* view = Page(d);
   if (!view) return false;
   view->Show(page, store_);
-  if (app::DocModel* doc = app::Docs().Doc(d)) doc->SetCaption(page.caption);
+  if (app::DocModel* doc = documents_.Table().Doc(d)) doc->SetCaption(page.caption);
   return true;
 }
 void WordRefWindows::CloseWindow(DocTag d) { documents_.CloseDocument(d); }
 DocTag WordRefWindows::OpenReadOnlyDocument(const std::string& path, const std::string& title) {
   if (documents_.OpenDocument(path, false, title) <= 0) return 0;
-  const DocTag tag = app::Docs().ActiveDocTag();
-  if (app::DocModel* doc = app::Docs().Doc(tag)) doc->SetFileReadOnly(true);
+  const DocTag tag = documents_.Table().ActiveDocTag();
+  if (app::DocModel* doc = documents_.Table().Doc(tag)) doc->SetFileReadOnly(true);
   return tag;
 }
 // Both windows are laid out for their new places: the one not active

@@ -50,8 +50,8 @@ int16_t ProgramStateFacts::ZoneEditorDocTag() { return p_.windows.ZoneEditorDocT
 int16_t ProgramStateFacts::HFEditorDocTag() { return p_.windows.HFEditorDocTag(); }
 bool ProgramStateFacts::ScannerInitialized() { return p_.scanning.ScannerStarted(); }
 bool ProgramStateFacts::ScannerInitFailed() { return p_.scanning.ScannerFailed(); }
-ProgramStateFacts::ProgramStateFacts(const ModeParts& parts)
-    : DocumentStateFacts(parts.pageView.Windows()), p_(parts) {}
+ProgramStateFacts::ProgramStateFacts(const ModeParts& parts, app::Documents& documents)
+    : DocumentStateFacts(parts.pageView.Windows(), documents), p_(parts) {}
 
 bool ProgramStateFacts::TwoPageScanPending() { return p_.scanning.TwoPageScanPending(); }
 bool ProgramStateFacts::ColorScanningOn() { return p_.scanning.ColorScanning(); }

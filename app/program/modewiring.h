@@ -64,7 +64,8 @@ struct ModeParts {
 
 class ProgramStateFacts final : public docwindow::DocumentStateFacts {
  public:
-  explicit ProgramStateFacts(const ModeParts& parts);
+  // documents: the open-documents table (the windows are made later).
+  ProgramStateFacts(const ModeParts& parts, app::Documents& documents);
 
   bool IsFootnoteWindow(int16_t doc) override;
   bool SelectedFootnoteIsBubbleNote(int16_t doc) override;
@@ -89,7 +90,8 @@ class ProgramStateFacts final : public docwindow::DocumentStateFacts {
 
 class ProgramModeActions final : public docwindow::DocumentStateActions {
  public:
-  explicit ProgramModeActions(const ModeParts& parts) : p_(parts) {}
+  ProgramModeActions(const ModeParts& parts, app::Documents& documents)
+      : DocumentStateActions(documents), p_(parts) {}
 
   void LockTextBoxes(int16_t doc) override;
   void UnlockTextBoxes(int16_t doc) override;

@@ -136,12 +136,14 @@ class CommandPorts final : public Notes::NoteCommandPorts {
 
 struct ProgramNotes::Impl {
   pageview::PageViewSite& site;
-  Impl(pageview::PageViewSite& pv, app::FrameFace& frame, app::Modes& modes, vocalonModule::Voices& voices,
-       ProgramVoiceNotes* voiceNotes, TextBoxModule::TextWindows* text)
+  Impl(pageview::PageViewSite& pv, app::FrameFace& frame, app::Modes& modes,
+       app::Documents& documents, vocalonModule::Voices& voices, ProgramVoiceNotes* voiceNotes,
+       TextBoxModule::TextWindows* text)
       : site(pv),
         speech(voices),
         voice(voiceNotes),
-        notes(frame, modes, pv.Windows(), bubbles, page, voiceNotes ? &voice : nullptr, text) {}
+        notes(frame, modes, pv.Windows(), documents, bubbles, page, voiceNotes ? &voice : nullptr,
+              text) {}
   BubbleVoice speech;
   TeacherNotes::TeacherNoteWindows bubbles{speech};
   BubbleEvents bubbleEvents{bubbles};
@@ -152,9 +154,9 @@ struct ProgramNotes::Impl {
 };
 
 ProgramNotes::ProgramNotes(pageview::PageViewSite& site, app::FrameFace& frame, app::Modes& modes,
-                           vocalonModule::Voices& voices, ProgramVoiceNotes* voiceNotes,
-                           TextBoxModule::TextWindows* text)
-    : d_(std::make_unique<Impl>(site, frame, modes, voices, voiceNotes, text)) {}
+                           app::Documents& documents, vocalonModule::Voices& voices,
+                           ProgramVoiceNotes* voiceNotes, TextBoxModule::TextWindows* text)
+    : d_(std::make_unique<Impl>(site, frame, modes, documents, voices, voiceNotes, text)) {}
 ProgramNotes::~ProgramNotes() = default;
 
 mainframe::SpeakingDialog& ProgramNotes::BubbleSpeechEvents() { return d_->bubbleEvents; }

@@ -32,6 +32,7 @@ struct PrintNote;
 }
 namespace app {
 class CommandRegistry;
+class Documents;
 class FrameFace;
 class Modes;
 }  // namespace app
@@ -56,13 +57,14 @@ class ProgramNotes final : public docwindow::WindowNotesPorts,
                            public Reading::ReadingBubbleNotes {
  public:
   // frame: the status bar; modes: the note commands' and buttons' states;
-  // voices: the bubble's speech; voiceNotes: a voice note placed at a
-  // click (null: none); text: the text box operations that measure a
-  // bubble's anchor in a text (null: the bubble stands beside the page).
+  // documents: the open-documents table; voices: the bubble's speech;
+  // voiceNotes: a voice note placed at a click (null: none); text: the
+  // text box operations that measure a bubble's anchor in a text (null:
+  // the bubble stands beside the page).
   // All used once the program is made.
   ProgramNotes(pageview::PageViewSite& site, app::FrameFace& frame, app::Modes& modes,
-               vocalonModule::Voices& voices, ProgramVoiceNotes* voiceNotes = nullptr,
-               TextBoxModule::TextWindows* text = nullptr);
+               app::Documents& documents, vocalonModule::Voices& voices,
+               ProgramVoiceNotes* voiceNotes = nullptr, TextBoxModule::TextWindows* text = nullptr);
   ~ProgramNotes() override;
   ProgramNotes(const ProgramNotes&) = delete;
   ProgramNotes& operator=(const ProgramNotes&) = delete;

@@ -153,7 +153,8 @@ struct Program {
                                           .noteDefaults = &extraction,
                                           .magnifier = &magnifier,
                                           .modes = &modes,
-                                          .state = &windowState}),
+                                          .state = &windowState,
+                                          .documents = &documents}),
         windows(windowNeighbours, &side.Face()),
         wordRef(documents, pageView.Site(), windows, windowNeighbours, side.Face(), reading.Face(),
                 voices, voices.Engine(), magnifier, spelling.Face(), modes),
@@ -528,8 +529,8 @@ struct Program {
   ModeParts modeParts{pageView.Site(), side,       windows,     scanning,   highlights,
                       notes,           voiceNotes, textWindows, prediction, vocabulary,
                       writing,         toolbars,   online,      link};
-  ProgramStateFacts stateFacts{modeParts};
-  ProgramModeActions modeActions{modeParts};
+  ProgramStateFacts stateFacts{modeParts, documents};
+  ProgramModeActions modeActions{modeParts, documents};
   ProgramModePorts modeHost{side, spelling, voices};
   app::Modes modes;
   ProgramMagnifier magnifier;
@@ -585,7 +586,7 @@ struct Program {
   ProgramSearch search{documents,   pageView.Site(), windows,         reading,
                        highlights.ReadingAnnotations(), corrections,     spelling.Check()};
   ProgramWriting writing{documents, side, textTools, &textWindows.Windows()};
-  ProgramNotes notes{pageView.Site(), side.Face(), modes, voices.Engine(), &voiceNotes,
+  ProgramNotes notes{pageView.Site(), side.Face(), modes, documents, voices.Engine(), &voiceNotes,
                      &textWindows.Windows()};
   // What printing lists: the notes, and the highlighted text as the
   // extraction reads it.

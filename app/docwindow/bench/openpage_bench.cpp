@@ -144,7 +144,7 @@ struct WindowsBench {
   // The shipped command bar, as the program has it: the window's command
   // state finds its tools.
   zt::commandbar::Tavrix bar{zt::commandbar::ReadCatalogue(ZT_CATALOGUE_FILE)};
-  const docwindow::TestDocWindowPorts neighbours;
+  const docwindow::TestDocWindowPorts neighbours{*docs};
   docwindow::DocumentWindows windows{neighbours, nullptr};
 };
 

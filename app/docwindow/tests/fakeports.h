@@ -251,7 +251,11 @@ struct FakeSpelling : docwindow::NullWindowSpellingPorts {
   }
 };
 
+// The fakes over the test's open-documents table, which outlives them.
 struct Fakes {
+  explicit Fakes(app::Documents& table) : documents(table) {}
+
+  app::Documents& documents;
   CommandBar commandBar;
   Log log;
   FakePageView pageView{log};
@@ -261,7 +265,7 @@ struct Fakes {
   FakeOcr ocr{log};
   FakeSpelling spelling;
   docwindow::NullDocWindowPortSet nulls;
-  docwindow::TestDocWindowPorts neighbours{Install()};
+  docwindow::TestDocWindowPorts neighbours{documents, Install()};
 
   docwindow::DocWindowPortSet Install() {
     docwindow::DocWindowPortSet s;
@@ -271,6 +275,7 @@ struct Fakes {
     s.notes = &notes;
     s.ocr = &ocr;
     s.spelling = &spelling;
+    s.documents = &documents;
     return nulls.Complete(s);
   }
   bool Saw(const std::string& call) const {

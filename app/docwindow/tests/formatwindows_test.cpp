@@ -51,7 +51,7 @@ TEST_F(FormatWindowsTest, AWindowFillsTheFrameOrLaysItsTextOutForItsWidth) {
   EXPECT_EQ(w.Left(), 0);
   EXPECT_EQ(w.Top(), 0);
   formats.PlaceWindow(tag, false, 6000, 4000);
-  EXPECT_EQ(app::Docs().Doc(tag)->View().TextBox().DocWidth(),
+  EXPECT_EQ((*docs)->Doc(tag)->View().TextBox().DocWidth(),
             std::max<int32_t>(1440, w.Width() - 300));
   formats.PlaceWindow(40, true, 6000, 4000);
   formats.HalveNotePlaces(40);

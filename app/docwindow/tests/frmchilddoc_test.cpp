@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -65,7 +66,8 @@ struct FakeThumbnails : NullThumbnailControl {
 // The notes ports' table members on the windows' own tables, as the notes
 // subsystem hands them on.
 struct TableNotesPorts : NullWindowNotesPorts {
-  TableNotes& tables = WindowTableNotes();
+  explicit TableNotesPorts(app::Documents& documents) : tables(documents) {}
+  TableNotes tables;
   bool CacheHSN(int16_t doc, bool force) override { return tables.CacheHSN(doc, force); }
   int32_t HSNChangeCount(int16_t doc) override { return tables.HSNChangeCount(doc); }
   int32_t FindSoundIndex(int16_t doc, int32_t id) override { return tables.FindSoundIndex(doc, id); }
@@ -88,11 +90,8 @@ class ChildDocTest : public ::testing::Test {
       return std::make_unique<FakeThumbnails>(fakes.log);
     };
     neighbours = std::make_unique<DocWindowPorts>(s);
-    user = roots.Base() + "/user";
-    temp = roots.Base() + "/temp";
     std::filesystem::create_directories(user);
     std::filesystem::create_directories(temp);
-    docs = std::make_unique<app::ScopedDocuments>(user, temp);
     windows = std::make_unique<DocumentWindows>(*neighbours, nullptr);
     zt::SetReporter([this](bool, std::string_view text) { reports.emplace_back(text); });
   }
@@ -132,15 +131,26 @@ class ChildDocTest : public ::testing::Test {
   }
 
   zt::testing::ScopedRoots roots;
-  dwtest::Fakes fakes;
+  std::string user = roots.Base() + "/user", temp = roots.Base() + "/temp";
+  std::unique_ptr<app::ScopedDocuments> docs = std::make_unique<app::ScopedDocuments>(user, temp);
+  dwtest::Fakes fakes{**docs};
   FakeOnline online{fakes.log};
   std::unique_ptr<DocWindowPorts> neighbours;
-  std::string user, temp;
-  std::unique_ptr<app::ScopedDocuments> docs;
   std::unique_ptr<DocumentWindows> windows;
   zt::testing::RecordedNotices notices;
   std::vector<std::string> reports;
 };
+
+// A window's tag means nothing without its table: neighbours wired
+// without one are refused before any window is made.
+TEST(DocWindowPortsTest, NeighboursWithoutTheTableAreRefused) {
+  NullDocWindowPortSet nulls;
+  DocWindowPortSet s = nulls.Complete({});
+  EXPECT_THROW(DocWindowPorts{s}, std::invalid_argument);
+  app::ScopedDocuments docs{"", ""};
+  s.documents = &*docs;
+  EXPECT_NO_THROW(DocWindowPorts{s});
+}
 
 TEST_F(ChildDocTest, APictureAndARichTextOpenInWindows) {
   frmChildDoc& page = Open(Tiff("page.tif"));
@@ -424,7 +434,7 @@ TEST_F(ChildDocTest, AClosedChildOfAnMdiParentGoesOnTheNextTurn) {
 
 TEST_F(ChildDocTest, TheWindowsTablesTakeTheVoiceNoteDropAndAreWrittenAtTheClose) {
   // The windows over their own tables' notes ports.
-  TableNotesPorts tableNotes;
+  TableNotesPorts tableNotes{**docs};
   TableNotes& notes = tableNotes.tables;
   DocWindowPortSet s = neighbours->Installed();
   s.notes = &tableNotes;
@@ -673,8 +683,9 @@ TEST_F(ChildDocTest, CopyOnAPageImagePutsTheSelectedWordsOnTheClipboard) {
   fakes.pageView.words = {{3, "the"}, {4, "quick "}, {5, "fox "}};
   ASSERT_TRUE(zt::gdi::SetClipboardText("before"));
   fakes.pageView.start = 3, fakes.pageView.length = 3;
-  EXPECT_EQ(docwindow_test::WindowFactsOnly(neighbours->State()).SelectedWordCount(page.DocTag()),
-            3)
+  EXPECT_EQ(
+      docwindow_test::WindowFactsOnly(neighbours->State(), **docs).SelectedWordCount(page.DocTag()),
+      3)
       << "Copy is offered";
   page.EditCopy();
   EXPECT_EQ(zt::gdi::ClipboardText(), "the quick  fox") << "one trailing space goes";

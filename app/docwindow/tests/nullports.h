@@ -326,23 +326,31 @@ struct NullDocWindowPortSet {
   }
 };
 
-// The windows' neighbours in a test: the ports it gives, null objects for
-// the others (which live as long as these neighbours).
+// The windows' neighbours in a test: the test's open-documents table (its
+// ScopedDocuments), the ports it gives, null objects for the others
+// (which live as long as these neighbours).
 struct NullDocWindowPortSetHolder {
   NullDocWindowPortSet nulls;
 };
 class TestDocWindowPorts : private NullDocWindowPortSetHolder, public DocWindowPorts {
  public:
-  explicit TestDocWindowPorts(DocWindowPortSet given = {}) : DocWindowPorts(nulls.Complete(std::move(given))) {}
+  explicit TestDocWindowPorts(app::Documents& documents, DocWindowPortSet given = {})
+      : DocWindowPorts(nulls.Complete(WithDocuments(std::move(given), documents))) {}
   // With the test's own mode state, which outlives the windows.
-  TestDocWindowPorts(DocWindowPortSet given, app::Modes& modes) : TestDocWindowPorts(WithModes(given, modes)) {}
+  TestDocWindowPorts(app::Documents& documents, DocWindowPortSet given, app::Modes& modes)
+      : TestDocWindowPorts(documents, WithModes(std::move(given), modes)) {}
   // The windows over the window state a test's page view shares with them.
-  TestDocWindowPorts(DocWindowPortSet given, WindowState& state)
-      : TestDocWindowPorts(WithState(std::move(given), state)) {}
-  TestDocWindowPorts(DocWindowPortSet given, app::Modes& modes, WindowState& state)
-      : TestDocWindowPorts(WithState(WithModes(std::move(given), modes), state)) {}
+  TestDocWindowPorts(app::Documents& documents, DocWindowPortSet given, WindowState& state)
+      : TestDocWindowPorts(documents, WithState(std::move(given), state)) {}
+  TestDocWindowPorts(app::Documents& documents, DocWindowPortSet given, app::Modes& modes,
+                     WindowState& state)
+      : TestDocWindowPorts(documents, WithState(WithModes(std::move(given), modes), state)) {}
 
  private:
+  static DocWindowPortSet WithDocuments(DocWindowPortSet s, app::Documents& documents) {
+    s.documents = &documents;
+    return s;
+  }
   static DocWindowPortSet WithModes(DocWindowPortSet s, app::Modes& modes) {
     s.modes = &modes;
     return s;

@@ -28,10 +28,8 @@ class OpenWindowsTest : public ::testing::Test {
   void SetUp() override {
     zt::forms::Runtime::Start();
     neighbours = std::make_unique<docwindow::DocWindowPorts>(fakes.Install());
-    user = roots.Base() + "/user";
     std::filesystem::create_directories(user);
     std::filesystem::create_directories(roots.Base() + "/temp");
-    docs = std::make_unique<app::ScopedDocuments>(user, roots.Base() + "/temp");
     windows = std::make_unique<docwindow::DocumentWindows>(*neighbours, nullptr);
     zt::SetReporter([this](bool, std::string_view text) { reports.emplace_back(text); });
   }
@@ -58,10 +56,11 @@ class OpenWindowsTest : public ::testing::Test {
   }
 
   zt::testing::ScopedRoots roots;
-  Fakes fakes;
+  std::string user = roots.Base() + "/user";
+  std::unique_ptr<app::ScopedDocuments> docs =
+      std::make_unique<app::ScopedDocuments>(user, roots.Base() + "/temp");
+  Fakes fakes{**docs};
   std::unique_ptr<docwindow::DocWindowPorts> neighbours;
-  std::string user;
-  std::unique_ptr<app::ScopedDocuments> docs;
   std::unique_ptr<docwindow::DocumentWindows> windows;
   zt::testing::RecordedNotices notices;
   std::vector<std::string> reports;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/core/usersettings.h"
+#include "app/documents/model/docwindows.h"
 #include "app/docwindow/tests/fakeports.h"
 
 namespace docwindow {
@@ -71,7 +72,8 @@ struct FakePageImagePorts : PageImagePorts {
 };
 
 struct PageEventsTest : ::testing::Test {
-  dwtest::Fakes f;
+  app::ScopedDocuments docs{"", ""};
+  dwtest::Fakes f{*docs};
   FakePageImagePorts host{f.log, f.neighbours.State()};
   PageImageEvents events{host, f.neighbours};
   void SetUp() override { f.neighbours.State().currentDocumentTag = 1; }
@@ -242,7 +244,7 @@ TEST_F(PageEventsTest, VoiceNoteAnchorDrop) {
       {0, 1, true, 4, (608 + 295) * 32768 + 508 + 290},   // ... unless a mark sits there
   };
   for (const Case& c : cases) {
-    dwtest::Fakes fakes;
+    dwtest::Fakes fakes{*docs};
     FakePageImagePorts h(fakes.log, fakes.neighbours.State());
     PageImageEvents e(h, fakes.neighbours);
     fakes.neighbours.State().currentDocumentTag = 1;
@@ -344,7 +346,7 @@ TEST_F(PageEventsTest, TextDropsBesideTheWordsBecomeNotes) {
       {2500, 0, 0, nullptr},                                  // off the page
   };
   for (const Case& c : cases) {
-    dwtest::Fakes fakes;
+    dwtest::Fakes fakes{*docs};
     FakePageImagePorts h(fakes.log, fakes.neighbours.State());
     PageImageEvents e(h, fakes.neighbours);
     EXPECT_EQ(e.OLEDragOver(true, c.shift, c.x, 40), c.effect) << c.x;

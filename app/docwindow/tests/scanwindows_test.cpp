@@ -60,7 +60,7 @@ TEST_F(ScanWindowsTest, ANewPictureDocumentIsShownAndATagWithNoWindowIsLeftAlone
   scan.ReRecognizeCurrentPage(40);
   const OCR::PageMarks none = scan.ShownPageMarks(40);
   EXPECT_FALSE(none.notes || none.highlights || none.bookmarks);
-  EXPECT_NE(app::Docs().Doc(tag), nullptr) << "the new document stays open";
+  EXPECT_NE((*docs)->Doc(tag), nullptr) << "the new document stays open";
 }
 
 }  // namespace

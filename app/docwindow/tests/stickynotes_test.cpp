@@ -42,10 +42,8 @@ class StickyNoteTest : public ::testing::Test {
     zt::richtext::RegisterWindowlessTextServices();
     Docuvant::InstallAnnotationKinds();
     neighbours = std::make_unique<DocWindowPorts>(fakes.Install());
-    user = roots.Base() + "/user";
     std::filesystem::create_directories(user);
     std::filesystem::create_directories(roots.Base() + "/temp");
-    docs = std::make_unique<app::ScopedDocuments>(user, roots.Base() + "/temp");
     windows = std::make_unique<DocumentWindows>(*neighbours, nullptr);
     zt::SetReporter([this](bool, std::string_view text) { reports.emplace_back(text); });
     app::Settings.DeleteNoteWarningDisabled = false;
@@ -94,10 +92,11 @@ class StickyNoteTest : public ::testing::Test {
   }
 
   zt::testing::ScopedRoots roots;
-  dwtest::Fakes fakes;
+  std::string user = roots.Base() + "/user";
+  std::unique_ptr<app::ScopedDocuments> docs =
+      std::make_unique<app::ScopedDocuments>(user, roots.Base() + "/temp");
+  dwtest::Fakes fakes{**docs};
   std::unique_ptr<DocWindowPorts> neighbours;
-  std::string user;
-  std::unique_ptr<app::ScopedDocuments> docs;
   std::unique_ptr<DocumentWindows> windows;
   zt::testing::RecordedNotices notices;
   std::vector<std::string> reports;
@@ -466,7 +465,7 @@ TEST_F(StickyNoteTest, TheWindowsTablesTakeEveryAnnotationOffThePage) {
   Make(nt::kText, 2, 100, 600, "b");
   ASSERT_FALSE(T().ObjectInArrayIsEmpty(app::AnnListKind::kNote, 1));
   ASSERT_GE(w->ImageControl().AnnotationCount(), 2u);
-  WindowTableNotes().RemoveAllAnnotations(w->DocTag());
+  TableNotes(**docs).RemoveAllAnnotations(w->DocTag());
   EXPECT_TRUE(T().ObjectInArrayIsEmpty(app::AnnListKind::kNote, 1));
   EXPECT_TRUE(T().ObjectInArrayIsEmpty(app::AnnListKind::kNote, 2));
   EXPECT_EQ(w->ImageControl().AnnotationCount(), 0u);

@@ -5,6 +5,7 @@
 
 #include <utility>
 
+#include "app/documents/model/docwindows.h"
 #include "app/docwindow/tests/fakeports.h"
 #include "outside/richtext/textdocument.h"
 #include "platform/testing/notices.h"
@@ -52,7 +53,8 @@ struct FakeTextBoxPorts : TextBoxPorts {
 };
 
 struct TextEventsTest : ::testing::Test {
-  dwtest::Fakes f;
+  app::ScopedDocuments docs{"", ""};
+  dwtest::Fakes f{*docs};
   FakeTextBoxPorts host{f.log};
   TextBoxEvents events{host, f.neighbours};
 };

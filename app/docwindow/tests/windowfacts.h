@@ -14,7 +14,8 @@ namespace docwindow_test {
 
 class WindowFactsOnly final : public docwindow::DocumentStateFacts {
  public:
-  explicit WindowFactsOnly(const docwindow::WindowState& windows) : DocumentStateFacts(windows) {}
+  WindowFactsOnly(const docwindow::WindowState& windows, app::Documents& documents)
+      : DocumentStateFacts(windows, documents) {}
   bool IsFootnoteWindow(int16_t) override { return false; }
   bool SelectedFootnoteIsBubbleNote(int16_t) override { return false; }
   int32_t SelectedFootnote() override { return 0; }

@@ -106,10 +106,8 @@ class WindowNotesTest : public ::testing::Test {
     DocWindowPortSet s = fakes.Install();
     s.modes = &modes;
     neighbours = std::make_unique<DocWindowPorts>(s);
-    user = roots.Base() + "/user";
     std::filesystem::create_directories(user);
     std::filesystem::create_directories(roots.Base() + "/temp");
-    docs = std::make_unique<app::ScopedDocuments>(user, roots.Base() + "/temp");
     windows = std::make_unique<DocumentWindows>(*neighbours, nullptr);
     zt::SetReporter([this](bool, std::string_view text) { reports.emplace_back(text); });
     app::Settings.DeleteNoteWarningDisabled = false;
@@ -130,14 +128,17 @@ class WindowNotesTest : public ::testing::Test {
     zt::SetReporter(nullptr);
   }
   WindowNotes& Notes(bool withVoice = true) {
-    notes = std::make_unique<WindowNotes>(frame, neighbours->Modes(), neighbours->State(), bubbles, page,
-                                          withVoice ? &voice : nullptr, nullptr);
+    notes = std::make_unique<WindowNotes>(frame, neighbours->Modes(), neighbours->State(), **docs,
+                                          bubbles, page, withVoice ? &voice : nullptr, nullptr);
     return *notes;
   }
   app::AnnotationTables& T() { return w->Data()->Tables(); }
 
   zt::testing::ScopedRoots roots;
-  dwtest::Fakes fakes;
+  std::string user = roots.Base() + "/user";
+  std::unique_ptr<app::ScopedDocuments> docs =
+      std::make_unique<app::ScopedDocuments>(user, roots.Base() + "/temp");
+  dwtest::Fakes fakes{**docs};
   // The mode state, with the frame's toolbars, that the windows and their
   // notes are made with.
   modes_test::NullStateFacts modeFacts;
@@ -146,8 +147,6 @@ class WindowNotesTest : public ::testing::Test {
   modes_test::Toolbars toolbars;
   app::Modes modes{{modeFacts, modeActions, modeHost, &toolbars}};
   std::unique_ptr<DocWindowPorts> neighbours;
-  std::string user;
-  std::unique_ptr<app::ScopedDocuments> docs;
   std::unique_ptr<DocumentWindows> windows;
   zt::testing::RecordedNotices notices;
   std::vector<std::string> reports;

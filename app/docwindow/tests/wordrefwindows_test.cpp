@@ -75,7 +75,7 @@ TEST_F(WordRefWindowsTest, ADictionaryWindowIsReadOnlyWithItsPage) {
   const int16_t tag = wordref.NewDictionaryWindow("Dictionary");
   ASSERT_GT(tag, 0);
   EXPECT_EQ(wordref.ActiveDocTag(), tag);
-  app::DocModel* doc = app::Docs().Doc(tag);
+  app::DocModel* doc = (*docs)->Doc(tag);
   ASSERT_NE(doc, nullptr);
   EXPECT_TRUE(doc->IsDictionaryWindow);
   EXPECT_TRUE(doc->FileReadOnly());
@@ -96,7 +96,7 @@ TEST_F(WordRefWindowsTest, ADocumentOpenedForALookUpIsReadOnly) {
   zt::testing::WriteFile(path, "{\\rtf1\\ansi shared\\par}");
   const int16_t tag = wordref.OpenReadOnlyDocument(path, "Shared");
   ASSERT_GT(tag, 0);
-  EXPECT_TRUE(app::Docs().Doc(tag)->FileReadOnly());
+  EXPECT_TRUE((*docs)->Doc(tag)->FileReadOnly());
   EXPECT_EQ(wordref.OpenReadOnlyDocument(user + "/missing.rtf", "Missing"), 0);
 }
 

@@ -50,7 +50,7 @@ TEST_F(WritingWindowsTest, ATextIsWrittenInAndAPictureIsNot) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(writing.TextBox(c.doc) != nullptr, c.box);
     writing.MarkComplexText(c.doc);
-    if (app::DocModel* m = app::Docs().Doc(c.doc)) {
+    if (app::DocModel* m = (*docs)->Doc(c.doc)) {
       EXPECT_EQ(m->ContainsComplexText, c.box);
     }
     EXPECT_EQ(writing.LanguageAtCaret(c.doc, 0x409), 0x409) << "no language marked";
@@ -66,7 +66,7 @@ TEST_F(WritingWindowsTest, APageBreakGoesOnlyIntoAnEditableText) {
   ATX45Lib::TextDocument& box = *writing.TextBox(essay);
   for (const bool editable : {false, true}) {
     SCOPED_TRACE(editable ? "editable" : "not editable");
-    app::Docs().Doc(essay)->DocEditingEnabled = editable;
+    (*docs)->Doc(essay)->DocEditingEnabled = editable;
     ASSERT_EQ(writing.IsEditable(essay), editable);
     const std::string before = box.Text();
     box.SetSelStart(4);

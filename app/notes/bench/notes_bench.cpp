@@ -45,7 +45,8 @@ struct Page {
     ::mkdir((dir + "/temp").c_str(), 0700);
     notices.answer = [](const zt::Notice&) { return zt::mb::kAnswerNo; };
     docs = std::make_unique<app::ScopedDocuments>(dir + "/user", dir + "/temp");
-    windows = std::make_unique<docwindow::DocumentWindows>(neighbours, nullptr);
+    neighbours = std::make_unique<docwindow::TestDocWindowPorts>(**docs);
+    windows = std::make_unique<docwindow::DocumentWindows>(*neighbours, nullptr);
     doctest::WriteTiff(dir + "/page.tif", 1, 2550, 3300);
     windows->OpenDocument(dir + "/page.tif");
     w = docwindow::Window((*docs)->ActiveDocTag());
@@ -95,7 +96,7 @@ struct Page {
   std::string dir;
   zt::testing::RecordedNotices notices;
   std::unique_ptr<app::ScopedDocuments> docs;
-  const docwindow::TestDocWindowPorts neighbours;
+  std::unique_ptr<const docwindow::TestDocWindowPorts> neighbours;
   std::unique_ptr<docwindow::DocumentWindows> windows;
   frmChildDoc* w = nullptr;
 };

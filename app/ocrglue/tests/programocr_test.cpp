@@ -117,6 +117,7 @@ class ProgramOcrTest : public ::testing::Test {
     std::unique_ptr<docwindow::WindowPageViewPorts> pageViewSeam =
         pageview::MakeWindowPageViewPorts(pageView.Site(), docs);
     docwindow::TestDocWindowPorts neighbours{
+        documents,
         docwindow::DocWindowPortSet{pageViewSeam.get(), &reading.WindowReadingPorts(), nullptr,
                                     nullptr, &ocr.WindowReadingPorts()},
         windowState};

@@ -56,7 +56,7 @@ struct PageViewParts {
   PageViewParts(app::Documents& docs, const docwindow::DocWindowPortSet& seams)
       : view(docs, neighbours, thumbnails, frame, windowState, program),
         pageViewSeam(MakeWindowPageViewPorts(view.Site(), docs)),
-        neighbours(WithPageView(seams)) {}
+        neighbours(docs, WithPageView(seams)) {}
   docwindow::DocWindowPortSet WithPageView(docwindow::DocWindowPortSet seams) {
     seams.pageView = pageViewSeam.get();
     seams.state = &windowState;
@@ -269,14 +269,14 @@ TEST(PageViewInProgram, ThePageSelectionOffersCopy) {
       explicit ActiveBar(zt::commandbar::Tavrix& b) { app::SetActiveTB(&b); }
       ~ActiveBar() { app::SetActiveTB(nullptr); }
     } active{bar};
+    app::ScopedDocuments docs(user, temp);
     // The modes' facts over a window state of their own: this test reads
     // none of the tools' state through them.
     const docwindow::WindowState factsWindows;
-    docwindow_test::WindowFactsOnly facts{factsWindows};
+    docwindow_test::WindowFactsOnly facts{factsWindows, *docs};
     modes_test::NullStateActions actions;
     modes_test::NullModeProgramPorts host;
     app::Modes modes{{facts, actions, host}};
-    app::ScopedDocuments docs(user, temp);
     docwindow::DocWindowPortSet seams;
     seams.modes = &modes;
     PageViewParts parts(*docs, seams);

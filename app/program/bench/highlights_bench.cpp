@@ -78,7 +78,7 @@ struct Parts {
   NoOptions options;
   NoStatusBar frame;
   Reading::testing::NullReadingVoices noVoices;
-  program::ProgramNotes notes{pageView.Site(), frame, noVoices.modes, noVoices.voices};
+  program::ProgramNotes notes{pageView.Site(), frame, noVoices.modes, docs, noVoices.voices};
   program::ProgramHighlights highlights{docs, pageView.Site(), options, notes, noVoices.modes};
   Reading::testing::NullReadingBubbleNotes noBubbles;
   Reading::ProgramReading reading{docs,
@@ -93,6 +93,7 @@ struct Parts {
   std::unique_ptr<docwindow::WindowPageViewPorts> pageViewSeam =
       pageview::MakeWindowPageViewPorts(pageView.Site(), docs);
   docwindow::TestDocWindowPorts neighbours{
+      documents,
       docwindow::DocWindowPortSet{pageViewSeam.get(), &reading.WindowReadingPorts(), &highlights,
                                   nullptr, &ocr.WindowReadingPorts()},
       noVoices.modes, windowState};

@@ -72,7 +72,7 @@ void BM_DefinitionInADictionaryWindow(benchmark::State& state) {
   modes_test::NullStateActions modeActions;
   modes_test::NullModeProgramPorts modeHost;
   app::Modes modes{{modeFacts, modeActions, modeHost}};
-  docwindow::TestDocWindowPorts neighbours{{}, modes};
+  docwindow::TestDocWindowPorts neighbours{*docs, {}, modes};
   docwindow::DocumentWindows windows(neighbours, nullptr);
   mainframe::testing::Log log;
   mainframe::testing::FakeReading reading{log};

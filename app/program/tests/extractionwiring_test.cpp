@@ -117,7 +117,7 @@ struct Rig {
   testing::NoSpeechTest options;
   testing::StatusFrame frame;
   Reading::testing::NullReadingVoices noVoices;
-  ProgramNotes notes{pageView.Site(), frame, noVoices.modes, noVoices.voices};
+  ProgramNotes notes{pageView.Site(), frame, noVoices.modes, documents, noVoices.voices};
   ProgramHighlights highlights{
       docs, pageView.Site(), options, notes, noVoices.modes, {}, nullptr, [this] {
         return extraction.ExtractionRunning(false);
@@ -135,6 +135,7 @@ struct Rig {
   std::unique_ptr<docwindow::WindowPageViewPorts> pageViewSeam =
       pageview::MakeWindowPageViewPorts(pageView.Site(), docs);
   docwindow::TestDocWindowPorts neighbours{
+      documents,
       docwindow::DocWindowPortSet{pageViewSeam.get(),
                                   &reading.WindowReadingPorts(),
                                   &highlights,

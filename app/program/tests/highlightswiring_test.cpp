@@ -77,7 +77,7 @@ struct HighlightRig {
   testing::NoSpeechTest options;
   testing::StatusFrame frame;
   Reading::testing::NullReadingVoices noVoices;
-  ProgramNotes notes{pageView.Site(), frame, noVoices.modes, noVoices.voices};
+  ProgramNotes notes{pageView.Site(), frame, noVoices.modes, docs, noVoices.voices};
   ProgramHighlights highlights{docs, pageView.Site(), options, notes, noVoices.modes};
   Reading::ProgramReading reading{docs,
                                   highlights.ReadingAnnotations(),
@@ -91,6 +91,7 @@ struct HighlightRig {
   std::unique_ptr<docwindow::WindowPageViewPorts> pageViewSeam =
       pageview::MakeWindowPageViewPorts(pageView.Site(), docs);
   docwindow::TestDocWindowPorts neighbours{
+      documents,
       docwindow::DocWindowPortSet{pageViewSeam.get(), &reading.WindowReadingPorts(), &highlights,
                                   &notes, &ocr.WindowReadingPorts()},
       noVoices.modes, windowState};

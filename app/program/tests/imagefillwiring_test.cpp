@@ -69,6 +69,7 @@ struct FillRig {
   std::unique_ptr<docwindow::WindowPageViewPorts> pageViewSeam =
       pageview::MakeWindowPageViewPorts(pageView.Site(), docs);
   docwindow::TestDocWindowPorts neighbours{
+      documents,
       docwindow::DocWindowPortSet{pageViewSeam.get(), &reading.WindowReadingPorts(), nullptr,
                                   nullptr, &ocr.WindowReadingPorts()},
       windowState};
@@ -167,7 +168,7 @@ TEST_F(ImageFillWiring, ADragWithTheSelectorDrawsTheRectangleThatTheFillsPaint) 
   Imaging::SetImageSelectorMode(rig_->pageView.Site(), true);
   Drag(w, 10, 10, 40, 30);
   ASSERT_TRUE(w.HasRubberBand());
-  EXPECT_EQ(docwindow_test::WindowFactsOnly(rig_->windowState).RubberBandState(),
+  EXPECT_EQ(docwindow_test::WindowFactsOnly(rig_->windowState, **docs_).RubberBandState(),
             docwindow::kInteractionRectDrawn)
       << "the commands see the rectangle: Copy is offered for it";
   const docwindow::Rect first = Ordered(w.PageEvents().RubberBandRect());

@@ -62,7 +62,7 @@ struct LinkRig {
   explicit LinkRig(app::Documents& table)
       : docs(table),
         online(*this),
-        neighbours(docwindow::DocWindowPortSet{nullptr, &reading.WindowReadingPorts(), nullptr, nullptr, nullptr, nullptr,
+        neighbours(docs, docwindow::DocWindowPortSet{nullptr, &reading.WindowReadingPorts(), nullptr, nullptr, nullptr, nullptr,
                                     nullptr, &online}),
         windows(neighbours, nullptr),
         link(windows, reading, side, noReading.voices) {}

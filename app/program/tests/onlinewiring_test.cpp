@@ -55,7 +55,7 @@ class NoStatusBar final : public app::FrameFace {
 struct OnlineRig {
   explicit OnlineRig(app::Documents& table)
       : docs(table),
-        neighbours(docwindow::DocWindowPortSet{nullptr, &reading.WindowReadingPorts(), nullptr,
+        neighbours(docs, docwindow::DocWindowPortSet{nullptr, &reading.WindowReadingPorts(), nullptr,
                                                nullptr, nullptr, nullptr, nullptr, &online}),
         windows(neighbours, nullptr),
         online(docs, windows, frame, controls, reading.Face(), noReading.modes) {}

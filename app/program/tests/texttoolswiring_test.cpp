@@ -44,7 +44,7 @@ struct TextToolsRig {
       : docs(table),
         tools(docs, side, reading, noReading.voices, noReading.modes),
         writing(docs, side, tools),
-        neighbours(docwindow::DocWindowPortSet{nullptr,
+        neighbours(docs, docwindow::DocWindowPortSet{nullptr,
                                                &reading.WindowReadingPorts(),
                                                nullptr,
                                                nullptr,

@@ -72,7 +72,7 @@ struct TextWindowsRig {
         tools(docs, side, reading, noReading.voices, noReading.modes),
         text(docs, frame, windowState),
         writing(docs, side, tools, &text.Windows()),
-        neighbours(docwindow::DocWindowPortSet{nullptr, &reading.WindowReadingPorts(), nullptr,
+        neighbours(docs, docwindow::DocWindowPortSet{nullptr, &reading.WindowReadingPorts(), nullptr,
                                                nullptr, nullptr, nullptr, nullptr, nullptr, {},
                                                &writing},
                    windowState),

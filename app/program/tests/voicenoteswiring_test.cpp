@@ -88,7 +88,7 @@ struct VoiceRig {
   testing::NoSpeechTest options;
   testing::StatusFrame frame;
   Reading::testing::NullReadingVoices noVoices;
-  ProgramNotes notes{pageView.Site(), frame, modes, noVoices.voices, &voiceNotes};
+  ProgramNotes notes{pageView.Site(), frame, modes, docs, noVoices.voices, &voiceNotes};
   ProgramHighlights highlights{docs, pageView.Site(), options, notes, modes, {}, &voiceNotes};
   Reading::testing::NullReadingBubbleNotes noBubbles;
   Reading::ProgramReading reading{docs,
@@ -103,6 +103,7 @@ struct VoiceRig {
   std::unique_ptr<docwindow::WindowPageViewPorts> pageViewSeam =
       pageview::MakeWindowPageViewPorts(pageView.Site(), docs);
   docwindow::TestDocWindowPorts neighbours{
+      documents,
       docwindow::DocWindowPortSet{pageViewSeam.get(), &reading.WindowReadingPorts(), &highlights,
                                   &notes, &ocr.WindowReadingPorts()},
       modes, windowState};

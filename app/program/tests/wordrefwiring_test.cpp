@@ -61,7 +61,6 @@ class WordRefWiringTest : public ::testing::Test {
     std::filesystem::create_directories(user);
     std::filesystem::create_directories(temp);
     std::filesystem::create_directories(roots.Base() + "/shared/WordNet");
-    docs = std::make_unique<app::ScopedDocuments>(user, temp);
     app::Paths.CommonFilesFolder = roots.Base() + "/shared/";
     app::Paths.TempFolder = temp;
     app::State.AvailableDictionaries = {};
@@ -100,13 +99,14 @@ class WordRefWiringTest : public ::testing::Test {
 
   zt::testing::ScopedRoots roots;
   zt::forms::DialogScript script;
-  std::unique_ptr<app::ScopedDocuments> docs;
+  std::unique_ptr<app::ScopedDocuments> docs =
+      std::make_unique<app::ScopedDocuments>(roots.Base() + "/user", roots.Base() + "/temp");
   // The command states, over a program with nothing else in it.
   modes_test::NullStateFacts modeFacts;
   modes_test::NullStateActions modeActions;
   modes_test::NullModeProgramPorts modeHost;
   app::Modes modes{{modeFacts, modeActions, modeHost}};
-  docwindow::TestDocWindowPorts neighbours{{}, modes};
+  docwindow::TestDocWindowPorts neighbours{**docs, {}, modes};
   std::unique_ptr<docwindow::DocumentWindows> windows;
   mainframe::testing::Log log;
   mainframe::testing::FakeReading reading{log};

@@ -73,7 +73,8 @@ struct Rig {
                  corrections, textWindows.Windows(), noReading.voices),
         prediction(noPageView.site, neighbours, frame, spelling, noLists, textWindows.Windows(),
                    noReading.voices, noReading.modes),
-        neighbours(docwindow::DocWindowPortSet{nullptr, &reading.WindowReadingPorts(), nullptr,
+        neighbours(docs,
+                   docwindow::DocWindowPortSet{nullptr, &reading.WindowReadingPorts(), nullptr,
                                                nullptr, nullptr, &spelling.WindowReadingPorts()},
                    noPageView.windows),
         windows(neighbours, nullptr) {}

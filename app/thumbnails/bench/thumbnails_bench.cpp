@@ -197,7 +197,7 @@ int MakeThumbnails(const std::string& document) {
   app::ScopedDocuments docs(user, temp);
   docwindow::DocWindowPortSet seams;
   seams.thumbnails = ThumbnailModule::ThumbnailControls(*docs);
-  const docwindow::TestDocWindowPorts neighbours(seams);
+  const docwindow::TestDocWindowPorts neighbours(*docs, seams);
   docwindow::DocumentWindows windows(neighbours, nullptr);
   if (windows.OpenDocument(document) <= 0) return 1;
   const int16_t tag = docs->ActiveDocTag();

@@ -34,7 +34,7 @@ class WindowThumbnailsTest : public ::testing::Test {
     docs = std::make_unique<app::ScopedDocuments>(user, temp);
     docwindow::DocWindowPortSet seams;
     seams.thumbnails = ThumbnailControls(**docs);
-    neighbours = std::make_unique<docwindow::TestDocWindowPorts>(seams);
+    neighbours = std::make_unique<docwindow::TestDocWindowPorts>(**docs, seams);
     windows = std::make_unique<docwindow::DocumentWindows>(*neighbours, nullptr);
     zt::SetReporter([this](bool, std::string_view text) { reports.emplace_back(text); });
   }

@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
   zt::SetNoticeSink(&answer);
   docwindow::DocWindowPortSet seams;
   seams.thumbnails = ThumbnailModule::ThumbnailControls(docs);
-  const docwindow::TestDocWindowPorts neighbours(seams);
+  const docwindow::TestDocWindowPorts neighbours(docs, seams);
   docwindow::DocumentWindows windows(neighbours, nullptr);
 
   auto doc = docs.Store().CreateDocument();
