@@ -96,7 +96,9 @@ struct ProgramExtraction::Impl final : Extraction::ExtractionPorts,
   void TileBeside(int16_t source, int16_t made) override {
     captureModule::TileDocs(site, 0, source, made);
   }
-  void RestoreShownPage(int16_t doc) override { program::RestoreShownPage(doc); }
+  void RestoreShownPage(int16_t doc) override {
+    program::RestoreShownPage(windows.Documents(), doc);
+  }
   void StopReadingIfActive() override { reading.StopReadingIfActive(); }
   void ResetReadingString() override { reading.ResetReadingString(true); }
   Extraction::ReadingParagraphs ParagraphsOf(int16_t doc, OCR::WordLayer& layer) override {

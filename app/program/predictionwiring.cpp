@@ -63,12 +63,14 @@ class WindowPorts final : public docwindow::PredictionDocWindows::Ports {
   frmChildDoc* WindowOfTag(int16_t doc) override { return Win(doc); }
   std::string SelectedWords(int16_t doc) override { return SelectedWordsOf(windows_, doc); }
   bool PageHasRecognisedText(int16_t doc, int32_t page) override {
-    return program::PageHasRecognisedText(doc, page);
+    return program::PageHasRecognisedText(windows_.Documents(), doc, page);
   }
   std::string RecognisedTextOfPage(int16_t doc, int32_t page) override {
-    return program::RecognisedTextOfPage(doc, page);
+    return program::RecognisedTextOfPage(windows_.Documents(), doc, page);
   }
-  void RestoreShownPage(int16_t doc) override { program::RestoreShownPage(doc); }
+  void RestoreShownPage(int16_t doc) override {
+    program::RestoreShownPage(windows_.Documents(), doc);
+  }
 
  private:
   const docwindow::DocWindowPorts& windows_;

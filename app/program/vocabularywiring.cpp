@@ -192,8 +192,10 @@ class FramePort final : public Vocabulary::VocabularyFrame {
 // the OCR glue's page texts.
 class WindowPorts final : public docwindow::VocabularyWindows::Ports {
  public:
-  WindowPorts(pageview::PageViewSite& site, ProgramHighlights& highlights)
-      : highlights_(highlights), site_(site) {}
+  // windows is made after the vocabulary: its table is asked for when used.
+  WindowPorts(pageview::PageViewSite& site, ProgramHighlights& highlights,
+              const docwindow::DocWindowPorts& windows)
+      : highlights_(highlights), site_(site), windows_(windows) {}
   frmChildDoc* WindowOfTag(int16_t doc) override {
     return doc > 0 ? docwindow::Window(doc) : nullptr;
   }
@@ -206,16 +208,19 @@ class WindowPorts final : public docwindow::VocabularyWindows::Ports {
   int32_t YScroll(int16_t doc) override { return pageview::YScrollOf(site_, doc); }
   void SetYScroll(int16_t doc, int32_t y) override { pageview::SetYScrollOf(site_, doc, y); }
   bool PageHasRecognisedText(int16_t doc, int32_t page) override {
-    return program::PageHasRecognisedText(doc, page);
+    return program::PageHasRecognisedText(windows_.Documents(), doc, page);
   }
   std::string RecognisedTextOfPage(int16_t doc, int32_t page) override {
-    return program::RecognisedTextOfPage(doc, page);
+    return program::RecognisedTextOfPage(windows_.Documents(), doc, page);
   }
-  void RestoreShownPage(int16_t doc) override { program::RestoreShownPage(doc); }
+  void RestoreShownPage(int16_t doc) override {
+    program::RestoreShownPage(windows_.Documents(), doc);
+  }
 
  private:
   ProgramHighlights& highlights_;
   pageview::PageViewSite& site_;
+  const docwindow::DocWindowPorts& windows_;
 };
 
 }  // namespace
@@ -241,7 +246,7 @@ struct ProgramVocabulary::Impl final : WPModule::PredictionVocabulary {
         prediction(predictionPart),
         engine(predictionPart),
         menus(modes),
-        windowPorts(pv, highlights),
+        windowPorts(pv, highlights, windows),
         documents(windows, windowPorts),
         framePort(pv, predictionPart, spelling, documents, text, voices),
         lists(Vocabulary::VocabularyPorts{&registry, &engine, &menus, &framePort, &documents}),

@@ -21,16 +21,16 @@ std::string SelectedWordsOf(const docwindow::DocWindowPorts& windows, int16_t do
   WordsTagWindows lookup;
   return ocrglue::SelectedWordsOf(windows, lookup, doc);
 }
-bool PageHasRecognisedText(int16_t doc, int32_t page) {
-  return ocrglue::PageHasRecognisedText(app::Docs(), doc, page);
+bool PageHasRecognisedText(app::Documents& docs, int16_t doc, int32_t page) {
+  return ocrglue::PageHasRecognisedText(docs, doc, page);
 }
-std::string RecognisedTextOfPage(int16_t doc, int32_t page) {
+std::string RecognisedTextOfPage(app::Documents& docs, int16_t doc, int32_t page) {
   WordsTagWindows lookup;
-  return ocrglue::RecognisedTextOfPage(app::Docs(), lookup, doc, page);
+  return ocrglue::RecognisedTextOfPage(docs, lookup, doc, page);
 }
-void RestoreShownPage(int16_t doc) {
+void RestoreShownPage(app::Documents& docs, int16_t doc) {
   WordsTagWindows lookup;
-  ocrglue::RestoreShownPage(app::Docs(), lookup, doc);
+  ocrglue::RestoreShownPage(docs, lookup, doc);
 }
 
 }  // namespace program

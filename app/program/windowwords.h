@@ -10,6 +10,9 @@
 #include <cstdint>
 #include <string>
 
+namespace app {
+class Documents;
+}
 namespace docwindow {
 class DocWindowPorts;
 }
@@ -21,12 +24,12 @@ namespace program {
 std::string SelectedWordsOf(const docwindow::DocWindowPorts& windows, int16_t doc);
 
 // Whether page (from 1) of the window's section holds recognised text.
-bool PageHasRecognisedText(int16_t doc, int32_t page);
+bool PageHasRecognisedText(app::Documents& docs, int16_t doc, int32_t page);
 // The recognised text of that page, a line break after each line; the
 // window's own recognised page is released for it (RestoreShownPage gives
 // it back).
-std::string RecognisedTextOfPage(int16_t doc, int32_t page);
-void RestoreShownPage(int16_t doc);
+std::string RecognisedTextOfPage(app::Documents& docs, int16_t doc, int32_t page);
+void RestoreShownPage(app::Documents& docs, int16_t doc);
 
 }  // namespace program
 

@@ -117,7 +117,7 @@ class ProgramOcrTest : public ::testing::Test {
     std::unique_ptr<docwindow::WindowPageViewPorts> pageViewSeam =
         pageview::MakeWindowPageViewPorts(pageView.Site(), docs);
     docwindow::TestDocWindowPorts neighbours{
-        documents,
+        docs,
         docwindow::DocWindowPortSet{pageViewSeam.get(), &reading.WindowReadingPorts(), nullptr,
                                     nullptr, &ocr.WindowReadingPorts()},
         windowState};

@@ -93,7 +93,7 @@ struct Parts {
   std::unique_ptr<docwindow::WindowPageViewPorts> pageViewSeam =
       pageview::MakeWindowPageViewPorts(pageView.Site(), docs);
   docwindow::TestDocWindowPorts neighbours{
-      documents,
+      docs,
       docwindow::DocWindowPortSet{pageViewSeam.get(), &reading.WindowReadingPorts(), &highlights,
                                   nullptr, &ocr.WindowReadingPorts()},
       noVoices.modes, windowState};

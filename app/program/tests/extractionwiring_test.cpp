@@ -117,7 +117,7 @@ struct Rig {
   testing::NoSpeechTest options;
   testing::StatusFrame frame;
   Reading::testing::NullReadingVoices noVoices;
-  ProgramNotes notes{pageView.Site(), frame, noVoices.modes, documents, noVoices.voices};
+  ProgramNotes notes{pageView.Site(), frame, noVoices.modes, docs, noVoices.voices};
   ProgramHighlights highlights{
       docs, pageView.Site(), options, notes, noVoices.modes, {}, nullptr, [this] {
         return extraction.ExtractionRunning(false);
@@ -135,7 +135,7 @@ struct Rig {
   std::unique_ptr<docwindow::WindowPageViewPorts> pageViewSeam =
       pageview::MakeWindowPageViewPorts(pageView.Site(), docs);
   docwindow::TestDocWindowPorts neighbours{
-      documents,
+      docs,
       docwindow::DocWindowPortSet{pageViewSeam.get(),
                                   &reading.WindowReadingPorts(),
                                   &highlights,

@@ -91,7 +91,7 @@ struct HighlightRig {
   std::unique_ptr<docwindow::WindowPageViewPorts> pageViewSeam =
       pageview::MakeWindowPageViewPorts(pageView.Site(), docs);
   docwindow::TestDocWindowPorts neighbours{
-      documents,
+      docs,
       docwindow::DocWindowPortSet{pageViewSeam.get(), &reading.WindowReadingPorts(), &highlights,
                                   &notes, &ocr.WindowReadingPorts()},
       noVoices.modes, windowState};

@@ -76,7 +76,7 @@ struct UnderlyingRig {
   std::unique_ptr<docwindow::WindowPageViewPorts> pageViewSeam =
       pageview::MakeWindowPageViewPorts(pageView.Site(), docs);
   docwindow::TestDocWindowPorts neighbours{
-      documents,
+      docs,
       docwindow::DocWindowPortSet{pageViewSeam.get(), &reading.WindowReadingPorts(), nullptr,
                                   nullptr, &ocr.WindowReadingPorts()},
       windowState};

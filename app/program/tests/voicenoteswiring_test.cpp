@@ -103,7 +103,7 @@ struct VoiceRig {
   std::unique_ptr<docwindow::WindowPageViewPorts> pageViewSeam =
       pageview::MakeWindowPageViewPorts(pageView.Site(), docs);
   docwindow::TestDocWindowPorts neighbours{
-      documents,
+      docs,
       docwindow::DocWindowPortSet{pageViewSeam.get(), &reading.WindowReadingPorts(), &highlights,
                                   &notes, &ocr.WindowReadingPorts()},
       modes, windowState};

@@ -45,7 +45,7 @@ struct VoicesRig {
   vocalonModule::ProgramVoices voices{neighbours, modes};
   Reading::ProgramReading reading{docs,      noReading,       noReading, noReading,
                                   noReading, voices.Engine(), modes};
-  docwindow::TestDocWindowPorts windowPorts{documents, {}, modes};
+  docwindow::TestDocWindowPorts windowPorts{docs, {}, modes};
   docwindow::DocumentWindows windows{windowPorts, nullptr};
   ocrglue::ProgramOcr ocr{docs, windowPorts, noPageView.site};
   ProgramTextTools tools{docs, side, reading, voices.Engine(), modes};
