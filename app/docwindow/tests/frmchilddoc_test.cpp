@@ -92,7 +92,7 @@ class ChildDocTest : public ::testing::Test {
     temp = roots.Base() + "/temp";
     std::filesystem::create_directories(user);
     std::filesystem::create_directories(temp);
-    docs = std::make_unique<app::ScopedDocuments>(user, temp);
+    docs = std::make_unique<app::ScopedDocuments>(docPorts, user, temp);
     windows = std::make_unique<DocumentWindows>(*neighbours, nullptr);
     zt::SetReporter([this](bool, std::string_view text) { reports.emplace_back(text); });
   }
@@ -136,6 +136,7 @@ class ChildDocTest : public ::testing::Test {
   FakeOnline online{fakes.log};
   std::unique_ptr<DocWindowPorts> neighbours;
   std::string user, temp;
+  doctest::NullDocPorts docPorts;
   std::unique_ptr<app::ScopedDocuments> docs;
   std::unique_ptr<DocumentWindows> windows;
   zt::testing::RecordedNotices notices;

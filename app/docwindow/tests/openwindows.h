@@ -31,7 +31,7 @@ class OpenWindowsTest : public ::testing::Test {
     user = roots.Base() + "/user";
     std::filesystem::create_directories(user);
     std::filesystem::create_directories(roots.Base() + "/temp");
-    docs = std::make_unique<app::ScopedDocuments>(user, roots.Base() + "/temp");
+    docs = std::make_unique<app::ScopedDocuments>(docPorts, user, roots.Base() + "/temp");
     windows = std::make_unique<docwindow::DocumentWindows>(*neighbours, nullptr);
     zt::SetReporter([this](bool, std::string_view text) { reports.emplace_back(text); });
   }
@@ -61,6 +61,7 @@ class OpenWindowsTest : public ::testing::Test {
   Fakes fakes;
   std::unique_ptr<docwindow::DocWindowPorts> neighbours;
   std::string user;
+  doctest::NullDocPorts docPorts;
   std::unique_ptr<app::ScopedDocuments> docs;
   std::unique_ptr<docwindow::DocumentWindows> windows;
   zt::testing::RecordedNotices notices;

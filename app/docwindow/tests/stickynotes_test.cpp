@@ -45,7 +45,7 @@ class StickyNoteTest : public ::testing::Test {
     user = roots.Base() + "/user";
     std::filesystem::create_directories(user);
     std::filesystem::create_directories(roots.Base() + "/temp");
-    docs = std::make_unique<app::ScopedDocuments>(user, roots.Base() + "/temp");
+    docs = std::make_unique<app::ScopedDocuments>(docPorts, user, roots.Base() + "/temp");
     windows = std::make_unique<DocumentWindows>(*neighbours, nullptr);
     zt::SetReporter([this](bool, std::string_view text) { reports.emplace_back(text); });
     app::Settings.DeleteNoteWarningDisabled = false;
@@ -97,6 +97,7 @@ class StickyNoteTest : public ::testing::Test {
   dwtest::Fakes fakes;
   std::unique_ptr<DocWindowPorts> neighbours;
   std::string user;
+  doctest::NullDocPorts docPorts;
   std::unique_ptr<app::ScopedDocuments> docs;
   std::unique_ptr<DocumentWindows> windows;
   zt::testing::RecordedNotices notices;

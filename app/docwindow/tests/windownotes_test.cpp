@@ -109,7 +109,7 @@ class WindowNotesTest : public ::testing::Test {
     user = roots.Base() + "/user";
     std::filesystem::create_directories(user);
     std::filesystem::create_directories(roots.Base() + "/temp");
-    docs = std::make_unique<app::ScopedDocuments>(user, roots.Base() + "/temp");
+    docs = std::make_unique<app::ScopedDocuments>(docPorts, user, roots.Base() + "/temp");
     windows = std::make_unique<DocumentWindows>(*neighbours, nullptr);
     zt::SetReporter([this](bool, std::string_view text) { reports.emplace_back(text); });
     app::Settings.DeleteNoteWarningDisabled = false;
@@ -147,6 +147,7 @@ class WindowNotesTest : public ::testing::Test {
   app::Modes modes{{modeFacts, modeActions, modeHost, &toolbars}};
   std::unique_ptr<DocWindowPorts> neighbours;
   std::string user;
+  doctest::NullDocPorts docPorts;
   std::unique_ptr<app::ScopedDocuments> docs;
   std::unique_ptr<DocumentWindows> windows;
   zt::testing::RecordedNotices notices;

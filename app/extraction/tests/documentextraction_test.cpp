@@ -14,7 +14,7 @@
 
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
-#include "app/documents/model/headlessview.h"
+#include "app/documents/model/tests/nulldocports.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/documents/wordlayer/tests/fakewordlayerports.h"
 #include "app/extraction/documentextraction.h"
@@ -92,15 +92,14 @@ class NoStoredNotes final : public Notes::NoteQueries {
   std::optional<Notes::NoteInfo> NoteById(int16_t, int32_t) override { return std::nullopt; }
 };
 
-// A document in the program's table, as the source of an extraction.
+// A document in an open-documents table of its own (with a headless
+// view), as the source of an extraction.
 struct SourceDoc {
-  int16_t tag;
-  SourceDoc() {
-    app::Docs().makeView = [](int16_t) { return std::make_unique<app::HeadlessDocView>(); };
-    tag = app::Docs().GetNewDocumentIndex();
-  }
-  ~SourceDoc() { app::Docs().Unload(tag); }
-  app::DocModel& Model() { return *app::Docs().Doc(tag); }
+  doctest::NullDocPorts ports;
+  app::Documents docs{ports};
+  int16_t tag = docs.GetNewDocumentIndex();
+  ~SourceDoc() { docs.Unload(tag); }
+  app::DocModel& Model() { return *docs.Doc(tag); }
 };
 
 TEST(DocumentExtraction, TextDocumentIntoANewDocumentBesideIt) {

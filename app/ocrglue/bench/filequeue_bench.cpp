@@ -37,6 +37,7 @@
 #include "app/core/usersettings.h"
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
+#include "app/documents/model/tests/nulldocports.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/docwindowports.h"
 #include "app/docwindow/tests/nullports.h"
@@ -113,6 +114,24 @@ struct NoThumbnails : ThumbnailModule::ViewThumbnails {
 
 // The windows, the page view and recognition as the program joins them.
 struct Parts {
+  // The table first, over the test's folders, with what the documents ask
+  // of the parts: the windows below are made over it.
+  struct Ports final : doctest::NullDocPorts {
+    explicit Ports(ocrglue::ProgramOcr& o) : ocr(o) {}
+    bool ImageQueueBusy() override { return ocr.QueueBusy(); }
+    bool ReadCurrentPage(int16_t tag, bool first, const std::string& colour) override {
+      return ocr.ReadCurrentPage(tag, first, colour);
+    }
+    bool ReadAddedPage(int16_t tag, const std::shared_ptr<zt::docstore::Page>& page,
+                       const std::string& colour) override {
+      return ocr.ReadAddedPage(tag, page, colour);
+    }
+    bool RecognizeFilePages(const std::string& path, int16_t tag, bool del) override {
+      return ocr.RecognizeFilePages(path, tag, del);
+    }
+    ocrglue::ProgramOcr& ocr;
+  } services{ocr};
+  app::ScopedDocuments docs;
   // The page view first: its site is handed to the parts below.
   pageview::testing::NullFrameControls pageViewFrame;
   // The window state the page view and the windows share.
@@ -132,26 +151,9 @@ struct Parts {
       windowState};
   docwindow::DocumentWindows windows{neighbours, nullptr};
   pageview::testing::NullPageViewProgramPorts programNeighbours;
-  struct Ports final : app::DocPorts {
-    explicit Ports(ocrglue::ProgramOcr& o) : ocr(o) {}
-    bool ImageQueueBusy() override { return ocr.QueueBusy(); }
-    bool ReadCurrentPage(int16_t tag, bool first, const std::string& colour) override {
-      return ocr.ReadCurrentPage(tag, first, colour);
-    }
-    bool ReadAddedPage(int16_t tag, const std::shared_ptr<zt::docstore::Page>& page,
-                       const std::string& colour) override {
-      return ocr.ReadAddedPage(tag, page, colour);
-    }
-    bool RecognizeFilePages(const std::string& path, int16_t tag, bool del) override {
-      return ocr.RecognizeFilePages(path, tag, del);
-    }
-    ocrglue::ProgramOcr& ocr;
-  } services{ocr};
-  Parts() {
+  Parts(const std::string& user, const std::string& temp) : docs(services, user, temp) {
     ocr.FillReadingHooks(reading.Documents());
-    app::Docs().UsePorts(&services);
   }
-  ~Parts() { app::Docs().UsePorts(nullptr); }
 };
 
 }  // namespace
@@ -198,8 +200,8 @@ int main(int argc, char** argv) {
   int64_t longestPauseMs = 0;
   int recognised = 0;
   {
-    app::ScopedDocuments docs(dir + "/user", dir + "/temp");
-    Parts parts;
+    Parts parts(dir + "/user", dir + "/temp");
+    app::ScopedDocuments& docs = parts.docs;
     if (upright) app::Settings.PageOrientationCode = 1;
     zt::EventLoop& loop = zt::EventLoop::Ui();
     auto last = Clock::now();

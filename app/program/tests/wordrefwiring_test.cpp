@@ -17,6 +17,7 @@
 #include "app/core/programstate.h"
 #include "app/core/usersettings.h"
 #include "app/documents/model/docwindows.h"
+#include "app/documents/model/tests/nulldocports.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
@@ -61,7 +62,7 @@ class WordRefWiringTest : public ::testing::Test {
     std::filesystem::create_directories(user);
     std::filesystem::create_directories(temp);
     std::filesystem::create_directories(roots.Base() + "/shared/WordNet");
-    docs = std::make_unique<app::ScopedDocuments>(user, temp);
+    docs = std::make_unique<app::ScopedDocuments>(docPorts, user, temp);
     app::Paths.CommonFilesFolder = roots.Base() + "/shared/";
     app::Paths.TempFolder = temp;
     app::State.AvailableDictionaries = {};
@@ -100,6 +101,7 @@ class WordRefWiringTest : public ::testing::Test {
 
   zt::testing::ScopedRoots roots;
   zt::forms::DialogScript script;
+  doctest::NullDocPorts docPorts;
   std::unique_ptr<app::ScopedDocuments> docs;
   // The command states, over a program with nothing else in it.
   modes_test::NullStateFacts modeFacts;

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "app/documents/model/docwindows.h"
+#include "app/documents/model/tests/nulldocports.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/docwindowports.h"
 #include "app/docwindow/tests/nullports.h"
@@ -197,7 +198,8 @@ int MakeThumbnails(const std::string& document) {
   docwindow::DocWindowPortSet seams;
   seams.thumbnails = ThumbnailModule::ThumbnailControls();
   const docwindow::TestDocWindowPorts neighbours(seams);
-  app::ScopedDocuments docs(user, temp);
+  doctest::NullDocPorts docPorts;
+  app::ScopedDocuments docs(docPorts, user, temp);
   docwindow::DocumentWindows windows(neighbours, nullptr);
   if (windows.OpenDocument(document) <= 0) return 1;
   const int16_t tag = docs->ActiveDocTag();

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/documents/model/docwindows.h"
+#include "app/documents/model/tests/nulldocports.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
@@ -48,7 +49,8 @@ int main(int argc, char** argv) {
   zt::forms::Runtime::Start(argc, argv);
   const std::string dir = zt::temp::NewFolder("zt-thumbs-", "/tmp");
   if (dir.empty()) return 1;
-  app::Documents& docs = app::Docs();
+  doctest::NullDocPorts docPorts;
+  app::Documents docs(docPorts);
   docs.userFolder = dir;
   docs.tempFolder = dir;
   Answer answer;
