@@ -107,13 +107,13 @@ TEST_F(DocTest, TheSaveQuestionByKindAndState) {
     Doc(tag).bPreventDirty = c.prevent;
     Doc(tag).bEncryptDirty = c.encrypt;
     notices.texts.clear();
-    fileModule::AskSaveChanges(c.untitled, c.name, c.image, tag);
+    fileModule::AskSaveChanges(Docs(), c.untitled, c.name, c.image, tag);
     ASSERT_EQ(notices.texts.size(), 1u);
     EXPECT_EQ(notices.texts[0], c.text);
     EXPECT_EQ(notices.seen.back().style & 0xf, zt::mb::kYesNoCancel);
   }
   services.isServerLost = [] { return true; };
-  fileModule::AskSaveChanges(true, "", false, tag);
+  fileModule::AskSaveChanges(Docs(), true, "", false, tag);
   EXPECT_EQ(notices.seen.back().style & 0xf, zt::mb::kYesNo);
 }
 
