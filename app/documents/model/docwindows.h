@@ -129,7 +129,7 @@ class DocPorts {
 // any failure, which is reported.
 bool StoredDocumentHas(int16_t tag, DocContent what);
 // Whether ports say the document carries highlights, visible notes, voice
-// notes or bookmarks: the marks that keep a page's text.
+// notes or bookmarks.
 bool HasPageMarks(DocPorts& ports, int16_t tag);
 
 struct DocSettings {

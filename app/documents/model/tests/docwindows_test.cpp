@@ -32,6 +32,20 @@ TEST_F(DocTest, SlotsReuseTheLowestFreeTagAndGrowByOne) {
   EXPECT_EQ(Reading::CountOpenDocs(), 3);
 }
 
+// A table made while another lives is the one the procedures reach until
+// it goes; then the one before is again, with its windows.
+TEST_F(DocTest, ATableMadeLaterStandsInWhileItLives) {
+  const int16_t tag = captureModule::GetNewDocumentIndex();
+  {
+    doctest::NullDocPorts ports;
+    app::Documents later(ports);
+    EXPECT_EQ(&app::Docs(), &later);
+    EXPECT_FALSE(Reading::IsOpenDocTag(tag));
+  }
+  EXPECT_EQ(&app::Docs(), &Docs());
+  EXPECT_TRUE(Reading::IsOpenDocTag(tag));
+}
+
 TEST_F(DocTest, TheLimitOfTenWindowsAndTheDictionaryWindows) {
   for (int i = 0; i < 9; ++i) captureModule::GetNewDocumentIndex();
   EXPECT_TRUE(Reading::AllowAnotherDoc());
