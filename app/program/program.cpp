@@ -27,6 +27,8 @@
 #include "app/documents/formats/tips.h"
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
+#include "app/documents/model/frmopenfilepassword.h"
+#include "app/documents/model/getfile.h"
 #include "app/docprops/printing.h"
 #include "app/frame/frameports.h"
 #include "app/frame/frameside.h"
@@ -173,7 +175,6 @@ struct Program {
              underlying, &vocabulary, &extraction),
         online(documents, windows, side.Face(), controls, reading.Face(), modes, &link),
         formats(pageView.Site(), windows, side, reading.Face(), controls, modes, documents) {
-    documents.UsePorts(&documentServices);
     frameNeighbours.keyCapture = &keys.Control();
     frameNeighbours.keys = &keys;
     frameNeighbours.wordRef = &wordRef.Face();
@@ -252,7 +253,6 @@ struct Program {
     app::App().settings = nullptr;
     app::App().speech = nullptr;
     voices.Engine().ReleaseSpeechControl();
-    documents.UsePorts(nullptr);
   }
 
   // What the language procedures ask: the voices, the frame's status bar.
@@ -421,6 +421,26 @@ struct Program {
     void ApplyDocToolbar(int16_t tag) override { p_.toolbars.ApplyDocToolbar(tag); }
     void SaveDocToolbar(int16_t tag) override { p_.toolbars.SaveDocToolbar(tag); }
     bool IsServerLost() override { return p_.network.IsServerLost(); }
+    // What the documents themselves store, the password prompt and the
+    // file dialog of the document model.
+    bool DocumentHas(int16_t tag, app::DocContent what) override {
+      return app::StoredDocumentHas(tag, what);
+    }
+    bool PageHasMarks(int16_t tag) override { return app::HasPageMarks(*this, tag); }
+    std::optional<std::string> AskOpenPassword(int attempt) override {
+      return fileModule::AskOpenPassword(attempt);
+    }
+    std::string FileDialog(int mode, const std::string& filter, int index,
+                           const std::string& defaultPath, const std::string& firstFolder) override {
+      return GetFile::FileDialog(static_cast<int16_t>(mode), filter, static_cast<int16_t>(index),
+                                 defaultPath, firstFolder);
+    }
+    // Nobody answers these yet: the document model is not told of the
+    // scanner's two-page mode, and its settings (large message boxes, the
+    // encryption scheme chosen last) are kept nowhere.
+    bool TwoPageMode() override { return false; }
+    std::string ReadSetting(const std::string&) override { return {}; }
+    void WriteSetting(const std::string&, const std::string&) override {}
     Program& p_;
   };
 
@@ -518,8 +538,10 @@ struct Program {
   // to most of the parts below.
   docwindow::WindowState windowState;
   // The open-documents table, handed to every part that walks the open
-  // documents.
-  app::Documents& documents = app::Docs();
+  // documents, and what it asks of the program: the parts those reach are
+  // asked only once the program is made.
+  ProgramDocPorts documentServices{*this};
+  app::Documents documents{documentServices};
   mainframe::FrameSide side;
   pageview::ProgramPageView pageView;
   // The mode state next, so that every part that changes or reads the
@@ -563,7 +585,6 @@ struct Program {
   ProgramScanning scanning{documents, controls, side.Face(), windows, side, reading.Engine(),
                            textWindows.Windows(), network, ocr, modes};
   ProgramHost host{documents, scanning, side.Face(), side, reading, modes, windowState};
-  ProgramDocPorts documentServices{*this};
   Users users{*this};
   UsageLog usageLog{*this};
   ProgramPageViewPorts pageViewNeighbours{zones, search, highlights, textWindows.Windows(), reading};

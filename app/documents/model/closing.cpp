@@ -11,16 +11,9 @@
 
 namespace fileModule {
 
-namespace {
-
-bool ServerLost() {
-  return app::Docs().Ports().IsServerLost();
-}
-
-}  // namespace
-
-int AskSaveChanges(bool isUntitled, const std::string& fileName, bool isImage, int16_t tag) {
-  app::DocModel* doc = app::Docs().Doc(tag);
+int AskSaveChanges(app::Documents& docs, bool isUntitled, const std::string& fileName, bool isImage,
+                   int16_t tag) {
+  app::DocModel* doc = docs.Doc(tag);
   std::string text;
   if (isUntitled)
     text = isImage ? "An untitled image file is about to be discarded."
@@ -36,7 +29,7 @@ int AskSaveChanges(bool isUntitled, const std::string& fileName, bool isImage, i
                   "lost.)";
   else if (doc && doc->bEncryptDirty)
     text += "\r\n (If you do not save your changes to the file, File Encryption will be lost.)";
-  const int buttons = ServerLost() ? zt::mb::kYesNo : zt::mb::kYesNoCancel;
+  const int buttons = docs.Ports().IsServerLost() ? zt::mb::kYesNo : zt::mb::kYesNoCancel;
   return zt::ShowNotice(text, buttons | zt::mb::kQuestion);
 }
 
@@ -54,17 +47,17 @@ bool UnloadForm(bool isDirty, bool isUntitled, const std::string& fileName, int1
                      zt::mb::kYesNo | zt::mb::kQuestion) != zt::mb::kAnswerYes)
     return true;
   if (!isDirty && !isUntitled) return false;
-  const int answer = AskSaveChanges(isUntitled, fileName, doc->View().ImageVisible(), tag);
+  const int answer = AskSaveChanges(docs, isUntitled, fileName, doc->View().ImageVisible(), tag);
   zt::Guard("UnloadForm", [&] { doc->StoreMarks(); });
   if (answer == zt::mb::kAnswerNo) return false;
   if (answer == zt::mb::kAnswerCancel) {
-    docs.MainWindowClosing = ServerLost();
-    if (!ServerLost()) return true;
+    docs.MainWindowClosing = docs.Ports().IsServerLost();
+    if (!docs.Ports().IsServerLost()) return true;
     doc->KeepWorkingCopy = true;  // the program must close: the backup keeps the work
     return false;
   }
   if (SaveFile(tag) == kNotSaved) {
-    if (!ServerLost()) return true;
+    if (!docs.Ports().IsServerLost()) return true;
     doc->KeepWorkingCopy = true;
   }
   return false;

@@ -101,8 +101,8 @@ void ShowText(DocModel& doc, DisplayKind kind) {
 
 }  // namespace
 
-bool DisplayZNDLFilePage(int16_t tag, bool firstDisplay) {
-  DocModel& doc = DocOrRaise(tag);
+bool DisplayZNDLFilePage(app::Documents& docs, int16_t tag, bool firstDisplay) {
+  DocModel& doc = DocOrRaise(docs, tag);
   const auto page = doc.CurrentPage();
   bool shown = false;
   zt::Guard("DisplayZNDLFilePage", [&] {
@@ -112,7 +112,7 @@ bool DisplayZNDLFilePage(int16_t tag, bool firstDisplay) {
       shown = DisplayTextPicture(tag, {}, {}, 1, firstDisplay);
       const std::string minor = GetPropValueFromTag(page->Tag(), "MinorText");
       if (!minor.empty() && minor != "0")
-        app::Docs().Ports().SetStatusText("Page contains Secondary Text.");
+        docs.Ports().SetStatusText("Page contains Secondary Text.");
     } else if (page->ContainsRTFText()) {
       shown = DisplayRTFText({}, false, tag);
       if (shown && !doc.IsSubDocument) doc.LoadMarks();
@@ -126,7 +126,7 @@ bool DisplayZNDLFilePage(int16_t tag, bool firstDisplay) {
 bool DisplayTextPicture(int16_t tag, const std::string& fileIn, const std::string& colourIn,
                         int16_t page, bool firstDisplay, const std::function<void()>& pictureSaved) {
   app::Documents& docs = app::Docs();
-  DocModel& doc = DocOrRaise(tag);
+  DocModel& doc = DocOrRaise(docs, tag);
   std::string file = fileIn;
   std::string colour = colourIn;
   std::string bwTemp;

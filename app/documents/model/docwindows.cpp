@@ -4,13 +4,11 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <stdexcept>
 
 #include "app/core/apppaths.h"
 #include "app/documents/model/filemodule.h"
-#include "app/documents/model/frmopenfilepassword.h"
-#include "app/documents/model/getfile.h"
 #include "app/documents/model/headlessview.h"
-#include "app/modes/statefacts.h"
 #include "outside/docstore/pagivane.h"
 #include "platform/core/errors.h"
 #include "platform/core/notices.h"
@@ -27,7 +25,8 @@ std::string FirstOf(const std::string& a, const std::string& b) { return a.empty
 
 }  // namespace
 
-Documents::Documents() : store_(std::make_unique<zt::docstore::Pagivane>()) {
+Documents::Documents(DocPorts& ports)
+    : ports_(ports), previous_(current), store_(std::make_unique<zt::docstore::Pagivane>()) {
   userFolder = FirstOf(Paths.UserDocumentFolder, Paths.MyDocumentsFolder);
   tempFolder = Paths.TempFolder;
   programFolder = Paths.ProgramFolder;
@@ -51,81 +50,21 @@ Documents::Documents() : store_(std::make_unique<zt::docstore::Pagivane>()) {
     doc->FileOpenPassword = *answer;
     doc->FileSavePassword = *answer;
   });
+  // Until every part is handed the table, Docs() answers this one.
+  current = this;
 }
 
 Documents::~Documents() {
   if (!emptyDocument.empty()) ::unlink(emptyDocument.c_str());
+  current = previous_;
 }
 
-bool DocPorts::DocumentHas(int16_t tag, DocContent what) { return StoredDocumentHas(tag, what); }
-std::optional<std::string> DocPorts::AskOpenPassword(int attempt) {
-  return fileModule::AskOpenPassword(attempt);
-}
-std::string DocPorts::FileDialog(int mode, const std::string& filter, int index,
-                                    const std::string& defaultPath, const std::string& firstFolder) {
-  return GetFile::FileDialog(static_cast<int16_t>(mode), filter, static_cast<int16_t>(index),
-                             defaultPath, firstFolder);
-}
-int16_t DocPorts::SaveAsTextFile(int16_t, const std::string&) { return 2; }
-int16_t DocPorts::SaveCurrentPageAsPicture(int16_t, const std::string&) { return 2; }
-bool DocPorts::OpenDaisyBook(int16_t, const std::string&, const std::string&) {
-  zt::ShowNotice("The selected file type is not supported.", zt::mb::kOk | zt::mb::kExclamation);
-  return false;
-}
-bool DocPorts::OpenURL(int16_t, const std::string& link) {
-  return fileModule::OpenFile(link) != 0;
-}
-void DocPorts::UpgradeColour(int16_t) {}
-ConvertedDocument DocPorts::ConvertToRtf(const std::string&) {
-  return {{}, "There is no converter for the format of the file."};
-}
-bool DocPorts::ImageQueueBusy() { return false; }
-bool DocPorts::IsDocInFileQueue(int16_t) { return false; }
-bool DocPorts::RecognizeFilePages(const std::string&, int16_t, bool) { return false; }
-// Nothing takes the colour layer without a queue.
-bool DocPorts::ReadCurrentPage(int16_t, bool, const std::string& colourFile) {
-  fileModule::SafeKill(colourFile);
-  return true;
-}
-bool DocPorts::ReadAddedPage(int16_t, const std::shared_ptr<zt::docstore::Page>&,
-                                const std::string& colourFile) {
-  if (!colourFile.empty()) fileModule::SafeKill(colourFile);
-  return false;
-}
-bool DocPorts::PageHasMarks(int16_t tag) {
+bool HasPageMarks(DocPorts& ports, int16_t tag) {
   for (DocContent what : {DocContent::kHighlights, DocContent::kVisibleNotes, DocContent::kVoiceNotes,
                           DocContent::kBookmarks})
-    if (DocumentHas(tag, what)) return true;
+    if (ports.DocumentHas(tag, what)) return true;
   return false;
 }
-bool DocPorts::RefuseIfPageAnnotated(int16_t) { return false; }
-bool DocPorts::EditorPageChanging(int16_t) { return true; }
-void DocPorts::EditorPageChanged(int16_t) {}
-void DocPorts::SetStateForDocument(int16_t, bool) {}
-ModeProgramPorts& DocPorts::LockFollowUps() {
-  // A program without windows: the locks apply, nothing on screen follows.
-  class NoWindows final : public ModeProgramPorts {
-   public:
-    void ShowHelpTopic(std::string_view) override {}
-    void PostHelpCompanionLocks(int32_t) override {}
-    void PostHelpCompanionSettings() override {}
-    void EnableToolbarToggles(bool) override {}
-    void SetSpellAsYouType(bool) override {}
-    void StartScanEndTimer(int32_t) override {}
-    void StopScanEndTimer() override {}
-    void ChangeReadingLanguage(int32_t) override {}
-  };
-  static NoWindows none;
-  return none;
-}
-void DocPorts::AddRecentFile(const std::string&) {}
-void DocPorts::ApplyDocToolbar(int16_t) {}
-void DocPorts::SaveDocToolbar(int16_t) {}
-void DocPorts::SetStatusText(const std::string&) {}
-bool DocPorts::IsServerLost() { return false; }
-bool DocPorts::TwoPageMode() { return false; }
-std::string DocPorts::ReadSetting(const std::string&) { return {}; }
-void DocPorts::WriteSetting(const std::string&, const std::string&) {}
 
 int16_t Documents::GetNewDocumentIndex() {
   std::size_t index = 0;
@@ -183,26 +122,21 @@ void Documents::Unload(int16_t tag) {
 }
 
 Documents& Docs() {
-  if (!current) {
-    static Documents program;
-    current = &program;
-  }
+  if (!current) throw std::logic_error("no open-documents table has been made");
   return *current;
 }
 
-ScopedDocuments::ScopedDocuments(const std::string& userFolder, const std::string& tempFolder)
-    : previous_(current) {
-  docs_ = std::make_unique<Documents>();
+ScopedDocuments::ScopedDocuments(DocPorts& ports, const std::string& userFolder,
+                                 const std::string& tempFolder)
+    : docs_(std::make_unique<Documents>(ports)) {
   docs_->userFolder = userFolder;
   docs_->tempFolder = tempFolder;
   docs_->settingsFolder = userFolder;
-  current = docs_.get();
 }
 
 ScopedDocuments::~ScopedDocuments() {
   // Windows release their working files while the model is still current.
   for (int16_t t = 1; t <= docs_->UpperBound(); ++t) docs_->Unload(t);
-  current = previous_;
 }
 
 }  // namespace app

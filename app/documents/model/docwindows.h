@@ -48,10 +48,8 @@ struct ConvertedDocument {
 };
 
 // What the documents ask of the rest of the program.  The program hands
-// its own to the open-documents table (Documents::UsePorts), a test
-// its own to the table it makes.  In every member not overridden, and
-// while none is handed over, the answer stands for a program without that
-// part: nothing there, nothing done.
+// its own to the open-documents table it makes, a test its own to the
+// table it makes.
 class DocPorts {
  public:
   DocPorts() = default;
@@ -59,76 +57,70 @@ class DocPorts {
   DocPorts(const DocPorts&) = delete;
   DocPorts& operator=(const DocPorts&) = delete;
 
-  // Whether the document carries that content; by default what the
-  // document itself stores (StoredDocumentHas), until the highlights,
-  // notes, voice notes and bookmarks subsystems answer.
-  virtual bool DocumentHas(int16_t tag, DocContent what);
+  // Whether the document carries that content.
+  virtual bool DocumentHas(int16_t tag, DocContent what) = 0;
   // The open-mode password prompt for an encrypted file (the attempt
-  // counts from 1); nullopt cancels.  frmOpenFilePassword by default.
-  virtual std::optional<std::string> AskOpenPassword(int attempt);
+  // counts from 1); nullopt cancels.
+  virtual std::optional<std::string> AskOpenPassword(int attempt) = 0;
   // The file dialog (mode 0 open, 1 save, filter pairs joined by "|",
-  // filter index, default path, first folder); "" when cancelled.  The
-  // default is the forms runtime's dialog.
+  // filter index, default path, first folder); "" when cancelled.
   virtual std::string FileDialog(int mode, const std::string& filter, int index,
-                                 const std::string& defaultPath, const std::string& firstFolder);
+                                 const std::string& defaultPath, const std::string& firstFolder) = 0;
   // Writing in text and picture formats; 1 written, 2 not.
-  virtual int16_t SaveAsTextFile(int16_t tag, const std::string& name);
-  virtual int16_t SaveCurrentPageAsPicture(int16_t tag, const std::string& name);
+  virtual int16_t SaveAsTextFile(int16_t tag, const std::string& name) = 0;
+  virtual int16_t SaveCurrentPageAsPicture(int16_t tag, const std::string& name) = 0;
   // A DAISY book (package, text file or navigation centre) built into the
   // window of tag; false, after its message, when it could not be read.
-  // By default the type is not supported.
-  virtual bool OpenDaisyBook(int16_t tag, const std::string& path, const std::string& caption);
+  virtual bool OpenDaisyBook(int16_t tag, const std::string& path, const std::string& caption) = 0;
   // A link followed in the text of window tag; true when a document
-  // opened.  By default the link is opened as a file.
-  virtual bool OpenURL(int16_t tag, const std::string& link);
+  // opened.
+  virtual bool OpenURL(int16_t tag, const std::string& link) = 0;
   // An own document just opened that shows colour: its pages' older
-  // colour layer rewritten in the current form.  Nothing by default.
-  virtual void UpgradeColour(int16_t tag);
-  // Conversion of a foreign document to RTF.  By default there is no
-  // converter.
-  virtual ConvertedDocument ConvertToRtf(const std::string& path);
+  // colour layer rewritten in the current form.
+  virtual void UpgradeColour(int16_t tag) = 0;
+  // Conversion of a foreign document to RTF.
+  virtual ConvertedDocument ConvertToRtf(const std::string& path) = 0;
   // The background recognition queue.
-  virtual bool ImageQueueBusy();
-  virtual bool IsDocInFileQueue(int16_t tag);
+  virtual bool ImageQueueBusy() = 0;
+  virtual bool IsDocInFileQueue(int16_t tag) = 0;
   // Every page of a TIFF or PDF file added to the document one at a time
   // through the file recognition queue; false when there is no queue (the
   // caller adds the pages itself).
-  virtual bool RecognizeFilePages(const std::string& path, int16_t tag, bool deleteWhenDone);
+  virtual bool RecognizeFilePages(const std::string& path, int16_t tag, bool deleteWhenDone) = 0;
   // Queues the page shown (or added quietly) for recognition with its
   // colour file; false when it cannot.  Without a queue the colour file is
   // deleted.
-  virtual bool ReadCurrentPage(int16_t tag, bool firstDisplay, const std::string& colourFile);
+  virtual bool ReadCurrentPage(int16_t tag, bool firstDisplay, const std::string& colourFile) = 0;
   // Queues a page added behind the scenes (not shown) with its colour
   // file; false when it cannot.  Without a queue the colour file is
   // deleted.
   virtual bool ReadAddedPage(int16_t tag, const std::shared_ptr<zt::docstore::Page>& page,
-                             const std::string& colourFile);
+                             const std::string& colourFile) = 0;
   // Whether the page shown carries highlights, notes, voice notes or
-  // bookmarks; by default what DocumentHas answers for them (a plain-text
-  // document has the one page).
-  virtual bool PageHasMarks(int16_t tag);
+  // bookmarks (a plain-text document has the one page).
+  virtual bool PageHasMarks(int16_t tag) = 0;
   // True, after its message, when the page shown carries annotations or
   // bookmarks and may not be deleted.
-  virtual bool RefuseIfPageAnnotated(int16_t tag);
+  virtual bool RefuseIfPageAnnotated(int16_t tag) = 0;
   // The zone and header/footer editors around a page turn of the window
-  // they work in: false keeps the page (default true), then the mode
-  // enters the page shown.
-  virtual bool EditorPageChanging(int16_t tag);
-  virtual void EditorPageChanged(int16_t tag);
-  virtual void SetStateForDocument(int16_t tag, bool force);
+  // they work in: false keeps the page, then the mode enters the page
+  // shown.
+  virtual bool EditorPageChanging(int16_t tag) = 0;
+  virtual void EditorPageChanged(int16_t tag) = 0;
+  virtual void SetStateForDocument(int16_t tag, bool force) = 0;
   // Who follows a document's locks in the program's windows (the toolbar
-  // toggles, the help companion); by default nobody.
-  virtual ModeProgramPorts& LockFollowUps();
-  virtual void AddRecentFile(const std::string& path);
+  // toggles, the help companion).
+  virtual ModeProgramPorts& LockFollowUps() = 0;
+  virtual void AddRecentFile(const std::string& path) = 0;
   // A page-based document's own toolbar set: applied when it has opened,
   // rewritten from the current layout before it is saved.
-  virtual void ApplyDocToolbar(int16_t tag);
-  virtual void SaveDocToolbar(int16_t tag);
-  virtual void SetStatusText(const std::string& text);
-  virtual bool IsServerLost();
-  virtual bool TwoPageMode();
-  virtual std::string ReadSetting(const std::string& name);
-  virtual void WriteSetting(const std::string& name, const std::string& value);
+  virtual void ApplyDocToolbar(int16_t tag) = 0;
+  virtual void SaveDocToolbar(int16_t tag) = 0;
+  virtual void SetStatusText(const std::string& text) = 0;
+  virtual bool IsServerLost() = 0;
+  virtual bool TwoPageMode() = 0;
+  virtual std::string ReadSetting(const std::string& name) = 0;
+  virtual void WriteSetting(const std::string& name, const std::string& value) = 0;
 };
 
 // What the document itself says it holds: the stored marks of every page
@@ -136,6 +128,9 @@ class DocPorts {
 // and for a text document the background colours of its text.  False on
 // any failure, which is reported.
 bool StoredDocumentHas(int16_t tag, DocContent what);
+// Whether ports say the document carries highlights, visible notes, voice
+// notes or bookmarks.
+bool HasPageMarks(DocPorts& ports, int16_t tag);
 
 struct DocSettings {
   bool displayNewScans = true;  // "Show New Scans"
@@ -146,7 +141,9 @@ struct DocSettings {
 
 class Documents {
  public:
-  Documents();
+  // The ports outlive the table.  While it lives the table is the one
+  // Docs() answers; the one before comes back after.
+  explicit Documents(DocPorts& ports);
   ~Documents();
   Documents(const Documents&) = delete;
   Documents& operator=(const Documents&) = delete;
@@ -175,11 +172,7 @@ class Documents {
 
   // --- around the table ---------------------------------------------------
   std::function<std::unique_ptr<DocView>(int16_t tag)> makeView;
-  // The services handed over, else the defaults.
-  DocPorts& Ports() { return services_ ? *services_ : defaults_; }
-  // Hands the program's services to the table (not owned; they outlive
-  // the hand-over); null takes them back.
-  void UsePorts(DocPorts* services) { services_ = services; }
+  DocPorts& Ports() { return ports_; }
   DocSettings settings;
   std::string userFolder;    // the user's document folder
   std::string tempFolder;    // the private temp folder
@@ -212,22 +205,23 @@ class Documents {
     std::unique_ptr<DocModel> doc;
     bool free = true;
   };
+  DocPorts& ports_;
+  Documents* previous_;
   std::unique_ptr<zt::docstore::Pagivane> store_;
-  DocPorts defaults_;
-  DocPorts* services_ = nullptr;
   std::vector<Slot> slots_;
   int16_t active_ = 0;
   int untitledCount_ = 0;
 };
 
-// The program's document model.
+// The open-documents table made last and still alive; there must be one.
 Documents& Docs();
 
-// A fresh document model for a test's scope, with the folders given and a
-// headless view for every window; the previous one comes back afterwards.
+// A fresh document model for a test's scope, over the ports given, with
+// the folders given and a headless view for every window; the previous
+// one comes back afterwards.
 class ScopedDocuments {
  public:
-  ScopedDocuments(const std::string& userFolder, const std::string& tempFolder);
+  ScopedDocuments(DocPorts& ports, const std::string& userFolder, const std::string& tempFolder);
   ~ScopedDocuments();
   ScopedDocuments(const ScopedDocuments&) = delete;
   ScopedDocuments& operator=(const ScopedDocuments&) = delete;
@@ -236,7 +230,6 @@ class ScopedDocuments {
 
  private:
   std::unique_ptr<Documents> docs_;
-  Documents* previous_;
 };
 
 }  // namespace app

@@ -16,6 +16,7 @@
 
 namespace app {
 class DocModel;
+class Documents;
 }  // namespace app
 
 namespace zt::docstore {
@@ -46,11 +47,12 @@ inline constexpr int16_t kNotSaved = 2;
 // opens as one); asNew and noRecent keep the file out of the recent files.
 int16_t OpenFile(const std::string& path, bool asNew = false, const std::string& caption = {},
                  bool noRecent = false);
-std::string ValidateOpenFileName(std::string name);
-bool ActivateIfAlreadyOpen(const std::string& path, bool showOnly);
-std::string GetDocFileName(int16_t tag);
-bool FilenameIsUsedByDocument(const std::string& name);
-bool OpenZNDLFile(const std::string& path, int16_t tag, const std::string& caption);
+std::string ValidateOpenFileName(app::Documents& docs, std::string name);
+bool ActivateIfAlreadyOpen(app::Documents& docs, const std::string& path, bool showOnly);
+std::string GetDocFileName(app::Documents& docs, int16_t tag);
+bool FilenameIsUsedByDocument(app::Documents& docs, const std::string& name);
+bool OpenZNDLFile(app::Documents& docs, const std::string& path, int16_t tag,
+                  const std::string& caption);
 bool OpenTextFile(const std::string& path, int16_t tag, const std::string& caption);
 // Gives the model a new document of the store, with one empty page in
 // view and no file yet: where every text document starts (a new one, a
@@ -59,8 +61,8 @@ void StartTextDocument(app::DocModel& doc);
 // Opens a file just written into the same window, in place of its document.
 bool ReopenZNDLFile(const std::string& path, int16_t tag);
 bool CopyTextFileToPage(const std::string& path, int16_t tag);
-bool OpenTextPictureFile(const std::string& path, bool asUntitled, bool deleteWhenDone,
-                         int16_t tag);
+bool OpenTextPictureFile(app::Documents& docs, const std::string& path, bool asUntitled,
+                         bool deleteWhenDone, int16_t tag);
 // A new untitled picture document without pages, made the active one; its
 // tag, 0 when none could be made (reported).
 int16_t NewImageFile();
@@ -89,7 +91,7 @@ bool AddTIFFPageToDoc(const PageRequest& request);
 std::string GetOpenFilter();
 
 // --- display and flushing ----------------------------------------------------
-bool DisplayZNDLFilePage(int16_t tag, bool firstDisplay);
+bool DisplayZNDLFilePage(app::Documents& docs, int16_t tag, bool firstDisplay);
 // pictureSaved: when given, a bilevel first page of a one-page file is
 // stored into the current page before the page view shows it, and
 // pictureSaved runs between the two (while the page still decodes).
@@ -107,8 +109,8 @@ void SaveTextPictureToCurrentPage(int16_t tag, const std::string& tiffFile, int1
 int16_t SaveFile(int16_t tag);
 int16_t SaveFileAs(int16_t tag, std::string& fileName, bool quiet = false,
                    const std::string& initialFolder = {});
-bool SaveAsZNDLFile(const std::string& target, int16_t tag);
-bool EncryptSaveFile(int16_t tag);
+bool SaveAsZNDLFile(app::Documents& docs, const std::string& target, int16_t tag);
+bool EncryptSaveFile(app::Documents& docs, int16_t tag);
 void AssureFileSaveEncryptScheme(int16_t tag);
 void SaveEncryptSchemePref(const std::shared_ptr<zt::docstore::CryptoScheme>& scheme,
                            int16_t keyLength);
@@ -118,15 +120,15 @@ bool SameEncryptionScheme(const zt::docstore::CryptoScheme* a,
 void SaveViewStateToTag(int16_t tag);
 // The document's own pronunciation list: "pronunciations.srp" beside the
 // file, when there is one; the window's list is left as it was otherwise.
-void FindLocalPronFile(int16_t tag, const std::string& path);
+void FindLocalPronFile(app::Documents& docs, int16_t tag, const std::string& path);
 // Whether the window's own document carries feature locks (a non-empty
 // "WinV10DocLF"); false for a window without one.
 bool DocContainsLockFeatures(int16_t tag);
 // Stores the program's feature locks in the window's own document and
 // marks it changed; nothing for a window without one.
-void SaveLockFeaturesToDoc(int16_t tag);
+void SaveLockFeaturesToDoc(app::Documents& docs, int16_t tag);
 // The Save As dialog with the formats the window can be written in; "".
-std::string GetZNDLSaveFileName(int16_t tag, const std::string& initialFolder,
+std::string GetZNDLSaveFileName(app::Documents& docs, int16_t tag, const std::string& initialFolder,
                                 bool ownOnly = false);
 // Writes the text box to name: plain text or rich text by format (rich
 // text under a .doc name too), HTML by the name, a .docx through the
@@ -135,11 +137,11 @@ bool TextBoxSaveFile(int16_t tag, const std::string& name, int16_t format);
 
 // --- save-loss warnings and saved page views --------------------------------
 // Each answers true when the save is to be cancelled.
-bool WarnTextLosesFormatting(int16_t tag);
-bool WarnTextLosesImageChanges(int16_t tag);
-bool WarnTextLosesNotes(int16_t tag);
-bool WarnTextLosesHighlights(int16_t tag);
-bool WarnWordOrRtfLosesNotes(int16_t tag, bool isWord);
+bool WarnTextLosesFormatting(app::Documents& docs, int16_t tag);
+bool WarnTextLosesImageChanges(app::Documents& docs, int16_t tag);
+bool WarnTextLosesNotes(app::Documents& docs, int16_t tag);
+bool WarnTextLosesHighlights(app::Documents& docs, int16_t tag);
+bool WarnWordOrRtfLosesNotes(app::Documents& docs, int16_t tag, bool isWord);
 void SavePageView();
 void ForgetPageView();
 
@@ -151,7 +153,8 @@ void StampPageVersion(int16_t tag, int32_t pageNumber);
 // --- closing ---------------------------------------------------------------
 // True when the close must be cancelled.
 bool UnloadForm(bool isDirty, bool isUntitled, const std::string& fileName, int16_t tag);
-int AskSaveChanges(bool isUntitled, const std::string& fileName, bool isImage, int16_t tag);
+int AskSaveChanges(app::Documents& docs, bool isUntitled, const std::string& fileName, bool isImage,
+                   int16_t tag);
 void CloseActiveDoc();
 // The window's close: asks, and unloads it unless the answer keeps it.
 // True when it closed.
@@ -168,8 +171,8 @@ void DeleteCurrentPage(bool skipChecks);
 void RemoveCurrentPage(int16_t tag);
 
 // --- note pages --------------------------------------------------------------
-void FindNoteSection(int16_t tag);
-void GetHighestNoteID(int16_t tag);
+void FindNoteSection(app::Documents& docs, int16_t tag);
+void GetHighestNoteID(app::Documents& docs, int16_t tag);
 std::shared_ptr<zt::docstore::Page> GetPageForNote(int16_t tag, int32_t note, bool lookupOnly);
 void DeleteNotePage(int16_t tag, int32_t note);
 void DisplayFootnotePage(int16_t tag);
@@ -183,12 +186,12 @@ std::string GetUniqueFileNameInDir(const std::string& folder, const std::string&
 std::string GetUniqueTempName(const std::string& extension);
 std::string GetUniqueTmpFileName();
 std::string GetUniqueFileNameInTemp(const std::string& prefix, const std::string& extension);
-std::string GetUniqueUnusedFileName(const std::string& prefix, const std::string& extension,
-                                    uint32_t& counter);
+std::string GetUniqueUnusedFileName(app::Documents& docs, const std::string& prefix,
+                                    const std::string& extension, uint32_t& counter);
 std::string GetUntitledFileName(const std::string& extension);
 std::string GetBackupFileName();
 // Beside the target, so the finished file is renamed over it.
-std::string GetTempSaveFileName(bool daisy, const std::string& folder);
+std::string GetTempSaveFileName(app::Documents& docs, bool daisy, const std::string& folder);
 bool HasFileExtension(const std::string& name);
 void SafeKill(const std::string& path);
 void ReleaseDocFile(int16_t tag);
@@ -217,7 +220,7 @@ void WriteDefaultTIFFCvtList();
 void ForgetTIFFCvtList();
 // True, after a message, when a multi-page TIFF must not be opened now
 // (two-page scanning).
-bool RefuseTIFFOpen(const std::string& path);
+bool RefuseTIFFOpen(app::Documents& docs, const std::string& path);
 
 }  // namespace fileModule
 

@@ -14,12 +14,13 @@
 
 namespace fileModule {
 
-// The model of a document window; a wrong tag is an invalid call.
-inline app::DocModel& DocOrRaise(int16_t tag) {
-  app::DocModel* doc = app::Docs().Doc(tag);
+// The model of a document window of docs; a wrong tag is an invalid call.
+inline app::DocModel& DocOrRaise(app::Documents& docs, int16_t tag) {
+  app::DocModel* doc = docs.Doc(tag);
   if (!doc) zt::Raise(zt::errnum::kInvalidCall, "No document window " + std::to_string(tag));
   return *doc;
 }
+inline app::DocModel& DocOrRaise(int16_t tag) { return DocOrRaise(app::Docs(), tag); }
 
 inline bool Exists(const std::string& path) {
   struct stat st{};
@@ -34,7 +35,9 @@ void NewEmptyDocumentFile(const std::string& path);
 bool ChangedBeyondViewState(int16_t tag);
 
 // The main frame's status text.
-inline void SetStatus(const std::string& text) { app::Docs().Ports().SetStatusText(text); }
+inline void SetStatus(app::Documents& docs, const std::string& text) {
+  docs.Ports().SetStatusText(text);
+}
 
 }  // namespace fileModule
 

@@ -28,7 +28,8 @@ int32_t PageCount(const DocModel& doc) {
 }  // namespace
 
 void GoToPage(int16_t tag, int32_t p, bool force) {
-  DocModel* doc = app::Docs().Doc(tag);
+  app::Documents& docs = app::Docs();
+  DocModel* doc = docs.Doc(tag);
   if (!doc) return;
   if (IsTextDocument(*doc) || !doc->CurrentSection) return;  // text pages belong to the box
   const int32_t count = PageCount(*doc);
@@ -39,7 +40,7 @@ void GoToPage(int16_t tag, int32_t p, bool force) {
   if (const auto current = doc->CurrentPage()) {
     const int32_t at = current->PageNumber();
     if (!force && p == at) return;
-    if (!zt::GuardValue("GoToPage", true, [&] { return app::Docs().Ports().EditorPageChanging(tag); }))
+    if (!zt::GuardValue("GoToPage", true, [&] { return docs.Ports().EditorPageChanging(tag); }))
       return;
     zt::Guard("GoToPage", [&] { doc->StoreMarks(); });
     zt::Guard("GoToPage", [&] { FlushUserChanges(tag); });
@@ -53,14 +54,14 @@ void GoToPage(int16_t tag, int32_t p, bool force) {
   } else {
     fallback = p > 1 ? p - 1 : (p < count ? p + 1 : 0);
   }
-  SetStatus("Loading page " + std::to_string(p) + ", please wait...");
+  SetStatus(docs, "Loading page " + std::to_string(p) + ", please wait...");
   bool shown = false;
   zt::Guard("GoToPage", [&] {
     doc->SetCurrentPage(doc->CurrentSection->Pages()->Item(p));
-    shown = DisplayZNDLFilePage(tag, false);
+    shown = DisplayZNDLFilePage(docs, tag, false);
   });
-  SetStatus("");
-  zt::Guard("GoToPage", [&] { app::Docs().Ports().EditorPageChanged(tag); });
+  SetStatus(docs, "");
+  zt::Guard("GoToPage", [&] { docs.Ports().EditorPageChanged(tag); });
   if (shown || fallback == 0 || fallback == p) return;
   const std::string ps = std::to_string(p);
   const int answer = zt::ShowNotice("There is a problem with page " + ps +

@@ -27,19 +27,19 @@ std::string RootName(const DocModel& doc) { return doc.ZNDLFile()->RootSection()
 
 }  // namespace
 
-void FindNoteSection(int16_t tag) {
-  DocModel* doc = app::Docs().Doc(tag);
+void FindNoteSection(app::Documents& docs, int16_t tag) {
+  DocModel* doc = docs.Doc(tag);
   if (!doc || !doc->ZNDLFile()) return;
   try {
     doc->NoteSection = doc->ZNDLFile()->FindSectionByFullName(RootName(*doc) + ";Notes");
   } catch (const zt::Error&) {
     doc->NoteSection.reset();  // a document without notes
   }
-  GetHighestNoteID(tag);
+  GetHighestNoteID(docs, tag);
 }
 
-void GetHighestNoteID(int16_t tag) {
-  DocModel* doc = app::Docs().Doc(tag);
+void GetHighestNoteID(app::Documents& docs, int16_t tag) {
+  DocModel* doc = docs.Doc(tag);
   if (!doc) return;
   doc->HighestNoteID = 0;
   if (!doc->NoteSection) return;
@@ -101,7 +101,8 @@ void DeleteNotePage(int16_t tag, int32_t note) {
 }
 
 void DisplayFootnotePage(int16_t tag) {
-  DocModel* doc = app::Docs().Doc(tag);
+  app::Documents& docs = app::Docs();
+  DocModel* doc = docs.Doc(tag);
   if (!doc || !IsFootnoteWindow(*doc)) return;
   zt::Guard("DisplayFootnotePage", [&] {
     auto page = GetPageForNote(tag, doc->FootnoteID, false);
@@ -110,7 +111,7 @@ void DisplayFootnotePage(int16_t tag) {
     const app::DisplayKind keptKind = doc->Display();
     doc->View().SetUseLowerTextBox(true);
     doc->SetCurrentPage(page);
-    DisplayZNDLFilePage(tag, false);
+    DisplayZNDLFilePage(docs, tag, false);
     doc->View().TextBox().SetUnDoAction(0);
     doc->View().SetUseLowerTextBox(false);
     doc->SetCurrentPage(keptPage);

@@ -73,12 +73,12 @@ std::string GetOpenFilter() {
          "All Files (*.*)|*.*|";
 }
 
-std::string ValidateOpenFileName(std::string name) {
+std::string ValidateOpenFileName(app::Documents& docs, std::string name) {
   if (name.size() >= 2 && name.front() == '"' && name.back() == '"' &&
       name.find('.') != std::string::npos)
     name = name.substr(1, name.size() - 2);
   if (name.empty()) {
-    name = app::Docs().Ports().FileDialog(0, GetOpenFilter(), 1, {}, {});
+    name = docs.Ports().FileDialog(0, GetOpenFilter(), 1, {}, {});
     if (name.empty()) return {};
   } else if (!Exists(name)) {
     zt::ShowNotice("The file " + name + " cannot be found.", zt::mb::kOk | zt::mb::kCritical);
@@ -92,8 +92,8 @@ std::string ValidateOpenFileName(std::string name) {
   return name;
 }
 
-std::string GetDocFileName(int16_t tag) {
-  DocModel* doc = app::Docs().Doc(tag);
+std::string GetDocFileName(app::Documents& docs, int16_t tag) {
+  DocModel* doc = docs.Doc(tag);
   if (!doc) return {};
   if (doc->FormFileIsZNDLFile) return doc->ZNDLFile() ? doc->ZNDLFile()->FileName() : std::string();
   return doc->strFormFile;
@@ -105,20 +105,19 @@ static bool SameName(const std::string& a, const std::string& b) {
   return a == b || zt::files::SameFile(a, b);
 }
 
-bool FilenameIsUsedByDocument(const std::string& name) {
-  app::Documents& docs = app::Docs();
+bool FilenameIsUsedByDocument(app::Documents& docs, const std::string& name) {
   for (int16_t t = 1; t <= docs.UpperBound(); ++t) {
     DocModel* doc = docs.Doc(t);
     if (!doc) continue;
-    if (SameName(GetDocFileName(t), name) || SameName(doc->strFormFile, name)) return true;
+    if (SameName(GetDocFileName(docs, t), name) || SameName(doc->strFormFile, name)) return true;
     if (doc->ZNDLFile() && SameName(doc->ZNDLFile()->TempFileName(), name)) return true;
   }
   return false;
 }
 
-void FindLocalPronFile(int16_t tag, const std::string& path) {
+void FindLocalPronFile(app::Documents& docs, int16_t tag, const std::string& path) {
   zt::Guard("FindLocalPronFile", [&] {
-    DocModel* doc = app::Docs().Doc(tag);
+    DocModel* doc = docs.Doc(tag);
     const std::size_t slash = path.find_last_of('/');
     if (!doc || slash == std::string::npos) return;
     const std::string candidate = path.substr(0, slash) + "/pronunciations.srp";
@@ -126,11 +125,10 @@ void FindLocalPronFile(int16_t tag, const std::string& path) {
   });
 }
 
-bool ActivateIfAlreadyOpen(const std::string& path, bool showOnly) {
-  app::Documents& docs = app::Docs();
+bool ActivateIfAlreadyOpen(app::Documents& docs, const std::string& path, bool showOnly) {
   for (int16_t t = 1; t <= docs.UpperBound(); ++t) {
     DocModel* doc = docs.Doc(t);
-    if (!doc || !SameName(GetDocFileName(t), path)) continue;
+    if (!doc || !SameName(GetDocFileName(docs, t), path)) continue;
     if (showOnly || !doc->IsDirty()) {
       docs.SetActiveDocTag(t);
       return true;
@@ -154,18 +152,18 @@ int16_t OpenFile(const std::string& requested, bool asNew, const std::string& ca
   app::Documents& docs = app::Docs();
   if (!Reading::AllowAnotherDoc()) return 0;
   LexicalModule::DebugLog("OpenFile " + requested);
-  const std::string path = ValidateOpenFileName(requested);
+  const std::string path = ValidateOpenFileName(docs, requested);
   if (path.empty() || !Exists(path)) return 0;
   // A FIFO or a device under a document's name would block every reader.
   if (!zt::files::IsRegularFile(path)) {
     FileError(false, path, zt::errnum::kPathFileAccess, path + " is not a file.");
     return 0;
   }
-  if (ActivateIfAlreadyOpen(path, false)) {
+  if (ActivateIfAlreadyOpen(docs, path, false)) {
     docs.Ports().AddRecentFile(path);
     return -1;
   }
-  SetStatus("");
+  SetStatus(docs, "");
   const int16_t previous = docs.ActiveDocTag();
   int16_t tag = 0;
   bool quiet = false;
@@ -181,11 +179,11 @@ int16_t OpenFile(const std::string& requested, bool asNew, const std::string& ca
     if (::access(path.c_str(), W_OK) != 0 && lower.find("sample documents") == std::string::npos)
       doc.SetFileReadOnly(true);
     std::string caption = captionIn.empty() ? path : captionIn;
-    SetStatus("Opening file, please wait...");
+    SetStatus(docs, "Opening file, please wait...");
     bool ok = true;
     if (ext == "znd" || ext == "zbk") {
       kind = kKindOwn;
-      ok = OpenZNDLFile(path, tag, IsCrashBackup(path) ? std::string() : caption);
+      ok = OpenZNDLFile(docs, path, tag, IsCrashBackup(path) ? std::string() : caption);
     } else if (ext == "opf" || ext == "xml" ||
                zt::text::LCase(FileNameFromPath(path)) == "ncc.html") {
       // A DAISY book: its reader tells what it could not read.
@@ -199,18 +197,18 @@ int16_t OpenFile(const std::string& requested, bool asNew, const std::string& ca
     } else if (ext == "tif" || ext == "tiff" || ext == "bmp" || ext == "jpg" || ext == "jpeg" ||
                ext == "png" || ext == "gif") {
       kind = kKindPicture;
-      if ((ext == "tif" || ext == "tiff") && RefuseTIFFOpen(path)) {
+      if ((ext == "tif" || ext == "tiff") && RefuseTIFFOpen(docs, path)) {
         ok = false;
         quiet = true;
       } else {
         // A page that could not be added was named to the user already.
-        ok = OpenTextPictureFile(path, asNew, false, tag);
+        ok = OpenTextPictureFile(docs, path, asNew, false, tag);
         quiet = !ok;
       }
     } else if (ext == "pdf" && app::pictures::PdfPageCount(path) > 0) {
       // The OCR library reads the PDF: its pages become the pictures.
       kind = kKindPdf;
-      ok = OpenTextPictureFile(path, asNew, false, tag);
+      ok = OpenTextPictureFile(docs, path, asNew, false, tag);
       quiet = !ok;
     } else {
       // Other foreign documents, and PDFs the OCR library cannot read, go
@@ -241,8 +239,8 @@ int16_t OpenFile(const std::string& requested, bool asNew, const std::string& ca
       app::Users().LogServerEvent(300, path);
       UserLog::logUserEventError(300, doc.Caption(), "");
       if (!asNew && !noRecent) docs.Ports().AddRecentFile(path);
-      FindLocalPronFile(tag, path);
-      SetStatus("");
+      FindLocalPronFile(docs, tag, path);
+      SetStatus(docs, "");
       docs.SetActiveDocTag(tag);
       return kind;
     }
@@ -258,13 +256,13 @@ int16_t OpenFile(const std::string& requested, bool asNew, const std::string& ca
   // nothing of the user's.
   if (tag > 0) docs.Unload(tag);
   if (docs.IsOpenDocTag(previous)) docs.SetActiveDocTag(previous);
-  SetStatus("");
+  SetStatus(docs, "");
   return 0;
 }
 
-bool OpenZNDLFile(const std::string& path, int16_t tag, const std::string& caption) {
-  app::Documents& docs = app::Docs();
-  DocModel& doc = DocOrRaise(tag);
+bool OpenZNDLFile(app::Documents& docs, const std::string& path, int16_t tag,
+                  const std::string& caption) {
+  DocModel& doc = DocOrRaise(docs, tag);
   doc.FormFileIsDaisyFile = false;
   const bool inPlace = IsCrashBackup(path);
   std::string working = path;
@@ -320,7 +318,7 @@ bool OpenZNDLFile(const std::string& path, int16_t tag, const std::string& capti
     doc.CurrentSection = file->RootSection();
     auto pages = doc.CurrentSection->Pages();
     doc.SetCurrentPage(pages->Count() > 0 ? pages->Item(1) : nullptr);
-    FindNoteSection(tag);
+    FindNoteSection(docs, tag);
     try {
       doc.SoundSection = file->FindSectionByFullName(file->RootSection()->Name() + ";Sounds");
     } catch (const zt::Error&) {
@@ -331,7 +329,7 @@ bool OpenZNDLFile(const std::string& path, int16_t tag, const std::string& capti
     doc.nPageOffset = ToInt32(GetPropValueFromTag(file->Tag(), "PageNumberOffset"), numeric);
     doc.SetCaption(caption);
     doc.FormFileIsZNDLFile = true;
-    if (!DisplayZNDLFilePage(tag, true) && pages->Count() > 1) {
+    if (!DisplayZNDLFilePage(docs, tag, true) && pages->Count() > 1) {
       // A damaged first page: the page change offers the way out.
       doc.SetCurrentPage(nullptr);
       GoToPage(tag, 1, true);
@@ -374,7 +372,7 @@ bool ReopenZNDLFile(const std::string& path, int16_t tag) {
   doc.CurrentSection.reset();
   doc.NoteSection.reset();
   doc.SoundSection.reset();
-  return OpenZNDLFile(path, tag, path);
+  return OpenZNDLFile(app::Docs(), path, tag, path);
 }
 
 bool CopyTextFileToPage(const std::string& path, int16_t tag) {
@@ -498,7 +496,7 @@ int16_t NewImageFile() {
   int16_t tag = 0;
   try {
     tag = docs.GetNewDocumentIndex();
-    DocModel& doc = DocOrRaise(tag);
+    DocModel& doc = DocOrRaise(docs, tag);
     StartPictureDocument(doc);
     if (!doc.ZNDLFile()) zt::Raise(zt::errnum::kPathFileAccess, "No new document could be made.");
     doc.DocEditingEnabled = true;
@@ -519,10 +517,9 @@ int16_t NewImageFile() {
   return 0;
 }
 
-bool OpenTextPictureFile(const std::string& pathIn, bool asUntitled, bool deleteWhenDone,
-                         int16_t tag) {
-  app::Documents& docs = app::Docs();
-  DocModel& doc = DocOrRaise(tag);
+bool OpenTextPictureFile(app::Documents& docs, const std::string& pathIn, bool asUntitled,
+                         bool deleteWhenDone, int16_t tag) {
+  DocModel& doc = DocOrRaise(docs, tag);
   std::string path = pathIn;
   LexicalModule::DebugLog("OpenTextPictureFile " + path);
   StartPictureDocument(doc);
@@ -626,7 +623,7 @@ bool AddTIFFPageToDoc(const PageRequest& r) {
       if (doc->CurrentPage() == previous) return;
       doc->SetCurrentPage(previous);
       doc->Notify(app::docchange::kPages);
-      if (previous) DisplayZNDLFilePage(r.tag, false);
+      if (previous) DisplayZNDLFilePage(docs, r.tag, false);
     });
   };
   try {
@@ -717,9 +714,9 @@ bool DocContainsLockFeatures(int16_t tag) {
   return found;
 }
 
-void SaveLockFeaturesToDoc(int16_t tag) {
+void SaveLockFeaturesToDoc(app::Documents& docs, int16_t tag) {
   zt::Guard("Toolbars::SaveLockFeaturesToDoc()", [&] {
-    DocModel* doc = app::Docs().Doc(tag);
+    DocModel* doc = docs.Doc(tag);
     if (!doc || !doc->ZNDLFile()) return;
     SetPropValueInObjTag(*doc->ZNDLFile(), app::kDocLockKey, StateModule::PackLockFeatures());
     doc->MarkDirty();

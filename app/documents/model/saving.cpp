@@ -162,7 +162,7 @@ bool SameEncryptionScheme(const zt::docstore::CryptoScheme* a,
 
 void AssureFileSaveEncryptScheme(int16_t tag) {
   app::Documents& docs = app::Docs();
-  DocModel& doc = DocOrRaise(tag);
+  DocModel& doc = DocOrRaise(docs, tag);
   if (doc.FileSaveEncryptionScheme) return;
   const std::string wanted = docs.Ports().ReadSetting("EncryptionScheme");
   const auto& schemes = docs.Store().EncryptionSchemes();
@@ -242,10 +242,9 @@ void StampPageVersion(int16_t tag, int32_t pageNumber) {
   });
 }
 
-bool EncryptSaveFile(int16_t tag) {
-  app::Documents& docs = app::Docs();
+bool EncryptSaveFile(app::Documents& docs, int16_t tag) {
   try {
-    DocModel& doc = DocOrRaise(tag);
+    DocModel& doc = DocOrRaise(docs, tag);
     std::shared_ptr<zt::docstore::Document> d = doc.ZNDLFile();
     std::shared_ptr<zt::docstore::Document> w = d;
     // What could not be read of a damaged document and was left out.
@@ -278,7 +277,7 @@ bool EncryptSaveFile(int16_t tag) {
       bool checked = false;
       lastWriteError = {};
       try {
-        s = GetTempSaveFileName(false, folder);
+        s = GetTempSaveFileName(docs, false, folder);
         w->SetTempFileName(s);
         // The window's own object: its working copy, just flushed, is the
         // whole document already.
@@ -355,12 +354,12 @@ bool TextBoxSaveFile(int16_t tag, const std::string& name, int16_t format) {
   return false;
 }
 
-bool SaveAsZNDLFile(const std::string& target, int16_t tag) {
+bool SaveAsZNDLFile(app::Documents& docs, const std::string& target, int16_t tag) {
   try {
-    DocModel& doc = DocOrRaise(tag);
+    DocModel& doc = DocOrRaise(docs, tag);
     FlushUserChanges(tag);
     SaveViewStateToTag(tag);
-    app::Docs().Ports().SaveDocToolbar(tag);
+    docs.Ports().SaveDocToolbar(tag);
     auto file = doc.ZNDLFile();
     if (!file->TempFileName().empty()) {
       file->Flush();
@@ -368,7 +367,7 @@ bool SaveAsZNDLFile(const std::string& target, int16_t tag) {
       file->SetFileName(target);
       const std::string k = file->TempFileName();
       file->SetTempFileName("");
-      const bool ok = EncryptSaveFile(tag);
+      const bool ok = EncryptSaveFile(docs, tag);
       file->SetTempFileName(k);
       if (!ok) {
         file->SetFileName(before);
@@ -383,7 +382,7 @@ bool SaveAsZNDLFile(const std::string& target, int16_t tag) {
     }
     const std::string before = file->FileName();
     file->SetFileName(target);
-    if (!EncryptSaveFile(tag)) {
+    if (!EncryptSaveFile(docs, tag)) {
       file->SetFileName(before);
       return false;
     }
@@ -407,7 +406,7 @@ int16_t SaveFile(int16_t tag) {
     std::string name;
     if (SaveFileAs(tag, name) == kNotSaved) return kNotSaved;
     if (DocModel* d = docs.Doc(tag)) d->MarkClean();
-    SetStatus("");
+    SetStatus(docs, "");
     return kSaved;
   };
   if (doc->bIsUntitled()) return viaSaveAs();
@@ -426,10 +425,10 @@ int16_t SaveFile(int16_t tag) {
       return kNotSaved;
     }
     if (Like(name, "tif") || Like(name, "tiff") || Like(name, "pdf")) return viaSaveAs();
-    if (Like(name, "txt") ? WarnTextLosesFormatting(tag) || WarnTextLosesNotes(tag) ||
-                                WarnTextLosesHighlights(tag)
-        : Like(name, "rtf") ? WarnWordOrRtfLosesNotes(tag, false)
-        : Like(name, "doc") || Like(name, "docx") ? WarnWordOrRtfLosesNotes(tag, true)
+    if (Like(name, "txt") ? WarnTextLosesFormatting(docs, tag) || WarnTextLosesNotes(docs, tag) ||
+                                WarnTextLosesHighlights(docs, tag)
+        : Like(name, "rtf") ? WarnWordOrRtfLosesNotes(docs, tag, false)
+        : Like(name, "doc") || Like(name, "docx") ? WarnWordOrRtfLosesNotes(docs, tag, true)
                                                   : false)
       return kNotSaved;
   }
@@ -438,7 +437,7 @@ int16_t SaveFile(int16_t tag) {
     zt::ShowNotice("Cannot replace a read-only file.", zt::mb::kOk | zt::mb::kExclamation);
     return kNotSaved;
   }
-  SetStatus("Saving file " + name + ", please wait...");
+  SetStatus(docs, "Saving file " + name + ", please wait...");
   lastWriteError = {};
   bool ok = false;
   try {
@@ -450,7 +449,7 @@ int16_t SaveFile(int16_t tag) {
       file->Flush();
       const std::string k = file->TempFileName();
       file->SetTempFileName("");
-      ok = EncryptSaveFile(tag);
+      ok = EncryptSaveFile(docs, tag);
       file->SetTempFileName(k);
     } else if (doc->FormFileIsPicture()) {
       ok = docs.Ports().SaveCurrentPageAsPicture(tag, ThroughLinks(name)) == kSaved;
@@ -462,7 +461,7 @@ int16_t SaveFile(int16_t tag) {
     KeepError(e);
     ok = false;
   }
-  SetStatus("");
+  SetStatus(docs, "");
   if (!ok) {
     FileError(true, name, MessageNumber(lastWriteError), lastWriteError.description);
     return kNotSaved;
@@ -473,9 +472,9 @@ int16_t SaveFile(int16_t tag) {
   return kSaved;
 }
 
-std::string GetZNDLSaveFileName(int16_t tag, const std::string& initialFolderIn, bool ownOnly) {
-  app::Documents& docs = app::Docs();
-  DocModel& doc = DocOrRaise(tag);
+std::string GetZNDLSaveFileName(app::Documents& docs, int16_t tag,
+                                const std::string& initialFolderIn, bool ownOnly) {
+  DocModel& doc = DocOrRaise(docs, tag);
   std::string initialFolder = initialFolderIn.empty() ? docs.userFolder : initialFolderIn;
   bool additions = !doc.FileSavePassword.empty();
   zt::Guard("GetZNDLSaveFileName", [&] {
@@ -551,14 +550,15 @@ int16_t SaveFileAs(int16_t tag, std::string& fileName, bool quiet,
     zt::Report(false, "Wait for OCR to finish before saving file.");
     return kNotSaved;
   }
-  if (fileName.empty()) fileName = GetZNDLSaveFileName(tag, initialFolder);
+  if (fileName.empty()) fileName = GetZNDLSaveFileName(docs, tag, initialFolder);
   if (fileName.empty()) return kNotSaved;
   if (!quiet) {
     const std::string& n = fileName;
-    if (Like(n, "txt") ? WarnTextLosesFormatting(tag) || WarnTextLosesImageChanges(tag) ||
-                             WarnTextLosesNotes(tag) || WarnTextLosesHighlights(tag)
-        : Like(n, "rtf") ? WarnWordOrRtfLosesNotes(tag, false)
-        : Like(n, "doc") || Like(n, "docx") ? WarnWordOrRtfLosesNotes(tag, true)
+    if (Like(n, "txt") ? WarnTextLosesFormatting(docs, tag) ||
+                             WarnTextLosesImageChanges(docs, tag) ||
+                             WarnTextLosesNotes(docs, tag) || WarnTextLosesHighlights(docs, tag)
+        : Like(n, "rtf") ? WarnWordOrRtfLosesNotes(docs, tag, false)
+        : Like(n, "doc") || Like(n, "docx") ? WarnWordOrRtfLosesNotes(docs, tag, true)
                                             : false)
       return kNotSaved;
   }
@@ -567,7 +567,7 @@ int16_t SaveFileAs(int16_t tag, std::string& fileName, bool quiet,
       zt::ShowNotice("Cannot replace a read-only file.", zt::mb::kOk | zt::mb::kExclamation);
     return kNotSaved;
   }
-  SetStatus("Saving file " + fileName + ", please wait...");
+  SetStatus(docs, "Saving file " + fileName + ", please wait...");
   const std::string oldCaption = doc->Caption();
   lastWriteError = {};
   bool ok = false;
@@ -575,7 +575,7 @@ int16_t SaveFileAs(int16_t tag, std::string& fileName, bool quiet,
     if (Like(fileName, "znd")) {
       if (!doc->ZNDLFile()) zt::Raise(zt::errnum::kInvalidCall, "The window holds no document.");
       StampFileVersion(tag);
-      ok = SaveAsZNDLFile(fileName, tag);
+      ok = SaveAsZNDLFile(docs, fileName, tag);
     } else {
       if (!doc->FileSavePassword.empty() || doc->CopyProtected) {
         zt::ShowNotice(!doc->FileSavePassword.empty()
@@ -583,7 +583,7 @@ int16_t SaveFileAs(int16_t tag, std::string& fileName, bool quiet,
                              "format."
                            : "This file is copy protected. It can be saved only in ZND format.",
                        zt::mb::kOk | zt::mb::kExclamation);
-        SetStatus("");
+        SetStatus(docs, "");
         return kNotSaved;
       }
       if (Like(fileName, "tif") || Like(fileName, "tiff")) {
@@ -604,7 +604,7 @@ int16_t SaveFileAs(int16_t tag, std::string& fileName, bool quiet,
     KeepError(e);
     ok = false;
   }
-  SetStatus("");
+  SetStatus(docs, "");
   doc = docs.Doc(tag);
   if (!ok || !doc) {
     zt::Report(false, "SaveFileAs");

@@ -95,31 +95,30 @@ std::string GetUniqueFileNameInTemp(const std::string& /*prefix*/, const std::st
   return TempNameOrRaise(extension);
 }
 
-std::string GetUniqueUnusedFileName(const std::string& prefix, const std::string& extension,
-                                    uint32_t& counter) {
+std::string GetUniqueUnusedFileName(app::Documents& docs, const std::string& prefix,
+                                    const std::string& extension, uint32_t& counter) {
   for (;;) {
-    std::string name =
-        GetUniqueFileNameInDir(app::Docs().userFolder, prefix, extension, counter);
-    if (!FilenameIsUsedByDocument(name)) return name;
+    std::string name = GetUniqueFileNameInDir(docs.userFolder, prefix, extension, counter);
+    if (!FilenameIsUsedByDocument(docs, name)) return name;
   }
 }
 
 std::string GetUntitledFileName(const std::string& extension) {
   uint32_t counter = 1;
-  return GetUniqueUnusedFileName("Untitled", extension, counter);
+  return GetUniqueUnusedFileName(app::Docs(), "Untitled", extension, counter);
 }
 
 std::string GetBackupFileName() {
-  return GetUniqueUnusedFileName("Z~T", "zbk", app::Docs().BackupCounter);
+  app::Documents& docs = app::Docs();
+  return GetUniqueUnusedFileName(docs, "Z~T", "zbk", docs.BackupCounter);
 }
 
-std::string GetTempSaveFileName(bool daisy, const std::string& folder) {
-  app::Documents& docs = app::Docs();
+std::string GetTempSaveFileName(app::Documents& docs, bool daisy, const std::string& folder) {
   for (;;) {
     std::string name = GetUniqueFileNameInDir(folder.empty() ? docs.userFolder : folder, "Z~TS",
                                               daisy ? "ops" : "zbk", docs.BackupCounter);
     // The part file of an attempt cut off beside it takes the name too.
-    if (!FilenameIsUsedByDocument(name) && !NameTaken(name + ".part")) return name;
+    if (!FilenameIsUsedByDocument(docs, name) && !NameTaken(name + ".part")) return name;
   }
 }
 
@@ -344,8 +343,8 @@ bool CheckTIFFCvtList(const std::string& path) {
   return false;
 }
 
-bool RefuseTIFFOpen(const std::string& path) {
-  if (!app::Docs().Ports().TwoPageMode() || ZNDImage::CountTIFFPages(path.c_str()) <= 1) return false;
+bool RefuseTIFFOpen(app::Documents& docs, const std::string& path) {
+  if (!docs.Ports().TwoPageMode() || ZNDImage::CountTIFFPages(path.c_str()) <= 1) return false;
   zt::ShowNotice("Multi-page TIFF files may not be opened when using two-page mode.",
                  zt::mb::kOk | zt::mb::kInformation);
   return true;

@@ -16,8 +16,8 @@ namespace {
 
 using app::DocContent;
 
-bool Has(int16_t tag, DocContent what) {
-  return app::Docs().Ports().DocumentHas(tag, what);
+bool Has(app::Documents& docs, int16_t tag, DocContent what) {
+  return docs.Ports().DocumentHas(tag, what);
 }
 
 // True unless the answer is Yes.
@@ -31,8 +31,8 @@ void Status(const std::string& text) {
 
 }  // namespace
 
-bool WarnTextLosesFormatting(int16_t tag) {
-  app::DocModel* doc = app::Docs().Doc(tag);
+bool WarnTextLosesFormatting(app::Documents& docs, int16_t tag) {
+  app::DocModel* doc = docs.Doc(tag);
   if (!doc || doc->FormFileIsPicture() || !doc->ContainsComplexText) return false;
   return Declined(
       "The file you're about to save may contain rich text data.  Saving it as plain text may "
@@ -40,8 +40,8 @@ bool WarnTextLosesFormatting(int16_t tag) {
       zt::mb::kYesNoCancel);
 }
 
-bool WarnTextLosesImageChanges(int16_t tag) {
-  app::DocModel* doc = app::Docs().Doc(tag);
+bool WarnTextLosesImageChanges(app::Documents& docs, int16_t tag) {
+  app::DocModel* doc = docs.Doc(tag);
   if (!doc || !doc->FormFileIsPicture() || !doc->IsDirty()) return false;
   return Declined(
       "The file you're about to save has been modified.  Saving it as plain text will result in "
@@ -49,7 +49,7 @@ bool WarnTextLosesImageChanges(int16_t tag) {
       zt::mb::kYesNoCancel);
 }
 
-bool WarnTextLosesNotes(int16_t tag) {
+bool WarnTextLosesNotes(app::Documents& docs, int16_t tag) {
   const std::pair<DocContent, const char*> questions[] = {
       {DocContent::kFootnotes,
        "The file you're about to save contains footnotes.  Saving it as text will result in loss "
@@ -66,19 +66,20 @@ bool WarnTextLosesNotes(int16_t tag) {
        "loss of voice notes.  Do you wish to continue and lose all voice notes?"},
   };
   for (const auto& [what, text] : questions)
-    if (Has(tag, what) && Declined(text, zt::mb::kYesNo)) return true;
+    if (Has(docs, tag, what) && Declined(text, zt::mb::kYesNo)) return true;
   return false;
 }
 
-bool WarnTextLosesHighlights(int16_t tag) {
-  return Has(tag, DocContent::kHighlights) &&
-         Declined("The file you're about to save contains highlighting.  Saving it as text will "
-                  "result in loss of highlighting.  Do you wish to continue and lose all "
-                  "highlighting?",
-                  zt::mb::kYesNo);
+bool WarnTextLosesHighlights(app::Documents& docs, int16_t tag) {
+  return Has(docs, tag, DocContent::kHighlights) &&
+         Declined(
+             "The file you're about to save contains highlighting.  Saving it as text will "
+             "result in loss of highlighting.  Do you wish to continue and lose all "
+             "highlighting?",
+             zt::mb::kYesNo);
 }
 
-bool WarnWordOrRtfLosesNotes(int16_t tag, bool isWord) {
+bool WarnWordOrRtfLosesNotes(app::Documents& docs, int16_t tag, bool isWord) {
   const std::string format = isWord ? "Microsoft Word format" : "Rich Text Format";
   const std::pair<DocContent, std::string> questions[] = {
       {DocContent::kVisibleNotes,
@@ -94,7 +95,7 @@ bool WarnWordOrRtfLosesNotes(int16_t tag, bool isWord) {
            "contents of all voice notes?"},
   };
   for (const auto& [what, text] : questions)
-    if (Has(tag, what) && Declined(text, zt::mb::kYesNo)) return true;
+    if (Has(docs, tag, what) && Declined(text, zt::mb::kYesNo)) return true;
   return false;
 }
 

@@ -35,6 +35,7 @@
 
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
+#include "app/documents/model/tests/nulldocports.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
@@ -140,7 +141,8 @@ struct WindowsBench {
 
   const std::string dir;
   zt::testing::RecordedNotices notices;
-  app::ScopedDocuments docs{dir + "/user", dir + "/temp"};
+  doctest::NullDocPorts docPorts;
+  app::ScopedDocuments docs{docPorts, dir + "/user", dir + "/temp"};
   // The shipped command bar, as the program has it: the window's command
   // state finds its tools.
   zt::commandbar::Tavrix bar{zt::commandbar::ReadCatalogue(ZT_CATALOGUE_FILE)};

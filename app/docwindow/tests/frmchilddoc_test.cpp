@@ -132,7 +132,9 @@ class ChildDocTest : public ::testing::Test {
 
   zt::testing::ScopedRoots roots;
   std::string user = roots.Base() + "/user", temp = roots.Base() + "/temp";
-  std::unique_ptr<app::ScopedDocuments> docs = std::make_unique<app::ScopedDocuments>(user, temp);
+  doctest::NullDocPorts docPorts;
+  std::unique_ptr<app::ScopedDocuments> docs =
+      std::make_unique<app::ScopedDocuments>(docPorts, user, temp);
   dwtest::Fakes fakes{**docs};
   FakeOnline online{fakes.log};
   std::unique_ptr<DocWindowPorts> neighbours;
@@ -147,7 +149,8 @@ TEST(DocWindowPortsTest, NeighboursWithoutTheTableAreRefused) {
   NullDocWindowPortSet nulls;
   DocWindowPortSet s = nulls.Complete({});
   EXPECT_THROW(DocWindowPorts{s}, std::invalid_argument);
-  app::ScopedDocuments docs{"", ""};
+  doctest::NullDocPorts docPorts;
+  app::ScopedDocuments docs{docPorts, "", ""};
   s.documents = &*docs;
   EXPECT_NO_THROW(DocWindowPorts{s});
 }

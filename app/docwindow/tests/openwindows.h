@@ -57,8 +57,9 @@ class OpenWindowsTest : public ::testing::Test {
 
   zt::testing::ScopedRoots roots;
   std::string user = roots.Base() + "/user";
+  doctest::NullDocPorts docPorts;
   std::unique_ptr<app::ScopedDocuments> docs =
-      std::make_unique<app::ScopedDocuments>(user, roots.Base() + "/temp");
+      std::make_unique<app::ScopedDocuments>(docPorts, user, roots.Base() + "/temp");
   Fakes fakes{**docs};
   std::unique_ptr<docwindow::DocWindowPorts> neighbours;
   std::unique_ptr<docwindow::DocumentWindows> windows;

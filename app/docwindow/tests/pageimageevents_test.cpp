@@ -5,6 +5,7 @@
 
 #include "app/core/usersettings.h"
 #include "app/documents/model/docwindows.h"
+#include "app/documents/model/tests/nulldocports.h"
 #include "app/docwindow/tests/fakeports.h"
 
 namespace docwindow {
@@ -72,7 +73,8 @@ struct FakePageImagePorts : PageImagePorts {
 };
 
 struct PageEventsTest : ::testing::Test {
-  app::ScopedDocuments docs{"", ""};
+  doctest::NullDocPorts docPorts;
+  app::ScopedDocuments docs{docPorts, "", ""};
   dwtest::Fakes f{*docs};
   FakePageImagePorts host{f.log, f.neighbours.State()};
   PageImageEvents events{host, f.neighbours};

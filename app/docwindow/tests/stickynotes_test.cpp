@@ -93,8 +93,9 @@ class StickyNoteTest : public ::testing::Test {
 
   zt::testing::ScopedRoots roots;
   std::string user = roots.Base() + "/user";
+  doctest::NullDocPorts docPorts;
   std::unique_ptr<app::ScopedDocuments> docs =
-      std::make_unique<app::ScopedDocuments>(user, roots.Base() + "/temp");
+      std::make_unique<app::ScopedDocuments>(docPorts, user, roots.Base() + "/temp");
   dwtest::Fakes fakes{**docs};
   std::unique_ptr<DocWindowPorts> neighbours;
   std::unique_ptr<DocumentWindows> windows;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/documents/model/docwindows.h"
+#include "app/documents/model/tests/nulldocports.h"
 #include "app/docwindow/tests/fakeports.h"
 #include "outside/richtext/textdocument.h"
 #include "platform/testing/notices.h"
@@ -53,7 +54,8 @@ struct FakeTextBoxPorts : TextBoxPorts {
 };
 
 struct TextEventsTest : ::testing::Test {
-  app::ScopedDocuments docs{"", ""};
+  doctest::NullDocPorts docPorts;
+  app::ScopedDocuments docs{docPorts, "", ""};
   dwtest::Fakes f{*docs};
   FakeTextBoxPorts host{f.log};
   TextBoxEvents events{host, f.neighbours};

@@ -136,8 +136,9 @@ class WindowNotesTest : public ::testing::Test {
 
   zt::testing::ScopedRoots roots;
   std::string user = roots.Base() + "/user";
+  doctest::NullDocPorts docPorts;
   std::unique_ptr<app::ScopedDocuments> docs =
-      std::make_unique<app::ScopedDocuments>(user, roots.Base() + "/temp");
+      std::make_unique<app::ScopedDocuments>(docPorts, user, roots.Base() + "/temp");
   dwtest::Fakes fakes{**docs};
   // The mode state, with the frame's toolbars, that the windows and their
   // notes are made with.

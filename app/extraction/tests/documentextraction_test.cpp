@@ -15,7 +15,7 @@
 #include "app/core/apppaths.h"
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
-#include "app/documents/model/headlessview.h"
+#include "app/documents/model/tests/nulldocports.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/documents/wordlayer/tests/fakewordlayerports.h"
 #include "app/extraction/documentextraction.h"
@@ -93,16 +93,14 @@ class NoStoredNotes final : public Notes::NoteQueries {
   std::optional<Notes::NoteInfo> NoteById(int16_t, int32_t) override { return std::nullopt; }
 };
 
-// A document in a table of its own, as the source of an extraction.
+// A document in an open-documents table of its own (with a headless
+// view), as the source of an extraction.
 struct SourceDoc {
-  app::ScopedDocuments docs{app::Paths.UserDocumentFolder, app::Paths.TempFolder};
-  int16_t tag;
-  SourceDoc() {
-    docs->makeView = [](int16_t) { return std::make_unique<app::HeadlessDocView>(); };
-    tag = docs->GetNewDocumentIndex();
-  }
-  ~SourceDoc() { docs->Unload(tag); }
-  app::DocModel& Model() { return *docs->Doc(tag); }
+  doctest::NullDocPorts ports;
+  app::Documents docs{ports};
+  int16_t tag = docs.GetNewDocumentIndex();
+  ~SourceDoc() { docs.Unload(tag); }
+  app::DocModel& Model() { return *docs.Doc(tag); }
 };
 
 TEST(DocumentExtraction, TextDocumentIntoANewDocumentBesideIt) {
@@ -131,7 +129,7 @@ TEST(DocumentExtraction, TextDocumentIntoANewDocumentBesideIt) {
     source.SetSelStart(4);
     source.SetSelLength(2);
     const int32_t start = source.SelStart(), length = source.SelLength();
-    DocumentExtraction extraction(*doc.docs, n, notes);
+    DocumentExtraction extraction(doc.docs, n, notes);
     EXPECT_EQ(extraction.ExtractText(false, false, true), c.extracted) << c.text << c.copyProtected << c.next;
     EXPECT_EQ(n.dirty, c.made ? std::vector<int16_t>{9} : std::vector<int16_t>{});
     EXPECT_EQ(n.focused, n.dirty);
@@ -153,7 +151,7 @@ TEST(DocumentExtraction, NewNoteDefaultsRedrawEveryWindowWithData) {
   NoStoredNotes notes;
   n.wins[1].data = std::make_unique<app::ChildDocData>(doc.Model());
   n.wins[2];  // a window still without its data
-  DocumentExtraction extraction(*doc.docs, n, notes);
+  DocumentExtraction extraction(doc.docs, n, notes);
   extraction.OfferToWindows(n.wins[1].data->NoteOptions().Values());
   EXPECT_EQ(n.wins[1].noteLooks, 1);
   EXPECT_EQ(n.wins[2].noteLooks, 0);

@@ -44,7 +44,7 @@ struct Page {
     ::mkdir((dir + "/user").c_str(), 0700);
     ::mkdir((dir + "/temp").c_str(), 0700);
     notices.answer = [](const zt::Notice&) { return zt::mb::kAnswerNo; };
-    docs = std::make_unique<app::ScopedDocuments>(dir + "/user", dir + "/temp");
+    docs = std::make_unique<app::ScopedDocuments>(docPorts, dir + "/user", dir + "/temp");
     neighbours = std::make_unique<docwindow::TestDocWindowPorts>(**docs);
     windows = std::make_unique<docwindow::DocumentWindows>(*neighbours, nullptr);
     doctest::WriteTiff(dir + "/page.tif", 1, 2550, 3300);
@@ -95,6 +95,7 @@ struct Page {
 
   std::string dir;
   zt::testing::RecordedNotices notices;
+  doctest::NullDocPorts docPorts;
   std::unique_ptr<app::ScopedDocuments> docs;
   std::unique_ptr<const docwindow::TestDocWindowPorts> neighbours;
   std::unique_ptr<docwindow::DocumentWindows> windows;

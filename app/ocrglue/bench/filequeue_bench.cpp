@@ -37,6 +37,7 @@
 #include "app/core/usersettings.h"
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
+#include "app/documents/model/tests/nulldocports.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/docwindowports.h"
 #include "app/docwindow/tests/nullports.h"
@@ -113,12 +114,25 @@ struct NoThumbnails : ThumbnailModule::ViewThumbnails {
 
 // The windows, the page view and recognition as the program joins them.
 struct Parts {
-  explicit Parts(app::Documents& table) : docs(table) {
-    ocr.FillReadingHooks(reading.Documents());
-    docs.UsePorts(&services);
-  }
-  ~Parts() { docs.UsePorts(nullptr); }
-  app::Documents& docs;
+  // The table first, over the test's folders, with what the documents ask
+  // of the parts: the windows below are made over it.
+  struct Ports final : doctest::NullDocPorts {
+    explicit Ports(ocrglue::ProgramOcr& o) : ocr(o) {}
+    bool ImageQueueBusy() override { return ocr.QueueBusy(); }
+    bool ReadCurrentPage(int16_t tag, bool first, const std::string& colour) override {
+      return ocr.ReadCurrentPage(tag, first, colour);
+    }
+    bool ReadAddedPage(int16_t tag, const std::shared_ptr<zt::docstore::Page>& page,
+                       const std::string& colour) override {
+      return ocr.ReadAddedPage(tag, page, colour);
+    }
+    bool RecognizeFilePages(const std::string& path, int16_t tag, bool del) override {
+      return ocr.RecognizeFilePages(path, tag, del);
+    }
+    ocrglue::ProgramOcr& ocr;
+  } services{ocr};
+  app::ScopedDocuments table;
+  app::Documents& docs = *table;
   // The page view first: its site is handed to the parts below.
   pageview::testing::NullFrameControls pageViewFrame;
   // The window state the page view and the windows share.
@@ -139,21 +153,9 @@ struct Parts {
       windowState};
   docwindow::DocumentWindows windows{neighbours, nullptr};
   pageview::testing::NullPageViewProgramPorts programNeighbours;
-  struct Ports final : app::DocPorts {
-    explicit Ports(ocrglue::ProgramOcr& o) : ocr(o) {}
-    bool ImageQueueBusy() override { return ocr.QueueBusy(); }
-    bool ReadCurrentPage(int16_t tag, bool first, const std::string& colour) override {
-      return ocr.ReadCurrentPage(tag, first, colour);
-    }
-    bool ReadAddedPage(int16_t tag, const std::shared_ptr<zt::docstore::Page>& page,
-                       const std::string& colour) override {
-      return ocr.ReadAddedPage(tag, page, colour);
-    }
-    bool RecognizeFilePages(const std::string& path, int16_t tag, bool del) override {
-      return ocr.RecognizeFilePages(path, tag, del);
-    }
-    ocrglue::ProgramOcr& ocr;
-  } services{ocr};
+  Parts(const std::string& user, const std::string& temp) : table(services, user, temp) {
+    ocr.FillReadingHooks(reading.Documents());
+  }
 };
 
 }  // namespace
@@ -200,8 +202,8 @@ int main(int argc, char** argv) {
   int64_t longestPauseMs = 0;
   int recognised = 0;
   {
-    app::ScopedDocuments docs(dir + "/user", dir + "/temp");
-    Parts parts(*docs);
+    Parts parts(dir + "/user", dir + "/temp");
+    app::ScopedDocuments& docs = parts.table;
     if (upright) app::Settings.PageOrientationCode = 1;
     zt::EventLoop& loop = zt::EventLoop::Ui();
     auto last = Clock::now();

@@ -14,6 +14,7 @@
 #include "app/core/usersettings.h"
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
+#include "app/documents/model/tests/nulldocports.h"
 #include "app/documents/wordlayer/virlayer.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/documentwindows.h"
@@ -80,13 +81,11 @@ class ProgramOcrTest : public ::testing::Test {
     temp_ = roots_.Base() + "/temp";
     std::filesystem::create_directories(user_);
     std::filesystem::create_directories(temp_);
-    docs_ = std::make_unique<app::ScopedDocuments>(user_, temp_);
-    parts_ = std::make_unique<Parts>(**docs_);
+    parts_ = std::make_unique<Parts>(user_, temp_);
     zt::SetReporter([this](bool, std::string_view text) { reports_.emplace_back(text); });
   }
   void TearDown() override {
     parts_.reset();
-    docs_.reset();
     zt::forms::Runtime::DoEvents();
     zt::SetReporter(nullptr);
   }
@@ -97,12 +96,27 @@ class ProgramOcrTest : public ::testing::Test {
     void ApplyThumbnailSize(int16_t, int16_t) override {}
   };
   struct Parts {
-    explicit Parts(app::Documents& table) : docs(table) {
-      ocr.FillReadingHooks(reading.Documents());
-      docs.UsePorts(&services);
-    }
-    ~Parts() { docs.UsePorts(nullptr); }
-    app::Documents& docs;
+    // The table first, over the test's folders, with what the documents ask
+    // of the parts: the windows below are made over it.
+    // The documents queue their pages with recognition, as in the program.
+    struct Ports final : doctest::NullDocPorts {
+      explicit Ports(ocrglue::ProgramOcr& o) : ocr(o) {}
+      bool ImageQueueBusy() override { return ocr.QueueBusy(); }
+      bool ReadCurrentPage(int16_t tag, bool first, const std::string& colour) override {
+        return ocr.ReadCurrentPage(tag, first, colour);
+      }
+      bool ReadAddedPage(int16_t tag, const std::shared_ptr<zt::docstore::Page>& page,
+                         const std::string& colour) override {
+        return ocr.ReadAddedPage(tag, page, colour);
+      }
+      bool RecognizeFilePages(const std::string& path, int16_t tag, bool deleteWhenDone) override {
+        return ocr.RecognizeFilePages(path, tag, deleteWhenDone);
+      }
+      bool IsDocInFileQueue(int16_t tag) override { return ocr.IsDocInFileQueue(tag); }
+      ocrglue::ProgramOcr& ocr;
+    } services{ocr};
+    app::ScopedDocuments table;
+    app::Documents& docs = *table;
     // The page view first: its site is handed to the parts below.
     pageview::testing::NullFrameControls pageViewFrame;
     // The window state the page view and the windows share.
@@ -123,28 +137,13 @@ class ProgramOcrTest : public ::testing::Test {
         windowState};
     docwindow::DocumentWindows windows{neighbours, nullptr};
     pageview::testing::NullPageViewProgramPorts programNeighbours;
-    // The documents queue their pages with recognition, as in the program.
-    struct Ports final : app::DocPorts {
-      explicit Ports(ocrglue::ProgramOcr& o) : ocr(o) {}
-      bool ImageQueueBusy() override { return ocr.QueueBusy(); }
-      bool ReadCurrentPage(int16_t tag, bool first, const std::string& colour) override {
-        return ocr.ReadCurrentPage(tag, first, colour);
-      }
-      bool ReadAddedPage(int16_t tag, const std::shared_ptr<zt::docstore::Page>& page,
-                         const std::string& colour) override {
-        return ocr.ReadAddedPage(tag, page, colour);
-      }
-      bool RecognizeFilePages(const std::string& path, int16_t tag, bool deleteWhenDone) override {
-        return ocr.RecognizeFilePages(path, tag, deleteWhenDone);
-      }
-      bool IsDocInFileQueue(int16_t tag) override { return ocr.IsDocInFileQueue(tag); }
-      ocrglue::ProgramOcr& ocr;
-    } services{ocr};
+    Parts(const std::string& user, const std::string& temp) : table(services, user, temp) {
+      ocr.FillReadingHooks(reading.Documents());
+    }
   };
 
   zt::testing::ScopedRoots roots_;
   std::string user_, temp_;
-  std::unique_ptr<app::ScopedDocuments> docs_;
   std::unique_ptr<Parts> parts_;
   std::vector<std::string> reports_;
 };
@@ -179,14 +178,14 @@ TEST_F(ProgramOcrTest, APictureOpenedIsRecognisedIntoItsWindow) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
     ASSERT_GT(parts_->windows.OpenDocument(c.path), 0);
-    const int16_t tag = (*docs_)->ActiveDocTag();
+    const int16_t tag = parts_->docs.ActiveDocTag();
     frmChildDoc* w = docwindow::Window(tag);
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(zt::testing::RunLoopUntil(
         zt::EventLoop::Ui(),
         [&] { return w->Data()->Fields.NumOcrPage > 0 && !parts_->ocr.QueueBusy(); },
         60000));
-    EXPECT_TRUE((*docs_)->Doc(tag)->CurrentPage()->ContainsOCRInfo());
+    EXPECT_TRUE(parts_->docs.Doc(tag)->CurrentPage()->ContainsOCRInfo());
     EXPECT_EQ(w->Displaying150DPIColor(), c.colour);
 
     const Reading::ReadingPage page = ocrglue::ReadingPageOf(*w);
@@ -231,8 +230,8 @@ TEST_F(ProgramOcrTest, AMultiPageFileBecomesARecognisedDocumentPageByPage) {
   for (const auto& [path, count] : {std::pair<std::string, int>{tif, 5}, {pdf, 3}}) {
     SCOPED_TRACE(path);
     ASSERT_GT(parts_->windows.OpenDocument(path), 0);
-    const int16_t tag = (*docs_)->ActiveDocTag();
-    app::DocModel* doc = (*docs_)->Doc(tag);
+    const int16_t tag = parts_->docs.ActiveDocTag();
+    app::DocModel* doc = parts_->docs.Doc(tag);
     ASSERT_NE(doc, nullptr);
     // The file is queued: its pages come after the opening returned.
     EXPECT_TRUE(parts_->ocr.IsDocInFileQueue(tag));
@@ -292,8 +291,8 @@ TEST_F(ProgramOcrTest, ATwoPageSpreadBecomesItsLeftAndRightPages) {
   ocrglue::TwoPageState& twoPage = parts_->ocr.TwoPage().state;
   twoPage = {true, true, false};
   ASSERT_GT(parts_->windows.OpenDocument(tif), 0);
-  const int16_t tag = (*docs_)->ActiveDocTag();
-  app::DocModel* doc = (*docs_)->Doc(tag);
+  const int16_t tag = parts_->docs.ActiveDocTag();
+  app::DocModel* doc = parts_->docs.Doc(tag);
   ASSERT_TRUE(zt::testing::RunLoopUntil(
       zt::EventLoop::Ui(),
       [&] {

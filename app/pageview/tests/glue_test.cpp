@@ -83,7 +83,8 @@ TEST(PageViewInProgram, DocumentWindowsZoomSelectAndShowTheirPage) {
   std::filesystem::create_directories(user);
   std::filesystem::create_directories(temp);
   {
-    app::ScopedDocuments docs(user, temp);
+    doctest::NullDocPorts docPorts;
+    app::ScopedDocuments docs(docPorts, user, temp);
     docwindow::DocWindowPortSet seams;
     // What the window draws of its word selection.
     struct Drawn : docwindow::NullWindowReadingPorts {
@@ -161,7 +162,8 @@ TEST(PageViewInProgram, CopyAndPasteReachATextDocument) {
   std::filesystem::create_directories(user);
   std::filesystem::create_directories(temp);
   {
-    app::ScopedDocuments docs(user, temp);
+    doctest::NullDocPorts docPorts;
+    app::ScopedDocuments docs(docPorts, user, temp);
     docwindow::DocWindowPortSet seams;
     PageViewParts parts(*docs, seams);
     const docwindow::DocWindowPorts& neighbours = parts.neighbours;
@@ -199,7 +201,8 @@ TEST(PageViewInProgram, ZoomCommandsHoldAtTheNextPage) {
   std::filesystem::create_directories(user);
   std::filesystem::create_directories(temp);
   {
-    app::ScopedDocuments docs(user, temp);
+    doctest::NullDocPorts docPorts;
+    app::ScopedDocuments docs(docPorts, user, temp);
     docwindow::DocWindowPortSet seams;
     PageViewParts parts(*docs, seams);
     const docwindow::DocWindowPorts& neighbours = parts.neighbours;
@@ -269,7 +272,8 @@ TEST(PageViewInProgram, ThePageSelectionOffersCopy) {
       explicit ActiveBar(zt::commandbar::Tavrix& b) { app::SetActiveTB(&b); }
       ~ActiveBar() { app::SetActiveTB(nullptr); }
     } active{bar};
-    app::ScopedDocuments docs(user, temp);
+    doctest::NullDocPorts docPorts;
+    app::ScopedDocuments docs(docPorts, user, temp);
     // The modes' facts over a window state of their own: this test reads
     // none of the tools' state through them.
     const docwindow::WindowState factsWindows;
@@ -320,7 +324,8 @@ TEST(PageViewInProgram, AColourPageKeepsItsFill) {
   std::filesystem::create_directories(user);
   std::filesystem::create_directories(temp);
   {
-    app::ScopedDocuments docs(user, temp);
+    doctest::NullDocPorts docPorts;
+    app::ScopedDocuments docs(docPorts, user, temp);
     docwindow::DocWindowPortSet seams;
     PageViewParts parts(*docs, seams);
     const docwindow::DocWindowPorts& neighbours = parts.neighbours;
@@ -393,7 +398,8 @@ TEST(PageViewInProgram, PageKeysTurnThePageAtItsEnds) {
   std::filesystem::create_directories(user);
   std::filesystem::create_directories(temp);
   {
-    app::ScopedDocuments docs(user, temp);
+    doctest::NullDocPorts docPorts;
+    app::ScopedDocuments docs(docPorts, user, temp);
     docwindow::DocWindowPortSet seams;
     PageViewParts parts(*docs, seams);
     const docwindow::DocWindowPorts& neighbours = parts.neighbours;

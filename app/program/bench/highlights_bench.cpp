@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/documents/model/docwindows.h"
+#include "app/documents/model/tests/nulldocports.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/docwindowports.h"
@@ -62,12 +63,18 @@ struct NoOptions : Options::SpeechTest {
 };
 
 struct Parts {
-  explicit Parts(app::Documents& table) : docs(table) {
-    ocr.FillReadingHooks(reading.Documents());
-    docs.UsePorts(&services);
-  }
-  ~Parts() { docs.UsePorts(nullptr); }
-  app::Documents& docs;
+  // The table first, over the test's folders, with what the documents ask
+  // of the parts: the windows below are made over it.
+  struct Ports final : doctest::NullDocPorts {
+    explicit Ports(ocrglue::ProgramOcr& o) : ocr(o) {}
+    bool ImageQueueBusy() override { return ocr.QueueBusy(); }
+    bool ReadCurrentPage(int16_t tag, bool first, const std::string& colour) override {
+      return ocr.ReadCurrentPage(tag, first, colour);
+    }
+    ocrglue::ProgramOcr& ocr;
+  } services{ocr};
+  app::ScopedDocuments table;
+  app::Documents& docs = *table;
   // The command states, which the windows and the notes change.
   // The page view first: its site is handed to the parts below.
   pageview::testing::NullFrameControls pageViewFrame;
@@ -99,14 +106,9 @@ struct Parts {
       noVoices.modes, windowState};
   docwindow::DocumentWindows windows{neighbours, nullptr};
   pageview::testing::NullPageViewProgramPorts programNeighbours;
-  struct Ports final : app::DocPorts {
-    explicit Ports(ocrglue::ProgramOcr& o) : ocr(o) {}
-    bool ImageQueueBusy() override { return ocr.QueueBusy(); }
-    bool ReadCurrentPage(int16_t tag, bool first, const std::string& colour) override {
-      return ocr.ReadCurrentPage(tag, first, colour);
-    }
-    ocrglue::ProgramOcr& ocr;
-  } services{ocr};
+  Parts(const std::string& user, const std::string& temp) : table(services, user, temp) {
+    ocr.FillReadingHooks(reading.Documents());
+  }
 };
 
 void BM_StrokeToRepaintInTheWindow(benchmark::State& state) {
@@ -117,18 +119,17 @@ void BM_StrokeToRepaintInTheWindow(benchmark::State& state) {
   zt::SetReporter([](bool, std::string_view) {});
   std::filesystem::create_directories(root + "/user");
   std::filesystem::create_directories(root + "/temp");
-  app::ScopedDocuments docs(root + "/user", root + "/temp");
   // 25 lines of 10 words on a 300-dpi page.
   std::vector<std::string> lines;
   for (int l = 0; l < 25; ++l)
     lines.push_back("every student reads these words and marks some lines with colour " + std::to_string(l));
   const auto page = zt::ocr::testing::RenderTextPage(root + "/user/page.png", lines, 2550, 3300);
-  auto parts = std::make_unique<Parts>(*docs);
+  auto parts = std::make_unique<Parts>(root + "/user", root + "/temp");
   if (parts->windows.OpenDocument(page.path) <= 0) {
     state.SkipWithError("the page did not open");
     return;
   }
-  const int16_t doc = docs->ActiveDocTag();
+  const int16_t doc = parts->docs.ActiveDocTag();
   frmChildDoc* w = docwindow::Window(doc);
   const bool recognised = zt::testing::RunLoopUntil(
       zt::EventLoop::Ui(),

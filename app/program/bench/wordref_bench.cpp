@@ -12,6 +12,7 @@
 #include "app/core/programstate.h"
 #include "app/core/usersettings.h"
 #include "app/documents/model/docwindows.h"
+#include "app/documents/model/tests/nulldocports.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
@@ -53,7 +54,8 @@ void BM_DefinitionInADictionaryWindow(benchmark::State& state) {
   std::filesystem::create_directories(root + "/user");
   std::filesystem::create_directories(root + "/temp");
   std::filesystem::create_directories(root + "/shared/WordNet");
-  app::ScopedDocuments docs(root + "/user", root + "/temp");
+  doctest::NullDocPorts docPorts;
+  app::ScopedDocuments docs(docPorts, root + "/user", root + "/temp");
   app::Paths.CommonFilesFolder = root + "/shared/";
   app::Paths.TempFolder = root + "/temp";
   app::State.AvailableDictionaries.names = {"WordNet English Dictionary"};

@@ -20,6 +20,7 @@
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
 #include "app/documents/model/pictures.h"
+#include "app/documents/model/tests/nulldocports.h"
 #include "app/documents/wordlayer/wordlayerports.h"
 #include "app/docwindow/data/annotationtables.h"
 #include "app/docwindow/data/childdocdata.h"
@@ -101,12 +102,22 @@ struct NewTexts : fileFormats::FrameFormats {
 };
 
 struct Rig {
-  explicit Rig(app::Documents& table) : docs(table) {
-    ocr.FillReadingHooks(reading.Documents());
-    docs.UsePorts(&services);
-  }
-  ~Rig() { docs.UsePorts(nullptr); }
-  app::Documents& docs;
+  // The table first, over the test's folders, with what the documents ask
+  // of the rig: the windows below are made over it.
+  struct Ports final : doctest::NullDocPorts {
+    explicit Ports(Rig& r) : rig(r) {}
+    bool ImageQueueBusy() override { return rig.ocr.QueueBusy(); }
+    bool ReadCurrentPage(int16_t tag, bool first, const std::string& colour) override {
+      return rig.ocr.ReadCurrentPage(tag, first, colour);
+    }
+    bool ReadAddedPage(int16_t tag, const std::shared_ptr<zt::docstore::Page>& page,
+                       const std::string& colour) override {
+      return rig.ocr.ReadAddedPage(tag, page, colour);
+    }
+    Rig& rig;
+  } services{*this};
+  app::ScopedDocuments table;
+  app::Documents& docs = *table;
   // The command states, which the windows and the notes change.
   // The page view first: its site is handed to the parts below.
   pageview::testing::NullFrameControls pageViewFrame;
@@ -156,18 +167,9 @@ struct Rig {
   NewTexts formats{windows};
   ProgramExtraction extraction{docs, pageView.Site(), windows, neighbours, formats, notes,
                                reading.Engine(), side};
-  struct Ports final : app::DocPorts {
-    explicit Ports(Rig& r) : rig(r) {}
-    bool ImageQueueBusy() override { return rig.ocr.QueueBusy(); }
-    bool ReadCurrentPage(int16_t tag, bool first, const std::string& colour) override {
-      return rig.ocr.ReadCurrentPage(tag, first, colour);
-    }
-    bool ReadAddedPage(int16_t tag, const std::shared_ptr<zt::docstore::Page>& page,
-                       const std::string& colour) override {
-      return rig.ocr.ReadAddedPage(tag, page, colour);
-    }
-    Rig& rig;
-  } services{*this};
+  Rig(const std::string& user, const std::string& temp) : table(services, user, temp) {
+    ocr.FillReadingHooks(reading.Documents());
+  }
 };
 
 std::string Plain(const std::string& text) {
@@ -186,7 +188,6 @@ class ExtractionWiring : public ::testing::Test {
     temp_ = roots_.Base() + "/temp";
     std::filesystem::create_directories(user_);
     std::filesystem::create_directories(temp_);
-    docs_ = std::make_unique<app::ScopedDocuments>(user_, temp_);
     // A user of their own, for the dialog's settings.
     app::CurrentUserName = "ANN";
     app::SharedFolderLayout = true;
@@ -194,13 +195,12 @@ class ExtractionWiring : public ::testing::Test {
     app::Paths.UserDataFolder = app::Paths.SettingsFolder;
     std::filesystem::create_directories(app::Paths.SettingsFolder);
     zt::prefs::PreferenceFile::ForgetCache();
-    rig_ = std::make_unique<Rig>(**docs_);
+    rig_ = std::make_unique<Rig>(user_, temp_);
     app::Settings = app::UserSettings{};
     zt::SetReporter([this](bool, std::string_view text) { reports_.emplace_back(text); });
   }
   void TearDown() override {
     rig_.reset();
-    docs_.reset();
     zt::forms::Runtime::DoEvents();
     zt::SetReporter(nullptr);
     app::CurrentUserName.clear();
@@ -259,7 +259,6 @@ class ExtractionWiring : public ::testing::Test {
   zt::testing::ScopedRoots roots_;
   zt::testing::RecordedNotices notices_;
   std::string user_, temp_;
-  std::unique_ptr<app::ScopedDocuments> docs_;
   std::unique_ptr<Rig> rig_;
   std::size_t messages_ = 0;
   std::vector<std::string> reports_;

@@ -18,6 +18,7 @@
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
+#include "app/documents/model/tests/nulldocports.h"
 #include "app/documents/wordlayer/virlayer.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/documentwindows.h"
@@ -61,12 +62,23 @@ namespace program {
 namespace {
 
 struct HighlightRig {
-  explicit HighlightRig(app::Documents& table) : docs(table) {
-    ocr.FillReadingHooks(reading.Documents());
-    docs.UsePorts(&services);
-  }
-  ~HighlightRig() { docs.UsePorts(nullptr); }
-  app::Documents& docs;
+  // The table first, over the test's folders, with what the documents ask
+  // of the rig: the windows below are made over it.
+  struct Ports final : doctest::NullDocPorts {
+    explicit Ports(HighlightRig& r) : rig(r) {}
+    bool ImageQueueBusy() override { return rig.ocr.QueueBusy(); }
+    bool ReadCurrentPage(int16_t tag, bool first, const std::string& colour) override {
+      return rig.ocr.ReadCurrentPage(tag, first, colour);
+    }
+    bool ReadAddedPage(int16_t tag, const std::shared_ptr<zt::docstore::Page>& page,
+                       const std::string& colour) override {
+      return rig.ocr.ReadAddedPage(tag, page, colour);
+    }
+    bool RefuseIfPageAnnotated(int16_t tag) override { return rig.highlights.RefuseIfPageAnnotated(tag); }
+    HighlightRig& rig;
+  } services{*this};
+  app::ScopedDocuments table;
+  app::Documents& docs = *table;
   // The command states, which the windows and the notes change.
   // The page view first: its site is handed to the parts below.
   pageview::testing::NullFrameControls pageViewFrame;
@@ -97,19 +109,9 @@ struct HighlightRig {
       noVoices.modes, windowState};
   docwindow::DocumentWindows windows{neighbours, nullptr};
   pageview::testing::NullPageViewProgramPorts programNeighbours;
-  struct Ports final : app::DocPorts {
-    explicit Ports(HighlightRig& r) : rig(r) {}
-    bool ImageQueueBusy() override { return rig.ocr.QueueBusy(); }
-    bool ReadCurrentPage(int16_t tag, bool first, const std::string& colour) override {
-      return rig.ocr.ReadCurrentPage(tag, first, colour);
-    }
-    bool ReadAddedPage(int16_t tag, const std::shared_ptr<zt::docstore::Page>& page,
-                       const std::string& colour) override {
-      return rig.ocr.ReadAddedPage(tag, page, colour);
-    }
-    bool RefuseIfPageAnnotated(int16_t tag) override { return rig.highlights.RefuseIfPageAnnotated(tag); }
-    HighlightRig& rig;
-  } services{*this};
+  HighlightRig(const std::string& user, const std::string& temp) : table(services, user, temp) {
+    ocr.FillReadingHooks(reading.Documents());
+  }
 };
 
 struct HighlightRec {
@@ -141,13 +143,11 @@ class HighlightsWiring : public ::testing::Test {
     temp_ = roots_.Base() + "/temp";
     std::filesystem::create_directories(user_);
     std::filesystem::create_directories(temp_);
-    docs_ = std::make_unique<app::ScopedDocuments>(user_, temp_);
-    rig_ = std::make_unique<HighlightRig>(**docs_);
+    rig_ = std::make_unique<HighlightRig>(user_, temp_);
     zt::SetReporter([this](bool, std::string_view text) { reports_.emplace_back(text); });
   }
   void TearDown() override {
     rig_.reset();
-    docs_.reset();
     zt::forms::Runtime::DoEvents();
     zt::SetReporter(nullptr);
   }
@@ -165,7 +165,6 @@ class HighlightsWiring : public ::testing::Test {
   zt::testing::ScopedRoots roots_;
   zt::testing::RecordedNotices notices_;
   std::string user_, temp_;
-  std::unique_ptr<app::ScopedDocuments> docs_;
   std::unique_ptr<HighlightRig> rig_;
   std::vector<std::string> reports_;
 };

@@ -13,6 +13,7 @@
 
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
+#include "app/documents/model/tests/nulldocports.h"
 #include "app/docwindow/docstatefacts.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/docwindowports.h"
@@ -94,7 +95,7 @@ class ImageFillWiring : public ::testing::Test {
     temp_ = roots_.Base() + "/temp";
     std::filesystem::create_directories(user_);
     std::filesystem::create_directories(temp_);
-    docs_ = std::make_unique<app::ScopedDocuments>(user_, temp_);
+    docs_ = std::make_unique<app::ScopedDocuments>(docPorts, user_, temp_);
     rig_ = std::make_unique<FillRig>(**docs_);
   }
   void TearDown() override {
@@ -145,6 +146,7 @@ class ImageFillWiring : public ::testing::Test {
   zt::testing::ScopedRoots roots_;
   zt::testing::RecordedNotices notices_;
   std::string user_, temp_;
+  doctest::NullDocPorts docPorts;
   std::unique_ptr<app::ScopedDocuments> docs_;
   std::unique_ptr<FillRig> rig_;
 };

@@ -22,6 +22,7 @@
 #include "app/core/apppaths.h"
 #include "app/core/usersettings.h"
 #include "app/documents/model/docwindows.h"
+#include "app/documents/model/tests/nulldocports.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
@@ -102,7 +103,7 @@ class LinkWiring : public ::testing::Test {
     std::filesystem::create_directories(runtime);
     std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
     ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-    docs = std::make_unique<app::ScopedDocuments>(app::Paths.UserDataFolder, app::Paths.TempFolder);
+    docs = std::make_unique<app::ScopedDocuments>(docPorts, app::Paths.UserDataFolder, app::Paths.TempFolder);
     rig = std::make_unique<LinkRig>(**docs);
   }
   void TearDown() override {
@@ -131,6 +132,7 @@ class LinkWiring : public ::testing::Test {
   zt::testing::ScopedRoots roots;
   zt::testing::RecordedNotices notices;
   std::vector<std::string> reports;
+  doctest::NullDocPorts docPorts;
   std::unique_ptr<app::ScopedDocuments> docs;
   std::unique_ptr<LinkRig> rig;
   std::string oldRuntime;

@@ -12,6 +12,7 @@
 
 #include "app/core/apppaths.h"
 #include "app/documents/model/docwindows.h"
+#include "app/documents/model/tests/nulldocports.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
@@ -76,7 +77,7 @@ class OnlineWiring : public ::testing::Test {
     zt::forms::Runtime::Start();
     // The windows' command states have no command bar here.
     zt::SetReporter([this](bool, std::string_view text) { reports.emplace_back(text); });
-    docs = testing::UseWiringFolders(roots.Base());
+    docs = testing::UseWiringFolders(docPorts, roots.Base());
     lexiqua::ReferenceSettings s;
     s.wikipediaScheme = "http";
     s.wikipediaDomain = "wikipedia.test:" + std::to_string(web.Port());
@@ -109,6 +110,7 @@ class OnlineWiring : public ::testing::Test {
   zt::testing::ScopedRoots roots;
   zt::testing::RecordedNotices notices;
   std::vector<std::string> reports;
+  doctest::NullDocPorts docPorts;
   std::unique_ptr<app::ScopedDocuments> docs;
   std::unique_ptr<OnlineRig> rig;
 };

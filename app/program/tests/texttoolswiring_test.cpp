@@ -15,6 +15,7 @@
 #include "app/core/usersettings.h"
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
+#include "app/documents/model/tests/nulldocports.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
@@ -71,7 +72,7 @@ class TextToolsWiring : public ::testing::Test {
   void SetUp() override {
     zt::forms::Runtime::Start();
     zt::SetReporter([this](bool, std::string_view text) { reports.emplace_back(text); });
-    docs = testing::UseWiringFolders(roots.Base());
+    docs = testing::UseWiringFolders(docPorts, roots.Base());
     rig = std::make_unique<TextToolsRig>(**docs);
   }
   void TearDown() override {
@@ -100,6 +101,7 @@ class TextToolsWiring : public ::testing::Test {
   zt::testing::ScopedRoots roots;
   zt::testing::RecordedNotices notices;
   std::vector<std::string> reports;
+  doctest::NullDocPorts docPorts;
   std::unique_ptr<app::ScopedDocuments> docs;
   std::unique_ptr<TextToolsRig> rig;
 };

@@ -14,6 +14,7 @@
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
+#include "app/documents/model/tests/nulldocports.h"
 #include "app/documents/wordlayer/virlayer.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/documentwindows.h"
@@ -53,12 +54,24 @@ namespace {
 // The windows, reading and recognition with the underlying-text editor,
 // in the program's order.
 struct UnderlyingRig {
-  explicit UnderlyingRig(app::Documents& table) : docs(table) {
-    ocr.FillReadingHooks(reading.Documents());
-    docs.UsePorts(&services);
-  }
-  ~UnderlyingRig() { docs.UsePorts(nullptr); }
-  app::Documents& docs;
+  // The table first, over the test's folders, with what the documents ask
+  // of the rig: the windows below are made over it.
+  struct Ports final : doctest::NullDocPorts {
+    explicit Ports(UnderlyingRig& r) : rig(r) {}
+    bool ImageQueueBusy() override { return rig.ocr.QueueBusy(); }
+    bool ReadCurrentPage(int16_t tag, bool first, const std::string& colour) override {
+      return rig.ocr.ReadCurrentPage(tag, first, colour);
+    }
+    bool ReadAddedPage(int16_t tag, const std::shared_ptr<zt::docstore::Page>& page,
+                       const std::string& colour) override {
+      return rig.ocr.ReadAddedPage(tag, page, colour);
+    }
+    bool EditorPageChanging(int16_t tag) override { return rig.underlying.PageChanging(tag), true; }
+    void EditorPageChanged(int16_t tag) override { rig.underlying.PageChanged(tag); }
+    UnderlyingRig& rig;
+  } services{*this};
+  app::ScopedDocuments table;
+  app::Documents& docs = *table;
   // The page view first: its site is handed to the parts below.
   pageview::testing::NullFrameControls pageViewFrame;
   // The window state the page view and the windows share.
@@ -82,20 +95,9 @@ struct UnderlyingRig {
       windowState};
   docwindow::DocumentWindows windows{neighbours, nullptr};
   pageview::testing::NullPageViewProgramPorts programNeighbours;
-  struct Ports final : app::DocPorts {
-    explicit Ports(UnderlyingRig& r) : rig(r) {}
-    bool ImageQueueBusy() override { return rig.ocr.QueueBusy(); }
-    bool ReadCurrentPage(int16_t tag, bool first, const std::string& colour) override {
-      return rig.ocr.ReadCurrentPage(tag, first, colour);
-    }
-    bool ReadAddedPage(int16_t tag, const std::shared_ptr<zt::docstore::Page>& page,
-                       const std::string& colour) override {
-      return rig.ocr.ReadAddedPage(tag, page, colour);
-    }
-    bool EditorPageChanging(int16_t tag) override { return rig.underlying.PageChanging(tag), true; }
-    void EditorPageChanged(int16_t tag) override { rig.underlying.PageChanged(tag); }
-    UnderlyingRig& rig;
-  } services{*this};
+  UnderlyingRig(const std::string& user, const std::string& temp) : table(services, user, temp) {
+    ocr.FillReadingHooks(reading.Documents());
+  }
 };
 
 class UnderlyingWiring : public ::testing::Test {
@@ -107,12 +109,10 @@ class UnderlyingWiring : public ::testing::Test {
     temp_ = roots_.Base() + "/temp";
     std::filesystem::create_directories(user_);
     std::filesystem::create_directories(temp_);
-    docs_ = std::make_unique<app::ScopedDocuments>(user_, temp_);
-    rig_ = std::make_unique<UnderlyingRig>(**docs_);
+    rig_ = std::make_unique<UnderlyingRig>(user_, temp_);
   }
   void TearDown() override {
     rig_.reset();
-    docs_.reset();
     zt::forms::Runtime::DoEvents();
   }
   frmChildDoc& Open(const std::string& path) { return testing::OpenWindow(rig_->windows, path); }
@@ -128,7 +128,6 @@ class UnderlyingWiring : public ::testing::Test {
   zt::testing::ScopedRoots roots_;
   zt::testing::RecordedNotices notices_;
   std::string user_, temp_;
-  std::unique_ptr<app::ScopedDocuments> docs_;
   std::unique_ptr<UnderlyingRig> rig_;
 };
 

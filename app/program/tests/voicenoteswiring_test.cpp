@@ -16,6 +16,7 @@
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
+#include "app/documents/model/tests/nulldocports.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/docwindowports.h"
@@ -68,12 +69,22 @@ namespace program {
 namespace {
 
 struct VoiceRig {
-  explicit VoiceRig(app::Documents& table) : docs(table) {
-    ocr.FillReadingHooks(reading.Documents());
-    docs.UsePorts(&services);
-  }
-  ~VoiceRig() { docs.UsePorts(nullptr); }
-  app::Documents& docs;
+  // The table first, over the test's folders, with what the documents ask
+  // of the rig: the windows below are made over it.
+  struct Ports final : doctest::NullDocPorts {
+    explicit Ports(VoiceRig& r) : rig(r) {}
+    bool ImageQueueBusy() override { return rig.ocr.QueueBusy(); }
+    bool ReadCurrentPage(int16_t tag, bool first, const std::string& colour) override {
+      return rig.ocr.ReadCurrentPage(tag, first, colour);
+    }
+    bool ReadAddedPage(int16_t tag, const std::shared_ptr<zt::docstore::Page>& page,
+                       const std::string& colour) override {
+      return rig.ocr.ReadAddedPage(tag, page, colour);
+    }
+    VoiceRig& rig;
+  } services{*this};
+  app::ScopedDocuments table;
+  app::Documents& docs = *table;
   // The command states, which the windows and the notes change.
   modes_test::NullStateFacts modeFacts;
   modes_test::NullStateActions modeActions;
@@ -110,18 +121,9 @@ struct VoiceRig {
   docwindow::DocumentWindows windows{neighbours, nullptr};
   pageview::testing::NullPageViewProgramPorts programNeighbours;
   ProgramVoiceNotes voiceNotes{pageView.Site(), frame, reading, notes, noVoices.voices, modes};
-  struct Ports final : app::DocPorts {
-    explicit Ports(VoiceRig& r) : rig(r) {}
-    bool ImageQueueBusy() override { return rig.ocr.QueueBusy(); }
-    bool ReadCurrentPage(int16_t tag, bool first, const std::string& colour) override {
-      return rig.ocr.ReadCurrentPage(tag, first, colour);
-    }
-    bool ReadAddedPage(int16_t tag, const std::shared_ptr<zt::docstore::Page>& page,
-                       const std::string& colour) override {
-      return rig.ocr.ReadAddedPage(tag, page, colour);
-    }
-    VoiceRig& rig;
-  } services{*this};
+  VoiceRig(const std::string& user, const std::string& temp) : table(services, user, temp) {
+    ocr.FillReadingHooks(reading.Documents());
+  }
 };
 
 // Records a second of the silent device in the Voice Note dialog and keeps it.
@@ -147,13 +149,11 @@ class VoiceNotesWiring : public ::testing::Test {
     temp_ = roots_.Base() + "/temp";
     std::filesystem::create_directories(user_);
     std::filesystem::create_directories(temp_);
-    docs_ = std::make_unique<app::ScopedDocuments>(user_, temp_);
-    rig_ = std::make_unique<VoiceRig>(**docs_);
+    rig_ = std::make_unique<VoiceRig>(user_, temp_);
     app::Settings.DeleteNoteWarningDisabled = false;
   }
   void TearDown() override {
     rig_.reset();
-    docs_.reset();
     zt::forms::Runtime::DoEvents();
   }
   frmChildDoc& Open(const std::string& path) { return testing::OpenWindow(rig_->windows, path); }
@@ -174,7 +174,6 @@ class VoiceNotesWiring : public ::testing::Test {
   zt::testing::ScopedRoots roots_;
   zt::testing::RecordedNotices notices_;
   std::string user_, temp_;
-  std::unique_ptr<app::ScopedDocuments> docs_;
   std::unique_ptr<VoiceRig> rig_;
   int saves_ = 0;
 };

@@ -3,6 +3,7 @@
 // that hold them and before the reading, link, writing row, word reference
 // and recognition they reach, which they reach once all are made.
 
+#include "app/documents/model/tests/nulldocports.h"
 #include "app/program/voiceswiring.h"
 
 #include <gtest/gtest.h>
@@ -63,7 +64,7 @@ class VoicesWiring : public ::testing::Test {
  protected:
   void SetUp() override {
     zt::forms::Runtime::Start();
-    docs = testing::UseWiringFolders(roots.Base());
+    docs = testing::UseWiringFolders(docPorts, roots.Base());
     rig = std::make_unique<VoicesRig>(**docs);
   }
   void TearDown() override {
@@ -73,6 +74,7 @@ class VoicesWiring : public ::testing::Test {
   }
 
   zt::testing::ScopedRoots roots;
+  doctest::NullDocPorts docPorts;
   std::unique_ptr<app::ScopedDocuments> docs;
   std::unique_ptr<VoicesRig> rig;
 };

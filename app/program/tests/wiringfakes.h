@@ -51,8 +51,9 @@ struct StatusFrame : app::FrameFace {
 };
 
 // The user data, settings and temp folders under a test root, made, with
-// the default settings and the documents over those folders.
-inline std::unique_ptr<app::ScopedDocuments> UseWiringFolders(const std::string& base) {
+// the default settings and the documents over those folders and ports.
+inline std::unique_ptr<app::ScopedDocuments> UseWiringFolders(app::DocPorts& ports,
+                                                              const std::string& base) {
   app::InitDefaultPaths();
   app::Paths.UserDataFolder = base + "/user";
   app::Paths.SettingsFolder = base + "/user";
@@ -60,7 +61,8 @@ inline std::unique_ptr<app::ScopedDocuments> UseWiringFolders(const std::string&
   for (const std::string& f : {app::Paths.UserDataFolder, app::Paths.TempFolder})
     std::filesystem::create_directories(f);
   app::Settings = {};
-  return std::make_unique<app::ScopedDocuments>(app::Paths.UserDataFolder, app::Paths.TempFolder);
+  return std::make_unique<app::ScopedDocuments>(ports, app::Paths.UserDataFolder,
+                                                app::Paths.TempFolder);
 }
 
 // Opens a file into a new window, which becomes the active one.

@@ -17,6 +17,7 @@
 #include "app/core/programstate.h"
 #include "app/core/usersettings.h"
 #include "app/documents/model/docwindows.h"
+#include "app/documents/model/tests/nulldocports.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
@@ -99,8 +100,9 @@ class WordRefWiringTest : public ::testing::Test {
 
   zt::testing::ScopedRoots roots;
   zt::forms::DialogScript script;
-  std::unique_ptr<app::ScopedDocuments> docs =
-      std::make_unique<app::ScopedDocuments>(roots.Base() + "/user", roots.Base() + "/temp");
+  doctest::NullDocPorts docPorts;
+  std::unique_ptr<app::ScopedDocuments> docs = std::make_unique<app::ScopedDocuments>(
+      docPorts, roots.Base() + "/user", roots.Base() + "/temp");
   // The command states, over a program with nothing else in it.
   modes_test::NullStateFacts modeFacts;
   modes_test::NullStateActions modeActions;

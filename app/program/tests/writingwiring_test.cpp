@@ -17,6 +17,7 @@
 #include "app/core/programstate.h"
 #include "app/core/usersettings.h"
 #include "app/documents/model/docwindows.h"
+#include "app/documents/model/tests/nulldocports.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
@@ -116,7 +117,7 @@ class WritingWiring : public ::testing::Test {
     factory.AddWord("then", 40);
     factory.AddWord("there", 30);
     ASSERT_EQ(factory.SaveDatabase(app::Paths.CommonFilesFolder + "/PredictionEnglish.zwp"), 1);
-    docs = std::make_unique<app::ScopedDocuments>(app::Paths.UserDataFolder, app::Paths.TempFolder);
+    docs = std::make_unique<app::ScopedDocuments>(docPorts, app::Paths.UserDataFolder, app::Paths.TempFolder);
     rig = std::make_unique<Rig>(**docs);
     // The start-up reset and the settings load, as the frame's load runs them.
     app::Globals().InitSpellCheckEnglishDialect();
@@ -158,6 +159,7 @@ class WritingWiring : public ::testing::Test {
   zt::testing::ScopedRoots roots;
   zt::testing::RecordedNotices notices;
   std::vector<std::string> reports;
+  doctest::NullDocPorts docPorts;
   std::unique_ptr<app::ScopedDocuments> docs;
   std::unique_ptr<Rig> rig;
 };

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "app/documents/model/docwindows.h"
+#include "app/documents/model/tests/nulldocports.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/docwindowports.h"
 #include "app/docwindow/tests/nullports.h"
@@ -194,7 +195,8 @@ int MakeThumbnails(const std::string& document) {
   std::filesystem::create_directories(temp);
   zt::testing::RecordedNotices notices;
   notices.answer = [](const zt::Notice&) { return zt::mb::kAnswerNo; };
-  app::ScopedDocuments docs(user, temp);
+  doctest::NullDocPorts docPorts;
+  app::ScopedDocuments docs(docPorts, user, temp);
   docwindow::DocWindowPortSet seams;
   seams.thumbnails = ThumbnailModule::ThumbnailControls(*docs);
   const docwindow::TestDocWindowPorts neighbours(*docs, seams);

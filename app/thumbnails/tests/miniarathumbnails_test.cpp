@@ -31,7 +31,7 @@ class WindowThumbnailsTest : public ::testing::Test {
     temp = roots.Base() + "/temp";
     std::filesystem::create_directories(user);
     std::filesystem::create_directories(temp);
-    docs = std::make_unique<app::ScopedDocuments>(user, temp);
+    docs = std::make_unique<app::ScopedDocuments>(docPorts, user, temp);
     docwindow::DocWindowPortSet seams;
     seams.thumbnails = ThumbnailControls(**docs);
     neighbours = std::make_unique<docwindow::TestDocWindowPorts>(**docs, seams);
@@ -48,6 +48,7 @@ class WindowThumbnailsTest : public ::testing::Test {
   zt::testing::ScopedRoots roots;
   std::unique_ptr<docwindow::TestDocWindowPorts> neighbours;
   std::string user, temp;
+  doctest::NullDocPorts docPorts;
   std::unique_ptr<app::ScopedDocuments> docs;
   std::unique_ptr<docwindow::DocumentWindows> windows;
   zt::testing::RecordedNotices notices;

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/documents/model/docwindows.h"
+#include "app/documents/model/tests/nulldocports.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
@@ -49,8 +50,10 @@ int main(int argc, char** argv) {
   const std::string dir = zt::temp::NewFolder("zt-thumbs-", "/tmp");
   if (dir.empty()) return 1;
   // The look's own table, in the temp folder.
-  app::ScopedDocuments scoped(dir, dir);
-  app::Documents& docs = *scoped;
+  doctest::NullDocPorts docPorts;
+  app::Documents docs(docPorts);
+  docs.userFolder = dir;
+  docs.tempFolder = dir;
   Answer answer;
   zt::SetNoticeSink(&answer);
   docwindow::DocWindowPortSet seams;

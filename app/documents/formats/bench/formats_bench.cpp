@@ -12,6 +12,7 @@
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
+#include "app/documents/model/tests/nulldocports.h"
 #include "controls/conversion/transmutoctrl.h"
 #include "outside/richtext/textdocument.h"
 #include "outside/zipkit/ziparchive.h"
@@ -24,7 +25,7 @@
 namespace {
 
 // Foreign documents go through the conversion control, as in the program.
-struct Conversion final : app::DocPorts {
+struct Conversion final : doctest::NullDocPorts {
   app::ConvertedDocument ConvertToRtf(const std::string& path) override {
     const std::string rtf = fileModule::GetUniqueFileNameInTemp("ZND", "rtf");
     fileModule::SafeKill(rtf);
@@ -72,9 +73,8 @@ struct Setup {
     std::filesystem::create_directories(dir + "/user");
     std::filesystem::create_directories(dir + "/temp");
     std::filesystem::create_directories(dir + "/out");
-    docs = std::make_unique<app::ScopedDocuments>(dir + "/user", dir + "/temp");
     services = std::make_unique<Conversion>();
-    (*docs)->UsePorts(services.get());
+    docs = std::make_unique<app::ScopedDocuments>(*services, dir + "/user", dir + "/temp");
     if (zt::testing::BenchSmokeRun()) {
       docx = WriteSmallDocx(dir);
       return;
@@ -94,14 +94,10 @@ struct Setup {
         zt::shell::OfficeConvert(dir + "/book.rtf", "docx:MS Word 2007 XML", dir, 180000);
     docx = r.ok ? r.produced : std::string();
   }
-  // main() ends the documents first, to remove the folder they use.
-  ~Setup() {
-    if (docs) (*docs)->UsePorts(nullptr);
-  }
   std::string dir, docx;
   zt::testing::RecordedNotices notices;
-  std::unique_ptr<app::ScopedDocuments> docs;
   std::unique_ptr<Conversion> services;
+  std::unique_ptr<app::ScopedDocuments> docs;
 };
 
 Setup& S() {
@@ -149,8 +145,9 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   const std::string dir = S().dir;
-  S().services.reset();
+  // The documents end first, to remove the folder they use.
   S().docs.reset();
+  S().services.reset();
   std::filesystem::remove_all(dir);
   return 0;
 }

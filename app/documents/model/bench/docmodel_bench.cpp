@@ -12,6 +12,7 @@
 #include "app/common/tagproplist.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
+#include "app/documents/model/tests/nulldocports.h"
 #include "outside/docstore/document.h"
 #include "outside/docstore/page.h"
 #include "outside/docstore/pagivane.h"
@@ -48,7 +49,7 @@ struct Setup {
   Setup() : dir(zt::testing::MakeTempDir("bench")) {
     ::mkdir((dir + "/user").c_str(), 0700);
     ::mkdir((dir + "/temp").c_str(), 0700);
-    docs = std::make_unique<app::ScopedDocuments>(dir + "/user", dir + "/temp");
+    docs = std::make_unique<app::ScopedDocuments>(docPorts, dir + "/user", dir + "/temp");
     tiff = PageTiff(dir);
   }
   app::Documents& Table() { return **docs; }
@@ -62,6 +63,7 @@ struct Setup {
   }
   std::string dir, tiff;
   zt::testing::RecordedNotices notices;
+  doctest::NullDocPorts docPorts;
   std::unique_ptr<app::ScopedDocuments> docs;
 };
 

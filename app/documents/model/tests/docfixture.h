@@ -21,7 +21,10 @@
 
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
+#include "app/documents/model/frmopenfilepassword.h"
+#include "app/documents/model/getfile.h"
 #include "app/documents/model/headlessview.h"
+#include "app/documents/model/tests/nulldocports.h"
 #include "controls/pageimage/image/imagecreate.h"
 #include "controls/pageimage/image/imagefile.h"
 #include "outside/docstore/cryptoscheme.h"
@@ -31,6 +34,7 @@
 #include "outside/docstore/section.h"
 #include "outside/richtext/textdocument.h"
 #include "platform/core/files.h"
+#include "platform/core/notices.h"
 #include "platform/testing/notices.h"
 #include "platform/testing/testroots.h"
 
@@ -119,8 +123,11 @@ inline std::vector<std::string> Matching(const std::string& folder, const char* 
 }
 
 // The documents' services with each answer a function a test may set;
-// an unset one gives the default.  The fixture hands them to its table.
-struct FakeDocPorts final : app::DocPorts {
+// an unset one gives the document model's own answer where it has one
+// (what the document stores, the password prompt, the file dialog, a link
+// opened as a file, the message for a book that cannot be read), else the
+// null one.  The fixture hands them to its table.
+struct FakeDocPorts final : NullDocPorts {
   std::function<bool(int16_t, app::DocContent)> documentHas;
   std::function<std::optional<std::string>(int)> askOpenPassword;
   std::function<std::string(int, const std::string&, int, const std::string&, const std::string&)>
@@ -134,32 +141,34 @@ struct FakeDocPorts final : app::DocPorts {
   std::function<app::ConvertedDocument(const std::string&)> convertToRtf;
 
   bool DocumentHas(int16_t tag, app::DocContent what) override {
-    return documentHas ? documentHas(tag, what) : DocPorts::DocumentHas(tag, what);
+    return documentHas ? documentHas(tag, what) : app::StoredDocumentHas(tag, what);
   }
+  bool PageHasMarks(int16_t tag) override { return app::HasPageMarks(*this, tag); }
   std::optional<std::string> AskOpenPassword(int attempt) override {
-    return askOpenPassword ? askOpenPassword(attempt) : DocPorts::AskOpenPassword(attempt);
+    return askOpenPassword ? askOpenPassword(attempt) : fileModule::AskOpenPassword(attempt);
   }
   std::string FileDialog(int mode, const std::string& filter, int index, const std::string& path,
                          const std::string& folder) override {
     return fileDialog ? fileDialog(mode, filter, index, path, folder)
-                      : DocPorts::FileDialog(mode, filter, index, path, folder);
+                      : GetFile::FileDialog(static_cast<int16_t>(mode), filter,
+                                            static_cast<int16_t>(index), path, folder);
   }
+  bool OpenURL(int16_t, const std::string& link) override { return fileModule::OpenFile(link) != 0; }
   bool ReadAddedPage(int16_t tag, const std::shared_ptr<zt::docstore::Page>& page,
                      const std::string& colourFile) override {
     return readAddedPage ? readAddedPage(tag, page, colourFile)
-                         : DocPorts::ReadAddedPage(tag, page, colourFile);
+                         : NullDocPorts::ReadAddedPage(tag, page, colourFile);
   }
-  bool IsDocInFileQueue(int16_t tag) override {
-    return isDocInFileQueue ? isDocInFileQueue(tag) : DocPorts::IsDocInFileQueue(tag);
-  }
+  bool IsDocInFileQueue(int16_t tag) override { return isDocInFileQueue && isDocInFileQueue(tag); }
   bool IsServerLost() override { return isServerLost && isServerLost(); }
   bool TwoPageMode() override { return twoPageMode && twoPageMode(); }
   app::ConvertedDocument ConvertToRtf(const std::string& path) override {
-    return convertToRtf ? convertToRtf(path) : DocPorts::ConvertToRtf(path);
+    return convertToRtf ? convertToRtf(path) : NullDocPorts::ConvertToRtf(path);
   }
   bool OpenDaisyBook(int16_t tag, const std::string& path, const std::string& caption) override {
-    return openDaisyBook ? openDaisyBook(tag, path, caption)
-                         : DocPorts::OpenDaisyBook(tag, path, caption);
+    if (openDaisyBook) return openDaisyBook(tag, path, caption);
+    zt::ShowNotice("The selected file type is not supported.", zt::mb::kOk | zt::mb::kExclamation);
+    return false;
   }
 };
 
@@ -169,8 +178,7 @@ class DocTest : public ::testing::Test {
       : dir_(zt::testing::MakeTempDir("docs")),
         user_(dir_ + "/user"),
         temp_(dir_ + "/temp"),
-        docs_(Mkdirs(user_, temp_), temp_) {
-    docs_->UsePorts(&services);
+        docs_(services, Mkdirs(user_, temp_), temp_) {
     notices.answer = [this](const zt::Notice& n) {
       if (!answers.empty()) {
         const int a = answers.front();
@@ -180,8 +188,6 @@ class DocTest : public ::testing::Test {
       return (n.style & 0xf) == zt::mb::kOk ? zt::mb::kAnswerOk : zt::mb::kAnswerYes;
     };
   }
-
-  ~DocTest() override { docs_->UsePorts(nullptr); }
 
   static const std::string& Mkdirs(const std::string& user, const std::string& temp) {
     ::mkdir(user.c_str(), 0700);
@@ -218,6 +224,7 @@ class DocTest : public ::testing::Test {
   int PageCount(int16_t tag) { return Doc(tag).CurrentSection->Pages()->Count(); }
 
   std::string dir_, user_, temp_;
+  FakeDocPorts services;
   app::ScopedDocuments docs_;
   zt::testing::RecordedNotices notices;
   // The temp folder's ZND files but the empty document that new picture
@@ -228,7 +235,6 @@ class DocTest : public ::testing::Test {
     return left;
   }
 
-  FakeDocPorts services;
   std::vector<int> answers;  // given to the next notices, then Yes / OK
 };
 

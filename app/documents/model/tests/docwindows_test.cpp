@@ -32,6 +32,20 @@ TEST_F(DocTest, SlotsReuseTheLowestFreeTagAndGrowByOne) {
   EXPECT_EQ(Reading::CountOpenDocs(), 3);
 }
 
+// A table made while another lives is the one the procedures reach until
+// it goes; then the one before is again, with its windows.
+TEST_F(DocTest, ATableMadeLaterStandsInWhileItLives) {
+  const int16_t tag = captureModule::GetNewDocumentIndex();
+  {
+    doctest::NullDocPorts ports;
+    app::Documents later(ports);
+    EXPECT_EQ(&app::Docs(), &later);
+    EXPECT_FALSE(Reading::IsOpenDocTag(tag));
+  }
+  EXPECT_EQ(&app::Docs(), &Docs());
+  EXPECT_TRUE(Reading::IsOpenDocTag(tag));
+}
+
 TEST_F(DocTest, TheLimitOfTenWindowsAndTheDictionaryWindows) {
   for (int i = 0; i < 9; ++i) captureModule::GetNewDocumentIndex();
   EXPECT_TRUE(Reading::AllowAnotherDoc());
@@ -107,13 +121,13 @@ TEST_F(DocTest, TheSaveQuestionByKindAndState) {
     Doc(tag).bPreventDirty = c.prevent;
     Doc(tag).bEncryptDirty = c.encrypt;
     notices.texts.clear();
-    fileModule::AskSaveChanges(c.untitled, c.name, c.image, tag);
+    fileModule::AskSaveChanges(Docs(), c.untitled, c.name, c.image, tag);
     ASSERT_EQ(notices.texts.size(), 1u);
     EXPECT_EQ(notices.texts[0], c.text);
     EXPECT_EQ(notices.seen.back().style & 0xf, zt::mb::kYesNoCancel);
   }
   services.isServerLost = [] { return true; };
-  fileModule::AskSaveChanges(true, "", false, tag);
+  fileModule::AskSaveChanges(Docs(), true, "", false, tag);
   EXPECT_EQ(notices.seen.back().style & 0xf, zt::mb::kYesNo);
 }
 

@@ -96,13 +96,13 @@ TEST_F(DocTest, EmbeddedLocksApplyAsTheDocumentOpensAndStayAfterItCloses) {
   EXPECT_FALSE(fileModule::DocContainsLockFeatures(plainTag));
   app::FeatureLocks.ReadingEnabled = false;
   const std::string packed = StateModule::PackLockFeatures();
-  fileModule::SaveLockFeaturesToDoc(plainTag);
+  fileModule::SaveLockFeaturesToDoc(Docs(), plainTag);
   app::FeatureLocks.ReadingEnabled = true;
   EXPECT_TRUE(fileModule::DocContainsLockFeatures(plainTag));
   EXPECT_TRUE(app::Docs().Doc(plainTag)->IsDirty());
   EXPECT_EQ(fileModule::GetPropValueFromTag(app::Docs().Doc(plainTag)->ZNDLFile()->Tag(), "WinV10DocLF"),
             packed);
-  fileModule::SaveLockFeaturesToDoc(0);  // no window: nothing
+  fileModule::SaveLockFeaturesToDoc(Docs(), 0);  // no window: nothing
 
   ASSERT_GT(fileModule::OpenFile(worksheet), 0);
   const int16_t tag = Reading::ActiveDocTag();
@@ -988,7 +988,7 @@ TEST_F(DocTest, NotePagesAreMadeOnDemandAndNumbered) {
   EXPECT_EQ(fileModule::GetPageForNote(tag, 3, true), nullptr);
   for (int n : {2, 7, 4}) ASSERT_NE(fileModule::GetPageForNote(tag, n, false), nullptr);
   EXPECT_EQ(fileModule::GetPageForNote(tag, 7, true), fileModule::GetPageForNote(tag, 7, false));
-  fileModule::GetHighestNoteID(tag);
+  fileModule::GetHighestNoteID(Docs(), tag);
   EXPECT_EQ(doc.HighestNoteID, 7);
   fileModule::DeleteNotePage(tag, 4);
   fileModule::DeleteNotePage(tag, 9);

@@ -8,7 +8,9 @@
 #include "app/common/tagproplist.h"
 #include "app/docwindow/data/packing.h"
 #include "app/docwindow/data/tests/datafixture.h"
+#include "app/documents/model/docwindows.h"
 #include "app/documents/model/headlessview.h"
+#include "app/documents/model/tests/nulldocports.h"
 #include "outside/docstore/document.h"
 #include "outside/docstore/page.h"
 #include "outside/docstore/pagemarkitem.h"
@@ -42,6 +44,9 @@ class ChildDoc : public ::testing::Test {
   }
 
   zt::docstore::Pagivane store;
+  // The table that numbers untitled captions.
+  doctest::NullDocPorts docPorts;
+  Documents docs{docPorts};
   DocModel model{1, std::make_unique<HeadlessDocView>()};
   std::vector<std::pair<std::string, bool>> tools;
   std::unique_ptr<ChildDocData> data;

@@ -1,0 +1,71 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_DOCUMENTS_MODEL_TESTS_NULLDOCPORTS_H
+#define APP_DOCUMENTS_MODEL_TESTS_NULLDOCPORTS_H
+
+// What the documents ask of a program that has none of the parts asked:
+// nothing there, nothing done.  Without a recognition queue a page's
+// colour file is deleted, as the ports promise.  A test's fake derives
+// from it and answers what the test is about.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/documents/model/docwindows.h"
+#include "app/documents/model/filemodule.h"
+#include "app/modes/tests/nullmodes.h"
+
+namespace doctest {
+
+class NullDocPorts : public app::DocPorts {
+ public:
+  bool DocumentHas(int16_t, app::DocContent) override { return false; }
+  std::optional<std::string> AskOpenPassword(int) override { return std::nullopt; }
+  std::string FileDialog(int, const std::string&, int, const std::string&,
+                         const std::string&) override {
+    return {};
+  }
+  int16_t SaveAsTextFile(int16_t, const std::string&) override { return 2; }
+  int16_t SaveCurrentPageAsPicture(int16_t, const std::string&) override { return 2; }
+  bool OpenDaisyBook(int16_t, const std::string&, const std::string&) override { return false; }
+  bool OpenURL(int16_t, const std::string&) override { return false; }
+  void UpgradeColour(int16_t) override {}
+  app::ConvertedDocument ConvertToRtf(const std::string&) override {
+    return {{}, "There is no converter for the format of the file."};
+  }
+  bool ImageQueueBusy() override { return false; }
+  bool IsDocInFileQueue(int16_t) override { return false; }
+  bool RecognizeFilePages(const std::string&, int16_t, bool) override { return false; }
+  bool ReadCurrentPage(int16_t, bool, const std::string& colourFile) override {
+    fileModule::SafeKill(colourFile);
+    return true;
+  }
+  bool ReadAddedPage(int16_t, const std::shared_ptr<zt::docstore::Page>&,
+                     const std::string& colourFile) override {
+    if (!colourFile.empty()) fileModule::SafeKill(colourFile);
+    return false;
+  }
+  bool PageHasMarks(int16_t) override { return false; }
+  bool RefuseIfPageAnnotated(int16_t) override { return false; }
+  bool EditorPageChanging(int16_t) override { return true; }
+  void EditorPageChanged(int16_t) override {}
+  void SetStateForDocument(int16_t, bool) override {}
+  app::ModeProgramPorts& LockFollowUps() override { return noWindows_; }
+  void AddRecentFile(const std::string&) override {}
+  void ApplyDocToolbar(int16_t) override {}
+  void SaveDocToolbar(int16_t) override {}
+  void SetStatusText(const std::string&) override {}
+  bool IsServerLost() override { return false; }
+  bool TwoPageMode() override { return false; }
+  std::string ReadSetting(const std::string&) override { return {}; }
+  void WriteSetting(const std::string&, const std::string&) override {}
+
+ private:
+  // The locks apply; nothing on screen follows them.
+  modes_test::NullModeProgramPorts noWindows_;
+};
+
+}  // namespace doctest
+
+#endif  // APP_DOCUMENTS_MODEL_TESTS_NULLDOCPORTS_H
