@@ -209,7 +209,8 @@ BENCHMARK(BM_DirectToFirstAudio_Recognised100)->Unit(benchmark::kMillisecond)->I
 
 // The reading's own work from the Read command to the first unit handed
 // to the voice, without the voice (a recording one takes the unit at
-// once): what grows with the document, if anything does.
+// once, and stops when silenced): what grows with the document, if
+// anything does.
 void ReadStartWork(benchmark::State& state, int pages, bool edited) {
   zt::EventLoop loop;
   zt::EventLoop::InstallUi(&loop);
@@ -222,6 +223,8 @@ void ReadStartWork(benchmark::State& state, int pages, bool edited) {
     Reading::testing::NullReadingBubbleNotes noBubbles;
     Reading::ReadingEngine engine(
         Reading::ReadingPorts{nullptr, &docs, &speech, &none, &frame, &noBubbles});
+    // The earlier speech stops when silenced, so the Read waits for none.
+    speech.markStopped = [&] { engine.SetSpeechStopped(true); };
     docs.text = TextDocument(pages);
     for (auto _ : state) {
       state.PauseTiming();
