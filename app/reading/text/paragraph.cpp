@@ -68,21 +68,13 @@ void CheckParagraphStart(ReadingText& rt) {
   }
 }
 
-int32_t AverageLineLength(const std::u32string& s) {
-  long long total = 0, lines = 0, count = 0;
-  for (const char32_t c : s) {
-    if (c == 13 || c == 11 || c == 12) {
-      if (count > 0) total += count, ++lines;
-      count = 0;
-    } else if (c == 9) {
-      count += 4;
-    } else if (c != 10) {
-      ++count;
-    }
-  }
-  if (count > 0) total += count, ++lines;
-  if (lines == 0) return 0;
-  const int32_t average = RoundHalfEven(static_cast<double>(total) / static_cast<double>(lines));
+// The average from the string's line length sums, counted when unknown.
+int32_t AverageLineLength(ReadingText& rt) {
+  Reading::LineLengthSums& sums = rt.Paragraphs.LineSums;
+  if (!sums.Known) sums = Reading::CountLineLengths(rt.ReadingString);
+  if (sums.Lines == 0) return 0;
+  const int32_t average =
+      RoundHalfEven(static_cast<double>(sums.Total) / static_cast<double>(sums.Lines));
   return average < 25 ? 0 : average;
 }
 
@@ -169,7 +161,7 @@ constexpr int32_t kWholeText = INT32_MAX;
 // The table of a text window begun: the method chosen, nothing scanned.
 void BeginTextParagraphs(ReadingText& rt) {
   Clear(rt);
-  rt.Paragraphs.AverageLineLength = AverageLineLength(rt.ReadingString);
+  rt.Paragraphs.AverageLineLength = AverageLineLength(rt);
   Reading::ReadingWindow* w = rt.Near.Window;
   const bool plainPage =
       !w || (!w->FormFileIsHelpFile() && !w->IsDictionaryWindow() && !w->HoldsBrowserPage());
