@@ -58,7 +58,12 @@ std::optional<SourceText::Change> SourceText::Replace(std::string text, std::u32
   while (from > 0 && (IsContinuation(old, from) || IsContinuation(now, from))) --from;
   std::size_t oldEnd = old.size() - suffix, newEnd = now.size() - suffix;
   while (IsContinuation(old, oldEnd)) ++oldEnd, ++newEnd;
-  
+  if (from == 0 && oldEnd == old.size()) {
+    // Nothing kept: decoded straight into the string's own memory.
+    const std::size_t removed = chars.size();
+    Assign(std::move(text), chars);
+    return Change{0, removed, chars.size()};
+  }
 
   const std::size_t at = CharsBefore(from);
   const std::size_t removed = zt::text::Length(old.substr(from, oldEnd - from));
@@ -83,6 +88,7 @@ void SourceText::DecodeSpan(std::size_t from, std::size_t to, std::size_t first,
   if (marks_.empty()) marks_.push_back({from, first});
   const std::string_view text = text_;
   const std::size_t base = out.size();
+  out.reserve(base + (to - from));  // a character takes a byte at least
   std::u32string piece;
   for (std::size_t pos = from; pos < to;) {
     std::size_t end = std::min(to, pos + kMarkBytes);
