@@ -164,7 +164,8 @@ void ReadingEngine::SetupReadingString(int16_t doc, bool force,
       s_.ReadingStringBuilt = true;
       return;
     }
-    if (kept) {
+    // The finders take the edit over their copy in the same window only.
+    if (kept && last.kind == kind) {
       const SourceText::Change c = change.value_or(SourceText::Change{});
       s_.Edit = {s_.StringVersion, s_.StringVersion + 1, c.at, c.removed, c.inserted};
     }

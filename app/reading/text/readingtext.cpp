@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "app/reading/text/paragraph.h"
 #include "platform/core/text.h"
 
 namespace Reading {
@@ -11,14 +12,12 @@ namespace {
 
 bool EndsLine(char32_t c) { return c == 13 || c == 11 || c == 12; }
 
-// The string's length, the read range and the tables after a change.
+// The string's length, the read range and the word caches after a change.
 void StringChanged(ReadingText& rt) {
   rt.ReadingStringLength = static_cast<int32_t>(rt.ReadingString.size());
   rt.ReadPos = 1;
   rt.ReadEnd = rt.ReadingStringLength + 1;
   rt.ReadingStringBuilt = true;
-  rt.Paragraphs.ParagraphsBuilt = false;
-  rt.Paragraphs.Scan = ParagraphScan{};
   rt.Positions = WordPositionCache{};
 }
 
@@ -27,6 +26,8 @@ void StringChanged(ReadingText& rt) {
 void SetReadingString(ReadingText& rt, std::u32string_view text) {
   rt.ReadingString.assign(text);
   rt.Paragraphs.LineSums = LineLengthSums{};
+  rt.Paragraphs.ParagraphsBuilt = false;
+  rt.Paragraphs.Scan = ParagraphScan{};
   StringChanged(rt);
 }
 
@@ -51,6 +52,7 @@ void ReplaceInReadingString(ReadingText& rt, std::size_t at, std::size_t removed
     sums.Lines += after.Lines;
   }
   StringChanged(rt);
+  paragraph::TextEdited(rt, static_cast<int32_t>(at) + 1);
 }
 
 LineLengthSums CountLineLengths(std::u32string_view text) {

@@ -205,6 +205,16 @@ TEST_F(ReadingTest, AnEditedTextReadsAsTheSameTextMadeAfresh) {
       "中文的句子。Another sentence! And one more?\r\n\r\nLast paragraph ends here.";
   std::string paste;
   for (int i = 0; i < 120; ++i) paste += "Line " + std::to_string(i) + " was pasted. It has é and 😀 in it.\r\n";
+  // A text whose short line of brackets, ending just before the first
+  // place the paragraph scan notes where it stands, is weighed by the
+  // first letter of the line after it, past that place; and whose early
+  // short line begins a paragraph after it only while the average line is
+  // longer.
+  const std::string line = "This line is long enough to set the average line length.\r\n";
+  std::string brackets = line + line + "This one is shorter than the others are.\r\nA new one.\r\n";
+  while (brackets.size() + 2 * line.size() < 4084) brackets += line;
+  brackets += std::string(4082 - brackets.size(), 'w') + "\r\nShort.\r\n(\"\r\nxylophones come next.\r\n";
+  for (int i = 0; i < 20; ++i) brackets += line;
   const auto at = [](const std::string& t, const char* what) {
     const std::size_t p = t.find(what);
     return p == std::string::npos ? t.size() : p;
@@ -243,6 +253,12 @@ TEST_F(ReadingTest, AnEditedTextReadsAsTheSameTextMadeAfresh) {
       {"a paste in the middle", [&](std::string& t) { t.insert(t.size() / 2, paste); }},
       {"a character changed after the paste", [](std::string& t) { t[t.size() - 100] = 'Q'; }},
       {"a break added before the paste", [](std::string& t) { t.insert(700, "\r\n"); }},
+      {"a text with a line of brackets", [&](std::string& t) { t = brackets; }},
+      {"the letter after the brackets made capital", [](std::string& t) { t[4096] = 'X'; }},
+      {"and small again", [](std::string& t) { t[4096] = 'x'; }},
+      {"short lines that lower the average after it", [](std::string& t) {
+         for (int i = 0; i < 60; ++i) t.insert(4800, "Hi.\r\n");
+       }},
   };
 
   TextUnitFinder units(docs);
