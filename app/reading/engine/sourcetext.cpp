@@ -14,8 +14,8 @@ namespace {
 // its characters begin.
 constexpr std::size_t kMarkBytes = 4096;
 // Compared a block at a time, which the library does far faster than a
-// byte loop.
-constexpr std::size_t kBlock = 64;
+// byte loop: long blocks over the text, short ones about a change.
+constexpr std::size_t kBlocks[] = {4096, 64};
 
 bool IsContinuation(std::string_view s, std::size_t i) {
   return i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80;
@@ -24,7 +24,8 @@ bool IsContinuation(std::string_view s, std::size_t i) {
 std::size_t CommonPrefix(std::string_view a, std::string_view b) {
   const std::size_t n = std::min(a.size(), b.size());
   std::size_t i = 0;
-  while (i + kBlock <= n && std::memcmp(a.data() + i, b.data() + i, kBlock) == 0) i += kBlock;
+  for (const std::size_t block : kBlocks)
+    while (i + block <= n && std::memcmp(a.data() + i, b.data() + i, block) == 0) i += block;
   while (i < n && a[i] == b[i]) ++i;
   return i;
 }
@@ -34,7 +35,8 @@ std::size_t CommonSuffix(std::string_view a, std::string_view b, std::size_t lim
   const char* ae = a.data() + a.size();
   const char* be = b.data() + b.size();
   std::size_t i = 0;
-  while (i + kBlock <= limit && std::memcmp(ae - i - kBlock, be - i - kBlock, kBlock) == 0) i += kBlock;
+  for (const std::size_t block : kBlocks)
+    while (i + block <= limit && std::memcmp(ae - i - block, be - i - block, block) == 0) i += block;
   while (i < limit && ae[-1 - static_cast<std::ptrdiff_t>(i)] == be[-1 - static_cast<std::ptrdiff_t>(i)]) ++i;
   return i;
 }
