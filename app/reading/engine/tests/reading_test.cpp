@@ -204,7 +204,8 @@ TEST_F(ReadingTest, AnEditedTextReadsAsTheSameTextMadeAfresh) {
       "\tIndented line with a tab and more words in it than the others have.\r\n"
       "中文的句子。Another sentence! And one more?\r\n\r\nLast paragraph ends here.";
   std::string paste;
-  for (int i = 0; i < 120; ++i) paste += "Line " + std::to_string(i) + " was pasted. It has é and 😀 in it.\r\n";
+  for (int i = 0; i < 120; ++i)
+    paste += "Line " + std::to_string(i) + " was pasted. It has é and 😀 in it.\r\n";
   // A text whose short line of brackets, ending just before the first
   // place the paragraph scan notes where it stands, is weighed by the
   // first letter of the line after it, past that place; and whose early
