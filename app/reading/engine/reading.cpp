@@ -8,6 +8,7 @@
 #include "app/common/charcodes.h"
 #include "app/core/speechhook.h"
 #include "app/core/usersettings.h"
+#include "app/reading/engine/sourcetext.h"
 #include "app/reading/engine/textunits.h"
 #include "controls/speech/insertmarksctrl.h"
 #include "platform/core/errors.h"
@@ -52,11 +53,15 @@ struct ReadingEngine::Impl {
   int16_t pageDoc = 0;
   // The text document's reading string as last made: its window, kind and
   // text, and the string's version then.  The same text read again keeps
-  // its string, and the finders what they found in it.
+  // its string, and the finders what they found in it; an edited one is
+  // decoded again only where it changed.
   struct TextSource {
-    int16_t doc = 0;
-    bool help = false, dictionary = false, browser = false;
-    std::string text;
+    struct Kind {
+      int16_t doc = 0;
+      bool help = false, dictionary = false, browser = false;
+      bool operator==(const Kind&) const = default;
+    } kind;
+    SourceText text;
     uint64_t version = 0;
   } textSource;
 };
@@ -136,30 +141,36 @@ void ReadingEngine::SetupReadingString(int16_t doc, bool force,
   if (s_.ReadingFromImage) {
     SetupImageReadingString(doc, pageWords);
   } else {
-    Impl::TextSource source{doc,
-                            docs.IsHelpFile(doc),
-                            docs.IsDictionaryWindow(doc),
-                            docs.BrowserDoc(doc),
-                            docs.TextBoxText(doc),
-                            0};
     Impl::TextSource& last = d_->textSource;
-    const bool same = last.version == s_.StringVersion && s_.ReadingDoc == doc && last.doc == doc &&
-                      last.help == source.help && last.dictionary == source.dictionary &&
-                      last.browser == source.browser && last.text == source.text;
+    const Impl::TextSource::Kind kind{doc, docs.IsHelpFile(doc), docs.IsDictionaryWindow(doc),
+                                      docs.BrowserDoc(doc)};
+    // The string still holds the last text's characters: only what the
+    // text changed is made again.
+    const bool kept = last.version == s_.StringVersion;
+    std::optional<SourceText::Change> change;
+    if (kept) {
+      change = last.text.Replace(docs.TextBoxText(doc), s_.ReadingString);
+    } else {
+      last.text.Assign(docs.TextBoxText(doc), s_.ReadingString);
+    }
     s_.WordStarts.clear();
     s_.Page = {};
     s_.MajorTextEnd = -1;
     d_->pageDoc = 0;
-    if (same) {
+    if (kept && !change && last.kind == kind && s_.ReadingDoc == doc) {
       s_.ReadingDoc = doc;
       s_.ReadingStringLength = static_cast<int32_t>(s_.ReadingString.size());
       s_.ReadEnd = s_.ReadingStringLength + 1;
       s_.ReadingStringBuilt = true;
       return;
     }
-    zt::text::DecodeInto(source.text, s_.ReadingString);
-    source.version = s_.StringVersion + 1;
-    last = std::move(source);
+    // The finders take the edit over their copy in the same window only.
+    if (kept && last.kind == kind) {
+      const SourceText::Change c = change.value_or(SourceText::Change{});
+      s_.Edit = {s_.StringVersion, s_.StringVersion + 1, c.at, c.removed, c.inserted};
+    }
+    last.kind = kind;
+    last.version = s_.StringVersion + 1;
   }
   s_.ReadingDoc = doc;
   ++s_.StringVersion;

@@ -18,6 +18,7 @@
 //   Reading::ScopedEngine use(&engine);   // the program installs one
 //   Reading::PauseOrResumeReadingCommand();
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -81,6 +82,13 @@ struct ReadingState {
   ReadingPage Page;
   // Changes with every new reading string.
   uint64_t StringVersion = 0;
+  // How the string of version To came from that of version From when it
+  // was an edit of the same text: Removed characters from 0-based At gave
+  // way to Inserted ones (To 0: the last string was made anew).
+  struct StringEdit {
+    uint64_t From = 0, To = 0;
+    std::size_t At = 0, Removed = 0, Inserted = 0;
+  } Edit;
   bool ContinuousMode = true;  // the read mode at ReadingSetup
 };
 

@@ -80,7 +80,13 @@ TextUnitFinder::~TextUnitFinder() = default;
 void TextUnitFinder::Sync(const ReadingState& s) {
   ReadingText& rt = d_->rt;
   if (d_->version != s.StringVersion) {
-    SetReadingString(rt, s.ReadingString);
+    const ReadingState::StringEdit& e = s.Edit;
+    if (e.To == s.StringVersion && e.From == d_->version) {
+      ReplaceInReadingString(rt, e.At, e.Removed,
+                             std::u32string_view(s.ReadingString).substr(e.At, e.Inserted));
+    } else {
+      SetReadingString(rt, s.ReadingString);
+    }
     d_->version = s.StringVersion;
   }
   rt.ReadingStringBuilt = true;

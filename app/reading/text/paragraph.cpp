@@ -31,6 +31,23 @@ void Clear(ReadingText& rt) {
   rt.Paragraphs.ParagraphEnds.assign(1, 0);
   rt.Paragraphs.ParagraphCount = 0;
   rt.Paragraphs.Scan = Reading::ParagraphScan{};
+  rt.Paragraphs.Checkpoints.clear();
+}
+
+// The longest average line of a text cut into paragraphs by its layout.
+constexpr int32_t kLayoutLineLength = 130;
+// How far apart a text scan's checkpoints stand (a power of two).
+constexpr int32_t kCheckpointChars = 4096;
+// How far past its next offset a scan has read: the first letters of a
+// short line (CheckParagraphStart).
+constexpr int32_t kScanLookahead = 16;
+
+// Notes where the scan stands when it reaches a checkpoint's offset.
+void Checkpoint(ReadingText& rt) {
+  auto& t = rt.Paragraphs;
+  if ((t.Scan.Next & (kCheckpointChars - 1)) != 0) return;
+  if (!t.Checkpoints.empty() && t.Checkpoints.back().Scan.Next >= t.Scan.Next) return;
+  t.Checkpoints.push_back({t.Scan, t.ParagraphEnds.size()});
 }
 
 // A list number kept as a 16-bit value; a number outside it is no list
@@ -68,21 +85,13 @@ void CheckParagraphStart(ReadingText& rt) {
   }
 }
 
-int32_t AverageLineLength(const std::u32string& s) {
-  long long total = 0, lines = 0, count = 0;
-  for (const char32_t c : s) {
-    if (c == 13 || c == 11 || c == 12) {
-      if (count > 0) total += count, ++lines;
-      count = 0;
-    } else if (c == 9) {
-      count += 4;
-    } else if (c != 10) {
-      ++count;
-    }
-  }
-  if (count > 0) total += count, ++lines;
-  if (lines == 0) return 0;
-  const int32_t average = RoundHalfEven(static_cast<double>(total) / static_cast<double>(lines));
+// The average from the string's line length sums, counted when unknown.
+int32_t AverageLineLength(ReadingText& rt) {
+  Reading::LineLengthSums& sums = rt.Paragraphs.LineSums;
+  if (!sums.Known) sums = Reading::CountLineLengths(rt.ReadingString);
+  if (sums.Lines == 0) return 0;
+  const int32_t average =
+      RoundHalfEven(static_cast<double>(sums.Total) / static_cast<double>(sums.Lines));
   return average < 25 ? 0 : average;
 }
 
@@ -99,6 +108,7 @@ void ScanLines(ReadingText& rt, int32_t offset) {
   const auto length = static_cast<int32_t>(s.size());
   for (; l.Next <= length; ++l.Next) {
     if (HasEntryPast(rt, offset)) return;
+    Checkpoint(rt);
     const char32_t c = s[static_cast<std::size_t>(l.Next - 1)];
     if (c >= 11 && c <= 13) {
       if (l.Count > 0) Append(rt, Reading::SkipWhitespaceBackIn(s, l.Next) + 1);
@@ -118,6 +128,7 @@ void ScanLayout(ReadingText& rt, int32_t offset) {
   const auto length = static_cast<int32_t>(s.size());
   for (; l.Next <= length; ++l.Next) {
     if (HasEntryPast(rt, offset)) return;
+    Checkpoint(rt);
     const char32_t c = s[static_cast<std::size_t>(l.Next - 1)];
     if (c == 11 || c == 12 || c == 13) {
       if (l.Count > 0 && l.Indent >= 0) CheckParagraphStart(rt);
@@ -169,11 +180,11 @@ constexpr int32_t kWholeText = INT32_MAX;
 // The table of a text window begun: the method chosen, nothing scanned.
 void BeginTextParagraphs(ReadingText& rt) {
   Clear(rt);
-  rt.Paragraphs.AverageLineLength = AverageLineLength(rt.ReadingString);
+  rt.Paragraphs.AverageLineLength = AverageLineLength(rt);
   Reading::ReadingWindow* w = rt.Near.Window;
   const bool plainPage =
       !w || (!w->FormFileIsHelpFile() && !w->IsDictionaryWindow() && !w->HoldsBrowserPage());
-  rt.Paragraphs.Scan.Layout = rt.Paragraphs.AverageLineLength <= 130 && plainPage;
+  rt.Paragraphs.Scan.Layout = rt.Paragraphs.AverageLineLength <= kLayoutLineLength && plainPage;
   rt.Paragraphs.Scan.Next = 1;
 }
 
@@ -205,6 +216,26 @@ void EnsureParagraphsThrough(ReadingText& rt, int32_t offset) {
   if (!rt.ReadingStringBuilt && rt.BuildReadingString) rt.BuildReadingString(rt);
   if (!rt.Paragraphs.ParagraphsBuilt) BeginParagraphs(rt);
   Scan(rt, offset);
+}
+
+void TextEdited(ReadingText& rt, int32_t offset) {
+  auto& t = rt.Paragraphs;
+  auto& kept = t.Checkpoints;
+  while (!kept.empty() && kept.back().Scan.Next + kScanLookahead > offset) kept.pop_back();
+  // The layout method weighs lines against the average, the method of a
+  // paragraph a line only chooses itself by it.
+  const int32_t average = AverageLineLength(rt);
+  const bool method = t.Scan.Layout ? average == t.AverageLineLength
+                                    : t.AverageLineLength <= kLayoutLineLength || average > kLayoutLineLength;
+  if (!t.ParagraphsBuilt || kept.empty() || !method) {
+    t.ParagraphsBuilt = false;
+    t.Scan = Reading::ParagraphScan{};
+    return;
+  }
+  t.AverageLineLength = average;
+  t.ParagraphEnds.resize(kept.back().Entries);
+  t.ParagraphCount = static_cast<int32_t>(t.ParagraphEnds.size()) - 1;
+  t.Scan = kept.back().Scan;
 }
 
 void FindParagraphs(ReadingText& rt) {

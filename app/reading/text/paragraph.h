@@ -22,6 +22,11 @@ void EnsureParagraphs(ReadingText& rt);
 // The same, but the table only as far as its first entry past offset (or
 // to its end when none is): every entry up to offset is in.
 void EnsureParagraphsThrough(ReadingText& rt, int32_t offset);
+// After an edit of the string from offset on (the window the same): the
+// table is kept as far as its scan had come well before offset when it
+// was made with the average line length that still holds, and scanned on
+// from there; else it is made again.
+void TextEdited(ReadingText& rt, int32_t offset);
 // Rebuilds the table (the text method for a text window, else the image
 // method); without a document it stays unbuilt.
 void FindParagraphs(ReadingText& rt);

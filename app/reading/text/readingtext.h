@@ -20,6 +20,7 @@
 // words, no highlighted passage, no language change.
 // UI thread only.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -147,6 +148,23 @@ struct ParagraphScan {
   int32_t SecondLineIndent = 0;
 };
 
+// What the layout method's average line length is made of: the length
+// of every line that has characters (a tab counts four, a line feed
+// none) and how many such lines there are.  Lines end at carriage
+// returns, vertical tabs and form feeds.  Counted once for a new string,
+// then kept through its edits.
+struct LineLengthSums {
+  int64_t Total = 0, Lines = 0;
+  bool Known = false;
+};
+
+// Where a text's scan stood, every few thousand characters, and how many
+// entries the table had then: an edit after it resumes the scan there.
+struct ParagraphCheckpoint {
+  ParagraphScan Scan;
+  std::size_t Entries = 0;
+};
+
 // The paragraph table of the reading string.
 struct ParagraphTable {
   // Entry 0 is 0; entries 1..ParagraphCount are the offsets one past the
@@ -156,7 +174,9 @@ struct ParagraphTable {
   int32_t ParagraphCount = 0;
   bool ParagraphsBuilt = false;
   int32_t AverageLineLength = 0;
+  LineLengthSums LineSums;
   ParagraphScan Scan;
+  std::vector<ParagraphCheckpoint> Checkpoints;  // rising
 };
 
 // The phrase search's working tables (entry 0 empty, never compared).
@@ -212,6 +232,15 @@ struct ReadingText {
 // last one had, so a long text set again takes no fresh pages.
 void SetReadingString(ReadingText& rt, std::u32string_view text);
 void SetReadingStringUtf8(ReadingText& rt, std::string_view utf8);
+// The same for an edit of the string in place, the window the same:
+// `removed` characters from 0-based `at` give way to `inserted`.  The line
+// length sums are kept (the edited lines counted again), and a text's
+// paragraph table as far as its scan had come before the edit when the
+// average line length still holds, so the edit costs what it changed.
+void ReplaceInReadingString(ReadingText& rt, std::size_t at, std::size_t removed,
+                            std::u32string_view inserted);
+// The sums of a text whose ends are line ends or the string's ends.
+LineLengthSums CountLineLengths(std::u32string_view text);
 
 // The character at a reading offset; 0 outside the string.
 char32_t CharAt(const ReadingText& rt, int32_t offset);

@@ -209,8 +209,10 @@ BENCHMARK(BM_DirectToFirstAudio_Recognised100)->Unit(benchmark::kMillisecond)->I
 
 // The reading's own work from the Read command to the first unit handed
 // to the voice, without the voice (a recording one takes the unit at
-// once): what grows with the document, if anything does.
-void ReadStartWork(benchmark::State& state, int pages, bool edited) {
+// once, and stops when silenced): what grows with the document, if
+// anything does.
+// lastPage: the caret stands at the start of the last page.
+void ReadStartWork(benchmark::State& state, int pages, bool edited, bool lastPage = false) {
   zt::EventLoop loop;
   zt::EventLoop::InstallUi(&loop);
   app::Settings = app::UserSettings{};
@@ -222,7 +224,10 @@ void ReadStartWork(benchmark::State& state, int pages, bool edited) {
     Reading::testing::NullReadingBubbleNotes noBubbles;
     Reading::ReadingEngine engine(
         Reading::ReadingPorts{nullptr, &docs, &speech, &none, &frame, &noBubbles});
+    // The earlier speech stops when silenced, so the Read waits for none.
+    speech.markStopped = [&] { engine.SetSpeechStopped(true); };
     docs.text = TextDocument(pages);
+    if (lastPage) docs.selStart = static_cast<int32_t>(TextDocument(pages - 1).size());
     for (auto _ : state) {
       state.PauseTiming();
       engine.StopReading();
@@ -243,10 +248,14 @@ void BM_ReadStartWork_Text1(benchmark::State& st) { ReadStartWork(st, 1, false);
 void BM_ReadStartWork_Text1Edited(benchmark::State& st) { ReadStartWork(st, 1, true); }
 void BM_ReadStartWork_Text100(benchmark::State& st) { ReadStartWork(st, 100, false); }
 void BM_ReadStartWork_Text100Edited(benchmark::State& st) { ReadStartWork(st, 100, true); }
+void BM_ReadStartWork_Text100EditedLastPage(benchmark::State& st) {
+  ReadStartWork(st, 100, true, true);
+}
 BENCHMARK(BM_ReadStartWork_Text1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadStartWork_Text1Edited)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadStartWork_Text100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadStartWork_Text100Edited)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadStartWork_Text100EditedLastPage)->Unit(benchmark::kMicrosecond);
 
 // The word highlight against the audio of its word: the played position
 // when the highlight is drawn less the audio time of its mark.

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -10,6 +12,7 @@
 #include "app/core/speechhook.h"
 #include "app/core/usersettings.h"
 #include "app/reading/engine/programreading.h"
+#include "app/reading/engine/textunits.h"
 #include "app/reading/engine/tests/readingfakes.h"
 #include "app/reading/engine/vocalonreading.h"
 #include "app/reading/text/tests/fixture.h"
@@ -168,6 +171,129 @@ TEST_F(ReadingTest, TheSameTextReadAgainKeepsItsReadingString) {
     EXPECT_NE(S().StringVersion, before) << c.change;
     EXPECT_EQ(engine->ReadingText(), docs.text) << c.change;
     c.undo();
+  }
+}
+
+// What the finders make of a reading string: the string, its paragraph
+// table, and where each unit ends and begins from each offset looked at.
+struct UnitsSeen {
+  std::u32string chars;
+  std::vector<int32_t> paragraphs;
+  std::vector<std::string> boundaries;
+};
+
+UnitsSeen SeeUnits(ReadingEngine& engine, UnitFinder& units, const std::vector<int32_t>& offsets) {
+  UnitsSeen seen{engine.State().ReadingString, engine.ParagraphEnds(1), {}};
+  for (const int32_t offset : offsets) {
+    std::string line = std::to_string(offset) + ":";
+    for (int16_t unit = kUnitWord; unit <= kUnitParagraph; ++unit)
+      line += " " + std::to_string(units.FindEndOfUnit(engine.State(), offset, unit, false)) + "/" +
+              std::to_string(units.FindBeginOfUnit(engine.State(), offset, unit));
+    seen.boundaries.push_back(line);
+  }
+  return seen;
+}
+
+// A text edited again and again (an engine that made its string before
+// each edit) reads as the same text made afresh: the same characters, the
+// same paragraphs and the same unit boundaries, so the word and sentence
+// highlights stand where they would.
+TEST_F(ReadingTest, AnEditedTextReadsAsTheSameTextMadeAfresh) {
+  const std::string base =
+      "Première ligne du texte. Zweite Zeile hier.\r\nA short one.\r\n"
+      "\tIndented line with a tab and more words in it than the others have.\r\n"
+      "中文的句子。Another sentence! And one more?\r\n\r\nLast paragraph ends here.";
+  std::string paste;
+  for (int i = 0; i < 120; ++i)
+    paste += "Line " + std::to_string(i) + " was pasted. It has é and 😀 in it.\r\n";
+  // A text whose short line of brackets, ending just before the first
+  // place the paragraph scan notes where it stands, is weighed by the
+  // first letter of the line after it, past that place; and whose early
+  // short line begins a paragraph after it only while the average line is
+  // longer.
+  const std::string line = "This line is long enough to set the average line length.\r\n";
+  std::string brackets = line + line + "This one is shorter than the others are.\r\nA new one.\r\n";
+  while (brackets.size() + 2 * line.size() < 4084) brackets += line;
+  brackets += std::string(4082 - brackets.size(), 'w') + "\r\nShort.\r\n(\"\r\nxylophones come next.\r\n";
+  for (int i = 0; i < 20; ++i) brackets += line;
+  const auto at = [](const std::string& t, const char* what) {
+    const std::size_t p = t.find(what);
+    return p == std::string::npos ? t.size() : p;
+  };
+  const struct {
+    const char* edit;
+    std::function<void(std::string&)> make;
+  } edits[] = {
+      {"a word inserted at the start", [](std::string& t) { t.insert(0, "Now "); }},
+      {"the first character deleted", [](std::string& t) { t.erase(0, 1); }},
+      {"a word replaced in the middle", [](std::string& t) { t.replace(t.size() / 2, 3, "word"); }},
+      {"a character typed at the end", [](std::string& t) { t += "!"; }},
+      {"the last character deleted", [](std::string& t) { t.pop_back(); }},
+      {"an accent changed in its last byte", [&](std::string& t) { t.replace(at(t, "è"), 2, "é"); }},
+      {"a four-byte character inserted", [&](std::string& t) { t.insert(at(t, "中"), "😀"); }},
+      {"a three-byte character deleted", [&](std::string& t) { t.erase(at(t, "中"), 3); }},
+      {"half a character cut out", [&](std::string& t) { t.erase(at(t, "的") + 1, 1); }},
+      {"a stray continuation byte typed", [&](std::string& t) { t.insert(at(t, "Zweite"), "\x80"); }},
+      {"a lead byte alone", [&](std::string& t) { t.insert(at(t, "short"), "\xE4"); }},
+      {"the lead byte completed", [&](std::string& t) { t.insert(at(t, "short"), "\xB8\xAD"); }},
+      {"a paragraph break added", [&](std::string& t) { t.insert(at(t, "Another"), "\r\n"); }},
+      {"a blank line removed", [&](std::string& t) { t.erase(at(t, "\r\n\r\n"), 2); }},
+      {"a line joined to the next", [&](std::string& t) { t.replace(at(t, "\r\n"), 2, " "); }},
+      {"a tab made spaces", [&](std::string& t) { t.replace(at(t, "\t"), 1, "    "); }},
+      {"a long line that moves the average line length",
+       [&](std::string& t) { t.insert(at(t, "Last"), std::string(400, 'x') + "\r\n"); }},
+      {"the long line gone again", [&](std::string& t) { t.erase(at(t, "xxx"), 402); }},
+      {"the whole text replaced", [](std::string& t) { t = "Just this."; }},
+      {"emptied", [](std::string& t) { t.clear(); }},
+      {"typed into the empty window", [](std::string& t) { t = "Hi."; }},
+      // Several kilobytes: edits far from the start, across and after the
+      // places the decode was cut.
+      {"a long text pasted over", [&](std::string& t) { t = base + "\r\n" + paste + base; }},
+      {"a word typed near its end", [](std::string& t) { t.insert(t.size() - 30, "late "); }},
+      {"lines deleted across kilobytes", [](std::string& t) { t.erase(1500, 5000); }},
+      {"a paste in the middle", [&](std::string& t) { t.insert(t.size() / 2, paste); }},
+      {"a character changed after the paste", [](std::string& t) { t[t.size() - 100] = 'Q'; }},
+      {"a break added before the paste", [](std::string& t) { t.insert(700, "\r\n"); }},
+      {"a text with a line of brackets", [&](std::string& t) { t = brackets; }},
+      {"the letter after the brackets made capital", [](std::string& t) { t[4096] = 'X'; }},
+      {"and small again", [](std::string& t) { t[4096] = 'x'; }},
+      {"short lines that lower the average after it", [](std::string& t) {
+         for (int i = 0; i < 60; ++i) t.insert(4800, "Hi.\r\n");
+       }},
+  };
+
+  TextUnitFinder units(docs);
+  ReadingEngine edited(ReadingPorts{&units, &docs, &speech, &none, &frame, &noBubbles});
+  docs.text = base;
+  edited.SetupReadingString(1, false);
+  for (const auto& e : edits) {
+    const std::u32string before = edited.State().ReadingString;
+    e.make(docs.text);
+    edited.ResetReadingString(false);
+    edited.SetupReadingString(1, false);
+
+    FakeDocuments freshDocs;
+    freshDocs.text = docs.text;
+    TextUnitFinder freshUnits(freshDocs);
+    ReadingEngine fresh(ReadingPorts{&freshUnits, &freshDocs, &speech, &none, &frame, &noBubbles});
+    fresh.SetupReadingString(1, false);
+
+    // Every offset of a short text; of a long one, those about the edit
+    // and a sample of the rest.
+    const std::u32string& now = fresh.State().ReadingString;
+    const auto length = static_cast<int32_t>(now.size());
+    const auto site = static_cast<int32_t>(
+        std::mismatch(before.begin(), before.end(), now.begin(), now.end()).second - now.begin());
+    std::vector<int32_t> offsets;
+    for (int32_t o = 1; o <= length + 1; ++o)
+      if (length < 400 || o % 29 == 0 || std::abs(o - site) < 40) offsets.push_back(o);
+
+    const UnitsSeen want = SeeUnits(fresh, freshUnits, offsets);
+    const UnitsSeen got = SeeUnits(edited, units, offsets);
+    EXPECT_EQ(want.chars, zt::text::Decode(docs.text)) << e.edit;
+    EXPECT_TRUE(got.chars == want.chars) << e.edit;
+    EXPECT_EQ(got.paragraphs, want.paragraphs) << e.edit;
+    EXPECT_EQ(got.boundaries, want.boundaries) << e.edit;
   }
 }
 
