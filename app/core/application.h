@@ -154,8 +154,6 @@ class Application {
   UserPorts* users = nullptr;
   UsageLogPorts* usageLog = nullptr;
   LanguagePorts* languages = nullptr;
-  SettingsPorts* settings = nullptr;
-  SettingsQueries* settingsQueries = nullptr;
   // The spoken feedback of the windows (speechhook.h).
   SpeechPorts* speech = nullptr;
   // Hides the spoken-word magnifier before a message box shows (installed

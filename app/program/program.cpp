@@ -162,7 +162,8 @@ struct Program {
         options(pageView.Site(), side, reading, windows, toolbars.Face(), toolbars.RecentFiles(),
                 voices, spelling, prediction, highlights, scanning, ocr, link, textTools, magnifier,
                 modes, &extraction),
-        frameNeighbours{windows, frameView, wordRef.ReadingFace(), voices, modes},
+        frameNeighbours{windows, frameView,         wordRef.ReadingFace(), voices,
+                        modes,   settingsFollowUps, settingsAnswers},
         receivers{wordRef.ReadingFace(), windows},
         audio(windows, windowNeighbours, reading, corrections, spelling.Check(), side.Face(),
               voices.Engine()),
@@ -186,11 +187,9 @@ struct Program {
     receivers.syllables = &wordRef.SyllablesReceiver();
     // The core's speech, settings follow-ups and the documents' frame.
     app::App().speech = &voices.VoiceSpeechPorts();
-    app::App().settings = &settingsFollowUps;
     app::App().languages = &languages;
     app::App().users = &users;
     app::App().usageLog = &usageLog;
-    app::App().settingsQueries = &settingsAnswers;
     ocr.FillReadingHooks(reading.Documents());
     frameNeighbours.spelling = &spelling.Face();
     frameNeighbours.prediction = &prediction.Face();
@@ -245,8 +244,6 @@ struct Program {
     app::App().languages = nullptr;
     app::App().users = nullptr;
     app::App().usageLog = nullptr;
-    app::App().settingsQueries = nullptr;
-    app::App().settings = nullptr;
     app::App().speech = nullptr;
     voices.Engine().ReleaseSpeechControl();
     app::Docs().UsePorts(nullptr);
