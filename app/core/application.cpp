@@ -55,14 +55,6 @@ class NoLanguages final : public LanguagePorts {
   std::string ScanLanguageName() override { return "English"; }
 };
 
-class NoUsageLog final : public UsageLogPorts {
- public:
-  bool OpenResultWindow(const std::string&, const std::string&) override { return false; }
-  void SetStatusText(const std::string&) override {}
-  void ClearStatusText() override {}
-  std::time_t Now() override { return std::time(nullptr); }
-};
-
 }  // namespace
 
 ModalDialogGuard::ModalDialogGuard() { ++openModalDialogs; }
@@ -96,12 +88,6 @@ LanguagePorts& Languages() {
 UserPorts& Users() {
   static NoUsers none;
   UserPorts* u = App().users;
-  return u ? *u : none;
-}
-
-UsageLogPorts& UsageLog() {
-  static NoUsageLog none;
-  UsageLogPorts* u = App().usageLog;
   return u ? *u : none;
 }
 

@@ -11,7 +11,6 @@
 // instead of adding globals.
 
 #include <cstdint>
-#include <ctime>
 #include <functional>
 #include <memory>
 #include <string>
@@ -133,8 +132,6 @@ class UsageLogPorts {
   virtual bool OpenResultWindow(const std::string& path, const std::string& caption) = 0;
   virtual void SetStatusText(const std::string& text) = 0;
   virtual void ClearStatusText() = 0;
-  // The time of an event.
-  virtual std::time_t Now() = 0;
 };
 
 class Application {
@@ -152,7 +149,6 @@ class Application {
   // program above it (no network, no voices, no windows, no follow-ups,
   // no spoken feedback).
   UserPorts* users = nullptr;
-  UsageLogPorts* usageLog = nullptr;
   LanguagePorts* languages = nullptr;
   // The spoken feedback of the windows (speechhook.h).
   SpeechPorts* speech = nullptr;
@@ -166,11 +162,10 @@ class Application {
 
 // The program's application object.
 Application& App();
-// Its language, user and usage-log services; without the program, those
-// of a core alone (no voices, no network, no windows).
+// Its language and user services; without the program, those of a core
+// alone (no voices, no network).
 LanguagePorts& Languages();
 UserPorts& Users();
-UsageLogPorts& UsageLog();
 
 // A fresh application object for a test's scope; the previous one comes
 // back afterwards.

@@ -116,6 +116,8 @@ struct FramePorts {
   // Who takes the settings load's follow-ups and answers its checks.
   app::SettingsPorts& settings;
   app::SettingsQueries& settingsQueries;
+  // The window and the status bar of the usage log's reports.
+  app::UsageLogPorts& usageLog;
   // The notes, as the note pop-up asks them; null: the pop-up does not
   // open.
   Notes::FrameNotes* notes = nullptr;

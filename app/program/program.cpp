@@ -163,7 +163,7 @@ struct Program {
                 voices, spelling, prediction, highlights, scanning, ocr, link, textTools, magnifier,
                 modes, &extraction),
         frameNeighbours{windows, frameView,         wordRef.ReadingFace(), voices,
-                        modes,   settingsFollowUps, settingsAnswers},
+                        modes,   settingsFollowUps, settingsAnswers,       usageLog},
         receivers{wordRef.ReadingFace(), windows},
         audio(windows, windowNeighbours, reading, corrections, spelling.Check(), side.Face(),
               voices.Engine()),
@@ -189,7 +189,6 @@ struct Program {
     app::App().speech = &voices.VoiceSpeechPorts();
     app::App().languages = &languages;
     app::App().users = &users;
-    app::App().usageLog = &usageLog;
     ocr.FillReadingHooks(reading.Documents());
     frameNeighbours.spelling = &spelling.Face();
     frameNeighbours.prediction = &prediction.Face();
@@ -243,7 +242,6 @@ struct Program {
     app::App().SetWindows(nullptr);
     app::App().languages = nullptr;
     app::App().users = nullptr;
-    app::App().usageLog = nullptr;
     app::App().speech = nullptr;
     voices.Engine().ReleaseSpeechControl();
     app::Docs().UsePorts(nullptr);
@@ -301,7 +299,6 @@ struct Program {
     }
     void SetStatusText(const std::string& text) override { p_.side.Face().SetStatusText(text); }
     void ClearStatusText() override { p_.side.Face().SetStatusText(""); }
-    std::time_t Now() override { return std::time(nullptr); }
     Program& p_;
   };
 

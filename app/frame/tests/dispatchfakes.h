@@ -699,7 +699,9 @@ struct FakeFramePorts {
   app::Modes modes{{modeFacts, modeActions, modeHost, nullptr, &modeControls}};
   app::testing::NullSettingsPorts settings;
   app::testing::NullSettingsQueries settingsQueries;
-  FramePorts neighbours{documents, view, reading, voices, modes, settings, settingsQueries};
+  app::testing::NullUsageLogPorts usageLog;
+  FramePorts neighbours{documents, view,     reading,         voices,
+                        modes,     settings, settingsQueries, usageLog};
   // Not in neighbours unless a test puts them there.
   FakeSpelling spelling{log};
   FakePrediction prediction{log};
