@@ -28,6 +28,7 @@ class NoWindows final : public StartupWindows {
   int RunMainLoop() override { return 0; }
   bool DisplayInfo(int&, int&) override { return false; }
   zt::forms::Form* MainWindow() override { return nullptr; }
+  void HideMagnifier() override {}
 };
 
 class NoUsers final : public UserPorts {

@@ -11,7 +11,6 @@
 // instead of adding globals.
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,6 +75,9 @@ class StartupWindows {
   // The main frame's window, over which a message box without an owner
   // stands; null before the frame is made and after it goes.
   virtual zt::forms::Form* MainWindow() = 0;
+  // Hides the spoken-word magnifier before a message box or dialog stands
+  // over it (nothing while it is not shown).
+  virtual void HideMagnifier() = 0;
 };
 
 // What the log-on and the usage events need of the classroom network
@@ -152,9 +154,6 @@ class Application {
   LanguagePorts* languages = nullptr;
   // The spoken feedback of the windows (speechhook.h).
   SpeechPorts* speech = nullptr;
-  // Hides the spoken-word magnifier before a message box shows (installed
-  // by the page view; empty: nothing to hide).
-  std::function<void()> hideMagnifier;
 
  private:
   std::unique_ptr<StartupWindows> windows_;

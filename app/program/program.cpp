@@ -226,18 +226,16 @@ struct Program {
     Reading::AddReadingCommands(commands, frameNeighbours.reading, frameNeighbours.voices,
                                 readingCommands);
     reading.Documents().magnifier = &magnifier;
-    app::App().hideMagnifier = [this] { magnifier.HideMagnifier(false); };
     receivers.spelling = &spelling.WordSpellingSpeech();
     receivers.vocabularySearch = &vocabulary.SearchSpeech();
     receivers.bubbleNote = &notes.BubbleSpeechEvents();
     app::App().SetWindows(std::make_unique<mainframe::ProgramWindows>(
-        frameNeighbours, side, receivers, voices.Speech(), std::move(hooks.frameShown)));
+        frameNeighbours, side, receivers, voices.Speech(), magnifier, std::move(hooks.frameShown)));
     hooks.partsMade({ocr});
   }
   ~Program() {
     // The frame and its windows go first; the voices last, while the UI
     // loop still stands.
-    app::App().hideMagnifier = nullptr;
     magnifier.Unload();
     app::App().SetWindows(nullptr);
     app::App().languages = nullptr;

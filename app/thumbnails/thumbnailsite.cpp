@@ -73,7 +73,7 @@ class WindowSite final : public ThumbnailSite {
   }
   // The magnifier would cover the thumbnails the window now shows.
   void HideMagnifier() override {
-    if (app::App().hideMagnifier) app::App().hideMagnifier();
+    app::App().Windows().HideMagnifier();
   }
   void FocusWindow(int16_t doc) override {
     if (frmChildDoc* w = docwindow::Window(doc)) w->TakeFocus();

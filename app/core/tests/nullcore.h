@@ -33,6 +33,7 @@ struct NullStartupWindows : StartupWindows {
   int RunMainLoop() override { return 0; }
   bool DisplayInfo(int&, int&) override { return false; }
   zt::forms::Form* MainWindow() override { return nullptr; }
+  void HideMagnifier() override {}
 };
 
 struct NullUserPorts : UserPorts {
