@@ -148,8 +148,7 @@ class Application {
   void SetWindows(std::unique_ptr<StartupWindows> windows);
 
   // What the program gives the core, not owned; null: a core without the
-  // program above it (no network, no voices, no windows, no follow-ups,
-  // no spoken feedback).
+  // program above it (no network, no voices, no spoken feedback).
   UserPorts* users = nullptr;
   LanguagePorts* languages = nullptr;
   // The spoken feedback of the windows (speechhook.h).
