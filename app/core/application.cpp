@@ -28,6 +28,7 @@ class NoWindows final : public StartupWindows {
   int RunMainLoop() override { return 0; }
   bool DisplayInfo(int&, int&) override { return false; }
   zt::forms::Form* MainWindow() override { return nullptr; }
+  void HideMagnifier() override {}
 };
 
 class NoUsers final : public UserPorts {
@@ -53,14 +54,6 @@ class NoLanguages final : public LanguagePorts {
   void SetStatusText(const std::string&) override {}
   int32_t ReadingLanguage() override { return 9; }
   std::string ScanLanguageName() override { return "English"; }
-};
-
-class NoUsageLog final : public UsageLogPorts {
- public:
-  bool OpenResultWindow(const std::string&, const std::string&) override { return false; }
-  void SetStatusText(const std::string&) override {}
-  void ClearStatusText() override {}
-  std::time_t Now() override { return std::time(nullptr); }
 };
 
 }  // namespace
@@ -96,12 +89,6 @@ LanguagePorts& Languages() {
 UserPorts& Users() {
   static NoUsers none;
   UserPorts* u = App().users;
-  return u ? *u : none;
-}
-
-UsageLogPorts& UsageLog() {
-  static NoUsageLog none;
-  UsageLogPorts* u = App().usageLog;
   return u ? *u : none;
 }
 

@@ -11,8 +11,6 @@
 // instead of adding globals.
 
 #include <cstdint>
-#include <ctime>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -77,6 +75,9 @@ class StartupWindows {
   // The main frame's window, over which a message box without an owner
   // stands; null before the frame is made and after it goes.
   virtual zt::forms::Form* MainWindow() = 0;
+  // Hides the spoken-word magnifier before a message box or dialog stands
+  // over it (nothing while it is not shown).
+  virtual void HideMagnifier() = 0;
 };
 
 // What the log-on and the usage events need of the classroom network
@@ -133,8 +134,6 @@ class UsageLogPorts {
   virtual bool OpenResultWindow(const std::string& path, const std::string& caption) = 0;
   virtual void SetStatusText(const std::string& text) = 0;
   virtual void ClearStatusText() = 0;
-  // The time of an event.
-  virtual std::time_t Now() = 0;
 };
 
 class Application {
@@ -149,18 +148,11 @@ class Application {
   void SetWindows(std::unique_ptr<StartupWindows> windows);
 
   // What the program gives the core, not owned; null: a core without the
-  // program above it (no network, no voices, no windows, no follow-ups,
-  // no spoken feedback).
+  // program above it (no network, no voices, no spoken feedback).
   UserPorts* users = nullptr;
-  UsageLogPorts* usageLog = nullptr;
   LanguagePorts* languages = nullptr;
-  SettingsPorts* settings = nullptr;
-  SettingsQueries* settingsQueries = nullptr;
   // The spoken feedback of the windows (speechhook.h).
   SpeechPorts* speech = nullptr;
-  // Hides the spoken-word magnifier before a message box shows (installed
-  // by the page view; empty: nothing to hide).
-  std::function<void()> hideMagnifier;
 
  private:
   std::unique_ptr<StartupWindows> windows_;
@@ -168,11 +160,10 @@ class Application {
 
 // The program's application object.
 Application& App();
-// Its language, user and usage-log services; without the program, those
-// of a core alone (no voices, no network, no windows).
+// Its language and user services; without the program, those of a core
+// alone (no voices, no network).
 LanguagePorts& Languages();
 UserPorts& Users();
-UsageLogPorts& UsageLog();
 
 // A fresh application object for a test's scope; the previous one comes
 // back afterwards.

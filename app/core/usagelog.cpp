@@ -33,8 +33,7 @@ namespace text = zt::text;
 constexpr const char* kBase = "UserLog";
 constexpr const char* kExt = ".log";
 
-std::tm Now() {
-  const std::time_t t = app::UsageLog().Now();
+std::tm Local(std::time_t t) {
   std::tm local{};
   localtime_r(&t, &local);
   return local;
@@ -125,10 +124,15 @@ std::string LogPath() {
 }
 
 void logUserEventError(int16_t code, const std::string& text1, const std::string& text2) {
+  LogUserEventAt(std::time(nullptr), code, text1, text2);
+}
+
+void LogUserEventAt(std::time_t at, int16_t code, const std::string& text1,
+                    const std::string& text2) {
   if (!app::LogEvents || app::ProgramClosing) return;
   // Before a user is logged on in the shared layout there is no user folder.
   if (app::Paths.UserDataFolder.empty()) return;
-  const std::tm when = Now();
+  const std::tm when = Local(at);
   const std::string path = LogPath();
   zt::Guard("logUserEventError", [&] {
     if (code == 318 || code == 320 || code == 322) {

@@ -21,6 +21,8 @@
 
 namespace app {
 
+class UsageLogPorts;
+
 // The user's settings "LogEvents" and "LogMaxDays" (0 or less: no limit).
 extern bool LogEvents;
 extern int LogMaxDays;
@@ -77,8 +79,12 @@ namespace UserLog {
 // The log's path: the user's data folder + "/UserLog.log".
 std::string LogPath();
 
-// Appends one event when logging is on and the program is not closing.
+// Appends one event, at the time it happens, when logging is on and the
+// program is not closing.
 void logUserEventError(int16_t code, const std::string& text1, const std::string& text2);
+// The same for an event at the time given.
+void LogUserEventAt(std::time_t when, int16_t code, const std::string& text1,
+                    const std::string& text2);
 bool writeLogHeader(const std::string& path);
 // Makes folder/base+extension a version 2 log (a foreign file is kept as
 // the backup base+"BAK"+extension); 2, or 0 when a conversion failed.
@@ -90,9 +96,10 @@ int16_t daysInLog(const std::string& path);
 void rmDaysInLog(int drop, int total);
 void trimUserLog();
 
-// The reports; false when the log is empty or nothing was shown.
-bool openUserLog();
-bool openUserWordHelpLog();
+// The reports, shown in a window of the program's; false when the log is
+// empty or nothing was shown.
+bool openUserLog(app::UsageLogPorts& window);
+bool openUserWordHelpLog(app::UsageLogPorts& window);
 // The HTML of the reports, from the log at path (for the reports and their
 // tests).
 std::string BuildCompleteReport(const std::string& path, const std::string& userName);

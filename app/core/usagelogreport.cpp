@@ -168,29 +168,29 @@ void CloseDay(std::ostringstream& out, const std::tm& day, std::array<Category, 
   }
 }
 
-bool ShowReport(const std::string& html, const std::string& caption, const char* errorName) {
+bool ShowReport(app::UsageLogPorts& window, const std::string& html, const std::string& caption,
+                const char* errorName) {
   return zt::GuardValue(errorName, false, [&] {
-    app::UsageLogPorts& hooks = app::UsageLog();
     const std::string path = app::Paths.TempFolder + "/LogResult.htm";
     int err = 0;
     if (zt::files::ReplaceFile(path, html, &err) != zt::files::ReplaceResult::kOk) {
       zt::Raise(zt::errnum::kPathFileAccess,
                 "The report " + path + " cannot be written: " + zt::files::ErrorText(err));
     }
-    const bool shown = hooks.OpenResultWindow(path, caption);
-    hooks.ClearStatusText();
+    const bool shown = window.OpenResultWindow(path, caption);
+    window.ClearStatusText();
     return shown;
   });
 }
 
-bool PrepareReport() {
+bool PrepareReport(app::UsageLogPorts& window) {
   std::error_code ec;
   if (app::Paths.UserDataFolder.empty() || !fs::exists(LogPath(), ec)) {
     app::ShowCoreMessage("The log is empty.", app::kMbOk | app::kMbInformation);
     return false;
   }
   checkLogVersion(app::Paths.UserDataFolder, "UserLog", ".log");
-  app::UsageLog().SetStatusText("Opening log, please wait...");
+  window.SetStatusText("Opening log, please wait...");
   return true;
 }
 
@@ -256,15 +256,15 @@ std::string BuildWordHelpReport(const std::string& path, const std::string& user
   return out.str();
 }
 
-bool openUserLog() {
-  if (!PrepareReport()) return false;
-  return ShowReport(BuildCompleteReport(LogPath(), app::CurrentUserName),
+bool openUserLog(app::UsageLogPorts& window) {
+  if (!PrepareReport(window)) return false;
+  return ShowReport(window, BuildCompleteReport(LogPath(), app::CurrentUserName),
                     "Log for " + app::CurrentUserName, "openUserLog");
 }
 
-bool openUserWordHelpLog() {
-  if (!PrepareReport()) return false;
-  return ShowReport(BuildWordHelpReport(LogPath(), app::CurrentUserName),
+bool openUserWordHelpLog(app::UsageLogPorts& window) {
+  if (!PrepareReport(window)) return false;
+  return ShowReport(window, BuildWordHelpReport(LogPath(), app::CurrentUserName),
                     "Word Help for " + app::CurrentUserName, "openUserWordHelpLog");
 }
 

@@ -29,61 +29,6 @@ ProgramPaths HelpPaths;
 std::array<std::string, kRmbItemCount> RMBItemNames;
 std::string LineFeed;
 
-namespace {
-
-// A core alone: no subsystem owns a follow-up.
-class CoreFollowUps final : public SettingsPorts {
- public:
-  void SetCurrentDictionary(int16_t) override {}
-  void LoadPictureDictionaries(bool) override {}
-  void LoadLanguageVoice(int32_t) override {}
-  void ChangeReadingLanguage(int32_t) override {}
-  void SetMessageVoice(int16_t) override {}
-  void SpeakMessage(const std::string&) override {}
-  void SwitchSpeakerLanguage(int32_t) override {}
-  void ActivateVoiceForLanguage(int16_t, int32_t) override {}
-  void SetHighlighterInactive() override {}
-  void SetWindowStateBeforeReadTheWeb(int16_t) override {}
-  void LoadBlockThreshold() override {}
-  void ChangeScanLanguage(const std::string&) override {}
-  void ApplyVoiceCommandsSetting() override {}
-  void LoadSpeakTypingSettings() override {}
-  void SetIllegibleCharacter(const std::string&) override {}
-  void LoadScannerTWAINUISetting() override {}
-  void SetThumbnailSize(int16_t) override {}
-  void LoadLockSettingsFromMachine() override {}
-  void GetServerLockFeatures() override {}
-  void LoadAutoSpellSetting() override {}
-  void SetAnchorSize(int16_t) override {}
-  void LoadNoteOptionsFromUserPrefs() override {}
-  void ClearVoiceCommandSet() override {}
-};
-
-}  // namespace
-
-SettingsPorts& SettingsOwners() {
-  static CoreFollowUps none;
-  SettingsPorts* sink = App().settings;
-  return sink ? *sink : none;
-}
-
-namespace {
-
-class CoreQueries final : public SettingsQueries {
- public:
-  bool ValidTextColorNumber(int16_t n) override { return n < 9 || n == 15; }
-  bool ExperVisionAvailable() override { return false; }
-  int16_t ScannerDefaultBrightness() override { return 0; }
-};
-
-}  // namespace
-
-SettingsQueries& Queries() {
-  static CoreQueries none;
-  SettingsQueries* queries = App().settingsQueries;
-  return queries ? *queries : none;
-}
-
 }  // namespace app
 
 namespace varModule {
@@ -98,11 +43,18 @@ enum class Store { kUser, kMachine };
 enum class Type { kBool, kInt, kText, kTextBool, kTextInt, kTextLong, kTextReal, kTextIntReal, kColor };
 using Target = std::variant<std::monostate, bool*, int16_t*, int32_t*, double*, std::string*>;
 
+// Whom a load hands its follow-ups and asks its checks and defaults.
+struct Around {
+  app::CommandBarPorts* menus;  // null: no command bar
+  app::SettingsPorts& owners;
+  app::SettingsQueries& queries;
+};
+
 struct Value {
   std::string name;
   Store store;
   Type type;
-  std::function<TextValue()> defaultValue;
+  std::function<TextValue(app::SettingsQueries&)> defaultValue;
   Target target;
 };
 
@@ -111,20 +63,22 @@ struct Row {
   std::string group;
   std::string key;  // SettingsKey(group)
   std::vector<Value> values;
-  // What follows at once; given the texts the row read, in order, and the
-  // command bar's menus (null: none).
-  std::function<void(const std::vector<std::string>&, app::CommandBarPorts*)> then;
+  // What follows at once; given the texts the row read, in order.
+  std::function<void(const std::vector<std::string>&, const Around&)> then;
 };
 
-std::function<TextValue()> Const(TextValue v) {
-  return [v = std::move(v)] { return v; };
-}
-
 Value V(std::string name, Store store, Type type, TextValue def, Target target) {
-  return Value{std::move(name), store, type, Const(std::move(def)), target};
+  return Value{std::move(name), store, type,
+               [def = std::move(def)](app::SettingsQueries&) { return def; }, target};
 }
 Value VF(std::string name, Store store, Type type, std::function<TextValue()> def,
          Target target) {
+  return Value{std::move(name), store, type,
+               [def = std::move(def)](app::SettingsQueries&) { return def(); }, target};
+}
+// A default one of the owners of a rule answers.
+Value VQ(std::string name, Store store, Type type,
+         std::function<TextValue(app::SettingsQueries&)> def, Target target) {
   return Value{std::move(name), store, type, std::move(def), target};
 }
 
@@ -190,8 +144,8 @@ void Assign(const Target& target, bool b, double number, const std::string& text
 }
 
 // Reads one value into its variable; the text it stands for is returned.
-std::string Load(const Row& row, const Value& v) {
-  const TextValue def = v.defaultValue();
+std::string Load(const Row& row, const Value& v, app::SettingsQueries& queries) {
+  const TextValue def = v.defaultValue(queries);
   const std::string& d = def.Text();
   std::string text;
   bool b = false;
@@ -252,23 +206,28 @@ std::vector<Row> BuildTable() {
   using T = Type;
   auto& s = Settings;
   std::vector<Row> rows;
-  auto addOnMenus = [&](int n, std::string group, std::vector<Value> values,
-                        std::function<void(const std::vector<std::string>&, app::CommandBarPorts*)> then) {
+  auto addWith = [&](int n, std::string group, std::vector<Value> values,
+                     std::function<void(const std::vector<std::string>&, const Around&)> then) {
     std::string key = group.empty() ? std::string() : SettingsKey(group);
     rows.push_back(Row{n, std::move(group), std::move(key), std::move(values), std::move(then)});
   };
   auto add = [&](int n, std::string group, std::vector<Value> values,
                  std::function<void(const std::vector<std::string>&)> then = {}) {
-    std::function<void(const std::vector<std::string>&, app::CommandBarPorts*)> withMenus;
+    std::function<void(const std::vector<std::string>&, const Around&)> alone;
     if (then) {
-      withMenus = [then = std::move(then)](const std::vector<std::string>& texts, app::CommandBarPorts*) {
+      alone = [then = std::move(then)](const std::vector<std::string>& texts, const Around&) {
         then(texts);
       };
     }
-    addOnMenus(n, std::move(group), std::move(values), std::move(withMenus));
+    addWith(n, std::move(group), std::move(values), std::move(alone));
   };
   auto step = [&](int n, std::function<void()> then) {
     add(n, "", {}, [then = std::move(then)](const std::vector<std::string>&) { then(); });
+  };
+  auto stepWith = [&](int n, std::function<void(const Around&)> then) {
+    addWith(n, "", {}, [then = std::move(then)](const std::vector<std::string>&, const Around& a) {
+      then(a);
+    });
   };
 
   // Row 1, the recent-files menu, is the toolbars': they load it as they
@@ -298,19 +257,19 @@ std::vector<Row> BuildTable() {
        V("ItalianDictionary", U, T::kInt, 42, &s.ItalianDictionary),
        V("SpanishDictionary", U, T::kInt, 20, &s.SpanishDictionary),
        V("DutchDictionary", U, T::kInt, 30, &s.DutchDictionary)});
-  addOnMenus(9, "", {}, [](const std::vector<std::string>&, app::CommandBarPorts* menus) {
-    app::SettingsOwners().SetCurrentDictionary(-1);
-    if (menus) BuildDictMenus(*menus);
-    app::SettingsOwners().LoadPictureDictionaries(true);
+  addWith(9, "", {}, [](const std::vector<std::string>&, const Around& a) {
+    a.owners.SetCurrentDictionary(-1);
+    if (a.menus) BuildDictMenus(*a.menus);
+    a.owners.LoadPictureDictionaries(true);
   });
-  step(10, [] {
-    for (int32_t lang : {9, 12, 10, 7, 19, 16}) app::SettingsOwners().LoadLanguageVoice(lang);
+  stepWith(10, [](const Around& a) {
+    for (int32_t lang : {9, 12, 10, 7, 19, 16}) a.owners.LoadLanguageVoice(lang);
   });
   add(11, "User", {V("Volume", M, T::kInt, 70, &s.Volume)});
-  add(12, "Speech", {V("ReadingLanguage_v8", U, T::kInt, 9, &s.ReadingLanguage_v8)},
-      [&s](const std::vector<std::string>&) {
+  addWith(12, "Speech", {V("ReadingLanguage_v8", U, T::kInt, 9, &s.ReadingLanguage_v8)},
+      [&s](const std::vector<std::string>&, const Around& a) {
         const int32_t lang = s.ReadingLanguage_v8;
-        auto& sink = app::SettingsOwners();
+        auto& sink = a.owners;
         sink.ChangeReadingLanguage(lang);
         sink.SetMessageVoice(app::LanguageVoiceChoice.English.voice);
         sink.SpeakMessage("");
@@ -331,7 +290,7 @@ std::vector<Row> BuildTable() {
        V("ReadVoiceNote", U, T::kBool, false, &s.ReadVoiceNote),
        V("ReadDoubleClick", U, T::kBool, false, &s.ReadDoubleClick)});
   add(17, "Colors", {V("NewColors", U, T::kBool, false, &s.NewColors)});
-  add(18, "Colors",
+  addWith(18, "Colors",
       {V("TextColorNumber", U, T::kColor, 0, &s.TextColorNumber),
        V("BackgroundColorNumber", U, T::kColor, 15, &s.BackgroundColorNumber),
        V("WordColorNumber", U, T::kColor, 10, &s.WordColorNumber),
@@ -339,17 +298,17 @@ std::vector<Row> BuildTable() {
        V("SelectionColorNumber", U, T::kColor, 11, &s.SelectionColorNumber),
        V("ImageBackgroundColor", U, T::kColor, 15, &s.ImageBackgroundColor),
        V("HighlightColorNumber", U, T::kColor, 14, &s.HighlightColorNumber)},
-      [&s](const std::vector<std::string>&) {
-        app::SettingsOwners().SetHighlighterInactive();
+      [&s](const std::vector<std::string>&, const Around& a) {
+        a.owners.SetHighlighterInactive();
         if (s.HighlightColorNumber == 12) s.HighlightColorNumber = 14;
       });
   add(19, "Magnifier",
       {V("MagnifierTextColorNumber", U, T::kColor, 0, &s.MagnifierTextColorNumber),
        V("MagnifierBackgroundColorNumber", U, T::kColor, 15, &s.MagnifierBackgroundColorNumber)});
-  step(20, [&s] {
+  stepWith(20, [&s](const Around& a) {
     if (s.NewColors) return;
     bool valid = false;
-    zt::Guard("LoadSettings", [&] { valid = app::Queries().ValidTextColorNumber(s.TextColorNumber); });
+    zt::Guard("LoadSettings", [&] { valid = a.queries.ValidTextColorNumber(s.TextColorNumber); });
     if (!valid) {
       s.TextColorNumber = 0;
       s.BackgroundColorNumber = 15;
@@ -377,11 +336,11 @@ std::vector<Row> BuildTable() {
       {V("FontSize", U, T::kInt, 18, &s.FontSize), V("FontBold", U, T::kBool, true, &s.FontBold),
        V("FontItalic", U, T::kBool, false, &s.FontItalic),
        V("FontUnderline", U, T::kBool, false, &s.FontUnderline)});
-  add(24, "View",
+  addWith(24, "View",
       {V("StatusBarOn", U, T::kBool, true, &s.StatusBarOn),
        V("MainWindowMaximized", U, T::kBool, true, &s.MainWindowMaximized),
        V("MainWindowMinimized", U, T::kBool, false, &s.MainWindowMinimized)},
-      [](const std::vector<std::string>&) { app::SettingsOwners().SetWindowStateBeforeReadTheWeb(-1); });
+      [](const std::vector<std::string>&, const Around& a) { a.owners.SetWindowStateBeforeReadTheWeb(-1); });
   add(25, "View",
       {V("MainWindowTop", U, T::kTextLong, 0, &s.MainWindowTop),
        VF("MainWindowHeight", U, T::kTextLong,
@@ -397,20 +356,20 @@ std::vector<Row> BuildTable() {
       [&s](const std::vector<std::string>&) { app::MarathonModeOn = s.MarathonModeOn; });
   add(29, "User", {V("EncartaLanguage_v8", M, T::kTextInt, 9, &s.EncartaLanguage_v8)});
   add(30, "User", {V("BookmarksAlphabetical", U, T::kBool, true, &s.BookmarksAlphabetical)});
-  add(31, "User", {V("ColorThreshold", M, T::kTextInt, 65, &s.ColorThreshold)},
-      [&s](const std::vector<std::string>&) {
+  addWith(31, "User", {V("ColorThreshold", M, T::kTextInt, 65, &s.ColorThreshold)},
+      [&s](const std::vector<std::string>&, const Around& a) {
         if (s.ColorThreshold < 0 || s.ColorThreshold > 100) s.ColorThreshold = 65;
-        app::SettingsOwners().LoadBlockThreshold();
+        a.owners.LoadBlockThreshold();
       });
   add(32, "User",
       {V("StopReadingOnForwardRewind", U, T::kBool, true, &s.StopReadingOnForwardRewind)});
   add(33, "View", {V("ScrollModeCode", U, T::kInt, 0, &s.ScrollModeCode)});
   add(34, "Scan", {V("RecognizeColumnsOn", U, T::kBool, true, &s.RecognizeColumnsOn)});
-  add(35, "Scan", {V("OCREngineCode", U, T::kInt, 1, &s.OCREngineCode)},
-      [&s](const std::vector<std::string>&) {
+  addWith(35, "Scan", {V("OCREngineCode", U, T::kInt, 1, &s.OCREngineCode)},
+      [&s](const std::vector<std::string>&, const Around& a) {
         if (s.OCREngineCode != 0) return;
         bool available = false;
-        zt::Guard("LoadSettings", [&] { available = app::Queries().ExperVisionAvailable(); });
+        zt::Guard("LoadSettings", [&] { available = a.queries.ExperVisionAvailable(); });
         if (!available) s.OCREngineCode = 1;
       });
   add(36, "Scan", {V("PageOrientationCode", U, T::kInt, 5, &s.PageOrientationCode)},
@@ -430,10 +389,10 @@ std::vector<Row> BuildTable() {
   add(37, "Speech",
       {V("WordHighlightOn", U, T::kBool, true, &s.WordHighlightOn),
        V("SkipHFOn", U, T::kBool, true, &s.SkipHFOn)});
-  add(38, "Scan",
+  addWith(38, "Scan",
       {VF("ScanLanguageName", U, T::kText, [] { return TextValue(Language::GetLangNameFromID(9)); },
           &app::ScanLanguageName)},
-      [](const std::vector<std::string>&) { app::SettingsOwners().ChangeScanLanguage(app::ScanLanguageName); });
+      [](const std::vector<std::string>&, const Around& a) { a.owners.ChangeScanLanguage(app::ScanLanguageName); });
   add(39, "Scan",
       {V("ScanLanguageFollowsReadingLanguage", U, T::kBool, true,
          &s.ScanLanguageFollowsReadingLanguage)});
@@ -443,11 +402,11 @@ std::vector<Row> BuildTable() {
       {V("BoxesAroundImageHighlights", U, T::kBool, false, &s.BoxesAroundImageHighlights)});
   add(43, "User", {V("CopyLineBreaks", U, T::kBool, false, &s.CopyLineBreaks)});
   add(44, "View", {V("HelpZoom", U, T::kInt, 100, &s.HelpZoom)});
-  add(45, "Speech",
+  addWith(45, "Speech",
       {V("VoiceCommandsOn", U, T::kTextBool, false, &s.VoiceCommandsOn),
        V("SpeakMessagesOn", U, T::kTextBool, false, &app::SpeakMessagesOn),
        V("SpeakButtonsOn", U, T::kTextBool, false, &app::SpeakButtonsOn)},
-      [](const std::vector<std::string>&) { app::SettingsOwners().ApplyVoiceCommandsSetting(); });
+      [](const std::vector<std::string>&, const Around& a) { a.owners.ApplyVoiceCommandsSetting(); });
   add(46, "User",
       {V("MagnifyWindowTop", U, T::kInt, 300, &s.MagnifyWindowTop),
        V("MagnifyWindowLeft", U, T::kInt, 150, &s.MagnifyWindowLeft),
@@ -458,20 +417,20 @@ std::vector<Row> BuildTable() {
       {V("ZoneEditorWarningDisabled", U, T::kBool, false, &s.ZoneEditorWarningDisabled),
        V("DeleteNoteWarningDisabled", U, T::kBool, false, &s.DeleteNoteWarningDisabled)});
   add(48, "User", {V("LargeMessageBoxes", U, T::kBool, true, &s.LargeMessageBoxes)});
-  add(49, "View",
+  addWith(49, "View",
       {V("MyZoomValue", U, T::kInt, 100, &s.MyZoomValue),
        V("ShowThumbnail", U, T::kBool, false, &s.ShowThumbnail)},
-      [](const std::vector<std::string>&) { app::SettingsOwners().LoadSpeakTypingSettings(); });
+      [](const std::vector<std::string>&, const Around& a) { a.owners.LoadSpeakTypingSettings(); });
   add(50, "View",
       {V("ShowRuler", U, T::kBool, false, &s.ShowRuler),
        V("RulerUnits", U, T::kInt, 0, &s.RulerUnits)});
   add(51, "Scan", {V("BatchModeInterval", U, T::kInt, 15, &s.BatchModeInterval)});
   // The colour JPEG choice stays as stored, where the page processing
   // reads it: a fixed 2 here wrote over the user's choice at every start.
-  add(52, "Scan",
+  addWith(52, "Scan",
       {V("IllegibleCharacter", U, T::kText, "", &s.IllegibleCharacter),
        V("ColorImageQuality", U, T::kInt, 2, &s.ColorImageQuality)},
-      [&s](const std::vector<std::string>&) { app::SettingsOwners().SetIllegibleCharacter(s.IllegibleCharacter); });
+      [&s](const std::vector<std::string>&, const Around& a) { a.owners.SetIllegibleCharacter(s.IllegibleCharacter); });
   add(53, "Scan",
       {V("RemoveCrease", U, T::kTextBool, false, &s.RemoveCrease),
        V("SolidBackground", U, T::kTextBool, true, &s.SolidBackground)});
@@ -479,18 +438,18 @@ std::vector<Row> BuildTable() {
       {V("LoadColorAsBlackAndWhite", U, T::kTextBool, false, &s.LoadColorAsBlackAndWhite)});
   add(55, "Scan", {V("SaveScanBrightness", U, T::kBool, true, &s.SaveScanBrightness)});
   add(56, "Scan",
-      {VF("ScanBrightness", U, T::kTextInt,
-          [] { return TextValue(int(app::Queries().ScannerDefaultBrightness())); },
+      {VQ("ScanBrightness", U, T::kTextInt,
+          [](app::SettingsQueries& q) { return TextValue(int(q.ScannerDefaultBrightness())); },
           &s.ScanBrightness)});
   add(57, "Speech", {V("SilentWhenMinimized", U, T::kTextBool, false, &s.SilentWhenMinimized)});
   add(58, "View", {V("ImageCaretWidth", U, T::kInt, 3, &s.ImageCaretWidth)});
-  add(59, "Scan",
+  addWith(59, "Scan",
       {V("WhiteOnBlack", U, T::kBool, false, &s.WhiteOnBlack),
        V("Despeckle", U, T::kBool, false, &s.Despeckle), V("Deskew", U, T::kBool, true, &s.Deskew)},
-      [&s](const std::vector<std::string>&) {
+      [&s](const std::vector<std::string>&, const Around& a) {
         if (app::CommandLine.DespeckleOverride >= 0) s.Despeckle = app::CommandLine.DespeckleOverride != 0;
         if (app::CommandLine.DeskewOverride >= 0) s.Deskew = app::CommandLine.DeskewOverride != 0;
-        app::SettingsOwners().LoadScannerTWAINUISetting();
+        a.owners.LoadScannerTWAINUISetting();
       });
   add(60, "Scan", {V("MyConfidenceValue", U, T::kInt, 95, &s.MyConfidenceValue)});
   add(61, "User",
@@ -504,11 +463,12 @@ std::vector<Row> BuildTable() {
     std::vector<Value> names;
     for (int i = 0; i < app::kHighlightCount; ++i)
       names.push_back(V(kHighlightNameValues[i], U, T::kText, kHighlightNameDefaults[i], {}));
-    addOnMenus(65, "StudySkills", std::move(names),
-               [](const std::vector<std::string>& texts, app::CommandBarPorts* bar) {
-                 for (std::size_t i = 0; bar && i < texts.size(); ++i)
-                   bar->SetCaption(kHighlightCommands[i], "&" + std::to_string(i + 1) + " " + texts[i]);
-               });
+    addWith(65, "StudySkills", std::move(names),
+            [](const std::vector<std::string>& texts, const Around& a) {
+              app::CommandBarPorts* bar = a.menus;
+              for (std::size_t i = 0; bar && i < texts.size(); ++i)
+                bar->SetCaption(kHighlightCommands[i], "&" + std::to_string(i + 1) + " " + texts[i]);
+            });
   }
   {
     std::vector<Value> rmb;
@@ -522,10 +482,10 @@ std::vector<Row> BuildTable() {
   add(67, "Colors",
       {V("CaretColorNumber", U, T::kInt, 12, &s.CaretColorNumber),
        V("TextHighlightMode", U, T::kInt, 1, &s.TextHighlightMode)});
-  add(68, "View", {V("ThumbnailSize", U, T::kInt, 3, &s.ThumbnailSize)},
-      [&s](const std::vector<std::string>&) { app::SettingsOwners().SetThumbnailSize(s.ThumbnailSize); });
-  step(69, [] {
-    auto& sink = app::SettingsOwners();
+  addWith(68, "View", {V("ThumbnailSize", U, T::kInt, 3, &s.ThumbnailSize)},
+      [&s](const std::vector<std::string>&, const Around& a) { a.owners.SetThumbnailSize(s.ThumbnailSize); });
+  stepWith(69, [](const Around& a) {
+    auto& sink = a.owners;
     sink.LoadLockSettingsFromMachine();
     sink.GetServerLockFeatures();
     PostHelpCompanionSettings();
@@ -552,8 +512,8 @@ std::vector<Row> BuildTable() {
         if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
     });
   }
-  add(75, "StudySkills", {V("AnchorSize", U, T::kInt, 0, &s.AnchorSize)},
-      [&s](const std::vector<std::string>&) { app::SettingsOwners().SetAnchorSize(s.AnchorSize); });
+  addWith(75, "StudySkills", {V("AnchorSize", U, T::kInt, 0, &s.AnchorSize)},
+      [&s](const std::vector<std::string>&, const Around& a) { a.owners.SetAnchorSize(s.AnchorSize); });
   add(76, "StudySkills", {V("EmptyNoteSize", U, T::kInt, 32, &s.EmptyNoteSize)});
   add(77, "StudySkills",
       {V("HighlightLineBreaksEnable", U, T::kInt, 0, &s.HighlightLineBreaksEnable)},
@@ -582,8 +542,8 @@ std::vector<Row> BuildTable() {
   add(83, "User",
       {V("RMBEnabled", U, T::kBool, true, &s.RMBEnabled),
        V("EnableDragDrop", U, T::kBool, true, &s.EnableDragDrop)});
-  add(84, "StudySkills", {V("AnchorSize", U, T::kInt, 0, &s.AnchorSize)},
-      [&s](const std::vector<std::string>&) { app::SettingsOwners().SetAnchorSize(s.AnchorSize); });
+  addWith(84, "StudySkills", {V("AnchorSize", U, T::kInt, 0, &s.AnchorSize)},
+      [&s](const std::vector<std::string>&, const Around& a) { a.owners.SetAnchorSize(s.AnchorSize); });
   add(85, "User",
       {V("AutoBackupText", U, T::kBool, true, &s.AutoBackupText),
        V("AutoBackupTextInterval", U, T::kInt, 5, &s.AutoBackupTextInterval)});
@@ -604,7 +564,7 @@ std::vector<Row> BuildTable() {
        VF("HomepageFileName", M, T::kText,
           [] { return TextValue(app::Paths.ProgramDataFolder + "/Zandrel Tessaly Homepage.rtf"); },
           &s.HomepageFileName)});
-  step(90, [] { app::SettingsOwners().LoadNoteOptionsFromUserPrefs(); });
+  stepWith(90, [](const Around& a) { a.owners.LoadNoteOptionsFromUserPrefs(); });
   return rows;
 }
 
@@ -620,7 +580,9 @@ const std::string& NameOf(const Row& row, std::size_t i) {
 
 }  // namespace
 
-void LoadSettings(app::CommandBarPorts* menus) {
+void LoadSettings(app::CommandBarPorts* menus, app::SettingsPorts& owners,
+                  app::SettingsQueries& queries) {
+  const Around around{menus, owners, queries};
   PrefFileModule::DeferredWrites userWrites;
   DeferredMachineWrites machineWrites;
   for (const Row& row : Table()) {
@@ -632,33 +594,33 @@ void LoadSettings(app::CommandBarPorts* menus) {
         if (row.number == 66) {
           Value named = row.values[i];
           named.name = NameOf(row, i);
-          texts.push_back(Load(row, named));
+          texts.push_back(Load(row, named, queries));
         } else {
-          texts.push_back(Load(row, row.values[i]));
+          texts.push_back(Load(row, row.values[i], queries));
         }
       }
-      if (row.then) row.then(texts, menus);
+      if (row.then) row.then(texts, around);
     });
   }
   userWrites.Commit();
   machineWrites.Commit();
 }
 
-std::vector<SettingsRowInfo> SettingsRows() {
+std::vector<SettingsRowInfo> SettingsRows(app::SettingsQueries& queries) {
   std::vector<SettingsRowInfo> out;
   for (const Row& row : Table()) {
     SettingsRowInfo info{row.number, row.group, {}, {}, {}};
     for (std::size_t i = 0; i < row.values.size(); ++i) {
       info.names.push_back(NameOf(row, i));
       info.machine.push_back(row.values[i].store == Store::kMachine);
-      info.defaults.push_back(row.values[i].defaultValue().Text());
+      info.defaults.push_back(row.values[i].defaultValue(queries).Text());
     }
     out.push_back(std::move(info));
   }
   return out;
 }
 
-void InitStrings() {
+void InitStrings(app::SettingsPorts& owners) {
   static const char* const kNames[app::kRmbItemCount] = {
       "RMBShowCut", "RMBShowCopy", "RMBShowPaste", "RMBShowEditUnderlyingText",
       "RMBShowChangeSpokenWord", "RMBShowReadPause", "RMBShowGetDefinition",
@@ -676,7 +638,7 @@ void InitStrings() {
       "RMBShowImageFillDarkYellow", "RMBShowImageFillDarkGray", "RMBShowImageFillPick",
       "RMBShowHFEditor"};
   for (int i = 0; i < app::kRmbItemCount; ++i) app::RMBItemNames[i] = kNames[i];
-  zt::Guard("InitStrings", [] { app::SettingsOwners().ClearVoiceCommandSet(); });
+  zt::Guard("InitStrings", [&owners] { owners.ClearVoiceCommandSet(); });
   app::LineFeed = std::string(1, '\n');
   // The help pages and tips ship with the program's data.
   const std::string& data =

@@ -208,14 +208,6 @@ class SettingsQueries {
   virtual int16_t ScannerDefaultBrightness() = 0;
 };
 
-// The program's sink (App().settings); without the program the follow-ups
-// have no owner and are dropped.
-SettingsPorts& SettingsOwners();
-// The program's queries (App().settingsQueries); without the program,
-// those of a core alone: the standard dark colours below 9 and white
-// colour text, no second OCR engine, no scanner (brightness 0).
-SettingsQueries& Queries();
-
 }  // namespace app
 
 namespace varModule {
@@ -224,10 +216,13 @@ namespace varModule {
 // writes back go out in one replacement of the preference file and one
 // pass over the machine settings.  menus is the main frame's command bar,
 // null while there is none: its dictionary menu and highlight captions
-// are then left as they are.
-void LoadSettings(app::CommandBarPorts* menus);
-// Fills RMBItemNames, the line feed and the program paths.
-void InitStrings();
+// are then left as they are.  owners take the rows' follow-ups; queries
+// answer the rows' checks and the defaults their rules give.
+void LoadSettings(app::CommandBarPorts* menus, app::SettingsPorts& owners,
+                  app::SettingsQueries& queries);
+// Fills RMBItemNames, the line feed and the program paths; the voices'
+// owner forgets its voice-command set.
+void InitStrings(app::SettingsPorts& owners);
 // A colour number as text; while NewColors is False the old numbering is
 // mapped (below 1: 0, 1-7: 9-15, above 7 unchanged).
 std::string ColorNumberSetting(std::string_view keyPath, std::string_view valueName,
@@ -245,7 +240,7 @@ struct SettingsRowInfo {
   std::vector<bool> machine;
   std::vector<std::string> defaults;
 };
-std::vector<SettingsRowInfo> SettingsRows();
+std::vector<SettingsRowInfo> SettingsRows(app::SettingsQueries& queries);
 
 }  // namespace varModule
 

@@ -98,7 +98,7 @@ void frmChildDoc::EditCut() {
 
 void frmChildDoc::PrintFile() {
   if (!doc_ || doc_->NoPrinting) return;
-  if (app::App().hideMagnifier) app::App().hideMagnifier();
+  n_.Magnifier().HideMagnifier();
   app::ModalDialogGuard modal;
   zt::Guard("PrintFile", [&] { n_.Printing().PrintFile(DocTag()); });
 }

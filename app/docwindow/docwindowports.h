@@ -463,6 +463,8 @@ class WindowMagnifierPorts {
   virtual void ClearMagnifier() = 0;
   // Brought to the front again.
   virtual void ShowMagnifier() = 0;
+  // Hidden before a box or dialog stands over it (nothing while not shown).
+  virtual void HideMagnifier() = 0;
 };
 
 // ---------------------------------------------------------------------------

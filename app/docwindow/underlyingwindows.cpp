@@ -128,7 +128,7 @@ void UnderlyingEditWindows::Speak(const std::string& text) {
   vocalonModule::SpeakControlText(text);
 }
 void UnderlyingEditWindows::HideMagnifier() {
-  if (app::App().hideMagnifier) app::App().hideMagnifier();
+  windows_.Magnifier().HideMagnifier();
 }
 void UnderlyingEditWindows::SetHourglass(bool on) {
   frmChildDoc* w = ports_.WindowOfTag(doc_);

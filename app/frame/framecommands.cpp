@@ -162,9 +162,9 @@ void FillWindowAndHelpCommands(frmMDI& frame, CommandDispatcher& d) {
       zt::ClearPendingError();  // the focus is a courtesy
     }
   });
-  Fill(d, Cmd::mnuUsageLogOptions, [](const CommandCall&) {
+  Fill(d, Cmd::mnuUsageLogOptions, [&n](const CommandCall&) {
     app::ModalDialogGuard modal;
-    frmUserLogOptions options;
+    frmUserLogOptions options(n.usageLog);
     options.Show(true);
   });
   Fill(d, Cmd::mnuAbout, [&n](const CommandCall&) {

@@ -23,6 +23,9 @@ class CommandRegistry;
 class Modes;
 class HostEvents;
 class HostPorts;
+class SettingsPorts;
+class SettingsQueries;
+class UsageLogPorts;
 }  // namespace app
 namespace docwindow {
 class FrameDocuments;
@@ -110,6 +113,11 @@ struct FramePorts {
   vocalonModule::FrameVoices& voices;
   // The mode state: the commands' and the frame buttons' states.
   app::Modes& modes;
+  // Who takes the settings load's follow-ups and answers its checks.
+  app::SettingsPorts& settings;
+  app::SettingsQueries& settingsQueries;
+  // The window and the status bar of the usage log's reports.
+  app::UsageLogPorts& usageLog;
   // The notes, as the note pop-up asks them; null: the pop-up does not
   // open.
   Notes::FrameNotes* notes = nullptr;

@@ -401,9 +401,9 @@ void frmMDI::OnLoad() {
          app::StartupInProgress = true;
          varModule::InitGlobals();
        }},
-      {80, [] { varModule::InitStrings(); }},
+      {80, [&n] { varModule::InitStrings(n.settings); }},
       {130, [&n] { n.voices.ResetVoiceIndexes(); }},
-      {140, [this] { varModule::LoadSettings(Menus()); }},
+      {140, [this, &n] { varModule::LoadSettings(Menus(), n.settings, n.settingsQueries); }},
       {160, [&n] {
          if (n.toolbars) {
            n.toolbars->InitToolbars();

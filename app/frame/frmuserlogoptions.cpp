@@ -11,7 +11,7 @@
 
 using namespace zt::forms;
 
-frmUserLogOptions::frmUserLogOptions()
+frmUserLogOptions::frmUserLogOptions(app::UsageLogPorts& reports)
     : Form("frmUserLogOptions"),
       fraLog(Add<Frame>("fraLog")),
       fraLogOptions(Add<Frame>("fraLogOptions")),
@@ -25,7 +25,8 @@ frmUserLogOptions::frmUserLogOptions()
       cmdDeleteLog(Add<CommandButton>("cmdDeleteLog", &fraLogOptions)),
       cmdOk(Add<CommandButton>("cmdOk")),
       cmdCancel(Add<CommandButton>("cmdCancel")),
-      cmdHelp(Add<CommandButton>("cmdHelp")) {
+      cmdHelp(Add<CommandButton>("cmdHelp")),
+      reports_(reports) {
   SetCaption("Usage");
   SetBorderStyle(BorderStyle::FixedDialog);
   SetShowInTaskbar(false);
@@ -63,13 +64,13 @@ frmUserLogOptions::frmUserLogOptions()
   cmdViewLog.Click = [this] {
     zt::Guard("frmUserLogOptions: cmdViewLog_Click", [this] {
       cmdViewLog.SetEnabled(false);
-      UserLog::openUserLog();
+      UserLog::openUserLog(reports_);
     });
   };
   cmdViewWordHelp.Click = [this] {
     zt::Guard("frmUserLogOptions: cmdViewWordHelp_Click", [this] {
       cmdViewWordHelp.SetEnabled(false);
-      UserLog::openUserWordHelpLog();
+      UserLog::openUserWordHelpLog(reports_);
     });
   };
   checkLimitSize.Click = [this] {

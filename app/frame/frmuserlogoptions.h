@@ -6,6 +6,7 @@
 // two reports and deleting the log.  OK applies (UserLog::ApplyLogOptions),
 // Cancel closes without.
 
+#include "app/core/application.h"
 #include "platform/forms/buttons.h"
 #include "platform/forms/containers.h"
 #include "platform/forms/form.h"
@@ -13,7 +14,8 @@
 
 class frmUserLogOptions : public zt::forms::Form {
  public:
-  frmUserLogOptions();
+  // The reports show in the window given.
+  explicit frmUserLogOptions(app::UsageLogPorts& reports);
   void OnLoad() override;
 
   zt::forms::Frame& fraLog;
@@ -32,6 +34,7 @@ class frmUserLogOptions : public zt::forms::Form {
 
  private:
   void EnableDays(bool on);
+  app::UsageLogPorts& reports_;
 };
 
 #endif  // APP_FRAME_FRMUSERLOGOPTIONS_H

@@ -14,6 +14,9 @@
 
 #include "app/core/application.h"
 
+namespace docwindow {
+class WindowMagnifierPorts;
+}
 namespace vocalonModule {
 class SpeechControl;
 }
@@ -27,11 +30,11 @@ struct SpeechRoutePorts;
 
 class ProgramWindows final : public app::StartupWindows {
  public:
-  // All four outlive this object; the speech control's events are routed
+  // All five outlive this object; the speech control's events are routed
   // once the frame loads.  frameShown, when given, runs once the frame is
   // up (its first activation has run).
   ProgramWindows(FramePorts& neighbours, FrameSide& side, SpeechRoutePorts& receivers,
-                 vocalonModule::SpeechControl& speech,
+                 vocalonModule::SpeechControl& speech, docwindow::WindowMagnifierPorts& magnifier,
                  std::function<void(frmMDI&)> frameShown = {});
   ~ProgramWindows() override;
 
@@ -50,6 +53,7 @@ class ProgramWindows final : public app::StartupWindows {
   void DoNextCommandLineOperation() override;
   int RunMainLoop() override;
   zt::forms::Form* MainWindow() override;
+  void HideMagnifier() override;
 
   // The frame of this run; null before it is made and after the loop.
   frmMDI* Frame() const;

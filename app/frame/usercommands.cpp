@@ -52,7 +52,7 @@ void ChangeUser(frmMDI& frame) {
 void ReloadUserSettings(frmMDI& frame) {
   FramePorts& n = frame.Ports();
   const std::pair<const char*, std::function<void()>> steps[] = {
-      {"LoadSettings", [&frame] { varModule::LoadSettings(frame.Menus()); }},
+      {"LoadSettings", [&frame, &n] { varModule::LoadSettings(frame.Menus(), n.settings, n.settingsQueries); }},
       {"InitToolbars", [&n] {
          if (n.toolbars) n.toolbars->InitToolbars();
        }},

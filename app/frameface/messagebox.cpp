@@ -52,7 +52,7 @@ std::string SpokenMessageText(const std::string& text, const std::string* prompt
 
 int16_t ZNDLBox(std::string& text, std::string* prompt, std::optional<int> buttons,
                 std::optional<int> icon, int16_t noSpeech, zt::forms::Form* owner) {
-  if (const auto& hide = app::App().hideMagnifier) hide();
+  app::App().Windows().HideMagnifier();
   LexicalModule::DebugLog("ZNDLBox: " + text);
 
   const int buttonCode = buttons.value_or(0);

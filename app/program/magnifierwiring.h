@@ -49,6 +49,7 @@ class ProgramMagnifier final : public pageview::FrameMagnifier,
   void InvalidateMagPicture() override;
   void ClearMagnifier() override;
   void ShowMagnifier() override;
+  void HideMagnifier() override;
 
   bool Loaded() const;
   void HideMagnifier(bool force);

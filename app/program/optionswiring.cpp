@@ -127,9 +127,9 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   void SetStatusBarVisible(bool visible) override { side.SetStatusBarVisible(visible); }
   int16_t RecentFilesToSave() override { return recentFiles.NumberToSave(); }
   void SetRecentFilesToSave(int16_t count) override { recentFiles.SetNumberToSave(count); }
-  void ResetSpeakTypingState() override { app::SettingsOwners().LoadSpeakTypingSettings(); }
+  void ResetSpeakTypingState() override { textTools.LoadSpeakTypingSettings(); }
   void CheckDragDropEnabled() override { docwindow::FollowDragDropSetting(documents); }
-  void ApplyVoiceCommandsSetting() override { app::SettingsOwners().ApplyVoiceCommandsSetting(); }
+  void ApplyVoiceCommandsSetting() override { voices.SettingsFollowUps().ApplyVoiceCommandsSetting(); }
   bool VoiceCommandsAvailable() override { return false; }
   void EnableTool(const std::string& tool, bool enabled) override {
     modes.EnableTool(tool, enabled);

@@ -166,7 +166,8 @@ struct Program {
         options(documents, pageView.Site(), side, reading, windows, toolbars.Face(),
                 toolbars.RecentFiles(), voices, spelling, prediction, highlights, scanning, ocr,
                 link, textTools, magnifier, modes, &extraction),
-        frameNeighbours{windows, frameView, wordRef.ReadingFace(), voices, modes},
+        frameNeighbours{windows, frameView,         wordRef.ReadingFace(), voices,
+                        modes,   settingsFollowUps, settingsAnswers,       usageLog},
         receivers{wordRef.ReadingFace(), windows},
         audio(windows, windowNeighbours, reading, corrections, spelling.Check(), side.Face(),
               voices.Engine()),
@@ -189,11 +190,8 @@ struct Program {
     receivers.syllables = &wordRef.SyllablesReceiver();
     // The core's speech, settings follow-ups and the documents' frame.
     app::App().speech = &voices.VoiceSpeechPorts();
-    app::App().settings = &settingsFollowUps;
     app::App().languages = &languages;
     app::App().users = &users;
-    app::App().usageLog = &usageLog;
-    app::App().settingsQueries = &settingsAnswers;
     ocr.FillReadingHooks(reading.Documents());
     frameNeighbours.spelling = &spelling.Face();
     frameNeighbours.prediction = &prediction.Face();
@@ -232,25 +230,20 @@ struct Program {
     Reading::AddReadingCommands(commands, frameNeighbours.reading, frameNeighbours.voices,
                                 readingCommands);
     reading.Documents().magnifier = &magnifier;
-    app::App().hideMagnifier = [this] { magnifier.HideMagnifier(false); };
     receivers.spelling = &spelling.WordSpellingSpeech();
     receivers.vocabularySearch = &vocabulary.SearchSpeech();
     receivers.bubbleNote = &notes.BubbleSpeechEvents();
     app::App().SetWindows(std::make_unique<mainframe::ProgramWindows>(
-        frameNeighbours, side, receivers, voices.Speech(), std::move(hooks.frameShown)));
+        frameNeighbours, side, receivers, voices.Speech(), magnifier, std::move(hooks.frameShown)));
     hooks.partsMade({ocr});
   }
   ~Program() {
     // The frame and its windows go first; the voices last, while the UI
     // loop still stands.
-    app::App().hideMagnifier = nullptr;
     magnifier.Unload();
     app::App().SetWindows(nullptr);
     app::App().languages = nullptr;
     app::App().users = nullptr;
-    app::App().usageLog = nullptr;
-    app::App().settingsQueries = nullptr;
-    app::App().settings = nullptr;
     app::App().speech = nullptr;
     voices.Engine().ReleaseSpeechControl();
   }
@@ -307,7 +300,6 @@ struct Program {
     }
     void SetStatusText(const std::string& text) override { p_.side.Face().SetStatusText(text); }
     void ClearStatusText() override { p_.side.Face().SetStatusText(""); }
-    std::time_t Now() override { return std::time(nullptr); }
     Program& p_;
   };
 

@@ -79,7 +79,7 @@ void WindowSite::MarkDirty(int16_t doc) {
 }
 // The magnifier would cover the thumbnails the window now shows.
 void WindowSite::HideMagnifier() {
-  if (app::App().hideMagnifier) app::App().hideMagnifier();
+  app::App().Windows().HideMagnifier();
 }
 void WindowSite::FocusWindow(int16_t doc) {
   if (frmChildDoc* w = docwindow::Window(doc)) w->TakeFocus();

@@ -12,6 +12,7 @@
 #include "app/core/preffilemodule.h"
 #include "app/core/programstate.h"
 #include "app/core/registrysettings.h"
+#include "app/core/tests/nullcore.h"
 #include "app/core/usersettings.h"
 #include "outside/prefs/preferencefile.h"
 #include "platform/core/errors.h"
@@ -33,10 +34,12 @@ struct World {
     file = app::Paths.SettingsFolder + "/ZTessalySettings.zqs";
     app::State.Screen = {11520, 15360, 530};
     zt::SetReporter([](bool, std::string_view) {});
-    varModule::InitStrings();
-    varModule::LoadSettings(nullptr);  // every value stored: later loads write nothing
+    varModule::InitStrings(owners);
+    varModule::LoadSettings(nullptr, owners, queries);  // every value stored: later loads write nothing
   }
   zt::testing::ScopedRoots roots;
+  app::testing::NullSettingsPorts owners;
+  app::testing::NullSettingsQueries queries;
   std::string file;
 };
 
@@ -47,14 +50,14 @@ World& TheWorld() {
 
 void BM_LoadSettingsExistingUser(benchmark::State& state) {
   TheWorld();
-  for (auto _ : state) varModule::LoadSettings(nullptr);
+  World& w = TheWorld();
+  for (auto _ : state) varModule::LoadSettings(nullptr, w.owners, w.queries);
 }
 BENCHMARK(BM_LoadSettingsExistingUser)->Unit(benchmark::kMicrosecond);
 
 // The same reads through the same readers, with nothing else.
 void BM_StoreReadsOfALoad(benchmark::State& state) {
-  TheWorld();
-  const auto rows = varModule::SettingsRows();
+  const auto rows = varModule::SettingsRows(TheWorld().queries);
   for (auto _ : state) {
     for (const auto& row : rows) {
       const std::string key = varModule::SettingsKey(row.group);
@@ -76,7 +79,7 @@ void BM_LoadSettingsNewUser(benchmark::State& state) {
     zt::testing::WriteFile(w.file, "; none\n");
     zt::prefs::PreferenceFile::ForgetCache();
     state.ResumeTiming();
-    varModule::LoadSettings(nullptr);
+    varModule::LoadSettings(nullptr, w.owners, w.queries);
   }
 }
 BENCHMARK(BM_LoadSettingsNewUser)->Unit(benchmark::kMicrosecond);

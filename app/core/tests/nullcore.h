@@ -7,7 +7,6 @@
 // answers, no voice speaks.  Test fakes derive from these and answer what
 // their test is about.
 
-#include <ctime>
 #include <string>
 #include <vector>
 
@@ -34,6 +33,7 @@ struct NullStartupWindows : StartupWindows {
   int RunMainLoop() override { return 0; }
   bool DisplayInfo(int&, int&) override { return false; }
   zt::forms::Form* MainWindow() override { return nullptr; }
+  void HideMagnifier() override {}
 };
 
 struct NullUserPorts : UserPorts {
@@ -63,7 +63,6 @@ struct NullUsageLogPorts : UsageLogPorts {
   bool OpenResultWindow(const std::string&, const std::string&) override { return false; }
   void SetStatusText(const std::string&) override {}
   void ClearStatusText() override {}
-  std::time_t Now() override { return std::time(nullptr); }
 };
 
 // The standard dark colours below 9 and white colour text; no second OCR

@@ -10,6 +10,7 @@
 
 #include <ctime>
 #include <filesystem>
+#include <regex>
 
 #include "app/core/apppaths.h"
 #include "app/core/messagehook.h"
@@ -45,27 +46,20 @@ class UsageLogTest : public ::testing::Test {
     app::LogEvents = true;
     app::LogMaxDays = 5;
     app::ProgramClosing = false;
-    app::App().usageLog = &services_;
   }
   void TearDown() override {
-    app::App().usageLog = nullptr;
     app::LogEvents = false;
   }
   void Log(std::time_t when, int16_t code, const std::string& a, const std::string& b = "") {
-    now_ = when;
-    logUserEventError(code, a, b);
+    LogUserEventAt(when, code, a, b);
   }
-  std::time_t now_ = At(2, 9, 15);
-  // The test's clock and result window.
+  // The test's result window.
   struct Ports final : app::testing::NullUsageLogPorts {
-    explicit Ports(std::time_t& now) : now_(now) {}
-    std::time_t Now() override { return now_; }
     bool OpenResultWindow(const std::string& path, const std::string& caption) override {
       return openResult && openResult(path, caption);
     }
-    std::time_t& now_;
     std::function<bool(const std::string&, const std::string&)> openResult;
-  } services_{now_};
+  } services_;
 };
 
 TEST_F(UsageLogTest, FirstEventWritesTheHeaderAndQuotesBecomeSectionSigns) {
@@ -93,11 +87,12 @@ TEST_F(UsageLogTest, NothingIsWrittenWhileLoggingIsOffOrTheProgramCloses) {
   Log(At(2, 9), kUsageDocOpened, "Essay");
   EXPECT_FALSE(fs::exists("/UserLog.log"));
   app::Paths.UserDataFolder = folder;
-  // Except the deletion from the options dialog.
+  // Except the deletion from the options dialog, stamped as it happens.
   app::LogEvents = false;
-  now_ = At(2, 10);
   DeleteLogFromOptions();
-  EXPECT_EQ(ReadFile(LogPath()), kHeader + "#2026-03-02 10:00:00#,322,\"\",\"\"\r\n");
+  const std::string log = ReadFile(LogPath());
+  EXPECT_TRUE(std::regex_match(log, std::regex(kHeader + "#[-0-9]+( [:0-9]+)?#,322,\"\",\"\"\r\n")))
+      << log;
   EXPECT_FALSE(app::LogEvents);
 }
 
@@ -200,7 +195,7 @@ TEST_F(UsageLogTest, WordHelpReportGroupsWordsByDay) {
 
 TEST_F(UsageLogTest, ReportsOfAMissingLogSayItIsEmpty) {
   zt::testing::RecordedNotices notices;
-  EXPECT_FALSE(openUserLog());
+  EXPECT_FALSE(openUserLog(services_));
   EXPECT_EQ(notices.texts, std::vector<std::string>{"The log is empty."});
   EXPECT_FALSE(fs::exists(LogPath()));
   Log(At(2, 9), kUsageDocOpened, "Essay");
@@ -210,7 +205,7 @@ TEST_F(UsageLogTest, ReportsOfAMissingLogSayItIsEmpty) {
     caption = c;
     return true;
   };
-  EXPECT_TRUE(openUserWordHelpLog());
+  EXPECT_TRUE(openUserWordHelpLog(services_));
   EXPECT_EQ(caption, "Word Help for ANN");
   EXPECT_EQ(path, app::Paths.TempFolder + "/LogResult.htm");
 }

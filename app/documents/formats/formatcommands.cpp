@@ -17,7 +17,7 @@ using Cmd = app::CommandId;
 void Say(const std::string& text) { vocalonModule::SpeakButtonName(text); }
 
 void HideMagnifier() {
-  if (app::App().hideMagnifier) app::App().hideMagnifier();
+  app::App().Windows().HideMagnifier();
 }
 
 }  // namespace

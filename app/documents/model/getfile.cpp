@@ -73,7 +73,7 @@ std::string FileDialog(int16_t mode, std::string filter, int16_t filterIndex,
   std::optional<std::string> chosen;
   {
     app::ModalDialogGuard modal;
-    if (app::App().hideMagnifier) app::App().hideMagnifier();
+    app::App().Windows().HideMagnifier();
     zt::Guard("ShowCommonDialog", [&] { chosen = zt::forms::ShowFileDialog(request); });
   }
   if (!chosen || chosen->empty()) return {};

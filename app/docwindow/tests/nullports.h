@@ -268,6 +268,7 @@ class NullWindowMagnifierPorts : public WindowMagnifierPorts {
   void InvalidateMagPicture() override {}
   void ClearMagnifier() override {}
   void ShowMagnifier() override {}
+  void HideMagnifier() override {}
 };
 
 class NullWindowCaretPorts : public WindowCaretPorts {

@@ -15,6 +15,7 @@
 
 #include "app/highlights/highlightsface.h"
 #include "app/core/application.h"
+#include "app/core/tests/nullcore.h"
 #include "app/docwindow/docwindowface.h"
 #include "app/documents/formats/formatsface.h"
 #include "app/frame/commanddispatch.h"
@@ -696,7 +697,11 @@ struct FakeFramePorts {
   FakeModeProgramPorts modeHost;
   LateFrameControls modeControls;
   app::Modes modes{{modeFacts, modeActions, modeHost, nullptr, &modeControls}};
-  FramePorts neighbours{documents, view, reading, voices, modes};
+  app::testing::NullSettingsPorts settings;
+  app::testing::NullSettingsQueries settingsQueries;
+  app::testing::NullUsageLogPorts usageLog;
+  FramePorts neighbours{documents, view,     reading,         voices,
+                        modes,     settings, settingsQueries, usageLog};
   // Not in neighbours unless a test puts them there.
   FakeSpelling spelling{log};
   FakePrediction prediction{log};

@@ -15,6 +15,7 @@
 #include "app/core/preffilemodule.h"
 #include "app/core/registrysettings.h"
 #include "app/core/startup.h"
+#include "app/docwindow/tests/nullports.h"
 #include "app/frame/framecommandbar.h"
 #include "app/frame/frameside.h"
 #include "app/frame/handoverpoll.h"
@@ -107,7 +108,8 @@ TEST_F(MainFrameTest, AFailingStepIsLoggedOnceAndTheLoadGoesOn) {
     using FakeVoices::FakeVoices;
     bool ActivateReadingVoice() override { throw zt::Error(5, "No voice"); }
   } voices{ran};
-  FramePorts n{docs, fakes.view, fakes.reading, voices, fakes.modes};
+  FramePorts n{docs,        fakes.view,     fakes.reading,         voices,
+               fakes.modes, fakes.settings, fakes.settingsQueries, fakes.usageLog};
   frame = std::make_unique<frmMDI>(n, ZT_CATALOGUE_FILE, ZT_ICON_FOLDER);
   frame->EndRun = [this](int code) { ended.push_back(code); };
   FillFrameCommands(*frame);
@@ -437,8 +439,9 @@ TEST_F(HandOverPollTest, AMinusXRunEndedBeforeTheMainLoopExitsClean) {
   FrameSide side;
   SpeechRoutePorts receivers{fakes.reading, fakes.documents};
   vocalonModule::SpeechControl speech;
+  docwindow::NullWindowMagnifierPorts magnifier;
   bool unloaded = false;
-  ProgramWindows windows(fakes.neighbours, side, receivers, speech, [&](frmMDI& f) {
+  ProgramWindows windows(fakes.neighbours, side, receivers, speech, magnifier, [&](frmMDI& f) {
     ASSERT_TRUE(f.tmrShutdown.Enabled());
     loop.AdvanceTime(500);
     unloaded = !f.Visible();

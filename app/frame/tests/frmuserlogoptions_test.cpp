@@ -9,6 +9,7 @@
 #include "app/core/apppaths.h"
 #include "app/core/preffilemodule.h"
 #include "app/core/registrysettings.h"
+#include "app/core/tests/nullcore.h"
 #include "app/core/usagelog.h"
 #include "app/frameface/messagebox.h"
 #include "outside/prefs/preferencefile.h"
@@ -44,11 +45,12 @@ class UserLogOptionsTest : public ::testing::Test {
   }
   zt::testing::ScopedRoots roots;
   zt::forms::DialogScript script;
+  app::testing::NullUsageLogPorts reports;
 };
 
 TEST_F(UserLogOptionsTest, ShowsTheSettingsAndOkAppliesTheChanges) {
   app::LogMaxDays = -7;  // no limit, 7 kept for when it is switched on again
-  frmUserLogOptions w;
+  frmUserLogOptions w{reports};
   script.OnModal([&](zt::forms::Form&) {
     EXPECT_EQ(w.Caption(), "Usage");
     EXPECT_EQ(w.checkEnableLog.Value(), 0);
@@ -72,7 +74,7 @@ TEST_F(UserLogOptionsTest, ShowsTheSettingsAndOkAppliesTheChanges) {
 TEST_F(UserLogOptionsTest, CancelChangesNothingAndDeleteAsksFirst) {
   const std::string log = UserLog::LogPath();
   zt::testing::WriteFile(log, "old log\n");
-  frmUserLogOptions w;
+  frmUserLogOptions w{reports};
   script.AnswerMessage(7);  // No: the log stays
   script.AnswerMessage(6);  // Yes: it goes
   script.OnModal([&](zt::forms::Form&) {

@@ -147,13 +147,18 @@ TEST_F(ZndlBoxTest, ABoxWhoseOwnerIsNotOnTheScreenStandsOverTheFrame) {
   EXPECT_EQ(script.Messages().back().ownerName, "frmMDI");
 }
 
-TEST_F(ZndlBoxTest, ModalDepthIsRaisedOnlyWhileShown) {
-  int depthSeen = -1;
-  app::App().hideMagnifier = [&] { depthSeen = app::ModalDialogDepth(); };
+TEST_F(ZndlBoxTest, TheMagnifierIsHiddenBeforeTheBoxAndModalDepthIsRaisedOnlyWhileShown) {
+  // The depth when the magnifier is hidden: -1 while it never was.
+  struct MagnifierWindows final : app::testing::NullStartupWindows {
+    void HideMagnifier() override { depthSeen = app::ModalDialogDepth(); }
+    int depthSeen = -1;
+  };
+  auto windows = std::make_unique<MagnifierWindows>();
+  MagnifierWindows& seen = *windows;
+  app::App().SetWindows(std::move(windows));
   const int before = app::ModalDialogDepth();
   varModule::ZNDLBox("Hello");
-  app::App().hideMagnifier = nullptr;
-  EXPECT_EQ(depthSeen, before);
+  EXPECT_EQ(seen.depthSeen, before);
   EXPECT_EQ(app::ModalDialogDepth(), before);
 }
 

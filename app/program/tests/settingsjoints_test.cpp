@@ -65,7 +65,8 @@ TEST(SettingsJoints, ALoadHandsItsValuesToTheirOwners) {
     ASSERT_TRUE(highlights.HighlighterActive());
     mainframe::WindowStateBeforeReadTheWeb = 2;
 
-    varModule::LoadSettings(run.Frame().Menus());
+    mainframe::FramePorts& ports = run.Frame().Ports();
+    varModule::LoadSettings(run.Frame().Menus(), ports.settings, ports.settingsQueries);
     run.Settle();
     // The page view's anchor size, as the document window reads it.
     EXPECT_EQ(window->Ports().PageView().AnchorSize(), 1);

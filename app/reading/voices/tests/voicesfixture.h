@@ -123,7 +123,6 @@ class VoicesFixture : public ::testing::Test {
     app::SetActiveTB(&bar);
     program = std::make_unique<vocalonModule::ProgramVoices>(frame, modeState.modes);
     app::App().speech = &program->VoiceSpeechPorts();
-    app::App().settings = &settings;
     app::App().languages = &languages;
   }
   void TearDown() override {
@@ -132,7 +131,6 @@ class VoicesFixture : public ::testing::Test {
     // A speaker that never stopped leaves the referee after its time.
     loop.AdvanceTime(4000);
     app::App().languages = nullptr;
-    app::App().settings = nullptr;
     app::App().speech = nullptr;
     program.reset();
     vocalon::UnregisterEngine(vocalon::EngineKind::kScripted);
@@ -220,22 +218,6 @@ class VoicesFixture : public ::testing::Test {
     VoicesFixture& f_;
   } languages{*this};
   std::unique_ptr<vocalonModule::ProgramVoices> program;
-  // The settings load's follow-ups: the voices' reach the voices.
-  struct Settings : app::testing::NullSettingsPorts {
-    explicit Settings(VoicesFixture& f) : f_(f) {}
-    vocalonModule::VoiceSettingsFollowUps& V() { return f_.program->SettingsFollowUps(); }
-    void LoadLanguageVoice(int32_t language) override { V().LoadLanguageVoice(language); }
-    void ChangeReadingLanguage(int32_t language) override { V().ChangeReadingLanguage(language); }
-    void SetMessageVoice(int16_t voice) override { V().SetMessageVoice(voice); }
-    void SpeakMessage(const std::string& text) override { V().SpeakMessage(text); }
-    void SwitchSpeakerLanguage(int32_t language) override { V().SwitchSpeakerLanguage(language); }
-    void ActivateVoiceForLanguage(int16_t voice, int32_t language) override {
-      V().ActivateVoiceForLanguage(voice, language);
-    }
-    void ApplyVoiceCommandsSetting() override { V().ApplyVoiceCommandsSetting(); }
-    void ClearVoiceCommandSet() override { V().ClearVoiceCommandSet(); }
-    VoicesFixture& f_;
-  } settings{*this};
 };
 
 }  // namespace voicetests
