@@ -28,10 +28,13 @@
 #include "app/network/tests/scriptedserver.h"
 #include "app/program/tests/wholeprogram.h"
 #include "app/reading/engine/readingface.h"
+#include "app/reading/engine/windowdocuments.h"
+#include "app/reading/text/readingtext.h"
 #include "controls/speech/engines/dispatcher/speechdispatcherengine.h"
 #include "controls/speech/engines/dispatcher/speechserviceclient.h"
 #include "controls/speech/refereedvoice.h"
 #include "outside/ocr/tests/testpictures.h"
+#include "outside/richtext/atx45.h"
 #include "platform/core/files.h"
 #include "platform/core/notices.h"
 #include "platform/forms/dialogscript.h"
@@ -140,6 +143,42 @@ TEST(ReadingJoints, ADoubleClickedWordIsReadAloud) {
     const std::string log =
         zt::files::ReadFile(app::Paths.UserDataFolder + "/UserLog.log").value_or(std::string());
     EXPECT_NE(log.find(",343,\"carry\""), std::string::npos) << log;
+  });
+}
+
+// A sentence read keeps its colours until the next reading puts its own
+// formatting back.  What the student typed in between stays: before the
+// sentence, the formatting goes back where the sentence now stands; after
+// it, where it was; within it, nothing is put back over the new text.
+TEST(ReadingJoints, TextTypedWhileASentenceIsColouredStaysWhenItsFormattingGoesBack) {
+  InWholeProgram([](ProgramRun& run) {
+    const std::string sentence = "The river runs to the sea.";
+    const std::string rest = " Students read it.";
+    const int16_t doc = run.Open(run.Write("Story.txt", sentence + rest));
+    ASSERT_GT(doc, 0);
+    ATX45Lib::ATX45& box = docwindow::Window(doc)->TextBox();
+    Reading::WindowDocuments documents(app::Docs());
+    struct Case {
+      int32_t at;
+      std::string typed, expected;
+    };
+    const Case cases[] = {
+        {0, "Rain falls. ", "Rain falls. " + sentence + rest},
+        {static_cast<int32_t>(sentence.size()), " Waves", sentence + " Waves" + rest},
+        {4, "wide ", "The wide river runs to the sea." + rest},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.typed);
+      box.SetText(sentence + rest);
+      const int32_t length = static_cast<int32_t>(sentence.size());
+      const std::string saved = documents.SaveTextRange(doc, 0, length);
+      documents.TextHighlight(doc, 0, length, 0x00FFFF);
+      box.SetSelStart(c.at);
+      box.SetSelLength(0);
+      box.SetSelText(c.typed);
+      documents.RestoreTextRange(doc, 0, length, saved);
+      EXPECT_EQ(box.Text(), c.expected);
+    }
   });
 }
 

@@ -111,7 +111,9 @@ class ReadingDocuments {
   virtual void TextSelect(int16_t doc, int32_t start, int32_t length) = 0;
   // Colours a range (background or characters by "TextHighlightMode").
   virtual void TextHighlight(int16_t doc, int32_t start, int32_t length, uint32_t rgb) = 0;
-  // The range's formatting, to be put back exactly by RestoreTextRange.
+  // The range's formatting, to be put back exactly by RestoreTextRange,
+  // over the range's own text only: text typed in the range since is
+  // kept as it stands.
   virtual std::string SaveTextRange(int16_t doc, int32_t start, int32_t length) = 0;
   virtual void RestoreTextRange(int16_t doc, int32_t start, int32_t length, const std::string& saved) = 0;
   // Moves the hidden caret there; the box scrolls it into view.

@@ -1,6 +1,9 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/reading/engine/windowdocuments.h"
 
+#include <exception>
+#include <string>
+
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
@@ -150,17 +153,22 @@ void WindowDocuments::TextHighlight(int16_t doc, int32_t start, int32_t length, 
   });
 }
 
+// A saved range carries the box's length and the range's own text ahead
+// of its formatting ("length:bytes:text" then the formatting), so that the
+// formatting only ever goes back over that same text.
 std::string WindowDocuments::SaveTextRange(int16_t doc, int32_t start, int32_t length) {
   auto* box = BoxOf(doc);
   std::string saved;
   if (!box) return saved;
   Writing(*box, [&] {
     SelectRange(*box, start, length);
+    const std::string text = box->SelText();
     int16_t type = box->SelFType();
     box->SetSelFType(191);
-    saved = box->SelFText();
+    const std::string format = box->SelFText();
     box->SetSelFType(type);
     box->SetSelect(false);
+    saved = std::to_string(box->TextLength()) + ':' + std::to_string(text.size()) + ':' + text + format;
   });
   return saved;
 }
@@ -169,12 +177,37 @@ void WindowDocuments::RestoreTextRange(int16_t doc, int32_t start, int32_t lengt
                                        const std::string& saved) {
   auto* box = BoxOf(doc);
   if (!box || saved.empty()) return;
+  const std::size_t first = saved.find(':');
+  const std::size_t second = first == std::string::npos ? first : saved.find(':', first + 1);
+  if (second == std::string::npos) return;
+  int32_t savedLength = 0;
+  std::size_t textBytes = 0;
+  try {
+    savedLength = static_cast<int32_t>(std::stol(saved.substr(0, first)));
+    textBytes = static_cast<std::size_t>(std::stoul(saved.substr(first + 1, second - first - 1)));
+  } catch (const std::exception&) {
+    return;
+  }
+  if (textBytes > saved.size() - second - 1) return;
+  const std::string text = saved.substr(second + 1, textBytes);
+  const std::string format = saved.substr(second + 1 + textBytes);
+  if (format.empty()) return;
   Writing(*box, [&] {
-    SelectRange(*box, start, length);
-    int16_t type = box->SelFType();
-    box->SetSelFType(191);
-    box->SetSelFText(saved);
-    box->SetSelFType(type);
+    // The student may have typed since the save: an edit after the range
+    // leaves it where it was, one before it moves it by what the text grew
+    // or shrank.  Where neither holds the range itself was edited, and its
+    // text stays as the student left it.
+    const int32_t moved = box->TextLength() - savedLength;
+    for (const int32_t at : {start, start + moved}) {
+      if (at < 0) continue;
+      SelectRange(*box, at, length);
+      if (box->SelText() != text) continue;
+      int16_t type = box->SelFType();
+      box->SetSelFType(191);
+      box->SetSelFText(format);
+      box->SetSelFType(type);
+      break;
+    }
     box->SetSelect(false);
   });
 }
