@@ -483,7 +483,7 @@ void MarkDirtyBy(frmChildDoc& w, int times) {
   if (w.Ports().State().markDirtySuspended || !w.Model()) return;
   if (!w.IsEditable()) zt::Report(false, "MarkDirty and Editing not enabled.");
   for (int i = 0; i < times; ++i) w.Model()->MarkDirty();
-  w.Ports().Modes().EnableTool("mnuUndo", w.IsDisplayingText() && w.IsEditable());
+  w.Ports().Modes().EnableTool(app::CommandId::mnuUndo, w.IsDisplayingText() && w.IsEditable());
 }
 
 }  // namespace

@@ -584,7 +584,7 @@ void frmChildDoc::OnActivate() {
     });
     return;
   }
-  step([&] { n_.Modes().EnableTool("mnuLexiquaHistory", n_.Online().OnlineRefArticleDocTag() == tag); });
+  step([&] { n_.Modes().EnableTool(app::CommandId::mnuLexiquaHistory, n_.Online().OnlineRefArticleDocTag() == tag); });
   step([&] {
     beingDeactivated_ = false;
     S().separatorDragging = false;
@@ -843,7 +843,7 @@ void frmChildDoc::OnUnload() {
   step([&] {
     n_.Modes().UpdateNoteTools(tag);
     DeleteTempFiles();
-    if (n_.Online().OnlineRefArticleDocTag() == tag) n_.Modes().EnableTool("mnuLexiquaHistory", false);
+    if (n_.Online().OnlineRefArticleDocTag() == tag) n_.Modes().EnableTool(app::CommandId::mnuLexiquaHistory, false);
   });
   // A result window tiled beside its document gives the focus back to it:
   // left to the window system, the next window in order would take it.

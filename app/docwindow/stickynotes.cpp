@@ -556,8 +556,8 @@ void frmChildDoc::NoteGotFocus(const AnnotationRef& a) {
     data_->Fields.objSelectedNote = a;
     app::Modes& modes = n_.Modes();
     modes.UpdateNoteTools(tag);
-    modes.EnableTool("mnuCopy", modes.DocCopyAllowed(tag));
-    modes.EnableTool("mnuCut", modes.DocCopyAllowed(tag) && IsEditable());
+    modes.EnableTool(app::CommandId::mnuCopy, modes.DocCopyAllowed(tag));
+    modes.EnableTool(app::CommandId::mnuCut, modes.DocCopyAllowed(tag) && IsEditable());
     ++nOpenTextOrStickyNotes;
   });
 }
@@ -641,8 +641,8 @@ void frmChildDoc::NoteKeyPress(const AnnotationRef& a, int32_t character) {
 void frmChildDoc::NoteSelChange(const AnnotationRef& a) {
   if (!data_ || n_.Ocr().EditUnderlyingTextActive() || NoteEditorActive()) return;
   const bool selected = a && !SelText(a).empty();
-  n_.Modes().EnableTool("mnuCopy", selected);
-  n_.Modes().EnableTool("mnuCut", selected);
+  n_.Modes().EnableTool(app::CommandId::mnuCopy, selected);
+  n_.Modes().EnableTool(app::CommandId::mnuCut, selected);
   RemoveImageSelection();
   if (n_.Spelling().WordPredictionOn()) n_.Spelling().WPNoteCaretMoved(a);
 }
@@ -676,9 +676,9 @@ void frmChildDoc::CheckStickyOrTextNoteEditOptions(const AnnotationRef& a) {
     const int16_t tag = DocTag();
     const bool busy = n_.ReadingAloud().IsReading() || modes.IsScanningState();
     const bool c = modes.DocCopyAllowed(tag) && !busy && !SelText(a).empty();
-    modes.EnableTool("mnuAnnPopupCut", c && e);
-    modes.EnableTool("mnuAnnPopupCopy", c);
-    modes.EnableTool("mnuAnnPopupPaste", e && !busy && ClipboardHoldsText());
+    modes.EnableTool(app::CommandId::mnuAnnPopupCut, c && e);
+    modes.EnableTool(app::CommandId::mnuAnnPopupCopy, c);
+    modes.EnableTool(app::CommandId::mnuAnnPopupPaste, e && !busy && ClipboardHoldsText());
   });
 }
 

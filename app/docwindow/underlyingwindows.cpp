@@ -140,8 +140,8 @@ void UnderlyingEditWindows::SetHourglass(bool on) {
   }
 }
 void UnderlyingEditWindows::CheckCommands(bool on) {
-  windows_.Modes().CheckTool("mnuEditUnderlyingText", on);
-  windows_.Modes().CheckTool("mnuEditUnderlyingTextPopup", on);
+  windows_.Modes().CheckTool(app::CommandId::mnuEditUnderlyingText, on);
+  windows_.Modes().CheckTool(app::CommandId::mnuEditUnderlyingTextPopup, on);
   windows_.Modes().CheckToolbarButton(36, on);
 }
 void UnderlyingEditWindows::SetModeState(bool on) {

@@ -452,9 +452,9 @@ void WindowNotes::CreateStickyOrTextOrVoiceNote(int16_t doc, int16_t kind) {
     modes_.CheckToolbarButton(22, kind == 2);
     modes_.CheckToolbarButton(21, kind == 3);
     modes_.CheckToolbarButton(24, kind == 4);
-    modes_.CheckTool("mnuTransNote", kind == 2);
-    modes_.CheckTool("mnuStickyNote", kind == 3);
-    modes_.CheckTool("mnuAddSound", kind == 4);
+    modes_.CheckTool(app::CommandId::mnuTransNote, kind == 2);
+    modes_.CheckTool(app::CommandId::mnuStickyNote, kind == 3);
+    modes_.CheckTool(app::CommandId::mnuAddSound, kind == 4);
     StopReadingAloud(*w);
     placement_ = kind;
     w->RemoveImageSelection();

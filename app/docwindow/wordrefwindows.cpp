@@ -90,7 +90,7 @@ DocTag WordRefWindows::NewDictionaryWindow(const std::string& caption) {
     w->SetDictionaryPage(&page);
     docs.SetActiveDocTag(tag);
     documents_.ShowDocumentWindow(tag);
-    neighbours_.Modes().EnableTool("mnuEnableEditing", false);
+    neighbours_.Modes().EnableTool(app::CommandId::mnuEnableEditing, false);
     return tag;
   } catch (...) {
     zt::ReportCurrentException("NewDictionaryWindow");

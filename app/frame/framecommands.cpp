@@ -99,9 +99,9 @@ void FillEditCommands(frmMDI& frame, CommandDispatcher& d) {
       if (answer != zt::mb::kAnswerYes) return;
     }
     docs.SetDocEditingEnabled(t, !enabled);
-    n.modes.CheckTool("mnuEnableEditing", !enabled);
+    n.modes.CheckTool(app::CommandId::mnuEnableEditing, !enabled);
     Speak(enabled ? "Disabling editing" : "Enabling editing");
-    n.modes.EnableTool("mnuPageBreak", docs.IsTextDocument(t) && !enabled);
+    n.modes.EnableTool(app::CommandId::mnuPageBreak, docs.IsTextDocument(t) && !enabled);
     docs.UpdateEditCommands(t);
   });
 }
@@ -243,7 +243,7 @@ std::string ToolbarName(frmMDI& frame, int16_t bar) {
 void SetMainMenu(app::Modes& modes, bool visible) {
   zt::Guard("frmMDI::SetMainMenu()", [&modes, visible] {
     Bars.mainMenuVisible = visible;
-    modes.CheckTool("mnuMainMenu", visible);
+    modes.CheckTool(app::CommandId::mnuMainMenu, visible);
     if (auto* bar = app::ActiveTB()) bar->SetMenuBar(visible ? "Main Menu" : "Null Menu");
     PrefFileModule::SaveToPrefFile(varModule::SettingsKey("View"), "MainMenuVisible",
                                    visible ? "True" : "False");

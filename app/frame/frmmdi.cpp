@@ -392,7 +392,7 @@ void frmMDI::OnLoad() {
        }},
       {24, [this] { CheckTextConverters(); }},
       {25, [this] { SetUpLibraryCommands(); }},
-      {30, [&n] { n.modes.ShowTool("mnuLesson", false); }},
+      {30, [&n] { n.modes.ShowTool(app::CommandId::mnuLesson, false); }},
       {40, [this] {
          if (ComboBars* bars = Combos()) bars->ResetSpinRepeat();
        }},
@@ -434,7 +434,7 @@ void frmMDI::OnLoad() {
          app::MainFrameActivated = false;
          if (d_->keys) d_->keys->RegisterHotKeys();
        }},
-      {405, [&n] { n.modes.ShowTool("mnuWordSpacing", app::Settings.EnableOldWordSpacingUI); }},
+      {405, [&n] { n.modes.ShowTool(app::CommandId::mnuWordSpacing, app::Settings.EnableOldWordSpacingUI); }},
       {410, [&n] {
          if (app::CommandLine.BrowserStart) StartBrowserLink(n);
        }},
@@ -887,9 +887,9 @@ void frmMDI::SetUpLibraryCommands() {
   const std::string lib = varModule::GetRegistrySettingQuiet(
       varModule::SettingsKey("Installed"), "UniversalLibPath", "", false);
   app::Modes& modes = d_->neighbours.modes;
-  modes.ShowTool("mnuOpenFromLibrary", !lib.empty());
-  modes.ShowTool("mnuSaveToLibrary", !lib.empty());
-  modes.ShowTool("mnuConfigureLibrary", true);
+  modes.ShowTool(app::CommandId::mnuOpenFromLibrary, !lib.empty());
+  modes.ShowTool(app::CommandId::mnuSaveToLibrary, !lib.empty());
+  modes.ShowTool(app::CommandId::mnuConfigureLibrary, true);
 }
 
 void frmMDI::EnableToolbarToggles(bool enabled) {

@@ -48,12 +48,12 @@ void NotePopup::ShowNotePopup() {
   int32_t width = 0;
   zt::Guard(name, [&] { n = notes->GetNoteIndexNumber(t); });
   zt::Guard(name, [&] { width = notes->GetNoteWidth(t, n); });
-  zt::Guard(name, [&] { modes.CheckTool("mnuAnnPopupSticky", notes->IsStickyNoteAnnotation(t, n)); });
-  zt::Guard(name, [&] { modes.CheckTool("mnuAnnPopupText", notes->IsTextNoteAnnotation(t, n)); });
-  zt::Guard(name, [&] { modes.CheckTool("mnuAnnPopupFixedWidth", width > 0); });
-  zt::Guard(name, [&] { modes.CheckTool("mnuAnnPopupAutoWidth", width < 0); });
+  zt::Guard(name, [&] { modes.CheckTool(app::CommandId::mnuAnnPopupSticky, notes->IsStickyNoteAnnotation(t, n)); });
+  zt::Guard(name, [&] { modes.CheckTool(app::CommandId::mnuAnnPopupText, notes->IsTextNoteAnnotation(t, n)); });
+  zt::Guard(name, [&] { modes.CheckTool(app::CommandId::mnuAnnPopupFixedWidth, width > 0); });
+  zt::Guard(name, [&] { modes.CheckTool(app::CommandId::mnuAnnPopupAutoWidth, width < 0); });
   // Only a note of fixed width can be resized.
-  zt::Guard(name, [&] { modes.EnableTool("mnuAnnPopupSize", width > 0); });
+  zt::Guard(name, [&] { modes.EnableTool(app::CommandId::mnuAnnPopupSize, width > 0); });
   zt::Guard(name, [&] {
     zt::commandbar::Tavrix* bar = app::ActiveTB();
     if (!bar) return;

@@ -16,8 +16,8 @@ constexpr int16_t kReadTheWebButton = 33;
 
 void HideReadTheWebWhereImpossible(FramePorts& n) {
   if (n.web && n.web->CheckReadTheWeb()) return;
-  n.modes.ShowTool("mnuReadTheWeb", false);
-  n.modes.ShowTool("mnuReadTheWebSeparator", false);
+  n.modes.ShowTool(app::CommandId::mnuReadTheWeb, false);
+  n.modes.ShowTool(app::CommandId::mnuReadTheWebSeparator, false);
   n.modes.ShowToolbarButton(kReadTheWebButton, false);
 }
 

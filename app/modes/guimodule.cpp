@@ -187,8 +187,8 @@ void Modes::EnableReadingSpeed(bool enable) {
       c->SetToolTip(std::string(name) + "2", tip);
     }
   }
-  EnableTool("mnuReadIncreaseReadingSpeed", enable);
-  EnableTool("mnuReadDecreaseReadingSpeed", enable);
+  EnableTool(app::CommandId::mnuReadIncreaseReadingSpeed, enable);
+  EnableTool(app::CommandId::mnuReadDecreaseReadingSpeed, enable);
 }
 
 void Modes::EnableFormatCombos(bool enable) {
@@ -276,8 +276,8 @@ void Modes::SetCutCopyEnabled(int16_t doc) {
 }
 
 void Modes::UpdateSelectionTools(int16_t doc) {
-  CheckTool("mnuImageSelector", false);
-  CheckTool("mnuImageSelectorPopup", false);
+  CheckTool(app::CommandId::mnuImageSelector, false);
+  CheckTool(app::CommandId::mnuImageSelectorPopup, false);
   if (doc < 1) return;
   zt::Guard("UpdateSelectionTools", [this, doc] {
     StateFacts& f = Facts();
@@ -340,7 +340,7 @@ void Modes::UpdateEditCommands(int16_t doc) {
     } else {
       SetStateReadOnly(doc);
     }
-    CheckTool("mnuEnableEditing", editable);
+    CheckTool(app::CommandId::mnuEnableEditing, editable);
     const bool note = f.NoteAnnotationSelected(doc);
     if (note) {
       Actions().CheckStickyOrTextNoteEditOptions(doc);

@@ -101,13 +101,13 @@ class ZoneEditorWindowPorts final : public zones::EditorPorts {
     return varModule::ZNDLBox(text, &prompt, buttons, icon);
   }
   void CheckZoneCommands(bool on) override {
-    windows_.Modes().CheckTool("mnuZoneEditor", on);
-    windows_.Modes().CheckTool("mnuZoneEditorPopup", on);
+    windows_.Modes().CheckTool(app::CommandId::mnuZoneEditor, on);
+    windows_.Modes().CheckTool(app::CommandId::mnuZoneEditorPopup, on);
     windows_.Modes().CheckToolbarButton(37, on);
   }
   void CheckHFCommands(bool on) override {
-    windows_.Modes().CheckTool("mnuHFEditor", on);
-    windows_.Modes().CheckTool("mnuHFEditorPopup", on);
+    windows_.Modes().CheckTool(app::CommandId::mnuHFEditor, on);
+    windows_.Modes().CheckTool(app::CommandId::mnuHFEditorPopup, on);
     windows_.Modes().CheckToolbarButton(47, on);
   }
   void SetZoneEditorState(bool on) override { windows_.Modes().SetZoneEditorState(on); }

@@ -170,7 +170,7 @@ bool ProgramPrinting::ConvertPageNum(const std::string& text, int32_t& value, in
 int16_t ProgramPrinting::RulerUnits() { return app::Settings.RulerUnits; }
 void ProgramPrinting::EnablePrintCommands(bool enable) {
   modes_.EnableToolbarButton(kPrintButton, enable);
-  modes_.EnableTool("mnuPrint", enable);
+  modes_.EnableTool(app::CommandId::mnuPrint, enable);
 }
 bool ProgramPrinting::DocPrintAllowed(int16_t doc) { return modes_.DocPrintAllowed(doc); }
 

@@ -272,7 +272,7 @@ class OptimizerPorts final : public captureModule::OptimizationPorts {
   bool ColorScanning() override { return capture_.bColorScanning; }
   void SetColorScanning(bool on) override {
     capture_.bColorScanning = on;
-    modes_.CheckTool("mnuUseColor", on);
+    modes_.CheckTool(app::CommandId::mnuUseColor, on);
     captureModule::SetColorOrBWScanning(modes_, capture_.bBatchMode);
   }
   int16_t RepeatDelay() override { return app::Settings.BatchModeInterval; }

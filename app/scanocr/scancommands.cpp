@@ -44,10 +44,10 @@ void SetUpScanner(app::Modes& m, bool colour) {
   m.ShowToolbarButton(1003, false);
   for (const char* id : kScannerCommands) m.EnableTool(id, true);
   for (const char* id : kScanningCommands) m.EnableTool(id, false);
-  m.ShowTool("mnuScanNew", !colour);
-  m.ShowTool("mnuScanNewColor", colour);
-  m.ShowTool("mnuScanCancelScanning", false);
-  m.ShowTool("mnuScanCancelScanningColor", false);
+  m.ShowTool(app::CommandId::mnuScanNew, !colour);
+  m.ShowTool(app::CommandId::mnuScanNewColor, colour);
+  m.ShowTool(app::CommandId::mnuScanCancelScanning, false);
+  m.ShowTool(app::CommandId::mnuScanCancelScanningColor, false);
 }
 
 void SetUpNoScanner(app::Modes& m) {
@@ -62,7 +62,7 @@ void SetUpNoScanner(app::Modes& m) {
 void SetColorOrBWScanning(app::Modes& m, bool batchMode) {
   zt::Guard("frmMDI::SetColorScanning", [&m] { m.SetScanButtons(false); });
   zt::Guard("frmMDI::SetColorScanning", [&m, batchMode] {
-    if (!batchMode) m.EnableTool("mnuUseADF", m.CanScan());
+    if (!batchMode) m.EnableTool(app::CommandId::mnuUseADF, m.CanScan());
   });
 }
 
@@ -122,7 +122,7 @@ void AddScanCommands(app::CommandRegistry& commands, FrameScanning& scanning,
     }
     const bool on = !scanning.ColorScanning();
     scanning.SetColorScanning(on);
-    modes.CheckTool("mnuUseColor", on);
+    modes.CheckTool(app::CommandId::mnuUseColor, on);
     Speak(on ? "Scanning in color" : "Scanning in black and white");
     SetColorOrBWScanning(modes, scanning.BatchMode());
   });

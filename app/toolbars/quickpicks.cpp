@@ -93,10 +93,10 @@ bool QuickPickList::IsInQuickPicks(const std::string& path) const {
 
 void QuickPickList::BuildQuickPicksMenu() {
   for (int n = 1; n <= kMaxEntries; ++n) Step([&] { tools_.RemoveTool(ToolId(n)); });
-  Step([&] { modes_.ShowTool("mnuQuickPicks", use_); });
+  Step([&] { modes_.ShowTool(app::CommandId::mnuQuickPicks, use_); });
   if (!use_) return;
   const int16_t count = CountQuickPicks();
-  Step([&] { modes_.ShowTool("mnuQuickPicksEmpty", count == 0); });
+  Step([&] { modes_.ShowTool(app::CommandId::mnuQuickPicksEmpty, count == 0); });
   if (count == 0) return;
   for (int n = 1; n <= kMaxEntries; ++n) {
     Step([&] {

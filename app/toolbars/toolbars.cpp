@@ -368,8 +368,8 @@ void ToolbarModule::ApplyToolbarLayout(bool save) {
       modes.CheckTool(p + "Small", b.visible && b.size == 1);
       modes.CheckTool(p + "LargeNC", b.visible && b.size != 0 && b.size != 1);
     }
-    modes.CheckTool("mnuToolbarPopupTB2", Bars.comboBarOneVisible);
-    modes.CheckTool("mnuToolbarPopupTB3", Bars.comboBarTwoVisible);
+    modes.CheckTool(app::CommandId::mnuToolbarPopupTB2, Bars.comboBarOneVisible);
+    modes.CheckTool(app::CommandId::mnuToolbarPopupTB3, Bars.comboBarTwoVisible);
   });
 }
 

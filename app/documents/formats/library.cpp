@@ -146,8 +146,8 @@ frmUniversalLibrary::frmUniversalLibrary(app::Modes& modes)
       if (zt::text::Fold(path) == zt::text::Fold(kNone)) path.clear();
       varModule::SaveRegistrySetting(varModule::SettingsKey("Installed"), "UniversalLibPath",
                                      path);
-      modes_.ShowTool("mnuOpenFromLibrary", !path.empty());
-      modes_.ShowTool("mnuSaveToLibrary", !path.empty());
+      modes_.ShowTool(app::CommandId::mnuOpenFromLibrary, !path.empty());
+      modes_.ShowTool(app::CommandId::mnuSaveToLibrary, !path.empty());
     });
     Unload();
   };

@@ -135,7 +135,7 @@ int16_t SaveAsTextFile(FormatsPorts& ports, app::Modes& modes, int16_t tag,
   }
   if (!fileModule::TextBoxSaveFile(tag, target, format)) return fileModule::kNotSaved;
   doc->SetDisplay(rich ? app::DisplayKind::kRichText : app::DisplayKind::kPlainText);
-  modes.EnableTool("mnuExportFile", rich);
+  modes.EnableTool(app::CommandId::mnuExportFile, rich);
   if (fromPages) {
     // The window holds the new file from here, as if it had just opened.
     fileModule::ReleaseDocFile(tag);

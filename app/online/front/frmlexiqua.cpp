@@ -323,7 +323,7 @@ void frmLexiqua::ShowDocument(const std::shared_ptr<lexiqua::CArticle>& article,
   Hide();
   docs.Focus(target);
   m_.SetLastRefDocTag(target);
-  modes_.EnableTool("mnuLexiquaHistory", true);
+  modes_.EnableTool(app::CommandId::mnuLexiquaHistory, true);
   EndBusy();
 }
 

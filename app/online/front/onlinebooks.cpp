@@ -200,12 +200,12 @@ void OnlineBooks::CancelAllFetches() {
 
 void OnlineBooks::EnableOnlineMenus(bool enable) {
   const bool e = enable && app::FeatureLocks.OnlineEnabled;
-  modes_.EnableTool("mnuOnlSearch", e);
-  modes_.EnableTool("mnuOnlNews", e);
-  modes_.EnableTool("mnuOnlUpdates", e && !varModule::IsRestrictedUser());
-  modes_.EnableTool("mnuLexiqua", e);
-  modes_.EnableTool("mnuOnlMagSearch", e);
-  modes_.EnableTool("mnuReadTheWeb", e);
+  modes_.EnableTool(app::CommandId::mnuOnlSearch, e);
+  modes_.EnableTool(app::CommandId::mnuOnlNews, e);
+  modes_.EnableTool(app::CommandId::mnuOnlUpdates, e && !varModule::IsRestrictedUser());
+  modes_.EnableTool(app::CommandId::mnuLexiqua, e);
+  modes_.EnableTool(app::CommandId::mnuOnlMagSearch, e);
+  modes_.EnableTool(app::CommandId::mnuReadTheWeb, e);
   modes_.EnableToolbarButton(kOnlineButton, e);
 }
 

@@ -52,19 +52,19 @@ void UpdateReadMenus(app::Modes& modes, vocalonModule::VoiceModulePorts& n) {
 
 void SaveReadMode(app::Modes& modes) {
   zt::Guard("viewerModule.SaveReadMode", [&modes] {
-    modes.CheckTool("mnuReadContinuous", false);
-    modes.CheckTool("mnuReadWordbyWord", false);
-    modes.CheckTool("mnuReadSelfPaced", false);
+    modes.CheckTool(app::CommandId::mnuReadContinuous, false);
+    modes.CheckTool(app::CommandId::mnuReadWordbyWord, false);
+    modes.CheckTool(app::CommandId::mnuReadSelfPaced, false);
     const std::string mode = app::Settings.ReadMode;
     app::Users().LogServerEvent(315, mode);
     std::string stored = "Continuous";
     if (mode == "Continuous") {
-      modes.CheckTool("mnuReadContinuous", true);
+      modes.CheckTool(app::CommandId::mnuReadContinuous, true);
     } else if (mode == "Word by word") {
-      modes.CheckTool("mnuReadWordbyWord", true);
+      modes.CheckTool(app::CommandId::mnuReadWordbyWord, true);
       stored = mode;
     } else if (mode == "Self-paced") {
-      modes.CheckTool("mnuReadSelfPaced", true);
+      modes.CheckTool(app::CommandId::mnuReadSelfPaced, true);
       stored = mode;
     }
     PrefFileModule::SaveToPrefFile(varModule::SettingsKey("Speech"), "ReadMode", stored);
