@@ -158,11 +158,11 @@ void AddAnnotations(app::CommandRegistry& commands, FrameDocuments& docs, Docume
 
 // --- Insert Picture, word spacing, the hypertext tag --------------------------------
 
-void AddTextCommands(app::CommandRegistry& commands, FrameDocuments& docs) {
-  commands.Add(Cmd::mnuInsertPic, [&docs](const app::CommandCall&) {
-    zt::Guard("mnuInsertPic_Click", [&docs] {
+void AddTextCommands(app::CommandRegistry& commands, app::Documents& table, FrameDocuments& docs) {
+  commands.Add(Cmd::mnuInsertPic, [&table, &docs](const app::CommandCall&) {
+    zt::Guard("mnuInsertPic_Click", [&table, &docs] {
       const int16_t doc = docs.ActiveDocTag();
-      frmChildDoc* w = docwindow::Window(doc);
+      frmChildDoc* w = docwindow::Window(table, doc);
       // Only an editable text document takes a picture.
       if (!w || !w->IsDisplayingText() || !w->IsEditable()) return;
       const std::string path = GetFile::FileDialog(
@@ -226,12 +226,12 @@ void AddFileCommands(app::CommandRegistry& commands, FrameDocuments& docs) {
 
 }  // namespace
 
-void AddDocumentCommands(app::CommandRegistry& commands, FrameDocuments& documents,
-                         DocumentCommandPorts& ports) {
+void AddDocumentCommands(app::CommandRegistry& commands, app::Documents& table,
+                         FrameDocuments& documents, DocumentCommandPorts& ports) {
   AddFileCommands(commands, documents);
   AddPages(commands, documents);
   AddAnnotations(commands, documents, ports);
-  AddTextCommands(commands, documents);
+  AddTextCommands(commands, table, documents);
 }
 
 }  // namespace docwindow

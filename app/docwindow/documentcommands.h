@@ -14,6 +14,7 @@
 
 namespace app {
 class CommandRegistry;
+class Documents;
 }
 
 namespace docwindow {
@@ -34,9 +35,10 @@ class DocumentCommandPorts {
   virtual void RedrawAnchors(int16_t doc) = 0;
 };
 
-// Adds the procedures; both outlive the registry's use of them.
-void AddDocumentCommands(app::CommandRegistry& commands, FrameDocuments& documents,
-                         DocumentCommandPorts& ports);
+// Adds the procedures; table (the open-documents table whose windows they
+// change) and the rest outlive the registry's use of them.
+void AddDocumentCommands(app::CommandRegistry& commands, app::Documents& table,
+                         FrameDocuments& documents, DocumentCommandPorts& ports);
 
 }  // namespace docwindow
 

@@ -120,8 +120,6 @@ frmChildDoc* Window(app::Documents& documents, int16_t tag) {
   return view ? &view->Form() : nullptr;
 }
 
-frmChildDoc* Window(int16_t tag) { return Window(app::Docs(), tag); }
-
 zt::forms::MdiForm* DocumentWindows::MainFrame() const {
   return frame_ ? frame_->MdiParent() : nullptr;
 }

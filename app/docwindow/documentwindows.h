@@ -69,8 +69,6 @@ class TableNotes {
 // The window of a slot of the table; null for a free slot or a window of
 // another kind.
 frmChildDoc* Window(app::Documents& documents, int16_t tag);
-// The same in the program's table, for the callers not handed it.
-frmChildDoc* Window(int16_t tag);
 
 class DocumentWindows final : public FrameDocuments {
  public:

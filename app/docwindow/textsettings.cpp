@@ -12,13 +12,13 @@
 
 namespace docwindow {
 
-void ApplyStoredTextSettings(FrameDocuments& documents) {
+void ApplyStoredTextSettings(app::Documents& table, FrameDocuments& documents) {
   const app::UserSettings& s = app::Settings;
   const auto text = static_cast<int32_t>(ColorNumberToRGB(s.TextColorNumber));
   const auto background = static_cast<int32_t>(ColorNumberToRGB(s.BackgroundColorNumber));
   const int16_t active = documents.ActiveDocTag();
   for (const WindowEntry& entry : documents.OpenWindows()) {
-    frmChildDoc* w = Window(entry.docTag);
+    frmChildDoc* w = Window(table, entry.docTag);
     if (!w || !w->IsEditable() || !w->IsDisplayingText()) continue;
     for (ATX45Lib::ATX45* box : {&w->TextBox1(), &w->TextBox2()}) {
       const int16_t protect = box->WriteProtect();
@@ -58,9 +58,9 @@ void ApplyStoredTextSettings(FrameDocuments& documents) {
   }
 }
 
-void FollowDragDropSetting(FrameDocuments& documents) {
+void FollowDragDropSetting(app::Documents& table, FrameDocuments& documents) {
   for (const WindowEntry& entry : documents.OpenWindows())
-    if (frmChildDoc* w = Window(entry.docTag)) w->CheckDragDropEnabled();
+    if (frmChildDoc* w = Window(table, entry.docTag)) w->CheckDragDropEnabled();
 }
 
 }  // namespace docwindow

@@ -5,9 +5,15 @@
 // The stored text and drag-and-drop settings taken over by the open
 // document windows at once, as the Options dialog applies them.
 
+namespace app {
+class Documents;
+}
+
 namespace docwindow {
 
 class FrameDocuments;
+
+// table: the open-documents table whose windows documents lists.
 
 // The active editable text document takes the stored font (over its whole
 // text when it is plain text with nothing selected, else over the
@@ -15,11 +21,11 @@ class FrameDocuments;
 // the word spacing.  Highlights colour the text's background, so a new
 // text colour keeps them; each box keeps its selection, scroll and write
 // protection.
-void ApplyStoredTextSettings(FrameDocuments& documents);
+void ApplyStoredTextSettings(app::Documents& table, FrameDocuments& documents);
 
 // Every open window's notes and text boxes follow the drag-and-drop
 // setting.
-void FollowDragDropSetting(FrameDocuments& documents);
+void FollowDragDropSetting(app::Documents& table, FrameDocuments& documents);
 
 }  // namespace docwindow
 

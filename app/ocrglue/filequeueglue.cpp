@@ -117,7 +117,7 @@ class ProgramFileQueuePorts final : public OCR::FileQueuePorts {
     app::DocModel* m = doc > 0 ? docs_.Doc(doc) : nullptr;
     if (!m || !m->CurrentSection || m->CurrentSection->Pages()->Count() > 0) return;
     // Nothing in it is the user's: it goes without a question.
-    if (frmChildDoc* w = docwindow::Window(doc)) {
+    if (frmChildDoc* w = docwindow::Window(docs_, doc)) {
       w->UnloadWithoutAsking();
     } else {
       docs_.Unload(doc);

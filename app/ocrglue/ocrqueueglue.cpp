@@ -45,7 +45,9 @@
 namespace ocrglue {
 namespace {
 
-frmChildDoc* Win(int16_t doc) { return doc > 0 ? docwindow::Window(doc) : nullptr; }
+frmChildDoc* Win(app::Documents& docs, int16_t doc) {
+  return doc > 0 ? docwindow::Window(docs, doc) : nullptr;
+}
 
 class ProgramQueuePorts final : public OCR::QueuePorts {
  public:
@@ -79,7 +81,7 @@ class ProgramQueuePorts final : public OCR::QueuePorts {
   void SetNoTextState() override { glue_.windows.Modes().SetNoTextState(); }
   void ClearNoTextState() override { glue_.windows.Modes().ClearNoTextState(); }
   bool WindowShowsPageImage(int16_t doc) override {
-    frmChildDoc* w = Win(doc);
+    frmChildDoc* w = Win(glue_.documents, doc);
     return w && w->IsDisplayingPicture();
   }
 
@@ -116,14 +118,14 @@ class ProgramQueuePorts final : public OCR::QueuePorts {
   }
   bool ImgControlLoadCompressedColorPicture(int16_t doc, const OCR::PagePtr& page, int16_t,
                                             bool applyFit) override {
-    if (!page || !Win(doc)) return false;
+    if (!page || !Win(glue_.documents, doc)) return false;
     Imaging::ImgControlLoadCompressedColorPicture(site_, site_.WindowOf(doc), *page, applyFit);
     return true;
   }
   // Without its page view the window still becomes the current
   // document, as the load would have made it.
   void ImgControlOpenTiffFile(const std::string& file, bool applyFit, int16_t doc, bool) override {
-    if (!Win(doc)) return;
+    if (!Win(glue_.documents, doc)) return;
     if (pageview::PageWindow* w = site_.WindowOf(doc)) {
       Imaging::ImgControlOpenTiffFile(site_, file, applyFit, *w, false, 1, false);
     } else {
@@ -260,10 +262,11 @@ class ProgramQueuePorts final : public OCR::QueuePorts {
   }
   // A page just recognised: its highlights are those of the words it has now.
   void AnnotateNotes(int16_t doc) override {
-    if (frmChildDoc* w = Win(doc)) w->Ports().Highlights().RestoreImageHSNB(doc);
+    if (frmChildDoc* w = Win(glue_.documents, doc)) w->Ports().Highlights().RestoreImageHSNB(doc);
   }
   void HighlightImageSelection(int16_t doc, int16_t scrollMode) override {
-    if (frmChildDoc* w = Win(doc)) w->PageEvents().HighlightImageSelection(scrollMode);
+    if (frmChildDoc* w = Win(glue_.documents, doc))
+      w->PageEvents().HighlightImageSelection(scrollMode);
   }
   void ApplyActiveDocumentState() override { glue_.windows.Modes().ApplyActiveDocumentState(); }
   void SpeakControlText(const std::string& text) override { vocalonModule::SpeakControlText(text); }

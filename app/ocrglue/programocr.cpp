@@ -37,7 +37,9 @@
 namespace ocrglue {
 namespace {
 
-frmChildDoc* Win(int16_t doc) { return doc > 0 ? docwindow::Window(doc) : nullptr; }
+frmChildDoc* Win(app::Documents& docs, int16_t doc) {
+  return doc > 0 ? docwindow::Window(docs, doc) : nullptr;
+}
 app::DocModel* Model(app::Documents& docs, int16_t doc) { return doc > 0 ? docs.Doc(doc) : nullptr; }
 
 std::shared_ptr<zt::docstore::Page> ShownPage(app::Documents& docs, int16_t doc) {
@@ -45,8 +47,8 @@ std::shared_ptr<zt::docstore::Page> ShownPage(app::Documents& docs, int16_t doc)
   return m ? m->CurrentPage() : nullptr;
 }
 
-int16_t WindowOcrPage(int16_t doc) {
-  frmChildDoc* w = Win(doc);
+int16_t WindowOcrPage(app::Documents& docs, int16_t doc) {
+  frmChildDoc* w = Win(docs, doc);
   return w && w->Data() ? w->Data()->Fields.NumOcrPage : 0;
 }
 
@@ -72,9 +74,9 @@ class PoolPorts final : public OCR::ScanOcrPorts {
     return *c;
   }
   int16_t ActiveDocTag() override { return docs_.ActiveDocTag(); }
-  int16_t NumOcrPage(int16_t doc) override { return WindowOcrPage(doc); }
+  int16_t NumOcrPage(int16_t doc) override { return WindowOcrPage(docs_, doc); }
   void SetNumOcrPage(int16_t doc, int16_t poolPage) override {
-    frmChildDoc* w = Win(doc);
+    frmChildDoc* w = Win(docs_, doc);
     if (!w || !w->Data()) return;
     w->Data()->Fields.NumOcrPage = poolPage;
     // The layer and the reading string describe the page the window held.
@@ -85,12 +87,12 @@ class PoolPorts final : public OCR::ScanOcrPorts {
     if (app::DocModel* m = Model(docs_, doc)) m->bOCRPageDirty = dirty;
   }
   bool Displaying150DPIColor(int16_t doc) override {
-    frmChildDoc* w = Win(doc);
+    frmChildDoc* w = Win(docs_, doc);
     return w && w->Displaying150DPIColor();
   }
   bool AnyVisibleDocumentWindow() override {
     for (int16_t t = 1; t <= docs_.UpperBound(); ++t) {
-      frmChildDoc* w = Win(t);
+      frmChildDoc* w = Win(docs_, t);
       if (w && w->Visible()) return true;
     }
     return false;
@@ -162,13 +164,13 @@ class LayerPorts final : public OCR::WordLayerPorts {
   LayerPorts(pageview::PageViewSite& site, const OCR::OcrPagePool& pool, const GluePorts& glue)
       : site_(site), pool_(pool), glue_(glue) {}
   int16_t ActiveDocTag() override { return glue_.documents.ActiveDocTag(); }
-  int16_t NumOcrPage(int16_t doc) override { return WindowOcrPage(doc); }
+  int16_t NumOcrPage(int16_t doc) override { return WindowOcrPage(glue_.documents, doc); }
   std::shared_ptr<zt::ocr::OcrPage> PoolPage(int16_t n) override { return pool_.PoolPage(n); }
   std::shared_ptr<zt::docstore::Page> CurrentPage(int16_t doc) override {
     return ShownPage(glue_.documents, doc);
   }
   bool Displaying150DPIColor(int16_t doc) override {
-    frmChildDoc* w = Win(doc);
+    frmChildDoc* w = Win(glue_.documents, doc);
     return w && w->Displaying150DPIColor();
   }
   void MarkDirty(int16_t doc) override {
@@ -190,7 +192,7 @@ class LayerPorts final : public OCR::WordLayerPorts {
   // The window's own notes, which the layer places in the page's reading
   // order.
   OCR::NoteTable& Notes(int16_t doc) override {
-    frmChildDoc* w = Win(doc);
+    frmChildDoc* w = Win(glue_.documents, doc);
     OCR::NoteTable* notes = w ? w->LayerNotes() : nullptr;
     return notes ? *notes : none_;
   }
@@ -232,9 +234,9 @@ class WindowOcr final : public docwindow::WindowOcrPorts {
     return ocrglue::PageBeingRecognised(doc, queue_, files_);
   }
   int32_t QueuedFilePageCount(int16_t doc) override { return files_.GetQueuedFilePageCount(doc); }
-  int16_t NumOcrPage(int16_t doc) override { return WindowOcrPage(doc); }
+  int16_t NumOcrPage(int16_t doc) override { return WindowOcrPage(glue_.documents, doc); }
   bool OcrWordAt(int16_t doc, int32_t x, int32_t y) override {
-    const auto page = pool_.PoolPage(WindowOcrPage(doc));
+    const auto page = pool_.PoolPage(WindowOcrPage(glue_.documents, doc));
     if (!page) return false;
     const int32_t n = layer_.VirGetNumWords(doc, page);
     for (int32_t i = 1; i <= n; ++i) {
@@ -428,7 +430,8 @@ zt::ocr::Glyphor& ProgramOcr::Control() { return d_->poolHost.OcrControl(); }
 ProgramOcr::~ProgramOcr() {
   zt::Guard("ReleaseProgramOcr", [this] {
     for (int16_t t = 1; t <= d_->glue.documents.UpperBound(); ++t) {
-      if (frmChildDoc* w = Win(t); w && w->Data()) w->Data()->Fields.NumOcrPage = 0;
+      if (frmChildDoc* w = Win(d_->glue.documents, t); w && w->Data())
+        w->Data()->Fields.NumOcrPage = 0;
     }
     d_->pool.OCRPagePool.clear();
     if (auto& c = d_->poolHost.control) {

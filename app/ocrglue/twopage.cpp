@@ -98,7 +98,7 @@ bool LoadSplitPages(app::Documents& docs, int16_t doc, int32_t column) {
 
 void TwoPageScan::SplitScan(int16_t doc, app::Modes& modes) {
   zt::Guard("SplitTwoPageScan", [this, doc] {
-    frmChildDoc* w = doc > 0 ? docwindow::Window(doc) : nullptr;
+    frmChildDoc* w = doc > 0 ? docwindow::Window(docs_, doc) : nullptr;
     const auto page =
         w && w->Data() ? w->Ports().Ocr().PoolPage(w->Data()->Fields.NumOcrPage) : nullptr;
     if (!page) return;

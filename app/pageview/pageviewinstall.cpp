@@ -54,7 +54,7 @@ class InstalledPorts : public PageViewPorts {
       : docs_(documents), n_(windows), thumbnails_(thumbnails), p_(program), site_(site) {}
   // The window's own part, made with it by the ports below.
   PageWindow* Window(int16_t tag) override {
-    frmChildDoc* w = docwindow::Window(tag);
+    frmChildDoc* w = docwindow::Window(docs_, tag);
     return w ? WindowPartOf(*w) : nullptr;
   }
   void ShowThumbnails(int16_t tag) override { thumbnails_.ShowThumbnails(tag); }
@@ -66,7 +66,7 @@ class InstalledPorts : public PageViewPorts {
   int16_t UpperBound() override { return docs_.UpperBound(); }
   void SetCurrentDocTag(int16_t tag) override { site_.Windows().currentDocumentTag = tag; }
   void FocusWindow(int16_t tag) override {
-    if (frmChildDoc* w = docwindow::Window(tag)) w->Activate();
+    if (frmChildDoc* w = docwindow::Window(docs_, tag)) w->Activate();
   }
   // The screen the windows are on: its resolution, pixel size in twips,
   // scroll bars and height.
@@ -168,7 +168,7 @@ class InstalledPorts : public PageViewPorts {
   // Esc leaves the extracted-text window alone.
   int16_t ExtractedTextDocumentTag() override {
     for (int16_t t = 1; t <= docs_.UpperBound(); ++t) {
-      frmChildDoc* w = docwindow::Window(t);
+      frmChildDoc* w = docwindow::Window(docs_, t);
       if (w && w->IsExtractedTextDocument) return t;
     }
     return 0;
@@ -257,7 +257,7 @@ class InstalledPorts : public PageViewPorts {
     return compressed;
   }
   void ReRecognizeCurrentPage(int16_t tag) override {
-    if (frmChildDoc* w = docwindow::Window(tag)) w->ReRecognizeCurrentPage();
+    if (frmChildDoc* w = docwindow::Window(docs_, tag)) w->ReRecognizeCurrentPage();
   }
   // Before the program's end: a control waits on the UI loop's clock,
   // which the end of the program may already have taken away.

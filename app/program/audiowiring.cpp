@@ -51,7 +51,9 @@
 namespace program {
 namespace {
 
-frmChildDoc* Window(int16_t doc) { return doc > 0 ? docwindow::Window(doc) : nullptr; }
+frmChildDoc* Window(app::Documents& docs, int16_t doc) {
+  return doc > 0 ? docwindow::Window(docs, doc) : nullptr;
+}
 
 // The hourglass on the main window and back.
 void MainPointer(app::FrameFace& frame, int pointer) {
@@ -102,11 +104,11 @@ class ExportDocuments final : public audioexport::ExportDocuments {
     return windows_.PageView().WordText(doc, word);
   }
   std::string SelectedText(int16_t doc) override {
-    frmChildDoc* w = Window(doc);
+    frmChildDoc* w = Window(windows_.Documents(), doc);
     return w ? w->TextBox().SelText() : std::string();
   }
   std::string WholeText(int16_t doc) override {
-    frmChildDoc* w = Window(doc);
+    frmChildDoc* w = Window(windows_.Documents(), doc);
     return w ? w->TextBox().Text() : std::string();
   }
   audioexport::PageReadingText LoadPageText(int16_t doc, int32_t page) override {
@@ -260,7 +262,7 @@ class PronunciationVoice final : public listeditors::PronunciationVoice {
     const int16_t doc = docs_.ActiveDocTag();
     if (doc < 1) return {};
     if (docs_.IsDisplayingPicture(doc)) return SelectedImageWords(windows_, doc);
-    frmChildDoc* w = Window(doc);
+    frmChildDoc* w = Window(windows_.Documents(), doc);
     return w ? w->TextBox().SelText() : std::string();
   }
 

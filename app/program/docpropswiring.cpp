@@ -48,13 +48,13 @@ bool ProgramDocProps::ConvertPageNum(const std::string& text, int32_t& value, in
 void ProgramDocProps::SetStatusText(const std::string& text) { side_.Face().SetStatusText(text); }
 
 app::DocumentNoteOptions* ProgramDocProps::NoteOptions(int16_t doc) {
-  frmChildDoc* w = docwindow::Window(doc);
+  frmChildDoc* w = docwindow::Window(documents_, doc);
   return w && w->Data() ? &w->Data()->NoteOptions() : nullptr;
 }
 
 // The note options just saved reach the sticky and text notes on the page.
 void ProgramDocProps::UpdateStickyOrTextNoteFontAndColor(int16_t doc) {
-  if (frmChildDoc* w = docwindow::Window(doc)) w->UpdateStickyOrTextNoteFontAndColor();
+  if (frmChildDoc* w = docwindow::Window(documents_, doc)) w->UpdateStickyOrTextNoteFontAndColor();
 }
 
 std::vector<std::string> ProgramDocProps::WritingFonts() { return side_.WritingFontNames(0); }

@@ -33,7 +33,9 @@
 namespace program {
 namespace {
 
-frmChildDoc* ExtractedWin(int16_t doc) { return doc > 0 ? docwindow::Window(doc) : nullptr; }
+frmChildDoc* ExtractedWin(app::Documents& docs, int16_t doc) {
+  return doc > 0 ? docwindow::Window(docs, doc) : nullptr;
+}
 
 // One document window as extraction reads it.
 class ExtractedWindow final : public Extraction::ExtractionWindow {
@@ -79,7 +81,7 @@ struct ProgramExtraction::Impl final : Extraction::ExtractionPorts,
   Extraction::DocumentExtraction extraction;
 
   std::unique_ptr<Extraction::ExtractionWindow> Window(int16_t doc) override {
-    frmChildDoc* w = ExtractedWin(doc);
+    frmChildDoc* w = ExtractedWin(windows.Documents(), doc);
     return w ? std::make_unique<ExtractedWindow>(*w) : nullptr;
   }
   int16_t ActiveDocTag() override { return documents.ActiveDocTag(); }
@@ -102,7 +104,7 @@ struct ProgramExtraction::Impl final : Extraction::ExtractionPorts,
   void StopReadingIfActive() override { reading.StopReadingIfActive(); }
   void ResetReadingString() override { reading.ResetReadingString(true); }
   Extraction::ReadingParagraphs ParagraphsOf(int16_t doc, OCR::WordLayer& layer) override {
-    frmChildDoc* w = ExtractedWin(doc);
+    frmChildDoc* w = ExtractedWin(windows.Documents(), doc);
     Reading::ReadingEngine::PageParagraphs p =
         w ? reading.ParagraphsOf(doc, [w, &layer] { return ocrglue::ReadingPageOf(*w, layer); })
           : reading.ParagraphsOf(doc);

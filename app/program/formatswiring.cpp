@@ -73,7 +73,7 @@ struct ProgramFormats::Impl final : fileFormats::FormatsPorts, docwindow::Window
         commandDocuments(w) {}
 
   // ---- WindowLookup
-  frmChildDoc* WindowOfTag(int16_t tag) override { return docwindow::Window(tag); }
+  frmChildDoc* WindowOfTag(int16_t tag) override { return docwindow::Window(documents, tag); }
 
   // ---- FormatsPorts
   app::Documents& Documents() override { return documents; }

@@ -42,7 +42,9 @@ namespace {
 static_assert(Reading::kNoStop == Highlight::kNotFoundPosition);
 static_assert(Reading::kNoPosition == Highlight::kNotFoundPosition);
 
-frmChildDoc* HighlightedWin(int16_t doc) { return doc > 0 ? docwindow::Window(doc) : nullptr; }
+frmChildDoc* HighlightedWin(app::Documents& docs, int16_t doc) {
+  return doc > 0 ? docwindow::Window(docs, doc) : nullptr;
+}
 
 Highlight::Box HighlightBoxOf(const Reading::PageWord& w) { return {w.left, w.top, w.right, w.bottom}; }
 
@@ -122,7 +124,7 @@ class HighlightedDocuments final : public Highlight::DocumentHighlightsPorts {
                        ProgramNotes& notes)
       : docs_(docs), owner_(owner), notes_(notes), site_(site) {}
   std::unique_ptr<Highlight::DocumentWindow> Window(int16_t doc) override {
-    frmChildDoc* w = HighlightedWin(doc);
+    frmChildDoc* w = HighlightedWin(docs_, doc);
     return w ? std::make_unique<HighlightedWindow>(site_, *w, doc) : nullptr;
   }
   int16_t ActiveDoc() override { return docs_.ActiveDocTag(); }

@@ -36,7 +36,7 @@ bool ProgramHost::StartReading() {
 }
 bool ProgramHost::ReadingLocked() { return !app::FeatureLocks.ReadingEnabled; }
 std::string ProgramHost::ActiveDocCaption() {
-  frmChildDoc* w = docwindow::Window(docs_.ActiveDocTag());
+  frmChildDoc* w = docwindow::Window(docs_, docs_.ActiveDocTag());
   return w ? w->GetMyCaptionName() : std::string();
 }
 bool ProgramHost::EditUnderlyingTextOn() {
@@ -47,12 +47,14 @@ int32_t ProgramHost::CurrentDocTag() { return docs_.ActiveDocTag(); }
 
 void ProgramHost::RemoveSelectionMarks() {
   const int16_t doc = docs_.ActiveDocTag();
-  if (frmChildDoc* w = doc > 0 ? docwindow::Window(doc) : nullptr) w->Ports().Notes().RemoveSelectAnnotations(doc);
+  if (frmChildDoc* w = doc > 0 ? docwindow::Window(docs_, doc) : nullptr)
+    w->Ports().Notes().RemoveSelectAnnotations(doc);
 }
 
 void ProgramHost::DrawSelectionCaret() {
   const int16_t doc = docs_.ActiveDocTag();
-  if (frmChildDoc* w = doc > 0 ? docwindow::Window(doc) : nullptr; w && w->IsDisplayingPicture())
+  if (frmChildDoc* w = doc > 0 ? docwindow::Window(docs_, doc) : nullptr;
+      w && w->IsDisplayingPicture())
     w->HighlightImageSelection(0);
 }
 

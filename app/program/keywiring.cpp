@@ -25,7 +25,9 @@
 namespace program {
 namespace {
 
-frmChildDoc* Window(int16_t doc) { return doc > 0 ? docwindow::Window(doc) : nullptr; }
+frmChildDoc* Window(app::Documents& docs, int16_t doc) {
+  return doc > 0 ? docwindow::Window(docs, doc) : nullptr;
+}
 
 }  // namespace
 
@@ -70,17 +72,17 @@ bool ProgramKeys::InterruptSearch() { return viewerModule::InterruptSearch(d_->s
 void ProgramKeys::EscapeKeyCommand() { viewerModule::EscapeKeyCommand(d_->site); }
 
 bool ProgramKeys::FormatText(int16_t doc, TextChange change) {
-  frmChildDoc* w = Window(doc);
+  frmChildDoc* w = Window(d_->windows.Documents(), doc);
   return w && TextBoxModule::ChangeFont(w->TextBox(), change);
 }
 
 bool ProgramKeys::ShowsThumbnails(int16_t doc) {
-  frmChildDoc* w = Window(doc);
+  frmChildDoc* w = Window(d_->windows.Documents(), doc);
   return w && w->bThumbView;
 }
 
 bool ProgramKeys::ImageKeyDown(int16_t doc, int16_t key, int16_t flags) {
-  frmChildDoc* w = Window(doc);
+  frmChildDoc* w = Window(d_->windows.Documents(), doc);
   pageview::PageWindow* pw = w ? pageview::WindowPartOf(*w) : nullptr;
   return pw && Selection::ImageKeyDown(d_->site, *pw, key, flags);
 }
@@ -98,12 +100,12 @@ bool ProgramKeys::EditOCRKeyPressed(int16_t key, int16_t flags) {
 }
 
 void ProgramKeys::RightButtonPopup(int16_t doc) {
-  if (frmChildDoc* w = Window(doc)) w->RightButtonPopup();
+  if (frmChildDoc* w = Window(d_->windows.Documents(), doc)) w->RightButtonPopup();
 }
 
 // The note's own pop-up, as a right click on it opens it.
 void ProgramKeys::SelectedNotePopup(int16_t doc) {
-  frmChildDoc* w = Window(doc);
+  frmChildDoc* w = Window(d_->windows.Documents(), doc);
   if (w && w->Data()) w->NoteContextMenu(w->Data()->Fields.objSelectedNote);
 }
 
@@ -113,7 +115,7 @@ int16_t ProgramKeys::RestoreOCREditHandleKey(int16_t key) {
 }
 
 bool ProgramKeys::IsEditable(int16_t doc) {
-  frmChildDoc* w = Window(doc);
+  frmChildDoc* w = Window(d_->windows.Documents(), doc);
   return w && w->IsEditable();
 }
 

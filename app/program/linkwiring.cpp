@@ -210,9 +210,10 @@ class WebFrame final : public browserlink::WebCommandFrame {
 }  // namespace
 
 struct ProgramLink::Impl final : docwindow::WindowLookup {
-  Impl(docwindow::DocumentWindows& windows, Reading::ProgramReading& reading, mainframe::FrameSide& side,
-       vocalonModule::Voices& voices)
-      : linked(windows, *this),
+  Impl(docwindow::DocumentWindows& windows, Reading::ProgramReading& reading,
+       mainframe::FrameSide& side, vocalonModule::Voices& voices)
+      : documentWindows(windows),
+        linked(windows, *this),
         link(reading, voices),
         frame(side),
         barPort(bar),
@@ -248,7 +249,9 @@ struct ProgramLink::Impl final : docwindow::WindowLookup {
     integration.Advise(nullptr);
     if (form.Loaded()) form.Unload();
   }
-  frmChildDoc* WindowOfTag(int16_t tag) override { return tag > 0 ? docwindow::Window(tag) : nullptr; }
+  frmChildDoc* WindowOfTag(int16_t tag) override {
+    return tag > 0 ? docwindow::Window(documentWindows.Table(), tag) : nullptr;
+  }
   browserlink::BrowserLinkPorts Ports() {
     browserlink::BrowserLinkPorts p;
     p.windows = &linked;
@@ -260,6 +263,7 @@ struct ProgramLink::Impl final : docwindow::WindowLookup {
     p.starter = &starter;
     return p;
   }
+  docwindow::DocumentWindows& documentWindows;
   docwindow::LinkedTextWindows linked;
   LinkReading link;
   LinkFrame frame;

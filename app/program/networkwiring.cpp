@@ -84,7 +84,7 @@ class MailDocuments final : public NetworkModule::MailDocuments {
     const int16_t tag = documents_.ActiveDocTag();
     if (tag <= 0) return {};
     if (!documents_.FormFileIsZNDLFile(tag) && !documents_.IsDisplayingPicture(tag)) {
-      frmChildDoc* w = docwindow::Window(tag);
+      frmChildDoc* w = docwindow::Window(docs_, tag);
       return w ? w->TextBox().Text() : std::string();
     }
     // A page document: the recognised text of every page, as reading

@@ -67,8 +67,8 @@ docwindow::NoteWord NoteWordOf(const Reading::PageWord& w) {
 // The notes' page: the recognised words and the page view's anchors.
 class NotesPageView final : public docwindow::WindowNotes::PagePorts {
  public:
-  explicit NotesPageView(pageview::PageViewSite& site) : site_(site) {}
-  frmChildDoc* DocumentWindow(int16_t doc) override { return docwindow::Window(doc); }
+  NotesPageView(pageview::PageViewSite& site, app::Documents& docs) : site_(site), docs_(docs) {}
+  frmChildDoc* DocumentWindow(int16_t doc) override { return docwindow::Window(docs_, doc); }
   std::vector<docwindow::NoteWord> PageWords(frmChildDoc& window) override {
     const Reading::ReadingPage page = ocrglue::ReadingPageOf(window);
     std::vector<docwindow::NoteWord> words;
@@ -95,6 +95,7 @@ class NotesPageView final : public docwindow::WindowNotes::PagePorts {
   void TileFootnotePane(int16_t doc) override { captureModule::TileDocs(site_, 2, doc, 0); }
   void EndFootnotePane(int16_t doc) override { captureModule::EndSubDocument(site_, doc); }
   pageview::PageViewSite& site_;
+  app::Documents& docs_;
 };
 
 // The windows' voice notes.
@@ -141,13 +142,14 @@ struct ProgramNotes::Impl {
        TextBoxModule::TextWindows* text)
       : site(pv),
         speech(voices),
+        page(pv, documents),
         voice(voiceNotes),
         notes(frame, modes, pv.Windows(), documents, bubbles, page, voiceNotes ? &voice : nullptr,
               text) {}
   BubbleVoice speech;
   TeacherNotes::TeacherNoteWindows bubbles{speech};
   BubbleEvents bubbleEvents{bubbles};
-  NotesPageView page{site};
+  NotesPageView page;
   NotesVoice voice;
   docwindow::WindowNotes notes;
   std::unique_ptr<CommandPorts> commandPorts;

@@ -73,7 +73,7 @@ struct ProgramOnline::Impl final : docwindow::WindowLookup, Online::FrameOnline,
   void CancelAllFetches() override { books.CancelAllFetches(); }
 
   // ---- the windows and the reading, as the reference window names and resets them ----
-  frmChildDoc* WindowOfTag(int16_t doc) override { return docwindow::Window(doc); }
+  frmChildDoc* WindowOfTag(int16_t doc) override { return docwindow::Window(windows.Table(), doc); }
   void ResetReadingString() override { reading.ResetReadingString(true); }
 
   docwindow::DocumentWindows& windows;

@@ -128,7 +128,7 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   int16_t RecentFilesToSave() override { return recentFiles.NumberToSave(); }
   void SetRecentFilesToSave(int16_t count) override { recentFiles.SetNumberToSave(count); }
   void ResetSpeakTypingState() override { textTools.LoadSpeakTypingSettings(); }
-  void CheckDragDropEnabled() override { docwindow::FollowDragDropSetting(documents); }
+  void CheckDragDropEnabled() override { docwindow::FollowDragDropSetting(docs, documents); }
   void ApplyVoiceCommandsSetting() override { voices.SettingsFollowUps().ApplyVoiceCommandsSetting(); }
   bool VoiceCommandsAvailable() override { return false; }
   void EnableTool(const std::string& tool, bool enabled) override {
@@ -179,7 +179,7 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   std::vector<std::string> WritingFontSizes() override { return side.WritingFontSizes(1); }
   bool ActiveTextFont(TextFont& font) override {
     const int16_t doc = documents.ActiveDocTag();
-    frmChildDoc* w = doc == 0 ? nullptr : docwindow::Window(doc);
+    frmChildDoc* w = doc == 0 ? nullptr : docwindow::Window(docs, doc);
     if (!w || !w->IsDisplayingText()) return false;
     ATX45Lib::ATX45& box = w->TextBox();
     font.name = box.FontName();
@@ -189,7 +189,7 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
     font.underline = box.FontUnder();
     return true;
   }
-  void ApplyTextOptions() override { docwindow::ApplyStoredTextSettings(documents); }
+  void ApplyTextOptions() override { docwindow::ApplyStoredTextSettings(docs, documents); }
   void UnHighlightAll() override { reading.Engine().UnHighlightAll(); }
   void UpdateAutoBackupTextOptions() override { textTools.Backup().UpdateAutoBackupTextOptions(); }
   void ShowBackColorOnButton(bool) override { toolbars.TweakBackColorButton(); }

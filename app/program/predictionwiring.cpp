@@ -54,13 +54,15 @@ constexpr int16_t kHourglass = 11;
 // The reading language, however it is set (the top bit of a language id).
 constexpr int32_t kReadingLanguage = 0x8000;
 
-frmChildDoc* Win(int16_t doc) { return doc > 0 ? docwindow::Window(doc) : nullptr; }
+frmChildDoc* Win(app::Documents& docs, int16_t doc) {
+  return doc > 0 ? docwindow::Window(docs, doc) : nullptr;
+}
 
 // What prediction's windows ask of the OCR glue's words.
 class WindowPorts final : public docwindow::PredictionDocWindows::Ports {
  public:
   explicit WindowPorts(const docwindow::DocWindowPorts& windows) : windows_(windows) {}
-  frmChildDoc* WindowOfTag(int16_t doc) override { return Win(doc); }
+  frmChildDoc* WindowOfTag(int16_t doc) override { return Win(windows_.Documents(), doc); }
   std::string SelectedWords(int16_t doc) override { return SelectedWordsOf(windows_, doc); }
   bool PageHasRecognisedText(int16_t doc, int32_t page) override {
     return program::PageHasRecognisedText(windows_.Documents(), doc, page);
@@ -159,14 +161,15 @@ class SpeechPort final : public WPModule::PredictionSpeech {
 
 class SpellingPort final : public WPModule::PredictionSpelling {
  public:
-  explicit SpellingPort(ProgramSpelling& spelling) : spelling_(spelling) {}
+  SpellingPort(ProgramSpelling& spelling, const docwindow::DocWindowPorts& windows)
+      : spelling_(spelling), windows_(windows) {}
   void SpellCheckInit() override { spelling_.Check().SpellCheckInit(); }
   bool IsWordCorrect(const std::string& word) override { return spelling_.Check().IsWordCorrect(word); }
   void AddWordToDictionaryOnly(const std::string& word) override {
     spelling_.Check().AddWordToDictionaryOnly(word);
   }
   bool AutoSpellOn(int16_t doc) override {
-    frmChildDoc* w = Win(doc);
+    frmChildDoc* w = Win(windows_.Documents(), doc);
     return w && w->autoSpellEnabled;
   }
   void AutoSpellRecheckRange(int16_t doc, int32_t first, int32_t last) override {
@@ -175,6 +178,7 @@ class SpellingPort final : public WPModule::PredictionSpelling {
 
  private:
   ProgramSpelling& spelling_;
+  const docwindow::DocWindowPorts& windows_;
 };
 
 }  // namespace
@@ -189,7 +193,7 @@ struct ProgramPrediction::Impl final {
         documents(windows, windowPorts),
         framePort(pv, frame, text, modes),
         speech(voices),
-        spellingPort(spelling),
+        spellingPort(spelling, windows),
         ports{&documents, &framePort, &speech, &spellingPort, &vocabulary},
         module(ports, &legacy),
         shown(module, ports) {

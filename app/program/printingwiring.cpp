@@ -103,7 +103,7 @@ class ProgramPrinting::WindowPorts final : public Printing::DocumentPrintPorts {
               ProgramHighlights& highlights)
       : printing_(printing), site_(site), highlights_(highlights) {}
   std::unique_ptr<Printing::PrintWindow> Window(int16_t doc) override {
-    frmChildDoc* w = docwindow::Window(doc);
+    frmChildDoc* w = docwindow::Window(printing_.Documents(), doc);
     return w ? std::make_unique<PrintWindowOf>(doc, *w, site_, highlights_) : nullptr;
   }
   bool PageContainsColour(zt::docstore::Page& page) override {
@@ -150,7 +150,7 @@ void ProgramPrinting::ShowHelpTopic(const std::string& topic) { HelpModule::Show
 void ProgramPrinting::SetStatusText(const std::string& text) { side_.Face().SetStatusText(text); }
 
 bool ProgramPrinting::ShowsPageImages(int16_t doc) {
-  frmChildDoc* w = docwindow::Window(doc);
+  frmChildDoc* w = docwindow::Window(openDocuments_, doc);
   return w && w->IsDisplayingPicture();
 }
 int32_t ProgramPrinting::CurrentPage(int16_t doc) {

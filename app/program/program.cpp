@@ -212,7 +212,7 @@ struct Program {
     voiceNotes.AddCommands(commands, windows, side, frameNeighbours.reading);
     magnifier.AddCommands(commands, side);
     pageview::AddPageViewCommands(commands, frameView, pageCommands, imageSelector);
-    docwindow::AddDocumentCommands(commands, windows, documentCommands);
+    docwindow::AddDocumentCommands(commands, documents, windows, documentCommands);
     docProps.AddCommands(commands);
     search.AddCommands(commands, side);
     TextBoxModule::AddParagraphCommands(commands, paragraphCommands);
@@ -235,7 +235,7 @@ struct Program {
     receivers.bubbleNote = &notes.BubbleSpeechEvents();
     app::App().SetWindows(std::make_unique<mainframe::ProgramWindows>(
         frameNeighbours, side, receivers, voices.Speech(), magnifier, std::move(hooks.frameShown)));
-    hooks.partsMade({ocr});
+    hooks.partsMade({ocr, documents});
   }
   ~Program() {
     // The frame and its windows go first; the voices last, while the UI
@@ -616,7 +616,8 @@ struct Program {
   PrintedMarks printedMarks{*this};
   ProgramPrinting printing{pageView.Site(), side, highlights, printedMarks, extraction, modes,
                            documents};
-  ProgramVoiceNotes voiceNotes{pageView.Site(), side.Face(), reading, notes, voices.Engine(), modes};
+  ProgramVoiceNotes voiceNotes{documents, pageView.Site(), side.Face(), reading,
+                               notes,     voices.Engine(), modes};
   ProgramExtraction extraction{documents, pageView.Site(), windows, windowNeighbours,
                                formats.Face(), notes, reading.Engine(), side};
 };

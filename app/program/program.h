@@ -17,6 +17,9 @@
 namespace mainframe {
 class frmMDI;
 }
+namespace app {
+class Documents;
+}
 namespace ocrglue {
 class ProgramOcr;
 }
@@ -24,9 +27,11 @@ class ProgramOcr;
 namespace program {
 
 // The parts of a run a test looks into past the main frame: the
-// recognition, whose control the settings reach.
+// recognition, whose control the settings reach, and the open-documents
+// table, whose windows a test finds.
 struct ProgramParts {
   ocrglue::ProgramOcr& recognition;
+  app::Documents& documents;
 };
 
 // What a run may watch: its parts are made, the main frame is up (tests

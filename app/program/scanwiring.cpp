@@ -323,7 +323,8 @@ struct ProgramScanning::Impl final : docwindow::WindowLookup {
        docwindow::DocumentWindows& windows, mainframe::FrameSide& frameSide,
        Reading::ReadingEngine& reading, TextBoxModule::TextWindows& text, ProgramNetwork& network,
        ocrglue::ProgramOcr& ocr, app::Modes& m)
-      : modes(m),
+      : table(docs),
+        modes(m),
         scanWindows(windows, *this),
         ports(docs, controls, frame, windows, scanWindows, frameSide, reading, text, network, ocr,
               m),
@@ -333,8 +334,9 @@ struct ProgramScanning::Impl final : docwindow::WindowLookup {
     ports.optimizer = &optimizer;
   }
   // ---- WindowLookup
-  frmChildDoc* WindowOfTag(int16_t doc) override { return docwindow::Window(doc); }
+  frmChildDoc* WindowOfTag(int16_t doc) override { return docwindow::Window(table, doc); }
 
+  app::Documents& table;
   app::Modes& modes;
   docwindow::ScanWindows scanWindows;
   Ports ports;

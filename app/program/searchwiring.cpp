@@ -47,12 +47,13 @@ struct ProgramSearch::Impl final : docwindow::WindowLookup, TextBoxModule::Frame
        Reading::ProgramReading& reading, Reading::ReadingAnnotations& languages,
        ocrglue::CorrectionList& corrections, Spelling::SpellCheck& spelling)
       : site(pv),
+        docs(table),
         documents(windows),
         search(table, windows, *this, pv, reading, languages, corrections, spelling) {}
 
   // ---- WindowLookup
   frmChildDoc* WindowOfTag(int16_t doc) override {
-    return doc > 0 ? docwindow::Window(doc) : nullptr;
+    return doc > 0 ? docwindow::Window(docs, doc) : nullptr;
   }
 
   // ---- FrameSearch
@@ -67,6 +68,7 @@ struct ProgramSearch::Impl final : docwindow::WindowLookup, TextBoxModule::Frame
   }
   std::string RememberedSearch() override { return search.RememberedSearch(); }
 
+  app::Documents& docs;
   docwindow::FrameDocuments& documents;
   ocrglue::WindowSearch search;
   std::unique_ptr<TextBoxModule::frmReplace> dialog;

@@ -107,7 +107,7 @@ class WindowPorts final : public docwindow::SpellingWindows::Ports {
               ProgramUnderlyingText& underlying)
       : windows_(windows), underlying_(underlying), site_(site) {}
   frmChildDoc* WindowOfTag(int16_t doc) override {
-    return doc > 0 ? docwindow::Window(doc) : nullptr;
+    return doc > 0 ? docwindow::Window(windows_.Documents(), doc) : nullptr;
   }
   std::string SelectedWords(int16_t doc) override { return SelectedWordsOf(windows_, doc); }
   void SelectAndScrollImageWords(int16_t doc, int32_t start, int32_t length) override {

@@ -31,7 +31,9 @@
 namespace program {
 namespace {
 
-frmChildDoc* Window(int16_t doc) { return doc > 0 ? docwindow::Window(doc) : nullptr; }
+frmChildDoc* Window(app::Documents& docs, int16_t doc) {
+  return doc > 0 ? docwindow::Window(docs, doc) : nullptr;
+}
 
 // One document window as its backup sees it.
 class WindowBackup final : public TextBoxModule::BackupWindow {
@@ -66,7 +68,7 @@ struct ProgramTextTools::Impl final : TextBoxModule::BackupPorts, SpeakTyping::S
 
   // ---- backups
   TextBoxModule::BackupWindow* Window(int16_t doc) override {
-    frmChildDoc* w = program::Window(doc);
+    frmChildDoc* w = program::Window(docs, doc);
     if (!w) return nullptr;
     window = std::make_unique<WindowBackup>(*w, doc, modes);
     return window.get();
@@ -74,7 +76,7 @@ struct ProgramTextTools::Impl final : TextBoxModule::BackupPorts, SpeakTyping::S
   std::vector<int16_t> OpenDocTags() override {
     std::vector<int16_t> tags;
     for (int16_t t = 1; t <= docs.UpperBound(); ++t)
-      if (program::Window(t)) tags.push_back(t);
+      if (program::Window(docs, t)) tags.push_back(t);
     return tags;
   }
   std::string UserFolder() override { return docs.userFolder; }
@@ -93,7 +95,7 @@ struct ProgramTextTools::Impl final : TextBoxModule::BackupPorts, SpeakTyping::S
   // ---- speak-as-you-type
   int16_t ActiveDocTag() override { return docs.ActiveDocTag(); }
   ATX45Lib::TextDocument* TextBox(int16_t doc) override {
-    frmChildDoc* w = program::Window(doc);
+    frmChildDoc* w = program::Window(docs, doc);
     return w && !w->IsDisplayingPicture() ? &w->TextBox() : nullptr;
   }
   void SwitchToLanguageAtCaret(int16_t doc) override {

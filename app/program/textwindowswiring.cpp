@@ -74,7 +74,9 @@ struct ProgramTextWindows::Impl final : TextBoxModule::TextPorts {
       : docs(t), frame(f), state(s), windows(*this) {}
 
   TextBoxModule::TextWindow* Window(int32_t docTag) override {
-    frmChildDoc* w = docTag > 0 && docTag <= INT16_MAX ? docwindow::Window(static_cast<int16_t>(docTag)) : nullptr;
+    frmChildDoc* w = docTag > 0 && docTag <= INT16_MAX
+                         ? docwindow::Window(docs, static_cast<int16_t>(docTag))
+                         : nullptr;
     if (!w) return nullptr;
     WindowText& text = bound[docTag];
     text.Bind(w);
@@ -83,7 +85,7 @@ struct ProgramTextWindows::Impl final : TextBoxModule::TextPorts {
   std::vector<int32_t> OpenDocTags() override {
     std::vector<int32_t> tags;
     for (int16_t t = 1; t <= docs.UpperBound(); ++t)
-      if (docwindow::Window(t)) tags.push_back(t);
+      if (docwindow::Window(docs, t)) tags.push_back(t);
     return tags;
   }
   int32_t ActiveDocTag() override { return docs.ActiveDocTag(); }

@@ -59,7 +59,7 @@ class Documents final : public Toolbars::ToolbarDocuments {
     return tags;
   }
   void SetTextBackColor(int16_t doc, int16_t colourNumber) override {
-    if (frmChildDoc* w = docwindow::Window(doc)) {
+    if (frmChildDoc* w = docwindow::Window(docs_, doc)) {
       w->TextBox().SetBackColor(static_cast<int32_t>(viewerModule::ColorNumberToRGB(colourNumber)));
     }
   }
@@ -85,10 +85,11 @@ class Documents final : public Toolbars::ToolbarDocuments {
 // The game pad's commands run as the menu commands of the same names.
 class PadActions final : public DirectInputModule::GamePadActions {
  public:
-  PadActions(pageview::PageViewSite& site, mainframe::FrameSide& side,
+  PadActions(app::Documents& docs, pageview::PageViewSite& site, mainframe::FrameSide& side,
              docwindow::FrameDocuments& windows, Reading::FrameReading& reading,
              vocalonModule::FrameVoices& voices, app::Modes& modes)
-      : side_(side),
+      : docs_(docs),
+        side_(side),
         windows_(windows),
         reading_(reading),
         voices_(voices),
@@ -102,12 +103,12 @@ class PadActions final : public DirectInputModule::GamePadActions {
   bool ThumbView(int16_t doc) override { return modes_.Facts().ThumbView(doc); }
   void ThumbnailButton(int16_t doc, int button, bool pressed) override {
     int32_t number = button;
-    if (zt::thumbnails::Miniara* view = ThumbnailModule::ThumbnailView(doc))
+    if (zt::thumbnails::Miniara* view = ThumbnailModule::ThumbnailView(docs_, doc))
       view->GamePadButton(number, pressed);
   }
   void ThumbnailDirection(int16_t doc, int direction) override {
     int32_t code = direction;
-    if (zt::thumbnails::Miniara* view = ThumbnailModule::ThumbnailView(doc))
+    if (zt::thumbnails::Miniara* view = ThumbnailModule::ThumbnailView(docs_, doc))
       view->GamePadDirection(true, code);
   }
   void PauseOrResumeReading() override {
@@ -137,6 +138,7 @@ class PadActions final : public DirectInputModule::GamePadActions {
 
  private:
   void Run(const char* id) { side_.RunMenuCommand(id, 0, true); }
+  app::Documents& docs_;
   mainframe::FrameSide& side_;
   docwindow::FrameDocuments& windows_;
   Reading::FrameReading& reading_;
@@ -150,13 +152,13 @@ class PadActions final : public DirectInputModule::GamePadActions {
 struct ProgramToolbars::Impl {
   pageview::PageViewSite& site;
   Impl(app::Documents& docs, pageview::PageViewSite& pv, mainframe::FrameSide& side,
-       docwindow::FrameDocuments& windows,
-       Reading::FrameReading& reading, vocalonModule::FrameVoices& voices,
-       Toolbars::ToolbarSetServer& classroom, Spelling::AutoSpell& autoSpell,
-       std::unique_ptr<zt::gamepad::GamePad> pads, app::Modes& modes)
+       docwindow::FrameDocuments& windows, Reading::FrameReading& reading,
+       vocalonModule::FrameVoices& voices, Toolbars::ToolbarSetServer& classroom,
+       Spelling::AutoSpell& autoSpell, std::unique_ptr<zt::gamepad::GamePad> pads,
+       app::Modes& modes)
       : site(pv),
         documents(docs, pv, side, windows, reading, autoSpell),
-        padActions(pv, side, windows, reading, voices, modes),
+        padActions(docs, pv, side, windows, reading, voices, modes),
         sounds(zt::gamepad::MakeDesktopSoundPlayerOnFirstSound()),
         pad(std::move(pads)),
         subsystem(Toolbars::ToolbarPorts{side.ToolbarFrame(), side.CommandTools(), documents,

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/docwindow/documentwindows.h"
+#include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/underlyingwindows.h"
 #include "app/pageview/pageviewports.h"
@@ -24,11 +25,12 @@ namespace {
 // page view.
 class WindowPorts final : public docwindow::UnderlyingWindowPorts {
  public:
-  WindowPorts(pageview::PageViewSite& site, Reading::ReadingEngine& reading,
-              vocalonModule::Voices& voices)
-      : reading_(reading), site_(site), voices_(voices) {}
+  // windows' table is asked for when a window is.
+  WindowPorts(pageview::PageViewSite& site, const docwindow::DocWindowPorts& windows,
+              Reading::ReadingEngine& reading, vocalonModule::Voices& voices)
+      : reading_(reading), site_(site), windows_(windows), voices_(voices) {}
   frmChildDoc* WindowOfTag(int16_t doc) override {
-    return doc > 0 ? docwindow::Window(doc) : nullptr;
+    return doc > 0 ? docwindow::Window(windows_.Documents(), doc) : nullptr;
   }
   std::vector<int32_t> ParagraphEnds(int16_t doc) override { return reading_.ParagraphEnds(doc); }
   int32_t SelectStartWord(int16_t doc) override { return pageview::SelectionStartOf(site_, doc); }
@@ -47,6 +49,7 @@ class WindowPorts final : public docwindow::UnderlyingWindowPorts {
  private:
   Reading::ReadingEngine& reading_;
   pageview::PageViewSite& site_;
+  const docwindow::DocWindowPorts& windows_;
   vocalonModule::Voices& voices_;
 };
 
@@ -57,7 +60,7 @@ struct ProgramUnderlyingText::Impl {
   Impl(pageview::PageViewSite& pv, const docwindow::DocWindowPorts& windows, app::FrameFace& frame,
        Reading::ReadingEngine& reading, vocalonModule::Voices& voices)
       : site(pv),
-        windowPorts(pv, reading, voices),
+        windowPorts(pv, windows, reading, voices),
         modePorts(windows, windowPorts),
         editor(modePorts),
         cachePorts(frame, windowPorts),

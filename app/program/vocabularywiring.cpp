@@ -197,7 +197,7 @@ class WindowPorts final : public docwindow::VocabularyWindows::Ports {
               const docwindow::DocWindowPorts& windows)
       : highlights_(highlights), site_(site), windows_(windows) {}
   frmChildDoc* WindowOfTag(int16_t doc) override {
-    return doc > 0 ? docwindow::Window(doc) : nullptr;
+    return doc > 0 ? docwindow::Window(windows_.Documents(), doc) : nullptr;
   }
   void Highlight(int16_t doc, int16_t colour) override {
     highlights_.DoHighlight(doc, colour, false);

@@ -134,11 +134,18 @@ class VoiceNoteWindowOf final : public SoundModule::VoiceNoteWindow {
 // the settings.
 class ProgramVoiceNotes::Ports final : public SoundModule::VoiceNotePorts {
  public:
-  Ports(pageview::PageViewSite& site, app::FrameFace& frame, Reading::ProgramReading& reading,
-        ProgramNotes& notes, vocalonModule::Voices& voices, app::Modes& modes)
-      : frame_(frame), reading_(reading), notes_(notes), site_(site), voices_(voices), modes_(modes) {}
+  Ports(app::Documents& docs, pageview::PageViewSite& site, app::FrameFace& frame,
+        Reading::ProgramReading& reading, ProgramNotes& notes, vocalonModule::Voices& voices,
+        app::Modes& modes)
+      : docs_(docs),
+        frame_(frame),
+        reading_(reading),
+        notes_(notes),
+        site_(site),
+        voices_(voices),
+        modes_(modes) {}
   std::unique_ptr<SoundModule::VoiceNoteWindow> Window(int16_t doc) override {
-    frmChildDoc* w = doc > 0 ? docwindow::Window(doc) : nullptr;
+    frmChildDoc* w = doc > 0 ? docwindow::Window(docs_, doc) : nullptr;
     return w ? std::make_unique<VoiceNoteWindowOf>(site_, doc, *w) : nullptr;
   }
   zt::forms::Form* Owner() override { return frame_.MdiParent(); }
@@ -169,6 +176,7 @@ class ProgramVoiceNotes::Ports final : public SoundModule::VoiceNotePorts {
   }
 
  private:
+  app::Documents& docs_;
   app::FrameFace& frame_;
   Reading::ProgramReading& reading_;
   ProgramNotes& notes_;
@@ -200,19 +208,24 @@ class CommandPorts final : public SoundModule::VoiceNoteCommandPorts {
 
 struct ProgramVoiceNotes::Impl {
   pageview::PageViewSite& site;
-  Impl(pageview::PageViewSite& pv, app::FrameFace& frame, Reading::ProgramReading& reading,
-       ProgramNotes& notes, vocalonModule::Voices& voices, app::Modes& modes)
-      : site(pv), ports(pv, frame, reading, notes, voices, modes), recorder(frame), voice(ports, recorder) {}
+  Impl(app::Documents& docs, pageview::PageViewSite& pv, app::FrameFace& frame,
+       Reading::ProgramReading& reading, ProgramNotes& notes, vocalonModule::Voices& voices,
+       app::Modes& modes)
+      : site(pv),
+        ports(docs, pv, frame, reading, notes, voices, modes),
+        recorder(frame),
+        voice(ports, recorder) {}
   Ports ports;
   VoiceRecorderPorts recorder;
   SoundModule::VoiceNotes voice;
   std::unique_ptr<CommandPorts> commandPorts;
 };
 
-ProgramVoiceNotes::ProgramVoiceNotes(pageview::PageViewSite& site, app::FrameFace& frame,
-                                     Reading::ProgramReading& reading, ProgramNotes& notes,
-                                     vocalonModule::Voices& voices, app::Modes& modes)
-    : d_(std::make_unique<Impl>(site, frame, reading, notes, voices, modes)) {}
+ProgramVoiceNotes::ProgramVoiceNotes(app::Documents& docs, pageview::PageViewSite& site,
+                                     app::FrameFace& frame, Reading::ProgramReading& reading,
+                                     ProgramNotes& notes, vocalonModule::Voices& voices,
+                                     app::Modes& modes)
+    : d_(std::make_unique<Impl>(docs, site, frame, reading, notes, voices, modes)) {}
 ProgramVoiceNotes::~ProgramVoiceNotes() = default;
 
 void ProgramVoiceNotes::AddVoiceNote(int16_t doc) { d_->voice.AddVoiceNote(doc); }

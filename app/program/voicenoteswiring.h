@@ -18,6 +18,7 @@
 
 namespace app {
 class CommandRegistry;
+class Documents;
 class FrameFace;
 class Modes;
 }  // namespace app
@@ -45,10 +46,10 @@ class ProgramNotes;
 
 class ProgramVoiceNotes final : public SoundModule::FrameVoiceNotes {
  public:
-  // notes: the placing of notes on a page image, which a voice note
-  // shares (used once the program is made); voices: the list's entries
-  // spoken.
-  ProgramVoiceNotes(pageview::PageViewSite& site, app::FrameFace& frame,
+  // docs: the open-documents table whose windows hold the notes; notes:
+  // the placing of notes on a page image, which a voice note shares (used
+  // once the program is made); voices: the list's entries spoken.
+  ProgramVoiceNotes(app::Documents& docs, pageview::PageViewSite& site, app::FrameFace& frame,
                     Reading::ProgramReading& reading, ProgramNotes& notes,
                     vocalonModule::Voices& voices, app::Modes& modes);
   ~ProgramVoiceNotes() override;

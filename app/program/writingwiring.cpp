@@ -26,7 +26,7 @@
 namespace program {
 
 frmChildDoc* ProgramWriting::TagWindows::WindowOfTag(int16_t doc) {
-  return doc > 0 ? docwindow::Window(doc) : nullptr;
+  return doc > 0 ? docwindow::Window(docs_, doc) : nullptr;
 }
 
 bool ProgramWriting::IsEditable(int16_t doc) { return windows_.IsEditable(doc); }

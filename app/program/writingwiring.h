@@ -63,14 +63,18 @@ class ProgramWriting final : public mainframe::FrameWriting, public docwindow::W
   // The windows named by the frame's tags.
   class TagWindows final : public docwindow::WindowLookup {
    public:
+    explicit TagWindows(app::Documents& docs) : docs_(docs) {}
     frmChildDoc* WindowOfTag(int16_t doc) override;
+
+   private:
+    app::Documents& docs_;
   };
 
   app::Documents& docs_;
   mainframe::FrameSide& side_;
   ProgramTextTools& tools_;
   TextBoxModule::TextWindows* text_;
-  TagWindows lookup_;
+  TagWindows lookup_{docs_};
   docwindow::WritingWindows windows_{lookup_};
   TextBoxModule::SelectionFormatting formatting_{windows_};
 };

@@ -25,10 +25,13 @@ class FillDocuments final : public zones::ZoneCommandDocuments {
 
 struct ProgramZones::Impl final : docwindow::WindowLookup {
   pageview::PageViewSite& site;
-  Impl(app::Documents& documents, pageview::PageViewSite& pv, const docwindow::DocWindowPorts& windows,
-       app::FrameFace& frame, ocrglue::ProgramOcr& ocr)
-      : site(pv), editors(documents, windows, *this, frame, pv, ocr) {}
-  frmChildDoc* WindowOfTag(int16_t doc) override { return doc > 0 ? docwindow::Window(doc) : nullptr; }
+  Impl(app::Documents& documents, pageview::PageViewSite& pv,
+       const docwindow::DocWindowPorts& windows, app::FrameFace& frame, ocrglue::ProgramOcr& ocr)
+      : site(pv), docs(documents), editors(documents, windows, *this, frame, pv, ocr) {}
+  frmChildDoc* WindowOfTag(int16_t doc) override {
+    return doc > 0 ? docwindow::Window(docs, doc) : nullptr;
+  }
+  app::Documents& docs;
   ocrglue::ZoneEditors editors;
   std::unique_ptr<FillDocuments> fillDocuments;
 };

@@ -27,8 +27,8 @@ zt::gdi::Bitmap PictureOf(Docuvant::CDocuvantCtrl& control) {
   return picture->Bitmap();
 }
 
-zt::thumbnails::Miniara* WindowControl(int16_t doc) {
-  frmChildDoc* w = docwindow::Window(doc);
+zt::thumbnails::Miniara* WindowControl(app::Documents& docs, int16_t doc) {
+  frmChildDoc* w = docwindow::Window(docs, doc);
   return w ? ViewOf(w->Miniara()) : nullptr;
 }
 
@@ -36,11 +36,11 @@ ThumbnailSite* installed = nullptr;
 
 }  // namespace
 
-zt::thumbnails::Miniara* ThumbnailView(int16_t doc) {
-  return installed ? installed->Control(doc) : WindowControl(doc);
+zt::thumbnails::Miniara* ThumbnailView(app::Documents& docs, int16_t doc) {
+  return installed ? installed->Control(doc) : WindowControl(docs, doc);
 }
 
-zt::thumbnails::Miniara* WindowSite::Control(int16_t doc) { return WindowControl(doc); }
+zt::thumbnails::Miniara* WindowSite::Control(int16_t doc) { return WindowControl(docs_, doc); }
 bool WindowSite::PageContainsColorInfo(int16_t, zt::docstore::Page& page) { return page.ContainsColorInfo(); }
 bool WindowSite::UseHighResColor(int16_t doc, zt::docstore::Page&) {
   const app::DocModel* model = docs_.Doc(doc);
@@ -48,14 +48,14 @@ bool WindowSite::UseHighResColor(int16_t doc, zt::docstore::Page&) {
 }
 int16_t WindowSite::ThumbnailPercent() { return ThumbnailPercentOfCode(app::Settings.ThumbnailSize); }
 zt::gdi::Bitmap WindowSite::ShownPicture(int16_t doc) {
-  frmChildDoc* w = docwindow::Window(doc);
+  frmChildDoc* w = docwindow::Window(docs_, doc);
   return w ? PictureOf(w->ImageControl()) : zt::gdi::Bitmap();
 }
 void WindowSite::ClearPrintControl(int16_t doc) {
-  if (frmChildDoc* w = docwindow::Window(doc)) w->ImageControlPrint().Clear();
+  if (frmChildDoc* w = docwindow::Window(docs_, doc)) w->ImageControlPrint().Clear();
 }
 zt::gdi::Bitmap WindowSite::LoadPrintControl(int16_t doc, const std::string& tiffPath) {
-  frmChildDoc* w = docwindow::Window(doc);
+  frmChildDoc* w = docwindow::Window(docs_, doc);
   if (!w) return {};
   Docuvant::CDocuvantCtrl& print = w->ImageControlPrint();
   if (print.SetPictureFromFile(tiffPath) != Docuvant::S_OK) return {};
@@ -63,15 +63,15 @@ zt::gdi::Bitmap WindowSite::LoadPrintControl(int16_t doc, const std::string& tif
 }
 void WindowSite::SetStatusText(const std::string& text) {
   // The status bar is the frame's; any window's page view reaches it.
-  if (frmChildDoc* w = docwindow::Window(docs_.ActiveDocTag()))
+  if (frmChildDoc* w = docwindow::Window(docs_, docs_.ActiveDocTag()))
     w->Ports().PageView().SetStatusText(text);
 }
 void WindowSite::LetMessagesRun() { zt::forms::Runtime::DoEvents(); }
 void WindowSite::SizeDocControls(int16_t doc) {
-  if (frmChildDoc* w = docwindow::Window(doc)) w->SizeDocControls();
+  if (frmChildDoc* w = docwindow::Window(docs_, doc)) w->SizeDocControls();
 }
 void WindowSite::MarkDirty(int16_t doc) {
-  if (frmChildDoc* w = docwindow::Window(doc)) {
+  if (frmChildDoc* w = docwindow::Window(docs_, doc)) {
     w->MarkDirty();
   } else if (app::DocModel* model = docs_.Doc(doc)) {
     model->MarkDirty();
@@ -82,7 +82,7 @@ void WindowSite::HideMagnifier() {
   app::App().Windows().HideMagnifier();
 }
 void WindowSite::FocusWindow(int16_t doc) {
-  if (frmChildDoc* w = docwindow::Window(doc)) w->TakeFocus();
+  if (frmChildDoc* w = docwindow::Window(docs_, doc)) w->TakeFocus();
 }
 
 ThumbnailSite& SiteOr(ThumbnailSite& own) { return installed ? *installed : own; }

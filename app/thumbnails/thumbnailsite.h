@@ -91,8 +91,8 @@ class WindowSite final : public ThumbnailSite {
 // The site of the innermost ScopedThumbnailSite, else own.
 ThumbnailSite& SiteOr(ThumbnailSite& own);
 // The thumbnail view of doc's window as the innermost ScopedThumbnailSite
-// answers it, else that of the real window; null when none.
-zt::thumbnails::Miniara* ThumbnailView(int16_t doc);
+// answers it, else that of the real window in docs; null when none.
+zt::thumbnails::Miniara* ThumbnailView(app::Documents& docs, int16_t doc);
 
 // The thumbnail size setting's code as a percentage: 1 gives 25, 2 gives
 // 37, 4 gives 75, 5 gives 100, 6 gives 140, anything else 50.

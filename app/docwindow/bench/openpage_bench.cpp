@@ -162,7 +162,7 @@ void BM_OpenPageToFirstPaint(benchmark::State& state) {
   auto openToFirstPaint = [&]() -> bool {
     bool painted = false;
     const int16_t kind = windows.OpenDocument(page);
-    frmChildDoc* w = kind > 0 ? docwindow::Window(docs->ActiveDocTag()) : nullptr;
+    frmChildDoc* w = kind > 0 ? docwindow::Window(*docs, docs->ActiveDocTag()) : nullptr;
     if (!w) return false;
     w->FirstPaint = [&] { painted = true; };
     if (offscreen) {
@@ -242,7 +242,7 @@ void BM_PageTurn(benchmark::State& state) {
   }
   const int16_t kind = windows.OpenDocument(book);
   const int16_t tag = docs->ActiveDocTag();
-  frmChildDoc* w = kind > 0 ? docwindow::Window(tag) : nullptr;
+  frmChildDoc* w = kind > 0 ? docwindow::Window(*docs, tag) : nullptr;
   if (!w) {
     state.SkipWithError("the document did not open");
     return;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "app/documents/model/docwindows.h"
+#include "app/documents/model/tests/nulldocports.h"
 #include "app/docwindow/tests/nulldocumentcommands.h"
 #include "app/frameface/tests/commandtest.h"
 #include "platform/forms/dialogscript.h"
@@ -80,8 +82,11 @@ class RecordingPorts final : public testing::NullDocumentCommandPorts {
 
 class DocumentCommandsTest : public app::testing::CommandTest {
  protected:
-  DocumentCommandsTest() { AddDocumentCommands(commands, documents, ports); }
+  DocumentCommandsTest() { AddDocumentCommands(commands, *table, documents, ports); }
 
+  // The open-documents table the commands find their windows in: none open.
+  doctest::NullDocPorts docPorts;
+  app::ScopedDocuments table{docPorts, "", ""};
   RecordingDocuments documents{log};
   RecordingPorts ports{log};
   zt::forms::DialogScript script;

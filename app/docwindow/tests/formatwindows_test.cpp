@@ -23,12 +23,14 @@ namespace docwindow {
 namespace {
 
 struct FormatTagWindows : WindowLookup {
-  frmChildDoc* WindowOfTag(int16_t doc) override { return ::docwindow::Window(doc); }
+  explicit FormatTagWindows(app::Documents& docs) : table(docs) {}
+  app::Documents& table;
+  frmChildDoc* WindowOfTag(int16_t doc) override { return ::docwindow::Window(table, doc); }
 };
 
 class FormatWindowsTest : public dwtest::OpenWindowsTest {
  protected:
-  FormatTagWindows lookup;
+  FormatTagWindows lookup{**docs};
 };
 
 TEST_F(FormatWindowsTest, AnOpenedFileIsShownInItsWindow) {
@@ -36,7 +38,7 @@ TEST_F(FormatWindowsTest, AnOpenedFileIsShownInItsWindow) {
   const std::string path = user + "/imported.rtf";
   zt::testing::WriteFile(path, "{\\rtf1\\ansi imported\\par}");
   EXPECT_GT(formats.OpenDocument(path, false, "", true), 0);
-  frmChildDoc* w = Window((*docs)->ActiveDocTag());
+  frmChildDoc* w = Window(**docs, (*docs)->ActiveDocTag());
   ASSERT_NE(w, nullptr);
   EXPECT_TRUE(w->Visible());
 }
@@ -44,7 +46,7 @@ TEST_F(FormatWindowsTest, AnOpenedFileIsShownInItsWindow) {
 TEST_F(FormatWindowsTest, AWindowFillsTheFrameOrLaysItsTextOutForItsWidth) {
   FormatWindows formats(*windows, lookup);
   const int16_t tag = OpenText("Once upon a time");
-  frmChildDoc& w = *Window(tag);
+  frmChildDoc& w = *Window(**docs, tag);
   zt::forms::SetWindowState(w, zt::forms::WindowState::Maximized);
   formats.PlaceWindow(tag, true, 6000, 4000);
   EXPECT_EQ(zt::forms::GetWindowState(w), zt::forms::WindowState::Normal);

@@ -104,7 +104,7 @@ class ChildDocTest : public ::testing::Test {
   frmChildDoc& Open(const std::string& path) {
     const int16_t kind = windows->OpenDocument(path);
     EXPECT_GT(kind, 0) << path;
-    frmChildDoc* w = Window((*docs)->ActiveDocTag());
+    frmChildDoc* w = Window(**docs, (*docs)->ActiveDocTag());
     EXPECT_NE(w, nullptr);
     return *w;
   }
@@ -534,7 +534,7 @@ TEST_F(ChildDocTest, StoredTextSettingsReachTheOpenTextWindows) {
   richBox.SetSelStart(0);
   richBox.SetSelLength(4);  // "rich"
 
-  ApplyStoredTextSettings(*windows);  // the rich text is active
+  ApplyStoredTextSettings(**docs, *windows);  // the rich text is active
   EXPECT_EQ(richBox.SelStart(), 0);   // its selection stays
   EXPECT_EQ(richBox.SelLength(), 4);
   EXPECT_EQ(richBox.FontName(), "Stored Serif");
@@ -546,7 +546,7 @@ TEST_F(ChildDocTest, StoredTextSettingsReachTheOpenTextWindows) {
   (*docs)->SetActiveDocTag(plain.DocTag());
   plainBox.SetSelStart(0);
   plainBox.SetSelLength(0);
-  ApplyStoredTextSettings(*windows);  // plain text without a selection: all of it
+  ApplyStoredTextSettings(**docs, *windows);  // plain text without a selection: all of it
   EXPECT_EQ(fontOver(plainBox, 0, 11), "Stored Serif");
   app::Settings = kept;
 }
@@ -1002,7 +1002,7 @@ TEST_F(ChildDocTest, APageOpenedAfterOthersPaintsOnlyItsOwnPixels) {
   ASSERT_NE(before, alone);
   windows->OpenDocument(damaged);
   for (int16_t tag = 1; tag <= (*docs)->UpperBound(); ++tag)
-    if (Window(tag) != nullptr) windows->CloseDocument(tag);
+    if (Window(**docs, tag) != nullptr) windows->CloseDocument(tag);
   zt::forms::Runtime::DoEvents();
   EXPECT_EQ(painted(second), alone);
   EXPECT_EQ(painted(second), alone) << "zoomed ahead as the same page was";

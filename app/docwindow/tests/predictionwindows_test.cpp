@@ -19,9 +19,11 @@ namespace {
 // The windows by tag as the program's root finds them; the pages' words
 // answered as none.
 struct PredictionPortsLog : PredictionDocWindows::Ports {
+  explicit PredictionPortsLog(app::Documents& docs) : table(docs) {}
+  app::Documents& table;
   std::vector<std::string> calls;
   frmChildDoc* WindowOfTag(int16_t doc) override {
-    return doc > 0 ? ::docwindow::Window(doc) : nullptr;
+    return doc > 0 ? ::docwindow::Window(table, doc) : nullptr;
   }
   std::string SelectedWords(int16_t doc) override { return "selected in " + std::to_string(doc); }
   bool PageHasRecognisedText(int16_t, int32_t) override { return false; }
@@ -31,7 +33,7 @@ struct PredictionPortsLog : PredictionDocWindows::Ports {
 
 class PredictionWindowsTest : public dwtest::OpenWindowsTest {
  protected:
-  PredictionPortsLog ports;
+  PredictionPortsLog ports{**docs};
 };
 
 TEST_F(PredictionWindowsTest, EachWindowAnswersAsWhatItShows) {

@@ -19,12 +19,14 @@ namespace docwindow {
 namespace {
 
 struct ScanTagWindows : WindowLookup {
-  frmChildDoc* WindowOfTag(int16_t doc) override { return ::docwindow::Window(doc); }
+  explicit ScanTagWindows(app::Documents& docs) : table(docs) {}
+  app::Documents& table;
+  frmChildDoc* WindowOfTag(int16_t doc) override { return ::docwindow::Window(table, doc); }
 };
 
 class ScanWindowsTest : public dwtest::OpenWindowsTest {
  protected:
-  ScanTagWindows lookup;
+  ScanTagWindows lookup{**docs};
 };
 
 TEST_F(ScanWindowsTest, APictureAmongTheWindowsIsSeen) {
@@ -53,7 +55,7 @@ TEST_F(ScanWindowsTest, ANewPictureDocumentIsShownAndATagWithNoWindowIsLeftAlone
   ScanWindows scan(*windows, lookup);
   const int16_t tag = scan.NewImageDocument();
   ASSERT_GT(tag, 0);
-  frmChildDoc* w = ::docwindow::Window(tag);
+  frmChildDoc* w = ::docwindow::Window(**docs, tag);
   ASSERT_NE(w, nullptr);
   EXPECT_TRUE(w->Visible());
   scan.CloseDocument(40);

@@ -44,9 +44,11 @@ struct NullTextPorts : TextBoxModule::TextPorts {
 // The windows by tag as the program's root finds them; the page view's
 // selection and underlying-text editing recorded.
 struct SpellingPortsLog : SpellingWindows::Ports {
+  explicit SpellingPortsLog(app::Documents& docs) : table(docs) {}
+  app::Documents& table;
   std::vector<std::string> calls;
   frmChildDoc* WindowOfTag(int16_t doc) override {
-    return doc > 0 ? ::docwindow::Window(doc) : nullptr;
+    return doc > 0 ? ::docwindow::Window(table, doc) : nullptr;
   }
   std::string SelectedWords(int16_t doc) override { return "selected in " + std::to_string(doc); }
   void SelectAndScrollImageWords(int16_t doc, int32_t start, int32_t length) override {
@@ -70,7 +72,7 @@ class SpellingWindowsTest : public dwtest::OpenWindowsTest {
     OpenWindowsTest::TearDown();
   }
 
-  SpellingPortsLog ports;
+  SpellingPortsLog ports{**docs};
   Spelling::testing::NullSpellingLanguageTags tags;
   NullTextPorts textHost;
   TextBoxModule::TextWindows text{textHost};

@@ -51,7 +51,7 @@ class StickyNoteTest : public ::testing::Test {
     const std::string path = user + "/page.tif";
     doctest::WriteTiff(path, 1, 800, 1000);
     EXPECT_GT(windows->OpenDocument(path), 0);
-    w = docwindow::Window((*docs)->ActiveDocTag());
+    w = docwindow::Window(**docs, (*docs)->ActiveDocTag());
     ASSERT_NE(w, nullptr);
     ASSERT_NE(w->Data(), nullptr);
   }

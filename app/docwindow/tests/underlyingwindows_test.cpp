@@ -22,9 +22,11 @@ namespace {
 
 // The windows by tag as the program's root finds them; the rest recorded.
 struct UnderlyingPortsLog : UnderlyingWindowPorts {
+  explicit UnderlyingPortsLog(app::Documents& docs) : table(docs) {}
+  app::Documents& table;
   std::vector<std::string> calls;
   frmChildDoc* WindowOfTag(int16_t doc) override {
-    return doc > 0 ? ::docwindow::Window(doc) : nullptr;
+    return doc > 0 ? ::docwindow::Window(table, doc) : nullptr;
   }
   std::vector<int32_t> ParagraphEnds(int16_t) override { return {4}; }
   int32_t SelectStartWord(int16_t) override { return 3; }
@@ -40,7 +42,7 @@ struct UnderlyingPortsLog : UnderlyingWindowPorts {
 
 class UnderlyingWindowsTest : public dwtest::OpenWindowsTest {
  protected:
-  UnderlyingPortsLog ports;
+  UnderlyingPortsLog ports{**docs};
   StatusFrame frame;
 };
 

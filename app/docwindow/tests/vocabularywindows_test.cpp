@@ -21,10 +21,12 @@ namespace {
 // The windows by tag as the program's root finds them; the pages'
 // recognised texts as given; the rest recorded.
 struct VocabularyPortsLog : VocabularyWindows::Ports {
+  explicit VocabularyPortsLog(app::Documents& docs) : table(docs) {}
+  app::Documents& table;
   std::vector<std::string> calls;
   std::map<int32_t, std::string> pageTexts;
   frmChildDoc* WindowOfTag(int16_t doc) override {
-    return doc > 0 ? ::docwindow::Window(doc) : nullptr;
+    return doc > 0 ? ::docwindow::Window(table, doc) : nullptr;
   }
   void Highlight(int16_t doc, int16_t colour) override {
     calls.push_back("Highlight " + std::to_string(doc) + " " + std::to_string(colour));
@@ -47,7 +49,7 @@ struct VocabularyPortsLog : VocabularyWindows::Ports {
 
 class VocabularyWindowsTest : public dwtest::OpenWindowsTest {
  protected:
-  VocabularyPortsLog ports;
+  VocabularyPortsLog ports{**docs};
 };
 
 TEST_F(VocabularyWindowsTest, EachWindowAnswersAsWhatItShows) {

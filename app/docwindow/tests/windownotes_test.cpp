@@ -65,9 +65,11 @@ struct DrawnAnchor {
 // The page's words stand in reading order as recognised; anchors are
 // recorded, not drawn.
 struct RecordedPage : WindowNotes::PagePorts {
+  explicit RecordedPage(app::Documents& docs) : table(docs) {}
+  app::Documents& table;
   std::vector<NoteWord> words;
   std::vector<DrawnAnchor> anchors;
-  frmChildDoc* DocumentWindow(int16_t doc) override { return docwindow::Window(doc); }
+  frmChildDoc* DocumentWindow(int16_t doc) override { return docwindow::Window(table, doc); }
   std::vector<NoteWord> PageWords(frmChildDoc&) override { return words; }
   int32_t ReadingIndexOf(int16_t, int32_t n) override { return n < 0 ? -n : n; }
   bool DrawsAnchors(frmChildDoc&) override { return true; }
@@ -115,7 +117,7 @@ class WindowNotesTest : public ::testing::Test {
     doctest::WriteTiff(path, 1, 800, 1000);
     EXPECT_GT(windows->OpenDocument(path), 0);
     doc = (*docs)->ActiveDocTag();
-    w = docwindow::Window(doc);
+    w = docwindow::Window(**docs, doc);
     ASSERT_NE(w, nullptr);
     ASSERT_NE(w->Data(), nullptr);
     ASSERT_TRUE(w->IsDisplayingPicture());
@@ -156,7 +158,7 @@ class WindowNotesTest : public ::testing::Test {
   StatusFrame frame;
   SilentBubble speech;
   TeacherNotes::TeacherNoteWindows bubbles{speech};
-  RecordedPage page;
+  RecordedPage page{**docs};
   RecordedVoice voice;
   std::unique_ptr<WindowNotes> notes;
 };

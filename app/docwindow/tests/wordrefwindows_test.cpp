@@ -25,8 +25,10 @@ namespace {
 using LexicalModule::DocTag;
 
 struct WordrefPortsLog : WordRefWindows::Ports {
+  explicit WordrefPortsLog(app::Documents& docs) : table(docs) {}
+  app::Documents& table;
   std::vector<std::string> calls;
-  frmChildDoc* WindowOfTag(int16_t doc) override { return ::docwindow::Window(doc); }
+  frmChildDoc* WindowOfTag(int16_t doc) override { return ::docwindow::Window(table, doc); }
   DocTag CurrentDocTag() override { return 0; }
   void PlaceBeside(DocTag master, DocTag sub) override {
     calls.push_back("PlaceBeside " + std::to_string(master) + " " + std::to_string(sub));
@@ -38,7 +40,7 @@ struct WordrefPortsLog : WordRefWindows::Ports {
 
 class WordRefWindowsTest : public dwtest::OpenWindowsTest {
  protected:
-  WordrefPortsLog ports;
+  WordrefPortsLog ports{**docs};
   wordreftest::NullLookupStore store;
 };
 
@@ -109,7 +111,7 @@ TEST_F(WordRefWindowsTest, TheHourglassStandsOnEveryDocumentWindow) {
     wordref.SetHourglass(on);
     const auto pointer = on ? zt::forms::MousePointer::Hourglass : zt::forms::MousePointer::Default;
     for (const int16_t doc : {picture, essay})
-      EXPECT_EQ(::docwindow::Window(doc)->GetMousePointer(), pointer);
+      EXPECT_EQ(::docwindow::Window(**docs, doc)->GetMousePointer(), pointer);
   }
 }
 

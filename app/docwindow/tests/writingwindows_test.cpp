@@ -22,14 +22,16 @@ namespace docwindow {
 namespace {
 
 struct WritingTagWindows : WindowLookup {
+  explicit WritingTagWindows(app::Documents& docs) : table(docs) {}
+  app::Documents& table;
   frmChildDoc* WindowOfTag(int16_t doc) override {
-    return doc > 0 ? ::docwindow::Window(doc) : nullptr;
+    return doc > 0 ? ::docwindow::Window(table, doc) : nullptr;
   }
 };
 
 class WritingWindowsTest : public dwtest::OpenWindowsTest {
  protected:
-  WritingTagWindows lookup;
+  WritingTagWindows lookup{**docs};
 };
 
 TEST_F(WritingWindowsTest, ATextIsWrittenInAndAPictureIsNot) {

@@ -15,6 +15,8 @@
 #include "app/docwindow/tests/nulldocumentcommands.h"
 #include "app/documents/formats/formatcommands.h"
 #include "app/documents/formats/tests/nullformats.h"
+#include "app/documents/model/docwindows.h"
+#include "app/documents/model/tests/nulldocports.h"
 #include "app/extraction/extractioncommands.h"
 #include "app/extraction/tests/nullports.h"
 #include "app/frame/commanddispatch.h"
@@ -212,7 +214,10 @@ TEST_F(FrameCommandTest, EveryRowIsMarkedAsTheFrameAndTheSubsystemsFillIt) {
   pageview::testing::NullPageCommandFrame pageFrame;
   pageview::AddPageViewCommands(frame->Dispatcher().Registry(), fakes.view, pageDocuments, pageFrame);
   docwindow::testing::NullDocumentCommandPorts documentPorts;
-  docwindow::AddDocumentCommands(frame->Dispatcher().Registry(), fakes.documents, documentPorts);
+  doctest::NullDocPorts docPorts;
+  app::ScopedDocuments table{docPorts, "", ""};
+  docwindow::AddDocumentCommands(frame->Dispatcher().Registry(), *table, fakes.documents,
+                                 documentPorts);
   DocProps::NullFrameDocProps docProps;
   DocProps::NullDocPropsCommandFrame docPropsFrame;
   DocProps::AddDocPropsCommands(frame->Dispatcher().Registry(), docProps, docPropsFrame);

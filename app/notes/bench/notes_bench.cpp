@@ -49,7 +49,7 @@ struct Page {
     windows = std::make_unique<docwindow::DocumentWindows>(*neighbours, nullptr);
     doctest::WriteTiff(dir + "/page.tif", 1, 2550, 3300);
     windows->OpenDocument(dir + "/page.tif");
-    w = docwindow::Window((*docs)->ActiveDocTag());
+    w = docwindow::Window(**docs, (*docs)->ActiveDocTag());
   }
   // 200 notes in a scattered order: 80 sticky, 60 text, 40 footnotes,
   // 20 hidden.

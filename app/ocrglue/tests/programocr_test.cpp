@@ -179,7 +179,7 @@ TEST_F(ProgramOcrTest, APictureOpenedIsRecognisedIntoItsWindow) {
     SCOPED_TRACE(c.path);
     ASSERT_GT(parts_->windows.OpenDocument(c.path), 0);
     const int16_t tag = parts_->docs.ActiveDocTag();
-    frmChildDoc* w = docwindow::Window(tag);
+    frmChildDoc* w = docwindow::Window(parts_->docs, tag);
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(zt::testing::RunLoopUntil(
         zt::EventLoop::Ui(),
@@ -258,7 +258,8 @@ TEST_F(ProgramOcrTest, AMultiPageFileBecomesARecognisedDocumentPageByPage) {
     EXPECT_EQ(control.PagesWorkedAhead(), 0);
     EXPECT_EQ(doc->CurrentPage()->PageNumber(), 1);
     // The page shown reads the words of its own picture.
-    const Reading::ReadingPage shown = ocrglue::ReadingPageOf(*docwindow::Window(tag));
+    const Reading::ReadingPage shown =
+        ocrglue::ReadingPageOf(*docwindow::Window(parts_->docs, tag));
     ASSERT_TRUE(shown.recognised);
     ASSERT_GE(shown.words.size(), 3u);
     EXPECT_EQ(shown.words[2].text, std::to_string(doc->CurrentPage()->PageNumber()));
@@ -309,7 +310,7 @@ TEST_F(ProgramOcrTest, ATwoPageSpreadBecomesItsLeftAndRightPages) {
   ASSERT_EQ(pages->Count(), 2);
   EXPECT_TRUE(pages->Item(1)->ContainsOCRInfo());
   // The page shown is the left one, with the left page's words only.
-  const Reading::ReadingPage shown = ocrglue::ReadingPageOf(*docwindow::Window(tag));
+  const Reading::ReadingPage shown = ocrglue::ReadingPageOf(*docwindow::Window(parts_->docs, tag));
   ASSERT_TRUE(shown.recognised);
   ASSERT_FALSE(shown.words.empty());
   EXPECT_EQ(shown.words.front().text, "Left");

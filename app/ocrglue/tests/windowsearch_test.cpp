@@ -26,8 +26,10 @@ namespace ocrglue {
 namespace {
 
 struct TagWindows : docwindow::WindowLookup {
+  explicit TagWindows(app::Documents& docs) : table(docs) {}
+  app::Documents& table;
   frmChildDoc* WindowOfTag(int16_t doc) override {
-    return doc > 0 ? docwindow::Window(doc) : nullptr;
+    return doc > 0 ? docwindow::Window(table, doc) : nullptr;
   }
 };
 
@@ -49,7 +51,7 @@ class WindowSearchTest : public dwtest::OpenWindowsTest {
     OpenWindowsTest::TearDown();
   }
 
-  TagWindows lookup;
+  TagWindows lookup{**docs};
   pageview::testing::NoPageView noPageView;
   Reading::testing::NullReadingParts noReading;
   // Made with the search, over the table the windows open in.
@@ -96,7 +98,7 @@ TEST_F(WindowSearchTest, EachWindowIsSearchedAsWhatItShows) {
     EXPECT_EQ(s.SearchPage(c.doc) != nullptr, c.page);
     EXPECT_EQ(s.PageCount(c.doc), c.pages);
     EXPECT_EQ(s.IsEditable(c.doc),
-              docwindow::Window(c.doc) && docwindow::Window(c.doc)->IsEditable());
+              docwindow::Window(**docs, c.doc) && docwindow::Window(**docs, c.doc)->IsEditable());
   }
   int32_t x = 0, y = 0;
   EXPECT_FALSE(s.MatchScreenPoint(40, x, y));

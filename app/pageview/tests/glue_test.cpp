@@ -106,7 +106,7 @@ TEST(PageViewInProgram, DocumentWindowsZoomSelectAndShowTheirPage) {
     doctest::WriteTiff(tif, 1, 400, 600);
     ASSERT_GT(windows.OpenDocument(tif), 0);
     const int16_t tag = docs->ActiveDocTag();
-    frmChildDoc* window = docwindow::Window(tag);
+    frmChildDoc* window = docwindow::Window(*docs, tag);
     ASSERT_NE(window, nullptr);
     PageWindow* w = site.Ports().Window(tag);
     ASSERT_NE(w, nullptr);
@@ -173,7 +173,7 @@ TEST(PageViewInProgram, CopyAndPasteReachATextDocument) {
     const std::string txt = user + "/words.txt";
     zt::testing::WriteFile(txt, "one two\n");
     ASSERT_GT(windows.OpenDocument(txt), 0);
-    frmChildDoc* window = docwindow::Window(docs->ActiveDocTag());
+    frmChildDoc* window = docwindow::Window(*docs, docs->ActiveDocTag());
     ASSERT_NE(window, nullptr);
     window->Model()->DocEditingEnabled = true;
     window->TextBox().SetSelStart(4);
@@ -215,7 +215,7 @@ TEST(PageViewInProgram, ZoomCommandsHoldAtTheNextPage) {
     doctest::WriteTiff(tif, 3, 400, 600);
     ASSERT_GT(windows.OpenDocument(tif), 0);
     const int16_t tag = docs->ActiveDocTag();
-    frmChildDoc* window = docwindow::Window(tag);
+    frmChildDoc* window = docwindow::Window(*docs, tag);
     ASSERT_NE(window, nullptr);
     windows.GoToFirstPage(tag);
     const int dpi = window->ImageControl().Window()->LogicalDpiY();
@@ -337,7 +337,7 @@ TEST(PageViewInProgram, AColourPageKeepsItsFill) {
     doctest::WriteTiff(tif, 1, 400, 600);
     ASSERT_GT(windows.OpenDocument(tif), 0);
     const int16_t tag = docs->ActiveDocTag();
-    frmChildDoc* window = docwindow::Window(tag);
+    frmChildDoc* window = docwindow::Window(*docs, tag);
     ASSERT_NE(window, nullptr);
     const std::shared_ptr<zt::docstore::Page> page = docs->Doc(tag)->CurrentPage();
     ImageControl* bg = site.Ports().BackgroundImageControl();

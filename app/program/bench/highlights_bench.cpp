@@ -130,7 +130,7 @@ void BM_StrokeToRepaintInTheWindow(benchmark::State& state) {
     return;
   }
   const int16_t doc = parts->docs.ActiveDocTag();
-  frmChildDoc* w = docwindow::Window(doc);
+  frmChildDoc* w = docwindow::Window(parts->docs, doc);
   const bool recognised = zt::testing::RunLoopUntil(
       zt::EventLoop::Ui(),
       [&] { return w->Data()->Fields.NumOcrPage > 0 && !parts->ocr.QueueBusy(); },

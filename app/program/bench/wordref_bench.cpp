@@ -90,7 +90,7 @@ void BM_DefinitionInADictionaryWindow(benchmark::State& state) {
   const int16_t source = docs->ActiveDocTag();
   auto lookUp = [&] {
     docs->SetActiveDocTag(source);
-    frmChildDoc* w = docwindow::Window(source);
+    frmChildDoc* w = docwindow::Window(*docs, source);
     w->TextBox1().SetSelLength(0);
     w->TextBox1().SetSelStart(6);
     wordRef.Face().LexicalCommand("Definition");

@@ -22,7 +22,7 @@ TEST(AudioJoints, TheAudioFileOfAMaximisedDocumentIsNamedForTheDocument) {
   InWholeProgram([](ProgramRun& run) {
     const int16_t doc = run.Open(run.Write("Rivers.rtf", "{\\rtf1\\ansi Rivers carry water.}"));
     ASSERT_GT(doc, 0);
-    frmChildDoc* w = docwindow::Window(doc);
+    frmChildDoc* w = docwindow::Window(run.Documents(), doc);
     ASSERT_NE(w, nullptr);
     zt::forms::SetWindowState(*w, zt::forms::WindowState::Maximized);
     ASSERT_TRUE(
@@ -44,7 +44,7 @@ TEST(AudioJoints, TheAudioFileOfADocumentInItsOwnWindowIsNamedForTheDocument) {
     const int16_t doc =
         run.Open(run.Write("Lakes.and.Ponds.rtf", "{\\rtf1\\ansi Lakes hold water.}"));
     ASSERT_GT(doc, 0);
-    frmChildDoc* w = docwindow::Window(doc);
+    frmChildDoc* w = docwindow::Window(run.Documents(), doc);
     ASSERT_NE(w, nullptr);
     zt::forms::SetWindowState(*w, zt::forms::WindowState::Normal);
     ASSERT_TRUE(run.WaitUntil(

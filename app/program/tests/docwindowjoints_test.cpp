@@ -65,7 +65,7 @@ frmChildDoc& OpenBlankPage(ProgramRun& run) {
   const std::string path = run.Home() + "/page.tif";
   zt::ocr::testing::WriteTiff(path, 800, 1000);
   const int16_t doc = run.Open(path);
-  frmChildDoc* w = doc > 0 ? docwindow::Window(doc) : nullptr;
+  frmChildDoc* w = doc > 0 ? docwindow::Window(run.Documents(), doc) : nullptr;
   if (!w || !w->Data()) throw std::runtime_error("the page did not open");
   if (!Recognised(run, *w)) throw std::runtime_error("the page was not recognised");
   return *w;
@@ -214,7 +214,7 @@ TEST(DocumentWindowJoints, AWebLinkInATextGoesToReadTheWeb) {
         const int16_t doc = run.Open(run.Write(
             "Links.html",
             "<html><body><p>See <a href=\"http://example.org/rivers\">rivers</a> here.</p></body></html>"));
-        frmChildDoc* w = doc > 0 ? docwindow::Window(doc) : nullptr;
+        frmChildDoc* w = doc > 0 ? docwindow::Window(run.Documents(), doc) : nullptr;
         ASSERT_NE(w, nullptr);
         // A click inside the link's words.
         ATX45Lib::ATX45& box = w->TextBox();
@@ -237,7 +237,7 @@ frmChildDoc& OpenKnownWordsPage(ProgramRun& run) {
   const auto rendered =
       zt::ocr::testing::RenderTextPage(run.Home() + "/words.png", {"Rivers carry water to the sea."});
   const int16_t doc = run.Open(rendered.path);
-  frmChildDoc* w = doc > 0 ? docwindow::Window(doc) : nullptr;
+  frmChildDoc* w = doc > 0 ? docwindow::Window(run.Documents(), doc) : nullptr;
   if (!w || !w->Data()) throw std::runtime_error("the page did not open");
   if (!Recognised(run, *w)) throw std::runtime_error("the page was not recognised");
   return *w;

@@ -252,8 +252,9 @@ class ExtractionWiring : public ::testing::Test {
     rig_->highlights.DoHighlight(w.DocTag(), colour, false);
   }
   std::string LastMade() {
-    return rig_->formats.made.empty() ? std::string()
-                                      : Plain(docwindow::Window(rig_->formats.made.back())->TextBox().Text());
+    return rig_->formats.made.empty()
+               ? std::string()
+               : Plain(docwindow::Window(rig_->docs, rig_->formats.made.back())->TextBox().Text());
   }
 
   zt::testing::ScopedRoots roots_;
@@ -269,7 +270,7 @@ TEST_F(ExtractionWiring, PrintingListsTheHighlightedRunsOfAText) {
   zt::testing::WriteFile(path, "{\\rtf1\\ansi alpha beta gamma delta}");
   ASSERT_GT(rig_->windows.OpenDocument(path), 0);
   const int16_t doc = app::Docs().ActiveDocTag();
-  frmChildDoc& w = *docwindow::Window(doc);
+  frmChildDoc& w = *docwindow::Window(rig_->docs, doc);
   auto highlight = [&](int32_t start, int32_t length, int16_t colour) {
     ATX45Lib::ATX45& box = w.TextBox();
     box.SetSelect(false);
@@ -293,7 +294,7 @@ TEST_F(ExtractionWiring, HighlightsAndBookmarksOfARecognisedPage) {
       user_ + "/page.png", {"Rocks change form over time.", "Igneous rock forms when magma cools."});
   ASSERT_GT(rig_->windows.OpenDocument(rendered.path), 0);
   const int16_t doc = app::Docs().ActiveDocTag();
-  frmChildDoc& w = *docwindow::Window(doc);
+  frmChildDoc& w = *docwindow::Window(rig_->docs, doc);
   zt::forms::Runtime::DoEvents();
   ASSERT_TRUE(zt::testing::RunLoopUntil(
       zt::EventLoop::Ui(),
@@ -320,9 +321,9 @@ TEST_F(ExtractionWiring, HighlightsAndBookmarksOfARecognisedPage) {
   ASSERT_EQ(rig_->formats.made.size(), 1u);
   const int16_t made = rig_->formats.made[0];
   EXPECT_EQ(app::Docs().ActiveDocTag(), made);
-  ATX45Lib::ATX45& box = docwindow::Window(made)->TextBox();
+  ATX45Lib::ATX45& box = docwindow::Window(rig_->docs, made)->TextBox();
   EXPECT_EQ(Plain(box.Text()), "I. Rocks change form \na) Igneous rock ");
-  EXPECT_TRUE(docwindow::Window(made)->IsDirty());
+  EXPECT_TRUE(docwindow::Window(rig_->docs, made)->IsDirty());
   box.SetSelStart(static_cast<int32_t>(box.Text().find("Igneous")));
   EXPECT_EQ(box.LeftIndent(), 720);
   // The source still shows its own page's words.
@@ -348,7 +349,7 @@ TEST_F(ExtractionWiring, HighlightsAndBookmarksOfARecognisedPage) {
     EXPECT_TRUE(script.Messages().empty());
   }
   ASSERT_EQ(rig_->formats.made.size(), 2u);
-  EXPECT_EQ(Plain(docwindow::Window(rig_->formats.made[1])->TextBox().Text()),
+  EXPECT_EQ(Plain(docwindow::Window(rig_->docs, rig_->formats.made[1])->TextBox().Text()),
             "Rocks change form over time. Igneous rock forms when magma cools. \n");
   // Bookmarks: alphabetically, then in page order.
   auto marks = w.Model()->ZNDLFile()->Bookmarks();
@@ -363,12 +364,14 @@ TEST_F(ExtractionWiring, HighlightsAndBookmarksOfARecognisedPage) {
   app::Docs().SetActiveDocTag(doc);
   Extract(kBookmarks);
   ASSERT_EQ(rig_->formats.made.size(), 3u);
-  EXPECT_EQ(Plain(docwindow::Window(rig_->formats.made[2])->TextBox().Text()), "Form\nmagma\n");
+  EXPECT_EQ(Plain(docwindow::Window(rig_->docs, rig_->formats.made[2])->TextBox().Text()),
+            "Form\nmagma\n");
   app::Settings.BookmarksAlphabetical = false;
   app::Docs().SetActiveDocTag(doc);
   Extract(kBookmarks);
   ASSERT_EQ(rig_->formats.made.size(), 4u);
-  EXPECT_EQ(Plain(docwindow::Window(rig_->formats.made[3])->TextBox().Text()), "Form\nmagma\n");
+  EXPECT_EQ(Plain(docwindow::Window(rig_->docs, rig_->formats.made[3])->TextBox().Text()),
+            "Form\nmagma\n");
 }
 
 TEST_F(ExtractionWiring, AnImagePagesTextRunsInParagraphsOrKeepsItsLines) {
@@ -486,13 +489,13 @@ TEST_F(ExtractionWiring, NoWindowClosesWhileHighlightsAreExtracted) {
             "Extract must finish before you can leave this document.\r\n(You can use <ESC> to cancel Extract.)");
   ASSERT_EQ(rig_->formats.made.size(), 1u);
   EXPECT_EQ(LastMade(), "Rocks change \nover time. ");
-  EXPECT_EQ(docwindow::Window(doc), &w);
+  EXPECT_EQ(docwindow::Window(rig_->docs, doc), &w);
 
   // Once it is done the window closes (its untitled document unsaved).
   EXPECT_FALSE(rig_->extraction.ExtractionRunning(false));
   notices_.answer = [](const zt::Notice&) { return zt::mb::kAnswerNo; };
   EXPECT_TRUE(rig_->windows.CloseDocument(doc));
-  EXPECT_EQ(docwindow::Window(doc), nullptr);
+  EXPECT_EQ(docwindow::Window(rig_->docs, doc), nullptr);
 }
 
 }  // namespace extractionwiring

@@ -140,7 +140,7 @@ TEST(FileJoints, MailRecipientAsTextHandsARecognisedPagesTextToTheMailProgram) {
         const auto page =
             zt::ocr::testing::RenderTextPage(run.Home() + "/Rocks.png", {"Rocks change form over time."});
         ASSERT_GT(run.Open(page.path), 0);
-        frmChildDoc* w = docwindow::Window(app::Docs().ActiveDocTag());
+        frmChildDoc* w = docwindow::Window(run.Documents(), run.Documents().ActiveDocTag());
         ASSERT_NE(w, nullptr);
         ASSERT_TRUE(run.WaitUntil([&] {
           return w->Data()->Fields.NumOcrPage > 0 && !app::Docs().Ports().ImageQueueBusy();
@@ -200,7 +200,7 @@ TEST(FileJoints, OpeningPrintOnAHighlightedTextLeavesTheSelectionAlone) {
   InWholeProgram([](ProgramRun& run) {
     const int16_t doc = run.Open(run.Write("Essay.rtf", "{\\rtf1\\ansi alpha beta gamma}"));
     ASSERT_GT(doc, 0);
-    ATX45Lib::ATX45& box = docwindow::Window(doc)->TextBox();
+    ATX45Lib::ATX45& box = docwindow::Window(run.Documents(), doc)->TextBox();
     box.SetSelStart(11);
     box.SetSelLength(5);  // "gamma"
     box.SetFontBackColor(static_cast<int32_t>(viewerModule::ColorNumberToRGB(Highlight::colour::kYellow)));

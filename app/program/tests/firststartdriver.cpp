@@ -97,7 +97,7 @@ const std::set<std::string> kNotDispatched = {
 
 // What the user could see of the program, by name: a command that
 // changes none of it did nothing visible.
-std::map<std::string, std::string> Observe(mainframe::frmMDI& frame) {
+std::map<std::string, std::string> Observe(mainframe::frmMDI& frame, app::Documents& table) {
   std::map<std::string, std::string> seen;
   std::string windows;
   std::vector<std::string> shown = zt::forms::user::ShownWindows();
@@ -128,7 +128,7 @@ std::map<std::string, std::string> Observe(mainframe::frmMDI& frame) {
   if (doc > 0) {
     seen["page"] = std::to_string(docs.CurrentPageNumber(doc));
     seen["changed flag"] = std::to_string(docs.IsDirty(doc));
-    if (frmChildDoc* w = docwindow::Window(doc)) {
+    if (frmChildDoc* w = docwindow::Window(table, doc)) {
       ATX45Lib::ATX45& box = w->TextBox();
       seen["text"] = std::to_string(std::hash<std::string>{}(box.Text()));
       seen["selection"] = std::to_string(box.SelStart()) + "+" + std::to_string(box.SelLength());
@@ -147,8 +147,8 @@ std::string LogText() {
   return zt::files::ReadFile(LexicalModule::GetLogFilePath()).value_or(std::string());
 }
 
-void DispatchEveryCommand(mainframe::frmMDI& frame, zt::forms::DialogScript& script,
-                          const std::string& open) {
+void DispatchEveryCommand(mainframe::frmMDI& frame, app::Documents& table,
+                          zt::forms::DialogScript& script, const std::string& open) {
   if (!open.empty() && frame.Ports().documents.OpenFile(open) <= 0)
     std::fprintf(stderr, "driver: %s did not open\n", open.c_str());
   zt::forms::Runtime::DoEvents();
@@ -187,7 +187,7 @@ void DispatchEveryCommand(mainframe::frmMDI& frame, zt::forms::DialogScript& scr
       const std::size_t boxes = script.Messages().size(),
                         windows = script.ModalForms().size() + script.Inputs().size();
       const std::string log = LogText();
-      const std::map<std::string, std::string> seenBefore = Observe(frame);
+      const std::map<std::string, std::string> seenBefore = Observe(frame, table);
       if (kind.menu) {
         frame.Dispatcher().HandleMenuItem(row.key, "", 0, false);
       } else {
@@ -208,7 +208,7 @@ void DispatchEveryCommand(mainframe::frmMDI& frame, zt::forms::DialogScript& scr
       for (std::size_t i = boxes; i < script.Messages().size(); ++i)
         std::printf("  box %s\n", script.Messages()[i].text.c_str());
       for (const std::string& line : lines) std::printf("  log %s\n", line.c_str());
-      const std::map<std::string, std::string> seenAfter = Observe(frame);
+      const std::map<std::string, std::string> seenAfter = Observe(frame, table);
       for (const auto& [what, value] : seenAfter) {
         const auto was = seenBefore.find(what);
         if (was == seenBefore.end() || was->second != value) std::printf("  changed %s\n", what.c_str());
@@ -290,7 +290,10 @@ int main(int argc, char** argv) {
   // The main window closes as soon as it is up, as a user choosing Exit
   // at once would.
   program::RunHooks hooks;
-  hooks.frameShown = [&tools, writeBars, dispatch, &open, &script](mainframe::frmMDI& frame) {
+  app::Documents* table = nullptr;
+  hooks.partsMade = [&table](program::ProgramParts parts) { table = &parts.documents; };
+  hooks.frameShown = [&tools, writeBars, dispatch, &open, &script,
+                      &table](mainframe::frmMDI& frame) {
     zt::forms::Runtime::DoEvents();
     for (const std::string& id : tools)
       std::fprintf(stderr, "tool %s: %s\n", id.c_str(), frame.BarParts().Enabled(id) ? "on" : "off");
@@ -304,7 +307,7 @@ int main(int argc, char** argv) {
       modes.EnableToolbarButton(3, false);
       WriteBars(frame, "saveoff");
     }
-    if (dispatch) DispatchEveryCommand(frame, script, open);
+    if (dispatch) DispatchEveryCommand(frame, *table, script, open);
     frame.Dispatcher().ExitCommand();
   };
   const int rc = program::RunProgram(programArgc, program.data(), hooks);

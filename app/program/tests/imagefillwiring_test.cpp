@@ -107,7 +107,7 @@ class ImageFillWiring : public ::testing::Test {
     const std::string path = user_ + "/blank.tif";
     zt::ocr::testing::WriteTiff(path, kWidth, kHeight, 1, 1);
     EXPECT_GT(rig_->windows.OpenDocument(path), 0);
-    frmChildDoc* w = docwindow::Window(app::Docs().ActiveDocTag());
+    frmChildDoc* w = docwindow::Window(**docs_, (*docs_)->ActiveDocTag());
     EXPECT_NE(w, nullptr);
     w->Resize(9000, 9000);
     w->SizeDocControls();

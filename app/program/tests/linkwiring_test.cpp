@@ -127,7 +127,7 @@ class LinkWiring : public ::testing::Test {
     }
     return false;
   }
-  static frmChildDoc* Active() { return docwindow::Window(app::Docs().ActiveDocTag()); }
+  frmChildDoc* Active() { return docwindow::Window(**docs, (*docs)->ActiveDocTag()); }
 
   zt::testing::ScopedRoots roots;
   zt::testing::RecordedNotices notices;
@@ -153,7 +153,7 @@ TEST_F(LinkWiring, AnAddOnPageFillsItsWindowFollowsItsSelectionAndEndsWithIt) {
       return got.find(text) != std::string::npos;
     });
   };
-  ASSERT_TRUE(Until([] { return Active() && Active()->nMozillaSocket > 0; }));
+  ASSERT_TRUE(Until([this] { return Active() && Active()->nMozillaSocket > 0; }));
   frmChildDoc* w = Active();
   EXPECT_EQ(static_cast<zt::forms::Form&>(*w).Caption(), "Mozilla Firefox Document");
 
@@ -203,7 +203,7 @@ TEST_F(LinkWiring, TheAddOnsHostLinksAsThisUserAndCarriesTextsUnchanged) {
       });
     };
     ASSERT_TRUE(turn([&] { return relay.Connected(); })) << relay.EndReason();
-    ASSERT_TRUE(Until([] { return Active() && Active()->nMozillaSocket > 0; }));
+    ASSERT_TRUE(Until([this] { return Active() && Active()->nMozillaSocket > 0; }));
     frmChildDoc* w = Active();
 
     // Page text with a character of two bytes and markup characters.

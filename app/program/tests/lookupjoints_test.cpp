@@ -23,7 +23,7 @@ TEST(LookUpJoints, ClosingADefinitionWindowGivesTheFocusBackToItsDocument) {
     ASSERT_NE(definition, rivers);
     ASSERT_TRUE(app::Docs().Doc(definition) && app::Docs().Doc(definition)->IsDictionaryWindow);
 
-    frmChildDoc* w = docwindow::Window(definition);
+    frmChildDoc* w = docwindow::Window(run.Documents(), definition);
     ASSERT_NE(w, nullptr);
     w->Close();  // its close box
     ASSERT_TRUE(run.WaitUntil([&] { return !app::Docs().IsOpenDocTag(definition); }));

@@ -66,7 +66,7 @@ TEST(ModeJoints, ASelectedStickyNoteTakesTheNoteAndBookmarkCommands) {
     ASSERT_TRUE(run.Offered("mnuBookmarks"));
     run.Menu("mnuStickyNote");
     // The click on the page that places it.
-    frmChildDoc* w = docwindow::Window(doc);
+    frmChildDoc* w = docwindow::Window(run.Documents(), doc);
     ASSERT_NE(w, nullptr);
     w->Ports().Highlights().ContinueCreateStickyOrTextOrVoiceNote(doc, 120, 120);
     run.Settle();
@@ -118,7 +118,7 @@ TEST(ModeJoints, EscInThePredictionWindowLeavesTheDocumentsHighlighter) {
     run.Menu("mnuWordPrediction");
     ASSERT_TRUE(prediction.WordPredictionOn());
     // Ctrl+` in the text takes the focus to the prediction window.
-    frmChildDoc* w = docwindow::Window(doc);
+    frmChildDoc* w = docwindow::Window(run.Documents(), doc);
     ASSERT_NE(w, nullptr);
     zt::forms::user::PressKey(*w, 192, 2);
     run.Settle();
@@ -138,7 +138,7 @@ TEST(ModeJoints, CtrlBTurnsBoldOnAndOffInAText) {
   InWholeProgram([](ProgramRun& run) {
     const int16_t doc = run.Open(run.Write("Essay.rtf", kModeEssay));
     ASSERT_GT(doc, 0);
-    frmChildDoc* w = docwindow::Window(doc);
+    frmChildDoc* w = docwindow::Window(run.Documents(), doc);
     ASSERT_NE(w, nullptr);
     ATX45Lib::ATX45& box = w->TextBox();
     box.SetSelStart(0);

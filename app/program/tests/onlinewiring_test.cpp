@@ -96,7 +96,7 @@ class OnlineWiring : public ::testing::Test {
     zt::SetReporter(nullptr);
   }
   std::string Text(int16_t doc) {
-    frmChildDoc* w = docwindow::Window(doc);
+    frmChildDoc* w = docwindow::Window(**docs, doc);
     return w ? w->TextBox().Text() : std::string();
   }
   bool WaitFor(int16_t doc, const std::string& words) {
@@ -133,7 +133,7 @@ TEST_F(OnlineWiring, AnArticleOpensInADocumentAndAClickedLinkReplacesIt) {
   EXPECT_TRUE(model->IsDictionaryWindow);
 
   // A click inside the link's text follows it.
-  frmChildDoc* window = docwindow::Window(doc);
+  frmChildDoc* window = docwindow::Window(**docs, doc);
   ATX45Lib::ATX45& box = window->TextBox();
   const docwindow::OnlineRefLinks* links = window->OnlineReference();
   ASSERT_EQ(links->LinkCount(), 1);

@@ -30,7 +30,7 @@ frmChildDoc* OpenRecognisedPage(ProgramRun& run) {
   const auto page = zt::ocr::testing::RenderTextPage(
       run.Home() + "/Scan.png", {"Rivers carry water to the sea.", "Rain falls on the hills."});
   const int16_t doc = run.Open(page.path);
-  frmChildDoc* w = doc > 0 ? docwindow::Window(doc) : nullptr;
+  frmChildDoc* w = doc > 0 ? docwindow::Window(run.Documents(), doc) : nullptr;
   EXPECT_NE(w, nullptr) << "the page did not open (" << doc << ")";
   if (!w) return nullptr;
   const bool recognised = run.WaitUntil([&] { return w->Ports().PageView().WordCount(doc) > 0; });
@@ -42,7 +42,7 @@ TEST(PageViewJoints, SelectAllSelectsTheWholeTextOfATextDocument) {
   InWholeProgram([](ProgramRun& run) {
     const int16_t doc =
         run.Open(run.Write("Essay.rtf", "{\\rtf1\\ansi Rivers carry water.\\par To the sea.}"));
-    frmChildDoc* w = doc > 0 ? docwindow::Window(doc) : nullptr;
+    frmChildDoc* w = doc > 0 ? docwindow::Window(run.Documents(), doc) : nullptr;
     ASSERT_NE(w, nullptr);
     ATX45Lib::ATX45& box = w->TextBox();
     box.SetSelStart(3);

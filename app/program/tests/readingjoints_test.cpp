@@ -122,7 +122,7 @@ TEST(ReadingJoints, EachLineOfAReferenceArticleOrWebPageIsAParagraph) {
 
     const int16_t page = run.Open(run.Write("Page.txt", lines));
     ASSERT_GT(page, 0);
-    docwindow::Window(page)->nMozillaSocket = 1;
+    docwindow::Window(run.Documents(), page)->nMozillaSocket = 1;
     run.SelectActiveText(0, 0);
     run.Menu("mnuReadForward");
     EXPECT_EQ(run.ActiveTextSelStart(), 11);
@@ -138,7 +138,7 @@ TEST(ReadingJoints, ADoubleClickedWordIsReadAloud) {
     ASSERT_GT(doc, 0);
     app::LogEvents = true;
     run.SelectActiveText(7, 5);  // the window selected "carry" at the double click
-    docwindow::Window(doc)->Ports().ReadingAloud().ReadOneWord();
+    docwindow::Window(run.Documents(), doc)->Ports().ReadingAloud().ReadOneWord();
     run.Settle();
     const std::string log =
         zt::files::ReadFile(app::Paths.UserDataFolder + "/UserLog.log").value_or(std::string());
@@ -190,7 +190,7 @@ TEST(ReadingJoints, ANewReadingOfAPageTakesItsSelectionOff) {
     zt::ocr::testing::WriteTiff(path, 800, 600);
     const int16_t doc = run.Open(path);
     ASSERT_GT(doc, 0);
-    frmChildDoc& window = *docwindow::Window(doc);
+    frmChildDoc& window = *docwindow::Window(run.Documents(), doc);
     // The page comes through the page queue a moment after the open: the
     // user goes on once it is shown and its recognition has ended.
     ASSERT_TRUE(run.WaitUntil([&] {

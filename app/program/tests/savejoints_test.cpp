@@ -27,7 +27,7 @@ using program::testing::ProgramRun;
 frmChildDoc& OpenRecognisedScanForSaving(ProgramRun& run, const std::string& path) {
   zt::ocr::testing::WriteTiff(path, 800, 1000, 1, 8);
   const int16_t doc = run.Open(path);
-  frmChildDoc* w = doc > 0 ? docwindow::Window(doc) : nullptr;
+  frmChildDoc* w = doc > 0 ? docwindow::Window(run.Documents(), doc) : nullptr;
   if (!w || !w->Data()) throw std::runtime_error("the scan did not open");
   if (!run.WaitUntil([&] {
         return w->Data()->Fields.NumOcrPage > 0 && !app::Docs().Ports().ImageQueueBusy();

@@ -62,7 +62,7 @@ TEST(ScanJoints, ACancelledScanShowsItsDocumentAgain) {
         ASSERT_TRUE(run.WaitUntil([&] { return run.Frame().StatusText() != "Cancelling scan..."; }));
         ASSERT_TRUE(run.WaitUntil(QueueIdle));
         EXPECT_EQ(fileModule::GetNumPages(doc), 0);
-        frmChildDoc* w = docwindow::Window(doc);
+        frmChildDoc* w = docwindow::Window(run.Documents(), doc);
         ASSERT_NE(w, nullptr);
         EXPECT_TRUE(w->IsDisplayingPicture());
         EXPECT_TRUE(run.Offered("mnuViewFitToWidth"));
@@ -80,7 +80,7 @@ TEST(ScanJoints, StartNewScanLeavesTheActiveDocumentAlone) {
         zt::ocr::testing::WriteTiff(path, 640, 480);
         const int16_t notes = run.Open(path);
         ASSERT_GT(notes, 0);
-        frmChildDoc* window = docwindow::Window(notes);
+        frmChildDoc* window = docwindow::Window(run.Documents(), notes);
         ASSERT_NE(window, nullptr);
         // The page comes through the page queue a moment after the open:
         // the user scans once it is shown and recognised.

@@ -28,14 +28,15 @@ TEST(SelectAllJoints, SelectAllSelectsTheWholeTextOrEveryWordOfThePage) {
     ASSERT_GT(text, 0);
     run.Menu("mnuSelectAll");
     EXPECT_EQ(run.ActiveTextSelStart(), 0);
-    EXPECT_EQ(run.ActiveTextSelLength(), docwindow::Window(text)->TextBox().TextLength());
+    EXPECT_EQ(run.ActiveTextSelLength(),
+              docwindow::Window(run.Documents(), text)->TextBox().TextLength());
     EXPECT_TRUE(run.Offered("mnuCopy"));
 
     const auto rendered =
         zt::ocr::testing::RenderTextPage(run.Home() + "/words.png", {"Rivers carry water to the sea."});
     const int16_t page = run.Open(rendered.path);
     ASSERT_GT(page, 0);
-    frmChildDoc& w = *docwindow::Window(page);
+    frmChildDoc& w = *docwindow::Window(run.Documents(), page);
     ASSERT_TRUE(run.WaitUntil([&] {
       return w.Data()->Fields.NumOcrPage > 0 && !app::Docs().Ports().ImageQueueBusy();
     }));
@@ -47,7 +48,7 @@ TEST(SelectAllJoints, SelectAllSelectsTheWholeTextOrEveryWordOfThePage) {
 
     const int16_t blank = run.Open(run.Write("Blank.tif", zt::docstore::testing::TinyTiff(0)));
     ASSERT_GT(blank, 0);
-    frmChildDoc& b = *docwindow::Window(blank);
+    frmChildDoc& b = *docwindow::Window(run.Documents(), blank);
     ASSERT_TRUE(run.WaitUntil([&] {
       return b.Data()->Fields.NumOcrPage > 0 && !app::Docs().Ports().ImageQueueBusy();
     }));

@@ -50,7 +50,8 @@ TEST(SettingsJoints, TheMachinesFeatureLocksHoldFromTheStart) {
 TEST(SettingsJoints, ALoadHandsItsValuesToTheirOwners) {
   InWholeProgram([](ProgramRun& run) {
     // Both made before the load, so only the load's follow-ups change them.
-    frmChildDoc* window = docwindow::Window(run.Open(run.Write("Marks.txt", "marks")));
+    frmChildDoc* window =
+        docwindow::Window(run.Documents(), run.Open(run.Write("Marks.txt", "marks")));
     ASSERT_NE(window, nullptr);
     zt::thumbnails::Miniara* thumbnails = ThumbnailModule::ViewOf(window->Miniara());
     ASSERT_NE(thumbnails, nullptr);

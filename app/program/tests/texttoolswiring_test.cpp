@@ -85,7 +85,7 @@ class TextToolsWiring : public ::testing::Test {
     const std::string path = app::Paths.UserDataFolder + "/" + name;
     zt::testing::WriteFile(path, "{\\rtf1\\ansi " + text + "}");
     EXPECT_GT(rig->windows.OpenDocument(path), 0);
-    frmChildDoc* w = docwindow::Window(app::Docs().ActiveDocTag());
+    frmChildDoc* w = docwindow::Window(**docs, (*docs)->ActiveDocTag());
     EXPECT_NE(w, nullptr);
     zt::forms::Runtime::DoEvents();
     return *w;

@@ -119,7 +119,7 @@ class TextWindowsWiring : public ::testing::Test {
     zt::testing::WriteFile(path, rtf);
     return testing::OpenWindow(rig->windows, path).DocTag();
   }
-  frmChildDoc& Win(int16_t tag) { return *docwindow::Window(tag); }
+  frmChildDoc& Win(int16_t tag) { return *docwindow::Window(**docs, tag); }
   TextBoxModule::TextWindows& Ops() { return rig->text.Windows(); }
   TwipsBox RectOf(int16_t tag, int32_t start, int32_t length) {
     TwipsBox b;

@@ -44,7 +44,7 @@ void Press(ProgramRun& run, int button) {
 // The page opened and recognised; its window's tag.
 int16_t OpenRecognised(ProgramRun& run, const std::string& path) {
   const int16_t doc = run.Open(path);
-  frmChildDoc* w = docwindow::Window(doc);
+  frmChildDoc* w = docwindow::Window(run.Documents(), doc);
   if (!w) return 0;
   const bool done = run.WaitUntil([&] {
     return w->Data() && w->Data()->Fields.NumOcrPage > 0 && !app::Docs().Ports().ImageQueueBusy();
@@ -59,7 +59,7 @@ TEST(ToolbarJoints, ThePadsDirectionsMoveTheWordSelectionOfAPage) {
         {"Reading aloud helps every student,", "one word after another."});
     const int16_t doc = OpenRecognised(run, page.path);
     ASSERT_GT(doc, 0);
-    frmChildDoc* window = docwindow::Window(doc);
+    frmChildDoc* window = docwindow::Window(run.Documents(), doc);
     ASSERT_NE(window, nullptr);
     pageview::PageWindow* w = pageview::WindowPartOf(*window);
     ASSERT_NE(w, nullptr);
@@ -83,7 +83,7 @@ TEST(ToolbarJoints, InTheThumbnailViewThePadStepsAndChoosesAPage) {
     const int16_t doc = OpenRecognised(run, scan);
     ASSERT_GT(doc, 0);
     docwindow::FrameDocuments& documents = run.Frame().Ports().documents;
-    frmChildDoc* w = docwindow::Window(doc);
+    frmChildDoc* w = docwindow::Window(run.Documents(), doc);
     ASSERT_EQ(documents.CurrentPageNumber(doc), 1);
     run.Menu("mnuThumbnailView");
     ASSERT_TRUE(w->bThumbView);

@@ -120,7 +120,8 @@ struct VoiceRig {
       modes, windowState};
   docwindow::DocumentWindows windows{neighbours, nullptr};
   pageview::testing::NullPageViewProgramPorts programNeighbours;
-  ProgramVoiceNotes voiceNotes{pageView.Site(), frame, reading, notes, noVoices.voices, modes};
+  ProgramVoiceNotes voiceNotes{docs,  pageView.Site(), frame, reading,
+                               notes, noVoices.voices, modes};
   VoiceRig(const std::string& user, const std::string& temp) : table(services, user, temp) {
     ocr.FillReadingHooks(reading.Documents());
   }

@@ -38,10 +38,11 @@
 namespace program::testing {
 
 ProgramRun::ProgramRun(mainframe::frmMDI& frame, ocrglue::ProgramOcr& recognition,
-                       zt::forms::DialogScript& script, zt::gamepad::FakeGamePad& pad,
-                       std::string home)
+                       app::Documents& documents, zt::forms::DialogScript& script,
+                       zt::gamepad::FakeGamePad& pad, std::string home)
     : frame_(frame),
       recognition_(recognition),
+      documents_(documents),
       script_(script),
       pad_(pad),
       home_(std::move(home)) {}
@@ -79,25 +80,25 @@ bool ProgramRun::Checked(const std::string& id) {
 
 namespace {
 
-ATX45Lib::TextDocument* ActiveTextBox(mainframe::frmMDI& frame) {
-  frmChildDoc* w = docwindow::Window(frame.Ports().documents.ActiveDocTag());
+ATX45Lib::TextDocument* ActiveTextBox(mainframe::frmMDI& frame, app::Documents& table) {
+  frmChildDoc* w = docwindow::Window(table, frame.Ports().documents.ActiveDocTag());
   return w ? &w->TextBox() : nullptr;
 }
 
 }  // namespace
 
 int32_t ProgramRun::ActiveTextSelStart() {
-  ATX45Lib::TextDocument* box = ActiveTextBox(frame_);
+  ATX45Lib::TextDocument* box = ActiveTextBox(frame_, documents_);
   return box ? box->SelStart() : -1;
 }
 
 int32_t ProgramRun::ActiveTextSelLength() {
-  ATX45Lib::TextDocument* box = ActiveTextBox(frame_);
+  ATX45Lib::TextDocument* box = ActiveTextBox(frame_, documents_);
   return box ? box->SelLength() : -1;
 }
 
 void ProgramRun::SelectActiveText(int32_t start, int32_t length) {
-  ATX45Lib::TextDocument* box = ActiveTextBox(frame_);
+  ATX45Lib::TextDocument* box = ActiveTextBox(frame_, documents_);
   if (!box) return;
   box->SetSelStart(start);
   box->SetSelLength(length);
@@ -176,11 +177,15 @@ const char* const kTestRoots[] = {"ZT_CONFIG_DIR",   "ZT_DATA_DIR",    "ZT_DOCUM
     return fake;
   };
   ocrglue::ProgramOcr* recognition = nullptr;
-  hooks.partsMade = [&recognition](program::ProgramParts parts) { recognition = &parts.recognition; };
+  app::Documents* documents = nullptr;
+  hooks.partsMade = [&recognition, &documents](program::ProgramParts parts) {
+    recognition = &parts.recognition;
+    documents = &parts.documents;
+  };
   hooks.frameShown = [&](mainframe::frmMDI& frame) {
     shown = true;
     zt::forms::Runtime::DoEvents();
-    ProgramRun run(frame, *recognition, script, *pad, home);
+    ProgramRun run(frame, *recognition, *documents, script, *pad, home);
     try {
       body(run);
     } catch (const std::exception& e) {

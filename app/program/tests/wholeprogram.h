@@ -30,6 +30,9 @@ class DialogScript;
 namespace zt::gamepad {
 class FakeGamePad;
 }
+namespace app {
+class Documents;
+}
 namespace ocrglue {
 class ProgramOcr;
 }
@@ -38,12 +41,14 @@ namespace program::testing {
 
 class ProgramRun {
  public:
-  ProgramRun(mainframe::frmMDI& frame, ocrglue::ProgramOcr& recognition,
+  ProgramRun(mainframe::frmMDI& frame, ocrglue::ProgramOcr& recognition, app::Documents& documents,
              zt::forms::DialogScript& script, zt::gamepad::FakeGamePad& pad, std::string home);
 
   mainframe::frmMDI& Frame() { return frame_; }
   // The program's recognition, as the program made it.
   ocrglue::ProgramOcr& Recognition() { return recognition_; }
+  // The program's open-documents table.
+  app::Documents& Documents() { return documents_; }
   zt::forms::DialogScript& Script() { return script_; }
   // The run's game pad, plugged in: what it is made to report reaches the
   // program as a real pad's events do.
@@ -83,6 +88,7 @@ class ProgramRun {
  private:
   mainframe::frmMDI& frame_;
   ocrglue::ProgramOcr& recognition_;
+  app::Documents& documents_;
   zt::forms::DialogScript& script_;
   zt::gamepad::FakeGamePad& pad_;
   std::string home_;

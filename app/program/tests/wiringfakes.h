@@ -68,7 +68,7 @@ inline std::unique_ptr<app::ScopedDocuments> UseWiringFolders(app::DocPorts& por
 // Opens a file into a new window, which becomes the active one.
 inline frmChildDoc& OpenWindow(docwindow::DocumentWindows& windows, const std::string& path) {
   EXPECT_GT(windows.OpenDocument(path), 0);
-  frmChildDoc* w = docwindow::Window(app::Docs().ActiveDocTag());
+  frmChildDoc* w = docwindow::Window(windows.Table(), windows.Table().ActiveDocTag());
   EXPECT_NE(w, nullptr);
   zt::forms::Runtime::DoEvents();
   return *w;

@@ -89,12 +89,12 @@ class WordRefWiringTest : public ::testing::Test {
   // The document with the caret inside its second word, as the active window.
   frmChildDoc& OpenDocument() {
     EXPECT_GT(windows->OpenDocument(document), 0);
-    frmChildDoc* w = docwindow::Window(app::Docs().ActiveDocTag());
+    frmChildDoc* w = docwindow::Window(**docs, (*docs)->ActiveDocTag());
     w->TextBox1().SetSelStart(6);
     return *w;
   }
   zt::lexical::DefinitionView* PageOf(int16_t tag) {
-    frmChildDoc* w = docwindow::Window(tag);
+    frmChildDoc* w = docwindow::Window(**docs, tag);
     return w ? dynamic_cast<zt::lexical::DefinitionView*>(w->DictionaryPage()) : nullptr;
   }
 
@@ -132,7 +132,7 @@ TEST_F(WordRefWiringTest, ADefinitionOpensAReadOnlyDictionaryWindowShowingItsPag
   EXPECT_EQ(source.TextBox1().SelText(), "ponies");
   const int16_t tag = app::Docs().ActiveDocTag();
   ASSERT_NE(tag, sourceTag);
-  frmChildDoc* w = docwindow::Window(tag);
+  frmChildDoc* w = docwindow::Window(**docs, tag);
   ASSERT_NE(w, nullptr);
   EXPECT_TRUE(w->Model()->IsDictionaryWindow);
   EXPECT_TRUE(w->Model()->FileReadOnly());
@@ -150,7 +150,7 @@ TEST_F(WordRefWiringTest, ADefinitionOpensAReadOnlyDictionaryWindowShowingItsPag
   page->Select(static_cast<int32_t>(zt::text::Decode(page->Text()).find(U"horse")) + 2, 0);
   wordRef->Face().LexicalCommand("Definition");
   EXPECT_EQ(page->SelText(), "horse");
-  EXPECT_EQ(docwindow::Window(app::Docs().ActiveDocTag())->GetMyCaptionName(),
+  EXPECT_EQ(docwindow::Window(**docs, (*docs)->ActiveDocTag())->GetMyCaptionName(),
             "Definition of 'horse' from WordNet English Dictionary");
   EXPECT_TRUE(windows->CloseAllDocuments(true));
   EXPECT_EQ(app::Docs().CountOpenDocs(), 1);

@@ -75,7 +75,7 @@ TEST(WritingJoints, ASpellingCorrectionInTheUnderlyingTextIsKeptWhenTheModeSaves
         zt::ocr::testing::RenderTextPage(run.Home() + "/letter.png", {"The students recieve a prize"});
     const int16_t doc = run.Open(rendered.path);
     ASSERT_GT(doc, 0);
-    frmChildDoc* w = docwindow::Window(doc);
+    frmChildDoc* w = docwindow::Window(run.Documents(), doc);
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(run.WaitUntil([&] {
       return w->Data()->Fields.NumOcrPage > 0 && !app::Docs().Ports().ImageQueueBusy();
@@ -131,7 +131,8 @@ TEST(WritingJoints, RankedSpellingChangesEveryOccurrenceInAText) {
     });
     run.Menu("mnuRankedSpelling");
     EXPECT_TRUE(listed);
-    EXPECT_EQ(docwindow::Window(doc)->TextBox().Text(), "They receive mail and we receive gifts.");
+    EXPECT_EQ(docwindow::Window(run.Documents(), doc)->TextBox().Text(),
+              "They receive mail and we receive gifts.");
   });
 }
 
@@ -139,7 +140,7 @@ TEST(WritingJoints, TheEditMenusParagraphFormatsChangeTheTextAndShowInTheWriting
   InWholeProgram([](ProgramRun& run) {
     const int16_t doc = run.Open(run.Write("Essay.rtf", "{\\rtf1\\ansi Rivers carry water.}"));
     ASSERT_GT(doc, 0);
-    ATX45Lib::ATX45& box = docwindow::Window(doc)->TextBox();
+    ATX45Lib::ATX45& box = docwindow::Window(run.Documents(), doc)->TextBox();
     mainframe::ComboBars* bars = run.Frame().Combos();
     ASSERT_NE(bars, nullptr);
     run.Menu("mnuAlignmentCenter");

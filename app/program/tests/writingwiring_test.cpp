@@ -134,7 +134,7 @@ class WritingWiring : public ::testing::Test {
     const std::string path = app::Paths.UserDataFolder + "/" + name;
     zt::testing::WriteFile(path, "{\\rtf1\\ansi " + text + "}");
     EXPECT_GT(rig->windows.OpenDocument(path), 0);
-    frmChildDoc* w = docwindow::Window(app::Docs().ActiveDocTag());
+    frmChildDoc* w = docwindow::Window(**docs, (*docs)->ActiveDocTag());
     EXPECT_NE(w, nullptr);
     w->Activate();
     w->TextBox1().SetFocus();

@@ -56,7 +56,7 @@ TEST(ZoneJoints, TheEditorsCommandsAreOfferedOnlyInTheirEditor) {
     zt::ocr::testing::WriteTiff(page, 2550, 3300);
     ASSERT_GT(run.Open(page), 0);
     const int16_t doc = app::Docs().ActiveDocTag();
-    frmChildDoc* w = docwindow::Window(doc);
+    frmChildDoc* w = docwindow::Window(run.Documents(), doc);
     ASSERT_NE(w, nullptr);
     // The page comes through the page queue a moment after the open: the
     // user goes on once it is shown and recognised.

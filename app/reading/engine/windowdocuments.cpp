@@ -22,12 +22,14 @@
 namespace Reading {
 namespace {
 
-frmChildDoc* Win(int16_t doc) { return doc > 0 ? docwindow::Window(doc) : nullptr; }
+frmChildDoc* Win(app::Documents& docs, int16_t doc) {
+  return doc > 0 ? docwindow::Window(docs, doc) : nullptr;
+}
 
 // The window's text box in use: the lower pane's in a split view, the
 // edit box while the window edits its underlying text.
-ATX45Lib::TextDocument* BoxOf(int16_t doc) {
-  frmChildDoc* w = Win(doc);
+ATX45Lib::TextDocument* BoxOf(app::Documents& docs, int16_t doc) {
+  frmChildDoc* w = Win(docs, doc);
   return w ? &w->TextBox() : nullptr;
 }
 
@@ -59,28 +61,28 @@ app::DocModel* WindowDocuments::Model(int16_t doc) { return doc > 0 ? docs_.Doc(
 int16_t WindowDocuments::ActiveDocTag() { return docs_.ActiveDocTag(); }
 
 bool WindowDocuments::IsDisplayingPicture(int16_t doc) {
-  frmChildDoc* w = Win(doc);
+  frmChildDoc* w = Win(docs_, doc);
   return w && w->IsDisplayingPicture();
 }
 
 bool WindowDocuments::InEditUnderlyingText(int16_t doc) {
-  frmChildDoc* w = Win(doc);
+  frmChildDoc* w = Win(docs_, doc);
   return w && w->Ports().Ocr().EditUnderlyingTextActive() &&
          w->Ports().Ocr().EditUnderlyingTextDocTag() == doc;
 }
 
 std::string WindowDocuments::EditUnderlyingSelectedWord(int16_t doc) {
-  frmChildDoc* w = Win(doc);
+  frmChildDoc* w = Win(docs_, doc);
   return w ? w->Ports().Ocr().EditOCRSelectedWord() : std::string();
 }
 
 std::string WindowDocuments::Caption(int16_t doc) {
-  frmChildDoc* w = Win(doc);
+  frmChildDoc* w = Win(docs_, doc);
   return w ? w->GetMyCaptionName() : std::string();
 }
 
 bool WindowDocuments::BrowserDoc(int16_t doc) {
-  frmChildDoc* w = Win(doc);
+  frmChildDoc* w = Win(docs_, doc);
   return w && w->BrowserDoc();
 }
 
@@ -95,7 +97,7 @@ bool WindowDocuments::IsDictionaryWindow(int16_t doc) {
 }
 
 std::string WindowDocuments::SelectedWord(int16_t doc) {
-  frmChildDoc* w = Win(doc);
+  frmChildDoc* w = Win(docs_, doc);
   if (!w) return {};
   if (!w->IsDisplayingPicture()) {
     ATX45Lib::TextDocument& box = w->Box(w->BoxInUse());
@@ -121,26 +123,26 @@ std::string WindowDocuments::SelectedWord(int16_t doc) {
 }
 
 std::string WindowDocuments::TextBoxText(int16_t doc) {
-  auto* box = BoxOf(doc);
+  auto* box = BoxOf(docs_, doc);
   return box ? box->Text() : std::string();
 }
 
 int32_t WindowDocuments::TextSelStart(int16_t doc) {
-  auto* box = BoxOf(doc);
+  auto* box = BoxOf(docs_, doc);
   return box ? box->SelStart() : 0;
 }
 
 int32_t WindowDocuments::TextSelLength(int16_t doc) {
-  auto* box = BoxOf(doc);
+  auto* box = BoxOf(docs_, doc);
   return box ? box->SelLength() : 0;
 }
 
 void WindowDocuments::TextSelect(int16_t doc, int32_t start, int32_t length) {
-  if (auto* box = BoxOf(doc)) Writing(*box, [&] { SelectRange(*box, start, length); });
+  if (auto* box = BoxOf(docs_, doc)) Writing(*box, [&] { SelectRange(*box, start, length); });
 }
 
 void WindowDocuments::TextHighlight(int16_t doc, int32_t start, int32_t length, uint32_t rgb) {
-  auto* box = BoxOf(doc);
+  auto* box = BoxOf(docs_, doc);
   if (!box) return;
   Writing(*box, [&] {
     SelectRange(*box, start, length);
@@ -157,7 +159,7 @@ void WindowDocuments::TextHighlight(int16_t doc, int32_t start, int32_t length, 
 // of its formatting ("length:bytes:text" then the formatting), so that the
 // formatting only ever goes back over that same text.
 std::string WindowDocuments::SaveTextRange(int16_t doc, int32_t start, int32_t length) {
-  auto* box = BoxOf(doc);
+  auto* box = BoxOf(docs_, doc);
   std::string saved;
   if (!box) return saved;
   Writing(*box, [&] {
@@ -175,7 +177,7 @@ std::string WindowDocuments::SaveTextRange(int16_t doc, int32_t start, int32_t l
 
 void WindowDocuments::RestoreTextRange(int16_t doc, int32_t start, int32_t length,
                                        const std::string& saved) {
-  auto* box = BoxOf(doc);
+  auto* box = BoxOf(docs_, doc);
   if (!box || saved.empty()) return;
   const std::size_t first = saved.find(':');
   const std::size_t second = first == std::string::npos ? first : saved.find(':', first + 1);
@@ -213,32 +215,32 @@ void WindowDocuments::RestoreTextRange(int16_t doc, int32_t start, int32_t lengt
 }
 
 void WindowDocuments::HideCaretAt(int16_t doc, int32_t position) {
-  if (auto* box = BoxOf(doc)) Writing(*box, [&] { SelectRange(*box, position, 0); });
+  if (auto* box = BoxOf(docs_, doc)) Writing(*box, [&] { SelectRange(*box, position, 0); });
 }
 
 TextLines* WindowDocuments::LinesOf(int16_t doc) {
-  auto* box = BoxOf(doc);
+  auto* box = BoxOf(docs_, doc);
   lines_ = box ? std::make_unique<BoxTextLines>(*box) : nullptr;
   return lines_.get();
 }
 
 int32_t WindowDocuments::TextScrollVert(int16_t doc) {
-  frmChildDoc* w = Win(doc);
+  frmChildDoc* w = Win(docs_, doc);
   return w ? w->TextBox().ScrollVert() : 0;
 }
 
 void WindowDocuments::SetTextScrollVert(int16_t doc, int32_t value) {
-  if (frmChildDoc* w = Win(doc)) w->TextBox().SetScrollVert(value);
+  if (frmChildDoc* w = Win(docs_, doc)) w->TextBox().SetScrollVert(value);
 }
 
 bool WindowDocuments::LowerPaneActive(int16_t doc) {
-  frmChildDoc* w = Win(doc);
+  frmChildDoc* w = Win(docs_, doc);
   return w && w->BoxInUse() == 2;
 }
 
 // The page view ports of the document's window; null without one.
 docwindow::WindowPageViewPorts* WindowDocuments::PageView(int16_t doc) {
-  frmChildDoc* w = Win(doc);
+  frmChildDoc* w = Win(docs_, doc);
   return w ? &w->Ports().PageView() : nullptr;
 }
 
@@ -247,7 +249,7 @@ void WindowDocuments::SetStatusText(const std::string& text) {
 }
 
 ReadingPage WindowDocuments::Page(int16_t doc) {
-  frmChildDoc* w = Win(doc);
+  frmChildDoc* w = Win(docs_, doc);
   return w && pageWords ? pageWords(*w) : ReadingPage{};
 }
 
@@ -270,33 +272,34 @@ void WindowDocuments::StoreImageSelection(int16_t doc, int32_t start, int32_t le
 }
 
 void WindowDocuments::RemoveImageSelection(int16_t doc) {
-  if (frmChildDoc* w = Win(doc)) w->RemoveImageSelection();
+  if (frmChildDoc* w = Win(docs_, doc)) w->RemoveImageSelection();
 }
 
 void WindowDocuments::HighlightImageSelection(int16_t doc) {
-  if (frmChildDoc* w = Win(doc)) w->HighlightImageSelection(0);
+  if (frmChildDoc* w = Win(docs_, doc)) w->HighlightImageSelection(0);
 }
 
 void WindowDocuments::AddImageHighlight(int16_t doc, int32_t top, int32_t left, int32_t bottom,
                                         int32_t right, uint32_t rgb, int16_t kind) {
-  if (frmChildDoc* w = Win(doc); w && addHighlight) addHighlight(*w, top, left, bottom, right, rgb, kind);
+  if (frmChildDoc* w = Win(docs_, doc); w && addHighlight)
+    addHighlight(*w, top, left, bottom, right, rgb, kind);
 }
 
 void WindowDocuments::RemoveImageAnnotations(int16_t doc, int16_t kind) {
-  if (frmChildDoc* w = Win(doc); w && removeHighlights) removeHighlights(*w, kind);
+  if (frmChildDoc* w = Win(docs_, doc); w && removeHighlights) removeHighlights(*w, kind);
 }
 
 ReadingDocuments::ImageView WindowDocuments::ImageViewOf(int16_t doc) {
-  frmChildDoc* w = Win(doc);
+  frmChildDoc* w = Win(docs_, doc);
   return w && imageView ? imageView(*w) : ImageView{};
 }
 
 void WindowDocuments::ScrollImageToX(int16_t doc, int32_t x) {
-  if (frmChildDoc* w = Win(doc); w && scrollImage) scrollImage(*w, false, x);
+  if (frmChildDoc* w = Win(docs_, doc); w && scrollImage) scrollImage(*w, false, x);
 }
 
 void WindowDocuments::ScrollImageToY(int16_t doc, int32_t y) {
-  if (frmChildDoc* w = Win(doc); w && scrollImage) scrollImage(*w, true, y);
+  if (frmChildDoc* w = Win(docs_, doc); w && scrollImage) scrollImage(*w, true, y);
 }
 
 bool WindowDocuments::IsPageBased(int16_t doc) {

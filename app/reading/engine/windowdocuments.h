@@ -112,7 +112,7 @@ class WindowDocuments : public ReadingDocuments {
   void GoToPage(int16_t doc, int32_t page) override;
 
  private:
-  static docwindow::WindowPageViewPorts* PageView(int16_t doc);
+  docwindow::WindowPageViewPorts* PageView(int16_t doc);
   // The model of an open window, else null.
   app::DocModel* Model(int16_t doc);
   app::Documents& docs_;

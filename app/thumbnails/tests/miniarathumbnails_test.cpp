@@ -60,7 +60,7 @@ TEST_F(WindowThumbnailsTest, TheWindowsViewShowsItsPagesAndItsDeletionAsks) {
   doctest::WriteTiff(path, 2, 400, 600);
   ASSERT_GT(windows->OpenDocument(path), 0);
   const int16_t tag = (*docs)->ActiveDocTag();
-  frmChildDoc* w = docwindow::Window(tag);
+  frmChildDoc* w = docwindow::Window(**docs, tag);
   ASSERT_NE(w, nullptr);
   zt::thumbnails::Miniara* view = ViewOf(w->Miniara());
   ASSERT_NE(view, nullptr) << "the window placed the thumbnail view";

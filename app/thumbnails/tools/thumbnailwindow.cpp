@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
 
   if (windows.OpenDocument(path) <= 0) return 1;
   const int16_t tag = docs.ActiveDocTag();
-  frmChildDoc* w = docwindow::Window(tag);
+  frmChildDoc* w = docwindow::Window(docs, tag);
   if (!w) return 1;
   w->Resize(12000, 9000);
   w->bThumbView = true;
