@@ -156,8 +156,8 @@ TEST(ReadingJoints, TextTypedWhileASentenceIsColouredStaysWhenItsFormattingGoesB
     const std::string rest = " Students read it.";
     const int16_t doc = run.Open(run.Write("Story.txt", sentence + rest));
     ASSERT_GT(doc, 0);
-    ATX45Lib::ATX45& box = docwindow::Window(doc)->TextBox();
-    Reading::WindowDocuments documents(app::Docs());
+    ATX45Lib::ATX45& box = docwindow::Window(run.Documents(), doc)->TextBox();
+    Reading::WindowDocuments documents(run.Documents());
     struct Case {
       int32_t at;
       std::string typed, expected;
