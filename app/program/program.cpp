@@ -12,7 +12,9 @@
 #include "app/core/errorlog.h"
 #include "app/core/startup.h"
 #include "app/core/users.h"
+#include "app/core/preffilemodule.h"
 #include "app/core/programstate.h"
+#include "app/core/registrysettings.h"
 #include "app/core/speechhook.h"
 #include "app/core/usersettings.h"
 #include "app/docwindow/docstatefacts.h"
@@ -427,12 +429,15 @@ struct Program {
       return GetFile::FileDialog(static_cast<int16_t>(mode), filter, static_cast<int16_t>(index),
                                  defaultPath, firstFolder);
     }
-    // Nobody answers these yet: the document model is not told of the
-    // scanner's two-page mode, and its settings (large message boxes, the
-    // encryption scheme chosen last) are kept nowhere.
-    bool TwoPageMode() override { return false; }
-    std::string ReadSetting(const std::string&) override { return {}; }
-    void WriteSetting(const std::string&, const std::string&) override {}
+    // Two-page scanning refuses multi-page TIFFs; the model's settings
+    // (large message boxes, the encryption chosen last) are the user's own.
+    bool TwoPageMode() override { return p_.scanning.TwoPageMode(); }
+    std::string ReadSetting(const std::string& name) override {
+      return PrefFileModule::GetFromPrefFile(varModule::SettingsKey("User"), name);
+    }
+    void WriteSetting(const std::string& name, const std::string& value) override {
+      PrefFileModule::SaveToPrefFile(varModule::SettingsKey("User"), name, value);
+    }
     Program& p_;
   };
 

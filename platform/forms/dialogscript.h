@@ -41,6 +41,7 @@ struct ShownInput {
   std::string title;
   std::string folder;
   std::string text;  // the proposed text or file name
+  bool large = false;  // shown in the accessible, larger form
 };
 
 class DialogScript {

@@ -84,7 +84,7 @@ std::optional<std::string> ShowFileDialog(const FileDialogRequest& request, int*
   if (DialogScript* script = DialogScript::Active()) {
     if (chosenIndex) *chosenIndex = request.filterIndex;
     return ScriptInputAnswer(*script, {request.save ? "save" : "open", request.title, request.initialFolder,
-                                       request.fileName});
+                                       request.fileName, request.large});
   }
   Runtime::Start();
   QFileDialog dialog(nullptr, QString::fromStdString(request.title));
@@ -130,7 +130,7 @@ bool ShowPrinterDialog(bool large, std::string* chosen, std::string* pdfFile) {
   if (DialogScript* script = DialogScript::Active()) {
     // The scripted answer names the printer chosen.
     const std::optional<std::string> answer =
-        ScriptInputAnswer(*script, {"printer", "", "", chosen ? *chosen : std::string()});
+        ScriptInputAnswer(*script, {"printer", "", "", chosen ? *chosen : std::string(), large});
     if (answer && chosen && !answer->empty()) *chosen = *answer;
     if (answer && pdfFile) pdfFile->clear();
     return answer.has_value();

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
+#include "app/docprops/frmdocprops.h"
+#include "app/docprops/frmencryption.h"
 #include "app/documents/model/docwindows.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/documentwindows.h"
@@ -16,6 +19,7 @@
 #include "app/scanocr/ocrqueue.h"
 #include "outside/ocr/tests/testpictures.h"
 #include "platform/forms/dialogscript.h"
+#include "platform/forms/userinput.h"
 
 namespace {
 
@@ -68,6 +72,50 @@ TEST(SaveJoints, APlainTextSavedAsOwnDocumentKeepsItsHighlighting) {
     const int16_t again = run.Open(saved);
     ASSERT_GT(again, 0);
     EXPECT_TRUE(app::StoredDocumentHas(again, app::DocContent::kHighlights));
+  });
+}
+
+// The scheme and key length a student picks for one document's encryption
+// are what the next document without one starts from.
+TEST(SaveJoints, TheEncryptionChosenForOneDocumentIsOfferedForTheNext) {
+  InWholeProgram([](ProgramRun& run) {
+    namespace user = zt::forms::user;
+    // File > Properties > Encryption on the active document, once the
+    // notice on note settings the properties open with is read.
+    const auto encryption = [&run](std::function<void(frmEncryption&)> act) {
+      run.Script().OnModal([](zt::forms::Form&) {});
+      run.Script().OnModal([](zt::forms::Form& form) {
+        auto& props = static_cast<frmDocProps&>(form);
+        user::Press(props.cmdEncryption);
+        user::Press(props.cmdOptionsCancel);
+      });
+      run.Script().OnModal([act](zt::forms::Form& form) { act(static_cast<frmEncryption&>(form)); });
+      run.Menu("mnuFileProps");
+      EXPECT_EQ(run.Script().PendingModalActions(), 0);
+    };
+    // Two documents of the program's own, neither encrypted.
+    const std::string first = run.Home() + "/Rivers.znd", second = run.Home() + "/Lakes.znd";
+    ASSERT_GT(run.Open(run.Write("Rivers.txt", "Rivers run to the sea.\n")), 0);
+    run.Script().AnswerInput(first);
+    run.Menu("mnuSaveAs");
+    run.Script().AnswerInput(second);
+    run.Menu("mnuSaveAs");
+    run.Menu("mnuClose");
+    ASSERT_GT(run.Open(first), 0);
+    encryption([](frmEncryption& dialog) {
+      dialog.lstEncrypt.SetListIndex(1);
+      user::Press(dialog.OKButton);
+    });
+    ASSERT_GT(run.Open(second), 0);
+    int offered = -1;
+    std::string length;
+    encryption([&](frmEncryption& dialog) {
+      offered = dialog.lstEncrypt.ListIndex();
+      length = dialog.txtKeyLength.Text();
+      user::Press(dialog.CancelButton);
+    });
+    EXPECT_EQ(offered, 1);
+    EXPECT_EQ(length, "256");
   });
 }
 

@@ -17,6 +17,7 @@
 #include "app/scanocr/ocrpagepool.h"
 #include "app/scanocr/ocrqueue.h"
 #include "outside/ocr/tests/testpictures.h"
+#include "platform/forms/dialogscript.h"
 #include "platform/testing/testroots.h"
 
 namespace {
@@ -101,6 +102,28 @@ TEST(ScanJoints, StartNewScanLeavesTheActiveDocumentAlone) {
         EXPECT_EQ(fileModule::GetNumPages(notes), 1);
       },
       WithSane(true));
+}
+
+// With two-page scanning on, each scanned side becomes a page of its own:
+// a TIFF of several pages is refused with a word of why, one of a single
+// page opens as ever.
+TEST(ScanJoints, TwoPageModeRefusesAMultiPageTiffOnly) {
+  InWholeProgram([](ProgramRun& run) {
+    run.Menu("mnuTwoPageMode");
+    ASSERT_TRUE(run.Script().Messages().empty()) << run.Script().Messages().front().text;
+    const std::string pages = run.Home() + "/Chapter.tif";
+    zt::ocr::testing::WriteTiff(pages, 200, 200, 2);
+    EXPECT_EQ(run.Open(pages), 0);
+    ASSERT_EQ(run.Script().Messages().size(), 1u);
+    std::string said = run.Script().Messages()[0].text;
+    std::replace(said.begin(), said.end(), '\r', ' ');  // the box wraps long lines
+    EXPECT_EQ(said, "Multi-page TIFF files may not be opened when using two-page mode.");
+    const std::string single = run.Home() + "/Cover.tif";
+    zt::ocr::testing::WriteTiff(single, 200, 200);
+    EXPECT_GT(run.Open(single), 0);
+    EXPECT_EQ(run.Script().Messages().size(), 1u);
+    ASSERT_TRUE(run.WaitUntil(QueueIdle));
+  });
 }
 
 // No scanner is a state the program knows after its first look: a scan

@@ -3,6 +3,8 @@
 // the part that keeps the value.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <optional>
 #include <string>
 
 #include "app/core/preffilemodule.h"
@@ -21,6 +23,7 @@
 #include "app/thumbnails/miniarathumbnails.h"
 #include "outside/ocr/glyphor.h"
 #include "outside/thumbnails/miniara.h"
+#include "platform/forms/dialogscript.h"
 #include "platform/registry/registry.h"
 
 namespace {
@@ -76,6 +79,26 @@ TEST(SettingsJoints, ALoadHandsItsValuesToTheirOwners) {
     EXPECT_FALSE(highlights.HighlighterActive());
     EXPECT_EQ(mainframe::WindowStateBeforeReadTheWeb, -1);
     EXPECT_EQ(ocr.IllegibleCharacter(), "~");
+  });
+}
+
+// The file dialogs are shown large, like the message boxes, as long as the
+// user's settings keep large message boxes on.
+TEST(SettingsJoints, FileDialogsFollowTheLargeMessageBoxesSetting) {
+  InWholeProgram([](ProgramRun& run) {
+    const auto openDialogIsLarge = [&run] {
+      run.Script().AnswerInput(std::nullopt);  // the user looks, then cancels
+      run.Menu("mnuOpen");
+      return !run.Script().Inputs().empty() && run.Script().Inputs().back().large;
+    };
+    EXPECT_TRUE(openDialogIsLarge());
+    PrefFileModule::SaveToPrefFile(varModule::SettingsKey("User"), "LargeMessageBoxes", "False");
+    mainframe::FramePorts& ports = run.Frame().Ports();
+    varModule::LoadSettings(run.Frame().Menus(), ports.settings, ports.settingsQueries);
+    run.Settle();
+    const std::size_t shown = run.Script().Inputs().size();
+    EXPECT_FALSE(openDialogIsLarge());
+    EXPECT_EQ(run.Script().Inputs().size(), shown + 1);
   });
 }
 
