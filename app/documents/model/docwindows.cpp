@@ -143,16 +143,6 @@ ScopedDocuments::~ScopedDocuments() {
 
 namespace Reading {
 
-int16_t ActiveDocTag() { return app::Docs().ActiveDocTag(); }
-int16_t CurrentDocTag() { return app::Docs().ActiveDocTag(); }
-bool NoActiveDoc() { return app::Docs().NoActiveDoc(); }
-bool NoCurrentDoc() { return app::Docs().NoActiveDoc(); }
-bool IsOpenDocTag(int tag) { return app::Docs().IsOpenDocTag(tag); }
-int16_t CountOpenDocs() { return app::Docs().CountOpenDocs(); }
-int16_t NumOpenDocs() { return app::Docs().NumOpenDocs(); }
-
-bool AllowAnotherDoc() { return AllowAnotherDoc(app::Docs()); }
-
 bool AllowAnotherDoc(app::Documents& docs) {
   bool limited = true;
   zt::Guard("AllowAnotherDoc",
@@ -177,8 +167,6 @@ bool AllowAnotherDoc(app::Documents& docs) {
   return false;
 }
 
-void CloseAllDocs(bool dictionaryOnly) { CloseAllDocs(app::Docs(), dictionaryOnly); }
-
 void CloseAllDocs(app::Documents& docs, bool dictionaryOnly) {
   if (docs.NoActiveDoc()) return;
   docs.StateUpdatesSuspended = true;
@@ -190,8 +178,6 @@ void CloseAllDocs(app::Documents& docs, bool dictionaryOnly) {
   }
   docs.StateUpdatesSuspended = false;
 }
-
-int32_t ScaleDown(int16_t tag, int32_t value) { return ScaleDown(app::Docs(), tag, value); }
 
 int32_t ScaleDown(app::Documents& docs, int16_t tag, int32_t value) {
   app::DocModel* d = docs.Doc(tag);

@@ -234,30 +234,16 @@ class ScopedDocuments {
 
 }  // namespace app
 
-// The table's queries as the program calls them.
+// What the program does over the table it is handed.
 namespace Reading {
-int16_t ActiveDocTag();
-int16_t CurrentDocTag();
-bool NoActiveDoc();
-bool NoCurrentDoc();
-bool IsOpenDocTag(int tag);
-int16_t CountOpenDocs();
-int16_t NumOpenDocs();
 // True when one more document may be opened; may close the dictionary
 // windows first, after asking.
 bool AllowAnotherDoc(app::Documents& docs);
-bool AllowAnotherDoc();
 void CloseAllDocs(app::Documents& docs, bool dictionaryOnly);
-void CloseAllDocs(bool dictionaryOnly);
 // A coordinate of the 300-dpi page image as window doc uses it: halved
 // (a half to the even neighbour) while it shows its colour image at 150
 // dpi.
 int32_t ScaleDown(app::Documents& docs, int16_t doc, int32_t value);
-int32_t ScaleDown(int16_t doc, int32_t value);
-inline int32_t ScaleDownRectLeft(int16_t doc, int32_t left) { return ScaleDown(doc, left); }
-inline int32_t ScaleDownRectTop(int16_t doc, int32_t top) { return ScaleDown(doc, top); }
-inline int32_t ScaleDownRectRight(int16_t doc, int32_t right) { return ScaleDown(doc, right); }
-inline int32_t ScaleDownRectBottom(int16_t doc, int32_t bottom) { return ScaleDown(doc, bottom); }
 // Deletes the temporary sound and scan files of the temp folder.
 void DeleteTempSoundAndScanFiles();
 }  // namespace Reading

@@ -150,7 +150,7 @@ bool ActivateIfAlreadyOpen(app::Documents& docs, const std::string& path, bool s
 int16_t OpenFile(const std::string& requested, bool asNew, const std::string& captionIn,
                  bool noRecent) {
   app::Documents& docs = app::Docs();
-  if (!Reading::AllowAnotherDoc()) return 0;
+  if (!Reading::AllowAnotherDoc(docs)) return 0;
   LexicalModule::DebugLog("OpenFile " + requested);
   const std::string path = ValidateOpenFileName(docs, requested);
   if (path.empty() || !Exists(path)) return 0;
@@ -492,7 +492,7 @@ void StartPictureDocument(DocModel& doc) {
 
 int16_t NewImageFile() {
   app::Documents& docs = app::Docs();
-  if (!Reading::AllowAnotherDoc()) return 0;
+  if (!Reading::AllowAnotherDoc(docs)) return 0;
   int16_t tag = 0;
   try {
     tag = docs.GetNewDocumentIndex();

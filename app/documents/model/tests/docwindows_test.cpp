@@ -17,19 +17,19 @@ struct Recorder : app::DocEvents {
 };
 
 TEST_F(DocTest, SlotsReuseTheLowestFreeTagAndGrowByOne) {
-  EXPECT_FALSE(Reading::IsOpenDocTag(1));
-  EXPECT_EQ(Reading::CountOpenDocs(), 0);
+  EXPECT_FALSE(Docs().IsOpenDocTag(1));
+  EXPECT_EQ(Docs().CountOpenDocs(), 0);
   const int16_t a = captureModule::GetNewDocumentIndex();
   const int16_t b = captureModule::GetNewDocumentIndex();
   const int16_t c = captureModule::GetNewDocumentIndex();
   EXPECT_EQ(a, 1);
   EXPECT_EQ(c, 3);
   Docs().Unload(b);
-  EXPECT_FALSE(Reading::IsOpenDocTag(2));
+  EXPECT_FALSE(Docs().IsOpenDocTag(2));
   EXPECT_EQ(captureModule::GetNewDocumentIndex(), 2);
   EXPECT_EQ(Docs().UpperBound(), 3);
-  for (int bad : {0, -1, 4}) EXPECT_FALSE(Reading::IsOpenDocTag(bad)) << bad;
-  EXPECT_EQ(Reading::CountOpenDocs(), 3);
+  for (int bad : {0, -1, 4}) EXPECT_FALSE(Docs().IsOpenDocTag(bad)) << bad;
+  EXPECT_EQ(Docs().CountOpenDocs(), 3);
 }
 
 // A table made while another lives is the one the procedures reach until
@@ -40,29 +40,29 @@ TEST_F(DocTest, ATableMadeLaterStandsInWhileItLives) {
     doctest::NullDocPorts ports;
     app::Documents later(ports);
     EXPECT_EQ(&app::Docs(), &later);
-    EXPECT_FALSE(Reading::IsOpenDocTag(tag));
+    EXPECT_FALSE(app::Docs().IsOpenDocTag(tag));
   }
   EXPECT_EQ(&app::Docs(), &Docs());
-  EXPECT_TRUE(Reading::IsOpenDocTag(tag));
+  EXPECT_TRUE(app::Docs().IsOpenDocTag(tag));
 }
 
 TEST_F(DocTest, TheLimitOfTenWindowsAndTheDictionaryWindows) {
   for (int i = 0; i < 9; ++i) captureModule::GetNewDocumentIndex();
-  EXPECT_TRUE(Reading::AllowAnotherDoc());
+  EXPECT_TRUE(Reading::AllowAnotherDoc(Docs()));
   captureModule::GetNewDocumentIndex();
-  EXPECT_FALSE(Reading::AllowAnotherDoc());
+  EXPECT_FALSE(Reading::AllowAnotherDoc(Docs()));
   ASSERT_EQ(notices.texts.size(), 1u);
   EXPECT_NE(notices.texts[0].find("Please close one or more files"), std::string::npos);
   Docs().OpenLimitOverride = true;
-  EXPECT_TRUE(Reading::AllowAnotherDoc());
+  EXPECT_TRUE(Reading::AllowAnotherDoc(Docs()));
   Docs().OpenLimitOverride = false;
   Doc(4).IsDictionaryWindow = true;
   Doc(4).SetCaption("/x/lexical.rtf");
   answers = {zt::mb::kAnswerNo};
-  EXPECT_FALSE(Reading::AllowAnotherDoc());
-  EXPECT_TRUE(Reading::AllowAnotherDoc());  // Yes closes the dictionary window
-  EXPECT_FALSE(Reading::IsOpenDocTag(4));
-  EXPECT_EQ(Reading::CountOpenDocs(), 9);
+  EXPECT_FALSE(Reading::AllowAnotherDoc(Docs()));
+  EXPECT_TRUE(Reading::AllowAnotherDoc(Docs()));  // Yes closes the dictionary window
+  EXPECT_FALSE(Docs().IsOpenDocTag(4));
+  EXPECT_EQ(Docs().CountOpenDocs(), 9);
 }
 
 TEST_F(DocTest, ObserversHearWhatChangedButTheOneLeftOut) {
@@ -231,15 +231,15 @@ TEST_F(DocTest, TheListOfTypesPrintedToTiff) {
   EXPECT_EQ(fileModule::OpenFile(dir_ + "/two.tif"), 0);
   EXPECT_EQ(notices.texts.back(), "Multi-page TIFF files may not be opened when using two-page mode.");
   EXPECT_EQ(fileModule::OpenFile(dir_ + "/one.tif"), fileModule::kKindPicture);
-  EXPECT_EQ(Reading::CountOpenDocs(), 1);
+  EXPECT_EQ(Docs().CountOpenDocs(), 1);
 }
 
 TEST_F(DocTest, CoordinatesHalveOnA150DpiColourWindow) {
   const int16_t tag = captureModule::GetNewDocumentIndex();
-  EXPECT_EQ(Reading::ScaleDownRectLeft(tag, 301), 301);
+  EXPECT_EQ(Reading::ScaleDown(Docs(), tag, 301), 301);
   Doc(tag).bDisplaying150DPIColor = true;
   for (auto [in, out] : {std::pair{301, 150}, {303, 152}, {5, 2}, {7, 4}, {-3, -2}})
-    EXPECT_EQ(Reading::ScaleDownRectTop(tag, in), out) << in;
+    EXPECT_EQ(Reading::ScaleDown(Docs(), tag, in), out) << in;
 }
 
 TEST_F(DocTest, MenuNamesOfLongPaths) {

@@ -33,7 +33,7 @@ using zt::testing::WriteFile;
 TEST_F(DocTest, OwnDocumentOpensOnAWorkingCopyAndSavesOverItsFile) {
   const std::string path = MakeZnd("three.znd", 3);
   const std::string before = ReadFile(path);
-  const int16_t tag = fileModule::OpenFile(path) > 0 ? Reading::ActiveDocTag() : 0;
+  const int16_t tag = fileModule::OpenFile(path) > 0 ? Docs().ActiveDocTag() : 0;
   ASSERT_GT(tag, 0);
   app::DocModel& doc = Doc(tag);
   EXPECT_EQ(doc.currentFileFormat, fileModule::kKindOwn);
@@ -46,7 +46,7 @@ TEST_F(DocTest, OwnDocumentOpensOnAWorkingCopyAndSavesOverItsFile) {
   EXPECT_FALSE(doc.IsDirty());
   // Already open and unchanged: brought forward, no second window.
   EXPECT_EQ(fileModule::OpenFile(path), -1);
-  EXPECT_EQ(Reading::CountOpenDocs(), 1);
+  EXPECT_EQ(Docs().CountOpenDocs(), 1);
 
   fileModule::GoToPage(tag, 3);
   EXPECT_EQ(doc.CurrentPage()->PageNumber(), 3);
@@ -63,7 +63,7 @@ TEST_F(DocTest, OwnDocumentOpensOnAWorkingCopyAndSavesOverItsFile) {
   EXPECT_FALSE(zt::files::IsRegularFile(working));
 
   ASSERT_GT(fileModule::OpenFile(path), 0);
-  const int16_t again = Reading::ActiveDocTag();
+  const int16_t again = Docs().ActiveDocTag();
   EXPECT_EQ(PageCount(again), 3);
   auto third = Doc(again).CurrentSection->Pages()->Item(3);
   EXPECT_EQ(fileModule::GetPropValueFromObjTag(*third, "Mark"), "seen");
@@ -92,7 +92,7 @@ TEST_F(DocTest, EmbeddedLocksApplyAsTheDocumentOpensAndStayAfterItCloses) {
   EXPECT_FALSE(fileModule::DocLockFeaturesLoaded());
   EXPECT_TRUE(notices.texts.empty());
   // The properties dialog stores the locks in force into a document.
-  const int16_t plainTag = Reading::ActiveDocTag();
+  const int16_t plainTag = Docs().ActiveDocTag();
   EXPECT_FALSE(fileModule::DocContainsLockFeatures(plainTag));
   app::FeatureLocks.ReadingEnabled = false;
   const std::string packed = StateModule::PackLockFeatures();
@@ -105,7 +105,7 @@ TEST_F(DocTest, EmbeddedLocksApplyAsTheDocumentOpensAndStayAfterItCloses) {
   fileModule::SaveLockFeaturesToDoc(Docs(), 0);  // no window: nothing
 
   ASSERT_GT(fileModule::OpenFile(worksheet), 0);
-  const int16_t tag = Reading::ActiveDocTag();
+  const int16_t tag = Docs().ActiveDocTag();
   EXPECT_TRUE(fileModule::DocLockFeaturesLoaded());
   EXPECT_FALSE(app::FeatureLocks.ReadingEnabled);
   EXPECT_FALSE(app::FeatureLocks.DictionaryEnabled);
@@ -143,7 +143,7 @@ TEST_F(DocTest, RefusedAndDamagedOwnDocumentsLeaveNothingBehind) {
   EXPECT_EQ(fileModule::OpenFile(foreign), 0);
   EXPECT_EQ(notices.texts.size(), 1u);
   EXPECT_EQ(ReadFile(foreign), "not a document at all");
-  EXPECT_EQ(Reading::CountOpenDocs(), 0);
+  EXPECT_EQ(Docs().CountOpenDocs(), 0);
   EXPECT_TRUE(Matching(user_, "Z~T*").empty());
   // A missing file and a name without an extension.
   notices.texts.clear();
@@ -172,7 +172,7 @@ TEST_F(DocTest, AFifoUnderADocumentsNameNeverBlocks) {
   fileModule::RestoreCrashBackups();
   ::alarm(0);
   EXPECT_TRUE(notices.texts.empty());
-  EXPECT_EQ(Reading::CountOpenDocs(), 0);
+  EXPECT_EQ(Docs().CountOpenDocs(), 0);
 }
 
 TEST_F(DocTest, EncryptedDocumentsAskForThePasswordAndKeepIt) {
@@ -190,13 +190,13 @@ TEST_F(DocTest, EncryptedDocumentsAskForThePasswordAndKeepIt) {
   EXPECT_EQ(fileModule::OpenFile(path), 0);
   given = {};
   EXPECT_EQ(fileModule::OpenFile(path), 0);
-  EXPECT_EQ(Reading::CountOpenDocs(), 0);
+  EXPECT_EQ(Docs().CountOpenDocs(), 0);
   EXPECT_TRUE(Matching(user_, "Z~T*").empty());
   EXPECT_EQ(ReadFile(path), before);
 
   given = {"wrong", "Sesame"};
   ASSERT_GT(fileModule::OpenFile(path), 0);
-  const int16_t tag = Reading::ActiveDocTag();
+  const int16_t tag = Docs().ActiveDocTag();
   EXPECT_EQ(Doc(tag).FileOpenPassword, "Sesame");
   EXPECT_TRUE(Doc(tag).FileSaveEncryptionScheme);
   Doc(tag).MarkDirty();
@@ -209,13 +209,13 @@ TEST_F(DocTest, EncryptedDocumentsAskForThePasswordAndKeepIt) {
   // Removing the password writes the document plain.
   given = {"Sesame"};
   ASSERT_GT(fileModule::OpenFile(path), 0);
-  const int16_t t2 = Reading::ActiveDocTag();
+  const int16_t t2 = Docs().ActiveDocTag();
   Doc(t2).FileSavePassword.clear();
   ASSERT_EQ(fileModule::SaveFile(t2), fileModule::kSaved);
   fileModule::CloseDoc(t2);
   given = {};
   ASSERT_GT(fileModule::OpenFile(path), 0);
-  EXPECT_EQ(PageCount(Reading::ActiveDocTag()), 2);
+  EXPECT_EQ(PageCount(Docs().ActiveDocTag()), 2);
 }
 
 TEST_F(DocTest, AnEncryptedDocumentAsksThroughItsPasswordPrompt) {
@@ -239,14 +239,14 @@ TEST_F(DocTest, AnEncryptedDocumentAsksThroughItsPasswordPrompt) {
   ASSERT_GT(fileModule::OpenFile(path), 0);
   EXPECT_EQ(script.ModalForms(), (std::vector<std::string>{"frmOpenFilePassword",
                                                            "frmOpenFilePassword"}));
-  const int16_t tag = Reading::ActiveDocTag();
+  const int16_t tag = Docs().ActiveDocTag();
   EXPECT_EQ(Doc(tag).FileOpenPassword, "Sesame");
   EXPECT_EQ(Doc(tag).FileSavePassword, "Sesame");
   fileModule::CloseDoc(tag);
   // Cancel opens nothing and keeps nothing.
   answer("Enter password to open file:", "", false);
   EXPECT_EQ(fileModule::OpenFile(path), 0);
-  EXPECT_EQ(Reading::CountOpenDocs(), 0);
+  EXPECT_EQ(Docs().CountOpenDocs(), 0);
   EXPECT_TRUE(Matching(user_, "Z~T*").empty());
 }
 
@@ -266,7 +266,7 @@ TEST_F(DocTest, TextFilesAreOnePageDocuments) {
     const std::string path = dir_ + "/" + c.name;
     WriteFile(path, c.content);
     ASSERT_EQ(fileModule::OpenFile(path), c.kind) << c.name;
-    const int16_t tag = Reading::ActiveDocTag();
+    const int16_t tag = Docs().ActiveDocTag();
     app::DocModel& doc = Doc(tag);
     EXPECT_EQ(doc.Display(), c.display);
     EXPECT_FALSE(doc.FormFileIsZNDLFile);
@@ -279,8 +279,8 @@ TEST_F(DocTest, TextFilesAreOnePageDocuments) {
     ASSERT_EQ(fileModule::SaveFile(tag), fileModule::kSaved) << c.name;
     fileModule::CloseDoc(tag);
     ASSERT_EQ(fileModule::OpenFile(path), c.kind);
-    EXPECT_EQ(Doc(Reading::ActiveDocTag()).View().TextBox().Text().rfind("New ", 0), 0u) << c.name;
-    fileModule::CloseDoc(Reading::ActiveDocTag());
+    EXPECT_EQ(Doc(Docs().ActiveDocTag()).View().TextBox().Text().rfind("New ", 0), 0u) << c.name;
+    fileModule::CloseDoc(Docs().ActiveDocTag());
   }
   EXPECT_TRUE(notices.texts.empty());
   EXPECT_TRUE(Matching(temp_, "*").size() <= 2u);  // only "." and ".."
@@ -290,7 +290,7 @@ TEST_F(DocTest, TextSavedAsOwnDocumentReopensAsOne) {
   const std::string path = dir_ + "/note.txt";
   WriteFile(path, "some text");
   ASSERT_GT(fileModule::OpenFile(path), 0);
-  const int16_t tag = Reading::ActiveDocTag();
+  const int16_t tag = Docs().ActiveDocTag();
   std::string target = dir_ + "/note.znd";
   ASSERT_EQ(fileModule::SaveFileAs(tag, target), fileModule::kSaved);
   EXPECT_TRUE(Doc(tag).FormFileIsZNDLFile);
@@ -316,7 +316,7 @@ TEST_F(DocTest, PicturesBecomePagesBackedByACrashBackup) {
   } cases[] = {{tiff, 2, 64}, {one, 1, 70}, {colour, 1, 40}, {bmp, 1, 50}};
   for (const Case& c : cases) {
     ASSERT_EQ(fileModule::OpenFile(c.path), fileModule::kKindPicture) << c.path;
-    const int16_t tag = Reading::ActiveDocTag();
+    const int16_t tag = Docs().ActiveDocTag();
     app::DocModel& doc = Doc(tag);
     EXPECT_EQ(PageCount(tag), c.pages);
     EXPECT_EQ(View(tag).PictureWidth(), c.width);
@@ -343,7 +343,7 @@ TEST_F(DocTest, SavingAPictureAsksForAnOwnDocumentName) {
   WriteTiff(tiff, 3);
   const std::string bytes = ReadFile(tiff);
   ASSERT_GT(fileModule::OpenFile(tiff), 0);
-  const int16_t tag = Reading::ActiveDocTag();
+  const int16_t tag = Docs().ActiveDocTag();
   int offered = 0;
   std::string proposed;
   std::string folder;
@@ -375,7 +375,7 @@ TEST_F(DocTest, APictureInTheHiddenTemporaryFolderIsOfferedTheUsersFolder) {
   const std::string tiff = Docs().tempFolder + "/Printout 2026-12-17 10-00-00.tif";
   WriteTiff(tiff, 1);
   ASSERT_GT(fileModule::OpenFile(tiff), 0);
-  const int16_t tag = Reading::ActiveDocTag();
+  const int16_t tag = Docs().ActiveDocTag();
   std::string proposed, folder;
   services.fileDialog = [&](int, const std::string&, int, const std::string& name,
                             const std::string& in) {
@@ -407,8 +407,8 @@ TEST_F(DocTest, ADocumentLeftByAKilledProgramComesBackAtTheNextStart) {
   fileModule::RestoreCrashBackups();
   ASSERT_EQ(notices.texts.size(), 1u);
   EXPECT_NE(notices.texts[0].find("Would you like to restore them?"), std::string::npos);
-  ASSERT_EQ(Reading::CountOpenDocs(), 1);
-  const int16_t tag = Reading::ActiveDocTag();
+  ASSERT_EQ(Docs().CountOpenDocs(), 1);
+  const int16_t tag = Docs().ActiveDocTag();
   EXPECT_EQ(PageCount(tag), 4);
   EXPECT_TRUE(Doc(tag).bIsUntitled());
   EXPECT_EQ(Doc(tag).ZNDLFile()->TempFileName(), Matching(user_, "Z~T*.zbk")[0]);
@@ -425,7 +425,7 @@ TEST_F(DocTest, ABackupThatDoesNotRestoreOutlivesTheExit) {
   WriteFile(user_ + "/Z~T4.zbk", "not one either");
   answers = {zt::mb::kAnswerYes};
   fileModule::RestoreCrashBackups();
-  EXPECT_EQ(Reading::CountOpenDocs(), 0);
+  EXPECT_EQ(Docs().CountOpenDocs(), 0);
   Reading::DeleteTempFilesAtExit();
   EXPECT_EQ(Matching(user_, "Z~T*.zbk").size(), 2u) << "both stay for the next start";
 }
@@ -436,7 +436,7 @@ TEST_F(DocTest, ABackupThatDoesNotRestoreOutlivesTheExit) {
 TEST_F(DocTest, AQuietlyAddedPageHandsItsColourFileToTheQueue) {
   const std::string path = MakeZnd("quiet.znd", 1);
   ASSERT_GT(fileModule::OpenFile(path), 0);
-  const int16_t tag = Reading::ActiveDocTag();
+  const int16_t tag = Docs().ActiveDocTag();
   Docs().settings.displayNewScans = false;
   const std::string tif = dir_ + "/scan.tif", colour = dir_ + "/scan.raw";
   WriteTiff(tif, 1, 64, 64, 1);
@@ -468,7 +468,7 @@ TEST_F(DocTest, AQuietlyAddedPageHandsItsColourFileToTheQueue) {
 TEST_F(DocTest, APageKeptBehindTheViewKeepsItsColours) {
   const std::string path = MakeZnd("behind.znd", 1);
   ASSERT_GT(fileModule::OpenFile(path), 0);
-  const int16_t tag = Reading::ActiveDocTag();
+  const int16_t tag = Docs().ActiveDocTag();
   ASSERT_TRUE(Docs().settings.displayNewScans);
   const auto shown = Docs().Doc(tag)->CurrentPage();
   const std::string tif = dir_ + "/colour.tif";
@@ -562,7 +562,7 @@ TEST_F(DocTest, AnUnreadablePageLeavesTheDocumentAsItWas) {
     SCOPED_TRACE(c.what);
     const std::string path = MakeZnd(std::string("bad") + std::to_string(&c - cases) + ".znd", 2);
     ASSERT_GT(fileModule::OpenFile(path), 0);
-    const int16_t tag = Reading::ActiveDocTag();
+    const int16_t tag = Docs().ActiveDocTag();
     app::DocModel* doc = Docs().Doc(tag);
     const auto first = doc->CurrentSection->Pages()->Item(1);
     const auto shown = doc->CurrentPage();
@@ -585,12 +585,12 @@ TEST_F(DocTest, AnUnreadablePageLeavesTheDocumentAsItWas) {
   // goes, and its working copy with it.
   const std::string badBilevel = dir_ + "/badbilevel.tif";
   WriteUndecodableTiff(badBilevel, 1);
-  const int16_t before = Reading::ActiveDocTag();
+  const int16_t before = Docs().ActiveDocTag();
   const std::vector<std::string> userBefore = Matching(user_, "*");
   answers = {zt::mb::kAnswerOk};
   EXPECT_EQ(fileModule::OpenFile(badBilevel), 0);
   EXPECT_TRUE(answers.empty()) << "the error was shown";
-  EXPECT_EQ(Reading::ActiveDocTag(), before);
+  EXPECT_EQ(Docs().ActiveDocTag(), before);
   EXPECT_EQ(Matching(user_, "*"), userBefore);
   EXPECT_TRUE(TempLeftovers().empty()) << ::testing::PrintToString(TempLeftovers());
 }
@@ -599,7 +599,7 @@ TEST_F(DocTest, AFullDiskLeavesTheOldFileWhole) {
   const std::string path = MakeZnd("big.znd", 2);
   const std::string before = ReadFile(path);
   ASSERT_GT(fileModule::OpenFile(path), 0);
-  const int16_t tag = Reading::ActiveDocTag();
+  const int16_t tag = Docs().ActiveDocTag();
   // A large page, so that the saved file outgrows the limit.
   const std::string large = dir_ + "/large.tif";
   WriteTiff(large, 1, 1600, 1600, 24);
@@ -645,7 +645,7 @@ TEST_F(DocTest, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFileWhole) {
     ASSERT_GE(pid, 0);
     if (pid == 0) {
       if (fileModule::OpenFile(path) <= 0) ::_exit(2);
-      const int16_t tag = Reading::ActiveDocTag();
+      const int16_t tag = Docs().ActiveDocTag();
       fileModule::RemoveCurrentPage(tag);  // one page fewer
       Doc(tag).MarkDirty();
       // The alarm ends the process wherever the save is, as a kill does.
@@ -729,7 +729,7 @@ TEST_F(DocTest, WhatKilledSavesLeftBesideADocumentGoesAtTheNextSaveThereButALive
     ASSERT_GE(pid, 0);
     if (pid == 0) {
       if (fileModule::OpenFile(path) <= 0) ::_exit(2);
-      const int16_t tag = Reading::ActiveDocTag();
+      const int16_t tag = Docs().ActiveDocTag();
       itimerval timer{};
       timer.it_value.tv_usec = delayUs;
       ::setitimer(ITIMER_REAL, &timer, nullptr);
@@ -753,7 +753,7 @@ TEST_F(DocTest, WhatKilledSavesLeftBesideADocumentGoesAtTheNextSaveThereButALive
   LiveSave live(dir_);
   const auto save = [&] {
     ASSERT_GT(fileModule::OpenFile(path), 0);
-    const int16_t tag = Reading::ActiveDocTag();
+    const int16_t tag = Docs().ActiveDocTag();
     Doc(tag).MarkDirty();
     ASSERT_EQ(fileModule::SaveFile(tag), fileModule::kSaved);
     fileModule::CloseDoc(tag);
@@ -783,7 +783,7 @@ TEST_F(DocTest, ASaveKeepsWhoMayReadTheDocumentAndGoesThroughItsLink) {
     // A save cut off before left its part file beside the document.
     WriteFile(dir_ + "/Z~TS1.zbk.part", "cut off");
     ASSERT_GT(fileModule::OpenFile(path), 0);
-    const int16_t tag = Reading::ActiveDocTag();
+    const int16_t tag = Docs().ActiveDocTag();
     Doc(tag).MarkDirty();
     ASSERT_EQ(fileModule::SaveFile(tag), fileModule::kSaved) << c.name;
     struct stat st {};
@@ -798,17 +798,17 @@ TEST_F(DocTest, ASaveKeepsWhoMayReadTheDocumentAndGoesThroughItsLink) {
   const std::string before = ReadFile(locked);
   ASSERT_GT(fileModule::OpenFile(locked), 0);
   notices.texts.clear();
-  EXPECT_EQ(fileModule::SaveFile(Reading::ActiveDocTag()), fileModule::kNotSaved);
+  EXPECT_EQ(fileModule::SaveFile(Docs().ActiveDocTag()), fileModule::kNotSaved);
   EXPECT_EQ(notices.texts, std::vector<std::string>{"Cannot replace a read-only file."});
   EXPECT_TRUE(ReadFile(locked) == before);
-  fileModule::CloseDoc(Reading::ActiveDocTag());
+  fileModule::CloseDoc(Docs().ActiveDocTag());
   // A document opened through a link is saved to the link's file.
   const std::string real = MakeZnd("real.znd", 1);
   ::mkdir((dir_ + "/links").c_str(), 0700);
   const std::string link = dir_ + "/links/shown.znd";
   ASSERT_EQ(::symlink("../real.znd", link.c_str()), 0);
   ASSERT_GT(fileModule::OpenFile(link), 0);
-  const int16_t tag = Reading::ActiveDocTag();
+  const int16_t tag = Docs().ActiveDocTag();
   fileModule::SetPropValueInObjTag(*Doc(tag).CurrentPage(), "Saved", "through");
   Doc(tag).MarkDirty();
   ASSERT_EQ(fileModule::SaveFile(tag), fileModule::kSaved);
@@ -833,7 +833,7 @@ TEST_F(DocTest, ADamagedDocumentSavesWhatCanBeReadAndSaysWhatCouldNot) {
   WriteFile(path, bytes);
   ASSERT_FALSE(Docs().Store().CheckStoreFile(path, 1));
   ASSERT_GT(fileModule::OpenFile(path), 0);
-  const int16_t tag = Reading::ActiveDocTag();
+  const int16_t tag = Docs().ActiveDocTag();
   fileModule::SetPropValueInObjTag(*Doc(tag).CurrentPage(), "Work", "kept");
   Doc(tag).MarkDirty();
   notices.texts.clear();
@@ -861,7 +861,7 @@ TEST_F(DocTest, TheLeftoversOfAKilledSaveGoAfterTheBackupIsDealtWith) {
   fileModule::RestoreCrashBackups();
   // One backup is offered, once: the attempt file is none.
   EXPECT_EQ(notices.texts.size(), 1u);
-  EXPECT_EQ(Reading::CountOpenDocs(), 1);
+  EXPECT_EQ(Docs().CountOpenDocs(), 1);
   EXPECT_EQ(Matching(user_, "*Z~TS*").size(), 0u);
   EXPECT_EQ(Matching(user_, ".Z~T*").size(), 0u);
   EXPECT_EQ(Matching(user_, "Z~T2.zbk").size(), 1u);  // the restored document's file
@@ -871,7 +871,7 @@ TEST_F(DocTest, TheLeftoversOfAKilledSaveGoAfterTheBackupIsDealtWith) {
 TEST_F(DocTest, PageChangesClampAndADamagedPageCanBeRemoved) {
   const std::string path = MakeZnd("five.znd", 5);
   ASSERT_GT(fileModule::OpenFile(path), 0);
-  const int16_t tag = Reading::ActiveDocTag();
+  const int16_t tag = Docs().ActiveDocTag();
   app::DocModel& doc = Doc(tag);
   auto at = [&] { return doc.CurrentPage()->PageNumber(); };
   fileModule::GoToPage(tag, 99);
@@ -932,10 +932,10 @@ TEST_F(DocTest, APageTurnCommitsOnlyTheChangesOfThePageLeftAndBeforeTheNextPage)
     // The child dies as the next page becomes current, before it is shown.
     if (fileModule::OpenFile(path) <= 0) ::_exit(2);
     MarkCache cache;
-    Doc(Reading::ActiveDocTag()).AddObserver(&cache);
+    Doc(Docs().ActiveDocTag()).AddObserver(&cache);
     cache.unstored = "Note=on page 1";
     cache.pageChanging = [] { ::kill(::getpid(), SIGKILL); };
-    fileModule::GoToPage(Reading::ActiveDocTag(), 2);
+    fileModule::GoToPage(Docs().ActiveDocTag(), 2);
     ::_exit(3);
   }
   int status = 0;
@@ -951,7 +951,7 @@ TEST_F(DocTest, APageTurnCommitsOnlyTheChangesOfThePageLeftAndBeforeTheNextPage)
   std::remove(left[0].c_str());
 
   ASSERT_GT(fileModule::OpenFile(path), 0);
-  const int16_t tag = Reading::ActiveDocTag();
+  const int16_t tag = Docs().ActiveDocTag();
   MarkCache cache;
   Doc(tag).AddObserver(&cache);
   const std::string working = Doc(tag).ZNDLFile()->TempFileName();
@@ -973,14 +973,14 @@ TEST_F(DocTest, APageTurnCommitsOnlyTheChangesOfThePageLeftAndBeforeTheNextPage)
   Doc(tag).RemoveObserver(&cache);
   EXPECT_TRUE(fileModule::CloseDoc(tag));
   ASSERT_GT(fileModule::OpenFile(path), 0);
-  EXPECT_EQ(fileModule::GetPropValueFromObjTag(*Doc(Reading::ActiveDocTag()).ZNDLFile(), "CurrentPage"),
+  EXPECT_EQ(fileModule::GetPropValueFromObjTag(*Doc(Docs().ActiveDocTag()).ZNDLFile(), "CurrentPage"),
             "2");
 }
 
 TEST_F(DocTest, NotePagesAreMadeOnDemandAndNumbered) {
   const std::string path = MakeZnd("notes.znd", 1);
   ASSERT_GT(fileModule::OpenFile(path), 0);
-  const int16_t tag = Reading::ActiveDocTag();
+  const int16_t tag = Docs().ActiveDocTag();
   app::DocModel& doc = Doc(tag);
   EXPECT_EQ(doc.HighestNoteID, 0);
   EXPECT_EQ(fileModule::GetPageForNote(tag, 0, false), nullptr);
@@ -1005,7 +1005,7 @@ TEST_F(DocTest, NotePagesAreMadeOnDemandAndNumbered) {
   ASSERT_EQ(fileModule::SaveFile(tag), fileModule::kSaved);
   fileModule::CloseDoc(tag);
   ASSERT_GT(fileModule::OpenFile(path), 0);
-  const int16_t again = Reading::ActiveDocTag();
+  const int16_t again = Docs().ActiveDocTag();
   EXPECT_EQ(Doc(again).HighestNoteID, 7);
   Doc(again).IsSubDocument = true;
   Doc(again).SubDocumentType = 2;
@@ -1018,7 +1018,7 @@ TEST_F(DocTest, NotePagesAreMadeOnDemandAndNumbered) {
 TEST_F(DocTest, ClosingAChangedDocumentSavesOnYes) {
   const std::string path = MakeZnd("close.znd", 2);
   ASSERT_GT(fileModule::OpenFile(path), 0);
-  const int16_t tag = Reading::ActiveDocTag();
+  const int16_t tag = Docs().ActiveDocTag();
   fileModule::SetPropValueInObjTag(*Doc(tag).CurrentPage(), "Kept", "yes");
   Doc(tag).MarkDirty();
   answers = {zt::mb::kAnswerYes};
@@ -1032,18 +1032,18 @@ TEST_F(DocTest, ClosingAChangedDocumentSavesOnYes) {
   // the changed window, No discards it and opens the file afresh.
   saved.reset();
   ASSERT_GT(fileModule::OpenFile(path), 0);
-  Doc(Reading::ActiveDocTag()).MarkDirty();
+  Doc(Docs().ActiveDocTag()).MarkDirty();
   answers = {zt::mb::kAnswerNo, zt::mb::kAnswerCancel};
   EXPECT_EQ(fileModule::OpenFile(path), -1);
-  EXPECT_TRUE(Doc(Reading::ActiveDocTag()).IsDirty());
+  EXPECT_TRUE(Doc(Docs().ActiveDocTag()).IsDirty());
   answers = {zt::mb::kAnswerNo, zt::mb::kAnswerNo};
   EXPECT_GT(fileModule::OpenFile(path), 0);
-  EXPECT_EQ(Reading::CountOpenDocs(), 1);
-  EXPECT_FALSE(Doc(Reading::ActiveDocTag()).IsDirty());
+  EXPECT_EQ(Docs().CountOpenDocs(), 1);
+  EXPECT_FALSE(Doc(Docs().ActiveDocTag()).IsDirty());
   // With the server lost a failed save still closes, and the working copy
   // stays for the next start.
   services.isServerLost = [] { return true; };
-  const int16_t last = Reading::ActiveDocTag();
+  const int16_t last = Docs().ActiveDocTag();
   const std::string working = Doc(last).ZNDLFile()->TempFileName();
   Doc(last).MarkDirty();
   Doc(last).FileSavePassword = "x";  // a save that is refused: only the own format
@@ -1068,7 +1068,7 @@ TEST_F(DocTest, SaveAsOffersTheFormatsThatKeepWhatTheDocumentHolds) {
     const std::string path = dir_ + "/" + c.name;
     WriteFile(path, c.name[0] == 'b' ? "{\\rtf1\\ansi words\\par}" : "words");
     ASSERT_GT(fileModule::OpenFile(path), 0);
-    const int16_t tag = Reading::ActiveDocTag();
+    const int16_t tag = Docs().ActiveDocTag();
     services.documentHas = [&](int16_t, app::DocContent what) {
       return c.bookmarks && what == app::DocContent::kBookmarks;
     };
@@ -1095,7 +1095,7 @@ TEST_F(DocTest, SavingAsTextAsksAboutWhatIsLost) {
   const std::string path = dir_ + "/rich.rtf";
   WriteFile(path, "{\\rtf1\\ansi rich\\par}");
   ASSERT_GT(fileModule::OpenFile(path), 0);
-  const int16_t tag = Reading::ActiveDocTag();
+  const int16_t tag = Docs().ActiveDocTag();
   services.documentHas = [](int16_t, app::DocContent what) {
     return what == app::DocContent::kBookmarks;
   };
@@ -1127,7 +1127,7 @@ TEST_F(DocTest, TheDocumentsOwnMarksAndColoursBringTheSaveLossQuestions) {
     d->Flush();
   }
   ASSERT_GT(fileModule::OpenFile(path), 0);
-  const int16_t tag = Reading::ActiveDocTag();
+  const int16_t tag = Docs().ActiveDocTag();
   std::string target = dir_ + "/marked.txt";
   answers = {zt::mb::kAnswerYes, zt::mb::kAnswerNo};  // footnotes: yes; highlighting: no
   EXPECT_EQ(fileModule::SaveFileAs(tag, target), fileModule::kNotSaved);
@@ -1151,7 +1151,7 @@ TEST_F(DocTest, TheDocumentsOwnMarksAndColoursBringTheSaveLossQuestions) {
   notices.texts.clear();
   target = dir_ + "/coloured.txt";
   answers = {zt::mb::kAnswerYes, zt::mb::kAnswerNo};  // formatting: yes; highlighting: no
-  EXPECT_EQ(fileModule::SaveFileAs(Reading::ActiveDocTag(), target), fileModule::kNotSaved);
+  EXPECT_EQ(fileModule::SaveFileAs(Docs().ActiveDocTag(), target), fileModule::kNotSaved);
   ASSERT_EQ(notices.texts.size(), 2u);
   EXPECT_NE(notices.texts[1].find("contains highlighting."), std::string::npos);
 }
@@ -1160,7 +1160,7 @@ TEST_F(DocTest, APdfOpensAsItsPagesPictures) {
   const std::string pdf = dir_ + "/two.pdf";
   doctest::WritePdf(pdf, 2);
   ASSERT_EQ(fileModule::OpenFile(pdf), fileModule::kKindPdf);
-  const int16_t tag = Reading::ActiveDocTag();
+  const int16_t tag = Docs().ActiveDocTag();
   EXPECT_EQ(PageCount(tag), 2);
   EXPECT_TRUE(Doc(tag).FormFileIsPicture());
   EXPECT_EQ(View(tag).PictureWidth(), 600);  // 2 inches at 300 dpi
@@ -1180,7 +1180,7 @@ TEST_F(DocTest, ATextDocumentSavesAsDocAndDocx) {
   const std::string path = dir_ + "/letter.rtf";
   WriteFile(path, "{\\rtf1\\ansi Dear reader\\par}");
   ASSERT_GT(fileModule::OpenFile(path), 0);
-  const int16_t tag = Reading::ActiveDocTag();
+  const int16_t tag = Docs().ActiveDocTag();
   std::vector<std::string> converted;
   TextBoxModule::SetWordConverter([&](const std::string& rtf, const std::string& target, int32_t) {
     converted.push_back(target);
@@ -1204,14 +1204,14 @@ TEST_F(DocTest, ATextDocumentSavesAsDocAndDocx) {
 TEST_F(DocTest, ASavedPageViewComesBackAndCanBeForgotten) {
   const std::string path = MakeZnd("view.znd", 2);
   ASSERT_GT(fileModule::OpenFile(path), 0);
-  const int16_t tag = Reading::ActiveDocTag();
+  const int16_t tag = Docs().ActiveDocTag();
   View(tag).RestoreView(120, 80, 150);
   fileModule::SavePageView();
   EXPECT_TRUE(Doc(tag).IsDirty());
   ASSERT_EQ(fileModule::SaveFile(tag), fileModule::kSaved);
   fileModule::CloseDoc(tag);
   ASSERT_GT(fileModule::OpenFile(path), 0);
-  const int16_t again = Reading::ActiveDocTag();
+  const int16_t again = Docs().ActiveDocTag();
   EXPECT_EQ(View(again).XScroll(), 120);
   EXPECT_EQ(View(again).ZoomPercent(), 150);
   fileModule::ForgetPageView();
@@ -1220,7 +1220,7 @@ TEST_F(DocTest, ASavedPageViewComesBackAndCanBeForgotten) {
   const std::string tiff = dir_ + "/p.tif";
   WriteTiff(tiff, 1);
   ASSERT_GT(fileModule::OpenFile(tiff), 0);
-  Doc(Reading::ActiveDocTag()).FormFileIsZNDLFile = false;
+  Doc(Docs().ActiveDocTag()).FormFileIsZNDLFile = false;
   fileModule::SavePageView();
   EXPECT_EQ(notices.texts.back(),
             "This image must be saved as a ZNDL file before you can save its view.");
@@ -1235,12 +1235,12 @@ TEST_F(DocTest, ADocumentTakesThePronunciationListOfItsFolder) {
   const std::string withList = MakeZnd("lesson.znd", 1);
   zt::testing::WriteFile(dir_ + "/pronunciations.srp", "");
   ASSERT_GT(fileModule::OpenFile(withList), 0);
-  EXPECT_EQ(Doc(Reading::ActiveDocTag()).LocalPronFile, dir_ + "/pronunciations.srp");
+  EXPECT_EQ(Doc(Docs().ActiveDocTag()).LocalPronFile, dir_ + "/pronunciations.srp");
 
   const std::string other = zt::testing::MakeTempDir("other");
   zt::testing::WriteFile(other + "/notes.txt", "Some words.");
   ASSERT_GT(fileModule::OpenFile(other + "/notes.txt"), 0);
-  EXPECT_EQ(Doc(Reading::ActiveDocTag()).LocalPronFile, "");
+  EXPECT_EQ(Doc(Docs().ActiveDocTag()).LocalPronFile, "");
 }
 
 }  // namespace
