@@ -10,6 +10,9 @@
 #include <cstdint>
 #include <string>
 
+namespace PrefFileModule {
+class PendingWrites;
+}
 namespace app {
 class Modes;
 }
@@ -22,7 +25,8 @@ class frmMDI;
 void FillFrameCommands(frmMDI& frame);
 
 // Shows or hides the command bar's main menu bar and saves the choice.
-void SetMainMenu(app::Modes& modes, bool visible);
+// The choice is stored (into pending when handed it).
+void SetMainMenu(app::Modes& modes, bool visible, PrefFileModule::PendingWrites* pending = nullptr);
 // Flips the main menu, unless it is the only bar left.
 void ToggleMainMenu(app::Modes& modes);
 // The toolbar pop-up at the mouse, for the right button while right-button

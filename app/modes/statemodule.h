@@ -22,6 +22,9 @@
 #include "app/frameface/commandids.h"
 #include "app/modes/statefacts.h"
 
+namespace varModule {
+class PendingMachineWrites;
+}
 namespace app {
 class Modes;
 }
@@ -230,8 +233,10 @@ class Modes {
   void ShowBarTool(const std::string& id, bool visible);
   void EnableBarTool(const std::string& id, bool enabled);
 
-  // The feature locks (featurelocks.h).
-  void UnpackLockFeatures(std::string_view text, bool persist, bool keepLocks);
+  // The feature locks (featurelocks.h); persisted through pending when
+  // handed it.
+  void UnpackLockFeatures(std::string_view text, bool persist, bool keepLocks,
+                          varModule::PendingMachineWrites* pending = nullptr);
 
  private:
   friend class StateModule::ScopedStateUpdatesSuspended;

@@ -44,8 +44,8 @@ asrModule::VoiceCommands& ProgramVoices::Commands() { return d_->commands; }
 app::SpeechPorts& ProgramVoices::VoiceSpeechPorts() { return d_->services; }
 VoiceSettingsFollowUps& ProgramVoices::SettingsFollowUps() { return d_->settings; }
 
-void VoiceSettingsFollowUps::LoadLanguageVoice(int32_t language) {
-  varModule::LoadLanguageVoice(voices_.Speech(), language);
+void VoiceSettingsFollowUps::LoadLanguageVoice(int32_t language, PrefFileModule::PendingWrites* pending) {
+  varModule::LoadLanguageVoice(voices_.Speech(), language, pending);
 }
 void VoiceSettingsFollowUps::ChangeReadingLanguage(int32_t language) {
   voices_.ChangeReadingLanguage(language);

@@ -20,6 +20,9 @@ class SpeechPorts;
 namespace asrModule {
 class VoiceCommands;
 }  // namespace asrModule
+namespace PrefFileModule {
+class PendingWrites;
+}  // namespace PrefFileModule
 
 namespace vocalonModule {
 
@@ -33,7 +36,7 @@ class VoiceSettingsFollowUps {
   // Both outlive this object.
   VoiceSettingsFollowUps(Voices& voices, asrModule::VoiceCommands& commands)
       : voices_(voices), commands_(commands) {}
-  void LoadLanguageVoice(int32_t language);
+  void LoadLanguageVoice(int32_t language, PrefFileModule::PendingWrites* pending);
   void ChangeReadingLanguage(int32_t language);
   void SetMessageVoice(int16_t voice);
   void SpeakMessage(const std::string& text);
