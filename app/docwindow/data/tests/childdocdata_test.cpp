@@ -47,7 +47,7 @@ class ChildDoc : public ::testing::Test {
   // The table that numbers untitled captions.
   doctest::NullDocPorts docPorts;
   Documents docs{docPorts};
-  DocModel model{1, std::make_unique<HeadlessDocView>()};
+  DocModel model{1, std::make_unique<HeadlessDocView>(), [] { return 1; }};
   std::vector<std::pair<std::string, bool>> tools;
   std::unique_ptr<ChildDocData> data;
 };
