@@ -19,6 +19,7 @@
 #include "app/modes/featurelocks.h"
 #include "app/textedit/wordconverter.h"
 #include "outside/docstore/pagemarkitem.h"
+#include "platform/core/eventloop.h"
 #include "platform/forms/dialogscript.h"
 #include "platform/forms/userinput.h"
 
@@ -903,6 +904,20 @@ TEST_F(DocTest, PageChangesClampAndADamagedPageCanBeRemoved) {
   fileModule::DeleteCurrentPage(Docs(), false);
   EXPECT_EQ(PageCount(tag), 1);
   EXPECT_EQ(notices.texts, std::vector<std::string>{"Cannot delete the only page in a ZNDL file!"});
+}
+
+// The pages around the one shown are decoded on a later turn of the loop;
+// a table gone by then is left alone (under the address checker a decode
+// that reached it would fail).
+TEST_F(DocTest, ANeighbourDecodeLeftForLaterOutlivesNoTable) {
+  const std::string path = MakeZnd("three.znd", 3);
+  const std::string other = dir_ + "/other";
+  ::mkdir(other.c_str(), 0700);
+  doctest::NullDocPorts ports;
+  auto table = std::make_unique<app::ScopedDocuments>(ports, other, temp_);
+  ASSERT_GT(fileModule::OpenFile(**table, path), 0);
+  table.reset();
+  EXPECT_GE(zt::EventLoop::Ui().RunPending(), 1);
 }
 
 // The window's mark cache as a page turn finds it: what the user changed
