@@ -202,6 +202,8 @@ std::string Load(const Row& row, const Value& v, app::SettingsQueries& queries) 
   return text;
 }
 
+// The rows in load order, made afresh for each walk over them: they point
+// at the setting variables and keep nothing between loads.
 std::vector<Row> BuildTable() {
   using T = Type;
   auto& s = Settings;
@@ -568,11 +570,6 @@ std::vector<Row> BuildTable() {
   return rows;
 }
 
-std::vector<Row>& Table() {
-  static std::vector<Row> table = BuildTable();
-  return table;
-}
-
 const std::string& NameOf(const Row& row, std::size_t i) {
   if (row.number == 66) return app::RMBItemNames[i];
   return row.values[i].name;
@@ -585,7 +582,7 @@ void LoadSettings(app::CommandBarPorts* menus, app::SettingsPorts& owners,
   const Around around{menus, owners, queries};
   PrefFileModule::DeferredWrites userWrites;
   DeferredMachineWrites machineWrites;
-  for (const Row& row : Table()) {
+  for (const Row& row : BuildTable()) {
     std::vector<std::string> texts;
     texts.reserve(row.values.size());
     // A failing row is reported and keeps its old values; the next row runs.
@@ -608,7 +605,7 @@ void LoadSettings(app::CommandBarPorts* menus, app::SettingsPorts& owners,
 
 std::vector<SettingsRowInfo> SettingsRows(app::SettingsQueries& queries) {
   std::vector<SettingsRowInfo> out;
-  for (const Row& row : Table()) {
+  for (const Row& row : BuildTable()) {
     SettingsRowInfo info{row.number, row.group, {}, {}, {}};
     for (std::size_t i = 0; i < row.values.size(); ++i) {
       info.names.push_back(NameOf(row, i));
