@@ -94,6 +94,7 @@ const char* const kHighlightNameValues[app::kHighlightCount] = {
 const char* const kHighlightNameDefaults[app::kHighlightCount] = {
     "Yellow highlight", "Green highlight", "Cyan highlight", "Magenta highlight",
     "Orange highlight", "Gray highlight",  "Red circle",     "Blue circle"};
+// The bar's ids of the highlighters' commands, which the settings caption.
 const char* const kHighlightCommands[app::kHighlightCount] = {
     "mnuHighlightYellow",  "mnuHighlightGreen",  "mnuHighlightCyan",
     "mnuHighlightMagenta", "mnuHighlightColorX", "mnuHighlightColorY",

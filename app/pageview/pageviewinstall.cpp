@@ -146,7 +146,7 @@ class InstalledPorts : public PageViewPorts {
     if (docs_.Doc(tag)) fileModule::GoToPreviousPage(tag);
   }
   // The View menu's checks of the annotation kinds shown.
-  void CheckTool(const std::string& id, bool checked) override { n_.Modes().CheckTool(id, checked); }
+  void CheckTool(app::CommandId id, bool checked) override { n_.Modes().CheckTool(id, checked); }
   void CheckToolbarButton(int16_t button, bool pressed) override { n_.Modes().CheckToolbarButton(button, pressed); }
   void RefreshImageHighlightsAndNotes(int16_t tag) override { n_.Highlights().RestoreImageHSNB(tag); }
   TextDimensions GetTextDimensions(int16_t tag) override {
