@@ -70,8 +70,11 @@ void AddPending(const std::string& path, std::string_view section, std::string_v
   ++gPending->count;
 }
 
-zt::prefs::PreferenceFile& Pref1() {
-  static zt::prefs::PreferenceFile control;
+// The preference file control for one operation on one file: it holds
+// nothing but the file its next call works on.
+zt::prefs::PreferenceFile PrefFileAt(const std::string& path) {
+  zt::prefs::PreferenceFile control;
+  control.FileName(path);
   return control;
 }
 
@@ -138,8 +141,7 @@ std::string Read(std::string_view keyPath, std::string_view valueName,
       result = *p;
       return;
     }
-    Pref1().FileName(path);
-    result = Pref1().GetValue(section, valueName, "");
+    result = PrefFileAt(path).GetValue(section, valueName, "");
   });
   Reported(what, [&] {
     if (result.empty() && !defaultValue.Text().empty()) {
@@ -184,8 +186,7 @@ void Write(std::string_view keyPath, std::string_view valueName, std::string_vie
     if (FileExists(path)) ClearReadOnly(path);
   });
   Reported(what, [&] {
-    Pref1().FileName(path);
-    if (!Pref1().SetValue(section, valueName, value)) {
+    if (!PrefFileAt(path).SetValue(section, valueName, value)) {
       LexicalModule::ErrorReporter(false, local ? "SaveToNamedLocalPrefFile: SetValue failed" + tail
                                                 : std::string("SaveToNamedPrefFile: SetValue failed"));
     }
@@ -199,8 +200,7 @@ void Delete(std::string_view keyPath, std::string_view valueName, bool local) {
   Reported(what, [&] {
     const std::string path = local ? FindLocalPrefFile() : FindPrefFile();
     if (FileExists(path)) ClearReadOnly(path);
-    Pref1().FileName(path);
-    if (!Pref1().DeleteEntry(section, valueName)) {
+    if (!PrefFileAt(path).DeleteEntry(section, valueName)) {
       zt::Raise(zt::errnum::kPathFileAccess, "The preference file could not be written");
     }
   });
@@ -411,8 +411,7 @@ bool DeferredWrites::Commit() {
     bool ok = false;
     zt::Guard("SaveToNamedPrefFile", [&] {
       if (FileExists(path)) ClearReadOnly(path);
-      Pref1().FileName(path);
-      ok = Pref1().SetValues(file.entries);
+      ok = PrefFileAt(path).SetValues(file.entries);
     });
     if (!ok) {
       all = false;

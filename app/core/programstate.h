@@ -54,7 +54,9 @@ struct ProgramState {
 extern ProgramState State;
 
 // What the menus need of the command bar; the main frame's bar hands it to
-// the procedures that build or caption its menus.
+// the procedures that build or caption its menus.  The tools are named by
+// the bar's own ids: the dictionary and language entries are added as the
+// menus are built, and the core sits below the typed command ids.
 class CommandBarPorts {
  public:
   virtual ~CommandBarPorts() = default;

@@ -94,6 +94,7 @@ const char* const kHighlightNameValues[app::kHighlightCount] = {
 const char* const kHighlightNameDefaults[app::kHighlightCount] = {
     "Yellow highlight", "Green highlight", "Cyan highlight", "Magenta highlight",
     "Orange highlight", "Gray highlight",  "Red circle",     "Blue circle"};
+// The bar's ids of the highlighters' commands, which the settings caption.
 const char* const kHighlightCommands[app::kHighlightCount] = {
     "mnuHighlightYellow",  "mnuHighlightGreen",  "mnuHighlightCyan",
     "mnuHighlightMagenta", "mnuHighlightColorX", "mnuHighlightColorY",
@@ -202,6 +203,8 @@ std::string Load(const Row& row, const Value& v, app::SettingsQueries& queries) 
   return text;
 }
 
+// The rows in load order, made afresh for each walk over them: they point
+// at the setting variables and keep nothing between loads.
 std::vector<Row> BuildTable() {
   using T = Type;
   auto& s = Settings;
@@ -568,11 +571,6 @@ std::vector<Row> BuildTable() {
   return rows;
 }
 
-std::vector<Row>& Table() {
-  static std::vector<Row> table = BuildTable();
-  return table;
-}
-
 const std::string& NameOf(const Row& row, std::size_t i) {
   if (row.number == 66) return app::RMBItemNames[i];
   return row.values[i].name;
@@ -585,7 +583,7 @@ void LoadSettings(app::CommandBarPorts* menus, app::SettingsPorts& owners,
   const Around around{menus, owners, queries};
   PrefFileModule::DeferredWrites userWrites;
   DeferredMachineWrites machineWrites;
-  for (const Row& row : Table()) {
+  for (const Row& row : BuildTable()) {
     std::vector<std::string> texts;
     texts.reserve(row.values.size());
     // A failing row is reported and keeps its old values; the next row runs.
@@ -608,7 +606,7 @@ void LoadSettings(app::CommandBarPorts* menus, app::SettingsPorts& owners,
 
 std::vector<SettingsRowInfo> SettingsRows(app::SettingsQueries& queries) {
   std::vector<SettingsRowInfo> out;
-  for (const Row& row : Table()) {
+  for (const Row& row : BuildTable()) {
     SettingsRowInfo info{row.number, row.group, {}, {}, {}};
     for (std::size_t i = 0; i < row.values.size(); ++i) {
       info.names.push_back(NameOf(row, i));

@@ -666,11 +666,13 @@ void frmChildDoc::CheckStickyOrTextNoteEditOptions(const AnnotationRef& a) {
   zt::Guard("frmChildDoc::CheckStickyOrTextNoteEditOptions", [&] {
     app::Modes& modes = n_.Modes();
     const bool e = a && IsEditable();
-    for (const char* id : {"mnuAnnPopupDelete", "mnuAnnPopupSticky", "mnuAnnPopupText", "mnuAnnPopupFixedWidth",
-                           "mnuAnnPopupAutoWidth"})
+    using Cmd = app::CommandId;
+    for (Cmd id : {Cmd::mnuAnnPopupDelete, Cmd::mnuAnnPopupSticky, Cmd::mnuAnnPopupText,
+                   Cmd::mnuAnnPopupFixedWidth, Cmd::mnuAnnPopupAutoWidth})
       modes.EnableTool(id, e);
     if (!a) {
-      for (const char* id : {"mnuAnnPopupCut", "mnuAnnPopupCopy", "mnuAnnPopupPaste"}) modes.EnableTool(id, false);
+      for (Cmd id : {Cmd::mnuAnnPopupCut, Cmd::mnuAnnPopupCopy, Cmd::mnuAnnPopupPaste})
+        modes.EnableTool(id, false);
       return;
     }
     const int16_t tag = DocTag();

@@ -471,7 +471,8 @@ void WindowNotes::CancelCreateNote() {
       if (frmChildDoc* w = WindowFor(t)) w->RestorePointers();
     modes_.EnableHighlighterButtons(true);
     for (int16_t b : {22, 21, 24}) modes_.CheckToolbarButton(b, false);
-    for (const char* id : {"mnuTransNote", "mnuStickyNote", "mnuAddSound"})
+    for (app::CommandId id :
+         {app::CommandId::mnuTransNote, app::CommandId::mnuStickyNote, app::CommandId::mnuAddSound})
       modes_.CheckTool(id, false);
   });
 }

@@ -266,7 +266,8 @@ void ShowToolbarPopup(int16_t button) {
     }
     zt::commandbar::Tavrix* bar = app::ActiveTB();
     if (!bar) return;
-    if (auto tool = bar->Tools().Find("mnuToolbarPopup")) bar->PopUp(*tool);
+    if (auto tool = bar->Tools().Find(app::CommandName(app::CommandId::mnuToolbarPopup)))
+      bar->PopUp(*tool);
   });
 }
 

@@ -110,13 +110,6 @@ std::vector<std::string_view> SplitFields(std::string_view text) {
 
 std::string Key() { return varModule::SettingsKey(kTestTakingGroup); }
 
-// The documents whose locks were applied in this run: they stay in force
-// when the machine locks are read again (a change of user).
-std::vector<std::string>& DocumentLocks() {
-  static std::vector<std::string> strings;
-  return strings;
-}
-
 void Unpack(ModeProgramPorts& host, std::string_view text, bool persist, bool keepLocks,
             bool fromDocument) {
   FeatureLockFlags& locks = FeatureLocks;
@@ -171,7 +164,6 @@ void Unpack(ModeProgramPorts& host, std::string_view text, bool persist, bool ke
 void ResetLockState() {
   FeatureLocks = {};
   LockFeaturesFromDocument = false;
-  DocumentLocks().clear();
 }
 
 bool* LockFlagOfField(FeatureLockFlags& flags, int field) {
@@ -308,8 +300,9 @@ void LoadLockSettingsFromMachine(app::ModeProgramPorts& host) {
       locks.*(f.member) = fieldOk && value;
     }
   }
-  // The locks of documents opened in this run stay in force.
-  for (const std::string& s : app::DocumentLocks())
+  // The locks of documents opened in this run stay in force (a change of
+  // user reads the machine's again).
+  for (const std::string& s : host.DocumentLocks())
     app::Unpack(host, s, false, true, true);
 }
 
@@ -344,7 +337,7 @@ namespace fileModule {
 void ApplyDocLockFeatures(app::ModeProgramPorts& host, std::string_view docLockValue) {
   if (docLockValue.empty()) return;
   zt::Guard("Toolbars::ApplyDocLockFeatures()", [&] {
-    app::DocumentLocks().emplace_back(docLockValue);
+    host.DocumentLocks().emplace_back(docLockValue);
     app::Unpack(host, docLockValue, false, true, true);
     app::LockFeaturesFromDocument = true;
     zt::ShowNotice("This document contains embedded Lock Features settings that have been applied.",

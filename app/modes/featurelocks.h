@@ -48,7 +48,8 @@ extern FeatureLockFlags FeatureLocks;
 extern bool LockFeaturesFromDocument;
 
 // Back to the state of a program that has just started: default flags, no
-// password, no document locks (a new run; tests).
+// password, no document's locks loaded (a new run; tests).  The locks the
+// documents brought are their host's (ModeProgramPorts::DocumentLocks).
 void ResetLockState();
 
 // The settings group of the locks.
@@ -83,8 +84,9 @@ std::string PackLockFeatures();
 namespace varModule {
 
 // Reads every lock (and the password hash when a password is in use) from
-// the machine settings; the locks of documents opened in this run stay in
-// force over them.  host takes the follow-ups in the program's windows.
+// the machine settings; the locks of documents opened in this run (the
+// host's DocumentLocks) stay in force over them.  host takes the
+// follow-ups in the program's windows.
 void LoadLockSettingsFromMachine(app::ModeProgramPorts& host);
 // Hashes and stores a new lock password (memory and machine settings);
 // false when the write failed (reported).
@@ -101,7 +103,8 @@ namespace fileModule {
 // Applies the locks a document carries (its "WinV10DocLF" value): a
 // document only adds locks; its password field is ignored.  Empty: no
 // locks, nothing happens.  Tells the user when locks were applied; host
-// takes the follow-ups in the program's windows.
+// keeps them among its DocumentLocks and takes the follow-ups in the
+// program's windows.
 void ApplyDocLockFeatures(app::ModeProgramPorts& host, std::string_view docLockValue);
 bool DocLockFeaturesLoaded();
 

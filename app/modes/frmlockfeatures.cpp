@@ -39,9 +39,11 @@ constexpr Category kCategories[7] = {
 // What a save refreshes: open is a document open, image an image document.
 using Refresh = void (*)(app::Modes& modes, bool flag, bool open, bool image);
 
-void EnableAll(app::Modes& modes, std::initializer_list<const char*> ids,
+using Cmd = app::CommandId;
+
+void EnableAll(app::Modes& modes, std::initializer_list<Cmd> ids,
                std::initializer_list<int16_t> buttons, bool on) {
-  for (const char* id : ids) modes.EnableTool(id, on);
+  for (Cmd id : ids) modes.EnableTool(id, on);
   for (int16_t b : buttons) modes.EnableToolbarButton(b, on);
 }
 
@@ -69,16 +71,16 @@ const ComboRow kRows[frmLockFeatures::kCombos] = {
      "Word Prediction:", &FeatureLockFlags::WordPredictionEnabled, "Enable word prediction",
      "Word prediction feature enabled", "Word prediction feature disabled",
      [](app::Modes& m, bool f, bool open, bool) {
-       EnableAll(m, {"mnuWordPrediction"}, {30}, f && open);
+       EnableAll(m, {Cmd::mnuWordPrediction}, {30}, f && open);
      }},
     {2, 2, "comboEditVocabEnabled", "Vocabulary List Editing:",
      &FeatureLockFlags::VocabularyListsEnabled, "Enable editing of Vocabulary Lists",
      "editing of vocabulary lists enabled", "editing of vocabulary lists disabled",
-     [](app::Modes& m, bool f, bool, bool) { EnableAll(m, {"mnuVocabularyLists"}, {}, f); }},
+     [](app::Modes& m, bool f, bool, bool) { EnableAll(m, {Cmd::mnuVocabularyLists}, {}, f); }},
     {2, 3, "comboSpellCheckEnabled", "Spell Check:", &FeatureLockFlags::SpellCheckEnabled,
      "Enable spell check", "Spell check feature enabled", "Spell check feature disabled",
      [](app::Modes& m, bool f, bool, bool) {
-       EnableAll(m, {"mnuSpellCheckPopup", "mnuSpellCheck", "mnuRankedSpelling"}, {29}, f);
+       EnableAll(m, {Cmd::mnuSpellCheckPopup, Cmd::mnuSpellCheck, Cmd::mnuRankedSpelling}, {29}, f);
      }},
     {2, 4, "comboAutoSpell", "Spell Check As You Type:", &FeatureLockFlags::AutoSpellEnabled,
      "Enable check spelling as you type.", "Check Spelling as you type enabled.",
@@ -89,56 +91,56 @@ const ComboRow kRows[frmLockFeatures::kCombos] = {
     {4, 1, "comboZoneEnabled", "Zone Editor:", &FeatureLockFlags::ZoneEditorEnabled,
      "Enable zone editor", "Zone editor enabled", "Zone editor disabled",
      [](app::Modes& m, bool f, bool, bool image) {
-       EnableAll(m, {"mnuZoneEditor", "mnuZoneEditorPopup"}, {37}, f && image);
+       EnableAll(m, {Cmd::mnuZoneEditor, Cmd::mnuZoneEditorPopup}, {37}, f && image);
      }},
     {4, 2, "comboUnderlyingTextEnabled", "Underlying Text Editing:",
      &FeatureLockFlags::UnderlyingTextEditingEnabled, "enable underlying text editing",
      "Underlying text editing enabled", "Underlying text editing disabled",
      [](app::Modes& m, bool f, bool, bool image) {
        EnableAll(m,
-                 {"mnuEditUnderlyingText", "mnuEditUnderlyingTextPopup", "mnuEditReplaceWord",
-                  "mnuRMBEditReplaceWord"},
+                 {Cmd::mnuEditUnderlyingText, Cmd::mnuEditUnderlyingTextPopup,
+                  Cmd::mnuEditReplaceWord, Cmd::mnuRMBEditReplaceWord},
                  {36}, f && image);
      }},
     {5, 1, "comboTTOpenLib", "Open from Universal Library:",
      &FeatureLockFlags::OpenFromLibraryEnabled, "Enable opening files from the universal library",
      "Opening files from the universal library enabled",
      "Opening files from the universal library disabled",
-     [](app::Modes& m, bool f, bool, bool) { EnableAll(m, {"mnuOpenFromLibrary"}, {}, f); }},
+     [](app::Modes& m, bool f, bool, bool) { EnableAll(m, {Cmd::mnuOpenFromLibrary}, {}, f); }},
     {5, 2, "comboTTSaveLib", "Save to Universal Library:", &FeatureLockFlags::SaveToLibraryEnabled,
      "Enable saving files to the universal library",
      "Saving files from the universal library enabled",
      "Saving files from the universal library disabled",
-     [](app::Modes& m, bool f, bool, bool) { EnableAll(m, {"mnuSaveToLibrary"}, {}, f); }},
+     [](app::Modes& m, bool f, bool, bool) { EnableAll(m, {Cmd::mnuSaveToLibrary}, {}, f); }},
     {5, 3, "comboTTConfigLib", "Configure Universal Library:",
      &FeatureLockFlags::ConfigureLibraryEnabled, "Enable configuration of the universal library",
      "Configuring the universal library enabled", "Configuring the universal library disabled",
-     [](app::Modes& m, bool f, bool, bool) { EnableAll(m, {"mnuConfigureLibrary"}, {}, f); }},
+     [](app::Modes& m, bool f, bool, bool) { EnableAll(m, {Cmd::mnuConfigureLibrary}, {}, f); }},
     {6, 1, "comboDictionaryEnabled", "Dictionary:", &FeatureLockFlags::DictionaryEnabled,
      "Enable dictionary", "Dictionary feature enabled", "Dictionary feature disabled",
      [](app::Modes& m, bool f, bool open, bool) {
-       EnableAll(m, {"mnuGetDefinition", "mnuGetWordPicture", "mnuGetDefinitionPopUp"}, {10},
-                 f && open);
-       EnableAll(m, {"mnuSelectDict"}, {}, f);
+       EnableAll(m, {Cmd::mnuGetDefinition, Cmd::mnuGetWordPicture, Cmd::mnuGetDefinitionPopUp},
+                 {10}, f && open);
+       EnableAll(m, {Cmd::mnuSelectDict}, {}, f);
      }},
     {6, 2, "comboSynonymsEnabled", "Synonyms:", &FeatureLockFlags::SynonymsEnabled,
      "Enable synonyms", "Synonym feature enabled", "Synonym feature disabled",
      [](app::Modes& m, bool f, bool open, bool) {
-       EnableAll(m, {"mnuGetSynonyms", "mnuGetSynonymsPopup"}, {11}, f && open);
+       EnableAll(m, {Cmd::mnuGetSynonyms, Cmd::mnuGetSynonymsPopup}, {11}, f && open);
      }},
     {7, 1, "comboCustomizeToolbars", "Customization:",
      &FeatureLockFlags::CustomizableToolbarsEnabled, "Enable customizable toolbars",
      "Customizable toolbars enabled", "Customizable toolbars disabled",
      [](app::Modes& m, bool f, bool, bool) {
        EnableAll(m,
-                 {"mnuCustomizeToolbars", "mnuToolbarPopupCustomize", "mnuButtonSet",
-                  "mnuToolbarPopupApplySet", "mnuToolbarPopupTB0", "mnuToolbarPopupTB1",
-                  "mnuToolbarPopupTB2", "mnuToolbarPopupTB3", "mnuCustomizeRMB"},
+                 {Cmd::mnuCustomizeToolbars, Cmd::mnuToolbarPopupCustomize, Cmd::mnuButtonSet,
+                  Cmd::mnuToolbarPopupApplySet, Cmd::mnuToolbarPopupTB0, Cmd::mnuToolbarPopupTB1,
+                  Cmd::mnuToolbarPopupTB2, Cmd::mnuToolbarPopupTB3, Cmd::mnuCustomizeRMB},
                  {}, f);
      }},
     {7, 2, "comboUsageLogAccess", "Usage Log Access:", &FeatureLockFlags::UsageLogAccess,
      "Allow access to usage log", "Allow access to usage log.", "Don't allow access to usage log.",
-     [](app::Modes& m, bool f, bool, bool) { EnableAll(m, {"mnuUsageLogOptions"}, {}, f); }},
+     [](app::Modes& m, bool f, bool, bool) { EnableAll(m, {Cmd::mnuUsageLogOptions}, {}, f); }},
     {7, 3, "comboEncryption", "File Encryption:", &FeatureLockFlags::FileEncryption,
      "Enable file encryption", "Allow file encryption.", "Don't allow file encryption.",
      [](app::Modes&, bool, bool, bool) {}},

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace app {
 
@@ -155,8 +156,8 @@ class AppBar {
 };
 
 // Program-state services the locks and the dialogs use: help, the help
-// companion window, the toolbar handles, the host's timers and the
-// reading language.
+// companion window, the toolbar handles, the host's timers, the reading
+// language and the locks the documents brought.
 class ModeProgramPorts {
  public:
   virtual ~ModeProgramPorts() = default;
@@ -172,6 +173,10 @@ class ModeProgramPorts {
   virtual void StopScanEndTimer() = 0;
   // The reading language (its voice, speed and setting follow).
   virtual void ChangeReadingLanguage(int32_t language) = 0;
+  // The packed locks of the documents opened in this run, in the order
+  // they came, kept for as long as the program runs: they stay in force
+  // when the machine's locks are read again.
+  virtual std::vector<std::string>& DocumentLocks() = 0;
 };
 
 // The modes' neighbours.  Null frame parts stand for a program without

@@ -272,8 +272,8 @@ class ProgramQueuePorts final : public OCR::QueuePorts {
   }
   void ApplyActiveDocumentState() override { glue_.windows.Modes().ApplyActiveDocumentState(); }
   void SpeakControlText(const std::string& text) override { vocalonModule::SpeakControlText(text); }
-  void EnableTool(const std::string& command, bool enabled) override {
-    glue_.windows.Modes().EnableTool(command, enabled);
+  void EnableTool(app::CommandId id, bool enabled) override {
+    glue_.windows.Modes().EnableTool(id, enabled);
   }
   void UpdateThumbnail() override {
     const int16_t doc = glue_.documents.ActiveDocTag();

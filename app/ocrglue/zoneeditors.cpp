@@ -112,8 +112,10 @@ class ZoneEditorWindowPorts final : public zones::EditorPorts {
   }
   void SetZoneEditorState(bool on) override { windows_.Modes().SetZoneEditorState(on); }
   void SetHFEditorState(bool on) override { windows_.Modes().SetHFEditorState(on); }
-  void EnableCommand(const std::string& id, bool enabled) override { windows_.Modes().EnableTool(id, enabled); }
-  void ShowCommand(const std::string& id, bool shown) override { windows_.Modes().ShowTool(id, shown); }
+  void EnableCommand(app::CommandId id, bool enabled) override {
+    windows_.Modes().EnableTool(id, enabled);
+  }
+  void ShowCommand(app::CommandId id, bool shown) override { windows_.Modes().ShowTool(id, shown); }
   void ShowZoneHelp() override {
     app::ModalDialogGuard modal;
     frmZoneHelp help;

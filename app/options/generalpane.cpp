@@ -460,7 +460,7 @@ void GeneralPane::Save() {
     } else {
       varModule::SaveRegistrySetting(key, "ZNDLUserUnderneathWinUser", zt::vb::BoolText(v.askForUser));
     }
-    ports.EnableTool("mnuChangeUser", v.askForUser);
+    ports.EnableTool(app::CommandId::mnuChangeUser, v.askForUser);
   });
   step(kTip, [&] {
     app::Settings.TipOfTheDay = v.tipOfTheDay;

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "app/frameface/commandids.h"
+
 namespace Options {
 
 class OptionsPorts {
@@ -48,7 +50,7 @@ class OptionsPorts {
   virtual void CheckDragDropEnabled() = 0;
   virtual void ApplyVoiceCommandsSetting() = 0;
   virtual bool VoiceCommandsAvailable() = 0;
-  virtual void EnableTool(const std::string& tool, bool enabled) = 0;
+  virtual void EnableTool(app::CommandId id, bool enabled) = 0;
 
   // Word prediction: the phonetic map loaded or let go (and the
   // predictions refreshed while prediction is on); the list manager.
@@ -65,8 +67,8 @@ class OptionsPorts {
   // Highlighters: the command bar's tool names ("&1 Yellow highlight"),
   // the frame toolbars' tool tips by button key, and the extraction set-up
   // of highlights where the program has one.
-  virtual std::string ToolName(const std::string& id) = 0;
-  virtual void SetToolName(const std::string& id, const std::string& name) = 0;
+  virtual std::string ToolName(app::CommandId id) = 0;
+  virtual void SetToolName(app::CommandId id, const std::string& name) = 0;
   virtual void SetToolbarTip(const std::string& key, const std::string& tip) = 0;
   virtual bool ExtractSetupAvailable() = 0;
   virtual void ShowExtractSetup() = 0;

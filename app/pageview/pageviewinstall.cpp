@@ -146,7 +146,7 @@ class InstalledPorts : public PageViewPorts {
     if (docs_.Doc(tag)) fileModule::GoToPreviousPage(docs_, tag);
   }
   // The View menu's checks of the annotation kinds shown.
-  void CheckTool(const std::string& id, bool checked) override { n_.Modes().CheckTool(id, checked); }
+  void CheckTool(app::CommandId id, bool checked) override { n_.Modes().CheckTool(id, checked); }
   void CheckToolbarButton(int16_t button, bool pressed) override { n_.Modes().CheckToolbarButton(button, pressed); }
   void RefreshImageHighlightsAndNotes(int16_t tag) override { n_.Highlights().RestoreImageHSNB(tag); }
   TextDimensions GetTextDimensions(int16_t tag) override {
@@ -156,7 +156,7 @@ class InstalledPorts : public PageViewPorts {
   void CloseFootnote(int16_t tag) override { n_.Highlights().CloseFootnote(tag); }
   bool WPInterruptTraining() override { return n_.Spelling().WPInterruptTraining(); }
   Docuvant::PicturePtr AnchorPicture(const std::string& name, bool large) override {
-    return pageview::AnchorPicture(name, large);
+    return anchors_.Picture(name, large);
   }
   bool EditOCRActive() override { return n_.Ocr().EditUnderlyingTextActive(); }
   void ExitEditOCRMode() override { n_.Ocr().ExitEditOCRMode(); }
@@ -289,6 +289,7 @@ class InstalledPorts : public PageViewPorts {
   PageViewProgramPorts& p_;
   PageViewSite& site_;
   Hidden background_, colour_;
+  AnchorPictures anchors_;
 };
 
 // The document window's calls into the page view: each turns the window's

@@ -109,7 +109,8 @@ struct ProgramFormats::Impl final : fileFormats::FormatsPorts, docwindow::Window
     mainframe::frmMDI* f = side.Frame();
     if (!f) return;
     if (const app::CommandTarget* run = f->Dispatcher().Find(app::CommandId::mnuReadTheWeb))
-      (*run)(app::CommandCall{"mnuReadTheWeb", "", 0, 0, address});
+      (*run)(app::CommandCall{std::string(app::CommandName(app::CommandId::mnuReadTheWeb)), "", 0,
+                              0, address});
   }
   uint32_t ColorNumberToRGB(int16_t number) override {
     return viewerModule::ColorNumberToRGB(number);

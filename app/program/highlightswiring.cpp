@@ -175,7 +175,7 @@ class HighlighterFrameBar final : public Highlight::HighlighterBar {
   void CheckToolbarButton(int16_t button, bool pressed) override {
     modes_.CheckToolbarButton(button, pressed);
   }
-  void CheckTool(const std::string& id, bool checked) override { modes_.CheckTool(id, checked); }
+  void CheckTool(app::CommandId id, bool checked) override { modes_.CheckTool(id, checked); }
 
  private:
   app::Modes& modes_;

@@ -131,9 +131,7 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   void CheckDragDropEnabled() override { docwindow::FollowDragDropSetting(docs, documents); }
   void ApplyVoiceCommandsSetting() override { voices.SettingsFollowUps().ApplyVoiceCommandsSetting(); }
   bool VoiceCommandsAvailable() override { return false; }
-  void EnableTool(const std::string& tool, bool enabled) override {
-    modes.EnableTool(tool, enabled);
-  }
+  void EnableTool(app::CommandId id, bool enabled) override { modes.EnableTool(id, enabled); }
   void SetPhoneticSpelling(bool on) override {
     WPModule::WordPrediction& wp = prediction.Module();
     if (on)
@@ -161,9 +159,11 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
       spelling.AutoSpell().autoSpellDisableAll();
   }
   void EditPersonalDictionary() override { spelling.Face().EditPrivateDictionary(); }
-  std::string ToolName(const std::string& id) override { return side.CommandTools().Name(id); }
-  void SetToolName(const std::string& id, const std::string& name) override {
-    side.CommandTools().SetName(id, name);
+  std::string ToolName(app::CommandId id) override {
+    return side.CommandTools().Name(std::string(app::CommandName(id)));
+  }
+  void SetToolName(app::CommandId id, const std::string& name) override {
+    side.CommandTools().SetName(std::string(app::CommandName(id)), name);
   }
   void SetToolbarTip(const std::string& key, const std::string& tip) override {
     side.SetToolbarButtonTip(key, tip);

@@ -91,7 +91,7 @@ class FramePort final : public WPModule::PredictionFrame {
     return varModule::ZNDLBox(text, prompt.empty() ? nullptr : &spoken, style & 0x0F,
                               icon ? std::optional<int>(icon) : std::nullopt, silent ? 1 : 0, nullptr);
   }
-  void CheckTool(const std::string& id, bool on) override { modes_.CheckTool(id, on); }
+  void CheckTool(app::CommandId id, bool on) override { modes_.CheckTool(id, on); }
   void CheckToolbarButton(int id, bool pressed) override {
     modes_.CheckToolbarButton(static_cast<int16_t>(id), pressed);
   }

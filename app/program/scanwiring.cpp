@@ -130,10 +130,8 @@ class Ports final : public captureModule::CapturePorts {
       captureModule::SetUpNoScanner(modes_);
     }
   }
-  void EnableTool(const std::string& id, bool enabled) override {
-    modes_.EnableTool(id, enabled);
-  }
-  void CheckTool(const std::string& id, bool checked) override { modes_.CheckTool(id, checked); }
+  void EnableTool(app::CommandId id, bool enabled) override { modes_.EnableTool(id, enabled); }
+  void CheckTool(app::CommandId id, bool checked) override { modes_.CheckTool(id, checked); }
   void SetHourglass(bool on) override {
     if (on) {
       text_.SetMousePointer(TextBoxModule::kPointerHourglass);

@@ -105,10 +105,10 @@ class MenusPort final : public Vocabulary::ListMenus {
     modes_.AddListEntry(id, caption, band);
   }
   void RemoveEntry(const std::string& id) override { StateModule::RemoveListEntry(id); }
-  void ShowTool(const std::string& id, bool visible) override { modes_.ShowBarTool(id, visible); }
-  void EnableTool(const std::string& id, bool enabled) override {
+  void EnableEntry(const std::string& id, bool enabled) override {
     modes_.EnableBarTool(id, enabled);
   }
+  void ShowSeparator(app::CommandId id, bool visible) override { modes_.ShowBarTool(id, visible); }
 
  private:
   app::Modes& modes_;

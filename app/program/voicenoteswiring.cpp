@@ -25,7 +25,6 @@
 #include "app/modes/commandsets.h"
 #include "app/modes/statemodule.h"
 #include "app/ocrglue/ocrglue.h"
-#include "app/pageview/anchorpictures.h"
 #include "app/pageview/imaging.h"
 #include "app/pageview/pageviewports.h"
 #include "app/pageview/windowpart.h"
@@ -162,8 +161,9 @@ class ProgramVoiceNotes::Ports final : public SoundModule::VoiceNotePorts {
   int16_t TextColorNumber() override { return app::Settings.TextColorNumber; }
   uint32_t ColorRgb(int32_t colorNumber) override { return docwindow::ColorNumberToRGB(colorNumber); }
   int16_t AnchorSize() override { return Imaging::GetAnchorSize(site_); }
+  // The page view's own, so a note's anchor is the picture its pages draw.
   Docuvant::PicturePtr AnchorPicture(const std::string& name, bool large) override {
-    return pageview::AnchorPicture(name, large);
+    return site_.Ports().AnchorPicture(name, large);
   }
   void SpeakEntry(const std::string& text) override {
     vocalonModule::ShutUpAll();

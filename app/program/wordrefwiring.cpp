@@ -139,15 +139,31 @@ struct ProgramWordRef::Impl {
     void DeactivateVoiceCommands() override { p_.voices.DeactivateCommandSet(); }
     void RefreshVoiceCommands() override { p_.voices.RefreshASRCommandSet(); }
     void ApplyCommandState(DocTag d) override { p_.modes.SetStateForDocument(d, false); }
-    void AddMenuTool(const std::string& band, const std::string& id, const std::string& caption) override {
+    void AddMenuTool(const std::string& band, app::CommandId id,
+                     const std::string& caption) override {
+      StateModule::AddMenuTool(band, std::string(app::CommandName(id)), caption);
+    }
+    void RemoveMenuTool(const std::string& band, app::CommandId id) override {
+      StateModule::RemoveMenuTool(band, std::string(app::CommandName(id)));
+    }
+    void ShowTool(app::CommandId id, bool visible) override { p_.modes.ShowTool(id, visible); }
+    void EnableTool(app::CommandId id, bool enabled) override { p_.modes.EnableTool(id, enabled); }
+    void AddMenuEntry(const std::string& band, const std::string& id,
+                      const std::string& caption) override {
       StateModule::AddMenuTool(band, id, caption);
     }
-    void RemoveMenuTool(const std::string& band, const std::string& id) override {
+    void RemoveMenuEntry(const std::string& band, const std::string& id) override {
       StateModule::RemoveMenuTool(band, id);
     }
-    void ShowTool(const std::string& id, bool visible) override { p_.modes.ShowTool(id, visible); }
-    void EnableTool(const std::string& id, bool enabled) override { p_.modes.EnableTool(id, enabled); }
-    void CheckTool(const std::string& id, bool checked) override { p_.modes.CheckTool(id, checked); }
+    void ShowEntry(const std::string& id, bool visible) override {
+      p_.modes.ShowAddedTool(id, visible);
+    }
+    void EnableEntry(const std::string& id, bool enabled) override {
+      p_.modes.EnableAddedTool(id, enabled);
+    }
+    void CheckEntry(const std::string& id, bool checked) override {
+      p_.modes.CheckAddedTool(id, checked);
+    }
     // One pass of the window events; Escape, pressed anywhere in the main
     // window meanwhile, stops a running picture look-up.
     void LetEventsRun() override {

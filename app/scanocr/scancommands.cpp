@@ -26,13 +26,13 @@ void Inform(const std::string& text) {
   varModule::ZNDLBox(text, nullptr, zt::mb::kOk, zt::mb::kInformation);
 }
 
-constexpr const char* kScannerCommands[] = {
-    "mnuUseColor",      "mnuUseADF",       "mnuUseADFSingle", "mnuUseADFDouble",
-    "mnuBatchMode",     "mnuScanNew",      "mnuSetScanArea",  "mnuScanOptimization",
-    "mnuSelectScanner", "mnuNewImageFile", "mnuTwoPageMode",  "mnuDuplex"};
-constexpr const char* kScanningCommands[] = {
-    "mnuScanCancelScanning", "mnuScanNewColor", "mnuScanCancelScanningColor",
-    "mnuScanReplacePage",    "mnuReRecognize",  "mnuScanInsertScan"};
+constexpr Cmd kScannerCommands[] = {
+    Cmd::mnuUseColor,      Cmd::mnuUseADF,       Cmd::mnuUseADFSingle, Cmd::mnuUseADFDouble,
+    Cmd::mnuBatchMode,     Cmd::mnuScanNew,      Cmd::mnuSetScanArea,  Cmd::mnuScanOptimization,
+    Cmd::mnuSelectScanner, Cmd::mnuNewImageFile, Cmd::mnuTwoPageMode,  Cmd::mnuDuplex};
+constexpr Cmd kScanningCommands[] = {
+    Cmd::mnuScanCancelScanning, Cmd::mnuScanNewColor, Cmd::mnuScanCancelScanningColor,
+    Cmd::mnuScanReplacePage,    Cmd::mnuReRecognize,  Cmd::mnuScanInsertScan};
 
 }  // namespace
 
@@ -42,8 +42,8 @@ void SetUpScanner(app::Modes& m, bool colour) {
   m.ShowToolbarButton(1002, colour);
   m.ShowToolbarButton(1001, false);
   m.ShowToolbarButton(1003, false);
-  for (const char* id : kScannerCommands) m.EnableTool(id, true);
-  for (const char* id : kScanningCommands) m.EnableTool(id, false);
+  for (Cmd id : kScannerCommands) m.EnableTool(id, true);
+  for (Cmd id : kScanningCommands) m.EnableTool(id, false);
   m.ShowTool(app::CommandId::mnuScanNew, !colour);
   m.ShowTool(app::CommandId::mnuScanNewColor, colour);
   m.ShowTool(app::CommandId::mnuScanCancelScanning, false);
@@ -53,9 +53,9 @@ void SetUpScanner(app::Modes& m, bool colour) {
 void SetUpNoScanner(app::Modes& m) {
   for (int16_t b : {5, 1001, 1002, 1003}) m.EnableToolbarButton(b, false);
   for (int16_t b : {1001, 1002, 1003}) m.ShowToolbarButton(b, false);
-  for (const char* id : kScannerCommands) m.EnableTool(id, false);
-  for (const char* id : kScanningCommands) m.EnableTool(id, false);
-  for (const char* id : {"mnuScanCancelScanning", "mnuScanNewColor", "mnuScanCancelScanningColor"})
+  for (Cmd id : kScannerCommands) m.EnableTool(id, false);
+  for (Cmd id : kScanningCommands) m.EnableTool(id, false);
+  for (Cmd id : {Cmd::mnuScanCancelScanning, Cmd::mnuScanNewColor, Cmd::mnuScanCancelScanningColor})
     m.ShowTool(id, false);
 }
 

@@ -69,7 +69,9 @@ class ToolbarFrame {
   virtual zt::forms::Form* Window() = 0;
 };
 
-// The main window's command bar, by tool id.
+// The main window's command bar, by the bar's own tool ids: the toolbars
+// add tools to it as they run (the recent files, the toolbar sets), and a
+// catalogue command is named by app::CommandName.
 class CommandTools {
  public:
   virtual ~CommandTools() = default;

@@ -158,11 +158,13 @@ void ToolbarModule::SaveSeparatorPositions(int bar) {
 }
 
 void ToolbarModule::SetToolbarPopupNames() {
-  static const char* const kEntries[kBarCount] = {"mnuToolbarPopupTB0", "mnuToolbarPopupTB1",
-                                                  "mnuToolbarPopupTB2", "mnuToolbarPopupTB3"};
+  using Cmd = app::CommandId;
+  static constexpr Cmd kEntries[kBarCount] = {Cmd::mnuToolbarPopupTB0, Cmd::mnuToolbarPopupTB1,
+                                              Cmd::mnuToolbarPopupTB2, Cmd::mnuToolbarPopupTB3};
   for (int bar = 0; bar < kBarCount; ++bar) {
     zt::Guard("Toolbars::SetToolbarPopupNames()", [&] {
-      if (ports_.tools.Exists(kEntries[bar])) ports_.tools.SetName(kEntries[bar], layout_.names[bar]);
+      const std::string id(app::CommandName(kEntries[bar]));
+      if (ports_.tools.Exists(id)) ports_.tools.SetName(id, layout_.names[bar]);
     });
   }
 }
@@ -355,18 +357,21 @@ void ToolbarModule::ApplyToolbarLayout(bool save) {
   }
   zt::Guard("viewerModule::ApplyToolbarLayout()", [this] {
     app::Modes& modes = ports_.modes;
+    using Cmd = app::CommandId;
     const struct {
-      const char* prefix;
+      Cmd none, large, small, largeNoCaptions;
       bool visible;
       int16_t size;
-    } buttonBars[2] = {{"mnuToolbarPopupTB0", Bars.buttonBarOneVisible, Bars.buttonBarOneButtonSize},
-                       {"mnuToolbarPopupTB1", Bars.buttonBarTwoVisible, Bars.buttonBarTwoButtonSize}};
+    } buttonBars[2] = {
+        {Cmd::mnuToolbarPopupTB0None, Cmd::mnuToolbarPopupTB0Large, Cmd::mnuToolbarPopupTB0Small,
+         Cmd::mnuToolbarPopupTB0LargeNC, Bars.buttonBarOneVisible, Bars.buttonBarOneButtonSize},
+        {Cmd::mnuToolbarPopupTB1None, Cmd::mnuToolbarPopupTB1Large, Cmd::mnuToolbarPopupTB1Small,
+         Cmd::mnuToolbarPopupTB1LargeNC, Bars.buttonBarTwoVisible, Bars.buttonBarTwoButtonSize}};
     for (const auto& b : buttonBars) {
-      const std::string p = b.prefix;
-      modes.CheckTool(p + "None", !b.visible);
-      modes.CheckTool(p + "Large", b.visible && b.size == 0);
-      modes.CheckTool(p + "Small", b.visible && b.size == 1);
-      modes.CheckTool(p + "LargeNC", b.visible && b.size != 0 && b.size != 1);
+      modes.CheckTool(b.none, !b.visible);
+      modes.CheckTool(b.large, b.visible && b.size == 0);
+      modes.CheckTool(b.small, b.visible && b.size == 1);
+      modes.CheckTool(b.largeNoCaptions, b.visible && b.size != 0 && b.size != 1);
     }
     modes.CheckTool(app::CommandId::mnuToolbarPopupTB2, Bars.comboBarOneVisible);
     modes.CheckTool(app::CommandId::mnuToolbarPopupTB3, Bars.comboBarTwoVisible);

@@ -8,7 +8,9 @@
 // one and answers what the test is about.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/modes/statefacts.h"
 #include "app/modes/statemodule.h"
@@ -108,6 +110,8 @@ class NullModeProgramPorts : public app::ModeProgramPorts {
   void StartScanEndTimer(int32_t) override {}
   void StopScanEndTimer() override {}
   void ChangeReadingLanguage(int32_t) override {}
+  std::vector<std::string>& DocumentLocks() override { return documentLocks; }
+  std::vector<std::string> documentLocks;
 };
 
 // A mode state over the do-nothing neighbours, for a test whose subject

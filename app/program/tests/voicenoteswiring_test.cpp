@@ -26,7 +26,6 @@
 #include "app/frameface/frameface.h"
 #include "app/ocrglue/ocrglue.h"
 #include "app/options/optionsports.h"
-#include "app/pageview/anchorpictures.h"
 #include "app/pageview/pageviewports.h"
 #include "app/pageview/pageviewinstall.h"
 #include "app/pageview/tests/nullpageview.h"
@@ -235,9 +234,9 @@ TEST_F(VoiceNotesWiring, AVoiceNoteAtAPointIsDrawnFoundSavedAndDeleted) {
     return p ? *p : Docuvant::PicturePtr{};
   };
   rig_->voiceNotes.SelectSound(doc, id, true);
-  EXPECT_EQ(picture(), pageview::AnchorPicture("SoundSelected", large));
+  EXPECT_EQ(picture(), rig_->pageView.Ports().AnchorPicture("SoundSelected", large));
   rig_->voiceNotes.SelectSound(doc, id, false);
-  EXPECT_EQ(picture(), pageview::AnchorPicture("Sound", large));
+  EXPECT_EQ(picture(), rig_->pageView.Ports().AnchorPicture("Sound", large));
 
   frmChildDoc& again = Reopen(w);
   const int16_t doc2 = again.DocTag();
