@@ -165,12 +165,14 @@ void AddTextCommands(app::CommandRegistry& commands, app::Documents& table, Fram
       frmChildDoc* w = docwindow::Window(table, doc);
       // Only an editable text document takes a picture.
       if (!w || !w->IsDisplayingText() || !w->IsEditable()) return;
-      const std::string path = GetFile::FileDialog(
-          GetFile::kOpen,
-          "All Image Files|*.bmp;*.jpg;*.jpeg;*.wmf;*.ico;*.gif|Bitmap Files (*.bmp)|*.bmp|GIF Files "
-          "(*.gif)|*.gif|Icon Files (*.ico)|*.ico|JPEG Files (*.jpg; *.jpeg)|*.jpg;*.jpeg|WMF Files "
-          "(*.wmf)|*.wmf",
-          1, "", "");
+      const std::string path =
+          GetFile::FileDialog(table, GetFile::kOpen,
+                              "All Image Files|*.bmp;*.jpg;*.jpeg;*.wmf;*.ico;*.gif|Bitmap Files "
+                              "(*.bmp)|*.bmp|GIF Files "
+                              "(*.gif)|*.gif|Icon Files (*.ico)|*.ico|JPEG Files (*.jpg; "
+                              "*.jpeg)|*.jpg;*.jpeg|WMF Files "
+                              "(*.wmf)|*.wmf",
+                              1, "", "");
       if (path.empty()) return;
       ATX45Lib::ATX45& box = w->TextBox();
       box.SetSelect(false);

@@ -736,8 +736,8 @@ bool frmChildDoc::QueryUnload() {
   step([&] {
     std::string name = GetMyFileName();
     if (doc_->FormFileIsZNDLFile && doc_->ZNDLFile() && doc_->ZNDLFile()->IsUntitled())
-      name = fileModule::GetUntitledFileName("znd");
-    keep = fileModule::UnloadForm(IsDirty(), doc_->bIsUntitled(), name, tag);
+      name = fileModule::GetUntitledFileName(n_.Documents(), "znd");
+    keep = fileModule::UnloadForm(n_.Documents(), IsDirty(), doc_->bIsUntitled(), name, tag);
   });
   return !keep;
 }

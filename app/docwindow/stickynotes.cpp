@@ -369,9 +369,9 @@ void frmChildDoc::FlushStickyOrTextNote(int32_t nIndex) {
   zt::Guard("frmChildDoc::FlushStickyOrTextNote()", [&] {
     if (!data_ || !data_->Fields.objSelectedNote) return;
     const int32_t id = data_->Tables().GetNoteIdent(nIndex);
-    auto page = fileModule::GetPageForNote(DocTag(), id, false);
+    auto page = fileModule::GetPageForNote(n_.Documents(), DocTag(), id, false);
     if (!page) return;
-    const std::string temp = fileModule::GetUniqueTmpFileName();
+    const std::string temp = fileModule::GetUniqueTmpFileName(n_.Documents());
     data_->CacheHSN(false);
     ATX45Lib::TextDocument& box = Box(3);
     const AnnotationRef& a = data_->Fields.objSelectedNote;
@@ -419,7 +419,7 @@ void frmChildDoc::DeleteSelectedStickyOrTextNote() {
     n_.Ocr().InvalidatePageCaches();
     data_->Fields.objSelectedNote = nullptr;
     t.ImageControlRemoveNoteAnnotations();
-    if (id > 0) fileModule::DeleteNotePage(tag, id);
+    if (id > 0) fileModule::DeleteNotePage(n_.Documents(), tag, id);
     data_->CacheHSN(false);
     data_->UncacheHSN(false);
     MarkExtraDirty();

@@ -201,7 +201,7 @@ void UnderlyingEditWindows::EditWordText(int16_t doc, int32_t n, const std::stri
 }
 void UnderlyingEditWindows::FlushChanges(int16_t doc) {
   StorePage(ports_, doc);
-  fileModule::FlushUserChanges(doc);
+  fileModule::FlushUserChanges(windows_.Documents(), doc);
   windows_.ReadingAloud().ResetReadingString(true);
 }
 void UnderlyingEditWindows::ReadingTextStale(int16_t) {

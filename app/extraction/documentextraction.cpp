@@ -148,7 +148,7 @@ class WindowSource final : public ExtractionSource {
   }
   std::string FootnoteRtf(int32_t ident) override {
     return zt::GuardValue("ExtractNotesTextbox", std::string(), [&] {
-      auto page = fileModule::GetPageForNote(doc_, ident, false);
+      auto page = fileModule::GetPageForNote(docs_, doc_, ident, false);
       if (!page) return std::string();
       const std::string path = page->CopyRTFTextFromPage();
       std::optional<std::string> rtf = zt::files::ReadFile(path);
@@ -296,7 +296,7 @@ void DocumentExtraction::FocusDocument(int16_t doc) { n_.FocusDocument(doc); }
 NoteCounts DocumentExtraction::ExtractNotes(NoteKinds kinds) {
   const int16_t doc = ActiveDocTag();
   if (SourceIsCopyProtected(docs_, doc)) return {};
-  fileModule::FlushFootnote(doc);
+  fileModule::FlushFootnote(docs_, doc);
   WindowSource source(docs_, doc, n_, notes_);
   ATX45Lib::TextDocument* target = nullptr;
   const NoteCounts counts =

@@ -214,7 +214,9 @@ class ProgramQueuePorts final : public OCR::QueuePorts {
     if (w && bg) bg->SetPicture(w->Image().Picture());
   }
 
-  std::string GetUniqueTmpFileName() override { return fileModule::GetUniqueTmpFileName(); }
+  std::string GetUniqueTmpFileName() override {
+    return fileModule::GetUniqueTmpFileName(glue_.documents);
+  }
   void SafeKill(const std::string& file) override { fileModule::SafeKill(file); }
   void SaveTextPictureToPageViaBkgd(const OCR::PagePtr& page, const std::string& file) override {
     if (page) zt::Guard("SaveTextPictureToPageViaBkgd", [&] { page->CopyTextPictureToPage(file, true); });

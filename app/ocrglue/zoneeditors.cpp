@@ -319,7 +319,8 @@ class ZoneEditorWindowPorts final : public zones::EditorPorts {
     for (int32_t i = 1; i <= t.GetNumNotes(); ++i) {
       top = std::max(top, t.GetNoteIdent(i));
       if (t.GetNoteIdent(i) == -1 || t.GetNoteType(i) != kInvisibleZoneNote) continue;
-      zt::Guard("SaveOverrideZones", [&] { fileModule::DeleteNotePage(doc, t.GetNoteIdent(i)); });
+      zt::Guard("SaveOverrideZones",
+                [&] { fileModule::DeleteNotePage(docs_, doc, t.GetNoteIdent(i)); });
       t.SetNoteIdent(i, -1);
     }
     for (const ZoneEditor::OverrideNote& n : notes) {

@@ -140,10 +140,10 @@ class InstalledPorts : public PageViewPorts {
   void ResetCommandState() override { n_.Modes().ResetState(); }
   // Page Up above the page's top and Page Down past its end turn the page.
   void GoToNextPage(int16_t tag) override {
-    if (docs_.Doc(tag)) fileModule::GoToNextPage(tag);
+    if (docs_.Doc(tag)) fileModule::GoToNextPage(docs_, tag);
   }
   void GoToPreviousPage(int16_t tag) override {
-    if (docs_.Doc(tag)) fileModule::GoToPreviousPage(tag);
+    if (docs_.Doc(tag)) fileModule::GoToPreviousPage(docs_, tag);
   }
   // The View menu's checks of the annotation kinds shown.
   void CheckTool(app::CommandId id, bool checked) override { n_.Modes().CheckTool(id, checked); }
@@ -196,11 +196,11 @@ class InstalledPorts : public PageViewPorts {
   bool SaveShownPictureToPage(PageWindow& window) override {
     PageWindow* w = &window;
     const int16_t tag = w->Tag();
-    const std::string file = fileModule::GetUniqueFileNameInTemp("ZNDFill", "tif");
+    const std::string file = fileModule::GetUniqueFileNameInTemp(docs_, "ZNDFill", "tif");
     bool saved = false;
     zt::Guard("Imaging::SetRectColor()", [&] {
       Imaging::ImgControlSaveFile(w->Image(), file);
-      fileModule::SaveTextPictureToCurrentPage(tag, file, 1);
+      fileModule::SaveTextPictureToCurrentPage(docs_, tag, file, 1);
       saved = true;
     });
     fileModule::SafeKill(file);
@@ -219,10 +219,10 @@ class InstalledPorts : public PageViewPorts {
       if (!Imaging::BkgdImgControlLoadCPCPicture(site_, *page))
         throw zt::Error(481, "No black-and-white picture");
       bg->SetBitmapRectangle(r.left, r.top, r.right, r.bottom, colour);
-      const std::string file = fileModule::GetUniqueFileNameInTemp("ZNDFill", "tif");
+      const std::string file = fileModule::GetUniqueFileNameInTemp(docs_, "ZNDFill", "tif");
       try {
         Imaging::ImgControlSaveFile(*bg, file);
-        fileModule::SaveTextPictureToCurrentPage(tag, file, 1);
+        fileModule::SaveTextPictureToCurrentPage(docs_, tag, file, 1);
       } catch (...) {
         fileModule::SafeKill(file);
         throw;
@@ -253,7 +253,7 @@ class InstalledPorts : public PageViewPorts {
 #endif
     });
     bg->Clear();
-    fileModule::StampPageVersion(tag, page->PageNumber());
+    fileModule::StampPageVersion(docs_, tag, page->PageNumber());
     return compressed;
   }
   void ReRecognizeCurrentPage(int16_t tag) override {

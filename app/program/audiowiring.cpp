@@ -96,7 +96,9 @@ class ExportDocuments final : public audioexport::ExportDocuments {
   bool HoldsPageDocument(int16_t doc) override { return docs_.FormFileIsZNDLFile(doc); }
   bool ShowsPageImage(int16_t doc) override { return docs_.IsDisplayingPicture(doc); }
   int32_t PageOffset(int16_t doc) override { return docs_.PageOffset(doc); }
-  int32_t PageCount(int16_t doc) override { return fileModule::GetNumPages(doc); }
+  int32_t PageCount(int16_t doc) override {
+    return fileModule::GetNumPages(windows_.Documents(), doc);
+  }
   int32_t CurrentPage(int16_t doc) override { return docs_.CurrentPageNumber(doc); }
   int32_t SelectStartWord(int16_t doc) override { return windows_.PageView().SelectStartWord(doc); }
   int32_t SelectLength(int16_t doc) override { return windows_.PageView().SelectLength(doc); }
@@ -291,8 +293,9 @@ class CorrectionScan final : public listeditors::CorrectionScan {
 
 class EditorFrame final : public listeditors::EditorFrame {
  public:
-  EditorFrame(Reading::ProgramReading& reading, app::FrameFace& frame, PronunciationVoice& voice)
-      : reading_(reading), frame_(frame), voice_(voice) {}
+  EditorFrame(Reading::ProgramReading& reading, app::FrameFace& frame, PronunciationVoice& voice,
+              const docwindow::DocWindowPorts& windows)
+      : reading_(reading), frame_(frame), voice_(voice), windows_(windows) {}
   int MessageBox(const listeditors::EditorMessage& m) override {
     return Box(m.text, m.style, m.owner, m.prompt);
   }
@@ -306,13 +309,15 @@ class EditorFrame final : public listeditors::EditorFrame {
   void PronunciationTestRunning(bool running) override { voice_.testRunning = running; }
 
   std::string ListFileName(bool save) override {
-    return GetFile::FileDialog(save ? GetFile::kSave : GetFile::kOpen, "*.TXT|*.txt|", 1, "", "");
+    return GetFile::FileDialog(windows_.Documents(), save ? GetFile::kSave : GetFile::kOpen,
+                               "*.TXT|*.txt|", 1, "", "");
   }
 
  private:
   Reading::ProgramReading& reading_;
   app::FrameFace& frame_;
   PronunciationVoice& voice_;
+  const docwindow::DocWindowPorts& windows_;
 };
 
 // "Test All" goes on when the control has spoken an entry.
@@ -361,7 +366,7 @@ struct ProgramAudio::Impl {
         corrections(correctionList),
         voice(docs, windows, voices),
         scan(check),
-        editorFrame(reading, frame, voice),
+        editorFrame(reading, frame, voice, windows),
         editors({&pronunciations, &corrections, &voice, &scan, &editorFrame}),
         test(editors) {}
 

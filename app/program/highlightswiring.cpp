@@ -10,6 +10,7 @@
 #include "app/core/help.h"
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
+#include "app/documents/model/filemodule.h"
 #include "app/documents/wordlayer/virlayer.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/docwindowface.h"
@@ -100,6 +101,7 @@ class HighlightedWindow final : public Highlight::DocumentWindow {
   bool SelectionOnScreen(int32_t& x, int32_t& y) override {
     return ocrglue::SelectionOnScreen(w_, x, y);
   }
+  void GoToPage(int32_t page) override { fileModule::GoToPage(w_.Ports().Documents(), doc_, page); }
 
  private:
   static Highlight::PageBoxes BoxesOf(const Reading::ReadingPage& page) {

@@ -24,7 +24,7 @@ bool ProgramHost::DocumentOpen(int32_t docTag) {
   return docTag > 0 && docs_.Doc(static_cast<int16_t>(docTag)) != nullptr;
 }
 int32_t ProgramHost::PageCount(int32_t docTag) {
-  return DocumentOpen(docTag) ? fileModule::GetNumPages(static_cast<int16_t>(docTag)) : 0;
+  return DocumentOpen(docTag) ? fileModule::GetNumPages(docs_, static_cast<int16_t>(docTag)) : 0;
 }
 void ProgramHost::SetStatusText(const std::string& text) { frame_.SetStatusText(text); }
 

@@ -81,8 +81,8 @@ class WindowPorts final : public docwindow::PredictionDocWindows::Ports {
 class FramePort final : public WPModule::PredictionFrame {
  public:
   FramePort(pageview::PageViewSite& site, app::FrameFace& frame, TextBoxModule::TextWindows& text,
-            app::Modes& modes)
-      : frame_(frame), text_(text), site_(site), modes_(modes) {}
+            app::Modes& modes, const docwindow::DocWindowPorts& windows)
+      : frame_(frame), text_(text), site_(site), modes_(modes), windows_(windows) {}
   void SetStatusText(const std::string& text) override { frame_.SetStatusText(text); }
   void ClearStatusText() override { frame_.SetStatusText(""); }
   int MessageBox(const std::string& text, const std::string& prompt, int style, bool silent) override {
@@ -127,7 +127,8 @@ class FramePort final : public WPModule::PredictionFrame {
   }
   std::string FileDialog(int save, const std::string& filter, const std::string& fileName,
                          const std::string& folder) override {
-    return GetFile::FileDialog(static_cast<int16_t>(save), filter, 1, fileName, folder);
+    return GetFile::FileDialog(windows_.Documents(), static_cast<int16_t>(save), filter, 1,
+                               fileName, folder);
   }
   void ShowHelpTopic(const std::string& topic) override { HelpModule::ShowHelpTopic(topic); }
   void DoEvents() override { zt::forms::Runtime::DoEvents(); }
@@ -137,6 +138,7 @@ class FramePort final : public WPModule::PredictionFrame {
   TextBoxModule::TextWindows& text_;
   pageview::PageViewSite& site_;
   app::Modes& modes_;
+  const docwindow::DocWindowPorts& windows_;
 };
 
 class SpeechPort final : public WPModule::PredictionSpeech {
@@ -191,7 +193,7 @@ struct ProgramPrediction::Impl final {
       : site(pv),
         windowPorts(windows),
         documents(windows, windowPorts),
-        framePort(pv, frame, text, modes),
+        framePort(pv, frame, text, modes, windows),
         speech(voices),
         spellingPort(spelling, windows),
         ports{&documents, &framePort, &speech, &spellingPort, &vocabulary},

@@ -114,7 +114,8 @@ class ProgramPrinting::WindowPorts final : public Printing::DocumentPrintPorts {
   }
   bool WhiteText() override { return app::Settings.TextColorNumber == 15; }
   std::string ChoosePdfFile(const std::string& suggested) override {
-    return GetFile::FileDialog(GetFile::kSave, "*.PDF|*.pdf", 1, suggested, "");
+    return GetFile::FileDialog(printing_.Documents(), GetFile::kSave, "*.PDF|*.pdf", 1, suggested,
+                               "");
   }
   void RemoveFile(const std::string& path) override { fileModule::SafeKill(path); }
   void SetStatusText(const std::string& text) override { printing_.SetStatusText(text); }
@@ -161,7 +162,9 @@ int32_t ProgramPrinting::PageOffset(int16_t doc) {
   app::DocModel* m = Model(openDocuments_, doc);
   return m ? m->nPageOffset : 0;
 }
-int32_t ProgramPrinting::PageCount(int16_t doc) { return fileModule::GetNumPages(doc); }
+int32_t ProgramPrinting::PageCount(int16_t doc) {
+  return fileModule::GetNumPages(openDocuments_, doc);
+}
 bool ProgramPrinting::HasPrintableNotes(int16_t doc) { return !notes_.Notes(doc, 1, 99999999).empty(); }
 bool ProgramPrinting::HasHighlights(int16_t doc) { return !notes_.HighlightedText(doc, 1, 99999999).empty(); }
 bool ProgramPrinting::ConvertPageNum(const std::string& text, int32_t& value, int32_t offset) {
@@ -187,7 +190,7 @@ std::string ProgramPrinting::PrinterInformation(const std::string& printer) {
 }
 
 bool ProgramPrinting::ChoosePrinter(std::string& printer, std::string& pdfFile) {
-  return !GetFile::ShowPrinterDialog(&printer, &pdfFile);
+  return !GetFile::ShowPrinterDialog(openDocuments_, &printer, &pdfFile);
 }
 
 std::string ProgramPrinting::AskPdfFile(int16_t doc) { return documents_.AskPdfFile(doc); }

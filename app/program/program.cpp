@@ -394,7 +394,7 @@ struct Program {
     app::ModeProgramPorts& LockFollowUps() override { return p_.modes.TheModeProgramPorts(); }
     void SetStatusText(const std::string& text) override { p_.side.Face().SetStatusText(text); }
     app::ConvertedDocument ConvertToRtf(const std::string& path) override {
-      return p_.controls.ConvertToRtf(path);
+      return p_.controls.ConvertToRtf(p_.documents, path);
     }
     bool OpenURL(int16_t tag, const std::string& link) override {
       return fileFormats::OpenURL(p_.formats.Ports(), tag, link);
@@ -418,7 +418,7 @@ struct Program {
     // What the documents themselves store, the password prompt and the
     // file dialog of the document model.
     bool DocumentHas(int16_t tag, app::DocContent what) override {
-      return app::StoredDocumentHas(tag, what);
+      return app::StoredDocumentHas(p_.documents, tag, what);
     }
     bool PageHasMarks(int16_t tag) override { return app::HasPageMarks(*this, tag); }
     std::optional<std::string> AskOpenPassword(int attempt) override {
@@ -426,8 +426,8 @@ struct Program {
     }
     std::string FileDialog(int mode, const std::string& filter, int index,
                            const std::string& defaultPath, const std::string& firstFolder) override {
-      return GetFile::FileDialog(static_cast<int16_t>(mode), filter, static_cast<int16_t>(index),
-                                 defaultPath, firstFolder);
+      return GetFile::FileDialog(p_.documents, static_cast<int16_t>(mode), filter,
+                                 static_cast<int16_t>(index), defaultPath, firstFolder);
     }
     // Two-page scanning refuses multi-page TIFFs; the model's settings
     // (large message boxes, the encryption chosen last) are the user's own.

@@ -119,13 +119,14 @@ class FramePort final : public Vocabulary::VocabularyFrame {
   // documents: the windows' blocks on a list made from a document.
   FramePort(pageview::PageViewSite& site, ProgramPrediction& prediction, ProgramSpelling& spelling,
             docwindow::VocabularyWindows& documents, TextBoxModule::TextWindows& text,
-            vocalonModule::Voices& voices)
+            vocalonModule::Voices& voices, const docwindow::DocWindowPorts& windows)
       : prediction_(prediction),
         spelling_(spelling),
         documents_(documents),
         text_(text),
         site_(site),
-        voices_(voices) {}
+        voices_(voices),
+        windows_(windows) {}
   int MessageBox(const std::string& text, const std::string& prompt, int style) override {
     std::string spoken = prompt;
     const int icon = style & 0xF0;
@@ -161,7 +162,8 @@ class FramePort final : public Vocabulary::VocabularyFrame {
   }
   std::string FileDialog(int save, const std::string& filter, const std::string& fileName,
                          const std::string& folder) override {
-    return GetFile::FileDialog(static_cast<int16_t>(save), filter, 1, fileName, folder);
+    return GetFile::FileDialog(windows_.Documents(), static_cast<int16_t>(save), filter, 1,
+                               fileName, folder);
   }
   void ShowHelpTopic(const std::string& topic) override { HelpModule::ShowHelpTopic(topic); }
   bool HidePredictionWindow() override { return prediction_.HideWindowWhileOn(); }
@@ -186,6 +188,7 @@ class FramePort final : public Vocabulary::VocabularyFrame {
   TextBoxModule::TextWindows& text_;
   pageview::PageViewSite& site_;
   vocalonModule::Voices& voices_;
+  const docwindow::DocWindowPorts& windows_;
 };
 
 // What the vocabulary's windows ask of the highlighter, the page view and
@@ -248,7 +251,7 @@ struct ProgramVocabulary::Impl final : WPModule::PredictionVocabulary {
         menus(modes),
         windowPorts(pv, highlights, windows),
         documents(windows, windowPorts),
-        framePort(pv, predictionPart, spelling, documents, text, voices),
+        framePort(pv, predictionPart, spelling, documents, text, voices, windows),
         lists(Vocabulary::VocabularyPorts{&registry, &engine, &menus, &framePort, &documents}),
         searchSpeech(lists),
         editing(lists) {}

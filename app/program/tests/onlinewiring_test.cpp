@@ -128,7 +128,7 @@ TEST_F(OnlineWiring, AnArticleOpensInADocumentAndAClickedLinkReplacesIt) {
   const int16_t doc = 1;
   ASSERT_TRUE(WaitFor(doc, "Ada worked with"));
   EXPECT_EQ(rig->online.OnlineRefArticleDocTag(), doc);
-  app::DocModel* model = app::Docs().Doc(doc);
+  app::DocModel* model = (*docs)->Doc(doc);
   ASSERT_NE(model, nullptr);
   EXPECT_TRUE(model->IsDictionaryWindow);
 

@@ -115,7 +115,7 @@ TEST(ReadingJoints, EachLineOfAReferenceArticleOrWebPageIsAParagraph) {
 
     const int16_t article = run.Open(run.Write("Article.txt", lines));
     ASSERT_GT(article, 0);
-    app::Docs().Doc(article)->IsDictionaryWindow = true;
+    run.Documents().Doc(article)->IsDictionaryWindow = true;
     run.SelectActiveText(0, 0);
     run.Menu("mnuReadForward");
     EXPECT_EQ(run.ActiveTextSelStart(), 11);  // before "Beta two"
@@ -194,7 +194,7 @@ TEST(ReadingJoints, ANewReadingOfAPageTakesItsSelectionOff) {
     // The page comes through the page queue a moment after the open: the
     // user goes on once it is shown and its recognition has ended.
     ASSERT_TRUE(run.WaitUntil([&] {
-      return window.Data()->Fields.NumOcrPage > 0 && !app::Docs().Ports().ImageQueueBusy();
+      return window.Data()->Fields.NumOcrPage > 0 && !run.Documents().Ports().ImageQueueBusy();
     }));
     ASSERT_TRUE(window.IsDisplayingPicture());
     window.HighlightImageSelection(0);

@@ -198,8 +198,8 @@ TEST_F(UnderlyingWiring, TwoCorrectedWordsAreStoredAndSettledAfterANewRecognitio
   // Stored with the page.
   const int16_t tag = w.DocTag();
   std::string target = user_ + "/scan.znd";
-  ASSERT_EQ(fileModule::SaveFileAs(tag, target, true), fileModule::kSaved);
-  fileModule::CloseDoc(tag);
+  ASSERT_EQ(fileModule::SaveFileAs(rig_->docs, tag, target, true), fileModule::kSaved);
+  fileModule::CloseDoc(rig_->docs, tag);
   zt::forms::Runtime::DoEvents();
   frmChildDoc& again = Open(user_ + "/scan.znd");
   ASSERT_TRUE(zt::testing::RunLoopUntil(zt::EventLoop::Ui(), [&] { return again.Data()->Fields.NumOcrPage > 0; }));

@@ -130,7 +130,7 @@ TEST_F(WordRefWiringTest, ADefinitionOpensAReadOnlyDictionaryWindowShowingItsPag
   EXPECT_TRUE(script.Messages().empty()) << script.Messages().front().text;
   // The word at the caret was selected and looked up.
   EXPECT_EQ(source.TextBox1().SelText(), "ponies");
-  const int16_t tag = app::Docs().ActiveDocTag();
+  const int16_t tag = (*docs)->ActiveDocTag();
   ASSERT_NE(tag, sourceTag);
   frmChildDoc* w = docwindow::Window(**docs, tag);
   ASSERT_NE(w, nullptr);
@@ -153,14 +153,14 @@ TEST_F(WordRefWiringTest, ADefinitionOpensAReadOnlyDictionaryWindowShowingItsPag
   EXPECT_EQ(docwindow::Window(**docs, (*docs)->ActiveDocTag())->GetMyCaptionName(),
             "Definition of 'horse' from WordNet English Dictionary");
   EXPECT_TRUE(windows->CloseAllDocuments(true));
-  EXPECT_EQ(app::Docs().CountOpenDocs(), 1);
+  EXPECT_EQ((*docs)->CountOpenDocs(), 1);
 }
 
 TEST_F(WordRefWiringTest, ReadingAPageHearsItsOwnMarksAndStopsWhenTheWindowGoes) {
   if (!HaveWordData()) GTEST_SKIP() << "WordNet's data is not installed";
   OpenDocument();
   wordRef->Face().LexicalCommand("Definition");
-  const int16_t tag = app::Docs().ActiveDocTag();
+  const int16_t tag = (*docs)->ActiveDocTag();
   zt::lexical::DefinitionView* page = PageOf(tag);
   ASSERT_NE(page, nullptr);
   Reading::FrameReading& face = wordRef->ReadingFace();

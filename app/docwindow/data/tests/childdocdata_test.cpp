@@ -47,7 +47,8 @@ class ChildDoc : public ::testing::Test {
   // The table that numbers untitled captions.
   doctest::NullDocPorts docPorts;
   Documents docs{docPorts};
-  DocModel model{1, std::make_unique<HeadlessDocView>()};
+  DocModel model{1, std::make_unique<HeadlessDocView>(),
+                 [this] { return docs.NextUntitledNumber(); }};
   std::vector<bool> undo;  // each enabling of Undo
   std::unique_ptr<ChildDocData> data;
 };
