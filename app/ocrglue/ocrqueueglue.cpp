@@ -269,7 +269,9 @@ class ProgramQueuePorts final : public OCR::QueuePorts {
       w->PageEvents().HighlightImageSelection(scrollMode);
   }
   void ApplyActiveDocumentState() override { glue_.windows.Modes().ApplyActiveDocumentState(); }
-  void SpeakControlText(const std::string& text) override { vocalonModule::SpeakControlText(text); }
+  void SpeakControlText(const std::string& text) override {
+    if (glue_.speech) glue_.speech->SpeakControlText(text);
+  }
   void EnableTool(const std::string& command, bool enabled) override {
     glue_.windows.Modes().EnableTool(command, enabled);
   }

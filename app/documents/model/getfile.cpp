@@ -6,6 +6,7 @@
 #include "app/core/application.h"
 #include "app/core/apppaths.h"
 #include "app/documents/model/docwindows.h"
+#include "app/frameface/messagebox.h"
 #include "platform/core/errors.h"
 #include "platform/forms/filedialogs.h"
 
@@ -73,7 +74,7 @@ std::string FileDialog(int16_t mode, std::string filter, int16_t filterIndex,
   std::optional<std::string> chosen;
   {
     app::ModalDialogGuard modal;
-    app::App().Windows().HideMagnifier();
+    varModule::HideMagnifierForDialog();
     zt::Guard("ShowCommonDialog", [&] { chosen = zt::forms::ShowFileDialog(request); });
   }
   if (!chosen || chosen->empty()) return {};

@@ -236,7 +236,7 @@ int16_t OpenFile(const std::string& requested, bool asNew, const std::string& ca
     }
     if (ok) {
       doc.currentFileFormat = kind;
-      app::Users().LogServerEvent(300, path);
+      docs.Ports().LogServerEvent(300, path);
       UserLog::logUserEventError(300, doc.Caption(), "");
       if (!asNew && !noRecent) docs.Ports().AddRecentFile(path);
       FindLocalPronFile(docs, tag, path);
@@ -683,7 +683,7 @@ bool AddTIFFPageToDoc(const PageRequest& r) {
     }
     if (ok) {
       if (doc->CurrentPage()) StampPageVersion(r.tag, doc->CurrentPage()->PageNumber());
-      app::Users().LogServerEvent(304, r.tiffFile);
+      docs.Ports().LogServerEvent(304, r.tiffFile);
       // The working copy holds every added page at once.
       if (r.commit == PageRequest::Commit::kDurable)
         doc->ZNDLFile()->Flush();
