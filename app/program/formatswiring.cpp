@@ -147,7 +147,8 @@ struct ProgramFormats::Impl final : fileFormats::FormatsPorts, docwindow::Window
 ProgramFormats::ProgramFormats(pageview::PageViewSite& site, docwindow::DocumentWindows& windows,
                                mainframe::FrameSide& side, Reading::FrameReading& reading,
                                ProgramControls& controls, app::Modes& modes,
-                               app::Documents& documents, docwindow::WindowMagnifierPorts& magnifier)
+                               app::Documents& documents,
+                               docwindow::WindowMagnifierPorts& magnifier)
     : d_(std::make_unique<Impl>(site, windows, side, reading, controls, modes, documents,
                                 magnifier)) {}
 ProgramFormats::~ProgramFormats() = default;

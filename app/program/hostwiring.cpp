@@ -41,7 +41,9 @@ std::string ProgramHost::ActiveDocCaption() {
   frmChildDoc* w = docwindow::Window(docs_, docs_.ActiveDocTag());
   return w ? w->GetMyCaptionName() : std::string();
 }
-void ProgramHost::LogServerEvent(int code, const std::string& text) { users_.LogServerEvent(code, text); }
+void ProgramHost::LogServerEvent(int code, const std::string& text) {
+  users_.LogServerEvent(code, text);
+}
 bool ProgramHost::EditUnderlyingTextOn() {
   return (modes_.AppModeFlags() & StateModule::kEditUnderlyingText) != 0;
 }

@@ -213,7 +213,8 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   void ApplyMagnifierSettings() override { magnifier.ApplyChangedSettings(); }
   void RestoreReadingVoice() override {
     const int32_t language = app::ReadingLanguage();
-    voices.ActivateVoiceForLanguage(Language::GetLanguageVoice(language, voices.Languages()), language);
+    voices.ActivateVoiceForLanguage(Language::GetLanguageVoice(language, voices.Languages()),
+                                    language);
     voices.ChangeSpeedInternational(Language::GetLanguageSpeed(language));
   }
 

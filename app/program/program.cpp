@@ -173,9 +173,9 @@ struct Program {
         options(documents, pageView.Site(), side, reading, windows, toolbars.Face(),
                 toolbars.RecentFiles(), voices, spelling, prediction, highlights, scanning, ocr,
                 link, textTools, magnifier, modes, users, &extraction),
-        frameNeighbours{windows,  frameView, wordRef.ReadingFace(), voices,
-                        modes,    settingsFollowUps, settingsAnswers, usageLog,
-                        users,    feedback, voices.Languages()},
+        frameNeighbours{windows, frameView,         wordRef.ReadingFace(), voices,
+                        modes,   settingsFollowUps, settingsAnswers,       usageLog,
+                        users,   feedback,          voices.Languages()},
         receivers{wordRef.ReadingFace(), windows},
         audio(windows, windowNeighbours, reading, corrections, spelling.Check(), side.Face(),
               voices.Engine(), feedback),
@@ -279,7 +279,9 @@ struct Program {
     void ShutUpAll() override { p_.feedback.ShutUpAll(); }
     bool SpeakMessage(const std::string& text) override { return p_.feedback.SpeakMessage(text); }
     void HideMagnifier() override { p_.magnifier.HideMagnifier(); }
-    zt::forms::Form* MainWindow() override { return p_.startup ? p_.startup->MainWindow() : nullptr; }
+    zt::forms::Form* MainWindow() override {
+      return p_.startup ? p_.startup->MainWindow() : nullptr;
+    }
     Program& p_;
   };
 
@@ -370,7 +372,9 @@ struct Program {
     void GetServerLockFeatures() override { p_.network.GetServerLockFeatures(); }
     void LoadAutoSpellSetting() override { p_.spelling.AutoSpell().LoadAutoSpellSetting(); }
     void LoadNoteOptionsFromUserPrefs() override { p_.extraction.LoadNoteOptionsFromUserPrefs(); }
-    void LogServerEvent(int code, const std::string& text) override { p_.users.LogServerEvent(code, text); }
+    void LogServerEvent(int code, const std::string& text) override {
+      p_.users.LogServerEvent(code, text);
+    }
     Program& p_;
   };
 
@@ -436,7 +440,9 @@ struct Program {
     void ApplyDocToolbar(int16_t tag) override { p_.toolbars.ApplyDocToolbar(tag); }
     void SaveDocToolbar(int16_t tag) override { p_.toolbars.SaveDocToolbar(tag); }
     bool IsServerLost() override { return p_.network.IsServerLost(); }
-    void LogServerEvent(int code, const std::string& text) override { p_.users.LogServerEvent(code, text); }
+    void LogServerEvent(int code, const std::string& text) override {
+      p_.users.LogServerEvent(code, text);
+    }
     // What the documents themselves store, the password prompt and the
     // file dialog of the document model.
     bool DocumentHas(int16_t tag, app::DocContent what) override {
@@ -611,7 +617,7 @@ struct Program {
                            textWindows.Windows(), network, ocr, modes};
   ProgramHost host{documents, scanning, side.Face(), side, reading, modes, windowState, users};
   UsageLog usageLog{*this};
-  ProgramPageViewPorts pageViewNeighbours{zones,   search, highlights, textWindows.Windows(),
+  ProgramPageViewPorts pageViewNeighbours{zones,   search,  highlights, textWindows.Windows(),
                                           reading, feedback};
   SettingsAnswers settingsAnswers{*this};
   SettingsFollowUps settingsFollowUps{*this};
