@@ -119,9 +119,11 @@ void CheckAvailableDicts(app::LanguagePorts& voices) {
     });
   }
   const std::string& common = app::Paths.CommonFilesFolder;
-  if (!have0) have0 = AddAvailableDictionary(0, "WordNet English Dictionary", common + "/WordNet", voices);
+  if (!have0)
+    have0 = AddAvailableDictionary(0, "WordNet English Dictionary", common + "/WordNet", voices);
   if (!have1)
-    AddAvailableDictionary(1, "Collaborative International Dictionary of English", common + "/GCIDE", voices);
+    AddAvailableDictionary(1, "Collaborative International Dictionary of English",
+                           common + "/GCIDE", voices);
   st.DefaultDictionaryAvailable = have0;
 }
 

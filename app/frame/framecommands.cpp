@@ -277,8 +277,9 @@ void ToolbarToggleClicked(frmMDI& frame, int16_t bar) {
                      &Bars.comboBarTwoVisible};
     if (bar < 0 || bar > 3) return;
     *flags[bar] = !*flags[bar];
-    zt::Guard("frmMDI::ToolbarToggleClicked()",
-              [&] { Speak(frame.Ports(), (*flags[bar] ? "Showing " : "Hiding ") + ToolbarName(frame, bar)); });
+    zt::Guard("frmMDI::ToolbarToggleClicked()", [&] {
+      Speak(frame.Ports(), (*flags[bar] ? "Showing " : "Hiding ") + ToolbarName(frame, bar));
+    });
     frame.ApplyToolbarLayout();
   });
 }

@@ -35,7 +35,8 @@ class ProgramWindows final : public app::StartupWindows {
   // up (its first activation has run).  The user-name window asks the
   // neighbours' network client.
   ProgramWindows(FramePorts& neighbours, FrameSide& side, SpeechRoutePorts& receivers,
-                 vocalonModule::SpeechControl& speech, std::function<void(frmMDI&)> frameShown = {});
+                 vocalonModule::SpeechControl& speech,
+                 std::function<void(frmMDI&)> frameShown = {});
   ~ProgramWindows() override;
 
   bool HasUserNameWindow() const override { return true; }

@@ -12,7 +12,8 @@ void AddNetworkCommands(app::CommandRegistry& commands, FrameNetwork& network,
                         MailCommandPorts& ports) {
   // The row's number: 0 the text in the body, 1 the file attached.
   app::SpeechPorts& speech = commands.Speech();
-  commands.Add(app::CommandId::mnuMailRecipText, [&network, &ports, &speech](const app::CommandCall& call) {
+  commands.Add(app::CommandId::mnuMailRecipText, [&network, &ports,
+                                                  &speech](const app::CommandCall& call) {
     zt::Guard("frmMDI::mnuMailRecip_Click()", [&] {
       ports.StopReadingIfActive();
       if (ports.NoActiveDoc()) return;

@@ -378,7 +378,9 @@ struct ZoneEditors::Impl {
   Impl(app::Documents& documents, const docwindow::DocWindowPorts& windows,
        docwindow::WindowLookup& lookup, app::FrameFace& frame, pageview::PageViewSite& site,
        ProgramOcr& ocr, app::SpeechPorts& speech)
-      : ports(documents, windows, lookup, frame, site, ocr, speech), zoneEditor(ports), hfEditor(ports) {
+      : ports(documents, windows, lookup, frame, site, ocr, speech),
+        zoneEditor(ports),
+        hfEditor(ports) {
     ports.zoneEditor = &zoneEditor;
   }
   ZoneEditorWindowPorts ports;

@@ -135,7 +135,8 @@ void AddThumbnails(app::CommandRegistry& commands, FramePageView& view, PageComm
   commands.Add(Cmd::mnuPageThumbnail, [&view, &feedback](const app::CommandCall&) {
     zt::Guard("mnuPageThumbnail_Click", [&view, &feedback] {
       view.SetShowThumbnail(!view.ThumbnailPaneShown());
-      Speak(feedback, view.ThumbnailPaneShown() ? "Showing page thumbnail" : "Hiding page thumbnail");
+      Speak(feedback,
+            view.ThumbnailPaneShown() ? "Showing page thumbnail" : "Hiding page thumbnail");
     });
   });
   commands.Add(Cmd::mnuThumbnailView, [&view, &n, &feedback](const app::CommandCall&) {

@@ -77,14 +77,16 @@ void AddScanCommands(app::CommandRegistry& commands, FrameScanning& scanning,
     Speak(feedback, "Cancelling scanning");
     scanning.CancelScanCommand();
   });
-  commands.Add(Cmd::mnuScanReplacePage, [&scanning, &documents, &modes, &feedback](const app::CommandCall&) {
+  commands.Add(Cmd::mnuScanReplacePage, [&scanning, &documents, &modes,
+                                         &feedback](const app::CommandCall&) {
     if (modes.IsScanningState()) return;
     const int16_t t = documents.ActiveDocTag();
     if (t <= 0 || scanning.PreserveInfoRescan(t)) return;
     Speak(feedback, "Rescanning page");
     scanning.ScanCommand(-1, static_cast<int16_t>(documents.CurrentPageNumber(t)));
   });
-  commands.Add(Cmd::mnuScanInsertScan, [&scanning, &documents, &modes, &feedback](const app::CommandCall&) {
+  commands.Add(Cmd::mnuScanInsertScan, [&scanning, &documents, &modes,
+                                        &feedback](const app::CommandCall&) {
     if (modes.IsScanningState()) return;
     const int16_t t = documents.ActiveDocTag();
     if (t <= 0) return;
@@ -95,7 +97,8 @@ void AddScanCommands(app::CommandRegistry& commands, FrameScanning& scanning,
     }
     scanning.ScanCommand(static_cast<int16_t>(documents.CurrentPageNumber(t)), -1);
   });
-  commands.Add(Cmd::mnuInsertTiff, [&scanning, &documents, &modes, &feedback](const app::CommandCall&) {
+  commands.Add(Cmd::mnuInsertTiff, [&scanning, &documents, &modes,
+                                    &feedback](const app::CommandCall&) {
     if (modes.IsScanningState()) return;
     const int16_t t = documents.ActiveDocTag();
     if (t < 1) return;
@@ -143,7 +146,8 @@ void AddScanCommands(app::CommandRegistry& commands, FrameScanning& scanning,
     // Switching on shows the countdown until repeated scanning ends: what
     // is spoken is the mode the command leaves.
     scanning.SetBatchMode(!scanning.BatchMode());
-    Speak(feedback, scanning.BatchMode() ? "Repeated scanning mode enabled" : "Normal scaning mode");
+    Speak(feedback,
+          scanning.BatchMode() ? "Repeated scanning mode enabled" : "Normal scaning mode");
   });
   commands.Add(Cmd::mnuSelectScanner, [&scanning, &feedback](const app::CommandCall&) {
     Speak(feedback, "Showing scanner selection dialog");

@@ -20,7 +20,8 @@ void Speak(app::SpeechPorts& feedback, const std::string& text) { feedback.Speak
 void AddSpellingCommands(app::CommandRegistry& commands, FrameSpelling& spelling,
                          SpellingFrame& frame, SpellingDocuments& documents) {
   app::SpeechPorts& feedback = commands.Speech();
-  commands.Add(Cmd::mnuSpellCheck, [&spelling, &frame, &documents, &feedback](const app::CommandCall&) {
+  commands.Add(Cmd::mnuSpellCheck, [&spelling, &frame, &documents,
+                                    &feedback](const app::CommandCall&) {
     if (!frame.SpellCheckAllowed()) return;
     Speak(feedback, "Spell checking document");
     spelling.CheckDocument(documents.ActiveDocTag());

@@ -185,7 +185,8 @@ frmToolbars::frmToolbars(ToolbarModule& toolbars) : Form("frmToolbars"), d_(std:
       tab.size->Click = [this, t] { SetSize(t, d_->tabs[t].size->ListIndex()); };
       tab.size->GotFocus = [this, t] {
         const Impl::Tab& x = d_->tabs[t];
-        Speak(d_->toolbars, std::string(x.size->ListIndex() == 1 ? "Small " : "Large ") + x.name->Text() + " toolbar");
+        Speak(d_->toolbars, std::string(x.size->ListIndex() == 1 ? "Small " : "Large ") +
+                                x.name->Text() + " toolbar");
       };
     }
     tab.visible = &Add<CheckBox>("chkVisible" + n, &details);
@@ -194,7 +195,8 @@ frmToolbars::frmToolbars(ToolbarModule& toolbars) : Form("frmToolbars"), d_(std:
     tab.visible->Move(inner / 2 + 2300, 300, 1200, 315);
     tab.visible->GotFocus = [this, t] {
       const Impl::Tab& x = d_->tabs[t];
-      Speak(d_->toolbars, "Toolbar " + x.name->Text() + (x.visible->Value() ? " is visible" : " is not visible"));
+      Speak(d_->toolbars,
+            "Toolbar " + x.name->Text() + (x.visible->Value() ? " is visible" : " is not visible"));
     };
 
     tab.activeFrame = &Add<Frame>("fraActive" + n, tab.page);
@@ -248,13 +250,21 @@ frmToolbars::frmToolbars(ToolbarModule& toolbars) : Form("frmToolbars"), d_(std:
     tab.right->Click = [this, t] { MoveSelected(t, 1); };
     tab.clear->Click = [this, t] { ClearClicked(t); };
     tab.defaults->Click = [this, t] { DefaultClicked(t); };
-    tab.add->GotFocus = [this, t] { Speak(d_->toolbars, "Add the selected button to the " + d_->tabs[t].name->Text() + " toolbar"); };
-    tab.remove->GotFocus = [this, t] {
-      Speak(d_->toolbars, "Remove the selected button from the " + d_->tabs[t].name->Text() + " toolbar");
+    tab.add->GotFocus = [this, t] {
+      Speak(d_->toolbars,
+            "Add the selected button to the " + d_->tabs[t].name->Text() + " toolbar");
     };
-    tab.clear->GotFocus = [this, t] { Speak(d_->toolbars, "Remove all the buttons from the " + d_->tabs[t].name->Text() + " toolbar"); };
+    tab.remove->GotFocus = [this, t] {
+      Speak(d_->toolbars,
+            "Remove the selected button from the " + d_->tabs[t].name->Text() + " toolbar");
+    };
+    tab.clear->GotFocus = [this, t] {
+      Speak(d_->toolbars,
+            "Remove all the buttons from the " + d_->tabs[t].name->Text() + " toolbar");
+    };
     tab.defaults->GotFocus = [this, t] {
-      Speak(d_->toolbars, "Load the default settings for the " + d_->tabs[t].name->Text() + " toolbar");
+      Speak(d_->toolbars,
+            "Load the default settings for the " + d_->tabs[t].name->Text() + " toolbar");
     };
 
     Frame& inactive = Add<Frame>("fraInactive" + n, tab.page);

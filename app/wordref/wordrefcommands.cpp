@@ -29,7 +29,8 @@ void AddWordRefCommands(app::CommandRegistry& commands, FrameWordRef& wordRef,
                         WordRefCommandPorts& ports) {
   app::SpeechPorts& feedback = commands.Speech();
   commands.Add(Cmd::mnuGetDefinition, [&wordRef, &ports, &feedback](const app::CommandCall&) {
-    if (ports.DictionaryEnabled()) LookUp(feedback, wordRef, ports, "Getting definition", "Definition");
+    if (ports.DictionaryEnabled())
+      LookUp(feedback, wordRef, ports, "Getting definition", "Definition");
   });
   // The right-button menu's look-up: no speech, reading goes on.
   commands.Add(Cmd::mnuGetDefinitionPopUp, [&wordRef, &ports](const app::CommandCall&) {

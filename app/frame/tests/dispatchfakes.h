@@ -716,8 +716,8 @@ struct FakeFramePorts {
   // What the frame says, recorded.
   app::testing::SpeechRecorder speech;
   app::testing::NullLanguagePorts languages;
-  FramePorts neighbours{documents, view,     reading,         voices,   modes, settings,
-                        settingsQueries, usageLog, users, speech, languages};
+  FramePorts neighbours{documents,       view,     reading, voices, modes,    settings,
+                        settingsQueries, usageLog, users,   speech, languages};
   // Not in neighbours unless a test puts them there.
   FakeSpelling spelling{log};
   FakePrediction prediction{log};

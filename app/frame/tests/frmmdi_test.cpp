@@ -109,9 +109,9 @@ TEST_F(MainFrameTest, AFailingStepIsLoggedOnceAndTheLoadGoesOn) {
     using FakeVoices::FakeVoices;
     bool ActivateReadingVoice() override { throw zt::Error(5, "No voice"); }
   } voices{ran};
-  FramePorts n{docs,           fakes.view,     fakes.reading,  voices,       fakes.modes,
-               fakes.settings, fakes.settingsQueries, fakes.usageLog, fakes.users, fakes.speech,
-               fakes.languages};
+  FramePorts n{docs,        fakes.view,     fakes.reading,         voices,
+               fakes.modes, fakes.settings, fakes.settingsQueries, fakes.usageLog,
+               fakes.users, fakes.speech,   fakes.languages};
   frame = std::make_unique<frmMDI>(n, ZT_CATALOGUE_FILE, ZT_ICON_FOLDER);
   frame->EndRun = [this](int code) { ended.push_back(code); };
   FillFrameCommands(*frame);

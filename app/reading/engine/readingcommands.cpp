@@ -55,8 +55,8 @@ void AddReadingCommands(app::CommandRegistry& commands, FrameReading& reading,
   commands.Add(app::RunTimeCommand::kLangChoice, [&ports, &languages,
                                                  &feedback](const app::CommandCall& call) {
     ports.SetReadLanguage(call.number);
-    Speak(feedback,
-          "Reading language is " + Language::GetLangDisplayNameFromID(app::Settings.ReadingLanguage_v8));
+    Speak(feedback, "Reading language is " +
+                        Language::GetLangDisplayNameFromID(app::Settings.ReadingLanguage_v8));
     Language::ShowLanguageStatus(languages);
   });
   struct Mode {

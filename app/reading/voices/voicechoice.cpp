@@ -189,7 +189,9 @@ void SetVoiceInfo(vocalonModule::Voices& voices, int16_t voiceIndex, int32_t spe
 namespace vocalonModule {
 
 int16_t VoiceLanguages::GetVoiceCount() { return speech_.GetVoiceCount(); }
-int32_t VoiceLanguages::VoiceLanguage(int16_t voice) { return speech_.VocalonSpeakerLanguage(voice); }
+int32_t VoiceLanguages::VoiceLanguage(int16_t voice) {
+  return speech_.VocalonSpeakerLanguage(voice);
+}
 int16_t VoiceLanguages::FindVoiceIndex(int32_t language, const std::string& speaker,
                                        const std::string& maker) {
   return varModule::FindVoiceIndex(speech_, language, speaker, maker);

@@ -6,8 +6,8 @@
 // main frame's speed boxes and reading combo boxes, the reading engine, the
 // document windows, the Options dialog's speech test, scanning, the text
 // boxes' language control, the dictionary menus, the browser add-on, the
-// app bar and the classroom server's usage log.  The program gives its own to the voices (ProgramVoices); the
-// tests' null object answers "none".
+// app bar and the classroom server's usage log.  The program gives its own
+// to the voices (ProgramVoices); the tests' null object answers "none".
 
 #include <cstdint>
 #include <string>

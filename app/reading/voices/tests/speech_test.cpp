@@ -25,8 +25,12 @@ class SpeechTest : public VoicesFixture {
     Language::SetLanguageVoice(7, 3, V().Languages());
   }
   // The windows' spoken feedback, as the program hands it out.
-  void SpeakButtonName(const std::string& text) { program->VoiceSpeechPorts().SpeakButtonName(text); }
-  void SpeakControlText(const std::string& text) { program->VoiceSpeechPorts().SpeakControlText(text); }
+  void SpeakButtonName(const std::string& text) {
+    program->VoiceSpeechPorts().SpeakButtonName(text);
+  }
+  void SpeakControlText(const std::string& text) {
+    program->VoiceSpeechPorts().SpeakControlText(text);
+  }
   // A list file with the entries (find, replacement), not case-sensitive.
   std::string MakeList(const std::string& path,
                        const std::vector<std::pair<std::string, std::string>>& entries) {
