@@ -226,8 +226,8 @@ constexpr int32_t kFirstPage = 0, kLastPage = 999999999;
 }  // namespace
 
 DocumentExtraction::DocumentExtraction(app::Documents& docs, ExtractionPorts& neighbours,
-                                       Notes::NoteQueries& notes)
-    : docs_(docs), n_(neighbours), notes_(notes) {}
+                                       Notes::NoteQueries& notes, app::SpeechPorts& speech)
+    : docs_(docs), n_(neighbours), notes_(notes), speech_(speech) {}
 
 DocumentExtraction::~DocumentExtraction() = default;
 
@@ -467,7 +467,7 @@ bool DocumentExtraction::WritingSizesListed() {
   return list && list->ListCount() > 0;
 }
 
-void DocumentExtraction::SpeakButtonName(const std::string& text) { vocalonModule::SpeakButtonName(text); }
+void DocumentExtraction::SpeakButtonName(const std::string& text) { speech_.SpeakButtonName(text); }
 
 void DocumentExtraction::DisplayWarning(const std::string& message, const std::string& valueName,
                                         const std::string& caption) {

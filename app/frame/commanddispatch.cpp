@@ -80,7 +80,8 @@ bool Contains(const std::string& text, std::string_view part) {
 CommandDispatcher::CommandDispatcher(FramePorts& neighbours, DispatchFrame& frame)
     : n_(neighbours),
       frame_(frame),
-      ownRegistry_(neighbours.commands ? nullptr : std::make_unique<app::CommandRegistry>()),
+      ownRegistry_(neighbours.commands ? nullptr
+                                      : std::make_unique<app::CommandRegistry>(neighbours.speech)),
       registry_(neighbours.commands ? *neighbours.commands : *ownRegistry_) {
   registry_.Add(kExitCommand, [this](const CommandCall&) { ExitCommand(); });
 }
@@ -376,7 +377,7 @@ void CommandDispatcher::SpeakHighlightedTool(const zt::commandbar::Tool& tool) {
   if (tool.State() == 1) text += ", checked";
   if (!tool.Enabled()) text += ", disabled";
   if (!zt::text::EqualsNoCase(tool.ID(), app::CommandName(Cmd::mnuReadPausePopup))) {
-    vocalonModule::SpeakButtonName(text);
+    n_.speech.SpeakButtonName(text);
   }
 }
 

@@ -44,18 +44,18 @@ using Body = std::function<void(const CommandCall&)>;
 // The procedure of a command.
 void Fill(CommandDispatcher& d, app::Procedure id, Body body) { d.Fill(id, std::move(body)); }
 
-void Speak(const std::string& text) { vocalonModule::SpeakButtonName(text); }
+void Speak(FramePorts& n, const std::string& text) { n.speech.SpeakButtonName(text); }
 
 void FillFileCommands(CommandDispatcher& d) {
   FramePorts& n = d.Ports();
   Fill(d, Cmd::mnuOpen, [&n](const CommandCall&) {
-    Speak("Open file dialog");
+    Speak(n, "Open file dialog");
     // The files last downloaded are offered first.
     if (n.online && n.online->OfferDownloadedFiles()) return;
     n.documents.OpenFile("");
   });
   Fill(d, Cmd::mnuSaveAs, [&n](const CommandCall&) {
-    Speak("Save file as dialog");
+    Speak(n, "Save file as dialog");
     n.reading.ResetReading();
     n.documents.FileSaveAsCommand();
   });
@@ -66,7 +66,7 @@ void FillEditCommands(frmMDI& frame, CommandDispatcher& d) {
   docwindow::FrameDocuments& docs = n.documents;
   Fill(d, Cmd::mnuUndo, [&n, &docs](const CommandCall&) {
     if (docs.NoActiveDoc()) return;
-    Speak("Undoing last action");
+    Speak(n, "Undoing last action");
     const int16_t t = docs.ActiveDocTag();
     if (docs.IsDisplayingPicture(t)) return;
     if (!docs.CanUndo(t)) return;
@@ -100,7 +100,7 @@ void FillEditCommands(frmMDI& frame, CommandDispatcher& d) {
     }
     docs.SetDocEditingEnabled(t, !enabled);
     n.modes.CheckTool(app::CommandId::mnuEnableEditing, !enabled);
-    Speak(enabled ? "Disabling editing" : "Enabling editing");
+    Speak(n, enabled ? "Disabling editing" : "Enabling editing");
     n.modes.EnableTool(app::CommandId::mnuPageBreak, docs.IsTextDocument(t) && !enabled);
     docs.UpdateEditCommands(t);
   });
@@ -123,7 +123,7 @@ void FillWindowAndHelpCommands(frmMDI& frame, CommandDispatcher& d) {
         ArrangeRow{Cmd::mnuArrangeIcons, "Arranging icons", Arrange::ArrangeIcons, false}}) {
     Fill(d, a.id, [a, &frame, &n](const CommandCall&) {
       auto body = [&] {
-        Speak(a.speech);
+        Speak(n, a.speech);
         frame.ArrangeChildren(a.how);
         if (a.relayout) {
           zt::Guard("frmMDI::UpdateAllDocuments()", [&n] {
@@ -142,14 +142,14 @@ void FillWindowAndHelpCommands(frmMDI& frame, CommandDispatcher& d) {
   }
   Fill(d, Cmd::mnuHelpTopics, [&n](const CommandCall&) {
     n.reading.StopReading();
-    Speak("Showing help topics");
+    Speak(n, "Showing help topics");
     HelpModule::ShowHelpContents();
   });
   // The teacher's Lock Features window; the active document has the focus
   // again afterwards.
   Fill(d, Cmd::mnuMachineOptions, [&frame, &n](const CommandCall&) {
     if (n.reading.IsReading()) n.reading.StopReading();
-    Speak("Showing options");
+    Speak(n, "Showing options");
     const bool predicting = n.prediction && n.prediction->HideWindowWhileOn();
     {
       app::ModalDialogGuard modal;
@@ -168,7 +168,7 @@ void FillWindowAndHelpCommands(frmMDI& frame, CommandDispatcher& d) {
     options.Show(true);
   });
   Fill(d, Cmd::mnuAbout, [&n](const CommandCall&) {
-    Speak("Showing about box");
+    Speak(n, "Showing about box");
     n.voices.DeactivateCommandSet();
     {
       app::ModalDialogGuard modal;
@@ -202,10 +202,10 @@ void FillToolbarCommands(frmMDI& frame, CommandDispatcher& d) {
       int16_t& size = s.bar == 0 ? Bars.buttonBarOneButtonSize : Bars.buttonBarTwoButtonSize;
       const std::string name = ToolbarName(frame, s.bar);
       if (s.size < 0) {
-        Speak("Hiding " + name);
+        Speak(frame.Ports(), "Hiding " + name);
         visible = false;
       } else {
-        Speak((s.size == 1 ? "Showing small " : "Showing large ") + name);
+        Speak(frame.Ports(), (s.size == 1 ? "Showing small " : "Showing large ") + name);
         visible = true;
         size = s.size;
         // Captions come and go only with a rebuild.
@@ -218,14 +218,14 @@ void FillToolbarCommands(frmMDI& frame, CommandDispatcher& d) {
     Fill(d, bar == 2 ? Cmd::mnuToolbarPopupTB2 : Cmd::mnuToolbarPopupTB3,
          [bar, &frame](const CommandCall&) {
            bool& visible = bar == 2 ? Bars.comboBarOneVisible : Bars.comboBarTwoVisible;
-           Speak((visible ? "Hiding " : "Showing ") + ToolbarName(frame, bar));
+           Speak(frame.Ports(), (visible ? "Hiding " : "Showing ") + ToolbarName(frame, bar));
            visible = !visible;
            frame.ApplyToolbarLayout();
          });
   }
   Fill(d, Cmd::mnuMainMenu, [&frame](const CommandCall&) {
     ToggleMainMenu(frame.Ports().modes);
-    Speak(Bars.mainMenuVisible ? "Showing Main Menu" : "Hiding Main Menu");
+    Speak(frame.Ports(), Bars.mainMenuVisible ? "Showing Main Menu" : "Hiding Main Menu");
   });
 }
 
@@ -278,8 +278,9 @@ void ToolbarToggleClicked(frmMDI& frame, int16_t bar) {
                      &Bars.comboBarTwoVisible};
     if (bar < 0 || bar > 3) return;
     *flags[bar] = !*flags[bar];
-    zt::Guard("frmMDI::ToolbarToggleClicked()",
-              [&] { Speak((*flags[bar] ? "Showing " : "Hiding ") + ToolbarName(frame, bar)); });
+    zt::Guard("frmMDI::ToolbarToggleClicked()", [&] {
+      Speak(frame.Ports(), (*flags[bar] ? "Showing " : "Hiding ") + ToolbarName(frame, bar));
+    });
     frame.ApplyToolbarLayout();
   });
 }

@@ -43,6 +43,7 @@
 #include "app/pageview/pageviewface.h"
 #include "app/prediction/predictionface.h"
 #include "app/reading/engine/readingface.h"
+#include "app/reading/voices/readinglanguage.h"
 #include "app/reading/voices/readmenus.h"
 #include "app/reading/voices/voicesface.h"
 #include "app/spelling/spellingface.h"
@@ -397,9 +398,9 @@ void frmMDI::OnLoad() {
          if (ComboBars* bars = Combos()) bars->ResetSpinRepeat();
        }},
       {41, [this] { ShowMainMenuBar(); }},
-      {70, [] {
+      {70, [&n] {
          app::StartupInProgress = true;
-         varModule::InitGlobals();
+         varModule::InitGlobals(n.languages);
        }},
       {80, [&n] { varModule::InitStrings(n.settings); }},
       {130, [&n] { n.voices.ResetVoiceIndexes(); }},
@@ -527,8 +528,8 @@ void frmMDI::OnActivate() {
       if (n.network) n.network->GetServerRequests();
     });
   }
-  zt::Guard("MDIForm_Activate", [] {
-    if (!Language::LangIsEnglish(app::Languages().ReadingLanguage())) Language::ShowLanguageStatus();
+  zt::Guard("MDIForm_Activate", [&n] {
+    if (!Language::LangIsEnglish(app::ReadingLanguage())) Language::ShowLanguageStatus(n.languages);
   });
 }
 
@@ -589,9 +590,9 @@ void frmMDI::OnQueryUnload(bool& cancel, int) {
     if (ComboBars* bars = Combos()) bars->ApplyTypedSpeed(true);
   });
   // The user leaves: written while the usage log still takes events.
-  step([] {
+  step([&n] {
     UserLog::logUserEventError(kUsageLoggedOut, app::CurrentUserName, "");
-    app::Users().LogServerEvent(kUsageLoggedOut, app::CurrentUserName);
+    n.users.LogServerEvent(kUsageLoggedOut, app::CurrentUserName);
   });
   app::ProgramClosing = true;
   step([&n] {
@@ -866,7 +867,7 @@ void frmMDI::ShowFindBar() {
 bool frmMDI::FindBarVisible() const { return pctFind.Visible(); }
 
 void frmMDI::ShowLockFeatures() {
-  frmLockFeatures locks(d_->neighbours.modes);
+  frmLockFeatures locks(d_->neighbours.modes, d_->neighbours.speech);
   struct Showing {
     Showing(frmLockFeatures*& slot, frmLockFeatures& w) : slot_(slot) { slot_ = &w; }
     ~Showing() { slot_ = nullptr; }

@@ -116,7 +116,8 @@ void ComboTextAlignmentClicked(frmMDI& frame, int index) {
     const int16_t doc = BeginListChoice(frame, false, index);
     if (doc < 0) return;
     if (app::MainFrameActivated)
-      vocalonModule::SpeakControlText(std::string("Text alignment set to ") + kAlignmentEntries[index]);
+      frame.Ports().speech.SpeakControlText(std::string("Text alignment set to ") +
+                                            kAlignmentEntries[index]);
     ChangeTextAlignment(frame, index);
     if (doc > 0 && frame.Ports().writing) frame.Ports().writing->FocusDocumentText(doc);
   });
@@ -131,7 +132,8 @@ void ComboLineSpacingClicked(frmMDI& frame, int index) {
     const int16_t doc = BeginListChoice(frame, true, index);
     if (doc < 0) return;
     if (app::MainFrameActivated)
-      vocalonModule::SpeakControlText(std::string("Line spacing set to ") + kSpacingEntries[index]);
+      frame.Ports().speech.SpeakControlText(std::string("Line spacing set to ") +
+                                            kSpacingEntries[index]);
     ChangeLineSpacing(frame, index + 1);
     if (doc > 0 && frame.Ports().writing) frame.Ports().writing->FocusDocumentText(doc);
   });

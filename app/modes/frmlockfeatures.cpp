@@ -168,7 +168,7 @@ void Step(const char* name, F&& body) {
 
 }  // namespace
 
-frmLockFeatures::frmLockFeatures(app::Modes& modes)
+frmLockFeatures::frmLockFeatures(app::Modes& modes, app::SpeechPorts& speech)
     : Form("frmLockFeatures"),
       tvCategories(Add<TreeView>("tvCategories")),
       chkTestTakingPassword(Add<CheckBox>("chkTestTakingPassword")),
@@ -177,7 +177,8 @@ frmLockFeatures::frmLockFeatures(app::Modes& modes)
       cmdOptionsCancel(Add<CommandButton>("cmdOptionsCancel")),
       cmdOptionsApply(Add<CommandButton>("cmdOptionsApply")),
       cmdOptionsHelp(Add<CommandButton>("cmdOptionsHelp")),
-      modes_(modes) {
+      modes_(modes),
+      speech_(speech) {
   SetFont({"MS Sans Serif", 9.75});
   SetBorderStyle(BorderStyle::FixedDialog);
   SetMinMaxButtons(false);
@@ -200,13 +201,13 @@ frmLockFeatures::frmLockFeatures(app::Modes& modes)
     combos[i] = &Add<ComboBox>(r.name, pane, ComboStyle::DropDownList);
     combos[i]->Move(4080, 900 + (r.row - 1) * 600, 1815, 360);
     combos[i]->Click = [this, i] { ComboChanged(i); };
-    combos[i]->GotFocus = [i] { vocalonModule::SpeakButtonName(kRows[i].focus); };
+    combos[i]->GotFocus = [this, i] { speech_.SpeakButtonName(kRows[i].focus); };
   }
   chkTestTakingPassword.Move(3600, 5640, 3255, 285);
   chkTestTakingPassword.SetCaption("&Password-Protect All Settings");
   chkTestTakingPassword.Click = [this] { CheckBoxChanged(); };
-  chkTestTakingPassword.GotFocus = [] {
-    vocalonModule::SpeakButtonName("Enable lock features password");
+  chkTestTakingPassword.GotFocus = [this] {
+    speech_.SpeakButtonName("Enable lock features password");
   };
   Line1.SetEnds(2520, 5520, 8655, 5520);
   const std::pair<CommandButton*, const char*> buttons[4] = {
@@ -218,33 +219,33 @@ frmLockFeatures::frmLockFeatures(app::Modes& modes)
   }
   cmdOptionsOK.SetDefault(true);
   cmdOptionsCancel.SetCancel(true);
-  cmdOptionsOK.GotFocus = [] { vocalonModule::SpeakButtonName("OK"); };
-  cmdOptionsCancel.GotFocus = [] { vocalonModule::SpeakButtonName("Cancel"); };
-  cmdOptionsApply.GotFocus = [] { vocalonModule::SpeakButtonName("Apply"); };
+  cmdOptionsOK.GotFocus = [this] { speech_.SpeakButtonName("OK"); };
+  cmdOptionsCancel.GotFocus = [this] { speech_.SpeakButtonName("Cancel"); };
+  cmdOptionsApply.GotFocus = [this] { speech_.SpeakButtonName("Apply"); };
 
   cmdOptionsOK.Click = [this] {
     Step("frmLockFeatures::cmdOptionsOK_Click()", [this] {
       modes_.Actions().ClearStatusText();
-      vocalonModule::SpeakButtonName(cmdOptionsApply.Enabled() ? "Saving new options"
-                                                               : "Unloading options dialog");
+      speech_.SpeakButtonName(cmdOptionsApply.Enabled() ? "Saving new options"
+                                                        : "Unloading options dialog");
       SaveNewOptions();
     });
     Unload();
   };
   cmdOptionsCancel.Click = [this] {
-    vocalonModule::ShutUpAll();
+    speech_.ShutUpAll();
     modes_.Actions().ClearStatusText();
-    vocalonModule::SpeakButtonName("Cancelling options");
+    speech_.SpeakButtonName("Cancelling options");
     Unload();
   };
   cmdOptionsApply.Click = [this] {
     modes_.Actions().ClearStatusText();
-    vocalonModule::SpeakButtonName("Saving new options");
+    speech_.SpeakButtonName("Saving new options");
     SaveNewOptions();
   };
   cmdOptionsHelp.Click = [this] {
-    vocalonModule::ShutUpAll();
-    vocalonModule::SpeakButtonName("Showing dialog help");
+    speech_.ShutUpAll();
+    speech_.SpeakButtonName("Showing dialog help");
     modes_.TheModeProgramPorts().ShowHelpTopic("dboxes/tools_menu/db_options_lock");
   };
   tvCategories.NodeClick = [this](int index) {
@@ -331,7 +332,7 @@ void frmLockFeatures::ShowCategory(int index) {
   pane.Move(2280, 0);
   pane.SetVisible(true);
   ApplyLockState();
-  vocalonModule::SpeakButtonName(std::string(kCategories[index - 1].text) + " options");
+  speech_.SpeakButtonName(std::string(kCategories[index - 1].text) + " options");
 }
 
 void frmLockFeatures::FillCategory(int index) {
@@ -415,7 +416,7 @@ void frmLockFeatures::ComboChanged(int combo) {
   state_[combo] = {on, true};
   categoryChanged_[r.category] = true;
   cmdOptionsApply.SetEnabled(true);
-  vocalonModule::SpeakButtonName(on ? r.on : r.off);
+  speech_.SpeakButtonName(on ? r.on : r.off);
 }
 
 void frmLockFeatures::CheckBoxChanged() {
@@ -431,12 +432,12 @@ void frmLockFeatures::CheckBoxChanged() {
   checkWorking_ = checked;
   checkChanged_ = true;
   cmdOptionsApply.SetEnabled(true);
-  vocalonModule::SpeakButtonName(checked ? "Lockable features are password protected"
+  speech_.SpeakButtonName(checked ? "Lockable features are password protected"
                                          : "Lockable features are not password protected");
 }
 
 void frmLockFeatures::SaveNewOptions() {
-  vocalonModule::ShutUpAll();
+  speech_.ShutUpAll();
   SetMousePointer(MousePointer::Hourglass);
   // An account that may not write the machine settings saves nothing.
   if (!varModule::IsRestrictedUser() && !locked_) {

@@ -271,7 +271,9 @@ class ProgramQueuePorts final : public OCR::QueuePorts {
       w->PageEvents().HighlightImageSelection(scrollMode);
   }
   void ApplyActiveDocumentState() override { glue_.windows.Modes().ApplyActiveDocumentState(); }
-  void SpeakControlText(const std::string& text) override { vocalonModule::SpeakControlText(text); }
+  void SpeakControlText(const std::string& text) override {
+    if (glue_.speech) glue_.speech->SpeakControlText(text);
+  }
   void EnableTool(app::CommandId id, bool enabled) override {
     glue_.windows.Modes().EnableTool(id, enabled);
   }

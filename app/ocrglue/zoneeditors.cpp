@@ -59,8 +59,14 @@ class ZoneEditorWindowPorts final : public zones::EditorPorts {
  public:
   ZoneEditorWindowPorts(app::Documents& documents, const docwindow::DocWindowPorts& windows,
                         docwindow::WindowLookup& lookup, app::FrameFace& frame,
-                        pageview::PageViewSite& site, ProgramOcr& ocr)
-      : docs_(documents), windows_(windows), lookup_(lookup), frame_(frame), site_(site), ocr_(ocr) {}
+                        pageview::PageViewSite& site, ProgramOcr& ocr, app::SpeechPorts& speech)
+      : docs_(documents),
+        windows_(windows),
+        lookup_(lookup),
+        frame_(frame),
+        site_(site),
+        ocr_(ocr),
+        speech_(speech) {}
 
   pageview::PageViewSite& Site() { return site_; }
   const docwindow::DocWindowPorts& Windows() const { return windows_; }
@@ -93,7 +99,7 @@ class ZoneEditorWindowPorts final : public zones::EditorPorts {
                                                "ZoneEditorWarningDisabled", false);
   }
   void StopReading() override { windows_.ReadingAloud().StopReading(); }
-  void Speak(const std::string& text) override { vocalonModule::SpeakControlText(text); }
+  void Speak(const std::string& text) override { speech_.SpeakControlText(text); }
   void SetStatusText(const std::string& text) override { frame_.SetStatusText(text); }
   void ClearStatusText() override { frame_.SetStatusText(""); }
   int16_t Ask(const std::string& text, int buttons, int icon) override {
@@ -366,6 +372,7 @@ class ZoneEditorWindowPorts final : public zones::EditorPorts {
   app::FrameFace& frame_;
   pageview::PageViewSite& site_;
   ProgramOcr& ocr_;
+  app::SpeechPorts& speech_;
 };
 
 }  // namespace
@@ -373,8 +380,10 @@ class ZoneEditorWindowPorts final : public zones::EditorPorts {
 struct ZoneEditors::Impl {
   Impl(app::Documents& documents, const docwindow::DocWindowPorts& windows,
        docwindow::WindowLookup& lookup, app::FrameFace& frame, pageview::PageViewSite& site,
-       ProgramOcr& ocr)
-      : ports(documents, windows, lookup, frame, site, ocr), zoneEditor(ports), hfEditor(ports) {
+       ProgramOcr& ocr, app::SpeechPorts& speech)
+      : ports(documents, windows, lookup, frame, site, ocr, speech),
+        zoneEditor(ports),
+        hfEditor(ports) {
     ports.zoneEditor = &zoneEditor;
   }
   ZoneEditorWindowPorts ports;
@@ -386,8 +395,8 @@ struct ZoneEditors::Impl {
 
 ZoneEditors::ZoneEditors(app::Documents& documents, const docwindow::DocWindowPorts& windows,
                          docwindow::WindowLookup& lookup, app::FrameFace& frame,
-                         pageview::PageViewSite& site, ProgramOcr& ocr)
-    : d_(std::make_unique<Impl>(documents, windows, lookup, frame, site, ocr)) {}
+                         pageview::PageViewSite& site, ProgramOcr& ocr, app::SpeechPorts& speech)
+    : d_(std::make_unique<Impl>(documents, windows, lookup, frame, site, ocr, speech)) {}
 ZoneEditors::~ZoneEditors() = default;
 
 int16_t ZoneEditors::ZoneEditorDocTag() { return d_->zoneEditor.ZoneDocTag(); }
@@ -471,7 +480,7 @@ void ZoneEditors::ImageFillPick(int16_t doc) {
   d_->ports.Site().Windows().colorPickMode = true;
   w->SetPointerOnAll(2);
   const std::string text = "Click the desired color in the image";
-  vocalonModule::SpeakControlText(text);
+  d_->ports.Speak(text);
   d_->ports.SetStatusText(text);
 }
 

@@ -305,7 +305,7 @@ void GeneralPane::Init() {
   });
   step([&] {
     v.askForUser = varModule::ChangeUserAllowed();
-    if (varModule::GetUserNameList().size() > 1) {
+    if (f_.Ports().UserNames().size() > 1) {
       v.askForUser = true;
       chkAskForUser.SetValue(1);
       chkAskForUser.SetEnabled(false);

@@ -36,6 +36,8 @@ class OptionsPorts {
   // The toolbars: the user's names of bars 0-3, a bar to build again, and
   // the layout of the bars (and the ruler) applied again.
   virtual std::string ToolbarName(int bar) = 0;
+  // The program users' names (varModule::GetUserNameList).
+  virtual std::vector<std::string> UserNames() = 0;
   virtual void SetTBDirty(int bar) = 0;
   virtual void ApplyToolbarLayout(bool save) = 0;
   virtual void UpdateRulers() = 0;
@@ -129,6 +131,8 @@ class OptionsPorts {
   virtual void SpeakText(const std::string& text) = 0;
   // A voice and speed stored as the choice of the voice's language.
   virtual void SetVoiceInfo(int16_t voice, int32_t speed) = 0;
+  // The voice chosen for a language.
+  virtual int16_t LanguageVoice(int32_t language) = 0;
   virtual int32_t ReadingLanguage() = 0;
   virtual void SetReadLanguage(int32_t language) = 0;
   virtual void ChangeSpeedInternational(int32_t wordsPerMinute) = 0;

@@ -89,7 +89,7 @@ class InstalledPorts : public PageViewPorts {
   void StopReadingOnUserAction() override { n_.ReadingAloud().StopReadingOnUserAction(); }
   void ResetReadingString() override { n_.ReadingAloud().ResetReadingString(true); }
   void UpdateReadingAfterPaste() override { p_.UpdateReadingAfterPaste(); }
-  void SpeakButtonName(const std::string& text) override { vocalonModule::SpeakButtonName(text); }
+  void SpeakButtonName(const std::string& text) override { p_.SpeakButtonName(text); }
   int32_t SelectedFootnote() override { return n_.Highlights().SelectedFootnoteId(); }
   int32_t FootnoteAnchorAtXY(int16_t tag, int32_t x, int32_t y) override {
     return n_.Notes().FootnoteAnchorAtXY(tag, x, y);

@@ -144,7 +144,9 @@ class ExportVoices final : public audioexport::ExportVoices {
   std::string LanguageDisplayName(int32_t language) override {
     return vocalonModule::GetLanguageDisplayName(language);
   }
-  int16_t LanguageVoice(int32_t language) override { return Language::GetLanguageVoice(language); }
+  int16_t LanguageVoice(int32_t language) override {
+    return Language::GetLanguageVoice(language, voices_.Languages());
+  }
   int32_t LanguageSpeed(int32_t language) override { return Language::GetLanguageSpeed(language); }
   // The spooler encodes with LAME: MP3 is there when the library is.
   bool CanEncodeMP3() override { return sonavra::CLameEncDLL().IsLoaded(); }
@@ -294,8 +296,8 @@ class CorrectionScan final : public listeditors::CorrectionScan {
 class EditorFrame final : public listeditors::EditorFrame {
  public:
   EditorFrame(Reading::ProgramReading& reading, app::FrameFace& frame, PronunciationVoice& voice,
-              const docwindow::DocWindowPorts& windows)
-      : reading_(reading), frame_(frame), voice_(voice), windows_(windows) {}
+              const docwindow::DocWindowPorts& windows, app::SpeechPorts& feedback)
+      : reading_(reading), frame_(frame), voice_(voice), windows_(windows), feedback_(feedback) {}
   int MessageBox(const listeditors::EditorMessage& m) override {
     return Box(m.text, m.style, m.owner, m.prompt);
   }
@@ -303,7 +305,7 @@ class EditorFrame final : public listeditors::EditorFrame {
   void SetMousePointer(int pointer) override { MainPointer(frame_, pointer); }
   void RestoreMousePointer() override { MainPointer(frame_, 0); }
   void Beep() override { zt::forms::Runtime::Beep(); }
-  void SpeakControlText(const std::string& text) override { vocalonModule::SpeakControlText(text); }
+  void SpeakControlText(const std::string& text) override { feedback_.SpeakControlText(text); }
   void StopReading() override { reading_.Face().StopReading(); }
   // The test's speech is the test's while it runs.
   void PronunciationTestRunning(bool running) override { voice_.testRunning = running; }
@@ -318,6 +320,7 @@ class EditorFrame final : public listeditors::EditorFrame {
   app::FrameFace& frame_;
   PronunciationVoice& voice_;
   const docwindow::DocWindowPorts& windows_;
+  app::SpeechPorts& feedback_;
 };
 
 // "Test All" goes on when the control has spoken an entry.
@@ -357,7 +360,8 @@ class CommandPorts final : public audioexport::AudioCommandPorts {
 struct ProgramAudio::Impl {
   Impl(docwindow::FrameDocuments& docs, const docwindow::DocWindowPorts& windows,
        Reading::ProgramReading& reading, ocrglue::CorrectionList& correctionList,
-       Spelling::SpellCheck& check, app::FrameFace& frame, vocalonModule::Voices& voices)
+       Spelling::SpellCheck& check, app::FrameFace& frame, vocalonModule::Voices& voices,
+       app::SpeechPorts& feedback)
       : exportDocuments(docs, windows, reading),
         exportVoices(voices),
         exportFrame(reading, frame),
@@ -366,7 +370,7 @@ struct ProgramAudio::Impl {
         corrections(correctionList),
         voice(docs, windows, voices),
         scan(check),
-        editorFrame(reading, frame, voice, windows),
+        editorFrame(reading, frame, voice, windows, feedback),
         editors({&pronunciations, &corrections, &voice, &scan, &editorFrame}),
         test(editors) {}
 
@@ -387,8 +391,9 @@ struct ProgramAudio::Impl {
 ProgramAudio::ProgramAudio(docwindow::FrameDocuments& documents, const docwindow::DocWindowPorts& windows,
                            Reading::ProgramReading& reading, ocrglue::CorrectionList& corrections,
                            Spelling::SpellCheck& check, app::FrameFace& frame,
-                           vocalonModule::Voices& voices)
-    : d_(std::make_unique<Impl>(documents, windows, reading, corrections, check, frame, voices)) {}
+                           vocalonModule::Voices& voices, app::SpeechPorts& feedback)
+    : d_(std::make_unique<Impl>(documents, windows, reading, corrections, check, frame, voices,
+                                feedback)) {}
 
 ProgramAudio::~ProgramAudio() = default;
 

@@ -2,6 +2,8 @@
 #include "app/modes/featurelocks.h"
 #include "app/program/hostwiring.h"
 
+#include "app/core/application.h"
+
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/windowstate.h"
@@ -38,6 +40,9 @@ bool ProgramHost::ReadingLocked() { return !app::FeatureLocks.ReadingEnabled; }
 std::string ProgramHost::ActiveDocCaption() {
   frmChildDoc* w = docwindow::Window(docs_, docs_.ActiveDocTag());
   return w ? w->GetMyCaptionName() : std::string();
+}
+void ProgramHost::LogServerEvent(int code, const std::string& text) {
+  users_.LogServerEvent(code, text);
 }
 bool ProgramHost::EditUnderlyingTextOn() {
   return (modes_.AppModeFlags() & StateModule::kEditUnderlyingText) != 0;

@@ -131,12 +131,13 @@ class ProgramPrinting::WindowPorts final : public Printing::DocumentPrintPorts {
 ProgramPrinting::ProgramPrinting(pageview::PageViewSite& site, mainframe::FrameSide& side,
                                  ProgramHighlights& highlights, Printing::NotesForPrinting& notes,
                                  Extraction::FrameExtraction& extraction, app::Modes& modes,
-                                 app::Documents& documents)
+                                 app::Documents& documents, app::SpeechPorts& feedback)
     : side_(side),
       notes_(notes),
       extraction_(extraction),
       modes_(modes),
       openDocuments_(documents),
+      feedback_(feedback),
       windowPorts_(std::make_unique<WindowPorts>(*this, site, highlights)),
       documents_(*windowPorts_, notes, command_.Settings()) {}
 ProgramPrinting::~ProgramPrinting() = default;
@@ -146,7 +147,7 @@ void ProgramPrinting::ShowHighlightOptions() { extraction_.ShowHighlightOptions(
 
 void ProgramPrinting::PrintFile(int16_t doc) { command_.PrintFile(doc, side_.Frame()); }
 
-void ProgramPrinting::SpeakButtonName(const std::string& text) { vocalonModule::SpeakButtonName(text); }
+void ProgramPrinting::SpeakButtonName(const std::string& text) { feedback_.SpeakButtonName(text); }
 void ProgramPrinting::ShowHelpTopic(const std::string& topic) { HelpModule::ShowHelpTopic(topic); }
 void ProgramPrinting::SetStatusText(const std::string& text) { side_.Face().SetStatusText(text); }
 

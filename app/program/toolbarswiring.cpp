@@ -158,14 +158,14 @@ struct ProgramToolbars::Impl {
        docwindow::FrameDocuments& windows, Reading::FrameReading& reading,
        vocalonModule::FrameVoices& voices, Toolbars::ToolbarSetServer& classroom,
        Spelling::AutoSpell& autoSpell, std::unique_ptr<zt::gamepad::GamePad> pads,
-       app::Modes& modes)
+       app::Modes& modes, app::SpeechPorts& feedback)
       : site(pv),
         documents(docs, pv, side, windows, reading, autoSpell),
         padActions(docs, pv, side, windows, reading, voices, modes),
         sounds(zt::gamepad::MakeDesktopSoundPlayerOnFirstSound()),
         pad(std::move(pads)),
         subsystem(Toolbars::ToolbarPorts{side.ToolbarFrame(), side.CommandTools(), documents,
-                                         classroom, modes},
+                                         classroom, modes, feedback},
                   padActions, *pad, *sounds, zt::EventLoop::Ui()) {}
   Documents documents;
   PadActions padActions;
@@ -179,9 +179,10 @@ ProgramToolbars::ProgramToolbars(app::Documents& docs, pageview::PageViewSite& s
                                  docwindow::FrameDocuments& documents,
                                  Reading::FrameReading& reading, vocalonModule::FrameVoices& voices,
                                  Toolbars::ToolbarSetServer& server, Spelling::AutoSpell& autoSpell,
-                                 std::unique_ptr<zt::gamepad::GamePad> pads, app::Modes& modes)
+                                 std::unique_ptr<zt::gamepad::GamePad> pads, app::Modes& modes,
+                                 app::SpeechPorts& feedback)
     : d_(std::make_unique<Impl>(docs, site, side, documents, reading, voices, server, autoSpell,
-                                std::move(pads), modes)) {}
+                                std::move(pads), modes, feedback)) {}
 
 ProgramToolbars::~ProgramToolbars() = default;
 

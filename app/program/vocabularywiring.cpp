@@ -119,14 +119,15 @@ class FramePort final : public Vocabulary::VocabularyFrame {
   // documents: the windows' blocks on a list made from a document.
   FramePort(pageview::PageViewSite& site, ProgramPrediction& prediction, ProgramSpelling& spelling,
             docwindow::VocabularyWindows& documents, TextBoxModule::TextWindows& text,
-            vocalonModule::Voices& voices, const docwindow::DocWindowPorts& windows)
+            vocalonModule::Voices& voices, const docwindow::DocWindowPorts& windows, app::UserPorts& users)
       : prediction_(prediction),
         spelling_(spelling),
         documents_(documents),
         text_(text),
         site_(site),
         voices_(voices),
-        windows_(windows) {}
+        windows_(windows),
+        users_(users) {}
   int MessageBox(const std::string& text, const std::string& prompt, int style) override {
     std::string spoken = prompt;
     const int icon = style & 0xF0;
@@ -139,7 +140,7 @@ class FramePort final : public Vocabulary::VocabularyFrame {
   }
   void LogUsage(int16_t code, const std::string& text) override {
     UserLog::logUserEventError(code, text, "");
-    app::Users().LogServerEvent(code, text);
+    users_.LogServerEvent(code, text);
   }
   void SetStatusText(const std::string& text) override {
     captureModule::SetStatusText(site_, text);
@@ -173,7 +174,7 @@ class FramePort final : public Vocabulary::VocabularyFrame {
     voices_.SwitchSpeakerLanguage(kReadingLanguage);
     voices_.Speak(text, app::Speaker::VocabularySearch);
   }
-  void ShutUpAll() override { vocalonModule::ShutUpAll(); }
+  void ShutUpAll() override { voices_.ShutUpAll(); }
   std::string GetSpelledText(const std::string& word) override { return voices_.GetSpelledText(word); }
   bool IsDECtalkVoice() override { return voices_.IsDECtalkVoice(); }
   bool ShiftWasDown() override { return (app::State.LastKeyShiftState & 1) != 0; }
@@ -189,6 +190,7 @@ class FramePort final : public Vocabulary::VocabularyFrame {
   pageview::PageViewSite& site_;
   vocalonModule::Voices& voices_;
   const docwindow::DocWindowPorts& windows_;
+  app::UserPorts& users_;
 };
 
 // What the vocabulary's windows ask of the highlighter, the page view and
@@ -244,14 +246,14 @@ struct ProgramVocabulary::Impl final : WPModule::PredictionVocabulary {
   Impl(pageview::PageViewSite& pv, ProgramPrediction& predictionPart,
        const docwindow::DocWindowPorts& windows, ProgramHighlights& highlights,
        ProgramSpelling& spelling, TextBoxModule::TextWindows& text, vocalonModule::Voices& voices,
-       app::Modes& modes)
+       app::Modes& modes, app::UserPorts& users)
       : site(pv),
         prediction(predictionPart),
         engine(predictionPart),
         menus(modes),
         windowPorts(pv, highlights, windows),
         documents(windows, windowPorts),
-        framePort(pv, predictionPart, spelling, documents, text, voices, windows),
+        framePort(pv, predictionPart, spelling, documents, text, voices, windows, users),
         lists(Vocabulary::VocabularyPorts{&registry, &engine, &menus, &framePort, &documents}),
         searchSpeech(lists),
         editing(lists) {}
@@ -289,9 +291,10 @@ ProgramVocabulary::ProgramVocabulary(pageview::PageViewSite& site, ProgramPredic
                                      const docwindow::DocWindowPorts& windows,
                                      ProgramHighlights& highlights, ProgramSpelling& spelling,
                                      TextBoxModule::TextWindows& text,
-                                     vocalonModule::Voices& voices, app::Modes& modes)
+                                     vocalonModule::Voices& voices, app::Modes& modes,
+                                     app::UserPorts& users)
     : d_(std::make_unique<Impl>(site, prediction, windows, highlights, spelling, text, voices,
-                                modes)) {}
+                                modes, users)) {}
 
 ProgramVocabulary::~ProgramVocabulary() = default;
 

@@ -166,7 +166,7 @@ class ProgramVoiceNotes::Ports final : public SoundModule::VoiceNotePorts {
     return site_.Ports().AnchorPicture(name, large);
   }
   void SpeakEntry(const std::string& text) override {
-    vocalonModule::ShutUpAll();
+    voices_.ShutUpAll();
     voices_.SpeakText(text);
   }
   void ShowHelpTopic(const std::string& topic) override { HelpModule::ShowHelpTopic(topic); }

@@ -211,7 +211,7 @@ void ShowThumbnails(app::Documents& docs, int16_t doc) {
   } else if (has) {
     zt::Guard(kName, [&] { View(w, doc); });  // reports the missing view
   }
-  zt::Guard(kName, [&] { w.site.HideMagnifier(); });
+  zt::Guard(kName, [&] { w.site.HideMagnifier(doc); });
   zt::Guard(kName, [&] { w.site.FocusWindow(doc); });
 }
 

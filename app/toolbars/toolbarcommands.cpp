@@ -9,16 +9,17 @@ namespace Toolbars {
 
 void AddToolbarCommands(app::CommandRegistry& commands, ToolbarsFace& toolbars) {
   ToolbarsFace* t = &toolbars;
-  commands.Add(app::CommandId::mnuCustomizeToolbars, [t](const app::CommandCall&) {
-    vocalonModule::SpeakButtonName("Showing customize toolbars dialog");
+  app::SpeechPorts* s = &commands.Speech();
+  commands.Add(app::CommandId::mnuCustomizeToolbars, [t, s](const app::CommandCall&) {
+    s->SpeakButtonName("Showing customize toolbars dialog");
     t->CustomizeToolbars();
   });
-  commands.Add(app::CommandId::mnuCustomizeRMB, [t](const app::CommandCall&) {
-    vocalonModule::SpeakButtonName("Showing customize right mouse button dialog");
+  commands.Add(app::CommandId::mnuCustomizeRMB, [t, s](const app::CommandCall&) {
+    s->SpeakButtonName("Showing customize right mouse button dialog");
     t->CustomizeRightMouseButton();
   });
-  commands.Add(app::RunTimeCommand::kApplyToolbarSet, [t](const app::CommandCall& call) {
-    vocalonModule::SpeakButtonName("Loading toolbar set " + call.text);
+  commands.Add(app::RunTimeCommand::kApplyToolbarSet, [t, s](const app::CommandCall& call) {
+    s->SpeakButtonName("Loading toolbar set " + call.text);
     t->ApplyToolbarSet(call.text);
   });
   commands.Add(app::RunTimeCommand::kQuickPick,

@@ -15,6 +15,7 @@
 
 namespace app {
 class Modes;
+class SpeechPorts;
 }
 namespace zt::forms {
 class Form;
@@ -130,6 +131,8 @@ struct ToolbarPorts {
   ToolbarDocuments& documents;
   ToolbarSetServer& server;
   app::Modes& modes;
+  // The windows' spoken feedback (the dialogs' controls say their names).
+  app::SpeechPorts& speech;
 };
 
 }  // namespace Toolbars

@@ -118,6 +118,8 @@ class DocPorts {
   virtual void SaveDocToolbar(int16_t tag) = 0;
   virtual void SetStatusText(const std::string& text) = 0;
   virtual bool IsServerLost() = 0;
+  // The classroom server's usage log (a document opened, saved, renamed).
+  virtual void LogServerEvent(int code, const std::string& text) = 0;
   virtual bool TwoPageMode() = 0;
   virtual std::string ReadSetting(const std::string& name) = 0;
   virtual void WriteSetting(const std::string& name, const std::string& value) = 0;

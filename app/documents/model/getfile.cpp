@@ -6,6 +6,7 @@
 #include "app/core/application.h"
 #include "app/core/apppaths.h"
 #include "app/documents/model/docwindows.h"
+#include "app/frameface/messagebox.h"
 #include "platform/core/errors.h"
 #include "platform/forms/filedialogs.h"
 
@@ -72,7 +73,7 @@ std::string FileDialog(app::Documents& docs, int16_t mode, std::string filter, i
   std::optional<std::string> chosen;
   {
     app::ModalDialogGuard modal;
-    app::App().Windows().HideMagnifier();
+    varModule::HideMagnifierForDialog();
     zt::Guard("ShowCommonDialog", [&] { chosen = zt::forms::ShowFileDialog(request); });
   }
   if (!chosen || chosen->empty()) return {};

@@ -235,7 +235,7 @@ int16_t OpenFile(app::Documents& docs, const std::string& requested, bool asNew,
     }
     if (ok) {
       doc.currentFileFormat = kind;
-      app::Users().LogServerEvent(300, path);
+      docs.Ports().LogServerEvent(300, path);
       UserLog::logUserEventError(300, doc.Caption(), "");
       if (!asNew && !noRecent) docs.Ports().AddRecentFile(path);
       FindLocalPronFile(docs, tag, path);
@@ -679,7 +679,7 @@ bool AddTIFFPageToDoc(app::Documents& docs, const PageRequest& r) {
     }
     if (ok) {
       if (doc->CurrentPage()) StampPageVersion(docs, r.tag, doc->CurrentPage()->PageNumber());
-      app::Users().LogServerEvent(304, r.tiffFile);
+      docs.Ports().LogServerEvent(304, r.tiffFile);
       // The working copy holds every added page at once.
       if (r.commit == PageRequest::Commit::kDurable)
         doc->ZNDLFile()->Flush();

@@ -467,7 +467,7 @@ int16_t SaveFile(app::Documents& docs, int16_t tag) {
     return kNotSaved;
   }
   doc->MarkClean();
-  app::Users().LogServerEvent(302, name);
+  docs.Ports().LogServerEvent(302, name);
   UserLog::logUserEventError(302, doc->Caption(), "");
   return kSaved;
 }
@@ -614,7 +614,7 @@ int16_t SaveFileAs(app::Documents& docs, int16_t tag, std::string& fileName, boo
   doc->DocEditingEnabled = true;
   docs.Ports().AddRecentFile(fileName);
   UserLog::logUserEventError(325, oldCaption + " -> " + fileName, "");
-  app::Users().LogServerEvent(325, oldCaption + " -> " + fileName);
+  docs.Ports().LogServerEvent(325, oldCaption + " -> " + fileName);
   doc->MarkClean();
   docs.Ports().SetStateForDocument(tag, false);
   return kSaved;

@@ -82,7 +82,6 @@ class FrameCommandTest : public testing::FrameFixture {
   void Run(const std::string& id, const std::string& caption = "") {
     frame->Dispatcher().HandleMenuItem(id, caption, 0, false);
   }
-  SpeechRecorder speech;
 };
 
 TEST_F(FrameCommandTest, CommandsSpeakAndHandOver) {
@@ -117,30 +116,23 @@ struct LogonWindow : app::testing::NullStartupWindows {
   int shown = 0;
 };
 
-struct NetworkUsers : app::testing::NullUserPorts {
-  int NetworkLogonOption() override { return option; }
-  int option = 0;
-};
-
 TEST_F(FrameCommandTest, ChangeUserClosesNothingUntilItCanGoOn) {
-  auto owned = std::make_unique<LogonWindow>();
-  LogonWindow& logon = *owned;
-  app::App().SetWindows(std::move(owned));
-  NetworkUsers users;
-  app::App().users = &users;
+  LogonWindow logon;
+  fakes.neighbours.startup = &logon;
+  int& logonOption = fakes.users.logonOption;
   app::SharedFolderLayout = true;  // program users of their own
   docs.windows = {docwindow::WindowEntry{2, "Essay.txt", false}};
 
   // A station that logs on under the account's name keeps its user and
   // its documents.
-  users.option = 1;
+  logonOption = 1;
   Run("mnuChangeUser");
   ASSERT_EQ(notices.texts.size(), 1u);
   EXPECT_NE(notices.texts[0].find("You cannot change to a different user name"), std::string::npos);
   EXPECT_TRUE(ran.empty());
 
   // A document that stays open keeps the user: no log-on is asked.
-  users.option = 0;
+  logonOption = 0;
   notices.texts.clear();
   docs.closeAllCloses = false;
   Run("mnuChangeUser");
@@ -155,8 +147,7 @@ TEST_F(FrameCommandTest, ChangeUserClosesNothingUntilItCanGoOn) {
   EXPECT_EQ(logon.shown, 1);
   EXPECT_EQ(app::CurrentUserName, "ANN");
   EXPECT_TRUE(notices.texts.empty());
-  app::App().users = nullptr;
-  app::App().SetWindows(nullptr);
+  fakes.neighbours.startup = nullptr;
 }
 
 TEST_F(FrameCommandTest, ACommandWithoutItsProcedureIsNotAvailableYet) {
@@ -258,7 +249,7 @@ TEST_F(FrameCommandTest, EveryRowIsMarkedAsTheFrameAndTheSubsystemsFillIt) {
   browserlink::AddWebCommands(frame->Dispatcher().Registry(), web, webFrame);
   Reading::testing::NullReadingCommandPorts readingPorts;
   Reading::AddReadingCommands(frame->Dispatcher().Registry(), fakes.reading, fakes.voices,
-                              readingPorts);
+                              fakes.languages, readingPorts);
   ReadControls read(*frame);
   std::vector<std::string> wrong;
   for (const auto* rows : {&MenuRows(), &ToolbarRows(), &FamilyRowTable()}) {

@@ -62,6 +62,7 @@ class NullHostPorts : public app::HostPorts {
   bool StartReading() override { return false; }
   bool ReadingLocked() override { return false; }
   std::string ActiveDocCaption() override { return {}; }
+  void LogServerEvent(int, const std::string&) override {}
   bool IsReading() override { return false; }
   int32_t CurrentDocTag() override { return 0; }
   bool CaretBlinking() override { return true; }

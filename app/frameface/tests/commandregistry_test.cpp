@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/tests/nullspeech.h"
 #include "outside/commandbar/catalogue.h"
 
 namespace {
@@ -54,7 +55,8 @@ TEST(CommandIds, NumberedEntriesAreTablesByPosition) {
 }
 
 TEST(CommandRegistry, HoldsOneProcedureForEachCommandAndRunTimeProcedure) {
-  CommandRegistry registry;
+  app::testing::SpeechRecorder speech;
+  CommandRegistry registry{speech};
   EXPECT_TRUE(registry.Filled().empty());
   std::vector<std::string> ran;
   registry.Add(CommandId::mnuSpellCheck, [&](const app::CommandCall& c) { ran.push_back(c.id); });

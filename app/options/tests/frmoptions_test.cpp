@@ -13,9 +13,11 @@
 #include "app/core/apppaths.h"
 #include "app/core/language.h"
 #include "app/core/startup.h"
+#include "app/core/tests/nullcore.h"
 #include "app/core/preffilemodule.h"
 #include "app/core/registrysettings.h"
 #include "app/core/speechhook.h"
+#include "app/core/users.h"
 #include "app/core/usersettings.h"
 #include "app/frameface/framestate.h"
 #include "app/frameface/messagebox.h"
@@ -57,6 +59,10 @@ struct RecordingPorts : Options::OptionsPorts {
   std::string ToolbarName(int bar) override {
     static const char* names[] = {"Main Toolbar", "Study Skills", "Reading", "Writing"};
     return names[bar];
+  }
+  std::vector<std::string> UserNames() override {
+    app::testing::NullUserPorts noServer;
+    return varModule::GetUserNameList(noServer);
   }
   void SetTBDirty(int bar) override { calls.push_back("dirty " + std::to_string(bar)); }
   void ApplyToolbarLayout(bool) override { calls.push_back("layout"); }
@@ -135,6 +141,11 @@ struct RecordingPorts : Options::OptionsPorts {
   void SpeakText(const std::string& text) override { spoken.push_back(text); }
   void SetVoiceInfo(int16_t v, int32_t speed) override {
     calls.push_back("voice info " + std::to_string(v) + " " + std::to_string(speed));
+  }
+  // The table's choice; a language it does not keep finds no voice.
+  int16_t LanguageVoice(int32_t language) override {
+    app::testing::NullLanguagePorts none;
+    return Language::GetLanguageVoice(language, none);
   }
   int32_t ReadingLanguage() override { return readingLanguage; }
   void SetReadLanguage(int32_t language) override { readingLanguage = language; }

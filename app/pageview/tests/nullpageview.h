@@ -308,6 +308,7 @@ class NullPageViewProgramPorts : public PageViewProgramPorts {
   void SetMousePointer(int16_t) override {}
   void RestoreMousePointer() override {}
   void UpdateReadingAfterPaste() override {}
+  void SpeakButtonName(const std::string&) override {}
 };
 
 class NullFrameMagnifier : public FrameMagnifier {

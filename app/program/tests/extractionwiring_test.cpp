@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/core/apppaths.h"
+#include "app/core/tests/nullspeech.h"
 #include "app/core/usersettings.h"
 #include "app/docprops/printing.h"
 #include "app/documents/formats/formatsface.h"
@@ -165,8 +166,9 @@ struct Rig {
   pageview::testing::NullPageViewProgramPorts programNeighbours;
   mainframe::FrameSide side;
   NewTexts formats{windows};
+  app::testing::SpeechRecorder speech;
   ProgramExtraction extraction{docs, pageView.Site(), windows, neighbours, formats, notes,
-                               reading.Engine(), side};
+                               reading.Engine(), side, speech};
   Rig(const std::string& user, const std::string& temp) : table(services, user, temp) {
     ocr.FillReadingHooks(reading.Documents());
   }

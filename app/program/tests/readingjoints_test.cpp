@@ -67,7 +67,7 @@ TEST(ReadingJoints, TheSpeechServiceStartsWithTheFirstSpeechNotWithTheWindow) {
             << "the start of the window started the speech service";
         // A message spoken through the program's speech ports, as every
         // window speaks.
-        EXPECT_TRUE(vocalonModule::SpeakMessage("Rivers."));
+        EXPECT_TRUE(run.Frame().Ports().speech.SpeakMessage("Rivers."));
         EXPECT_TRUE(vocalon::SpeechServiceStartBegun());
       },
       start);
@@ -207,7 +207,7 @@ TEST(ReadingJoints, ANewReadingOfAPageTakesItsSelectionOff) {
 TEST(ReadingJoints, TheLanguageStatusNamesTheScanningLanguage) {
   InWholeProgram([](ProgramRun& run) {
     app::ScanLanguageName = "French";
-    Language::ShowLanguageStatus();
+    Language::ShowLanguageStatus(run.Frame().Ports().languages);
     EXPECT_EQ(run.Frame().StatusText(), "Reading Language is English and Scanning Language is French.");
   });
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/documents/model/docmodel.h"
+#include "app/core/tests/nullspeech.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
 #include "app/documents/model/tests/nulldocports.h"
@@ -83,8 +84,9 @@ struct UnderlyingRig {
   Reading::ProgramReading reading{docs,      noReading,        noReading, noReading,
                                   noReading, noReading.voices, noReading.modes};
   testing::NoThumbnails thumbnails;
+  app::testing::SpeechRecorder speech;
   ProgramUnderlyingText underlying{pageView.Site(), neighbours, frame, reading.Engine(),
-                                   noReading.voices};
+                                   noReading.voices, speech};
   ocrglue::ProgramOcr ocr{docs, neighbours, pageView.Site(), nullptr, nullptr, nullptr, &underlying};
   std::unique_ptr<docwindow::WindowPageViewPorts> pageViewSeam =
       pageview::MakeWindowPageViewPorts(pageView.Site(), docs);

@@ -13,6 +13,8 @@
 #include <memory>
 #include <string>
 
+#include "app/core/tests/nullspeech.h"
+#include "app/core/tests/nullcore.h"
 #include "app/core/apppaths.h"
 #include "app/core/programstate.h"
 #include "app/core/usersettings.h"
@@ -76,7 +78,7 @@ class WordRefWiringTest : public ::testing::Test {
     windows = std::make_unique<docwindow::DocumentWindows>(neighbours, nullptr);
     wordRef = std::make_unique<ProgramWordRef>(**docs, noPageView.site, *windows, neighbours, frame,
                                                reading, voices, noVoices.voices, magnifier,
-                                               spelling, modes);
+                                               spelling, modes, noServer, speech);
   }
   void TearDown() override {
     wordRef.reset();
@@ -100,6 +102,8 @@ class WordRefWiringTest : public ::testing::Test {
 
   zt::testing::ScopedRoots roots;
   zt::forms::DialogScript script;
+  app::testing::NullUserPorts noServer;
+  app::testing::SpeechRecorder speech;
   doctest::NullDocPorts docPorts;
   std::unique_ptr<app::ScopedDocuments> docs = std::make_unique<app::ScopedDocuments>(
       docPorts, roots.Base() + "/user", roots.Base() + "/temp");

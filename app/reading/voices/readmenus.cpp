@@ -1,7 +1,6 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/reading/voices/readmenus.h"
 
-#include "app/core/application.h"
 #include "app/core/language.h"
 #include "app/core/preffilemodule.h"
 #include "app/core/registrysettings.h"
@@ -51,13 +50,13 @@ void UpdateReadMenus(app::Modes& modes, vocalonModule::VoiceModulePorts& n) {
   });
 }
 
-void SaveReadMode(app::Modes& modes) {
-  zt::Guard("viewerModule.SaveReadMode", [&modes] {
+void SaveReadMode(app::Modes& modes, vocalonModule::VoiceModulePorts& neighbours) {
+  zt::Guard("viewerModule.SaveReadMode", [&modes, &neighbours] {
     modes.CheckTool(app::CommandId::mnuReadContinuous, false);
     modes.CheckTool(app::CommandId::mnuReadWordbyWord, false);
     modes.CheckTool(app::CommandId::mnuReadSelfPaced, false);
     const std::string mode = app::Settings.ReadMode;
-    app::Users().LogServerEvent(315, mode);
+    neighbours.LogServerEvent(315, mode);
     std::string stored = "Continuous";
     if (mode == "Continuous") {
       modes.CheckTool(app::CommandId::mnuReadContinuous, true);

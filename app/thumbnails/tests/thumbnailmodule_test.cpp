@@ -66,7 +66,7 @@ struct FakeSite : testing::NullThumbnailSite {
   }
   void SetStatusText(const std::string& text) override { log.push_back("status " + text); }
   void SizeDocControls(int16_t) override { log.push_back("layout"); }
-  void HideMagnifier() override { log.push_back("hide magnifier"); }
+  void HideMagnifier(int16_t) override { log.push_back("hide magnifier"); }
   void FocusWindow(int16_t) override { log.push_back("focus"); }
   bool Saw(const std::string& entry) const {
     return std::find(log.begin(), log.end(), entry) != log.end();

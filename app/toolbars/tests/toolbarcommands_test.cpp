@@ -31,10 +31,10 @@ class RecordingToolbars final : public testing::NullToolbarsFace {
 // set's name as its text, the recent file's number.
 TEST(ToolbarCommands, EachProcedureReachesTheToolbarsWithItsCall) {
   app::SpeakButtonsOn = true;
-  app::testing::SpeechRecorder speech;
   std::vector<std::string> log;
   RecordingToolbars toolbars{log};
-  app::CommandRegistry commands;
+  app::testing::SpeechRecorder speech;
+  app::CommandRegistry commands{speech};
   AddToolbarCommands(commands, toolbars);
   const struct Case {
     app::Procedure procedure;
