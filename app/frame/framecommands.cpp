@@ -6,7 +6,6 @@
 
 #include "app/core/application.h"
 #include "app/core/help.h"
-#include "app/core/messagehook.h"
 #include "app/core/preffilemodule.h"
 #include "app/core/registrysettings.h"
 #include "app/core/speechhook.h"
@@ -22,7 +21,6 @@
 #include "app/frame/helpcommands.h"
 #include "app/frame/usercommands.h"
 #include "app/frameface/framestate.h"
-#include "app/frameface/messagebox.h"
 #include "app/modes/commandstate.h"
 #include "app/modes/featurelocks.h"
 #include "app/modes/frmlockfeatures.h"
@@ -84,25 +82,6 @@ void FillEditCommands(frmMDI& frame, CommandDispatcher& d) {
       docs.ForceCloseStickyOrTextNoteEdit(docs.ActiveDocTag());
       frame.ShowFindBar();
     });
-  });
-  Fill(d, Cmd::mnuEnableEditing, [&n, &docs](const CommandCall&) {
-    if (n.reading.IsReading()) return;
-    const int16_t t = docs.ActiveDocTag();
-    if (t < 1) return;
-    const bool enabled = docs.DocEditingEnabled(t);
-    if (enabled && docs.IsDirty(t)) {
-      std::string prompt = "Press Enter to disable editing";
-      const int16_t answer = varModule::ZNDLBox(
-          "You have already made changes to this file.  You might want to save your changes "
-          "before disabling editing.  Do you want to disable editing anyway?",
-          &prompt, app::kMbYesNo, app::kMbQuestion);
-      if (answer != zt::mb::kAnswerYes) return;
-    }
-    docs.SetDocEditingEnabled(t, !enabled);
-    n.modes.CheckTool(app::CommandId::mnuEnableEditing, !enabled);
-    Speak(enabled ? "Disabling editing" : "Enabling editing");
-    n.modes.EnableTool(app::CommandId::mnuPageBreak, docs.IsTextDocument(t) && !enabled);
-    docs.UpdateEditCommands(t);
   });
 }
 
