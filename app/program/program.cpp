@@ -516,14 +516,16 @@ struct Program {
     Program& p_;
   };
   ParagraphCommandLink paragraphCommands{*this};
-  // What the document windows' commands ask of the mode state and the
-  // voice notes.
+  // What the document windows' commands ask of the mode state, the voice
+  // notes and reading as the frame sees it.
   struct DocumentCommandLink final : docwindow::DocumentCommandPorts {
     explicit DocumentCommandLink(Program& p) : p_(p) {}
     void CheckTool(app::CommandId id, bool checked) override { p_.modes.CheckTool(id, checked); }
+    void EnableTool(app::CommandId id, bool enabled) override { p_.modes.EnableTool(id, enabled); }
     void UpdateNoteTools(int16_t doc) override { p_.modes.UpdateNoteTools(doc); }
     bool ImageControlVisible(int16_t doc) override { return p_.modes.Facts().ImageControlVisible(doc); }
     void RedrawAnchors(int16_t doc) override { p_.voiceNotes.RedrawAnchors(doc); }
+    bool IsReading() override { return p_.frameNeighbours.reading.IsReading(); }
     Program& p_;
   };
   DocumentCommandLink documentCommands{*this};
