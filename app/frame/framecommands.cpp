@@ -23,9 +23,7 @@
 #include "app/frameface/framestate.h"
 #include "app/modes/commandstate.h"
 #include "app/modes/featurelocks.h"
-#include "app/modes/frmlockfeatures.h"
 #include "app/modes/statemodule.h"
-#include "app/prediction/predictionface.h"
 #include "app/reading/engine/readingface.h"
 #include "app/reading/voices/voicesface.h"
 #include "app/toolbars/toolbarsface.h"
@@ -123,23 +121,6 @@ void FillWindowAndHelpCommands(frmMDI& frame, CommandDispatcher& d) {
     n.reading.StopReading();
     Speak("Showing help topics");
     HelpModule::ShowHelpContents();
-  });
-  // The teacher's Lock Features window; the active document has the focus
-  // again afterwards.
-  Fill(d, Cmd::mnuMachineOptions, [&frame, &n](const CommandCall&) {
-    if (n.reading.IsReading()) n.reading.StopReading();
-    Speak("Showing options");
-    const bool predicting = n.prediction && n.prediction->HideWindowWhileOn();
-    {
-      app::ModalDialogGuard modal;
-      frame.ShowLockFeatures();
-    }
-    if (predicting) n.prediction->ShowWindowWhileOn();
-    try {
-      if (!n.documents.NoActiveDoc()) n.documents.FocusDocument(n.documents.ActiveDocTag());
-    } catch (...) {
-      zt::ClearPendingError();  // the focus is a courtesy
-    }
   });
   Fill(d, Cmd::mnuUsageLogOptions, [&n](const CommandCall&) {
     app::ModalDialogGuard modal;

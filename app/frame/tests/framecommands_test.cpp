@@ -26,6 +26,7 @@
 #include "app/highlights/highlightcommands.h"
 #include "app/highlights/tests/nullports.h"
 #include "app/modes/featurelocks.h"
+#include "app/modes/lockcommands.h"
 #include "app/modes/statefacts.h"
 #include "app/modes/tests/nullmodes.h"
 #include "app/options/optionscommands.h"
@@ -172,18 +173,6 @@ TEST_F(FrameCommandTest, ACommandWithoutItsProcedureIsNotAvailableYet) {
   EXPECT_TRUE(ran.empty());
 }
 
-TEST_F(FrameCommandTest, LockFeaturesOpensTheTeachersWindow) {
-  docs.activeDoc = 2;
-  std::string shown;
-  script.OnModal([&](zt::forms::Form& form) { shown = form.Name(); });
-  Run("mnuMachineOptions");
-  EXPECT_EQ(shown, "frmLockFeatures");
-  ASSERT_FALSE(speech.said.empty());
-  EXPECT_EQ(speech.said.front(), "Showing options");  // then the window speaks its own
-  EXPECT_EQ(app::ModalDialogDepth(), 0);
-  EXPECT_TRUE(notices.texts.empty());
-}
-
 TEST_F(FrameCommandTest, EveryRowIsMarkedAsTheFrameAndTheSubsystemsFillIt) {
   // The frame's fillers and those of the subsystems that own their
   // commands are the program's; a row marked built has its procedure, a
@@ -259,6 +248,9 @@ TEST_F(FrameCommandTest, EveryRowIsMarkedAsTheFrameAndTheSubsystemsFillIt) {
   Reading::testing::NullReadingCommandPorts readingPorts;
   Reading::AddReadingCommands(frame->Dispatcher().Registry(), fakes.reading, fakes.voices,
                               readingPorts);
+  app::LockFeaturesWindow lockFeatures{fakes.modes};
+  modes_test::NullLockCommandPorts lockPorts;
+  app::AddLockCommands(frame->Dispatcher().Registry(), lockFeatures, lockPorts);
   ReadControls read(*frame);
   std::vector<std::string> wrong;
   for (const auto* rows : {&MenuRows(), &ToolbarRows(), &FamilyRowTable()}) {
