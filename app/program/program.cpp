@@ -42,6 +42,7 @@
 #include "app/frameface/framestate.h"
 #include "app/frameface/messagebox.h"
 #include "app/modes/featurelocks.h"
+#include "app/modes/lockcommands.h"
 #include "app/modes/statefacts.h"
 #include "app/modes/statemodule.h"
 #include "app/ocrglue/correctionlist.h"
@@ -174,8 +175,8 @@ struct Program {
         audio(windows, windowNeighbours, reading, corrections, spelling.Check(), side.Face(),
               voices.Engine()),
         link(windows, reading, side, voices.Engine()),
-        keys(pageView.Site(), windowNeighbours, link, spelling.Face(), options, scanning,
-             underlying, &vocabulary, &extraction),
+        keys(pageView.Site(), windowNeighbours, link, spelling.Face(), options, lockFeatures,
+             scanning, underlying, &vocabulary, &extraction),
         online(documents, windows, side.Face(), controls, reading.Face(), modes, &link),
         formats(pageView.Site(), windows, side, reading.Face(), controls, modes, documents) {
     frameNeighbours.keyCapture = &keys.Control();
@@ -221,6 +222,7 @@ struct Program {
     Toolbars::AddToolbarCommands(commands, toolbars.Face());
     formats.AddCommands(commands);
     options.AddCommands(commands);
+    app::AddLockCommands(commands, lockFeatures, lockCommands);
     audio.AddCommands(commands, windows, frameNeighbours.reading);
     wordRef.AddCommands(commands);
     vocabulary.AddCommands(commands);
@@ -529,6 +531,19 @@ struct Program {
     Program& p_;
   };
   DocumentCommandLink documentCommands{*this};
+  // What Lock Features asks of reading as the frame sees it, word
+  // prediction and the document windows.
+  struct LockCommandLink final : app::LockCommandPorts {
+    explicit LockCommandLink(Program& p) : p_(p) {}
+    bool IsReading() override { return p_.frameNeighbours.reading.IsReading(); }
+    void StopReading() override { p_.frameNeighbours.reading.StopReading(); }
+    bool HidePredictionWindowWhileOn() override { return p_.prediction.Face().HideWindowWhileOn(); }
+    void ShowPredictionWindowWhileOn() override { p_.prediction.Face().ShowWindowWhileOn(); }
+    int16_t ActiveDocTag() override { return p_.windows.ActiveDocTag(); }
+    void FocusDocument(int16_t doc) override { p_.windows.FocusDocument(doc); }
+    Program& p_;
+  };
+  LockCommandLink lockCommands{*this};
   // The procedures of the commands, which each subsystem adds for its own
   // and the frame's dispatcher runs.
   app::CommandRegistry commands;
@@ -554,6 +569,9 @@ struct Program {
   ProgramModeActions modeActions{modeParts, documents};
   ProgramModePorts modeHost{side, spelling, voices};
   app::Modes modes;
+  // The teacher's Lock Features window, which its command and the key
+  // layer share.
+  app::LockFeaturesWindow lockFeatures{modes};
   ProgramMagnifier magnifier;
   ProgramHighlights highlights;
   // The voices' neighbours before the voices, which hold them; the parts
