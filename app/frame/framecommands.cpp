@@ -146,49 +146,6 @@ void FillWindowAndHelpCommands(frmMDI& frame, CommandDispatcher& d) {
   });
 }
 
-void FillToolbarCommands(frmMDI& frame, CommandDispatcher& d) {
-  struct Size {
-    Cmd id;
-    int16_t bar;
-    int16_t size;  // -1: hide
-  };
-  for (const Size& s :
-       {Size{Cmd::mnuToolbarPopupTB0Large, 0, 0}, Size{Cmd::mnuToolbarPopupTB0LargeNC, 0, 2},
-        Size{Cmd::mnuToolbarPopupTB0Small, 0, 1}, Size{Cmd::mnuToolbarPopupTB0None, 0, -1},
-        Size{Cmd::mnuToolbarPopupTB1Large, 1, 0}, Size{Cmd::mnuToolbarPopupTB1LargeNC, 1, 2},
-        Size{Cmd::mnuToolbarPopupTB1Small, 1, 1}, Size{Cmd::mnuToolbarPopupTB1None, 1, -1}}) {
-    Fill(d, s.id, [s, &frame](const CommandCall&) {
-      bool& visible = s.bar == 0 ? Bars.buttonBarOneVisible : Bars.buttonBarTwoVisible;
-      int16_t& size = s.bar == 0 ? Bars.buttonBarOneButtonSize : Bars.buttonBarTwoButtonSize;
-      const std::string name = ToolbarName(frame, s.bar);
-      if (s.size < 0) {
-        Speak("Hiding " + name);
-        visible = false;
-      } else {
-        Speak((s.size == 1 ? "Showing small " : "Showing large ") + name);
-        visible = true;
-        size = s.size;
-        // Captions come and go only with a rebuild.
-        if (Toolbars::ToolbarsFace* toolbars = frame.Ports().toolbars) toolbars->SetTBDirty(s.bar);
-      }
-      frame.ApplyToolbarLayout();
-    });
-  }
-  for (int16_t bar : {int16_t{2}, int16_t{3}}) {
-    Fill(d, bar == 2 ? Cmd::mnuToolbarPopupTB2 : Cmd::mnuToolbarPopupTB3,
-         [bar, &frame](const CommandCall&) {
-           bool& visible = bar == 2 ? Bars.comboBarOneVisible : Bars.comboBarTwoVisible;
-           Speak((visible ? "Hiding " : "Showing ") + ToolbarName(frame, bar));
-           visible = !visible;
-           frame.ApplyToolbarLayout();
-         });
-  }
-  Fill(d, Cmd::mnuMainMenu, [&frame](const CommandCall&) {
-    ToggleMainMenu(frame.Ports().modes);
-    Speak(Bars.mainMenuVisible ? "Showing Main Menu" : "Hiding Main Menu");
-  });
-}
-
 }  // namespace
 
 std::string ToolbarName(frmMDI& frame, int16_t bar) {
@@ -208,14 +165,6 @@ void SetMainMenu(app::Modes& modes, bool visible) {
     PrefFileModule::SaveToPrefFile(varModule::SettingsKey("View"), "MainMenuVisible",
                                    visible ? "True" : "False");
   });
-}
-
-void ToggleMainMenu(app::Modes& modes) {
-  const bool noBar = !Bars.buttonBarOneVisible && !Bars.buttonBarTwoVisible &&
-                     !Bars.comboBarOneVisible && !Bars.comboBarTwoVisible;
-  // The main menu is the way back to the bars: it stays while no bar shows.
-  if (noBar && Bars.mainMenuVisible) return;
-  SetMainMenu(modes, !Bars.mainMenuVisible);
 }
 
 void ShowToolbarPopup(int16_t button) {
@@ -249,7 +198,6 @@ void FillFrameCommands(frmMDI& frame) {
   FillFileCommands(d);
   FillEditCommands(frame, d);
   FillWindowAndHelpCommands(frame, d);
-  FillToolbarCommands(frame, d);
   MakeFindBar(frame);
   FillUserCommands(frame);
   FillHelpCommands(frame);

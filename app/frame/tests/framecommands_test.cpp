@@ -57,8 +57,6 @@
 #include "app/wordref/tests/nullwordrefports.h"
 #include "app/zones/tests/nullports.h"
 #include "app/zones/zonecommands.h"
-#include "outside/commandbar/bar.h"
-#include "outside/commandbar/tavrix.h"
 #include "platform/forms/containers.h"
 #include "platform/forms/form.h"
 #include "platform/forms/menuinput.h"
@@ -288,35 +286,6 @@ TEST_F(FrameCommandTest, WindowsAreTiledOnTheDocumentArea) {
   EXPECT_EQ(one.Left(), two.Left());
   EXPECT_NE(one.Top(), two.Top());
   EXPECT_EQ(speech.said.back(), "Tiling windows horizontally");
-}
-
-TEST_F(FrameCommandTest, ToolbarPopupAndMainMenu) {
-  Bars.comboBarOneVisible = false;
-  Run("mnuToolbarPopupTB0None");
-  EXPECT_FALSE(Bars.buttonBarOneVisible);
-  EXPECT_EQ(speech.said.back(), "Hiding Main Toolbar");
-  Run("mnuToolbarPopupTB0Small");
-  EXPECT_TRUE(Bars.buttonBarOneVisible);
-  EXPECT_EQ(Bars.buttonBarOneButtonSize, 1);
-  EXPECT_EQ(frame->pctTB0Small.Height(), 390);
-  EXPECT_FALSE(frame->pctTB0Large.Visible());
-  Run("mnuToolbarPopupTB2");
-  EXPECT_TRUE(Bars.comboBarOneVisible);
-  EXPECT_EQ(speech.said.back(), "Showing Reading");
-
-  Run("mnuMainMenu");
-  EXPECT_FALSE(Bars.mainMenuVisible);
-  EXPECT_EQ(app::ActiveTB()->MenuBar().Name(), "Null Menu");
-  EXPECT_EQ(speech.said.back(), "Hiding Main Menu");
-  // With every bar hidden the menu comes back and then stays.
-  Run("mnuToolbarPopupTB0None");
-  Run("mnuToolbarPopupTB2");
-  Run("mnuMainMenu");
-  EXPECT_TRUE(Bars.mainMenuVisible);
-  EXPECT_EQ(speech.said.back(), "Showing Main Menu");
-  Run("mnuMainMenu");
-  EXPECT_TRUE(Bars.mainMenuVisible);
-  EXPECT_EQ(app::ActiveTB()->MenuBar().Name(), "Main Menu");
 }
 
 TEST_F(FrameCommandTest, TogglesShowAndHideTheirBarUnlessLocked) {
