@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "app/core/messagehook.h"
 #include "app/core/speechhook.h"
 #include "app/docwindow/docwindowface.h"
 #include "app/docwindow/documentwindows.h"
@@ -16,6 +17,7 @@
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/getfile.h"
 #include "app/frameface/commandregistry.h"
+#include "app/frameface/messagebox.h"
 #include "outside/richtext/atx45.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
@@ -158,6 +160,33 @@ void AddAnnotations(app::CommandRegistry& commands, FrameDocuments& docs, Docume
   });
 }
 
+// --- Enable Editing --------------------------------------------------------------
+
+// The active window's editing switched; a window with changes asks before
+// its editing goes off.  Nothing switches while reading runs.
+void AddEditingCommand(app::CommandRegistry& commands, FrameDocuments& docs, DocumentCommandPorts& n) {
+  app::SpeechPorts& feedback = commands.Speech();
+  commands.Add(Cmd::mnuEnableEditing, [&docs, &n, &feedback](const app::CommandCall&) {
+    if (n.IsReading()) return;
+    const int16_t t = docs.ActiveDocTag();
+    if (t < 1) return;
+    const bool enabled = docs.DocEditingEnabled(t);
+    if (enabled && docs.IsDirty(t)) {
+      std::string prompt = "Press Enter to disable editing";
+      const int16_t answer = varModule::ZNDLBox(
+          "You have already made changes to this file.  You might want to save your changes "
+          "before disabling editing.  Do you want to disable editing anyway?",
+          &prompt, app::kMbYesNo, app::kMbQuestion);
+      if (answer != zt::mb::kAnswerYes) return;
+    }
+    docs.SetDocEditingEnabled(t, !enabled);
+    n.CheckTool(Cmd::mnuEnableEditing, !enabled);
+    Speak(feedback, enabled ? "Disabling editing" : "Enabling editing");
+    n.EnableTool(Cmd::mnuPageBreak, docs.IsTextDocument(t) && !enabled);
+    docs.UpdateEditCommands(t);
+  });
+}
+
 // --- Insert Picture, word spacing, the hypertext tag --------------------------------
 
 void AddTextCommands(app::CommandRegistry& commands, app::Documents& table, FrameDocuments& docs) {
@@ -237,6 +266,7 @@ void AddDocumentCommands(app::CommandRegistry& commands, app::Documents& table,
   AddFileCommands(commands, documents);
   AddPages(commands, documents);
   AddAnnotations(commands, documents, ports);
+  AddEditingCommand(commands, documents, ports);
   AddTextCommands(commands, table, documents);
 }
 

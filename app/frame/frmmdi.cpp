@@ -25,7 +25,6 @@
 #include "app/docwindow/docwindowface.h"
 #include "app/documents/formats/formatsface.h"
 #include "app/highlights/highlightsface.h"
-#include "app/modes/frmlockfeatures.h"
 #include "app/wordref/wordrefface.h"
 #include "app/frame/combobars.h"
 #include "app/frame/commanddispatch.h"
@@ -176,7 +175,6 @@ struct frmMDI::Impl {
   std::unique_ptr<NavigatorPane> navigator;
   ComboBars* combos = nullptr;
   frmMDI* self;
-  frmLockFeatures* lockFeatures = nullptr;
   // The bars of a frame that has no toolbars subsystem.
   FrameBars bars;
   bool unloaded = false;
@@ -865,18 +863,6 @@ void frmMDI::ShowFindBar() {
   if (FindBarShown) FindBarShown();
 }
 bool frmMDI::FindBarVisible() const { return pctFind.Visible(); }
-
-void frmMDI::ShowLockFeatures() {
-  frmLockFeatures locks(d_->neighbours.modes, d_->neighbours.speech);
-  struct Showing {
-    Showing(frmLockFeatures*& slot, frmLockFeatures& w) : slot_(slot) { slot_ = &w; }
-    ~Showing() { slot_ = nullptr; }
-    frmLockFeatures*& slot_;
-  } showing(d_->lockFeatures, locks);
-  locks.Show(true);
-}
-
-frmLockFeatures* frmMDI::LockFeaturesShowing() const { return d_->lockFeatures; }
 
 void frmMDI::CheckTextConverters() {
   TextConvertersPresent = false;

@@ -46,6 +46,7 @@
 #include "app/network/networkmodule.h"
 #include "app/network/serverstore.h"
 #include "app/modes/featurelocks.h"
+#include "app/modes/lockcommands.h"
 #include "app/modes/statefacts.h"
 #include "app/modes/statemodule.h"
 #include "app/ocrglue/correctionlist.h"
@@ -180,8 +181,8 @@ struct Program {
         audio(windows, windowNeighbours, reading, corrections, spelling.Check(), side.Face(),
               voices.Engine(), feedback),
         link(windows, reading, side, voices.Engine()),
-        keys(pageView.Site(), windowNeighbours, link, spelling.Face(), options, scanning,
-             underlying, &vocabulary, &extraction),
+        keys(pageView.Site(), windowNeighbours, link, spelling.Face(), options, lockFeatures,
+             scanning, underlying, &vocabulary, &extraction),
         online(documents, windows, side.Face(), controls, reading.Face(), modes, users, feedback,
                &link),
         formats(pageView.Site(), windows, side, reading.Face(), controls, modes, documents,
@@ -225,6 +226,7 @@ struct Program {
     Toolbars::AddToolbarCommands(commands, toolbars.Face());
     formats.AddCommands(commands);
     options.AddCommands(commands);
+    app::AddLockCommands(commands, lockFeatures, lockCommands);
     audio.AddCommands(commands, windows, frameNeighbours.reading);
     wordRef.AddCommands(commands);
     vocabulary.AddCommands(commands);
@@ -544,14 +546,16 @@ struct Program {
     Program& p_;
   };
   ParagraphCommandLink paragraphCommands{*this};
-  // What the document windows' commands ask of the mode state and the
-  // voice notes.
+  // What the document windows' commands ask of the mode state, the voice
+  // notes and reading as the frame sees it.
   struct DocumentCommandLink final : docwindow::DocumentCommandPorts {
     explicit DocumentCommandLink(Program& p) : p_(p) {}
     void CheckTool(app::CommandId id, bool checked) override { p_.modes.CheckTool(id, checked); }
+    void EnableTool(app::CommandId id, bool enabled) override { p_.modes.EnableTool(id, enabled); }
     void UpdateNoteTools(int16_t doc) override { p_.modes.UpdateNoteTools(doc); }
     bool ImageControlVisible(int16_t doc) override { return p_.modes.Facts().ImageControlVisible(doc); }
     void RedrawAnchors(int16_t doc) override { p_.voiceNotes.RedrawAnchors(doc); }
+    bool IsReading() override { return p_.frameNeighbours.reading.IsReading(); }
     Program& p_;
   };
   DocumentCommandLink documentCommands{*this};
@@ -561,6 +565,19 @@ struct Program {
   Feedback feedback{*this};
   Users users{*this};
   DialogLink dialogPorts{*this};
+  // What Lock Features asks of reading as the frame sees it, word
+  // prediction and the document windows.
+  struct LockCommandLink final : app::LockCommandPorts {
+    explicit LockCommandLink(Program& p) : p_(p) {}
+    bool IsReading() override { return p_.frameNeighbours.reading.IsReading(); }
+    void StopReading() override { p_.frameNeighbours.reading.StopReading(); }
+    bool HidePredictionWindowWhileOn() override { return p_.prediction.Face().HideWindowWhileOn(); }
+    void ShowPredictionWindowWhileOn() override { p_.prediction.Face().ShowWindowWhileOn(); }
+    int16_t ActiveDocTag() override { return p_.windows.ActiveDocTag(); }
+    void FocusDocument(int16_t doc) override { p_.windows.FocusDocument(doc); }
+    Program& p_;
+  };
+  LockCommandLink lockCommands{*this};
   // The procedures of the commands, which each subsystem adds for its own
   // and the frame's dispatcher runs; what they say goes to the voices.
   app::CommandRegistry commands{feedback};
@@ -586,6 +603,9 @@ struct Program {
   ProgramModeActions modeActions{modeParts, documents};
   ProgramModePorts modeHost{side, spelling, voices};
   app::Modes modes;
+  // The teacher's Lock Features window, which its command and the key
+  // layer share.
+  app::LockFeaturesWindow lockFeatures{modes, feedback};
   ProgramMagnifier magnifier;
   ProgramHighlights highlights;
   // The voices' neighbours before the voices, which hold them; the parts

@@ -320,6 +320,14 @@ void ToolbarModule::RefreshBar(int bar) {
 
 // --- layout -------------------------------------------------------------------------
 
+void ToolbarModule::ToggleMainMenu() {
+  const bool noBar = !Bars.buttonBarOneVisible && !Bars.buttonBarTwoVisible &&
+                     !Bars.comboBarOneVisible && !Bars.comboBarTwoVisible;
+  if (noBar && Bars.mainMenuVisible) return;
+  Bars.mainMenuVisible = !Bars.mainMenuVisible;
+  ports_.frame.SetMainMenu(Bars.mainMenuVisible);
+}
+
 void ToolbarModule::ApplyToolbarLayout(bool save) {
   // The arrangement may fail part-way; the stored settings, the checks and
   // the tips still follow the requested state.

@@ -71,6 +71,9 @@ class ToolbarModule {
   // entries and writes the toggles' tips; with save, stores the view
   // settings and the bars' names.
   void ApplyToolbarLayout(bool save);
+  // Flips the main menu, unless it is the only way back to the bars: it
+  // stays while no bar shows.
+  void ToggleMainMenu();
 
   // --- toolbar sets ----------------------------------------------------------
   // The set's file in the settings folder; "" for a name that could leave

@@ -434,6 +434,7 @@ class FakeToolbars : public Toolbars::ToolbarsFace {
   void InitToolbars() override { log_.push_back("Toolbars.InitToolbars"); }
   void ApplyToolbarLayout(bool save) override { log_.push_back(save ? "ApplyToolbarLayout save" : "ApplyToolbarLayout"); }
   void SetTBDirty(int bar) override { log_.push_back("SetTBDirty " + std::to_string(bar)); }
+  void ToggleMainMenu() override { log_.push_back("ToggleMainMenu"); }
   std::string ToolbarName(int bar) override { return "Bar " + std::to_string(bar); }
   void CustomizeToolbars() override { log_.push_back("CustomizeToolbars"); }
   void CustomizeRightMouseButton() override { log_.push_back("CustomizeRightMouseButton"); }

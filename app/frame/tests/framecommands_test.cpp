@@ -26,6 +26,7 @@
 #include "app/highlights/highlightcommands.h"
 #include "app/highlights/tests/nullports.h"
 #include "app/modes/featurelocks.h"
+#include "app/modes/lockcommands.h"
 #include "app/modes/statefacts.h"
 #include "app/modes/tests/nullmodes.h"
 #include "app/options/optionscommands.h"
@@ -56,8 +57,6 @@
 #include "app/wordref/tests/nullwordrefports.h"
 #include "app/zones/tests/nullports.h"
 #include "app/zones/zonecommands.h"
-#include "outside/commandbar/bar.h"
-#include "outside/commandbar/tavrix.h"
 #include "platform/forms/containers.h"
 #include "platform/forms/form.h"
 #include "platform/forms/menuinput.h"
@@ -163,18 +162,6 @@ TEST_F(FrameCommandTest, ACommandWithoutItsProcedureIsNotAvailableYet) {
   EXPECT_TRUE(ran.empty());
 }
 
-TEST_F(FrameCommandTest, LockFeaturesOpensTheTeachersWindow) {
-  docs.activeDoc = 2;
-  std::string shown;
-  script.OnModal([&](zt::forms::Form& form) { shown = form.Name(); });
-  Run("mnuMachineOptions");
-  EXPECT_EQ(shown, "frmLockFeatures");
-  ASSERT_FALSE(speech.said.empty());
-  EXPECT_EQ(speech.said.front(), "Showing options");  // then the window speaks its own
-  EXPECT_EQ(app::ModalDialogDepth(), 0);
-  EXPECT_TRUE(notices.texts.empty());
-}
-
 TEST_F(FrameCommandTest, EveryRowIsMarkedAsTheFrameAndTheSubsystemsFillIt) {
   // The frame's fillers and those of the subsystems that own their
   // commands are the program's; a row marked built has its procedure, a
@@ -250,6 +237,9 @@ TEST_F(FrameCommandTest, EveryRowIsMarkedAsTheFrameAndTheSubsystemsFillIt) {
   Reading::testing::NullReadingCommandPorts readingPorts;
   Reading::AddReadingCommands(frame->Dispatcher().Registry(), fakes.reading, fakes.voices,
                               fakes.languages, readingPorts);
+  app::LockFeaturesWindow lockFeatures{fakes.modes, fakes.speech};
+  modes_test::NullLockCommandPorts lockPorts;
+  app::AddLockCommands(frame->Dispatcher().Registry(), lockFeatures, lockPorts);
   ReadControls read(*frame);
   std::vector<std::string> wrong;
   for (const auto* rows : {&MenuRows(), &ToolbarRows(), &FamilyRowTable()}) {
@@ -287,35 +277,6 @@ TEST_F(FrameCommandTest, WindowsAreTiledOnTheDocumentArea) {
   EXPECT_EQ(one.Left(), two.Left());
   EXPECT_NE(one.Top(), two.Top());
   EXPECT_EQ(speech.said.back(), "Tiling windows horizontally");
-}
-
-TEST_F(FrameCommandTest, ToolbarPopupAndMainMenu) {
-  Bars.comboBarOneVisible = false;
-  Run("mnuToolbarPopupTB0None");
-  EXPECT_FALSE(Bars.buttonBarOneVisible);
-  EXPECT_EQ(speech.said.back(), "Hiding Main Toolbar");
-  Run("mnuToolbarPopupTB0Small");
-  EXPECT_TRUE(Bars.buttonBarOneVisible);
-  EXPECT_EQ(Bars.buttonBarOneButtonSize, 1);
-  EXPECT_EQ(frame->pctTB0Small.Height(), 390);
-  EXPECT_FALSE(frame->pctTB0Large.Visible());
-  Run("mnuToolbarPopupTB2");
-  EXPECT_TRUE(Bars.comboBarOneVisible);
-  EXPECT_EQ(speech.said.back(), "Showing Reading");
-
-  Run("mnuMainMenu");
-  EXPECT_FALSE(Bars.mainMenuVisible);
-  EXPECT_EQ(app::ActiveTB()->MenuBar().Name(), "Null Menu");
-  EXPECT_EQ(speech.said.back(), "Hiding Main Menu");
-  // With every bar hidden the menu comes back and then stays.
-  Run("mnuToolbarPopupTB0None");
-  Run("mnuToolbarPopupTB2");
-  Run("mnuMainMenu");
-  EXPECT_TRUE(Bars.mainMenuVisible);
-  EXPECT_EQ(speech.said.back(), "Showing Main Menu");
-  Run("mnuMainMenu");
-  EXPECT_TRUE(Bars.mainMenuVisible);
-  EXPECT_EQ(app::ActiveTB()->MenuBar().Name(), "Main Menu");
 }
 
 TEST_F(FrameCommandTest, TogglesShowAndHideTheirBarUnlessLocked) {

@@ -27,6 +27,8 @@ class NullFrameKeys : public FrameKeys {
  public:
   bool OptionsDialogShowing() override { return false; }
   void TurnOptionsTab(bool) override {}
+  bool LockFeaturesShowing() override { return false; }
+  void TurnLockFeaturesTab(bool) override {}
   bool ZoneKeyCapHandler(int16_t, int16_t) override { return false; }
   bool HFKeyCapHandler(int16_t, int16_t) override { return false; }
   void ActivateNextDocument() override {}
