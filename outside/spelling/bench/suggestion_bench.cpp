@@ -199,7 +199,7 @@ int WriteFeatures(const std::string& path, const std::string& frequencies) {
   }
   Hunspell h((std::string(kDictionary) + ".aff").c_str(), (std::string(kDictionary) + ".dic").c_str());
   IPRLib::SoundAlikes sounds;
-  for (const auto& [word, w] : weight) sounds.Add(word);
+  for (const auto& [word, w] : weight) sounds.Add(word, w);
   std::ofstream out(path);
   const std::vector<Misspelling>& list = List();
   for (std::size_t i = 0; i < list.size(); ++i) {
