@@ -11,6 +11,9 @@
 // even lines of the sorted list are the half the ranking was tuned on
 // ("tuned"), the odd ones the half it never saw ("held out").
 //
+// byear/ beside this file holds misspellings of a writer who spells by
+// ear ("sed", "enuf", "wich"), in the same form: --misspellings= its path.
+//
 //   zt_spelling_suggestion_bench [--misspellings=DIR] [--features=FILE]
 //
 // Counters per engine: first (the first suggestion is the word meant, in
