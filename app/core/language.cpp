@@ -146,9 +146,8 @@ int16_t SupportedLangIDFromName(const std::string& name) {
 std::string LangNameToDisplay(const std::string& name) { return name; }
 std::string LangDisplayToName(const std::string& name) { return name; }
 
-void BuildAvailableVocalonLangList() {
-  zt::Guard("BuildAvailableVocalonLangList()", [] {
-    app::LanguagePorts& h = app::Languages();
+void BuildAvailableVocalonLangList(app::LanguagePorts& h) {
+  zt::Guard("BuildAvailableVocalonLangList()", [&h] {
     const int16_t count = h.GetVoiceCount();
     for (int16_t v = 1; v <= count; ++v) {
       const int32_t lang = h.VoiceLanguage(v);
@@ -188,9 +187,8 @@ bool SpeakerLangOnList(const std::string& name) {
   return false;
 }
 
-bool SomeVoiceAvailable(int32_t id) {
+bool SomeVoiceAvailable(int32_t id, app::LanguagePorts& h) {
   return zt::GuardValue("SomeVoiceAvailable()", false, [&] {
-    app::LanguagePorts& h = app::Languages();
     const int16_t count = h.GetVoiceCount();
     for (int16_t v = 1; v <= count; ++v) {
       if (SamePrimaryLanguage(h.VoiceLanguage(v), id)) return true;
@@ -199,11 +197,11 @@ bool SomeVoiceAvailable(int32_t id) {
   });
 }
 
-int16_t GetLanguageVoice(int32_t id) {
+int16_t GetLanguageVoice(int32_t id, app::LanguagePorts& voices) {
   if (const auto* slot = Slot(id)) return slot->voice;
   const std::string speaker = SpeechValue(id, "ReadingVoice", std::string());
   const std::string maker = SpeechValue(id, "VoiceManufacturer", std::string());
-  return app::Languages().FindVoiceIndex(id, speaker, maker);
+  return voices.FindVoiceIndex(id, speaker, maker);
 }
 
 int32_t GetLanguageSpeed(int32_t id) {
@@ -211,20 +209,19 @@ int32_t GetLanguageSpeed(int32_t id) {
   return zt::vb::CLng(zt::vb::Val(SpeechValue(id, "ReadingSpeed", 170)));
 }
 
-void SetLanguageVoice(int32_t id, int16_t voice) {
+void SetLanguageVoice(int32_t id, int16_t voice, app::LanguagePorts& voices) {
   auto* slot = Slot(id);
   if (!slot) return;
   slot->voice = voice;
-  if (LangIsEnglish(id)) app::Languages().SetDefaultVoice(voice);
+  if (LangIsEnglish(id)) voices.SetDefaultVoice(voice);
 }
 
 void SetLanguageSpeed(int32_t id, int32_t speed) {
   if (auto* slot = Slot(id)) slot->speed = speed;
 }
 
-void ShowLanguageStatus() {
-  zt::Guard("ShowLanguageStatus()", [] {
-    app::LanguagePorts& h = app::Languages();
+void ShowLanguageStatus(app::LanguagePorts& h) {
+  zt::Guard("ShowLanguageStatus()", [&h] {
     std::string msg = "Reading Language is %% and Scanning Language is %%.";
     const std::string reading =
         GetLangDisplayNameFromID(h.ReadingLanguage());

@@ -16,6 +16,8 @@
 
 namespace app {
 
+class LanguagePorts;
+
 // The screen at start-up, in twips; 32-bit, as wide screens pass 32767.
 struct ScreenMetrics {
   int32_t HeightTwips = 0;
@@ -54,7 +56,9 @@ struct ProgramState {
 extern ProgramState State;
 
 // What the menus need of the command bar; the main frame's bar hands it to
-// the procedures that build or caption its menus.
+// the procedures that build or caption its menus.  The tools are named by
+// the bar's own ids: the dictionary and language entries are added as the
+// menus are built, and the core sits below the typed command ids.
 class CommandBarPorts {
  public:
   virtual ~CommandBarPorts() = default;
@@ -85,10 +89,14 @@ void ClearStartValues();
 
 namespace varModule {
 
-void InitGlobals();
+// voices: whether a dictionary's language has a voice.
+void InitGlobals(app::LanguagePorts& voices);
 
-void CheckAvailableDicts();
-bool AddAvailableDictionary(int16_t number, const std::string& name, const std::string& folder);
+// A dictionary of a language beyond English is offered only while a voice
+// of that language is installed (voices).
+void CheckAvailableDicts(app::LanguagePorts& voices);
+bool AddAvailableDictionary(int16_t number, const std::string& name, const std::string& folder,
+                            app::LanguagePorts& voices);
 // The dictionary menu (built once) and the Language menu on the bar, and
 // the dictionaries shown and checked for a language.
 void BuildDictMenus(app::CommandBarPorts& bar);

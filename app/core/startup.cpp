@@ -326,9 +326,8 @@ void BuildVersionStrings() {
   }
 }
 
-bool LogonSplashAndStart() {
-  return zt::GuardValue("LogonSplashAndStart", false, [] {
-    app::StartupWindows& w = app::App().Windows();
+bool LogonSplashAndStart(app::StartupWindows& w, app::UserPorts& users) {
+  return zt::GuardValue("LogonSplashAndStart", false, [&] {
     if (app::CommandLine.InstallRun) {
       app::CurrentUserName = "ZNDL INSTALL";
       w.LoadMainFrame();
@@ -338,7 +337,7 @@ bool LogonSplashAndStart() {
       return false;
     }
     bool changeUser = false;
-    if (!UserLogon("", changeUser)) {
+    if (!UserLogon("", changeUser, w, users)) {
       app::Outcome = app::StartupOutcome::kLogonRefused;
       return false;
     }
@@ -359,9 +358,13 @@ bool LogonSplashAndStart() {
   });
 }
 
-int Main(const std::string& commandLineText) { return Main(CommandLinePieces(commandLineText)); }
+int Main(const std::string& commandLineText, app::StartupWindows& windows,
+         app::UserPorts& users) {
+  return Main(CommandLinePieces(commandLineText), windows, users);
+}
 
-int Main(const std::vector<std::string>& args) {
+int Main(const std::vector<std::string>& args, app::StartupWindows& windows,
+         app::UserPorts& users) {
   std::string commandLineText;
   for (const std::string& a : args) commandLineText += (commandLineText.empty() ? "" : " ") + a;
   app::Outcome = app::StartupOutcome::kNotStarted;
@@ -395,25 +398,25 @@ int Main(const std::vector<std::string>& args) {
   step([] { SetFixedPaths(); });
   bool layoutChosen = true;
   step([&] {
-    layoutChosen = SetTraditionalDirectories();
+    layoutChosen = SetTraditionalDirectories(windows);
     if (!layoutChosen) return;
     if (app::SharedFolderLayout)
       SetupTraditionalPaths();
     else
-      SetupNonTraditionalPaths();
+      SetupNonTraditionalPaths(users);
   });
   if (!layoutChosen) {
     app::Outcome = app::StartupOutcome::kFolderRefused;
     return 1;
   }
   step([] { BuildVersionStrings(); });
-  step([] {
-    if (!app::CommandLine.InstallRun) app::Users().InitNetwork(false, false);
+  step([&users] {
+    if (!app::CommandLine.InstallRun) users.InitNetwork(false, false);
   });
   step([] { CleanUpPatches(); });
-  if (LogonSplashAndStart()) {
+  if (LogonSplashAndStart(windows, users)) {
     app::Outcome = app::StartupOutcome::kRunning;
-    return app::App().Windows().RunMainLoop();
+    return windows.RunMainLoop();
   }
   if (app::Outcome == app::StartupOutcome::kNotStarted)
     app::Outcome = app::StartupOutcome::kLogonRefused;

@@ -19,6 +19,9 @@
 
 namespace app {
 
+class StartupWindows;
+class UserPorts;
+
 extern std::string AppProductName;  // "Zandrel Tessaly"
 // The program's application title; a second instance retitles itself.
 extern std::string AppTitle;
@@ -75,9 +78,12 @@ namespace varModule {
 // The program's entry: returns the exit code.  The arguments as the system
 // hands them over, one by one; the single-text form is split into pieces
 // at every blank followed by a minus sign, as a command line written as
-// one text (a hand-over, a shortcut) is.
-int Main(const std::vector<std::string>& args);
-int Main(const std::string& commandLineText);
+// one text (a hand-over, a shortcut) is.  The start-up shows and runs
+// windows, and logs on through users (the classroom network client).
+int Main(const std::vector<std::string>& args, app::StartupWindows& windows,
+         app::UserPorts& users);
+int Main(const std::string& commandLineText, app::StartupWindows& windows,
+         app::UserPorts& users);
 // Fills app::CommandLine from app::CommandLineText, split into pieces.
 void ParseCommandLine();
 // Fills app::CommandLine from separate arguments: an argument that does
@@ -100,7 +106,7 @@ void HandOverKeys();
 // Takes the requests of the later instances, oldest first, each once (the
 // running instance's poll).
 std::vector<app::HandOverRequest> TakeHandOverRequests();
-bool LogonSplashAndStart();
+bool LogonSplashAndStart(app::StartupWindows& windows, app::UserPorts& users);
 void BuildVersionStrings();
 void InitInterfaceLanguage();
 

@@ -73,12 +73,12 @@ std::string UserFolderPath(const std::string& userName) {
   return EntryNoCase(root, userName);
 }
 
-std::vector<std::string> GetUserNameList() {
+std::vector<std::string> GetUserNameList(app::UserPorts& users) {
   std::vector<std::string> names;
   app::UserFolderCount = 0;
   const bool network = NetworkModule::IsConnectedToServer();
   zt::Guard("GetUserNameList", [&] {
-    if (network) names = app::Users().LoadNetworkUserNames();
+    if (network) names = users.LoadNetworkUserNames();
     if (!network && !app::SharedFolderLayout && !app::WindowsUserName.empty() &&
         !app::SuppressUserNameList) {
       names.push_back(app::WindowsUserName);
@@ -152,8 +152,8 @@ bool UserFolderExists(const std::string& userName) {
   return !folder.empty() && DirExists(folder);
 }
 
-void SetUserDocumentFolder(const std::string& folder) {
-  app::Users().UnloadWordPrediction();
+void SetUserDocumentFolder(const std::string& folder, app::UserPorts& users) {
+  users.UnloadWordPrediction();
   app::Paths.UserDocumentFolder = folder;
   app::Paths.DownloadFolder = folder + "/Download";
 }
@@ -172,10 +172,10 @@ void SetUserSettingsFolder(const std::string& userName) {
   app::Paths.SettingsFolder = folder;
 }
 
-bool SelectUserFolders(const std::string& userName) {
+bool SelectUserFolders(const std::string& userName, app::UserPorts& users) {
   const std::string folder = UserFolderPath(userName);
   if (folder.empty() || !DirExists(folder)) return false;
-  SetUserDocumentFolder(folder);
+  SetUserDocumentFolder(folder, users);
   if (app::SharedFolderLayout)
     app::Paths.UserDataFolder = folder;
   else
@@ -218,7 +218,7 @@ void CopyUserFolderTemplate(const std::string& target) {
   }
 }
 
-bool AddNewUserFolder(std::string& userName, bool withPrefFile) {
+bool AddNewUserFolder(std::string& userName, bool withPrefFile, app::StartupWindows& windows) {
   return zt::GuardValue("AddNewUserFolder", false, [&] {
     if (!app::SharedFolderLayout && text::EqualsNoCase(userName, app::WindowsUserName)) {
       LexicalModule::ErrorReporter(false, "AddNewUserFolder: adding Windows user name");
@@ -233,7 +233,7 @@ bool AddNewUserFolder(std::string& userName, bool withPrefFile) {
       }
       if (!PrefFileModule::AddNewSettingsFile(userName)) return false;
     }
-    CheckDisplaySettings();
+    CheckDisplaySettings(windows);
     ++app::UserFolderCount;
     return true;
   });

@@ -96,6 +96,7 @@ const char* const kHighlightNameValues[app::kHighlightCount] = {
 const char* const kHighlightNameDefaults[app::kHighlightCount] = {
     "Yellow highlight", "Green highlight", "Cyan highlight", "Magenta highlight",
     "Orange highlight", "Gray highlight",  "Red circle",     "Blue circle"};
+// The bar's ids of the highlighters' commands, which the settings caption.
 const char* const kHighlightCommands[app::kHighlightCount] = {
     "mnuHighlightYellow",  "mnuHighlightGreen",  "mnuHighlightCyan",
     "mnuHighlightMagenta", "mnuHighlightColorX", "mnuHighlightColorY",
@@ -243,9 +244,9 @@ std::vector<Row> BuildTable() {
     if (app::CurrentUserName.empty())
       LexicalModule::ErrorReporter(false, "LoadSettings: No user name");
   });
-  step(5, [] {
+  stepWith(5, [](const Around& a) {
     UserLog::logUserEventError(kUsageLoggedIn, app::CurrentUserName, "");
-    app::Users().LogServerEvent(kUsageLoggedIn, app::CurrentUserName);
+    a.owners.LogServerEvent(kUsageLoggedIn, app::CurrentUserName);
   });
   add(6, "User", {V("DictionaryInUse", U, T::kInt, 0, &s.DictionaryInUse)},
       [&s](const std::vector<std::string>&) {
@@ -279,7 +280,7 @@ std::vector<Row> BuildTable() {
         sink.SetMessageVoice(app::LanguageVoiceChoice.English.voice);
         sink.SpeakMessage("");
         sink.SwitchSpeakerLanguage(lang);
-        sink.ActivateVoiceForLanguage(Language::GetLanguageVoice(lang), lang);
+        sink.ActivateVoiceForLanguage(a.queries.LanguageVoice(lang), lang);
       });
   add(13, "View", {V("ImageDefaultFitCode", U, T::kInt, 3, &s.ImageDefaultFitCode)});
   add(14, "Speech", {V("ReadMode", U, T::kText, "Continuous", &s.ReadMode)},

@@ -210,6 +210,8 @@ class SettingsPorts {
   virtual void LoadNoteOptionsFromUserPrefs(varModule::SettingsWrites& writes) = 0;
   // Empties the name of the active voice-command set.
   virtual void ClearVoiceCommandSet() = 0;
+  // The classroom server's usage log (the user logged on).
+  virtual void LogServerEvent(int code, const std::string& text) = 0;
 };
 
 // What the settings rows ask of the subsystems that own a value's rule.
@@ -223,6 +225,9 @@ class SettingsQueries {
   // The scanner's default brightness, recorded when the scanner was
   // initialised (0 before).
   virtual int16_t ScannerDefaultBrightness() = 0;
+  // The voice chosen for a language (the table's, or the one the voices
+  // find for a language it does not keep).
+  virtual int16_t LanguageVoice(int32_t language) = 0;
 };
 
 }  // namespace app

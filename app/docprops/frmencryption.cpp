@@ -120,7 +120,7 @@ void frmEncryption::OnLoad() {
     app::DocModel* m = ActiveModel(ports_.Documents());
     if (!m) return;
     password_.SetText(m->FileSavePassword);
-    fileModule::AssureFileSaveEncryptScheme(m->Tag());
+    fileModule::AssureFileSaveEncryptScheme(ports_.Documents(), m->Tag());
     originalScheme_ = m->FileSaveEncryptionScheme;
     originalKeyLength_ = m->FileSaveEncryptionKeyLength;
     txtKeyLength.SetText(std::to_string(originalKeyLength_));
@@ -182,7 +182,8 @@ void frmEncryption::OKClick() {
     m->FileSaveEncryptionKeyLength = static_cast<int16_t>(length);
     if (length != originalKeyLength_ ||
         !fileModule::SameEncryptionScheme(selected_.get(), originalScheme_.get())) {
-      fileModule::SaveEncryptSchemePref(selected_, static_cast<int16_t>(length));
+      fileModule::SaveEncryptSchemePref(ports_.Documents(), selected_,
+                                        static_cast<int16_t>(length));
       m->FileSaveEncryptionSchemeChanged = true;
       m->MarkDirty();
       m->bEncryptDirty = true;

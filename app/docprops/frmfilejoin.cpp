@@ -160,7 +160,8 @@ std::string frmFileJoin::FilterFor(const std::string& other) {
 
 void frmFileJoin::Browse(bool destination) {
   const std::string filter = FilterFor(destination ? pathFrom_ : pathTo_);
-  const std::string chosen = GetFile::FileDialog(GetFile::kOpen, filter, 1, "", "");
+  const std::string chosen =
+      GetFile::FileDialog(ports_.Documents(), GetFile::kOpen, filter, 1, "", "");
   if (chosen.empty()) return;
   if (destination) {
     pathTo_ = chosen;

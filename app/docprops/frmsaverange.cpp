@@ -101,7 +101,7 @@ void frmSaveRange::OKClick() {
   const bool ok = ports_.ConvertPageNum(txtFrom.Text(), from, offset) &&
                   ports_.ConvertPageNum(txtTo.Text(), to, offset) && from >= offset + 1 && to <= last;
   if (!ok) {
-    const int32_t pages = fileModule::GetNumPages(doc_);
+    const int32_t pages = fileModule::GetNumPages(ports_.Documents(), doc_);
     const std::string first = offset >= 0 ? std::to_string(offset + 1) : "(1)";
     const std::string end =
         pages + offset > 0 ? std::to_string(pages + offset) : "(" + std::to_string(pages) + ")";
@@ -143,7 +143,7 @@ void SavePageRange(DocPropsPorts& ports, Form* owner) {
     dialog.Show(true, owner);
   }
   if (!dialog.Confirmed()) return;
-  const std::string path = GetFile::FileDialog(GetFile::kSave, "*.ZND|*.znd", 1, "", "");
+  const std::string path = GetFile::FileDialog(docs, GetFile::kSave, "*.ZND|*.znd", 1, "", "");
   if (path.empty()) return;
   m = RangeModel(docs, tag);
   if (!m) return;

@@ -124,7 +124,7 @@ void frmChildDoc::EditPaste() {
     zt::Guard("EditPaste", [&] {
       // A name reserved in the program's temp folder, so no one else can
       // place a file under it before the box reads it.
-      const std::string file = fileModule::GetUniqueTempName("bmp");
+      const std::string file = fileModule::GetUniqueTempName(n_.Documents(), "bmp");
       if (zt::files::ReplaceFile(file, picture) != zt::files::ReplaceResult::kOk)
         throw zt::Error(75, "The pasted picture could not be written to " + file);
       box.SetOLEObject("atxpic:" + file);

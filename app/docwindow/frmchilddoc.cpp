@@ -400,7 +400,7 @@ void frmChildDoc::Attach(app::DocModel* doc) {
   if (!doc_) return;
   app::ChildDocData::Ports services;
   services.isEditable = [this] { return IsEditable(); };
-  services.enableTool = [this](const std::string& id, bool on) { n_.Modes().EnableTool(id, on); };
+  services.enableUndo = [this](bool on) { n_.Modes().EnableTool(app::CommandId::mnuUndo, on); };
   services.currentHighlighterColor = [this] { return n_.Highlights().CurrentHighlighterColor(); };
   services.marksLoaded = [this] { n_.Highlights().RestoreImageHSNB(DocTag()); };
   services.userNoteDefaults = [this] { return n_.NoteDefaults().UserNoteDefaults(); };
@@ -736,8 +736,8 @@ bool frmChildDoc::QueryUnload() {
   step([&] {
     std::string name = GetMyFileName();
     if (doc_->FormFileIsZNDLFile && doc_->ZNDLFile() && doc_->ZNDLFile()->IsUntitled())
-      name = fileModule::GetUntitledFileName("znd");
-    keep = fileModule::UnloadForm(IsDirty(), doc_->bIsUntitled(), name, tag);
+      name = fileModule::GetUntitledFileName(n_.Documents(), "znd");
+    keep = fileModule::UnloadForm(n_.Documents(), IsDirty(), doc_->bIsUntitled(), name, tag);
   });
   return !keep;
 }

@@ -124,9 +124,7 @@ int16_t UnderlyingEditWindows::Ask(int16_t doc, const std::string& text, const s
                                    int buttons, int icon) {
   return docwindow::Ask(text, prompt, buttons, icon, ports_.WindowOfTag(doc));
 }
-void UnderlyingEditWindows::Speak(const std::string& text) {
-  vocalonModule::SpeakControlText(text);
-}
+void UnderlyingEditWindows::Speak(const std::string& text) { ports_.SpeakControlText(text); }
 void UnderlyingEditWindows::HideMagnifier() {
   windows_.Magnifier().HideMagnifier();
 }
@@ -201,7 +199,7 @@ void UnderlyingEditWindows::EditWordText(int16_t doc, int32_t n, const std::stri
 }
 void UnderlyingEditWindows::FlushChanges(int16_t doc) {
   StorePage(ports_, doc);
-  fileModule::FlushUserChanges(doc);
+  fileModule::FlushUserChanges(windows_.Documents(), doc);
   windows_.ReadingAloud().ResetReadingString(true);
 }
 void UnderlyingEditWindows::ReadingTextStale(int16_t) {

@@ -41,6 +41,8 @@ class UnderlyingWindowPorts : public WindowLookup {
   virtual EditOCR::TwipsRect ImageSelectionRect(int16_t doc) = 0;
   // A text of the replacement dialog, in the reading language's voice.
   virtual void SpeakInReadingLanguage(const std::string& text) = 0;
+  // The windows' spoken feedback: a text the editor says.
+  virtual void SpeakControlText(const std::string& text) = 0;
 };
 
 class UnderlyingEditWindows final : public EditOCR::EditOCRPorts {

@@ -23,6 +23,7 @@
 namespace app {
 class ChildDocData;
 class Documents;
+class SpeechPorts;
 }  // namespace app
 namespace ATX45Lib {
 class TextDocument;
@@ -124,8 +125,10 @@ class ExtractionPorts {
 
 class DocumentExtraction final : public ExtractPorts, public StickyOptionsPorts {
  public:
-  // All outlive this object; docs is the open-documents table.
-  DocumentExtraction(app::Documents& docs, ExtractionPorts& neighbours, Notes::NoteQueries& notes);
+  // All outlive this object; docs is the open-documents table; speech the
+  // windows' spoken feedback.
+  DocumentExtraction(app::Documents& docs, ExtractionPorts& neighbours, Notes::NoteQueries& notes,
+                     app::SpeechPorts& speech);
   ~DocumentExtraction() override;
   DocumentExtraction(const DocumentExtraction&) = delete;
   DocumentExtraction& operator=(const DocumentExtraction&) = delete;
@@ -181,6 +184,7 @@ class DocumentExtraction final : public ExtractPorts, public StickyOptionsPorts 
   app::Documents& docs_;
   ExtractionPorts& n_;
   Notes::NoteQueries& notes_;
+  app::SpeechPorts& speech_;
   NoteDefaultOptions noteDefaults_;
   TeacherNotes::TeacherNoteText codec_;
   bool extracting_ = false;

@@ -71,8 +71,6 @@ void NotAvailable(const std::string& caption, const std::string& id) {
   app::ShowCoreMessage(text, app::kMbOk | app::kMbInformation);
 }
 
-constexpr int kWindowEntries = 10;
-
 bool Contains(const std::string& text, std::string_view part) {
   return zt::text::InStr(text, part, true) != 0;
 }
@@ -82,7 +80,8 @@ bool Contains(const std::string& text, std::string_view part) {
 CommandDispatcher::CommandDispatcher(FramePorts& neighbours, DispatchFrame& frame)
     : n_(neighbours),
       frame_(frame),
-      ownRegistry_(neighbours.commands ? nullptr : std::make_unique<app::CommandRegistry>()),
+      ownRegistry_(neighbours.commands ? nullptr
+                                      : std::make_unique<app::CommandRegistry>(neighbours.speech)),
       registry_(neighbours.commands ? *neighbours.commands : *ownRegistry_) {
   registry_.Add(kExitCommand, [this](const CommandCall&) { ExitCommand(); });
 }
@@ -193,7 +192,8 @@ CommandDispatcher::After CommandDispatcher::Families(const std::string& id,
     call.text = blank == std::string::npos ? caption : caption.substr(blank + 1);
     return RunRow(rows[buttonSet ? 4 : 5], call, OnFailure::kDrop);
   }
-  if (StartsWithNoCase(id, "mnuWindow") && !EqualsNoCase(id, "mnuWindow")) {
+  if (const std::optional<Cmd> c = app::FindCommand(id);
+      c && app::NumberIn(app::numbered::mnuWindow, *c) > 0) {
     return WindowFamily(id, tag);
   }
   if (StartsWithNoCase(id, "VLSearch_")) {
@@ -330,7 +330,8 @@ void CommandDispatcher::ExitCommand() {
 }
 
 void CommandDispatcher::RebuildWindowMenu() {
-  for (int i = 1; i <= kWindowEntries; ++i) n_.modes.ShowTool("mnuWindow" + std::to_string(i), false);
+  const auto& entries = app::numbered::mnuWindow;
+  for (Cmd id : entries) n_.modes.ShowTool(id, false);
   const int16_t current = n_.documents.ActiveDocTag();
   bool anyWindow = false;
   bool dictionary = false;
@@ -340,9 +341,10 @@ void CommandDispatcher::RebuildWindowMenu() {
     anyWindow = true;
     ++i;
     dictionary = dictionary || w.dictionary;
-    if (i > kWindowEntries) break;  // the eleventh counted for the test above only
-    const std::string id = "mnuWindow" + std::to_string(i);
-    if (auto tool = bar ? bar->Tools().Find(id) : nullptr) {
+    if (i > static_cast<int>(entries.size()))
+      break;  // the eleventh counted for the test above only
+    const Cmd id = entries[static_cast<std::size_t>(i - 1)];
+    if (auto tool = bar ? bar->Tools().Find(app::CommandName(id)) : nullptr) {
       tool->SetName("&" + std::to_string(i) + " " + w.caption);
       tool->SetTag(w.docTag);
     }
@@ -375,7 +377,7 @@ void CommandDispatcher::SpeakHighlightedTool(const zt::commandbar::Tool& tool) {
   if (tool.State() == 1) text += ", checked";
   if (!tool.Enabled()) text += ", disabled";
   if (!zt::text::EqualsNoCase(tool.ID(), app::CommandName(Cmd::mnuReadPausePopup))) {
-    vocalonModule::SpeakButtonName(text);
+    n_.speech.SpeakButtonName(text);
   }
 }
 

@@ -2,9 +2,10 @@
 #ifndef APP_FRAME_FRAMECOMMANDS_H
 #define APP_FRAME_FRAMECOMMANDS_H
 
-// The main frame's own command procedures (files, editing, windows, help,
-// the toolbar pop-up, the main menu), filled into the frame's dispatcher.
-// Most speak a confirmation and hand the work to one of the frame's
+// The main frame's own command procedures (files, editing, windows, help),
+// filled into the frame's dispatcher, and the frame's share of the bars:
+// the main menu bar, the toolbar pop-up, the bars' toggles.  Most
+// procedures speak a confirmation and hand the work to one of the frame's
 // neighbours.
 
 #include <cstdint>
@@ -24,11 +25,9 @@ class frmMDI;
 // Fills the frame's targets into its dispatcher.
 void FillFrameCommands(frmMDI& frame);
 
-// Shows or hides the command bar's main menu bar and saves the choice.
-// The choice is stored (into pending when handed it).
+// Shows or hides the command bar's main menu bar and saves the choice
+// (into pending when handed it).
 void SetMainMenu(app::Modes& modes, bool visible, PrefFileModule::PendingWrites* pending = nullptr);
-// Flips the main menu, unless it is the only bar left.
-void ToggleMainMenu(app::Modes& modes);
 // The toolbar pop-up at the mouse, for the right button while right-button
 // menus are on.
 void ShowToolbarPopup(int16_t button);

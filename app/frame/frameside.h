@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "app/frameface/commandids.h"
+
 namespace app {
 class CommandBarPorts;
 class FrameControls;
@@ -92,8 +94,8 @@ class FrameSide {
   void ShowInState(int16_t state);
   // A command of the frame's dispatch on the document with that tag, as
   // the menu (giving the focus back to the document, or not) or the
-  // browser add-on asks it.
-  void RunMenuCommand(const std::string& id, int16_t tag, bool setFocus);
+  // browser add-on (by the id that came over its connection) asks it.
+  void RunMenuCommand(app::CommandId id, int16_t tag, bool setFocus);
   void RunBrowserCommand(const std::string& id, int16_t tag);
   // The app bar's Exit ended a Read the Web session: unless the program
   // already closes or the browser add-on drives it, the frame closes once

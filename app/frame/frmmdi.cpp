@@ -25,7 +25,6 @@
 #include "app/docwindow/docwindowface.h"
 #include "app/documents/formats/formatsface.h"
 #include "app/highlights/highlightsface.h"
-#include "app/modes/frmlockfeatures.h"
 #include "app/wordref/wordrefface.h"
 #include "app/frame/combobars.h"
 #include "app/frame/commanddispatch.h"
@@ -43,6 +42,7 @@
 #include "app/pageview/pageviewface.h"
 #include "app/prediction/predictionface.h"
 #include "app/reading/engine/readingface.h"
+#include "app/reading/voices/readinglanguage.h"
 #include "app/reading/voices/readmenus.h"
 #include "app/reading/voices/voicesface.h"
 #include "app/spelling/spellingface.h"
@@ -175,7 +175,6 @@ struct frmMDI::Impl {
   std::unique_ptr<NavigatorPane> navigator;
   ComboBars* combos = nullptr;
   frmMDI* self;
-  frmLockFeatures* lockFeatures = nullptr;
   // The bars of a frame that has no toolbars subsystem.
   FrameBars bars;
   bool unloaded = false;
@@ -397,9 +396,9 @@ void frmMDI::OnLoad() {
          if (ComboBars* bars = Combos()) bars->ResetSpinRepeat();
        }},
       {41, [this] { ShowMainMenuBar(); }},
-      {70, [] {
+      {70, [&n] {
          app::StartupInProgress = true;
-         varModule::InitGlobals();
+         varModule::InitGlobals(n.languages);
        }},
       {80, [&n] { varModule::InitStrings(n.settings); }},
       {130, [&n] { n.voices.ResetVoiceIndexes(); }},
@@ -527,8 +526,8 @@ void frmMDI::OnActivate() {
       if (n.network) n.network->GetServerRequests();
     });
   }
-  zt::Guard("MDIForm_Activate", [] {
-    if (!Language::LangIsEnglish(app::Languages().ReadingLanguage())) Language::ShowLanguageStatus();
+  zt::Guard("MDIForm_Activate", [&n] {
+    if (!Language::LangIsEnglish(app::ReadingLanguage())) Language::ShowLanguageStatus(n.languages);
   });
 }
 
@@ -589,9 +588,9 @@ void frmMDI::OnQueryUnload(bool& cancel, int) {
     if (ComboBars* bars = Combos()) bars->ApplyTypedSpeed(true);
   });
   // The user leaves: written while the usage log still takes events.
-  step([] {
+  step([&n] {
     UserLog::logUserEventError(kUsageLoggedOut, app::CurrentUserName, "");
-    app::Users().LogServerEvent(kUsageLoggedOut, app::CurrentUserName);
+    n.users.LogServerEvent(kUsageLoggedOut, app::CurrentUserName);
   });
   app::ProgramClosing = true;
   step([&n] {
@@ -864,18 +863,6 @@ void frmMDI::ShowFindBar() {
   if (FindBarShown) FindBarShown();
 }
 bool frmMDI::FindBarVisible() const { return pctFind.Visible(); }
-
-void frmMDI::ShowLockFeatures() {
-  frmLockFeatures locks(d_->neighbours.modes);
-  struct Showing {
-    Showing(frmLockFeatures*& slot, frmLockFeatures& w) : slot_(slot) { slot_ = &w; }
-    ~Showing() { slot_ = nullptr; }
-    frmLockFeatures*& slot_;
-  } showing(d_->lockFeatures, locks);
-  locks.Show(true);
-}
-
-frmLockFeatures* frmMDI::LockFeaturesShowing() const { return d_->lockFeatures; }
 
 void frmMDI::CheckTextConverters() {
   TextConvertersPresent = false;

@@ -29,7 +29,6 @@ class ToolBar;
 }  // namespace zt::forms
 
 class frmInvisibleControls;
-class frmLockFeatures;
 class frmStartUpControls;
 namespace app {
 class CommandBarPorts;
@@ -115,9 +114,6 @@ class frmMDI : public zt::forms::MdiForm, public DispatchFrame {
   void HideFindBar();
   void ShowFindBar();
   bool FindBarVisible() const;
-  // The teacher's Lock Features window, modally; null while it is not up.
-  void ShowLockFeatures();
-  frmLockFeatures* LockFeaturesShowing() const;
   // Filled by the search commands: the find bar's contents when it shows,
   // and its layout on the frame's width.
   std::function<void()> FindBarShown;

@@ -23,9 +23,13 @@ void Quietly(F&& step) {
 }
 }  // namespace
 
-frmUserName::Procedures frmUserName::CoreProcedures() {
-  return {varModule::GetUserNameList, varModule::UserNameIsValidEntry,
-          varModule::UserFolderExists, varModule::AskIfAddNewUser, varModule::AddNewUserFolder};
+frmUserName::Procedures frmUserName::CoreProcedures(app::UserPorts& users,
+                                                    app::StartupWindows& windows) {
+  return {[&users] { return varModule::GetUserNameList(users); },
+          varModule::UserNameIsValidEntry, varModule::UserFolderExists, varModule::AskIfAddNewUser,
+          [&windows](std::string& name, bool withPrefFile) {
+            return varModule::AddNewUserFolder(name, withPrefFile, windows);
+          }};
 }
 
 frmUserName::frmUserName(Procedures procedures)

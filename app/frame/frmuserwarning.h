@@ -13,9 +13,14 @@
 #include "platform/forms/form.h"
 #include "platform/forms/textcontrols.h"
 
+namespace app {
+class SpeechPorts;
+}
+
 class frmUserWarning : public zt::forms::Form {
  public:
-  frmUserWarning();
+  // speech, the windows' spoken feedback, outlives the window.
+  explicit frmUserWarning(app::SpeechPorts& speech);
 
   // Shows the message modally unless the user switched it off before.
   void DisplayWarning(const std::string& strMessage, const std::string& strPrefFileDisableKey,
@@ -30,6 +35,7 @@ class frmUserWarning : public zt::forms::Form {
  private:
   void SpeakDontShowState();
 
+  app::SpeechPorts& speech_;
   bool activating_ = false;
   bool dontShow_ = false;
   std::string message_;

@@ -43,7 +43,7 @@ void FillHelpCommands(frmMDI& frame) {
   d.Fill(Cmd::mnuHelpTutorial, [&n](const CommandCall&) {
     zt::Guard("mnuHelpTutorial_Click", [&n] {
       n.reading.StopReading();
-      vocalonModule::SpeakButtonName("Showing how to");
+      n.speech.SpeakButtonName("Showing how to");
       if (TutorialDocTag >= 1 && n.documents.IsDisplayingWebPage(TutorialDocTag)) {
         n.documents.FocusDocument(TutorialDocTag);
         return;

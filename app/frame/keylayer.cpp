@@ -16,7 +16,6 @@
 #include "app/modes/commandsets.h"
 #include "app/modes/commandstate.h"
 #include "app/modes/featurelocks.h"
-#include "app/modes/frmlockfeatures.h"
 #include "app/modes/statemodule.h"
 #include "app/pageview/pageviewface.h"
 #include "app/prediction/predictionface.h"
@@ -114,12 +113,8 @@ void KeyLayer::KeyDownRules(int16_t& key, int16_t flags) {
       }))
     return;
   if (Rule(kName, [&] {
-        frmLockFeatures* locks = frame_.LockFeaturesShowing();
-        if (!locks || !(ctrl && key == kTab)) return false;
-        if (Has(flags, kShift))
-          locks->GoToPreviousTab();
-        else
-          locks->GoToNextTab();
+        if (!keys_.LockFeaturesShowing() || !(ctrl && key == kTab)) return false;
+        keys_.TurnLockFeaturesTab(Has(flags, kShift));
         swallow();
         return true;
       }))

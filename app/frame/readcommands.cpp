@@ -57,7 +57,7 @@ void NotePopup::ShowNotePopup() {
   zt::Guard(name, [&] {
     zt::commandbar::Tavrix* bar = app::ActiveTB();
     if (!bar) return;
-    auto tool = bar->Tools().Find("mnuAnnPopupMenu");
+    auto tool = bar->Tools().Find(app::CommandName(app::CommandId::mnuAnnPopupMenu));
     if (!tool) throw zt::Error(5, "the note pop-up menu is missing");
     bar->PopUp(*tool);
   });

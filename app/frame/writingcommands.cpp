@@ -71,7 +71,7 @@ void ComboWritingFontClicked(frmMDI& frame, int index) {
     if (!TextWindow(frame, doc)) return;
     frame.Ports().writing->ApplyFontName(doc, app::Settings.FontName);
     if (app::MainFrameActivated)
-      vocalonModule::SpeakControlText("Writing font set to " + app::Settings.FontName);
+      frame.Ports().speech.SpeakControlText("Writing font set to " + app::Settings.FontName);
     Store("FontName", app::Settings.FontName);
     frame.Ports().writing->FocusDocumentText(doc);
   });
@@ -94,7 +94,7 @@ void ComboWritingFontSizeClicked(frmMDI& frame, int index) {
     if (!TextWindow(frame, doc)) return;
     frame.Ports().writing->ApplyFontSize(doc, size);
     if (app::MainFrameActivated)
-      vocalonModule::SpeakControlText("Writing font size set to " + std::to_string(size));
+      frame.Ports().speech.SpeakControlText("Writing font size set to " + std::to_string(size));
     Store("FontSize", std::to_string(size));
     frame.Ports().writing->FocusDocumentText(doc);
   });

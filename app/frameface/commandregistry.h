@@ -6,8 +6,9 @@
 // indexed by the typed id.  The program makes one registry; each subsystem
 // adds the procedures of its own commands as the program makes it, and the
 // frame's dispatcher runs them by the rows of its command table.  A
-// procedure is given what the dispatcher knows of the call (CommandCall).
-// UI thread only.
+// procedure is given what the dispatcher knows of the call (CommandCall);
+// what it says aloud (a tool's name, "Showing ... dialog") goes to the
+// registry's speech, the windows' spoken feedback.  UI thread only.
 
 #include <array>
 #include <cstdint>
@@ -18,6 +19,8 @@
 #include "app/frameface/commandids.h"
 
 namespace app {
+
+class SpeechPorts;
 
 // What a command procedure is given.
 struct CommandCall {
@@ -66,9 +69,13 @@ inline constexpr std::size_t kProcedureCount = kCommandCount + kRunTimeCommandCo
 
 class CommandRegistry {
  public:
-  CommandRegistry() = default;
+  // speech outlives the registry.
+  explicit CommandRegistry(SpeechPorts& speech) : speech_(speech) {}
   CommandRegistry(const CommandRegistry&) = delete;
   CommandRegistry& operator=(const CommandRegistry&) = delete;
+
+  // The spoken feedback the procedures give.
+  SpeechPorts& Speech() const { return speech_; }
 
   // Sets a procedure; an empty function empties it.
   void Add(Procedure procedure, CommandTarget target);
@@ -78,6 +85,7 @@ class CommandRegistry {
   std::vector<Procedure> Filled() const;
 
  private:
+  SpeechPorts& speech_;
   std::array<CommandTarget, kProcedureCount> targets_;
 };
 

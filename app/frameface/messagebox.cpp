@@ -21,7 +21,19 @@ namespace {
 
 constexpr std::size_t kLineLength = 40;
 
+// The ports of the live ProgramDialogs; null: the dialogs stand alone.
+app::DialogPorts* gDialogs = nullptr;
+
 }  // namespace
+
+ProgramDialogs::ProgramDialogs(app::DialogPorts& program) : previous_(gDialogs) {
+  gDialogs = &program;
+}
+ProgramDialogs::~ProgramDialogs() { gDialogs = previous_; }
+
+void HideMagnifierForDialog() {
+  if (gDialogs) gDialogs->HideMagnifier();
+}
 
 std::string WrapMessageText(const std::string& text) {
   std::u32string rest = zt::text::Decode(text);
@@ -52,7 +64,7 @@ std::string SpokenMessageText(const std::string& text, const std::string* prompt
 
 int16_t ZNDLBox(std::string& text, std::string* prompt, std::optional<int> buttons,
                 std::optional<int> icon, int16_t noSpeech, zt::forms::Form* owner) {
-  app::App().Windows().HideMagnifier();
+  HideMagnifierForDialog();
   LexicalModule::DebugLog("ZNDLBox: " + text);
 
   const int buttonCode = buttons.value_or(0);
@@ -63,15 +75,15 @@ int16_t ZNDLBox(std::string& text, std::string* prompt, std::optional<int> butto
   if (text.find('\r') == std::string::npos) text = WrapMessageText(text);
 
   if (noSpeech == 0 && app::SpeakMessagesOn && !Reading::IsReading()) {
-    vocalonModule::ShutUpAll();
+    if (gDialogs) gDialogs->ShutUpAll();
     if (prompt && prompt->empty()) *prompt = app::kDefaultSpokenPrompt;
-    vocalonModule::SpeakMessage(SpokenMessageText(text, prompt));
+    if (gDialogs) gDialogs->SpeakMessage(SpokenMessageText(text, prompt));
   }
 
   // A box stands over its owner; one whose owner is not on the screen yet
   // (a dialog still loading) stands over the main window, not in a corner.
-  if ((!owner || !owner->Visible()) && app::MainFrameActivated)
-    owner = app::App().Windows().MainWindow();
+  if ((!owner || !owner->Visible()) && app::MainFrameActivated && gDialogs)
+    owner = gDialogs->MainWindow();
 
   int answer;
   {
@@ -80,8 +92,8 @@ int16_t ZNDLBox(std::string& text, std::string* prompt, std::optional<int> butto
         {text, app::AppProductName, style, owner, app::LargeMessageBoxes});
   }
 
-  if (app::MainFrameActivated && !Reading::IsReading() && app::SpeakMessagesOn) {
-    vocalonModule::ShutUpAll();  // cuts off a message still being spoken
+  if (app::MainFrameActivated && !Reading::IsReading() && app::SpeakMessagesOn && gDialogs) {
+    gDialogs->ShutUpAll();  // cuts off a message still being spoken
   }
   return static_cast<int16_t>(answer);
 }

@@ -8,6 +8,14 @@
 // keyboard hint aloud when spoken messages are on, shows the large box when
 // large message boxes are on, and counts itself as an open modal dialog.
 // The box is the system one, captioned with the product name.
+//
+// The box and the file dialogs are shown from every part of the program
+// through free procedures (ZNDLBox, GetFile::FileDialog), so what they
+// ask of the program (app::DialogPorts) reaches them through the one
+// ProgramDialogs the composition root makes over its voices, magnifier
+// and frame.  Without one (a core or a subsystem alone, as in most tests)
+// they stand alone: nothing is said, no magnifier hides, and a box without
+// an owner stands by itself.
 
 #include <cstdint>
 #include <functional>
@@ -32,6 +40,23 @@ extern bool MainFrameActivated;
 extern bool LargeMessageBoxes;
 
 inline constexpr const char* kDefaultSpokenPrompt = "Press Enter to continue";
+
+// What the message box and the file dialogs ask of the program they stand
+// over.
+class DialogPorts {
+ public:
+  virtual ~DialogPorts() = default;
+  // The voices: a box silences them, reads its message in the message
+  // voice (false when no voice could say it), and cuts it off when closed.
+  virtual void ShutUpAll() = 0;
+  virtual bool SpeakMessage(const std::string& text) = 0;
+  // The spoken-word magnifier hides before a box or dialog stands over it
+  // (nothing while it is not shown).
+  virtual void HideMagnifier() = 0;
+  // The main frame's window, over which a box without a shown owner
+  // stands; null before the frame is made and after it goes.
+  virtual zt::forms::Form* MainWindow() = 0;
+};
 
 }  // namespace app
 
@@ -59,6 +84,24 @@ std::string WrapMessageText(const std::string& text);
 // What the box speaks: the text, and the prompt after a separator ("  ,"
 // and five blanks after a letter, else one blank).
 std::string SpokenMessageText(const std::string& text, const std::string* prompt);
+
+// While one lives, the message box and the file dialogs ask its ports; the
+// ports before come back when it goes.  UI thread.
+class ProgramDialogs {
+ public:
+  // program outlives this object.
+  explicit ProgramDialogs(app::DialogPorts& program);
+  ~ProgramDialogs();
+  ProgramDialogs(const ProgramDialogs&) = delete;
+  ProgramDialogs& operator=(const ProgramDialogs&) = delete;
+
+ private:
+  app::DialogPorts* previous_;
+};
+
+// Before a dialog stands over the program: the magnifier hides (nothing
+// without a live ProgramDialogs).
+void HideMagnifierForDialog();
 
 // While one lives, ZNDLBox is the road of every notice (zt::Notice), so
 // the reporter's, the core's and the preference files' messages show

@@ -18,18 +18,18 @@ void Modes::AddListEntry(const std::string& id, const std::string& caption,
   tool->SetName(caption);
   tool->SetType(0);
   bar->Bars(band).Tools().Add(id);
-  ShowTool(id, true);
-  const auto yellow = bar->Tools().Find("mnuHighlightYellow");
-  EnableTool(id, yellow ? yellow->Enabled() : true);
-  CheckTool(id, false);
+  ShowAddedTool(id, true);
+  const auto yellow = bar->Tools().Find(CommandName(CommandId::mnuHighlightYellow));
+  EnableAddedTool(id, yellow ? yellow->Enabled() : true);
+  CheckAddedTool(id, false);
 }
 
-void Modes::ShowBarTool(const std::string& id, bool visible) {
-  if (app::ActiveTB()) ShowTool(id, visible);
+void Modes::ShowBarTool(CommandId separator, bool visible) {
+  if (app::ActiveTB()) ShowTool(separator, visible);
 }
 
-void Modes::EnableBarTool(const std::string& id, bool enabled) {
-  if (app::ActiveTB()) EnableTool(id, enabled);
+void Modes::EnableBarTool(std::string_view id, bool enabled) {
+  if (app::ActiveTB()) EnableAddedTool(id, enabled);
 }
 
 }  // namespace app

@@ -6,9 +6,12 @@
 // which every change to a command's or a frame toolbar button's enabled,
 // visible or checked state goes.
 //
-// Commands are looked up in the main frame's command bar by id (without
-// regard to case); an id the bar does not hold, or no bar yet, is reported
-// as "EnableTool: ", "ShowTool: " or "CheckTool: " followed by the id.
+// Commands are named by their typed ids and looked up in the main frame's
+// command bar by their catalogue ids; a tool the program adds to the bar as
+// it runs, which the catalogue does not hold, is named by the bar's own id
+// (the *AddedTool primitives).  An id the bar does not hold, or no bar yet,
+// is reported as "EnableTool: ", "ShowTool: " or "CheckTool: " followed by
+// the id.
 // Nothing is shown to the user.  The two enabling primitives refuse to
 // enable what needs recognised words while the shown page has none, and
 // what a feature lock bars; disabling, showing, hiding and checking always
@@ -16,6 +19,7 @@
 // writes and lowers it on every way out.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -145,12 +149,15 @@ class Modes {
   void SetEditUnderlyingTextState(bool on);
 
   // The primitives.
-  void EnableTool(const std::string& id, bool enabled);
-  void ShowTool(const std::string& id, bool visible);
-  void CheckTool(const std::string& id, bool checked);
   void EnableTool(CommandId id, bool enabled);
   void ShowTool(CommandId id, bool visible);
   void CheckTool(CommandId id, bool checked);
+  // The same for a tool the program adds to the bar as it runs (a
+  // dictionary, language or picture dictionary entry, a recent file, a
+  // toolbar set): no command of the catalogue, so the bar's id names it.
+  void EnableAddedTool(std::string_view id, bool enabled);
+  void ShowAddedTool(std::string_view id, bool visible);
+  void CheckAddedTool(std::string_view id, bool checked);
   void EnableToolbarButton(int16_t number, bool enabled);
   void ShowToolbarButton(int16_t number, bool visible);
   void CheckToolbarButton(int16_t number, bool pressed);
@@ -228,10 +235,12 @@ class Modes {
   void ApplyNoDocumentState();
   void UpdateEditCommands(int16_t doc);
 
-  // The command bar's entries (barentries.h).
+  // The command bar's entries (barentries.h): a list's entry, named by the
+  // id the list gives it, and the separator above the entries; without an
+  // active bar these two leave everything alone.
   void AddListEntry(const std::string& id, const std::string& caption, const std::string& band);
-  void ShowBarTool(const std::string& id, bool visible);
-  void EnableBarTool(const std::string& id, bool enabled);
+  void ShowBarTool(CommandId separator, bool visible);
+  void EnableBarTool(std::string_view id, bool enabled);
 
   // The feature locks (featurelocks.h); persisted through pending when
   // handed it.
@@ -242,8 +251,9 @@ class Modes {
   friend class StateModule::ScopedStateUpdatesSuspended;
   friend class StateModule::ScopedStateUpdatesResumed;
 
-  bool ReadsOnceRecognised(std::string_view id, int16_t button);
-  bool CommandAllowed(const std::string& id);
+  bool ReadsOnceRecognised(std::optional<CommandId> id, int16_t button);
+  bool PrefixAllowed(std::string_view id);
+  bool CommandAllowed(CommandId id);
   void SendToBrowser(int16_t doc, std::string_view code);
   void SetBothLists(const char* control, int32_t index);
 

@@ -381,7 +381,6 @@ class Client::Users final : public app::UserPorts {
   bool InitNetwork(bool, bool) override { return c_.InitNetwork(); }
   // Word prediction is not the client's: the program's services unload it.
   void UnloadWordPrediction() override {}
-  app::NetworkPrefStore* NetworkPrefs() override { return c_.store_.get(); }
   int NetworkLogonOption() override { return c_.NetworkMode() ? c_.NetworkLogonOption() : 0; }
 
  private:

@@ -59,8 +59,14 @@ class ZoneEditorWindowPorts final : public zones::EditorPorts {
  public:
   ZoneEditorWindowPorts(app::Documents& documents, const docwindow::DocWindowPorts& windows,
                         docwindow::WindowLookup& lookup, app::FrameFace& frame,
-                        pageview::PageViewSite& site, ProgramOcr& ocr)
-      : docs_(documents), windows_(windows), lookup_(lookup), frame_(frame), site_(site), ocr_(ocr) {}
+                        pageview::PageViewSite& site, ProgramOcr& ocr, app::SpeechPorts& speech)
+      : docs_(documents),
+        windows_(windows),
+        lookup_(lookup),
+        frame_(frame),
+        site_(site),
+        ocr_(ocr),
+        speech_(speech) {}
 
   pageview::PageViewSite& Site() { return site_; }
   const docwindow::DocWindowPorts& Windows() const { return windows_; }
@@ -93,7 +99,7 @@ class ZoneEditorWindowPorts final : public zones::EditorPorts {
                                                "ZoneEditorWarningDisabled", false);
   }
   void StopReading() override { windows_.ReadingAloud().StopReading(); }
-  void Speak(const std::string& text) override { vocalonModule::SpeakControlText(text); }
+  void Speak(const std::string& text) override { speech_.SpeakControlText(text); }
   void SetStatusText(const std::string& text) override { frame_.SetStatusText(text); }
   void ClearStatusText() override { frame_.SetStatusText(""); }
   int16_t Ask(const std::string& text, int buttons, int icon) override {
@@ -112,8 +118,10 @@ class ZoneEditorWindowPorts final : public zones::EditorPorts {
   }
   void SetZoneEditorState(bool on) override { windows_.Modes().SetZoneEditorState(on); }
   void SetHFEditorState(bool on) override { windows_.Modes().SetHFEditorState(on); }
-  void EnableCommand(const std::string& id, bool enabled) override { windows_.Modes().EnableTool(id, enabled); }
-  void ShowCommand(const std::string& id, bool shown) override { windows_.Modes().ShowTool(id, shown); }
+  void EnableCommand(app::CommandId id, bool enabled) override {
+    windows_.Modes().EnableTool(id, enabled);
+  }
+  void ShowCommand(app::CommandId id, bool shown) override { windows_.Modes().ShowTool(id, shown); }
   void ShowZoneHelp() override {
     app::ModalDialogGuard modal;
     frmZoneHelp help;
@@ -317,7 +325,8 @@ class ZoneEditorWindowPorts final : public zones::EditorPorts {
     for (int32_t i = 1; i <= t.GetNumNotes(); ++i) {
       top = std::max(top, t.GetNoteIdent(i));
       if (t.GetNoteIdent(i) == -1 || t.GetNoteType(i) != kInvisibleZoneNote) continue;
-      zt::Guard("SaveOverrideZones", [&] { fileModule::DeleteNotePage(doc, t.GetNoteIdent(i)); });
+      zt::Guard("SaveOverrideZones",
+                [&] { fileModule::DeleteNotePage(docs_, doc, t.GetNoteIdent(i)); });
       t.SetNoteIdent(i, -1);
     }
     for (const ZoneEditor::OverrideNote& n : notes) {
@@ -363,6 +372,7 @@ class ZoneEditorWindowPorts final : public zones::EditorPorts {
   app::FrameFace& frame_;
   pageview::PageViewSite& site_;
   ProgramOcr& ocr_;
+  app::SpeechPorts& speech_;
 };
 
 }  // namespace
@@ -370,8 +380,10 @@ class ZoneEditorWindowPorts final : public zones::EditorPorts {
 struct ZoneEditors::Impl {
   Impl(app::Documents& documents, const docwindow::DocWindowPorts& windows,
        docwindow::WindowLookup& lookup, app::FrameFace& frame, pageview::PageViewSite& site,
-       ProgramOcr& ocr)
-      : ports(documents, windows, lookup, frame, site, ocr), zoneEditor(ports), hfEditor(ports) {
+       ProgramOcr& ocr, app::SpeechPorts& speech)
+      : ports(documents, windows, lookup, frame, site, ocr, speech),
+        zoneEditor(ports),
+        hfEditor(ports) {
     ports.zoneEditor = &zoneEditor;
   }
   ZoneEditorWindowPorts ports;
@@ -383,8 +395,8 @@ struct ZoneEditors::Impl {
 
 ZoneEditors::ZoneEditors(app::Documents& documents, const docwindow::DocWindowPorts& windows,
                          docwindow::WindowLookup& lookup, app::FrameFace& frame,
-                         pageview::PageViewSite& site, ProgramOcr& ocr)
-    : d_(std::make_unique<Impl>(documents, windows, lookup, frame, site, ocr)) {}
+                         pageview::PageViewSite& site, ProgramOcr& ocr, app::SpeechPorts& speech)
+    : d_(std::make_unique<Impl>(documents, windows, lookup, frame, site, ocr, speech)) {}
 ZoneEditors::~ZoneEditors() = default;
 
 int16_t ZoneEditors::ZoneEditorDocTag() { return d_->zoneEditor.ZoneDocTag(); }
@@ -468,7 +480,7 @@ void ZoneEditors::ImageFillPick(int16_t doc) {
   d_->ports.Site().Windows().colorPickMode = true;
   w->SetPointerOnAll(2);
   const std::string text = "Click the desired color in the image";
-  vocalonModule::SpeakControlText(text);
+  d_->ports.Speak(text);
   d_->ports.SetStatusText(text);
 }
 

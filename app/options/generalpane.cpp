@@ -305,7 +305,7 @@ void GeneralPane::Init() {
   });
   step([&] {
     v.askForUser = varModule::ChangeUserAllowed();
-    if (varModule::GetUserNameList().size() > 1) {
+    if (f_.Ports().UserNames().size() > 1) {
       v.askForUser = true;
       chkAskForUser.SetValue(1);
       chkAskForUser.SetEnabled(false);
@@ -460,7 +460,7 @@ void GeneralPane::Save() {
     } else {
       varModule::SaveRegistrySetting(key, "ZNDLUserUnderneathWinUser", zt::vb::BoolText(v.askForUser));
     }
-    ports.EnableTool("mnuChangeUser", v.askForUser);
+    ports.EnableTool(app::CommandId::mnuChangeUser, v.askForUser);
   });
   step(kTip, [&] {
     app::Settings.TipOfTheDay = v.tipOfTheDay;

@@ -400,7 +400,7 @@ void ReadingPane::LoadSpeakerForLanguage(int32_t lang) {
     voice = cachedVoice;
     speed = cachedSpeed;
   } else {
-    voice = Language::GetLanguageVoice(lang);
+    voice = f_.Ports().LanguageVoice(lang);
     speed = Language::GetLanguageSpeed(lang);
   }
   sdrSpeakerSpeed.SetValue(speed);
@@ -594,7 +594,7 @@ void ReadingPane::Save() {
   OptCacheSaveSpeakerChanges();
   SaveCachedSpeakers();
   if (flags_[kLanguage]) {
-    ports.ActivateVoiceForLanguage(Language::GetLanguageVoice(language), language);
+    ports.ActivateVoiceForLanguage(ports.LanguageVoice(language), language);
     ports.SetReadLanguage(language);
     speed = Language::GetLanguageSpeed(language);
     ports.ChangeSpeedInternational(speed);

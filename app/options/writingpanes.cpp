@@ -23,28 +23,28 @@ struct Highlighter {
   const char* box;
   const char* label;
   const char* spoken;
-  const char* command;
+  app::CommandId command;
   const char* toolbarKey;
   const char* setting;
 };
 
 constexpr Highlighter kHighlighterRows[HighlightersPane::kCount] = {
-    {"txtYellow", "Yellow Caption:", "Yellow highlight definition", "mnuHighlightYellow",
-     "tlbHighlightYellow", "YellowHighlightName"},
-    {"txtGreen", "Green Caption:", "Green highlight definition", "mnuHighlightGreen",
+    {"txtYellow", "Yellow Caption:", "Yellow highlight definition",
+     app::CommandId::mnuHighlightYellow, "tlbHighlightYellow", "YellowHighlightName"},
+    {"txtGreen", "Green Caption:", "Green highlight definition", app::CommandId::mnuHighlightGreen,
      "tlbHighlightGreen", "GreenHighlightName"},
-    {"txtCyan", "Cyan Caption:", "Cyan highlight definition", "mnuHighlightCyan",
+    {"txtCyan", "Cyan Caption:", "Cyan highlight definition", app::CommandId::mnuHighlightCyan,
      "tlbHighlightCyan", "CyanHighlightName"},
-    {"txtMagenta", "Magenta Caption:", "Magenta highlight definition", "mnuHighlightMagenta",
-     "tlbHighlightMagenta", "MagentaHighlightName"},
-    {"txtPeach", "Orange Caption:", "Orange highlight definition", "mnuHighlightColorX",
-     "tlbHighlightPeach", "OrangeHighlightName"},
-    {"txtGray", "Gray Caption:", "Gray highlight definition", "mnuHighlightColorY",
+    {"txtMagenta", "Magenta Caption:", "Magenta highlight definition",
+     app::CommandId::mnuHighlightMagenta, "tlbHighlightMagenta", "MagentaHighlightName"},
+    {"txtPeach", "Orange Caption:", "Orange highlight definition",
+     app::CommandId::mnuHighlightColorX, "tlbHighlightPeach", "OrangeHighlightName"},
+    {"txtGray", "Gray Caption:", "Gray highlight definition", app::CommandId::mnuHighlightColorY,
      "tlbHighlightGray", "GrayHighlightName"},
-    {"txtRedCircle", "Red Circle Caption:", "Red circle definition", "mnuHighlightCircleRed",
-     "tlbCircleRed", "RedCircleName"},
-    {"txtBlueCircle", "Blue Circle Caption:", "Blue circle definition", "mnuHighlightCircleBlue",
-     "tlbCircleBlue", "BlueCircleName"},
+    {"txtRedCircle", "Red Circle Caption:", "Red circle definition",
+     app::CommandId::mnuHighlightCircleRed, "tlbCircleRed", "RedCircleName"},
+    {"txtBlueCircle", "Blue Circle Caption:", "Blue circle definition",
+     app::CommandId::mnuHighlightCircleBlue, "tlbCircleBlue", "BlueCircleName"},
 };
 
 // The command-bar tool's name without its "&N " prefix.

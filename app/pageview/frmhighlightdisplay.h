@@ -47,7 +47,7 @@ class MagnifierSource {
   };
   // Word n of the page's word layer; false past its words.
   virtual bool PageWord(int16_t doc, int32_t n, Word& word) = 0;
-  // "mnuViewMagnifySpokenWord" checked and toolbar button 32 pressed.
+  // mnuViewMagnifySpokenWord checked and toolbar button 32 pressed.
   virtual void CheckCommand(bool on) = 0;
   // A rectangle on the screen, twips.
   struct Area {

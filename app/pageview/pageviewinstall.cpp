@@ -89,7 +89,7 @@ class InstalledPorts : public PageViewPorts {
   void StopReadingOnUserAction() override { n_.ReadingAloud().StopReadingOnUserAction(); }
   void ResetReadingString() override { n_.ReadingAloud().ResetReadingString(true); }
   void UpdateReadingAfterPaste() override { p_.UpdateReadingAfterPaste(); }
-  void SpeakButtonName(const std::string& text) override { vocalonModule::SpeakButtonName(text); }
+  void SpeakButtonName(const std::string& text) override { p_.SpeakButtonName(text); }
   int32_t SelectedFootnote() override { return n_.Highlights().SelectedFootnoteId(); }
   int32_t FootnoteAnchorAtXY(int16_t tag, int32_t x, int32_t y) override {
     return n_.Notes().FootnoteAnchorAtXY(tag, x, y);
@@ -140,13 +140,13 @@ class InstalledPorts : public PageViewPorts {
   void ResetCommandState() override { n_.Modes().ResetState(); }
   // Page Up above the page's top and Page Down past its end turn the page.
   void GoToNextPage(int16_t tag) override {
-    if (docs_.Doc(tag)) fileModule::GoToNextPage(tag);
+    if (docs_.Doc(tag)) fileModule::GoToNextPage(docs_, tag);
   }
   void GoToPreviousPage(int16_t tag) override {
-    if (docs_.Doc(tag)) fileModule::GoToPreviousPage(tag);
+    if (docs_.Doc(tag)) fileModule::GoToPreviousPage(docs_, tag);
   }
   // The View menu's checks of the annotation kinds shown.
-  void CheckTool(const std::string& id, bool checked) override { n_.Modes().CheckTool(id, checked); }
+  void CheckTool(app::CommandId id, bool checked) override { n_.Modes().CheckTool(id, checked); }
   void CheckToolbarButton(int16_t button, bool pressed) override { n_.Modes().CheckToolbarButton(button, pressed); }
   void RefreshImageHighlightsAndNotes(int16_t tag) override { n_.Highlights().RestoreImageHSNB(tag); }
   TextDimensions GetTextDimensions(int16_t tag) override {
@@ -197,11 +197,11 @@ class InstalledPorts : public PageViewPorts {
   bool SaveShownPictureToPage(PageWindow& window) override {
     PageWindow* w = &window;
     const int16_t tag = w->Tag();
-    const std::string file = fileModule::GetUniqueFileNameInTemp("ZNDFill", "tif");
+    const std::string file = fileModule::GetUniqueFileNameInTemp(docs_, "ZNDFill", "tif");
     bool saved = false;
     zt::Guard("Imaging::SetRectColor()", [&] {
       Imaging::ImgControlSaveFile(w->Image(), file);
-      fileModule::SaveTextPictureToCurrentPage(tag, file, 1);
+      fileModule::SaveTextPictureToCurrentPage(docs_, tag, file, 1);
       saved = true;
     });
     fileModule::SafeKill(file);
@@ -220,10 +220,10 @@ class InstalledPorts : public PageViewPorts {
       if (!Imaging::BkgdImgControlLoadCPCPicture(site_, *page))
         throw zt::Error(481, "No black-and-white picture");
       bg->SetBitmapRectangle(r.left, r.top, r.right, r.bottom, colour);
-      const std::string file = fileModule::GetUniqueFileNameInTemp("ZNDFill", "tif");
+      const std::string file = fileModule::GetUniqueFileNameInTemp(docs_, "ZNDFill", "tif");
       try {
         Imaging::ImgControlSaveFile(*bg, file);
-        fileModule::SaveTextPictureToCurrentPage(tag, file, 1);
+        fileModule::SaveTextPictureToCurrentPage(docs_, tag, file, 1);
       } catch (...) {
         fileModule::SafeKill(file);
         throw;
@@ -254,7 +254,7 @@ class InstalledPorts : public PageViewPorts {
 #endif
     });
     bg->Clear();
-    fileModule::StampPageVersion(tag, page->PageNumber());
+    fileModule::StampPageVersion(docs_, tag, page->PageNumber());
     return compressed;
   }
   void ReRecognizeCurrentPage(int16_t tag) override {

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "app/docwindow/windowstate.h"
+#include "app/frameface/commandids.h"
 #include "app/pageview/imagecontrol.h"
 #include "app/pageview/viewstate.h"
 
@@ -322,7 +323,7 @@ class PageViewPorts {
   virtual void UpdateEditCommands(int16_t tag) = 0;
   virtual void UpdateNoteTools(int16_t tag) = 0;
   virtual void SetCutCopyEnabled() = 0;
-  virtual void CheckTool(const std::string& id, bool checked) = 0;
+  virtual void CheckTool(app::CommandId id, bool checked) = 0;
   virtual void CheckToolbarButton(int16_t button, bool pressed) = 0;
   virtual void SetStateForDocument(int16_t tag) = 0;
   virtual void ResetCommandState() = 0;

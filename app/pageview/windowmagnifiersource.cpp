@@ -61,7 +61,7 @@ bool WindowMagnifierSource::WordOnScreen(int16_t doc, int32_t n, Area& place) {
 }
 
 void WindowMagnifierSource::CheckCommand(bool on) {
-  site_.Ports().CheckTool("mnuViewMagnifySpokenWord", on);
+  site_.Ports().CheckTool(app::CommandId::mnuViewMagnifySpokenWord, on);
   site_.Ports().CheckToolbarButton(32, on);
 }
 

@@ -98,16 +98,17 @@ class ChildDocWindow final : public PageWindow, public docwindow::WindowPageView
         // The colour picture shown is turned and kept for the page's new
         // colour layer; then the black-and-white picture is turned below.
         Imaging::RotatePageImageQuiet(site_, *this, angle);
-        colourFile = fileModule::GetUniqueFileNameInTemp("ZNDNewRotateColor", "tif");
+        colourFile =
+            fileModule::GetUniqueFileNameInTemp(w_.Ports().Documents(), "ZNDNewRotateColor", "tif");
         Imaging::ImgControlSaveFile(Image(), colourFile);
         const std::string text = page->CopyTextPictureFromPage();
         Imaging::ImgControlOpenTiffFile(site_, text, false, *this, false, 1, false);
         fileModule::SafeKill(text);
       }
       Imaging::RotatePageImage(site_, *this, angle);
-      file = fileModule::GetUniqueFileNameInTemp("ZNDNewRotate", "tif");
+      file = fileModule::GetUniqueFileNameInTemp(w_.Ports().Documents(), "ZNDNewRotate", "tif");
       Imaging::ImgControlSaveFile(Image(), file);
-      fileModule::SaveTextPictureToCurrentPage(Tag(), file, 1);
+      fileModule::SaveTextPictureToCurrentPage(w_.Ports().Documents(), Tag(), file, 1);
       fileModule::SafeKill(file);
       w_.MarkExtraDirty();
       // The words of the page before the turn no longer lie on it: the

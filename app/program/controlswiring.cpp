@@ -45,8 +45,9 @@ lexiqua::CLexiquaCtrl& ProgramControls::Reference() {
   return *d_->reference;
 }
 
-app::ConvertedDocument ProgramControls::ConvertToRtf(const std::string& path) {
-  return app::ConvertToRtfWith(Conversion(), path);
+app::ConvertedDocument ProgramControls::ConvertToRtf(app::Documents& docs,
+                                                     const std::string& path) {
+  return app::ConvertToRtfWith(docs, Conversion(), path);
 }
 
 }  // namespace program

@@ -21,12 +21,13 @@ namespace program {
 
 ProgramDocProps::ProgramDocProps(mainframe::FrameSide& side, vocalonModule::FrameVoices& voices,
                                  ProgramToolbars& toolbars, app::Modes& modes,
-                                 app::Documents& documents)
+                                 app::Documents& documents, app::SpeechPorts& feedback)
     : side_(side),
       voices_(voices),
       toolbars_(toolbars),
       modes_(modes),
       documents_(documents),
+      feedback_(feedback),
       dialogs_(*this) {}
 
 void ProgramDocProps::AddCommands(app::CommandRegistry& commands) {
@@ -62,7 +63,7 @@ std::vector<std::string> ProgramDocProps::WritingFonts() { return side_.WritingF
 bool ProgramDocProps::WritingSizesListed() { return !side_.WritingFontSizes(0).empty(); }
 
 void ProgramDocProps::ShowNoteOptionsNotice() {
-  frmUserWarning notice;
+  frmUserWarning notice(feedback_);
   notice.DisplayWarning(
       "     Sticky and Text Note Settings will be saved in the current document only.  To change your "
       "default settings for Sticky and Text Notes, go to the \"Tools\" menu, select \"Note\", then "
@@ -71,7 +72,7 @@ void ProgramDocProps::ShowNoteOptionsNotice() {
 }
 
 void ProgramDocProps::SpeakButtonName(const std::string& text) {
-  vocalonModule::SpeakButtonName(text);
+  feedback_.SpeakButtonName(text);
 }
 void ProgramDocProps::ShutUpAll() { voices_.ShutUpAll(); }
 void ProgramDocProps::ClearStatusText() { side_.Face().SetStatusText(""); }

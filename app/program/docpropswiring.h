@@ -25,6 +25,7 @@ class FrameSide;
 namespace app {
 class Documents;
 class Modes;
+class SpeechPorts;
 }
 namespace vocalonModule {
 class FrameVoices;
@@ -39,9 +40,10 @@ class ProgramDocProps final : public DocProps::FrameDocProps,
                               public DocProps::DocPropsPorts {
  public:
   // Every argument outlives this object; documents is the open-documents
-  // table.
+  // table; feedback the windows' spoken feedback.
   ProgramDocProps(mainframe::FrameSide& side, vocalonModule::FrameVoices& voices,
-                  ProgramToolbars& toolbars, app::Modes& modes, app::Documents& documents);
+                  ProgramToolbars& toolbars, app::Modes& modes, app::Documents& documents,
+                  app::SpeechPorts& feedback);
 
   // Adds the document properties' commands to the program's registry.
   void AddCommands(app::CommandRegistry& commands);
@@ -79,6 +81,7 @@ class ProgramDocProps final : public DocProps::FrameDocProps,
   ProgramToolbars& toolbars_;
   app::Modes& modes_;
   app::Documents& documents_;
+  app::SpeechPorts& feedback_;
   DocProps::DocPropsDialogs dialogs_;
 };
 

@@ -64,20 +64,22 @@ struct ProgramExtraction::Impl final : Extraction::ExtractionPorts,
   pageview::PageViewSite& site;
   Impl(app::Documents& t, pageview::PageViewSite& pv, docwindow::FrameDocuments& d,
        const docwindow::DocWindowPorts& w, fileFormats::FrameFormats& f, Notes::NoteQueries& n,
-       Reading::ReadingEngine& r, mainframe::FrameSide& s)
+       Reading::ReadingEngine& r, mainframe::FrameSide& s, app::SpeechPorts& feedback)
       : site(pv),
         documents(d),
         windows(w),
         formats(f),
         reading(r),
         side(s),
-        extraction(t, *this, n) {}
+        speech(feedback),
+        extraction(t, *this, n, feedback) {}
 
   docwindow::FrameDocuments& documents;
   const docwindow::DocWindowPorts& windows;
   fileFormats::FrameFormats& formats;
   Reading::ReadingEngine& reading;
   mainframe::FrameSide& side;
+  app::SpeechPorts& speech;
   Extraction::DocumentExtraction extraction;
 
   std::unique_ptr<Extraction::ExtractionWindow> Window(int16_t doc) override {
@@ -127,7 +129,7 @@ struct ProgramExtraction::Impl final : Extraction::ExtractionPorts,
   zt::forms::Form* Owner() override { return side.Frame(); }
   void DisplayWarning(const std::string& message, const std::string& valueName,
                       const std::string& caption) override {
-    frmUserWarning warning;
+    frmUserWarning warning(speech);
     warning.DisplayWarning(message, valueName, caption);
   }
 
@@ -139,8 +141,10 @@ ProgramExtraction::ProgramExtraction(app::Documents& docs, pageview::PageViewSit
                                      docwindow::FrameDocuments& documents,
                                      const docwindow::DocWindowPorts& windows,
                                      fileFormats::FrameFormats& formats, Notes::NoteQueries& notes,
-                                     Reading::ReadingEngine& reading, mainframe::FrameSide& side)
-    : d_(std::make_unique<Impl>(docs, site, documents, windows, formats, notes, reading, side)) {}
+                                     Reading::ReadingEngine& reading, mainframe::FrameSide& side,
+                                     app::SpeechPorts& speech)
+    : d_(std::make_unique<Impl>(docs, site, documents, windows, formats, notes, reading, side,
+                                speech)) {}
 
 ProgramExtraction::~ProgramExtraction() = default;
 

@@ -17,6 +17,7 @@
 namespace app {
 class CommandRegistry;
 class Documents;
+class SpeechPorts;
 }  // namespace app
 namespace docwindow {
 class FrameDocuments;
@@ -55,7 +56,8 @@ class ProgramExtraction final : public Extraction::FrameExtraction, public docwi
   ProgramExtraction(app::Documents& docs, pageview::PageViewSite& site,
                     docwindow::FrameDocuments& documents, const docwindow::DocWindowPorts& windows,
                     fileFormats::FrameFormats& formats, Notes::NoteQueries& notes,
-                    Reading::ReadingEngine& reading, mainframe::FrameSide& side);
+                    Reading::ReadingEngine& reading, mainframe::FrameSide& side,
+                    app::SpeechPorts& speech);
   ~ProgramExtraction() override;
   ProgramExtraction(const ProgramExtraction&) = delete;
   ProgramExtraction& operator=(const ProgramExtraction&) = delete;

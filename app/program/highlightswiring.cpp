@@ -10,6 +10,7 @@
 #include "app/core/help.h"
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
+#include "app/documents/model/filemodule.h"
 #include "app/documents/wordlayer/virlayer.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/docwindowface.h"
@@ -100,6 +101,7 @@ class HighlightedWindow final : public Highlight::DocumentWindow {
   bool SelectionOnScreen(int32_t& x, int32_t& y) override {
     return ocrglue::SelectionOnScreen(w_, x, y);
   }
+  void GoToPage(int32_t page) override { fileModule::GoToPage(w_.Ports().Documents(), doc_, page); }
 
  private:
   static Highlight::PageBoxes BoxesOf(const Reading::ReadingPage& page) {
@@ -173,7 +175,7 @@ class HighlighterFrameBar final : public Highlight::HighlighterBar {
   void CheckToolbarButton(int16_t button, bool pressed) override {
     modes_.CheckToolbarButton(button, pressed);
   }
-  void CheckTool(const std::string& id, bool checked) override { modes_.CheckTool(id, checked); }
+  void CheckTool(app::CommandId id, bool checked) override { modes_.CheckTool(id, checked); }
 
  private:
   app::Modes& modes_;

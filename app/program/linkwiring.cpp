@@ -143,12 +143,12 @@ class BarEvents final : public zt::appbar::AppBarEvents {
   BarEvents(mainframe::FrameSide& side, frmAppIntegration& form, browserlink::LinkedWindows& windows,
             browserlink::AppBar& bar, vocalonModule::Voices& voices)
       : side_(side), form_(form), windows_(windows), bar_(bar), voices_(voices) {}
-  void ReadEvent() override { Run("mnuReadStartReading"); }
-  void PauseEvent() override { Run("mnuPauseReading"); }
-  void BackEvent() override { Run("mnuReadBack"); }
-  void ForwardEvent() override { Run("mnuReadForward"); }
-  void DictionaryEvent() override { Run("mnuDictionary"); }
-  void SyllablesEvent() override { Run("mnuGetSyllables"); }
+  void ReadEvent() override { Run(app::CommandId::mnuReadStartReading); }
+  void PauseEvent() override { Run(app::CommandId::mnuPauseReading); }
+  void BackEvent() override { Run(app::CommandId::mnuReadBack); }
+  void ForwardEvent() override { Run(app::CommandId::mnuReadForward); }
+  void DictionaryEvent() override { Run(app::CommandId::mnuDictionary); }
+  void SyllablesEvent() override { Run(app::CommandId::mnuGetSyllables); }
   // The bar's choices go to the frame's boxes, whose procedures do the rest.
   void ReadModeEvent(int32_t index) override { side_.SetReadModeIndex(index); }
   void ReadUnitEvent(int32_t unit) override {
@@ -182,7 +182,7 @@ class BarEvents final : public zt::appbar::AppBarEvents {
   }
 
  private:
-  void Run(const char* id) { side_.RunMenuCommand(id, windows_.ActiveDocTag(), false); }
+  void Run(app::CommandId id) { side_.RunMenuCommand(id, windows_.ActiveDocTag(), false); }
   mainframe::FrameSide& side_;
   frmAppIntegration& form_;
   browserlink::LinkedWindows& windows_;

@@ -79,7 +79,7 @@ class MailDocuments final : public NetworkModule::MailDocuments {
     app::DocModel* doc = docs_.Doc(tag);
     return doc ? doc->GetMyFileName() : std::string();
   }
-  int SaveFile(int16_t tag) override { return fileModule::SaveFile(tag); }
+  int SaveFile(int16_t tag) override { return fileModule::SaveFile(docs_, tag); }
   std::string ActiveDocumentText() override {
     const int16_t tag = documents_.ActiveDocTag();
     if (tag <= 0) return {};
@@ -91,7 +91,7 @@ class MailDocuments final : public NetworkModule::MailDocuments {
     // finds it, and back to the page shown.
     const int32_t offset = documents_.PageOffset(tag);
     const int32_t shown = documents_.CurrentPageNumber(tag);
-    const int32_t count = fileModule::GetNumPages(tag);
+    const int32_t count = fileModule::GetNumPages(docs_, tag);
     std::string text;
     for (int32_t page = 1 + offset; page <= count + offset; ++page) {
       if (!text.empty()) text += "\n";

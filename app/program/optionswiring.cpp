@@ -7,6 +7,7 @@
 #include "app/core/help.h"
 #include "app/core/language.h"
 #include "app/core/speechhook.h"
+#include "app/core/users.h"
 #include "app/core/usersettings.h"
 #include "app/documents/model/docwindows.h"
 #include "app/docwindow/documentwindows.h"
@@ -43,6 +44,7 @@
 #include "app/reading/engine/reading.h"
 #include "app/reading/engine/readingface.h"
 #include "app/reading/voices/programvoices.h"
+#include "app/reading/voices/readinglanguage.h"
 #include "app/reading/voices/spokenfeedback.h"
 #include "app/reading/voices/voices.h"
 #include "app/reading/voices/voicesface.h"
@@ -94,7 +96,8 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
        Reading::ProgramReading& rd, docwindow::FrameDocuments& d, Toolbars::ToolbarsFace& t,
        QuickPicks::QuickPickList& r, vocalonModule::ProgramVoices& v, ProgramSpelling& sp,
        ProgramPrediction& p, ProgramHighlights& h, ProgramScanning& sc, ocrglue::ProgramOcr& o,
-       ProgramLink& l, ProgramTextTools& tt, ProgramMagnifier& m, app::Modes& md)
+       ProgramLink& l, ProgramTextTools& tt, ProgramMagnifier& m, app::Modes& md,
+       app::UserPorts& u)
       : site(pv),
         docs(table),
         side(s),
@@ -111,9 +114,12 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
         link(l),
         textTools(tt),
         magnifier(m),
-        modes(md) {}
+        modes(md),
+        users(u) {}
 
-  void SpeakButtonName(const std::string& text) override { vocalonModule::SpeakButtonName(text); }
+  void SpeakButtonName(const std::string& text) override {
+    voices.VoiceSpeechPorts().SpeakButtonName(text);
+  }
   void ShutUpAll() override { voices.ShutUpAll(); }
   void SetStatusText(const std::string& text) override { side.Face().SetStatusText(text); }
   void ClearStatusText() override { side.Face().SetStatusText(""); }
@@ -121,6 +127,7 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   void SetDocumentBusy(bool) override {}
   void ProgramUpdates(bool begin) override { app::ComboUpdateDepth += begin ? 1 : -1; }
   std::string ToolbarName(int bar) override { return toolbars.ToolbarName(bar); }
+  std::vector<std::string> UserNames() override { return varModule::GetUserNameList(users); }
   void SetTBDirty(int bar) override { toolbars.SetTBDirty(bar); }
   void ApplyToolbarLayout(bool save) override { toolbars.ApplyToolbarLayout(save); }
   void UpdateRulers() override { side.ToolbarFrame().UpdateRulers(); }
@@ -131,9 +138,7 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   void CheckDragDropEnabled() override { docwindow::FollowDragDropSetting(docs, documents); }
   void ApplyVoiceCommandsSetting() override { voices.SettingsFollowUps().ApplyVoiceCommandsSetting(); }
   bool VoiceCommandsAvailable() override { return false; }
-  void EnableTool(const std::string& tool, bool enabled) override {
-    modes.EnableTool(tool, enabled);
-  }
+  void EnableTool(app::CommandId id, bool enabled) override { modes.EnableTool(id, enabled); }
   void SetPhoneticSpelling(bool on) override {
     WPModule::WordPrediction& wp = prediction.Module();
     if (on)
@@ -161,9 +166,11 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
       spelling.AutoSpell().autoSpellDisableAll();
   }
   void EditPersonalDictionary() override { spelling.Face().EditPrivateDictionary(); }
-  std::string ToolName(const std::string& id) override { return side.CommandTools().Name(id); }
-  void SetToolName(const std::string& id, const std::string& name) override {
-    side.CommandTools().SetName(id, name);
+  std::string ToolName(app::CommandId id) override {
+    return side.CommandTools().Name(std::string(app::CommandName(id)));
+  }
+  void SetToolName(app::CommandId id, const std::string& name) override {
+    side.CommandTools().SetName(std::string(app::CommandName(id)), name);
   }
   void SetToolbarTip(const std::string& key, const std::string& tip) override {
     side.SetToolbarButtonTip(key, tip);
@@ -205,8 +212,9 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   std::vector<std::string> MagnifierFontNames() override { return WritingFontNames(); }
   void ApplyMagnifierSettings() override { magnifier.ApplyChangedSettings(); }
   void RestoreReadingVoice() override {
-    const int32_t language = app::Languages().ReadingLanguage();
-    voices.ActivateVoiceForLanguage(Language::GetLanguageVoice(language), language);
+    const int32_t language = app::ReadingLanguage();
+    voices.ActivateVoiceForLanguage(Language::GetLanguageVoice(language, voices.Languages()),
+                                    language);
     voices.ChangeSpeedInternational(Language::GetLanguageSpeed(language));
   }
 
@@ -228,7 +236,10 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   // The sample is the user's own text: spoken as text, never as tags.
   void SpeakText(const std::string& text) override { voices.Engine().SpeakText(text); }
   void SetVoiceInfo(int16_t voice, int32_t speed) override { voices.SetVoiceInfo(voice, speed); }
-  int32_t ReadingLanguage() override { return app::Languages().ReadingLanguage(); }
+  int16_t LanguageVoice(int32_t language) override {
+    return Language::GetLanguageVoice(language, voices.Languages());
+  }
+  int32_t ReadingLanguage() override { return app::ReadingLanguage(); }
   void SetReadLanguage(int32_t language) override { modes.SetReadLanguage(language); }
   void ChangeSpeedInternational(int32_t wordsPerMinute) override { voices.ChangeSpeedInternational(wordsPerMinute); }
   void SetSpeedOnToolbar(int32_t wordsPerMinute) override { voices.SetSpeedOnToolbar(wordsPerMinute); }
@@ -294,6 +305,7 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   ProgramTextTools& textTools;
   ProgramMagnifier& magnifier;
   app::Modes& modes;
+  app::UserPorts& users;
   std::unique_ptr<CommandPorts> commandPorts;
   Options::OptionsWindow window{*this};
 };
@@ -305,10 +317,10 @@ ProgramOptions::ProgramOptions(
     vocalonModule::ProgramVoices& voices, ProgramSpelling& spelling, ProgramPrediction& prediction,
     ProgramHighlights& highlights, ProgramScanning& scanning, ocrglue::ProgramOcr& ocr,
     ProgramLink& link, ProgramTextTools& textTools, ProgramMagnifier& magnifier, app::Modes& modes,
-    Extraction::FrameExtraction* extraction)
+    app::UserPorts& users, Extraction::FrameExtraction* extraction)
     : d_(std::make_unique<Impl>(docs, site, side, reading, documents, toolbars, recentFiles,
                                 voices, spelling, prediction, highlights, scanning, ocr, link,
-                                textTools, magnifier, modes)) {
+                                textTools, magnifier, modes, users)) {
   d_->extraction = extraction;
 }
 

@@ -14,6 +14,7 @@ namespace app {
 class CommandRegistry;
 class Documents;
 class Modes;
+class UserPorts;
 }
 namespace Extraction {
 class FrameExtraction;
@@ -56,7 +57,8 @@ class ProgramMagnifier;
 class ProgramOptions final : public Options::FrameOptions {
  public:
   // Every argument outlives this object; docs is the open-documents
-  // table; extraction null: no set-up of the highlight extraction.
+  // table; users the program users' list (the server's while connected);
+  // extraction null: no set-up of the highlight extraction.
   ProgramOptions(app::Documents& docs, pageview::PageViewSite& site, mainframe::FrameSide& side,
                  Reading::ProgramReading& reading, docwindow::FrameDocuments& documents,
                  Toolbars::ToolbarsFace& toolbars, QuickPicks::QuickPickList& recentFiles,
@@ -64,7 +66,7 @@ class ProgramOptions final : public Options::FrameOptions {
                  ProgramPrediction& prediction, ProgramHighlights& highlights,
                  ProgramScanning& scanning, ocrglue::ProgramOcr& ocr, ProgramLink& link,
                  ProgramTextTools& textTools, ProgramMagnifier& magnifier, app::Modes& modes,
-                 Extraction::FrameExtraction* extraction = nullptr);
+                 app::UserPorts& users, Extraction::FrameExtraction* extraction = nullptr);
   ~ProgramOptions() override;
 
   void ShowOptions() override;

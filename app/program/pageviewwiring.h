@@ -10,6 +10,9 @@
 
 #include "app/pageview/pageviewinstall.h"
 
+namespace app {
+class SpeechPorts;
+}
 namespace Reading {
 class ProgramReading;
 }
@@ -26,10 +29,17 @@ class ProgramZones;
 class ProgramPageViewPorts final : public pageview::PageViewProgramPorts {
  public:
   // All outlive this object; the search is made after the page view and
-  // asked only once the program is made.
+  // asked only once the program is made; feedback: the windows' spoken
+  // feedback.
   ProgramPageViewPorts(ProgramZones& zones, ProgramSearch& search, ProgramHighlights& highlights,
-                            TextBoxModule::TextWindows& textWindows, Reading::ProgramReading& reading)
-      : zones_(zones), search_(search), highlights_(highlights), text_(textWindows), reading_(reading) {}
+                       TextBoxModule::TextWindows& textWindows, Reading::ProgramReading& reading,
+                       app::SpeechPorts& feedback)
+      : zones_(zones),
+        search_(search),
+        highlights_(highlights),
+        text_(textWindows),
+        reading_(reading),
+        feedback_(feedback) {}
 
   void CancelRectangleAdjustments() override;
   bool SearchRunning() override;
@@ -38,6 +48,7 @@ class ProgramPageViewPorts final : public pageview::PageViewProgramPorts {
   void SetMousePointer(int16_t pointer) override;
   void RestoreMousePointer() override;
   void UpdateReadingAfterPaste() override;
+  void SpeakButtonName(const std::string& text) override;
 
  private:
   ProgramZones& zones_;
@@ -45,6 +56,7 @@ class ProgramPageViewPorts final : public pageview::PageViewProgramPorts {
   ProgramHighlights& highlights_;
   TextBoxModule::TextWindows& text_;
   Reading::ProgramReading& reading_;
+  app::SpeechPorts& feedback_;
 };
 
 }  // namespace program

@@ -24,6 +24,7 @@ class FrameExtraction;
 namespace app {
 class Documents;
 class Modes;
+class SpeechPorts;
 }
 namespace pageview {
 class PageViewSite;
@@ -40,11 +41,11 @@ class ProgramPrinting final : public docwindow::WindowPrintingPorts, public Prin
  public:
   // Every argument outlives this object; the extraction's highlight
   // options are the print options' "Highlight Setup"; documents is the
-  // open-documents table.
+  // open-documents table; feedback the windows' spoken feedback.
   ProgramPrinting(pageview::PageViewSite& site, mainframe::FrameSide& side,
                   ProgramHighlights& highlights, Printing::NotesForPrinting& notes,
                   Extraction::FrameExtraction& extraction, app::Modes& modes,
-                  app::Documents& documents);
+                  app::Documents& documents, app::SpeechPorts& feedback);
   ~ProgramPrinting() override;
   ProgramPrinting(const ProgramPrinting&) = delete;
   ProgramPrinting& operator=(const ProgramPrinting&) = delete;
@@ -93,6 +94,7 @@ class ProgramPrinting final : public docwindow::WindowPrintingPorts, public Prin
   Extraction::FrameExtraction& extraction_;
   app::Modes& modes_;
   app::Documents& openDocuments_;
+  app::SpeechPorts& feedback_;
   Printing::PrintCommand command_{*this};
   std::unique_ptr<WindowPorts> windowPorts_;
   Printing::DocumentPrinting documents_;

@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "app/core/application.h"
+#include "app/core/networkprefs.h"
 #include "app/core/apppaths.h"
 #include "app/core/errorlog.h"
+#include "app/core/language.h"
 #include "app/core/startup.h"
 #include "app/core/users.h"
 #include "app/core/preffilemodule.h"
@@ -41,7 +43,10 @@
 #include "app/frameface/frameface.h"
 #include "app/frameface/framestate.h"
 #include "app/frameface/messagebox.h"
+#include "app/network/networkmodule.h"
+#include "app/network/serverstore.h"
 #include "app/modes/featurelocks.h"
+#include "app/modes/lockcommands.h"
 #include "app/modes/statefacts.h"
 #include "app/modes/statemodule.h"
 #include "app/ocrglue/correctionlist.h"
@@ -132,16 +137,17 @@ struct Program {
         voices(voiceNeighbours, modes),
         reading(documents, highlights.ReadingAnnotations(), highlights.ReadingHighlights(),
                 highlights.ReadingLanguages(), bubbleNotes, voices.Engine(), modes),
-        zones(documents, pageView.Site(), windowNeighbours, side.Face(), ocr),
+        zones(documents, pageView.Site(), windowNeighbours, side.Face(), ocr, feedback),
         ocr(documents, windowNeighbours, pageView.Site(), &corrections, &scanOptimization, &zones,
-            &underlying),
+            &underlying, &feedback),
         spelling(pageView.Site(), windowNeighbours, side.Face(), reading, prediction,
                  highlights.SpellingTags(), underlying, corrections, textWindows.Windows(),
-                 voices.Engine()),
+                 voices.Engine(), users),
         vocabulary(pageView.Site(), prediction, windowNeighbours, highlights, spelling,
-                   textWindows.Windows(), voices.Engine(), modes),
+                   textWindows.Windows(), voices.Engine(), modes, users),
         prediction(pageView.Site(), windowNeighbours, side.Face(), spelling,
-                   vocabulary.PredictionPort(), textWindows.Windows(), voices.Engine(), modes),
+                   vocabulary.PredictionPort(), textWindows.Windows(), voices.Engine(), modes,
+                   users),
         windowNeighbours(docwindow::DocWindowPortSet{.pageView = windowPageView.get(),
                                           .reading = &reading.WindowReadingPorts(),
                                           .highlight = &highlights,
@@ -161,23 +167,26 @@ struct Program {
                                           .documents = &documents}),
         windows(windowNeighbours, &side.Face()),
         wordRef(documents, pageView.Site(), windows, windowNeighbours, side.Face(), reading.Face(),
-                voices, voices.Engine(), magnifier, spelling.Face(), modes),
+                voices, voices.Engine(), magnifier, spelling.Face(), modes, users, feedback),
         network(documents, windows, reading, toolbars, modes),
         toolbars(documents, pageView.Site(), side, windows, wordRef.ReadingFace(), voices,
-                 network.ToolbarServer(), spelling.AutoSpell(), hooks.gamePads(), modes),
+                 network.ToolbarServer(), spelling.AutoSpell(), hooks.gamePads(), modes, feedback),
         options(documents, pageView.Site(), side, reading, windows, toolbars.Face(),
                 toolbars.RecentFiles(), voices, spelling, prediction, highlights, scanning, ocr,
-                link, textTools, magnifier, modes, &extraction),
+                link, textTools, magnifier, modes, users, &extraction),
         frameNeighbours{windows, frameView,         wordRef.ReadingFace(), voices,
-                        modes,   settingsFollowUps, settingsAnswers,       usageLog},
+                        modes,   settingsFollowUps, settingsAnswers,       usageLog,
+                        users,   feedback,          voices.Languages()},
         receivers{wordRef.ReadingFace(), windows},
         audio(windows, windowNeighbours, reading, corrections, spelling.Check(), side.Face(),
-              voices.Engine()),
+              voices.Engine(), feedback),
         link(windows, reading, side, voices.Engine()),
-        keys(pageView.Site(), windowNeighbours, link, spelling.Face(), options, scanning,
-             underlying, &vocabulary, &extraction),
-        online(documents, windows, side.Face(), controls, reading.Face(), modes, &link),
-        formats(pageView.Site(), windows, side, reading.Face(), controls, modes, documents) {
+        keys(pageView.Site(), windowNeighbours, link, spelling.Face(), options, lockFeatures,
+             scanning, underlying, &vocabulary, &extraction),
+        online(documents, windows, side.Face(), controls, reading.Face(), modes, users, feedback,
+               &link),
+        formats(pageView.Site(), windows, side, reading.Face(), controls, modes, documents,
+                magnifier) {
     frameNeighbours.keyCapture = &keys.Control();
     frameNeighbours.keys = &keys;
     frameNeighbours.wordRef = &wordRef.Face();
@@ -190,10 +199,6 @@ struct Program {
     frameNeighbours.host = &host;
     frameNeighbours.hostPorts = &host;
     receivers.syllables = &wordRef.SyllablesReceiver();
-    // The core's speech, settings follow-ups and the documents' frame.
-    app::App().speech = &voices.VoiceSpeechPorts();
-    app::App().languages = &languages;
-    app::App().users = &users;
     ocr.FillReadingHooks(reading.Documents());
     frameNeighbours.spelling = &spelling.Face();
     frameNeighbours.prediction = &prediction.Face();
@@ -221,6 +226,7 @@ struct Program {
     Toolbars::AddToolbarCommands(commands, toolbars.Face());
     formats.AddCommands(commands);
     options.AddCommands(commands);
+    app::AddLockCommands(commands, lockFeatures, lockCommands);
     audio.AddCommands(commands, windows, frameNeighbours.reading);
     wordRef.AddCommands(commands);
     vocabulary.AddCommands(commands);
@@ -230,44 +236,60 @@ struct Program {
     network.AddCommands(commands, frameNeighbours.reading);
     link.AddCommands(commands);
     Reading::AddReadingCommands(commands, frameNeighbours.reading, frameNeighbours.voices,
-                                readingCommands);
+                                voices.Languages(), readingCommands);
     reading.Documents().magnifier = &magnifier;
     receivers.spelling = &spelling.WordSpellingSpeech();
     receivers.vocabularySearch = &vocabulary.SearchSpeech();
     receivers.bubbleNote = &notes.BubbleSpeechEvents();
-    app::App().SetWindows(std::make_unique<mainframe::ProgramWindows>(
-        frameNeighbours, side, receivers, voices.Speech(), magnifier, std::move(hooks.frameShown)));
+    // The start-up windows, over the frame's neighbours; then the message
+    // box and the file dialogs over the voices, the magnifier and the frame,
+    // and the preference files over the classroom server's store.
+    startup = std::make_unique<mainframe::ProgramWindows>(frameNeighbours, side, receivers,
+                                                          voices.Speech(),
+                                                          std::move(hooks.frameShown));
+    frameNeighbours.startup = startup.get();
+    dialogs = std::make_unique<varModule::ProgramDialogs>(dialogPorts);
+    serverPrefs = std::make_unique<NetworkModule::ServerPrefsRoute>(network.Client().Store());
     hooks.partsMade({ocr, documents});
   }
   ~Program() {
     // The frame and its windows go first; the voices last, while the UI
     // loop still stands.
     magnifier.Unload();
-    app::App().SetWindows(nullptr);
-    app::App().languages = nullptr;
-    app::App().users = nullptr;
-    app::App().speech = nullptr;
+    startup.reset();
+    dialogs.reset();
+    serverPrefs.reset();
     voices.Engine().ReleaseSpeechControl();
   }
 
-  // What the language procedures ask: the voices, the frame's status bar.
-  struct Languages final : app::LanguagePorts {
-    explicit Languages(Program& p) : p_(p) {}
-    int16_t GetVoiceCount() override { return p_.voices.GetVoiceCount(); }
-    int32_t VoiceLanguage(int16_t voice) override { return p_.voices.VocalonSpeakerLanguage(voice); }
-    int16_t FindVoiceIndex(int32_t language, const std::string& speaker,
-                           const std::string& maker) override {
-      return varModule::FindVoiceIndex(p_.voices.Speech(), language, speaker, maker);
-    }
-    void SetDefaultVoice(int16_t voice) override { app::MessageVoiceIndex = voice; }
-    void SetStatusText(const std::string& text) override { p_.side.Face().SetStatusText(text); }
-    int32_t ReadingLanguage() override { return app::ReadingLanguage(); }
-    std::string ScanLanguageName() override { return app::ScanLanguageName; }
+  // The windows' spoken feedback, the voices' own, for the parts made
+  // before the voices; asked only once the program is made.
+  struct Feedback final : app::SpeechPorts {
+    explicit Feedback(Program& p) : p_(p) {}
+    app::SpeechPorts& Own() { return p_.voices.VoiceSpeechPorts(); }
+    void ShutUpAll() override { Own().ShutUpAll(); }
+    bool SpeakMessage(const std::string& text) override { return Own().SpeakMessage(text); }
+    void SpeakControlText(const std::string& text) override { Own().SpeakControlText(text); }
+    void SpeakButtonName(const std::string& text) override { Own().SpeakButtonName(text); }
     Program& p_;
   };
 
-  // What the log-on asks: word prediction lets the databases of the user
-  // before go when the user folder changes.
+  // What the message box and the file dialogs ask: the voices, the
+  // magnifier, the frame's window.
+  struct DialogLink final : app::DialogPorts {
+    explicit DialogLink(Program& p) : p_(p) {}
+    void ShutUpAll() override { p_.feedback.ShutUpAll(); }
+    bool SpeakMessage(const std::string& text) override { return p_.feedback.SpeakMessage(text); }
+    void HideMagnifier() override { p_.magnifier.HideMagnifier(); }
+    zt::forms::Form* MainWindow() override {
+      return p_.startup ? p_.startup->MainWindow() : nullptr;
+    }
+    Program& p_;
+  };
+
+  // What the log-on, the usage events and the change of user folder ask:
+  // word prediction lets the databases of the user before go when the
+  // user folder changes.
   struct Users final : app::UserPorts {
     explicit Users(Program& p) : p_(p) {}
     void UnloadWordPrediction() override { p_.prediction.Face().UnloadWordPrediction(); }
@@ -283,7 +305,6 @@ struct Program {
       p_.network.Users().LogServerEvent(code, text);
     }
     bool InitNetwork(bool a, bool b) override { return p_.network.Users().InitNetwork(a, b); }
-    app::NetworkPrefStore* NetworkPrefs() override { return p_.network.Users().NetworkPrefs(); }
     int NetworkLogonOption() override { return p_.network.Users().NetworkLogonOption(); }
     Program& p_;
   };
@@ -313,6 +334,9 @@ struct Program {
     // Without the recognition control (before the frame loads) no engine is.
     bool ExperVisionAvailable() override { return ocrglue::EngineAvailable(p_.ocr.Control(), 0); }
     int16_t ScannerDefaultBrightness() override { return p_.scanning.DefaultScanBrightness(); }
+    int16_t LanguageVoice(int32_t language) override {
+      return Language::GetLanguageVoice(language, p_.voices.Languages());
+    }
     Program& p_;
   };
 
@@ -366,6 +390,9 @@ struct Program {
     void LoadNoteOptionsFromUserPrefs(varModule::SettingsWrites& writes) override {
       p_.extraction.LoadNoteOptionsFromUserPrefs(&writes.user);
     }
+    void LogServerEvent(int code, const std::string& text) override {
+      p_.users.LogServerEvent(code, text);
+    }
     Program& p_;
   };
 
@@ -410,7 +437,7 @@ struct Program {
     app::ModeProgramPorts& LockFollowUps() override { return p_.modes.TheModeProgramPorts(); }
     void SetStatusText(const std::string& text) override { p_.side.Face().SetStatusText(text); }
     app::ConvertedDocument ConvertToRtf(const std::string& path) override {
-      return p_.controls.ConvertToRtf(path);
+      return p_.controls.ConvertToRtf(p_.documents, path);
     }
     bool OpenURL(int16_t tag, const std::string& link) override {
       return fileFormats::OpenURL(p_.formats.Ports(), tag, link);
@@ -431,10 +458,13 @@ struct Program {
     void ApplyDocToolbar(int16_t tag) override { p_.toolbars.ApplyDocToolbar(tag); }
     void SaveDocToolbar(int16_t tag) override { p_.toolbars.SaveDocToolbar(tag); }
     bool IsServerLost() override { return p_.network.IsServerLost(); }
+    void LogServerEvent(int code, const std::string& text) override {
+      p_.users.LogServerEvent(code, text);
+    }
     // What the documents themselves store, the password prompt and the
     // file dialog of the document model.
     bool DocumentHas(int16_t tag, app::DocContent what) override {
-      return app::StoredDocumentHas(tag, what);
+      return app::StoredDocumentHas(p_.documents, tag, what);
     }
     bool PageHasMarks(int16_t tag) override { return app::HasPageMarks(*this, tag); }
     std::optional<std::string> AskOpenPassword(int attempt) override {
@@ -442,8 +472,8 @@ struct Program {
     }
     std::string FileDialog(int mode, const std::string& filter, int index,
                            const std::string& defaultPath, const std::string& firstFolder) override {
-      return GetFile::FileDialog(static_cast<int16_t>(mode), filter, static_cast<int16_t>(index),
-                                 defaultPath, firstFolder);
+      return GetFile::FileDialog(p_.documents, static_cast<int16_t>(mode), filter,
+                                 static_cast<int16_t>(index), defaultPath, firstFolder);
     }
     // Two-page scanning refuses multi-page TIFFs; the model's settings
     // (large message boxes, the encryption chosen last) are the user's own.
@@ -532,20 +562,41 @@ struct Program {
     Program& p_;
   };
   ParagraphCommandLink paragraphCommands{*this};
-  // What the document windows' commands ask of the mode state and the
-  // voice notes.
+  // What the document windows' commands ask of the mode state, the voice
+  // notes and reading as the frame sees it.
   struct DocumentCommandLink final : docwindow::DocumentCommandPorts {
     explicit DocumentCommandLink(Program& p) : p_(p) {}
     void CheckTool(app::CommandId id, bool checked) override { p_.modes.CheckTool(id, checked); }
+    void EnableTool(app::CommandId id, bool enabled) override { p_.modes.EnableTool(id, enabled); }
     void UpdateNoteTools(int16_t doc) override { p_.modes.UpdateNoteTools(doc); }
     bool ImageControlVisible(int16_t doc) override { return p_.modes.Facts().ImageControlVisible(doc); }
     void RedrawAnchors(int16_t doc) override { p_.voiceNotes.RedrawAnchors(doc); }
+    bool IsReading() override { return p_.frameNeighbours.reading.IsReading(); }
     Program& p_;
   };
   DocumentCommandLink documentCommands{*this};
+  // The links to the parts made later that the first parts are handed:
+  // the windows' spoken feedback (the voices'), the network client and
+  // word prediction, what the dialogs ask.
+  Feedback feedback{*this};
+  Users users{*this};
+  DialogLink dialogPorts{*this};
+  // What Lock Features asks of reading as the frame sees it, word
+  // prediction and the document windows.
+  struct LockCommandLink final : app::LockCommandPorts {
+    explicit LockCommandLink(Program& p) : p_(p) {}
+    bool IsReading() override { return p_.frameNeighbours.reading.IsReading(); }
+    void StopReading() override { p_.frameNeighbours.reading.StopReading(); }
+    bool HidePredictionWindowWhileOn() override { return p_.prediction.Face().HideWindowWhileOn(); }
+    void ShowPredictionWindowWhileOn() override { p_.prediction.Face().ShowWindowWhileOn(); }
+    int16_t ActiveDocTag() override { return p_.windows.ActiveDocTag(); }
+    void FocusDocument(int16_t doc) override { p_.windows.FocusDocument(doc); }
+    Program& p_;
+  };
+  LockCommandLink lockCommands{*this};
   // The procedures of the commands, which each subsystem adds for its own
-  // and the frame's dispatcher runs.
-  app::CommandRegistry commands;
+  // and the frame's dispatcher runs; what they say goes to the voices.
+  app::CommandRegistry commands{feedback};
   // The windows' state the page view and the document windows share, the
   // frame's side and the page view first: the page view's site is handed
   // to most of the parts below.
@@ -568,22 +619,25 @@ struct Program {
   ProgramModeActions modeActions{modeParts, documents};
   ProgramModePorts modeHost{side, spelling, voices};
   app::Modes modes;
+  // The teacher's Lock Features window, which its command and the key
+  // layer share.
+  app::LockFeaturesWindow lockFeatures{modes, feedback};
   ProgramMagnifier magnifier;
   ProgramHighlights highlights;
   // The voices' neighbours before the voices, which hold them; the parts
   // they reach are made later and asked only once the program is made.
-  ProgramVoicePorts voiceNeighbours{documents, side, reading, link, writing, wordRef, ocr, modes};
+  ProgramVoicePorts voiceNeighbours{documents, side, reading, link, writing, wordRef, ocr, modes,
+                                    users};
   // Made before reading, which speaks with them.
   vocalonModule::ProgramVoices voices;
   Reading::ProgramReading reading;
   ProgramTextWindows textWindows{documents, side.PageViewControls(), windowState};
-  Languages languages{*this};
   ThumbnailModule::ProgramThumbnails thumbnails{documents};
   ocrglue::CorrectionList corrections;
   ScanOptimizationLink scanOptimization{*this};
   ProgramZones zones;
   ProgramUnderlyingText underlying{pageView.Site(), windowNeighbours, side.Face(),
-                                   reading.Engine(), voices.Engine()};
+                                   reading.Engine(), voices.Engine(), feedback};
   ocrglue::ProgramOcr ocr;
   ProgramSpelling spelling;
   // Before prediction, which asks it for the lists; it reaches prediction's
@@ -597,10 +651,10 @@ struct Program {
   ProgramControls controls;
   ProgramScanning scanning{documents, controls, side.Face(), windows, side, reading.Engine(),
                            textWindows.Windows(), network, ocr, modes};
-  ProgramHost host{documents, scanning, side.Face(), side, reading, modes, windowState};
-  Users users{*this};
+  ProgramHost host{documents, scanning, side.Face(), side, reading, modes, windowState, users};
   UsageLog usageLog{*this};
-  ProgramPageViewPorts pageViewNeighbours{zones, search, highlights, textWindows.Windows(), reading};
+  ProgramPageViewPorts pageViewNeighbours{zones,   search,  highlights, textWindows.Windows(),
+                                          reading, feedback};
   SettingsAnswers settingsAnswers{*this};
   SettingsFollowUps settingsFollowUps{*this};
   pageview::FrameView frameView{pageView.Site()};
@@ -616,7 +670,7 @@ struct Program {
   ProgramKeys keys;
   ProgramOnline online;
   ProgramFormats formats;
-  ProgramDocProps docProps{side, voices, toolbars, modes, documents};
+  ProgramDocProps docProps{side, voices, toolbars, modes, documents, feedback};
   ProgramSearch search{documents,   pageView.Site(), windows,         reading,
                        highlights.ReadingAnnotations(), corrections,     spelling.Check()};
   ProgramWriting writing{documents, side, textTools, &textWindows.Windows()};
@@ -636,11 +690,17 @@ struct Program {
   };
   PrintedMarks printedMarks{*this};
   ProgramPrinting printing{pageView.Site(), side, highlights, printedMarks, extraction, modes,
-                           documents};
+                           documents, feedback};
   ProgramVoiceNotes voiceNotes{documents, pageView.Site(), side.Face(), reading,
                                notes,     voices.Engine(), modes};
   ProgramExtraction extraction{documents, pageView.Site(), windows, windowNeighbours,
-                               formats.Face(), notes, reading.Engine(), side};
+                               formats.Face(), notes, reading.Engine(), side, feedback};
+  // Made last, in the constructor's body, and gone first: the start-up
+  // windows (the frame), the message box's and file dialogs' ports, the
+  // preference files' route to the classroom server.
+  std::unique_ptr<mainframe::ProgramWindows> startup;
+  std::unique_ptr<varModule::ProgramDialogs> dialogs;
+  std::unique_ptr<NetworkModule::ServerPrefsRoute> serverPrefs;
 };
 
 }  // namespace
@@ -678,7 +738,7 @@ int RunProgram(int argc, char** argv, RunHooks hooks) {
   int rc = 0;
   {
     Program program(std::move(hooks));
-    rc = varModule::Main(args);
+    rc = varModule::Main(args, *program.startup, program.users);
   }
   varModule::SayWhatHappened(rc);
   return rc;

@@ -99,10 +99,10 @@ class Ports final : public captureModule::CapturePorts {
   }
   void ActivateDocument(int16_t doc) override { docs_.SetActiveDocTag(doc); }
   int16_t NewImageFile() override { return scanWindows_.NewImageDocument(); }
-  int32_t PageCount(int16_t doc) override { return fileModule::GetNumPages(doc); }
+  int32_t PageCount(int16_t doc) override { return fileModule::GetNumPages(docs_, doc); }
   // The page shown again with its reading units, layout and editable commands.
   void RedisplayCurrentPage(int16_t doc) override {
-    fileModule::DisplayTextPicture(doc, {}, {}, 1, true);
+    fileModule::DisplayTextPicture(docs_, doc, {}, {}, 1, true);
     reading_.ReadingSetup();
     windows_.SizeDocControls(doc);
     modes_.SetStateEditable(doc);
@@ -115,7 +115,7 @@ class Ports final : public captureModule::CapturePorts {
     return docs_.Ports().FileDialog(0, "Image Files (*.TIF;*.BMP;*.JPG)|*.tif;*.bmp;*.jpg|", 1, "",
                                     "");
   }
-  void OpenFile(const std::string& path) override { fileModule::OpenFile(path); }
+  void OpenFile(const std::string& path) override { fileModule::OpenFile(docs_, path); }
   void QueueTIFFFile(int16_t doc, const std::string& path, const std::string& colourFile,
                      bool deleteWhenDone, int16_t insertPosition, int16_t replacePage) override {
     ocr_.QueueTIFFFile(doc, path, colourFile, deleteWhenDone, insertPosition, replacePage);
@@ -130,10 +130,8 @@ class Ports final : public captureModule::CapturePorts {
       captureModule::SetUpNoScanner(modes_);
     }
   }
-  void EnableTool(const std::string& id, bool enabled) override {
-    modes_.EnableTool(id, enabled);
-  }
-  void CheckTool(const std::string& id, bool checked) override { modes_.CheckTool(id, checked); }
+  void EnableTool(app::CommandId id, bool enabled) override { modes_.EnableTool(id, enabled); }
+  void CheckTool(app::CommandId id, bool checked) override { modes_.CheckTool(id, checked); }
   void SetHourglass(bool on) override {
     if (on) {
       text_.SetMousePointer(TextBoxModule::kPointerHourglass);
@@ -169,7 +167,7 @@ class Ports final : public captureModule::CapturePorts {
   bool InstallRun() override { return app::CommandLine.InstallRun; }
   std::string NetworkComputerName() override { return network_.Client().GetConnection().MachineName(); }
   std::string UniqueTempName(const std::string& prefix, const std::string& extension) override {
-    return fileModule::GetUniqueFileNameInTemp(prefix, extension);
+    return fileModule::GetUniqueFileNameInTemp(docs_, prefix, extension);
   }
   void SafeKill(const std::string& path) override { fileModule::SafeKill(path); }
   int64_t NowMs() override { return zt::EventLoop::Ui().GetClock().NowMs(); }
@@ -439,6 +437,6 @@ void ProgramScanning::ReRecognizeCurrentPage(int16_t doc) {
 
 void ProgramScanning::InsertImageFile(int16_t doc) { d_->capture.InsertImageFile(doc); }
 
-void ProgramScanning::DeleteCurrentPage() { fileModule::DeleteCurrentPage(false); }
+void ProgramScanning::DeleteCurrentPage() { fileModule::DeleteCurrentPage(d_->table, false); }
 
 }  // namespace program

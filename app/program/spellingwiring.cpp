@@ -59,8 +59,8 @@ using Spelling::TwipsRect;
 class FramePort final : public Spelling::SpellingFrame {
  public:
   FramePort(pageview::PageViewSite& site, app::FrameFace& frame, ProgramPrediction& prediction,
-            TextBoxModule::TextWindows& text)
-      : frame_(frame), prediction_(prediction), text_(text), site_(site) {}
+            TextBoxModule::TextWindows& text, app::UserPorts& users)
+      : frame_(frame), prediction_(prediction), text_(text), site_(site), users_(users) {}
   void SetStatusText(const std::string& text) override { frame_.SetStatusText(text); }
   void ClearStatusText() override { frame_.SetStatusText(""); }
   int MessageBox(const std::string& text, int style, zt::forms::Form* owner,
@@ -74,7 +74,7 @@ class FramePort final : public Spelling::SpellingFrame {
   void RestoreMousePointer() override { text_.RestoreMousePointer(); }
   bool IsMouseHourglass() override { return captureModule::IsMouseHourglass(site_); }
   void LogServerEvent(int code, const std::string& text) override {
-    app::Users().LogServerEvent(code, text);
+    users_.LogServerEvent(code, text);
   }
   bool AutoSpellAllowed() override { return app::FeatureLocks.AutoSpellEnabled; }
   bool SpellCheckAllowed() override { return app::FeatureLocks.SpellCheckEnabled; }
@@ -97,6 +97,7 @@ class FramePort final : public Spelling::SpellingFrame {
   ProgramPrediction& prediction_;
   TextBoxModule::TextWindows& text_;
   pageview::PageViewSite& site_;
+  app::UserPorts& users_;
 };
 
 // What the spelling windows ask of the page view, the OCR glue's words
@@ -156,7 +157,7 @@ class ReadingPort final : public Spelling::SpellingReading {
 class SpeechPort final : public Spelling::SpellingSpeech {
  public:
   explicit SpeechPort(vocalonModule::Voices& voices) : voices_(voices) {}
-  void ShutUpAll() override { vocalonModule::ShutUpAll(); }
+  void ShutUpAll() override { voices_.ShutUpAll(); }
   void SwitchSpeakerLanguage(int32_t language) override { voices_.SwitchSpeakerLanguage(language); }
   void SpeakText(const std::string& text) override { voices_.SpeakText(text); }
   // The marks of a spelled word go to the dialog, not to reading.
@@ -219,10 +220,10 @@ struct ProgramSpelling::Impl final : Spelling::FrameSpelling,
        Reading::ProgramReading& reading, ProgramPrediction& wp,
        Spelling::SpellingLanguageTags& tags, ProgramUnderlyingText& underlying,
        ocrglue::CorrectionList& correctionList, TextBoxModule::TextWindows& text,
-       vocalonModule::Voices& voices)
+       vocalonModule::Voices& voices, app::UserPorts& users)
       : site(pv),
         prediction(wp),
-        framePort(pv, frame, wp, text),
+        framePort(pv, frame, wp, text, users),
         windowPorts(pv, windows, underlying),
         documents(windows, windowPorts, tags, text),
         readingPort(reading),
@@ -299,9 +300,10 @@ ProgramSpelling::ProgramSpelling(pageview::PageViewSite& site, const docwindow::
                                  Spelling::SpellingLanguageTags& tags,
                                  ProgramUnderlyingText& underlying,
                                  ocrglue::CorrectionList& corrections,
-                                 TextBoxModule::TextWindows& text, vocalonModule::Voices& voices)
+                                 TextBoxModule::TextWindows& text, vocalonModule::Voices& voices,
+                                 app::UserPorts& users)
     : d_(std::make_unique<Impl>(site, windows, frame, reading, prediction, tags, underlying,
-                                corrections, text, voices)) {
+                                corrections, text, voices, users)) {
   // The start-up reset reads the English dialect (the folders are set by then).
   app::Globals().InitSpellCheckEnglishDialect = [this] {
     d_->UseProgramFolders();

@@ -47,9 +47,9 @@ namespace {
 // What the recorder asks of the program.
 class VoiceRecorderPorts final : public SoundModule::RecorderPorts {
  public:
-  explicit VoiceRecorderPorts(app::FrameFace& frame) : frame_(frame) {}
+  VoiceRecorderPorts(app::Documents& docs, app::FrameFace& frame) : docs_(docs), frame_(frame) {}
   std::string ChooseWavFile() override {
-    return GetFile::FileDialog(GetFile::kOpen, "Waveform Files (*.WAV)|*.wav|", 1, "", "");
+    return GetFile::FileDialog(docs_, GetFile::kOpen, "Waveform Files (*.WAV)|*.wav|", 1, "", "");
   }
   void ShowHelpTopic(const std::string& topic) override { HelpModule::ShowHelpTopic(topic); }
   void ClearStatusText() override { frame_.SetStatusText(""); }
@@ -60,6 +60,7 @@ class VoiceRecorderPorts final : public SoundModule::RecorderPorts {
   SoundModule::WaveDevice::Devices Devices() override { return {}; }
 
  private:
+  app::Documents& docs_;
   app::FrameFace& frame_;
 };
 
@@ -116,7 +117,7 @@ class VoiceNoteWindowOf final : public SoundModule::VoiceNoteWindow {
   int32_t AnchorDimension() override {
     return Imaging::GetFootnoteAnchorDimension(site_, pageview::WindowPartOf(w_));
   }
-  void GoToPage(int32_t page) override { fileModule::GoToPage(doc_, page); }
+  void GoToPage(int32_t page) override { fileModule::GoToPage(w_.Ports().Documents(), doc_, page); }
   void MarkDirty() override { w_.MarkDirty(); }
   void MarkExtraDirty() override { w_.MarkExtraDirty(); }
   void FocusDocumentText() override { w_.FocusDocumentText(); }
@@ -165,7 +166,7 @@ class ProgramVoiceNotes::Ports final : public SoundModule::VoiceNotePorts {
     return site_.Ports().AnchorPicture(name, large);
   }
   void SpeakEntry(const std::string& text) override {
-    vocalonModule::ShutUpAll();
+    voices_.ShutUpAll();
     voices_.SpeakText(text);
   }
   void ShowHelpTopic(const std::string& topic) override { HelpModule::ShowHelpTopic(topic); }
@@ -213,7 +214,7 @@ struct ProgramVoiceNotes::Impl {
        app::Modes& modes)
       : site(pv),
         ports(docs, pv, frame, reading, notes, voices, modes),
-        recorder(frame),
+        recorder(docs, frame),
         voice(ports, recorder) {}
   Ports ports;
   VoiceRecorderPorts recorder;

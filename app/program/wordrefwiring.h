@@ -21,6 +21,8 @@ class CommandRegistry;
 class Documents;
 class FrameFace;
 class Modes;
+class SpeechPorts;
+class UserPorts;
 }  // namespace app
 namespace docwindow {
 class DocumentWindows;
@@ -58,13 +60,15 @@ class ProgramWordRef {
  public:
   // All outlive this object.  docs is the open-documents table; reading
   // is the program's reading aloud; spoken: the voices the look-up speaks
-  // with; spelling shows the word spelling dialog.
+  // with; spelling shows the word spelling dialog; users: the classroom
+  // server's usage log; feedback: the windows' spoken feedback.
   ProgramWordRef(app::Documents& docs, pageview::PageViewSite& site,
                  docwindow::DocumentWindows& windows,
                  const docwindow::DocWindowPorts& windowNeighbours, app::FrameFace& frame,
                  Reading::FrameReading& reading, vocalonModule::FrameVoices& voices,
                  vocalonModule::Voices& spoken, ProgramMagnifier& magnifier,
-                 Spelling::FrameSpelling& spelling, app::Modes& modes);
+                 Spelling::FrameSpelling& spelling, app::Modes& modes, app::UserPorts& users,
+                 app::SpeechPorts& feedback);
   ~ProgramWordRef();
   ProgramWordRef(const ProgramWordRef&) = delete;
   ProgramWordRef& operator=(const ProgramWordRef&) = delete;

@@ -14,6 +14,8 @@
 #include <memory>
 #include <string>
 
+#include "app/frameface/commandids.h"
+
 namespace capturon {
 class CCapturonCtrl;
 }
@@ -55,8 +57,8 @@ class CapturePorts {
   virtual bool CanScan() = 0;
   // frmMDI.SetUpScanner / SetUpNoScanner.
   virtual void SetUpScanner(bool found) = 0;
-  virtual void EnableTool(const std::string& id, bool enabled) = 0;
-  virtual void CheckTool(const std::string& id, bool checked) = 0;
+  virtual void EnableTool(app::CommandId id, bool enabled) = 0;
+  virtual void CheckTool(app::CommandId id, bool checked) = 0;
   virtual void SetHourglass(bool on) = 0;
   virtual void FocusFrame() = 0;
   // varModule.ZNDLBox with OK; the icon is 16 error, 64 information.

@@ -102,7 +102,7 @@ int16_t Create(Work& w, int16_t doc) {
     if (page->ContainsThumbnail()) continue;
     if (ColourPath(w, doc, *page)) {
       // The page image control must hold the page's colour picture.
-      fileModule::GoToPage(doc, p);
+      fileModule::GoToPage(w.docs, doc, p);
       pageShown = true;
     }
     if (page->ContainsTextPicture()) {
@@ -112,7 +112,8 @@ int16_t Create(Work& w, int16_t doc) {
       if (page->ContainsThumbnail() && made < std::numeric_limits<int16_t>::max()) ++made;
     }
   }
-  if (pageShown && current > 0 && current <= Pages(w, doc).Count()) fileModule::GoToPage(doc, current);
+  if (pageShown && current > 0 && current <= Pages(w, doc).Count())
+    fileModule::GoToPage(w.docs, doc, current);
   w.site.SetStatusText("");
   return made;
 }
@@ -210,7 +211,7 @@ void ShowThumbnails(app::Documents& docs, int16_t doc, ThumbnailSite* site) {
   } else if (has) {
     zt::Guard(kName, [&] { View(w, doc); });  // reports the missing view
   }
-  zt::Guard(kName, [&] { w.site.HideMagnifier(); });
+  zt::Guard(kName, [&] { w.site.HideMagnifier(doc); });
   zt::Guard(kName, [&] { w.site.FocusWindow(doc); });
 }
 

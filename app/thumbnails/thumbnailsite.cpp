@@ -1,7 +1,6 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/thumbnails/thumbnailsite.h"
 
-#include "app/core/application.h"
 #include "app/core/usersettings.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/docwindowports.h"
@@ -74,8 +73,8 @@ void WindowSite::MarkDirty(int16_t doc) {
   }
 }
 // The magnifier would cover the thumbnails the window now shows.
-void WindowSite::HideMagnifier() {
-  app::App().Windows().HideMagnifier();
+void WindowSite::HideMagnifier(int16_t doc) {
+  if (frmChildDoc* w = docwindow::Window(docs_, doc)) w->Ports().Magnifier().HideMagnifier();
 }
 void WindowSite::FocusWindow(int16_t doc) {
   if (frmChildDoc* w = docwindow::Window(docs_, doc)) w->TakeFocus();

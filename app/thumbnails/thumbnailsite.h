@@ -60,8 +60,9 @@ class ThumbnailSite {
   virtual void SizeDocControls(int16_t doc) = 0;
   // The document changed (the window's own marking, else the model's).
   virtual void MarkDirty(int16_t doc) = 0;
-  // Hides the magnifier window even when the user keeps it shown.
-  virtual void HideMagnifier() = 0;
+  // Hides the magnifier window even when the user keeps it shown (the
+  // window's own magnifier ports).
+  virtual void HideMagnifier(int16_t doc) = 0;
   virtual void FocusWindow(int16_t doc) = 0;
 };
 
@@ -81,7 +82,7 @@ class WindowSite final : public ThumbnailSite {
   void LetMessagesRun() override;
   void SizeDocControls(int16_t doc) override;
   void MarkDirty(int16_t doc) override;
-  void HideMagnifier() override;
+  void HideMagnifier(int16_t doc) override;
   void FocusWindow(int16_t doc) override;
 
  private:

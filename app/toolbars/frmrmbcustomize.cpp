@@ -13,20 +13,25 @@
 
 namespace Toolbars {
 
-const std::array<const char*, kRmbEntries> kRmbCommandIds = {
-    "mnuCutPopup", "mnuCopyPopup", "mnuPastePopup", "mnuEditUnderlyingTextPopup", "mnuRMBEditReplaceWord",
-    "mnuReadPausePopup", "mnuGetDefinitionPopUp", "mnuGetSynonymsPopup", "mnuGetSyllablesPopup",
-    "mnuGetWordPicturePopup", "mnuSpellWordsPopup", "mnuSpellCheckPopup", "mnuRightButtonZoom",
-    "mnuRightButtonZoomIn10", "mnuRightButtonZoomOut10", "mnuRightButtonZoomMyZoom", "mnuRightButtonZoom75",
-    "mnuRightButtonZoom100", "mnuRightButtonZoom200", "mnuRightButtonZoom300", "mnuRightButtonZoom400",
-    "mnuRightButtonZoom500", "mnuRMBNote", "mnuRMBStickyNote", "mnuRMBStickyText", "mnuRMBNoteClose",
-    "mnuRMBSound", "mnuRMBNoteDelete", "mnuRMBWPTrain", "mnuZoneEditorPopup", "mnuImageSelectorPopup",
-    "mnuImageFillPopup", "mnuImageFillWhitePopup", "mnuImageFillBlackPopup", "mnuImageFillGrayPopup",
-    "mnuImageFillBluePopup", "mnuImageFillGreenPopup", "mnuImageFillCyanPopup", "mnuImageFillRedPopup",
-    "mnuImageFillMagentaPopup", "mnuImageFillYellowPopup", "mnuImageFillDarkBluePopup",
-    "mnuImageFillDarkGreenPopup", "mnuImageFillDarkCyanPopup", "mnuImageFillDarkRedPopup",
-    "mnuImageFillDarkMagentaPopup", "mnuImageFillDarkYellowPopup", "mnuImageFillDarkGrayPopup",
-    "mnuImageFillPickPopup", "mnuHFEditorPopup"};
+using Cmd = app::CommandId;
+
+const std::array<app::CommandId, kRmbEntries> kRmbCommandIds = {
+    Cmd::mnuCutPopup, Cmd::mnuCopyPopup, Cmd::mnuPastePopup, Cmd::mnuEditUnderlyingTextPopup,
+    Cmd::mnuRMBEditReplaceWord, Cmd::mnuReadPausePopup, Cmd::mnuGetDefinitionPopUp,
+    Cmd::mnuGetSynonymsPopup, Cmd::mnuGetSyllablesPopup, Cmd::mnuGetWordPicturePopup,
+    Cmd::mnuSpellWordsPopup, Cmd::mnuSpellCheckPopup, Cmd::mnuRightButtonZoom,
+    Cmd::mnuRightButtonZoomIn10, Cmd::mnuRightButtonZoomOut10, Cmd::mnuRightButtonZoomMyZoom,
+    Cmd::mnuRightButtonZoom75, Cmd::mnuRightButtonZoom100, Cmd::mnuRightButtonZoom200,
+    Cmd::mnuRightButtonZoom300, Cmd::mnuRightButtonZoom400, Cmd::mnuRightButtonZoom500,
+    Cmd::mnuRMBNote, Cmd::mnuRMBStickyNote, Cmd::mnuRMBStickyText, Cmd::mnuRMBNoteClose,
+    Cmd::mnuRMBSound, Cmd::mnuRMBNoteDelete, Cmd::mnuRMBWPTrain, Cmd::mnuZoneEditorPopup,
+    Cmd::mnuImageSelectorPopup, Cmd::mnuImageFillPopup, Cmd::mnuImageFillWhitePopup,
+    Cmd::mnuImageFillBlackPopup, Cmd::mnuImageFillGrayPopup, Cmd::mnuImageFillBluePopup,
+    Cmd::mnuImageFillGreenPopup, Cmd::mnuImageFillCyanPopup, Cmd::mnuImageFillRedPopup,
+    Cmd::mnuImageFillMagentaPopup, Cmd::mnuImageFillYellowPopup, Cmd::mnuImageFillDarkBluePopup,
+    Cmd::mnuImageFillDarkGreenPopup, Cmd::mnuImageFillDarkCyanPopup, Cmd::mnuImageFillDarkRedPopup,
+    Cmd::mnuImageFillDarkMagentaPopup, Cmd::mnuImageFillDarkYellowPopup,
+    Cmd::mnuImageFillDarkGrayPopup, Cmd::mnuImageFillPickPopup, Cmd::mnuHFEditorPopup};
 
 namespace {
 
@@ -92,9 +97,10 @@ void frmRMBCustomize::OnLoad() {
   lstRMB.Clear();
   for (int n = 0; n < kRmbEntries; ++n) {
     zt::Guard("frmRMBCustomize_Load", [&] {
-      std::string text = tools_.Name(kRmbCommandIds[n]);
+      const std::string id(app::CommandName(kRmbCommandIds[n]));
+      std::string text = tools_.Name(id);
       // An entry the command bar does not know shows its id.
-      if (text.empty()) text = kRmbCommandIds[n];
+      if (text.empty()) text = id;
       if (const std::size_t amp = text.find('&'); amp != std::string::npos) text.erase(amp, 1);
       if (Indented(n)) text = std::string(10, ' ') + text;
       lstRMB.AddItem(text);

@@ -11,6 +11,7 @@
 #include <array>
 #include <string>
 
+#include "app/frameface/commandids.h"
 #include "platform/forms/form.h"
 
 namespace zt::forms {
@@ -25,7 +26,7 @@ class CommandTools;
 inline constexpr int kRmbEntries = 50;
 
 // The entries' command ids, in list order.
-extern const std::array<const char*, kRmbEntries> kRmbCommandIds;
+extern const std::array<app::CommandId, kRmbEntries> kRmbCommandIds;
 // True unless the entry is 4, 7-10 or 22-49.
 bool RmbShownByDefault(int entry);
 

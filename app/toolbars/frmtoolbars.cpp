@@ -46,7 +46,9 @@ constexpr int32_t kBarTop = 240;
 constexpr int32_t kSepToggle = 120;
 constexpr const char* kSizes[3] = {"Large (Captions)", "Small", "Large (No Captions)"};
 
-void Speak(const std::string& text) { vocalonModule::SpeakButtonName(text); }
+void Speak(ToolbarModule& toolbars, const std::string& text) {
+  toolbars.Ports().speech.SpeakButtonName(text);
+}
 
 bool IsButtonTab(int tab) { return tab == 0 || tab == 1; }
 
@@ -135,7 +137,7 @@ frmToolbars::frmToolbars(ToolbarModule& toolbars) : Form("frmToolbars"), d_(std:
   d.cmdSaveButtonSet->SetToolTipText("Save toolbar set");
   d.cmdSaveButtonSet->Move(width / 2 + 1400, 90, 1300, 375);
   d.cmdSaveButtonSet->Click = [this] { SaveViewClicked(); };
-  d.cmdSaveButtonSet->GotFocus = [] { Speak("Save button set"); };
+  d.cmdSaveButtonSet->GotFocus = [this] { Speak(d_->toolbars, "Save button set"); };
 
   d.tabStrip = &Add<zt::forms::TabStrip>("tabToolbars");
   d.tabStrip->Move(45, 600, width - 90, 360);
@@ -144,11 +146,11 @@ frmToolbars::frmToolbars(ToolbarModule& toolbars) : Form("frmToolbars"), d_(std:
     const int t = d_->tabStrip->SelectedIndex();
     for (int i = 0; i < kBarCount; ++i) d_->tabs[i].page->SetVisible(i == t);
     ClearSelectedButton();
-    if (t >= 0) Speak(d_->tabs[t].name->Text() + " tool bar");
+    if (t >= 0) Speak(d_->toolbars, d_->tabs[t].name->Text() + " tool bar");
   };
   d.tabStrip->GotFocus = [this] {
     const int t = d_->tabStrip->SelectedIndex();
-    if (t >= 0) Speak(d_->tabs[t].name->Text() + " tool bar");
+    if (t >= 0) Speak(d_->toolbars, d_->tabs[t].name->Text() + " tool bar");
   };
 
   const int32_t inner = width - 150;
@@ -171,7 +173,7 @@ frmToolbars::frmToolbars(ToolbarModule& toolbars) : Form("frmToolbars"), d_(std:
     tab.name->SetToolTipText("Toolbar name");
     tab.name->GotFocus = [this, t] {
       d_->tabs[t].name->SelectAll();
-      Speak("Toolbar name is " + d_->tabs[t].name->Text());
+      Speak(d_->toolbars, "Toolbar name is " + d_->tabs[t].name->Text());
     };
     if (IsButtonTab(t)) {
       Label& lblSize = Add<Label>("lblSize" + n, &details);
@@ -183,7 +185,8 @@ frmToolbars::frmToolbars(ToolbarModule& toolbars) : Form("frmToolbars"), d_(std:
       tab.size->Click = [this, t] { SetSize(t, d_->tabs[t].size->ListIndex()); };
       tab.size->GotFocus = [this, t] {
         const Impl::Tab& x = d_->tabs[t];
-        Speak(std::string(x.size->ListIndex() == 1 ? "Small " : "Large ") + x.name->Text() + " toolbar");
+        Speak(d_->toolbars, std::string(x.size->ListIndex() == 1 ? "Small " : "Large ") +
+                                x.name->Text() + " toolbar");
       };
     }
     tab.visible = &Add<CheckBox>("chkVisible" + n, &details);
@@ -192,7 +195,8 @@ frmToolbars::frmToolbars(ToolbarModule& toolbars) : Form("frmToolbars"), d_(std:
     tab.visible->Move(inner / 2 + 2300, 300, 1200, 315);
     tab.visible->GotFocus = [this, t] {
       const Impl::Tab& x = d_->tabs[t];
-      Speak("Toolbar " + x.name->Text() + (x.visible->Value() ? " is visible" : " is not visible"));
+      Speak(d_->toolbars,
+            "Toolbar " + x.name->Text() + (x.visible->Value() ? " is visible" : " is not visible"));
     };
 
     tab.activeFrame = &Add<Frame>("fraActive" + n, tab.page);
@@ -246,13 +250,21 @@ frmToolbars::frmToolbars(ToolbarModule& toolbars) : Form("frmToolbars"), d_(std:
     tab.right->Click = [this, t] { MoveSelected(t, 1); };
     tab.clear->Click = [this, t] { ClearClicked(t); };
     tab.defaults->Click = [this, t] { DefaultClicked(t); };
-    tab.add->GotFocus = [this, t] { Speak("Add the selected button to the " + d_->tabs[t].name->Text() + " toolbar"); };
-    tab.remove->GotFocus = [this, t] {
-      Speak("Remove the selected button from the " + d_->tabs[t].name->Text() + " toolbar");
+    tab.add->GotFocus = [this, t] {
+      Speak(d_->toolbars,
+            "Add the selected button to the " + d_->tabs[t].name->Text() + " toolbar");
     };
-    tab.clear->GotFocus = [this, t] { Speak("Remove all the buttons from the " + d_->tabs[t].name->Text() + " toolbar"); };
+    tab.remove->GotFocus = [this, t] {
+      Speak(d_->toolbars,
+            "Remove the selected button from the " + d_->tabs[t].name->Text() + " toolbar");
+    };
+    tab.clear->GotFocus = [this, t] {
+      Speak(d_->toolbars,
+            "Remove all the buttons from the " + d_->tabs[t].name->Text() + " toolbar");
+    };
     tab.defaults->GotFocus = [this, t] {
-      Speak("Load the default settings for the " + d_->tabs[t].name->Text() + " toolbar");
+      Speak(d_->toolbars,
+            "Load the default settings for the " + d_->tabs[t].name->Text() + " toolbar");
     };
 
     Frame& inactive = Add<Frame>("fraInactive" + n, tab.page);
@@ -301,9 +313,9 @@ frmToolbars::frmToolbars(ToolbarModule& toolbars) : Form("frmToolbars"), d_(std:
   d.cmdCancel->Click = [this] { Cancel(); };
   d.cmdApply->Click = [this] { Apply(); };
   d.cmdHelp->Click = [] { HelpModule::ShowHelpTopic("dboxes/tools_menu/db_custom_toolbars"); };
-  d.cmdOK->GotFocus = [] { Speak("Save the current settings and exit"); };
-  d.cmdApply->GotFocus = [] { Speak("Save the current settings"); };
-  d.cmdCancel->GotFocus = [] { Speak("Discard changes and exit"); };
+  d.cmdOK->GotFocus = [this] { Speak(d_->toolbars, "Save the current settings and exit"); };
+  d.cmdApply->GotFocus = [this] { Speak(d_->toolbars, "Save the current settings"); };
+  d.cmdCancel->GotFocus = [this] { Speak(d_->toolbars, "Discard changes and exit"); };
 }
 
 frmToolbars::~frmToolbars() = default;

@@ -18,6 +18,8 @@ constexpr std::size_t kShown = 30;
 
 std::string Key() { return varModule::SettingsKey("QuickPicks"); }
 std::string EntryName(int n) { return "QuickPick" + std::to_string(n); }
+// The entries are added as the menu is built, one for each file kept, so
+// the bar's id names them.
 std::string ToolId(int n) { return "mnuQuickPick" + std::to_string(n); }
 
 // Every step passes a failure over and goes on.
@@ -104,8 +106,8 @@ void QuickPickList::BuildQuickPicksMenu() {
       const std::string caption =
           filled ? "&" + std::to_string(n) + " " + MangleFileName(list_[static_cast<std::size_t>(n - 1)], "") : "";
       tools_.AddTool(ToolId(n), caption, "Quick Pick Menu");
-      modes_.ShowTool(ToolId(n), filled);
-      modes_.EnableTool(ToolId(n), filled);
+      modes_.ShowAddedTool(ToolId(n), filled);
+      modes_.EnableAddedTool(ToolId(n), filled);
     });
   }
   RefreshQuickPickCaptions();
@@ -113,7 +115,7 @@ void QuickPickList::BuildQuickPicksMenu() {
 
 void QuickPickList::SetQuickPickItem(const std::string& id, const std::string& path, const std::string& prefix) {
   if (!tools_.Exists(id)) return;
-  modes_.ShowTool(id, !path.empty());
+  modes_.ShowAddedTool(id, !path.empty());
   if (!path.empty()) tools_.SetName(id, prefix + MangleFileName(path, documents_.UserFolder()));
 }
 
@@ -190,7 +192,7 @@ void QuickPickList::EnableQuickPicks(bool enable) {
   const int16_t count = CountQuickPicks();
   for (int n = 1; n <= count; ++n) {
     Step([&] {
-      if (tools_.Exists(ToolId(n))) modes_.EnableTool(ToolId(n), enable);
+      if (tools_.Exists(ToolId(n))) modes_.EnableAddedTool(ToolId(n), enable);
     });
   }
 }

@@ -18,6 +18,7 @@ class PendingWrites;
 }
 namespace app {
 class Modes;
+class SpeechPorts;
 }
 namespace zt::forms {
 class Form;
@@ -73,7 +74,9 @@ class ToolbarFrame {
   virtual zt::forms::Form* Window() = 0;
 };
 
-// The main window's command bar, by tool id.
+// The main window's command bar, by the bar's own tool ids: the toolbars
+// add tools to it as they run (the recent files, the toolbar sets), and a
+// catalogue command is named by app::CommandName.
 class CommandTools {
  public:
   virtual ~CommandTools() = default;
@@ -132,6 +135,8 @@ struct ToolbarPorts {
   ToolbarDocuments& documents;
   ToolbarSetServer& server;
   app::Modes& modes;
+  // The windows' spoken feedback (the dialogs' controls say their names).
+  app::SpeechPorts& speech;
 };
 
 }  // namespace Toolbars

@@ -160,11 +160,13 @@ void ToolbarModule::SaveSeparatorPositions(int bar, PrefFileModule::PendingWrite
 }
 
 void ToolbarModule::SetToolbarPopupNames() {
-  static const char* const kEntries[kBarCount] = {"mnuToolbarPopupTB0", "mnuToolbarPopupTB1",
-                                                  "mnuToolbarPopupTB2", "mnuToolbarPopupTB3"};
+  using Cmd = app::CommandId;
+  static constexpr Cmd kEntries[kBarCount] = {Cmd::mnuToolbarPopupTB0, Cmd::mnuToolbarPopupTB1,
+                                              Cmd::mnuToolbarPopupTB2, Cmd::mnuToolbarPopupTB3};
   for (int bar = 0; bar < kBarCount; ++bar) {
     zt::Guard("Toolbars::SetToolbarPopupNames()", [&] {
-      if (ports_.tools.Exists(kEntries[bar])) ports_.tools.SetName(kEntries[bar], layout_.names[bar]);
+      const std::string id(app::CommandName(kEntries[bar]));
+      if (ports_.tools.Exists(id)) ports_.tools.SetName(id, layout_.names[bar]);
     });
   }
 }
@@ -320,6 +322,14 @@ void ToolbarModule::RefreshBar(int bar) {
 
 // --- layout -------------------------------------------------------------------------
 
+void ToolbarModule::ToggleMainMenu() {
+  const bool noBar = !Bars.buttonBarOneVisible && !Bars.buttonBarTwoVisible &&
+                     !Bars.comboBarOneVisible && !Bars.comboBarTwoVisible;
+  if (noBar && Bars.mainMenuVisible) return;
+  Bars.mainMenuVisible = !Bars.mainMenuVisible;
+  ports_.frame.SetMainMenu(Bars.mainMenuVisible, nullptr);
+}
+
 void ToolbarModule::ApplyToolbarLayout(bool save, PrefFileModule::PendingWrites* pending) {
   // The arrangement may fail part-way; the stored settings, the checks and
   // the tips still follow the requested state.
@@ -359,18 +369,21 @@ void ToolbarModule::ApplyToolbarLayout(bool save, PrefFileModule::PendingWrites*
   }
   zt::Guard("viewerModule::ApplyToolbarLayout()", [this] {
     app::Modes& modes = ports_.modes;
+    using Cmd = app::CommandId;
     const struct {
-      const char* prefix;
+      Cmd none, large, small, largeNoCaptions;
       bool visible;
       int16_t size;
-    } buttonBars[2] = {{"mnuToolbarPopupTB0", Bars.buttonBarOneVisible, Bars.buttonBarOneButtonSize},
-                       {"mnuToolbarPopupTB1", Bars.buttonBarTwoVisible, Bars.buttonBarTwoButtonSize}};
+    } buttonBars[2] = {
+        {Cmd::mnuToolbarPopupTB0None, Cmd::mnuToolbarPopupTB0Large, Cmd::mnuToolbarPopupTB0Small,
+         Cmd::mnuToolbarPopupTB0LargeNC, Bars.buttonBarOneVisible, Bars.buttonBarOneButtonSize},
+        {Cmd::mnuToolbarPopupTB1None, Cmd::mnuToolbarPopupTB1Large, Cmd::mnuToolbarPopupTB1Small,
+         Cmd::mnuToolbarPopupTB1LargeNC, Bars.buttonBarTwoVisible, Bars.buttonBarTwoButtonSize}};
     for (const auto& b : buttonBars) {
-      const std::string p = b.prefix;
-      modes.CheckTool(p + "None", !b.visible);
-      modes.CheckTool(p + "Large", b.visible && b.size == 0);
-      modes.CheckTool(p + "Small", b.visible && b.size == 1);
-      modes.CheckTool(p + "LargeNC", b.visible && b.size != 0 && b.size != 1);
+      modes.CheckTool(b.none, !b.visible);
+      modes.CheckTool(b.large, b.visible && b.size == 0);
+      modes.CheckTool(b.small, b.visible && b.size == 1);
+      modes.CheckTool(b.largeNoCaptions, b.visible && b.size != 0 && b.size != 1);
     }
     modes.CheckTool(app::CommandId::mnuToolbarPopupTB2, Bars.comboBarOneVisible);
     modes.CheckTool(app::CommandId::mnuToolbarPopupTB3, Bars.comboBarTwoVisible);

@@ -76,6 +76,9 @@ class ToolbarModule {
   // entries and writes the toggles' tips; with save, stores the view
   // settings and the bars' names in one rewrite (or into pending).
   void ApplyToolbarLayout(bool save, PrefFileModule::PendingWrites* pending = nullptr);
+  // Flips the main menu, unless it is the only way back to the bars: it
+  // stays while no bar shows.
+  void ToggleMainMenu();
 
   // --- toolbar sets ----------------------------------------------------------
   // The set's file in the settings folder; "" for a name that could leave

@@ -22,14 +22,17 @@ using mainframe::Bars;
 
 constexpr const char* kSetSection = "ToolbarSet";
 
+// A set's entry is added as the menu is built, one for each set, so the
+// bar's id (the prefix and the set's number) names it.
 struct SetMenu {
   const char* prefix;
-  const char* empty;
+  app::CommandId empty;
   const char* band;
 };
-constexpr SetMenu kSetMenus[2] = {{"mnuButtonSet", "mnuButtonSetEmpty", "Button Set Menu"},
-                                  {"mnuToolbarPopupApplySet", "mnuToolbarPopupApplySetEmpty",
-                                   "Toolbar Popup Apply Set Menu"}};
+constexpr SetMenu kSetMenus[2] = {
+    {"mnuButtonSet", app::CommandId::mnuButtonSetEmpty, "Button Set Menu"},
+    {"mnuToolbarPopupApplySet", app::CommandId::mnuToolbarPopupApplySetEmpty,
+     "Toolbar Popup Apply Set Menu"}};
 
 bool ReadSetFlag(const char* name, const std::string& file, PrefFileModule::PendingWrites* pending) {
   const std::string text = PrefFileModule::GetFromNamedPrefFile(kSetSection, name, "True", file, pending);
@@ -106,8 +109,8 @@ void ToolbarModule::BuildToolbarSetMenus() {
       std::string escaped;
       for (char c : shown) escaped += c == '&' ? std::string("&&") : std::string(1, c);
       ports_.tools.AddTool(id, "&" + std::to_string(n) + " " + escaped, m.band);
-      ports_.modes.ShowTool(id, true);
-      ports_.modes.EnableTool(id, true);
+      ports_.modes.ShowAddedTool(id, true);
+      ports_.modes.EnableAddedTool(id, true);
     }
   }
 }

@@ -82,7 +82,7 @@ class PictureDictionaries {
   void LoadPictureDictionaries(bool reload, PrefFileModule::PendingWrites* pending = nullptr);
   void SavePictureDictionaries(const std::vector<PictureDictionaryEntry>& entries);
   void SavePictureDictionaryFlags(bool showAll);
-  // The command "mnuPictDictChoice_" + index.
+  // The entry "mnuPictDictChoice_" + index.
   void TogglePictureDictionary(const std::string& id);
   const std::vector<PictureDictionaryEntry>& List() const { return list_; }
   int EnabledCount() const { return enabledCount_; }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/frameface/commandids.h"
 #include "app/zones/zonetable.h"
 
 namespace zt::ocr {
@@ -69,8 +70,8 @@ class EditorPorts {
   virtual void SetHFEditorState(bool on) = 0;
   // An entry of the page's pop-up menu (the command bar's tool of that id)
   // enabled or disabled, shown or hidden.
-  virtual void EnableCommand(const std::string& id, bool enabled) = 0;
-  virtual void ShowCommand(const std::string& id, bool shown) = 0;
+  virtual void EnableCommand(app::CommandId id, bool enabled) = 0;
+  virtual void ShowCommand(app::CommandId id, bool shown) = 0;
   // The key help and properties dialogs, modal.
   virtual void ShowZoneHelp() = 0;
   virtual void ShowHFHelp() = 0;

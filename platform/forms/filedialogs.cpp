@@ -1,8 +1,10 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "platform/forms/filedialogs.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QScreen>
 #include <QTreeView>
 
 #include <algorithm>
@@ -45,7 +47,13 @@ void Enlarge(QWidget& w) {
   QFont font = w.font();
   font.setPointSizeF(font.pointSizeF() * 1.5);
   w.setFont(font);
-  w.resize(w.sizeHint() * 1.5);
+  // Half as big again, but within the screen: a dialog taller than the
+  // screen hides its type list and its buttons below the edge.
+  QSize size = w.sizeHint() * 1.5;
+  const QWidget* active = QApplication::activeWindow();
+  if (const QScreen* screen = active ? active->screen() : QGuiApplication::primaryScreen())
+    size = size.boundedTo(screen->availableGeometry().size() * 0.9);
+  w.resize(size.expandedTo(w.minimumSizeHint()));
 }
 
 // The details list's size, type and date columns are as wide as what they

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/core/application.h"
+#include "app/core/language.h"
 #include "app/core/usersettings.h"
 
 namespace app::testing {
@@ -32,8 +33,6 @@ struct NullStartupWindows : StartupWindows {
   void DoNextCommandLineOperation() override {}
   int RunMainLoop() override { return 0; }
   bool DisplayInfo(int&, int&) override { return false; }
-  zt::forms::Form* MainWindow() override { return nullptr; }
-  void HideMagnifier() override {}
 };
 
 struct NullUserPorts : UserPorts {
@@ -45,7 +44,6 @@ struct NullUserPorts : UserPorts {
   void LogServerEvent(int, const std::string&) override {}
   bool InitNetwork(bool, bool) override { return false; }
   void UnloadWordPrediction() override {}
-  NetworkPrefStore* NetworkPrefs() override { return nullptr; }
   int NetworkLogonOption() override { return 0; }
 };
 
@@ -66,11 +64,16 @@ struct NullUsageLogPorts : UsageLogPorts {
 };
 
 // The standard dark colours below 9 and white colour text; no second OCR
-// engine; no scanner.
+// engine; no scanner; no voices beyond the table's.
 struct NullSettingsQueries : SettingsQueries {
   bool ValidTextColorNumber(int16_t n) override { return n < 9 || n == 15; }
   bool ExperVisionAvailable() override { return false; }
   int16_t ScannerDefaultBrightness() override { return 0; }
+  // The table's choice; a language it does not keep finds no voice.
+  int16_t LanguageVoice(int32_t language) override {
+    NullLanguagePorts none;
+    return Language::GetLanguageVoice(language, none);
+  }
 };
 
 // No subsystem takes a follow-up of the settings load.
@@ -98,6 +101,7 @@ struct NullSettingsPorts : SettingsPorts {
   void SetAnchorSize(int16_t, varModule::SettingsWrites&) override {}
   void LoadNoteOptionsFromUserPrefs(varModule::SettingsWrites&) override {}
   void ClearVoiceCommandSet() override {}
+  void LogServerEvent(int, const std::string&) override {}
 };
 
 }  // namespace app::testing

@@ -42,13 +42,6 @@ class FakeServer : public app::NetworkPrefStore {
   std::vector<std::string> files;
 };
 
-// The program's services with the server's store in them.
-struct ServerUsers final : app::testing::NullUserPorts {
-  explicit ServerUsers(app::NetworkPrefStore& s) : store(s) {}
-  app::NetworkPrefStore* NetworkPrefs() override { return &store; }
-  app::NetworkPrefStore& store;
-};
-
 class PrefFileModuleTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -74,7 +67,6 @@ class PrefFileModuleTest : public ::testing::Test {
   }
   void TearDown() override {
     zt::SetReporter(nullptr);
-    app::App().users = nullptr;
     app::CurrentUserName.clear();
   }
   std::string UserFileText() { return zt::testing::ReadFile(PrefFileModule::FindPrefFile()); }
@@ -225,8 +217,7 @@ TEST_F(PrefFileModuleTest, NoUserNameIsReported) {
 
 TEST_F(PrefFileModuleTest, NetworkModeAsksTheServerFirst) {
   FakeServer server;
-  ServerUsers users(server);
-  app::App().users = &users;
+  NetworkModule::ServerPrefsRoute connected(server);
   server.values["View/FontSize"] = "";
   EXPECT_EQ(PrefFileModule::GetFromPrefFile(view, "FontSize", 12), "");  // "" is an answer
   EXPECT_EQ(PrefFileModule::GetFromNamedPrefFile(view, "Zoom", 100, "/x/y/Other.zqs"), "100");

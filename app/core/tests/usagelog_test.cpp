@@ -38,7 +38,6 @@ std::time_t At(int day, int hour, int minute = 0) {
 
 class UsageLogTest : public ::testing::Test {
  protected:
-  app::ScopedApplication app_;  // windows and services of this test only
   void SetUp() override {
     app::InitDefaultPaths();
     app::Paths.UserDataFolder = zt::testing::MakeTempDir("userlog");

@@ -134,7 +134,6 @@ class UserSettingsTest : public ::testing::Test {
   }
 
   zt::testing::ScopedRoots roots;
-  app::ScopedApplication application;
   RecordingSettingsPorts sink;
   RecordingBar bar;
   std::string file;

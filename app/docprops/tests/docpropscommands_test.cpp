@@ -54,10 +54,10 @@ class DocPropsCommandsTest : public ::testing::Test {
   }
 
   std::vector<std::string> log;
-  app::CommandRegistry commands;
+  app::testing::SpeechRecorder speech;
+  app::CommandRegistry commands{speech};
   RecordingDocProps docProps{log};
   NullDocPropsCommandFrame frame;
-  app::testing::SpeechRecorder speech;
   zt::forms::DialogScript script;
 };
 

@@ -798,7 +798,7 @@ class PrintDialogTest : public doctest::DocTest {
  protected:
   int16_t OpenDoc() {
     const std::string path = MakeZnd("doc.znd", 3);
-    return fileModule::OpenFile(path) > 0 ? Docs().ActiveDocTag() : 0;
+    return fileModule::OpenFile(Docs(), path) > 0 ? Docs().ActiveDocTag() : 0;
   }
   FakePrintPorts ports{Docs()};
   Printing::PrintSettings settings;
@@ -1129,14 +1129,14 @@ TEST_F(JoinTest, DocumentsJoinPageByPageWithoutAQuestionWhenAskedNotTo) {
   user::Press(dialog.cmdJoin);
   EXPECT_TRUE(script.Messages().empty());
   EXPECT_TRUE(dialog.Joined());
-  ASSERT_GT(fileModule::OpenFile(one), 0);
+  ASSERT_GT(fileModule::OpenFile(Docs(), one), 0);
   EXPECT_EQ(PageCount(Docs().ActiveDocTag()), 5);
   frmFileJoin::SetNoWarning(false);
 }
 
 TEST_F(JoinTest, APageRangeIsSavedAsADocumentOfItsOwnOrNotAtAll) {
   const std::string source = MakeZnd("source.znd", 5);
-  ASSERT_GT(fileModule::OpenFile(source), 0);
+  ASSERT_GT(fileModule::OpenFile(Docs(), source), 0);
   const int16_t tag = Docs().ActiveDocTag();
   const std::string before = Read(source);
   {
@@ -1168,9 +1168,9 @@ TEST_F(JoinTest, APageRangeIsSavedAsADocumentOfItsOwnOrNotAtAll) {
     EXPECT_EQ(ports.status, "part.znd has been saved. Resulting pages were numbered 2-4");
     EXPECT_EQ(Read(source), before);
     EXPECT_EQ(PageCount(tag), 5);
-    ASSERT_GT(fileModule::OpenFile(part), 0);
+    ASSERT_GT(fileModule::OpenFile(Docs(), part), 0);
     EXPECT_EQ(PageCount(Docs().ActiveDocTag()), 3);
-    fileModule::CloseDoc(Docs().ActiveDocTag());
+    fileModule::CloseDoc(Docs(), Docs().ActiveDocTag());
   }
   {
     // A folder that cannot be written: the error, and no half file.

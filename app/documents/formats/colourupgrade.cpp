@@ -45,18 +45,18 @@ void ConvertV6ColorToV7Color(FormatsPorts& ports, int16_t tag) {
     auto page = pages->Item(i);
     if (!page->ContainsColorInfo()) continue;
     zt::Guard(kProc, [&] {
-      fileModule::GoToPage(tag, i);
+      fileModule::GoToPage(docs, tag, i);
       if (!ports.RecompressColourPage(tag, page)) return;
       page->SetContainsColorInfo(false);
       page->SetContainsColorJPEG(true);
-      fileModule::StampPageVersion(tag, i);
+      fileModule::StampPageVersion(docs, tag, i);
       ports.HalveNotePlaces(tag);
     });
   }
   zt::Guard(kProc, [&] {
-    fileModule::GoToPage(tag, current, true);
+    fileModule::GoToPage(docs, tag, current, true);
     doc->MarkDirty();
-    fileModule::StampFileVersion(tag);
+    fileModule::StampFileVersion(docs, tag);
   });
   docs.Ports().SetStatusText("");
 }

@@ -102,7 +102,7 @@ int16_t Formats::ShowTipOfTheDay(int16_t direction) {
     if (const int16_t open = FindTipFileDoc(docs); open > 0) {
       app::DocModel* doc = docs.Doc(open);
       doc->View().TextBox().ClearAll();
-      const bool shown = fileModule::OpenTextFile(file, open, "Tip of the Day");
+      const bool shown = fileModule::OpenTextFile(docs, file, open, "Tip of the Day");
       fileModule::SafeKill(file);
       if (!shown) return 0;
       doc->FormFileIsTipFile = true;

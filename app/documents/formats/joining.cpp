@@ -112,11 +112,11 @@ bool SavePartialZndFiles(app::Documents& docs, const std::string& target, int32_
   if (!doc || !doc->ZNDLFile() || first < 1 || last < first) return false;
   auto file = doc->ZNDLFile();
   uint32_t counter = 1;
-  const std::string part = GetUniqueFileNameInDir(FolderOf(target), "Z~TR", "znd", counter);
+  const std::string part = GetUniqueFileNameInDir(docs, FolderOf(target), "Z~TR", "znd", counter);
   const std::string keptTemp = file->TempFileName();
   const std::string keptName = file->FileName();
   bool saved = zt::GuardValue("fileModule::SavePartialZndFiles()", false, [&] {
-    FlushUserChanges(doc->Tag());
+    FlushUserChanges(docs, doc->Tag());
     SafeKill(part);
     file->SetTempFileName("");
     file->SetFileName(part);

@@ -96,7 +96,7 @@ void SaveToLibrary(app::Documents& docs) {
       return;
     }
     std::string name;
-    fileModule::SaveFileAs(tag, name, false, lib);
+    fileModule::SaveFileAs(docs, tag, name, false, lib);
   });
 }
 

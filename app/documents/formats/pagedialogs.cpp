@@ -97,7 +97,7 @@ void frmGoToPage::OnLoad() {
     Unload();
     return;
   }
-  if (fileModule::GetNumPages(doc_) <= 1) {
+  if (fileModule::GetNumPages(ports_.Documents(), doc_) <= 1) {
     Tell(*this, "This document only has one page.", kInformation);
     Unload();
   }
@@ -112,7 +112,7 @@ void frmGoToPage::Ok() {
     app::DocModel* doc = ports_.Documents().Doc(doc_);
     if (!doc) return;
     offset = doc->nPageOffset;
-    count = fileModule::GetNumPages(doc_);
+    count = fileModule::GetNumPages(ports_.Documents(), doc_);
     valid = ports_.ConvertPageNum(txtPage.Text(), n, offset) && n >= offset + 1 &&
             n <= count + offset;
   });
@@ -123,7 +123,8 @@ void frmGoToPage::Ok() {
     return;
   }
   Hide();
-  zt::Guard("frmGotoOage: cmdOK_Click", [&] { fileModule::GoToPage(doc_, n - offset); });
+  zt::Guard("frmGotoOage: cmdOK_Click",
+            [&] { fileModule::GoToPage(ports_.Documents(), doc_, n - offset); });
   Unload();
 }
 
@@ -292,7 +293,7 @@ void frmInsertPage::Ok() {
     const auto current = doc->CurrentPage();
     pages->MovePage(p, current->PageNumber());
     // The moved page stands just before the page that was current.
-    fileModule::GoToPage(tag, current->PageNumber() - 1, true);
+    fileModule::GoToPage(ports_.Documents(), tag, current->PageNumber() - 1, true);
     doc->MarkDirty();
   });
   Unload();

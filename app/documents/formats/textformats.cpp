@@ -88,9 +88,8 @@ int32_t ConvertBesideTarget(FormatsPorts& ports, const std::string& rtf, const s
   // same format.
   const std::string ext = ExtensionOf(target);
   uint32_t counter = 1;
-  const std::string part =
-      fileModule::GetUniqueFileNameInDir(FolderOf(target), "Z~TX", ext.empty() ? "part" : ext,
-                                         counter);
+  const std::string part = fileModule::GetUniqueFileNameInDir(
+      ports.Documents(), FolderOf(target), "Z~TX", ext.empty() ? "part" : ext, counter);
   int32_t r = 0;
   try {
     r = Convert(ports, rtf, part, ports.RtfInputIdentifier(), toId, flags);
@@ -157,7 +156,8 @@ void frmImport::Ok() {
   }
   // The name is reserved by an empty file; only what the converter
   // writes may stand there afterwards.
-  const std::string rtf = fileModule::GetUniqueFileNameInTemp("ZNDConverted", "rtf");
+  const std::string rtf =
+      fileModule::GetUniqueFileNameInTemp(ports_.Documents(), "ZNDConverted", "rtf");
   fileModule::SafeKill(rtf);
   const int32_t fromId =
       index == 0 || index > static_cast<int>(formats_.size()) ? 0 : formats_[index - 1].identifier;
@@ -248,10 +248,10 @@ void frmExport::Ok() {
     Unload();
     return;
   }
-  const std::string rtf = fileModule::GetUniqueFileNameInTemp("ZNDRTFExport", "rtf");
+  const std::string rtf = fileModule::GetUniqueFileNameInTemp(docs, "ZNDRTFExport", "rtf");
   int32_t r = 0;
   try {
-    if (fileModule::TextBoxSaveFile(tag, rtf, ATX45Lib::kDataRtf))
+    if (fileModule::TextBoxSaveFile(docs, tag, rtf, ATX45Lib::kDataRtf))
       r = ConvertBesideTarget(ports_, rtf, target, format.identifier, ConversionFlags());
   } catch (...) {
     zt::ReportCurrentException("frmExport: cmdExportOK_Click");

@@ -253,7 +253,7 @@ void BM_PageTurn(benchmark::State& state) {
     app::DocModel& doc = *docs->Doc(tag);
     const int32_t at = doc.CurrentPage()->PageNumber();
     const auto start = std::chrono::steady_clock::now();
-    fileModule::GoToPage(tag, at == kPages ? 1 : at + 1);
+    fileModule::GoToPage(*docs, tag, at == kPages ? 1 : at + 1);
     control.PaintInto(screen);
     return MsSince(start);
   };

@@ -28,7 +28,7 @@ void DirtyState::MarkDirtyBy(bool extra) {
   else
     model_.MarkDirty();
   const bool undo = model_.IsDisplayingText() && editable;
-  if (services_.enableTool) services_.enableTool("mnuUndo", undo);
+  if (services_.enableUndo) services_.enableUndo(undo);
 }
 
 void DirtyState::MarkDirty() { MarkDirtyBy(false); }

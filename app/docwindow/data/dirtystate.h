@@ -6,10 +6,9 @@
 // it.  The state itself is the document model's (one owner); this adds
 // the window's rules: nothing while marking is suspended (windows being
 // tiled), a report when a document that may not be edited is marked, and
-// "mnuUndo" enabled exactly for an editable text document.
+// Undo enabled exactly for an editable text document.
 
 #include <functional>
-#include <string>
 
 namespace app {
 
@@ -21,8 +20,8 @@ class DirtyState {
     // Editing allowed (editing on, not read-only, not help or dictionary);
     // empty: read from the model.
     std::function<bool()> isEditable;
-    // Enables or disables a command; empty: no command follows.
-    std::function<void(const std::string& id, bool enabled)> enableTool;
+    // Enables or disables Undo; empty: no command follows.
+    std::function<void(bool enabled)> enableUndo;
   };
 
   explicit DirtyState(DocModel& model) : model_(model) {}

@@ -121,7 +121,7 @@ class ChildDocTest : public ::testing::Test {
     for (int turn = 0; turn < 1000 && doc->CurrentSection->Pages()->Count() < 3; ++turn)
       zt::forms::Runtime::DoEvents();
     EXPECT_EQ(doc->CurrentSection->Pages()->Count(), 3);
-    fileModule::GoToPage(w.DocTag(), 1);  // the last page in is the one shown
+    fileModule::GoToPage(**docs, w.DocTag(), 1);  // the last page in is the one shown
     return w;
   }
   std::string Rtf(const std::string& name, const std::string& text) {
@@ -925,7 +925,7 @@ TEST_F(ChildDocTest, EachPageTurnShowsItsPageAndAsksForItsPaint) {
   zt::forms::HostedControl* window = w.ImageControl().Window();
   ASSERT_NE(window, nullptr);
   const std::string first = Shown(w);
-  fileModule::GoToNextPage(tag);
+  fileModule::GoToNextPage(**docs, tag);
   const std::string second = Shown(w);
   EXPECT_NE(second, first);
   for (const char* turn : {"back", "next", "next", "back", "back"}) {
@@ -934,12 +934,12 @@ TEST_F(ChildDocTest, EachPageTurnShowsItsPageAndAsksForItsPaint) {
     ASSERT_FALSE(window->HasInvalidArea());
     const bool back = std::string(turn) == "back";
     const int32_t from = (*docs)->Doc(tag)->CurrentPage()->PageNumber();
-    back ? fileModule::GoToPreviousPage(tag) : fileModule::GoToNextPage(tag);
+    back ? fileModule::GoToPreviousPage(**docs, tag) : fileModule::GoToNextPage(**docs, tag);
     EXPECT_EQ((*docs)->Doc(tag)->CurrentPage()->PageNumber(), from + (back ? -1 : 1)) << turn;
     EXPECT_TRUE(window->HasInvalidArea()) << turn << " from page " << from;
   }
   EXPECT_EQ(Shown(w), first);
-  fileModule::GoToNextPage(tag);
+  fileModule::GoToNextPage(**docs, tag);
   EXPECT_EQ(Shown(w), second);
 }
 
@@ -948,7 +948,7 @@ TEST_F(ChildDocTest, EachPageTurnShowsItsPageAndAsksForItsPaint) {
 TEST_F(ChildDocTest, APageKeptForTheNextTurnIsReadAgainOnceItsPictureChanged) {
   frmChildDoc& w = OpenBook();
   const int16_t tag = w.DocTag();
-  fileModule::GoToNextPage(tag);
+  fileModule::GoToNextPage(**docs, tag);
   zt::forms::Runtime::DoEvents();
   const auto next = (*docs)->Doc(tag)->CurrentSection->Pages()->Item(3);
   ASSERT_TRUE(ZNDImage::IsKeptDecoded(next->DecompressCPCTextBitmapToPicture()))
@@ -964,7 +964,7 @@ TEST_F(ChildDocTest, APageKeptForTheNextTurnIsReadAgainOnceItsPictureChanged) {
     second->SaveAsTIFF(file);
   }
   next->CopyTextPictureToPage(one, false);
-  fileModule::GoToNextPage(tag);
+  fileModule::GoToNextPage(**docs, tag);
   EXPECT_EQ(Shown(w), "600.#");
 }
 

@@ -38,6 +38,7 @@ struct UnderlyingPortsLog : UnderlyingWindowPorts {
   void SpeakInReadingLanguage(const std::string& text) override {
     calls.push_back("Speak " + text);
   }
+  void SpeakControlText(const std::string& text) override { calls.push_back("Say " + text); }
 };
 
 class UnderlyingWindowsTest : public dwtest::OpenWindowsTest {

@@ -58,7 +58,8 @@ struct Bench {
   Toolbars::testing::NullToolbarDocuments documents;
   Toolbars::testing::NullToolbarSetServer server;
   Toolbars::ToolbarModule module{
-      Toolbars::ToolbarPorts{frame.BarParts(), frame.BarParts(), documents, server, fakes.modes}};
+      Toolbars::ToolbarPorts{frame.BarParts(), frame.BarParts(), documents, server, fakes.modes,
+                             fakes.speech}};
 };
 
 void BM_ApplyToolbarSet(benchmark::State& state) {

@@ -96,7 +96,7 @@ class EventsTest : public ::testing::Test {
 };
 
 TEST_F(EventsTest, HighlightedToolsAreSpoken) {
-  RecordingSpeech speech;
+  RecordingSpeech& speech = fakes.speech;
   app::ReadingAloud = false;
   auto open = bar.Tools("mnuOpen");
   open->SetState(1);

@@ -16,6 +16,7 @@
 #include "app/highlights/highlightsface.h"
 #include "app/core/application.h"
 #include "app/core/tests/nullcore.h"
+#include "app/core/tests/nullspeech.h"
 #include "app/docwindow/docwindowface.h"
 #include "app/documents/formats/formatsface.h"
 #include "app/frame/commanddispatch.h"
@@ -433,6 +434,7 @@ class FakeToolbars : public Toolbars::ToolbarsFace {
   void InitToolbars() override { log_.push_back("Toolbars.InitToolbars"); }
   void ApplyToolbarLayout(bool save) override { log_.push_back(save ? "ApplyToolbarLayout save" : "ApplyToolbarLayout"); }
   void SetTBDirty(int bar) override { log_.push_back("SetTBDirty " + std::to_string(bar)); }
+  void ToggleMainMenu() override { log_.push_back("ToggleMainMenu"); }
   std::string ToolbarName(int bar) override { return "Bar " + std::to_string(bar); }
   void CustomizeToolbars() override { log_.push_back("CustomizeToolbars"); }
   void CustomizeRightMouseButton() override { log_.push_back("CustomizeRightMouseButton"); }
@@ -683,6 +685,17 @@ struct LateFrameControls : app::FrameControls {
   app::FrameControls* to = nullptr;
 };
 
+// The network client without a server: the log-on option a test sets,
+// the usage events the server would get.
+struct FakeUsers : app::testing::NullUserPorts {
+  int NetworkLogonOption() override { return logonOption; }
+  void LogServerEvent(int code, const std::string& text) override {
+    events.push_back(std::to_string(code) + " " + text);
+  }
+  int logonOption = 0;
+  std::vector<std::string> events;
+};
+
 struct FakeFramePorts {
   FakeFramePorts() { neighbours.wordRef = &wordRef; }
   Log log;
@@ -700,8 +713,12 @@ struct FakeFramePorts {
   app::testing::NullSettingsPorts settings;
   app::testing::NullSettingsQueries settingsQueries;
   app::testing::NullUsageLogPorts usageLog;
-  FramePorts neighbours{documents, view,     reading,         voices,
-                        modes,     settings, settingsQueries, usageLog};
+  FakeUsers users;
+  // What the frame says, recorded.
+  app::testing::SpeechRecorder speech;
+  app::testing::NullLanguagePorts languages;
+  FramePorts neighbours{documents,       view,     reading, voices, modes,    settings,
+                        settingsQueries, usageLog, users,   speech, languages};
   // Not in neighbours unless a test puts them there.
   FakeSpelling spelling{log};
   FakePrediction prediction{log};

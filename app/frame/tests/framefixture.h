@@ -89,6 +89,8 @@ class FrameFixture : public ::testing::Test {
   zt::forms::DialogScript script;
   FakeFramePorts fakes;
   FakeDocuments& docs = fakes.documents;
+  // What the frame's windows and commands say.
+  SpeechRecorder& speech = fakes.speech;
   std::vector<std::string>& ran = fakes.log;
   std::vector<std::string> reports;
   std::vector<int> ended;

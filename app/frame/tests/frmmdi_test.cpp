@@ -22,6 +22,7 @@
 #include "app/frame/speechroute.h"
 #include "app/frame/startupwindows.h"
 #include "app/frame/tests/framefixture.h"
+#include "app/frameface/tests/recordeddialogs.h"
 #include "app/reading/voices/speechcontrol.h"
 #include "outside/commandbar/bar.h"
 #include "outside/commandbar/tavrix.h"
@@ -109,7 +110,8 @@ TEST_F(MainFrameTest, AFailingStepIsLoggedOnceAndTheLoadGoesOn) {
     bool ActivateReadingVoice() override { throw zt::Error(5, "No voice"); }
   } voices{ran};
   FramePorts n{docs,        fakes.view,     fakes.reading,         voices,
-               fakes.modes, fakes.settings, fakes.settingsQueries, fakes.usageLog};
+               fakes.modes, fakes.settings, fakes.settingsQueries, fakes.usageLog,
+               fakes.users, fakes.speech,   fakes.languages};
   frame = std::make_unique<frmMDI>(n, ZT_CATALOGUE_FILE, ZT_ICON_FOLDER);
   frame->EndRun = [this](int code) { ended.push_back(code); };
   FillFrameCommands(*frame);
@@ -223,7 +225,6 @@ class MainFrameCloseTest : public MainFrameTest {
  protected:
   void SetUp() override {
     MainFrameTest::SetUp();
-    application->users = &server;
     fakes.neighbours.web = &web;
     fakes.neighbours.network = &network;
   }
@@ -253,13 +254,11 @@ class MainFrameCloseTest : public MainFrameTest {
     std::replace(text.begin(), text.end(), '\r', ' ');
     return text;
   }
-  app::ScopedApplication application;
-  struct Server final : app::testing::NullUserPorts {
-    void LogServerEvent(int code, const std::string& text) override {
-      events.push_back(std::to_string(code) + " " + text);
-    }
-    std::vector<std::string> events;
-  } server;
+  // The server's side of the usage events.
+  testing::FakeUsers& server = fakes.users;
+  // What the message box says.
+  app::testing::RecordedDialogs dialogPorts;
+  varModule::ProgramDialogs dialogs{dialogPorts};
   testing::FakeWeb web{ran};
   testing::FakeNetwork network{ran};
 };
@@ -286,7 +285,8 @@ TEST_F(MainFrameCloseTest, ReadTheWebAsksBeforeTheProgramExits) {
   web.appWindow = 4;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.question + std::string(c.answer == kYes ? " Yes" : " No"));
-    testing::SpeechRecorder speech;
+    app::testing::SpeechRecorder& speech = dialogPorts.speech;
+    speech.said.clear();
     frmMDI& f = Shown();
     app::SpeakMessagesOn = true;
     ended.clear();
@@ -439,9 +439,8 @@ TEST_F(HandOverPollTest, AMinusXRunEndedBeforeTheMainLoopExitsClean) {
   FrameSide side;
   SpeechRoutePorts receivers{fakes.reading, fakes.documents};
   vocalonModule::SpeechControl speech;
-  docwindow::NullWindowMagnifierPorts magnifier;
   bool unloaded = false;
-  ProgramWindows windows(fakes.neighbours, side, receivers, speech, magnifier, [&](frmMDI& f) {
+  ProgramWindows windows(fakes.neighbours, side, receivers, speech, [&](frmMDI& f) {
     ASSERT_TRUE(f.tmrShutdown.Enabled());
     loop.AdvanceTime(500);
     unloaded = !f.Visible();

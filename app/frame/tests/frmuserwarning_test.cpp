@@ -49,7 +49,7 @@ class UserWarningTest : public ::testing::Test {
 };
 
 TEST_F(UserWarningTest, TickedBoxSwitchesTheWarningOff) {
-  frmUserWarning w;
+  frmUserWarning w(speech);
   std::string caption;
   script.OnModal([&](zt::forms::Form&) {
     caption = w.Caption();
@@ -68,7 +68,7 @@ TEST_F(UserWarningTest, TickedBoxSwitchesTheWarningOff) {
   EXPECT_EQ(speech.said, want);
 
   // Shown again: nothing appears (no modal action is queued).
-  frmUserWarning again;
+  frmUserWarning again(speech);
   again.DisplayWarning("Notes are read in place.", "DefaultNoteOptionsWarningDisabled",
                        "Default Note Options");
   EXPECT_EQ(script.ModalForms().size(), 1u);
@@ -81,7 +81,7 @@ TEST_F(UserWarningTest, EachCloseWithoutTickStoresNothing) {
       [](frmUserWarning& w) { zt::forms::user::CloseBox(w); },
   };
   for (const auto& close : closes) {
-    frmUserWarning w;
+    frmUserWarning w(speech);
     script.OnModal([&](zt::forms::Form&) { close(w); });
     w.DisplayWarning("Check the notes.", "DocPropsNoteOptionsWarningDisabled",
                      "Document Properties");

@@ -49,8 +49,8 @@ class CommandTest : public ::testing::Test {
   }
 
   std::vector<std::string> log;
-  CommandRegistry commands;
   SpeechRecorder speech;
+  CommandRegistry commands{speech};
 };
 
 }  // namespace app::testing

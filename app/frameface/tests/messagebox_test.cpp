@@ -2,13 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "app/core/application.h"
-#include "app/core/tests/nullcore.h"
-#include "app/core/tests/nullspeech.h"
+#include "app/frameface/tests/recordeddialogs.h"
 
-#include <memory>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "app/core/messagehook.h"
@@ -20,15 +17,7 @@
 
 namespace {
 
-// Records what would be spoken; "stop" marks each ShutUpAll.
-using RecordingSpeech = app::testing::SpeechRecorder;
-
-// The start-up windows of a run whose main frame is the test's form.
-struct FrameWindows final : app::testing::NullStartupWindows {
-  explicit FrameWindows(zt::forms::Form& frame) : frame_(frame) {}
-  zt::forms::Form* MainWindow() override { return &frame_; }
-  zt::forms::Form& frame_;
-};
+using Program = app::testing::RecordedDialogs;
 
 class ZndlBoxTest : public ::testing::Test {
  protected:
@@ -41,9 +30,10 @@ class ZndlBoxTest : public ::testing::Test {
   void TearDown() override {
     app::SpeakMessagesOn = false;
     app::MainFrameActivated = false;
-    app::App().SetWindows(nullptr);
   }
-  RecordingSpeech speech{true};
+  Program program;
+  varModule::ProgramDialogs dialogs{program};
+  std::vector<std::string>& said = program.speech.said;
   zt::forms::DialogScript script;
 };
 
@@ -119,22 +109,22 @@ TEST_F(ZndlBoxTest, SpeakingRules) {
   varModule::ZNDLBox("Saved", &own, 4, std::nullopt, 1);  // silent
   const std::vector<std::string> want = {"stop", "Saved  ,     Press Enter to continue", "stop",
                                          "Saved"};
-  EXPECT_EQ(speech.said, want);
+  EXPECT_EQ(said, want);
 }
 
 TEST_F(ZndlBoxTest, ReadingAloudIsNotInterrupted) {
   app::ReadingAloud = true;
   app::MainFrameActivated = true;
   varModule::ZNDLBox("Hello");
-  EXPECT_TRUE(speech.said.empty());
+  EXPECT_TRUE(said.empty());
 }
 
 TEST_F(ZndlBoxTest, AfterTheBoxSpeechStopsOnceTheFrameIsUp) {
   zt::forms::Form frame("frmMDI");
   app::MainFrameActivated = true;
-  app::App().SetWindows(std::make_unique<FrameWindows>(frame));
+  program.frame = &frame;
   varModule::ZNDLBox("Hello");
-  EXPECT_EQ(speech.said, (std::vector<std::string>{"stop", "Hello", "stop"}));
+  EXPECT_EQ(said, (std::vector<std::string>{"stop", "Hello", "stop"}));
   EXPECT_EQ(script.Messages().back().ownerName, "frmMDI");
 }
 
@@ -142,24 +132,42 @@ TEST_F(ZndlBoxTest, ABoxWhoseOwnerIsNotOnTheScreenStandsOverTheFrame) {
   zt::forms::Form frame("frmMDI");
   zt::forms::Form loading("frmPrintOptions");
   app::MainFrameActivated = true;
-  app::App().SetWindows(std::make_unique<FrameWindows>(frame));
+  program.frame = &frame;
   varModule::ZNDLBox("No printers are available on this system.", nullptr, 0, 64, 0, &loading);
   EXPECT_EQ(script.Messages().back().ownerName, "frmMDI");
 }
 
 TEST_F(ZndlBoxTest, TheMagnifierIsHiddenBeforeTheBoxAndModalDepthIsRaisedOnlyWhileShown) {
-  // The depth when the magnifier is hidden: -1 while it never was.
-  struct MagnifierWindows final : app::testing::NullStartupWindows {
-    void HideMagnifier() override { depthSeen = app::ModalDialogDepth(); }
-    int depthSeen = -1;
-  };
-  auto windows = std::make_unique<MagnifierWindows>();
-  MagnifierWindows& seen = *windows;
-  app::App().SetWindows(std::move(windows));
   const int before = app::ModalDialogDepth();
   varModule::ZNDLBox("Hello");
-  EXPECT_EQ(seen.depthSeen, before);
+  EXPECT_EQ(program.depthSeen, before);
   EXPECT_EQ(app::ModalDialogDepth(), before);
+}
+
+// Dialogs made while others live (a run inside a run) stand in for them
+// until they go.
+TEST_F(ZndlBoxTest, TheDialogsBeforeComeBack) {
+  {
+    Program inner;
+    varModule::ProgramDialogs nested(inner);
+    varModule::ZNDLBox("Inside");
+    EXPECT_EQ(inner.speech.said, (std::vector<std::string>{"stop", "Inside"}));
+  }
+  varModule::ZNDLBox("Outside");
+  EXPECT_EQ(said, (std::vector<std::string>{"stop", "Outside"}));
+}
+
+// A subsystem alone has no program's dialogs: the box still shows and
+// answers, with no voice to speak and no frame to stand over.
+TEST(ZndlBoxAloneTest, ShowsAndAnswers) {
+  zt::forms::DialogScript script;
+  app::SpeakMessagesOn = true;
+  app::MainFrameActivated = true;
+  script.AnswerMessage(6);
+  EXPECT_EQ(varModule::ZNDLBox("Keep it?", nullptr, 4), 6);
+  EXPECT_EQ(script.Messages().back().ownerName, "");
+  app::SpeakMessagesOn = false;
+  app::MainFrameActivated = false;
 }
 
 TEST_F(ZndlBoxTest, CoreMessagesShowThroughIt) {
@@ -170,7 +178,7 @@ TEST_F(ZndlBoxTest, CoreMessagesShowThroughIt) {
   ASSERT_EQ(script.Messages().size(), 1u);
   EXPECT_EQ(script.Messages()[0].text, "Please enter your user name");
   EXPECT_EQ(script.Messages()[0].style, 36);
-  EXPECT_EQ(speech.said.back(), "Please enter your user name");  // no hint added
+  EXPECT_EQ(said.back(), "Please enter your user name");  // no hint added
 }
 
 }  // namespace

@@ -61,10 +61,10 @@ class HighlightCommandsTest : public ::testing::Test {
     (*run)(app::CommandCall{std::string(app::CommandName(id)), caption, 0, 0, ""});
   }
 
-  app::CommandRegistry commands;
+  app::testing::SpeechRecorder speech;
+  app::CommandRegistry commands{speech};
   RecordingHighlights highlights;
   ActiveDocument documents;
-  app::testing::SpeechRecorder speech;
 };
 
 TEST_F(HighlightCommandsTest, PensChooseAndAPenChosenAgainLeavesTheMode) {

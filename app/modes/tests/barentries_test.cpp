@@ -100,7 +100,7 @@ TEST_F(BarEntriesTest, WithoutABarNothingIsTouchedOrReported) {
   StateModule::RemoveListEntry("mnuSave");
   StateModule::AddMenuTool("Select Picture Dictionary Menu", "mnuPictDictAnimals", "Animals");
   StateModule::RemoveMenuTool("Select Picture Dictionary Menu", "mnuSelectPictDict");
-  modes.ShowBarTool("mnuSave", false);
+  modes.ShowBarTool(app::CommandId::mnuSave, false);
   modes.EnableBarTool("mnuSave", false);
   EXPECT_FALSE(bar.Tools().Find("mnuVocabList1"));
   EXPECT_TRUE(bar.Tools().Find("mnuSave"));

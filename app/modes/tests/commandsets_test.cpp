@@ -321,7 +321,7 @@ TEST_F(StateWalk, EditUnderlyingTextFreezesUntilItEnds) {
   EXPECT_TRUE(modes.StateUpdatesSuspended());
   Check("editing text", {{"mnuOpen", false}, {"mnuEditUnderlyingText", true},
                          {"mnuSaveAs", false}, {"mnuSave", false}, {"#36", true}});
-  modes.EnableTool("mnuOpen", true);
+  modes.EnableTool(app::CommandId::mnuOpen, true);
   modes.SetReadingState(true);
   EXPECT_FALSE(On("mnuOpen"));
   EXPECT_FALSE(modes.IsReadingState());

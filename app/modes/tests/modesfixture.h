@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -143,8 +144,10 @@ class ModesTest : public ::testing::Test {
     app::MainWindowClosing = false;
     app::ResetLockState();
   }
-  bool On(const char* id) { return bar.Tools(id)->Enabled(); }
-  bool Shown(const char* id) { return bar.Tools(id)->Visible(); }
+  bool On(std::string_view id) { return bar.Tools(id)->Enabled(); }
+  bool Shown(std::string_view id) { return bar.Tools(id)->Visible(); }
+  bool On(app::CommandId id) { return On(app::CommandName(id)); }
+  bool Shown(app::CommandId id) { return Shown(app::CommandName(id)); }
   bool ButtonOn(int16_t n) { return toolbars.Of(n).enabled; }
 
   zt::commandbar::Tavrix bar;

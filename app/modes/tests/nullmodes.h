@@ -4,14 +4,15 @@
 
 // Do-nothing neighbours of the modes for tests: the facts of a program
 // with no document open, a scanner never initialised and nothing running;
-// actions and host services that do nothing.  A test's fake derives from
-// one and answers what the test is about.
+// actions, host services and Lock Features' ports that do nothing.  A
+// test's fake derives from one and answers what the test is about.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/modes/lockcommands.h"
 #include "app/modes/statefacts.h"
 #include "app/modes/statemodule.h"
 
@@ -112,6 +113,18 @@ class NullModeProgramPorts : public app::ModeProgramPorts {
   void ChangeReadingLanguage(int32_t) override {}
   std::vector<std::string>& DocumentLocks() override { return documentLocks; }
   std::vector<std::string> documentLocks;
+};
+
+// Lock Features with nothing around it: no reading, no prediction window,
+// no document.
+class NullLockCommandPorts : public app::LockCommandPorts {
+ public:
+  bool IsReading() override { return false; }
+  void StopReading() override {}
+  bool HidePredictionWindowWhileOn() override { return false; }
+  void ShowPredictionWindowWhileOn() override {}
+  int16_t ActiveDocTag() override { return 0; }
+  void FocusDocument(int16_t) override {}
 };
 
 // A mode state over the do-nothing neighbours, for a test whose subject

@@ -10,6 +10,7 @@
 
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -131,9 +132,9 @@ class NetworkTest : public ::testing::Test {
     client = std::make_unique<Client>(Ports(), modeState.modes, &loop);
   }
   void TearDown() override {
+    prefsRoute.reset();
     client.reset();
     zt::registry::RegistryControl::Reset();
-    app::App().users = nullptr;
     zt::SetReporter(nullptr);
     app::CurrentUserName.clear();
     app::ResetLockState();
@@ -194,6 +195,9 @@ class NetworkTest : public ::testing::Test {
   std::vector<std::string> reports;
   modes_test::NullModes modeState;
   std::unique_ptr<Client> client;
+  // The preference files' route to the client's store, while a test
+  // lets them ask the server.
+  std::optional<ServerPrefsRoute> prefsRoute;
 };
 
 }  // namespace NetworkModule::testing

@@ -434,7 +434,7 @@ TEST_F(NetworkModuleTest, ServerServesThenDropsAndTheProgramFallsBack) {
   std::filesystem::create_directories(app::Paths.SettingsFolder);
   zt::testing::WriteFile(app::Paths.SettingsFolder + "/ZTessalySettings.zqs",
                          "[View]\nFontSize=10\n");
-  app::App().users = &client->UserPorts();
+  prefsRoute.emplace(client->Store());
   server.On(kReadPref, [](const ServedRequest& r) {
     const std::string value = r.Field(4).rfind("FontSize", 0) == 0 ? "18" : "~";
     return Replies{"202§" + r.slot + "§ANN°" + value};

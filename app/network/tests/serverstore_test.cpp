@@ -33,7 +33,7 @@ class ServerStoreTest : public NetworkTest {
     app::Paths.SettingsFolder = roots.Base() + "/data/ANN";
     std::filesystem::create_directories(app::Paths.SettingsFolder);
     zt::testing::WriteFile(LocalFile(), "[View]\nFontSize=10\n");
-    app::App().users = &client->UserPorts();
+    prefsRoute.emplace(client->Store());
     // The server keeps FontSize as 18 and Blank as an empty text.
     server.On(kReadPref, [](const ServedRequest& r) {
       const std::string key = Piece(r.Field(4), kListSeparator, 1);

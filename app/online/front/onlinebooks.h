@@ -25,6 +25,7 @@ class CBookInfos;
 namespace app {
 class FrameFace;
 class Modes;
+class SpeechPorts;
 }
 
 namespace Online {
@@ -40,6 +41,8 @@ struct OnlineBooksPorts {
   std::function<std::string()> downloadFolder;
   // The program folder (patches go into its "Patches" folder).
   std::function<std::string()> programFolder;
+  // The windows' spoken feedback; null: the status window says nothing.
+  app::SpeechPorts* speech = nullptr;
 };
 
 // The search status window, while it shows a search.
@@ -103,6 +106,8 @@ class OnlineBooks {
   // The search status window registers itself while it is open.
   void RegisterFormForSendEvents(SearchEventsReceiver* receiver) { sendEvents_ = receiver; }
   void SetStatusText(const std::string& text);
+  // The windows' spoken feedback; null: none.
+  app::SpeechPorts* Speech() const { return ports_.speech; }
 
   // The update last downloaded, for the patch installer ("" : none).
   const std::string& PendingPatch() const { return pendingPatch_; }

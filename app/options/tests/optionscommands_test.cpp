@@ -69,10 +69,10 @@ class OptionsCommandsTest : public ::testing::Test {
   }
 
   std::vector<std::string> log;
-  app::CommandRegistry commands;
+  app::testing::SpeechRecorder speech;
+  app::CommandRegistry commands{speech};
   RecordingOptions options{log};
   RecordingPorts ports{log};
-  app::testing::SpeechRecorder speech;
 };
 
 // The prediction window is out of the dialog's way only while it is on.

@@ -369,7 +369,7 @@ TEST_F(WindowMagnifierSourceTest, ReadsTheActiveWindowsWordsInShownPixels) {
   EXPECT_FALSE(source.ShowsPageImage(1));
   EXPECT_EQ(source.PagePicture(1), nullptr);
   source.CheckCommand(true);
-  EXPECT_TRUE(host.tools["mnuViewMagnifySpokenWord"]);
+  EXPECT_TRUE(host.tools[app::CommandId::mnuViewMagnifySpokenWord]);
 }
 
 }  // namespace

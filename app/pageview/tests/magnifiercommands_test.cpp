@@ -40,11 +40,11 @@ class PreparingFrame final : public testing::NullMagnifierCommandFrame {
 // Each run prepares the page, says what it is about to do, then toggles.
 TEST(MagnifierCommands, MagnifySpokenWordSaysWhatItIsAboutToDo) {
   app::SpeakButtonsOn = true;
-  app::testing::SpeechRecorder speech;
   std::vector<std::string> log;
   RecordingMagnifier magnifier{log};
   PreparingFrame frame{log};
-  app::CommandRegistry commands;
+  app::testing::SpeechRecorder speech;
+  app::CommandRegistry commands{speech};
   AddMagnifierCommands(commands, magnifier, frame);
   const app::CommandTarget* run = commands.Find(app::CommandId::mnuViewMagnifySpokenWord);
   ASSERT_NE(run, nullptr);

@@ -209,7 +209,7 @@ class NullPageViewPorts : public PageViewPorts {
   void UpdateEditCommands(int16_t) override {}
   void UpdateNoteTools(int16_t) override {}
   void SetCutCopyEnabled() override {}
-  void CheckTool(const std::string&, bool) override {}
+  void CheckTool(app::CommandId, bool) override {}
   void CheckToolbarButton(int16_t, bool) override {}
   void SetStateForDocument(int16_t) override {}
   void ResetCommandState() override {}
@@ -308,6 +308,7 @@ class NullPageViewProgramPorts : public PageViewProgramPorts {
   void SetMousePointer(int16_t) override {}
   void RestoreMousePointer() override {}
   void UpdateReadingAfterPaste() override {}
+  void SpeakButtonName(const std::string&) override {}
 };
 
 class NullFrameMagnifier : public FrameMagnifier {

@@ -36,9 +36,9 @@ class RecordingPrediction final : public FramePrediction {
 
 TEST(PredictionCommands, TheSwitchSaysTheNewStateAndTheTrainingSpeaksFirst) {
   app::SpeakButtonsOn = true;
-  app::testing::SpeechRecorder speech;
   RecordingPrediction prediction;
-  app::CommandRegistry commands;
+  app::testing::SpeechRecorder speech;
+  app::CommandRegistry commands{speech};
   AddPredictionCommands(commands, prediction);
   const struct Case {
     Cmd id;

@@ -84,8 +84,11 @@ void BM_DefinitionInADictionaryWindow(benchmark::State& state) {
   pageview::testing::NoPageView noPageView;
   program::ProgramMagnifier magnifier{noPageView.site};
   Reading::testing::NullReadingVoices noVoices;
+  app::testing::NullUserPorts noServer;
+  app::testing::SpeechRecorder silent;
   program::ProgramWordRef wordRef(*docs, noPageView.site, windows, neighbours, frame, reading,
-                                  voices, noVoices.voices, magnifier, spelling, modes);
+                                  voices, noVoices.voices, magnifier, spelling, modes, noServer,
+                                  silent);
   windows.OpenDocument(root + "/user/doc.txt");
   const int16_t source = docs->ActiveDocTag();
   auto lookUp = [&] {

@@ -157,8 +157,8 @@ class HighlightsWiring : public ::testing::Test {
   }
   void SaveAndClose(frmChildDoc& w, std::string target) {
     const int16_t tag = w.DocTag();
-    ASSERT_EQ(fileModule::SaveFileAs(tag, target, true), fileModule::kSaved);
-    fileModule::CloseDoc(tag);
+    ASSERT_EQ(fileModule::SaveFileAs(rig_->docs, tag, target, true), fileModule::kSaved);
+    fileModule::CloseDoc(rig_->docs, tag);
     zt::forms::Runtime::DoEvents();
   }
 

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "app/core/apppaths.h"
+#include "app/core/tests/nullspeech.h"
+#include "app/core/tests/nullcore.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/tests/nulldocports.h"
 #include "app/docwindow/documentwindows.h"
@@ -61,8 +63,10 @@ struct OnlineRig {
         neighbours(docs, docwindow::DocWindowPortSet{nullptr, &reading.WindowReadingPorts(), nullptr,
                                                nullptr, nullptr, nullptr, nullptr, &online}),
         windows(neighbours, nullptr),
-        online(docs, windows, frame, controls, reading.Face(), noReading.modes) {}
+        online(docs, windows, frame, controls, reading.Face(), noReading.modes, noServer, speech) {}
   app::Documents& docs;
+  app::testing::NullUserPorts noServer;
+  app::testing::SpeechRecorder speech;
   Reading::testing::NullReadingParts noReading;
   Reading::ProgramReading reading{docs,      noReading,        noReading, noReading,
                                   noReading, noReading.voices, noReading.modes};
@@ -128,7 +132,7 @@ TEST_F(OnlineWiring, AnArticleOpensInADocumentAndAClickedLinkReplacesIt) {
   const int16_t doc = 1;
   ASSERT_TRUE(WaitFor(doc, "Ada worked with"));
   EXPECT_EQ(rig->online.OnlineRefArticleDocTag(), doc);
-  app::DocModel* model = app::Docs().Doc(doc);
+  app::DocModel* model = (*docs)->Doc(doc);
   ASSERT_NE(model, nullptr);
   EXPECT_TRUE(model->IsDictionaryWindow);
 

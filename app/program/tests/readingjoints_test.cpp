@@ -67,7 +67,7 @@ TEST(ReadingJoints, TheSpeechServiceStartsWithTheFirstSpeechNotWithTheWindow) {
             << "the start of the window started the speech service";
         // A message spoken through the program's speech ports, as every
         // window speaks.
-        EXPECT_TRUE(vocalonModule::SpeakMessage("Rivers."));
+        EXPECT_TRUE(run.Frame().Ports().speech.SpeakMessage("Rivers."));
         EXPECT_TRUE(vocalon::SpeechServiceStartBegun());
       },
       start);
@@ -115,7 +115,7 @@ TEST(ReadingJoints, EachLineOfAReferenceArticleOrWebPageIsAParagraph) {
 
     const int16_t article = run.Open(run.Write("Article.txt", lines));
     ASSERT_GT(article, 0);
-    app::Docs().Doc(article)->IsDictionaryWindow = true;
+    run.Documents().Doc(article)->IsDictionaryWindow = true;
     run.SelectActiveText(0, 0);
     run.Menu("mnuReadForward");
     EXPECT_EQ(run.ActiveTextSelStart(), 11);  // before "Beta two"
@@ -194,7 +194,7 @@ TEST(ReadingJoints, ANewReadingOfAPageTakesItsSelectionOff) {
     // The page comes through the page queue a moment after the open: the
     // user goes on once it is shown and its recognition has ended.
     ASSERT_TRUE(run.WaitUntil([&] {
-      return window.Data()->Fields.NumOcrPage > 0 && !app::Docs().Ports().ImageQueueBusy();
+      return window.Data()->Fields.NumOcrPage > 0 && !run.Documents().Ports().ImageQueueBusy();
     }));
     ASSERT_TRUE(window.IsDisplayingPicture());
     window.HighlightImageSelection(0);
@@ -207,7 +207,7 @@ TEST(ReadingJoints, ANewReadingOfAPageTakesItsSelectionOff) {
 TEST(ReadingJoints, TheLanguageStatusNamesTheScanningLanguage) {
   InWholeProgram([](ProgramRun& run) {
     app::ScanLanguageName = "French";
-    Language::ShowLanguageStatus();
+    Language::ShowLanguageStatus(run.Frame().Ports().languages);
     EXPECT_EQ(run.Frame().StatusText(), "Reading Language is English and Scanning Language is French.");
   });
 }

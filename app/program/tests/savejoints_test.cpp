@@ -34,7 +34,7 @@ frmChildDoc& OpenRecognisedScanForSaving(ProgramRun& run, const std::string& pat
   frmChildDoc* w = doc > 0 ? docwindow::Window(run.Documents(), doc) : nullptr;
   if (!w || !w->Data()) throw std::runtime_error("the scan did not open");
   if (!run.WaitUntil([&] {
-        return w->Data()->Fields.NumOcrPage > 0 && !app::Docs().Ports().ImageQueueBusy();
+        return w->Data()->Fields.NumOcrPage > 0 && !run.Documents().Ports().ImageQueueBusy();
       }))
     throw std::runtime_error("the scan was not recognised");
   return *w;
@@ -62,16 +62,16 @@ TEST(SaveJoints, APlainTextSavedAsOwnDocumentKeepsItsHighlighting) {
     ASSERT_GT(doc, 0);
     run.SelectActiveText(27, 6);  // "garden"
     run.Menu("mnuHighlightYellow");
-    ASSERT_TRUE(app::StoredDocumentHas(doc, app::DocContent::kHighlights));
+    ASSERT_TRUE(app::StoredDocumentHas(run.Documents(), doc, app::DocContent::kHighlights));
     const std::string saved = run.Home() + "/Garden.znd";
     run.Script().AnswerInput(saved);
     run.Menu("mnuSaveAs");
     ASSERT_TRUE(std::filesystem::exists(saved));
     run.Menu("mnuClose");
-    ASSERT_TRUE(run.WaitUntil([&] { return app::Docs().Doc(doc) == nullptr; }));
+    ASSERT_TRUE(run.WaitUntil([&] { return run.Documents().Doc(doc) == nullptr; }));
     const int16_t again = run.Open(saved);
     ASSERT_GT(again, 0);
-    EXPECT_TRUE(app::StoredDocumentHas(again, app::DocContent::kHighlights));
+    EXPECT_TRUE(app::StoredDocumentHas(run.Documents(), again, app::DocContent::kHighlights));
   });
 }
 

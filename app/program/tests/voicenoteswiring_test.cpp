@@ -160,8 +160,8 @@ class VoiceNotesWiring : public ::testing::Test {
   frmChildDoc& Reopen(frmChildDoc& w) {
     const int16_t tag = w.DocTag();
     std::string target = user_ + "/notes" + std::to_string(++saves_) + ".znd";
-    EXPECT_EQ(fileModule::SaveFileAs(tag, target, true), fileModule::kSaved);
-    fileModule::CloseDoc(tag);
+    EXPECT_EQ(fileModule::SaveFileAs(rig_->docs, tag, target, true), fileModule::kSaved);
+    fileModule::CloseDoc(rig_->docs, tag);
     zt::forms::Runtime::DoEvents();
     frmChildDoc& again = Open(target);
     EXPECT_TRUE(testing::WaitForRecognition(again));
@@ -356,8 +356,8 @@ TEST_F(VoiceNotesWiring, InATextDocumentAnchorsAreTaggedRunsThatMoveWithTheText)
   frmChildDoc& plain = Open(rtf);
   const int16_t first = plain.DocTag();
   std::string own = user_ + "/essay.znd";
-  ASSERT_EQ(fileModule::SaveFileAs(first, own, true), fileModule::kSaved);
-  fileModule::CloseDoc(first);
+  ASSERT_EQ(fileModule::SaveFileAs(rig_->docs, first, own, true), fileModule::kSaved);
+  fileModule::CloseDoc(rig_->docs, first);
   zt::forms::Runtime::DoEvents();
   frmChildDoc& w = Open(own);
   ASSERT_FALSE(w.IsDisplayingPicture());
@@ -428,8 +428,8 @@ TEST_F(VoiceNotesWiring, AVoiceNoteAtTheCaretOfATextAnchorsTheWordsItWrites) {
   frmChildDoc& plain = Open(rtf);
   const int16_t first = plain.DocTag();
   std::string own = user_ + "/caret.znd";
-  ASSERT_EQ(fileModule::SaveFileAs(first, own, true), fileModule::kSaved);
-  fileModule::CloseDoc(first);
+  ASSERT_EQ(fileModule::SaveFileAs(rig_->docs, first, own, true), fileModule::kSaved);
+  fileModule::CloseDoc(rig_->docs, first);
   zt::forms::Runtime::DoEvents();
   frmChildDoc& w = Open(own);
   ATX45Lib::TextDocument& box = w.TextBox1();

@@ -4,6 +4,8 @@
 // and recognition they reach, which they reach once all are made.
 
 #include "app/documents/model/tests/nulldocports.h"
+#include "app/core/tests/nullspeech.h"
+#include "app/core/tests/nullcore.h"
 #include "app/program/voiceswiring.h"
 
 #include <gtest/gtest.h>
@@ -42,7 +44,9 @@ struct VoicesRig {
   Reading::testing::NullReadingParts noReading;
   pageview::testing::NoPageView noPageView;
   mainframe::FrameSide side;
-  ProgramVoicePorts neighbours{docs, side, reading, link, writing, wordRef, ocr, modes};
+  app::testing::NullUserPorts noServer;
+  app::testing::SpeechRecorder speech;
+  ProgramVoicePorts neighbours{docs, side, reading, link, writing, wordRef, ocr, modes, noServer};
   vocalonModule::ProgramVoices voices{neighbours, modes};
   Reading::ProgramReading reading{docs,      noReading,       noReading, noReading,
                                   noReading, voices.Engine(), modes};
@@ -57,7 +61,8 @@ struct VoicesRig {
   mainframe::testing::Log log;
   mainframe::testing::FakeSpelling spelling{log};
   ProgramWordRef wordRef{docs,     noPageView.site, windows,   windowPorts, frame, reading.Face(),
-                         voices,   voices.Engine(), magnifier, spelling,    modes};
+                         voices,   voices.Engine(), magnifier, spelling,    modes, noServer,
+                         speech};
 };
 
 class VoicesWiring : public ::testing::Test {

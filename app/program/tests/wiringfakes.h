@@ -78,7 +78,9 @@ inline frmChildDoc& OpenWindow(docwindow::DocumentWindows& windows, const std::s
 inline bool WaitForRecognition(frmChildDoc& w) {
   return zt::testing::RunLoopUntil(
       zt::EventLoop::Ui(),
-      [&] { return w.Data()->Fields.NumOcrPage > 0 && !app::Docs().Ports().ImageQueueBusy(); },
+      [&] {
+        return w.Data()->Fields.NumOcrPage > 0 && !w.Ports().Documents().Ports().ImageQueueBusy();
+      },
       60000);
 }
 

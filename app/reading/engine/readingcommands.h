@@ -12,6 +12,7 @@
 
 namespace app {
 class CommandRegistry;
+class LanguagePorts;
 }
 namespace vocalonModule {
 class FrameVoices;
@@ -36,9 +37,12 @@ class ReadingCommandPorts {
   virtual bool StepSpeedOnBars(bool up) = 0;
 };
 
-// Adds the procedures; all three outlive the registry's use of them.
+// Adds the procedures; all four outlive the registry's use of them.
+// languages: the voices and the status bar as the language procedures
+// ask them (the reading language's status).
 void AddReadingCommands(app::CommandRegistry& commands, FrameReading& reading,
-                        vocalonModule::FrameVoices& voices, ReadingCommandPorts& ports);
+                        vocalonModule::FrameVoices& voices, app::LanguagePorts& languages,
+                        ReadingCommandPorts& ports);
 
 }  // namespace Reading
 

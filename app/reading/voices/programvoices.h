@@ -14,6 +14,7 @@
 #include "app/reading/voices/voicesface.h"
 
 namespace app {
+class LanguagePorts;
 class Modes;
 class SpeechPorts;
 }  // namespace app
@@ -33,9 +34,10 @@ class Voices;
 // The settings load's voice follow-ups.
 class VoiceSettingsFollowUps {
  public:
-  // Both outlive this object.
-  VoiceSettingsFollowUps(Voices& voices, asrModule::VoiceCommands& commands)
-      : voices_(voices), commands_(commands) {}
+  // All three outlive this object.
+  VoiceSettingsFollowUps(Voices& voices, asrModule::VoiceCommands& commands,
+                         app::SpeechPorts& feedback)
+      : voices_(voices), commands_(commands), feedback_(feedback) {}
   void LoadLanguageVoice(int32_t language, PrefFileModule::PendingWrites* pending);
   void ChangeReadingLanguage(int32_t language);
   void SetMessageVoice(int16_t voice);
@@ -49,6 +51,7 @@ class VoiceSettingsFollowUps {
  private:
   Voices& voices_;
   asrModule::VoiceCommands& commands_;
+  app::SpeechPorts& feedback_;
 };
 
 class ProgramVoices final : public FrameVoices {
@@ -65,7 +68,10 @@ class ProgramVoices final : public FrameVoices {
   // listen to its events.
   SpeechControl& Speech();
   asrModule::VoiceCommands& Commands();
+  // The spoken feedback of the windows (app/core/speechhook.h).
   app::SpeechPorts& VoiceSpeechPorts();
+  // The voices as the language procedures ask them (app/core/language.h).
+  app::LanguagePorts& Languages();
   VoiceSettingsFollowUps& SettingsFollowUps();
 
   // ---- FrameVoices

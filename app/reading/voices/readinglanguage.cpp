@@ -107,7 +107,7 @@ bool Voices::SwitchSpeakerLanguage(int32_t language) {
     if (active && Language::SamePrimaryLanguage(static_cast<uint16_t>(active->Language()), language))
       return true;
     ShutUpAll();
-    return ActivateVoiceWithSpeed(Language::GetLanguageVoice(language), language,
+    return ActivateVoiceWithSpeed(Language::GetLanguageVoice(language, Languages()), language,
                                   Language::GetLanguageSpeed(language));
   });
 }

@@ -5,7 +5,9 @@
 #include "app/core/preffilemodule.h"
 #include "app/core/registrysettings.h"
 #include "app/core/usersettings.h"
+#include "app/core/startup.h"
 #include "app/reading/voices/readinglanguage.h"
+#include "app/reading/voices/voicemoduleports.h"
 #include "app/reading/voices/voices.h"
 #include "controls/speech/engines/espeakparameters.h"
 #include "controls/speech/vocalonctrl.h"
@@ -150,16 +152,18 @@ std::string GetDefaultVoice(vocalonModule::SpeechControl& speech, int32_t langua
   });
 }
 
-void LoadLanguageVoice(vocalonModule::SpeechControl& speech, int32_t language,
+void LoadLanguageVoice(vocalonModule::Voices& voices, int32_t language,
                        PrefFileModule::PendingWrites* pending) {
   zt::Guard("varModule.LoadLanguageVoice", [&] {
+    vocalonModule::SpeechControl& speech = voices.Speech();
     std::string defaultMaker;
     const std::string defaultSpeaker = GetDefaultVoice(speech, language, defaultMaker, pending);
     const std::string speaker = Read(ReadingVoiceKey(language), defaultSpeaker, pending);
     const std::string maker = Read(VoiceManufacturerKey(language), defaultMaker, pending);
     const int16_t speed =
         PrefFileModule::GetIntFromPrefFile(SpeechKey(), ReadingSpeedKey(language), 170, pending);
-    Language::SetLanguageVoice(language, FindVoiceIndex(speech, language, speaker, maker));
+    Language::SetLanguageVoice(language, FindVoiceIndex(speech, language, speaker, maker),
+                               voices.Languages());
     Language::SetLanguageSpeed(language, speed);
   });
 }
@@ -175,7 +179,7 @@ void SetVoiceInfo(vocalonModule::Voices& voices, int16_t voiceIndex, int32_t spe
     Save(VoiceManufacturerKey(language), mode.szMfgName);
     Save(ReadingVoiceKey(language), mode.szSpeaker);
     Save(ReadingSpeedKey(language), std::to_string(speed));
-    Language::SetLanguageVoice(language, voiceIndex);
+    Language::SetLanguageVoice(language, voiceIndex, voices.Languages());
     Language::SetLanguageSpeed(language, speed);
     if (Language::SamePrimaryLanguage(language, app::ReadingLanguage())) {
       voices.SetVoiceSpeed(speed, true);
@@ -185,3 +189,20 @@ void SetVoiceInfo(vocalonModule::Voices& voices, int16_t voiceIndex, int32_t spe
 }
 
 }  // namespace varModule
+
+namespace vocalonModule {
+
+int16_t VoiceLanguages::GetVoiceCount() { return speech_.GetVoiceCount(); }
+int32_t VoiceLanguages::VoiceLanguage(int16_t voice) {
+  return speech_.VocalonSpeakerLanguage(voice);
+}
+int16_t VoiceLanguages::FindVoiceIndex(int32_t language, const std::string& speaker,
+                                       const std::string& maker) {
+  return varModule::FindVoiceIndex(speech_, language, speaker, maker);
+}
+void VoiceLanguages::SetDefaultVoice(int16_t voice) { app::MessageVoiceIndex = voice; }
+void VoiceLanguages::SetStatusText(const std::string& text) { neighbours_.SetStatusText(text); }
+int32_t VoiceLanguages::ReadingLanguage() { return app::ReadingLanguage(); }
+std::string VoiceLanguages::ScanLanguageName() { return app::ScanLanguageName; }
+
+}  // namespace vocalonModule

@@ -5,9 +5,9 @@
 // What the voices and speech services ask of the rest of the program: the
 // main frame's speed boxes and reading combo boxes, the reading engine, the
 // document windows, the Options dialog's speech test, scanning, the text
-// boxes' language control, the dictionary menus, the browser add-on and the
-// app bar.  The program gives its own to the voices (ProgramVoices); the
-// tests' null object answers "none".
+// boxes' language control, the dictionary menus, the browser add-on, the
+// app bar and the classroom server's usage log.  The program gives its own
+// to the voices (ProgramVoices); the tests' null object answers "none".
 
 #include <cstdint>
 #include <string>
@@ -63,6 +63,8 @@ class VoiceModulePorts {
   // App bar: the current speed and the speed range.
   virtual void AppBarSpeed(int32_t wordsPerMinute) = 0;
   virtual void AppBarSpeedRange(int32_t minimum, int32_t maximum) = 0;
+  // The classroom server's usage log (a speed or reading mode chosen).
+  virtual void LogServerEvent(int code, const std::string& text) = 0;
 };
 
 // The captions of the reading boxes.

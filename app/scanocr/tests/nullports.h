@@ -64,7 +64,7 @@ class NullQueuePorts : public QueuePorts {
   void ApplyActiveDocumentState() override {}
   void AnnotateNotes(int16_t) override {}
   void SpeakControlText(const std::string&) override {}
-  void EnableTool(const std::string&, bool) override {}
+  void EnableTool(app::CommandId, bool) override {}
   void UpdateThumbnail() override {}
   void BeginNextQueuedPage() override {}
   void ClearKeepZoomAfterRotation() override {}
@@ -98,8 +98,8 @@ class NullCapturePorts : public CapturePorts {
   int32_t CurrentPageNumber(int16_t) override { return 0; }
   std::string ChooseImageFile() override { return {}; }
   void OpenFile(const std::string&) override {}
-  void EnableTool(const std::string&, bool) override {}
-  void CheckTool(const std::string&, bool) override {}
+  void EnableTool(app::CommandId, bool) override {}
+  void CheckTool(app::CommandId, bool) override {}
   void SetHourglass(bool) override {}
   void FocusFrame() override {}
   void WarnScanLanguageMismatch() override {}

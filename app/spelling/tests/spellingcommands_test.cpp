@@ -51,11 +51,11 @@ class SpellingCommandsTest : public ::testing::Test {
     (*run)(app::CommandCall{std::string(app::CommandName(id)), "", 0, 0, ""});
   }
 
-  app::CommandRegistry commands;
+  app::testing::SpeechRecorder speech;
+  app::CommandRegistry commands{speech};
   RecordingSpelling spelling;
   testing::FakeFrame frame;
   ActiveDocument documents;
-  app::testing::SpeechRecorder speech;
 };
 
 TEST_F(SpellingCommandsTest, EachCommandSpeaksAndHandsTheWorkOver) {

@@ -64,10 +64,10 @@ class SearchCommandsTest : public ::testing::Test {
   }
 
   std::vector<std::string> log;
-  app::CommandRegistry commands;
+  app::testing::SpeechRecorder speech;
+  app::CommandRegistry commands{speech};
   RecordingSearch search{log};
   RecordingPorts ports{log};
-  app::testing::SpeechRecorder speech;
 };
 
 // The find bar goes first; the window's note edit ends before the dialog

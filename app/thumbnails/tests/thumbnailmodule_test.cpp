@@ -31,6 +31,7 @@ namespace {
 // The window as the procedures see it: a thumbnail view on a form, the
 // shown picture of a colour page, and the print control's loads.
 struct FakeSite : testing::NullThumbnailSite {
+  app::Documents* docs = nullptr;  // the test's table
   zt::thumbnails::Miniara* view = nullptr;
   std::vector<std::string> log;
   int failLoadOfPage = 0;  // the print control's load of that page fails
@@ -38,7 +39,7 @@ struct FakeSite : testing::NullThumbnailSite {
 
   zt::thumbnails::Miniara* Control(int16_t) override { return view; }
   zt::gdi::Bitmap ShownPicture(int16_t doc) override {
-    log.push_back("shown " + std::to_string(app::Docs().Doc(doc)->CurrentPage()->PageNumber()));
+    log.push_back("shown " + std::to_string(docs->Doc(doc)->CurrentPage()->PageNumber()));
     zt::gdi::Bitmap b(120, 160, 24);
     b.Fill(zt::gdi::Rgb(200, 30, 30));
     return b;
@@ -56,16 +57,16 @@ struct FakeSite : testing::NullThumbnailSite {
   // settings, as the program's own site gives them.
   bool PageContainsColorInfo(int16_t, zt::docstore::Page& page) override { return page.ContainsColorInfo(); }
   bool UseHighResColor(int16_t doc, zt::docstore::Page&) override {
-    const app::DocModel* model = app::Docs().Doc(doc);
+    const app::DocModel* model = docs->Doc(doc);
     return model && model->bDisplayingColor && !model->bDisplaying150DPIColor;
   }
   int16_t ThumbnailPercent() override { return ThumbnailPercentOfCode(app::Settings.ThumbnailSize); }
   void MarkDirty(int16_t doc) override {
-    if (app::DocModel* model = app::Docs().Doc(doc)) model->MarkDirty();
+    if (app::DocModel* model = docs->Doc(doc)) model->MarkDirty();
   }
   void SetStatusText(const std::string& text) override { log.push_back("status " + text); }
   void SizeDocControls(int16_t) override { log.push_back("layout"); }
-  void HideMagnifier() override { log.push_back("hide magnifier"); }
+  void HideMagnifier(int16_t) override { log.push_back("hide magnifier"); }
   void FocusWindow(int16_t) override { log.push_back("focus"); }
   bool Saw(const std::string& entry) const {
     return std::find(log.begin(), log.end(), entry) != log.end();
@@ -75,6 +76,7 @@ struct FakeSite : testing::NullThumbnailSite {
 class ThumbnailModuleTest : public doctest::DocTest {
  protected:
   ThumbnailModuleTest() {
+    site.docs = &Docs();
     zt::forms::Runtime::Start();
     form = std::make_unique<zt::forms::Form>("frmChildDoc");
     site.view = &form->Add<zt::thumbnails::Miniara>("Miniara");
@@ -87,7 +89,7 @@ class ThumbnailModuleTest : public doctest::DocTest {
     app::Settings = saved;
   }
   int16_t Open(const std::string& path) {
-    EXPECT_GT(fileModule::OpenFile(path), 0) << path;
+    EXPECT_GT(fileModule::OpenFile(Docs(), path), 0) << path;
     return Docs().ActiveDocTag();
   }
   zt::docstore::Page& Page(int16_t tag, int n) { return *Doc(tag).CurrentSection->Pages()->Item(n); }
@@ -126,7 +128,7 @@ TEST_F(ThumbnailModuleTest, MadeForThePagesThatLackOneAndKeptThroughASave) {
   EXPECT_TRUE(Doc(tag).IsDirty()) << "the thumbnails are a change to save";
   EXPECT_EQ(Doc(tag).CurrentPage()->PageNumber(), 1);
 
-  ASSERT_EQ(fileModule::SaveFile(tag), fileModule::kSaved);
+  ASSERT_EQ(fileModule::SaveFile(Docs(), tag), fileModule::kSaved);
   Docs().Unload(tag);
   site.log.clear();
   tag = Open(path);

@@ -60,6 +60,7 @@ class NullToolbarsFace : public ToolbarsFace {
   void InitToolbars() override {}
   void ApplyToolbarLayout(bool) override {}
   void SetTBDirty(int) override {}
+  void ToggleMainMenu() override {}
   std::string ToolbarName(int) override { return ""; }
   void CustomizeToolbars() override {}
   void CustomizeRightMouseButton() override {}

@@ -17,6 +17,7 @@
 #include "app/core/apppaths.h"
 #include "app/core/preffilemodule.h"
 #include "app/core/registrysettings.h"
+#include "app/core/tests/nullspeech.h"
 #include "app/frameface/framestate.h"
 #include "app/modes/tests/nullmodes.h"
 #include "app/toolbars/layoutplan.h"
@@ -199,7 +200,8 @@ class ToolbarsFixture : public ::testing::Test {
   FakeDocs docs;
   NullToolbarSetServer server;
   modes_test::NullModes modeState;
-  ToolbarModule toolbars{ToolbarPorts{frame, tools, docs, server, modeState.modes}};
+  app::testing::SpeechRecorder speech;
+  ToolbarModule toolbars{ToolbarPorts{frame, tools, docs, server, modeState.modes, speech}};
 };
 
 inline std::vector<std::string> Keys(std::initializer_list<int> ids) {

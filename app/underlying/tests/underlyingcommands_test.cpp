@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/core/tests/nullspeech.h"
 #include "app/frameface/commandregistry.h"
 #include "app/underlying/tests/nullports.h"
 
@@ -23,7 +24,8 @@ class RecordingText final : public testing::NullFrameUnderlyingText {
 };
 
 TEST(UnderlyingCommands, TheEntriesReachTheEditModeAndTheChangeOfAWord) {
-  app::CommandRegistry commands;
+  app::testing::SpeechRecorder speech;
+  app::CommandRegistry commands{speech};
   RecordingText text;
   AddUnderlyingCommands(commands, text);
   for (const auto& [id, op] : std::vector<std::pair<Cmd, const char*>>{

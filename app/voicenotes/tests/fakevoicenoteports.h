@@ -38,7 +38,7 @@ struct FakeVoiceDocument {
   zt::docstore::Pagivane store;
   std::shared_ptr<zt::docstore::Document> file;
   std::shared_ptr<zt::docstore::Page> page;
-  app::DocModel model{1, std::make_unique<app::HeadlessDocView>()};
+  app::DocModel model{1, std::make_unique<app::HeadlessDocView>(), [] { return 1; }};
   std::unique_ptr<app::ChildDocData> data;
   ATX45Lib::TextDocument text;
   // The word under a point: its virtual index is the word number.

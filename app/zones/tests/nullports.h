@@ -34,8 +34,8 @@ class NullEditorPorts : public EditorPorts {
   void CheckHFCommands(bool) override {}
   void SetZoneEditorState(bool) override {}
   void SetHFEditorState(bool) override {}
-  void EnableCommand(const std::string&, bool) override {}
-  void ShowCommand(const std::string&, bool) override {}
+  void EnableCommand(app::CommandId, bool) override {}
+  void ShowCommand(app::CommandId, bool) override {}
   void ShowZoneHelp() override {}
   void ShowHFHelp() override {}
   void ShowZoneProps() override {}

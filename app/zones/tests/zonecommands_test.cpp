@@ -64,10 +64,10 @@ class ZoneCommandsTest : public ::testing::Test {
     (*run)(app::CommandCall{std::string(app::CommandName(id)), "", 0, number, ""});
   }
 
-  app::CommandRegistry commands;
+  app::testing::SpeechRecorder speech;
+  app::CommandRegistry commands{speech};
   RecordingZones zones;
   ActiveDocument documents;
-  app::testing::SpeechRecorder speech;
 };
 
 TEST_F(ZoneCommandsTest, EveryEntryReachesItsEditorOperation) {

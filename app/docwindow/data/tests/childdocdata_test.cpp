@@ -26,7 +26,7 @@ class ChildDoc : public ::testing::Test {
  protected:
   ChildDoc() {
     ChildDocData::Ports s;
-    s.enableTool = [this](const std::string& id, bool on) { tools.emplace_back(id, on); };
+    s.enableUndo = [this](bool on) { undo.push_back(on); };
     s.currentHighlighterColor = [] { return 17; };
     data = std::make_unique<ChildDocData>(model, s);
   }
@@ -47,8 +47,9 @@ class ChildDoc : public ::testing::Test {
   // The table that numbers untitled captions.
   doctest::NullDocPorts docPorts;
   Documents docs{docPorts};
-  DocModel model{1, std::make_unique<HeadlessDocView>()};
-  std::vector<std::pair<std::string, bool>> tools;
+  DocModel model{1, std::make_unique<HeadlessDocView>(),
+                 [this] { return docs.NextUntitledNumber(); }};
+  std::vector<bool> undo;  // each enabling of Undo
   std::unique_ptr<ChildDocData> data;
 };
 
@@ -69,7 +70,7 @@ TEST_F(ChildDoc, DirtyStateRulesHold) {
     SCOPED_TRACE(c.what);
     RecordedReports reports;
     data->Dirty().MarkClean();
-    tools.clear();
+    undo.clear();
     model.DocEditingEnabled = c.editingOn;
     model.SetFileReadOnly(c.readOnly);
     model.SetDisplay(c.text ? DisplayKind::kRichText : DisplayKind::kPicture);
@@ -82,10 +83,9 @@ TEST_F(ChildDoc, DirtyStateRulesHold) {
     EXPECT_EQ(data->Dirty().IsDirty(), c.dirty);
     EXPECT_EQ(reports.Has("MarkDirty and Editing not enabled."), c.reported);
     if (c.dirty) {
-      ASSERT_EQ(tools.size(), 1u);
-      EXPECT_EQ(tools[0], std::make_pair(std::string("mnuUndo"), c.undo));
+      EXPECT_EQ(undo, std::vector<bool>{c.undo});
     } else {
-      EXPECT_TRUE(tools.empty());
+      EXPECT_TRUE(undo.empty());
     }
   }
   model.bEncryptDirty = true;

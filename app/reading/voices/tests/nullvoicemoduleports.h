@@ -42,6 +42,7 @@ class NullVoiceModulePorts : public vocalonModule::VoiceModulePorts {
   void SendToBrowser(int32_t, const std::string&) override {}
   void AppBarSpeed(int32_t) override {}
   void AppBarSpeedRange(int32_t, int32_t) override {}
+  void LogServerEvent(int, const std::string&) override {}
 };
 
 }  // namespace voicetests

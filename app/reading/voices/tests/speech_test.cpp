@@ -20,9 +20,16 @@ class SpeechTest : public VoicesFixture {
   void SetUp() override {
     VoicesFixture::SetUp();
     app::MessageVoiceIndex = 1;
-    Language::SetLanguageVoice(9, 1);
-    Language::SetLanguageVoice(12, 2);
-    Language::SetLanguageVoice(7, 3);
+    Language::SetLanguageVoice(9, 1, V().Languages());
+    Language::SetLanguageVoice(12, 2, V().Languages());
+    Language::SetLanguageVoice(7, 3, V().Languages());
+  }
+  // The windows' spoken feedback, as the program hands it out.
+  void SpeakButtonName(const std::string& text) {
+    program->VoiceSpeechPorts().SpeakButtonName(text);
+  }
+  void SpeakControlText(const std::string& text) {
+    program->VoiceSpeechPorts().SpeakControlText(text);
   }
   // A list file with the entries (find, replacement), not case-sensitive.
   std::string MakeList(const std::string& path,
@@ -145,7 +152,7 @@ TEST_F(SpeechTest, ButtonNamesAndControlTexts) {
 
 TEST_F(SpeechTest, WithoutAnEnglishVoiceFeedbackTurnsItselfOff) {
   voices = {{"Zoe", "Zandrel", "Scripted", 0x040C}};
-  Language::SetLanguageVoice(9, 0);
+  Language::SetLanguageVoice(9, 0, V().Languages());
   app::MessageVoiceIndex = 0;
   ASSERT_TRUE(V().ActivateVoice(1, true, 12));
   app::SpeakButtonsOn = app::SpeakMessagesOn = true;
@@ -165,7 +172,7 @@ TEST_F(SpeechTest, MessagesComeThroughTheSeamInTheEnglishVoice) {
   ASSERT_TRUE(V().ActivateVoice(3, true, 7));
   app::SilentReading = true;
   app::Settings.Volume = 80;
-  EXPECT_TRUE(vocalonModule::SpeakMessage("Saved"));  // app/core/speechhook.h
+  EXPECT_TRUE(program->VoiceSpeechPorts().SpeakMessage("Saved"));
   EXPECT_EQ(V().GetActiveVoiceLanguage(), 0x0409);
   EXPECT_EQ(State().OutputVolume, VolumeFromPercent(80));  // heard despite silent reading
   EXPECT_EQ(Spoken(), (std::vector<std::string>{"Saved"}));
@@ -300,10 +307,10 @@ TEST_F(SpeechTest, TheFirstEnglishChoice) {
   PrefFileModule::SaveToPrefFile(key, "ReadingVoice", "Ann");
   PrefFileModule::SaveToPrefFile(key, "VoiceManufacturer", "Zandrel");
   PrefFileModule::SaveToPrefFile(key, "ReadingSpeed", "210");
-  varModule::LoadLanguageVoice(Speech(), 9);
+  varModule::LoadLanguageVoice(V(), 9);
   EXPECT_EQ(Pref("EnglishReadingVoice"), "Ann");
   EXPECT_EQ(Pref("EnglishReadingSpeed"), "210");
-  EXPECT_EQ(Language::GetLanguageVoice(9), 1);
+  EXPECT_EQ(Language::GetLanguageVoice(9, V().Languages()), 1);
   EXPECT_EQ(app::MessageVoiceIndex, 1);
 }
 
@@ -340,11 +347,11 @@ TEST_F(SpeechTest, ReadMenusAndModes) {
   EXPECT_EQ(frame.selectedReadMode, -1);
   EXPECT_FALSE(Checked("mnuReadByParagraph"));
   EXPECT_FALSE(Checked("mnuReadSelfPaced"));
-  viewerModule::SaveReadMode(modeState.modes);
+  viewerModule::SaveReadMode(modeState.modes, frame);
   EXPECT_EQ(Pref("ReadMode"), "Continuous");
   EXPECT_FALSE(Checked("mnuReadContinuous"));
   app::Settings.ReadMode = "Word by word";
-  viewerModule::SaveReadMode(modeState.modes);
+  viewerModule::SaveReadMode(modeState.modes, frame);
   EXPECT_EQ(Pref("ReadMode"), "Word by word");
 
   app::Settings.VoiceCommandsOn = true;
