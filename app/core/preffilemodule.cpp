@@ -31,34 +31,45 @@ namespace fs = std::filesystem;
 // Program-wide: each of the two creation messages is shown once a run.
 std::atomic<bool> gPrefMessageShown{false};
 
-// The pending writes of the live DeferredWrites, by file, in the order
-// they were made; the index finds a value by its folded section and key.
-struct PendingFile {
-  std::vector<zt::prefs::PreferenceFile::Entry> entries;
-  std::unordered_map<std::string, std::size_t> index;
-};
-struct PendingWrites {
-  std::map<std::string, PendingFile> files;
+}  // namespace
+
+// The values a PendingWrites gathered, by file, in the order they were
+// made; the index finds a value by its folded section and key.
+struct PendingWrites::Files {
+  struct File {
+    std::vector<zt::prefs::PreferenceFile::Entry> entries;
+    std::unordered_map<std::string, std::size_t> index;
+  };
+  std::map<std::string, File> files;
   std::size_t count = 0;
 };
-PendingWrites* gPending = nullptr;
+
+// Where the writes handed pending go: null when they go at once.
+PendingWrites::Files* Gathering(PendingWrites* pending) {
+  if (!pending) return nullptr;
+  if (pending->outer_) return Gathering(pending->outer_);
+  return pending->open_ ? pending->own_.get() : nullptr;
+}
+
+namespace {
 
 std::string PendingKey(std::string_view section, std::string_view key) {
   return zt::text::Fold(section) + '\n' + zt::text::Fold(key);
 }
 
-const std::string* FindPending(const std::string& path, std::string_view section,
-                               std::string_view key) {
-  if (!gPending) return nullptr;
-  auto f = gPending->files.find(path);
-  if (f == gPending->files.end()) return nullptr;
+const std::string* FindPending(PendingWrites* pending, const std::string& path,
+                               std::string_view section, std::string_view key) {
+  PendingWrites::Files* gathered = Gathering(pending);
+  if (!gathered) return nullptr;
+  auto f = gathered->files.find(path);
+  if (f == gathered->files.end()) return nullptr;
   auto i = f->second.index.find(PendingKey(section, key));
   return i == f->second.index.end() ? nullptr : &f->second.entries[i->second].value;
 }
 
-void AddPending(const std::string& path, std::string_view section, std::string_view key,
-                std::string_view value) {
-  PendingFile& f = gPending->files[path];
+void AddPending(PendingWrites::Files& gathered, const std::string& path, std::string_view section,
+                std::string_view key, std::string_view value) {
+  PendingWrites::Files::File& f = gathered.files[path];
   const std::string k = PendingKey(section, key);
   auto i = f.index.find(k);
   if (i != f.index.end()) {
@@ -67,7 +78,7 @@ void AddPending(const std::string& path, std::string_view section, std::string_v
   }
   f.index.emplace(k, f.entries.size());
   f.entries.push_back({std::string(section), std::string(key), std::string(value)});
-  ++gPending->count;
+  ++gathered.count;
 }
 
 // The preference file control for one operation on one file: it holds
@@ -114,7 +125,8 @@ void Reported(const std::string& what, F&& body) {
 
 // The core reader shared by the user's and the local file.
 std::string Read(std::string_view keyPath, std::string_view valueName,
-                 const zt::vb::TextValue& defaultValue, std::string_view file, bool local) {
+                 const zt::vb::TextValue& defaultValue, std::string_view file, bool local,
+                 PendingWrites* pending) {
   const std::string section = StripRegFormatting(keyPath);
   const std::string what = std::string(local ? "GetFromNamedLocalPrefFile " : "GetFromNamedPrefFile ") +
                            section + " " + std::string(valueName);
@@ -137,7 +149,7 @@ std::string Read(std::string_view keyPath, std::string_view valueName,
     if (path.empty()) path = local ? FindLocalPrefFile() : FindPrefFile();
   });
   Reported(what, [&] {
-    if (const std::string* p = FindPending(path, section, valueName)) {
+    if (const std::string* p = FindPending(pending, path, section, valueName)) {
       result = *p;
       return;
     }
@@ -148,15 +160,15 @@ std::string Read(std::string_view keyPath, std::string_view valueName,
       result = defaultValue.Text();
       // The caller's file, not the one found for it: the server keeps the
       // user's own file under "", where the read asked.
-      if (local) SaveToNamedLocalPrefFile(section, valueName, result, path);
-      else SaveToNamedPrefFile(section, valueName, result, file);
+      if (local) SaveToNamedLocalPrefFile(section, valueName, result, path, pending);
+      else SaveToNamedPrefFile(section, valueName, result, file, pending);
     }
   });
   return result;
 }
 
 void Write(std::string_view keyPath, std::string_view valueName, std::string_view value,
-           std::string_view file, bool local) {
+           std::string_view file, bool local, PendingWrites* pending) {
   const std::string section = StripRegFormatting(keyPath);
   const std::string tail = " " + section + " " + std::string(valueName);
   const std::string what = local ? "SaveToNamedLocalPrefFile" + tail : "SaveToNamedPrefFile";
@@ -178,8 +190,9 @@ void Write(std::string_view keyPath, std::string_view valueName, std::string_vie
   Reported(what, [&] {
     if (path.empty()) path = local ? FindLocalPrefFile() : FindPrefFile();
   });
-  if (gPending && !path.empty()) {
-    AddPending(path, section, valueName, value);
+  PendingWrites::Files* gathered = Gathering(pending);
+  if (gathered && !path.empty()) {
+    AddPending(*gathered, path, section, valueName, value);
     return;
   }
   Reported(what, [&] {
@@ -288,13 +301,14 @@ std::string PrefFilePathForUser(std::string_view userName, bool local) {
 }
 
 std::string GetFromNamedPrefFile(std::string_view keyPath, std::string_view valueName,
-                                 const zt::vb::TextValue& defaultValue, std::string_view file) {
-  return Read(keyPath, valueName, defaultValue, file, false);
+                                 const zt::vb::TextValue& defaultValue, std::string_view file,
+                                 PendingWrites* pending) {
+  return Read(keyPath, valueName, defaultValue, file, false, pending);
 }
 
 std::string GetFromPrefFile(std::string_view keyPath, std::string_view valueName,
-                            const zt::vb::TextValue& defaultValue) {
-  return Read(keyPath, valueName, defaultValue, "", false);
+                            const zt::vb::TextValue& defaultValue, PendingWrites* pending) {
+  return Read(keyPath, valueName, defaultValue, "", false, pending);
 }
 
 namespace {
@@ -314,40 +328,42 @@ T Typed(const char* proc, std::string_view keyPath, std::string_view valueName,
 }  // namespace
 
 int16_t GetIntFromPrefFile(std::string_view keyPath, std::string_view valueName,
-                           int16_t defaultValue) {
-  const std::string t = GetFromPrefFile(keyPath, valueName, static_cast<int>(defaultValue));
+                           int16_t defaultValue, PendingWrites* pending) {
+  const std::string t =
+      GetFromPrefFile(keyPath, valueName, static_cast<int>(defaultValue), pending);
   return Typed<int16_t>("GetIntFromPrefFile ", keyPath, valueName, t, defaultValue,
                         [](const std::string& s) { return zt::vb::CInt(s); });
 }
 
 int16_t GetIntFromNamedPrefFile(std::string_view keyPath, std::string_view valueName,
-                                int16_t defaultValue, std::string_view file) {
+                                int16_t defaultValue, std::string_view file,
+                                PendingWrites* pending) {
   const std::string t =
-      GetFromNamedPrefFile(keyPath, valueName, static_cast<int>(defaultValue), file);
+      GetFromNamedPrefFile(keyPath, valueName, static_cast<int>(defaultValue), file, pending);
   return Typed<int16_t>("GetIntFromNamedPrefFile ", keyPath, valueName, t, defaultValue,
                         [](const std::string& s) { return zt::vb::CInt(s); });
 }
 
 bool GetBoolFromPrefFile(std::string_view keyPath, std::string_view valueName,
-                         bool defaultValue) {
-  const std::string t = GetFromPrefFile(keyPath, valueName, defaultValue);
+                         bool defaultValue, PendingWrites* pending) {
+  const std::string t = GetFromPrefFile(keyPath, valueName, defaultValue, pending);
   return Typed<bool>("GetBoolFromPrefFile ", keyPath, valueName, t, defaultValue,
                      [](const std::string& s) { return zt::vb::CBool(s); });
 }
 
 void SaveToNamedPrefFile(std::string_view keyPath, std::string_view valueName,
-                         std::string_view value, std::string_view file) {
-  Write(keyPath, valueName, value, file, false);
+                         std::string_view value, std::string_view file, PendingWrites* pending) {
+  Write(keyPath, valueName, value, file, false, pending);
 }
 
 void SaveToPrefFile(std::string_view keyPath, std::string_view valueName,
-                    std::string_view value) {
-  Write(keyPath, valueName, value, "", false);
+                    std::string_view value, PendingWrites* pending) {
+  Write(keyPath, valueName, value, "", false, pending);
 }
 
 void SaveQuotedToPrefFile(std::string_view keyPath, std::string_view valueName,
-                          std::string_view value) {
-  Write(keyPath, valueName, "\"" + std::string(value) + "\"", "", false);
+                          std::string_view value, PendingWrites* pending) {
+  Write(keyPath, valueName, "\"" + std::string(value) + "\"", "", false, pending);
 }
 
 void DelFromPrefFile(std::string_view keyPath, std::string_view valueName) {
@@ -356,23 +372,24 @@ void DelFromPrefFile(std::string_view keyPath, std::string_view valueName) {
 
 std::string GetFromNamedLocalPrefFile(std::string_view keyPath, std::string_view valueName,
                                       const zt::vb::TextValue& defaultValue,
-                                      std::string_view file) {
-  return Read(keyPath, valueName, defaultValue, file, true);
+                                      std::string_view file, PendingWrites* pending) {
+  return Read(keyPath, valueName, defaultValue, file, true, pending);
 }
 
 std::string GetFromLocalPrefFile(std::string_view keyPath, std::string_view valueName,
-                                 const zt::vb::TextValue& defaultValue) {
-  return Read(keyPath, valueName, defaultValue, "", true);
+                                 const zt::vb::TextValue& defaultValue, PendingWrites* pending) {
+  return Read(keyPath, valueName, defaultValue, "", true, pending);
 }
 
 void SaveToNamedLocalPrefFile(std::string_view keyPath, std::string_view valueName,
-                              std::string_view value, std::string_view file) {
-  Write(keyPath, valueName, value, file, true);
+                              std::string_view value, std::string_view file,
+                              PendingWrites* pending) {
+  Write(keyPath, valueName, value, file, true, pending);
 }
 
 void SaveToLocalPrefFile(std::string_view keyPath, std::string_view valueName,
-                         std::string_view value) {
-  Write(keyPath, valueName, value, "", true);
+                         std::string_view value, PendingWrites* pending) {
+  Write(keyPath, valueName, value, "", true, pending);
 }
 
 void DelFromLocalPrefFile(std::string_view keyPath, std::string_view valueName) {
@@ -387,23 +404,21 @@ bool AddNewLocalSettingsFile(std::string_view userName) { return AddNew(userName
 
 void ResetPrefFileMessages() { gPrefMessageShown = false; }
 
-DeferredWrites::DeferredWrites() {
-  // Inside another one, the outer one writes.
-  if (!gPending) {
-    gPending = new PendingWrites;
-    owner_ = true;
-  }
+PendingWrites::PendingWrites(PendingWrites* outer) : outer_(outer) {
+  if (!outer_) own_ = std::make_unique<Files>();
 }
 
-DeferredWrites::~DeferredWrites() { Commit(); }
+PendingWrites::~PendingWrites() { Commit(); }
 
-std::size_t DeferredWrites::Pending() const { return gPending ? gPending->count : 0; }
+std::size_t PendingWrites::Pending() const {
+  if (outer_) return outer_->Pending();
+  return open_ ? own_->count : 0;
+}
 
-bool DeferredWrites::Commit() {
-  if (!owner_ || !gPending) return true;
-  owner_ = false;
-  std::unique_ptr<PendingWrites> taken(gPending);
-  gPending = nullptr;
+bool PendingWrites::Commit() {
+  if (outer_ || !open_) return true;
+  open_ = false;
+  const std::unique_ptr<Files> taken = std::move(own_);
   bool all = true;
   for (auto& entry : taken->files) {
     const auto& path = entry.first;

@@ -43,11 +43,13 @@ enum class Store { kUser, kMachine };
 enum class Type { kBool, kInt, kText, kTextBool, kTextInt, kTextLong, kTextReal, kTextIntReal, kColor };
 using Target = std::variant<std::monostate, bool*, int16_t*, int32_t*, double*, std::string*>;
 
-// Whom a load hands its follow-ups and asks its checks and defaults.
+// Whom a load hands its follow-ups and asks its checks and defaults, and
+// where its writes gather.
 struct Around {
   app::CommandBarPorts* menus;  // null: no command bar
   app::SettingsPorts& owners;
   app::SettingsQueries& queries;
+  SettingsWrites& writes;
 };
 
 struct Value {
@@ -125,9 +127,9 @@ T Converted(const std::string& text, const std::string& fallback, F convert) {
   }
 }
 
-std::string ReadText(const Row& row, const Value& v, const TextValue& def) {
-  if (v.store == Store::kMachine) return GetRegistrySetting(row.key, v.name, def);
-  return PrefFileModule::GetFromPrefFile(row.key, v.name, def);
+std::string ReadText(const Row& row, const Value& v, const TextValue& def, SettingsWrites& writes) {
+  if (v.store == Store::kMachine) return GetRegistrySetting(row.key, v.name, def, false, &writes.machine);
+  return PrefFileModule::GetFromPrefFile(row.key, v.name, def, &writes.user);
 }
 
 void Assign(const Target& target, bool b, double number, const std::string& text) {
@@ -145,8 +147,9 @@ void Assign(const Target& target, bool b, double number, const std::string& text
 }
 
 // Reads one value into its variable; the text it stands for is returned.
-std::string Load(const Row& row, const Value& v, app::SettingsQueries& queries) {
-  const TextValue def = v.defaultValue(queries);
+std::string Load(const Row& row, const Value& v, const Around& a) {
+  const TextValue def = v.defaultValue(a.queries);
+  auto readText = [&] { return ReadText(row, v, def, a.writes); };
   const std::string& d = def.Text();
   std::string text;
   bool b = false;
@@ -154,47 +157,47 @@ std::string Load(const Row& row, const Value& v, app::SettingsQueries& queries) 
   switch (v.type) {
     case Type::kBool:
       if (v.store == Store::kUser) {
-        b = PrefFileModule::GetBoolFromPrefFile(row.key, v.name, zt::vb::CBool(d));
+        b = PrefFileModule::GetBoolFromPrefFile(row.key, v.name, zt::vb::CBool(d), &a.writes.user);
       } else {
-        b = Converted<bool>(ReadText(row, v, def), d,
+        b = Converted<bool>(readText(), d,
                             [](const std::string& s) { return zt::vb::CBool(s); });
       }
       text = zt::vb::BoolText(b);
       break;
     case Type::kInt:
       if (v.store == Store::kUser) {
-        number = PrefFileModule::GetIntFromPrefFile(row.key, v.name, zt::vb::CInt(d));
+        number = PrefFileModule::GetIntFromPrefFile(row.key, v.name, zt::vb::CInt(d), &a.writes.user);
       } else {
-        number = Converted<int16_t>(ReadText(row, v, def), d,
+        number = Converted<int16_t>(readText(), d,
                                     [](const std::string& s) { return zt::vb::CInt(s); });
       }
       text = zt::vb::CStr(number);
       break;
     case Type::kText:
-      text = ReadText(row, v, def);
+      text = readText();
       break;
     case Type::kTextBool:
-      b = Converted<bool>(ReadText(row, v, def), d,
+      b = Converted<bool>(readText(), d,
                           [](const std::string& s) { return zt::vb::CBool(s); });
       text = zt::vb::BoolText(b);
       break;
     case Type::kTextInt:
     case Type::kTextIntReal:
-      number = Converted<int16_t>(ReadText(row, v, def), d,
+      number = Converted<int16_t>(readText(), d,
                                   [](const std::string& s) { return zt::vb::CInt(s); });
       text = zt::vb::CStr(number);
       break;
     case Type::kTextLong:
-      number = Converted<int32_t>(ReadText(row, v, def), d,
+      number = Converted<int32_t>(readText(), d,
                                   [](const std::string& s) { return zt::vb::CLng(s); });
       text = zt::vb::CStr(number);
       break;
     case Type::kTextReal:
-      text = ReadText(row, v, def);
+      text = readText();
       number = zt::vb::Val(text);
       break;
     case Type::kColor:
-      number = Converted<int16_t>(ColorNumberSetting(row.key, v.name, zt::vb::CInt(d)), d,
+      number = Converted<int16_t>(ColorNumberSetting(row.key, v.name, zt::vb::CInt(d), &a.writes.user), d,
                                   [](const std::string& s) { return zt::vb::CInt(s); });
       text = zt::vb::CStr(number);
       break;
@@ -263,10 +266,10 @@ std::vector<Row> BuildTable() {
   addWith(9, "", {}, [](const std::vector<std::string>&, const Around& a) {
     a.owners.SetCurrentDictionary(-1);
     if (a.menus) BuildDictMenus(*a.menus);
-    a.owners.LoadPictureDictionaries(true);
+    a.owners.LoadPictureDictionaries(true, a.writes);
   });
   stepWith(10, [](const Around& a) {
-    for (int32_t lang : {9, 12, 10, 7, 19, 16}) a.owners.LoadLanguageVoice(lang);
+    for (int32_t lang : {9, 12, 10, 7, 19, 16}) a.owners.LoadLanguageVoice(lang, a.writes);
   });
   add(11, "User", {V("Volume", M, T::kInt, 70, &s.Volume)});
   addWith(12, "Speech", {V("ReadingLanguage_v8", U, T::kInt, 9, &s.ReadingLanguage_v8)},
@@ -323,13 +326,14 @@ std::vector<Row> BuildTable() {
         {"WordColorNumber", s.WordColorNumber},         {"SectionColorNumber", s.SectionColorNumber},
         {"SelectionColorNumber", s.SelectionColorNumber}, {"ImageBackgroundColor", s.ImageBackgroundColor},
         {"HighlightColorNumber", s.HighlightColorNumber}};
+    PrefFileModule::PendingWrites* user = &a.writes.user;
     for (const auto& [name, value] : mapped)
-      PrefFileModule::SaveToPrefFile(colors, name, zt::vb::CStr(int(value)));
+      PrefFileModule::SaveToPrefFile(colors, name, zt::vb::CStr(int(value)), user);
     PrefFileModule::SaveToPrefFile(magnifier, "MagnifierTextColorNumber",
-                                   zt::vb::CStr(int(s.MagnifierTextColorNumber)));
+                                   zt::vb::CStr(int(s.MagnifierTextColorNumber)), user);
     PrefFileModule::SaveToPrefFile(magnifier, "MagnifierBackgroundColorNumber",
-                                   zt::vb::CStr(int(s.MagnifierBackgroundColorNumber)));
-    PrefFileModule::SaveToPrefFile(colors, "NewColors", "True");
+                                   zt::vb::CStr(int(s.MagnifierBackgroundColorNumber)), user);
+    PrefFileModule::SaveToPrefFile(colors, "NewColors", "True", user);
     s.NewColors = true;  // the numbers in memory are the new ones now
   });
   add(21, "Colors", {V("ImageColorSchemeNumber", U, T::kInt, 1, &s.ImageColorSchemeNumber)},
@@ -423,7 +427,7 @@ std::vector<Row> BuildTable() {
   addWith(49, "View",
       {V("MyZoomValue", U, T::kInt, 100, &s.MyZoomValue),
        V("ShowThumbnail", U, T::kBool, false, &s.ShowThumbnail)},
-      [](const std::vector<std::string>&, const Around& a) { a.owners.LoadSpeakTypingSettings(); });
+      [](const std::vector<std::string>&, const Around& a) { a.owners.LoadSpeakTypingSettings(a.writes); });
   add(50, "View",
       {V("ShowRuler", U, T::kBool, false, &s.ShowRuler),
        V("RulerUnits", U, T::kInt, 0, &s.RulerUnits)});
@@ -486,13 +490,13 @@ std::vector<Row> BuildTable() {
       {V("CaretColorNumber", U, T::kInt, 12, &s.CaretColorNumber),
        V("TextHighlightMode", U, T::kInt, 1, &s.TextHighlightMode)});
   addWith(68, "View", {V("ThumbnailSize", U, T::kInt, 3, &s.ThumbnailSize)},
-      [&s](const std::vector<std::string>&, const Around& a) { a.owners.SetThumbnailSize(s.ThumbnailSize); });
+      [&s](const std::vector<std::string>&, const Around& a) { a.owners.SetThumbnailSize(s.ThumbnailSize, a.writes); });
   stepWith(69, [](const Around& a) {
     auto& sink = a.owners;
-    sink.LoadLockSettingsFromMachine();
-    sink.GetServerLockFeatures();
+    sink.LoadLockSettingsFromMachine(a.writes);
+    sink.GetServerLockFeatures(a.writes);
     PostHelpCompanionSettings();
-    sink.LoadAutoSpellSetting();
+    sink.LoadAutoSpellSetting(a.writes);
   });
   add(70, "User", {V("SuppressHP8200Check", M, T::kTextBool, false, &s.SuppressHP8200Check)});
   add(71, "Speech",
@@ -516,7 +520,7 @@ std::vector<Row> BuildTable() {
     });
   }
   addWith(75, "StudySkills", {V("AnchorSize", U, T::kInt, 0, &s.AnchorSize)},
-      [&s](const std::vector<std::string>&, const Around& a) { a.owners.SetAnchorSize(s.AnchorSize); });
+      [&s](const std::vector<std::string>&, const Around& a) { a.owners.SetAnchorSize(s.AnchorSize, a.writes); });
   add(76, "StudySkills", {V("EmptyNoteSize", U, T::kInt, 32, &s.EmptyNoteSize)});
   add(77, "StudySkills",
       {V("HighlightLineBreaksEnable", U, T::kInt, 0, &s.HighlightLineBreaksEnable)},
@@ -546,7 +550,7 @@ std::vector<Row> BuildTable() {
       {V("RMBEnabled", U, T::kBool, true, &s.RMBEnabled),
        V("EnableDragDrop", U, T::kBool, true, &s.EnableDragDrop)});
   addWith(84, "StudySkills", {V("AnchorSize", U, T::kInt, 0, &s.AnchorSize)},
-      [&s](const std::vector<std::string>&, const Around& a) { a.owners.SetAnchorSize(s.AnchorSize); });
+      [&s](const std::vector<std::string>&, const Around& a) { a.owners.SetAnchorSize(s.AnchorSize, a.writes); });
   add(85, "User",
       {V("AutoBackupText", U, T::kBool, true, &s.AutoBackupText),
        V("AutoBackupTextInterval", U, T::kInt, 5, &s.AutoBackupTextInterval)});
@@ -567,7 +571,7 @@ std::vector<Row> BuildTable() {
        VF("HomepageFileName", M, T::kText,
           [] { return TextValue(app::Paths.ProgramDataFolder + "/Zandrel Tessaly Homepage.rtf"); },
           &s.HomepageFileName)});
-  stepWith(90, [](const Around& a) { a.owners.LoadNoteOptionsFromUserPrefs(); });
+  stepWith(90, [](const Around& a) { a.owners.LoadNoteOptionsFromUserPrefs(a.writes); });
   return rows;
 }
 
@@ -580,9 +584,8 @@ const std::string& NameOf(const Row& row, std::size_t i) {
 
 void LoadSettings(app::CommandBarPorts* menus, app::SettingsPorts& owners,
                   app::SettingsQueries& queries) {
-  const Around around{menus, owners, queries};
-  PrefFileModule::DeferredWrites userWrites;
-  DeferredMachineWrites machineWrites;
+  SettingsWrites writes;
+  const Around around{menus, owners, queries, writes};
   for (const Row& row : BuildTable()) {
     std::vector<std::string> texts;
     texts.reserve(row.values.size());
@@ -592,16 +595,16 @@ void LoadSettings(app::CommandBarPorts* menus, app::SettingsPorts& owners,
         if (row.number == 66) {
           Value named = row.values[i];
           named.name = NameOf(row, i);
-          texts.push_back(Load(row, named, queries));
+          texts.push_back(Load(row, named, around));
         } else {
-          texts.push_back(Load(row, row.values[i], queries));
+          texts.push_back(Load(row, row.values[i], around));
         }
       }
       if (row.then) row.then(texts, around);
     });
   }
-  userWrites.Commit();
-  machineWrites.Commit();
+  writes.user.Commit();
+  writes.machine.Commit();
 }
 
 std::vector<SettingsRowInfo> SettingsRows(app::SettingsQueries& queries) {
@@ -648,8 +651,8 @@ void InitStrings(app::SettingsPorts& owners) {
 }
 
 std::string ColorNumberSetting(std::string_view keyPath, std::string_view valueName,
-                               int16_t defaultValue) {
-  std::string text = PrefFileModule::GetFromPrefFile(keyPath, valueName, int(defaultValue));
+                               int16_t defaultValue, PrefFileModule::PendingWrites* pending) {
+  std::string text = PrefFileModule::GetFromPrefFile(keyPath, valueName, int(defaultValue), pending);
   if (Settings.NewColors || !zt::vb::IsNumeric(text)) return text;  // the caller converts
   int16_t n = 0;
   try {

@@ -26,27 +26,27 @@ void Step(F&& f) {
 
 }  // namespace
 
-void LoadNoteOptionsFromUserPrefs(NoteDefaultOptions& m) {
+void LoadNoteOptionsFromUserPrefs(NoteDefaultOptions& m, PrefFileModule::PendingWrites* p) {
   using PrefFileModule::GetBoolFromPrefFile;
   using PrefFileModule::GetFromPrefFile;
   using PrefFileModule::GetIntFromPrefFile;
   app::NoteOptionValues& v = m.values;
   const std::string s = StickyKey(), t = TextKey();
-  Step([&] { v.stickyFontName = GetFromPrefFile(s, "FontName", "Times New Roman"); });
-  Step([&] { v.stickyFontSize = GetIntFromPrefFile(s, "FontSize", 12); });
-  Step([&] { v.stickyFontBold = GetBoolFromPrefFile(s, "FontBold", true); });
-  Step([&] { v.stickyFontItalic = GetBoolFromPrefFile(s, "FontItalic", false); });
-  Step([&] { v.stickyForeColor = GetIntFromPrefFile(s, "TextColor", 0); });
-  Step([&] { v.stickyBackColor = GetIntFromPrefFile(s, "BackgroundColor", 14); });
-  Step([&] { v.stickyReadingOrder = GetFromPrefFile(s, "ReadingOrder", "After Secondary Text"); });
-  Step([&] { m.StickyAnnInitialWidth = GetIntFromPrefFile(s, "InitialWidth", 600); });
-  Step([&] { v.textFontName = GetFromPrefFile(t, "FontName", "Times New Roman"); });
-  Step([&] { v.textFontSize = GetIntFromPrefFile(t, "FontSize", 12); });
-  Step([&] { v.textFontBold = GetBoolFromPrefFile(t, "FontBold", true); });
-  Step([&] { v.textFontItalic = GetBoolFromPrefFile(t, "FontItalic", false); });
-  Step([&] { v.textForeColor = GetIntFromPrefFile(t, "TextColor", 9); });
-  Step([&] { v.textReadingOrder = GetFromPrefFile(t, "ReadingOrder", "In Place"); });
-  Step([&] { m.TextAnnInitialWidth = GetIntFromPrefFile(t, "InitialWidth", -600); });
+  Step([&] { v.stickyFontName = GetFromPrefFile(s, "FontName", "Times New Roman", p); });
+  Step([&] { v.stickyFontSize = GetIntFromPrefFile(s, "FontSize", 12, p); });
+  Step([&] { v.stickyFontBold = GetBoolFromPrefFile(s, "FontBold", true, p); });
+  Step([&] { v.stickyFontItalic = GetBoolFromPrefFile(s, "FontItalic", false, p); });
+  Step([&] { v.stickyForeColor = GetIntFromPrefFile(s, "TextColor", 0, p); });
+  Step([&] { v.stickyBackColor = GetIntFromPrefFile(s, "BackgroundColor", 14, p); });
+  Step([&] { v.stickyReadingOrder = GetFromPrefFile(s, "ReadingOrder", "After Secondary Text", p); });
+  Step([&] { m.StickyAnnInitialWidth = GetIntFromPrefFile(s, "InitialWidth", 600, p); });
+  Step([&] { v.textFontName = GetFromPrefFile(t, "FontName", "Times New Roman", p); });
+  Step([&] { v.textFontSize = GetIntFromPrefFile(t, "FontSize", 12, p); });
+  Step([&] { v.textFontBold = GetBoolFromPrefFile(t, "FontBold", true, p); });
+  Step([&] { v.textFontItalic = GetBoolFromPrefFile(t, "FontItalic", false, p); });
+  Step([&] { v.textForeColor = GetIntFromPrefFile(t, "TextColor", 9, p); });
+  Step([&] { v.textReadingOrder = GetFromPrefFile(t, "ReadingOrder", "In Place", p); });
+  Step([&] { m.TextAnnInitialWidth = GetIntFromPrefFile(t, "InitialWidth", -600, p); });
 }
 
 void SaveNoteOptionsToUserPrefs(const NoteDefaultOptions& m) {

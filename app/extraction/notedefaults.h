@@ -13,6 +13,10 @@
 
 #include "app/docwindow/data/noteoptions.h"
 
+namespace PrefFileModule {
+class PendingWrites;
+}
+
 namespace Extraction {
 
 struct NoteDefaultOptions {
@@ -23,8 +27,9 @@ struct NoteDefaultOptions {
 };
 
 // The fifteen values in their order; a missing value is written back as
-// its default, one that does not read as its type gives the default.
-void LoadNoteOptionsFromUserPrefs(NoteDefaultOptions& model);
+// its default (into pending when handed it), one that does not read as its
+// type gives the default.
+void LoadNoteOptionsFromUserPrefs(NoteDefaultOptions& model, PrefFileModule::PendingWrites* pending = nullptr);
 void SaveNoteOptionsToUserPrefs(const NoteDefaultOptions& model);
 
 // What a reading-order text stands for, written as the lists show it; ""

@@ -191,8 +191,8 @@ void FrameBars::ApplyLayout(const Toolbars::ToolbarLayoutPlan& plan) {
   zt::forms::KeepChildrenInDocumentArea(*f);
 }
 
-void FrameBars::SetMainMenu(bool visible) {
-  if (app::ActiveTB() && d_->frame) mainframe::SetMainMenu(d_->frame->Ports().modes, visible);
+void FrameBars::SetMainMenu(bool visible, PrefFileModule::PendingWrites* pending) {
+  if (app::ActiveTB() && d_->frame) mainframe::SetMainMenu(d_->frame->Ports().modes, visible, pending);
 }
 
 // Each window lays out its ruler as ShowRuler says.

@@ -157,13 +157,13 @@ std::string ToolbarName(frmMDI& frame, int16_t bar) {
   return PrefFileModule::GetFromPrefFile(kSections[bar], "ToolbarName", kDefaults[bar]);
 }
 
-void SetMainMenu(app::Modes& modes, bool visible) {
-  zt::Guard("frmMDI::SetMainMenu()", [&modes, visible] {
+void SetMainMenu(app::Modes& modes, bool visible, PrefFileModule::PendingWrites* pending) {
+  zt::Guard("frmMDI::SetMainMenu()", [&modes, visible, pending] {
     Bars.mainMenuVisible = visible;
     modes.CheckTool(app::CommandId::mnuMainMenu, visible);
     if (auto* bar = app::ActiveTB()) bar->SetMenuBar(visible ? "Main Menu" : "Null Menu");
     PrefFileModule::SaveToPrefFile(varModule::SettingsKey("View"), "MainMenuVisible",
-                                   visible ? "True" : "False");
+                                   visible ? "True" : "False", pending);
   });
 }
 

@@ -11,6 +11,9 @@
 #include <cstdint>
 #include <string>
 
+namespace PrefFileModule {
+class PendingWrites;
+}
 namespace app {
 class Modes;
 }
@@ -22,8 +25,9 @@ class frmMDI;
 // Fills the frame's targets into its dispatcher.
 void FillFrameCommands(frmMDI& frame);
 
-// Shows or hides the command bar's main menu bar and saves the choice.
-void SetMainMenu(app::Modes& modes, bool visible);
+// Shows or hides the command bar's main menu bar and saves the choice
+// (into pending when handed it).
+void SetMainMenu(app::Modes& modes, bool visible, PrefFileModule::PendingWrites* pending = nullptr);
 // The toolbar pop-up at the mouse, for the right button while right-button
 // menus are on.
 void ShowToolbarPopup(int16_t button);

@@ -111,7 +111,7 @@ std::vector<std::string_view> SplitFields(std::string_view text) {
 std::string Key() { return varModule::SettingsKey(kTestTakingGroup); }
 
 void Unpack(ModeProgramPorts& host, std::string_view text, bool persist, bool keepLocks,
-            bool fromDocument) {
+            bool fromDocument, varModule::PendingMachineWrites* pending = nullptr) {
   FeatureLockFlags& locks = FeatureLocks;
   int bits = 0;
   const std::vector<std::string_view> fields = SplitFields(text);
@@ -127,7 +127,7 @@ void Unpack(ModeProgramPorts& host, std::string_view text, bool persist, bool ke
       zt::Guard("StateModule::UnpackLockFeatures()", [&] {
         const std::string hash = HashLockPassword(value);
         locks.LockPasswordHash = hash;
-        if (persist) varModule::SaveRegistrySetting(Key(), "PasswordHash", hash);
+        if (persist) varModule::SaveRegistrySetting(Key(), "PasswordHash", hash, pending);
       });
       zt::secrets::Forget(value);
       continue;
@@ -153,7 +153,7 @@ void Unpack(ModeProgramPorts& host, std::string_view text, bool persist, bool ke
     if (n == 1 && !flag) bits |= 1;
     if ((n == 12 || n == 13) && !flag) bits |= 2;
     if (n == 14 && !flag) bits |= 4;
-    if (persist) varModule::SaveRegistrySetting(Key(), f->name, flag ? "True" : "False");
+    if (persist) varModule::SaveRegistrySetting(Key(), f->name, flag ? "True" : "False", pending);
     if (n == 16) host.EnableToolbarToggles(locks.CustomizableToolbarsEnabled);
   }
   if (!persist && bits > 0) host.PostHelpCompanionLocks(bits);
@@ -223,8 +223,9 @@ bool LockPasswordMatches(std::string_view hash, std::string_view password) {
   return CRYPTO_memcmp(typed.data(), stored.data(), kHashSize) == 0;
 }
 
-void Modes::UnpackLockFeatures(std::string_view text, bool persist, bool keepLocks) {
-  Unpack(TheModeProgramPorts(), text, persist, keepLocks, false);
+void Modes::UnpackLockFeatures(std::string_view text, bool persist, bool keepLocks,
+                               varModule::PendingMachineWrites* pending) {
+  Unpack(TheModeProgramPorts(), text, persist, keepLocks, false, pending);
 }
 
 }  // namespace app
@@ -250,8 +251,8 @@ constexpr const char* kLoadName = "varModule::LoadLockSettingsFromMachine()";
 // A stored hash that matches nothing.
 constexpr const char* kNoPassword = "none";
 
-bool ReadFlag(std::string_view name, bool fallback, bool& ok) {
-  const std::string text = GetRegistrySetting(app::Key(), name, fallback);
+bool ReadFlag(std::string_view name, bool fallback, bool& ok, PendingMachineWrites* pending) {
+  const std::string text = GetRegistrySetting(app::Key(), name, fallback, false, pending);
   if (zt::text::EqualsNoCase(text, "True")) return true;
   if (zt::text::EqualsNoCase(text, "False")) return false;
   zt::SetPendingError(zt::errnum::kTypeMismatch, "Type mismatch: \"" + text + "\" for " + std::string(name));
@@ -262,21 +263,21 @@ bool ReadFlag(std::string_view name, bool fallback, bool& ok) {
 }
 }  // namespace
 
-void LoadLockSettingsFromMachine(app::ModeProgramPorts& host) {
+void LoadLockSettingsFromMachine(app::ModeProgramPorts& host, PendingMachineWrites* pending) {
   app::FeatureLockFlags& locks = app::FeatureLocks;
   bool ok = true;
-  locks.PasswordInUse = ReadFlag("PasswordInUse", false, ok);
+  locks.PasswordInUse = ReadFlag("PasswordInUse", false, ok, pending);
   if (!ok) locks.PasswordInUse = true;  // unreadable: changes still need the password
   locks.LockPasswordHash.clear();
   if (locks.PasswordInUse) {
     zt::Guard(kLoadName, [&] {
-      locks.LockPasswordHash = GetRegistrySetting(app::Key(), "PasswordHash", "", true);
+      locks.LockPasswordHash = GetRegistrySetting(app::Key(), "PasswordHash", "", true, pending);
       if (locks.LockPasswordHash.empty()) {
-        const std::string clear = GetRegistrySetting(app::Key(), "Password", "", true);
+        const std::string clear = GetRegistrySetting(app::Key(), "Password", "", true, pending);
         if (!clear.empty()) {
           zt::secrets::Register(clear);
-          StoreLockPassword(clear);
-          SaveRegistrySetting(app::Key(), "Password", "");
+          StoreLockPassword(clear, pending);
+          SaveRegistrySetting(app::Key(), "Password", "", pending);
           zt::secrets::Forget(clear);
         }
       }
@@ -295,7 +296,7 @@ void LoadLockSettingsFromMachine(app::ModeProgramPorts& host) {
     for (const app::FieldName& f : app::kFields) {
       if (f.name != name) continue;
       bool fieldOk = true;
-      const bool value = ReadFlag(name, true, fieldOk);
+      const bool value = ReadFlag(name, true, fieldOk, pending);
       // A lock whose value does not read stays locked.
       locks.*(f.member) = fieldOk && value;
     }
@@ -306,11 +307,11 @@ void LoadLockSettingsFromMachine(app::ModeProgramPorts& host) {
     app::Unpack(host, s, false, true, true);
 }
 
-bool StoreLockPassword(std::string_view password) {
+bool StoreLockPassword(std::string_view password, PendingMachineWrites* pending) {
   return zt::GuardValue("StoreLockPassword", false, [&] {
     const std::string hash = app::HashLockPassword(password);
     app::FeatureLocks.LockPasswordHash = hash;
-    if (!SaveRegistrySettingQuiet(app::Key(), "PasswordHash", hash)) {
+    if (!SaveRegistrySettingQuiet(app::Key(), "PasswordHash", hash, pending)) {
       zt::Raise(zt::errnum::kPermissionDenied, "The lock password could not be stored");
     }
     return true;

@@ -83,14 +83,17 @@ std::string PackLockFeatures();
 
 namespace varModule {
 
+class PendingMachineWrites;
+
 // Reads every lock (and the password hash when a password is in use) from
 // the machine settings; the locks of documents opened in this run (the
 // host's DocumentLocks) stay in force over them.  host takes the
-// follow-ups in the program's windows.
-void LoadLockSettingsFromMachine(app::ModeProgramPorts& host);
-// Hashes and stores a new lock password (memory and machine settings);
-// false when the write failed (reported).
-bool StoreLockPassword(std::string_view password);
+// follow-ups in the program's windows.  What it writes back (defaults, a
+// clear password turned into its hash) gathers in pending when handed it.
+void LoadLockSettingsFromMachine(app::ModeProgramPorts& host, PendingMachineWrites* pending = nullptr);
+// Hashes and stores a new lock password (memory and machine settings, or
+// pending); false when the write failed (reported).
+bool StoreLockPassword(std::string_view password, PendingMachineWrites* pending = nullptr);
 // True when the typed text matches the lock password.
 bool VerifyLockPassword(std::string_view password);
 // Writes one lock to the machine settings; false when it failed (reported).

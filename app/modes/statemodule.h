@@ -26,6 +26,9 @@
 #include "app/frameface/commandids.h"
 #include "app/modes/statefacts.h"
 
+namespace varModule {
+class PendingMachineWrites;
+}
 namespace app {
 class Modes;
 }
@@ -239,8 +242,10 @@ class Modes {
   void ShowBarTool(CommandId separator, bool visible);
   void EnableBarTool(std::string_view id, bool enabled);
 
-  // The feature locks (featurelocks.h).
-  void UnpackLockFeatures(std::string_view text, bool persist, bool keepLocks);
+  // The feature locks (featurelocks.h); persisted through pending when
+  // handed it.
+  void UnpackLockFeatures(std::string_view text, bool persist, bool keepLocks,
+                          varModule::PendingMachineWrites* pending = nullptr);
 
  private:
   friend class StateModule::ScopedStateUpdatesSuspended;

@@ -38,6 +38,9 @@ void FrameView::PrintCommand() { viewerModule::PrintCommand(site_); }
 void FrameView::DisableZoomControls() { viewerModule::DisableZoomControls(site_); }
 void FrameView::SetThumbnailView(bool on) { viewerModule::SetThumbnailView(site_, on); }
 void FrameView::SetThumbnailSize(int16_t code) { viewerModule::SetThumbnailSize(site_, code); }
+void FrameView::SetThumbnailSize(int16_t code, PrefFileModule::PendingWrites* pending) {
+  viewerModule::SetThumbnailSize(site_, code, pending);
+}
 void FrameView::SetShowThumbnail(bool show) { captureModule::SetShowThumbnail(site_, show); }
 bool FrameView::ThumbnailPaneShown() { return site_.Ports().State().thumbnailPaneShown; }
 

@@ -837,10 +837,10 @@ void ImageViewChangedNoNote(PageViewSite& site, int16_t tag) {
 
 int16_t GetAnchorSize(PageViewSite& site) { return site.Ports().State().anchorSize; }
 
-void SetAnchorSize(PageViewSite& site, int16_t size) {
+void SetAnchorSize(PageViewSite& site, int16_t size, PrefFileModule::PendingWrites* pending) {
   site.Ports().State().anchorSize = size;
   Step("Imaging::SetAnchorSize()",
-       [&] { site.Ports().SaveSetting("StudySkills", "AnchorSize", std::to_string(size)); });
+       [&] { site.Ports().SaveSetting("StudySkills", "AnchorSize", std::to_string(size), pending); });
 }
 
 bool ShowsHalfResolution(PageWindow& w) { return w.Displaying150DPIColor(); }

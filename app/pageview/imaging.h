@@ -175,7 +175,8 @@ inline constexpr int16_t kAnchorSound = 7;
 inline constexpr int16_t kAnchorBookmark = 8;
 inline constexpr int16_t kAnchorBubble = 11;
 int16_t GetAnchorSize(PageViewSite& site);
-void SetAnchorSize(PageViewSite& site, int16_t size);
+// Stored into pending when handed it (a settings load's writes).
+void SetAnchorSize(PageViewSite& site, int16_t size, PrefFileModule::PendingWrites* pending = nullptr);
 int16_t GetFootnoteAnchorDimension(PageViewSite& site, PageWindow* window);
 // The anchor's rectangle for a reference point (the centre of a large
 // anchor, the top-left corner of a small one).

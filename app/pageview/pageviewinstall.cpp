@@ -176,8 +176,9 @@ class InstalledPorts : public PageViewPorts {
   bool SearchRunning() override { return p_.SearchRunning(); }
   void RequestSearchStop() override { p_.RequestSearchStop(); }
   bool FindDialogsOpen() override { return p_.FindDialogsOpen(); }
-  void SaveSetting(const std::string& group, const std::string& name, const std::string& value) override {
-    PrefFileModule::SaveToPrefFile(varModule::SettingsKey(group), name, value);
+  void SaveSetting(const std::string& group, const std::string& name, const std::string& value,
+                   PrefFileModule::PendingWrites* pending) override {
+    PrefFileModule::SaveToPrefFile(varModule::SettingsKey(group), name, value, pending);
   }
   void SetMousePointer(int16_t pointer) override { p_.SetMousePointer(pointer); }
   void RestoreMousePointer() override { p_.RestoreMousePointer(); }

@@ -26,6 +26,9 @@
 #include "app/pageview/imagecontrol.h"
 #include "app/pageview/viewstate.h"
 
+namespace PrefFileModule {
+class PendingWrites;
+}
 namespace zt::ocr {
 class OcrPage;
 class Word;
@@ -354,8 +357,10 @@ class PageViewPorts {
   virtual void RequestSearchStop() = 0;
   // The find-and-replace or find-object dialog is open.
   virtual bool FindDialogsOpen() = 0;
-  // A user setting of the preference file.
-  virtual void SaveSetting(const std::string& group, const std::string& name, const std::string& value) = 0;
+  // A user setting of the preference file; into pending when handed it (a
+  // settings load's writes).
+  virtual void SaveSetting(const std::string& group, const std::string& name, const std::string& value,
+                           PrefFileModule::PendingWrites* pending) = 0;
   // The pointer on every window (2 cross-hair, 11 hourglass) and back.
   virtual void SetMousePointer(int16_t pointer) = 0;
   virtual void RestoreMousePointer() = 0;

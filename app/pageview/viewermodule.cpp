@@ -297,11 +297,11 @@ int16_t GetThumbnailPercent(PageViewSite& site) {
   }
 }
 
-void SetThumbnailSize(PageViewSite& site, int16_t code) {
+void SetThumbnailSize(PageViewSite& site, int16_t code, PrefFileModule::PendingWrites* pending) {
   if (code == site.Ports().State().thumbnailSizeCode) return;
   site.Ports().State().thumbnailSizeCode = code;
   zt::Guard("SetThumbnailSize",
-            [&] { site.Ports().SaveSetting("View", "ThumbnailSize", std::to_string(code)); });
+            [&] { site.Ports().SaveSetting("View", "ThumbnailSize", std::to_string(code), pending); });
   const auto& sizes = app::numbered::mnuThumbnailSize;
   for (app::CommandId id : sizes) site.Ports().CheckTool(id, false);
   if (code >= 1 && code <= static_cast<int>(sizes.size()))
@@ -442,7 +442,7 @@ void SetShowThumbnail(PageViewSite& site, bool show) {
   site.Ports().CheckTool(app::CommandId::mnuPageThumbnail, show);
   site.Ports().CheckToolbarButton(27, show);
   zt::Guard("SetShowThumbnail",
-            [&] { site.Ports().SaveSetting("View", "ShowThumbnail", show ? "True" : "False"); });
+            [&] { site.Ports().SaveSetting("View", "ShowThumbnail", show ? "True" : "False", nullptr); });
   PageWindow* w = Active(site);
   if (w) site.Ports().UpdateThumbnail(*w);
   site.Frame().ShowNavigator(show);
@@ -498,7 +498,7 @@ bool IsMouseHourglass(PageViewSite& site) { return site.Frame().MousePointer() =
 void SetImageBackgroundColor(PageViewSite& site, int16_t number) {
   site.Ports().State().imageBackgroundColorNumber = number;
   zt::Guard("SetImageBackgroundColor", [&] {
-    site.Ports().SaveSetting("Colors", "ImageBackgroundColor", std::to_string(number));
+    site.Ports().SaveSetting("Colors", "ImageBackgroundColor", std::to_string(number), nullptr);
   });
   const uint32_t rgb = viewerModule::ColorNumberToRGB(number);
   for (const pageview::OpenWindow& o : site.OpenWindows()) {

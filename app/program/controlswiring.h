@@ -28,6 +28,7 @@ class CBibliantCtrl;
 }
 namespace lexiqua {
 class CLexiquaCtrl;
+struct LexiquaCtrlOptions;
 }
 
 namespace program {
@@ -35,6 +36,8 @@ namespace program {
 class ProgramControls {
  public:
   ProgramControls();
+  // The reference control is made with these (a test's sites).
+  explicit ProgramControls(lexiqua::LexiquaCtrlOptions reference);
   ~ProgramControls();
   ProgramControls(const ProgramControls&) = delete;
   ProgramControls& operator=(const ProgramControls&) = delete;

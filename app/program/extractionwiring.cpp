@@ -148,8 +148,8 @@ ProgramExtraction::ProgramExtraction(app::Documents& docs, pageview::PageViewSit
 
 ProgramExtraction::~ProgramExtraction() = default;
 
-void ProgramExtraction::LoadNoteOptionsFromUserPrefs() {
-  Extraction::LoadNoteOptionsFromUserPrefs(d_->extraction.NoteDefaults());
+void ProgramExtraction::LoadNoteOptionsFromUserPrefs(PrefFileModule::PendingWrites* pending) {
+  Extraction::LoadNoteOptionsFromUserPrefs(d_->extraction.NoteDefaults(), pending);
 }
 app::NoteOptionValues ProgramExtraction::UserNoteDefaults() { return d_->extraction.NoteDefaults().values; }
 int16_t ProgramExtraction::StickyInitialWidth() {

@@ -44,6 +44,9 @@ struct PrintedHighlight;
 namespace pageview {
 class PageViewSite;
 }
+namespace PrefFileModule {
+class PendingWrites;
+}  // namespace PrefFileModule
 namespace program {
 
 class ProgramExtraction final : public Extraction::FrameExtraction, public docwindow::WindowNoteDefaultsPorts {
@@ -69,8 +72,8 @@ class ProgramExtraction final : public Extraction::FrameExtraction, public docwi
   void AddCommands(app::CommandRegistry& commands);
 
   // The settings load's follow-up: the default note options come with the
-  // user's.
-  void LoadNoteOptionsFromUserPrefs();
+  // user's (their defaults written back into pending).
+  void LoadNoteOptionsFromUserPrefs(PrefFileModule::PendingWrites* pending = nullptr);
   // docwindow::WindowNoteDefaultsPorts: what the document windows take of the
   // default note options.
   app::NoteOptionValues UserNoteDefaults() override;

@@ -189,7 +189,9 @@ ProgramNetwork::~ProgramNetwork() = default;
 
 NetworkModule::Client& ProgramNetwork::Client() { return d_->client; }
 app::UserPorts& ProgramNetwork::Users() { return d_->client.UserPorts(); }
-void ProgramNetwork::GetServerLockFeatures() { d_->client.Store().GetServerLockFeatures(); }
+void ProgramNetwork::GetServerLockFeatures(varModule::PendingMachineWrites* pending) {
+  d_->client.Store().GetServerLockFeatures(pending);
+}
 Toolbars::ToolbarSetServer& ProgramNetwork::ToolbarServer() { return *d_; }
 NetworkModule::FrameNetwork& ProgramNetwork::Face() { return *d_; }
 void ProgramNetwork::AddCommands(app::CommandRegistry& commands, Reading::FrameReading& reading) {

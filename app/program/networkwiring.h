@@ -13,6 +13,9 @@
 
 #include <memory>
 
+namespace varModule {
+class PendingMachineWrites;
+}  // namespace varModule
 namespace app {
 class CommandRegistry;
 class Documents;
@@ -53,8 +56,8 @@ class ProgramNetwork {
   // The client's part of what the core's log-on asks.
   app::UserPorts& Users();
   // The settings load's follow-up, right after the machine's own locks:
-  // the server's feature locks.
-  void GetServerLockFeatures();
+  // the server's feature locks, kept on the machine with the load's writes.
+  void GetServerLockFeatures(varModule::PendingMachineWrites* pending);
   Toolbars::ToolbarSetServer& ToolbarServer();
   NetworkModule::FrameNetwork& Face();
   // Adds the mail commands to the program's registry over reading as the

@@ -346,8 +346,12 @@ struct Program {
     explicit SettingsFollowUps(Program& p) : p_(p) {}
     vocalonModule::VoiceSettingsFollowUps& Voices() { return p_.voices.SettingsFollowUps(); }
     void SetCurrentDictionary(int16_t number) override { p_.wordRef.SetCurrentDictionary(number); }
-    void LoadPictureDictionaries(bool reload) override { p_.wordRef.LoadPictureDictionaries(reload); }
-    void LoadLanguageVoice(int32_t language) override { Voices().LoadLanguageVoice(language); }
+    void LoadPictureDictionaries(bool reload, varModule::SettingsWrites& writes) override {
+      p_.wordRef.LoadPictureDictionaries(reload, &writes.user);
+    }
+    void LoadLanguageVoice(int32_t language, varModule::SettingsWrites& writes) override {
+      Voices().LoadLanguageVoice(language, &writes.user);
+    }
     void ChangeReadingLanguage(int32_t language) override { Voices().ChangeReadingLanguage(language); }
     void SetMessageVoice(int16_t voice) override { Voices().SetMessageVoice(voice); }
     void SpeakMessage(const std::string& text) override { Voices().SpeakMessage(text); }
@@ -365,15 +369,27 @@ struct Program {
     void LoadScannerTWAINUISetting() override { p_.scanning.LoadScannerTWAINUISetting(); }
     void ChangeScanLanguage(const std::string& name) override { p_.ocr.ChangeScanLanguage(name); }
     void SetIllegibleCharacter(const std::string& text) override { p_.ocr.SetIllegibleCharacter(text); }
-    void LoadSpeakTypingSettings() override { p_.textTools.LoadSpeakTypingSettings(); }
-    void SetThumbnailSize(int16_t size) override { p_.frameView.SetThumbnailSize(size); }
-    void SetAnchorSize(int16_t size) override { Imaging::SetAnchorSize(p_.pageView.Site(), size); }
-    void LoadLockSettingsFromMachine() override {
-      varModule::LoadLockSettingsFromMachine(p_.modes.TheModeProgramPorts());
+    void LoadSpeakTypingSettings(varModule::SettingsWrites& writes) override {
+      p_.textTools.LoadSpeakTypingSettings(&writes.user);
     }
-    void GetServerLockFeatures() override { p_.network.GetServerLockFeatures(); }
-    void LoadAutoSpellSetting() override { p_.spelling.AutoSpell().LoadAutoSpellSetting(); }
-    void LoadNoteOptionsFromUserPrefs() override { p_.extraction.LoadNoteOptionsFromUserPrefs(); }
+    void SetThumbnailSize(int16_t size, varModule::SettingsWrites& writes) override {
+      p_.frameView.SetThumbnailSize(size, &writes.user);
+    }
+    void SetAnchorSize(int16_t size, varModule::SettingsWrites& writes) override {
+      Imaging::SetAnchorSize(p_.pageView.Site(), size, &writes.user);
+    }
+    void LoadLockSettingsFromMachine(varModule::SettingsWrites& writes) override {
+      varModule::LoadLockSettingsFromMachine(p_.modes.TheModeProgramPorts(), &writes.machine);
+    }
+    void GetServerLockFeatures(varModule::SettingsWrites& writes) override {
+      p_.network.GetServerLockFeatures(&writes.machine);
+    }
+    void LoadAutoSpellSetting(varModule::SettingsWrites& writes) override {
+      p_.spelling.AutoSpell().LoadAutoSpellSetting(&writes.user);
+    }
+    void LoadNoteOptionsFromUserPrefs(varModule::SettingsWrites& writes) override {
+      p_.extraction.LoadNoteOptionsFromUserPrefs(&writes.user);
+    }
     void LogServerEvent(int code, const std::string& text) override {
       p_.users.LogServerEvent(code, text);
     }

@@ -55,8 +55,8 @@ class WindowBackup final : public TextBoxModule::BackupWindow {
   app::Modes& modes_;
 };
 
-bool SpeechSetting(const char* name) {
-  return PrefFileModule::GetBoolFromPrefFile(varModule::SettingsKey("Speech"), name, false);
+bool SpeechSetting(const char* name, PrefFileModule::PendingWrites* pending) {
+  return PrefFileModule::GetBoolFromPrefFile(varModule::SettingsKey("Speech"), name, false, pending);
 }
 
 }  // namespace
@@ -140,9 +140,10 @@ ProgramTextTools::~ProgramTextTools() = default;
 
 TextBoxModule::TextAutoBackup& ProgramTextTools::Backup() { return d_->backup; }
 SpeakTyping::SpeakTyping& ProgramTextTools::Typing() { return d_->typing; }
-void ProgramTextTools::LoadSpeakTypingSettings() {
-  d_->typing.LoadSpeakTypingSettings({SpeechSetting("SpeakTypedCharacters"), SpeechSetting("SpeakTypedWords"),
-                                      SpeechSetting("SpeakTypedSentences")});
+void ProgramTextTools::LoadSpeakTypingSettings(PrefFileModule::PendingWrites* pending) {
+  d_->typing.LoadSpeakTypingSettings({SpeechSetting("SpeakTypedCharacters", pending),
+                                      SpeechSetting("SpeakTypedWords", pending),
+                                      SpeechSetting("SpeakTypedSentences", pending)});
 }
 
 }  // namespace program

@@ -32,6 +32,9 @@ namespace vocalonModule {
 class Voices;
 }  // namespace vocalonModule
 
+namespace PrefFileModule {
+class PendingWrites;
+}  // namespace PrefFileModule
 namespace program {
 
 class ProgramTextTools {
@@ -46,8 +49,9 @@ class ProgramTextTools {
 
   TextBoxModule::TextAutoBackup& Backup();
   SpeakTyping::SpeakTyping& Typing();
-  // The settings load's follow-up: the speak-as-you-type settings.
-  void LoadSpeakTypingSettings();
+  // The settings load's follow-up: the speak-as-you-type settings (their
+  // defaults written back into pending when handed it).
+  void LoadSpeakTypingSettings(PrefFileModule::PendingWrites* pending = nullptr);
 
  private:
   struct Impl;

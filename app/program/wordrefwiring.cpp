@@ -376,8 +376,8 @@ LexicalModule::FrameWordRef& ProgramWordRef::Face() { return d_->face; }
 Reading::FrameReading& ProgramWordRef::ReadingFace() { return d_->pageReading; }
 mainframe::SpeakingDialog& ProgramWordRef::SyllablesReceiver() { return d_->syllables; }
 void ProgramWordRef::SetCurrentDictionary(int16_t number) { d_->Lookup().State().current.number = number; }
-void ProgramWordRef::LoadPictureDictionaries(bool reload) {
-  d_->Lookup().Pictures().LoadPictureDictionaries(reload);
+void ProgramWordRef::LoadPictureDictionaries(bool reload, PrefFileModule::PendingWrites* pending) {
+  d_->Lookup().Pictures().LoadPictureDictionaries(reload, pending);
 }
 LexicalModule::Lookup& ProgramWordRef::Lookup() { return d_->Lookup(); }
 void ProgramWordRef::AddCommands(app::CommandRegistry& commands) {

@@ -46,6 +46,9 @@ class FrameVoices;
 class Voices;
 }
 
+namespace PrefFileModule {
+class PendingWrites;
+}  // namespace PrefFileModule
 namespace pageview {
 class PageViewSite;
 }
@@ -78,7 +81,7 @@ class ProgramWordRef {
   // The settings load's follow-ups: the dictionary in use (-1: none
   // chosen yet) and the picture dictionaries.
   void SetCurrentDictionary(int16_t number);
-  void LoadPictureDictionaries(bool reload);
+  void LoadPictureDictionaries(bool reload, PrefFileModule::PendingWrites* pending = nullptr);
   // The look-up, its data opened on the first call.
   LexicalModule::Lookup& Lookup();
   // The Select Dictionary menu shows the language's dictionaries, its

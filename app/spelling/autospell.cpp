@@ -62,10 +62,11 @@ AutoSpell::AutoSpell(SpellCheck& check) : check_(check) {}
 
 // ---- switching on and off
 
-void AutoSpell::LoadAutoSpellSetting() {
+void AutoSpell::LoadAutoSpellSetting(PrefFileModule::PendingWrites* pending) {
   engineOpened_ = false;
   on_ = check_.Ports().frame->AutoSpellAllowed() &&
-        PrefFileModule::GetBoolFromPrefFile(varModule::SettingsKey("SpellCheck"), "AutoSpellCheck", false);
+        PrefFileModule::GetBoolFromPrefFile(varModule::SettingsKey("SpellCheck"), "AutoSpellCheck", false,
+                                            pending);
 }
 
 void AutoSpell::autoSpellStartDocument(int16_t doc) {

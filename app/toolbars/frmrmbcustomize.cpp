@@ -135,19 +135,19 @@ void frmRMBCustomize::Defaults() {
 }
 
 void frmRMBCustomize::OkClicked() {
-  PrefFileModule::DeferredWrites batch;
+  PrefFileModule::PendingWrites batch;
   const std::string group = varModule::SettingsKey("RightMouseButton");
   for (int n = 0; n < kRmbEntries; ++n) {
     zt::Guard("frmRMBCustomize_OK_Click", [&] {
       const bool shown = lstRMB.Selected(n);
       app::Settings.RMBItemShown[static_cast<std::size_t>(n)] = shown;
-      PrefFileModule::SaveToPrefFile(group, kKeys[n], shown ? "True" : "False");
+      PrefFileModule::SaveToPrefFile(group, kKeys[n], shown ? "True" : "False", &batch);
     });
   }
   zt::Guard("frmRMBCustomize_OK_Click", [&] {
     app::Settings.RMBEnabled = chkRMBEnabled.Value() != 0;
     PrefFileModule::SaveToPrefFile(varModule::SettingsKey("User"), "RMBEnabled",
-                                   app::Settings.RMBEnabled ? "True" : "False");
+                                   app::Settings.RMBEnabled ? "True" : "False", &batch);
   });
   batch.Commit();
   Unload();

@@ -705,12 +705,12 @@ void frmToolbars::SaveChanges() {
   Impl& d = *d_;
   ToolbarModule& m = d.toolbars;
   ToolbarLayoutState& layout = m.Layout();
-  PrefFileModule::DeferredWrites batch;
+  PrefFileModule::PendingWrites batch;
   for (int t = 0; t < kBarCount; ++t) {
     zt::Guard("frmToolbars::SaveTab" + std::to_string(t) + "()", [&] {
       Impl::Tab& x = d.tabs[t];
       layout.names[t] = x.name->Text();
-      PrefFileModule::SaveToPrefFile(CustomizationSection(t), "ToolbarName", layout.names[t]);
+      PrefFileModule::SaveToPrefFile(CustomizationSection(t), "ToolbarName", layout.names[t], &batch);
       d.tabStrip->SetTabCaption(t, layout.names[t]);
       const bool visible = x.visible->Value() == 1;
       if (t == 0) Bars.buttonBarOneVisible = visible;
@@ -725,17 +725,18 @@ void frmToolbars::SaveChanges() {
         layout.SetButtonPosition(t, id, static_cast<int16_t>(GetCustomizedPosition(t, id)));
         if (IsButtonTab(t)) layout.SetSeparator(t, id, GetSeparatorEnabled(t, id));
       }
-      m.SaveToolbarCustomization(t);
+      m.SaveToolbarCustomization(t, &batch);
     });
   }
   m.SetToolbarPopupNames();
   Bars.toolbarTogglesVisible = d.chkToolbarToggles->Value() == 1;
-  PrefFileModule::SaveToPrefFile(ViewKey(), "ToolbarTogglesVisible", Bars.toolbarTogglesVisible ? "True" : "False");
+  PrefFileModule::SaveToPrefFile(ViewKey(), "ToolbarTogglesVisible", Bars.toolbarTogglesVisible ? "True" : "False",
+                                 &batch);
   Bars.toolbarAlignment = d.comboTBAlign->ListIndex() == 1 ? 2 : 1;
-  PrefFileModule::SaveToPrefFile(ViewKey(), "ToolbarAlignment", std::to_string(Bars.toolbarAlignment));
+  PrefFileModule::SaveToPrefFile(ViewKey(), "ToolbarAlignment", std::to_string(Bars.toolbarAlignment), &batch);
   const int16_t doc = m.Ports().documents.ActiveDocTag();
   if (doc > 0 && m.DocContainsToolbarInfo(doc)) m.Ports().documents.MarkDirty(doc);
-  m.ApplyToolbarLayout(true);
+  m.ApplyToolbarLayout(true, &batch);
 }
 
 void frmToolbars::Apply() {
@@ -834,28 +835,24 @@ void frmToolbars::SaveButtonSet(const std::string& name) {
   const std::string file = d_->toolbars.GetSetFileName(name);
   if (file.empty()) return;
   zt::Guard("frmToolbars::SaveButtonSet()", [&] {
-    PrefFileModule::DeferredWrites batch;
-    using PrefFileModule::SaveToNamedPrefFile;
+    PrefFileModule::PendingWrites batch;
+    auto save = [&](const char* section, const std::string& name, const std::string& value) {
+      PrefFileModule::SaveToNamedPrefFile(section, name, value, file, &batch);
+    };
     const char* flags[4] = {"ButtonBarOneVisible", "ButtonBarTwoVisible", "ComboBarOneVisible", "ComboBarTwoVisible"};
-    for (int t = 0; t < kBarCount; ++t) {
-      SaveToNamedPrefFile("ToolbarSet", flags[t], VisibleChecked(t) ? "True" : "False", file);
-    }
-    SaveToNamedPrefFile("ToolbarSet", "ButtonBarOneButtonSize", std::to_string(std::max(Size(0), 0)), file);
-    SaveToNamedPrefFile("ToolbarSet", "ButtonBarTwoButtonSize", std::to_string(std::max(Size(1), 0)), file);
-    for (int t = 0; t < kBarCount; ++t) {
-      SaveToNamedPrefFile(CustomizationSection(t), "ToolbarName", ToolbarName(t), file);
-    }
+    for (int t = 0; t < kBarCount; ++t) save("ToolbarSet", flags[t], VisibleChecked(t) ? "True" : "False");
+    save("ToolbarSet", "ButtonBarOneButtonSize", std::to_string(std::max(Size(0), 0)));
+    save("ToolbarSet", "ButtonBarTwoButtonSize", std::to_string(std::max(Size(1), 0)));
+    for (int t = 0; t < kBarCount; ++t) save(CustomizationSection(t), "ToolbarName", ToolbarName(t));
     for (int t = 0; t < kBarCount; ++t) {
       zt::Guard("frmToolbars::SaveButtonsToSetFile()", [&] {
         for (int id = 1; id <= ItemCount(t); ++id) {
-          SaveToNamedPrefFile(CustomizationSection(t), GetPositionKey(t, id),
-                              std::to_string(GetCustomizedPosition(t, id)), file);
+          save(CustomizationSection(t), GetPositionKey(t, id), std::to_string(GetCustomizedPosition(t, id)));
         }
         if (IsButtonTab(t)) {
           std::array<bool, kButtonCount + 1> flagsOn{};
           for (int k = 1; k <= kButtonCount; ++k) flagsOn[k] = GetSeparatorEnabled(t, k);
-          SaveToNamedPrefFile(CustomizationSection(t), "SeparatorPositions", FormatSeparatorPositions(flagsOn, true),
-                              file);
+          save(CustomizationSection(t), "SeparatorPositions", FormatSeparatorPositions(flagsOn, true));
         }
       });
     }

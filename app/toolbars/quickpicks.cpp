@@ -126,10 +126,10 @@ void QuickPickList::RefreshQuickPickCaptions() {
 }
 
 void QuickPickList::StoreEntries() {
-  PrefFileModule::DeferredWrites batch;
+  PrefFileModule::PendingWrites batch;
   for (int n = 1; n <= numberToSave_; ++n) {
     const std::string& e = list_[static_cast<std::size_t>(n - 1)];
-    if (!e.empty()) Step([&] { PrefFileModule::SaveToPrefFile(Key(), EntryName(n), e); });
+    if (!e.empty()) Step([&] { PrefFileModule::SaveToPrefFile(Key(), EntryName(n), e, &batch); });
   }
 }
 
@@ -178,12 +178,12 @@ void QuickPickList::AddQuickPick(const std::string& path) {
 
 void QuickPickList::SetNumberToSave(int16_t count) {
   count = std::clamp<int16_t>(count, 0, kMaxEntries);
-  PrefFileModule::DeferredWrites batch;
+  PrefFileModule::PendingWrites batch;
   use_ = count != 0;
-  Step([&] { PrefFileModule::SaveToPrefFile(Key(), "UseQuickPicks", use_ ? "True" : "False"); });
+  Step([&] { PrefFileModule::SaveToPrefFile(Key(), "UseQuickPicks", use_ ? "True" : "False", &batch); });
   for (int n = count + 1; n <= kMaxEntries; ++n) Step([&] { PrefFileModule::DelFromPrefFile(Key(), EntryName(n)); });
   numberToSave_ = count;
-  Step([&] { PrefFileModule::SaveToPrefFile(Key(), "NumberToSave", std::to_string(count)); });
+  Step([&] { PrefFileModule::SaveToPrefFile(Key(), "NumberToSave", std::to_string(count), &batch); });
   if (count >= 1) list_.resize(static_cast<std::size_t>(count));
   BuildQuickPicksMenu();
 }

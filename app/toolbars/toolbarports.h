@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+namespace PrefFileModule {
+class PendingWrites;
+}
 namespace app {
 class Modes;
 class SpeechPorts;
@@ -58,8 +61,9 @@ class ToolbarFrame {
   virtual void SetComboStripHeight(int bar, int32_t height) = 0;
   // Places, sizes and shows the bar area's parts as planned.
   virtual void ApplyLayout(const ToolbarLayoutPlan& plan) = 0;
-  // The command bar's main menu shown or the empty one.
-  virtual void SetMainMenu(bool visible) = 0;
+  // The command bar's main menu shown or the empty one; the choice is
+  // stored (into pending when handed it).
+  virtual void SetMainMenu(bool visible, PrefFileModule::PendingWrites* pending) = 0;
   // The text documents' rulers shown or hidden as ShowRuler says.
   virtual void UpdateRulers() = 0;
   // Lets the bars repaint.

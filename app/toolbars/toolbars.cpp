@@ -32,8 +32,8 @@ std::string StudySkillsKey() { return varModule::SettingsKey("StudySkills"); }
 
 // A Boolean view value: "True", "False" or a number; anything else keeps
 // fallback.
-bool ReadViewFlag(const char* name, bool byDefault, bool fallback) {
-  const std::string text = PrefFileModule::GetFromPrefFile(ViewKey(), name, byDefault ? "True" : "False");
+bool ReadViewFlag(const char* name, bool byDefault, bool fallback, PrefFileModule::PendingWrites* pending) {
+  const std::string text = PrefFileModule::GetFromPrefFile(ViewKey(), name, byDefault ? "True" : "False", pending);
   if (zt::text::EqualsNoCase(text, "True")) return true;
   if (zt::text::EqualsNoCase(text, "False")) return false;
   char* end = nullptr;
@@ -55,67 +55,69 @@ ToolbarModule::ToolbarModule(ToolbarPorts ports) : ports_(ports) {}
 
 void ToolbarModule::InitToolbars() {
   // One rewrite of the preference file for the defaults the load writes.
-  PrefFileModule::DeferredWrites batch;
-  zt::Guard("Toolbars::LoadToolbarNames()", [this] { LoadToolbarNames(); });
-  zt::Guard("Toolbars::LoadToolbarViewSettings()", [this] { LoadToolbarViewSettings(); });
+  PrefFileModule::PendingWrites batch;
+  zt::Guard("Toolbars::LoadToolbarNames()", [&] { LoadToolbarNames(&batch); });
+  zt::Guard("Toolbars::LoadToolbarViewSettings()", [&] { LoadToolbarViewSettings(&batch); });
   for (int bar = 0; bar < kBarCount; ++bar) {
-    zt::Guard("Toolbars::LoadCustomization()", [this, bar] { LoadCustomization(bar); });
+    zt::Guard("Toolbars::LoadCustomization()", [&, bar] { LoadCustomization(bar, &batch); });
   }
   batch.Commit();
   RenewCommandState();
 }
 
-void ToolbarModule::LoadToolbarNames() {
+void ToolbarModule::LoadToolbarNames(PrefFileModule::PendingWrites* pending) {
   for (int bar = 0; bar < kBarCount; ++bar) {
-    layout_.names[bar] =
-        PrefFileModule::GetFromPrefFile(CustomizationSection(bar), "ToolbarName", DefaultToolbarName(bar));
+    layout_.names[bar] = PrefFileModule::GetFromPrefFile(CustomizationSection(bar), "ToolbarName",
+                                                         DefaultToolbarName(bar), pending);
   }
   SetToolbarPopupNames();
 }
 
-void ToolbarModule::LoadToolbarViewSettings() {
+void ToolbarModule::LoadToolbarViewSettings(PrefFileModule::PendingWrites* pending) {
   // The catalogues are constant; building them empties the layout.
   const auto names = layout_.names;
   layout_ = ToolbarLayoutState{};
   layout_.names = names;
-  Bars.buttonBarOneButtonSize = PrefFileModule::GetIntFromPrefFile(ViewKey(), "ButtonBarOneButtonSize", 0);
-  Bars.buttonBarTwoButtonSize = PrefFileModule::GetIntFromPrefFile(ViewKey(), "ButtonBarTwoButtonSize", 0);
-  Bars.buttonBarTwoVisible = ReadViewFlag("ButtonBarTwoVisible", false, Bars.buttonBarTwoVisible);
-  Bars.comboBarTwoVisible = ReadViewFlag("ComboBarTwoVisible", false, Bars.comboBarTwoVisible);
-  Bars.buttonBarOneVisible = ReadViewFlag("ButtonBarOneVisible", true, true);
-  Bars.comboBarOneVisible = ReadViewFlag("ComboBarOneVisible", true, Bars.comboBarOneVisible);
-  Bars.toolbarTogglesVisible = ReadViewFlag("ToolbarTogglesVisible", true, true);
-  Bars.toolbarAlignment = PrefFileModule::GetIntFromPrefFile(ViewKey(), "ToolbarAlignment", 1);
+  using PrefFileModule::GetIntFromPrefFile;
+  Bars.buttonBarOneButtonSize = GetIntFromPrefFile(ViewKey(), "ButtonBarOneButtonSize", 0, pending);
+  Bars.buttonBarTwoButtonSize = GetIntFromPrefFile(ViewKey(), "ButtonBarTwoButtonSize", 0, pending);
+  Bars.buttonBarTwoVisible = ReadViewFlag("ButtonBarTwoVisible", false, Bars.buttonBarTwoVisible, pending);
+  Bars.comboBarTwoVisible = ReadViewFlag("ComboBarTwoVisible", false, Bars.comboBarTwoVisible, pending);
+  Bars.buttonBarOneVisible = ReadViewFlag("ButtonBarOneVisible", true, true, pending);
+  Bars.comboBarOneVisible = ReadViewFlag("ComboBarOneVisible", true, Bars.comboBarOneVisible, pending);
+  Bars.toolbarTogglesVisible = ReadViewFlag("ToolbarTogglesVisible", true, true, pending);
+  Bars.toolbarAlignment = GetIntFromPrefFile(ViewKey(), "ToolbarAlignment", 1, pending);
   if (Bars.toolbarAlignment != 1 && Bars.toolbarAlignment != 2) {
     Bars.toolbarAlignment = 1;
-    PrefFileModule::SaveToPrefFile(ViewKey(), "ToolbarAlignment", "1");
+    PrefFileModule::SaveToPrefFile(ViewKey(), "ToolbarAlignment", "1", pending);
   }
-  Bars.mainMenuVisible = ReadViewFlag("MainMenuVisible", true, Bars.mainMenuVisible);
+  Bars.mainMenuVisible = ReadViewFlag("MainMenuVisible", true, Bars.mainMenuVisible, pending);
   // The ruler and the status bar are saved with the bars, so they come back
   // with them: a ruler or status bar the user switched off stays off.
-  Bars.showRuler = ReadViewFlag("ShowRuler", false, Bars.showRuler);
-  Bars.rulerUnits = PrefFileModule::GetIntFromPrefFile(ViewKey(), "RulerUnits", 0) == 1 ? 1 : 0;
-  Bars.statusBarOn = ReadViewFlag("StatusBarOn", true, Bars.statusBarOn);
-  ports_.frame.SetMainMenu(Bars.mainMenuVisible);
+  Bars.showRuler = ReadViewFlag("ShowRuler", false, Bars.showRuler, pending);
+  Bars.rulerUnits = GetIntFromPrefFile(ViewKey(), "RulerUnits", 0, pending) == 1 ? 1 : 0;
+  Bars.statusBarOn = ReadViewFlag("StatusBarOn", true, Bars.statusBarOn, pending);
+  ports_.frame.SetMainMenu(Bars.mainMenuVisible, pending);
   LoadSeparatorPositions("");
   zt::Guard("Toolbars::BuildToolbarSetMenus()", [this] { BuildToolbarSetMenus(); });
 }
 
-void ToolbarModule::LoadCustomization(int bar) {
+void ToolbarModule::LoadCustomization(int bar, PrefFileModule::PendingWrites* pending) {
   const char* section = CustomizationSection(bar);
   const int count = ItemCount(bar);
   for (int id = 1; id <= count; ++id) {
     layout_.positions[bar][id] = -1;
     const std::string key = GetPositionKey(bar, id);
-    if (!key.empty()) layout_.positions[bar][id] = PrefFileModule::GetIntFromPrefFile(section, key, -1);
+    if (!key.empty()) layout_.positions[bar][id] = PrefFileModule::GetIntFromPrefFile(section, key, -1, pending);
   }
   if (!layout_.HasItems(bar)) {
     for (int id = 1; id <= count; ++id) {
       layout_.positions[bar][id] = DefaultPosition(bar, id);
-      PrefFileModule::SaveToPrefFile(section, GetPositionKey(bar, id), std::to_string(DefaultPosition(bar, id)));
+      PrefFileModule::SaveToPrefFile(section, GetPositionKey(bar, id), std::to_string(DefaultPosition(bar, id)),
+                                     pending);
     }
   }
-  if (!layout_.ValidateCustomization(bar)) ReportCorruptCustomization(bar);
+  if (!layout_.ValidateCustomization(bar)) ReportCorruptCustomization(bar, pending);
   layout_.SetTBDirty(bar);
   RefreshBar(bar);
 }
@@ -128,7 +130,7 @@ void ToolbarModule::LoadSeparatorPositions(const std::string& file) {
   }
 }
 
-void ToolbarModule::ReportCorruptCustomization(int bar) {
+void ToolbarModule::ReportCorruptCustomization(int bar, PrefFileModule::PendingWrites* pending) {
   const std::string& name = layout_.names[bar];
   std::string prompt;
   zt::Guard("Toolbars::ReportCorruptCustomization()", [&] {
@@ -137,24 +139,24 @@ void ToolbarModule::ReportCorruptCustomization(int bar) {
                        &prompt, 0, app::kMbInformation);
   });
   layout_.ResetToolbarToDefaults(bar);
-  SaveToolbarCustomization(bar);
+  SaveToolbarCustomization(bar, pending);
 }
 
-void ToolbarModule::SaveToolbarCustomization(int bar) {
+void ToolbarModule::SaveToolbarCustomization(int bar, PrefFileModule::PendingWrites* pending) {
   if (bar < 0 || bar >= kBarCount) return;
   const char* section = CustomizationSection(bar);
-  if (bar >= kComboBarOne) PrefFileModule::SaveToPrefFile(section, "ToolbarName", layout_.names[bar]);
+  if (bar >= kComboBarOne) PrefFileModule::SaveToPrefFile(section, "ToolbarName", layout_.names[bar], pending);
   for (int id = 1; id <= ItemCount(bar); ++id) {
     const int16_t p = layout_.positions[bar][id];
-    PrefFileModule::SaveToPrefFile(section, GetPositionKey(bar, id), std::to_string(p > 0 ? p : -1));
+    PrefFileModule::SaveToPrefFile(section, GetPositionKey(bar, id), std::to_string(p > 0 ? p : -1), pending);
   }
-  if (bar <= kButtonBarTwo) SaveSeparatorPositions(bar);
+  if (bar <= kButtonBarTwo) SaveSeparatorPositions(bar, pending);
 }
 
-void ToolbarModule::SaveSeparatorPositions(int bar) {
+void ToolbarModule::SaveSeparatorPositions(int bar, PrefFileModule::PendingWrites* pending) {
   if (bar != kButtonBarOne && bar != kButtonBarTwo) return;
   PrefFileModule::SaveToPrefFile(CustomizationSection(bar), "SeparatorPositions",
-                                 FormatSeparatorPositions(layout_.separators[bar], false));
+                                 FormatSeparatorPositions(layout_.separators[bar], false), pending);
 }
 
 void ToolbarModule::SetToolbarPopupNames() {
@@ -325,10 +327,10 @@ void ToolbarModule::ToggleMainMenu() {
                      !Bars.comboBarOneVisible && !Bars.comboBarTwoVisible;
   if (noBar && Bars.mainMenuVisible) return;
   Bars.mainMenuVisible = !Bars.mainMenuVisible;
-  ports_.frame.SetMainMenu(Bars.mainMenuVisible);
+  ports_.frame.SetMainMenu(Bars.mainMenuVisible, nullptr);
 }
 
-void ToolbarModule::ApplyToolbarLayout(bool save) {
+void ToolbarModule::ApplyToolbarLayout(bool save, PrefFileModule::PendingWrites* pending) {
   // The arrangement may fail part-way; the stored settings, the checks and
   // the tips still follow the requested state.
   zt::Guard("viewerModule::ApplyToolbarLayout()", [&] {
@@ -341,27 +343,29 @@ void ToolbarModule::ApplyToolbarLayout(bool save) {
     ports_.frame.ApplyLayout(plan);
     if (!plan.anyShown && !Bars.mainMenuVisible) {
       Bars.mainMenuVisible = true;
-      ports_.frame.SetMainMenu(true);
+      ports_.frame.SetMainMenu(true, pending);
     }
     ports_.frame.UpdateRulers();
   });
   if (save) {
-    PrefFileModule::DeferredWrites batch;
+    PrefFileModule::PendingWrites batch(pending);
     const std::string view = ViewKey();
-    using PrefFileModule::SaveToPrefFile;
-    SaveToPrefFile(CustomizationSection(0), "ToolbarName", layout_.names[0]);
-    SaveToPrefFile(view, "ButtonBarOneVisible", Bool(Bars.buttonBarOneVisible));
-    SaveToPrefFile(view, "ButtonBarOneButtonSize", std::to_string(Bars.buttonBarOneButtonSize));
-    SaveToPrefFile(CustomizationSection(1), "ToolbarName", layout_.names[1]);
-    SaveToPrefFile(view, "ButtonBarTwoVisible", Bool(Bars.buttonBarTwoVisible));
-    SaveToPrefFile(view, "ButtonBarTwoButtonSize", std::to_string(Bars.buttonBarTwoButtonSize));
-    SaveToPrefFile(CustomizationSection(2), "ToolbarName", layout_.names[2]);
-    SaveToPrefFile(view, "ComboBarOneVisible", Bool(Bars.comboBarOneVisible));
-    SaveToPrefFile(CustomizationSection(3), "ToolbarName", layout_.names[3]);
-    SaveToPrefFile(view, "ComboBarTwoVisible", Bool(Bars.comboBarTwoVisible));
-    SaveToPrefFile(view, "ShowRuler", Bool(Bars.showRuler));
-    SaveToPrefFile(view, "RulerUnits", std::to_string(Bars.rulerUnits));
-    SaveToPrefFile(view, "StatusBarOn", Bool(Bars.statusBarOn));
+    auto store = [&batch](const std::string& key, const char* name, const std::string& value) {
+      PrefFileModule::SaveToPrefFile(key, name, value, &batch);
+    };
+    store(CustomizationSection(0), "ToolbarName", layout_.names[0]);
+    store(view, "ButtonBarOneVisible", Bool(Bars.buttonBarOneVisible));
+    store(view, "ButtonBarOneButtonSize", std::to_string(Bars.buttonBarOneButtonSize));
+    store(CustomizationSection(1), "ToolbarName", layout_.names[1]);
+    store(view, "ButtonBarTwoVisible", Bool(Bars.buttonBarTwoVisible));
+    store(view, "ButtonBarTwoButtonSize", std::to_string(Bars.buttonBarTwoButtonSize));
+    store(CustomizationSection(2), "ToolbarName", layout_.names[2]);
+    store(view, "ComboBarOneVisible", Bool(Bars.comboBarOneVisible));
+    store(CustomizationSection(3), "ToolbarName", layout_.names[3]);
+    store(view, "ComboBarTwoVisible", Bool(Bars.comboBarTwoVisible));
+    store(view, "ShowRuler", Bool(Bars.showRuler));
+    store(view, "RulerUnits", std::to_string(Bars.rulerUnits));
+    store(view, "StatusBarOn", Bool(Bars.statusBarOn));
   }
   zt::Guard("viewerModule::ApplyToolbarLayout()", [this] {
     app::Modes& modes = ports_.modes;

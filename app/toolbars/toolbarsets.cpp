@@ -34,8 +34,8 @@ constexpr SetMenu kSetMenus[2] = {
     {"mnuToolbarPopupApplySet", app::CommandId::mnuToolbarPopupApplySetEmpty,
      "Toolbar Popup Apply Set Menu"}};
 
-bool ReadSetFlag(const char* name, const std::string& file) {
-  const std::string text = PrefFileModule::GetFromNamedPrefFile(kSetSection, name, "True", file);
+bool ReadSetFlag(const char* name, const std::string& file, PrefFileModule::PendingWrites* pending) {
+  const std::string text = PrefFileModule::GetFromNamedPrefFile(kSetSection, name, "True", file, pending);
   return !zt::text::EqualsNoCase(text, "False") && text != "0";
 }
 
@@ -120,20 +120,21 @@ void ToolbarModule::MarkDocumentWithSet() {
   if (doc > 0 && DocContainsToolbarInfo(doc)) ports_.documents.MarkDirty(doc);
 }
 
-void ToolbarModule::ReadSetIntoLayout(const std::string& file) {
+void ToolbarModule::ReadSetIntoLayout(const std::string& file, PrefFileModule::PendingWrites* pending) {
   using PrefFileModule::GetFromNamedPrefFile;
   using PrefFileModule::GetIntFromNamedPrefFile;
-  Bars.buttonBarOneVisible = ReadSetFlag("ButtonBarOneVisible", file);
-  Bars.buttonBarTwoVisible = ReadSetFlag("ButtonBarTwoVisible", file);
-  Bars.comboBarOneVisible = ReadSetFlag("ComboBarOneVisible", file);
-  Bars.comboBarTwoVisible = ReadSetFlag("ComboBarTwoVisible", file);
-  Bars.buttonBarOneButtonSize = GetIntFromNamedPrefFile(kSetSection, "ButtonBarOneButtonSize", 0, file);
-  Bars.buttonBarTwoButtonSize = GetIntFromNamedPrefFile(kSetSection, "ButtonBarTwoButtonSize", 0, file);
+  Bars.buttonBarOneVisible = ReadSetFlag("ButtonBarOneVisible", file, pending);
+  Bars.buttonBarTwoVisible = ReadSetFlag("ButtonBarTwoVisible", file, pending);
+  Bars.comboBarOneVisible = ReadSetFlag("ComboBarOneVisible", file, pending);
+  Bars.comboBarTwoVisible = ReadSetFlag("ComboBarTwoVisible", file, pending);
+  Bars.buttonBarOneButtonSize = GetIntFromNamedPrefFile(kSetSection, "ButtonBarOneButtonSize", 0, file, pending);
+  Bars.buttonBarTwoButtonSize = GetIntFromNamedPrefFile(kSetSection, "ButtonBarTwoButtonSize", 0, file, pending);
   for (int bar = 0; bar < kBarCount; ++bar) {
     const char* section = CustomizationSection(bar);
-    layout_.names[bar] = GetFromNamedPrefFile(section, "ToolbarName", DefaultToolbarName(bar), file);
+    layout_.names[bar] = GetFromNamedPrefFile(section, "ToolbarName", DefaultToolbarName(bar), file, pending);
     for (int id = 1; id <= ItemCount(bar); ++id) {
-      layout_.SetButtonPosition(bar, id, GetIntFromNamedPrefFile(section, GetPositionKey(bar, id), -1, file));
+      layout_.SetButtonPosition(bar, id,
+                                GetIntFromNamedPrefFile(section, GetPositionKey(bar, id), -1, file, pending));
     }
   }
   LoadSeparatorPositions(file);
@@ -154,7 +155,7 @@ bool ToolbarModule::ApplyToolbarSet(const std::string& name) {
   }
   zt::Guard("Toolbars::ApplyToolbarSet()", [this] { MarkDocumentWithSet(); });
   ports_.frame.SetBusy(true);
-  PrefFileModule::DeferredWrites batch;
+  PrefFileModule::PendingWrites batch;
   if (classic) {
     for (int bar = 0; bar < kBarCount; ++bar) {
       layout_.ResetToolbarToDefaults(bar);
@@ -167,13 +168,13 @@ bool ToolbarModule::ApplyToolbarSet(const std::string& name) {
     Bars.comboBarOneVisible = true;
     Bars.comboBarTwoVisible = false;
   } else {
-    zt::Guard("Toolbars::ApplyToolbarSet()", [&] { ReadSetIntoLayout(GetSetFileName(name)); });
+    zt::Guard("Toolbars::ApplyToolbarSet()", [&] { ReadSetIntoLayout(GetSetFileName(name), &batch); });
   }
   for (int bar = 0; bar < kBarCount; ++bar) {
-    zt::Guard("Toolbars::SaveToolbarCustomization()", [&] { SaveToolbarCustomization(bar); });
+    zt::Guard("Toolbars::SaveToolbarCustomization()", [&] { SaveToolbarCustomization(bar, &batch); });
   }
   SetToolbarPopupNames();
-  ApplyToolbarLayout(true);
+  ApplyToolbarLayout(true, &batch);
   batch.Commit();
   RenewCommandState();
   ports_.frame.SetBusy(false);

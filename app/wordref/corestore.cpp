@@ -71,8 +71,8 @@ int16_t CoreStore::TextHighlightMode() { return app::Settings.TextHighlightMode;
 int32_t CoreStore::EncyclopediaLanguage() { return app::Settings.EncartaLanguage_v8; }
 
 std::string CoreStore::LocalValue(const std::string& group, const std::string& key,
-                                  const std::string& defaultValue) {
-  return PrefFileModule::GetFromLocalPrefFile(group, key, defaultValue);
+                                  const std::string& defaultValue, PrefFileModule::PendingWrites* pending) {
+  return PrefFileModule::GetFromLocalPrefFile(group, key, defaultValue, pending);
 }
 
 void CoreStore::SaveLocalValue(const std::string& group, const std::string& key, const std::string& value) {

@@ -25,8 +25,8 @@ class CoreStore : public LookupStore {
   int16_t WordColorNumber() override;
   int16_t TextHighlightMode() override;
   int32_t EncyclopediaLanguage() override;
-  std::string LocalValue(const std::string& group, const std::string& key,
-                         const std::string& defaultValue) override;
+  std::string LocalValue(const std::string& group, const std::string& key, const std::string& defaultValue,
+                         PrefFileModule::PendingWrites* pending) override;
   void SaveLocalValue(const std::string& group, const std::string& key, const std::string& value) override;
   void DeleteLocalValue(const std::string& group, const std::string& key) override;
   std::string SharedDataFolder() override;

@@ -139,7 +139,7 @@ void PictureDictionaries::AddMenuEntry(std::size_t index, const std::string& nam
   if (!available) frame.EnableEntry(id, false);
 }
 
-void PictureDictionaries::LoadPictureDictionaries(bool reload) {
+void PictureDictionaries::LoadPictureDictionaries(bool reload, PrefFileModule::PendingWrites* pending) {
   auto& frame = lookup_.Frame();
   auto& store = lookup_.Store();
   if (reload) {
@@ -162,17 +162,18 @@ void PictureDictionaries::LoadPictureDictionaries(bool reload) {
   enabledCount_ = 0;
   // A user without a stored list has none: the first-run probe for one
   // particular commercial symbol library is not made.
-  const int n = std::clamp(std::atoi(store.LocalValue(kGroup, "PictureDictionaryCount", "0").c_str()), 0, 1000);
-  const int flags = std::atoi(store.LocalValue(kGroup, "PictureDictionaryFlags", "3").c_str());
+  const int n =
+      std::clamp(std::atoi(store.LocalValue(kGroup, "PictureDictionaryCount", "0", pending).c_str()), 0, 1000);
+  const int flags = std::atoi(store.LocalValue(kGroup, "PictureDictionaryFlags", "3", pending).c_str());
   tryWordForms_ = flags & 2;
   showAllMatches_ = flags & 1;
   for (int i = 1; i <= n; ++i) {
     const std::string k = std::to_string(i);
     PictureDictionaryEntry e;
-    e.name = store.LocalValue(kGroup, "PictDictName" + k, "");
-    e.path = store.LocalValue(kGroup, "PictDictPath" + k, "");
+    e.name = store.LocalValue(kGroup, "PictDictName" + k, "", pending);
+    e.path = store.LocalValue(kGroup, "PictDictPath" + k, "", pending);
     if (e.name.empty() || e.path.empty()) continue;
-    e.SetOptions(std::atoi(store.LocalValue(kGroup, "PictDictOptions" + k, "0").c_str()));
+    e.SetOptions(std::atoi(store.LocalValue(kGroup, "PictDictOptions" + k, "0", pending).c_str()));
     if (e.path.back() != '/') e.path += '/';
     if (e.enabled) ++enabledCount_;
     AddMenuEntry(list_.size(), e.name, e.enabled, true);
@@ -195,7 +196,7 @@ void PictureDictionaries::SavePictureDictionaries(const std::vector<PictureDicti
     store.SaveLocalValue(kGroup, "PictDictPath" + k, e.path);
     store.SaveLocalValue(kGroup, "PictDictOptions" + k, std::to_string(e.Options()));
   }
-  const int old = std::atoi(store.LocalValue(kGroup, "PictureDictionaryCount", "0").c_str());
+  const int old = std::atoi(store.LocalValue(kGroup, "PictureDictionaryCount", "0", nullptr).c_str());
   store.SaveLocalValue(kGroup, "PictureDictionaryCount", std::to_string(entries.size()));
   for (int n = static_cast<int>(entries.size()) + 1; n <= old; ++n) {
     const std::string k = std::to_string(n);

@@ -78,7 +78,8 @@ class PictureDictionaries {
   PictureDictionaries& operator=(const PictureDictionaries&) = delete;
 
   // --- the list ---------------------------------------------------------------
-  void LoadPictureDictionaries(bool reload);
+  // A load handed pending writes gathers what it writes back there.
+  void LoadPictureDictionaries(bool reload, PrefFileModule::PendingWrites* pending = nullptr);
   void SavePictureDictionaries(const std::vector<PictureDictionaryEntry>& entries);
   void SavePictureDictionaryFlags(bool showAll);
   // The entry "mnuPictDictChoice_" + index.

@@ -16,6 +16,9 @@
 
 #include "app/frameface/commandids.h"
 
+namespace PrefFileModule {
+class PendingWrites;
+}
 namespace GLOSSANELib {
 class GlossaneCtrl;
 }
@@ -188,9 +191,10 @@ class LookupStore {
   virtual uint32_t ColorRgb(int16_t number) = 0;
   // "EncartaLanguage_v8" of the "User" group: the encyclopedia's language.
   virtual int32_t EncyclopediaLanguage() = 0;
-  // The user's machine-local preference file.
+  // The user's machine-local preference file; the default written back
+  // gathers in pending when handed it (a settings load's writes).
   virtual std::string LocalValue(const std::string& group, const std::string& key,
-                                 const std::string& defaultValue) = 0;
+                                 const std::string& defaultValue, PrefFileModule::PendingWrites* pending) = 0;
   virtual void SaveLocalValue(const std::string& group, const std::string& key,
                               const std::string& value) = 0;
   virtual void DeleteLocalValue(const std::string& group, const std::string& key) = 0;

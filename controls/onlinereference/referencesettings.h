@@ -5,11 +5,10 @@
 // Where the reference sites live and the limits of their transfers.  The
 // addresses are settings: a machine setting of the same name under
 // "SOFTWARE\ZNDL\Zandrel Tessaly\Online Reference" replaces a default, and
-// the program or a test may set the whole record.  A site list takes the
-// settings in force when it is made.
+// the host may hand a control the whole record (LexiquaCtrlOptions).  A
+// site list takes the settings when it is made.
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
 namespace lexiqua {
@@ -33,11 +32,8 @@ struct ReferenceSettings {
 
 inline constexpr const char* kSettingsKey = "SOFTWARE\\ZNDL\\Zandrel Tessaly\\Online Reference";
 
-// The settings in force: those set last, else the defaults with the
-// machine settings over them.
-ReferenceSettings CurrentReferenceSettings();
-// nullopt goes back to the defaults and the machine settings.
-void SetReferenceSettings(std::optional<ReferenceSettings> settings);
+// The defaults with the machine settings over them.
+ReferenceSettings MachineReferenceSettings();
 
 }  // namespace lexiqua
 

@@ -31,7 +31,6 @@ constexpr int kQuitWaitMs = 5000;
 
 // Controls alive in this process (control's thread only): one is allowed.
 int gInstances = 0;
-ForegroundHooks gForeground;
 
 // Scan threads that would not end: they keep their object for as long as
 // they run, so nothing they touch is ever freed under them.
@@ -58,9 +57,8 @@ int32_t ReadInt(const PropertyBag& bag, const char* name, int32_t def) {
 
 }  // namespace
 
-void SetForegroundHooks(ForegroundHooks hooks) { gForeground = hooks; }
-
-CCapturonCtrl::CCapturonCtrl() : cache_(std::make_unique<Cache>()) {
+CCapturonCtrl::CCapturonCtrl(ForegroundHooks foreground)
+    : foreground_(foreground), cache_(std::make_unique<Cache>()) {
   loop_ = ctlcommon::CurrentThreadLoop();
   if (loop_ == nullptr) loop_ = &zt::EventLoop::Ui();
   if (gInstances++ > 0) ShowMessage("Only one instance of CapturonCtrl is allowed per process.", "");
@@ -593,14 +591,14 @@ void CCapturonCtrl::AboutBox() {
 }
 
 void CCapturonCtrl::SaveForegroundWindow() {
-  if (gForeground.get != nullptr) savedForeground_ = gForeground.get();
+  if (foreground_.get != nullptr) savedForeground_ = foreground_.get();
 }
 
 void CCapturonCtrl::RestoreForegroundWindow() {
-  if (gForeground.get == nullptr || gForeground.set == nullptr) return;
+  if (foreground_.get == nullptr || foreground_.set == nullptr) return;
   if (GetScannerOverride("ShowUI", -1) <= 0 && preserveForeground_ && savedForeground_ != 0 &&
-      gForeground.get() != savedForeground_) {
-    gForeground.set(savedForeground_);
+      foreground_.get() != savedForeground_) {
+    foreground_.set(savedForeground_);
   }
 }
 

@@ -79,9 +79,16 @@ struct PropertyBag {
   std::map<std::string, std::string> values;
 };
 
+// How the control takes the foreground back after a scanner's own
+// windows, as the host hands them; without them nothing happens.
+struct ForegroundHooks {
+  uintptr_t (*get)() = nullptr;
+  void (*set)(uintptr_t window) = nullptr;
+};
+
 class CCapturonCtrl {
  public:
-  CCapturonCtrl();
+  explicit CCapturonCtrl(ForegroundHooks foreground = {});
   ~CCapturonCtrl();
   CCapturonCtrl(const CCapturonCtrl&) = delete;
   CCapturonCtrl& operator=(const CCapturonCtrl&) = delete;
@@ -235,6 +242,7 @@ class CCapturonCtrl {
   std::unique_ptr<CScanThread> thread_;
   uint64_t threadGeneration_ = 0;  // which thread the caches belong to
   uintptr_t savedForeground_ = 0;
+  const ForegroundHooks foreground_;
   int16_t pixelType_ = 0, rotation_ = 0;
   bool sclAvailable_ = false;
   bool scanning_ = false;
@@ -254,14 +262,6 @@ class CCapturonCtrl {
   bool hasSite_ = false, userMode_ = true;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
-
-// How the control takes the foreground back after a scanner's own
-// windows: the program installs these; without them nothing happens.
-struct ForegroundHooks {
-  uintptr_t (*get)() = nullptr;
-  void (*set)(uintptr_t window) = nullptr;
-};
-void SetForegroundHooks(ForegroundHooks hooks);
 
 }  // namespace capturon
 

@@ -79,8 +79,8 @@ struct NullSettingsQueries : SettingsQueries {
 // No subsystem takes a follow-up of the settings load.
 struct NullSettingsPorts : SettingsPorts {
   void SetCurrentDictionary(int16_t) override {}
-  void LoadPictureDictionaries(bool) override {}
-  void LoadLanguageVoice(int32_t) override {}
+  void LoadPictureDictionaries(bool, varModule::SettingsWrites&) override {}
+  void LoadLanguageVoice(int32_t, varModule::SettingsWrites&) override {}
   void ChangeReadingLanguage(int32_t) override {}
   void SetMessageVoice(int16_t) override {}
   void SpeakMessage(const std::string&) override {}
@@ -91,15 +91,15 @@ struct NullSettingsPorts : SettingsPorts {
   void LoadBlockThreshold() override {}
   void ChangeScanLanguage(const std::string&) override {}
   void ApplyVoiceCommandsSetting() override {}
-  void LoadSpeakTypingSettings() override {}
+  void LoadSpeakTypingSettings(varModule::SettingsWrites&) override {}
   void SetIllegibleCharacter(const std::string&) override {}
   void LoadScannerTWAINUISetting() override {}
-  void SetThumbnailSize(int16_t) override {}
-  void LoadLockSettingsFromMachine() override {}
-  void GetServerLockFeatures() override {}
-  void LoadAutoSpellSetting() override {}
-  void SetAnchorSize(int16_t) override {}
-  void LoadNoteOptionsFromUserPrefs() override {}
+  void SetThumbnailSize(int16_t, varModule::SettingsWrites&) override {}
+  void LoadLockSettingsFromMachine(varModule::SettingsWrites&) override {}
+  void GetServerLockFeatures(varModule::SettingsWrites&) override {}
+  void LoadAutoSpellSetting(varModule::SettingsWrites&) override {}
+  void SetAnchorSize(int16_t, varModule::SettingsWrites&) override {}
+  void LoadNoteOptionsFromUserPrefs(varModule::SettingsWrites&) override {}
   void ClearVoiceCommandSet() override {}
   void LogServerEvent(int, const std::string&) override {}
 };

@@ -143,6 +143,37 @@ TEST_F(PrefFileModuleTest, QuotedSaveAndDelete) {
   EXPECT_TRUE(reports.empty());
 }
 
+TEST_F(PrefFileModuleTest, ABatchHoldsItsWritesUntilCommitAndAnInnerOneLeavesThemToTheOuter) {
+  using namespace PrefFileModule;
+  const std::string before = UserFileText();
+  const std::string localFile = FindLocalPrefFile();
+  const std::string localBefore = zt::testing::ReadFile(localFile);
+  {
+    PendingWrites outer;
+    {
+      PendingWrites inner(&outer);
+      EXPECT_EQ(GetIntFromPrefFile(view, "ThumbnailSize", 3, &inner), 3);  // the default, written back
+      SaveToPrefFile(view, "FontSize", "24", &inner);
+      SaveToLocalPrefFile(view, "L", "2", &inner);
+      EXPECT_TRUE(inner.Commit());  // the outer one writes
+    }
+    EXPECT_EQ(outer.Pending(), 3u);
+    EXPECT_EQ(UserFileText(), before);
+    EXPECT_EQ(zt::testing::ReadFile(localFile), localBefore);
+    EXPECT_EQ(GetFromPrefFile(view, "FontSize", {}, &outer), "24");
+    EXPECT_EQ(GetFromPrefFile(view, "FontSize"), "18");  // a call not handed it reads the file
+    EXPECT_TRUE(outer.Commit());
+    EXPECT_EQ(outer.Pending(), 0u);
+    SaveToPrefFile(view, "HelpZoom", "90", &outer);  // after Commit, at once
+    EXPECT_NE(UserFileText().find("HelpZoom=90\n"), std::string::npos);
+  }
+  const std::string text = UserFileText();
+  EXPECT_NE(text.find("FontSize=24\n"), std::string::npos);
+  EXPECT_NE(text.find("ThumbnailSize=3\n"), std::string::npos);
+  EXPECT_EQ(GetFromLocalPrefFile(view, "L"), "2");
+  EXPECT_TRUE(reports.empty());
+}
+
 TEST_F(PrefFileModuleTest, ReadOnlyFileLosesTheMarkAtTheFirstWrite) {
   const std::string f = PrefFileModule::FindPrefFile();
   ::chmod(f.c_str(), 0444);

@@ -37,8 +37,10 @@ class RecordingSettingsPorts : public app::testing::NullSettingsPorts, public ap
   std::vector<std::string> calls;
   bool expervision = false;
   void SetCurrentDictionary(int16_t n) override { calls.push_back("SetCurrentDictionary " + std::to_string(n)); }
-  void LoadPictureDictionaries(bool) override { calls.push_back("LoadPictureDictionaries"); }
-  void LoadLanguageVoice(int32_t l) override { calls.push_back("LoadLanguageVoice " + std::to_string(l)); }
+  void LoadPictureDictionaries(bool, varModule::SettingsWrites&) override { calls.push_back("LoadPictureDictionaries"); }
+  void LoadLanguageVoice(int32_t l, varModule::SettingsWrites&) override {
+    calls.push_back("LoadLanguageVoice " + std::to_string(l));
+  }
   void ChangeReadingLanguage(int32_t l) override { calls.push_back("ChangeReadingLanguage " + std::to_string(l)); }
   void SetMessageVoice(int16_t) override { calls.push_back("SetMessageVoice"); }
   void SpeakMessage(const std::string& t) override { calls.push_back("SpeakMessage '" + t + "'"); }
@@ -57,16 +59,26 @@ class RecordingSettingsPorts : public app::testing::NullSettingsPorts, public ap
   }
   void ChangeScanLanguage(const std::string& n) override { calls.push_back("ChangeScanLanguage " + n); }
   void ApplyVoiceCommandsSetting() override { calls.push_back("ApplyVoiceCommandsSetting"); }
-  void LoadSpeakTypingSettings() override { calls.push_back("LoadSpeakTypingSettings"); }
+  void LoadSpeakTypingSettings(varModule::SettingsWrites&) override { calls.push_back("LoadSpeakTypingSettings"); }
   void SetIllegibleCharacter(const std::string&) override { calls.push_back("SetIllegibleCharacter"); }
   int16_t ScannerDefaultBrightness() override { return 140; }
   void LoadScannerTWAINUISetting() override { calls.push_back("LoadScannerTWAINUISetting"); }
-  void SetThumbnailSize(int16_t s) override { calls.push_back("SetThumbnailSize " + std::to_string(s)); }
-  void LoadLockSettingsFromMachine() override { calls.push_back("LoadLockSettingsFromMachine"); }
-  void GetServerLockFeatures() override { calls.push_back("GetServerLockFeatures"); }
-  void LoadAutoSpellSetting() override { calls.push_back("LoadAutoSpellSetting"); }
-  void SetAnchorSize(int16_t) override { calls.push_back("SetAnchorSize"); }
-  void LoadNoteOptionsFromUserPrefs() override { calls.push_back("LoadNoteOptionsFromUserPrefs"); }
+  void SetThumbnailSize(int16_t s, varModule::SettingsWrites&) override {
+    calls.push_back("SetThumbnailSize " + std::to_string(s));
+  }
+  // The owners' own reads write back with the load's.
+  void LoadLockSettingsFromMachine(varModule::SettingsWrites& writes) override {
+    calls.push_back("LoadLockSettingsFromMachine");
+    varModule::GetRegistrySetting(varModule::SettingsKey("TestTaking"), "DictionaryEnabled", true, false,
+                                  &writes.machine);
+  }
+  void GetServerLockFeatures(varModule::SettingsWrites&) override { calls.push_back("GetServerLockFeatures"); }
+  void LoadAutoSpellSetting(varModule::SettingsWrites& writes) override {
+    calls.push_back("LoadAutoSpellSetting");
+    PrefFileModule::GetBoolFromPrefFile(varModule::SettingsKey("SpellCheck"), "AutoSpellCheck", false, &writes.user);
+  }
+  void SetAnchorSize(int16_t, varModule::SettingsWrites&) override { calls.push_back("SetAnchorSize"); }
+  void LoadNoteOptionsFromUserPrefs(varModule::SettingsWrites&) override { calls.push_back("LoadNoteOptionsFromUserPrefs"); }
 };
 
 class RecordingBar : public core_test::NullCommandBar {
@@ -179,6 +191,9 @@ TEST_F(UserSettingsTest, ANewUserGetsEveryDefaultInOneReplacementAndTheFollowUps
   EXPECT_EQ(Stored("RightMouseButton", "RMBShowHFEditor"), "False");
   EXPECT_EQ(Stored("Scan", "ScanBrightness"), "140");
   EXPECT_EQ(Stored("Scan", "IllegibleCharacter"), "<missing>");
+  // What the owners wrote back went out with the load's writes.
+  EXPECT_EQ(Stored("SpellCheck", "AutoSpellCheck"), "False");
+  EXPECT_EQ(MachineValue("TestTaking", "DictionaryEnabled"), "True");
 
   const std::vector<std::string> expected = {
       "SetCurrentDictionary -1", "LoadPictureDictionaries",
@@ -353,18 +368,6 @@ TEST_F(UserSettingsTest, AFullDiskKeepsTheFileWholeAndTheValuesInMemoryWithOneRe
   EXPECT_NE(reports[0].find("for this run only"), std::string::npos);
   for (const auto& e : fs::directory_iterator(app::Paths.SettingsFolder))
     EXPECT_EQ(e.path().filename().string(), "ZTessalySettings.zqs");  // no temp left
-}
-
-TEST_F(UserSettingsTest, ALoadInsideALargerBatchLeavesTheWritingToIt) {
-  ASSERT_TRUE(PrefFileModule::AddNewSettingsFile("ANN"));
-  {
-    PrefFileModule::DeferredWrites outer;
-    varModule::LoadSettings(&bar, sink, sink);
-    EXPECT_GT(outer.Pending(), 100u);
-    EXPECT_EQ(Stored("Fonts", "FontName"), "<missing>");
-    EXPECT_EQ(PrefFileModule::GetFromPrefFile(varModule::SettingsKey("Fonts"), "FontName"), "Arial");
-  }
-  EXPECT_EQ(Stored("Fonts", "FontName"), "Arial");
 }
 
 TEST(UserSettingsHelpers, DictionaryLanguagesRmbDefaultsAndColourSchemes) {

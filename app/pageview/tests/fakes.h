@@ -351,7 +351,8 @@ class FakePageViewPorts : public NullPageViewPorts {
   }
   void ShowThumbnails(int16_t) override { ++thumbnailBuilds; }
   void ApplyThumbnailSize(int16_t, int16_t percent) override { thumbnailPercent = percent; }
-  void SaveSetting(const std::string& g, const std::string& n, const std::string& v) override {
+  void SaveSetting(const std::string& g, const std::string& n, const std::string& v,
+                   PrefFileModule::PendingWrites*) override {
     settings[g + "/" + n] = v;
   }
   void DoEvents() override { ++eventPasses; }

@@ -231,7 +231,7 @@ class NullPageViewPorts : public PageViewPorts {
   bool SearchRunning() override { return false; }
   void RequestSearchStop() override {}
   bool FindDialogsOpen() override { return false; }
-  void SaveSetting(const std::string&, const std::string&, const std::string&) override {}
+  void SaveSetting(const std::string&, const std::string&, const std::string&, PrefFileModule::PendingWrites*) override {}
   void SetMousePointer(int16_t) override {}
   void RestoreMousePointer() override {}
   bool ConfirmColorPick(uint32_t) override { return false; }

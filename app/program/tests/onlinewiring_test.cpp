@@ -28,6 +28,7 @@
 #include "app/program/tests/wiringfakes.h"
 #include "app/reading/engine/programreading.h"
 #include "app/reading/engine/tests/nullreading.h"
+#include "controls/onlinereference/lexiquactrl.h"
 #include "controls/onlinereference/referencesettings.h"
 #include "controls/onlinereference/requestthreads.h"
 #include "outside/richtext/atx45.h"
@@ -56,8 +57,9 @@ class NoStatusBar final : public app::FrameFace {
 
 // The windows' neighbours carry the online object's ports, made after them.
 struct OnlineRig {
-  explicit OnlineRig(app::Documents& table)
+  OnlineRig(app::Documents& table, lexiqua::LexiquaCtrlOptions reference)
       : docs(table),
+        controls(std::move(reference)),
         neighbours(docs, docwindow::DocWindowPortSet{nullptr, &reading.WindowReadingPorts(), nullptr,
                                                nullptr, nullptr, nullptr, nullptr, &online}),
         windows(neighbours, nullptr),
@@ -85,9 +87,8 @@ class OnlineWiring : public ::testing::Test {
     lexiqua::ReferenceSettings s;
     s.wikipediaScheme = "http";
     s.wikipediaDomain = "wikipedia.test:" + std::to_string(web.Port());
-    lexiqua::SetReferenceSettings(s);
     zt::net::AddLoopbackHost("en.wikipedia.test", web.Port());
-    rig = std::make_unique<OnlineRig>(**docs);
+    rig = std::make_unique<OnlineRig>(**docs, lexiqua::LexiquaCtrlOptions{s, {}});
   }
   void TearDown() override {
     EXPECT_TRUE(zt::testing::RunLoopUntil(zt::EventLoop::Ui(), [] { return lexiqua::WaitForRequestThreads(0); }));
@@ -95,7 +96,6 @@ class OnlineWiring : public ::testing::Test {
     rig.reset();
     docs.reset();
     zt::forms::Runtime::DoEvents();
-    lexiqua::SetReferenceSettings(std::nullopt);
     zt::net::ClearLoopbackHosts();
     zt::SetReporter(nullptr);
   }

@@ -46,8 +46,8 @@ app::SpeechPorts& ProgramVoices::VoiceSpeechPorts() { return d_->services; }
 app::LanguagePorts& ProgramVoices::Languages() { return d_->voices.Languages(); }
 VoiceSettingsFollowUps& ProgramVoices::SettingsFollowUps() { return d_->settings; }
 
-void VoiceSettingsFollowUps::LoadLanguageVoice(int32_t language) {
-  varModule::LoadLanguageVoice(voices_, language);
+void VoiceSettingsFollowUps::LoadLanguageVoice(int32_t language, PrefFileModule::PendingWrites* pending) {
+  varModule::LoadLanguageVoice(voices_, language, pending);
 }
 void VoiceSettingsFollowUps::ChangeReadingLanguage(int32_t language) {
   voices_.ChangeReadingLanguage(language);

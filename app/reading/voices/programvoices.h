@@ -21,6 +21,9 @@ class SpeechPorts;
 namespace asrModule {
 class VoiceCommands;
 }  // namespace asrModule
+namespace PrefFileModule {
+class PendingWrites;
+}  // namespace PrefFileModule
 
 namespace vocalonModule {
 
@@ -35,7 +38,7 @@ class VoiceSettingsFollowUps {
   VoiceSettingsFollowUps(Voices& voices, asrModule::VoiceCommands& commands,
                          app::SpeechPorts& feedback)
       : voices_(voices), commands_(commands), feedback_(feedback) {}
-  void LoadLanguageVoice(int32_t language);
+  void LoadLanguageVoice(int32_t language, PrefFileModule::PendingWrites* pending);
   void ChangeReadingLanguage(int32_t language);
   void SetMessageVoice(int16_t voice);
   void SpeakMessage(const std::string& text);

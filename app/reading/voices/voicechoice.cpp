@@ -25,12 +25,14 @@ namespace {
 
 std::string SpeechKey() { return SettingsKey("Speech"); }
 
-std::string Read(const std::string& name, const zt::vb::TextValue& def) {
-  return PrefFileModule::GetFromPrefFile(SpeechKey(), name, def);
+std::string Read(const std::string& name, const zt::vb::TextValue& def,
+                 PrefFileModule::PendingWrites* pending = nullptr) {
+  return PrefFileModule::GetFromPrefFile(SpeechKey(), name, def, pending);
 }
 
-void Save(const std::string& name, const std::string& value) {
-  PrefFileModule::SaveToPrefFile(SpeechKey(), name, value);
+void Save(const std::string& name, const std::string& value,
+          PrefFileModule::PendingWrites* pending = nullptr) {
+  PrefFileModule::SaveToPrefFile(SpeechKey(), name, value, pending);
 }
 
 bool IsNumber(const std::string& text) {
@@ -119,18 +121,18 @@ int16_t FindVoiceIndex(vocalonModule::SpeechControl& speech, int32_t language,
 }
 
 std::string GetDefaultVoice(vocalonModule::SpeechControl& speech, int32_t language,
-                            std::string& manufacturer) {
+                            std::string& manufacturer, PrefFileModule::PendingWrites* pending) {
   manufacturer.clear();
   if (!Language::LangIsEnglish(language)) return {};
   return zt::GuardValue("varModule.GetDefaultVoice", std::string(), [&] {
-    manufacturer = Read("EnglishVoiceManufacturer", std::string());
-    std::string speaker = Read("EnglishReadingVoice", std::string());
+    manufacturer = Read("EnglishVoiceManufacturer", std::string(), pending);
+    std::string speaker = Read("EnglishReadingVoice", std::string(), pending);
     if (!speaker.empty()) return speaker;
-    manufacturer = Read("VoiceManufacturer", std::string());
-    speaker = Read("ReadingVoice", std::string());
+    manufacturer = Read("VoiceManufacturer", std::string(), pending);
+    speaker = Read("ReadingVoice", std::string(), pending);
     int32_t speed = 170;
     if (!speaker.empty()) {
-      const std::string older = Read("ReadingSpeed", std::string());
+      const std::string older = Read("ReadingSpeed", std::string(), pending);
       if (IsNumber(older)) speed = zt::vb::CLng(zt::vb::Val(older));
     }
     if (speaker.empty()) {
@@ -143,21 +145,23 @@ std::string GetDefaultVoice(vocalonModule::SpeechControl& speech, int32_t langua
       }
     }
     if (speaker.empty()) return std::string();
-    Save("EnglishReadingVoice", speaker);
-    Save("EnglishVoiceManufacturer", manufacturer);
-    Save("EnglishReadingSpeed", std::to_string(speed));
+    Save("EnglishReadingVoice", speaker, pending);
+    Save("EnglishVoiceManufacturer", manufacturer, pending);
+    Save("EnglishReadingSpeed", std::to_string(speed), pending);
     return speaker;
   });
 }
 
-void LoadLanguageVoice(vocalonModule::Voices& voices, int32_t language) {
+void LoadLanguageVoice(vocalonModule::Voices& voices, int32_t language,
+                       PrefFileModule::PendingWrites* pending) {
   zt::Guard("varModule.LoadLanguageVoice", [&] {
     vocalonModule::SpeechControl& speech = voices.Speech();
     std::string defaultMaker;
-    const std::string defaultSpeaker = GetDefaultVoice(speech, language, defaultMaker);
-    const std::string speaker = Read(ReadingVoiceKey(language), defaultSpeaker);
-    const std::string maker = Read(VoiceManufacturerKey(language), defaultMaker);
-    const int16_t speed = PrefFileModule::GetIntFromPrefFile(SpeechKey(), ReadingSpeedKey(language), 170);
+    const std::string defaultSpeaker = GetDefaultVoice(speech, language, defaultMaker, pending);
+    const std::string speaker = Read(ReadingVoiceKey(language), defaultSpeaker, pending);
+    const std::string maker = Read(VoiceManufacturerKey(language), defaultMaker, pending);
+    const int16_t speed =
+        PrefFileModule::GetIntFromPrefFile(SpeechKey(), ReadingSpeedKey(language), 170, pending);
     Language::SetLanguageVoice(language, FindVoiceIndex(speech, language, speaker, maker),
                                voices.Languages());
     Language::SetLanguageSpeed(language, speed);

@@ -14,6 +14,9 @@
 
 #include "app/core/application.h"
 
+namespace PrefFileModule {
+class PendingWrites;
+}
 namespace vocalonModule {
 class SpeechControl;
 class VoiceModulePorts;
@@ -55,9 +58,11 @@ bool IsVoiceInstalled(vocalonModule::SpeechControl& speech, const std::string& m
 // The voice of the language that fits best; 0 when none does.
 int16_t FindVoiceIndex(vocalonModule::SpeechControl& speech, int32_t language,
                        const std::string& speaker, const std::string& manufacturer);
+// A call handed pending writes gathers what it writes back there.
 std::string GetDefaultVoice(vocalonModule::SpeechControl& speech, int32_t language,
-                            std::string& manufacturer);
-void LoadLanguageVoice(vocalonModule::Voices& voices, int32_t language);
+                            std::string& manufacturer, PrefFileModule::PendingWrites* pending = nullptr);
+void LoadLanguageVoice(vocalonModule::Voices& voices, int32_t language,
+                       PrefFileModule::PendingWrites* pending = nullptr);
 // The active voice takes the speed when the voice is of the reading
 // language.
 void SetVoiceInfo(vocalonModule::Voices& voices, int16_t voiceIndex, int32_t speed);

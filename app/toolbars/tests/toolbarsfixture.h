@@ -90,7 +90,7 @@ struct FakeFrame final : NullToolbarFrame {
     plan = p;
     ++layouts;
   }
-  void SetMainMenu(bool visible) override { mainMenu = visible; }
+  void SetMainMenu(bool visible, PrefFileModule::PendingWrites*) override { mainMenu = visible; }
   // The combo items shown on bar 2 or 3, left to right.
   std::vector<int> ComboShown(int bar) const {
     std::vector<std::pair<int32_t, int>> at;

@@ -116,8 +116,8 @@ class NullLookupStore : public LexicalModule::LookupStore {
     return number >= 0 && number < 16 ? kStandard[number] : 0xFFFFFF;
   }
   int32_t EncyclopediaLanguage() override { return 9; }
-  std::string LocalValue(const std::string&, const std::string&,
-                         const std::string& defaultValue) override {
+  std::string LocalValue(const std::string&, const std::string&, const std::string& defaultValue,
+                         PrefFileModule::PendingWrites*) override {
     return defaultValue;
   }
   void SaveLocalValue(const std::string&, const std::string&, const std::string&) override {}

@@ -174,7 +174,8 @@ class FakeStore : public NullLookupStore {
   }
   void SaveLanguageDictionary(int32_t language, int16_t number) override { chosen[language] = number; }
   void SaveDictionaryInUse(int16_t number) override { inUse = number; }
-  std::string LocalValue(const std::string& group, const std::string& key, const std::string& d) override;
+  std::string LocalValue(const std::string& group, const std::string& key, const std::string& d,
+                         PrefFileModule::PendingWrites* pending) override;
   void SaveLocalValue(const std::string& group, const std::string& key, const std::string& value) override;
   void DeleteLocalValue(const std::string& group, const std::string& key) override;
   std::string SharedDataFolder() override { return shared; }

@@ -365,9 +365,8 @@ class ReferenceTest : public FrontTest {
     s.medicalUrl = "http://127.0.0.1:9";  // nobody listens there
     s.connectTimeoutMs = 2000;
     s.timeoutMs = 20000;
-    lexiqua::SetReferenceSettings(s);
     zt::net::AddLoopbackHost("en.wikipedia.test", web.Port());
-    control = lexiqua::CLexiquaCtrl::Create(&loop);
+    control = lexiqua::CLexiquaCtrl::Create(&loop, {s, {}});
   }
   ~ReferenceTest() override {
     EXPECT_TRUE(zt::testing::RunLoopUntil(loop, [] { return lexiqua::WaitForRequestThreads(0); }, 20000));
@@ -375,7 +374,6 @@ class ReferenceTest : public FrontTest {
     reference.reset();
     control.reset();
     loop.RunPending();
-    lexiqua::SetReferenceSettings(std::nullopt);
     zt::net::ClearLoopbackHosts();
   }
   // The window with the site of this name chosen.
