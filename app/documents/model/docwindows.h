@@ -20,6 +20,7 @@
 #include "app/documents/model/docmodel.h"
 
 namespace zt::docstore {
+class Document;
 class Page;
 class Pagivane;
 }
@@ -199,6 +200,12 @@ class Documents {
   // An empty document in the temp folder, made at the first need and
   // removed with the table: new picture documents start as copies of it.
   std::string emptyDocument;
+  // The working copy of the next picture document, made ahead while the
+  // program waits for the user (fileModule::MakeSpareWorkingCopy) from a
+  // copy of the empty document marked spare, in the temp folder; both go
+  // with the table.
+  std::shared_ptr<zt::docstore::Document> spareWorkingCopy;
+  std::string spareTemplate;
 
  private:
   struct Slot {

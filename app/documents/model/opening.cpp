@@ -476,9 +476,14 @@ namespace {
 // goes to the caller, whose message says why the file did not open.
 void StartPictureDocument(DocModel& doc) {
   app::Documents& docs = app::Docs();
-  const std::string backup = GetBackupFileName();
-  NewEmptyDocumentFile(backup);
-  auto file = docs.Store().OpenDocument(backup);
+  // The spare made ahead, else one made now.
+  auto file = TakeSpareWorkingCopy(docs);
+  if (!file) {
+    const std::string made = GetBackupFileName();
+    NewEmptyDocumentFile(made);
+    file = docs.Store().OpenDocument(made);
+  }
+  const std::string backup = file->FileName();
   file->SetTempFileName(file->FileName());
   file->SetFileName("");
   file->SetSystemIsUsingCPC(false);
