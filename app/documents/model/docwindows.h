@@ -20,6 +20,7 @@
 #include "app/documents/model/docmodel.h"
 
 namespace zt::docstore {
+class Document;
 class Page;
 class Pagivane;
 }
@@ -210,6 +211,12 @@ class Documents {
     bool loaded = false;
   };
   TiffTypes tiffCvtList;
+  // The working copy of the next picture document, made ahead while the
+  // program waits for the user (fileModule::MakeSpareWorkingCopy) from a
+  // copy of the empty document marked spare, in the temp folder; both go
+  // with the table.
+  std::shared_ptr<zt::docstore::Document> spareWorkingCopy;
+  std::string spareTemplate;
 
  private:
   struct Slot {
