@@ -9,6 +9,7 @@
 #include "app/core/speechhook.h"
 #include "app/core/tests/nullspeech.h"
 #include "app/frameface/commandregistry.h"
+#include "app/frameface/messagebox.h"
 #include "app/toolbars/tests/nulltoolbarports.h"
 
 namespace Toolbars {
@@ -34,7 +35,8 @@ TEST(ToolbarCommands, EachProcedureReachesTheToolbarsWithItsCall) {
   std::vector<std::string> log;
   RecordingToolbars toolbars{log};
   app::testing::SpeechRecorder speech;
-  app::CommandRegistry commands{speech};
+  app::Dialogs dialogs;
+  app::CommandRegistry commands{speech, dialogs};
   AddToolbarCommands(commands, toolbars);
   const struct Case {
     app::Procedure procedure;
