@@ -92,7 +92,7 @@ void FillEditCommands(frmMDI& frame, CommandDispatcher& d) {
     const bool enabled = docs.DocEditingEnabled(t);
     if (enabled && docs.IsDirty(t)) {
       std::string prompt = "Press Enter to disable editing";
-      const int16_t answer = varModule::ZNDLBox(
+      const int16_t answer = n.dialogs.ZNDLBox(
           "You have already made changes to this file.  You might want to save your changes "
           "before disabling editing.  Do you want to disable editing anyway?",
           &prompt, app::kMbYesNo, app::kMbQuestion);
@@ -164,7 +164,7 @@ void FillWindowAndHelpCommands(frmMDI& frame, CommandDispatcher& d) {
   });
   Fill(d, Cmd::mnuUsageLogOptions, [&n](const CommandCall&) {
     app::ModalDialogGuard modal;
-    frmUserLogOptions options(n.usageLog);
+    frmUserLogOptions options(n.usageLog, n.dialogs);
     options.Show(true);
   });
   Fill(d, Cmd::mnuAbout, [&n](const CommandCall&) {

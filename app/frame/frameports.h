@@ -20,6 +20,7 @@
 
 namespace app {
 class CommandRegistry;
+class Dialogs;
 class LanguagePorts;
 class Modes;
 class HostEvents;
@@ -129,6 +130,8 @@ struct FramePorts {
   app::SpeechPorts& speech;
   // The voices and the status bar as the language procedures ask them.
   app::LanguagePorts& languages;
+  // The message box and the file dialogs of the frame and its windows.
+  app::Dialogs& dialogs;
   // The windows of start-up, which a change of user shows again (the
   // user-name window); null: no change of user asks anybody.
   app::StartupWindows* startup = nullptr;

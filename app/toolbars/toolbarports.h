@@ -14,6 +14,7 @@
 #include <vector>
 
 namespace app {
+class Dialogs;
 class Modes;
 class SpeechPorts;
 }
@@ -133,6 +134,8 @@ struct ToolbarPorts {
   app::Modes& modes;
   // The windows' spoken feedback (the dialogs' controls say their names).
   app::SpeechPorts& speech;
+  // The message box the toolbars' messages and questions show in.
+  app::Dialogs& dialogs;
 };
 
 }  // namespace Toolbars
