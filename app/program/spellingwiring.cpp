@@ -59,16 +59,23 @@ using Spelling::TwipsRect;
 class FramePort final : public Spelling::SpellingFrame {
  public:
   FramePort(pageview::PageViewSite& site, app::FrameFace& frame, ProgramPrediction& prediction,
-            TextBoxModule::TextWindows& text, app::UserPorts& users)
-      : frame_(frame), prediction_(prediction), text_(text), site_(site), users_(users) {}
+            TextBoxModule::TextWindows& text, app::UserPorts& users,
+            const docwindow::DocWindowPorts& windows)
+      : frame_(frame),
+        prediction_(prediction),
+        text_(text),
+        site_(site),
+        users_(users),
+        windows_(windows) {}
   void SetStatusText(const std::string& text) override { frame_.SetStatusText(text); }
   void ClearStatusText() override { frame_.SetStatusText(""); }
   int MessageBox(const std::string& text, int style, zt::forms::Form* owner,
                  const std::string* prompt) override {
     std::string spoken = prompt ? *prompt : std::string();
     const int icon = style & 0xF0;
-    return varModule::ZNDLBox(text, prompt ? &spoken : nullptr, style & 0x0F,
-                              icon ? std::optional<int>(icon) : std::nullopt, 0, owner);
+    return windows_.Documents().Ports().Dialogs().ZNDLBox(
+        text, prompt ? &spoken : nullptr, style & 0x0F,
+        icon ? std::optional<int>(icon) : std::nullopt, 0, owner);
   }
   void SetMousePointer(int pointer) override { text_.SetMousePointer(static_cast<int16_t>(pointer)); }
   void RestoreMousePointer() override { text_.RestoreMousePointer(); }
@@ -98,6 +105,8 @@ class FramePort final : public Spelling::SpellingFrame {
   TextBoxModule::TextWindows& text_;
   pageview::PageViewSite& site_;
   app::UserPorts& users_;
+  // Made before the spelling; its table is asked for at the first box.
+  const docwindow::DocWindowPorts& windows_;
 };
 
 // What the spelling windows ask of the page view, the OCR glue's words
@@ -223,7 +232,7 @@ struct ProgramSpelling::Impl final : Spelling::FrameSpelling,
        vocalonModule::Voices& voices, app::UserPorts& users)
       : site(pv),
         prediction(wp),
-        framePort(pv, frame, wp, text, users),
+        framePort(pv, frame, wp, text, users, windows),
         windowPorts(pv, windows, underlying),
         documents(windows, windowPorts, tags, text),
         readingPort(reading),
