@@ -23,6 +23,7 @@ class CommandRegistry;
 class Dialogs;
 class LanguagePorts;
 class Modes;
+class ResetPorts;
 class HostEvents;
 class HostPorts;
 class SettingsPorts;
@@ -132,6 +133,9 @@ struct FramePorts {
   app::LanguagePorts& languages;
   // The message box and the file dialogs of the frame and its windows.
   app::Dialogs& dialogs;
+  // What the load's reset of the program state asks: the screen, the
+  // spelling's dialect.
+  app::ResetPorts& reset;
   // The windows of start-up, which a change of user shows again (the
   // user-name window); null: no change of user asks anybody.
   app::StartupWindows* startup = nullptr;

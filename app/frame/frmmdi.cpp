@@ -400,7 +400,7 @@ void frmMDI::OnLoad() {
       {41, [this] { ShowMainMenuBar(); }},
       {70, [&n] {
          app::StartupInProgress = true;
-         varModule::InitGlobals(n.languages);
+         varModule::InitGlobals(n.languages, n.reset);
        }},
       {80, [&n] { varModule::InitStrings(n.settings); }},
       {130, [&n] { n.voices.ResetVoiceIndexes(); }},

@@ -719,8 +719,10 @@ struct FakeFramePorts {
   app::testing::NullLanguagePorts languages;
   // The boxes stand alone unless a test puts its dialog ports under them.
   app::Dialogs dialogs;
+  app::testing::NullResetPorts reset;
   FramePorts neighbours{documents,       view,     reading, voices, modes,     settings,
-                        settingsQueries, usageLog, users,   speech, languages, dialogs};
+                        settingsQueries, usageLog, users,   speech, languages, dialogs,
+                        reset};
   // Not in neighbours unless a test puts them there.
   FakeSpelling spelling{log};
   FakePrediction prediction{log};
