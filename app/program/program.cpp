@@ -176,7 +176,8 @@ struct Program {
                 link, textTools, magnifier, modes, users, &extraction),
         frameNeighbours{windows, frameView,         wordRef.ReadingFace(), voices,
                         modes,   settingsFollowUps, settingsAnswers,       usageLog,
-                        users,   feedback,          voices.Languages(),    dialogs},
+                        users,   feedback,          voices.Languages(),    dialogs,
+                        reset},
         receivers{wordRef.ReadingFace(), windows},
         audio(windows, windowNeighbours, reading, corrections, spelling.Check(), side.Face(),
               voices.Engine(), feedback),
@@ -283,6 +284,18 @@ struct Program {
     zt::forms::Form* MainWindow() override {
       return p_.startup ? p_.startup->MainWindow() : nullptr;
     }
+    Program& p_;
+  };
+
+  // What the frame's load resets the program state with: the screen,
+  // spelling's dialect.
+  struct Reset final : app::ResetPorts {
+    explicit Reset(Program& p) : p_(p) {}
+    void ScreenTwips(int32_t& width, int32_t& height) override {
+      width = zt::forms::Runtime::ScreenWidthTwips();
+      height = zt::forms::Runtime::ScreenHeightTwips();
+    }
+    void InitSpellCheckEnglishDialect() override { p_.spelling.InitEnglishDialect(); }
     Program& p_;
   };
 
@@ -567,6 +580,7 @@ struct Program {
   Feedback feedback{*this};
   Users users{*this};
   DialogLink dialogPorts{*this};
+  Reset reset{*this};
   // The procedures of the commands, which each subsystem adds for its own
   // and the frame's dispatcher runs; what they say goes to the voices.
   app::CommandRegistry commands{feedback, dialogs};
@@ -700,10 +714,6 @@ int RunProgram(int argc, char** argv, RunHooks hooks) {
   // program's parts are made; the road of every notice.
   app::Dialogs dialogs;
   varModule::MessageBoxNotices messageBox{dialogs};
-  app::Globals().ScreenTwips = [](int32_t& width, int32_t& height) {
-    width = zt::forms::Runtime::ScreenWidthTwips();
-    height = zt::forms::Runtime::ScreenHeightTwips();
-  };
   // The page image's text notes draw through the windowless text box; its
   // annotation kinds come from their own library.
   zt::richtext::RegisterWindowlessTextServices();

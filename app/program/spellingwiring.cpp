@@ -11,7 +11,6 @@
 #include "app/core/apppaths.h"
 #include "app/core/help.h"
 #include "app/core/lexicalmodule.h"
-#include "app/core/programstate.h"
 #include "app/core/speechhook.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
@@ -312,16 +311,9 @@ ProgramSpelling::ProgramSpelling(pageview::PageViewSite& site, const docwindow::
                                  TextBoxModule::TextWindows& text, vocalonModule::Voices& voices,
                                  app::UserPorts& users)
     : d_(std::make_unique<Impl>(site, windows, frame, reading, prediction, tags, underlying,
-                                corrections, text, voices, users)) {
-  // The start-up reset reads the English dialect (the folders are set by then).
-  app::Globals().InitSpellCheckEnglishDialect = [this] {
-    d_->UseProgramFolders();
-    d_->check.InitSpellCheckEnglishDialect();
-  };
-}
+                                corrections, text, voices, users)) {}
 
 ProgramSpelling::~ProgramSpelling() {
-  app::Globals().InitSpellCheckEnglishDialect = nullptr;
   zt::Guard("SpellCheckTerminate", [&] {
     d_->dialogs.Close();
     d_->check.SpellCheckTerminate();
@@ -330,6 +322,10 @@ ProgramSpelling::~ProgramSpelling() {
 
 Spelling::SpellCheck& ProgramSpelling::Check() { return d_->check; }
 Spelling::AutoSpell& ProgramSpelling::AutoSpell() { return d_->autoSpell; }
+void ProgramSpelling::InitEnglishDialect() {
+  d_->UseProgramFolders();
+  d_->check.InitSpellCheckEnglishDialect();
+}
 Spelling::FrameSpelling& ProgramSpelling::Face() { return *d_; }
 void ProgramSpelling::AddCommands(app::CommandRegistry& commands) {
   Spelling::AddSpellingCommands(commands, *d_, d_->framePort, d_->documents);
