@@ -27,14 +27,12 @@ namespace ThumbnailModule {
 
 namespace {
 
-// What a call works on: the open-documents table and the site (the
-// installed one, else the program's own over the table).
+// What a call works on: the open-documents table and the site.
 struct Work {
-  explicit Work(app::Documents& table) : docs(table), own(table), site(SiteOr(own)) {}
+  Work(app::Documents& table, ThumbnailSite& s) : docs(table), site(s) {}
   Work(const Work&) = delete;
   Work& operator=(const Work&) = delete;
   app::Documents& docs;
-  WindowSite own;
   ThumbnailSite& site;
 };
 
@@ -188,8 +186,13 @@ void MarkLowConfidence(Work& w, int16_t doc, zt::thumbnails::Miniara& view) {
 }  // namespace
 
 void ShowThumbnails(app::Documents& docs, int16_t doc) {
+  WindowSite own(docs);
+  ShowThumbnails(docs, own, doc);
+}
+
+void ShowThumbnails(app::Documents& docs, ThumbnailSite& site, int16_t doc) {
   constexpr const char* kName = "ShowThumbnails";
-  Work w(docs);
+  Work w(docs, site);
   bool has = false;
   zt::Guard(kName, [&] {
     if (!File(w, doc).HasThumbnails()) Create(w, doc);
@@ -216,12 +219,18 @@ void ShowThumbnails(app::Documents& docs, int16_t doc) {
 }
 
 int16_t CreateThumbnails(app::Documents& docs, int16_t doc) {
-  Work w(docs);
+  WindowSite own(docs);
+  return CreateThumbnails(docs, own, doc);
+}
+
+int16_t CreateThumbnails(app::Documents& docs, ThumbnailSite& site, int16_t doc) {
+  Work w(docs, site);
   return Create(w, doc);
 }
 
 void CreateThumbnailForPage(app::Documents& docs, int16_t doc, zt::docstore::Page& page) {
-  Work w(docs);
+  WindowSite own(docs);
+  Work w(docs, own);
   CreateForPage(w, doc, page);
 }
 
@@ -256,29 +265,44 @@ int32_t ShownConfidence(float confidence) {
 }
 
 void MarkLowConfidencePages(app::Documents& docs, int16_t doc) {
-  Work w(docs);
+  WindowSite own(docs);
+  MarkLowConfidencePages(docs, own, doc);
+}
+
+void MarkLowConfidencePages(app::Documents& docs, ThumbnailSite& site, int16_t doc) {
+  Work w(docs, site);
   MarkLowConfidence(w, doc, View(w, doc));
 }
 
 void MarkLowConfidencePages(app::Documents& docs, int16_t doc, zt::thumbnails::Miniara& view) {
-  Work w(docs);
+  WindowSite own(docs);
+  Work w(docs, own);
   MarkLowConfidence(w, doc, view);
 }
 
-void ApplyThumbnailSize(app::Documents& docs, int16_t doc, int16_t percent) {
-  Work w(docs);
+void ApplyThumbnailSize(app::Documents& docs, ThumbnailSite& site, int16_t doc, int16_t percent) {
+  Work w(docs, site);
   zt::Guard("ApplyThumbnailSize", [&] {
     if (zt::thumbnails::Miniara* view = w.site.Control(doc)) view->SetThumbnailSize(percent);
   });
 }
 
+ProgramThumbnails::ProgramThumbnails(app::Documents& documents)
+    : docs_(documents), own_(std::make_unique<WindowSite>(documents)), site_(*own_) {}
+ProgramThumbnails::ProgramThumbnails(app::Documents& documents, ThumbnailSite& site)
+    : docs_(documents), site_(site) {}
+ProgramThumbnails::~ProgramThumbnails() = default;
+
 int16_t ProgramThumbnails::TagOf(int16_t doc) { return doc != 0 ? doc : docs_.ActiveDocTag(); }
 
-void ProgramThumbnails::ShowThumbnails(int16_t doc) { ThumbnailModule::ShowThumbnails(docs_, TagOf(doc)); }
+void ProgramThumbnails::ShowThumbnails(int16_t doc) {
+  ThumbnailModule::ShowThumbnails(docs_, site_, TagOf(doc));
+}
 
 void ProgramThumbnails::ApplyThumbnailSize(int16_t doc, int16_t percent) {
   const auto p = static_cast<int16_t>(std::clamp<int32_t>(percent, 0, 1000));
-  zt::Guard("ApplyThumbnailSize", [&] { ThumbnailModule::ApplyThumbnailSize(docs_, TagOf(doc), p); });
+  zt::Guard("ApplyThumbnailSize",
+            [&] { ThumbnailModule::ApplyThumbnailSize(docs_, site_, TagOf(doc), p); });
 }
 
 }  // namespace ThumbnailModule

@@ -8,9 +8,11 @@
 // recognition confidence lies below the user's threshold.  Windows are
 // addressed by their tag in the open-documents table the procedure is
 // handed; what the procedures need of the window goes through the site
-// (thumbnailsite.h).  UI thread only.
+// (thumbnailsite.h) they are handed, else the program's own over the
+// table (WindowSite).  UI thread only.
 
 #include <cstdint>
+#include <memory>
 
 #include "app/thumbnails/thumbnailsface.h"
 
@@ -26,6 +28,8 @@ class Miniara;
 
 namespace ThumbnailModule {
 
+class ThumbnailSite;
+
 // The message shown before thumbnails are made.
 inline constexpr const char* kCreatingMessage =
     "The system will now create thumbnails for this document.  If you save this document when "
@@ -35,9 +39,11 @@ inline constexpr const char* kCreatingMessage =
 // first; then hides the magnifier and gives the window the focus.  Each
 // failing step is reported and the next one runs.
 void ShowThumbnails(app::Documents& docs, int16_t doc);
+void ShowThumbnails(app::Documents& docs, ThumbnailSite& site, int16_t doc);
 // Makes the thumbnail of every page of the window's section that has
 // none; the number made.  Errors go to the caller.
 int16_t CreateThumbnails(app::Documents& docs, int16_t doc);
+int16_t CreateThumbnails(app::Documents& docs, ThumbnailSite& site, int16_t doc);
 // Makes and stores one page's thumbnail; each failing step is reported
 // and the next one runs.  A page whose picture cannot be loaded gets none.
 void CreateThumbnailForPage(app::Documents& docs, int16_t doc, zt::docstore::Page& page);
@@ -45,10 +51,11 @@ void CreateThumbnailForPage(app::Documents& docs, int16_t doc, zt::docstore::Pag
 // below the threshold; a confidence worked out from the recognition counts
 // is kept in the page's tag (without marking the document changed).
 void MarkLowConfidencePages(app::Documents& docs, int16_t doc);
+void MarkLowConfidencePages(app::Documents& docs, ThumbnailSite& site, int16_t doc);
 // The same on a given view (the window's control filling itself).
 void MarkLowConfidencePages(app::Documents& docs, int16_t doc, zt::thumbnails::Miniara& view);
 // The thumbnail control's size percent (the size setting changed).
-void ApplyThumbnailSize(app::Documents& docs, int16_t doc, int16_t percent);
+void ApplyThumbnailSize(app::Documents& docs, ThumbnailSite& site, int16_t doc, int16_t percent);
 
 // A page's confidence from its tag: its "ZTConf", else worked out from the
 // counts "OCRChars", "OCRIllegible" and "OCRSuspect" (and then written as
@@ -62,13 +69,22 @@ int32_t ShownConfidence(float confidence);
 // which outlives it (doc 0: the active document).
 class ProgramThumbnails final : public ViewThumbnails {
  public:
-  explicit ProgramThumbnails(app::Documents& documents) : docs_(documents) {}
+  // Over the program's own site on the table's windows.
+  explicit ProgramThumbnails(app::Documents& documents);
+  // Over site, which outlives this object.
+  ProgramThumbnails(app::Documents& documents, ThumbnailSite& site);
+  ~ProgramThumbnails() override;
+  ProgramThumbnails(const ProgramThumbnails&) = delete;
+  ProgramThumbnails& operator=(const ProgramThumbnails&) = delete;
+
   void ShowThumbnails(int16_t doc) override;
   void ApplyThumbnailSize(int16_t doc, int16_t percent) override;
 
  private:
   int16_t TagOf(int16_t doc);
   app::Documents& docs_;
+  std::unique_ptr<ThumbnailSite> own_;
+  ThumbnailSite& site_;
 };
 
 }  // namespace ThumbnailModule

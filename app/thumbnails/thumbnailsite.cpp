@@ -31,12 +31,10 @@ zt::thumbnails::Miniara* WindowControl(app::Documents& docs, int16_t doc) {
   return w ? ViewOf(w->Miniara()) : nullptr;
 }
 
-ThumbnailSite* installed = nullptr;
-
 }  // namespace
 
 zt::thumbnails::Miniara* ThumbnailView(app::Documents& docs, int16_t doc) {
-  return installed ? installed->Control(doc) : WindowControl(docs, doc);
+  return WindowControl(docs, doc);
 }
 
 zt::thumbnails::Miniara* WindowSite::Control(int16_t doc) { return WindowControl(docs_, doc); }
@@ -84,7 +82,6 @@ void WindowSite::FocusWindow(int16_t doc) {
   if (frmChildDoc* w = docwindow::Window(docs_, doc)) w->TakeFocus();
 }
 
-ThumbnailSite& SiteOr(ThumbnailSite& own) { return installed ? *installed : own; }
 int16_t ThumbnailPercentOfCode(int32_t code) {
   switch (code) {
     case 1: return 25;
@@ -95,10 +92,5 @@ int16_t ThumbnailPercentOfCode(int32_t code) {
     default: return 50;
   }
 }
-
-ScopedThumbnailSite::ScopedThumbnailSite(ThumbnailSite* site) : previous_(installed) {
-  installed = site;
-}
-ScopedThumbnailSite::~ScopedThumbnailSite() { installed = previous_; }
 
 }  // namespace ThumbnailModule

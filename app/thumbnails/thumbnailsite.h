@@ -3,12 +3,12 @@
 #define APP_THUMBNAILS_THUMBNAILSITE_H
 
 // What the thumbnail procedures ask of the document window and the page
-// view around them.  Without a site installed, the program's own
-// (WindowSite, over the open-documents table the procedure is handed)
-// works on the real document window of the tag (its thumbnail control, its
-// page image controls, its layout) and on the page view ports, and the
-// colour queries answer from the page's own flags.  Tests install a fake
-// for a scope (NullThumbnailSite in tests/).  UI thread only.
+// view around them.  The program's own (WindowSite, over the
+// open-documents table the procedure is handed) works on the real
+// document window of the tag (its thumbnail control, its page image
+// controls, its layout) and on the page view ports, and the colour queries
+// answer from the page's own flags.  Tests hand the procedures a fake
+// (NullThumbnailSite in tests/).  UI thread only.
 
 #include <cstdint>
 #include <string>
@@ -89,27 +89,12 @@ class WindowSite final : public ThumbnailSite {
   app::Documents& docs_;
 };
 
-// The site of the innermost ScopedThumbnailSite, else own.
-ThumbnailSite& SiteOr(ThumbnailSite& own);
-// The thumbnail view of doc's window as the innermost ScopedThumbnailSite
-// answers it, else that of the real window in docs; null when none.
+// The thumbnail view of doc's window in docs; null when none.
 zt::thumbnails::Miniara* ThumbnailView(app::Documents& docs, int16_t doc);
 
 // The thumbnail size setting's code as a percentage: 1 gives 25, 2 gives
 // 37, 4 gives 75, 5 gives 100, 6 gives 140, anything else 50.
 int16_t ThumbnailPercentOfCode(int32_t code);
-
-// While one lives its site (null: the default) is the thumbnails' site.
-class ScopedThumbnailSite {
- public:
-  explicit ScopedThumbnailSite(ThumbnailSite* site);
-  ~ScopedThumbnailSite();
-  ScopedThumbnailSite(const ScopedThumbnailSite&) = delete;
-  ScopedThumbnailSite& operator=(const ScopedThumbnailSite&) = delete;
-
- private:
-  ThumbnailSite* previous_;
-};
 
 }  // namespace ThumbnailModule
 

@@ -75,7 +75,7 @@ struct FakeSite : testing::NullThumbnailSite {
 
 class ThumbnailModuleTest : public doctest::DocTest {
  protected:
-  ThumbnailModuleTest() : scopedSite(&site) {
+  ThumbnailModuleTest() {
     site.docs = &Docs();
     zt::forms::Runtime::Start();
     form = std::make_unique<zt::forms::Form>("frmChildDoc");
@@ -99,7 +99,6 @@ class ThumbnailModuleTest : public doctest::DocTest {
   }
 
   FakeSite site;
-  ScopedThumbnailSite scopedSite;
   std::unique_ptr<zt::forms::Form> form;
   app::UserSettings saved;
   std::vector<std::string> reports;
@@ -111,7 +110,7 @@ TEST_F(ThumbnailModuleTest, MadeForThePagesThatLackOneAndKeptThroughASave) {
   Page(tag, 2).SetContainsThumbnail(true);  // claims one it does not hold
   ASSERT_FALSE(Doc(tag).ZNDLFile()->HasThumbnails());
 
-  ShowThumbnails(Docs(), tag);
+  ShowThumbnails(Docs(), site, tag);
   // The page that only claimed a thumbnail is found out by the fill and
   // made in a second round, which tells the user again.
   EXPECT_EQ(CreatingNotices(), 2);
@@ -133,7 +132,7 @@ TEST_F(ThumbnailModuleTest, MadeForThePagesThatLackOneAndKeptThroughASave) {
   Docs().Unload(tag);
   site.log.clear();
   tag = Open(path);
-  ShowThumbnails(Docs(), tag);
+  ShowThumbnails(Docs(), site, tag);
   EXPECT_EQ(CreatingNotices(), 2) << "not made again";
   EXPECT_FALSE(site.Saw("status Creating thumbnail for page 1..."));
   ASSERT_EQ(List().Count(), 3);
@@ -153,7 +152,7 @@ TEST_F(ThumbnailModuleTest, ColourPagesAreShownWhileTheirThumbnailIsTaken) {
     const int16_t tag = Open(MakeZnd("colour" + std::to_string(c.shown.size()) + ".znd", 3));
     Page(tag, 2).SetContainsColorInfo(true);
     Page(tag, 3).SetContainsColorInfo(true);
-    EXPECT_EQ(CreateThumbnails(Docs(), tag), 3);
+    EXPECT_EQ(CreateThumbnails(Docs(), site, tag), 3);
     std::vector<std::string> shown;
     for (const std::string& e : site.log)
       if (e.rfind("shown ", 0) == 0) shown.push_back(e);
@@ -170,7 +169,7 @@ TEST_F(ThumbnailModuleTest, ColourPagesAreShownWhileTheirThumbnailIsTaken) {
 TEST_F(ThumbnailModuleTest, APageWhosePictureDoesNotLoadGetsNoThumbnail) {
   const int16_t tag = Open(MakeZnd("book.znd", 3));
   site.failLoadOfPage = 2;
-  EXPECT_EQ(CreateThumbnails(Docs(), tag), 2);
+  EXPECT_EQ(CreateThumbnails(Docs(), site, tag), 2);
   EXPECT_TRUE(Page(tag, 1).ContainsThumbnail());
   EXPECT_FALSE(Page(tag, 2).ContainsThumbnail());
   EXPECT_TRUE(Page(tag, 2).ThumbnailStream()->Read().empty());
@@ -203,7 +202,7 @@ TEST_F(ThumbnailModuleTest, LowConfidencePagesAreMarked) {
   for (std::size_t i = 0; i < cases.size(); ++i) Page(tag, int(i) + 1).SetTag(cases[i].tag);
   ASSERT_TRUE(site.view->ShowPages(*Doc(tag).CurrentSection->Pages(), 1) || true);
   const int32_t dirty = Doc(tag).DirtyCount();
-  MarkLowConfidencePages(Docs(), tag);
+  MarkLowConfidencePages(Docs(), site, tag);
   for (std::size_t i = 0; i < cases.size(); ++i) {
     const Case& c = cases[i];
     SCOPED_TRACE(c.tag);
@@ -219,7 +218,7 @@ TEST_F(ThumbnailModuleTest, LowConfidencePagesAreMarked) {
 
 TEST_F(ThumbnailModuleTest, ThePageViewsFaceReachesTheProcedures) {
   const int16_t tag = Open(MakeZnd("book.znd", 3));
-  ProgramThumbnails face{Docs()};
+  ProgramThumbnails face{Docs(), site};
   // 0: the active document.
   face.ShowThumbnails(0);
   EXPECT_EQ(List().Count(), 3);
