@@ -59,7 +59,7 @@ void AddShown(app::CommandBarPorts& bar, const char* menu, const std::string& id
 
 }  // namespace
 
-void InitGlobals(app::LanguagePorts& voices) {
+void InitGlobals(app::LanguagePorts& voices, app::ResetPorts& program) {
   auto& st = app::State;
   // The core's own start values.
   PrefFileModule::ResetPrefFileMessages();
@@ -84,16 +84,14 @@ void InitGlobals(app::LanguagePorts& voices) {
     if (g.SetTwoPageMode) g.SetTwoPageMode(app::CommandLine.TwoPageStart);
   });
   CheckAvailableDicts(voices);
-  zt::Guard("InitGlobals", [&] {
-    if (g.InitSpellCheckEnglishDialect) g.InitSpellCheckEnglishDialect();
-  });
+  zt::Guard("InitGlobals", [&] { program.InitSpellCheckEnglishDialect(); });
   SetImportDialogLoaded(false);
   SetExportDialogLoaded(false);
   SetFloatingOCR(false);
   st.UseWordForConversions = UseWordForConversionsSetting();
   zt::Guard("InitGlobals", [&] {
     int32_t width = 1024 * 15, height = 768 * 15;
-    if (g.ScreenTwips) g.ScreenTwips(width, height);
+    program.ScreenTwips(width, height);
     st.Screen.WidthTwips = width;
     st.Screen.HeightTwips = height;
     st.Screen.CaretBlinkMs = g.CaretBlinkMs ? g.CaretBlinkMs() : 530;

@@ -154,12 +154,17 @@ TEST_F(ProgramStateTest, InitGlobalsSetsStartValuesInOrderAndKeepsWideScreens) {
   app::AddStartValues("reading", [&] { order.push_back("reading"); });
   app::AddStartValues("scanning", [&] { order.push_back("scanning"); });
   app::Globals().SetTwoPageMode = [&](bool) { order.push_back("two-page"); };
-  app::Globals().ScreenTwips = [](int32_t& w, int32_t& h) { w = 7680 * 15; h = 2160 * 15; };
+  struct WideScreen final : app::ResetPorts {
+    explicit WideScreen(std::vector<std::string>& o) : order(o) {}
+    void ScreenTwips(int32_t& w, int32_t& h) override { w = 7680 * 15, h = 2160 * 15; }
+    void InitSpellCheckEnglishDialect() override { order.push_back("dialect"); }
+    std::vector<std::string>& order;
+  } program{order};
   app::State.RecentWords = {"old"};
   app::ProgramClosing = true;
-  varModule::InitGlobals(voices);
+  varModule::InitGlobals(voices, program);
   app::Globals() = {};
-  EXPECT_EQ(order, (std::vector<std::string>{"reading", "scanning", "two-page"}));
+  EXPECT_EQ(order, (std::vector<std::string>{"reading", "scanning", "two-page", "dialect"}));
   EXPECT_EQ(app::State.RecentWords, std::vector<std::string>{""});
   EXPECT_FALSE(app::ProgramClosing);
   EXPECT_EQ(app::State.Screen.WidthTwips, 115200);  // past 16 bits

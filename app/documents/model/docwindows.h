@@ -26,6 +26,7 @@ class Pagivane;
 }
 
 namespace app {
+class Dialogs;
 class ModeProgramPorts;
 }
 
@@ -63,6 +64,8 @@ class DocPorts {
   // The open-mode password prompt for an encrypted file (the attempt
   // counts from 1); nullopt cancels.
   virtual std::optional<std::string> AskOpenPassword(int attempt) = 0;
+  // The message box and the file dialogs the documents show.
+  virtual app::Dialogs& Dialogs() = 0;
   // The file dialog (mode 0 open, 1 save, filter pairs joined by "|",
   // filter index, default path, first folder); "" when cancelled.
   virtual std::string FileDialog(int mode, const std::string& filter, int index,
