@@ -25,18 +25,6 @@ namespace app {
 
 ProgramState State;
 
-namespace {
-GlobalsPorts gGlobals;
-std::vector<std::pair<std::string, std::function<void()>>> gStartValues;
-}  // namespace
-
-GlobalsPorts& Globals() { return gGlobals; }
-
-void AddStartValues(std::string owner, std::function<void()> set) {
-  gStartValues.emplace_back(std::move(owner), std::move(set));
-}
-void ClearStartValues() { gStartValues.clear(); }
-
 }  // namespace app
 
 namespace varModule {
@@ -75,14 +63,7 @@ void InitGlobals(app::LanguagePorts& voices, app::ResetPorts& program) {
   st.ComboUpdateInProgress = false;
   st.FindBoxHasFocus = false;
   st.FindText.clear();
-  // Those of the later owners, in the order they registered.
-  for (const auto& [owner, set] : app::gStartValues) {
-    zt::Guard("InitGlobals: " + owner, set);
-  }
-  const app::GlobalsPorts& g = app::Globals();
-  zt::Guard("InitGlobals", [&] {
-    if (g.SetTwoPageMode) g.SetTwoPageMode(app::CommandLine.TwoPageStart);
-  });
+  zt::Guard("InitGlobals", [&] { program.SetTwoPageMode(app::CommandLine.TwoPageStart); });
   CheckAvailableDicts(voices);
   zt::Guard("InitGlobals", [&] { program.InitSpellCheckEnglishDialect(); });
   SetImportDialogLoaded(false);
@@ -94,7 +75,7 @@ void InitGlobals(app::LanguagePorts& voices, app::ResetPorts& program) {
     program.ScreenTwips(width, height);
     st.Screen.WidthTwips = width;
     st.Screen.HeightTwips = height;
-    st.Screen.CaretBlinkMs = g.CaretBlinkMs ? g.CaretBlinkMs() : 530;
+    st.Screen.CaretBlinkMs = program.CaretBlinkMs();
   });
 }
 

@@ -297,6 +297,8 @@ struct Program {
       width = zt::forms::Runtime::ScreenWidthTwips();
       height = zt::forms::Runtime::ScreenHeightTwips();
     }
+    int CaretBlinkMs() override { return zt::forms::Runtime::CaretBlinkMs(); }
+    void SetTwoPageMode(bool on) override { p_.scanning.SetTwoPageMode(on); }
     void InitSpellCheckEnglishDialect() override { p_.spelling.InitEnglishDialect(); }
     Program& p_;
   };

@@ -62,6 +62,8 @@ struct NullLanguagePorts : LanguagePorts {
 // spelling.
 struct NullResetPorts : ResetPorts {
   void ScreenTwips(int32_t&, int32_t&) override {}
+  int CaretBlinkMs() override { return 530; }
+  void SetTwoPageMode(bool) override {}
   void InitSpellCheckEnglishDialect() override {}
 };
 
