@@ -174,8 +174,9 @@ TEST_F(SimulatedScanner, ASimulatedCancelEndsAsCanceled) {
 
 TEST_F(SimulatedScanner, DesignModeRefusesRunTimeMembers) {
   std::string shown;
+  auto show = [&](const std::string& text, const std::string&) { shown = text; };
   {
-    CCapturonCtrl other({.messages = [&](const std::string& text, const std::string&) { shown = text; }});
+    CCapturonCtrl other({.messages = show});
     EXPECT_EQ(shown, "Only one instance of CapturonCtrl is allowed per process.");
     other.SetClientSite(false);
     EXPECT_EQ(ErrorOf([&] { other.SourceCount(); }), kErrGetNotSupported);

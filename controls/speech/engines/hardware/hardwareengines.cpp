@@ -186,7 +186,9 @@ void RegisterHardwareEngines(const SpeechLibraries& libraries) {
     };
   };
   RegisterEngine(EngineKind::kSoftwareDectalk, engine(&MakeDAPIEngine),
-                 [libraries](std::vector<CVocalonInfo>& list) { AddSoftwareDECtalkVoices(list, libraries); });
+                 [libraries](std::vector<CVocalonInfo>& list) {
+                   AddSoftwareDECtalkVoices(list, libraries);
+                 });
   RegisterEngine(EngineKind::kDectalkExpress, &MakeDECTalkExpressEngine);
   RegisterEngine(EngineKind::kDoubleTalk, engine(&MakeDoubleTalkEngine));
   RegisterEngine(EngineKind::kDectalkUsb, engine(&MakeDECTalkUSBEngine),
