@@ -740,7 +740,8 @@ int RunProgram(int argc, char** argv, RunHooks hooks) {
   // Starting the desktop speech service takes a second or more of the
   // machine, and the window needs none of it: it starts when a voice
   // first speaks.
-  vocalon::RegisterSpeechDispatcherEngine(vocalon::ServiceStartTime::kWhenAsked);
+  vocalon::RegisterSpeechDispatcherEngine(vocalon::ServiceStartTime::kWhenAsked,
+                                          {.connector = hooks.speechService});
   zt::forms::Runtime::Start(argc, argv);
   // The settings list the voices and make one before the main window's
   // first paint; espeak-ng loads, lists its voices and loads its

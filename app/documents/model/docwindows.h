@@ -180,6 +180,10 @@ class Documents {
 
   // --- around the table ---------------------------------------------------
   std::function<std::unique_ptr<DocView>(int16_t tag)> makeView;
+  // How a text saved under a word processor's name becomes its document
+  // (TextBoxModule::WordConverter; empty: the program's, LibreOffice).
+  std::function<int32_t(const std::string& rtf, const std::string& target, int32_t flags)>
+      wordConverter;
   DocPorts& Ports() { return ports_; }
   DocSettings settings;
   std::string userFolder;    // the user's document folder

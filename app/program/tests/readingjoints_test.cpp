@@ -49,13 +49,10 @@ using program::testing::ProgramRun;
 // window's start: it starts when a voice first speaks.
 TEST(ReadingJoints, TheSpeechServiceStartsWithTheFirstSpeechNotWithTheWindow) {
   program::testing::ProgramStart start;
-  start.beforeStart = [] {
-    vocalon::SetSpeechServiceConnector(
-        [](const vocalon::SpeechServiceOptions&,
-           std::string* why) -> std::unique_ptr<vocalon::CSpeechServiceClient> {
-          *why = "no service in the test";
-          return nullptr;
-        });
+  start.speechService = [](const vocalon::SpeechServiceOptions&,
+                           std::string* why) -> std::unique_ptr<vocalon::CSpeechServiceClient> {
+    *why = "no service in the test";
+    return nullptr;
   };
   InWholeProgram(
       [](ProgramRun& run) {

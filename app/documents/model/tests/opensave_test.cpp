@@ -17,7 +17,6 @@
 #include "app/documents/model/pictures.h"
 #include "app/documents/model/tests/docfixture.h"
 #include "app/modes/featurelocks.h"
-#include "app/textedit/wordconverter.h"
 #include "outside/docstore/pagemarkitem.h"
 #include "platform/core/eventloop.h"
 #include "platform/forms/dialogscript.h"
@@ -1278,11 +1277,11 @@ TEST_F(DocTest, ATextDocumentSavesAsDocAndDocx) {
   ASSERT_GT(fileModule::OpenFile(Docs(), path), 0);
   const int16_t tag = Docs().ActiveDocTag();
   std::vector<std::string> converted;
-  TextBoxModule::SetWordConverter([&](const std::string& rtf, const std::string& target, int32_t) {
+  Docs().wordConverter = [&](const std::string& rtf, const std::string& target, int32_t) {
     converted.push_back(target);
     WriteFile(target, "PK" + ReadFile(rtf));
     return 0;
-  });
+  };
   // A .doc holds the RTF itself, written at once.
   std::string target = dir_ + "/letter.doc";
   ASSERT_EQ(fileModule::SaveFileAs(Docs(), tag, target), fileModule::kSaved);
@@ -1294,7 +1293,6 @@ TEST_F(DocTest, ATextDocumentSavesAsDocAndDocx) {
   ASSERT_EQ(fileModule::SaveFileAs(Docs(), tag, target), fileModule::kSaved);
   EXPECT_EQ(converted, std::vector<std::string>{target});
   EXPECT_EQ(ReadFile(target).rfind("PK{\\rtf1", 0), 0u);
-  TextBoxModule::SetWordConverter(nullptr);
 }
 
 TEST_F(DocTest, ASavedPageViewComesBackAndCanBeForgotten) {
