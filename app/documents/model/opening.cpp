@@ -339,6 +339,9 @@ bool OpenZNDLFile(app::Documents& docs, const std::string& path, int16_t tag,
                                      GetPropValueFromTag(file->Tag(), app::kDocLockKey));
     docs.Ports().SetStateForDocument(tag, true);
     docs.Ports().ApplyDocToolbar(tag);
+    // A page recognised before is shown with its words: the fit may take
+    // their width.
+    if (doc.FormFileIsPicture()) docs.Ports().FitOpenedPage(tag);
     if (doc.bDisplayingColor) docs.Ports().UpgradeColour(tag);
     return true;
   } catch (const std::exception&) {
