@@ -461,6 +461,7 @@ struct Program {
     void UpgradeColour(int16_t tag) override {
       fileFormats::ConvertV6ColorToV7Color(p_.formats.Ports(), tag);
     }
+    void FitOpenedPage(int16_t tag) override { p_.frameView.FitOpenedPage(tag); }
     int16_t SaveAsTextFile(int16_t tag, const std::string& name) override {
       return fileFormats::SaveAsTextFile(p_.formats.Ports(), p_.modes, tag, name);
     }

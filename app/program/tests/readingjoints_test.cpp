@@ -201,6 +201,32 @@ TEST(ReadingJoints, ANewReadingOfAPageTakesItsSelectionOff) {
   });
 }
 
+// A heading that stands alone above its paragraph on a PDF page is read
+// as a sentence of its own, as on a recognised page: the paragraphs of a
+// page come from the gaps between its lines, and the text layer's lines
+// set close overlapped, so that the heading showed no gap to its
+// paragraph.
+TEST(ReadingJoints, AHeadingOfAPdfPageIsASentenceOfItsOwn) {
+  InWholeProgram([](ProgramRun& run) {
+    const std::string path = run.Home() + "/Water.pdf";
+    zt::ocr::testing::WriteSetPdf(path, {{"The Water Cycle", 360, 58, true},
+                                         {"Water moves from the sea to the sky.", 500, 58},
+                                         {"The sun warms the ocean and water rises.", 564, 58},
+                                         {"High in the air the vapour cools.", 628, 58}});
+    const int16_t doc = run.Open(path);
+    frmChildDoc* w = doc > 0 ? docwindow::Window(run.Documents(), doc) : nullptr;
+    ASSERT_NE(w, nullptr);
+    docwindow::WindowPageViewPorts& view = w->Ports().PageView();
+    ASSERT_TRUE(run.WaitUntil([&] {
+      return view.WordCount(doc) > 0 && !run.Documents().Ports().ImageQueueBusy();
+    }));
+    app::Settings.ReadUnit = "Sentence";
+    view.SetImageSelection(doc, 1, 0);
+    run.Menu("mnuReadForward");
+    EXPECT_EQ(view.SelectStartWord(doc), 4);  // "Water", after the heading's three words
+  });
+}
+
 TEST(ReadingJoints, TheLanguageStatusNamesTheScanningLanguage) {
   InWholeProgram([](ProgramRun& run) {
     app::ScanLanguageName = "French";

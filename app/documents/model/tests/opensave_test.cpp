@@ -338,6 +338,34 @@ TEST_F(DocTest, PicturesBecomePagesBackedByACrashBackup) {
   EXPECT_TRUE(zt::files::IsRegularFile(bmp));
 }
 
+// A multi-page file cut short (a copy broken off, a download that
+// stopped) opens with the pages before the break and says that the rest
+// are missing: it opened as a shorter file, without a word.  A whole file
+// says nothing.
+TEST_F(DocTest, AMultiPageFileCutShortOpensItsPagesAndSaysTheRestAreMissing) {
+  const std::string whole = dir_ + "/whole.tif", cut = dir_ + "/cut.tif";
+  WriteTiff(whole, 3);
+  WriteTiff(cut, 3);
+  uint64_t third = 0;
+  {
+    TIFF* t = TIFFOpen(cut.c_str(), "r");
+    ASSERT_NE(t, nullptr);
+    ASSERT_TRUE(TIFFSetDirectory(t, 2));
+    third = TIFFCurrentDirOffset(t);
+    TIFFClose(t);
+  }
+  std::filesystem::resize_file(cut, third + 2);  // into the third page's directory
+
+  ASSERT_EQ(fileModule::OpenFile(Docs(), whole), fileModule::kKindPicture);
+  EXPECT_EQ(PageCount(Docs().ActiveDocTag()), 3);
+  EXPECT_TRUE(notices.texts.empty());
+  ASSERT_EQ(fileModule::OpenFile(Docs(), cut), fileModule::kKindPicture);
+  EXPECT_EQ(PageCount(Docs().ActiveDocTag()), 2);
+  ASSERT_EQ(notices.texts.size(), 1u);
+  EXPECT_EQ(notices.texts[0], "There was an error loading the requested item:\r\n" + cut +
+                                  ": The file is cut short: no page after page 2 can be read.");
+}
+
 TEST_F(DocTest, SavingAPictureAsksForAnOwnDocumentName) {
   const std::string tiff = dir_ + "/scan.tif";
   WriteTiff(tiff, 3);
