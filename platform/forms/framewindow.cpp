@@ -10,6 +10,7 @@
 #include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QWidget>
 
 #include "platform/core/errors.h"
@@ -101,7 +102,20 @@ void SetWindowState(Form& form, WindowState state) {
   Qt::WindowStates s = w->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
   if (state == WindowState::Minimized) s |= Qt::WindowMinimized;
   if (state == WindowState::Maximized) s |= Qt::WindowMaximized;
+  const bool firstShowMaximized = state == WindowState::Maximized && w->isWindow() && !w->isVisible();
   w->setWindowState(s);
+  if (!firstShowMaximized) return;
+  // A window maximised before it is shown has that size at once, as its
+  // load and first activation expect: the window manager applies the
+  // state only after the window is mapped, and what is placed inside it
+  // before then would take its share of a window still at its old size.
+  // Its frame is not known before it is shown; the typical one stands in.
+  QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const FrameMetrics m;
+  const QRect area = screen->availableGeometry();
+  w->resize(std::max(area.width() - 2 * m.borderX, 1),
+            std::max(area.height() - 2 * m.borderY - m.caption, 1));
 }
 
 void Unminimize(Form& form) {

@@ -130,6 +130,25 @@ TEST_F(FrameWindowTest, WindowStateAndResizeEvents) {
   EXPECT_NEAR(OuterHeight(frame), 5000, Runtime::TwipsPerPixelY());
 }
 
+// The frame's load maximises it before it is shown, and its first
+// activation (inside Show) places the documents the command line named:
+// they take their share of the size the window has once shown, not of
+// the size it had before.
+TEST_F(FrameWindowTest, AWindowMaximisedBeforeItIsShownHasItsSizeAtOnce) {
+  MdiForm frame("frmFrame");
+  frame.Resize(6000, 4000);
+  SetWindowState(frame, WindowState::Maximized);
+  frame.Show();
+  const int32_t widthAtActivation = OuterWidth(frame), heightAtActivation = OuterHeight(frame);
+  Runtime::DoEvents();
+  EXPECT_EQ(GetWindowState(frame), WindowState::Maximized);
+  EXPECT_GT(OuterWidth(frame), 6000 + 1500);
+  // Within the frame the window system draws, which is not known before.
+  const int32_t frameSlack = static_cast<int32_t>(16 * Runtime::TwipsPerPixelX());
+  EXPECT_NEAR(widthAtActivation, OuterWidth(frame), frameSlack);
+  EXPECT_NEAR(heightAtActivation, OuterHeight(frame), 2 * frameSlack);
+}
+
 TEST_F(FrameWindowTest, StatusBarPanelsByKey) {
   Form form("frmStatus");
   auto& bar = form.Add<StatusBar>("sbr");
