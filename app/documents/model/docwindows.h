@@ -82,9 +82,10 @@ class DocPorts {
   // An own document just opened that shows colour: its pages' older
   // colour layer rewritten in the current form.
   virtual void UpgradeColour(int16_t tag) = 0;
-  // An own document just opened that shows a picture: the page's saved
-  // view, else the default fit with the fits to the text allowed; the
-  // zoom in force while a turned page waits for its recognition.
+  // An own document just opened, or a page just turned to, that shows a
+  // picture: the page's saved view, else the default fit with the fits to
+  // the text allowed; the zoom in force while a turned page waits for its
+  // recognition.
   virtual void FitOpenedPage(int16_t tag) = 0;
   // Conversion of a foreign document to RTF.
   virtual ConvertedDocument ConvertToRtf(const std::string& path) = 0;

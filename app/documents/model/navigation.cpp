@@ -60,6 +60,10 @@ void GoToPage(app::Documents& docs, int16_t tag, int32_t p, bool force) {
     shown = DisplayZNDLFilePage(docs, tag, false);
   });
   SetStatus(docs, "");
+  // Every page turned to gets its saved view or the default fit, the fits
+  // to its text allowed, as an opened page does: not the zoom the page
+  // left was at.
+  if (shown) zt::Guard("GoToPage", [&] { docs.Ports().FitOpenedPage(tag); });
   zt::Guard("GoToPage", [&] { docs.Ports().EditorPageChanged(tag); });
   if (shown || fallback == 0 || fallback == p) return;
   const std::string ps = std::to_string(p);
