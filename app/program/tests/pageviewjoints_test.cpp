@@ -1,8 +1,8 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 // The page view's joints as the whole program answers them: Select All in
-// a text document and on a recognised page, the image selector, and the
+// a text document and on a recognised page, the image selector, the
 // zone and header/footer editors' adjustments when the view is reset
-// under them.
+// under them, and the fit of a page turned to.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,6 +12,7 @@
 #include "app/docwindow/docwindowports.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/frmchilddoc.h"
+#include "app/documents/model/filemodule.h"
 #include "app/frame/frameports.h"
 #include "app/frame/frmmdi.h"
 #include "app/pageview/pageviewface.h"
@@ -157,3 +158,30 @@ TEST(PageViewJoints, AHeaderFooterAdjustmentIsDroppedWhenTheViewIsReset) {
 }
 
 }  // namespace
+
+// Every page turn shows the new page at the default fit (its text's
+// width), not at the zoom the page before was left at; the page turned to
+// kept the zoom, so a student who zoomed in for one page read every later
+// page at that zoom.
+TEST(PageViewJoints, APageTurnShowsTheNextPageAtTheDefaultFit) {
+  InWholeProgram([](ProgramRun& run) {
+    const std::string path = run.Home() + "/Chapter.tif";
+    zt::ocr::testing::WriteTiff(path, 1700, 2200, 3);
+    const int16_t doc = run.Open(path);
+    frmChildDoc* w = doc > 0 ? docwindow::Window(run.Documents(), doc) : nullptr;
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(run.WaitUntil([&] {
+      return fileModule::GetNumPages(run.Documents(), doc) == 3 &&
+             !run.Documents().Ports().ImageQueueBusy();
+    }));
+    run.Settle();
+    const int16_t fitted = w->DocZoomPercent;
+    run.Menu("mnuZoomIn");
+    run.Menu("mnuZoomIn");
+    ASSERT_NE(w->DocZoomPercent, fitted);
+    run.Menu("mnuNextPage");
+    run.Settle();
+    ASSERT_EQ(run.Frame().Ports().documents.CurrentPageNumber(doc), 2);
+    EXPECT_EQ(w->DocZoomPercent, fitted);
+  });
+}
