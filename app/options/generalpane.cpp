@@ -240,6 +240,20 @@ void GeneralPane::ToolbarSizeClick(ComboBox& box, Label& label, int16_t& value, 
 void GeneralPane::AskForUserClick() {
   if (f_.bLoading) return;
   const bool on = chkAskForUser.Value() == 1;
+  // The setting is the computer's: an account that may not write the
+  // machine settings is told so, and the box goes back to what is stored,
+  // rather than ticked for a change that is never kept.
+  if (varModule::IsRestrictedUser()) {
+    f_.Ports().Dialogs().ZNDLBox(
+        std::string("\"Ask for User on Startup\" is a setting of the whole computer, which your "
+                    "account may not change.  Ask your teacher or the computer's administrator to "
+                    "change it."),
+        nullptr, zt::mb::kOk, zt::mb::kInformation, 0, &f_);
+    f_.bLoading = true;
+    chkAskForUser.SetValue(v.askForUser);
+    f_.bLoading = false;
+    return;
+  }
   if (on && !app::SharedFolderLayout) {
     std::string prompt = "Press Enter to answer Yes";
     const int16_t answer = f_.Ports().Dialogs().ZNDLBox(
@@ -460,7 +474,9 @@ void GeneralPane::Save() {
     } else {
       varModule::SaveRegistrySetting(key, "ZNDLUserUnderneathWinUser", zt::vb::BoolText(v.askForUser));
     }
-    ports.EnableTool(app::CommandId::mnuChangeUser, v.askForUser);
+    // The log-on reads what was stored: a write that failed leaves the
+    // command as the stored setting has it.
+    ports.EnableTool(app::CommandId::mnuChangeUser, varModule::ChangeUserAllowed());
   });
   step(kTip, [&] {
     app::Settings.TipOfTheDay = v.tipOfTheDay;

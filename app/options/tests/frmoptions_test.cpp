@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -36,6 +37,7 @@
 #include "platform/forms/dialogscript.h"
 #include "platform/forms/runtime.h"
 #include "platform/forms/userinput.h"
+#include "platform/registry/registry.h"
 #include "platform/testing/testroots.h"
 
 namespace {
@@ -399,6 +401,39 @@ TEST_F(OptionsTest, UnaskingForTheUserStoresTheSignOnUser) {
             "ANN");
   const std::pair<app::CommandId, bool> changeUserOff{app::CommandId::mnuChangeUser, false};
   EXPECT_NE(std::find(ports.enabledTools.begin(), ports.enabledTools.end(), changeUserOff),
+            ports.enabledTools.end());
+}
+
+// A student's account may not write the machine settings, where the
+// setting lives: the box was ticked, the write failed in the log only, and
+// Change User was offered though the log-on still read the setting off,
+// signing the same student on again after closing every document.
+TEST_F(OptionsTest, AnAccountThatMayNotWriteTheMachineSettingsIsToldAndTheBoxStays) {
+  app::SharedFolderLayout = false;
+  const std::string machine = std::getenv("ZT_MACHINE_DIR");
+  ::setenv("ZT_MACHINE_DIR", "/proc/zt-machine-not-writable", 1);
+  zt::registry::RegistryControl::Reset();
+  ports.enabledTools.clear();
+  frmOptions f(ports);
+  int16_t shownAfterClick = -1;
+  script.OnModal([&](zt::forms::Form&) {
+    auto& g = f.PaneAs<GeneralPane>(Options::kGeneral);
+    ASSERT_EQ(g.chkAskForUser.Value(), 0);
+    script.AnswerMessage(1);
+    zt::forms::user::Press(g.chkAskForUser);
+    shownAfterClick = g.chkAskForUser.Value();
+    zt::forms::user::Press(f.cmdOptionsOK);
+  });
+  f.Show(true);
+  EXPECT_FALSE(varModule::ChangeUserAllowed());
+  ::setenv("ZT_MACHINE_DIR", machine.c_str(), 1);
+  zt::registry::RegistryControl::Reset();
+  EXPECT_EQ(shownAfterClick, 0);
+  ASSERT_EQ(script.Messages().size(), 1u);
+  EXPECT_NE(script.Messages()[0].text.find("Ask your teacher"), std::string::npos)
+      << script.Messages()[0].text;
+  const std::pair<app::CommandId, bool> changeUserOn{app::CommandId::mnuChangeUser, true};
+  EXPECT_EQ(std::find(ports.enabledTools.begin(), ports.enabledTools.end(), changeUserOn),
             ports.enabledTools.end());
 }
 
