@@ -99,6 +99,12 @@ void frmChildDoc::EditCut() {
 void frmChildDoc::PrintFile() {
   if (!doc_ || doc_->NoPrinting) return;
   n_.Magnifier().HideMagnifier();
+  // A text's reading colours are in its characters, so the page would
+  // carry them: the sentence a pause left coloured gets its own colours
+  // back first, the caret (where the next Read goes on) kept.  While
+  // reading runs, the colours are the reading's to give back.
+  if (IsDisplayingText() && !n_.ReadingAloud().IsReading())
+    zt::Guard("PrintFile", [&] { n_.ReadingAloud().ClearReadingSelections(); });
   app::ModalDialogGuard modal;
   zt::Guard("PrintFile", [&] { n_.Printing().PrintFile(DocTag()); });
 }
