@@ -175,6 +175,9 @@ void DocumentWindows::ShowDocumentWindow(int16_t tag) {
     // A window the frame has just shown has no focused control of its own
     // yet: the keys go to its text or page at once, not after a click.
     if (first) {
+      // Once it is painted, the next picture document's working copy is
+      // made while the user reads.
+      w->AfterFirstPaint([&docs = docs_] { fileModule::MakeSpareWorkingCopy(docs); });
       if (w->IsDisplayingText()) {
         w->FocusDocumentText();
       } else {

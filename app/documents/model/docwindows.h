@@ -20,11 +20,13 @@
 #include "app/documents/model/docmodel.h"
 
 namespace zt::docstore {
+class Document;
 class Page;
 class Pagivane;
 }
 
 namespace app {
+class Dialogs;
 class ModeProgramPorts;
 }
 
@@ -62,6 +64,8 @@ class DocPorts {
   // The open-mode password prompt for an encrypted file (the attempt
   // counts from 1); nullopt cancels.
   virtual std::optional<std::string> AskOpenPassword(int attempt) = 0;
+  // The message box and the file dialogs the documents show.
+  virtual app::Dialogs& Dialogs() = 0;
   // The file dialog (mode 0 open, 1 save, filter pairs joined by "|",
   // filter index, default path, first folder); "" when cancelled.
   virtual std::string FileDialog(int mode, const std::string& filter, int index,
@@ -210,6 +214,12 @@ class Documents {
     bool loaded = false;
   };
   TiffTypes tiffCvtList;
+  // The working copy of the next picture document, made ahead while the
+  // program waits for the user (fileModule::MakeSpareWorkingCopy) from a
+  // copy of the empty document marked spare, in the temp folder; both go
+  // with the table.
+  std::shared_ptr<zt::docstore::Document> spareWorkingCopy;
+  std::string spareTemplate;
 
  private:
   struct Slot {

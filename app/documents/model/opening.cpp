@@ -474,9 +474,14 @@ namespace {
 // so a crash before the first save leaves its pages behind.  A failure
 // goes to the caller, whose message says why the file did not open.
 void StartPictureDocument(app::Documents& docs, DocModel& doc) {
-  const std::string backup = GetBackupFileName(docs);
-  NewEmptyDocumentFile(docs, backup);
-  auto file = docs.Store().OpenDocument(backup);
+  // The spare made ahead, else one made now.
+  auto file = TakeSpareWorkingCopy(docs);
+  if (!file) {
+    const std::string made = GetBackupFileName(docs);
+    NewEmptyDocumentFile(docs, made);
+    file = docs.Store().OpenDocument(made);
+  }
+  const std::string backup = file->FileName();
   file->SetTempFileName(file->FileName());
   file->SetFileName("");
   file->SetSystemIsUsingCPC(false);

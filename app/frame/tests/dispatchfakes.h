@@ -22,6 +22,7 @@
 #include "app/frame/commanddispatch.h"
 #include "app/frame/dispatchtable.h"
 #include "app/frame/frameports.h"
+#include "app/frameface/messagebox.h"
 #include "app/toolbars/toolbarsface.h"
 #include "app/modes/commandstate.h"
 #include "app/modes/statemodule.h"
@@ -717,8 +718,12 @@ struct FakeFramePorts {
   // What the frame says, recorded.
   app::testing::SpeechRecorder speech;
   app::testing::NullLanguagePorts languages;
-  FramePorts neighbours{documents,       view,     reading, voices, modes,    settings,
-                        settingsQueries, usageLog, users,   speech, languages};
+  // The boxes stand alone unless a test puts its dialog ports under them.
+  app::Dialogs dialogs;
+  app::testing::NullResetPorts reset;
+  FramePorts neighbours{documents,       view,     reading, voices, modes,     settings,
+                        settingsQueries, usageLog, users,   speech, languages, dialogs,
+                        reset};
   // Not in neighbours unless a test puts them there.
   FakeSpelling spelling{log};
   FakePrediction prediction{log};

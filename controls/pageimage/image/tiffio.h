@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace ZNDImage {
@@ -53,8 +54,19 @@ bool ReadRGBTIFF(CFile* file, uint32_t page, TiffPage& out, int alignment,
 // bits receives its bits per pixel as GetTIFFBitsPerPixel counts them (0
 // when the page cannot be read), and a page of other bits is refused.  A
 // bilevel page's pixels come from bilevelAllocator.
+// bilevel, when given, says how a bilevel page is handed over:
+// whiteIsOne, its pixels come with set bits white whatever the file's
+// photometric (blackIsZero is then true, and every row's padding 0xFF);
+// rowsRead, when set, is called on the reading thread as the rows are
+// read, with the page so far (its size and pixels) and how many of its
+// rows hold their final bytes, which the reader writes no more.
+struct BilevelReading {
+  bool whiteIsOne = false;
+  std::function<void(const TiffPage& page, uint32_t rows)> rowsRead;
+};
 bool ReadTIFFPage(CFile* file, uint32_t page, TiffPage& out, int& bits, int alignment,
-                  PixelAllocator bilevelAllocator, PixelAllocator allocator);
+                  PixelAllocator bilevelAllocator, PixelAllocator allocator,
+                  const BilevelReading* bilevel = nullptr);
 
 // A bilevel page kept as one CCITT Group 4 strip, its code as stored (the
 // bits of each byte most significant first), for a writer that takes the

@@ -421,6 +421,86 @@ TEST_F(DocTest, ADocumentLeftByAKilledProgramComesBackAtTheNextStart) {
   EXPECT_TRUE(Matching(user_, "Z~T*").empty());
 }
 
+// A working copy made ahead is the empty document's: the picture opened
+// on it holds what one opened on a copy made then holds, it goes to one
+// document only, and the next is another file.  A crash with a spare no
+// document took asks nothing at the next start and leaves nothing; a
+// crash after the open brings the document back, as ever.
+TEST_F(DocTest, ASpareWorkingCopyIsTheEmptyDocumentsAndACrashLeavesOnlyWhatWasOpened) {
+  const std::string tiff = dir_ + "/three.tif";
+  WriteTiff(tiff, 3);
+  fileModule::MakeSpareWorkingCopy(Docs());
+  ASSERT_TRUE(Docs().spareWorkingCopy);
+  const std::string spare = Docs().spareWorkingCopy->FileName();
+  fileModule::MakeSpareWorkingCopy(Docs());
+  EXPECT_EQ(Docs().spareWorkingCopy->FileName(), spare) << "one at a time";
+  EXPECT_EQ(Matching(user_, "Z~T*.zbk"), std::vector<std::string>{spare});
+  // Opened on the spare and on a copy made at the open: alike.
+  ASSERT_EQ(fileModule::OpenFile(Docs(), tiff), fileModule::kKindPicture);
+  const int16_t onSpare = Docs().ActiveDocTag();
+  EXPECT_FALSE(Docs().spareWorkingCopy);
+  EXPECT_EQ(Doc(onSpare).ZNDLFile()->TempFileName(), spare);
+  ASSERT_EQ(fileModule::OpenFile(Docs(), tiff, true), fileModule::kKindPicture);
+  const int16_t madeThen = Docs().ActiveDocTag();
+  EXPECT_NE(Doc(madeThen).ZNDLFile()->TempFileName(), spare);
+  EXPECT_EQ(Doc(onSpare).ZNDLFile()->Tag(), Doc(madeThen).ZNDLFile()->Tag());
+  std::vector<std::string> stored;
+  for (const int16_t tag : {onSpare, madeThen}) {
+    auto copy = Docs().Store().OpenDocument(Doc(tag).ZNDLFile()->TempFileName());
+    stored.push_back(copy->Tag());
+    EXPECT_EQ(copy->RootSection()->Pages()->Count(), 3) << tag;
+    EXPECT_EQ(copy->RootSection()->Pages()->Item(3)->ContainsTextPicture(), true) << tag;
+  }
+  EXPECT_EQ(stored[0], stored[1]);
+  fileModule::MakeSpareWorkingCopy(Docs());
+  ASSERT_TRUE(Docs().spareWorkingCopy);
+  const std::string next = Docs().spareWorkingCopy->FileName();
+  EXPECT_NE(next, spare);
+  EXPECT_NE(next, Doc(madeThen).ZNDLFile()->TempFileName());
+  answers = {zt::mb::kAnswerNo, zt::mb::kAnswerNo};
+  EXPECT_TRUE(fileModule::CloseDoc(Docs(), onSpare));
+  EXPECT_TRUE(fileModule::CloseDoc(Docs(), madeThen));
+  EXPECT_EQ(Matching(user_, "Z~T*.zbk"), std::vector<std::string>{next});
+  Reading::DeleteTempFilesAtExit(Docs());
+  EXPECT_TRUE(Matching(user_, "Z~T*.zbk").empty());
+  Docs().spareWorkingCopy.reset();
+  // Killed with a spare untaken, then with a document opened on one and
+  // the next spare made.
+  for (const bool opened : {false, true}) {
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      fileModule::MakeSpareWorkingCopy(Docs());
+      bool ok = Docs().spareWorkingCopy != nullptr;
+      if (opened) {
+        ok = ok && fileModule::OpenFile(Docs(), tiff, true) > 0 && !Docs().spareWorkingCopy;
+        fileModule::MakeSpareWorkingCopy(Docs());
+      }
+      ::kill(::getpid(), ok ? SIGKILL : SIGTERM);
+      ::_exit(1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << opened;
+    ASSERT_EQ(Matching(user_, "Z~T*.zbk").size(), opened ? 2u : 1u);
+    notices.texts.clear();
+    fileModule::RestoreCrashBackups(Docs());
+    if (!opened) {
+      EXPECT_TRUE(notices.texts.empty()) << notices.texts[0];
+      EXPECT_EQ(Docs().CountOpenDocs(), 0);
+      EXPECT_TRUE(Matching(user_, "Z~T*.zbk").empty());
+      continue;
+    }
+    ASSERT_EQ(notices.texts.size(), 1u);
+    EXPECT_NE(notices.texts[0].find("Would you like to restore them?"), std::string::npos);
+    ASSERT_EQ(Docs().CountOpenDocs(), 1);
+    const int16_t tag = Docs().ActiveDocTag();
+    EXPECT_EQ(PageCount(tag), 3);
+    EXPECT_EQ(Matching(user_, "Z~T*.zbk"), std::vector<std::string>{Doc(tag).ZNDLFile()->TempFileName()});
+    Docs().Unload(tag);
+  }
+}
+
 TEST_F(DocTest, ABackupThatDoesNotRestoreOutlivesTheExit) {
   WriteFile(user_ + "/Z~T3.zbk", "not a document");
   WriteFile(user_ + "/Z~T4.zbk", "not one either");
