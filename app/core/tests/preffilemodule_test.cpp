@@ -156,19 +156,19 @@ TEST_F(PrefFileModuleTest, ABatchHoldsItsWritesUntilCommitAndAnInnerOneLeavesThe
     PendingWrites outer;
     {
       PendingWrites inner(&outer);
-      EXPECT_EQ(GetIntFromPrefFile(view, "ThumbnailSize", 3, &inner), 3);  // the default, written back
-      SaveToPrefFile(view, "FontSize", "24", &inner);
+      EXPECT_EQ(prefs.GetIntFromPrefFile(view, "ThumbnailSize", 3, &inner), 3);  // the default, written back
+      prefs.SaveToPrefFile(view, "FontSize", "24", &inner);
       SaveToLocalPrefFile(view, "L", "2", &inner);
       EXPECT_TRUE(inner.Commit());  // the outer one writes
     }
     EXPECT_EQ(outer.Pending(), 3u);
     EXPECT_EQ(UserFileText(), before);
     EXPECT_EQ(zt::testing::ReadFile(localFile), localBefore);
-    EXPECT_EQ(GetFromPrefFile(view, "FontSize", {}, &outer), "24");
-    EXPECT_EQ(GetFromPrefFile(view, "FontSize"), "18");  // a call not handed it reads the file
+    EXPECT_EQ(prefs.GetFromPrefFile(view, "FontSize", {}, &outer), "24");
+    EXPECT_EQ(prefs.GetFromPrefFile(view, "FontSize"), "18");  // a call not handed it reads the file
     EXPECT_TRUE(outer.Commit());
     EXPECT_EQ(outer.Pending(), 0u);
-    SaveToPrefFile(view, "HelpZoom", "90", &outer);  // after Commit, at once
+    prefs.SaveToPrefFile(view, "HelpZoom", "90", &outer);  // after Commit, at once
     EXPECT_NE(UserFileText().find("HelpZoom=90\n"), std::string::npos);
   }
   const std::string text = UserFileText();
