@@ -415,66 +415,6 @@ std::string FindLocalPrefFile() { return Find(true, nullptr); }
 
 bool AddNewLocalSettingsFile(std::string_view userName) { return AddNew(userName, true, nullptr); }
 
-// Until every caller is handed the program's PrefFiles, the free readers
-// and writers of the user's file ask the store of the live route.
-namespace {
-struct RoutedStore final : app::NetworkPrefStore {
-  bool IsConnected() override { return NetworkModule::IsConnectedToServer(); }
-  std::string Get(std::string_view v, std::string_view s, std::string_view d,
-                  std::string_view f) override {
-    return NetworkModule::GetNetworkPref(v, s, d, f);
-  }
-  bool Save(std::string_view v, std::string_view s, std::string_view value,
-            std::string_view f) override {
-    return NetworkModule::SaveNetworkPref(v, s, value, f);
-  }
-};
-PrefFiles Routed() {
-  static RoutedStore store;
-  return PrefFiles(&store);
-}
-}  // namespace
-
-std::string GetFromNamedPrefFile(std::string_view keyPath, std::string_view valueName,
-                                 const zt::vb::TextValue& defaultValue, std::string_view file,
-                                 PendingWrites* pending) {
-  return Routed().GetFromNamedPrefFile(keyPath, valueName, defaultValue, file, pending);
-}
-std::string GetFromPrefFile(std::string_view keyPath, std::string_view valueName,
-                            const zt::vb::TextValue& defaultValue, PendingWrites* pending) {
-  return Routed().GetFromPrefFile(keyPath, valueName, defaultValue, pending);
-}
-int16_t GetIntFromPrefFile(std::string_view keyPath, std::string_view valueName,
-                           int16_t defaultValue, PendingWrites* pending) {
-  return Routed().GetIntFromPrefFile(keyPath, valueName, defaultValue, pending);
-}
-int16_t GetIntFromNamedPrefFile(std::string_view keyPath, std::string_view valueName,
-                                int16_t defaultValue, std::string_view file,
-                                PendingWrites* pending) {
-  return Routed().GetIntFromNamedPrefFile(keyPath, valueName, defaultValue, file, pending);
-}
-bool GetBoolFromPrefFile(std::string_view keyPath, std::string_view valueName,
-                         bool defaultValue, PendingWrites* pending) {
-  return Routed().GetBoolFromPrefFile(keyPath, valueName, defaultValue, pending);
-}
-void SaveToNamedPrefFile(std::string_view keyPath, std::string_view valueName,
-                         std::string_view value, std::string_view file, PendingWrites* pending) {
-  Routed().SaveToNamedPrefFile(keyPath, valueName, value, file, pending);
-}
-void SaveToPrefFile(std::string_view keyPath, std::string_view valueName,
-                    std::string_view value, PendingWrites* pending) {
-  Routed().SaveToPrefFile(keyPath, valueName, value, pending);
-}
-void SaveQuotedToPrefFile(std::string_view keyPath, std::string_view valueName,
-                          std::string_view value, PendingWrites* pending) {
-  Routed().SaveQuotedToPrefFile(keyPath, valueName, value, pending);
-}
-void DelFromPrefFile(std::string_view keyPath, std::string_view valueName) {
-  Routed().DelFromPrefFile(keyPath, valueName);
-}
-std::string FindPrefFile() { return Routed().FindPrefFile(); }
-bool AddNewSettingsFile(std::string_view userName) { return Routed().AddNewSettingsFile(userName); }
-
 void ResetPrefFileMessages() { gPrefMessageShown = false; }
 
 PendingWrites::PendingWrites(PendingWrites* outer) : outer_(outer) {

@@ -80,29 +80,7 @@ class PrefFiles {
   app::NetworkPrefStore* server_;
 };
 
-[[deprecated("hand the PrefFiles")]] std::string GetFromNamedPrefFile(std::string_view keyPath, std::string_view valueName,
-                                 const zt::vb::TextValue& defaultValue, std::string_view file,
-                                 PendingWrites* pending = nullptr);
-[[deprecated("hand the PrefFiles")]] std::string GetFromPrefFile(std::string_view keyPath, std::string_view valueName,
-                            const zt::vb::TextValue& defaultValue = {},
-                            PendingWrites* pending = nullptr);
-[[deprecated("hand the PrefFiles")]] int16_t GetIntFromPrefFile(std::string_view keyPath, std::string_view valueName,
-                           int16_t defaultValue, PendingWrites* pending = nullptr);
-[[deprecated("hand the PrefFiles")]] int16_t GetIntFromNamedPrefFile(std::string_view keyPath, std::string_view valueName,
-                                int16_t defaultValue, std::string_view file,
-                                PendingWrites* pending = nullptr);
-[[deprecated("hand the PrefFiles")]] bool GetBoolFromPrefFile(std::string_view keyPath, std::string_view valueName,
-                         bool defaultValue, PendingWrites* pending = nullptr);
-
-[[deprecated("hand the PrefFiles")]] void SaveToNamedPrefFile(std::string_view keyPath, std::string_view valueName,
-                         std::string_view value, std::string_view file,
-                         PendingWrites* pending = nullptr);
-[[deprecated("hand the PrefFiles")]] void SaveToPrefFile(std::string_view keyPath, std::string_view valueName,
-                    std::string_view value, PendingWrites* pending = nullptr);
-[[deprecated("hand the PrefFiles")]] void SaveQuotedToPrefFile(std::string_view keyPath, std::string_view valueName,
-                          std::string_view value, PendingWrites* pending = nullptr);
-[[deprecated("hand the PrefFiles")]] void DelFromPrefFile(std::string_view keyPath, std::string_view valueName);
-
+// The machine-local file, which the server never shadows.
 std::string GetFromNamedLocalPrefFile(std::string_view keyPath, std::string_view valueName,
                                       const zt::vb::TextValue& defaultValue,
                                       std::string_view file, PendingWrites* pending = nullptr);
@@ -116,10 +94,8 @@ void SaveToLocalPrefFile(std::string_view keyPath, std::string_view valueName,
                          std::string_view value, PendingWrites* pending = nullptr);
 void DelFromLocalPrefFile(std::string_view keyPath, std::string_view valueName);
 
-[[deprecated("hand the PrefFiles")]] std::string FindPrefFile();
 std::string FindLocalPrefFile();
 std::string PrefFilePathForUser(std::string_view userName, bool local);
-[[deprecated("hand the PrefFiles")]] bool AddNewSettingsFile(std::string_view userName);
 bool AddNewLocalSettingsFile(std::string_view userName);
 
 // The text after the last backslash (or slash, for a file path); the whole
