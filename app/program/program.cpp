@@ -463,6 +463,7 @@ struct Program {
     void UpgradeColour(int16_t tag) override {
       fileFormats::ConvertV6ColorToV7Color(p_.formats.Ports(), tag);
     }
+    void FitOpenedPage(int16_t tag) override { p_.frameView.FitOpenedPage(tag); }
     int16_t SaveAsTextFile(int16_t tag, const std::string& name) override {
       return fileFormats::SaveAsTextFile(p_.formats.Ports(), p_.modes, tag, name);
     }
@@ -762,7 +763,8 @@ int RunProgram(int argc, char** argv, RunHooks hooks) {
   // Starting the desktop speech service takes a second or more of the
   // machine, and the window needs none of it: it starts when a voice
   // first speaks.
-  vocalon::RegisterSpeechDispatcherEngine(vocalon::ServiceStartTime::kWhenAsked);
+  vocalon::RegisterSpeechDispatcherEngine(vocalon::ServiceStartTime::kWhenAsked,
+                                          {.connector = hooks.speechService});
   zt::forms::Runtime::Start(argc, argv);
   // The settings list the voices and make one before the main window's
   // first paint; espeak-ng loads, lists its voices and loads its

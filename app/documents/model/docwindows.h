@@ -85,6 +85,10 @@ class DocPorts {
   // An own document just opened that shows colour: its pages' older
   // colour layer rewritten in the current form.
   virtual void UpgradeColour(int16_t tag) = 0;
+  // An own document just opened that shows a picture: the page's saved
+  // view, else the default fit with the fits to the text allowed; the
+  // zoom in force while a turned page waits for its recognition.
+  virtual void FitOpenedPage(int16_t tag) = 0;
   // Conversion of a foreign document to RTF.
   virtual ConvertedDocument ConvertToRtf(const std::string& path) = 0;
   // The background recognition queue.
@@ -186,6 +190,10 @@ class Documents {
 
   // --- around the table ---------------------------------------------------
   std::function<std::unique_ptr<DocView>(int16_t tag)> makeView;
+  // How a text saved under a word processor's name becomes its document
+  // (TextBoxModule::WordConverter; empty: the program's, LibreOffice).
+  std::function<int32_t(const std::string& rtf, const std::string& target, int32_t flags)>
+      wordConverter;
   DocPorts& Ports() { return ports_; }
   DocSettings settings;
   std::string userFolder;    // the user's document folder

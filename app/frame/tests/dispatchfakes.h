@@ -215,6 +215,7 @@ class FakeView : public pageview::FramePageView {
   void ImgControlFitToCommand(int16_t doc, bool byHeight) override {
     Say("Imaging.ImgControlFitToCommand " + Num(doc) + (byHeight ? " true" : ""));
   }
+  void FitOpenedPage(int16_t doc) override { Say("FitOpenedPage " + Num(doc)); }
   void ImgControlZoomTo(int16_t doc, int32_t percent) override {
     Say("Imaging.ImgControlZoomTo " + Num(percent) + " " + Num(doc));
     zoom = static_cast<int16_t>(percent);

@@ -754,11 +754,16 @@ int GetTIFFBitsPerPixel(CFile* file, uint32_t page) {
 int CountTIFFPages(const char* path) { return ProbeTIFFFile(path).pages; }
 
 TiffFileFacts ProbeTIFFFile(const char* path) {
-  std::string message;
+  // An error while the directories are read: one of them cannot be.
+  bool failed = false;
   TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
   TIFFOpenOptionsSetErrorHandlerExtR(
-      options, [](TIFF*, void*, const char*, const char*, va_list) { return 1; },
-      nullptr);
+      options,
+      [](TIFF*, void* failedFlag, const char*, const char*, va_list) {
+        *static_cast<bool*>(failedFlag) = true;
+        return 1;
+      },
+      &failed);
   TIFFOpenOptionsSetWarningHandlerExtR(
       options, [](TIFF*, void*, const char*, const char*, va_list) { return 1; },
       nullptr);
@@ -775,7 +780,9 @@ TiffFileFacts ProbeTIFFFile(const char* path) {
   TiffFileFacts facts;
   facts.firstPageBits = PageBits(tif);
   facts.pages = 1;
+  failed = false;
   while (TIFFReadDirectory(tif)) ++facts.pages;
+  facts.cutShort = failed;
   TIFFClose(tif);
   return facts;
 }

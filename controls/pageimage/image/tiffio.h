@@ -90,9 +90,12 @@ int GetTIFFBitsPerPixel(CFile* file, uint32_t page);
 int CountTIFFPages(const char* path);
 // The pages of a TIFF file and its first page's bits per pixel, in one
 // reading of its directories; none for a file that is no TIFF file.
+// cutShort: the pages end in a directory that cannot be read (the file
+// was cut short or damaged there), not at the file's last page.
 struct TiffFileFacts {
   int pages = 0;
   int firstPageBits = 0;
+  bool cutShort = false;
 };
 TiffFileFacts ProbeTIFFFile(const char* path);
 // Writes bytes at position and returns to where the file was.

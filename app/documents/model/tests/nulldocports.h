@@ -34,6 +34,7 @@ class NullDocPorts : public app::DocPorts {
   bool OpenDaisyBook(int16_t, const std::string&, const std::string&) override { return false; }
   bool OpenURL(int16_t, const std::string&) override { return false; }
   void UpgradeColour(int16_t) override {}
+  void FitOpenedPage(int16_t) override {}
   app::ConvertedDocument ConvertToRtf(const std::string&) override {
     return {{}, "There is no converter for the format of the file."};
   }

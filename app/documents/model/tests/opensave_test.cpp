@@ -17,7 +17,6 @@
 #include "app/documents/model/pictures.h"
 #include "app/documents/model/tests/docfixture.h"
 #include "app/modes/featurelocks.h"
-#include "app/textedit/wordconverter.h"
 #include "outside/docstore/pagemarkitem.h"
 #include "platform/core/eventloop.h"
 #include "platform/forms/dialogscript.h"
@@ -337,6 +336,34 @@ TEST_F(DocTest, PicturesBecomePagesBackedByACrashBackup) {
   }
   EXPECT_TRUE(TempLeftovers().empty()) << ::testing::PrintToString(TempLeftovers());
   EXPECT_TRUE(zt::files::IsRegularFile(bmp));
+}
+
+// A multi-page file cut short (a copy broken off, a download that
+// stopped) opens with the pages before the break and says that the rest
+// are missing: it opened as a shorter file, without a word.  A whole file
+// says nothing.
+TEST_F(DocTest, AMultiPageFileCutShortOpensItsPagesAndSaysTheRestAreMissing) {
+  const std::string whole = dir_ + "/whole.tif", cut = dir_ + "/cut.tif";
+  WriteTiff(whole, 3);
+  WriteTiff(cut, 3);
+  uint64_t third = 0;
+  {
+    TIFF* t = TIFFOpen(cut.c_str(), "r");
+    ASSERT_NE(t, nullptr);
+    ASSERT_TRUE(TIFFSetDirectory(t, 2));
+    third = TIFFCurrentDirOffset(t);
+    TIFFClose(t);
+  }
+  std::filesystem::resize_file(cut, third + 2);  // into the third page's directory
+
+  ASSERT_EQ(fileModule::OpenFile(Docs(), whole), fileModule::kKindPicture);
+  EXPECT_EQ(PageCount(Docs().ActiveDocTag()), 3);
+  EXPECT_TRUE(notices.texts.empty());
+  ASSERT_EQ(fileModule::OpenFile(Docs(), cut), fileModule::kKindPicture);
+  EXPECT_EQ(PageCount(Docs().ActiveDocTag()), 2);
+  ASSERT_EQ(notices.texts.size(), 1u);
+  EXPECT_EQ(notices.texts[0], "There was an error loading the requested item:\r\n" + cut +
+                                  ": The file is cut short: no page after page 2 can be read.");
 }
 
 TEST_F(DocTest, SavingAPictureAsksForAnOwnDocumentName) {
@@ -1278,11 +1305,11 @@ TEST_F(DocTest, ATextDocumentSavesAsDocAndDocx) {
   ASSERT_GT(fileModule::OpenFile(Docs(), path), 0);
   const int16_t tag = Docs().ActiveDocTag();
   std::vector<std::string> converted;
-  TextBoxModule::SetWordConverter([&](const std::string& rtf, const std::string& target, int32_t) {
+  Docs().wordConverter = [&](const std::string& rtf, const std::string& target, int32_t) {
     converted.push_back(target);
     WriteFile(target, "PK" + ReadFile(rtf));
     return 0;
-  });
+  };
   // A .doc holds the RTF itself, written at once.
   std::string target = dir_ + "/letter.doc";
   ASSERT_EQ(fileModule::SaveFileAs(Docs(), tag, target), fileModule::kSaved);
@@ -1294,7 +1321,6 @@ TEST_F(DocTest, ATextDocumentSavesAsDocAndDocx) {
   ASSERT_EQ(fileModule::SaveFileAs(Docs(), tag, target), fileModule::kSaved);
   EXPECT_EQ(converted, std::vector<std::string>{target});
   EXPECT_EQ(ReadFile(target).rfind("PK{\\rtf1", 0), 0u);
-  TextBoxModule::SetWordConverter(nullptr);
 }
 
 TEST_F(DocTest, ASavedPageViewComesBackAndCanBeForgotten) {
