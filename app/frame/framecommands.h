@@ -13,6 +13,7 @@
 
 namespace PrefFileModule {
 class PendingWrites;
+class PrefFiles;
 }
 namespace app {
 class Modes;
@@ -26,11 +27,12 @@ class frmMDI;
 void FillFrameCommands(frmMDI& frame);
 
 // Shows or hides the command bar's main menu bar and saves the choice
-// (into pending when handed it).
-void SetMainMenu(app::Modes& modes, bool visible, PrefFileModule::PendingWrites* pending = nullptr);
+// among prefs (into pending when handed it).
+void SetMainMenu(app::Modes& modes, PrefFileModule::PrefFiles& prefs, bool visible,
+                 PrefFileModule::PendingWrites* pending = nullptr);
 // The toolbar pop-up at the mouse, for the right button while right-button
 // menus are on.
-void ShowToolbarPopup(int16_t button);
+void ShowToolbarPopup(PrefFileModule::PrefFiles& prefs, int16_t button);
 // Shows or hides bar 0-3 from its toggle.
 void ToolbarToggleClicked(frmMDI& frame, int16_t bar);
 // A bar's spoken name (its customisation's "ToolbarName").
