@@ -13,26 +13,6 @@
 
 namespace Toolbars {
 
-using Cmd = app::CommandId;
-
-const std::array<app::CommandId, kRmbEntries> kRmbCommandIds = {
-    Cmd::mnuCutPopup, Cmd::mnuCopyPopup, Cmd::mnuPastePopup, Cmd::mnuEditUnderlyingTextPopup,
-    Cmd::mnuRMBEditReplaceWord, Cmd::mnuReadPausePopup, Cmd::mnuGetDefinitionPopUp,
-    Cmd::mnuGetSynonymsPopup, Cmd::mnuGetSyllablesPopup, Cmd::mnuGetWordPicturePopup,
-    Cmd::mnuSpellWordsPopup, Cmd::mnuSpellCheckPopup, Cmd::mnuRightButtonZoom,
-    Cmd::mnuRightButtonZoomIn10, Cmd::mnuRightButtonZoomOut10, Cmd::mnuRightButtonZoomMyZoom,
-    Cmd::mnuRightButtonZoom75, Cmd::mnuRightButtonZoom100, Cmd::mnuRightButtonZoom200,
-    Cmd::mnuRightButtonZoom300, Cmd::mnuRightButtonZoom400, Cmd::mnuRightButtonZoom500,
-    Cmd::mnuRMBNote, Cmd::mnuRMBStickyNote, Cmd::mnuRMBStickyText, Cmd::mnuRMBNoteClose,
-    Cmd::mnuRMBSound, Cmd::mnuRMBNoteDelete, Cmd::mnuRMBWPTrain, Cmd::mnuZoneEditorPopup,
-    Cmd::mnuImageSelectorPopup, Cmd::mnuImageFillPopup, Cmd::mnuImageFillWhitePopup,
-    Cmd::mnuImageFillBlackPopup, Cmd::mnuImageFillGrayPopup, Cmd::mnuImageFillBluePopup,
-    Cmd::mnuImageFillGreenPopup, Cmd::mnuImageFillCyanPopup, Cmd::mnuImageFillRedPopup,
-    Cmd::mnuImageFillMagentaPopup, Cmd::mnuImageFillYellowPopup, Cmd::mnuImageFillDarkBluePopup,
-    Cmd::mnuImageFillDarkGreenPopup, Cmd::mnuImageFillDarkCyanPopup, Cmd::mnuImageFillDarkRedPopup,
-    Cmd::mnuImageFillDarkMagentaPopup, Cmd::mnuImageFillDarkYellowPopup,
-    Cmd::mnuImageFillDarkGrayPopup, Cmd::mnuImageFillPickPopup, Cmd::mnuHFEditorPopup};
-
 namespace {
 
 // The settings keys, in list order (7 and 8 are crossed, as stored).

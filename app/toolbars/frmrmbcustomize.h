@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/frameface/commandids.h"
+#include "app/frameface/rightbuttonitems.h"
 #include "platform/forms/form.h"
 
 namespace PrefFileModule {
@@ -26,10 +27,9 @@ namespace Toolbars {
 
 class CommandTools;
 
-inline constexpr int kRmbEntries = 50;
-
 // The entries' command ids, in list order.
-extern const std::array<app::CommandId, kRmbEntries> kRmbCommandIds;
+inline constexpr const auto& kRmbCommandIds = app::kRightButtonItems;
+inline constexpr int kRmbEntries = static_cast<int>(kRmbCommandIds.size());
 // True unless the entry is 4, 7-10 or 22-49.
 bool RmbShownByDefault(int entry);
 
