@@ -21,7 +21,6 @@
 #include "app/frame/helpcommands.h"
 #include "app/frame/usercommands.h"
 #include "app/frameface/framestate.h"
-#include "app/modes/commandstate.h"
 #include "app/modes/featurelocks.h"
 #include "app/modes/statemodule.h"
 #include "app/reading/engine/readingface.h"
@@ -161,19 +160,18 @@ void SetMainMenu(app::Modes& modes, bool visible, PrefFileModule::PendingWrites*
   zt::Guard("frmMDI::SetMainMenu()", [&modes, visible, pending] {
     Bars.mainMenuVisible = visible;
     modes.CheckTool(app::CommandId::mnuMainMenu, visible);
-    if (auto* bar = app::ActiveTB()) bar->SetMenuBar(visible ? "Main Menu" : "Null Menu");
+    if (auto* bar = modes.ActiveTB()) bar->SetMenuBar(visible ? "Main Menu" : "Null Menu");
     PrefFileModule::SaveToPrefFile(varModule::SettingsKey("View"), "MainMenuVisible",
                                    visible ? "True" : "False", pending);
   });
 }
 
-void ShowToolbarPopup(int16_t button) {
-  zt::Guard("frmMDI::ShowToolbarPopup()", [button] {
+void ShowToolbarPopup(zt::commandbar::Tavrix* bar, int16_t button) {
+  zt::Guard("frmMDI::ShowToolbarPopup()", [bar, button] {
     if (button != 2) return;
     if (!PrefFileModule::GetBoolFromPrefFile(varModule::SettingsKey("User"), "RMBEnabled", true)) {
       return;
     }
-    zt::commandbar::Tavrix* bar = app::ActiveTB();
     if (!bar) return;
     if (auto tool = bar->Tools().Find(app::CommandName(app::CommandId::mnuToolbarPopup)))
       bar->PopUp(*tool);

@@ -342,7 +342,9 @@ void frmMDI::StartScanEndTimer(int32_t intervalMs) {
   tmrScanEnd.SetEnabled(true);
 }
 void frmMDI::StopScanEndTimer() { tmrScanEnd.SetEnabled(false); }
-void frmMDI::ShowToolbarPopup(int16_t button) { mainframe::ShowToolbarPopup(button); }
+void frmMDI::ShowToolbarPopup(int16_t button) {
+  mainframe::ShowToolbarPopup(d_->neighbours.modes.ActiveTB(), button);
+}
 
 bool frmMDI::HasCommandBar() const { return d_->commandBar != nullptr; }
 FrameCommandBar* frmMDI::CommandBar() const { return d_->commandBar.get(); }
@@ -829,7 +831,7 @@ void frmMDI::DoNextCommandLineOperation() {
 }
 
 void frmMDI::ShowMainMenuBar() {
-  if (auto* bar = app::ActiveTB()) bar->SetMenuBar("Main Menu");
+  if (auto* bar = d_->neighbours.modes.ActiveTB()) bar->SetMenuBar("Main Menu");
   Bars.mainMenuVisible = true;
 }
 

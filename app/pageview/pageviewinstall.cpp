@@ -33,6 +33,7 @@
 #include "app/zones/zonedialogs.h"
 #include "controls/pageimage/docuvantctrl.h"
 #include "controls/pageimage/picture.h"
+#include "outside/commandbar/tavrix.h"
 #include "outside/docstore/page.h"
 #include "outside/docstore/section.h"
 #include "platform/core/notices.h"
@@ -148,6 +149,10 @@ class InstalledPorts : public PageViewPorts {
   // The View menu's checks of the annotation kinds shown.
   void CheckTool(app::CommandId id, bool checked) override { n_.Modes().CheckTool(id, checked); }
   void CheckToolbarButton(int16_t button, bool pressed) override { n_.Modes().CheckToolbarButton(button, pressed); }
+  bool CommandMenusOpen() override {
+    zt::commandbar::Tavrix* bar = n_.Modes().ActiveTB();
+    return bar && bar->OpenMenus() > 0;
+  }
   void RefreshImageHighlightsAndNotes(int16_t tag) override { n_.Highlights().RestoreImageHSNB(tag); }
   TextDimensions GetTextDimensions(int16_t tag) override {
     const OCR::TextDimensions d = n_.Ocr().GetTextDimensions(tag);

@@ -219,8 +219,6 @@ struct FakeOcr : docwindow::NullWindowOcrPorts {
 // tools.
 struct CommandBar {
   zt::commandbar::Tavrix bar{zt::commandbar::ReadCatalogue(ZT_CATALOGUE_FILE)};
-  CommandBar() { app::SetActiveTB(&bar); }
-  ~CommandBar() { app::SetActiveTB(nullptr); }
 };
 
 struct FakeSpelling : docwindow::NullWindowSpellingPorts {
@@ -253,7 +251,7 @@ struct FakeSpelling : docwindow::NullWindowSpellingPorts {
 
 // The fakes over the test's open-documents table, which outlives them.
 struct Fakes {
-  explicit Fakes(app::Documents& table) : documents(table) {}
+  explicit Fakes(app::Documents& table) : documents(table) { nulls.modes.commandBar.bar = &commandBar.bar; }
 
   app::Documents& documents;
   CommandBar commandBar;

@@ -52,7 +52,7 @@ class MainFrameTest : public FrameFixture {
 TEST_F(MainFrameTest, LoadBringsTheFrameUpInItsOrder) {
   frmMDI& f = ShowFrame();
   ASSERT_TRUE(f.HasCommandBar());
-  EXPECT_EQ(app::ActiveTB()->MenuBar().Name(), "Main Menu");
+  EXPECT_EQ(f.CommandBar()->Bar().MenuBar().Name(), "Main Menu");
   EXPECT_TRUE(Bars.mainMenuVisible);
   EXPECT_EQ(f.Caption(), "Zandrel Tessaly (ANN)");
   // The program's own icon for every window, not the toolkit's.
@@ -113,6 +113,7 @@ TEST_F(MainFrameTest, AFailingStepIsLoggedOnceAndTheLoadGoesOn) {
                fakes.modes, fakes.settings, fakes.settingsQueries, fakes.usageLog,
                fakes.users, fakes.speech,   fakes.languages};
   frame = std::make_unique<frmMDI>(n, ZT_CATALOGUE_FILE, ZT_ICON_FOLDER);
+  fakes.commandBar.side.Attach(frame.get());
   frame->EndRun = [this](int code) { ended.push_back(code); };
   FillFrameCommands(*frame);
   frame->Show();
@@ -121,6 +122,7 @@ TEST_F(MainFrameTest, AFailingStepIsLoggedOnceAndTheLoadGoesOn) {
   EXPECT_EQ(reports.size(), 1u);
   EXPECT_NE(std::find(ran.begin(), ran.end(), "viewerModule.DisableZoomControls"), ran.end());
   EXPECT_TRUE(notices.texts.empty());
+  fakes.commandBar.side.Attach(nullptr);
   frame.reset();
 }
 
@@ -436,11 +438,10 @@ TEST_F(HandOverPollTest, ASecondStartsFileOpensOnTheNextTick) {
 TEST_F(HandOverPollTest, AMinusXRunEndedBeforeTheMainLoopExitsClean) {
   app::Paths.ProgramDataFolder = ZT_PROGRAM_DATA;
   app::CommandLine.ExitAfterCommands = true;
-  FrameSide side;
   SpeechRoutePorts receivers{fakes.reading, fakes.documents};
   vocalonModule::SpeechControl speech;
   bool unloaded = false;
-  ProgramWindows windows(fakes.neighbours, side, receivers, speech, [&](frmMDI& f) {
+  ProgramWindows windows(fakes.neighbours, fakes.commandBar.side, receivers, speech, [&](frmMDI& f) {
     ASSERT_TRUE(f.tmrShutdown.Enabled());
     loop.AdvanceTime(500);
     unloaded = !f.Visible();

@@ -77,17 +77,15 @@ class FrontTest : public ::testing::Test {
     fs::create_directories(app::Paths.SettingsFolder);
     fs::create_directories(app::Paths.MasterSettingsFolder);
     zt::testing::WriteFile(app::Paths.MasterSettingsFolder + "/ZTessalySettings.zqs", "[User]\n");
-    app::SetActiveTB(&bar);
+    modeState.commandBar.bar = &bar;
     zt::prefs::PreferenceFile::ForgetCache();
   }
-  ~FrontTest() override {
-    app::SetActiveTB(nullptr);
-    app::CurrentUserName.clear();
-  }
+  ~FrontTest() override { app::CurrentUserName.clear(); }
   bool Enabled(const char* id) { return bar.Tools(id)->Enabled(); }
   zt::testing::ScopedRoots roots;
   zt::commandbar::Tavrix bar{zt::commandbar::ReadCatalogue(ZT_CATALOGUE_FILE)};
   zt::forms::DialogScript script;
+  modes_test::NullModes modeState;
 };
 
 class StatusBar final : public app::FrameFace {
@@ -135,7 +133,6 @@ class BooksTest : public FrontTest {
   std::unique_ptr<bibliant::CBibliantCtrl> control;
   std::vector<std::string> opened;
   StatusBar statusBar;
-  modes_test::NullModes modeState;
   std::unique_ptr<OnlineBooks> online = std::make_unique<OnlineBooks>(OnlineBooksPorts{
       [this]() -> bibliant::CBibliantCtrl& { return *control; }, &statusBar,
       [this](const std::string& path) {
@@ -389,7 +386,6 @@ class ReferenceTest : public FrontTest {
   zt::EventLoop loop;
   std::shared_ptr<lexiqua::CLexiquaCtrl> control;
   FakeDocuments docs;
-  modes_test::NullModes modeState;
   std::unique_ptr<OnlineReference> reference = std::make_unique<OnlineReference>(
       [this]() -> lexiqua::CLexiquaCtrl& { return *control; }, docs, modeState.modes);
 };
