@@ -127,8 +127,8 @@ struct Program {
   explicit Program(RunHooks hooks)
       : pageView(documents, windowNeighbours, thumbnails, side.PageViewControls(), windowState,
                  pageViewNeighbours),
-        modes(
-            {stateFacts, modeActions, modeHost, &side.ModeToolbars(), &side.ModeControls(), &link}),
+        modes({stateFacts, modeActions, modeHost, &side.ModeToolbars(), &side.ModeControls(), &link,
+               &side.ModeCommandBar()}),
         magnifier(pageView.Site()),
         highlights(
             documents, pageView.Site(), speechTest, notes, modes,
