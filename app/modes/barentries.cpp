@@ -38,7 +38,8 @@ void Modes::RemoveListEntry(const std::string& id) {
   if (bar && bar->Tools().Find(id)) bar->Tools().Remove(id);
 }
 
-void Modes::AddMenuTool(const std::string& band, const std::string& id, const std::string& caption) {
+void Modes::AddMenuTool(const std::string& band, const std::string& id,
+                        const std::string& caption) {
   zt::commandbar::Tavrix* bar = ActiveTB();
   if (!bar) return;
   zt::Guard("AddMenuTool: " + id, [&] {

@@ -701,7 +701,9 @@ struct FakeUsers : app::testing::NullUserPorts {
 // else the one a frame attached to side has built, as the frame's side
 // answers it in the program.
 struct TestCommandBar final : app::ActiveCommandBar {
-  zt::commandbar::Tavrix* ActiveTB() override { return bar ? bar : side.ModeCommandBar().ActiveTB(); }
+  zt::commandbar::Tavrix* ActiveTB() override {
+    return bar ? bar : side.ModeCommandBar().ActiveTB();
+  }
   zt::commandbar::Tavrix* bar = nullptr;
   FrameSide side;
 };
@@ -720,7 +722,8 @@ struct FakeFramePorts {
   FakeModeProgramPorts modeHost;
   LateFrameControls modeControls;
   TestCommandBar commandBar;
-  app::Modes modes{{modeFacts, modeActions, modeHost, nullptr, &modeControls, nullptr, &commandBar}};
+  app::Modes modes{
+      {modeFacts, modeActions, modeHost, nullptr, &modeControls, nullptr, &commandBar}};
   app::testing::NullSettingsPorts settings;
   app::testing::NullSettingsQueries settingsQueries;
   app::testing::NullUsageLogPorts usageLog;

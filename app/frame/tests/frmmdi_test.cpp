@@ -441,7 +441,8 @@ TEST_F(HandOverPollTest, AMinusXRunEndedBeforeTheMainLoopExitsClean) {
   SpeechRoutePorts receivers{fakes.reading, fakes.documents};
   vocalonModule::SpeechControl speech;
   bool unloaded = false;
-  ProgramWindows windows(fakes.neighbours, fakes.commandBar.side, receivers, speech, [&](frmMDI& f) {
+  FrameSide& side = fakes.commandBar.side;
+  ProgramWindows windows(fakes.neighbours, side, receivers, speech, [&](frmMDI& f) {
     ASSERT_TRUE(f.tmrShutdown.Enabled());
     loop.AdvanceTime(500);
     unloaded = !f.Visible();
