@@ -192,8 +192,8 @@ class InstalledPorts : public PageViewPorts {
   // The hidden controls: colour pages are put together in the background
   // one, the background processing turns and compresses a page's colours
   // in the colour one.  Made on first use.
-  ImageControl* BackgroundImageControl() override { return background_.Get(); }
-  ImageControl* ColorImageControl() override { return colour_.Get(); }
+  ImageControl* BackgroundImageControl() override { return background_.Get(n_); }
+  ImageControl* ColorImageControl() override { return colour_.Get(n_); }
   bool ConfirmColorPick(uint32_t colour) override {
     app::ModalDialogGuard modal;
     frmConfirmColorPick dialog;
@@ -277,9 +277,10 @@ class InstalledPorts : public PageViewPorts {
   struct Hidden {
     std::unique_ptr<Docuvant::CDocuvantCtrl> control;
     std::unique_ptr<ImageControl> image;
-    ImageControl* Get() {
+    // Made with the windows' annotation kinds, as a window's own control.
+    ImageControl* Get(const docwindow::DocWindowPorts& n) {
       if (!image) {
-        control = std::make_unique<Docuvant::CDocuvantCtrl>();
+        control = std::make_unique<Docuvant::CDocuvantCtrl>(n.AnnotationKinds());
         image = MakeDocuvantImageControl(*control);
       }
       return image.get();

@@ -104,7 +104,6 @@ class WindowNotesTest : public ::testing::Test {
   void SetUp() override {
     zt::forms::Runtime::Start();
     zt::richtext::RegisterWindowlessTextServices();
-    Docuvant::InstallAnnotationKinds();
     DocWindowPortSet s = fakes.Install();
     s.modes = &modes;
     neighbours = std::make_unique<DocWindowPorts>(s);

@@ -313,7 +313,6 @@ TEST(PageViewInProgram, ThePageSelectionOffersCopy) {
 // the fill; outside it the page is as it was.
 TEST(PageViewInProgram, AColourPageKeepsItsFill) {
   zt::forms::Runtime::Start();
-  Docuvant::InstallAnnotationKinds();  // the drawn rectangle is an annotation
   zt::testing::ScopedRoots roots;
   std::vector<std::string> reports;
   zt::SetReporter([&](bool, std::string_view text) { reports.emplace_back(text); });
@@ -324,6 +323,8 @@ TEST(PageViewInProgram, AColourPageKeepsItsFill) {
     doctest::NullDocPorts docPorts;
     app::ScopedDocuments docs(docPorts, user, temp);
     docwindow::DocWindowPortSet seams;
+    // The drawn rectangle is an annotation.
+    seams.annotationKinds = Docuvant::MakeAnnotationKinds();
     PageViewParts parts(*docs, seams);
     const docwindow::DocWindowPorts& neighbours = parts.neighbours;
     PageViewSite& site = parts.view.Site();
