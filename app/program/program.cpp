@@ -164,7 +164,8 @@ struct Program {
                                           .magnifier = &magnifier,
                                           .modes = &modes,
                                           .state = &windowState,
-                                          .documents = &documents}),
+                                          .documents = &documents,
+                                          .annotationKinds = annotationKinds}),
         windows(windowNeighbours, &side.Face()),
         wordRef(documents, pageView.Site(), windows, windowNeighbours, side.Face(), reading.Face(),
                 voices, voices.Engine(), magnifier, spelling.Face(), modes, users, feedback),
@@ -597,6 +598,10 @@ struct Program {
   // The procedures of the commands, which each subsystem adds for its own
   // and the frame's dispatcher runs; what they say goes to the voices.
   app::CommandRegistry commands{feedback};
+  // The annotation kinds of the windows' page image controls (their own
+  // library's), handed to the windows' neighbours.
+  const std::shared_ptr<Docuvant::IAnnotationFactory> annotationKinds =
+      Docuvant::MakeAnnotationKinds();
   // The windows' state the page view and the document windows share, the
   // frame's side and the page view first: the page view's site is handed
   // to most of the parts below.
@@ -731,10 +736,8 @@ int RunProgram(int argc, char** argv, RunHooks hooks) {
     width = zt::forms::Runtime::ScreenWidthTwips();
     height = zt::forms::Runtime::ScreenHeightTwips();
   };
-  // The page image's text notes draw through the windowless text box; its
-  // annotation kinds come from their own library.
+  // The page image's text notes draw through the windowless text box.
   zt::richtext::RegisterWindowlessTextServices();
-  Docuvant::InstallAnnotationKinds();
   int rc = 0;
   {
     Program program(std::move(hooks));

@@ -73,7 +73,8 @@ void BM_DefinitionInADictionaryWindow(benchmark::State& state) {
   modes_test::NullStateActions modeActions;
   modes_test::NullModeProgramPorts modeHost;
   modes_test::GivenCommandBar commandBar{&bar};
-  app::Modes modes{{.facts = modeFacts, .actions = modeActions, .host = modeHost, .commandBar = &commandBar}};
+  app::Modes modes{
+      {.facts = modeFacts, .actions = modeActions, .host = modeHost, .commandBar = &commandBar}};
   docwindow::TestDocWindowPorts neighbours{*docs, {}, modes};
   docwindow::DocumentWindows windows(neighbours, nullptr);
   mainframe::testing::Log log;
