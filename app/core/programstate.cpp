@@ -25,18 +25,6 @@ namespace app {
 
 ProgramState State;
 
-namespace {
-GlobalsPorts gGlobals;
-std::vector<std::pair<std::string, std::function<void()>>> gStartValues;
-}  // namespace
-
-GlobalsPorts& Globals() { return gGlobals; }
-
-void AddStartValues(std::string owner, std::function<void()> set) {
-  gStartValues.emplace_back(std::move(owner), std::move(set));
-}
-void ClearStartValues() { gStartValues.clear(); }
-
 }  // namespace app
 
 namespace varModule {
@@ -59,7 +47,7 @@ void AddShown(app::CommandBarPorts& bar, const char* menu, const std::string& id
 
 }  // namespace
 
-void InitGlobals(app::LanguagePorts& voices) {
+void InitGlobals(app::LanguagePorts& voices, app::ResetPorts& program) {
   auto& st = app::State;
   // The core's own start values.
   PrefFileModule::ResetPrefFileMessages();
@@ -75,28 +63,19 @@ void InitGlobals(app::LanguagePorts& voices) {
   st.ComboUpdateInProgress = false;
   st.FindBoxHasFocus = false;
   st.FindText.clear();
-  // Those of the later owners, in the order they registered.
-  for (const auto& [owner, set] : app::gStartValues) {
-    zt::Guard("InitGlobals: " + owner, set);
-  }
-  const app::GlobalsPorts& g = app::Globals();
-  zt::Guard("InitGlobals", [&] {
-    if (g.SetTwoPageMode) g.SetTwoPageMode(app::CommandLine.TwoPageStart);
-  });
+  zt::Guard("InitGlobals", [&] { program.SetTwoPageMode(app::CommandLine.TwoPageStart); });
   CheckAvailableDicts(voices);
-  zt::Guard("InitGlobals", [&] {
-    if (g.InitSpellCheckEnglishDialect) g.InitSpellCheckEnglishDialect();
-  });
+  zt::Guard("InitGlobals", [&] { program.InitSpellCheckEnglishDialect(); });
   SetImportDialogLoaded(false);
   SetExportDialogLoaded(false);
   SetFloatingOCR(false);
   st.UseWordForConversions = UseWordForConversionsSetting();
   zt::Guard("InitGlobals", [&] {
     int32_t width = 1024 * 15, height = 768 * 15;
-    if (g.ScreenTwips) g.ScreenTwips(width, height);
+    program.ScreenTwips(width, height);
     st.Screen.WidthTwips = width;
     st.Screen.HeightTwips = height;
-    st.Screen.CaretBlinkMs = g.CaretBlinkMs ? g.CaretBlinkMs() : 530;
+    st.Screen.CaretBlinkMs = program.CaretBlinkMs();
   });
 }
 

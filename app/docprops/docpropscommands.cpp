@@ -22,15 +22,16 @@ void AddDocPropsCommands(app::CommandRegistry& commands, FrameDocProps& docProps
       p->ShowFileProps();
     });
   });
-  commands.Add(Cmd::mnuPictureProps, [p, s, &frame](const app::CommandCall&) {
-    zt::Guard("frmMDI::mnuPictureProps_Click()", [p, s, &frame] {
+  commands.Add(Cmd::mnuPictureProps, [p, s, &frame,
+                                      &dialogs = commands.Dialogs()](const app::CommandCall&) {
+    zt::Guard("frmMDI::mnuPictureProps_Click()", [p, s, &frame, &dialogs] {
       s->SpeakButtonName("Showing Picture properties Dialog");
       const bool shown = [p] {
         app::ModalDialogGuard modal;
         return p->ShowPictureProps();
       }();
       if (!shown) {
-        varModule::ZNDLBox("First select a single picture.", nullptr, 0, 64, 0, frame.NoticeOwner());
+        dialogs.ZNDLBox("First select a single picture.", nullptr, 0, 64, 0, frame.NoticeOwner());
       }
     });
   });

@@ -166,14 +166,15 @@ void AddAnnotations(app::CommandRegistry& commands, FrameDocuments& docs, Docume
 // its editing goes off.  Nothing switches while reading runs.
 void AddEditingCommand(app::CommandRegistry& commands, FrameDocuments& docs, DocumentCommandPorts& n) {
   app::SpeechPorts& feedback = commands.Speech();
-  commands.Add(Cmd::mnuEnableEditing, [&docs, &n, &feedback](const app::CommandCall&) {
+  app::Dialogs& dialogs = commands.Dialogs();
+  commands.Add(Cmd::mnuEnableEditing, [&docs, &n, &feedback, &dialogs](const app::CommandCall&) {
     if (n.IsReading()) return;
     const int16_t t = docs.ActiveDocTag();
     if (t < 1) return;
     const bool enabled = docs.DocEditingEnabled(t);
     if (enabled && docs.IsDirty(t)) {
       std::string prompt = "Press Enter to disable editing";
-      const int16_t answer = varModule::ZNDLBox(
+      const int16_t answer = dialogs.ZNDLBox(
           "You have already made changes to this file.  You might want to save your changes "
           "before disabling editing.  Do you want to disable editing anyway?",
           &prompt, app::kMbYesNo, app::kMbQuestion);

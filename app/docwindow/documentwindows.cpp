@@ -11,7 +11,6 @@
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
-#include "app/documents/model/pictures.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
@@ -39,8 +38,9 @@ namespace {
 // a later turn of the loop, never inside one of its own events.
 class ChildDocView : public app::DocView {
  public:
-  // placeFirst shows the window before its first page is in: the page
-  // view would otherwise wait idle for the page's decode.
+  // placeFirst shows the window before its first page is in: the page is
+  // fitted to the window's own size, and the page view does not wait idle
+  // for a page decoding ahead.
   ChildDocView(int16_t tag, const DocWindowPorts& neighbours,
                std::shared_ptr<WindowActivation> activation,
                std::function<void(frmChildDoc&, int16_t)> placeFirst)
@@ -72,9 +72,10 @@ class ChildDocView : public app::DocView {
     frmChildDoc& w = Form();
     // Nothing is painted before the picture is set: the event loop does
     // not run in between.
-    if (placeFirst_ && !w.Visible() && app::pictures::IsDecodingAhead(path, page))
-      placeFirst_(w, tag_);
+    if (placeFirst_ && !w.Visible()) placeFirst_(w, tag_);
     if (w.ImageControl().SetPictureFromFilePage(path, page > 0 ? page - 1 : 0) < 0) return false;
+    // Laid out as a picture window before the page is fitted to it.
+    w.SetIsPicture();
     w.ShowPage(true);
     w.Ports().PageView().ApplyZoomDecision(w.DocTag(), firstDisplay);
     return true;
@@ -175,6 +176,9 @@ void DocumentWindows::ShowDocumentWindow(int16_t tag) {
     // A window the frame has just shown has no focused control of its own
     // yet: the keys go to its text or page at once, not after a click.
     if (first) {
+      // Once it is painted, the next picture document's working copy is
+      // made while the user reads.
+      w->AfterFirstPaint([&docs = docs_] { fileModule::MakeSpareWorkingCopy(docs); });
       if (w->IsDisplayingText()) {
         w->FocusDocumentText();
       } else {

@@ -401,7 +401,9 @@ void frmChildDoc::DeleteSelectedStickyOrTextNote() {
     if (!data_ || !data_->Fields.objSelectedNote) return;
     if (!app::Settings.DeleteNoteWarningDisabled) {
       std::string prompt = "Press Enter to delete the selected note";
-      if (varModule::ZNDLBox("Do you want to permanently delete the selected note?", &prompt, 4, 32) != 6) return;
+      if (n_.Documents().Ports().Dialogs().ZNDLBox(
+              "Do you want to permanently delete the selected note?", &prompt, 4, 32) != 6)
+        return;
     }
     const int16_t tag = DocTag();
     n_.PageView().ImageViewChanged(tag);

@@ -741,7 +741,8 @@ void WindowNotes::DeleteFootnote(int16_t doc, int32_t id) {
     if (!w || !w->Data() || id == -1) return;
     if (!app::Settings.DeleteNoteWarningDisabled) {
       std::string prompt = "Press Enter to delete the selected footnote";
-      if (varModule::ZNDLBox("Do you want to permanently delete the selected footnote?", &prompt, 4, 32) != 6)
+      if (docs_.Ports().Dialogs().ZNDLBox(
+              "Do you want to permanently delete the selected footnote?", &prompt, 4, 32) != 6)
         return;
     }
     w->Ports().PageView().ImageViewChanged(doc);
@@ -886,15 +887,15 @@ void WindowNotes::DeleteMultipleNotes(int16_t doc) {
     const int32_t voiceCount = static_cast<int32_t>(sounds.size());
     Highlight::AppendCountPhrase(phrase, parts, "1 voice note", "%% voice notes", voiceCount);
     if (parts == 0) {
-      varModule::ZNDLBox("There are no text notes, sticky notes or voice notes in the selection box.",
-                         nullptr, 0);
+      docs_.Ports().Dialogs().ZNDLBox(
+          "There are no text notes, sticky notes or voice notes in the selection box.", nullptr, 0);
       return;
     }
     std::string question = in.sticky + in.text + voiceCount == 1
                                ? "The selection contains %%. Do you want to delete it?"
                                : "The selection contains %%. Do you want to delete all of them?";
     question.replace(question.find("%%"), 2, phrase);
-    if (varModule::ZNDLBox(question, nullptr, 4) != 6) return;
+    if (docs_.Ports().Dialogs().ZNDLBox(question, nullptr, 4) != 6) return;
     app::AnnotationTables& t = w->Data()->Tables();
     for (int32_t id : in.ids) {
       fileModule::DeleteNotePage(docs_, doc, id);

@@ -452,6 +452,7 @@ void DocumentExtraction::StartAutoSpell(int16_t doc) { n_.StartAutoSpell(doc); }
 void DocumentExtraction::SetStatusText(const std::string& text) { n_.SetStatusText(text); }
 void DocumentExtraction::ClearStatusText() { n_.SetStatusText(""); }
 void DocumentExtraction::ShowHelpTopic(const std::string& topic) { HelpModule::ShowHelpTopic(topic); }
+app::Dialogs& DocumentExtraction::Dialogs() { return docs_.Ports().Dialogs(); }
 
 // ---- StickyOptionsPorts ---------------------------------------------------------------------
 

@@ -164,6 +164,8 @@ class DocumentExtraction final : public ExtractPorts, public StickyOptionsPorts 
   void SetStatusText(const std::string& text) override;
   void ClearStatusText() override;
   void ShowHelpTopic(const std::string& topic) override;
+  // Both dialogs' (the documents').
+  app::Dialogs& Dialogs() override;
 
   // StickyOptionsPorts
   std::vector<std::string> WritingFonts() override;

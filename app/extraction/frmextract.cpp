@@ -264,7 +264,7 @@ void frmExtract::EnableHighlightOptions(bool on) {
 
 void frmExtract::Tell(const std::string& text) {
   std::string prompt;
-  varModule::ZNDLBox(text, &prompt, 0, kStop, 0, this);
+  ports_.Dialogs().ZNDLBox(text, &prompt, 0, kStop, 0, this);
 }
 
 bool frmExtract::ValidIndent(TextBox& box) {

@@ -77,8 +77,9 @@ void frmExtractText::OKButtonClick() {
   const bool notes = CheckTextIncludeNotes.Value() == 1;
   std::string prompt;
   if (!primary && !secondary) {
-    varModule::ZNDLBox("To extract text, select \"Primary Text\" or \"Secondary Text\", or both.", &prompt, 0, 16,
-                       0, this);
+    ports_.Dialogs().ZNDLBox(
+        "To extract text, select \"Primary Text\" or \"Secondary Text\", or both.", &prompt, 0, 16,
+        0, this);
     return;
   }
   Hide();
@@ -94,7 +95,8 @@ void frmExtractText::OKButtonClick() {
     ports_.StartAutoSpell(ports_.ActiveDocTag());
   } else {
     const char* what = primary && secondary ? "text." : primary ? "primary text." : "secondary text.";
-    varModule::ZNDLBox("\"" + caption + "\" does not contain any " + what, &prompt, 0, 16, 0, this);
+    ports_.Dialogs().ZNDLBox("\"" + caption + "\" does not contain any " + what, &prompt, 0, 16, 0,
+                             this);
   }
   Unload();
 }

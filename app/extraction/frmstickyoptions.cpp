@@ -396,7 +396,7 @@ app::NoteOptionValues frmStickyOptions::Shown() const {
 bool frmStickyOptions::SaveChanges() {
   if (comboStickyForeColor.ListIndex() == comboStickyBackColor.ListIndex()) {
     std::string prompt = "Press Enter to set the text and background colors to the same value";
-    const int16_t answer = varModule::ZNDLBox(
+    const int16_t answer = ports_.Dialogs().ZNDLBox(
         "Setting the sticky note Text and Background Color to the same value will result in invisible text. Are "
         "you sure you want to do this?",
         &prompt, 4, 32, 0, this);

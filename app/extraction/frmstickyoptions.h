@@ -19,6 +19,10 @@
 #include "platform/forms/lists.h"
 #include "platform/forms/textcontrols.h"
 
+namespace app {
+class Dialogs;
+}
+
 namespace Extraction {
 
 class StickyOptionsPorts {
@@ -38,6 +42,8 @@ class StickyOptionsPorts {
   virtual uint32_t Rgb(int16_t colourNumber) = 0;
   virtual int16_t RulerUnits() = 0;
   virtual void ShowHelpTopic(const std::string& topic) = 0;
+  // The message box the dialog's question shows in.
+  virtual app::Dialogs& Dialogs() = 0;
 };
 
 // A width text in the shown unit (inches, or centimetres for units 1) as

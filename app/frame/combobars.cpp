@@ -885,7 +885,7 @@ void ComboBars::WPMTextEntered(const std::string& text, bool silent) {
     if (!silent) {
       step([&] {
         std::string prompt;
-        varModule::ZNDLBox("WORDS/MINUTE: Words per minute must be a number!", &prompt, 0, 48);
+        n.dialogs.ZNDLBox("WORDS/MINUTE: Words per minute must be a number!", &prompt, 0, 48);
       });
     }
     step([&] { SetSpeedOnToolbar(LanguageSpeed()); });
@@ -985,7 +985,7 @@ void ComboBars::ComboZoomClicked(const std::string& text) {
         }
       } else {
         std::string prompt;
-        varModule::ZNDLBox("You must enter a number.", &prompt, 0, 48);
+        n.dialogs.ZNDLBox("You must enter a number.", &prompt, 0, 48);
       }
     }
   });

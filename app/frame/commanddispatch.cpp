@@ -81,7 +81,8 @@ CommandDispatcher::CommandDispatcher(FramePorts& neighbours, DispatchFrame& fram
     : n_(neighbours),
       frame_(frame),
       ownRegistry_(neighbours.commands ? nullptr
-                                      : std::make_unique<app::CommandRegistry>(neighbours.speech)),
+                                       : std::make_unique<app::CommandRegistry>(
+                                             neighbours.speech, neighbours.dialogs)),
       registry_(neighbours.commands ? *neighbours.commands : *ownRegistry_) {
   registry_.Add(kExitCommand, [this](const CommandCall&) { ExitCommand(); });
 }

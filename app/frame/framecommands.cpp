@@ -123,7 +123,7 @@ void FillWindowAndHelpCommands(frmMDI& frame, CommandDispatcher& d) {
   });
   Fill(d, Cmd::mnuUsageLogOptions, [&n](const CommandCall&) {
     app::ModalDialogGuard modal;
-    frmUserLogOptions options(n.usageLog);
+    frmUserLogOptions options(n.usageLog, n.dialogs);
     options.Show(true);
   });
   Fill(d, Cmd::mnuAbout, [&n](const CommandCall&) {

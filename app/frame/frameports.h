@@ -20,8 +20,10 @@
 
 namespace app {
 class CommandRegistry;
+class Dialogs;
 class LanguagePorts;
 class Modes;
+class ResetPorts;
 class HostEvents;
 class HostPorts;
 class SettingsPorts;
@@ -129,6 +131,11 @@ struct FramePorts {
   app::SpeechPorts& speech;
   // The voices and the status bar as the language procedures ask them.
   app::LanguagePorts& languages;
+  // The message box and the file dialogs of the frame and its windows.
+  app::Dialogs& dialogs;
+  // What the load's reset of the program state asks: the screen, the
+  // spelling's dialect.
+  app::ResetPorts& reset;
   // The windows of start-up, which a change of user shows again (the
   // user-name window); null: no change of user asks anybody.
   app::StartupWindows* startup = nullptr;

@@ -400,7 +400,7 @@ void frmMDI::OnLoad() {
       {41, [this] { ShowMainMenuBar(); }},
       {70, [&n] {
          app::StartupInProgress = true;
-         varModule::InitGlobals(n.languages);
+         varModule::InitGlobals(n.languages, n.reset);
        }},
       {80, [&n] { varModule::InitStrings(n.settings); }},
       {130, [&n] { n.voices.ResetVoiceIndexes(); }},
@@ -491,7 +491,7 @@ void frmMDI::OnActivate() {
       if (o.OutFile.empty()) {
         n.documents.RestoreCrashBackups();
         n.documents.DeleteTempImageFiles();
-        TellKeptPrintouts();
+        TellKeptPrintouts(n.dialogs);
       }
       SetStatusText("");
       n.voices.SetReadingSpeed(false);
@@ -553,8 +553,8 @@ void frmMDI::OnQueryUnload(bool& cancel, int) {
     if (!n.online || !n.online->IsFetching()) return;
     std::string prompt = "Press Enter to exit";
     constexpr int kYesNoCancel = 3, kCritical = 16, kYes = 6;
-    if (varModule::ZNDLBox("A download is in progress. Are you sure you want to exit now?", &prompt,
-                           kYesNoCancel, kCritical) != kYes) {
+    if (n.dialogs.ZNDLBox("A download is in progress. Are you sure you want to exit now?", &prompt,
+                          kYesNoCancel, kCritical) != kYes) {
       keepRunning = true;
       return;
     }
@@ -580,7 +580,7 @@ void frmMDI::OnQueryUnload(bool& cancel, int) {
           "Exiting Zandrel Tessaly will end your Read the Web session. Are you sure you want to "
           "exit?";
     }
-    keepRunning = varModule::ZNDLBox(question, &prompt, kYesNo, kExclamation) != kYes;
+    keepRunning = n.dialogs.ZNDLBox(question, &prompt, kYesNo, kExclamation) != kYes;
   });
   if (keepRunning) {
     cancel = true;

@@ -11,7 +11,7 @@
 
 using namespace zt::forms;
 
-frmUserLogOptions::frmUserLogOptions(app::UsageLogPorts& reports)
+frmUserLogOptions::frmUserLogOptions(app::UsageLogPorts& reports, app::Dialogs& dialogs)
     : Form("frmUserLogOptions"),
       fraLog(Add<Frame>("fraLog")),
       fraLogOptions(Add<Frame>("fraLogOptions")),
@@ -26,7 +26,8 @@ frmUserLogOptions::frmUserLogOptions(app::UsageLogPorts& reports)
       cmdOk(Add<CommandButton>("cmdOk")),
       cmdCancel(Add<CommandButton>("cmdCancel")),
       cmdHelp(Add<CommandButton>("cmdHelp")),
-      reports_(reports) {
+      reports_(reports),
+      dialogs_(dialogs) {
   SetCaption("Usage");
   SetBorderStyle(BorderStyle::FixedDialog);
   SetShowInTaskbar(false);
@@ -79,9 +80,9 @@ frmUserLogOptions::frmUserLogOptions(app::UsageLogPorts& reports)
   };
   cmdDeleteLog.Click = [this] {
     zt::Guard("frmUserLogOptions: cmdDeleteLog_Click", [this] {
-      const int16_t answer = varModule::ZNDLBox(
-          std::string("Are you sure you want to delete the log?"), nullptr, zt::mb::kYesNoCancel,
-          zt::mb::kCritical, 0, this);
+      const int16_t answer =
+          dialogs_.ZNDLBox(std::string("Are you sure you want to delete the log?"), nullptr,
+                           zt::mb::kYesNoCancel, zt::mb::kCritical, 0, this);
       if (answer == zt::mb::kAnswerYes) UserLog::DeleteLogFromOptions();
     });
   };

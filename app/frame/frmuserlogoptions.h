@@ -12,10 +12,15 @@
 #include "platform/forms/form.h"
 #include "platform/forms/textcontrols.h"
 
+namespace app {
+class Dialogs;
+}
+
 class frmUserLogOptions : public zt::forms::Form {
  public:
-  // The reports show in the window given.
-  explicit frmUserLogOptions(app::UsageLogPorts& reports);
+  // The reports show in the window given; its question is a box of
+  // dialogs.
+  frmUserLogOptions(app::UsageLogPorts& reports, app::Dialogs& dialogs);
   void OnLoad() override;
 
   zt::forms::Frame& fraLog;
@@ -35,6 +40,7 @@ class frmUserLogOptions : public zt::forms::Form {
  private:
   void EnableDays(bool on);
   app::UsageLogPorts& reports_;
+  app::Dialogs& dialogs_;
 };
 
 #endif  // APP_FRAME_FRMUSERLOGOPTIONS_H

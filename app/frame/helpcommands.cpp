@@ -51,14 +51,14 @@ void FillHelpCommands(frmMDI& frame) {
       TutorialDocTag = 0;
       const std::string& help = app::HelpPaths.HelpFolder;
       if (!HelpFolderHasFiles(help)) {
-        varModule::ZNDLBox(kNoHowTo);
+        n.dialogs.ZNDLBox(kNoHowTo);
         return;
       }
       CreateTutorialIEDoc(n.documents);
       if (TutorialDocTag > 0) {
         n.documents.DisplayFileInWebPage(TutorialDocTag, help + "/HowTo/HowTo.html");
       } else {
-        varModule::ZNDLBox(kNoHowTo);
+        n.dialogs.ZNDLBox(kNoHowTo);
       }
     });
   });

@@ -44,9 +44,9 @@ bool Rule(const char* handler, Body&& body) {
   return stop;
 }
 
-void Inform(const std::string& text) {
+void Inform(app::Dialogs& dialogs, const std::string& text) {
   std::string prompt;
-  varModule::ZNDLBox(text, &prompt, 0, 64);
+  dialogs.ZNDLBox(text, &prompt, 0, 64);
 }
 
 }  // namespace
@@ -319,11 +319,14 @@ bool KeyLayer::EscapeInterrupts(int16_t& key) {
 void KeyLayer::LeaveDocumentRefused(int16_t doc) {
   docwindow::FrameDocuments& docs = frame_.Ports().documents;
   if (doc == docs.ZoneEditorDocTag()) {
-    Inform("You must exit the Zone Editor before you can leave this document.");
+    Inform(frame_.Ports().dialogs,
+           "You must exit the Zone Editor before you can leave this document.");
   } else if (doc == docs.HFEditorDocTag()) {
-    Inform("You must exit the Header/Footer Editor before you can leave this document.");
+    Inform(frame_.Ports().dialogs,
+           "You must exit the Header/Footer Editor before you can leave this document.");
   } else if (docs.EditUnderlyingTextOn()) {
-    Inform("You must exit Edit Underlying Text before you can leave this document.\r\n"
+    Inform(frame_.Ports().dialogs,
+           "You must exit Edit Underlying Text before you can leave this document.\r\n"
            "(You can use CTRL F10.)");
   } else {
     keys_.ActivateNextDocument();

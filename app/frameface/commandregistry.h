@@ -8,7 +8,8 @@
 // frame's dispatcher runs them by the rows of its command table.  A
 // procedure is given what the dispatcher knows of the call (CommandCall);
 // what it says aloud (a tool's name, "Showing ... dialog") goes to the
-// registry's speech, the windows' spoken feedback.  UI thread only.
+// registry's speech, the windows' spoken feedback, and the boxes it shows
+// are the registry's dialogs'.  UI thread only.
 
 #include <array>
 #include <cstdint>
@@ -20,6 +21,7 @@
 
 namespace app {
 
+class Dialogs;
 class SpeechPorts;
 
 // What a command procedure is given.
@@ -69,13 +71,16 @@ inline constexpr std::size_t kProcedureCount = kCommandCount + kRunTimeCommandCo
 
 class CommandRegistry {
  public:
-  // speech outlives the registry.
-  explicit CommandRegistry(SpeechPorts& speech) : speech_(speech) {}
+  // speech and dialogs outlive the registry.
+  CommandRegistry(SpeechPorts& speech, app::Dialogs& dialogs)
+      : speech_(speech), dialogs_(dialogs) {}
   CommandRegistry(const CommandRegistry&) = delete;
   CommandRegistry& operator=(const CommandRegistry&) = delete;
 
-  // The spoken feedback the procedures give.
+  // The spoken feedback the procedures give, and the message box and
+  // file dialogs they show.
   SpeechPorts& Speech() const { return speech_; }
+  app::Dialogs& Dialogs() const { return dialogs_; }
 
   // Sets a procedure; an empty function empties it.
   void Add(Procedure procedure, CommandTarget target);
@@ -86,6 +91,7 @@ class CommandRegistry {
 
  private:
   SpeechPorts& speech_;
+  app::Dialogs& dialogs_;
   std::array<CommandTarget, kProcedureCount> targets_;
 };
 

@@ -62,7 +62,6 @@ const FieldName* Field(int field) {
   return nullptr;
 }
 
-int gHashCost = 15;
 constexpr uint64_t kScryptR = 8;
 constexpr uint64_t kScryptP = 1;
 constexpr size_t kSaltSize = 16;
@@ -125,7 +124,7 @@ void Unpack(ModeProgramPorts& host, std::string_view text, bool persist, bool ke
       if (fromDocument) continue;
       zt::secrets::Register(value);
       zt::Guard("StateModule::UnpackLockFeatures()", [&] {
-        const std::string hash = HashLockPassword(value);
+        const std::string hash = HashLockPassword(value, host.LockHashCost());
         locks.LockPasswordHash = hash;
         if (persist) varModule::SaveRegistrySetting(Key(), "PasswordHash", hash, pending);
       });
@@ -176,16 +175,14 @@ std::string_view LockNameOfField(int field) {
   return f ? f->name : std::string_view();
 }
 
-void SetLockHashCost(int log2N) { gHashCost = log2N; }
-
-std::string HashLockPassword(std::string_view password) {
+std::string HashLockPassword(std::string_view password, int log2N) {
   std::array<uint8_t, kSaltSize> salt{};
   std::array<uint8_t, kHashSize> hash{};
   if (RAND_bytes(salt.data(), salt.size()) != 1 ||
-      !Scrypt(password, salt.data(), gHashCost, kScryptR, kScryptP, hash.data())) {
+      !Scrypt(password, salt.data(), log2N, kScryptR, kScryptP, hash.data())) {
     zt::Raise(zt::errnum::kInternalError, "The password could not be hashed");
   }
-  return "scrypt$" + std::to_string(gHashCost) + "$" + std::to_string(kScryptR) + "$" +
+  return "scrypt$" + std::to_string(log2N) + "$" + std::to_string(kScryptR) + "$" +
          std::to_string(kScryptP) + "$" + Hex(salt.data(), salt.size()) + "$" +
          Hex(hash.data(), hash.size());
 }
@@ -276,7 +273,7 @@ void LoadLockSettingsFromMachine(app::ModeProgramPorts& host, PendingMachineWrit
         const std::string clear = GetRegistrySetting(app::Key(), "Password", "", true, pending);
         if (!clear.empty()) {
           zt::secrets::Register(clear);
-          StoreLockPassword(clear, pending);
+          StoreLockPassword(host, clear, pending);
           SaveRegistrySetting(app::Key(), "Password", "", pending);
           zt::secrets::Forget(clear);
         }
@@ -307,9 +304,10 @@ void LoadLockSettingsFromMachine(app::ModeProgramPorts& host, PendingMachineWrit
     app::Unpack(host, s, false, true, true);
 }
 
-bool StoreLockPassword(std::string_view password, PendingMachineWrites* pending) {
+bool StoreLockPassword(app::ModeProgramPorts& host, std::string_view password,
+                       PendingMachineWrites* pending) {
   return zt::GuardValue("StoreLockPassword", false, [&] {
-    const std::string hash = app::HashLockPassword(password);
+    const std::string hash = app::HashLockPassword(password, host.LockHashCost());
     app::FeatureLocks.LockPasswordHash = hash;
     if (!SaveRegistrySettingQuiet(app::Key(), "PasswordHash", hash, pending)) {
       zt::Raise(zt::errnum::kPermissionDenied, "The lock password could not be stored");

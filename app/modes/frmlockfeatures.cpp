@@ -392,7 +392,8 @@ bool frmLockFeatures::GetPassword() {
 bool frmLockFeatures::SetPassword() {
   bool ok = false;
   Step("frmLockFeatures::SetPassword()", [&] {
-    ok = AskPassword(true) && varModule::StoreLockPassword(app::PasswordDialogText);
+    ok = AskPassword(true) &&
+         varModule::StoreLockPassword(modes_.TheModeProgramPorts(), app::PasswordDialogText);
   });
   app::ClearPasswordDialogText();
   return ok;

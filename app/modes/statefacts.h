@@ -190,6 +190,9 @@ class ModeProgramPorts {
   // they came, kept for as long as the program runs: they stay in force
   // when the machine's locks are read again.
   virtual std::vector<std::string>& DocumentLocks() = 0;
+  // log2 of scrypt's N for a new lock password hash: the program's
+  // app::kLockHashCost.
+  virtual int LockHashCost() = 0;
 };
 
 // The modes' neighbours.  Null frame parts stand for a program without

@@ -34,12 +34,12 @@ class NoteCommands {
 
   // Cut, Copy or Paste inside the selected note.
   void AddInNote(Cmd id, const std::string& name, const char* spoken) {
-    commands_.Add(id, [&notes = notes_, &ports = ports_, &feedback = commands_.Speech(), name,
-                       spoken](const app::CommandCall&) {
+    commands_.Add(id, [&notes = notes_, &ports = ports_, &feedback = commands_.Speech(),
+                       &dialogs = commands_.Dialogs(), name, spoken](const app::CommandCall&) {
       const int16_t doc = ports.ActiveDocTag();
       if (doc <= 0) return;
       if (!notes.StickyOrTextNoteIsSelected(doc)) {
-        varModule::ZNDLBox("Select a Sticky or Text Note first!", nullptr, 0, 64);
+        dialogs.ZNDLBox("Select a Sticky or Text Note first!", nullptr, 0, 64);
         return;
       }
       Speak(feedback, spoken);

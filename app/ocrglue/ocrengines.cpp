@@ -166,14 +166,14 @@ std::string DifferingScanLanguageName() {
 
 void RearmScanLanguageWarning() { gWarned = false; }
 
-void WarnScanLanguageMismatch() {
-  zt::Guard("WarnScanLanguageMismatch", [] {
+void WarnScanLanguageMismatch(app::Dialogs& dialogs) {
+  zt::Guard("WarnScanLanguageMismatch", [&dialogs] {
     const int32_t reading = app::Settings.ReadingLanguage_v8;
     // A change of the reading language to another language warns again.
     if (!Language::SamePrimaryLanguage(reading, gWarnedReading)) gWarned = false;
     if (gWarned || DifferingScanLanguageName().empty()) return;
-    varModule::ZNDLBox("Warning: Scanning (OCR) language and reading language are different.",
-                       nullptr, zt::mb::kOk, zt::mb::kInformation);
+    dialogs.ZNDLBox("Warning: Scanning (OCR) language and reading language are different.", nullptr,
+                    zt::mb::kOk, zt::mb::kInformation);
     gWarned = true;
     gWarnedReading = reading;
   });

@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+namespace app {
+class Dialogs;
+}
 namespace OCR {
 class OcrPagePool;
 }
@@ -41,8 +44,9 @@ int16_t ScanLanguageId(const std::string& name);
 // when its window holds none).
 bool RecognisedPageStatistics(OCR::OcrPagePool& pool, int16_t doc, int32_t& characters,
                               int32_t& illegible, int32_t& suspect);
-// OCR.WarnScanLanguageMismatch, once until either language changes.
-void WarnScanLanguageMismatch();
+// OCR.WarnScanLanguageMismatch in a box of dialogs, once until either
+// language changes.
+void WarnScanLanguageMismatch(app::Dialogs& dialogs);
 // The next scan warns again (the reading language changed).
 void RearmScanLanguageWarning();
 // The scanning language's name while it differs from the reading

@@ -104,8 +104,9 @@ class ZoneEditorWindowPorts final : public zones::EditorPorts {
   void ClearStatusText() override { frame_.SetStatusText(""); }
   int16_t Ask(const std::string& text, int buttons, int icon) override {
     std::string prompt;
-    return varModule::ZNDLBox(text, &prompt, buttons, icon);
+    return Dialogs().ZNDLBox(text, &prompt, buttons, icon);
   }
+  app::Dialogs& Dialogs() override { return docs_.Ports().Dialogs(); }
   void CheckZoneCommands(bool on) override {
     windows_.Modes().CheckTool(app::CommandId::mnuZoneEditor, on);
     windows_.Modes().CheckTool(app::CommandId::mnuZoneEditorPopup, on);

@@ -242,7 +242,7 @@ void GeneralPane::AskForUserClick() {
   const bool on = chkAskForUser.Value() == 1;
   if (on && !app::SharedFolderLayout) {
     std::string prompt = "Press Enter to answer Yes";
-    const int16_t answer = varModule::ZNDLBox(
+    const int16_t answer = f_.Ports().Dialogs().ZNDLBox(
         std::string("Enabling \"Ask for user name\" will cause user folders to be created inside "
                     "the folder named:\n") +
             app::Paths.UsersRoot + "\nIs that what you want?",
@@ -341,8 +341,8 @@ bool GeneralPane::ValidateRecentFiles() {
   long n = 0;
   if (WholeNumberText(txtNumQuickPicks.Text(), n) && n >= 0 && n <= 25) return true;
   if (!f_.PaneActive(kGeneral)) f_.ShowPane(kGeneral);
-  varModule::ZNDLBox(std::string("Please enter a number between 0 and 25"), nullptr, zt::mb::kOk,
-                     zt::mb::kExclamation, 0, &f_);
+  f_.Ports().Dialogs().ZNDLBox(std::string("Please enter a number between 0 and 25"), nullptr,
+                               zt::mb::kOk, zt::mb::kExclamation, 0, &f_);
   txtNumQuickPicks.SetFocus();
   return false;
 }
@@ -367,8 +367,8 @@ bool GeneralPane::ValidateMyZoom() {
     }
     if (!f_.Visible()) return false;
     if (!f_.PaneActive(kGeneral)) f_.ShowPane(kGeneral);
-    varModule::ZNDLBox(std::string("Please enter a number between 25 and 2000"), nullptr,
-                       zt::mb::kOk, zt::mb::kExclamation, 0, &f_);
+    f_.Ports().Dialogs().ZNDLBox(std::string("Please enter a number between 25 and 2000"), nullptr,
+                                 zt::mb::kOk, zt::mb::kExclamation, 0, &f_);
     txtMyZoom.SetFocus();
     return false;
   });

@@ -12,6 +12,10 @@
 
 #include "app/frameface/commandids.h"
 
+namespace app {
+class Dialogs;
+}
+
 namespace Options {
 
 class OptionsPorts {
@@ -26,6 +30,8 @@ class OptionsPorts {
   virtual void SetStatusText(const std::string& text) = 0;
   virtual void ClearStatusText() = 0;
   virtual void ShowHelpTopic(const std::string& topic) = 0;
+  // The message box the dialog's messages and questions show in.
+  virtual app::Dialogs& Dialogs() = 0;
   // The hourglass (true) or the default pointer on the active document
   // window, while the dialog loads or saves.
   virtual void SetDocumentBusy(bool busy) = 0;

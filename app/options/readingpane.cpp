@@ -583,7 +583,7 @@ void ReadingPane::BrowserClicked() {
 
 void ReadingPane::GetFirefox() {
   if (f_.Ports().OpenWebPage(kFirefoxDownload)) return;
-  varModule::ZNDLBox(std::string("How to get firefox."), nullptr, 0, 0, 0, &f_);
+  f_.Ports().Dialogs().ZNDLBox(std::string("How to get firefox."), nullptr, 0, 0, 0, &f_);
 }
 
 void ReadingPane::Save() {

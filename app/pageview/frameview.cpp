@@ -66,6 +66,11 @@ void FrameView::ClearFitToText(int16_t doc) {
 void FrameView::ImgControlFitToCommand(int16_t doc, bool byHeight) {
   if (PageWindow* w = WindowFor(doc)) Imaging::ImgControlFitToCommand(site_, byHeight, *w);
 }
+void FrameView::FitOpenedPage(int16_t doc) {
+  if (site_.Zoom().keepCurrentZoom) return;
+  if (PageWindow* w = WindowFor(doc); w && Imaging::GetImageControlVisible(w->Image()))
+    Imaging::ApplyDefaultFit(site_, app::DefaultFitCode(), true, *w);
+}
 void FrameView::ImgControlZoomTo(int16_t doc, int32_t percent) {
   if (PageWindow* w = WindowFor(doc)) Imaging::ImgControlZoomTo(site_, percent / 100.0, *w);
 }

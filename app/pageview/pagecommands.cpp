@@ -18,9 +18,9 @@ using Cmd = app::CommandId;
 void Speak(app::SpeechPorts& feedback, const std::string& text) { feedback.SpeakButtonName(text); }
 bool ShowsText(PageCommandDocuments& n, int16_t t) { return t > 0 && n.IsDisplayingText(t); }
 bool ShowsPicture(PageCommandDocuments& n, int16_t t) { return t > 0 && n.IsDisplayingPicture(t); }
-void Exclaim(const std::string& text) {
+void Exclaim(app::Dialogs& dialogs, const std::string& text) {
   std::string prompt;
-  varModule::ZNDLBox(text, &prompt, 0, 48);
+  dialogs.ZNDLBox(text, &prompt, 0, 48);
 }
 
 // --- View: fit, zoom, rotate ---------------------------------------------------------
@@ -46,28 +46,30 @@ void AddView(app::CommandRegistry& commands, FramePageView& view, PageCommandDoc
        [](FramePageView& x, int16_t) { x.FitToHeight(); }, false},
   };
   for (const Fit& f : fits) {
-    commands.Add(f.id, [&view, &n, f, &feedback](const app::CommandCall&) {
-      if (f.needsDocument && n.NoActiveDoc()) return;
-      Speak(feedback, f.speech);
-      const int16_t t = n.ActiveDocTag();
-      if (ShowsText(n, t)) {
-        Exclaim(f.refusal);
-        return;
-      }
-      f.run(view, t);
-    });
+    commands.Add(f.id,
+                 [&view, &n, f, &feedback, &dialogs = commands.Dialogs()](const app::CommandCall&) {
+                   if (f.needsDocument && n.NoActiveDoc()) return;
+                   Speak(feedback, f.speech);
+                   const int16_t t = n.ActiveDocTag();
+                   if (ShowsText(n, t)) {
+                     Exclaim(dialogs, f.refusal);
+                     return;
+                   }
+                   f.run(view, t);
+                 });
   }
-  commands.Add(Cmd::mnuFormatFitToPage, [&view, &n, &feedback](const app::CommandCall&) {
-    const int16_t t = n.ActiveDocTag();
-    if (t < 1) return;
-    Speak(feedback, "Fitting to page");
-    if (ShowsText(n, t)) {
-      Exclaim("Can't fit to page on text files!");
-      return;
-    }
-    // A page taller than wide fits by height, any other by width.
-    view.ImgControlFitToCommand(t, view.ImageWidth(t) < view.ImageHeight(t));
-  });
+  commands.Add(Cmd::mnuFormatFitToPage,
+               [&view, &n, &feedback, &dialogs = commands.Dialogs()](const app::CommandCall&) {
+                 const int16_t t = n.ActiveDocTag();
+                 if (t < 1) return;
+                 Speak(feedback, "Fitting to page");
+                 if (ShowsText(n, t)) {
+                   Exclaim(dialogs, "Can't fit to page on text files!");
+                   return;
+                 }
+                 // A page taller than wide fits by height, any other by width.
+                 view.ImgControlFitToCommand(t, view.ImageWidth(t) < view.ImageHeight(t));
+               });
   // The zoom spin buttons run these two too.
   commands.Add(Cmd::mnuZoomIn, [&view, &n, &feedback](const app::CommandCall&) {
     const int16_t t = n.ActiveDocTag();

@@ -10,6 +10,7 @@
 #include "app/core/registrysettings.h"
 #include "app/core/speechhook.h"
 #include "app/core/startup.h"
+#include "app/documents/model/docwindows.h"
 #include "app/docwindow/docwindowface.h"
 #include "app/docwindow/docwindowports.h"
 #include "app/docwindow/documentwindows.h"
@@ -64,9 +65,10 @@ void MainPointer(app::FrameFace& frame, int pointer) {
 }
 
 // The program's message box for a style of buttons + icon.
-int Box(const std::string& text, int style, zt::forms::Form* owner, const std::string& prompt) {
+int Box(app::Dialogs& dialogs, const std::string& text, int style, zt::forms::Form* owner,
+        const std::string& prompt) {
   std::string spoken = prompt;
-  return varModule::ZNDLBox(text, &spoken, style & 7, style & 0x70, 0, owner);
+  return dialogs.ZNDLBox(text, &spoken, style & 7, style & 0x70, 0, owner);
 }
 
 // The text the image selection of a window covers, its words joined by
@@ -160,10 +162,11 @@ class ExportVoices final : public audioexport::ExportVoices {
 
 class ExportFrame final : public audioexport::ExportFrame {
  public:
-  ExportFrame(Reading::ProgramReading& reading, app::FrameFace& frame)
-      : reading_(reading), frame_(frame) {}
+  ExportFrame(Reading::ProgramReading& reading, app::FrameFace& frame,
+              const docwindow::DocWindowPorts& windows)
+      : reading_(reading), frame_(frame), windows_(windows) {}
   int MessageBox(const audioexport::ExportMessage& m) override {
-    return Box(m.text, m.style, m.owner, m.prompt);
+    return Box(windows_.Documents().Ports().Dialogs(), m.text, m.style, m.owner, m.prompt);
   }
   void SetMousePointer(int pointer) override { MainPointer(frame_, pointer); }
   void RestoreMousePointer() override { MainPointer(frame_, 0); }
@@ -185,6 +188,7 @@ class ExportFrame final : public audioexport::ExportFrame {
  private:
   Reading::ProgramReading& reading_;
   app::FrameFace& frame_;
+  const docwindow::DocWindowPorts& windows_;
 };
 
 // ---------------------------------------------------------------------------
@@ -299,7 +303,7 @@ class EditorFrame final : public listeditors::EditorFrame {
               const docwindow::DocWindowPorts& windows, app::SpeechPorts& feedback)
       : reading_(reading), frame_(frame), voice_(voice), windows_(windows), feedback_(feedback) {}
   int MessageBox(const listeditors::EditorMessage& m) override {
-    return Box(m.text, m.style, m.owner, m.prompt);
+    return Box(windows_.Documents().Ports().Dialogs(), m.text, m.style, m.owner, m.prompt);
   }
   void ShowHelpTopic(const std::string& topic) override { HelpModule::ShowHelpTopic(topic); }
   void SetMousePointer(int pointer) override { MainPointer(frame_, pointer); }
@@ -364,7 +368,7 @@ struct ProgramAudio::Impl {
        app::SpeechPorts& feedback)
       : exportDocuments(docs, windows, reading),
         exportVoices(voices),
-        exportFrame(reading, frame),
+        exportFrame(reading, frame, windows),
         mp3({&exportDocuments, &exportVoices, &exportFrame}),
         pronunciations(voices),
         corrections(correctionList),

@@ -3,6 +3,7 @@
 
 #include "app/core/help.h"
 #include "app/core/speechhook.h"
+#include "app/documents/model/docwindows.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/frmchilddoc.h"
@@ -34,6 +35,7 @@ void ProgramDocProps::AddCommands(app::CommandRegistry& commands) {
   DocProps::AddDocPropsCommands(commands, *this, *this);
 }
 zt::forms::Form* ProgramDocProps::NoticeOwner() { return side_.Frame(); }
+app::Dialogs& ProgramDocProps::Dialogs() { return documents_.Ports().Dialogs(); }
 
 void ProgramDocProps::ShowFileProps() { dialogs_.ShowFileProps(side_.Frame()); }
 bool ProgramDocProps::ShowPictureProps() { return dialogs_.ShowPictureProps(side_.Frame()); }

@@ -59,6 +59,7 @@ class ProgramDocProps final : public DocProps::FrameDocProps,
 
   // DocProps::DocPropsPorts
   app::Documents& Documents() override { return documents_; }
+  app::Dialogs& Dialogs() override;
   void SpeakButtonName(const std::string& text) override;
   void ShutUpAll() override;
   void ClearStatusText() override;

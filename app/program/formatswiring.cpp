@@ -81,6 +81,7 @@ struct ProgramFormats::Impl final : fileFormats::FormatsPorts, docwindow::Window
 
   // ---- FormatsPorts
   app::Documents& Documents() override { return documents; }
+  app::Dialogs& Dialogs() override { return documents.Ports().Dialogs(); }
 
   int16_t OpenDocument(const std::string& path, bool asNew, const std::string& caption,
                        bool noRecent) override {

@@ -80,7 +80,7 @@ class LinkReading final : public browserlink::LinkReading {
 // state, the program's message box and log, the settings.
 class LinkFrame final : public browserlink::LinkFrame {
  public:
-  explicit LinkFrame(mainframe::FrameSide& side) : side_(side) {}
+  LinkFrame(mainframe::FrameSide& side, app::Dialogs& dialogs) : side_(side), dialogs_(dialogs) {}
   bool MozillaMode() override { return mainframe::BrowserAddOnMode; }
   void SetMozillaMode(bool on) override { mainframe::BrowserAddOnMode = on; }
   bool ShuttingDown() override { return app::ProgramClosing; }
@@ -102,7 +102,7 @@ class LinkFrame final : public browserlink::LinkFrame {
   }
   int16_t MessageBox(const std::string& text, int16_t buttons, int16_t icon) override {
     std::string prompt;
-    return varModule::ZNDLBox(text, &prompt, buttons, icon);
+    return dialogs_.ZNDLBox(text, &prompt, buttons, icon);
   }
   void WriteLogLine(const std::string& text) override { OCR::WriteLogLine(text); }
   std::string UserName() override { return app::CurrentUserName; }
@@ -134,6 +134,7 @@ class LinkFrame final : public browserlink::LinkFrame {
 
  private:
   mainframe::FrameSide& side_;
+  app::Dialogs& dialogs_;
   int32_t activeApp_ = 0;
 };
 
@@ -215,7 +216,7 @@ struct ProgramLink::Impl final : docwindow::WindowLookup {
       : documentWindows(windows),
         linked(windows, *this),
         link(reading, voices),
-        frame(side),
+        frame(side, windows.Table().Ports().Dialogs()),
         barPort(bar),
         extraction(clipboard),
         form(Ports()),

@@ -137,6 +137,7 @@ class ProgramModePorts final : public app::ModeProgramPorts {
   void StopScanEndTimer() override;
   void ChangeReadingLanguage(int32_t language) override;
   std::vector<std::string>& DocumentLocks() override { return documentLocks_; }
+  int LockHashCost() override;
 
  private:
   mainframe::FrameSide& side_;

@@ -35,10 +35,14 @@ namespace {
 // prompt is the default spoken one.
 class BoxPort final : public NetworkModule::NetworkFrame {
  public:
+  explicit BoxPort(app::Dialogs& dialogs) : dialogs_(dialogs) {}
   int MessageBox(const std::string& text, int style, const std::string& prompt) override {
     std::string spoken = prompt;
-    return varModule::ZNDLBox(text, &spoken, style & 7, style & 0x70);
+    return dialogs_.ZNDLBox(text, &spoken, style & 7, style & 0x70);
   }
+
+ private:
+  app::Dialogs& dialogs_;
 };
 
 class ToolbarsPort final : public NetworkModule::NetworkToolbars {
@@ -140,6 +144,7 @@ struct ProgramNetwork::Impl final : Toolbars::ToolbarSetServer, NetworkModule::F
   Impl(app::Documents& docs, docwindow::FrameDocuments& windows, Reading::ProgramReading& reading,
        ProgramToolbars& programToolbars, app::Modes& modes)
       : documents(windows),
+        frame(docs.Ports().Dialogs()),
         toolbars(programToolbars),
         readingPort(reading),
         mailDocuments(docs, windows, reading),

@@ -59,7 +59,7 @@ struct ProgramOnline::Impl final : docwindow::WindowLookup, Online::FrameOnline,
                                      {},
                                      {},
                                      &speech},
-            m),
+            m, docs.Ports().Dialogs()),
         reference([&c]() -> lexiqua::CLexiquaCtrl& { return c.Reference(); }, *this, m) {}
 
   // ---- Online::FrameOnline ----

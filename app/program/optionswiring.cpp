@@ -124,6 +124,7 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   void SetStatusText(const std::string& text) override { side.Face().SetStatusText(text); }
   void ClearStatusText() override { side.Face().SetStatusText(""); }
   void ShowHelpTopic(const std::string& topic) override { HelpModule::ShowHelpTopic(topic); }
+  app::Dialogs& Dialogs() override { return docs.Ports().Dialogs(); }
   void SetDocumentBusy(bool) override {}
   void ProgramUpdates(bool begin) override { app::ComboUpdateDepth += begin ? 1 : -1; }
   std::string ToolbarName(int bar) override { return toolbars.ToolbarName(bar); }

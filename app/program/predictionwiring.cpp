@@ -88,8 +88,9 @@ class FramePort final : public WPModule::PredictionFrame {
   int MessageBox(const std::string& text, const std::string& prompt, int style, bool silent) override {
     std::string spoken = prompt;
     const int icon = style & 0xF0;
-    return varModule::ZNDLBox(text, prompt.empty() ? nullptr : &spoken, style & 0x0F,
-                              icon ? std::optional<int>(icon) : std::nullopt, silent ? 1 : 0, nullptr);
+    return windows_.Documents().Ports().Dialogs().ZNDLBox(
+        text, prompt.empty() ? nullptr : &spoken, style & 0x0F,
+        icon ? std::optional<int>(icon) : std::nullopt, silent ? 1 : 0, nullptr);
   }
   void CheckTool(app::CommandId id, bool on) override { modes_.CheckTool(id, on); }
   void CheckToolbarButton(int id, bool pressed) override {

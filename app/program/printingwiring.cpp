@@ -195,6 +195,7 @@ bool ProgramPrinting::ChoosePrinter(std::string& printer, std::string& pdfFile) 
 }
 
 std::string ProgramPrinting::AskPdfFile(int16_t doc) { return documents_.AskPdfFile(doc); }
+app::Dialogs& ProgramPrinting::Dialogs() { return openDocuments_.Ports().Dialogs(); }
 
 bool ProgramPrinting::PrintImageDocument(int16_t doc, const Printing::Target& target,
                                          const Printing::ImagePrintRequest& request) {

@@ -57,6 +57,7 @@ class ProgramPrinting final : public docwindow::WindowPrintingPorts, public Prin
 
   // Printing::PrintPorts
   app::Documents& Documents() override { return openDocuments_; }
+  app::Dialogs& Dialogs() override;
   void SpeakButtonName(const std::string& text) override;
   void ShowHelpTopic(const std::string& topic) override;
   void SetStatusText(const std::string& text) override;

@@ -124,8 +124,9 @@ namespace {
 // those reach the windows through the neighbours), the later one is bound
 // by reference and used only once the whole program is made.
 struct Program {
-  explicit Program(RunHooks hooks)
-      : pageView(documents, windowNeighbours, thumbnails, side.PageViewControls(), windowState,
+  Program(RunHooks hooks, app::Dialogs& programDialogs)
+      : dialogs(programDialogs),
+        pageView(documents, windowNeighbours, thumbnails, side.PageViewControls(), windowState,
                  pageViewNeighbours),
         modes({stateFacts, modeActions, modeHost, &side.ModeToolbars(), &side.ModeControls(), &link,
                &side.ModeCommandBar()}),
@@ -177,7 +178,8 @@ struct Program {
                 link, textTools, magnifier, modes, users, &extraction),
         frameNeighbours{windows, frameView,         wordRef.ReadingFace(), voices,
                         modes,   settingsFollowUps, settingsAnswers,       usageLog,
-                        users,   feedback,          voices.Languages()},
+                        users,   feedback,          voices.Languages(),    dialogs,
+                        reset},
         receivers{wordRef.ReadingFace(), windows},
         audio(windows, windowNeighbours, reading, corrections, spelling.Check(), side.Face(),
               voices.Engine(), feedback),
@@ -249,7 +251,7 @@ struct Program {
                                                           voices.Speech(),
                                                           std::move(hooks.frameShown));
     frameNeighbours.startup = startup.get();
-    dialogs = std::make_unique<varModule::ProgramDialogs>(dialogPorts);
+    dialogsOver = std::make_unique<app::Dialogs::Over>(dialogs, dialogPorts);
     serverPrefs = std::make_unique<NetworkModule::ServerPrefsRoute>(network.Client().Store());
     hooks.partsMade({ocr, documents});
   }
@@ -258,7 +260,7 @@ struct Program {
     // loop still stands.
     magnifier.Unload();
     startup.reset();
-    dialogs.reset();
+    dialogsOver.reset();
     serverPrefs.reset();
     voices.Engine().ReleaseSpeechControl();
   }
@@ -285,6 +287,20 @@ struct Program {
     zt::forms::Form* MainWindow() override {
       return p_.startup ? p_.startup->MainWindow() : nullptr;
     }
+    Program& p_;
+  };
+
+  // What the frame's load resets the program state with: the screen,
+  // spelling's dialect.
+  struct Reset final : app::ResetPorts {
+    explicit Reset(Program& p) : p_(p) {}
+    void ScreenTwips(int32_t& width, int32_t& height) override {
+      width = zt::forms::Runtime::ScreenWidthTwips();
+      height = zt::forms::Runtime::ScreenHeightTwips();
+    }
+    int CaretBlinkMs() override { return zt::forms::Runtime::CaretBlinkMs(); }
+    void SetTwoPageMode(bool on) override { p_.scanning.SetTwoPageMode(on); }
+    void InitSpellCheckEnglishDialect() override { p_.spelling.InitEnglishDialect(); }
     Program& p_;
   };
 
@@ -446,6 +462,7 @@ struct Program {
     void UpgradeColour(int16_t tag) override {
       fileFormats::ConvertV6ColorToV7Color(p_.formats.Ports(), tag);
     }
+    void FitOpenedPage(int16_t tag) override { p_.frameView.FitOpenedPage(tag); }
     int16_t SaveAsTextFile(int16_t tag, const std::string& name) override {
       return fileFormats::SaveAsTextFile(p_.formats.Ports(), p_.modes, tag, name);
     }
@@ -471,6 +488,7 @@ struct Program {
     std::optional<std::string> AskOpenPassword(int attempt) override {
       return fileModule::AskOpenPassword(attempt);
     }
+    app::Dialogs& Dialogs() override { return p_.dialogs; }
     std::string FileDialog(int mode, const std::string& filter, int index,
                            const std::string& defaultPath, const std::string& firstFolder) override {
       return GetFile::FileDialog(p_.documents, static_cast<int16_t>(mode), filter,
@@ -496,6 +514,10 @@ struct Program {
     Program& p_;
   };
 
+  // The message box and the file dialogs, handed to every part that shows
+  // one; they ask the voices, the magnifier and the frame (dialogPorts)
+  // only once the program is made.
+  app::Dialogs& dialogs;
   OptionsSpeechTest speechTest{*this};
 
   // The bubble notes reading meets, answered by the notes, made after it.
@@ -595,9 +617,10 @@ struct Program {
     Program& p_;
   };
   LockCommandLink lockCommands{*this};
+  Reset reset{*this};
   // The procedures of the commands, which each subsystem adds for its own
   // and the frame's dispatcher runs; what they say goes to the voices.
-  app::CommandRegistry commands{feedback};
+  app::CommandRegistry commands{feedback, dialogs};
   // The annotation kinds of the windows' page image controls (their own
   // library's), handed to the windows' neighbours.
   const std::shared_ptr<Docuvant::IAnnotationFactory> annotationKinds =
@@ -704,7 +727,7 @@ struct Program {
   // windows (the frame), the message box's and file dialogs' ports, the
   // preference files' route to the classroom server.
   std::unique_ptr<mainframe::ProgramWindows> startup;
-  std::unique_ptr<varModule::ProgramDialogs> dialogs;
+  std::unique_ptr<app::Dialogs::Over> dialogsOver;
   std::unique_ptr<NetworkModule::ServerPrefsRoute> serverPrefs;
 };
 
@@ -723,7 +746,8 @@ int RunProgram(int argc, char** argv, RunHooks hooks) {
   // Starting the desktop speech service takes a second or more of the
   // machine, and the window needs none of it: it starts when a voice
   // first speaks.
-  vocalon::RegisterSpeechDispatcherEngine(vocalon::ServiceStartTime::kWhenAsked);
+  vocalon::RegisterSpeechDispatcherEngine(vocalon::ServiceStartTime::kWhenAsked,
+                                          {.connector = hooks.speechService});
   zt::forms::Runtime::Start(argc, argv);
   // The settings list the voices and make one before the main window's
   // first paint; espeak-ng loads, lists its voices and loads its
@@ -731,16 +755,15 @@ int RunProgram(int argc, char** argv, RunHooks hooks) {
   // system's own libraries are loaded, which would otherwise wait for the
   // loader behind it.
   zt::Thread espeakLoad([] { vocalon::PrepareEspeak(); });
-  varModule::MessageBoxNotices messageBox;
-  app::Globals().ScreenTwips = [](int32_t& width, int32_t& height) {
-    width = zt::forms::Runtime::ScreenWidthTwips();
-    height = zt::forms::Runtime::ScreenHeightTwips();
-  };
+  // The message box and the file dialogs, standing alone until the
+  // program's parts are made; the road of every notice.
+  app::Dialogs dialogs;
+  varModule::MessageBoxNotices messageBox{dialogs};
   // The page image's text notes draw through the windowless text box.
   zt::richtext::RegisterWindowlessTextServices();
   int rc = 0;
   {
-    Program program(std::move(hooks));
+    Program program(std::move(hooks), dialogs);
     rc = varModule::Main(args, *program.startup, program.users);
   }
   varModule::SayWhatHappened(rc);

@@ -143,12 +143,14 @@ class Ports final : public captureModule::CapturePorts {
     if (mainframe::frmMDI* f = side_.Frame()) f->Activate();
   }
   void Message(const std::string& text, int16_t icon) override {
-    varModule::ZNDLBox(text, nullptr, zt::mb::kOk, icon);
+    docs_.Ports().Dialogs().ZNDLBox(text, nullptr, zt::mb::kOk, icon);
   }
   bool AskOkCancel(const std::string& text, const std::string& prompt) override {
     std::string spoken = prompt;
-    return varModule::ZNDLBox(text, &spoken, 1, zt::mb::kInformation) == zt::mb::kAnswerOk;
+    return docs_.Ports().Dialogs().ZNDLBox(text, &spoken, 1, zt::mb::kInformation) ==
+           zt::mb::kAnswerOk;
   }
+  app::Dialogs& Dialogs() override { return docs_.Ports().Dialogs(); }
   std::string ReadSetting(const std::string& group, const std::string& key) override {
     return PrefFileModule::GetFromPrefFile(varModule::SettingsKey(group), key, "");
   }
@@ -192,7 +194,9 @@ class Ports final : public captureModule::CapturePorts {
   bool ShowNewScans() override { return docs_.settings.displayNewScans; }
   void SetTwoPageSplitPending(bool pending) override { ocr_.TwoPage().state.pending = pending; }
   void SetTwoPageSplitDone(bool done) override { ocr_.TwoPage().state.splitDone = done; }
-  void WarnScanLanguageMismatch() override { ocrglue::WarnScanLanguageMismatch(); }
+  void WarnScanLanguageMismatch() override {
+    ocrglue::WarnScanLanguageMismatch(docs_.Ports().Dialogs());
+  }
   void ArmBatchTimer() override {
     if (frmInvisibleControls* hidden = HiddenControls(side_)) hidden->tmrBatchMode.SetEnabled(true);
   }
@@ -245,6 +249,7 @@ class OptimizerPorts final : public captureModule::OptimizationPorts {
                  docwindow::ScanWindows& windows, ocrglue::ProgramOcr& ocr, app::Modes& modes)
       : docs_(docs), capture_(capture), windows_(windows), ocr_(ocr), modes_(modes) {}
   void StartScannerOnce() override { capture_.StartScannerOnce(); }
+  app::Dialogs& Dialogs() override { return docs_.Ports().Dialogs(); }
   void Scan(int16_t insertBefore, int16_t replacePage) override { capture_.ScanCommand(insertBefore, replacePage); }
   int16_t Brightness() override { return app::Settings.ScanBrightness; }
   void SetBrightness(int16_t value) override {
@@ -296,10 +301,9 @@ class OptimizerPorts final : public captureModule::OptimizationPorts {
   app::Modes& modes_;
 };
 
-bool AskYesNo(const std::string& text, const std::string& hint) {
+bool AskYesNo(app::Dialogs& dialogs, const std::string& text, const std::string& hint) {
   std::string prompt = hint;
-  return varModule::ZNDLBox(text, &prompt, zt::mb::kYesNo, zt::mb::kQuestion) ==
-         zt::mb::kAnswerYes;
+  return dialogs.ZNDLBox(text, &prompt, zt::mb::kYesNo, zt::mb::kQuestion) == zt::mb::kAnswerYes;
 }
 
 // What scanning's commands ask of the document windows.
@@ -387,7 +391,11 @@ void ProgramScanning::NewScanCommand() { d_->capture.NewScanCommand(); }
 void ProgramScanning::CancelScanCommand() { d_->capture.CancelScanCommand(); }
 
 bool ProgramScanning::PreserveInfoRescan(int16_t doc) {
-  return OCR::PreserveInfoRescan(d_->scanWindows.ShownPageMarks(doc), AskYesNo);
+  app::Dialogs& dialogs = d_->table.Ports().Dialogs();
+  return OCR::PreserveInfoRescan(d_->scanWindows.ShownPageMarks(doc),
+                                 [&dialogs](const std::string& text, const std::string& hint) {
+                                   return AskYesNo(dialogs, text, hint);
+                                 });
 }
 
 bool ProgramScanning::ColorScanning() { return d_->capture.bColorScanning; }

@@ -11,7 +11,6 @@
 #include "app/core/apppaths.h"
 #include "app/core/help.h"
 #include "app/core/lexicalmodule.h"
-#include "app/core/programstate.h"
 #include "app/core/speechhook.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
@@ -59,16 +58,23 @@ using Spelling::TwipsRect;
 class FramePort final : public Spelling::SpellingFrame {
  public:
   FramePort(pageview::PageViewSite& site, app::FrameFace& frame, ProgramPrediction& prediction,
-            TextBoxModule::TextWindows& text, app::UserPorts& users)
-      : frame_(frame), prediction_(prediction), text_(text), site_(site), users_(users) {}
+            TextBoxModule::TextWindows& text, app::UserPorts& users,
+            const docwindow::DocWindowPorts& windows)
+      : frame_(frame),
+        prediction_(prediction),
+        text_(text),
+        site_(site),
+        users_(users),
+        windows_(windows) {}
   void SetStatusText(const std::string& text) override { frame_.SetStatusText(text); }
   void ClearStatusText() override { frame_.SetStatusText(""); }
   int MessageBox(const std::string& text, int style, zt::forms::Form* owner,
                  const std::string* prompt) override {
     std::string spoken = prompt ? *prompt : std::string();
     const int icon = style & 0xF0;
-    return varModule::ZNDLBox(text, prompt ? &spoken : nullptr, style & 0x0F,
-                              icon ? std::optional<int>(icon) : std::nullopt, 0, owner);
+    return windows_.Documents().Ports().Dialogs().ZNDLBox(
+        text, prompt ? &spoken : nullptr, style & 0x0F,
+        icon ? std::optional<int>(icon) : std::nullopt, 0, owner);
   }
   void SetMousePointer(int pointer) override { text_.SetMousePointer(static_cast<int16_t>(pointer)); }
   void RestoreMousePointer() override { text_.RestoreMousePointer(); }
@@ -98,6 +104,8 @@ class FramePort final : public Spelling::SpellingFrame {
   TextBoxModule::TextWindows& text_;
   pageview::PageViewSite& site_;
   app::UserPorts& users_;
+  // Made before the spelling; its table is asked for at the first box.
+  const docwindow::DocWindowPorts& windows_;
 };
 
 // What the spelling windows ask of the page view, the OCR glue's words
@@ -223,7 +231,7 @@ struct ProgramSpelling::Impl final : Spelling::FrameSpelling,
        vocalonModule::Voices& voices, app::UserPorts& users)
       : site(pv),
         prediction(wp),
-        framePort(pv, frame, wp, text, users),
+        framePort(pv, frame, wp, text, users, windows),
         windowPorts(pv, windows, underlying),
         documents(windows, windowPorts, tags, text),
         readingPort(reading),
@@ -303,16 +311,9 @@ ProgramSpelling::ProgramSpelling(pageview::PageViewSite& site, const docwindow::
                                  TextBoxModule::TextWindows& text, vocalonModule::Voices& voices,
                                  app::UserPorts& users)
     : d_(std::make_unique<Impl>(site, windows, frame, reading, prediction, tags, underlying,
-                                corrections, text, voices, users)) {
-  // The start-up reset reads the English dialect (the folders are set by then).
-  app::Globals().InitSpellCheckEnglishDialect = [this] {
-    d_->UseProgramFolders();
-    d_->check.InitSpellCheckEnglishDialect();
-  };
-}
+                                corrections, text, voices, users)) {}
 
 ProgramSpelling::~ProgramSpelling() {
-  app::Globals().InitSpellCheckEnglishDialect = nullptr;
   zt::Guard("SpellCheckTerminate", [&] {
     d_->dialogs.Close();
     d_->check.SpellCheckTerminate();
@@ -321,6 +322,10 @@ ProgramSpelling::~ProgramSpelling() {
 
 Spelling::SpellCheck& ProgramSpelling::Check() { return d_->check; }
 Spelling::AutoSpell& ProgramSpelling::AutoSpell() { return d_->autoSpell; }
+void ProgramSpelling::InitEnglishDialect() {
+  d_->UseProgramFolders();
+  d_->check.InitSpellCheckEnglishDialect();
+}
 Spelling::FrameSpelling& ProgramSpelling::Face() { return *d_; }
 void ProgramSpelling::AddCommands(app::CommandRegistry& commands) {
   Spelling::AddSpellingCommands(commands, *d_, d_->framePort, d_->documents);

@@ -78,6 +78,9 @@ class ProgramSpelling {
 
   Spelling::SpellCheck& Check();
   Spelling::AutoSpell& AutoSpell();
+  // The start-up reset: the English dialect read over the program's
+  // folders (set by then).
+  void InitEnglishDialect();
 
   Spelling::FrameSpelling& Face();
   // Adds spelling's commands to the program's registry.

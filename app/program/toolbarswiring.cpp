@@ -165,7 +165,7 @@ struct ProgramToolbars::Impl {
         sounds(zt::gamepad::MakeDesktopSoundPlayerOnFirstSound()),
         pad(std::move(pads)),
         subsystem(Toolbars::ToolbarPorts{side.ToolbarFrame(), side.CommandTools(), documents,
-                                         classroom, modes, feedback},
+                                         classroom, modes, feedback, docs.Ports().Dialogs()},
                   padActions, *pad, *sounds, zt::EventLoop::Ui()) {}
   Documents documents;
   PadActions padActions;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/documents/model/docwindows.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
@@ -49,6 +50,7 @@ class WindowPorts final : public docwindow::UnderlyingWindowPorts {
     voices_.SpeakText(text);
   }
   void SpeakControlText(const std::string& text) override { feedback_.SpeakControlText(text); }
+  app::Dialogs& Dialogs() override { return windows_.Documents().Ports().Dialogs(); }
 
  private:
   Reading::ReadingEngine& reading_;

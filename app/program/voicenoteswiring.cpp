@@ -11,6 +11,7 @@
 #include "app/core/registrysettings.h"
 #include "app/core/speechhook.h"
 #include "app/core/usersettings.h"
+#include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
 #include "app/documents/model/getfile.h"
 #include "app/documents/wordlayer/virlayer.h"
@@ -58,6 +59,7 @@ class VoiceRecorderPorts final : public SoundModule::RecorderPorts {
   // The system's default input and output; the audio layer picks the
   // silent device where the account chose it.
   SoundModule::WaveDevice::Devices Devices() override { return {}; }
+  app::Dialogs& Dialogs() override { return docs_.Ports().Dialogs(); }
 
  private:
   app::Documents& docs_;
@@ -150,8 +152,9 @@ class ProgramVoiceNotes::Ports final : public SoundModule::VoiceNotePorts {
   }
   zt::forms::Form* Owner() override { return frame_.MdiParent(); }
   int16_t Ask(const std::string& text, std::string* prompt, int buttons, int icon) override {
-    return varModule::ZNDLBox(text, prompt, buttons, icon);
+    return Dialogs().ZNDLBox(text, prompt, buttons, icon);
   }
+  app::Dialogs& Dialogs() override { return docs_.Ports().Dialogs(); }
   void SetStatusText(const std::string& text) override { frame_.SetStatusText(text); }
   void PlaceAtNextClick(int16_t doc) override { notes_.CreateStickyOrTextOrVoiceNote(doc, 4); }
   void UpdateNoteTools(int16_t doc) override { modes_.UpdateNoteTools(doc); }

@@ -124,8 +124,8 @@ struct ProgramWordRef::Impl {
                    zt::forms::Form* owner) override {
       std::string prompt = spokenPrompt;
       const int icon = style & 0xF0;
-      return varModule::ZNDLBox(text, &prompt, style & 0x0F, icon ? std::optional<int>(icon) : std::nullopt,
-                                0, owner);
+      return p_.docs.Ports().Dialogs().ZNDLBox(
+          text, &prompt, style & 0x0F, icon ? std::optional<int>(icon) : std::nullopt, 0, owner);
     }
     void SetStatusText(const std::string& text) override { p_.frameFace.SetStatusText(text); }
     void ClearStatusText() override { p_.frameFace.SetStatusText({}); }

@@ -22,8 +22,8 @@ using Cmd = app::CommandId;
 
 void Speak(app::SpeechPorts& feedback, const std::string& text) { feedback.SpeakButtonName(text); }
 
-void Inform(const std::string& text) {
-  varModule::ZNDLBox(text, nullptr, zt::mb::kOk, zt::mb::kInformation);
+void Inform(app::Dialogs& dialogs, const std::string& text) {
+  dialogs.ZNDLBox(text, nullptr, zt::mb::kOk, zt::mb::kInformation);
 }
 
 constexpr Cmd kScannerCommands[] = {
@@ -69,6 +69,7 @@ void SetColorOrBWScanning(app::Modes& m, bool batchMode) {
 void AddScanCommands(app::CommandRegistry& commands, FrameScanning& scanning,
                      ScanCommandDocuments& documents, app::Modes& modes) {
   app::SpeechPorts& feedback = commands.Speech();
+  app::Dialogs& dialogs = commands.Dialogs();
   commands.Add(Cmd::mnuScanNew, [&scanning, &feedback](const app::CommandCall&) {
     Speak(feedback, "Starting new scan");
     scanning.NewScanCommand();
@@ -107,21 +108,21 @@ void AddScanCommands(app::CommandRegistry& commands, FrameScanning& scanning,
   });
   commands.Add(Cmd::mnuEditDeletePage,
                [&scanning](const app::CommandCall&) { scanning.DeleteCurrentPage(); });
-  commands.Add(Cmd::mnuReRecognize, [&scanning, &documents](const app::CommandCall&) {
-    zt::Guard("frmMDI::mnuReRecognize_Click()", [&scanning, &documents] {
+  commands.Add(Cmd::mnuReRecognize, [&scanning, &documents, &dialogs](const app::CommandCall&) {
+    zt::Guard("frmMDI::mnuReRecognize_Click()", [&scanning, &documents, &dialogs] {
       const int16_t t = documents.ActiveDocTag();
       if (t < 1 || !documents.IsDisplayingPicture(t)) return;
       std::string prompt = "Press Enter to re recognize the page";
-      if (varModule::ZNDLBox("Are you sure you want to re-recognize the current page?  Any "
-                             "changes you have made in Zone Editor will be lost.",
-                             &prompt, zt::mb::kYesNo, zt::mb::kQuestion) != zt::mb::kAnswerYes)
+      if (dialogs.ZNDLBox("Are you sure you want to re-recognize the current page?  Any "
+                          "changes you have made in Zone Editor will be lost.",
+                          &prompt, zt::mb::kYesNo, zt::mb::kQuestion) != zt::mb::kAnswerYes)
         return;
       scanning.ReRecognizeCurrentPage(t);
     });
   });
-  commands.Add(Cmd::mnuUseColor, [&scanning, &modes, &feedback](const app::CommandCall&) {
+  commands.Add(Cmd::mnuUseColor, [&scanning, &modes, &feedback, &dialogs](const app::CommandCall&) {
     if (scanning.TwoPageMode()) {
-      Inform("Color scanning is not available when using two-page mode.");
+      Inform(dialogs, "Color scanning is not available when using two-page mode.");
       return;
     }
     const bool on = !scanning.ColorScanning();
@@ -130,16 +131,17 @@ void AddScanCommands(app::CommandRegistry& commands, FrameScanning& scanning,
     Speak(feedback, on ? "Scanning in color" : "Scanning in black and white");
     SetColorOrBWScanning(modes, scanning.BatchMode());
   });
-  commands.Add(Cmd::mnuBatchMode, [&scanning, &modes, &feedback](const app::CommandCall&) {
+  commands.Add(Cmd::mnuBatchMode, [&scanning, &modes, &feedback,
+                                   &dialogs](const app::CommandCall&) {
     if (scanning.GetScannerTWAINUISetting()) {
-      Inform(
-          "Cannot scan repeatedly while the scanner's TWAIN UI is enabled.  You can disable "
-          "the scanner's TWAIN UI by choosing \"Options...\" on the \"Tools\" menu and "
-          "selecting the \"Scanning\" tab.");
+      Inform(dialogs,
+             "Cannot scan repeatedly while the scanner's TWAIN UI is enabled.  You can disable "
+             "the scanner's TWAIN UI by choosing \"Options...\" on the \"Tools\" menu and "
+             "selecting the \"Scanning\" tab.");
       return;
     }
     if (scanning.DuplexMode()) {
-      Inform("Cannot scan repeatedly while Double Sided is enabled.");
+      Inform(dialogs, "Cannot scan repeatedly while Double Sided is enabled.");
       return;
     }
     if (modes.IsScanningState() && !scanning.BatchMode()) return;
@@ -165,7 +167,7 @@ void AddScanCommands(app::CommandRegistry& commands, FrameScanning& scanning,
     zt::Guard("frmMDI::mnuScanOptimization_Click",
               [&scanning] { scanning.ShowScanOptimization(); });
   });
-  commands.Add(Cmd::mnuDuplex, [&scanning, &feedback](const app::CommandCall&) {
+  commands.Add(Cmd::mnuDuplex, [&scanning, &feedback, &dialogs](const app::CommandCall&) {
     const bool current = scanning.DuplexMode();
     // A switch on the feeder is all such a scanner offers, unless the
     // machine says otherwise.
@@ -174,7 +176,7 @@ void AddScanCommands(app::CommandRegistry& commands, FrameScanning& scanning,
                                            "False", false),
         "True");
     if (scanning.FeederSwitchScanner() && !current && checked) {
-      varModule::ZNDLBox(
+      dialogs.ZNDLBox(
           "For this model scanner, use the switch on the document feeder to select "
           "Double Sided or Single Sided scanning.");
       return;

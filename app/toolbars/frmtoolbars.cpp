@@ -620,8 +620,9 @@ void frmToolbars::RemoveAllButtons(int tab) {
 void frmToolbars::ClearClicked(int tab) {
   const std::string name = d_->tabs.at(tab).name->Text();
   std::string prompt = "Press Enter to remove all the buttons from the " + name + " toolbar";
-  if (varModule::ZNDLBox("Are you sure you want to remove all the buttons from the " + name + " toolbar?", &prompt,
-                         app::kMbYesNo, app::kMbQuestion, 0, this) != zt::mb::kAnswerYes) {
+  if (d_->toolbars.Ports().dialogs.ZNDLBox(
+          "Are you sure you want to remove all the buttons from the " + name + " toolbar?", &prompt,
+          app::kMbYesNo, app::kMbQuestion, 0, this) != zt::mb::kAnswerYes) {
     return;
   }
   Busy busy(*this);
@@ -647,8 +648,9 @@ void frmToolbars::LoadDefaults(int tab) {
 void frmToolbars::DefaultClicked(int tab) {
   const std::string name = d_->tabs.at(tab).name->Text();
   std::string prompt = "Press Enter to load the default settings for the " + name + " toolbar";
-  if (varModule::ZNDLBox("Are you sure you want load the default settings for the " + name + " toolbar?", &prompt,
-                         app::kMbYesNo, app::kMbQuestion, 0, this) != zt::mb::kAnswerYes) {
+  if (d_->toolbars.Ports().dialogs.ZNDLBox(
+          "Are you sure you want load the default settings for the " + name + " toolbar?", &prompt,
+          app::kMbYesNo, app::kMbQuestion, 0, this) != zt::mb::kAnswerYes) {
     return;
   }
   Busy busy(*this);
@@ -692,7 +694,8 @@ bool frmToolbars::ValidateToolbarNames() {
     TextBox* box = d_->tabs[t].name;
     if (box->Text().find(';') == std::string::npos) continue;
     std::string prompt = "Press return to continue";
-    varModule::ZNDLBox("Toolbar names cannot contain a semicolon (;).", &prompt, 0, app::kMbInformation, 0, this);
+    d_->toolbars.Ports().dialogs.ZNDLBox("Toolbar names cannot contain a semicolon (;).", &prompt,
+                                         0, app::kMbInformation, 0, this);
     SelectTab(t);
     box->SetFocus();
     box->SelectAll();
@@ -785,8 +788,9 @@ void frmToolbars::ChooseView(int index) {
   }
   const std::string entry = d.comboView->List(index);
   std::string prompt = "Press Enter to display the " + entry + " view";
-  if (varModule::ZNDLBox("Are you sure you want to display the \"" + entry + "\" view?", &prompt, app::kMbYesNo,
-                         app::kMbQuestion, 0, this) != zt::mb::kAnswerYes) {
+  if (d_->toolbars.Ports().dialogs.ZNDLBox(
+          "Are you sure you want to display the \"" + entry + "\" view?", &prompt, app::kMbYesNo,
+          app::kMbQuestion, 0, this) != zt::mb::kAnswerYes) {
     d.ignoreViewClick = true;
     d.comboView->SetListIndex(d.lastViewIndex);
     d.ignoreViewClick = false;
@@ -827,9 +831,10 @@ void frmToolbars::SaveViewClicked() {
 void frmToolbars::SaveButtonSet(const std::string& name) {
   std::string prompt;
   if (IsClassic(name)) {
-    varModule::ZNDLBox("The \"Classic\" Toolbar Set is reserved and cannot be changed.  Please choose a different "
-                       "name for your Toolbar Set.",
-                       &prompt, 0, app::kMbInformation, 0, this);
+    d_->toolbars.Ports().dialogs.ZNDLBox(
+        "The \"Classic\" Toolbar Set is reserved and cannot be changed.  Please choose a different "
+        "name for your Toolbar Set.",
+        &prompt, 0, app::kMbInformation, 0, this);
     return;
   }
   const std::string file = d_->toolbars.GetSetFileName(name);
@@ -868,7 +873,8 @@ void frmToolbars::LoadButtonSet(const std::string& name) {
   std::error_code ec;
   if (file.empty() || !std::filesystem::is_regular_file(file, ec)) {
     std::string prompt;
-    varModule::ZNDLBox("The toolbar set " + name + " cannot be found.", &prompt, 0, app::kMbExclamation, 0, this);
+    d_->toolbars.Ports().dialogs.ZNDLBox("The toolbar set " + name + " cannot be found.", &prompt,
+                                         0, app::kMbExclamation, 0, this);
     return;
   }
   zt::Guard("frmToolbars::LoadButtonSet()", [&] {
@@ -925,8 +931,9 @@ bool frmToolbars::LoadButtonsFromSetFile(int tab, const std::string& file) {
 
 void frmToolbars::ButtonSetCorrupted(int tab) {
   std::string prompt;
-  varModule::ZNDLBox("Button set file is corrupted for toolbar " + ToolbarName(tab) + ".  Loading default buttons.",
-                     &prompt, 0, app::kMbCritical, 0, this);
+  d_->toolbars.Ports().dialogs.ZNDLBox("Button set file is corrupted for toolbar " +
+                                           ToolbarName(tab) + ".  Loading default buttons.",
+                                       &prompt, 0, app::kMbCritical, 0, this);
   LoadDefaults(tab);
 }
 

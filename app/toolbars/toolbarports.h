@@ -17,6 +17,7 @@ namespace PrefFileModule {
 class PendingWrites;
 }
 namespace app {
+class Dialogs;
 class Modes;
 class SpeechPorts;
 }
@@ -137,6 +138,8 @@ struct ToolbarPorts {
   app::Modes& modes;
   // The windows' spoken feedback (the dialogs' controls say their names).
   app::SpeechPorts& speech;
+  // The message box the toolbars' messages and questions show in.
+  app::Dialogs& dialogs;
 };
 
 }  // namespace Toolbars

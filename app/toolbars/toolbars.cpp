@@ -134,9 +134,11 @@ void ToolbarModule::ReportCorruptCustomization(int bar, PrefFileModule::PendingW
   const std::string& name = layout_.names[bar];
   std::string prompt;
   zt::Guard("Toolbars::ReportCorruptCustomization()", [&] {
-    varModule::ZNDLBox("The " + name + " customization information has been corrupted.  Reverting to "
-                       "standard settings for " + name + ".",
-                       &prompt, 0, app::kMbInformation);
+    ports_.dialogs.ZNDLBox("The " + name +
+                               " customization information has been corrupted.  Reverting to "
+                               "standard settings for " +
+                               name + ".",
+                           &prompt, 0, app::kMbInformation);
   });
   layout_.ResetToolbarToDefaults(bar);
   SaveToolbarCustomization(bar, pending);

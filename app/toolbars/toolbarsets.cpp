@@ -149,7 +149,8 @@ bool ToolbarModule::ApplyToolbarSet(const std::string& name) {
   if (!classic && !ToolbarSetExists(name)) {
     std::string prompt;
     zt::Guard("Toolbars::ApplyToolbarSet()", [&] {
-      varModule::ZNDLBox("The toolbar set " + name + " cannot be found.", &prompt, 0, app::kMbExclamation);
+      ports_.dialogs.ZNDLBox("The toolbar set " + name + " cannot be found.", &prompt, 0,
+                             app::kMbExclamation);
     });
     return false;
   }
@@ -187,9 +188,9 @@ void ToolbarModule::RevertInvalidToolbars() {
     const std::string& name = layout_.names[bar];
     std::string prompt;
     zt::Guard("Toolbars::RevertInvalidToolbars()", [&] {
-      varModule::ZNDLBox("The toolbar information in this toolbar set for " + name +
-                             " is invalid.  Reverting to default layout for " + name + ".",
-                         &prompt, 0, app::kMbCritical);
+      ports_.dialogs.ZNDLBox("The toolbar information in this toolbar set for " + name +
+                                 " is invalid.  Reverting to default layout for " + name + ".",
+                             &prompt, 0, app::kMbCritical);
     });
     layout_.ResetToolbarToDefaults(bar);
   }

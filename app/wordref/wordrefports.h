@@ -90,7 +90,7 @@ class LookupWindows {
 class LookupFrame {
  public:
   virtual ~LookupFrame() = default;
-  // The program's message box (varModule.ZNDLBox): style is buttons plus
+  // The program's message box (app::Dialogs::ZNDLBox): style is buttons plus
   // icon; returns 1 OK, 2 Cancel, 6 Yes, 7 No.  owner: the dialog it
   // belongs to, or null.
   virtual int MessageBox(const std::string& text, const std::string& spokenPrompt, int style,

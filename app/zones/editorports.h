@@ -16,6 +16,9 @@
 #include "app/frameface/commandids.h"
 #include "app/zones/zonetable.h"
 
+namespace app {
+class Dialogs;
+}
 namespace zt::ocr {
 class OcrPage;
 }
@@ -62,6 +65,8 @@ class EditorPorts {
   // The program's message box: 1 OK, 2 Cancel, 6 Yes, 7 No.  buttons 0
   // OK, 1 OK/Cancel, 3 Yes/No/Cancel; icon 48 exclamation, 64 information.
   virtual int16_t Ask(const std::string& text, int buttons, int icon) = 0;
+  // The message box the zone properties dialog's messages show in.
+  virtual app::Dialogs& Dialogs() = 0;
   // The mode's commands and toolbar button checked; the mode's bit of the
   // program's state.
   virtual void CheckZoneCommands(bool on) = 0;

@@ -32,6 +32,7 @@ std::string CImageFetcher::Fetch(const std::string& url) {
   req.maxBytes = settings_.maxImageBytes;
   req.connectTimeoutMs = settings_.connectTimeoutMs;
   req.timeoutMs = settings_.timeoutMs;
+  req.caFile = settings_.caFile;
   const int64_t before = bytes_;
   req.progress = [&](int64_t received, int64_t) {
     if (site_) site_->FireProgress(before + received);

@@ -28,6 +28,9 @@ struct ReferenceSettings {
   int64_t maxImageBytes = 16ll << 20;
   int connectTimeoutMs = 30000;
   int timeoutMs = 120000;
+  // The one authority the transfers trust instead of the system's store
+  // (a test's own server); empty: the system's.  No machine setting.
+  std::string caFile;
 };
 
 inline constexpr const char* kSettingsKey = "SOFTWARE\\ZNDL\\Zandrel Tessaly\\Online Reference";

@@ -57,8 +57,10 @@ int32_t ReadInt(const PropertyBag& bag, const char* name, int32_t def) {
 
 }  // namespace
 
-CCapturonCtrl::CCapturonCtrl(ForegroundHooks foreground)
-    : foreground_(foreground),
+CCapturonCtrl::CCapturonCtrl(CapturonOptions options)
+    : foreground_(options.foreground),
+      messages_(std::move(options.messages)),
+      network_(std::move(options.networkScanners)),
       selected_(std::make_shared<SelectedScanner>()),
       cache_(std::make_unique<Cache>()) {
   loop_ = ctlcommon::CurrentThreadLoop();
@@ -182,7 +184,7 @@ void CCapturonCtrl::StartScanThread(const char* className) {
   if (std::string_view(className) == CFakeScanThread::kClassName) {
     t = std::make_unique<CFakeScanThread>(loop_);
   } else {
-    t = std::make_unique<CMultiInterfaceThread>(loop_);
+    t = std::make_unique<CMultiInterfaceThread>(loop_, network_);
   }
   t->SetSelectedScanner(selected_);
   t->SetInitCall(ctlcommon::MakeCall(this, &CCapturonCtrl::InitCallback));
@@ -590,6 +592,10 @@ void CCapturonCtrl::UseAsObject() { usedAsObject_ = true; }
 
 void CCapturonCtrl::AboutBox() {
   ShowMessage("ZNDL Capturon Control, Version 1.0", "About ZNDL Capturon Control");
+}
+
+void CCapturonCtrl::ShowMessage(const std::string& text, const std::string& caption) const {
+  capturon::ShowMessage(messages_, text, caption);
 }
 
 void CCapturonCtrl::SaveForegroundWindow() {

@@ -32,6 +32,8 @@
 #include <vector>
 
 #include "controls/common/callqueue.h"
+#include "controls/scanner/sanedevice.h"
+#include "controls/scanner/scannererrors.h"
 
 namespace zt {
 class EventLoop;
@@ -87,9 +89,19 @@ struct ForegroundHooks {
   void (*set)(uintptr_t window) = nullptr;
 };
 
+// What a host may hand the control as it makes it; each default is the
+// program's.
+struct CapturonOptions {
+  ForegroundHooks foreground;
+  // Where the control's messages to the user go; none: the reporter.
+  MessageHandler messages;
+  // The scanners of the WIA list; the others are TWAIN's.
+  sane::NetworkScanners networkScanners;
+};
+
 class CCapturonCtrl {
  public:
-  explicit CCapturonCtrl(ForegroundHooks foreground = {});
+  explicit CCapturonCtrl(CapturonOptions options = {});
   ~CCapturonCtrl();
   CCapturonCtrl(const CCapturonCtrl&) = delete;
   CCapturonCtrl& operator=(const CCapturonCtrl&) = delete;
@@ -209,6 +221,7 @@ class CCapturonCtrl {
   void PutEnableDuplex(bool v);
   void SaveForegroundWindow();
   void RestoreForegroundWindow();
+  void ShowMessage(const std::string& text, const std::string& caption) const;
   void SetCurrentScanner(std::string name);
 
   // Source list (capturonsources.cpp).
@@ -244,6 +257,8 @@ class CCapturonCtrl {
   uint64_t threadGeneration_ = 0;  // which thread the caches belong to
   uintptr_t savedForeground_ = 0;
   const ForegroundHooks foreground_;
+  const MessageHandler messages_;
+  const sane::NetworkScanners network_;
   int16_t pixelType_ = 0, rotation_ = 0;
   bool sclAvailable_ = false;
   bool scanning_ = false;

@@ -13,7 +13,8 @@ namespace {
 std::mutex gFactoryMutex;
 CMultiInterfaceThread::ChildFactory gFactory;
 
-std::vector<std::unique_ptr<CScanThread>> DefaultChildren(zt::EventLoop*);
+std::vector<std::unique_ptr<CScanThread>> DefaultChildren(zt::EventLoop*,
+                                                          const sane::NetworkScanners&);
 
 }  // namespace
 
@@ -22,7 +23,8 @@ void CMultiInterfaceThread::SetChildFactory(ChildFactory factory) {
   gFactory = std::move(factory);
 }
 
-CMultiInterfaceThread::CMultiInterfaceThread(zt::EventLoop* owner) : CScanThread(owner) {}
+CMultiInterfaceThread::CMultiInterfaceThread(zt::EventLoop* owner, sane::NetworkScanners network)
+    : CScanThread(owner), network_(std::move(network)) {}
 
 CMultiInterfaceThread::~CMultiInterfaceThread() { Shutdown(20000); }
 
@@ -33,7 +35,7 @@ bool CMultiInterfaceThread::InitInstance() {
     factory = gFactory;
   }
   zt::EventLoop* mine = ctlcommon::CurrentThreadLoop();
-  auto made = factory ? factory(mine) : DefaultChildren(mine);
+  auto made = factory ? factory(mine) : DefaultChildren(mine, network_);
   std::vector<std::shared_ptr<CScanThread>> started;
   for (auto& t : made) {
     if (!t) continue;
@@ -310,10 +312,11 @@ void CMultiInterfaceThread::SetEnableDuplex(bool v) {
 
 namespace {
 // The TWAIN sources first, then the network scanners.
-std::vector<std::unique_ptr<CScanThread>> DefaultChildren(zt::EventLoop* owner) {
+std::vector<std::unique_ptr<CScanThread>> DefaultChildren(zt::EventLoop* owner,
+                                                          const sane::NetworkScanners& network) {
   std::vector<std::unique_ptr<CScanThread>> out;
-  out.push_back(std::make_unique<CTwainThread>(owner));
-  out.push_back(std::make_unique<CWIAThread>(owner));
+  out.push_back(std::make_unique<CTwainThread>(owner, network));
+  out.push_back(std::make_unique<CWIAThread>(owner, network));
   return out;
 }
 }  // namespace

@@ -18,6 +18,7 @@
 #include <mutex>
 #include <vector>
 
+#include "controls/scanner/sanedevice.h"
 #include "controls/scanner/scanthread.h"
 
 namespace capturon {
@@ -31,7 +32,8 @@ class CMultiInterfaceThread : public CScanThread {
   // threads).
   static void SetChildFactory(ChildFactory factory);
 
-  explicit CMultiInterfaceThread(zt::EventLoop* owner = nullptr);
+  // network: the scanners the WIA thread lists (the others are TWAIN's).
+  CMultiInterfaceThread(zt::EventLoop* owner, sane::NetworkScanners network);
   ~CMultiInterfaceThread() override;
   const char* ClassName() const override { return kClassName; }
 
@@ -88,6 +90,7 @@ class CMultiInterfaceThread : public CScanThread {
   template <class F>
   void ForEach(F f);
 
+  const sane::NetworkScanners network_;
   mutable std::mutex mutex_;  // guards children_, selected_, selectedIndex_
   std::vector<Child> children_;
   std::shared_ptr<CScanThread> selected_;

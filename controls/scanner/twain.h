@@ -31,7 +31,8 @@ namespace capturon::twain {
 
 class CTwain {
  public:
-  CTwain();
+  // factory: where the session gets its source manager.
+  explicit CTwain(SourceManagerFactory factory);
   virtual ~CTwain();
   CTwain(const CTwain&) = delete;
   CTwain& operator=(const CTwain&) = delete;
@@ -166,6 +167,7 @@ class CTwain {
 
   // The manager ("library") and the identity of the open source.  The
   // lock keeps the manager while another thread cancels through it.
+  const SourceManagerFactory factory_;
   std::mutex managerMutex_;
   std::unique_ptr<TwainSourceManager> manager_;
   int loadStatus_ = 0;  // 0 not tried, 1 loaded, -1 the last load failed

@@ -19,6 +19,7 @@
 #include <mutex>
 
 #include "controls/scanner/quintarodll.h"
+#include "controls/scanner/sanedevice.h"
 #include "controls/scanner/scanthread.h"
 #include "controls/scanner/twain.h"
 
@@ -31,7 +32,8 @@ class CLoopTwainWindow;
 class CTwainThread : public CScanThread, public twain::CTwain {
  public:
   static constexpr const char* kClassName = "CTwainThread";
-  explicit CTwainThread(zt::EventLoop* owner = nullptr);
+  // network: the scanners the WIA thread lists, which this one leaves out.
+  CTwainThread(zt::EventLoop* owner, const sane::NetworkScanners& network);
   ~CTwainThread() override;
   const char* ClassName() const override { return kClassName; }
 

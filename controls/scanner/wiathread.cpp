@@ -36,7 +36,8 @@ int32_t MapOverValues(int32_t setting, int32_t first, int32_t last) {
   return static_cast<int32_t>(first + (int64_t{setting} + 1000) * (int64_t{last} - first) / 2000);
 }
 
-CWIAThread::CWIAThread(zt::EventLoop* owner) : CScanThread(owner) {}
+CWIAThread::CWIAThread(zt::EventLoop* owner, sane::NetworkScanners network)
+    : CScanThread(owner), network_(std::move(network)) {}
 
 CWIAThread::~CWIAThread() { Shutdown(20000); }
 
@@ -50,7 +51,7 @@ void CWIAThread::StartUp() {
   if (library_) {
     std::vector<sane::DeviceInfo> network;
     for (auto& d : library_->Devices())
-      if (sane::IsNetworkScanner(d)) network.push_back(d);
+      if (sane::IsNetworkScanner(network_, d)) network.push_back(d);
     const auto names = sane::DisplayNames(network, 255);
     std::lock_guard<std::mutex> lock(entriesMutex_);
     for (std::size_t i = 0; i < network.size(); ++i)

@@ -9,6 +9,7 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <QScreen>
+#include <QStyleHints>
 #include <QTimer>
 
 #include <malloc.h>
@@ -226,6 +227,11 @@ int Runtime::ScreenWidthPixels() {
 int Runtime::ScreenColourDepth() {
   const QScreen* screen = Started() ? QGuiApplication::primaryScreen() : nullptr;
   return screen ? screen->depth() : 24;
+}
+
+int Runtime::CaretBlinkMs() {
+  // Qt gives the whole cycle, shown and hidden.
+  return Started() ? QGuiApplication::styleHints()->cursorFlashTime() / 2 : 530;
 }
 
 bool Runtime::SetApplicationIcon(const std::string& file) {

@@ -44,7 +44,6 @@ constexpr std::size_t kMaxHeaderBytes = 256 * 1024;
 
 struct Settings {
   std::mutex mutex;
-  std::string caFile;
   std::vector<std::string> resolve;  // "host:port:address"
   std::vector<std::string> loopbackNames;
 };
@@ -413,16 +412,6 @@ std::string HttpResponse::Charset() const {
   return value;
 }
 
-void SetCaFile(std::string path) {
-  std::lock_guard lock(TheSettings().mutex);
-  TheSettings().caFile = std::move(path);
-}
-
-std::string CaFile() {
-  std::lock_guard lock(TheSettings().mutex);
-  return TheSettings().caFile;
-}
-
 bool AddLoopbackHost(const std::string& host, int port, const std::string& address) {
   if (!IsLoopbackAddress(address) || host.empty() || host.find(':') != std::string::npos ||
       port <= 0 || port > 65535) {
@@ -468,13 +457,12 @@ HttpResponse Perform(const HttpRequest& request) {
   }
   const bool httpsOnly = scheme == "https";
 
-  std::string caFile = request.caFile;
+  const std::string& caFile = request.caFile;
   SList resolve;
   std::vector<std::string> resolved;
   std::string noProxy = "localhost,127.0.0.1,::1";
   {
     std::lock_guard lock(TheSettings().mutex);
-    if (caFile.empty()) caFile = TheSettings().caFile;
     resolved = TheSettings().resolve;
     for (const std::string& r : resolved) resolve.Add(r);
     for (const std::string& n : TheSettings().loopbackNames) noProxy += "," + n;

@@ -18,7 +18,7 @@
 //
 // What every transfer keeps to:
 // - certificates are always checked (the system's trust store, or the
-//   CA file set by SetCaFile);
+//   request's own CA file);
 // - a redirection is followed only to http or https, and only to https
 //   when the request was https; file: and every other scheme are refused;
 // - a redirection never connects to the machine itself (loopback) or to
@@ -64,7 +64,7 @@ struct HttpRequest {
   int connectTimeoutMs = 30000;
   int timeoutMs = 300000;       // the whole transfer; 0: none
   int stallTimeoutMs = 60000;   // no byte for this long ends it; 0: never
-  std::string caFile;           // empty: the process setting
+  std::string caFile;           // trusted instead of the system's store; empty: the system's
   // Read by the transfer on every callback; set it from any thread.
   const std::atomic<bool>* cancel = nullptr;
   // Bytes of the body received so far and the size the server announced
@@ -101,11 +101,6 @@ HttpResponse Perform(const HttpRequest& request);
 // (kFileExists otherwise).  request.onData is not used.
 HttpResponse DownloadToFile(const HttpRequest& request, const std::string& path,
                             bool replace = false);
-
-// The CA file that every request trusts instead of the system's store
-// (tests trust their own server this way); "" restores the system's.
-void SetCaFile(std::string path);
-std::string CaFile();
 
 // Sends host:port to a loopback address (127.x.x.x or ::1) instead of
 // asking the name service, so that tests can give sites their own host

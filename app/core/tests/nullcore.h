@@ -12,6 +12,7 @@
 
 #include "app/core/application.h"
 #include "app/core/language.h"
+#include "app/core/programstate.h"
 #include "app/core/usersettings.h"
 
 namespace app::testing {
@@ -55,6 +56,15 @@ struct NullLanguagePorts : LanguagePorts {
   void SetStatusText(const std::string&) override {}
   int32_t ReadingLanguage() override { return 9; }
   std::string ScanLanguageName() override { return "English"; }
+};
+
+// The start-up reset over no program: the screen it starts from, no
+// spelling.
+struct NullResetPorts : ResetPorts {
+  void ScreenTwips(int32_t&, int32_t&) override {}
+  int CaretBlinkMs() override { return 530; }
+  void SetTwoPageMode(bool) override {}
+  void InitSpellCheckEnglishDialect() override {}
 };
 
 struct NullUsageLogPorts : UsageLogPorts {

@@ -52,7 +52,6 @@ class ProgramStateTest : public ::testing::Test {
   }
   void TearDown() override {
     zt::SetReporter(nullptr);
-    app::ClearStartValues();
     RegistryControl::Reset();
   }
   void AddOn(int n, const std::string& name, const std::string& path) {
@@ -149,17 +148,23 @@ TEST_F(ProgramStateTest, SiteLoginsStayInMemoryAndNeverReachALog) {
   zt::secrets::ForgetAll();
 }
 
-TEST_F(ProgramStateTest, InitGlobalsSetsStartValuesInOrderAndKeepsWideScreens) {
+TEST_F(ProgramStateTest, InitGlobalsSwitchesTwoPageScanningAsTheCommandLineAsksAndKeepsWideScreens) {
   std::vector<std::string> order;
-  app::AddStartValues("reading", [&] { order.push_back("reading"); });
-  app::AddStartValues("scanning", [&] { order.push_back("scanning"); });
-  app::Globals().SetTwoPageMode = [&](bool) { order.push_back("two-page"); };
-  app::Globals().ScreenTwips = [](int32_t& w, int32_t& h) { w = 7680 * 15; h = 2160 * 15; };
+  struct WideScreen final : app::ResetPorts {
+    explicit WideScreen(std::vector<std::string>& o) : order(o) {}
+    void ScreenTwips(int32_t& w, int32_t& h) override { w = 7680 * 15, h = 2160 * 15; }
+    int CaretBlinkMs() override { return 600; }
+    void SetTwoPageMode(bool on) override { order.push_back(on ? "two-page on" : "two-page off"); }
+    void InitSpellCheckEnglishDialect() override { order.push_back("dialect"); }
+    std::vector<std::string>& order;
+  } program{order};
   app::State.RecentWords = {"old"};
   app::ProgramClosing = true;
-  varModule::InitGlobals(voices);
-  app::Globals() = {};
-  EXPECT_EQ(order, (std::vector<std::string>{"reading", "scanning", "two-page"}));
+  app::CommandLine.TwoPageStart = true;  // "-2page"
+  varModule::InitGlobals(voices, program);
+  app::CommandLine.TwoPageStart = false;
+  EXPECT_EQ(order, (std::vector<std::string>{"two-page on", "dialect"}));
+  EXPECT_EQ(app::State.Screen.CaretBlinkMs, 600);
   EXPECT_EQ(app::State.RecentWords, std::vector<std::string>{""});
   EXPECT_FALSE(app::ProgramClosing);
   EXPECT_EQ(app::State.Screen.WidthTwips, 115200);  // past 16 bits

@@ -12,6 +12,7 @@
 #include "app/core/tests/nullspeech.h"
 #include "app/docprops/tests/nullports.h"
 #include "app/frameface/commandregistry.h"
+#include "app/frameface/messagebox.h"
 #include "platform/forms/dialogscript.h"
 
 namespace DocProps {
@@ -55,7 +56,8 @@ class DocPropsCommandsTest : public ::testing::Test {
 
   std::vector<std::string> log;
   app::testing::SpeechRecorder speech;
-  app::CommandRegistry commands{speech};
+  app::Dialogs dialogs;
+  app::CommandRegistry commands{speech, dialogs};
   RecordingDocProps docProps{log};
   NullDocPropsCommandFrame frame;
   zt::forms::DialogScript script;

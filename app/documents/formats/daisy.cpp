@@ -311,8 +311,8 @@ bool FilterDaisyBook(app::Documents& docs, const std::string& path, int16_t tag,
   for (const std::string& p : book.problems) list += "\r" + p;
   if (!book.HasText()) {
     std::string prompt;
-    varModule::ZNDLBox("The DAISY book " + BookFileName(path) + " could not be read." + list, &prompt,
-                       0, 48);
+    docs.Ports().Dialogs().ZNDLBox(
+        "The DAISY book " + BookFileName(path) + " could not be read." + list, &prompt, 0, 48);
     return false;
   }
   bool built = zt::GuardValue("FilterFileXML", false, [&] {
@@ -358,8 +358,9 @@ bool FilterDaisyBook(app::Documents& docs, const std::string& path, int16_t tag,
   docs.Ports().SetStatusText("");
   if (built && !book.problems.empty()) {
     std::string prompt;
-    varModule::ZNDLBox("Parts of the DAISY book " + BookFileName(path) + " could not be read:" + list,
-                       &prompt, 0, 48);
+    docs.Ports().Dialogs().ZNDLBox(
+        "Parts of the DAISY book " + BookFileName(path) + " could not be read:" + list, &prompt, 0,
+        48);
   }
   return built;
 }

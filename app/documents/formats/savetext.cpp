@@ -30,9 +30,9 @@ bool EndsWith(const std::string& path, std::string_view ext) {
   return lower.size() > ext.size() && lower.compare(lower.size() - ext.size(), ext.size(), ext) == 0;
 }
 
-bool AskYes(const std::string& question) {
+bool AskYes(app::Documents& docs, const std::string& question) {
   std::string prompt;
-  return varModule::ZNDLBox(question, &prompt, kAskYesNo, kIconExclamation) == 6;
+  return docs.Ports().Dialogs().ZNDLBox(question, &prompt, kAskYesNo, kIconExclamation) == 6;
 }
 
 // A page's own RTF, or its recognised text as RTF.
@@ -119,7 +119,7 @@ int16_t SaveAsTextFile(FormatsPorts& ports, app::Modes& modes, int16_t tag,
     bool images = false;
     for (int32_t i = 1; i <= pages->Count() && !images; ++i)
       images = pages->Item(i)->ContainsTextPicture();
-    if (images && !AskYes("All images will be lost!  Do you want to continue?"))
+    if (images && !AskYes(docs, "All images will be lost!  Do you want to continue?"))
       return fileModule::kNotSaved;
   }
   const bool rich = EndsWith(target, ".rtf") || EndsWith(target, ".docx") || EndsWith(target, ".doc");
@@ -170,7 +170,7 @@ int16_t SaveCurrentPageAsPicture(app::Documents& docs, int16_t tag, const std::s
   if (!doc || !doc->CurrentPage() || !doc->CurrentSection) return fileModule::kNotSaved;
   fileModule::FlushUserChanges(docs, tag);
   if (doc->CurrentSection->Pages()->Count() > 1 &&
-      !AskYes("Only the current page will be saved.  Do you want to continue?"))
+      !AskYes(docs, "Only the current page will be saved.  Do you want to continue?"))
     return fileModule::kNotSaved;
   LexicalModule::DebugLog("SaveTextPicture: " + target);
   const std::string picture = doc->CurrentPage()->CopyTextPictureFromPage();

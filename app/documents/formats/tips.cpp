@@ -100,7 +100,7 @@ bool OpenURL(FormatsPorts& ports, int16_t tag, const std::string& link) {
       return ports.OpenDocument(path, false, "", false) != 0;
     }
     std::string prompt;
-    varModule::ZNDLBox("Cannot open \"" + link + "\".", &prompt);
+    ports.Dialogs().ZNDLBox("Cannot open \"" + link + "\".", &prompt);
     return false;
   });
 }

@@ -8,6 +8,7 @@
 #include "app/core/apppaths.h"
 #include "app/documents/model/filemodule.h"
 #include "app/documents/model/headlessview.h"
+#include "outside/docstore/document.h"
 #include "outside/docstore/pagivane.h"
 #include "platform/core/errors.h"
 #include "platform/core/notices.h"
@@ -53,6 +54,12 @@ Documents::Documents(DocPorts& ports)
 
 Documents::~Documents() {
   if (!emptyDocument.empty()) ::unlink(emptyDocument.c_str());
+  if (spareWorkingCopy) {
+    const std::string spare = spareWorkingCopy->FileName();
+    spareWorkingCopy.reset();  // the store closes the file
+    ::unlink(spare.c_str());
+  }
+  if (!spareTemplate.empty()) ::unlink(spareTemplate.c_str());
 }
 
 bool HasPageMarks(DocPorts& ports, int16_t tag) {

@@ -20,11 +20,13 @@
 #include "app/documents/model/docmodel.h"
 
 namespace zt::docstore {
+class Document;
 class Page;
 class Pagivane;
 }
 
 namespace app {
+class Dialogs;
 class ModeProgramPorts;
 }
 
@@ -62,6 +64,8 @@ class DocPorts {
   // The open-mode password prompt for an encrypted file (the attempt
   // counts from 1); nullopt cancels.
   virtual std::optional<std::string> AskOpenPassword(int attempt) = 0;
+  // The message box and the file dialogs the documents show.
+  virtual app::Dialogs& Dialogs() = 0;
   // The file dialog (mode 0 open, 1 save, filter pairs joined by "|",
   // filter index, default path, first folder); "" when cancelled.
   virtual std::string FileDialog(int mode, const std::string& filter, int index,
@@ -78,6 +82,10 @@ class DocPorts {
   // An own document just opened that shows colour: its pages' older
   // colour layer rewritten in the current form.
   virtual void UpgradeColour(int16_t tag) = 0;
+  // An own document just opened that shows a picture: the page's saved
+  // view, else the default fit with the fits to the text allowed; the
+  // zoom in force while a turned page waits for its recognition.
+  virtual void FitOpenedPage(int16_t tag) = 0;
   // Conversion of a foreign document to RTF.
   virtual ConvertedDocument ConvertToRtf(const std::string& path) = 0;
   // The background recognition queue.
@@ -176,6 +184,10 @@ class Documents {
 
   // --- around the table ---------------------------------------------------
   std::function<std::unique_ptr<DocView>(int16_t tag)> makeView;
+  // How a text saved under a word processor's name becomes its document
+  // (TextBoxModule::WordConverter; empty: the program's, LibreOffice).
+  std::function<int32_t(const std::string& rtf, const std::string& target, int32_t flags)>
+      wordConverter;
   DocPorts& Ports() { return ports_; }
   DocSettings settings;
   std::string userFolder;    // the user's document folder
@@ -210,6 +222,12 @@ class Documents {
     bool loaded = false;
   };
   TiffTypes tiffCvtList;
+  // The working copy of the next picture document, made ahead while the
+  // program waits for the user (fileModule::MakeSpareWorkingCopy) from a
+  // copy of the empty document marked spare, in the temp folder; both go
+  // with the table.
+  std::shared_ptr<zt::docstore::Document> spareWorkingCopy;
+  std::string spareTemplate;
 
  private:
   struct Slot {

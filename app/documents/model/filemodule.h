@@ -208,7 +208,19 @@ void SafeKill(const std::string& path);
 void ReleaseDocFile(app::Documents& docs, int16_t tag);
 void DeleteTempImageFiles(app::Documents& docs);
 void DeleteFilesInDir(const std::string& folder, const std::string& pattern);
+// Crash backups left in the user folder offered to the user, each opened
+// as its document; a spare working copy no document took holds nothing of
+// the user's and goes unasked.
 void RestoreCrashBackups(app::Documents& docs);
+// A working copy for the next picture document, made now, ahead of the
+// need, unless there is one: a copy of the empty document under the next
+// crash backup's name, opened, and marked as spare until the document that
+// takes it commits.  Nothing when it cannot be made.
+void MakeSpareWorkingCopy(app::Documents& docs);
+// The spare working copy, taken: its tag the empty document's, its file
+// still in the user folder.  Null when there is none (or it went): the
+// caller makes its own.
+std::shared_ptr<zt::docstore::Document> TakeSpareWorkingCopy(app::Documents& docs);
 // What saves cut off by a kill left in folder: the attempt files and their
 // part files (while no live save holds the folder), and the hidden new
 // files of half-written copies whose writers are gone.  The start-up

@@ -70,12 +70,7 @@ std::string FileDialog(app::Documents& docs, int16_t mode, std::string filter, i
   request.flags = mode == kSave ? kSaveFlags : kOpenFlags;
   request.large = Large(docs);
   request.title = mode == kSave ? "Save As" : "Open";
-  std::optional<std::string> chosen;
-  {
-    app::ModalDialogGuard modal;
-    varModule::HideMagnifierForDialog();
-    zt::Guard("ShowCommonDialog", [&] { chosen = zt::forms::ShowFileDialog(request); });
-  }
+  const std::optional<std::string> chosen = docs.Ports().Dialogs().FileDialog(request);
   if (!chosen || chosen->empty()) return {};
   std::string folder, name;
   SplitPath(*chosen, folder, name);

@@ -24,7 +24,7 @@ inline constexpr int kSaveFlags = 2097158;
 
 // The chosen path, or "" when cancelled.  The folder offered first and the
 // one remembered are those of docs; its ports tell whether dialogs are
-// shown large.
+// shown large and show it.
 std::string FileDialog(app::Documents& docs, int16_t mode, std::string filter, int16_t filterIndex,
                        const std::string& defaultPath, std::string firstFolder);
 // The printer dialog; true when cancelled or failed.  printer names the

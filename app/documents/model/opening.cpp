@@ -339,6 +339,9 @@ bool OpenZNDLFile(app::Documents& docs, const std::string& path, int16_t tag,
                                      GetPropValueFromTag(file->Tag(), app::kDocLockKey));
     docs.Ports().SetStateForDocument(tag, true);
     docs.Ports().ApplyDocToolbar(tag);
+    // A page recognised before is shown with its words: the fit may take
+    // their width.
+    if (doc.FormFileIsPicture()) docs.Ports().FitOpenedPage(tag);
     if (doc.bDisplayingColor) docs.Ports().UpgradeColour(tag);
     return true;
   } catch (const std::exception&) {
@@ -474,9 +477,14 @@ namespace {
 // so a crash before the first save leaves its pages behind.  A failure
 // goes to the caller, whose message says why the file did not open.
 void StartPictureDocument(app::Documents& docs, DocModel& doc) {
-  const std::string backup = GetBackupFileName(docs);
-  NewEmptyDocumentFile(docs, backup);
-  auto file = docs.Store().OpenDocument(backup);
+  // The spare made ahead, else one made now.
+  auto file = TakeSpareWorkingCopy(docs);
+  if (!file) {
+    const std::string made = GetBackupFileName(docs);
+    NewEmptyDocumentFile(docs, made);
+    file = docs.Store().OpenDocument(made);
+  }
+  const std::string backup = file->FileName();
   file->SetTempFileName(file->FileName());
   file->SetFileName("");
   file->SetSystemIsUsingCPC(false);
@@ -560,10 +568,20 @@ bool OpenTextPictureFile(app::Documents& docs, const std::string& pathIn, bool a
     if (deleteWhenDone) SafeKill(pathIn);
     zt::Raise(20016, "File format is not supported.");
   }
+  // A file that breaks off opens with the pages before the break; the
+  // user learns that the rest are missing, or takes it for the whole.
+  const bool cutShort = app::pictures::IsCutShort(path);
+  const auto tellCutShort = [&] {
+    if (!cutShort) return;
+    FileError(docs, false, pathIn, 0,
+              "The file is cut short: no page after page " + std::to_string(pages) +
+                  " can be read.");
+  };
   if (converted.empty() && docs.Ports().RecognizeFilePages(path, tag, deleteWhenDone)) {
     if (!asUntitled) doc.strFormFile = pathIn;
     StampFileVersion(docs, tag);
     doc.MarkClean();
+    tellCutShort();
     return true;
   }
   // Without the recognition queue every page is added at once.
@@ -587,6 +605,7 @@ bool OpenTextPictureFile(app::Documents& docs, const std::string& pathIn, bool a
   if (!asUntitled) doc.strFormFile = pathIn;
   StampFileVersion(docs, tag);
   doc.MarkClean();  // nothing of the user's is changed yet
+  if (ok) tellCutShort();
   return ok;
 }
 

@@ -350,7 +350,9 @@ bool TextBoxSaveFile(app::Documents& docs, int16_t tag, const std::string& name,
   DocModel& doc = DocOrRaise(docs, tag);
   // RTF (a .doc name too), plain text, HTML by the name, and a .docx
   // through the word-processor converter.
-  if (TextBoxModule::SaveTextBoxToFile(doc.View().TextBox(), name, format)) return true;
+  if (TextBoxModule::SaveTextBoxToFile(doc.View().TextBox(), name, format, false,
+                                       docs.wordConverter))
+    return true;
   lastWriteError = {zt::errnum::kPathFileAccess, "The text cannot be written to " + name};
   return false;
 }

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/core/errorlog.h"
@@ -18,6 +19,9 @@
 #include "controls/common/utilities.h"
 #include "controls/pageimage/image/tiffio.h"
 #include "outside/docstore/document.h"
+#include "outside/docstore/page.h"
+#include "outside/docstore/pagivane.h"
+#include "outside/docstore/section.h"
 #include "platform/core/errors.h"
 #include "platform/core/files.h"
 #include "platform/core/notices.h"
@@ -196,13 +200,82 @@ void DeleteSaveLeftovers(const std::string& folder) {
   zt::files::RemoveDeadWritersFilesIn(folder, "Z~T");
 }
 
+namespace {
+
+// The tag of a spare working copy no document has taken.  The document
+// that takes it has the empty document's tag, which its first commit (the
+// one its first page goes with) writes over this.
+constexpr std::string_view kSpareTag = "SpareWorkingCopy=1";
+
+// Whether a crash backup is a spare working copy no document took: it
+// holds nothing of the user's.  One that cannot be read is no spare.
+bool IsUntakenSpare(app::Documents& docs, const std::string& backup) {
+  if (docs.spareWorkingCopy && zt::files::SameFile(docs.spareWorkingCopy->FileName(), backup))
+    return false;  // this run's own
+  try {
+    const auto file = docs.Store().OpenDocument(backup);
+    return file && file->Tag() == kSpareTag && file->RootSection()->Pages()->Count() == 0;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+}  // namespace
+
+void MakeSpareWorkingCopy(app::Documents& docs) {
+  if (docs.spareWorkingCopy || !DirExists(docs.userFolder) || !DirExists(docs.tempFolder)) return;
+  std::string path;
+  try {
+    if (docs.spareTemplate.empty() || !zt::files::IsRegularFile(docs.spareTemplate)) {
+      const std::string made = GetUniqueTmpFileName(docs);
+      auto empty = docs.Store().CreateDocument();
+      empty->SetTag(std::string(kSpareTag));
+      empty->SetTempFileName(made);
+      empty->SaveFile();
+      docs.spareTemplate = made;
+    }
+    const std::string name = GetUniqueUnusedFileName(docs, "Z~T", "zbk", docs.BackupCounter);
+    if (!zt::files::CloneFile(docs.spareTemplate, name, false)) return;
+    path = name;
+    docs.spareWorkingCopy = docs.Store().OpenDocument(path);
+  } catch (const std::exception&) {
+    // No spare: the next picture document makes its own working copy.
+    docs.spareWorkingCopy.reset();
+    if (!path.empty()) SafeKill(path);
+  }
+}
+
+std::shared_ptr<zt::docstore::Document> TakeSpareWorkingCopy(app::Documents& docs) {
+  std::shared_ptr<zt::docstore::Document> file = std::move(docs.spareWorkingCopy);
+  docs.spareWorkingCopy.reset();
+  if (!file) return nullptr;
+  const std::string path = file->FileName();
+  const std::size_t slash = path.find_last_of('/');
+  const bool inPlace = slash != std::string::npos && path.substr(0, slash) == docs.userFolder &&
+                       zt::files::IsRegularFile(path) && file->Tag() == kSpareTag;
+  if (!inPlace) {
+    file.reset();
+    SafeKill(path);
+    return nullptr;
+  }
+  file->SetTag("");
+  return file;
+}
+
 void RestoreCrashBackups(app::Documents& docs) {
   // Once the real backups are dealt with, the rest of cut-off saves go.
   struct Leftovers {
     std::string folder;
     ~Leftovers() { zt::Guard("RestoreCrashBackups", [this] { DeleteSaveLeftovers(folder); }); }
   } leftovers{docs.userFolder};
-  const std::vector<std::string> images = CrashBackups(docs.userFolder, "zbk");
+  std::vector<std::string> images;
+  for (std::string& backup : CrashBackups(docs.userFolder, "zbk")) {
+    if (IsUntakenSpare(docs, backup)) {
+      SafeKill(backup);
+    } else {
+      images.push_back(std::move(backup));
+    }
+  }
   if (!images.empty()) {
     const bool yes = zt::ShowNotice(
                          "One or more image files may not have been saved the last time you "

@@ -542,6 +542,13 @@ TEST_F(ChildDocTest, StoredTextSettingsReachTheOpenTextWindows) {
   EXPECT_EQ(richBox.BackColor(), background);           // every editable one
   EXPECT_EQ(plainBox.BackColor(), background);
 
+  // A rich text with the caret in it keeps its own fonts: they were all
+  // replaced, its headings and sizes with them.
+  richBox.SetSelStart(7);
+  richBox.SetSelLength(0);
+  ApplyStoredTextSettings(**docs, *windows);
+  EXPECT_NE(fontOver(richBox, 5, 5), "Stored Serif");
+
   (*docs)->SetActiveDocTag(plain.DocTag());
   plainBox.SetSelStart(0);
   plainBox.SetSelLength(0);

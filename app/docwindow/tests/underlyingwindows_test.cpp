@@ -39,6 +39,7 @@ struct UnderlyingPortsLog : UnderlyingWindowPorts {
     calls.push_back("Speak " + text);
   }
   void SpeakControlText(const std::string& text) override { calls.push_back("Say " + text); }
+  app::Dialogs& Dialogs() override { return table.Ports().Dialogs(); }
 };
 
 class UnderlyingWindowsTest : public dwtest::OpenWindowsTest {

@@ -68,6 +68,7 @@ struct FakePorts : NullExtractPorts, StickyOptionsPorts {
   std::vector<std::string> WritingFonts() override { return {"Arial", "Times New Roman", "Verdana"}; }
   bool WritingSizesListed() override { return true; }
   void SpeakButtonName(const std::string& t) override { calls.push_back("say " + t); }
+  app::Dialogs& Dialogs() override { return dialogs; }
   void DisplayWarning(const std::string&, const std::string& name, const std::string&) override {
     calls.push_back("warn " + name);
   }

@@ -15,6 +15,7 @@
 #include "app/extraction/extractioncommands.h"
 #include "app/extraction/extractionface.h"
 #include "app/extraction/frmextract.h"
+#include "app/frameface/messagebox.h"
 
 namespace Extraction {
 
@@ -49,6 +50,9 @@ class NullExtractPorts : public ExtractPorts {
   void ShowHelpTopic(const std::string&) override {}
   bool ShortcutReportWanted(int16_t) override { return false; }
   void WriteShortcutReport(int16_t) override {}
+  app::Dialogs& Dialogs() override { return dialogs; }
+
+  app::Dialogs dialogs;  // standing alone
 };
 
 class NullFrameExtraction : public FrameExtraction {

@@ -59,9 +59,9 @@ struct Bench {
   ComboBars combos{frame};
   Toolbars::testing::NullToolbarDocuments documents;
   Toolbars::testing::NullToolbarSetServer server;
-  Toolbars::ToolbarModule module{
-      Toolbars::ToolbarPorts{frame.BarParts(), frame.BarParts(), documents, server, fakes.modes,
-                             fakes.speech}};
+  Toolbars::ToolbarModule module{Toolbars::ToolbarPorts{frame.BarParts(), frame.BarParts(),
+                                                        documents, server, fakes.modes,
+                                                        fakes.speech, fakes.dialogs}};
 };
 
 void BM_ApplyToolbarSet(benchmark::State& state) {

@@ -23,6 +23,7 @@
 #include "app/frame/dispatchtable.h"
 #include "app/frame/frameports.h"
 #include "app/frame/frameside.h"
+#include "app/frameface/messagebox.h"
 #include "app/toolbars/toolbarsface.h"
 #include "app/modes/commandstate.h"
 #include "app/modes/statemodule.h"
@@ -215,6 +216,7 @@ class FakeView : public pageview::FramePageView {
   void ImgControlFitToCommand(int16_t doc, bool byHeight) override {
     Say("Imaging.ImgControlFitToCommand " + Num(doc) + (byHeight ? " true" : ""));
   }
+  void FitOpenedPage(int16_t doc) override { Say("FitOpenedPage " + Num(doc)); }
   void ImgControlZoomTo(int16_t doc, int32_t percent) override {
     Say("Imaging.ImgControlZoomTo " + Num(percent) + " " + Num(doc));
     zoom = static_cast<int16_t>(percent);
@@ -731,8 +733,12 @@ struct FakeFramePorts {
   // What the frame says, recorded.
   app::testing::SpeechRecorder speech;
   app::testing::NullLanguagePorts languages;
-  FramePorts neighbours{documents,       view,     reading, voices, modes,    settings,
-                        settingsQueries, usageLog, users,   speech, languages};
+  // The boxes stand alone unless a test puts its dialog ports under them.
+  app::Dialogs dialogs;
+  app::testing::NullResetPorts reset;
+  FramePorts neighbours{documents,       view,     reading, voices, modes,     settings,
+                        settingsQueries, usageLog, users,   speech, languages, dialogs,
+                        reset};
   // Not in neighbours unless a test puts them there.
   FakeSpelling spelling{log};
   FakePrediction prediction{log};

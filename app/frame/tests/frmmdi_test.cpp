@@ -111,7 +111,8 @@ TEST_F(MainFrameTest, AFailingStepIsLoggedOnceAndTheLoadGoesOn) {
   } voices{ran};
   FramePorts n{docs,        fakes.view,     fakes.reading,         voices,
                fakes.modes, fakes.settings, fakes.settingsQueries, fakes.usageLog,
-               fakes.users, fakes.speech,   fakes.languages};
+               fakes.users, fakes.speech,   fakes.languages,       fakes.dialogs,
+               fakes.reset};
   frame = std::make_unique<frmMDI>(n, ZT_CATALOGUE_FILE, ZT_ICON_FOLDER);
   fakes.commandBar.side.Attach(frame.get());
   frame->EndRun = [this](int code) { ended.push_back(code); };
@@ -260,7 +261,7 @@ class MainFrameCloseTest : public MainFrameTest {
   testing::FakeUsers& server = fakes.users;
   // What the message box says.
   app::testing::RecordedDialogs dialogPorts;
-  varModule::ProgramDialogs dialogs{dialogPorts};
+  app::Dialogs::Over dialogs{fakes.dialogs, dialogPorts};
   testing::FakeWeb web{ran};
   testing::FakeNetwork network{ran};
 };

@@ -46,11 +46,12 @@ class UserLogOptionsTest : public ::testing::Test {
   zt::testing::ScopedRoots roots;
   zt::forms::DialogScript script;
   app::testing::NullUsageLogPorts reports;
+  app::Dialogs dialogs;
 };
 
 TEST_F(UserLogOptionsTest, ShowsTheSettingsAndOkAppliesTheChanges) {
   app::LogMaxDays = -7;  // no limit, 7 kept for when it is switched on again
-  frmUserLogOptions w{reports};
+  frmUserLogOptions w{reports, dialogs};
   script.OnModal([&](zt::forms::Form&) {
     EXPECT_EQ(w.Caption(), "Usage");
     EXPECT_EQ(w.checkEnableLog.Value(), 0);
@@ -74,7 +75,7 @@ TEST_F(UserLogOptionsTest, ShowsTheSettingsAndOkAppliesTheChanges) {
 TEST_F(UserLogOptionsTest, CancelChangesNothingAndDeleteAsksFirst) {
   const std::string log = UserLog::LogPath();
   zt::testing::WriteFile(log, "old log\n");
-  frmUserLogOptions w{reports};
+  frmUserLogOptions w{reports, dialogs};
   script.AnswerMessage(7);  // No: the log stays
   script.AnswerMessage(6);  // Yes: it goes
   script.OnModal([&](zt::forms::Form&) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/core/tests/nullspeech.h"
+#include "app/frameface/messagebox.h"
 #include "outside/commandbar/catalogue.h"
 
 namespace {
@@ -56,7 +57,8 @@ TEST(CommandIds, NumberedEntriesAreTablesByPosition) {
 
 TEST(CommandRegistry, HoldsOneProcedureForEachCommandAndRunTimeProcedure) {
   app::testing::SpeechRecorder speech;
-  CommandRegistry registry{speech};
+  app::Dialogs dialogs;
+  CommandRegistry registry{speech, dialogs};
   EXPECT_TRUE(registry.Filled().empty());
   std::vector<std::string> ran;
   registry.Add(CommandId::mnuSpellCheck, [&](const app::CommandCall& c) { ran.push_back(c.id); });

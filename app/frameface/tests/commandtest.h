@@ -18,6 +18,7 @@
 #include "app/core/speechhook.h"
 #include "app/core/tests/nullspeech.h"
 #include "app/frameface/commandregistry.h"
+#include "app/frameface/messagebox.h"
 
 namespace app::testing {
 
@@ -50,7 +51,8 @@ class CommandTest : public ::testing::Test {
 
   std::vector<std::string> log;
   SpeechRecorder speech;
-  CommandRegistry commands{speech};
+  app::Dialogs dialogs;
+  CommandRegistry commands{speech, dialogs};
 };
 
 }  // namespace app::testing

@@ -13,6 +13,7 @@
 #include "app/frameface/messagebox.h"
 #include "platform/core/text.h"
 #include "platform/forms/dialogscript.h"
+#include "platform/forms/filedialogs.h"
 #include "platform/forms/form.h"
 
 namespace {
@@ -32,7 +33,7 @@ class ZndlBoxTest : public ::testing::Test {
     app::MainFrameActivated = false;
   }
   Program program;
-  varModule::ProgramDialogs dialogs{program};
+  app::Dialogs dialogs{program};
   std::vector<std::string>& said = program.speech.said;
   zt::forms::DialogScript script;
 };
@@ -80,8 +81,7 @@ TEST_F(ZndlBoxTest, DefaultIconsFollowTheButtons) {
       {4, 48, 52},
       {0, 16, 16},
   };
-  for (const auto& c : cases)
-    varModule::ZNDLBox(std::string("Hello"), nullptr, c.buttons, c.icon, 1);
+  for (const auto& c : cases) dialogs.ZNDLBox(std::string("Hello"), nullptr, c.buttons, c.icon, 1);
   ASSERT_EQ(script.Messages().size(), std::size(cases));
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     EXPECT_EQ(script.Messages()[i].style, cases[i].style) << i;
@@ -93,20 +93,20 @@ TEST_F(ZndlBoxTest, DefaultIconsFollowTheButtons) {
 TEST_F(ZndlBoxTest, AnswerAndWrappedTextReachTheCaller) {
   script.AnswerMessage(7);
   std::string text = std::string(39, 'a') + " " + std::string(20, 'b');
-  EXPECT_EQ(varModule::ZNDLBox(text, nullptr, 4), 7);
+  EXPECT_EQ(dialogs.ZNDLBox(text, nullptr, 4), 7);
   EXPECT_EQ(text, std::string(39, 'a') + "\r" + std::string(20, 'b'));
   std::string laidOut = "First\rsecond " + std::string(50, 'x');
-  varModule::ZNDLBox(laidOut);
+  dialogs.ZNDLBox(laidOut);
   EXPECT_EQ(laidOut, "First\rsecond " + std::string(50, 'x'));
 }
 
 TEST_F(ZndlBoxTest, SpeakingRules) {
   std::string empty;
   std::string own = "Press Y or N";
-  varModule::ZNDLBox("Saved", &empty);
+  dialogs.ZNDLBox("Saved", &empty);
   EXPECT_EQ(empty, "Press Enter to continue");  // also in the caller's variable
-  varModule::ZNDLBox("Saved");
-  varModule::ZNDLBox("Saved", &own, 4, std::nullopt, 1);  // silent
+  dialogs.ZNDLBox("Saved");
+  dialogs.ZNDLBox("Saved", &own, 4, std::nullopt, 1);  // silent
   const std::vector<std::string> want = {"stop", "Saved  ,     Press Enter to continue", "stop",
                                          "Saved"};
   EXPECT_EQ(said, want);
@@ -115,7 +115,7 @@ TEST_F(ZndlBoxTest, SpeakingRules) {
 TEST_F(ZndlBoxTest, ReadingAloudIsNotInterrupted) {
   app::ReadingAloud = true;
   app::MainFrameActivated = true;
-  varModule::ZNDLBox("Hello");
+  dialogs.ZNDLBox("Hello");
   EXPECT_TRUE(said.empty());
 }
 
@@ -123,7 +123,7 @@ TEST_F(ZndlBoxTest, AfterTheBoxSpeechStopsOnceTheFrameIsUp) {
   zt::forms::Form frame("frmMDI");
   app::MainFrameActivated = true;
   program.frame = &frame;
-  varModule::ZNDLBox("Hello");
+  dialogs.ZNDLBox("Hello");
   EXPECT_EQ(said, (std::vector<std::string>{"stop", "Hello", "stop"}));
   EXPECT_EQ(script.Messages().back().ownerName, "frmMDI");
 }
@@ -133,28 +133,43 @@ TEST_F(ZndlBoxTest, ABoxWhoseOwnerIsNotOnTheScreenStandsOverTheFrame) {
   zt::forms::Form loading("frmPrintOptions");
   app::MainFrameActivated = true;
   program.frame = &frame;
-  varModule::ZNDLBox("No printers are available on this system.", nullptr, 0, 64, 0, &loading);
+  dialogs.ZNDLBox("No printers are available on this system.", nullptr, 0, 64, 0, &loading);
   EXPECT_EQ(script.Messages().back().ownerName, "frmMDI");
 }
 
 TEST_F(ZndlBoxTest, TheMagnifierIsHiddenBeforeTheBoxAndModalDepthIsRaisedOnlyWhileShown) {
   const int before = app::ModalDialogDepth();
-  varModule::ZNDLBox("Hello");
+  dialogs.ZNDLBox("Hello");
   EXPECT_EQ(program.depthSeen, before);
   EXPECT_EQ(app::ModalDialogDepth(), before);
 }
 
-// Dialogs made while others live (a run inside a run) stand in for them
-// until they go.
-TEST_F(ZndlBoxTest, TheDialogsBeforeComeBack) {
+// The root's dialogs stand alone until its parts are made, ask its ports
+// while they live, and stand alone again once they go; dialogs made over
+// others (a run inside a run) stand in for them until they go.
+TEST_F(ZndlBoxTest, TheDialogsAskThePortsTheyAreOverWhileTheyLive) {
+  app::Dialogs root;
+  zt::forms::Form frame("frmMDI");
+  app::MainFrameActivated = true;
+  program.frame = &frame;
+  root.ZNDLBox("Before");
   {
-    Program inner;
-    varModule::ProgramDialogs nested(inner);
-    varModule::ZNDLBox("Inside");
-    EXPECT_EQ(inner.speech.said, (std::vector<std::string>{"stop", "Inside"}));
+    app::Dialogs::Over over(root, program);
+    root.ZNDLBox("Made");
+    {
+      Program inner;
+      app::Dialogs::Over nested(root, inner);
+      root.ZNDLBox("Inside");
+      EXPECT_EQ(inner.speech.said, (std::vector<std::string>{"stop", "Inside", "stop"}));
+    }
+    root.ZNDLBox("Outside");
   }
-  varModule::ZNDLBox("Outside");
-  EXPECT_EQ(said, (std::vector<std::string>{"stop", "Outside"}));
+  root.ZNDLBox("After");
+  EXPECT_EQ(said, (std::vector<std::string>{"stop", "Made", "stop", "stop", "Outside", "stop"}));
+  ASSERT_EQ(script.Messages().size(), 5u);
+  EXPECT_EQ(script.Messages()[0].ownerName, "");
+  EXPECT_EQ(script.Messages()[1].ownerName, "frmMDI");
+  EXPECT_EQ(script.Messages()[4].ownerName, "");
 }
 
 // A subsystem alone has no program's dialogs: the box still shows and
@@ -164,14 +179,28 @@ TEST(ZndlBoxAloneTest, ShowsAndAnswers) {
   app::SpeakMessagesOn = true;
   app::MainFrameActivated = true;
   script.AnswerMessage(6);
-  EXPECT_EQ(varModule::ZNDLBox("Keep it?", nullptr, 4), 6);
+  app::Dialogs alone;
+  EXPECT_EQ(alone.ZNDLBox("Keep it?", nullptr, 4), 6);
   EXPECT_EQ(script.Messages().back().ownerName, "");
   app::SpeakMessagesOn = false;
   app::MainFrameActivated = false;
 }
 
+// The file dialog hides the magnifier while it is counted as open, and a
+// script's answer (nothing: cancelled) comes back.
+TEST_F(ZndlBoxTest, TheFileDialogHidesTheMagnifierWhileCounted) {
+  const int before = app::ModalDialogDepth();
+  script.AnswerInput("/home/student/essay.rtf");
+  zt::forms::FileDialogRequest request;
+  request.title = "Open";
+  EXPECT_EQ(dialogs.FileDialog(request), std::optional<std::string>("/home/student/essay.rtf"));
+  EXPECT_EQ(program.depthSeen, before + 1);
+  EXPECT_EQ(dialogs.FileDialog(request), std::nullopt);
+  EXPECT_EQ(app::ModalDialogDepth(), before);
+}
+
 TEST_F(ZndlBoxTest, CoreMessagesShowThroughIt) {
-  std::optional<varModule::MessageBoxNotices> notices(std::in_place);
+  std::optional<varModule::MessageBoxNotices> notices(std::in_place, dialogs);
   script.AnswerMessage(6);
   EXPECT_EQ(app::ShowCoreMessage("Please enter your user name", app::kMbYesNo), 6);
   notices.reset();

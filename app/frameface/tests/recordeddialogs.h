@@ -6,7 +6,7 @@
 // the voices record what would be said ("stop" marks each ShutUpAll), the
 // magnifier the modal depth it was last hidden at (-1 while it never
 // was), and the main window is the test's form (null: none).  A test
-// installs it with a varModule::ProgramDialogs.
+// hands the parts it makes an app::Dialogs over it.
 
 #include <string>
 

@@ -10,6 +10,7 @@
 #include "app/core/speechhook.h"
 #include "app/core/tests/nullspeech.h"
 #include "app/frameface/commandregistry.h"
+#include "app/frameface/messagebox.h"
 #include "app/highlights/tests/nullports.h"
 
 namespace Highlight {
@@ -62,7 +63,8 @@ class HighlightCommandsTest : public ::testing::Test {
   }
 
   app::testing::SpeechRecorder speech;
-  app::CommandRegistry commands{speech};
+  app::Dialogs dialogs;
+  app::CommandRegistry commands{speech, dialogs};
   RecordingHighlights highlights;
   ActiveDocument documents;
 };

@@ -129,7 +129,6 @@ class LockFeaturesTest : public ModesTest {
  protected:
   LockFeaturesTest() {
     zt::registry::RegistryControl::Reset();
-    app::SetLockHashCost(10);
     app::LockFeaturesLastCategory = 1;
   }
   ~LockFeaturesTest() override { zt::registry::RegistryControl::Reset(); }
@@ -187,7 +186,7 @@ TEST_F(LockFeaturesTest, ApplyChangesTheSettingsAndTheCommandsAtOnce) {
 }
 
 TEST_F(LockFeaturesTest, WithProtectionAWrongPasswordPutsTheChoiceBack) {
-  ASSERT_TRUE(varModule::StoreLockPassword("Teacher"));
+  ASSERT_TRUE(varModule::StoreLockPassword(host, "Teacher"));
   app::FeatureLocks.PasswordInUse = true;
   Run({[&](Form& f) {
          auto& w = static_cast<frmLockFeatures&>(f);

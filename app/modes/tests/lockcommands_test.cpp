@@ -11,6 +11,7 @@
 #include "app/core/speechhook.h"
 #include "app/core/tests/nullspeech.h"
 #include "app/frameface/commandregistry.h"
+#include "app/frameface/messagebox.h"
 #include "app/modes/frmlockfeatures.h"
 #include "app/modes/tests/modesfixture.h"
 #include "app/modes/tests/nullmodes.h"
@@ -79,7 +80,8 @@ class LockCommandTest : public modes_test::ModesTest {
   std::vector<std::string> log;
   RecordingPorts ports{log};
   app::LockFeaturesWindow window{modes, speech};
-  app::CommandRegistry commands{speech};
+  app::Dialogs dialogs;
+  app::CommandRegistry commands{speech, dialogs};
 };
 
 TEST_F(LockCommandTest, TheWindowShowsWithReadingStoppedAndPredictionOutOfTheWay) {

@@ -112,6 +112,8 @@ class NullModeProgramPorts : public app::ModeProgramPorts {
   void StopScanEndTimer() override {}
   void ChangeReadingLanguage(int32_t) override {}
   std::vector<std::string>& DocumentLocks() override { return documentLocks; }
+  // Cheap hashes: a test makes many.
+  int LockHashCost() override { return 10; }
   std::vector<std::string> documentLocks;
 };
 

@@ -23,6 +23,7 @@ class CBookSites;
 class CBookInfos;
 }  // namespace bibliant
 namespace app {
+class Dialogs;
 class FrameFace;
 class Modes;
 class SpeechPorts;
@@ -60,8 +61,9 @@ class SearchEventsReceiver {
 
 class OnlineBooks {
  public:
-  // modes, which outlives this object, enables the online commands.
-  OnlineBooks(OnlineBooksPorts ports, app::Modes& modes);
+  // modes, which enables the online commands, and dialogs, the message
+  // box, outlive this object.
+  OnlineBooks(OnlineBooksPorts ports, app::Modes& modes, app::Dialogs& dialogs);
   ~OnlineBooks();
   OnlineBooks(const OnlineBooks&) = delete;
   OnlineBooks& operator=(const OnlineBooks&) = delete;
@@ -82,6 +84,8 @@ class OnlineBooks {
   BookTable& FetchQueue() { return fetchQueue_; }
   CurrentFetchState& CurrentFetch() { return currentFetch_; }
   LoginPromptState& LoginPrompt() { return loginPrompt_; }
+  // The message box the search windows' messages show in.
+  app::Dialogs& Dialogs() { return dialogs_; }
   MemberPromptState& MemberPrompt() { return memberPrompt_; }
   SiteInfoList& SiteInfos() { return siteInfo_; }
   SiteInfoList& MagSiteInfos() { return magSiteInfo_; }
@@ -140,6 +144,7 @@ class OnlineBooks {
 
   OnlineBooksPorts ports_;
   app::Modes& modes_;
+  app::Dialogs& dialogs_;
   std::unique_ptr<Events> events_;
   bool advised_ = false;
   OnlineSearchRequest request_;

@@ -47,6 +47,7 @@ using mainframe::BarState;
 // What the dialog asked of the program, in order.
 struct RecordingPorts : Options::OptionsPorts {
   std::vector<std::string> said, calls;
+  app::Dialogs dialogs;  // standing alone
   void SpeakButtonName(const std::string& text) override {
     if (app::SpeakButtonsOn) said.push_back(text);
   }
@@ -54,6 +55,7 @@ struct RecordingPorts : Options::OptionsPorts {
   void SetStatusText(const std::string& text) override { calls.push_back("status " + text); }
   void ClearStatusText() override {}
   void ShowHelpTopic(const std::string& topic) override { calls.push_back("help " + topic); }
+  app::Dialogs& Dialogs() override { return dialogs; }
   void SetDocumentBusy(bool) override {}
   void ProgramUpdates(bool begin) override { calls.push_back(begin ? "updates on" : "updates off"); }
   std::string ToolbarName(int bar) override {

@@ -9,6 +9,7 @@
 #include "app/core/speechhook.h"
 #include "app/core/tests/nullspeech.h"
 #include "app/frameface/commandregistry.h"
+#include "app/frameface/messagebox.h"
 #include "app/options/tests/nulloptions.h"
 #include "platform/core/errors.h"
 
@@ -70,7 +71,8 @@ class OptionsCommandsTest : public ::testing::Test {
 
   std::vector<std::string> log;
   app::testing::SpeechRecorder speech;
-  app::CommandRegistry commands{speech};
+  app::Dialogs dialogs;
+  app::CommandRegistry commands{speech, dialogs};
   RecordingOptions options{log};
   RecordingPorts ports{log};
 };

@@ -9,6 +9,7 @@
 #include "app/core/speechhook.h"
 #include "app/core/tests/nullspeech.h"
 #include "app/frameface/commandregistry.h"
+#include "app/frameface/messagebox.h"
 #include "app/pageview/tests/nullpageview.h"
 
 namespace pageview {
@@ -44,7 +45,8 @@ TEST(MagnifierCommands, MagnifySpokenWordSaysWhatItIsAboutToDo) {
   RecordingMagnifier magnifier{log};
   PreparingFrame frame{log};
   app::testing::SpeechRecorder speech;
-  app::CommandRegistry commands{speech};
+  app::Dialogs dialogs;
+  app::CommandRegistry commands{speech, dialogs};
   AddMagnifierCommands(commands, magnifier, frame);
   const app::CommandTarget* run = commands.Find(app::CommandId::mnuViewMagnifySpokenWord);
   ASSERT_NE(run, nullptr);

@@ -281,6 +281,7 @@ class NullFramePageView : public FramePageView {
   void FitToTextHeight(int16_t) override {}
   void ClearFitToText(int16_t) override {}
   void ImgControlFitToCommand(int16_t, bool) override {}
+  void FitOpenedPage(int16_t) override {}
   void ImgControlZoomTo(int16_t, int32_t) override {}
   int32_t ImageHeight(int16_t) override { return 0; }
   int32_t ImageWidth(int16_t) override { return 0; }

@@ -9,6 +9,7 @@
 #include "app/core/speechhook.h"
 #include "app/core/tests/nullspeech.h"
 #include "app/frameface/commandregistry.h"
+#include "app/frameface/messagebox.h"
 #include "app/prediction/predictionface.h"
 
 namespace WPModule {
@@ -38,7 +39,8 @@ TEST(PredictionCommands, TheSwitchSaysTheNewStateAndTheTrainingSpeaksFirst) {
   app::SpeakButtonsOn = true;
   RecordingPrediction prediction;
   app::testing::SpeechRecorder speech;
-  app::CommandRegistry commands{speech};
+  app::Dialogs dialogs;
+  app::CommandRegistry commands{speech, dialogs};
   AddPredictionCommands(commands, prediction);
   const struct Case {
     Cmd id;

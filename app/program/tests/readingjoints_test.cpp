@@ -49,13 +49,10 @@ using program::testing::ProgramRun;
 // window's start: it starts when a voice first speaks.
 TEST(ReadingJoints, TheSpeechServiceStartsWithTheFirstSpeechNotWithTheWindow) {
   program::testing::ProgramStart start;
-  start.beforeStart = [] {
-    vocalon::SetSpeechServiceConnector(
-        [](const vocalon::SpeechServiceOptions&,
-           std::string* why) -> std::unique_ptr<vocalon::CSpeechServiceClient> {
-          *why = "no service in the test";
-          return nullptr;
-        });
+  start.speechService = [](const vocalon::SpeechServiceOptions&,
+                           std::string* why) -> std::unique_ptr<vocalon::CSpeechServiceClient> {
+    *why = "no service in the test";
+    return nullptr;
   };
   InWholeProgram(
       [](ProgramRun& run) {
@@ -201,6 +198,32 @@ TEST(ReadingJoints, ANewReadingOfAPageTakesItsSelectionOff) {
     ASSERT_TRUE(window.Ports().State().caretBlinking);
     run.Frame().Ports().reading.ResetReadingString(true);
     EXPECT_FALSE(window.Ports().State().caretBlinking);
+  });
+}
+
+// A heading that stands alone above its paragraph on a PDF page is read
+// as a sentence of its own, as on a recognised page: the paragraphs of a
+// page come from the gaps between its lines, and the text layer's lines
+// set close overlapped, so that the heading showed no gap to its
+// paragraph.
+TEST(ReadingJoints, AHeadingOfAPdfPageIsASentenceOfItsOwn) {
+  InWholeProgram([](ProgramRun& run) {
+    const std::string path = run.Home() + "/Water.pdf";
+    zt::ocr::testing::WriteSetPdf(path, {{"The Water Cycle", 360, 58, true},
+                                         {"Water moves from the sea to the sky.", 500, 58},
+                                         {"The sun warms the ocean and water rises.", 564, 58},
+                                         {"High in the air the vapour cools.", 628, 58}});
+    const int16_t doc = run.Open(path);
+    frmChildDoc* w = doc > 0 ? docwindow::Window(run.Documents(), doc) : nullptr;
+    ASSERT_NE(w, nullptr);
+    docwindow::WindowPageViewPorts& view = w->Ports().PageView();
+    ASSERT_TRUE(run.WaitUntil([&] {
+      return view.WordCount(doc) > 0 && !run.Documents().Ports().ImageQueueBusy();
+    }));
+    app::Settings.ReadUnit = "Sentence";
+    view.SetImageSelection(doc, 1, 0);
+    run.Menu("mnuReadForward");
+    EXPECT_EQ(view.SelectStartWord(doc), 4);  // "Water", after the heading's three words
   });
 }
 

@@ -75,6 +75,37 @@ TEST(SaveJoints, APlainTextSavedAsOwnDocumentKeepsItsHighlighting) {
   });
 }
 
+// A recognised page saved in the program's own format opens again at the
+// fit it was first shown with (by default, its text's width).  The fit was
+// made while the window still had no place and no size of its own, and
+// without the page's text: a page shown at its text width came back at
+// 96 %.
+TEST(SaveJoints, ARecognisedPageOpenedAgainShowsAtTheFitItFirstHad) {
+  InWholeProgram([](ProgramRun& run) {
+    const auto scan = zt::ocr::testing::RenderTextPage(
+        run.Home() + "/Rivers.png",
+        {"Rivers carry water to the sea.", "Rain falls on the hills."}, 2550, 3300);
+    const int16_t doc = run.Open(scan.path);
+    frmChildDoc* w = doc > 0 ? docwindow::Window(run.Documents(), doc) : nullptr;
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(run.WaitUntil([&] {
+      return w->Data()->Fields.NumOcrPage > 0 && !run.Documents().Ports().ImageQueueBusy();
+    }));
+    const int16_t fitted = w->DocZoomPercent;
+    const std::string saved = run.Home() + "/Rivers.znd";
+    run.Script().AnswerInput(saved);
+    run.Menu("mnuSaveAs");
+    run.Menu("mnuClose");
+    ASSERT_TRUE(run.WaitUntil([&] { return run.Documents().Doc(doc) == nullptr; }));
+    const int16_t again = run.Open(saved);
+    frmChildDoc* reopened = again > 0 ? docwindow::Window(run.Documents(), again) : nullptr;
+    ASSERT_NE(reopened, nullptr);
+    run.Settle();
+    EXPECT_EQ(reopened->DocZoomPercent, fitted);
+    EXPECT_GT(fitted, 100);
+  });
+}
+
 // The scheme and key length a student picks for one document's encryption
 // are what the next document without one starts from.
 TEST(SaveJoints, TheEncryptionChosenForOneDocumentIsOfferedForTheNext) {

@@ -127,6 +127,22 @@ TEST(ScanJoints, TwoPageModeRefusesAMultiPageTiffOnly) {
   });
 }
 
+// "-2page" on the command line starts the program in two-page scanning,
+// its menu entry checked, as the menu command would.
+TEST(ScanJoints, TheTwoPageSwitchOfTheCommandLineStartsInTwoPageMode) {
+  ProgramStart start;
+  start.args = {"-2page"};
+  InWholeProgram(
+      [](ProgramRun& run) {
+        EXPECT_TRUE(run.Checked("mnuTwoPageMode"));
+        const std::string pages = run.Home() + "/Chapter.tif";
+        zt::ocr::testing::WriteTiff(pages, 200, 200, 2);
+        EXPECT_EQ(run.Open(pages), 0);
+        ASSERT_EQ(run.Script().Messages().size(), 1u);
+      },
+      start);
+}
+
 // No scanner is a state the program knows after its first look: a scan
 // says so each time, but the machine is searched (seconds of SANE's
 // probing), and the failed search logged, once.

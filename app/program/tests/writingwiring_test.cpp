@@ -16,7 +16,6 @@
 #include "app/core/tests/nullspeech.h"
 #include "app/core/tests/nullcore.h"
 #include "app/core/apppaths.h"
-#include "app/core/programstate.h"
 #include "app/core/usersettings.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/tests/nulldocports.h"
@@ -124,7 +123,7 @@ class WritingWiring : public ::testing::Test {
     docs = std::make_unique<app::ScopedDocuments>(docPorts, app::Paths.UserDataFolder, app::Paths.TempFolder);
     rig = std::make_unique<Rig>(**docs);
     // The start-up reset and the settings load, as the frame's load runs them.
-    app::Globals().InitSpellCheckEnglishDialect();
+    rig->spelling.InitEnglishDialect();
     rig->spelling.AutoSpell().LoadAutoSpellSetting();
   }
   void TearDown() override {

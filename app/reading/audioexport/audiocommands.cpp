@@ -13,7 +13,8 @@ namespace audioexport {
 void AddAudioCommands(app::CommandRegistry& commands, FrameAudio& audio, AudioCommandPorts& ports) {
   using Cmd = app::CommandId;
   app::SpeechPorts& speech = commands.Speech();
-  commands.Add(Cmd::mnuCreateMP3, [&audio, &ports, &speech](const app::CommandCall&) {
+  app::Dialogs& dialogs = commands.Dialogs();
+  commands.Add(Cmd::mnuCreateMP3, [&audio, &ports, &speech, &dialogs](const app::CommandCall&) {
     const int16_t doc = ports.ActiveDocTag();
     if (doc < 1 || !ports.CopyProtected(doc)) {
       speech.SpeakButtonName("Create audio file dialog");
@@ -21,9 +22,8 @@ void AddAudioCommands(app::CommandRegistry& commands, FrameAudio& audio, AudioCo
       return;
     }
     std::string prompt;
-    varModule::ZNDLBox(
-        "This file has been copy protected.  You cannot create an audio file from it.", &prompt, 0,
-        64);
+    dialogs.ZNDLBox("This file has been copy protected.  You cannot create an audio file from it.",
+                    &prompt, 0, 64);
   });
   commands.Add(Cmd::mnuAudioMonitor, [&audio, &speech](const app::CommandCall&) {
     zt::Guard("frmMDI::mnuAudioMonitor_Click()", [&audio, &speech] {

@@ -21,7 +21,7 @@ class VoiceModulePorts {
 
   // Main frame.
   virtual void SetStatusText(const std::string& text) = 0;
-  // The program's message box (varModule::ZNDLBox): the button pressed.
+  // The program's message box (app::Dialogs::ZNDLBox): the button pressed.
   virtual int16_t MessageBox(const std::string& text, int buttons, int icon, bool noSpeech) = 0;
   // The words-per-minute box (frmMDI.txtWPM); both boxes are written.
   virtual std::string WpmText() = 0;

@@ -18,7 +18,6 @@
 #include <utility>
 
 #include "controls/scanner/capturonctrl.h"
-#include "controls/scanner/sanedevice.h"
 #include "platform/core/eventloop.h"
 #include "platform/core/roots.h"
 #include "platform/forms/runtime.h"
@@ -186,11 +185,9 @@ class CaptureTest : public ::testing::Test {
  protected:
   explicit CaptureTest(const std::string& conf = {}, bool backend = true) {
     UseSaneTestBackend(conf, backend);
-    capturon::sane::SetNetworkScanners({});
     zt::roots::EnsureDir(zt::roots::MachineDir());
     ports_.capture = &capture_;
   }
-  ~CaptureTest() override { capturon::sane::SetNetworkScanners({"airscan", "escl", "net"}); }
 
   // One scan command, run until its page is queued or the scan ended.
   void ScanOnce(int16_t insert = -1, int16_t replace = -1) {

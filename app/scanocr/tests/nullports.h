@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/frameface/messagebox.h"
 #include "app/scanocr/capture.h"
 #include "app/scanocr/ocrqueue.h"
 
@@ -94,6 +95,8 @@ namespace captureModule::testing {
 // each test's own.
 class NullCapturePorts : public CapturePorts {
  public:
+  app::Dialogs& Dialogs() override { return dialogs; }
+  app::Dialogs dialogs;  // standing alone
   void RedisplayCurrentPage(int16_t) override {}
   int32_t CurrentPageNumber(int16_t) override { return 0; }
   std::string ChooseImageFile() override { return {}; }

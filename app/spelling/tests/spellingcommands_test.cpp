@@ -10,6 +10,7 @@
 #include "app/core/speechhook.h"
 #include "app/core/tests/nullspeech.h"
 #include "app/frameface/commandregistry.h"
+#include "app/frameface/messagebox.h"
 #include "app/spelling/spellingface.h"
 #include "app/spelling/tests/fakes.h"
 #include "app/spelling/tests/nullports.h"
@@ -52,7 +53,8 @@ class SpellingCommandsTest : public ::testing::Test {
   }
 
   app::testing::SpeechRecorder speech;
-  app::CommandRegistry commands{speech};
+  app::Dialogs dialogs;
+  app::CommandRegistry commands{speech, dialogs};
   RecordingSpelling spelling;
   testing::FakeFrame frame;
   ActiveDocument documents;

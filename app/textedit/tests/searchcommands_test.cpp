@@ -10,6 +10,7 @@
 #include "app/core/tests/nullspeech.h"
 #include "app/frameface/commandregistry.h"
 #include "app/frameface/framestate.h"
+#include "app/frameface/messagebox.h"
 #include "app/textedit/tests/nullports.h"
 
 namespace TextBoxModule {
@@ -65,7 +66,8 @@ class SearchCommandsTest : public ::testing::Test {
 
   std::vector<std::string> log;
   app::testing::SpeechRecorder speech;
-  app::CommandRegistry commands{speech};
+  app::Dialogs dialogs;
+  app::CommandRegistry commands{speech, dialogs};
   RecordingSearch search{log};
   RecordingPorts ports{log};
 };

@@ -174,7 +174,7 @@ TEST_F(ToolbarsFixture, SaveToolbarViewChecksTheName) {
       {"Taken", "Overwrite toolbar view 'Taken'?", {zt::mb::kAnswerNo}, false},
   };
   zt::testing::WriteFile(app::Paths.SettingsFolder + "/ToolbarSet_Taken.zqs", "[ToolbarSet]\n");
-  ToolbarModule module{ToolbarPorts{frame, tools, docs, server, modeState.modes, speech}};
+  ToolbarModule module{ToolbarPorts{frame, tools, docs, server, modeState.modes, speech, dialogs}};
   for (const Case& c : cases) {
     frmButtonSet dialog(module);
     dialog.Load();

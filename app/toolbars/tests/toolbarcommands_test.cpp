@@ -11,6 +11,7 @@
 #include "app/frameface/commandregistry.h"
 #include "app/frameface/framestate.h"
 #include "app/frameface/tests/commandtest.h"
+#include "app/frameface/messagebox.h"
 #include "app/toolbars/tests/nulltoolbarports.h"
 
 namespace Toolbars {
@@ -43,7 +44,8 @@ TEST(ToolbarCommands, EachProcedureReachesTheToolbarsWithItsCall) {
   std::vector<std::string> log;
   RecordingToolbars toolbars{log};
   app::testing::SpeechRecorder speech;
-  app::CommandRegistry commands{speech};
+  app::Dialogs dialogs;
+  app::CommandRegistry commands{speech, dialogs};
   AddToolbarCommands(commands, toolbars);
   const struct Case {
     app::Procedure procedure;

@@ -19,6 +19,7 @@
 #include "app/core/registrysettings.h"
 #include "app/core/tests/nullspeech.h"
 #include "app/frameface/framestate.h"
+#include "app/frameface/messagebox.h"
 #include "app/modes/tests/nullmodes.h"
 #include "app/toolbars/layoutplan.h"
 #include "app/toolbars/tests/nulltoolbarports.h"
@@ -201,7 +202,9 @@ class ToolbarsFixture : public ::testing::Test {
   NullToolbarSetServer server;
   modes_test::NullModes modeState;
   app::testing::SpeechRecorder speech;
-  ToolbarModule toolbars{ToolbarPorts{frame, tools, docs, server, modeState.modes, speech}};
+  app::Dialogs dialogs;  // standing alone
+  ToolbarModule toolbars{
+      ToolbarPorts{frame, tools, docs, server, modeState.modes, speech, dialogs}};
 };
 
 inline std::vector<std::string> Keys(std::initializer_list<int> ids) {

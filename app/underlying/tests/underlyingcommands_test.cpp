@@ -9,6 +9,7 @@
 
 #include "app/core/tests/nullspeech.h"
 #include "app/frameface/commandregistry.h"
+#include "app/frameface/messagebox.h"
 #include "app/underlying/tests/nullports.h"
 
 namespace underlying {
@@ -25,7 +26,8 @@ class RecordingText final : public testing::NullFrameUnderlyingText {
 
 TEST(UnderlyingCommands, TheEntriesReachTheEditModeAndTheChangeOfAWord) {
   app::testing::SpeechRecorder speech;
-  app::CommandRegistry commands{speech};
+  app::Dialogs dialogs;
+  app::CommandRegistry commands{speech, dialogs};
   RecordingText text;
   AddUnderlyingCommands(commands, text);
   for (const auto& [id, op] : std::vector<std::pair<Cmd, const char*>>{

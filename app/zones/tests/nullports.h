@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/frameface/messagebox.h"
 #include "app/zones/editorports.h"
 #include "app/zones/framezones.h"
 #include "app/zones/hfstore.h"
@@ -27,6 +28,8 @@ class NullEditorPorts : public EditorPorts {
   void Speak(const std::string&) override {}
   void SetStatusText(const std::string&) override {}
   void ClearStatusText() override {}
+  app::Dialogs& Dialogs() override { return dialogs; }
+  app::Dialogs dialogs;  // standing alone
   int16_t Ask(const std::string&, int buttons, int) override {
     return static_cast<int16_t>(buttons == 3 ? 6 : 1);
   }

@@ -10,6 +10,7 @@
 #include "app/core/speechhook.h"
 #include "app/core/tests/nullspeech.h"
 #include "app/frameface/commandregistry.h"
+#include "app/frameface/messagebox.h"
 #include "app/zones/framezones.h"
 #include "app/zones/tests/nullports.h"
 
@@ -65,7 +66,8 @@ class ZoneCommandsTest : public ::testing::Test {
   }
 
   app::testing::SpeechRecorder speech;
-  app::CommandRegistry commands{speech};
+  app::Dialogs dialogs;
+  app::CommandRegistry commands{speech, dialogs};
   RecordingZones zones;
   ActiveDocument documents;
 };

@@ -85,8 +85,8 @@ SiteHarness::SiteHarness(WarningHandler warnings)
   s.wikipediaDomain = "wikipedia.test:" + std::to_string(web_.Port());
   s.maxPageBytes = 1 << 20;
   s.timeoutMs = 20000;
+  s.caFile = secure_.AuthorityFile();
   for (const char* code : kEditions) zt::net::AddLoopbackHost(std::string(code) + ".wikipedia.test", web_.Port());
-  zt::net::SetCaFile(secure_.AuthorityFile());
   CBritannicaReferenceSite::ResetLoginState();
   control_ = CLexiquaCtrl::Create(&loop_, {s, std::move(warnings)});
   control_->Advise(sink_);
@@ -101,7 +101,6 @@ SiteHarness::~SiteHarness() {
   control_.reset();
   loop_.RunPending();
   zt::net::ClearLoopbackHosts();
-  zt::net::SetCaFile("");
 }
 
 std::shared_ptr<CReferenceSite> SiteHarness::Site(int32_t index) {

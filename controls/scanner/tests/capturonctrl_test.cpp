@@ -175,9 +175,9 @@ TEST_F(SimulatedScanner, ASimulatedCancelEndsAsCanceled) {
 
 TEST_F(SimulatedScanner, DesignModeRefusesRunTimeMembers) {
   std::string shown;
-  SetMessageHandler([&](const std::string& text, const std::string&) { shown = text; });
+  auto show = [&](const std::string& text, const std::string&) { shown = text; };
   {
-    CCapturonCtrl other;
+    CCapturonCtrl other({.messages = show});
     EXPECT_EQ(shown, "Only one instance of CapturonCtrl is allowed per process.");
     other.SetClientSite(false);
     EXPECT_EQ(ErrorOf([&] { other.SourceCount(); }), kErrGetNotSupported);
@@ -185,7 +185,6 @@ TEST_F(SimulatedScanner, DesignModeRefusesRunTimeMembers) {
     EXPECT_EQ(ErrorOf([&] { other.Acquire(); }), kErrNotInitialized);
     EXPECT_EQ(other.ScanThread(), nullptr);
   }
-  SetMessageHandler(nullptr);
 }
 
 TEST_F(SimulatedScanner, PropertiesOfOlderVersionsLoadTheirDefaults) {

@@ -104,7 +104,6 @@ TEST(HttpClient, ConnectionRefused) {
 TEST(HttpClient, RedirectionsFollowOnlyToAllowedSchemes) {
   TestServer http;
   TestServer https(TestServer::kHttps);
-  SetCaFile(https.AuthorityFile());
   http.Serve("/final", [](const ServedRequest& r) { return Reply::Html(r.method + " " + r.body); });
   https.Serve("/final", Reply::Html("secure"));
   http.Serve("/relative", Reply::Redirect("/final"));
@@ -148,6 +147,7 @@ TEST(HttpClient, RedirectionsFollowOnlyToAllowedSchemes) {
     HttpRequest r = Get(c.url);
     r.method = c.method;
     r.body = "a=1";
+    r.caFile = https.AuthorityFile();  // kept on every hop
     const HttpResponse res = Perform(r);
     EXPECT_EQ(res.error, c.error) << c.url << ": " << res.detail;
     if (c.error == NetError::kOk) {
@@ -163,7 +163,6 @@ TEST(HttpClient, RedirectionsFollowOnlyToAllowedSchemes) {
   const HttpResponse res = Perform(noFollow);
   EXPECT_EQ(res.status, 302);
   EXPECT_EQ(res.HeaderValue("Location"), "/final");
-  SetCaFile("");
 }
 
 TEST(HttpClient, ThroughAProxyOnTheMachineARedirectionIsJudgedByItsOwnTarget) {

@@ -18,8 +18,9 @@
 //                ? Reply::Html("ok").WithHeader("Set-Cookie", "member=1")
 //                : Reply::Html("wrong", 403);
 //   });
-//   zt::net::SetCaFile(server.AuthorityFile());   // the client trusts it
-//   ... server.Url("/search?q=x") ...
+//   zt::net::HttpRequest req;
+//   req.url = server.Url("/search?q=x");
+//   req.caFile = server.AuthorityFile();   // the client trusts it
 
 #include <cstdint>
 #include <functional>

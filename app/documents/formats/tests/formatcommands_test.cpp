@@ -11,6 +11,7 @@
 #include "app/core/tests/nullspeech.h"
 #include "app/documents/formats/tests/nullformats.h"
 #include "app/frameface/commandregistry.h"
+#include "app/frameface/messagebox.h"
 
 namespace fileFormats {
 namespace {
@@ -78,7 +79,8 @@ class FormatCommandsTest : public ::testing::Test {
 
   std::vector<std::string> ran;
   app::testing::SpeechRecorder speech;
-  app::CommandRegistry commands{speech};
+  app::Dialogs dialogs;
+  app::CommandRegistry commands{speech, dialogs};
   RecordingFormats formats{ran};
   FakeDocuments documents;
 };

@@ -231,11 +231,13 @@ class DocTest : public ::testing::Test {
   FakeDocPorts services;
   app::ScopedDocuments docs_;
   zt::testing::RecordedNotices notices;
-  // The temp folder's ZND files but the empty document that new picture
-  // documents are copied from, which stays while the documents do.
+  // The temp folder's ZND files but the empty documents that new picture
+  // documents and spare working copies are copied from, which stay while
+  // the documents do.
   std::vector<std::string> TempLeftovers() {
     std::vector<std::string> left = Matching(temp_, "ZND*");
     std::erase(left, docs_->emptyDocument);
+    std::erase(left, docs_->spareTemplate);
     return left;
   }
 

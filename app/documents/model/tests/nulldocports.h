@@ -14,6 +14,7 @@
 
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
+#include "app/frameface/messagebox.h"
 #include "app/modes/tests/nullmodes.h"
 
 namespace doctest {
@@ -22,6 +23,7 @@ class NullDocPorts : public app::DocPorts {
  public:
   bool DocumentHas(int16_t, app::DocContent) override { return false; }
   std::optional<std::string> AskOpenPassword(int) override { return std::nullopt; }
+  app::Dialogs& Dialogs() override { return dialogs; }
   std::string FileDialog(int, const std::string&, int, const std::string&,
                          const std::string&) override {
     return {};
@@ -31,6 +33,7 @@ class NullDocPorts : public app::DocPorts {
   bool OpenDaisyBook(int16_t, const std::string&, const std::string&) override { return false; }
   bool OpenURL(int16_t, const std::string&) override { return false; }
   void UpgradeColour(int16_t) override {}
+  void FitOpenedPage(int16_t) override {}
   app::ConvertedDocument ConvertToRtf(const std::string&) override {
     return {{}, "There is no converter for the format of the file."};
   }
@@ -61,6 +64,9 @@ class NullDocPorts : public app::DocPorts {
   bool TwoPageMode() override { return false; }
   std::string ReadSetting(const std::string&) override { return {}; }
   void WriteSetting(const std::string&, const std::string&) override {}
+
+  // Standing alone: no voice, no magnifier, no frame.
+  app::Dialogs dialogs;
 
  private:
   // The locks apply; nothing on screen follows them.

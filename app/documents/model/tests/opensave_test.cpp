@@ -17,7 +17,6 @@
 #include "app/documents/model/pictures.h"
 #include "app/documents/model/tests/docfixture.h"
 #include "app/modes/featurelocks.h"
-#include "app/textedit/wordconverter.h"
 #include "outside/docstore/pagemarkitem.h"
 #include "platform/core/eventloop.h"
 #include "platform/forms/dialogscript.h"
@@ -339,6 +338,34 @@ TEST_F(DocTest, PicturesBecomePagesBackedByACrashBackup) {
   EXPECT_TRUE(zt::files::IsRegularFile(bmp));
 }
 
+// A multi-page file cut short (a copy broken off, a download that
+// stopped) opens with the pages before the break and says that the rest
+// are missing: it opened as a shorter file, without a word.  A whole file
+// says nothing.
+TEST_F(DocTest, AMultiPageFileCutShortOpensItsPagesAndSaysTheRestAreMissing) {
+  const std::string whole = dir_ + "/whole.tif", cut = dir_ + "/cut.tif";
+  WriteTiff(whole, 3);
+  WriteTiff(cut, 3);
+  uint64_t third = 0;
+  {
+    TIFF* t = TIFFOpen(cut.c_str(), "r");
+    ASSERT_NE(t, nullptr);
+    ASSERT_TRUE(TIFFSetDirectory(t, 2));
+    third = TIFFCurrentDirOffset(t);
+    TIFFClose(t);
+  }
+  std::filesystem::resize_file(cut, third + 2);  // into the third page's directory
+
+  ASSERT_EQ(fileModule::OpenFile(Docs(), whole), fileModule::kKindPicture);
+  EXPECT_EQ(PageCount(Docs().ActiveDocTag()), 3);
+  EXPECT_TRUE(notices.texts.empty());
+  ASSERT_EQ(fileModule::OpenFile(Docs(), cut), fileModule::kKindPicture);
+  EXPECT_EQ(PageCount(Docs().ActiveDocTag()), 2);
+  ASSERT_EQ(notices.texts.size(), 1u);
+  EXPECT_EQ(notices.texts[0], "There was an error loading the requested item:\r\n" + cut +
+                                  ": The file is cut short: no page after page 2 can be read.");
+}
+
 TEST_F(DocTest, SavingAPictureAsksForAnOwnDocumentName) {
   const std::string tiff = dir_ + "/scan.tif";
   WriteTiff(tiff, 3);
@@ -419,6 +446,86 @@ TEST_F(DocTest, ADocumentLeftByAKilledProgramComesBackAtTheNextStart) {
   answers = {zt::mb::kAnswerNo};
   fileModule::RestoreCrashBackups(Docs());
   EXPECT_TRUE(Matching(user_, "Z~T*").empty());
+}
+
+// A working copy made ahead is the empty document's: the picture opened
+// on it holds what one opened on a copy made then holds, it goes to one
+// document only, and the next is another file.  A crash with a spare no
+// document took asks nothing at the next start and leaves nothing; a
+// crash after the open brings the document back, as ever.
+TEST_F(DocTest, ASpareWorkingCopyIsTheEmptyDocumentsAndACrashLeavesOnlyWhatWasOpened) {
+  const std::string tiff = dir_ + "/three.tif";
+  WriteTiff(tiff, 3);
+  fileModule::MakeSpareWorkingCopy(Docs());
+  ASSERT_TRUE(Docs().spareWorkingCopy);
+  const std::string spare = Docs().spareWorkingCopy->FileName();
+  fileModule::MakeSpareWorkingCopy(Docs());
+  EXPECT_EQ(Docs().spareWorkingCopy->FileName(), spare) << "one at a time";
+  EXPECT_EQ(Matching(user_, "Z~T*.zbk"), std::vector<std::string>{spare});
+  // Opened on the spare and on a copy made at the open: alike.
+  ASSERT_EQ(fileModule::OpenFile(Docs(), tiff), fileModule::kKindPicture);
+  const int16_t onSpare = Docs().ActiveDocTag();
+  EXPECT_FALSE(Docs().spareWorkingCopy);
+  EXPECT_EQ(Doc(onSpare).ZNDLFile()->TempFileName(), spare);
+  ASSERT_EQ(fileModule::OpenFile(Docs(), tiff, true), fileModule::kKindPicture);
+  const int16_t madeThen = Docs().ActiveDocTag();
+  EXPECT_NE(Doc(madeThen).ZNDLFile()->TempFileName(), spare);
+  EXPECT_EQ(Doc(onSpare).ZNDLFile()->Tag(), Doc(madeThen).ZNDLFile()->Tag());
+  std::vector<std::string> stored;
+  for (const int16_t tag : {onSpare, madeThen}) {
+    auto copy = Docs().Store().OpenDocument(Doc(tag).ZNDLFile()->TempFileName());
+    stored.push_back(copy->Tag());
+    EXPECT_EQ(copy->RootSection()->Pages()->Count(), 3) << tag;
+    EXPECT_EQ(copy->RootSection()->Pages()->Item(3)->ContainsTextPicture(), true) << tag;
+  }
+  EXPECT_EQ(stored[0], stored[1]);
+  fileModule::MakeSpareWorkingCopy(Docs());
+  ASSERT_TRUE(Docs().spareWorkingCopy);
+  const std::string next = Docs().spareWorkingCopy->FileName();
+  EXPECT_NE(next, spare);
+  EXPECT_NE(next, Doc(madeThen).ZNDLFile()->TempFileName());
+  answers = {zt::mb::kAnswerNo, zt::mb::kAnswerNo};
+  EXPECT_TRUE(fileModule::CloseDoc(Docs(), onSpare));
+  EXPECT_TRUE(fileModule::CloseDoc(Docs(), madeThen));
+  EXPECT_EQ(Matching(user_, "Z~T*.zbk"), std::vector<std::string>{next});
+  Reading::DeleteTempFilesAtExit(Docs());
+  EXPECT_TRUE(Matching(user_, "Z~T*.zbk").empty());
+  Docs().spareWorkingCopy.reset();
+  // Killed with a spare untaken, then with a document opened on one and
+  // the next spare made.
+  for (const bool opened : {false, true}) {
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      fileModule::MakeSpareWorkingCopy(Docs());
+      bool ok = Docs().spareWorkingCopy != nullptr;
+      if (opened) {
+        ok = ok && fileModule::OpenFile(Docs(), tiff, true) > 0 && !Docs().spareWorkingCopy;
+        fileModule::MakeSpareWorkingCopy(Docs());
+      }
+      ::kill(::getpid(), ok ? SIGKILL : SIGTERM);
+      ::_exit(1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << opened;
+    ASSERT_EQ(Matching(user_, "Z~T*.zbk").size(), opened ? 2u : 1u);
+    notices.texts.clear();
+    fileModule::RestoreCrashBackups(Docs());
+    if (!opened) {
+      EXPECT_TRUE(notices.texts.empty()) << notices.texts[0];
+      EXPECT_EQ(Docs().CountOpenDocs(), 0);
+      EXPECT_TRUE(Matching(user_, "Z~T*.zbk").empty());
+      continue;
+    }
+    ASSERT_EQ(notices.texts.size(), 1u);
+    EXPECT_NE(notices.texts[0].find("Would you like to restore them?"), std::string::npos);
+    ASSERT_EQ(Docs().CountOpenDocs(), 1);
+    const int16_t tag = Docs().ActiveDocTag();
+    EXPECT_EQ(PageCount(tag), 3);
+    EXPECT_EQ(Matching(user_, "Z~T*.zbk"), std::vector<std::string>{Doc(tag).ZNDLFile()->TempFileName()});
+    Docs().Unload(tag);
+  }
 }
 
 TEST_F(DocTest, ABackupThatDoesNotRestoreOutlivesTheExit) {
@@ -1198,11 +1305,11 @@ TEST_F(DocTest, ATextDocumentSavesAsDocAndDocx) {
   ASSERT_GT(fileModule::OpenFile(Docs(), path), 0);
   const int16_t tag = Docs().ActiveDocTag();
   std::vector<std::string> converted;
-  TextBoxModule::SetWordConverter([&](const std::string& rtf, const std::string& target, int32_t) {
+  Docs().wordConverter = [&](const std::string& rtf, const std::string& target, int32_t) {
     converted.push_back(target);
     WriteFile(target, "PK" + ReadFile(rtf));
     return 0;
-  });
+  };
   // A .doc holds the RTF itself, written at once.
   std::string target = dir_ + "/letter.doc";
   ASSERT_EQ(fileModule::SaveFileAs(Docs(), tag, target), fileModule::kSaved);
@@ -1214,7 +1321,6 @@ TEST_F(DocTest, ATextDocumentSavesAsDocAndDocx) {
   ASSERT_EQ(fileModule::SaveFileAs(Docs(), tag, target), fileModule::kSaved);
   EXPECT_EQ(converted, std::vector<std::string>{target});
   EXPECT_EQ(ReadFile(target).rfind("PK{\\rtf1", 0), 0u);
-  TextBoxModule::SetWordConverter(nullptr);
 }
 
 TEST_F(DocTest, ASavedPageViewComesBackAndCanBeForgotten) {

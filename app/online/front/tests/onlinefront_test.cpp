@@ -11,6 +11,7 @@
 
 #include "app/core/apppaths.h"
 #include "app/docwindow/onlinereflinks.h"
+#include "app/frameface/messagebox.h"
 #include "app/modes/commandstate.h"
 #include "app/modes/tests/nullmodes.h"
 #include "app/online/front/frmlexiqua.h"
@@ -85,6 +86,7 @@ class FrontTest : public ::testing::Test {
   zt::testing::ScopedRoots roots;
   zt::commandbar::Tavrix bar{zt::commandbar::ReadCatalogue(ZT_CATALOGUE_FILE)};
   zt::forms::DialogScript script;
+  app::Dialogs dialogs;  // standing alone
   modes_test::NullModes modeState;
 };
 
@@ -133,14 +135,16 @@ class BooksTest : public FrontTest {
   std::unique_ptr<bibliant::CBibliantCtrl> control;
   std::vector<std::string> opened;
   StatusBar statusBar;
-  std::unique_ptr<OnlineBooks> online = std::make_unique<OnlineBooks>(OnlineBooksPorts{
-      [this]() -> bibliant::CBibliantCtrl& { return *control; }, &statusBar,
-      [this](const std::string& path) {
-        opened.push_back(path);
-        return int16_t{1};
-      },
-      {}, {}},
-      modeState.modes);
+  std::unique_ptr<OnlineBooks> online = std::make_unique<OnlineBooks>(
+      OnlineBooksPorts{[this]() -> bibliant::CBibliantCtrl& { return *control; },
+                       &statusBar,
+                       [this](const std::string& path) {
+                         opened.push_back(path);
+                         return int16_t{1};
+                       },
+                       {},
+                       {}},
+      modeState.modes, dialogs);
 };
 
 TEST_F(BooksTest, ASearchListsTheBookAndTheTickedOneIsDownloadedAndOpened) {
@@ -274,8 +278,10 @@ TEST_F(BooksTest, TheSearchDialogBuildsTheExpressionAndKeepsOnlyTheTickedSites) 
   EXPECT_EQ(left->SiteName(), kept);
   // The next run offers the same ticks.
   zt::prefs::PreferenceFile::ForgetCache();
-  OnlineBooks next(OnlineBooksPorts{[this]() -> bibliant::CBibliantCtrl& { return *control; }, nullptr, {}, {}, {}},
-                   modeState.modes);
+  OnlineBooks next(
+      OnlineBooksPorts{
+          [this]() -> bibliant::CBibliantCtrl& { return *control; }, nullptr, {}, {}, {}},
+      modeState.modes, dialogs);
   frmOnlSearch again(next);
   again.Load();
   for (int row = 1; row <= again.lvwSites.ListCount(); ++row) EXPECT_EQ(again.lvwSites.Checked(row), row == 2) << row;
@@ -309,8 +315,10 @@ TEST_F(BooksTest, RememberedSiteChoicesOutliveTheRunButPasswordsDoNot) {
   online->SiteInfos() = {{"Baen", false, "", ""}, {"Bookshare", true, "ann", "secret"}};
   online->SaveSiteInfo();
   zt::prefs::PreferenceFile::ForgetCache();
-  OnlineBooks next(OnlineBooksPorts{[this]() -> bibliant::CBibliantCtrl& { return *control; }, nullptr, {}, {}, {}},
-                   modeState.modes);
+  OnlineBooks next(
+      OnlineBooksPorts{
+          [this]() -> bibliant::CBibliantCtrl& { return *control; }, nullptr, {}, {}, {}},
+      modeState.modes, dialogs);
   next.LoadSiteInfo();
   ASSERT_EQ(next.SiteInfos().size(), 2u);
   EXPECT_FALSE(next.SiteInfos()[0].Checked);
@@ -345,9 +353,11 @@ class FakeDocuments final : public ReferenceDocuments {
   void SetStatusText(const std::string& text) override { status = text; }
   void SetHourglass(bool) override {}
   void ResetReadingString() override {}
+  app::Dialogs& Dialogs() override { return dialogs; }
   std::string Text(int16_t doc) { return IsOpen(doc) ? docs[doc].box->Text() : std::string(); }
 
   std::map<int16_t, Doc> docs;
+  app::Dialogs dialogs;  // standing alone
   int16_t active = 0, last = 0;
   std::string selected, status;
 };
