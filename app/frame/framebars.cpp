@@ -192,7 +192,9 @@ void FrameBars::ApplyLayout(const Toolbars::ToolbarLayoutPlan& plan) {
 }
 
 void FrameBars::SetMainMenu(bool visible, PrefFileModule::PendingWrites* pending) {
-  if (d_->Bar() && d_->frame) mainframe::SetMainMenu(d_->frame->Ports().modes, visible, pending);
+  if (d_->Bar() && d_->frame) {
+    mainframe::SetMainMenu(d_->frame->Ports().modes, d_->frame->Ports().prefs, visible, pending);
+  }
 }
 
 // Each window lays out its ruler as ShowRuler says.

@@ -183,8 +183,9 @@ class InstalledPorts : public PageViewPorts {
   bool FindDialogsOpen() override { return p_.FindDialogsOpen(); }
   void SaveSetting(const std::string& group, const std::string& name, const std::string& value,
                    PrefFileModule::PendingWrites* pending) override {
-    PrefFileModule::SaveToPrefFile(varModule::SettingsKey(group), name, value, pending);
+    p_.Prefs().SaveToPrefFile(varModule::SettingsKey(group), name, value, pending);
   }
+  PrefFileModule::PrefFiles& Prefs() override { return p_.Prefs(); }
   void SetMousePointer(int16_t pointer) override { p_.SetMousePointer(pointer); }
   void RestoreMousePointer() override { p_.RestoreMousePointer(); }
   // Tiling lets each window draw before the next one moves.

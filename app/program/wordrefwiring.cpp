@@ -84,12 +84,13 @@ struct ProgramWordRef::Impl {
         spelling(sp),
         modes(md),
         feedback(fb),
-        store(u) {}
+        store(u, t.Ports().Prefs()) {}
 
   // ---- the store: the application core, the page view's colours ---------------
   class Store final : public LexicalModule::CoreStore {
    public:
-    explicit Store(app::UserPorts& users) : users_(users) {}
+    Store(app::UserPorts& users, PrefFileModule::PrefFiles& prefs)
+        : CoreStore(prefs), users_(users) {}
     uint32_t ColorRgb(int16_t number) override { return viewerModule::ColorNumberToRGB(number); }
     // The network client sends it while connected.
     void ServerEvent(int16_t code, const std::string& text) override {

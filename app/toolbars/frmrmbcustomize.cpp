@@ -56,11 +56,12 @@ bool Indented(int n) { return (n >= 13 && n <= 21) || (n >= 32 && n <= 48); }
 
 bool RmbShownByDefault(int entry) { return !(entry == 4 || (entry >= 7 && entry <= 10) || entry >= 22); }
 
-frmRMBCustomize::frmRMBCustomize(CommandTools& tools)
+frmRMBCustomize::frmRMBCustomize(CommandTools& tools, PrefFileModule::PrefFiles& prefs)
     : Form("frmRMBCustomize"),
       lstRMB(Add<zt::forms::ListBox>("lstRMB")),
       chkRMBEnabled(Add<zt::forms::CheckBox>("chkRMBEnabled")),
-      tools_(tools) {
+      tools_(tools),
+      prefs_(prefs) {
   SetBorderStyle(zt::forms::BorderStyle::FixedDialog);
   SetMinMaxButtons(false);
   SetShowInTaskbar(false);
@@ -141,13 +142,13 @@ void frmRMBCustomize::OkClicked() {
     zt::Guard("frmRMBCustomize_OK_Click", [&] {
       const bool shown = lstRMB.Selected(n);
       app::Settings.RMBItemShown[static_cast<std::size_t>(n)] = shown;
-      PrefFileModule::SaveToPrefFile(group, kKeys[n], shown ? "True" : "False", &batch);
+      prefs_.SaveToPrefFile(group, kKeys[n], shown ? "True" : "False", &batch);
     });
   }
   zt::Guard("frmRMBCustomize_OK_Click", [&] {
     app::Settings.RMBEnabled = chkRMBEnabled.Value() != 0;
-    PrefFileModule::SaveToPrefFile(varModule::SettingsKey("User"), "RMBEnabled",
-                                   app::Settings.RMBEnabled ? "True" : "False", &batch);
+    prefs_.SaveToPrefFile(varModule::SettingsKey("User"), "RMBEnabled",
+                          app::Settings.RMBEnabled ? "True" : "False", &batch);
   });
   batch.Commit();
   Unload();

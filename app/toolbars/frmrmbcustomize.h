@@ -14,6 +14,9 @@
 #include "app/frameface/commandids.h"
 #include "platform/forms/form.h"
 
+namespace PrefFileModule {
+class PrefFiles;
+}
 namespace zt::forms {
 class CheckBox;
 class ListBox;
@@ -32,7 +35,8 @@ bool RmbShownByDefault(int entry);
 
 class frmRMBCustomize : public zt::forms::Form {
  public:
-  explicit frmRMBCustomize(CommandTools& tools);
+  // Both outlive the dialog; the choices are saved among prefs.
+  frmRMBCustomize(CommandTools& tools, PrefFileModule::PrefFiles& prefs);
   void OnLoad() override;
 
   // The zoom entry (12) and the image fill entry (31) follow their steps.
@@ -45,6 +49,7 @@ class frmRMBCustomize : public zt::forms::Form {
 
  private:
   CommandTools& tools_;
+  PrefFileModule::PrefFiles& prefs_;
   bool loading_ = false;
 };
 

@@ -61,7 +61,7 @@ struct Bench {
   Toolbars::testing::NullToolbarSetServer server;
   Toolbars::ToolbarModule module{Toolbars::ToolbarPorts{frame.BarParts(), frame.BarParts(),
                                                         documents, server, fakes.modes,
-                                                        fakes.speech, fakes.dialogs}};
+                                                        fakes.speech, fakes.dialogs, fakes.prefs}};
 };
 
 void BM_ApplyToolbarSet(benchmark::State& state) {

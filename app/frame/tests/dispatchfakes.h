@@ -736,9 +736,11 @@ struct FakeFramePorts {
   // The boxes stand alone unless a test puts its dialog ports under them.
   app::Dialogs dialogs;
   app::testing::NullResetPorts reset;
+  // The user's preference files, no classroom server.
+  PrefFileModule::PrefFiles prefs;
   FramePorts neighbours{documents,       view,     reading, voices, modes,     settings,
                         settingsQueries, usageLog, users,   speech, languages, dialogs,
-                        reset};
+                        reset,           prefs};
   // Not in neighbours unless a test puts them there.
   FakeSpelling spelling{log};
   FakePrediction prediction{log};

@@ -45,7 +45,7 @@ using zt::forms::WindowState;
 class MainFrameTest : public FrameFixture {
  protected:
   std::string View(const char* name) {
-    return PrefFileModule::GetFromPrefFile(varModule::SettingsKey("View"), name, "");
+    return fakes.prefs.GetFromPrefFile(varModule::SettingsKey("View"), name, "");
   }
 };
 
@@ -112,7 +112,7 @@ TEST_F(MainFrameTest, AFailingStepIsLoggedOnceAndTheLoadGoesOn) {
   FramePorts n{docs,        fakes.view,     fakes.reading,         voices,
                fakes.modes, fakes.settings, fakes.settingsQueries, fakes.usageLog,
                fakes.users, fakes.speech,   fakes.languages,       fakes.dialogs,
-               fakes.reset};
+               fakes.reset, fakes.prefs};
   frame = std::make_unique<frmMDI>(n, ZT_CATALOGUE_FILE, ZT_ICON_FOLDER);
   fakes.commandBar.side.Attach(frame.get());
   frame->EndRun = [this](int code) { ended.push_back(code); };
@@ -203,7 +203,7 @@ TEST_F(MainFrameTest, TheToolbarAreaIsTheFrameTopAndTheShownStrips) {
 TEST_F(MainFrameTest, APlacementOffEveryScreenComesBack) {
   const int32_t sw = zt::forms::Runtime::ScreenWidthTwips();
   WindowPlacement gone{200, sw + 5000, 6000, 8000, false, false};
-  SavePlacement(gone, true);
+  SavePlacement(fakes.prefs, gone, true);
   frmMDI& f = ShowFrame();
   EXPECT_EQ(f.Left() + zt::forms::OuterWidth(f) <= sw + 15, true);
   EXPECT_GE(f.Left(), 0);

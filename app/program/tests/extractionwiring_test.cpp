@@ -168,8 +168,9 @@ struct Rig {
   mainframe::FrameSide side;
   NewTexts formats{windows};
   app::testing::SpeechRecorder speech;
+  PrefFileModule::PrefFiles prefs;
   ProgramExtraction extraction{docs, pageView.Site(), windows, neighbours, formats, notes,
-                               reading.Engine(), side, speech};
+                               reading.Engine(), side, speech, prefs};
   Rig(const std::string& user, const std::string& temp) : table(services, user, temp) {
     ocr.FillReadingHooks(reading.Documents());
   }

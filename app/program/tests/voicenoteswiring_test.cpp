@@ -120,8 +120,9 @@ struct VoiceRig {
       modes, windowState};
   docwindow::DocumentWindows windows{neighbours, nullptr};
   pageview::testing::NullPageViewProgramPorts programNeighbours;
+  PrefFileModule::PrefFiles prefs;
   ProgramVoiceNotes voiceNotes{docs,  pageView.Site(), frame, reading,
-                               notes, noVoices.voices, modes};
+                               notes, noVoices.voices, modes, prefs};
   VoiceRig(const std::string& user, const std::string& temp) : table(services, user, temp) {
     ocr.FillReadingHooks(reading.Documents());
   }

@@ -10,6 +10,7 @@
 #include <map>
 
 #include "app/core/apppaths.h"
+#include "app/core/preffilemodule.h"
 #include "app/docwindow/onlinereflinks.h"
 #include "app/frameface/messagebox.h"
 #include "app/modes/commandstate.h"
@@ -87,6 +88,7 @@ class FrontTest : public ::testing::Test {
   zt::commandbar::Tavrix bar{zt::commandbar::ReadCatalogue(ZT_CATALOGUE_FILE)};
   zt::forms::DialogScript script;
   app::Dialogs dialogs;  // standing alone
+  PrefFileModule::PrefFiles prefs;
   modes_test::NullModes modeState;
 };
 
@@ -144,7 +146,7 @@ class BooksTest : public FrontTest {
                        },
                        {},
                        {}},
-      modeState.modes, dialogs);
+      modeState.modes, dialogs, prefs);
 };
 
 TEST_F(BooksTest, ASearchListsTheBookAndTheTickedOneIsDownloadedAndOpened) {
@@ -281,7 +283,7 @@ TEST_F(BooksTest, TheSearchDialogBuildsTheExpressionAndKeepsOnlyTheTickedSites) 
   OnlineBooks next(
       OnlineBooksPorts{
           [this]() -> bibliant::CBibliantCtrl& { return *control; }, nullptr, {}, {}, {}},
-      modeState.modes, dialogs);
+      modeState.modes, dialogs, prefs);
   frmOnlSearch again(next);
   again.Load();
   for (int row = 1; row <= again.lvwSites.ListCount(); ++row) EXPECT_EQ(again.lvwSites.Checked(row), row == 2) << row;
@@ -318,7 +320,7 @@ TEST_F(BooksTest, RememberedSiteChoicesOutliveTheRunButPasswordsDoNot) {
   OnlineBooks next(
       OnlineBooksPorts{
           [this]() -> bibliant::CBibliantCtrl& { return *control; }, nullptr, {}, {}, {}},
-      modeState.modes, dialogs);
+      modeState.modes, dialogs, prefs);
   next.LoadSiteInfo();
   ASSERT_EQ(next.SiteInfos().size(), 2u);
   EXPECT_FALSE(next.SiteInfos()[0].Checked);

@@ -155,7 +155,7 @@ class VoicesFixture : public ::testing::Test {
   // A stored "Speech" value, "~" when there is none (read without the
   // readers' write-back).
   std::string Pref(const std::string& name) {
-    const std::string path = PrefFileModule::FindPrefFile();
+    const std::string path = frame.prefs.FindPrefFile();
     if (!std::filesystem::exists(path)) return "~";
     const std::string text = zt::testing::ReadFile(path);
     bool inSpeech = false;
