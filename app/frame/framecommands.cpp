@@ -21,7 +21,6 @@
 #include "app/frame/helpcommands.h"
 #include "app/frame/usercommands.h"
 #include "app/frameface/framestate.h"
-#include "app/modes/commandstate.h"
 #include "app/modes/featurelocks.h"
 #include "app/modes/statemodule.h"
 #include "app/reading/engine/readingface.h"
@@ -162,19 +161,19 @@ void SetMainMenu(app::Modes& modes, PrefFileModule::PrefFiles& prefs, bool visib
   zt::Guard("frmMDI::SetMainMenu()", [&modes, &prefs, visible, pending] {
     Bars.mainMenuVisible = visible;
     modes.CheckTool(app::CommandId::mnuMainMenu, visible);
-    if (auto* bar = app::ActiveTB()) bar->SetMenuBar(visible ? "Main Menu" : "Null Menu");
+    if (auto* bar = modes.ActiveTB()) bar->SetMenuBar(visible ? "Main Menu" : "Null Menu");
     prefs.SaveToPrefFile(varModule::SettingsKey("View"), "MainMenuVisible",
                          visible ? "True" : "False", pending);
   });
 }
 
-void ShowToolbarPopup(PrefFileModule::PrefFiles& prefs, int16_t button) {
-  zt::Guard("frmMDI::ShowToolbarPopup()", [&prefs, button] {
+void ShowToolbarPopup(PrefFileModule::PrefFiles& prefs, zt::commandbar::Tavrix* bar,
+                      int16_t button) {
+  zt::Guard("frmMDI::ShowToolbarPopup()", [&prefs, bar, button] {
     if (button != 2) return;
     if (!prefs.GetBoolFromPrefFile(varModule::SettingsKey("User"), "RMBEnabled", true)) {
       return;
     }
-    zt::commandbar::Tavrix* bar = app::ActiveTB();
     if (!bar) return;
     if (auto tool = bar->Tools().Find(app::CommandName(app::CommandId::mnuToolbarPopup)))
       bar->PopUp(*tool);

@@ -342,7 +342,7 @@ void frmMDI::StartScanEndTimer(int32_t intervalMs) {
 }
 void frmMDI::StopScanEndTimer() { tmrScanEnd.SetEnabled(false); }
 void frmMDI::ShowToolbarPopup(int16_t button) {
-  mainframe::ShowToolbarPopup(d_->neighbours.prefs, button);
+  mainframe::ShowToolbarPopup(d_->neighbours.prefs, d_->neighbours.modes.ActiveTB(), button);
 }
 
 bool frmMDI::HasCommandBar() const { return d_->commandBar != nullptr; }
@@ -832,7 +832,7 @@ void frmMDI::DoNextCommandLineOperation() {
 }
 
 void frmMDI::ShowMainMenuBar() {
-  if (auto* bar = app::ActiveTB()) bar->SetMenuBar("Main Menu");
+  if (auto* bar = d_->neighbours.modes.ActiveTB()) bar->SetMenuBar("Main Menu");
   Bars.mainMenuVisible = true;
 }
 

@@ -33,6 +33,7 @@
 #include "app/zones/zonedialogs.h"
 #include "controls/pageimage/docuvantctrl.h"
 #include "controls/pageimage/picture.h"
+#include "outside/commandbar/tavrix.h"
 #include "outside/docstore/page.h"
 #include "outside/docstore/section.h"
 #include "platform/core/notices.h"
@@ -148,6 +149,10 @@ class InstalledPorts : public PageViewPorts {
   // The View menu's checks of the annotation kinds shown.
   void CheckTool(app::CommandId id, bool checked) override { n_.Modes().CheckTool(id, checked); }
   void CheckToolbarButton(int16_t button, bool pressed) override { n_.Modes().CheckToolbarButton(button, pressed); }
+  bool CommandMenusOpen() override {
+    zt::commandbar::Tavrix* bar = n_.Modes().ActiveTB();
+    return bar && bar->OpenMenus() > 0;
+  }
   void RefreshImageHighlightsAndNotes(int16_t tag) override { n_.Highlights().RestoreImageHSNB(tag); }
   TextDimensions GetTextDimensions(int16_t tag) override {
     const OCR::TextDimensions d = n_.Ocr().GetTextDimensions(tag);
@@ -188,8 +193,8 @@ class InstalledPorts : public PageViewPorts {
   // The hidden controls: colour pages are put together in the background
   // one, the background processing turns and compresses a page's colours
   // in the colour one.  Made on first use.
-  ImageControl* BackgroundImageControl() override { return background_.Get(); }
-  ImageControl* ColorImageControl() override { return colour_.Get(); }
+  ImageControl* BackgroundImageControl() override { return background_.Get(n_); }
+  ImageControl* ColorImageControl() override { return colour_.Get(n_); }
   bool ConfirmColorPick(uint32_t colour) override {
     app::ModalDialogGuard modal;
     frmConfirmColorPick dialog;
@@ -273,9 +278,10 @@ class InstalledPorts : public PageViewPorts {
   struct Hidden {
     std::unique_ptr<Docuvant::CDocuvantCtrl> control;
     std::unique_ptr<ImageControl> image;
-    ImageControl* Get() {
+    // Made with the windows' annotation kinds, as a window's own control.
+    ImageControl* Get(const docwindow::DocWindowPorts& n) {
       if (!image) {
-        control = std::make_unique<Docuvant::CDocuvantCtrl>();
+        control = std::make_unique<Docuvant::CDocuvantCtrl>(n.AnnotationKinds());
         image = MakeDocuvantImageControl(*control);
       }
       return image.get();

@@ -330,6 +330,8 @@ class PageViewPorts {
   virtual void ResetCommandState() = 0;
   virtual void EnableCopyMenus(bool enable) = 0;
   virtual bool DocCopyAllowed(int16_t tag) = 0;
+  // A menu of the frame's command bar is open (the arrow keys are its).
+  virtual bool CommandMenusOpen() = 0;
 
   // Pages and thumbnails.
   virtual void GoToNextPage(int16_t tag) = 0;

@@ -128,8 +128,8 @@ struct Program {
       : dialogs(programDialogs),
         pageView(documents, windowNeighbours, thumbnails, side.PageViewControls(), windowState,
                  pageViewNeighbours),
-        modes(
-            {stateFacts, modeActions, modeHost, &side.ModeToolbars(), &side.ModeControls(), &link}),
+        modes({stateFacts, modeActions, modeHost, &side.ModeToolbars(), &side.ModeControls(), &link,
+               &side.ModeCommandBar()}),
         magnifier(pageView.Site()),
         highlights(
             documents, pageView.Site(), speechTest, notes, modes,
@@ -165,7 +165,8 @@ struct Program {
                                           .magnifier = &magnifier,
                                           .modes = &modes,
                                           .state = &windowState,
-                                          .documents = &documents}),
+                                          .documents = &documents,
+                                          .annotationKinds = annotationKinds}),
         windows(windowNeighbours, &side.Face()),
         wordRef(documents, pageView.Site(), windows, windowNeighbours, side.Face(), reading.Face(),
                 voices, voices.Engine(), magnifier, spelling.Face(), modes, users, feedback),
@@ -644,6 +645,10 @@ struct Program {
   // The procedures of the commands, which each subsystem adds for its own
   // and the frame's dispatcher runs; what they say goes to the voices.
   app::CommandRegistry commands{feedback, dialogs};
+  // The annotation kinds of the windows' page image controls (their own
+  // library's), handed to the windows' neighbours.
+  const std::shared_ptr<Docuvant::IAnnotationFactory> annotationKinds =
+      Docuvant::MakeAnnotationKinds();
   // The windows' state the page view and the document windows share, the
   // frame's side and the page view first: the page view's site is handed
   // to most of the parts below.
@@ -776,10 +781,8 @@ int RunProgram(int argc, char** argv, RunHooks hooks) {
   // program's parts are made; the road of every notice.
   app::Dialogs dialogs;
   varModule::MessageBoxNotices messageBox{dialogs};
-  // The page image's text notes draw through the windowless text box; its
-  // annotation kinds come from their own library.
+  // The page image's text notes draw through the windowless text box.
   zt::richtext::RegisterWindowlessTextServices();
-  Docuvant::InstallAnnotationKinds();
   int rc = 0;
   {
     Program program(std::move(hooks), dialogs);

@@ -25,7 +25,6 @@
 #include "app/docwindow/vocabularywindows.h"
 #include "app/frame/speechroute.h"
 #include "app/frameface/messagebox.h"
-#include "app/modes/barentries.h"
 #include "app/modes/commandstate.h"
 #include "app/modes/statemodule.h"
 #include "app/pageview/imaging.h"
@@ -104,7 +103,7 @@ class MenusPort final : public Vocabulary::ListMenus {
   void AddEntry(const std::string& id, const std::string& caption, const std::string& band) override {
     modes_.AddListEntry(id, caption, band);
   }
-  void RemoveEntry(const std::string& id) override { StateModule::RemoveListEntry(id); }
+  void RemoveEntry(const std::string& id) override { modes_.RemoveListEntry(id); }
   void EnableEntry(const std::string& id, bool enabled) override {
     modes_.EnableBarTool(id, enabled);
   }

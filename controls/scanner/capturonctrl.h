@@ -44,6 +44,7 @@ namespace capturon {
 class CImageFilter;
 class CPicture;
 class CScanThread;
+class SelectedScanner;
 class CSTIInterface;
 
 enum PixelType : int16_t { kBW = 0, kGray256 = 1, kTrueColor = 2 };
@@ -263,6 +264,8 @@ class CCapturonCtrl {
   bool scanning_ = false;
   bool usedAsObject_ = false;
   std::string currentScanner_;
+  // The same name as the scan threads this control starts read it.
+  std::shared_ptr<SelectedScanner> selected_;
   bool initialised_ = false;
   bool simulatedCancel_ = false;
   bool eventsFrozen_ = false;

@@ -39,6 +39,7 @@ bool CMultiInterfaceThread::InitInstance() {
   std::vector<std::shared_ptr<CScanThread>> started;
   for (auto& t : made) {
     if (!t) continue;
+    t->SetSelectedScanner(Scanner());
     t->SetInitCall(ctlcommon::MakeCall(this, &CMultiInterfaceThread::OnChildInitialised));
     t->SetTransferReadyCall(ctlcommon::MakeCall(this, &CMultiInterfaceThread::OnChildTransferReady));
     started.emplace_back(std::move(t));

@@ -212,6 +212,7 @@ class NullPageViewPorts : public PageViewPorts {
   void SetCutCopyEnabled() override {}
   void CheckTool(app::CommandId, bool) override {}
   void CheckToolbarButton(int16_t, bool) override {}
+  bool CommandMenusOpen() override { return false; }
   void SetStateForDocument(int16_t) override {}
   void ResetCommandState() override {}
   void EnableCopyMenus(bool) override {}

@@ -148,19 +148,20 @@ struct Rig {
       pageview::MakeWindowPageViewPorts(pageView.Site(), docs);
   docwindow::TestDocWindowPorts neighbours{
       docs,
-      docwindow::DocWindowPortSet{pageViewSeam.get(),
-                                  &reading.WindowReadingPorts(),
-                                  &highlights,
-                                  &notes,
-                                  &ocr.WindowReadingPorts(),
-                                  nullptr,
-                                  nullptr,
-                                  nullptr,
-                                  {},
-                                  nullptr,
-                                  nullptr,
-                                  nullptr,
-                                  &extraction},
+      testing::WithAnnotationKinds(
+          docwindow::DocWindowPortSet{pageViewSeam.get(),
+                                      &reading.WindowReadingPorts(),
+                                      &highlights,
+                                      &notes,
+                                      &ocr.WindowReadingPorts(),
+                                      nullptr,
+                                      nullptr,
+                                      nullptr,
+                                      {},
+                                      nullptr,
+                                      nullptr,
+                                      nullptr,
+                                      &extraction}),
       noVoices.modes, windowState};
   docwindow::DocumentWindows windows{neighbours, nullptr};
   pageview::testing::NullPageViewProgramPorts programNeighbours;
@@ -186,7 +187,6 @@ class ExtractionWiring : public ::testing::Test {
  protected:
   void SetUp() override {
     zt::forms::Runtime::Start();
-    Docuvant::InstallAnnotationKinds();
     user_ = roots_.Base() + "/user";
     temp_ = roots_.Base() + "/temp";
     std::filesystem::create_directories(user_);

@@ -114,8 +114,9 @@ struct VoiceRig {
       pageview::MakeWindowPageViewPorts(pageView.Site(), docs);
   docwindow::TestDocWindowPorts neighbours{
       docs,
-      docwindow::DocWindowPortSet{pageViewSeam.get(), &reading.WindowReadingPorts(), &highlights,
-                                  &notes, &ocr.WindowReadingPorts()},
+      testing::WithAnnotationKinds(
+          docwindow::DocWindowPortSet{pageViewSeam.get(), &reading.WindowReadingPorts(),
+                                      &highlights, &notes, &ocr.WindowReadingPorts()}),
       modes, windowState};
   docwindow::DocumentWindows windows{neighbours, nullptr};
   pageview::testing::NullPageViewProgramPorts programNeighbours;
@@ -145,7 +146,6 @@ class VoiceNotesWiring : public ::testing::Test {
   void SetUp() override {
     ::setenv("ZT_AUDIO", "silent", 1);
     zt::forms::Runtime::Start();
-    Docuvant::InstallAnnotationKinds();
     user_ = roots_.Base() + "/user";
     temp_ = roots_.Base() + "/temp";
     std::filesystem::create_directories(user_);

@@ -138,9 +138,14 @@ TEST_F(Input, HitTypeTestsTheTextLayersPoint) {
   EXPECT_EQ(hit, 0);
 }
 
-TEST_F(Input, TabGoesToTheNextAnnotationThenToTheForm) {
-  auto factory = std::make_shared<FakeFactory>();
-  SetAnnotationFactory(factory);
+// With annotations of the fake kinds.
+class InputAnnotations : public Keys {
+ protected:
+  InputAnnotations() { kinds = factory; }
+  std::shared_ptr<FakeFactory> factory = std::make_shared<FakeFactory>();
+};
+
+TEST_F(InputAnnotations, TabGoesToTheNextAnnotationThenToTheForm) {
   AnnotationPtr a;
   ctl->CreateTextAnnotation(false, false, a);
   factory->made[0]->interactive = true;

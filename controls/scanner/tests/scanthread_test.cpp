@@ -71,6 +71,11 @@ TEST_F(FrontTest, JoinsTheInterfacesIntoOneList) {
   ctrl.SetSelectedSource(1);
   EXPECT_TRUE(made[0]->GetEnableDuplex());
   EXPECT_EQ(ctrl.CurrentScannerName(), "Scanjet TWAIN");
+  // Each interface thread looks up the overrides of the scanner selected
+  // in the control that started the front.
+  for (const auto* t : made) {
+    EXPECT_EQ(t->Scanner()->Name(), "Scanjet TWAIN");
+  }
   EXPECT_EQ(ErrorOf([&] { ctrl.SetSelectedSource(9); }), 1000);
 }
 

@@ -79,19 +79,17 @@ class FrontTest : public ::testing::Test {
     fs::create_directories(app::Paths.SettingsFolder);
     fs::create_directories(app::Paths.MasterSettingsFolder);
     zt::testing::WriteFile(app::Paths.MasterSettingsFolder + "/ZTessalySettings.zqs", "[User]\n");
-    app::SetActiveTB(&bar);
+    modeState.commandBar.bar = &bar;
     zt::prefs::PreferenceFile::ForgetCache();
   }
-  ~FrontTest() override {
-    app::SetActiveTB(nullptr);
-    app::CurrentUserName.clear();
-  }
+  ~FrontTest() override { app::CurrentUserName.clear(); }
   bool Enabled(const char* id) { return bar.Tools(id)->Enabled(); }
   zt::testing::ScopedRoots roots;
   zt::commandbar::Tavrix bar{zt::commandbar::ReadCatalogue(ZT_CATALOGUE_FILE)};
   zt::forms::DialogScript script;
   app::Dialogs dialogs;  // standing alone
   PrefFileModule::PrefFiles prefs;
+  modes_test::NullModes modeState;
 };
 
 class StatusBar final : public app::FrameFace {
@@ -139,7 +137,6 @@ class BooksTest : public FrontTest {
   std::unique_ptr<bibliant::CBibliantCtrl> control;
   std::vector<std::string> opened;
   StatusBar statusBar;
-  modes_test::NullModes modeState;
   std::unique_ptr<OnlineBooks> online = std::make_unique<OnlineBooks>(
       OnlineBooksPorts{[this]() -> bibliant::CBibliantCtrl& { return *control; },
                        &statusBar,
@@ -401,7 +398,6 @@ class ReferenceTest : public FrontTest {
   zt::EventLoop loop;
   std::shared_ptr<lexiqua::CLexiquaCtrl> control;
   FakeDocuments docs;
-  modes_test::NullModes modeState;
   std::unique_ptr<OnlineReference> reference = std::make_unique<OnlineReference>(
       [this]() -> lexiqua::CLexiquaCtrl& { return *control; }, docs, modeState.modes);
 };
