@@ -33,9 +33,9 @@ class Mp3Stream {
   Mp3Stream(const Mp3Stream&) = delete;
   Mp3Stream& operator=(const Mp3Stream&) = delete;
 
-  // False when the LAME library cannot be used: the caller encodes its finished WAV file as before.  Else
-  // Status tells whether the target and stream opened.  quality as
-  // CMp3Encoder::Encode's.
+  // False when the LAME library cannot be used: the caller encodes its
+  // finished WAV file as before.  Else Status tells whether the target and
+  // stream opened.  quality as CMp3Encoder::Encode's.
   bool Open(const std::string& target, uint32_t sampleRate, int channels, long quality);
   // Frames of 16-bit samples, interleaved when stereo.
   MP3STATUS Write(const int16_t* samples, uint32_t frames);
