@@ -61,6 +61,7 @@ CCapturonCtrl::CCapturonCtrl(CapturonOptions options)
     : foreground_(options.foreground),
       messages_(std::move(options.messages)),
       network_(std::move(options.networkScanners)),
+      interfaces_(std::move(options.interfaces)),
       selected_(std::make_shared<SelectedScanner>()),
       cache_(std::make_unique<Cache>()) {
   loop_ = ctlcommon::CurrentThreadLoop();
@@ -184,7 +185,7 @@ void CCapturonCtrl::StartScanThread(const char* className) {
   if (std::string_view(className) == CFakeScanThread::kClassName) {
     t = std::make_unique<CFakeScanThread>(loop_);
   } else {
-    t = std::make_unique<CMultiInterfaceThread>(loop_, network_);
+    t = std::make_unique<CMultiInterfaceThread>(loop_, network_, interfaces_);
   }
   t->SetSelectedScanner(selected_);
   t->SetInitCall(ctlcommon::MakeCall(this, &CCapturonCtrl::InitCallback));

@@ -374,7 +374,7 @@ class ReferenceTest : public FrontTest {
     s.medicalUrl = "http://127.0.0.1:9";  // nobody listens there
     s.connectTimeoutMs = 2000;
     s.timeoutMs = 20000;
-    zt::net::AddLoopbackHost("en.wikipedia.test", web.Port());
+    s.loopbackHosts.Add("en.wikipedia.test", web.Port());
     control = lexiqua::CLexiquaCtrl::Create(&loop, {s, {}});
   }
   ~ReferenceTest() override {
@@ -383,7 +383,6 @@ class ReferenceTest : public FrontTest {
     reference.reset();
     control.reset();
     loop.RunPending();
-    zt::net::ClearLoopbackHosts();
   }
   // The window with the site of this name chosen.
   frmLexiqua& WindowOn(const std::string& site) {
