@@ -79,6 +79,8 @@ class UserPorts {
   virtual std::vector<std::string> LoadNetworkUserNames() = 0;
   virtual void LogServerEvent(int code, const std::string& text) = 0;
   virtual bool InitNetwork(bool showMessages, bool reconnect) = 0;
+  // Connected and logged on to the classroom server (network mode).
+  virtual bool IsConnectedToServer() = 0;
   virtual void UnloadWordPrediction() = 0;
   // The network log-on option read at start-up: 1 logs the station on
   // under the account's name (no change of user); 0 without a network.

@@ -76,9 +76,10 @@ bool Is(int32_t id, int primary, const char* errorName) {
 }
 
 // The per-user "Speech" value of a language outside the six.
-std::string SpeechValue(int32_t id, const char* suffix, const zt::vb::TextValue& def) {
-  return PrefFileModule::GetFromPrefFile(varModule::SettingsKey("Speech"),
-                                         GetLangNameFromID(id) + suffix, def);
+std::string SpeechValue(PrefFileModule::PrefFiles& prefs, int32_t id, const char* suffix,
+                        const zt::vb::TextValue& def) {
+  return prefs.GetFromPrefFile(varModule::SettingsKey("Speech"), GetLangNameFromID(id) + suffix,
+                               def);
 }
 
 app::LanguageVoiceChoiceTable::Entry* Slot(int32_t id) {
@@ -197,16 +198,16 @@ bool SomeVoiceAvailable(int32_t id, app::LanguagePorts& h) {
   });
 }
 
-int16_t GetLanguageVoice(int32_t id, app::LanguagePorts& voices) {
+int16_t GetLanguageVoice(int32_t id, app::LanguagePorts& voices, PrefFileModule::PrefFiles& prefs) {
   if (const auto* slot = Slot(id)) return slot->voice;
-  const std::string speaker = SpeechValue(id, "ReadingVoice", std::string());
-  const std::string maker = SpeechValue(id, "VoiceManufacturer", std::string());
+  const std::string speaker = SpeechValue(prefs, id, "ReadingVoice", std::string());
+  const std::string maker = SpeechValue(prefs, id, "VoiceManufacturer", std::string());
   return voices.FindVoiceIndex(id, speaker, maker);
 }
 
-int32_t GetLanguageSpeed(int32_t id) {
+int32_t GetLanguageSpeed(int32_t id, PrefFileModule::PrefFiles& prefs) {
   if (const auto* slot = Slot(id)) return slot->speed;
-  return zt::vb::CLng(zt::vb::Val(SpeechValue(id, "ReadingSpeed", 170)));
+  return zt::vb::CLng(zt::vb::Val(SpeechValue(prefs, id, "ReadingSpeed", 170)));
 }
 
 void SetLanguageVoice(int32_t id, int16_t voice, app::LanguagePorts& voices) {

@@ -13,6 +13,10 @@
 #include <string>
 #include <vector>
 
+namespace PrefFileModule {
+class PrefFiles;
+}
+
 namespace app {
 
 class LanguagePorts;
@@ -69,9 +73,10 @@ std::string nSpeakerLanguageListItem(int n);
 bool SpeakerLangOnList(const std::string& name);
 bool SomeVoiceAvailable(int32_t id, app::LanguagePorts& voices);
 
-// A language kept in memory answers from there; any other asks the voices.
-int16_t GetLanguageVoice(int32_t id, app::LanguagePorts& voices);
-int32_t GetLanguageSpeed(int32_t id);
+// A language kept in memory answers from there; any other asks the voices
+// for the voice its values in the user's preference file (prefs) name.
+int16_t GetLanguageVoice(int32_t id, app::LanguagePorts& voices, PrefFileModule::PrefFiles& prefs);
+int32_t GetLanguageSpeed(int32_t id, PrefFileModule::PrefFiles& prefs);
 void SetLanguageVoice(int32_t id, int16_t voice, app::LanguagePorts& voices);
 void SetLanguageSpeed(int32_t id, int32_t speed);
 void ShowLanguageStatus(app::LanguagePorts& languages);

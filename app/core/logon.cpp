@@ -8,7 +8,6 @@
 #include "app/core/errorlog.h"
 #include "app/core/folderhelpers.h"
 #include "app/core/messagehook.h"
-#include "app/core/networkprefs.h"
 #include "app/core/registrysettings.h"
 #include "app/core/usagelog.h"
 #include "app/core/users.h"
@@ -45,7 +44,7 @@ bool TakeName(const std::string& name, app::UserPorts& users) {
 
 // The network part of the log-on; true when it decided the result.
 bool NetworkLogon(const std::string& previousUser, bool& result, app::StartupWindows& windows,
-                  app::UserPorts& h) {
+                  app::UserPorts& h, PrefFileModule::PrefFiles& prefs) {
   if (!previousUser.empty()) {
     h.FreeNetworkUserNames();
     h.GetNetworkUserList();
@@ -70,13 +69,14 @@ bool NetworkLogon(const std::string& previousUser, bool& result, app::StartupWin
   }
   result = true;
   std::string name = app::CurrentUserName;
-  if (!UserFolderExists(name) && !AddNewUserFolder(name, false, windows)) return true;
+  if (!UserFolderExists(name) && !AddNewUserFolder(name, false, windows, prefs)) return true;
   if (!previousUser.empty()) UserLog::logUserEventError(kUsageLoggedOut, previousUser, "");
   SelectUserFolders(app::CurrentUserName, h);
   return true;
 }
 
-bool LocalLogon(bool changeUser, app::StartupWindows& windows, app::UserPorts& users) {
+bool LocalLogon(bool changeUser, app::StartupWindows& windows, app::UserPorts& users,
+                PrefFileModule::PrefFiles& prefs) {
   std::string automatic;
   if (!app::SharedFolderLayout) {
     if (!UserUnderneathWinUser()) {
@@ -109,7 +109,7 @@ bool LocalLogon(bool changeUser, app::StartupWindows& windows, app::UserPorts& u
     }
     windows.HideUserNameWindow();
     if (!AskIfAddNewUser(automatic)) return false;
-    if (!AddNewUserFolder(automatic, true, windows)) {
+    if (!AddNewUserFolder(automatic, true, windows, prefs)) {
       app::ShowCoreMessage("Cannot find or create document folder for user \"" + automatic +
                                "\" Check file permissions.",
                            app::kMbOk | app::kMbCritical);
@@ -136,14 +136,14 @@ bool LocalLogon(bool changeUser, app::StartupWindows& windows, app::UserPorts& u
 }  // namespace
 
 bool UserLogon(const std::string& previousUser, bool& changeUser, app::StartupWindows& windows,
-               app::UserPorts& users) {
+               app::UserPorts& users, PrefFileModule::PrefFiles& prefs) {
   return zt::GuardValue("UserLogon", false, [&] {
     app::CandidateUserName.clear();
-    if (NetworkModule::IsConnectedToServer()) {
+    if (users.IsConnectedToServer()) {
       bool result = false;
-      if (NetworkLogon(previousUser, result, windows, users)) return result;
+      if (NetworkLogon(previousUser, result, windows, users, prefs)) return result;
     }
-    return LocalLogon(changeUser, windows, users);
+    return LocalLogon(changeUser, windows, users, prefs);
   });
 }
 

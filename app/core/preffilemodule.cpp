@@ -123,10 +123,19 @@ void Reported(const std::string& what, F&& body) {
   zt::Guard(what, std::forward<F>(body));
 }
 
-// The core reader shared by the user's and the local file.
+// Network mode: the server's store is there and connected.
+bool Connected(app::NetworkPrefStore* server) { return server && server->IsConnected(); }
+
+void Write(std::string_view keyPath, std::string_view valueName, std::string_view value,
+           std::string_view file, bool local, PendingWrites* pending,
+           app::NetworkPrefStore* server);
+std::string Find(bool local, app::NetworkPrefStore* server);
+
+// The core reader shared by the user's and the local file; server is null
+// for the local file, which it never shadows.
 std::string Read(std::string_view keyPath, std::string_view valueName,
                  const zt::vb::TextValue& defaultValue, std::string_view file, bool local,
-                 PendingWrites* pending) {
+                 PendingWrites* pending, app::NetworkPrefStore* server) {
   const std::string section = StripRegFormatting(keyPath);
   const std::string what = std::string(local ? "GetFromNamedLocalPrefFile " : "GetFromNamedPrefFile ") +
                            section + " " + std::string(valueName);
@@ -134,10 +143,9 @@ std::string Read(std::string_view keyPath, std::string_view valueName,
   std::string path(file);
   bool done = false;
   Reported(what, [&] {
-    if (!local && NetworkModule::IsConnectedToServer()) {
+    if (!local && Connected(server)) {
       path = StripFilePath(file);
-      const std::string answer =
-          NetworkModule::GetNetworkPref(valueName, section, defaultValue.Text(), path);
+      const std::string answer = server->Get(valueName, section, defaultValue.Text(), path);
       if (answer != "~") {
         result = answer;
         done = true;
@@ -146,7 +154,7 @@ std::string Read(std::string_view keyPath, std::string_view valueName,
   });
   if (done) return result;
   Reported(what, [&] {
-    if (path.empty()) path = local ? FindLocalPrefFile() : FindPrefFile();
+    if (path.empty()) path = Find(local, server);
   });
   Reported(what, [&] {
     if (const std::string* p = FindPending(pending, path, section, valueName)) {
@@ -160,26 +168,27 @@ std::string Read(std::string_view keyPath, std::string_view valueName,
       result = defaultValue.Text();
       // The caller's file, not the one found for it: the server keeps the
       // user's own file under "", where the read asked.
-      if (local) SaveToNamedLocalPrefFile(section, valueName, result, path, pending);
-      else SaveToNamedPrefFile(section, valueName, result, file, pending);
+      if (local) Write(section, valueName, result, path, true, pending, nullptr);
+      else Write(section, valueName, result, file, false, pending, server);
     }
   });
   return result;
 }
 
 void Write(std::string_view keyPath, std::string_view valueName, std::string_view value,
-           std::string_view file, bool local, PendingWrites* pending) {
+           std::string_view file, bool local, PendingWrites* pending,
+           app::NetworkPrefStore* server) {
   const std::string section = StripRegFormatting(keyPath);
   const std::string tail = " " + section + " " + std::string(valueName);
   const std::string what = local ? "SaveToNamedLocalPrefFile" + tail : "SaveToNamedPrefFile";
   std::string path(file);
   bool done = false;
   bool networkFailed = false;
-  if (!local && NetworkModule::IsConnectedToServer()) {
+  if (!local && Connected(server)) {
     Reported(what, [&] {
       path = StripFilePath(file);
       try {
-        done = NetworkModule::SaveNetworkPref(valueName, section, value, path);
+        done = server->Save(valueName, section, value, path);
       } catch (...) {
         networkFailed = true;
         throw;
@@ -188,7 +197,7 @@ void Write(std::string_view keyPath, std::string_view valueName, std::string_vie
     if (done || networkFailed) return;
   }
   Reported(what, [&] {
-    if (path.empty()) path = local ? FindLocalPrefFile() : FindPrefFile();
+    if (path.empty()) path = Find(local, server);
   });
   PendingWrites::Files* gathered = Gathering(pending);
   if (gathered && !path.empty()) {
@@ -206,12 +215,13 @@ void Write(std::string_view keyPath, std::string_view valueName, std::string_vie
   });
 }
 
-void Delete(std::string_view keyPath, std::string_view valueName, bool local) {
+void Delete(std::string_view keyPath, std::string_view valueName, bool local,
+            app::NetworkPrefStore* server) {
   const std::string section = StripRegFormatting(keyPath);
   const std::string what = std::string(local ? "DelFromLocalPrefFile " : "DelFromPrefFile ") +
                            section + " " + std::string(valueName);
   Reported(what, [&] {
-    const std::string path = local ? FindLocalPrefFile() : FindPrefFile();
+    const std::string path = Find(local, server);
     if (FileExists(path)) ClearReadOnly(path);
     if (!PrefFileAt(path).DeleteEntry(section, valueName)) {
       zt::Raise(zt::errnum::kPathFileAccess, "The preference file could not be written");
@@ -219,12 +229,12 @@ void Delete(std::string_view keyPath, std::string_view valueName, bool local) {
   });
 }
 
-bool AddNew(std::string_view userName, bool local) {
+bool AddNew(std::string_view userName, bool local, app::NetworkPrefStore* server) {
   const char* name = local ? kLocalPrefFileName : kPrefFileName;
   const std::string what =
       std::string(local ? "AddNewLocalSettingsFile " : "AddNewSettingsFile ") + std::string(userName);
   return zt::GuardValue<bool>(what, false, [&] {
-    if (!local && NetworkModule::IsConnectedToServer()) return true;
+    if (!local && Connected(server)) return true;
     const std::string target = PrefFilePathForUser(userName, local);
     const app::AppPaths& p = app::Paths;
     std::string source;
@@ -265,16 +275,13 @@ bool AddNew(std::string_view userName, bool local) {
   });
 }
 
-std::string Find(bool local) {
+std::string Find(bool local, app::NetworkPrefStore* server) {
   if (app::CurrentUserName.empty()) {
     LexicalModule::ErrorReporter(false, local ? "FindLocalPrefFile: no user name"
                                               : "FindPrefFile: no user name");
   }
   const std::string path = PrefFilePathForUser(app::CurrentUserName, local);
-  if (!FileExists(path)) {
-    if (local) AddNewLocalSettingsFile(app::CurrentUserName);
-    else AddNewSettingsFile(app::CurrentUserName);
-  }
+  if (!FileExists(path)) AddNew(app::CurrentUserName, local, server);
   return path;
 }
 
@@ -300,15 +307,16 @@ std::string PrefFilePathForUser(std::string_view userName, bool local) {
   return Folder(app::Paths.SettingsFolder, name);
 }
 
-std::string GetFromNamedPrefFile(std::string_view keyPath, std::string_view valueName,
-                                 const zt::vb::TextValue& defaultValue, std::string_view file,
-                                 PendingWrites* pending) {
-  return Read(keyPath, valueName, defaultValue, file, false, pending);
+std::string PrefFiles::GetFromNamedPrefFile(std::string_view keyPath, std::string_view valueName,
+                                            const zt::vb::TextValue& defaultValue,
+                                            std::string_view file, PendingWrites* pending) {
+  return Read(keyPath, valueName, defaultValue, file, false, pending, server_);
 }
 
-std::string GetFromPrefFile(std::string_view keyPath, std::string_view valueName,
-                            const zt::vb::TextValue& defaultValue, PendingWrites* pending) {
-  return Read(keyPath, valueName, defaultValue, "", false, pending);
+std::string PrefFiles::GetFromPrefFile(std::string_view keyPath, std::string_view valueName,
+                                       const zt::vb::TextValue& defaultValue,
+                                       PendingWrites* pending) {
+  return Read(keyPath, valueName, defaultValue, "", false, pending, server_);
 }
 
 namespace {
@@ -327,80 +335,85 @@ T Typed(const char* proc, std::string_view keyPath, std::string_view valueName,
 }
 }  // namespace
 
-int16_t GetIntFromPrefFile(std::string_view keyPath, std::string_view valueName,
-                           int16_t defaultValue, PendingWrites* pending) {
+int16_t PrefFiles::GetIntFromPrefFile(std::string_view keyPath, std::string_view valueName,
+                                      int16_t defaultValue, PendingWrites* pending) {
   const std::string t =
       GetFromPrefFile(keyPath, valueName, static_cast<int>(defaultValue), pending);
   return Typed<int16_t>("GetIntFromPrefFile ", keyPath, valueName, t, defaultValue,
                         [](const std::string& s) { return zt::vb::CInt(s); });
 }
 
-int16_t GetIntFromNamedPrefFile(std::string_view keyPath, std::string_view valueName,
-                                int16_t defaultValue, std::string_view file,
-                                PendingWrites* pending) {
+int16_t PrefFiles::GetIntFromNamedPrefFile(std::string_view keyPath, std::string_view valueName,
+                                           int16_t defaultValue, std::string_view file,
+                                           PendingWrites* pending) {
   const std::string t =
       GetFromNamedPrefFile(keyPath, valueName, static_cast<int>(defaultValue), file, pending);
   return Typed<int16_t>("GetIntFromNamedPrefFile ", keyPath, valueName, t, defaultValue,
                         [](const std::string& s) { return zt::vb::CInt(s); });
 }
 
-bool GetBoolFromPrefFile(std::string_view keyPath, std::string_view valueName,
-                         bool defaultValue, PendingWrites* pending) {
+bool PrefFiles::GetBoolFromPrefFile(std::string_view keyPath, std::string_view valueName,
+                                    bool defaultValue, PendingWrites* pending) {
   const std::string t = GetFromPrefFile(keyPath, valueName, defaultValue, pending);
   return Typed<bool>("GetBoolFromPrefFile ", keyPath, valueName, t, defaultValue,
                      [](const std::string& s) { return zt::vb::CBool(s); });
 }
 
-void SaveToNamedPrefFile(std::string_view keyPath, std::string_view valueName,
-                         std::string_view value, std::string_view file, PendingWrites* pending) {
-  Write(keyPath, valueName, value, file, false, pending);
+void PrefFiles::SaveToNamedPrefFile(std::string_view keyPath, std::string_view valueName,
+                                    std::string_view value, std::string_view file,
+                                    PendingWrites* pending) {
+  Write(keyPath, valueName, value, file, false, pending, server_);
 }
 
-void SaveToPrefFile(std::string_view keyPath, std::string_view valueName,
-                    std::string_view value, PendingWrites* pending) {
-  Write(keyPath, valueName, value, "", false, pending);
+void PrefFiles::SaveToPrefFile(std::string_view keyPath, std::string_view valueName,
+                               std::string_view value, PendingWrites* pending) {
+  Write(keyPath, valueName, value, "", false, pending, server_);
 }
 
-void SaveQuotedToPrefFile(std::string_view keyPath, std::string_view valueName,
-                          std::string_view value, PendingWrites* pending) {
-  Write(keyPath, valueName, "\"" + std::string(value) + "\"", "", false, pending);
+void PrefFiles::SaveQuotedToPrefFile(std::string_view keyPath, std::string_view valueName,
+                                     std::string_view value, PendingWrites* pending) {
+  Write(keyPath, valueName, "\"" + std::string(value) + "\"", "", false, pending, server_);
 }
 
-void DelFromPrefFile(std::string_view keyPath, std::string_view valueName) {
-  Delete(keyPath, valueName, false);
+void PrefFiles::DelFromPrefFile(std::string_view keyPath, std::string_view valueName) {
+  Delete(keyPath, valueName, false, server_);
+}
+
+std::string PrefFiles::FindPrefFile() { return Find(false, server_); }
+
+bool PrefFiles::AddNewSettingsFile(std::string_view userName) {
+  return AddNew(userName, false, server_);
 }
 
 std::string GetFromNamedLocalPrefFile(std::string_view keyPath, std::string_view valueName,
                                       const zt::vb::TextValue& defaultValue,
                                       std::string_view file, PendingWrites* pending) {
-  return Read(keyPath, valueName, defaultValue, file, true, pending);
+  return Read(keyPath, valueName, defaultValue, file, true, pending, nullptr);
 }
 
 std::string GetFromLocalPrefFile(std::string_view keyPath, std::string_view valueName,
                                  const zt::vb::TextValue& defaultValue, PendingWrites* pending) {
-  return Read(keyPath, valueName, defaultValue, "", true, pending);
+  return Read(keyPath, valueName, defaultValue, "", true, pending, nullptr);
 }
 
 void SaveToNamedLocalPrefFile(std::string_view keyPath, std::string_view valueName,
                               std::string_view value, std::string_view file,
                               PendingWrites* pending) {
-  Write(keyPath, valueName, value, file, true, pending);
+  Write(keyPath, valueName, value, file, true, pending, nullptr);
 }
 
 void SaveToLocalPrefFile(std::string_view keyPath, std::string_view valueName,
                          std::string_view value, PendingWrites* pending) {
-  Write(keyPath, valueName, value, "", true, pending);
+  Write(keyPath, valueName, value, "", true, pending, nullptr);
 }
 
 void DelFromLocalPrefFile(std::string_view keyPath, std::string_view valueName) {
-  Delete(keyPath, valueName, true);
+  Delete(keyPath, valueName, true, nullptr);
 }
 
-std::string FindPrefFile() { return Find(false); }
-std::string FindLocalPrefFile() { return Find(true); }
+std::string FindLocalPrefFile() { return Find(true, nullptr); }
 
-bool AddNewSettingsFile(std::string_view userName) { return AddNew(userName, false); }
-bool AddNewLocalSettingsFile(std::string_view userName) { return AddNew(userName, true); }
+bool AddNewLocalSettingsFile(std::string_view userName) { return AddNew(userName, true, nullptr); }
 
 void ResetPrefFileMessages() { gPrefMessageShown = false; }
 

@@ -7,9 +7,9 @@
 // setting (key path and value name); the file section is the last
 // component of the key path.  Readers supply a default, which they write
 // back when the stored text is empty; in network mode the server's store is
-// asked first.  Readers always return a text; writers never raise.  A
-// reader or writer handed a PendingWrites gathers its writes there (and
-// reads what it gathered); without one it writes at once.
+// asked first (PrefFiles).  Readers always return a text; writers never
+// raise.  A reader or writer handed a PendingWrites gathers its writes
+// there (and reads what it gathered); without one it writes at once.
 
 #include <cstddef>
 #include <cstdint>
@@ -19,6 +19,10 @@
 
 #include "platform/core/convert.h"
 
+namespace app {
+class NetworkPrefStore;
+}
+
 namespace PrefFileModule {
 
 inline constexpr const char* kPrefFileName = "ZTessalySettings.zqs";
@@ -26,29 +30,57 @@ inline constexpr const char* kLocalPrefFileName = "ZTessalyLocalSettings.zqs";
 
 class PendingWrites;
 
-std::string GetFromNamedPrefFile(std::string_view keyPath, std::string_view valueName,
-                                 const zt::vb::TextValue& defaultValue, std::string_view file,
-                                 PendingWrites* pending = nullptr);
-std::string GetFromPrefFile(std::string_view keyPath, std::string_view valueName,
-                            const zt::vb::TextValue& defaultValue = {},
-                            PendingWrites* pending = nullptr);
-int16_t GetIntFromPrefFile(std::string_view keyPath, std::string_view valueName,
-                           int16_t defaultValue, PendingWrites* pending = nullptr);
-int16_t GetIntFromNamedPrefFile(std::string_view keyPath, std::string_view valueName,
-                                int16_t defaultValue, std::string_view file,
-                                PendingWrites* pending = nullptr);
-bool GetBoolFromPrefFile(std::string_view keyPath, std::string_view valueName,
-                         bool defaultValue, PendingWrites* pending = nullptr);
+// The user's preference file and the named files beside it (toolbar sets),
+// as the program reads and writes them.  While the classroom server's
+// store is connected (network mode) it shadows them: readers and writers
+// ask it first, and the user's file is not made from the master.  Without
+// a store, or while it does not answer, the program works on its own
+// files.  The machine-local file is never shadowed (the free procedures
+// below).  The composition root makes one over the network client's store
+// and hands it to every part that reads or writes the user's settings; a
+// test makes its own over a fake store or none.  UI thread.
+class PrefFiles {
+ public:
+  // server null: no classroom server; else it outlives this object.
+  explicit PrefFiles(app::NetworkPrefStore* server = nullptr) : server_(server) {}
+  PrefFiles(const PrefFiles&) = delete;
+  PrefFiles& operator=(const PrefFiles&) = delete;
 
-void SaveToNamedPrefFile(std::string_view keyPath, std::string_view valueName,
-                         std::string_view value, std::string_view file,
-                         PendingWrites* pending = nullptr);
-void SaveToPrefFile(std::string_view keyPath, std::string_view valueName,
-                    std::string_view value, PendingWrites* pending = nullptr);
-void SaveQuotedToPrefFile(std::string_view keyPath, std::string_view valueName,
-                          std::string_view value, PendingWrites* pending = nullptr);
-void DelFromPrefFile(std::string_view keyPath, std::string_view valueName);
+  // file empty: the user's preference file.
+  std::string GetFromNamedPrefFile(std::string_view keyPath, std::string_view valueName,
+                                   const zt::vb::TextValue& defaultValue, std::string_view file,
+                                   PendingWrites* pending = nullptr);
+  std::string GetFromPrefFile(std::string_view keyPath, std::string_view valueName,
+                              const zt::vb::TextValue& defaultValue = {},
+                              PendingWrites* pending = nullptr);
+  int16_t GetIntFromPrefFile(std::string_view keyPath, std::string_view valueName,
+                             int16_t defaultValue, PendingWrites* pending = nullptr);
+  int16_t GetIntFromNamedPrefFile(std::string_view keyPath, std::string_view valueName,
+                                  int16_t defaultValue, std::string_view file,
+                                  PendingWrites* pending = nullptr);
+  bool GetBoolFromPrefFile(std::string_view keyPath, std::string_view valueName,
+                           bool defaultValue, PendingWrites* pending = nullptr);
 
+  void SaveToNamedPrefFile(std::string_view keyPath, std::string_view valueName,
+                           std::string_view value, std::string_view file,
+                           PendingWrites* pending = nullptr);
+  void SaveToPrefFile(std::string_view keyPath, std::string_view valueName,
+                      std::string_view value, PendingWrites* pending = nullptr);
+  void SaveQuotedToPrefFile(std::string_view keyPath, std::string_view valueName,
+                            std::string_view value, PendingWrites* pending = nullptr);
+  void DelFromPrefFile(std::string_view keyPath, std::string_view valueName);
+
+  // The logged-on user's file, made from the master when missing (not in
+  // network mode).
+  std::string FindPrefFile();
+  // True when the user's file is in place (always in network mode).
+  bool AddNewSettingsFile(std::string_view userName);
+
+ private:
+  app::NetworkPrefStore* server_;
+};
+
+// The machine-local file, which the server never shadows.
 std::string GetFromNamedLocalPrefFile(std::string_view keyPath, std::string_view valueName,
                                       const zt::vb::TextValue& defaultValue,
                                       std::string_view file, PendingWrites* pending = nullptr);
@@ -62,10 +94,8 @@ void SaveToLocalPrefFile(std::string_view keyPath, std::string_view valueName,
                          std::string_view value, PendingWrites* pending = nullptr);
 void DelFromLocalPrefFile(std::string_view keyPath, std::string_view valueName);
 
-std::string FindPrefFile();
 std::string FindLocalPrefFile();
 std::string PrefFilePathForUser(std::string_view userName, bool local);
-bool AddNewSettingsFile(std::string_view userName);
 bool AddNewLocalSettingsFile(std::string_view userName);
 
 // The text after the last backslash (or slash, for a file path); the whole

@@ -326,24 +326,25 @@ void BuildVersionStrings() {
   }
 }
 
-bool LogonSplashAndStart(app::StartupWindows& w, app::UserPorts& users) {
+bool LogonSplashAndStart(app::StartupWindows& w, app::UserPorts& users,
+                         PrefFileModule::PrefFiles& prefs) {
   return zt::GuardValue("LogonSplashAndStart", false, [&] {
     if (app::CommandLine.InstallRun) {
       app::CurrentUserName = "ZNDL INSTALL";
       w.LoadMainFrame();
       w.DoNextCommandLineOperation();
-      app::DeleteFileQuietly(PrefFileModule::FindPrefFile());
+      app::DeleteFileQuietly(prefs.FindPrefFile());
       app::Outcome = app::StartupOutcome::kInstallRun;
       return false;
     }
     bool changeUser = false;
-    if (!UserLogon("", changeUser, w, users)) {
+    if (!UserLogon("", changeUser, w, users, prefs)) {
       app::Outcome = app::StartupOutcome::kLogonRefused;
       return false;
     }
     // The user's preference file is made sure of at log-on: made from the
     // master when this is the user's first start.
-    PrefFileModule::FindPrefFile();
+    prefs.FindPrefFile();
     OCR::WriteLogLine("Date: " + ShortDate() + " " + app::VersionDisplayText + " " +
                       app::BuildDetailsText + " " + app::CommandLineText);
     w.ShowSplash();
@@ -359,12 +360,12 @@ bool LogonSplashAndStart(app::StartupWindows& w, app::UserPorts& users) {
 }
 
 int Main(const std::string& commandLineText, app::StartupWindows& windows,
-         app::UserPorts& users) {
-  return Main(CommandLinePieces(commandLineText), windows, users);
+         app::UserPorts& users, PrefFileModule::PrefFiles& prefs) {
+  return Main(CommandLinePieces(commandLineText), windows, users, prefs);
 }
 
 int Main(const std::vector<std::string>& args, app::StartupWindows& windows,
-         app::UserPorts& users) {
+         app::UserPorts& users, PrefFileModule::PrefFiles& prefs) {
   std::string commandLineText;
   for (const std::string& a : args) commandLineText += (commandLineText.empty() ? "" : " ") + a;
   app::Outcome = app::StartupOutcome::kNotStarted;
@@ -414,7 +415,7 @@ int Main(const std::vector<std::string>& args, app::StartupWindows& windows,
     if (!app::CommandLine.InstallRun) users.InitNetwork(false, false);
   });
   step([] { CleanUpPatches(); });
-  if (LogonSplashAndStart(windows, users)) {
+  if (LogonSplashAndStart(windows, users, prefs)) {
     app::Outcome = app::StartupOutcome::kRunning;
     return windows.RunMainLoop();
   }

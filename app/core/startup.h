@@ -17,6 +17,10 @@
 
 #include "platform/ipc/handover.h"
 
+namespace PrefFileModule {
+class PrefFiles;
+}
+
 namespace app {
 
 class StartupWindows;
@@ -79,11 +83,12 @@ namespace varModule {
 // hands them over, one by one; the single-text form is split into pieces
 // at every blank followed by a minus sign, as a command line written as
 // one text (a hand-over, a shortcut) is.  The start-up shows and runs
-// windows, and logs on through users (the classroom network client).
+// windows, and logs on through users (the classroom network client);
+// prefs are the user's preference files.
 int Main(const std::vector<std::string>& args, app::StartupWindows& windows,
-         app::UserPorts& users);
+         app::UserPorts& users, PrefFileModule::PrefFiles& prefs);
 int Main(const std::string& commandLineText, app::StartupWindows& windows,
-         app::UserPorts& users);
+         app::UserPorts& users, PrefFileModule::PrefFiles& prefs);
 // Fills app::CommandLine from app::CommandLineText, split into pieces.
 void ParseCommandLine();
 // Fills app::CommandLine from separate arguments: an argument that does

@@ -10,7 +10,6 @@
 #include "app/core/errorlog.h"
 #include "app/core/folderhelpers.h"
 #include "app/core/messagehook.h"
-#include "app/core/networkprefs.h"
 #include "app/core/preffilemodule.h"
 #include "app/core/registrysettings.h"
 #include "platform/core/errors.h"
@@ -76,7 +75,7 @@ std::string UserFolderPath(const std::string& userName) {
 std::vector<std::string> GetUserNameList(app::UserPorts& users) {
   std::vector<std::string> names;
   app::UserFolderCount = 0;
-  const bool network = NetworkModule::IsConnectedToServer();
+  const bool network = users.IsConnectedToServer();
   zt::Guard("GetUserNameList", [&] {
     if (network) names = users.LoadNetworkUserNames();
     if (!network && !app::SharedFolderLayout && !app::WindowsUserName.empty() &&
@@ -218,7 +217,8 @@ void CopyUserFolderTemplate(const std::string& target) {
   }
 }
 
-bool AddNewUserFolder(std::string& userName, bool withPrefFile, app::StartupWindows& windows) {
+bool AddNewUserFolder(std::string& userName, bool withPrefFile, app::StartupWindows& windows,
+                      PrefFileModule::PrefFiles& prefs) {
   return zt::GuardValue("AddNewUserFolder", false, [&] {
     if (!app::SharedFolderLayout && text::EqualsNoCase(userName, app::WindowsUserName)) {
       LexicalModule::ErrorReporter(false, "AddNewUserFolder: adding Windows user name");
@@ -231,7 +231,7 @@ bool AddNewUserFolder(std::string& userName, bool withPrefFile, app::StartupWind
       if (app::Paths.SettingsFolder.empty()) {
         LexicalModule::ErrorReporter(false, "AddNewUserFolder: settings path");
       }
-      if (!PrefFileModule::AddNewSettingsFile(userName)) return false;
+      if (!prefs.AddNewSettingsFile(userName)) return false;
     }
     CheckDisplaySettings(windows);
     ++app::UserFolderCount;

@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+namespace PrefFileModule {
+class PrefFiles;
+}
+
 namespace app {
 
 class StartupWindows;
@@ -43,9 +47,10 @@ bool UserNameIsValidEntry(std::string& entryText);
 bool UserFolderExists(const std::string& userName);
 // Asks whether to add the user; may shorten the name.
 bool AskIfAddNewUser(std::string& userName);
-// Adds the user's folders (and preference file when asked); then checks
-// the display.
-bool AddNewUserFolder(std::string& userName, bool withPrefFile, app::StartupWindows& windows);
+// Adds the user's folders (and preference file among prefs when asked);
+// then checks the display.
+bool AddNewUserFolder(std::string& userName, bool withPrefFile, app::StartupWindows& windows,
+                      PrefFileModule::PrefFiles& prefs);
 
 // A user's document folder: UsersRoot + "/" + name, or UsersRoot itself for
 // the account in the per-account layout.  An existing folder that differs
@@ -61,7 +66,7 @@ void CopyUserFolderTemplate(const std::string& target);
 // Logs a program user on (at start-up, and for a change of user); true
 // when a user is logged on or kept.
 bool UserLogon(const std::string& previousUser, bool& changeUser, app::StartupWindows& windows,
-               app::UserPorts& users);
+               app::UserPorts& users, PrefFileModule::PrefFiles& prefs);
 bool ValidateNewAccountName(const std::string& userName);
 bool ChangeUserAllowed();
 void CheckDisplaySettings(app::StartupWindows& windows);

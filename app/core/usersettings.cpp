@@ -50,6 +50,7 @@ struct Around {
   app::SettingsPorts& owners;
   app::SettingsQueries& queries;
   SettingsWrites& writes;
+  PrefFileModule::PrefFiles& prefs;
 };
 
 struct Value {
@@ -127,9 +128,9 @@ T Converted(const std::string& text, const std::string& fallback, F convert) {
   }
 }
 
-std::string ReadText(const Row& row, const Value& v, const TextValue& def, SettingsWrites& writes) {
-  if (v.store == Store::kMachine) return GetRegistrySetting(row.key, v.name, def, false, &writes.machine);
-  return PrefFileModule::GetFromPrefFile(row.key, v.name, def, &writes.user);
+std::string ReadText(const Row& row, const Value& v, const TextValue& def, const Around& a) {
+  if (v.store == Store::kMachine) return GetRegistrySetting(row.key, v.name, def, false, &a.writes.machine);
+  return a.prefs.GetFromPrefFile(row.key, v.name, def, &a.writes.user);
 }
 
 void Assign(const Target& target, bool b, double number, const std::string& text) {
@@ -149,7 +150,7 @@ void Assign(const Target& target, bool b, double number, const std::string& text
 // Reads one value into its variable; the text it stands for is returned.
 std::string Load(const Row& row, const Value& v, const Around& a) {
   const TextValue def = v.defaultValue(a.queries);
-  auto readText = [&] { return ReadText(row, v, def, a.writes); };
+  auto readText = [&] { return ReadText(row, v, def, a); };
   const std::string& d = def.Text();
   std::string text;
   bool b = false;
@@ -157,7 +158,7 @@ std::string Load(const Row& row, const Value& v, const Around& a) {
   switch (v.type) {
     case Type::kBool:
       if (v.store == Store::kUser) {
-        b = PrefFileModule::GetBoolFromPrefFile(row.key, v.name, zt::vb::CBool(d), &a.writes.user);
+        b = a.prefs.GetBoolFromPrefFile(row.key, v.name, zt::vb::CBool(d), &a.writes.user);
       } else {
         b = Converted<bool>(readText(), d,
                             [](const std::string& s) { return zt::vb::CBool(s); });
@@ -166,7 +167,7 @@ std::string Load(const Row& row, const Value& v, const Around& a) {
       break;
     case Type::kInt:
       if (v.store == Store::kUser) {
-        number = PrefFileModule::GetIntFromPrefFile(row.key, v.name, zt::vb::CInt(d), &a.writes.user);
+        number = a.prefs.GetIntFromPrefFile(row.key, v.name, zt::vb::CInt(d), &a.writes.user);
       } else {
         number = Converted<int16_t>(readText(), d,
                                     [](const std::string& s) { return zt::vb::CInt(s); });
@@ -197,7 +198,7 @@ std::string Load(const Row& row, const Value& v, const Around& a) {
       number = zt::vb::Val(text);
       break;
     case Type::kColor:
-      number = Converted<int16_t>(ColorNumberSetting(row.key, v.name, zt::vb::CInt(d), &a.writes.user), d,
+      number = Converted<int16_t>(ColorNumberSetting(a.prefs, row.key, v.name, zt::vb::CInt(d), &a.writes.user), d,
                                   [](const std::string& s) { return zt::vb::CInt(s); });
       text = zt::vb::CStr(number);
       break;
@@ -328,12 +329,12 @@ std::vector<Row> BuildTable() {
         {"HighlightColorNumber", s.HighlightColorNumber}};
     PrefFileModule::PendingWrites* user = &a.writes.user;
     for (const auto& [name, value] : mapped)
-      PrefFileModule::SaveToPrefFile(colors, name, zt::vb::CStr(int(value)), user);
-    PrefFileModule::SaveToPrefFile(magnifier, "MagnifierTextColorNumber",
-                                   zt::vb::CStr(int(s.MagnifierTextColorNumber)), user);
-    PrefFileModule::SaveToPrefFile(magnifier, "MagnifierBackgroundColorNumber",
-                                   zt::vb::CStr(int(s.MagnifierBackgroundColorNumber)), user);
-    PrefFileModule::SaveToPrefFile(colors, "NewColors", "True", user);
+      a.prefs.SaveToPrefFile(colors, name, zt::vb::CStr(int(value)), user);
+    a.prefs.SaveToPrefFile(magnifier, "MagnifierTextColorNumber",
+                           zt::vb::CStr(int(s.MagnifierTextColorNumber)), user);
+    a.prefs.SaveToPrefFile(magnifier, "MagnifierBackgroundColorNumber",
+                           zt::vb::CStr(int(s.MagnifierBackgroundColorNumber)), user);
+    a.prefs.SaveToPrefFile(colors, "NewColors", "True", user);
     s.NewColors = true;  // the numbers in memory are the new ones now
   });
   add(21, "Colors", {V("ImageColorSchemeNumber", U, T::kInt, 1, &s.ImageColorSchemeNumber)},
@@ -583,9 +584,9 @@ const std::string& NameOf(const Row& row, std::size_t i) {
 }  // namespace
 
 void LoadSettings(app::CommandBarPorts* menus, app::SettingsPorts& owners,
-                  app::SettingsQueries& queries) {
+                  app::SettingsQueries& queries, PrefFileModule::PrefFiles& prefs) {
   SettingsWrites writes;
-  const Around around{menus, owners, queries, writes};
+  const Around around{menus, owners, queries, writes, prefs};
   for (const Row& row : BuildTable()) {
     std::vector<std::string> texts;
     texts.reserve(row.values.size());
@@ -650,9 +651,10 @@ void InitStrings(app::SettingsPorts& owners) {
       GetRegistrySetting(SettingsKey("Installed"), "ZandrelHelpPath", "xdg-open");
 }
 
-std::string ColorNumberSetting(std::string_view keyPath, std::string_view valueName,
-                               int16_t defaultValue, PrefFileModule::PendingWrites* pending) {
-  std::string text = PrefFileModule::GetFromPrefFile(keyPath, valueName, int(defaultValue), pending);
+std::string ColorNumberSetting(PrefFileModule::PrefFiles& prefs, std::string_view keyPath,
+                               std::string_view valueName, int16_t defaultValue,
+                               PrefFileModule::PendingWrites* pending) {
+  std::string text = prefs.GetFromPrefFile(keyPath, valueName, int(defaultValue), pending);
   if (Settings.NewColors || !zt::vb::IsNumeric(text)) return text;  // the caller converts
   int16_t n = 0;
   try {

@@ -239,16 +239,18 @@ namespace varModule {
 // of each preference file and one pass over the machine settings.  menus is the main frame's command bar,
 // null while there is none: its dictionary menu and highlight captions
 // are then left as they are.  owners take the rows' follow-ups; queries
-// answer the rows' checks and the defaults their rules give.
+// answer the rows' checks and the defaults their rules give; the user's
+// values are read from prefs.
 void LoadSettings(app::CommandBarPorts* menus, app::SettingsPorts& owners,
-                  app::SettingsQueries& queries);
+                  app::SettingsQueries& queries, PrefFileModule::PrefFiles& prefs);
 // Fills RMBItemNames, the line feed and the program paths; the voices'
 // owner forgets its voice-command set.
 void InitStrings(app::SettingsPorts& owners);
 // A colour number as text; while NewColors is False the old numbering is
 // mapped (below 1: 0, 1-7: 9-15, above 7 unchanged).
-std::string ColorNumberSetting(std::string_view keyPath, std::string_view valueName,
-                               int16_t defaultValue, PrefFileModule::PendingWrites* pending = nullptr);
+std::string ColorNumberSetting(PrefFileModule::PrefFiles& prefs, std::string_view keyPath,
+                               std::string_view valueName, int16_t defaultValue,
+                               PrefFileModule::PendingWrites* pending = nullptr);
 void SetImageColorScheme(int16_t scheme);
 bool RMBItemShownByDefault(int index);
 bool DictionaryMatchesLanguage(int16_t number, int32_t language);

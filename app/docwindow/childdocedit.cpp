@@ -10,7 +10,6 @@
 #include "app/core/application.h"
 #include "app/docwindow/docwindowports.h"
 #include "app/docwindow/rightbuttonmenu.h"
-#include "app/modes/commandstate.h"
 #include "app/modes/featurelocks.h"
 #include "app/modes/statemodule.h"
 #include "app/core/usersettings.h"
@@ -167,7 +166,7 @@ std::string frmChildDoc::ImageSelString() {
 void frmChildDoc::RightButtonPopup() {
   const int16_t tag = DocTag();
   S().currentDocumentTag = tag;
-  zt::commandbar::Tavrix* bar = app::ActiveTB();
+  zt::commandbar::Tavrix* bar = n_.Modes().ActiveTB();
   if (!bar) return;
   docwindow::RightButtonFacts f;
   zt::Guard("RightButtonPopup", [&] {

@@ -459,8 +459,8 @@ void frmChildDoc::ZoomText(int32_t newZoom) {
     S().helpZoom = zoom;
     app::Settings.HelpZoom = zoom;
     zt::Guard("ZoomText", [&] {
-      PrefFileModule::SaveToPrefFile(varModule::SettingsKey("View"), "HelpZoom",
-                                     std::to_string(zoom));
+      n_.Documents().Ports().Prefs().SaveToPrefFile(varModule::SettingsKey("View"), "HelpZoom",
+                                                    std::to_string(zoom));
     });
   }
   SetTextCaretWidth();

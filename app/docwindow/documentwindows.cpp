@@ -178,7 +178,9 @@ void DocumentWindows::ShowDocumentWindow(int16_t tag) {
     if (first) {
       // Once it is painted, the next picture document's working copy is
       // made while the user reads.
-      w->AfterFirstPaint([&docs = docs_] { fileModule::MakeSpareWorkingCopy(docs); });
+      w->AfterFirstPaint([&docs = docs_, alive = std::weak_ptr<const bool>(alive_)] {
+        if (!alive.expired()) fileModule::MakeSpareWorkingCopy(docs);
+      });
       if (w->IsDisplayingText()) {
         w->FocusDocumentText();
       } else {

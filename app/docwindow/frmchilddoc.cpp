@@ -138,13 +138,13 @@ class SeparatorHandler : public zt::forms::HostedControlHandler {
 
 frmChildDoc::Impl::Impl(frmChildDoc& w, const docwindow::DocWindowPorts& n)
     : window(w), pageEvents(w, n), textEvents(w, n) {
-  image = std::make_unique<Docuvant::CDocuvantCtrl>();
+  image = std::make_unique<Docuvant::CDocuvantCtrl>(n.AnnotationKinds());
   image->SetUserMode(true);
   image->CreateControlWindow(w, "ImageControl");
   // The quality every activation sets: set before the first paint, the
   // first activation finds it and does not paint the page a second time.
   image->put_ImageQuality(kShownImageQuality);
-  imagePrint = std::make_unique<Docuvant::CDocuvantCtrl>();
+  imagePrint = std::make_unique<Docuvant::CDocuvantCtrl>(n.AnnotationKinds());
   imagePrint->SetUserMode(true);
   imageSink = std::make_shared<ImageEvents>(w);
   image->Advise(imageSink);

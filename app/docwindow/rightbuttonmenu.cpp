@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "app/frameface/rightbuttonitems.h"
 #include "app/modes/statemodule.h"
 #include "outside/commandbar/tavrix.h"
 #include "platform/core/errors.h"
@@ -12,23 +13,9 @@ namespace {
 
 using Cmd = app::CommandId;
 
-constexpr Cmd kItemCommands[app::kRmbItemCount] = {
-    Cmd::mnuCutPopup, Cmd::mnuCopyPopup, Cmd::mnuPastePopup, Cmd::mnuEditUnderlyingTextPopup,
-    Cmd::mnuRMBEditReplaceWord, Cmd::mnuReadPausePopup, Cmd::mnuGetDefinitionPopUp,
-    Cmd::mnuGetSynonymsPopup, Cmd::mnuGetSyllablesPopup, Cmd::mnuGetWordPicturePopup,
-    Cmd::mnuSpellWordsPopup, Cmd::mnuSpellCheckPopup, Cmd::mnuRightButtonZoom,
-    Cmd::mnuRightButtonZoomIn10, Cmd::mnuRightButtonZoomOut10, Cmd::mnuRightButtonZoomMyZoom,
-    Cmd::mnuRightButtonZoom75, Cmd::mnuRightButtonZoom100, Cmd::mnuRightButtonZoom200,
-    Cmd::mnuRightButtonZoom300, Cmd::mnuRightButtonZoom400, Cmd::mnuRightButtonZoom500,
-    Cmd::mnuRMBNote, Cmd::mnuRMBStickyNote, Cmd::mnuRMBStickyText, Cmd::mnuRMBNoteClose,
-    Cmd::mnuRMBSound, Cmd::mnuRMBNoteDelete, Cmd::mnuRMBWPTrain, Cmd::mnuZoneEditorPopup,
-    Cmd::mnuImageSelectorPopup, Cmd::mnuImageFillPopup, Cmd::mnuImageFillWhitePopup,
-    Cmd::mnuImageFillBlackPopup, Cmd::mnuImageFillGrayPopup, Cmd::mnuImageFillBluePopup,
-    Cmd::mnuImageFillGreenPopup, Cmd::mnuImageFillCyanPopup, Cmd::mnuImageFillRedPopup,
-    Cmd::mnuImageFillMagentaPopup, Cmd::mnuImageFillYellowPopup, Cmd::mnuImageFillDarkBluePopup,
-    Cmd::mnuImageFillDarkGreenPopup, Cmd::mnuImageFillDarkCyanPopup, Cmd::mnuImageFillDarkRedPopup,
-    Cmd::mnuImageFillDarkMagentaPopup, Cmd::mnuImageFillDarkYellowPopup,
-    Cmd::mnuImageFillDarkGrayPopup, Cmd::mnuImageFillPickPopup, Cmd::mnuHFEditorPopup};
+// The entries in list order, as the user's settings number them.
+constexpr const auto& kItemCommands = app::kRightButtonItems;
+static_assert(kItemCommands.size() == app::kRmbItemCount);
 
 constexpr int kCut = 0, kEditUnderlying = 3, kChangeSpokenWord = 4, kReadPause = 5, kSyllables = 8;
 constexpr int kFirstZoom = 12, kLastZoom = 21, kFirstColourFill = 34, kLastColourFill = 47;

@@ -117,8 +117,8 @@ bool UnderlyingEditWindows::ZoneEdited(int16_t doc) {
   return v == "True" || v == "true" || v == "-1";
 }
 bool UnderlyingEditWindows::ZoneEditorWarningDisabled() {
-  return PrefFileModule::GetBoolFromPrefFile(varModule::SettingsKey("HiddenSettings"),
-                                             "ZoneEditorWarningDisabled", false);
+  return windows_.Documents().Ports().Prefs().GetBoolFromPrefFile(
+      varModule::SettingsKey("HiddenSettings"), "ZoneEditorWarningDisabled", false);
 }
 int16_t UnderlyingEditWindows::Ask(int16_t doc, const std::string& text, const std::string& prompt,
                                    int buttons, int icon) {

@@ -922,8 +922,8 @@ void WindowNotes::AddAnswerNotesToTest(int16_t doc) {
     int32_t placed = 0;
     // The user's answer kind: text notes (0), else voice notes.
     const bool voiceAnswers =
-        voice_ && PrefFileModule::GetIntFromPrefFile(varModule::SettingsKey("StudySkills"),
-                                                     "FillInTheBlanksType", 0) != 0;
+        voice_ && docs_.Ports().Prefs().GetIntFromPrefFile(varModule::SettingsKey("StudySkills"),
+                                                           "FillInTheBlanksType", 0) != 0;
     zt::Guard("AddAnswerNotesToTest", [&] {
       const OCR::TextDimensions dims = w->Ports().Ocr().GetTextDimensions(doc);
       Highlight::TextArea area{dims.top, dims.left, dims.bottom, dims.right};

@@ -453,6 +453,7 @@ void DocumentExtraction::SetStatusText(const std::string& text) { n_.SetStatusTe
 void DocumentExtraction::ClearStatusText() { n_.SetStatusText(""); }
 void DocumentExtraction::ShowHelpTopic(const std::string& topic) { HelpModule::ShowHelpTopic(topic); }
 app::Dialogs& DocumentExtraction::Dialogs() { return docs_.Ports().Dialogs(); }
+PrefFileModule::PrefFiles& DocumentExtraction::Prefs() { return n_.Prefs(); }
 
 // ---- StickyOptionsPorts ---------------------------------------------------------------------
 

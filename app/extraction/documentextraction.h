@@ -121,6 +121,8 @@ class ExtractionPorts {
   // The warning that can be switched off ("User" group, valueName).
   virtual void DisplayWarning(const std::string& message, const std::string& valueName,
                               const std::string& caption) = 0;
+  // The user's preference files: the dialogs' choices, the note options.
+  virtual PrefFileModule::PrefFiles& Prefs() = 0;
 };
 
 class DocumentExtraction final : public ExtractPorts, public StickyOptionsPorts {
@@ -166,6 +168,7 @@ class DocumentExtraction final : public ExtractPorts, public StickyOptionsPorts 
   void ShowHelpTopic(const std::string& topic) override;
   // Both dialogs' (the documents').
   app::Dialogs& Dialogs() override;
+  PrefFileModule::PrefFiles& Prefs() override;
 
   // StickyOptionsPorts
   std::vector<std::string> WritingFonts() override;

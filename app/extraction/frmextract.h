@@ -21,6 +21,9 @@
 namespace app {
 class Dialogs;
 }
+namespace PrefFileModule {
+class PrefFiles;
+}
 
 namespace Extraction {
 
@@ -49,6 +52,8 @@ class ExtractPorts {
   // messages on, Shift held at the last key, an empty text document.
   virtual bool ShortcutReportWanted(int16_t doc) = 0;
   virtual void WriteShortcutReport(int16_t doc) = 0;
+  // The user's preference files, where the choices are kept.
+  virtual PrefFileModule::PrefFiles& Prefs() = 0;
 };
 
 // The message of an empty notes extraction; "" when there is none to give

@@ -64,9 +64,9 @@ frmExtractText::~frmExtractText() = default;
 void frmExtractText::OnLoad() {
   loading_ = true;
   const std::string key = ExtractTextKey();
-  CheckTextIncludePrimary.SetValue(PrefFileModule::GetBoolFromPrefFile(key, "ExtractPrimaryText", true) ? 1 : 0);
-  CheckTextIncludeSecondary.SetValue(PrefFileModule::GetBoolFromPrefFile(key, "ExtractSecondaryText", true) ? 1 : 0);
-  CheckTextIncludeNotes.SetValue(PrefFileModule::GetBoolFromPrefFile(key, "ExtractNotesText", true) ? 1 : 0);
+  CheckTextIncludePrimary.SetValue(ports_.Prefs().GetBoolFromPrefFile(key, "ExtractPrimaryText", true) ? 1 : 0);
+  CheckTextIncludeSecondary.SetValue(ports_.Prefs().GetBoolFromPrefFile(key, "ExtractSecondaryText", true) ? 1 : 0);
+  CheckTextIncludeNotes.SetValue(ports_.Prefs().GetBoolFromPrefFile(key, "ExtractNotesText", true) ? 1 : 0);
   changed_ = false;
   loading_ = false;
 }
@@ -85,9 +85,9 @@ void frmExtractText::OKButtonClick() {
   Hide();
   if (changed_) {
     const std::string key = ExtractTextKey();
-    PrefFileModule::SaveToPrefFile(key, "ExtractPrimaryText", zt::vb::BoolText(primary));
-    PrefFileModule::SaveToPrefFile(key, "ExtractSecondaryText", zt::vb::BoolText(secondary));
-    PrefFileModule::SaveToPrefFile(key, "ExtractNotesText", zt::vb::BoolText(notes));
+    ports_.Prefs().SaveToPrefFile(key, "ExtractPrimaryText", zt::vb::BoolText(primary));
+    ports_.Prefs().SaveToPrefFile(key, "ExtractSecondaryText", zt::vb::BoolText(secondary));
+    ports_.Prefs().SaveToPrefFile(key, "ExtractNotesText", zt::vb::BoolText(notes));
   }
   const int16_t doc = ports_.ActiveDocTag();
   const std::string caption = ports_.Caption(doc);

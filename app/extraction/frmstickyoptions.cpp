@@ -415,7 +415,7 @@ bool frmStickyOptions::SaveChanges() {
   if (optInitTxtWid0.Value()) model_.TextAnnInitialWidth = static_cast<int16_t>(-model_.TextAnnInitialWidth);
   if (optInitStickyWid0.Value()) model_.StickyAnnInitialWidth = static_cast<int16_t>(-model_.StickyAnnInitialWidth);
   model_.values = values;
-  SaveNoteOptionsToUserPrefs(model_);
+  SaveNoteOptionsToUserPrefs(model_, ports_.Prefs());
   return true;
 }
 

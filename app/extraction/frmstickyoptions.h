@@ -22,6 +22,9 @@
 namespace app {
 class Dialogs;
 }
+namespace PrefFileModule {
+class PrefFiles;
+}
 
 namespace Extraction {
 
@@ -44,6 +47,8 @@ class StickyOptionsPorts {
   virtual void ShowHelpTopic(const std::string& topic) = 0;
   // The message box the dialog's question shows in.
   virtual app::Dialogs& Dialogs() = 0;
+  // The user's preference files, where the options are kept.
+  virtual PrefFileModule::PrefFiles& Prefs() = 0;
 };
 
 // A width text in the shown unit (inches, or centimetres for units 1) as

@@ -163,7 +163,9 @@ int32_t LimitSpeed(FramePorts& n, double value) {
   if (max <= 0) return static_cast<int32_t>(std::clamp(v, 1.0, 100000.0));
   return static_cast<int32_t>(std::clamp<double>(v, MinSpeed(n), max));
 }
-int32_t LanguageSpeed() { return Language::GetLanguageSpeed(app::Settings.ReadingLanguage_v8); }
+int32_t LanguageSpeed(FramePorts& n) {
+  return Language::GetLanguageSpeed(app::Settings.ReadingLanguage_v8, n.prefs);
+}
 int32_t ZoomPercent(FramePorts& n) { return n.view.GetZoomPercent(); }
 
 // Sets the index into a copy that differs; the caller holds the depth.
@@ -184,14 +186,14 @@ bool MatchesScanSoftFull(const std::string& name) {
 }
 
 // Records the unit: the setting, the server's log; true when it changed.
-bool StoreReadUnit(const std::string& unitName) {
+bool StoreReadUnit(FramePorts& n, const std::string& unitName) {
   const std::string old = app::Settings.ReadUnit;
   app::Settings.ReadUnit = unitName;
   std::string canonical = "Sentence";
   for (const char* u : {"Word", "Line", "Phrase", "Paragraph", "Heading", "Highlight"}) {
     if (zt::text::EqualsNoCase(unitName, u)) canonical = u;
   }
-  PrefFileModule::SaveToPrefFile(varModule::SettingsKey("Speech"), "ReadUnit", canonical);
+  n.prefs.SaveToPrefFile(varModule::SettingsKey("Speech"), "ReadUnit", canonical);
   return !zt::text::EqualsNoCase(old, unitName);
 }
 
@@ -695,7 +697,7 @@ void ComboBars::BuildMDIVoiceCombos(int16_t forLangId, bool forceRebuild) {
     d_->speakerVoiceNumbers.clear();
     FramePorts& n = d_->frame.Ports();
     vocalonModule::FrameVoices& voices = n.voices;
-    const int32_t chosen = Language::GetLanguageVoice(forLangId, n.languages);
+    const int32_t chosen = Language::GetLanguageVoice(forLangId, n.languages, n.prefs);
     const int16_t count = voices.GetVoiceCount();
     for (int16_t v = 1; v <= count; ++v) {
       if (!Language::SamePrimaryLanguage(voices.VocalonSpeakerLanguage(v), forLangId)) continue;
@@ -753,7 +755,7 @@ void ComboBars::ReadByClicked(int index) {
     const std::string unitName = d_->bars[0].comboReadBy->Text();
     FramePorts& n = d_->frame.Ports();
     AnnounceIfActivated(n, "Reading unit set to " + unitName);
-    if (!StoreReadUnit(unitName)) return;
+    if (!StoreReadUnit(n, unitName)) return;
     const int16_t doc = ActiveDoc(n);
     n.reading.StopReadingNoSelect();
     const int16_t unit = StateModule::ComboIndexToReadUnit(static_cast<int16_t>(d_->bars[0].comboReadBy->ListIndex()));
@@ -781,7 +783,7 @@ void ComboBars::MDIVoiceComboClicked(int copy) {
     if (!activated) {
       d_->frame.SetStatusText("Error activating voice");
     } else {
-      voices.SetVoiceInfo(v, Language::GetLanguageSpeed(lang));
+      voices.SetVoiceInfo(v, Language::GetLanguageSpeed(lang, d_->frame.Ports().prefs));
       d_->frame.SetStatusText("Speaker changed to " + clicked->Text());
     }
   });
@@ -824,7 +826,7 @@ void SpeedStep(FramePorts& n, ComboBars& bars, const char* direction, const char
     for (int copy = 0; copy < 2; ++copy) {
       TextBox* box = bars.Bar(copy).txtWPM;
       double v = 0;
-      if (!ParseNumber(box->Text(), v)) box->SetText(std::to_string(LanguageSpeed()));
+      if (!ParseNumber(box->Text(), v)) box->SetText(std::to_string(LanguageSpeed(n)));
     }
   });
   zt::Guard(reportName, [&] { n.voices.ChangeToolbarSpeed(direction); });
@@ -888,7 +890,7 @@ void ComboBars::WPMTextEntered(const std::string& text, bool silent) {
         n.dialogs.ZNDLBox("WORDS/MINUTE: Words per minute must be a number!", &prompt, 0, 48);
       });
     }
-    step([&] { SetSpeedOnToolbar(LanguageSpeed()); });
+    step([&] { SetSpeedOnToolbar(LanguageSpeed(n)); });
     restoreZoom();
     step([&] { FocusDocumentText(n, ActiveDoc(n)); });
   }

@@ -57,10 +57,10 @@ std::string ShownCaption(std::string_view caption) {
 
 // A row whose procedure the program does not have: the user is told, and
 // the log.
-void NotAvailable(const std::string& caption, const std::string& id) {
+void NotAvailable(zt::commandbar::Tavrix* bar, const std::string& caption, const std::string& id) {
   std::string name = ShownCaption(caption);
   if (name.empty()) {
-    if (zt::commandbar::Tavrix* bar = app::ActiveTB(); bar && !id.empty()) {
+    if (bar && !id.empty()) {
       if (auto tool = bar->Tools().Find(id)) name = ShownCaption(tool->Name());
     }
   }
@@ -106,7 +106,7 @@ CommandDispatcher::After CommandDispatcher::RunRow(const CommandRow& row, const 
                                                    OnFailure onFailure) {
   const CommandTarget* target = row.target ? Find(*row.target) : nullptr;
   if (!target) {
-    NotAvailable(call.caption, call.id);
+    NotAvailable(n_.modes.ActiveTB(), call.caption, call.id);
     return After::kReturn;
   }
   try {
@@ -218,7 +218,7 @@ bool CommandDispatcher::FixedId(const std::string& id, const std::string& captio
   if (row->edit == EditRule::kOnlyWhileEditingOff && n_.documents.EditUnderlyingTextOn()) return true;
   const CommandTarget* target = Find(*row->target);
   if (!target) {
-    NotAvailable(caption, id);
+    NotAvailable(n_.modes.ActiveTB(), caption, id);
     return false;
   }
   try {
@@ -267,10 +267,6 @@ void CommandDispatcher::Dispatch(const std::string& id, const std::string& capti
   if (stopReading) StopReadingStep("HandleMenuItem: " + id);
 }
 
-void TellNotAvailable(const std::string& caption, const std::string& id) {
-  NotAvailable(caption, id);
-}
-
 void CommandDispatcher::HandleToolClick(zt::commandbar::Tool& tool) {
   if (app::StartupInProgress) return;
   zt::Guard("HandleToolClick", [&] {
@@ -296,7 +292,7 @@ void CommandDispatcher::HandleToolbarButton(const std::string& key) {
     if (const CommandRow* row = FindToolbarRow(key)) {
       const CommandTarget* target = Find(*row->target);
       if (!target) {
-        NotAvailable("", row->menuId.empty() ? key : row->menuId);
+        NotAvailable(n_.modes.ActiveTB(), "", row->menuId.empty() ? key : row->menuId);
         return;
       }
       try {
@@ -337,7 +333,7 @@ void CommandDispatcher::RebuildWindowMenu() {
   bool anyWindow = false;
   bool dictionary = false;
   int i = 0;
-  zt::commandbar::Tavrix* bar = app::ActiveTB();
+  zt::commandbar::Tavrix* bar = n_.modes.ActiveTB();
   for (const docwindow::WindowEntry& w : n_.documents.OpenWindows()) {
     anyWindow = true;
     ++i;

@@ -117,10 +117,6 @@ class CommandDispatcher {
   std::function<bool(const std::string&)> browserFilter_;
 };
 
-// Tells the user that a command's procedure is not in the program, by the
-// caption they read ("<caption>: not available yet").
-void TellNotAvailable(const std::string& caption, const std::string& id);
-
 }  // namespace mainframe
 
 #endif  // APP_FRAME_COMMANDDISPATCH_H

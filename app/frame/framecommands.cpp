@@ -21,7 +21,6 @@
 #include "app/frame/helpcommands.h"
 #include "app/frame/usercommands.h"
 #include "app/frameface/framestate.h"
-#include "app/modes/commandstate.h"
 #include "app/modes/featurelocks.h"
 #include "app/modes/statemodule.h"
 #include "app/reading/engine/readingface.h"
@@ -124,7 +123,7 @@ void FillWindowAndHelpCommands(frmMDI& frame, CommandDispatcher& d) {
   });
   Fill(d, Cmd::mnuUsageLogOptions, [&n](const CommandCall&) {
     app::ModalDialogGuard modal;
-    frmUserLogOptions options(n.usageLog, n.dialogs);
+    frmUserLogOptions options(n.usageLog, n.dialogs, n.prefs);
     options.Show(true);
   });
   Fill(d, Cmd::mnuAbout, [&n](const CommandCall&) {
@@ -154,26 +153,27 @@ std::string ToolbarName(frmMDI& frame, int16_t bar) {
   static const char* const kDefaults[] = {"Main Toolbar", "Study Skills", "Reading", "Writing"};
   if (bar < 0 || bar > 3) return {};
   if (Toolbars::ToolbarsFace* toolbars = frame.Ports().toolbars) return toolbars->ToolbarName(bar);
-  return PrefFileModule::GetFromPrefFile(kSections[bar], "ToolbarName", kDefaults[bar]);
+  return frame.Ports().prefs.GetFromPrefFile(kSections[bar], "ToolbarName", kDefaults[bar]);
 }
 
-void SetMainMenu(app::Modes& modes, bool visible, PrefFileModule::PendingWrites* pending) {
-  zt::Guard("frmMDI::SetMainMenu()", [&modes, visible, pending] {
+void SetMainMenu(app::Modes& modes, PrefFileModule::PrefFiles& prefs, bool visible,
+                 PrefFileModule::PendingWrites* pending) {
+  zt::Guard("frmMDI::SetMainMenu()", [&modes, &prefs, visible, pending] {
     Bars.mainMenuVisible = visible;
     modes.CheckTool(app::CommandId::mnuMainMenu, visible);
-    if (auto* bar = app::ActiveTB()) bar->SetMenuBar(visible ? "Main Menu" : "Null Menu");
-    PrefFileModule::SaveToPrefFile(varModule::SettingsKey("View"), "MainMenuVisible",
-                                   visible ? "True" : "False", pending);
+    if (auto* bar = modes.ActiveTB()) bar->SetMenuBar(visible ? "Main Menu" : "Null Menu");
+    prefs.SaveToPrefFile(varModule::SettingsKey("View"), "MainMenuVisible",
+                         visible ? "True" : "False", pending);
   });
 }
 
-void ShowToolbarPopup(int16_t button) {
-  zt::Guard("frmMDI::ShowToolbarPopup()", [button] {
+void ShowToolbarPopup(PrefFileModule::PrefFiles& prefs, zt::commandbar::Tavrix* bar,
+                      int16_t button) {
+  zt::Guard("frmMDI::ShowToolbarPopup()", [&prefs, bar, button] {
     if (button != 2) return;
-    if (!PrefFileModule::GetBoolFromPrefFile(varModule::SettingsKey("User"), "RMBEnabled", true)) {
+    if (!prefs.GetBoolFromPrefFile(varModule::SettingsKey("User"), "RMBEnabled", true)) {
       return;
     }
-    zt::commandbar::Tavrix* bar = app::ActiveTB();
     if (!bar) return;
     if (auto tool = bar->Tools().Find(app::CommandName(app::CommandId::mnuToolbarPopup)))
       bar->PopUp(*tool);

@@ -13,6 +13,10 @@
 
 namespace PrefFileModule {
 class PendingWrites;
+class PrefFiles;
+}
+namespace zt::commandbar {
+class Tavrix;
 }
 namespace app {
 class Modes;
@@ -26,11 +30,13 @@ class frmMDI;
 void FillFrameCommands(frmMDI& frame);
 
 // Shows or hides the command bar's main menu bar and saves the choice
-// (into pending when handed it).
-void SetMainMenu(app::Modes& modes, bool visible, PrefFileModule::PendingWrites* pending = nullptr);
-// The toolbar pop-up at the mouse, for the right button while right-button
-// menus are on.
-void ShowToolbarPopup(int16_t button);
+// among prefs (into pending when handed it).
+void SetMainMenu(app::Modes& modes, PrefFileModule::PrefFiles& prefs, bool visible,
+                 PrefFileModule::PendingWrites* pending = nullptr);
+// The toolbar pop-up of the command bar at the mouse, for the right button
+// while right-button menus are on; nothing without a bar.
+void ShowToolbarPopup(PrefFileModule::PrefFiles& prefs, zt::commandbar::Tavrix* bar,
+                      int16_t button);
 // Shows or hides bar 0-3 from its toggle.
 void ToolbarToggleClicked(frmMDI& frame, int16_t bar);
 // A bar's spoken name (its customisation's "ToolbarName").

@@ -18,6 +18,9 @@
 #include "app/online/front/onlineface.h"
 #include "app/vocabulary/vocabularyface.h"
 
+namespace PrefFileModule {
+class PrefFiles;
+}
 namespace app {
 class CommandRegistry;
 class Dialogs;
@@ -136,6 +139,8 @@ struct FramePorts {
   // What the load's reset of the program state asks: the screen, the
   // spelling's dialect.
   app::ResetPorts& reset;
+  // The user's preference files, which the classroom server shadows.
+  PrefFileModule::PrefFiles& prefs;
   // The windows of start-up, which a change of user shows again (the
   // user-name window); null: no change of user asks anybody.
   app::StartupWindows* startup = nullptr;

@@ -17,6 +17,7 @@
 #include "app/frameface/commandids.h"
 
 namespace app {
+class ActiveCommandBar;
 class CommandBarPorts;
 class FrameControls;
 class FrameFace;
@@ -56,6 +57,9 @@ class FrameSide {
   Toolbars::CommandTools& CommandTools();
   // The buttons of the bars as the modes reach them.
   app::FrameToolbars& ModeToolbars();
+  // The frame's command bar as the modes reach it: null without a frame or
+  // before its load has built the bar.
+  app::ActiveCommandBar& ModeCommandBar();
   // Before a command on the active document: highlighter mode left, the
   // page image's passing states ended, the frame repainted.
   void PrepareForCommand();

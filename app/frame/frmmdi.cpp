@@ -89,12 +89,11 @@ Frame& MakeHolder(zt::forms::Form& form, const char* name, Frame* container) {
 }  // namespace
 
 
-WindowPlacement LoadPlacement() {
-  using PrefFileModule::GetFromPrefFile;
+WindowPlacement LoadPlacement(PrefFileModule::PrefFiles& prefs) {
   WindowPlacement p;
   const std::string key = ViewKey();
   auto number = [&](const char* name) {
-    const std::string t = GetFromPrefFile(key, name, "0");
+    const std::string t = prefs.GetFromPrefFile(key, name, "0");
     char* end = nullptr;
     const long v = std::strtol(t.c_str(), &end, 10);
     return end && *end == '\0' ? static_cast<int32_t>(v) : 0;
@@ -103,8 +102,8 @@ WindowPlacement LoadPlacement() {
   p.left = number("MainWindowLeft");
   p.height = number("MainWindowHeight");
   p.width = number("MainWindowWidth");
-  p.maximized = PrefFileModule::GetBoolFromPrefFile(key, "MainWindowMaximized", false);
-  p.minimized = PrefFileModule::GetBoolFromPrefFile(key, "MainWindowMinimized", false);
+  p.maximized = prefs.GetBoolFromPrefFile(key, "MainWindowMaximized", false);
+  p.minimized = prefs.GetBoolFromPrefFile(key, "MainWindowMinimized", false);
   return p;
 }
 
@@ -129,32 +128,32 @@ constexpr BarSize kBarSizes[] = {
     {"ButtonBarTwoButtonSize", &mainframe::BarState::buttonBarTwoButtonSize},
 };
 
-static void LoadBarState() {
+static void LoadBarState(PrefFileModule::PrefFiles& prefs) {
   const std::string key = ViewKey();
   for (const BarFlag& f : kBarFlags)
-    Bars.*f.flag = PrefFileModule::GetBoolFromPrefFile(key, f.name, f.byDefault);
-  for (const BarSize& b : kBarSizes) Bars.*b.size = PrefFileModule::GetIntFromPrefFile(key, b.name, 0);
+    Bars.*f.flag = prefs.GetBoolFromPrefFile(key, f.name, f.byDefault);
+  for (const BarSize& b : kBarSizes) Bars.*b.size = prefs.GetIntFromPrefFile(key, b.name, 0);
 }
 
-static void SaveBarState() {
+static void SaveBarState(PrefFileModule::PrefFiles& prefs) {
   const std::string key = ViewKey();
   for (const BarFlag& f : kBarFlags)
-    PrefFileModule::SaveToPrefFile(key, f.name, Bars.*f.flag ? "True" : "False");
+    prefs.SaveToPrefFile(key, f.name, Bars.*f.flag ? "True" : "False");
   for (const BarSize& b : kBarSizes)
-    PrefFileModule::SaveToPrefFile(key, b.name, std::to_string(Bars.*b.size));
+    prefs.SaveToPrefFile(key, b.name, std::to_string(Bars.*b.size));
 }
 
-void SavePlacement(const WindowPlacement& p, bool withRectangle) {
-  using PrefFileModule::SaveToPrefFile;
+void SavePlacement(PrefFileModule::PrefFiles& prefs, const WindowPlacement& p,
+                   bool withRectangle) {
   const std::string key = ViewKey();
   if (withRectangle) {
-    SaveToPrefFile(key, "MainWindowTop", std::to_string(p.top));
-    SaveToPrefFile(key, "MainWindowLeft", std::to_string(p.left));
-    SaveToPrefFile(key, "MainWindowHeight", std::to_string(p.height));
-    SaveToPrefFile(key, "MainWindowWidth", std::to_string(p.width));
+    prefs.SaveToPrefFile(key, "MainWindowTop", std::to_string(p.top));
+    prefs.SaveToPrefFile(key, "MainWindowLeft", std::to_string(p.left));
+    prefs.SaveToPrefFile(key, "MainWindowHeight", std::to_string(p.height));
+    prefs.SaveToPrefFile(key, "MainWindowWidth", std::to_string(p.width));
   }
-  SaveToPrefFile(key, "MainWindowMaximized", p.maximized ? "True" : "False");
-  SaveToPrefFile(key, "MainWindowMinimized", p.minimized ? "True" : "False");
+  prefs.SaveToPrefFile(key, "MainWindowMaximized", p.maximized ? "True" : "False");
+  prefs.SaveToPrefFile(key, "MainWindowMinimized", p.minimized ? "True" : "False");
 }
 
 struct frmMDI::Impl {
@@ -342,7 +341,9 @@ void frmMDI::StartScanEndTimer(int32_t intervalMs) {
   tmrScanEnd.SetEnabled(true);
 }
 void frmMDI::StopScanEndTimer() { tmrScanEnd.SetEnabled(false); }
-void frmMDI::ShowToolbarPopup(int16_t button) { mainframe::ShowToolbarPopup(button); }
+void frmMDI::ShowToolbarPopup(int16_t button) {
+  mainframe::ShowToolbarPopup(d_->neighbours.prefs, d_->neighbours.modes.ActiveTB(), button);
+}
 
 bool frmMDI::HasCommandBar() const { return d_->commandBar != nullptr; }
 FrameCommandBar* frmMDI::CommandBar() const { return d_->commandBar.get(); }
@@ -402,12 +403,14 @@ void frmMDI::OnLoad() {
        }},
       {80, [&n] { varModule::InitStrings(n.settings); }},
       {130, [&n] { n.voices.ResetVoiceIndexes(); }},
-      {140, [this, &n] { varModule::LoadSettings(Menus(), n.settings, n.settingsQueries); }},
+      {140, [this, &n] {
+         varModule::LoadSettings(Menus(), n.settings, n.settingsQueries, n.prefs);
+       }},
       {160, [&n] {
          if (n.toolbars) {
            n.toolbars->InitToolbars();
          } else {
-           LoadBarState();
+           LoadBarState(n.prefs);
          }
        }},
       {170, [&n] { n.view.SetShowThumbnail(app::Settings.ShowThumbnail); }},
@@ -629,8 +632,8 @@ void frmMDI::OnUnload() {
   auto step = [](auto&& body) { zt::Guard("Unloading frmMDI", body); };
   FramePorts& n = d_->neighbours;
   app::ProgramClosing = true;
-  step([this] {
-    WindowPlacement p = LoadPlacement();
+  step([this, &n] {
+    WindowPlacement p = LoadPlacement(n.prefs);
     bool withRectangle = false;
     const WindowState state = zt::forms::GetWindowState(*this);
     if (WindowStateBeforeReadTheWeb == 2) {
@@ -649,7 +652,7 @@ void frmMDI::OnUnload() {
       p.maximized = true;
       p.minimized = false;
     }
-    SavePlacement(p, withRectangle);
+    SavePlacement(n.prefs, p, withRectangle);
   });
   step([] { varModule::PostHelpCompanionExit(); });
   step([&n] {
@@ -735,7 +738,7 @@ void frmMDI::ApplyToolbarLayout() {
   // A frame without the toolbars subsystem lays out what its bars hold.
   const std::array<std::string, 4> names{"Main Toolbar", "Study Skills", "Reading", "Writing"};
   d_->bars.ApplyLayout(Toolbars::PlanToolbarLayout(mainframe::Bars, names, {780, 390, 780, 390}, kSeparatorHeight));
-  SaveBarState();
+  SaveBarState(d_->neighbours.prefs);
 }
 
 void frmMDI::FrameResize() {
@@ -789,7 +792,7 @@ void frmMDI::PrepareForCommand() {
 }
 
 void frmMDI::PositionWindow() {
-  const WindowPlacement p = LoadPlacement();
+  const WindowPlacement p = LoadPlacement(d_->neighbours.prefs);
   if (p.maximized) {
     zt::forms::SetWindowState(*this, WindowState::Maximized);
     return;
@@ -829,7 +832,7 @@ void frmMDI::DoNextCommandLineOperation() {
 }
 
 void frmMDI::ShowMainMenuBar() {
-  if (auto* bar = app::ActiveTB()) bar->SetMenuBar("Main Menu");
+  if (auto* bar = d_->neighbours.modes.ActiveTB()) bar->SetMenuBar("Main Menu");
   Bars.mainMenuVisible = true;
 }
 

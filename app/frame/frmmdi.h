@@ -30,6 +30,9 @@ class ToolBar;
 
 class frmInvisibleControls;
 class frmStartUpControls;
+namespace PrefFileModule {
+class PrefFiles;
+}
 namespace app {
 class CommandBarPorts;
 class HostEvents;
@@ -49,8 +52,9 @@ struct WindowPlacement {
   bool maximized = false, minimized = false;
   bool operator==(const WindowPlacement&) const = default;
 };
-WindowPlacement LoadPlacement();
-void SavePlacement(const WindowPlacement& placement, bool withRectangle);
+WindowPlacement LoadPlacement(PrefFileModule::PrefFiles& prefs);
+void SavePlacement(PrefFileModule::PrefFiles& prefs, const WindowPlacement& placement,
+                   bool withRectangle);
 
 class frmMDI : public zt::forms::MdiForm, public DispatchFrame {
  public:

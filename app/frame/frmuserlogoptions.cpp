@@ -11,7 +11,8 @@
 
 using namespace zt::forms;
 
-frmUserLogOptions::frmUserLogOptions(app::UsageLogPorts& reports, app::Dialogs& dialogs)
+frmUserLogOptions::frmUserLogOptions(app::UsageLogPorts& reports, app::Dialogs& dialogs,
+                                     PrefFileModule::PrefFiles& prefs)
     : Form("frmUserLogOptions"),
       fraLog(Add<Frame>("fraLog")),
       fraLogOptions(Add<Frame>("fraLogOptions")),
@@ -27,7 +28,8 @@ frmUserLogOptions::frmUserLogOptions(app::UsageLogPorts& reports, app::Dialogs& 
       cmdCancel(Add<CommandButton>("cmdCancel")),
       cmdHelp(Add<CommandButton>("cmdHelp")),
       reports_(reports),
-      dialogs_(dialogs) {
+      dialogs_(dialogs),
+      prefs_(prefs) {
   SetCaption("Usage");
   SetBorderStyle(BorderStyle::FixedDialog);
   SetShowInTaskbar(false);
@@ -89,7 +91,7 @@ frmUserLogOptions::frmUserLogOptions(app::UsageLogPorts& reports, app::Dialogs& 
   cmdOk.Click = [this] {
     zt::Guard("frmUserLogOptions: cmdOk_Click", [this] {
       UserLog::ApplyLogOptions(checkEnableLog.Value() == 1, checkLimitSize.Value() == 1,
-                               textLogDays.Text());
+                               textLogDays.Text(), prefs_);
     });
     Unload();
   };

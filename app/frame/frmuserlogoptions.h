@@ -15,12 +15,16 @@
 namespace app {
 class Dialogs;
 }
+namespace PrefFileModule {
+class PrefFiles;
+}
 
 class frmUserLogOptions : public zt::forms::Form {
  public:
   // The reports show in the window given; its question is a box of
-  // dialogs.
-  frmUserLogOptions(app::UsageLogPorts& reports, app::Dialogs& dialogs);
+  // dialogs; the options are saved among prefs.
+  frmUserLogOptions(app::UsageLogPorts& reports, app::Dialogs& dialogs,
+                    PrefFileModule::PrefFiles& prefs);
   void OnLoad() override;
 
   zt::forms::Frame& fraLog;
@@ -41,6 +45,7 @@ class frmUserLogOptions : public zt::forms::Form {
   void EnableDays(bool on);
   app::UsageLogPorts& reports_;
   app::Dialogs& dialogs_;
+  PrefFileModule::PrefFiles& prefs_;
 };
 
 #endif  // APP_FRAME_FRMUSERLOGOPTIONS_H

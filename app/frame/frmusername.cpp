@@ -24,11 +24,12 @@ void Quietly(F&& step) {
 }  // namespace
 
 frmUserName::Procedures frmUserName::CoreProcedures(app::UserPorts& users,
-                                                    app::StartupWindows& windows) {
+                                                    app::StartupWindows& windows,
+                                                    PrefFileModule::PrefFiles& prefs) {
   return {[&users] { return varModule::GetUserNameList(users); },
           varModule::UserNameIsValidEntry, varModule::UserFolderExists, varModule::AskIfAddNewUser,
-          [&windows](std::string& name, bool withPrefFile) {
-            return varModule::AddNewUserFolder(name, withPrefFile, windows);
+          [&windows, &prefs](std::string& name, bool withPrefFile) {
+            return varModule::AddNewUserFolder(name, withPrefFile, windows, prefs);
           }};
 }
 

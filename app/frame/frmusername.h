@@ -18,6 +18,9 @@
 #include "platform/forms/lists.h"
 #include "platform/forms/textcontrols.h"
 
+namespace PrefFileModule {
+class PrefFiles;
+}
 namespace app {
 class StartupWindows;
 class UserPorts;
@@ -35,8 +38,9 @@ class frmUserName : public zt::forms::Form {
     std::function<bool(std::string&)> AskIfAddNewUser;
     std::function<bool(std::string&, bool)> AddNewUserFolder;
   };
-  // users and windows outlive the procedures.
-  static Procedures CoreProcedures(app::UserPorts& users, app::StartupWindows& windows);
+  // users, windows and prefs outlive the procedures.
+  static Procedures CoreProcedures(app::UserPorts& users, app::StartupWindows& windows,
+                                   PrefFileModule::PrefFiles& prefs);
 
   explicit frmUserName(Procedures procedures);
 

@@ -8,12 +8,13 @@
 
 using namespace zt::forms;
 
-frmUserWarning::frmUserWarning(app::SpeechPorts& speech)
+frmUserWarning::frmUserWarning(app::SpeechPorts& speech, PrefFileModule::PrefFiles& prefs)
     : Form("frmUserWarning"),
       lblMessage(Add<Label>("lblMessage")),
       chkDontShow(Add<CheckBox>("chkDontShow")),
       cmdOK(Add<CommandButton>("cmdOK")),
-      speech_(speech) {
+      speech_(speech),
+      prefs_(prefs) {
   SetBorderStyle(BorderStyle::FixedDialog);
   SetShowInTaskbar(false);
   SetStartUpPosition(StartUpPosition::CenterOwner);
@@ -81,7 +82,7 @@ void frmUserWarning::DisplayWarning(const std::string& strMessage,
     const std::string userKey = varModule::SettingsKey("User");
     activating_ = true;
     Hide();
-    dontShow_ = PrefFileModule::GetBoolFromPrefFile(userKey, strPrefFileDisableKey, false);
+    dontShow_ = prefs_.GetBoolFromPrefFile(userKey, strPrefFileDisableKey, false);
     if (dontShow_) {
       Unload();
       return;
@@ -92,6 +93,6 @@ void frmUserWarning::DisplayWarning(const std::string& strMessage,
     chkDontShow.SetValue(0);
     Show(true);
     // Only a tick is stored: a warning once switched off stays off.
-    if (dontShow_) PrefFileModule::SaveToPrefFile(userKey, strPrefFileDisableKey, "True");
+    if (dontShow_) prefs_.SaveToPrefFile(userKey, strPrefFileDisableKey, "True");
   });
 }

@@ -16,11 +16,15 @@
 namespace app {
 class SpeechPorts;
 }
+namespace PrefFileModule {
+class PrefFiles;
+}
 
 class frmUserWarning : public zt::forms::Form {
  public:
-  // speech, the windows' spoken feedback, outlives the window.
-  explicit frmUserWarning(app::SpeechPorts& speech);
+  // speech, the windows' spoken feedback, and prefs, where the choice is
+  // kept, outlive the window.
+  frmUserWarning(app::SpeechPorts& speech, PrefFileModule::PrefFiles& prefs);
 
   // Shows the message modally unless the user switched it off before.
   void DisplayWarning(const std::string& strMessage, const std::string& strPrefFileDisableKey,
@@ -36,6 +40,7 @@ class frmUserWarning : public zt::forms::Form {
   void SpeakDontShowState();
 
   app::SpeechPorts& speech_;
+  PrefFileModule::PrefFiles& prefs_;
   bool activating_ = false;
   bool dontShow_ = false;
   std::string message_;

@@ -151,7 +151,9 @@ void KeyLayer::KeyDownRules(int16_t& key, int16_t flags) {
     if (!(ctrl && Has(flags, kShift)) || key < kF9 || key > kF12) return false;
     if (app::ModalDialogDepth() >= 1) return false;
     const std::string view = varModule::SettingsKey("View");
-    if (!PrefFileModule::GetBoolFromPrefFile(view, "ToolbarTogglesVisible", true)) return false;
+    if (!frame_.Ports().prefs.GetBoolFromPrefFile(view, "ToolbarTogglesVisible", true)) {
+      return false;
+    }
     static constexpr int16_t kBarOfKey[] = {0, 2, 1, 3};  // F9, F10, F11, F12
     ToolbarToggleClicked(frame_, kBarOfKey[key - kF9]);
     return false;

@@ -42,7 +42,7 @@ void ChangeUser(frmMDI& frame) {
   n.documents.CloseAllDocs(false);
   if (n.documents.OpenWindows().empty() && n.startup) {
     bool changeUser = true;
-    if (varModule::UserLogon(app::CurrentUserName, changeUser, *n.startup, n.users))
+    if (varModule::UserLogon(app::CurrentUserName, changeUser, *n.startup, n.users, n.prefs))
       ReloadUserSettings(frame);
   }
   frame.SetMDICaption();
@@ -53,7 +53,7 @@ void ChangeUser(frmMDI& frame) {
 void ReloadUserSettings(frmMDI& frame) {
   FramePorts& n = frame.Ports();
   const std::pair<const char*, std::function<void()>> steps[] = {
-      {"LoadSettings", [&frame, &n] { varModule::LoadSettings(frame.Menus(), n.settings, n.settingsQueries); }},
+      {"LoadSettings", [&frame, &n] { varModule::LoadSettings(frame.Menus(), n.settings, n.settingsQueries, n.prefs); }},
       {"InitToolbars", [&n] {
          if (n.toolbars) n.toolbars->InitToolbars();
        }},

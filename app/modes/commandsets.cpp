@@ -14,7 +14,6 @@
 #include <span>
 #include <unordered_map>
 
-#include "app/modes/commandstate.h"
 #include "app/modes/featurelocks.h"
 #include "app/modes/statefacts.h"
 #include "app/modes/statemodule.h"
@@ -67,8 +66,8 @@ bool IsLive(Label l) {
   }
 }
 
-bool Checked(CommandId id) {
-  zt::commandbar::Tavrix* bar = app::ActiveTB();
+bool Checked(Modes& m, CommandId id) {
+  zt::commandbar::Tavrix* bar = m.ActiveTB();
   if (!bar) return false;
   auto tool = bar->Tools().Find(CommandName(id));
   return tool && tool->State() == 1;
@@ -147,11 +146,11 @@ struct Context {
       case kNoText: return m.IsNoTextState();
       case kImgOp: return have && m.ImageOperationInProgress(doc);
       case kHighlightShown:
-        return Checked(CommandId::mnuShowAnnotationsHighlighting);
+        return Checked(m, CommandId::mnuShowAnnotationsHighlighting);
       case kShowNotes:
-        return Checked(CommandId::mnuShowAnnotationsNotes);
+        return Checked(m, CommandId::mnuShowAnnotationsNotes);
       case kShowSounds:
-        return Checked(CommandId::mnuShowAnnotationsSounds);
+        return Checked(m, CommandId::mnuShowAnnotationsSounds);
       case kManyPages: return have && f.SectionHasManyPages(doc);
       case kHaveDoc: return have;
       case kText: return have && f.IsDisplayingText(doc);

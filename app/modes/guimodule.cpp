@@ -261,7 +261,7 @@ void Modes::RestorePendingSelection(int16_t doc, bool force) {
 
 void Modes::SetDocumentStateAndNotes(int16_t doc, int16_t kind, bool notesState) {
   if (kind != GetDocumentState()) SetDocumentState(doc, kind, false);
-  zt::commandbar::Tavrix* bar = app::ActiveTB();
+  zt::commandbar::Tavrix* bar = ActiveTB();
   if (!bar) return;
   auto note = bar->Tools().Find(app::CommandName(Cmd::mnuNote));
   if (note && note->Enabled() == notesState) UpdateAnnotationTools(!notesState);
@@ -358,7 +358,7 @@ void Modes::UpdateEditCommands(int16_t doc) {
     const bool note = f.NoteAnnotationSelected(doc);
     if (note) {
       Actions().CheckStickyOrTextNoteEditOptions(doc);
-      if (zt::commandbar::Tavrix* bar = app::ActiveTB()) {
+      if (zt::commandbar::Tavrix* bar = ActiveTB()) {
         auto enabled = [bar](Cmd id) {
           auto t = bar->Tools().Find(app::CommandName(id));
           return t && t->Enabled();

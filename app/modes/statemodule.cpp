@@ -26,8 +26,7 @@ using StateModule::kScanning;
 using StateModule::kTextDocument;
 using StateModule::kZoneEditor;
 
-zt::commandbar::Tool& Lookup(std::string_view id) {
-  zt::commandbar::Tavrix* bar = app::ActiveTB();
+zt::commandbar::Tool& Lookup(zt::commandbar::Tavrix* bar, std::string_view id) {
   if (!bar) zt::Raise(zt::errnum::kComponentMissing, "The command bar is not loaded");
   return *bar->Tools(id);
 }
@@ -527,7 +526,7 @@ void Modes::EnableTool(CommandId id, bool enabled) {
       enabled = false;
     }
     if (enabled && !CommandAllowed(id)) enabled = false;
-    Lookup(name).SetEnabled(enabled);
+    Lookup(ActiveTB(), name).SetEnabled(enabled);
   } catch (...) {
     zt::ReportCurrentException("EnableTool: " + std::string(name));
   }
@@ -541,7 +540,7 @@ void Modes::EnableAddedTool(std::string_view id, bool enabled) {
   if (StateUpdatesSuspended()) return;
   try {
     if (enabled && !PrefixAllowed(id)) enabled = false;
-    Lookup(id).SetEnabled(enabled);
+    Lookup(ActiveTB(), id).SetEnabled(enabled);
   } catch (...) {
     zt::ReportCurrentException("EnableTool: " + std::string(id));
   }
@@ -549,7 +548,7 @@ void Modes::EnableAddedTool(std::string_view id, bool enabled) {
 
 void Modes::ShowAddedTool(std::string_view id, bool visible) {
   try {
-    Lookup(id).SetVisible(visible);
+    Lookup(ActiveTB(), id).SetVisible(visible);
   } catch (...) {
     zt::ReportCurrentException("ShowTool: " + std::string(id));
   }
@@ -558,7 +557,7 @@ void Modes::ShowAddedTool(std::string_view id, bool visible) {
 void Modes::CheckAddedTool(std::string_view id, bool checked) {
   try {
     EchoSuppressed echo;
-    Lookup(id).SetState(checked ? 1 : 0);
+    Lookup(ActiveTB(), id).SetState(checked ? 1 : 0);
   } catch (...) {
     zt::ReportCurrentException("CheckTool: " + std::string(id));
   }

@@ -109,6 +109,9 @@ class Modes {
   FrameToolbars* Toolbars() { return n_.toolbars; }
   FrameControls* Controls() { return n_.controls; }
   AppBar* TheAppBar() { return n_.appBar; }
+  // The main frame's command bar; null until the frame has loaded it, and
+  // in a program without one.
+  zt::commandbar::Tavrix* ActiveTB() { return n_.commandBar ? n_.commandBar->ActiveTB() : nullptr; }
 
   // The mode word; written only by the transitions below.
   uint16_t AppModeFlags() const { return flags_; }
@@ -235,12 +238,20 @@ class Modes {
   void ApplyNoDocumentState();
   void UpdateEditCommands(int16_t doc);
 
-  // The command bar's entries (barentries.h): a list's entry, named by the
-  // id the list gives it, and the separator above the entries; without an
-  // active bar these two leave everything alone.
+  // The commands parts put on the command bar's bands while it runs
+  // (barentries.cpp): a vocabulary list's entry, named by the id the list
+  // gives it, and the separator above the entries; the word reference's
+  // picture dictionaries.  Without an active bar each leaves everything
+  // alone.
   void AddListEntry(const std::string& id, const std::string& caption, const std::string& band);
+  void RemoveListEntry(const std::string& id);
   void ShowBarTool(CommandId separator, bool visible);
   void EnableBarTool(std::string_view id, bool enabled);
+  // The command with its caption (kept when empty) on the band: a tool of
+  // the bar's stored layout keeps its kind (the sub-menu, the separators),
+  // one the program adds is a check item.
+  void AddMenuTool(const std::string& band, const std::string& id, const std::string& caption);
+  void RemoveMenuTool(const std::string& band, const std::string& id);
 
   // The feature locks (featurelocks.h); persisted through pending when
   // handed it.

@@ -379,6 +379,7 @@ class Client::Users final : public app::UserPorts {
   std::vector<std::string> LoadNetworkUserNames() override { return c_.LoadNetworkUserNames(); }
   void LogServerEvent(int code, const std::string& text) override { c_.store_->LogServerEvent(code, text); }
   bool InitNetwork(bool, bool) override { return c_.InitNetwork(); }
+  bool IsConnectedToServer() override { return c_.store_->IsConnected(); }
   // Word prediction is not the client's: the program's services unload it.
   void UnloadWordPrediction() override {}
   int NetworkLogonOption() override { return c_.NetworkMode() ? c_.NetworkLogonOption() : 0; }

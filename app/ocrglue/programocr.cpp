@@ -67,8 +67,9 @@ class PoolPorts final : public OCR::ScanOcrPorts {
       c->SetEventSink(&queue_.Events());
       // The stored engine, scanning language and illegible character,
       // before the first page.
-      if (!SelectOCREngine(*c, app::Settings.OCREngineCode, false))
-        ChangeScanLanguage(*c, app::ScanLanguageName);
+      PrefFileModule::PrefFiles& prefs = docs_.Ports().Prefs();
+      if (!SelectOCREngine(*c, prefs, app::Settings.OCREngineCode, false))
+        ChangeScanLanguage(*c, prefs, app::ScanLanguageName);
       c->SetIllegibleCharacter(app::Settings.IllegibleCharacter);
     }
     return *c;
@@ -417,7 +418,9 @@ void ProgramOcr::QueueTIFFFile(int16_t doc, const std::string& path, const std::
 }
 
 void ProgramOcr::ChangeScanLanguage(const std::string& name) {
-  if (auto& c = d_->poolHost.control) ocrglue::ChangeScanLanguage(*c, name);
+  if (auto& c = d_->poolHost.control) {
+    ocrglue::ChangeScanLanguage(*c, d_->glue.documents.Ports().Prefs(), name);
+  }
 }
 void ProgramOcr::SetIllegibleCharacter(const std::string& text) {
   if (auto& c = d_->poolHost.control) c->SetIllegibleCharacter(text);

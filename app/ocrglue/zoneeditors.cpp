@@ -95,8 +95,8 @@ class ZoneEditorWindowPorts final : public zones::EditorPorts {
   bool QueueRecognizing() override { return ocr_.QueueBusy(); }
   bool KeysResting() override { return app::ModalDialogDepth() > 0; }
   bool ZoneEditorWarningDisabled() override {
-    return PrefFileModule::GetBoolFromPrefFile(varModule::SettingsKey("HiddenSettings"),
-                                               "ZoneEditorWarningDisabled", false);
+    return docs_.Ports().Prefs().GetBoolFromPrefFile(varModule::SettingsKey("HiddenSettings"),
+                                                     "ZoneEditorWarningDisabled", false);
   }
   void StopReading() override { windows_.ReadingAloud().StopReading(); }
   void Speak(const std::string& text) override { speech_.SpeakControlText(text); }

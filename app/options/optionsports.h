@@ -15,6 +15,9 @@
 namespace app {
 class Dialogs;
 }
+namespace PrefFileModule {
+class PrefFiles;
+}
 
 namespace Options {
 
@@ -32,6 +35,8 @@ class OptionsPorts {
   virtual void ShowHelpTopic(const std::string& topic) = 0;
   // The message box the dialog's messages and questions show in.
   virtual app::Dialogs& Dialogs() = 0;
+  // The user's preference files, where the choices are saved.
+  virtual PrefFileModule::PrefFiles& Prefs() = 0;
   // The hourglass (true) or the default pointer on the active document
   // window, while the dialog loads or saves.
   virtual void SetDocumentBusy(bool busy) = 0;

@@ -401,7 +401,7 @@ void ReadingPane::LoadSpeakerForLanguage(int32_t lang) {
     speed = cachedSpeed;
   } else {
     voice = f_.Ports().LanguageVoice(lang);
-    speed = Language::GetLanguageSpeed(lang);
+    speed = Language::GetLanguageSpeed(lang, f_.Ports().Prefs());
   }
   sdrSpeakerSpeed.SetValue(speed);
   txtWPM.SetText(std::to_string(speed));
@@ -587,6 +587,7 @@ void ReadingPane::GetFirefox() {
 }
 
 void ReadingPane::Save() {
+  PrefFileModule::PrefFiles& prefs = f_.Ports().Prefs();
   if (!initialised) return;
   OptionsPorts& ports = f_.Ports();
   app::UserSettings& s = app::Settings;
@@ -596,7 +597,7 @@ void ReadingPane::Save() {
   if (flags_[kLanguage]) {
     ports.ActivateVoiceForLanguage(ports.LanguageVoice(language), language);
     ports.SetReadLanguage(language);
-    speed = Language::GetLanguageSpeed(language);
+    speed = Language::GetLanguageSpeed(language, prefs);
     ports.ChangeSpeedInternational(speed);
     ports.SetSpeedOnToolbar(speed);
     flags_[kLanguage] = false;
@@ -606,22 +607,22 @@ void ReadingPane::Save() {
     flags_[setting] = false;
     body();
   };
-  auto store = [](bool& program, bool value, const char* group, const char* key) {
+  auto store = [&prefs](bool& program, bool value, const char* group, const char* key) {
     program = value;
-    PrefFileModule::SaveToPrefFile(ReadingKey(group), key, zt::vb::BoolText(value));
+    prefs.SaveToPrefFile(ReadingKey(group), key, zt::vb::BoolText(value));
   };
   step(kSilent, [&] { store(s.SilentWhenMinimized, v.silentWhenMinimized, "Speech", "SilentWhenMinimized"); });
   step(kWordHighlight, [&] { store(s.WordHighlightOn, v.wordHighlight, "Speech", "WordHighlightOn"); });
   step(kSkipHF, [&] { store(s.SkipHFOn, v.skipHF, "Speech", "SkipHFOn"); });
   step(kScrollMode, [&] {
     s.ScrollModeCode = v.scrollMode;
-    PrefFileModule::SaveToPrefFile(ReadingKey("View"), "ScrollModeCode", std::to_string(v.scrollMode));
+    prefs.SaveToPrefFile(ReadingKey("View"), "ScrollModeCode", std::to_string(v.scrollMode));
   });
   step(kPauseBookmarks, [&] { store(s.PauseAtBookmarks, v.pauseAtBookmarks, "Speech", "PauseAtBookmarks"); });
   step(kPauseNotes, [&] { store(s.PauseAtEmptyNotes, v.pauseAtEmptyNotes, "Speech", "PauseAtEmptyNotes"); });
   step(kBrowser, [&] {
     s.Browser = v.browser;
-    PrefFileModule::SaveToPrefFile(ReadingKey("User"), "Browser", v.browser);
+    prefs.SaveToPrefFile(ReadingKey("User"), "Browser", v.browser);
   });
   step(kAltText, [&] {
     if (v.readAltText == s.ReadAltText) return;

@@ -441,6 +441,7 @@ bool ScanningPane::ValidateConfidenceThreshold() {
 }
 
 void ScanningPane::Save() {
+  PrefFileModule::PrefFiles& prefs = f_.Ports().Prefs();
   if (!initialised) return;
   OptionsPorts& ports = f_.Ports();
   app::UserSettings& s = app::Settings;
@@ -449,9 +450,9 @@ void ScanningPane::Save() {
     flags_[setting] = false;
     body();
   };
-  auto store = [](bool& program, bool value, const char* key) {
+  auto store = [&prefs](bool& program, bool value, const char* key) {
     program = value;
-    PrefFileModule::SaveToPrefFile(ScanKey(), key, zt::vb::BoolText(value));
+    prefs.SaveToPrefFile(ScanKey(), key, zt::vb::BoolText(value));
   };
   step(kColumns, [&] { store(s.RecognizeColumnsOn, v.columns, "RecognizeColumnsOn"); });
   step(kShowNewScans, [&] { ports.SetShowNewScans(v.showNewScans); });
@@ -462,11 +463,11 @@ void ScanningPane::Save() {
   step(kBrightness, [&] {
     s.ScanBrightness = v.brightness;
     ports.SetScannerBrightness(v.brightness);
-    if (s.SaveScanBrightness) PrefFileModule::SaveToPrefFile(ScanKey(), "ScanBrightness", std::to_string(v.brightness));
+    if (s.SaveScanBrightness) prefs.SaveToPrefFile(ScanKey(), "ScanBrightness", std::to_string(v.brightness));
   });
   step(kBatch, [&] {
     s.BatchModeInterval = v.batchInterval;
-    PrefFileModule::SaveToPrefFile(ScanKey(), "BatchModeInterval", std::to_string(v.batchInterval));
+    prefs.SaveToPrefFile(ScanKey(), "BatchModeInterval", std::to_string(v.batchInterval));
   });
   step(kLanguage, [&] { ports.ChangeScanLanguage(v.language); });
   step(kBlockThreshold, [&] { ports.SetBlockThreshold(v.blockThreshold); });
@@ -486,7 +487,7 @@ void ScanningPane::Save() {
             nullptr, 0, zt::mb::kInformation, 0, &f_);
       }
     }
-    PrefFileModule::SaveToPrefFile(ScanKey(), "PageOrientationCode", std::to_string(v.orientation));
+    prefs.SaveToPrefFile(ScanKey(), "PageOrientationCode", std::to_string(v.orientation));
   });
   step(kTwainUI, [&] { ports.SetScannerDialog(v.twainUI); });
   step(kFollows, [&] {
@@ -494,7 +495,7 @@ void ScanningPane::Save() {
   });
   step(kConfidence, [&] {
     s.MyConfidenceValue = v.confidence;
-    PrefFileModule::SaveToPrefFile(ScanKey(), "MyConfidenceValue", std::to_string(v.confidence));
+    prefs.SaveToPrefFile(ScanKey(), "MyConfidenceValue", std::to_string(v.confidence));
   });
 }
 

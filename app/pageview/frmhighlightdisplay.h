@@ -20,6 +20,9 @@
 
 #include "platform/forms/form.h"
 
+namespace PrefFileModule {
+class PrefFiles;
+}
 namespace zt::gdi {
 class Bitmap;
 }
@@ -58,6 +61,8 @@ class MagnifierSource {
   virtual bool FrameAreas(Area& frame, Area& documents) = 0;
   // Where word n of the page is shown on the screen; false when it is not.
   virtual bool WordOnScreen(int16_t doc, int32_t n, Area& place) = 0;
+  // The user's preference files, which keep the window's place.
+  virtual PrefFileModule::PrefFiles& Prefs() = 0;
 };
 
 class frmHighlightDisplay : public zt::forms::Form {

@@ -969,10 +969,10 @@ bool PageContainsColorInfo(zt::docstore::Page& page) {
                     [&] { return page.ContainsColorInfo() || page.ContainsColorJPEG(); });
 }
 
-bool UseHighResColor(zt::docstore::Page& page, bool forPrinting) {
+bool UseHighResColor(PrefFileModule::PrefFiles& prefs, zt::docstore::Page& page, bool forPrinting) {
   try {
     if (page.ContainsColorJPEG()) return false;
-    const std::string value = PrefFileModule::GetFromPrefFile(
+    const std::string value = prefs.GetFromPrefFile(
         varModule::SettingsKey("View"), forPrinting ? "HighResColorPrint" : "HighResColor", "");
     if (!value.empty()) return zt::vb::ParseBool(value).value_or(false);
     return varModule::GetTotalPhysicalMemory() > 60000000;

@@ -204,7 +204,7 @@ bool PageContainsColorInfo(zt::docstore::Page& page);
 // layer (always 150 dpi); else the View setting "HighResColor" (or
 // "HighResColorPrint"), and without one, a machine of more than 60 MB.
 // False when the page cannot be read.
-bool UseHighResColor(zt::docstore::Page& page, bool forPrinting);
+bool UseHighResColor(PrefFileModule::PrefFiles& prefs, zt::docstore::Page& page, bool forPrinting);
 // The window's page is shown with colour at 150 dpi: coordinates of the
 // recognised page are twice the shown ones.
 bool ShowsHalfResolution(PageWindow& window);

@@ -33,6 +33,7 @@
 #include "app/zones/zonedialogs.h"
 #include "controls/pageimage/docuvantctrl.h"
 #include "controls/pageimage/picture.h"
+#include "outside/commandbar/tavrix.h"
 #include "outside/docstore/page.h"
 #include "outside/docstore/section.h"
 #include "platform/core/notices.h"
@@ -148,6 +149,10 @@ class InstalledPorts : public PageViewPorts {
   // The View menu's checks of the annotation kinds shown.
   void CheckTool(app::CommandId id, bool checked) override { n_.Modes().CheckTool(id, checked); }
   void CheckToolbarButton(int16_t button, bool pressed) override { n_.Modes().CheckToolbarButton(button, pressed); }
+  bool CommandMenusOpen() override {
+    zt::commandbar::Tavrix* bar = n_.Modes().ActiveTB();
+    return bar && bar->OpenMenus() > 0;
+  }
   void RefreshImageHighlightsAndNotes(int16_t tag) override { n_.Highlights().RestoreImageHSNB(tag); }
   TextDimensions GetTextDimensions(int16_t tag) override {
     const OCR::TextDimensions d = n_.Ocr().GetTextDimensions(tag);
@@ -178,8 +183,9 @@ class InstalledPorts : public PageViewPorts {
   bool FindDialogsOpen() override { return p_.FindDialogsOpen(); }
   void SaveSetting(const std::string& group, const std::string& name, const std::string& value,
                    PrefFileModule::PendingWrites* pending) override {
-    PrefFileModule::SaveToPrefFile(varModule::SettingsKey(group), name, value, pending);
+    p_.Prefs().SaveToPrefFile(varModule::SettingsKey(group), name, value, pending);
   }
+  PrefFileModule::PrefFiles& Prefs() override { return p_.Prefs(); }
   void SetMousePointer(int16_t pointer) override { p_.SetMousePointer(pointer); }
   void RestoreMousePointer() override { p_.RestoreMousePointer(); }
   // Tiling lets each window draw before the next one moves.
@@ -187,8 +193,8 @@ class InstalledPorts : public PageViewPorts {
   // The hidden controls: colour pages are put together in the background
   // one, the background processing turns and compresses a page's colours
   // in the colour one.  Made on first use.
-  ImageControl* BackgroundImageControl() override { return background_.Get(); }
-  ImageControl* ColorImageControl() override { return colour_.Get(); }
+  ImageControl* BackgroundImageControl() override { return background_.Get(n_); }
+  ImageControl* ColorImageControl() override { return colour_.Get(n_); }
   bool ConfirmColorPick(uint32_t colour) override {
     app::ModalDialogGuard modal;
     frmConfirmColorPick dialog;
@@ -272,9 +278,10 @@ class InstalledPorts : public PageViewPorts {
   struct Hidden {
     std::unique_ptr<Docuvant::CDocuvantCtrl> control;
     std::unique_ptr<ImageControl> image;
-    ImageControl* Get() {
+    // Made with the windows' annotation kinds, as a window's own control.
+    ImageControl* Get(const docwindow::DocWindowPorts& n) {
       if (!image) {
-        control = std::make_unique<Docuvant::CDocuvantCtrl>();
+        control = std::make_unique<Docuvant::CDocuvantCtrl>(n.AnnotationKinds());
         image = MakeDocuvantImageControl(*control);
       }
       return image.get();

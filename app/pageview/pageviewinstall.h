@@ -11,6 +11,9 @@
 #include <string>
 #include <memory>
 
+namespace PrefFileModule {
+class PrefFiles;
+}
 namespace app {
 class Documents;
 }
@@ -49,6 +52,8 @@ class PageViewProgramPorts {
   virtual void UpdateReadingAfterPaste() = 0;
   // The windows' spoken feedback: a control's name or state.
   virtual void SpeakButtonName(const std::string& text) = 0;
+  // The user's preference files, where the page view's settings are kept.
+  virtual PrefFileModule::PrefFiles& Prefs() = 0;
 };
 
 // The document window's calls into the page view over the site and the

@@ -28,6 +28,7 @@
 
 namespace PrefFileModule {
 class PendingWrites;
+class PrefFiles;
 }
 namespace zt::ocr {
 class OcrPage;
@@ -329,6 +330,8 @@ class PageViewPorts {
   virtual void ResetCommandState() = 0;
   virtual void EnableCopyMenus(bool enable) = 0;
   virtual bool DocCopyAllowed(int16_t tag) = 0;
+  // A menu of the frame's command bar is open (the arrow keys are its).
+  virtual bool CommandMenusOpen() = 0;
 
   // Pages and thumbnails.
   virtual void GoToNextPage(int16_t tag) = 0;
@@ -361,6 +364,8 @@ class PageViewPorts {
   // settings load's writes).
   virtual void SaveSetting(const std::string& group, const std::string& name, const std::string& value,
                            PrefFileModule::PendingWrites* pending) = 0;
+  // The user's preference files, where the view's settings are read.
+  virtual PrefFileModule::PrefFiles& Prefs() = 0;
   // The pointer on every window (2 cross-hair, 11 hourglass) and back.
   virtual void SetMousePointer(int16_t pointer) = 0;
   virtual void RestoreMousePointer() = 0;

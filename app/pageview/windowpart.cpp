@@ -162,7 +162,8 @@ class ChildDocWindow final : public PageWindow, public docwindow::WindowPageView
   }
   bool UseHighResColor() override {
     app::DocModel* m = w_.Model();
-    return m && m->CurrentPage() && Imaging::UseHighResColor(*m->CurrentPage(), false);
+    return m && m->CurrentPage() &&
+           Imaging::UseHighResColor(site_.Ports().Prefs(), *m->CurrentPage(), false);
   }
   int32_t PageOffset() override { return w_.Model() ? w_.Model()->nPageOffset : 0; }
   int32_t TextPages() override { return w_.Model() ? w_.Model()->TextPages : 0; }

@@ -31,6 +31,7 @@
 #include "app/reading/voices/readinglanguage.h"
 #include "app/reading/voices/speechcontrol.h"
 #include "app/reading/voices/spokenfeedback.h"
+#include "app/reading/voices/voicemoduleports.h"
 #include "app/reading/voices/voices.h"
 #include "app/spelling/frmcorrectionadd.h"
 #include "app/spelling/spellcheck.h"
@@ -147,9 +148,11 @@ class ExportVoices final : public audioexport::ExportVoices {
     return vocalonModule::GetLanguageDisplayName(language);
   }
   int16_t LanguageVoice(int32_t language) override {
-    return Language::GetLanguageVoice(language, voices_.Languages());
+    return Language::GetLanguageVoice(language, voices_.Languages(), voices_.Ports().Prefs());
   }
-  int32_t LanguageSpeed(int32_t language) override { return Language::GetLanguageSpeed(language); }
+  int32_t LanguageSpeed(int32_t language) override {
+    return Language::GetLanguageSpeed(language, voices_.Ports().Prefs());
+  }
   // The spooler encodes with LAME: MP3 is there when the library is.
   bool CanEncodeMP3() override { return sonavra::CLameEncDLL().IsLoaded(); }
   std::string ChangePronunciation(const std::string& text) override {

@@ -22,13 +22,15 @@ namespace program {
 
 ProgramDocProps::ProgramDocProps(mainframe::FrameSide& side, vocalonModule::FrameVoices& voices,
                                  ProgramToolbars& toolbars, app::Modes& modes,
-                                 app::Documents& documents, app::SpeechPorts& feedback)
+                                 app::Documents& documents, app::SpeechPorts& feedback,
+                                 PrefFileModule::PrefFiles& prefs)
     : side_(side),
       voices_(voices),
       toolbars_(toolbars),
       modes_(modes),
       documents_(documents),
       feedback_(feedback),
+      prefs_(prefs),
       dialogs_(*this) {}
 
 void ProgramDocProps::AddCommands(app::CommandRegistry& commands) {
@@ -65,7 +67,7 @@ std::vector<std::string> ProgramDocProps::WritingFonts() { return side_.WritingF
 bool ProgramDocProps::WritingSizesListed() { return !side_.WritingFontSizes(0).empty(); }
 
 void ProgramDocProps::ShowNoteOptionsNotice() {
-  frmUserWarning notice(feedback_);
+  frmUserWarning notice(feedback_, prefs_);
   notice.DisplayWarning(
       "     Sticky and Text Note Settings will be saved in the current document only.  To change your "
       "default settings for Sticky and Text Notes, go to the \"Tools\" menu, select \"Note\", then "

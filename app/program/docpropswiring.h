@@ -15,6 +15,9 @@
 #include "app/docprops/docpropsface.h"
 #include "app/docprops/docpropsports.h"
 
+namespace PrefFileModule {
+class PrefFiles;
+}
 namespace app {
 class CommandRegistry;
 }
@@ -40,10 +43,11 @@ class ProgramDocProps final : public DocProps::FrameDocProps,
                               public DocProps::DocPropsPorts {
  public:
   // Every argument outlives this object; documents is the open-documents
-  // table; feedback the windows' spoken feedback.
+  // table; feedback the windows' spoken feedback; prefs the user's
+  // preference files.
   ProgramDocProps(mainframe::FrameSide& side, vocalonModule::FrameVoices& voices,
                   ProgramToolbars& toolbars, app::Modes& modes, app::Documents& documents,
-                  app::SpeechPorts& feedback);
+                  app::SpeechPorts& feedback, PrefFileModule::PrefFiles& prefs);
 
   // Adds the document properties' commands to the program's registry.
   void AddCommands(app::CommandRegistry& commands);
@@ -83,6 +87,7 @@ class ProgramDocProps final : public DocProps::FrameDocProps,
   app::Modes& modes_;
   app::Documents& documents_;
   app::SpeechPorts& feedback_;
+  PrefFileModule::PrefFiles& prefs_;
   DocProps::DocPropsDialogs dialogs_;
 };
 

@@ -64,7 +64,8 @@ struct ProgramExtraction::Impl final : Extraction::ExtractionPorts,
   pageview::PageViewSite& site;
   Impl(app::Documents& t, pageview::PageViewSite& pv, docwindow::FrameDocuments& d,
        const docwindow::DocWindowPorts& w, fileFormats::FrameFormats& f, Notes::NoteQueries& n,
-       Reading::ReadingEngine& r, mainframe::FrameSide& s, app::SpeechPorts& feedback)
+       Reading::ReadingEngine& r, mainframe::FrameSide& s, app::SpeechPorts& feedback,
+       PrefFileModule::PrefFiles& pf)
       : site(pv),
         documents(d),
         windows(w),
@@ -72,6 +73,7 @@ struct ProgramExtraction::Impl final : Extraction::ExtractionPorts,
         reading(r),
         side(s),
         speech(feedback),
+        prefs(pf),
         extraction(t, *this, n, feedback) {}
 
   docwindow::FrameDocuments& documents;
@@ -80,6 +82,7 @@ struct ProgramExtraction::Impl final : Extraction::ExtractionPorts,
   Reading::ReadingEngine& reading;
   mainframe::FrameSide& side;
   app::SpeechPorts& speech;
+  PrefFileModule::PrefFiles& prefs;
   Extraction::DocumentExtraction extraction;
 
   std::unique_ptr<Extraction::ExtractionWindow> Window(int16_t doc) override {
@@ -127,9 +130,10 @@ struct ProgramExtraction::Impl final : Extraction::ExtractionPorts,
     return !bars ? nullptr : sizes ? bars->Bar(1).comboWritingFontSize : bars->Bar(1).comboWritingFont;
   }
   zt::forms::Form* Owner() override { return side.Frame(); }
+  PrefFileModule::PrefFiles& Prefs() override { return prefs; }
   void DisplayWarning(const std::string& message, const std::string& valueName,
                       const std::string& caption) override {
-    frmUserWarning warning(speech);
+    frmUserWarning warning(speech, prefs);
     warning.DisplayWarning(message, valueName, caption);
   }
 
@@ -142,14 +146,14 @@ ProgramExtraction::ProgramExtraction(app::Documents& docs, pageview::PageViewSit
                                      const docwindow::DocWindowPorts& windows,
                                      fileFormats::FrameFormats& formats, Notes::NoteQueries& notes,
                                      Reading::ReadingEngine& reading, mainframe::FrameSide& side,
-                                     app::SpeechPorts& speech)
+                                     app::SpeechPorts& speech, PrefFileModule::PrefFiles& prefs)
     : d_(std::make_unique<Impl>(docs, site, documents, windows, formats, notes, reading, side,
-                                speech)) {}
+                                speech, prefs)) {}
 
 ProgramExtraction::~ProgramExtraction() = default;
 
 void ProgramExtraction::LoadNoteOptionsFromUserPrefs(PrefFileModule::PendingWrites* pending) {
-  Extraction::LoadNoteOptionsFromUserPrefs(d_->extraction.NoteDefaults(), pending);
+  Extraction::LoadNoteOptionsFromUserPrefs(d_->extraction.NoteDefaults(), d_->prefs, pending);
 }
 app::NoteOptionValues ProgramExtraction::UserNoteDefaults() { return d_->extraction.NoteDefaults().values; }
 int16_t ProgramExtraction::StickyInitialWidth() {

@@ -14,6 +14,9 @@
 #include "app/docwindow/docwindowports.h"
 #include "app/extraction/extractionface.h"
 
+namespace PrefFileModule {
+class PrefFiles;
+}
 namespace app {
 class CommandRegistry;
 class Documents;
@@ -57,7 +60,7 @@ class ProgramExtraction final : public Extraction::FrameExtraction, public docwi
                     docwindow::FrameDocuments& documents, const docwindow::DocWindowPorts& windows,
                     fileFormats::FrameFormats& formats, Notes::NoteQueries& notes,
                     Reading::ReadingEngine& reading, mainframe::FrameSide& side,
-                    app::SpeechPorts& speech);
+                    app::SpeechPorts& speech, PrefFileModule::PrefFiles& prefs);
   ~ProgramExtraction() override;
   ProgramExtraction(const ProgramExtraction&) = delete;
   ProgramExtraction& operator=(const ProgramExtraction&) = delete;

@@ -42,6 +42,7 @@
 #include "app/reading/engine/windowdocuments.h"
 #include "app/reading/voices/readinglanguage.h"
 #include "app/reading/voices/readmenus.h"
+#include "app/reading/voices/voicemoduleports.h"
 #include "app/reading/voices/voices.h"
 #include "outside/browserlink/hostrelay.h"
 #include "outside/clipboardreader/clipboardreader.h"
@@ -67,7 +68,9 @@ class LinkReading final : public browserlink::LinkReading {
   int32_t MaxSpeed() override { return voices_.State().MaxSpeed; }
   void SetSpeedOnToolbar(int32_t wpm) override { voices_.SetSpeedOnToolbar(wpm); }
   void ChangeSpeedInternational(int32_t wpm) override { voices_.ChangeSpeedInternational(wpm); }
-  int32_t LanguageSpeed() override { return Language::GetLanguageSpeed(app::ReadingLanguage()); }
+  int32_t LanguageSpeed() override {
+    return Language::GetLanguageSpeed(app::ReadingLanguage(), voices_.Ports().Prefs());
+  }
   void SetAppBarSpeedRange() override { voices_.SetAppBarSpeedRange(); }
   bool VoiceCommandsAvailable() override { return asrModule::VoiceCommandsAvailable(); }
 

@@ -4,11 +4,12 @@
 
 // The classroom network client of the program and mailing the active
 // document.  The client's ports are the program's message box, the
-// toolbars and reading aloud; it answers the core's log-on, usage events
-// and preference layer (through the program's app::UserPorts), the
-// settings loading (the server's feature locks), the toolbars' sets while
-// connected, the documents' save prompts (whether the server was lost)
-// and the frame (first activation, unload, caption, about box, mail).
+// toolbars and reading aloud; it answers the core's log-on and usage
+// events (through the program's app::UserPorts), the preference files
+// (its store, which the root makes them over), the settings loading (the
+// server's feature locks), the toolbars' sets while connected, the
+// documents' save prompts (whether the server was lost) and the frame
+// (first activation, unload, caption, about box, mail).
 // Without a "ServerName" every answer is the stand-alone one.
 
 #include <memory>

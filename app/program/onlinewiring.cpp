@@ -59,7 +59,7 @@ struct ProgramOnline::Impl final : docwindow::WindowLookup, Online::FrameOnline,
                                      {},
                                      {},
                                      &speech},
-            m, docs.Ports().Dialogs()),
+            m, docs.Ports().Dialogs(), docs.Ports().Prefs()),
         reference([&c]() -> lexiqua::CLexiquaCtrl& { return c.Reference(); }, *this, m) {}
 
   // ---- Online::FrameOnline ----

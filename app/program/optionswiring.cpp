@@ -97,7 +97,7 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
        QuickPicks::QuickPickList& r, vocalonModule::ProgramVoices& v, ProgramSpelling& sp,
        ProgramPrediction& p, ProgramHighlights& h, ProgramScanning& sc, ocrglue::ProgramOcr& o,
        ProgramLink& l, ProgramTextTools& tt, ProgramMagnifier& m, app::Modes& md,
-       app::UserPorts& u)
+       app::UserPorts& u, PrefFileModule::PrefFiles& pf)
       : site(pv),
         docs(table),
         side(s),
@@ -115,7 +115,8 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
         textTools(tt),
         magnifier(m),
         modes(md),
-        users(u) {}
+        users(u),
+        prefs(pf) {}
 
   void SpeakButtonName(const std::string& text) override {
     voices.VoiceSpeechPorts().SpeakButtonName(text);
@@ -125,6 +126,7 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   void ClearStatusText() override { side.Face().SetStatusText(""); }
   void ShowHelpTopic(const std::string& topic) override { HelpModule::ShowHelpTopic(topic); }
   app::Dialogs& Dialogs() override { return docs.Ports().Dialogs(); }
+  PrefFileModule::PrefFiles& Prefs() override { return prefs; }
   void SetDocumentBusy(bool) override {}
   void ProgramUpdates(bool begin) override { app::ComboUpdateDepth += begin ? 1 : -1; }
   std::string ToolbarName(int bar) override { return toolbars.ToolbarName(bar); }
@@ -214,9 +216,9 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   void ApplyMagnifierSettings() override { magnifier.ApplyChangedSettings(); }
   void RestoreReadingVoice() override {
     const int32_t language = app::ReadingLanguage();
-    voices.ActivateVoiceForLanguage(Language::GetLanguageVoice(language, voices.Languages()),
-                                    language);
-    voices.ChangeSpeedInternational(Language::GetLanguageSpeed(language));
+    voices.ActivateVoiceForLanguage(
+        Language::GetLanguageVoice(language, voices.Languages(), prefs), language);
+    voices.ChangeSpeedInternational(Language::GetLanguageSpeed(language, prefs));
   }
 
   // The Reading pane.
@@ -238,7 +240,7 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   void SpeakText(const std::string& text) override { voices.Engine().SpeakText(text); }
   void SetVoiceInfo(int16_t voice, int32_t speed) override { voices.SetVoiceInfo(voice, speed); }
   int16_t LanguageVoice(int32_t language) override {
-    return Language::GetLanguageVoice(language, voices.Languages());
+    return Language::GetLanguageVoice(language, voices.Languages(), prefs);
   }
   int32_t ReadingLanguage() override { return app::ReadingLanguage(); }
   void SetReadLanguage(int32_t language) override { modes.SetReadLanguage(language); }
@@ -270,14 +272,14 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   }
   int16_t OcrEngineInForce() override { return app::Settings.OCREngineCode; }
   void SelectOcrEngine(int16_t code, bool save) override {
-    if (zt::ocr::Glyphor* c = Ocr()) ocrglue::SelectOCREngine(*c, code, save);
+    if (zt::ocr::Glyphor* c = Ocr()) ocrglue::SelectOCREngine(*c, prefs, code, save);
   }
   std::vector<std::string> ScanLanguageNames() override {
     zt::ocr::Glyphor* c = Ocr();
     return c ? ocrglue::ScanLanguageNames(*c) : std::vector<std::string>{};
   }
   void ChangeScanLanguage(const std::string& name) override {
-    if (zt::ocr::Glyphor* c = Ocr()) ocrglue::ChangeScanLanguage(*c, name);
+    if (zt::ocr::Glyphor* c = Ocr()) ocrglue::ChangeScanLanguage(*c, prefs, name);
   }
   bool AnyOcrPagesInUse() override { return ocr.PagePool().AnyOCRPagesInUse(); }
   bool TwoPageMode() override { return scanning.TwoPageMode(); }
@@ -307,6 +309,7 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   ProgramMagnifier& magnifier;
   app::Modes& modes;
   app::UserPorts& users;
+  PrefFileModule::PrefFiles& prefs;
   std::unique_ptr<CommandPorts> commandPorts;
   Options::OptionsWindow window{*this};
 };
@@ -318,10 +321,11 @@ ProgramOptions::ProgramOptions(
     vocalonModule::ProgramVoices& voices, ProgramSpelling& spelling, ProgramPrediction& prediction,
     ProgramHighlights& highlights, ProgramScanning& scanning, ocrglue::ProgramOcr& ocr,
     ProgramLink& link, ProgramTextTools& textTools, ProgramMagnifier& magnifier, app::Modes& modes,
-    app::UserPorts& users, Extraction::FrameExtraction* extraction)
+    app::UserPorts& users, PrefFileModule::PrefFiles& prefs,
+    Extraction::FrameExtraction* extraction)
     : d_(std::make_unique<Impl>(docs, site, side, reading, documents, toolbars, recentFiles,
                                 voices, spelling, prediction, highlights, scanning, ocr, link,
-                                textTools, magnifier, modes, users)) {
+                                textTools, magnifier, modes, users, prefs)) {
   d_->extraction = extraction;
 }
 

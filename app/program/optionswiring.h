@@ -10,6 +10,9 @@
 
 #include "app/options/optionsports.h"
 
+namespace PrefFileModule {
+class PrefFiles;
+}
 namespace app {
 class CommandRegistry;
 class Documents;
@@ -66,7 +69,8 @@ class ProgramOptions final : public Options::FrameOptions {
                  ProgramPrediction& prediction, ProgramHighlights& highlights,
                  ProgramScanning& scanning, ocrglue::ProgramOcr& ocr, ProgramLink& link,
                  ProgramTextTools& textTools, ProgramMagnifier& magnifier, app::Modes& modes,
-                 app::UserPorts& users, Extraction::FrameExtraction* extraction = nullptr);
+                 app::UserPorts& users, PrefFileModule::PrefFiles& prefs,
+                 Extraction::FrameExtraction* extraction = nullptr);
   ~ProgramOptions() override;
 
   void ShowOptions() override;

@@ -4,7 +4,8 @@
 
 // The page view's neighbours in the program that the document windows'
 // neighbours do not reach: the zone and header/footer editors, the find
-// dialogs, the text windows' pointer and reading.  UI thread only.
+// dialogs, the text windows' pointer, reading and the user's preference
+// files.  UI thread only.
 
 #include <cstdint>
 
@@ -33,13 +34,14 @@ class ProgramPageViewPorts final : public pageview::PageViewProgramPorts {
   // feedback.
   ProgramPageViewPorts(ProgramZones& zones, ProgramSearch& search, ProgramHighlights& highlights,
                        TextBoxModule::TextWindows& textWindows, Reading::ProgramReading& reading,
-                       app::SpeechPorts& feedback)
+                       app::SpeechPorts& feedback, PrefFileModule::PrefFiles& prefs)
       : zones_(zones),
         search_(search),
         highlights_(highlights),
         text_(textWindows),
         reading_(reading),
-        feedback_(feedback) {}
+        feedback_(feedback),
+        prefs_(prefs) {}
 
   void CancelRectangleAdjustments() override;
   bool SearchRunning() override;
@@ -49,6 +51,7 @@ class ProgramPageViewPorts final : public pageview::PageViewProgramPorts {
   void RestoreMousePointer() override;
   void UpdateReadingAfterPaste() override;
   void SpeakButtonName(const std::string& text) override;
+  PrefFileModule::PrefFiles& Prefs() override { return prefs_; }
 
  private:
   ProgramZones& zones_;
@@ -57,6 +60,7 @@ class ProgramPageViewPorts final : public pageview::PageViewProgramPorts {
   TextBoxModule::TextWindows& text_;
   Reading::ProgramReading& reading_;
   app::SpeechPorts& feedback_;
+  PrefFileModule::PrefFiles& prefs_;
 };
 
 }  // namespace program

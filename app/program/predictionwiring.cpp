@@ -81,8 +81,15 @@ class WindowPorts final : public docwindow::PredictionDocWindows::Ports {
 class FramePort final : public WPModule::PredictionFrame {
  public:
   FramePort(pageview::PageViewSite& site, app::FrameFace& frame, TextBoxModule::TextWindows& text,
-            app::Modes& modes, const docwindow::DocWindowPorts& windows, app::UserPorts& users)
-      : frame_(frame), text_(text), site_(site), modes_(modes), windows_(windows), users_(users) {}
+            app::Modes& modes, const docwindow::DocWindowPorts& windows, app::UserPorts& users,
+            PrefFileModule::PrefFiles& prefs)
+      : frame_(frame),
+        text_(text),
+        site_(site),
+        modes_(modes),
+        windows_(windows),
+        users_(users),
+        prefs_(prefs) {}
   void SetStatusText(const std::string& text) override { frame_.SetStatusText(text); }
   void ClearStatusText() override { frame_.SetStatusText(""); }
   int MessageBox(const std::string& text, const std::string& prompt, int style, bool silent) override {
@@ -100,10 +107,10 @@ class FramePort final : public WPModule::PredictionFrame {
   void ShowBusyPointer() override { text_.SetMousePointer(kHourglass); }
   void RestorePointer() override { text_.RestoreMousePointer(); }
   std::string Setting(const std::string& group, const std::string& name, const std::string& fallback) override {
-    return PrefFileModule::GetFromPrefFile(varModule::SettingsKey(group), name, zt::vb::TextValue(fallback));
+    return prefs_.GetFromPrefFile(varModule::SettingsKey(group), name, zt::vb::TextValue(fallback));
   }
   void SaveSetting(const std::string& group, const std::string& name, const std::string& value) override {
-    PrefFileModule::SaveToPrefFile(varModule::SettingsKey(group), name, value);
+    prefs_.SaveToPrefFile(varModule::SettingsKey(group), name, value);
   }
   WPModule::PredictionFolders Folders() override {
     WPModule::PredictionFolders f;
@@ -141,6 +148,7 @@ class FramePort final : public WPModule::PredictionFrame {
   app::Modes& modes_;
   const docwindow::DocWindowPorts& windows_;
   app::UserPorts& users_;
+  PrefFileModule::PrefFiles& prefs_;
 };
 
 class SpeechPort final : public WPModule::PredictionSpeech {
@@ -192,11 +200,11 @@ struct ProgramPrediction::Impl final {
   Impl(pageview::PageViewSite& pv, const docwindow::DocWindowPorts& windows, app::FrameFace& frame,
        ProgramSpelling& spelling, WPModule::PredictionVocabulary& vocabulary,
        TextBoxModule::TextWindows& text, vocalonModule::Voices& voices, app::Modes& modes,
-       app::UserPorts& users)
+       app::UserPorts& users, PrefFileModule::PrefFiles& prefs)
       : site(pv),
         windowPorts(windows),
         documents(windows, windowPorts),
-        framePort(pv, frame, text, modes, windows, users),
+        framePort(pv, frame, text, modes, windows, users, prefs),
         speech(voices),
         spellingPort(spelling, windows),
         ports{&documents, &framePort, &speech, &spellingPort, &vocabulary},
@@ -222,9 +230,9 @@ ProgramPrediction::ProgramPrediction(pageview::PageViewSite& site,
                                      WPModule::PredictionVocabulary& vocabulary,
                                      TextBoxModule::TextWindows& text,
                                      vocalonModule::Voices& voices, app::Modes& modes,
-                                     app::UserPorts& users)
+                                     app::UserPorts& users, PrefFileModule::PrefFiles& prefs)
     : d_(std::make_unique<Impl>(site, windows, frame, spelling, vocabulary, text, voices, modes,
-                                users)) {}
+                                users, prefs)) {}
 
 ProgramPrediction::~ProgramPrediction() = default;
 

@@ -12,6 +12,9 @@
 #include <cstdint>
 #include <memory>
 
+namespace PrefFileModule {
+class PrefFiles;
+}
 namespace app {
 class FrameFace;
 class Modes;
@@ -55,7 +58,8 @@ class ProgramPrediction {
   ProgramPrediction(pageview::PageViewSite& site, const docwindow::DocWindowPorts& windows,
                     app::FrameFace& frame, ProgramSpelling& spelling,
                     WPModule::PredictionVocabulary& vocabulary, TextBoxModule::TextWindows& text,
-                    vocalonModule::Voices& voices, app::Modes& modes, app::UserPorts& users);
+                    vocalonModule::Voices& voices, app::Modes& modes, app::UserPorts& users,
+                    PrefFileModule::PrefFiles& prefs);
   ~ProgramPrediction();
   ProgramPrediction(const ProgramPrediction&) = delete;
   ProgramPrediction& operator=(const ProgramPrediction&) = delete;

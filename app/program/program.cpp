@@ -128,8 +128,8 @@ struct Program {
       : dialogs(programDialogs),
         pageView(documents, windowNeighbours, thumbnails, side.PageViewControls(), windowState,
                  pageViewNeighbours),
-        modes(
-            {stateFacts, modeActions, modeHost, &side.ModeToolbars(), &side.ModeControls(), &link}),
+        modes({stateFacts, modeActions, modeHost, &side.ModeToolbars(), &side.ModeControls(), &link,
+               &side.ModeCommandBar()}),
         magnifier(pageView.Site()),
         highlights(
             documents, pageView.Site(), speechTest, notes, modes,
@@ -143,12 +143,12 @@ struct Program {
             &underlying, &feedback),
         spelling(pageView.Site(), windowNeighbours, side.Face(), reading, prediction,
                  highlights.SpellingTags(), underlying, corrections, textWindows.Windows(),
-                 voices.Engine(), users),
+                 voices.Engine(), users, prefs),
         vocabulary(pageView.Site(), prediction, windowNeighbours, highlights, spelling,
-                   textWindows.Windows(), voices.Engine(), modes, users),
+                   textWindows.Windows(), voices.Engine(), modes, users, prefs),
         prediction(pageView.Site(), windowNeighbours, side.Face(), spelling,
                    vocabulary.PredictionPort(), textWindows.Windows(), voices.Engine(), modes,
-                   users),
+                   users, prefs),
         windowNeighbours(docwindow::DocWindowPortSet{.pageView = windowPageView.get(),
                                           .reading = &reading.WindowReadingPorts(),
                                           .highlight = &highlights,
@@ -165,20 +165,22 @@ struct Program {
                                           .magnifier = &magnifier,
                                           .modes = &modes,
                                           .state = &windowState,
-                                          .documents = &documents}),
+                                          .documents = &documents,
+                                          .annotationKinds = annotationKinds}),
         windows(windowNeighbours, &side.Face()),
         wordRef(documents, pageView.Site(), windows, windowNeighbours, side.Face(), reading.Face(),
                 voices, voices.Engine(), magnifier, spelling.Face(), modes, users, feedback),
         network(documents, windows, reading, toolbars, modes),
         toolbars(documents, pageView.Site(), side, windows, wordRef.ReadingFace(), voices,
-                 network.ToolbarServer(), spelling.AutoSpell(), hooks.gamePads(), modes, feedback),
+                 network.ToolbarServer(), spelling.AutoSpell(), hooks.gamePads(), modes, feedback,
+                 prefs),
         options(documents, pageView.Site(), side, reading, windows, toolbars.Face(),
                 toolbars.RecentFiles(), voices, spelling, prediction, highlights, scanning, ocr,
-                link, textTools, magnifier, modes, users, &extraction),
+                link, textTools, magnifier, modes, users, prefs, &extraction),
         frameNeighbours{windows, frameView,         wordRef.ReadingFace(), voices,
                         modes,   settingsFollowUps, settingsAnswers,       usageLog,
                         users,   feedback,          voices.Languages(),    dialogs,
-                        reset},
+                        reset,   prefs},
         receivers{wordRef.ReadingFace(), windows},
         audio(windows, windowNeighbours, reading, corrections, spelling.Check(), side.Face(),
               voices.Engine(), feedback),
@@ -238,20 +240,20 @@ struct Program {
     network.AddCommands(commands, frameNeighbours.reading);
     link.AddCommands(commands);
     Reading::AddReadingCommands(commands, frameNeighbours.reading, frameNeighbours.voices,
-                                voices.Languages(), readingCommands);
+                                voices.Languages(), readingCommands, prefs);
     reading.Documents().magnifier = &magnifier;
     receivers.spelling = &spelling.WordSpellingSpeech();
     receivers.vocabularySearch = &vocabulary.SearchSpeech();
     receivers.bubbleNote = &notes.BubbleSpeechEvents();
     // The start-up windows, over the frame's neighbours; then the message
-    // box and the file dialogs over the voices, the magnifier and the frame,
-    // and the preference files over the classroom server's store.
+    // box and the file dialogs over the voices, the magnifier and the frame;
+    // the preference files ask the classroom server's store from now on.
     startup = std::make_unique<mainframe::ProgramWindows>(frameNeighbours, side, receivers,
                                                           voices.Speech(),
                                                           std::move(hooks.frameShown));
     frameNeighbours.startup = startup.get();
     dialogsOver = std::make_unique<app::Dialogs::Over>(dialogs, dialogPorts);
-    serverPrefs = std::make_unique<NetworkModule::ServerPrefsRoute>(network.Client().Store());
+    serverPrefs.store = &network.Client().Store();
     hooks.partsMade({ocr, documents});
   }
   ~Program() {
@@ -260,7 +262,7 @@ struct Program {
     magnifier.Unload();
     startup.reset();
     dialogsOver.reset();
-    serverPrefs.reset();
+    serverPrefs.store = nullptr;
     voices.Engine().ReleaseSpeechControl();
   }
 
@@ -321,6 +323,7 @@ struct Program {
       p_.network.Users().LogServerEvent(code, text);
     }
     bool InitNetwork(bool a, bool b) override { return p_.network.Users().InitNetwork(a, b); }
+    bool IsConnectedToServer() override { return p_.network.Users().IsConnectedToServer(); }
     int NetworkLogonOption() override { return p_.network.Users().NetworkLogonOption(); }
     Program& p_;
   };
@@ -351,7 +354,7 @@ struct Program {
     bool ExperVisionAvailable() override { return ocrglue::EngineAvailable(p_.ocr.Control(), 0); }
     int16_t ScannerDefaultBrightness() override { return p_.scanning.DefaultScanBrightness(); }
     int16_t LanguageVoice(int32_t language) override {
-      return Language::GetLanguageVoice(language, p_.voices.Languages());
+      return Language::GetLanguageVoice(language, p_.voices.Languages(), p_.prefs);
     }
     Program& p_;
   };
@@ -497,11 +500,12 @@ struct Program {
     // (large message boxes, the encryption chosen last) are the user's own.
     bool TwoPageMode() override { return p_.scanning.TwoPageMode(); }
     std::string ReadSetting(const std::string& name) override {
-      return PrefFileModule::GetFromPrefFile(varModule::SettingsKey("User"), name);
+      return p_.prefs.GetFromPrefFile(varModule::SettingsKey("User"), name);
     }
     void WriteSetting(const std::string& name, const std::string& value) override {
-      PrefFileModule::SaveToPrefFile(varModule::SettingsKey("User"), name, value);
+      p_.prefs.SaveToPrefFile(varModule::SettingsKey("User"), name, value);
     }
+    PrefFileModule::PrefFiles& Prefs() override { return p_.prefs; }
     Program& p_;
   };
 
@@ -517,6 +521,27 @@ struct Program {
   // one; they ask the voices, the magnifier and the frame (dialogPorts)
   // only once the program is made.
   app::Dialogs& dialogs;
+  // The classroom server's store of the user's preferences: the network
+  // client's, made later, asked once the program is made and no longer
+  // while it goes.
+  struct ServerPrefs final : app::NetworkPrefStore {
+    bool IsConnected() override { return store && store->IsConnected(); }
+    std::string Get(std::string_view name, std::string_view section, std::string_view byDefault,
+                    std::string_view file) override {
+      return store ? store->Get(name, section, byDefault, file) : std::string("~");
+    }
+    bool Save(std::string_view name, std::string_view section, std::string_view value,
+              std::string_view file) override {
+      return store && store->Save(name, section, value, file);
+    }
+    app::NetworkPrefStore* store = nullptr;
+  };
+  ServerPrefs serverPrefs;
+  // The user's preference files, which that store shadows while it is
+  // connected; handed to every part that reads or writes the user's
+  // settings.
+  PrefFileModule::PrefFiles prefs{&serverPrefs};
+
   OptionsSpeechTest speechTest{*this};
 
   // The bubble notes reading meets, answered by the notes, made after it.
@@ -620,6 +645,10 @@ struct Program {
   // The procedures of the commands, which each subsystem adds for its own
   // and the frame's dispatcher runs; what they say goes to the voices.
   app::CommandRegistry commands{feedback, dialogs};
+  // The annotation kinds of the windows' page image controls (their own
+  // library's), handed to the windows' neighbours.
+  const std::shared_ptr<Docuvant::IAnnotationFactory> annotationKinds =
+      Docuvant::MakeAnnotationKinds();
   // The windows' state the page view and the document windows share, the
   // frame's side and the page view first: the page view's site is handed
   // to most of the parts below.
@@ -650,7 +679,7 @@ struct Program {
   // The voices' neighbours before the voices, which hold them; the parts
   // they reach are made later and asked only once the program is made.
   ProgramVoicePorts voiceNeighbours{documents, side, reading, link, writing, wordRef, ocr, modes,
-                                    users};
+                                    users,     prefs};
   // Made before reading, which speaks with them.
   vocalonModule::ProgramVoices voices;
   Reading::ProgramReading reading;
@@ -673,18 +702,18 @@ struct Program {
   docwindow::DocumentWindows windows;
   ProgramControls controls;
   ProgramScanning scanning{documents, controls, side.Face(), windows, side, reading.Engine(),
-                           textWindows.Windows(), network, ocr, modes};
+                           textWindows.Windows(), network, ocr, modes, prefs};
   ProgramHost host{documents, scanning, side.Face(), side, reading, modes, windowState, users};
   UsageLog usageLog{*this};
-  ProgramPageViewPorts pageViewNeighbours{zones,   search,  highlights, textWindows.Windows(),
-                                          reading, feedback};
+  ProgramPageViewPorts pageViewNeighbours{zones,   search,   highlights, textWindows.Windows(),
+                                          reading, feedback, prefs};
   SettingsAnswers settingsAnswers{*this};
   SettingsFollowUps settingsFollowUps{*this};
   pageview::FrameView frameView{pageView.Site()};
   ProgramWordRef wordRef;
   ProgramNetwork network;
   ProgramToolbars toolbars;
-  ProgramTextTools textTools{documents, side, reading, voices.Engine(), modes};
+  ProgramTextTools textTools{documents, side, reading, voices.Engine(), modes, prefs};
   ProgramOptions options;
   mainframe::FramePorts frameNeighbours;
   mainframe::SpeechRoutePorts receivers;
@@ -693,7 +722,7 @@ struct Program {
   ProgramKeys keys;
   ProgramOnline online;
   ProgramFormats formats;
-  ProgramDocProps docProps{side, voices, toolbars, modes, documents, feedback};
+  ProgramDocProps docProps{side, voices, toolbars, modes, documents, feedback, prefs};
   ProgramSearch search{documents,   pageView.Site(), windows,         reading,
                        highlights.ReadingAnnotations(), corrections,     spelling.Check()};
   ProgramWriting writing{documents, side, textTools, &textWindows.Windows()};
@@ -715,15 +744,13 @@ struct Program {
   ProgramPrinting printing{pageView.Site(), side, highlights, printedMarks, extraction, modes,
                            documents, feedback};
   ProgramVoiceNotes voiceNotes{documents, pageView.Site(), side.Face(), reading,
-                               notes,     voices.Engine(), modes};
+                               notes,     voices.Engine(), modes,       prefs};
   ProgramExtraction extraction{documents, pageView.Site(), windows, windowNeighbours,
-                               formats.Face(), notes, reading.Engine(), side, feedback};
+                               formats.Face(), notes, reading.Engine(), side, feedback, prefs};
   // Made last, in the constructor's body, and gone first: the start-up
-  // windows (the frame), the message box's and file dialogs' ports, the
-  // preference files' route to the classroom server.
+  // windows (the frame), the message box's and file dialogs' ports.
   std::unique_ptr<mainframe::ProgramWindows> startup;
   std::unique_ptr<app::Dialogs::Over> dialogsOver;
-  std::unique_ptr<NetworkModule::ServerPrefsRoute> serverPrefs;
 };
 
 }  // namespace
@@ -754,14 +781,12 @@ int RunProgram(int argc, char** argv, RunHooks hooks) {
   // program's parts are made; the road of every notice.
   app::Dialogs dialogs;
   varModule::MessageBoxNotices messageBox{dialogs};
-  // The page image's text notes draw through the windowless text box; its
-  // annotation kinds come from their own library.
+  // The page image's text notes draw through the windowless text box.
   zt::richtext::RegisterWindowlessTextServices();
-  Docuvant::InstallAnnotationKinds();
   int rc = 0;
   {
     Program program(std::move(hooks), dialogs);
-    rc = varModule::Main(args, *program.startup, program.users);
+    rc = varModule::Main(args, *program.startup, program.users, program.prefs);
   }
   varModule::SayWhatHappened(rc);
   return rc;

@@ -63,7 +63,7 @@ class Ports final : public captureModule::CapturePorts {
         docwindow::DocumentWindows& windows, docwindow::ScanWindows& scanWindows,
         mainframe::FrameSide& side, Reading::ReadingEngine& reading,
         TextBoxModule::TextWindows& text, ProgramNetwork& network, ocrglue::ProgramOcr& ocr,
-        app::Modes& modes)
+        app::Modes& modes, PrefFileModule::PrefFiles& prefs)
       : docs_(docs),
         controls_(controls),
         frame_(frame),
@@ -74,7 +74,8 @@ class Ports final : public captureModule::CapturePorts {
         text_(text),
         network_(network),
         ocr_(ocr),
-        modes_(modes) {}
+        modes_(modes),
+        prefs_(prefs) {}
   ~Ports() override {
     // The control outlives scanning: its events must not reach it after.
     if (started_) controls_.Scanner().SetEventSink(nullptr);
@@ -152,11 +153,11 @@ class Ports final : public captureModule::CapturePorts {
   }
   app::Dialogs& Dialogs() override { return docs_.Ports().Dialogs(); }
   std::string ReadSetting(const std::string& group, const std::string& key) override {
-    return PrefFileModule::GetFromPrefFile(varModule::SettingsKey(group), key, "");
+    return prefs_.GetFromPrefFile(varModule::SettingsKey(group), key, "");
   }
   void WriteSetting(const std::string& group, const std::string& key,
                     const std::string& value) override {
-    PrefFileModule::SaveToPrefFile(varModule::SettingsKey(group), key, value);
+    prefs_.SaveToPrefFile(varModule::SettingsKey(group), key, value);
   }
   std::string ReadMachineSetting(const std::string& key) override {
     return varModule::GetRegistrySettingQuiet(varModule::SettingsKey("User"), key, "", true);
@@ -218,8 +219,9 @@ class Ports final : public captureModule::CapturePorts {
   }
   void ScanFailedDuringOptimization() override { optimizer->ScanOptimizationFailed(); }
   void LoadOCREngineCode() override {
-    zt::Guard("LoadOCREngineCode",
-              [this] { ocrglue::SelectOCREngine(ocr_.Control(), app::Settings.OCREngineCode, false); });
+    zt::Guard("LoadOCREngineCode", [this] {
+      ocrglue::SelectOCREngine(ocr_.Control(), prefs_, app::Settings.OCREngineCode, false);
+    });
   }
 
   captureModule::Capture* capture = nullptr;
@@ -237,6 +239,7 @@ class Ports final : public captureModule::CapturePorts {
   ProgramNetwork& network_;
   ocrglue::ProgramOcr& ocr_;
   app::Modes& modes_;
+  PrefFileModule::PrefFiles& prefs_;
   bool started_ = false;
   uint64_t feeder_ = 0;
 };
@@ -246,8 +249,14 @@ class Ports final : public captureModule::CapturePorts {
 class OptimizerPorts final : public captureModule::OptimizationPorts {
  public:
   OptimizerPorts(app::Documents& docs, captureModule::Capture& capture,
-                 docwindow::ScanWindows& windows, ocrglue::ProgramOcr& ocr, app::Modes& modes)
-      : docs_(docs), capture_(capture), windows_(windows), ocr_(ocr), modes_(modes) {}
+                 docwindow::ScanWindows& windows, ocrglue::ProgramOcr& ocr, app::Modes& modes,
+                 PrefFileModule::PrefFiles& prefs)
+      : docs_(docs),
+        capture_(capture),
+        windows_(windows),
+        ocr_(ocr),
+        modes_(modes),
+        prefs_(prefs) {}
   void StartScannerOnce() override { capture_.StartScannerOnce(); }
   app::Dialogs& Dialogs() override { return docs_.Ports().Dialogs(); }
   void Scan(int16_t insertBefore, int16_t replacePage) override { capture_.ScanCommand(insertBefore, replacePage); }
@@ -258,18 +267,20 @@ class OptimizerPorts final : public captureModule::OptimizationPorts {
   }
   bool SaveBrightnessOn() override { return app::Settings.SaveScanBrightness; }
   void SaveBrightness(int16_t value) override {
-    PrefFileModule::SaveToPrefFile(varModule::SettingsKey("Scan"), "ScanBrightness", std::to_string(value));
+    prefs_.SaveToPrefFile(varModule::SettingsKey("Scan"), "ScanBrightness", std::to_string(value));
   }
   bool LoadBlockThreshold() override { return capture_.LoadBlockThreshold(); }
   void SetBlockThreshold(bool on) override { capture_.SetBlockThreshold(on); }
   bool Despeckle() override { return app::Settings.Despeckle; }
   void SetDespeckle(bool on, bool save) override {
     app::Settings.Despeckle = on;
-    if (save) PrefFileModule::SaveToPrefFile(varModule::SettingsKey("Scan"), "Despeckle", on ? "True" : "False");
+    if (save) prefs_.SaveToPrefFile(varModule::SettingsKey("Scan"), "Despeckle", on ? "True" : "False");
   }
   std::vector<int16_t> Engines() override { return ocrglue::AvailableEngines(ocr_.Control()); }
   int16_t EngineCode() override { return app::Settings.OCREngineCode; }
-  void SelectEngine(int16_t code) override { ocrglue::SelectOCREngine(ocr_.Control(), code, true); }
+  void SelectEngine(int16_t code) override {
+    ocrglue::SelectOCREngine(ocr_.Control(), prefs_, code, true);
+  }
   bool ScannerDialogOn() override { return capture_.bShowTWAINUI; }
   void SetScannerDialog(bool on) override { capture_.ShowScannerTWAINUI(on, true); }
   bool ColorScanning() override { return capture_.bColorScanning; }
@@ -299,6 +310,7 @@ class OptimizerPorts final : public captureModule::OptimizationPorts {
   docwindow::ScanWindows& windows_;
   ocrglue::ProgramOcr& ocr_;
   app::Modes& modes_;
+  PrefFileModule::PrefFiles& prefs_;
 };
 
 bool AskYesNo(app::Dialogs& dialogs, const std::string& text, const std::string& hint) {
@@ -324,13 +336,13 @@ struct ProgramScanning::Impl final : docwindow::WindowLookup {
   Impl(app::Documents& docs, ProgramControls& controls, app::FrameFace& frame,
        docwindow::DocumentWindows& windows, mainframe::FrameSide& frameSide,
        Reading::ReadingEngine& reading, TextBoxModule::TextWindows& text, ProgramNetwork& network,
-       ocrglue::ProgramOcr& ocr, app::Modes& m)
+       ocrglue::ProgramOcr& ocr, app::Modes& m, PrefFileModule::PrefFiles& prefs)
       : table(docs),
         modes(m),
         scanWindows(windows, *this),
         ports(docs, controls, frame, windows, scanWindows, frameSide, reading, text, network, ocr,
-              m),
-        optimizerPorts(docs, capture, scanWindows, ocr, m),
+              m, prefs),
+        optimizerPorts(docs, capture, scanWindows, ocr, m, prefs),
         twoPage(ocr.TwoPage()) {
     ports.capture = &capture;
     ports.optimizer = &optimizer;
@@ -353,9 +365,10 @@ ProgramScanning::ProgramScanning(app::Documents& docs, ProgramControls& controls
                                  app::FrameFace& frame, docwindow::DocumentWindows& windows,
                                  mainframe::FrameSide& side, Reading::ReadingEngine& reading,
                                  TextBoxModule::TextWindows& text, ProgramNetwork& network,
-                                 ocrglue::ProgramOcr& ocr, app::Modes& modes)
+                                 ocrglue::ProgramOcr& ocr, app::Modes& modes,
+                                 PrefFileModule::PrefFiles& prefs)
     : d_(std::make_unique<Impl>(docs, controls, frame, windows, side, reading, text, network, ocr,
-                                modes)) {}
+                                modes, prefs)) {}
 
 ProgramScanning::~ProgramScanning() = default;
 

@@ -228,7 +228,7 @@ struct ProgramSpelling::Impl final : Spelling::FrameSpelling,
        Reading::ProgramReading& reading, ProgramPrediction& wp,
        Spelling::SpellingLanguageTags& tags, ProgramUnderlyingText& underlying,
        ocrglue::CorrectionList& correctionList, TextBoxModule::TextWindows& text,
-       vocalonModule::Voices& voices, app::UserPorts& users)
+       vocalonModule::Voices& voices, app::UserPorts& users, PrefFileModule::PrefFiles& prefs)
       : site(pv),
         prediction(wp),
         framePort(pv, frame, wp, text, users, windows),
@@ -239,7 +239,8 @@ struct ProgramSpelling::Impl final : Spelling::FrameSpelling,
         corrections(correctionList),
         childList(wp),
         check(Spelling::SpellingPorts{&framePort, &documents, &readingPort, &tags, &documents,
-                                      &speech, &documents, &childList, &corrections}),
+                                      &speech, &documents, &childList, &corrections},
+              prefs),
         autoSpell(check) {}
 
   // The lexicons lie in the common-files folder, known once the program's
@@ -309,9 +310,9 @@ ProgramSpelling::ProgramSpelling(pageview::PageViewSite& site, const docwindow::
                                  ProgramUnderlyingText& underlying,
                                  ocrglue::CorrectionList& corrections,
                                  TextBoxModule::TextWindows& text, vocalonModule::Voices& voices,
-                                 app::UserPorts& users)
+                                 app::UserPorts& users, PrefFileModule::PrefFiles& prefs)
     : d_(std::make_unique<Impl>(site, windows, frame, reading, prediction, tags, underlying,
-                                corrections, text, voices, users)) {}
+                                corrections, text, voices, users, prefs)) {}
 
 ProgramSpelling::~ProgramSpelling() {
   zt::Guard("SpellCheckTerminate", [&] {

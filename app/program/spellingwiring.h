@@ -13,6 +13,9 @@
 
 #include <memory>
 
+namespace PrefFileModule {
+class PrefFiles;
+}
 namespace app {
 class CommandRegistry;
 class FrameFace;
@@ -71,7 +74,7 @@ class ProgramSpelling {
                   ProgramPrediction& prediction, Spelling::SpellingLanguageTags& tags,
                   ProgramUnderlyingText& underlying, ocrglue::CorrectionList& corrections,
                   TextBoxModule::TextWindows& text, vocalonModule::Voices& voices,
-                  app::UserPorts& users);
+                  app::UserPorts& users, PrefFileModule::PrefFiles& prefs);
   ~ProgramSpelling();
   ProgramSpelling(const ProgramSpelling&) = delete;
   ProgramSpelling& operator=(const ProgramSpelling&) = delete;

@@ -11,6 +11,9 @@
 #include <memory>
 #include <string>
 
+namespace PrefFileModule {
+class PrefFiles;
+}
 namespace app {
 class Documents;
 class Modes;
@@ -41,10 +44,10 @@ class ProgramTextTools {
  public:
   // Every argument outlives this object; docs is the open-documents
   // table; modes answers whether a document's text may be copied to its
-  // backup.
+  // backup; prefs hold the speak-as-you-type settings.
   ProgramTextTools(app::Documents& docs, mainframe::FrameSide& side,
                    Reading::ProgramReading& reading, vocalonModule::Voices& voices,
-                   app::Modes& modes);
+                   app::Modes& modes, PrefFileModule::PrefFiles& prefs);
   ~ProgramTextTools();
 
   TextBoxModule::TextAutoBackup& Backup();

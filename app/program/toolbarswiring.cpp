@@ -158,14 +158,15 @@ struct ProgramToolbars::Impl {
        docwindow::FrameDocuments& windows, Reading::FrameReading& reading,
        vocalonModule::FrameVoices& voices, Toolbars::ToolbarSetServer& classroom,
        Spelling::AutoSpell& autoSpell, std::unique_ptr<zt::gamepad::GamePad> pads,
-       app::Modes& modes, app::SpeechPorts& feedback)
+       app::Modes& modes, app::SpeechPorts& feedback, PrefFileModule::PrefFiles& prefs)
       : site(pv),
         documents(docs, pv, side, windows, reading, autoSpell),
         padActions(docs, pv, side, windows, reading, voices, modes),
         sounds(zt::gamepad::MakeDesktopSoundPlayerOnFirstSound()),
         pad(std::move(pads)),
         subsystem(Toolbars::ToolbarPorts{side.ToolbarFrame(), side.CommandTools(), documents,
-                                         classroom, modes, feedback, docs.Ports().Dialogs()},
+                                         classroom, modes, feedback, docs.Ports().Dialogs(),
+                                         prefs},
                   padActions, *pad, *sounds, zt::EventLoop::Ui()) {}
   Documents documents;
   PadActions padActions;
@@ -180,9 +181,9 @@ ProgramToolbars::ProgramToolbars(app::Documents& docs, pageview::PageViewSite& s
                                  Reading::FrameReading& reading, vocalonModule::FrameVoices& voices,
                                  Toolbars::ToolbarSetServer& server, Spelling::AutoSpell& autoSpell,
                                  std::unique_ptr<zt::gamepad::GamePad> pads, app::Modes& modes,
-                                 app::SpeechPorts& feedback)
+                                 app::SpeechPorts& feedback, PrefFileModule::PrefFiles& prefs)
     : d_(std::make_unique<Impl>(docs, site, side, documents, reading, voices, server, autoSpell,
-                                std::move(pads), modes, feedback)) {}
+                                std::move(pads), modes, feedback, prefs)) {}
 
 ProgramToolbars::~ProgramToolbars() = default;
 

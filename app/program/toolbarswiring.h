@@ -15,6 +15,9 @@
 
 #include "app/docwindow/docwindowports.h"
 
+namespace PrefFileModule {
+class PrefFiles;
+}
 namespace app {
 class Documents;
 class Modes;
@@ -62,7 +65,7 @@ class ProgramToolbars final : public docwindow::WindowToolbarsPorts {
                   docwindow::FrameDocuments& documents, Reading::FrameReading& reading,
                   vocalonModule::FrameVoices& voices, Toolbars::ToolbarSetServer& server,
                   Spelling::AutoSpell& autoSpell, std::unique_ptr<zt::gamepad::GamePad> pads,
-                  app::Modes& modes, app::SpeechPorts& feedback);
+                  app::Modes& modes, app::SpeechPorts& feedback, PrefFileModule::PrefFiles& prefs);
   ~ProgramToolbars() override;
 
   Toolbars::ToolbarsFace& Face();

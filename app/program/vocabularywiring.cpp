@@ -25,7 +25,6 @@
 #include "app/docwindow/vocabularywindows.h"
 #include "app/frame/speechroute.h"
 #include "app/frameface/messagebox.h"
-#include "app/modes/barentries.h"
 #include "app/modes/commandstate.h"
 #include "app/modes/statemodule.h"
 #include "app/pageview/imaging.h"
@@ -104,7 +103,7 @@ class MenusPort final : public Vocabulary::ListMenus {
   void AddEntry(const std::string& id, const std::string& caption, const std::string& band) override {
     modes_.AddListEntry(id, caption, band);
   }
-  void RemoveEntry(const std::string& id) override { StateModule::RemoveListEntry(id); }
+  void RemoveEntry(const std::string& id) override { modes_.RemoveListEntry(id); }
   void EnableEntry(const std::string& id, bool enabled) override {
     modes_.EnableBarTool(id, enabled);
   }
@@ -119,7 +118,8 @@ class FramePort final : public Vocabulary::VocabularyFrame {
   // documents: the windows' blocks on a list made from a document.
   FramePort(pageview::PageViewSite& site, ProgramPrediction& prediction, ProgramSpelling& spelling,
             docwindow::VocabularyWindows& documents, TextBoxModule::TextWindows& text,
-            vocalonModule::Voices& voices, const docwindow::DocWindowPorts& windows, app::UserPorts& users)
+            vocalonModule::Voices& voices, const docwindow::DocWindowPorts& windows, app::UserPorts& users,
+            PrefFileModule::PrefFiles& prefs)
       : prediction_(prediction),
         spelling_(spelling),
         documents_(documents),
@@ -127,7 +127,8 @@ class FramePort final : public Vocabulary::VocabularyFrame {
         site_(site),
         voices_(voices),
         windows_(windows),
-        users_(users) {}
+        users_(users),
+        prefs_(prefs) {}
   int MessageBox(const std::string& text, const std::string& prompt, int style) override {
     std::string spoken = prompt;
     const int icon = style & 0xF0;
@@ -151,7 +152,7 @@ class FramePort final : public Vocabulary::VocabularyFrame {
   void RestorePointer() override { text_.RestoreMousePointer(); }
   void DoEvents() override { zt::forms::Runtime::DoEvents(); }
   bool StudySkill(const std::string& name, bool fallback) override {
-    return PrefFileModule::GetBoolFromPrefFile(varModule::SettingsKey("StudySkills"), name, fallback);
+    return prefs_.GetBoolFromPrefFile(varModule::SettingsKey("StudySkills"), name, fallback);
   }
   Vocabulary::ListFolders Folders() override {
     return {WithoutFinalSlash(app::Paths.UserDataFolder), WithoutFinalSlash(app::Paths.CommonFilesFolder),
@@ -191,6 +192,7 @@ class FramePort final : public Vocabulary::VocabularyFrame {
   vocalonModule::Voices& voices_;
   const docwindow::DocWindowPorts& windows_;
   app::UserPorts& users_;
+  PrefFileModule::PrefFiles& prefs_;
 };
 
 // What the vocabulary's windows ask of the highlighter, the page view and
@@ -246,14 +248,14 @@ struct ProgramVocabulary::Impl final : WPModule::PredictionVocabulary {
   Impl(pageview::PageViewSite& pv, ProgramPrediction& predictionPart,
        const docwindow::DocWindowPorts& windows, ProgramHighlights& highlights,
        ProgramSpelling& spelling, TextBoxModule::TextWindows& text, vocalonModule::Voices& voices,
-       app::Modes& modes, app::UserPorts& users)
+       app::Modes& modes, app::UserPorts& users, PrefFileModule::PrefFiles& prefs)
       : site(pv),
         prediction(predictionPart),
         engine(predictionPart),
         menus(modes),
         windowPorts(pv, highlights, windows),
         documents(windows, windowPorts),
-        framePort(pv, predictionPart, spelling, documents, text, voices, windows, users),
+        framePort(pv, predictionPart, spelling, documents, text, voices, windows, users, prefs),
         lists(Vocabulary::VocabularyPorts{&registry, &engine, &menus, &framePort, &documents}),
         searchSpeech(lists),
         editing(lists) {}
@@ -292,9 +294,9 @@ ProgramVocabulary::ProgramVocabulary(pageview::PageViewSite& site, ProgramPredic
                                      ProgramHighlights& highlights, ProgramSpelling& spelling,
                                      TextBoxModule::TextWindows& text,
                                      vocalonModule::Voices& voices, app::Modes& modes,
-                                     app::UserPorts& users)
+                                     app::UserPorts& users, PrefFileModule::PrefFiles& prefs)
     : d_(std::make_unique<Impl>(site, prediction, windows, highlights, spelling, text, voices,
-                                modes, users)) {}
+                                modes, users, prefs)) {}
 
 ProgramVocabulary::~ProgramVocabulary() = default;
 

@@ -15,6 +15,9 @@
 
 #include "app/vocabulary/vocabularyface.h"
 
+namespace PrefFileModule {
+class PrefFiles;
+}
 namespace app {
 class CommandRegistry;
 class Modes;
@@ -58,7 +61,8 @@ class ProgramVocabulary final : public Vocabulary::FrameVocabulary {
   ProgramVocabulary(pageview::PageViewSite& site, ProgramPrediction& prediction,
                     const docwindow::DocWindowPorts& windows, ProgramHighlights& highlights,
                     ProgramSpelling& spelling, TextBoxModule::TextWindows& text,
-                    vocalonModule::Voices& voices, app::Modes& modes, app::UserPorts& users);
+                    vocalonModule::Voices& voices, app::Modes& modes, app::UserPorts& users,
+                    PrefFileModule::PrefFiles& prefs);
   ~ProgramVocabulary() override;
   ProgramVocabulary(const ProgramVocabulary&) = delete;
   ProgramVocabulary& operator=(const ProgramVocabulary&) = delete;

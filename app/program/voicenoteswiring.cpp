@@ -138,14 +138,15 @@ class ProgramVoiceNotes::Ports final : public SoundModule::VoiceNotePorts {
  public:
   Ports(app::Documents& docs, pageview::PageViewSite& site, app::FrameFace& frame,
         Reading::ProgramReading& reading, ProgramNotes& notes, vocalonModule::Voices& voices,
-        app::Modes& modes)
+        app::Modes& modes, PrefFileModule::PrefFiles& prefs)
       : docs_(docs),
         frame_(frame),
         reading_(reading),
         notes_(notes),
         site_(site),
         voices_(voices),
-        modes_(modes) {}
+        modes_(modes),
+        prefs_(prefs) {}
   std::unique_ptr<SoundModule::VoiceNoteWindow> Window(int16_t doc) override {
     frmChildDoc* w = doc > 0 ? docwindow::Window(docs_, doc) : nullptr;
     return w ? std::make_unique<VoiceNoteWindowOf>(site_, doc, *w) : nullptr;
@@ -176,7 +177,7 @@ class ProgramVoiceNotes::Ports final : public SoundModule::VoiceNotePorts {
   bool BookmarksAlphabetical() override { return app::Settings.BookmarksAlphabetical; }
   void SetBookmarksAlphabetical(bool on) override {
     app::Settings.BookmarksAlphabetical = on;
-    PrefFileModule::SaveToPrefFile(varModule::SettingsKey("User"), "BookmarksAlphabetical", on ? "True" : "False");
+    prefs_.SaveToPrefFile(varModule::SettingsKey("User"), "BookmarksAlphabetical", on ? "True" : "False");
   }
 
  private:
@@ -187,6 +188,7 @@ class ProgramVoiceNotes::Ports final : public SoundModule::VoiceNotePorts {
   pageview::PageViewSite& site_;
   vocalonModule::Voices& voices_;
   app::Modes& modes_;
+  PrefFileModule::PrefFiles& prefs_;
 };
 
 namespace {
@@ -214,9 +216,9 @@ struct ProgramVoiceNotes::Impl {
   pageview::PageViewSite& site;
   Impl(app::Documents& docs, pageview::PageViewSite& pv, app::FrameFace& frame,
        Reading::ProgramReading& reading, ProgramNotes& notes, vocalonModule::Voices& voices,
-       app::Modes& modes)
+       app::Modes& modes, PrefFileModule::PrefFiles& prefs)
       : site(pv),
-        ports(docs, pv, frame, reading, notes, voices, modes),
+        ports(docs, pv, frame, reading, notes, voices, modes, prefs),
         recorder(docs, frame),
         voice(ports, recorder) {}
   Ports ports;
@@ -228,8 +230,8 @@ struct ProgramVoiceNotes::Impl {
 ProgramVoiceNotes::ProgramVoiceNotes(app::Documents& docs, pageview::PageViewSite& site,
                                      app::FrameFace& frame, Reading::ProgramReading& reading,
                                      ProgramNotes& notes, vocalonModule::Voices& voices,
-                                     app::Modes& modes)
-    : d_(std::make_unique<Impl>(docs, site, frame, reading, notes, voices, modes)) {}
+                                     app::Modes& modes, PrefFileModule::PrefFiles& prefs)
+    : d_(std::make_unique<Impl>(docs, site, frame, reading, notes, voices, modes, prefs)) {}
 ProgramVoiceNotes::~ProgramVoiceNotes() = default;
 
 void ProgramVoiceNotes::AddVoiceNote(int16_t doc) { d_->voice.AddVoiceNote(doc); }

@@ -18,14 +18,15 @@ ProgramVoicePorts::ProgramVoicePorts(app::Documents& docs, mainframe::FrameSide&
                                      Reading::ProgramReading& reading, ProgramLink& link,
                                      ProgramWriting& writing, ProgramWordRef& wordRef,
                                      ocrglue::ProgramOcr& ocr, app::Modes& modes,
-                                     app::UserPorts& users)
+                                     app::UserPorts& users, PrefFileModule::PrefFiles& prefs)
     : FrameVoicePorts(docs, side, modes),
       reading_(reading),
       link_(link),
       writing_(writing),
       wordRef_(wordRef),
       ocr_(ocr),
-      users_(users) {}
+      users_(users),
+      prefs_(prefs) {}
 
 Reading::FrameReading& ProgramVoicePorts::ReadingFace() { return reading_.Face(); }
 
@@ -34,7 +35,7 @@ void ProgramVoicePorts::ReadingSpeechHandedOn() { reading_.Engine().SetSpeechSto
 void ProgramVoicePorts::RearmScanLanguageWarning() { ocrglue::RearmScanLanguageWarning(); }
 
 void ProgramVoicePorts::ChangeScanLanguage(const std::string& languageName) {
-  ocrglue::ChangeScanLanguage(ocr_.Control(), languageName);
+  ocrglue::ChangeScanLanguage(ocr_.Control(), prefs_, languageName);
 }
 
 void ProgramVoicePorts::UpdateLanguageControl() {

@@ -37,7 +37,7 @@ class ProgramVoicePorts final : public mainframe::FrameVoicePorts {
   ProgramVoicePorts(app::Documents& docs, mainframe::FrameSide& side,
                     Reading::ProgramReading& reading, ProgramLink& link, ProgramWriting& writing,
                     ProgramWordRef& wordRef, ocrglue::ProgramOcr& ocr, app::Modes& modes,
-                    app::UserPorts& users);
+                    app::UserPorts& users, PrefFileModule::PrefFiles& prefs);
 
   void ClearReadingActive() override;
   void ReadingSpeechHandedOn() override;
@@ -48,6 +48,7 @@ class ProgramVoicePorts final : public mainframe::FrameVoicePorts {
   void AppBarSpeed(int32_t wordsPerMinute) override;
   void AppBarSpeedRange(int32_t minimum, int32_t maximum) override;
   void LogServerEvent(int code, const std::string& text) override;
+  PrefFileModule::PrefFiles& Prefs() override { return prefs_; }
 
  private:
   Reading::FrameReading& ReadingFace() override;
@@ -58,6 +59,7 @@ class ProgramVoicePorts final : public mainframe::FrameVoicePorts {
   ProgramWordRef& wordRef_;
   ocrglue::ProgramOcr& ocr_;
   app::UserPorts& users_;
+  PrefFileModule::PrefFiles& prefs_;
 };
 
 }  // namespace program

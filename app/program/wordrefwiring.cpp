@@ -23,7 +23,6 @@
 #include "app/frame/speechroute.h"
 #include "app/frameface/frameface.h"
 #include "app/frameface/messagebox.h"
-#include "app/modes/barentries.h"
 #include "app/modes/commandstate.h"
 #include "app/modes/featurelocks.h"
 #include "app/modes/statemodule.h"
@@ -85,12 +84,13 @@ struct ProgramWordRef::Impl {
         spelling(sp),
         modes(md),
         feedback(fb),
-        store(u) {}
+        store(u, t.Ports().Prefs()) {}
 
   // ---- the store: the application core, the page view's colours ---------------
   class Store final : public LexicalModule::CoreStore {
    public:
-    explicit Store(app::UserPorts& users) : users_(users) {}
+    Store(app::UserPorts& users, PrefFileModule::PrefFiles& prefs)
+        : CoreStore(prefs), users_(users) {}
     uint32_t ColorRgb(int16_t number) override { return viewerModule::ColorNumberToRGB(number); }
     // The network client sends it while connected.
     void ServerEvent(int16_t code, const std::string& text) override {
@@ -147,19 +147,19 @@ struct ProgramWordRef::Impl {
     void ApplyCommandState(DocTag d) override { p_.modes.SetStateForDocument(d, false); }
     void AddMenuTool(const std::string& band, app::CommandId id,
                      const std::string& caption) override {
-      StateModule::AddMenuTool(band, std::string(app::CommandName(id)), caption);
+      p_.modes.AddMenuTool(band, std::string(app::CommandName(id)), caption);
     }
     void RemoveMenuTool(const std::string& band, app::CommandId id) override {
-      StateModule::RemoveMenuTool(band, std::string(app::CommandName(id)));
+      p_.modes.RemoveMenuTool(band, std::string(app::CommandName(id)));
     }
     void ShowTool(app::CommandId id, bool visible) override { p_.modes.ShowTool(id, visible); }
     void EnableTool(app::CommandId id, bool enabled) override { p_.modes.EnableTool(id, enabled); }
     void AddMenuEntry(const std::string& band, const std::string& id,
                       const std::string& caption) override {
-      StateModule::AddMenuTool(band, id, caption);
+      p_.modes.AddMenuTool(band, id, caption);
     }
     void RemoveMenuEntry(const std::string& band, const std::string& id) override {
-      StateModule::RemoveMenuTool(band, id);
+      p_.modes.RemoveMenuTool(band, id);
     }
     void ShowEntry(const std::string& id, bool visible) override {
       p_.modes.ShowAddedTool(id, visible);

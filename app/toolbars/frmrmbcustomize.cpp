@@ -13,26 +13,6 @@
 
 namespace Toolbars {
 
-using Cmd = app::CommandId;
-
-const std::array<app::CommandId, kRmbEntries> kRmbCommandIds = {
-    Cmd::mnuCutPopup, Cmd::mnuCopyPopup, Cmd::mnuPastePopup, Cmd::mnuEditUnderlyingTextPopup,
-    Cmd::mnuRMBEditReplaceWord, Cmd::mnuReadPausePopup, Cmd::mnuGetDefinitionPopUp,
-    Cmd::mnuGetSynonymsPopup, Cmd::mnuGetSyllablesPopup, Cmd::mnuGetWordPicturePopup,
-    Cmd::mnuSpellWordsPopup, Cmd::mnuSpellCheckPopup, Cmd::mnuRightButtonZoom,
-    Cmd::mnuRightButtonZoomIn10, Cmd::mnuRightButtonZoomOut10, Cmd::mnuRightButtonZoomMyZoom,
-    Cmd::mnuRightButtonZoom75, Cmd::mnuRightButtonZoom100, Cmd::mnuRightButtonZoom200,
-    Cmd::mnuRightButtonZoom300, Cmd::mnuRightButtonZoom400, Cmd::mnuRightButtonZoom500,
-    Cmd::mnuRMBNote, Cmd::mnuRMBStickyNote, Cmd::mnuRMBStickyText, Cmd::mnuRMBNoteClose,
-    Cmd::mnuRMBSound, Cmd::mnuRMBNoteDelete, Cmd::mnuRMBWPTrain, Cmd::mnuZoneEditorPopup,
-    Cmd::mnuImageSelectorPopup, Cmd::mnuImageFillPopup, Cmd::mnuImageFillWhitePopup,
-    Cmd::mnuImageFillBlackPopup, Cmd::mnuImageFillGrayPopup, Cmd::mnuImageFillBluePopup,
-    Cmd::mnuImageFillGreenPopup, Cmd::mnuImageFillCyanPopup, Cmd::mnuImageFillRedPopup,
-    Cmd::mnuImageFillMagentaPopup, Cmd::mnuImageFillYellowPopup, Cmd::mnuImageFillDarkBluePopup,
-    Cmd::mnuImageFillDarkGreenPopup, Cmd::mnuImageFillDarkCyanPopup, Cmd::mnuImageFillDarkRedPopup,
-    Cmd::mnuImageFillDarkMagentaPopup, Cmd::mnuImageFillDarkYellowPopup,
-    Cmd::mnuImageFillDarkGrayPopup, Cmd::mnuImageFillPickPopup, Cmd::mnuHFEditorPopup};
-
 namespace {
 
 // The settings keys, in list order (7 and 8 are crossed, as stored).
@@ -56,11 +36,12 @@ bool Indented(int n) { return (n >= 13 && n <= 21) || (n >= 32 && n <= 48); }
 
 bool RmbShownByDefault(int entry) { return !(entry == 4 || (entry >= 7 && entry <= 10) || entry >= 22); }
 
-frmRMBCustomize::frmRMBCustomize(CommandTools& tools)
+frmRMBCustomize::frmRMBCustomize(CommandTools& tools, PrefFileModule::PrefFiles& prefs)
     : Form("frmRMBCustomize"),
       lstRMB(Add<zt::forms::ListBox>("lstRMB")),
       chkRMBEnabled(Add<zt::forms::CheckBox>("chkRMBEnabled")),
-      tools_(tools) {
+      tools_(tools),
+      prefs_(prefs) {
   SetBorderStyle(zt::forms::BorderStyle::FixedDialog);
   SetMinMaxButtons(false);
   SetShowInTaskbar(false);
@@ -141,13 +122,13 @@ void frmRMBCustomize::OkClicked() {
     zt::Guard("frmRMBCustomize_OK_Click", [&] {
       const bool shown = lstRMB.Selected(n);
       app::Settings.RMBItemShown[static_cast<std::size_t>(n)] = shown;
-      PrefFileModule::SaveToPrefFile(group, kKeys[n], shown ? "True" : "False", &batch);
+      prefs_.SaveToPrefFile(group, kKeys[n], shown ? "True" : "False", &batch);
     });
   }
   zt::Guard("frmRMBCustomize_OK_Click", [&] {
     app::Settings.RMBEnabled = chkRMBEnabled.Value() != 0;
-    PrefFileModule::SaveToPrefFile(varModule::SettingsKey("User"), "RMBEnabled",
-                                   app::Settings.RMBEnabled ? "True" : "False", &batch);
+    prefs_.SaveToPrefFile(varModule::SettingsKey("User"), "RMBEnabled",
+                          app::Settings.RMBEnabled ? "True" : "False", &batch);
   });
   batch.Commit();
   Unload();

@@ -705,6 +705,7 @@ bool frmToolbars::ValidateToolbarNames() {
 }
 
 void frmToolbars::SaveChanges() {
+  PrefFileModule::PrefFiles& prefs = d_->toolbars.Ports().prefs;
   Impl& d = *d_;
   ToolbarModule& m = d.toolbars;
   ToolbarLayoutState& layout = m.Layout();
@@ -713,7 +714,7 @@ void frmToolbars::SaveChanges() {
     zt::Guard("frmToolbars::SaveTab" + std::to_string(t) + "()", [&] {
       Impl::Tab& x = d.tabs[t];
       layout.names[t] = x.name->Text();
-      PrefFileModule::SaveToPrefFile(CustomizationSection(t), "ToolbarName", layout.names[t], &batch);
+      prefs.SaveToPrefFile(CustomizationSection(t), "ToolbarName", layout.names[t], &batch);
       d.tabStrip->SetTabCaption(t, layout.names[t]);
       const bool visible = x.visible->Value() == 1;
       if (t == 0) Bars.buttonBarOneVisible = visible;
@@ -733,10 +734,10 @@ void frmToolbars::SaveChanges() {
   }
   m.SetToolbarPopupNames();
   Bars.toolbarTogglesVisible = d.chkToolbarToggles->Value() == 1;
-  PrefFileModule::SaveToPrefFile(ViewKey(), "ToolbarTogglesVisible", Bars.toolbarTogglesVisible ? "True" : "False",
+  prefs.SaveToPrefFile(ViewKey(), "ToolbarTogglesVisible", Bars.toolbarTogglesVisible ? "True" : "False",
                                  &batch);
   Bars.toolbarAlignment = d.comboTBAlign->ListIndex() == 1 ? 2 : 1;
-  PrefFileModule::SaveToPrefFile(ViewKey(), "ToolbarAlignment", std::to_string(Bars.toolbarAlignment), &batch);
+  prefs.SaveToPrefFile(ViewKey(), "ToolbarAlignment", std::to_string(Bars.toolbarAlignment), &batch);
   const int16_t doc = m.Ports().documents.ActiveDocTag();
   if (doc > 0 && m.DocContainsToolbarInfo(doc)) m.Ports().documents.MarkDirty(doc);
   m.ApplyToolbarLayout(true, &batch);
@@ -829,6 +830,7 @@ void frmToolbars::SaveViewClicked() {
 }
 
 void frmToolbars::SaveButtonSet(const std::string& name) {
+  PrefFileModule::PrefFiles& prefs = d_->toolbars.Ports().prefs;
   std::string prompt;
   if (IsClassic(name)) {
     d_->toolbars.Ports().dialogs.ZNDLBox(
@@ -842,7 +844,7 @@ void frmToolbars::SaveButtonSet(const std::string& name) {
   zt::Guard("frmToolbars::SaveButtonSet()", [&] {
     PrefFileModule::PendingWrites batch;
     auto save = [&](const char* section, const std::string& name, const std::string& value) {
-      PrefFileModule::SaveToNamedPrefFile(section, name, value, file, &batch);
+      prefs.SaveToNamedPrefFile(section, name, value, file, &batch);
     };
     const char* flags[4] = {"ButtonBarOneVisible", "ButtonBarTwoVisible", "ComboBarOneVisible", "ComboBarTwoVisible"};
     for (int t = 0; t < kBarCount; ++t) save("ToolbarSet", flags[t], VisibleChecked(t) ? "True" : "False");
@@ -865,6 +867,7 @@ void frmToolbars::SaveButtonSet(const std::string& name) {
 }
 
 void frmToolbars::LoadButtonSet(const std::string& name) {
+  PrefFileModule::PrefFiles& prefs = d_->toolbars.Ports().prefs;
   if (IsClassic(name)) {
     for (int t = 0; t < kBarCount; ++t) LoadDefaults(t);
     return;
@@ -878,27 +881,27 @@ void frmToolbars::LoadButtonSet(const std::string& name) {
     return;
   }
   zt::Guard("frmToolbars::LoadButtonSet()", [&] {
-    using PrefFileModule::GetFromNamedPrefFile;
     const char* flags[4] = {"ButtonBarOneVisible", "ButtonBarTwoVisible", "ComboBarOneVisible", "ComboBarTwoVisible"};
     for (int t = 0; t < kBarCount; ++t) {
       SetVisibleChecked(t, false);
-      SetVisibleChecked(t, !zt::text::EqualsNoCase(GetFromNamedPrefFile("ToolbarSet", flags[t], "True", file), "False"));
+      SetVisibleChecked(t, !zt::text::EqualsNoCase(prefs.GetFromNamedPrefFile("ToolbarSet", flags[t], "True", file), "False"));
     }
-    SetSize(0, PrefFileModule::GetIntFromNamedPrefFile("ToolbarSet", "ButtonBarOneButtonSize", 0, file));
-    SetSize(1, PrefFileModule::GetIntFromNamedPrefFile("ToolbarSet", "ButtonBarTwoButtonSize", 0, file));
+    SetSize(0, prefs.GetIntFromNamedPrefFile("ToolbarSet", "ButtonBarOneButtonSize", 0, file));
+    SetSize(1, prefs.GetIntFromNamedPrefFile("ToolbarSet", "ButtonBarTwoButtonSize", 0, file));
     for (int t = 0; t < kBarCount; ++t) {
-      SetToolbarName(t, GetFromNamedPrefFile(CustomizationSection(t), "ToolbarName", DefaultToolbarName(t), file));
+      SetToolbarName(t, prefs.GetFromNamedPrefFile(CustomizationSection(t), "ToolbarName", DefaultToolbarName(t), file));
     }
     for (int t = 0; t < kBarCount; ++t) LoadButtonsFromSetFile(t, file);
   });
 }
 
 bool frmToolbars::LoadButtonsFromSetFile(int tab, const std::string& file) {
+  PrefFileModule::PrefFiles& prefs = d_->toolbars.Ports().prefs;
   const int count = ItemCount(tab);
   std::vector<int> at(kButtonCount + 1, 0);
   bool corrupt = false;
   for (int id = 1; id <= count && !corrupt; ++id) {
-    const int p = PrefFileModule::GetIntFromNamedPrefFile(CustomizationSection(tab), GetPositionKey(tab, id), -1, file);
+    const int p = prefs.GetIntFromNamedPrefFile(CustomizationSection(tab), GetPositionKey(tab, id), -1, file);
     if (p > kButtonCount || p == 0 || (p > 0 && at[p] != 0)) {
       corrupt = true;
     } else if (p > 0) {
@@ -921,7 +924,7 @@ bool frmToolbars::LoadButtonsFromSetFile(int tab, const std::string& file) {
   if (IsButtonTab(tab)) {
     std::array<bool, kButtonCount + 1> flags{};
     ParseSeparatorPositions(
-        "|" + PrefFileModule::GetFromNamedPrefFile(CustomizationSection(tab), "SeparatorPositions", "", file), flags);
+        "|" + prefs.GetFromNamedPrefFile(CustomizationSection(tab), "SeparatorPositions", "", file), flags);
     Impl::Tab& x = d_->tabs[tab];
     for (int k = 1; k <= highest; ++k) x.seps[static_cast<std::size_t>(k - 1)] = flags[k];
     Render(*d_, tab);

@@ -59,19 +59,19 @@ std::string MangleFileName(const std::string& rawPath, const std::string& userFo
 }
 
 QuickPickList::QuickPickList(Toolbars::CommandTools& tools, Toolbars::ToolbarDocuments& documents,
-                             app::Modes& modes)
-    : tools_(tools), documents_(documents), modes_(modes) {}
+                             app::Modes& modes, PrefFileModule::PrefFiles& prefs)
+    : tools_(tools), documents_(documents), modes_(modes), prefs_(prefs) {}
 
 void QuickPickList::LoadQuickPicks() {
-  Step([&] { use_ = PrefFileModule::GetBoolFromPrefFile(Key(), "UseQuickPicks", true); });
+  Step([&] { use_ = prefs_.GetBoolFromPrefFile(Key(), "UseQuickPicks", true); });
   Step([&] {
     // A stored count outside what the menu can show is held to it.
-    numberToSave_ = std::clamp<int16_t>(PrefFileModule::GetIntFromPrefFile(Key(), "NumberToSave", 10), 0,
+    numberToSave_ = std::clamp<int16_t>(prefs_.GetIntFromPrefFile(Key(), "NumberToSave", 10), 0,
                                         kMaxEntries);
   });
   list_.assign(static_cast<std::size_t>(numberToSave_), "");
   for (int n = 1; n <= numberToSave_; ++n) {
-    Step([&] { list_[static_cast<std::size_t>(n - 1)] = PrefFileModule::GetFromPrefFile(Key(), EntryName(n), ""); });
+    Step([&] { list_[static_cast<std::size_t>(n - 1)] = prefs_.GetFromPrefFile(Key(), EntryName(n), ""); });
   }
   BuildQuickPicksMenu();
 }
@@ -129,7 +129,7 @@ void QuickPickList::StoreEntries() {
   PrefFileModule::PendingWrites batch;
   for (int n = 1; n <= numberToSave_; ++n) {
     const std::string& e = list_[static_cast<std::size_t>(n - 1)];
-    if (!e.empty()) Step([&] { PrefFileModule::SaveToPrefFile(Key(), EntryName(n), e, &batch); });
+    if (!e.empty()) Step([&] { prefs_.SaveToPrefFile(Key(), EntryName(n), e, &batch); });
   }
 }
 
@@ -180,10 +180,10 @@ void QuickPickList::SetNumberToSave(int16_t count) {
   count = std::clamp<int16_t>(count, 0, kMaxEntries);
   PrefFileModule::PendingWrites batch;
   use_ = count != 0;
-  Step([&] { PrefFileModule::SaveToPrefFile(Key(), "UseQuickPicks", use_ ? "True" : "False", &batch); });
-  for (int n = count + 1; n <= kMaxEntries; ++n) Step([&] { PrefFileModule::DelFromPrefFile(Key(), EntryName(n)); });
+  Step([&] { prefs_.SaveToPrefFile(Key(), "UseQuickPicks", use_ ? "True" : "False", &batch); });
+  for (int n = count + 1; n <= kMaxEntries; ++n) Step([&] { prefs_.DelFromPrefFile(Key(), EntryName(n)); });
   numberToSave_ = count;
-  Step([&] { PrefFileModule::SaveToPrefFile(Key(), "NumberToSave", std::to_string(count), &batch); });
+  Step([&] { prefs_.SaveToPrefFile(Key(), "NumberToSave", std::to_string(count), &batch); });
   if (count >= 1) list_.resize(static_cast<std::size_t>(count));
   BuildQuickPicksMenu();
 }

@@ -15,6 +15,7 @@
 
 namespace PrefFileModule {
 class PendingWrites;
+class PrefFiles;
 }
 namespace app {
 class Dialogs;
@@ -140,6 +141,9 @@ struct ToolbarPorts {
   app::SpeechPorts& speech;
   // The message box the toolbars' messages and questions show in.
   app::Dialogs& dialogs;
+  // The user's preference files: the layout, the toolbar sets' files, the
+  // recent files and the right-button menu are kept there.
+  PrefFileModule::PrefFiles& prefs;
 };
 
 }  // namespace Toolbars

@@ -32,8 +32,9 @@ std::string StudySkillsKey() { return varModule::SettingsKey("StudySkills"); }
 
 // A Boolean view value: "True", "False" or a number; anything else keeps
 // fallback.
-bool ReadViewFlag(const char* name, bool byDefault, bool fallback, PrefFileModule::PendingWrites* pending) {
-  const std::string text = PrefFileModule::GetFromPrefFile(ViewKey(), name, byDefault ? "True" : "False", pending);
+bool ReadViewFlag(PrefFileModule::PrefFiles& prefs, const char* name, bool byDefault, bool fallback,
+                  PrefFileModule::PendingWrites* pending) {
+  const std::string text = prefs.GetFromPrefFile(ViewKey(), name, byDefault ? "True" : "False", pending);
   if (zt::text::EqualsNoCase(text, "True")) return true;
   if (zt::text::EqualsNoCase(text, "False")) return false;
   char* end = nullptr;
@@ -67,7 +68,7 @@ void ToolbarModule::InitToolbars() {
 
 void ToolbarModule::LoadToolbarNames(PrefFileModule::PendingWrites* pending) {
   for (int bar = 0; bar < kBarCount; ++bar) {
-    layout_.names[bar] = PrefFileModule::GetFromPrefFile(CustomizationSection(bar), "ToolbarName",
+    layout_.names[bar] = ports_.prefs.GetFromPrefFile(CustomizationSection(bar), "ToolbarName",
                                                          DefaultToolbarName(bar), pending);
   }
   SetToolbarPopupNames();
@@ -78,25 +79,25 @@ void ToolbarModule::LoadToolbarViewSettings(PrefFileModule::PendingWrites* pendi
   const auto names = layout_.names;
   layout_ = ToolbarLayoutState{};
   layout_.names = names;
-  using PrefFileModule::GetIntFromPrefFile;
-  Bars.buttonBarOneButtonSize = GetIntFromPrefFile(ViewKey(), "ButtonBarOneButtonSize", 0, pending);
-  Bars.buttonBarTwoButtonSize = GetIntFromPrefFile(ViewKey(), "ButtonBarTwoButtonSize", 0, pending);
-  Bars.buttonBarTwoVisible = ReadViewFlag("ButtonBarTwoVisible", false, Bars.buttonBarTwoVisible, pending);
-  Bars.comboBarTwoVisible = ReadViewFlag("ComboBarTwoVisible", false, Bars.comboBarTwoVisible, pending);
-  Bars.buttonBarOneVisible = ReadViewFlag("ButtonBarOneVisible", true, true, pending);
-  Bars.comboBarOneVisible = ReadViewFlag("ComboBarOneVisible", true, Bars.comboBarOneVisible, pending);
-  Bars.toolbarTogglesVisible = ReadViewFlag("ToolbarTogglesVisible", true, true, pending);
-  Bars.toolbarAlignment = GetIntFromPrefFile(ViewKey(), "ToolbarAlignment", 1, pending);
+  PrefFileModule::PrefFiles& prefs = ports_.prefs;
+  Bars.buttonBarOneButtonSize = prefs.GetIntFromPrefFile(ViewKey(), "ButtonBarOneButtonSize", 0, pending);
+  Bars.buttonBarTwoButtonSize = prefs.GetIntFromPrefFile(ViewKey(), "ButtonBarTwoButtonSize", 0, pending);
+  Bars.buttonBarTwoVisible = ReadViewFlag(prefs, "ButtonBarTwoVisible", false, Bars.buttonBarTwoVisible, pending);
+  Bars.comboBarTwoVisible = ReadViewFlag(prefs, "ComboBarTwoVisible", false, Bars.comboBarTwoVisible, pending);
+  Bars.buttonBarOneVisible = ReadViewFlag(prefs, "ButtonBarOneVisible", true, true, pending);
+  Bars.comboBarOneVisible = ReadViewFlag(prefs, "ComboBarOneVisible", true, Bars.comboBarOneVisible, pending);
+  Bars.toolbarTogglesVisible = ReadViewFlag(prefs, "ToolbarTogglesVisible", true, true, pending);
+  Bars.toolbarAlignment = prefs.GetIntFromPrefFile(ViewKey(), "ToolbarAlignment", 1, pending);
   if (Bars.toolbarAlignment != 1 && Bars.toolbarAlignment != 2) {
     Bars.toolbarAlignment = 1;
-    PrefFileModule::SaveToPrefFile(ViewKey(), "ToolbarAlignment", "1", pending);
+    prefs.SaveToPrefFile(ViewKey(), "ToolbarAlignment", "1", pending);
   }
-  Bars.mainMenuVisible = ReadViewFlag("MainMenuVisible", true, Bars.mainMenuVisible, pending);
+  Bars.mainMenuVisible = ReadViewFlag(prefs, "MainMenuVisible", true, Bars.mainMenuVisible, pending);
   // The ruler and the status bar are saved with the bars, so they come back
   // with them: a ruler or status bar the user switched off stays off.
-  Bars.showRuler = ReadViewFlag("ShowRuler", false, Bars.showRuler, pending);
-  Bars.rulerUnits = GetIntFromPrefFile(ViewKey(), "RulerUnits", 0, pending) == 1 ? 1 : 0;
-  Bars.statusBarOn = ReadViewFlag("StatusBarOn", true, Bars.statusBarOn, pending);
+  Bars.showRuler = ReadViewFlag(prefs, "ShowRuler", false, Bars.showRuler, pending);
+  Bars.rulerUnits = prefs.GetIntFromPrefFile(ViewKey(), "RulerUnits", 0, pending) == 1 ? 1 : 0;
+  Bars.statusBarOn = ReadViewFlag(prefs, "StatusBarOn", true, Bars.statusBarOn, pending);
   ports_.frame.SetMainMenu(Bars.mainMenuVisible, pending);
   LoadSeparatorPositions("");
   zt::Guard("Toolbars::BuildToolbarSetMenus()", [this] { BuildToolbarSetMenus(); });
@@ -108,12 +109,12 @@ void ToolbarModule::LoadCustomization(int bar, PrefFileModule::PendingWrites* pe
   for (int id = 1; id <= count; ++id) {
     layout_.positions[bar][id] = -1;
     const std::string key = GetPositionKey(bar, id);
-    if (!key.empty()) layout_.positions[bar][id] = PrefFileModule::GetIntFromPrefFile(section, key, -1, pending);
+    if (!key.empty()) layout_.positions[bar][id] = ports_.prefs.GetIntFromPrefFile(section, key, -1, pending);
   }
   if (!layout_.HasItems(bar)) {
     for (int id = 1; id <= count; ++id) {
       layout_.positions[bar][id] = DefaultPosition(bar, id);
-      PrefFileModule::SaveToPrefFile(section, GetPositionKey(bar, id), std::to_string(DefaultPosition(bar, id)),
+      ports_.prefs.SaveToPrefFile(section, GetPositionKey(bar, id), std::to_string(DefaultPosition(bar, id)),
                                      pending);
     }
   }
@@ -125,7 +126,7 @@ void ToolbarModule::LoadCustomization(int bar, PrefFileModule::PendingWrites* pe
 void ToolbarModule::LoadSeparatorPositions(const std::string& file) {
   for (int bar : {kButtonBarOne, kButtonBarTwo}) {
     const std::string text =
-        PrefFileModule::GetFromNamedPrefFile(CustomizationSection(bar), "SeparatorPositions", "", file);
+        ports_.prefs.GetFromNamedPrefFile(CustomizationSection(bar), "SeparatorPositions", "", file);
     ParseSeparatorPositions("|" + text, layout_.separators[bar]);
   }
 }
@@ -147,17 +148,17 @@ void ToolbarModule::ReportCorruptCustomization(int bar, PrefFileModule::PendingW
 void ToolbarModule::SaveToolbarCustomization(int bar, PrefFileModule::PendingWrites* pending) {
   if (bar < 0 || bar >= kBarCount) return;
   const char* section = CustomizationSection(bar);
-  if (bar >= kComboBarOne) PrefFileModule::SaveToPrefFile(section, "ToolbarName", layout_.names[bar], pending);
+  if (bar >= kComboBarOne) ports_.prefs.SaveToPrefFile(section, "ToolbarName", layout_.names[bar], pending);
   for (int id = 1; id <= ItemCount(bar); ++id) {
     const int16_t p = layout_.positions[bar][id];
-    PrefFileModule::SaveToPrefFile(section, GetPositionKey(bar, id), std::to_string(p > 0 ? p : -1), pending);
+    ports_.prefs.SaveToPrefFile(section, GetPositionKey(bar, id), std::to_string(p > 0 ? p : -1), pending);
   }
   if (bar <= kButtonBarTwo) SaveSeparatorPositions(bar, pending);
 }
 
 void ToolbarModule::SaveSeparatorPositions(int bar, PrefFileModule::PendingWrites* pending) {
   if (bar != kButtonBarOne && bar != kButtonBarTwo) return;
-  PrefFileModule::SaveToPrefFile(CustomizationSection(bar), "SeparatorPositions",
+  ports_.prefs.SaveToPrefFile(CustomizationSection(bar), "SeparatorPositions",
                                  FormatSeparatorPositions(layout_.separators[bar], false), pending);
 }
 
@@ -186,7 +187,7 @@ void ToolbarModule::RenewCommandState() {
 std::string ToolbarModule::ButtonToolTip(int id, bool dialog) const {
   const ToolbarButton* b = Button(id);
   if (!b) return {};
-  if (b->toolTipSetting) return PrefFileModule::GetFromPrefFile(StudySkillsKey(), b->toolTipSetting, b->toolTip);
+  if (b->toolTipSetting) return ports_.prefs.GetFromPrefFile(StudySkillsKey(), b->toolTipSetting, b->toolTip);
   if (dialog) {
     // The dialog names both states of the paired buttons.
     switch (id) {
@@ -352,8 +353,8 @@ void ToolbarModule::ApplyToolbarLayout(bool save, PrefFileModule::PendingWrites*
   if (save) {
     PrefFileModule::PendingWrites batch(pending);
     const std::string view = ViewKey();
-    auto store = [&batch](const std::string& key, const char* name, const std::string& value) {
-      PrefFileModule::SaveToPrefFile(key, name, value, &batch);
+    auto store = [this, &batch](const std::string& key, const char* name, const std::string& value) {
+      ports_.prefs.SaveToPrefFile(key, name, value, &batch);
     };
     store(CustomizationSection(0), "ToolbarName", layout_.names[0]);
     store(view, "ButtonBarOneVisible", Bool(Bars.buttonBarOneVisible));

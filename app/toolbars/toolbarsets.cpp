@@ -34,8 +34,9 @@ constexpr SetMenu kSetMenus[2] = {
     {"mnuToolbarPopupApplySet", app::CommandId::mnuToolbarPopupApplySetEmpty,
      "Toolbar Popup Apply Set Menu"}};
 
-bool ReadSetFlag(const char* name, const std::string& file, PrefFileModule::PendingWrites* pending) {
-  const std::string text = PrefFileModule::GetFromNamedPrefFile(kSetSection, name, "True", file, pending);
+bool ReadSetFlag(PrefFileModule::PrefFiles& prefs, const char* name, const std::string& file,
+                 PrefFileModule::PendingWrites* pending) {
+  const std::string text = prefs.GetFromNamedPrefFile(kSetSection, name, "True", file, pending);
   return !zt::text::EqualsNoCase(text, "False") && text != "0";
 }
 
@@ -121,20 +122,19 @@ void ToolbarModule::MarkDocumentWithSet() {
 }
 
 void ToolbarModule::ReadSetIntoLayout(const std::string& file, PrefFileModule::PendingWrites* pending) {
-  using PrefFileModule::GetFromNamedPrefFile;
-  using PrefFileModule::GetIntFromNamedPrefFile;
-  Bars.buttonBarOneVisible = ReadSetFlag("ButtonBarOneVisible", file, pending);
-  Bars.buttonBarTwoVisible = ReadSetFlag("ButtonBarTwoVisible", file, pending);
-  Bars.comboBarOneVisible = ReadSetFlag("ComboBarOneVisible", file, pending);
-  Bars.comboBarTwoVisible = ReadSetFlag("ComboBarTwoVisible", file, pending);
-  Bars.buttonBarOneButtonSize = GetIntFromNamedPrefFile(kSetSection, "ButtonBarOneButtonSize", 0, file, pending);
-  Bars.buttonBarTwoButtonSize = GetIntFromNamedPrefFile(kSetSection, "ButtonBarTwoButtonSize", 0, file, pending);
+  PrefFileModule::PrefFiles& prefs = ports_.prefs;
+  Bars.buttonBarOneVisible = ReadSetFlag(prefs, "ButtonBarOneVisible", file, pending);
+  Bars.buttonBarTwoVisible = ReadSetFlag(prefs, "ButtonBarTwoVisible", file, pending);
+  Bars.comboBarOneVisible = ReadSetFlag(prefs, "ComboBarOneVisible", file, pending);
+  Bars.comboBarTwoVisible = ReadSetFlag(prefs, "ComboBarTwoVisible", file, pending);
+  Bars.buttonBarOneButtonSize = prefs.GetIntFromNamedPrefFile(kSetSection, "ButtonBarOneButtonSize", 0, file, pending);
+  Bars.buttonBarTwoButtonSize = prefs.GetIntFromNamedPrefFile(kSetSection, "ButtonBarTwoButtonSize", 0, file, pending);
   for (int bar = 0; bar < kBarCount; ++bar) {
     const char* section = CustomizationSection(bar);
-    layout_.names[bar] = GetFromNamedPrefFile(section, "ToolbarName", DefaultToolbarName(bar), file, pending);
+    layout_.names[bar] = prefs.GetFromNamedPrefFile(section, "ToolbarName", DefaultToolbarName(bar), file, pending);
     for (int id = 1; id <= ItemCount(bar); ++id) {
       layout_.SetButtonPosition(bar, id,
-                                GetIntFromNamedPrefFile(section, GetPositionKey(bar, id), -1, file, pending));
+                                prefs.GetIntFromNamedPrefFile(section, GetPositionKey(bar, id), -1, file, pending));
     }
   }
   LoadSeparatorPositions(file);

@@ -53,13 +53,13 @@ int16_t CoreStore::LanguageDictionary(int32_t primaryLanguage) { return *Languag
 
 void CoreStore::SaveLanguageDictionary(int32_t primaryLanguage, int16_t number) {
   *LanguageSlot(primaryLanguage) = number;
-  PrefFileModule::SaveToPrefFile(varModule::SettingsKey("Dictionary"), LanguageKey(primaryLanguage),
-                                 std::to_string(number));
+  prefs_.SaveToPrefFile(varModule::SettingsKey("Dictionary"), LanguageKey(primaryLanguage),
+                        std::to_string(number));
 }
 
 void CoreStore::SaveDictionaryInUse(int16_t number) {
   app::Settings.DictionaryInUse = number;
-  PrefFileModule::SaveToPrefFile(varModule::SettingsKey("User"), "DictionaryInUse", std::to_string(number));
+  prefs_.SaveToPrefFile(varModule::SettingsKey("User"), "DictionaryInUse", std::to_string(number));
 }
 
 std::string CoreStore::FontName() { return app::Settings.FontName; }

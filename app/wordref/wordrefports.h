@@ -18,6 +18,7 @@
 
 namespace PrefFileModule {
 class PendingWrites;
+class PrefFiles;
 }
 namespace GLOSSANELib {
 class GlossaneCtrl;

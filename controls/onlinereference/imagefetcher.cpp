@@ -33,6 +33,7 @@ std::string CImageFetcher::Fetch(const std::string& url) {
   req.connectTimeoutMs = settings_.connectTimeoutMs;
   req.timeoutMs = settings_.timeoutMs;
   req.caFile = settings_.caFile;
+  req.loopbackHosts = settings_.loopbackHosts;
   const int64_t before = bytes_;
   req.progress = [&](int64_t received, int64_t) {
     if (site_) site_->FireProgress(before + received);

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/net/httpclient.h"
+
 namespace lexiqua {
 
 struct ReferenceSettings {
@@ -31,6 +33,10 @@ struct ReferenceSettings {
   // The one authority the transfers trust instead of the system's store
   // (a test's own server); empty: the system's.  No machine setting.
   std::string caFile;
+  // Names the transfers send to a loopback address (a test's own server
+  // under a site's host name); none: the name service's.  No machine
+  // setting.
+  zt::net::LoopbackHosts loopbackHosts;
 };
 
 inline constexpr const char* kSettingsKey = "SOFTWARE\\ZNDL\\Zandrel Tessaly\\Online Reference";

@@ -61,11 +61,12 @@ CCapturonCtrl::CCapturonCtrl(CapturonOptions options)
     : foreground_(options.foreground),
       messages_(std::move(options.messages)),
       network_(std::move(options.networkScanners)),
+      interfaces_(std::move(options.interfaces)),
+      selected_(std::make_shared<SelectedScanner>()),
       cache_(std::make_unique<Cache>()) {
   loop_ = ctlcommon::CurrentThreadLoop();
   if (loop_ == nullptr) loop_ = &zt::EventLoop::Ui();
   if (gInstances++ > 0) ShowMessage("Only one instance of CapturonCtrl is allowed per process.", "");
-  SetCurrentScannerName(currentScanner_);
   // HP's SCL library does not exist here, so the SCL and AccuPage threads
   // are never chosen (as on a machine without it).
   zt::Guard("CCapturonCtrl::CCapturonCtrl", [] {
@@ -78,7 +79,7 @@ CCapturonCtrl::~CCapturonCtrl() {
   launchReceiver_.reset();
   CloseScanLog();
   --gInstances;
-  SetCurrentScannerName("");
+  selected_->SetName("");
 }
 
 void CCapturonCtrl::Log(const char* name) const { ScanLog(name); }
@@ -105,7 +106,7 @@ int32_t CCapturonCtrl::GetScannerOverride(const std::string& key, int32_t defaul
 
 void CCapturonCtrl::SetCurrentScanner(std::string name) {
   currentScanner_ = std::move(name);
-  SetCurrentScannerName(currentScanner_);
+  selected_->SetName(currentScanner_);
 }
 
 // ---- Persisted properties ----
@@ -184,8 +185,9 @@ void CCapturonCtrl::StartScanThread(const char* className) {
   if (std::string_view(className) == CFakeScanThread::kClassName) {
     t = std::make_unique<CFakeScanThread>(loop_);
   } else {
-    t = std::make_unique<CMultiInterfaceThread>(loop_, network_);
+    t = std::make_unique<CMultiInterfaceThread>(loop_, network_, interfaces_);
   }
+  t->SetSelectedScanner(selected_);
   t->SetInitCall(ctlcommon::MakeCall(this, &CCapturonCtrl::InitCallback));
   t->SetTransferReadyCall(ctlcommon::MakeCall(this, &CCapturonCtrl::TransferReadyCallback));
   thread_ = std::move(t);
@@ -432,7 +434,7 @@ bool CCapturonCtrl::ADFDetectsPaper() {
   RequireRunMode(false);
   EnsureScanThread();
   if (!thread_) return false;
-  const int32_t fixed = CurrentScannerOverride("ADFDetectsPaper", -1);
+  const int32_t fixed = GetScannerOverride("ADFDetectsPaper", -1);
   if (fixed != -1) return fixed != 0;
   return thread_->ADFDetectsPaper();
 }

@@ -26,6 +26,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -44,6 +45,7 @@ namespace capturon {
 class CImageFilter;
 class CPicture;
 class CScanThread;
+class SelectedScanner;
 class CSTIInterface;
 
 enum PixelType : int16_t { kBW = 0, kGray256 = 1, kTrueColor = 2 };
@@ -88,6 +90,10 @@ struct ForegroundHooks {
   void (*set)(uintptr_t window) = nullptr;
 };
 
+// Makes the scanning front's interface threads (not started), on the
+// front's own thread, which they report to.
+using InterfaceThreads = std::function<std::vector<std::unique_ptr<CScanThread>>(zt::EventLoop*)>;
+
 // What a host may hand the control as it makes it; each default is the
 // program's.
 struct CapturonOptions {
@@ -96,6 +102,9 @@ struct CapturonOptions {
   MessageHandler messages;
   // The scanners of the WIA list; the others are TWAIN's.
   sane::NetworkScanners networkScanners;
+  // The front's interface threads; none: the TWAIN session and the WIA
+  // thread.
+  InterfaceThreads interfaces;
 };
 
 class CCapturonCtrl {
@@ -258,11 +267,14 @@ class CCapturonCtrl {
   const ForegroundHooks foreground_;
   const MessageHandler messages_;
   const sane::NetworkScanners network_;
+  const InterfaceThreads interfaces_;
   int16_t pixelType_ = 0, rotation_ = 0;
   bool sclAvailable_ = false;
   bool scanning_ = false;
   bool usedAsObject_ = false;
   std::string currentScanner_;
+  // The same name as the scan threads this control starts read it.
+  std::shared_ptr<SelectedScanner> selected_;
   bool initialised_ = false;
   bool simulatedCancel_ = false;
   bool eventsFrozen_ = false;

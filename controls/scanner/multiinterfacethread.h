@@ -28,12 +28,11 @@ class CMultiInterfaceThread : public CScanThread {
   static constexpr const char* kClassName = "CMultiInterfaceThread";
   // Makes the interface threads (not started), on the front's thread.
   using ChildFactory = std::function<std::vector<std::unique_ptr<CScanThread>>(zt::EventLoop*)>;
-  // The factory of every front made later (null: the TWAIN and WIA
-  // threads).
-  static void SetChildFactory(ChildFactory factory);
 
   // network: the scanners the WIA thread lists (the others are TWAIN's).
-  CMultiInterfaceThread(zt::EventLoop* owner, sane::NetworkScanners network);
+  // children: the interface threads; null: the TWAIN and WIA threads.
+  CMultiInterfaceThread(zt::EventLoop* owner, sane::NetworkScanners network,
+                        ChildFactory children);
   ~CMultiInterfaceThread() override;
   const char* ClassName() const override { return kClassName; }
 
@@ -91,6 +90,7 @@ class CMultiInterfaceThread : public CScanThread {
   void ForEach(F f);
 
   const sane::NetworkScanners network_;
+  const ChildFactory makeChildren_;
   mutable std::mutex mutex_;  // guards children_, selected_, selectedIndex_
   std::vector<Child> children_;
   std::shared_ptr<CScanThread> selected_;

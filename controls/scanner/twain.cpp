@@ -84,10 +84,6 @@ CTwain::~CTwain() {
   UnloadSourceManager();
 }
 
-int32_t CTwain::Override(const std::string& key, int32_t defaultValue) const {
-  return CurrentScannerOverride(key, defaultValue);
-}
-
 int32_t CTwain::OverrideFor(const std::string& scanner, const std::string& key,
                             int32_t defaultValue) const {
   return GetOverrideValue(scanner, key, defaultValue);

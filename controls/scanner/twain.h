@@ -58,8 +58,8 @@ class CTwain {
   virtual void SetNativePicture(TW_HANDLE dib) { TwFree(dib); }
   // An unrequested transfer-ready: the control fires TransferReady.
   virtual void NotifyTransferReady() {}
-  // The per-scanner override of the control's current scanner.
-  virtual int32_t Override(const std::string& key, int32_t defaultValue) const;
+  // The per-scanner override of the scanner the control selected.
+  virtual int32_t Override(const std::string& key, int32_t defaultValue) const = 0;
   // The override of a named scanner.
   virtual int32_t OverrideFor(const std::string& scanner, const std::string& key,
                               int32_t defaultValue) const;

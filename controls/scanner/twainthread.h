@@ -68,6 +68,9 @@ class CTwainThread : public CScanThread, public twain::CTwain {
   void AddLines(int32_t rows) override { CScanThread::AddLines(rows); }
   void SetNativePicture(twain::TW_HANDLE dib) override;
   void NotifyTransferReady() override { CScanThread::NotifyTransferReady(); }
+  int32_t Override(const std::string& key, int32_t defaultValue) const override {
+    return ScannerOverride(key, defaultValue);
+  }
   void OnStateChanged(int newState) override;
 
  protected:

@@ -133,11 +133,11 @@ bool CWIAThread::IsADFReady() {
   return Ask(false, [this] {
     sane::SaneDevice* dev = Device();
     if (dev == nullptr) return false;
-    const int32_t e = CurrentScannerOverride("ADFEnabled", -1);
+    const int32_t e = ScannerOverride("ADFEnabled", -1);
     const bool present = e != -1 ? e == 1 : !sane::FeederSource(*dev).empty();
     bool loaded = false;
     if (present) {
-      const int32_t l = CurrentScannerOverride("ADFLoaded", -1);
+      const int32_t l = ScannerOverride("ADFLoaded", -1);
       double sensor = 0;
       if (l != -1) loaded = l != 0;
       else if (dev->GetNumber("page-loaded", sensor)) loaded = sensor != 0;
@@ -205,7 +205,7 @@ void CWIAThread::ScanOnThread(const std::string& file, uint16_t reserved, uint16
   const int16_t type = PixelType();
   sane::SetPixelType(*dev, type);
   dev->SetNumber("resolution", resolution);
-  if (CurrentScannerOverride("BrightnessUsesThreshold", 0) != 0 && reserved == 0)
+  if (ScannerOverride("BrightnessUsesThreshold", 0) != 0 && reserved == 0)
     SetOverValues(*dev, "threshold", -Brightness());
   SetOverValues(*dev, "brightness", Brightness());
   SetOverValues(*dev, "contrast", Contrast());

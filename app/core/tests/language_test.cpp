@@ -70,13 +70,14 @@ TEST(Language, VoiceAndSpeedPerLanguage) {
     int16_t defaultVoice = -1;
     std::string status;
   } services;
+  PrefFileModule::PrefFiles prefs;
   SetLanguageSpeed(0x0809, 190);
-  EXPECT_EQ(GetLanguageSpeed(0x0409), 190);
+  EXPECT_EQ(GetLanguageSpeed(0x0409, prefs), 190);
   int16_t& defaultVoice = services.defaultVoice;
   SetLanguageVoice(0x0409, 3, services);
   EXPECT_EQ(defaultVoice, 3);
   SetLanguageVoice(0x0816, 4, services);  // Portuguese is not kept in memory
-  EXPECT_EQ(GetLanguageSpeed(0x0816), 170);
+  EXPECT_EQ(GetLanguageSpeed(0x0816, prefs), 170);
   std::string& status = services.status;
   ShowLanguageStatus(services);
   EXPECT_EQ(status, "Reading Language is French and Scanning Language is English.");

@@ -44,6 +44,7 @@ struct NullUserPorts : UserPorts {
   std::vector<std::string> LoadNetworkUserNames() override { return {}; }
   void LogServerEvent(int, const std::string&) override {}
   bool InitNetwork(bool, bool) override { return false; }
+  bool IsConnectedToServer() override { return false; }
   void UnloadWordPrediction() override {}
   int NetworkLogonOption() override { return 0; }
 };
@@ -82,7 +83,8 @@ struct NullSettingsQueries : SettingsQueries {
   // The table's choice; a language it does not keep finds no voice.
   int16_t LanguageVoice(int32_t language) override {
     NullLanguagePorts none;
-    return Language::GetLanguageVoice(language, none);
+    PrefFileModule::PrefFiles prefs;
+    return Language::GetLanguageVoice(language, none, prefs);
   }
 };
 

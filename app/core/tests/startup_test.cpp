@@ -173,9 +173,10 @@ class StartupTest : public ::testing::Test {
     RegistryControl::Reset();
   }
   // A start of the program over this test's windows, without a server.
-  int Main(const std::string& line) { return varModule::Main(line, windows_, noServer_); }
+  int Main(const std::string& line) { return varModule::Main(line, windows_, noServer_, prefs_); }
   app::testing::FakeStartupWindows windows_;
   app::testing::NullUserPorts noServer_;
+  PrefFileModule::PrefFiles prefs_;
   zt::testing::ScopedRoots roots_;
 };
 
@@ -336,7 +337,7 @@ TEST_F(StartupTest, InstallRunLoadsTheFrameHiddenAndRemovesItsPreferenceFile) {
   std::string order;
   windows_.LoadMainFrame_ = [&] {
     order += "L";
-    PrefFileModule::SaveToPrefFile("SOFTWARE\\ZNDL\\Zandrel Tessaly\\User", "LogEvents", "False");
+    prefs_.SaveToPrefFile("SOFTWARE\\ZNDL\\Zandrel Tessaly\\User", "LogEvents", "False");
   };
   windows_.DoNextCommandLineOperation_ = [&] { order += "C"; };
   windows_.ShowMainFrame_ = [&] { order += "F"; };

@@ -212,13 +212,14 @@ TEST_F(UsageLogTest, ReportsOfAMissingLogSayItIsEmpty) {
 TEST_F(UsageLogTest, OptionsDialogAppliesItsChoices) {
   app::LogEvents = false;
   app::LogMaxDays = 5;
-  ApplyLogOptions(true, false, "7");
+  PrefFileModule::PrefFiles prefs;
+  ApplyLogOptions(true, false, "7", prefs);
   EXPECT_TRUE(app::LogEvents);
   EXPECT_EQ(app::LogMaxDays, -7);
   EXPECT_NE(ReadFile(LogPath()).find(",320,\"ANN\""), std::string::npos);
-  ApplyLogOptions(true, true, "x");  // not a number: nothing changes
+  ApplyLogOptions(true, true, "x", prefs);  // not a number: nothing changes
   EXPECT_EQ(app::LogMaxDays, -7);
-  ApplyLogOptions(false, true, "3");
+  ApplyLogOptions(false, true, "3", prefs);
   EXPECT_FALSE(app::LogEvents);
   EXPECT_EQ(app::LogMaxDays, 3);
   EXPECT_NE(ReadFile(LogPath()).find(",321,\"ANN\""), std::string::npos);

@@ -15,7 +15,6 @@
 #include "app/core/apppaths.h"
 #include "app/core/folderhelpers.h"
 #include "app/core/application.h"
-#include "app/core/networkprefs.h"
 #include "app/core/messagehook.h"
 #include "app/core/registrysettings.h"
 #include "platform/registry/registry.h"
@@ -81,8 +80,9 @@ class UsersTest : public ::testing::Test {
   app::testing::FakeStartupWindows windows_;
   app::testing::NullUserPorts noServer_;
   app::UserPorts* users_ = &noServer_;
+  PrefFileModule::PrefFiles prefs_;
   bool Logon(const std::string& previous, bool& change) {
-    return UserLogon(previous, change, windows_, *users_);
+    return UserLogon(previous, change, windows_, *users_, prefs_);
   }
   zt::testing::ScopedRoots roots_;
   zt::testing::RecordedNotices notices_;
@@ -203,7 +203,7 @@ TEST_F(UsersTest, NamesNeverPointOutsideTheUsersFolder) {
   for (std::string name : {"..", ".", "a/b", "../BOB", ""}) {
     EXPECT_EQ(UserFolderPath(name), "") << name;
     EXPECT_FALSE(UserFolderExists(name)) << name;
-    EXPECT_FALSE(AddNewUserFolder(name, false, windows_)) << name;
+    EXPECT_FALSE(AddNewUserFolder(name, false, windows_, prefs_)) << name;
   }
   EXPECT_FALSE(fs::exists(app::Paths.UsersRoot + "/b"));
   // A command-line user ".." names no user.
@@ -280,7 +280,7 @@ TEST_F(UsersTest, NewUserFolderGetsTheTemplateFilesButNotItsFolders) {
   app::Paths.UserTemplateFolder = tmpl;
   std::string name = "DORA";
   const int before = app::UserFolderCount;
-  EXPECT_TRUE(AddNewUserFolder(name, false, windows_));
+  EXPECT_TRUE(AddNewUserFolder(name, false, windows_, prefs_));
   EXPECT_EQ(app::UserFolderCount, before + 1);
   EXPECT_EQ(zt::testing::ReadFile(app::Paths.UsersRoot + "/DORA/Welcome.znd"), "hello");
   EXPECT_FALSE(fs::exists(app::Paths.UsersRoot + "/DORA/Sub"));
@@ -296,29 +296,16 @@ TEST_F(UsersTest, UserListLeavesOutDownloadAndFiles) {
   EXPECT_EQ(app::UserFolderCount, 1);
 }
 
-class ConnectedStore : public app::NetworkPrefStore {
- public:
-  bool IsConnected() override { return true; }
-  std::string Get(std::string_view, std::string_view, std::string_view,
-                  std::string_view) override {
-    return "~";
-  }
-  bool Save(std::string_view, std::string_view, std::string_view, std::string_view) override {
-    return true;
-  }
-};
-
 TEST_F(UsersTest, NetworkLogOn) {
   SharedLayoutWithUsers({"BOB"});
   // The server refuses the command-line user.
   app::CommandLine.UserName = "BOB";
   struct Network final : app::testing::NullUserPorts {
-    ConnectedStore store;
+    bool IsConnectedToServer() override { return true; }
     bool LogOnToServer(const std::string&) override { return false; }
     bool GetNetworkUserName(const std::string& previous) override { return pick(previous); }
     std::function<bool(const std::string&)> pick = [](const std::string&) { return false; };
   } network;
-  NetworkModule::ServerPrefsRoute connected(network.store);
   users_ = &network;
   bool change = false;
   EXPECT_FALSE(Logon("", change));

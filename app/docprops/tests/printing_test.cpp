@@ -139,7 +139,7 @@ class FixturePages final : public Printing::NullImagePages {
   void SetStatusText(const std::string& text) override { status.push_back(text); }
   int32_t PageOffset() override { return offset; }
 
-  Docuvant::CDocuvantCtrl control;
+  Docuvant::CDocuvantCtrl control{Docuvant::MakeAnnotationKinds()};
   std::vector<Printing::PrintHighlight> highlights;
   std::vector<Printing::PrintNote> notes;
   std::vector<std::string> status;
@@ -158,7 +158,6 @@ class PrintTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     zt::forms::Runtime::Start();
-    Docuvant::InstallAnnotationKinds();
     zt::richtext::RegisterWindowlessTextServices();
   }
   PrintTest() : dir_(zt::testing::MakeTempDir("print")) {}

@@ -25,6 +25,9 @@ class Page;
 class Pagivane;
 }
 
+namespace PrefFileModule {
+class PrefFiles;
+}
 namespace app {
 class Dialogs;
 class ModeProgramPorts;
@@ -132,6 +135,9 @@ class DocPorts {
   virtual bool TwoPageMode() = 0;
   virtual std::string ReadSetting(const std::string& name) = 0;
   virtual void WriteSetting(const std::string& name, const std::string& value) = 0;
+  // The user's preference files, which the parts over the documents (the
+  // windows, recognition, the formats) read and write their settings in.
+  virtual PrefFileModule::PrefFiles& Prefs() = 0;
 };
 
 class Documents;

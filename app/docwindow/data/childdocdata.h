@@ -85,6 +85,8 @@ class ChildDocData final : public DocEvents {
     std::function<bool()> isEditable;
     // Enables or disables Undo (default: no command follows).
     std::function<void(bool enabled)> enableUndo;
+    // While true no change is marked: windows being tiled (default never).
+    std::function<bool()> markingSuspended;
     // The user's default note options (default: the fixed defaults).
     std::function<NoteOptionValues()> userNoteDefaults;
     // A reading order of the notes changed (default nothing).

@@ -22,6 +22,8 @@ class DirtyState {
     std::function<bool()> isEditable;
     // Enables or disables Undo; empty: no command follows.
     std::function<void(bool enabled)> enableUndo;
+    // While true no mark is made (windows being tiled); empty: never.
+    std::function<bool()> markingSuspended;
   };
 
   explicit DirtyState(DocModel& model) : model_(model) {}
@@ -36,28 +38,10 @@ class DirtyState {
   bool IsDirty() const;
   bool IsEditable() const;
 
-  // Program-wide: while true no window marks its document.
-  static bool MarkDirtySuspended();
-  static void SetMarkDirtySuspended(bool suspended);
-
  private:
   void MarkDirtyBy(bool extra);
   DocModel& model_;
   Ports services_;
-};
-
-// Suspends marking for a scope and restores the previous value.
-class ScopedMarkDirtySuspended {
- public:
-  ScopedMarkDirtySuspended() : previous_(DirtyState::MarkDirtySuspended()) {
-    DirtyState::SetMarkDirtySuspended(true);
-  }
-  ~ScopedMarkDirtySuspended() { DirtyState::SetMarkDirtySuspended(previous_); }
-  ScopedMarkDirtySuspended(const ScopedMarkDirtySuspended&) = delete;
-  ScopedMarkDirtySuspended& operator=(const ScopedMarkDirtySuspended&) = delete;
-
- private:
-  bool previous_;
 };
 
 }  // namespace app

@@ -254,7 +254,6 @@ TEST_F(ChildDocTest, AClosedDocumentLeavesThePageBoxesOff) {
 
 // Emptying an annotation list takes its objects off the window's page.
 TEST_F(ChildDocTest, AnAnnotationListEmptiedLeavesThePage) {
-  Docuvant::InstallAnnotationKinds();
   frmChildDoc& page = Open(Tiff("marks.tif"));
   Docuvant::CDocuvantCtrl& c = page.ImageControl();
   const std::size_t before = c.AnnotationCount();

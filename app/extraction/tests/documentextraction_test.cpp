@@ -85,6 +85,8 @@ class TestExtractionPorts final : public ExtractionPorts {
   const zt::forms::ComboBox* WritingList(bool) override { return nullptr; }
   zt::forms::Form* Owner() override { return nullptr; }
   void DisplayWarning(const std::string&, const std::string&, const std::string&) override {}
+  PrefFileModule::PrefFiles& Prefs() override { return prefs; }
+  PrefFileModule::PrefFiles prefs;
 };
 
 class NoStoredNotes final : public Notes::NoteQueries {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/preffilemodule.h"
 #include "app/extraction/extraction.h"
 #include "app/extraction/extractioncommands.h"
 #include "app/extraction/extractionface.h"
@@ -53,6 +54,9 @@ class NullExtractPorts : public ExtractPorts {
   app::Dialogs& Dialogs() override { return dialogs; }
 
   app::Dialogs dialogs;  // standing alone
+  PrefFileModule::PrefFiles& Prefs() override { return prefs; }
+  // The user's own files, no classroom server.
+  PrefFileModule::PrefFiles prefs;
 };
 
 class NullFrameExtraction : public FrameExtraction {

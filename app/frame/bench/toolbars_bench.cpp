@@ -45,12 +45,14 @@ struct Bench {
       }
     }
     zt::testing::WriteFile(app::Paths.SettingsFolder + "/ToolbarSet_Big.zqs", set);
+    fakes.commandBar.side.Attach(&frame);
     frame.EndRun = [](int) {};
     frame.Show();
     module.InitToolbars();
     module.ApplyToolbarLayout(true);
     zt::forms::Runtime::DoEvents();
   }
+  ~Bench() { fakes.commandBar.side.Attach(nullptr); }
   zt::testing::ScopedRoots roots;
   testing::FakeFramePorts fakes;
   frmMDI frame{fakes.neighbours, ZT_CATALOGUE_FILE, ZT_ICON_FOLDER};
@@ -59,7 +61,7 @@ struct Bench {
   Toolbars::testing::NullToolbarSetServer server;
   Toolbars::ToolbarModule module{Toolbars::ToolbarPorts{frame.BarParts(), frame.BarParts(),
                                                         documents, server, fakes.modes,
-                                                        fakes.speech, fakes.dialogs}};
+                                                        fakes.speech, fakes.dialogs, fakes.prefs}};
 };
 
 void BM_ApplyToolbarSet(benchmark::State& state) {

@@ -22,6 +22,7 @@
 #include "app/frame/commanddispatch.h"
 #include "app/frame/dispatchtable.h"
 #include "app/frame/frameports.h"
+#include "app/frame/frameside.h"
 #include "app/frameface/messagebox.h"
 #include "app/toolbars/toolbarsface.h"
 #include "app/modes/commandstate.h"
@@ -698,6 +699,17 @@ struct FakeUsers : app::testing::NullUserPorts {
   std::vector<std::string> events;
 };
 
+// The command bar the modes and the frame's commands meet: the test's own,
+// else the one a frame attached to side has built, as the frame's side
+// answers it in the program.
+struct TestCommandBar final : app::ActiveCommandBar {
+  zt::commandbar::Tavrix* ActiveTB() override {
+    return bar ? bar : side.ModeCommandBar().ActiveTB();
+  }
+  zt::commandbar::Tavrix* bar = nullptr;
+  FrameSide side;
+};
+
 struct FakeFramePorts {
   FakeFramePorts() { neighbours.wordRef = &wordRef; }
   Log log;
@@ -711,7 +723,9 @@ struct FakeFramePorts {
   modes_test::NullStateActions modeActions;
   FakeModeProgramPorts modeHost;
   LateFrameControls modeControls;
-  app::Modes modes{{modeFacts, modeActions, modeHost, nullptr, &modeControls}};
+  TestCommandBar commandBar;
+  app::Modes modes{
+      {modeFacts, modeActions, modeHost, nullptr, &modeControls, nullptr, &commandBar}};
   app::testing::NullSettingsPorts settings;
   app::testing::NullSettingsQueries settingsQueries;
   app::testing::NullUsageLogPorts usageLog;
@@ -722,9 +736,11 @@ struct FakeFramePorts {
   // The boxes stand alone unless a test puts its dialog ports under them.
   app::Dialogs dialogs;
   app::testing::NullResetPorts reset;
+  // The user's preference files, no classroom server.
+  PrefFileModule::PrefFiles prefs;
   FramePorts neighbours{documents,       view,     reading, voices, modes,     settings,
                         settingsQueries, usageLog, users,   speech, languages, dialogs,
-                        reset};
+                        reset,           prefs};
   // Not in neighbours unless a test puts them there.
   FakeSpelling spelling{log};
   FakePrediction prediction{log};

@@ -236,7 +236,7 @@ TEST_F(FrameCommandTest, EveryRowIsMarkedAsTheFrameAndTheSubsystemsFillIt) {
   browserlink::AddWebCommands(frame->Dispatcher().Registry(), web, webFrame);
   Reading::testing::NullReadingCommandPorts readingPorts;
   Reading::AddReadingCommands(frame->Dispatcher().Registry(), fakes.reading, fakes.voices,
-                              fakes.languages, readingPorts);
+                              fakes.languages, readingPorts, fakes.prefs);
   app::LockFeaturesWindow lockFeatures{fakes.modes, fakes.speech};
   modes_test::NullLockCommandPorts lockPorts;
   app::AddLockCommands(frame->Dispatcher().Registry(), lockFeatures, lockPorts);
@@ -286,7 +286,7 @@ TEST_F(FrameCommandTest, TogglesShowAndHideTheirBarUnlessLocked) {
   EXPECT_EQ(speech.said.back(), "Showing Reading");
   EXPECT_EQ(frame->pctTB2.Height(), 450);
   // What the user chose comes back at the next start.
-  EXPECT_EQ(PrefFileModule::GetFromPrefFile(varModule::SettingsKey("View"), "ComboBarOneVisible", ""),
+  EXPECT_EQ(fakes.prefs.GetFromPrefFile(varModule::SettingsKey("View"), "ComboBarOneVisible", ""),
             "True");
   frame->toggles[0]->Click();  // button bar one
   EXPECT_FALSE(Bars.buttonBarOneVisible);

@@ -45,14 +45,14 @@ using zt::forms::WindowState;
 class MainFrameTest : public FrameFixture {
  protected:
   std::string View(const char* name) {
-    return PrefFileModule::GetFromPrefFile(varModule::SettingsKey("View"), name, "");
+    return fakes.prefs.GetFromPrefFile(varModule::SettingsKey("View"), name, "");
   }
 };
 
 TEST_F(MainFrameTest, LoadBringsTheFrameUpInItsOrder) {
   frmMDI& f = ShowFrame();
   ASSERT_TRUE(f.HasCommandBar());
-  EXPECT_EQ(app::ActiveTB()->MenuBar().Name(), "Main Menu");
+  EXPECT_EQ(f.CommandBar()->Bar().MenuBar().Name(), "Main Menu");
   EXPECT_TRUE(Bars.mainMenuVisible);
   EXPECT_EQ(f.Caption(), "Zandrel Tessaly (ANN)");
   // The program's own icon for every window, not the toolkit's.
@@ -112,8 +112,9 @@ TEST_F(MainFrameTest, AFailingStepIsLoggedOnceAndTheLoadGoesOn) {
   FramePorts n{docs,        fakes.view,     fakes.reading,         voices,
                fakes.modes, fakes.settings, fakes.settingsQueries, fakes.usageLog,
                fakes.users, fakes.speech,   fakes.languages,       fakes.dialogs,
-               fakes.reset};
+               fakes.reset, fakes.prefs};
   frame = std::make_unique<frmMDI>(n, ZT_CATALOGUE_FILE, ZT_ICON_FOLDER);
+  fakes.commandBar.side.Attach(frame.get());
   frame->EndRun = [this](int code) { ended.push_back(code); };
   FillFrameCommands(*frame);
   frame->Show();
@@ -122,6 +123,7 @@ TEST_F(MainFrameTest, AFailingStepIsLoggedOnceAndTheLoadGoesOn) {
   EXPECT_EQ(reports.size(), 1u);
   EXPECT_NE(std::find(ran.begin(), ran.end(), "viewerModule.DisableZoomControls"), ran.end());
   EXPECT_TRUE(notices.texts.empty());
+  fakes.commandBar.side.Attach(nullptr);
   frame.reset();
 }
 
@@ -201,7 +203,7 @@ TEST_F(MainFrameTest, TheToolbarAreaIsTheFrameTopAndTheShownStrips) {
 TEST_F(MainFrameTest, APlacementOffEveryScreenComesBack) {
   const int32_t sw = zt::forms::Runtime::ScreenWidthTwips();
   WindowPlacement gone{200, sw + 5000, 6000, 8000, false, false};
-  SavePlacement(gone, true);
+  SavePlacement(fakes.prefs, gone, true);
   frmMDI& f = ShowFrame();
   EXPECT_EQ(f.Left() + zt::forms::OuterWidth(f) <= sw + 15, true);
   EXPECT_GE(f.Left(), 0);
@@ -437,10 +439,10 @@ TEST_F(HandOverPollTest, ASecondStartsFileOpensOnTheNextTick) {
 TEST_F(HandOverPollTest, AMinusXRunEndedBeforeTheMainLoopExitsClean) {
   app::Paths.ProgramDataFolder = ZT_PROGRAM_DATA;
   app::CommandLine.ExitAfterCommands = true;
-  FrameSide side;
   SpeechRoutePorts receivers{fakes.reading, fakes.documents};
   vocalonModule::SpeechControl speech;
   bool unloaded = false;
+  FrameSide& side = fakes.commandBar.side;
   ProgramWindows windows(fakes.neighbours, side, receivers, speech, [&](frmMDI& f) {
     ASSERT_TRUE(f.tmrShutdown.Enabled());
     loop.AdvanceTime(500);

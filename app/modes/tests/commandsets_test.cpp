@@ -391,7 +391,7 @@ TEST_F(ModesTest, TheLanguageMenuChecksTheReadingLanguage) {
     }
     std::vector<int32_t> changed;
   } languageHost;
-  app::Modes withHost{{facts, actions, languageHost, &toolbars, &controls, &appBar}};
+  app::Modes withHost{{facts, actions, languageHost, &toolbars, &controls, &appBar, &commandBar}};
   const app::SpeakerLanguageTable saved = app::SpeakerLanguageList;
   const int16_t reading = app::Settings.ReadingLanguage_v8;
   app::SpeakerLanguageList = {{"English", "German", "French"}, {9, 7, 12}};

@@ -125,7 +125,6 @@ struct Facts : NullStateFacts {
 class ModesTest : public ::testing::Test {
  protected:
   ModesTest() : bar(zt::commandbar::ReadCatalogue(ZT_CATALOGUE_FILE)) {
-    app::SetActiveTB(&bar);
     zt::SetReporter([this](bool, std::string_view text) { reports.emplace_back(text); });
     app::ResetLockState();
     // Everything the sets show is checked, as the catalogue ships it.
@@ -139,7 +138,6 @@ class ModesTest : public ::testing::Test {
     modes.SetModeFlag(0xFFFF, false);
     modes.SetDocumentActiveFlag(false);
     zt::SetReporter(nullptr);
-    app::SetActiveTB(nullptr);
     app::CommandEchoSuppressed = false;
     app::MainWindowClosing = false;
     app::ResetLockState();
@@ -157,7 +155,8 @@ class ModesTest : public ::testing::Test {
   Bar appBar;
   NullStateActions actions;
   NullModeProgramPorts host;
-  app::Modes modes{{facts, actions, host, &toolbars, &controls, &appBar}};
+  GivenCommandBar commandBar{&bar};
+  app::Modes modes{{facts, actions, host, &toolbars, &controls, &appBar, &commandBar}};
   std::vector<std::string> reports;
 };
 

@@ -117,6 +117,15 @@ class NullModeProgramPorts : public app::ModeProgramPorts {
   std::vector<std::string> documentLocks;
 };
 
+// The command bar a test hands the modes: the one it made, or none (a
+// frame that has not loaded its bar).
+class GivenCommandBar : public app::ActiveCommandBar {
+ public:
+  explicit GivenCommandBar(zt::commandbar::Tavrix* given = nullptr) : bar(given) {}
+  zt::commandbar::Tavrix* ActiveTB() override { return bar; }
+  zt::commandbar::Tavrix* bar;
+};
+
 // Lock Features with nothing around it: no reading, no prediction window,
 // no document.
 class NullLockCommandPorts : public app::LockCommandPorts {
@@ -130,12 +139,14 @@ class NullLockCommandPorts : public app::LockCommandPorts {
 };
 
 // A mode state over the do-nothing neighbours, for a test whose subject
-// is handed one but is not about the modes.
+// is handed one but is not about the modes; a test that reads the tools'
+// states hands it its bar (commandBar.bar).
 struct NullModes {
   NullStateFacts facts;
   NullStateActions actions;
   NullModeProgramPorts host;
-  app::Modes modes{{facts, actions, host}};
+  GivenCommandBar commandBar;
+  app::Modes modes{{facts, actions, host, nullptr, nullptr, nullptr, &commandBar}};
 };
 
 }  // namespace modes_test

@@ -19,12 +19,10 @@ using zt::commandbar::Tavrix;
 class StateModuleTest : public ::testing::Test {
  protected:
   StateModuleTest() : bar(zt::commandbar::ReadCatalogue(ZT_CATALOGUE_FILE)) {
-    app::SetActiveTB(&bar);
     zt::SetReporter([this](bool, std::string_view text) { reports.emplace_back(text); });
   }
   ~StateModuleTest() override {
     zt::SetReporter(nullptr);
-    app::SetActiveTB(nullptr);
     app::CommandEchoSuppressed = false;
   }
   Tavrix bar;
@@ -33,7 +31,8 @@ class StateModuleTest : public ::testing::Test {
   modes_test::NullStateFacts facts;
   modes_test::NullStateActions actions;
   modes_test::NullModeProgramPorts host;
-  app::Modes modes{{facts, actions, host}};
+  modes_test::GivenCommandBar commandBar{&bar};
+  app::Modes modes{{.facts = facts, .actions = actions, .host = host, .commandBar = &commandBar}};
 };
 
 using Cmd = app::CommandId;
@@ -65,7 +64,7 @@ TEST_F(StateModuleTest, UnknownIdsAndNoBarAreReportedOnly) {
   app::CommandEchoSuppressed = false;
   modes.CheckAddedTool("mnuNoSuch", true);
   EXPECT_FALSE(app::CommandEchoSuppressed);  // lowered on the failing way out too
-  app::SetActiveTB(nullptr);
+  commandBar.bar = nullptr;
   modes.EnableTool(Cmd::mnuSave, false);
   modes.CheckTool(Cmd::mnuSave, false);
   EXPECT_FALSE(app::CommandEchoSuppressed);

@@ -16,7 +16,7 @@
 
 #include "app/core/application.h"
 #include "app/core/apppaths.h"
-#include "app/core/networkprefs.h"
+#include "app/core/preffilemodule.h"
 #include "app/core/registrysettings.h"
 #include "app/core/users.h"
 #include "app/modes/featurelocks.h"
@@ -132,7 +132,7 @@ class NetworkTest : public ::testing::Test {
     client = std::make_unique<Client>(Ports(), modeState.modes, &loop);
   }
   void TearDown() override {
-    prefsRoute.reset();
+    prefs.reset();
     client.reset();
     zt::registry::RegistryControl::Reset();
     zt::SetReporter(nullptr);
@@ -195,9 +195,9 @@ class NetworkTest : public ::testing::Test {
   std::vector<std::string> reports;
   modes_test::NullModes modeState;
   std::unique_ptr<Client> client;
-  // The preference files' route to the client's store, while a test
-  // lets them ask the server.
-  std::optional<ServerPrefsRoute> prefsRoute;
+  // The preference files over the client's store, for a test that lets
+  // them ask the server.
+  std::optional<PrefFileModule::PrefFiles> prefs;
 };
 
 }  // namespace NetworkModule::testing

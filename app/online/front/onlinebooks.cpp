@@ -110,10 +110,12 @@ class OnlineBooks::Events final : public bibliant::BibliantEvents {
   OnlineBooks& o_;
 };
 
-OnlineBooks::OnlineBooks(OnlineBooksPorts ports, app::Modes& modes, app::Dialogs& dialogs)
+OnlineBooks::OnlineBooks(OnlineBooksPorts ports, app::Modes& modes, app::Dialogs& dialogs,
+                         PrefFileModule::PrefFiles& prefs)
     : ports_(std::move(ports)),
       modes_(modes),
       dialogs_(dialogs),
+      prefs_(prefs),
       events_(std::make_unique<Events>(*this)) {}
 
 OnlineBooks::~OnlineBooks() {
@@ -140,7 +142,7 @@ void OnlineBooks::LoadSiteInfo() {
   zt::Guard("LoadSiteInfo", [this] {
     if (siteInfoLoaded_) return;
     siteInfoLoaded_ = true;
-    ParseSiteInfo(PrefFileModule::GetFromPrefFile(kOnlineGroup, "SiteInfo", ""), siteInfo_);
+    ParseSiteInfo(prefs_.GetFromPrefFile(kOnlineGroup, "SiteInfo", ""), siteInfo_);
   });
 }
 
@@ -148,17 +150,17 @@ void OnlineBooks::LoadMagSiteInfo() {
   zt::Guard("LoadMagSiteInfo", [this] {
     if (magSiteInfoLoaded_) return;
     magSiteInfoLoaded_ = true;
-    ParseSiteInfo(PrefFileModule::GetFromPrefFile(kOnlineGroup, "MagSiteInfo", ""), magSiteInfo_);
+    ParseSiteInfo(prefs_.GetFromPrefFile(kOnlineGroup, "MagSiteInfo", ""), magSiteInfo_);
   });
 }
 
 void OnlineBooks::SaveSiteInfo() {
-  zt::Guard("SaveSiteInfo", [this] { PrefFileModule::SaveToPrefFile(kOnlineGroup, "SiteInfo", FormatSiteInfo(siteInfo_)); });
+  zt::Guard("SaveSiteInfo", [this] { prefs_.SaveToPrefFile(kOnlineGroup, "SiteInfo", FormatSiteInfo(siteInfo_)); });
 }
 
 void OnlineBooks::SaveMagSiteInfo() {
   zt::Guard("SaveMagSiteInfo",
-            [this] { PrefFileModule::SaveToPrefFile(kOnlineGroup, "MagSiteInfo", FormatSiteInfo(magSiteInfo_)); });
+            [this] { prefs_.SaveToPrefFile(kOnlineGroup, "MagSiteInfo", FormatSiteInfo(magSiteInfo_)); });
 }
 
 // ---- the download queue ------------------------------------------------------------

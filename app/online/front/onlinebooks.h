@@ -22,6 +22,9 @@ class CBookSite;
 class CBookSites;
 class CBookInfos;
 }  // namespace bibliant
+namespace PrefFileModule {
+class PrefFiles;
+}
 namespace app {
 class Dialogs;
 class FrameFace;
@@ -61,9 +64,10 @@ class SearchEventsReceiver {
 
 class OnlineBooks {
  public:
-  // modes, which enables the online commands, and dialogs, the message
-  // box, outlive this object.
-  OnlineBooks(OnlineBooksPorts ports, app::Modes& modes, app::Dialogs& dialogs);
+  // modes, which enables the online commands, dialogs, the message box,
+  // and prefs, which keep the sites' choices, outlive this object.
+  OnlineBooks(OnlineBooksPorts ports, app::Modes& modes, app::Dialogs& dialogs,
+              PrefFileModule::PrefFiles& prefs);
   ~OnlineBooks();
   OnlineBooks(const OnlineBooks&) = delete;
   OnlineBooks& operator=(const OnlineBooks&) = delete;
@@ -145,6 +149,7 @@ class OnlineBooks {
   OnlineBooksPorts ports_;
   app::Modes& modes_;
   app::Dialogs& dialogs_;
+  PrefFileModule::PrefFiles& prefs_;
   std::unique_ptr<Events> events_;
   bool advised_ = false;
   OnlineSearchRequest request_;

@@ -58,6 +58,8 @@ struct RecordingPorts : Options::OptionsPorts {
   void ClearStatusText() override {}
   void ShowHelpTopic(const std::string& topic) override { calls.push_back("help " + topic); }
   app::Dialogs& Dialogs() override { return dialogs; }
+  PrefFileModule::PrefFiles& Prefs() override { return prefs; }
+  PrefFileModule::PrefFiles prefs;
   void SetDocumentBusy(bool) override {}
   void ProgramUpdates(bool begin) override { calls.push_back(begin ? "updates on" : "updates off"); }
   std::string ToolbarName(int bar) override {
@@ -149,7 +151,7 @@ struct RecordingPorts : Options::OptionsPorts {
   // The table's choice; a language it does not keep finds no voice.
   int16_t LanguageVoice(int32_t language) override {
     app::testing::NullLanguagePorts none;
-    return Language::GetLanguageVoice(language, none);
+    return Language::GetLanguageVoice(language, none, prefs);
   }
   int32_t ReadingLanguage() override { return readingLanguage; }
   void SetReadLanguage(int32_t language) override { readingLanguage = language; }
@@ -241,8 +243,8 @@ class OptionsTest : public ::testing::Test {
     app::SpeakButtonsOn = app::SpeakMessagesOn = false;
     app::CurrentUserName.clear();
   }
-  static std::string Saved(const char* group, const char* name) {
-    return PrefFileModule::GetFromPrefFile(varModule::SettingsKey(group), name);
+  std::string Saved(const char* group, const char* name) {
+    return ports.prefs.GetFromPrefFile(varModule::SettingsKey(group), name);
   }
   zt::testing::ScopedRoots roots;
   zt::forms::DialogScript script;
@@ -479,7 +481,7 @@ TEST_F(OptionsTest, SpellCheckPaneStoresTheSuggestionModeDialectAndAutoSpell) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pick);
-    zt::testing::WriteFile(PrefFileModule::FindPrefFile(), "");
+    zt::testing::WriteFile(ports.prefs.FindPrefFile(), "");
     zt::prefs::PreferenceFile::ForgetCache();
     app::Settings.SpellingLimitSuggestionsButton = c.button;
     app::Settings.SpellingLimitSuggestions = c.limit;
@@ -518,7 +520,7 @@ TEST_F(OptionsTest, LockedAutoSpellIsShownOffAndNeverStored) {
   f.Show(true);
   app::FeatureLocks.AutoSpellEnabled = true;
   EXPECT_TRUE(ports.autoSpell);
-  EXPECT_EQ(PrefFileModule::GetFromPrefFile(varModule::SettingsKey("SpellCheck"), "AutoSpellCheck"), "");
+  EXPECT_EQ(ports.prefs.GetFromPrefFile(varModule::SettingsKey("SpellCheck"), "AutoSpellCheck"), "");
 }
 
 TEST_F(OptionsTest, WordPredictionStoresOnlyWhatDiffersFromTheProgram) {

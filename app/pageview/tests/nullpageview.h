@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/preffilemodule.h"
 #include "app/documents/wordlayer/tests/fakewordlayerports.h"
 #include "app/pageview/imagecontrol.h"
 #include "app/pageview/magnifiercommands.h"
@@ -211,6 +212,7 @@ class NullPageViewPorts : public PageViewPorts {
   void SetCutCopyEnabled() override {}
   void CheckTool(app::CommandId, bool) override {}
   void CheckToolbarButton(int16_t, bool) override {}
+  bool CommandMenusOpen() override { return false; }
   void SetStateForDocument(int16_t) override {}
   void ResetCommandState() override {}
   void EnableCopyMenus(bool) override {}
@@ -232,6 +234,9 @@ class NullPageViewPorts : public PageViewPorts {
   void RequestSearchStop() override {}
   bool FindDialogsOpen() override { return false; }
   void SaveSetting(const std::string&, const std::string&, const std::string&, PrefFileModule::PendingWrites*) override {}
+  PrefFileModule::PrefFiles& Prefs() override { return prefs; }
+  // The user's own files, no classroom server.
+  PrefFileModule::PrefFiles prefs;
   void SetMousePointer(int16_t) override {}
   void RestoreMousePointer() override {}
   bool ConfirmColorPick(uint32_t) override { return false; }
@@ -310,6 +315,8 @@ class NullPageViewProgramPorts : public PageViewProgramPorts {
   void RestoreMousePointer() override {}
   void UpdateReadingAfterPaste() override {}
   void SpeakButtonName(const std::string&) override {}
+  PrefFileModule::PrefFiles& Prefs() override { return prefs; }
+  PrefFileModule::PrefFiles prefs;
 };
 
 class NullFrameMagnifier : public FrameMagnifier {

@@ -323,20 +323,21 @@ TEST_F(ZoomTest, ColourIsShownAtFullResolutionByTheSettingOrTheMachine) {
   auto page = store.CreateDocument()->RootSection()->Pages()->Add();
   page->SetContainsColorInfo(true);
   const std::string view = varModule::SettingsKey("View");
+  PrefFileModule::PrefFiles prefs;
   struct Case {
     const char* setting;
     bool screen;
   };
   for (const Case& c : {Case{"True", true}, Case{"False", false}, Case{"1", true}, Case{"0", false},
                         Case{"maybe", false}, Case{"", varModule::GetTotalPhysicalMemory() > 60000000}}) {
-    PrefFileModule::SaveToPrefFile(view, "HighResColor", c.setting);
-    EXPECT_EQ(Imaging::UseHighResColor(*page, false), c.screen) << c.setting;
+    prefs.SaveToPrefFile(view, "HighResColor", c.setting);
+    EXPECT_EQ(Imaging::UseHighResColor(prefs, *page, false), c.screen) << c.setting;
   }
-  PrefFileModule::SaveToPrefFile(view, "HighResColor", "True");
-  PrefFileModule::SaveToPrefFile(view, "HighResColorPrint", "False");
-  EXPECT_FALSE(Imaging::UseHighResColor(*page, true)) << "printing has its own setting";
+  prefs.SaveToPrefFile(view, "HighResColor", "True");
+  prefs.SaveToPrefFile(view, "HighResColorPrint", "False");
+  EXPECT_FALSE(Imaging::UseHighResColor(prefs, *page, true)) << "printing has its own setting";
   page->SetContainsColorJPEG(true);
-  EXPECT_FALSE(Imaging::UseHighResColor(*page, false)) << "a JPEG layer";
+  EXPECT_FALSE(Imaging::UseHighResColor(prefs, *page, false)) << "a JPEG layer";
   app::CurrentUserName.clear();
 }
 

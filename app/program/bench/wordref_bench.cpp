@@ -66,14 +66,15 @@ void BM_DefinitionInADictionaryWindow(benchmark::State& state) {
   // states find their tools (without it each look-up failed thousands of
   // times over, which the program never does).
   zt::commandbar::Tavrix bar{zt::commandbar::ReadCatalogue(ZT_CATALOGUE_FILE)};
-  app::SetActiveTB(&bar);
   // With the dictionaries' menu the program builds at start.
   mainframe::TavrixCommandBarPorts menus(bar);
   varModule::BuildDictMenus(menus);
   modes_test::NullStateFacts modeFacts;
   modes_test::NullStateActions modeActions;
   modes_test::NullModeProgramPorts modeHost;
-  app::Modes modes{{modeFacts, modeActions, modeHost}};
+  modes_test::GivenCommandBar commandBar{&bar};
+  app::Modes modes{
+      {.facts = modeFacts, .actions = modeActions, .host = modeHost, .commandBar = &commandBar}};
   docwindow::TestDocWindowPorts neighbours{*docs, {}, modes};
   docwindow::DocumentWindows windows(neighbours, nullptr);
   mainframe::testing::Log log;
@@ -108,7 +109,6 @@ void BM_DefinitionInADictionaryWindow(benchmark::State& state) {
     state.ResumeTiming();
   }
   windows.CloseAllDocuments(true);
-  app::SetActiveTB(nullptr);
   zt::SetReporter(nullptr);
 }
 BENCHMARK(BM_DefinitionInADictionaryWindow)->Unit(benchmark::kMillisecond);

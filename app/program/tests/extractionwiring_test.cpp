@@ -148,27 +148,29 @@ struct Rig {
       pageview::MakeWindowPageViewPorts(pageView.Site(), docs);
   docwindow::TestDocWindowPorts neighbours{
       docs,
-      docwindow::DocWindowPortSet{pageViewSeam.get(),
-                                  &reading.WindowReadingPorts(),
-                                  &highlights,
-                                  &notes,
-                                  &ocr.WindowReadingPorts(),
-                                  nullptr,
-                                  nullptr,
-                                  nullptr,
-                                  {},
-                                  nullptr,
-                                  nullptr,
-                                  nullptr,
-                                  &extraction},
+      testing::WithAnnotationKinds(
+          docwindow::DocWindowPortSet{pageViewSeam.get(),
+                                      &reading.WindowReadingPorts(),
+                                      &highlights,
+                                      &notes,
+                                      &ocr.WindowReadingPorts(),
+                                      nullptr,
+                                      nullptr,
+                                      nullptr,
+                                      {},
+                                      nullptr,
+                                      nullptr,
+                                      nullptr,
+                                      &extraction}),
       noVoices.modes, windowState};
   docwindow::DocumentWindows windows{neighbours, nullptr};
   pageview::testing::NullPageViewProgramPorts programNeighbours;
   mainframe::FrameSide side;
   NewTexts formats{windows};
   app::testing::SpeechRecorder speech;
+  PrefFileModule::PrefFiles prefs;
   ProgramExtraction extraction{docs, pageView.Site(), windows, neighbours, formats, notes,
-                               reading.Engine(), side, speech};
+                               reading.Engine(), side, speech, prefs};
   Rig(const std::string& user, const std::string& temp) : table(services, user, temp) {
     ocr.FillReadingHooks(reading.Documents());
   }
@@ -185,7 +187,6 @@ class ExtractionWiring : public ::testing::Test {
  protected:
   void SetUp() override {
     zt::forms::Runtime::Start();
-    Docuvant::InstallAnnotationKinds();
     user_ = roots_.Base() + "/user";
     temp_ = roots_.Base() + "/temp";
     std::filesystem::create_directories(user_);

@@ -73,8 +73,9 @@ struct FillRig {
       pageview::MakeWindowPageViewPorts(pageView.Site(), docs);
   docwindow::TestDocWindowPorts neighbours{
       docs,
-      docwindow::DocWindowPortSet{pageViewSeam.get(), &reading.WindowReadingPorts(), nullptr,
-                                  nullptr, &ocr.WindowReadingPorts()},
+      testing::WithAnnotationKinds(
+          docwindow::DocWindowPortSet{pageViewSeam.get(), &reading.WindowReadingPorts(), nullptr,
+                                      nullptr, &ocr.WindowReadingPorts()}),
       windowState};
   docwindow::DocumentWindows windows{neighbours, nullptr};
   pageview::testing::NullPageViewProgramPorts programNeighbours;
@@ -92,7 +93,6 @@ class ImageFillWiring : public ::testing::Test {
  protected:
   void SetUp() override {
     zt::forms::Runtime::Start();
-    Docuvant::InstallAnnotationKinds();
     user_ = roots_.Base() + "/user";
     temp_ = roots_.Base() + "/temp";
     std::filesystem::create_directories(user_);

@@ -87,7 +87,7 @@ class OnlineWiring : public ::testing::Test {
     lexiqua::ReferenceSettings s;
     s.wikipediaScheme = "http";
     s.wikipediaDomain = "wikipedia.test:" + std::to_string(web.Port());
-    zt::net::AddLoopbackHost("en.wikipedia.test", web.Port());
+    s.loopbackHosts.Add("en.wikipedia.test", web.Port());
     rig = std::make_unique<OnlineRig>(**docs, lexiqua::LexiquaCtrlOptions{s, {}});
   }
   void TearDown() override {
@@ -96,7 +96,6 @@ class OnlineWiring : public ::testing::Test {
     rig.reset();
     docs.reset();
     zt::forms::Runtime::DoEvents();
-    zt::net::ClearLoopbackHosts();
     zt::SetReporter(nullptr);
   }
   std::string Text(int16_t doc) {

@@ -66,16 +66,17 @@ TEST(SettingsJoints, ALoadHandsItsValuesToTheirOwners) {
     ASSERT_NE(thumbnails->ThumbnailSize(), 100);
     zt::ocr::Glyphor& ocr = run.Recognition().Control();
     ASSERT_NE(ocr.IllegibleCharacter(), "~");
-    PrefFileModule::SaveToPrefFile(varModule::SettingsKey("StudySkills"), "AnchorSize", "1");
-    PrefFileModule::SaveToPrefFile(varModule::SettingsKey("View"), "ThumbnailSize", "5");
-    PrefFileModule::SaveToPrefFile(varModule::SettingsKey("Scan"), "IllegibleCharacter", "~");
+    PrefFileModule::PrefFiles& prefs = run.Frame().Ports().prefs;
+    prefs.SaveToPrefFile(varModule::SettingsKey("StudySkills"), "AnchorSize", "1");
+    prefs.SaveToPrefFile(varModule::SettingsKey("View"), "ThumbnailSize", "5");
+    prefs.SaveToPrefFile(varModule::SettingsKey("Scan"), "IllegibleCharacter", "~");
     run.Menu("mnuHighlightYellow");
     Highlight::FrameHighlights& highlights = *run.Frame().Ports().highlights;
     ASSERT_TRUE(highlights.HighlighterActive());
     mainframe::WindowStateBeforeReadTheWeb = 2;
 
     mainframe::FramePorts& ports = run.Frame().Ports();
-    varModule::LoadSettings(run.Frame().Menus(), ports.settings, ports.settingsQueries);
+    varModule::LoadSettings(run.Frame().Menus(), ports.settings, ports.settingsQueries, ports.prefs);
     run.Settle();
     // The page view's anchor size, as the document window reads it.
     EXPECT_EQ(window->Ports().PageView().AnchorSize(), 1);
@@ -120,14 +121,14 @@ class Replacements {
 // is rewritten once.
 TEST(SettingsJoints, ANewUsersLoadRewritesEachPreferenceFileOnceWithEveryOwnersDefaults) {
   InWholeProgram([](ProgramRun& run) {
-    const std::string user = PrefFileModule::FindPrefFile();
+    const std::string user = run.Frame().Ports().prefs.FindPrefFile();
     const std::string local = PrefFileModule::FindLocalPrefFile();
     zt::testing::WriteFile(user, "; a new user's file\n");
     zt::testing::WriteFile(local, "; a new user's file\n");
     zt::prefs::PreferenceFile::ForgetCache();
     Replacements userReplaced(user), localReplaced(local);
     mainframe::FramePorts& ports = run.Frame().Ports();
-    varModule::LoadSettings(run.Frame().Menus(), ports.settings, ports.settingsQueries);
+    varModule::LoadSettings(run.Frame().Menus(), ports.settings, ports.settingsQueries, ports.prefs);
     EXPECT_EQ(userReplaced.Count(), 1);
     EXPECT_EQ(localReplaced.Count(), 1);
     auto stored = [](const std::string& file, const char* group, const char* name) {
@@ -156,9 +157,10 @@ TEST(SettingsJoints, FileDialogsFollowTheLargeMessageBoxesSetting) {
       return !run.Script().Inputs().empty() && run.Script().Inputs().back().large;
     };
     EXPECT_TRUE(openDialogIsLarge());
-    PrefFileModule::SaveToPrefFile(varModule::SettingsKey("User"), "LargeMessageBoxes", "False");
+    run.Frame().Ports().prefs.SaveToPrefFile(varModule::SettingsKey("User"), "LargeMessageBoxes",
+                                             "False");
     mainframe::FramePorts& ports = run.Frame().Ports();
-    varModule::LoadSettings(run.Frame().Menus(), ports.settings, ports.settingsQueries);
+    varModule::LoadSettings(run.Frame().Menus(), ports.settings, ports.settingsQueries, ports.prefs);
     run.Settle();
     const std::size_t shown = run.Script().Inputs().size();
     EXPECT_FALSE(openDialogIsLarge());

@@ -92,8 +92,9 @@ struct UnderlyingRig {
       pageview::MakeWindowPageViewPorts(pageView.Site(), docs);
   docwindow::TestDocWindowPorts neighbours{
       docs,
-      docwindow::DocWindowPortSet{pageViewSeam.get(), &reading.WindowReadingPorts(), nullptr,
-                                  nullptr, &ocr.WindowReadingPorts()},
+      testing::WithAnnotationKinds(
+          docwindow::DocWindowPortSet{pageViewSeam.get(), &reading.WindowReadingPorts(), nullptr,
+                                      nullptr, &ocr.WindowReadingPorts()}),
       windowState};
   docwindow::DocumentWindows windows{neighbours, nullptr};
   pageview::testing::NullPageViewProgramPorts programNeighbours;
@@ -106,7 +107,6 @@ class UnderlyingWiring : public ::testing::Test {
  protected:
   void SetUp() override {
     zt::forms::Runtime::Start();
-    Docuvant::InstallAnnotationKinds();
     user_ = roots_.Base() + "/user";
     temp_ = roots_.Base() + "/temp";
     std::filesystem::create_directories(user_);

@@ -114,13 +114,15 @@ struct VoiceRig {
       pageview::MakeWindowPageViewPorts(pageView.Site(), docs);
   docwindow::TestDocWindowPorts neighbours{
       docs,
-      docwindow::DocWindowPortSet{pageViewSeam.get(), &reading.WindowReadingPorts(), &highlights,
-                                  &notes, &ocr.WindowReadingPorts()},
+      testing::WithAnnotationKinds(
+          docwindow::DocWindowPortSet{pageViewSeam.get(), &reading.WindowReadingPorts(),
+                                      &highlights, &notes, &ocr.WindowReadingPorts()}),
       modes, windowState};
   docwindow::DocumentWindows windows{neighbours, nullptr};
   pageview::testing::NullPageViewProgramPorts programNeighbours;
+  PrefFileModule::PrefFiles prefs;
   ProgramVoiceNotes voiceNotes{docs,  pageView.Site(), frame, reading,
-                               notes, noVoices.voices, modes};
+                               notes, noVoices.voices, modes, prefs};
   VoiceRig(const std::string& user, const std::string& temp) : table(services, user, temp) {
     ocr.FillReadingHooks(reading.Documents());
   }
@@ -144,7 +146,6 @@ class VoiceNotesWiring : public ::testing::Test {
   void SetUp() override {
     ::setenv("ZT_AUDIO", "silent", 1);
     zt::forms::Runtime::Start();
-    Docuvant::InstallAnnotationKinds();
     user_ = roots_.Base() + "/user";
     temp_ = roots_.Base() + "/temp";
     std::filesystem::create_directories(user_);

@@ -45,15 +45,17 @@ struct VoicesRig {
   pageview::testing::NoPageView noPageView;
   mainframe::FrameSide side;
   app::testing::NullUserPorts noServer;
+  PrefFileModule::PrefFiles prefs;
   app::testing::SpeechRecorder speech;
-  ProgramVoicePorts neighbours{docs, side, reading, link, writing, wordRef, ocr, modes, noServer};
+  ProgramVoicePorts neighbours{docs,  side, reading, link,     writing,
+                               wordRef, ocr, modes,  noServer, prefs};
   vocalonModule::ProgramVoices voices{neighbours, modes};
   Reading::ProgramReading reading{docs,      noReading,       noReading, noReading,
                                   noReading, voices.Engine(), modes};
   docwindow::TestDocWindowPorts windowPorts{docs, {}, modes};
   docwindow::DocumentWindows windows{windowPorts, nullptr};
   ocrglue::ProgramOcr ocr{docs, windowPorts, noPageView.site};
-  ProgramTextTools tools{docs, side, reading, voices.Engine(), modes};
+  ProgramTextTools tools{docs, side, reading, voices.Engine(), modes, prefs};
   ProgramWriting writing{docs, side, tools};
   ProgramLink link{windows, reading, side, voices.Engine()};
   testing::StatusFrame frame;

@@ -72,9 +72,9 @@ struct Rig {
       : docs(table),
         textWindows(docs, noPageView.frame, noPageView.windows),
         spelling(noPageView.site, neighbours, frame, reading, prediction, noTags, underlying,
-                 corrections, textWindows.Windows(), noReading.voices, noServer),
+                 corrections, textWindows.Windows(), noReading.voices, noServer, prefs),
         prediction(noPageView.site, neighbours, frame, spelling, noLists, textWindows.Windows(),
-                   noReading.voices, noReading.modes, noServer),
+                   noReading.voices, noReading.modes, noServer, prefs),
         neighbours(docs,
                    docwindow::DocWindowPortSet{nullptr, &reading.WindowReadingPorts(), nullptr,
                                                nullptr, nullptr, &spelling.WindowReadingPorts()},
@@ -82,6 +82,7 @@ struct Rig {
         windows(neighbours, nullptr) {}
   app::Documents& docs;
   app::testing::NullUserPorts noServer;
+  PrefFileModule::PrefFiles prefs;
   app::testing::SpeechRecorder speech;
   pageview::testing::NoPageView noPageView;
   Reading::testing::NullReadingParts noReading;

@@ -19,8 +19,8 @@ using Cmd = app::CommandId;
 void Speak(app::SpeechPorts& feedback, const std::string& text) { feedback.SpeakButtonName(text); }
 
 void SpeedCommand(app::SpeechPorts& feedback, vocalonModule::FrameVoices& voices,
-                  ReadingCommandPorts& ports, bool up) {
-  const int32_t s = Language::GetLanguageSpeed(app::Settings.ReadingLanguage_v8);
+                  ReadingCommandPorts& ports, PrefFileModule::PrefFiles& prefs, bool up) {
+  const int32_t s = Language::GetLanguageSpeed(app::Settings.ReadingLanguage_v8, prefs);
   const int32_t min = voices.ActiveVoiceMinSpeed();
   const int32_t max = voices.ActiveVoiceMaxSpeed();
   if (up ? s < max : min < s) {
@@ -34,7 +34,7 @@ void SpeedCommand(app::SpeechPorts& feedback, vocalonModule::FrameVoices& voices
 
 void AddReadingCommands(app::CommandRegistry& commands, FrameReading& reading,
                         vocalonModule::FrameVoices& voices, app::LanguagePorts& languages,
-                        ReadingCommandPorts& ports) {
+                        ReadingCommandPorts& ports, PrefFileModule::PrefFiles& prefs) {
   app::SpeechPorts& feedback = commands.Speech();
   // Start, pause and stop: nothing else, and the dispatcher leaves the
   // reading it started alone.
@@ -43,12 +43,12 @@ void AddReadingCommands(app::CommandRegistry& commands, FrameReading& reading,
   commands.Add(Cmd::mnuReadBack, [&reading](const app::CommandCall&) { reading.ReadPreviousUnit(); });
   commands.Add(Cmd::mnuReadForward, [&reading](const app::CommandCall&) { reading.ReadNextUnit(); });
   commands.Add(Cmd::mnuReadIncreaseReadingSpeed,
-               [&voices, &ports, &feedback](const app::CommandCall&) {
-                 SpeedCommand(feedback, voices, ports, true);
+               [&voices, &ports, &feedback, &prefs](const app::CommandCall&) {
+                 SpeedCommand(feedback, voices, ports, prefs, true);
                });
   commands.Add(Cmd::mnuReadDecreaseReadingSpeed,
-               [&voices, &ports, &feedback](const app::CommandCall&) {
-                 SpeedCommand(feedback, voices, ports, false);
+               [&voices, &ports, &feedback, &prefs](const app::CommandCall&) {
+                 SpeedCommand(feedback, voices, ports, prefs, false);
                });
   commands.Add(Cmd::mnuSilentReading, [&voices](const app::CommandCall&) { voices.ToggleSilentReading(); });
   // Read > Language: the entry's number is the language's id.

@@ -10,6 +10,9 @@
 #include <cstdint>
 #include <string_view>
 
+namespace PrefFileModule {
+class PrefFiles;
+}
 namespace app {
 class CommandRegistry;
 class LanguagePorts;
@@ -37,12 +40,13 @@ class ReadingCommandPorts {
   virtual bool StepSpeedOnBars(bool up) = 0;
 };
 
-// Adds the procedures; all four outlive the registry's use of them.
+// Adds the procedures; all five outlive the registry's use of them.
 // languages: the voices and the status bar as the language procedures
-// ask them (the reading language's status).
+// ask them (the reading language's status); prefs: the user's preference
+// files, which hold the speeds chosen.
 void AddReadingCommands(app::CommandRegistry& commands, FrameReading& reading,
                         vocalonModule::FrameVoices& voices, app::LanguagePorts& languages,
-                        ReadingCommandPorts& ports);
+                        ReadingCommandPorts& ports, PrefFileModule::PrefFiles& prefs);
 
 }  // namespace Reading
 

@@ -19,9 +19,12 @@ namespace vocalonModule {
 namespace {
 
 int32_t ReadingVoice(Voices& voices) {
-  return Language::GetLanguageVoice(app::ReadingLanguage(), voices.Languages());
+  return Language::GetLanguageVoice(app::ReadingLanguage(), voices.Languages(),
+                                    voices.Ports().Prefs());
 }
-int32_t ReadingSpeed() { return Language::GetLanguageSpeed(app::ReadingLanguage()); }
+int32_t ReadingSpeed(Voices& voices) {
+  return Language::GetLanguageSpeed(app::ReadingLanguage(), voices.Ports().Prefs());
+}
 
 }  // namespace
 
@@ -71,7 +74,9 @@ bool ProgramVoices::ActivateReadingVoice() {
   return d_->voices.ActivateVoiceForLanguage(static_cast<int16_t>(ReadingVoice(d_->voices)),
                                              app::ReadingLanguage());
 }
-void ProgramVoices::SetReadingSpeed(bool log) { d_->voices.SetVoiceSpeed(ReadingSpeed(), log); }
+void ProgramVoices::SetReadingSpeed(bool log) {
+  d_->voices.SetVoiceSpeed(ReadingSpeed(d_->voices), log);
+}
 void ProgramVoices::SetUserVolume() { d_->voices.SetVolume(app::Settings.Volume); }
 void ProgramVoices::ReleaseVoices() { d_->voices.ReleaseVoices(); }
 void ProgramVoices::ShutUpAll() { d_->voices.ShutUpAll(); }

@@ -67,12 +67,13 @@ void SaveReadMode(app::Modes& modes, vocalonModule::VoiceModulePorts& neighbours
       modes.CheckTool(app::CommandId::mnuReadSelfPaced, true);
       stored = mode;
     }
-    PrefFileModule::SaveToPrefFile(varModule::SettingsKey("Speech"), "ReadMode", stored);
+    neighbours.Prefs().SaveToPrefFile(varModule::SettingsKey("Speech"), "ReadMode", stored);
   });
 }
 
 void RefreshSpeedOnToolbar(vocalonModule::Voices& voices) {
-  voices.SetSpeedOnToolbar(Language::GetLanguageSpeed(app::ReadingLanguage()));
+  voices.SetSpeedOnToolbar(
+      Language::GetLanguageSpeed(app::ReadingLanguage(), voices.Ports().Prefs()));
 }
 
 }  // namespace viewerModule

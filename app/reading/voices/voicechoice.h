@@ -16,6 +16,7 @@
 
 namespace PrefFileModule {
 class PendingWrites;
+class PrefFiles;
 }
 namespace vocalonModule {
 class SpeechControl;
@@ -58,9 +59,11 @@ bool IsVoiceInstalled(vocalonModule::SpeechControl& speech, const std::string& m
 // The voice of the language that fits best; 0 when none does.
 int16_t FindVoiceIndex(vocalonModule::SpeechControl& speech, int32_t language,
                        const std::string& speaker, const std::string& manufacturer);
-// A call handed pending writes gathers what it writes back there.
-std::string GetDefaultVoice(vocalonModule::SpeechControl& speech, int32_t language,
-                            std::string& manufacturer, PrefFileModule::PendingWrites* pending = nullptr);
+// The English voice stored among prefs, or the first of the known ones
+// installed.  A call handed pending writes gathers what it writes back there.
+std::string GetDefaultVoice(vocalonModule::SpeechControl& speech, PrefFileModule::PrefFiles& prefs,
+                            int32_t language, std::string& manufacturer,
+                            PrefFileModule::PendingWrites* pending = nullptr);
 void LoadLanguageVoice(vocalonModule::Voices& voices, int32_t language,
                        PrefFileModule::PendingWrites* pending = nullptr);
 // The active voice takes the speed when the voice is of the reading

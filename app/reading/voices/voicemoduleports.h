@@ -13,6 +13,10 @@
 #include <string>
 #include <vector>
 
+namespace PrefFileModule {
+class PrefFiles;
+}
+
 namespace vocalonModule {
 
 class VoiceModulePorts {
@@ -65,6 +69,9 @@ class VoiceModulePorts {
   virtual void AppBarSpeedRange(int32_t minimum, int32_t maximum) = 0;
   // The classroom server's usage log (a speed or reading mode chosen).
   virtual void LogServerEvent(int code, const std::string& text) = 0;
+  // The user's preference files, which keep the voices, speeds, reading
+  // language and reading mode chosen.
+  virtual PrefFileModule::PrefFiles& Prefs() = 0;
 };
 
 // The captions of the reading boxes.

@@ -179,7 +179,8 @@ bool Voices::ActivateVoiceWithSpeed(int16_t voiceIndex, int32_t language, int32_
 }
 
 bool Voices::ActivateVoiceForLanguage(int16_t voiceIndex, int32_t language) {
-  const bool ok = ActivateVoiceWithSpeed(voiceIndex, language, Language::GetLanguageSpeed(language));
+  const bool ok = ActivateVoiceWithSpeed(voiceIndex, language,
+                                         Language::GetLanguageSpeed(language, neighbours_.Prefs()));
   GetVoiceCanEncodeMP3();
   return ok;
 }
@@ -248,9 +249,9 @@ void Voices::ChangeSpeedInternational(int32_t speed) {
     SetVoiceSpeed(speed, true);
     const int32_t lang = app::Settings.ReadingLanguage_v8;
     Language::SetLanguageSpeed(lang, speed);
-    PrefFileModule::SaveToPrefFile(varModule::SettingsKey("Speech"),
-                                   Language::GetLangNameFromID(lang) + "ReadingSpeed",
-                                   std::to_string(speed));
+    neighbours_.Prefs().SaveToPrefFile(varModule::SettingsKey("Speech"),
+                                       Language::GetLangNameFromID(lang) + "ReadingSpeed",
+                                       std::to_string(speed));
   });
 }
 

@@ -289,7 +289,9 @@ TEST_F(CaptureTest, APageDoneArmsTheMarathonTimerUnlessBatchOrCancelled) {
     capture_.bADFReady = capture_.bDuplexMode = capture_.bDuplexSupported = false;
     capture_.OnScanDone();
     EXPECT_EQ(ports_.marathon, c.armed);
-    if (c.armed) EXPECT_FALSE(ports_.run.second);  // what the timer reads of the run
+    if (c.armed) {
+      EXPECT_FALSE(ports_.run.second);  // what the timer reads of the run
+    }
   }
   capture_.bBatchMode = capture_.bScanCancelled = false;
 }
@@ -370,7 +372,9 @@ TEST_F(CaptureTest, TwoPageModeIsRefusedInColourAndOnWithoutNewScansShown) {
     EXPECT_EQ(capture_.SetTwoPageMode(c.on), c.taken);
     EXPECT_EQ(ports_.twoPage, c.taken ? c.on : !c.on);
     EXPECT_EQ(ports_.messages, c.message.empty() ? std::vector<std::string>{} : std::vector{c.message});
-    if (c.taken) EXPECT_EQ(ports_.checked[app::CommandId::mnuTwoPageMode], c.on);
+    if (c.taken) {
+      EXPECT_EQ(ports_.checked[app::CommandId::mnuTwoPageMode], c.on);
+    }
   }
   capture_.bColorScanning = false;
 }

@@ -46,7 +46,7 @@ struct FakeSite : testing::NullThumbnailSite {
   }
   zt::gdi::Bitmap LoadPrintControl(int16_t, const std::string& path) override {
     if (++loads == failLoadOfPage) return {};
-    Docuvant::CDocuvantCtrl print;
+    Docuvant::CDocuvantCtrl print(nullptr);
     print.SetUserMode(true);
     if (print.SetPictureFromFile(path) != Docuvant::S_OK) return {};
     Docuvant::PicturePtr picture;

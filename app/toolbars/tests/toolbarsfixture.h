@@ -179,11 +179,11 @@ class ToolbarsFixture : public ::testing::Test {
     zt::SetReporter(nullptr);
     app::CurrentUserName.clear();
   }
-  static std::string Pref(const std::string& section, const std::string& name) {
-    return PrefFileModule::GetFromPrefFile(section, name, "");
+  std::string Pref(const std::string& section, const std::string& name) {
+    return prefs.GetFromPrefFile(section, name, "");
   }
-  static void SetPref(const std::string& section, const std::string& name, const std::string& value) {
-    PrefFileModule::SaveToPrefFile(section, name, value);
+  void SetPref(const std::string& section, const std::string& name, const std::string& value) {
+    prefs.SaveToPrefFile(section, name, value);
   }
   std::vector<std::string> Messages() const {
     std::vector<std::string> texts;
@@ -203,8 +203,9 @@ class ToolbarsFixture : public ::testing::Test {
   modes_test::NullModes modeState;
   app::testing::SpeechRecorder speech;
   app::Dialogs dialogs;  // standing alone
+  PrefFileModule::PrefFiles prefs;
   ToolbarModule toolbars{
-      ToolbarPorts{frame, tools, docs, server, modeState.modes, speech, dialogs}};
+      ToolbarPorts{frame, tools, docs, server, modeState.modes, speech, dialogs, prefs}};
 };
 
 inline std::vector<std::string> Keys(std::initializer_list<int> ids) {

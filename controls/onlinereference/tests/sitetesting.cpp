@@ -86,7 +86,8 @@ SiteHarness::SiteHarness(WarningHandler warnings)
   s.maxPageBytes = 1 << 20;
   s.timeoutMs = 20000;
   s.caFile = secure_.AuthorityFile();
-  for (const char* code : kEditions) zt::net::AddLoopbackHost(std::string(code) + ".wikipedia.test", web_.Port());
+  for (const char* code : kEditions)
+    s.loopbackHosts.Add(std::string(code) + ".wikipedia.test", web_.Port());
   CBritannicaReferenceSite::ResetLoginState();
   control_ = CLexiquaCtrl::Create(&loop_, {s, std::move(warnings)});
   control_->Advise(sink_);
@@ -100,7 +101,6 @@ SiteHarness::~SiteHarness() {
   loop_.RunPending();
   control_.reset();
   loop_.RunPending();
-  zt::net::ClearLoopbackHosts();
 }
 
 std::shared_ptr<CReferenceSite> SiteHarness::Site(int32_t index) {

@@ -50,7 +50,8 @@ TEST_F(SimulatedScanner, ScansThePreparedFileWithTheEventsOfARealScan) {
   EXPECT_EQ(ctrl_.Sources(2), "");
   EXPECT_EQ(ctrl_.SelectedSource(), 1);
   EXPECT_EQ(ctrl_.CurrentScannerName(), "Fake Scanner");
-  EXPECT_EQ(CurrentScannerName(), "Fake Scanner");
+  // The scan thread looks up the overrides of the scanner selected here.
+  EXPECT_EQ(ctrl_.ScanThread()->Scanner()->Name(), "Fake Scanner");
   EXPECT_TRUE(ctrl_.ScannerReady());
   ctrl_.GenerateTempFileName();
   ASSERT_FALSE(ctrl_.FileName().empty());

@@ -199,22 +199,23 @@ TEST(HttpClient, CertificatesAreAlwaysChecked) {
   EXPECT_EQ(res.body, "secure");
 
   // A name the certificate does not hold is refused, trusted authority or not.
-  ASSERT_TRUE(AddLoopbackHost("impostor.test", https.Port()));
+  ASSERT_TRUE(trusted.loopbackHosts.Add("impostor.test", https.Port()));
   trusted.url = "https://impostor.test:" + std::to_string(https.Port()) + "/";
   EXPECT_EQ(Perform(trusted).error, NetError::kTls);
-  ClearLoopbackHosts();
 }
 
 TEST(HttpClient, LoopbackHostsReachOnlyLoopbackAddresses) {
   TestServer server;
   server.Serve("/", [](const ServedRequest& r) { return Reply::Html(r.HeaderValue("Host")); });
-  EXPECT_FALSE(AddLoopbackHost("example.test", server.Port(), "192.0.2.1"));
-  EXPECT_FALSE(AddLoopbackHost("bad:name", server.Port()));
-  ASSERT_TRUE(AddLoopbackHost("en.example.test", server.Port()));
-  const HttpResponse res = Perform(Get("http://en.example.test:" + std::to_string(server.Port()) + "/"));
+  HttpRequest r = Get("http://en.example.test:" + std::to_string(server.Port()) + "/");
+  EXPECT_FALSE(r.loopbackHosts.Add("example.test", server.Port(), "192.0.2.1"));
+  EXPECT_FALSE(r.loopbackHosts.Add("bad:name", server.Port()));
+  EXPECT_FALSE(r.loopbackHosts.Add("en.example.test", 0));
+  EXPECT_TRUE(r.loopbackHosts.Entries().empty());
+  ASSERT_TRUE(r.loopbackHosts.Add("en.example.test", server.Port()));
+  const HttpResponse res = Perform(r);
   EXPECT_TRUE(res.Ok()) << res.detail;
   EXPECT_EQ(res.body, "en.example.test:" + std::to_string(server.Port()));
-  ClearLoopbackHosts();
 }
 
 TEST(HttpClient, ProgressRisesToTheWholeBody) {

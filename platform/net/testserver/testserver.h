@@ -80,7 +80,7 @@ class TestServer {
   enum Scheme { kHttp, kHttps, kFtp };
 
   // dnsNames: further names the HTTPS certificate holds (see
-  // zt::net::AddLoopbackHost), besides 127.0.0.1 and localhost.
+  // zt::net::LoopbackHosts), besides 127.0.0.1 and localhost.
   explicit TestServer(Scheme scheme = kHttp, std::vector<std::string> dnsNames = {});
   ~TestServer();
   TestServer(const TestServer&) = delete;

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "app/core/preffilemodule.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
 #include "app/frameface/messagebox.h"
@@ -64,9 +65,12 @@ class NullDocPorts : public app::DocPorts {
   bool TwoPageMode() override { return false; }
   std::string ReadSetting(const std::string&) override { return {}; }
   void WriteSetting(const std::string&, const std::string&) override {}
+  PrefFileModule::PrefFiles& Prefs() override { return prefs; }
 
   // Standing alone: no voice, no magnifier, no frame.
   app::Dialogs dialogs;
+  // The user's own files, no classroom server.
+  PrefFileModule::PrefFiles prefs;
 
  private:
   // The locks apply; nothing on screen follows them.

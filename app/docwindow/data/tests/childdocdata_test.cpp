@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
-
 #include "app/common/tagproplist.h"
 #include "app/docwindow/data/packing.h"
 #include "app/docwindow/data/tests/datafixture.h"
@@ -27,6 +25,7 @@ class ChildDoc : public ::testing::Test {
   ChildDoc() {
     ChildDocData::Ports s;
     s.enableUndo = [this](bool on) { undo.push_back(on); };
+    s.markingSuspended = [this] { return tiling; };
     s.currentHighlighterColor = [] { return 17; };
     data = std::make_unique<ChildDocData>(model, s);
   }
@@ -50,6 +49,7 @@ class ChildDoc : public ::testing::Test {
   DocModel model{1, std::make_unique<HeadlessDocView>(),
                  [this] { return docs.NextUntitledNumber(); }};
   std::vector<bool> undo;  // each enabling of Undo
+  bool tiling = false;     // the windows are being tiled
   std::unique_ptr<ChildDocData> data;
 };
 
@@ -74,12 +74,9 @@ TEST_F(ChildDoc, DirtyStateRulesHold) {
     model.DocEditingEnabled = c.editingOn;
     model.SetFileReadOnly(c.readOnly);
     model.SetDisplay(c.text ? DisplayKind::kRichText : DisplayKind::kPicture);
-    {
-      std::optional<ScopedMarkDirtySuspended> tiling;
-      if (c.suspended) tiling.emplace();
-      data->Dirty().MarkVeryDirty();
-    }
-    EXPECT_FALSE(DirtyState::MarkDirtySuspended());
+    tiling = c.suspended;
+    data->Dirty().MarkVeryDirty();
+    tiling = false;
     EXPECT_EQ(data->Dirty().IsDirty(), c.dirty);
     EXPECT_EQ(reports.Has("MarkDirty and Editing not enabled."), c.reported);
     if (c.dirty) {

@@ -10,6 +10,7 @@
 #include <map>
 
 #include "app/core/apppaths.h"
+#include "app/core/preffilemodule.h"
 #include "app/docwindow/onlinereflinks.h"
 #include "app/frameface/messagebox.h"
 #include "app/modes/commandstate.h"
@@ -78,18 +79,17 @@ class FrontTest : public ::testing::Test {
     fs::create_directories(app::Paths.SettingsFolder);
     fs::create_directories(app::Paths.MasterSettingsFolder);
     zt::testing::WriteFile(app::Paths.MasterSettingsFolder + "/ZTessalySettings.zqs", "[User]\n");
-    app::SetActiveTB(&bar);
+    modeState.commandBar.bar = &bar;
     zt::prefs::PreferenceFile::ForgetCache();
   }
-  ~FrontTest() override {
-    app::SetActiveTB(nullptr);
-    app::CurrentUserName.clear();
-  }
+  ~FrontTest() override { app::CurrentUserName.clear(); }
   bool Enabled(const char* id) { return bar.Tools(id)->Enabled(); }
   zt::testing::ScopedRoots roots;
   zt::commandbar::Tavrix bar{zt::commandbar::ReadCatalogue(ZT_CATALOGUE_FILE)};
   zt::forms::DialogScript script;
   app::Dialogs dialogs;  // standing alone
+  PrefFileModule::PrefFiles prefs;
+  modes_test::NullModes modeState;
 };
 
 class StatusBar final : public app::FrameFace {
@@ -137,7 +137,6 @@ class BooksTest : public FrontTest {
   std::unique_ptr<bibliant::CBibliantCtrl> control;
   std::vector<std::string> opened;
   StatusBar statusBar;
-  modes_test::NullModes modeState;
   std::unique_ptr<OnlineBooks> online = std::make_unique<OnlineBooks>(
       OnlineBooksPorts{[this]() -> bibliant::CBibliantCtrl& { return *control; },
                        &statusBar,
@@ -147,7 +146,7 @@ class BooksTest : public FrontTest {
                        },
                        {},
                        {}},
-      modeState.modes, dialogs);
+      modeState.modes, dialogs, prefs);
 };
 
 TEST_F(BooksTest, ASearchListsTheBookAndTheTickedOneIsDownloadedAndOpened) {
@@ -284,7 +283,7 @@ TEST_F(BooksTest, TheSearchDialogBuildsTheExpressionAndKeepsOnlyTheTickedSites) 
   OnlineBooks next(
       OnlineBooksPorts{
           [this]() -> bibliant::CBibliantCtrl& { return *control; }, nullptr, {}, {}, {}},
-      modeState.modes, dialogs);
+      modeState.modes, dialogs, prefs);
   frmOnlSearch again(next);
   again.Load();
   for (int row = 1; row <= again.lvwSites.ListCount(); ++row) EXPECT_EQ(again.lvwSites.Checked(row), row == 2) << row;
@@ -321,7 +320,7 @@ TEST_F(BooksTest, RememberedSiteChoicesOutliveTheRunButPasswordsDoNot) {
   OnlineBooks next(
       OnlineBooksPorts{
           [this]() -> bibliant::CBibliantCtrl& { return *control; }, nullptr, {}, {}, {}},
-      modeState.modes, dialogs);
+      modeState.modes, dialogs, prefs);
   next.LoadSiteInfo();
   ASSERT_EQ(next.SiteInfos().size(), 2u);
   EXPECT_FALSE(next.SiteInfos()[0].Checked);
@@ -375,7 +374,7 @@ class ReferenceTest : public FrontTest {
     s.medicalUrl = "http://127.0.0.1:9";  // nobody listens there
     s.connectTimeoutMs = 2000;
     s.timeoutMs = 20000;
-    zt::net::AddLoopbackHost("en.wikipedia.test", web.Port());
+    s.loopbackHosts.Add("en.wikipedia.test", web.Port());
     control = lexiqua::CLexiquaCtrl::Create(&loop, {s, {}});
   }
   ~ReferenceTest() override {
@@ -384,7 +383,6 @@ class ReferenceTest : public FrontTest {
     reference.reset();
     control.reset();
     loop.RunPending();
-    zt::net::ClearLoopbackHosts();
   }
   // The window with the site of this name chosen.
   frmLexiqua& WindowOn(const std::string& site) {
@@ -399,7 +397,6 @@ class ReferenceTest : public FrontTest {
   zt::EventLoop loop;
   std::shared_ptr<lexiqua::CLexiquaCtrl> control;
   FakeDocuments docs;
-  modes_test::NullModes modeState;
   std::unique_ptr<OnlineReference> reference = std::make_unique<OnlineReference>(
       [this]() -> lexiqua::CLexiquaCtrl& { return *control; }, docs, modeState.modes);
 };

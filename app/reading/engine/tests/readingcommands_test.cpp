@@ -72,7 +72,7 @@ class ReadingCommandsTest : public app::testing::CommandTest {
  protected:
   ReadingCommandsTest() {
     app::Settings = {};
-    AddReadingCommands(commands, reading, voices, languages, ports);
+    AddReadingCommands(commands, reading, voices, languages, ports, prefs);
   }
   ~ReadingCommandsTest() override { app::Settings = {}; }
 
@@ -80,6 +80,7 @@ class ReadingCommandsTest : public app::testing::CommandTest {
   RecordingVoices voices{log};
   app::testing::NullLanguagePorts languages;
   RecordingPorts ports{log};
+  PrefFileModule::PrefFiles prefs;
 };
 
 TEST_F(ReadingCommandsTest, ReadAndItsStepsOnlyCallReading) {

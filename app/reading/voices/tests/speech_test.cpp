@@ -190,7 +190,7 @@ TEST_F(SpeechTest, ReadingLanguageIsMappedAndStored) {
     EXPECT_EQ(Pref("ReadingLanguage_v8"), std::to_string(c.stored));
   }
   // The same primary language again: nothing stored, speech still stopped.
-  PrefFileModule::SaveToPrefFile(varModule::SettingsKey("Speech"), "ReadingLanguage_v8", "x");
+  frame.prefs.SaveToPrefFile(varModule::SettingsKey("Speech"), "ReadingLanguage_v8", "x");
   const int stops = frame.clearedReading;
   V().ChangeReadingLanguage(0x0C19);
   EXPECT_EQ(Pref("ReadingLanguage_v8"), "x");
@@ -293,24 +293,24 @@ TEST_F(SpeechTest, TheDesktopsLocaleChoosesAmongTheLanguagesVoices) {
 TEST_F(SpeechTest, TheFirstEnglishChoice) {
   voices = {{"Ann"}, {"VW Kate", "Voiceware", "VW", 0x0409}};
   std::string maker;
-  EXPECT_EQ(varModule::GetDefaultVoice(Speech(), 9, maker), "VW Kate");
+  EXPECT_EQ(varModule::GetDefaultVoice(Speech(), frame.prefs, 9, maker), "VW Kate");
   EXPECT_EQ(maker, "Voiceware");
   EXPECT_EQ(Pref("EnglishReadingVoice"), "VW Kate");
   EXPECT_EQ(Pref("EnglishReadingSpeed"), "170");
-  EXPECT_EQ(varModule::GetDefaultVoice(Speech(), 12, maker), "");
+  EXPECT_EQ(varModule::GetDefaultVoice(Speech(), frame.prefs, 12, maker), "");
   EXPECT_EQ(maker, "");
 
   // Older values are taken over once.
   const std::string key = varModule::SettingsKey("Speech");
   for (const char* name : {"EnglishReadingVoice", "EnglishVoiceManufacturer", "EnglishReadingSpeed"})
-    PrefFileModule::SaveToPrefFile(key, name, "");
-  PrefFileModule::SaveToPrefFile(key, "ReadingVoice", "Ann");
-  PrefFileModule::SaveToPrefFile(key, "VoiceManufacturer", "Zandrel");
-  PrefFileModule::SaveToPrefFile(key, "ReadingSpeed", "210");
+    frame.prefs.SaveToPrefFile(key, name, "");
+  frame.prefs.SaveToPrefFile(key, "ReadingVoice", "Ann");
+  frame.prefs.SaveToPrefFile(key, "VoiceManufacturer", "Zandrel");
+  frame.prefs.SaveToPrefFile(key, "ReadingSpeed", "210");
   varModule::LoadLanguageVoice(V(), 9);
   EXPECT_EQ(Pref("EnglishReadingVoice"), "Ann");
   EXPECT_EQ(Pref("EnglishReadingSpeed"), "210");
-  EXPECT_EQ(Language::GetLanguageVoice(9, V().Languages()), 1);
+  EXPECT_EQ(Language::GetLanguageVoice(9, V().Languages(), frame.prefs), 1);
   EXPECT_EQ(app::MessageVoiceIndex, 1);
 }
 
@@ -322,7 +322,7 @@ TEST_F(SpeechTest, ChoosingAVoiceOfAnotherLanguageLeavesTheReadingSpeed) {
   varModule::SetVoiceInfo(V(), 2, 140);  // French
   EXPECT_EQ(Pref("FrenchReadingVoice"), "Zoe");
   EXPECT_EQ(Pref("FrenchReadingSpeed"), "140");
-  EXPECT_EQ(Language::GetLanguageSpeed(12), 140);
+  EXPECT_EQ(Language::GetLanguageSpeed(12, frame.prefs), 140);
   EXPECT_EQ(State().ActiveVoice->Speed(), 170);
   EXPECT_TRUE(frame.wpm.empty());
   varModule::SetVoiceInfo(V(), 1, 190);

@@ -120,7 +120,7 @@ class VoicesFixture : public ::testing::Test {
                               for (const auto& v : voices) list.push_back(Record(v));
                             });
     zt::SetReporter([this](bool, std::string_view text) { reports.emplace_back(text); });
-    app::SetActiveTB(&bar);
+    modeState.commandBar.bar = &bar;
     program = std::make_unique<vocalonModule::ProgramVoices>(frame, modeState.modes);
   }
   void TearDown() override {
@@ -133,7 +133,7 @@ class VoicesFixture : public ::testing::Test {
     app::SpeakMessagesOn = app::SpeakButtonsOn = app::SilentReading = false;
     app::ProgramClosing = false;
     app::CurrentUserName.clear();
-    app::SetActiveTB(nullptr);
+    modeState.commandBar.bar = nullptr;
     zt::SetReporter(nullptr);
     ui.reset();
   }
@@ -155,7 +155,7 @@ class VoicesFixture : public ::testing::Test {
   // A stored "Speech" value, "~" when there is none (read without the
   // readers' write-back).
   std::string Pref(const std::string& name) {
-    const std::string path = PrefFileModule::FindPrefFile();
+    const std::string path = frame.prefs.FindPrefFile();
     if (!std::filesystem::exists(path)) return "~";
     const std::string text = zt::testing::ReadFile(path);
     bool inSpeech = false;
