@@ -169,6 +169,17 @@ PixPtr DecodePdfPage(const FileData& file, int32_t index, int32_t dpi,
 
 }  // namespace
 
+std::string EncodeTiff(Pix* pix) {
+  if (!pix) return {};
+  l_uint8* data = nullptr;
+  size_t size = 0;
+  const l_int32 compression = pixGetDepth(pix) == 1 ? IFF_TIFF_G4 : IFF_TIFF_ZIP;
+  if (pixWriteMemTiff(&data, &size, pix, compression) != 0 || !data) return {};
+  std::string bytes(reinterpret_cast<const char*>(data), size);
+  lept_free(data);
+  return bytes;
+}
+
 PixPtr ThresholdGrey(const char* base, int32_t w, int32_t h, int32_t stride) {
   PixPtr pix(pixCreateNoInit(w, h, 1));
   if (!pix) return nullptr;
