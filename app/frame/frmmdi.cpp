@@ -404,6 +404,11 @@ void frmMDI::OnLoad() {
       {80, [&n] { varModule::InitStrings(n.settings); }},
       {130, [&n] { n.voices.ResetVoiceIndexes(); }},
       {140, [this, &n] { varModule::LoadSettings(Menus(), n.settings, n.settingsQueries); }},
+      // The command line's file opens once the window is up; with the
+      // settings known, its first page can be read meanwhile.
+      {145, [&n] {
+         if (!app::CommandLine.InFile.empty()) n.documents.PrepareToOpen(app::CommandLine.InFile);
+       }},
       {160, [&n] {
          if (n.toolbars) {
            n.toolbars->InitToolbars();
