@@ -78,9 +78,12 @@ void OcrImage::SaveImage(const std::string& path) const {
     const std::string own = d_->tiff ? std::string() : detail::EncodeTiff(d_->pix.get());
     const std::string& bytes = d_->tiff ? *d_->tiff : own;
     if (bytes.empty()) RaiseOcr(kErrWriteFile, path);
-    int error = 0;
-    if (files::ReplaceFile(path, bytes, &error) != files::ReplaceResult::kOk) {
-      RaiseOcr(kErrWriteFile, path + ": " + files::ErrorText(error));
+    // Replaced whole, without waiting for the disk: the program reads the
+    // picture back at once and drops it (a page added from it).
+    files::NewFile file;
+    if (!file.Create(path) || !file.Write(bytes) ||
+        !file.Commit({.keepTargetMode = true, .replace = true, .flush = false})) {
+      RaiseOcr(kErrWriteFile, path + ": " + files::ErrorText(file.Error()));
     }
   } catch (const std::exception& e) {
     errorText_ = e.what();
