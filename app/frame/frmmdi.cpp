@@ -404,11 +404,6 @@ void frmMDI::OnLoad() {
       {80, [&n] { varModule::InitStrings(n.settings); }},
       {130, [&n] { n.voices.ResetVoiceIndexes(); }},
       {140, [this, &n] { varModule::LoadSettings(Menus(), n.settings, n.settingsQueries); }},
-      // The command line's file opens once the window is up; with the
-      // settings known, its first page can be read meanwhile.
-      {145, [&n] {
-         if (!app::CommandLine.InFile.empty()) n.documents.PrepareToOpen(app::CommandLine.InFile);
-       }},
       {160, [&n] {
          if (n.toolbars) {
            n.toolbars->InitToolbars();
@@ -425,6 +420,12 @@ void frmMDI::OnLoad() {
       {200, [&n] { n.voices.ActivateReadingVoice(); }},
       {210, [&n] { n.voices.SetReadingSpeed(true); }},
       {220, [&n] { n.voices.SetUserVolume(); }},
+      // The command line's file opens once the window is up; with the
+      // settings known and the voices loaded, its first page can be read
+      // meanwhile.
+      {225, [&n] {
+         if (!app::CommandLine.InFile.empty()) n.documents.PrepareToOpen(app::CommandLine.InFile);
+       }},
       // Without a way to write a message there is no Send To.
       {230, [&n] { n.modes.InitSendTo(n.network && n.network->MailAvailable()); }},
       {240, [&n] { n.voices.UpdateReadMenus(); }},
