@@ -4,9 +4,11 @@
 // whose class (or title) holds the given text, at least 200 x 150 pixels.
 // The program is ended then; the processor time of its threads up to that
 // moment comes with the figure.  With --after, the program runs that many
-// milliseconds more first, and the other programs it started up to then
-// are counted (the probe takes in the orphans of the program's tree, so a
-// service that leaves its starter is counted too, and ended at the close).
+// milliseconds more first, and the other programs it started from its
+// launch up to then are counted, those it waited for before its first
+// paint among them (the probe looks every 10 ms, and takes in the orphans
+// of the program's tree, so a service that leaves its starter is counted
+// too, and ended at the close).
 //
 // With --page the probe waits on for the paint after which the window
 // shows a page of text, by one rule for every program: it reads the
@@ -408,8 +410,14 @@ int main(int argc, char** argv) {
     if (painted < 0 || (page && pageShown < 0)) return false;
     return !statusClears || statusClear >= 0;
   };
+  std::map<pid_t, std::string> spawned;
+  double looked = -1;
   while (!finished()) {
     while (XPending(dpy) == 0) {
+      if (afterMs > 0 && painted < 0 && NowMs() - looked >= 10) {
+        AddDescendants(child.Pid(), spawned);
+        looked = NowMs();
+      }
       if (blankSince >= 0 && NowMs() - start - blankSince >= kStatusQuietMs) {
         statusClear = blankSince;
         goto done;
@@ -476,7 +484,6 @@ int main(int argc, char** argv) {
     }
   }
 done:
-  std::map<pid_t, std::string> spawned;
   if (finished()) {
     for (const double until = NowMs() + afterMs;;) {
       AddDescendants(child.Pid(), spawned);
