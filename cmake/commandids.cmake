@@ -2,8 +2,11 @@
 #   cmake -DCATALOGUE=<catalogue.tsv> -DOUTPUT=<commandid.h> -P commandids.cmake
 # Every tool id of the catalogue becomes an enumerator of app::CommandId, in
 # the catalogue's order (a tool on several bars counts once), with its name
-# beside it for the stored files that name it.  The header is rewritten
-# only when it changes, so a catalogue edit that adds no id rebuilds nothing.
+# beside it for the stored files that name it.  A submenu whose entries are
+# its own id followed by 1, 2, 3... (the Window menu's windows, the thumbnail
+# sizes) also becomes a table of those commands by position, for the code
+# that names an entry by its number.  The header is rewritten only when it
+# changes, so a catalogue edit that adds no id rebuilds nothing.
 
 if(NOT CATALOGUE OR NOT OUTPUT)
   message(FATAL_ERROR "commandids.cmake needs CATALOGUE and OUTPUT")
@@ -33,6 +36,25 @@ foreach(id IN LISTS ids)
   string(APPEND names "    \"${id}\",\n")
 endforeach()
 
+# The numbered entries: id<n> for n = 1, 2, ... while the catalogue has it;
+# a family has at least two.
+set(families "")
+foreach(id IN LISTS ids)
+  set(members "")
+  set(n 1)
+  list(FIND ids "${id}${n}" at)
+  while(NOT at EQUAL -1)
+    string(APPEND members "    CommandId::${id}${n},\n")
+    math(EXPR n "${n} + 1")
+    list(FIND ids "${id}${n}" at)
+  endwhile()
+  math(EXPR size "${n} - 1")
+  if(size GREATER 1)
+    string(APPEND families
+      "inline constexpr std::array<CommandId, ${size}> ${id} = {\n${members}};\n")
+  endif()
+endforeach()
+
 file(WRITE "${OUTPUT}.new"
 "// Generated at build time from the command catalogue; do not edit.
 #ifndef APP_FRAMEFACE_COMMANDID_H
@@ -54,6 +76,11 @@ inline constexpr std::size_t kCommandCount = ${count};
 // The catalogue's id of each command, in enumerator order.
 inline constexpr std::array<std::string_view, kCommandCount> kCommandNames = {
 ${names}};
+
+// The numbered entries of a submenu, by position: numbered::mnuWindow[0] is
+// CommandId::mnuWindow1.
+namespace numbered {
+${families}}  // namespace numbered
 
 }  // namespace app
 

@@ -9,15 +9,11 @@
 #include <cerrno>
 #include <cstdio>   // snprintf
 #include <cstring>  // strerror
-#include <mutex>
 
 #include "platform/core/roots.h"
 
 namespace modDirUtils {
 namespace {
-
-std::mutex gLogMutex;
-std::string gLogFile;
 
 bool IsHidden(const std::string& name) { return !name.empty() && name[0] == '.'; }
 
@@ -58,7 +54,7 @@ std::string ListFolder(const std::string& folder, bool folders, int& error) {
 
 }  // namespace
 
-std::string SafeDir(const std::string& path, bool folders) {
+std::string SafeDir(const PatchLog& log, const std::string& path, bool folders) {
   int error = 0;
   std::string found;
   if (!path.empty() && path.back() == '/') {
@@ -77,7 +73,7 @@ std::string SafeDir(const std::string& path, bool folders) {
     }
   }
   if (error != 0 && !IsQuietMiss(error)) {
-    WriteLog(0, "SafeDir threw an error for " + path + " " + std::strerror(error));
+    log.Write(0, "SafeDir threw an error for " + path + " " + std::strerror(error));
     return {};
   }
   return found;
@@ -114,14 +110,14 @@ void ClearReadOnly(const std::string& path) {
 
 void KillQuietly(const std::string& path) { (void)::unlink(path.c_str()); }
 
-void SetLogFile(const std::string& path) {
-  std::lock_guard<std::mutex> lock(gLogMutex);
-  gLogFile = path;
+void PatchLog::SetFile(const std::string& path) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  file_ = path;
 }
 
-std::string LogFile() {
-  std::lock_guard<std::mutex> lock(gLogMutex);
-  return gLogFile;
+std::string PatchLog::File() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return file_;
 }
 
 std::string FirstLogFile() {
@@ -141,14 +137,14 @@ std::string GeneralDate(const std::tm& t) {
   return s + time;
 }
 
-void WriteLog(int level, const std::string& text) {
+void PatchLog::Write(int level, const std::string& text) const {
   const std::time_t now = std::time(nullptr);
   std::tm local {};
   localtime_r(&now, &local);
   const std::string line = GeneralDate(local) + " " + std::to_string(level) + " " + text + "\r\n";
-  std::lock_guard<std::mutex> lock(gLogMutex);
-  if (gLogFile.empty()) return;
-  const int fd = ::open(gLogFile.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (file_.empty()) return;
+  const int fd = ::open(file_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) return;  // an entry that cannot be written is dropped
   // One write per line: entries of two runs never interleave.
   (void)!::write(fd, line.data(), line.size());

@@ -12,20 +12,37 @@
 // an entry that cannot be written is dropped.
 
 #include <ctime>
+#include <mutex>
 #include <string>
 
 namespace modDirUtils {
 
 inline constexpr const char* kPatchLogName = "ZNDL Patch Log.txt";
 
+// The patch log of one run, which the installer's main makes and hands to
+// its script and the lookups it runs.  Until the run names the file
+// entries are dropped; the script names the user's data folder's first
+// and the program folder's once it knows it.  Any thread may write.
+class PatchLog {
+ public:
+  // The file of every later entry.
+  void SetFile(const std::string& path);
+  std::string File() const;
+  void Write(int level, const std::string& text) const;
+
+ private:
+  mutable std::mutex mutex_;
+  std::string file_;
+};
+
 // The first name a listing of path gives, or "".  A path ending in "/"
 // lists the folder's entries (with folders set, "." stands first, as it
 // does for every folder; otherwise the first visible file).  Any other
 // path lists itself: a file (a hidden one, whose name starts with ".",
 // only with folders set) or, with folders set, a folder.  A missing path
-// lists nothing; any other failure is written to the log (level 0) and
-// lists nothing.
-std::string SafeDir(const std::string& path, bool folders = false);
+// lists nothing; any other failure is written to log (level 0) and lists
+// nothing.
+std::string SafeDir(const PatchLog& log, const std::string& path, bool folders = false);
 
 // Everything up to and including the last "/" is the folder, the rest the
 // file name; "" gives two empty texts.  Without any "/", a path whose
@@ -40,13 +57,9 @@ void ClearReadOnly(const std::string& path);
 // Deletes the file; errors are ignored.
 void KillQuietly(const std::string& path);
 
-// The log's file for every later entry.
-void SetLogFile(const std::string& path);
-std::string LogFile();
 // Where the log goes until the program folder is known: the user's data
 // folder.
 std::string FirstLogFile();
-void WriteLog(int level, const std::string& text);
 // The general date form: month/day/year and the time with AM or PM; a time
 // of exactly midnight is left out.
 std::string GeneralDate(const std::tm& local);

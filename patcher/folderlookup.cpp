@@ -22,7 +22,9 @@ std::string CurrentErrorText() {
   return text;
 }
 
-bool FolderExists(const std::string& path) { return !SafeDir(path, true).empty(); }
+bool FolderExists(const PatchLog& log, const std::string& path) {
+  return !SafeDir(log, path, true).empty();
+}
 
 std::string WithoutSlash(std::string path) {
   while (path.size() > 1 && path.back() == '/') path.pop_back();
@@ -56,7 +58,7 @@ std::string FullPathValue(const std::string& value, const char* what) {
 
 }  // namespace
 
-std::string GetProgDir() {
+std::string GetProgDir(const PatchLog& log) {
   try {
     const RegistryControl& reg = RegistryControl::Instance();
     const std::string program = FullPathValue(
@@ -65,45 +67,46 @@ std::string GetProgDir() {
     SplitPath(program, folder, name);
     return WithoutSlash(folder);
   } catch (...) {
-    WriteLog(1, "GetProgDir Failed in Step 1 with " + CurrentErrorText());
+    log.Write(1, "GetProgDir Failed in Step 1 with " + CurrentErrorText());
   }
   return StandardProgramFolder();
 }
 
-std::string GetDiagsDir(const std::string& programFolder) {
+std::string GetDiagsDir(const PatchLog& log, const std::string& programFolder) {
   std::string candidate = ParentOf(programFolder) + "Diags";
-  if (FolderExists(candidate)) return candidate;
+  if (FolderExists(log, candidate)) return candidate;
   candidate = StandardMakerFolder() + "Diags";
-  if (FolderExists(candidate)) return candidate;
-  WriteLog(1, "GetDiagsDir just can't find Diags anywhere!");
+  if (FolderExists(log, candidate)) return candidate;
+  log.Write(1, "GetDiagsDir just can't find Diags anywhere!");
   return candidate;
 }
 
-std::string GetHelpDir(const std::string& programFolder) {
+std::string GetHelpDir(const PatchLog& log, const std::string& programFolder) {
   std::string candidate = ParentOf(programFolder) + "Zandrel Tessaly/Help";
-  if (FolderExists(candidate)) return candidate;
+  if (FolderExists(log, candidate)) return candidate;
   candidate = StandardProgramFolder() + "/Help";
-  if (FolderExists(candidate)) return candidate;
-  WriteLog(1, "GetHelpDir just can't find Help folder!");
+  if (FolderExists(log, candidate)) return candidate;
+  log.Write(1, "GetHelpDir just can't find Help folder!");
   return candidate;
 }
 
-std::string GetCommonDir(const std::string& programFolder) {
+std::string GetCommonDir(const PatchLog& log, const std::string& programFolder) {
   std::string candidate;
   try {
     candidate = ParentOf(programFolder) + "Common Files";
-    if (FolderExists(candidate)) return candidate;
+    if (FolderExists(log, candidate)) return candidate;
     const RegistryControl& reg = RegistryControl::Instance();
     const std::string common = FullPathValue(
         reg.OpenKey(reg.MachineRoot(), kCurrentVersionKey).Value("CommonFilesDir"),
         "CommonFilesDir");
     candidate = WithoutSlash(common) + "/Zandrel Educational Systems";
   } catch (...) {
-    WriteLog(1, "GetCommonDir Failed with " + CurrentErrorText());
+    log.Write(1, "GetCommonDir Failed with " + CurrentErrorText());
   }
-  if (!FolderExists(candidate)) {
+  if (!FolderExists(log, candidate)) {
     candidate = StandardMakerFolder() + "Common Files";
-    if (!FolderExists(candidate)) WriteLog(1, "GetCommonDir just can't find Common Files anywhere!");
+    if (!FolderExists(log, candidate))
+      log.Write(1, "GetCommonDir just can't find Common Files anywhere!");
   }
   return candidate;
 }
@@ -117,13 +120,13 @@ std::string GetDocumentsDir() {
   return WithSlash(personal) + "Zandrel Educational Systems";
 }
 
-PatchFolders LookUpPatchFolders() {
+PatchFolders LookUpPatchFolders(const PatchLog& log) {
   PatchFolders f;
   f.documents = WithSlash(GetDocumentsDir());
-  f.program = WithSlash(GetProgDir());
-  f.diags = WithSlash(GetDiagsDir(f.program));
-  f.help = WithSlash(GetHelpDir(f.program));
-  f.common = WithSlash(GetCommonDir(f.program));
+  f.program = WithSlash(GetProgDir(log));
+  f.diags = WithSlash(GetDiagsDir(log, f.program));
+  f.help = WithSlash(GetHelpDir(log, f.program));
+  f.common = WithSlash(GetCommonDir(log, f.program));
   f.converters = f.common + "Converters/";
   f.patches = f.program + "Patches/";
   f.sampleDocuments = f.program + "Sample Documents/";

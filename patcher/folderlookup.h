@@ -3,7 +3,8 @@
 #define PATCHER_FOLDERLOOKUP_H
 
 // Where the product is installed.  The lookups never fail: each has a
-// fixed fallback, and each failure is written to the patch log (level 1).
+// fixed fallback, and each failure is written to the patch log they are
+// handed (level 1).
 //
 // The program folder is the folder of the main program that the
 // installation registered (machine registry, the "App Paths" key of
@@ -18,6 +19,8 @@
 #include <string>
 
 namespace modDirUtils {
+
+class PatchLog;
 
 inline constexpr const char* kAppPathsKey =
     "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Zandrel Tessaly.exe";
@@ -34,16 +37,16 @@ struct PatchFolders {
   std::string sampleDocuments;
 };
 
-std::string GetProgDir();
-std::string GetDiagsDir(const std::string& programFolder);
-std::string GetHelpDir(const std::string& programFolder);
-std::string GetCommonDir(const std::string& programFolder);
+std::string GetProgDir(const PatchLog& log);
+std::string GetDiagsDir(const PatchLog& log, const std::string& programFolder);
+std::string GetHelpDir(const PatchLog& log, const std::string& programFolder);
+std::string GetCommonDir(const PatchLog& log, const std::string& programFolder);
 // The user's documents folder and "Zandrel Educational Systems" in it.
 std::string GetDocumentsDir();
 
 // Every folder, in the order the lookups have always run, so that their
 // log lines come in that order too.
-PatchFolders LookUpPatchFolders();
+PatchFolders LookUpPatchFolders(const PatchLog& log);
 
 }  // namespace modDirUtils
 

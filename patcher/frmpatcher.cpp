@@ -6,7 +6,7 @@
 #include "platform/core/text.h"
 #include "platform/forms/msgbox.h"
 
-frmPatcher::frmPatcher(std::string patchPath)
+frmPatcher::frmPatcher(std::string patchPath, modDirUtils::PatchLog& log)
     : zt::forms::Form("frmPatcher"),
       Text1(Add<zt::forms::TextBox>("Text1", nullptr, true)),
       Command1(Add<zt::forms::CommandButton>("Command1")) {
@@ -30,7 +30,7 @@ frmPatcher::frmPatcher(std::string patchPath)
     zt::forms::MsgBox({text, patcher::kProgramTitle, 0, this});
   };
   script_ = std::make_unique<patcher::PatchScript>(std::move(patchPath), std::move(host),
-                                                   zt::EventLoop::Ui());
+                                                   zt::EventLoop::Ui(), log);
   script_->OnFinished = [this] {
     Command1.SetEnabled(true);
     Command1.SetFocus();

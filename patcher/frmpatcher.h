@@ -15,14 +15,18 @@
 #include "platform/forms/form.h"
 #include "platform/forms/textcontrols.h"
 
+namespace modDirUtils {
+class PatchLog;
+}
 namespace patcher {
 class PatchScript;
 }
 
 class frmPatcher : public zt::forms::Form {
  public:
-  // patchPath as PatchScript takes it.
-  explicit frmPatcher(std::string patchPath);
+  // patchPath as PatchScript takes it; the script writes to log, which
+  // outlives the window.
+  frmPatcher(std::string patchPath, modDirUtils::PatchLog& log);
   ~frmPatcher() override;
 
   void OnActivate() override;

@@ -14,11 +14,12 @@
 #include "platform/forms/runtime.h"
 
 int main(int argc, char** argv) {
-  // Failures no step reports go to the patch log.
-  zt::SetReporter([](bool, std::string_view procName) {
+  // The run's patch log; failures no step reports go to it too.
+  modDirUtils::PatchLog log;
+  zt::SetReporter([&log](bool, std::string_view procName) {
     const zt::ErrorState& e = zt::PendingError();
-    modDirUtils::WriteLog(1, std::string(procName) + ": " + e.description + " (#" +
-                                 std::to_string(e.number) + ")");
+    log.Write(1, std::string(procName) + ": " + e.description + " (#" + std::to_string(e.number) +
+                     ")");
   });
   zt::forms::Runtime::Start(argc, argv);
   std::string patch;
@@ -27,13 +28,17 @@ int main(int argc, char** argv) {
     const std::filesystem::path p = std::filesystem::absolute(argv[1], ec);
     patch = ec ? std::string(argv[1]) : p.lexically_normal().string();
   }
-  frmPatcher form(patch);
   int code = 1;
-  form.Quit = [&code](int rc) {
-    code = rc;
-    zt::forms::Runtime::Quit(rc);
-  };
-  form.Show();
-  zt::forms::Runtime::Run();
+  {
+    frmPatcher form(patch, log);
+    form.Quit = [&code](int rc) {
+      code = rc;
+      zt::forms::Runtime::Quit(rc);
+    };
+    form.Show();
+    zt::forms::Runtime::Run();
+  }
+  // The log goes with main.
+  zt::SetReporter(nullptr);
   return code;
 }

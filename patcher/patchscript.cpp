@@ -117,6 +117,7 @@ struct PatchScript::Impl {
   std::string patchPath;
   ScriptHost host;
   zt::EventLoop& loop;
+  PatchLog& log;
   PatchFolders folders;
   TargetFolders targets;
   std::unique_ptr<VerifiedPatch> patch;
@@ -132,8 +133,8 @@ struct PatchScript::Impl {
   ScriptOutcome outcome = ScriptOutcome::kRunning;
   zt::TimerId pause = 0;
 
-  Impl(PatchScript& s, std::string path, ScriptHost h, zt::EventLoop& l)
-      : self(s), patchPath(std::move(path)), host(std::move(h)), loop(l) {}
+  Impl(PatchScript& s, std::string path, ScriptHost h, zt::EventLoop& l, PatchLog& g)
+      : self(s), patchPath(std::move(path)), host(std::move(h)), loop(l), log(g) {}
 
   void ShowLine(const std::string& text) {
     if (host.showLine) host.showLine(text);
@@ -143,7 +144,7 @@ struct PatchScript::Impl {
   }
   // A failure the user must see: the window and the log, level 1.
   void ReportFailure(const std::string& text) {
-    WriteLog(1, text);
+    log.Write(1, text);
     ShowLine(text);
   }
 
@@ -165,7 +166,7 @@ struct PatchScript::Impl {
       const Failure f = CurrentFailure();
       transaction.Discard();
       if (finished) {
-        WriteLog(1, "The patch script failed after it had ended: " + Numbered(f));
+        log.Write(1, "The patch script failed after it had ended: " + Numbered(f));
         return;
       }
       Box("Error number " + std::to_string(f.number) + " " + f.description + kErrorSource);
@@ -201,7 +202,7 @@ struct PatchScript::Impl {
       patch = std::make_unique<VerifiedPatch>(path, PatchCheck{key, kPatchId, targets});
       return true;
     } catch (const PatchRefused& refused) {
-      SetLogFile(folders.program + kPatchLogName);
+      log.SetFile(folders.program + kPatchLogName);
       const std::string text = "The patch cannot be installed: " + refused.Description();
       ReportFailure(text);
       ReportFailure("Nothing was changed.");
@@ -213,11 +214,11 @@ struct PatchScript::Impl {
 
   void Begin() {
     copyFailed = false;
-    SetLogFile(FirstLogFile());
-    folders = LookUpPatchFolders();
+    log.SetFile(FirstLogFile());
+    folders = LookUpPatchFolders(log);
     SetTargets();
     if (!CheckPatch()) return;
-    if (SafeDir(folders.patches, true).empty()) {
+    if (SafeDir(log, folders.patches, true).empty()) {
       try {
         self.MakeFolder(folders.patches);
       } catch (const std::exception&) {
@@ -231,7 +232,7 @@ struct PatchScript::Impl {
 
   void Continue() {
     pause = 0;
-    SetLogFile(folders.program + kPatchLogName);
+    log.SetFile(folders.program + kPatchLogName);
     versions = std::make_unique<InstalledVersions>(folders.program + kInstalledVersionsName);
     for (const Step& step : kScript) {
       switch (step.kind) {
@@ -283,14 +284,14 @@ struct PatchScript::Impl {
     }
     int error = 0;
     if (!versions->Save(&error)) {
-      WriteLog(1, std::string("The file versions could not be written: ") + std::strerror(error));
+      log.Write(1, std::string("The file versions could not be written: ") + std::strerror(error));
     }
     return true;
   }
 
   void RecordCompleted() {
     const std::string completed = folders.patches + "Completed Patches";
-    if (SafeDir(completed, true).empty()) {
+    if (SafeDir(log, completed, true).empty()) {
       for (const std::string& folder : {folders.patches, completed}) {
         try {
           self.MakeFolder(folder);
@@ -309,13 +310,15 @@ struct PatchScript::Impl {
       copy.Commit();
     } catch (...) {
       const Failure f = CurrentFailure();
-      WriteLog(1, "FileCopy failed for " + source + " to " + target + " with error: " + Numbered(f));
+      log.Write(1, "FileCopy failed for " + source + " to " + target +
+                       " with error: " + Numbered(f));
     }
   }
 };
 
-PatchScript::PatchScript(std::string patchPath, ScriptHost host, zt::EventLoop& loop)
-    : d_(std::make_unique<Impl>(*this, std::move(patchPath), std::move(host), loop)) {}
+PatchScript::PatchScript(std::string patchPath, ScriptHost host, zt::EventLoop& loop,
+                         PatchLog& log)
+    : d_(std::make_unique<Impl>(*this, std::move(patchPath), std::move(host), loop, log)) {}
 
 PatchScript::~PatchScript() {
   if (d_->pause != 0) d_->loop.StopTimer(d_->pause);
@@ -330,7 +333,7 @@ ScriptOutcome PatchScript::Outcome() const { return d_->outcome; }
 const modDirUtils::PatchFolders& PatchScript::Folders() const { return d_->folders; }
 
 void PatchScript::ReportLine(const std::string& text) {
-  WriteLog(0, text);
+  d_->log.Write(0, text);
   d_->ShowLine(text);
 }
 
@@ -349,8 +352,8 @@ void PatchScript::MyCopyFile(const std::string& fileName, TargetFolder folder) {
     const Failure f = CurrentFailure();
     d_->copyFailed = true;
     const std::string from = d_->patch ? d_->patch->Path() : d_->patchPath;
-    WriteLog(1, "MyCopyFile failed for " + fileName + " from " + from + " to " + folderPath +
-                    " with error: " + Numbered(f));
+    d_->log.Write(1, "MyCopyFile failed for " + fileName + " from " + from + " to " + folderPath +
+                         " with error: " + Numbered(f));
     d_->ShowLine("  CopyFile failed for " + fileName + " with error: " + Numbered(f));
   }
 }
@@ -400,7 +403,7 @@ void PatchScript::CreateShortcuts(const std::string& target, const std::string& 
 }
 
 void PatchScript::MakeFolder(const std::string& path) {
-  if (!SafeDir(path).empty()) return;
+  if (!SafeDir(d_->log, path).empty()) return;
   ReportLine("Creating Directory " + path);
   if (::mkdir(path.c_str(), 0755) != 0) RaiseErrno(errno);
 }

@@ -69,8 +69,9 @@ int IsNewer(const PatchFile* newFile, const std::string& installed,
 class PatchScript {
  public:
   // patchPath: the patch folder or archive; "" is the patch program in the
-  // patches folder.
-  PatchScript(std::string patchPath, ScriptHost host, zt::EventLoop& loop);
+  // patches folder.  Its steps and lookups write to log, which outlives it.
+  PatchScript(std::string patchPath, ScriptHost host, zt::EventLoop& loop,
+              modDirUtils::PatchLog& log);
   ~PatchScript();
   PatchScript(const PatchScript&) = delete;
   PatchScript& operator=(const PatchScript&) = delete;

@@ -2,27 +2,18 @@
 #ifndef APP_CORE_APPLICATION_H
 #define APP_CORE_APPLICATION_H
 
-// The one application object: what the core asks of the parts of the
-// program above it - the windows of start-up, the classroom network
-// client, the speech and view subsystems, the document windows - as
-// interfaces it owns.  Start-up fills it (main.cpp installs the windows);
-// a test replaces the whole of it with a ScopedApplication, so no test
-// leaves a hook behind for the next.  Later subsystems plug in here
-// instead of adding globals.
+// What the application core asks of the parts of the program above it -
+// the windows of start-up, the classroom network client, the speech and
+// view subsystems, the document windows - as interfaces it owns.  The
+// composition root hands each procedure of the core the ones it asks; a
+// test hands its fakes, made on the null objects of tests/nullcore.h.
+// Also here: the count of open modal dialogs.
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
-namespace zt::forms {
-class Form;
-}
-
 namespace app {
-
-class SpeechPorts;
-class NetworkPrefStore;
 
 // Counts a modal dialog among the open ones for as long as it lives,
 // however its scope is left (a dialog that throws included): the global
@@ -38,9 +29,9 @@ class ModalDialogGuard {
 // How many modal dialogs are open now (guards alive).
 int ModalDialogDepth();
 
-// The start-up windows; the main window's code implements them.  Without
-// them (a core without the program above it) the start-up runs without
-// windows: nothing is shown or asked.
+// The start-up windows; the main window's code implements them.  A core
+// without the program above it is handed windows that have nothing to
+// show (the tests' NullStartupWindows): nothing is shown or asked.
 class StartupWindows {
  public:
   virtual ~StartupWindows() = default;
@@ -72,12 +63,6 @@ class StartupWindows {
   // Screen width in pixels and colour-table size (0: more than 256
   // colours) for the display check; false when unknown.
   virtual bool DisplayInfo(int& width, int& colourTableSize) = 0;
-  // The main frame's window, over which a message box without an owner
-  // stands; null before the frame is made and after it goes.
-  virtual zt::forms::Form* MainWindow() = 0;
-  // Hides the spoken-word magnifier before a message box or dialog stands
-  // over it (nothing while it is not shown).
-  virtual void HideMagnifier() = 0;
 };
 
 // What the log-on and the usage events need of the classroom network
@@ -94,10 +79,9 @@ class UserPorts {
   virtual std::vector<std::string> LoadNetworkUserNames() = 0;
   virtual void LogServerEvent(int code, const std::string& text) = 0;
   virtual bool InitNetwork(bool showMessages, bool reconnect) = 0;
+  // Connected and logged on to the classroom server (network mode).
+  virtual bool IsConnectedToServer() = 0;
   virtual void UnloadWordPrediction() = 0;
-  // The classroom server's per-user preferences, which the preference
-  // files ask first while it is connected; null: no server.
-  virtual NetworkPrefStore* NetworkPrefs() = 0;
   // The network log-on option read at start-up: 1 logs the station on
   // under the account's name (no change of user); 0 without a network.
   virtual int NetworkLogonOption() = 0;
@@ -134,51 +118,6 @@ class UsageLogPorts {
   virtual bool OpenResultWindow(const std::string& path, const std::string& caption) = 0;
   virtual void SetStatusText(const std::string& text) = 0;
   virtual void ClearStatusText() = 0;
-};
-
-class Application {
- public:
-  Application();
-  ~Application();
-  Application(const Application&) = delete;
-  Application& operator=(const Application&) = delete;
-
-  StartupWindows& Windows() { return *windows_; }
-  // Null puts back the run without windows.
-  void SetWindows(std::unique_ptr<StartupWindows> windows);
-
-  // What the program gives the core, not owned; null: a core without the
-  // program above it (no network, no voices, no spoken feedback).
-  UserPorts* users = nullptr;
-  LanguagePorts* languages = nullptr;
-  // The spoken feedback of the windows (speechhook.h).
-  SpeechPorts* speech = nullptr;
-
- private:
-  std::unique_ptr<StartupWindows> windows_;
-};
-
-// The program's application object.
-Application& App();
-// Its language and user services; without the program, those of a core
-// alone (no voices, no network).
-LanguagePorts& Languages();
-UserPorts& Users();
-
-// A fresh application object for a test's scope; the previous one comes
-// back afterwards.
-class ScopedApplication {
- public:
-  ScopedApplication();
-  ~ScopedApplication();
-  ScopedApplication(const ScopedApplication&) = delete;
-  ScopedApplication& operator=(const ScopedApplication&) = delete;
-  Application& operator*() { return *app_; }
-  Application* operator->() { return app_.get(); }
-
- private:
-  std::unique_ptr<Application> app_;
-  Application* previous_;
 };
 
 }  // namespace app

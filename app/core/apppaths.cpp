@@ -1,5 +1,4 @@
 // Zandrel Tessaly - GPL-3.0-or-later
-#include "app/core/application.h"
 #include "app/core/apppaths.h"
 
 #include <pwd.h>     // getpwuid_r
@@ -177,7 +176,7 @@ void SetFixedPaths() {
   });
 }
 
-bool SetTraditionalDirectories() {
+bool SetTraditionalDirectories(app::StartupWindows& windows) {
   auto& p = app::Paths;
   app::SharedFolderLayout = false;
   if (!app::kSeparateAccounts || app::WindowsUserName.empty() || !DirExists(p.UserAppDataFolder)) {
@@ -204,7 +203,7 @@ bool SetTraditionalDirectories() {
   if (zt::text::EqualsNoCase(p.NewDocumentFolder, p.SharedDocumentFolder)) return true;
   // Two document trees: the user chooses.  Without the window nothing can
   // be asked, and the account's own tree is kept.
-  if (!app::App().Windows().HasFolderChoice()) {
+  if (!windows.HasFolderChoice()) {
     LexicalModule::ErrorReporter(false, "SetTraditionalDirectories: no choice of folders");
     return true;
   }
@@ -212,7 +211,7 @@ bool SetTraditionalDirectories() {
   bool chosen = false;
   {
     app::ModalDialogGuard modal;
-    chosen = app::App().Windows().ShowWhichDir(p.NewDocumentFolder, p.SharedDocumentFolder, shared);
+    chosen = windows.ShowWhichDir(p.NewDocumentFolder, p.SharedDocumentFolder, shared);
   }
   if (!chosen) return false;
   app::SharedFolderLayout = shared;
@@ -243,13 +242,13 @@ void SetupTraditionalPaths() {
   });
 }
 
-void SetupNonTraditionalPaths() {
-  zt::Guard("SetupNonTraditionalPaths", [] {
+void SetupNonTraditionalPaths(app::UserPorts& users) {
+  zt::Guard("SetupNonTraditionalPaths", [&users] {
     auto& p = app::Paths;
     app::SharedFolderLayout = false;
     const std::string root = p.MyDocumentsFolder + "/Zandrel Tessaly";
     if (!DirExists(root)) CreateUserFolder(root);
-    SetUserDocumentFolder(root);
+    SetUserDocumentFolder(root, users);
     p.UsersRoot = root;
     // The data root names the product already.
     p.ProductDataFolder = NoTrailing(zt::roots::DataDir());

@@ -10,6 +10,9 @@
 
 namespace app {
 
+class StartupWindows;
+class UserPorts;
+
 struct AppPaths {
   std::string ProgramFolder;
   // What ships with the program (zt::roots::ProgramDataDir): the defaults
@@ -84,11 +87,12 @@ void SetFixedPaths();
 void GetCommonFilesLoc();
 std::string DefaultCommonFilesFolder();
 void InitMyDocPath();
-// Decides the folder layout; false when the user cancelled the choice
-// between two document folders.
-bool SetTraditionalDirectories();
+// Decides the folder layout, asking windows to choose between two
+// document folders; false when the user cancelled the choice.
+bool SetTraditionalDirectories(app::StartupWindows& windows);
 void SetupTraditionalPaths();
-void SetupNonTraditionalPaths();
+// Word prediction (users) lets the databases of the folder before go.
+void SetupNonTraditionalPaths(app::UserPorts& users);
 void CreateTraditionalFolder();
 // The account's login name; "" when unknown.
 std::string GetWindowsUserName();

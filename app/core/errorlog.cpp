@@ -29,7 +29,6 @@ std::mutex gLogMutex;  // the writer's state and the file
 std::string gLogFilePath;
 int gLastSecond = 0;
 int gLastMillisecond = 0;
-LogClock gClock;
 
 // A report arriving while this thread's report is under way is dropped.
 thread_local bool tReportInProgress = false;
@@ -83,11 +82,6 @@ bool AppendLine(const std::string& path, const std::string& line) {
 }
 
 }  // namespace
-
-void SetLogClock(LogClock clock) {
-  std::lock_guard<std::mutex> lock(gLogMutex);
-  gClock = std::move(clock);
-}
 
 void ResetProgramLog() {
   std::lock_guard<std::mutex> lock(gLogMutex);
@@ -166,10 +160,13 @@ ProgramReporter::~ProgramReporter() { zt::SetReporter(nullptr); }
 
 namespace OCR {
 
-void WriteLogLine(std::string_view text) {
+namespace {
+// given: a reading to write the line at; null: the system clock's, read
+// under the lock, so that the lines follow each other in time.
+void WriteLine(std::string_view text, const app::LogClockReading* given) {
   try {
     std::lock_guard<std::mutex> lock(app::gLogMutex);
-    const app::LogClockReading now = app::gClock ? app::gClock() : app::SystemReading();
+    const app::LogClockReading now = given ? *given : app::SystemReading();
     int seconds = now.utcSecond - app::gLastSecond;
     if (seconds < 0) seconds += 60;
     const int counter = seconds * 1000 + now.utcMillisecond - app::gLastMillisecond;
@@ -188,5 +185,10 @@ void WriteLogLine(std::string_view text) {
     // The writer never reports: a line that cannot be written is lost.
   }
 }
+}  // namespace
+
+void WriteLogLine(std::string_view text) { WriteLine(text, nullptr); }
+
+void WriteLogLine(std::string_view text, const app::LogClockReading& now) { WriteLine(text, &now); }
 
 }  // namespace OCR

@@ -12,7 +12,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -24,14 +23,12 @@ extern std::atomic<bool> DebugMessagesOn;
 // report.
 extern std::atomic<bool> MarathonModeOn;
 
-// Clock of the log, replaceable by tests: local date and time and the
-// seconds and milliseconds of the system clock in universal time.
+// A reading of the log's clock: local date and time and the seconds and
+// milliseconds in universal time.
 struct LogClockReading {
   int year, month, day, hour, minute, second;  // local
   int utcSecond, utcMillisecond;
 };
-using LogClock = std::function<LogClockReading()>;
-void SetLogClock(LogClock clock);  // empty: the system clock
 
 // Starts a new run: forgets the log path and the previous line's clock.
 void ResetProgramLog();
@@ -45,6 +42,9 @@ std::string FormatErrorPart(int32_t number, std::string_view description);
 namespace OCR {
 // Appends one line to the program log, unconditionally; never fails.
 void WriteLogLine(std::string_view text);
+// The same, the line read at now (a test's reading) instead of the system
+// clock.
+void WriteLogLine(std::string_view text, const app::LogClockReading& now);
 }  // namespace OCR
 
 namespace LexicalModule {

@@ -14,15 +14,6 @@
 #include "platform/shell/launch.h"
 #include "platform/shell/process.h"
 
-namespace app {
-namespace {
-HelpCompanion* gCompanion = nullptr;
-}  // namespace
-
-void SetHelpCompanion(HelpCompanion* companion) { gCompanion = companion; }
-
-}  // namespace app
-
 namespace HelpModule {
 
 std::optional<std::vector<std::string>> HelpCommand(const std::string& topic) {
@@ -87,25 +78,30 @@ void ShowHelpContents() { ShowHelpTopic(kMainTopics); }
 
 namespace varModule {
 
-void PostHelpCompanionMessage(uint32_t message, int32_t first, int32_t second) {
+void PostHelpCompanionMessage(uint32_t message, int32_t first, int32_t second,
+                              const HelpCompanionRef& companion) {
   zt::Guard("PostHelpCompanionMessage", [&] {
-    if (!app::gCompanion) return;
+    if (companion.expired()) return;
     zt::EventLoop* loop = zt::EventLoop::Current();
     if (!loop) return;
     loop->Post(
-        [message, first, second] {
+        [message, first, second, companion] {
           // Looked up when delivered: a companion gone meanwhile gets nothing.
-          if (app::gCompanion) app::gCompanion->Receive(message, first, second);
+          if (auto c = companion.lock()) c->Receive(message, first, second);
         },
         "PostHelpCompanionMessage");
   });
 }
 
-void PostHelpCompanionSettings() { PostHelpCompanionMessage(app::kHelpSettingsChanged, 0, 0); }
-void PostHelpCompanionExit() { PostHelpCompanionMessage(app::kHelpProgramExit, 0, 0); }
-void PostHelpCompanionLocks(int16_t value) {
+void PostHelpCompanionSettings(const HelpCompanionRef& companion) {
+  PostHelpCompanionMessage(app::kHelpSettingsChanged, 0, 0, companion);
+}
+void PostHelpCompanionExit(const HelpCompanionRef& companion) {
+  PostHelpCompanionMessage(app::kHelpProgramExit, 0, 0, companion);
+}
+void PostHelpCompanionLocks(int16_t value, const HelpCompanionRef& companion) {
   if (value == 0) return;
-  PostHelpCompanionMessage(app::kHelpFeaturesLocked, static_cast<int32_t>(value), 0);
+  PostHelpCompanionMessage(app::kHelpFeaturesLocked, static_cast<int32_t>(value), 0, companion);
 }
 
 }  // namespace varModule

@@ -7,11 +7,14 @@
 // setting Installed "ZandrelHelpPath", by default the desktop's program
 // for a web page).  A topic names a page inside the help folder only.
 //
-// The help companion is told of new settings, of the program's exit and of
-// features the teacher locked; the messages are posted on the event loop
-// to the companion that registered itself, and change nothing without one.
+// The help companion, an outside program, is told of new settings, of the
+// program's exit and of features the teacher locked; the messages are
+// posted on the event loop to the companion a call names, and change
+// nothing without one.  None runs beside this program, so the program
+// names none.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,9 +26,6 @@ class HelpCompanion {
   virtual ~HelpCompanion() = default;
   virtual void Receive(uint32_t message, int32_t first, int32_t second) = 0;
 };
-// Not owned; null: no companion runs.
-void SetHelpCompanion(HelpCompanion* companion);
-
 inline constexpr uint32_t kHelpSettingsChanged = 1040;
 inline constexpr uint32_t kHelpProgramExit = 1041;
 inline constexpr uint32_t kHelpFeaturesLocked = 1042;
@@ -48,11 +48,15 @@ void ShowHelpContents();
 
 namespace varModule {
 
-void PostHelpCompanionMessage(uint32_t message, int32_t first, int32_t second);
-void PostHelpCompanionSettings();
-void PostHelpCompanionExit();
+// companion: the one to tell (a test's); one gone by the time the message
+// is delivered gets nothing.  Empty: none runs.
+using HelpCompanionRef = std::weak_ptr<app::HelpCompanion>;
+void PostHelpCompanionMessage(uint32_t message, int32_t first, int32_t second,
+                              const HelpCompanionRef& companion = {});
+void PostHelpCompanionSettings(const HelpCompanionRef& companion = {});
+void PostHelpCompanionExit(const HelpCompanionRef& companion = {});
 // value: 1 reading, 2 dictionary or synonyms, 4 spell check switched off.
-void PostHelpCompanionLocks(int16_t value);
+void PostHelpCompanionLocks(int16_t value, const HelpCompanionRef& companion = {});
 
 }  // namespace varModule
 

@@ -76,9 +76,10 @@ bool Is(int32_t id, int primary, const char* errorName) {
 }
 
 // The per-user "Speech" value of a language outside the six.
-std::string SpeechValue(int32_t id, const char* suffix, const zt::vb::TextValue& def) {
-  return PrefFileModule::GetFromPrefFile(varModule::SettingsKey("Speech"),
-                                         GetLangNameFromID(id) + suffix, def);
+std::string SpeechValue(PrefFileModule::PrefFiles& prefs, int32_t id, const char* suffix,
+                        const zt::vb::TextValue& def) {
+  return prefs.GetFromPrefFile(varModule::SettingsKey("Speech"), GetLangNameFromID(id) + suffix,
+                               def);
 }
 
 app::LanguageVoiceChoiceTable::Entry* Slot(int32_t id) {
@@ -146,9 +147,8 @@ int16_t SupportedLangIDFromName(const std::string& name) {
 std::string LangNameToDisplay(const std::string& name) { return name; }
 std::string LangDisplayToName(const std::string& name) { return name; }
 
-void BuildAvailableVocalonLangList() {
-  zt::Guard("BuildAvailableVocalonLangList()", [] {
-    app::LanguagePorts& h = app::Languages();
+void BuildAvailableVocalonLangList(app::LanguagePorts& h) {
+  zt::Guard("BuildAvailableVocalonLangList()", [&h] {
     const int16_t count = h.GetVoiceCount();
     for (int16_t v = 1; v <= count; ++v) {
       const int32_t lang = h.VoiceLanguage(v);
@@ -188,9 +188,8 @@ bool SpeakerLangOnList(const std::string& name) {
   return false;
 }
 
-bool SomeVoiceAvailable(int32_t id) {
+bool SomeVoiceAvailable(int32_t id, app::LanguagePorts& h) {
   return zt::GuardValue("SomeVoiceAvailable()", false, [&] {
-    app::LanguagePorts& h = app::Languages();
     const int16_t count = h.GetVoiceCount();
     for (int16_t v = 1; v <= count; ++v) {
       if (SamePrimaryLanguage(h.VoiceLanguage(v), id)) return true;
@@ -199,32 +198,31 @@ bool SomeVoiceAvailable(int32_t id) {
   });
 }
 
-int16_t GetLanguageVoice(int32_t id) {
+int16_t GetLanguageVoice(int32_t id, app::LanguagePorts& voices, PrefFileModule::PrefFiles& prefs) {
   if (const auto* slot = Slot(id)) return slot->voice;
-  const std::string speaker = SpeechValue(id, "ReadingVoice", std::string());
-  const std::string maker = SpeechValue(id, "VoiceManufacturer", std::string());
-  return app::Languages().FindVoiceIndex(id, speaker, maker);
+  const std::string speaker = SpeechValue(prefs, id, "ReadingVoice", std::string());
+  const std::string maker = SpeechValue(prefs, id, "VoiceManufacturer", std::string());
+  return voices.FindVoiceIndex(id, speaker, maker);
 }
 
-int32_t GetLanguageSpeed(int32_t id) {
+int32_t GetLanguageSpeed(int32_t id, PrefFileModule::PrefFiles& prefs) {
   if (const auto* slot = Slot(id)) return slot->speed;
-  return zt::vb::CLng(zt::vb::Val(SpeechValue(id, "ReadingSpeed", 170)));
+  return zt::vb::CLng(zt::vb::Val(SpeechValue(prefs, id, "ReadingSpeed", 170)));
 }
 
-void SetLanguageVoice(int32_t id, int16_t voice) {
+void SetLanguageVoice(int32_t id, int16_t voice, app::LanguagePorts& voices) {
   auto* slot = Slot(id);
   if (!slot) return;
   slot->voice = voice;
-  if (LangIsEnglish(id)) app::Languages().SetDefaultVoice(voice);
+  if (LangIsEnglish(id)) voices.SetDefaultVoice(voice);
 }
 
 void SetLanguageSpeed(int32_t id, int32_t speed) {
   if (auto* slot = Slot(id)) slot->speed = speed;
 }
 
-void ShowLanguageStatus() {
-  zt::Guard("ShowLanguageStatus()", [] {
-    app::LanguagePorts& h = app::Languages();
+void ShowLanguageStatus(app::LanguagePorts& h) {
+  zt::Guard("ShowLanguageStatus()", [&h] {
     std::string msg = "Reading Language is %% and Scanning Language is %%.";
     const std::string reading =
         GetLangDisplayNameFromID(h.ReadingLanguage());

@@ -5,15 +5,21 @@
 // Languages of the program.  A language is a Windows language identifier:
 // the low 10 bits are the primary language, the upper 6 the sub-language;
 // languages are compared by their primary language only.  Names are the
-// English ones.  The speech subsystem installs its voices and settings
-// through LanguagePorts; without them no voice is known.
+// English ones.  What the table asks of the voices and the status bar
+// (app::LanguagePorts) is handed to each procedure that asks it.
 
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
+namespace PrefFileModule {
+class PrefFiles;
+}
+
 namespace app {
+
+class LanguagePorts;
 
 // The reading voice (index into the speech control's voices) and speed
 // (words per minute) of the six languages the program keeps in memory.
@@ -59,19 +65,21 @@ int16_t SupportedLangIDFromName(const std::string& name);
 std::string LangNameToDisplay(const std::string& name);
 std::string LangDisplayToName(const std::string& name);
 
-void BuildAvailableVocalonLangList();
+void BuildAvailableVocalonLangList(app::LanguagePorts& voices);
 int16_t SpeakerLanguageCount();
 // Entry n from 1; "" when n is above the count (n below 1 is reported).
 std::string sSpeakerLanguageListItem(int n);
 std::string nSpeakerLanguageListItem(int n);
 bool SpeakerLangOnList(const std::string& name);
-bool SomeVoiceAvailable(int32_t id);
+bool SomeVoiceAvailable(int32_t id, app::LanguagePorts& voices);
 
-int16_t GetLanguageVoice(int32_t id);
-int32_t GetLanguageSpeed(int32_t id);
-void SetLanguageVoice(int32_t id, int16_t voice);
+// A language kept in memory answers from there; any other asks the voices
+// for the voice its values in the user's preference file (prefs) name.
+int16_t GetLanguageVoice(int32_t id, app::LanguagePorts& voices, PrefFileModule::PrefFiles& prefs);
+int32_t GetLanguageSpeed(int32_t id, PrefFileModule::PrefFiles& prefs);
+void SetLanguageVoice(int32_t id, int16_t voice, app::LanguagePorts& voices);
 void SetLanguageSpeed(int32_t id, int32_t speed);
-void ShowLanguageStatus();
+void ShowLanguageStatus(app::LanguagePorts& languages);
 
 // The language identifier of a POSIX locale name ("en_US.UTF-8" gives
 // 0x0409); 0 when the language is not known.

@@ -8,7 +8,6 @@
 #include "app/core/errorlog.h"
 #include "app/core/folderhelpers.h"
 #include "app/core/messagehook.h"
-#include "app/core/networkprefs.h"
 #include "app/core/registrysettings.h"
 #include "app/core/usagelog.h"
 #include "app/core/users.h"
@@ -31,21 +30,21 @@ bool UserUnderneathWinUser() {
 }
 
 // The log-out events of the user logged on now.
-void LogOutEvents() {
+void LogOutEvents(app::UserPorts& users) {
   if (app::CurrentUserName.empty()) return;
   UserLog::logUserEventError(kUsageLoggedOut, app::CurrentUserName, "");
-  app::Users().LogServerEvent(kUsageLoggedOut, app::CurrentUserName);
+  users.LogServerEvent(kUsageLoggedOut, app::CurrentUserName);
 }
 
-bool TakeName(const std::string& name) {
-  if (!SelectUserFolders(name)) return false;
+bool TakeName(const std::string& name, app::UserPorts& users) {
+  if (!SelectUserFolders(name, users)) return false;
   app::CurrentUserName = name;
   return true;
 }
 
 // The network part of the log-on; true when it decided the result.
-bool NetworkLogon(const std::string& previousUser, bool& result) {
-  app::UserPorts& h = app::Users();
+bool NetworkLogon(const std::string& previousUser, bool& result, app::StartupWindows& windows,
+                  app::UserPorts& h, PrefFileModule::PrefFiles& prefs) {
   if (!previousUser.empty()) {
     h.FreeNetworkUserNames();
     h.GetNetworkUserList();
@@ -58,7 +57,7 @@ bool NetworkLogon(const std::string& previousUser, bool& result) {
     }
     if (UserFolderExists(given)) {
       if (!previousUser.empty()) UserLog::logUserEventError(kUsageLoggedOut, previousUser, "");
-      if (SelectUserFolders(given)) app::CurrentUserName = given;
+      if (SelectUserFolders(given, h)) app::CurrentUserName = given;
     }
     result = true;
     return true;
@@ -70,13 +69,14 @@ bool NetworkLogon(const std::string& previousUser, bool& result) {
   }
   result = true;
   std::string name = app::CurrentUserName;
-  if (!UserFolderExists(name) && !AddNewUserFolder(name, false)) return true;
+  if (!UserFolderExists(name) && !AddNewUserFolder(name, false, windows, prefs)) return true;
   if (!previousUser.empty()) UserLog::logUserEventError(kUsageLoggedOut, previousUser, "");
-  SelectUserFolders(app::CurrentUserName);
+  SelectUserFolders(app::CurrentUserName, h);
   return true;
 }
 
-bool LocalLogon(bool changeUser) {
+bool LocalLogon(bool changeUser, app::StartupWindows& windows, app::UserPorts& users,
+                PrefFileModule::PrefFiles& prefs) {
   std::string automatic;
   if (!app::SharedFolderLayout) {
     if (!UserUnderneathWinUser()) {
@@ -92,33 +92,32 @@ bool LocalLogon(bool changeUser) {
   } else {
     automatic = UserSetting("SkipSignOnUser");
   }
-  GetUserNameList();
+  GetUserNameList(users);
   const std::string given = app::CommandLine.UserName;
   if (!given.empty() && !changeUser) {
     if (UserFolderExists(given)) {
-      LogOutEvents();
-      if (TakeName(given)) return true;
+      LogOutEvents(users);
+      if (TakeName(given, users)) return true;
     }
     app::ShowCoreMessage("User name given on command line does not exist.", app::kMbOk);
     return false;
   }
   if (!changeUser && app::UserFolderCount == 1 && !automatic.empty()) {
     if (UserFolderExists(automatic)) {
-      LogOutEvents();
-      return TakeName(automatic);
+      LogOutEvents(users);
+      return TakeName(automatic, users);
     }
-    app::App().Windows().HideUserNameWindow();
+    windows.HideUserNameWindow();
     if (!AskIfAddNewUser(automatic)) return false;
-    if (!AddNewUserFolder(automatic, true)) {
+    if (!AddNewUserFolder(automatic, true, windows, prefs)) {
       app::ShowCoreMessage("Cannot find or create document folder for user \"" + automatic +
                                "\" Check file permissions.",
                            app::kMbOk | app::kMbCritical);
       return false;
     }
-    LogOutEvents();
-    return TakeName(automatic);
+    LogOutEvents(users);
+    return TakeName(automatic, users);
   }
-  app::StartupWindows& windows = app::App().Windows();
   if (windows.HasUserNameWindow()) {
     app::UserNameCancelled = true;
     app::ModalDialogGuard modal;
@@ -130,20 +129,21 @@ bool LocalLogon(bool changeUser) {
     app::CandidateUserName.clear();
     return false;
   }
-  LogOutEvents();
-  return TakeName(app::CandidateUserName);
+  LogOutEvents(users);
+  return TakeName(app::CandidateUserName, users);
 }
 
 }  // namespace
 
-bool UserLogon(const std::string& previousUser, bool& changeUser) {
+bool UserLogon(const std::string& previousUser, bool& changeUser, app::StartupWindows& windows,
+               app::UserPorts& users, PrefFileModule::PrefFiles& prefs) {
   return zt::GuardValue("UserLogon", false, [&] {
     app::CandidateUserName.clear();
-    if (NetworkModule::IsConnectedToServer()) {
+    if (users.IsConnectedToServer()) {
       bool result = false;
-      if (NetworkLogon(previousUser, result)) return result;
+      if (NetworkLogon(previousUser, result, windows, users, prefs)) return result;
     }
-    return LocalLogon(changeUser);
+    return LocalLogon(changeUser, windows, users, prefs);
   });
 }
 
@@ -152,10 +152,10 @@ bool ChangeUserAllowed() {
   return UserUnderneathWinUser();
 }
 
-void CheckDisplaySettings() {
+void CheckDisplaySettings(app::StartupWindows& windows) {
   try {
     int width = 1024, colours = 0;
-    if (!app::App().Windows().DisplayInfo(width, colours)) return;
+    if (!windows.DisplayInfo(width, colours)) return;
     const bool narrow = width < 1024;
     const bool few = colours > 0 && colours <= 256;
     if (!narrow && !few) return;

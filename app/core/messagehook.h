@@ -4,7 +4,7 @@
 
 // The core's messages to the user go by the program's one road for
 // notices (platform/core/notices.h): the program's message box, which the
-// main window's code installs, shows them on the UI thread.  Without one,
+// composition root installs, shows them on the UI thread.  Without one,
 // they go to the program log only.
 
 #include <string>

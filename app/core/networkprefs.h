@@ -2,11 +2,11 @@
 #ifndef APP_CORE_NETWORKPREFS_H
 #define APP_CORE_NETWORKPREFS_H
 
-// What the preference readers need of the classroom network client: whether
-// it is connected, and its store of per-user preferences that shadows the
-// user's preference file.  The program's app::UserPorts gives the
-// client's store (NetworkPrefs); without one the program is never in
-// network mode.
+// What the preference files (PrefFileModule::PrefFiles) need of the
+// classroom network client: whether it is connected, and its store of
+// per-user preferences that shadows the user's preference file.  The
+// program hands its preference files the network client's store; without
+// one they are never in network mode.
 
 #include <string>
 #include <string_view>
@@ -25,13 +25,5 @@ class NetworkPrefStore {
 };
 
 }  // namespace app
-
-namespace NetworkModule {
-bool IsConnectedToServer();
-std::string GetNetworkPref(std::string_view valueName, std::string_view section,
-                           std::string_view defaultText, std::string_view fileName);
-bool SaveNetworkPref(std::string_view valueName, std::string_view section,
-                     std::string_view value, std::string_view fileName);
-}  // namespace NetworkModule
 
 #endif  // APP_CORE_NETWORKPREFS_H

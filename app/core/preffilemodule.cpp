@@ -31,34 +31,45 @@ namespace fs = std::filesystem;
 // Program-wide: each of the two creation messages is shown once a run.
 std::atomic<bool> gPrefMessageShown{false};
 
-// The pending writes of the live DeferredWrites, by file, in the order
-// they were made; the index finds a value by its folded section and key.
-struct PendingFile {
-  std::vector<zt::prefs::PreferenceFile::Entry> entries;
-  std::unordered_map<std::string, std::size_t> index;
-};
-struct PendingWrites {
-  std::map<std::string, PendingFile> files;
+}  // namespace
+
+// The values a PendingWrites gathered, by file, in the order they were
+// made; the index finds a value by its folded section and key.
+struct PendingWrites::Files {
+  struct File {
+    std::vector<zt::prefs::PreferenceFile::Entry> entries;
+    std::unordered_map<std::string, std::size_t> index;
+  };
+  std::map<std::string, File> files;
   std::size_t count = 0;
 };
-PendingWrites* gPending = nullptr;
+
+// Where the writes handed pending go: null when they go at once.
+PendingWrites::Files* Gathering(PendingWrites* pending) {
+  if (!pending) return nullptr;
+  if (pending->outer_) return Gathering(pending->outer_);
+  return pending->open_ ? pending->own_.get() : nullptr;
+}
+
+namespace {
 
 std::string PendingKey(std::string_view section, std::string_view key) {
   return zt::text::Fold(section) + '\n' + zt::text::Fold(key);
 }
 
-const std::string* FindPending(const std::string& path, std::string_view section,
-                               std::string_view key) {
-  if (!gPending) return nullptr;
-  auto f = gPending->files.find(path);
-  if (f == gPending->files.end()) return nullptr;
+const std::string* FindPending(PendingWrites* pending, const std::string& path,
+                               std::string_view section, std::string_view key) {
+  PendingWrites::Files* gathered = Gathering(pending);
+  if (!gathered) return nullptr;
+  auto f = gathered->files.find(path);
+  if (f == gathered->files.end()) return nullptr;
   auto i = f->second.index.find(PendingKey(section, key));
   return i == f->second.index.end() ? nullptr : &f->second.entries[i->second].value;
 }
 
-void AddPending(const std::string& path, std::string_view section, std::string_view key,
-                std::string_view value) {
-  PendingFile& f = gPending->files[path];
+void AddPending(PendingWrites::Files& gathered, const std::string& path, std::string_view section,
+                std::string_view key, std::string_view value) {
+  PendingWrites::Files::File& f = gathered.files[path];
   const std::string k = PendingKey(section, key);
   auto i = f.index.find(k);
   if (i != f.index.end()) {
@@ -67,11 +78,14 @@ void AddPending(const std::string& path, std::string_view section, std::string_v
   }
   f.index.emplace(k, f.entries.size());
   f.entries.push_back({std::string(section), std::string(key), std::string(value)});
-  ++gPending->count;
+  ++gathered.count;
 }
 
-zt::prefs::PreferenceFile& Pref1() {
-  static zt::prefs::PreferenceFile control;
+// The preference file control for one operation on one file: it holds
+// nothing but the file its next call works on.
+zt::prefs::PreferenceFile PrefFileAt(const std::string& path) {
+  zt::prefs::PreferenceFile control;
+  control.FileName(path);
   return control;
 }
 
@@ -109,9 +123,19 @@ void Reported(const std::string& what, F&& body) {
   zt::Guard(what, std::forward<F>(body));
 }
 
-// The core reader shared by the user's and the local file.
+// Network mode: the server's store is there and connected.
+bool Connected(app::NetworkPrefStore* server) { return server && server->IsConnected(); }
+
+void Write(std::string_view keyPath, std::string_view valueName, std::string_view value,
+           std::string_view file, bool local, PendingWrites* pending,
+           app::NetworkPrefStore* server);
+std::string Find(bool local, app::NetworkPrefStore* server);
+
+// The core reader shared by the user's and the local file; server is null
+// for the local file, which it never shadows.
 std::string Read(std::string_view keyPath, std::string_view valueName,
-                 const zt::vb::TextValue& defaultValue, std::string_view file, bool local) {
+                 const zt::vb::TextValue& defaultValue, std::string_view file, bool local,
+                 PendingWrites* pending, app::NetworkPrefStore* server) {
   const std::string section = StripRegFormatting(keyPath);
   const std::string what = std::string(local ? "GetFromNamedLocalPrefFile " : "GetFromNamedPrefFile ") +
                            section + " " + std::string(valueName);
@@ -119,10 +143,9 @@ std::string Read(std::string_view keyPath, std::string_view valueName,
   std::string path(file);
   bool done = false;
   Reported(what, [&] {
-    if (!local && NetworkModule::IsConnectedToServer()) {
+    if (!local && Connected(server)) {
       path = StripFilePath(file);
-      const std::string answer =
-          NetworkModule::GetNetworkPref(valueName, section, defaultValue.Text(), path);
+      const std::string answer = server->Get(valueName, section, defaultValue.Text(), path);
       if (answer != "~") {
         result = answer;
         done = true;
@@ -131,41 +154,41 @@ std::string Read(std::string_view keyPath, std::string_view valueName,
   });
   if (done) return result;
   Reported(what, [&] {
-    if (path.empty()) path = local ? FindLocalPrefFile() : FindPrefFile();
+    if (path.empty()) path = Find(local, server);
   });
   Reported(what, [&] {
-    if (const std::string* p = FindPending(path, section, valueName)) {
+    if (const std::string* p = FindPending(pending, path, section, valueName)) {
       result = *p;
       return;
     }
-    Pref1().FileName(path);
-    result = Pref1().GetValue(section, valueName, "");
+    result = PrefFileAt(path).GetValue(section, valueName, "");
   });
   Reported(what, [&] {
     if (result.empty() && !defaultValue.Text().empty()) {
       result = defaultValue.Text();
       // The caller's file, not the one found for it: the server keeps the
       // user's own file under "", where the read asked.
-      if (local) SaveToNamedLocalPrefFile(section, valueName, result, path);
-      else SaveToNamedPrefFile(section, valueName, result, file);
+      if (local) Write(section, valueName, result, path, true, pending, nullptr);
+      else Write(section, valueName, result, file, false, pending, server);
     }
   });
   return result;
 }
 
 void Write(std::string_view keyPath, std::string_view valueName, std::string_view value,
-           std::string_view file, bool local) {
+           std::string_view file, bool local, PendingWrites* pending,
+           app::NetworkPrefStore* server) {
   const std::string section = StripRegFormatting(keyPath);
   const std::string tail = " " + section + " " + std::string(valueName);
   const std::string what = local ? "SaveToNamedLocalPrefFile" + tail : "SaveToNamedPrefFile";
   std::string path(file);
   bool done = false;
   bool networkFailed = false;
-  if (!local && NetworkModule::IsConnectedToServer()) {
+  if (!local && Connected(server)) {
     Reported(what, [&] {
       path = StripFilePath(file);
       try {
-        done = NetworkModule::SaveNetworkPref(valueName, section, value, path);
+        done = server->Save(valueName, section, value, path);
       } catch (...) {
         networkFailed = true;
         throw;
@@ -174,44 +197,44 @@ void Write(std::string_view keyPath, std::string_view valueName, std::string_vie
     if (done || networkFailed) return;
   }
   Reported(what, [&] {
-    if (path.empty()) path = local ? FindLocalPrefFile() : FindPrefFile();
+    if (path.empty()) path = Find(local, server);
   });
-  if (gPending && !path.empty()) {
-    AddPending(path, section, valueName, value);
+  PendingWrites::Files* gathered = Gathering(pending);
+  if (gathered && !path.empty()) {
+    AddPending(*gathered, path, section, valueName, value);
     return;
   }
   Reported(what, [&] {
     if (FileExists(path)) ClearReadOnly(path);
   });
   Reported(what, [&] {
-    Pref1().FileName(path);
-    if (!Pref1().SetValue(section, valueName, value)) {
+    if (!PrefFileAt(path).SetValue(section, valueName, value)) {
       LexicalModule::ErrorReporter(false, local ? "SaveToNamedLocalPrefFile: SetValue failed" + tail
                                                 : std::string("SaveToNamedPrefFile: SetValue failed"));
     }
   });
 }
 
-void Delete(std::string_view keyPath, std::string_view valueName, bool local) {
+void Delete(std::string_view keyPath, std::string_view valueName, bool local,
+            app::NetworkPrefStore* server) {
   const std::string section = StripRegFormatting(keyPath);
   const std::string what = std::string(local ? "DelFromLocalPrefFile " : "DelFromPrefFile ") +
                            section + " " + std::string(valueName);
   Reported(what, [&] {
-    const std::string path = local ? FindLocalPrefFile() : FindPrefFile();
+    const std::string path = Find(local, server);
     if (FileExists(path)) ClearReadOnly(path);
-    Pref1().FileName(path);
-    if (!Pref1().DeleteEntry(section, valueName)) {
+    if (!PrefFileAt(path).DeleteEntry(section, valueName)) {
       zt::Raise(zt::errnum::kPathFileAccess, "The preference file could not be written");
     }
   });
 }
 
-bool AddNew(std::string_view userName, bool local) {
+bool AddNew(std::string_view userName, bool local, app::NetworkPrefStore* server) {
   const char* name = local ? kLocalPrefFileName : kPrefFileName;
   const std::string what =
       std::string(local ? "AddNewLocalSettingsFile " : "AddNewSettingsFile ") + std::string(userName);
   return zt::GuardValue<bool>(what, false, [&] {
-    if (!local && NetworkModule::IsConnectedToServer()) return true;
+    if (!local && Connected(server)) return true;
     const std::string target = PrefFilePathForUser(userName, local);
     const app::AppPaths& p = app::Paths;
     std::string source;
@@ -252,16 +275,13 @@ bool AddNew(std::string_view userName, bool local) {
   });
 }
 
-std::string Find(bool local) {
+std::string Find(bool local, app::NetworkPrefStore* server) {
   if (app::CurrentUserName.empty()) {
     LexicalModule::ErrorReporter(false, local ? "FindLocalPrefFile: no user name"
                                               : "FindPrefFile: no user name");
   }
   const std::string path = PrefFilePathForUser(app::CurrentUserName, local);
-  if (!FileExists(path)) {
-    if (local) AddNewLocalSettingsFile(app::CurrentUserName);
-    else AddNewSettingsFile(app::CurrentUserName);
-  }
+  if (!FileExists(path)) AddNew(app::CurrentUserName, local, server);
   return path;
 }
 
@@ -287,14 +307,16 @@ std::string PrefFilePathForUser(std::string_view userName, bool local) {
   return Folder(app::Paths.SettingsFolder, name);
 }
 
-std::string GetFromNamedPrefFile(std::string_view keyPath, std::string_view valueName,
-                                 const zt::vb::TextValue& defaultValue, std::string_view file) {
-  return Read(keyPath, valueName, defaultValue, file, false);
+std::string PrefFiles::GetFromNamedPrefFile(std::string_view keyPath, std::string_view valueName,
+                                            const zt::vb::TextValue& defaultValue,
+                                            std::string_view file, PendingWrites* pending) {
+  return Read(keyPath, valueName, defaultValue, file, false, pending, server_);
 }
 
-std::string GetFromPrefFile(std::string_view keyPath, std::string_view valueName,
-                            const zt::vb::TextValue& defaultValue) {
-  return Read(keyPath, valueName, defaultValue, "", false);
+std::string PrefFiles::GetFromPrefFile(std::string_view keyPath, std::string_view valueName,
+                                       const zt::vb::TextValue& defaultValue,
+                                       PendingWrites* pending) {
+  return Read(keyPath, valueName, defaultValue, "", false, pending, server_);
 }
 
 namespace {
@@ -313,97 +335,103 @@ T Typed(const char* proc, std::string_view keyPath, std::string_view valueName,
 }
 }  // namespace
 
-int16_t GetIntFromPrefFile(std::string_view keyPath, std::string_view valueName,
-                           int16_t defaultValue) {
-  const std::string t = GetFromPrefFile(keyPath, valueName, static_cast<int>(defaultValue));
+int16_t PrefFiles::GetIntFromPrefFile(std::string_view keyPath, std::string_view valueName,
+                                      int16_t defaultValue, PendingWrites* pending) {
+  const std::string t =
+      GetFromPrefFile(keyPath, valueName, static_cast<int>(defaultValue), pending);
   return Typed<int16_t>("GetIntFromPrefFile ", keyPath, valueName, t, defaultValue,
                         [](const std::string& s) { return zt::vb::CInt(s); });
 }
 
-int16_t GetIntFromNamedPrefFile(std::string_view keyPath, std::string_view valueName,
-                                int16_t defaultValue, std::string_view file) {
+int16_t PrefFiles::GetIntFromNamedPrefFile(std::string_view keyPath, std::string_view valueName,
+                                           int16_t defaultValue, std::string_view file,
+                                           PendingWrites* pending) {
   const std::string t =
-      GetFromNamedPrefFile(keyPath, valueName, static_cast<int>(defaultValue), file);
+      GetFromNamedPrefFile(keyPath, valueName, static_cast<int>(defaultValue), file, pending);
   return Typed<int16_t>("GetIntFromNamedPrefFile ", keyPath, valueName, t, defaultValue,
                         [](const std::string& s) { return zt::vb::CInt(s); });
 }
 
-bool GetBoolFromPrefFile(std::string_view keyPath, std::string_view valueName,
-                         bool defaultValue) {
-  const std::string t = GetFromPrefFile(keyPath, valueName, defaultValue);
+bool PrefFiles::GetBoolFromPrefFile(std::string_view keyPath, std::string_view valueName,
+                                    bool defaultValue, PendingWrites* pending) {
+  const std::string t = GetFromPrefFile(keyPath, valueName, defaultValue, pending);
   return Typed<bool>("GetBoolFromPrefFile ", keyPath, valueName, t, defaultValue,
                      [](const std::string& s) { return zt::vb::CBool(s); });
 }
 
-void SaveToNamedPrefFile(std::string_view keyPath, std::string_view valueName,
-                         std::string_view value, std::string_view file) {
-  Write(keyPath, valueName, value, file, false);
+void PrefFiles::SaveToNamedPrefFile(std::string_view keyPath, std::string_view valueName,
+                                    std::string_view value, std::string_view file,
+                                    PendingWrites* pending) {
+  Write(keyPath, valueName, value, file, false, pending, server_);
 }
 
-void SaveToPrefFile(std::string_view keyPath, std::string_view valueName,
-                    std::string_view value) {
-  Write(keyPath, valueName, value, "", false);
+void PrefFiles::SaveToPrefFile(std::string_view keyPath, std::string_view valueName,
+                               std::string_view value, PendingWrites* pending) {
+  Write(keyPath, valueName, value, "", false, pending, server_);
 }
 
-void SaveQuotedToPrefFile(std::string_view keyPath, std::string_view valueName,
-                          std::string_view value) {
-  Write(keyPath, valueName, "\"" + std::string(value) + "\"", "", false);
+void PrefFiles::SaveQuotedToPrefFile(std::string_view keyPath, std::string_view valueName,
+                                     std::string_view value, PendingWrites* pending) {
+  Write(keyPath, valueName, "\"" + std::string(value) + "\"", "", false, pending, server_);
 }
 
-void DelFromPrefFile(std::string_view keyPath, std::string_view valueName) {
-  Delete(keyPath, valueName, false);
+void PrefFiles::DelFromPrefFile(std::string_view keyPath, std::string_view valueName) {
+  Delete(keyPath, valueName, false, server_);
+}
+
+std::string PrefFiles::FindPrefFile() { return Find(false, server_); }
+
+bool PrefFiles::AddNewSettingsFile(std::string_view userName) {
+  return AddNew(userName, false, server_);
 }
 
 std::string GetFromNamedLocalPrefFile(std::string_view keyPath, std::string_view valueName,
                                       const zt::vb::TextValue& defaultValue,
-                                      std::string_view file) {
-  return Read(keyPath, valueName, defaultValue, file, true);
+                                      std::string_view file, PendingWrites* pending) {
+  return Read(keyPath, valueName, defaultValue, file, true, pending, nullptr);
 }
 
 std::string GetFromLocalPrefFile(std::string_view keyPath, std::string_view valueName,
-                                 const zt::vb::TextValue& defaultValue) {
-  return Read(keyPath, valueName, defaultValue, "", true);
+                                 const zt::vb::TextValue& defaultValue, PendingWrites* pending) {
+  return Read(keyPath, valueName, defaultValue, "", true, pending, nullptr);
 }
 
 void SaveToNamedLocalPrefFile(std::string_view keyPath, std::string_view valueName,
-                              std::string_view value, std::string_view file) {
-  Write(keyPath, valueName, value, file, true);
+                              std::string_view value, std::string_view file,
+                              PendingWrites* pending) {
+  Write(keyPath, valueName, value, file, true, pending, nullptr);
 }
 
 void SaveToLocalPrefFile(std::string_view keyPath, std::string_view valueName,
-                         std::string_view value) {
-  Write(keyPath, valueName, value, "", true);
+                         std::string_view value, PendingWrites* pending) {
+  Write(keyPath, valueName, value, "", true, pending, nullptr);
 }
 
 void DelFromLocalPrefFile(std::string_view keyPath, std::string_view valueName) {
-  Delete(keyPath, valueName, true);
+  Delete(keyPath, valueName, true, nullptr);
 }
 
-std::string FindPrefFile() { return Find(false); }
-std::string FindLocalPrefFile() { return Find(true); }
+std::string FindLocalPrefFile() { return Find(true, nullptr); }
 
-bool AddNewSettingsFile(std::string_view userName) { return AddNew(userName, false); }
-bool AddNewLocalSettingsFile(std::string_view userName) { return AddNew(userName, true); }
+bool AddNewLocalSettingsFile(std::string_view userName) { return AddNew(userName, true, nullptr); }
 
 void ResetPrefFileMessages() { gPrefMessageShown = false; }
 
-DeferredWrites::DeferredWrites() {
-  // Inside another one, the outer one writes.
-  if (!gPending) {
-    gPending = new PendingWrites;
-    owner_ = true;
-  }
+PendingWrites::PendingWrites(PendingWrites* outer) : outer_(outer) {
+  if (!outer_) own_ = std::make_unique<Files>();
 }
 
-DeferredWrites::~DeferredWrites() { Commit(); }
+PendingWrites::~PendingWrites() { Commit(); }
 
-std::size_t DeferredWrites::Pending() const { return gPending ? gPending->count : 0; }
+std::size_t PendingWrites::Pending() const {
+  if (outer_) return outer_->Pending();
+  return open_ ? own_->count : 0;
+}
 
-bool DeferredWrites::Commit() {
-  if (!owner_ || !gPending) return true;
-  owner_ = false;
-  std::unique_ptr<PendingWrites> taken(gPending);
-  gPending = nullptr;
+bool PendingWrites::Commit() {
+  if (outer_ || !open_) return true;
+  open_ = false;
+  const std::unique_ptr<Files> taken = std::move(own_);
   bool all = true;
   for (auto& entry : taken->files) {
     const auto& path = entry.first;
@@ -411,8 +439,7 @@ bool DeferredWrites::Commit() {
     bool ok = false;
     zt::Guard("SaveToNamedPrefFile", [&] {
       if (FileExists(path)) ClearReadOnly(path);
-      Pref1().FileName(path);
-      ok = Pref1().SetValues(file.entries);
+      ok = PrefFileAt(path).SetValues(file.entries);
     });
     if (!ok) {
       all = false;

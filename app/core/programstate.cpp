@@ -25,18 +25,6 @@ namespace app {
 
 ProgramState State;
 
-namespace {
-GlobalsPorts gGlobals;
-std::vector<std::pair<std::string, std::function<void()>>> gStartValues;
-}  // namespace
-
-GlobalsPorts& Globals() { return gGlobals; }
-
-void AddStartValues(std::string owner, std::function<void()> set) {
-  gStartValues.emplace_back(std::move(owner), std::move(set));
-}
-void ClearStartValues() { gStartValues.clear(); }
-
 }  // namespace app
 
 namespace varModule {
@@ -59,7 +47,7 @@ void AddShown(app::CommandBarPorts& bar, const char* menu, const std::string& id
 
 }  // namespace
 
-void InitGlobals() {
+void InitGlobals(app::LanguagePorts& voices, app::ResetPorts& program) {
   auto& st = app::State;
   // The core's own start values.
   PrefFileModule::ResetPrefFileMessages();
@@ -75,32 +63,23 @@ void InitGlobals() {
   st.ComboUpdateInProgress = false;
   st.FindBoxHasFocus = false;
   st.FindText.clear();
-  // Those of the later owners, in the order they registered.
-  for (const auto& [owner, set] : app::gStartValues) {
-    zt::Guard("InitGlobals: " + owner, set);
-  }
-  const app::GlobalsPorts& g = app::Globals();
-  zt::Guard("InitGlobals", [&] {
-    if (g.SetTwoPageMode) g.SetTwoPageMode(app::CommandLine.TwoPageStart);
-  });
-  CheckAvailableDicts();
-  zt::Guard("InitGlobals", [&] {
-    if (g.InitSpellCheckEnglishDialect) g.InitSpellCheckEnglishDialect();
-  });
+  zt::Guard("InitGlobals", [&] { program.SetTwoPageMode(app::CommandLine.TwoPageStart); });
+  CheckAvailableDicts(voices);
+  zt::Guard("InitGlobals", [&] { program.InitSpellCheckEnglishDialect(); });
   SetImportDialogLoaded(false);
   SetExportDialogLoaded(false);
   SetFloatingOCR(false);
   st.UseWordForConversions = UseWordForConversionsSetting();
   zt::Guard("InitGlobals", [&] {
     int32_t width = 1024 * 15, height = 768 * 15;
-    if (g.ScreenTwips) g.ScreenTwips(width, height);
+    program.ScreenTwips(width, height);
     st.Screen.WidthTwips = width;
     st.Screen.HeightTwips = height;
-    st.Screen.CaretBlinkMs = g.CaretBlinkMs ? g.CaretBlinkMs() : 530;
+    st.Screen.CaretBlinkMs = program.CaretBlinkMs();
   });
 }
 
-void CheckAvailableDicts() {
+void CheckAvailableDicts(app::LanguagePorts& voices) {
   auto& st = app::State;
   st.AvailableDictionaries = {};
   bool have0 = false, have1 = false;
@@ -112,25 +91,29 @@ void CheckAvailableDicts() {
       if (name.empty()) return;
       const std::string folder = GetRegistrySetting(key, d + "Path", "", true);
       if (folder.empty()) return;
-      if (AddAvailableDictionary(static_cast<int16_t>(n), name, folder)) {
+      if (AddAvailableDictionary(static_cast<int16_t>(n), name, folder, voices)) {
         if (n == 0) have0 = true;
         if (n == 1) have1 = true;
       }
     });
   }
   const std::string& common = app::Paths.CommonFilesFolder;
-  if (!have0) have0 = AddAvailableDictionary(0, "WordNet English Dictionary", common + "/WordNet");
-  if (!have1) AddAvailableDictionary(1, "Collaborative International Dictionary of English", common + "/GCIDE");
+  if (!have0)
+    have0 = AddAvailableDictionary(0, "WordNet English Dictionary", common + "/WordNet", voices);
+  if (!have1)
+    AddAvailableDictionary(1, "Collaborative International Dictionary of English",
+                           common + "/GCIDE", voices);
   st.DefaultDictionaryAvailable = have0;
 }
 
-bool AddAvailableDictionary(int16_t number, const std::string& name, const std::string& folder) {
+bool AddAvailableDictionary(int16_t number, const std::string& name, const std::string& folder,
+                            app::LanguagePorts& voices) {
   struct stat sb {};
   if (folder.empty() || ::stat(folder.c_str(), &sb) != 0) return false;
   static const std::pair<const char*, int32_t> kVoiceNeeded[] = {
       {"french", 12}, {"german", 7}, {"dutch", 19}, {"italian", 16}, {"spanish", 10}};
   for (const auto& [word, language] : kVoiceNeeded) {
-    if (Contains(name, word) && !Language::SomeVoiceAvailable(language)) return false;
+    if (Contains(name, word) && !Language::SomeVoiceAvailable(language, voices)) return false;
   }
   if (Contains(name, "Roget Thesaurus")) return false;
   auto& list = app::State.AvailableDictionaries;

@@ -16,6 +16,8 @@
 
 namespace app {
 
+class LanguagePorts;
+
 // The screen at start-up, in twips; 32-bit, as wide screens pass 32767.
 struct ScreenMetrics {
   int32_t HeightTwips = 0;
@@ -54,7 +56,9 @@ struct ProgramState {
 extern ProgramState State;
 
 // What the menus need of the command bar; the main frame's bar hands it to
-// the procedures that build or caption its menus.
+// the procedures that build or caption its menus.  The tools are named by
+// the bar's own ids: the dictionary and language entries are added as the
+// menus are built, and the core sits below the typed command ids.
 class CommandBarPorts {
  public:
   virtual ~CommandBarPorts() = default;
@@ -67,28 +71,38 @@ class CommandBarPorts {
   virtual void EnableTool(const std::string& id, bool enable) = 0;
   virtual void CheckTool(const std::string& id, bool check) = 0;
 };
-// What InitGlobals asks of the screen and of later subsystems.  Later owners
-// register their start values with AddStartValues; they run in the order
-// registered, at the point of InitGlobals that sets start values.
-struct GlobalsPorts {
-  // Screen size in twips; empty: 1024 x 768 pixels at 96 per inch.
-  std::function<void(int32_t& width, int32_t& height)> ScreenTwips;
-  std::function<int()> CaretBlinkMs;
-  std::function<void(bool)> SetTwoPageMode;
-  std::function<void()> InitSpellCheckEnglishDialect;
+// What the start-up reset asks of the program it resets; the frame's load
+// hands the program's own.
+class ResetPorts {
+ public:
+  virtual ~ResetPorts() = default;
+  // The screen's size in twips; what it leaves is 1024 x 768 pixels at 96
+  // per inch.
+  virtual void ScreenTwips(int32_t& width, int32_t& height) = 0;
+  // The caret's blink, shown or hidden, in milliseconds (0: none).
+  virtual int CaretBlinkMs() = 0;
+  // Two-page scanning switched as the command line asks ("-2page"); the
+  // switch checks its menu entry and tells the user itself when the mode
+  // cannot be used.
+  virtual void SetTwoPageMode(bool on) = 0;
+  // Spelling reads the user's English dialect (the folders are set by
+  // then).
+  virtual void InitSpellCheckEnglishDialect() = 0;
 };
-GlobalsPorts& Globals();
-void AddStartValues(std::string owner, std::function<void()> set);
-void ClearStartValues();
 
 }  // namespace app
 
 namespace varModule {
 
-void InitGlobals();
+// voices: whether a dictionary's language has a voice; program: the
+// screen and the spelling's dialect.
+void InitGlobals(app::LanguagePorts& voices, app::ResetPorts& program);
 
-void CheckAvailableDicts();
-bool AddAvailableDictionary(int16_t number, const std::string& name, const std::string& folder);
+// A dictionary of a language beyond English is offered only while a voice
+// of that language is installed (voices).
+void CheckAvailableDicts(app::LanguagePorts& voices);
+bool AddAvailableDictionary(int16_t number, const std::string& name, const std::string& folder,
+                            app::LanguagePorts& voices);
 // The dictionary menu (built once) and the Language menu on the bar, and
 // the dictionaries shown and checked for a language.
 void BuildDictMenus(app::CommandBarPorts& bar);

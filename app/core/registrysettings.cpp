@@ -17,39 +17,52 @@ namespace {
 
 using zt::registry::RegistryControl;
 
-struct PendingValue {
-  std::string keyPath, name, text;
-};
-struct PendingMachine {
-  std::vector<PendingValue> values;
+}  // namespace
+
+struct PendingMachineWrites::Values {
+  struct Value {
+    std::string keyPath, name, text;
+  };
+  std::vector<Value> values;
   std::unordered_map<std::string, std::size_t> index;  // folded key\nname
 };
-PendingMachine* gPending = nullptr;
+
+// Where the writes handed pending go: null when they go at once.
+PendingMachineWrites::Values* Gathering(PendingMachineWrites* pending) {
+  if (!pending) return nullptr;
+  if (pending->outer_) return Gathering(pending->outer_);
+  return pending->open_ ? pending->own_.get() : nullptr;
+}
+
+namespace {
 
 std::string PendingKey(std::string_view keyPath, std::string_view name) {
   return zt::text::Fold(zt::registry::NormaliseKeyPath(keyPath)) + '\n' + zt::text::Fold(name);
 }
 
-bool Defer(std::string_view keyPath, std::string_view name, std::string_view text) {
-  if (!gPending) return false;
+bool Defer(PendingMachineWrites* pending, std::string_view keyPath, std::string_view name,
+           std::string_view text) {
+  PendingMachineWrites::Values* gathered = Gathering(pending);
+  if (!gathered) return false;
   const std::string k = PendingKey(keyPath, name);
-  auto i = gPending->index.find(k);
-  if (i != gPending->index.end()) {
-    gPending->values[i->second].text = std::string(text);
+  auto i = gathered->index.find(k);
+  if (i != gathered->index.end()) {
+    gathered->values[i->second].text = std::string(text);
   } else {
-    gPending->index.emplace(k, gPending->values.size());
-    gPending->values.push_back({std::string(keyPath), std::string(name), std::string(text)});
+    gathered->index.emplace(k, gathered->values.size());
+    gathered->values.push_back({std::string(keyPath), std::string(name), std::string(text)});
   }
   return true;
 }
 
 template <typename Save>
 std::string Read(std::string_view keyPath, std::string_view valueName,
-                 const zt::vb::TextValue& defaultValue, bool noWriteBack, Save save) {
+                 const zt::vb::TextValue& defaultValue, bool noWriteBack,
+                 PendingMachineWrites* pending, Save save) {
   std::string result;
-  if (gPending) {
-    auto i = gPending->index.find(PendingKey(keyPath, valueName));
-    if (i != gPending->index.end()) return gPending->values[i->second].text;
+  if (PendingMachineWrites::Values* gathered = Gathering(pending)) {
+    auto i = gathered->index.find(PendingKey(keyPath, valueName));
+    if (i != gathered->index.end()) return gathered->values[i->second].text;
   }
   try {
     RegistryControl& reg = RegistryControl::Instance();
@@ -59,7 +72,7 @@ std::string Read(std::string_view keyPath, std::string_view valueName,
   }
   if (result.empty() && defaultValue.HasValue()) {
     result = defaultValue.Text();
-    if (!noWriteBack && !result.empty()) save(keyPath, valueName, result);
+    if (!noWriteBack && !result.empty()) save(keyPath, valueName, result, pending);
   }
   return result;
 }
@@ -71,21 +84,22 @@ std::string SettingsKey(std::string_view group) {
 }
 
 std::string GetRegistrySetting(std::string_view keyPath, std::string_view valueName,
-                               const zt::vb::TextValue& defaultValue, bool noWriteBack) {
-  return Read(keyPath, valueName, defaultValue, noWriteBack, SaveRegistrySetting);
+                               const zt::vb::TextValue& defaultValue, bool noWriteBack,
+                               PendingMachineWrites* pending) {
+  return Read(keyPath, valueName, defaultValue, noWriteBack, pending, SaveRegistrySetting);
 }
 
 std::string GetRegistrySettingQuiet(std::string_view keyPath, std::string_view valueName,
-                                    const zt::vb::TextValue& defaultValue, bool noWriteBack) {
-  return Read(keyPath, valueName, defaultValue, noWriteBack,
-              [](std::string_view k, std::string_view v, std::string_view t) {
-                SaveRegistrySettingQuiet(k, v, t);
-              });
+                                    const zt::vb::TextValue& defaultValue, bool noWriteBack,
+                                    PendingMachineWrites* pending) {
+  return Read(keyPath, valueName, defaultValue, noWriteBack, pending,
+              [](std::string_view k, std::string_view v, std::string_view t,
+                 PendingMachineWrites* p) { SaveRegistrySettingQuiet(k, v, t, p); });
 }
 
 void SaveRegistrySetting(std::string_view keyPath, std::string_view valueName,
-                         std::string_view text) {
-  if (Defer(keyPath, valueName, text)) return;
+                         std::string_view text, PendingMachineWrites* pending) {
+  if (Defer(pending, keyPath, valueName, text)) return;
   const std::string what =
       "SaveRegistrySetting: " + std::string(keyPath) + "\\" + std::string(valueName);
   RegistryControl& reg = RegistryControl::Instance();
@@ -100,8 +114,8 @@ void SaveRegistrySetting(std::string_view keyPath, std::string_view valueName,
 }
 
 bool SaveRegistrySettingQuiet(std::string_view keyPath, std::string_view valueName,
-                              std::string_view text) {
-  if (Defer(keyPath, valueName, text)) return true;
+                              std::string_view text, PendingMachineWrites* pending) {
+  if (Defer(pending, keyPath, valueName, text)) return true;
   try {
     RegistryControl& reg = RegistryControl::Instance();
     reg.CreateKey(reg.MachineRoot(), keyPath).SetValue(valueName, text);
@@ -125,26 +139,26 @@ bool IsRestrictedUser() {
   }
 }
 
-DeferredMachineWrites::DeferredMachineWrites() {
-  // Inside another one, the outer one writes.
-  if (!gPending) {
-    gPending = new PendingMachine;
-    owner_ = true;
-  }
+PendingMachineWrites::PendingMachineWrites(PendingMachineWrites* outer) : outer_(outer) {
+  if (!outer_) own_ = std::make_unique<Values>();
 }
 
-DeferredMachineWrites::~DeferredMachineWrites() { Commit(); }
+PendingMachineWrites::~PendingMachineWrites() { Commit(); }
 
-bool DeferredMachineWrites::Commit() {
-  if (!owner_ || !gPending) return true;
-  owner_ = false;
-  std::unique_ptr<PendingMachine> taken(gPending);
-  gPending = nullptr;
+std::size_t PendingMachineWrites::Pending() const {
+  if (outer_) return outer_->Pending();
+  return open_ ? own_->values.size() : 0;
+}
+
+bool PendingMachineWrites::Commit() {
+  if (outer_ || !open_) return true;
+  open_ = false;
+  const std::unique_ptr<Values> taken = std::move(own_);
   if (taken->values.empty()) return true;
   // One transaction: the machine settings are written whole or not at all.
   std::vector<RegistryControl::ValueWrite> writes;
   writes.reserve(taken->values.size());
-  for (const PendingValue& v : taken->values) writes.push_back({v.keyPath, v.name, v.text});
+  for (const Values::Value& v : taken->values) writes.push_back({v.keyPath, v.name, v.text});
   std::size_t failed = 0;
   std::string firstFailure;
   try {

@@ -6,8 +6,11 @@
 // "SOFTWARE\ZNDL\Zandrel Tessaly\" + a settings group.  Read with a
 // default; a missing value or one stored as the empty text gives the
 // default, which is written back unless the caller says not to.  Booleans
-// are stored as "True" and "False", numbers as their decimal text.
+// are stored as "True" and "False", numbers as their decimal text.  A
+// reader or writer handed a PendingMachineWrites gathers its writes there
+// (and reads what it gathered); without one it writes at once.
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -15,40 +18,53 @@
 
 namespace varModule {
 
+class PendingMachineWrites;
+
 // "SOFTWARE\ZNDL\Zandrel Tessaly\" followed by group.
 std::string SettingsKey(std::string_view group);
 
 // Readers never report: a failure gives the default (or the empty text).
 std::string GetRegistrySetting(std::string_view keyPath, std::string_view valueName,
                                const zt::vb::TextValue& defaultValue = {},
-                               bool noWriteBack = false);
+                               bool noWriteBack = false, PendingMachineWrites* pending = nullptr);
 std::string GetRegistrySettingQuiet(std::string_view keyPath, std::string_view valueName,
                                     const zt::vb::TextValue& defaultValue = {},
-                                    bool noWriteBack = false);
+                                    bool noWriteBack = false,
+                                    PendingMachineWrites* pending = nullptr);
 // Reports each failing step as "SaveRegistrySetting: <key>\<value>".
 void SaveRegistrySetting(std::string_view keyPath, std::string_view valueName,
-                         std::string_view text);
-// Reports nothing; true when stored.
+                         std::string_view text, PendingMachineWrites* pending = nullptr);
+// Reports nothing; true when stored (or gathered).
 bool SaveRegistrySettingQuiet(std::string_view keyPath, std::string_view valueName,
-                              std::string_view text);
+                              std::string_view text, PendingMachineWrites* pending = nullptr);
 
 // True when this account may not write the machine settings.
 bool IsRestrictedUser();
 
-// While one is alive (user-interface thread), the machine settings the
-// readers write back and those saved through SaveRegistrySetting are kept
-// in memory, read from there, and written by Commit key by key.  A value
-// that cannot be written (a restricted account) holds for the run; the
-// failure is reported once.  Destroyed uncommitted, it commits.
-class DeferredMachineWrites {
+// The machine settings of one pass over many settings (a settings load):
+// what the readers handed it write back and what is saved through it is
+// kept in memory, read from there by the calls handed it, and written by
+// Commit in one transaction.  A value that cannot be written (a restricted
+// account) holds for the run; the failure is reported once.  Made on an
+// outer one, it gathers into that one, which writes (its own Commit does
+// nothing).  Destroyed uncommitted, it commits; after Commit, what is
+// handed it goes at once.  One thread uses it (the user-interface thread).
+class PendingMachineWrites {
  public:
-  DeferredMachineWrites();
-  ~DeferredMachineWrites();
-  DeferredMachineWrites(const DeferredMachineWrites&) = delete;
-  DeferredMachineWrites& operator=(const DeferredMachineWrites&) = delete;
+  explicit PendingMachineWrites(PendingMachineWrites* outer = nullptr);
+  ~PendingMachineWrites();
+  PendingMachineWrites(const PendingMachineWrites&) = delete;
+  PendingMachineWrites& operator=(const PendingMachineWrites&) = delete;
   bool Commit();
+  // The number of values waiting.
+  std::size_t Pending() const;
+
+  struct Values;  // the values in the order they were written
  private:
-  bool owner_ = false;  // false inside another one, which writes
+  friend Values* Gathering(PendingMachineWrites* pending);
+  std::unique_ptr<Values> own_;
+  PendingMachineWrites* outer_ = nullptr;
+  bool open_ = true;
 };
 
 }  // namespace varModule

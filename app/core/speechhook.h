@@ -3,10 +3,9 @@
 #define APP_CORE_SPEECHHOOK_H
 
 // The spoken feedback of the program's windows: messages, button names and
-// control texts.  Every window speaks through these procedures, which ask
-// the one SpeechPorts of the program: the voices, which apply the user's
-// speech settings and say it.  Until the voices are installed nothing is
-// heard.
+// control texts.  Every window and command speaks through the SpeechPorts
+// it is handed: the program's voices, which apply the user's speech
+// settings and say it (a test hands its SpeechRecorder, tests/nullspeech.h).
 
 #include <string>
 #include <string_view>
@@ -36,27 +35,10 @@ class SpeechPorts {
   virtual void SpeakButtonName(const std::string& text) = 0;
 };
 
-// The program's voices (App().speech); null for none.
-SpeechPorts* GetSpeechPorts();
-
 }  // namespace app
 
 namespace Reading {
 bool IsReading();
 }  // namespace Reading
-
-namespace vocalonModule {
-
-void ShutUpAll();
-// A message box's text, in the voice of the message language; false when
-// it could not be said.
-bool SpeakMessage(const std::string& text);
-// A window's text: only with SpeakMessagesOn and no document read aloud.
-void SpeakControlText(const std::string& text);
-// A control's spoken name or state: only with SpeakButtonsOn and no
-// document read aloud.
-void SpeakButtonName(const std::string& text);
-
-}  // namespace vocalonModule
 
 #endif  // APP_CORE_SPEECHHOOK_H

@@ -326,25 +326,25 @@ void BuildVersionStrings() {
   }
 }
 
-bool LogonSplashAndStart() {
-  return zt::GuardValue("LogonSplashAndStart", false, [] {
-    app::StartupWindows& w = app::App().Windows();
+bool LogonSplashAndStart(app::StartupWindows& w, app::UserPorts& users,
+                         PrefFileModule::PrefFiles& prefs) {
+  return zt::GuardValue("LogonSplashAndStart", false, [&] {
     if (app::CommandLine.InstallRun) {
       app::CurrentUserName = "ZNDL INSTALL";
       w.LoadMainFrame();
       w.DoNextCommandLineOperation();
-      app::DeleteFileQuietly(PrefFileModule::FindPrefFile());
+      app::DeleteFileQuietly(prefs.FindPrefFile());
       app::Outcome = app::StartupOutcome::kInstallRun;
       return false;
     }
     bool changeUser = false;
-    if (!UserLogon("", changeUser)) {
+    if (!UserLogon("", changeUser, w, users, prefs)) {
       app::Outcome = app::StartupOutcome::kLogonRefused;
       return false;
     }
     // The user's preference file is made sure of at log-on: made from the
     // master when this is the user's first start.
-    PrefFileModule::FindPrefFile();
+    prefs.FindPrefFile();
     OCR::WriteLogLine("Date: " + ShortDate() + " " + app::VersionDisplayText + " " +
                       app::BuildDetailsText + " " + app::CommandLineText);
     w.ShowSplash();
@@ -359,9 +359,13 @@ bool LogonSplashAndStart() {
   });
 }
 
-int Main(const std::string& commandLineText) { return Main(CommandLinePieces(commandLineText)); }
+int Main(const std::string& commandLineText, app::StartupWindows& windows,
+         app::UserPorts& users, PrefFileModule::PrefFiles& prefs) {
+  return Main(CommandLinePieces(commandLineText), windows, users, prefs);
+}
 
-int Main(const std::vector<std::string>& args) {
+int Main(const std::vector<std::string>& args, app::StartupWindows& windows,
+         app::UserPorts& users, PrefFileModule::PrefFiles& prefs) {
   std::string commandLineText;
   for (const std::string& a : args) commandLineText += (commandLineText.empty() ? "" : " ") + a;
   app::Outcome = app::StartupOutcome::kNotStarted;
@@ -395,25 +399,25 @@ int Main(const std::vector<std::string>& args) {
   step([] { SetFixedPaths(); });
   bool layoutChosen = true;
   step([&] {
-    layoutChosen = SetTraditionalDirectories();
+    layoutChosen = SetTraditionalDirectories(windows);
     if (!layoutChosen) return;
     if (app::SharedFolderLayout)
       SetupTraditionalPaths();
     else
-      SetupNonTraditionalPaths();
+      SetupNonTraditionalPaths(users);
   });
   if (!layoutChosen) {
     app::Outcome = app::StartupOutcome::kFolderRefused;
     return 1;
   }
   step([] { BuildVersionStrings(); });
-  step([] {
-    if (!app::CommandLine.InstallRun) app::Users().InitNetwork(false, false);
+  step([&users] {
+    if (!app::CommandLine.InstallRun) users.InitNetwork(false, false);
   });
   step([] { CleanUpPatches(); });
-  if (LogonSplashAndStart()) {
+  if (LogonSplashAndStart(windows, users, prefs)) {
     app::Outcome = app::StartupOutcome::kRunning;
-    return app::App().Windows().RunMainLoop();
+    return windows.RunMainLoop();
   }
   if (app::Outcome == app::StartupOutcome::kNotStarted)
     app::Outcome = app::StartupOutcome::kLogonRefused;

@@ -17,7 +17,14 @@
 
 #include "platform/ipc/handover.h"
 
+namespace PrefFileModule {
+class PrefFiles;
+}
+
 namespace app {
+
+class StartupWindows;
+class UserPorts;
 
 extern std::string AppProductName;  // "Zandrel Tessaly"
 // The program's application title; a second instance retitles itself.
@@ -75,9 +82,13 @@ namespace varModule {
 // The program's entry: returns the exit code.  The arguments as the system
 // hands them over, one by one; the single-text form is split into pieces
 // at every blank followed by a minus sign, as a command line written as
-// one text (a hand-over, a shortcut) is.
-int Main(const std::vector<std::string>& args);
-int Main(const std::string& commandLineText);
+// one text (a hand-over, a shortcut) is.  The start-up shows and runs
+// windows, and logs on through users (the classroom network client);
+// prefs are the user's preference files.
+int Main(const std::vector<std::string>& args, app::StartupWindows& windows,
+         app::UserPorts& users, PrefFileModule::PrefFiles& prefs);
+int Main(const std::string& commandLineText, app::StartupWindows& windows,
+         app::UserPorts& users, PrefFileModule::PrefFiles& prefs);
 // Fills app::CommandLine from app::CommandLineText, split into pieces.
 void ParseCommandLine();
 // Fills app::CommandLine from separate arguments: an argument that does
@@ -100,7 +111,7 @@ void HandOverKeys();
 // Takes the requests of the later instances, oldest first, each once (the
 // running instance's poll).
 std::vector<app::HandOverRequest> TakeHandOverRequests();
-bool LogonSplashAndStart();
+bool LogonSplashAndStart(app::StartupWindows& windows, app::UserPorts& users);
 void BuildVersionStrings();
 void InitInterfaceLanguage();
 

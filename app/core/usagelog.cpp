@@ -276,7 +276,8 @@ bool deleteUserLog() {
   return true;
 }
 
-void ApplyLogOptions(bool enableLog, bool limitSize, const std::string& daysText) {
+void ApplyLogOptions(bool enableLog, bool limitSize, const std::string& daysText,
+                     PrefFileModule::PrefFiles& prefs) {
   const std::string group = varModule::SettingsKey("User");
   if (enableLog != app::LogEvents) {
     if (!enableLog) {
@@ -286,7 +287,7 @@ void ApplyLogOptions(bool enableLog, bool limitSize, const std::string& daysText
       app::LogEvents = true;
       logUserEventError(kUsageLoggingOn, app::CurrentUserName, "");
     }
-    PrefFileModule::SaveToPrefFile(group, "LogEvents", zt::vb::BoolText(app::LogEvents));
+    prefs.SaveToPrefFile(group, "LogEvents", zt::vb::BoolText(app::LogEvents));
   }
   if (!zt::vb::IsNumeric(daysText)) return;
   int days = 0;
@@ -297,11 +298,11 @@ void ApplyLogOptions(bool enableLog, bool limitSize, const std::string& daysText
   }
   if (limitSize && days != app::LogMaxDays) {
     app::LogMaxDays = days;
-    PrefFileModule::SaveToPrefFile(group, "LogMaxDays", std::to_string(days));
+    prefs.SaveToPrefFile(group, "LogMaxDays", std::to_string(days));
     trimUserLog();
   } else if (!limitSize && app::LogMaxDays >= 0) {
     app::LogMaxDays = -days;
-    PrefFileModule::SaveToPrefFile(group, "LogMaxDays", std::to_string(-days));
+    prefs.SaveToPrefFile(group, "LogMaxDays", std::to_string(-days));
   }
 }
 

@@ -19,6 +19,10 @@
 #include <functional>
 #include <string>
 
+namespace PrefFileModule {
+class PrefFiles;
+}
+
 namespace app {
 
 class UsageLogPorts;
@@ -107,8 +111,10 @@ std::string BuildWordHelpReport(const std::string& path, const std::string& user
 bool deleteUserLog();
 
 // The options dialog's OK: the new "Enable Logging" and "Limit log size"
-// states and the days text; changes are saved to the preference file.
-void ApplyLogOptions(bool enableLog, bool limitSize, const std::string& daysText);
+// states and the days text; changes are saved to the user's preference
+// file among prefs.
+void ApplyLogOptions(bool enableLog, bool limitSize, const std::string& daysText,
+                     PrefFileModule::PrefFiles& prefs);
 // The dialog's "Delete Log" after the user said Yes.
 void DeleteLogFromOptions();
 

@@ -10,7 +10,6 @@
 #include "app/core/errorlog.h"
 #include "app/core/folderhelpers.h"
 #include "app/core/messagehook.h"
-#include "app/core/networkprefs.h"
 #include "app/core/preffilemodule.h"
 #include "app/core/registrysettings.h"
 #include "platform/core/errors.h"
@@ -73,12 +72,12 @@ std::string UserFolderPath(const std::string& userName) {
   return EntryNoCase(root, userName);
 }
 
-std::vector<std::string> GetUserNameList() {
+std::vector<std::string> GetUserNameList(app::UserPorts& users) {
   std::vector<std::string> names;
   app::UserFolderCount = 0;
-  const bool network = NetworkModule::IsConnectedToServer();
+  const bool network = users.IsConnectedToServer();
   zt::Guard("GetUserNameList", [&] {
-    if (network) names = app::Users().LoadNetworkUserNames();
+    if (network) names = users.LoadNetworkUserNames();
     if (!network && !app::SharedFolderLayout && !app::WindowsUserName.empty() &&
         !app::SuppressUserNameList) {
       names.push_back(app::WindowsUserName);
@@ -152,8 +151,8 @@ bool UserFolderExists(const std::string& userName) {
   return !folder.empty() && DirExists(folder);
 }
 
-void SetUserDocumentFolder(const std::string& folder) {
-  app::Users().UnloadWordPrediction();
+void SetUserDocumentFolder(const std::string& folder, app::UserPorts& users) {
+  users.UnloadWordPrediction();
   app::Paths.UserDocumentFolder = folder;
   app::Paths.DownloadFolder = folder + "/Download";
 }
@@ -172,10 +171,10 @@ void SetUserSettingsFolder(const std::string& userName) {
   app::Paths.SettingsFolder = folder;
 }
 
-bool SelectUserFolders(const std::string& userName) {
+bool SelectUserFolders(const std::string& userName, app::UserPorts& users) {
   const std::string folder = UserFolderPath(userName);
   if (folder.empty() || !DirExists(folder)) return false;
-  SetUserDocumentFolder(folder);
+  SetUserDocumentFolder(folder, users);
   if (app::SharedFolderLayout)
     app::Paths.UserDataFolder = folder;
   else
@@ -218,7 +217,8 @@ void CopyUserFolderTemplate(const std::string& target) {
   }
 }
 
-bool AddNewUserFolder(std::string& userName, bool withPrefFile) {
+bool AddNewUserFolder(std::string& userName, bool withPrefFile, app::StartupWindows& windows,
+                      PrefFileModule::PrefFiles& prefs) {
   return zt::GuardValue("AddNewUserFolder", false, [&] {
     if (!app::SharedFolderLayout && text::EqualsNoCase(userName, app::WindowsUserName)) {
       LexicalModule::ErrorReporter(false, "AddNewUserFolder: adding Windows user name");
@@ -231,9 +231,9 @@ bool AddNewUserFolder(std::string& userName, bool withPrefFile) {
       if (app::Paths.SettingsFolder.empty()) {
         LexicalModule::ErrorReporter(false, "AddNewUserFolder: settings path");
       }
-      if (!PrefFileModule::AddNewSettingsFile(userName)) return false;
+      if (!prefs.AddNewSettingsFile(userName)) return false;
     }
-    CheckDisplaySettings();
+    CheckDisplaySettings(windows);
     ++app::UserFolderCount;
     return true;
   });

@@ -43,11 +43,14 @@ enum class Store { kUser, kMachine };
 enum class Type { kBool, kInt, kText, kTextBool, kTextInt, kTextLong, kTextReal, kTextIntReal, kColor };
 using Target = std::variant<std::monostate, bool*, int16_t*, int32_t*, double*, std::string*>;
 
-// Whom a load hands its follow-ups and asks its checks and defaults.
+// Whom a load hands its follow-ups and asks its checks and defaults, and
+// where its writes gather.
 struct Around {
   app::CommandBarPorts* menus;  // null: no command bar
   app::SettingsPorts& owners;
   app::SettingsQueries& queries;
+  SettingsWrites& writes;
+  PrefFileModule::PrefFiles& prefs;
 };
 
 struct Value {
@@ -94,6 +97,7 @@ const char* const kHighlightNameValues[app::kHighlightCount] = {
 const char* const kHighlightNameDefaults[app::kHighlightCount] = {
     "Yellow highlight", "Green highlight", "Cyan highlight", "Magenta highlight",
     "Orange highlight", "Gray highlight",  "Red circle",     "Blue circle"};
+// The bar's ids of the highlighters' commands, which the settings caption.
 const char* const kHighlightCommands[app::kHighlightCount] = {
     "mnuHighlightYellow",  "mnuHighlightGreen",  "mnuHighlightCyan",
     "mnuHighlightMagenta", "mnuHighlightColorX", "mnuHighlightColorY",
@@ -124,9 +128,9 @@ T Converted(const std::string& text, const std::string& fallback, F convert) {
   }
 }
 
-std::string ReadText(const Row& row, const Value& v, const TextValue& def) {
-  if (v.store == Store::kMachine) return GetRegistrySetting(row.key, v.name, def);
-  return PrefFileModule::GetFromPrefFile(row.key, v.name, def);
+std::string ReadText(const Row& row, const Value& v, const TextValue& def, const Around& a) {
+  if (v.store == Store::kMachine) return GetRegistrySetting(row.key, v.name, def, false, &a.writes.machine);
+  return a.prefs.GetFromPrefFile(row.key, v.name, def, &a.writes.user);
 }
 
 void Assign(const Target& target, bool b, double number, const std::string& text) {
@@ -144,8 +148,9 @@ void Assign(const Target& target, bool b, double number, const std::string& text
 }
 
 // Reads one value into its variable; the text it stands for is returned.
-std::string Load(const Row& row, const Value& v, app::SettingsQueries& queries) {
-  const TextValue def = v.defaultValue(queries);
+std::string Load(const Row& row, const Value& v, const Around& a) {
+  const TextValue def = v.defaultValue(a.queries);
+  auto readText = [&] { return ReadText(row, v, def, a); };
   const std::string& d = def.Text();
   std::string text;
   bool b = false;
@@ -153,47 +158,47 @@ std::string Load(const Row& row, const Value& v, app::SettingsQueries& queries) 
   switch (v.type) {
     case Type::kBool:
       if (v.store == Store::kUser) {
-        b = PrefFileModule::GetBoolFromPrefFile(row.key, v.name, zt::vb::CBool(d));
+        b = a.prefs.GetBoolFromPrefFile(row.key, v.name, zt::vb::CBool(d), &a.writes.user);
       } else {
-        b = Converted<bool>(ReadText(row, v, def), d,
+        b = Converted<bool>(readText(), d,
                             [](const std::string& s) { return zt::vb::CBool(s); });
       }
       text = zt::vb::BoolText(b);
       break;
     case Type::kInt:
       if (v.store == Store::kUser) {
-        number = PrefFileModule::GetIntFromPrefFile(row.key, v.name, zt::vb::CInt(d));
+        number = a.prefs.GetIntFromPrefFile(row.key, v.name, zt::vb::CInt(d), &a.writes.user);
       } else {
-        number = Converted<int16_t>(ReadText(row, v, def), d,
+        number = Converted<int16_t>(readText(), d,
                                     [](const std::string& s) { return zt::vb::CInt(s); });
       }
       text = zt::vb::CStr(number);
       break;
     case Type::kText:
-      text = ReadText(row, v, def);
+      text = readText();
       break;
     case Type::kTextBool:
-      b = Converted<bool>(ReadText(row, v, def), d,
+      b = Converted<bool>(readText(), d,
                           [](const std::string& s) { return zt::vb::CBool(s); });
       text = zt::vb::BoolText(b);
       break;
     case Type::kTextInt:
     case Type::kTextIntReal:
-      number = Converted<int16_t>(ReadText(row, v, def), d,
+      number = Converted<int16_t>(readText(), d,
                                   [](const std::string& s) { return zt::vb::CInt(s); });
       text = zt::vb::CStr(number);
       break;
     case Type::kTextLong:
-      number = Converted<int32_t>(ReadText(row, v, def), d,
+      number = Converted<int32_t>(readText(), d,
                                   [](const std::string& s) { return zt::vb::CLng(s); });
       text = zt::vb::CStr(number);
       break;
     case Type::kTextReal:
-      text = ReadText(row, v, def);
+      text = readText();
       number = zt::vb::Val(text);
       break;
     case Type::kColor:
-      number = Converted<int16_t>(ColorNumberSetting(row.key, v.name, zt::vb::CInt(d)), d,
+      number = Converted<int16_t>(ColorNumberSetting(a.prefs, row.key, v.name, zt::vb::CInt(d), &a.writes.user), d,
                                   [](const std::string& s) { return zt::vb::CInt(s); });
       text = zt::vb::CStr(number);
       break;
@@ -202,6 +207,8 @@ std::string Load(const Row& row, const Value& v, app::SettingsQueries& queries) 
   return text;
 }
 
+// The rows in load order, made afresh for each walk over them: they point
+// at the setting variables and keep nothing between loads.
 std::vector<Row> BuildTable() {
   using T = Type;
   auto& s = Settings;
@@ -238,9 +245,9 @@ std::vector<Row> BuildTable() {
     if (app::CurrentUserName.empty())
       LexicalModule::ErrorReporter(false, "LoadSettings: No user name");
   });
-  step(5, [] {
+  stepWith(5, [](const Around& a) {
     UserLog::logUserEventError(kUsageLoggedIn, app::CurrentUserName, "");
-    app::Users().LogServerEvent(kUsageLoggedIn, app::CurrentUserName);
+    a.owners.LogServerEvent(kUsageLoggedIn, app::CurrentUserName);
   });
   add(6, "User", {V("DictionaryInUse", U, T::kInt, 0, &s.DictionaryInUse)},
       [&s](const std::vector<std::string>&) {
@@ -260,10 +267,10 @@ std::vector<Row> BuildTable() {
   addWith(9, "", {}, [](const std::vector<std::string>&, const Around& a) {
     a.owners.SetCurrentDictionary(-1);
     if (a.menus) BuildDictMenus(*a.menus);
-    a.owners.LoadPictureDictionaries(true);
+    a.owners.LoadPictureDictionaries(true, a.writes);
   });
   stepWith(10, [](const Around& a) {
-    for (int32_t lang : {9, 12, 10, 7, 19, 16}) a.owners.LoadLanguageVoice(lang);
+    for (int32_t lang : {9, 12, 10, 7, 19, 16}) a.owners.LoadLanguageVoice(lang, a.writes);
   });
   add(11, "User", {V("Volume", M, T::kInt, 70, &s.Volume)});
   addWith(12, "Speech", {V("ReadingLanguage_v8", U, T::kInt, 9, &s.ReadingLanguage_v8)},
@@ -274,7 +281,7 @@ std::vector<Row> BuildTable() {
         sink.SetMessageVoice(app::LanguageVoiceChoice.English.voice);
         sink.SpeakMessage("");
         sink.SwitchSpeakerLanguage(lang);
-        sink.ActivateVoiceForLanguage(Language::GetLanguageVoice(lang), lang);
+        sink.ActivateVoiceForLanguage(a.queries.LanguageVoice(lang), lang);
       });
   add(13, "View", {V("ImageDefaultFitCode", U, T::kInt, 3, &s.ImageDefaultFitCode)});
   add(14, "Speech", {V("ReadMode", U, T::kText, "Continuous", &s.ReadMode)},
@@ -320,13 +327,14 @@ std::vector<Row> BuildTable() {
         {"WordColorNumber", s.WordColorNumber},         {"SectionColorNumber", s.SectionColorNumber},
         {"SelectionColorNumber", s.SelectionColorNumber}, {"ImageBackgroundColor", s.ImageBackgroundColor},
         {"HighlightColorNumber", s.HighlightColorNumber}};
+    PrefFileModule::PendingWrites* user = &a.writes.user;
     for (const auto& [name, value] : mapped)
-      PrefFileModule::SaveToPrefFile(colors, name, zt::vb::CStr(int(value)));
-    PrefFileModule::SaveToPrefFile(magnifier, "MagnifierTextColorNumber",
-                                   zt::vb::CStr(int(s.MagnifierTextColorNumber)));
-    PrefFileModule::SaveToPrefFile(magnifier, "MagnifierBackgroundColorNumber",
-                                   zt::vb::CStr(int(s.MagnifierBackgroundColorNumber)));
-    PrefFileModule::SaveToPrefFile(colors, "NewColors", "True");
+      a.prefs.SaveToPrefFile(colors, name, zt::vb::CStr(int(value)), user);
+    a.prefs.SaveToPrefFile(magnifier, "MagnifierTextColorNumber",
+                           zt::vb::CStr(int(s.MagnifierTextColorNumber)), user);
+    a.prefs.SaveToPrefFile(magnifier, "MagnifierBackgroundColorNumber",
+                           zt::vb::CStr(int(s.MagnifierBackgroundColorNumber)), user);
+    a.prefs.SaveToPrefFile(colors, "NewColors", "True", user);
     s.NewColors = true;  // the numbers in memory are the new ones now
   });
   add(21, "Colors", {V("ImageColorSchemeNumber", U, T::kInt, 1, &s.ImageColorSchemeNumber)},
@@ -420,7 +428,7 @@ std::vector<Row> BuildTable() {
   addWith(49, "View",
       {V("MyZoomValue", U, T::kInt, 100, &s.MyZoomValue),
        V("ShowThumbnail", U, T::kBool, false, &s.ShowThumbnail)},
-      [](const std::vector<std::string>&, const Around& a) { a.owners.LoadSpeakTypingSettings(); });
+      [](const std::vector<std::string>&, const Around& a) { a.owners.LoadSpeakTypingSettings(a.writes); });
   add(50, "View",
       {V("ShowRuler", U, T::kBool, false, &s.ShowRuler),
        V("RulerUnits", U, T::kInt, 0, &s.RulerUnits)});
@@ -483,13 +491,13 @@ std::vector<Row> BuildTable() {
       {V("CaretColorNumber", U, T::kInt, 12, &s.CaretColorNumber),
        V("TextHighlightMode", U, T::kInt, 1, &s.TextHighlightMode)});
   addWith(68, "View", {V("ThumbnailSize", U, T::kInt, 3, &s.ThumbnailSize)},
-      [&s](const std::vector<std::string>&, const Around& a) { a.owners.SetThumbnailSize(s.ThumbnailSize); });
+      [&s](const std::vector<std::string>&, const Around& a) { a.owners.SetThumbnailSize(s.ThumbnailSize, a.writes); });
   stepWith(69, [](const Around& a) {
     auto& sink = a.owners;
-    sink.LoadLockSettingsFromMachine();
-    sink.GetServerLockFeatures();
+    sink.LoadLockSettingsFromMachine(a.writes);
+    sink.GetServerLockFeatures(a.writes);
     PostHelpCompanionSettings();
-    sink.LoadAutoSpellSetting();
+    sink.LoadAutoSpellSetting(a.writes);
   });
   add(70, "User", {V("SuppressHP8200Check", M, T::kTextBool, false, &s.SuppressHP8200Check)});
   add(71, "Speech",
@@ -513,7 +521,7 @@ std::vector<Row> BuildTable() {
     });
   }
   addWith(75, "StudySkills", {V("AnchorSize", U, T::kInt, 0, &s.AnchorSize)},
-      [&s](const std::vector<std::string>&, const Around& a) { a.owners.SetAnchorSize(s.AnchorSize); });
+      [&s](const std::vector<std::string>&, const Around& a) { a.owners.SetAnchorSize(s.AnchorSize, a.writes); });
   add(76, "StudySkills", {V("EmptyNoteSize", U, T::kInt, 32, &s.EmptyNoteSize)});
   add(77, "StudySkills",
       {V("HighlightLineBreaksEnable", U, T::kInt, 0, &s.HighlightLineBreaksEnable)},
@@ -543,7 +551,7 @@ std::vector<Row> BuildTable() {
       {V("RMBEnabled", U, T::kBool, true, &s.RMBEnabled),
        V("EnableDragDrop", U, T::kBool, true, &s.EnableDragDrop)});
   addWith(84, "StudySkills", {V("AnchorSize", U, T::kInt, 0, &s.AnchorSize)},
-      [&s](const std::vector<std::string>&, const Around& a) { a.owners.SetAnchorSize(s.AnchorSize); });
+      [&s](const std::vector<std::string>&, const Around& a) { a.owners.SetAnchorSize(s.AnchorSize, a.writes); });
   add(85, "User",
       {V("AutoBackupText", U, T::kBool, true, &s.AutoBackupText),
        V("AutoBackupTextInterval", U, T::kInt, 5, &s.AutoBackupTextInterval)});
@@ -564,13 +572,8 @@ std::vector<Row> BuildTable() {
        VF("HomepageFileName", M, T::kText,
           [] { return TextValue(app::Paths.ProgramDataFolder + "/Zandrel Tessaly Homepage.rtf"); },
           &s.HomepageFileName)});
-  stepWith(90, [](const Around& a) { a.owners.LoadNoteOptionsFromUserPrefs(); });
+  stepWith(90, [](const Around& a) { a.owners.LoadNoteOptionsFromUserPrefs(a.writes); });
   return rows;
-}
-
-std::vector<Row>& Table() {
-  static std::vector<Row> table = BuildTable();
-  return table;
 }
 
 const std::string& NameOf(const Row& row, std::size_t i) {
@@ -581,11 +584,10 @@ const std::string& NameOf(const Row& row, std::size_t i) {
 }  // namespace
 
 void LoadSettings(app::CommandBarPorts* menus, app::SettingsPorts& owners,
-                  app::SettingsQueries& queries) {
-  const Around around{menus, owners, queries};
-  PrefFileModule::DeferredWrites userWrites;
-  DeferredMachineWrites machineWrites;
-  for (const Row& row : Table()) {
+                  app::SettingsQueries& queries, PrefFileModule::PrefFiles& prefs) {
+  SettingsWrites writes;
+  const Around around{menus, owners, queries, writes, prefs};
+  for (const Row& row : BuildTable()) {
     std::vector<std::string> texts;
     texts.reserve(row.values.size());
     // A failing row is reported and keeps its old values; the next row runs.
@@ -594,21 +596,21 @@ void LoadSettings(app::CommandBarPorts* menus, app::SettingsPorts& owners,
         if (row.number == 66) {
           Value named = row.values[i];
           named.name = NameOf(row, i);
-          texts.push_back(Load(row, named, queries));
+          texts.push_back(Load(row, named, around));
         } else {
-          texts.push_back(Load(row, row.values[i], queries));
+          texts.push_back(Load(row, row.values[i], around));
         }
       }
       if (row.then) row.then(texts, around);
     });
   }
-  userWrites.Commit();
-  machineWrites.Commit();
+  writes.user.Commit();
+  writes.machine.Commit();
 }
 
 std::vector<SettingsRowInfo> SettingsRows(app::SettingsQueries& queries) {
   std::vector<SettingsRowInfo> out;
-  for (const Row& row : Table()) {
+  for (const Row& row : BuildTable()) {
     SettingsRowInfo info{row.number, row.group, {}, {}, {}};
     for (std::size_t i = 0; i < row.values.size(); ++i) {
       info.names.push_back(NameOf(row, i));
@@ -649,9 +651,10 @@ void InitStrings(app::SettingsPorts& owners) {
       GetRegistrySetting(SettingsKey("Installed"), "ZandrelHelpPath", "xdg-open");
 }
 
-std::string ColorNumberSetting(std::string_view keyPath, std::string_view valueName,
-                               int16_t defaultValue) {
-  std::string text = PrefFileModule::GetFromPrefFile(keyPath, valueName, int(defaultValue));
+std::string ColorNumberSetting(PrefFileModule::PrefFiles& prefs, std::string_view keyPath,
+                               std::string_view valueName, int16_t defaultValue,
+                               PrefFileModule::PendingWrites* pending) {
+  std::string text = prefs.GetFromPrefFile(keyPath, valueName, int(defaultValue), pending);
   if (Settings.NewColors || !zt::vb::IsNumeric(text)) return text;  // the caller converts
   int16_t n = 0;
   try {

@@ -19,6 +19,21 @@
 #include <string_view>
 #include <vector>
 
+#include "app/core/preffilemodule.h"
+#include "app/core/registrysettings.h"
+
+namespace varModule {
+
+// What one settings load writes back and saves, gathered and written when
+// it ends: one replacement of each preference file, one transaction of
+// machine settings.
+struct SettingsWrites {
+  PrefFileModule::PendingWrites user;
+  PendingMachineWrites machine;
+};
+
+}  // namespace varModule
+
 namespace app {
 
 class CommandBarPorts;
@@ -164,13 +179,15 @@ extern std::array<std::string, kRmbItemCount> RMBItemNames;
 extern std::string LineFeed;
 
 // The follow-ups of the settings rows owned by other subsystems: the load
-// hands each owner the values it keeps or the rows it reads itself.
+// hands each owner the values it keeps or the rows it reads itself.  An
+// owner that reads settings of its own is handed the load's writes, so
+// that what it writes back goes out with the load's.
 class SettingsPorts {
  public:
   virtual ~SettingsPorts() = default;
   virtual void SetCurrentDictionary(int16_t number) = 0;
-  virtual void LoadPictureDictionaries(bool reload) = 0;
-  virtual void LoadLanguageVoice(int32_t language) = 0;
+  virtual void LoadPictureDictionaries(bool reload, varModule::SettingsWrites& writes) = 0;
+  virtual void LoadLanguageVoice(int32_t language, varModule::SettingsWrites& writes) = 0;
   virtual void ChangeReadingLanguage(int32_t language) = 0;
   virtual void SetMessageVoice(int16_t voice) = 0;
   virtual void SpeakMessage(const std::string& text) = 0;
@@ -182,17 +199,19 @@ class SettingsPorts {
   virtual void LoadBlockThreshold() = 0;
   virtual void ChangeScanLanguage(const std::string& name) = 0;
   virtual void ApplyVoiceCommandsSetting() = 0;
-  virtual void LoadSpeakTypingSettings() = 0;
+  virtual void LoadSpeakTypingSettings(varModule::SettingsWrites& writes) = 0;
   virtual void SetIllegibleCharacter(const std::string& text) = 0;
   virtual void LoadScannerTWAINUISetting() = 0;
-  virtual void SetThumbnailSize(int16_t size) = 0;
-  virtual void LoadLockSettingsFromMachine() = 0;
-  virtual void GetServerLockFeatures() = 0;
-  virtual void LoadAutoSpellSetting() = 0;
-  virtual void SetAnchorSize(int16_t size) = 0;
-  virtual void LoadNoteOptionsFromUserPrefs() = 0;
+  virtual void SetThumbnailSize(int16_t size, varModule::SettingsWrites& writes) = 0;
+  virtual void LoadLockSettingsFromMachine(varModule::SettingsWrites& writes) = 0;
+  virtual void GetServerLockFeatures(varModule::SettingsWrites& writes) = 0;
+  virtual void LoadAutoSpellSetting(varModule::SettingsWrites& writes) = 0;
+  virtual void SetAnchorSize(int16_t size, varModule::SettingsWrites& writes) = 0;
+  virtual void LoadNoteOptionsFromUserPrefs(varModule::SettingsWrites& writes) = 0;
   // Empties the name of the active voice-command set.
   virtual void ClearVoiceCommandSet() = 0;
+  // The classroom server's usage log (the user logged on).
+  virtual void LogServerEvent(int code, const std::string& text) = 0;
 };
 
 // What the settings rows ask of the subsystems that own a value's rule.
@@ -206,6 +225,9 @@ class SettingsQueries {
   // The scanner's default brightness, recorded when the scanner was
   // initialised (0 before).
   virtual int16_t ScannerDefaultBrightness() = 0;
+  // The voice chosen for a language (the table's, or the one the voices
+  // find for a language it does not keep).
+  virtual int16_t LanguageVoice(int32_t language) = 0;
 };
 
 }  // namespace app
@@ -213,20 +235,22 @@ class SettingsQueries {
 namespace varModule {
 
 // Loads every setting of the logged-on user in row order; the defaults it
-// writes back go out in one replacement of the preference file and one
-// pass over the machine settings.  menus is the main frame's command bar,
+// and the owners it hands its writes write back go out in one replacement
+// of each preference file and one pass over the machine settings.  menus is the main frame's command bar,
 // null while there is none: its dictionary menu and highlight captions
 // are then left as they are.  owners take the rows' follow-ups; queries
-// answer the rows' checks and the defaults their rules give.
+// answer the rows' checks and the defaults their rules give; the user's
+// values are read from prefs.
 void LoadSettings(app::CommandBarPorts* menus, app::SettingsPorts& owners,
-                  app::SettingsQueries& queries);
+                  app::SettingsQueries& queries, PrefFileModule::PrefFiles& prefs);
 // Fills RMBItemNames, the line feed and the program paths; the voices'
 // owner forgets its voice-command set.
 void InitStrings(app::SettingsPorts& owners);
 // A colour number as text; while NewColors is False the old numbering is
 // mapped (below 1: 0, 1-7: 9-15, above 7 unchanged).
-std::string ColorNumberSetting(std::string_view keyPath, std::string_view valueName,
-                               int16_t defaultValue);
+std::string ColorNumberSetting(PrefFileModule::PrefFiles& prefs, std::string_view keyPath,
+                               std::string_view valueName, int16_t defaultValue,
+                               PrefFileModule::PendingWrites* pending = nullptr);
 void SetImageColorScheme(int16_t scheme);
 bool RMBItemShownByDefault(int index);
 bool DictionaryMatchesLanguage(int16_t number, int32_t language);

@@ -14,28 +14,30 @@ void AddDocPropsCommands(app::CommandRegistry& commands, FrameDocProps& docProps
                          DocPropsCommandFrame& frame) {
   using Cmd = app::CommandId;
   FrameDocProps* p = &docProps;
-  commands.Add(Cmd::mnuFileProps, [p](const app::CommandCall&) {
-    zt::Guard("frmMDI::mnuFileProps_Click()", [p] {
-      vocalonModule::SpeakButtonName("Showing file properties dialog");
+  app::SpeechPorts* s = &commands.Speech();
+  commands.Add(Cmd::mnuFileProps, [p, s](const app::CommandCall&) {
+    zt::Guard("frmMDI::mnuFileProps_Click()", [p, s] {
+      s->SpeakButtonName("Showing file properties dialog");
       app::ModalDialogGuard modal;
       p->ShowFileProps();
     });
   });
-  commands.Add(Cmd::mnuPictureProps, [p, &frame](const app::CommandCall&) {
-    zt::Guard("frmMDI::mnuPictureProps_Click()", [p, &frame] {
-      vocalonModule::SpeakButtonName("Showing Picture properties Dialog");
+  commands.Add(Cmd::mnuPictureProps, [p, s, &frame,
+                                      &dialogs = commands.Dialogs()](const app::CommandCall&) {
+    zt::Guard("frmMDI::mnuPictureProps_Click()", [p, s, &frame, &dialogs] {
+      s->SpeakButtonName("Showing Picture properties Dialog");
       const bool shown = [p] {
         app::ModalDialogGuard modal;
         return p->ShowPictureProps();
       }();
       if (!shown) {
-        varModule::ZNDLBox("First select a single picture.", nullptr, 0, 64, 0, frame.NoticeOwner());
+        dialogs.ZNDLBox("First select a single picture.", nullptr, 0, 64, 0, frame.NoticeOwner());
       }
     });
   });
-  commands.Add(Cmd::mnuFileJoin, [p](const app::CommandCall&) {
-    zt::Guard("frmMDI::mnuFileJoin_Click()", [p] {
-      vocalonModule::SpeakButtonName("Showing File Join Dialog");
+  commands.Add(Cmd::mnuFileJoin, [p, s](const app::CommandCall&) {
+    zt::Guard("frmMDI::mnuFileJoin_Click()", [p, s] {
+      s->SpeakButtonName("Showing File Join Dialog");
       app::ModalDialogGuard modal;
       p->ShowFileJoin();
     });

@@ -12,6 +12,7 @@
 #include <vector>
 
 namespace app {
+class Dialogs;
 class DocumentNoteOptions;
 class Documents;
 }
@@ -23,6 +24,8 @@ class DocPropsPorts {
   virtual ~DocPropsPorts() = default;
   // The open documents, whose active one the dialogs work on.
   virtual app::Documents& Documents() = 0;
+  // The message box and the file dialogs the dialogs show.
+  virtual app::Dialogs& Dialogs() = 0;
   // Speaks only while "Speak Buttons" is on and nothing is read aloud.
   virtual void SpeakButtonName(const std::string& text) = 0;
   virtual void ShutUpAll() = 0;

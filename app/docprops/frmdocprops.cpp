@@ -424,7 +424,7 @@ void frmDocProps::SaveNotes() {
 void frmDocProps::OKClick() {
   if (chkSaveLockFeatures.Enabled() && chkSaveLockFeatures.Value() == 1) {
     std::string prompt = "Press return to continue";
-    if (varModule::ZNDLBox(
+    if (ports_.Dialogs().ZNDLBox(
             "You have selected to save Feature Locks in this document.  If you continue, the "
             "current \"Lock Features\" settings on this machine will be saved in this "
             "document.  This cannot be undone.  Are you sure you wish to continue?",
@@ -479,7 +479,8 @@ bool frmDocProps::SaveGeneral() {
     text = "Once a file is marked with \"Prevent Printing\" you cannot remove the setting. ";
   text += "You may want to save a copy of this file first. Are you sure you want to make this change?";
   std::string prompt;
-  if (varModule::ZNDLBox(text, &prompt, kOkCancel, kExclamation, 0, this) != kOk) return false;
+  if (ports_.Dialogs().ZNDLBox(text, &prompt, kOkCancel, kExclamation, 0, this) != kOk)
+    return false;
   bool wrote = false;
   if (chkNoCopy.Value() == 1 && !m->CopyProtected) {
     m->CopyProtected = true;
@@ -502,7 +503,8 @@ void frmDocProps::EncryptionClick() {
   OptSpeakButton("Showing file encryption dialog");
   app::DocModel* m = Model(ports_.Documents(), docTag_);
   if (!m) return;
-  if (!m->FileSavePassword.empty() && !DocProps::ConfirmPassword(m->FileSavePassword, this)) {
+  if (!m->FileSavePassword.empty() &&
+      !DocProps::ConfirmPassword(ports_.Dialogs(), m->FileSavePassword, this)) {
     cmdOptionsOK.SetFocus();
     return;
   }

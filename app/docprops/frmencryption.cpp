@@ -36,7 +36,7 @@ bool ParseInt(const std::string& text, int32_t& value) {
 
 namespace DocProps {
 
-bool ConfirmPassword(const std::string& expected, Form* owner) {
+bool ConfirmPassword(app::Dialogs& dialogs, const std::string& expected, Form* owner) {
   for (;;) {
     frmOpenFilePassword prompt(true, 0);
     {
@@ -47,7 +47,7 @@ bool ConfirmPassword(const std::string& expected, Form* owner) {
     // Passwords are case-sensitive.
     if (prompt.PasswordText() == expected) return true;
     std::string noPrompt;
-    varModule::ZNDLBox("Passwords do not match.", &noPrompt, 0, kEncryptWarnIcon, 0, owner);
+    dialogs.ZNDLBox("Passwords do not match.", &noPrompt, 0, kEncryptWarnIcon, 0, owner);
   }
 }
 
@@ -120,7 +120,7 @@ void frmEncryption::OnLoad() {
     app::DocModel* m = ActiveModel(ports_.Documents());
     if (!m) return;
     password_.SetText(m->FileSavePassword);
-    fileModule::AssureFileSaveEncryptScheme(m->Tag());
+    fileModule::AssureFileSaveEncryptScheme(ports_.Documents(), m->Tag());
     originalScheme_ = m->FileSaveEncryptionScheme;
     originalKeyLength_ = m->FileSaveEncryptionKeyLength;
     txtKeyLength.SetText(std::to_string(originalKeyLength_));
@@ -162,16 +162,17 @@ void frmEncryption::OKClick() {
       const int32_t lo = selected_ ? selected_->MinKeyLength() : 0;
       const int32_t hi = selected_ ? selected_->MaxKeyLength() : 0;
       std::string noPrompt;
-      varModule::ZNDLBox("The key length must be a multiple of " + std::to_string(step) +
-                             ", between " + std::to_string(lo) + " and " + std::to_string(hi) + ".",
-                         &noPrompt, 0, kEncryptWarnIcon, 0, this);
+      ports_.Dialogs().ZNDLBox("The key length must be a multiple of " + std::to_string(step) +
+                                   ", between " + std::to_string(lo) + " and " +
+                                   std::to_string(hi) + ".",
+                               &noPrompt, 0, kEncryptWarnIcon, 0, this);
       return;
     }
     app::DocModel* m = ActiveModel(ports_.Documents());
     if (!m) return;
     const std::string typed = PasswordText();
     if (typed != m->FileSavePassword) {
-      if (!DocProps::ConfirmPassword(typed, this)) return;
+      if (!DocProps::ConfirmPassword(ports_.Dialogs(), typed, this)) return;
       m->FileSavePassword = typed;
       m->MarkDirty();
       m->bEncryptDirty = true;
@@ -182,7 +183,8 @@ void frmEncryption::OKClick() {
     m->FileSaveEncryptionKeyLength = static_cast<int16_t>(length);
     if (length != originalKeyLength_ ||
         !fileModule::SameEncryptionScheme(selected_.get(), originalScheme_.get())) {
-      fileModule::SaveEncryptSchemePref(selected_, static_cast<int16_t>(length));
+      fileModule::SaveEncryptSchemePref(ports_.Documents(), selected_,
+                                        static_cast<int16_t>(length));
       m->FileSaveEncryptionSchemeChanged = true;
       m->MarkDirty();
       m->bEncryptDirty = true;

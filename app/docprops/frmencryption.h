@@ -62,7 +62,7 @@ class frmEncryption : public zt::forms::Form {
 namespace DocProps {
 // Asks the password again in the prompt's confirm mode until it matches
 // expected; false when the user cancelled.  owner: the asking dialog.
-bool ConfirmPassword(const std::string& expected, zt::forms::Form* owner);
+bool ConfirmPassword(app::Dialogs& dialogs, const std::string& expected, zt::forms::Form* owner);
 }  // namespace DocProps
 
 #endif  // APP_DOCPROPS_FRMENCRYPTION_H

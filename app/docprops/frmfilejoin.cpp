@@ -160,7 +160,8 @@ std::string frmFileJoin::FilterFor(const std::string& other) {
 
 void frmFileJoin::Browse(bool destination) {
   const std::string filter = FilterFor(destination ? pathFrom_ : pathTo_);
-  const std::string chosen = GetFile::FileDialog(GetFile::kOpen, filter, 1, "", "");
+  const std::string chosen =
+      GetFile::FileDialog(ports_.Documents(), GetFile::kOpen, filter, 1, "", "");
   if (chosen.empty()) return;
   if (destination) {
     pathTo_ = chosen;
@@ -177,28 +178,30 @@ void frmFileJoin::JoinClick() {
   ports_.ShutUpAll();
   std::string prompt;
   if (pathTo_.empty() || pathFrom_.empty()) {
-    varModule::ZNDLBox("You must select both files.", &prompt, 0, kJoinInfo, 0, this);
+    ports_.Dialogs().ZNDLBox("You must select both files.", &prompt, 0, kJoinInfo, 0, this);
     return;
   }
   // A page document given a text file's bytes (or the other way round)
   // would be damaged: only files of one kind are joined.
   if (Lower(Extension(pathTo_)) != Lower(Extension(pathFrom_))) {
-    varModule::ZNDLBox(WithName(WithName("%% and %% are files of different kinds. They cannot be joined.",
-                                         nameTo_),
-                                nameFrom_),
-                       &prompt, 0, kJoinInfo, 0, this);
+    ports_.Dialogs().ZNDLBox(
+        WithName(
+            WithName("%% and %% are files of different kinds. They cannot be joined.", nameTo_),
+            nameFrom_),
+        &prompt, 0, kJoinInfo, 0, this);
     return;
   }
   if (ReadOnly(pathTo_)) {
-    varModule::ZNDLBox(WithName("%% is read-only. It cannot be joined.", nameTo_), &prompt, 0, kJoinInfo,
-                       0, this);
+    ports_.Dialogs().ZNDLBox(WithName("%% is read-only. It cannot be joined.", nameTo_), &prompt, 0,
+                             kJoinInfo, 0, this);
     return;
   }
   if (!NoWarning()) {
     const std::string question = WithName("The original %% will be overwritten.", nameTo_) + "\r" +
                                  WithName("Bookmarks or footnotes in %% will not be joined.", nameFrom_) +
                                  "\r" + "Are you sure you want to proceed? ";
-    if (varModule::ZNDLBox(question, &prompt, kJoinYesNo, kJoinQuestion, 0, this) != kJoinYes) return;
+    if (ports_.Dialogs().ZNDLBox(question, &prompt, kJoinYesNo, kJoinQuestion, 0, this) != kJoinYes)
+      return;
   }
   SetMousePointer(MousePointer::Hourglass);
   const fileModule::JoinNames names{nameFrom_, nameTo_};

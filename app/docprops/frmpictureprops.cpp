@@ -225,11 +225,10 @@ bool frmPictureProps::SizeValid(const Label& label, const TextBox& box,
   const long rounded = std::lround(twips);
   if (twips >= 0 && rounded >= kMinTwips && rounded <= kMaxTwips) return true;
   std::string noPrompt;
-  varModule::ZNDLBox(label.Caption() + " must be between " +
-                         DocProps::FormatInRulerUnits(kMinTwips) + " and " +
-                         DocProps::FormatInRulerUnits(kMaxTwips) +
-                         (Centimetres() ? " centimeters." : " inches."),
-                     &noPrompt, 0, kCriticalIcon, 0, this);
+  ports_.Dialogs().ZNDLBox(
+      label.Caption() + " must be between " + DocProps::FormatInRulerUnits(kMinTwips) + " and " +
+          DocProps::FormatInRulerUnits(kMaxTwips) + (Centimetres() ? " centimeters." : " inches."),
+      &noPrompt, 0, kCriticalIcon, 0, this);
   return false;
 }
 

@@ -21,9 +21,9 @@ constexpr const char* kPdfDevice = "PDF file";
 constexpr int32_t kOpenEnd = 99999999;
 constexpr int kPrintInfo = 64, kPrintStop = 16;
 
-void PrintBox(const std::string& text, int icon, Form* owner) {
+void PrintBox(app::Dialogs& dialogs, const std::string& text, int icon, Form* owner) {
   std::string prompt;
-  varModule::ZNDLBox(text, &prompt, 0, icon, 0, owner);
+  dialogs.ZNDLBox(text, &prompt, 0, icon, 0, owner);
 }
 
 // A number as the boxes show it: at most two decimals, no trailing zeros.
@@ -342,7 +342,9 @@ void frmPrintOptions::ShowDevice() {
     txtDevice.SetText(kPdfDevice);
     lblNoPrinter.SetCaption("No printer is installed: the document is printed into a PDF file.");
     lblNoPrinter.SetVisible(true);
-    PrintBox("No printers are available on this system. The document can be printed into a PDF file.",
+    PrintBox(
+        ports_.Dialogs(),
+        "No printers are available on this system. The document can be printed into a PDF file.",
         kPrintInfo, this);
   } else {
     txtDevice.SetText(settings_.CurrentPrinter.empty() ? kPdfDevice : settings_.CurrentPrinter);
@@ -371,7 +373,8 @@ void frmPrintOptions::MarginChanged(TextBox& box, double& margin) {
     margin = cm ? v / 2.54 : v;
     return;
   }
-  PrintBox("Please enter a number between 0 and " + ShowNumber(limit), kPrintStop, this);
+  PrintBox(ports_.Dialogs(), "Please enter a number between 0 and " + ShowNumber(limit), kPrintStop,
+           this);
   box.SetFocus();
   box.SetSelection(0, box.Text().size());
 }
@@ -417,12 +420,12 @@ bool frmPrintOptions::ReadRange() {
   const int32_t offset = ports_.PageOffset(doc_);
   int32_t from = 0, to = kOpenEnd;
   if (!ports_.ConvertPageNum(TxtFrom.Text(), from, offset)) {
-    PrintBox("Enter a valid page number in the \"from:\" box.", kPrintInfo, this);
+    PrintBox(ports_.Dialogs(), "Enter a valid page number in the \"from:\" box.", kPrintInfo, this);
     return false;
   }
   if (!TxtTo.Text().empty()) {
     if (!ports_.ConvertPageNum(TxtTo.Text(), to, offset)) {
-      PrintBox("Enter a valid page number in the \"to:\" box.", kPrintInfo, this);
+      PrintBox(ports_.Dialogs(), "Enter a valid page number in the \"to:\" box.", kPrintInfo, this);
       return false;
     }
     to -= offset;
@@ -431,7 +434,8 @@ bool frmPrintOptions::ReadRange() {
   const int32_t n = ports_.PageCount(doc_);
   const bool valid = from >= 1 && from <= n && to >= 1 && from <= to && (to <= n || to >= 90000000);
   if (!valid) {
-    PrintBox("Enter valid page numbers in the \"from:\" and \"to:\" boxes.", kPrintInfo, this);
+    PrintBox(ports_.Dialogs(), "Enter valid page numbers in the \"from:\" and \"to:\" boxes.",
+             kPrintInfo, this);
     return false;
   }
   from_ = from;
@@ -456,7 +460,9 @@ void frmPrintOptions::PrintClick() {
   if (device == kVirtualPrinter || device == kVirtualPrinterQueue ||
       (!settings_.CurrentPrinter.empty() &&
        ports_.PrinterInformation(settings_.CurrentPrinter) == kVirtualPrinter)) {
-    PrintBox("Printing to the ZNDL Virtual Printer in Zandrel Tessaly is not a valid option.", kPrintStop, this);
+    PrintBox(ports_.Dialogs(),
+             "Printing to the ZNDL Virtual Printer in Zandrel Tessaly is not a valid option.",
+             kPrintStop, this);
     return;
   }
   settings_.PrintCancelled = false;
@@ -502,9 +508,12 @@ void frmPrintOptions::PrintClick() {
     // A PDF file that could not be written says why; a printer's failure
     // is the printer's.
     const std::string why = target.pdfFile.empty() ? std::string() : ports_.PrintFailure();
-    PrintBox(why.empty() ? "Error printing the file.  Make sure the printer is turned on and properly connected."
-                         : why,
-             kPrintStop, nullptr);
+    PrintBox(
+        ports_.Dialogs(),
+        why.empty()
+            ? "Error printing the file.  Make sure the printer is turned on and properly connected."
+            : why,
+        kPrintStop, nullptr);
   }
   ports_.EnablePrintCommands(ports_.DocPrintAllowed(doc_));
   Unload();

@@ -77,7 +77,8 @@ void frmSaveRange::OnLoad() {
   app::DocModel* m = RangeModel(ports_.Documents(), doc_);
   if (!m) {
     std::string prompt;
-    varModule::ZNDLBox("Must have an open document to use this function.", &prompt, 0, kRangeInfo, 0, this);
+    ports_.Dialogs().ZNDLBox("Must have an open document to use this function.", &prompt, 0,
+                             kRangeInfo, 0, this);
     Unload();
     return;
   }
@@ -101,13 +102,13 @@ void frmSaveRange::OKClick() {
   const bool ok = ports_.ConvertPageNum(txtFrom.Text(), from, offset) &&
                   ports_.ConvertPageNum(txtTo.Text(), to, offset) && from >= offset + 1 && to <= last;
   if (!ok) {
-    const int32_t pages = fileModule::GetNumPages(doc_);
+    const int32_t pages = fileModule::GetNumPages(ports_.Documents(), doc_);
     const std::string first = offset >= 0 ? std::to_string(offset + 1) : "(1)";
     const std::string end =
         pages + offset > 0 ? std::to_string(pages + offset) : "(" + std::to_string(pages) + ")";
     std::string prompt;
-    varModule::ZNDLBox("Please enter a page number between " + first + " and " + end + ".", &prompt, 0,
-                       kRangeExclamation, 0, this);
+    ports_.Dialogs().ZNDLBox("Please enter a page number between " + first + " and " + end + ".",
+                             &prompt, 0, kRangeExclamation, 0, this);
     txtFrom.SetFocus();
     txtFrom.SetSelection(0, txtFrom.Text().size());
     return;
@@ -117,8 +118,8 @@ void frmSaveRange::OKClick() {
   Unload();
   if (to < from) {
     std::string prompt;
-    varModule::ZNDLBox("The ending page number cannot be less than the starting page number.", &prompt,
-                       0, kRangeExclamation);
+    ports_.Dialogs().ZNDLBox("The ending page number cannot be less than the starting page number.",
+                             &prompt, 0, kRangeExclamation);
     return;
   }
   confirmed_ = true;
@@ -134,7 +135,8 @@ void SavePageRange(DocPropsPorts& ports, Form* owner) {
   app::DocModel* m = RangeModel(docs, tag);
   std::string prompt;
   if (m && m->CopyProtected) {
-    varModule::ZNDLBox("This file is copy protected. Page ranges cannot be saved.", &prompt, 0, kRangeInfo);
+    ports.Dialogs().ZNDLBox("This file is copy protected. Page ranges cannot be saved.", &prompt, 0,
+                            kRangeInfo);
     return;
   }
   frmSaveRange dialog(ports);
@@ -143,7 +145,7 @@ void SavePageRange(DocPropsPorts& ports, Form* owner) {
     dialog.Show(true, owner);
   }
   if (!dialog.Confirmed()) return;
-  const std::string path = GetFile::FileDialog(GetFile::kSave, "*.ZND|*.znd", 1, "", "");
+  const std::string path = GetFile::FileDialog(docs, GetFile::kSave, "*.ZND|*.znd", 1, "", "");
   if (path.empty()) return;
   m = RangeModel(docs, tag);
   if (!m) return;
@@ -155,7 +157,7 @@ void SavePageRange(DocPropsPorts& ports, Form* owner) {
   });
   if (!saved) {
     ports.ClearStatusText();
-    varModule::ZNDLBox("Error saving file.", &prompt, 0, kRangeCritical);
+    ports.Dialogs().ZNDLBox("Error saving file.", &prompt, 0, kRangeCritical);
     return;
   }
   std::string folder, name;

@@ -16,6 +16,7 @@
 #include "app/docprops/printing.h"
 
 namespace app {
+class Dialogs;
 class Documents;
 }
 
@@ -26,6 +27,8 @@ class PrintPorts {
   virtual ~PrintPorts() = default;
   // The open documents, whose active one the print dialog prints.
   virtual app::Documents& Documents() = 0;
+  // The message box and the file dialogs the dialogs show.
+  virtual app::Dialogs& Dialogs() = 0;
   virtual void SpeakButtonName(const std::string& text) = 0;
   virtual void ShowHelpTopic(const std::string& topic) = 0;
   virtual void SetStatusText(const std::string& text) = 0;

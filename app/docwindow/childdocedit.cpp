@@ -10,7 +10,6 @@
 #include "app/core/application.h"
 #include "app/docwindow/docwindowports.h"
 #include "app/docwindow/rightbuttonmenu.h"
-#include "app/modes/commandstate.h"
 #include "app/modes/featurelocks.h"
 #include "app/modes/statemodule.h"
 #include "app/core/usersettings.h"
@@ -124,7 +123,7 @@ void frmChildDoc::EditPaste() {
     zt::Guard("EditPaste", [&] {
       // A name reserved in the program's temp folder, so no one else can
       // place a file under it before the box reads it.
-      const std::string file = fileModule::GetUniqueTempName("bmp");
+      const std::string file = fileModule::GetUniqueTempName(n_.Documents(), "bmp");
       if (zt::files::ReplaceFile(file, picture) != zt::files::ReplaceResult::kOk)
         throw zt::Error(75, "The pasted picture could not be written to " + file);
       box.SetOLEObject("atxpic:" + file);
@@ -161,7 +160,7 @@ std::string frmChildDoc::ImageSelString() {
 void frmChildDoc::RightButtonPopup() {
   const int16_t tag = DocTag();
   S().currentDocumentTag = tag;
-  zt::commandbar::Tavrix* bar = app::ActiveTB();
+  zt::commandbar::Tavrix* bar = n_.Modes().ActiveTB();
   if (!bar) return;
   docwindow::RightButtonFacts f;
   zt::Guard("RightButtonPopup", [&] {

@@ -459,8 +459,8 @@ void frmChildDoc::ZoomText(int32_t newZoom) {
     S().helpZoom = zoom;
     app::Settings.HelpZoom = zoom;
     zt::Guard("ZoomText", [&] {
-      PrefFileModule::SaveToPrefFile(varModule::SettingsKey("View"), "HelpZoom",
-                                     std::to_string(zoom));
+      n_.Documents().Ports().Prefs().SaveToPrefFile(varModule::SettingsKey("View"), "HelpZoom",
+                                                    std::to_string(zoom));
     });
   }
   SetTextCaretWidth();
@@ -519,7 +519,7 @@ std::string frmChildDoc::HTMLString() {
   const int32_t start = box.SelStart(), length = box.SelLength();
   const int16_t protect = box.WriteProtect();
   const int32_t scroll = box.ScrollVert();
-  const std::string path = fileModule::GetUniqueTmpFileName();
+  const std::string path = fileModule::GetUniqueTmpFileName(n_.Documents());
   std::string html;
   box.SetWriteProtect(ATX45Lib::kProgramWrites);
   const int16_t type = box.DataType();
@@ -542,7 +542,7 @@ std::string frmChildDoc::HTMLString() {
 void frmChildDoc::ThumbnailPageChosen(int32_t page) {
   zt::Guard("frmChildDoc::Miniara_PageChosen()", [&] {
     const int16_t tag = DocTag();
-    fileModule::GoToPage(tag, page);
+    fileModule::GoToPage(n_.Documents(), tag, page);
     n_.PageView().SetThumbnailView(false);
     bThumbView = false;
     if (!n_.PageView().RestorePageView(tag)) ZoomDocument(S().zoom.percent);
@@ -552,7 +552,8 @@ void frmChildDoc::ThumbnailPageChosen(int32_t page) {
 }
 
 void frmChildDoc::ThumbnailPageSelected(int32_t page) {
-  zt::Guard("frmChildDoc::Miniara_PageSelected()", [&] { fileModule::GoToPage(DocTag(), page); });
+  zt::Guard("frmChildDoc::Miniara_PageSelected()",
+            [&] { fileModule::GoToPage(n_.Documents(), DocTag(), page); });
 }
 
 void frmChildDoc::ThumbnailPageDeletionAsked(int32_t page) {
@@ -566,7 +567,7 @@ void frmChildDoc::ThumbnailPageDeletionAsked(int32_t page) {
     if (page < 1 || page > pages->Count()) zt::Raise(zt::errnum::kSubscriptOutOfRange, "No such page.");
     if (n_.Documents().ActiveDocTag() != tag) n_.Documents().SetActiveDocTag(tag);
     doc_->SetCurrentPage(pages->Item(page));
-    fileModule::DeleteCurrentPage(false);
+    fileModule::DeleteCurrentPage(n_.Documents(), false);
     const auto& current = doc_->CurrentPage();
     d_->thumbnails->FillPages(tag, current ? current->PageNumber() : 0);
     d_->thumbnails->SetFocus();

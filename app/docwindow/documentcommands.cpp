@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "app/core/messagehook.h"
 #include "app/core/speechhook.h"
 #include "app/docwindow/docwindowface.h"
 #include "app/docwindow/documentwindows.h"
@@ -16,6 +17,7 @@
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/getfile.h"
 #include "app/frameface/commandregistry.h"
+#include "app/frameface/messagebox.h"
 #include "outside/richtext/atx45.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
@@ -26,7 +28,7 @@ namespace {
 
 using Cmd = app::CommandId;
 
-void Speak(const std::string& text) { vocalonModule::SpeakButtonName(text); }
+void Speak(app::SpeechPorts& feedback, const std::string& text) { feedback.SpeakButtonName(text); }
 
 // A whole number of the answer; nothing for an empty or cancelled one,
 // or one that is not a number.
@@ -64,6 +66,7 @@ std::optional<int32_t> AskHypertextTag(bool& link) {
 // --- View: pages and annotations --------------------------------------------------
 
 void AddPages(app::CommandRegistry& commands, FrameDocuments& docs) {
+  app::SpeechPorts& feedback = commands.Speech();
   using Move = void (FrameDocuments::*)(int16_t);
   const std::pair<Cmd, Move> moves[] = {
       {Cmd::mnuFirstPage, &FrameDocuments::GoToFirstPage},
@@ -74,28 +77,29 @@ void AddPages(app::CommandRegistry& commands, FrameDocuments& docs) {
     const Move m = move;
     commands.Add(id, [&docs, m](const app::CommandCall&) { (docs.*m)(docs.ActiveDocTag()); });
   }
-  commands.Add(Cmd::mnuSavePageSettings, [&docs](const app::CommandCall&) {
-    Speak("Saving page view");
+  commands.Add(Cmd::mnuSavePageSettings, [&docs, &feedback](const app::CommandCall&) {
+    Speak(feedback, "Saving page view");
     docs.SavePageView();
   });
-  commands.Add(Cmd::mnuForgetPageView, [&docs](const app::CommandCall&) {
-    Speak("Forgetting page view");
+  commands.Add(Cmd::mnuForgetPageView, [&docs, &feedback](const app::CommandCall&) {
+    Speak(feedback, "Forgetting page view");
     docs.ForgetPageView();
   });
 }
 
 void AddAnnotations(app::CommandRegistry& commands, FrameDocuments& docs, DocumentCommandPorts& n) {
-  commands.Add(Cmd::mnuShowAnnotationsNotes, [&docs, &n](const app::CommandCall&) {
-    zt::Guard("mnuShowAnnotationsNotes_Click", [&docs, &n] {
+  app::SpeechPorts& feedback = commands.Speech();
+  commands.Add(Cmd::mnuShowAnnotationsNotes, [&docs, &n, &feedback](const app::CommandCall&) {
+    zt::Guard("mnuShowAnnotationsNotes_Click", [&docs, &n, &feedback] {
       const int16_t t = docs.ActiveDocTag();
       if (t <= 0) return;
       const bool show = !docs.ShowAnns(t, "ShowNoteAnns");
       docs.SetShowAnns(t, "ShowNoteAnns", show);
       n.CheckTool(Cmd::mnuShowAnnotationsNotes, show);
       if (show) {
-        Speak("Showing all note annotations");
+        Speak(feedback, "Showing all note annotations");
       } else {
-        Speak("Hiding all note annotations");
+        Speak(feedback, "Hiding all note annotations");
         if (docs.ActiveDocHasSelectedNote()) {
           // The focus drops the selection; a note still selected is a fault.
           docs.FocusDocument(t);
@@ -108,14 +112,14 @@ void AddAnnotations(app::CommandRegistry& commands, FrameDocuments& docs, Docume
       n.UpdateNoteTools(t);
     });
   });
-  commands.Add(Cmd::mnuShowAnnotationsSounds, [&docs, &n](const app::CommandCall&) {
-    zt::Guard("mnuShowAnnotationsSounds_Click", [&docs, &n] {
+  commands.Add(Cmd::mnuShowAnnotationsSounds, [&docs, &n, &feedback](const app::CommandCall&) {
+    zt::Guard("mnuShowAnnotationsSounds_Click", [&docs, &n, &feedback] {
       const int16_t t = docs.ActiveDocTag();
       if (t <= 0) return;
       const bool show = !docs.ShowAnns(t, "ShowSoundAnns");
       docs.SetShowAnns(t, "ShowSoundAnns", show);
       n.CheckTool(Cmd::mnuShowAnnotationsSounds, show);
-      Speak(show ? "Showing all voice notes" : "Hiding all voice notes");
+      Speak(feedback, show ? "Showing all voice notes" : "Hiding all voice notes");
       n.RedrawAnchors(t);
       n.UpdateNoteTools(t);
     });
@@ -132,26 +136,54 @@ void AddAnnotations(app::CommandRegistry& commands, FrameDocuments& docs, Docume
       {Cmd::mnuShowAnnotationsCircles, "ShowCircleAnns", "Showing all circle annotations",
        "Hiding all circle annotations"}};
   for (const Toggle& g : highlights) {
-    commands.Add(g.id, [&docs, &n, g](const app::CommandCall&) {
+    commands.Add(g.id, [&docs, &n, g, &feedback](const app::CommandCall&) {
       const int16_t t = docs.ActiveDocTag();
       if (t <= 0) return;
       const bool show = !docs.ShowAnns(t, g.flag);
       docs.SetShowAnns(t, g.flag, show);
       n.CheckTool(g.id, show);
-      Speak(show ? g.shown : g.hidden);
+      Speak(feedback, show ? g.shown : g.hidden);
       docs.ImageControlRemoveHighlightAnnotations(t);
       docs.UpdateEditCommands(t);
     });
   }
-  commands.Add(Cmd::mnuShowAnnotationsBookmarks, [&docs, &n](const app::CommandCall&) {
+  commands.Add(Cmd::mnuShowAnnotationsBookmarks, [&docs, &n, &feedback](const app::CommandCall&) {
     const int16_t t = docs.ActiveDocTag();
     // Without a document there is no window whose bookmarks could show.
     if (t <= 0) return;
     const bool show = !docs.ShowAnns(t, "ShowBookmarkAnns");
     docs.SetShowAnns(t, "ShowBookmarkAnns", show);
     n.CheckTool(Cmd::mnuShowAnnotationsBookmarks, show);
-    Speak(show ? "Showing all bookmark annotations" : "Hiding all bookmark annotations");
+    Speak(feedback, show ? "Showing all bookmark annotations" : "Hiding all bookmark annotations");
     n.RedrawAnchors(t);
+    docs.UpdateEditCommands(t);
+  });
+}
+
+// --- Enable Editing --------------------------------------------------------------
+
+// The active window's editing switched; a window with changes asks before
+// its editing goes off.  Nothing switches while reading runs.
+void AddEditingCommand(app::CommandRegistry& commands, FrameDocuments& docs, DocumentCommandPorts& n) {
+  app::SpeechPorts& feedback = commands.Speech();
+  app::Dialogs& dialogs = commands.Dialogs();
+  commands.Add(Cmd::mnuEnableEditing, [&docs, &n, &feedback, &dialogs](const app::CommandCall&) {
+    if (n.IsReading()) return;
+    const int16_t t = docs.ActiveDocTag();
+    if (t < 1) return;
+    const bool enabled = docs.DocEditingEnabled(t);
+    if (enabled && docs.IsDirty(t)) {
+      std::string prompt = "Press Enter to disable editing";
+      const int16_t answer = dialogs.ZNDLBox(
+          "You have already made changes to this file.  You might want to save your changes "
+          "before disabling editing.  Do you want to disable editing anyway?",
+          &prompt, app::kMbYesNo, app::kMbQuestion);
+      if (answer != zt::mb::kAnswerYes) return;
+    }
+    docs.SetDocEditingEnabled(t, !enabled);
+    n.CheckTool(Cmd::mnuEnableEditing, !enabled);
+    Speak(feedback, enabled ? "Disabling editing" : "Enabling editing");
+    n.EnableTool(Cmd::mnuPageBreak, docs.IsTextDocument(t) && !enabled);
     docs.UpdateEditCommands(t);
   });
 }
@@ -159,18 +191,21 @@ void AddAnnotations(app::CommandRegistry& commands, FrameDocuments& docs, Docume
 // --- Insert Picture, word spacing, the hypertext tag --------------------------------
 
 void AddTextCommands(app::CommandRegistry& commands, app::Documents& table, FrameDocuments& docs) {
+  app::SpeechPorts& feedback = commands.Speech();
   commands.Add(Cmd::mnuInsertPic, [&table, &docs](const app::CommandCall&) {
     zt::Guard("mnuInsertPic_Click", [&table, &docs] {
       const int16_t doc = docs.ActiveDocTag();
       frmChildDoc* w = docwindow::Window(table, doc);
       // Only an editable text document takes a picture.
       if (!w || !w->IsDisplayingText() || !w->IsEditable()) return;
-      const std::string path = GetFile::FileDialog(
-          GetFile::kOpen,
-          "All Image Files|*.bmp;*.jpg;*.jpeg;*.wmf;*.ico;*.gif|Bitmap Files (*.bmp)|*.bmp|GIF Files "
-          "(*.gif)|*.gif|Icon Files (*.ico)|*.ico|JPEG Files (*.jpg; *.jpeg)|*.jpg;*.jpeg|WMF Files "
-          "(*.wmf)|*.wmf",
-          1, "", "");
+      const std::string path =
+          GetFile::FileDialog(table, GetFile::kOpen,
+                              "All Image Files|*.bmp;*.jpg;*.jpeg;*.wmf;*.ico;*.gif|Bitmap Files "
+                              "(*.bmp)|*.bmp|GIF Files "
+                              "(*.gif)|*.gif|Icon Files (*.ico)|*.ico|JPEG Files (*.jpg; "
+                              "*.jpeg)|*.jpg;*.jpeg|WMF Files "
+                              "(*.wmf)|*.wmf",
+                              1, "", "");
       if (path.empty()) return;
       ATX45Lib::ATX45& box = w->TextBox();
       box.SetSelect(false);
@@ -180,15 +215,15 @@ void AddTextCommands(app::CommandRegistry& commands, app::Documents& table, Fram
       w->MarkDirty();
     });
   });
-  commands.Add(Cmd::mnuIncreaseWordSpacing, [&docs](const app::CommandCall&) {
-    zt::Guard("frmMDI::mnuIncreaseWordSpacing_Click()", [&docs] {
-      Speak("Increasing word spacing");
+  commands.Add(Cmd::mnuIncreaseWordSpacing, [&docs, &feedback](const app::CommandCall&) {
+    zt::Guard("frmMDI::mnuIncreaseWordSpacing_Click()", [&docs, &feedback] {
+      Speak(feedback, "Increasing word spacing");
       docs.ChangeWordSpacing(true);
     });
   });
-  commands.Add(Cmd::mnuDecreaseWordSpacing, [&docs](const app::CommandCall&) {
-    zt::Guard("frmMDI::mnuDecreaseWordSpacing_Click()", [&docs] {
-      Speak("Deecreasing word spacing");
+  commands.Add(Cmd::mnuDecreaseWordSpacing, [&docs, &feedback](const app::CommandCall&) {
+    zt::Guard("frmMDI::mnuDecreaseWordSpacing_Click()", [&docs, &feedback] {
+      Speak(feedback, "Deecreasing word spacing");
       docs.ChangeWordSpacing(false);
     });
   });
@@ -204,6 +239,7 @@ void AddTextCommands(app::CommandRegistry& commands, app::Documents& table, Fram
 // --- File: save and close --------------------------------------------------------
 
 void AddFileCommands(app::CommandRegistry& commands, FrameDocuments& docs) {
+  app::SpeechPorts& feedback = commands.Speech();
   struct Plain {
     Cmd id;
     const char* speech;
@@ -217,8 +253,8 @@ void AddFileCommands(app::CommandRegistry& commands, FrameDocuments& docs) {
        [](FrameDocuments& x) { x.CloseAllDocs(true); }},
   };
   for (const Plain& p : plain) {
-    commands.Add(p.id, [&docs, &p](const app::CommandCall&) {
-      Speak(p.speech);
+    commands.Add(p.id, [&docs, &p, &feedback](const app::CommandCall&) {
+      Speak(feedback, p.speech);
       p.run(docs);
     });
   }
@@ -231,6 +267,7 @@ void AddDocumentCommands(app::CommandRegistry& commands, app::Documents& table,
   AddFileCommands(commands, documents);
   AddPages(commands, documents);
   AddAnnotations(commands, documents, ports);
+  AddEditingCommand(commands, documents, ports);
   AddTextCommands(commands, table, documents);
 }
 

@@ -11,7 +11,6 @@
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
-#include "app/documents/model/pictures.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
@@ -39,8 +38,9 @@ namespace {
 // a later turn of the loop, never inside one of its own events.
 class ChildDocView : public app::DocView {
  public:
-  // placeFirst shows the window before its first page is in: the page
-  // view would otherwise wait idle for the page's decode.
+  // placeFirst shows the window before its first page is in: the page is
+  // fitted to the window's own size, and the page view does not wait idle
+  // for a page decoding ahead.
   ChildDocView(int16_t tag, const DocWindowPorts& neighbours,
                std::shared_ptr<WindowActivation> activation,
                std::function<void(frmChildDoc&, int16_t)> placeFirst)
@@ -72,9 +72,10 @@ class ChildDocView : public app::DocView {
     frmChildDoc& w = Form();
     // Nothing is painted before the picture is set: the event loop does
     // not run in between.
-    if (placeFirst_ && !w.Visible() && app::pictures::IsDecodingAhead(path, page))
-      placeFirst_(w, tag_);
+    if (placeFirst_ && !w.Visible()) placeFirst_(w, tag_);
     if (w.ImageControl().SetPictureFromFilePage(path, page > 0 ? page - 1 : 0) < 0) return false;
+    // Laid out as a picture window before the page is fitted to it.
+    w.SetIsPicture();
     w.ShowPage(true);
     w.Ports().PageView().ApplyZoomDecision(w.DocTag(), firstDisplay);
     return true;
@@ -175,6 +176,11 @@ void DocumentWindows::ShowDocumentWindow(int16_t tag) {
     // A window the frame has just shown has no focused control of its own
     // yet: the keys go to its text or page at once, not after a click.
     if (first) {
+      // Once it is painted, the next picture document's working copy is
+      // made while the user reads.
+      w->AfterFirstPaint([&docs = docs_, alive = std::weak_ptr<const bool>(alive_)] {
+        if (!alive.expired()) fileModule::MakeSpareWorkingCopy(docs);
+      });
       if (w->IsDisplayingText()) {
         w->FocusDocumentText();
       } else {
@@ -185,7 +191,7 @@ void DocumentWindows::ShowDocumentWindow(int16_t tag) {
 }
 
 int16_t DocumentWindows::OpenDocument(const std::string& path, bool asNew, const std::string& caption) {
-  const int16_t kind = fileModule::OpenFile(path, asNew, caption);
+  const int16_t kind = fileModule::OpenFile(docs_, path, asNew, caption);
   if (kind > 0) ShowDocumentWindow(docs_.ActiveDocTag());
   return kind;
 }
@@ -194,7 +200,7 @@ bool DocumentWindows::CloseDocument(int16_t tag) {
   frmChildDoc* w = Window(docs_, tag);
   if (!w) {
     // A model without a window of its own (a test's headless view).
-    return fileModule::CloseDoc(tag);
+    return fileModule::CloseDoc(docs_, tag);
   }
   if (!w->QueryUnload()) return false;
   w->UnloadWithoutAsking();
@@ -275,15 +281,17 @@ int16_t DocumentWindows::OpenFile(const std::string& path, const std::string& ca
 void DocumentWindows::PrepareToOpen(const std::string& path) { n_.Ocr().ReadAheadOfOpen(path); }
 
 void DocumentWindows::RestoreCrashBackups() {
-  fileModule::RestoreCrashBackups();
+  fileModule::RestoreCrashBackups(docs_);
   // The restored backups open in windows of their own.
   for (int16_t t = 1; t <= docs_.UpperBound(); ++t)
     if (frmChildDoc* w = Window(docs_, t); w && !w->Visible()) ShowDocumentWindow(t);
 }
 
-void DocumentWindows::DeleteTempImageFiles() { fileModule::DeleteTempImageFiles(); }
-void DocumentWindows::DeleteTempFilesAtExit() { ::Reading::DeleteTempFilesAtExit(); }
-void DocumentWindows::DeleteTempSoundAndScanFiles() { ::Reading::DeleteTempSoundAndScanFiles(); }
+void DocumentWindows::DeleteTempImageFiles() { fileModule::DeleteTempImageFiles(docs_); }
+void DocumentWindows::DeleteTempFilesAtExit() { ::Reading::DeleteTempFilesAtExit(docs_); }
+void DocumentWindows::DeleteTempSoundAndScanFiles() {
+  ::Reading::DeleteTempSoundAndScanFiles(docs_);
+}
 void DocumentWindows::SafeKill(const std::string& path) { fileModule::SafeKill(path); }
 bool DocumentWindows::AllowAnotherDoc() { return ::Reading::AllowAnotherDoc(docs_); }
 
@@ -292,7 +300,7 @@ bool DocumentWindows::QueryUnload(int16_t doc) {
   return CloseDocument(doc);
 }
 
-void DocumentWindows::CloseActiveDoc() { fileModule::CloseActiveDoc(); }
+void DocumentWindows::CloseActiveDoc() { fileModule::CloseActiveDoc(docs_); }
 
 namespace {
 
@@ -311,11 +319,11 @@ void SaveActive(app::Documents& docs, bool as) {
     return;
   }
   if (!as) {
-    fileModule::SaveFile(tag);
+    fileModule::SaveFile(docs, tag);
     return;
   }
   std::string name;
-  fileModule::SaveFileAs(tag, name);
+  fileModule::SaveFileAs(docs, tag, name);
 }
 
 }  // namespace
@@ -326,29 +334,29 @@ void DocumentWindows::FileSaveAsCommand() { SaveActive(docs_, true); }
 void DocumentWindows::SaveFileAs(int16_t doc, const std::string& name) {
   if (!docs_.Doc(doc)) return;
   std::string target = name;
-  fileModule::SaveFileAs(doc, target, true);
+  fileModule::SaveFileAs(docs_, doc, target, true);
 }
 
 int16_t DocumentWindows::TagOrActive(int16_t doc) { return doc > 0 ? doc : docs_.ActiveDocTag(); }
 
 void DocumentWindows::GoToFirstPage(int16_t doc) {
-  if (const int16_t t = TagOrActive(doc); docs_.Doc(t)) fileModule::GoToFirstPage(t);
+  if (const int16_t t = TagOrActive(doc); docs_.Doc(t)) fileModule::GoToFirstPage(docs_, t);
 }
 void DocumentWindows::GoToLastPage(int16_t doc) {
-  if (const int16_t t = TagOrActive(doc); docs_.Doc(t)) fileModule::GoToLastPage(t);
+  if (const int16_t t = TagOrActive(doc); docs_.Doc(t)) fileModule::GoToLastPage(docs_, t);
 }
 void DocumentWindows::GoToNextPage(int16_t doc) {
-  if (const int16_t t = TagOrActive(doc); docs_.Doc(t)) fileModule::GoToNextPage(t);
+  if (const int16_t t = TagOrActive(doc); docs_.Doc(t)) fileModule::GoToNextPage(docs_, t);
 }
 void DocumentWindows::GoToPreviousPage(int16_t doc) {
-  if (const int16_t t = TagOrActive(doc); docs_.Doc(t)) fileModule::GoToPreviousPage(t);
+  if (const int16_t t = TagOrActive(doc); docs_.Doc(t)) fileModule::GoToPreviousPage(docs_, t);
 }
 void DocumentWindows::GoToPage(int16_t doc, int32_t page) {
-  if (const int16_t t = TagOrActive(doc); docs_.Doc(t)) fileModule::GoToPage(t, page);
+  if (const int16_t t = TagOrActive(doc); docs_.Doc(t)) fileModule::GoToPage(docs_, t, page);
 }
 
-void DocumentWindows::SavePageView() { fileModule::SavePageView(); }
-void DocumentWindows::ForgetPageView() { fileModule::ForgetPageView(); }
+void DocumentWindows::SavePageView() { fileModule::SavePageView(docs_); }
+void DocumentWindows::ForgetPageView() { fileModule::ForgetPageView(docs_); }
 
 int16_t DocumentWindows::ActiveDocTag() { return docs_.ActiveDocTag(); }
 bool DocumentWindows::ActiveDocHasSelectedNote() { return n_.Notes().NoteSelected(ActiveDocTag()); }
@@ -513,7 +521,7 @@ int16_t DocumentWindows::NewWebPageWindow(const std::string& caption) {
   const int16_t tag = docs_.GetNewDocumentIndex();
   try {
     app::DocModel& doc = *docs_.Doc(tag);
-    fileModule::StartTextDocument(doc);
+    fileModule::StartTextDocument(docs_, doc);
     doc.FormFileIsZNDLFile = false;
     doc.SetFileReadOnly(true);
     doc.DocEditingEnabled = false;
@@ -521,7 +529,8 @@ int16_t DocumentWindows::NewWebPageWindow(const std::string& caption) {
     doc.CopyProtected = true;
     doc.NoPrinting = true;
     doc.SetCaption(caption);
-    if (!fileModule::DisplayASCIIText({}, false, tag)) zt::Raise(zt::errnum::kInvalidCall, "no text");
+    if (!fileModule::DisplayASCIIText(docs_, {}, false, tag))
+      zt::Raise(zt::errnum::kInvalidCall, "no text");
     frmChildDoc* w = Window(docs_, tag);
     if (!w) zt::Raise(zt::errnum::kInvalidCall, "no window");
     w->SetIsIEControl();

@@ -32,6 +32,7 @@ class Modes;
 }
 namespace Docuvant {
 class CAnnotationBase;
+class IAnnotationFactory;
 }
 namespace OCR {
 struct TextDimensions;
@@ -513,6 +514,9 @@ struct DocWindowPortSet {
   WindowState* state = nullptr;
   // The open-documents table: a window's tag is its slot there.
   app::Documents* documents = nullptr;
+  // The annotation kinds the windows' page image controls host (notes,
+  // highlights, stamps); none: a page's annotations are not available.
+  std::shared_ptr<Docuvant::IAnnotationFactory> annotationKinds;
 };
 
 // The ports as the windows call them.  The program makes one for all its
@@ -542,6 +546,9 @@ class DocWindowPorts {
   app::Modes& Modes() const { return *seams_.modes; }
   WindowState& State() const { return *seams_.state; }
   app::Documents& Documents() const { return *seams_.documents; }
+  const std::shared_ptr<Docuvant::IAnnotationFactory>& AnnotationKinds() const {
+    return seams_.annotationKinds;
+  }
   // The factory's control; std::logic_error when it makes none.
   std::unique_ptr<ThumbnailControl> MakeThumbnailControl(zt::forms::Form& form,
                                                          const std::string& name) const;

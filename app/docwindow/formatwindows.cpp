@@ -22,7 +22,7 @@ namespace docwindow {
 
 int16_t FormatWindows::OpenDocument(const std::string& path, bool asNew, const std::string& caption,
                                     bool noRecent) {
-  const int16_t kind = fileModule::OpenFile(path, asNew, caption, noRecent);
+  const int16_t kind = fileModule::OpenFile(windows_.Table(), path, asNew, caption, noRecent);
   if (kind > 0) windows_.ShowDocumentWindow(windows_.Table().ActiveDocTag());
   return kind;
 }

@@ -138,13 +138,13 @@ class SeparatorHandler : public zt::forms::HostedControlHandler {
 
 frmChildDoc::Impl::Impl(frmChildDoc& w, const docwindow::DocWindowPorts& n)
     : window(w), pageEvents(w, n), textEvents(w, n) {
-  image = std::make_unique<Docuvant::CDocuvantCtrl>();
+  image = std::make_unique<Docuvant::CDocuvantCtrl>(n.AnnotationKinds());
   image->SetUserMode(true);
   image->CreateControlWindow(w, "ImageControl");
   // The quality every activation sets: set before the first paint, the
   // first activation finds it and does not paint the page a second time.
   image->put_ImageQuality(kShownImageQuality);
-  imagePrint = std::make_unique<Docuvant::CDocuvantCtrl>();
+  imagePrint = std::make_unique<Docuvant::CDocuvantCtrl>(n.AnnotationKinds());
   imagePrint->SetUserMode(true);
   imageSink = std::make_shared<ImageEvents>(w);
   image->Advise(imageSink);
@@ -400,7 +400,7 @@ void frmChildDoc::Attach(app::DocModel* doc) {
   if (!doc_) return;
   app::ChildDocData::Ports services;
   services.isEditable = [this] { return IsEditable(); };
-  services.enableTool = [this](const std::string& id, bool on) { n_.Modes().EnableTool(id, on); };
+  services.enableUndo = [this](bool on) { n_.Modes().EnableTool(app::CommandId::mnuUndo, on); };
   services.currentHighlighterColor = [this] { return n_.Highlights().CurrentHighlighterColor(); };
   services.marksLoaded = [this] { n_.Highlights().RestoreImageHSNB(DocTag()); };
   services.userNoteDefaults = [this] { return n_.NoteDefaults().UserNoteDefaults(); };
@@ -736,8 +736,8 @@ bool frmChildDoc::QueryUnload() {
   step([&] {
     std::string name = GetMyFileName();
     if (doc_->FormFileIsZNDLFile && doc_->ZNDLFile() && doc_->ZNDLFile()->IsUntitled())
-      name = fileModule::GetUntitledFileName("znd");
-    keep = fileModule::UnloadForm(IsDirty(), doc_->bIsUntitled(), name, tag);
+      name = fileModule::GetUntitledFileName(n_.Documents(), "znd");
+    keep = fileModule::UnloadForm(n_.Documents(), IsDirty(), doc_->bIsUntitled(), name, tag);
   });
   return !keep;
 }

@@ -132,7 +132,7 @@ AppSelection* LinkedTextWindows::Selection(int16_t tag) {
 // An empty untitled text window, made from an empty file of the private
 // temp folder.
 int16_t LinkedTextWindows::NewTextWindow(const browserlink::TextWindowSetup& setup) {
-  const std::string empty = fileModule::GetUniqueTempName("txt");
+  const std::string empty = fileModule::GetUniqueTempName(windows_.Table(), "txt");
   const int16_t kind = windows_.OpenDocument(empty, true, setup.caption);
   ::unlink(empty.c_str());
   if (kind <= 0) return 0;

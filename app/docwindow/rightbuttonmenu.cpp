@@ -2,8 +2,8 @@
 #include "app/docwindow/rightbuttonmenu.h"
 
 #include <algorithm>
-#include <string_view>
 
+#include "app/frameface/rightbuttonitems.h"
 #include "app/modes/statemodule.h"
 #include "outside/commandbar/tavrix.h"
 #include "platform/core/errors.h"
@@ -11,31 +11,21 @@
 namespace docwindow {
 namespace {
 
-constexpr const char* kItemCommands[app::kRmbItemCount] = {
-    "mnuCutPopup", "mnuCopyPopup", "mnuPastePopup", "mnuEditUnderlyingTextPopup",
-    "mnuRMBEditReplaceWord", "mnuReadPausePopup", "mnuGetDefinitionPopUp", "mnuGetSynonymsPopup",
-    "mnuGetSyllablesPopup", "mnuGetWordPicturePopup", "mnuSpellWordsPopup", "mnuSpellCheckPopup",
-    "mnuRightButtonZoom", "mnuRightButtonZoomIn10", "mnuRightButtonZoomOut10",
-    "mnuRightButtonZoomMyZoom", "mnuRightButtonZoom75", "mnuRightButtonZoom100",
-    "mnuRightButtonZoom200", "mnuRightButtonZoom300", "mnuRightButtonZoom400",
-    "mnuRightButtonZoom500", "mnuRMBNote", "mnuRMBStickyNote", "mnuRMBStickyText", "mnuRMBNoteClose",
-    "mnuRMBSound", "mnuRMBNoteDelete", "mnuRMBWPTrain", "mnuZoneEditorPopup", "mnuImageSelectorPopup",
-    "mnuImageFillPopup", "mnuImageFillWhitePopup", "mnuImageFillBlackPopup", "mnuImageFillGrayPopup",
-    "mnuImageFillBluePopup", "mnuImageFillGreenPopup", "mnuImageFillCyanPopup",
-    "mnuImageFillRedPopup", "mnuImageFillMagentaPopup", "mnuImageFillYellowPopup",
-    "mnuImageFillDarkBluePopup", "mnuImageFillDarkGreenPopup", "mnuImageFillDarkCyanPopup",
-    "mnuImageFillDarkRedPopup", "mnuImageFillDarkMagentaPopup", "mnuImageFillDarkYellowPopup",
-    "mnuImageFillDarkGrayPopup", "mnuImageFillPickPopup", "mnuHFEditorPopup"};
+using Cmd = app::CommandId;
+
+// The entries in list order, as the user's settings number them.
+constexpr const auto& kItemCommands = app::kRightButtonItems;
+static_assert(kItemCommands.size() == app::kRmbItemCount);
 
 constexpr int kCut = 0, kEditUnderlying = 3, kChangeSpokenWord = 4, kReadPause = 5, kSyllables = 8;
 constexpr int kFirstZoom = 12, kLastZoom = 21, kFirstColourFill = 34, kLastColourFill = 47;
 
 class Plan {
  public:
-  MenuToolState& operator[](std::string_view id) {
+  MenuToolState& operator[](Cmd id) {
     auto it = std::find_if(tools_.begin(), tools_.end(), [&](const MenuToolState& t) { return t.id == id; });
     if (it != tools_.end()) return *it;
-    tools_.push_back({.id = std::string(id)});
+    tools_.push_back({.id = id});
     return tools_.back();
   }
   std::vector<MenuToolState> Take() { return std::move(tools_); }
@@ -46,10 +36,9 @@ class Plan {
 
 }  // namespace
 
-const std::string& RightButtonItemCommand(int index) {
-  static const std::vector<std::string> ids(std::begin(kItemCommands), std::end(kItemCommands));
-  static const std::string none;
-  return index >= 0 && index < app::kRmbItemCount ? ids[static_cast<std::size_t>(index)] : none;
+std::optional<app::CommandId> RightButtonItemCommand(int index) {
+  if (index < 0 || index >= app::kRmbItemCount) return std::nullopt;
+  return kItemCommands[index];
 }
 
 std::optional<std::vector<MenuToolState>> PlanRightButtonMenu(const RightButtonFacts& f) {
@@ -61,25 +50,28 @@ std::optional<std::vector<MenuToolState>> PlanRightButtonMenu(const RightButtonF
   }
   Plan plan;
   const bool z = f.inZoneEditor, h = f.inHFEditor;
-  plan["mnuZoneAdd"] = {.id = "mnuZoneAdd", .visible = z, .enabled = !f.zoneSelected};
-  plan["mnuZoneAdjust"] = {.id = "mnuZoneAdjust", .visible = z, .enabled = f.zoneSelected};
-  plan["mnuZoneProps"] = {.id = "mnuZoneProps", .visible = z, .enabled = f.zoneSelected};
-  plan["mnuZoneEditorExit"] = {.id = "mnuZoneEditorExit", .visible = z, .enabled = z, .checked = z};
-  plan["mnuZoneResetPage"] = {.id = "mnuZoneResetPage", .visible = z, .enabled = f.zonesChanged};
-  plan["mnuZoneEditorHelp"] = {.id = "mnuZoneEditorHelp", .visible = z};
-  plan["mnuHFAdd"] = {.id = "mnuHFAdd", .visible = h, .enabled = !f.hfSelected};
-  plan["mnuHFAdjust"] = {.id = "mnuHFAdjust", .visible = h, .enabled = f.hfSelected};
-  plan["mnuHFApplyAll"] = {.id = "mnuHFApplyAll", .visible = h, .enabled = f.hfSelected};
-  plan["mnuHFEditorExit"] = {.id = "mnuHFEditorExit", .visible = h, .enabled = h, .checked = h};
-  plan["mnuHFEditorHelp"] = {.id = "mnuHFEditorHelp", .visible = h};
+  plan[Cmd::mnuZoneAdd] = {.id = Cmd::mnuZoneAdd, .visible = z, .enabled = !f.zoneSelected};
+  plan[Cmd::mnuZoneAdjust] = {.id = Cmd::mnuZoneAdjust, .visible = z, .enabled = f.zoneSelected};
+  plan[Cmd::mnuZoneProps] = {.id = Cmd::mnuZoneProps, .visible = z, .enabled = f.zoneSelected};
+  plan[Cmd::mnuZoneEditorExit] = {
+      .id = Cmd::mnuZoneEditorExit, .visible = z, .enabled = z, .checked = z};
+  plan[Cmd::mnuZoneResetPage] = {
+      .id = Cmd::mnuZoneResetPage, .visible = z, .enabled = f.zonesChanged};
+  plan[Cmd::mnuZoneEditorHelp] = {.id = Cmd::mnuZoneEditorHelp, .visible = z};
+  plan[Cmd::mnuHFAdd] = {.id = Cmd::mnuHFAdd, .visible = h, .enabled = !f.hfSelected};
+  plan[Cmd::mnuHFAdjust] = {.id = Cmd::mnuHFAdjust, .visible = h, .enabled = f.hfSelected};
+  plan[Cmd::mnuHFApplyAll] = {.id = Cmd::mnuHFApplyAll, .visible = h, .enabled = f.hfSelected};
+  plan[Cmd::mnuHFEditorExit] = {
+      .id = Cmd::mnuHFEditorExit, .visible = h, .enabled = h, .checked = h};
+  plan[Cmd::mnuHFEditorHelp] = {.id = Cmd::mnuHFEditorHelp, .visible = h};
 
   // Cut gives way to the editors' delete entries.
   auto shown = [&](int i) { return !inEditor && f.shown[static_cast<std::size_t>(i)]; };
-  plan["mnuCutPopup"].visible = shown(kCut);
-  plan["mnuDeleteZone"] = {.id = "mnuDeleteZone", .visible = z, .enabled = f.zoneSelected};
-  plan["mnuHFDelete"] = {.id = "mnuHFDelete", .visible = h, .enabled = f.hfSelected};
-  plan["mnuDeleteZoneAll"].visible = z;
-  plan["mnuHFDeleteAll"].visible = h;
+  plan[Cmd::mnuCutPopup].visible = shown(kCut);
+  plan[Cmd::mnuDeleteZone] = {.id = Cmd::mnuDeleteZone, .visible = z, .enabled = f.zoneSelected};
+  plan[Cmd::mnuHFDelete] = {.id = Cmd::mnuHFDelete, .visible = h, .enabled = f.hfSelected};
+  plan[Cmd::mnuDeleteZoneAll].visible = z;
+  plan[Cmd::mnuHFDeleteAll].visible = h;
 
   for (int i = 1; i < app::kRmbItemCount; ++i) {
     bool visible = shown(i);
@@ -87,11 +79,11 @@ std::optional<std::vector<MenuToolState>> PlanRightButtonMenu(const RightButtonF
     if (i == kReadPause) visible = visible && !f.readingActive && f.readingAllowed;
     if (i == kSyllables) visible = visible && f.syllablesAvailable;
     if (i >= kFirstColourFill && i <= kLastColourFill) visible = visible && f.showsColor;
-    plan[RightButtonItemCommand(i)].visible = visible;
+    plan[kItemCommands[i]].visible = visible;
   }
   if (f.scanning) {
-    plan[RightButtonItemCommand(kEditUnderlying)].enabled = false;
-    plan[RightButtonItemCommand(kChangeSpokenWord)].enabled = false;
+    plan[kItemCommands[kEditUnderlying]].enabled = false;
+    plan[kItemCommands[kChangeSpokenWord]].enabled = false;
   }
   return plan.Take();
 }
@@ -108,7 +100,8 @@ void RightButtonPopup(const RightButtonFacts& facts, app::Modes& modes, zt::comm
     });
   }
   zt::Guard("RightButtonPopup", [&] {
-    std::shared_ptr<zt::commandbar::Tool> root = bar.Tools().Find("mnuRightButtonMenu");
+    std::shared_ptr<zt::commandbar::Tool> root =
+        bar.Tools().Find(app::CommandName(Cmd::mnuRightButtonMenu));
     if (!root || !root->Menu()) throw zt::Error(5, "The command bar has no right-button menu");
     if (!facts.inZoneEditor && !facts.inHFEditor) {
       // A menu of one entry is not shown: the entry runs at once.
@@ -120,7 +113,8 @@ void RightButtonPopup(const RightButtonFacts& facts, app::Modes& modes, zt::comm
         only = tool.get();
       }
       // A disabled one shows greyed in the menu instead.
-      if (visible == 1 && only->Enabled() && only->ID() != "mnuRightButtonZoom") {
+      if (visible == 1 && only->Enabled() &&
+          only->ID() != app::CommandName(Cmd::mnuRightButtonZoom)) {
         bar.UserChose(*only);
         return;
       }

@@ -4,17 +4,17 @@
 
 // The right-button pop-up menu of a document page: from the user's menu
 // settings and the window's state, which entries of the command bar's
-// "mnuRightButtonMenu" show and which are enabled, then the menu pops up,
+// right-button menu (mnuRightButtonMenu) show and which are enabled, then the menu pops up,
 // or its one ordinary entry runs at once.  The zone editor and the
 // header/footer editor get their own entries in the same menu.
 
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "app/core/usersettings.h"
+#include "app/frameface/commandids.h"
 
 namespace app {
 class Modes;
@@ -42,22 +42,23 @@ struct RightButtonFacts {
 
 // One entry's state; what is not given stays as the command state left it.
 struct MenuToolState {
-  std::string id;
+  app::CommandId id;
   bool visible = true;
   std::optional<bool> enabled;
   std::optional<bool> checked;
   bool operator==(const MenuToolState&) const = default;
 };
 
-// The command of the menu entry of an item setting index (0..49).
-const std::string& RightButtonItemCommand(int index);
+// The command of the menu entry of an item setting index (0..49); none
+// outside.
+std::optional<app::CommandId> RightButtonItemCommand(int index);
 
 // The entries' states, or nothing when no menu may show at all.
 std::optional<std::vector<MenuToolState>> PlanRightButtonMenu(const RightButtonFacts& facts);
 
 // Applies the plan to the bar's tools through the modes and pops the menu
-// up, or runs its one visible ordinary entry at once.  Unknown ids are
-// reported and passed.
+// up, or runs its one visible ordinary entry at once.  An entry the bar
+// lacks is reported and passed.
 void RightButtonPopup(const RightButtonFacts& facts, app::Modes& modes, zt::commandbar::Tavrix& bar);
 
 }  // namespace docwindow

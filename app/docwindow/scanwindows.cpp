@@ -14,7 +14,7 @@
 namespace docwindow {
 
 int16_t ScanWindows::NewImageDocument() {
-  const int16_t tag = fileModule::NewImageFile();
+  const int16_t tag = fileModule::NewImageFile(windows_.Table());
   if (tag > 0) windows_.ShowDocumentWindow(tag);
   return tag;
 }

@@ -91,7 +91,7 @@ bool SpellingWindows::GoToPage(int16_t doc, int32_t page) {
   frmChildDoc* w = ports_.WindowOfTag(doc);
   if (!w) return false;
   if (!ImageWindow(w)) return page == 1;
-  fileModule::GoToPage(doc, page);
+  fileModule::GoToPage(windows_.Documents(), doc, page);
   return CurrentPageNumber(doc) == page;
 }
 // A text document's changes are one step of its box's undo; when they

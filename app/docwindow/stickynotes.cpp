@@ -369,9 +369,9 @@ void frmChildDoc::FlushStickyOrTextNote(int32_t nIndex) {
   zt::Guard("frmChildDoc::FlushStickyOrTextNote()", [&] {
     if (!data_ || !data_->Fields.objSelectedNote) return;
     const int32_t id = data_->Tables().GetNoteIdent(nIndex);
-    auto page = fileModule::GetPageForNote(DocTag(), id, false);
+    auto page = fileModule::GetPageForNote(n_.Documents(), DocTag(), id, false);
     if (!page) return;
-    const std::string temp = fileModule::GetUniqueTmpFileName();
+    const std::string temp = fileModule::GetUniqueTmpFileName(n_.Documents());
     data_->CacheHSN(false);
     ATX45Lib::TextDocument& box = Box(3);
     const AnnotationRef& a = data_->Fields.objSelectedNote;
@@ -401,7 +401,9 @@ void frmChildDoc::DeleteSelectedStickyOrTextNote() {
     if (!data_ || !data_->Fields.objSelectedNote) return;
     if (!app::Settings.DeleteNoteWarningDisabled) {
       std::string prompt = "Press Enter to delete the selected note";
-      if (varModule::ZNDLBox("Do you want to permanently delete the selected note?", &prompt, 4, 32) != 6) return;
+      if (n_.Documents().Ports().Dialogs().ZNDLBox(
+              "Do you want to permanently delete the selected note?", &prompt, 4, 32) != 6)
+        return;
     }
     const int16_t tag = DocTag();
     n_.PageView().ImageViewChanged(tag);
@@ -419,7 +421,7 @@ void frmChildDoc::DeleteSelectedStickyOrTextNote() {
     n_.Ocr().InvalidatePageCaches();
     data_->Fields.objSelectedNote = nullptr;
     t.ImageControlRemoveNoteAnnotations();
-    if (id > 0) fileModule::DeleteNotePage(tag, id);
+    if (id > 0) fileModule::DeleteNotePage(n_.Documents(), tag, id);
     data_->CacheHSN(false);
     data_->UncacheHSN(false);
     MarkExtraDirty();
@@ -666,11 +668,13 @@ void frmChildDoc::CheckStickyOrTextNoteEditOptions(const AnnotationRef& a) {
   zt::Guard("frmChildDoc::CheckStickyOrTextNoteEditOptions", [&] {
     app::Modes& modes = n_.Modes();
     const bool e = a && IsEditable();
-    for (const char* id : {"mnuAnnPopupDelete", "mnuAnnPopupSticky", "mnuAnnPopupText", "mnuAnnPopupFixedWidth",
-                           "mnuAnnPopupAutoWidth"})
+    using Cmd = app::CommandId;
+    for (Cmd id : {Cmd::mnuAnnPopupDelete, Cmd::mnuAnnPopupSticky, Cmd::mnuAnnPopupText,
+                   Cmd::mnuAnnPopupFixedWidth, Cmd::mnuAnnPopupAutoWidth})
       modes.EnableTool(id, e);
     if (!a) {
-      for (const char* id : {"mnuAnnPopupCut", "mnuAnnPopupCopy", "mnuAnnPopupPaste"}) modes.EnableTool(id, false);
+      for (Cmd id : {Cmd::mnuAnnPopupCut, Cmd::mnuAnnPopupCopy, Cmd::mnuAnnPopupPaste})
+        modes.EnableTool(id, false);
       return;
     }
     const int16_t tag = DocTag();

@@ -34,8 +34,11 @@ void ApplyStoredTextSettings(app::Documents& table, FrameDocuments& documents) {
         box->SetFontUnder(s.FontUnderline ? 1 : 0);
       };
       // The selection takes the font; a plain-text first pane without one
-      // takes it over its whole text.
-      const bool wholeText = box == &w->TextBox1() && documents.IsTextDocument(entry.docTag) && length == 0;
+      // takes it over its whole text.  A rich text keeps its own fonts
+      // (its headings, its sizes): at a caret only what is typed next
+      // takes the font.
+      const bool plainText = w->Model() && w->Model()->FormFileIsASCIIText();
+      const bool wholeText = box == &w->TextBox1() && plainText && length == 0;
       if (entry.docTag == active && !wholeText) storedFont();
       box->SetSelStart(0);
       box->SetSelLength(box->TextLength());

@@ -64,10 +64,10 @@ void StorePage(UnderlyingWindowPorts& ports, int16_t doc) {
   if (w && w->Model() && w->Model()->bOCRPageDirty) w->Ports().Ocr().SaveCurrentOCRPage(doc);
 }
 
-int16_t Ask(const std::string& text, const std::string& prompt, int buttons, int icon,
-            zt::forms::Form* owner) {
+int16_t Ask(app::Dialogs& dialogs, const std::string& text, const std::string& prompt, int buttons,
+            int icon, zt::forms::Form* owner) {
   std::string spoken = prompt;
-  return varModule::ZNDLBox(text, prompt.empty() ? nullptr : &spoken, buttons, icon, 0, owner);
+  return dialogs.ZNDLBox(text, prompt.empty() ? nullptr : &spoken, buttons, icon, 0, owner);
 }
 
 // The word layer of the shown page, as both the mode and the cache read it.
@@ -117,16 +117,14 @@ bool UnderlyingEditWindows::ZoneEdited(int16_t doc) {
   return v == "True" || v == "true" || v == "-1";
 }
 bool UnderlyingEditWindows::ZoneEditorWarningDisabled() {
-  return PrefFileModule::GetBoolFromPrefFile(varModule::SettingsKey("HiddenSettings"),
-                                             "ZoneEditorWarningDisabled", false);
+  return windows_.Documents().Ports().Prefs().GetBoolFromPrefFile(
+      varModule::SettingsKey("HiddenSettings"), "ZoneEditorWarningDisabled", false);
 }
 int16_t UnderlyingEditWindows::Ask(int16_t doc, const std::string& text, const std::string& prompt,
                                    int buttons, int icon) {
-  return docwindow::Ask(text, prompt, buttons, icon, ports_.WindowOfTag(doc));
+  return docwindow::Ask(ports_.Dialogs(), text, prompt, buttons, icon, ports_.WindowOfTag(doc));
 }
-void UnderlyingEditWindows::Speak(const std::string& text) {
-  vocalonModule::SpeakControlText(text);
-}
+void UnderlyingEditWindows::Speak(const std::string& text) { ports_.SpeakControlText(text); }
 void UnderlyingEditWindows::HideMagnifier() {
   windows_.Magnifier().HideMagnifier();
 }
@@ -201,7 +199,7 @@ void UnderlyingEditWindows::EditWordText(int16_t doc, int32_t n, const std::stri
 }
 void UnderlyingEditWindows::FlushChanges(int16_t doc) {
   StorePage(ports_, doc);
-  fileModule::FlushUserChanges(doc);
+  fileModule::FlushUserChanges(windows_.Documents(), doc);
   windows_.ReadingAloud().ResetReadingString(true);
 }
 void UnderlyingEditWindows::ReadingTextStale(int16_t) {
@@ -251,9 +249,10 @@ int16_t UnderlyingCacheWindows::ShowConflict(int16_t doc,
     WriteWord(ports_, doc, n, text);
   };
   ports.wordRect = [this, doc] { return ports_.ImageSelectionRect(doc); };
-  ports.confirm = [](const std::string& text, const std::string& prompt, zt::forms::Form& owner) {
-    return docwindow::Ask(text, prompt, EditOCR::kButtonsYesNo, EditOCR::kIconQuestion, &owner) ==
-           EditOCR::kYes;
+  ports.confirm = [this](const std::string& text, const std::string& prompt,
+                         zt::forms::Form& owner) {
+    return docwindow::Ask(ports_.Dialogs(), text, prompt, EditOCR::kButtonsYesNo,
+                          EditOCR::kIconQuestion, &owner) == EditOCR::kYes;
   };
   app::ModalDialogGuard modal;
   frmRestoreOCREdit dialog(std::move(ports));

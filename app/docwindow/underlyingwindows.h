@@ -20,6 +20,7 @@
 #include "app/underlying/textboxfield.h"
 
 namespace app {
+class Dialogs;
 class FrameFace;
 }
 
@@ -41,6 +42,10 @@ class UnderlyingWindowPorts : public WindowLookup {
   virtual EditOCR::TwipsRect ImageSelectionRect(int16_t doc) = 0;
   // A text of the replacement dialog, in the reading language's voice.
   virtual void SpeakInReadingLanguage(const std::string& text) = 0;
+  // The windows' spoken feedback: a text the editor says.
+  virtual void SpeakControlText(const std::string& text) = 0;
+  // The message box the editor's questions show in.
+  virtual app::Dialogs& Dialogs() = 0;
 };
 
 class UnderlyingEditWindows final : public EditOCR::EditOCRPorts {

@@ -72,7 +72,9 @@ int32_t VocabularyWindows::CurrentPage(int16_t doc) {
   app::DocModel* m = Model(windows_.Documents(), doc);
   return m && m->CurrentPage() ? m->CurrentPage()->PageNumber() : 0;
 }
-void VocabularyWindows::GoToPage(int16_t doc, int32_t page) { fileModule::GoToPage(doc, page); }
+void VocabularyWindows::GoToPage(int16_t doc, int32_t page) {
+  fileModule::GoToPage(windows_.Documents(), doc, page);
+}
 int32_t VocabularyWindows::WordCount(int16_t doc) {
   const auto page = OcrPageOf(doc);
   return page ? windows_.Ocr().Layer().VirGetNumWords(doc, page) : 0;

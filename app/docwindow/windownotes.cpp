@@ -74,7 +74,7 @@ void ShowNotePage(frmChildDoc& w, int16_t doc, int32_t id, const std::string& ta
   box.SetText("");
   bool shown = false;
   zt::Guard("DisplayFootnotePage", [&] {
-    auto page = fileModule::GetPageForNote(doc, id, true);
+    auto page = fileModule::GetPageForNote(w.Ports().Documents(), doc, id, true);
     if (!page) throw zt::Error(5, "the page of note " + std::to_string(id) + " is missing");
     if (!page->ContainsRTFText()) return;
     const std::string path = page->CopyRTFTextFromPage();
@@ -447,7 +447,7 @@ void WindowNotes::CreateStickyOrTextOrVoiceNote(int16_t doc, int16_t kind) {
     }
     frmChildDoc* w = WindowFor(doc);
     if (!w || !w->IsDisplayingPicture()) return;
-    fileModule::FlushFootnote(doc);
+    fileModule::FlushFootnote(docs_, doc);
     modes_.EnableHighlighterButtons(false);
     modes_.CheckToolbarButton(22, kind == 2);
     modes_.CheckToolbarButton(21, kind == 3);
@@ -471,7 +471,8 @@ void WindowNotes::CancelCreateNote() {
       if (frmChildDoc* w = WindowFor(t)) w->RestorePointers();
     modes_.EnableHighlighterButtons(true);
     for (int16_t b : {22, 21, 24}) modes_.CheckToolbarButton(b, false);
-    for (const char* id : {"mnuTransNote", "mnuStickyNote", "mnuAddSound"})
+    for (app::CommandId id :
+         {app::CommandId::mnuTransNote, app::CommandId::mnuStickyNote, app::CommandId::mnuAddSound})
       modes_.CheckTool(id, false);
   });
 }
@@ -579,7 +580,7 @@ void WindowNotes::CreateFootnote(int16_t doc, bool bubble) {
       }
       if (!bubbles_.Editor().editTeacherNote(bubbleText)) return;
     }
-    fileModule::FlushFootnote(doc);
+    fileModule::FlushFootnote(docs_, doc);
     if (placement_ != 0) CancelCreateNote();
     app::AnnotationTables& t = w->Data()->Tables();
     int32_t index = -1, id = -1;
@@ -677,7 +678,7 @@ void WindowNotes::OpenFootnote(int16_t doc, int32_t id, int32_t position) {
       CloseFootnote(doc);
       return;
     }
-    fileModule::FlushFootnote(doc);
+    fileModule::FlushFootnote(docs_, doc);
     SelectFootnote(doc, id, true);
     app::AnnotationTables& t = w->Data()->Tables();
     if (w->OpenFootnoteIndex > 0 && w->OpenFootnoteIndex <= t.GetNumNotes() &&
@@ -720,7 +721,7 @@ void WindowNotes::CloseFootnote(int16_t doc) {
     }
     w->Ports().ReadingAloud().ClearReadingSelections();
     w->Data()->CacheHSN(false);
-    fileModule::FlushFootnote(doc);
+    fileModule::FlushFootnote(docs_, doc);
     page_.EndFootnotePane(doc);
     w->TextBox2().SetText("");
     w->Model()->FootnoteID = -1;
@@ -740,7 +741,8 @@ void WindowNotes::DeleteFootnote(int16_t doc, int32_t id) {
     if (!w || !w->Data() || id == -1) return;
     if (!app::Settings.DeleteNoteWarningDisabled) {
       std::string prompt = "Press Enter to delete the selected footnote";
-      if (varModule::ZNDLBox("Do you want to permanently delete the selected footnote?", &prompt, 4, 32) != 6)
+      if (docs_.Ports().Dialogs().ZNDLBox(
+              "Do you want to permanently delete the selected footnote?", &prompt, 4, 32) != 6)
         return;
     }
     w->Ports().PageView().ImageViewChanged(doc);
@@ -776,7 +778,7 @@ void WindowNotes::DeleteFootnote(int16_t doc, int32_t id) {
     } else {
       t.ImageControlRemoveNoteAnnotations();
     }
-    fileModule::DeleteNotePage(doc, id);
+    fileModule::DeleteNotePage(docs_, doc, id);
     Highlight::FreeNoteRecord(t, id);
     w->Data()->CacheHSN(false);
     w->Data()->UncacheHSN(false);
@@ -885,18 +887,18 @@ void WindowNotes::DeleteMultipleNotes(int16_t doc) {
     const int32_t voiceCount = static_cast<int32_t>(sounds.size());
     Highlight::AppendCountPhrase(phrase, parts, "1 voice note", "%% voice notes", voiceCount);
     if (parts == 0) {
-      varModule::ZNDLBox("There are no text notes, sticky notes or voice notes in the selection box.",
-                         nullptr, 0);
+      docs_.Ports().Dialogs().ZNDLBox(
+          "There are no text notes, sticky notes or voice notes in the selection box.", nullptr, 0);
       return;
     }
     std::string question = in.sticky + in.text + voiceCount == 1
                                ? "The selection contains %%. Do you want to delete it?"
                                : "The selection contains %%. Do you want to delete all of them?";
     question.replace(question.find("%%"), 2, phrase);
-    if (varModule::ZNDLBox(question, nullptr, 4) != 6) return;
+    if (docs_.Ports().Dialogs().ZNDLBox(question, nullptr, 4) != 6) return;
     app::AnnotationTables& t = w->Data()->Tables();
     for (int32_t id : in.ids) {
-      fileModule::DeleteNotePage(doc, id);
+      fileModule::DeleteNotePage(docs_, doc, id);
       Highlight::FreeNoteRecord(t, id);
     }
     // Their sound pages go in the same save.
@@ -920,8 +922,8 @@ void WindowNotes::AddAnswerNotesToTest(int16_t doc) {
     int32_t placed = 0;
     // The user's answer kind: text notes (0), else voice notes.
     const bool voiceAnswers =
-        voice_ && PrefFileModule::GetIntFromPrefFile(varModule::SettingsKey("StudySkills"),
-                                                     "FillInTheBlanksType", 0) != 0;
+        voice_ && docs_.Ports().Prefs().GetIntFromPrefFile(varModule::SettingsKey("StudySkills"),
+                                                           "FillInTheBlanksType", 0) != 0;
     zt::Guard("AddAnswerNotesToTest", [&] {
       const OCR::TextDimensions dims = w->Ports().Ocr().GetTextDimensions(doc);
       Highlight::TextArea area{dims.top, dims.left, dims.bottom, dims.right};

@@ -74,14 +74,14 @@ DocTag WordRefWindows::NewDictionaryWindow(const std::string& caption) {
   const DocTag tag = docs.GetNewDocumentIndex();
   try {
     app::DocModel& doc = *docs.Doc(tag);
-    fileModule::StartTextDocument(doc);
+    fileModule::StartTextDocument(docs, doc);
     doc.FormFileIsZNDLFile = false;
     doc.IsDictionaryWindow = true;
     doc.SetFileReadOnly(true);
     doc.DocEditingEnabled = false;
     doc.currentFileFormat = 1;
     doc.SetCaption(caption);
-    if (!fileModule::DisplayASCIIText({}, false, tag))
+    if (!fileModule::DisplayASCIIText(docs, {}, false, tag))
       zt::Raise(zt::errnum::kInvalidCall, "no text");
     frmChildDoc* w = ports_.WindowOfTag(tag);
     if (!w) zt::Raise(zt::errnum::kInvalidCall, "no window");

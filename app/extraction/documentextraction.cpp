@@ -148,7 +148,7 @@ class WindowSource final : public ExtractionSource {
   }
   std::string FootnoteRtf(int32_t ident) override {
     return zt::GuardValue("ExtractNotesTextbox", std::string(), [&] {
-      auto page = fileModule::GetPageForNote(doc_, ident, false);
+      auto page = fileModule::GetPageForNote(docs_, doc_, ident, false);
       if (!page) return std::string();
       const std::string path = page->CopyRTFTextFromPage();
       std::optional<std::string> rtf = zt::files::ReadFile(path);
@@ -226,8 +226,8 @@ constexpr int32_t kFirstPage = 0, kLastPage = 999999999;
 }  // namespace
 
 DocumentExtraction::DocumentExtraction(app::Documents& docs, ExtractionPorts& neighbours,
-                                       Notes::NoteQueries& notes)
-    : docs_(docs), n_(neighbours), notes_(notes) {}
+                                       Notes::NoteQueries& notes, app::SpeechPorts& speech)
+    : docs_(docs), n_(neighbours), notes_(notes), speech_(speech) {}
 
 DocumentExtraction::~DocumentExtraction() = default;
 
@@ -296,7 +296,7 @@ void DocumentExtraction::FocusDocument(int16_t doc) { n_.FocusDocument(doc); }
 NoteCounts DocumentExtraction::ExtractNotes(NoteKinds kinds) {
   const int16_t doc = ActiveDocTag();
   if (SourceIsCopyProtected(docs_, doc)) return {};
-  fileModule::FlushFootnote(doc);
+  fileModule::FlushFootnote(docs_, doc);
   WindowSource source(docs_, doc, n_, notes_);
   ATX45Lib::TextDocument* target = nullptr;
   const NoteCounts counts =
@@ -452,6 +452,8 @@ void DocumentExtraction::StartAutoSpell(int16_t doc) { n_.StartAutoSpell(doc); }
 void DocumentExtraction::SetStatusText(const std::string& text) { n_.SetStatusText(text); }
 void DocumentExtraction::ClearStatusText() { n_.SetStatusText(""); }
 void DocumentExtraction::ShowHelpTopic(const std::string& topic) { HelpModule::ShowHelpTopic(topic); }
+app::Dialogs& DocumentExtraction::Dialogs() { return docs_.Ports().Dialogs(); }
+PrefFileModule::PrefFiles& DocumentExtraction::Prefs() { return n_.Prefs(); }
 
 // ---- StickyOptionsPorts ---------------------------------------------------------------------
 
@@ -467,7 +469,7 @@ bool DocumentExtraction::WritingSizesListed() {
   return list && list->ListCount() > 0;
 }
 
-void DocumentExtraction::SpeakButtonName(const std::string& text) { vocalonModule::SpeakButtonName(text); }
+void DocumentExtraction::SpeakButtonName(const std::string& text) { speech_.SpeakButtonName(text); }
 
 void DocumentExtraction::DisplayWarning(const std::string& message, const std::string& valueName,
                                         const std::string& caption) {

@@ -23,6 +23,7 @@
 namespace app {
 class ChildDocData;
 class Documents;
+class SpeechPorts;
 }  // namespace app
 namespace ATX45Lib {
 class TextDocument;
@@ -120,12 +121,16 @@ class ExtractionPorts {
   // The warning that can be switched off ("User" group, valueName).
   virtual void DisplayWarning(const std::string& message, const std::string& valueName,
                               const std::string& caption) = 0;
+  // The user's preference files: the dialogs' choices, the note options.
+  virtual PrefFileModule::PrefFiles& Prefs() = 0;
 };
 
 class DocumentExtraction final : public ExtractPorts, public StickyOptionsPorts {
  public:
-  // All outlive this object; docs is the open-documents table.
-  DocumentExtraction(app::Documents& docs, ExtractionPorts& neighbours, Notes::NoteQueries& notes);
+  // All outlive this object; docs is the open-documents table; speech the
+  // windows' spoken feedback.
+  DocumentExtraction(app::Documents& docs, ExtractionPorts& neighbours, Notes::NoteQueries& notes,
+                     app::SpeechPorts& speech);
   ~DocumentExtraction() override;
   DocumentExtraction(const DocumentExtraction&) = delete;
   DocumentExtraction& operator=(const DocumentExtraction&) = delete;
@@ -161,6 +166,9 @@ class DocumentExtraction final : public ExtractPorts, public StickyOptionsPorts 
   void SetStatusText(const std::string& text) override;
   void ClearStatusText() override;
   void ShowHelpTopic(const std::string& topic) override;
+  // Both dialogs' (the documents').
+  app::Dialogs& Dialogs() override;
+  PrefFileModule::PrefFiles& Prefs() override;
 
   // StickyOptionsPorts
   std::vector<std::string> WritingFonts() override;
@@ -181,6 +189,7 @@ class DocumentExtraction final : public ExtractPorts, public StickyOptionsPorts 
   app::Documents& docs_;
   ExtractionPorts& n_;
   Notes::NoteQueries& notes_;
+  app::SpeechPorts& speech_;
   NoteDefaultOptions noteDefaults_;
   TeacherNotes::TeacherNoteText codec_;
   bool extracting_ = false;

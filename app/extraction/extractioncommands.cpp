@@ -30,9 +30,10 @@ void AddExtractionCommands(app::CommandRegistry& commands, FrameExtraction& extr
   commands.Add(Cmd::mnuExtractText, [&extraction](const app::CommandCall&) {
     Modal("frmMDI::mnuExtractText_Click()", [&] { extraction.ShowExtractText(); });
   });
-  commands.Add(Cmd::mnuStickyOptions, [&extraction, &frame](const app::CommandCall&) {
+  app::SpeechPorts& speech = commands.Speech();
+  commands.Add(Cmd::mnuStickyOptions, [&extraction, &frame, &speech](const app::CommandCall&) {
     frame.PrepareForCommand();
-    vocalonModule::SpeakButtonName("Showing note options dialog");
+    speech.SpeakButtonName("Showing note options dialog");
     Modal("frmMDI::mnuStickyOptions_Click()", [&] { extraction.ShowNoteOptions(); });
   });
 }

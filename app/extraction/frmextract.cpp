@@ -207,7 +207,7 @@ void frmExtract::OnLoad() {
     Resize(6750, top + OKButton.Height() + 480);
     SetCaption(optionsCaption_);
   } else {
-    const std::string last = PrefFileModule::GetFromPrefFile(key, "LastExtract", "Highlights");
+    const std::string last = ports_.Prefs().GetFromPrefFile(key, "LastExtract", "Highlights");
     if (zt::text::EqualsNoCase(last, "Notes"))
       optAnnotations.SetValue(true);
     else if (zt::text::EqualsNoCase(last, "Bookmarks"))
@@ -215,16 +215,16 @@ void frmExtract::OnLoad() {
     else
       optHighlights.SetValue(true);
   }
-  CheckAnnoBubble.SetValue(PrefFileModule::GetBoolFromPrefFile(key, "ExtractBubblenotes", true) ? 1 : 0);
-  CheckAnnoFoot.SetValue(PrefFileModule::GetBoolFromPrefFile(key, "ExtractFootnotes", true) ? 1 : 0);
-  CheckAnnoSticky.SetValue(PrefFileModule::GetBoolFromPrefFile(key, "ExtractStickynotes", true) ? 1 : 0);
-  CheckAnnoText.SetValue(PrefFileModule::GetBoolFromPrefFile(key, "ExtractTextnotes", true) ? 1 : 0);
+  CheckAnnoBubble.SetValue(ports_.Prefs().GetBoolFromPrefFile(key, "ExtractBubblenotes", true) ? 1 : 0);
+  CheckAnnoFoot.SetValue(ports_.Prefs().GetBoolFromPrefFile(key, "ExtractFootnotes", true) ? 1 : 0);
+  CheckAnnoSticky.SetValue(ports_.Prefs().GetBoolFromPrefFile(key, "ExtractStickynotes", true) ? 1 : 0);
+  CheckAnnoText.SetValue(ports_.Prefs().GetBoolFromPrefFile(key, "ExtractTextnotes", true) ? 1 : 0);
   const app::UserSettings& s = app::Settings;
   const ExtractOptions o = OptionsFromSettings(s);
   const bool cm = s.RulerUnits != 0;
   for (int i = 0; i < kSlotCount; ++i) {
     colourCheck[i]->SetCaption(
-        PrefFileModule::GetFromPrefFile(key, kColourSlots[i].nameKey, kColourSlots[i].nameDefault));
+        ports_.Prefs().GetFromPrefFile(key, kColourSlots[i].nameKey, kColourSlots[i].nameDefault));
     colourCheck[i]->SetValue(o.enable[i] == 1 ? 1 : 0);
     unitLabel[i]->SetCaption(cm ? "cm." : "in.");
     char buf[32];
@@ -264,7 +264,7 @@ void frmExtract::EnableHighlightOptions(bool on) {
 
 void frmExtract::Tell(const std::string& text) {
   std::string prompt;
-  varModule::ZNDLBox(text, &prompt, 0, kStop, 0, this);
+  ports_.Dialogs().ZNDLBox(text, &prompt, 0, kStop, 0, this);
 }
 
 bool frmExtract::ValidIndent(TextBox& box) {
@@ -301,7 +301,7 @@ void frmExtract::OKButtonClick() {
   }
   const std::string key = Key();
   if (optAnnotations.Value()) {
-    if (whatChanged_) PrefFileModule::SaveToPrefFile(key, "LastExtract", "Notes");
+    if (whatChanged_) ports_.Prefs().SaveToPrefFile(key, "LastExtract", "Notes");
     NoteKinds kinds;
     kinds.bubble = CheckAnnoBubble.Value() == 1;
     kinds.foot = CheckAnnoFoot.Value() == 1;
@@ -313,10 +313,10 @@ void frmExtract::OKButtonClick() {
     }
     Hide();
     if (noteKindsChanged_) {
-      PrefFileModule::SaveToPrefFile(key, "ExtractBubblenotes", zt::vb::BoolText(kinds.bubble));
-      PrefFileModule::SaveToPrefFile(key, "ExtractFootnotes", zt::vb::BoolText(kinds.foot));
-      PrefFileModule::SaveToPrefFile(key, "ExtractStickynotes", zt::vb::BoolText(kinds.sticky));
-      PrefFileModule::SaveToPrefFile(key, "ExtractTextnotes", zt::vb::BoolText(kinds.text));
+      ports_.Prefs().SaveToPrefFile(key, "ExtractBubblenotes", zt::vb::BoolText(kinds.bubble));
+      ports_.Prefs().SaveToPrefFile(key, "ExtractFootnotes", zt::vb::BoolText(kinds.foot));
+      ports_.Prefs().SaveToPrefFile(key, "ExtractStickynotes", zt::vb::BoolText(kinds.sticky));
+      ports_.Prefs().SaveToPrefFile(key, "ExtractTextnotes", zt::vb::BoolText(kinds.text));
     }
     const std::string caption = ports_.Caption(doc);
     const NoteCounts counts = ports_.ExtractNotes(kinds);
@@ -331,7 +331,7 @@ void frmExtract::OKButtonClick() {
     return;
   }
   if (optBookmarks.Value()) {
-    if (whatChanged_) PrefFileModule::SaveToPrefFile(key, "LastExtract", "Bookmarks");
+    if (whatChanged_) ports_.Prefs().SaveToPrefFile(key, "LastExtract", "Bookmarks");
     Hide();
     if (ports_.HasBookmarks(doc)) {
       ports_.ExtractBookmarks();
@@ -355,29 +355,29 @@ void frmExtract::OKButtonClick() {
     for (int i = 0; i < kSlotCount; ++i)
       if (!ReadIndent(*indentBox[i], indents[i])) return;
   }
-  if (whatChanged_) PrefFileModule::SaveToPrefFile(key, "LastExtract", "Highlights");
+  if (whatChanged_) ports_.Prefs().SaveToPrefFile(key, "LastExtract", "Highlights");
   Hide();
   app::UserSettings& s = app::Settings;
   ExtractOptions o = OptionsFromSettings(s);
   if (indentChanged_) {
     for (int i = 0; i < kSlotCount; ++i) {
       o.indent[i] = indents[i];
-      PrefFileModule::SaveToPrefFile(key, std::string(kColourSlots[i].stem) + "Indent", NumberText(indents[i]));
+      ports_.Prefs().SaveToPrefFile(key, std::string(kColourSlots[i].stem) + "Indent", NumberText(indents[i]));
     }
   }
   if (prefixChanged_) {
     for (int i = 0; i < kSlotCount; ++i) {
       o.insert[i] = prefixBox[i]->Text();
-      PrefFileModule::SaveQuotedToPrefFile(key, std::string(kColourSlots[i].stem) + "Insert", o.insert[i]);
+      ports_.Prefs().SaveQuotedToPrefFile(key, std::string(kColourSlots[i].stem) + "Insert", o.insert[i]);
     }
   }
   if (highlightChecksChanged_) {
     for (int i = 0; i < kSlotCount; ++i) {
       o.enable[i] = static_cast<int16_t>(colourCheck[i]->Value());
-      PrefFileModule::SaveToPrefFile(key, std::string(kColourSlots[i].stem) + "Enable", std::to_string(o.enable[i]));
+      ports_.Prefs().SaveToPrefFile(key, std::string(kColourSlots[i].stem) + "Enable", std::to_string(o.enable[i]));
     }
     o.lineBreaks = static_cast<int16_t>(CheckBlanks.Value());
-    PrefFileModule::SaveToPrefFile(key, "HighlightLineBreaksEnable", std::to_string(o.lineBreaks));
+    ports_.Prefs().SaveToPrefFile(key, "HighlightLineBreaksEnable", std::to_string(o.lineBreaks));
   }
   OptionsToSettings(o, s);
   if (highlightOptionsMode_) {

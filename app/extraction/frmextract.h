@@ -18,6 +18,13 @@
 #include "platform/forms/form.h"
 #include "platform/forms/textcontrols.h"
 
+namespace app {
+class Dialogs;
+}
+namespace PrefFileModule {
+class PrefFiles;
+}
+
 namespace Extraction {
 
 // What the dialog asks of the program.
@@ -39,10 +46,14 @@ class ExtractPorts {
   virtual void SetStatusText(const std::string& text) = 0;
   virtual void ClearStatusText() = 0;
   virtual void ShowHelpTopic(const std::string& topic) = 0;
+  // The message box the dialogs' messages show in.
+  virtual app::Dialogs& Dialogs() = 0;
   // The developer's menu shortcut report instead of an extraction: debug
   // messages on, Shift held at the last key, an empty text document.
   virtual bool ShortcutReportWanted(int16_t doc) = 0;
   virtual void WriteShortcutReport(int16_t doc) = 0;
+  // The user's preference files, where the choices are kept.
+  virtual PrefFileModule::PrefFiles& Prefs() = 0;
 };
 
 // The message of an empty notes extraction; "" when there is none to give

@@ -64,9 +64,9 @@ frmExtractText::~frmExtractText() = default;
 void frmExtractText::OnLoad() {
   loading_ = true;
   const std::string key = ExtractTextKey();
-  CheckTextIncludePrimary.SetValue(PrefFileModule::GetBoolFromPrefFile(key, "ExtractPrimaryText", true) ? 1 : 0);
-  CheckTextIncludeSecondary.SetValue(PrefFileModule::GetBoolFromPrefFile(key, "ExtractSecondaryText", true) ? 1 : 0);
-  CheckTextIncludeNotes.SetValue(PrefFileModule::GetBoolFromPrefFile(key, "ExtractNotesText", true) ? 1 : 0);
+  CheckTextIncludePrimary.SetValue(ports_.Prefs().GetBoolFromPrefFile(key, "ExtractPrimaryText", true) ? 1 : 0);
+  CheckTextIncludeSecondary.SetValue(ports_.Prefs().GetBoolFromPrefFile(key, "ExtractSecondaryText", true) ? 1 : 0);
+  CheckTextIncludeNotes.SetValue(ports_.Prefs().GetBoolFromPrefFile(key, "ExtractNotesText", true) ? 1 : 0);
   changed_ = false;
   loading_ = false;
 }
@@ -77,16 +77,17 @@ void frmExtractText::OKButtonClick() {
   const bool notes = CheckTextIncludeNotes.Value() == 1;
   std::string prompt;
   if (!primary && !secondary) {
-    varModule::ZNDLBox("To extract text, select \"Primary Text\" or \"Secondary Text\", or both.", &prompt, 0, 16,
-                       0, this);
+    ports_.Dialogs().ZNDLBox(
+        "To extract text, select \"Primary Text\" or \"Secondary Text\", or both.", &prompt, 0, 16,
+        0, this);
     return;
   }
   Hide();
   if (changed_) {
     const std::string key = ExtractTextKey();
-    PrefFileModule::SaveToPrefFile(key, "ExtractPrimaryText", zt::vb::BoolText(primary));
-    PrefFileModule::SaveToPrefFile(key, "ExtractSecondaryText", zt::vb::BoolText(secondary));
-    PrefFileModule::SaveToPrefFile(key, "ExtractNotesText", zt::vb::BoolText(notes));
+    ports_.Prefs().SaveToPrefFile(key, "ExtractPrimaryText", zt::vb::BoolText(primary));
+    ports_.Prefs().SaveToPrefFile(key, "ExtractSecondaryText", zt::vb::BoolText(secondary));
+    ports_.Prefs().SaveToPrefFile(key, "ExtractNotesText", zt::vb::BoolText(notes));
   }
   const int16_t doc = ports_.ActiveDocTag();
   const std::string caption = ports_.Caption(doc);
@@ -94,7 +95,8 @@ void frmExtractText::OKButtonClick() {
     ports_.StartAutoSpell(ports_.ActiveDocTag());
   } else {
     const char* what = primary && secondary ? "text." : primary ? "primary text." : "secondary text.";
-    varModule::ZNDLBox("\"" + caption + "\" does not contain any " + what, &prompt, 0, 16, 0, this);
+    ports_.Dialogs().ZNDLBox("\"" + caption + "\" does not contain any " + what, &prompt, 0, 16, 0,
+                             this);
   }
   Unload();
 }

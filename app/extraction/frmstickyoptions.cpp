@@ -396,7 +396,7 @@ app::NoteOptionValues frmStickyOptions::Shown() const {
 bool frmStickyOptions::SaveChanges() {
   if (comboStickyForeColor.ListIndex() == comboStickyBackColor.ListIndex()) {
     std::string prompt = "Press Enter to set the text and background colors to the same value";
-    const int16_t answer = varModule::ZNDLBox(
+    const int16_t answer = ports_.Dialogs().ZNDLBox(
         "Setting the sticky note Text and Background Color to the same value will result in invisible text. Are "
         "you sure you want to do this?",
         &prompt, 4, 32, 0, this);
@@ -415,7 +415,7 @@ bool frmStickyOptions::SaveChanges() {
   if (optInitTxtWid0.Value()) model_.TextAnnInitialWidth = static_cast<int16_t>(-model_.TextAnnInitialWidth);
   if (optInitStickyWid0.Value()) model_.StickyAnnInitialWidth = static_cast<int16_t>(-model_.StickyAnnInitialWidth);
   model_.values = values;
-  SaveNoteOptionsToUserPrefs(model_);
+  SaveNoteOptionsToUserPrefs(model_, ports_.Prefs());
   return true;
 }
 

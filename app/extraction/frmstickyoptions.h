@@ -19,6 +19,13 @@
 #include "platform/forms/lists.h"
 #include "platform/forms/textcontrols.h"
 
+namespace app {
+class Dialogs;
+}
+namespace PrefFileModule {
+class PrefFiles;
+}
+
 namespace Extraction {
 
 class StickyOptionsPorts {
@@ -38,6 +45,10 @@ class StickyOptionsPorts {
   virtual uint32_t Rgb(int16_t colourNumber) = 0;
   virtual int16_t RulerUnits() = 0;
   virtual void ShowHelpTopic(const std::string& topic) = 0;
+  // The message box the dialog's question shows in.
+  virtual app::Dialogs& Dialogs() = 0;
+  // The user's preference files, where the options are kept.
+  virtual PrefFileModule::PrefFiles& Prefs() = 0;
 };
 
 // A width text in the shown unit (inches, or centimetres for units 1) as

@@ -26,35 +26,33 @@ void Step(F&& f) {
 
 }  // namespace
 
-void LoadNoteOptionsFromUserPrefs(NoteDefaultOptions& m) {
-  using PrefFileModule::GetBoolFromPrefFile;
-  using PrefFileModule::GetFromPrefFile;
-  using PrefFileModule::GetIntFromPrefFile;
+void LoadNoteOptionsFromUserPrefs(NoteDefaultOptions& m, PrefFileModule::PrefFiles& prefs,
+                                  PrefFileModule::PendingWrites* p) {
   app::NoteOptionValues& v = m.values;
   const std::string s = StickyKey(), t = TextKey();
-  Step([&] { v.stickyFontName = GetFromPrefFile(s, "FontName", "Times New Roman"); });
-  Step([&] { v.stickyFontSize = GetIntFromPrefFile(s, "FontSize", 12); });
-  Step([&] { v.stickyFontBold = GetBoolFromPrefFile(s, "FontBold", true); });
-  Step([&] { v.stickyFontItalic = GetBoolFromPrefFile(s, "FontItalic", false); });
-  Step([&] { v.stickyForeColor = GetIntFromPrefFile(s, "TextColor", 0); });
-  Step([&] { v.stickyBackColor = GetIntFromPrefFile(s, "BackgroundColor", 14); });
-  Step([&] { v.stickyReadingOrder = GetFromPrefFile(s, "ReadingOrder", "After Secondary Text"); });
-  Step([&] { m.StickyAnnInitialWidth = GetIntFromPrefFile(s, "InitialWidth", 600); });
-  Step([&] { v.textFontName = GetFromPrefFile(t, "FontName", "Times New Roman"); });
-  Step([&] { v.textFontSize = GetIntFromPrefFile(t, "FontSize", 12); });
-  Step([&] { v.textFontBold = GetBoolFromPrefFile(t, "FontBold", true); });
-  Step([&] { v.textFontItalic = GetBoolFromPrefFile(t, "FontItalic", false); });
-  Step([&] { v.textForeColor = GetIntFromPrefFile(t, "TextColor", 9); });
-  Step([&] { v.textReadingOrder = GetFromPrefFile(t, "ReadingOrder", "In Place"); });
-  Step([&] { m.TextAnnInitialWidth = GetIntFromPrefFile(t, "InitialWidth", -600); });
+  Step([&] { v.stickyFontName = prefs.GetFromPrefFile(s, "FontName", "Times New Roman", p); });
+  Step([&] { v.stickyFontSize = prefs.GetIntFromPrefFile(s, "FontSize", 12, p); });
+  Step([&] { v.stickyFontBold = prefs.GetBoolFromPrefFile(s, "FontBold", true, p); });
+  Step([&] { v.stickyFontItalic = prefs.GetBoolFromPrefFile(s, "FontItalic", false, p); });
+  Step([&] { v.stickyForeColor = prefs.GetIntFromPrefFile(s, "TextColor", 0, p); });
+  Step([&] { v.stickyBackColor = prefs.GetIntFromPrefFile(s, "BackgroundColor", 14, p); });
+  Step([&] { v.stickyReadingOrder = prefs.GetFromPrefFile(s, "ReadingOrder", "After Secondary Text", p); });
+  Step([&] { m.StickyAnnInitialWidth = prefs.GetIntFromPrefFile(s, "InitialWidth", 600, p); });
+  Step([&] { v.textFontName = prefs.GetFromPrefFile(t, "FontName", "Times New Roman", p); });
+  Step([&] { v.textFontSize = prefs.GetIntFromPrefFile(t, "FontSize", 12, p); });
+  Step([&] { v.textFontBold = prefs.GetBoolFromPrefFile(t, "FontBold", true, p); });
+  Step([&] { v.textFontItalic = prefs.GetBoolFromPrefFile(t, "FontItalic", false, p); });
+  Step([&] { v.textForeColor = prefs.GetIntFromPrefFile(t, "TextColor", 9, p); });
+  Step([&] { v.textReadingOrder = prefs.GetFromPrefFile(t, "ReadingOrder", "In Place", p); });
+  Step([&] { m.TextAnnInitialWidth = prefs.GetIntFromPrefFile(t, "InitialWidth", -600, p); });
 }
 
-void SaveNoteOptionsToUserPrefs(const NoteDefaultOptions& m) {
-  using PrefFileModule::SaveToPrefFile;
+void SaveNoteOptionsToUserPrefs(const NoteDefaultOptions& m, PrefFileModule::PrefFiles& prefs) {
   const app::NoteOptionValues& v = m.values;
   const std::string s = StickyKey(), t = TextKey();
-  auto save = [](const std::string& key, const char* name, const std::string& value) {
-    zt::Guard("Imaging::SaveNoteOptionsToUserPrefs()", [&] { SaveToPrefFile(key, name, value); });
+  auto save = [&prefs](const std::string& key, const char* name, const std::string& value) {
+    zt::Guard("Imaging::SaveNoteOptionsToUserPrefs()",
+              [&] { prefs.SaveToPrefFile(key, name, value); });
   };
   save(s, "FontName", v.stickyFontName);
   save(s, "FontSize", std::to_string(v.stickyFontSize));

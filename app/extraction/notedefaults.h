@@ -13,6 +13,11 @@
 
 #include "app/docwindow/data/noteoptions.h"
 
+namespace PrefFileModule {
+class PendingWrites;
+class PrefFiles;
+}
+
 namespace Extraction {
 
 struct NoteDefaultOptions {
@@ -23,9 +28,11 @@ struct NoteDefaultOptions {
 };
 
 // The fifteen values in their order; a missing value is written back as
-// its default, one that does not read as its type gives the default.
-void LoadNoteOptionsFromUserPrefs(NoteDefaultOptions& model);
-void SaveNoteOptionsToUserPrefs(const NoteDefaultOptions& model);
+// its default (into pending when handed it), one that does not read as its
+// type gives the default.
+void LoadNoteOptionsFromUserPrefs(NoteDefaultOptions& model, PrefFileModule::PrefFiles& prefs,
+                                  PrefFileModule::PendingWrites* pending = nullptr);
+void SaveNoteOptionsToUserPrefs(const NoteDefaultOptions& model, PrefFileModule::PrefFiles& prefs);
 
 // What a reading-order text stands for, written as the lists show it; ""
 // for a text that is none of them.

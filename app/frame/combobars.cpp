@@ -145,9 +145,9 @@ class Running {
 
 int16_t ActiveDoc(FramePorts& n) { return n.documents.ActiveDocTag(); }
 void FocusDocumentText(FramePorts& n, int16_t doc) { n.view.FocusDocumentText(doc); }
-void Announce(const std::string& text) { vocalonModule::SpeakControlText(text); }
-void AnnounceIfActivated(const std::string& text) {
-  if (app::MainFrameActivated) Announce(text);
+void Announce(FramePorts& n, const std::string& text) { n.speech.SpeakControlText(text); }
+void AnnounceIfActivated(FramePorts& n, const std::string& text) {
+  if (app::MainFrameActivated) Announce(n, text);
 }
 // The active voice's range; a voice that reports none (no voice active)
 // limits nothing, rather than holding every speed to 0.
@@ -163,7 +163,9 @@ int32_t LimitSpeed(FramePorts& n, double value) {
   if (max <= 0) return static_cast<int32_t>(std::clamp(v, 1.0, 100000.0));
   return static_cast<int32_t>(std::clamp<double>(v, MinSpeed(n), max));
 }
-int32_t LanguageSpeed() { return Language::GetLanguageSpeed(app::Settings.ReadingLanguage_v8); }
+int32_t LanguageSpeed(FramePorts& n) {
+  return Language::GetLanguageSpeed(app::Settings.ReadingLanguage_v8, n.prefs);
+}
 int32_t ZoomPercent(FramePorts& n) { return n.view.GetZoomPercent(); }
 
 // Sets the index into a copy that differs; the caller holds the depth.
@@ -184,14 +186,14 @@ bool MatchesScanSoftFull(const std::string& name) {
 }
 
 // Records the unit: the setting, the server's log; true when it changed.
-bool StoreReadUnit(const std::string& unitName) {
+bool StoreReadUnit(FramePorts& n, const std::string& unitName) {
   const std::string old = app::Settings.ReadUnit;
   app::Settings.ReadUnit = unitName;
   std::string canonical = "Sentence";
   for (const char* u : {"Word", "Line", "Phrase", "Paragraph", "Heading", "Highlight"}) {
     if (zt::text::EqualsNoCase(unitName, u)) canonical = u;
   }
-  PrefFileModule::SaveToPrefFile(varModule::SettingsKey("Speech"), "ReadUnit", canonical);
+  n.prefs.SaveToPrefFile(varModule::SettingsKey("Speech"), "ReadUnit", canonical);
   return !zt::text::EqualsNoCase(old, unitName);
 }
 
@@ -414,15 +416,20 @@ ComboBars::ComboBars(frmMDI& frame) : d_(std::make_unique<Impl>(frame)) {
       if (key == kKeyF4) key = 0;
     };
     for (ComboBox* c : {b.comboReadMode, b.comboReadBy, b.comboLanguage}) c->KeyDown = swallowF4;
-    b.comboReadMode->GotFocus = [&b] { AnnounceIfActivated("Reading mode is " + b.comboReadMode->Text()); };
-    b.comboReadBy->GotFocus = [&b] { AnnounceIfActivated("Reading unit is " + b.comboReadBy->Text()); };
-    b.comboLanguage->GotFocus = [] { AnnounceIfActivated("Language"); };
+    b.comboReadMode->GotFocus = [this, &b] {
+      AnnounceIfActivated(d_->frame.Ports(), "Reading mode is " + b.comboReadMode->Text());
+    };
+    b.comboReadBy->GotFocus = [this, &b] {
+      AnnounceIfActivated(d_->frame.Ports(), "Reading unit is " + b.comboReadBy->Text());
+    };
+    b.comboLanguage->GotFocus = [this] { AnnounceIfActivated(d_->frame.Ports(), "Language"); };
 
     b.spnWPMDown->Click = [this] { WPMDownClicked(); };
     b.spnWPMUp->Click = [this] { WPMUpClicked(); };
     b.txtWPM->GotFocus = [this] {
       app::ComboEntryHasFocus = true;
-      AnnounceIfActivated("Reading speed is " + d_->bars[0].txtWPM->Text() + " words per minute");
+      AnnounceIfActivated(d_->frame.Ports(),
+                          "Reading speed is " + d_->bars[0].txtWPM->Text() + " words per minute");
     };
     b.txtWPM->KeyDown = [this, &b](int& key, int) {
       if (key == kKeyEnter) WPMTextEntered(b.txtWPM->Text(), false);
@@ -439,7 +446,8 @@ ComboBars::ComboBars(frmMDI& frame) : d_(std::make_unique<Impl>(frame)) {
     b.spnZoomIn->Click = [this, &b] { ZoomInClicked(b.comboZoom->Text()); };
     b.comboZoom->GotFocus = [this] {
       app::ComboEntryHasFocus = true;
-      AnnounceIfActivated("Zoom is " + std::to_string(ZoomPercent(d_->frame.Ports())) + " percent");
+      FramePorts& n = d_->frame.Ports();
+      AnnounceIfActivated(n, "Zoom is " + std::to_string(ZoomPercent(n)) + " percent");
     };
     b.comboZoom->Click = [this, &b] { ComboZoomClicked(b.comboZoom->Text()); };
     b.comboZoom->LostFocus = [this, &b] { ComboZoomClicked(b.comboZoom->Text()); };
@@ -687,8 +695,9 @@ void ComboBars::BuildMDIVoiceCombos(int16_t forLangId, bool forceRebuild) {
     ComboBox* lists[2] = {d_->bars[0].comboReadingVoice, d_->bars[1].comboReadingVoice};
     for (ComboBox* c : lists) c->Clear();
     d_->speakerVoiceNumbers.clear();
-    const int32_t chosen = Language::GetLanguageVoice(forLangId);
-    vocalonModule::FrameVoices& voices = d_->frame.Ports().voices;
+    FramePorts& n = d_->frame.Ports();
+    vocalonModule::FrameVoices& voices = n.voices;
+    const int32_t chosen = Language::GetLanguageVoice(forLangId, n.languages, n.prefs);
     const int16_t count = voices.GetVoiceCount();
     for (int16_t v = 1; v <= count; ++v) {
       if (!Language::SamePrimaryLanguage(voices.VocalonSpeakerLanguage(v), forLangId)) continue;
@@ -731,7 +740,7 @@ void ComboBars::ReadModeClicked(int index) {
       const char* code = mode == "Self-paced" ? "z12" : mode == "Word by word" ? "z13" : "z11";
       n.modes.Actions().SendToBrowser(n.modes.Facts().MozillaSocket(doc), code);
     }
-    AnnounceIfActivated("Reading mode set to " + app::Settings.ReadMode);
+    AnnounceIfActivated(n, "Reading mode set to " + app::Settings.ReadMode);
     FocusDocumentText(n, doc);
   });
 }
@@ -744,9 +753,9 @@ void ComboBars::ReadByClicked(int index) {
       for (ComboBarControls& b : d_->bars) Mirror(b.comboReadBy, index);
     }
     const std::string unitName = d_->bars[0].comboReadBy->Text();
-    AnnounceIfActivated("Reading unit set to " + unitName);
-    if (!StoreReadUnit(unitName)) return;
     FramePorts& n = d_->frame.Ports();
+    AnnounceIfActivated(n, "Reading unit set to " + unitName);
+    if (!StoreReadUnit(n, unitName)) return;
     const int16_t doc = ActiveDoc(n);
     n.reading.StopReadingNoSelect();
     const int16_t unit = StateModule::ComboIndexToReadUnit(static_cast<int16_t>(d_->bars[0].comboReadBy->ListIndex()));
@@ -774,7 +783,7 @@ void ComboBars::MDIVoiceComboClicked(int copy) {
     if (!activated) {
       d_->frame.SetStatusText("Error activating voice");
     } else {
-      voices.SetVoiceInfo(v, Language::GetLanguageSpeed(lang));
+      voices.SetVoiceInfo(v, Language::GetLanguageSpeed(lang, d_->frame.Ports().prefs));
       d_->frame.SetStatusText("Speaker changed to " + clicked->Text());
     }
   });
@@ -817,12 +826,12 @@ void SpeedStep(FramePorts& n, ComboBars& bars, const char* direction, const char
     for (int copy = 0; copy < 2; ++copy) {
       TextBox* box = bars.Bar(copy).txtWPM;
       double v = 0;
-      if (!ParseNumber(box->Text(), v)) box->SetText(std::to_string(LanguageSpeed()));
+      if (!ParseNumber(box->Text(), v)) box->SetText(std::to_string(LanguageSpeed(n)));
     }
   });
   zt::Guard(reportName, [&] { n.voices.ChangeToolbarSpeed(direction); });
   zt::Guard(reportName, [&] { FocusDocumentText(n, doc); });
-  Announce(std::string(said) + bars.SpeedText() + " words per minute");
+  Announce(n, std::string(said) + bars.SpeedText() + " words per minute");
 }
 
 }  // namespace
@@ -872,15 +881,16 @@ void ComboBars::WPMTextEntered(const std::string& text, bool silent) {
       if (app::AppBar* bar = n.modes.TheAppBar()) bar->Notify(5, v);
     });
     step([&] { FocusDocumentText(n, ActiveDoc(n)); });
-    if (app::MainFrameActivated) Announce("Reading speed set to " + std::to_string(v) + " words per minute");
+    if (app::MainFrameActivated)
+      Announce(n, "Reading speed set to " + std::to_string(v) + " words per minute");
   } else {
     if (!silent) {
       step([&] {
         std::string prompt;
-        varModule::ZNDLBox("WORDS/MINUTE: Words per minute must be a number!", &prompt, 0, 48);
+        n.dialogs.ZNDLBox("WORDS/MINUTE: Words per minute must be a number!", &prompt, 0, 48);
       });
     }
-    step([&] { SetSpeedOnToolbar(LanguageSpeed()); });
+    step([&] { SetSpeedOnToolbar(LanguageSpeed(n)); });
     restoreZoom();
     step([&] { FocusDocumentText(n, ActiveDoc(n)); });
   }
@@ -903,7 +913,7 @@ void ZoomStep(frmMDI& frame, ComboBars& bars, const std::string& text, Cmd comma
   if (!IsZoomPercentText(text)) bars.SetZoomText(std::to_string(n.view.GetZoomFactor100()) + "%");
   // The zoom menu command of the same direction, with its own limits and speech.
   if (const CommandTarget* run = frame.Dispatcher().Find(command)) (*run)(CommandCall{});
-  Announce(std::string(said) + std::to_string(ZoomPercent(n)) + " percent");
+  Announce(n, std::string(said) + std::to_string(ZoomPercent(n)) + " percent");
   FocusDocumentText(n, doc);
 }
 
@@ -977,7 +987,7 @@ void ComboBars::ComboZoomClicked(const std::string& text) {
         }
       } else {
         std::string prompt;
-        varModule::ZNDLBox("You must enter a number.", &prompt, 0, 48);
+        n.dialogs.ZNDLBox("You must enter a number.", &prompt, 0, 48);
       }
     }
   });
@@ -985,7 +995,7 @@ void ComboBars::ComboZoomClicked(const std::string& text) {
   zt::Guard("ComboZoomClicked", [&] {
     const int32_t percent = ZoomPercent(n);
     SetZoomText(std::to_string(percent) + "%");
-    AnnounceIfActivated("Zoom set to " + std::to_string(percent) + " percent");
+    AnnounceIfActivated(n, "Zoom set to " + std::to_string(percent) + " percent");
   });
   try {
     n.documents.FocusDocument(doc);

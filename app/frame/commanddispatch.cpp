@@ -57,10 +57,10 @@ std::string ShownCaption(std::string_view caption) {
 
 // A row whose procedure the program does not have: the user is told, and
 // the log.
-void NotAvailable(const std::string& caption, const std::string& id) {
+void NotAvailable(zt::commandbar::Tavrix* bar, const std::string& caption, const std::string& id) {
   std::string name = ShownCaption(caption);
   if (name.empty()) {
-    if (zt::commandbar::Tavrix* bar = app::ActiveTB(); bar && !id.empty()) {
+    if (bar && !id.empty()) {
       if (auto tool = bar->Tools().Find(id)) name = ShownCaption(tool->Name());
     }
   }
@@ -71,8 +71,6 @@ void NotAvailable(const std::string& caption, const std::string& id) {
   app::ShowCoreMessage(text, app::kMbOk | app::kMbInformation);
 }
 
-constexpr int kWindowEntries = 10;
-
 bool Contains(const std::string& text, std::string_view part) {
   return zt::text::InStr(text, part, true) != 0;
 }
@@ -82,7 +80,9 @@ bool Contains(const std::string& text, std::string_view part) {
 CommandDispatcher::CommandDispatcher(FramePorts& neighbours, DispatchFrame& frame)
     : n_(neighbours),
       frame_(frame),
-      ownRegistry_(neighbours.commands ? nullptr : std::make_unique<app::CommandRegistry>()),
+      ownRegistry_(neighbours.commands ? nullptr
+                                       : std::make_unique<app::CommandRegistry>(
+                                             neighbours.speech, neighbours.dialogs)),
       registry_(neighbours.commands ? *neighbours.commands : *ownRegistry_) {
   registry_.Add(kExitCommand, [this](const CommandCall&) { ExitCommand(); });
 }
@@ -106,7 +106,7 @@ CommandDispatcher::After CommandDispatcher::RunRow(const CommandRow& row, const 
                                                    OnFailure onFailure) {
   const CommandTarget* target = row.target ? Find(*row.target) : nullptr;
   if (!target) {
-    NotAvailable(call.caption, call.id);
+    NotAvailable(n_.modes.ActiveTB(), call.caption, call.id);
     return After::kReturn;
   }
   try {
@@ -193,7 +193,8 @@ CommandDispatcher::After CommandDispatcher::Families(const std::string& id,
     call.text = blank == std::string::npos ? caption : caption.substr(blank + 1);
     return RunRow(rows[buttonSet ? 4 : 5], call, OnFailure::kDrop);
   }
-  if (StartsWithNoCase(id, "mnuWindow") && !EqualsNoCase(id, "mnuWindow")) {
+  if (const std::optional<Cmd> c = app::FindCommand(id);
+      c && app::NumberIn(app::numbered::mnuWindow, *c) > 0) {
     return WindowFamily(id, tag);
   }
   if (StartsWithNoCase(id, "VLSearch_")) {
@@ -217,7 +218,7 @@ bool CommandDispatcher::FixedId(const std::string& id, const std::string& captio
   if (row->edit == EditRule::kOnlyWhileEditingOff && n_.documents.EditUnderlyingTextOn()) return true;
   const CommandTarget* target = Find(*row->target);
   if (!target) {
-    NotAvailable(caption, id);
+    NotAvailable(n_.modes.ActiveTB(), caption, id);
     return false;
   }
   try {
@@ -266,10 +267,6 @@ void CommandDispatcher::Dispatch(const std::string& id, const std::string& capti
   if (stopReading) StopReadingStep("HandleMenuItem: " + id);
 }
 
-void TellNotAvailable(const std::string& caption, const std::string& id) {
-  NotAvailable(caption, id);
-}
-
 void CommandDispatcher::HandleToolClick(zt::commandbar::Tool& tool) {
   if (app::StartupInProgress) return;
   zt::Guard("HandleToolClick", [&] {
@@ -295,7 +292,7 @@ void CommandDispatcher::HandleToolbarButton(const std::string& key) {
     if (const CommandRow* row = FindToolbarRow(key)) {
       const CommandTarget* target = Find(*row->target);
       if (!target) {
-        NotAvailable("", row->menuId.empty() ? key : row->menuId);
+        NotAvailable(n_.modes.ActiveTB(), "", row->menuId.empty() ? key : row->menuId);
         return;
       }
       try {
@@ -330,19 +327,21 @@ void CommandDispatcher::ExitCommand() {
 }
 
 void CommandDispatcher::RebuildWindowMenu() {
-  for (int i = 1; i <= kWindowEntries; ++i) n_.modes.ShowTool("mnuWindow" + std::to_string(i), false);
+  const auto& entries = app::numbered::mnuWindow;
+  for (Cmd id : entries) n_.modes.ShowTool(id, false);
   const int16_t current = n_.documents.ActiveDocTag();
   bool anyWindow = false;
   bool dictionary = false;
   int i = 0;
-  zt::commandbar::Tavrix* bar = app::ActiveTB();
+  zt::commandbar::Tavrix* bar = n_.modes.ActiveTB();
   for (const docwindow::WindowEntry& w : n_.documents.OpenWindows()) {
     anyWindow = true;
     ++i;
     dictionary = dictionary || w.dictionary;
-    if (i > kWindowEntries) break;  // the eleventh counted for the test above only
-    const std::string id = "mnuWindow" + std::to_string(i);
-    if (auto tool = bar ? bar->Tools().Find(id) : nullptr) {
+    if (i > static_cast<int>(entries.size()))
+      break;  // the eleventh counted for the test above only
+    const Cmd id = entries[static_cast<std::size_t>(i - 1)];
+    if (auto tool = bar ? bar->Tools().Find(app::CommandName(id)) : nullptr) {
       tool->SetName("&" + std::to_string(i) + " " + w.caption);
       tool->SetTag(w.docTag);
     }
@@ -375,7 +374,7 @@ void CommandDispatcher::SpeakHighlightedTool(const zt::commandbar::Tool& tool) {
   if (tool.State() == 1) text += ", checked";
   if (!tool.Enabled()) text += ", disabled";
   if (!zt::text::EqualsNoCase(tool.ID(), app::CommandName(Cmd::mnuReadPausePopup))) {
-    vocalonModule::SpeakButtonName(text);
+    n_.speech.SpeakButtonName(text);
   }
 }
 

@@ -89,9 +89,9 @@ class CommandDispatcher {
   // and starts the shutdown timer (500 ms), so the program ends after the
   // current event has finished.
   void ExitCommand();
-  // Names and tags "mnuWindow1".."mnuWindow10" after the open windows,
-  // checks the active one, shows or hides the separator and enables the
-  // two close commands.
+  // Names and tags the Window menu's entries (app::numbered::mnuWindow)
+  // after the open windows, checks the active one, shows or hides the
+  // separator and enables the two close commands.
   void RebuildWindowMenu();
   // A caption or key name as a speech engine pronounces it well: "Decrease"
   // with a long e, "..." read out, the access mark dropped, "ADF" spelled,
@@ -116,10 +116,6 @@ class CommandDispatcher {
   app::CommandRegistry& registry_;
   std::function<bool(const std::string&)> browserFilter_;
 };
-
-// Tells the user that a command's procedure is not in the program, by the
-// caption they read ("<caption>: not available yet").
-void TellNotAvailable(const std::string& caption, const std::string& id);
 
 }  // namespace mainframe
 

@@ -54,7 +54,7 @@ enum class Family : uint8_t {
   kLangChoice,        // "mnuLangChoice" + language id
   kQuickPick,         // "mnuQuickPick" + number
   kToolbarSet,        // "mnuButtonSet" / "mnuToolbarPopupApplySet" + number
-  kWindow,            // "mnuWindow" + number
+  kWindow,            // the Window menu's entries (app::numbered::mnuWindow)
   kVocabularySearch,  // "VLSearch_" + list
   kVocabularyHighlight,  // "VLHighlight_" + list
 };

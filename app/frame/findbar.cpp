@@ -23,7 +23,7 @@ using zt::forms::CommandButton;
 using zt::forms::Label;
 using zt::forms::TextBox;
 
-void Speak(const std::string& text) { vocalonModule::SpeakButtonName(text); }
+void Speak(frmMDI& frame, const std::string& text) { frame.Ports().speech.SpeakButtonName(text); }
 
 struct FindBar {
   Label* lblFind = nullptr;
@@ -50,7 +50,7 @@ void FindNext(frmMDI& frame, FindBar& bar) {
   FramePorts& n = frame.Ports();
   bar.searchText = bar.txtFind->Text();
   frame.SetStatusText("Searching, please wait...");
-  Speak("Searching, please wait");
+  Speak(frame, "Searching, please wait");
   const int16_t doc = n.documents.ActiveDocTag();
   if (doc == 0) return;
   bool notFound = true;
@@ -132,7 +132,7 @@ void MakeFindBar(frmMDI& frame) {
   };
   bar->cmdFindCancel->Click = [&frame] {
     frame.SetStatusText("");
-    Speak("Hiding \"find\" bar");
+    Speak(frame, "Hiding \"find\" bar");
     frame.HideFindBar();
   };
   bar->cmdFindAdvanced->Click = [&frame, bar] {
@@ -140,7 +140,7 @@ void MakeFindBar(frmMDI& frame) {
     frame.SetStatusText("");
     const int16_t doc = n.documents.ActiveDocTag();
     if (doc != 0) n.documents.ForceCloseStickyOrTextNoteEdit(doc);
-    Speak("Showing advanced replace dialog");
+    Speak(frame, "Showing advanced replace dialog");
     bar->searchText = bar->txtFind->Text();
     frame.HideFindBar();
     ReplaceMode = false;

@@ -9,7 +9,7 @@
 #include "app/frame/frameports.h"
 #include "app/frame/frmmdi.h"
 #include "app/frameface/framestate.h"
-#include "app/modes/commandstate.h"
+#include "app/modes/statemodule.h"
 #include "app/toolbars/catalogue.h"
 #include "app/toolbars/layoutplan.h"
 #include "outside/commandbar/bar.h"
@@ -109,7 +109,7 @@ struct FrameBars::Impl {
     if (!combos || (bar != 2 && bar != 3)) return nullptr;
     return combos->Bar(bar - 2).Item(item);
   }
-  zt::commandbar::Tavrix* Bar() const { return app::ActiveTB(); }
+  zt::commandbar::Tavrix* Bar() const { return frame ? frame->Ports().modes.ActiveTB() : nullptr; }
 };
 
 FrameBars::FrameBars(frmMDI*& frame) : d_(std::make_unique<Impl>(frame)) {}
@@ -191,8 +191,10 @@ void FrameBars::ApplyLayout(const Toolbars::ToolbarLayoutPlan& plan) {
   zt::forms::KeepChildrenInDocumentArea(*f);
 }
 
-void FrameBars::SetMainMenu(bool visible) {
-  if (app::ActiveTB() && d_->frame) mainframe::SetMainMenu(d_->frame->Ports().modes, visible);
+void FrameBars::SetMainMenu(bool visible, PrefFileModule::PendingWrites* pending) {
+  if (d_->Bar() && d_->frame) {
+    mainframe::SetMainMenu(d_->frame->Ports().modes, d_->frame->Ports().prefs, visible, pending);
+  }
 }
 
 // Each window lays out its ruler as ShowRuler says.

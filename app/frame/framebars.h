@@ -35,7 +35,7 @@ class FrameBars final : public Toolbars::ToolbarFrame,
   void PlaceComboItem(int bar, int item, int32_t left, int32_t top) override;
   void SetComboStripHeight(int bar, int32_t height) override;
   void ApplyLayout(const Toolbars::ToolbarLayoutPlan& plan) override;
-  void SetMainMenu(bool visible) override;
+  void SetMainMenu(bool visible, PrefFileModule::PendingWrites* pending) override;
   void UpdateRulers() override;
   void LetEventsRun() override;
   void SetBusy(bool busy) override;

@@ -5,7 +5,6 @@
 #include "app/core/messagehook.h"
 #include "app/frame/commandbarevents.h"
 #include "app/frame/commandbarports.h"
-#include "app/modes/commandstate.h"
 #include "outside/commandbar/catalogue.h"
 #include "outside/commandbar/commandbarview.h"
 #include "outside/commandbar/tavrix.h"
@@ -28,7 +27,6 @@ FrameCommandBar::FrameCommandBar(CommandDispatcher& dispatcher)
 
 FrameCommandBar::~FrameCommandBar() {
   d_->seam.reset();
-  if (app::ActiveTB() == d_->bar.get()) app::SetActiveTB(nullptr);
   if (d_->bar) d_->bar->Unadvise(&d_->events);
   d_->view.reset();
 }
@@ -51,7 +49,6 @@ std::unique_ptr<FrameCommandBar> FrameCommandBar::Load(zt::forms::MdiForm& frame
   Impl& d = *result->d_;
   d.view = std::make_unique<zt::commandbar::CommandBarView>(*d.bar, frame, iconFolder);
   d.bar->Advise(&d.events);
-  app::SetActiveTB(d.bar.get());
   d.seam = std::make_unique<TavrixCommandBarPorts>(*d.bar);
   return result;
 }

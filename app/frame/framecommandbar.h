@@ -4,8 +4,8 @@
 
 // The main frame's command bar as the frame holds it: the control built
 // from its catalogue, drawn on the frame, its events going to the frame's
-// handlers, and known to the tool-state primitives as app::ActiveTB for as
-// long as it lives.
+// handlers.  The frame's side answers it to the mode state for as long as
+// it lives (FrameSide::ModeCommandBar).
 
 #include <memory>
 #include <string>

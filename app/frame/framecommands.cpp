@@ -6,7 +6,6 @@
 
 #include "app/core/application.h"
 #include "app/core/help.h"
-#include "app/core/messagehook.h"
 #include "app/core/preffilemodule.h"
 #include "app/core/registrysettings.h"
 #include "app/core/speechhook.h"
@@ -22,12 +21,8 @@
 #include "app/frame/helpcommands.h"
 #include "app/frame/usercommands.h"
 #include "app/frameface/framestate.h"
-#include "app/frameface/messagebox.h"
-#include "app/modes/commandstate.h"
 #include "app/modes/featurelocks.h"
-#include "app/modes/frmlockfeatures.h"
 #include "app/modes/statemodule.h"
-#include "app/prediction/predictionface.h"
 #include "app/reading/engine/readingface.h"
 #include "app/reading/voices/voicesface.h"
 #include "app/toolbars/toolbarsface.h"
@@ -44,18 +39,18 @@ using Body = std::function<void(const CommandCall&)>;
 // The procedure of a command.
 void Fill(CommandDispatcher& d, app::Procedure id, Body body) { d.Fill(id, std::move(body)); }
 
-void Speak(const std::string& text) { vocalonModule::SpeakButtonName(text); }
+void Speak(FramePorts& n, const std::string& text) { n.speech.SpeakButtonName(text); }
 
 void FillFileCommands(CommandDispatcher& d) {
   FramePorts& n = d.Ports();
   Fill(d, Cmd::mnuOpen, [&n](const CommandCall&) {
-    Speak("Open file dialog");
+    Speak(n, "Open file dialog");
     // The files last downloaded are offered first.
     if (n.online && n.online->OfferDownloadedFiles()) return;
     n.documents.OpenFile("");
   });
   Fill(d, Cmd::mnuSaveAs, [&n](const CommandCall&) {
-    Speak("Save file as dialog");
+    Speak(n, "Save file as dialog");
     n.reading.ResetReading();
     n.documents.FileSaveAsCommand();
   });
@@ -66,7 +61,7 @@ void FillEditCommands(frmMDI& frame, CommandDispatcher& d) {
   docwindow::FrameDocuments& docs = n.documents;
   Fill(d, Cmd::mnuUndo, [&n, &docs](const CommandCall&) {
     if (docs.NoActiveDoc()) return;
-    Speak("Undoing last action");
+    Speak(n, "Undoing last action");
     const int16_t t = docs.ActiveDocTag();
     if (docs.IsDisplayingPicture(t)) return;
     if (!docs.CanUndo(t)) return;
@@ -84,25 +79,6 @@ void FillEditCommands(frmMDI& frame, CommandDispatcher& d) {
       docs.ForceCloseStickyOrTextNoteEdit(docs.ActiveDocTag());
       frame.ShowFindBar();
     });
-  });
-  Fill(d, Cmd::mnuEnableEditing, [&n, &docs](const CommandCall&) {
-    if (n.reading.IsReading()) return;
-    const int16_t t = docs.ActiveDocTag();
-    if (t < 1) return;
-    const bool enabled = docs.DocEditingEnabled(t);
-    if (enabled && docs.IsDirty(t)) {
-      std::string prompt = "Press Enter to disable editing";
-      const int16_t answer = varModule::ZNDLBox(
-          "You have already made changes to this file.  You might want to save your changes "
-          "before disabling editing.  Do you want to disable editing anyway?",
-          &prompt, app::kMbYesNo, app::kMbQuestion);
-      if (answer != zt::mb::kAnswerYes) return;
-    }
-    docs.SetDocEditingEnabled(t, !enabled);
-    n.modes.CheckTool(app::CommandId::mnuEnableEditing, !enabled);
-    Speak(enabled ? "Disabling editing" : "Enabling editing");
-    n.modes.EnableTool(app::CommandId::mnuPageBreak, docs.IsTextDocument(t) && !enabled);
-    docs.UpdateEditCommands(t);
   });
 }
 
@@ -123,7 +99,7 @@ void FillWindowAndHelpCommands(frmMDI& frame, CommandDispatcher& d) {
         ArrangeRow{Cmd::mnuArrangeIcons, "Arranging icons", Arrange::ArrangeIcons, false}}) {
     Fill(d, a.id, [a, &frame, &n](const CommandCall&) {
       auto body = [&] {
-        Speak(a.speech);
+        Speak(n, a.speech);
         frame.ArrangeChildren(a.how);
         if (a.relayout) {
           zt::Guard("frmMDI::UpdateAllDocuments()", [&n] {
@@ -142,33 +118,16 @@ void FillWindowAndHelpCommands(frmMDI& frame, CommandDispatcher& d) {
   }
   Fill(d, Cmd::mnuHelpTopics, [&n](const CommandCall&) {
     n.reading.StopReading();
-    Speak("Showing help topics");
+    Speak(n, "Showing help topics");
     HelpModule::ShowHelpContents();
-  });
-  // The teacher's Lock Features window; the active document has the focus
-  // again afterwards.
-  Fill(d, Cmd::mnuMachineOptions, [&frame, &n](const CommandCall&) {
-    if (n.reading.IsReading()) n.reading.StopReading();
-    Speak("Showing options");
-    const bool predicting = n.prediction && n.prediction->HideWindowWhileOn();
-    {
-      app::ModalDialogGuard modal;
-      frame.ShowLockFeatures();
-    }
-    if (predicting) n.prediction->ShowWindowWhileOn();
-    try {
-      if (!n.documents.NoActiveDoc()) n.documents.FocusDocument(n.documents.ActiveDocTag());
-    } catch (...) {
-      zt::ClearPendingError();  // the focus is a courtesy
-    }
   });
   Fill(d, Cmd::mnuUsageLogOptions, [&n](const CommandCall&) {
     app::ModalDialogGuard modal;
-    frmUserLogOptions options(n.usageLog);
+    frmUserLogOptions options(n.usageLog, n.dialogs, n.prefs);
     options.Show(true);
   });
   Fill(d, Cmd::mnuAbout, [&n](const CommandCall&) {
-    Speak("Showing about box");
+    Speak(n, "Showing about box");
     n.voices.DeactivateCommandSet();
     {
       app::ModalDialogGuard modal;
@@ -186,49 +145,6 @@ void FillWindowAndHelpCommands(frmMDI& frame, CommandDispatcher& d) {
   });
 }
 
-void FillToolbarCommands(frmMDI& frame, CommandDispatcher& d) {
-  struct Size {
-    Cmd id;
-    int16_t bar;
-    int16_t size;  // -1: hide
-  };
-  for (const Size& s :
-       {Size{Cmd::mnuToolbarPopupTB0Large, 0, 0}, Size{Cmd::mnuToolbarPopupTB0LargeNC, 0, 2},
-        Size{Cmd::mnuToolbarPopupTB0Small, 0, 1}, Size{Cmd::mnuToolbarPopupTB0None, 0, -1},
-        Size{Cmd::mnuToolbarPopupTB1Large, 1, 0}, Size{Cmd::mnuToolbarPopupTB1LargeNC, 1, 2},
-        Size{Cmd::mnuToolbarPopupTB1Small, 1, 1}, Size{Cmd::mnuToolbarPopupTB1None, 1, -1}}) {
-    Fill(d, s.id, [s, &frame](const CommandCall&) {
-      bool& visible = s.bar == 0 ? Bars.buttonBarOneVisible : Bars.buttonBarTwoVisible;
-      int16_t& size = s.bar == 0 ? Bars.buttonBarOneButtonSize : Bars.buttonBarTwoButtonSize;
-      const std::string name = ToolbarName(frame, s.bar);
-      if (s.size < 0) {
-        Speak("Hiding " + name);
-        visible = false;
-      } else {
-        Speak((s.size == 1 ? "Showing small " : "Showing large ") + name);
-        visible = true;
-        size = s.size;
-        // Captions come and go only with a rebuild.
-        if (Toolbars::ToolbarsFace* toolbars = frame.Ports().toolbars) toolbars->SetTBDirty(s.bar);
-      }
-      frame.ApplyToolbarLayout();
-    });
-  }
-  for (int16_t bar : {int16_t{2}, int16_t{3}}) {
-    Fill(d, bar == 2 ? Cmd::mnuToolbarPopupTB2 : Cmd::mnuToolbarPopupTB3,
-         [bar, &frame](const CommandCall&) {
-           bool& visible = bar == 2 ? Bars.comboBarOneVisible : Bars.comboBarTwoVisible;
-           Speak((visible ? "Hiding " : "Showing ") + ToolbarName(frame, bar));
-           visible = !visible;
-           frame.ApplyToolbarLayout();
-         });
-  }
-  Fill(d, Cmd::mnuMainMenu, [&frame](const CommandCall&) {
-    ToggleMainMenu(frame.Ports().modes);
-    Speak(Bars.mainMenuVisible ? "Showing Main Menu" : "Hiding Main Menu");
-  });
-}
-
 }  // namespace
 
 std::string ToolbarName(frmMDI& frame, int16_t bar) {
@@ -237,36 +153,30 @@ std::string ToolbarName(frmMDI& frame, int16_t bar) {
   static const char* const kDefaults[] = {"Main Toolbar", "Study Skills", "Reading", "Writing"};
   if (bar < 0 || bar > 3) return {};
   if (Toolbars::ToolbarsFace* toolbars = frame.Ports().toolbars) return toolbars->ToolbarName(bar);
-  return PrefFileModule::GetFromPrefFile(kSections[bar], "ToolbarName", kDefaults[bar]);
+  return frame.Ports().prefs.GetFromPrefFile(kSections[bar], "ToolbarName", kDefaults[bar]);
 }
 
-void SetMainMenu(app::Modes& modes, bool visible) {
-  zt::Guard("frmMDI::SetMainMenu()", [&modes, visible] {
+void SetMainMenu(app::Modes& modes, PrefFileModule::PrefFiles& prefs, bool visible,
+                 PrefFileModule::PendingWrites* pending) {
+  zt::Guard("frmMDI::SetMainMenu()", [&modes, &prefs, visible, pending] {
     Bars.mainMenuVisible = visible;
     modes.CheckTool(app::CommandId::mnuMainMenu, visible);
-    if (auto* bar = app::ActiveTB()) bar->SetMenuBar(visible ? "Main Menu" : "Null Menu");
-    PrefFileModule::SaveToPrefFile(varModule::SettingsKey("View"), "MainMenuVisible",
-                                   visible ? "True" : "False");
+    if (auto* bar = modes.ActiveTB()) bar->SetMenuBar(visible ? "Main Menu" : "Null Menu");
+    prefs.SaveToPrefFile(varModule::SettingsKey("View"), "MainMenuVisible",
+                         visible ? "True" : "False", pending);
   });
 }
 
-void ToggleMainMenu(app::Modes& modes) {
-  const bool noBar = !Bars.buttonBarOneVisible && !Bars.buttonBarTwoVisible &&
-                     !Bars.comboBarOneVisible && !Bars.comboBarTwoVisible;
-  // The main menu is the way back to the bars: it stays while no bar shows.
-  if (noBar && Bars.mainMenuVisible) return;
-  SetMainMenu(modes, !Bars.mainMenuVisible);
-}
-
-void ShowToolbarPopup(int16_t button) {
-  zt::Guard("frmMDI::ShowToolbarPopup()", [button] {
+void ShowToolbarPopup(PrefFileModule::PrefFiles& prefs, zt::commandbar::Tavrix* bar,
+                      int16_t button) {
+  zt::Guard("frmMDI::ShowToolbarPopup()", [&prefs, bar, button] {
     if (button != 2) return;
-    if (!PrefFileModule::GetBoolFromPrefFile(varModule::SettingsKey("User"), "RMBEnabled", true)) {
+    if (!prefs.GetBoolFromPrefFile(varModule::SettingsKey("User"), "RMBEnabled", true)) {
       return;
     }
-    zt::commandbar::Tavrix* bar = app::ActiveTB();
     if (!bar) return;
-    if (auto tool = bar->Tools().Find("mnuToolbarPopup")) bar->PopUp(*tool);
+    if (auto tool = bar->Tools().Find(app::CommandName(app::CommandId::mnuToolbarPopup)))
+      bar->PopUp(*tool);
   });
 }
 
@@ -277,8 +187,9 @@ void ToolbarToggleClicked(frmMDI& frame, int16_t bar) {
                      &Bars.comboBarTwoVisible};
     if (bar < 0 || bar > 3) return;
     *flags[bar] = !*flags[bar];
-    zt::Guard("frmMDI::ToolbarToggleClicked()",
-              [&] { Speak((*flags[bar] ? "Showing " : "Hiding ") + ToolbarName(frame, bar)); });
+    zt::Guard("frmMDI::ToolbarToggleClicked()", [&] {
+      Speak(frame.Ports(), (*flags[bar] ? "Showing " : "Hiding ") + ToolbarName(frame, bar));
+    });
     frame.ApplyToolbarLayout();
   });
 }
@@ -288,7 +199,6 @@ void FillFrameCommands(frmMDI& frame) {
   FillFileCommands(d);
   FillEditCommands(frame, d);
   FillWindowAndHelpCommands(frame, d);
-  FillToolbarCommands(frame, d);
   MakeFindBar(frame);
   FillUserCommands(frame);
   FillHelpCommands(frame);

@@ -18,14 +18,23 @@
 #include "app/online/front/onlineface.h"
 #include "app/vocabulary/vocabularyface.h"
 
+namespace PrefFileModule {
+class PrefFiles;
+}
 namespace app {
 class CommandRegistry;
+class Dialogs;
+class LanguagePorts;
 class Modes;
+class ResetPorts;
 class HostEvents;
 class HostPorts;
 class SettingsPorts;
 class SettingsQueries;
+class SpeechPorts;
+class StartupWindows;
 class UsageLogPorts;
+class UserPorts;
 }  // namespace app
 namespace docwindow {
 class FrameDocuments;
@@ -118,6 +127,23 @@ struct FramePorts {
   app::SettingsQueries& settingsQueries;
   // The window and the status bar of the usage log's reports.
   app::UsageLogPorts& usageLog;
+  // The classroom network client and word prediction, as the log-on and
+  // the usage events ask them.
+  app::UserPorts& users;
+  // The spoken feedback of the frame's windows and commands.
+  app::SpeechPorts& speech;
+  // The voices and the status bar as the language procedures ask them.
+  app::LanguagePorts& languages;
+  // The message box and the file dialogs of the frame and its windows.
+  app::Dialogs& dialogs;
+  // What the load's reset of the program state asks: the screen, the
+  // spelling's dialect.
+  app::ResetPorts& reset;
+  // The user's preference files, which the classroom server shadows.
+  PrefFileModule::PrefFiles& prefs;
+  // The windows of start-up, which a change of user shows again (the
+  // user-name window); null: no change of user asks anybody.
+  app::StartupWindows* startup = nullptr;
   // The notes, as the note pop-up asks them; null: the pop-up does not
   // open.
   Notes::FrameNotes* notes = nullptr;

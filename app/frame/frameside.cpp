@@ -7,6 +7,7 @@
 #include "app/docwindow/docwindowface.h"
 #include "app/frame/combobars.h"
 #include "app/frame/framebars.h"
+#include "app/frame/framecommandbar.h"
 #include "app/frame/frameports.h"
 #include "app/frame/frmmdi.h"
 #include "app/frame/navigatorpane.h"
@@ -138,6 +139,19 @@ class FrameControlsOf final : public pageview::FrameControls {
   frmMDI*& frame_;
 };
 
+// The command bar the frame's load built, as the modes find it.
+class CommandBarOf final : public app::ActiveCommandBar {
+ public:
+  explicit CommandBarOf(frmMDI*& frame) : frame_(frame) {}
+  zt::commandbar::Tavrix* ActiveTB() override {
+    FrameCommandBar* bar = frame_ ? frame_->CommandBar() : nullptr;
+    return bar ? &bar->Bar() : nullptr;
+  }
+
+ private:
+  frmMDI*& frame_;
+};
+
 // The modes enable, label and pick the combo bars' controls by name.
 class ModeControlsOf final : public app::FrameControls {
  public:
@@ -160,11 +174,12 @@ class ModeControlsOf final : public app::FrameControls {
 }  // namespace
 
 struct FrameSide::Impl {
-  Impl() : face(frame), controls(frame), modeControls(frame), bars(frame) {}
+  Impl() : face(frame), controls(frame), modeControls(frame), commandBar(frame), bars(frame) {}
   frmMDI* frame = nullptr;
   FaceOf face;
   FrameControlsOf controls;
   ModeControlsOf modeControls;
+  CommandBarOf commandBar;
   FrameBars bars;
 };
 
@@ -180,6 +195,7 @@ app::FrameControls& FrameSide::ModeControls() { return d_->modeControls; }
 Toolbars::ToolbarFrame& FrameSide::ToolbarFrame() { return d_->bars; }
 Toolbars::CommandTools& FrameSide::CommandTools() { return d_->bars; }
 app::FrameToolbars& FrameSide::ModeToolbars() { return d_->bars; }
+app::ActiveCommandBar& FrameSide::ModeCommandBar() { return d_->commandBar; }
 
 void FrameSide::PrepareForCommand() {
   if (d_->frame) d_->frame->PrepareForCommand();

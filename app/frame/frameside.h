@@ -14,7 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "app/frameface/commandids.h"
+
 namespace app {
+class ActiveCommandBar;
 class CommandBarPorts;
 class FrameControls;
 class FrameFace;
@@ -54,6 +57,9 @@ class FrameSide {
   Toolbars::CommandTools& CommandTools();
   // The buttons of the bars as the modes reach them.
   app::FrameToolbars& ModeToolbars();
+  // The frame's command bar as the modes reach it: null without a frame or
+  // before its load has built the bar.
+  app::ActiveCommandBar& ModeCommandBar();
   // Before a command on the active document: highlighter mode left, the
   // page image's passing states ended, the frame repainted.
   void PrepareForCommand();
@@ -92,8 +98,8 @@ class FrameSide {
   void ShowInState(int16_t state);
   // A command of the frame's dispatch on the document with that tag, as
   // the menu (giving the focus back to the document, or not) or the
-  // browser add-on asks it.
-  void RunMenuCommand(const std::string& id, int16_t tag, bool setFocus);
+  // browser add-on (by the id that came over its connection) asks it.
+  void RunMenuCommand(app::CommandId id, int16_t tag, bool setFocus);
   void RunBrowserCommand(const std::string& id, int16_t tag);
   // The app bar's Exit ended a Read the Web session: unless the program
   // already closes or the browser add-on drives it, the frame closes once

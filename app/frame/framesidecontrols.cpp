@@ -116,8 +116,9 @@ void FrameSide::ShowInState(int16_t state) {
                                                       : zt::forms::WindowState::Normal);
 }
 
-void FrameSide::RunMenuCommand(const std::string& id, int16_t tag, bool setFocus) {
-  if (frmMDI* f = Frame()) f->Dispatcher().HandleMenuItem(id, "", tag, setFocus);
+void FrameSide::RunMenuCommand(app::CommandId id, int16_t tag, bool setFocus) {
+  if (frmMDI* f = Frame())
+    f->Dispatcher().HandleMenuItem(std::string(app::CommandName(id)), "", tag, setFocus);
 }
 void FrameSide::RunBrowserCommand(const std::string& id, int16_t tag) {
   if (frmMDI* f = Frame()) f->Dispatcher().HandleBrowserCommand(id, tag);

@@ -25,7 +25,6 @@
 #include "app/docwindow/docwindowface.h"
 #include "app/documents/formats/formatsface.h"
 #include "app/highlights/highlightsface.h"
-#include "app/modes/frmlockfeatures.h"
 #include "app/wordref/wordrefface.h"
 #include "app/frame/combobars.h"
 #include "app/frame/commanddispatch.h"
@@ -43,6 +42,7 @@
 #include "app/pageview/pageviewface.h"
 #include "app/prediction/predictionface.h"
 #include "app/reading/engine/readingface.h"
+#include "app/reading/voices/readinglanguage.h"
 #include "app/reading/voices/readmenus.h"
 #include "app/reading/voices/voicesface.h"
 #include "app/spelling/spellingface.h"
@@ -89,12 +89,11 @@ Frame& MakeHolder(zt::forms::Form& form, const char* name, Frame* container) {
 }  // namespace
 
 
-WindowPlacement LoadPlacement() {
-  using PrefFileModule::GetFromPrefFile;
+WindowPlacement LoadPlacement(PrefFileModule::PrefFiles& prefs) {
   WindowPlacement p;
   const std::string key = ViewKey();
   auto number = [&](const char* name) {
-    const std::string t = GetFromPrefFile(key, name, "0");
+    const std::string t = prefs.GetFromPrefFile(key, name, "0");
     char* end = nullptr;
     const long v = std::strtol(t.c_str(), &end, 10);
     return end && *end == '\0' ? static_cast<int32_t>(v) : 0;
@@ -103,8 +102,8 @@ WindowPlacement LoadPlacement() {
   p.left = number("MainWindowLeft");
   p.height = number("MainWindowHeight");
   p.width = number("MainWindowWidth");
-  p.maximized = PrefFileModule::GetBoolFromPrefFile(key, "MainWindowMaximized", false);
-  p.minimized = PrefFileModule::GetBoolFromPrefFile(key, "MainWindowMinimized", false);
+  p.maximized = prefs.GetBoolFromPrefFile(key, "MainWindowMaximized", false);
+  p.minimized = prefs.GetBoolFromPrefFile(key, "MainWindowMinimized", false);
   return p;
 }
 
@@ -129,32 +128,32 @@ constexpr BarSize kBarSizes[] = {
     {"ButtonBarTwoButtonSize", &mainframe::BarState::buttonBarTwoButtonSize},
 };
 
-static void LoadBarState() {
+static void LoadBarState(PrefFileModule::PrefFiles& prefs) {
   const std::string key = ViewKey();
   for (const BarFlag& f : kBarFlags)
-    Bars.*f.flag = PrefFileModule::GetBoolFromPrefFile(key, f.name, f.byDefault);
-  for (const BarSize& b : kBarSizes) Bars.*b.size = PrefFileModule::GetIntFromPrefFile(key, b.name, 0);
+    Bars.*f.flag = prefs.GetBoolFromPrefFile(key, f.name, f.byDefault);
+  for (const BarSize& b : kBarSizes) Bars.*b.size = prefs.GetIntFromPrefFile(key, b.name, 0);
 }
 
-static void SaveBarState() {
+static void SaveBarState(PrefFileModule::PrefFiles& prefs) {
   const std::string key = ViewKey();
   for (const BarFlag& f : kBarFlags)
-    PrefFileModule::SaveToPrefFile(key, f.name, Bars.*f.flag ? "True" : "False");
+    prefs.SaveToPrefFile(key, f.name, Bars.*f.flag ? "True" : "False");
   for (const BarSize& b : kBarSizes)
-    PrefFileModule::SaveToPrefFile(key, b.name, std::to_string(Bars.*b.size));
+    prefs.SaveToPrefFile(key, b.name, std::to_string(Bars.*b.size));
 }
 
-void SavePlacement(const WindowPlacement& p, bool withRectangle) {
-  using PrefFileModule::SaveToPrefFile;
+void SavePlacement(PrefFileModule::PrefFiles& prefs, const WindowPlacement& p,
+                   bool withRectangle) {
   const std::string key = ViewKey();
   if (withRectangle) {
-    SaveToPrefFile(key, "MainWindowTop", std::to_string(p.top));
-    SaveToPrefFile(key, "MainWindowLeft", std::to_string(p.left));
-    SaveToPrefFile(key, "MainWindowHeight", std::to_string(p.height));
-    SaveToPrefFile(key, "MainWindowWidth", std::to_string(p.width));
+    prefs.SaveToPrefFile(key, "MainWindowTop", std::to_string(p.top));
+    prefs.SaveToPrefFile(key, "MainWindowLeft", std::to_string(p.left));
+    prefs.SaveToPrefFile(key, "MainWindowHeight", std::to_string(p.height));
+    prefs.SaveToPrefFile(key, "MainWindowWidth", std::to_string(p.width));
   }
-  SaveToPrefFile(key, "MainWindowMaximized", p.maximized ? "True" : "False");
-  SaveToPrefFile(key, "MainWindowMinimized", p.minimized ? "True" : "False");
+  prefs.SaveToPrefFile(key, "MainWindowMaximized", p.maximized ? "True" : "False");
+  prefs.SaveToPrefFile(key, "MainWindowMinimized", p.minimized ? "True" : "False");
 }
 
 struct frmMDI::Impl {
@@ -175,7 +174,6 @@ struct frmMDI::Impl {
   std::unique_ptr<NavigatorPane> navigator;
   ComboBars* combos = nullptr;
   frmMDI* self;
-  frmLockFeatures* lockFeatures = nullptr;
   // The bars of a frame that has no toolbars subsystem.
   FrameBars bars;
   bool unloaded = false;
@@ -343,7 +341,9 @@ void frmMDI::StartScanEndTimer(int32_t intervalMs) {
   tmrScanEnd.SetEnabled(true);
 }
 void frmMDI::StopScanEndTimer() { tmrScanEnd.SetEnabled(false); }
-void frmMDI::ShowToolbarPopup(int16_t button) { mainframe::ShowToolbarPopup(button); }
+void frmMDI::ShowToolbarPopup(int16_t button) {
+  mainframe::ShowToolbarPopup(d_->neighbours.prefs, d_->neighbours.modes.ActiveTB(), button);
+}
 
 bool frmMDI::HasCommandBar() const { return d_->commandBar != nullptr; }
 FrameCommandBar* frmMDI::CommandBar() const { return d_->commandBar.get(); }
@@ -397,18 +397,20 @@ void frmMDI::OnLoad() {
          if (ComboBars* bars = Combos()) bars->ResetSpinRepeat();
        }},
       {41, [this] { ShowMainMenuBar(); }},
-      {70, [] {
+      {70, [&n] {
          app::StartupInProgress = true;
-         varModule::InitGlobals();
+         varModule::InitGlobals(n.languages, n.reset);
        }},
       {80, [&n] { varModule::InitStrings(n.settings); }},
       {130, [&n] { n.voices.ResetVoiceIndexes(); }},
-      {140, [this, &n] { varModule::LoadSettings(Menus(), n.settings, n.settingsQueries); }},
+      {140, [this, &n] {
+         varModule::LoadSettings(Menus(), n.settings, n.settingsQueries, n.prefs);
+       }},
       {160, [&n] {
          if (n.toolbars) {
            n.toolbars->InitToolbars();
          } else {
-           LoadBarState();
+           LoadBarState(n.prefs);
          }
        }},
       {170, [&n] { n.view.SetShowThumbnail(app::Settings.ShowThumbnail); }},
@@ -496,7 +498,7 @@ void frmMDI::OnActivate() {
       if (o.OutFile.empty()) {
         n.documents.RestoreCrashBackups();
         n.documents.DeleteTempImageFiles();
-        TellKeptPrintouts();
+        TellKeptPrintouts(n.dialogs);
       }
       SetStatusText("");
       n.voices.SetReadingSpeed(false);
@@ -533,8 +535,8 @@ void frmMDI::OnActivate() {
       if (n.network) n.network->GetServerRequests();
     });
   }
-  zt::Guard("MDIForm_Activate", [] {
-    if (!Language::LangIsEnglish(app::Languages().ReadingLanguage())) Language::ShowLanguageStatus();
+  zt::Guard("MDIForm_Activate", [&n] {
+    if (!Language::LangIsEnglish(app::ReadingLanguage())) Language::ShowLanguageStatus(n.languages);
   });
 }
 
@@ -558,8 +560,8 @@ void frmMDI::OnQueryUnload(bool& cancel, int) {
     if (!n.online || !n.online->IsFetching()) return;
     std::string prompt = "Press Enter to exit";
     constexpr int kYesNoCancel = 3, kCritical = 16, kYes = 6;
-    if (varModule::ZNDLBox("A download is in progress. Are you sure you want to exit now?", &prompt,
-                           kYesNoCancel, kCritical) != kYes) {
+    if (n.dialogs.ZNDLBox("A download is in progress. Are you sure you want to exit now?", &prompt,
+                          kYesNoCancel, kCritical) != kYes) {
       keepRunning = true;
       return;
     }
@@ -585,7 +587,7 @@ void frmMDI::OnQueryUnload(bool& cancel, int) {
           "Exiting Zandrel Tessaly will end your Read the Web session. Are you sure you want to "
           "exit?";
     }
-    keepRunning = varModule::ZNDLBox(question, &prompt, kYesNo, kExclamation) != kYes;
+    keepRunning = n.dialogs.ZNDLBox(question, &prompt, kYesNo, kExclamation) != kYes;
   });
   if (keepRunning) {
     cancel = true;
@@ -595,9 +597,9 @@ void frmMDI::OnQueryUnload(bool& cancel, int) {
     if (ComboBars* bars = Combos()) bars->ApplyTypedSpeed(true);
   });
   // The user leaves: written while the usage log still takes events.
-  step([] {
+  step([&n] {
     UserLog::logUserEventError(kUsageLoggedOut, app::CurrentUserName, "");
-    app::Users().LogServerEvent(kUsageLoggedOut, app::CurrentUserName);
+    n.users.LogServerEvent(kUsageLoggedOut, app::CurrentUserName);
   });
   app::ProgramClosing = true;
   step([&n] {
@@ -636,8 +638,8 @@ void frmMDI::OnUnload() {
   auto step = [](auto&& body) { zt::Guard("Unloading frmMDI", body); };
   FramePorts& n = d_->neighbours;
   app::ProgramClosing = true;
-  step([this] {
-    WindowPlacement p = LoadPlacement();
+  step([this, &n] {
+    WindowPlacement p = LoadPlacement(n.prefs);
     bool withRectangle = false;
     const WindowState state = zt::forms::GetWindowState(*this);
     if (WindowStateBeforeReadTheWeb == 2) {
@@ -656,7 +658,7 @@ void frmMDI::OnUnload() {
       p.maximized = true;
       p.minimized = false;
     }
-    SavePlacement(p, withRectangle);
+    SavePlacement(n.prefs, p, withRectangle);
   });
   step([] { varModule::PostHelpCompanionExit(); });
   step([&n] {
@@ -742,7 +744,7 @@ void frmMDI::ApplyToolbarLayout() {
   // A frame without the toolbars subsystem lays out what its bars hold.
   const std::array<std::string, 4> names{"Main Toolbar", "Study Skills", "Reading", "Writing"};
   d_->bars.ApplyLayout(Toolbars::PlanToolbarLayout(mainframe::Bars, names, {780, 390, 780, 390}, kSeparatorHeight));
-  SaveBarState();
+  SaveBarState(d_->neighbours.prefs);
 }
 
 void frmMDI::FrameResize() {
@@ -796,7 +798,7 @@ void frmMDI::PrepareForCommand() {
 }
 
 void frmMDI::PositionWindow() {
-  const WindowPlacement p = LoadPlacement();
+  const WindowPlacement p = LoadPlacement(d_->neighbours.prefs);
   if (p.maximized) {
     zt::forms::SetWindowState(*this, WindowState::Maximized);
     return;
@@ -836,7 +838,7 @@ void frmMDI::DoNextCommandLineOperation() {
 }
 
 void frmMDI::ShowMainMenuBar() {
-  if (auto* bar = app::ActiveTB()) bar->SetMenuBar("Main Menu");
+  if (auto* bar = d_->neighbours.modes.ActiveTB()) bar->SetMenuBar("Main Menu");
   Bars.mainMenuVisible = true;
 }
 
@@ -870,18 +872,6 @@ void frmMDI::ShowFindBar() {
   if (FindBarShown) FindBarShown();
 }
 bool frmMDI::FindBarVisible() const { return pctFind.Visible(); }
-
-void frmMDI::ShowLockFeatures() {
-  frmLockFeatures locks(d_->neighbours.modes);
-  struct Showing {
-    Showing(frmLockFeatures*& slot, frmLockFeatures& w) : slot_(slot) { slot_ = &w; }
-    ~Showing() { slot_ = nullptr; }
-    frmLockFeatures*& slot_;
-  } showing(d_->lockFeatures, locks);
-  locks.Show(true);
-}
-
-frmLockFeatures* frmMDI::LockFeaturesShowing() const { return d_->lockFeatures; }
 
 void frmMDI::CheckTextConverters() {
   TextConvertersPresent = false;

@@ -29,8 +29,10 @@ class ToolBar;
 }  // namespace zt::forms
 
 class frmInvisibleControls;
-class frmLockFeatures;
 class frmStartUpControls;
+namespace PrefFileModule {
+class PrefFiles;
+}
 namespace app {
 class CommandBarPorts;
 class HostEvents;
@@ -50,8 +52,9 @@ struct WindowPlacement {
   bool maximized = false, minimized = false;
   bool operator==(const WindowPlacement&) const = default;
 };
-WindowPlacement LoadPlacement();
-void SavePlacement(const WindowPlacement& placement, bool withRectangle);
+WindowPlacement LoadPlacement(PrefFileModule::PrefFiles& prefs);
+void SavePlacement(PrefFileModule::PrefFiles& prefs, const WindowPlacement& placement,
+                   bool withRectangle);
 
 class frmMDI : public zt::forms::MdiForm, public DispatchFrame {
  public:
@@ -115,9 +118,6 @@ class frmMDI : public zt::forms::MdiForm, public DispatchFrame {
   void HideFindBar();
   void ShowFindBar();
   bool FindBarVisible() const;
-  // The teacher's Lock Features window, modally; null while it is not up.
-  void ShowLockFeatures();
-  frmLockFeatures* LockFeaturesShowing() const;
   // Filled by the search commands: the find bar's contents when it shows,
   // and its layout on the frame's width.
   std::function<void()> FindBarShown;

@@ -11,7 +11,8 @@
 
 using namespace zt::forms;
 
-frmUserLogOptions::frmUserLogOptions(app::UsageLogPorts& reports)
+frmUserLogOptions::frmUserLogOptions(app::UsageLogPorts& reports, app::Dialogs& dialogs,
+                                     PrefFileModule::PrefFiles& prefs)
     : Form("frmUserLogOptions"),
       fraLog(Add<Frame>("fraLog")),
       fraLogOptions(Add<Frame>("fraLogOptions")),
@@ -26,7 +27,9 @@ frmUserLogOptions::frmUserLogOptions(app::UsageLogPorts& reports)
       cmdOk(Add<CommandButton>("cmdOk")),
       cmdCancel(Add<CommandButton>("cmdCancel")),
       cmdHelp(Add<CommandButton>("cmdHelp")),
-      reports_(reports) {
+      reports_(reports),
+      dialogs_(dialogs),
+      prefs_(prefs) {
   SetCaption("Usage");
   SetBorderStyle(BorderStyle::FixedDialog);
   SetShowInTaskbar(false);
@@ -79,16 +82,16 @@ frmUserLogOptions::frmUserLogOptions(app::UsageLogPorts& reports)
   };
   cmdDeleteLog.Click = [this] {
     zt::Guard("frmUserLogOptions: cmdDeleteLog_Click", [this] {
-      const int16_t answer = varModule::ZNDLBox(
-          std::string("Are you sure you want to delete the log?"), nullptr, zt::mb::kYesNoCancel,
-          zt::mb::kCritical, 0, this);
+      const int16_t answer =
+          dialogs_.ZNDLBox(std::string("Are you sure you want to delete the log?"), nullptr,
+                           zt::mb::kYesNoCancel, zt::mb::kCritical, 0, this);
       if (answer == zt::mb::kAnswerYes) UserLog::DeleteLogFromOptions();
     });
   };
   cmdOk.Click = [this] {
     zt::Guard("frmUserLogOptions: cmdOk_Click", [this] {
       UserLog::ApplyLogOptions(checkEnableLog.Value() == 1, checkLimitSize.Value() == 1,
-                               textLogDays.Text());
+                               textLogDays.Text(), prefs_);
     });
     Unload();
   };

@@ -12,10 +12,19 @@
 #include "platform/forms/form.h"
 #include "platform/forms/textcontrols.h"
 
+namespace app {
+class Dialogs;
+}
+namespace PrefFileModule {
+class PrefFiles;
+}
+
 class frmUserLogOptions : public zt::forms::Form {
  public:
-  // The reports show in the window given.
-  explicit frmUserLogOptions(app::UsageLogPorts& reports);
+  // The reports show in the window given; its question is a box of
+  // dialogs; the options are saved among prefs.
+  frmUserLogOptions(app::UsageLogPorts& reports, app::Dialogs& dialogs,
+                    PrefFileModule::PrefFiles& prefs);
   void OnLoad() override;
 
   zt::forms::Frame& fraLog;
@@ -35,6 +44,8 @@ class frmUserLogOptions : public zt::forms::Form {
  private:
   void EnableDays(bool on);
   app::UsageLogPorts& reports_;
+  app::Dialogs& dialogs_;
+  PrefFileModule::PrefFiles& prefs_;
 };
 
 #endif  // APP_FRAME_FRMUSERLOGOPTIONS_H

@@ -23,9 +23,14 @@ void Quietly(F&& step) {
 }
 }  // namespace
 
-frmUserName::Procedures frmUserName::CoreProcedures() {
-  return {varModule::GetUserNameList, varModule::UserNameIsValidEntry,
-          varModule::UserFolderExists, varModule::AskIfAddNewUser, varModule::AddNewUserFolder};
+frmUserName::Procedures frmUserName::CoreProcedures(app::UserPorts& users,
+                                                    app::StartupWindows& windows,
+                                                    PrefFileModule::PrefFiles& prefs) {
+  return {[&users] { return varModule::GetUserNameList(users); },
+          varModule::UserNameIsValidEntry, varModule::UserFolderExists, varModule::AskIfAddNewUser,
+          [&windows, &prefs](std::string& name, bool withPrefFile) {
+            return varModule::AddNewUserFolder(name, withPrefFile, windows, prefs);
+          }};
 }
 
 frmUserName::frmUserName(Procedures procedures)

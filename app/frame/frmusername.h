@@ -18,10 +18,19 @@
 #include "platform/forms/lists.h"
 #include "platform/forms/textcontrols.h"
 
+namespace PrefFileModule {
+class PrefFiles;
+}
+namespace app {
+class StartupWindows;
+class UserPorts;
+}  // namespace app
+
 class frmUserName : public zt::forms::Form {
  public:
   // The user procedures the window calls (those of the application core
-  // by default; tests put their own).
+  // over the program's network client and start-up windows; tests put
+  // their own).
   struct Procedures {
     std::function<std::vector<std::string>()> GetUserNameList;
     std::function<bool(std::string& entryText)> UserNameIsValid;
@@ -29,9 +38,11 @@ class frmUserName : public zt::forms::Form {
     std::function<bool(std::string&)> AskIfAddNewUser;
     std::function<bool(std::string&, bool)> AddNewUserFolder;
   };
-  static Procedures CoreProcedures();
+  // users, windows and prefs outlive the procedures.
+  static Procedures CoreProcedures(app::UserPorts& users, app::StartupWindows& windows,
+                                   PrefFileModule::PrefFiles& prefs);
 
-  explicit frmUserName(Procedures procedures = CoreProcedures());
+  explicit frmUserName(Procedures procedures);
 
   void SetTopmost();
   void SetNotTopmost();

@@ -8,11 +8,13 @@
 
 using namespace zt::forms;
 
-frmUserWarning::frmUserWarning()
+frmUserWarning::frmUserWarning(app::SpeechPorts& speech, PrefFileModule::PrefFiles& prefs)
     : Form("frmUserWarning"),
       lblMessage(Add<Label>("lblMessage")),
       chkDontShow(Add<CheckBox>("chkDontShow")),
-      cmdOK(Add<CommandButton>("cmdOK")) {
+      cmdOK(Add<CommandButton>("cmdOK")),
+      speech_(speech),
+      prefs_(prefs) {
   SetBorderStyle(BorderStyle::FixedDialog);
   SetShowInTaskbar(false);
   SetStartUpPosition(StartUpPosition::CenterOwner);
@@ -34,7 +36,7 @@ frmUserWarning::frmUserWarning()
 
   cmdOK.GotFocus = [this] {
     zt::Guard("frmUserWarning::cmdOK_GotFocus()", [this] {
-      if (!activating_) vocalonModule::SpeakButtonName("O K button");
+      if (!activating_) speech_.SpeakButtonName("O K button");
     });
   };
   chkDontShow.GotFocus = [this] {
@@ -50,7 +52,7 @@ frmUserWarning::frmUserWarning()
   cmdOK.Click = [this] {
     zt::Guard("frmUserWarning::cmdOK_Click()", [this] {
       if (activating_) return;
-      vocalonModule::SpeakButtonName("Closing message");
+      speech_.SpeakButtonName("Closing message");
       // A box that cannot be read counts as ticked.
       dontShow_ = zt::GuardValue("frmUserWarning::cmdOK_Click()", true,
                                  [this] { return chkDontShow.Value() == 1; });
@@ -61,14 +63,14 @@ frmUserWarning::frmUserWarning()
 
 void frmUserWarning::SpeakDontShowState() {
   zt::Guard("frmUserWarning::SpeakDontShowState()", [this] {
-    vocalonModule::SpeakButtonName(chkDontShow.Value() == 1 ? "Don't show me this message again"
-                                                            : "Show me this message again");
+    speech_.SpeakButtonName(chkDontShow.Value() == 1 ? "Don't show me this message again"
+                                                     : "Show me this message again");
   });
 }
 
 void frmUserWarning::OnActivate() {
   zt::Guard("frmUserWarning::Form_Activate()", [this] {
-    vocalonModule::SpeakControlText(message_);
+    speech_.SpeakControlText(message_);
     activating_ = false;
   });
 }
@@ -80,7 +82,7 @@ void frmUserWarning::DisplayWarning(const std::string& strMessage,
     const std::string userKey = varModule::SettingsKey("User");
     activating_ = true;
     Hide();
-    dontShow_ = PrefFileModule::GetBoolFromPrefFile(userKey, strPrefFileDisableKey, false);
+    dontShow_ = prefs_.GetBoolFromPrefFile(userKey, strPrefFileDisableKey, false);
     if (dontShow_) {
       Unload();
       return;
@@ -91,6 +93,6 @@ void frmUserWarning::DisplayWarning(const std::string& strMessage,
     chkDontShow.SetValue(0);
     Show(true);
     // Only a tick is stored: a warning once switched off stays off.
-    if (dontShow_) PrefFileModule::SaveToPrefFile(userKey, strPrefFileDisableKey, "True");
+    if (dontShow_) prefs_.SaveToPrefFile(userKey, strPrefFileDisableKey, "True");
   });
 }

@@ -13,9 +13,18 @@
 #include "platform/forms/form.h"
 #include "platform/forms/textcontrols.h"
 
+namespace app {
+class SpeechPorts;
+}
+namespace PrefFileModule {
+class PrefFiles;
+}
+
 class frmUserWarning : public zt::forms::Form {
  public:
-  frmUserWarning();
+  // speech, the windows' spoken feedback, and prefs, where the choice is
+  // kept, outlive the window.
+  frmUserWarning(app::SpeechPorts& speech, PrefFileModule::PrefFiles& prefs);
 
   // Shows the message modally unless the user switched it off before.
   void DisplayWarning(const std::string& strMessage, const std::string& strPrefFileDisableKey,
@@ -30,6 +39,8 @@ class frmUserWarning : public zt::forms::Form {
  private:
   void SpeakDontShowState();
 
+  app::SpeechPorts& speech_;
+  PrefFileModule::PrefFiles& prefs_;
   bool activating_ = false;
   bool dontShow_ = false;
   std::string message_;

@@ -25,12 +25,12 @@ constexpr const char* kKeptPrintout =
 
 }  // namespace
 
-void TellKeptPrintouts() {
+void TellKeptPrintouts(app::Dialogs& dialogs) {
   for (const std::string& path : zt::ipc::TakeKeptPrintouts()) {
     if (!zt::files::IsRegularFile(path)) continue;  // opened or moved since
     constexpr int kOkOnly = 0, kInformation = 64;
-    varModule::ZNDLBox(zt::text::ReplaceAll(kKeptPrintout, "%s", path), nullptr, kOkOnly,
-                       kInformation);
+    dialogs.ZNDLBox(zt::text::ReplaceAll(kKeptPrintout, "%s", path), nullptr, kOkOnly,
+                    kInformation);
   }
 }
 

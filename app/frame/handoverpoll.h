@@ -8,6 +8,10 @@
 // runs every second instead of every five.  Nothing is reported: a
 // request that cannot be served is gone, as a second start expects.
 
+namespace app {
+class Dialogs;
+}
+
 namespace mainframe {
 
 class frmMDI;
@@ -19,8 +23,8 @@ void PollHandOvers(frmMDI& frame);
 
 // At the first activation: names each printout the router kept in the
 // documents folder because the program it started for it ended before
-// opening it (and that is still there).
-void TellKeptPrintouts();
+// opening it (and that is still there), in a box of dialogs.
+void TellKeptPrintouts(app::Dialogs& dialogs);
 
 }  // namespace mainframe
 

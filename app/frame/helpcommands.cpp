@@ -43,7 +43,7 @@ void FillHelpCommands(frmMDI& frame) {
   d.Fill(Cmd::mnuHelpTutorial, [&n](const CommandCall&) {
     zt::Guard("mnuHelpTutorial_Click", [&n] {
       n.reading.StopReading();
-      vocalonModule::SpeakButtonName("Showing how to");
+      n.speech.SpeakButtonName("Showing how to");
       if (TutorialDocTag >= 1 && n.documents.IsDisplayingWebPage(TutorialDocTag)) {
         n.documents.FocusDocument(TutorialDocTag);
         return;
@@ -51,14 +51,14 @@ void FillHelpCommands(frmMDI& frame) {
       TutorialDocTag = 0;
       const std::string& help = app::HelpPaths.HelpFolder;
       if (!HelpFolderHasFiles(help)) {
-        varModule::ZNDLBox(kNoHowTo);
+        n.dialogs.ZNDLBox(kNoHowTo);
         return;
       }
       CreateTutorialIEDoc(n.documents);
       if (TutorialDocTag > 0) {
         n.documents.DisplayFileInWebPage(TutorialDocTag, help + "/HowTo/HowTo.html");
       } else {
-        varModule::ZNDLBox(kNoHowTo);
+        n.dialogs.ZNDLBox(kNoHowTo);
       }
     });
   });

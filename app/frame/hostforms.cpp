@@ -259,7 +259,7 @@ void frmInvisibleControls::ReadEvent() {
     if (!ask.StartReading()) return;
     const std::string caption = ask.ActiveDocCaption();
     UserLog::logUserEventError(kUsageReadingStarted, caption, "");
-    app::Users().LogServerEvent(kUsageReadingStarted, caption);
+    ask.LogServerEvent(kUsageReadingStarted, caption);
   });
 }
 

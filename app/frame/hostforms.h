@@ -83,6 +83,8 @@ class HostPorts {
   virtual bool StartReading() = 0;
   virtual bool ReadingLocked() = 0;
   virtual std::string ActiveDocCaption() = 0;
+  // The classroom server's usage log (reading started).
+  virtual void LogServerEvent(int code, const std::string& text) = 0;
   // The blinking caret of an empty image selection.
   virtual bool IsReading() = 0;
   virtual int32_t CurrentDocTag() = 0;

@@ -16,7 +16,6 @@
 #include "app/modes/commandsets.h"
 #include "app/modes/commandstate.h"
 #include "app/modes/featurelocks.h"
-#include "app/modes/frmlockfeatures.h"
 #include "app/modes/statemodule.h"
 #include "app/pageview/pageviewface.h"
 #include "app/prediction/predictionface.h"
@@ -45,9 +44,9 @@ bool Rule(const char* handler, Body&& body) {
   return stop;
 }
 
-void Inform(const std::string& text) {
+void Inform(app::Dialogs& dialogs, const std::string& text) {
   std::string prompt;
-  varModule::ZNDLBox(text, &prompt, 0, 64);
+  dialogs.ZNDLBox(text, &prompt, 0, 64);
 }
 
 }  // namespace
@@ -114,12 +113,8 @@ void KeyLayer::KeyDownRules(int16_t& key, int16_t flags) {
       }))
     return;
   if (Rule(kName, [&] {
-        frmLockFeatures* locks = frame_.LockFeaturesShowing();
-        if (!locks || !(ctrl && key == kTab)) return false;
-        if (Has(flags, kShift))
-          locks->GoToPreviousTab();
-        else
-          locks->GoToNextTab();
+        if (!keys_.LockFeaturesShowing() || !(ctrl && key == kTab)) return false;
+        keys_.TurnLockFeaturesTab(Has(flags, kShift));
         swallow();
         return true;
       }))
@@ -156,7 +151,9 @@ void KeyLayer::KeyDownRules(int16_t& key, int16_t flags) {
     if (!(ctrl && Has(flags, kShift)) || key < kF9 || key > kF12) return false;
     if (app::ModalDialogDepth() >= 1) return false;
     const std::string view = varModule::SettingsKey("View");
-    if (!PrefFileModule::GetBoolFromPrefFile(view, "ToolbarTogglesVisible", true)) return false;
+    if (!frame_.Ports().prefs.GetBoolFromPrefFile(view, "ToolbarTogglesVisible", true)) {
+      return false;
+    }
     static constexpr int16_t kBarOfKey[] = {0, 2, 1, 3};  // F9, F10, F11, F12
     ToolbarToggleClicked(frame_, kBarOfKey[key - kF9]);
     return false;
@@ -324,11 +321,14 @@ bool KeyLayer::EscapeInterrupts(int16_t& key) {
 void KeyLayer::LeaveDocumentRefused(int16_t doc) {
   docwindow::FrameDocuments& docs = frame_.Ports().documents;
   if (doc == docs.ZoneEditorDocTag()) {
-    Inform("You must exit the Zone Editor before you can leave this document.");
+    Inform(frame_.Ports().dialogs,
+           "You must exit the Zone Editor before you can leave this document.");
   } else if (doc == docs.HFEditorDocTag()) {
-    Inform("You must exit the Header/Footer Editor before you can leave this document.");
+    Inform(frame_.Ports().dialogs,
+           "You must exit the Header/Footer Editor before you can leave this document.");
   } else if (docs.EditUnderlyingTextOn()) {
-    Inform("You must exit Edit Underlying Text before you can leave this document.\r\n"
+    Inform(frame_.Ports().dialogs,
+           "You must exit Edit Underlying Text before you can leave this document.\r\n"
            "(You can use CTRL F10.)");
   } else {
     keys_.ActivateNextDocument();

@@ -9,7 +9,6 @@
 #include "app/frameface/framestate.h"
 #include "app/frame/frmmdi.h"
 #include "app/modes/commandsets.h"
-#include "app/modes/commandstate.h"
 #include "app/modes/featurelocks.h"
 #include "app/modes/statefacts.h"
 #include "app/modes/statemodule.h"
@@ -55,9 +54,9 @@ void NotePopup::ShowNotePopup() {
   // Only a note of fixed width can be resized.
   zt::Guard(name, [&] { modes.EnableTool(app::CommandId::mnuAnnPopupSize, width > 0); });
   zt::Guard(name, [&] {
-    zt::commandbar::Tavrix* bar = app::ActiveTB();
+    zt::commandbar::Tavrix* bar = modes.ActiveTB();
     if (!bar) return;
-    auto tool = bar->Tools().Find("mnuAnnPopupMenu");
+    auto tool = bar->Tools().Find(app::CommandName(app::CommandId::mnuAnnPopupMenu));
     if (!tool) throw zt::Error(5, "the note pop-up menu is missing");
     bar->PopUp(*tool);
   });

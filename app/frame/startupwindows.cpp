@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "app/core/programstate.h"
-#include "app/docwindow/docwindowports.h"
 #include "app/frame/framecommands.h"
+#include "app/frame/frameports.h"
 #include "app/frame/frameside.h"
 #include "app/frame/frmmdi.h"
 #include "app/frame/frmsplash.h"
@@ -20,13 +20,12 @@ namespace mainframe {
 
 struct ProgramWindows::Impl {
   Impl(FramePorts& n, FrameSide& s, SpeechRoutePorts& r, vocalonModule::SpeechControl& c,
-       docwindow::WindowMagnifierPorts& m, std::function<void(frmMDI&)> shown)
-      : neighbours(n), side(s), receivers(r), control(c), magnifier(m), frameShown(std::move(shown)) {}
+       std::function<void(frmMDI&)> shown)
+      : neighbours(n), side(s), receivers(r), control(c), frameShown(std::move(shown)) {}
   FramePorts& neighbours;
   FrameSide& side;
   SpeechRoutePorts& receivers;
   vocalonModule::SpeechControl& control;
-  docwindow::WindowMagnifierPorts& magnifier;
   std::function<void(frmMDI&)> frameShown;
   std::unique_ptr<frmSplash> splash;
   frmUserName* userName = nullptr;
@@ -44,19 +43,17 @@ struct ProgramWindows::Impl {
 
 ProgramWindows::ProgramWindows(FramePorts& neighbours, FrameSide& side,
                                SpeechRoutePorts& receivers, vocalonModule::SpeechControl& speech,
-                               docwindow::WindowMagnifierPorts& magnifier,
                                std::function<void(frmMDI&)> frameShown)
-    : d_(std::make_unique<Impl>(neighbours, side, receivers, speech, magnifier,
-                                std::move(frameShown))) {}
+    : d_(std::make_unique<Impl>(neighbours, side, receivers, speech, std::move(frameShown))) {}
 
 ProgramWindows::~ProgramWindows() { DestroyMainFrame(); }
 
 frmMDI* ProgramWindows::Frame() const { return d_->frame.get(); }
 zt::forms::Form* ProgramWindows::MainWindow() { return d_->frame.get(); }
-void ProgramWindows::HideMagnifier() { d_->magnifier.HideMagnifier(); }
 
 void ProgramWindows::ShowUserNameWindow() {
-  frmUserName window;
+  frmUserName window(
+      frmUserName::CoreProcedures(d_->neighbours.users, *this, d_->neighbours.prefs));
   d_->userName = &window;
   struct Reset {
     frmUserName*& slot;

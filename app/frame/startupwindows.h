@@ -14,8 +14,8 @@
 
 #include "app/core/application.h"
 
-namespace docwindow {
-class WindowMagnifierPorts;
+namespace zt::forms {
+class Form;
 }
 namespace vocalonModule {
 class SpeechControl;
@@ -30,11 +30,12 @@ struct SpeechRoutePorts;
 
 class ProgramWindows final : public app::StartupWindows {
  public:
-  // All five outlive this object; the speech control's events are routed
+  // All four outlive this object; the speech control's events are routed
   // once the frame loads.  frameShown, when given, runs once the frame is
-  // up (its first activation has run).
+  // up (its first activation has run).  The user-name window asks the
+  // neighbours' network client.
   ProgramWindows(FramePorts& neighbours, FrameSide& side, SpeechRoutePorts& receivers,
-                 vocalonModule::SpeechControl& speech, docwindow::WindowMagnifierPorts& magnifier,
+                 vocalonModule::SpeechControl& speech,
                  std::function<void(frmMDI&)> frameShown = {});
   ~ProgramWindows() override;
 
@@ -52,8 +53,8 @@ class ProgramWindows final : public app::StartupWindows {
   void LoadMainFrame() override;
   void DoNextCommandLineOperation() override;
   int RunMainLoop() override;
-  zt::forms::Form* MainWindow() override;
-  void HideMagnifier() override;
+  // The main frame's window; null before it is made and after it goes.
+  zt::forms::Form* MainWindow();
 
   // The frame of this run; null before it is made and after the loop.
   frmMDI* Frame() const;

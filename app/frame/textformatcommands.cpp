@@ -67,10 +67,10 @@ void SetTextAlignmentUI(frmMDI& frame, int32_t alignment) {
   zt::Guard("SetTextAlignmentUI", [&] {
     if (alignment < 0 || alignment > 2) alignment = 3;
     SelectInBothLists(frame, false, alignment);
-    for (const char* id : {"mnuAlignmentLeft", "mnuAlignmentRight", "mnuAlignmentCenter"})
+    for (Cmd id : {Cmd::mnuAlignmentLeft, Cmd::mnuAlignmentRight, Cmd::mnuAlignmentCenter})
       frame.Ports().modes.CheckTool(id, false);
-    static constexpr const char* kChecked[] = {"mnuAlignmentLeft", "mnuAlignmentRight", "mnuAlignmentCenter",
-                                               "mnuAlignmentLeft"};
+    static constexpr Cmd kChecked[] = {Cmd::mnuAlignmentLeft, Cmd::mnuAlignmentRight,
+                                       Cmd::mnuAlignmentCenter, Cmd::mnuAlignmentLeft};
     frame.Ports().modes.CheckTool(kChecked[alignment], true);
   });
 }
@@ -79,10 +79,10 @@ void ShowLineSpacingUI(frmMDI& frame, int mode) {
   zt::Guard("UpdateWritingControls", [&] {
     if (mode < 1 || mode > 4) return;
     SelectInBothLists(frame, true, mode - 1);
-    for (const char* id : {"mnuLineSpacingSingle", "mnuLineSpacingDouble", "mnuLineSpacingTriple"})
+    for (Cmd id : {Cmd::mnuLineSpacingSingle, Cmd::mnuLineSpacingDouble, Cmd::mnuLineSpacingTriple})
       frame.Ports().modes.CheckTool(id, false);
-    static constexpr const char* kChecked[] = {"mnuLineSpacingSingle", "mnuLineSpacingDouble",
-                                               "mnuLineSpacingTriple", "mnuLineSpacingSingle"};
+    static constexpr Cmd kChecked[] = {Cmd::mnuLineSpacingSingle, Cmd::mnuLineSpacingDouble,
+                                       Cmd::mnuLineSpacingTriple, Cmd::mnuLineSpacingSingle};
     frame.Ports().modes.CheckTool(kChecked[mode - 1], true);
   });
 }
@@ -116,7 +116,8 @@ void ComboTextAlignmentClicked(frmMDI& frame, int index) {
     const int16_t doc = BeginListChoice(frame, false, index);
     if (doc < 0) return;
     if (app::MainFrameActivated)
-      vocalonModule::SpeakControlText(std::string("Text alignment set to ") + kAlignmentEntries[index]);
+      frame.Ports().speech.SpeakControlText(std::string("Text alignment set to ") +
+                                            kAlignmentEntries[index]);
     ChangeTextAlignment(frame, index);
     if (doc > 0 && frame.Ports().writing) frame.Ports().writing->FocusDocumentText(doc);
   });
@@ -131,7 +132,8 @@ void ComboLineSpacingClicked(frmMDI& frame, int index) {
     const int16_t doc = BeginListChoice(frame, true, index);
     if (doc < 0) return;
     if (app::MainFrameActivated)
-      vocalonModule::SpeakControlText(std::string("Line spacing set to ") + kSpacingEntries[index]);
+      frame.Ports().speech.SpeakControlText(std::string("Line spacing set to ") +
+                                            kSpacingEntries[index]);
     ChangeLineSpacing(frame, index + 1);
     if (doc > 0 && frame.Ports().writing) frame.Ports().writing->FocusDocumentText(doc);
   });

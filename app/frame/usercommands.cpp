@@ -26,7 +26,7 @@ constexpr int kAutomaticNetworkLogon = 1;
 
 void ChangeUser(frmMDI& frame) {
   FramePorts& n = frame.Ports();
-  if (app::Users().NetworkLogonOption() == kAutomaticNetworkLogon) {
+  if (n.users.NetworkLogonOption() == kAutomaticNetworkLogon) {
     app::ShowCoreMessage(
         "This Network Station is set up to automatically log on to the Zandrel Tessaly Network "
         "Engine using your Windows logon name.  You cannot change to a different user name on "
@@ -40,9 +40,10 @@ void ChangeUser(frmMDI& frame) {
     return;
   }
   n.documents.CloseAllDocs(false);
-  if (n.documents.OpenWindows().empty()) {
+  if (n.documents.OpenWindows().empty() && n.startup) {
     bool changeUser = true;
-    if (varModule::UserLogon(app::CurrentUserName, changeUser)) ReloadUserSettings(frame);
+    if (varModule::UserLogon(app::CurrentUserName, changeUser, *n.startup, n.users, n.prefs))
+      ReloadUserSettings(frame);
   }
   frame.SetMDICaption();
 }
@@ -52,7 +53,7 @@ void ChangeUser(frmMDI& frame) {
 void ReloadUserSettings(frmMDI& frame) {
   FramePorts& n = frame.Ports();
   const std::pair<const char*, std::function<void()>> steps[] = {
-      {"LoadSettings", [&frame, &n] { varModule::LoadSettings(frame.Menus(), n.settings, n.settingsQueries); }},
+      {"LoadSettings", [&frame, &n] { varModule::LoadSettings(frame.Menus(), n.settings, n.settingsQueries, n.prefs); }},
       {"InitToolbars", [&n] {
          if (n.toolbars) n.toolbars->InitToolbars();
        }},

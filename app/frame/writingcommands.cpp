@@ -53,8 +53,8 @@ bool TextWindow(frmMDI& frame, int16_t doc) {
   return doc > 0 && frame.Ports().writing && !frame.Ports().documents.IsDisplayingPicture(doc);
 }
 
-void Store(const char* name, const std::string& value) {
-  PrefFileModule::SaveToPrefFile(varModule::SettingsKey("Fonts"), name, value);
+void Store(frmMDI& frame, const char* name, const std::string& value) {
+  frame.Ports().prefs.SaveToPrefFile(varModule::SettingsKey("Fonts"), name, value);
 }
 
 const char* OnOff(bool on) { return on ? "True" : "False"; }
@@ -71,8 +71,8 @@ void ComboWritingFontClicked(frmMDI& frame, int index) {
     if (!TextWindow(frame, doc)) return;
     frame.Ports().writing->ApplyFontName(doc, app::Settings.FontName);
     if (app::MainFrameActivated)
-      vocalonModule::SpeakControlText("Writing font set to " + app::Settings.FontName);
-    Store("FontName", app::Settings.FontName);
+      frame.Ports().speech.SpeakControlText("Writing font set to " + app::Settings.FontName);
+    Store(frame, "FontName", app::Settings.FontName);
     frame.Ports().writing->FocusDocumentText(doc);
   });
 }
@@ -94,8 +94,8 @@ void ComboWritingFontSizeClicked(frmMDI& frame, int index) {
     if (!TextWindow(frame, doc)) return;
     frame.Ports().writing->ApplyFontSize(doc, size);
     if (app::MainFrameActivated)
-      vocalonModule::SpeakControlText("Writing font size set to " + std::to_string(size));
-    Store("FontSize", std::to_string(size));
+      frame.Ports().speech.SpeakControlText("Writing font size set to " + std::to_string(size));
+    Store(frame, "FontSize", std::to_string(size));
     frame.Ports().writing->FocusDocumentText(doc);
   });
 }
@@ -113,9 +113,9 @@ void tlbWritingFontStyleClicked(frmMDI& frame, zt::forms::ToolBar& toolbar) {
     app::Settings.FontBold = bold;
     app::Settings.FontItalic = italic;
     app::Settings.FontUnderline = underline;
-    Store("FontBold", OnOff(bold));
-    Store("FontItalic", OnOff(italic));
-    Store("FontUnderline", OnOff(underline));
+    Store(frame, "FontBold", OnOff(bold));
+    Store(frame, "FontItalic", OnOff(italic));
+    Store(frame, "FontUnderline", OnOff(underline));
     if (!n.documents.IsDisplayingPicture(doc)) n.writing->ApplyFontStyle(doc, bold, italic, underline);
     n.writing->FocusDocumentText(doc);
   });

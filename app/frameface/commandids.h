@@ -7,7 +7,10 @@
 // catalogue, so code names a command by its enumerator and a misspelt one
 // does not compile.  The catalogue's string id is what the stored files
 // (the catalogue, the toolbar sets, the locks) and the command bar's tools
-// carry; these functions go between the two.
+// carry; these functions go between the two.  A submenu's numbered entries
+// (the Window menu's windows, the thumbnail sizes) are also tables by
+// position, app::numbered::mnuWindow and its kin, so code that names an
+// entry by its number names a typed id.
 
 #include <optional>
 #include <string_view>
@@ -32,6 +35,16 @@ constexpr bool IsCommandName(std::string_view name) {
     if (n == name) return true;
   }
   return false;
+}
+
+// The number of a numbered entry in its table (1 for the first); 0 when
+// the command is not in it.
+template <std::size_t N>
+constexpr int NumberIn(const std::array<CommandId, N>& numbered, CommandId id) {
+  for (std::size_t i = 0; i < N; ++i) {
+    if (numbered[i] == id) return static_cast<int>(i) + 1;
+  }
+  return 0;
 }
 
 }  // namespace app

@@ -6,8 +6,10 @@
 // indexed by the typed id.  The program makes one registry; each subsystem
 // adds the procedures of its own commands as the program makes it, and the
 // frame's dispatcher runs them by the rows of its command table.  A
-// procedure is given what the dispatcher knows of the call (CommandCall).
-// UI thread only.
+// procedure is given what the dispatcher knows of the call (CommandCall);
+// what it says aloud (a tool's name, "Showing ... dialog") goes to the
+// registry's speech, the windows' spoken feedback, and the boxes it shows
+// are the registry's dialogs'.  UI thread only.
 
 #include <array>
 #include <cstdint>
@@ -18,6 +20,9 @@
 #include "app/frameface/commandids.h"
 
 namespace app {
+
+class Dialogs;
+class SpeechPorts;
 
 // What a command procedure is given.
 struct CommandCall {
@@ -66,9 +71,16 @@ inline constexpr std::size_t kProcedureCount = kCommandCount + kRunTimeCommandCo
 
 class CommandRegistry {
  public:
-  CommandRegistry() = default;
+  // speech and dialogs outlive the registry.
+  CommandRegistry(SpeechPorts& speech, app::Dialogs& dialogs)
+      : speech_(speech), dialogs_(dialogs) {}
   CommandRegistry(const CommandRegistry&) = delete;
   CommandRegistry& operator=(const CommandRegistry&) = delete;
+
+  // The spoken feedback the procedures give, and the message box and
+  // file dialogs they show.
+  SpeechPorts& Speech() const { return speech_; }
+  app::Dialogs& Dialogs() const { return dialogs_; }
 
   // Sets a procedure; an empty function empties it.
   void Add(Procedure procedure, CommandTarget target);
@@ -78,6 +90,8 @@ class CommandRegistry {
   std::vector<Procedure> Filled() const;
 
  private:
+  SpeechPorts& speech_;
+  app::Dialogs& dialogs_;
   std::array<CommandTarget, kProcedureCount> targets_;
 };
 

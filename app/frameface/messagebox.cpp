@@ -8,6 +8,8 @@
 #include "app/core/speechhook.h"
 #include "app/core/startup.h"
 #include "platform/core/text.h"
+#include "platform/core/errors.h"
+#include "platform/forms/filedialogs.h"
 #include "platform/forms/form.h"
 #include "platform/forms/msgbox.h"
 
@@ -50,60 +52,88 @@ std::string SpokenMessageText(const std::string& text, const std::string* prompt
   return text + (endsWithLetter ? "  ,     " : " ") + *prompt;
 }
 
-int16_t ZNDLBox(std::string& text, std::string* prompt, std::optional<int> buttons,
-                std::optional<int> icon, int16_t noSpeech, zt::forms::Form* owner) {
-  app::App().Windows().HideMagnifier();
+}  // namespace varModule
+
+namespace app {
+
+int16_t Dialogs::ZNDLBox(std::string& text, std::string* prompt, std::optional<int> buttons,
+                         std::optional<int> icon, int16_t noSpeech, zt::forms::Form* owner) {
+  HideMagnifier();
   LexicalModule::DebugLog("ZNDLBox: " + text);
 
   const int buttonCode = buttons.value_or(0);
   const int iconCode =
-      icon.value_or(buttonCode == 4 || buttonCode == 3 ? app::kMbQuestion : app::kMbInformation);
+      icon.value_or(buttonCode == 4 || buttonCode == 3 ? kMbQuestion : kMbInformation);
   const int style = buttonCode + iconCode;
 
-  if (text.find('\r') == std::string::npos) text = WrapMessageText(text);
+  if (text.find('\r') == std::string::npos) text = varModule::WrapMessageText(text);
 
-  if (noSpeech == 0 && app::SpeakMessagesOn && !Reading::IsReading()) {
-    vocalonModule::ShutUpAll();
-    if (prompt && prompt->empty()) *prompt = app::kDefaultSpokenPrompt;
-    vocalonModule::SpeakMessage(SpokenMessageText(text, prompt));
+  if (noSpeech == 0 && SpeakMessagesOn && !Reading::IsReading()) {
+    if (program_) program_->ShutUpAll();
+    if (prompt && prompt->empty()) *prompt = kDefaultSpokenPrompt;
+    if (program_) program_->SpeakMessage(varModule::SpokenMessageText(text, prompt));
   }
 
   // A box stands over its owner; one whose owner is not on the screen yet
   // (a dialog still loading) stands over the main window, not in a corner.
-  if ((!owner || !owner->Visible()) && app::MainFrameActivated)
-    owner = app::App().Windows().MainWindow();
+  if ((!owner || !owner->Visible()) && MainFrameActivated && program_)
+    owner = program_->MainWindow();
 
   int answer;
   {
-    app::ModalDialogGuard modal;
-    answer = zt::forms::MsgBox(
-        {text, app::AppProductName, style, owner, app::LargeMessageBoxes});
+    ModalDialogGuard modal;
+    answer = zt::forms::MsgBox({text, AppProductName, style, owner, LargeMessageBoxes});
   }
 
-  if (app::MainFrameActivated && !Reading::IsReading() && app::SpeakMessagesOn) {
-    vocalonModule::ShutUpAll();  // cuts off a message still being spoken
+  if (MainFrameActivated && !Reading::IsReading() && SpeakMessagesOn && program_) {
+    program_->ShutUpAll();  // cuts off a message still being spoken
   }
   return static_cast<int16_t>(answer);
 }
 
-int16_t ZNDLBox(const std::string& text, std::string* prompt, std::optional<int> buttons,
-                std::optional<int> icon, int16_t noSpeech, zt::forms::Form* owner) {
+int16_t Dialogs::ZNDLBox(const std::string& text, std::string* prompt, std::optional<int> buttons,
+                         std::optional<int> icon, int16_t noSpeech, zt::forms::Form* owner) {
   std::string copy = text;
   return ZNDLBox(copy, prompt, buttons, icon, noSpeech, owner);
 }
 
+std::optional<std::string> Dialogs::FileDialog(const zt::forms::FileDialogRequest& request) {
+  std::optional<std::string> chosen;
+  ModalDialogGuard modal;
+  HideMagnifier();
+  zt::Guard("ShowCommonDialog", [&] { chosen = zt::forms::ShowFileDialog(request); });
+  return chosen;
+}
+
+void Dialogs::HideMagnifier() {
+  if (program_) program_->HideMagnifier();
+}
+
+Dialogs::Over::Over(Dialogs& dialogs, DialogPorts& program)
+    : dialogs_(dialogs), previous_(dialogs.program_) {
+  dialogs.program_ = &program;
+}
+Dialogs::Over::~Over() { dialogs_.program_ = previous_; }
+
+}  // namespace app
+
+namespace varModule {
+
 // The program's message box as the one road for notices.  Notices carry no
 // spoken hint: they are read as written.
 struct MessageBoxNotices::Sink final : zt::NoticeSink {
+  explicit Sink(app::Dialogs& dialogs) : dialogs_(dialogs) {}
   int Show(const zt::Notice& notice) override {
     const int iconCode = notice.style & 0x70;
-    return static_cast<int>(ZNDLBox(notice.text, nullptr, notice.style & 0x0F,
-                                    iconCode ? std::optional<int>(iconCode) : std::nullopt));
+    return static_cast<int>(
+        dialogs_.ZNDLBox(notice.text, nullptr, notice.style & 0x0F,
+                         iconCode ? std::optional<int>(iconCode) : std::nullopt));
   }
+  app::Dialogs& dialogs_;
 };
 
-MessageBoxNotices::MessageBoxNotices()
-    : sink_(std::make_unique<Sink>()), previous_(zt::GetNoticeSink()) {
+MessageBoxNotices::MessageBoxNotices(app::Dialogs& dialogs)
+    : sink_(std::make_unique<Sink>(dialogs)), previous_(zt::GetNoticeSink()) {
   zt::SetNoticeSink(sink_.get());
 }
 MessageBoxNotices::~MessageBoxNotices() {

@@ -2,12 +2,21 @@
 #ifndef APP_FRAMEFACE_MESSAGEBOX_H
 #define APP_FRAMEFACE_MESSAGEBOX_H
 
-// The program's one message box.  Every message, warning and question of
-// the main program goes through varModule::ZNDLBox: it logs the text in
-// debug mode, wraps long texts into short lines, reads the text and a
-// keyboard hint aloud when spoken messages are on, shows the large box when
-// large message boxes are on, and counts itself as an open modal dialog.
-// The box is the system one, captioned with the product name.
+// The program's one message box and its file dialog.  Every message,
+// warning and question of the main program goes through an app::Dialogs'
+// ZNDLBox: it logs the text in debug mode, wraps long texts into short
+// lines, reads the text and a keyboard hint aloud when spoken messages are
+// on, shows the large box when large message boxes are on, and counts
+// itself as an open modal dialog.  The box is the system one, captioned
+// with the product name.
+//
+// The composition root makes the one Dialogs and hands it to every part
+// that shows a box or a file dialog; what they ask of the program
+// (app::DialogPorts: the voices, the magnifier, the frame's window) they
+// ask of the ports the Dialogs is over.  Standing alone (a core or a
+// subsystem alone, as in most tests, and the root's before its parts are
+// made) nothing is said, no magnifier hides, and a box without an owner
+// stands by itself.
 
 #include <cstdint>
 #include <functional>
@@ -21,6 +30,7 @@ class NoticeSink;
 
 namespace zt::forms {
 class Form;
+struct FileDialogRequest;
 }
 
 namespace app {
@@ -33,23 +43,80 @@ extern bool LargeMessageBoxes;
 
 inline constexpr const char* kDefaultSpokenPrompt = "Press Enter to continue";
 
+// What the message box and the file dialogs ask of the program they stand
+// over.
+class DialogPorts {
+ public:
+  virtual ~DialogPorts() = default;
+  // The voices: a box silences them, reads its message in the message
+  // voice (false when no voice could say it), and cuts it off when closed.
+  virtual void ShutUpAll() = 0;
+  virtual bool SpeakMessage(const std::string& text) = 0;
+  // The spoken-word magnifier hides before a box or dialog stands over it
+  // (nothing while it is not shown).
+  virtual void HideMagnifier() = 0;
+  // The main frame's window, over which a box without a shown owner
+  // stands; null before the frame is made and after it goes.
+  virtual zt::forms::Form* MainWindow() = 0;
+};
+
+// The message box and the file dialog over what they ask of the program.
+// UI thread.
+class Dialogs {
+ public:
+  // Standing alone until an Over is made on it.
+  Dialogs() = default;
+  // Over program for its whole life; program outlives this object.
+  explicit Dialogs(DialogPorts& program) : program_(&program) {}
+  Dialogs(const Dialogs&) = delete;
+  Dialogs& operator=(const Dialogs&) = delete;
+
+  // Shows text; returns the button pressed (1 OK, 2 Cancel, 6 Yes, 7 No).
+  // A text without a carriage return is wrapped, and the caller's text
+  // holds the wrapped form afterwards.  prompt null: no spoken hint; an
+  // empty prompt becomes "Press Enter to continue" (in the caller's
+  // variable too).  buttons 0 OK, 3 Yes/No/Cancel, 4 Yes/No; a missing
+  // icon is the question (buttons 3 and 4) or the information icon.
+  // Failures pass to the caller.
+  int16_t ZNDLBox(std::string& text, std::string* prompt = nullptr,
+                  std::optional<int> buttons = std::nullopt, std::optional<int> icon = std::nullopt,
+                  int16_t noSpeech = 0, zt::forms::Form* owner = nullptr);
+  // The same for a text the caller does not keep.
+  int16_t ZNDLBox(const std::string& text, std::string* prompt = nullptr,
+                  std::optional<int> buttons = std::nullopt, std::optional<int> icon = std::nullopt,
+                  int16_t noSpeech = 0, zt::forms::Form* owner = nullptr);
+
+  // The file dialog of request, counted as an open modal dialog, once the
+  // magnifier has hidden; nullopt when cancelled.  A failure of the
+  // dialog is reported and counts as cancelled.
+  std::optional<std::string> FileDialog(const zt::forms::FileDialogRequest& request);
+
+  // Before a dialog stands over the program: the magnifier hides.
+  void HideMagnifier();
+
+  // While one lives, the dialogs ask program's ports; before it is made
+  // and once it goes they ask those before (none: they stand alone).  The
+  // root holds one over its parts once they are all made.
+  class Over {
+   public:
+    // dialogs and program outlive this object.
+    Over(Dialogs& dialogs, DialogPorts& program);
+    ~Over();
+    Over(const Over&) = delete;
+    Over& operator=(const Over&) = delete;
+
+   private:
+    Dialogs& dialogs_;
+    DialogPorts* previous_;
+  };
+
+ private:
+  DialogPorts* program_ = nullptr;
+};
+
 }  // namespace app
 
 namespace varModule {
-
-// Shows text; returns the button pressed (1 OK, 2 Cancel, 6 Yes, 7 No).
-// A text without a carriage return is wrapped, and the caller's text holds
-// the wrapped form afterwards.  prompt null: no spoken hint; an empty
-// prompt becomes "Press Enter to continue" (in the caller's variable too).
-// buttons 0 OK, 3 Yes/No/Cancel, 4 Yes/No; a missing icon is the question
-// (buttons 3 and 4) or the information icon.  Failures pass to the caller.
-int16_t ZNDLBox(std::string& text, std::string* prompt = nullptr,
-                std::optional<int> buttons = std::nullopt, std::optional<int> icon = std::nullopt,
-                int16_t noSpeech = 0, zt::forms::Form* owner = nullptr);
-// The same for a text the caller does not keep.
-int16_t ZNDLBox(const std::string& text, std::string* prompt = nullptr,
-                std::optional<int> buttons = std::nullopt, std::optional<int> icon = std::nullopt,
-                int16_t noSpeech = 0, zt::forms::Form* owner = nullptr);
 
 // The text cut into lines (joined by a carriage return alone): every line
 // but the last ends at the first blank at or after its 40th character;
@@ -60,12 +127,13 @@ std::string WrapMessageText(const std::string& text);
 // and five blanks after a letter, else one blank).
 std::string SpokenMessageText(const std::string& text, const std::string* prompt);
 
-// While one lives, ZNDLBox is the road of every notice (zt::Notice), so
-// the reporter's, the core's and the preference files' messages show
-// through it; the road before comes back when it goes.
+// While one lives, the box of dialogs is the road of every notice
+// (zt::Notice), so the reporter's, the core's and the preference files'
+// messages show through it; the road before comes back when it goes.
 class MessageBoxNotices {
  public:
-  MessageBoxNotices();
+  // dialogs outlives this object.
+  explicit MessageBoxNotices(app::Dialogs& dialogs);
   ~MessageBoxNotices();
   MessageBoxNotices(const MessageBoxNotices&) = delete;
   MessageBoxNotices& operator=(const MessageBoxNotices&) = delete;

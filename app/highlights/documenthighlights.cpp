@@ -9,7 +9,6 @@
 #include "app/core/application.h"
 #include "app/core/usersettings.h"
 #include "app/documents/model/docmodel.h"
-#include "app/documents/model/filemodule.h"
 #include "app/documents/wordlayer/noteplacement.h"
 #include "app/documents/wordlayer/virlayer.h"
 #include "app/docwindow/data/childdocdata.h"
@@ -200,7 +199,9 @@ class DocumentHighlights::ActiveTarget final : public FindTarget {
     auto w = W();
     return w ? WindowAnnotations(*w, n_).CurrentPage() : 0;
   }
-  void GoToPage(int32_t page) override { fileModule::GoToPage(n_.ActiveDoc(), page); }
+  void GoToPage(int32_t page) override {
+    if (auto w = W()) w->GoToPage(page);
+  }
   int32_t SelectStartWord() override {
     auto w = W();
     return w ? w->SelectStartWord() : 1;

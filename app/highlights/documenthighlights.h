@@ -88,6 +88,8 @@ class DocumentWindow {
   // Where the selection is on the screen, twips: the caret of a text, the
   // first selected word of a page; false when it is not in view.
   virtual bool SelectionOnScreen(int32_t& x, int32_t& y) = 0;
+  // Shows the page of the window's document (from 1).
+  virtual void GoToPage(int32_t page) = 0;
 };
 
 // The voice notes and bookmarks of the windows.

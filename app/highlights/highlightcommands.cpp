@@ -45,25 +45,26 @@ std::string SpokenName(const Pen& pen, const app::CommandCall& call) {
 
 void AddHighlightCommands(app::CommandRegistry& commands, FrameHighlights& highlights,
                           HighlightCommandDocuments& documents) {
+  app::SpeechPorts& speech = commands.Speech();
   for (const Pen& pen : kPens) {
-    commands.Add(pen.id, [&highlights, &documents, pen](const app::CommandCall& call) {
+    commands.Add(pen.id, [&highlights, &documents, &speech, pen](const app::CommandCall& call) {
       const int16_t doc = documents.ActiveDocTag();
       if (doc <= 0) return;
       if (highlights.PenChosen(pen.colour, pen.circle)) {
-        vocalonModule::SpeakButtonName("Highlight off");
+        speech.SpeakButtonName("Highlight off");
         highlights.CancelHighlighter(doc);
         return;
       }
       const std::string name = SpokenName(pen, call);
-      vocalonModule::SpeakButtonName("Highlight mode set to " + name);
+      speech.SpeakButtonName("Highlight mode set to " + name);
       highlights.SelectHighlighter(doc, pen.colour, pen.circle);
       if (pen.colour != 15)
         zt::Guard("SetHighlighterPen",
                   [&] { UserLog::logUserEventError(333, name, documents.CaptionName(doc)); });
     });
   }
-  commands.Add(Cmd::mnuSearchObject, [&highlights](const app::CommandCall&) {
-    vocalonModule::SpeakButtonName("Showing find object dialog");
+  commands.Add(Cmd::mnuSearchObject, [&highlights, &speech](const app::CommandCall&) {
+    speech.SpeakButtonName("Showing find object dialog");
     highlights.ShowFindObject();
   });
 }

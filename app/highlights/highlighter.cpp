@@ -12,12 +12,18 @@
 namespace Highlight {
 namespace {
 
+using Cmd = app::CommandId;
+
 constexpr HighlighterChoice kChoices[] = {
-    {15, "mnuHighlightRemove", "Erase"},          {16, "mnuHighlightYellow", "Yellow"},
-    {17, "mnuHighlightGreen", "Green"},           {18, "mnuHighlightCyan", "Cyan"},
-    {19, "mnuHighlightMagenta", "Magenta"},       {41, "mnuHighlightColorX", "Orange"},
-    {42, "mnuHighlightColorY", "Gray"},           {44, "mnuHighlightCircleBlue", "Blue circle"},
-    {43, "mnuHighlightCircleRed", "Red circle"},
+    {15, Cmd::mnuHighlightRemove, "Erase"},
+    {16, Cmd::mnuHighlightYellow, "Yellow"},
+    {17, Cmd::mnuHighlightGreen, "Green"},
+    {18, Cmd::mnuHighlightCyan, "Cyan"},
+    {19, Cmd::mnuHighlightMagenta, "Magenta"},
+    {41, Cmd::mnuHighlightColorX, "Orange"},
+    {42, Cmd::mnuHighlightColorY, "Gray"},
+    {44, Cmd::mnuHighlightCircleBlue, "Blue circle"},
+    {43, Cmd::mnuHighlightCircleRed, "Red circle"},
 };
 
 }  // namespace
@@ -51,7 +57,7 @@ void Highlighter::SelectHighlighter(HighlightWindow* window, HighlighterBar& bar
                                     bool circle) {
   for (const HighlighterChoice& choice : kChoices) {
     zt::Guard("SelectHighlighter", [&] { bar.CheckToolbarButton(choice.button, false); });
-    zt::Guard("SelectHighlighter", [&] { bar.CheckTool(choice.command, false); });
+    zt::Guard("SelectHighlighter", [&] { bar.CheckTool(*choice.command, false); });
   }
   if (c == colour::kLeave) {
     state_.Active = false;
@@ -59,9 +65,9 @@ void Highlighter::SelectHighlighter(HighlightWindow* window, HighlighterBar& bar
     return;
   }
   const HighlighterChoice choice = ChoiceOf(c, circle);
-  if (choice.button != 0) {
+  if (choice.command) {
     zt::Guard("SelectHighlighter", [&] { bar.CheckToolbarButton(choice.button, true); });
-    zt::Guard("SelectHighlighter", [&] { bar.CheckTool(choice.command, true); });
+    zt::Guard("SelectHighlighter", [&] { bar.CheckTool(*choice.command, true); });
   }
   state_.Active = true;
   state_.Color = c;

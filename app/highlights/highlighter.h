@@ -13,8 +13,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
+#include "app/frameface/commandids.h"
 #include "app/highlights/highlightports.h"
 #include "app/highlights/imagehighlights.h"
 
@@ -72,13 +74,13 @@ class HighlighterBar {
  public:
   virtual ~HighlighterBar() = default;
   virtual void CheckToolbarButton(int16_t button, bool pressed) = 0;
-  virtual void CheckTool(const std::string& id, bool checked) = 0;
+  virtual void CheckTool(app::CommandId id, bool checked) = 0;
 };
 
-// A highlighter choice: its button and command (0 and "" for none).
+// A highlighter choice: its button and command (0 and none for none).
 struct HighlighterChoice {
   int16_t button = 0;
-  const char* command = "";
+  std::optional<app::CommandId> command;
   const char* name = "";
 };
 // The choice of a colour and circle flag.

@@ -1,7 +1,8 @@
 // Zandrel Tessaly - GPL-3.0-or-later
-#include "app/modes/barentries.h"
+// The commands parts put on the active command bar's bands while it runs:
+// the vocabulary lists' entries and the word reference's picture
+// dictionaries.  Without an active bar each leaves everything alone.
 
-#include "app/modes/commandstate.h"
 #include "app/modes/statemodule.h"
 #include "outside/commandbar/bar.h"
 #include "outside/commandbar/tavrix.h"
@@ -12,37 +13,34 @@ namespace app {
 
 void Modes::AddListEntry(const std::string& id, const std::string& caption,
                          const std::string& band) {
-  zt::commandbar::Tavrix* bar = app::ActiveTB();
+  zt::commandbar::Tavrix* bar = ActiveTB();
   if (!bar) return;
   auto tool = bar->Tools().Find(id) ? bar->Tools(id) : bar->Tools().Add(id);
   tool->SetName(caption);
   tool->SetType(0);
   bar->Bars(band).Tools().Add(id);
-  ShowTool(id, true);
-  const auto yellow = bar->Tools().Find("mnuHighlightYellow");
-  EnableTool(id, yellow ? yellow->Enabled() : true);
-  CheckTool(id, false);
+  ShowAddedTool(id, true);
+  const auto yellow = bar->Tools().Find(CommandName(CommandId::mnuHighlightYellow));
+  EnableAddedTool(id, yellow ? yellow->Enabled() : true);
+  CheckAddedTool(id, false);
 }
 
-void Modes::ShowBarTool(const std::string& id, bool visible) {
-  if (app::ActiveTB()) ShowTool(id, visible);
+void Modes::ShowBarTool(CommandId separator, bool visible) {
+  if (ActiveTB()) ShowTool(separator, visible);
 }
 
-void Modes::EnableBarTool(const std::string& id, bool enabled) {
-  if (app::ActiveTB()) EnableTool(id, enabled);
+void Modes::EnableBarTool(std::string_view id, bool enabled) {
+  if (ActiveTB()) EnableAddedTool(id, enabled);
 }
 
-}  // namespace app
-
-namespace StateModule {
-
-void RemoveListEntry(const std::string& id) {
-  zt::commandbar::Tavrix* bar = app::ActiveTB();
+void Modes::RemoveListEntry(const std::string& id) {
+  zt::commandbar::Tavrix* bar = ActiveTB();
   if (bar && bar->Tools().Find(id)) bar->Tools().Remove(id);
 }
 
-void AddMenuTool(const std::string& band, const std::string& id, const std::string& caption) {
-  zt::commandbar::Tavrix* bar = app::ActiveTB();
+void Modes::AddMenuTool(const std::string& band, const std::string& id,
+                        const std::string& caption) {
+  zt::commandbar::Tavrix* bar = ActiveTB();
   if (!bar) return;
   zt::Guard("AddMenuTool: " + id, [&] {
     auto tool = bar->Tools().Find(id);
@@ -55,10 +53,10 @@ void AddMenuTool(const std::string& band, const std::string& id, const std::stri
   });
 }
 
-void RemoveMenuTool(const std::string& band, const std::string& id) {
-  zt::commandbar::Tavrix* bar = app::ActiveTB();
+void Modes::RemoveMenuTool(const std::string& band, const std::string& id) {
+  zt::commandbar::Tavrix* bar = ActiveTB();
   if (!bar) return;
   zt::Guard("RemoveMenuTool: " + id, [&] { bar->Bars(band).Tools().Remove(id); });
 }
 
-}  // namespace StateModule
+}  // namespace app

@@ -14,7 +14,6 @@
 #include <span>
 #include <unordered_map>
 
-#include "app/modes/commandstate.h"
 #include "app/modes/featurelocks.h"
 #include "app/modes/statefacts.h"
 #include "app/modes/statemodule.h"
@@ -67,10 +66,10 @@ bool IsLive(Label l) {
   }
 }
 
-bool Checked(const char* id) {
-  zt::commandbar::Tavrix* bar = app::ActiveTB();
+bool Checked(Modes& m, CommandId id) {
+  zt::commandbar::Tavrix* bar = m.ActiveTB();
   if (!bar) return false;
-  auto tool = bar->Tools().Find(id);
+  auto tool = bar->Tools().Find(CommandName(id));
   return tool && tool->State() == 1;
 }
 
@@ -146,9 +145,12 @@ struct Context {
       case kLocked: return have && (f.FileReadOnly(doc) || !f.DocEditingEnabled(doc));
       case kNoText: return m.IsNoTextState();
       case kImgOp: return have && m.ImageOperationInProgress(doc);
-      case kHighlightShown: return Checked("mnuShowAnnotationsHighlighting");
-      case kShowNotes: return Checked("mnuShowAnnotationsNotes");
-      case kShowSounds: return Checked("mnuShowAnnotationsSounds");
+      case kHighlightShown:
+        return Checked(m, CommandId::mnuShowAnnotationsHighlighting);
+      case kShowNotes:
+        return Checked(m, CommandId::mnuShowAnnotationsNotes);
+      case kShowSounds:
+        return Checked(m, CommandId::mnuShowAnnotationsSounds);
       case kManyPages: return have && f.SectionHasManyPages(doc);
       case kHaveDoc: return have;
       case kText: return have && f.IsDisplayingText(doc);
@@ -394,8 +396,9 @@ static_assert(
 enum class Kind : uint8_t { kCommand, kButton, kControl };
 struct Target {
   Kind kind;
-  std::string id;
+  std::string id;  // a frame control's name
   int16_t number = 0;
+  CommandId command{};
 };
 struct Compiled {
   Verb verb;
@@ -443,7 +446,9 @@ std::vector<Compiled> Compile(const CommandSet& set) {
       for (std::string_view w : words) {
         Target t{Kind::kControl, std::string(w)};
         if (w.starts_with("mnu")) {
+          // Checked against the catalogue as the tables compiled.
           t.kind = Kind::kCommand;
+          t.command = *FindCommand(w);
         } else if (IsNumber(w)) {
           t.kind = Kind::kButton;
           t.number = static_cast<int16_t>(std::atoi(t.id.c_str()));
@@ -487,7 +492,7 @@ void Apply(Modes& m, const Compiled& c, bool value) {
     switch (c.verb) {
       case Verb::kEnable:
         if (t.kind == Kind::kCommand) {
-          m.EnableTool(t.id, value);
+          m.EnableTool(t.command, value);
         } else if (t.kind == Kind::kButton) {
           m.EnableToolbarButton(t.number, value);
         } else if (FrameControls* fc = m.Controls()) {
@@ -496,14 +501,14 @@ void Apply(Modes& m, const Compiled& c, bool value) {
         break;
       case Verb::kShow:
         if (t.kind == Kind::kCommand) {
-          m.ShowTool(t.id, value);
+          m.ShowTool(t.command, value);
         } else if (t.kind == Kind::kButton) {
           m.ShowToolbarButton(t.number, value);
         }
         break;
       case Verb::kCheck:
         if (t.kind == Kind::kCommand) {
-          m.CheckTool(t.id, value);
+          m.CheckTool(t.command, value);
         } else if (t.kind == Kind::kButton) {
           m.CheckToolbarButton(t.number, value);
         }
@@ -569,7 +574,9 @@ void Modes::RunSet(const sets::CommandSet& set, int16_t doc, bool arg) {
           break;
         case Verb::kName:
           for (const Target& t : c.targets) {
-            if (zt::commandbar::Tavrix* bar = ActiveTB()) bar->Tools(t.id)->SetName(c.text);
+            zt::commandbar::Tavrix* bar = ActiveTB();
+            if (bar && t.kind == Kind::kCommand)
+              bar->Tools(CommandName(t.command))->SetName(c.text);
           }
           break;
         default:

@@ -9,11 +9,4 @@ bool StartupInProgress = false;
 bool ReadTheWebSessionEnded = false;
 bool MainWindowClosing = false;
 
-namespace {
-zt::commandbar::Tavrix* gActiveTB = nullptr;
-}
-
-zt::commandbar::Tavrix* ActiveTB() { return gActiveTB; }
-void SetActiveTB(zt::commandbar::Tavrix* bar) { gActiveTB = bar; }
-
 }  // namespace app

@@ -7,10 +7,6 @@
 
 #include <cstdint>
 
-namespace zt::commandbar {
-class Tavrix;
-}
-
 namespace app {
 
 // Raised while the program itself changes a tool's check state or a
@@ -30,11 +26,6 @@ extern bool ReadTheWebSessionEnded;
 // From the moment the main window is asked to close; the document command
 // sets change nothing meanwhile.
 extern bool MainWindowClosing;
-
-// The main frame's command bar (its ActiveTB); not owned, null until the
-// frame has loaded it.
-zt::commandbar::Tavrix* ActiveTB();
-void SetActiveTB(zt::commandbar::Tavrix* bar);
 
 }  // namespace app
 

@@ -62,7 +62,6 @@ const FieldName* Field(int field) {
   return nullptr;
 }
 
-int gHashCost = 15;
 constexpr uint64_t kScryptR = 8;
 constexpr uint64_t kScryptP = 1;
 constexpr size_t kSaltSize = 16;
@@ -110,15 +109,8 @@ std::vector<std::string_view> SplitFields(std::string_view text) {
 
 std::string Key() { return varModule::SettingsKey(kTestTakingGroup); }
 
-// The documents whose locks were applied in this run: they stay in force
-// when the machine locks are read again (a change of user).
-std::vector<std::string>& DocumentLocks() {
-  static std::vector<std::string> strings;
-  return strings;
-}
-
 void Unpack(ModeProgramPorts& host, std::string_view text, bool persist, bool keepLocks,
-            bool fromDocument) {
+            bool fromDocument, varModule::PendingMachineWrites* pending = nullptr) {
   FeatureLockFlags& locks = FeatureLocks;
   int bits = 0;
   const std::vector<std::string_view> fields = SplitFields(text);
@@ -132,9 +124,9 @@ void Unpack(ModeProgramPorts& host, std::string_view text, bool persist, bool ke
       if (fromDocument) continue;
       zt::secrets::Register(value);
       zt::Guard("StateModule::UnpackLockFeatures()", [&] {
-        const std::string hash = HashLockPassword(value);
+        const std::string hash = HashLockPassword(value, host.LockHashCost());
         locks.LockPasswordHash = hash;
-        if (persist) varModule::SaveRegistrySetting(Key(), "PasswordHash", hash);
+        if (persist) varModule::SaveRegistrySetting(Key(), "PasswordHash", hash, pending);
       });
       zt::secrets::Forget(value);
       continue;
@@ -160,7 +152,7 @@ void Unpack(ModeProgramPorts& host, std::string_view text, bool persist, bool ke
     if (n == 1 && !flag) bits |= 1;
     if ((n == 12 || n == 13) && !flag) bits |= 2;
     if (n == 14 && !flag) bits |= 4;
-    if (persist) varModule::SaveRegistrySetting(Key(), f->name, flag ? "True" : "False");
+    if (persist) varModule::SaveRegistrySetting(Key(), f->name, flag ? "True" : "False", pending);
     if (n == 16) host.EnableToolbarToggles(locks.CustomizableToolbarsEnabled);
   }
   if (!persist && bits > 0) host.PostHelpCompanionLocks(bits);
@@ -171,7 +163,6 @@ void Unpack(ModeProgramPorts& host, std::string_view text, bool persist, bool ke
 void ResetLockState() {
   FeatureLocks = {};
   LockFeaturesFromDocument = false;
-  DocumentLocks().clear();
 }
 
 bool* LockFlagOfField(FeatureLockFlags& flags, int field) {
@@ -184,16 +175,14 @@ std::string_view LockNameOfField(int field) {
   return f ? f->name : std::string_view();
 }
 
-void SetLockHashCost(int log2N) { gHashCost = log2N; }
-
-std::string HashLockPassword(std::string_view password) {
+std::string HashLockPassword(std::string_view password, int log2N) {
   std::array<uint8_t, kSaltSize> salt{};
   std::array<uint8_t, kHashSize> hash{};
   if (RAND_bytes(salt.data(), salt.size()) != 1 ||
-      !Scrypt(password, salt.data(), gHashCost, kScryptR, kScryptP, hash.data())) {
+      !Scrypt(password, salt.data(), log2N, kScryptR, kScryptP, hash.data())) {
     zt::Raise(zt::errnum::kInternalError, "The password could not be hashed");
   }
-  return "scrypt$" + std::to_string(gHashCost) + "$" + std::to_string(kScryptR) + "$" +
+  return "scrypt$" + std::to_string(log2N) + "$" + std::to_string(kScryptR) + "$" +
          std::to_string(kScryptP) + "$" + Hex(salt.data(), salt.size()) + "$" +
          Hex(hash.data(), hash.size());
 }
@@ -231,8 +220,9 @@ bool LockPasswordMatches(std::string_view hash, std::string_view password) {
   return CRYPTO_memcmp(typed.data(), stored.data(), kHashSize) == 0;
 }
 
-void Modes::UnpackLockFeatures(std::string_view text, bool persist, bool keepLocks) {
-  Unpack(TheModeProgramPorts(), text, persist, keepLocks, false);
+void Modes::UnpackLockFeatures(std::string_view text, bool persist, bool keepLocks,
+                               varModule::PendingMachineWrites* pending) {
+  Unpack(TheModeProgramPorts(), text, persist, keepLocks, false, pending);
 }
 
 }  // namespace app
@@ -258,8 +248,8 @@ constexpr const char* kLoadName = "varModule::LoadLockSettingsFromMachine()";
 // A stored hash that matches nothing.
 constexpr const char* kNoPassword = "none";
 
-bool ReadFlag(std::string_view name, bool fallback, bool& ok) {
-  const std::string text = GetRegistrySetting(app::Key(), name, fallback);
+bool ReadFlag(std::string_view name, bool fallback, bool& ok, PendingMachineWrites* pending) {
+  const std::string text = GetRegistrySetting(app::Key(), name, fallback, false, pending);
   if (zt::text::EqualsNoCase(text, "True")) return true;
   if (zt::text::EqualsNoCase(text, "False")) return false;
   zt::SetPendingError(zt::errnum::kTypeMismatch, "Type mismatch: \"" + text + "\" for " + std::string(name));
@@ -270,21 +260,21 @@ bool ReadFlag(std::string_view name, bool fallback, bool& ok) {
 }
 }  // namespace
 
-void LoadLockSettingsFromMachine(app::ModeProgramPorts& host) {
+void LoadLockSettingsFromMachine(app::ModeProgramPorts& host, PendingMachineWrites* pending) {
   app::FeatureLockFlags& locks = app::FeatureLocks;
   bool ok = true;
-  locks.PasswordInUse = ReadFlag("PasswordInUse", false, ok);
+  locks.PasswordInUse = ReadFlag("PasswordInUse", false, ok, pending);
   if (!ok) locks.PasswordInUse = true;  // unreadable: changes still need the password
   locks.LockPasswordHash.clear();
   if (locks.PasswordInUse) {
     zt::Guard(kLoadName, [&] {
-      locks.LockPasswordHash = GetRegistrySetting(app::Key(), "PasswordHash", "", true);
+      locks.LockPasswordHash = GetRegistrySetting(app::Key(), "PasswordHash", "", true, pending);
       if (locks.LockPasswordHash.empty()) {
-        const std::string clear = GetRegistrySetting(app::Key(), "Password", "", true);
+        const std::string clear = GetRegistrySetting(app::Key(), "Password", "", true, pending);
         if (!clear.empty()) {
           zt::secrets::Register(clear);
-          StoreLockPassword(clear);
-          SaveRegistrySetting(app::Key(), "Password", "");
+          StoreLockPassword(host, clear, pending);
+          SaveRegistrySetting(app::Key(), "Password", "", pending);
           zt::secrets::Forget(clear);
         }
       }
@@ -303,21 +293,23 @@ void LoadLockSettingsFromMachine(app::ModeProgramPorts& host) {
     for (const app::FieldName& f : app::kFields) {
       if (f.name != name) continue;
       bool fieldOk = true;
-      const bool value = ReadFlag(name, true, fieldOk);
+      const bool value = ReadFlag(name, true, fieldOk, pending);
       // A lock whose value does not read stays locked.
       locks.*(f.member) = fieldOk && value;
     }
   }
-  // The locks of documents opened in this run stay in force.
-  for (const std::string& s : app::DocumentLocks())
+  // The locks of documents opened in this run stay in force (a change of
+  // user reads the machine's again).
+  for (const std::string& s : host.DocumentLocks())
     app::Unpack(host, s, false, true, true);
 }
 
-bool StoreLockPassword(std::string_view password) {
+bool StoreLockPassword(app::ModeProgramPorts& host, std::string_view password,
+                       PendingMachineWrites* pending) {
   return zt::GuardValue("StoreLockPassword", false, [&] {
-    const std::string hash = app::HashLockPassword(password);
+    const std::string hash = app::HashLockPassword(password, host.LockHashCost());
     app::FeatureLocks.LockPasswordHash = hash;
-    if (!SaveRegistrySettingQuiet(app::Key(), "PasswordHash", hash)) {
+    if (!SaveRegistrySettingQuiet(app::Key(), "PasswordHash", hash, pending)) {
       zt::Raise(zt::errnum::kPermissionDenied, "The lock password could not be stored");
     }
     return true;
@@ -344,7 +336,7 @@ namespace fileModule {
 void ApplyDocLockFeatures(app::ModeProgramPorts& host, std::string_view docLockValue) {
   if (docLockValue.empty()) return;
   zt::Guard("Toolbars::ApplyDocLockFeatures()", [&] {
-    app::DocumentLocks().emplace_back(docLockValue);
+    host.DocumentLocks().emplace_back(docLockValue);
     app::Unpack(host, docLockValue, false, true, true);
     app::LockFeaturesFromDocument = true;
     zt::ShowNotice("This document contains embedded Lock Features settings that have been applied.",

@@ -48,7 +48,8 @@ extern FeatureLockFlags FeatureLocks;
 extern bool LockFeaturesFromDocument;
 
 // Back to the state of a program that has just started: default flags, no
-// password, no document locks (a new run; tests).
+// password, no document's locks loaded (a new run; tests).  The locks the
+// documents brought are their host's (ModeProgramPorts::DocumentLocks).
 void ResetLockState();
 
 // The settings group of the locks.
@@ -62,14 +63,15 @@ bool* LockFlagOfField(FeatureLockFlags& flags, int field);
 // The settings value name of a field, empty where LockFlagOfField is null.
 std::string_view LockNameOfField(int field);
 
-// The salted hash of a password (folded to one letter case first).  The
-// costs are those of new hashes; tests may lower them.
-std::string HashLockPassword(std::string_view password);
-// True when password matches hash; an empty hash matches only the empty
-// entry, a hash that does not read matches nothing.
+// log2 of scrypt's N in the program's new hashes.
+inline constexpr int kLockHashCost = 15;
+// The salted hash of a password (folded to one letter case first), made
+// with scrypt at N = 2^log2N, r = 8, p = 1.
+std::string HashLockPassword(std::string_view password, int log2N);
+// True when password matches hash, at the costs the hash names; an empty
+// hash matches only the empty entry, a hash that does not read matches
+// nothing.
 bool LockPasswordMatches(std::string_view hash, std::string_view password);
-// log2 of the scrypt N for new hashes (15 by default).
-void SetLockHashCost(int log2N);
 
 }  // namespace app
 
@@ -82,13 +84,19 @@ std::string PackLockFeatures();
 
 namespace varModule {
 
+class PendingMachineWrites;
+
 // Reads every lock (and the password hash when a password is in use) from
-// the machine settings; the locks of documents opened in this run stay in
-// force over them.  host takes the follow-ups in the program's windows.
-void LoadLockSettingsFromMachine(app::ModeProgramPorts& host);
-// Hashes and stores a new lock password (memory and machine settings);
-// false when the write failed (reported).
-bool StoreLockPassword(std::string_view password);
+// the machine settings; the locks of documents opened in this run (the
+// host's DocumentLocks) stay in force over them.  host takes the
+// follow-ups in the program's windows.  What it writes back (defaults, a
+// clear password turned into its hash) gathers in pending when handed it.
+void LoadLockSettingsFromMachine(app::ModeProgramPorts& host, PendingMachineWrites* pending = nullptr);
+// Hashes (at host's LockHashCost) and stores a new lock password (memory
+// and machine settings, or pending); false when the write failed
+// (reported).
+bool StoreLockPassword(app::ModeProgramPorts& host, std::string_view password,
+                       PendingMachineWrites* pending = nullptr);
 // True when the typed text matches the lock password.
 bool VerifyLockPassword(std::string_view password);
 // Writes one lock to the machine settings; false when it failed (reported).
@@ -101,7 +109,8 @@ namespace fileModule {
 // Applies the locks a document carries (its "WinV10DocLF" value): a
 // document only adds locks; its password field is ignored.  Empty: no
 // locks, nothing happens.  Tells the user when locks were applied; host
-// takes the follow-ups in the program's windows.
+// keeps them among its DocumentLocks and takes the follow-ups in the
+// program's windows.
 void ApplyDocLockFeatures(app::ModeProgramPorts& host, std::string_view docLockValue);
 bool DocLockFeaturesLoaded();
 

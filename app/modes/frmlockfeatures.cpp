@@ -39,9 +39,11 @@ constexpr Category kCategories[7] = {
 // What a save refreshes: open is a document open, image an image document.
 using Refresh = void (*)(app::Modes& modes, bool flag, bool open, bool image);
 
-void EnableAll(app::Modes& modes, std::initializer_list<const char*> ids,
+using Cmd = app::CommandId;
+
+void EnableAll(app::Modes& modes, std::initializer_list<Cmd> ids,
                std::initializer_list<int16_t> buttons, bool on) {
-  for (const char* id : ids) modes.EnableTool(id, on);
+  for (Cmd id : ids) modes.EnableTool(id, on);
   for (int16_t b : buttons) modes.EnableToolbarButton(b, on);
 }
 
@@ -69,16 +71,16 @@ const ComboRow kRows[frmLockFeatures::kCombos] = {
      "Word Prediction:", &FeatureLockFlags::WordPredictionEnabled, "Enable word prediction",
      "Word prediction feature enabled", "Word prediction feature disabled",
      [](app::Modes& m, bool f, bool open, bool) {
-       EnableAll(m, {"mnuWordPrediction"}, {30}, f && open);
+       EnableAll(m, {Cmd::mnuWordPrediction}, {30}, f && open);
      }},
     {2, 2, "comboEditVocabEnabled", "Vocabulary List Editing:",
      &FeatureLockFlags::VocabularyListsEnabled, "Enable editing of Vocabulary Lists",
      "editing of vocabulary lists enabled", "editing of vocabulary lists disabled",
-     [](app::Modes& m, bool f, bool, bool) { EnableAll(m, {"mnuVocabularyLists"}, {}, f); }},
+     [](app::Modes& m, bool f, bool, bool) { EnableAll(m, {Cmd::mnuVocabularyLists}, {}, f); }},
     {2, 3, "comboSpellCheckEnabled", "Spell Check:", &FeatureLockFlags::SpellCheckEnabled,
      "Enable spell check", "Spell check feature enabled", "Spell check feature disabled",
      [](app::Modes& m, bool f, bool, bool) {
-       EnableAll(m, {"mnuSpellCheckPopup", "mnuSpellCheck", "mnuRankedSpelling"}, {29}, f);
+       EnableAll(m, {Cmd::mnuSpellCheckPopup, Cmd::mnuSpellCheck, Cmd::mnuRankedSpelling}, {29}, f);
      }},
     {2, 4, "comboAutoSpell", "Spell Check As You Type:", &FeatureLockFlags::AutoSpellEnabled,
      "Enable check spelling as you type.", "Check Spelling as you type enabled.",
@@ -89,56 +91,56 @@ const ComboRow kRows[frmLockFeatures::kCombos] = {
     {4, 1, "comboZoneEnabled", "Zone Editor:", &FeatureLockFlags::ZoneEditorEnabled,
      "Enable zone editor", "Zone editor enabled", "Zone editor disabled",
      [](app::Modes& m, bool f, bool, bool image) {
-       EnableAll(m, {"mnuZoneEditor", "mnuZoneEditorPopup"}, {37}, f && image);
+       EnableAll(m, {Cmd::mnuZoneEditor, Cmd::mnuZoneEditorPopup}, {37}, f && image);
      }},
     {4, 2, "comboUnderlyingTextEnabled", "Underlying Text Editing:",
      &FeatureLockFlags::UnderlyingTextEditingEnabled, "enable underlying text editing",
      "Underlying text editing enabled", "Underlying text editing disabled",
      [](app::Modes& m, bool f, bool, bool image) {
        EnableAll(m,
-                 {"mnuEditUnderlyingText", "mnuEditUnderlyingTextPopup", "mnuEditReplaceWord",
-                  "mnuRMBEditReplaceWord"},
+                 {Cmd::mnuEditUnderlyingText, Cmd::mnuEditUnderlyingTextPopup,
+                  Cmd::mnuEditReplaceWord, Cmd::mnuRMBEditReplaceWord},
                  {36}, f && image);
      }},
     {5, 1, "comboTTOpenLib", "Open from Universal Library:",
      &FeatureLockFlags::OpenFromLibraryEnabled, "Enable opening files from the universal library",
      "Opening files from the universal library enabled",
      "Opening files from the universal library disabled",
-     [](app::Modes& m, bool f, bool, bool) { EnableAll(m, {"mnuOpenFromLibrary"}, {}, f); }},
+     [](app::Modes& m, bool f, bool, bool) { EnableAll(m, {Cmd::mnuOpenFromLibrary}, {}, f); }},
     {5, 2, "comboTTSaveLib", "Save to Universal Library:", &FeatureLockFlags::SaveToLibraryEnabled,
      "Enable saving files to the universal library",
      "Saving files from the universal library enabled",
      "Saving files from the universal library disabled",
-     [](app::Modes& m, bool f, bool, bool) { EnableAll(m, {"mnuSaveToLibrary"}, {}, f); }},
+     [](app::Modes& m, bool f, bool, bool) { EnableAll(m, {Cmd::mnuSaveToLibrary}, {}, f); }},
     {5, 3, "comboTTConfigLib", "Configure Universal Library:",
      &FeatureLockFlags::ConfigureLibraryEnabled, "Enable configuration of the universal library",
      "Configuring the universal library enabled", "Configuring the universal library disabled",
-     [](app::Modes& m, bool f, bool, bool) { EnableAll(m, {"mnuConfigureLibrary"}, {}, f); }},
+     [](app::Modes& m, bool f, bool, bool) { EnableAll(m, {Cmd::mnuConfigureLibrary}, {}, f); }},
     {6, 1, "comboDictionaryEnabled", "Dictionary:", &FeatureLockFlags::DictionaryEnabled,
      "Enable dictionary", "Dictionary feature enabled", "Dictionary feature disabled",
      [](app::Modes& m, bool f, bool open, bool) {
-       EnableAll(m, {"mnuGetDefinition", "mnuGetWordPicture", "mnuGetDefinitionPopUp"}, {10},
-                 f && open);
-       EnableAll(m, {"mnuSelectDict"}, {}, f);
+       EnableAll(m, {Cmd::mnuGetDefinition, Cmd::mnuGetWordPicture, Cmd::mnuGetDefinitionPopUp},
+                 {10}, f && open);
+       EnableAll(m, {Cmd::mnuSelectDict}, {}, f);
      }},
     {6, 2, "comboSynonymsEnabled", "Synonyms:", &FeatureLockFlags::SynonymsEnabled,
      "Enable synonyms", "Synonym feature enabled", "Synonym feature disabled",
      [](app::Modes& m, bool f, bool open, bool) {
-       EnableAll(m, {"mnuGetSynonyms", "mnuGetSynonymsPopup"}, {11}, f && open);
+       EnableAll(m, {Cmd::mnuGetSynonyms, Cmd::mnuGetSynonymsPopup}, {11}, f && open);
      }},
     {7, 1, "comboCustomizeToolbars", "Customization:",
      &FeatureLockFlags::CustomizableToolbarsEnabled, "Enable customizable toolbars",
      "Customizable toolbars enabled", "Customizable toolbars disabled",
      [](app::Modes& m, bool f, bool, bool) {
        EnableAll(m,
-                 {"mnuCustomizeToolbars", "mnuToolbarPopupCustomize", "mnuButtonSet",
-                  "mnuToolbarPopupApplySet", "mnuToolbarPopupTB0", "mnuToolbarPopupTB1",
-                  "mnuToolbarPopupTB2", "mnuToolbarPopupTB3", "mnuCustomizeRMB"},
+                 {Cmd::mnuCustomizeToolbars, Cmd::mnuToolbarPopupCustomize, Cmd::mnuButtonSet,
+                  Cmd::mnuToolbarPopupApplySet, Cmd::mnuToolbarPopupTB0, Cmd::mnuToolbarPopupTB1,
+                  Cmd::mnuToolbarPopupTB2, Cmd::mnuToolbarPopupTB3, Cmd::mnuCustomizeRMB},
                  {}, f);
      }},
     {7, 2, "comboUsageLogAccess", "Usage Log Access:", &FeatureLockFlags::UsageLogAccess,
      "Allow access to usage log", "Allow access to usage log.", "Don't allow access to usage log.",
-     [](app::Modes& m, bool f, bool, bool) { EnableAll(m, {"mnuUsageLogOptions"}, {}, f); }},
+     [](app::Modes& m, bool f, bool, bool) { EnableAll(m, {Cmd::mnuUsageLogOptions}, {}, f); }},
     {7, 3, "comboEncryption", "File Encryption:", &FeatureLockFlags::FileEncryption,
      "Enable file encryption", "Allow file encryption.", "Don't allow file encryption.",
      [](app::Modes&, bool, bool, bool) {}},
@@ -166,7 +168,7 @@ void Step(const char* name, F&& body) {
 
 }  // namespace
 
-frmLockFeatures::frmLockFeatures(app::Modes& modes)
+frmLockFeatures::frmLockFeatures(app::Modes& modes, app::SpeechPorts& speech)
     : Form("frmLockFeatures"),
       tvCategories(Add<TreeView>("tvCategories")),
       chkTestTakingPassword(Add<CheckBox>("chkTestTakingPassword")),
@@ -175,7 +177,8 @@ frmLockFeatures::frmLockFeatures(app::Modes& modes)
       cmdOptionsCancel(Add<CommandButton>("cmdOptionsCancel")),
       cmdOptionsApply(Add<CommandButton>("cmdOptionsApply")),
       cmdOptionsHelp(Add<CommandButton>("cmdOptionsHelp")),
-      modes_(modes) {
+      modes_(modes),
+      speech_(speech) {
   SetFont({"MS Sans Serif", 9.75});
   SetBorderStyle(BorderStyle::FixedDialog);
   SetMinMaxButtons(false);
@@ -198,13 +201,13 @@ frmLockFeatures::frmLockFeatures(app::Modes& modes)
     combos[i] = &Add<ComboBox>(r.name, pane, ComboStyle::DropDownList);
     combos[i]->Move(4080, 900 + (r.row - 1) * 600, 1815, 360);
     combos[i]->Click = [this, i] { ComboChanged(i); };
-    combos[i]->GotFocus = [i] { vocalonModule::SpeakButtonName(kRows[i].focus); };
+    combos[i]->GotFocus = [this, i] { speech_.SpeakButtonName(kRows[i].focus); };
   }
   chkTestTakingPassword.Move(3600, 5640, 3255, 285);
   chkTestTakingPassword.SetCaption("&Password-Protect All Settings");
   chkTestTakingPassword.Click = [this] { CheckBoxChanged(); };
-  chkTestTakingPassword.GotFocus = [] {
-    vocalonModule::SpeakButtonName("Enable lock features password");
+  chkTestTakingPassword.GotFocus = [this] {
+    speech_.SpeakButtonName("Enable lock features password");
   };
   Line1.SetEnds(2520, 5520, 8655, 5520);
   const std::pair<CommandButton*, const char*> buttons[4] = {
@@ -216,33 +219,33 @@ frmLockFeatures::frmLockFeatures(app::Modes& modes)
   }
   cmdOptionsOK.SetDefault(true);
   cmdOptionsCancel.SetCancel(true);
-  cmdOptionsOK.GotFocus = [] { vocalonModule::SpeakButtonName("OK"); };
-  cmdOptionsCancel.GotFocus = [] { vocalonModule::SpeakButtonName("Cancel"); };
-  cmdOptionsApply.GotFocus = [] { vocalonModule::SpeakButtonName("Apply"); };
+  cmdOptionsOK.GotFocus = [this] { speech_.SpeakButtonName("OK"); };
+  cmdOptionsCancel.GotFocus = [this] { speech_.SpeakButtonName("Cancel"); };
+  cmdOptionsApply.GotFocus = [this] { speech_.SpeakButtonName("Apply"); };
 
   cmdOptionsOK.Click = [this] {
     Step("frmLockFeatures::cmdOptionsOK_Click()", [this] {
       modes_.Actions().ClearStatusText();
-      vocalonModule::SpeakButtonName(cmdOptionsApply.Enabled() ? "Saving new options"
-                                                               : "Unloading options dialog");
+      speech_.SpeakButtonName(cmdOptionsApply.Enabled() ? "Saving new options"
+                                                        : "Unloading options dialog");
       SaveNewOptions();
     });
     Unload();
   };
   cmdOptionsCancel.Click = [this] {
-    vocalonModule::ShutUpAll();
+    speech_.ShutUpAll();
     modes_.Actions().ClearStatusText();
-    vocalonModule::SpeakButtonName("Cancelling options");
+    speech_.SpeakButtonName("Cancelling options");
     Unload();
   };
   cmdOptionsApply.Click = [this] {
     modes_.Actions().ClearStatusText();
-    vocalonModule::SpeakButtonName("Saving new options");
+    speech_.SpeakButtonName("Saving new options");
     SaveNewOptions();
   };
   cmdOptionsHelp.Click = [this] {
-    vocalonModule::ShutUpAll();
-    vocalonModule::SpeakButtonName("Showing dialog help");
+    speech_.ShutUpAll();
+    speech_.SpeakButtonName("Showing dialog help");
     modes_.TheModeProgramPorts().ShowHelpTopic("dboxes/tools_menu/db_options_lock");
   };
   tvCategories.NodeClick = [this](int index) {
@@ -329,7 +332,7 @@ void frmLockFeatures::ShowCategory(int index) {
   pane.Move(2280, 0);
   pane.SetVisible(true);
   ApplyLockState();
-  vocalonModule::SpeakButtonName(std::string(kCategories[index - 1].text) + " options");
+  speech_.SpeakButtonName(std::string(kCategories[index - 1].text) + " options");
 }
 
 void frmLockFeatures::FillCategory(int index) {
@@ -389,7 +392,8 @@ bool frmLockFeatures::GetPassword() {
 bool frmLockFeatures::SetPassword() {
   bool ok = false;
   Step("frmLockFeatures::SetPassword()", [&] {
-    ok = AskPassword(true) && varModule::StoreLockPassword(app::PasswordDialogText);
+    ok = AskPassword(true) &&
+         varModule::StoreLockPassword(modes_.TheModeProgramPorts(), app::PasswordDialogText);
   });
   app::ClearPasswordDialogText();
   return ok;
@@ -413,7 +417,7 @@ void frmLockFeatures::ComboChanged(int combo) {
   state_[combo] = {on, true};
   categoryChanged_[r.category] = true;
   cmdOptionsApply.SetEnabled(true);
-  vocalonModule::SpeakButtonName(on ? r.on : r.off);
+  speech_.SpeakButtonName(on ? r.on : r.off);
 }
 
 void frmLockFeatures::CheckBoxChanged() {
@@ -429,12 +433,12 @@ void frmLockFeatures::CheckBoxChanged() {
   checkWorking_ = checked;
   checkChanged_ = true;
   cmdOptionsApply.SetEnabled(true);
-  vocalonModule::SpeakButtonName(checked ? "Lockable features are password protected"
+  speech_.SpeakButtonName(checked ? "Lockable features are password protected"
                                          : "Lockable features are not password protected");
 }
 
 void frmLockFeatures::SaveNewOptions() {
-  vocalonModule::ShutUpAll();
+  speech_.ShutUpAll();
   SetMousePointer(MousePointer::Hourglass);
   // An account that may not write the machine settings saves nothing.
   if (!varModule::IsRestrictedUser() && !locked_) {

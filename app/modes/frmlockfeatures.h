@@ -22,6 +22,7 @@
 
 namespace app {
 class Modes;
+class SpeechPorts;
 // The category shown last (1-7); outlives the window.
 extern int LockFeaturesLastCategory;
 // The locks came from the classroom network server.
@@ -32,7 +33,8 @@ class frmLockFeatures : public zt::forms::Form {
  public:
   static constexpr int kCombos = 18;
 
-  explicit frmLockFeatures(app::Modes& modes);
+  // Both outlive the window; speech: the windows' spoken feedback.
+  frmLockFeatures(app::Modes& modes, app::SpeechPorts& speech);
   ~frmLockFeatures() override;
 
   void OnLoad() override;
@@ -84,6 +86,7 @@ class frmLockFeatures : public zt::forms::Form {
   bool locked_ = false;
   bool activated_ = false;
   app::Modes& modes_;
+  app::SpeechPorts& speech_;
 };
 
 #endif  // APP_MODES_FRMLOCKFEATURES_H

@@ -92,25 +92,26 @@ void Modes::SetStateNoText(bool noText) {
 // --- Reading ----------------------------------------------------------------
 
 namespace {
-constexpr const char* kReadByCommands[7] = {"mnuReadByWord",      "mnuReadByPhrase",
-                                             "mnuReadByLine",      "mnuReadBySentence",
-                                             "mnuReadByParagraph", "mnuReadByHeading",
-                                             "mnuReadByHighlight"};
+using Cmd = app::CommandId;
+
+constexpr Cmd kReadByCommands[7] = {
+    Cmd::mnuReadByWord,      Cmd::mnuReadByPhrase,  Cmd::mnuReadByLine,     Cmd::mnuReadBySentence,
+    Cmd::mnuReadByParagraph, Cmd::mnuReadByHeading, Cmd::mnuReadByHighlight};
 constexpr const char* kReadByCodes[7] = {"z21", "z22", "z23", "z24", "z25", "z26", "z27"};
 
 struct ReadMode {
   std::string_view caption;
-  const char* command;
+  Cmd command;
   int32_t index;
   const char* code;
   bool* flag;
 };
 const ReadMode kReadModes[5] = {
-    {"Continuous", "mnuReadContinuous", 0, "z11", nullptr},
-    {"Self-paced", "mnuReadSelfPaced", 1, "z12", nullptr},
-    {"Word by word", "mnuReadWordbyWord", 2, "z13", nullptr},
-    {"Reading Test", "mnuReadBackMode", 3, "z11", &app::ReadingTestMode},
-    {"Listen and Read", "mnuReadBackAfter", 4, "z11", &app::ListenAndReadMode}};
+    {"Continuous", Cmd::mnuReadContinuous, 0, "z11", nullptr},
+    {"Self-paced", Cmd::mnuReadSelfPaced, 1, "z12", nullptr},
+    {"Word by word", Cmd::mnuReadWordbyWord, 2, "z13", nullptr},
+    {"Reading Test", Cmd::mnuReadBackMode, 3, "z11", &app::ReadingTestMode},
+    {"Listen and Read", Cmd::mnuReadBackAfter, 4, "z11", &app::ListenAndReadMode}};
 
 }  // namespace
 
@@ -129,17 +130,21 @@ void Modes::SendToBrowser(int16_t doc, std::string_view code) {
 
 void Modes::SetReadByMenu(int16_t unit) {
   if (StateUpdatesSuspended()) return;
-  for (const char* id : kReadByCommands) CheckTool(id, false);
+  for (Cmd id : kReadByCommands) CheckTool(id, false);
   SetBothLists("comboReadBy", StateModule::ReadUnitToComboIndex(unit));
   const bool known = unit >= 0 && unit <= 6;
   SendToBrowser(Facts().CurrentDocTag(), known ? kReadByCodes[unit] : "");
   // A unit outside the table checks nothing; the attempt is logged.
-  CheckTool(known ? kReadByCommands[unit] : "mnuReadBy" + std::to_string(unit), true);
+  if (known) {
+    CheckTool(kReadByCommands[unit], true);
+  } else {
+    zt::Report(false, "CheckTool: no read unit " + std::to_string(unit));
+  }
 }
 
 void Modes::SetReadModeMenu(std::string_view caption) {
   if (StateUpdatesSuspended()) return;
-  for (const char* id : {"mnuReadContinuous", "mnuReadWordbyWord", "mnuReadSelfPaced"}) {
+  for (Cmd id : {Cmd::mnuReadContinuous, Cmd::mnuReadWordbyWord, Cmd::mnuReadSelfPaced}) {
     CheckTool(id, false);
   }
   app::ReadingTestMode = false;
@@ -150,7 +155,12 @@ void Modes::SetReadModeMenu(std::string_view caption) {
   }
   if (mode && mode->flag) *mode->flag = true;
   SendToBrowser(Facts().ActiveDocTag(), mode ? mode->code : "z11");
-  CheckTool(mode ? mode->command : "mnuReadMode " + std::string(caption), true);
+  // A mode outside the table checks nothing; the attempt is logged.
+  if (mode) {
+    CheckTool(mode->command, true);
+  } else {
+    zt::Report(false, "CheckTool: no read mode " + std::string(caption));
+  }
   SetBothLists("comboReadMode", mode ? mode->index : 0);
 }
 
@@ -158,8 +168,11 @@ void Modes::CheckReadLanguageMenu() {
   const int32_t reading = app::Settings.ReadingLanguage_v8;
   for (int n = 1; n <= Language::SpeakerLanguageCount(); ++n) {
     zt::Guard("CheckReadLanguageMenu", [&] {
+      // The language entries are added as the menu is built, one for each
+      // installed language, so the bar's id names them.
       const std::string id = Language::nSpeakerLanguageListItem(n);
-      CheckTool("mnuLangChoice" + id, Language::SamePrimaryLanguage(std::atoi(id.c_str()), reading));
+      CheckAddedTool("mnuLangChoice" + id,
+                     Language::SamePrimaryLanguage(std::atoi(id.c_str()), reading));
     });
   }
 }
@@ -217,7 +230,8 @@ void Modes::InitSendTo(bool mailAvailable) {
   if (mailAvailable) return;
   // Hidden with their menu: neither can be reached, nor picked by any
   // other way in.
-  for (const char* id : {"mnuSendTo", "mnuMailRecipText", "mnuMailRecipAttach"}) ShowTool(id, false);
+  for (Cmd id : {Cmd::mnuSendTo, Cmd::mnuMailRecipText, Cmd::mnuMailRecipAttach})
+    ShowTool(id, false);
 }
 
 // --- Notes and selection ----------------------------------------------------
@@ -247,9 +261,9 @@ void Modes::RestorePendingSelection(int16_t doc, bool force) {
 
 void Modes::SetDocumentStateAndNotes(int16_t doc, int16_t kind, bool notesState) {
   if (kind != GetDocumentState()) SetDocumentState(doc, kind, false);
-  zt::commandbar::Tavrix* bar = app::ActiveTB();
+  zt::commandbar::Tavrix* bar = ActiveTB();
   if (!bar) return;
-  auto note = bar->Tools().Find("mnuNote");
+  auto note = bar->Tools().Find(app::CommandName(Cmd::mnuNote));
   if (note && note->Enabled() == notesState) UpdateAnnotationTools(!notesState);
 }
 
@@ -344,14 +358,14 @@ void Modes::UpdateEditCommands(int16_t doc) {
     const bool note = f.NoteAnnotationSelected(doc);
     if (note) {
       Actions().CheckStickyOrTextNoteEditOptions(doc);
-      if (zt::commandbar::Tavrix* bar = app::ActiveTB()) {
-        auto enabled = [bar](const char* id) {
-          auto t = bar->Tools().Find(id);
+      if (zt::commandbar::Tavrix* bar = ActiveTB()) {
+        auto enabled = [bar](Cmd id) {
+          auto t = bar->Tools().Find(app::CommandName(id));
           return t && t->Enabled();
         };
-        EnableCutMenus(enabled("mnuAnnPopupCut"));
-        EnableCopyMenus(enabled("mnuAnnPopupCopy"));
-        EnablePasteMenus(enabled("mnuAnnPopupPaste"));
+        EnableCutMenus(enabled(Cmd::mnuAnnPopupCut));
+        EnableCopyMenus(enabled(Cmd::mnuAnnPopupCopy));
+        EnablePasteMenus(enabled(Cmd::mnuAnnPopupPaste));
       }
     }
     Actions().UpdateLanguageControl(doc);

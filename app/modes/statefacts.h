@@ -7,13 +7,18 @@
 // windows, scanning, reading, the editors) answer through one StateFacts
 // that the program makes.
 //
-// The frame's toolbars and combo bars, the floating app bar and the
-// program-state services (help, companion messages, host timers) are
+// The frame's toolbars, combo bars and command bar, the floating app bar
+// and the program-state services (help, companion messages, host timers) are
 // reached through their own small interfaces, which the main frame fills.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
+
+namespace zt::commandbar {
+class Tavrix;
+}
 
 namespace app {
 
@@ -154,9 +159,18 @@ class AppBar {
   virtual void Notify(int32_t first, int32_t second) = 0;
 };
 
+// The main frame's command bar (its ActiveTB), as the modes find it: null
+// until the frame has loaded it and once it is gone.  The frame's side
+// answers it; a test hands its own bar.
+class ActiveCommandBar {
+ public:
+  virtual ~ActiveCommandBar() = default;
+  virtual zt::commandbar::Tavrix* ActiveTB() = 0;
+};
+
 // Program-state services the locks and the dialogs use: help, the help
-// companion window, the toolbar handles, the host's timers and the
-// reading language.
+// companion window, the toolbar handles, the host's timers, the reading
+// language and the locks the documents brought.
 class ModeProgramPorts {
  public:
   virtual ~ModeProgramPorts() = default;
@@ -172,10 +186,17 @@ class ModeProgramPorts {
   virtual void StopScanEndTimer() = 0;
   // The reading language (its voice, speed and setting follow).
   virtual void ChangeReadingLanguage(int32_t language) = 0;
+  // The packed locks of the documents opened in this run, in the order
+  // they came, kept for as long as the program runs: they stay in force
+  // when the machine's locks are read again.
+  virtual std::vector<std::string>& DocumentLocks() = 0;
+  // log2 of scrypt's N for a new lock password hash: the program's
+  // app::kLockHashCost.
+  virtual int LockHashCost() = 0;
 };
 
 // The modes' neighbours.  Null frame parts stand for a program without
-// them: no toolbars, controls or app bar.
+// them: no toolbars, controls, app bar or command bar.
 struct ModePorts {
   StateFacts& facts;
   StateActions& actions;
@@ -183,6 +204,7 @@ struct ModePorts {
   FrameToolbars* toolbars = nullptr;
   FrameControls* controls = nullptr;
   AppBar* appBar = nullptr;
+  ActiveCommandBar* commandBar = nullptr;
 };
 
 }  // namespace app

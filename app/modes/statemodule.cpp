@@ -26,8 +26,7 @@ using StateModule::kScanning;
 using StateModule::kTextDocument;
 using StateModule::kZoneEditor;
 
-zt::commandbar::Tool& Lookup(const std::string& id) {
-  zt::commandbar::Tavrix* bar = app::ActiveTB();
+zt::commandbar::Tool& Lookup(zt::commandbar::Tavrix* bar, std::string_view id) {
   if (!bar) zt::Raise(zt::errnum::kComponentMissing, "The command bar is not loaded");
   return *bar->Tools(id);
 }
@@ -42,14 +41,6 @@ class EchoSuppressed {
 };
 
 using Cmd = app::CommandId;
-
-// The command a tool id names, matched exactly as the stored ids are
-// written; none for an id the catalogue lacks.
-std::optional<Cmd> ExactCommand(std::string_view id) {
-  const std::optional<Cmd> c = app::FindCommand(id);
-  if (c && app::CommandName(*c) == id) return c;
-  return std::nullopt;
-}
 
 // Commands that need recognised words.  Saving is not among them: a page
 // without a text layer must never keep its document from being saved.
@@ -101,14 +92,13 @@ constexpr Cmd kNeedText[] = {
     Cmd::mnuHFEditorPopup,
 };
 
-bool NoTextRefused(std::string_view id) {
+bool NoTextRefused(Cmd id) {
   static const std::array<bool, app::kCommandCount> refused = [] {
     std::array<bool, app::kCommandCount> r{};
     for (Cmd c : kNeedText) r[static_cast<std::size_t>(c)] = true;
     return r;
   }();
-  const std::optional<Cmd> c = ExactCommand(id);
-  return c && refused[static_cast<std::size_t>(*c)];
+  return refused[static_cast<std::size_t>(id)];
 }
 
 bool NoTextRefusedButton(int16_t n) {
@@ -122,7 +112,7 @@ bool NoTextRefusedButton(int16_t n) {
 }
 
 // The lock gates of commands: what must be true for the command to be
-// enabled.  Ids are matched exactly.
+// enabled.
 enum class Gate : uint8_t { kFlag, kNoScannerDialog };
 struct GateRow {
   Gate gate;
@@ -499,8 +489,8 @@ void Modes::SetEditUnderlyingTextState(bool on) {
 // --- The primitives --------------------------------------------------------
 
 // Read waits for the text of a page being recognised, so it stays on.
-bool Modes::ReadsOnceRecognised(std::string_view id, int16_t button) {
-  if (id != CommandName(Cmd::mnuReadStartReading) && button != 7) return false;
+bool Modes::ReadsOnceRecognised(std::optional<CommandId> id, int16_t button) {
+  if (id != Cmd::mnuReadStartReading && button != 7) return false;
   try {
     StateFacts& f = Facts();
     return f.PageBeingRecognised(f.ActiveDocTag());
@@ -509,59 +499,68 @@ bool Modes::ReadsOnceRecognised(std::string_view id, int16_t button) {
   }
 }
 
-bool Modes::CommandAllowed(const std::string& id) {
-  if (const std::optional<Cmd> c = ExactCommand(id)) {
-    if (const std::optional<GateRow>& row = CommandGates()[static_cast<std::size_t>(*c)]) {
-      if (row->gate == Gate::kNoScannerDialog) return !Facts().ScannerOwnDialogInUse();
-      return FeatureLocks.*(row->flag);
-    }
-  }
-  std::string_view v = id;
-  if (v.starts_with("mnuToolbarPopup")) return FeatureLocks.CustomizableToolbarsEnabled;
-  if (v.starts_with("mnuUseADF")) return !Facts().ScannerOwnDialogInUse();
+// The families of the pop-up's toolbar entries and the feeder's entries
+// are gated by their prefix, so the toolbar sets the program adds to the
+// pop-up are gated as the catalogue's entries are.
+bool Modes::PrefixAllowed(std::string_view id) {
+  if (id.starts_with("mnuToolbarPopup")) return FeatureLocks.CustomizableToolbarsEnabled;
+  if (id.starts_with("mnuUseADF")) return !Facts().ScannerOwnDialogInUse();
   return true;
+}
+
+bool Modes::CommandAllowed(CommandId id) {
+  if (const std::optional<GateRow>& row = CommandGates()[static_cast<std::size_t>(id)]) {
+    if (row->gate == Gate::kNoScannerDialog) return !Facts().ScannerOwnDialogInUse();
+    return FeatureLocks.*(row->flag);
+  }
+  return PrefixAllowed(CommandName(id));
 }
 
 // The report's text is built only when there is a failure: these run
 // thousands of times while the command sets are applied.
-void Modes::EnableTool(const std::string& id, bool enabled) {
+void Modes::EnableTool(CommandId id, bool enabled) {
   if (StateUpdatesSuspended()) return;
+  const std::string_view name = CommandName(id);
   try {
     if (enabled && (flags_ & kNoText) && NoTextRefused(id) && !ReadsOnceRecognised(id, 0)) {
       enabled = false;
     }
     if (enabled && !CommandAllowed(id)) enabled = false;
-    Lookup(id).SetEnabled(enabled);
+    Lookup(ActiveTB(), name).SetEnabled(enabled);
   } catch (...) {
-    zt::ReportCurrentException("EnableTool: " + id);
+    zt::ReportCurrentException("EnableTool: " + std::string(name));
   }
 }
 
-void Modes::ShowTool(const std::string& id, bool visible) {
+void Modes::ShowTool(CommandId id, bool visible) { ShowAddedTool(CommandName(id), visible); }
+
+void Modes::CheckTool(CommandId id, bool checked) { CheckAddedTool(CommandName(id), checked); }
+
+void Modes::EnableAddedTool(std::string_view id, bool enabled) {
+  if (StateUpdatesSuspended()) return;
   try {
-    Lookup(id).SetVisible(visible);
+    if (enabled && !PrefixAllowed(id)) enabled = false;
+    Lookup(ActiveTB(), id).SetEnabled(enabled);
   } catch (...) {
-    zt::ReportCurrentException("ShowTool: " + id);
+    zt::ReportCurrentException("EnableTool: " + std::string(id));
   }
 }
 
-void Modes::CheckTool(const std::string& id, bool checked) {
+void Modes::ShowAddedTool(std::string_view id, bool visible) {
+  try {
+    Lookup(ActiveTB(), id).SetVisible(visible);
+  } catch (...) {
+    zt::ReportCurrentException("ShowTool: " + std::string(id));
+  }
+}
+
+void Modes::CheckAddedTool(std::string_view id, bool checked) {
   try {
     EchoSuppressed echo;
-    Lookup(id).SetState(checked ? 1 : 0);
+    Lookup(ActiveTB(), id).SetState(checked ? 1 : 0);
   } catch (...) {
-    zt::ReportCurrentException("CheckTool: " + id);
+    zt::ReportCurrentException("CheckTool: " + std::string(id));
   }
-}
-
-void Modes::EnableTool(CommandId id, bool enabled) {
-  EnableTool(std::string(CommandName(id)), enabled);
-}
-void Modes::ShowTool(CommandId id, bool visible) {
-  ShowTool(std::string(CommandName(id)), visible);
-}
-void Modes::CheckTool(CommandId id, bool checked) {
-  CheckTool(std::string(CommandName(id)), checked);
 }
 
 void Modes::EnableToolbarButton(int16_t number, bool enabled) {

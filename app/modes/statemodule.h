@@ -6,9 +6,12 @@
 // which every change to a command's or a frame toolbar button's enabled,
 // visible or checked state goes.
 //
-// Commands are looked up in the main frame's command bar by id (without
-// regard to case); an id the bar does not hold, or no bar yet, is reported
-// as "EnableTool: ", "ShowTool: " or "CheckTool: " followed by the id.
+// Commands are named by their typed ids and looked up in the main frame's
+// command bar by their catalogue ids; a tool the program adds to the bar as
+// it runs, which the catalogue does not hold, is named by the bar's own id
+// (the *AddedTool primitives).  An id the bar does not hold, or no bar yet,
+// is reported as "EnableTool: ", "ShowTool: " or "CheckTool: " followed by
+// the id.
 // Nothing is shown to the user.  The two enabling primitives refuse to
 // enable what needs recognised words while the shown page has none, and
 // what a feature lock bars; disabling, showing, hiding and checking always
@@ -16,12 +19,16 @@
 // writes and lowers it on every way out.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "app/frameface/commandids.h"
 #include "app/modes/statefacts.h"
 
+namespace varModule {
+class PendingMachineWrites;
+}
 namespace app {
 class Modes;
 }
@@ -102,6 +109,9 @@ class Modes {
   FrameToolbars* Toolbars() { return n_.toolbars; }
   FrameControls* Controls() { return n_.controls; }
   AppBar* TheAppBar() { return n_.appBar; }
+  // The main frame's command bar; null until the frame has loaded it, and
+  // in a program without one.
+  zt::commandbar::Tavrix* ActiveTB() { return n_.commandBar ? n_.commandBar->ActiveTB() : nullptr; }
 
   // The mode word; written only by the transitions below.
   uint16_t AppModeFlags() const { return flags_; }
@@ -142,12 +152,15 @@ class Modes {
   void SetEditUnderlyingTextState(bool on);
 
   // The primitives.
-  void EnableTool(const std::string& id, bool enabled);
-  void ShowTool(const std::string& id, bool visible);
-  void CheckTool(const std::string& id, bool checked);
   void EnableTool(CommandId id, bool enabled);
   void ShowTool(CommandId id, bool visible);
   void CheckTool(CommandId id, bool checked);
+  // The same for a tool the program adds to the bar as it runs (a
+  // dictionary, language or picture dictionary entry, a recent file, a
+  // toolbar set): no command of the catalogue, so the bar's id names it.
+  void EnableAddedTool(std::string_view id, bool enabled);
+  void ShowAddedTool(std::string_view id, bool visible);
+  void CheckAddedTool(std::string_view id, bool checked);
   void EnableToolbarButton(int16_t number, bool enabled);
   void ShowToolbarButton(int16_t number, bool visible);
   void CheckToolbarButton(int16_t number, bool pressed);
@@ -225,20 +238,33 @@ class Modes {
   void ApplyNoDocumentState();
   void UpdateEditCommands(int16_t doc);
 
-  // The command bar's entries (barentries.h).
+  // The commands parts put on the command bar's bands while it runs
+  // (barentries.cpp): a vocabulary list's entry, named by the id the list
+  // gives it, and the separator above the entries; the word reference's
+  // picture dictionaries.  Without an active bar each leaves everything
+  // alone.
   void AddListEntry(const std::string& id, const std::string& caption, const std::string& band);
-  void ShowBarTool(const std::string& id, bool visible);
-  void EnableBarTool(const std::string& id, bool enabled);
+  void RemoveListEntry(const std::string& id);
+  void ShowBarTool(CommandId separator, bool visible);
+  void EnableBarTool(std::string_view id, bool enabled);
+  // The command with its caption (kept when empty) on the band: a tool of
+  // the bar's stored layout keeps its kind (the sub-menu, the separators),
+  // one the program adds is a check item.
+  void AddMenuTool(const std::string& band, const std::string& id, const std::string& caption);
+  void RemoveMenuTool(const std::string& band, const std::string& id);
 
-  // The feature locks (featurelocks.h).
-  void UnpackLockFeatures(std::string_view text, bool persist, bool keepLocks);
+  // The feature locks (featurelocks.h); persisted through pending when
+  // handed it.
+  void UnpackLockFeatures(std::string_view text, bool persist, bool keepLocks,
+                          varModule::PendingMachineWrites* pending = nullptr);
 
  private:
   friend class StateModule::ScopedStateUpdatesSuspended;
   friend class StateModule::ScopedStateUpdatesResumed;
 
-  bool ReadsOnceRecognised(std::string_view id, int16_t button);
-  bool CommandAllowed(const std::string& id);
+  bool ReadsOnceRecognised(std::optional<CommandId> id, int16_t button);
+  bool PrefixAllowed(std::string_view id);
+  bool CommandAllowed(CommandId id);
   void SendToBrowser(int16_t doc, std::string_view code);
   void SetBothLists(const char* control, int32_t index);
 

@@ -11,11 +11,13 @@ namespace NetworkModule {
 void AddNetworkCommands(app::CommandRegistry& commands, FrameNetwork& network,
                         MailCommandPorts& ports) {
   // The row's number: 0 the text in the body, 1 the file attached.
-  commands.Add(app::CommandId::mnuMailRecipText, [&network, &ports](const app::CommandCall& call) {
+  app::SpeechPorts& speech = commands.Speech();
+  commands.Add(app::CommandId::mnuMailRecipText, [&network, &ports,
+                                                  &speech](const app::CommandCall& call) {
     zt::Guard("frmMDI::mnuMailRecip_Click()", [&] {
       ports.StopReadingIfActive();
       if (ports.NoActiveDoc()) return;
-      vocalonModule::SpeakButtonName("Send To Mail");
+      speech.SpeakButtonName("Send To Mail");
       network.SendMail(call.number != 0);
     });
   });

@@ -379,9 +379,9 @@ class Client::Users final : public app::UserPorts {
   std::vector<std::string> LoadNetworkUserNames() override { return c_.LoadNetworkUserNames(); }
   void LogServerEvent(int code, const std::string& text) override { c_.store_->LogServerEvent(code, text); }
   bool InitNetwork(bool, bool) override { return c_.InitNetwork(); }
+  bool IsConnectedToServer() override { return c_.store_->IsConnected(); }
   // Word prediction is not the client's: the program's services unload it.
   void UnloadWordPrediction() override {}
-  app::NetworkPrefStore* NetworkPrefs() override { return c_.store_.get(); }
   int NetworkLogonOption() override { return c_.NetworkMode() ? c_.NetworkLogonOption() : 0; }
 
  private:

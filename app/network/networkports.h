@@ -16,7 +16,7 @@
 
 namespace NetworkModule {
 
-// The frame's message box (varModule::ZNDLBox).  style is buttons plus
+// The frame's message box (app::Dialogs::ZNDLBox).  style is buttons plus
 // icon (app::kMb*); prompt is the spoken hint after the text, "" for the
 // default one ("Press Enter to continue").  Returns the button pressed:
 // 1 OK, 2 Cancel, 6 Yes, 7 No.  Default: the core's notice road

@@ -207,7 +207,7 @@ void ServerStore::ShowServerMessage(const std::string& text) {
   });
 }
 
-bool ServerStore::GetServerLockFeatures() {
+bool ServerStore::GetServerLockFeatures(varModule::PendingMachineWrites* pending) {
   return zt::GuardValue("NetworkModule::GetServerLockFeatures", false, [&] {
     if (fileModule::DocLockFeaturesLoaded()) return false;
     if (!connection_.IsConnectedToServer()) return false;
@@ -217,7 +217,7 @@ bool ServerStore::GetServerLockFeatures() {
     std::string locks = reply->ResultFor(kFeatureLocks);
     if (locks.empty()) return false;
     // Its password field is hashed and registered as a secret there.
-    modes_.UnpackLockFeatures(locks, true, false);
+    modes_.UnpackLockFeatures(locks, true, false, pending);
     std::fill(locks.begin(), locks.end(), '\0');
     std::fill(reply->result.begin(), reply->result.end(), '\0');
     app::ServerLockFeaturesLoaded = true;

@@ -30,6 +30,9 @@
 
 #include "app/core/networkprefs.h"
 
+namespace varModule {
+class PendingMachineWrites;
+}
 namespace app {
 class Modes;
 }
@@ -80,8 +83,9 @@ class ServerStore : public app::NetworkPrefStore {
   void ShowServerMessage(const std::string& text);
 
   // Applies the server's feature locks, unless a document's are in force;
-  // true when applied.
-  bool GetServerLockFeatures();
+  // true when applied.  They are kept on the machine, through pending when
+  // handed it (a settings load's writes).
+  bool GetServerLockFeatures(varModule::PendingMachineWrites* pending = nullptr);
   bool ServerLockFeaturesLoaded() const;
 
   // In network mode: sends the usage event (code, text), waited for.  The

@@ -14,7 +14,7 @@ namespace {
 
 using Cmd = app::CommandId;
 
-void Speak(const std::string& text) { vocalonModule::SpeakButtonName(text); }
+void Speak(app::SpeechPorts& feedback, const std::string& text) { feedback.SpeakButtonName(text); }
 
 class NoteCommands {
  public:
@@ -23,24 +23,26 @@ class NoteCommands {
 
   // A command on the active document's notes: nothing without a document.
   void AddOn(Cmd id, const char* spoken, std::function<void(FrameNotes&, int16_t)> body) {
-    commands_.Add(id, [&notes = notes_, &ports = ports_, spoken, body](const app::CommandCall&) {
+    commands_.Add(id, [&notes = notes_, &ports = ports_, &feedback = commands_.Speech(), spoken,
+                       body](const app::CommandCall&) {
       const int16_t doc = ports.ActiveDocTag();
       if (doc <= 0) return;
-      Speak(spoken);
+      Speak(feedback, spoken);
       body(notes, doc);
     });
   }
 
   // Cut, Copy or Paste inside the selected note.
   void AddInNote(Cmd id, const std::string& name, const char* spoken) {
-    commands_.Add(id, [&notes = notes_, &ports = ports_, name, spoken](const app::CommandCall&) {
+    commands_.Add(id, [&notes = notes_, &ports = ports_, &feedback = commands_.Speech(),
+                       &dialogs = commands_.Dialogs(), name, spoken](const app::CommandCall&) {
       const int16_t doc = ports.ActiveDocTag();
       if (doc <= 0) return;
       if (!notes.StickyOrTextNoteIsSelected(doc)) {
-        varModule::ZNDLBox("Select a Sticky or Text Note first!", nullptr, 0, 64);
+        dialogs.ZNDLBox("Select a Sticky or Text Note first!", nullptr, 0, 64);
         return;
       }
-      Speak(spoken);
+      Speak(feedback, spoken);
       notes.SelectedNoteExecute(doc, name);
     });
   }
@@ -54,19 +56,20 @@ class NoteCommands {
 }  // namespace
 
 void AddNoteCommands(app::CommandRegistry& commands, FrameNotes& notes, NoteCommandPorts& ports) {
+  app::SpeechPorts& feedback = commands.Speech();
   NoteCommands add(commands, notes, ports);
   add.AddOn(Cmd::mnuNote, "Creating footnote",
             [](FrameNotes& n, int16_t doc) { n.CreateFootnote(doc, false); });
   // The window's bubble-note road edits a selected bubble note and adds
   // one otherwise; only the adding prepares the page.
-  commands.Add(Cmd::mnuTeacherNote, [&notes, &ports](const app::CommandCall&) {
+  commands.Add(Cmd::mnuTeacherNote, [&notes, &ports, &feedback](const app::CommandCall&) {
     const int16_t doc = ports.ActiveDocTag();
     if (doc <= 0) return;
     if (notes.SelectedFootnoteIsBubbleNote(doc)) {
-      Speak("Editing bubble note");
+      Speak(feedback, "Editing bubble note");
     } else {
       ports.PrepareForCommand();
-      Speak("Adding bubble note");
+      Speak(feedback, "Adding bubble note");
     }
     notes.CreateFootnote(doc, true);
   });
@@ -78,17 +81,17 @@ void AddNoteCommands(app::CommandRegistry& commands, FrameNotes& notes, NoteComm
             [](FrameNotes& n, int16_t doc) { n.CloseFootnote(doc); });
   add.AddOn(Cmd::mnuMarkupTest, "Finding fields to fill out",
             [](FrameNotes& n, int16_t doc) { n.AddAnswerNotesToTest(doc); });
-  commands.Add(Cmd::mnuDeleteNote, [&notes, &ports](const app::CommandCall&) {
+  commands.Add(Cmd::mnuDeleteNote, [&notes, &ports, &feedback](const app::CommandCall&) {
     const int16_t doc = ports.ActiveDocTag();
     if (doc <= 0 || !notes.IsEditable(doc)) return;
     if (notes.StickyOrTextNoteIsSelected(doc)) {
-      Speak("Deleting note");
+      Speak(feedback, "Deleting note");
       notes.DeleteSelectedStickyOrTextNote(doc);
     } else if (const int32_t id = notes.SelectedFootnoteId(); id > 0) {
-      Speak("Deleting footnote");
+      Speak(feedback, "Deleting footnote");
       notes.DeleteFootnote(doc, id);
     } else if (const int32_t voice = ports.SelectedVoiceNote(); voice > 0) {
-      Speak("Deleting voice note");
+      Speak(feedback, "Deleting voice note");
       ports.DeleteVoiceNote(doc, voice);
     } else if (notes.ImageOperationInProgress(doc)) {
       notes.DeleteMultipleNotes(doc);
@@ -102,10 +105,10 @@ void AddNoteCommands(app::CommandRegistry& commands, FrameNotes& notes, NoteComm
             [](FrameNotes& n, int16_t doc) { n.MakeSelectedNoteManualOrAutoWidth(doc, true); });
   add.AddOn(Cmd::mnuAnnPopupAutoWidth, "Selected note is an auto width note",
             [](FrameNotes& n, int16_t doc) { n.MakeSelectedNoteManualOrAutoWidth(doc, false); });
-  commands.Add(Cmd::mnuAnnPopupDelete, [&notes, &ports](const app::CommandCall&) {
+  commands.Add(Cmd::mnuAnnPopupDelete, [&notes, &ports, &feedback](const app::CommandCall&) {
     const int16_t doc = ports.ActiveDocTag();
     if (doc <= 0 || !notes.IsEditable(doc)) return;
-    Speak("Deleting selected note");
+    Speak(feedback, "Deleting selected note");
     if (notes.StickyOrTextNoteIsSelected(doc)) notes.DeleteSelectedStickyOrTextNote(doc);
   });
   // The row's number: 1 the move, 0 the size.

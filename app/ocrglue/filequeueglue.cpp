@@ -43,7 +43,7 @@ class ProgramFileQueuePorts final : public OCR::FileQueuePorts {
     return m && m->CurrentSection;
   }
   std::string RenderPage(const std::string& path, int32_t page) override {
-    const std::string tmp = fileModule::GetUniqueFileNameInTemp("ZNDtemp", "tif");
+    const std::string tmp = fileModule::GetUniqueFileNameInTemp(docs_, "ZNDtemp", "tif");
     try {
       if (!HasSuffix(path, ".pdf")) {
         app::pictures::ConvertToTiff(path, tmp);
@@ -83,7 +83,7 @@ class ProgramFileQueuePorts final : public OCR::FileQueuePorts {
     r.insertPosition = insertPosition;
     r.keepPageInView = keepView;
     if (fromKeptFile) r.commit = fileModule::PageRequest::Commit::kCopyOfSource;
-    const bool added = fileModule::AddTIFFPageToDoc(r);
+    const bool added = fileModule::AddTIFFPageToDoc(docs_, r);
     // The page queue took the rendered page on to recognise it, or it is
     // let go: it must not stand in for the next page's picture.
     ReleaseUnusedBkgd();
@@ -106,7 +106,7 @@ class ProgramFileQueuePorts final : public OCR::FileQueuePorts {
   }
   void ConvertThroughPrinter(int16_t, const std::string& path) override {
     // No printer conversion here: the file is refused with a clear message.
-    fileModule::FileError(false, path, 20016, "File format is not supported.");
+    fileModule::FileError(docs_, false, path, 20016, "File format is not supported.");
   }
   void QueueEmptied() override {
     windows_.Modes().ClearNoTextState();
@@ -125,7 +125,7 @@ class ProgramFileQueuePorts final : public OCR::FileQueuePorts {
     }
     // The user opened the file and sees its window go: once, why.
     if (!told)
-      fileModule::FileError(false, path, 20016,
+      fileModule::FileError(docs_, false, path, 20016,
                             "None of its pages could be read: the file may be damaged.");
   }
   void PageSkipped(const std::string& path, int32_t page) override {

@@ -90,19 +90,19 @@ std::vector<int16_t> AvailableEngines(zt::ocr::Glyphor& control) {
   return codes;
 }
 
-bool SelectOCREngine(zt::ocr::Glyphor& control, int16_t code, bool saveSetting) {
+bool SelectOCREngine(zt::ocr::Glyphor& control, PrefFileModule::PrefFiles& prefs, int16_t code,
+                     bool saveSetting) {
   return zt::GuardValue("SelectOCREngine", false, [&] {
     const int32_t index = EngineIndex(control, code);
     if (index == -1) return false;
     LexicalModule::DebugLog(DebugLine(code));
     control.Engines().SetSelected(index);
     LexicalModule::DebugLog("OCR selected");
-    ChangeScanLanguage(control, app::ScanLanguageName);
+    ChangeScanLanguage(control, prefs, app::ScanLanguageName);
     if (code != app::Settings.OCREngineCode) {
       app::Settings.OCREngineCode = code;
       if (saveSetting)
-        PrefFileModule::SaveToPrefFile(varModule::SettingsKey("Scan"), "OCREngineCode",
-                                       std::to_string(code));
+        prefs.SaveToPrefFile(varModule::SettingsKey("Scan"), "OCREngineCode", std::to_string(code));
     }
     return true;
   });
@@ -121,7 +121,8 @@ std::string GetOCREngineName(zt::ocr::Glyphor& control) {
   });
 }
 
-bool ChangeScanLanguage(zt::ocr::Glyphor& control, const std::string& name) {
+bool ChangeScanLanguage(zt::ocr::Glyphor& control, PrefFileModule::PrefFiles& prefs,
+                        const std::string& name) {
   bool found = false;
   zt::Guard("ChangeScanLanguage", [&] {
     const auto& languages = control.Languages();
@@ -140,7 +141,7 @@ bool ChangeScanLanguage(zt::ocr::Glyphor& control, const std::string& name) {
     app::ScanLanguageName = name;
     gWarned = false;
     zt::Guard("ChangeScanLanguage", [&] {
-      PrefFileModule::SaveToPrefFile(varModule::SettingsKey("Scan"), "ScanLanguageName", name);
+      prefs.SaveToPrefFile(varModule::SettingsKey("Scan"), "ScanLanguageName", name);
     });
   }
   return found;
@@ -166,14 +167,14 @@ std::string DifferingScanLanguageName() {
 
 void RearmScanLanguageWarning() { gWarned = false; }
 
-void WarnScanLanguageMismatch() {
-  zt::Guard("WarnScanLanguageMismatch", [] {
+void WarnScanLanguageMismatch(app::Dialogs& dialogs) {
+  zt::Guard("WarnScanLanguageMismatch", [&dialogs] {
     const int32_t reading = app::Settings.ReadingLanguage_v8;
     // A change of the reading language to another language warns again.
     if (!Language::SamePrimaryLanguage(reading, gWarnedReading)) gWarned = false;
     if (gWarned || DifferingScanLanguageName().empty()) return;
-    varModule::ZNDLBox("Warning: Scanning (OCR) language and reading language are different.",
-                       nullptr, zt::mb::kOk, zt::mb::kInformation);
+    dialogs.ZNDLBox("Warning: Scanning (OCR) language and reading language are different.", nullptr,
+                    zt::mb::kOk, zt::mb::kInformation);
     gWarned = true;
     gWarnedReading = reading;
   });

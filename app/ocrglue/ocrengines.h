@@ -12,11 +12,17 @@
 #include <string>
 #include <vector>
 
+namespace app {
+class Dialogs;
+}
 namespace OCR {
 class OcrPagePool;
 }
 namespace zt::ocr {
 class Glyphor;
+}
+namespace PrefFileModule {
+class PrefFiles;
 }
 
 namespace ocrglue {
@@ -26,13 +32,17 @@ int32_t EngineIndex(zt::ocr::Glyphor& control, int16_t code);
 bool EngineAvailable(zt::ocr::Glyphor& control, int16_t code);
 // The codes of the engines the control has, in code order.
 std::vector<int16_t> AvailableEngines(zt::ocr::Glyphor& control);
-// OCR.SelectOCREngine: false (nothing changed) when the engine is missing.
-bool SelectOCREngine(zt::ocr::Glyphor& control, int16_t code, bool saveSetting);
+// OCR.SelectOCREngine: false (nothing changed) when the engine is missing;
+// the setting saved among prefs when asked.
+bool SelectOCREngine(zt::ocr::Glyphor& control, PrefFileModule::PrefFiles& prefs, int16_t code,
+                     bool saveSetting);
 // OCR.GetOCREngineName: the name of the engine in force.
 std::string GetOCREngineName(zt::ocr::Glyphor& control);
 // OCR.ChangeScanLanguage: enables exactly the language of that English
-// name; true when the control has one.
-bool ChangeScanLanguage(zt::ocr::Glyphor& control, const std::string& name);
+// name; true when the control has one.  A new language is saved among
+// prefs.
+bool ChangeScanLanguage(zt::ocr::Glyphor& control, PrefFileModule::PrefFiles& prefs,
+                        const std::string& name);
 // The English names of the languages the engine in force reads.
 std::vector<std::string> ScanLanguageNames(zt::ocr::Glyphor& control);
 // The primary language id of an English language name (9 for the rest).
@@ -41,8 +51,9 @@ int16_t ScanLanguageId(const std::string& name);
 // when its window holds none).
 bool RecognisedPageStatistics(OCR::OcrPagePool& pool, int16_t doc, int32_t& characters,
                               int32_t& illegible, int32_t& suspect);
-// OCR.WarnScanLanguageMismatch, once until either language changes.
-void WarnScanLanguageMismatch();
+// OCR.WarnScanLanguageMismatch in a box of dialogs, once until either
+// language changes.
+void WarnScanLanguageMismatch(app::Dialogs& dialogs);
 // The next scan warns again (the reading language changed).
 void RearmScanLanguageWarning();
 // The scanning language's name while it differs from the reading

@@ -17,6 +17,7 @@
 class frmChildDoc;
 namespace app {
 class Documents;
+class SpeechPorts;
 }
 namespace docwindow {
 class DocWindowPorts;
@@ -72,12 +73,12 @@ class ProgramOcr {
   // the page view's site (the windows' parts and hidden controls), the
   // corrections (null: recognised words stay as recognised) and the
   // scanner optimisation and the zone editors (null: none; pages then hold
-  // no zones, headers or footers) and the underlying-text editor (null:
-  // none).
+  // no zones, headers or footers), the underlying-text editor (null: none)
+  // and the windows' spoken feedback (null: nothing is said).
   ProgramOcr(app::Documents& documents, const docwindow::DocWindowPorts& windows,
              pageview::PageViewSite& site, CorrectionList* corrections = nullptr,
              ScanOptimizationRun* optimization = nullptr, zones::ZonesFace* zones = nullptr,
-             underlying::UnderlyingFace* underlying = nullptr);
+             underlying::UnderlyingFace* underlying = nullptr, app::SpeechPorts* speech = nullptr);
   ~ProgramOcr();
   ProgramOcr(const ProgramOcr&) = delete;
   ProgramOcr& operator=(const ProgramOcr&) = delete;

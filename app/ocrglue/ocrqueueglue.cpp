@@ -214,7 +214,9 @@ class ProgramQueuePorts final : public OCR::QueuePorts {
     if (w && bg) bg->SetPicture(w->Image().Picture());
   }
 
-  std::string GetUniqueTmpFileName() override { return fileModule::GetUniqueTmpFileName(); }
+  std::string GetUniqueTmpFileName() override {
+    return fileModule::GetUniqueTmpFileName(glue_.documents);
+  }
   void SafeKill(const std::string& file) override { fileModule::SafeKill(file); }
   void SaveTextPictureToPageViaBkgd(const OCR::PagePtr& page, const std::string& file) override {
     if (page) zt::Guard("SaveTextPictureToPageViaBkgd", [&] { page->CopyTextPictureToPage(file, true); });
@@ -269,9 +271,11 @@ class ProgramQueuePorts final : public OCR::QueuePorts {
       w->PageEvents().HighlightImageSelection(scrollMode);
   }
   void ApplyActiveDocumentState() override { glue_.windows.Modes().ApplyActiveDocumentState(); }
-  void SpeakControlText(const std::string& text) override { vocalonModule::SpeakControlText(text); }
-  void EnableTool(const std::string& command, bool enabled) override {
-    glue_.windows.Modes().EnableTool(command, enabled);
+  void SpeakControlText(const std::string& text) override {
+    if (glue_.speech) glue_.speech->SpeakControlText(text);
+  }
+  void EnableTool(app::CommandId id, bool enabled) override {
+    glue_.windows.Modes().EnableTool(id, enabled);
   }
   void UpdateThumbnail() override {
     const int16_t doc = glue_.documents.ActiveDocTag();
@@ -284,7 +288,7 @@ class ProgramQueuePorts final : public OCR::QueuePorts {
   }
   std::string DifferingScanLanguageName() override { return ocrglue::DifferingScanLanguageName(); }
   void ShowMessage(const std::string& text) override {
-    varModule::ZNDLBox(text, nullptr, zt::mb::kOk, zt::mb::kInformation);
+    glue_.documents.Ports().Dialogs().ZNDLBox(text, nullptr, zt::mb::kOk, zt::mb::kInformation);
   }
 
  private:

@@ -9,6 +9,7 @@
 
 namespace app {
 class Documents;
+class SpeechPorts;
 }
 namespace docwindow {
 class DocWindowPorts;
@@ -44,6 +45,8 @@ struct GluePorts {
   const docwindow::DocWindowPorts& windows;
   zones::ZonesFace* zones = nullptr;
   underlying::UnderlyingFace* underlying = nullptr;
+  // The windows' spoken feedback; null: the queue says nothing.
+  app::SpeechPorts* speech = nullptr;
 };
 
 // The queue's host over the document windows, the page view's hidden

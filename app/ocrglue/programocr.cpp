@@ -75,8 +75,9 @@ class PoolPorts final : public OCR::ScanOcrPorts {
       c->SetEventSink(&queue_.Events());
       // The stored engine, scanning language and illegible character,
       // before the first page.
-      if (!SelectOCREngine(*c, app::Settings.OCREngineCode, false))
-        ChangeScanLanguage(*c, app::ScanLanguageName);
+      PrefFileModule::PrefFiles& prefs = docs_.Ports().Prefs();
+      if (!SelectOCREngine(*c, prefs, app::Settings.OCREngineCode, false))
+        ChangeScanLanguage(*c, prefs, app::ScanLanguageName);
       c->SetIllegibleCharacter(app::Settings.IllegibleCharacter);
     }
     return *c;
@@ -406,9 +407,10 @@ std::string AddOcrSpaces(const std::string& text) {
 ProgramOcr::ProgramOcr(app::Documents& documents, const docwindow::DocWindowPorts& windows,
                        pageview::PageViewSite& site, CorrectionList* corrections,
                        ScanOptimizationRun* optimization, zones::ZonesFace* zones,
-                       underlying::UnderlyingFace* underlying)
+                       underlying::UnderlyingFace* underlying, app::SpeechPorts* speech)
     : site_(site) {
-  d_ = std::make_unique<Impl>(GluePorts{documents, windows, zones, underlying}, site, optimization);
+  d_ = std::make_unique<Impl>(GluePorts{documents, windows, zones, underlying, speech}, site,
+                              optimization);
   d_->poolHost.corrections = corrections;
   d_->layer.VirAllocate();
 }
@@ -431,7 +433,9 @@ void ProgramOcr::QueueTIFFFile(int16_t doc, const std::string& path, const std::
 }
 
 void ProgramOcr::ChangeScanLanguage(const std::string& name) {
-  if (auto& c = d_->poolHost.control) ocrglue::ChangeScanLanguage(*c, name);
+  if (auto& c = d_->poolHost.control) {
+    ocrglue::ChangeScanLanguage(*c, d_->glue.documents.Ports().Prefs(), name);
+  }
 }
 void ProgramOcr::SetIllegibleCharacter(const std::string& text) {
   if (auto& c = d_->poolHost.control) c->SetIllegibleCharacter(text);

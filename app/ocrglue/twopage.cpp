@@ -63,8 +63,8 @@ bool LoadSplitPages(app::Documents& docs, int16_t doc, int32_t column) {
   zt::Guard("LoadSplitPages", [&] {
     app::DocModel* m = doc > 0 ? docs.Doc(doc) : nullptr;
     if (!m || !m->CurrentPage() || column <= 0) return;
-    const std::string left = fileModule::GetUniqueFileNameInTemp("ZNDSplitLeft", "tif");
-    const std::string right = fileModule::GetUniqueFileNameInTemp("ZNDSplitRight", "tif");
+    const std::string left = fileModule::GetUniqueFileNameInTemp(docs, "ZNDSplitLeft", "tif");
+    const std::string right = fileModule::GetUniqueFileNameInTemp(docs, "ZNDSplitRight", "tif");
     const std::string whole = m->CurrentPage()->CopyTextPictureFromPage();
     PIX* pix = pixRead(whole.c_str());
     fileModule::SafeKill(whole);
@@ -80,7 +80,7 @@ bool LoadSplitPages(app::Documents& docs, int16_t doc, int32_t column) {
     }
     m->FormFileIsZNDLFile = true;
     const int16_t pageNumber = static_cast<int16_t>(m->CurrentPage()->PageNumber());
-    fileModule::RemoveCurrentPage(doc);
+    fileModule::RemoveCurrentPage(docs, doc);
     for (const auto& [file, at] : {std::pair{left, pageNumber}, std::pair{right, static_cast<int16_t>(pageNumber + 1)}}) {
       fileModule::PageRequest r;
       r.tag = doc;
@@ -88,9 +88,9 @@ bool LoadSplitPages(app::Documents& docs, int16_t doc, int32_t column) {
       r.page = 1;
       r.deleteWhenDone = true;
       r.insertPosition = at;
-      fileModule::AddTIFFPageToDoc(r);
+      fileModule::AddTIFFPageToDoc(docs, r);
     }
-    fileModule::GoToPage(doc, pageNumber, true);
+    fileModule::GoToPage(docs, doc, pageNumber, true);
     done = true;
   });
   return done;

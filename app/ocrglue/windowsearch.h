@@ -74,6 +74,7 @@ class WindowSearch final : public TextBoxModule::ReplacePorts {
   void SaveCorrections() override;
   bool IsWordInDictionary(const std::string& word) override;
   void ShowHelpTopic(const std::string& topic) override;
+  app::Dialogs& Dialogs() override;
   bool MatchScreenPoint(int16_t doc, int32_t& x, int32_t& y) override;
   bool IsEditable(int16_t doc) override;
   void MarkDirty(int16_t doc) override;

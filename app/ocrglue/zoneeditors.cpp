@@ -59,8 +59,14 @@ class ZoneEditorWindowPorts final : public zones::EditorPorts {
  public:
   ZoneEditorWindowPorts(app::Documents& documents, const docwindow::DocWindowPorts& windows,
                         docwindow::WindowLookup& lookup, app::FrameFace& frame,
-                        pageview::PageViewSite& site, ProgramOcr& ocr)
-      : docs_(documents), windows_(windows), lookup_(lookup), frame_(frame), site_(site), ocr_(ocr) {}
+                        pageview::PageViewSite& site, ProgramOcr& ocr, app::SpeechPorts& speech)
+      : docs_(documents),
+        windows_(windows),
+        lookup_(lookup),
+        frame_(frame),
+        site_(site),
+        ocr_(ocr),
+        speech_(speech) {}
 
   pageview::PageViewSite& Site() { return site_; }
   const docwindow::DocWindowPorts& Windows() const { return windows_; }
@@ -89,17 +95,18 @@ class ZoneEditorWindowPorts final : public zones::EditorPorts {
   bool QueueRecognizing() override { return ocr_.QueueBusy(); }
   bool KeysResting() override { return app::ModalDialogDepth() > 0; }
   bool ZoneEditorWarningDisabled() override {
-    return PrefFileModule::GetBoolFromPrefFile(varModule::SettingsKey("HiddenSettings"),
-                                               "ZoneEditorWarningDisabled", false);
+    return docs_.Ports().Prefs().GetBoolFromPrefFile(varModule::SettingsKey("HiddenSettings"),
+                                                     "ZoneEditorWarningDisabled", false);
   }
   void StopReading() override { windows_.ReadingAloud().StopReading(); }
-  void Speak(const std::string& text) override { vocalonModule::SpeakControlText(text); }
+  void Speak(const std::string& text) override { speech_.SpeakControlText(text); }
   void SetStatusText(const std::string& text) override { frame_.SetStatusText(text); }
   void ClearStatusText() override { frame_.SetStatusText(""); }
   int16_t Ask(const std::string& text, int buttons, int icon) override {
     std::string prompt;
-    return varModule::ZNDLBox(text, &prompt, buttons, icon);
+    return Dialogs().ZNDLBox(text, &prompt, buttons, icon);
   }
+  app::Dialogs& Dialogs() override { return docs_.Ports().Dialogs(); }
   void CheckZoneCommands(bool on) override {
     windows_.Modes().CheckTool(app::CommandId::mnuZoneEditor, on);
     windows_.Modes().CheckTool(app::CommandId::mnuZoneEditorPopup, on);
@@ -112,8 +119,10 @@ class ZoneEditorWindowPorts final : public zones::EditorPorts {
   }
   void SetZoneEditorState(bool on) override { windows_.Modes().SetZoneEditorState(on); }
   void SetHFEditorState(bool on) override { windows_.Modes().SetHFEditorState(on); }
-  void EnableCommand(const std::string& id, bool enabled) override { windows_.Modes().EnableTool(id, enabled); }
-  void ShowCommand(const std::string& id, bool shown) override { windows_.Modes().ShowTool(id, shown); }
+  void EnableCommand(app::CommandId id, bool enabled) override {
+    windows_.Modes().EnableTool(id, enabled);
+  }
+  void ShowCommand(app::CommandId id, bool shown) override { windows_.Modes().ShowTool(id, shown); }
   void ShowZoneHelp() override {
     app::ModalDialogGuard modal;
     frmZoneHelp help;
@@ -317,7 +326,8 @@ class ZoneEditorWindowPorts final : public zones::EditorPorts {
     for (int32_t i = 1; i <= t.GetNumNotes(); ++i) {
       top = std::max(top, t.GetNoteIdent(i));
       if (t.GetNoteIdent(i) == -1 || t.GetNoteType(i) != kInvisibleZoneNote) continue;
-      zt::Guard("SaveOverrideZones", [&] { fileModule::DeleteNotePage(doc, t.GetNoteIdent(i)); });
+      zt::Guard("SaveOverrideZones",
+                [&] { fileModule::DeleteNotePage(docs_, doc, t.GetNoteIdent(i)); });
       t.SetNoteIdent(i, -1);
     }
     for (const ZoneEditor::OverrideNote& n : notes) {
@@ -363,6 +373,7 @@ class ZoneEditorWindowPorts final : public zones::EditorPorts {
   app::FrameFace& frame_;
   pageview::PageViewSite& site_;
   ProgramOcr& ocr_;
+  app::SpeechPorts& speech_;
 };
 
 }  // namespace
@@ -370,8 +381,10 @@ class ZoneEditorWindowPorts final : public zones::EditorPorts {
 struct ZoneEditors::Impl {
   Impl(app::Documents& documents, const docwindow::DocWindowPorts& windows,
        docwindow::WindowLookup& lookup, app::FrameFace& frame, pageview::PageViewSite& site,
-       ProgramOcr& ocr)
-      : ports(documents, windows, lookup, frame, site, ocr), zoneEditor(ports), hfEditor(ports) {
+       ProgramOcr& ocr, app::SpeechPorts& speech)
+      : ports(documents, windows, lookup, frame, site, ocr, speech),
+        zoneEditor(ports),
+        hfEditor(ports) {
     ports.zoneEditor = &zoneEditor;
   }
   ZoneEditorWindowPorts ports;
@@ -383,8 +396,8 @@ struct ZoneEditors::Impl {
 
 ZoneEditors::ZoneEditors(app::Documents& documents, const docwindow::DocWindowPorts& windows,
                          docwindow::WindowLookup& lookup, app::FrameFace& frame,
-                         pageview::PageViewSite& site, ProgramOcr& ocr)
-    : d_(std::make_unique<Impl>(documents, windows, lookup, frame, site, ocr)) {}
+                         pageview::PageViewSite& site, ProgramOcr& ocr, app::SpeechPorts& speech)
+    : d_(std::make_unique<Impl>(documents, windows, lookup, frame, site, ocr, speech)) {}
 ZoneEditors::~ZoneEditors() = default;
 
 int16_t ZoneEditors::ZoneEditorDocTag() { return d_->zoneEditor.ZoneDocTag(); }
@@ -468,7 +481,7 @@ void ZoneEditors::ImageFillPick(int16_t doc) {
   d_->ports.Site().Windows().colorPickMode = true;
   w->SetPointerOnAll(2);
   const std::string text = "Click the desired color in the image";
-  vocalonModule::SpeakControlText(text);
+  d_->ports.Speak(text);
   d_->ports.SetStatusText(text);
 }
 

@@ -16,6 +16,7 @@
 namespace app {
 class Documents;
 class FrameFace;
+class SpeechPorts;
 }
 namespace docwindow {
 class DocWindowPorts;
@@ -33,10 +34,11 @@ class ZoneEditors final : public zones::ZonesFace {
  public:
   // All outlive this object; documents: the open-documents table whose
   // pages the editors work on; lookup finds the windows the editors' pages
-  // are named by; site: the page view's.
+  // are named by; site: the page view's; speech: the windows' spoken
+  // feedback.
   ZoneEditors(app::Documents& documents, const docwindow::DocWindowPorts& windows,
               docwindow::WindowLookup& lookup, app::FrameFace& frame, pageview::PageViewSite& site,
-              ProgramOcr& ocr);
+              ProgramOcr& ocr, app::SpeechPorts& speech);
   ~ZoneEditors() override;
   ZoneEditors(const ZoneEditors&) = delete;
   ZoneEditors& operator=(const ZoneEditors&) = delete;

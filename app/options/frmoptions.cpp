@@ -283,7 +283,7 @@ void frmOptions::SaveNewOptions() {
   step([&] { ports_.ShutUpAll(); });
   auto& text = PaneObject(Options::kText);
   if (text.initialised && Options::TextColoursClash(text)) {
-    const int16_t answer = varModule::ZNDLBox(
+    const int16_t answer = ports_.Dialogs().ZNDLBox(
         std::string("You have chosen to make the text and background colors the same.  This will "
                     "make the text unreadable."),
         nullptr, Options::kOkCancel, zt::mb::kExclamation, 0, this);

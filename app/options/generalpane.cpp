@@ -242,7 +242,7 @@ void GeneralPane::AskForUserClick() {
   const bool on = chkAskForUser.Value() == 1;
   if (on && !app::SharedFolderLayout) {
     std::string prompt = "Press Enter to answer Yes";
-    const int16_t answer = varModule::ZNDLBox(
+    const int16_t answer = f_.Ports().Dialogs().ZNDLBox(
         std::string("Enabling \"Ask for user name\" will cause user folders to be created inside "
                     "the folder named:\n") +
             app::Paths.UsersRoot + "\nIs that what you want?",
@@ -258,6 +258,7 @@ void GeneralPane::AskForUserClick() {
 }
 
 void GeneralPane::Init() {
+  PrefFileModule::PrefFiles& prefs = f_.Ports().Prefs();
   f_.SetControlsPointer(MousePointer::Hourglass);
   f_.bLoading = true;
   changed = false;
@@ -268,9 +269,9 @@ void GeneralPane::Init() {
     v.rulerUnits = Bars.rulerUnits;
     v.largeMessageBoxes = app::LargeMessageBoxes;
     v.myZoom = s.MyZoomValue;
-    v.speakCharacters = PrefFileModule::GetBoolFromPrefFile(SpeechKey(), "SpeakTypedCharacters", false);
-    v.speakWords = PrefFileModule::GetBoolFromPrefFile(SpeechKey(), "SpeakTypedWords", false);
-    v.speakSentences = PrefFileModule::GetBoolFromPrefFile(SpeechKey(), "SpeakTypedSentences", false);
+    v.speakCharacters = prefs.GetBoolFromPrefFile(SpeechKey(), "SpeakTypedCharacters", false);
+    v.speakWords = prefs.GetBoolFromPrefFile(SpeechKey(), "SpeakTypedWords", false);
+    v.speakSentences = prefs.GetBoolFromPrefFile(SpeechKey(), "SpeakTypedSentences", false);
     v.tb0 = Bars.buttonBarOneVisible ? Bars.buttonBarOneButtonSize : 3;
     v.tb1 = Bars.buttonBarTwoVisible ? Bars.buttonBarTwoButtonSize : 3;
     v.tb2 = Bars.comboBarOneVisible;
@@ -305,7 +306,7 @@ void GeneralPane::Init() {
   });
   step([&] {
     v.askForUser = varModule::ChangeUserAllowed();
-    if (varModule::GetUserNameList().size() > 1) {
+    if (f_.Ports().UserNames().size() > 1) {
       v.askForUser = true;
       chkAskForUser.SetValue(1);
       chkAskForUser.SetEnabled(false);
@@ -341,8 +342,8 @@ bool GeneralPane::ValidateRecentFiles() {
   long n = 0;
   if (WholeNumberText(txtNumQuickPicks.Text(), n) && n >= 0 && n <= 25) return true;
   if (!f_.PaneActive(kGeneral)) f_.ShowPane(kGeneral);
-  varModule::ZNDLBox(std::string("Please enter a number between 0 and 25"), nullptr, zt::mb::kOk,
-                     zt::mb::kExclamation, 0, &f_);
+  f_.Ports().Dialogs().ZNDLBox(std::string("Please enter a number between 0 and 25"), nullptr,
+                               zt::mb::kOk, zt::mb::kExclamation, 0, &f_);
   txtNumQuickPicks.SetFocus();
   return false;
 }
@@ -367,14 +368,15 @@ bool GeneralPane::ValidateMyZoom() {
     }
     if (!f_.Visible()) return false;
     if (!f_.PaneActive(kGeneral)) f_.ShowPane(kGeneral);
-    varModule::ZNDLBox(std::string("Please enter a number between 25 and 2000"), nullptr,
-                       zt::mb::kOk, zt::mb::kExclamation, 0, &f_);
+    f_.Ports().Dialogs().ZNDLBox(std::string("Please enter a number between 25 and 2000"), nullptr,
+                                 zt::mb::kOk, zt::mb::kExclamation, 0, &f_);
     txtMyZoom.SetFocus();
     return false;
   });
 }
 
 void GeneralPane::Save() {
+  PrefFileModule::PrefFiles& prefs = f_.Ports().Prefs();
   if (!initialised) return;
   OptionsPorts& ports = f_.Ports();
   auto step = [this](Setting s, auto&& body) {
@@ -387,8 +389,8 @@ void GeneralPane::Save() {
                      const char* visibleKey, int bar) {
     visible = index != 3;
     if (visible) size = index;
-    PrefFileModule::SaveToPrefFile(ViewKey(), sizeKey, std::to_string(size));
-    PrefFileModule::SaveToPrefFile(ViewKey(), visibleKey, zt::vb::BoolText(visible));
+    prefs.SaveToPrefFile(ViewKey(), sizeKey, std::to_string(size));
+    prefs.SaveToPrefFile(ViewKey(), visibleKey, zt::vb::BoolText(visible));
     ports.SetTBDirty(bar);
   };
   if (flags_[kTB0])
@@ -404,13 +406,13 @@ void GeneralPane::Save() {
   if (flags_[kTB2])
     zt::Guard("SaveGeneralTabChanges", [&] {
       Bars.comboBarOneVisible = v.tb2;
-      PrefFileModule::SaveToPrefFile(ViewKey(), "ComboBarOneVisible", zt::vb::BoolText(v.tb2));
+      prefs.SaveToPrefFile(ViewKey(), "ComboBarOneVisible", zt::vb::BoolText(v.tb2));
       ports.SetTBDirty(2);
     });
   if (flags_[kTB3])
     zt::Guard("SaveGeneralTabChanges", [&] {
       Bars.comboBarTwoVisible = v.tb3;
-      PrefFileModule::SaveToPrefFile(ViewKey(), "ComboBarTwoVisible", zt::vb::BoolText(v.tb3));
+      prefs.SaveToPrefFile(ViewKey(), "ComboBarTwoVisible", zt::vb::BoolText(v.tb3));
       ports.SetTBDirty(3);
     });
   if (bars) {
@@ -421,31 +423,31 @@ void GeneralPane::Save() {
     zt::Guard("SaveGeneralTabChanges", [&] {
       Bars.showRuler = app::Settings.ShowRuler = v.ruler;
       Bars.rulerUnits = app::Settings.RulerUnits = v.rulerUnits;
-      PrefFileModule::SaveToPrefFile(ViewKey(), "ShowRuler", zt::vb::BoolText(v.ruler));
-      PrefFileModule::SaveToPrefFile(ViewKey(), "RulerUnits", std::to_string(v.rulerUnits));
+      prefs.SaveToPrefFile(ViewKey(), "ShowRuler", zt::vb::BoolText(v.ruler));
+      prefs.SaveToPrefFile(ViewKey(), "RulerUnits", std::to_string(v.rulerUnits));
       ports.UpdateRulers();
     });
     flags_[kRuler] = flags_[kRulerUnits] = false;
   }
   step(kLargeBoxes, [&] {
     app::LargeMessageBoxes = app::Settings.LargeMessageBoxes = v.largeMessageBoxes;
-    PrefFileModule::SaveToPrefFile(UserKey(), "LargeMessageBoxes", zt::vb::BoolText(v.largeMessageBoxes));
+    prefs.SaveToPrefFile(UserKey(), "LargeMessageBoxes", zt::vb::BoolText(v.largeMessageBoxes));
   });
   step(kMyZoom, [&] {
     app::Settings.MyZoomValue = v.myZoom;
-    PrefFileModule::SaveToPrefFile(ViewKey(), "MyZoomValue", std::to_string(v.myZoom));
+    prefs.SaveToPrefFile(ViewKey(), "MyZoomValue", std::to_string(v.myZoom));
   });
   step(kSpeakButtons, [&] {
     app::SpeakButtonsOn = v.speakButtons;
-    PrefFileModule::SaveToPrefFile(SpeechKey(), "SpeakButtonsOn", zt::vb::BoolText(v.speakButtons));
+    prefs.SaveToPrefFile(SpeechKey(), "SpeakButtonsOn", zt::vb::BoolText(v.speakButtons));
   });
   step(kSpeakMessages, [&] {
     app::SpeakMessagesOn = v.speakMessages;
-    PrefFileModule::SaveToPrefFile(SpeechKey(), "SpeakMessagesOn", zt::vb::BoolText(v.speakMessages));
+    prefs.SaveToPrefFile(SpeechKey(), "SpeakMessagesOn", zt::vb::BoolText(v.speakMessages));
   });
   step(kVoiceCommands, [&] {
     app::Settings.VoiceCommandsOn = v.voiceCommands;
-    PrefFileModule::SaveToPrefFile(SpeechKey(), "VoiceCommandsOn", zt::vb::BoolText(v.voiceCommands));
+    prefs.SaveToPrefFile(SpeechKey(), "VoiceCommandsOn", zt::vb::BoolText(v.voiceCommands));
     ports.ApplyVoiceCommandsSetting();
   });
   step(kAskForUser, [&] {
@@ -460,33 +462,33 @@ void GeneralPane::Save() {
     } else {
       varModule::SaveRegistrySetting(key, "ZNDLUserUnderneathWinUser", zt::vb::BoolText(v.askForUser));
     }
-    ports.EnableTool("mnuChangeUser", v.askForUser);
+    ports.EnableTool(app::CommandId::mnuChangeUser, v.askForUser);
   });
   step(kTip, [&] {
     app::Settings.TipOfTheDay = v.tipOfTheDay;
-    PrefFileModule::SaveToPrefFile(UserKey(), "TipOfTheDay", zt::vb::BoolText(v.tipOfTheDay));
+    prefs.SaveToPrefFile(UserKey(), "TipOfTheDay", zt::vb::BoolText(v.tipOfTheDay));
   });
   step(kChars, [&] {
-    PrefFileModule::SaveToPrefFile(SpeechKey(), "SpeakTypedCharacters", zt::vb::BoolText(v.speakCharacters));
+    prefs.SaveToPrefFile(SpeechKey(), "SpeakTypedCharacters", zt::vb::BoolText(v.speakCharacters));
     ports.ResetSpeakTypingState();
   });
   step(kWords, [&] {
-    PrefFileModule::SaveToPrefFile(SpeechKey(), "SpeakTypedWords", zt::vb::BoolText(v.speakWords));
+    prefs.SaveToPrefFile(SpeechKey(), "SpeakTypedWords", zt::vb::BoolText(v.speakWords));
     ports.ResetSpeakTypingState();
   });
   step(kSentences, [&] {
-    PrefFileModule::SaveToPrefFile(SpeechKey(), "SpeakTypedSentences", zt::vb::BoolText(v.speakSentences));
+    prefs.SaveToPrefFile(SpeechKey(), "SpeakTypedSentences", zt::vb::BoolText(v.speakSentences));
     ports.ResetSpeakTypingState();
   });
   step(kStatusBar, [&] {
     Bars.statusBarOn = app::Settings.StatusBarOn = v.statusBar;
     ports.SetStatusBarVisible(v.statusBar);
-    PrefFileModule::SaveToPrefFile(ViewKey(), "StatusBarOn", zt::vb::BoolText(v.statusBar));
+    prefs.SaveToPrefFile(ViewKey(), "StatusBarOn", zt::vb::BoolText(v.statusBar));
   });
   step(kRecent, [&] { ports.SetRecentFilesToSave(v.recentFiles); });
   step(kDragDrop, [&] {
     app::Settings.EnableDragDrop = v.dragDrop;
-    PrefFileModule::SaveToPrefFile(UserKey(), "EnableDragDrop", zt::vb::BoolText(v.dragDrop));
+    prefs.SaveToPrefFile(UserKey(), "EnableDragDrop", zt::vb::BoolText(v.dragDrop));
     ports.CheckDragDropEnabled();
   });
 }

@@ -212,6 +212,7 @@ void ImagePane::SetImageColorsBoxed(bool boxed) {
 }
 
 void ImagePane::Init() {
+  PrefFileModule::PrefFiles& prefs = f_.Ports().Prefs();
   f_.SetControlsPointer(MousePointer::Hourglass);
   f_.bLoading = true;
   changed = false;
@@ -221,7 +222,7 @@ void ImagePane::Init() {
   v.selection = s.SelectionColorNumber;
   v.background = s.ImageBackgroundColor;
   v.anchorSize = f_.Ports().AnchorSize();
-  v.fib = PrefFileModule::GetIntFromPrefFile(Group("StudySkills"), "FillInTheBlanksType", 0);
+  v.fib = prefs.GetIntFromPrefFile(Group("StudySkills"), "FillInTheBlanksType", 0);
   v.boxed = s.BoxesAroundImageHighlights;
   v.lineBreaks = s.CopyLineBreaks;
   v.fit = s.ImageDefaultFitCode;
@@ -262,6 +263,7 @@ void ImagePane::InitImageCombos() {
 }
 
 void ImagePane::Save() {
+  PrefFileModule::PrefFiles& prefs = f_.Ports().Prefs();
   if (!initialised) return;
   OptionsPorts& ports = f_.Ports();
   app::UserSettings& s = app::Settings;
@@ -273,12 +275,12 @@ void ImagePane::Save() {
   };
   step(kScheme, [&] {
     s.ImageColorSchemeNumber = v.scheme;
-    PrefFileModule::SaveToPrefFile(colors, "ImageColorSchemeNumber", std::to_string(v.scheme));
+    prefs.SaveToPrefFile(colors, "ImageColorSchemeNumber", std::to_string(v.scheme));
     varModule::SetImageColorScheme(v.scheme);
   });
   step(kSelection, [&] {
     s.SelectionColorNumber = v.selection;
-    PrefFileModule::SaveToPrefFile(colors, "SelectionColorNumber", std::to_string(v.selection));
+    prefs.SaveToPrefFile(colors, "SelectionColorNumber", std::to_string(v.selection));
   });
   step(kBackground, [&] {
     ports.SetImageBackgroundColor(v.background);
@@ -286,28 +288,28 @@ void ImagePane::Save() {
   });
   step(kFit, [&] {
     s.ImageDefaultFitCode = v.fit;
-    PrefFileModule::SaveToPrefFile(view, "ImageDefaultFitCode", std::to_string(v.fit));
+    prefs.SaveToPrefFile(view, "ImageDefaultFitCode", std::to_string(v.fit));
   });
   step(kBoxed, [&] {
     s.BoxesAroundImageHighlights = v.boxed;
     ports.RefreshImageHighlightsAndNotes();
-    PrefFileModule::SaveToPrefFile(colors, "BoxesAroundImageHighlights", zt::vb::BoolText(v.boxed));
+    prefs.SaveToPrefFile(colors, "BoxesAroundImageHighlights", zt::vb::BoolText(v.boxed));
   });
   step(kLineBreaks, [&] {
     s.CopyLineBreaks = v.lineBreaks;
-    PrefFileModule::SaveToPrefFile(Group("User"), "CopyLineBreaks", zt::vb::BoolText(v.lineBreaks));
+    prefs.SaveToPrefFile(Group("User"), "CopyLineBreaks", zt::vb::BoolText(v.lineBreaks));
   });
   step(kCaretWidth, [&] {
     s.ImageCaretWidth = v.caretWidth;
-    PrefFileModule::SaveToPrefFile(view, "ImageCaretWidth", std::to_string(v.caretWidth));
+    prefs.SaveToPrefFile(view, "ImageCaretWidth", std::to_string(v.caretWidth));
   });
   step(kCaret, [&] {
     s.CaretColorNumber = v.caret;
-    PrefFileModule::SaveToPrefFile(colors, "CaretColorNumber", std::to_string(v.caret));
+    prefs.SaveToPrefFile(colors, "CaretColorNumber", std::to_string(v.caret));
   });
   step(kAnchor, [&] { ports.SetAnchorSize(v.anchorSize); });
   step(kFib, [&] {
-    PrefFileModule::SaveToPrefFile(Group("StudySkills"), "FillInTheBlanksType", std::to_string(v.fib));
+    prefs.SaveToPrefFile(Group("StudySkills"), "FillInTheBlanksType", std::to_string(v.fib));
   });
 }
 
@@ -428,6 +430,7 @@ void MagnifierPane::UpdateMagDisplay() {
 }
 
 void MagnifierPane::Save() {
+  PrefFileModule::PrefFiles& prefs = f_.Ports().Prefs();
   if (!initialised) return;
   app::UserSettings& s = app::Settings;
   const std::string key = Group("Magnifier");
@@ -438,19 +441,19 @@ void MagnifierPane::Save() {
   };
   step(kMagText, [&] {
     s.MagnifierTextColorNumber = v.text;
-    PrefFileModule::SaveToPrefFile(key, "MagnifierTextColorNumber", std::to_string(v.text));
+    prefs.SaveToPrefFile(key, "MagnifierTextColorNumber", std::to_string(v.text));
   });
   step(kMagBack, [&] {
     s.MagnifierBackgroundColorNumber = v.background;
-    PrefFileModule::SaveToPrefFile(key, "MagnifierBackgroundColorNumber", std::to_string(v.background));
+    prefs.SaveToPrefFile(key, "MagnifierBackgroundColorNumber", std::to_string(v.background));
   });
   step(kMagFont, [&] {
     s.MagnifierFont = v.font;
-    PrefFileModule::SaveToPrefFile(key, "MagnifierFont", v.font);
+    prefs.SaveToPrefFile(key, "MagnifierFont", v.font);
   });
   step(kMagImage, [&] {
     s.MagnifyImageOn = v.image;
-    PrefFileModule::SaveToPrefFile(key, "MagnifyImageOn", zt::vb::BoolText(v.image));
+    prefs.SaveToPrefFile(key, "MagnifyImageOn", zt::vb::BoolText(v.image));
   });
   f_.Ports().ApplyMagnifierSettings();
 }

@@ -11,9 +11,10 @@ namespace Options {
 
 void AddOptionsCommands(app::CommandRegistry& commands, FrameOptions& options,
                         OptionsCommandPorts& ports) {
-  commands.Add(app::CommandId::mnuOptions, [&options, &ports](const app::CommandCall&) {
+  app::SpeechPorts& speech = commands.Speech();
+  commands.Add(app::CommandId::mnuOptions, [&options, &ports, &speech](const app::CommandCall&) {
     if (ports.IsReading()) ports.StopReading();
-    vocalonModule::SpeakButtonName("Showing options");
+    speech.SpeakButtonName("Showing options");
     const bool predicting = ports.HidePredictionWindowWhileOn();
     options.ShowOptions();
     if (zt::forms::Form* frame = ports.Frame()) frame->Activate();

@@ -10,6 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "app/frameface/commandids.h"
+
+namespace app {
+class Dialogs;
+}
+namespace PrefFileModule {
+class PrefFiles;
+}
+
 namespace Options {
 
 class OptionsPorts {
@@ -24,6 +33,10 @@ class OptionsPorts {
   virtual void SetStatusText(const std::string& text) = 0;
   virtual void ClearStatusText() = 0;
   virtual void ShowHelpTopic(const std::string& topic) = 0;
+  // The message box the dialog's messages and questions show in.
+  virtual app::Dialogs& Dialogs() = 0;
+  // The user's preference files, where the choices are saved.
+  virtual PrefFileModule::PrefFiles& Prefs() = 0;
   // The hourglass (true) or the default pointer on the active document
   // window, while the dialog loads or saves.
   virtual void SetDocumentBusy(bool busy) = 0;
@@ -34,6 +47,8 @@ class OptionsPorts {
   // The toolbars: the user's names of bars 0-3, a bar to build again, and
   // the layout of the bars (and the ruler) applied again.
   virtual std::string ToolbarName(int bar) = 0;
+  // The program users' names (varModule::GetUserNameList).
+  virtual std::vector<std::string> UserNames() = 0;
   virtual void SetTBDirty(int bar) = 0;
   virtual void ApplyToolbarLayout(bool save) = 0;
   virtual void UpdateRulers() = 0;
@@ -48,7 +63,7 @@ class OptionsPorts {
   virtual void CheckDragDropEnabled() = 0;
   virtual void ApplyVoiceCommandsSetting() = 0;
   virtual bool VoiceCommandsAvailable() = 0;
-  virtual void EnableTool(const std::string& tool, bool enabled) = 0;
+  virtual void EnableTool(app::CommandId id, bool enabled) = 0;
 
   // Word prediction: the phonetic map loaded or let go (and the
   // predictions refreshed while prediction is on); the list manager.
@@ -65,8 +80,8 @@ class OptionsPorts {
   // Highlighters: the command bar's tool names ("&1 Yellow highlight"),
   // the frame toolbars' tool tips by button key, and the extraction set-up
   // of highlights where the program has one.
-  virtual std::string ToolName(const std::string& id) = 0;
-  virtual void SetToolName(const std::string& id, const std::string& name) = 0;
+  virtual std::string ToolName(app::CommandId id) = 0;
+  virtual void SetToolName(app::CommandId id, const std::string& name) = 0;
   virtual void SetToolbarTip(const std::string& key, const std::string& tip) = 0;
   virtual bool ExtractSetupAvailable() = 0;
   virtual void ShowExtractSetup() = 0;
@@ -127,6 +142,8 @@ class OptionsPorts {
   virtual void SpeakText(const std::string& text) = 0;
   // A voice and speed stored as the choice of the voice's language.
   virtual void SetVoiceInfo(int16_t voice, int32_t speed) = 0;
+  // The voice chosen for a language.
+  virtual int16_t LanguageVoice(int32_t language) = 0;
   virtual int32_t ReadingLanguage() = 0;
   virtual void SetReadLanguage(int32_t language) = 0;
   virtual void ChangeSpeedInternational(int32_t wordsPerMinute) = 0;

@@ -400,8 +400,8 @@ void ReadingPane::LoadSpeakerForLanguage(int32_t lang) {
     voice = cachedVoice;
     speed = cachedSpeed;
   } else {
-    voice = Language::GetLanguageVoice(lang);
-    speed = Language::GetLanguageSpeed(lang);
+    voice = f_.Ports().LanguageVoice(lang);
+    speed = Language::GetLanguageSpeed(lang, f_.Ports().Prefs());
   }
   sdrSpeakerSpeed.SetValue(speed);
   txtWPM.SetText(std::to_string(speed));
@@ -583,10 +583,11 @@ void ReadingPane::BrowserClicked() {
 
 void ReadingPane::GetFirefox() {
   if (f_.Ports().OpenWebPage(kFirefoxDownload)) return;
-  varModule::ZNDLBox(std::string("How to get firefox."), nullptr, 0, 0, 0, &f_);
+  f_.Ports().Dialogs().ZNDLBox(std::string("How to get firefox."), nullptr, 0, 0, 0, &f_);
 }
 
 void ReadingPane::Save() {
+  PrefFileModule::PrefFiles& prefs = f_.Ports().Prefs();
   if (!initialised) return;
   OptionsPorts& ports = f_.Ports();
   app::UserSettings& s = app::Settings;
@@ -594,9 +595,9 @@ void ReadingPane::Save() {
   OptCacheSaveSpeakerChanges();
   SaveCachedSpeakers();
   if (flags_[kLanguage]) {
-    ports.ActivateVoiceForLanguage(Language::GetLanguageVoice(language), language);
+    ports.ActivateVoiceForLanguage(ports.LanguageVoice(language), language);
     ports.SetReadLanguage(language);
-    speed = Language::GetLanguageSpeed(language);
+    speed = Language::GetLanguageSpeed(language, prefs);
     ports.ChangeSpeedInternational(speed);
     ports.SetSpeedOnToolbar(speed);
     flags_[kLanguage] = false;
@@ -606,22 +607,22 @@ void ReadingPane::Save() {
     flags_[setting] = false;
     body();
   };
-  auto store = [](bool& program, bool value, const char* group, const char* key) {
+  auto store = [&prefs](bool& program, bool value, const char* group, const char* key) {
     program = value;
-    PrefFileModule::SaveToPrefFile(ReadingKey(group), key, zt::vb::BoolText(value));
+    prefs.SaveToPrefFile(ReadingKey(group), key, zt::vb::BoolText(value));
   };
   step(kSilent, [&] { store(s.SilentWhenMinimized, v.silentWhenMinimized, "Speech", "SilentWhenMinimized"); });
   step(kWordHighlight, [&] { store(s.WordHighlightOn, v.wordHighlight, "Speech", "WordHighlightOn"); });
   step(kSkipHF, [&] { store(s.SkipHFOn, v.skipHF, "Speech", "SkipHFOn"); });
   step(kScrollMode, [&] {
     s.ScrollModeCode = v.scrollMode;
-    PrefFileModule::SaveToPrefFile(ReadingKey("View"), "ScrollModeCode", std::to_string(v.scrollMode));
+    prefs.SaveToPrefFile(ReadingKey("View"), "ScrollModeCode", std::to_string(v.scrollMode));
   });
   step(kPauseBookmarks, [&] { store(s.PauseAtBookmarks, v.pauseAtBookmarks, "Speech", "PauseAtBookmarks"); });
   step(kPauseNotes, [&] { store(s.PauseAtEmptyNotes, v.pauseAtEmptyNotes, "Speech", "PauseAtEmptyNotes"); });
   step(kBrowser, [&] {
     s.Browser = v.browser;
-    PrefFileModule::SaveToPrefFile(ReadingKey("User"), "Browser", v.browser);
+    prefs.SaveToPrefFile(ReadingKey("User"), "Browser", v.browser);
   });
   step(kAltText, [&] {
     if (v.readAltText == s.ReadAltText) return;

@@ -167,9 +167,11 @@ ScanningPane::ScanningPane(frmOptions& form, Frame& frame)
     v.showNewScans = chkDisplayNewScans.Value() == 1;
     Changed(kShowNewScans);
     if (!v.showNewScans && f_.Ports().TwoPageMode()) {
-      varModule::ZNDLBox(std::string("\"Show New Scans\" must be turned on when \"Two Page Mode\" (on the \"Scan\" "
-                                     "menu) is enabled."),
-                         nullptr, 0, zt::mb::kInformation, 0, &f_);
+      f_.Ports().Dialogs().ZNDLBox(
+          std::string(
+              "\"Show New Scans\" must be turned on when \"Two Page Mode\" (on the \"Scan\" "
+              "menu) is enabled."),
+          nullptr, 0, zt::mb::kInformation, 0, &f_);
       v.showNewScans = true;
       // Its Click runs once more and speaks.
       chkDisplayNewScans.SetValue(true);
@@ -245,8 +247,9 @@ ScanningPane::ScanningPane(frmOptions& form, Frame& frame)
     for (int16_t c = 0; c < 4; ++c)
       if (OCREngineListPositions[c] >= 0 && OCREngineListPositions[c] == comboOCREngine.ListIndex()) code = c;
     if (code != v.engine && f_.Ports().AnyOcrPagesInUse()) {
-      varModule::ZNDLBox(std::string("Please close image documents before changing OCR Engine."), nullptr, 0,
-                         zt::mb::kExclamation, 0, &f_);
+      f_.Ports().Dialogs().ZNDLBox(
+          std::string("Please close image documents before changing OCR Engine."), nullptr, 0,
+          zt::mb::kExclamation, 0, &f_);
       SelectCurrentOCREngine();
       return;
     }
@@ -430,14 +433,15 @@ bool ScanningPane::ValidateConfidenceThreshold() {
     }
     if (!f_.Visible()) return false;
     if (!f_.PaneActive(kScanning)) f_.ShowTab(kScanning);
-    varModule::ZNDLBox(std::string("Please enter a number between 1 and 100"), nullptr, 0, zt::mb::kExclamation, 0,
-                       &f_);
+    f_.Ports().Dialogs().ZNDLBox(std::string("Please enter a number between 1 and 100"), nullptr, 0,
+                                 zt::mb::kExclamation, 0, &f_);
     txtMyConfidence.SetFocus();
     return false;
   });
 }
 
 void ScanningPane::Save() {
+  PrefFileModule::PrefFiles& prefs = f_.Ports().Prefs();
   if (!initialised) return;
   OptionsPorts& ports = f_.Ports();
   app::UserSettings& s = app::Settings;
@@ -446,9 +450,9 @@ void ScanningPane::Save() {
     flags_[setting] = false;
     body();
   };
-  auto store = [](bool& program, bool value, const char* key) {
+  auto store = [&prefs](bool& program, bool value, const char* key) {
     program = value;
-    PrefFileModule::SaveToPrefFile(ScanKey(), key, zt::vb::BoolText(value));
+    prefs.SaveToPrefFile(ScanKey(), key, zt::vb::BoolText(value));
   };
   step(kColumns, [&] { store(s.RecognizeColumnsOn, v.columns, "RecognizeColumnsOn"); });
   step(kShowNewScans, [&] { ports.SetShowNewScans(v.showNewScans); });
@@ -459,11 +463,11 @@ void ScanningPane::Save() {
   step(kBrightness, [&] {
     s.ScanBrightness = v.brightness;
     ports.SetScannerBrightness(v.brightness);
-    if (s.SaveScanBrightness) PrefFileModule::SaveToPrefFile(ScanKey(), "ScanBrightness", std::to_string(v.brightness));
+    if (s.SaveScanBrightness) prefs.SaveToPrefFile(ScanKey(), "ScanBrightness", std::to_string(v.brightness));
   });
   step(kBatch, [&] {
     s.BatchModeInterval = v.batchInterval;
-    PrefFileModule::SaveToPrefFile(ScanKey(), "BatchModeInterval", std::to_string(v.batchInterval));
+    prefs.SaveToPrefFile(ScanKey(), "BatchModeInterval", std::to_string(v.batchInterval));
   });
   step(kLanguage, [&] { ports.ChangeScanLanguage(v.language); });
   step(kBlockThreshold, [&] { ports.SetBlockThreshold(v.blockThreshold); });
@@ -476,13 +480,14 @@ void ScanningPane::Save() {
       app::Derived.AutoRotation = o.autoRotate;
       if (o.autoRotate && !AutoRotateWarningShown) {
         AutoRotateWarningShown = true;
-        varModule::ZNDLBox(std::string("Turning on the AutoRotate feature may reduce scanning "
-                                       "performance.  This feature will remain active until you "
-                                       "turn it off again, even if you exit and restart Zandrel Tessaly."),
-                           nullptr, 0, zt::mb::kInformation, 0, &f_);
+        f_.Ports().Dialogs().ZNDLBox(
+            std::string("Turning on the AutoRotate feature may reduce scanning "
+                        "performance.  This feature will remain active until you "
+                        "turn it off again, even if you exit and restart Zandrel Tessaly."),
+            nullptr, 0, zt::mb::kInformation, 0, &f_);
       }
     }
-    PrefFileModule::SaveToPrefFile(ScanKey(), "PageOrientationCode", std::to_string(v.orientation));
+    prefs.SaveToPrefFile(ScanKey(), "PageOrientationCode", std::to_string(v.orientation));
   });
   step(kTwainUI, [&] { ports.SetScannerDialog(v.twainUI); });
   step(kFollows, [&] {
@@ -490,7 +495,7 @@ void ScanningPane::Save() {
   });
   step(kConfidence, [&] {
     s.MyConfidenceValue = v.confidence;
-    PrefFileModule::SaveToPrefFile(ScanKey(), "MyConfidenceValue", std::to_string(v.confidence));
+    prefs.SaveToPrefFile(ScanKey(), "MyConfidenceValue", std::to_string(v.confidence));
   });
 }
 

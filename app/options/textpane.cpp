@@ -284,8 +284,8 @@ bool TextPane::ValidateInterval() {
   }
   if (f_.Visible()) {
     if (!f_.PaneActive(kText)) f_.ShowPane(kText);
-    varModule::ZNDLBox(std::string("Please enter a valid number between 1 and 60."), nullptr,
-                       zt::mb::kOk, zt::mb::kInformation, 0, &f_);
+    f_.Ports().Dialogs().ZNDLBox(std::string("Please enter a valid number between 1 and 60."),
+                                 nullptr, zt::mb::kOk, zt::mb::kInformation, 0, &f_);
     txtAutoBackupTextInterval.SetFocus();
     txtAutoBackupTextInterval.SelectAll();
   }
@@ -471,6 +471,7 @@ void TextPane::SetDefaultTextFont() {
 }
 
 void TextPane::Save() {
+  PrefFileModule::PrefFiles& prefs = f_.Ports().Prefs();
   if (!initialised) return;
   OptionsPorts& ports = f_.Ports();
   app::UserSettings& s = app::Settings;
@@ -482,59 +483,59 @@ void TextPane::Save() {
   const std::string colors = Key("Colors"), fonts = Key("Fonts");
   store(kTextColour, [&] {
     s.TextColorNumber = v.text;
-    PrefFileModule::SaveToPrefFile(colors, "TextColorNumber", std::to_string(v.text));
+    prefs.SaveToPrefFile(colors, "TextColorNumber", std::to_string(v.text));
   });
   store(kBackColour, [&] {
     s.BackgroundColorNumber = v.background;
-    PrefFileModule::SaveToPrefFile(colors, "BackgroundColorNumber", std::to_string(v.background));
+    prefs.SaveToPrefFile(colors, "BackgroundColorNumber", std::to_string(v.background));
     ports.ShowBackColorOnButton(true);
   });
   store(kWordColour, [&] {
     s.WordColorNumber = v.word;
-    PrefFileModule::SaveToPrefFile(colors, "WordColorNumber", std::to_string(v.word));
+    prefs.SaveToPrefFile(colors, "WordColorNumber", std::to_string(v.word));
   });
   store(kSectionColour, [&] {
     s.SectionColorNumber = v.section;
-    PrefFileModule::SaveToPrefFile(colors, "SectionColorNumber", std::to_string(v.section));
+    prefs.SaveToPrefFile(colors, "SectionColorNumber", std::to_string(v.section));
   });
   store(kFont, [&] {
     s.FontName = v.font;
-    PrefFileModule::SaveToPrefFile(fonts, "FontName", v.font);
+    prefs.SaveToPrefFile(fonts, "FontName", v.font);
   });
   store(kSize, [&] {
     s.FontSize = v.size;
-    PrefFileModule::SaveToPrefFile(fonts, "FontSize", std::to_string(v.size));
+    prefs.SaveToPrefFile(fonts, "FontSize", std::to_string(v.size));
   });
   store(kBold, [&] {
     s.FontBold = v.bold;
-    PrefFileModule::SaveToPrefFile(fonts, "FontBold", zt::vb::BoolText(v.bold));
+    prefs.SaveToPrefFile(fonts, "FontBold", zt::vb::BoolText(v.bold));
   });
   store(kItalic, [&] {
     s.FontItalic = v.italic;
-    PrefFileModule::SaveToPrefFile(fonts, "FontItalic", zt::vb::BoolText(v.italic));
+    prefs.SaveToPrefFile(fonts, "FontItalic", zt::vb::BoolText(v.italic));
   });
   store(kUnderline, [&] {
     s.FontUnderline = v.underline;
-    PrefFileModule::SaveToPrefFile(fonts, "FontUnderline", zt::vb::BoolText(v.underline));
+    prefs.SaveToPrefFile(fonts, "FontUnderline", zt::vb::BoolText(v.underline));
   });
   store(kMode, [&] {
     ports.UnHighlightAll();
     s.TextHighlightMode = v.mode;
-    PrefFileModule::SaveToPrefFile(colors, "TextHighlightMode", std::to_string(v.mode));
+    prefs.SaveToPrefFile(colors, "TextHighlightMode", std::to_string(v.mode));
   });
   store(kSpacing, [&] {
     ports.UnHighlightAll();
     s.TextWordSpacing = v.spacing;
-    PrefFileModule::SaveToPrefFile(Key("View"), "TextWordSpacing", std::to_string(v.spacing));
+    prefs.SaveToPrefFile(Key("View"), "TextWordSpacing", std::to_string(v.spacing));
   });
   store(kBackup, [&] {
     s.AutoBackupText = v.backup;
-    PrefFileModule::SaveToPrefFile(Key("User"), "AutoBackupText", zt::vb::BoolText(v.backup));
+    prefs.SaveToPrefFile(Key("User"), "AutoBackupText", zt::vb::BoolText(v.backup));
     ports.UpdateAutoBackupTextOptions();
   });
   store(kInterval, [&] {
     s.AutoBackupTextInterval = v.interval;
-    PrefFileModule::SaveToPrefFile(Key("User"), "AutoBackupTextInterval", std::to_string(v.interval));
+    prefs.SaveToPrefFile(Key("User"), "AutoBackupTextInterval", std::to_string(v.interval));
     ports.UpdateAutoBackupTextOptions();
   });
   zt::Guard("SaveTextTabChanges", [&] { ports.ApplyTextOptions(); });

@@ -23,28 +23,28 @@ struct Highlighter {
   const char* box;
   const char* label;
   const char* spoken;
-  const char* command;
+  app::CommandId command;
   const char* toolbarKey;
   const char* setting;
 };
 
 constexpr Highlighter kHighlighterRows[HighlightersPane::kCount] = {
-    {"txtYellow", "Yellow Caption:", "Yellow highlight definition", "mnuHighlightYellow",
-     "tlbHighlightYellow", "YellowHighlightName"},
-    {"txtGreen", "Green Caption:", "Green highlight definition", "mnuHighlightGreen",
+    {"txtYellow", "Yellow Caption:", "Yellow highlight definition",
+     app::CommandId::mnuHighlightYellow, "tlbHighlightYellow", "YellowHighlightName"},
+    {"txtGreen", "Green Caption:", "Green highlight definition", app::CommandId::mnuHighlightGreen,
      "tlbHighlightGreen", "GreenHighlightName"},
-    {"txtCyan", "Cyan Caption:", "Cyan highlight definition", "mnuHighlightCyan",
+    {"txtCyan", "Cyan Caption:", "Cyan highlight definition", app::CommandId::mnuHighlightCyan,
      "tlbHighlightCyan", "CyanHighlightName"},
-    {"txtMagenta", "Magenta Caption:", "Magenta highlight definition", "mnuHighlightMagenta",
-     "tlbHighlightMagenta", "MagentaHighlightName"},
-    {"txtPeach", "Orange Caption:", "Orange highlight definition", "mnuHighlightColorX",
-     "tlbHighlightPeach", "OrangeHighlightName"},
-    {"txtGray", "Gray Caption:", "Gray highlight definition", "mnuHighlightColorY",
+    {"txtMagenta", "Magenta Caption:", "Magenta highlight definition",
+     app::CommandId::mnuHighlightMagenta, "tlbHighlightMagenta", "MagentaHighlightName"},
+    {"txtPeach", "Orange Caption:", "Orange highlight definition",
+     app::CommandId::mnuHighlightColorX, "tlbHighlightPeach", "OrangeHighlightName"},
+    {"txtGray", "Gray Caption:", "Gray highlight definition", app::CommandId::mnuHighlightColorY,
      "tlbHighlightGray", "GrayHighlightName"},
-    {"txtRedCircle", "Red Circle Caption:", "Red circle definition", "mnuHighlightCircleRed",
-     "tlbCircleRed", "RedCircleName"},
-    {"txtBlueCircle", "Blue Circle Caption:", "Blue circle definition", "mnuHighlightCircleBlue",
-     "tlbCircleBlue", "BlueCircleName"},
+    {"txtRedCircle", "Red Circle Caption:", "Red circle definition",
+     app::CommandId::mnuHighlightCircleRed, "tlbCircleRed", "RedCircleName"},
+    {"txtBlueCircle", "Blue Circle Caption:", "Blue circle definition",
+     app::CommandId::mnuHighlightCircleBlue, "tlbCircleBlue", "BlueCircleName"},
 };
 
 // The command-bar tool's name without its "&N " prefix.
@@ -100,6 +100,7 @@ void HighlightersPane::Init() {
 }
 
 void HighlightersPane::Save() {
+  PrefFileModule::PrefFiles& prefs = f_.Ports().Prefs();
   if (!initialised) return;
   OptionsPorts& ports = f_.Ports();
   // A name the preference file or a bar cannot take is left as it was
@@ -113,7 +114,7 @@ void HighlightersPane::Save() {
   for (int i = 0; i < kCount; ++i) {
     if (!nameChanged_[i]) continue;
     const Highlighter& h = kHighlighterRows[i];
-    quiet([&] { PrefFileModule::SaveToPrefFile(StudyKey(), h.setting, names[i]); });
+    quiet([&] { prefs.SaveToPrefFile(StudyKey(), h.setting, names[i]); });
     quiet([&] { ports.SetToolbarTip(h.toolbarKey, names[i]); });
     quiet([&] { ports.SetToolName(h.command, "&" + std::to_string(i + 1) + " " + names[i]); });
     nameChanged_[i] = false;
@@ -221,6 +222,7 @@ void SpellCheckPane::Init() {
 }
 
 void SpellCheckPane::Save() {
+  PrefFileModule::PrefFiles& prefs = f_.Ports().Prefs();
   if (!initialised) return;
   auto step = [](auto&& body) { zt::Guard("SaveSpellCheckTabChanges", body); };
   OptionsPorts& ports = f_.Ports();
@@ -229,13 +231,13 @@ void SpellCheckPane::Save() {
       app::UserSettings& s = app::Settings;
       if (SuggestionMode == 2) {
         s.SpellingLimitSuggestionsButton = true;
-        PrefFileModule::SaveToPrefFile(StudyKey(), "SpellingLimitSuggestionsButton", "True");
+        prefs.SaveToPrefFile(StudyKey(), "SpellingLimitSuggestionsButton", "True");
       } else {
         s.SpellingLimitSuggestionsButton = false;
-        PrefFileModule::SaveToPrefFile(StudyKey(), "SpellingLimitSuggestionsButton", "False");
+        prefs.SaveToPrefFile(StudyKey(), "SpellingLimitSuggestionsButton", "False");
         s.SpellingLimitSuggestions = SuggestionMode == 0;
-        PrefFileModule::SaveToPrefFile(StudyKey(), "SpellingLimitSuggestions",
-                                       zt::vb::BoolText(s.SpellingLimitSuggestions));
+        prefs.SaveToPrefFile(StudyKey(), "SpellingLimitSuggestions",
+                             zt::vb::BoolText(s.SpellingLimitSuggestions));
       }
     });
     suggestionsChanged_ = false;
@@ -248,7 +250,7 @@ void SpellCheckPane::Save() {
     step([&] {
       const bool on = chkAutoSpell.Value() == 1;
       if (on == ports.AutoSpellOn()) return;
-      PrefFileModule::SaveToPrefFile(varModule::SettingsKey("SpellCheck"), "AutoSpellCheck", zt::vb::BoolText(on));
+      prefs.SaveToPrefFile(varModule::SettingsKey("SpellCheck"), "AutoSpellCheck", zt::vb::BoolText(on));
       ports.SetAutoSpell(on);
     });
 }
@@ -311,13 +313,14 @@ void WordPredictionPane::Init() {
 }
 
 void WordPredictionPane::Save() {
+  PrefFileModule::PrefFiles& prefs = f_.Ports().Prefs();
   if (!initialised || !changed) return;
   app::UserSettings& s = app::Settings;
-  auto store = [](CheckBox& box, bool& value, const char* name) {
+  auto store = [&prefs](CheckBox& box, bool& value, const char* name) {
     const bool on = box.Value() == 1;
     if (on == value) return false;
     value = on;
-    PrefFileModule::SaveToPrefFile(StudyKey(), name, zt::vb::BoolText(on));
+    prefs.SaveToPrefFile(StudyKey(), name, zt::vb::BoolText(on));
     return true;
   };
   store(chkWPTrainOnTyping, s.WPTrainOnTyping, "WPTrainOnTyping");

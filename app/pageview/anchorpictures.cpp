@@ -1,9 +1,6 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/pageview/anchorpictures.h"
 
-#include <map>
-#include <utility>
-
 #include "platform/gdi/devicecontext.h"
 
 namespace pageview {
@@ -50,10 +47,9 @@ gdi::Bitmap Ribbon(int s) {
 
 }  // namespace
 
-Docuvant::PicturePtr AnchorPicture(const std::string& name, bool large) {
-  static std::map<std::pair<std::string, bool>, Docuvant::PicturePtr> drawn;
+Docuvant::PicturePtr AnchorPictures::Picture(const std::string& name, bool large) {
   const auto key = std::make_pair(name, large);
-  if (auto it = drawn.find(key); it != drawn.end()) return it->second;
+  if (auto it = drawn_.find(key); it != drawn_.end()) return it->second;
   const int s = large ? 64 : 32;
   Docuvant::PicturePtr p;
   if (name == "Sound") {
@@ -65,7 +61,7 @@ Docuvant::PicturePtr AnchorPicture(const std::string& name, bool large) {
   } else {
     return nullptr;
   }
-  drawn.emplace(key, p);
+  drawn_.emplace(key, p);
   return p;
 }
 

@@ -4,15 +4,25 @@
 
 // The pictures of voice-note and bookmark anchors on a page image:
 // "Sound", "SoundSelected" and "Bookmark", large (64 pixels) or small (32),
-// drawn once and shared (UI thread).  An unknown name gives no picture.
+// each drawn the first time it is asked for and shared from then on by
+// the pages of the page view that owns them (UI thread).  An unknown name
+// gives no picture.
 
+#include <map>
 #include <string>
+#include <utility>
 
 #include "controls/pageimage/picture.h"
 
 namespace pageview {
 
-Docuvant::PicturePtr AnchorPicture(const std::string& name, bool large);
+class AnchorPictures {
+ public:
+  Docuvant::PicturePtr Picture(const std::string& name, bool large);
+
+ private:
+  std::map<std::pair<std::string, bool>, Docuvant::PicturePtr> drawn_;
+};
 
 }  // namespace pageview
 

@@ -38,6 +38,9 @@ void FrameView::PrintCommand() { viewerModule::PrintCommand(site_); }
 void FrameView::DisableZoomControls() { viewerModule::DisableZoomControls(site_); }
 void FrameView::SetThumbnailView(bool on) { viewerModule::SetThumbnailView(site_, on); }
 void FrameView::SetThumbnailSize(int16_t code) { viewerModule::SetThumbnailSize(site_, code); }
+void FrameView::SetThumbnailSize(int16_t code, PrefFileModule::PendingWrites* pending) {
+  viewerModule::SetThumbnailSize(site_, code, pending);
+}
 void FrameView::SetShowThumbnail(bool show) { captureModule::SetShowThumbnail(site_, show); }
 bool FrameView::ThumbnailPaneShown() { return site_.Ports().State().thumbnailPaneShown; }
 
@@ -62,6 +65,11 @@ void FrameView::ClearFitToText(int16_t doc) {
 }
 void FrameView::ImgControlFitToCommand(int16_t doc, bool byHeight) {
   if (PageWindow* w = WindowFor(doc)) Imaging::ImgControlFitToCommand(site_, byHeight, *w);
+}
+void FrameView::FitOpenedPage(int16_t doc) {
+  if (site_.Zoom().keepCurrentZoom) return;
+  if (PageWindow* w = WindowFor(doc); w && Imaging::GetImageControlVisible(w->Image()))
+    Imaging::ApplyDefaultFit(site_, app::DefaultFitCode(), true, *w);
 }
 void FrameView::ImgControlZoomTo(int16_t doc, int32_t percent) {
   if (PageWindow* w = WindowFor(doc)) Imaging::ImgControlZoomTo(site_, percent / 100.0, *w);

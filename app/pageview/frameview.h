@@ -7,6 +7,9 @@
 
 #include "app/pageview/pageviewface.h"
 
+namespace PrefFileModule {
+class PendingWrites;
+}
 namespace pageview {
 
 class PageViewSite;
@@ -33,6 +36,8 @@ class FrameView final : public FramePageView {
   void DisableZoomControls() override;
   void SetThumbnailView(bool on) override;
   void SetThumbnailSize(int16_t code) override;
+  // The settings load's: stored with the load's writes.
+  void SetThumbnailSize(int16_t code, PrefFileModule::PendingWrites* pending);
   void SetShowThumbnail(bool show) override;
   bool ThumbnailPaneShown() override;
   int16_t GetZoomPercent() override;
@@ -43,6 +48,7 @@ class FrameView final : public FramePageView {
   void FitToTextHeight(int16_t doc) override;
   void ClearFitToText(int16_t doc) override;
   void ImgControlFitToCommand(int16_t doc, bool byHeight) override;
+  void FitOpenedPage(int16_t doc) override;
   void ImgControlZoomTo(int16_t doc, int32_t percent) override;
   int32_t ImageHeight(int16_t doc) override;
   int32_t ImageWidth(int16_t doc) override;

@@ -230,12 +230,13 @@ void frmHighlightDisplay::OnUnload() {
     s.MagnifyWindowWidth = Clamp16(zt::forms::OuterWidth(*this));
     s.MagnifyWindowHistoryLength = Clamp16(d_->magnifier.HistoryLength());
     const std::string key = varModule::SettingsKey("User");
-    PrefFileModule::SaveToPrefFile(key, "MagnifyWindowTop", std::to_string(s.MagnifyWindowTop));
-    PrefFileModule::SaveToPrefFile(key, "MagnifyWindowLeft", std::to_string(s.MagnifyWindowLeft));
-    PrefFileModule::SaveToPrefFile(key, "MagnifyWindowHeight", std::to_string(s.MagnifyWindowHeight));
-    PrefFileModule::SaveToPrefFile(key, "MagnifyWindowWidth", std::to_string(s.MagnifyWindowWidth));
-    PrefFileModule::SaveToPrefFile(key, "MagnifyWindowHistoryLength",
-                                   std::to_string(s.MagnifyWindowHistoryLength));
+    PrefFileModule::PrefFiles& prefs = d_->source.Prefs();
+    prefs.SaveToPrefFile(key, "MagnifyWindowTop", std::to_string(s.MagnifyWindowTop));
+    prefs.SaveToPrefFile(key, "MagnifyWindowLeft", std::to_string(s.MagnifyWindowLeft));
+    prefs.SaveToPrefFile(key, "MagnifyWindowHeight", std::to_string(s.MagnifyWindowHeight));
+    prefs.SaveToPrefFile(key, "MagnifyWindowWidth", std::to_string(s.MagnifyWindowWidth));
+    prefs.SaveToPrefFile(key, "MagnifyWindowHistoryLength",
+                         std::to_string(s.MagnifyWindowHistoryLength));
   });
   zt::Guard("frmHighlightDisplay::Form_Unload()", [&] { d_->source.CheckCommand(false); });
   d_->topmost = false;

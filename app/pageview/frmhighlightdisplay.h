@@ -20,6 +20,9 @@
 
 #include "platform/forms/form.h"
 
+namespace PrefFileModule {
+class PrefFiles;
+}
 namespace zt::gdi {
 class Bitmap;
 }
@@ -47,7 +50,7 @@ class MagnifierSource {
   };
   // Word n of the page's word layer; false past its words.
   virtual bool PageWord(int16_t doc, int32_t n, Word& word) = 0;
-  // "mnuViewMagnifySpokenWord" checked and toolbar button 32 pressed.
+  // mnuViewMagnifySpokenWord checked and toolbar button 32 pressed.
   virtual void CheckCommand(bool on) = 0;
   // A rectangle on the screen, twips.
   struct Area {
@@ -58,6 +61,8 @@ class MagnifierSource {
   virtual bool FrameAreas(Area& frame, Area& documents) = 0;
   // Where word n of the page is shown on the screen; false when it is not.
   virtual bool WordOnScreen(int16_t doc, int32_t n, Area& place) = 0;
+  // The user's preference files, which keep the window's place.
+  virtual PrefFileModule::PrefFiles& Prefs() = 0;
 };
 
 class frmHighlightDisplay : public zt::forms::Form {

@@ -837,10 +837,10 @@ void ImageViewChangedNoNote(PageViewSite& site, int16_t tag) {
 
 int16_t GetAnchorSize(PageViewSite& site) { return site.Ports().State().anchorSize; }
 
-void SetAnchorSize(PageViewSite& site, int16_t size) {
+void SetAnchorSize(PageViewSite& site, int16_t size, PrefFileModule::PendingWrites* pending) {
   site.Ports().State().anchorSize = size;
   Step("Imaging::SetAnchorSize()",
-       [&] { site.Ports().SaveSetting("StudySkills", "AnchorSize", std::to_string(size)); });
+       [&] { site.Ports().SaveSetting("StudySkills", "AnchorSize", std::to_string(size), pending); });
 }
 
 bool ShowsHalfResolution(PageWindow& w) { return w.Displaying150DPIColor(); }
@@ -969,10 +969,10 @@ bool PageContainsColorInfo(zt::docstore::Page& page) {
                     [&] { return page.ContainsColorInfo() || page.ContainsColorJPEG(); });
 }
 
-bool UseHighResColor(zt::docstore::Page& page, bool forPrinting) {
+bool UseHighResColor(PrefFileModule::PrefFiles& prefs, zt::docstore::Page& page, bool forPrinting) {
   try {
     if (page.ContainsColorJPEG()) return false;
-    const std::string value = PrefFileModule::GetFromPrefFile(
+    const std::string value = prefs.GetFromPrefFile(
         varModule::SettingsKey("View"), forPrinting ? "HighResColorPrint" : "HighResColor", "");
     if (!value.empty()) return zt::vb::ParseBool(value).value_or(false);
     return varModule::GetTotalPhysicalMemory() > 60000000;

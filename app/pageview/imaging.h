@@ -175,7 +175,8 @@ inline constexpr int16_t kAnchorSound = 7;
 inline constexpr int16_t kAnchorBookmark = 8;
 inline constexpr int16_t kAnchorBubble = 11;
 int16_t GetAnchorSize(PageViewSite& site);
-void SetAnchorSize(PageViewSite& site, int16_t size);
+// Stored into pending when handed it (a settings load's writes).
+void SetAnchorSize(PageViewSite& site, int16_t size, PrefFileModule::PendingWrites* pending = nullptr);
 int16_t GetFootnoteAnchorDimension(PageViewSite& site, PageWindow* window);
 // The anchor's rectangle for a reference point (the centre of a large
 // anchor, the top-left corner of a small one).
@@ -203,7 +204,7 @@ bool PageContainsColorInfo(zt::docstore::Page& page);
 // layer (always 150 dpi); else the View setting "HighResColor" (or
 // "HighResColorPrint"), and without one, a machine of more than 60 MB.
 // False when the page cannot be read.
-bool UseHighResColor(zt::docstore::Page& page, bool forPrinting);
+bool UseHighResColor(PrefFileModule::PrefFiles& prefs, zt::docstore::Page& page, bool forPrinting);
 // The window's page is shown with colour at 150 dpi: coordinates of the
 // recognised page are twice the shown ones.
 bool ShowsHalfResolution(PageWindow& window);

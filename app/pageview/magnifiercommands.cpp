@@ -10,13 +10,14 @@ namespace pageview {
 
 void AddMagnifierCommands(app::CommandRegistry& commands, FrameMagnifier& magnifier,
                           MagnifierCommandFrame& frame) {
-  commands.Add(app::CommandId::mnuViewMagnifySpokenWord, [&magnifier,
-                                                          &frame](const app::CommandCall&) {
-    zt::Guard("mnuViewMagnifySpokenWord_Click", [&magnifier, &frame] {
+  app::SpeechPorts& speech = commands.Speech();
+  commands.Add(app::CommandId::mnuViewMagnifySpokenWord, [&magnifier, &frame,
+                                                          &speech](const app::CommandCall&) {
+    zt::Guard("mnuViewMagnifySpokenWord_Click", [&magnifier, &frame, &speech] {
       frame.PrepareForCommand();
       // Said before the toggle: what the command is about to do.
-      vocalonModule::SpeakButtonName(magnifier.MagnifySpokenWordOn() ? "Not magnifying spoken word"
-                                                                     : "Magnifying spoken word");
+      speech.SpeakButtonName(magnifier.MagnifySpokenWordOn() ? "Not magnifying spoken word"
+                                                             : "Magnifying spoken word");
       magnifier.ToggleMagnifySpokenWord();
     });
   });

@@ -15,17 +15,18 @@ namespace {
 
 using Cmd = app::CommandId;
 
-void Speak(const std::string& text) { vocalonModule::SpeakButtonName(text); }
+void Speak(app::SpeechPorts& feedback, const std::string& text) { feedback.SpeakButtonName(text); }
 bool ShowsText(PageCommandDocuments& n, int16_t t) { return t > 0 && n.IsDisplayingText(t); }
 bool ShowsPicture(PageCommandDocuments& n, int16_t t) { return t > 0 && n.IsDisplayingPicture(t); }
-void Exclaim(const std::string& text) {
+void Exclaim(app::Dialogs& dialogs, const std::string& text) {
   std::string prompt;
-  varModule::ZNDLBox(text, &prompt, 0, 48);
+  dialogs.ZNDLBox(text, &prompt, 0, 48);
 }
 
 // --- View: fit, zoom, rotate ---------------------------------------------------------
 
 void AddView(app::CommandRegistry& commands, FramePageView& view, PageCommandDocuments& n) {
+  app::SpeechPorts& feedback = commands.Speech();
   struct Fit {
     Cmd id;
     const char* speech;
@@ -45,51 +46,53 @@ void AddView(app::CommandRegistry& commands, FramePageView& view, PageCommandDoc
        [](FramePageView& x, int16_t) { x.FitToHeight(); }, false},
   };
   for (const Fit& f : fits) {
-    commands.Add(f.id, [&view, &n, f](const app::CommandCall&) {
-      if (f.needsDocument && n.NoActiveDoc()) return;
-      Speak(f.speech);
-      const int16_t t = n.ActiveDocTag();
-      if (ShowsText(n, t)) {
-        Exclaim(f.refusal);
-        return;
-      }
-      f.run(view, t);
-    });
+    commands.Add(f.id,
+                 [&view, &n, f, &feedback, &dialogs = commands.Dialogs()](const app::CommandCall&) {
+                   if (f.needsDocument && n.NoActiveDoc()) return;
+                   Speak(feedback, f.speech);
+                   const int16_t t = n.ActiveDocTag();
+                   if (ShowsText(n, t)) {
+                     Exclaim(dialogs, f.refusal);
+                     return;
+                   }
+                   f.run(view, t);
+                 });
   }
-  commands.Add(Cmd::mnuFormatFitToPage, [&view, &n](const app::CommandCall&) {
-    const int16_t t = n.ActiveDocTag();
-    if (t < 1) return;
-    Speak("Fitting to page");
-    if (ShowsText(n, t)) {
-      Exclaim("Can't fit to page on text files!");
-      return;
-    }
-    // A page taller than wide fits by height, any other by width.
-    view.ImgControlFitToCommand(t, view.ImageWidth(t) < view.ImageHeight(t));
-  });
+  commands.Add(Cmd::mnuFormatFitToPage,
+               [&view, &n, &feedback, &dialogs = commands.Dialogs()](const app::CommandCall&) {
+                 const int16_t t = n.ActiveDocTag();
+                 if (t < 1) return;
+                 Speak(feedback, "Fitting to page");
+                 if (ShowsText(n, t)) {
+                   Exclaim(dialogs, "Can't fit to page on text files!");
+                   return;
+                 }
+                 // A page taller than wide fits by height, any other by width.
+                 view.ImgControlFitToCommand(t, view.ImageWidth(t) < view.ImageHeight(t));
+               });
   // The zoom spin buttons run these two too.
-  commands.Add(Cmd::mnuZoomIn, [&view, &n](const app::CommandCall&) {
+  commands.Add(Cmd::mnuZoomIn, [&view, &n, &feedback](const app::CommandCall&) {
     const int16_t t = n.ActiveDocTag();
     const int32_t zoom = view.GetZoomPercent();
     if ((ShowsText(n, t) && zoom == 720) || (ShowsPicture(n, t) && zoom == 2000)) {
-      Speak("Zoom at maximum");
+      Speak(feedback, "Zoom at maximum");
       return;
     }
-    Speak("Zooming in to " + std::to_string(zoom + 10) + " percent");
+    Speak(feedback, "Zooming in to " + std::to_string(zoom + 10) + " percent");
     view.ZoomIn();
   });
-  commands.Add(Cmd::mnuZoomOut, [&view, &n](const app::CommandCall&) {
+  commands.Add(Cmd::mnuZoomOut, [&view, &n, &feedback](const app::CommandCall&) {
     const int16_t t = n.ActiveDocTag();
     const int32_t zoom = view.GetZoomPercent();
     if ((ShowsText(n, t) && zoom == 80) || (ShowsPicture(n, t) && zoom == 25)) {
-      Speak("Zoom at minimum");
+      Speak(feedback, "Zoom at minimum");
       return;
     }
-    Speak("Zooming out to " + std::to_string(zoom - 10) + " percent");
+    Speak(feedback, "Zooming out to " + std::to_string(zoom - 10) + " percent");
     view.ZoomOut();
   });
-  commands.Add(Cmd::mnuZoom100, [&view](const app::CommandCall&) {
-    Speak("Zooming to one hundred percent");
+  commands.Add(Cmd::mnuZoom100, [&view, &feedback](const app::CommandCall&) {
+    Speak(feedback, "Zooming to one hundred percent");
     view.Zoom100();
   });
   commands.Add(Cmd::mnuZoomToMyZoom, [&view](const app::CommandCall&) { view.ZoomToMyZoom(); });
@@ -102,8 +105,8 @@ void AddView(app::CommandRegistry& commands, FramePageView& view, PageCommandDoc
        {Rotation{Cmd::mnuRotateRight, "Rotating right", &FramePageView::RotatePageRight},
         Rotation{Cmd::mnuRotateLeft, "Rotating left", &FramePageView::RotatePageLeft},
         Rotation{Cmd::mnuRotate180, "Inverting", &FramePageView::RotatePage180}}) {
-    commands.Add(r.id, [&view, r](const app::CommandCall&) {
-      Speak(r.speech);
+    commands.Add(r.id, [&view, r, &feedback](const app::CommandCall&) {
+      Speak(feedback, r.speech);
       (view.*r.rotate)();
     });
   }
@@ -130,19 +133,21 @@ void AddView(app::CommandRegistry& commands, FramePageView& view, PageCommandDoc
 // --- View: thumbnails ------------------------------------------------------------------
 
 void AddThumbnails(app::CommandRegistry& commands, FramePageView& view, PageCommandDocuments& n) {
-  commands.Add(Cmd::mnuPageThumbnail, [&view](const app::CommandCall&) {
-    zt::Guard("mnuPageThumbnail_Click", [&view] {
+  app::SpeechPorts& feedback = commands.Speech();
+  commands.Add(Cmd::mnuPageThumbnail, [&view, &feedback](const app::CommandCall&) {
+    zt::Guard("mnuPageThumbnail_Click", [&view, &feedback] {
       view.SetShowThumbnail(!view.ThumbnailPaneShown());
-      Speak(view.ThumbnailPaneShown() ? "Showing page thumbnail" : "Hiding page thumbnail");
+      Speak(feedback,
+            view.ThumbnailPaneShown() ? "Showing page thumbnail" : "Hiding page thumbnail");
     });
   });
-  commands.Add(Cmd::mnuThumbnailView, [&view, &n](const app::CommandCall&) {
+  commands.Add(Cmd::mnuThumbnailView, [&view, &n, &feedback](const app::CommandCall&) {
     const int16_t t = n.ActiveDocTag();
     view.SetThumbnailView(!n.ThumbView(t));
     if (n.ThumbView(t)) {
-      Speak("Thumbnail view enabled");
+      Speak(feedback, "Thumbnail view enabled");
     } else {
-      Speak("Thumbnail view disabled");
+      Speak(feedback, "Thumbnail view disabled");
       n.ZoomDocument(t, view.GetZoomPercent());
     }
   });
@@ -152,8 +157,8 @@ void AddThumbnails(app::CommandRegistry& commands, FramePageView& view, PageComm
   for (int16_t i = 0; i < 6; ++i) {
     const auto size = static_cast<int16_t>(i + 1);
     const std::string speech = std::string("Thumbnail size set to ") + sizes[i];
-    commands.Add(kSizes[i], [&view, size, speech](const app::CommandCall&) {
-      Speak(speech);
+    commands.Add(kSizes[i], [&view, size, speech, &feedback](const app::CommandCall&) {
+      Speak(feedback, speech);
       view.SetThumbnailSize(size);
     });
   }
@@ -162,6 +167,7 @@ void AddThumbnails(app::CommandRegistry& commands, FramePageView& view, PageComm
 // --- The clipboard and Print of the menus, the document window's pop-up, Select All ----
 
 void AddClipboard(app::CommandRegistry& commands, FramePageView& view) {
+  app::SpeechPorts& feedback = commands.Speech();
   struct Plain {
     Cmd target;
     const char* speech;
@@ -176,8 +182,8 @@ void AddClipboard(app::CommandRegistry& commands, FramePageView& view) {
       {Cmd::mnuPrint, "Print file dialog", [](FramePageView& x) { x.PrintCommand(); }},
   };
   for (const Plain& p : menu) {
-    commands.Add(p.target, [&view, &p](const app::CommandCall&) {
-      Speak(p.speech);
+    commands.Add(p.target, [&view, &p, &feedback](const app::CommandCall&) {
+      Speak(feedback, p.speech);
       p.run(view);
     });
   }
@@ -188,9 +194,9 @@ void AddClipboard(app::CommandRegistry& commands, FramePageView& view) {
       {Cmd::mnuSelectAll, "Selecting all text", [](FramePageView& x) { x.SelectAllCommand(); }},
   };
   for (const Plain& p : plain) {
-    commands.Add(p.target, [&view, &p](const app::CommandCall&) {
+    commands.Add(p.target, [&view, &p, &feedback](const app::CommandCall&) {
       zt::Guard(std::string(app::CommandName(p.target)) + "_Click", [&] {
-        vocalonModule::SpeakButtonName(p.speech);
+        feedback.SpeakButtonName(p.speech);
         p.run(view);
       });
     });
@@ -204,7 +210,8 @@ void AddClipboard(app::CommandRegistry& commands, FramePageView& view) {
 // the selector is on.
 void AddImageSelector(app::CommandRegistry& commands, FramePageView& view, PageCommandDocuments& n,
                       PageCommandFrame& frame) {
-  commands.Add(Cmd::mnuImageSelector, [&view, &n, &frame](const app::CommandCall&) {
+  app::SpeechPorts& feedback = commands.Speech();
+  commands.Add(Cmd::mnuImageSelector, [&view, &n, &frame, &feedback](const app::CommandCall&) {
     zt::Guard("mnuImageSelector_Click", [&] {
       const int16_t t = n.ActiveDocTag();
       if (t < 1 || !view.ImageControlVisible(t)) return;
@@ -213,10 +220,10 @@ void AddImageSelector(app::CommandRegistry& commands, FramePageView& view, PageC
       frame.CheckTool(Cmd::mnuImageSelector, !on);
       frame.CheckTool(Cmd::mnuImageSelectorPopup, !on);
       if (on) {
-        Speak("Image selection mode off");
+        Speak(feedback, "Image selection mode off");
         view.ImageViewChanged(t);
       } else {
-        Speak("Image selection mode on");
+        Speak(feedback, "Image selection mode on");
         frame.EnableHighlighterButtons(false);
         view.SetImageSelectorMode(true);
       }

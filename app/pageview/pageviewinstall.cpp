@@ -33,6 +33,7 @@
 #include "app/zones/zonedialogs.h"
 #include "controls/pageimage/docuvantctrl.h"
 #include "controls/pageimage/picture.h"
+#include "outside/commandbar/tavrix.h"
 #include "outside/docstore/page.h"
 #include "outside/docstore/section.h"
 #include "platform/core/notices.h"
@@ -89,7 +90,7 @@ class InstalledPorts : public PageViewPorts {
   void StopReadingOnUserAction() override { n_.ReadingAloud().StopReadingOnUserAction(); }
   void ResetReadingString() override { n_.ReadingAloud().ResetReadingString(true); }
   void UpdateReadingAfterPaste() override { p_.UpdateReadingAfterPaste(); }
-  void SpeakButtonName(const std::string& text) override { vocalonModule::SpeakButtonName(text); }
+  void SpeakButtonName(const std::string& text) override { p_.SpeakButtonName(text); }
   int32_t SelectedFootnote() override { return n_.Highlights().SelectedFootnoteId(); }
   int32_t FootnoteAnchorAtXY(int16_t tag, int32_t x, int32_t y) override {
     return n_.Notes().FootnoteAnchorAtXY(tag, x, y);
@@ -140,14 +141,18 @@ class InstalledPorts : public PageViewPorts {
   void ResetCommandState() override { n_.Modes().ResetState(); }
   // Page Up above the page's top and Page Down past its end turn the page.
   void GoToNextPage(int16_t tag) override {
-    if (docs_.Doc(tag)) fileModule::GoToNextPage(tag);
+    if (docs_.Doc(tag)) fileModule::GoToNextPage(docs_, tag);
   }
   void GoToPreviousPage(int16_t tag) override {
-    if (docs_.Doc(tag)) fileModule::GoToPreviousPage(tag);
+    if (docs_.Doc(tag)) fileModule::GoToPreviousPage(docs_, tag);
   }
   // The View menu's checks of the annotation kinds shown.
-  void CheckTool(const std::string& id, bool checked) override { n_.Modes().CheckTool(id, checked); }
+  void CheckTool(app::CommandId id, bool checked) override { n_.Modes().CheckTool(id, checked); }
   void CheckToolbarButton(int16_t button, bool pressed) override { n_.Modes().CheckToolbarButton(button, pressed); }
+  bool CommandMenusOpen() override {
+    zt::commandbar::Tavrix* bar = n_.Modes().ActiveTB();
+    return bar && bar->OpenMenus() > 0;
+  }
   void RefreshImageHighlightsAndNotes(int16_t tag) override { n_.Highlights().RestoreImageHSNB(tag); }
   TextDimensions GetTextDimensions(int16_t tag) override {
     const OCR::TextDimensions d = n_.Ocr().GetTextDimensions(tag);
@@ -156,7 +161,7 @@ class InstalledPorts : public PageViewPorts {
   void CloseFootnote(int16_t tag) override { n_.Highlights().CloseFootnote(tag); }
   bool WPInterruptTraining() override { return n_.Spelling().WPInterruptTraining(); }
   Docuvant::PicturePtr AnchorPicture(const std::string& name, bool large) override {
-    return pageview::AnchorPicture(name, large);
+    return anchors_.Picture(name, large);
   }
   bool EditOCRActive() override { return n_.Ocr().EditUnderlyingTextActive(); }
   void ExitEditOCRMode() override { n_.Ocr().ExitEditOCRMode(); }
@@ -176,9 +181,11 @@ class InstalledPorts : public PageViewPorts {
   bool SearchRunning() override { return p_.SearchRunning(); }
   void RequestSearchStop() override { p_.RequestSearchStop(); }
   bool FindDialogsOpen() override { return p_.FindDialogsOpen(); }
-  void SaveSetting(const std::string& group, const std::string& name, const std::string& value) override {
-    PrefFileModule::SaveToPrefFile(varModule::SettingsKey(group), name, value);
+  void SaveSetting(const std::string& group, const std::string& name, const std::string& value,
+                   PrefFileModule::PendingWrites* pending) override {
+    p_.Prefs().SaveToPrefFile(varModule::SettingsKey(group), name, value, pending);
   }
+  PrefFileModule::PrefFiles& Prefs() override { return p_.Prefs(); }
   void SetMousePointer(int16_t pointer) override { p_.SetMousePointer(pointer); }
   void RestoreMousePointer() override { p_.RestoreMousePointer(); }
   // Tiling lets each window draw before the next one moves.
@@ -186,8 +193,8 @@ class InstalledPorts : public PageViewPorts {
   // The hidden controls: colour pages are put together in the background
   // one, the background processing turns and compresses a page's colours
   // in the colour one.  Made on first use.
-  ImageControl* BackgroundImageControl() override { return background_.Get(); }
-  ImageControl* ColorImageControl() override { return colour_.Get(); }
+  ImageControl* BackgroundImageControl() override { return background_.Get(n_); }
+  ImageControl* ColorImageControl() override { return colour_.Get(n_); }
   bool ConfirmColorPick(uint32_t colour) override {
     app::ModalDialogGuard modal;
     frmConfirmColorPick dialog;
@@ -196,11 +203,11 @@ class InstalledPorts : public PageViewPorts {
   bool SaveShownPictureToPage(PageWindow& window) override {
     PageWindow* w = &window;
     const int16_t tag = w->Tag();
-    const std::string file = fileModule::GetUniqueFileNameInTemp("ZNDFill", "tif");
+    const std::string file = fileModule::GetUniqueFileNameInTemp(docs_, "ZNDFill", "tif");
     bool saved = false;
     zt::Guard("Imaging::SetRectColor()", [&] {
       Imaging::ImgControlSaveFile(w->Image(), file);
-      fileModule::SaveTextPictureToCurrentPage(tag, file, 1);
+      fileModule::SaveTextPictureToCurrentPage(docs_, tag, file, 1);
       saved = true;
     });
     fileModule::SafeKill(file);
@@ -219,10 +226,10 @@ class InstalledPorts : public PageViewPorts {
       if (!Imaging::BkgdImgControlLoadCPCPicture(site_, *page))
         throw zt::Error(481, "No black-and-white picture");
       bg->SetBitmapRectangle(r.left, r.top, r.right, r.bottom, colour);
-      const std::string file = fileModule::GetUniqueFileNameInTemp("ZNDFill", "tif");
+      const std::string file = fileModule::GetUniqueFileNameInTemp(docs_, "ZNDFill", "tif");
       try {
         Imaging::ImgControlSaveFile(*bg, file);
-        fileModule::SaveTextPictureToCurrentPage(tag, file, 1);
+        fileModule::SaveTextPictureToCurrentPage(docs_, tag, file, 1);
       } catch (...) {
         fileModule::SafeKill(file);
         throw;
@@ -253,7 +260,7 @@ class InstalledPorts : public PageViewPorts {
 #endif
     });
     bg->Clear();
-    fileModule::StampPageVersion(tag, page->PageNumber());
+    fileModule::StampPageVersion(docs_, tag, page->PageNumber());
     return compressed;
   }
   void ReRecognizeCurrentPage(int16_t tag) override {
@@ -271,9 +278,10 @@ class InstalledPorts : public PageViewPorts {
   struct Hidden {
     std::unique_ptr<Docuvant::CDocuvantCtrl> control;
     std::unique_ptr<ImageControl> image;
-    ImageControl* Get() {
+    // Made with the windows' annotation kinds, as a window's own control.
+    ImageControl* Get(const docwindow::DocWindowPorts& n) {
       if (!image) {
-        control = std::make_unique<Docuvant::CDocuvantCtrl>();
+        control = std::make_unique<Docuvant::CDocuvantCtrl>(n.AnnotationKinds());
         image = MakeDocuvantImageControl(*control);
       }
       return image.get();
@@ -289,6 +297,7 @@ class InstalledPorts : public PageViewPorts {
   PageViewProgramPorts& p_;
   PageViewSite& site_;
   Hidden background_, colour_;
+  AnchorPictures anchors_;
 };
 
 // The document window's calls into the page view: each turns the window's

@@ -8,8 +8,12 @@
 // ports filled with the page view's procedures.  UI thread only.
 
 #include <cstdint>
+#include <string>
 #include <memory>
 
+namespace PrefFileModule {
+class PrefFiles;
+}
 namespace app {
 class Documents;
 }
@@ -46,6 +50,10 @@ class PageViewProgramPorts {
   virtual void RestoreMousePointer() = 0;
   // Reading after text was pasted into the active text document.
   virtual void UpdateReadingAfterPaste() = 0;
+  // The windows' spoken feedback: a control's name or state.
+  virtual void SpeakButtonName(const std::string& text) = 0;
+  // The user's preference files, where the page view's settings are kept.
+  virtual PrefFileModule::PrefFiles& Prefs() = 0;
 };
 
 // The document window's calls into the page view over the site and the

@@ -22,9 +22,14 @@
 #include <vector>
 
 #include "app/docwindow/windowstate.h"
+#include "app/frameface/commandids.h"
 #include "app/pageview/imagecontrol.h"
 #include "app/pageview/viewstate.h"
 
+namespace PrefFileModule {
+class PendingWrites;
+class PrefFiles;
+}
 namespace zt::ocr {
 class OcrPage;
 class Word;
@@ -319,12 +324,14 @@ class PageViewPorts {
   virtual void UpdateEditCommands(int16_t tag) = 0;
   virtual void UpdateNoteTools(int16_t tag) = 0;
   virtual void SetCutCopyEnabled() = 0;
-  virtual void CheckTool(const std::string& id, bool checked) = 0;
+  virtual void CheckTool(app::CommandId id, bool checked) = 0;
   virtual void CheckToolbarButton(int16_t button, bool pressed) = 0;
   virtual void SetStateForDocument(int16_t tag) = 0;
   virtual void ResetCommandState() = 0;
   virtual void EnableCopyMenus(bool enable) = 0;
   virtual bool DocCopyAllowed(int16_t tag) = 0;
+  // A menu of the frame's command bar is open (the arrow keys are its).
+  virtual bool CommandMenusOpen() = 0;
 
   // Pages and thumbnails.
   virtual void GoToNextPage(int16_t tag) = 0;
@@ -353,8 +360,12 @@ class PageViewPorts {
   virtual void RequestSearchStop() = 0;
   // The find-and-replace or find-object dialog is open.
   virtual bool FindDialogsOpen() = 0;
-  // A user setting of the preference file.
-  virtual void SaveSetting(const std::string& group, const std::string& name, const std::string& value) = 0;
+  // A user setting of the preference file; into pending when handed it (a
+  // settings load's writes).
+  virtual void SaveSetting(const std::string& group, const std::string& name, const std::string& value,
+                           PrefFileModule::PendingWrites* pending) = 0;
+  // The user's preference files, where the view's settings are read.
+  virtual PrefFileModule::PrefFiles& Prefs() = 0;
   // The pointer on every window (2 cross-hair, 11 hourglass) and back.
   virtual void SetMousePointer(int16_t pointer) = 0;
   virtual void RestoreMousePointer() = 0;

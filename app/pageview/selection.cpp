@@ -7,11 +7,9 @@
 #include <stdexcept>
 
 #include "app/core/errorlog.h"
-#include "app/modes/commandstate.h"
 #include "app/pageview/imaging.h"
 #include "app/pageview/keyselection.h"
 #include "app/pageview/viewermodule.h"
-#include "outside/commandbar/tavrix.h"
 #include "app/pageview/viewstate.h"
 #include "outside/ocr/ocrpage.h"
 #include "platform/core/convert.h"
@@ -408,11 +406,6 @@ namespace {
 constexpr int16_t kKeyPageUp = 33, kKeyPageDown = 34, kKeyEnd = 35, kKeyHome = 36, kKeyLeft = 37,
                   kKeyUp = 38, kKeyRight = 39, kKeyDown = 40, kKeyInsert = 45;
 
-bool MenuOpen() {
-  zt::commandbar::Tavrix* bar = app::ActiveTB();
-  return bar && bar->OpenMenus() > 0;
-}
-
 // One move of the window's selection, written back and drawn.
 void Move(PageViewSite& site, PageWindow& window, const char* name, int16_t key, int16_t shift) {
   PageWindow* w = &window;
@@ -485,7 +478,7 @@ bool ImageKeyDown(PageViewSite& site, PageWindow& window, int16_t key, int16_t s
     case kKeyUp:
     case kKeyRight:
     case kKeyDown:
-      if (MenuOpen()) return false;
+      if (site.Ports().CommandMenusOpen()) return false;
       zt::Guard("ImageKeyDown", [&] { Imaging::SetImageControlFocus(w->Image()); });
       Move(site, *w,
            key == kKeyLeft    ? "LeadLeftArrowKey"

@@ -276,7 +276,7 @@ void SetThumbnailView(PageViewSite& site, bool on) {
   site.Ports().SetCurrentDocTag(tag);
   const bool changed = w->View().bThumbView != on;
   w->EditView([&](pageview::WindowViewState& v) { v.bThumbView = on; });
-  site.Ports().CheckTool("mnuThumbnailView", on);
+  site.Ports().CheckTool(app::CommandId::mnuThumbnailView, on);
   site.Ports().CheckToolbarButton(28, on);
   if (on) {
     if (changed) site.Ports().ShowThumbnails(tag);
@@ -297,14 +297,15 @@ int16_t GetThumbnailPercent(PageViewSite& site) {
   }
 }
 
-void SetThumbnailSize(PageViewSite& site, int16_t code) {
+void SetThumbnailSize(PageViewSite& site, int16_t code, PrefFileModule::PendingWrites* pending) {
   if (code == site.Ports().State().thumbnailSizeCode) return;
   site.Ports().State().thumbnailSizeCode = code;
   zt::Guard("SetThumbnailSize",
-            [&] { site.Ports().SaveSetting("View", "ThumbnailSize", std::to_string(code)); });
-  for (int i = 1; i <= 6; ++i) site.Ports().CheckTool("mnuThumbnailSize" + std::to_string(i), false);
-  if (code >= 1 && code <= 6)
-    site.Ports().CheckTool("mnuThumbnailSize" + std::to_string(code), true);
+            [&] { site.Ports().SaveSetting("View", "ThumbnailSize", std::to_string(code), pending); });
+  const auto& sizes = app::numbered::mnuThumbnailSize;
+  for (app::CommandId id : sizes) site.Ports().CheckTool(id, false);
+  if (code >= 1 && code <= static_cast<int>(sizes.size()))
+    site.Ports().CheckTool(sizes[static_cast<std::size_t>(code - 1)], true);
   int16_t tag = 0;
   if (Active(site, tag)) site.Ports().ApplyThumbnailSize(tag, GetThumbnailPercent(site));
 }
@@ -337,11 +338,11 @@ bool IsOnlyOpenDocument(PageViewSite& site, int16_t tag) {
 
 void UpdateShowAnnotationsMenus(PageViewSite& site, PageWindow& w) {
   const PageWindow::ShownKinds k = w.ShownAnnotations();
-  site.Ports().CheckTool("mnuShowAnnotationsNotes", k.notes);
-  site.Ports().CheckTool("mnuShowAnnotationsSounds", k.sounds);
-  site.Ports().CheckTool("mnuShowAnnotationsHighlighting", k.highlighting);
-  site.Ports().CheckTool("mnuShowAnnotationsCircles", k.circles);
-  site.Ports().CheckTool("mnuShowAnnotationsBookmarks", k.bookmarks);
+  site.Ports().CheckTool(app::CommandId::mnuShowAnnotationsNotes, k.notes);
+  site.Ports().CheckTool(app::CommandId::mnuShowAnnotationsSounds, k.sounds);
+  site.Ports().CheckTool(app::CommandId::mnuShowAnnotationsHighlighting, k.highlighting);
+  site.Ports().CheckTool(app::CommandId::mnuShowAnnotationsCircles, k.circles);
+  site.Ports().CheckTool(app::CommandId::mnuShowAnnotationsBookmarks, k.bookmarks);
 }
 
 void EscapeKeyCommand(PageViewSite& site) {
@@ -438,10 +439,10 @@ void SelectAllCommand(PageViewSite& site) {
 
 void SetShowThumbnail(PageViewSite& site, bool show) {
   site.Ports().State().thumbnailPaneShown = show;
-  site.Ports().CheckTool("mnuPageThumbnail", show);
+  site.Ports().CheckTool(app::CommandId::mnuPageThumbnail, show);
   site.Ports().CheckToolbarButton(27, show);
   zt::Guard("SetShowThumbnail",
-            [&] { site.Ports().SaveSetting("View", "ShowThumbnail", show ? "True" : "False"); });
+            [&] { site.Ports().SaveSetting("View", "ShowThumbnail", show ? "True" : "False", nullptr); });
   PageWindow* w = Active(site);
   if (w) site.Ports().UpdateThumbnail(*w);
   site.Frame().ShowNavigator(show);
@@ -497,7 +498,7 @@ bool IsMouseHourglass(PageViewSite& site) { return site.Frame().MousePointer() =
 void SetImageBackgroundColor(PageViewSite& site, int16_t number) {
   site.Ports().State().imageBackgroundColorNumber = number;
   zt::Guard("SetImageBackgroundColor", [&] {
-    site.Ports().SaveSetting("Colors", "ImageBackgroundColor", std::to_string(number));
+    site.Ports().SaveSetting("Colors", "ImageBackgroundColor", std::to_string(number), nullptr);
   });
   const uint32_t rgb = viewerModule::ColorNumberToRGB(number);
   for (const pageview::OpenWindow& o : site.OpenWindows()) {

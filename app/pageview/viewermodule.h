@@ -15,6 +15,9 @@
 #include <string>
 #include <vector>
 
+namespace PrefFileModule {
+class PendingWrites;
+}
 namespace pageview {
 class PageViewSite;
 class PageWindow;
@@ -83,7 +86,8 @@ std::optional<std::pair<int32_t, int32_t>> NavigatorPictureSize(int32_t pageWidt
 void MoveThumbnailRect(PageViewSite& site, int32_t left, int32_t top, int32_t width,
                        int32_t height);
 void SetThumbnailView(PageViewSite& site, bool on);
-void SetThumbnailSize(PageViewSite& site, int16_t code);
+// Stored into pending when handed it (a settings load's writes).
+void SetThumbnailSize(PageViewSite& site, int16_t code, PrefFileModule::PendingWrites* pending = nullptr);
 int16_t GetThumbnailPercent(PageViewSite& site);
 void ActivateNextDocument(PageViewSite& site);
 

@@ -51,6 +51,8 @@ bool WindowMagnifierSource::FrameAreas(Area& frame, Area& documents) {
   return true;
 }
 
+PrefFileModule::PrefFiles& WindowMagnifierSource::Prefs() { return site_.Ports().Prefs(); }
+
 bool WindowMagnifierSource::WordOnScreen(int16_t doc, int32_t n, Area& place) {
   PageWindow* w = site_.WindowOf(doc);
   if (!w || w->IsDisplayingText() || !w->OcrPage() || n < 1) return false;
@@ -61,7 +63,7 @@ bool WindowMagnifierSource::WordOnScreen(int16_t doc, int32_t n, Area& place) {
 }
 
 void WindowMagnifierSource::CheckCommand(bool on) {
-  site_.Ports().CheckTool("mnuViewMagnifySpokenWord", on);
+  site_.Ports().CheckTool(app::CommandId::mnuViewMagnifySpokenWord, on);
   site_.Ports().CheckToolbarButton(32, on);
 }
 

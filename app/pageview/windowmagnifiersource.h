@@ -27,6 +27,7 @@ class WindowMagnifierSource final : public MagnifierSource {
   void CheckCommand(bool on) override;
   bool FrameAreas(Area& frame, Area& documents) override;
   bool WordOnScreen(int16_t doc, int32_t n, Area& place) override;
+  PrefFileModule::PrefFiles& Prefs() override;
 
  private:
   PageViewSite& site_;

@@ -98,16 +98,17 @@ class ChildDocWindow final : public PageWindow, public docwindow::WindowPageView
         // The colour picture shown is turned and kept for the page's new
         // colour layer; then the black-and-white picture is turned below.
         Imaging::RotatePageImageQuiet(site_, *this, angle);
-        colourFile = fileModule::GetUniqueFileNameInTemp("ZNDNewRotateColor", "tif");
+        colourFile =
+            fileModule::GetUniqueFileNameInTemp(w_.Ports().Documents(), "ZNDNewRotateColor", "tif");
         Imaging::ImgControlSaveFile(Image(), colourFile);
         const std::string text = page->CopyTextPictureFromPage();
         Imaging::ImgControlOpenTiffFile(site_, text, false, *this, false, 1, false);
         fileModule::SafeKill(text);
       }
       Imaging::RotatePageImage(site_, *this, angle);
-      file = fileModule::GetUniqueFileNameInTemp("ZNDNewRotate", "tif");
+      file = fileModule::GetUniqueFileNameInTemp(w_.Ports().Documents(), "ZNDNewRotate", "tif");
       Imaging::ImgControlSaveFile(Image(), file);
-      fileModule::SaveTextPictureToCurrentPage(Tag(), file, 1);
+      fileModule::SaveTextPictureToCurrentPage(w_.Ports().Documents(), Tag(), file, 1);
       fileModule::SafeKill(file);
       w_.MarkExtraDirty();
       // The words of the page before the turn no longer lie on it: the
@@ -161,7 +162,8 @@ class ChildDocWindow final : public PageWindow, public docwindow::WindowPageView
   }
   bool UseHighResColor() override {
     app::DocModel* m = w_.Model();
-    return m && m->CurrentPage() && Imaging::UseHighResColor(*m->CurrentPage(), false);
+    return m && m->CurrentPage() &&
+           Imaging::UseHighResColor(site_.Ports().Prefs(), *m->CurrentPage(), false);
   }
   int32_t PageOffset() override { return w_.Model() ? w_.Model()->nPageOffset : 0; }
   int32_t TextPages() override { return w_.Model() ? w_.Model()->TextPages : 0; }

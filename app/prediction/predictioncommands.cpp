@@ -8,13 +8,14 @@
 namespace WPModule {
 
 void AddPredictionCommands(app::CommandRegistry& commands, FramePrediction& prediction) {
-  commands.Add(app::CommandId::mnuWordPrediction, [&prediction](const app::CommandCall&) {
+  app::SpeechPorts& speech = commands.Speech();
+  commands.Add(app::CommandId::mnuWordPrediction, [&prediction, &speech](const app::CommandCall&) {
     prediction.ToggleWordPrediction();
-    vocalonModule::SpeakButtonName(prediction.WordPredictionOn() ? "Word prediction mode enabled"
-                                                                 : "Word prediction mode disabled");
+    speech.SpeakButtonName(prediction.WordPredictionOn() ? "Word prediction mode enabled"
+                                                         : "Word prediction mode disabled");
   });
-  commands.Add(app::CommandId::mnuRMBWPTrain, [&prediction](const app::CommandCall&) {
-    vocalonModule::SpeakButtonName("Training word prediction");
+  commands.Add(app::CommandId::mnuRMBWPTrain, [&prediction, &speech](const app::CommandCall&) {
+    speech.SpeakButtonName("Training word prediction");
     prediction.RMBTrain();
   });
 }

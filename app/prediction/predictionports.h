@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <string>
 
+#include "app/frameface/commandids.h"
+
 namespace ATX45Lib {
 class TextDocument;
 }
@@ -97,7 +99,7 @@ class PredictionFrame {
   // The program's message box: text, spoken prompt, buttons and icon (as
   // zt::mb), silent; the answer (1 OK, 2 Cancel, 6 Yes, 7 No).
   virtual int MessageBox(const std::string& text, const std::string& prompt, int style, bool silent) = 0;
-  virtual void CheckTool(const std::string& id, bool on) = 0;
+  virtual void CheckTool(app::CommandId id, bool on) = 0;
   virtual void CheckToolbarButton(int id, bool pressed) = 0;
   // The busy pointer everywhere; whether it shows already.
   virtual bool BusyPointerShown() = 0;

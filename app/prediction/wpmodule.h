@@ -45,7 +45,7 @@ inline constexpr int32_t kDayListMaxWords = 20000;
 inline constexpr int32_t kDayListMaxPairs = 60000;
 
 // The command and the toolbar button of the switch.
-inline constexpr const char* kCommandWordPrediction = "mnuWordPrediction";
+inline constexpr app::CommandId kCommandWordPrediction = app::CommandId::mnuWordPrediction;
 inline constexpr int kToolbarButtonWordPrediction = 30;
 
 // TrainingMode: unknown words skipped silently, or asked about.

@@ -10,6 +10,7 @@
 #include "app/core/registrysettings.h"
 #include "app/core/speechhook.h"
 #include "app/core/startup.h"
+#include "app/documents/model/docwindows.h"
 #include "app/docwindow/docwindowface.h"
 #include "app/docwindow/docwindowports.h"
 #include "app/docwindow/documentwindows.h"
@@ -30,6 +31,7 @@
 #include "app/reading/voices/readinglanguage.h"
 #include "app/reading/voices/speechcontrol.h"
 #include "app/reading/voices/spokenfeedback.h"
+#include "app/reading/voices/voicemoduleports.h"
 #include "app/reading/voices/voices.h"
 #include "app/spelling/frmcorrectionadd.h"
 #include "app/spelling/spellcheck.h"
@@ -64,9 +66,10 @@ void MainPointer(app::FrameFace& frame, int pointer) {
 }
 
 // The program's message box for a style of buttons + icon.
-int Box(const std::string& text, int style, zt::forms::Form* owner, const std::string& prompt) {
+int Box(app::Dialogs& dialogs, const std::string& text, int style, zt::forms::Form* owner,
+        const std::string& prompt) {
   std::string spoken = prompt;
-  return varModule::ZNDLBox(text, &spoken, style & 7, style & 0x70, 0, owner);
+  return dialogs.ZNDLBox(text, &spoken, style & 7, style & 0x70, 0, owner);
 }
 
 // The text the image selection of a window covers, its words joined by
@@ -96,7 +99,9 @@ class ExportDocuments final : public audioexport::ExportDocuments {
   bool HoldsPageDocument(int16_t doc) override { return docs_.FormFileIsZNDLFile(doc); }
   bool ShowsPageImage(int16_t doc) override { return docs_.IsDisplayingPicture(doc); }
   int32_t PageOffset(int16_t doc) override { return docs_.PageOffset(doc); }
-  int32_t PageCount(int16_t doc) override { return fileModule::GetNumPages(doc); }
+  int32_t PageCount(int16_t doc) override {
+    return fileModule::GetNumPages(windows_.Documents(), doc);
+  }
   int32_t CurrentPage(int16_t doc) override { return docs_.CurrentPageNumber(doc); }
   int32_t SelectStartWord(int16_t doc) override { return windows_.PageView().SelectStartWord(doc); }
   int32_t SelectLength(int16_t doc) override { return windows_.PageView().SelectLength(doc); }
@@ -142,8 +147,12 @@ class ExportVoices final : public audioexport::ExportVoices {
   std::string LanguageDisplayName(int32_t language) override {
     return vocalonModule::GetLanguageDisplayName(language);
   }
-  int16_t LanguageVoice(int32_t language) override { return Language::GetLanguageVoice(language); }
-  int32_t LanguageSpeed(int32_t language) override { return Language::GetLanguageSpeed(language); }
+  int16_t LanguageVoice(int32_t language) override {
+    return Language::GetLanguageVoice(language, voices_.Languages(), voices_.Ports().Prefs());
+  }
+  int32_t LanguageSpeed(int32_t language) override {
+    return Language::GetLanguageSpeed(language, voices_.Ports().Prefs());
+  }
   // The spooler encodes with LAME: MP3 is there when the library is.
   bool CanEncodeMP3() override { return sonavra::CLameEncDLL().IsLoaded(); }
   std::string ChangePronunciation(const std::string& text) override {
@@ -156,10 +165,11 @@ class ExportVoices final : public audioexport::ExportVoices {
 
 class ExportFrame final : public audioexport::ExportFrame {
  public:
-  ExportFrame(Reading::ProgramReading& reading, app::FrameFace& frame)
-      : reading_(reading), frame_(frame) {}
+  ExportFrame(Reading::ProgramReading& reading, app::FrameFace& frame,
+              const docwindow::DocWindowPorts& windows)
+      : reading_(reading), frame_(frame), windows_(windows) {}
   int MessageBox(const audioexport::ExportMessage& m) override {
-    return Box(m.text, m.style, m.owner, m.prompt);
+    return Box(windows_.Documents().Ports().Dialogs(), m.text, m.style, m.owner, m.prompt);
   }
   void SetMousePointer(int pointer) override { MainPointer(frame_, pointer); }
   void RestoreMousePointer() override { MainPointer(frame_, 0); }
@@ -181,6 +191,7 @@ class ExportFrame final : public audioexport::ExportFrame {
  private:
   Reading::ProgramReading& reading_;
   app::FrameFace& frame_;
+  const docwindow::DocWindowPorts& windows_;
 };
 
 // ---------------------------------------------------------------------------
@@ -291,28 +302,32 @@ class CorrectionScan final : public listeditors::CorrectionScan {
 
 class EditorFrame final : public listeditors::EditorFrame {
  public:
-  EditorFrame(Reading::ProgramReading& reading, app::FrameFace& frame, PronunciationVoice& voice)
-      : reading_(reading), frame_(frame), voice_(voice) {}
+  EditorFrame(Reading::ProgramReading& reading, app::FrameFace& frame, PronunciationVoice& voice,
+              const docwindow::DocWindowPorts& windows, app::SpeechPorts& feedback)
+      : reading_(reading), frame_(frame), voice_(voice), windows_(windows), feedback_(feedback) {}
   int MessageBox(const listeditors::EditorMessage& m) override {
-    return Box(m.text, m.style, m.owner, m.prompt);
+    return Box(windows_.Documents().Ports().Dialogs(), m.text, m.style, m.owner, m.prompt);
   }
   void ShowHelpTopic(const std::string& topic) override { HelpModule::ShowHelpTopic(topic); }
   void SetMousePointer(int pointer) override { MainPointer(frame_, pointer); }
   void RestoreMousePointer() override { MainPointer(frame_, 0); }
   void Beep() override { zt::forms::Runtime::Beep(); }
-  void SpeakControlText(const std::string& text) override { vocalonModule::SpeakControlText(text); }
+  void SpeakControlText(const std::string& text) override { feedback_.SpeakControlText(text); }
   void StopReading() override { reading_.Face().StopReading(); }
   // The test's speech is the test's while it runs.
   void PronunciationTestRunning(bool running) override { voice_.testRunning = running; }
 
   std::string ListFileName(bool save) override {
-    return GetFile::FileDialog(save ? GetFile::kSave : GetFile::kOpen, "*.TXT|*.txt|", 1, "", "");
+    return GetFile::FileDialog(windows_.Documents(), save ? GetFile::kSave : GetFile::kOpen,
+                               "*.TXT|*.txt|", 1, "", "");
   }
 
  private:
   Reading::ProgramReading& reading_;
   app::FrameFace& frame_;
   PronunciationVoice& voice_;
+  const docwindow::DocWindowPorts& windows_;
+  app::SpeechPorts& feedback_;
 };
 
 // "Test All" goes on when the control has spoken an entry.
@@ -352,16 +367,17 @@ class CommandPorts final : public audioexport::AudioCommandPorts {
 struct ProgramAudio::Impl {
   Impl(docwindow::FrameDocuments& docs, const docwindow::DocWindowPorts& windows,
        Reading::ProgramReading& reading, ocrglue::CorrectionList& correctionList,
-       Spelling::SpellCheck& check, app::FrameFace& frame, vocalonModule::Voices& voices)
+       Spelling::SpellCheck& check, app::FrameFace& frame, vocalonModule::Voices& voices,
+       app::SpeechPorts& feedback)
       : exportDocuments(docs, windows, reading),
         exportVoices(voices),
-        exportFrame(reading, frame),
+        exportFrame(reading, frame, windows),
         mp3({&exportDocuments, &exportVoices, &exportFrame}),
         pronunciations(voices),
         corrections(correctionList),
         voice(docs, windows, voices),
         scan(check),
-        editorFrame(reading, frame, voice),
+        editorFrame(reading, frame, voice, windows, feedback),
         editors({&pronunciations, &corrections, &voice, &scan, &editorFrame}),
         test(editors) {}
 
@@ -382,8 +398,9 @@ struct ProgramAudio::Impl {
 ProgramAudio::ProgramAudio(docwindow::FrameDocuments& documents, const docwindow::DocWindowPorts& windows,
                            Reading::ProgramReading& reading, ocrglue::CorrectionList& corrections,
                            Spelling::SpellCheck& check, app::FrameFace& frame,
-                           vocalonModule::Voices& voices)
-    : d_(std::make_unique<Impl>(documents, windows, reading, corrections, check, frame, voices)) {}
+                           vocalonModule::Voices& voices, app::SpeechPorts& feedback)
+    : d_(std::make_unique<Impl>(documents, windows, reading, corrections, check, frame, voices,
+                                feedback)) {}
 
 ProgramAudio::~ProgramAudio() = default;
 

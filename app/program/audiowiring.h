@@ -19,6 +19,7 @@
 namespace app {
 class CommandRegistry;
 class FrameFace;
+class SpeechPorts;
 }  // namespace app
 namespace docwindow {
 class FrameDocuments;
@@ -48,10 +49,12 @@ class ProgramAudio final : public audioexport::FrameAudio {
   // All outlive this object.  check: the program's spelling check, whose
   // correction list "Add Correction" adds to; frame: the main frame, whose
   // pointer and caption the export and the editors use; voices: the
-  // voice's pronunciation list and what the export and the editor speak.
+  // voice's pronunciation list and what the export and the editor speak;
+  // feedback: the windows' spoken feedback.
   ProgramAudio(docwindow::FrameDocuments& documents, const docwindow::DocWindowPorts& windows,
                Reading::ProgramReading& reading, ocrglue::CorrectionList& corrections,
-               Spelling::SpellCheck& check, app::FrameFace& frame, vocalonModule::Voices& voices);
+               Spelling::SpellCheck& check, app::FrameFace& frame, vocalonModule::Voices& voices,
+               app::SpeechPorts& feedback);
   ~ProgramAudio() override;
   ProgramAudio(const ProgramAudio&) = delete;
   ProgramAudio& operator=(const ProgramAudio&) = delete;

@@ -14,9 +14,14 @@ struct ProgramControls::Impl {
   std::unique_ptr<capturon::CCapturonCtrl> scanner;
   std::unique_ptr<bibliant::CBibliantCtrl> books;
   std::shared_ptr<lexiqua::CLexiquaCtrl> reference;
+  lexiqua::LexiquaCtrlOptions referenceOptions;
 };
 
 ProgramControls::ProgramControls() : d_(std::make_unique<Impl>()) {}
+
+ProgramControls::ProgramControls(lexiqua::LexiquaCtrlOptions reference) : d_(std::make_unique<Impl>()) {
+  d_->referenceOptions = std::move(reference);
+}
 
 ProgramControls::~ProgramControls() = default;
 
@@ -36,12 +41,13 @@ bibliant::CBibliantCtrl& ProgramControls::Books() {
 }
 
 lexiqua::CLexiquaCtrl& ProgramControls::Reference() {
-  if (!d_->reference) d_->reference = lexiqua::CLexiquaCtrl::Create();
+  if (!d_->reference) d_->reference = lexiqua::CLexiquaCtrl::Create(nullptr, d_->referenceOptions);
   return *d_->reference;
 }
 
-app::ConvertedDocument ProgramControls::ConvertToRtf(const std::string& path) {
-  return app::ConvertToRtfWith(Conversion(), path);
+app::ConvertedDocument ProgramControls::ConvertToRtf(app::Documents& docs,
+                                                     const std::string& path) {
+  return app::ConvertToRtfWith(docs, Conversion(), path);
 }
 
 }  // namespace program

@@ -13,6 +13,7 @@
 #include <string>
 
 namespace app {
+class Documents;
 struct ConvertedDocument;
 }
 
@@ -27,6 +28,7 @@ class CBibliantCtrl;
 }
 namespace lexiqua {
 class CLexiquaCtrl;
+struct LexiquaCtrlOptions;
 }
 
 namespace program {
@@ -34,6 +36,8 @@ namespace program {
 class ProgramControls {
  public:
   ProgramControls();
+  // The reference control is made with these (a test's sites).
+  explicit ProgramControls(lexiqua::LexiquaCtrlOptions reference);
   ~ProgramControls();
   ProgramControls(const ProgramControls&) = delete;
   ProgramControls& operator=(const ProgramControls&) = delete;
@@ -43,11 +47,11 @@ class ProgramControls {
   bibliant::CBibliantCtrl& Books();
   lexiqua::CLexiquaCtrl& Reference();
 
-  // A foreign document converted to RTF in the temp folder, with the
+  // A foreign document converted to RTF in the temp folder of docs, with the
   // input format found by the converter: the .rtf written, or its .txt
   // twin when only that was; "" and the converter's reason when nothing
   // was written.
-  app::ConvertedDocument ConvertToRtf(const std::string& path);
+  app::ConvertedDocument ConvertToRtf(app::Documents& docs, const std::string& path);
 
  private:
   struct Impl;

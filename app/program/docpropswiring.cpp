@@ -3,6 +3,7 @@
 
 #include "app/core/help.h"
 #include "app/core/speechhook.h"
+#include "app/documents/model/docwindows.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/frmchilddoc.h"
@@ -21,18 +22,22 @@ namespace program {
 
 ProgramDocProps::ProgramDocProps(mainframe::FrameSide& side, vocalonModule::FrameVoices& voices,
                                  ProgramToolbars& toolbars, app::Modes& modes,
-                                 app::Documents& documents)
+                                 app::Documents& documents, app::SpeechPorts& feedback,
+                                 PrefFileModule::PrefFiles& prefs)
     : side_(side),
       voices_(voices),
       toolbars_(toolbars),
       modes_(modes),
       documents_(documents),
+      feedback_(feedback),
+      prefs_(prefs),
       dialogs_(*this) {}
 
 void ProgramDocProps::AddCommands(app::CommandRegistry& commands) {
   DocProps::AddDocPropsCommands(commands, *this, *this);
 }
 zt::forms::Form* ProgramDocProps::NoticeOwner() { return side_.Frame(); }
+app::Dialogs& ProgramDocProps::Dialogs() { return documents_.Ports().Dialogs(); }
 
 void ProgramDocProps::ShowFileProps() { dialogs_.ShowFileProps(side_.Frame()); }
 bool ProgramDocProps::ShowPictureProps() { return dialogs_.ShowPictureProps(side_.Frame()); }
@@ -62,7 +67,7 @@ std::vector<std::string> ProgramDocProps::WritingFonts() { return side_.WritingF
 bool ProgramDocProps::WritingSizesListed() { return !side_.WritingFontSizes(0).empty(); }
 
 void ProgramDocProps::ShowNoteOptionsNotice() {
-  frmUserWarning notice;
+  frmUserWarning notice(feedback_, prefs_);
   notice.DisplayWarning(
       "     Sticky and Text Note Settings will be saved in the current document only.  To change your "
       "default settings for Sticky and Text Notes, go to the \"Tools\" menu, select \"Note\", then "
@@ -71,7 +76,7 @@ void ProgramDocProps::ShowNoteOptionsNotice() {
 }
 
 void ProgramDocProps::SpeakButtonName(const std::string& text) {
-  vocalonModule::SpeakButtonName(text);
+  feedback_.SpeakButtonName(text);
 }
 void ProgramDocProps::ShutUpAll() { voices_.ShutUpAll(); }
 void ProgramDocProps::ClearStatusText() { side_.Face().SetStatusText(""); }

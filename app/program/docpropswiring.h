@@ -15,6 +15,9 @@
 #include "app/docprops/docpropsface.h"
 #include "app/docprops/docpropsports.h"
 
+namespace PrefFileModule {
+class PrefFiles;
+}
 namespace app {
 class CommandRegistry;
 }
@@ -25,6 +28,7 @@ class FrameSide;
 namespace app {
 class Documents;
 class Modes;
+class SpeechPorts;
 }
 namespace vocalonModule {
 class FrameVoices;
@@ -39,9 +43,11 @@ class ProgramDocProps final : public DocProps::FrameDocProps,
                               public DocProps::DocPropsPorts {
  public:
   // Every argument outlives this object; documents is the open-documents
-  // table.
+  // table; feedback the windows' spoken feedback; prefs the user's
+  // preference files.
   ProgramDocProps(mainframe::FrameSide& side, vocalonModule::FrameVoices& voices,
-                  ProgramToolbars& toolbars, app::Modes& modes, app::Documents& documents);
+                  ProgramToolbars& toolbars, app::Modes& modes, app::Documents& documents,
+                  app::SpeechPorts& feedback, PrefFileModule::PrefFiles& prefs);
 
   // Adds the document properties' commands to the program's registry.
   void AddCommands(app::CommandRegistry& commands);
@@ -57,6 +63,7 @@ class ProgramDocProps final : public DocProps::FrameDocProps,
 
   // DocProps::DocPropsPorts
   app::Documents& Documents() override { return documents_; }
+  app::Dialogs& Dialogs() override;
   void SpeakButtonName(const std::string& text) override;
   void ShutUpAll() override;
   void ClearStatusText() override;
@@ -79,6 +86,8 @@ class ProgramDocProps final : public DocProps::FrameDocProps,
   ProgramToolbars& toolbars_;
   app::Modes& modes_;
   app::Documents& documents_;
+  app::SpeechPorts& feedback_;
+  PrefFileModule::PrefFiles& prefs_;
   DocProps::DocPropsDialogs dialogs_;
 };
 

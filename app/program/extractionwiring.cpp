@@ -64,20 +64,25 @@ struct ProgramExtraction::Impl final : Extraction::ExtractionPorts,
   pageview::PageViewSite& site;
   Impl(app::Documents& t, pageview::PageViewSite& pv, docwindow::FrameDocuments& d,
        const docwindow::DocWindowPorts& w, fileFormats::FrameFormats& f, Notes::NoteQueries& n,
-       Reading::ReadingEngine& r, mainframe::FrameSide& s)
+       Reading::ReadingEngine& r, mainframe::FrameSide& s, app::SpeechPorts& feedback,
+       PrefFileModule::PrefFiles& pf)
       : site(pv),
         documents(d),
         windows(w),
         formats(f),
         reading(r),
         side(s),
-        extraction(t, *this, n) {}
+        speech(feedback),
+        prefs(pf),
+        extraction(t, *this, n, feedback) {}
 
   docwindow::FrameDocuments& documents;
   const docwindow::DocWindowPorts& windows;
   fileFormats::FrameFormats& formats;
   Reading::ReadingEngine& reading;
   mainframe::FrameSide& side;
+  app::SpeechPorts& speech;
+  PrefFileModule::PrefFiles& prefs;
   Extraction::DocumentExtraction extraction;
 
   std::unique_ptr<Extraction::ExtractionWindow> Window(int16_t doc) override {
@@ -125,9 +130,10 @@ struct ProgramExtraction::Impl final : Extraction::ExtractionPorts,
     return !bars ? nullptr : sizes ? bars->Bar(1).comboWritingFontSize : bars->Bar(1).comboWritingFont;
   }
   zt::forms::Form* Owner() override { return side.Frame(); }
+  PrefFileModule::PrefFiles& Prefs() override { return prefs; }
   void DisplayWarning(const std::string& message, const std::string& valueName,
                       const std::string& caption) override {
-    frmUserWarning warning;
+    frmUserWarning warning(speech, prefs);
     warning.DisplayWarning(message, valueName, caption);
   }
 
@@ -139,13 +145,15 @@ ProgramExtraction::ProgramExtraction(app::Documents& docs, pageview::PageViewSit
                                      docwindow::FrameDocuments& documents,
                                      const docwindow::DocWindowPorts& windows,
                                      fileFormats::FrameFormats& formats, Notes::NoteQueries& notes,
-                                     Reading::ReadingEngine& reading, mainframe::FrameSide& side)
-    : d_(std::make_unique<Impl>(docs, site, documents, windows, formats, notes, reading, side)) {}
+                                     Reading::ReadingEngine& reading, mainframe::FrameSide& side,
+                                     app::SpeechPorts& speech, PrefFileModule::PrefFiles& prefs)
+    : d_(std::make_unique<Impl>(docs, site, documents, windows, formats, notes, reading, side,
+                                speech, prefs)) {}
 
 ProgramExtraction::~ProgramExtraction() = default;
 
-void ProgramExtraction::LoadNoteOptionsFromUserPrefs() {
-  Extraction::LoadNoteOptionsFromUserPrefs(d_->extraction.NoteDefaults());
+void ProgramExtraction::LoadNoteOptionsFromUserPrefs(PrefFileModule::PendingWrites* pending) {
+  Extraction::LoadNoteOptionsFromUserPrefs(d_->extraction.NoteDefaults(), d_->prefs, pending);
 }
 app::NoteOptionValues ProgramExtraction::UserNoteDefaults() { return d_->extraction.NoteDefaults().values; }
 int16_t ProgramExtraction::StickyInitialWidth() {

@@ -14,9 +14,13 @@
 #include "app/docwindow/docwindowports.h"
 #include "app/extraction/extractionface.h"
 
+namespace PrefFileModule {
+class PrefFiles;
+}
 namespace app {
 class CommandRegistry;
 class Documents;
+class SpeechPorts;
 }  // namespace app
 namespace docwindow {
 class FrameDocuments;
@@ -43,6 +47,9 @@ struct PrintedHighlight;
 namespace pageview {
 class PageViewSite;
 }
+namespace PrefFileModule {
+class PendingWrites;
+}  // namespace PrefFileModule
 namespace program {
 
 class ProgramExtraction final : public Extraction::FrameExtraction, public docwindow::WindowNoteDefaultsPorts {
@@ -52,7 +59,8 @@ class ProgramExtraction final : public Extraction::FrameExtraction, public docwi
   ProgramExtraction(app::Documents& docs, pageview::PageViewSite& site,
                     docwindow::FrameDocuments& documents, const docwindow::DocWindowPorts& windows,
                     fileFormats::FrameFormats& formats, Notes::NoteQueries& notes,
-                    Reading::ReadingEngine& reading, mainframe::FrameSide& side);
+                    Reading::ReadingEngine& reading, mainframe::FrameSide& side,
+                    app::SpeechPorts& speech, PrefFileModule::PrefFiles& prefs);
   ~ProgramExtraction() override;
   ProgramExtraction(const ProgramExtraction&) = delete;
   ProgramExtraction& operator=(const ProgramExtraction&) = delete;
@@ -67,8 +75,8 @@ class ProgramExtraction final : public Extraction::FrameExtraction, public docwi
   void AddCommands(app::CommandRegistry& commands);
 
   // The settings load's follow-up: the default note options come with the
-  // user's.
-  void LoadNoteOptionsFromUserPrefs();
+  // user's (their defaults written back into pending).
+  void LoadNoteOptionsFromUserPrefs(PrefFileModule::PendingWrites* pending = nullptr);
   // docwindow::WindowNoteDefaultsPorts: what the document windows take of the
   // default note options.
   app::NoteOptionValues UserNoteDefaults() override;

@@ -44,14 +44,17 @@ namespace {
 // The document windows as the formats' commands ask them.
 class CommandDocuments final : public fileFormats::FormatCommandDocuments {
  public:
-  explicit CommandDocuments(docwindow::FrameDocuments& documents) : documents_(documents) {}
+  CommandDocuments(docwindow::FrameDocuments& documents, docwindow::WindowMagnifierPorts& magnifier)
+      : documents_(documents), magnifier_(magnifier) {}
   int16_t ActiveDocTag() override { return documents_.ActiveDocTag(); }
   bool AllowAnotherDoc() override { return documents_.AllowAnotherDoc(); }
   std::string GetMyCaptionName(int16_t doc) override { return documents_.GetMyCaptionName(doc); }
   bool CopyProtected(int16_t doc) override { return documents_.CopyProtected(doc); }
+  void HideMagnifier() override { magnifier_.HideMagnifier(); }
 
  private:
   docwindow::FrameDocuments& documents_;
+  docwindow::WindowMagnifierPorts& magnifier_;
 };
 
 }  // namespace
@@ -59,7 +62,8 @@ class CommandDocuments final : public fileFormats::FormatCommandDocuments {
 struct ProgramFormats::Impl final : fileFormats::FormatsPorts, docwindow::WindowLookup {
   pageview::PageViewSite& site;
   Impl(pageview::PageViewSite& pv, docwindow::DocumentWindows& w, mainframe::FrameSide& s,
-       Reading::FrameReading& r, ProgramControls& c, app::Modes& m, app::Documents& d)
+       Reading::FrameReading& r, ProgramControls& c, app::Modes& m, app::Documents& d,
+       docwindow::WindowMagnifierPorts& magnifier)
       : site(pv),
         windows(w),
         side(s),
@@ -70,13 +74,14 @@ struct ProgramFormats::Impl final : fileFormats::FormatsPorts, docwindow::Window
         documents(d),
         formatWindows(w, *this),
         formats(*this, m),
-        commandDocuments(w) {}
+        commandDocuments(w, magnifier) {}
 
   // ---- WindowLookup
   frmChildDoc* WindowOfTag(int16_t tag) override { return docwindow::Window(documents, tag); }
 
   // ---- FormatsPorts
   app::Documents& Documents() override { return documents; }
+  app::Dialogs& Dialogs() override { return documents.Ports().Dialogs(); }
 
   int16_t OpenDocument(const std::string& path, bool asNew, const std::string& caption,
                        bool noRecent) override {
@@ -109,7 +114,8 @@ struct ProgramFormats::Impl final : fileFormats::FormatsPorts, docwindow::Window
     mainframe::frmMDI* f = side.Frame();
     if (!f) return;
     if (const app::CommandTarget* run = f->Dispatcher().Find(app::CommandId::mnuReadTheWeb))
-      (*run)(app::CommandCall{"mnuReadTheWeb", "", 0, 0, address});
+      (*run)(app::CommandCall{std::string(app::CommandName(app::CommandId::mnuReadTheWeb)), "", 0,
+                              0, address});
   }
   uint32_t ColorNumberToRGB(int16_t number) override {
     return viewerModule::ColorNumberToRGB(number);
@@ -143,8 +149,10 @@ struct ProgramFormats::Impl final : fileFormats::FormatsPorts, docwindow::Window
 ProgramFormats::ProgramFormats(pageview::PageViewSite& site, docwindow::DocumentWindows& windows,
                                mainframe::FrameSide& side, Reading::FrameReading& reading,
                                ProgramControls& controls, app::Modes& modes,
-                               app::Documents& documents)
-    : d_(std::make_unique<Impl>(site, windows, side, reading, controls, modes, documents)) {}
+                               app::Documents& documents,
+                               docwindow::WindowMagnifierPorts& magnifier)
+    : d_(std::make_unique<Impl>(site, windows, side, reading, controls, modes, documents,
+                                magnifier)) {}
 ProgramFormats::~ProgramFormats() = default;
 fileFormats::FrameFormats& ProgramFormats::Face() { return d_->formats; }
 fileFormats::FormatsPorts& ProgramFormats::Ports() { return *d_; }

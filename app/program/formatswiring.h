@@ -14,6 +14,7 @@ class Modes;
 }
 namespace docwindow {
 class DocumentWindows;
+class WindowMagnifierPorts;
 }
 namespace fileFormats {
 class FormatsPorts;
@@ -36,10 +37,12 @@ class ProgramControls;
 class ProgramFormats {
  public:
   // side: the frame, whose Read the Web a web link goes to; documents:
-  // the open-documents table the formats work on.
+  // the open-documents table the formats work on; magnifier: hidden
+  // before the page dialogs stand over it.
   ProgramFormats(pageview::PageViewSite& site, docwindow::DocumentWindows& windows,
                  mainframe::FrameSide& side, Reading::FrameReading& reading,
-                 ProgramControls& controls, app::Modes& modes, app::Documents& documents);
+                 ProgramControls& controls, app::Modes& modes, app::Documents& documents,
+                 docwindow::WindowMagnifierPorts& magnifier);
   ~ProgramFormats();
   ProgramFormats(const ProgramFormats&) = delete;
   ProgramFormats& operator=(const ProgramFormats&) = delete;

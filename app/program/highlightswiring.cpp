@@ -10,6 +10,7 @@
 #include "app/core/help.h"
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
+#include "app/documents/model/filemodule.h"
 #include "app/documents/wordlayer/virlayer.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/docwindowface.h"
@@ -100,6 +101,7 @@ class HighlightedWindow final : public Highlight::DocumentWindow {
   bool SelectionOnScreen(int32_t& x, int32_t& y) override {
     return ocrglue::SelectionOnScreen(w_, x, y);
   }
+  void GoToPage(int32_t page) override { fileModule::GoToPage(w_.Ports().Documents(), doc_, page); }
 
  private:
   static Highlight::PageBoxes BoxesOf(const Reading::ReadingPage& page) {
@@ -131,12 +133,13 @@ class HighlightedDocuments final : public Highlight::DocumentHighlightsPorts {
   uint32_t Rgb(int16_t n) override { return viewerModule::ColorNumberToRGB(n); }
   bool Tell(const std::string& text, bool ask, zt::forms::Form* owner, const std::string& hint) override {
     std::string prompt = hint;
-    return varModule::ZNDLBox(text, &prompt, ask ? std::optional<int>(4) : std::optional<int>(0),
-                              std::nullopt, 0, owner) == 6;
+    return docs_.Ports().Dialogs().ZNDLBox(text, &prompt,
+                                           ask ? std::optional<int>(4) : std::optional<int>(0),
+                                           std::nullopt, 0, owner) == 6;
   }
   void Warn(const std::string& text) override {
     std::string prompt;
-    varModule::ZNDLBox(text, &prompt, 0, 48);
+    docs_.Ports().Dialogs().ZNDLBox(text, &prompt, 0, 48);
   }
   void SetStatusText(const std::string& text) override {
     captureModule::SetStatusText(site_, text);
@@ -173,7 +176,7 @@ class HighlighterFrameBar final : public Highlight::HighlighterBar {
   void CheckToolbarButton(int16_t button, bool pressed) override {
     modes_.CheckToolbarButton(button, pressed);
   }
-  void CheckTool(const std::string& id, bool checked) override { modes_.CheckTool(id, checked); }
+  void CheckTool(app::CommandId id, bool checked) override { modes_.CheckTool(id, checked); }
 
  private:
   app::Modes& modes_;

@@ -2,6 +2,8 @@
 #include "app/modes/featurelocks.h"
 #include "app/program/hostwiring.h"
 
+#include "app/core/application.h"
+
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/windowstate.h"
@@ -24,7 +26,7 @@ bool ProgramHost::DocumentOpen(int32_t docTag) {
   return docTag > 0 && docs_.Doc(static_cast<int16_t>(docTag)) != nullptr;
 }
 int32_t ProgramHost::PageCount(int32_t docTag) {
-  return DocumentOpen(docTag) ? fileModule::GetNumPages(static_cast<int16_t>(docTag)) : 0;
+  return DocumentOpen(docTag) ? fileModule::GetNumPages(docs_, static_cast<int16_t>(docTag)) : 0;
 }
 void ProgramHost::SetStatusText(const std::string& text) { frame_.SetStatusText(text); }
 
@@ -38,6 +40,9 @@ bool ProgramHost::ReadingLocked() { return !app::FeatureLocks.ReadingEnabled; }
 std::string ProgramHost::ActiveDocCaption() {
   frmChildDoc* w = docwindow::Window(docs_, docs_.ActiveDocTag());
   return w ? w->GetMyCaptionName() : std::string();
+}
+void ProgramHost::LogServerEvent(int code, const std::string& text) {
+  users_.LogServerEvent(code, text);
 }
 bool ProgramHost::EditUnderlyingTextOn() {
   return (modes_.AppModeFlags() & StateModule::kEditUnderlyingText) != 0;

@@ -14,6 +14,7 @@ namespace app {
 class Documents;
 class FrameFace;
 class Modes;
+class UserPorts;
 }  // namespace app
 namespace mainframe {
 class FrameSide;
@@ -30,17 +31,19 @@ class ProgramHost final : public app::HostEvents,
                           public app::HostPorts,
                           public docwindow::WindowCaretPorts {
  public:
-  // Every argument outlives this object; docs is the open-documents table.
+  // Every argument outlives this object; docs is the open-documents table,
+  // users the classroom server's usage log.
   ProgramHost(app::Documents& docs, ProgramScanning& scanning, app::FrameFace& frame,
               mainframe::FrameSide& side, Reading::ProgramReading& reading, app::Modes& modes,
-              const docwindow::WindowState& windowState)
+              const docwindow::WindowState& windowState, app::UserPorts& users)
       : docs_(docs),
         scanning_(scanning),
         frame_(frame),
         side_(side),
         reading_(reading),
         modes_(modes),
-        windowState_(windowState) {}
+        windowState_(windowState),
+        users_(users) {}
 
   void SetScanningState(bool on) override;
   void NextScan(int32_t docTag) override;
@@ -57,6 +60,7 @@ class ProgramHost final : public app::HostEvents,
   bool StartReading() override;
   bool ReadingLocked() override;
   std::string ActiveDocCaption() override;
+  void LogServerEvent(int code, const std::string& text) override;
   bool IsReading() override;
   int32_t CurrentDocTag() override;
   bool CaretBlinking() override;
@@ -73,6 +77,7 @@ class ProgramHost final : public app::HostEvents,
   Reading::ProgramReading& reading_;
   app::Modes& modes_;
   const docwindow::WindowState& windowState_;
+  app::UserPorts& users_;
 };
 
 }  // namespace program

@@ -8,6 +8,7 @@
 #include "app/docwindow/frmchilddoc.h"
 #include "app/extraction/extractionface.h"
 #include "app/frame/commanddispatch.h"
+#include "app/modes/lockcommands.h"
 #include "app/options/optionsports.h"
 #include "app/pageview/selection.h"
 #include "app/pageview/viewermodule.h"
@@ -44,11 +45,13 @@ struct ProgramKeys::Impl {
 
 ProgramKeys::ProgramKeys(pageview::PageViewSite& site, const docwindow::DocWindowPorts& windows,
                          ProgramLink& link, Spelling::FrameSpelling& spelling,
-                         Options::FrameOptions& options, ProgramScanning& scanning,
+                         Options::FrameOptions& options, app::LockFeaturesWindow& lockFeatures,
+                         ProgramScanning& scanning,
                          ProgramUnderlyingText& underlying, ProgramVocabulary* vocabulary,
                          Extraction::FrameExtraction* extraction)
     : d_(std::make_unique<Impl>(site, windows, link, spelling)),
       options_(options),
+      lockFeatures_(lockFeatures),
       scanning_(scanning),
       underlying_(underlying),
       vocabulary_(vocabulary),
@@ -61,6 +64,8 @@ zt::keycapture::KeyCaptureControl& ProgramKeys::Control() { return d_->capture; 
 void ProgramKeys::ActivateNextDocument() { viewerModule::ActivateNextDocument(d_->site); }
 bool ProgramKeys::OptionsDialogShowing() { return options_.Showing(); }
 void ProgramKeys::TurnOptionsTab(bool back) { options_.TurnTab(back); }
+bool ProgramKeys::LockFeaturesShowing() { return lockFeatures_.Showing(); }
+void ProgramKeys::TurnLockFeaturesTab(bool back) { lockFeatures_.TurnTab(back); }
 // A marking run stops at its next pause.
 bool ProgramKeys::InterruptVocabularyHighlight() {
   return vocabulary_ && vocabulary_->InterruptHighlight(true);

@@ -8,7 +8,8 @@
 // formats of a text document, the page view's next document, find, the
 // spelling run and Esc, the window's thumbnails and editing state, the
 // highlighter, the pop-up of the selected note, the underlying text's
-// conflict dialog, and the hot keys' new scan and extract-and-read.  UI thread only; made once the
+// conflict dialog, the panes of the Options and Lock Features windows,
+// and the hot keys' new scan and extract-and-read.  UI thread only; made once the
 // forms runtime runs.
 
 #include <memory>
@@ -31,6 +32,9 @@ class FrameSpelling;
 namespace Options {
 class FrameOptions;
 }
+namespace app {
+class LockFeaturesWindow;
+}
 
 namespace pageview {
 class PageViewSite;
@@ -48,6 +52,7 @@ class ProgramKeys final : public mainframe::FrameKeys {
   // the program is made.
   ProgramKeys(pageview::PageViewSite& site, const docwindow::DocWindowPorts& windows, ProgramLink& link,
               Spelling::FrameSpelling& spelling, Options::FrameOptions& options,
+              app::LockFeaturesWindow& lockFeatures,
               ProgramScanning& scanning, ProgramUnderlyingText& underlying,
               ProgramVocabulary* vocabulary = nullptr,
               Extraction::FrameExtraction* extraction = nullptr);
@@ -60,6 +65,8 @@ class ProgramKeys final : public mainframe::FrameKeys {
   void ActivateNextDocument() override;
   bool OptionsDialogShowing() override;
   void TurnOptionsTab(bool back) override;
+  bool LockFeaturesShowing() override;
+  void TurnLockFeaturesTab(bool back) override;
   bool FormatText(int16_t doc, TextChange change) override;
   bool InterruptVocabularyHighlight() override;
   bool InterruptHighlightExtraction() override;
@@ -86,6 +93,7 @@ class ProgramKeys final : public mainframe::FrameKeys {
   struct Impl;
   std::unique_ptr<Impl> d_;
   Options::FrameOptions& options_;
+  app::LockFeaturesWindow& lockFeatures_;
   ProgramScanning& scanning_;
   ProgramUnderlyingText& underlying_;
   ProgramVocabulary* vocabulary_ = nullptr;

@@ -42,6 +42,7 @@
 #include "app/reading/engine/windowdocuments.h"
 #include "app/reading/voices/readinglanguage.h"
 #include "app/reading/voices/readmenus.h"
+#include "app/reading/voices/voicemoduleports.h"
 #include "app/reading/voices/voices.h"
 #include "outside/browserlink/hostrelay.h"
 #include "outside/clipboardreader/clipboardreader.h"
@@ -67,7 +68,9 @@ class LinkReading final : public browserlink::LinkReading {
   int32_t MaxSpeed() override { return voices_.State().MaxSpeed; }
   void SetSpeedOnToolbar(int32_t wpm) override { voices_.SetSpeedOnToolbar(wpm); }
   void ChangeSpeedInternational(int32_t wpm) override { voices_.ChangeSpeedInternational(wpm); }
-  int32_t LanguageSpeed() override { return Language::GetLanguageSpeed(app::ReadingLanguage()); }
+  int32_t LanguageSpeed() override {
+    return Language::GetLanguageSpeed(app::ReadingLanguage(), voices_.Ports().Prefs());
+  }
   void SetAppBarSpeedRange() override { voices_.SetAppBarSpeedRange(); }
   bool VoiceCommandsAvailable() override { return asrModule::VoiceCommandsAvailable(); }
 
@@ -80,7 +83,7 @@ class LinkReading final : public browserlink::LinkReading {
 // state, the program's message box and log, the settings.
 class LinkFrame final : public browserlink::LinkFrame {
  public:
-  explicit LinkFrame(mainframe::FrameSide& side) : side_(side) {}
+  LinkFrame(mainframe::FrameSide& side, app::Dialogs& dialogs) : side_(side), dialogs_(dialogs) {}
   bool MozillaMode() override { return mainframe::BrowserAddOnMode; }
   void SetMozillaMode(bool on) override { mainframe::BrowserAddOnMode = on; }
   bool ShuttingDown() override { return app::ProgramClosing; }
@@ -102,7 +105,7 @@ class LinkFrame final : public browserlink::LinkFrame {
   }
   int16_t MessageBox(const std::string& text, int16_t buttons, int16_t icon) override {
     std::string prompt;
-    return varModule::ZNDLBox(text, &prompt, buttons, icon);
+    return dialogs_.ZNDLBox(text, &prompt, buttons, icon);
   }
   void WriteLogLine(const std::string& text) override { OCR::WriteLogLine(text); }
   std::string UserName() override { return app::CurrentUserName; }
@@ -134,6 +137,7 @@ class LinkFrame final : public browserlink::LinkFrame {
 
  private:
   mainframe::FrameSide& side_;
+  app::Dialogs& dialogs_;
   int32_t activeApp_ = 0;
 };
 
@@ -143,12 +147,12 @@ class BarEvents final : public zt::appbar::AppBarEvents {
   BarEvents(mainframe::FrameSide& side, frmAppIntegration& form, browserlink::LinkedWindows& windows,
             browserlink::AppBar& bar, vocalonModule::Voices& voices)
       : side_(side), form_(form), windows_(windows), bar_(bar), voices_(voices) {}
-  void ReadEvent() override { Run("mnuReadStartReading"); }
-  void PauseEvent() override { Run("mnuPauseReading"); }
-  void BackEvent() override { Run("mnuReadBack"); }
-  void ForwardEvent() override { Run("mnuReadForward"); }
-  void DictionaryEvent() override { Run("mnuDictionary"); }
-  void SyllablesEvent() override { Run("mnuGetSyllables"); }
+  void ReadEvent() override { Run(app::CommandId::mnuReadStartReading); }
+  void PauseEvent() override { Run(app::CommandId::mnuPauseReading); }
+  void BackEvent() override { Run(app::CommandId::mnuReadBack); }
+  void ForwardEvent() override { Run(app::CommandId::mnuReadForward); }
+  void DictionaryEvent() override { Run(app::CommandId::mnuDictionary); }
+  void SyllablesEvent() override { Run(app::CommandId::mnuGetSyllables); }
   // The bar's choices go to the frame's boxes, whose procedures do the rest.
   void ReadModeEvent(int32_t index) override { side_.SetReadModeIndex(index); }
   void ReadUnitEvent(int32_t unit) override {
@@ -182,7 +186,7 @@ class BarEvents final : public zt::appbar::AppBarEvents {
   }
 
  private:
-  void Run(const char* id) { side_.RunMenuCommand(id, windows_.ActiveDocTag(), false); }
+  void Run(app::CommandId id) { side_.RunMenuCommand(id, windows_.ActiveDocTag(), false); }
   mainframe::FrameSide& side_;
   frmAppIntegration& form_;
   browserlink::LinkedWindows& windows_;
@@ -215,7 +219,7 @@ struct ProgramLink::Impl final : docwindow::WindowLookup {
       : documentWindows(windows),
         linked(windows, *this),
         link(reading, voices),
-        frame(side),
+        frame(side, windows.Table().Ports().Dialogs()),
         barPort(bar),
         extraction(clipboard),
         form(Ports()),

@@ -11,6 +11,7 @@
 #include "app/frame/frmmdi.h"
 #include "app/frameface/frameface.h"
 #include "app/frameface/framestate.h"
+#include "app/modes/featurelocks.h"
 #include "app/online/front/onlinebooks.h"
 #include "app/pageview/imaging.h"
 #include "app/pageview/pageviewports.h"
@@ -113,6 +114,8 @@ void ProgramModePorts::PostHelpCompanionLocks(int32_t bits) {
 }
 
 void ProgramModePorts::PostHelpCompanionSettings() { varModule::PostHelpCompanionSettings(); }
+
+int ProgramModePorts::LockHashCost() { return app::kLockHashCost; }
 
 void ProgramModePorts::EnableToolbarToggles(bool enabled) { side_.EnableToolbarToggles(enabled); }
 

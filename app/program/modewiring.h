@@ -8,8 +8,12 @@
 // they ask the parts beside them to do, and the program-state services
 // (help topics and the help companion window, the toolbar handles and the
 // scan-end timer of the frame, spell-as-you-type in every open document,
-// the reading language).  UI thread only; made before the modes and before
-// most of the parts they reach, used once the program is made.
+// the reading language, and the locks the documents opened in this run
+// brought, which it keeps).  UI thread only; made before the modes and
+// before most of the parts they reach, used once the program is made.
+
+#include <string>
+#include <vector>
 
 #include "app/docwindow/docstatefacts.h"
 #include "app/modes/statefacts.h"
@@ -132,11 +136,14 @@ class ProgramModePorts final : public app::ModeProgramPorts {
   void StartScanEndTimer(int32_t intervalMs) override;
   void StopScanEndTimer() override;
   void ChangeReadingLanguage(int32_t language) override;
+  std::vector<std::string>& DocumentLocks() override { return documentLocks_; }
+  int LockHashCost() override;
 
  private:
   mainframe::FrameSide& side_;
   ProgramSpelling& spelling_;
   vocalonModule::ProgramVoices& voices_;
+  std::vector<std::string> documentLocks_;
 };
 
 }  // namespace program

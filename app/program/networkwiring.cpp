@@ -35,10 +35,14 @@ namespace {
 // prompt is the default spoken one.
 class BoxPort final : public NetworkModule::NetworkFrame {
  public:
+  explicit BoxPort(app::Dialogs& dialogs) : dialogs_(dialogs) {}
   int MessageBox(const std::string& text, int style, const std::string& prompt) override {
     std::string spoken = prompt;
-    return varModule::ZNDLBox(text, &spoken, style & 7, style & 0x70);
+    return dialogs_.ZNDLBox(text, &spoken, style & 7, style & 0x70);
   }
+
+ private:
+  app::Dialogs& dialogs_;
 };
 
 class ToolbarsPort final : public NetworkModule::NetworkToolbars {
@@ -79,7 +83,7 @@ class MailDocuments final : public NetworkModule::MailDocuments {
     app::DocModel* doc = docs_.Doc(tag);
     return doc ? doc->GetMyFileName() : std::string();
   }
-  int SaveFile(int16_t tag) override { return fileModule::SaveFile(tag); }
+  int SaveFile(int16_t tag) override { return fileModule::SaveFile(docs_, tag); }
   std::string ActiveDocumentText() override {
     const int16_t tag = documents_.ActiveDocTag();
     if (tag <= 0) return {};
@@ -91,7 +95,7 @@ class MailDocuments final : public NetworkModule::MailDocuments {
     // finds it, and back to the page shown.
     const int32_t offset = documents_.PageOffset(tag);
     const int32_t shown = documents_.CurrentPageNumber(tag);
-    const int32_t count = fileModule::GetNumPages(tag);
+    const int32_t count = fileModule::GetNumPages(docs_, tag);
     std::string text;
     for (int32_t page = 1 + offset; page <= count + offset; ++page) {
       if (!text.empty()) text += "\n";
@@ -140,6 +144,7 @@ struct ProgramNetwork::Impl final : Toolbars::ToolbarSetServer, NetworkModule::F
   Impl(app::Documents& docs, docwindow::FrameDocuments& windows, Reading::ProgramReading& reading,
        ProgramToolbars& programToolbars, app::Modes& modes)
       : documents(windows),
+        frame(docs.Ports().Dialogs()),
         toolbars(programToolbars),
         readingPort(reading),
         mailDocuments(docs, windows, reading),
@@ -189,7 +194,9 @@ ProgramNetwork::~ProgramNetwork() = default;
 
 NetworkModule::Client& ProgramNetwork::Client() { return d_->client; }
 app::UserPorts& ProgramNetwork::Users() { return d_->client.UserPorts(); }
-void ProgramNetwork::GetServerLockFeatures() { d_->client.Store().GetServerLockFeatures(); }
+void ProgramNetwork::GetServerLockFeatures(varModule::PendingMachineWrites* pending) {
+  d_->client.Store().GetServerLockFeatures(pending);
+}
 Toolbars::ToolbarSetServer& ProgramNetwork::ToolbarServer() { return *d_; }
 NetworkModule::FrameNetwork& ProgramNetwork::Face() { return *d_; }
 void ProgramNetwork::AddCommands(app::CommandRegistry& commands, Reading::FrameReading& reading) {

@@ -4,15 +4,19 @@
 
 // The classroom network client of the program and mailing the active
 // document.  The client's ports are the program's message box, the
-// toolbars and reading aloud; it answers the core's log-on, usage events
-// and preference layer (through the program's app::UserPorts), the
-// settings loading (the server's feature locks), the toolbars' sets while
-// connected, the documents' save prompts (whether the server was lost)
-// and the frame (first activation, unload, caption, about box, mail).
+// toolbars and reading aloud; it answers the core's log-on and usage
+// events (through the program's app::UserPorts), the preference files
+// (its store, which the root makes them over), the settings loading (the
+// server's feature locks), the toolbars' sets while connected, the
+// documents' save prompts (whether the server was lost) and the frame
+// (first activation, unload, caption, about box, mail).
 // Without a "ServerName" every answer is the stand-alone one.
 
 #include <memory>
 
+namespace varModule {
+class PendingMachineWrites;
+}  // namespace varModule
 namespace app {
 class CommandRegistry;
 class Documents;
@@ -53,8 +57,8 @@ class ProgramNetwork {
   // The client's part of what the core's log-on asks.
   app::UserPorts& Users();
   // The settings load's follow-up, right after the machine's own locks:
-  // the server's feature locks.
-  void GetServerLockFeatures();
+  // the server's feature locks, kept on the machine with the load's writes.
+  void GetServerLockFeatures(varModule::PendingMachineWrites* pending);
   Toolbars::ToolbarSetServer& ToolbarServer();
   NetworkModule::FrameNetwork& Face();
   // Adds the mail commands to the program's registry over reading as the

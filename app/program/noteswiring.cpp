@@ -35,7 +35,7 @@ class BubbleVoice final : public TeacherNotes::BubbleSpeech {
  public:
   explicit BubbleVoice(vocalonModule::Voices& voices) : voices_(voices) {}
   void SpeakText(const std::string& text) override { voices_.Speak(text, app::Speaker::BubbleNote); }
-  void ShutUpAll() override { vocalonModule::ShutUpAll(); }
+  void ShutUpAll() override { voices_.ShutUpAll(); }
   std::string GetSpelledText(const std::string& word) override { return voices_.GetSpelledText(word); }
   int32_t SectionColour() override {
     return static_cast<int32_t>(viewerModule::ColorNumberToRGB(app::Settings.SectionColorNumber));

@@ -46,7 +46,7 @@ class CommandPorts final : public Online::OnlineCommandPorts {
 
 struct ProgramOnline::Impl final : docwindow::WindowLookup, Online::FrameOnline, Online::ReferenceWindows {
   Impl(app::Documents& docs, docwindow::DocumentWindows& w, app::FrameFace& f, ProgramControls& c,
-       Reading::FrameReading& r, app::Modes& m)
+       Reading::FrameReading& r, app::Modes& m, app::SpeechPorts& speech)
       : Online::ReferenceWindows(docs, w, *this, f),
         windows(w),
         frame(f),
@@ -57,8 +57,9 @@ struct ProgramOnline::Impl final : docwindow::WindowLookup, Online::FrameOnline,
                                      &f,
                                      [&w](const std::string& path) { return w.OpenFile(path, ""); },
                                      {},
-                                     {}},
-            m),
+                                     {},
+                                     &speech},
+            m, docs.Ports().Dialogs(), docs.Ports().Prefs()),
         reference([&c]() -> lexiqua::CLexiquaCtrl& { return c.Reference(); }, *this, m) {}
 
   // ---- Online::FrameOnline ----
@@ -87,8 +88,12 @@ struct ProgramOnline::Impl final : docwindow::WindowLookup, Online::FrameOnline,
 
 ProgramOnline::ProgramOnline(app::Documents& docs, docwindow::DocumentWindows& windows,
                              app::FrameFace& frame, ProgramControls& controls,
-                             Reading::FrameReading& reading, app::Modes& modes, ProgramLink* link)
-    : d_(std::make_unique<Impl>(docs, windows, frame, controls, reading, modes)), link_(link) {}
+                             Reading::FrameReading& reading, app::Modes& modes,
+                             app::UserPorts& users, app::SpeechPorts& feedback,
+                             ProgramLink* link)
+    : d_(std::make_unique<Impl>(docs, windows, frame, controls, reading, modes, feedback)),
+      users_(users),
+      link_(link) {}
 
 ProgramOnline::~ProgramOnline() = default;
 
@@ -115,7 +120,7 @@ void ProgramOnline::ReleaseAttachedApp(int16_t doc) {
   if (link_) link_->ReleaseAttachedApp(doc);
 }
 void ProgramOnline::LogServerEvent(int32_t code, const std::string& text) {
-  app::Users().LogServerEvent(code, text);
+  users_.LogServerEvent(code, text);
 }
 
 }  // namespace program

@@ -20,6 +20,8 @@ class CommandRegistry;
 class Documents;
 class FrameFace;
 class Modes;
+class SpeechPorts;
+class UserPorts;
 }  // namespace app
 namespace docwindow {
 class DocumentWindows;
@@ -45,10 +47,11 @@ class ProgramOnline final : public docwindow::WindowOnlinePorts {
  public:
   // All outlive this object; docs is the open-documents table; link (the
   // browser add-on's connections) may be null: no windows are linked.
-  // modes enables the online commands.
+  // modes enables the online commands; users: the classroom server's
+  // usage log; feedback: the windows' spoken feedback.
   ProgramOnline(app::Documents& docs, docwindow::DocumentWindows& windows, app::FrameFace& frame,
                 ProgramControls& controls, Reading::FrameReading& reading, app::Modes& modes,
-                ProgramLink* link = nullptr);
+                app::UserPorts& users, app::SpeechPorts& feedback, ProgramLink* link = nullptr);
   ~ProgramOnline() override;
   ProgramOnline(const ProgramOnline&) = delete;
   ProgramOnline& operator=(const ProgramOnline&) = delete;
@@ -73,6 +76,7 @@ class ProgramOnline final : public docwindow::WindowOnlinePorts {
  private:
   struct Impl;
   std::unique_ptr<Impl> d_;
+  app::UserPorts& users_;
   ProgramLink* link_;
 };
 

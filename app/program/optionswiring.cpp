@@ -7,6 +7,7 @@
 #include "app/core/help.h"
 #include "app/core/language.h"
 #include "app/core/speechhook.h"
+#include "app/core/users.h"
 #include "app/core/usersettings.h"
 #include "app/documents/model/docwindows.h"
 #include "app/docwindow/documentwindows.h"
@@ -43,6 +44,7 @@
 #include "app/reading/engine/reading.h"
 #include "app/reading/engine/readingface.h"
 #include "app/reading/voices/programvoices.h"
+#include "app/reading/voices/readinglanguage.h"
 #include "app/reading/voices/spokenfeedback.h"
 #include "app/reading/voices/voices.h"
 #include "app/reading/voices/voicesface.h"
@@ -94,7 +96,8 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
        Reading::ProgramReading& rd, docwindow::FrameDocuments& d, Toolbars::ToolbarsFace& t,
        QuickPicks::QuickPickList& r, vocalonModule::ProgramVoices& v, ProgramSpelling& sp,
        ProgramPrediction& p, ProgramHighlights& h, ProgramScanning& sc, ocrglue::ProgramOcr& o,
-       ProgramLink& l, ProgramTextTools& tt, ProgramMagnifier& m, app::Modes& md)
+       ProgramLink& l, ProgramTextTools& tt, ProgramMagnifier& m, app::Modes& md,
+       app::UserPorts& u, PrefFileModule::PrefFiles& pf)
       : site(pv),
         docs(table),
         side(s),
@@ -111,16 +114,23 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
         link(l),
         textTools(tt),
         magnifier(m),
-        modes(md) {}
+        modes(md),
+        users(u),
+        prefs(pf) {}
 
-  void SpeakButtonName(const std::string& text) override { vocalonModule::SpeakButtonName(text); }
+  void SpeakButtonName(const std::string& text) override {
+    voices.VoiceSpeechPorts().SpeakButtonName(text);
+  }
   void ShutUpAll() override { voices.ShutUpAll(); }
   void SetStatusText(const std::string& text) override { side.Face().SetStatusText(text); }
   void ClearStatusText() override { side.Face().SetStatusText(""); }
   void ShowHelpTopic(const std::string& topic) override { HelpModule::ShowHelpTopic(topic); }
+  app::Dialogs& Dialogs() override { return docs.Ports().Dialogs(); }
+  PrefFileModule::PrefFiles& Prefs() override { return prefs; }
   void SetDocumentBusy(bool) override {}
   void ProgramUpdates(bool begin) override { app::ComboUpdateDepth += begin ? 1 : -1; }
   std::string ToolbarName(int bar) override { return toolbars.ToolbarName(bar); }
+  std::vector<std::string> UserNames() override { return varModule::GetUserNameList(users); }
   void SetTBDirty(int bar) override { toolbars.SetTBDirty(bar); }
   void ApplyToolbarLayout(bool save) override { toolbars.ApplyToolbarLayout(save); }
   void UpdateRulers() override { side.ToolbarFrame().UpdateRulers(); }
@@ -131,9 +141,7 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   void CheckDragDropEnabled() override { docwindow::FollowDragDropSetting(docs, documents); }
   void ApplyVoiceCommandsSetting() override { voices.SettingsFollowUps().ApplyVoiceCommandsSetting(); }
   bool VoiceCommandsAvailable() override { return false; }
-  void EnableTool(const std::string& tool, bool enabled) override {
-    modes.EnableTool(tool, enabled);
-  }
+  void EnableTool(app::CommandId id, bool enabled) override { modes.EnableTool(id, enabled); }
   void SetPhoneticSpelling(bool on) override {
     WPModule::WordPrediction& wp = prediction.Module();
     if (on)
@@ -161,9 +169,11 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
       spelling.AutoSpell().autoSpellDisableAll();
   }
   void EditPersonalDictionary() override { spelling.Face().EditPrivateDictionary(); }
-  std::string ToolName(const std::string& id) override { return side.CommandTools().Name(id); }
-  void SetToolName(const std::string& id, const std::string& name) override {
-    side.CommandTools().SetName(id, name);
+  std::string ToolName(app::CommandId id) override {
+    return side.CommandTools().Name(std::string(app::CommandName(id)));
+  }
+  void SetToolName(app::CommandId id, const std::string& name) override {
+    side.CommandTools().SetName(std::string(app::CommandName(id)), name);
   }
   void SetToolbarTip(const std::string& key, const std::string& tip) override {
     side.SetToolbarButtonTip(key, tip);
@@ -205,9 +215,10 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   std::vector<std::string> MagnifierFontNames() override { return WritingFontNames(); }
   void ApplyMagnifierSettings() override { magnifier.ApplyChangedSettings(); }
   void RestoreReadingVoice() override {
-    const int32_t language = app::Languages().ReadingLanguage();
-    voices.ActivateVoiceForLanguage(Language::GetLanguageVoice(language), language);
-    voices.ChangeSpeedInternational(Language::GetLanguageSpeed(language));
+    const int32_t language = app::ReadingLanguage();
+    voices.ActivateVoiceForLanguage(
+        Language::GetLanguageVoice(language, voices.Languages(), prefs), language);
+    voices.ChangeSpeedInternational(Language::GetLanguageSpeed(language, prefs));
   }
 
   // The Reading pane.
@@ -228,7 +239,10 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   // The sample is the user's own text: spoken as text, never as tags.
   void SpeakText(const std::string& text) override { voices.Engine().SpeakText(text); }
   void SetVoiceInfo(int16_t voice, int32_t speed) override { voices.SetVoiceInfo(voice, speed); }
-  int32_t ReadingLanguage() override { return app::Languages().ReadingLanguage(); }
+  int16_t LanguageVoice(int32_t language) override {
+    return Language::GetLanguageVoice(language, voices.Languages(), prefs);
+  }
+  int32_t ReadingLanguage() override { return app::ReadingLanguage(); }
   void SetReadLanguage(int32_t language) override { modes.SetReadLanguage(language); }
   void ChangeSpeedInternational(int32_t wordsPerMinute) override { voices.ChangeSpeedInternational(wordsPerMinute); }
   void SetSpeedOnToolbar(int32_t wordsPerMinute) override { voices.SetSpeedOnToolbar(wordsPerMinute); }
@@ -258,14 +272,14 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   }
   int16_t OcrEngineInForce() override { return app::Settings.OCREngineCode; }
   void SelectOcrEngine(int16_t code, bool save) override {
-    if (zt::ocr::Glyphor* c = Ocr()) ocrglue::SelectOCREngine(*c, code, save);
+    if (zt::ocr::Glyphor* c = Ocr()) ocrglue::SelectOCREngine(*c, prefs, code, save);
   }
   std::vector<std::string> ScanLanguageNames() override {
     zt::ocr::Glyphor* c = Ocr();
     return c ? ocrglue::ScanLanguageNames(*c) : std::vector<std::string>{};
   }
   void ChangeScanLanguage(const std::string& name) override {
-    if (zt::ocr::Glyphor* c = Ocr()) ocrglue::ChangeScanLanguage(*c, name);
+    if (zt::ocr::Glyphor* c = Ocr()) ocrglue::ChangeScanLanguage(*c, prefs, name);
   }
   bool AnyOcrPagesInUse() override { return ocr.PagePool().AnyOCRPagesInUse(); }
   bool TwoPageMode() override { return scanning.TwoPageMode(); }
@@ -294,6 +308,8 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   ProgramTextTools& textTools;
   ProgramMagnifier& magnifier;
   app::Modes& modes;
+  app::UserPorts& users;
+  PrefFileModule::PrefFiles& prefs;
   std::unique_ptr<CommandPorts> commandPorts;
   Options::OptionsWindow window{*this};
 };
@@ -305,10 +321,11 @@ ProgramOptions::ProgramOptions(
     vocalonModule::ProgramVoices& voices, ProgramSpelling& spelling, ProgramPrediction& prediction,
     ProgramHighlights& highlights, ProgramScanning& scanning, ocrglue::ProgramOcr& ocr,
     ProgramLink& link, ProgramTextTools& textTools, ProgramMagnifier& magnifier, app::Modes& modes,
+    app::UserPorts& users, PrefFileModule::PrefFiles& prefs,
     Extraction::FrameExtraction* extraction)
     : d_(std::make_unique<Impl>(docs, site, side, reading, documents, toolbars, recentFiles,
                                 voices, spelling, prediction, highlights, scanning, ocr, link,
-                                textTools, magnifier, modes)) {
+                                textTools, magnifier, modes, users, prefs)) {
   d_->extraction = extraction;
 }
 

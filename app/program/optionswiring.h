@@ -10,10 +10,14 @@
 
 #include "app/options/optionsports.h"
 
+namespace PrefFileModule {
+class PrefFiles;
+}
 namespace app {
 class CommandRegistry;
 class Documents;
 class Modes;
+class UserPorts;
 }
 namespace Extraction {
 class FrameExtraction;
@@ -56,7 +60,8 @@ class ProgramMagnifier;
 class ProgramOptions final : public Options::FrameOptions {
  public:
   // Every argument outlives this object; docs is the open-documents
-  // table; extraction null: no set-up of the highlight extraction.
+  // table; users the program users' list (the server's while connected);
+  // extraction null: no set-up of the highlight extraction.
   ProgramOptions(app::Documents& docs, pageview::PageViewSite& site, mainframe::FrameSide& side,
                  Reading::ProgramReading& reading, docwindow::FrameDocuments& documents,
                  Toolbars::ToolbarsFace& toolbars, QuickPicks::QuickPickList& recentFiles,
@@ -64,6 +69,7 @@ class ProgramOptions final : public Options::FrameOptions {
                  ProgramPrediction& prediction, ProgramHighlights& highlights,
                  ProgramScanning& scanning, ocrglue::ProgramOcr& ocr, ProgramLink& link,
                  ProgramTextTools& textTools, ProgramMagnifier& magnifier, app::Modes& modes,
+                 app::UserPorts& users, PrefFileModule::PrefFiles& prefs,
                  Extraction::FrameExtraction* extraction = nullptr);
   ~ProgramOptions() override;
 

@@ -1,6 +1,8 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/program/pageviewwiring.h"
 
+#include "app/core/speechhook.h"
+
 #include "app/program/highlightswiring.h"
 #include "app/program/searchwiring.h"
 #include "app/program/zoneswiring.h"
@@ -22,5 +24,9 @@ bool ProgramPageViewPorts::FindDialogsOpen() {
 void ProgramPageViewPorts::SetMousePointer(int16_t pointer) { text_.SetMousePointer(pointer); }
 void ProgramPageViewPorts::RestoreMousePointer() { text_.RestoreMousePointer(); }
 void ProgramPageViewPorts::UpdateReadingAfterPaste() { reading_.Engine().UpdateReadingAfterPaste(); }
+
+void ProgramPageViewPorts::SpeakButtonName(const std::string& text) {
+  feedback_.SpeakButtonName(text);
+}
 
 }  // namespace program

@@ -4,12 +4,16 @@
 
 // The page view's neighbours in the program that the document windows'
 // neighbours do not reach: the zone and header/footer editors, the find
-// dialogs, the text windows' pointer and reading.  UI thread only.
+// dialogs, the text windows' pointer, reading and the user's preference
+// files.  UI thread only.
 
 #include <cstdint>
 
 #include "app/pageview/pageviewinstall.h"
 
+namespace app {
+class SpeechPorts;
+}
 namespace Reading {
 class ProgramReading;
 }
@@ -26,10 +30,18 @@ class ProgramZones;
 class ProgramPageViewPorts final : public pageview::PageViewProgramPorts {
  public:
   // All outlive this object; the search is made after the page view and
-  // asked only once the program is made.
+  // asked only once the program is made; feedback: the windows' spoken
+  // feedback.
   ProgramPageViewPorts(ProgramZones& zones, ProgramSearch& search, ProgramHighlights& highlights,
-                            TextBoxModule::TextWindows& textWindows, Reading::ProgramReading& reading)
-      : zones_(zones), search_(search), highlights_(highlights), text_(textWindows), reading_(reading) {}
+                       TextBoxModule::TextWindows& textWindows, Reading::ProgramReading& reading,
+                       app::SpeechPorts& feedback, PrefFileModule::PrefFiles& prefs)
+      : zones_(zones),
+        search_(search),
+        highlights_(highlights),
+        text_(textWindows),
+        reading_(reading),
+        feedback_(feedback),
+        prefs_(prefs) {}
 
   void CancelRectangleAdjustments() override;
   bool SearchRunning() override;
@@ -38,6 +50,8 @@ class ProgramPageViewPorts final : public pageview::PageViewProgramPorts {
   void SetMousePointer(int16_t pointer) override;
   void RestoreMousePointer() override;
   void UpdateReadingAfterPaste() override;
+  void SpeakButtonName(const std::string& text) override;
+  PrefFileModule::PrefFiles& Prefs() override { return prefs_; }
 
  private:
   ProgramZones& zones_;
@@ -45,6 +59,8 @@ class ProgramPageViewPorts final : public pageview::PageViewProgramPorts {
   ProgramHighlights& highlights_;
   TextBoxModule::TextWindows& text_;
   Reading::ProgramReading& reading_;
+  app::SpeechPorts& feedback_;
+  PrefFileModule::PrefFiles& prefs_;
 };
 
 }  // namespace program

@@ -81,17 +81,25 @@ class WindowPorts final : public docwindow::PredictionDocWindows::Ports {
 class FramePort final : public WPModule::PredictionFrame {
  public:
   FramePort(pageview::PageViewSite& site, app::FrameFace& frame, TextBoxModule::TextWindows& text,
-            app::Modes& modes)
-      : frame_(frame), text_(text), site_(site), modes_(modes) {}
+            app::Modes& modes, const docwindow::DocWindowPorts& windows, app::UserPorts& users,
+            PrefFileModule::PrefFiles& prefs)
+      : frame_(frame),
+        text_(text),
+        site_(site),
+        modes_(modes),
+        windows_(windows),
+        users_(users),
+        prefs_(prefs) {}
   void SetStatusText(const std::string& text) override { frame_.SetStatusText(text); }
   void ClearStatusText() override { frame_.SetStatusText(""); }
   int MessageBox(const std::string& text, const std::string& prompt, int style, bool silent) override {
     std::string spoken = prompt;
     const int icon = style & 0xF0;
-    return varModule::ZNDLBox(text, prompt.empty() ? nullptr : &spoken, style & 0x0F,
-                              icon ? std::optional<int>(icon) : std::nullopt, silent ? 1 : 0, nullptr);
+    return windows_.Documents().Ports().Dialogs().ZNDLBox(
+        text, prompt.empty() ? nullptr : &spoken, style & 0x0F,
+        icon ? std::optional<int>(icon) : std::nullopt, silent ? 1 : 0, nullptr);
   }
-  void CheckTool(const std::string& id, bool on) override { modes_.CheckTool(id, on); }
+  void CheckTool(app::CommandId id, bool on) override { modes_.CheckTool(id, on); }
   void CheckToolbarButton(int id, bool pressed) override {
     modes_.CheckToolbarButton(static_cast<int16_t>(id), pressed);
   }
@@ -99,10 +107,10 @@ class FramePort final : public WPModule::PredictionFrame {
   void ShowBusyPointer() override { text_.SetMousePointer(kHourglass); }
   void RestorePointer() override { text_.RestoreMousePointer(); }
   std::string Setting(const std::string& group, const std::string& name, const std::string& fallback) override {
-    return PrefFileModule::GetFromPrefFile(varModule::SettingsKey(group), name, zt::vb::TextValue(fallback));
+    return prefs_.GetFromPrefFile(varModule::SettingsKey(group), name, zt::vb::TextValue(fallback));
   }
   void SaveSetting(const std::string& group, const std::string& name, const std::string& value) override {
-    PrefFileModule::SaveToPrefFile(varModule::SettingsKey(group), name, value);
+    prefs_.SaveToPrefFile(varModule::SettingsKey(group), name, value);
   }
   WPModule::PredictionFolders Folders() override {
     WPModule::PredictionFolders f;
@@ -123,11 +131,12 @@ class FramePort final : public WPModule::PredictionFrame {
     UserLog::logUserEventError(code, text1, text2);
   }
   void LogServerEvent(int16_t code, const std::string& text) override {
-    app::Users().LogServerEvent(code, text);
+    users_.LogServerEvent(code, text);
   }
   std::string FileDialog(int save, const std::string& filter, const std::string& fileName,
                          const std::string& folder) override {
-    return GetFile::FileDialog(static_cast<int16_t>(save), filter, 1, fileName, folder);
+    return GetFile::FileDialog(windows_.Documents(), static_cast<int16_t>(save), filter, 1,
+                               fileName, folder);
   }
   void ShowHelpTopic(const std::string& topic) override { HelpModule::ShowHelpTopic(topic); }
   void DoEvents() override { zt::forms::Runtime::DoEvents(); }
@@ -137,6 +146,9 @@ class FramePort final : public WPModule::PredictionFrame {
   TextBoxModule::TextWindows& text_;
   pageview::PageViewSite& site_;
   app::Modes& modes_;
+  const docwindow::DocWindowPorts& windows_;
+  app::UserPorts& users_;
+  PrefFileModule::PrefFiles& prefs_;
 };
 
 class SpeechPort final : public WPModule::PredictionSpeech {
@@ -153,7 +165,7 @@ class SpeechPort final : public WPModule::PredictionSpeech {
     voices_.SwitchSpeakerLanguage(kReadingLanguage);
     voices_.SpeakText(text, who);
   }
-  void ShutUpAll() override { vocalonModule::ShutUpAll(); }
+  void ShutUpAll() override { voices_.ShutUpAll(); }
 
  private:
   vocalonModule::Voices& voices_;
@@ -187,11 +199,12 @@ struct ProgramPrediction::Impl final {
   pageview::PageViewSite& site;
   Impl(pageview::PageViewSite& pv, const docwindow::DocWindowPorts& windows, app::FrameFace& frame,
        ProgramSpelling& spelling, WPModule::PredictionVocabulary& vocabulary,
-       TextBoxModule::TextWindows& text, vocalonModule::Voices& voices, app::Modes& modes)
+       TextBoxModule::TextWindows& text, vocalonModule::Voices& voices, app::Modes& modes,
+       app::UserPorts& users, PrefFileModule::PrefFiles& prefs)
       : site(pv),
         windowPorts(windows),
         documents(windows, windowPorts),
-        framePort(pv, frame, text, modes),
+        framePort(pv, frame, text, modes, windows, users, prefs),
         speech(voices),
         spellingPort(spelling, windows),
         ports{&documents, &framePort, &speech, &spellingPort, &vocabulary},
@@ -216,8 +229,10 @@ ProgramPrediction::ProgramPrediction(pageview::PageViewSite& site,
                                      app::FrameFace& frame, ProgramSpelling& spelling,
                                      WPModule::PredictionVocabulary& vocabulary,
                                      TextBoxModule::TextWindows& text,
-                                     vocalonModule::Voices& voices, app::Modes& modes)
-    : d_(std::make_unique<Impl>(site, windows, frame, spelling, vocabulary, text, voices, modes)) {}
+                                     vocalonModule::Voices& voices, app::Modes& modes,
+                                     app::UserPorts& users, PrefFileModule::PrefFiles& prefs)
+    : d_(std::make_unique<Impl>(site, windows, frame, spelling, vocabulary, text, voices, modes,
+                                users, prefs)) {}
 
 ProgramPrediction::~ProgramPrediction() = default;
 

@@ -12,9 +12,13 @@
 #include <cstdint>
 #include <memory>
 
+namespace PrefFileModule {
+class PrefFiles;
+}
 namespace app {
 class FrameFace;
 class Modes;
+class UserPorts;
 }
 namespace docwindow {
 class DocWindowPorts;
@@ -49,11 +53,13 @@ class ProgramPrediction {
   // All outlive this object; windows and vocabulary (the lists in
   // prediction) are used only once the program is made; text: the text
   // box operations that set the pointers; voices: the words spoken;
-  // modes: the check marks of the prediction commands.
+  // modes: the check marks of the prediction commands; users: the
+  // classroom server's usage log.
   ProgramPrediction(pageview::PageViewSite& site, const docwindow::DocWindowPorts& windows,
                     app::FrameFace& frame, ProgramSpelling& spelling,
                     WPModule::PredictionVocabulary& vocabulary, TextBoxModule::TextWindows& text,
-                    vocalonModule::Voices& voices, app::Modes& modes);
+                    vocalonModule::Voices& voices, app::Modes& modes, app::UserPorts& users,
+                    PrefFileModule::PrefFiles& prefs);
   ~ProgramPrediction();
   ProgramPrediction(const ProgramPrediction&) = delete;
   ProgramPrediction& operator=(const ProgramPrediction&) = delete;

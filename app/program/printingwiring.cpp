@@ -114,7 +114,8 @@ class ProgramPrinting::WindowPorts final : public Printing::DocumentPrintPorts {
   }
   bool WhiteText() override { return app::Settings.TextColorNumber == 15; }
   std::string ChoosePdfFile(const std::string& suggested) override {
-    return GetFile::FileDialog(GetFile::kSave, "*.PDF|*.pdf", 1, suggested, "");
+    return GetFile::FileDialog(printing_.Documents(), GetFile::kSave, "*.PDF|*.pdf", 1, suggested,
+                               "");
   }
   void RemoveFile(const std::string& path) override { fileModule::SafeKill(path); }
   void SetStatusText(const std::string& text) override { printing_.SetStatusText(text); }
@@ -130,12 +131,13 @@ class ProgramPrinting::WindowPorts final : public Printing::DocumentPrintPorts {
 ProgramPrinting::ProgramPrinting(pageview::PageViewSite& site, mainframe::FrameSide& side,
                                  ProgramHighlights& highlights, Printing::NotesForPrinting& notes,
                                  Extraction::FrameExtraction& extraction, app::Modes& modes,
-                                 app::Documents& documents)
+                                 app::Documents& documents, app::SpeechPorts& feedback)
     : side_(side),
       notes_(notes),
       extraction_(extraction),
       modes_(modes),
       openDocuments_(documents),
+      feedback_(feedback),
       windowPorts_(std::make_unique<WindowPorts>(*this, site, highlights)),
       documents_(*windowPorts_, notes, command_.Settings()) {}
 ProgramPrinting::~ProgramPrinting() = default;
@@ -145,7 +147,7 @@ void ProgramPrinting::ShowHighlightOptions() { extraction_.ShowHighlightOptions(
 
 void ProgramPrinting::PrintFile(int16_t doc) { command_.PrintFile(doc, side_.Frame()); }
 
-void ProgramPrinting::SpeakButtonName(const std::string& text) { vocalonModule::SpeakButtonName(text); }
+void ProgramPrinting::SpeakButtonName(const std::string& text) { feedback_.SpeakButtonName(text); }
 void ProgramPrinting::ShowHelpTopic(const std::string& topic) { HelpModule::ShowHelpTopic(topic); }
 void ProgramPrinting::SetStatusText(const std::string& text) { side_.Face().SetStatusText(text); }
 
@@ -161,7 +163,9 @@ int32_t ProgramPrinting::PageOffset(int16_t doc) {
   app::DocModel* m = Model(openDocuments_, doc);
   return m ? m->nPageOffset : 0;
 }
-int32_t ProgramPrinting::PageCount(int16_t doc) { return fileModule::GetNumPages(doc); }
+int32_t ProgramPrinting::PageCount(int16_t doc) {
+  return fileModule::GetNumPages(openDocuments_, doc);
+}
 bool ProgramPrinting::HasPrintableNotes(int16_t doc) { return !notes_.Notes(doc, 1, 99999999).empty(); }
 bool ProgramPrinting::HasHighlights(int16_t doc) { return !notes_.HighlightedText(doc, 1, 99999999).empty(); }
 bool ProgramPrinting::ConvertPageNum(const std::string& text, int32_t& value, int32_t offset) {
@@ -187,10 +191,11 @@ std::string ProgramPrinting::PrinterInformation(const std::string& printer) {
 }
 
 bool ProgramPrinting::ChoosePrinter(std::string& printer, std::string& pdfFile) {
-  return !GetFile::ShowPrinterDialog(&printer, &pdfFile);
+  return !GetFile::ShowPrinterDialog(openDocuments_, &printer, &pdfFile);
 }
 
 std::string ProgramPrinting::AskPdfFile(int16_t doc) { return documents_.AskPdfFile(doc); }
+app::Dialogs& ProgramPrinting::Dialogs() { return openDocuments_.Ports().Dialogs(); }
 
 bool ProgramPrinting::PrintImageDocument(int16_t doc, const Printing::Target& target,
                                          const Printing::ImagePrintRequest& request) {

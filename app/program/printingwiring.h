@@ -24,6 +24,7 @@ class FrameExtraction;
 namespace app {
 class Documents;
 class Modes;
+class SpeechPorts;
 }
 namespace pageview {
 class PageViewSite;
@@ -40,11 +41,11 @@ class ProgramPrinting final : public docwindow::WindowPrintingPorts, public Prin
  public:
   // Every argument outlives this object; the extraction's highlight
   // options are the print options' "Highlight Setup"; documents is the
-  // open-documents table.
+  // open-documents table; feedback the windows' spoken feedback.
   ProgramPrinting(pageview::PageViewSite& site, mainframe::FrameSide& side,
                   ProgramHighlights& highlights, Printing::NotesForPrinting& notes,
                   Extraction::FrameExtraction& extraction, app::Modes& modes,
-                  app::Documents& documents);
+                  app::Documents& documents, app::SpeechPorts& feedback);
   ~ProgramPrinting() override;
   ProgramPrinting(const ProgramPrinting&) = delete;
   ProgramPrinting& operator=(const ProgramPrinting&) = delete;
@@ -56,6 +57,7 @@ class ProgramPrinting final : public docwindow::WindowPrintingPorts, public Prin
 
   // Printing::PrintPorts
   app::Documents& Documents() override { return openDocuments_; }
+  app::Dialogs& Dialogs() override;
   void SpeakButtonName(const std::string& text) override;
   void ShowHelpTopic(const std::string& topic) override;
   void SetStatusText(const std::string& text) override;
@@ -93,6 +95,7 @@ class ProgramPrinting final : public docwindow::WindowPrintingPorts, public Prin
   Extraction::FrameExtraction& extraction_;
   app::Modes& modes_;
   app::Documents& openDocuments_;
+  app::SpeechPorts& feedback_;
   Printing::PrintCommand command_{*this};
   std::unique_ptr<WindowPorts> windowPorts_;
   Printing::DocumentPrinting documents_;

@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "app/core/application.h"
+#include "app/core/networkprefs.h"
 #include "app/core/apppaths.h"
 #include "app/core/errorlog.h"
+#include "app/core/language.h"
 #include "app/core/startup.h"
 #include "app/core/users.h"
 #include "app/core/preffilemodule.h"
@@ -41,7 +43,10 @@
 #include "app/frameface/frameface.h"
 #include "app/frameface/framestate.h"
 #include "app/frameface/messagebox.h"
+#include "app/network/networkmodule.h"
+#include "app/network/serverstore.h"
 #include "app/modes/featurelocks.h"
+#include "app/modes/lockcommands.h"
 #include "app/modes/statefacts.h"
 #include "app/modes/statemodule.h"
 #include "app/ocrglue/correctionlist.h"
@@ -119,11 +124,12 @@ namespace {
 // those reach the windows through the neighbours), the later one is bound
 // by reference and used only once the whole program is made.
 struct Program {
-  explicit Program(RunHooks hooks)
-      : pageView(documents, windowNeighbours, thumbnails, side.PageViewControls(), windowState,
+  Program(RunHooks hooks, app::Dialogs& programDialogs)
+      : dialogs(programDialogs),
+        pageView(documents, windowNeighbours, thumbnails, side.PageViewControls(), windowState,
                  pageViewNeighbours),
-        modes(
-            {stateFacts, modeActions, modeHost, &side.ModeToolbars(), &side.ModeControls(), &link}),
+        modes({stateFacts, modeActions, modeHost, &side.ModeToolbars(), &side.ModeControls(), &link,
+               &side.ModeCommandBar()}),
         magnifier(pageView.Site()),
         highlights(
             documents, pageView.Site(), speechTest, notes, modes,
@@ -132,16 +138,17 @@ struct Program {
         voices(voiceNeighbours, modes),
         reading(documents, highlights.ReadingAnnotations(), highlights.ReadingHighlights(),
                 highlights.ReadingLanguages(), bubbleNotes, voices.Engine(), modes),
-        zones(documents, pageView.Site(), windowNeighbours, side.Face(), ocr),
+        zones(documents, pageView.Site(), windowNeighbours, side.Face(), ocr, feedback),
         ocr(documents, windowNeighbours, pageView.Site(), &corrections, &scanOptimization, &zones,
-            &underlying),
+            &underlying, &feedback),
         spelling(pageView.Site(), windowNeighbours, side.Face(), reading, prediction,
                  highlights.SpellingTags(), underlying, corrections, textWindows.Windows(),
-                 voices.Engine()),
+                 voices.Engine(), users, prefs),
         vocabulary(pageView.Site(), prediction, windowNeighbours, highlights, spelling,
-                   textWindows.Windows(), voices.Engine(), modes),
+                   textWindows.Windows(), voices.Engine(), modes, users, prefs),
         prediction(pageView.Site(), windowNeighbours, side.Face(), spelling,
-                   vocabulary.PredictionPort(), textWindows.Windows(), voices.Engine(), modes),
+                   vocabulary.PredictionPort(), textWindows.Windows(), voices.Engine(), modes,
+                   users, prefs),
         windowNeighbours(docwindow::DocWindowPortSet{.pageView = windowPageView.get(),
                                           .reading = &reading.WindowReadingPorts(),
                                           .highlight = &highlights,
@@ -158,26 +165,32 @@ struct Program {
                                           .magnifier = &magnifier,
                                           .modes = &modes,
                                           .state = &windowState,
-                                          .documents = &documents}),
+                                          .documents = &documents,
+                                          .annotationKinds = annotationKinds}),
         windows(windowNeighbours, &side.Face()),
         wordRef(documents, pageView.Site(), windows, windowNeighbours, side.Face(), reading.Face(),
-                voices, voices.Engine(), magnifier, spelling.Face(), modes),
+                voices, voices.Engine(), magnifier, spelling.Face(), modes, users, feedback),
         network(documents, windows, reading, toolbars, modes),
         toolbars(documents, pageView.Site(), side, windows, wordRef.ReadingFace(), voices,
-                 network.ToolbarServer(), spelling.AutoSpell(), hooks.gamePads(), modes),
+                 network.ToolbarServer(), spelling.AutoSpell(), hooks.gamePads(), modes, feedback,
+                 prefs),
         options(documents, pageView.Site(), side, reading, windows, toolbars.Face(),
                 toolbars.RecentFiles(), voices, spelling, prediction, highlights, scanning, ocr,
-                link, textTools, magnifier, modes, &extraction),
+                link, textTools, magnifier, modes, users, prefs, &extraction),
         frameNeighbours{windows, frameView,         wordRef.ReadingFace(), voices,
-                        modes,   settingsFollowUps, settingsAnswers,       usageLog},
+                        modes,   settingsFollowUps, settingsAnswers,       usageLog,
+                        users,   feedback,          voices.Languages(),    dialogs,
+                        reset,   prefs},
         receivers{wordRef.ReadingFace(), windows},
         audio(windows, windowNeighbours, reading, corrections, spelling.Check(), side.Face(),
-              voices.Engine()),
+              voices.Engine(), feedback),
         link(windows, reading, side, voices.Engine()),
-        keys(pageView.Site(), windowNeighbours, link, spelling.Face(), options, scanning,
-             underlying, &vocabulary, &extraction),
-        online(documents, windows, side.Face(), controls, reading.Face(), modes, &link),
-        formats(pageView.Site(), windows, side, reading.Face(), controls, modes, documents) {
+        keys(pageView.Site(), windowNeighbours, link, spelling.Face(), options, lockFeatures,
+             scanning, underlying, &vocabulary, &extraction),
+        online(documents, windows, side.Face(), controls, reading.Face(), modes, users, feedback,
+               &link),
+        formats(pageView.Site(), windows, side, reading.Face(), controls, modes, documents,
+                magnifier) {
     frameNeighbours.keyCapture = &keys.Control();
     frameNeighbours.keys = &keys;
     frameNeighbours.wordRef = &wordRef.Face();
@@ -190,10 +203,6 @@ struct Program {
     frameNeighbours.host = &host;
     frameNeighbours.hostPorts = &host;
     receivers.syllables = &wordRef.SyllablesReceiver();
-    // The core's speech, settings follow-ups and the documents' frame.
-    app::App().speech = &voices.VoiceSpeechPorts();
-    app::App().languages = &languages;
-    app::App().users = &users;
     ocr.FillReadingHooks(reading.Documents());
     frameNeighbours.spelling = &spelling.Face();
     frameNeighbours.prediction = &prediction.Face();
@@ -221,6 +230,7 @@ struct Program {
     Toolbars::AddToolbarCommands(commands, toolbars.Face());
     formats.AddCommands(commands);
     options.AddCommands(commands);
+    app::AddLockCommands(commands, lockFeatures, lockCommands);
     audio.AddCommands(commands, windows, frameNeighbours.reading);
     wordRef.AddCommands(commands);
     vocabulary.AddCommands(commands);
@@ -230,44 +240,74 @@ struct Program {
     network.AddCommands(commands, frameNeighbours.reading);
     link.AddCommands(commands);
     Reading::AddReadingCommands(commands, frameNeighbours.reading, frameNeighbours.voices,
-                                readingCommands);
+                                voices.Languages(), readingCommands, prefs);
     reading.Documents().magnifier = &magnifier;
     receivers.spelling = &spelling.WordSpellingSpeech();
     receivers.vocabularySearch = &vocabulary.SearchSpeech();
     receivers.bubbleNote = &notes.BubbleSpeechEvents();
-    app::App().SetWindows(std::make_unique<mainframe::ProgramWindows>(
-        frameNeighbours, side, receivers, voices.Speech(), magnifier, std::move(hooks.frameShown)));
+    // The start-up windows, over the frame's neighbours; then the message
+    // box and the file dialogs over the voices, the magnifier and the frame;
+    // the preference files ask the classroom server's store from now on.
+    startup = std::make_unique<mainframe::ProgramWindows>(frameNeighbours, side, receivers,
+                                                          voices.Speech(),
+                                                          std::move(hooks.frameShown));
+    frameNeighbours.startup = startup.get();
+    dialogsOver = std::make_unique<app::Dialogs::Over>(dialogs, dialogPorts);
+    serverPrefs.store = &network.Client().Store();
     hooks.partsMade({ocr, documents});
   }
   ~Program() {
     // The frame and its windows go first; the voices last, while the UI
     // loop still stands.
     magnifier.Unload();
-    app::App().SetWindows(nullptr);
-    app::App().languages = nullptr;
-    app::App().users = nullptr;
-    app::App().speech = nullptr;
+    startup.reset();
+    dialogsOver.reset();
+    serverPrefs.store = nullptr;
     voices.Engine().ReleaseSpeechControl();
   }
 
-  // What the language procedures ask: the voices, the frame's status bar.
-  struct Languages final : app::LanguagePorts {
-    explicit Languages(Program& p) : p_(p) {}
-    int16_t GetVoiceCount() override { return p_.voices.GetVoiceCount(); }
-    int32_t VoiceLanguage(int16_t voice) override { return p_.voices.VocalonSpeakerLanguage(voice); }
-    int16_t FindVoiceIndex(int32_t language, const std::string& speaker,
-                           const std::string& maker) override {
-      return varModule::FindVoiceIndex(p_.voices.Speech(), language, speaker, maker);
-    }
-    void SetDefaultVoice(int16_t voice) override { app::MessageVoiceIndex = voice; }
-    void SetStatusText(const std::string& text) override { p_.side.Face().SetStatusText(text); }
-    int32_t ReadingLanguage() override { return app::ReadingLanguage(); }
-    std::string ScanLanguageName() override { return app::ScanLanguageName; }
+  // The windows' spoken feedback, the voices' own, for the parts made
+  // before the voices; asked only once the program is made.
+  struct Feedback final : app::SpeechPorts {
+    explicit Feedback(Program& p) : p_(p) {}
+    app::SpeechPorts& Own() { return p_.voices.VoiceSpeechPorts(); }
+    void ShutUpAll() override { Own().ShutUpAll(); }
+    bool SpeakMessage(const std::string& text) override { return Own().SpeakMessage(text); }
+    void SpeakControlText(const std::string& text) override { Own().SpeakControlText(text); }
+    void SpeakButtonName(const std::string& text) override { Own().SpeakButtonName(text); }
     Program& p_;
   };
 
-  // What the log-on asks: word prediction lets the databases of the user
-  // before go when the user folder changes.
+  // What the message box and the file dialogs ask: the voices, the
+  // magnifier, the frame's window.
+  struct DialogLink final : app::DialogPorts {
+    explicit DialogLink(Program& p) : p_(p) {}
+    void ShutUpAll() override { p_.feedback.ShutUpAll(); }
+    bool SpeakMessage(const std::string& text) override { return p_.feedback.SpeakMessage(text); }
+    void HideMagnifier() override { p_.magnifier.HideMagnifier(); }
+    zt::forms::Form* MainWindow() override {
+      return p_.startup ? p_.startup->MainWindow() : nullptr;
+    }
+    Program& p_;
+  };
+
+  // What the frame's load resets the program state with: the screen,
+  // spelling's dialect.
+  struct Reset final : app::ResetPorts {
+    explicit Reset(Program& p) : p_(p) {}
+    void ScreenTwips(int32_t& width, int32_t& height) override {
+      width = zt::forms::Runtime::ScreenWidthTwips();
+      height = zt::forms::Runtime::ScreenHeightTwips();
+    }
+    int CaretBlinkMs() override { return zt::forms::Runtime::CaretBlinkMs(); }
+    void SetTwoPageMode(bool on) override { p_.scanning.SetTwoPageMode(on); }
+    void InitSpellCheckEnglishDialect() override { p_.spelling.InitEnglishDialect(); }
+    Program& p_;
+  };
+
+  // What the log-on, the usage events and the change of user folder ask:
+  // word prediction lets the databases of the user before go when the
+  // user folder changes.
   struct Users final : app::UserPorts {
     explicit Users(Program& p) : p_(p) {}
     void UnloadWordPrediction() override { p_.prediction.Face().UnloadWordPrediction(); }
@@ -283,7 +323,7 @@ struct Program {
       p_.network.Users().LogServerEvent(code, text);
     }
     bool InitNetwork(bool a, bool b) override { return p_.network.Users().InitNetwork(a, b); }
-    app::NetworkPrefStore* NetworkPrefs() override { return p_.network.Users().NetworkPrefs(); }
+    bool IsConnectedToServer() override { return p_.network.Users().IsConnectedToServer(); }
     int NetworkLogonOption() override { return p_.network.Users().NetworkLogonOption(); }
     Program& p_;
   };
@@ -313,6 +353,9 @@ struct Program {
     // Without the recognition control (before the frame loads) no engine is.
     bool ExperVisionAvailable() override { return ocrglue::EngineAvailable(p_.ocr.Control(), 0); }
     int16_t ScannerDefaultBrightness() override { return p_.scanning.DefaultScanBrightness(); }
+    int16_t LanguageVoice(int32_t language) override {
+      return Language::GetLanguageVoice(language, p_.voices.Languages(), p_.prefs);
+    }
     Program& p_;
   };
 
@@ -322,8 +365,12 @@ struct Program {
     explicit SettingsFollowUps(Program& p) : p_(p) {}
     vocalonModule::VoiceSettingsFollowUps& Voices() { return p_.voices.SettingsFollowUps(); }
     void SetCurrentDictionary(int16_t number) override { p_.wordRef.SetCurrentDictionary(number); }
-    void LoadPictureDictionaries(bool reload) override { p_.wordRef.LoadPictureDictionaries(reload); }
-    void LoadLanguageVoice(int32_t language) override { Voices().LoadLanguageVoice(language); }
+    void LoadPictureDictionaries(bool reload, varModule::SettingsWrites& writes) override {
+      p_.wordRef.LoadPictureDictionaries(reload, &writes.user);
+    }
+    void LoadLanguageVoice(int32_t language, varModule::SettingsWrites& writes) override {
+      Voices().LoadLanguageVoice(language, &writes.user);
+    }
     void ChangeReadingLanguage(int32_t language) override { Voices().ChangeReadingLanguage(language); }
     void SetMessageVoice(int16_t voice) override { Voices().SetMessageVoice(voice); }
     void SpeakMessage(const std::string& text) override { Voices().SpeakMessage(text); }
@@ -341,15 +388,30 @@ struct Program {
     void LoadScannerTWAINUISetting() override { p_.scanning.LoadScannerTWAINUISetting(); }
     void ChangeScanLanguage(const std::string& name) override { p_.ocr.ChangeScanLanguage(name); }
     void SetIllegibleCharacter(const std::string& text) override { p_.ocr.SetIllegibleCharacter(text); }
-    void LoadSpeakTypingSettings() override { p_.textTools.LoadSpeakTypingSettings(); }
-    void SetThumbnailSize(int16_t size) override { p_.frameView.SetThumbnailSize(size); }
-    void SetAnchorSize(int16_t size) override { Imaging::SetAnchorSize(p_.pageView.Site(), size); }
-    void LoadLockSettingsFromMachine() override {
-      varModule::LoadLockSettingsFromMachine(p_.modes.TheModeProgramPorts());
+    void LoadSpeakTypingSettings(varModule::SettingsWrites& writes) override {
+      p_.textTools.LoadSpeakTypingSettings(&writes.user);
     }
-    void GetServerLockFeatures() override { p_.network.GetServerLockFeatures(); }
-    void LoadAutoSpellSetting() override { p_.spelling.AutoSpell().LoadAutoSpellSetting(); }
-    void LoadNoteOptionsFromUserPrefs() override { p_.extraction.LoadNoteOptionsFromUserPrefs(); }
+    void SetThumbnailSize(int16_t size, varModule::SettingsWrites& writes) override {
+      p_.frameView.SetThumbnailSize(size, &writes.user);
+    }
+    void SetAnchorSize(int16_t size, varModule::SettingsWrites& writes) override {
+      Imaging::SetAnchorSize(p_.pageView.Site(), size, &writes.user);
+    }
+    void LoadLockSettingsFromMachine(varModule::SettingsWrites& writes) override {
+      varModule::LoadLockSettingsFromMachine(p_.modes.TheModeProgramPorts(), &writes.machine);
+    }
+    void GetServerLockFeatures(varModule::SettingsWrites& writes) override {
+      p_.network.GetServerLockFeatures(&writes.machine);
+    }
+    void LoadAutoSpellSetting(varModule::SettingsWrites& writes) override {
+      p_.spelling.AutoSpell().LoadAutoSpellSetting(&writes.user);
+    }
+    void LoadNoteOptionsFromUserPrefs(varModule::SettingsWrites& writes) override {
+      p_.extraction.LoadNoteOptionsFromUserPrefs(&writes.user);
+    }
+    void LogServerEvent(int code, const std::string& text) override {
+      p_.users.LogServerEvent(code, text);
+    }
     Program& p_;
   };
 
@@ -394,7 +456,7 @@ struct Program {
     app::ModeProgramPorts& LockFollowUps() override { return p_.modes.TheModeProgramPorts(); }
     void SetStatusText(const std::string& text) override { p_.side.Face().SetStatusText(text); }
     app::ConvertedDocument ConvertToRtf(const std::string& path) override {
-      return p_.controls.ConvertToRtf(path);
+      return p_.controls.ConvertToRtf(p_.documents, path);
     }
     bool OpenURL(int16_t tag, const std::string& link) override {
       return fileFormats::OpenURL(p_.formats.Ports(), tag, link);
@@ -402,6 +464,7 @@ struct Program {
     void UpgradeColour(int16_t tag) override {
       fileFormats::ConvertV6ColorToV7Color(p_.formats.Ports(), tag);
     }
+    void FitOpenedPage(int16_t tag) override { p_.frameView.FitOpenedPage(tag); }
     int16_t SaveAsTextFile(int16_t tag, const std::string& name) override {
       return fileFormats::SaveAsTextFile(p_.formats.Ports(), p_.modes, tag, name);
     }
@@ -415,29 +478,34 @@ struct Program {
     void ApplyDocToolbar(int16_t tag) override { p_.toolbars.ApplyDocToolbar(tag); }
     void SaveDocToolbar(int16_t tag) override { p_.toolbars.SaveDocToolbar(tag); }
     bool IsServerLost() override { return p_.network.IsServerLost(); }
+    void LogServerEvent(int code, const std::string& text) override {
+      p_.users.LogServerEvent(code, text);
+    }
     // What the documents themselves store, the password prompt and the
     // file dialog of the document model.
     bool DocumentHas(int16_t tag, app::DocContent what) override {
-      return app::StoredDocumentHas(tag, what);
+      return app::StoredDocumentHas(p_.documents, tag, what);
     }
     bool PageHasMarks(int16_t tag) override { return app::HasPageMarks(*this, tag); }
     std::optional<std::string> AskOpenPassword(int attempt) override {
       return fileModule::AskOpenPassword(attempt);
     }
+    app::Dialogs& Dialogs() override { return p_.dialogs; }
     std::string FileDialog(int mode, const std::string& filter, int index,
                            const std::string& defaultPath, const std::string& firstFolder) override {
-      return GetFile::FileDialog(static_cast<int16_t>(mode), filter, static_cast<int16_t>(index),
-                                 defaultPath, firstFolder);
+      return GetFile::FileDialog(p_.documents, static_cast<int16_t>(mode), filter,
+                                 static_cast<int16_t>(index), defaultPath, firstFolder);
     }
     // Two-page scanning refuses multi-page TIFFs; the model's settings
     // (large message boxes, the encryption chosen last) are the user's own.
     bool TwoPageMode() override { return p_.scanning.TwoPageMode(); }
     std::string ReadSetting(const std::string& name) override {
-      return PrefFileModule::GetFromPrefFile(varModule::SettingsKey("User"), name);
+      return p_.prefs.GetFromPrefFile(varModule::SettingsKey("User"), name);
     }
     void WriteSetting(const std::string& name, const std::string& value) override {
-      PrefFileModule::SaveToPrefFile(varModule::SettingsKey("User"), name, value);
+      p_.prefs.SaveToPrefFile(varModule::SettingsKey("User"), name, value);
     }
+    PrefFileModule::PrefFiles& Prefs() override { return p_.prefs; }
     Program& p_;
   };
 
@@ -448,6 +516,31 @@ struct Program {
     void SpeechTestReset() override { p_.options.SpeechTestReset(); }
     Program& p_;
   };
+
+  // The message box and the file dialogs, handed to every part that shows
+  // one; they ask the voices, the magnifier and the frame (dialogPorts)
+  // only once the program is made.
+  app::Dialogs& dialogs;
+  // The classroom server's store of the user's preferences: the network
+  // client's, made later, asked once the program is made and no longer
+  // while it goes.
+  struct ServerPrefs final : app::NetworkPrefStore {
+    bool IsConnected() override { return store && store->IsConnected(); }
+    std::string Get(std::string_view name, std::string_view section, std::string_view byDefault,
+                    std::string_view file) override {
+      return store ? store->Get(name, section, byDefault, file) : std::string("~");
+    }
+    bool Save(std::string_view name, std::string_view section, std::string_view value,
+              std::string_view file) override {
+      return store && store->Save(name, section, value, file);
+    }
+    app::NetworkPrefStore* store = nullptr;
+  };
+  ServerPrefs serverPrefs;
+  // The user's preference files, which that store shadows while it is
+  // connected; handed to every part that reads or writes the user's
+  // settings.
+  PrefFileModule::PrefFiles prefs{&serverPrefs};
 
   OptionsSpeechTest speechTest{*this};
 
@@ -516,20 +609,46 @@ struct Program {
     Program& p_;
   };
   ParagraphCommandLink paragraphCommands{*this};
-  // What the document windows' commands ask of the mode state and the
-  // voice notes.
+  // What the document windows' commands ask of the mode state, the voice
+  // notes and reading as the frame sees it.
   struct DocumentCommandLink final : docwindow::DocumentCommandPorts {
     explicit DocumentCommandLink(Program& p) : p_(p) {}
     void CheckTool(app::CommandId id, bool checked) override { p_.modes.CheckTool(id, checked); }
+    void EnableTool(app::CommandId id, bool enabled) override { p_.modes.EnableTool(id, enabled); }
     void UpdateNoteTools(int16_t doc) override { p_.modes.UpdateNoteTools(doc); }
     bool ImageControlVisible(int16_t doc) override { return p_.modes.Facts().ImageControlVisible(doc); }
     void RedrawAnchors(int16_t doc) override { p_.voiceNotes.RedrawAnchors(doc); }
+    bool IsReading() override { return p_.frameNeighbours.reading.IsReading(); }
     Program& p_;
   };
   DocumentCommandLink documentCommands{*this};
+  // The links to the parts made later that the first parts are handed:
+  // the windows' spoken feedback (the voices'), the network client and
+  // word prediction, what the dialogs ask.
+  Feedback feedback{*this};
+  Users users{*this};
+  DialogLink dialogPorts{*this};
+  // What Lock Features asks of reading as the frame sees it, word
+  // prediction and the document windows.
+  struct LockCommandLink final : app::LockCommandPorts {
+    explicit LockCommandLink(Program& p) : p_(p) {}
+    bool IsReading() override { return p_.frameNeighbours.reading.IsReading(); }
+    void StopReading() override { p_.frameNeighbours.reading.StopReading(); }
+    bool HidePredictionWindowWhileOn() override { return p_.prediction.Face().HideWindowWhileOn(); }
+    void ShowPredictionWindowWhileOn() override { p_.prediction.Face().ShowWindowWhileOn(); }
+    int16_t ActiveDocTag() override { return p_.windows.ActiveDocTag(); }
+    void FocusDocument(int16_t doc) override { p_.windows.FocusDocument(doc); }
+    Program& p_;
+  };
+  LockCommandLink lockCommands{*this};
+  Reset reset{*this};
   // The procedures of the commands, which each subsystem adds for its own
-  // and the frame's dispatcher runs.
-  app::CommandRegistry commands;
+  // and the frame's dispatcher runs; what they say goes to the voices.
+  app::CommandRegistry commands{feedback, dialogs};
+  // The annotation kinds of the windows' page image controls (their own
+  // library's), handed to the windows' neighbours.
+  const std::shared_ptr<Docuvant::IAnnotationFactory> annotationKinds =
+      Docuvant::MakeAnnotationKinds();
   // The windows' state the page view and the document windows share, the
   // frame's side and the page view first: the page view's site is handed
   // to most of the parts below.
@@ -552,22 +671,25 @@ struct Program {
   ProgramModeActions modeActions{modeParts, documents};
   ProgramModePorts modeHost{side, spelling, voices};
   app::Modes modes;
+  // The teacher's Lock Features window, which its command and the key
+  // layer share.
+  app::LockFeaturesWindow lockFeatures{modes, feedback};
   ProgramMagnifier magnifier;
   ProgramHighlights highlights;
   // The voices' neighbours before the voices, which hold them; the parts
   // they reach are made later and asked only once the program is made.
-  ProgramVoicePorts voiceNeighbours{documents, side, reading, link, writing, wordRef, ocr, modes};
+  ProgramVoicePorts voiceNeighbours{documents, side, reading, link, writing, wordRef, ocr, modes,
+                                    users,     prefs};
   // Made before reading, which speaks with them.
   vocalonModule::ProgramVoices voices;
   Reading::ProgramReading reading;
   ProgramTextWindows textWindows{documents, side.PageViewControls(), windowState};
-  Languages languages{*this};
   ThumbnailModule::ProgramThumbnails thumbnails{documents};
   ocrglue::CorrectionList corrections;
   ScanOptimizationLink scanOptimization{*this};
   ProgramZones zones;
   ProgramUnderlyingText underlying{pageView.Site(), windowNeighbours, side.Face(),
-                                   reading.Engine(), voices.Engine()};
+                                   reading.Engine(), voices.Engine(), feedback};
   ocrglue::ProgramOcr ocr;
   ProgramSpelling spelling;
   // Before prediction, which asks it for the lists; it reaches prediction's
@@ -580,18 +702,18 @@ struct Program {
   docwindow::DocumentWindows windows;
   ProgramControls controls;
   ProgramScanning scanning{documents, controls, side.Face(), windows, side, reading.Engine(),
-                           textWindows.Windows(), network, ocr, modes};
-  ProgramHost host{documents, scanning, side.Face(), side, reading, modes, windowState};
-  Users users{*this};
+                           textWindows.Windows(), network, ocr, modes, prefs};
+  ProgramHost host{documents, scanning, side.Face(), side, reading, modes, windowState, users};
   UsageLog usageLog{*this};
-  ProgramPageViewPorts pageViewNeighbours{zones, search, highlights, textWindows.Windows(), reading};
+  ProgramPageViewPorts pageViewNeighbours{zones,   search,   highlights, textWindows.Windows(),
+                                          reading, feedback, prefs};
   SettingsAnswers settingsAnswers{*this};
   SettingsFollowUps settingsFollowUps{*this};
   pageview::FrameView frameView{pageView.Site()};
   ProgramWordRef wordRef;
   ProgramNetwork network;
   ProgramToolbars toolbars;
-  ProgramTextTools textTools{documents, side, reading, voices.Engine(), modes};
+  ProgramTextTools textTools{documents, side, reading, voices.Engine(), modes, prefs};
   ProgramOptions options;
   mainframe::FramePorts frameNeighbours;
   mainframe::SpeechRoutePorts receivers;
@@ -600,7 +722,7 @@ struct Program {
   ProgramKeys keys;
   ProgramOnline online;
   ProgramFormats formats;
-  ProgramDocProps docProps{side, voices, toolbars, modes, documents};
+  ProgramDocProps docProps{side, voices, toolbars, modes, documents, feedback, prefs};
   ProgramSearch search{documents,   pageView.Site(), windows,         reading,
                        highlights.ReadingAnnotations(), corrections,     spelling.Check()};
   ProgramWriting writing{documents, side, textTools, &textWindows.Windows()};
@@ -620,11 +742,15 @@ struct Program {
   };
   PrintedMarks printedMarks{*this};
   ProgramPrinting printing{pageView.Site(), side, highlights, printedMarks, extraction, modes,
-                           documents};
+                           documents, feedback};
   ProgramVoiceNotes voiceNotes{documents, pageView.Site(), side.Face(), reading,
-                               notes,     voices.Engine(), modes};
+                               notes,     voices.Engine(), modes,       prefs};
   ProgramExtraction extraction{documents, pageView.Site(), windows, windowNeighbours,
-                               formats.Face(), notes, reading.Engine(), side};
+                               formats.Face(), notes, reading.Engine(), side, feedback, prefs};
+  // Made last, in the constructor's body, and gone first: the start-up
+  // windows (the frame), the message box's and file dialogs' ports.
+  std::unique_ptr<mainframe::ProgramWindows> startup;
+  std::unique_ptr<app::Dialogs::Over> dialogsOver;
 };
 
 }  // namespace
@@ -642,7 +768,8 @@ int RunProgram(int argc, char** argv, RunHooks hooks) {
   // Starting the desktop speech service takes a second or more of the
   // machine, and the window needs none of it: it starts when a voice
   // first speaks.
-  vocalon::RegisterSpeechDispatcherEngine(vocalon::ServiceStartTime::kWhenAsked);
+  vocalon::RegisterSpeechDispatcherEngine(vocalon::ServiceStartTime::kWhenAsked,
+                                          {.connector = hooks.speechService});
   zt::forms::Runtime::Start(argc, argv);
   // The settings list the voices and make one before the main window's
   // first paint; espeak-ng loads, lists its voices and loads its
@@ -650,19 +777,16 @@ int RunProgram(int argc, char** argv, RunHooks hooks) {
   // system's own libraries are loaded, which would otherwise wait for the
   // loader behind it.
   zt::Thread espeakLoad([] { vocalon::PrepareEspeak(); });
-  varModule::MessageBoxNotices messageBox;
-  app::Globals().ScreenTwips = [](int32_t& width, int32_t& height) {
-    width = zt::forms::Runtime::ScreenWidthTwips();
-    height = zt::forms::Runtime::ScreenHeightTwips();
-  };
-  // The page image's text notes draw through the windowless text box; its
-  // annotation kinds come from their own library.
+  // The message box and the file dialogs, standing alone until the
+  // program's parts are made; the road of every notice.
+  app::Dialogs dialogs;
+  varModule::MessageBoxNotices messageBox{dialogs};
+  // The page image's text notes draw through the windowless text box.
   zt::richtext::RegisterWindowlessTextServices();
-  Docuvant::InstallAnnotationKinds();
   int rc = 0;
   {
-    Program program(std::move(hooks));
-    rc = varModule::Main(args);
+    Program program(std::move(hooks), dialogs);
+    rc = varModule::Main(args, *program.startup, program.users, program.prefs);
   }
   varModule::SayWhatHappened(rc);
   return rc;

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "outside/gamepad/gamepad.h"
 
@@ -23,6 +24,10 @@ class Documents;
 namespace ocrglue {
 class ProgramOcr;
 }
+namespace vocalon {
+class CSpeechServiceClient;
+struct SpeechServiceOptions;
+}
 
 namespace program {
 
@@ -34,15 +39,22 @@ struct ProgramParts {
   app::Documents& documents;
 };
 
+// How the voices connect to the desktop speech service: a
+// vocalon::SpeechServiceConnector, named here without its header.
+using SpeechServiceConnector = std::function<std::unique_ptr<vocalon::CSpeechServiceClient>(
+    const vocalon::SpeechServiceOptions& options, std::string* why)>;
+
 // What a run may watch: its parts are made, the main frame is up (tests
 // drive the program through it).  What it may be given: the game pads it
-// reads (the system's, or a test's).
+// reads (the system's, or a test's) and how its voices connect to the
+// desktop speech service (empty: the libspeechd client).
 struct RunHooks {
   std::function<void(ProgramParts)> partsMade = [](ProgramParts) {};
   std::function<void(mainframe::frmMDI&)> frameShown;
   std::function<std::unique_ptr<zt::gamepad::GamePad>()> gamePads = [] {
     return zt::gamepad::OpenSystemGamePads();
   };
+  SpeechServiceConnector speechService;
 };
 
 // The program's main: its exit code.

@@ -63,7 +63,7 @@ class Ports final : public captureModule::CapturePorts {
         docwindow::DocumentWindows& windows, docwindow::ScanWindows& scanWindows,
         mainframe::FrameSide& side, Reading::ReadingEngine& reading,
         TextBoxModule::TextWindows& text, ProgramNetwork& network, ocrglue::ProgramOcr& ocr,
-        app::Modes& modes)
+        app::Modes& modes, PrefFileModule::PrefFiles& prefs)
       : docs_(docs),
         controls_(controls),
         frame_(frame),
@@ -74,7 +74,8 @@ class Ports final : public captureModule::CapturePorts {
         text_(text),
         network_(network),
         ocr_(ocr),
-        modes_(modes) {}
+        modes_(modes),
+        prefs_(prefs) {}
   ~Ports() override {
     // The control outlives scanning: its events must not reach it after.
     if (started_) controls_.Scanner().SetEventSink(nullptr);
@@ -99,10 +100,10 @@ class Ports final : public captureModule::CapturePorts {
   }
   void ActivateDocument(int16_t doc) override { docs_.SetActiveDocTag(doc); }
   int16_t NewImageFile() override { return scanWindows_.NewImageDocument(); }
-  int32_t PageCount(int16_t doc) override { return fileModule::GetNumPages(doc); }
+  int32_t PageCount(int16_t doc) override { return fileModule::GetNumPages(docs_, doc); }
   // The page shown again with its reading units, layout and editable commands.
   void RedisplayCurrentPage(int16_t doc) override {
-    fileModule::DisplayTextPicture(doc, {}, {}, 1, true);
+    fileModule::DisplayTextPicture(docs_, doc, {}, {}, 1, true);
     reading_.ReadingSetup();
     windows_.SizeDocControls(doc);
     modes_.SetStateEditable(doc);
@@ -115,7 +116,7 @@ class Ports final : public captureModule::CapturePorts {
     return docs_.Ports().FileDialog(0, "Image Files (*.TIF;*.BMP;*.JPG)|*.tif;*.bmp;*.jpg|", 1, "",
                                     "");
   }
-  void OpenFile(const std::string& path) override { fileModule::OpenFile(path); }
+  void OpenFile(const std::string& path) override { fileModule::OpenFile(docs_, path); }
   void QueueTIFFFile(int16_t doc, const std::string& path, const std::string& colourFile,
                      bool deleteWhenDone, int16_t insertPosition, int16_t replacePage) override {
     ocr_.QueueTIFFFile(doc, path, colourFile, deleteWhenDone, insertPosition, replacePage);
@@ -130,10 +131,8 @@ class Ports final : public captureModule::CapturePorts {
       captureModule::SetUpNoScanner(modes_);
     }
   }
-  void EnableTool(const std::string& id, bool enabled) override {
-    modes_.EnableTool(id, enabled);
-  }
-  void CheckTool(const std::string& id, bool checked) override { modes_.CheckTool(id, checked); }
+  void EnableTool(app::CommandId id, bool enabled) override { modes_.EnableTool(id, enabled); }
+  void CheckTool(app::CommandId id, bool checked) override { modes_.CheckTool(id, checked); }
   void SetHourglass(bool on) override {
     if (on) {
       text_.SetMousePointer(TextBoxModule::kPointerHourglass);
@@ -145,18 +144,20 @@ class Ports final : public captureModule::CapturePorts {
     if (mainframe::frmMDI* f = side_.Frame()) f->Activate();
   }
   void Message(const std::string& text, int16_t icon) override {
-    varModule::ZNDLBox(text, nullptr, zt::mb::kOk, icon);
+    docs_.Ports().Dialogs().ZNDLBox(text, nullptr, zt::mb::kOk, icon);
   }
   bool AskOkCancel(const std::string& text, const std::string& prompt) override {
     std::string spoken = prompt;
-    return varModule::ZNDLBox(text, &spoken, 1, zt::mb::kInformation) == zt::mb::kAnswerOk;
+    return docs_.Ports().Dialogs().ZNDLBox(text, &spoken, 1, zt::mb::kInformation) ==
+           zt::mb::kAnswerOk;
   }
+  app::Dialogs& Dialogs() override { return docs_.Ports().Dialogs(); }
   std::string ReadSetting(const std::string& group, const std::string& key) override {
-    return PrefFileModule::GetFromPrefFile(varModule::SettingsKey(group), key, "");
+    return prefs_.GetFromPrefFile(varModule::SettingsKey(group), key, "");
   }
   void WriteSetting(const std::string& group, const std::string& key,
                     const std::string& value) override {
-    PrefFileModule::SaveToPrefFile(varModule::SettingsKey(group), key, value);
+    prefs_.SaveToPrefFile(varModule::SettingsKey(group), key, value);
   }
   std::string ReadMachineSetting(const std::string& key) override {
     return varModule::GetRegistrySettingQuiet(varModule::SettingsKey("User"), key, "", true);
@@ -169,7 +170,7 @@ class Ports final : public captureModule::CapturePorts {
   bool InstallRun() override { return app::CommandLine.InstallRun; }
   std::string NetworkComputerName() override { return network_.Client().GetConnection().MachineName(); }
   std::string UniqueTempName(const std::string& prefix, const std::string& extension) override {
-    return fileModule::GetUniqueFileNameInTemp(prefix, extension);
+    return fileModule::GetUniqueFileNameInTemp(docs_, prefix, extension);
   }
   void SafeKill(const std::string& path) override { fileModule::SafeKill(path); }
   int64_t NowMs() override { return zt::EventLoop::Ui().GetClock().NowMs(); }
@@ -194,7 +195,9 @@ class Ports final : public captureModule::CapturePorts {
   bool ShowNewScans() override { return docs_.settings.displayNewScans; }
   void SetTwoPageSplitPending(bool pending) override { ocr_.TwoPage().state.pending = pending; }
   void SetTwoPageSplitDone(bool done) override { ocr_.TwoPage().state.splitDone = done; }
-  void WarnScanLanguageMismatch() override { ocrglue::WarnScanLanguageMismatch(); }
+  void WarnScanLanguageMismatch() override {
+    ocrglue::WarnScanLanguageMismatch(docs_.Ports().Dialogs());
+  }
   void ArmBatchTimer() override {
     if (frmInvisibleControls* hidden = HiddenControls(side_)) hidden->tmrBatchMode.SetEnabled(true);
   }
@@ -216,8 +219,9 @@ class Ports final : public captureModule::CapturePorts {
   }
   void ScanFailedDuringOptimization() override { optimizer->ScanOptimizationFailed(); }
   void LoadOCREngineCode() override {
-    zt::Guard("LoadOCREngineCode",
-              [this] { ocrglue::SelectOCREngine(ocr_.Control(), app::Settings.OCREngineCode, false); });
+    zt::Guard("LoadOCREngineCode", [this] {
+      ocrglue::SelectOCREngine(ocr_.Control(), prefs_, app::Settings.OCREngineCode, false);
+    });
   }
 
   captureModule::Capture* capture = nullptr;
@@ -235,6 +239,7 @@ class Ports final : public captureModule::CapturePorts {
   ProgramNetwork& network_;
   ocrglue::ProgramOcr& ocr_;
   app::Modes& modes_;
+  PrefFileModule::PrefFiles& prefs_;
   bool started_ = false;
   uint64_t feeder_ = 0;
 };
@@ -244,9 +249,16 @@ class Ports final : public captureModule::CapturePorts {
 class OptimizerPorts final : public captureModule::OptimizationPorts {
  public:
   OptimizerPorts(app::Documents& docs, captureModule::Capture& capture,
-                 docwindow::ScanWindows& windows, ocrglue::ProgramOcr& ocr, app::Modes& modes)
-      : docs_(docs), capture_(capture), windows_(windows), ocr_(ocr), modes_(modes) {}
+                 docwindow::ScanWindows& windows, ocrglue::ProgramOcr& ocr, app::Modes& modes,
+                 PrefFileModule::PrefFiles& prefs)
+      : docs_(docs),
+        capture_(capture),
+        windows_(windows),
+        ocr_(ocr),
+        modes_(modes),
+        prefs_(prefs) {}
   void StartScannerOnce() override { capture_.StartScannerOnce(); }
+  app::Dialogs& Dialogs() override { return docs_.Ports().Dialogs(); }
   void Scan(int16_t insertBefore, int16_t replacePage) override { capture_.ScanCommand(insertBefore, replacePage); }
   int16_t Brightness() override { return app::Settings.ScanBrightness; }
   void SetBrightness(int16_t value) override {
@@ -255,18 +267,20 @@ class OptimizerPorts final : public captureModule::OptimizationPorts {
   }
   bool SaveBrightnessOn() override { return app::Settings.SaveScanBrightness; }
   void SaveBrightness(int16_t value) override {
-    PrefFileModule::SaveToPrefFile(varModule::SettingsKey("Scan"), "ScanBrightness", std::to_string(value));
+    prefs_.SaveToPrefFile(varModule::SettingsKey("Scan"), "ScanBrightness", std::to_string(value));
   }
   bool LoadBlockThreshold() override { return capture_.LoadBlockThreshold(); }
   void SetBlockThreshold(bool on) override { capture_.SetBlockThreshold(on); }
   bool Despeckle() override { return app::Settings.Despeckle; }
   void SetDespeckle(bool on, bool save) override {
     app::Settings.Despeckle = on;
-    if (save) PrefFileModule::SaveToPrefFile(varModule::SettingsKey("Scan"), "Despeckle", on ? "True" : "False");
+    if (save) prefs_.SaveToPrefFile(varModule::SettingsKey("Scan"), "Despeckle", on ? "True" : "False");
   }
   std::vector<int16_t> Engines() override { return ocrglue::AvailableEngines(ocr_.Control()); }
   int16_t EngineCode() override { return app::Settings.OCREngineCode; }
-  void SelectEngine(int16_t code) override { ocrglue::SelectOCREngine(ocr_.Control(), code, true); }
+  void SelectEngine(int16_t code) override {
+    ocrglue::SelectOCREngine(ocr_.Control(), prefs_, code, true);
+  }
   bool ScannerDialogOn() override { return capture_.bShowTWAINUI; }
   void SetScannerDialog(bool on) override { capture_.ShowScannerTWAINUI(on, true); }
   bool ColorScanning() override { return capture_.bColorScanning; }
@@ -296,12 +310,12 @@ class OptimizerPorts final : public captureModule::OptimizationPorts {
   docwindow::ScanWindows& windows_;
   ocrglue::ProgramOcr& ocr_;
   app::Modes& modes_;
+  PrefFileModule::PrefFiles& prefs_;
 };
 
-bool AskYesNo(const std::string& text, const std::string& hint) {
+bool AskYesNo(app::Dialogs& dialogs, const std::string& text, const std::string& hint) {
   std::string prompt = hint;
-  return varModule::ZNDLBox(text, &prompt, zt::mb::kYesNo, zt::mb::kQuestion) ==
-         zt::mb::kAnswerYes;
+  return dialogs.ZNDLBox(text, &prompt, zt::mb::kYesNo, zt::mb::kQuestion) == zt::mb::kAnswerYes;
 }
 
 // What scanning's commands ask of the document windows.
@@ -322,13 +336,13 @@ struct ProgramScanning::Impl final : docwindow::WindowLookup {
   Impl(app::Documents& docs, ProgramControls& controls, app::FrameFace& frame,
        docwindow::DocumentWindows& windows, mainframe::FrameSide& frameSide,
        Reading::ReadingEngine& reading, TextBoxModule::TextWindows& text, ProgramNetwork& network,
-       ocrglue::ProgramOcr& ocr, app::Modes& m)
+       ocrglue::ProgramOcr& ocr, app::Modes& m, PrefFileModule::PrefFiles& prefs)
       : table(docs),
         modes(m),
         scanWindows(windows, *this),
         ports(docs, controls, frame, windows, scanWindows, frameSide, reading, text, network, ocr,
-              m),
-        optimizerPorts(docs, capture, scanWindows, ocr, m),
+              m, prefs),
+        optimizerPorts(docs, capture, scanWindows, ocr, m, prefs),
         twoPage(ocr.TwoPage()) {
     ports.capture = &capture;
     ports.optimizer = &optimizer;
@@ -351,9 +365,10 @@ ProgramScanning::ProgramScanning(app::Documents& docs, ProgramControls& controls
                                  app::FrameFace& frame, docwindow::DocumentWindows& windows,
                                  mainframe::FrameSide& side, Reading::ReadingEngine& reading,
                                  TextBoxModule::TextWindows& text, ProgramNetwork& network,
-                                 ocrglue::ProgramOcr& ocr, app::Modes& modes)
+                                 ocrglue::ProgramOcr& ocr, app::Modes& modes,
+                                 PrefFileModule::PrefFiles& prefs)
     : d_(std::make_unique<Impl>(docs, controls, frame, windows, side, reading, text, network, ocr,
-                                modes)) {}
+                                modes, prefs)) {}
 
 ProgramScanning::~ProgramScanning() = default;
 
@@ -389,7 +404,11 @@ void ProgramScanning::NewScanCommand() { d_->capture.NewScanCommand(); }
 void ProgramScanning::CancelScanCommand() { d_->capture.CancelScanCommand(); }
 
 bool ProgramScanning::PreserveInfoRescan(int16_t doc) {
-  return OCR::PreserveInfoRescan(d_->scanWindows.ShownPageMarks(doc), AskYesNo);
+  app::Dialogs& dialogs = d_->table.Ports().Dialogs();
+  return OCR::PreserveInfoRescan(d_->scanWindows.ShownPageMarks(doc),
+                                 [&dialogs](const std::string& text, const std::string& hint) {
+                                   return AskYesNo(dialogs, text, hint);
+                                 });
 }
 
 bool ProgramScanning::ColorScanning() { return d_->capture.bColorScanning; }
@@ -439,6 +458,6 @@ void ProgramScanning::ReRecognizeCurrentPage(int16_t doc) {
 
 void ProgramScanning::InsertImageFile(int16_t doc) { d_->capture.InsertImageFile(doc); }
 
-void ProgramScanning::DeleteCurrentPage() { fileModule::DeleteCurrentPage(false); }
+void ProgramScanning::DeleteCurrentPage() { fileModule::DeleteCurrentPage(d_->table, false); }
 
 }  // namespace program

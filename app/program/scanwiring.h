@@ -12,6 +12,9 @@
 
 #include "app/scanocr/scancommands.h"
 
+namespace PrefFileModule {
+class PrefFiles;
+}
 namespace app {
 class CommandRegistry;
 class Documents;
@@ -46,7 +49,8 @@ class ProgramScanning final : public captureModule::FrameScanning {
   ProgramScanning(app::Documents& docs, ProgramControls& controls, app::FrameFace& frame,
                   docwindow::DocumentWindows& windows, mainframe::FrameSide& side,
                   Reading::ReadingEngine& reading, TextBoxModule::TextWindows& text,
-                  ProgramNetwork& network, ocrglue::ProgramOcr& ocr, app::Modes& modes);
+                  ProgramNetwork& network, ocrglue::ProgramOcr& ocr, app::Modes& modes,
+                  PrefFileModule::PrefFiles& prefs);
   ~ProgramScanning() override;
   ProgramScanning(const ProgramScanning&) = delete;
   ProgramScanning& operator=(const ProgramScanning&) = delete;

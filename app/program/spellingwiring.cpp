@@ -11,7 +11,6 @@
 #include "app/core/apppaths.h"
 #include "app/core/help.h"
 #include "app/core/lexicalmodule.h"
-#include "app/core/programstate.h"
 #include "app/core/speechhook.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
@@ -59,22 +58,29 @@ using Spelling::TwipsRect;
 class FramePort final : public Spelling::SpellingFrame {
  public:
   FramePort(pageview::PageViewSite& site, app::FrameFace& frame, ProgramPrediction& prediction,
-            TextBoxModule::TextWindows& text)
-      : frame_(frame), prediction_(prediction), text_(text), site_(site) {}
+            TextBoxModule::TextWindows& text, app::UserPorts& users,
+            const docwindow::DocWindowPorts& windows)
+      : frame_(frame),
+        prediction_(prediction),
+        text_(text),
+        site_(site),
+        users_(users),
+        windows_(windows) {}
   void SetStatusText(const std::string& text) override { frame_.SetStatusText(text); }
   void ClearStatusText() override { frame_.SetStatusText(""); }
   int MessageBox(const std::string& text, int style, zt::forms::Form* owner,
                  const std::string* prompt) override {
     std::string spoken = prompt ? *prompt : std::string();
     const int icon = style & 0xF0;
-    return varModule::ZNDLBox(text, prompt ? &spoken : nullptr, style & 0x0F,
-                              icon ? std::optional<int>(icon) : std::nullopt, 0, owner);
+    return windows_.Documents().Ports().Dialogs().ZNDLBox(
+        text, prompt ? &spoken : nullptr, style & 0x0F,
+        icon ? std::optional<int>(icon) : std::nullopt, 0, owner);
   }
   void SetMousePointer(int pointer) override { text_.SetMousePointer(static_cast<int16_t>(pointer)); }
   void RestoreMousePointer() override { text_.RestoreMousePointer(); }
   bool IsMouseHourglass() override { return captureModule::IsMouseHourglass(site_); }
   void LogServerEvent(int code, const std::string& text) override {
-    app::Users().LogServerEvent(code, text);
+    users_.LogServerEvent(code, text);
   }
   bool AutoSpellAllowed() override { return app::FeatureLocks.AutoSpellEnabled; }
   bool SpellCheckAllowed() override { return app::FeatureLocks.SpellCheckEnabled; }
@@ -97,6 +103,9 @@ class FramePort final : public Spelling::SpellingFrame {
   ProgramPrediction& prediction_;
   TextBoxModule::TextWindows& text_;
   pageview::PageViewSite& site_;
+  app::UserPorts& users_;
+  // Made before the spelling; its table is asked for at the first box.
+  const docwindow::DocWindowPorts& windows_;
 };
 
 // What the spelling windows ask of the page view, the OCR glue's words
@@ -156,7 +165,7 @@ class ReadingPort final : public Spelling::SpellingReading {
 class SpeechPort final : public Spelling::SpellingSpeech {
  public:
   explicit SpeechPort(vocalonModule::Voices& voices) : voices_(voices) {}
-  void ShutUpAll() override { vocalonModule::ShutUpAll(); }
+  void ShutUpAll() override { voices_.ShutUpAll(); }
   void SwitchSpeakerLanguage(int32_t language) override { voices_.SwitchSpeakerLanguage(language); }
   void SpeakText(const std::string& text) override { voices_.SpeakText(text); }
   // The marks of a spelled word go to the dialog, not to reading.
@@ -219,10 +228,10 @@ struct ProgramSpelling::Impl final : Spelling::FrameSpelling,
        Reading::ProgramReading& reading, ProgramPrediction& wp,
        Spelling::SpellingLanguageTags& tags, ProgramUnderlyingText& underlying,
        ocrglue::CorrectionList& correctionList, TextBoxModule::TextWindows& text,
-       vocalonModule::Voices& voices)
+       vocalonModule::Voices& voices, app::UserPorts& users, PrefFileModule::PrefFiles& prefs)
       : site(pv),
         prediction(wp),
-        framePort(pv, frame, wp, text),
+        framePort(pv, frame, wp, text, users, windows),
         windowPorts(pv, windows, underlying),
         documents(windows, windowPorts, tags, text),
         readingPort(reading),
@@ -230,7 +239,8 @@ struct ProgramSpelling::Impl final : Spelling::FrameSpelling,
         corrections(correctionList),
         childList(wp),
         check(Spelling::SpellingPorts{&framePort, &documents, &readingPort, &tags, &documents,
-                                      &speech, &documents, &childList, &corrections}),
+                                      &speech, &documents, &childList, &corrections},
+              prefs),
         autoSpell(check) {}
 
   // The lexicons lie in the common-files folder, known once the program's
@@ -299,18 +309,12 @@ ProgramSpelling::ProgramSpelling(pageview::PageViewSite& site, const docwindow::
                                  Spelling::SpellingLanguageTags& tags,
                                  ProgramUnderlyingText& underlying,
                                  ocrglue::CorrectionList& corrections,
-                                 TextBoxModule::TextWindows& text, vocalonModule::Voices& voices)
+                                 TextBoxModule::TextWindows& text, vocalonModule::Voices& voices,
+                                 app::UserPorts& users, PrefFileModule::PrefFiles& prefs)
     : d_(std::make_unique<Impl>(site, windows, frame, reading, prediction, tags, underlying,
-                                corrections, text, voices)) {
-  // The start-up reset reads the English dialect (the folders are set by then).
-  app::Globals().InitSpellCheckEnglishDialect = [this] {
-    d_->UseProgramFolders();
-    d_->check.InitSpellCheckEnglishDialect();
-  };
-}
+                                corrections, text, voices, users, prefs)) {}
 
 ProgramSpelling::~ProgramSpelling() {
-  app::Globals().InitSpellCheckEnglishDialect = nullptr;
   zt::Guard("SpellCheckTerminate", [&] {
     d_->dialogs.Close();
     d_->check.SpellCheckTerminate();
@@ -319,6 +323,10 @@ ProgramSpelling::~ProgramSpelling() {
 
 Spelling::SpellCheck& ProgramSpelling::Check() { return d_->check; }
 Spelling::AutoSpell& ProgramSpelling::AutoSpell() { return d_->autoSpell; }
+void ProgramSpelling::InitEnglishDialect() {
+  d_->UseProgramFolders();
+  d_->check.InitSpellCheckEnglishDialect();
+}
 Spelling::FrameSpelling& ProgramSpelling::Face() { return *d_; }
 void ProgramSpelling::AddCommands(app::CommandRegistry& commands) {
   Spelling::AddSpellingCommands(commands, *d_, d_->framePort, d_->documents);

@@ -13,9 +13,13 @@
 
 #include <memory>
 
+namespace PrefFileModule {
+class PrefFiles;
+}
 namespace app {
 class CommandRegistry;
 class FrameFace;
+class UserPorts;
 }  // namespace app
 namespace docwindow {
 class DocWindowPorts;
@@ -63,18 +67,23 @@ class ProgramSpelling {
   // recognised words a correction in its box changes; corrections: the
   // recognition's correction list that "Add Correction" adds to; text: the
   // text box operations that select and measure a misspelt word and set
-  // the pointers; voices: what the check and its dialogs speak with.
+  // the pointers; voices: what the check and its dialogs speak with;
+  // users: the classroom server's usage log.
   ProgramSpelling(pageview::PageViewSite& site, const docwindow::DocWindowPorts& windows,
                   app::FrameFace& frame, Reading::ProgramReading& reading,
                   ProgramPrediction& prediction, Spelling::SpellingLanguageTags& tags,
                   ProgramUnderlyingText& underlying, ocrglue::CorrectionList& corrections,
-                  TextBoxModule::TextWindows& text, vocalonModule::Voices& voices);
+                  TextBoxModule::TextWindows& text, vocalonModule::Voices& voices,
+                  app::UserPorts& users, PrefFileModule::PrefFiles& prefs);
   ~ProgramSpelling();
   ProgramSpelling(const ProgramSpelling&) = delete;
   ProgramSpelling& operator=(const ProgramSpelling&) = delete;
 
   Spelling::SpellCheck& Check();
   Spelling::AutoSpell& AutoSpell();
+  // The start-up reset: the English dialect read over the program's
+  // folders (set by then).
+  void InitEnglishDialect();
 
   Spelling::FrameSpelling& Face();
   // Adds spelling's commands to the program's registry.

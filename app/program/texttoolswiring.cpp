@@ -55,16 +55,17 @@ class WindowBackup final : public TextBoxModule::BackupWindow {
   app::Modes& modes_;
 };
 
-bool SpeechSetting(const char* name) {
-  return PrefFileModule::GetBoolFromPrefFile(varModule::SettingsKey("Speech"), name, false);
+bool SpeechSetting(PrefFileModule::PrefFiles& prefs, const char* name,
+                   PrefFileModule::PendingWrites* pending) {
+  return prefs.GetBoolFromPrefFile(varModule::SettingsKey("Speech"), name, false, pending);
 }
 
 }  // namespace
 
 struct ProgramTextTools::Impl final : TextBoxModule::BackupPorts, SpeakTyping::SpeakTypingPorts {
   Impl(app::Documents& t, mainframe::FrameSide& s, Reading::ProgramReading& r,
-       vocalonModule::Voices& v, app::Modes& m)
-      : docs(t), side(s), reading(r), voices(v), modes(m) {}
+       vocalonModule::Voices& v, app::Modes& m, PrefFileModule::PrefFiles& p)
+      : docs(t), side(s), reading(r), voices(v), modes(m), prefs(p) {}
 
   // ---- backups
   TextBoxModule::BackupWindow* Window(int16_t doc) override {
@@ -126,6 +127,7 @@ struct ProgramTextTools::Impl final : TextBoxModule::BackupPorts, SpeakTyping::S
   Reading::ProgramReading& reading;
   vocalonModule::Voices& voices;
   app::Modes& modes;
+  PrefFileModule::PrefFiles& prefs;
   std::unique_ptr<WindowBackup> window;
   TextBoxModule::TextAutoBackup backup{*this};
   SpeakTyping::SpeakTyping typing{*this};
@@ -133,16 +135,18 @@ struct ProgramTextTools::Impl final : TextBoxModule::BackupPorts, SpeakTyping::S
 
 ProgramTextTools::ProgramTextTools(app::Documents& docs, mainframe::FrameSide& side,
                                    Reading::ProgramReading& reading, vocalonModule::Voices& voices,
-                                   app::Modes& modes)
-    : d_(std::make_unique<Impl>(docs, side, reading, voices, modes)) {}
+                                   app::Modes& modes, PrefFileModule::PrefFiles& prefs)
+    : d_(std::make_unique<Impl>(docs, side, reading, voices, modes, prefs)) {}
 
 ProgramTextTools::~ProgramTextTools() = default;
 
 TextBoxModule::TextAutoBackup& ProgramTextTools::Backup() { return d_->backup; }
 SpeakTyping::SpeakTyping& ProgramTextTools::Typing() { return d_->typing; }
-void ProgramTextTools::LoadSpeakTypingSettings() {
-  d_->typing.LoadSpeakTypingSettings({SpeechSetting("SpeakTypedCharacters"), SpeechSetting("SpeakTypedWords"),
-                                      SpeechSetting("SpeakTypedSentences")});
+void ProgramTextTools::LoadSpeakTypingSettings(PrefFileModule::PendingWrites* pending) {
+  PrefFileModule::PrefFiles& prefs = d_->prefs;
+  d_->typing.LoadSpeakTypingSettings({SpeechSetting(prefs, "SpeakTypedCharacters", pending),
+                                      SpeechSetting(prefs, "SpeakTypedWords", pending),
+                                      SpeechSetting(prefs, "SpeakTypedSentences", pending)});
 }
 
 }  // namespace program

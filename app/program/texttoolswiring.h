@@ -11,6 +11,9 @@
 #include <memory>
 #include <string>
 
+namespace PrefFileModule {
+class PrefFiles;
+}
 namespace app {
 class Documents;
 class Modes;
@@ -32,22 +35,26 @@ namespace vocalonModule {
 class Voices;
 }  // namespace vocalonModule
 
+namespace PrefFileModule {
+class PendingWrites;
+}  // namespace PrefFileModule
 namespace program {
 
 class ProgramTextTools {
  public:
   // Every argument outlives this object; docs is the open-documents
   // table; modes answers whether a document's text may be copied to its
-  // backup.
+  // backup; prefs hold the speak-as-you-type settings.
   ProgramTextTools(app::Documents& docs, mainframe::FrameSide& side,
                    Reading::ProgramReading& reading, vocalonModule::Voices& voices,
-                   app::Modes& modes);
+                   app::Modes& modes, PrefFileModule::PrefFiles& prefs);
   ~ProgramTextTools();
 
   TextBoxModule::TextAutoBackup& Backup();
   SpeakTyping::SpeakTyping& Typing();
-  // The settings load's follow-up: the speak-as-you-type settings.
-  void LoadSpeakTypingSettings();
+  // The settings load's follow-up: the speak-as-you-type settings (their
+  // defaults written back into pending when handed it).
+  void LoadSpeakTypingSettings(PrefFileModule::PendingWrites* pending = nullptr);
 
  private:
   struct Impl;

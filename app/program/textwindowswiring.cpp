@@ -103,7 +103,7 @@ struct ProgramTextWindows::Impl final : TextBoxModule::TextPorts {
   void SetTBPageNumber(int32_t page, int32_t offset) override {
     frame.SetPageBoxText(vocalonModule::PageBoxText(page, offset));
   }
-  void MarkConversionListStale() override { fileModule::ForgetTIFFCvtList(); }
+  void MarkConversionListStale() override { fileModule::ForgetTIFFCvtList(docs); }
   bool UseWord() override { return app::State.UseWordForConversions != 0; }
 
   pageview::FrameControls& frame;

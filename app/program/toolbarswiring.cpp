@@ -96,7 +96,9 @@ class PadActions final : public DirectInputModule::GamePadActions {
         site_(site),
         modes_(modes) {}
   int16_t ActiveDocTag() override { return windows_.ActiveDocTag(); }
-  bool CommandEnabled(const std::string& id) override { return side_.CommandTools().Enabled(id); }
+  bool CommandEnabled(app::CommandId id) override {
+    return side_.CommandTools().Enabled(std::string(app::CommandName(id)));
+  }
   bool ReadingAllowed() override { return StateModule::ReadingAllowed(); }
   bool DictionaryAllowed() override { return app::FeatureLocks.DictionaryEnabled; }
   bool IsReading() override { return reading_.IsReading(); }
@@ -112,14 +114,15 @@ class PadActions final : public DirectInputModule::GamePadActions {
       view->GamePadDirection(true, code);
   }
   void PauseOrResumeReading() override {
-    Run(CommandEnabled("mnuReadStartReading") ? "mnuReadStartReading" : "mnuPauseReading");
+    using Cmd = app::CommandId;
+    Run(CommandEnabled(Cmd::mnuReadStartReading) ? Cmd::mnuReadStartReading : Cmd::mnuPauseReading);
   }
   void NextPage(int16_t doc) override { windows_.GoToNextPage(doc); }
   void PreviousPage(int16_t doc) override { windows_.GoToPreviousPage(doc); }
-  void ScanNew() override { Run("mnuScanNew"); }
-  void CancelScan() override { Run("mnuScanCancelScanning"); }
-  void ToggleThumbnailView(int16_t) override { Run("mnuThumbnailView"); }
-  void LookUpDefinition() override { Run("mnuGetDefinition"); }
+  void ScanNew() override { Run(app::CommandId::mnuScanNew); }
+  void CancelScan() override { Run(app::CommandId::mnuScanCancelScanning); }
+  void ToggleThumbnailView(int16_t) override { Run(app::CommandId::mnuThumbnailView); }
+  void LookUpDefinition() override { Run(app::CommandId::mnuGetDefinition); }
   void ActivateNextDocument() override { viewerModule::ActivateNextDocument(site_); }
   // The arrow keys' moves on the active window's page, none extending.
   void MoveSelectionUpDown(bool up) override {
@@ -137,7 +140,7 @@ class PadActions final : public DirectInputModule::GamePadActions {
   void StopSpeech() override { voices_.ShutUpAll(); }
 
  private:
-  void Run(const char* id) { side_.RunMenuCommand(id, 0, true); }
+  void Run(app::CommandId id) { side_.RunMenuCommand(id, 0, true); }
   app::Documents& docs_;
   mainframe::FrameSide& side_;
   docwindow::FrameDocuments& windows_;
@@ -155,14 +158,15 @@ struct ProgramToolbars::Impl {
        docwindow::FrameDocuments& windows, Reading::FrameReading& reading,
        vocalonModule::FrameVoices& voices, Toolbars::ToolbarSetServer& classroom,
        Spelling::AutoSpell& autoSpell, std::unique_ptr<zt::gamepad::GamePad> pads,
-       app::Modes& modes)
+       app::Modes& modes, app::SpeechPorts& feedback, PrefFileModule::PrefFiles& prefs)
       : site(pv),
         documents(docs, pv, side, windows, reading, autoSpell),
         padActions(docs, pv, side, windows, reading, voices, modes),
         sounds(zt::gamepad::MakeDesktopSoundPlayerOnFirstSound()),
         pad(std::move(pads)),
         subsystem(Toolbars::ToolbarPorts{side.ToolbarFrame(), side.CommandTools(), documents,
-                                         classroom, modes},
+                                         classroom, modes, feedback, docs.Ports().Dialogs(),
+                                         prefs},
                   padActions, *pad, *sounds, zt::EventLoop::Ui()) {}
   Documents documents;
   PadActions padActions;
@@ -176,9 +180,10 @@ ProgramToolbars::ProgramToolbars(app::Documents& docs, pageview::PageViewSite& s
                                  docwindow::FrameDocuments& documents,
                                  Reading::FrameReading& reading, vocalonModule::FrameVoices& voices,
                                  Toolbars::ToolbarSetServer& server, Spelling::AutoSpell& autoSpell,
-                                 std::unique_ptr<zt::gamepad::GamePad> pads, app::Modes& modes)
+                                 std::unique_ptr<zt::gamepad::GamePad> pads, app::Modes& modes,
+                                 app::SpeechPorts& feedback, PrefFileModule::PrefFiles& prefs)
     : d_(std::make_unique<Impl>(docs, site, side, documents, reading, voices, server, autoSpell,
-                                std::move(pads), modes)) {}
+                                std::move(pads), modes, feedback, prefs)) {}
 
 ProgramToolbars::~ProgramToolbars() = default;
 

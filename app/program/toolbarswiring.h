@@ -15,9 +15,13 @@
 
 #include "app/docwindow/docwindowports.h"
 
+namespace PrefFileModule {
+class PrefFiles;
+}
 namespace app {
 class Documents;
 class Modes;
+class SpeechPorts;
 }  // namespace app
 namespace Reading {
 class FrameReading;
@@ -56,12 +60,12 @@ class ProgramToolbars final : public docwindow::WindowToolbarsPorts {
   // server: the classroom server's toolbar sets; autoSpell queues an
   // opened file's check; pads: the game pads whose events the toolbars
   // turn into commands; modes: the mode state that enables, shows and
-  // checks their commands.
+  // checks their commands; feedback: the windows' spoken feedback.
   ProgramToolbars(app::Documents& docs, pageview::PageViewSite& site, mainframe::FrameSide& side,
                   docwindow::FrameDocuments& documents, Reading::FrameReading& reading,
                   vocalonModule::FrameVoices& voices, Toolbars::ToolbarSetServer& server,
                   Spelling::AutoSpell& autoSpell, std::unique_ptr<zt::gamepad::GamePad> pads,
-                  app::Modes& modes);
+                  app::Modes& modes, app::SpeechPorts& feedback, PrefFileModule::PrefFiles& prefs);
   ~ProgramToolbars() override;
 
   Toolbars::ToolbarsFace& Face();

@@ -1,9 +1,12 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/program/underlyingwiring.h"
 
+#include "app/core/speechhook.h"
+
 #include <string>
 #include <vector>
 
+#include "app/documents/model/docwindows.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
@@ -27,8 +30,9 @@ class WindowPorts final : public docwindow::UnderlyingWindowPorts {
  public:
   // windows' table is asked for when a window is.
   WindowPorts(pageview::PageViewSite& site, const docwindow::DocWindowPorts& windows,
-              Reading::ReadingEngine& reading, vocalonModule::Voices& voices)
-      : reading_(reading), site_(site), windows_(windows), voices_(voices) {}
+              Reading::ReadingEngine& reading, vocalonModule::Voices& voices,
+              app::SpeechPorts& feedback)
+      : reading_(reading), site_(site), windows_(windows), voices_(voices), feedback_(feedback) {}
   frmChildDoc* WindowOfTag(int16_t doc) override {
     return doc > 0 ? docwindow::Window(windows_.Documents(), doc) : nullptr;
   }
@@ -45,12 +49,15 @@ class WindowPorts final : public docwindow::UnderlyingWindowPorts {
     voices_.SwitchSpeakerLanguage(app::ReadingLanguage());
     voices_.SpeakText(text);
   }
+  void SpeakControlText(const std::string& text) override { feedback_.SpeakControlText(text); }
+  app::Dialogs& Dialogs() override { return windows_.Documents().Ports().Dialogs(); }
 
  private:
   Reading::ReadingEngine& reading_;
   pageview::PageViewSite& site_;
   const docwindow::DocWindowPorts& windows_;
   vocalonModule::Voices& voices_;
+  app::SpeechPorts& feedback_;
 };
 
 }  // namespace
@@ -58,9 +65,9 @@ class WindowPorts final : public docwindow::UnderlyingWindowPorts {
 struct ProgramUnderlyingText::Impl {
   pageview::PageViewSite& site;
   Impl(pageview::PageViewSite& pv, const docwindow::DocWindowPorts& windows, app::FrameFace& frame,
-       Reading::ReadingEngine& reading, vocalonModule::Voices& voices)
+       Reading::ReadingEngine& reading, vocalonModule::Voices& voices, app::SpeechPorts& feedback)
       : site(pv),
-        windowPorts(pv, windows, reading, voices),
+        windowPorts(pv, windows, reading, voices, feedback),
         modePorts(windows, windowPorts),
         editor(modePorts),
         cachePorts(frame, windowPorts),
@@ -75,8 +82,9 @@ struct ProgramUnderlyingText::Impl {
 ProgramUnderlyingText::ProgramUnderlyingText(pageview::PageViewSite& site,
                                              const docwindow::DocWindowPorts& windows,
                                              app::FrameFace& frame, Reading::ReadingEngine& reading,
-                                             vocalonModule::Voices& voices)
-    : d_(std::make_unique<Impl>(site, windows, frame, reading, voices)) {}
+                                             vocalonModule::Voices& voices,
+                                             app::SpeechPorts& feedback)
+    : d_(std::make_unique<Impl>(site, windows, frame, reading, voices, feedback)) {}
 ProgramUnderlyingText::~ProgramUnderlyingText() = default;
 
 void ProgramUnderlyingText::CacheOCREdits(int16_t doc) { d_->cache.CacheOCREdits(doc); }

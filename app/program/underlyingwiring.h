@@ -18,6 +18,7 @@
 namespace app {
 class CommandRegistry;
 class FrameFace;
+class SpeechPorts;
 }
 namespace docwindow {
 class DocWindowPorts;
@@ -42,10 +43,11 @@ namespace program {
 class ProgramUnderlyingText final : public underlying::UnderlyingFace, public underlying::FrameUnderlyingText {
  public:
   // Both outlive this object.
-  // reading: the engine whose paragraph table breaks the edit box.
+  // reading: the engine whose paragraph table breaks the edit box;
+  // feedback: the windows' spoken feedback.
   ProgramUnderlyingText(pageview::PageViewSite& site, const docwindow::DocWindowPorts& windows,
                         app::FrameFace& frame, Reading::ReadingEngine& reading,
-                        vocalonModule::Voices& voices);
+                        vocalonModule::Voices& voices, app::SpeechPorts& feedback);
   ~ProgramUnderlyingText() override;
   ProgramUnderlyingText(const ProgramUnderlyingText&) = delete;
   ProgramUnderlyingText& operator=(const ProgramUnderlyingText&) = delete;

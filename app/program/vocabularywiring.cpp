@@ -25,7 +25,6 @@
 #include "app/docwindow/vocabularywindows.h"
 #include "app/frame/speechroute.h"
 #include "app/frameface/messagebox.h"
-#include "app/modes/barentries.h"
 #include "app/modes/commandstate.h"
 #include "app/modes/statemodule.h"
 #include "app/pageview/imaging.h"
@@ -104,11 +103,11 @@ class MenusPort final : public Vocabulary::ListMenus {
   void AddEntry(const std::string& id, const std::string& caption, const std::string& band) override {
     modes_.AddListEntry(id, caption, band);
   }
-  void RemoveEntry(const std::string& id) override { StateModule::RemoveListEntry(id); }
-  void ShowTool(const std::string& id, bool visible) override { modes_.ShowBarTool(id, visible); }
-  void EnableTool(const std::string& id, bool enabled) override {
+  void RemoveEntry(const std::string& id) override { modes_.RemoveListEntry(id); }
+  void EnableEntry(const std::string& id, bool enabled) override {
     modes_.EnableBarTool(id, enabled);
   }
+  void ShowSeparator(app::CommandId id, bool visible) override { modes_.ShowBarTool(id, visible); }
 
  private:
   app::Modes& modes_;
@@ -119,18 +118,22 @@ class FramePort final : public Vocabulary::VocabularyFrame {
   // documents: the windows' blocks on a list made from a document.
   FramePort(pageview::PageViewSite& site, ProgramPrediction& prediction, ProgramSpelling& spelling,
             docwindow::VocabularyWindows& documents, TextBoxModule::TextWindows& text,
-            vocalonModule::Voices& voices)
+            vocalonModule::Voices& voices, const docwindow::DocWindowPorts& windows, app::UserPorts& users,
+            PrefFileModule::PrefFiles& prefs)
       : prediction_(prediction),
         spelling_(spelling),
         documents_(documents),
         text_(text),
         site_(site),
-        voices_(voices) {}
+        voices_(voices),
+        windows_(windows),
+        users_(users),
+        prefs_(prefs) {}
   int MessageBox(const std::string& text, const std::string& prompt, int style) override {
     std::string spoken = prompt;
     const int icon = style & 0xF0;
-    return varModule::ZNDLBox(text, &spoken, style & 0x0F, icon ? std::optional<int>(icon) : std::nullopt, 0,
-                              nullptr);
+    return windows_.Documents().Ports().Dialogs().ZNDLBox(
+        text, &spoken, style & 0x0F, icon ? std::optional<int>(icon) : std::nullopt, 0, nullptr);
   }
   void LogError(const std::string& procedure, const std::string& text) override {
     (void)procedure;
@@ -138,7 +141,7 @@ class FramePort final : public Vocabulary::VocabularyFrame {
   }
   void LogUsage(int16_t code, const std::string& text) override {
     UserLog::logUserEventError(code, text, "");
-    app::Users().LogServerEvent(code, text);
+    users_.LogServerEvent(code, text);
   }
   void SetStatusText(const std::string& text) override {
     captureModule::SetStatusText(site_, text);
@@ -149,7 +152,7 @@ class FramePort final : public Vocabulary::VocabularyFrame {
   void RestorePointer() override { text_.RestoreMousePointer(); }
   void DoEvents() override { zt::forms::Runtime::DoEvents(); }
   bool StudySkill(const std::string& name, bool fallback) override {
-    return PrefFileModule::GetBoolFromPrefFile(varModule::SettingsKey("StudySkills"), name, fallback);
+    return prefs_.GetBoolFromPrefFile(varModule::SettingsKey("StudySkills"), name, fallback);
   }
   Vocabulary::ListFolders Folders() override {
     return {WithoutFinalSlash(app::Paths.UserDataFolder), WithoutFinalSlash(app::Paths.CommonFilesFolder),
@@ -161,7 +164,8 @@ class FramePort final : public Vocabulary::VocabularyFrame {
   }
   std::string FileDialog(int save, const std::string& filter, const std::string& fileName,
                          const std::string& folder) override {
-    return GetFile::FileDialog(static_cast<int16_t>(save), filter, 1, fileName, folder);
+    return GetFile::FileDialog(windows_.Documents(), static_cast<int16_t>(save), filter, 1,
+                               fileName, folder);
   }
   void ShowHelpTopic(const std::string& topic) override { HelpModule::ShowHelpTopic(topic); }
   bool HidePredictionWindow() override { return prediction_.HideWindowWhileOn(); }
@@ -171,7 +175,7 @@ class FramePort final : public Vocabulary::VocabularyFrame {
     voices_.SwitchSpeakerLanguage(kReadingLanguage);
     voices_.Speak(text, app::Speaker::VocabularySearch);
   }
-  void ShutUpAll() override { vocalonModule::ShutUpAll(); }
+  void ShutUpAll() override { voices_.ShutUpAll(); }
   std::string GetSpelledText(const std::string& word) override { return voices_.GetSpelledText(word); }
   bool IsDECtalkVoice() override { return voices_.IsDECtalkVoice(); }
   bool ShiftWasDown() override { return (app::State.LastKeyShiftState & 1) != 0; }
@@ -186,6 +190,9 @@ class FramePort final : public Vocabulary::VocabularyFrame {
   TextBoxModule::TextWindows& text_;
   pageview::PageViewSite& site_;
   vocalonModule::Voices& voices_;
+  const docwindow::DocWindowPorts& windows_;
+  app::UserPorts& users_;
+  PrefFileModule::PrefFiles& prefs_;
 };
 
 // What the vocabulary's windows ask of the highlighter, the page view and
@@ -241,14 +248,14 @@ struct ProgramVocabulary::Impl final : WPModule::PredictionVocabulary {
   Impl(pageview::PageViewSite& pv, ProgramPrediction& predictionPart,
        const docwindow::DocWindowPorts& windows, ProgramHighlights& highlights,
        ProgramSpelling& spelling, TextBoxModule::TextWindows& text, vocalonModule::Voices& voices,
-       app::Modes& modes)
+       app::Modes& modes, app::UserPorts& users, PrefFileModule::PrefFiles& prefs)
       : site(pv),
         prediction(predictionPart),
         engine(predictionPart),
         menus(modes),
         windowPorts(pv, highlights, windows),
         documents(windows, windowPorts),
-        framePort(pv, predictionPart, spelling, documents, text, voices),
+        framePort(pv, predictionPart, spelling, documents, text, voices, windows, users, prefs),
         lists(Vocabulary::VocabularyPorts{&registry, &engine, &menus, &framePort, &documents}),
         searchSpeech(lists),
         editing(lists) {}
@@ -286,9 +293,10 @@ ProgramVocabulary::ProgramVocabulary(pageview::PageViewSite& site, ProgramPredic
                                      const docwindow::DocWindowPorts& windows,
                                      ProgramHighlights& highlights, ProgramSpelling& spelling,
                                      TextBoxModule::TextWindows& text,
-                                     vocalonModule::Voices& voices, app::Modes& modes)
+                                     vocalonModule::Voices& voices, app::Modes& modes,
+                                     app::UserPorts& users, PrefFileModule::PrefFiles& prefs)
     : d_(std::make_unique<Impl>(site, prediction, windows, highlights, spelling, text, voices,
-                                modes)) {}
+                                modes, users, prefs)) {}
 
 ProgramVocabulary::~ProgramVocabulary() = default;
 

@@ -15,9 +15,13 @@
 
 #include "app/vocabulary/vocabularyface.h"
 
+namespace PrefFileModule {
+class PrefFiles;
+}
 namespace app {
 class CommandRegistry;
 class Modes;
+class UserPorts;
 }
 namespace docwindow {
 class DocWindowPorts;
@@ -52,11 +56,13 @@ class ProgramVocabulary final : public Vocabulary::FrameVocabulary {
  public:
   // All outlive this object and are used only once the program is made;
   // text: the text box operations that set the pointers; voices: what
-  // the search dialog speaks with; modes: the lists' entries on the bar.
+  // the search dialog speaks with; modes: the lists' entries on the bar;
+  // users: the classroom server's usage log.
   ProgramVocabulary(pageview::PageViewSite& site, ProgramPrediction& prediction,
                     const docwindow::DocWindowPorts& windows, ProgramHighlights& highlights,
                     ProgramSpelling& spelling, TextBoxModule::TextWindows& text,
-                    vocalonModule::Voices& voices, app::Modes& modes);
+                    vocalonModule::Voices& voices, app::Modes& modes, app::UserPorts& users,
+                    PrefFileModule::PrefFiles& prefs);
   ~ProgramVocabulary() override;
   ProgramVocabulary(const ProgramVocabulary&) = delete;
   ProgramVocabulary& operator=(const ProgramVocabulary&) = delete;

@@ -11,6 +11,7 @@
 #include "app/core/registrysettings.h"
 #include "app/core/speechhook.h"
 #include "app/core/usersettings.h"
+#include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
 #include "app/documents/model/getfile.h"
 #include "app/documents/wordlayer/virlayer.h"
@@ -25,7 +26,6 @@
 #include "app/modes/commandsets.h"
 #include "app/modes/statemodule.h"
 #include "app/ocrglue/ocrglue.h"
-#include "app/pageview/anchorpictures.h"
 #include "app/pageview/imaging.h"
 #include "app/pageview/pageviewports.h"
 #include "app/pageview/windowpart.h"
@@ -48,9 +48,9 @@ namespace {
 // What the recorder asks of the program.
 class VoiceRecorderPorts final : public SoundModule::RecorderPorts {
  public:
-  explicit VoiceRecorderPorts(app::FrameFace& frame) : frame_(frame) {}
+  VoiceRecorderPorts(app::Documents& docs, app::FrameFace& frame) : docs_(docs), frame_(frame) {}
   std::string ChooseWavFile() override {
-    return GetFile::FileDialog(GetFile::kOpen, "Waveform Files (*.WAV)|*.wav|", 1, "", "");
+    return GetFile::FileDialog(docs_, GetFile::kOpen, "Waveform Files (*.WAV)|*.wav|", 1, "", "");
   }
   void ShowHelpTopic(const std::string& topic) override { HelpModule::ShowHelpTopic(topic); }
   void ClearStatusText() override { frame_.SetStatusText(""); }
@@ -59,8 +59,10 @@ class VoiceRecorderPorts final : public SoundModule::RecorderPorts {
   // The system's default input and output; the audio layer picks the
   // silent device where the account chose it.
   SoundModule::WaveDevice::Devices Devices() override { return {}; }
+  app::Dialogs& Dialogs() override { return docs_.Ports().Dialogs(); }
 
  private:
+  app::Documents& docs_;
   app::FrameFace& frame_;
 };
 
@@ -117,7 +119,7 @@ class VoiceNoteWindowOf final : public SoundModule::VoiceNoteWindow {
   int32_t AnchorDimension() override {
     return Imaging::GetFootnoteAnchorDimension(site_, pageview::WindowPartOf(w_));
   }
-  void GoToPage(int32_t page) override { fileModule::GoToPage(doc_, page); }
+  void GoToPage(int32_t page) override { fileModule::GoToPage(w_.Ports().Documents(), doc_, page); }
   void MarkDirty() override { w_.MarkDirty(); }
   void MarkExtraDirty() override { w_.MarkExtraDirty(); }
   void FocusDocumentText() override { w_.FocusDocumentText(); }
@@ -136,22 +138,24 @@ class ProgramVoiceNotes::Ports final : public SoundModule::VoiceNotePorts {
  public:
   Ports(app::Documents& docs, pageview::PageViewSite& site, app::FrameFace& frame,
         Reading::ProgramReading& reading, ProgramNotes& notes, vocalonModule::Voices& voices,
-        app::Modes& modes)
+        app::Modes& modes, PrefFileModule::PrefFiles& prefs)
       : docs_(docs),
         frame_(frame),
         reading_(reading),
         notes_(notes),
         site_(site),
         voices_(voices),
-        modes_(modes) {}
+        modes_(modes),
+        prefs_(prefs) {}
   std::unique_ptr<SoundModule::VoiceNoteWindow> Window(int16_t doc) override {
     frmChildDoc* w = doc > 0 ? docwindow::Window(docs_, doc) : nullptr;
     return w ? std::make_unique<VoiceNoteWindowOf>(site_, doc, *w) : nullptr;
   }
   zt::forms::Form* Owner() override { return frame_.MdiParent(); }
   int16_t Ask(const std::string& text, std::string* prompt, int buttons, int icon) override {
-    return varModule::ZNDLBox(text, prompt, buttons, icon);
+    return Dialogs().ZNDLBox(text, prompt, buttons, icon);
   }
+  app::Dialogs& Dialogs() override { return docs_.Ports().Dialogs(); }
   void SetStatusText(const std::string& text) override { frame_.SetStatusText(text); }
   void PlaceAtNextClick(int16_t doc) override { notes_.CreateStickyOrTextOrVoiceNote(doc, 4); }
   void UpdateNoteTools(int16_t doc) override { modes_.UpdateNoteTools(doc); }
@@ -161,18 +165,19 @@ class ProgramVoiceNotes::Ports final : public SoundModule::VoiceNotePorts {
   int16_t TextColorNumber() override { return app::Settings.TextColorNumber; }
   uint32_t ColorRgb(int32_t colorNumber) override { return docwindow::ColorNumberToRGB(colorNumber); }
   int16_t AnchorSize() override { return Imaging::GetAnchorSize(site_); }
+  // The page view's own, so a note's anchor is the picture its pages draw.
   Docuvant::PicturePtr AnchorPicture(const std::string& name, bool large) override {
-    return pageview::AnchorPicture(name, large);
+    return site_.Ports().AnchorPicture(name, large);
   }
   void SpeakEntry(const std::string& text) override {
-    vocalonModule::ShutUpAll();
+    voices_.ShutUpAll();
     voices_.SpeakText(text);
   }
   void ShowHelpTopic(const std::string& topic) override { HelpModule::ShowHelpTopic(topic); }
   bool BookmarksAlphabetical() override { return app::Settings.BookmarksAlphabetical; }
   void SetBookmarksAlphabetical(bool on) override {
     app::Settings.BookmarksAlphabetical = on;
-    PrefFileModule::SaveToPrefFile(varModule::SettingsKey("User"), "BookmarksAlphabetical", on ? "True" : "False");
+    prefs_.SaveToPrefFile(varModule::SettingsKey("User"), "BookmarksAlphabetical", on ? "True" : "False");
   }
 
  private:
@@ -183,6 +188,7 @@ class ProgramVoiceNotes::Ports final : public SoundModule::VoiceNotePorts {
   pageview::PageViewSite& site_;
   vocalonModule::Voices& voices_;
   app::Modes& modes_;
+  PrefFileModule::PrefFiles& prefs_;
 };
 
 namespace {
@@ -210,10 +216,10 @@ struct ProgramVoiceNotes::Impl {
   pageview::PageViewSite& site;
   Impl(app::Documents& docs, pageview::PageViewSite& pv, app::FrameFace& frame,
        Reading::ProgramReading& reading, ProgramNotes& notes, vocalonModule::Voices& voices,
-       app::Modes& modes)
+       app::Modes& modes, PrefFileModule::PrefFiles& prefs)
       : site(pv),
-        ports(docs, pv, frame, reading, notes, voices, modes),
-        recorder(frame),
+        ports(docs, pv, frame, reading, notes, voices, modes, prefs),
+        recorder(docs, frame),
         voice(ports, recorder) {}
   Ports ports;
   VoiceRecorderPorts recorder;
@@ -224,8 +230,8 @@ struct ProgramVoiceNotes::Impl {
 ProgramVoiceNotes::ProgramVoiceNotes(app::Documents& docs, pageview::PageViewSite& site,
                                      app::FrameFace& frame, Reading::ProgramReading& reading,
                                      ProgramNotes& notes, vocalonModule::Voices& voices,
-                                     app::Modes& modes)
-    : d_(std::make_unique<Impl>(docs, site, frame, reading, notes, voices, modes)) {}
+                                     app::Modes& modes, PrefFileModule::PrefFiles& prefs)
+    : d_(std::make_unique<Impl>(docs, site, frame, reading, notes, voices, modes, prefs)) {}
 ProgramVoiceNotes::~ProgramVoiceNotes() = default;
 
 void ProgramVoiceNotes::AddVoiceNote(int16_t doc) { d_->voice.AddVoiceNote(doc); }

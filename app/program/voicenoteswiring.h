@@ -16,6 +16,9 @@
 
 #include "app/voicenotes/framevoicenotes.h"
 
+namespace PrefFileModule {
+class PrefFiles;
+}
 namespace app {
 class CommandRegistry;
 class Documents;
@@ -51,7 +54,8 @@ class ProgramVoiceNotes final : public SoundModule::FrameVoiceNotes {
   // once the program is made); voices: the list's entries spoken.
   ProgramVoiceNotes(app::Documents& docs, pageview::PageViewSite& site, app::FrameFace& frame,
                     Reading::ProgramReading& reading, ProgramNotes& notes,
-                    vocalonModule::Voices& voices, app::Modes& modes);
+                    vocalonModule::Voices& voices, app::Modes& modes,
+                    PrefFileModule::PrefFiles& prefs);
   ~ProgramVoiceNotes() override;
 
   // Fill-in-the-blanks: an empty voice note beside a blank's corner (page

@@ -1,6 +1,8 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/program/voiceswiring.h"
 
+#include "app/core/application.h"
+
 #include "app/frame/frameside.h"
 #include "app/ocrglue/ocrengines.h"
 #include "app/ocrglue/ocrglue.h"
@@ -15,13 +17,16 @@ namespace program {
 ProgramVoicePorts::ProgramVoicePorts(app::Documents& docs, mainframe::FrameSide& side,
                                      Reading::ProgramReading& reading, ProgramLink& link,
                                      ProgramWriting& writing, ProgramWordRef& wordRef,
-                                     ocrglue::ProgramOcr& ocr, app::Modes& modes)
+                                     ocrglue::ProgramOcr& ocr, app::Modes& modes,
+                                     app::UserPorts& users, PrefFileModule::PrefFiles& prefs)
     : FrameVoicePorts(docs, side, modes),
       reading_(reading),
       link_(link),
       writing_(writing),
       wordRef_(wordRef),
-      ocr_(ocr) {}
+      ocr_(ocr),
+      users_(users),
+      prefs_(prefs) {}
 
 Reading::FrameReading& ProgramVoicePorts::ReadingFace() { return reading_.Face(); }
 
@@ -30,7 +35,7 @@ void ProgramVoicePorts::ReadingSpeechHandedOn() { reading_.Engine().SetSpeechSto
 void ProgramVoicePorts::RearmScanLanguageWarning() { ocrglue::RearmScanLanguageWarning(); }
 
 void ProgramVoicePorts::ChangeScanLanguage(const std::string& languageName) {
-  ocrglue::ChangeScanLanguage(ocr_.Control(), languageName);
+  ocrglue::ChangeScanLanguage(ocr_.Control(), prefs_, languageName);
 }
 
 void ProgramVoicePorts::UpdateLanguageControl() {
@@ -45,6 +50,9 @@ void ProgramVoicePorts::AppBarSpeed(int32_t wordsPerMinute) {
 
 void ProgramVoicePorts::AppBarSpeedRange(int32_t minimum, int32_t maximum) {
   link_.AppBarSpeedRange(minimum, maximum);
+}
+void ProgramVoicePorts::LogServerEvent(int code, const std::string& text) {
+  users_.LogServerEvent(code, text);
 }
 
 }  // namespace program

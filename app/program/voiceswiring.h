@@ -5,7 +5,7 @@
 // The voices' neighbours in the program: the main frame's share
 // (framevoices.h) and, from the other parts, the reading engine's flag,
 // the scanning language and its warning, the writing row's language, the
-// Select Dictionary menu and the app bar's speed.  Made before the voices
+// Select Dictionary menu, the app bar's speed and the server's usage log.  Made before the voices
 // and every part it names, which it only holds until the program is made
 // and then reaches on each call.  UI thread only.
 
@@ -16,6 +16,7 @@
 
 namespace app {
 class Documents;
+class UserPorts;
 }
 namespace ocrglue {
 class ProgramOcr;
@@ -35,7 +36,8 @@ class ProgramVoicePorts final : public mainframe::FrameVoicePorts {
   // All outlive this object; none is touched here.
   ProgramVoicePorts(app::Documents& docs, mainframe::FrameSide& side,
                     Reading::ProgramReading& reading, ProgramLink& link, ProgramWriting& writing,
-                    ProgramWordRef& wordRef, ocrglue::ProgramOcr& ocr, app::Modes& modes);
+                    ProgramWordRef& wordRef, ocrglue::ProgramOcr& ocr, app::Modes& modes,
+                    app::UserPorts& users, PrefFileModule::PrefFiles& prefs);
 
   void ClearReadingActive() override;
   void ReadingSpeechHandedOn() override;
@@ -45,6 +47,8 @@ class ProgramVoicePorts final : public mainframe::FrameVoicePorts {
   void DictionaryMenusFollow(int32_t language) override;
   void AppBarSpeed(int32_t wordsPerMinute) override;
   void AppBarSpeedRange(int32_t minimum, int32_t maximum) override;
+  void LogServerEvent(int code, const std::string& text) override;
+  PrefFileModule::PrefFiles& Prefs() override { return prefs_; }
 
  private:
   Reading::FrameReading& ReadingFace() override;
@@ -54,6 +58,8 @@ class ProgramVoicePorts final : public mainframe::FrameVoicePorts {
   ProgramWriting& writing_;
   ProgramWordRef& wordRef_;
   ocrglue::ProgramOcr& ocr_;
+  app::UserPorts& users_;
+  PrefFileModule::PrefFiles& prefs_;
 };
 
 }  // namespace program

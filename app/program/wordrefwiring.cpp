@@ -23,7 +23,6 @@
 #include "app/frame/speechroute.h"
 #include "app/frameface/frameface.h"
 #include "app/frameface/messagebox.h"
-#include "app/modes/barentries.h"
 #include "app/modes/commandstate.h"
 #include "app/modes/featurelocks.h"
 #include "app/modes/statemodule.h"
@@ -72,7 +71,7 @@ struct ProgramWordRef::Impl {
   Impl(app::Documents& t, pageview::PageViewSite& pv, docwindow::DocumentWindows& w,
        const docwindow::DocWindowPorts& n, app::FrameFace& f, Reading::FrameReading& r,
        vocalonModule::FrameVoices& v, vocalonModule::Voices& sv, ProgramMagnifier& m,
-       Spelling::FrameSpelling& sp, app::Modes& md)
+       Spelling::FrameSpelling& sp, app::Modes& md, app::UserPorts& u, app::SpeechPorts& fb)
       : site(pv),
         docs(t),
         documents(w),
@@ -83,16 +82,23 @@ struct ProgramWordRef::Impl {
         spoken(sv),
         magnifier(m),
         spelling(sp),
-        modes(md) {}
+        modes(md),
+        feedback(fb),
+        store(u, t.Ports().Prefs()) {}
 
   // ---- the store: the application core, the page view's colours ---------------
   class Store final : public LexicalModule::CoreStore {
    public:
+    Store(app::UserPorts& users, PrefFileModule::PrefFiles& prefs)
+        : CoreStore(prefs), users_(users) {}
     uint32_t ColorRgb(int16_t number) override { return viewerModule::ColorNumberToRGB(number); }
     // The network client sends it while connected.
     void ServerEvent(int16_t code, const std::string& text) override {
-      app::Users().LogServerEvent(code, text);
+      users_.LogServerEvent(code, text);
     }
+
+   private:
+    app::UserPorts& users_;
   };
 
   // ---- what the document windows ask of the reading engine, the page view
@@ -119,8 +125,8 @@ struct ProgramWordRef::Impl {
                    zt::forms::Form* owner) override {
       std::string prompt = spokenPrompt;
       const int icon = style & 0xF0;
-      return varModule::ZNDLBox(text, &prompt, style & 0x0F, icon ? std::optional<int>(icon) : std::nullopt,
-                                0, owner);
+      return p_.docs.Ports().Dialogs().ZNDLBox(
+          text, &prompt, style & 0x0F, icon ? std::optional<int>(icon) : std::nullopt, 0, owner);
     }
     void SetStatusText(const std::string& text) override { p_.frameFace.SetStatusText(text); }
     void ClearStatusText() override { p_.frameFace.SetStatusText({}); }
@@ -139,15 +145,31 @@ struct ProgramWordRef::Impl {
     void DeactivateVoiceCommands() override { p_.voices.DeactivateCommandSet(); }
     void RefreshVoiceCommands() override { p_.voices.RefreshASRCommandSet(); }
     void ApplyCommandState(DocTag d) override { p_.modes.SetStateForDocument(d, false); }
-    void AddMenuTool(const std::string& band, const std::string& id, const std::string& caption) override {
-      StateModule::AddMenuTool(band, id, caption);
+    void AddMenuTool(const std::string& band, app::CommandId id,
+                     const std::string& caption) override {
+      p_.modes.AddMenuTool(band, std::string(app::CommandName(id)), caption);
     }
-    void RemoveMenuTool(const std::string& band, const std::string& id) override {
-      StateModule::RemoveMenuTool(band, id);
+    void RemoveMenuTool(const std::string& band, app::CommandId id) override {
+      p_.modes.RemoveMenuTool(band, std::string(app::CommandName(id)));
     }
-    void ShowTool(const std::string& id, bool visible) override { p_.modes.ShowTool(id, visible); }
-    void EnableTool(const std::string& id, bool enabled) override { p_.modes.EnableTool(id, enabled); }
-    void CheckTool(const std::string& id, bool checked) override { p_.modes.CheckTool(id, checked); }
+    void ShowTool(app::CommandId id, bool visible) override { p_.modes.ShowTool(id, visible); }
+    void EnableTool(app::CommandId id, bool enabled) override { p_.modes.EnableTool(id, enabled); }
+    void AddMenuEntry(const std::string& band, const std::string& id,
+                      const std::string& caption) override {
+      p_.modes.AddMenuTool(band, id, caption);
+    }
+    void RemoveMenuEntry(const std::string& band, const std::string& id) override {
+      p_.modes.RemoveMenuTool(band, id);
+    }
+    void ShowEntry(const std::string& id, bool visible) override {
+      p_.modes.ShowAddedTool(id, visible);
+    }
+    void EnableEntry(const std::string& id, bool enabled) override {
+      p_.modes.EnableAddedTool(id, enabled);
+    }
+    void CheckEntry(const std::string& id, bool checked) override {
+      p_.modes.CheckAddedTool(id, checked);
+    }
     // One pass of the window events; Escape, pressed anywhere in the main
     // window meanwhile, stops a running picture look-up.
     void LetEventsRun() override {
@@ -179,9 +201,9 @@ struct ProgramWordRef::Impl {
     void StopReadingIfActive() override { p_.pageRoute.StopReadingIfActive(); }
     int32_t ReadingLanguage() override { return app::ReadingLanguage(); }
     int32_t InterfaceLanguage() override { return app::InterfaceLanguageId; }
-    void ShutUpAll() override { vocalonModule::ShutUpAll(); }
+    void ShutUpAll() override { p_.spoken.ShutUpAll(); }
     void Speak(const std::string& text) override { p_.spoken.Speak(text); }
-    void SpeakButtonName(const std::string& text) override { vocalonModule::SpeakButtonName(text); }
+    void SpeakButtonName(const std::string& text) override { p_.feedback.SpeakButtonName(text); }
     void SwitchSpeakerLanguage(int32_t language) override { p_.spoken.SwitchSpeakerLanguage(language); }
     bool SilentReading() override { return app::SilentReading; }
     int32_t VolumeSetting() override { return app::Settings.Volume; }
@@ -319,6 +341,8 @@ struct ProgramWordRef::Impl {
   ProgramMagnifier& magnifier;
   Spelling::FrameSpelling& spelling;
   app::Modes& modes;
+  // The windows' spoken feedback.
+  app::SpeechPorts& feedback;
 
   Store store;
   WindowPorts windowPorts{*this};
@@ -341,9 +365,10 @@ ProgramWordRef::ProgramWordRef(app::Documents& docs, pageview::PageViewSite& sit
                                const docwindow::DocWindowPorts& windowNeighbours, app::FrameFace& frame,
                                Reading::FrameReading& reading, vocalonModule::FrameVoices& voices,
                                vocalonModule::Voices& spoken, ProgramMagnifier& magnifier,
-                               Spelling::FrameSpelling& spelling, app::Modes& modes)
+                               Spelling::FrameSpelling& spelling, app::Modes& modes,
+                               app::UserPorts& users, app::SpeechPorts& feedback)
     : d_(std::make_unique<Impl>(docs, site, windows, windowNeighbours, frame, reading, voices,
-                                spoken, magnifier, spelling, modes)) {}
+                                spoken, magnifier, spelling, modes, users, feedback)) {}
 
 ProgramWordRef::~ProgramWordRef() = default;
 
@@ -351,8 +376,8 @@ LexicalModule::FrameWordRef& ProgramWordRef::Face() { return d_->face; }
 Reading::FrameReading& ProgramWordRef::ReadingFace() { return d_->pageReading; }
 mainframe::SpeakingDialog& ProgramWordRef::SyllablesReceiver() { return d_->syllables; }
 void ProgramWordRef::SetCurrentDictionary(int16_t number) { d_->Lookup().State().current.number = number; }
-void ProgramWordRef::LoadPictureDictionaries(bool reload) {
-  d_->Lookup().Pictures().LoadPictureDictionaries(reload);
+void ProgramWordRef::LoadPictureDictionaries(bool reload, PrefFileModule::PendingWrites* pending) {
+  d_->Lookup().Pictures().LoadPictureDictionaries(reload, pending);
 }
 LexicalModule::Lookup& ProgramWordRef::Lookup() { return d_->Lookup(); }
 void ProgramWordRef::AddCommands(app::CommandRegistry& commands) {

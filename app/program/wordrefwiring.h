@@ -21,6 +21,8 @@ class CommandRegistry;
 class Documents;
 class FrameFace;
 class Modes;
+class SpeechPorts;
+class UserPorts;
 }  // namespace app
 namespace docwindow {
 class DocumentWindows;
@@ -44,6 +46,9 @@ class FrameVoices;
 class Voices;
 }
 
+namespace PrefFileModule {
+class PendingWrites;
+}  // namespace PrefFileModule
 namespace pageview {
 class PageViewSite;
 }
@@ -55,13 +60,15 @@ class ProgramWordRef {
  public:
   // All outlive this object.  docs is the open-documents table; reading
   // is the program's reading aloud; spoken: the voices the look-up speaks
-  // with; spelling shows the word spelling dialog.
+  // with; spelling shows the word spelling dialog; users: the classroom
+  // server's usage log; feedback: the windows' spoken feedback.
   ProgramWordRef(app::Documents& docs, pageview::PageViewSite& site,
                  docwindow::DocumentWindows& windows,
                  const docwindow::DocWindowPorts& windowNeighbours, app::FrameFace& frame,
                  Reading::FrameReading& reading, vocalonModule::FrameVoices& voices,
                  vocalonModule::Voices& spoken, ProgramMagnifier& magnifier,
-                 Spelling::FrameSpelling& spelling, app::Modes& modes);
+                 Spelling::FrameSpelling& spelling, app::Modes& modes, app::UserPorts& users,
+                 app::SpeechPorts& feedback);
   ~ProgramWordRef();
   ProgramWordRef(const ProgramWordRef&) = delete;
   ProgramWordRef& operator=(const ProgramWordRef&) = delete;
@@ -74,7 +81,7 @@ class ProgramWordRef {
   // The settings load's follow-ups: the dictionary in use (-1: none
   // chosen yet) and the picture dictionaries.
   void SetCurrentDictionary(int16_t number);
-  void LoadPictureDictionaries(bool reload);
+  void LoadPictureDictionaries(bool reload, PrefFileModule::PendingWrites* pending = nullptr);
   // The look-up, its data opened on the first call.
   LexicalModule::Lookup& Lookup();
   // The Select Dictionary menu shows the language's dictionaries, its

@@ -26,8 +26,9 @@ class FillDocuments final : public zones::ZoneCommandDocuments {
 struct ProgramZones::Impl final : docwindow::WindowLookup {
   pageview::PageViewSite& site;
   Impl(app::Documents& documents, pageview::PageViewSite& pv,
-       const docwindow::DocWindowPorts& windows, app::FrameFace& frame, ocrglue::ProgramOcr& ocr)
-      : site(pv), docs(documents), editors(documents, windows, *this, frame, pv, ocr) {}
+       const docwindow::DocWindowPorts& windows, app::FrameFace& frame, ocrglue::ProgramOcr& ocr,
+       app::SpeechPorts& speech)
+      : site(pv), docs(documents), editors(documents, windows, *this, frame, pv, ocr, speech) {}
   frmChildDoc* WindowOfTag(int16_t doc) override {
     return doc > 0 ? docwindow::Window(docs, doc) : nullptr;
   }
@@ -38,8 +39,8 @@ struct ProgramZones::Impl final : docwindow::WindowLookup {
 
 ProgramZones::ProgramZones(app::Documents& documents, pageview::PageViewSite& site,
                            const docwindow::DocWindowPorts& windows, app::FrameFace& frame,
-                           ocrglue::ProgramOcr& ocr)
-    : d_(std::make_unique<Impl>(documents, site, windows, frame, ocr)) {}
+                           ocrglue::ProgramOcr& ocr, app::SpeechPorts& speech)
+    : d_(std::make_unique<Impl>(documents, site, windows, frame, ocr, speech)) {}
 ProgramZones::~ProgramZones() = default;
 
 int16_t ProgramZones::ZoneEditorDocTag() { return d_->editors.ZoneEditorDocTag(); }

@@ -18,6 +18,7 @@ namespace app {
 class CommandRegistry;
 class Documents;
 class FrameFace;
+class SpeechPorts;
 }
 namespace docwindow {
 class FrameDocuments;
@@ -35,10 +36,10 @@ namespace program {
 class ProgramZones final : public zones::ZonesFace, public zones::FrameZones {
  public:
   // All outlive this object; documents: the open-documents table whose
-  // pages the editors work on.
+  // pages the editors work on; speech: the windows' spoken feedback.
   ProgramZones(app::Documents& documents, pageview::PageViewSite& site,
                const docwindow::DocWindowPorts& windows, app::FrameFace& frame,
-               ocrglue::ProgramOcr& ocr);
+               ocrglue::ProgramOcr& ocr, app::SpeechPorts& speech);
   ~ProgramZones() override;
   ProgramZones(const ProgramZones&) = delete;
   ProgramZones& operator=(const ProgramZones&) = delete;

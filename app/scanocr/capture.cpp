@@ -254,7 +254,8 @@ void Capture::ShowScannerTWAINUI(bool show, bool noSave) {
     if (selected > 0) s.SetOverrideValue(s.Sources(selected), "ShowUI", value);
     bShowTWAINUI = show;
     if (!noSave) ports_.WriteSetting("Scan", "ShowTWAINUI", show ? "True" : "False");
-    for (const char* id : {"mnuUseADF", "mnuUseADFSingle", "mnuUseADFDouble", "mnuBatchMode"})
+    for (app::CommandId id : {app::CommandId::mnuUseADF, app::CommandId::mnuUseADFSingle,
+                              app::CommandId::mnuUseADFDouble, app::CommandId::mnuBatchMode})
       ports_.EnableTool(id, !show);
   });
 }
@@ -313,13 +314,13 @@ bool Capture::SetTwoPageMode(bool on) {
     return false;
   }
   ports_.SetTwoPageMode(on);
-  ports_.CheckTool("mnuTwoPageMode", on);
+  ports_.CheckTool(app::CommandId::mnuTwoPageMode, on);
   return true;
 }
 
 void Capture::SetDuplexMode(bool on) {
   bDuplexMode = on;
-  ports_.CheckTool("mnuDuplex", on);
+  ports_.CheckTool(app::CommandId::mnuDuplex, on);
 }
 
 void Capture::SetBatchMode(bool on) {
@@ -329,9 +330,9 @@ void Capture::SetBatchMode(bool on) {
   }
   bBatchMode = true;
   ports_.SetScanRun(ScanTargetDoc, false);
-  ports_.EnableTool("mnuUseADFSingle", false);
-  ports_.EnableTool("mnuUseADFDouble", false);
-  ports_.CheckTool("mnuBatchMode", true);
+  ports_.EnableTool(app::CommandId::mnuUseADFSingle, false);
+  ports_.EnableTool(app::CommandId::mnuUseADFDouble, false);
+  ports_.CheckTool(app::CommandId::mnuBatchMode, true);
   ports_.ShowBatchCountdown(true);
 }
 
@@ -339,9 +340,9 @@ void Capture::BatchModeEnded() {
   if (!bBatchMode) return;
   bBatchMode = false;
   const bool can = ports_.CanScan();
-  ports_.EnableTool("mnuUseADFSingle", can);
-  ports_.EnableTool("mnuUseADFDouble", can);
-  ports_.CheckTool("mnuBatchMode", false);
+  ports_.EnableTool(app::CommandId::mnuUseADFSingle, can);
+  ports_.EnableTool(app::CommandId::mnuUseADFDouble, can);
+  ports_.CheckTool(app::CommandId::mnuBatchMode, false);
 }
 
 void Capture::NextBatchScan() {

@@ -14,6 +14,11 @@
 #include <memory>
 #include <string>
 
+#include "app/frameface/commandids.h"
+
+namespace app {
+class Dialogs;
+}
 namespace capturon {
 class CCapturonCtrl;
 }
@@ -55,14 +60,16 @@ class CapturePorts {
   virtual bool CanScan() = 0;
   // frmMDI.SetUpScanner / SetUpNoScanner.
   virtual void SetUpScanner(bool found) = 0;
-  virtual void EnableTool(const std::string& id, bool enabled) = 0;
-  virtual void CheckTool(const std::string& id, bool checked) = 0;
+  virtual void EnableTool(app::CommandId id, bool enabled) = 0;
+  virtual void CheckTool(app::CommandId id, bool checked) = 0;
   virtual void SetHourglass(bool on) = 0;
   virtual void FocusFrame() = 0;
-  // varModule.ZNDLBox with OK; the icon is 16 error, 64 information.
+  // The program's message box with OK; the icon is 16 error, 64 information.
   virtual void Message(const std::string& text, int16_t icon) = 0;
   // OK and Cancel with the information icon and a spoken prompt; true: OK.
   virtual bool AskOkCancel(const std::string& text, const std::string& prompt) = 0;
+  // The message box the scanner dialogs' messages show in.
+  virtual app::Dialogs& Dialogs() = 0;
   // OCR.WarnScanLanguageMismatch.
   virtual void WarnScanLanguageMismatch() = 0;
   // OCR.GetTwoPageMode, and the flags of a two-page scan: waiting for its

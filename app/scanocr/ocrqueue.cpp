@@ -734,9 +734,9 @@ void PageQueue::ProcessQueue(int16_t ocrPageNumber, int32_t angle) {
     CurrentTask = kDeskew;
     newItem = true;
     Step([&] {
-      host.EnableTool("mnuRotateLeft", false);
-      host.EnableTool("mnuRotateRight", false);
-      host.EnableTool("mnuRotate180", false);
+      host.EnableTool(app::CommandId::mnuRotateLeft, false);
+      host.EnableTool(app::CommandId::mnuRotateRight, false);
+      host.EnableTool(app::CommandId::mnuRotate180, false);
     });
   } else if (moreTasks) {
     ++CurrentTask;
@@ -890,7 +890,9 @@ void QueueEvents::TasksDone(int32_t position) {
   });
   // Saving is possible again once the page's tasks are done.
   zt::Guard("ocrControl_AsyncMultipleTasksDone", [this] {
-    for (const char* id : {"mnuSave", "mnuSaveAs", "mnuSavePartial"}) queue_.host_.EnableTool(id, true);
+    for (app::CommandId id :
+         {app::CommandId::mnuSave, app::CommandId::mnuSaveAs, app::CommandId::mnuSavePartial})
+      queue_.host_.EnableTool(id, true);
   });
 }
 

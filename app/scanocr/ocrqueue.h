@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "app/frameface/commandids.h"
 #include "app/scanocr/ocrpagepool.h"
 #include "outside/ocr/glyphor.h"
 
@@ -166,7 +167,7 @@ class QueuePorts {
   virtual void AnnotateNotes(int16_t doc) = 0;
   virtual void SpeakControlText(const std::string& text) = 0;
   // StateModule.EnableTool.
-  virtual void EnableTool(const std::string& command, bool enabled) = 0;
+  virtual void EnableTool(app::CommandId id, bool enabled) = 0;
   // Imaging.UpdateThumbnail of the active document.
   virtual void UpdateThumbnail() = 0;
   // OCR.BeginNextQueuedPage of the file recognition queue.

@@ -20,19 +20,19 @@ namespace {
 
 using Cmd = app::CommandId;
 
-void Speak(const std::string& text) { vocalonModule::SpeakButtonName(text); }
+void Speak(app::SpeechPorts& feedback, const std::string& text) { feedback.SpeakButtonName(text); }
 
-void Inform(const std::string& text) {
-  varModule::ZNDLBox(text, nullptr, zt::mb::kOk, zt::mb::kInformation);
+void Inform(app::Dialogs& dialogs, const std::string& text) {
+  dialogs.ZNDLBox(text, nullptr, zt::mb::kOk, zt::mb::kInformation);
 }
 
-constexpr const char* kScannerCommands[] = {
-    "mnuUseColor",      "mnuUseADF",       "mnuUseADFSingle", "mnuUseADFDouble",
-    "mnuBatchMode",     "mnuScanNew",      "mnuSetScanArea",  "mnuScanOptimization",
-    "mnuSelectScanner", "mnuNewImageFile", "mnuTwoPageMode",  "mnuDuplex"};
-constexpr const char* kScanningCommands[] = {
-    "mnuScanCancelScanning", "mnuScanNewColor", "mnuScanCancelScanningColor",
-    "mnuScanReplacePage",    "mnuReRecognize",  "mnuScanInsertScan"};
+constexpr Cmd kScannerCommands[] = {
+    Cmd::mnuUseColor,      Cmd::mnuUseADF,       Cmd::mnuUseADFSingle, Cmd::mnuUseADFDouble,
+    Cmd::mnuBatchMode,     Cmd::mnuScanNew,      Cmd::mnuSetScanArea,  Cmd::mnuScanOptimization,
+    Cmd::mnuSelectScanner, Cmd::mnuNewImageFile, Cmd::mnuTwoPageMode,  Cmd::mnuDuplex};
+constexpr Cmd kScanningCommands[] = {
+    Cmd::mnuScanCancelScanning, Cmd::mnuScanNewColor, Cmd::mnuScanCancelScanningColor,
+    Cmd::mnuScanReplacePage,    Cmd::mnuReRecognize,  Cmd::mnuScanInsertScan};
 
 }  // namespace
 
@@ -42,8 +42,8 @@ void SetUpScanner(app::Modes& m, bool colour) {
   m.ShowToolbarButton(1002, colour);
   m.ShowToolbarButton(1001, false);
   m.ShowToolbarButton(1003, false);
-  for (const char* id : kScannerCommands) m.EnableTool(id, true);
-  for (const char* id : kScanningCommands) m.EnableTool(id, false);
+  for (Cmd id : kScannerCommands) m.EnableTool(id, true);
+  for (Cmd id : kScanningCommands) m.EnableTool(id, false);
   m.ShowTool(app::CommandId::mnuScanNew, !colour);
   m.ShowTool(app::CommandId::mnuScanNewColor, colour);
   m.ShowTool(app::CommandId::mnuScanCancelScanning, false);
@@ -53,9 +53,9 @@ void SetUpScanner(app::Modes& m, bool colour) {
 void SetUpNoScanner(app::Modes& m) {
   for (int16_t b : {5, 1001, 1002, 1003}) m.EnableToolbarButton(b, false);
   for (int16_t b : {1001, 1002, 1003}) m.ShowToolbarButton(b, false);
-  for (const char* id : kScannerCommands) m.EnableTool(id, false);
-  for (const char* id : kScanningCommands) m.EnableTool(id, false);
-  for (const char* id : {"mnuScanCancelScanning", "mnuScanNewColor", "mnuScanCancelScanningColor"})
+  for (Cmd id : kScannerCommands) m.EnableTool(id, false);
+  for (Cmd id : kScanningCommands) m.EnableTool(id, false);
+  for (Cmd id : {Cmd::mnuScanCancelScanning, Cmd::mnuScanNewColor, Cmd::mnuScanCancelScanningColor})
     m.ShowTool(id, false);
 }
 
@@ -68,99 +68,106 @@ void SetColorOrBWScanning(app::Modes& m, bool batchMode) {
 
 void AddScanCommands(app::CommandRegistry& commands, FrameScanning& scanning,
                      ScanCommandDocuments& documents, app::Modes& modes) {
-  commands.Add(Cmd::mnuScanNew, [&scanning](const app::CommandCall&) {
-    Speak("Starting new scan");
+  app::SpeechPorts& feedback = commands.Speech();
+  app::Dialogs& dialogs = commands.Dialogs();
+  commands.Add(Cmd::mnuScanNew, [&scanning, &feedback](const app::CommandCall&) {
+    Speak(feedback, "Starting new scan");
     scanning.NewScanCommand();
   });
-  commands.Add(Cmd::mnuScanCancelScanning, [&scanning](const app::CommandCall&) {
-    Speak("Cancelling scanning");
+  commands.Add(Cmd::mnuScanCancelScanning, [&scanning, &feedback](const app::CommandCall&) {
+    Speak(feedback, "Cancelling scanning");
     scanning.CancelScanCommand();
   });
-  commands.Add(Cmd::mnuScanReplacePage, [&scanning, &documents, &modes](const app::CommandCall&) {
+  commands.Add(Cmd::mnuScanReplacePage, [&scanning, &documents, &modes,
+                                         &feedback](const app::CommandCall&) {
     if (modes.IsScanningState()) return;
     const int16_t t = documents.ActiveDocTag();
     if (t <= 0 || scanning.PreserveInfoRescan(t)) return;
-    Speak("Rescanning page");
+    Speak(feedback, "Rescanning page");
     scanning.ScanCommand(-1, static_cast<int16_t>(documents.CurrentPageNumber(t)));
   });
-  commands.Add(Cmd::mnuScanInsertScan, [&scanning, &documents, &modes](const app::CommandCall&) {
+  commands.Add(Cmd::mnuScanInsertScan, [&scanning, &documents, &modes,
+                                        &feedback](const app::CommandCall&) {
     if (modes.IsScanningState()) return;
     const int16_t t = documents.ActiveDocTag();
     if (t <= 0) return;
-    Speak("Inserting scan");
+    Speak(feedback, "Inserting scan");
     if (app::State.LastKeyShiftState & 2) {
       scanning.InsertImageFile(t);
       return;
     }
     scanning.ScanCommand(static_cast<int16_t>(documents.CurrentPageNumber(t)), -1);
   });
-  commands.Add(Cmd::mnuInsertTiff, [&scanning, &documents, &modes](const app::CommandCall&) {
+  commands.Add(Cmd::mnuInsertTiff, [&scanning, &documents, &modes,
+                                    &feedback](const app::CommandCall&) {
     if (modes.IsScanningState()) return;
     const int16_t t = documents.ActiveDocTag();
     if (t < 1) return;
-    Speak("Inserting image file");
+    Speak(feedback, "Inserting image file");
     scanning.InsertImageFile(t);
   });
   commands.Add(Cmd::mnuEditDeletePage,
                [&scanning](const app::CommandCall&) { scanning.DeleteCurrentPage(); });
-  commands.Add(Cmd::mnuReRecognize, [&scanning, &documents](const app::CommandCall&) {
-    zt::Guard("frmMDI::mnuReRecognize_Click()", [&scanning, &documents] {
+  commands.Add(Cmd::mnuReRecognize, [&scanning, &documents, &dialogs](const app::CommandCall&) {
+    zt::Guard("frmMDI::mnuReRecognize_Click()", [&scanning, &documents, &dialogs] {
       const int16_t t = documents.ActiveDocTag();
       if (t < 1 || !documents.IsDisplayingPicture(t)) return;
       std::string prompt = "Press Enter to re recognize the page";
-      if (varModule::ZNDLBox("Are you sure you want to re-recognize the current page?  Any "
-                             "changes you have made in Zone Editor will be lost.",
-                             &prompt, zt::mb::kYesNo, zt::mb::kQuestion) != zt::mb::kAnswerYes)
+      if (dialogs.ZNDLBox("Are you sure you want to re-recognize the current page?  Any "
+                          "changes you have made in Zone Editor will be lost.",
+                          &prompt, zt::mb::kYesNo, zt::mb::kQuestion) != zt::mb::kAnswerYes)
         return;
       scanning.ReRecognizeCurrentPage(t);
     });
   });
-  commands.Add(Cmd::mnuUseColor, [&scanning, &modes](const app::CommandCall&) {
+  commands.Add(Cmd::mnuUseColor, [&scanning, &modes, &feedback, &dialogs](const app::CommandCall&) {
     if (scanning.TwoPageMode()) {
-      Inform("Color scanning is not available when using two-page mode.");
+      Inform(dialogs, "Color scanning is not available when using two-page mode.");
       return;
     }
     const bool on = !scanning.ColorScanning();
     scanning.SetColorScanning(on);
     modes.CheckTool(app::CommandId::mnuUseColor, on);
-    Speak(on ? "Scanning in color" : "Scanning in black and white");
+    Speak(feedback, on ? "Scanning in color" : "Scanning in black and white");
     SetColorOrBWScanning(modes, scanning.BatchMode());
   });
-  commands.Add(Cmd::mnuBatchMode, [&scanning, &modes](const app::CommandCall&) {
+  commands.Add(Cmd::mnuBatchMode, [&scanning, &modes, &feedback,
+                                   &dialogs](const app::CommandCall&) {
     if (scanning.GetScannerTWAINUISetting()) {
-      Inform(
-          "Cannot scan repeatedly while the scanner's TWAIN UI is enabled.  You can disable "
-          "the scanner's TWAIN UI by choosing \"Options...\" on the \"Tools\" menu and "
-          "selecting the \"Scanning\" tab.");
+      Inform(dialogs,
+             "Cannot scan repeatedly while the scanner's TWAIN UI is enabled.  You can disable "
+             "the scanner's TWAIN UI by choosing \"Options...\" on the \"Tools\" menu and "
+             "selecting the \"Scanning\" tab.");
       return;
     }
     if (scanning.DuplexMode()) {
-      Inform("Cannot scan repeatedly while Double Sided is enabled.");
+      Inform(dialogs, "Cannot scan repeatedly while Double Sided is enabled.");
       return;
     }
     if (modes.IsScanningState() && !scanning.BatchMode()) return;
     // Switching on shows the countdown until repeated scanning ends: what
     // is spoken is the mode the command leaves.
     scanning.SetBatchMode(!scanning.BatchMode());
-    Speak(scanning.BatchMode() ? "Repeated scanning mode enabled" : "Normal scaning mode");
+    Speak(feedback,
+          scanning.BatchMode() ? "Repeated scanning mode enabled" : "Normal scaning mode");
   });
-  commands.Add(Cmd::mnuSelectScanner, [&scanning](const app::CommandCall&) {
-    Speak("Showing scanner selection dialog");
+  commands.Add(Cmd::mnuSelectScanner, [&scanning, &feedback](const app::CommandCall&) {
+    Speak(feedback, "Showing scanner selection dialog");
     app::ModalDialogGuard modal;
     zt::Guard("frmMDI::mnuSelectScanner_Click", [&scanning] { scanning.ShowScannerSelection(); });
   });
-  commands.Add(Cmd::mnuSetScanArea, [&scanning](const app::CommandCall&) {
-    Speak("Showing scan area dialog");
+  commands.Add(Cmd::mnuSetScanArea, [&scanning, &feedback](const app::CommandCall&) {
+    Speak(feedback, "Showing scan area dialog");
     app::ModalDialogGuard modal;
     zt::Guard("frmMDI::mnuSetScanArea_Click", [&scanning] { scanning.ShowScanArea(); });
   });
-  commands.Add(Cmd::mnuScanOptimization, [&scanning](const app::CommandCall&) {
-    Speak("Showing scanner optimization dialog");
+  commands.Add(Cmd::mnuScanOptimization, [&scanning, &feedback](const app::CommandCall&) {
+    Speak(feedback, "Showing scanner optimization dialog");
     app::ModalDialogGuard modal;
     zt::Guard("frmMDI::mnuScanOptimization_Click",
               [&scanning] { scanning.ShowScanOptimization(); });
   });
-  commands.Add(Cmd::mnuDuplex, [&scanning](const app::CommandCall&) {
+  commands.Add(Cmd::mnuDuplex, [&scanning, &feedback, &dialogs](const app::CommandCall&) {
     const bool current = scanning.DuplexMode();
     // A switch on the feeder is all such a scanner offers, unless the
     // machine says otherwise.
@@ -169,20 +176,20 @@ void AddScanCommands(app::CommandRegistry& commands, FrameScanning& scanning,
                                            "False", false),
         "True");
     if (scanning.FeederSwitchScanner() && !current && checked) {
-      varModule::ZNDLBox(
+      dialogs.ZNDLBox(
           "For this model scanner, use the switch on the document feeder to select "
           "Double Sided or Single Sided scanning.");
       return;
     }
     if (scanning.SetDuplexMode(!current))
-      Speak(!current ? "Double Sided Original mode enabled"
+      Speak(feedback, !current ? "Double Sided Original mode enabled"
                      : "Double Sided Original mode disabled");
     scanning.ShowScannerTWAINUI(scanning.GetScannerTWAINUISetting(), true);
   });
-  commands.Add(Cmd::mnuTwoPageMode, [&scanning](const app::CommandCall&) {
+  commands.Add(Cmd::mnuTwoPageMode, [&scanning, &feedback](const app::CommandCall&) {
     const bool on = !scanning.TwoPageMode();
     if (!scanning.SetTwoPageMode(on)) return;
-    Speak(on ? "Two page scanning mode enabled" : "Two page scanning mode disabled");
+    Speak(feedback, on ? "Two page scanning mode enabled" : "Two page scanning mode disabled");
   });
 }
 

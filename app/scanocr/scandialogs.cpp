@@ -99,8 +99,8 @@ void frmScannerSelection::OnLoad() {
   const int entries = InitScannerList();
   ports.SetHourglass(false);
   if (entries > 0) return;
-  varModule::ZNDLBox("No scanners detected on this system!", nullptr, zt::mb::kOk,
-                     zt::mb::kCritical, 0, this);
+  capture_.Ports().Dialogs().ZNDLBox("No scanners detected on this system!", nullptr, zt::mb::kOk,
+                                     zt::mb::kCritical, 0, this);
   // Closed once its window stands: a form does not unload inside its load.
   zt::EventLoop::Ui().Post([this] { Unload(); }, "frmScannerSelection.Unload");
 }
@@ -156,8 +156,8 @@ void frmScannerSelection::Ok() {
     if (capture_.bScannerInitialized) {
       ports.WriteSetting("User", capture_.ActiveScannerKey(), std::to_string(chosen));
     } else {
-      varModule::ZNDLBox("Scanner could not be initialized.", nullptr, zt::mb::kOk,
-                         zt::mb::kInformation, 0, this);
+      capture_.Ports().Dialogs().ZNDLBox("Scanner could not be initialized.", nullptr, zt::mb::kOk,
+                                         zt::mb::kInformation, 0, this);
       if (previous != chosen) {
         capture_.ActiveScanner = previous;
         capture_.FirstScannerInit();
@@ -265,8 +265,8 @@ bool frmScanArea::ValidInchValue(double value, double maximum, TextBox& box) {
     }
     double m = Centimetres() ? maximum * 2.54 : maximum;
     m = CutInches(m, true);
-    varModule::ZNDLBox("Please enter a valid number between 1 and " + NumberText(m), nullptr,
-                       zt::mb::kOk, zt::mb::kCritical, 0, this);
+    capture_.Ports().Dialogs().ZNDLBox("Please enter a valid number between 1 and " + NumberText(m),
+                                       nullptr, zt::mb::kOk, zt::mb::kCritical, 0, this);
     box.SetFocus();
     box.SelectAll();
   });
@@ -280,8 +280,8 @@ void frmScanArea::Ok() {
     for (TextBox* box : {&txtHeight, &txtWidth}) {
       double v = 0;
       if (ReadNumber(box->Text(), v)) continue;
-      varModule::ZNDLBox("Please enter a valid number", nullptr, zt::mb::kOk, zt::mb::kCritical,
-                         0, this);
+      capture_.Ports().Dialogs().ZNDLBox("Please enter a valid number", nullptr, zt::mb::kOk,
+                                         zt::mb::kCritical, 0, this);
       box->SetFocus();
       box->SelectAll();
       return;

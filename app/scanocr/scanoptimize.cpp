@@ -455,11 +455,12 @@ void frmScanOptimization::SetRunning(bool running) {
 }
 
 void frmScanOptimization::Message(const std::string& text) {
-  varModule::ZNDLBox(text, nullptr, zt::mb::kOk, zt::mb::kInformation, 0, this);
+  run_.Ports().Dialogs().ZNDLBox(text, nullptr, zt::mb::kOk, zt::mb::kInformation, 0, this);
 }
 
 bool frmScanOptimization::AskOkCancel(const std::string& text) {
-  return varModule::ZNDLBox(text, nullptr, 1, zt::mb::kInformation, 0, this) == zt::mb::kAnswerOk;
+  return run_.Ports().Dialogs().ZNDLBox(text, nullptr, 1, zt::mb::kInformation, 0, this) ==
+         zt::mb::kAnswerOk;
 }
 
 void frmScanOptimization::StartTimer(bool switchEngine) {

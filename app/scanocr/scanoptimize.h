@@ -19,6 +19,10 @@
 #include "platform/forms/textcontrols.h"
 #include "platform/forms/timer.h"
 
+namespace app {
+class Dialogs;
+}
+
 namespace captureModule {
 
 // What a run asks of the program.
@@ -27,6 +31,8 @@ class OptimizationPorts {
   virtual ~OptimizationPorts() = default;
   // captureModule.FirstScannerInit when the scanner was never started.
   virtual void StartScannerOnce() = 0;
+  // The message box the dialog's messages and questions show in.
+  virtual app::Dialogs& Dialogs() = 0;
   // captureModule.ScanCommand (-1: unused page number).
   virtual void Scan(int16_t insertBefore, int16_t replacePage) = 0;
   // The ScanBrightness variable and the scanner control's Brightness.
@@ -83,6 +89,7 @@ struct OptimizationChoice {
 class ScanOptimizer {
  public:
   explicit ScanOptimizer(OptimizationPorts& ports) : ports_(ports) {}
+  OptimizationPorts& Ports() { return ports_; }
 
   // The dialog's load and its going.
   void Load(OptimizationView& view);

@@ -62,10 +62,11 @@ AutoSpell::AutoSpell(SpellCheck& check) : check_(check) {}
 
 // ---- switching on and off
 
-void AutoSpell::LoadAutoSpellSetting() {
+void AutoSpell::LoadAutoSpellSetting(PrefFileModule::PendingWrites* pending) {
   engineOpened_ = false;
   on_ = check_.Ports().frame->AutoSpellAllowed() &&
-        PrefFileModule::GetBoolFromPrefFile(varModule::SettingsKey("SpellCheck"), "AutoSpellCheck", false);
+        check_.Prefs().GetBoolFromPrefFile(varModule::SettingsKey("SpellCheck"), "AutoSpellCheck", false,
+                                            pending);
 }
 
 void AutoSpell::autoSpellStartDocument(int16_t doc) {
@@ -111,7 +112,7 @@ void AutoSpell::autoSpellDisableAll() {
 
 void AutoSpell::SwitchEverywhere(bool on) {
   on_ = on;
-  PrefFileModule::SaveToPrefFile(varModule::SettingsKey("SpellCheck"), "AutoSpellCheck",
+  check_.Prefs().SaveToPrefFile(varModule::SettingsKey("SpellCheck"), "AutoSpellCheck",
                                  on ? "True" : "False");
   if (on) {
     autoSpellEnableAll();

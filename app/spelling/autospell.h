@@ -18,6 +18,9 @@
 
 #include <cstdint>
 
+namespace PrefFileModule {
+class PendingWrites;
+}
 namespace ATX45Lib {
 class TextDocument;
 }
@@ -37,7 +40,8 @@ class AutoSpell {
   int32_t CurrentWordEnd() const { return wordEnd_; }
 
   // --- switching on and off ----------------------------------------------------
-  void LoadAutoSpellSetting();
+  // A load handed pending writes gathers the default it writes back there.
+  void LoadAutoSpellSetting(PrefFileModule::PendingWrites* pending = nullptr);
   void autoSpellStartDocument(int16_t doc);
   void autoSpellQueueCheck(int16_t doc);
   void autoSpellEnableAll();

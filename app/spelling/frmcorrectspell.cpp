@@ -240,7 +240,7 @@ void frmCorrectSpell::OnUnload() {
     check_.SpellDialogPosition().top = Top();
     check_.SpellDialogPosition().left = Left();
     if (app::Settings.SpellingLimitSuggestions != limitAtLoad_) {
-      PrefFileModule::SaveToPrefFile(varModule::SettingsKey("StudySkills"), "SpellingLimitSuggestions",
+      check_.Prefs().SaveToPrefFile(varModule::SettingsKey("StudySkills"), "SpellingLimitSuggestions",
                                      app::Settings.SpellingLimitSuggestions ? "True" : "False");
       limitAtLoad_ = app::Settings.SpellingLimitSuggestions;
     }

@@ -397,7 +397,7 @@ void frmRankSpell::OnUnload() {
   check_.SpellDialogPosition().left = Left();
   if (app::Settings.SpellingLimitSuggestions != limitAtLoad_) {
     zt::Guard("frmRankSpell:Form_Unload", [&] {
-      PrefFileModule::SaveToPrefFile(varModule::SettingsKey("StudySkills"), "SpellingLimitSuggestions",
+      check_.Prefs().SaveToPrefFile(varModule::SettingsKey("StudySkills"), "SpellingLimitSuggestions",
                                      app::Settings.SpellingLimitSuggestions ? "True" : "False");
     });
     limitAtLoad_ = app::Settings.SpellingLimitSuggestions;

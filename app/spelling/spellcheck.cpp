@@ -66,7 +66,8 @@ LexiconChoice LexiconFor(int32_t language) {
 
 // ---- construction
 
-SpellCheck::SpellCheck(SpellingPorts ports) : ports_(ports), engine_(std::make_unique<IPRLib::IPRControl>()) {
+SpellCheck::SpellCheck(SpellingPorts ports, PrefFileModule::PrefFiles& prefs)
+    : ports_(ports), prefs_(prefs), engine_(std::make_unique<IPRLib::IPRControl>()) {
   if (!ports_.frame || !ports_.documents || !ports_.reading || !ports_.tags || !ports_.words ||
       !ports_.speech || !ports_.search || !ports_.childList || !ports_.corrections)
     zt::Raise(zt::errnum::kInvalidCall, "SpellCheck: a neighbour is missing from its ports");
@@ -161,7 +162,7 @@ bool SpellCheck::SetEnglishSpellCheckDialect(int16_t dialect) {
   if (dialect != IPRLib::kDialectAmerican && dialect != IPRLib::kDialectBritish) return false;
   dialect_ = dialect;
   try {
-    PrefFileModule::SaveToPrefFile(varModule::SettingsKey("User"), "SpellCheckEnglishDialect",
+    prefs_.SaveToPrefFile(varModule::SettingsKey("User"), "SpellCheckEnglishDialect",
                                    std::to_string(dialect));
   } catch (...) {
     zt::ReportCurrentException("SpellCheck::SetEnglishSpellCheckDialect()");
@@ -175,7 +176,7 @@ int16_t SpellCheck::GetEnglishSpellCheckDialect() const { return dialect_; }
 
 void SpellCheck::InitSpellCheckEnglishDialect() {
   zt::Guard("SpellCheck::InitSpellCheckEnglishDialect()", [&] {
-    dialect_ = PrefFileModule::GetIntFromPrefFile(varModule::SettingsKey("User"), "SpellCheckEnglishDialect", 128);
+    dialect_ = prefs_.GetIntFromPrefFile(varModule::SettingsKey("User"), "SpellCheckEnglishDialect", 128);
     if (dialect_ == 64 || dialect_ == 128) SetEnglishSpellCheckDialect(dialect_);
   });
 }

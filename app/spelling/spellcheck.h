@@ -35,6 +35,9 @@
 #include "app/spelling/spellingports.h"
 #include "app/spelling/wordscanner.h"
 
+namespace PrefFileModule {
+class PrefFiles;
+}
 namespace IPRLib {
 class IPRControl;
 }
@@ -126,8 +129,9 @@ struct SpellCheckRun {
 
 class SpellCheck {
  public:
-  // Every port is needed: a missing one is error 5 (kInvalidCall).
-  explicit SpellCheck(SpellingPorts ports);
+  // Every port is needed: a missing one is error 5 (kInvalidCall).  prefs,
+  // the user's preference files, outlives this object.
+  SpellCheck(SpellingPorts ports, PrefFileModule::PrefFiles& prefs);
   ~SpellCheck();
   SpellCheck(const SpellCheck&) = delete;
   SpellCheck& operator=(const SpellCheck&) = delete;
@@ -209,6 +213,9 @@ class SpellCheck {
   void AddOrthanePage(int16_t page, OrthaneLib::Orthane& base);
 
   const SpellingPorts& Ports() const { return ports_; }
+  // Where the dialect, the limit on suggestions and spell-as-you-type are
+  // kept.
+  PrefFileModule::PrefFiles& Prefs() const { return prefs_; }
 
   // The correction dialog has closed (by its Exit button or otherwise).
   void CorrectionDialogClosed() { run_.dialogShown = false; }
@@ -242,6 +249,7 @@ class SpellCheck {
   void FlushMarks();
 
   SpellingPorts ports_;
+  PrefFileModule::PrefFiles& prefs_;
   std::unique_ptr<IPRLib::IPRControl> engine_;
   CorrectionView* view_ = nullptr;
   std::vector<std::string> lexiconFolders_;

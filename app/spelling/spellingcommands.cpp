@@ -13,20 +13,22 @@ namespace {
 
 using Cmd = app::CommandId;
 
-void Speak(const std::string& text) { vocalonModule::SpeakButtonName(text); }
+void Speak(app::SpeechPorts& feedback, const std::string& text) { feedback.SpeakButtonName(text); }
 
 }  // namespace
 
 void AddSpellingCommands(app::CommandRegistry& commands, FrameSpelling& spelling,
                          SpellingFrame& frame, SpellingDocuments& documents) {
-  commands.Add(Cmd::mnuSpellCheck, [&spelling, &frame, &documents](const app::CommandCall&) {
+  app::SpeechPorts& feedback = commands.Speech();
+  commands.Add(Cmd::mnuSpellCheck, [&spelling, &frame, &documents,
+                                    &feedback](const app::CommandCall&) {
     if (!frame.SpellCheckAllowed()) return;
-    Speak("Spell checking document");
+    Speak(feedback, "Spell checking document");
     spelling.CheckDocument(documents.ActiveDocTag());
   });
-  commands.Add(Cmd::mnuRankedSpelling, [&spelling, &frame](const app::CommandCall&) {
+  commands.Add(Cmd::mnuRankedSpelling, [&spelling, &frame, &feedback](const app::CommandCall&) {
     if (!frame.SpellCheckAllowed()) return;
-    Speak("Open Ranked Spelling dialog");
+    Speak(feedback, "Open Ranked Spelling dialog");
     frame.SetStatusText("");
     spelling.ShowRankedSpelling();
   });

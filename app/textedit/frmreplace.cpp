@@ -228,7 +228,7 @@ void frmReplace::EndBusy() {
 
 void frmReplace::Tell(const std::string& text) {
   SetTopmost(false);
-  varModule::ZNDLBox(text, nullptr, kOkButton, kInformation);
+  ports_.Dialogs().ZNDLBox(text, nullptr, kOkButton, kInformation);
   SetTopmost(true);
 }
 
@@ -239,7 +239,7 @@ bool frmReplace::CheckCancel() {
                        : replaceAllRunning_ ? "Do you want to stop the Replace All operation?"
                                             : "Do you want to stop the Replace operation?";
     SetTopmost(false);
-    cancelState_ = varModule::ZNDLBox(text, nullptr, kYesNo, kQuestion) == kYes ? 2 : 0;
+    cancelState_ = ports_.Dialogs().ZNDLBox(text, nullptr, kYesNo, kQuestion) == kYes ? 2 : 0;
     SetTopmost(true);
   }
   return cancelState_ == 2;
@@ -468,8 +468,9 @@ void frmReplace::cmdReplacePerm_Click() {
   if (ports_.IsWordInDictionary(word)) {
     std::string prompt = "Press Enter to ";
     SetTopmost(false);
-    const int16_t answer = varModule::ZNDLBox(
-        "The word is in the dictionary. Do you want to permanently replace it?", &prompt, kYesNo, kInformation);
+    const int16_t answer = ports_.Dialogs().ZNDLBox(
+        "The word is in the dictionary. Do you want to permanently replace it?", &prompt, kYesNo,
+        kInformation);
     SetTopmost(true);
     if (answer != kYes) return;
   }

@@ -19,6 +19,9 @@
 namespace ATX45Lib {
 class TextDocument;
 }
+namespace app {
+class Dialogs;
+}
 namespace search {
 class ImagePage;
 struct WordEdit;
@@ -58,6 +61,8 @@ class ReplacePorts {
   // The word is spelled correctly (the spelling engine opened first).
   virtual bool IsWordInDictionary(const std::string& word) = 0;
   virtual void ShowHelpTopic(const std::string& topic) = 0;
+  // The message box the dialog's messages and questions show in.
+  virtual app::Dialogs& Dialogs() = 0;
   // Where the match just selected is on the screen (twips); false when it
   // is not shown.
   virtual bool MatchScreenPoint(int16_t doc, int32_t& x, int32_t& y) = 0;

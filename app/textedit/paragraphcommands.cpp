@@ -32,10 +32,11 @@ void AddParagraphCommands(app::CommandRegistry& commands, ParagraphCommandPorts&
       {Cmd::mnuAlignmentRight, "Changing text alignment to right", false, 1},
       {Cmd::mnuAlignmentCenter, "Changing text alignment to centered", false, 2},
   };
+  app::SpeechPorts& speech = commands.Speech();
   for (const Choice& c : kChoices) {
-    commands.Add(c.id, [&ports, &c](const app::CommandCall&) {
+    commands.Add(c.id, [&ports, &speech, &c](const app::CommandCall&) {
       zt::Guard(std::string(app::CommandName(c.id)) + "_Click", [&] {
-        vocalonModule::SpeakButtonName(c.said);
+        speech.SpeakButtonName(c.said);
         if (c.spacing)
           ports.ShowLineSpacing(c.value);
         else

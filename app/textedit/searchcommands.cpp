@@ -11,13 +11,14 @@ namespace TextBoxModule {
 
 void AddSearchCommands(app::CommandRegistry& commands, FrameSearch& search,
                        SearchCommandPorts& ports) {
-  commands.Add(app::CommandId::mnuReplace, [&search, &ports](const app::CommandCall&) {
-    zt::Guard("frmMDI::mnuReplace_Click()", [&search, &ports] {
+  app::SpeechPorts& speech = commands.Speech();
+  commands.Add(app::CommandId::mnuReplace, [&search, &ports, &speech](const app::CommandCall&) {
+    zt::Guard("frmMDI::mnuReplace_Click()", [&search, &ports, &speech] {
       if (ports.FindBarVisible()) ports.HideFindBar();
       const int16_t doc = ports.ActiveDocTag();
       if (doc == 0) return;
       ports.ForceCloseStickyOrTextNoteEdit(doc);
-      vocalonModule::SpeakButtonName("Showing replace dialog");
+      speech.SpeakButtonName("Showing replace dialog");
       mainframe::ReplaceMode = true;
       search.ShowReplaceDialog(true, "");
     });

@@ -113,7 +113,8 @@ std::string WithoutMarginMarker(const std::string& rtf, bool& found) {
 
 }  // namespace
 
-TextWindows::TextWindows(TextPorts& host) : host_(host) {}
+TextWindows::TextWindows(TextPorts& host, WordConverter toWord)
+    : host_(host), toWord_(std::move(toWord)) {}
 
 TextWindow* TextWindows::WindowOf(int32_t docTag) { return docTag > 0 ? host_.Window(docTag) : nullptr; }
 
@@ -160,7 +161,8 @@ bool TextBoxLoadFile(TextDocument& box, const std::string& path, int16_t dataTyp
   });
 }
 
-bool SaveTextBoxToFile(TextDocument& box, const std::string& path, int16_t format, bool useWord) {
+bool SaveTextBoxToFile(TextDocument& box, const std::string& path, int16_t format, bool useWord,
+                       const WordConverter& toWord) {
   std::string tempRtf;
   const bool ok = zt::GuardValue("SaveTextBoxToFile", false, [&] {
     KeepBox keep(box);
@@ -193,8 +195,8 @@ bool SaveTextBoxToFile(TextDocument& box, const std::string& path, int16_t forma
     }
     if (format != kFormatWord) return true;
     const int32_t flags = useWord ? 1 : 0;
-    int32_t result = ConvertRtfToWord(tempRtf, path, flags);
-    if (result < 0) result = ConvertRtfToWord(tempRtf, path, 0);
+    int32_t result = ConvertRtfToWord(toWord, tempRtf, path, flags);
+    if (result < 0) result = ConvertRtfToWord(toWord, tempRtf, path, 0);
     box.SetFileName(path);
     return result >= 0;
   });
@@ -208,7 +210,7 @@ void TextWindows::TextBoxSaveFile(int32_t docTag, const std::string& path, int16
     if (!w || !w->TextBox1()) return;
     if (zt::text::EqualsNoCase(path, app::Paths.SettingsFolder + "/CvtToTiff.dat"))
       host_.MarkConversionListStale();
-    if (!SaveTextBoxToFile(*w->TextBox1(), path, format, host_.UseWord()))
+    if (!SaveTextBoxToFile(*w->TextBox1(), path, format, host_.UseWord(), toWord_))
       app::ShowCoreMessage("Error saving file!", app::kMbOk | app::kMbCritical);
   });
 }
@@ -219,7 +221,7 @@ std::string TextWindows::SaveTextBoxToTempFile(int32_t docTag, int16_t format) {
     if (!w || !w->TextBox1()) return std::string();
     const std::string path = UniqueTempName("ZNDtemp", "tmp");
     if (path.empty()) return std::string();
-    if (SaveTextBoxToFile(*w->TextBox1(), path, format, host_.UseWord())) return path;
+    if (SaveTextBoxToFile(*w->TextBox1(), path, format, host_.UseWord(), toWord_)) return path;
     // A failed save has no file to offer.
     SafeKill(path);
     return std::string();

@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <string>
 
+#include "app/textedit/wordconverter.h"
+
 namespace ATX45Lib {
 class TextDocument;
 }
@@ -47,11 +49,12 @@ bool TextBoxLoadFile(ATX45Lib::TextDocument& box, const std::string& path, int16
 // The save itself, for any box.  Format 3 writes RTF, also under a ".doc"
 // name; a name ending in ".docx" is written as a word-processor document
 // (as is format 100), one ending in ".htm" or ".html" as HTML (as is
-// format 5); useWord is the conversion setting UseWord.  The box's
-// selection, scroll position, SelFType and protection come back as they
-// were.
+// format 5); useWord is the conversion setting UseWord, toWord the
+// word-processor converter (empty: the program's, LibreOffice).  The
+// box's selection, scroll position, SelFType and protection come back as
+// they were.
 bool SaveTextBoxToFile(ATX45Lib::TextDocument& box, const std::string& path, int16_t format,
-                       bool useWord = false);
+                       bool useWord = false, const WordConverter& toWord = {});
 void TextBoxSelectTextBox(ATX45Lib::TextDocument& box, int32_t start, int32_t length);
 // The height of a line that cannot be measured, from the font size
 // (kMixed when mixed).
@@ -67,8 +70,9 @@ void ChangeWordSpacing(ATX45Lib::TextDocument& box, bool widen);
 // through the host given.
 class TextWindows {
  public:
-  // host outlives this object.
-  explicit TextWindows(TextPorts& host);
+  // host outlives this object; toWord: the windows' word-processor
+  // converter (empty: the program's, LibreOffice).
+  explicit TextWindows(TextPorts& host, WordConverter toWord = {});
 
   // --- files -------------------------------------------------------------------
   // Clears the window's box in use and loads the file into it; "Error
@@ -106,6 +110,7 @@ class TextWindows {
  private:
   TextWindow* WindowOf(int32_t docTag);
   TextPorts& host_;
+  const WordConverter toWord_;
 };
 
 }  // namespace TextBoxModule

@@ -3,8 +3,6 @@
 
 #include <unistd.h>
 
-#include <mutex>
-
 #include "platform/core/errors.h"
 #include "platform/core/files.h"
 #include "platform/core/text.h"
@@ -12,9 +10,6 @@
 
 namespace TextBoxModule {
 namespace {
-
-std::mutex gMutex;
-WordConverter gConverter;
 
 void Fail(const std::string& why) {
   zt::SetPendingError(zt::errnum::kPathFileAccess, why);
@@ -35,17 +30,8 @@ std::string Head(const std::string& path, std::size_t n) {
 
 }  // namespace
 
-void SetWordConverter(WordConverter converter) {
-  std::lock_guard<std::mutex> lock(gMutex);
-  gConverter = std::move(converter);
-}
-
-int32_t ConvertRtfToWord(const std::string& rtf, const std::string& target, int32_t flags) {
-  WordConverter converter;
-  {
-    std::lock_guard<std::mutex> lock(gMutex);
-    converter = gConverter;
-  }
+int32_t ConvertRtfToWord(const WordConverter& converter, const std::string& rtf,
+                         const std::string& target, int32_t flags) {
   if (converter) return converter(rtf, target, flags);
   return ConvertWithLibreOffice(rtf, target);
 }

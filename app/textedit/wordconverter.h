@@ -4,10 +4,10 @@
 
 // Making a word-processor document (.docx, or .doc by the target's name)
 // out of an RTF file, for the text documents saved in that format.  The
-// default converter is platform/shell's office converter (LibreOffice
+// program's converter is platform/shell's office converter (LibreOffice
 // headless, a fresh profile with macros off, a time-out), its output
-// checked before it replaces the target (whole, or not at all).  Tests
-// put their own in.
+// checked before it replaces the target (whole, or not at all).  A save
+// may be handed another (a test's).
 
 #include <cstdint>
 #include <functional>
@@ -20,11 +20,11 @@ namespace TextBoxModule {
 using WordConverter =
     std::function<int32_t(const std::string& rtf, const std::string& target, int32_t flags)>;
 
-// Null puts the default back.
-void SetWordConverter(WordConverter converter);
-int32_t ConvertRtfToWord(const std::string& rtf, const std::string& target, int32_t flags);
+// With converter, or LibreOffice when it is empty.
+int32_t ConvertRtfToWord(const WordConverter& converter, const std::string& rtf,
+                         const std::string& target, int32_t flags);
 
-// The default: LibreOffice.  timeoutMs on the process clock.
+// The program's: LibreOffice.  timeoutMs on the process clock.
 int32_t ConvertWithLibreOffice(const std::string& rtf, const std::string& target,
                                int64_t timeoutMs = 180000);
 

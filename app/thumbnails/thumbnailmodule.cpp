@@ -27,10 +27,10 @@ namespace ThumbnailModule {
 
 namespace {
 
-// What a call works on: the open-documents table and the site (the
-// installed one, else the program's own over the table).
+// What a call works on: the open-documents table and the site (the one
+// handed, else the program's own over the table).
 struct Work {
-  explicit Work(app::Documents& table) : docs(table), own(table), site(SiteOr(own)) {}
+  Work(app::Documents& table, ThumbnailSite* handed) : docs(table), own(table), site(handed ? *handed : own) {}
   Work(const Work&) = delete;
   Work& operator=(const Work&) = delete;
   app::Documents& docs;
@@ -102,7 +102,7 @@ int16_t Create(Work& w, int16_t doc) {
     if (page->ContainsThumbnail()) continue;
     if (ColourPath(w, doc, *page)) {
       // The page image control must hold the page's colour picture.
-      fileModule::GoToPage(doc, p);
+      fileModule::GoToPage(w.docs, doc, p);
       pageShown = true;
     }
     if (page->ContainsTextPicture()) {
@@ -112,7 +112,8 @@ int16_t Create(Work& w, int16_t doc) {
       if (page->ContainsThumbnail() && made < std::numeric_limits<int16_t>::max()) ++made;
     }
   }
-  if (pageShown && current > 0 && current <= Pages(w, doc).Count()) fileModule::GoToPage(doc, current);
+  if (pageShown && current > 0 && current <= Pages(w, doc).Count())
+    fileModule::GoToPage(w.docs, doc, current);
   w.site.SetStatusText("");
   return made;
 }
@@ -186,9 +187,9 @@ void MarkLowConfidence(Work& w, int16_t doc, zt::thumbnails::Miniara& view) {
 
 }  // namespace
 
-void ShowThumbnails(app::Documents& docs, int16_t doc) {
+void ShowThumbnails(app::Documents& docs, int16_t doc, ThumbnailSite* site) {
   constexpr const char* kName = "ShowThumbnails";
-  Work w(docs);
+  Work w(docs, site);
   bool has = false;
   zt::Guard(kName, [&] {
     if (!File(w, doc).HasThumbnails()) Create(w, doc);
@@ -210,17 +211,17 @@ void ShowThumbnails(app::Documents& docs, int16_t doc) {
   } else if (has) {
     zt::Guard(kName, [&] { View(w, doc); });  // reports the missing view
   }
-  zt::Guard(kName, [&] { w.site.HideMagnifier(); });
+  zt::Guard(kName, [&] { w.site.HideMagnifier(doc); });
   zt::Guard(kName, [&] { w.site.FocusWindow(doc); });
 }
 
-int16_t CreateThumbnails(app::Documents& docs, int16_t doc) {
-  Work w(docs);
+int16_t CreateThumbnails(app::Documents& docs, int16_t doc, ThumbnailSite* site) {
+  Work w(docs, site);
   return Create(w, doc);
 }
 
-void CreateThumbnailForPage(app::Documents& docs, int16_t doc, zt::docstore::Page& page) {
-  Work w(docs);
+void CreateThumbnailForPage(app::Documents& docs, int16_t doc, zt::docstore::Page& page, ThumbnailSite* site) {
+  Work w(docs, site);
   CreateForPage(w, doc, page);
 }
 
@@ -254,18 +255,18 @@ int32_t ShownConfidence(float confidence) {
   return static_cast<int32_t>(std::nearbyint(c));  // halves to even
 }
 
-void MarkLowConfidencePages(app::Documents& docs, int16_t doc) {
-  Work w(docs);
+void MarkLowConfidencePages(app::Documents& docs, int16_t doc, ThumbnailSite* site) {
+  Work w(docs, site);
   MarkLowConfidence(w, doc, View(w, doc));
 }
 
-void MarkLowConfidencePages(app::Documents& docs, int16_t doc, zt::thumbnails::Miniara& view) {
-  Work w(docs);
+void MarkLowConfidencePages(app::Documents& docs, int16_t doc, zt::thumbnails::Miniara& view, ThumbnailSite* site) {
+  Work w(docs, site);
   MarkLowConfidence(w, doc, view);
 }
 
-void ApplyThumbnailSize(app::Documents& docs, int16_t doc, int16_t percent) {
-  Work w(docs);
+void ApplyThumbnailSize(app::Documents& docs, int16_t doc, int16_t percent, ThumbnailSite* site) {
+  Work w(docs, site);
   zt::Guard("ApplyThumbnailSize", [&] {
     if (zt::thumbnails::Miniara* view = w.site.Control(doc)) view->SetThumbnailSize(percent);
   });
@@ -273,11 +274,11 @@ void ApplyThumbnailSize(app::Documents& docs, int16_t doc, int16_t percent) {
 
 int16_t ProgramThumbnails::TagOf(int16_t doc) { return doc != 0 ? doc : docs_.ActiveDocTag(); }
 
-void ProgramThumbnails::ShowThumbnails(int16_t doc) { ThumbnailModule::ShowThumbnails(docs_, TagOf(doc)); }
+void ProgramThumbnails::ShowThumbnails(int16_t doc) { ThumbnailModule::ShowThumbnails(docs_, TagOf(doc), site_); }
 
 void ProgramThumbnails::ApplyThumbnailSize(int16_t doc, int16_t percent) {
   const auto p = static_cast<int16_t>(std::clamp<int32_t>(percent, 0, 1000));
-  zt::Guard("ApplyThumbnailSize", [&] { ThumbnailModule::ApplyThumbnailSize(docs_, TagOf(doc), p); });
+  zt::Guard("ApplyThumbnailSize", [&] { ThumbnailModule::ApplyThumbnailSize(docs_, TagOf(doc), p, site_); });
 }
 
 }  // namespace ThumbnailModule

@@ -1,7 +1,6 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/thumbnails/thumbnailsite.h"
 
-#include "app/core/application.h"
 #include "app/core/usersettings.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/docwindowports.h"
@@ -32,13 +31,9 @@ zt::thumbnails::Miniara* WindowControl(app::Documents& docs, int16_t doc) {
   return w ? ViewOf(w->Miniara()) : nullptr;
 }
 
-ThumbnailSite* installed = nullptr;
-
 }  // namespace
 
-zt::thumbnails::Miniara* ThumbnailView(app::Documents& docs, int16_t doc) {
-  return installed ? installed->Control(doc) : WindowControl(docs, doc);
-}
+zt::thumbnails::Miniara* ThumbnailView(app::Documents& docs, int16_t doc) { return WindowControl(docs, doc); }
 
 zt::thumbnails::Miniara* WindowSite::Control(int16_t doc) { return WindowControl(docs_, doc); }
 bool WindowSite::PageContainsColorInfo(int16_t, zt::docstore::Page& page) { return page.ContainsColorInfo(); }
@@ -78,14 +73,13 @@ void WindowSite::MarkDirty(int16_t doc) {
   }
 }
 // The magnifier would cover the thumbnails the window now shows.
-void WindowSite::HideMagnifier() {
-  app::App().Windows().HideMagnifier();
+void WindowSite::HideMagnifier(int16_t doc) {
+  if (frmChildDoc* w = docwindow::Window(docs_, doc)) w->Ports().Magnifier().HideMagnifier();
 }
 void WindowSite::FocusWindow(int16_t doc) {
   if (frmChildDoc* w = docwindow::Window(docs_, doc)) w->TakeFocus();
 }
 
-ThumbnailSite& SiteOr(ThumbnailSite& own) { return installed ? *installed : own; }
 int16_t ThumbnailPercentOfCode(int32_t code) {
   switch (code) {
     case 1: return 25;
@@ -96,10 +90,5 @@ int16_t ThumbnailPercentOfCode(int32_t code) {
     default: return 50;
   }
 }
-
-ScopedThumbnailSite::ScopedThumbnailSite(ThumbnailSite* site) : previous_(installed) {
-  installed = site;
-}
-ScopedThumbnailSite::~ScopedThumbnailSite() { installed = previous_; }
 
 }  // namespace ThumbnailModule

@@ -3,12 +3,12 @@
 #define APP_THUMBNAILS_THUMBNAILSITE_H
 
 // What the thumbnail procedures ask of the document window and the page
-// view around them.  Without a site installed, the program's own
+// view around them.  Without a site handed them, the program's own
 // (WindowSite, over the open-documents table the procedure is handed)
 // works on the real document window of the tag (its thumbnail control, its
 // page image controls, its layout) and on the page view ports, and the
-// colour queries answer from the page's own flags.  Tests install a fake
-// for a scope (NullThumbnailSite in tests/).  UI thread only.
+// colour queries answer from the page's own flags.  Tests hand the
+// procedures a fake.  UI thread only.
 
 #include <cstdint>
 #include <string>
@@ -60,8 +60,9 @@ class ThumbnailSite {
   virtual void SizeDocControls(int16_t doc) = 0;
   // The document changed (the window's own marking, else the model's).
   virtual void MarkDirty(int16_t doc) = 0;
-  // Hides the magnifier window even when the user keeps it shown.
-  virtual void HideMagnifier() = 0;
+  // Hides the magnifier window even when the user keeps it shown (the
+  // window's own magnifier ports).
+  virtual void HideMagnifier(int16_t doc) = 0;
   virtual void FocusWindow(int16_t doc) = 0;
 };
 
@@ -81,34 +82,19 @@ class WindowSite final : public ThumbnailSite {
   void LetMessagesRun() override;
   void SizeDocControls(int16_t doc) override;
   void MarkDirty(int16_t doc) override;
-  void HideMagnifier() override;
+  void HideMagnifier(int16_t doc) override;
   void FocusWindow(int16_t doc) override;
 
  private:
   app::Documents& docs_;
 };
 
-// The site of the innermost ScopedThumbnailSite, else own.
-ThumbnailSite& SiteOr(ThumbnailSite& own);
-// The thumbnail view of doc's window as the innermost ScopedThumbnailSite
-// answers it, else that of the real window in docs; null when none.
+// The thumbnail view of doc's real window in docs; null when none.
 zt::thumbnails::Miniara* ThumbnailView(app::Documents& docs, int16_t doc);
 
 // The thumbnail size setting's code as a percentage: 1 gives 25, 2 gives
 // 37, 4 gives 75, 5 gives 100, 6 gives 140, anything else 50.
 int16_t ThumbnailPercentOfCode(int32_t code);
-
-// While one lives its site (null: the default) is the thumbnails' site.
-class ScopedThumbnailSite {
- public:
-  explicit ScopedThumbnailSite(ThumbnailSite* site);
-  ~ScopedThumbnailSite();
-  ScopedThumbnailSite(const ScopedThumbnailSite&) = delete;
-  ScopedThumbnailSite& operator=(const ScopedThumbnailSite&) = delete;
-
- private:
-  ThumbnailSite* previous_;
-};
 
 }  // namespace ThumbnailModule
 

@@ -33,8 +33,9 @@ std::string PictureForColour(int16_t colour, bool textDocument) {
 }
 
 BackColorButton::BackColorButton(Toolbars::ToolbarFrame& frame,
-                                 Toolbars::ToolbarDocuments& documents, app::Modes& modes)
-    : frame_(frame), documents_(documents), modes_(modes) {}
+                                 Toolbars::ToolbarDocuments& documents, app::Modes& modes,
+                                 PrefFileModule::PrefFiles& prefs)
+    : frame_(frame), documents_(documents), modes_(modes), prefs_(prefs) {}
 
 void BackColorButton::EnableBackColorButton(bool enable) {
   zt::Guard("BackColorModule::EnableBackColorButton()",
@@ -107,8 +108,8 @@ void BackColorButton::CycleBackColor() {
       return;
     }
     app::Settings.BackgroundColorNumber = position_;
-    PrefFileModule::SaveToPrefFile(varModule::SettingsKey("Colors"), "BackgroundColorNumber",
-                                   std::to_string(position_));
+    prefs_.SaveToPrefFile(varModule::SettingsKey("Colors"), "BackgroundColorNumber",
+                          std::to_string(position_));
     for (int16_t w : documents_.OpenDocs()) {
       zt::Guard("BackColorModule::CycleBackColor()", [&] {
         if (!documents_.IsDisplayingPicture(w)) documents_.SetTextBackColor(w, position_);

@@ -22,7 +22,7 @@ class BackColorButton {
  public:
   // All outlive this object.
   BackColorButton(Toolbars::ToolbarFrame& frame, Toolbars::ToolbarDocuments& documents,
-                  app::Modes& modes);
+                  app::Modes& modes, PrefFileModule::PrefFiles& prefs);
 
   void CycleBackColor();
   // The button from the active document's colour.
@@ -38,6 +38,7 @@ class BackColorButton {
   Toolbars::ToolbarFrame& frame_;
   Toolbars::ToolbarDocuments& documents_;
   app::Modes& modes_;
+  PrefFileModule::PrefFiles& prefs_;
   int16_t position_ = 0;
 };
 

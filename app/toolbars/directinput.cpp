@@ -59,28 +59,31 @@ void GamePadInput::DirectInputButtonPressed(int button, bool pressed) {
     if (handled || !pressed) return;
     switch (button) {
       case 1:
-        if ((a.CommandEnabled("mnuReadStartReading") || a.CommandEnabled("mnuPauseReading")) && a.ReadingAllowed()) {
+        if ((a.CommandEnabled(app::CommandId::mnuReadStartReading) ||
+             a.CommandEnabled(app::CommandId::mnuPauseReading)) &&
+            a.ReadingAllowed()) {
           a.PauseOrResumeReading();
         }
         break;
       case 2:
-        if (a.CommandEnabled("mnuNextPage") && doc > 0) a.NextPage(doc);
+        if (a.CommandEnabled(app::CommandId::mnuNextPage) && doc > 0) a.NextPage(doc);
         break;
       case 3:
-        if (a.CommandEnabled("mnuPreviousPage") && doc > 0) a.PreviousPage(doc);
+        if (a.CommandEnabled(app::CommandId::mnuPreviousPage) && doc > 0) a.PreviousPage(doc);
         break;
       case 4:
-        if (a.CommandEnabled("mnuScanNew")) {
+        if (a.CommandEnabled(app::CommandId::mnuScanNew)) {
           a.ScanNew();
-        } else if (a.CommandEnabled("mnuScanCancelScanning")) {
+        } else if (a.CommandEnabled(app::CommandId::mnuScanCancelScanning)) {
           a.CancelScan();
         }
         break;
       case 5:
-        if (a.CommandEnabled("mnuThumbnailView")) a.ToggleThumbnailView(doc);
+        if (a.CommandEnabled(app::CommandId::mnuThumbnailView)) a.ToggleThumbnailView(doc);
         break;
       case 6:
-        if (a.DictionaryAllowed() && a.CommandEnabled("mnuGetDefinition")) a.LookUpDefinition();
+        if (a.DictionaryAllowed() && a.CommandEnabled(app::CommandId::mnuGetDefinition))
+          a.LookUpDefinition();
         break;
       case 7:
         a.ActivateNextDocument();

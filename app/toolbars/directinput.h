@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/frameface/commandids.h"
 #include "outside/gamepad/gamepad.h"
 
 namespace zt {
@@ -33,7 +34,7 @@ class GamePadActions {
   virtual ~GamePadActions() = default;
   virtual int16_t ActiveDocTag() = 0;
   // The command bar shows the command as enabled.
-  virtual bool CommandEnabled(const std::string& id) = 0;
+  virtual bool CommandEnabled(app::CommandId id) = 0;
   virtual bool ReadingAllowed() = 0;
   virtual bool DictionaryAllowed() = 0;
   virtual bool IsReading() = 0;

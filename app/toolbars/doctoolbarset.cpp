@@ -198,9 +198,10 @@ void ToolbarModule::ApplyDocToolbar(int16_t doc) {
   ApplyToolbarLayout(false);
   std::string prompt;
   zt::Guard("Toolbars::ApplyDocToolbar()", [&] {
-    varModule::ZNDLBox("This document contains a custom toolbar set.  Your personal toolbar preferences "
-                       "will be restored next time you start Zandrel Tessaly.",
-                       &prompt, 0, app::kMbInformation);
+    ports_.dialogs.ZNDLBox(
+        "This document contains a custom toolbar set.  Your personal toolbar preferences "
+        "will be restored next time you start Zandrel Tessaly.",
+        &prompt, 0, app::kMbInformation);
   });
 }
 

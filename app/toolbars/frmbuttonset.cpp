@@ -73,7 +73,7 @@ void frmButtonSet::OkClicked() {
   const std::string t = comboView.Text();
   auto refuse = [this](const std::string& text) {
     std::string prompt;
-    varModule::ZNDLBox(text, &prompt, 0, app::kMbInformation, 0, this);
+    toolbars_.Ports().dialogs.ZNDLBox(text, &prompt, 0, app::kMbInformation, 0, this);
     SelectViewText();
   };
   if (t.empty()) return refuse("You must enter a toolbar view name.");
@@ -89,14 +89,16 @@ void frmButtonSet::OkClicked() {
   std::string prompt;
   if (toolbars_.ToolbarSetExists(t)) {
     prompt = "Press Enter to overwrite the toolbar view";
-    if (varModule::ZNDLBox("Overwrite toolbar view '" + t + "'?", &prompt, app::kMbYesNo, app::kMbQuestion, 0, this) !=
-        zt::mb::kAnswerYes) {
+    if (toolbars_.Ports().dialogs.ZNDLBox("Overwrite toolbar view '" + t + "'?", &prompt,
+                                          app::kMbYesNo, app::kMbQuestion, 0,
+                                          this) != zt::mb::kAnswerYes) {
       return SelectViewText();
     }
   } else {
     prompt = "Press Enter to create the toolbar view";
-    if (varModule::ZNDLBox("Toolbar view '" + t + "' does not exist.  Create?", &prompt, app::kMbYesNo,
-                           app::kMbQuestion, 0, this) != zt::mb::kAnswerYes) {
+    if (toolbars_.Ports().dialogs.ZNDLBox("Toolbar view '" + t + "' does not exist.  Create?",
+                                          &prompt, app::kMbYesNo, app::kMbQuestion, 0,
+                                          this) != zt::mb::kAnswerYes) {
       return SelectViewText();
     }
   }

@@ -13,21 +13,6 @@
 
 namespace Toolbars {
 
-const std::array<const char*, kRmbEntries> kRmbCommandIds = {
-    "mnuCutPopup", "mnuCopyPopup", "mnuPastePopup", "mnuEditUnderlyingTextPopup", "mnuRMBEditReplaceWord",
-    "mnuReadPausePopup", "mnuGetDefinitionPopUp", "mnuGetSynonymsPopup", "mnuGetSyllablesPopup",
-    "mnuGetWordPicturePopup", "mnuSpellWordsPopup", "mnuSpellCheckPopup", "mnuRightButtonZoom",
-    "mnuRightButtonZoomIn10", "mnuRightButtonZoomOut10", "mnuRightButtonZoomMyZoom", "mnuRightButtonZoom75",
-    "mnuRightButtonZoom100", "mnuRightButtonZoom200", "mnuRightButtonZoom300", "mnuRightButtonZoom400",
-    "mnuRightButtonZoom500", "mnuRMBNote", "mnuRMBStickyNote", "mnuRMBStickyText", "mnuRMBNoteClose",
-    "mnuRMBSound", "mnuRMBNoteDelete", "mnuRMBWPTrain", "mnuZoneEditorPopup", "mnuImageSelectorPopup",
-    "mnuImageFillPopup", "mnuImageFillWhitePopup", "mnuImageFillBlackPopup", "mnuImageFillGrayPopup",
-    "mnuImageFillBluePopup", "mnuImageFillGreenPopup", "mnuImageFillCyanPopup", "mnuImageFillRedPopup",
-    "mnuImageFillMagentaPopup", "mnuImageFillYellowPopup", "mnuImageFillDarkBluePopup",
-    "mnuImageFillDarkGreenPopup", "mnuImageFillDarkCyanPopup", "mnuImageFillDarkRedPopup",
-    "mnuImageFillDarkMagentaPopup", "mnuImageFillDarkYellowPopup", "mnuImageFillDarkGrayPopup",
-    "mnuImageFillPickPopup", "mnuHFEditorPopup"};
-
 namespace {
 
 // The settings keys, in list order (7 and 8 are crossed, as stored).
@@ -51,11 +36,12 @@ bool Indented(int n) { return (n >= 13 && n <= 21) || (n >= 32 && n <= 48); }
 
 bool RmbShownByDefault(int entry) { return !(entry == 4 || (entry >= 7 && entry <= 10) || entry >= 22); }
 
-frmRMBCustomize::frmRMBCustomize(CommandTools& tools)
+frmRMBCustomize::frmRMBCustomize(CommandTools& tools, PrefFileModule::PrefFiles& prefs)
     : Form("frmRMBCustomize"),
       lstRMB(Add<zt::forms::ListBox>("lstRMB")),
       chkRMBEnabled(Add<zt::forms::CheckBox>("chkRMBEnabled")),
-      tools_(tools) {
+      tools_(tools),
+      prefs_(prefs) {
   SetBorderStyle(zt::forms::BorderStyle::FixedDialog);
   SetMinMaxButtons(false);
   SetShowInTaskbar(false);
@@ -92,9 +78,10 @@ void frmRMBCustomize::OnLoad() {
   lstRMB.Clear();
   for (int n = 0; n < kRmbEntries; ++n) {
     zt::Guard("frmRMBCustomize_Load", [&] {
-      std::string text = tools_.Name(kRmbCommandIds[n]);
+      const std::string id(app::CommandName(kRmbCommandIds[n]));
+      std::string text = tools_.Name(id);
       // An entry the command bar does not know shows its id.
-      if (text.empty()) text = kRmbCommandIds[n];
+      if (text.empty()) text = id;
       if (const std::size_t amp = text.find('&'); amp != std::string::npos) text.erase(amp, 1);
       if (Indented(n)) text = std::string(10, ' ') + text;
       lstRMB.AddItem(text);
@@ -129,19 +116,19 @@ void frmRMBCustomize::Defaults() {
 }
 
 void frmRMBCustomize::OkClicked() {
-  PrefFileModule::DeferredWrites batch;
+  PrefFileModule::PendingWrites batch;
   const std::string group = varModule::SettingsKey("RightMouseButton");
   for (int n = 0; n < kRmbEntries; ++n) {
     zt::Guard("frmRMBCustomize_OK_Click", [&] {
       const bool shown = lstRMB.Selected(n);
       app::Settings.RMBItemShown[static_cast<std::size_t>(n)] = shown;
-      PrefFileModule::SaveToPrefFile(group, kKeys[n], shown ? "True" : "False");
+      prefs_.SaveToPrefFile(group, kKeys[n], shown ? "True" : "False", &batch);
     });
   }
   zt::Guard("frmRMBCustomize_OK_Click", [&] {
     app::Settings.RMBEnabled = chkRMBEnabled.Value() != 0;
-    PrefFileModule::SaveToPrefFile(varModule::SettingsKey("User"), "RMBEnabled",
-                                   app::Settings.RMBEnabled ? "True" : "False");
+    prefs_.SaveToPrefFile(varModule::SettingsKey("User"), "RMBEnabled",
+                          app::Settings.RMBEnabled ? "True" : "False", &batch);
   });
   batch.Commit();
   Unload();

@@ -11,8 +11,13 @@
 #include <array>
 #include <string>
 
+#include "app/frameface/commandids.h"
+#include "app/frameface/rightbuttonitems.h"
 #include "platform/forms/form.h"
 
+namespace PrefFileModule {
+class PrefFiles;
+}
 namespace zt::forms {
 class CheckBox;
 class ListBox;
@@ -22,16 +27,16 @@ namespace Toolbars {
 
 class CommandTools;
 
-inline constexpr int kRmbEntries = 50;
-
 // The entries' command ids, in list order.
-extern const std::array<const char*, kRmbEntries> kRmbCommandIds;
+inline constexpr const auto& kRmbCommandIds = app::kRightButtonItems;
+inline constexpr int kRmbEntries = static_cast<int>(kRmbCommandIds.size());
 // True unless the entry is 4, 7-10 or 22-49.
 bool RmbShownByDefault(int entry);
 
 class frmRMBCustomize : public zt::forms::Form {
  public:
-  explicit frmRMBCustomize(CommandTools& tools);
+  // Both outlive the dialog; the choices are saved among prefs.
+  frmRMBCustomize(CommandTools& tools, PrefFileModule::PrefFiles& prefs);
   void OnLoad() override;
 
   // The zoom entry (12) and the image fill entry (31) follow their steps.
@@ -44,6 +49,7 @@ class frmRMBCustomize : public zt::forms::Form {
 
  private:
   CommandTools& tools_;
+  PrefFileModule::PrefFiles& prefs_;
   bool loading_ = false;
 };
 

@@ -46,7 +46,9 @@ constexpr int32_t kBarTop = 240;
 constexpr int32_t kSepToggle = 120;
 constexpr const char* kSizes[3] = {"Large (Captions)", "Small", "Large (No Captions)"};
 
-void Speak(const std::string& text) { vocalonModule::SpeakButtonName(text); }
+void Speak(ToolbarModule& toolbars, const std::string& text) {
+  toolbars.Ports().speech.SpeakButtonName(text);
+}
 
 bool IsButtonTab(int tab) { return tab == 0 || tab == 1; }
 
@@ -135,7 +137,7 @@ frmToolbars::frmToolbars(ToolbarModule& toolbars) : Form("frmToolbars"), d_(std:
   d.cmdSaveButtonSet->SetToolTipText("Save toolbar set");
   d.cmdSaveButtonSet->Move(width / 2 + 1400, 90, 1300, 375);
   d.cmdSaveButtonSet->Click = [this] { SaveViewClicked(); };
-  d.cmdSaveButtonSet->GotFocus = [] { Speak("Save button set"); };
+  d.cmdSaveButtonSet->GotFocus = [this] { Speak(d_->toolbars, "Save button set"); };
 
   d.tabStrip = &Add<zt::forms::TabStrip>("tabToolbars");
   d.tabStrip->Move(45, 600, width - 90, 360);
@@ -144,11 +146,11 @@ frmToolbars::frmToolbars(ToolbarModule& toolbars) : Form("frmToolbars"), d_(std:
     const int t = d_->tabStrip->SelectedIndex();
     for (int i = 0; i < kBarCount; ++i) d_->tabs[i].page->SetVisible(i == t);
     ClearSelectedButton();
-    if (t >= 0) Speak(d_->tabs[t].name->Text() + " tool bar");
+    if (t >= 0) Speak(d_->toolbars, d_->tabs[t].name->Text() + " tool bar");
   };
   d.tabStrip->GotFocus = [this] {
     const int t = d_->tabStrip->SelectedIndex();
-    if (t >= 0) Speak(d_->tabs[t].name->Text() + " tool bar");
+    if (t >= 0) Speak(d_->toolbars, d_->tabs[t].name->Text() + " tool bar");
   };
 
   const int32_t inner = width - 150;
@@ -171,7 +173,7 @@ frmToolbars::frmToolbars(ToolbarModule& toolbars) : Form("frmToolbars"), d_(std:
     tab.name->SetToolTipText("Toolbar name");
     tab.name->GotFocus = [this, t] {
       d_->tabs[t].name->SelectAll();
-      Speak("Toolbar name is " + d_->tabs[t].name->Text());
+      Speak(d_->toolbars, "Toolbar name is " + d_->tabs[t].name->Text());
     };
     if (IsButtonTab(t)) {
       Label& lblSize = Add<Label>("lblSize" + n, &details);
@@ -183,7 +185,8 @@ frmToolbars::frmToolbars(ToolbarModule& toolbars) : Form("frmToolbars"), d_(std:
       tab.size->Click = [this, t] { SetSize(t, d_->tabs[t].size->ListIndex()); };
       tab.size->GotFocus = [this, t] {
         const Impl::Tab& x = d_->tabs[t];
-        Speak(std::string(x.size->ListIndex() == 1 ? "Small " : "Large ") + x.name->Text() + " toolbar");
+        Speak(d_->toolbars, std::string(x.size->ListIndex() == 1 ? "Small " : "Large ") +
+                                x.name->Text() + " toolbar");
       };
     }
     tab.visible = &Add<CheckBox>("chkVisible" + n, &details);
@@ -192,7 +195,8 @@ frmToolbars::frmToolbars(ToolbarModule& toolbars) : Form("frmToolbars"), d_(std:
     tab.visible->Move(inner / 2 + 2300, 300, 1200, 315);
     tab.visible->GotFocus = [this, t] {
       const Impl::Tab& x = d_->tabs[t];
-      Speak("Toolbar " + x.name->Text() + (x.visible->Value() ? " is visible" : " is not visible"));
+      Speak(d_->toolbars,
+            "Toolbar " + x.name->Text() + (x.visible->Value() ? " is visible" : " is not visible"));
     };
 
     tab.activeFrame = &Add<Frame>("fraActive" + n, tab.page);
@@ -246,13 +250,21 @@ frmToolbars::frmToolbars(ToolbarModule& toolbars) : Form("frmToolbars"), d_(std:
     tab.right->Click = [this, t] { MoveSelected(t, 1); };
     tab.clear->Click = [this, t] { ClearClicked(t); };
     tab.defaults->Click = [this, t] { DefaultClicked(t); };
-    tab.add->GotFocus = [this, t] { Speak("Add the selected button to the " + d_->tabs[t].name->Text() + " toolbar"); };
-    tab.remove->GotFocus = [this, t] {
-      Speak("Remove the selected button from the " + d_->tabs[t].name->Text() + " toolbar");
+    tab.add->GotFocus = [this, t] {
+      Speak(d_->toolbars,
+            "Add the selected button to the " + d_->tabs[t].name->Text() + " toolbar");
     };
-    tab.clear->GotFocus = [this, t] { Speak("Remove all the buttons from the " + d_->tabs[t].name->Text() + " toolbar"); };
+    tab.remove->GotFocus = [this, t] {
+      Speak(d_->toolbars,
+            "Remove the selected button from the " + d_->tabs[t].name->Text() + " toolbar");
+    };
+    tab.clear->GotFocus = [this, t] {
+      Speak(d_->toolbars,
+            "Remove all the buttons from the " + d_->tabs[t].name->Text() + " toolbar");
+    };
     tab.defaults->GotFocus = [this, t] {
-      Speak("Load the default settings for the " + d_->tabs[t].name->Text() + " toolbar");
+      Speak(d_->toolbars,
+            "Load the default settings for the " + d_->tabs[t].name->Text() + " toolbar");
     };
 
     Frame& inactive = Add<Frame>("fraInactive" + n, tab.page);
@@ -301,9 +313,9 @@ frmToolbars::frmToolbars(ToolbarModule& toolbars) : Form("frmToolbars"), d_(std:
   d.cmdCancel->Click = [this] { Cancel(); };
   d.cmdApply->Click = [this] { Apply(); };
   d.cmdHelp->Click = [] { HelpModule::ShowHelpTopic("dboxes/tools_menu/db_custom_toolbars"); };
-  d.cmdOK->GotFocus = [] { Speak("Save the current settings and exit"); };
-  d.cmdApply->GotFocus = [] { Speak("Save the current settings"); };
-  d.cmdCancel->GotFocus = [] { Speak("Discard changes and exit"); };
+  d.cmdOK->GotFocus = [this] { Speak(d_->toolbars, "Save the current settings and exit"); };
+  d.cmdApply->GotFocus = [this] { Speak(d_->toolbars, "Save the current settings"); };
+  d.cmdCancel->GotFocus = [this] { Speak(d_->toolbars, "Discard changes and exit"); };
 }
 
 frmToolbars::~frmToolbars() = default;
@@ -608,8 +620,9 @@ void frmToolbars::RemoveAllButtons(int tab) {
 void frmToolbars::ClearClicked(int tab) {
   const std::string name = d_->tabs.at(tab).name->Text();
   std::string prompt = "Press Enter to remove all the buttons from the " + name + " toolbar";
-  if (varModule::ZNDLBox("Are you sure you want to remove all the buttons from the " + name + " toolbar?", &prompt,
-                         app::kMbYesNo, app::kMbQuestion, 0, this) != zt::mb::kAnswerYes) {
+  if (d_->toolbars.Ports().dialogs.ZNDLBox(
+          "Are you sure you want to remove all the buttons from the " + name + " toolbar?", &prompt,
+          app::kMbYesNo, app::kMbQuestion, 0, this) != zt::mb::kAnswerYes) {
     return;
   }
   Busy busy(*this);
@@ -635,8 +648,9 @@ void frmToolbars::LoadDefaults(int tab) {
 void frmToolbars::DefaultClicked(int tab) {
   const std::string name = d_->tabs.at(tab).name->Text();
   std::string prompt = "Press Enter to load the default settings for the " + name + " toolbar";
-  if (varModule::ZNDLBox("Are you sure you want load the default settings for the " + name + " toolbar?", &prompt,
-                         app::kMbYesNo, app::kMbQuestion, 0, this) != zt::mb::kAnswerYes) {
+  if (d_->toolbars.Ports().dialogs.ZNDLBox(
+          "Are you sure you want load the default settings for the " + name + " toolbar?", &prompt,
+          app::kMbYesNo, app::kMbQuestion, 0, this) != zt::mb::kAnswerYes) {
     return;
   }
   Busy busy(*this);
@@ -680,7 +694,8 @@ bool frmToolbars::ValidateToolbarNames() {
     TextBox* box = d_->tabs[t].name;
     if (box->Text().find(';') == std::string::npos) continue;
     std::string prompt = "Press return to continue";
-    varModule::ZNDLBox("Toolbar names cannot contain a semicolon (;).", &prompt, 0, app::kMbInformation, 0, this);
+    d_->toolbars.Ports().dialogs.ZNDLBox("Toolbar names cannot contain a semicolon (;).", &prompt,
+                                         0, app::kMbInformation, 0, this);
     SelectTab(t);
     box->SetFocus();
     box->SelectAll();
@@ -690,15 +705,16 @@ bool frmToolbars::ValidateToolbarNames() {
 }
 
 void frmToolbars::SaveChanges() {
+  PrefFileModule::PrefFiles& prefs = d_->toolbars.Ports().prefs;
   Impl& d = *d_;
   ToolbarModule& m = d.toolbars;
   ToolbarLayoutState& layout = m.Layout();
-  PrefFileModule::DeferredWrites batch;
+  PrefFileModule::PendingWrites batch;
   for (int t = 0; t < kBarCount; ++t) {
     zt::Guard("frmToolbars::SaveTab" + std::to_string(t) + "()", [&] {
       Impl::Tab& x = d.tabs[t];
       layout.names[t] = x.name->Text();
-      PrefFileModule::SaveToPrefFile(CustomizationSection(t), "ToolbarName", layout.names[t]);
+      prefs.SaveToPrefFile(CustomizationSection(t), "ToolbarName", layout.names[t], &batch);
       d.tabStrip->SetTabCaption(t, layout.names[t]);
       const bool visible = x.visible->Value() == 1;
       if (t == 0) Bars.buttonBarOneVisible = visible;
@@ -713,17 +729,18 @@ void frmToolbars::SaveChanges() {
         layout.SetButtonPosition(t, id, static_cast<int16_t>(GetCustomizedPosition(t, id)));
         if (IsButtonTab(t)) layout.SetSeparator(t, id, GetSeparatorEnabled(t, id));
       }
-      m.SaveToolbarCustomization(t);
+      m.SaveToolbarCustomization(t, &batch);
     });
   }
   m.SetToolbarPopupNames();
   Bars.toolbarTogglesVisible = d.chkToolbarToggles->Value() == 1;
-  PrefFileModule::SaveToPrefFile(ViewKey(), "ToolbarTogglesVisible", Bars.toolbarTogglesVisible ? "True" : "False");
+  prefs.SaveToPrefFile(ViewKey(), "ToolbarTogglesVisible", Bars.toolbarTogglesVisible ? "True" : "False",
+                                 &batch);
   Bars.toolbarAlignment = d.comboTBAlign->ListIndex() == 1 ? 2 : 1;
-  PrefFileModule::SaveToPrefFile(ViewKey(), "ToolbarAlignment", std::to_string(Bars.toolbarAlignment));
+  prefs.SaveToPrefFile(ViewKey(), "ToolbarAlignment", std::to_string(Bars.toolbarAlignment), &batch);
   const int16_t doc = m.Ports().documents.ActiveDocTag();
   if (doc > 0 && m.DocContainsToolbarInfo(doc)) m.Ports().documents.MarkDirty(doc);
-  m.ApplyToolbarLayout(true);
+  m.ApplyToolbarLayout(true, &batch);
 }
 
 void frmToolbars::Apply() {
@@ -772,8 +789,9 @@ void frmToolbars::ChooseView(int index) {
   }
   const std::string entry = d.comboView->List(index);
   std::string prompt = "Press Enter to display the " + entry + " view";
-  if (varModule::ZNDLBox("Are you sure you want to display the \"" + entry + "\" view?", &prompt, app::kMbYesNo,
-                         app::kMbQuestion, 0, this) != zt::mb::kAnswerYes) {
+  if (d_->toolbars.Ports().dialogs.ZNDLBox(
+          "Are you sure you want to display the \"" + entry + "\" view?", &prompt, app::kMbYesNo,
+          app::kMbQuestion, 0, this) != zt::mb::kAnswerYes) {
     d.ignoreViewClick = true;
     d.comboView->SetListIndex(d.lastViewIndex);
     d.ignoreViewClick = false;
@@ -812,38 +830,36 @@ void frmToolbars::SaveViewClicked() {
 }
 
 void frmToolbars::SaveButtonSet(const std::string& name) {
+  PrefFileModule::PrefFiles& prefs = d_->toolbars.Ports().prefs;
   std::string prompt;
   if (IsClassic(name)) {
-    varModule::ZNDLBox("The \"Classic\" Toolbar Set is reserved and cannot be changed.  Please choose a different "
-                       "name for your Toolbar Set.",
-                       &prompt, 0, app::kMbInformation, 0, this);
+    d_->toolbars.Ports().dialogs.ZNDLBox(
+        "The \"Classic\" Toolbar Set is reserved and cannot be changed.  Please choose a different "
+        "name for your Toolbar Set.",
+        &prompt, 0, app::kMbInformation, 0, this);
     return;
   }
   const std::string file = d_->toolbars.GetSetFileName(name);
   if (file.empty()) return;
   zt::Guard("frmToolbars::SaveButtonSet()", [&] {
-    PrefFileModule::DeferredWrites batch;
-    using PrefFileModule::SaveToNamedPrefFile;
+    PrefFileModule::PendingWrites batch;
+    auto save = [&](const char* section, const std::string& name, const std::string& value) {
+      prefs.SaveToNamedPrefFile(section, name, value, file, &batch);
+    };
     const char* flags[4] = {"ButtonBarOneVisible", "ButtonBarTwoVisible", "ComboBarOneVisible", "ComboBarTwoVisible"};
-    for (int t = 0; t < kBarCount; ++t) {
-      SaveToNamedPrefFile("ToolbarSet", flags[t], VisibleChecked(t) ? "True" : "False", file);
-    }
-    SaveToNamedPrefFile("ToolbarSet", "ButtonBarOneButtonSize", std::to_string(std::max(Size(0), 0)), file);
-    SaveToNamedPrefFile("ToolbarSet", "ButtonBarTwoButtonSize", std::to_string(std::max(Size(1), 0)), file);
-    for (int t = 0; t < kBarCount; ++t) {
-      SaveToNamedPrefFile(CustomizationSection(t), "ToolbarName", ToolbarName(t), file);
-    }
+    for (int t = 0; t < kBarCount; ++t) save("ToolbarSet", flags[t], VisibleChecked(t) ? "True" : "False");
+    save("ToolbarSet", "ButtonBarOneButtonSize", std::to_string(std::max(Size(0), 0)));
+    save("ToolbarSet", "ButtonBarTwoButtonSize", std::to_string(std::max(Size(1), 0)));
+    for (int t = 0; t < kBarCount; ++t) save(CustomizationSection(t), "ToolbarName", ToolbarName(t));
     for (int t = 0; t < kBarCount; ++t) {
       zt::Guard("frmToolbars::SaveButtonsToSetFile()", [&] {
         for (int id = 1; id <= ItemCount(t); ++id) {
-          SaveToNamedPrefFile(CustomizationSection(t), GetPositionKey(t, id),
-                              std::to_string(GetCustomizedPosition(t, id)), file);
+          save(CustomizationSection(t), GetPositionKey(t, id), std::to_string(GetCustomizedPosition(t, id)));
         }
         if (IsButtonTab(t)) {
           std::array<bool, kButtonCount + 1> flagsOn{};
           for (int k = 1; k <= kButtonCount; ++k) flagsOn[k] = GetSeparatorEnabled(t, k);
-          SaveToNamedPrefFile(CustomizationSection(t), "SeparatorPositions", FormatSeparatorPositions(flagsOn, true),
-                              file);
+          save(CustomizationSection(t), "SeparatorPositions", FormatSeparatorPositions(flagsOn, true));
         }
       });
     }
@@ -851,6 +867,7 @@ void frmToolbars::SaveButtonSet(const std::string& name) {
 }
 
 void frmToolbars::LoadButtonSet(const std::string& name) {
+  PrefFileModule::PrefFiles& prefs = d_->toolbars.Ports().prefs;
   if (IsClassic(name)) {
     for (int t = 0; t < kBarCount; ++t) LoadDefaults(t);
     return;
@@ -859,31 +876,32 @@ void frmToolbars::LoadButtonSet(const std::string& name) {
   std::error_code ec;
   if (file.empty() || !std::filesystem::is_regular_file(file, ec)) {
     std::string prompt;
-    varModule::ZNDLBox("The toolbar set " + name + " cannot be found.", &prompt, 0, app::kMbExclamation, 0, this);
+    d_->toolbars.Ports().dialogs.ZNDLBox("The toolbar set " + name + " cannot be found.", &prompt,
+                                         0, app::kMbExclamation, 0, this);
     return;
   }
   zt::Guard("frmToolbars::LoadButtonSet()", [&] {
-    using PrefFileModule::GetFromNamedPrefFile;
     const char* flags[4] = {"ButtonBarOneVisible", "ButtonBarTwoVisible", "ComboBarOneVisible", "ComboBarTwoVisible"};
     for (int t = 0; t < kBarCount; ++t) {
       SetVisibleChecked(t, false);
-      SetVisibleChecked(t, !zt::text::EqualsNoCase(GetFromNamedPrefFile("ToolbarSet", flags[t], "True", file), "False"));
+      SetVisibleChecked(t, !zt::text::EqualsNoCase(prefs.GetFromNamedPrefFile("ToolbarSet", flags[t], "True", file), "False"));
     }
-    SetSize(0, PrefFileModule::GetIntFromNamedPrefFile("ToolbarSet", "ButtonBarOneButtonSize", 0, file));
-    SetSize(1, PrefFileModule::GetIntFromNamedPrefFile("ToolbarSet", "ButtonBarTwoButtonSize", 0, file));
+    SetSize(0, prefs.GetIntFromNamedPrefFile("ToolbarSet", "ButtonBarOneButtonSize", 0, file));
+    SetSize(1, prefs.GetIntFromNamedPrefFile("ToolbarSet", "ButtonBarTwoButtonSize", 0, file));
     for (int t = 0; t < kBarCount; ++t) {
-      SetToolbarName(t, GetFromNamedPrefFile(CustomizationSection(t), "ToolbarName", DefaultToolbarName(t), file));
+      SetToolbarName(t, prefs.GetFromNamedPrefFile(CustomizationSection(t), "ToolbarName", DefaultToolbarName(t), file));
     }
     for (int t = 0; t < kBarCount; ++t) LoadButtonsFromSetFile(t, file);
   });
 }
 
 bool frmToolbars::LoadButtonsFromSetFile(int tab, const std::string& file) {
+  PrefFileModule::PrefFiles& prefs = d_->toolbars.Ports().prefs;
   const int count = ItemCount(tab);
   std::vector<int> at(kButtonCount + 1, 0);
   bool corrupt = false;
   for (int id = 1; id <= count && !corrupt; ++id) {
-    const int p = PrefFileModule::GetIntFromNamedPrefFile(CustomizationSection(tab), GetPositionKey(tab, id), -1, file);
+    const int p = prefs.GetIntFromNamedPrefFile(CustomizationSection(tab), GetPositionKey(tab, id), -1, file);
     if (p > kButtonCount || p == 0 || (p > 0 && at[p] != 0)) {
       corrupt = true;
     } else if (p > 0) {
@@ -906,7 +924,7 @@ bool frmToolbars::LoadButtonsFromSetFile(int tab, const std::string& file) {
   if (IsButtonTab(tab)) {
     std::array<bool, kButtonCount + 1> flags{};
     ParseSeparatorPositions(
-        "|" + PrefFileModule::GetFromNamedPrefFile(CustomizationSection(tab), "SeparatorPositions", "", file), flags);
+        "|" + prefs.GetFromNamedPrefFile(CustomizationSection(tab), "SeparatorPositions", "", file), flags);
     Impl::Tab& x = d_->tabs[tab];
     for (int k = 1; k <= highest; ++k) x.seps[static_cast<std::size_t>(k - 1)] = flags[k];
     Render(*d_, tab);
@@ -916,8 +934,9 @@ bool frmToolbars::LoadButtonsFromSetFile(int tab, const std::string& file) {
 
 void frmToolbars::ButtonSetCorrupted(int tab) {
   std::string prompt;
-  varModule::ZNDLBox("Button set file is corrupted for toolbar " + ToolbarName(tab) + ".  Loading default buttons.",
-                     &prompt, 0, app::kMbCritical, 0, this);
+  d_->toolbars.Ports().dialogs.ZNDLBox("Button set file is corrupted for toolbar " +
+                                           ToolbarName(tab) + ".  Loading default buttons.",
+                                       &prompt, 0, app::kMbCritical, 0, this);
   LoadDefaults(tab);
 }
 

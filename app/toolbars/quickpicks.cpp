@@ -18,6 +18,8 @@ constexpr std::size_t kShown = 30;
 
 std::string Key() { return varModule::SettingsKey("QuickPicks"); }
 std::string EntryName(int n) { return "QuickPick" + std::to_string(n); }
+// The entries are added as the menu is built, one for each file kept, so
+// the bar's id names them.
 std::string ToolId(int n) { return "mnuQuickPick" + std::to_string(n); }
 
 // Every step passes a failure over and goes on.
@@ -57,19 +59,19 @@ std::string MangleFileName(const std::string& rawPath, const std::string& userFo
 }
 
 QuickPickList::QuickPickList(Toolbars::CommandTools& tools, Toolbars::ToolbarDocuments& documents,
-                             app::Modes& modes)
-    : tools_(tools), documents_(documents), modes_(modes) {}
+                             app::Modes& modes, PrefFileModule::PrefFiles& prefs)
+    : tools_(tools), documents_(documents), modes_(modes), prefs_(prefs) {}
 
 void QuickPickList::LoadQuickPicks() {
-  Step([&] { use_ = PrefFileModule::GetBoolFromPrefFile(Key(), "UseQuickPicks", true); });
+  Step([&] { use_ = prefs_.GetBoolFromPrefFile(Key(), "UseQuickPicks", true); });
   Step([&] {
     // A stored count outside what the menu can show is held to it.
-    numberToSave_ = std::clamp<int16_t>(PrefFileModule::GetIntFromPrefFile(Key(), "NumberToSave", 10), 0,
+    numberToSave_ = std::clamp<int16_t>(prefs_.GetIntFromPrefFile(Key(), "NumberToSave", 10), 0,
                                         kMaxEntries);
   });
   list_.assign(static_cast<std::size_t>(numberToSave_), "");
   for (int n = 1; n <= numberToSave_; ++n) {
-    Step([&] { list_[static_cast<std::size_t>(n - 1)] = PrefFileModule::GetFromPrefFile(Key(), EntryName(n), ""); });
+    Step([&] { list_[static_cast<std::size_t>(n - 1)] = prefs_.GetFromPrefFile(Key(), EntryName(n), ""); });
   }
   BuildQuickPicksMenu();
 }
@@ -104,8 +106,8 @@ void QuickPickList::BuildQuickPicksMenu() {
       const std::string caption =
           filled ? "&" + std::to_string(n) + " " + MangleFileName(list_[static_cast<std::size_t>(n - 1)], "") : "";
       tools_.AddTool(ToolId(n), caption, "Quick Pick Menu");
-      modes_.ShowTool(ToolId(n), filled);
-      modes_.EnableTool(ToolId(n), filled);
+      modes_.ShowAddedTool(ToolId(n), filled);
+      modes_.EnableAddedTool(ToolId(n), filled);
     });
   }
   RefreshQuickPickCaptions();
@@ -113,7 +115,7 @@ void QuickPickList::BuildQuickPicksMenu() {
 
 void QuickPickList::SetQuickPickItem(const std::string& id, const std::string& path, const std::string& prefix) {
   if (!tools_.Exists(id)) return;
-  modes_.ShowTool(id, !path.empty());
+  modes_.ShowAddedTool(id, !path.empty());
   if (!path.empty()) tools_.SetName(id, prefix + MangleFileName(path, documents_.UserFolder()));
 }
 
@@ -124,10 +126,10 @@ void QuickPickList::RefreshQuickPickCaptions() {
 }
 
 void QuickPickList::StoreEntries() {
-  PrefFileModule::DeferredWrites batch;
+  PrefFileModule::PendingWrites batch;
   for (int n = 1; n <= numberToSave_; ++n) {
     const std::string& e = list_[static_cast<std::size_t>(n - 1)];
-    if (!e.empty()) Step([&] { PrefFileModule::SaveToPrefFile(Key(), EntryName(n), e); });
+    if (!e.empty()) Step([&] { prefs_.SaveToPrefFile(Key(), EntryName(n), e, &batch); });
   }
 }
 
@@ -176,12 +178,12 @@ void QuickPickList::AddQuickPick(const std::string& path) {
 
 void QuickPickList::SetNumberToSave(int16_t count) {
   count = std::clamp<int16_t>(count, 0, kMaxEntries);
-  PrefFileModule::DeferredWrites batch;
+  PrefFileModule::PendingWrites batch;
   use_ = count != 0;
-  Step([&] { PrefFileModule::SaveToPrefFile(Key(), "UseQuickPicks", use_ ? "True" : "False"); });
-  for (int n = count + 1; n <= kMaxEntries; ++n) Step([&] { PrefFileModule::DelFromPrefFile(Key(), EntryName(n)); });
+  Step([&] { prefs_.SaveToPrefFile(Key(), "UseQuickPicks", use_ ? "True" : "False", &batch); });
+  for (int n = count + 1; n <= kMaxEntries; ++n) Step([&] { prefs_.DelFromPrefFile(Key(), EntryName(n)); });
   numberToSave_ = count;
-  Step([&] { PrefFileModule::SaveToPrefFile(Key(), "NumberToSave", std::to_string(count)); });
+  Step([&] { prefs_.SaveToPrefFile(Key(), "NumberToSave", std::to_string(count), &batch); });
   if (count >= 1) list_.resize(static_cast<std::size_t>(count));
   BuildQuickPicksMenu();
 }
@@ -190,7 +192,7 @@ void QuickPickList::EnableQuickPicks(bool enable) {
   const int16_t count = CountQuickPicks();
   for (int n = 1; n <= count; ++n) {
     Step([&] {
-      if (tools_.Exists(ToolId(n))) modes_.EnableTool(ToolId(n), enable);
+      if (tools_.Exists(ToolId(n))) modes_.EnableAddedTool(ToolId(n), enable);
     });
   }
 }

@@ -26,7 +26,7 @@ class QuickPickList {
  public:
   // All outlive this object.
   QuickPickList(Toolbars::CommandTools& tools, Toolbars::ToolbarDocuments& documents,
-                app::Modes& modes);
+                app::Modes& modes, PrefFileModule::PrefFiles& prefs);
 
   // Reads the group and builds the menu.
   void LoadQuickPicks();
@@ -57,6 +57,7 @@ class QuickPickList {
   Toolbars::CommandTools& tools_;
   Toolbars::ToolbarDocuments& documents_;
   app::Modes& modes_;
+  PrefFileModule::PrefFiles& prefs_;
   bool use_ = true;
   int16_t numberToSave_ = 10;
   std::vector<std::string> list_;

@@ -13,8 +13,14 @@
 #include <string>
 #include <vector>
 
+namespace PrefFileModule {
+class PendingWrites;
+class PrefFiles;
+}
 namespace app {
+class Dialogs;
 class Modes;
+class SpeechPorts;
 }
 namespace zt::forms {
 class Form;
@@ -57,8 +63,9 @@ class ToolbarFrame {
   virtual void SetComboStripHeight(int bar, int32_t height) = 0;
   // Places, sizes and shows the bar area's parts as planned.
   virtual void ApplyLayout(const ToolbarLayoutPlan& plan) = 0;
-  // The command bar's main menu shown or the empty one.
-  virtual void SetMainMenu(bool visible) = 0;
+  // The command bar's main menu shown or the empty one; the choice is
+  // stored (into pending when handed it).
+  virtual void SetMainMenu(bool visible, PrefFileModule::PendingWrites* pending) = 0;
   // The text documents' rulers shown or hidden as ShowRuler says.
   virtual void UpdateRulers() = 0;
   // Lets the bars repaint.
@@ -69,7 +76,9 @@ class ToolbarFrame {
   virtual zt::forms::Form* Window() = 0;
 };
 
-// The main window's command bar, by tool id.
+// The main window's command bar, by the bar's own tool ids: the toolbars
+// add tools to it as they run (the recent files, the toolbar sets), and a
+// catalogue command is named by app::CommandName.
 class CommandTools {
  public:
   virtual ~CommandTools() = default;
@@ -128,6 +137,13 @@ struct ToolbarPorts {
   ToolbarDocuments& documents;
   ToolbarSetServer& server;
   app::Modes& modes;
+  // The windows' spoken feedback (the dialogs' controls say their names).
+  app::SpeechPorts& speech;
+  // The message box the toolbars' messages and questions show in.
+  app::Dialogs& dialogs;
+  // The user's preference files: the layout, the toolbar sets' files, the
+  // recent files and the right-button menu are kept there.
+  PrefFileModule::PrefFiles& prefs;
 };
 
 }  // namespace Toolbars

@@ -32,8 +32,9 @@ std::string StudySkillsKey() { return varModule::SettingsKey("StudySkills"); }
 
 // A Boolean view value: "True", "False" or a number; anything else keeps
 // fallback.
-bool ReadViewFlag(const char* name, bool byDefault, bool fallback) {
-  const std::string text = PrefFileModule::GetFromPrefFile(ViewKey(), name, byDefault ? "True" : "False");
+bool ReadViewFlag(PrefFileModule::PrefFiles& prefs, const char* name, bool byDefault, bool fallback,
+                  PrefFileModule::PendingWrites* pending) {
+  const std::string text = prefs.GetFromPrefFile(ViewKey(), name, byDefault ? "True" : "False", pending);
   if (zt::text::EqualsNoCase(text, "True")) return true;
   if (zt::text::EqualsNoCase(text, "False")) return false;
   char* end = nullptr;
@@ -55,67 +56,69 @@ ToolbarModule::ToolbarModule(ToolbarPorts ports) : ports_(ports) {}
 
 void ToolbarModule::InitToolbars() {
   // One rewrite of the preference file for the defaults the load writes.
-  PrefFileModule::DeferredWrites batch;
-  zt::Guard("Toolbars::LoadToolbarNames()", [this] { LoadToolbarNames(); });
-  zt::Guard("Toolbars::LoadToolbarViewSettings()", [this] { LoadToolbarViewSettings(); });
+  PrefFileModule::PendingWrites batch;
+  zt::Guard("Toolbars::LoadToolbarNames()", [&] { LoadToolbarNames(&batch); });
+  zt::Guard("Toolbars::LoadToolbarViewSettings()", [&] { LoadToolbarViewSettings(&batch); });
   for (int bar = 0; bar < kBarCount; ++bar) {
-    zt::Guard("Toolbars::LoadCustomization()", [this, bar] { LoadCustomization(bar); });
+    zt::Guard("Toolbars::LoadCustomization()", [&, bar] { LoadCustomization(bar, &batch); });
   }
   batch.Commit();
   RenewCommandState();
 }
 
-void ToolbarModule::LoadToolbarNames() {
+void ToolbarModule::LoadToolbarNames(PrefFileModule::PendingWrites* pending) {
   for (int bar = 0; bar < kBarCount; ++bar) {
-    layout_.names[bar] =
-        PrefFileModule::GetFromPrefFile(CustomizationSection(bar), "ToolbarName", DefaultToolbarName(bar));
+    layout_.names[bar] = ports_.prefs.GetFromPrefFile(CustomizationSection(bar), "ToolbarName",
+                                                         DefaultToolbarName(bar), pending);
   }
   SetToolbarPopupNames();
 }
 
-void ToolbarModule::LoadToolbarViewSettings() {
+void ToolbarModule::LoadToolbarViewSettings(PrefFileModule::PendingWrites* pending) {
   // The catalogues are constant; building them empties the layout.
   const auto names = layout_.names;
   layout_ = ToolbarLayoutState{};
   layout_.names = names;
-  Bars.buttonBarOneButtonSize = PrefFileModule::GetIntFromPrefFile(ViewKey(), "ButtonBarOneButtonSize", 0);
-  Bars.buttonBarTwoButtonSize = PrefFileModule::GetIntFromPrefFile(ViewKey(), "ButtonBarTwoButtonSize", 0);
-  Bars.buttonBarTwoVisible = ReadViewFlag("ButtonBarTwoVisible", false, Bars.buttonBarTwoVisible);
-  Bars.comboBarTwoVisible = ReadViewFlag("ComboBarTwoVisible", false, Bars.comboBarTwoVisible);
-  Bars.buttonBarOneVisible = ReadViewFlag("ButtonBarOneVisible", true, true);
-  Bars.comboBarOneVisible = ReadViewFlag("ComboBarOneVisible", true, Bars.comboBarOneVisible);
-  Bars.toolbarTogglesVisible = ReadViewFlag("ToolbarTogglesVisible", true, true);
-  Bars.toolbarAlignment = PrefFileModule::GetIntFromPrefFile(ViewKey(), "ToolbarAlignment", 1);
+  PrefFileModule::PrefFiles& prefs = ports_.prefs;
+  Bars.buttonBarOneButtonSize = prefs.GetIntFromPrefFile(ViewKey(), "ButtonBarOneButtonSize", 0, pending);
+  Bars.buttonBarTwoButtonSize = prefs.GetIntFromPrefFile(ViewKey(), "ButtonBarTwoButtonSize", 0, pending);
+  Bars.buttonBarTwoVisible = ReadViewFlag(prefs, "ButtonBarTwoVisible", false, Bars.buttonBarTwoVisible, pending);
+  Bars.comboBarTwoVisible = ReadViewFlag(prefs, "ComboBarTwoVisible", false, Bars.comboBarTwoVisible, pending);
+  Bars.buttonBarOneVisible = ReadViewFlag(prefs, "ButtonBarOneVisible", true, true, pending);
+  Bars.comboBarOneVisible = ReadViewFlag(prefs, "ComboBarOneVisible", true, Bars.comboBarOneVisible, pending);
+  Bars.toolbarTogglesVisible = ReadViewFlag(prefs, "ToolbarTogglesVisible", true, true, pending);
+  Bars.toolbarAlignment = prefs.GetIntFromPrefFile(ViewKey(), "ToolbarAlignment", 1, pending);
   if (Bars.toolbarAlignment != 1 && Bars.toolbarAlignment != 2) {
     Bars.toolbarAlignment = 1;
-    PrefFileModule::SaveToPrefFile(ViewKey(), "ToolbarAlignment", "1");
+    prefs.SaveToPrefFile(ViewKey(), "ToolbarAlignment", "1", pending);
   }
-  Bars.mainMenuVisible = ReadViewFlag("MainMenuVisible", true, Bars.mainMenuVisible);
+  Bars.mainMenuVisible = ReadViewFlag(prefs, "MainMenuVisible", true, Bars.mainMenuVisible, pending);
   // The ruler and the status bar are saved with the bars, so they come back
   // with them: a ruler or status bar the user switched off stays off.
-  Bars.showRuler = ReadViewFlag("ShowRuler", false, Bars.showRuler);
-  Bars.rulerUnits = PrefFileModule::GetIntFromPrefFile(ViewKey(), "RulerUnits", 0) == 1 ? 1 : 0;
-  Bars.statusBarOn = ReadViewFlag("StatusBarOn", true, Bars.statusBarOn);
-  ports_.frame.SetMainMenu(Bars.mainMenuVisible);
+  Bars.showRuler = ReadViewFlag(prefs, "ShowRuler", false, Bars.showRuler, pending);
+  Bars.rulerUnits = prefs.GetIntFromPrefFile(ViewKey(), "RulerUnits", 0, pending) == 1 ? 1 : 0;
+  Bars.statusBarOn = ReadViewFlag(prefs, "StatusBarOn", true, Bars.statusBarOn, pending);
+  ports_.frame.SetMainMenu(Bars.mainMenuVisible, pending);
   LoadSeparatorPositions("");
   zt::Guard("Toolbars::BuildToolbarSetMenus()", [this] { BuildToolbarSetMenus(); });
 }
 
-void ToolbarModule::LoadCustomization(int bar) {
+void ToolbarModule::LoadCustomization(int bar, PrefFileModule::PendingWrites* pending) {
   const char* section = CustomizationSection(bar);
   const int count = ItemCount(bar);
   for (int id = 1; id <= count; ++id) {
     layout_.positions[bar][id] = -1;
     const std::string key = GetPositionKey(bar, id);
-    if (!key.empty()) layout_.positions[bar][id] = PrefFileModule::GetIntFromPrefFile(section, key, -1);
+    if (!key.empty()) layout_.positions[bar][id] = ports_.prefs.GetIntFromPrefFile(section, key, -1, pending);
   }
   if (!layout_.HasItems(bar)) {
     for (int id = 1; id <= count; ++id) {
       layout_.positions[bar][id] = DefaultPosition(bar, id);
-      PrefFileModule::SaveToPrefFile(section, GetPositionKey(bar, id), std::to_string(DefaultPosition(bar, id)));
+      ports_.prefs.SaveToPrefFile(section, GetPositionKey(bar, id), std::to_string(DefaultPosition(bar, id)),
+                                     pending);
     }
   }
-  if (!layout_.ValidateCustomization(bar)) ReportCorruptCustomization(bar);
+  if (!layout_.ValidateCustomization(bar)) ReportCorruptCustomization(bar, pending);
   layout_.SetTBDirty(bar);
   RefreshBar(bar);
 }
@@ -123,46 +126,50 @@ void ToolbarModule::LoadCustomization(int bar) {
 void ToolbarModule::LoadSeparatorPositions(const std::string& file) {
   for (int bar : {kButtonBarOne, kButtonBarTwo}) {
     const std::string text =
-        PrefFileModule::GetFromNamedPrefFile(CustomizationSection(bar), "SeparatorPositions", "", file);
+        ports_.prefs.GetFromNamedPrefFile(CustomizationSection(bar), "SeparatorPositions", "", file);
     ParseSeparatorPositions("|" + text, layout_.separators[bar]);
   }
 }
 
-void ToolbarModule::ReportCorruptCustomization(int bar) {
+void ToolbarModule::ReportCorruptCustomization(int bar, PrefFileModule::PendingWrites* pending) {
   const std::string& name = layout_.names[bar];
   std::string prompt;
   zt::Guard("Toolbars::ReportCorruptCustomization()", [&] {
-    varModule::ZNDLBox("The " + name + " customization information has been corrupted.  Reverting to "
-                       "standard settings for " + name + ".",
-                       &prompt, 0, app::kMbInformation);
+    ports_.dialogs.ZNDLBox("The " + name +
+                               " customization information has been corrupted.  Reverting to "
+                               "standard settings for " +
+                               name + ".",
+                           &prompt, 0, app::kMbInformation);
   });
   layout_.ResetToolbarToDefaults(bar);
-  SaveToolbarCustomization(bar);
+  SaveToolbarCustomization(bar, pending);
 }
 
-void ToolbarModule::SaveToolbarCustomization(int bar) {
+void ToolbarModule::SaveToolbarCustomization(int bar, PrefFileModule::PendingWrites* pending) {
   if (bar < 0 || bar >= kBarCount) return;
   const char* section = CustomizationSection(bar);
-  if (bar >= kComboBarOne) PrefFileModule::SaveToPrefFile(section, "ToolbarName", layout_.names[bar]);
+  if (bar >= kComboBarOne) ports_.prefs.SaveToPrefFile(section, "ToolbarName", layout_.names[bar], pending);
   for (int id = 1; id <= ItemCount(bar); ++id) {
     const int16_t p = layout_.positions[bar][id];
-    PrefFileModule::SaveToPrefFile(section, GetPositionKey(bar, id), std::to_string(p > 0 ? p : -1));
+    ports_.prefs.SaveToPrefFile(section, GetPositionKey(bar, id), std::to_string(p > 0 ? p : -1), pending);
   }
-  if (bar <= kButtonBarTwo) SaveSeparatorPositions(bar);
+  if (bar <= kButtonBarTwo) SaveSeparatorPositions(bar, pending);
 }
 
-void ToolbarModule::SaveSeparatorPositions(int bar) {
+void ToolbarModule::SaveSeparatorPositions(int bar, PrefFileModule::PendingWrites* pending) {
   if (bar != kButtonBarOne && bar != kButtonBarTwo) return;
-  PrefFileModule::SaveToPrefFile(CustomizationSection(bar), "SeparatorPositions",
-                                 FormatSeparatorPositions(layout_.separators[bar], false));
+  ports_.prefs.SaveToPrefFile(CustomizationSection(bar), "SeparatorPositions",
+                                 FormatSeparatorPositions(layout_.separators[bar], false), pending);
 }
 
 void ToolbarModule::SetToolbarPopupNames() {
-  static const char* const kEntries[kBarCount] = {"mnuToolbarPopupTB0", "mnuToolbarPopupTB1",
-                                                  "mnuToolbarPopupTB2", "mnuToolbarPopupTB3"};
+  using Cmd = app::CommandId;
+  static constexpr Cmd kEntries[kBarCount] = {Cmd::mnuToolbarPopupTB0, Cmd::mnuToolbarPopupTB1,
+                                              Cmd::mnuToolbarPopupTB2, Cmd::mnuToolbarPopupTB3};
   for (int bar = 0; bar < kBarCount; ++bar) {
     zt::Guard("Toolbars::SetToolbarPopupNames()", [&] {
-      if (ports_.tools.Exists(kEntries[bar])) ports_.tools.SetName(kEntries[bar], layout_.names[bar]);
+      const std::string id(app::CommandName(kEntries[bar]));
+      if (ports_.tools.Exists(id)) ports_.tools.SetName(id, layout_.names[bar]);
     });
   }
 }
@@ -180,7 +187,7 @@ void ToolbarModule::RenewCommandState() {
 std::string ToolbarModule::ButtonToolTip(int id, bool dialog) const {
   const ToolbarButton* b = Button(id);
   if (!b) return {};
-  if (b->toolTipSetting) return PrefFileModule::GetFromPrefFile(StudySkillsKey(), b->toolTipSetting, b->toolTip);
+  if (b->toolTipSetting) return ports_.prefs.GetFromPrefFile(StudySkillsKey(), b->toolTipSetting, b->toolTip);
   if (dialog) {
     // The dialog names both states of the paired buttons.
     switch (id) {
@@ -318,7 +325,15 @@ void ToolbarModule::RefreshBar(int bar) {
 
 // --- layout -------------------------------------------------------------------------
 
-void ToolbarModule::ApplyToolbarLayout(bool save) {
+void ToolbarModule::ToggleMainMenu() {
+  const bool noBar = !Bars.buttonBarOneVisible && !Bars.buttonBarTwoVisible &&
+                     !Bars.comboBarOneVisible && !Bars.comboBarTwoVisible;
+  if (noBar && Bars.mainMenuVisible) return;
+  Bars.mainMenuVisible = !Bars.mainMenuVisible;
+  ports_.frame.SetMainMenu(Bars.mainMenuVisible, nullptr);
+}
+
+void ToolbarModule::ApplyToolbarLayout(bool save, PrefFileModule::PendingWrites* pending) {
   // The arrangement may fail part-way; the stored settings, the checks and
   // the tips still follow the requested state.
   zt::Guard("viewerModule::ApplyToolbarLayout()", [&] {
@@ -331,42 +346,47 @@ void ToolbarModule::ApplyToolbarLayout(bool save) {
     ports_.frame.ApplyLayout(plan);
     if (!plan.anyShown && !Bars.mainMenuVisible) {
       Bars.mainMenuVisible = true;
-      ports_.frame.SetMainMenu(true);
+      ports_.frame.SetMainMenu(true, pending);
     }
     ports_.frame.UpdateRulers();
   });
   if (save) {
-    PrefFileModule::DeferredWrites batch;
+    PrefFileModule::PendingWrites batch(pending);
     const std::string view = ViewKey();
-    using PrefFileModule::SaveToPrefFile;
-    SaveToPrefFile(CustomizationSection(0), "ToolbarName", layout_.names[0]);
-    SaveToPrefFile(view, "ButtonBarOneVisible", Bool(Bars.buttonBarOneVisible));
-    SaveToPrefFile(view, "ButtonBarOneButtonSize", std::to_string(Bars.buttonBarOneButtonSize));
-    SaveToPrefFile(CustomizationSection(1), "ToolbarName", layout_.names[1]);
-    SaveToPrefFile(view, "ButtonBarTwoVisible", Bool(Bars.buttonBarTwoVisible));
-    SaveToPrefFile(view, "ButtonBarTwoButtonSize", std::to_string(Bars.buttonBarTwoButtonSize));
-    SaveToPrefFile(CustomizationSection(2), "ToolbarName", layout_.names[2]);
-    SaveToPrefFile(view, "ComboBarOneVisible", Bool(Bars.comboBarOneVisible));
-    SaveToPrefFile(CustomizationSection(3), "ToolbarName", layout_.names[3]);
-    SaveToPrefFile(view, "ComboBarTwoVisible", Bool(Bars.comboBarTwoVisible));
-    SaveToPrefFile(view, "ShowRuler", Bool(Bars.showRuler));
-    SaveToPrefFile(view, "RulerUnits", std::to_string(Bars.rulerUnits));
-    SaveToPrefFile(view, "StatusBarOn", Bool(Bars.statusBarOn));
+    auto store = [this, &batch](const std::string& key, const char* name, const std::string& value) {
+      ports_.prefs.SaveToPrefFile(key, name, value, &batch);
+    };
+    store(CustomizationSection(0), "ToolbarName", layout_.names[0]);
+    store(view, "ButtonBarOneVisible", Bool(Bars.buttonBarOneVisible));
+    store(view, "ButtonBarOneButtonSize", std::to_string(Bars.buttonBarOneButtonSize));
+    store(CustomizationSection(1), "ToolbarName", layout_.names[1]);
+    store(view, "ButtonBarTwoVisible", Bool(Bars.buttonBarTwoVisible));
+    store(view, "ButtonBarTwoButtonSize", std::to_string(Bars.buttonBarTwoButtonSize));
+    store(CustomizationSection(2), "ToolbarName", layout_.names[2]);
+    store(view, "ComboBarOneVisible", Bool(Bars.comboBarOneVisible));
+    store(CustomizationSection(3), "ToolbarName", layout_.names[3]);
+    store(view, "ComboBarTwoVisible", Bool(Bars.comboBarTwoVisible));
+    store(view, "ShowRuler", Bool(Bars.showRuler));
+    store(view, "RulerUnits", std::to_string(Bars.rulerUnits));
+    store(view, "StatusBarOn", Bool(Bars.statusBarOn));
   }
   zt::Guard("viewerModule::ApplyToolbarLayout()", [this] {
     app::Modes& modes = ports_.modes;
+    using Cmd = app::CommandId;
     const struct {
-      const char* prefix;
+      Cmd none, large, small, largeNoCaptions;
       bool visible;
       int16_t size;
-    } buttonBars[2] = {{"mnuToolbarPopupTB0", Bars.buttonBarOneVisible, Bars.buttonBarOneButtonSize},
-                       {"mnuToolbarPopupTB1", Bars.buttonBarTwoVisible, Bars.buttonBarTwoButtonSize}};
+    } buttonBars[2] = {
+        {Cmd::mnuToolbarPopupTB0None, Cmd::mnuToolbarPopupTB0Large, Cmd::mnuToolbarPopupTB0Small,
+         Cmd::mnuToolbarPopupTB0LargeNC, Bars.buttonBarOneVisible, Bars.buttonBarOneButtonSize},
+        {Cmd::mnuToolbarPopupTB1None, Cmd::mnuToolbarPopupTB1Large, Cmd::mnuToolbarPopupTB1Small,
+         Cmd::mnuToolbarPopupTB1LargeNC, Bars.buttonBarTwoVisible, Bars.buttonBarTwoButtonSize}};
     for (const auto& b : buttonBars) {
-      const std::string p = b.prefix;
-      modes.CheckTool(p + "None", !b.visible);
-      modes.CheckTool(p + "Large", b.visible && b.size == 0);
-      modes.CheckTool(p + "Small", b.visible && b.size == 1);
-      modes.CheckTool(p + "LargeNC", b.visible && b.size != 0 && b.size != 1);
+      modes.CheckTool(b.none, !b.visible);
+      modes.CheckTool(b.large, b.visible && b.size == 0);
+      modes.CheckTool(b.small, b.visible && b.size == 1);
+      modes.CheckTool(b.largeNoCaptions, b.visible && b.size != 0 && b.size != 1);
     }
     modes.CheckTool(app::CommandId::mnuToolbarPopupTB2, Bars.comboBarOneVisible);
     modes.CheckTool(app::CommandId::mnuToolbarPopupTB3, Bars.comboBarTwoVisible);

@@ -20,6 +20,10 @@
 #include "app/toolbars/layoutstate.h"
 #include "app/toolbars/toolbarports.h"
 
+namespace PrefFileModule {
+class PendingWrites;
+}
+
 namespace Toolbars {
 
 inline constexpr const char* kSetFilePrefix = "ToolbarSet_";
@@ -38,17 +42,18 @@ class ToolbarModule {
 
   // --- start-up and change of user ----------------------------------------
   // Names, view settings, the four bars loaded, checked and built, and the
-  // command state renewed.
+  // command state renewed; what the loads write goes out in one rewrite.
+  // A call handed pending writes gathers its writes there.
   void InitToolbars();
-  void LoadToolbarNames();
-  void LoadToolbarViewSettings();
+  void LoadToolbarNames(PrefFileModule::PendingWrites* pending = nullptr);
+  void LoadToolbarViewSettings(PrefFileModule::PendingWrites* pending = nullptr);
   // Loads, checks and builds one bar from the user's preference file.
-  void LoadCustomization(int bar);
+  void LoadCustomization(int bar, PrefFileModule::PendingWrites* pending = nullptr);
   // Both button bars' separators from a preference file ("" the user's).
   void LoadSeparatorPositions(const std::string& file);
-  void ReportCorruptCustomization(int bar);
-  void SaveToolbarCustomization(int bar);
-  void SaveSeparatorPositions(int bar);
+  void ReportCorruptCustomization(int bar, PrefFileModule::PendingWrites* pending = nullptr);
+  void SaveToolbarCustomization(int bar, PrefFileModule::PendingWrites* pending = nullptr);
+  void SaveSeparatorPositions(int bar, PrefFileModule::PendingWrites* pending = nullptr);
   // The pop-up's bar entries take the bars' names.
   void SetToolbarPopupNames();
   // The command state of the current mode on the rebuilt buttons.
@@ -69,8 +74,11 @@ class ToolbarModule {
 
   // Rebuilds the changed bars, lays the bar area out, checks the pop-up's
   // entries and writes the toggles' tips; with save, stores the view
-  // settings and the bars' names.
-  void ApplyToolbarLayout(bool save);
+  // settings and the bars' names in one rewrite (or into pending).
+  void ApplyToolbarLayout(bool save, PrefFileModule::PendingWrites* pending = nullptr);
+  // Flips the main menu, unless it is the only way back to the bars: it
+  // stays while no bar shows.
+  void ToggleMainMenu();
 
   // --- toolbar sets ----------------------------------------------------------
   // The set's file in the settings folder; "" for a name that could leave
@@ -111,7 +119,7 @@ class ToolbarModule {
   void ClearButtonBar(int bar);
   // The active document carries its own set: it counts as changed.
   void MarkDocumentWithSet();
-  void ReadSetIntoLayout(const std::string& file);
+  void ReadSetIntoLayout(const std::string& file, PrefFileModule::PendingWrites* pending);
 
   ToolbarPorts ports_;
   ToolbarLayoutState layout_;

@@ -22,17 +22,21 @@ using mainframe::Bars;
 
 constexpr const char* kSetSection = "ToolbarSet";
 
+// A set's entry is added as the menu is built, one for each set, so the
+// bar's id (the prefix and the set's number) names it.
 struct SetMenu {
   const char* prefix;
-  const char* empty;
+  app::CommandId empty;
   const char* band;
 };
-constexpr SetMenu kSetMenus[2] = {{"mnuButtonSet", "mnuButtonSetEmpty", "Button Set Menu"},
-                                  {"mnuToolbarPopupApplySet", "mnuToolbarPopupApplySetEmpty",
-                                   "Toolbar Popup Apply Set Menu"}};
+constexpr SetMenu kSetMenus[2] = {
+    {"mnuButtonSet", app::CommandId::mnuButtonSetEmpty, "Button Set Menu"},
+    {"mnuToolbarPopupApplySet", app::CommandId::mnuToolbarPopupApplySetEmpty,
+     "Toolbar Popup Apply Set Menu"}};
 
-bool ReadSetFlag(const char* name, const std::string& file) {
-  const std::string text = PrefFileModule::GetFromNamedPrefFile(kSetSection, name, "True", file);
+bool ReadSetFlag(PrefFileModule::PrefFiles& prefs, const char* name, const std::string& file,
+                 PrefFileModule::PendingWrites* pending) {
+  const std::string text = prefs.GetFromNamedPrefFile(kSetSection, name, "True", file, pending);
   return !zt::text::EqualsNoCase(text, "False") && text != "0";
 }
 
@@ -106,8 +110,8 @@ void ToolbarModule::BuildToolbarSetMenus() {
       std::string escaped;
       for (char c : shown) escaped += c == '&' ? std::string("&&") : std::string(1, c);
       ports_.tools.AddTool(id, "&" + std::to_string(n) + " " + escaped, m.band);
-      ports_.modes.ShowTool(id, true);
-      ports_.modes.EnableTool(id, true);
+      ports_.modes.ShowAddedTool(id, true);
+      ports_.modes.EnableAddedTool(id, true);
     }
   }
 }
@@ -117,20 +121,20 @@ void ToolbarModule::MarkDocumentWithSet() {
   if (doc > 0 && DocContainsToolbarInfo(doc)) ports_.documents.MarkDirty(doc);
 }
 
-void ToolbarModule::ReadSetIntoLayout(const std::string& file) {
-  using PrefFileModule::GetFromNamedPrefFile;
-  using PrefFileModule::GetIntFromNamedPrefFile;
-  Bars.buttonBarOneVisible = ReadSetFlag("ButtonBarOneVisible", file);
-  Bars.buttonBarTwoVisible = ReadSetFlag("ButtonBarTwoVisible", file);
-  Bars.comboBarOneVisible = ReadSetFlag("ComboBarOneVisible", file);
-  Bars.comboBarTwoVisible = ReadSetFlag("ComboBarTwoVisible", file);
-  Bars.buttonBarOneButtonSize = GetIntFromNamedPrefFile(kSetSection, "ButtonBarOneButtonSize", 0, file);
-  Bars.buttonBarTwoButtonSize = GetIntFromNamedPrefFile(kSetSection, "ButtonBarTwoButtonSize", 0, file);
+void ToolbarModule::ReadSetIntoLayout(const std::string& file, PrefFileModule::PendingWrites* pending) {
+  PrefFileModule::PrefFiles& prefs = ports_.prefs;
+  Bars.buttonBarOneVisible = ReadSetFlag(prefs, "ButtonBarOneVisible", file, pending);
+  Bars.buttonBarTwoVisible = ReadSetFlag(prefs, "ButtonBarTwoVisible", file, pending);
+  Bars.comboBarOneVisible = ReadSetFlag(prefs, "ComboBarOneVisible", file, pending);
+  Bars.comboBarTwoVisible = ReadSetFlag(prefs, "ComboBarTwoVisible", file, pending);
+  Bars.buttonBarOneButtonSize = prefs.GetIntFromNamedPrefFile(kSetSection, "ButtonBarOneButtonSize", 0, file, pending);
+  Bars.buttonBarTwoButtonSize = prefs.GetIntFromNamedPrefFile(kSetSection, "ButtonBarTwoButtonSize", 0, file, pending);
   for (int bar = 0; bar < kBarCount; ++bar) {
     const char* section = CustomizationSection(bar);
-    layout_.names[bar] = GetFromNamedPrefFile(section, "ToolbarName", DefaultToolbarName(bar), file);
+    layout_.names[bar] = prefs.GetFromNamedPrefFile(section, "ToolbarName", DefaultToolbarName(bar), file, pending);
     for (int id = 1; id <= ItemCount(bar); ++id) {
-      layout_.SetButtonPosition(bar, id, GetIntFromNamedPrefFile(section, GetPositionKey(bar, id), -1, file));
+      layout_.SetButtonPosition(bar, id,
+                                prefs.GetIntFromNamedPrefFile(section, GetPositionKey(bar, id), -1, file, pending));
     }
   }
   LoadSeparatorPositions(file);
@@ -145,13 +149,14 @@ bool ToolbarModule::ApplyToolbarSet(const std::string& name) {
   if (!classic && !ToolbarSetExists(name)) {
     std::string prompt;
     zt::Guard("Toolbars::ApplyToolbarSet()", [&] {
-      varModule::ZNDLBox("The toolbar set " + name + " cannot be found.", &prompt, 0, app::kMbExclamation);
+      ports_.dialogs.ZNDLBox("The toolbar set " + name + " cannot be found.", &prompt, 0,
+                             app::kMbExclamation);
     });
     return false;
   }
   zt::Guard("Toolbars::ApplyToolbarSet()", [this] { MarkDocumentWithSet(); });
   ports_.frame.SetBusy(true);
-  PrefFileModule::DeferredWrites batch;
+  PrefFileModule::PendingWrites batch;
   if (classic) {
     for (int bar = 0; bar < kBarCount; ++bar) {
       layout_.ResetToolbarToDefaults(bar);
@@ -164,13 +169,13 @@ bool ToolbarModule::ApplyToolbarSet(const std::string& name) {
     Bars.comboBarOneVisible = true;
     Bars.comboBarTwoVisible = false;
   } else {
-    zt::Guard("Toolbars::ApplyToolbarSet()", [&] { ReadSetIntoLayout(GetSetFileName(name)); });
+    zt::Guard("Toolbars::ApplyToolbarSet()", [&] { ReadSetIntoLayout(GetSetFileName(name), &batch); });
   }
   for (int bar = 0; bar < kBarCount; ++bar) {
-    zt::Guard("Toolbars::SaveToolbarCustomization()", [&] { SaveToolbarCustomization(bar); });
+    zt::Guard("Toolbars::SaveToolbarCustomization()", [&] { SaveToolbarCustomization(bar, &batch); });
   }
   SetToolbarPopupNames();
-  ApplyToolbarLayout(true);
+  ApplyToolbarLayout(true, &batch);
   batch.Commit();
   RenewCommandState();
   ports_.frame.SetBusy(false);
@@ -183,9 +188,9 @@ void ToolbarModule::RevertInvalidToolbars() {
     const std::string& name = layout_.names[bar];
     std::string prompt;
     zt::Guard("Toolbars::RevertInvalidToolbars()", [&] {
-      varModule::ZNDLBox("The toolbar information in this toolbar set for " + name +
-                             " is invalid.  Reverting to default layout for " + name + ".",
-                         &prompt, 0, app::kMbCritical);
+      ports_.dialogs.ZNDLBox("The toolbar information in this toolbar set for " + name +
+                                 " is invalid.  Reverting to default layout for " + name + ".",
+                             &prompt, 0, app::kMbCritical);
     });
     layout_.ResetToolbarToDefaults(bar);
   }

@@ -3,7 +3,8 @@
 #define APP_TOOLBARS_TOOLBARSFACE_H
 
 // What the main window asks of the toolbars subsystem: building and laying
-// out its bars, their names, the customisation dialogs, the toolbar sets,
+// out its bars and the main menu, their names, the customisation dialogs,
+// the toolbar sets,
 // the recent files, the background-colour button and the right-button
 // menu's switch.  The program's toolbars implement it; the main window
 // holds a pointer (none in a window without toolbars).  UI thread only.
@@ -21,6 +22,9 @@ class ToolbarsFace {
   virtual void InitToolbars() = 0;
   virtual void ApplyToolbarLayout(bool save) = 0;
   virtual void SetTBDirty(int bar) = 0;
+  // The command bar's main menu shown or hidden, except that it stays
+  // while no bar shows: it is the way back to them.
+  virtual void ToggleMainMenu() = 0;
   virtual std::string ToolbarName(int bar) = 0;
   virtual void CustomizeToolbars() = 0;
   virtual void CustomizeRightMouseButton() = 0;

@@ -14,8 +14,8 @@ ToolbarSubsystem::ToolbarSubsystem(ToolbarPorts ports,
                                    zt::gamepad::GamePad& pad, zt::gamepad::EventSoundPlayer& sounds,
                                    zt::EventLoop& loop)
     : module_(ports),
-      quickPicks_(ports.tools, ports.documents, ports.modes),
-      backColor_(ports.frame, ports.documents, ports.modes),
+      quickPicks_(ports.tools, ports.documents, ports.modes, ports.prefs),
+      backColor_(ports.frame, ports.documents, ports.modes, ports.prefs),
       eventSounds_(sounds, padActions),
       padInput_(padActions, eventSounds_, loop),
       pad_(pad) {
@@ -46,7 +46,7 @@ void ToolbarSubsystem::CustomizeRightMouseButton() {
   zt::Guard("frmMDI::mnuCustomizeRMB_Click()", [this] {
     module_.Ports().documents.UpdateActiveView();
     app::ModalDialogGuard modal;
-    frmRMBCustomize dialog(module_.Ports().tools);
+    frmRMBCustomize dialog(module_.Ports().tools, module_.Ports().prefs);
     dialog.Show(true, module_.Ports().frame.Window());
   });
 }

@@ -40,6 +40,7 @@ class ToolbarSubsystem final : public ToolbarsFace {
   void InitToolbars() override;
   void ApplyToolbarLayout(bool save) override { module_.ApplyToolbarLayout(save); }
   void SetTBDirty(int bar) override { module_.Layout().SetTBDirty(bar); }
+  void ToggleMainMenu() override { module_.ToggleMainMenu(); }
   std::string ToolbarName(int bar) override;
   void CustomizeToolbars() override;
   void CustomizeRightMouseButton() override;

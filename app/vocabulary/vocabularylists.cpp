@@ -14,8 +14,8 @@ namespace {
 constexpr int16_t kListWordsHighlighted = 334;
 constexpr const char* kHighlightBand = "Highlight Menu";
 constexpr const char* kFindBand = "Find Menu";
-constexpr const char* kHighlightSeparator = "mnuVLHighlightSeparator";
-constexpr const char* kFindSeparator = "mnuVLFindSeparator";
+constexpr app::CommandId kHighlightSeparator = app::CommandId::mnuVLHighlightSeparator;
+constexpr app::CommandId kFindSeparator = app::CommandId::mnuVLFindSeparator;
 constexpr const char* kStudySkills = "StudySkills";
 
 // The registry of complete ports; a missing neighbour is error 5.
@@ -129,9 +129,9 @@ void VocabularyLists::loadList(const VocabularyListInfo& record, bool menusOnly)
 }
 
 void VocabularyLists::AddMenuEntry(const std::string& id, const std::string& name, const char* band,
-                                   const char* separator) {
+                                   app::CommandId separator) {
   Menus().AddEntry(id, name, band);
-  Menus().ShowTool(separator, true);
+  Menus().ShowSeparator(separator, true);
 }
 
 void VocabularyLists::removeListMenus() {
@@ -139,8 +139,8 @@ void VocabularyLists::removeListMenus() {
     if (l.highMenu) Menus().RemoveEntry(kHighlightPrefix + l.name);
     if (l.search) Menus().RemoveEntry(kSearchPrefix + l.name);
   }
-  Menus().ShowTool(kHighlightSeparator, false);
-  Menus().ShowTool(kFindSeparator, false);
+  Menus().ShowSeparator(kHighlightSeparator, false);
+  Menus().ShowSeparator(kFindSeparator, false);
 }
 
 void VocabularyLists::VLUnloadAll() {
@@ -158,10 +158,10 @@ void VocabularyLists::DropAll() {
 
 void VocabularyLists::VLEnableHighlightMenu(bool enable) {
   for (const VocabularyListInfo& l : loaded_) {
-    if (l.highMenu) Menus().EnableTool(kHighlightPrefix + l.name, enable);
+    if (l.highMenu) Menus().EnableEntry(kHighlightPrefix + l.name, enable);
   }
   for (const VocabularyListInfo& l : loaded_) {
-    if (l.search) Menus().EnableTool(kSearchPrefix + l.name, enable);
+    if (l.search) Menus().EnableEntry(kSearchPrefix + l.name, enable);
   }
 }
 

@@ -79,7 +79,8 @@ class VocabularyLists {
  private:
   void loadList(const VocabularyListInfo& record, bool menusOnly);
   void removeListMenus();
-  void AddMenuEntry(const std::string& id, const std::string& name, const char* band, const char* separator);
+  void AddMenuEntry(const std::string& id, const std::string& name, const char* band,
+                    app::CommandId separator);
   ListMenus& Menus();
   int32_t HighlightPages(int16_t doc, const std::string& list, int16_t colour);
   int32_t HighlightText(int16_t doc, const std::string& first, int16_t colour);

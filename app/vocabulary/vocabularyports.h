@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "app/frameface/commandids.h"
+
 namespace ATX45Lib {
 class TextDocument;
 }
@@ -43,7 +45,9 @@ class ListEngine {
   virtual void ClearWordContext() = 0;
 };
 
-// The Find and Highlight menu entries of the lists on the command bar.
+// The Find and Highlight menu entries of the lists on the command bar.  An
+// entry is added for each list as it is loaded, so the id the list gives
+// it names it; the separator above the entries is the catalogue's.
 class ListMenus {
  public:
   virtual ~ListMenus() = default;
@@ -51,8 +55,8 @@ class ListMenus {
   // Menu"), enabled as the yellow highlighter is.
   virtual void AddEntry(const std::string& id, const std::string& caption, const std::string& band) = 0;
   virtual void RemoveEntry(const std::string& id) = 0;
-  virtual void ShowTool(const std::string& id, bool visible) = 0;
-  virtual void EnableTool(const std::string& id, bool enabled) = 0;
+  virtual void EnableEntry(const std::string& id, bool enabled) = 0;
+  virtual void ShowSeparator(app::CommandId separator, bool visible) = 0;
 };
 
 // The folders the list files live in, with no trailing separator.

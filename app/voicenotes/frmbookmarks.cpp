@@ -14,7 +14,9 @@ namespace {
 
 constexpr int kListInformation = 64;
 
-void Tell(const std::string& text, int icon, Form* owner) { varModule::ZNDLBox(text, nullptr, 0, icon, 0, owner); }
+void Tell(app::Dialogs& dialogs, const std::string& text, int icon, Form* owner) {
+  dialogs.ZNDLBox(text, nullptr, 0, icon, 0, owner);
+}
 
 std::string StripEnds(const std::string& s) {
   const std::u32string c = zt::text::Decode(s);
@@ -217,11 +219,12 @@ std::string frmBookmarks::ChosenName() const {
 void frmBookmarks::AddClick() {
   const std::string description = Bookmark.Text();
   if (!Bookmarks::ValidBookmarkName(description)) {
-    Tell("Enter a bookmark description.", kListInformation, this);
+    Tell(ports_.Dialogs(), "Enter a bookmark description.", kListInformation, this);
     return;
   }
   if (BookmarkListIndex(description) >= 0) {
-    Tell("Duplicate bookmark. Type a different description.", kListInformation, this);
+    Tell(ports_.Dialogs(), "Duplicate bookmark. Type a different description.", kListInformation,
+         this);
     return;
   }
   if (!Bookmarks::CreateBookmark(ports_, description)) return;
@@ -237,13 +240,14 @@ void frmBookmarks::DeleteClick() {
     UpdateBookmarkButtons();
     return;
   }
-  if (Bookmarks::ValidBookmarkName(name)) Tell("Bookmark not found.", kListInformation, this);
+  if (Bookmarks::ValidBookmarkName(name))
+    Tell(ports_.Dialogs(), "Bookmark not found.", kListInformation, this);
 }
 
 void frmBookmarks::GoToSelectedBookmark(bool hide) {
   const std::string name = ChosenName();
   if (BookmarkList.ListIndex() < 0 && !Bookmarks::ValidBookmarkName(name)) {
-    Tell("Select a bookmark.", kListInformation, this);
+    Tell(ports_.Dialogs(), "Select a bookmark.", kListInformation, this);
     return;
   }
   zt::docstore::Document* file = ports_.File();
@@ -259,5 +263,5 @@ void frmBookmarks::GoToSelectedBookmark(bool hide) {
   }
   // The dialog stays, shown, so the user can choose another.
   (void)hide;
-  Tell("Bookmark not found.", kListInformation, this);
+  Tell(ports_.Dialogs(), "Bookmark not found.", kListInformation, this);
 }

@@ -20,6 +20,10 @@
 #include "platform/forms/lists.h"
 #include "platform/forms/textcontrols.h"
 
+namespace app {
+class Dialogs;
+}
+
 namespace Bookmarks {
 
 class BookmarkPorts {
@@ -53,6 +57,8 @@ class BookmarkPorts {
   virtual void BookmarksChanged() = 0;
   virtual void SpeakEntry(const std::string& text) = 0;
   virtual void ShowHelpTopic(const std::string& topic) = 0;
+  // The message box the dialog's messages show in.
+  virtual app::Dialogs& Dialogs() = 0;
   // "BookmarksAlphabetical".
   virtual bool Alphabetical() = 0;
   virtual void SetAlphabetical(bool on) = 0;

@@ -26,9 +26,10 @@ bool Taken(const std::string& path) {
   return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
 }
 
-int16_t Ask(const std::string& text, const std::string& spoken, int icon, Form* owner) {
+int16_t Ask(app::Dialogs& dialogs, const std::string& text, const std::string& spoken, int icon,
+            Form* owner) {
   std::string prompt = spoken;
-  return varModule::ZNDLBox(text, spoken.empty() ? nullptr : &prompt, 4, icon, 0, owner);
+  return dialogs.ZNDLBox(text, spoken.empty() ? nullptr : &prompt, 4, icon, 0, owner);
 }
 
 }  // namespace
@@ -153,7 +154,7 @@ void frmWAV::OnLoad() {
       currentFile_ = AnnFileName;
       opened = true;
     } catch (const zt::Error& e) {
-      varModule::ZNDLBox(e.what(), nullptr, 0, kExclamation, 0, this);
+      ports_.Dialogs().ZNDLBox(e.what(), nullptr, 0, kExclamation, 0, this);
     }
   }
   if (opened) {
@@ -227,8 +228,9 @@ void frmWAV::PausePlaying() {
 bool frmWAV::StartRecording() {
   std::string why;
   if (!device_->Record(&why)) {
-    varModule::ZNDLBox(why + " A voice note cannot be recorded; you can open a WAV file instead.", nullptr, 0,
-                       kExclamation, 0, this);
+    ports_.Dialogs().ZNDLBox(
+        why + " A voice note cannot be recorded; you can open a WAV file instead.", nullptr, 0,
+        kExclamation, 0, this);
     return false;
   }
   SetRecordingState(true);
@@ -269,10 +271,11 @@ void frmWAV::StatusTick() {
 }
 
 void frmWAV::OpenSoundFile() {
-  if (device_->LengthMs() > 0 &&
-      Ask("Opening a file will replace any sound that has already been recorded with the sound in the file.  "
-          "Would you like to continue and lose the current sound data?",
-          "", kInformation, this) != 6)
+  if (device_->LengthMs() > 0 && Ask(ports_.Dialogs(),
+                                     "Opening a file will replace any sound that has already been "
+                                     "recorded with the sound in the file.  "
+                                     "Would you like to continue and lose the current sound data?",
+                                     "", kInformation, this) != 6)
     return;
   const std::string path = ports_.ChooseWavFile();
   if (path.empty() || !zt::files::IsRegularFile(path)) return;
@@ -280,13 +283,14 @@ void frmWAV::OpenSoundFile() {
     device_->Open(path);
   } catch (const zt::Error& e) {
     // The sound open before stays.
-    varModule::ZNDLBox(e.what(), nullptr, 0, kExclamation, 0, this);
+    ports_.Dialogs().ZNDLBox(e.what(), nullptr, 0, kExclamation, 0, this);
     return;
   }
   SoundModified = true;
   if (device_->LengthMs() > LimitMs()) {
     const std::string name = path.substr(path.find_last_of('/') + 1);
-    if (Ask("The file '" + name + "' is longer than " + zt::vb::CStr(ports_.MaxSoundLength()) +
+    if (Ask(ports_.Dialogs(),
+            "The file '" + name + "' is longer than " + zt::vb::CStr(ports_.MaxSoundLength()) +
                 " seconds.  Continue?",
             "", kQuestion, this) != 6) {
       NewSound();
@@ -307,8 +311,8 @@ bool frmWAV::SaveSound() {
   const std::string target = NewTempSoundName();
   int error = 0;
   if (!device_->Save(target, &error)) {
-    varModule::ZNDLBox("The voice note cannot be saved: " + zt::files::ErrorText(error), nullptr, 0, kExclamation, 0,
-                       this);
+    ports_.Dialogs().ZNDLBox("The voice note cannot be saved: " + zt::files::ErrorText(error),
+                             nullptr, 0, kExclamation, 0, this);
     return false;
   }
   currentFile_ = target;
@@ -326,8 +330,8 @@ void frmWAV::OKClick() {
   SetRecordingState(false);
   if (device_->LengthMs() <= 0) {
     SoundSaved = false;
-    if (Ask("Would you like to add an empty voice note?", "Press Enter to add an empty voice note", kQuestion, this) ==
-        6) {
+    if (Ask(ports_.Dialogs(), "Would you like to add an empty voice note?",
+            "Press Enter to add an empty voice note", kQuestion, this) == 6) {
       SoundSaved = true;
       AnnFileName.clear();
     }
@@ -354,7 +358,8 @@ bool frmWAV::ChangedSinceLoad() const {
 
 void frmWAV::CancelClick() {
   if (SoundModified && ChangedSinceLoad() &&
-      Ask("Are you sure you want to cancel and lose your changes to this voice note?",
+      Ask(ports_.Dialogs(),
+          "Are you sure you want to cancel and lose your changes to this voice note?",
           "Press Enter to continue and lose changes", kQuestion, this) != 6)
     return;
   device_->Stop();

@@ -24,6 +24,10 @@
 #include "platform/forms/textcontrols.h"
 #include "platform/forms/timer.h"
 
+namespace app {
+class Dialogs;
+}
+
 namespace SoundModule {
 
 class RecorderPorts {
@@ -38,6 +42,8 @@ class RecorderPorts {
   virtual std::string TempFolder() = 0;
   // The sound devices (empty members: the system's defaults).
   virtual WaveDevice::Devices Devices() = 0;
+  // The message box the recorder's messages and questions show in.
+  virtual app::Dialogs& Dialogs() = 0;
 };
 
 }  // namespace SoundModule

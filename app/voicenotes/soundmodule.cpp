@@ -13,6 +13,7 @@
 #include "platform/core/convert.h"
 #include "platform/core/errors.h"
 #include "platform/core/files.h"
+#include "platform/core/tempnames.h"
 
 namespace SoundModule {
 namespace {
@@ -73,7 +74,10 @@ void FlushSound(SoundSections doc, int32_t id, const std::string& wavPath) {
     page->CopyWAVSoundToPage(wavPath, true);
     return;
   }
-  const std::string converted = fileModule::GetUniqueFileNameInTemp("ZNDWAV", "wav");
+  // A name of the program's private temp folder, taken as it is made.
+  const std::string converted = zt::temp::NewFile("ZND", ".wav", {}, 4);
+  if (converted.empty())
+    throw zt::Error(5, "The sound cannot be converted: no temporary file can be made.");
   if (!zt::audio::WriteWav(converted, sound, &error))
     throw zt::Error(5, "The sound cannot be converted: " + zt::files::ErrorText(error));
   try {

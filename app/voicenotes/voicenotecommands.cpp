@@ -9,15 +9,18 @@ namespace SoundModule {
 
 void AddVoiceNoteCommands(app::CommandRegistry& commands, FrameVoiceNotes& voiceNotes,
                           VoiceNoteCommandPorts& ports) {
-  commands.Add(app::CommandId::mnuAddSound, [&voiceNotes, &ports](const app::CommandCall&) {
+  app::SpeechPorts& speech = commands.Speech();
+  commands.Add(app::CommandId::mnuAddSound, [&voiceNotes, &ports,
+                                             &speech](const app::CommandCall&) {
     const int16_t doc = ports.ActiveDocTag();
     if (doc <= 0) return;
     ports.PrepareForCommand();
-    vocalonModule::SpeakButtonName("Adding voice note");
+    speech.SpeakButtonName("Adding voice note");
     voiceNotes.AddVoiceNote(doc);
   });
-  commands.Add(app::CommandId::mnuBookmarks, [&voiceNotes, &ports](const app::CommandCall&) {
-    vocalonModule::SpeakButtonName("Showing bookmark dialog");
+  commands.Add(app::CommandId::mnuBookmarks, [&voiceNotes, &ports,
+                                              &speech](const app::CommandCall&) {
+    speech.SpeakButtonName("Showing bookmark dialog");
     if (ports.IsReading()) ports.StopReading();
     const int16_t doc = ports.ActiveDocTag();
     if (doc > 0) voiceNotes.ShowBookmarks(doc);

@@ -125,6 +125,7 @@ class WindowBookmarkPorts final : public Bookmarks::BookmarkPorts {
   }
   void SpeakEntry(const std::string& text) override { ports_.SpeakEntry(text); }
   void ShowHelpTopic(const std::string& topic) override { ports_.ShowHelpTopic(topic); }
+  app::Dialogs& Dialogs() override { return ports_.Dialogs(); }
   bool Alphabetical() override { return ports_.BookmarksAlphabetical(); }
   void SetAlphabetical(bool on) override { ports_.SetBookmarksAlphabetical(on); }
 

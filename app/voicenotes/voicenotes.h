@@ -24,6 +24,7 @@ class TextDocument;
 }
 namespace app {
 class ChildDocData;
+class Dialogs;
 class DocModel;
 }  // namespace app
 namespace zt::forms {
@@ -99,6 +100,8 @@ class VoiceNotePorts {
   virtual zt::forms::Form* Owner() = 0;
   // A message box; the button pressed (6: Yes).
   virtual int16_t Ask(const std::string& text, std::string* prompt, int buttons, int icon) = 0;
+  // The message box the Bookmarks dialog's messages show in.
+  virtual app::Dialogs& Dialogs() = 0;
   virtual void SetStatusText(const std::string& text) = 0;
   // The next click on the page image places a voice note.
   virtual void PlaceAtNextClick(int16_t doc) = 0;

@@ -53,13 +53,13 @@ int16_t CoreStore::LanguageDictionary(int32_t primaryLanguage) { return *Languag
 
 void CoreStore::SaveLanguageDictionary(int32_t primaryLanguage, int16_t number) {
   *LanguageSlot(primaryLanguage) = number;
-  PrefFileModule::SaveToPrefFile(varModule::SettingsKey("Dictionary"), LanguageKey(primaryLanguage),
-                                 std::to_string(number));
+  prefs_.SaveToPrefFile(varModule::SettingsKey("Dictionary"), LanguageKey(primaryLanguage),
+                        std::to_string(number));
 }
 
 void CoreStore::SaveDictionaryInUse(int16_t number) {
   app::Settings.DictionaryInUse = number;
-  PrefFileModule::SaveToPrefFile(varModule::SettingsKey("User"), "DictionaryInUse", std::to_string(number));
+  prefs_.SaveToPrefFile(varModule::SettingsKey("User"), "DictionaryInUse", std::to_string(number));
 }
 
 std::string CoreStore::FontName() { return app::Settings.FontName; }
@@ -71,8 +71,8 @@ int16_t CoreStore::TextHighlightMode() { return app::Settings.TextHighlightMode;
 int32_t CoreStore::EncyclopediaLanguage() { return app::Settings.EncartaLanguage_v8; }
 
 std::string CoreStore::LocalValue(const std::string& group, const std::string& key,
-                                  const std::string& defaultValue) {
-  return PrefFileModule::GetFromLocalPrefFile(group, key, defaultValue);
+                                  const std::string& defaultValue, PrefFileModule::PendingWrites* pending) {
+  return PrefFileModule::GetFromLocalPrefFile(group, key, defaultValue, pending);
 }
 
 void CoreStore::SaveLocalValue(const std::string& group, const std::string& key, const std::string& value) {

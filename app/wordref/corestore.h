@@ -14,6 +14,9 @@ namespace LexicalModule {
 
 class CoreStore : public LookupStore {
  public:
+  // prefs, the user's preference files, outlives this object.
+  explicit CoreStore(PrefFileModule::PrefFiles& prefs) : prefs_(prefs) {}
+
   std::vector<AvailableDictionary> Dictionaries() override;
   int16_t LanguageDictionary(int32_t primaryLanguage) override;
   void SaveLanguageDictionary(int32_t primaryLanguage, int16_t number) override;
@@ -25,8 +28,8 @@ class CoreStore : public LookupStore {
   int16_t WordColorNumber() override;
   int16_t TextHighlightMode() override;
   int32_t EncyclopediaLanguage() override;
-  std::string LocalValue(const std::string& group, const std::string& key,
-                         const std::string& defaultValue) override;
+  std::string LocalValue(const std::string& group, const std::string& key, const std::string& defaultValue,
+                         PrefFileModule::PendingWrites* pending) override;
   void SaveLocalValue(const std::string& group, const std::string& key, const std::string& value) override;
   void DeleteLocalValue(const std::string& group, const std::string& key) override;
   std::string SharedDataFolder() override;
@@ -35,6 +38,9 @@ class CoreStore : public LookupStore {
   void AddRecentWord(const std::string& word) override;
   void UsageEvent(int16_t code, const std::string& text1, const std::string& text2) override;
   void Log(const std::string& text) override;
+
+ private:
+  PrefFileModule::PrefFiles& prefs_;
 };
 
 }  // namespace LexicalModule

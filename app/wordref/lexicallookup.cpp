@@ -346,11 +346,13 @@ void Lookup::SelectDictionary(int16_t number, int32_t language) {
     const int16_t english = GetLanguageDictionary(9);
     int found = -1, fallback = -1;
     for (std::size_t i = 0; i < list.size(); ++i) {
+      // The entries are added as the menu is built, one for each
+      // dictionary installed, so the bar's id names them.
       const std::string id = "mnuDictChoice" + std::to_string(i);
-      Frame().CheckTool(id, false);
+      Frame().CheckEntry(id, false);
       if (list[i].number == number) {
         found = static_cast<int>(i);
-        Frame().CheckTool(id, true);
+        Frame().CheckEntry(id, true);
       }
       if (list[i].number == english) fallback = static_cast<int>(i);
     }

@@ -20,6 +20,13 @@
 namespace pictureDictionary {
 namespace {
 
+using Cmd = app::CommandId;
+
+// A dictionary's entry is added as the list is read, one for each
+// dictionary, so the bar's id (the prefix and the position) names it.
+constexpr const char* kEntryPrefix = "mnuPictDictChoice_";
+std::string EntryId(std::size_t index) { return kEntryPrefix + std::to_string(index); }
+
 constexpr int kMaxTreeDepth = 32;
 constexpr int kInformation = 64;
 constexpr int kYesNoQuestion = 4 + 32;
@@ -125,47 +132,48 @@ PictureDictionaries::~PictureDictionaries() = default;
 void PictureDictionaries::AddMenuEntry(std::size_t index, const std::string& name, bool enabled,
                                        bool available) {
   auto& frame = lookup_.Frame();
-  const std::string id = "mnuPictDictChoice_" + std::to_string(index);
-  frame.AddMenuTool(kPictureBand, id, name);
-  frame.ShowTool(id, true);
-  frame.CheckTool(id, enabled);
-  if (!available) frame.EnableTool(id, false);
+  const std::string id = EntryId(index);
+  frame.AddMenuEntry(kPictureBand, id, name);
+  frame.ShowEntry(id, true);
+  frame.CheckEntry(id, enabled);
+  if (!available) frame.EnableEntry(id, false);
 }
 
-void PictureDictionaries::LoadPictureDictionaries(bool reload) {
+void PictureDictionaries::LoadPictureDictionaries(bool reload, PrefFileModule::PendingWrites* pending) {
   auto& frame = lookup_.Frame();
   auto& store = lookup_.Store();
   if (reload) {
     if (menuBuilt_) {
       for (std::size_t i = 0; i < std::max<std::size_t>(menuCount_, 1); ++i)
-        frame.RemoveMenuTool(kPictureBand, "mnuPictDictChoice_" + std::to_string(i));
-      frame.RemoveMenuTool(kDictionaryBand, "mnuPictDictSeparator");
-      frame.RemoveMenuTool(kDictionaryBand, "mnuSelectPictDict");
-      frame.RemoveMenuTool(kPictureBand, "mnuPicDictSetupSeparator");
-      frame.RemoveMenuTool(kPictureBand, "mnuPictDictSetup");
+        frame.RemoveMenuEntry(kPictureBand, EntryId(i));
+      frame.RemoveMenuTool(kDictionaryBand, Cmd::mnuPictDictSeparator);
+      frame.RemoveMenuTool(kDictionaryBand, Cmd::mnuSelectPictDict);
+      frame.RemoveMenuTool(kPictureBand, Cmd::mnuPicDictSetupSeparator);
+      frame.RemoveMenuTool(kPictureBand, Cmd::mnuPictDictSetup);
     }
     list_.clear();
     menuBuilt_ = false;
   }
   if (menuBuilt_) return;
   menuBuilt_ = true;
-  frame.AddMenuTool(kDictionaryBand, "mnuPictDictSeparator", "");
-  frame.AddMenuTool(kDictionaryBand, "mnuSelectPictDict", "&Picture Dictionary");
+  frame.AddMenuTool(kDictionaryBand, Cmd::mnuPictDictSeparator, "");
+  frame.AddMenuTool(kDictionaryBand, Cmd::mnuSelectPictDict, "&Picture Dictionary");
   list_.clear();
   enabledCount_ = 0;
   // A user without a stored list has none: the first-run probe for one
   // particular commercial symbol library is not made.
-  const int n = std::clamp(std::atoi(store.LocalValue(kGroup, "PictureDictionaryCount", "0").c_str()), 0, 1000);
-  const int flags = std::atoi(store.LocalValue(kGroup, "PictureDictionaryFlags", "3").c_str());
+  const int n =
+      std::clamp(std::atoi(store.LocalValue(kGroup, "PictureDictionaryCount", "0", pending).c_str()), 0, 1000);
+  const int flags = std::atoi(store.LocalValue(kGroup, "PictureDictionaryFlags", "3", pending).c_str());
   tryWordForms_ = flags & 2;
   showAllMatches_ = flags & 1;
   for (int i = 1; i <= n; ++i) {
     const std::string k = std::to_string(i);
     PictureDictionaryEntry e;
-    e.name = store.LocalValue(kGroup, "PictDictName" + k, "");
-    e.path = store.LocalValue(kGroup, "PictDictPath" + k, "");
+    e.name = store.LocalValue(kGroup, "PictDictName" + k, "", pending);
+    e.path = store.LocalValue(kGroup, "PictDictPath" + k, "", pending);
     if (e.name.empty() || e.path.empty()) continue;
-    e.SetOptions(std::atoi(store.LocalValue(kGroup, "PictDictOptions" + k, "0").c_str()));
+    e.SetOptions(std::atoi(store.LocalValue(kGroup, "PictDictOptions" + k, "0", pending).c_str()));
     if (e.path.back() != '/') e.path += '/';
     if (e.enabled) ++enabledCount_;
     AddMenuEntry(list_.size(), e.name, e.enabled, true);
@@ -173,10 +181,10 @@ void PictureDictionaries::LoadPictureDictionaries(bool reload) {
   }
   if (list_.empty()) AddMenuEntry(0, "(none)", false, false);
   menuCount_ = list_.size();
-  frame.AddMenuTool(kPictureBand, "mnuPicDictSetupSeparator", "");
-  frame.AddMenuTool(kPictureBand, "mnuPictDictSetup", "&Setup...");
-  frame.ShowTool("mnuPictDictSetup", true);
-  frame.EnableTool("mnuPictDictSetup", true);
+  frame.AddMenuTool(kPictureBand, Cmd::mnuPicDictSetupSeparator, "");
+  frame.AddMenuTool(kPictureBand, Cmd::mnuPictDictSetup, "&Setup...");
+  frame.ShowTool(Cmd::mnuPictDictSetup, true);
+  frame.EnableTool(Cmd::mnuPictDictSetup, true);
 }
 
 void PictureDictionaries::SavePictureDictionaries(const std::vector<PictureDictionaryEntry>& entries) {
@@ -188,7 +196,7 @@ void PictureDictionaries::SavePictureDictionaries(const std::vector<PictureDicti
     store.SaveLocalValue(kGroup, "PictDictPath" + k, e.path);
     store.SaveLocalValue(kGroup, "PictDictOptions" + k, std::to_string(e.Options()));
   }
-  const int old = std::atoi(store.LocalValue(kGroup, "PictureDictionaryCount", "0").c_str());
+  const int old = std::atoi(store.LocalValue(kGroup, "PictureDictionaryCount", "0", nullptr).c_str());
   store.SaveLocalValue(kGroup, "PictureDictionaryCount", std::to_string(entries.size()));
   for (int n = static_cast<int>(entries.size()) + 1; n <= old; ++n) {
     const std::string k = std::to_string(n);
@@ -206,7 +214,7 @@ void PictureDictionaries::SavePictureDictionaryFlags(bool showAll) {
 }
 
 void PictureDictionaries::TogglePictureDictionary(const std::string& id) {
-  const std::string prefix = "mnuPictDictChoice_";
+  const std::string prefix = kEntryPrefix;
   if (!zt::text::StartsWithNoCase(id, prefix)) return;
   const std::string digits = id.substr(prefix.size());
   // Only a plain number names an entry.
@@ -218,7 +226,7 @@ void PictureDictionaries::TogglePictureDictionary(const std::string& id) {
   PictureDictionaryEntry& e = list_[i];
   e.enabled = !e.enabled;
   enabledCount_ += e.enabled ? 1 : -1;
-  lookup_.Frame().CheckTool(id, e.enabled);
+  lookup_.Frame().CheckEntry(id, e.enabled);
   lookup_.Store().SaveLocalValue(kGroup, "PictDictOptions" + std::to_string(i + 1), std::to_string(e.Options()));
 }
 

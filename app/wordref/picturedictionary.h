@@ -78,10 +78,11 @@ class PictureDictionaries {
   PictureDictionaries& operator=(const PictureDictionaries&) = delete;
 
   // --- the list ---------------------------------------------------------------
-  void LoadPictureDictionaries(bool reload);
+  // A load handed pending writes gathers what it writes back there.
+  void LoadPictureDictionaries(bool reload, PrefFileModule::PendingWrites* pending = nullptr);
   void SavePictureDictionaries(const std::vector<PictureDictionaryEntry>& entries);
   void SavePictureDictionaryFlags(bool showAll);
-  // The command "mnuPictDictChoice_" + index.
+  // The entry "mnuPictDictChoice_" + index.
   void TogglePictureDictionary(const std::string& id);
   const std::vector<PictureDictionaryEntry>& List() const { return list_; }
   int EnabledCount() const { return enabledCount_; }

@@ -13,13 +13,13 @@ namespace {
 
 using Cmd = app::CommandId;
 
-void Speak(const std::string& text) { vocalonModule::SpeakButtonName(text); }
+void Speak(app::SpeechPorts& feedback, const std::string& text) { feedback.SpeakButtonName(text); }
 
 // A look-up of the selected word: reading stops, the command is spoken.
-void LookUp(FrameWordRef& wordRef, WordRefCommandPorts& ports, const char* speech,
-            const char* command) {
+void LookUp(app::SpeechPorts& feedback, FrameWordRef& wordRef, WordRefCommandPorts& ports,
+            const char* speech, const char* command) {
   ports.StopReadingIfActive();
-  Speak(speech);
+  Speak(feedback, speech);
   wordRef.LexicalCommand(command);
 }
 
@@ -27,21 +27,23 @@ void LookUp(FrameWordRef& wordRef, WordRefCommandPorts& ports, const char* speec
 
 void AddWordRefCommands(app::CommandRegistry& commands, FrameWordRef& wordRef,
                         WordRefCommandPorts& ports) {
-  commands.Add(Cmd::mnuGetDefinition, [&wordRef, &ports](const app::CommandCall&) {
-    if (ports.DictionaryEnabled()) LookUp(wordRef, ports, "Getting definition", "Definition");
+  app::SpeechPorts& feedback = commands.Speech();
+  commands.Add(Cmd::mnuGetDefinition, [&wordRef, &ports, &feedback](const app::CommandCall&) {
+    if (ports.DictionaryEnabled())
+      LookUp(feedback, wordRef, ports, "Getting definition", "Definition");
   });
   // The right-button menu's look-up: no speech, reading goes on.
   commands.Add(Cmd::mnuGetDefinitionPopUp, [&wordRef, &ports](const app::CommandCall&) {
     if (ports.DictionaryEnabled()) wordRef.LexicalCommand("Definition");
   });
-  commands.Add(Cmd::mnuGetWordPicture, [&wordRef, &ports](const app::CommandCall&) {
-    if (ports.DictionaryEnabled()) LookUp(wordRef, ports, "Getting picture", "Picture");
+  commands.Add(Cmd::mnuGetWordPicture, [&wordRef, &ports, &feedback](const app::CommandCall&) {
+    if (ports.DictionaryEnabled()) LookUp(feedback, wordRef, ports, "Getting picture", "Picture");
   });
-  commands.Add(Cmd::mnuGetSynonyms, [&wordRef, &ports](const app::CommandCall&) {
-    if (ports.SynonymsEnabled()) LookUp(wordRef, ports, "Getting synonyms", "Synonyms");
+  commands.Add(Cmd::mnuGetSynonyms, [&wordRef, &ports, &feedback](const app::CommandCall&) {
+    if (ports.SynonymsEnabled()) LookUp(feedback, wordRef, ports, "Getting synonyms", "Synonyms");
   });
-  commands.Add(Cmd::mnuGetSyllables, [&wordRef, &ports](const app::CommandCall&) {
-    zt::Guard("mnuGetSyllables_Click", [&wordRef, &ports] {
+  commands.Add(Cmd::mnuGetSyllables, [&wordRef, &ports, &feedback](const app::CommandCall&) {
+    zt::Guard("mnuGetSyllables_Click", [&wordRef, &ports, &feedback] {
       const int16_t doc = ports.ActiveDocTag();
       // A caret the look-up turned into a selection is a caret again after.
       bool noSelection = false;
@@ -53,18 +55,18 @@ void AddWordRefCommands(app::CommandRegistry& commands, FrameWordRef& wordRef,
           noSelection = true;
         }
       }
-      LookUp(wordRef, ports, "Getting syllables", "Syllables");
+      LookUp(feedback, wordRef, ports, "Getting syllables", "Syllables");
       if (doc < 1) return;
       if (ports.MozillaSocket(doc) <= 0) ports.FocusDocument(doc);
       if (noSelection) ports.SetTextSelLength(doc, 0);
     });
   });
-  commands.Add(Cmd::mnuLookupInEncarta, [&wordRef](const app::CommandCall&) {
-    Speak("Looking up in Encarta");
+  commands.Add(Cmd::mnuLookupInEncarta, [&wordRef, &feedback](const app::CommandCall&) {
+    Speak(feedback, "Looking up in Encarta");
     wordRef.LookupInEncyclopedia();
   });
-  commands.Add(Cmd::mnuSpecificLexical, [&wordRef](const app::CommandCall&) {
-    Speak("Showing specific lexical tools dialog");
+  commands.Add(Cmd::mnuSpecificLexical, [&wordRef, &feedback](const app::CommandCall&) {
+    Speak(feedback, "Showing specific lexical tools dialog");
     wordRef.LookUpTypedWord();
   });
   commands.Add(Cmd::mnuPictDictSetup,

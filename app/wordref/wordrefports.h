@@ -14,6 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "app/frameface/commandids.h"
+
+namespace PrefFileModule {
+class PendingWrites;
+class PrefFiles;
+}
 namespace GLOSSANELib {
 class GlossaneCtrl;
 }
@@ -85,7 +91,7 @@ class LookupWindows {
 class LookupFrame {
  public:
   virtual ~LookupFrame() = default;
-  // The program's message box (varModule.ZNDLBox): style is buttons plus
+  // The program's message box (app::Dialogs::ZNDLBox): style is buttons plus
   // icon; returns 1 OK, 2 Cancel, 6 Yes, 7 No.  owner: the dialog it
   // belongs to, or null.
   virtual int MessageBox(const std::string& text, const std::string& spokenPrompt, int style,
@@ -108,13 +114,22 @@ class LookupFrame {
   virtual void RefreshVoiceCommands() = 0;
   // Re-applies the command state for a window (0: none) after a dialog.
   virtual void ApplyCommandState(DocTag) = 0;
-  // The command bar's tools and menu bands.
-  virtual void AddMenuTool(const std::string& band, const std::string& id,
+  // The command bar's tools and menu bands: the catalogue's (the picture
+  // dictionaries' sub-menu, its separators and Setup) by their typed ids;
+  // the entries of the dictionaries, which are added as the lists are read
+  // ("mnuDictChoice" and "mnuPictDictChoice_" with a position), by the
+  // bar's own ids.
+  virtual void AddMenuTool(const std::string& band, app::CommandId id,
                            const std::string& caption) = 0;
-  virtual void RemoveMenuTool(const std::string& band, const std::string& id) = 0;
-  virtual void ShowTool(const std::string& id, bool visible) = 0;
-  virtual void EnableTool(const std::string& id, bool enabled) = 0;
-  virtual void CheckTool(const std::string& id, bool checked) = 0;
+  virtual void RemoveMenuTool(const std::string& band, app::CommandId id) = 0;
+  virtual void ShowTool(app::CommandId id, bool visible) = 0;
+  virtual void EnableTool(app::CommandId id, bool enabled) = 0;
+  virtual void AddMenuEntry(const std::string& band, const std::string& id,
+                            const std::string& caption) = 0;
+  virtual void RemoveMenuEntry(const std::string& band, const std::string& id) = 0;
+  virtual void ShowEntry(const std::string& id, bool visible) = 0;
+  virtual void EnableEntry(const std::string& id, bool enabled) = 0;
+  virtual void CheckEntry(const std::string& id, bool checked) = 0;
   // One pass of the window events, so Escape can reach a long search;
   // guarded against re-entry by the frame.
   virtual void LetEventsRun() = 0;
@@ -177,9 +192,10 @@ class LookupStore {
   virtual uint32_t ColorRgb(int16_t number) = 0;
   // "EncartaLanguage_v8" of the "User" group: the encyclopedia's language.
   virtual int32_t EncyclopediaLanguage() = 0;
-  // The user's machine-local preference file.
+  // The user's machine-local preference file; the default written back
+  // gathers in pending when handed it (a settings load's writes).
   virtual std::string LocalValue(const std::string& group, const std::string& key,
-                                 const std::string& defaultValue) = 0;
+                                 const std::string& defaultValue, PrefFileModule::PendingWrites* pending) = 0;
   virtual void SaveLocalValue(const std::string& group, const std::string& key,
                               const std::string& value) = 0;
   virtual void DeleteLocalValue(const std::string& group, const std::string& key) = 0;

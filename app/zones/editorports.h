@@ -13,8 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "app/frameface/commandids.h"
 #include "app/zones/zonetable.h"
 
+namespace app {
+class Dialogs;
+}
 namespace zt::ocr {
 class OcrPage;
 }
@@ -61,6 +65,8 @@ class EditorPorts {
   // The program's message box: 1 OK, 2 Cancel, 6 Yes, 7 No.  buttons 0
   // OK, 1 OK/Cancel, 3 Yes/No/Cancel; icon 48 exclamation, 64 information.
   virtual int16_t Ask(const std::string& text, int buttons, int icon) = 0;
+  // The message box the zone properties dialog's messages show in.
+  virtual app::Dialogs& Dialogs() = 0;
   // The mode's commands and toolbar button checked; the mode's bit of the
   // program's state.
   virtual void CheckZoneCommands(bool on) = 0;
@@ -69,8 +75,8 @@ class EditorPorts {
   virtual void SetHFEditorState(bool on) = 0;
   // An entry of the page's pop-up menu (the command bar's tool of that id)
   // enabled or disabled, shown or hidden.
-  virtual void EnableCommand(const std::string& id, bool enabled) = 0;
-  virtual void ShowCommand(const std::string& id, bool shown) = 0;
+  virtual void EnableCommand(app::CommandId id, bool enabled) = 0;
+  virtual void ShowCommand(app::CommandId id, bool shown) = 0;
   // The key help and properties dialogs, modal.
   virtual void ShowZoneHelp() = 0;
   virtual void ShowHFHelp() = 0;

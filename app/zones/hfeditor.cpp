@@ -15,9 +15,10 @@ constexpr int16_t kShift = 1;
 
 // The editor's own entries of the page's pop-up menu: on only in the
 // editor.
-constexpr const char* kPopupCommands[] = {"mnuHFAdd",        "mnuHFAdjust",     "mnuHFApplyAll",
-                                          "mnuHFEditorExit", "mnuHFEditorHelp", "mnuHFDelete",
-                                          "mnuHFDeleteAll"};
+constexpr app::CommandId kPopupCommands[] = {
+    app::CommandId::mnuHFAdd,        app::CommandId::mnuHFAdjust,     app::CommandId::mnuHFApplyAll,
+    app::CommandId::mnuHFEditorExit, app::CommandId::mnuHFEditorHelp, app::CommandId::mnuHFDelete,
+    app::CommandId::mnuHFDeleteAll};
 
 }  // namespace
 
@@ -30,7 +31,7 @@ void Editor::SetHFEditorMenus(bool on) {
   checked_ = on;
   ports_.CheckHFCommands(on);
   // In the editor the pop-up menu shows them as it plans itself.
-  for (const char* id : kPopupCommands) {
+  for (app::CommandId id : kPopupCommands) {
     ports_.EnableCommand(id, on);
     if (!on) ports_.ShowCommand(id, false);
   }

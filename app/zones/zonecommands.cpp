@@ -35,11 +35,12 @@ void AddZoneCommands(app::CommandRegistry& commands, FrameZones& zones,
   add(Cmd::mnuHFDelete, &FrameZones::HFDelete);
   add(Cmd::mnuHFDeleteAll, &FrameZones::HFDeleteAll);
 
-  commands.Add(Cmd::mnuImageFill, [&zones, &documents](const app::CommandCall& call) {
+  app::SpeechPorts& speech = commands.Speech();
+  commands.Add(Cmd::mnuImageFill, [&zones, &documents, &speech](const app::CommandCall& call) {
     zt::Guard("frmMDI::mnuImageFill_Click()", [&] {
       const int16_t doc = documents.ActiveDocTag();
       if (doc <= 0) return;
-      vocalonModule::SpeakButtonName("Setting rectangle color");
+      speech.SpeakButtonName("Setting rectangle color");
       zones.ImageFill(doc, call.number);
     });
   });

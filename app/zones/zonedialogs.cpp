@@ -150,7 +150,8 @@ void frmZoneProps::OkClick() {
   if (MajorButton.Value() || MinorButton.Value()) {
     int16_t n = 0;
     if (!ReadShort(ZoneNumber.Text(), n) || n < 1) {
-      varModule::ZNDLBox("Enter a valid reading order.", nullptr, zt::mb::kOk, zt::mb::kExclamation, 0, this);
+      editor_.Ports().Dialogs().ZNDLBox("Enter a valid reading order.", nullptr, zt::mb::kOk,
+                                        zt::mb::kExclamation, 0, this);
       return;
     }
     bool moved = true;
@@ -167,12 +168,14 @@ void frmZoneProps::OkClick() {
       }
     });
     if (!moved) {
-      varModule::ZNDLBox("Can't renumber", nullptr, zt::mb::kOk, zt::mb::kInformation, 0, this);
+      editor_.Ports().Dialogs().ZNDLBox("Can't renumber", nullptr, zt::mb::kOk,
+                                        zt::mb::kInformation, 0, this);
       return;
     }
   } else if (VirButton.Value()) {
     if (txtAltText.Text().empty() &&
-        varModule::ZNDLBox("There is no text for Override OCR.", nullptr, 1, std::nullopt, 0, this) != 1)
+        editor_.Ports().Dialogs().ZNDLBox("There is no text for Override OCR.", nullptr, 1,
+                                          std::nullopt, 0, this) != 1)
       return;
     zt::Guard("ZoneProps_OK_Click", [&] {
       t.ZoneTypeChange(s, ZoneEditor::kOverrideOCR);

@@ -28,9 +28,11 @@ constexpr int16_t kCtrl = 2;
 // The editor's own entries of the page's pop-up menu: the menu shows them
 // only in the editor, and out of it they are off, so that no shortcut
 // (Del is Delete Zone's) reaches a mode that is off.
-constexpr const char* kPopupCommands[] = {"mnuZoneAdd",        "mnuZoneAdjust",    "mnuZoneProps",
-                                          "mnuZoneEditorExit", "mnuZoneResetPage", "mnuZoneEditorHelp",
-                                          "mnuDeleteZone",     "mnuDeleteZoneAll"};
+constexpr app::CommandId kPopupCommands[] = {
+    app::CommandId::mnuZoneAdd,       app::CommandId::mnuZoneAdjust,
+    app::CommandId::mnuZoneProps,     app::CommandId::mnuZoneEditorExit,
+    app::CommandId::mnuZoneResetPage, app::CommandId::mnuZoneEditorHelp,
+    app::CommandId::mnuDeleteZone,    app::CommandId::mnuDeleteZoneAll};
 
 }  // namespace
 
@@ -87,7 +89,7 @@ void Editor::SetZoneEditorMenus(bool on) {
   checked_ = on;
   ports_.CheckZoneCommands(on);
   // In the editor the pop-up menu shows them as it plans itself.
-  for (const char* id : kPopupCommands) {
+  for (app::CommandId id : kPopupCommands) {
     ports_.EnableCommand(id, on);
     if (!on) ports_.ShowCommand(id, false);
   }

@@ -36,6 +36,7 @@ zones::Box LabelBox(int32_t left, int32_t top, const std::string& text, bool hal
 class Editor {
  public:
   explicit Editor(zones::EditorPorts& ports);
+  zones::EditorPorts& Ports() { return ports_; }
 
   ZoneTable& Table() { return table_; }
   const ZoneTable& Table() const { return table_; }

@@ -13,10 +13,9 @@
 #include <string>
 
 #include "controls/common/dynamicdll.h"
+#include "controls/mp3/mp3types.h"
 
 namespace sonavra {
-
-inline constexpr const char* kLameLibraryName = "libmp3lame.so.0";
 
 struct BeVersion {
   uint8_t dllMajorVersion = 0;

@@ -16,29 +16,14 @@
 
 namespace sonavra {
 
-namespace {
-std::mutex gNameMutex;
-std::string gLameLibraryName = kLameLibraryName;
-
-}  // namespace
-
-void CMp3Encoder::SetLameLibraryName(std::string name) {
-  std::lock_guard<std::mutex> lock(gNameMutex);
-  gLameLibraryName = std::move(name);
-}
-
-std::string CMp3Encoder::LameLibraryName() {
-  std::lock_guard<std::mutex> lock(gNameMutex);
-  return gLameLibraryName;
-}
-
 CMp3Encoder::Impl::Impl(zt::EventLoop* loop, std::string library)
     : zt::WorkerThread(loop), creator(loop), libraryName(std::move(library)), log(SonavraLog()) {}
 
 CMp3Encoder::Impl::~Impl() { zt::WorkerThread::Shutdown(zt::kInfinite); }
 
-std::unique_ptr<CMp3Encoder> CMp3Encoder::Begin(zt::EventLoop* creator) {
-  std::unique_ptr<CMp3Encoder> encoder(new CMp3Encoder(creator ? creator : &zt::EventLoop::Ui()));
+std::unique_ptr<CMp3Encoder> CMp3Encoder::Begin(zt::EventLoop* creator, std::string lameLibrary) {
+  std::unique_ptr<CMp3Encoder> encoder(
+      new CMp3Encoder(creator ? creator : &zt::EventLoop::Ui(), std::move(lameLibrary)));
   // Binding the library is quick; a thread that does not answer in this
   // time leaves the encoder not ready, and every job unrun.
   constexpr int kReadyTimeoutMs = 10000;
@@ -46,8 +31,8 @@ std::unique_ptr<CMp3Encoder> CMp3Encoder::Begin(zt::EventLoop* creator) {
   return encoder;
 }
 
-CMp3Encoder::CMp3Encoder(zt::EventLoop* creator)
-    : d_(std::make_unique<Impl>(creator, LameLibraryName())) {}
+CMp3Encoder::CMp3Encoder(zt::EventLoop* creator, std::string lameLibrary)
+    : d_(std::make_unique<Impl>(creator, std::move(lameLibrary))) {}
 
 CMp3Encoder::~CMp3Encoder() {
   d_->alive->store(false);

@@ -17,8 +17,8 @@
 // file and keeps the source.  The source is deleted after a finished job
 // only when DeleteSrc(true) asked for it.
 //
-// At start the thread binds the LAME library by its fixed name; without it
-// every job ends with MP3S_NO_ENCODER.
+// At start the thread binds the LAME library (kLameLibraryName unless
+// Begin names another); without it every job ends with MP3S_NO_ENCODER.
 
 #include <memory>
 #include <string>
@@ -33,13 +33,10 @@ namespace sonavra {
 
 class CMp3Encoder {
  public:
-  // Starts the encoder thread.  Notifications run on creator (the UI loop
-  // when null), which must outlive the encoder.
-  static std::unique_ptr<CMp3Encoder> Begin(zt::EventLoop* creator = nullptr);
-
-  // The library every later Begin binds (the LAME library by default).
-  static void SetLameLibraryName(std::string name);
-  static std::string LameLibraryName();
+  // Starts the encoder thread, which binds lameLibrary.  Notifications run
+  // on creator (the UI loop when null), which must outlive the encoder.
+  static std::unique_ptr<CMp3Encoder> Begin(zt::EventLoop* creator = nullptr,
+                                            std::string lameLibrary = kLameLibraryName);
 
   // Shuts the thread down: the jobs queued so far still run, but their
   // notifications are dropped.  Waits for the thread.
@@ -74,7 +71,7 @@ class CMp3Encoder {
   bool IsEncoding() const;
 
  private:
-  explicit CMp3Encoder(zt::EventLoop* creator);
+  CMp3Encoder(zt::EventLoop* creator, std::string lameLibrary);
   struct Impl;
   std::unique_ptr<Impl> d_;
 };

@@ -5,19 +5,18 @@
 
 #include "controls/mp3/lameconfig.h"
 #include "controls/mp3/lameencdll.h"
-#include "controls/mp3/mp3encoder.h"
 #include "controls/mp3/targetfile.h"
 
 namespace sonavra {
 
-Mp3Stream::Mp3Stream() = default;
+Mp3Stream::Mp3Stream(std::string lameLibrary) : library_(std::move(lameLibrary)) {}
 
 Mp3Stream::~Mp3Stream() {
   if (stream_) lame_->beCloseStream(stream_);
 }
 
 bool Mp3Stream::Open(const std::string& target, uint32_t sampleRate, int channels, long quality) {
-  auto lame = std::make_unique<CLameEncDLL>(CMp3Encoder::LameLibraryName());
+  auto lame = std::make_unique<CLameEncDLL>(library_);
   BeVersion version;
   if (!lame->IsLoaded() || lame->beVersion(version) != 0 || !RecentEnough(version)) return false;
   lame_ = std::move(lame);

@@ -27,15 +27,15 @@ class TargetFile;
 
 class Mp3Stream {
  public:
-  Mp3Stream();
+  // lameLibrary: the library the stream encodes with.
+  explicit Mp3Stream(std::string lameLibrary = kLameLibraryName);
   ~Mp3Stream();  // an unfinished file is discarded
   Mp3Stream(const Mp3Stream&) = delete;
   Mp3Stream& operator=(const Mp3Stream&) = delete;
 
-  // False when the LAME library (CMp3Encoder::LameLibraryName) cannot be
-  // used: the caller encodes its finished WAV file as before.  Else
-  // Status tells whether the target and stream opened.  quality as
-  // CMp3Encoder::Encode's.
+  // False when the LAME library cannot be used: the caller encodes its
+  // finished WAV file as before.  Else Status tells whether the target and
+  // stream opened.  quality as CMp3Encoder::Encode's.
   bool Open(const std::string& target, uint32_t sampleRate, int channels, long quality);
   // Frames of 16-bit samples, interleaved when stereo.
   MP3STATUS Write(const int16_t* samples, uint32_t frames);
@@ -46,6 +46,7 @@ class Mp3Stream {
  private:
   MP3STATUS EncodeChunk(const int16_t* samples, uint32_t frames);
 
+  const std::string library_;
   std::unique_ptr<CLameEncDLL> lame_;
   std::unique_ptr<TargetFile> out_;
   void* stream_ = nullptr;

@@ -2,14 +2,17 @@
 #ifndef CONTROLS_MP3_MP3TYPES_H
 #define CONTROLS_MP3_MP3TYPES_H
 
-// The vocabulary shared by the MP3 encoder and its clients: the status of a
-// job as every notification carries it, the cancel requests, and the sink
-// through which a job reports.
+// The vocabulary shared by the MP3 encoder and its clients: the library it
+// encodes with, the status of a job as every notification carries it, the
+// cancel requests, and the sink through which a job reports.
 
 #include <cstdint>
 #include <string>
 
 namespace sonavra {
+
+// The LAME library the program encodes with.
+inline constexpr const char* kLameLibraryName = "libmp3lame.so.0";
 
 enum MP3STATUS : int32_t {
   MP3S_DONE = 0,           // final notification of a job that ran

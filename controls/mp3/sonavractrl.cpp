@@ -18,7 +18,7 @@ std::unique_ptr<CMp3Encoder> g_pEncoder;
 constexpr long kControlQuality = 32;
 }  // namespace
 
-CSonavraCtrl::CSonavraCtrl() = default;
+CSonavraCtrl::CSonavraCtrl(std::string lameLibrary) : lameLibrary_(std::move(lameLibrary)) {}
 
 CSonavraCtrl::~CSonavraCtrl() {
   zt::Guard("CSonavraCtrl::Release", [] {
@@ -49,7 +49,7 @@ bool CSonavraCtrl::Encode(const std::string& strOrigin, const std::string& strDe
     DiagnosticLogScope scope(SonavraLog(),
                              "CSonavraCtrl::Encode(" + strOrigin + ", " + strDestination + ")");
     // Begin waits (bounded) until the thread has bound its encoder.
-    if (!g_pEncoder) g_pEncoder = CMp3Encoder::Begin();
+    if (!g_pEncoder) g_pEncoder = CMp3Encoder::Begin(nullptr, lameLibrary_);
     // Without DeleteSrc the user's WAV file stays where it is.
     g_pEncoder->Encode(strOrigin, strDestination, kControlQuality, &m_notifySink);
     return true;

@@ -30,7 +30,9 @@ inline constexpr int32_t kSetNotSupported = 383;
 
 class CSonavraCtrl {
  public:
-  CSonavraCtrl();
+  // lameLibrary: what the shared encoder binds when this instance starts
+  // it.
+  explicit CSonavraCtrl(std::string lameLibrary = kLameLibraryName);
   // Waits for the shared encoder's running job, then shuts it down (the
   // jobs queued before still run, unheard).
   ~CSonavraCtrl();
@@ -67,6 +69,7 @@ class CSonavraCtrl {
     CSonavraCtrl* control_;
   };
 
+  const std::string lameLibrary_;
   int32_t m_nMp3Quality = 16;
   bool modified_ = false;
   NotifySink m_notifySink{this};

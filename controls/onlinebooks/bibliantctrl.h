@@ -193,7 +193,9 @@ std::vector<BookSitePtr> MakeBookSites(CBibliantCtrl* control, const SiteContext
 std::vector<BookSitePtr> MakeMagSites(CBibliantCtrl* control, const SiteContext& context);
 BookSitePtr MakeZndlSite(CBibliantCtrl* control, const SiteContext& context);
 // The platform's network client behind the sites' transport interface.
-std::shared_ptr<IBookTransport> MakeNetTransport();
+// caFile: the one authority its https transfers trust instead of the
+// system's store (a test's own server); empty: the system's.
+std::shared_ptr<IBookTransport> MakeNetTransport(std::string caFile = {});
 
 }  // namespace bibliant
 

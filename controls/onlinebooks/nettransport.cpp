@@ -204,6 +204,8 @@ class NetFtpSession : public IFtpSession {
 
 class NetTransport : public IBookTransport {
  public:
+  explicit NetTransport(std::string caFile) : caFile_(std::move(caFile)) {}
+
   TransferResult Perform(const std::string& jar, const TransferRequest& request, TransferSink& sink,
                          const std::atomic<bool>* cancel) override {
     const std::optional<UrlParts> parts = SplitUrl(request.url);
@@ -215,6 +217,7 @@ class NetTransport : public IBookTransport {
     r.userAgent = request.userAgent;
     r.cookies = Jar(jar);
     r.cancel = cancel;
+    r.caFile = caFile_;
     for (const std::string& h : request.headers) {
       const std::size_t colon = h.find(':');
       if (colon == std::string::npos) continue;
@@ -275,6 +278,7 @@ class NetTransport : public IBookTransport {
     return out;
   }
 
+  const std::string caFile_;
   std::mutex mutex_;
   std::map<std::string, std::shared_ptr<zt::net::CookieJar>> jars_;
   std::map<std::string, std::map<std::string, std::string>> extraCookies_;
@@ -282,6 +286,8 @@ class NetTransport : public IBookTransport {
 
 }  // namespace
 
-std::shared_ptr<IBookTransport> MakeNetTransport() { return std::make_shared<NetTransport>(); }
+std::shared_ptr<IBookTransport> MakeNetTransport(std::string caFile) {
+  return std::make_shared<NetTransport>(std::move(caFile));
+}
 
 }  // namespace bibliant

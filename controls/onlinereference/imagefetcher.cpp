@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include "controls/common/utilities.h"
-#include "controls/onlinereference/lexiquactrl.h"
 #include "controls/onlinereference/referencesite.h"
 #include "platform/net/httpclient.h"
 #include "platform/net/urlencoding.h"
@@ -33,10 +32,11 @@ std::string CImageFetcher::Fetch(const std::string& url) {
   req.maxBytes = settings_.maxImageBytes;
   req.connectTimeoutMs = settings_.connectTimeoutMs;
   req.timeoutMs = settings_.timeoutMs;
-  const std::shared_ptr<CLexiquaCtrl> ctrl = CLexiquaCtrl::Current();
+  req.caFile = settings_.caFile;
+  req.loopbackHosts = settings_.loopbackHosts;
   const int64_t before = bytes_;
   req.progress = [&](int64_t received, int64_t) {
-    if (ctrl) ctrl->FireProgress(site_, static_cast<uint32_t>(before + received));
+    if (site_) site_->FireProgress(before + received);
   };
   // The name is ours and reserved empty: the download may replace it.
   const zt::net::HttpResponse res = zt::net::DownloadToFile(req, path, true);
@@ -45,7 +45,7 @@ std::string CImageFetcher::Fetch(const std::string& url) {
     return result;
   }
   bytes_ += res.received;
-  if (ctrl) ctrl->FireProgress(site_, static_cast<uint32_t>(bytes_));
+  if (site_) site_->FireProgress(bytes_);
   files_.push_back(path);
   result = path;
   return result;

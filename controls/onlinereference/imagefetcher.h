@@ -6,8 +6,8 @@
 // only (a page never names a local file), into the program's private temp
 // folder under a fresh name of our own (never a name the server chose,
 // so no download leaves the folder or replaces a file), and all deleted
-// when the fetcher goes.  Progress goes to the control made last, counted
-// over the whole conversion.
+// when the fetcher goes.  Progress goes to the control of the article's
+// site (none without a site), counted over the whole conversion.
 
 #include <cstdint>
 #include <map>

@@ -1,7 +1,6 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "controls/onlinereference/lexiquactrl.h"
 
-#include <mutex>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -21,30 +20,14 @@ namespace {
 // gives up as if cancelled rather than wait for ever.
 constexpr int kLoginWaitMs = 30 * 60 * 1000;
 
-std::mutex& GlobalMutex() {
-  static std::mutex m;
-  return m;
-}
-std::weak_ptr<CLexiquaCtrl>& CurrentControl() {
-  static std::weak_ptr<CLexiquaCtrl> c;
-  return c;
-}
-WarningHandler& TheWarningHandler() {
-  static WarningHandler h;
-  return h;
-}
-
 }  // namespace
 
-void SetWarningHandler(WarningHandler handler) {
-  std::lock_guard lock(GlobalMutex());
-  TheWarningHandler() = std::move(handler);
-}
-
 struct CLexiquaCtrl::Impl {
-  explicit Impl(zt::EventLoop* l)
-      : loop(l ? l : &zt::EventLoop::Ui()), callback("Lexiqua Callback Window", loop) {}
+  Impl(zt::EventLoop* l, LexiquaCtrlOptions o)
+      : loop(l ? l : &zt::EventLoop::Ui()), options(std::move(o)), callback("Lexiqua Callback Window", loop) {}
   zt::EventLoop* loop;
+  // Set once, before any worker: read from every thread without a lock.
+  const LexiquaCtrlOptions options;
   std::thread::id thread = std::this_thread::get_id();
   ctlcommon::CCallbackWnd callback;
   std::vector<std::pair<int32_t, std::shared_ptr<LexiquaCtrlEvents>>> sinks;
@@ -52,23 +35,16 @@ struct CLexiquaCtrl::Impl {
   std::shared_ptr<CReferenceSites> sites;
 };
 
-std::shared_ptr<CLexiquaCtrl> CLexiquaCtrl::Create(zt::EventLoop* loop) {
-  auto ctrl = std::make_shared<CLexiquaCtrl>(Token{}, loop);
-  std::lock_guard lock(GlobalMutex());
-  CurrentControl() = ctrl;
-  return ctrl;
+std::shared_ptr<CLexiquaCtrl> CLexiquaCtrl::Create(zt::EventLoop* loop, LexiquaCtrlOptions options) {
+  return std::make_shared<CLexiquaCtrl>(Token{}, loop, std::move(options));
 }
 
-CLexiquaCtrl::CLexiquaCtrl(Token, zt::EventLoop* loop) : d_(std::make_unique<Impl>(loop)) {}
+CLexiquaCtrl::CLexiquaCtrl(Token, zt::EventLoop* loop, LexiquaCtrlOptions options)
+    : d_(std::make_unique<Impl>(loop, std::move(options))) {}
 
 CLexiquaCtrl::~CLexiquaCtrl() {
   // Calls still queued would run against a control that is gone.
   d_->callback.Close();
-}
-
-std::shared_ptr<CLexiquaCtrl> CLexiquaCtrl::Current() {
-  std::lock_guard lock(GlobalMutex());
-  return CurrentControl().lock();
 }
 
 bool CLexiquaCtrl::IsControlThread() const { return std::this_thread::get_id() == d_->thread; }
@@ -86,7 +62,10 @@ void CLexiquaCtrl::Unadvise(int32_t cookie) {
 
 std::shared_ptr<CReferenceSites> CLexiquaCtrl::ReferenceSites() {
   return zt::GuardValue<std::shared_ptr<CReferenceSites>>("CLexiquaCtrl::ReferenceSites", nullptr, [&] {
-    if (!d_->sites) d_->sites = std::make_shared<CReferenceSites>(weak_from_this(), CurrentReferenceSettings());
+    if (!d_->sites) {
+      const auto& chosen = d_->options.settings;
+      d_->sites = std::make_shared<CReferenceSites>(weak_from_this(), chosen ? *chosen : MachineReferenceSettings());
+    }
     return d_->sites;
   });
 }
@@ -195,12 +174,7 @@ void CLexiquaCtrl::ReleaseOnControlThread(std::shared_ptr<void> held) {
 }
 
 void CLexiquaCtrl::PostWarning(const std::string& text, const std::string& caption) {
-  auto show = [text, caption] {
-    WarningHandler handler;
-    {
-      std::lock_guard lock(GlobalMutex());
-      handler = TheWarningHandler();
-    }
+  auto show = [text, caption, handler = d_->options.warnings] {
     if (handler) {
       handler(text, caption);
       return;

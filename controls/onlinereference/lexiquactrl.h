@@ -23,7 +23,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+
+#include "controls/onlinereference/referencesettings.h"
 
 namespace zt {
 class EventLoop;
@@ -62,14 +65,24 @@ class LexiquaCtrlEvents {
 };
 
 // Receives the control's warnings to the user (text, caption) on the
-// control's thread; without one they go to the program's reporter.
+// control's thread.
 using WarningHandler = std::function<void(const std::string& text, const std::string& caption)>;
-void SetWarningHandler(WarningHandler handler);
+
+// What the host hands a control as it makes it; left empty, the program's
+// own behaviour.
+struct LexiquaCtrlOptions {
+  // The sites' addresses and limits; none: the defaults with the machine
+  // settings over them, read when the site list is made.
+  std::optional<ReferenceSettings> settings;
+  // Where the warnings go; none: the program's reporter.
+  WarningHandler warnings;
+};
 
 class CLexiquaCtrl : public std::enable_shared_from_this<CLexiquaCtrl> {
  public:
   // On the control's thread; loop is that thread's (null: the UI loop).
-  static std::shared_ptr<CLexiquaCtrl> Create(zt::EventLoop* loop = nullptr);
+  static std::shared_ptr<CLexiquaCtrl> Create(zt::EventLoop* loop = nullptr,
+                                              LexiquaCtrlOptions options = {});
   ~CLexiquaCtrl();
   CLexiquaCtrl(const CLexiquaCtrl&) = delete;
   CLexiquaCtrl& operator=(const CLexiquaCtrl&) = delete;
@@ -104,17 +117,13 @@ class CLexiquaCtrl : public std::enable_shared_from_this<CLexiquaCtrl> {
   // dropped on a worker.
   void ReleaseOnControlThread(std::shared_ptr<void> held);
 
-  // The control made last, while it lives (the RTF conversion reports
-  // its picture downloads to it).
-  static std::shared_ptr<CLexiquaCtrl> Current();
-
   bool IsControlThread() const;
 
  private:
   struct Token {};
 
  public:
-  CLexiquaCtrl(Token, zt::EventLoop* loop);
+  CLexiquaCtrl(Token, zt::EventLoop* loop, LexiquaCtrlOptions options);
 
  private:
   struct Impl;

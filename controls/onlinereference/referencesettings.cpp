@@ -1,22 +1,13 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "controls/onlinereference/referencesettings.h"
 
-#include <mutex>
+#include <optional>
 
 #include "platform/core/errors.h"
 #include "platform/registry/registry.h"
 
 namespace lexiqua {
 namespace {
-
-std::mutex& Mutex() {
-  static std::mutex m;
-  return m;
-}
-std::optional<ReferenceSettings>& Override() {
-  static std::optional<ReferenceSettings> s;
-  return s;
-}
 
 void ReadInto(std::string& field, const char* name) {
   auto& reg = zt::registry::RegistryControl::Instance();
@@ -27,7 +18,9 @@ void ReadInto(std::string& field, const char* name) {
   field = value;
 }
 
-ReferenceSettings FromMachineSettings() {
+}  // namespace
+
+ReferenceSettings MachineReferenceSettings() {
   ReferenceSettings s;
   zt::Guard("ReferenceSettings", [&] {
     ReadInto(s.britannicaUrl, "BritannicaURL");
@@ -39,21 +32,6 @@ ReferenceSettings FromMachineSettings() {
     ReadInto(s.wikipediaDomain, "WikipediaDomain");
   });
   return s;
-}
-
-}  // namespace
-
-ReferenceSettings CurrentReferenceSettings() {
-  {
-    std::lock_guard lock(Mutex());
-    if (Override()) return *Override();
-  }
-  return FromMachineSettings();
-}
-
-void SetReferenceSettings(std::optional<ReferenceSettings> settings) {
-  std::lock_guard lock(Mutex());
-  Override() = std::move(settings);
 }
 
 }  // namespace lexiqua

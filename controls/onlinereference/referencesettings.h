@@ -5,12 +5,13 @@
 // Where the reference sites live and the limits of their transfers.  The
 // addresses are settings: a machine setting of the same name under
 // "SOFTWARE\ZNDL\Zandrel Tessaly\Online Reference" replaces a default, and
-// the program or a test may set the whole record.  A site list takes the
-// settings in force when it is made.
+// the host may hand a control the whole record (LexiquaCtrlOptions).  A
+// site list takes the settings when it is made.
 
 #include <cstdint>
-#include <optional>
 #include <string>
+
+#include "platform/net/httpclient.h"
 
 namespace lexiqua {
 
@@ -29,15 +30,19 @@ struct ReferenceSettings {
   int64_t maxImageBytes = 16ll << 20;
   int connectTimeoutMs = 30000;
   int timeoutMs = 120000;
+  // The one authority the transfers trust instead of the system's store
+  // (a test's own server); empty: the system's.  No machine setting.
+  std::string caFile;
+  // Names the transfers send to a loopback address (a test's own server
+  // under a site's host name); none: the name service's.  No machine
+  // setting.
+  zt::net::LoopbackHosts loopbackHosts;
 };
 
 inline constexpr const char* kSettingsKey = "SOFTWARE\\ZNDL\\Zandrel Tessaly\\Online Reference";
 
-// The settings in force: those set last, else the defaults with the
-// machine settings over them.
-ReferenceSettings CurrentReferenceSettings();
-// nullopt goes back to the defaults and the machine settings.
-void SetReferenceSettings(std::optional<ReferenceSettings> settings);
+// The defaults with the machine settings over them.
+ReferenceSettings MachineReferenceSettings();
 
 }  // namespace lexiqua
 

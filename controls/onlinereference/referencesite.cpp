@@ -133,6 +133,8 @@ CReferenceSite::Page CReferenceSite::Transfer(const std::string& url, bool post,
   req.maxBytes = settings_.maxPageBytes;
   req.connectTimeoutMs = settings_.connectTimeoutMs;
   req.timeoutMs = settings_.timeoutMs;
+  req.caFile = settings_.caFile;
+  req.loopbackHosts = settings_.loopbackHosts;
   // One Progress per 2048-byte block, as the page grows, however the
   // bytes happen to arrive.
   int64_t nextReport = kProgressBlock;

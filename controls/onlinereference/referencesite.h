@@ -56,6 +56,10 @@ class CReferenceSite : public std::enable_shared_from_this<CReferenceSite> {
   void Cancel();
 
   bool CancelRequested() const { return cancel_.load(); }
+  // Progress of this site's work (a request, the pictures of its article's
+  // conversion) to its control's sinks, from any thread; nothing once the
+  // control is gone.
+  void FireProgress(int64_t bytes);
   // A warning for the user, shown on the control's thread (from any
   // thread; a worker never opens a box).
   void Warn(const std::string& text, const std::string& caption);
@@ -95,7 +99,6 @@ class CReferenceSite : public std::enable_shared_from_this<CReferenceSite> {
   // 102 or 103 as ReadPage gives them.
   std::string FetchArticlePage(const std::string& url, int64_t alreadyReported, int32_t& code);
 
-  void FireProgress(int64_t bytes);
   // Asks the host for a log-in and waits; true when cancelled.
   bool AskForLogin(int32_t requestCount, std::string& userName, std::string& password);
   std::shared_ptr<CReferenceSite> Self() { return shared_from_this(); }

@@ -56,7 +56,7 @@ CRTFArticle::CRTFArticle(CArticle& source, bool loadImages, std::shared_ptr<CRef
   std::unique_ptr<CImageFetcher> fetcher;
   std::map<const CHTMLNode*, std::string> pictures;
   if (loadImages) {
-    fetcher = std::make_unique<CImageFetcher>(site, site ? site->Settings() : CurrentReferenceSettings());
+    fetcher = std::make_unique<CImageFetcher>(site, site ? site->Settings() : MachineReferenceSettings());
     for (CHTMLNode* p = doc.First; p; p = p->Next) {
       if (!p->IsStartTag() || p->UpperName != "IMG") continue;
       const std::string file = fetcher->Fetch(p->GetAttribute("src"));

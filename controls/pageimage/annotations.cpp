@@ -3,16 +3,12 @@
 // showing, framing and deleting them, their focus and mouse capture, and
 // keeping them in place when the view scrolls.
 #include <algorithm>
-#include <mutex>
 
 #include "controls/pageimage/docuvantctrl_p.h"
 #include "platform/core/errors.h"
 
 namespace Docuvant {
 namespace {
-
-std::mutex gFactoryMutex;
-std::shared_ptr<IAnnotationFactory> gFactory;
 
 // An annotation's call about one the control does not hold: reported,
 // nothing else happens.
@@ -29,16 +25,6 @@ gdi::Rect PositionOf(const CAnnotationBase& a) {
 }
 
 }  // namespace
-
-void SetAnnotationFactory(std::shared_ptr<IAnnotationFactory> factory) {
-  std::lock_guard lock(gFactoryMutex);
-  gFactory = std::move(factory);
-}
-
-std::shared_ptr<IAnnotationFactory> GetAnnotationFactory() {
-  std::lock_guard lock(gFactoryMutex);
-  return gFactory;
-}
 
 int CDocuvantCtrl::Impl::FindAnnotation(const CAnnotationBase* a) const {
   for (std::size_t i = 0; i < annotations.size(); ++i)
@@ -76,7 +62,7 @@ void CDocuvantCtrl::Impl::EndKeyboardAnnotation() {
 AnnotationPtr CDocuvantCtrl::Impl::CreateAnnotation(AnnotationKind kind,
                                                     const AnnotationCreateArgs& args) {
   WaitForGuard();
-  auto factory = GetAnnotationFactory();
+  const std::shared_ptr<IAnnotationFactory>& factory = kinds;
   if (!factory) Fail(CtlError::kNoAnnotationKinds);
   // Until the control holds it, the new one's moves (a text kind sizes
   // itself as it is made and zoomed) are no calls about an unknown one.

@@ -9,7 +9,7 @@
 // them in page files and tells them when the view scrolls or zooms.  The
 // kinds themselves (rectangle, highlight, fill, squiggle, stamp, edit,
 // text, label) implement CAnnotationBase and are made by the factory the
-// program installs; they call back into their control through the
+// control is handed as it is made; they call back into their control through the
 // annotation members of CDocuvantCtrl (MoveAnnotation, ShowAnnotation,
 // SetAnnotationFrame, ...).
 //
@@ -196,7 +196,7 @@ struct AnnotationCreateArgs {
   PicturePtr picture;
 };
 
-// Makes the annotation kinds; installed once by the program.
+// Makes the annotation kinds; handed to each control that hosts them.
 class IAnnotationFactory {
  public:
   virtual ~IAnnotationFactory() = default;
@@ -210,9 +210,6 @@ class IAnnotationFactory {
     return nullptr;
   }
 };
-
-void SetAnnotationFactory(std::shared_ptr<IAnnotationFactory> factory);
-std::shared_ptr<IAnnotationFactory> GetAnnotationFactory();
 
 }  // namespace Docuvant
 

@@ -87,7 +87,9 @@ void CDocuvantCtrl::Impl::WaitForGuard() const {
   if (!guard->Wait(kGuardWaitMs)) Fail(CtlError::kBusy);
 }
 
-CDocuvantCtrl::CDocuvantCtrl() : d_(std::make_shared<Impl>(*this)) {
+CDocuvantCtrl::CDocuvantCtrl(std::shared_ptr<IAnnotationFactory> kinds)
+    : d_(std::make_shared<Impl>(*this)) {
+  d_->kinds = std::move(kinds);
   d_->loop = zt::EventLoop::Current();
   if (d_->loop == nullptr) d_->loop = &zt::EventLoop::Ui();
   d_->master = std::make_shared<CDocumentMaster>(*d_);

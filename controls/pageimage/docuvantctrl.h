@@ -9,7 +9,7 @@
 // pages to and from page-file pages, mirrors a master control as its
 // slave, and renders the page into any device context (printers included).
 //
-//   CDocuvantCtrl page;                      // on the UI thread
+//   CDocuvantCtrl page(kinds);               // on the UI thread
 //   page.SetUserMode(true);                  // the host runs, not designs
 //   page.CreateControlWindow(form, "ImageControl");
 //   page.Advise(sink);
@@ -72,7 +72,10 @@ inline constexpr int32_t kScSize = 0xF000;
 
 class CDocuvantCtrl {
  public:
-  CDocuvantCtrl();
+  // kinds makes the annotations the control hosts, creates and loads from
+  // page files; null: none (the create members fail with their text, a
+  // page's annotations are left out with a report).
+  explicit CDocuvantCtrl(std::shared_ptr<IAnnotationFactory> kinds);
   ~CDocuvantCtrl();
   CDocuvantCtrl(const CDocuvantCtrl&) = delete;
   CDocuvantCtrl& operator=(const CDocuvantCtrl&) = delete;

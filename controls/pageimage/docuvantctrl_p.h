@@ -86,6 +86,8 @@ struct CDocuvantCtrl::Impl final : public zt::forms::HostedControlHandler,
   ~Impl() override;
 
   CDocuvantCtrl& self;
+  // What makes the annotation kinds this control hosts; null: none.
+  std::shared_ptr<IAnnotationFactory> kinds;
   zt::EventLoop* loop = nullptr;  // the control's thread
   std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 

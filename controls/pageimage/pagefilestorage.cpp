@@ -184,7 +184,7 @@ HRESULT CDocuvantCtrl::LoadFromVistrelPage(Vistrel::CVistrelPage* page) {
     d_->changes->image = false;
 
     const Vistrel::StreamList streams = page->GetAnnotationStreams();
-    auto factory = GetAnnotationFactory();
+    const std::shared_ptr<IAnnotationFactory>& factory = d_->kinds;
     if (!streams.empty() && !factory) {
       ReportDamage("The page's annotations cannot be shown: annotations are not available.");
     }

@@ -31,7 +31,6 @@ constexpr int kQuitWaitMs = 5000;
 
 // Controls alive in this process (control's thread only): one is allowed.
 int gInstances = 0;
-ForegroundHooks gForeground;
 
 // Scan threads that would not end: they keep their object for as long as
 // they run, so nothing they touch is ever freed under them.
@@ -58,13 +57,16 @@ int32_t ReadInt(const PropertyBag& bag, const char* name, int32_t def) {
 
 }  // namespace
 
-void SetForegroundHooks(ForegroundHooks hooks) { gForeground = hooks; }
-
-CCapturonCtrl::CCapturonCtrl() : cache_(std::make_unique<Cache>()) {
+CCapturonCtrl::CCapturonCtrl(CapturonOptions options)
+    : foreground_(options.foreground),
+      messages_(std::move(options.messages)),
+      network_(std::move(options.networkScanners)),
+      interfaces_(std::move(options.interfaces)),
+      selected_(std::make_shared<SelectedScanner>()),
+      cache_(std::make_unique<Cache>()) {
   loop_ = ctlcommon::CurrentThreadLoop();
   if (loop_ == nullptr) loop_ = &zt::EventLoop::Ui();
   if (gInstances++ > 0) ShowMessage("Only one instance of CapturonCtrl is allowed per process.", "");
-  SetCurrentScannerName(currentScanner_);
   // HP's SCL library does not exist here, so the SCL and AccuPage threads
   // are never chosen (as on a machine without it).
   zt::Guard("CCapturonCtrl::CCapturonCtrl", [] {
@@ -77,7 +79,7 @@ CCapturonCtrl::~CCapturonCtrl() {
   launchReceiver_.reset();
   CloseScanLog();
   --gInstances;
-  SetCurrentScannerName("");
+  selected_->SetName("");
 }
 
 void CCapturonCtrl::Log(const char* name) const { ScanLog(name); }
@@ -104,7 +106,7 @@ int32_t CCapturonCtrl::GetScannerOverride(const std::string& key, int32_t defaul
 
 void CCapturonCtrl::SetCurrentScanner(std::string name) {
   currentScanner_ = std::move(name);
-  SetCurrentScannerName(currentScanner_);
+  selected_->SetName(currentScanner_);
 }
 
 // ---- Persisted properties ----
@@ -183,8 +185,9 @@ void CCapturonCtrl::StartScanThread(const char* className) {
   if (std::string_view(className) == CFakeScanThread::kClassName) {
     t = std::make_unique<CFakeScanThread>(loop_);
   } else {
-    t = std::make_unique<CMultiInterfaceThread>(loop_);
+    t = std::make_unique<CMultiInterfaceThread>(loop_, network_, interfaces_);
   }
+  t->SetSelectedScanner(selected_);
   t->SetInitCall(ctlcommon::MakeCall(this, &CCapturonCtrl::InitCallback));
   t->SetTransferReadyCall(ctlcommon::MakeCall(this, &CCapturonCtrl::TransferReadyCallback));
   thread_ = std::move(t);
@@ -431,7 +434,7 @@ bool CCapturonCtrl::ADFDetectsPaper() {
   RequireRunMode(false);
   EnsureScanThread();
   if (!thread_) return false;
-  const int32_t fixed = CurrentScannerOverride("ADFDetectsPaper", -1);
+  const int32_t fixed = GetScannerOverride("ADFDetectsPaper", -1);
   if (fixed != -1) return fixed != 0;
   return thread_->ADFDetectsPaper();
 }
@@ -592,15 +595,19 @@ void CCapturonCtrl::AboutBox() {
   ShowMessage("ZNDL Capturon Control, Version 1.0", "About ZNDL Capturon Control");
 }
 
+void CCapturonCtrl::ShowMessage(const std::string& text, const std::string& caption) const {
+  capturon::ShowMessage(messages_, text, caption);
+}
+
 void CCapturonCtrl::SaveForegroundWindow() {
-  if (gForeground.get != nullptr) savedForeground_ = gForeground.get();
+  if (foreground_.get != nullptr) savedForeground_ = foreground_.get();
 }
 
 void CCapturonCtrl::RestoreForegroundWindow() {
-  if (gForeground.get == nullptr || gForeground.set == nullptr) return;
+  if (foreground_.get == nullptr || foreground_.set == nullptr) return;
   if (GetScannerOverride("ShowUI", -1) <= 0 && preserveForeground_ && savedForeground_ != 0 &&
-      gForeground.get() != savedForeground_) {
-    gForeground.set(savedForeground_);
+      foreground_.get() != savedForeground_) {
+    foreground_.set(savedForeground_);
   }
 }
 

@@ -26,12 +26,15 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "controls/common/callqueue.h"
+#include "controls/scanner/sanedevice.h"
+#include "controls/scanner/scannererrors.h"
 
 namespace zt {
 class EventLoop;
@@ -42,6 +45,7 @@ namespace capturon {
 class CImageFilter;
 class CPicture;
 class CScanThread;
+class SelectedScanner;
 class CSTIInterface;
 
 enum PixelType : int16_t { kBW = 0, kGray256 = 1, kTrueColor = 2 };
@@ -79,9 +83,33 @@ struct PropertyBag {
   std::map<std::string, std::string> values;
 };
 
+// How the control takes the foreground back after a scanner's own
+// windows, as the host hands them; without them nothing happens.
+struct ForegroundHooks {
+  uintptr_t (*get)() = nullptr;
+  void (*set)(uintptr_t window) = nullptr;
+};
+
+// Makes the scanning front's interface threads (not started), on the
+// front's own thread, which they report to.
+using InterfaceThreads = std::function<std::vector<std::unique_ptr<CScanThread>>(zt::EventLoop*)>;
+
+// What a host may hand the control as it makes it; each default is the
+// program's.
+struct CapturonOptions {
+  ForegroundHooks foreground;
+  // Where the control's messages to the user go; none: the reporter.
+  MessageHandler messages;
+  // The scanners of the WIA list; the others are TWAIN's.
+  sane::NetworkScanners networkScanners;
+  // The front's interface threads; none: the TWAIN session and the WIA
+  // thread.
+  InterfaceThreads interfaces;
+};
+
 class CCapturonCtrl {
  public:
-  CCapturonCtrl();
+  explicit CCapturonCtrl(CapturonOptions options = {});
   ~CCapturonCtrl();
   CCapturonCtrl(const CCapturonCtrl&) = delete;
   CCapturonCtrl& operator=(const CCapturonCtrl&) = delete;
@@ -201,6 +229,7 @@ class CCapturonCtrl {
   void PutEnableDuplex(bool v);
   void SaveForegroundWindow();
   void RestoreForegroundWindow();
+  void ShowMessage(const std::string& text, const std::string& caption) const;
   void SetCurrentScanner(std::string name);
 
   // Source list (capturonsources.cpp).
@@ -235,11 +264,17 @@ class CCapturonCtrl {
   std::unique_ptr<CScanThread> thread_;
   uint64_t threadGeneration_ = 0;  // which thread the caches belong to
   uintptr_t savedForeground_ = 0;
+  const ForegroundHooks foreground_;
+  const MessageHandler messages_;
+  const sane::NetworkScanners network_;
+  const InterfaceThreads interfaces_;
   int16_t pixelType_ = 0, rotation_ = 0;
   bool sclAvailable_ = false;
   bool scanning_ = false;
   bool usedAsObject_ = false;
   std::string currentScanner_;
+  // The same name as the scan threads this control starts read it.
+  std::shared_ptr<SelectedScanner> selected_;
   bool initialised_ = false;
   bool simulatedCancel_ = false;
   bool eventsFrozen_ = false;
@@ -254,14 +289,6 @@ class CCapturonCtrl {
   bool hasSite_ = false, userMode_ = true;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
-
-// How the control takes the foreground back after a scanner's own
-// windows: the program installs these; without them nothing happens.
-struct ForegroundHooks {
-  uintptr_t (*get)() = nullptr;
-  void (*set)(uintptr_t window) = nullptr;
-};
-void SetForegroundHooks(ForegroundHooks hooks);
 
 }  // namespace capturon
 

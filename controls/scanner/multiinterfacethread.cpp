@@ -10,33 +10,24 @@
 namespace capturon {
 namespace {
 
-std::mutex gFactoryMutex;
-CMultiInterfaceThread::ChildFactory gFactory;
-
-std::vector<std::unique_ptr<CScanThread>> DefaultChildren(zt::EventLoop*);
+std::vector<std::unique_ptr<CScanThread>> DefaultChildren(zt::EventLoop*,
+                                                          const sane::NetworkScanners&);
 
 }  // namespace
 
-void CMultiInterfaceThread::SetChildFactory(ChildFactory factory) {
-  std::lock_guard<std::mutex> lock(gFactoryMutex);
-  gFactory = std::move(factory);
-}
-
-CMultiInterfaceThread::CMultiInterfaceThread(zt::EventLoop* owner) : CScanThread(owner) {}
+CMultiInterfaceThread::CMultiInterfaceThread(zt::EventLoop* owner, sane::NetworkScanners network,
+                                             ChildFactory children)
+    : CScanThread(owner), network_(std::move(network)), makeChildren_(std::move(children)) {}
 
 CMultiInterfaceThread::~CMultiInterfaceThread() { Shutdown(20000); }
 
 bool CMultiInterfaceThread::InitInstance() {
-  ChildFactory factory;
-  {
-    std::lock_guard<std::mutex> lock(gFactoryMutex);
-    factory = gFactory;
-  }
   zt::EventLoop* mine = ctlcommon::CurrentThreadLoop();
-  auto made = factory ? factory(mine) : DefaultChildren(mine);
+  auto made = makeChildren_ ? makeChildren_(mine) : DefaultChildren(mine, network_);
   std::vector<std::shared_ptr<CScanThread>> started;
   for (auto& t : made) {
     if (!t) continue;
+    t->SetSelectedScanner(Scanner());
     t->SetInitCall(ctlcommon::MakeCall(this, &CMultiInterfaceThread::OnChildInitialised));
     t->SetTransferReadyCall(ctlcommon::MakeCall(this, &CMultiInterfaceThread::OnChildTransferReady));
     started.emplace_back(std::move(t));
@@ -309,10 +300,11 @@ void CMultiInterfaceThread::SetEnableDuplex(bool v) {
 
 namespace {
 // The TWAIN sources first, then the network scanners.
-std::vector<std::unique_ptr<CScanThread>> DefaultChildren(zt::EventLoop* owner) {
+std::vector<std::unique_ptr<CScanThread>> DefaultChildren(zt::EventLoop* owner,
+                                                          const sane::NetworkScanners& network) {
   std::vector<std::unique_ptr<CScanThread>> out;
-  out.push_back(std::make_unique<CTwainThread>(owner));
-  out.push_back(std::make_unique<CWIAThread>(owner));
+  out.push_back(std::make_unique<CTwainThread>(owner, network));
+  out.push_back(std::make_unique<CWIAThread>(owner, network));
   return out;
 }
 }  // namespace

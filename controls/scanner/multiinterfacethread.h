@@ -18,6 +18,7 @@
 #include <mutex>
 #include <vector>
 
+#include "controls/scanner/sanedevice.h"
 #include "controls/scanner/scanthread.h"
 
 namespace capturon {
@@ -27,11 +28,11 @@ class CMultiInterfaceThread : public CScanThread {
   static constexpr const char* kClassName = "CMultiInterfaceThread";
   // Makes the interface threads (not started), on the front's thread.
   using ChildFactory = std::function<std::vector<std::unique_ptr<CScanThread>>(zt::EventLoop*)>;
-  // The factory of every front made later (null: the TWAIN and WIA
-  // threads).
-  static void SetChildFactory(ChildFactory factory);
 
-  explicit CMultiInterfaceThread(zt::EventLoop* owner = nullptr);
+  // network: the scanners the WIA thread lists (the others are TWAIN's).
+  // children: the interface threads; null: the TWAIN and WIA threads.
+  CMultiInterfaceThread(zt::EventLoop* owner, sane::NetworkScanners network,
+                        ChildFactory children);
   ~CMultiInterfaceThread() override;
   const char* ClassName() const override { return kClassName; }
 
@@ -88,6 +89,8 @@ class CMultiInterfaceThread : public CScanThread {
   template <class F>
   void ForEach(F f);
 
+  const sane::NetworkScanners network_;
+  const ChildFactory makeChildren_;
   mutable std::mutex mutex_;  // guards children_, selected_, selectedIndex_
   std::vector<Child> children_;
   std::shared_ptr<CScanThread> selected_;

@@ -93,9 +93,6 @@ constexpr ButtonDefault kButtonDefaults[] = {
 std::mutex gFileMutex;
 std::map<std::string, std::shared_ptr<ProfileFile>> gFiles;
 
-std::mutex gNameMutex;
-std::string gCurrentScanner;
-
 bool NotSet(const std::optional<std::string>& v) { return !v || v->empty() || *v == "-1"; }
 
 void SetButton(ProfileFile::Editor& e, std::string_view guid, int32_t type, bool force) {
@@ -195,18 +192,18 @@ void SeedScannerQuirks() {
   });
 }
 
-void SetCurrentScannerName(std::string name) {
-  std::lock_guard<std::mutex> lock(gNameMutex);
-  gCurrentScanner = std::move(name);
+void SelectedScanner::SetName(std::string name) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  name_ = std::move(name);
 }
 
-std::string CurrentScannerName() {
-  std::lock_guard<std::mutex> lock(gNameMutex);
-  return gCurrentScanner;
+std::string SelectedScanner::Name() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return name_;
 }
 
-int32_t CurrentScannerOverride(std::string_view key, int32_t defaultValue) {
-  return GetOverrideValue(CurrentScannerName(), key, defaultValue);
+int32_t SelectedScanner::Override(std::string_view key, int32_t defaultValue) const {
+  return GetOverrideValue(Name(), key, defaultValue);
 }
 
 }  // namespace capturon

@@ -11,11 +11,12 @@
 //
 // Lookups run on the control's thread and on the scan threads at once;
 // writes come from the control's thread.  The scan threads look values up
-// for the scanner selected in the current control (CurrentScannerName),
-// which the control's thread replaces under a lock.
+// for the scanner selected in the control that started them
+// (SelectedScanner), which the control's thread replaces under its lock.
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -50,11 +51,21 @@ bool OverridesNeedSeeding();
 // set), then the button defaults; one change of the file.
 void SeedScannerQuirks();
 
-// The scanner name of the current control: the key of the scan threads'
-// lookups ("" while no control is current).
-void SetCurrentScannerName(std::string name);
-std::string CurrentScannerName();
-int32_t CurrentScannerOverride(std::string_view key, int32_t defaultValue);
+// The scanner selected in one control ("" while none is), which the scan
+// threads it starts look their overrides up for.  The control and its
+// threads share it, so a thread the control had to leave running still
+// has it; the control's thread names the scanner, any thread reads it.
+class SelectedScanner {
+ public:
+  void SetName(std::string name);
+  std::string Name() const;
+  // GetOverrideValue for the scanner selected now.
+  int32_t Override(std::string_view key, int32_t defaultValue) const;
+
+ private:
+  mutable std::mutex mutex_;
+  std::string name_;
+};
 
 }  // namespace capturon
 

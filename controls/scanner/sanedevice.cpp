@@ -28,9 +28,6 @@ bool LoadSane() {
   return gSane != nullptr;
 }
 
-std::mutex gNetworkMutex;
-std::vector<std::string> gNetwork = {"airscan", "escl", "net"};
-
 Status FromSane(SANE_Status s) {
   switch (s) {
     case SANE_STATUS_GOOD: return Status::kGood;
@@ -343,14 +340,8 @@ void SaneDevice::EndPage() {
   scanning_ = false;
 }
 
-void SetNetworkScanners(std::vector<std::string> backendsOrNames) {
-  std::lock_guard<std::mutex> lock(gNetworkMutex);
-  gNetwork = std::move(backendsOrNames);
-}
-
-bool IsNetworkScanner(const DeviceInfo& device) {
-  std::lock_guard<std::mutex> lock(gNetworkMutex);
-  for (const std::string& n : gNetwork)
+bool IsNetworkScanner(const NetworkScanners& network, const DeviceInfo& device) {
+  for (const std::string& n : network.backendsOrNames)
     if (n == device.name || n == device.Backend()) return true;
   return false;
 }

@@ -129,10 +129,12 @@ class SaneDevice {
 };
 
 // Which devices count as network scanners (the other interface lists
-// them): backends or full device names.  The default is the network
-// backends ("airscan", "escl", "net").
-void SetNetworkScanners(std::vector<std::string> backendsOrNames);
-bool IsNetworkScanner(const DeviceInfo& device);
+// them): backends or full device names.  The program's are the network
+// backends.
+struct NetworkScanners {
+  std::vector<std::string> backendsOrNames = {"airscan", "escl", "net"};
+};
+bool IsNetworkScanner(const NetworkScanners& network, const DeviceInfo& device);
 
 }  // namespace capturon::sane
 

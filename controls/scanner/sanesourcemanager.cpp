@@ -121,6 +121,7 @@ struct Source {
 
 class CSaneSourceManager final : public TwainSourceManager {
  public:
+  explicit CSaneSourceManager(sane::NetworkScanners network) : network_(std::move(network)) {}
   uint16_t Entry(TW_IDENTITY* origin, TW_IDENTITY* dest, uint32_t dg, uint16_t dat, uint16_t msg,
                  void* data) override;
   void CancelAsync() override;
@@ -146,6 +147,7 @@ class CSaneSourceManager final : public TwainSourceManager {
   // The scanner's settings dialog; false when the user cancelled it.
   bool AskSettings(Source& s);
 
+  const sane::NetworkScanners network_;
   std::shared_ptr<sane::SaneLibrary> library_;
   std::vector<sane::DeviceInfo> devices_;
   std::vector<std::string> names_;
@@ -223,7 +225,7 @@ uint16_t CSaneSourceManager::Manager(uint16_t dat, uint16_t msg, void* data) {
       if (!library_) return Fail(TWCC_BUMMER, "SANE cannot be initialised");
       devices_.clear();
       for (auto& d : library_->Devices())
-        if (!sane::IsNetworkScanner(d)) devices_.push_back(d);
+        if (!sane::IsNetworkScanner(network_, d)) devices_.push_back(d);
       names_ = sane::DisplayNames(devices_, 33);
       return TWRC_SUCCESS;
     }
@@ -769,10 +771,8 @@ uint16_t CSaneSourceManager::Native(TW_HANDLE* out) {
 
 }  // namespace
 
-std::unique_ptr<TwainSourceManager> MakeSaneSourceManager() {
-  return std::make_unique<CSaneSourceManager>();
+std::unique_ptr<TwainSourceManager> MakeSaneSourceManager(const sane::NetworkScanners& network) {
+  return std::make_unique<CSaneSourceManager>(network);
 }
-
-std::unique_ptr<TwainSourceManager> MakeDefaultSourceManager() { return MakeSaneSourceManager(); }
 
 }  // namespace capturon::twain

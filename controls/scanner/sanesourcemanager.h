@@ -18,11 +18,14 @@
 
 #include <memory>
 
+#include "controls/scanner/sanedevice.h"
 #include "controls/scanner/twaintypes.h"
 
 namespace capturon::twain {
 
-std::unique_ptr<TwainSourceManager> MakeSaneSourceManager();
+// network: the scanners the other interface lists, which this one leaves
+// out.
+std::unique_ptr<TwainSourceManager> MakeSaneSourceManager(const sane::NetworkScanners& network);
 
 }  // namespace capturon::twain
 

@@ -1,8 +1,6 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "controls/scanner/scannererrors.h"
 
-#include <mutex>
-
 #include "platform/core/errors.h"
 
 namespace capturon {
@@ -25,9 +23,6 @@ constexpr Entry kErrors[] = {
     {kErrGetNotSupported, "Get not supported"},
 };
 
-std::mutex gHandlerMutex;
-MessageHandler gHandler;
-
 }  // namespace
 
 const char* ScannerErrorText(int32_t code) {
@@ -38,17 +33,8 @@ const char* ScannerErrorText(int32_t code) {
 
 void RaiseScannerError(int32_t code) { zt::Raise(code, ScannerErrorText(code)); }
 
-void SetMessageHandler(MessageHandler handler) {
-  std::lock_guard<std::mutex> lock(gHandlerMutex);
-  gHandler = std::move(handler);
-}
-
-void ShowMessage(const std::string& text, const std::string& caption) {
-  MessageHandler handler;
-  {
-    std::lock_guard<std::mutex> lock(gHandlerMutex);
-    handler = gHandler;
-  }
+void ShowMessage(const MessageHandler& handler, const std::string& text,
+                 const std::string& caption) {
   if (handler) {
     handler(text, caption);
     return;

@@ -29,13 +29,13 @@ enum ScannerError : int32_t {
 const char* ScannerErrorText(int32_t code);
 [[noreturn]] void RaiseScannerError(int32_t code);
 
-// Messages to the user (the one-instance warning, the about box).  The
-// program installs a handler that shows a message box; without one they
+// Messages to the user (the one-instance warning, the about box), through
+// the handler a host hands the control (a message box); without one they
 // go to the reporter.  Called on the control's thread only: a scan thread
 // never shows a message.
 using MessageHandler = std::function<void(const std::string& text, const std::string& caption)>;
-void SetMessageHandler(MessageHandler handler);
-void ShowMessage(const std::string& text, const std::string& caption);
+void ShowMessage(const MessageHandler& handler, const std::string& text,
+                 const std::string& caption);
 
 }  // namespace capturon
 

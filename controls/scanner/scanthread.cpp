@@ -9,6 +9,7 @@
 #include "controls/common/callchannel.h"
 #include "controls/scanner/imagefilter.h"
 #include "controls/scanner/machineprofile.h"
+#include "controls/scanner/overrides.h"
 #include "controls/scanner/scanlog.h"
 #include "platform/core/clock.h"
 #include "platform/core/files.h"
@@ -62,7 +63,12 @@ int32_t RowAlignment(uint32_t bytesPerLine, int32_t pixelsPerLine, int16_t bitsP
   return bpl == 3 * ppl ? 1 : 4;
 }
 
-CScanThread::CScanThread(zt::EventLoop* owner) : ctlcommon::CCallableThread(owner) {}
+CScanThread::CScanThread(zt::EventLoop* owner)
+    : ctlcommon::CCallableThread(owner), selected_(std::make_shared<SelectedScanner>()) {}
+
+int32_t CScanThread::ScannerOverride(std::string_view key, int32_t defaultValue) const {
+  return selected_->Override(key, defaultValue);
+}
 
 CScanThread::~CScanThread() { FreeBuffers(); }
 

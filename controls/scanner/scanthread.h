@@ -30,6 +30,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 #include "controls/common/callablethread.h"
 #include "controls/scanner/picture.h"
@@ -37,6 +38,7 @@
 namespace capturon {
 
 class CImageFilter;
+class SelectedScanner;
 
 enum ScanStatus : int32_t {
   kScanStarted = -1,
@@ -56,6 +58,15 @@ class CScanThread : public ctlcommon::CCallableThread {
   // The control's calls, handed over before Start.
   void SetInitCall(ctlcommon::CallPtr call) { initCall_ = std::move(call); }
   void SetTransferReadyCall(ctlcommon::CallPtr call) { transferReadyCall_ = std::move(call); }
+  // The scanner selected in the control that starts the thread, whose
+  // overrides it looks up; handed over before Start (until then: none
+  // selected).
+  void SetSelectedScanner(std::shared_ptr<const SelectedScanner> selected) {
+    selected_ = std::move(selected);
+  }
+  const std::shared_ptr<const SelectedScanner>& Scanner() const { return selected_; }
+  // Any thread: the selected scanner's override of key.
+  int32_t ScannerOverride(std::string_view key, int32_t defaultValue) const;
 
   // Waits up to timeoutMs for InitializationComplete; true when it ran.
   bool WaitInitialised(int timeoutMs);
@@ -163,6 +174,7 @@ class CScanThread : public ctlcommon::CCallableThread {
   ctlcommon::CallPtr progress_;
   ctlcommon::CallPtr transferReadyCall_;
   ctlcommon::CallPtr initCall_;
+  std::shared_ptr<const SelectedScanner> selected_;
   std::string outputFile_;
   std::atomic<uint16_t> resolution_{0};
   std::atomic<int16_t> brightness_{0}, contrast_{0}, pixelType_{0}, rotation_{0};

@@ -193,7 +193,8 @@ void CSTIInterface::UnregisterSTILaunch(const std::string& appName) {
   ::unlink(LaunchScriptPath(appName).c_str());
 }
 
-LaunchType CSTIInterface::GetSTILaunchInformation(std::string& deviceName) {
+LaunchType CSTIInterface::GetSTILaunchInformation(std::string& deviceName,
+                                                  const sane::NetworkScanners& network) {
   const char* action = std::getenv("SCANBD_ACTION");
   if (action == nullptr || *action == '\0') return kNotSTI;
   eventName_ = EventForAction(action);
@@ -208,8 +209,9 @@ LaunchType CSTIInterface::GetSTILaunchInformation(std::string& deviceName) {
         if (d.name != device) continue;
         std::vector<sane::DeviceInfo> group;
         for (const auto& g : all)
-          if (sane::IsNetworkScanner(g) == sane::IsNetworkScanner(d)) group.push_back(g);
-        const auto names = sane::DisplayNames(group, sane::IsNetworkScanner(d) ? 255 : 33);
+          if (sane::IsNetworkScanner(network, g) == sane::IsNetworkScanner(network, d))
+            group.push_back(g);
+        const auto names = sane::DisplayNames(group, sane::IsNetworkScanner(network, d) ? 255 : 33);
         for (std::size_t i = 0; i < group.size(); ++i)
           if (group[i].name == d.name) deviceName = names[i];
       }

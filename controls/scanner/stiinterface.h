@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "controls/scanner/capturonctrl.h"
+#include "controls/scanner/sanedevice.h"
 
 namespace zt {
 class EventLoop;
@@ -56,8 +57,10 @@ class CSTIInterface {
   void UnregisterSTILaunch(const std::string& appName);
   // The launch type of the button that started this process, and the
   // scanner's name in the control's list (deviceName is left alone when
-  // it is not known); kNotSTI when no button started it.
-  LaunchType GetSTILaunchInformation(std::string& deviceName);
+  // it is not known), network naming the scanners of the WIA list;
+  // kNotSTI when no button started it.
+  LaunchType GetSTILaunchInformation(std::string& deviceName,
+                                     const sane::NetworkScanners& network = {});
   // False for kNotSTI, an index outside the list, or a program that did not
   // take the launch.
   bool SendLaunchInformationToReceiver(LaunchType launchType, int32_t appIndex);

@@ -76,16 +76,12 @@ std::string NameOf(const char (&field)[34]) { return std::string(field, strnlen(
 
 }  // namespace
 
-CTwain::CTwain() = default;
+CTwain::CTwain(SourceManagerFactory factory) : factory_(std::move(factory)) {}
 
 CTwain::~CTwain() {
   supportedCaps_.reset();
   CloseSourceManager();
   UnloadSourceManager();
-}
-
-int32_t CTwain::Override(const std::string& key, int32_t defaultValue) const {
-  return CurrentScannerOverride(key, defaultValue);
 }
 
 int32_t CTwain::OverrideFor(const std::string& scanner, const std::string& key,
@@ -220,7 +216,7 @@ uint16_t CTwain::GetConditionCode() {
 
 bool CTwain::LoadSourceManager() {
   if (state_ > 1) return true;
-  auto manager = MakeSourceManager();
+  auto manager = factory_ ? factory_() : nullptr;
   if (!manager) return false;
   {
     std::lock_guard<std::mutex> lock(managerMutex_);

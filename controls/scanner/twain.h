@@ -31,7 +31,8 @@ namespace capturon::twain {
 
 class CTwain {
  public:
-  CTwain();
+  // factory: where the session gets its source manager.
+  explicit CTwain(SourceManagerFactory factory);
   virtual ~CTwain();
   CTwain(const CTwain&) = delete;
   CTwain& operator=(const CTwain&) = delete;
@@ -57,8 +58,8 @@ class CTwain {
   virtual void SetNativePicture(TW_HANDLE dib) { TwFree(dib); }
   // An unrequested transfer-ready: the control fires TransferReady.
   virtual void NotifyTransferReady() {}
-  // The per-scanner override of the control's current scanner.
-  virtual int32_t Override(const std::string& key, int32_t defaultValue) const;
+  // The per-scanner override of the scanner the control selected.
+  virtual int32_t Override(const std::string& key, int32_t defaultValue) const = 0;
   // The override of a named scanner.
   virtual int32_t OverrideFor(const std::string& scanner, const std::string& key,
                               int32_t defaultValue) const;
@@ -166,6 +167,7 @@ class CTwain {
 
   // The manager ("library") and the identity of the open source.  The
   // lock keeps the manager while another thread cancels through it.
+  const SourceManagerFactory factory_;
   std::mutex managerMutex_;
   std::unique_ptr<TwainSourceManager> manager_;
   int loadStatus_ = 0;  // 0 not tried, 1 loaded, -1 the last load failed

@@ -2,6 +2,7 @@
 #include "controls/scanner/twainthread.h"
 
 #include "controls/common/callchannel.h"
+#include "controls/scanner/sanesourcemanager.h"
 #include "controls/scanner/scanlog.h"
 #include "controls/scanner/twainwindow.h"
 #include "platform/core/clock.h"
@@ -9,7 +10,9 @@
 
 namespace capturon {
 
-CTwainThread::CTwainThread(zt::EventLoop* owner) : CScanThread(owner) {}
+CTwainThread::CTwainThread(zt::EventLoop* owner, const sane::NetworkScanners& network)
+    : CScanThread(owner),
+      CTwain([network] { return twain::MakeSaneSourceManager(network); }) {}
 
 CTwainThread::~CTwainThread() { Shutdown(20000); }
 

@@ -19,6 +19,7 @@
 #include <mutex>
 
 #include "controls/scanner/quintarodll.h"
+#include "controls/scanner/sanedevice.h"
 #include "controls/scanner/scanthread.h"
 #include "controls/scanner/twain.h"
 
@@ -31,7 +32,8 @@ class CLoopTwainWindow;
 class CTwainThread : public CScanThread, public twain::CTwain {
  public:
   static constexpr const char* kClassName = "CTwainThread";
-  explicit CTwainThread(zt::EventLoop* owner = nullptr);
+  // network: the scanners the WIA thread lists, which this one leaves out.
+  CTwainThread(zt::EventLoop* owner, const sane::NetworkScanners& network);
   ~CTwainThread() override;
   const char* ClassName() const override { return kClassName; }
 
@@ -66,6 +68,9 @@ class CTwainThread : public CScanThread, public twain::CTwain {
   void AddLines(int32_t rows) override { CScanThread::AddLines(rows); }
   void SetNativePicture(twain::TW_HANDLE dib) override;
   void NotifyTransferReady() override { CScanThread::NotifyTransferReady(); }
+  int32_t Override(const std::string& key, int32_t defaultValue) const override {
+    return ScannerOverride(key, defaultValue);
+  }
   void OnStateChanged(int newState) override;
 
  protected:

@@ -3,7 +3,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 
 namespace capturon::twain {
 namespace {
@@ -13,12 +12,7 @@ struct alignas(std::max_align_t) BlockHeader {
   std::size_t size;
 };
 
-std::mutex gFactoryMutex;
-SourceManagerFactory gFactory;
-
 }  // namespace
-
-std::unique_ptr<TwainSourceManager> MakeDefaultSourceManager();
 
 TW_HANDLE TwAlloc(std::size_t bytes) {
   auto* h = static_cast<BlockHeader*>(std::calloc(1, sizeof(BlockHeader) + bytes));
@@ -35,20 +29,6 @@ void* TwLock(TW_HANDLE handle) {
 
 std::size_t TwSize(TW_HANDLE handle) {
   return handle == nullptr ? 0 : static_cast<BlockHeader*>(handle)->size;
-}
-
-void SetSourceManagerFactory(SourceManagerFactory factory) {
-  std::lock_guard<std::mutex> lock(gFactoryMutex);
-  gFactory = std::move(factory);
-}
-
-std::unique_ptr<TwainSourceManager> MakeSourceManager() {
-  SourceManagerFactory factory;
-  {
-    std::lock_guard<std::mutex> lock(gFactoryMutex);
-    factory = gFactory;
-  }
-  return factory ? factory() : MakeDefaultSourceManager();
 }
 
 void CopyStr32(char (&field)[34], const std::string& text) {

@@ -217,10 +217,8 @@ class TwainSourceManager {
 };
 
 // How a session gets its source manager ("loading the library"): null
-// when none can be had.  The program's default is the one over SANE.
+// when none can be had.  The program's is the one over SANE.
 using SourceManagerFactory = std::function<std::unique_ptr<TwainSourceManager>()>;
-void SetSourceManagerFactory(SourceManagerFactory factory);
-std::unique_ptr<TwainSourceManager> MakeSourceManager();
 
 // Copies text into a fixed 34-byte string field, always ending it.
 void CopyStr32(char (&field)[34], const std::string& text);

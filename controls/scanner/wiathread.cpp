@@ -36,7 +36,8 @@ int32_t MapOverValues(int32_t setting, int32_t first, int32_t last) {
   return static_cast<int32_t>(first + (int64_t{setting} + 1000) * (int64_t{last} - first) / 2000);
 }
 
-CWIAThread::CWIAThread(zt::EventLoop* owner) : CScanThread(owner) {}
+CWIAThread::CWIAThread(zt::EventLoop* owner, sane::NetworkScanners network)
+    : CScanThread(owner), network_(std::move(network)) {}
 
 CWIAThread::~CWIAThread() { Shutdown(20000); }
 
@@ -50,7 +51,7 @@ void CWIAThread::StartUp() {
   if (library_) {
     std::vector<sane::DeviceInfo> network;
     for (auto& d : library_->Devices())
-      if (sane::IsNetworkScanner(d)) network.push_back(d);
+      if (sane::IsNetworkScanner(network_, d)) network.push_back(d);
     const auto names = sane::DisplayNames(network, 255);
     std::lock_guard<std::mutex> lock(entriesMutex_);
     for (std::size_t i = 0; i < network.size(); ++i)
@@ -132,11 +133,11 @@ bool CWIAThread::IsADFReady() {
   return Ask(false, [this] {
     sane::SaneDevice* dev = Device();
     if (dev == nullptr) return false;
-    const int32_t e = CurrentScannerOverride("ADFEnabled", -1);
+    const int32_t e = ScannerOverride("ADFEnabled", -1);
     const bool present = e != -1 ? e == 1 : !sane::FeederSource(*dev).empty();
     bool loaded = false;
     if (present) {
-      const int32_t l = CurrentScannerOverride("ADFLoaded", -1);
+      const int32_t l = ScannerOverride("ADFLoaded", -1);
       double sensor = 0;
       if (l != -1) loaded = l != 0;
       else if (dev->GetNumber("page-loaded", sensor)) loaded = sensor != 0;
@@ -204,7 +205,7 @@ void CWIAThread::ScanOnThread(const std::string& file, uint16_t reserved, uint16
   const int16_t type = PixelType();
   sane::SetPixelType(*dev, type);
   dev->SetNumber("resolution", resolution);
-  if (CurrentScannerOverride("BrightnessUsesThreshold", 0) != 0 && reserved == 0)
+  if (ScannerOverride("BrightnessUsesThreshold", 0) != 0 && reserved == 0)
     SetOverValues(*dev, "threshold", -Brightness());
   SetOverValues(*dev, "brightness", Brightness());
   SetOverValues(*dev, "contrast", Contrast());

@@ -21,14 +21,10 @@
 #include <string>
 #include <vector>
 
+#include "controls/scanner/sanedevice.h"
 #include "controls/scanner/scanthread.h"
 
 namespace capturon {
-
-namespace sane {
-class SaneDevice;
-class SaneLibrary;
-}  // namespace sane
 
 // A setting of -1000..1000 over a list of valid values (first, last): the
 // value first + (setting + 1000) x (last - first) / 2000, cut toward zero.
@@ -41,7 +37,8 @@ class CWIAThread : public CScanThread {
   static constexpr int kMsgData = 2;
   static constexpr int kMsgStatus = 1;
 
-  explicit CWIAThread(zt::EventLoop* owner = nullptr);
+  // network: which SANE scanners are this interface's.
+  CWIAThread(zt::EventLoop* owner, sane::NetworkScanners network);
   ~CWIAThread() override;
   const char* ClassName() const override { return kClassName; }
 
@@ -84,6 +81,7 @@ class CWIAThread : public CScanThread {
   template <class R, class F>
   R Ask(R fallback, F question);
 
+  const sane::NetworkScanners network_;
   std::shared_ptr<sane::SaneLibrary> library_;
   mutable std::mutex entriesMutex_;
   std::vector<Entry> entries_;

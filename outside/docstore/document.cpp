@@ -121,14 +121,14 @@ void Document::Flush(Commit commit) {
   const bool changed = c.HasChanges();
   if (!changed && !c.sealPending) return;  // an empty transaction writes nothing
   if (commit == Commit::kUnsynced && !c.seal) {
-    c.db->Exec("PRAGMA synchronous=OFF");
+    c.db->Run("PRAGMA synchronous=OFF");
     try {
       c.WriteChanges(*c.db, false);
     } catch (...) {
-      c.db->Exec("PRAGMA synchronous=FULL");
+      c.db->Run("PRAGMA synchronous=FULL");
       throw;
     }
-    c.db->Exec("PRAGMA synchronous=FULL");
+    c.db->Run("PRAGMA synchronous=FULL");
   } else {
     c.WriteChanges(*c.db, false);
   }

@@ -119,18 +119,41 @@ Db Db::FromImage(std::string image) {
   return out;
 }
 
-Db::Db(Db&& other) noexcept : db_(other.db_) { other.db_ = nullptr; }
+Db::Db(Db&& other) noexcept : db_(other.db_), prepared_(std::move(other.prepared_)) {
+  other.db_ = nullptr;
+}
 
 Db& Db::operator=(Db&& other) noexcept {
   if (this != &other) {
+    Forget();
     sqlite3_close_v2(db_);
     db_ = other.db_;
+    prepared_ = std::move(other.prepared_);
     other.db_ = nullptr;
   }
   return *this;
 }
 
-Db::~Db() { sqlite3_close_v2(db_); }
+Db::~Db() {
+  Forget();
+  sqlite3_close_v2(db_);
+}
+
+void Db::Forget() { prepared_.clear(); }
+
+void Db::ResetPrepared() {
+  for (auto& [sql, stmt] : prepared_) stmt->Reset();
+}
+
+Stmt& Db::Prepared(std::string_view sql) {
+  auto at = prepared_.find(sql);
+  if (at == prepared_.end()) {
+    at = prepared_.emplace(std::string(sql), std::make_unique<Stmt>(db_, sql)).first;
+  } else {
+    at->second->Reset();  // a statement cut short by a failure starts afresh
+  }
+  return *at->second;
+}
 
 void Db::Exec(std::string_view sql) {
   char* err = nullptr;

@@ -9,6 +9,9 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <functional>  // std::less<>, for lookups by string_view
+#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -54,6 +57,15 @@ class Db {
 
   sqlite3* Handle() const { return db_; }
   void Exec(std::string_view sql);
+  // The statement of sql, prepared once for this connection and kept (a
+  // commit runs the same few each time), reset and unbound; valid until
+  // the connection goes.
+  Stmt& Prepared(std::string_view sql);
+  // One statement of sql, run to its end through Prepared.
+  void Run(std::string_view sql) { Prepared(sql).Run(); }
+  // Every kept statement reset: none holds the transaction open (before
+  // a rollback).
+  void ResetPrepared();
   // The file image of the database (for sealing).
   std::string Image() const;
   // Copies the whole content of source into this database.
@@ -62,7 +74,9 @@ class Db {
 
  private:
   explicit Db(sqlite3* db) : db_(db) {}
+  void Forget();  // the kept statements, before the connection closes
   sqlite3* db_ = nullptr;
+  std::map<std::string, std::unique_ptr<Stmt>, std::less<>> prepared_;
 };
 
 // Raises the store's error for a failed SQLite call.

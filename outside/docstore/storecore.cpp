@@ -3,6 +3,10 @@
 
 #include <zlib.h>
 
+#if defined(__x86_64__)
+#include <immintrin.h>  // carry-less multiplies for the sums
+#endif
+
 #include "outside/docstore/document.h"
 #include "outside/docstore/fileio.h"
 #include "outside/docstore/markcodec.h"
@@ -44,9 +48,74 @@ std::vector<int64_t> DecodeIds(const std::string& blob) {
 
 }  // namespace
 
+namespace {
+
+#if defined(__x86_64__)
+#define ZT_FOLDING __attribute__((target("pclmul,sse4.1")))
+
+ZT_FOLDING inline __m128i Load(const uint8_t* at) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+}
+
+// x times x^n (by's halves) folded onto next.
+ZT_FOLDING inline __m128i Fold(__m128i x, __m128i by, __m128i next) {
+  return _mm_xor_si128(
+      _mm_xor_si128(_mm_clmulepi64_si128(x, by, 0x00), _mm_clmulepi64_si128(x, by, 0x11)), next);
+}
+
+// zlib's CRC-32 of data (of at least 64 bytes, a multiple of 16) folded
+// 512, then 128 bits at a time with carry-less multiplies, as the stored
+// sums are: a page's picture is summed at each commit, ten times faster
+// so.  crc is the sum so far, as zlib keeps it (inverted).
+ZT_FOLDING uint32_t FoldedCrc(uint32_t crc, const uint8_t* data, std::size_t size) {
+  // The powers of x modulo the bit-reflected polynomial the folds and the
+  // final reduction multiply by (x^(512+/-32), x^(128+/-32), x^64, and the
+  // polynomial with its Barrett constant).
+  const __m128i by512 = _mm_set_epi64x(0x1c6e41596, 0x154442bd4);
+  const __m128i by128 = _mm_set_epi64x(0x0ccaa009e, 0x1751997d0);
+  const __m128i by64 = _mm_set_epi64x(0, 0x163cd6124);
+  const __m128i barrett = _mm_set_epi64x(0x1f7011641, 0x1db710641);
+  __m128i x0 = _mm_xor_si128(Load(data), _mm_cvtsi32_si128(static_cast<int>(crc)));
+  __m128i x1 = Load(data + 16), x2 = Load(data + 32), x3 = Load(data + 48);
+  std::size_t at = 64;
+  for (; at + 64 <= size; at += 64) {
+    x0 = Fold(x0, by512, Load(data + at));
+    x1 = Fold(x1, by512, Load(data + at + 16));
+    x2 = Fold(x2, by512, Load(data + at + 32));
+    x3 = Fold(x3, by512, Load(data + at + 48));
+  }
+  __m128i x = Fold(Fold(Fold(x0, by128, x1), by128, x2), by128, x3);
+  for (; at + 16 <= size; at += 16) x = Fold(x, by128, Load(data + at));
+  // 128 bits to 64, then Barrett's reduction to 32.
+  const __m128i low32 = _mm_setr_epi32(-1, 0, -1, 0);
+  x = _mm_xor_si128(_mm_srli_si128(x, 8), _mm_clmulepi64_si128(x, by128, 0x10));
+  x = _mm_xor_si128(_mm_srli_si128(x, 4), _mm_clmulepi64_si128(_mm_and_si128(x, low32), by64, 0x00));
+  __m128i t = _mm_and_si128(_mm_clmulepi64_si128(_mm_and_si128(x, low32), barrett, 0x10), low32);
+  t = _mm_clmulepi64_si128(t, barrett, 0x00);
+  return static_cast<uint32_t>(_mm_extract_epi32(_mm_xor_si128(x, t), 1));
+}
+
+bool CanFold() {
+  static const bool can = __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.1");
+  return can;
+}
+#endif
+
+}  // namespace
+
 int64_t ContentSum(std::string_view data) {
-  return static_cast<int64_t>(
-      crc32_z(0, reinterpret_cast<const Bytef*>(data.data()), data.size()));
+  const auto* bytes = reinterpret_cast<const Bytef*>(data.data());
+  std::size_t size = data.size();
+  uLong crc = 0;
+#if defined(__x86_64__)
+  if (size >= 64 && CanFold()) {
+    const std::size_t folded = size & ~std::size_t{15};
+    crc = ~FoldedCrc(~static_cast<uint32_t>(crc), bytes, folded);
+    bytes += folded;
+    size -= folded;
+  }
+#endif
+  return static_cast<int64_t>(crc32_z(crc, bytes, size));
 }
 
 void CheckName(const std::string& name) {
@@ -271,17 +340,17 @@ void DocCore::LoadBookmarks() {
 
 void DocCore::WriteChanges(Db& target, bool all) {
   sqlite3* h = target.Handle();
-  target.Exec("BEGIN IMMEDIATE");
+  target.Run("BEGIN IMMEDIATE");
   try {
     if (all || metaDirty || tag != committedTag) {
-      Stmt m(h, "INSERT OR REPLACE INTO meta(key, value) VALUES(?, ?)");
+      Stmt& m = target.Prepared("INSERT OR REPLACE INTO meta(key, value) VALUES(?, ?)");
       m.Bind(1, std::string_view("tag")).Bind(2, std::string_view(tag)).Run();
       m.Bind(1, std::string_view("thumbnails")).Bind(2, int64_t{hasThumbnails}).Run();
       m.Bind(1, std::string_view("next_id")).Bind(2, nextId).Run();
     }
     if (all || structureDirty) {
-      target.Exec("DELETE FROM sections");
-      Stmt s(h, "INSERT INTO sections(id, parent, pos, name, page_ids) VALUES(?, ?, ?, ?, ?)");
+      target.Run("DELETE FROM sections");
+      Stmt& s = target.Prepared("INSERT INTO sections(id, parent, pos, name, page_ids) VALUES(?, ?, ?, ?, ?)");
       int64_t pos = 0;
       ForEachSection([&](Section& sec) {
         const SectionState& st = sec.State();
@@ -290,18 +359,18 @@ void DocCore::WriteChanges(Db& target, bool all) {
       });
     }
     if (!all && !deleted.empty()) {
-      Stmt dp(h, "DELETE FROM pages WHERE id=?");
-      Stmt ds(h, "DELETE FROM streams WHERE page_id=?");
+      Stmt& dp = target.Prepared("DELETE FROM pages WHERE id=?");
+      Stmt& ds = target.Prepared("DELETE FROM streams WHERE page_id=?");
       for (int64_t id : deleted) {
         dp.Bind(1, id).Run();
         ds.Bind(1, id).Run();
       }
     }
-    Stmt row(h,
-             "INSERT OR REPLACE INTO pages(id, name, tag, x, y, zoom, flags, present, ascii, marks)"
-             " VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    Stmt put(h, "INSERT OR REPLACE INTO streams(page_id, kind, data, sum) VALUES(?, ?, ?, ?)");
-    Stmt drop(h, "DELETE FROM streams WHERE page_id=? AND kind=?");
+    Stmt& row = target.Prepared(
+        "INSERT OR REPLACE INTO pages(id, name, tag, x, y, zoom, flags, present, ascii, marks)"
+        " VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    Stmt& put = target.Prepared("INSERT OR REPLACE INTO streams(page_id, kind, data, sum) VALUES(?, ?, ?, ?)");
+    Stmt& drop = target.Prepared("DELETE FROM streams WHERE page_id=? AND kind=?");
     for (auto& [id, page] : pages) {
       PageState& p = page->State();
       if (p.section.expired()) continue;
@@ -325,8 +394,8 @@ void DocCore::WriteChanges(Db& target, bool all) {
       }
     }
     if (bookmarksLoaded && (all || bookmarksDirty->value)) {
-      target.Exec("DELETE FROM bookmarks");
-      Stmt b(h, "INSERT INTO bookmarks(pos, page_id, position, description) VALUES(?, ?, ?, ?)");
+      target.Run("DELETE FROM bookmarks");
+      Stmt& b = target.Prepared("INSERT INTO bookmarks(pos, page_id, position, description) VALUES(?, ?, ?, ?)");
       int64_t pos = 0;
       for (const auto& bm : bookmarks) {
         const auto page = bm->GetPage();
@@ -338,8 +407,9 @@ void DocCore::WriteChanges(Db& target, bool all) {
         b.Bind(4, std::string_view(bm->Description())).Run();
       }
     }
-    target.Exec("COMMIT");
+    target.Run("COMMIT");
   } catch (...) {
+    target.ResetPrepared();  // a statement cut short would keep the transaction
     sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
     throw;
   }

@@ -121,9 +121,61 @@ int32_t Utf8Characters(const std::string& text) {
   return n;
 }
 
-// The page's words in pixels at dpi, within the picture of width x height.
+struct InkBoxDeleter {
+  void operator()(Box* b) const { boxDestroy(&b); }
+};
+
+// A line's height as an engine finds it, from its highest ink to its
+// lowest, for the line and its words.  The text layer's boxes are the
+// font's, taller than its letters: the boxes of lines set close overlap,
+// and the gaps between lines, from which the reader tells a heading or a
+// paragraph from the lines that run on, are lost.  Rows that two lines'
+// boxes share are split between them; a line without ink (white or hidden
+// text) keeps its boxes.
+void FitLinesToInk(Pix* picture, TextBlocks& blocks) {
+  std::vector<EngineLine*> lines;
+  for (EngineBlock& b : blocks)
+    for (EngineLine& l : b.lines) lines.push_back(&l);
+  std::vector<OcrRect> boxes;
+  for (const EngineLine* l : lines) boxes.push_back(l->rect);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    OcrRect search = boxes[i];
+    for (std::size_t j = 0; j < boxes.size(); ++j) {
+      const OcrRect& o = boxes[j];
+      if (j == i || o.top == boxes[i].top || o.left > boxes[i].right || o.right < boxes[i].left)
+        continue;
+      if (o.top > boxes[i].top && o.top <= boxes[i].bottom) {
+        search.bottom = std::min(search.bottom, (o.top + boxes[i].bottom) / 2);
+      } else if (o.top < boxes[i].top && o.bottom >= boxes[i].top) {
+        search.top = std::max(search.top, (boxes[i].top + o.bottom) / 2 + 1);
+      }
+    }
+    if (search.bottom < search.top) continue;
+    std::unique_ptr<Box, InkBoxDeleter> area(boxCreate(search.left, search.top,
+                                                       search.right - search.left + 1,
+                                                       search.bottom - search.top + 1));
+    if (!area) continue;
+    PixPtr part(pixClipRectangle(picture, area.get(), nullptr));
+    if (part && pixGetDepth(part.get()) != 1) part.reset(pixConvertTo1(part.get(), 128));
+    Box* found = nullptr;
+    if (!part || pixClipToForeground(part.get(), nullptr, &found) != 0 || !found) continue;
+    l_int32 x = 0, y = 0, w = 0, h = 0;
+    boxGetGeometry(found, &x, &y, &w, &h);
+    boxDestroy(&found);
+    EngineLine& line = *lines[i];
+    line.rect.top = search.top + y;
+    line.rect.bottom = search.top + y + h - 1;
+    for (EngineWord& w : line.words) {
+      w.rect.top = line.rect.top;
+      w.rect.bottom = line.rect.bottom;
+    }
+  }
+}
+
+// The page's words in pixels at dpi, within its picture.
 std::shared_ptr<const TextBlocks> PdfPageText(const pdf::Document& doc, int32_t index, int32_t dpi,
-                                              int64_t width, int64_t height) {
+                                              Pix* picture) {
+  const int64_t width = pixGetWidth(picture), height = pixGetHeight(picture);
   const auto words = doc.PageWords(index);
   if (!words || words->empty()) return nullptr;
   const double scale = dpi / 72.0;
@@ -142,7 +194,9 @@ std::shared_ptr<const TextBlocks> PdfPageText(const pdf::Document& doc, int32_t 
     word.characters = Utf8Characters(word.text);
     pixels.push_back(std::move(word));
   }
-  return std::make_shared<const TextBlocks>(GroupWords(std::move(pixels)));
+  TextBlocks blocks = GroupWords(std::move(pixels));
+  FitLinesToInk(picture, blocks);
+  return std::make_shared<const TextBlocks>(std::move(blocks));
 }
 
 PixPtr DecodePdfPage(const FileData& file, int32_t index, int32_t dpi,
@@ -163,7 +217,7 @@ PixPtr DecodePdfPage(const FileData& file, int32_t index, int32_t dpi,
     pix = RenderPdfPageBlackAndWhite(*doc, index, dpi);
   }
   if (!pix) RaiseOcr(kErrFileUnreadable);
-  if (text) *text = PdfPageText(*doc, index, dpi, pixGetWidth(pix.get()), pixGetHeight(pix.get()));
+  if (text) *text = PdfPageText(*doc, index, dpi, pix.get());
   return pix;
 }
 

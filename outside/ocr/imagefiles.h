@@ -33,7 +33,7 @@ int32_t CountPages(const FileData& file);
 int16_t PageBitsPerPixel(const FileData& file, int32_t index);
 // The words of a PDF page's own text layer as an engine would give them:
 // blocks of lines of words in reading order, in the rendered page's
-// pixels.
+// pixels, each line and its words as high as the line's ink.
 using TextBlocks = std::vector<EngineBlock>;
 
 // Page index (0-based), normalised; raises kErrFileUnreadable,

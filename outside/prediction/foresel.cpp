@@ -114,8 +114,11 @@ const std::string& Predictor::Impl::KeyOfCandidate(const Candidate& c) const {
   return c.fromList ? c.key : store.At(c.id).key;
 }
 
-// Heap order: true when a comes after b.
+// Heap order: true when a comes after b.  The words of the spelling typed
+// come before those of its sound-alike spellings: "sch" offers "school"
+// before "she" and "sky".
 bool Predictor::Impl::Before(const Candidate& a, const Candidate& b) const {
+  if (a.soundAlike != b.soundAlike) return b.soundAlike;
   if (a.frequency != b.frequency) return a.frequency > b.frequency;
   if (a.fromList != b.fromList) return !a.fromList;
   return KeyOfCandidate(a) < KeyOfCandidate(b);
@@ -143,7 +146,7 @@ std::string Predictor::FirstCompletion(const std::string& prefix) {
       const auto& e = d.store.At(id);
       if (e.frequency == 0) continue;
       if (several && !seen.insert(id).second) continue;
-      d.completions.push_back({e.frequency, false, id, {}, {}});
+      d.completions.push_back({e.frequency, false, p != prefixes.front(), id, {}, {}});
     }
   }
   if (d.listsPredict) {
@@ -158,7 +161,7 @@ std::string Predictor::FirstCompletion(const std::string& prefix) {
           const int64_t id = d.store.Find(it->key);
           if (id >= 0 && d.store.At(static_cast<uint32_t>(id)).frequency > 0) continue;
           if (!listSeen.insert(it->key).second) continue;
-          d.completions.push_back({0, true, 0, it->word, it->key});
+          d.completions.push_back({0, true, p != prefixes.front(), 0, it->word, it->key});
         }
       }
     }
@@ -190,15 +193,20 @@ std::string Predictor::FirstFollower(const std::string& previous, const std::str
   if (list && prefix.size() <= kMaxWordBytes) {
     const auto prefixes =
         prefix.empty() ? std::vector<std::string>{std::string()} : d.PrefixesOf(prefix);
+    // The followers of the spelling typed first, then those of its
+    // sound-alike spellings, each in the list's order.
+    std::vector<std::string> soundAlike;
     for (const auto& f : *list) {
       const auto& key = d.store.At(f.id).key;
       for (const auto& p : prefixes) {
         if (key.compare(0, p.size(), p) == 0) {
-          found.push_back(d.store.At(f.id).text);
+          (&p == &prefixes.front() ? found : soundAlike).push_back(d.store.At(f.id).text);
           break;
         }
       }
     }
+    found.insert(found.end(), std::make_move_iterator(soundAlike.begin()),
+                 std::make_move_iterator(soundAlike.end()));
   }
   d.followers.Reset(std::move(found));
   return d.followers.Next();

@@ -155,6 +155,7 @@ struct Predictor::Impl {
   struct Candidate {
     uint32_t frequency;
     bool fromList;
+    bool soundAlike;   // found by another spelling of the phonetic map
     uint32_t id;       // store entry (not fromList)
     std::string text;  // list word (fromList)
     std::string key;

@@ -65,6 +65,11 @@ double PointSize(const QTextCharFormat& f, const QFont& base) {
   return base.pointSizeF() > 0 ? base.pointSizeF() : 12.0;
 }
 
+double AdjustedPointSize(int step, double pagePoints) {
+  static constexpr double kScale[7] = {0.7, 0.8, 1.0, 1.2, 1.5, 2.0, 2.4};
+  return pagePoints * kScale[std::clamp(step + 2, 0, 6)];
+}
+
 namespace {
 
 std::string Family(const QTextCharFormat& f) {

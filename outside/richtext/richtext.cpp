@@ -275,6 +275,16 @@ bool TextDocument::Impl::ReadHtml(QTextCursor& c, const QString& html, const QSt
         f.setProperty(kPropHTag, static_cast<int>(at->second));
         changed = true;
       }
+      if (f.hasProperty(QTextFormat::FontSizeAdjustment)) {
+        // A heading's size is a step above the page's (h1 twice it), which
+        // Qt puts over any size the text is given: it becomes the size the
+        // text shows at, which a saved look, a size chosen or a zoom
+        // keeps and changes.
+        f.setFontPointSize(AdjustedPointSize(f.intProperty(QTextFormat::FontSizeAdjustment),
+                                             PointSize(QTextCharFormat(), doc.defaultFont())));
+        f.clearProperty(QTextFormat::FontSizeAdjustment);
+        changed = true;
+      }
       if (changed) changes.emplace_back(frag, f);
     }
     // From the end, so that a removed picture moves nothing still to do.

@@ -189,6 +189,9 @@ zt::rtf::ParaFormat ToRtf(const QTextBlockFormat& f, double twipsPerPixel);
 QTextBlockFormat FromRtf(const zt::rtf::ParaFormat& p, double twipsPerPixel);
 // Point size of a format, resolved against the document's font.
 double PointSize(const QTextCharFormat& f, const QFont& base);
+// The point size HTML's size step (FontSizeAdjustment: -2 to 4, 3 an h1)
+// gives text on a page of that size, as Qt draws it.
+double AdjustedPointSize(int step, double pagePoints);
 
 }  // namespace ATX45Lib
 

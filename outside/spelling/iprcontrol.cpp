@@ -102,7 +102,7 @@ class WordFrequencies {
       const double weight = std::strtod(line.c_str() + 2, &end);
       if (end != line.c_str() + tab || !(weight > 0)) continue;
       std::string word = line.substr(tab + 1);
-      if (weights_.emplace(word, weight).second) soundAlikes_.Add(word);
+      if (weights_.emplace(word, weight).second) soundAlikes_.Add(word, weight);
     }
     return !weights_.empty();
   }

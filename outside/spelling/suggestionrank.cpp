@@ -11,6 +11,9 @@ namespace IPRLib {
 
 namespace {
 
+// How much more likely a common sound-alike is kept than a rare one.
+constexpr double kFindFrequency = 0.25;
+
 bool IsVowel(char32_t c) { return c == U'a' || c == U'e' || c == U'i' || c == U'o' || c == U'u'; }
 
 // Letters next to each other on a QWERTY keyboard.
@@ -62,11 +65,17 @@ std::u32string Lower(std::string_view word) {
 double Distance(const std::u32string& a, const std::u32string& b) {
   const std::size_t n = a.size(), m = b.size();
   std::vector<std::vector<double>> d(n + 1, std::vector<double>(m + 1, 0));
-  // Dropping or adding a letter next to its double is the commonest slip.
+  // Dropping or adding a letter next to its double is the commonest slip;
+  // by ear, so is a silent "h" after "w", "g" or "r" ("wich", "gost"), the
+  // "l" of "could" ("cud") and one vowel of a pair ("sed", "peple").
   auto indelCost = [](const std::u32string& s, std::size_t i) {
     const bool doubled = (i > 0 && s[i - 1] == s[i]) || (i + 1 < s.size() && s[i + 1] == s[i]);
     if (doubled) return 0.5;
-    return IsVowel(s[i]) ? 0.8 : 1.0;
+    if (s[i] == U'h' && i > 0 && (s[i - 1] == U'w' || s[i - 1] == U'g' || s[i - 1] == U'r')) return 0.5;
+    if (s[i] == U'l' && i > 0 && s[i - 1] == U'u' && i + 2 == s.size() && s[i + 1] == U'd') return 0.5;
+    if (!IsVowel(s[i])) return 1.0;
+    const bool pair = (i > 0 && IsVowel(s[i - 1])) || (i + 1 < s.size() && IsVowel(s[i + 1]));
+    return pair ? 0.55 : 0.8;
   };
   for (std::size_t i = 1; i <= n; ++i) d[i][0] = d[i - 1][0] + indelCost(a, i - 1);
   for (std::size_t j = 1; j <= m; ++j) d[0][j] = d[0][j - 1] + indelCost(b, j - 1);
@@ -151,6 +160,10 @@ std::string SoundKey(std::string_view word) {
       case U'k':
         if (!(i > 0 && w[i - 1] == U'c')) key += U'K';
         break;
+      case U'l':
+        // "could", "would", "should" (and "culd", "wuld")
+        if (!(i > 0 && w[i - 1] == U'u' && next == U'd' && i + 2 == w.size())) key += U'L';
+        break;
       case U'p':
         if (next == U'h')
           key += U'F', ++i;
@@ -159,6 +172,7 @@ std::string SoundKey(std::string_view word) {
         break;
       case U'q':
         key += U'K';
+        if (next == U'u') key += U'W', ++i;  // "quick" as "kwik"
         break;
       case U's':
         if (next == U'h')
@@ -208,18 +222,39 @@ double TypingDistance(std::string_view typed, std::string_view candidate) {
   return Distance(Lower(typed), Lower(candidate));
 }
 
-void SoundAlikes::Add(std::string_view word) {
+double FrequencyLevel(double weight) {
+  if (!(weight > 0)) return 0;
+  const double band = std::floor(weight / 1000);
+  return band + std::log10(1 + (weight - band * 1000)) / 3;
+}
+
+void SoundAlikes::Add(std::string_view word, double weight) {
   std::string key = SoundKey(word);
-  if (!key.empty()) byKey_[std::move(key)].emplace_back(word);
+  if (key.empty()) return;
+  // "gh" after "ou" or "au" is silent in "though" and "taught" but says
+  // "f" in "enough" and "laugh": such a word is found by both.
+  std::string lower = zt::text::Encode(Lower(word)), spoken;
+  for (const char* ending : {"ough", "augh"}) {
+    const std::size_t at = lower.find(ending);
+    if (at != std::string::npos && spoken.empty()) spoken = lower.replace(at + 2, 2, "f");
+  }
+  if (!spoken.empty()) {
+    std::string other = SoundKey(spoken);
+    if (!other.empty() && other != key) byKey_[std::move(other)].push_back({std::string(word), weight});
+  }
+  byKey_[std::move(key)].push_back({std::string(word), weight});
 }
 
 std::vector<std::string> SoundAlikes::Find(std::string_view typed, std::size_t most) const {
   auto it = byKey_.find(SoundKey(typed));
   if (it == byKey_.end()) return {};
   const std::u32string t = Lower(typed);
+  // Nearest first, a common word ahead of a rare one about as near: by ear
+  // a writer means "said" more often than "sod".
   std::vector<std::pair<double, const std::string*>> near;
   near.reserve(it->second.size());
-  for (const std::string& w : it->second) near.emplace_back(Distance(t, Lower(w)), &w);
+  for (const Entry& e : it->second)
+    near.emplace_back(Distance(t, Lower(e.word)) - kFindFrequency * FrequencyLevel(e.weight), &e.word);
   const std::size_t n = std::min(most, near.size());
   std::partial_sort(near.begin(), near.begin() + static_cast<long>(n), near.end(),
                     [](const auto& a, const auto& b) {
@@ -234,7 +269,7 @@ CandidateFeatures FeaturesOf(std::string_view typed, const Candidate& candidate,
   CandidateFeatures f;
   f.typing = TypingDistance(typed, candidate.word);
   if (english) f.sound = Distance(Lower(SoundKey(typed)), Lower(SoundKey(candidate.word)));
-  f.frequency = candidate.frequency > 0 ? std::log(candidate.frequency) : 0;
+  f.frequency = FrequencyLevel(candidate.frequency);
   f.split = candidate.word.find(' ') != std::string::npos;
   const std::u32string t = zt::text::Decode(typed), c = zt::text::Decode(candidate.word);
   for (std::size_t i = 0; i < c.size(); ++i)
@@ -243,10 +278,10 @@ CandidateFeatures FeaturesOf(std::string_view typed, const Candidate& candidate,
 }
 
 // The weights were fitted on half of a published list of real
-// misspellings (the suggestion benchmark says which) and checked on the
-// other half.
+// misspellings and on half of a list of spellings by ear (the suggestion
+// benchmark says which) and checked on the other halves.
 double Score(const CandidateFeatures& f, const Candidate& candidate) {
-  double s = 0.9 * f.typing + 0.3 * f.sound - 0.15 * f.frequency;
+  double s = 0.7 * f.typing + 0.3 * f.sound - 0.4 * f.frequency;
   if (f.split) s += 1.5;
   if (f.caseChanged) s += 0.8;
   // Each list's own order still counts a little; a word hunspell did not
@@ -254,7 +289,7 @@ double Score(const CandidateFeatures& f, const Candidate& candidate) {
   if (candidate.hunspellRank >= 0)
     s -= 0.3 / (1 + candidate.hunspellRank);
   else
-    s += 0.6;
+    s += 0.4;
   if (candidate.soundRank >= 0) s -= 0.225 / (1 + candidate.soundRank);
   return s;
 }

@@ -39,11 +39,16 @@ std::string SoundKey(std::string_view word);
 // edits.
 double TypingDistance(std::string_view typed, std::string_view candidate);
 
+// A word-list weight as about the tens' power of how common the word is:
+// the lists weigh a word by its thousands (the band of how common it is,
+// 6 for the commonest) plus its count in a sample text (below a thousand).
+double FrequencyLevel(double weight);
+
 // What the order weighs for one candidate; lower is better.
 struct CandidateFeatures {
   double typing = 0;         // TypingDistance
   double sound = 0;          // TypingDistance of the sound-alike keys
-  double frequency = 0;      // log of the word-list weight, 0 unknown
+  double frequency = 0;      // FrequencyLevel of the word-list weight, 0 unknown
   bool split = false;        // two words (a blank inside)
   bool caseChanged = false;  // a capital the typed word did not have
 };
@@ -55,13 +60,18 @@ double Score(const CandidateFeatures& f, const Candidate& candidate);
 // "knowledge").
 class SoundAlikes {
  public:
-  void Add(std::string_view word);
+  // `weight` as a candidate's frequency, 0 unknown.
+  void Add(std::string_view word, double weight = 0);
   // The words whose key is the typed word's, nearest by TypingDistance
-  // first, at most `most`.
+  // first (a common word before a rare one about as near), at most `most`.
   std::vector<std::string> Find(std::string_view typed, std::size_t most) const;
 
  private:
-  std::unordered_map<std::string, std::vector<std::string>> byKey_;
+  struct Entry {
+    std::string word;
+    double weight;
+  };
+  std::unordered_map<std::string, std::vector<Entry>> byKey_;
 };
 
 // The candidates' words, best first, each once.

@@ -48,18 +48,19 @@ TEST(SafeDirTest, ListsFilesFoldersAndHiddenEntriesAsAsked) {
   fs::create_directories(dir + "/sub");
   WriteFile(dir + "/file.txt", "x");
   WriteFile(dir + "/.hidden", "x");
-  SetLogFile(dir + "/log.txt");
-  EXPECT_EQ(SafeDir(dir + "/file.txt"), "file.txt");
-  EXPECT_EQ(SafeDir(dir + "/.hidden"), "");
-  EXPECT_EQ(SafeDir(dir + "/.hidden", true), ".hidden");
-  EXPECT_EQ(SafeDir(dir + "/sub"), "");
-  EXPECT_EQ(SafeDir(dir + "/sub", true), "sub");
-  EXPECT_EQ(SafeDir(empty, true), ".");
-  EXPECT_EQ(SafeDir(empty), "");
-  EXPECT_EQ(SafeDir(dir + "/"), "file.txt");
-  EXPECT_EQ(SafeDir(dir + "/missing", true), "");
-  EXPECT_EQ(SafeDir(dir + "/file.txt/below", true), "");
-  EXPECT_EQ(SafeDir(""), "");
+  PatchLog log;
+  log.SetFile(dir + "/log.txt");
+  EXPECT_EQ(SafeDir(log, dir + "/file.txt"), "file.txt");
+  EXPECT_EQ(SafeDir(log, dir + "/.hidden"), "");
+  EXPECT_EQ(SafeDir(log, dir + "/.hidden", true), ".hidden");
+  EXPECT_EQ(SafeDir(log, dir + "/sub"), "");
+  EXPECT_EQ(SafeDir(log, dir + "/sub", true), "sub");
+  EXPECT_EQ(SafeDir(log, empty, true), ".");
+  EXPECT_EQ(SafeDir(log, empty), "");
+  EXPECT_EQ(SafeDir(log, dir + "/"), "file.txt");
+  EXPECT_EQ(SafeDir(log, dir + "/missing", true), "");
+  EXPECT_EQ(SafeDir(log, dir + "/file.txt/below", true), "");
+  EXPECT_EQ(SafeDir(log, ""), "");
   // A missing path is no error worth a line.
   EXPECT_FALSE(fs::exists(dir + "/log.txt"));
 }
@@ -74,9 +75,10 @@ TEST(SafeDirTest, AFolderItCannotListIsLogged) {
   ::chmod(logs.c_str(), 0777);
   ::chmod(closed.c_str(), 0);
   // Run where the folder's mode counts (not as root).
+  PatchLog log;
   zt::testing::WithoutWriteAccess(zt::testing::MakeTempDir("unused"), [&] {
-    SetLogFile(logs + "/log.txt");
-    EXPECT_EQ(SafeDir(closed), "");
+    log.SetFile(logs + "/log.txt");
+    EXPECT_EQ(SafeDir(log, closed), "");
   });
   ::chmod(closed.c_str(), 0755);
   EXPECT_NE(ReadFile(logs + "/log.txt")
@@ -129,15 +131,16 @@ TEST(PatchLogTest, EntriesAppendWithLevelAndCrLfAndUnwritableOnesAreDropped) {
   const std::string dir = zt::testing::MakeTempDir("log");
   const std::string log = dir + "/" + kPatchLogName;
   WriteFile(log, "earlier\r\n");
-  SetLogFile(log);
-  WriteLog(0, "Copying a");
-  WriteLog(1, "failed");
+  PatchLog patchLog;
+  patchLog.SetFile(log);
+  patchLog.Write(0, "Copying a");
+  patchLog.Write(1, "failed");
   const std::string text = ReadFile(log);
   ASSERT_EQ(text.rfind("earlier\r\n", 0), 0u);
   EXPECT_NE(text.find(" 0 Copying a\r\n"), std::string::npos);
   EXPECT_EQ(text.substr(text.size() - 11), " 1 failed\r\n");
-  SetLogFile(dir + "/missing/folder/log.txt");
-  WriteLog(0, "dropped");  // no crash, no file
+  patchLog.SetFile(dir + "/missing/folder/log.txt");
+  patchLog.Write(0, "dropped");  // no crash, no file
   EXPECT_FALSE(fs::exists(dir + "/missing"));
 }
 

@@ -21,7 +21,7 @@ class FolderLookupTest : public ::testing::Test {
  protected:
   void SetUp() override {
     log_ = inst_.base + "/lookup.log";
-    SetLogFile(log_);
+    patchLog_.SetFile(log_);
   }
   std::string Log() const { return zt::testing::ReadFile(log_); }
   void Register(const char* key, const char* name, const std::string& value) {
@@ -39,10 +39,11 @@ class FolderLookupTest : public ::testing::Test {
 
   Installation inst_;
   std::string log_;
+  PatchLog patchLog_;
 };
 
 TEST_F(FolderLookupTest, TheRegisteredProgramGivesEveryFolder) {
-  const PatchFolders f = LookUpPatchFolders();
+  const PatchFolders f = LookUpPatchFolders(patchLog_);
   EXPECT_EQ(f.program, inst_.program);
   EXPECT_EQ(f.help, inst_.help);
   EXPECT_EQ(f.common, inst_.common);
@@ -64,17 +65,17 @@ TEST_F(FolderLookupTest, AProgramRegisteredElsewhereTakesTheCommonFilesBesideIt)
   fs::create_directories(other);
   fs::create_directories(inst_.base + "/data/apps/Common Files");
   Register(kAppPathsKey, "", other + "Zandrel Tessaly.exe");
-  EXPECT_EQ(GetProgDir(), inst_.base + "/data/apps/ZT");
-  EXPECT_EQ(GetCommonDir(GetProgDir()), inst_.base + "/data/apps/Common Files");
+  EXPECT_EQ(GetProgDir(patchLog_), inst_.base + "/data/apps/ZT");
+  EXPECT_EQ(GetCommonDir(patchLog_, GetProgDir(patchLog_)), inst_.base + "/data/apps/Common Files");
 }
 
 TEST_F(FolderLookupTest, WithoutARegisteredProgramTheStandardFolderServes) {
   Unregister();
-  EXPECT_EQ(GetProgDir(), inst_.base + "/elsewhere");
+  EXPECT_EQ(GetProgDir(patchLog_), inst_.base + "/elsewhere");
   EXPECT_NE(Log().find(" 1 GetProgDir Failed in Step 1 with "), std::string::npos);
   // A relative path would be taken from the current folder: refused.
   Register(kAppPathsKey, "", "Zandrel Tessaly.exe");
-  EXPECT_EQ(GetProgDir(), inst_.base + "/elsewhere");
+  EXPECT_EQ(GetProgDir(patchLog_), inst_.base + "/elsewhere");
   EXPECT_NE(Log().find("The registered program is not a full path: \"Zandrel Tessaly.exe\""),
             std::string::npos);
 }
@@ -85,24 +86,24 @@ TEST_F(FolderLookupTest, CommonFilesFallBackThroughTheRegistryToTheStandardFolde
   const std::string shared = inst_.base + "/shared-files";
   fs::create_directories(shared + "/Zandrel Educational Systems");
   Register(kCurrentVersionKey, "CommonFilesDir", shared);
-  EXPECT_EQ(GetCommonDir(inst_.program), shared + "/Zandrel Educational Systems");
+  EXPECT_EQ(GetCommonDir(patchLog_, inst_.program), shared + "/Zandrel Educational Systems");
   // Beside the standard program folder.
   fs::remove_all(shared);
   fs::create_directories(inst_.base + "/Common Files");
-  EXPECT_EQ(GetCommonDir(inst_.program), inst_.base + "/Common Files");
+  EXPECT_EQ(GetCommonDir(patchLog_, inst_.program), inst_.base + "/Common Files");
   EXPECT_EQ(Log().find("just can't find"), std::string::npos);
   // Nowhere: said, and the standard path all the same.
   fs::remove_all(inst_.base + "/Common Files");
-  EXPECT_EQ(GetCommonDir(inst_.program), inst_.base + "/Common Files");
+  EXPECT_EQ(GetCommonDir(patchLog_, inst_.program), inst_.base + "/Common Files");
   EXPECT_NE(Log().find(" 1 GetCommonDir just can't find Common Files anywhere!"), std::string::npos);
 }
 
 TEST_F(FolderLookupTest, HelpFallsBackToTheStandardProgramFolder) {
   fs::remove_all(inst_.help);
   fs::create_directories(inst_.base + "/elsewhere/Help");
-  EXPECT_EQ(GetHelpDir(inst_.program), inst_.base + "/elsewhere/Help");
+  EXPECT_EQ(GetHelpDir(patchLog_, inst_.program), inst_.base + "/elsewhere/Help");
   fs::remove_all(inst_.base + "/elsewhere");
-  EXPECT_EQ(GetHelpDir(inst_.program), inst_.base + "/elsewhere/Help");
+  EXPECT_EQ(GetHelpDir(patchLog_, inst_.program), inst_.base + "/elsewhere/Help");
   EXPECT_NE(Log().find("GetHelpDir just can't find Help folder!"), std::string::npos);
 }
 

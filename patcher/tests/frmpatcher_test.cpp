@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "patcher/dirutils.h"
 #include "patcher/patchscript.h"
 #include "patcher/tests/installation.h"
 #include "platform/core/eventloop.h"
@@ -24,11 +25,12 @@ class FrmPatcherTest : public ::testing::Test {
   zt::EventLoop loop_;
   zt::testing::ScopedUiLoop ui_;
   Installation inst_;
+  modDirUtils::PatchLog log_;
 };
 
 TEST_F(FrmPatcherTest, TheWindowReportsEachStepAndOkEndsOnceTheScriptIsDone) {
   inst_.MakeArchive(inst_.patches + "ztessalypatch10.04.exe", ScriptFiles("new"));
-  frmPatcher form("");
+  frmPatcher form("", log_);
   int quit = -1;
   form.Quit = [&](int code) { quit = code; };
   EXPECT_EQ(form.Caption(), "ZNDL Patcher");
@@ -59,7 +61,7 @@ TEST_F(FrmPatcherTest, TheWindowReportsEachStepAndOkEndsOnceTheScriptIsDone) {
 
 TEST_F(FrmPatcherTest, ARefusedPatchIsToldInABox) {
   zt::forms::DialogScript dialogs;
-  frmPatcher form(inst_.base + "/no patch here");
+  frmPatcher form(inst_.base + "/no patch here", log_);
   int quit = -1;
   form.Quit = [&](int code) { quit = code; };
   form.Show();

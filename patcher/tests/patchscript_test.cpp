@@ -54,7 +54,7 @@ class PatchScriptTest : public ::testing::Test {
     ScriptRun r;
     ScriptHost host{[&r](const std::string& t) { r.lines.push_back(t); },
                     [&r](const std::string& t) { r.boxes.push_back(t); }};
-    PatchScript script(patchPath, host, loop_);
+    PatchScript script(patchPath, host, loop_, log_);
     int finished = 0;
     script.OnFinished = [&] { ++finished; };
     script.Start();
@@ -74,6 +74,7 @@ class PatchScriptTest : public ::testing::Test {
 
   zt::ManualClock clock_;
   zt::EventLoop loop_;
+  modDirUtils::PatchLog log_;
   Installation inst_;
 };
 

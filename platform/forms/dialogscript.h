@@ -12,10 +12,16 @@
 //   action leaves it open, it is closed as by its close box.  A modal form
 //   with no queued action is error 5 and the form is not shown;
 // - an input box takes the next queued text (nothing: cancelled).
-// Only one script is active at a time.
+// Only one script is active at a time: while one is, making another is
+// error 5 and the first goes on answering.  With no script, every window
+// waits for the person at the screen.
+//
+// The script's queues and records are kept by the forms runtime, which
+// the boxes and forms shown from anywhere ask; the object is the scope in
+// which the script runs.
 
+#include <cstdint>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +29,7 @@
 namespace zt::forms {
 
 class Form;
+struct DialogAnswers;
 
 struct ShownMessage {
   std::string text;
@@ -63,13 +70,9 @@ class DialogScript {
   int PendingMessageAnswers() const;
   int PendingModalActions() const;
 
-  static DialogScript* Active();
-
-  struct Impl;
-  Impl& Internals() { return *d_; }
-
  private:
-  std::unique_ptr<Impl> d_;
+  DialogAnswers& Answers() const;
+  uint64_t script_;  // its number in the runtime
 };
 
 }  // namespace zt::forms

@@ -1,8 +1,10 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "platform/forms/filedialogs.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QScreen>
 #include <QTreeView>
 
 #include <algorithm>
@@ -45,7 +47,13 @@ void Enlarge(QWidget& w) {
   QFont font = w.font();
   font.setPointSizeF(font.pointSizeF() * 1.5);
   w.setFont(font);
-  w.resize(w.sizeHint() * 1.5);
+  // Half as big again, but within the screen: a dialog taller than the
+  // screen hides its type list and its buttons below the edge.
+  QSize size = w.sizeHint() * 1.5;
+  const QWidget* active = QApplication::activeWindow();
+  if (const QScreen* screen = active ? active->screen() : QGuiApplication::primaryScreen())
+    size = size.boundedTo(screen->availableGeometry().size() * 0.9);
+  w.resize(size.expandedTo(w.minimumSizeHint()));
 }
 
 // The details list's size, type and date columns are as wide as what they
@@ -81,10 +89,10 @@ std::vector<NameFilter> ParseFilter(const std::string& filter) {
 
 std::optional<std::string> ShowFileDialog(const FileDialogRequest& request, int* chosenIndex) {
   const std::vector<NameFilter> filters = ParseFilter(request.filter);
-  if (DialogScript* script = DialogScript::Active()) {
+  if (RunningDialogScript()) {
     if (chosenIndex) *chosenIndex = request.filterIndex;
-    return ScriptInputAnswer(*script, {request.save ? "save" : "open", request.title, request.initialFolder,
-                                       request.fileName, request.large});
+    return ScriptInputAnswer({request.save ? "save" : "open", request.title, request.initialFolder,
+                              request.fileName, request.large});
   }
   Runtime::Start();
   QFileDialog dialog(nullptr, QString::fromStdString(request.title));
@@ -127,10 +135,10 @@ std::optional<std::string> ShowFileDialog(const FileDialogRequest& request, int*
 }
 
 bool ShowPrinterDialog(bool large, std::string* chosen, std::string* pdfFile) {
-  if (DialogScript* script = DialogScript::Active()) {
+  if (RunningDialogScript()) {
     // The scripted answer names the printer chosen.
     const std::optional<std::string> answer =
-        ScriptInputAnswer(*script, {"printer", "", "", chosen ? *chosen : std::string(), large});
+        ScriptInputAnswer({"printer", "", "", chosen ? *chosen : std::string(), large});
     if (answer && chosen && !answer->empty()) *chosen = *answer;
     if (answer && pdfFile) pdfFile->clear();
     return answer.has_value();
@@ -148,8 +156,8 @@ bool ShowPrinterDialog(bool large, std::string* chosen, std::string* pdfFile) {
 
 std::optional<std::string> ShowFolderDialog(const std::string& title,
                                             const std::string& initialFolder) {
-  if (DialogScript* script = DialogScript::Active())
-    return ScriptInputAnswer(*script, {"folder", title, initialFolder, ""});
+  if (RunningDialogScript())
+    return ScriptInputAnswer({"folder", title, initialFolder, ""});
   Runtime::Start();
   QFileDialog dialog(nullptr, QString::fromStdString(title),
                      QString::fromStdString(initialFolder));

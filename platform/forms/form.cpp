@@ -27,11 +27,6 @@
 
 namespace zt::forms {
 
-Form*& LastActivatedForm() {
-  static Form* last = nullptr;
-  return last;
-}
-
 void PressDefaultOrCancel(Form& form, int keyCode) {
   CommandButton* button = keyCode == 13 ? form.Internals().DefaultButton()
                                         : form.Internals().CancelButton();
@@ -324,8 +319,8 @@ void Form::Show(bool modal, Form* owner) {
   if (modal && d_->window->isVisible()) {
     Raise(400, "Form already displayed; can't show modally");
   }
-  DialogScript* script = DialogScript::Active();
-  if (modal && script && !ScriptHasModalAction(*script)) {
+  const bool scripted = RunningDialogScript() != nullptr;
+  if (modal && scripted && !ScriptHasModalAction()) {
     Raise(zt::errnum::kInvalidCall, "No scripted answer for the modal form " + d_->name);
   }
   Load();
@@ -350,10 +345,10 @@ void Form::Show(bool modal, Form* owner) {
   if (!modal) return;
 
   d_->modal = true;
-  if (script) {
+  if (scripted) {
     // What the window system would deliver first: activation and focus.
     QApplication::processEvents();
-    RunModalAction(*script, *this);
+    RunModalAction(*this);
     if (d_->window->isVisible()) Close();
     if (d_->window->isVisible()) Hide();
   } else {

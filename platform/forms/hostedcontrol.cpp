@@ -569,7 +569,6 @@ void HostedControl::DestroyCaret() {
 void HostedControl::AcceptDrops(bool accept) { window_->viewport->setAcceptDrops(accept); }
 
 bool HostedControl::ScrollLockOn() { return gScrollLock; }
-void HostedControl::SetScrollLock(bool on) { gScrollLock = on; }
 int HostedControl::WheelScrollLines() { return QApplication::wheelScrollLines(); }
 
 // ---- test drivers

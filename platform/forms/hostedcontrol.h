@@ -189,9 +189,9 @@ class HostedControl : public Control {
   // the effect taken (1 copy, 2 move), 0 when none.
   int DragText(const std::string& text);
 
-  // The toggle state of Scroll Lock, kept from its key presses.
+  // The toggle state of Scroll Lock, kept from its key presses in any
+  // hosted control (as the keyboard keeps it for the whole desktop).
   static bool ScrollLockOn();
-  static void SetScrollLock(bool on);
   // Lines a wheel notch scrolls (never the page-at-a-time setting here).
   static int WheelScrollLines();
 

@@ -11,9 +11,9 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "platform/core/errors.h"
 #include "platform/forms/form_p.h"
 #include "platform/forms/menus_p.h"
+#include "platform/forms/runtime_p.h"
 #include "platform/forms/toolbar.h"
 
 // The window system's road for a key: the shortcut map first (what
@@ -25,7 +25,6 @@ Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int 
 
 namespace zt::forms {
 namespace {
-PopupScript* gActive = nullptr;
 
 Qt::KeyboardModifiers ModifiersOf(int shift) {
   Qt::KeyboardModifiers mods;
@@ -60,17 +59,13 @@ QAction* ShownAction(Menu& menu, MenuAction& entry, int place, QRect* where) {
 
 }  // namespace
 
-PopupScript::PopupScript() : d_(std::make_unique<Impl>()) {
-  if (gActive) Raise(zt::errnum::kInvalidCall, "A pop-up script is already active");
-  gActive = this;
-}
-PopupScript::~PopupScript() {
-  if (gActive == this) gActive = nullptr;
-}
-void PopupScript::OnPopUp(std::function<void(Menu&)> action) { d_->actions.push_back(std::move(action)); }
-int PopupScript::PendingActions() const { return static_cast<int>(d_->actions.size()); }
-const std::vector<std::string>& PopupScript::Shown() const { return d_->shown; }
-PopupScript* PopupScript::Active() { return gActive; }
+PopupScript::PopupScript() : script_(BeginPopupScript("A pop-up script is already active")) {}
+PopupScript::~PopupScript() { EndPopupScript(script_); }
+// The runtime holds its queue from the script's making to its end.
+PopupAnswers& PopupScript::Answers() const { return *RunningPopupScript(); }
+void PopupScript::OnPopUp(std::function<void(Menu&)> action) { Answers().actions.push_back(std::move(action)); }
+int PopupScript::PendingActions() const { return static_cast<int>(Answers().actions.size()); }
+const std::vector<std::string>& PopupScript::Shown() const { return Answers().shown; }
 
 namespace user {
 

@@ -9,10 +9,11 @@
 // A pop-up menu runs modally; while a PopupScript is active, each pop-up
 // runs the next queued action on itself instead of waiting for a person,
 // and is dismissed (as by a click elsewhere) when the action leaves it
-// open.  With no action queued it is dismissed at once.
+// open.  With no action queued it is dismissed at once.  One script is
+// active at a time, as with a DialogScript: the runtime keeps its queue.
 
+#include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,7 @@ class Form;
 class Menu;
 class MenuAction;
 class MenuBar;
+struct PopupAnswers;
 class ToolBar;
 
 class PopupScript {
@@ -37,13 +39,9 @@ class PopupScript {
   // Names of the menus popped up, in order.
   const std::vector<std::string>& Shown() const;
 
-  static PopupScript* Active();
-
-  struct Impl;
-  Impl& Internals() { return *d_; }
-
  private:
-  std::unique_ptr<Impl> d_;
+  PopupAnswers& Answers() const;
+  uint64_t script_;  // its number in the runtime
 };
 
 namespace user {

@@ -23,6 +23,7 @@
 #include "platform/forms/menuinput.h"
 #include "platform/forms/menus_p.h"
 #include "platform/forms/runtime.h"
+#include "platform/forms/runtime_p.h"
 
 namespace zt::forms {
 namespace {
@@ -377,14 +378,13 @@ void Menu::PopUpAtMouse() {
     return;
   }
   d_->openingFired = true;
-  if (PopupScript* script = PopupScript::Active()) {
-    auto& s = script->Internals();
-    s.shown.push_back(d_->name);
+  if (PopupAnswers* script = RunningPopupScript()) {
+    script->shown.push_back(d_->name);
     d_->menu->popup(QCursor::pos());
     std::function<void(Menu&)> action;
-    if (!s.actions.empty()) {
-      action = std::move(s.actions.front());
-      s.actions.pop_front();
+    if (!script->actions.empty()) {
+      action = std::move(script->actions.front());
+      script->actions.pop_front();
     }
     if (action) action(*this);
     if (*alive && d_->menu->isVisible()) d_->menu->hide();  // dismissed

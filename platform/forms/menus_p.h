@@ -7,7 +7,6 @@
 #include <QIcon>
 #include <QPointer>
 
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -90,11 +89,6 @@ struct Menu::Impl : ActionHost {
 struct MenuBar::Impl : ActionHost {
   QPointer<QMenuBar> bar;  // a child of the frame's window
   bool visible = true;
-};
-
-struct PopupScript::Impl {
-  std::deque<std::function<void(Menu&)>> actions;
-  std::vector<std::string> shown;
 };
 
 struct ToolButton::Impl {

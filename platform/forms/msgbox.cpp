@@ -52,8 +52,8 @@ int EscapeAnswer(int style) {
 }
 
 int MsgBox(const MessageBoxRequest& request) {
-  if (DialogScript* script = DialogScript::Active()) {
-    return ScriptMessageAnswer(*script, request, ButtonsOf(request.style).front().answer);
+  if (RunningDialogScript()) {
+    return ScriptMessageAnswer(request, ButtonsOf(request.style).front().answer);
   }
   Runtime::Start();
   QWidget* owner = request.owner ? request.owner->Internals().TopWidget() : nullptr;
@@ -93,8 +93,8 @@ int MsgBox(const MessageBoxRequest& request) {
 
 std::optional<std::string> InputBox(const std::string& prompt, const std::string& title,
                                     const std::string& defaultText) {
-  if (DialogScript* script = DialogScript::Active())
-    return ScriptInputAnswer(*script, {"input", title, "", defaultText});
+  if (RunningDialogScript())
+    return ScriptInputAnswer({"input", title, "", defaultText});
   Runtime::Start();
   bool ok = false;
   const QString text =

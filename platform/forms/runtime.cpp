@@ -9,15 +9,19 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <QScreen>
+#include <QStyleHints>
 #include <QTimer>
 
 #include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
+#include "platform/core/errors.h"
 #include "platform/core/eventloop.h"
 #include "platform/forms/form_p.h"
+#include "platform/forms/runtime_p.h"
 
 namespace zt::forms {
 namespace {
@@ -103,6 +107,34 @@ char* gArgv[] = {gArg0, nullptr};
 QApplication* gApp = nullptr;
 QtWaker* gWaker = nullptr;
 
+// What the windows share for the whole process beside Qt's application:
+// the form activated last, and the scripts that answer for the person at
+// the screen (each null while none runs).  Constant-initialised, so a
+// script may begin before Start.
+struct RuntimeState {
+  Form* lastActivated = nullptr;
+  uint64_t scriptsBegun = 0;
+  std::unique_ptr<DialogAnswers> dialogs;
+  std::unique_ptr<PopupAnswers> popups;
+};
+constinit RuntimeState gRuntime;
+
+template <typename Answers>
+uint64_t BeginScript(std::unique_ptr<Answers>& running, const char* refusal) {
+  if (running) Raise(zt::errnum::kInvalidCall, refusal);
+  auto begun = std::make_unique<Answers>();
+  begun->script = ++gRuntime.scriptsBegun;
+  running = std::move(begun);
+  return running->script;
+}
+
+template <typename Answers>
+void EndScript(std::unique_ptr<Answers>& running, uint64_t script) {
+  if (!running || running->script != script) return;
+  // No longer running while what it still held is destroyed.
+  std::unique_ptr<Answers> ended = std::move(running);
+}
+
 double Dpi(bool horizontal) {
   if (!QGuiApplication::instance()) return 96.0;
   const QScreen* screen = QGuiApplication::primaryScreen();
@@ -112,6 +144,15 @@ double Dpi(bool horizontal) {
 }
 
 }  // namespace
+
+Form*& LastActivatedForm() { return gRuntime.lastActivated; }
+
+uint64_t BeginDialogScript(const char* refusal) { return BeginScript(gRuntime.dialogs, refusal); }
+uint64_t BeginPopupScript(const char* refusal) { return BeginScript(gRuntime.popups, refusal); }
+void EndDialogScript(uint64_t script) { EndScript(gRuntime.dialogs, script); }
+void EndPopupScript(uint64_t script) { EndScript(gRuntime.popups, script); }
+DialogAnswers* RunningDialogScript() { return gRuntime.dialogs.get(); }
+PopupAnswers* RunningPopupScript() { return gRuntime.popups.get(); }
 
 void Runtime::Start(int& argc, char** argv) {
   if (QApplication::instance()) return;
@@ -186,6 +227,11 @@ int Runtime::ScreenWidthPixels() {
 int Runtime::ScreenColourDepth() {
   const QScreen* screen = Started() ? QGuiApplication::primaryScreen() : nullptr;
   return screen ? screen->depth() : 24;
+}
+
+int Runtime::CaretBlinkMs() {
+  // Qt gives the whole cycle, shown and hidden.
+  return Started() ? QGuiApplication::styleHints()->cursorFlashTime() / 2 : 530;
 }
 
 bool Runtime::SetApplicationIcon(const std::string& file) {

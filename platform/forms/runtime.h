@@ -43,6 +43,9 @@ class Runtime {
   static int ScreenWidthPixels();
   // Bits per pixel of the screen.
   static int ScreenColourDepth();
+  // How long a text caret stays shown (and then hidden) as it blinks, in
+  // milliseconds; 0: it does not blink.
+  static int CaretBlinkMs();
   // The system's warning sound.
   static void Beep();
   // The icon of every window that has none of its own (the frame, its

@@ -11,7 +11,6 @@
 #include <cerrno>
 #include <cstdlib>  // getenv
 #include <cstring>
-#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -41,18 +40,6 @@ namespace {
 constexpr const char* kDefaultAgent = "Zandrel Tessaly";
 // Headers beyond this much are a hostile server, not a web page.
 constexpr std::size_t kMaxHeaderBytes = 256 * 1024;
-
-struct Settings {
-  std::mutex mutex;
-  std::string caFile;
-  std::vector<std::string> resolve;  // "host:port:address"
-  std::vector<std::string> loopbackNames;
-};
-
-Settings& TheSettings() {
-  static Settings s;
-  return s;
-}
 
 bool IsLoopbackAddress(const std::string& a) {
   return a == "::1" || a.rfind("127.", 0) == 0;
@@ -413,32 +400,15 @@ std::string HttpResponse::Charset() const {
   return value;
 }
 
-void SetCaFile(std::string path) {
-  std::lock_guard lock(TheSettings().mutex);
-  TheSettings().caFile = std::move(path);
-}
-
-std::string CaFile() {
-  std::lock_guard lock(TheSettings().mutex);
-  return TheSettings().caFile;
-}
-
-bool AddLoopbackHost(const std::string& host, int port, const std::string& address) {
+bool LoopbackHosts::Add(const std::string& host, int port, const std::string& address) {
   if (!IsLoopbackAddress(address) || host.empty() || host.find(':') != std::string::npos ||
       port <= 0 || port > 65535) {
     return false;
   }
   const std::string addr = address.find(':') != std::string::npos ? "[" + address + "]" : address;
-  std::lock_guard lock(TheSettings().mutex);
-  TheSettings().resolve.push_back(host + ":" + std::to_string(port) + ":" + addr);
-  TheSettings().loopbackNames.push_back(host);
+  entries_.push_back(host + ":" + std::to_string(port) + ":" + addr);
+  names_.push_back(host);
   return true;
-}
-
-void ClearLoopbackHosts() {
-  std::lock_guard lock(TheSettings().mutex);
-  TheSettings().resolve.clear();
-  TheSettings().loopbackNames.clear();
 }
 
 HttpResponse Perform(const HttpRequest& request) {
@@ -468,17 +438,12 @@ HttpResponse Perform(const HttpRequest& request) {
   }
   const bool httpsOnly = scheme == "https";
 
-  std::string caFile = request.caFile;
+  const std::string& caFile = request.caFile;
   SList resolve;
-  std::vector<std::string> resolved;
+  const std::vector<std::string>& resolved = request.loopbackHosts.Entries();
+  for (const std::string& r : resolved) resolve.Add(r);
   std::string noProxy = "localhost,127.0.0.1,::1";
-  {
-    std::lock_guard lock(TheSettings().mutex);
-    if (caFile.empty()) caFile = TheSettings().caFile;
-    resolved = TheSettings().resolve;
-    for (const std::string& r : resolved) resolve.Add(r);
-    for (const std::string& n : TheSettings().loopbackNames) noProxy += "," + n;
-  }
+  for (const std::string& n : request.loopbackHosts.Names()) noProxy += "," + n;
 
   char errorText[CURL_ERROR_SIZE] = {};
   std::string url = request.url;

@@ -18,7 +18,7 @@
 //
 // What every transfer keeps to:
 // - certificates are always checked (the system's trust store, or the
-//   CA file set by SetCaFile);
+//   request's own CA file);
 // - a redirection is followed only to http or https, and only to https
 //   when the request was https; file: and every other scheme are refused;
 // - a redirection never connects to the machine itself (loopback) or to
@@ -49,6 +49,24 @@ struct Header {
 
 enum class Method { kGet, kPost, kHead };
 
+// Host names that lead to a loopback address (127.x.x.x or ::1) instead of
+// what the name service says, so that tests can give their servers the
+// host names the sites' rules look for.  Such a name never goes through a
+// proxy.
+class LoopbackHosts {
+ public:
+  // Sends host:port to address.  Another address, an empty name, a name
+  // with a colon or a bad port is refused (false) and nothing is kept.
+  bool Add(const std::string& host, int port, const std::string& address = "127.0.0.1");
+  // "host:port:address", as libcurl's resolve list takes them.
+  const std::vector<std::string>& Entries() const { return entries_; }
+  const std::vector<std::string>& Names() const { return names_; }
+
+ private:
+  std::vector<std::string> entries_;
+  std::vector<std::string> names_;
+};
+
 struct HttpRequest {
   Method method = Method::kGet;
   std::string url;
@@ -64,7 +82,8 @@ struct HttpRequest {
   int connectTimeoutMs = 30000;
   int timeoutMs = 300000;       // the whole transfer; 0: none
   int stallTimeoutMs = 60000;   // no byte for this long ends it; 0: never
-  std::string caFile;           // empty: the process setting
+  std::string caFile;           // trusted instead of the system's store; empty: the system's
+  LoopbackHosts loopbackHosts;  // empty: every name as the name service gives it
   // Read by the transfer on every callback; set it from any thread.
   const std::atomic<bool>* cancel = nullptr;
   // Bytes of the body received so far and the size the server announced
@@ -101,17 +120,6 @@ HttpResponse Perform(const HttpRequest& request);
 // (kFileExists otherwise).  request.onData is not used.
 HttpResponse DownloadToFile(const HttpRequest& request, const std::string& path,
                             bool replace = false);
-
-// The CA file that every request trusts instead of the system's store
-// (tests trust their own server this way); "" restores the system's.
-void SetCaFile(std::string path);
-std::string CaFile();
-
-// Sends host:port to a loopback address (127.x.x.x or ::1) instead of
-// asking the name service, so that tests can give sites their own host
-// names.  Other addresses are refused (false).  Clear removes all.
-bool AddLoopbackHost(const std::string& host, int port, const std::string& address = "127.0.0.1");
-void ClearLoopbackHosts();
 
 }  // namespace zt::net
 

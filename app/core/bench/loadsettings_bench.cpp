@@ -35,11 +35,12 @@ struct World {
     app::State.Screen = {11520, 15360, 530};
     zt::SetReporter([](bool, std::string_view) {});
     varModule::InitStrings(owners);
-    varModule::LoadSettings(nullptr, owners, queries);  // every value stored: later loads write nothing
+    varModule::LoadSettings(nullptr, owners, queries, prefs);  // every value stored: later loads write nothing
   }
   zt::testing::ScopedRoots roots;
   app::testing::NullSettingsPorts owners;
   app::testing::NullSettingsQueries queries;
+  PrefFileModule::PrefFiles prefs;
   std::string file;
 };
 
@@ -51,20 +52,21 @@ World& TheWorld() {
 void BM_LoadSettingsExistingUser(benchmark::State& state) {
   TheWorld();
   World& w = TheWorld();
-  for (auto _ : state) varModule::LoadSettings(nullptr, w.owners, w.queries);
+  for (auto _ : state) varModule::LoadSettings(nullptr, w.owners, w.queries, w.prefs);
 }
 BENCHMARK(BM_LoadSettingsExistingUser)->Unit(benchmark::kMicrosecond);
 
 // The same reads through the same readers, with nothing else.
 void BM_StoreReadsOfALoad(benchmark::State& state) {
-  const auto rows = varModule::SettingsRows(TheWorld().queries);
+  World& w = TheWorld();
+  const auto rows = varModule::SettingsRows(w.queries);
   for (auto _ : state) {
     for (const auto& row : rows) {
       const std::string key = varModule::SettingsKey(row.group);
       for (std::size_t i = 0; i < row.names.size(); ++i) {
         benchmark::DoNotOptimize(
             row.machine[i] ? varModule::GetRegistrySetting(key, row.names[i], row.defaults[i])
-                           : PrefFileModule::GetFromPrefFile(key, row.names[i], row.defaults[i]));
+                           : w.prefs.GetFromPrefFile(key, row.names[i], row.defaults[i]));
       }
     }
   }
@@ -79,7 +81,7 @@ void BM_LoadSettingsNewUser(benchmark::State& state) {
     zt::testing::WriteFile(w.file, "; none\n");
     zt::prefs::PreferenceFile::ForgetCache();
     state.ResumeTiming();
-    varModule::LoadSettings(nullptr, w.owners, w.queries);
+    varModule::LoadSettings(nullptr, w.owners, w.queries, w.prefs);
   }
 }
 BENCHMARK(BM_LoadSettingsNewUser)->Unit(benchmark::kMicrosecond);

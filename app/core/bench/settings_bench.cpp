@@ -35,10 +35,11 @@ struct World {
     const std::string key = varModule::SettingsKey("Bench");
     for (const std::string& n : Names()) {
       varModule::SaveRegistrySetting(key, n, "1");
-      PrefFileModule::SaveToPrefFile(key, n, "1");
+      prefs.SaveToPrefFile(key, n, "1");
     }
   }
   zt::testing::ScopedRoots roots;
+  PrefFileModule::PrefFiles prefs;
 };
 
 World& TheWorld() {
@@ -72,10 +73,11 @@ BENCHMARK(BM_MachineSettingRead);
 void BM_PrefValueWrite(benchmark::State& state) {
   TheWorld();
   const auto names = Names();
+  PrefFileModule::PrefFiles& prefs = TheWorld().prefs;
   int i = 0;
   for (auto _ : state) {
-    PrefFileModule::SaveToPrefFile("SOFTWARE\\ZNDL\\Zandrel Tessaly\\Bench", names[i % kCount],
-                                   std::to_string(i));
+    prefs.SaveToPrefFile("SOFTWARE\\ZNDL\\Zandrel Tessaly\\Bench", names[i % kCount],
+                         std::to_string(i));
     ++i;
   }
 }
@@ -84,9 +86,10 @@ BENCHMARK(BM_PrefValueWrite)->Iterations(zt::testing::BenchRounds(kCount));
 void BM_PrefValueRead(benchmark::State& state) {
   TheWorld();
   const auto names = Names();
+  PrefFileModule::PrefFiles& prefs = TheWorld().prefs;
   int i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(PrefFileModule::GetFromPrefFile(
+    benchmark::DoNotOptimize(prefs.GetFromPrefFile(
         "SOFTWARE\\ZNDL\\Zandrel Tessaly\\Bench", names[i++ % kCount], "0"));
   }
 }

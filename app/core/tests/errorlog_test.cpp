@@ -46,17 +46,12 @@ class ErrorLogTest : public ::testing::Test {
       if (onBox) onBox();
       return 1;
     };
-    SetClock(2026, 12, 15, 9, 5, 7, 7, 250);
   }
   void TearDown() override {
-    app::SetLogClock(nullptr);
     reporter.reset();
     zt::ClearPendingError();
     zt::secrets::ForgetAll();
     app::DebugMessagesOn = false;
-  }
-  void SetClock(int y, int mo, int d, int h, int mi, int s, int utcS, int utcMs) {
-    app::SetLogClock([=] { return app::LogClockReading{y, mo, d, h, mi, s, utcS, utcMs}; });
   }
   std::optional<LexicalModule::ProgramReporter> reporter;
   std::vector<std::string> Log() { return Lines(LexicalModule::GetLogFilePath()); }
@@ -69,7 +64,7 @@ class ErrorLogTest : public ::testing::Test {
 };
 
 TEST_F(ErrorLogTest, LineFormatAndPlace) {
-  OCR::WriteLogLine("He said \"hi\", twice");
+  OCR::WriteLogLine("He said \"hi\", twice", {2026, 12, 15, 9, 5, 7, 7, 250});
   EXPECT_EQ(LexicalModule::GetLogFilePath(), roots.Base() + "/common/ZTessaly.log");
   const std::string raw = zt::testing::ReadFile(LexicalModule::GetLogFilePath());
   // First line of a run: second of the minute * 1000 + millisecond.
@@ -77,14 +72,10 @@ TEST_F(ErrorLogTest, LineFormatAndPlace) {
 }
 
 TEST_F(ErrorLogTest, CounterIsTimeSincePreviousLineModuloAMinute) {
-  SetClock(2026, 1, 2, 3, 4, 10, 10, 500);
-  OCR::WriteLogLine("a");
-  SetClock(2026, 1, 2, 3, 5, 12, 12, 0);
-  OCR::WriteLogLine("b");
-  SetClock(2026, 1, 2, 3, 6, 10, 10, 500);
-  OCR::WriteLogLine("c");
-  SetClock(2026, 1, 2, 3, 7, 10, 10, 400);
-  OCR::WriteLogLine("d");
+  OCR::WriteLogLine("a", {2026, 1, 2, 3, 4, 10, 10, 500});
+  OCR::WriteLogLine("b", {2026, 1, 2, 3, 5, 12, 12, 0});
+  OCR::WriteLogLine("c", {2026, 1, 2, 3, 6, 10, 10, 500});
+  OCR::WriteLogLine("d", {2026, 1, 2, 3, 7, 10, 10, 400});
   const auto lines = Log();
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[1], "#2026-01-02#,#03:05:12#,1500,\"b\"\r");
@@ -221,7 +212,6 @@ TEST_F(ErrorLogTest, UnwritableFolderLosesTheLineSilently) {
 }
 
 TEST_F(ErrorLogTest, SafeFromSeveralThreads) {
-  app::SetLogClock(nullptr);
   std::vector<zt::Thread> threads;
   for (int t = 0; t < 8; ++t) {
     threads.emplace_back([t] {

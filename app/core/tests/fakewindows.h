@@ -3,10 +3,10 @@
 #define APP_CORE_TESTS_FAKEWINDOWS_H
 
 // Start-up windows for the tests: each window is a function the test sets;
-// one left empty is a window the program does not have.
+// one left empty is a window the program does not have.  A test hands
+// them to the start-up and the log-on procedures it runs.
 
 #include <functional>
-#include <memory>
 #include <string>
 
 #include "app/core/application.h"
@@ -49,16 +49,6 @@ struct FakeStartupWindows : NullStartupWindows {
     if (f) f();
   }
 };
-
-// The fake windows of the current application object, installed on first
-// use.
-inline FakeStartupWindows& FakeWindows() {
-  if (auto* fake = dynamic_cast<FakeStartupWindows*>(&App().Windows())) return *fake;
-  auto fake = std::make_unique<FakeStartupWindows>();
-  FakeStartupWindows& ref = *fake;
-  App().SetWindows(std::move(fake));
-  return ref;
-}
 
 }  // namespace app::testing
 

@@ -138,17 +138,19 @@ TEST_F(HelpTest, CompanionMessagesArePostedAndChangeNothingWithoutACompanion) {
   zt::testing::ScopedUiLoop ui(&loop);
   varModule::PostHelpCompanionSettings();
   EXPECT_EQ(loop.RunPending(), 0);
-  Companion c;
-  app::SetHelpCompanion(&c);
-  varModule::PostHelpCompanionSettings();
-  varModule::PostHelpCompanionLocks(0);  // nothing switched off: nothing sent
-  varModule::PostHelpCompanionLocks(static_cast<int16_t>(-32768));
-  varModule::PostHelpCompanionExit();
-  EXPECT_TRUE(c.got.empty());  // posted, not sent
+  auto c = std::make_shared<Companion>();
+  varModule::PostHelpCompanionSettings(c);
+  varModule::PostHelpCompanionLocks(0, c);  // nothing switched off: nothing sent
+  varModule::PostHelpCompanionLocks(static_cast<int16_t>(-32768), c);
+  varModule::PostHelpCompanionExit(c);
+  EXPECT_TRUE(c->got.empty());  // posted, not sent
   loop.RunPending();
-  app::SetHelpCompanion(nullptr);
   const std::vector<std::vector<int64_t>> expected = {{1040, 0, 0}, {1042, -32768, 0}, {1041, 0, 0}};
-  EXPECT_EQ(c.got, expected);
+  EXPECT_EQ(c->got, expected);
+  // One gone before the delivery is not reached.
+  varModule::PostHelpCompanionExit(c);
+  c.reset();
+  EXPECT_EQ(loop.RunPending(), 1);
   EXPECT_TRUE(reports.empty());
 }
 

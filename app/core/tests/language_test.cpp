@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "app/core/application.h"
-
 #include <cstdlib>
 #include <vector>
 
@@ -39,16 +37,14 @@ TEST(Language, NamesAndIdentifiers) {
 }
 
 TEST(Language, SpeakerListInTheOrderOfTheVoices) {
-  app::ScopedApplication scoped;
   struct Voices : app::testing::NullLanguagePorts {
     std::vector<int32_t> voices = {0x0409, 0x0809, 0x0407, 1023};
     int16_t GetVoiceCount() override { return static_cast<int16_t>(voices.size()); }
     int32_t VoiceLanguage(int16_t n) override { return voices[static_cast<std::size_t>(n - 1)]; }
   } voices;
-  app::App().languages = &voices;
   app::SpeakerLanguageList = {};
-  BuildAvailableVocalonLangList();
-  BuildAvailableVocalonLangList();  // a second build adds nothing
+  BuildAvailableVocalonLangList(voices);
+  BuildAvailableVocalonLangList(voices);  // a second build adds nothing
   ASSERT_EQ(SpeakerLanguageCount(), 3);
   EXPECT_EQ(sSpeakerLanguageListItem(1), "English");
   EXPECT_EQ(nSpeakerLanguageListItem(2), "7");
@@ -61,13 +57,12 @@ TEST(Language, SpeakerListInTheOrderOfTheVoices) {
   EXPECT_EQ(reports, 1);
   zt::SetReporter(nullptr);
   EXPECT_TRUE(SpeakerLangOnList("german"));
-  EXPECT_TRUE(SomeVoiceAvailable(0x0C07));
-  EXPECT_FALSE(SomeVoiceAvailable(0x040C));
+  EXPECT_TRUE(SomeVoiceAvailable(0x0C07, voices));
+  EXPECT_FALSE(SomeVoiceAvailable(0x040C, voices));
   app::SpeakerLanguageList = {};
 }
 
 TEST(Language, VoiceAndSpeedPerLanguage) {
-  app::ScopedApplication scoped;
   struct Ports : app::testing::NullLanguagePorts {
     void SetDefaultVoice(int16_t v) override { defaultVoice = v; }
     void SetStatusText(const std::string& s) override { status = s; }
@@ -75,16 +70,16 @@ TEST(Language, VoiceAndSpeedPerLanguage) {
     int16_t defaultVoice = -1;
     std::string status;
   } services;
-  app::App().languages = &services;
+  PrefFileModule::PrefFiles prefs;
   SetLanguageSpeed(0x0809, 190);
-  EXPECT_EQ(GetLanguageSpeed(0x0409), 190);
+  EXPECT_EQ(GetLanguageSpeed(0x0409, prefs), 190);
   int16_t& defaultVoice = services.defaultVoice;
-  SetLanguageVoice(0x0409, 3);
+  SetLanguageVoice(0x0409, 3, services);
   EXPECT_EQ(defaultVoice, 3);
-  SetLanguageVoice(0x0816, 4);  // Portuguese is not kept in memory
-  EXPECT_EQ(GetLanguageSpeed(0x0816), 170);
+  SetLanguageVoice(0x0816, 4, services);  // Portuguese is not kept in memory
+  EXPECT_EQ(GetLanguageSpeed(0x0816, prefs), 170);
   std::string& status = services.status;
-  ShowLanguageStatus();
+  ShowLanguageStatus(services);
   EXPECT_EQ(status, "Reading Language is French and Scanning Language is English.");
   app::LanguageVoiceChoice = {};
 }

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "app/core/application.h"
+#include "app/core/language.h"
+#include "app/core/programstate.h"
 #include "app/core/usersettings.h"
 
 namespace app::testing {
@@ -32,8 +34,6 @@ struct NullStartupWindows : StartupWindows {
   void DoNextCommandLineOperation() override {}
   int RunMainLoop() override { return 0; }
   bool DisplayInfo(int&, int&) override { return false; }
-  zt::forms::Form* MainWindow() override { return nullptr; }
-  void HideMagnifier() override {}
 };
 
 struct NullUserPorts : UserPorts {
@@ -44,8 +44,8 @@ struct NullUserPorts : UserPorts {
   std::vector<std::string> LoadNetworkUserNames() override { return {}; }
   void LogServerEvent(int, const std::string&) override {}
   bool InitNetwork(bool, bool) override { return false; }
+  bool IsConnectedToServer() override { return false; }
   void UnloadWordPrediction() override {}
-  NetworkPrefStore* NetworkPrefs() override { return nullptr; }
   int NetworkLogonOption() override { return 0; }
 };
 
@@ -59,6 +59,15 @@ struct NullLanguagePorts : LanguagePorts {
   std::string ScanLanguageName() override { return "English"; }
 };
 
+// The start-up reset over no program: the screen it starts from, no
+// spelling.
+struct NullResetPorts : ResetPorts {
+  void ScreenTwips(int32_t&, int32_t&) override {}
+  int CaretBlinkMs() override { return 530; }
+  void SetTwoPageMode(bool) override {}
+  void InitSpellCheckEnglishDialect() override {}
+};
+
 struct NullUsageLogPorts : UsageLogPorts {
   bool OpenResultWindow(const std::string&, const std::string&) override { return false; }
   void SetStatusText(const std::string&) override {}
@@ -66,18 +75,24 @@ struct NullUsageLogPorts : UsageLogPorts {
 };
 
 // The standard dark colours below 9 and white colour text; no second OCR
-// engine; no scanner.
+// engine; no scanner; no voices beyond the table's.
 struct NullSettingsQueries : SettingsQueries {
   bool ValidTextColorNumber(int16_t n) override { return n < 9 || n == 15; }
   bool ExperVisionAvailable() override { return false; }
   int16_t ScannerDefaultBrightness() override { return 0; }
+  // The table's choice; a language it does not keep finds no voice.
+  int16_t LanguageVoice(int32_t language) override {
+    NullLanguagePorts none;
+    PrefFileModule::PrefFiles prefs;
+    return Language::GetLanguageVoice(language, none, prefs);
+  }
 };
 
 // No subsystem takes a follow-up of the settings load.
 struct NullSettingsPorts : SettingsPorts {
   void SetCurrentDictionary(int16_t) override {}
-  void LoadPictureDictionaries(bool) override {}
-  void LoadLanguageVoice(int32_t) override {}
+  void LoadPictureDictionaries(bool, varModule::SettingsWrites&) override {}
+  void LoadLanguageVoice(int32_t, varModule::SettingsWrites&) override {}
   void ChangeReadingLanguage(int32_t) override {}
   void SetMessageVoice(int16_t) override {}
   void SpeakMessage(const std::string&) override {}
@@ -88,16 +103,17 @@ struct NullSettingsPorts : SettingsPorts {
   void LoadBlockThreshold() override {}
   void ChangeScanLanguage(const std::string&) override {}
   void ApplyVoiceCommandsSetting() override {}
-  void LoadSpeakTypingSettings() override {}
+  void LoadSpeakTypingSettings(varModule::SettingsWrites&) override {}
   void SetIllegibleCharacter(const std::string&) override {}
   void LoadScannerTWAINUISetting() override {}
-  void SetThumbnailSize(int16_t) override {}
-  void LoadLockSettingsFromMachine() override {}
-  void GetServerLockFeatures() override {}
-  void LoadAutoSpellSetting() override {}
-  void SetAnchorSize(int16_t) override {}
-  void LoadNoteOptionsFromUserPrefs() override {}
+  void SetThumbnailSize(int16_t, varModule::SettingsWrites&) override {}
+  void LoadLockSettingsFromMachine(varModule::SettingsWrites&) override {}
+  void GetServerLockFeatures(varModule::SettingsWrites&) override {}
+  void LoadAutoSpellSetting(varModule::SettingsWrites&) override {}
+  void SetAnchorSize(int16_t, varModule::SettingsWrites&) override {}
+  void LoadNoteOptionsFromUserPrefs(varModule::SettingsWrites&) override {}
   void ClearVoiceCommandSet() override {}
+  void LogServerEvent(int, const std::string&) override {}
 };
 
 }  // namespace app::testing

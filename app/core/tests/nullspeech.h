@@ -6,12 +6,11 @@
 // keeping the user's speech settings as the voices do: a message is
 // always said, a control text only with SpeakMessagesOn and a button name
 // only with SpeakButtonsOn, neither of them while a document is read
-// aloud.  While it lives it is the program's speech.
+// aloud.  A test hands it to whatever speaks.
 
 #include <string>
 #include <vector>
 
-#include "app/core/application.h"
 #include "app/core/speechhook.h"
 
 namespace app::testing {
@@ -19,8 +18,7 @@ namespace app::testing {
 class SpeechRecorder final : public SpeechPorts {
  public:
   // markStops: each ShutUpAll is recorded as "stop" among what was said.
-  explicit SpeechRecorder(bool markStops = false) : markStops_(markStops) { App().speech = this; }
-  ~SpeechRecorder() override { App().speech = nullptr; }
+  explicit SpeechRecorder(bool markStops = false) : markStops_(markStops) {}
   SpeechRecorder(const SpeechRecorder&) = delete;
   SpeechRecorder& operator=(const SpeechRecorder&) = delete;
 

@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 
 class FakeServer : public app::NetworkPrefStore {
  public:
-  bool IsConnected() override { return true; }
+  bool IsConnected() override { return connected; }
   std::string Get(std::string_view v, std::string_view s, std::string_view,
                   std::string_view file) override {
     files.emplace_back(file);
@@ -35,18 +35,14 @@ class FakeServer : public app::NetworkPrefStore {
   bool Save(std::string_view v, std::string_view s, std::string_view value,
             std::string_view file) override {
     files.emplace_back(file);
+    if (!accepts) return false;
     values[std::string(s) + "/" + std::string(v)] = std::string(value);
     return true;
   }
+  bool connected = true;
+  bool accepts = true;
   std::map<std::string, std::string> values;
   std::vector<std::string> files;
-};
-
-// The program's services with the server's store in them.
-struct ServerUsers final : app::testing::NullUserPorts {
-  explicit ServerUsers(app::NetworkPrefStore& s) : store(s) {}
-  app::NetworkPrefStore* NetworkPrefs() override { return &store; }
-  app::NetworkPrefStore& store;
 };
 
 class PrefFileModuleTest : public ::testing::Test {
@@ -74,13 +70,13 @@ class PrefFileModuleTest : public ::testing::Test {
   }
   void TearDown() override {
     zt::SetReporter(nullptr);
-    app::App().users = nullptr;
     app::CurrentUserName.clear();
   }
-  std::string UserFileText() { return zt::testing::ReadFile(PrefFileModule::FindPrefFile()); }
+  std::string UserFileText() { return zt::testing::ReadFile(prefs.FindPrefFile()); }
 
   zt::testing::ScopedRoots roots;
   zt::testing::RecordedNotices notices;
+  PrefFileModule::PrefFiles prefs;
   std::vector<std::string> reports, messages;
   const std::string view = "SOFTWARE\\ZNDL\\Zandrel Tessaly\\View";
 };
@@ -108,15 +104,15 @@ TEST_F(PrefFileModuleTest, FileLocationsOfBothLayoutsAndTheInstallRun) {
 }
 
 TEST_F(PrefFileModuleTest, UserFileIsMadeFromTheMaster) {
-  EXPECT_EQ(PrefFileModule::GetFromPrefFile(view, "FontSize", 12), "18");
+  EXPECT_EQ(prefs.GetFromPrefFile(view, "FontSize", 12), "18");
   EXPECT_TRUE(fs::exists(app::Paths.SettingsFolder + "/ZTessalySettings.zqs"));
   EXPECT_EQ(PrefFileModule::GetFromLocalPrefFile("X\\Local", "A", "0"), "1");
 }
 
 TEST_F(PrefFileModuleTest, DefaultsAreWrittenBackTyped) {
-  EXPECT_EQ(PrefFileModule::GetIntFromPrefFile(view, "ThumbnailSize", 3), 3);
-  EXPECT_TRUE(PrefFileModule::GetBoolFromPrefFile(view, "StatusBarOn", true));
-  EXPECT_EQ(PrefFileModule::GetFromPrefFile(view, "Browser", ""), "");
+  EXPECT_EQ(prefs.GetIntFromPrefFile(view, "ThumbnailSize", 3), 3);
+  EXPECT_TRUE(prefs.GetBoolFromPrefFile(view, "StatusBarOn", true));
+  EXPECT_EQ(prefs.GetFromPrefFile(view, "Browser", ""), "");
   const std::string text = UserFileText();
   EXPECT_NE(text.find("ThumbnailSize=3\n"), std::string::npos);
   EXPECT_NE(text.find("StatusBarOn=True\n"), std::string::npos);
@@ -124,38 +120,69 @@ TEST_F(PrefFileModuleTest, DefaultsAreWrittenBackTyped) {
 }
 
 TEST_F(PrefFileModuleTest, EmptyStoredTextIsReplacedByTheDefault) {
-  PrefFileModule::SaveToPrefFile(view, "HelpZoom", "");
-  EXPECT_EQ(PrefFileModule::GetFromPrefFile(view, "HelpZoom", 100), "100");
+  prefs.SaveToPrefFile(view, "HelpZoom", "");
+  EXPECT_EQ(prefs.GetFromPrefFile(view, "HelpZoom", 100), "100");
   EXPECT_NE(UserFileText().find("HelpZoom=100\n"), std::string::npos);
 }
 
 TEST_F(PrefFileModuleTest, BadNumberGivesTheDefaultOneReportAndKeepsTheText) {
-  PrefFileModule::SaveToPrefFile(view, "ThumbnailSize", "abc");
-  EXPECT_EQ(PrefFileModule::GetIntFromPrefFile(view, "ThumbnailSize", 3), 3);
+  prefs.SaveToPrefFile(view, "ThumbnailSize", "abc");
+  EXPECT_EQ(prefs.GetIntFromPrefFile(view, "ThumbnailSize", 3), 3);
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_EQ(reports[0], "GetIntFromPrefFile " + view + " ThumbnailSize abc");
   EXPECT_NE(UserFileText().find("ThumbnailSize=abc\n"), std::string::npos);
-  PrefFileModule::SaveToPrefFile(view, "Flag", "perhaps");
-  EXPECT_FALSE(PrefFileModule::GetBoolFromPrefFile(view, "Flag", false));
+  prefs.SaveToPrefFile(view, "Flag", "perhaps");
+  EXPECT_FALSE(prefs.GetBoolFromPrefFile(view, "Flag", false));
   EXPECT_EQ(reports.back(), "GetBoolFromPrefFile " + view + " Flag perhaps");
 }
 
 TEST_F(PrefFileModuleTest, QuotedSaveAndDelete) {
-  PrefFileModule::SaveQuotedToPrefFile(view, "Name", "a b");
-  EXPECT_EQ(PrefFileModule::GetFromPrefFile(view, "Name"), "\"a b\"");
-  PrefFileModule::DelFromPrefFile(view, "name");
-  EXPECT_EQ(PrefFileModule::GetFromPrefFile(view, "Name"), "");
+  prefs.SaveQuotedToPrefFile(view, "Name", "a b");
+  EXPECT_EQ(prefs.GetFromPrefFile(view, "Name"), "\"a b\"");
+  prefs.DelFromPrefFile(view, "name");
+  EXPECT_EQ(prefs.GetFromPrefFile(view, "Name"), "");
   PrefFileModule::SaveToLocalPrefFile(view, "L", "1");
   PrefFileModule::DelFromLocalPrefFile(view, "L");
   EXPECT_EQ(PrefFileModule::GetFromLocalPrefFile(view, "L"), "");
   EXPECT_TRUE(reports.empty());
 }
 
+TEST_F(PrefFileModuleTest, ABatchHoldsItsWritesUntilCommitAndAnInnerOneLeavesThemToTheOuter) {
+  using namespace PrefFileModule;
+  const std::string before = UserFileText();
+  const std::string localFile = FindLocalPrefFile();
+  const std::string localBefore = zt::testing::ReadFile(localFile);
+  {
+    PendingWrites outer;
+    {
+      PendingWrites inner(&outer);
+      EXPECT_EQ(prefs.GetIntFromPrefFile(view, "ThumbnailSize", 3, &inner), 3);  // the default, written back
+      prefs.SaveToPrefFile(view, "FontSize", "24", &inner);
+      SaveToLocalPrefFile(view, "L", "2", &inner);
+      EXPECT_TRUE(inner.Commit());  // the outer one writes
+    }
+    EXPECT_EQ(outer.Pending(), 3u);
+    EXPECT_EQ(UserFileText(), before);
+    EXPECT_EQ(zt::testing::ReadFile(localFile), localBefore);
+    EXPECT_EQ(prefs.GetFromPrefFile(view, "FontSize", {}, &outer), "24");
+    EXPECT_EQ(prefs.GetFromPrefFile(view, "FontSize"), "18");  // a call not handed it reads the file
+    EXPECT_TRUE(outer.Commit());
+    EXPECT_EQ(outer.Pending(), 0u);
+    prefs.SaveToPrefFile(view, "HelpZoom", "90", &outer);  // after Commit, at once
+    EXPECT_NE(UserFileText().find("HelpZoom=90\n"), std::string::npos);
+  }
+  const std::string text = UserFileText();
+  EXPECT_NE(text.find("FontSize=24\n"), std::string::npos);
+  EXPECT_NE(text.find("ThumbnailSize=3\n"), std::string::npos);
+  EXPECT_EQ(GetFromLocalPrefFile(view, "L"), "2");
+  EXPECT_TRUE(reports.empty());
+}
+
 TEST_F(PrefFileModuleTest, ReadOnlyFileLosesTheMarkAtTheFirstWrite) {
-  const std::string f = PrefFileModule::FindPrefFile();
+  const std::string f = prefs.FindPrefFile();
   ::chmod(f.c_str(), 0444);
-  PrefFileModule::SaveToPrefFile(view, "FontSize", "20");
-  EXPECT_EQ(PrefFileModule::GetFromPrefFile(view, "FontSize"), "20");
+  prefs.SaveToPrefFile(view, "FontSize", "20");
+  EXPECT_EQ(prefs.GetFromPrefFile(view, "FontSize"), "20");
   struct stat st {};
   ::stat(f.c_str(), &st);
   EXPECT_NE(st.st_mode & S_IWUSR, 0u);
@@ -163,12 +190,12 @@ TEST_F(PrefFileModuleTest, ReadOnlyFileLosesTheMarkAtTheFirstWrite) {
 
 TEST_F(PrefFileModuleTest, MissingMasterShowsTheMessageOnce) {
   fs::remove(app::Paths.MasterSettingsFolder + "/ZTessalySettings.zqs");
-  EXPECT_FALSE(PrefFileModule::AddNewSettingsFile("ANN"));
+  EXPECT_FALSE(prefs.AddNewSettingsFile("ANN"));
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0],
             "Unable to create user preference file.  Can't find master preference file ' " +
                 app::Paths.MasterSettingsFolder + "/ZTessalySettings.zqs'");
-  EXPECT_FALSE(PrefFileModule::AddNewSettingsFile("ANN"));
+  EXPECT_FALSE(prefs.AddNewSettingsFile("ANN"));
   EXPECT_EQ(messages.size(), 1u);
   EXPECT_EQ(reports.back(), "AddNewSettingsFile ANN");
   // The local file shows nothing when its master is missing.
@@ -181,39 +208,63 @@ TEST_F(PrefFileModuleTest, AnOlderPerUserFileIsTakenOver) {
   fs::create_directories(app::Paths.SettingsFolder);
   zt::testing::WriteFile(app::Paths.SettingsFolder + "/ANNZTessalySettings.zqs",
                          "[View]\nFontSize=30\n");
-  EXPECT_TRUE(PrefFileModule::AddNewSettingsFile("ann"));
-  EXPECT_EQ(PrefFileModule::GetFromPrefFile(view, "FontSize"), "30");
+  EXPECT_TRUE(prefs.AddNewSettingsFile("ann"));
+  EXPECT_EQ(prefs.GetFromPrefFile(view, "FontSize"), "30");
 }
 
 TEST_F(PrefFileModuleTest, NoUserNameIsReported) {
   app::CurrentUserName.clear();
-  PrefFileModule::FindPrefFile();
+  prefs.FindPrefFile();
   ASSERT_FALSE(reports.empty());
   EXPECT_EQ(reports[0], "FindPrefFile: no user name");
 }
 
 TEST_F(PrefFileModuleTest, NetworkModeAsksTheServerFirst) {
   FakeServer server;
-  ServerUsers users(server);
-  app::App().users = &users;
+  PrefFileModule::PrefFiles connected(&server);
   server.values["View/FontSize"] = "";
-  EXPECT_EQ(PrefFileModule::GetFromPrefFile(view, "FontSize", 12), "");  // "" is an answer
-  EXPECT_EQ(PrefFileModule::GetFromNamedPrefFile(view, "Zoom", 100, "/x/y/Other.zqs"), "100");
+  EXPECT_EQ(connected.GetFromPrefFile(view, "FontSize", 12), "");  // "" is an answer
+  EXPECT_EQ(connected.GetFromNamedPrefFile(view, "Zoom", 100, "/x/y/Other.zqs"), "100");
   // "~" fell back to the file, whose write-back went to the server again.
   EXPECT_EQ(server.values["View/Zoom"], "100");
   EXPECT_EQ(server.files.front(), "");
   EXPECT_EQ(server.files.back(), "Other.zqs");
   // The default of the user's own file goes back where it was asked for.
   server.files.clear();
-  EXPECT_EQ(PrefFileModule::GetFromPrefFile(view, "Width", 640), "640");
+  EXPECT_EQ(connected.GetFromPrefFile(view, "Width", 640), "640");
   EXPECT_EQ(server.files, (std::vector<std::string>{"", ""}));
   EXPECT_EQ(server.values["View/Width"], "640");
-  PrefFileModule::SaveToPrefFile(view, "FontSize", "22");
+  connected.SaveToPrefFile(view, "FontSize", "22");
   EXPECT_EQ(server.values["View/FontSize"], "22");
-  EXPECT_TRUE(PrefFileModule::AddNewSettingsFile("ANN"));
+  EXPECT_TRUE(connected.AddNewSettingsFile("ANN"));
   // The local file is never shadowed.
   PrefFileModule::SaveToLocalPrefFile(view, "L", "1");
   EXPECT_EQ(server.values.count("View/L"), 0u);
+}
+
+TEST_F(PrefFileModuleTest, WithoutAnAnsweringServerTheUsersOwnFileServes) {
+  FakeServer server;
+  PrefFileModule::PrefFiles connected(&server);
+  server.values["View/FontSize"] = "40";
+  prefs.FindPrefFile();
+  // A store that refuses a value sends it on to the file.
+  server.accepts = false;
+  connected.SaveToPrefFile(view, "Zoom", "150");
+  EXPECT_EQ(server.values.count("View/Zoom"), 0u);
+  EXPECT_EQ(prefs.GetFromPrefFile(view, "Zoom"), "150");
+  // Once the server is gone the user's file answers, and the file is made
+  // from the master when it is missing.
+  server.connected = false;
+  server.files.clear();
+  fs::remove(prefs.FindPrefFile());
+  EXPECT_EQ(connected.GetFromPrefFile(view, "FontSize", 12), "18");
+  connected.SaveToPrefFile(view, "FontSize", "24");
+  EXPECT_TRUE(server.files.empty());
+  EXPECT_EQ(server.values["View/FontSize"], "40");
+  // Preference files without a store never ask one, whatever another's does.
+  server.connected = true;
+  EXPECT_EQ(prefs.GetFromPrefFile(view, "FontSize", 12), "24");
+  EXPECT_TRUE(server.files.empty());
 }
 
 }  // namespace

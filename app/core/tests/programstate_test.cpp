@@ -7,7 +7,7 @@
 #include <limits>
 #include <map>
 
-#include "app/core/application.h"
+#include "app/core/tests/nullcore.h"
 #include "app/core/apppaths.h"
 #include "app/core/registrysettings.h"
 #include "app/core/tests/nullcommandbar.h"
@@ -52,7 +52,6 @@ class ProgramStateTest : public ::testing::Test {
   }
   void TearDown() override {
     zt::SetReporter(nullptr);
-    app::ClearStartValues();
     RegistryControl::Reset();
   }
   void AddOn(int n, const std::string& name, const std::string& path) {
@@ -61,13 +60,13 @@ class ProgramStateTest : public ::testing::Test {
     varModule::SaveRegistrySetting(key, "D" + std::to_string(n) + "Path", path);
   }
   zt::testing::ScopedRoots roots;
-  app::ScopedApplication application;
+  app::testing::NullLanguagePorts voices;  // no voice of any language
   Bar bar;
   std::vector<std::string> reports;
 };
 
 TEST_F(ProgramStateTest, TheDictionaryListIsSortedAndHoldsOnlyWhatIsInstalledAndSpoken) {
-  varModule::CheckAvailableDicts();
+  varModule::CheckAvailableDicts(voices);
   const auto& list = app::State.AvailableDictionaries;
   ASSERT_EQ(list.Count(), 2u);
   EXPECT_EQ(list.names[0], "Collaborative International Dictionary of English");
@@ -81,13 +80,13 @@ TEST_F(ProgramStateTest, TheDictionaryListIsSortedAndHoldsOnlyWhatIsInstalledAnd
   AddOn(12, "Roget Thesaurus II", extra);     // never listed
   AddOn(20, "Zoology words", extra);
   AddOn(21, "Atlas", roots.Base() + "/gone");  // its folder is missing
-  varModule::CheckAvailableDicts();
+  varModule::CheckAvailableDicts(voices);
   ASSERT_EQ(list.Count(), 3u);
   EXPECT_EQ(list.names[2], "Zoology words");
 
   fs::remove_all(app::Paths.CommonFilesFolder);
   AddOn(20, "", "");
-  varModule::CheckAvailableDicts();
+  varModule::CheckAvailableDicts(voices);
   EXPECT_EQ(list.Count(), 0u);
   EXPECT_FALSE(app::State.DefaultDictionaryAvailable);
   EXPECT_TRUE(reports.empty());
@@ -97,7 +96,7 @@ TEST_F(ProgramStateTest, DictionaryMenusAreBuiltOnceAndFollowTheLanguage) {
   const std::string extra = roots.Base() + "/extra";
   fs::create_directories(extra);
   AddOn(36, "Duden", extra);  // German
-  varModule::CheckAvailableDicts();
+  varModule::CheckAvailableDicts(voices);
   varModule::BuildDictMenus(bar);
   varModule::BuildDictMenus(bar);
   const std::vector<std::string> expected = {
@@ -149,17 +148,23 @@ TEST_F(ProgramStateTest, SiteLoginsStayInMemoryAndNeverReachALog) {
   zt::secrets::ForgetAll();
 }
 
-TEST_F(ProgramStateTest, InitGlobalsSetsStartValuesInOrderAndKeepsWideScreens) {
+TEST_F(ProgramStateTest, InitGlobalsSwitchesTwoPageScanningAsTheCommandLineAsksAndKeepsWideScreens) {
   std::vector<std::string> order;
-  app::AddStartValues("reading", [&] { order.push_back("reading"); });
-  app::AddStartValues("scanning", [&] { order.push_back("scanning"); });
-  app::Globals().SetTwoPageMode = [&](bool) { order.push_back("two-page"); };
-  app::Globals().ScreenTwips = [](int32_t& w, int32_t& h) { w = 7680 * 15; h = 2160 * 15; };
+  struct WideScreen final : app::ResetPorts {
+    explicit WideScreen(std::vector<std::string>& o) : order(o) {}
+    void ScreenTwips(int32_t& w, int32_t& h) override { w = 7680 * 15, h = 2160 * 15; }
+    int CaretBlinkMs() override { return 600; }
+    void SetTwoPageMode(bool on) override { order.push_back(on ? "two-page on" : "two-page off"); }
+    void InitSpellCheckEnglishDialect() override { order.push_back("dialect"); }
+    std::vector<std::string>& order;
+  } program{order};
   app::State.RecentWords = {"old"};
   app::ProgramClosing = true;
-  varModule::InitGlobals();
-  app::Globals() = {};
-  EXPECT_EQ(order, (std::vector<std::string>{"reading", "scanning", "two-page"}));
+  app::CommandLine.TwoPageStart = true;  // "-2page"
+  varModule::InitGlobals(voices, program);
+  app::CommandLine.TwoPageStart = false;
+  EXPECT_EQ(order, (std::vector<std::string>{"two-page on", "dialect"}));
+  EXPECT_EQ(app::State.Screen.CaretBlinkMs, 600);
   EXPECT_EQ(app::State.RecentWords, std::vector<std::string>{""});
   EXPECT_FALSE(app::ProgramClosing);
   EXPECT_EQ(app::State.Screen.WidthTwips, 115200);  // past 16 bits

@@ -101,6 +101,34 @@ TEST_F(RegistrySettingsTest, RestrictedUserReadsDefaultsAndWritesFailWithTwoRepo
   EXPECT_EQ(reports[1], reports[0]);
 }
 
+TEST_F(RegistrySettingsTest, ABatchHoldsItsWritesUntilCommitAndARestrictedOneReportsOnce) {
+  {
+    varModule::PendingMachineWrites outer;
+    varModule::PendingMachineWrites inner(&outer);
+    EXPECT_EQ(varModule::GetRegistrySetting(user, "Volume", 70, false, &inner), "70");
+    varModule::SaveRegistrySetting(user, "Volume", "35", &inner);
+    EXPECT_TRUE(varModule::SaveRegistrySettingQuiet(user, "A", "1", &inner));
+    EXPECT_TRUE(inner.Commit());  // the outer one writes
+    EXPECT_EQ(outer.Pending(), 2u);
+    EXPECT_EQ(Stored(user, "Volume"), std::nullopt);
+    EXPECT_EQ(varModule::GetRegistrySetting(user, "volume", 70, false, &outer), "35");
+    EXPECT_TRUE(outer.Commit());
+    EXPECT_EQ(Stored(user, "Volume"), "35");
+    EXPECT_EQ(Stored(user, "A"), "1");
+    varModule::SaveRegistrySetting(user, "B", "2", &outer);  // after Commit, at once
+    EXPECT_EQ(Stored(user, "B"), "2");
+  }
+  EXPECT_TRUE(reports.empty());
+  ::setenv("ZT_MACHINE_DIR", "/proc/zt-machine-not-writable", 1);
+  RegistryControl::Reset();
+  varModule::PendingMachineWrites restricted;
+  for (const char* name : {"X", "Y", "Z"}) varModule::SaveRegistrySetting(user, name, "1", &restricted);
+  EXPECT_EQ(varModule::GetRegistrySetting(user, "Y", "0", false, &restricted), "1");
+  EXPECT_FALSE(restricted.Commit());
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].find("3 machine settings hold for this run only"), std::string::npos) << reports[0];
+}
+
 TEST_F(RegistrySettingsTest, AdministratorLeavesNoProbeBehind) {
   EXPECT_FALSE(varModule::IsRestrictedUser());
   EXPECT_EQ(Stored("SOFTWARE\\ZNDL\\Zandrel Tessaly", "RestrictedUser"), std::nullopt);

@@ -156,23 +156,27 @@ TEST(Version, TextsFromTheBuildText) {
 
 class StartupTest : public ::testing::Test {
  protected:
-  app::ScopedApplication app_;  // windows and services of this test only
   void SetUp() override {
     // The program's data: its folder of master settings is what marks it.
     std::filesystem::create_directories(std::string(std::getenv("ZT_PROGRAM_DATA_DIR")) +
                                         "/Settings");
     RegistryControl::Reset();
     app::ReleaseInstanceLock();
-    app::testing::FakeWindows() = {};
+    windows_ = {};
     app::CommandLine = {};
     app::CurrentUserName.clear();
   }
   void TearDown() override {
     app::ReleaseInstanceLock();
-    app::testing::FakeWindows() = {};
+    windows_ = {};
     app::CommandLine = {};
     RegistryControl::Reset();
   }
+  // A start of the program over this test's windows, without a server.
+  int Main(const std::string& line) { return varModule::Main(line, windows_, noServer_, prefs_); }
+  app::testing::FakeStartupWindows windows_;
+  app::testing::NullUserPorts noServer_;
+  PrefFileModule::PrefFiles prefs_;
   zt::testing::ScopedRoots roots_;
 };
 
@@ -304,9 +308,9 @@ TEST_F(StartupTest, OfTwoStartedAtOnceExactlyOneRunsAndTheOtherHandsOver) {
 
 TEST_F(StartupTest, NormalStartShowsSplashThenFrame) {
   std::string order;
-  app::testing::FakeWindows().ShowSplash_ = [&] { order += "S"; };
-  app::testing::FakeWindows().ShowMainFrame_ = [&] { order += "F"; };
-  app::testing::FakeWindows().UnloadSplash_ = [&] { order += "u"; };
+  windows_.ShowSplash_ = [&] { order += "S"; };
+  windows_.ShowMainFrame_ = [&] { order += "F"; };
+  windows_.UnloadSplash_ = [&] { order += "u"; };
   EXPECT_EQ(Main("/Docs/A.znd"), 0);
   EXPECT_EQ(app::Outcome, app::StartupOutcome::kRunning);
   EXPECT_EQ(order, "SFu");
@@ -317,9 +321,9 @@ TEST_F(StartupTest, NormalStartShowsSplashThenFrame) {
 
 TEST_F(StartupTest, WholeLineIeStartsWithoutTheFrame) {
   std::string order;
-  app::testing::FakeWindows().ShowSplash_ = [&] { order += "S"; };
-  app::testing::FakeWindows().ShowMainFrame_ = [&] { order += "F"; };
-  app::testing::FakeWindows().UnloadSplash_ = [&] { order += "u"; };
+  windows_.ShowSplash_ = [&] { order += "S"; };
+  windows_.ShowMainFrame_ = [&] { order += "F"; };
+  windows_.UnloadSplash_ = [&] { order += "u"; };
   EXPECT_EQ(Main("-IE"), 0);
   EXPECT_EQ(order, "Su");
   EXPECT_EQ(app::CommandLineText, "");
@@ -331,12 +335,12 @@ TEST_F(StartupTest, WholeLineIeStartsWithoutTheFrame) {
 
 TEST_F(StartupTest, InstallRunLoadsTheFrameHiddenAndRemovesItsPreferenceFile) {
   std::string order;
-  app::testing::FakeWindows().LoadMainFrame_ = [&] {
+  windows_.LoadMainFrame_ = [&] {
     order += "L";
-    PrefFileModule::SaveToPrefFile("SOFTWARE\\ZNDL\\Zandrel Tessaly\\User", "LogEvents", "False");
+    prefs_.SaveToPrefFile("SOFTWARE\\ZNDL\\Zandrel Tessaly\\User", "LogEvents", "False");
   };
-  app::testing::FakeWindows().DoNextCommandLineOperation_ = [&] { order += "C"; };
-  app::testing::FakeWindows().ShowMainFrame_ = [&] { order += "F"; };
+  windows_.DoNextCommandLineOperation_ = [&] { order += "C"; };
+  windows_.ShowMainFrame_ = [&] { order += "F"; };
   EXPECT_EQ(Main("-install"), 0);
   EXPECT_EQ(app::Outcome, app::StartupOutcome::kInstallRun);
   EXPECT_EQ(order, "LC");
@@ -355,12 +359,12 @@ TEST_F(StartupTest, CancelledFolderChoiceEndsTheStart) {
   reg.CreateKey(reg.MachineRoot(), "SOFTWARE\\ZNDL\\Zandrel Tessaly\\User")
       .SetValue("MyDocumentsLocation", roots_.Base() + "/shared docs");
   int asked = 0;
-  app::testing::FakeWindows().ShowWhichDir_ = [&](const std::string&, const std::string&, bool&) {
+  windows_.ShowWhichDir_ = [&](const std::string&, const std::string&, bool&) {
     ++asked;
     return false;
   };
   bool framed = false;
-  app::testing::FakeWindows().ShowMainFrame_ = [&] { framed = true; };
+  windows_.ShowMainFrame_ = [&] { framed = true; };
   EXPECT_EQ(Main(""), 1);
   EXPECT_EQ(asked, 1);
   EXPECT_EQ(app::Outcome, app::StartupOutcome::kFolderRefused);

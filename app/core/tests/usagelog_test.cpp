@@ -38,7 +38,6 @@ std::time_t At(int day, int hour, int minute = 0) {
 
 class UsageLogTest : public ::testing::Test {
  protected:
-  app::ScopedApplication app_;  // windows and services of this test only
   void SetUp() override {
     app::InitDefaultPaths();
     app::Paths.UserDataFolder = zt::testing::MakeTempDir("userlog");
@@ -213,13 +212,14 @@ TEST_F(UsageLogTest, ReportsOfAMissingLogSayItIsEmpty) {
 TEST_F(UsageLogTest, OptionsDialogAppliesItsChoices) {
   app::LogEvents = false;
   app::LogMaxDays = 5;
-  ApplyLogOptions(true, false, "7");
+  PrefFileModule::PrefFiles prefs;
+  ApplyLogOptions(true, false, "7", prefs);
   EXPECT_TRUE(app::LogEvents);
   EXPECT_EQ(app::LogMaxDays, -7);
   EXPECT_NE(ReadFile(LogPath()).find(",320,\"ANN\""), std::string::npos);
-  ApplyLogOptions(true, true, "x");  // not a number: nothing changes
+  ApplyLogOptions(true, true, "x", prefs);  // not a number: nothing changes
   EXPECT_EQ(app::LogMaxDays, -7);
-  ApplyLogOptions(false, true, "3");
+  ApplyLogOptions(false, true, "3", prefs);
   EXPECT_FALSE(app::LogEvents);
   EXPECT_EQ(app::LogMaxDays, 3);
   EXPECT_NE(ReadFile(LogPath()).find(",321,\"ANN\""), std::string::npos);

@@ -15,7 +15,6 @@
 #include "app/core/apppaths.h"
 #include "app/core/folderhelpers.h"
 #include "app/core/application.h"
-#include "app/core/networkprefs.h"
 #include "app/core/messagehook.h"
 #include "app/core/registrysettings.h"
 #include "platform/registry/registry.h"
@@ -31,7 +30,6 @@ using zt::registry::RegistryControl;
 // that answers from a script and remembers what it was shown.
 class UsersTest : public ::testing::Test {
  protected:
-  app::ScopedApplication app_;  // windows and services of this test only
   void SetUp() override {
     RegistryControl::Reset();
     app::InitDefaultPaths();
@@ -40,7 +38,7 @@ class UsersTest : public ::testing::Test {
     app::WindowsUserName = "ann";
     app::CurrentUserName.clear();
     app::CommandLine = {};
-    app::testing::FakeWindows() = {};
+    windows_ = {};
     app::CopyUserFolderTemplateOn = true;
     app::SuppressUserNameList = false;
     notices_.answer = [this](const zt::Notice& n) {
@@ -51,7 +49,7 @@ class UsersTest : public ::testing::Test {
     };
   }
   void TearDown() override {
-    app::testing::FakeWindows() = {};
+    windows_ = {};
     app::CommandLine = {};
     RegistryControl::Reset();
   }
@@ -62,11 +60,11 @@ class UsersTest : public ::testing::Test {
   // Start-up's folder steps.
   bool Layout() {
     SetFixedPaths();
-    if (!SetTraditionalDirectories()) return false;
+    if (!SetTraditionalDirectories(windows_)) return false;
     if (app::SharedFolderLayout)
       SetupTraditionalPaths();
     else
-      SetupNonTraditionalPaths();
+      SetupNonTraditionalPaths(*users_);
     return true;
   }
   void SharedLayoutWithUsers(const std::vector<std::string>& users) {
@@ -77,6 +75,15 @@ class UsersTest : public ::testing::Test {
     ASSERT_TRUE(app::SharedFolderLayout);
   }
 
+  // The windows and the network client this test hands the procedures:
+  // no server unless the test names one.
+  app::testing::FakeStartupWindows windows_;
+  app::testing::NullUserPorts noServer_;
+  app::UserPorts* users_ = &noServer_;
+  PrefFileModule::PrefFiles prefs_;
+  bool Logon(const std::string& previous, bool& change) {
+    return UserLogon(previous, change, windows_, *users_, prefs_);
+  }
   zt::testing::ScopedRoots roots_;
   zt::testing::RecordedNotices notices_;
   std::vector<std::string> shown_;
@@ -93,7 +100,7 @@ TEST_F(UsersTest, AccountWithOnlyItsOwnTreeLogsOnWithoutAQuestion) {
   EXPECT_EQ(app::Paths.UserDataFolder, app::Paths.ProductDataFolder);
   EXPECT_EQ(app::Paths.SettingsFolder, app::Paths.ProductDataFolder);
   bool change = false;
-  EXPECT_TRUE(UserLogon("", change));
+  EXPECT_TRUE(Logon("", change));
   EXPECT_EQ(app::CurrentUserName, "ann");
   EXPECT_TRUE(shown_.empty());
 }
@@ -107,7 +114,7 @@ TEST_F(UsersTest, AnotherUserOnTheCommandLineOfAnAccountIsTold) {
   for (const char* given : {"ANN", "BEN"}) {
     shown_.clear();
     app::CommandLine.UserName = given;
-    EXPECT_TRUE(UserLogon("", change));
+    EXPECT_TRUE(Logon("", change));
     EXPECT_EQ(app::CurrentUserName, "ann");
     EXPECT_EQ(shown_.size(), std::string(given) == "ANN" ? 0u : 1u) << given;
   }
@@ -135,7 +142,7 @@ TEST_F(UsersTest, TwoDifferentTreesAskWhichToUse) {
   fs::create_directories(roots_.Base() + "/elsewhere");
   SetUserSetting("MyDocumentsLocation", roots_.Base() + "/elsewhere/");
   std::string first, second;
-  app::testing::FakeWindows().ShowWhichDir_ = [&](const std::string& a, const std::string& b, bool& shared) {
+  windows_.ShowWhichDir_ = [&](const std::string& a, const std::string& b, bool& shared) {
     first = a;
     second = b;
     shared = true;
@@ -145,18 +152,18 @@ TEST_F(UsersTest, TwoDifferentTreesAskWhichToUse) {
   EXPECT_EQ(first, Docs() + "/Zandrel Tessaly");
   EXPECT_EQ(second, roots_.Base() + "/elsewhere");
   EXPECT_TRUE(app::SharedFolderLayout);
-  app::testing::FakeWindows().ShowWhichDir_ = [&](const std::string&, const std::string&, bool&) { return false; };
+  windows_.ShowWhichDir_ = [&](const std::string&, const std::string&, bool&) { return false; };
   SetFixedPaths();
-  EXPECT_FALSE(SetTraditionalDirectories());
+  EXPECT_FALSE(SetTraditionalDirectories(windows_));
 }
 
 TEST_F(UsersTest, SkipSignOnUserWithTheOnlyFolderLogsOnWithoutTheWindow) {
   SharedLayoutWithUsers({"BOB"});
   SetUserSetting("SkipSignOnUser", "BOB");
   int windows = 0;
-  app::testing::FakeWindows().ShowUserNameWindow_ = [&] { ++windows; };
+  windows_.ShowUserNameWindow_ = [&] { ++windows; };
   bool change = false;
-  EXPECT_TRUE(UserLogon("", change));
+  EXPECT_TRUE(Logon("", change));
   EXPECT_EQ(windows, 0);
   EXPECT_EQ(app::CurrentUserName, "BOB");
   EXPECT_EQ(app::Paths.UserDataFolder, app::Paths.UsersRoot + "/BOB");
@@ -167,19 +174,19 @@ TEST_F(UsersTest, SkipSignOnUserWithTwoFoldersOpensTheWindow) {
   SharedLayoutWithUsers({"BOB", "CAROL"});
   SetUserSetting("SkipSignOnUser", "BOB");
   int depthInWindow = 0;
-  app::testing::FakeWindows().ShowUserNameWindow_ = [&] {
+  windows_.ShowUserNameWindow_ = [&] {
     depthInWindow = app::ModalDialogDepth();
     app::CandidateUserName = "CAROL";
     app::UserNameCancelled = false;
   };
   bool change = false;
-  EXPECT_TRUE(UserLogon("", change));
+  EXPECT_TRUE(Logon("", change));
   EXPECT_EQ(app::CurrentUserName, "CAROL");
   EXPECT_EQ(depthInWindow, 1);
   EXPECT_EQ(app::ModalDialogDepth(), 0);
   // Choosing the same user again changes nothing.
   change = true;
-  EXPECT_FALSE(UserLogon("CAROL", change));
+  EXPECT_FALSE(Logon("CAROL", change));
   EXPECT_EQ(app::CurrentUserName, "CAROL");
   EXPECT_EQ(app::CandidateUserName, "");
 }
@@ -187,7 +194,7 @@ TEST_F(UsersTest, SkipSignOnUserWithTwoFoldersOpensTheWindow) {
 TEST_F(UsersTest, UserFoldersAreFoundWithoutRegardToCase) {
   // Made with the case the user typed, logged on in capitals.
   SharedLayoutWithUsers({"ann"});
-  EXPECT_TRUE(SelectUserFolders("ANN"));
+  EXPECT_TRUE(SelectUserFolders("ANN", *users_));
   EXPECT_EQ(app::Paths.UserDocumentFolder, app::Paths.UsersRoot + "/ann");
 }
 
@@ -196,13 +203,13 @@ TEST_F(UsersTest, NamesNeverPointOutsideTheUsersFolder) {
   for (std::string name : {"..", ".", "a/b", "../BOB", ""}) {
     EXPECT_EQ(UserFolderPath(name), "") << name;
     EXPECT_FALSE(UserFolderExists(name)) << name;
-    EXPECT_FALSE(AddNewUserFolder(name, false)) << name;
+    EXPECT_FALSE(AddNewUserFolder(name, false, windows_, prefs_)) << name;
   }
   EXPECT_FALSE(fs::exists(app::Paths.UsersRoot + "/b"));
   // A command-line user ".." names no user.
   app::CommandLine.UserName = "..";
   bool change = false;
-  EXPECT_FALSE(UserLogon("", change));
+  EXPECT_FALSE(Logon("", change));
   ASSERT_FALSE(shown_.empty());
   EXPECT_EQ(shown_.back(), "User name given on command line does not exist.");
 }
@@ -273,7 +280,7 @@ TEST_F(UsersTest, NewUserFolderGetsTheTemplateFilesButNotItsFolders) {
   app::Paths.UserTemplateFolder = tmpl;
   std::string name = "DORA";
   const int before = app::UserFolderCount;
-  EXPECT_TRUE(AddNewUserFolder(name, false));
+  EXPECT_TRUE(AddNewUserFolder(name, false, windows_, prefs_));
   EXPECT_EQ(app::UserFolderCount, before + 1);
   EXPECT_EQ(zt::testing::ReadFile(app::Paths.UsersRoot + "/DORA/Welcome.znd"), "hello");
   EXPECT_FALSE(fs::exists(app::Paths.UsersRoot + "/DORA/Sub"));
@@ -284,52 +291,38 @@ TEST_F(UsersTest, UserListLeavesOutDownloadAndFiles) {
   fs::create_directories(app::Paths.UsersRoot + "/ERIC");
   fs::create_directories(app::Paths.UsersRoot + "/download");
   zt::testing::WriteFile(app::Paths.UsersRoot + "/notes.txt", "");
-  const std::vector<std::string> names = GetUserNameList();
+  const std::vector<std::string> names = GetUserNameList(*users_);
   EXPECT_EQ(names, (std::vector<std::string>{"ann", "ERIC"}));
   EXPECT_EQ(app::UserFolderCount, 1);
 }
-
-class ConnectedStore : public app::NetworkPrefStore {
- public:
-  bool IsConnected() override { return true; }
-  std::string Get(std::string_view, std::string_view, std::string_view,
-                  std::string_view) override {
-    return "~";
-  }
-  bool Save(std::string_view, std::string_view, std::string_view, std::string_view) override {
-    return true;
-  }
-};
 
 TEST_F(UsersTest, NetworkLogOn) {
   SharedLayoutWithUsers({"BOB"});
   // The server refuses the command-line user.
   app::CommandLine.UserName = "BOB";
   struct Network final : app::testing::NullUserPorts {
-    app::NetworkPrefStore* NetworkPrefs() override { return &store; }
-    ConnectedStore store;
+    bool IsConnectedToServer() override { return true; }
     bool LogOnToServer(const std::string&) override { return false; }
     bool GetNetworkUserName(const std::string& previous) override { return pick(previous); }
     std::function<bool(const std::string&)> pick = [](const std::string&) { return false; };
   } network;
-  app::App().users = &network;
+  users_ = &network;
   bool change = false;
-  EXPECT_FALSE(UserLogon("", change));
+  EXPECT_FALSE(Logon("", change));
   // The network log-on window names a user without a folder: it is made.
   app::CommandLine.UserName.clear();
   network.pick = [](const std::string&) {
     app::CurrentUserName = "NED";
     return true;
   };
-  EXPECT_TRUE(UserLogon("", change));
+  EXPECT_TRUE(Logon("", change));
   EXPECT_EQ(app::CurrentUserName, "NED");
   EXPECT_EQ(app::Paths.UserDocumentFolder, app::Paths.UsersRoot + "/NED");
   // A refused network log-on keeps a previous user.
   network.pick = [](const std::string&) { return false; };
   change = true;
-  EXPECT_TRUE(UserLogon("NED", change));
+  EXPECT_TRUE(Logon("NED", change));
   EXPECT_EQ(app::CurrentUserName, "NED");
-  app::App().users = nullptr;
 }
 
 TEST_F(UsersTest, PatchCleanUp) {

@@ -37,8 +37,10 @@ class RecordingSettingsPorts : public app::testing::NullSettingsPorts, public ap
   std::vector<std::string> calls;
   bool expervision = false;
   void SetCurrentDictionary(int16_t n) override { calls.push_back("SetCurrentDictionary " + std::to_string(n)); }
-  void LoadPictureDictionaries(bool) override { calls.push_back("LoadPictureDictionaries"); }
-  void LoadLanguageVoice(int32_t l) override { calls.push_back("LoadLanguageVoice " + std::to_string(l)); }
+  void LoadPictureDictionaries(bool, varModule::SettingsWrites&) override { calls.push_back("LoadPictureDictionaries"); }
+  void LoadLanguageVoice(int32_t l, varModule::SettingsWrites&) override {
+    calls.push_back("LoadLanguageVoice " + std::to_string(l));
+  }
   void ChangeReadingLanguage(int32_t l) override { calls.push_back("ChangeReadingLanguage " + std::to_string(l)); }
   void SetMessageVoice(int16_t) override { calls.push_back("SetMessageVoice"); }
   void SpeakMessage(const std::string& t) override { calls.push_back("SpeakMessage '" + t + "'"); }
@@ -57,16 +59,27 @@ class RecordingSettingsPorts : public app::testing::NullSettingsPorts, public ap
   }
   void ChangeScanLanguage(const std::string& n) override { calls.push_back("ChangeScanLanguage " + n); }
   void ApplyVoiceCommandsSetting() override { calls.push_back("ApplyVoiceCommandsSetting"); }
-  void LoadSpeakTypingSettings() override { calls.push_back("LoadSpeakTypingSettings"); }
+  void LoadSpeakTypingSettings(varModule::SettingsWrites&) override { calls.push_back("LoadSpeakTypingSettings"); }
   void SetIllegibleCharacter(const std::string&) override { calls.push_back("SetIllegibleCharacter"); }
   int16_t ScannerDefaultBrightness() override { return 140; }
   void LoadScannerTWAINUISetting() override { calls.push_back("LoadScannerTWAINUISetting"); }
-  void SetThumbnailSize(int16_t s) override { calls.push_back("SetThumbnailSize " + std::to_string(s)); }
-  void LoadLockSettingsFromMachine() override { calls.push_back("LoadLockSettingsFromMachine"); }
-  void GetServerLockFeatures() override { calls.push_back("GetServerLockFeatures"); }
-  void LoadAutoSpellSetting() override { calls.push_back("LoadAutoSpellSetting"); }
-  void SetAnchorSize(int16_t) override { calls.push_back("SetAnchorSize"); }
-  void LoadNoteOptionsFromUserPrefs() override { calls.push_back("LoadNoteOptionsFromUserPrefs"); }
+  void SetThumbnailSize(int16_t s, varModule::SettingsWrites&) override {
+    calls.push_back("SetThumbnailSize " + std::to_string(s));
+  }
+  // The owners' own reads write back with the load's.
+  void LoadLockSettingsFromMachine(varModule::SettingsWrites& writes) override {
+    calls.push_back("LoadLockSettingsFromMachine");
+    varModule::GetRegistrySetting(varModule::SettingsKey("TestTaking"), "DictionaryEnabled", true, false,
+                                  &writes.machine);
+  }
+  void GetServerLockFeatures(varModule::SettingsWrites&) override { calls.push_back("GetServerLockFeatures"); }
+  void LoadAutoSpellSetting(varModule::SettingsWrites& writes) override {
+    calls.push_back("LoadAutoSpellSetting");
+    prefs.GetBoolFromPrefFile(varModule::SettingsKey("SpellCheck"), "AutoSpellCheck", false, &writes.user);
+  }
+  void SetAnchorSize(int16_t, varModule::SettingsWrites&) override { calls.push_back("SetAnchorSize"); }
+  void LoadNoteOptionsFromUserPrefs(varModule::SettingsWrites&) override { calls.push_back("LoadNoteOptionsFromUserPrefs"); }
+  PrefFileModule::PrefFiles prefs;
 };
 
 class RecordingBar : public core_test::NullCommandBar {
@@ -122,9 +135,9 @@ class UserSettingsTest : public ::testing::Test {
   }
 
   zt::testing::ScopedRoots roots;
-  app::ScopedApplication application;
   RecordingSettingsPorts sink;
   RecordingBar bar;
+  PrefFileModule::PrefFiles prefs;
   std::string file;
   std::vector<std::string> reports;
 };
@@ -158,9 +171,9 @@ class Replacements {
 };
 
 TEST_F(UserSettingsTest, ANewUserGetsEveryDefaultInOneReplacementAndTheFollowUpsInRowOrder) {
-  ASSERT_TRUE(PrefFileModule::AddNewSettingsFile("ANN"));
+  ASSERT_TRUE(prefs.AddNewSettingsFile("ANN"));
   Replacements replaced(app::Paths.SettingsFolder, "ZTessalySettings.zqs");
-  varModule::LoadSettings(&bar, sink, sink);
+  varModule::LoadSettings(&bar, sink, sink, prefs);
   EXPECT_EQ(replaced.Count(), 1);
   EXPECT_TRUE(reports.empty()) << reports.front();
 
@@ -180,6 +193,9 @@ TEST_F(UserSettingsTest, ANewUserGetsEveryDefaultInOneReplacementAndTheFollowUps
   EXPECT_EQ(Stored("RightMouseButton", "RMBShowHFEditor"), "False");
   EXPECT_EQ(Stored("Scan", "ScanBrightness"), "140");
   EXPECT_EQ(Stored("Scan", "IllegibleCharacter"), "<missing>");
+  // What the owners wrote back went out with the load's writes.
+  EXPECT_EQ(Stored("SpellCheck", "AutoSpellCheck"), "False");
+  EXPECT_EQ(MachineValue("TestTaking", "DictionaryEnabled"), "True");
 
   const std::vector<std::string> expected = {
       "SetCurrentDictionary -1", "LoadPictureDictionaries",
@@ -206,14 +222,14 @@ TEST_F(UserSettingsTest, ANewUserGetsEveryDefaultInOneReplacementAndTheFollowUps
 
   // A second load of the same user writes nothing.
   sink.calls.clear();
-  varModule::LoadSettings(&bar, sink, sink);
+  varModule::LoadSettings(&bar, sink, sink, prefs);
   EXPECT_EQ(replaced.Count(), 1);
 }
 
 TEST_F(UserSettingsTest, OldColourNumbersAreMappedOnceAndAnInvalidTextColourBecomesBlackOnWhite) {
   Store("[Colors]\nTextColorNumber=3\nBackgroundColorNumber=7\nWordColorNumber=2\n"
         "HighlightColorNumber=12\n");
-  varModule::LoadSettings(&bar, sink, sink);
+  varModule::LoadSettings(&bar, sink, sink, prefs);
   const app::UserSettings& s = app::Settings;
   EXPECT_EQ(s.TextColorNumber, 0);  // 3 -> 11, not a text colour
   EXPECT_EQ(s.BackgroundColorNumber, 15);
@@ -224,8 +240,8 @@ TEST_F(UserSettingsTest, OldColourNumbersAreMappedOnceAndAnInvalidTextColourBeco
   EXPECT_EQ(Stored("Colors", "WordColorNumber"), "10");
   EXPECT_EQ(Stored("Colors", "NewColors"), "True");
   // Mapped once: a second load reads the new numbers as they stand.
-  PrefFileModule::SaveToPrefFile(varModule::SettingsKey("Colors"), "WordColorNumber", "2");
-  varModule::LoadSettings(&bar, sink, sink);
+  prefs.SaveToPrefFile(varModule::SettingsKey("Colors"), "WordColorNumber", "2");
+  varModule::LoadSettings(&bar, sink, sink, prefs);
   EXPECT_EQ(app::Settings.WordColorNumber, 2);
 }
 
@@ -261,24 +277,24 @@ TEST_F(UserSettingsTest, StoredValuesAreNormalisedOnLoad) {
   for (const Case& c : cases) {
     Store(std::string("[") + c.group + "]\n" + c.name + "=" + c.stored + "\n");
     app::Settings = {};
-    varModule::LoadSettings(&bar, sink, sink);
+    varModule::LoadSettings(&bar, sink, sink, prefs);
     EXPECT_EQ(c.loaded(), c.expected) << c.name << "=" << c.stored;
   }
   // The colour JPEG choice the user made is kept, not replaced.
   Store("[Scan]\nColorImageQuality=1\n");
-  varModule::LoadSettings(&bar, sink, sink);
+  varModule::LoadSettings(&bar, sink, sink, prefs);
   EXPECT_EQ(app::Settings.ColorImageQuality, 1);
   EXPECT_EQ(Stored("Scan", "ColorImageQuality"), "1");
   // The dictionary in use only serves as the English one's default.
   Store("[User]\nDictionaryInUse=16\n");
-  varModule::LoadSettings(&bar, sink, sink);
+  varModule::LoadSettings(&bar, sink, sink, prefs);
   EXPECT_EQ(app::Settings.EnglishDictionary, 16);
   // An empty margin takes the default, written back.
   EXPECT_EQ(Stored("Printing", "LeftMargin"), "1.0");
   // A colour that is no number fails alone: the row's others still load.
   Store("[Colors]\nNewColors=True\nTextColorNumber=blue\nWordColorNumber=9\n");
   reports.clear();
-  varModule::LoadSettings(&bar, sink, sink);
+  varModule::LoadSettings(&bar, sink, sink, prefs);
   EXPECT_EQ(app::Settings.TextColorNumber, 0);
   EXPECT_EQ(app::Settings.WordColorNumber, 9);
   EXPECT_EQ(reports, std::vector<std::string>{"LoadSettings"});
@@ -288,12 +304,12 @@ TEST_F(UserSettingsTest, MachineValuesAreClampedAndAFailedConversionIsReported) 
   const std::pair<const char*, int> thresholds[] = {{"150", 65}, {"-3", 65}, {"100", 100}, {"0", 0}};
   for (const auto& [stored, expected] : thresholds) {
     Machine("User", "ColorThreshold", stored);
-    varModule::LoadSettings(&bar, sink, sink);
+    varModule::LoadSettings(&bar, sink, sink, prefs);
     EXPECT_EQ(app::Settings.ColorThreshold, expected) << stored;
   }
   EXPECT_TRUE(reports.empty()) << reports.front();
   Machine("User", "ColorThreshold", "lots");
-  varModule::LoadSettings(&bar, sink, sink);
+  varModule::LoadSettings(&bar, sink, sink, prefs);
   EXPECT_EQ(app::Settings.ColorThreshold, 65);
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_EQ(reports[0], "LoadSettings");
@@ -301,13 +317,13 @@ TEST_F(UserSettingsTest, MachineValuesAreClampedAndAFailedConversionIsReported) 
 
 TEST_F(UserSettingsTest, CommandLineOverridesChangeOnlyTheVariables) {
   Store("[Scan]\nPageOrientationCode=3\nDespeckle=False\nDeskew=True\n");
-  varModule::LoadSettings(&bar, sink, sink);
+  varModule::LoadSettings(&bar, sink, sink, prefs);
   EXPECT_EQ(app::Derived.ScanRotation, 180);
   EXPECT_FALSE(app::Derived.AutoRotation);
   app::CommandLine.PageOrientationOverride = 5;
   app::CommandLine.DespeckleOverride = 1;
   app::CommandLine.DeskewOverride = 0;
-  varModule::LoadSettings(&bar, sink, sink);
+  varModule::LoadSettings(&bar, sink, sink, prefs);
   EXPECT_EQ(app::Settings.PageOrientationCode, 5);
   EXPECT_EQ(app::Derived.ScanRotation, 0);
   EXPECT_TRUE(app::Derived.AutoRotation);
@@ -320,7 +336,7 @@ TEST_F(UserSettingsTest, CommandLineOverridesChangeOnlyTheVariables) {
 TEST_F(UserSettingsTest, ADamagedFileGivesDefaultsWithOneReportAndIsKeptAside) {
   const char damaged[] = "[Fonts]\nFontSize=\xff\xfe\x01garbage\n\x80\x81\x82\x83\n";
   Store(std::string(damaged, sizeof damaged - 1));
-  varModule::LoadSettings(&bar, sink, sink);
+  varModule::LoadSettings(&bar, sink, sink, prefs);
   EXPECT_EQ(app::Settings.FontSize, 18);
   ASSERT_EQ(reports.size(), 1u) << reports.back();
   EXPECT_NE(reports[0].find("damaged"), std::string::npos);
@@ -333,7 +349,7 @@ TEST_F(UserSettingsTest, ADamagedFileGivesDefaultsWithOneReportAndIsKeptAside) {
 
 TEST_F(UserSettingsTest, AFullDiskKeepsTheFileWholeAndTheValuesInMemoryWithOneReport) {
   // The machine values exist already, so only the user's file is written.
-  varModule::LoadSettings(&bar, sink, sink);
+  varModule::LoadSettings(&bar, sink, sink, prefs);
   const std::string before = "[Fonts]\nFontSize=24\n";
   Store(before);
   reports.clear();
@@ -343,7 +359,7 @@ TEST_F(UserSettingsTest, AFullDiskKeepsTheFileWholeAndTheValuesInMemoryWithOneRe
   struct rlimit small = old;
   small.rlim_cur = 256;  // no file beyond 256 bytes: the disk is full
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  varModule::LoadSettings(&bar, sink, sink);
+  varModule::LoadSettings(&bar, sink, sink, prefs);
   ::setrlimit(RLIMIT_FSIZE, &old);
   ::signal(SIGXFSZ, oldHandler);
 
@@ -354,18 +370,6 @@ TEST_F(UserSettingsTest, AFullDiskKeepsTheFileWholeAndTheValuesInMemoryWithOneRe
   EXPECT_NE(reports[0].find("for this run only"), std::string::npos);
   for (const auto& e : fs::directory_iterator(app::Paths.SettingsFolder))
     EXPECT_EQ(e.path().filename().string(), "ZTessalySettings.zqs");  // no temp left
-}
-
-TEST_F(UserSettingsTest, ALoadInsideALargerBatchLeavesTheWritingToIt) {
-  ASSERT_TRUE(PrefFileModule::AddNewSettingsFile("ANN"));
-  {
-    PrefFileModule::DeferredWrites outer;
-    varModule::LoadSettings(&bar, sink, sink);
-    EXPECT_GT(outer.Pending(), 100u);
-    EXPECT_EQ(Stored("Fonts", "FontName"), "<missing>");
-    EXPECT_EQ(PrefFileModule::GetFromPrefFile(varModule::SettingsKey("Fonts"), "FontName"), "Arial");
-  }
-  EXPECT_EQ(Stored("Fonts", "FontName"), "Arial");
 }
 
 TEST(UserSettingsHelpers, DictionaryLanguagesRmbDefaultsAndColourSchemes) {

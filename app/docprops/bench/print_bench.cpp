@@ -136,7 +136,7 @@ class BenchPages final : public Printing::NullImagePages {
   std::vector<Printing::PrintNote> Notes(int32_t page) override {
     return {{"A note on page " + std::to_string(page), 3, page, {1800, 120, 2400, 280}}};
   }
-  Docuvant::CDocuvantCtrl control;
+  Docuvant::CDocuvantCtrl control{Docuvant::MakeAnnotationKinds()};
 
  private:
   bool highlights_;
@@ -145,7 +145,6 @@ class BenchPages final : public Printing::NullImagePages {
 
 void StartPrinting() {
   zt::forms::Runtime::Start();
-  Docuvant::InstallAnnotationKinds();
   zt::richtext::RegisterWindowlessTextServices();
   Pictures();
 }

@@ -56,7 +56,7 @@ std::string Unwrapped(std::string text) {
 class DocPropsTest : public DocTest {
  protected:
   int16_t Open(const std::string& path) {
-    return fileModule::OpenFile(path) > 0 ? Docs().ActiveDocTag() : 0;
+    return fileModule::OpenFile(Docs(), path) > 0 ? Docs().ActiveDocTag() : 0;
   }
   std::string TagValue(int16_t tag, const char* key) {
     return fileModule::GetPropValueFromObjTag(*Doc(tag).ZNDLFile(), key);
@@ -107,9 +107,9 @@ TEST_F(DocPropsTest, PermissionsAreAddedOnlyAfterTheirConfirmation) {
     EXPECT_EQ(TagValue(tag, "NoPrinting"), ok && c.print ? "True" : "");
     if (dialog.Loaded()) user::Press(dialog.cmdOptionsCancel);
     // The permissions reach the file with the save and come back set and fixed.
-    ASSERT_EQ(fileModule::SaveFile(tag), fileModule::kSaved);
+    ASSERT_EQ(fileModule::SaveFile(Docs(), tag), fileModule::kSaved);
     const std::string path = Doc(tag).ZNDLFile()->FileName();
-    fileModule::CloseDoc(tag);
+    fileModule::CloseDoc(Docs(), tag);
     const int16_t again = Open(path);
     frmDocProps reopened(ports);
     reopened.Load();
@@ -118,7 +118,7 @@ TEST_F(DocPropsTest, PermissionsAreAddedOnlyAfterTheirConfirmation) {
     EXPECT_EQ(reopened.chkNoPrint.Enabled(), !(ok && c.print));
     user::Press(reopened.cmdOptionsOK);  // nothing changed: nothing asked
     EXPECT_EQ(script.Messages().size(), 1u);
-    fileModule::CloseDoc(again);
+    fileModule::CloseDoc(Docs(), again);
   }
 }
 
@@ -259,8 +259,8 @@ TEST_F(DocPropsTest, EncryptionIsSetChangedAndRemovedThroughTheSave) {
     EXPECT_EQ(Doc(tag).FileSavePassword, c.after);
     EXPECT_EQ(Doc(tag).bEncryptDirty, std::string(c.after) != c.before);
     user::Press(dialog.cmdOptionsOK);
-    ASSERT_EQ(fileModule::SaveFile(tag), fileModule::kSaved);
-    fileModule::CloseDoc(tag);
+    ASSERT_EQ(fileModule::SaveFile(Docs(), tag), fileModule::kSaved);
+    fileModule::CloseDoc(Docs(), tag);
     // Opens with the new password only; a plain file asks nothing.
     int asked = 0;
     given = c.after;
@@ -272,7 +272,7 @@ TEST_F(DocPropsTest, EncryptionIsSetChangedAndRemovedThroughTheSave) {
     ASSERT_GT(again, 0);
     EXPECT_EQ(asked, *c.after ? 1 : 0);
     EXPECT_EQ(PageCount(again), 2);
-    fileModule::CloseDoc(again);
+    fileModule::CloseDoc(Docs(), again);
     if (*c.after) {
       given = "wrong";
       EXPECT_EQ(Open(path), 0);
@@ -514,7 +514,7 @@ TEST_F(DocPropsTest, NotePanesShowTheDocumentsOptionsAndOkWritesOnlyChanges) {
     EXPECT_EQ(TagValue(tag, "StickyNoteFontSize"), sizeWritten ? c.shownSize : "");
     EXPECT_EQ(dirty, (*c.storedFont ? 1 : 0) + (*c.storedOrder ? 1 : 0) + (sizeWritten ? 1 : 0));
     EXPECT_EQ(notePorts.updates, 1);
-    fileModule::CloseDoc(tag);
+    fileModule::CloseDoc(Docs(), tag);
   }
 }
 

@@ -12,6 +12,7 @@
 #include "app/core/tests/nullspeech.h"
 #include "app/docprops/tests/nullports.h"
 #include "app/frameface/commandregistry.h"
+#include "app/frameface/messagebox.h"
 #include "platform/forms/dialogscript.h"
 
 namespace DocProps {
@@ -54,10 +55,11 @@ class DocPropsCommandsTest : public ::testing::Test {
   }
 
   std::vector<std::string> log;
-  app::CommandRegistry commands;
+  app::testing::SpeechRecorder speech;
+  app::Dialogs dialogs;
+  app::CommandRegistry commands{speech, dialogs};
   RecordingDocProps docProps{log};
   NullDocPropsCommandFrame frame;
-  app::testing::SpeechRecorder speech;
   zt::forms::DialogScript script;
 };
 

@@ -18,7 +18,7 @@ using namespace Printing;
 
 // A window of a text or page-image document that prints only lists.
 struct FakePrintDocument {
-  app::DocModel model{1, std::make_unique<app::HeadlessDocView>()};
+  app::DocModel model{1, std::make_unique<app::HeadlessDocView>(), [] { return 1; }};
   ATX45Lib::TextDocument text, printCopy;
   bool pageImages = false;
 };

@@ -16,6 +16,7 @@
 #include "app/docprops/docpropsports.h"
 #include "app/docprops/printing.h"
 #include "app/docprops/printports.h"
+#include "app/frameface/messagebox.h"
 #include "platform/forms/form.h"
 
 namespace DocProps {
@@ -25,6 +26,7 @@ class NullDocPropsPorts : public DocPropsPorts {
   // docs outlives this object.
   explicit NullDocPropsPorts(app::Documents& docs) : docs_(docs) {}
   app::Documents& Documents() override { return docs_; }
+  app::Dialogs& Dialogs() override { return dialogs_; }
   void SpeakButtonName(const std::string&) override {}
   void ShutUpAll() override {}
   void ClearStatusText() override {}
@@ -47,6 +49,7 @@ class NullDocPropsPorts : public DocPropsPorts {
 
  private:
   app::Documents& docs_;
+  app::Dialogs dialogs_;  // standing alone
 };
 
 class NullFrameDocProps : public FrameDocProps {
@@ -75,6 +78,7 @@ class NullPrintPorts : public PrintPorts {
   // docs outlives this object.
   explicit NullPrintPorts(app::Documents& docs) : docs_(docs) {}
   app::Documents& Documents() override { return docs_; }
+  app::Dialogs& Dialogs() override { return dialogs_; }
   void SpeakButtonName(const std::string&) override {}
   void ShowHelpTopic(const std::string&) override {}
   void SetStatusText(const std::string&) override {}
@@ -102,6 +106,7 @@ class NullPrintPorts : public PrintPorts {
 
  private:
   app::Documents& docs_;
+  app::Dialogs dialogs_;  // standing alone
 };
 
 // Pages without stored pictures, marks or notes.  The print control is

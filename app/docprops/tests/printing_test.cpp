@@ -139,7 +139,7 @@ class FixturePages final : public Printing::NullImagePages {
   void SetStatusText(const std::string& text) override { status.push_back(text); }
   int32_t PageOffset() override { return offset; }
 
-  Docuvant::CDocuvantCtrl control;
+  Docuvant::CDocuvantCtrl control{Docuvant::MakeAnnotationKinds()};
   std::vector<Printing::PrintHighlight> highlights;
   std::vector<Printing::PrintNote> notes;
   std::vector<std::string> status;
@@ -158,7 +158,6 @@ class PrintTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     zt::forms::Runtime::Start();
-    Docuvant::InstallAnnotationKinds();
     zt::richtext::RegisterWindowlessTextServices();
   }
   PrintTest() : dir_(zt::testing::MakeTempDir("print")) {}
@@ -798,7 +797,7 @@ class PrintDialogTest : public doctest::DocTest {
  protected:
   int16_t OpenDoc() {
     const std::string path = MakeZnd("doc.znd", 3);
-    return fileModule::OpenFile(path) > 0 ? Docs().ActiveDocTag() : 0;
+    return fileModule::OpenFile(Docs(), path) > 0 ? Docs().ActiveDocTag() : 0;
   }
   FakePrintPorts ports{Docs()};
   Printing::PrintSettings settings;
@@ -1129,14 +1128,14 @@ TEST_F(JoinTest, DocumentsJoinPageByPageWithoutAQuestionWhenAskedNotTo) {
   user::Press(dialog.cmdJoin);
   EXPECT_TRUE(script.Messages().empty());
   EXPECT_TRUE(dialog.Joined());
-  ASSERT_GT(fileModule::OpenFile(one), 0);
+  ASSERT_GT(fileModule::OpenFile(Docs(), one), 0);
   EXPECT_EQ(PageCount(Docs().ActiveDocTag()), 5);
   frmFileJoin::SetNoWarning(false);
 }
 
 TEST_F(JoinTest, APageRangeIsSavedAsADocumentOfItsOwnOrNotAtAll) {
   const std::string source = MakeZnd("source.znd", 5);
-  ASSERT_GT(fileModule::OpenFile(source), 0);
+  ASSERT_GT(fileModule::OpenFile(Docs(), source), 0);
   const int16_t tag = Docs().ActiveDocTag();
   const std::string before = Read(source);
   {
@@ -1168,9 +1167,9 @@ TEST_F(JoinTest, APageRangeIsSavedAsADocumentOfItsOwnOrNotAtAll) {
     EXPECT_EQ(ports.status, "part.znd has been saved. Resulting pages were numbered 2-4");
     EXPECT_EQ(Read(source), before);
     EXPECT_EQ(PageCount(tag), 5);
-    ASSERT_GT(fileModule::OpenFile(part), 0);
+    ASSERT_GT(fileModule::OpenFile(Docs(), part), 0);
     EXPECT_EQ(PageCount(Docs().ActiveDocTag()), 3);
-    fileModule::CloseDoc(Docs().ActiveDocTag());
+    fileModule::CloseDoc(Docs(), Docs().ActiveDocTag());
   }
   {
     // A folder that cannot be written: the error, and no half file.

@@ -33,7 +33,7 @@ void ConvertV6ColorToV7Color(FormatsPorts& ports, int16_t tag) {
   if (!any) return;
   if (setting != "yes") {
     std::string prompt = "Press Enter to update this file";
-    const int16_t answer = varModule::ZNDLBox(
+    const int16_t answer = ports.Dialogs().ZNDLBox(
         "This ZNDL file was saved in an earlier version of Zandrel Tessaly.  If you update this "
         "file it will open quicker next time you want to use it, but it will display as Black "
         "and White in Zandrel Tessaly 6.0 or earlier.  Would you like to update this ZNDL file?",
@@ -45,18 +45,18 @@ void ConvertV6ColorToV7Color(FormatsPorts& ports, int16_t tag) {
     auto page = pages->Item(i);
     if (!page->ContainsColorInfo()) continue;
     zt::Guard(kProc, [&] {
-      fileModule::GoToPage(tag, i);
+      fileModule::GoToPage(docs, tag, i);
       if (!ports.RecompressColourPage(tag, page)) return;
       page->SetContainsColorInfo(false);
       page->SetContainsColorJPEG(true);
-      fileModule::StampPageVersion(tag, i);
+      fileModule::StampPageVersion(docs, tag, i);
       ports.HalveNotePlaces(tag);
     });
   }
   zt::Guard(kProc, [&] {
-    fileModule::GoToPage(tag, current, true);
+    fileModule::GoToPage(docs, tag, current, true);
     doc->MarkDirty();
-    fileModule::StampFileVersion(tag);
+    fileModule::StampFileVersion(docs, tag);
   });
   docs.Ports().SetStatusText("");
 }

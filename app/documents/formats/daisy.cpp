@@ -311,8 +311,8 @@ bool FilterDaisyBook(app::Documents& docs, const std::string& path, int16_t tag,
   for (const std::string& p : book.problems) list += "\r" + p;
   if (!book.HasText()) {
     std::string prompt;
-    varModule::ZNDLBox("The DAISY book " + BookFileName(path) + " could not be read." + list, &prompt,
-                       0, 48);
+    docs.Ports().Dialogs().ZNDLBox(
+        "The DAISY book " + BookFileName(path) + " could not be read." + list, &prompt, 0, 48);
     return false;
   }
   bool built = zt::GuardValue("FilterFileXML", false, [&] {
@@ -329,7 +329,7 @@ bool FilterDaisyBook(app::Documents& docs, const std::string& path, int16_t tag,
     for (std::size_t i = 0; i < count; ++i) {
       docs.Ports().SetStatusText("Converting page " + std::to_string(i + 1) + " of " +
                                     std::to_string(count) + " pages.");
-      const std::string temp = fileModule::GetUniqueTempName("rtf");
+      const std::string temp = fileModule::GetUniqueTempName(docs, "rtf");
       int error = 0;
       if (zt::files::ReplaceFile(temp, book.pages[i], &error) != zt::files::ReplaceResult::kOk)
         zt::Raise(zt::errnum::kPathFileAccess, zt::files::ErrorText(error));
@@ -343,7 +343,7 @@ bool FilterDaisyBook(app::Documents& docs, const std::string& path, int16_t tag,
       fileModule::SafeKill(temp);
     }
     doc->SetCurrentPage(nullptr);
-    fileModule::GoToPage(tag, 1, true);
+    fileModule::GoToPage(docs, tag, 1, true);
     ATX45Lib::TextDocument& box = doc->View().TextBox();
     box.SetSelStart(0);
     doc->SetCaptionClean("");
@@ -358,8 +358,9 @@ bool FilterDaisyBook(app::Documents& docs, const std::string& path, int16_t tag,
   docs.Ports().SetStatusText("");
   if (built && !book.problems.empty()) {
     std::string prompt;
-    varModule::ZNDLBox("Parts of the DAISY book " + BookFileName(path) + " could not be read:" + list,
-                       &prompt, 0, 48);
+    docs.Ports().Dialogs().ZNDLBox(
+        "Parts of the DAISY book " + BookFileName(path) + " could not be read:" + list, &prompt, 0,
+        48);
   }
   return built;
 }

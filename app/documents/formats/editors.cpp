@@ -23,9 +23,9 @@ std::string Absolute(const std::string& path) {
   return ec ? path : p.string();
 }
 
-void TellCannotLaunch() {
+void TellCannotLaunch(app::Dialogs& dialogs) {
   std::string prompt;
-  varModule::ZNDLBox("Unable to launch external editor!", &prompt, 0, kCritical);
+  dialogs.ZNDLBox("Unable to launch external editor!", &prompt, 0, kCritical);
 }
 
 }  // namespace
@@ -45,12 +45,11 @@ bool WordIsAvailable() { return zt::shell::OfficeAvailable(); }
 bool WordPadIsAvailable() { return !GetWordPadPath().empty(); }
 std::string GetWordPadPath() { return zt::shell::FindProgram("xdg-open"); }
 
-bool OpenInWord(const std::string& path) {
+bool OpenInWord(app::Dialogs& dialogs, const std::string& path) {
   const std::vector<std::string> command = EditorCommand(kEditorWord, path);
   if (command.empty()) {
     std::string prompt;
-    varModule::ZNDLBox("LibreOffice Writer is not installed on this system.", &prompt, 0,
-                       kCritical);
+    dialogs.ZNDLBox("LibreOffice Writer is not installed on this system.", &prompt, 0, kCritical);
     return false;
   }
   const zt::shell::StartResult r = zt::shell::StartProgram(command);
@@ -66,19 +65,19 @@ void OpenWithEditor(app::Documents& docs, int16_t which) {
                                 0, "", docs.DocumentFolder);
     if (path.empty()) return;
     if (which == kEditorWord) {
-      OpenInWord(path);
+      OpenInWord(docs.Ports().Dialogs(), path);
       return;
     }
     const std::vector<std::string> command = EditorCommand(which, path);
     if (command.empty()) {
-      TellCannotLaunch();
+      TellCannotLaunch(docs.Ports().Dialogs());
       return;
     }
     const zt::shell::StartResult r = zt::shell::StartProgram(command);
     if (!r.Started()) zt::Raise(5, r.error);
   } catch (...) {
     zt::ReportCurrentException("OpenWithEditor");
-    TellCannotLaunch();
+    TellCannotLaunch(docs.Ports().Dialogs());
   }
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 namespace app {
+class Dialogs;
 class Documents;
 }
 
@@ -29,9 +30,9 @@ std::string GetWordPadPath();
 // Asks for a file (through the file dialog of docs, first in its
 // document folder) and opens it in the editor.
 void OpenWithEditor(app::Documents& docs, int16_t which);
-// Opens path in the word processor; false, after the message, when there
-// is none.
-bool OpenInWord(const std::string& path);
+// Opens path in the word processor; false, after the message (a box of
+// dialogs), when there is none.
+bool OpenInWord(app::Dialogs& dialogs, const std::string& path);
 
 }  // namespace fileModule
 

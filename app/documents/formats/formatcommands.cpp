@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/core/application.h"
+#include "app/core/application.h"  // ModalDialogGuard
 #include "app/core/speechhook.h"
 #include "app/core/usagelog.h"
 #include "app/documents/formats/formatsface.h"
@@ -14,36 +14,33 @@ namespace {
 
 using Cmd = app::CommandId;
 
-void Say(const std::string& text) { vocalonModule::SpeakButtonName(text); }
-
-void HideMagnifier() {
-  app::App().Windows().HideMagnifier();
-}
+void Say(app::SpeechPorts& feedback, const std::string& text) { feedback.SpeakButtonName(text); }
 
 }  // namespace
 
 void AddFormatCommands(app::CommandRegistry& commands, FrameFormats& formats,
                        FormatCommandDocuments& documents) {
+  app::SpeechPorts& feedback = commands.Speech();
   FrameFormats* f = &formats;
   FormatCommandDocuments* docs = &documents;
-  commands.Add(Cmd::mnuNewTextFile, [f, docs](const app::CommandCall&) {
-    Say("Creating new text file");
+  commands.Add(Cmd::mnuNewTextFile, [f, docs, &feedback](const app::CommandCall&) {
+    Say(feedback, "Creating new text file");
     const int16_t t = f->NewTextFile();
     if (t <= 0) return;
     UserLog::logUserEventError(kUsageNewTextDoc, docs->GetMyCaptionName(t), "");
   });
-  commands.Add(Cmd::mnuNewImageFile, [f, docs](const app::CommandCall&) {
-    Say("Creating new image file");
+  commands.Add(Cmd::mnuNewImageFile, [f, docs, &feedback](const app::CommandCall&) {
+    Say(feedback, "Creating new image file");
     const int16_t t = f->NewImageFile(true);
     if (t <= 0) return;
     UserLog::logUserEventError(kUsageNewImageDoc, docs->GetMyCaptionName(t), "");
   });
-  commands.Add(Cmd::mnuOpenWithWord, [f](const app::CommandCall&) {
-    Say("Opening file with LibreOffice Writer");
+  commands.Add(Cmd::mnuOpenWithWord, [f, &feedback](const app::CommandCall&) {
+    Say(feedback, "Opening file with LibreOffice Writer");
     f->OpenWithEditor(1);
   });
-  commands.Add(Cmd::mnuOpenWithWordPad, [f](const app::CommandCall&) {
-    Say("Opening file with the text editor");
+  commands.Add(Cmd::mnuOpenWithWordPad, [f, &feedback](const app::CommandCall&) {
+    Say(feedback, "Opening file with the text editor");
     f->OpenWithEditor(0);
   });
   struct PageDialog {
@@ -56,44 +53,44 @@ void AddFormatCommands(app::CommandRegistry& commands, FrameFormats& formats,
         PageDialog{Cmd::mnuSetNumber, "Setting Page Number", &FrameFormats::ShowSetPageNumber},
         PageDialog{Cmd::mnuInsertExistingPage, "Showing move existing page dialog",
                    &FrameFormats::ShowMoveExistingPage}}) {
-    commands.Add(p.id, [f, p](const app::CommandCall&) {
-      Say(p.speech);
-      HideMagnifier();
+    commands.Add(p.id, [f, docs, p, &feedback](const app::CommandCall&) {
+      Say(feedback, p.speech);
+      docs->HideMagnifier();
       (f->*p.show)();
     });
   }
-  commands.Add(Cmd::mnuTipOfTheDay, [f](const app::CommandCall&) {
-    Say("Showing next tip of the day");
+  commands.Add(Cmd::mnuTipOfTheDay, [f, &feedback](const app::CommandCall&) {
+    Say(feedback, "Showing next tip of the day");
     f->ShowTipOfTheDay(1);
   });
-  commands.Add(Cmd::mnuTipOfTheDayPrev, [f](const app::CommandCall&) {
-    Say("Showing previous tip of the day");
+  commands.Add(Cmd::mnuTipOfTheDayPrev, [f, &feedback](const app::CommandCall&) {
+    Say(feedback, "Showing previous tip of the day");
     f->ShowTipOfTheDay(-1);
   });
-  commands.Add(Cmd::mnuOpenFromLibrary, [f](const app::CommandCall&) {
-    Say("Open from library dialog");
+  commands.Add(Cmd::mnuOpenFromLibrary, [f, &feedback](const app::CommandCall&) {
+    Say(feedback, "Open from library dialog");
     f->OpenFromLibrary();
   });
-  commands.Add(Cmd::mnuSaveToLibrary, [f](const app::CommandCall&) {
-    Say("Save to library dialog");
+  commands.Add(Cmd::mnuSaveToLibrary, [f, &feedback](const app::CommandCall&) {
+    Say(feedback, "Save to library dialog");
     f->SaveToLibrary();
   });
-  commands.Add(Cmd::mnuConfigureLibrary, [f](const app::CommandCall&) {
-    Say("Configure library dialog");
+  commands.Add(Cmd::mnuConfigureLibrary, [f, &feedback](const app::CommandCall&) {
+    Say(feedback, "Configure library dialog");
     app::ModalDialogGuard modal;
     f->ConfigureLibrary();
   });
-  commands.Add(Cmd::mnuImportFile, [f, docs](const app::CommandCall&) {
-    Say("Showing import file dialog");
+  commands.Add(Cmd::mnuImportFile, [f, docs, &feedback](const app::CommandCall&) {
+    Say(feedback, "Showing import file dialog");
     if (!docs->AllowAnotherDoc()) return;
-    HideMagnifier();
+    docs->HideMagnifier();
     f->ShowImport();
   });
-  commands.Add(Cmd::mnuExportFile, [f, docs](const app::CommandCall&) {
+  commands.Add(Cmd::mnuExportFile, [f, docs, &feedback](const app::CommandCall&) {
     const int16_t t = docs->ActiveDocTag();
     if (t < 1 || docs->CopyProtected(t)) return;
-    Say("Showing export file dialog");
-    HideMagnifier();
+    Say(feedback, "Showing export file dialog");
+    docs->HideMagnifier();
     f->ShowExport();
   });
 }

@@ -21,7 +21,7 @@ namespace fileFormats {
 
 class FrameFormats;
 
-// What the commands ask of the document windows.
+// What the commands ask of the document windows and the magnifier.
 class FormatCommandDocuments {
  public:
   virtual ~FormatCommandDocuments() = default;
@@ -32,6 +32,8 @@ class FormatCommandDocuments {
   virtual bool AllowAnotherDoc() = 0;
   virtual std::string GetMyCaptionName(int16_t doc) = 0;
   virtual bool CopyProtected(int16_t doc) = 0;
+  // The spoken-word magnifier hides before a dialog stands over it.
+  virtual void HideMagnifier() = 0;
 };
 
 // Adds the procedures; both outlive the registry's use of them.

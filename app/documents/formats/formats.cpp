@@ -24,8 +24,8 @@ namespace {
 
 std::string UserKey() { return varModule::SettingsKey("User"); }
 
-int LastTip() {
-  const std::string text = PrefFileModule::GetFromPrefFile(UserKey(), "LastTipOfTheDay", "0");
+int LastTip(PrefFileModule::PrefFiles& prefs) {
+  const std::string text = prefs.GetFromPrefFile(UserKey(), "LastTipOfTheDay", "0");
   if (!zt::vb::IsNumeric(text)) return 0;
   try {
     return std::max<int32_t>(0, zt::vb::CLng(text));
@@ -34,8 +34,8 @@ int LastTip() {
   }
 }
 
-void SaveLastTip(int n) {
-  PrefFileModule::SaveToPrefFile(UserKey(), "LastTipOfTheDay", std::to_string(n));
+void SaveLastTip(PrefFileModule::PrefFiles& prefs, int n) {
+  prefs.SaveToPrefFile(UserKey(), "LastTipOfTheDay", std::to_string(n));
 }
 
 }  // namespace
@@ -89,20 +89,21 @@ int16_t Formats::ShowTipOfTheDay(int16_t direction) {
     lastTipDirection_ = direction;
     // The first "previous" after other requests shows the last tip again.
     if (direction == -1 && previous != -1 && FindTipFileDoc(docs) <= 0) direction = 0;
-    int n = LastTip() + direction;
+    PrefFileModule::PrefFiles& prefs = docs.Ports().Prefs();
+    int n = LastTip(prefs) + direction;
     if (n <= 0) n = 1;
-    SaveLastTip(n);
+    SaveLastTip(prefs, n);
     std::string file = fileModule::GetTipOfTheDay(docs, n);
     if (file.empty()) {
       file = fileModule::GetTipOfTheDay(docs, 1);
       if (file.empty()) return 0;
-      SaveLastTip(1);
+      SaveLastTip(prefs, 1);
     }
     // An open tip window shows the next tip in its place.
     if (const int16_t open = FindTipFileDoc(docs); open > 0) {
       app::DocModel* doc = docs.Doc(open);
       doc->View().TextBox().ClearAll();
-      const bool shown = fileModule::OpenTextFile(file, open, "Tip of the Day");
+      const bool shown = fileModule::OpenTextFile(docs, file, open, "Tip of the Day");
       fileModule::SafeKill(file);
       if (!shown) return 0;
       doc->FormFileIsTipFile = true;

@@ -13,6 +13,7 @@
 #include <vector>
 
 namespace app {
+class Dialogs;
 class Documents;
 }
 namespace zt::docstore {
@@ -34,6 +35,8 @@ class FormatsPorts {
 
   // The open-documents table the formats read and fill.
   virtual app::Documents& Documents() = 0;
+  // The message box and the file dialogs the formats' dialogs show.
+  virtual app::Dialogs& Dialogs() = 0;
 
   // Opens a file into a new window and shows it: > 0 the kind opened, -1
   // already open, 0 nothing.  noRecent keeps it out of the recent files.

@@ -21,9 +21,9 @@ bool CopyProtectedTag(const std::string& tag) {
   return zt::text::Fold(tag).find(zt::text::Fold("CopyProtected=True")) != std::string::npos;
 }
 
-void Tell(const std::string& text) {
+void Tell(app::Documents& docs, const std::string& text) {
   std::string prompt;
-  varModule::ZNDLBox(text, &prompt, 0, 48);
+  docs.Ports().Dialogs().ZNDLBox(text, &prompt, 0, 48);
 }
 
 // Opens a document for the join; null when it was refused (encrypted).
@@ -35,7 +35,7 @@ std::shared_ptr<zt::docstore::Document> OpenForJoin(app::Documents& docs, const 
     if (!docs.JoinRefused) throw;
   }
   if (docs.JoinRefused) {
-    Tell("You cannot join encrypted files.");
+    Tell(docs, "You cannot join encrypted files.");
     return nullptr;
   }
   return doc;
@@ -58,13 +58,13 @@ bool JoinZndFiles(app::Documents& docs, const std::string& source, const std::st
     auto from = OpenForJoin(docs, source);
     if (!from) return;
     if (CopyProtectedTag(from->Tag())) {
-      Tell("You cannot join copy protected files.");
+      Tell(docs, "You cannot join copy protected files.");
       return;
     }
     auto to = OpenForJoin(docs, target);
     if (!to) return;
     if (CopyProtectedTag(to->Tag())) {
-      Tell("You cannot join copy protected files.");
+      Tell(docs, "You cannot join copy protected files.");
       return;
     }
     to->Append(*from);
@@ -112,11 +112,11 @@ bool SavePartialZndFiles(app::Documents& docs, const std::string& target, int32_
   if (!doc || !doc->ZNDLFile() || first < 1 || last < first) return false;
   auto file = doc->ZNDLFile();
   uint32_t counter = 1;
-  const std::string part = GetUniqueFileNameInDir(FolderOf(target), "Z~TR", "znd", counter);
+  const std::string part = GetUniqueFileNameInDir(docs, FolderOf(target), "Z~TR", "znd", counter);
   const std::string keptTemp = file->TempFileName();
   const std::string keptName = file->FileName();
   bool saved = zt::GuardValue("fileModule::SavePartialZndFiles()", false, [&] {
-    FlushUserChanges(doc->Tag());
+    FlushUserChanges(docs, doc->Tag());
     SafeKill(part);
     file->SetTempFileName("");
     file->SetFileName(part);

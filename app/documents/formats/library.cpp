@@ -23,21 +23,22 @@ namespace {
 
 constexpr const char* kNone = "<None Specified>";
 
-void Inform(const std::string& text, int icon = 64) {
+void Inform(app::Documents& docs, const std::string& text, int icon = 64) {
   std::string prompt;
-  varModule::ZNDLBox(text, &prompt, 0, icon);
+  docs.Ports().Dialogs().ZNDLBox(text, &prompt, 0, icon);
 }
 
 // The library folder, or "" after telling why it cannot be used.
-std::string CheckedLibrary() {
+std::string CheckedLibrary(app::Documents& docs) {
   const std::string lib = UniversalLibPath();
   if (lib.empty()) {
-    Inform("This system has not been configured to use the Zandrel Tessaly Universal Library.");
+    Inform(docs,
+           "This system has not been configured to use the Zandrel Tessaly Universal Library.");
     return {};
   }
   struct stat st{};
   if (::stat(lib.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-    Inform("The Zandrel Tessaly Universal Library is not currently available.");
+    Inform(docs, "The Zandrel Tessaly Universal Library is not currently available.");
     return {};
   }
   return lib;
@@ -66,14 +67,14 @@ void OpenFromLibrary(FormatsPorts& ports) {
   app::Documents& docs = ports.Documents();
   KeepDocumentFolder keep(docs);
   zt::Guard("fileModule::OpenFromLibrary()", [&] {
-    const std::string lib = CheckedLibrary();
+    const std::string lib = CheckedLibrary(docs);
     if (lib.empty()) return;
     const std::string path =
         docs.Ports().FileDialog(GetFile::kOpen, fileModule::GetOpenFilter(), 0, "", lib);
     if (path.empty()) return;
     const std::string name = fileModule::FileNameFromPath(path);
     if (name.find('.') == std::string::npos) {
-      Inform("The selected file type is not supported.\r\n" + path, 48);
+      Inform(docs, "The selected file type is not supported.\r\n" + path, 48);
       return;
     }
     const int16_t result = ports.OpenDocument(path, false, "", false);
@@ -88,15 +89,15 @@ void OpenFromLibrary(FormatsPorts& ports) {
 void SaveToLibrary(app::Documents& docs) {
   KeepDocumentFolder keep(docs);
   zt::Guard("fileModule::SaveToLibrary()", [&] {
-    const std::string lib = CheckedLibrary();
+    const std::string lib = CheckedLibrary(docs);
     if (lib.empty()) return;
     const int16_t tag = docs.ActiveDocTag();
     if (tag <= 0) {
-      Inform("There is no document open to save to the Zandrel Tessaly Universal Library.");
+      Inform(docs, "There is no document open to save to the Zandrel Tessaly Universal Library.");
       return;
     }
     std::string name;
-    fileModule::SaveFileAs(tag, name, false, lib);
+    fileModule::SaveFileAs(docs, tag, name, false, lib);
   });
 }
 

@@ -22,15 +22,16 @@ int16_t NewTextFile(FormatsPorts& ports) {
   bool made = false;
   zt::Guard("NewTextFile", [&] {
     tag = docs.GetNewDocumentIndex();
-    app::DocModel& doc = fileModule::DocOrRaise(tag);
+    app::DocModel& doc = fileModule::DocOrRaise(docs, tag);
     ATX45Lib::TextDocument& box = doc.View().TextBox();
     box.SetWriteProtect(ATX45Lib::kReadOnly);
     doc.MarkClean();
     doc.ContainsComplexText = false;
-    fileModule::StartTextDocument(doc);
+    fileModule::StartTextDocument(docs, doc);
     doc.SetCaptionClean("");
     doc.FormFileIsZNDLFile = false;
-    if (!fileModule::DisplayRTFText("", false, tag)) zt::Raise(5, "The new text could not be shown.");
+    if (!fileModule::DisplayRTFText(docs, "", false, tag))
+      zt::Raise(5, "The new text could not be shown.");
     doc.DocEditingEnabled = true;
     doc.TextPages = 1;
     doc.MarkClean();
@@ -44,7 +45,7 @@ int16_t NewTextFile(FormatsPorts& ports) {
     ports.PrepareNewWindow(tag, true);
   });
   zt::Guard("NewTextFile 2", [&] {
-    app::DocModel& doc = fileModule::DocOrRaise(tag);
+    app::DocModel& doc = fileModule::DocOrRaise(docs, tag);
     ATX45Lib::TextDocument& box = doc.View().TextBox();
     const app::UserSettings& s = app::Settings;
     box.SetFontName(s.FontName);
@@ -66,11 +67,11 @@ int16_t NewImageFile(FormatsPorts& ports, bool showNow) {
   if (!Reading::AllowAnotherDoc(docs)) return 0;
   return zt::GuardValue<int16_t>("NewImageFile", 0, [&]() -> int16_t {
     const int16_t tag = docs.GetNewDocumentIndex();
-    app::DocModel& doc = fileModule::DocOrRaise(tag);
+    app::DocModel& doc = fileModule::DocOrRaise(docs, tag);
     // Written at once and reopened from the backup, so a crash before the
     // first save leaves the scanned pages behind.
-    const std::string backup = fileModule::GetBackupFileName();
-    fileModule::NewEmptyDocumentFile(backup);
+    const std::string backup = fileModule::GetBackupFileName(docs);
+    fileModule::NewEmptyDocumentFile(docs, backup);
     auto file = docs.Store().OpenDocument(backup);
     file->SetTempFileName(file->FileName());
     file->SetFileName("");

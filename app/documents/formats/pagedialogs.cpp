@@ -32,9 +32,9 @@ void LookOfPageDialog(Form& f, const char* caption) {
   f.SetCaption(caption);
 }
 
-int16_t Tell(Form& owner, const std::string& text, int icon) {
+int16_t Tell(app::Dialogs& dialogs, Form& owner, const std::string& text, int icon) {
   std::string prompt;
-  return varModule::ZNDLBox(text, &prompt, 0, icon, 0, &owner);
+  return dialogs.ZNDLBox(text, &prompt, 0, icon, 0, &owner);
 }
 
 void SelectAgain(TextBox& box) {
@@ -47,7 +47,9 @@ void SelectAgain(TextBox& box) {
 app::DocModel* ActiveDocOrTell(app::Documents& docs, Form& owner, int16_t& tag) {
   tag = docs.ActiveDocTag();
   app::DocModel* doc = docs.Doc(tag);
-  if (!doc) Tell(owner, "Must have an open document to use this function.", kInformation);
+  if (!doc)
+    Tell(docs.Ports().Dialogs(), owner, "Must have an open document to use this function.",
+         kInformation);
   return doc;
 }
 
@@ -97,8 +99,8 @@ void frmGoToPage::OnLoad() {
     Unload();
     return;
   }
-  if (fileModule::GetNumPages(doc_) <= 1) {
-    Tell(*this, "This document only has one page.", kInformation);
+  if (fileModule::GetNumPages(ports_.Documents(), doc_) <= 1) {
+    Tell(ports_.Dialogs(), *this, "This document only has one page.", kInformation);
     Unload();
   }
 }
@@ -112,18 +114,19 @@ void frmGoToPage::Ok() {
     app::DocModel* doc = ports_.Documents().Doc(doc_);
     if (!doc) return;
     offset = doc->nPageOffset;
-    count = fileModule::GetNumPages(doc_);
+    count = fileModule::GetNumPages(ports_.Documents(), doc_);
     valid = ports_.ConvertPageNum(txtPage.Text(), n, offset) && n >= offset + 1 &&
             n <= count + offset;
   });
   if (!valid) {
-    Tell(*this, "Please enter a page number between " + PageRangeText(count, offset) + ".",
-         kExclamation);
+    Tell(ports_.Dialogs(), *this,
+         "Please enter a page number between " + PageRangeText(count, offset) + ".", kExclamation);
     SelectAgain(txtPage);
     return;
   }
   Hide();
-  zt::Guard("frmGotoOage: cmdOK_Click", [&] { fileModule::GoToPage(doc_, n - offset); });
+  zt::Guard("frmGotoOage: cmdOK_Click",
+            [&] { fileModule::GoToPage(ports_.Documents(), doc_, n - offset); });
   Unload();
 }
 
@@ -203,8 +206,8 @@ void frmSetPageNumber::Ok() {
     }
   }
   if (n < minimum) {
-    Tell(*this, front ? "Enter a number 0 or higher." : "Enter a number 1 or higher.",
-         kInformation);
+    Tell(ports_.Dialogs(), *this,
+         front ? "Enter a number 0 or higher." : "Enter a number 1 or higher.", kInformation);
     SelectAgain(txtPage);
     return;
   }
@@ -281,7 +284,7 @@ void frmInsertPage::Ok() {
     valid = false;
   }
   if (!valid) {
-    Tell(*this,
+    Tell(ports_.Dialogs(), *this,
          "Please enter a number between " + std::to_string(offset + 1) + " and " +
              std::to_string(count + offset) + ".",
          kStop);
@@ -292,7 +295,7 @@ void frmInsertPage::Ok() {
     const auto current = doc->CurrentPage();
     pages->MovePage(p, current->PageNumber());
     // The moved page stands just before the page that was current.
-    fileModule::GoToPage(tag, current->PageNumber() - 1, true);
+    fileModule::GoToPage(ports_.Documents(), tag, current->PageNumber() - 1, true);
     doc->MarkDirty();
   });
   Unload();

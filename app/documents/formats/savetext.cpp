@@ -30,9 +30,9 @@ bool EndsWith(const std::string& path, std::string_view ext) {
   return lower.size() > ext.size() && lower.compare(lower.size() - ext.size(), ext.size(), ext) == 0;
 }
 
-bool AskYes(const std::string& question) {
+bool AskYes(app::Documents& docs, const std::string& question) {
   std::string prompt;
-  return varModule::ZNDLBox(question, &prompt, kAskYesNo, kIconExclamation) == 6;
+  return docs.Ports().Dialogs().ZNDLBox(question, &prompt, kAskYesNo, kIconExclamation) == 6;
 }
 
 // A page's own RTF, or its recognised text as RTF.
@@ -47,8 +47,8 @@ std::string PageRtf(FormatsPorts& ports, int16_t tag, const std::shared_ptr<zt::
   return {};
 }
 
-std::string TempCopy(ATX45Lib::TextDocument& box, int16_t format) {
-  const std::string temp = fileModule::GetUniqueTempName(format == 0 ? "txt" : "rtf");
+std::string TempCopy(const app::Documents& docs, ATX45Lib::TextDocument& box, int16_t format) {
+  const std::string temp = fileModule::GetUniqueTempName(docs, format == 0 ? "txt" : "rtf");
   if (!TextBoxModule::SaveTextBoxToFile(box, temp, format))
     zt::Raise(zt::errnum::kPathFileAccess, "The text cannot be written to " + temp);
   return temp;
@@ -111,14 +111,15 @@ void ExportRTFText(FormatsPorts& ports, int16_t tag) {
 
 int16_t SaveAsTextFile(FormatsPorts& ports, app::Modes& modes, int16_t tag,
                        const std::string& target) {
-  app::DocModel* doc = ports.Documents().Doc(tag);
+  app::Documents& docs = ports.Documents();
+  app::DocModel* doc = docs.Doc(tag);
   if (!doc) return fileModule::kNotSaved;
   if (doc->CurrentSection && doc->bIsUntitled()) {
     auto pages = doc->CurrentSection->Pages();
     bool images = false;
     for (int32_t i = 1; i <= pages->Count() && !images; ++i)
       images = pages->Item(i)->ContainsTextPicture();
-    if (images && !AskYes("All images will be lost!  Do you want to continue?"))
+    if (images && !AskYes(docs, "All images will be lost!  Do you want to continue?"))
       return fileModule::kNotSaved;
   }
   const bool rich = EndsWith(target, ".rtf") || EndsWith(target, ".docx") || EndsWith(target, ".doc");
@@ -133,25 +134,25 @@ int16_t SaveAsTextFile(FormatsPorts& ports, app::Modes& modes, int16_t tag,
       box.SetText(ExportASCIIText(ports, tag));
     }
   }
-  if (!fileModule::TextBoxSaveFile(tag, target, format)) return fileModule::kNotSaved;
+  if (!fileModule::TextBoxSaveFile(docs, tag, target, format)) return fileModule::kNotSaved;
   doc->SetDisplay(rich ? app::DisplayKind::kRichText : app::DisplayKind::kPlainText);
   modes.EnableTool(app::CommandId::mnuExportFile, rich);
   if (fromPages) {
     // The window holds the new file from here, as if it had just opened.
-    fileModule::ReleaseDocFile(tag);
-    fileModule::StartTextDocument(*doc);
+    fileModule::ReleaseDocFile(docs, tag);
+    fileModule::StartTextDocument(docs, *doc);
     std::string temp;
     if (EndsWith(target, ".rtf")) {
-      fileModule::DisplayRTFText(target, false, tag);
-      temp = TempCopy(box, ATX45Lib::kDataRtf);
+      fileModule::DisplayRTFText(docs, target, false, tag);
+      temp = TempCopy(docs, box, ATX45Lib::kDataRtf);
       doc->CurrentPage()->CopyRTFTextToPage(temp, true);
     } else if (rich) {
-      temp = TempCopy(box, ATX45Lib::kDataRtf);
+      temp = TempCopy(docs, box, ATX45Lib::kDataRtf);
       doc->CurrentPage()->CopyRTFTextToPage(temp, true);
-      fileModule::DisplayRTFText("", false, tag);
+      fileModule::DisplayRTFText(docs, "", false, tag);
     } else {
-      fileModule::DisplayASCIIText(target, false, tag);
-      temp = TempCopy(box, ATX45Lib::kDataPlain);
+      fileModule::DisplayASCIIText(docs, target, false, tag);
+      temp = TempCopy(docs, box, ATX45Lib::kDataPlain);
       doc->CurrentPage()->CopyASCIITextToPage(temp, true);
     }
     fileModule::SafeKill(temp);
@@ -167,9 +168,9 @@ int16_t SaveAsTextFile(FormatsPorts& ports, app::Modes& modes, int16_t tag,
 int16_t SaveCurrentPageAsPicture(app::Documents& docs, int16_t tag, const std::string& target) {
   app::DocModel* doc = docs.Doc(tag);
   if (!doc || !doc->CurrentPage() || !doc->CurrentSection) return fileModule::kNotSaved;
-  fileModule::FlushUserChanges(tag);
+  fileModule::FlushUserChanges(docs, tag);
   if (doc->CurrentSection->Pages()->Count() > 1 &&
-      !AskYes("Only the current page will be saved.  Do you want to continue?"))
+      !AskYes(docs, "Only the current page will be saved.  Do you want to continue?"))
     return fileModule::kNotSaved;
   LexicalModule::DebugLog("SaveTextPicture: " + target);
   const std::string picture = doc->CurrentPage()->CopyTextPictureFromPage();

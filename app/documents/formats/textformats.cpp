@@ -51,10 +51,10 @@ void LookOfFormatDialog(Form& f, const char* caption, Label& label, const char* 
 }
 
 // The dialog's message: not topmost while the box shows.
-void TellOver(Form& owner, const std::string& text, int icon) {
+void TellOver(app::Dialogs& dialogs, Form& owner, const std::string& text, int icon) {
   owner.SetTopmost(false);
   std::string prompt;
-  varModule::ZNDLBox(text, &prompt, 0, icon, 0, &owner);
+  dialogs.ZNDLBox(text, &prompt, 0, icon, 0, &owner);
   owner.SetTopmost(true);
 }
 
@@ -88,9 +88,8 @@ int32_t ConvertBesideTarget(FormatsPorts& ports, const std::string& rtf, const s
   // same format.
   const std::string ext = ExtensionOf(target);
   uint32_t counter = 1;
-  const std::string part =
-      fileModule::GetUniqueFileNameInDir(FolderOf(target), "Z~TX", ext.empty() ? "part" : ext,
-                                         counter);
+  const std::string part = fileModule::GetUniqueFileNameInDir(
+      ports.Documents(), FolderOf(target), "Z~TX", ext.empty() ? "part" : ext, counter);
   int32_t r = 0;
   try {
     r = Convert(ports, rtf, part, ports.RtfInputIdentifier(), toId, flags);
@@ -145,7 +144,7 @@ void frmImport::OnLoad() {
 void frmImport::Ok() {
   const int index = comboInputFormats.ListIndex();
   if (index < 0) {
-    TellOver(*this, "You must select an import file format.", kBoxInformation);
+    TellOver(ports_.Dialogs(), *this, "You must select an import file format.", kBoxInformation);
     comboInputFormats.SetFocus();
     return;
   }
@@ -157,7 +156,8 @@ void frmImport::Ok() {
   }
   // The name is reserved by an empty file; only what the converter
   // writes may stand there afterwards.
-  const std::string rtf = fileModule::GetUniqueFileNameInTemp("ZNDConverted", "rtf");
+  const std::string rtf =
+      fileModule::GetUniqueFileNameInTemp(ports_.Documents(), "ZNDConverted", "rtf");
   fileModule::SafeKill(rtf);
   const int32_t fromId =
       index == 0 || index > static_cast<int>(formats_.size()) ? 0 : formats_[index - 1].identifier;
@@ -170,7 +170,7 @@ void frmImport::Ok() {
     fileModule::SafeKill(rtf);
     // Which file, and why.
     const std::string why = ports_.ConversionFailure();
-    TellOver(*this,
+    TellOver(ports_.Dialogs(), *this,
              "File conversion failed!\r\n" +
                  fileModule::FileAndReason(source,
                                            why.empty() ? "The file could not be converted." : why),
@@ -185,7 +185,7 @@ void frmImport::Ok() {
       ATX45Lib::TextDocument& box = doc.View().TextBox();
       box.ClearAll();
       if (!TextBoxModule::TextBoxLoadFile(box, rtf, ATX45Lib::kDataRtf)) {
-        TellOver(*this, "Error opening file!", kBoxExclamation);
+        TellOver(ports_.Dialogs(), *this, "Error opening file!", kBoxExclamation);
       }
       box.SetSelStart(0);
       box.SetUnDoAction(0);
@@ -195,7 +195,7 @@ void frmImport::Ok() {
     }
   } catch (...) {
     zt::ReportCurrentException("frmImport: cmdImportOK_Click");
-    TellOver(*this, "Error opening converted RTF file!", kBoxExclamation);
+    TellOver(ports_.Dialogs(), *this, "Error opening converted RTF file!", kBoxExclamation);
   }
   fileModule::SafeKill(rtf);
   Unload();
@@ -234,7 +234,7 @@ void frmExport::OnLoad() {
 void frmExport::Ok() {
   const int index = comboExportFormats.ListIndex();
   if (index < 0 || index >= static_cast<int>(formats_.size())) {
-    TellOver(*this, "You must select an export file format.", kBoxInformation);
+    TellOver(ports_.Dialogs(), *this, "You must select an export file format.", kBoxInformation);
     comboExportFormats.SetFocus();
     return;
   }
@@ -248,10 +248,10 @@ void frmExport::Ok() {
     Unload();
     return;
   }
-  const std::string rtf = fileModule::GetUniqueFileNameInTemp("ZNDRTFExport", "rtf");
+  const std::string rtf = fileModule::GetUniqueFileNameInTemp(docs, "ZNDRTFExport", "rtf");
   int32_t r = 0;
   try {
-    if (fileModule::TextBoxSaveFile(tag, rtf, ATX45Lib::kDataRtf))
+    if (fileModule::TextBoxSaveFile(docs, tag, rtf, ATX45Lib::kDataRtf))
       r = ConvertBesideTarget(ports_, rtf, target, format.identifier, ConversionFlags());
   } catch (...) {
     zt::ReportCurrentException("frmExport: cmdExportOK_Click");
@@ -259,10 +259,10 @@ void frmExport::Ok() {
   }
   fileModule::SafeKill(rtf);
   if (r > 0) {
-    TellOver(*this, "File saved as " + target + " (" + format.description + " format).",
-         kBoxInformation);
+    TellOver(ports_.Dialogs(), *this,
+             "File saved as " + target + " (" + format.description + " format).", kBoxInformation);
   } else {
-    TellOver(*this, "File conversion failed!", kBoxExclamation);
+    TellOver(ports_.Dialogs(), *this, "File conversion failed!", kBoxExclamation);
   }
   Unload();
 }

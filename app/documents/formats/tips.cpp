@@ -54,7 +54,7 @@ std::string GetTipOfTheDay(const app::Documents& docs, int n) {
     std::string folder = docs.tempFolder;
     while (!folder.empty() && folder.back() == '/') folder.pop_back();
     uint32_t counter = 1;
-    const std::string file = GetUniqueFileNameInDir(folder, "TipOfTheDay", "rtf", counter);
+    const std::string file = GetUniqueFileNameInDir(docs, folder, "TipOfTheDay", "rtf", counter);
     ATX45Lib::TextDocument box;
     box.SetDocWidth(5700);
     box.SetText(*tip);
@@ -100,7 +100,7 @@ bool OpenURL(FormatsPorts& ports, int16_t tag, const std::string& link) {
       return ports.OpenDocument(path, false, "", false) != 0;
     }
     std::string prompt;
-    varModule::ZNDLBox("Cannot open \"" + link + "\".", &prompt);
+    ports.Dialogs().ZNDLBox("Cannot open \"" + link + "\".", &prompt);
     return false;
   });
 }

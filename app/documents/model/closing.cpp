@@ -33,8 +33,8 @@ int AskSaveChanges(app::Documents& docs, bool isUntitled, const std::string& fil
   return zt::ShowNotice(text, buttons | zt::mb::kQuestion);
 }
 
-bool UnloadForm(bool isDirty, bool isUntitled, const std::string& fileName, int16_t tag) {
-  app::Documents& docs = app::Docs();
+bool UnloadForm(app::Documents& docs, bool isDirty, bool isUntitled, const std::string& fileName,
+                int16_t tag) {
   app::DocModel* doc = docs.Doc(tag);
   if (tag <= 0 || !doc) return false;
   if (doc->FormFileIsHelpFile || doc->FileReadOnly()) return false;
@@ -56,31 +56,29 @@ bool UnloadForm(bool isDirty, bool isUntitled, const std::string& fileName, int1
     doc->KeepWorkingCopy = true;  // the program must close: the backup keeps the work
     return false;
   }
-  if (SaveFile(tag) == kNotSaved) {
+  if (SaveFile(docs, tag) == kNotSaved) {
     if (!docs.Ports().IsServerLost()) return true;
     doc->KeepWorkingCopy = true;
   }
   return false;
 }
 
-bool CloseDoc(int16_t tag) {
-  app::Documents& docs = app::Docs();
+bool CloseDoc(app::Documents& docs, int16_t tag) {
   app::DocModel* doc = docs.Doc(tag);
   if (!doc) return false;
   std::string name = doc->GetMyFileName();
   if (doc->FormFileIsZNDLFile && doc->ZNDLFile() && doc->ZNDLFile()->IsUntitled())
-    name = GetUntitledFileName("znd");
-  if (UnloadForm(doc->IsDirty(), doc->bIsUntitled(), name, tag)) return false;
+    name = GetUntitledFileName(docs, "znd");
+  if (UnloadForm(docs, doc->IsDirty(), doc->bIsUntitled(), name, tag)) return false;
   docs.Unload(tag);
   return true;
 }
 
-void CloseActiveDoc() {
-  app::Documents& docs = app::Docs();
+void CloseActiveDoc(app::Documents& docs) {
   const int16_t tag = docs.ActiveDocTag();
   if (tag <= 0) return;
   if (app::DocModel* doc = docs.Doc(tag)) zt::Guard("CloseActiveDoc", [&] { doc->StoreMarks(); });
-  CloseDoc(tag);
+  CloseDoc(docs, tag);
 }
 
 }  // namespace fileModule

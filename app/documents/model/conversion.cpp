@@ -8,9 +8,10 @@
 
 namespace app {
 
-ConvertedDocument ConvertToRtfWith(transmuto::CTransmutoCtrl& control, const std::string& path) {
+ConvertedDocument ConvertToRtfWith(Documents& docs, transmuto::CTransmutoCtrl& control,
+                                   const std::string& path) {
   using fileModule::SafeKill;
-  const std::string rtf = fileModule::GetUniqueFileNameInTemp("ZND", "rtf");
+  const std::string rtf = fileModule::GetUniqueFileNameInTemp(docs, "ZND", "rtf");
   if (rtf.size() < 4) return {{}, "There is no room for the converted file."};
   const std::string txt = rtf.substr(0, rtf.size() - 4) + ".txt";
   SafeKill(rtf);

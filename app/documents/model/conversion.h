@@ -14,10 +14,11 @@ class CTransmutoCtrl;
 
 namespace app {
 
-// Converted into the temp folder, the input format found by the
+// Converted into the temp folder of docs, the input format found by the
 // converter: the .rtf written, or its .txt twin when only that was; ""
 // and the converter's reason when nothing was written.
-ConvertedDocument ConvertToRtfWith(transmuto::CTransmutoCtrl& control, const std::string& path);
+ConvertedDocument ConvertToRtfWith(Documents& docs, transmuto::CTransmutoCtrl& control,
+                                   const std::string& path);
 
 }  // namespace app
 

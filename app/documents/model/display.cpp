@@ -46,8 +46,9 @@ bool LoadTextBox(ATX45Lib::TextDocument& box, const std::string& path, int16_t f
 }
 
 // The text box written to a new temporary file; "" when it cannot be.
-std::string SaveTextBoxToTempFile(ATX45Lib::TextDocument& box, int16_t format) {
-  const std::string path = GetUniqueTmpFileName();
+std::string SaveTextBoxToTempFile(app::Documents& docs, ATX45Lib::TextDocument& box,
+                                  int16_t format) {
+  const std::string path = GetUniqueTmpFileName(docs);
   box.SetDataType(format);
   box.SetFileName(path);
   box.SetFileSave(1);
@@ -58,8 +59,7 @@ std::string SaveTextBoxToTempFile(ATX45Lib::TextDocument& box, int16_t format) {
   return path;
 }
 
-std::string PlaceholderPicture() {
-  const app::Documents& docs = app::Docs();
+std::string PlaceholderPicture(const app::Documents& docs) {
   if (docs.uiLanguage == "French") return docs.programFolder + "/No Images French.tif";
   if (docs.uiLanguage == "Dutch") return docs.programFolder + "/No Images Dutch.tif";
   return docs.programFolder + "/No Images.tif";
@@ -69,10 +69,12 @@ std::string PlaceholderPicture() {
 // turn to the next page, or back, only paints: the next first, then the
 // one before, then the one shown.  Asked once the page is painted (a later
 // turn of the loop), and only while that page is still the one shown.
-void KeepNeighboursDecoded(int16_t tag, const std::shared_ptr<zt::docstore::Page>& shown) {
-  auto keep = [tag, page = std::weak_ptr<zt::docstore::Page>(shown)] {
+void KeepNeighboursDecoded(app::Documents& docs, int16_t tag,
+                           const std::shared_ptr<zt::docstore::Page>& shown) {
+  auto keep = [tag, table = docs.Later(), page = std::weak_ptr<zt::docstore::Page>(shown)] {
     zt::Guard("KeepNeighboursDecoded", [&] {
-      DocModel* doc = app::Docs().Doc(tag);
+      const std::shared_ptr<app::Documents> live = table.lock();
+      DocModel* doc = live ? live->Doc(tag) : nullptr;
       const auto current = page.lock();
       if (!doc || !current || doc->CurrentPage() != current || !doc->CurrentSection) return;
       const auto pages = doc->CurrentSection->Pages();
@@ -107,25 +109,25 @@ bool DisplayZNDLFilePage(app::Documents& docs, int16_t tag, bool firstDisplay) {
   bool shown = false;
   zt::Guard("DisplayZNDLFilePage", [&] {
     if (!page) {
-      shown = DisplayTextPicture(tag, {}, {}, 1, false);
+      shown = DisplayTextPicture(docs, tag, {}, {}, 1, false);
     } else if (page->ContainsTextPicture()) {
-      shown = DisplayTextPicture(tag, {}, {}, 1, firstDisplay);
+      shown = DisplayTextPicture(docs, tag, {}, {}, 1, firstDisplay);
       const std::string minor = GetPropValueFromTag(page->Tag(), "MinorText");
       if (!minor.empty() && minor != "0")
         docs.Ports().SetStatusText("Page contains Secondary Text.");
     } else if (page->ContainsRTFText()) {
-      shown = DisplayRTFText({}, false, tag);
+      shown = DisplayRTFText(docs, {}, false, tag);
       if (shown && !doc.IsSubDocument) doc.LoadMarks();
     } else {
-      shown = DisplayASCIIText({}, false, tag);
+      shown = DisplayASCIIText(docs, {}, false, tag);
     }
   });
   return shown;
 }
 
-bool DisplayTextPicture(int16_t tag, const std::string& fileIn, const std::string& colourIn,
-                        int16_t page, bool firstDisplay, const std::function<void()>& pictureSaved) {
-  app::Documents& docs = app::Docs();
+bool DisplayTextPicture(app::Documents& docs, int16_t tag, const std::string& fileIn,
+                        const std::string& colourIn, int16_t page, bool firstDisplay,
+                        const std::function<void()>& pictureSaved) {
   DocModel& doc = DocOrRaise(docs, tag);
   std::string file = fileIn;
   std::string colour = colourIn;
@@ -136,9 +138,9 @@ bool DisplayTextPicture(int16_t tag, const std::string& fileIn, const std::strin
       // A colour or gray page: shown black and white, the colour picture
       // goes to the page's colour layer by the background processing.
       if (!colour.empty()) zt::Report(false, "DisplayTextPicture: strColorFile");
-      bwTemp = GetUniqueFileNameInTemp("ZNDNewTiff", "tif");
+      bwTemp = GetUniqueFileNameInTemp(docs, "ZNDNewTiff", "tif");
       const bool isColour = app::pictures::BitsPerPixel(file, page) == 24;
-      colour = isColour ? GetUniqueFileNameInTemp("ZNDNewTiffColor", "tif") : std::string();
+      colour = isColour ? GetUniqueFileNameInTemp(docs, "ZNDNewTiffColor", "tif") : std::string();
       app::pictures::WriteBilevelPage(file, page, bwTemp, colour);
       file = bwTemp;
       page = 1;
@@ -152,16 +154,16 @@ bool DisplayTextPicture(int16_t tag, const std::string& fileIn, const std::strin
       const bool saveFirst =
           pictureSaved && page == 1 && doc.CurrentPage() && app::pictures::IsOneBilevelPage(file);
       if (saveFirst) {
-        SaveTextPictureToCurrentPage(tag, file, page);
+        SaveTextPictureToCurrentPage(docs, tag, file, page);
         pictureSaved();
       }
       shown = doc.View().ShowPicture(file, page, firstDisplay);
       if (shown) {
         doc.strFormFile = file;
-        if (!saveFirst) SaveTextPictureToCurrentPage(tag, file, page);
+        if (!saveFirst) SaveTextPictureToCurrentPage(docs, tag, file, page);
       }
     } else if (!doc.CurrentPage()) {
-      const std::string placeholder = PlaceholderPicture();
+      const std::string placeholder = PlaceholderPicture(docs);
       if (Exists(placeholder))
         shown = doc.View().ShowPicture(placeholder, 1, false);
       else
@@ -170,7 +172,7 @@ bool DisplayTextPicture(int16_t tag, const std::string& fileIn, const std::strin
       const std::string temp = doc.CurrentPage()->CopyTextPictureFromPage();
       shown = doc.View().ShowPicture(temp, 1, firstDisplay);
       SafeKill(temp);
-      if (shown) KeepNeighboursDecoded(tag, doc.CurrentPage());
+      if (shown) KeepNeighboursDecoded(docs, tag, doc.CurrentPage());
     } else {
       doc.View().ClearPicture();
     }
@@ -193,14 +195,15 @@ bool DisplayTextPicture(int16_t tag, const std::string& fileIn, const std::strin
   return ok;
 }
 
-void SaveTextPictureToCurrentPage(int16_t tag, const std::string& tiffFile, int16_t page) {
-  DocModel& doc = DocOrRaise(tag);
+void SaveTextPictureToCurrentPage(app::Documents& docs, int16_t tag, const std::string& tiffFile,
+                                  int16_t page) {
+  DocModel& doc = DocOrRaise(docs, tag);
   if (!doc.CurrentPage()) return;
   if (page == 1 && app::pictures::IsOneBilevelPage(tiffFile)) {
     doc.CurrentPage()->CopyTextPictureToPage(tiffFile, false);
     return;
   }
-  const std::string single = GetUniqueFileNameInTemp("ZNDtemp", "tif");
+  const std::string single = GetUniqueFileNameInTemp(docs, "ZNDtemp", "tif");
   try {
     app::pictures::WriteBilevelPage(tiffFile, page, single);
     doc.CurrentPage()->CopyTextPictureToPage(single, true);
@@ -211,9 +214,9 @@ void SaveTextPictureToCurrentPage(int16_t tag, const std::string& tiffFile, int1
   SafeKill(single);
 }
 
-bool DisplayRTFText(const std::string& file, bool deleteAfter, int16_t tag) {
+bool DisplayRTFText(app::Documents& docs, const std::string& file, bool deleteAfter, int16_t tag) {
   bool ok = zt::GuardValue("DisplayRTFText", false, [&] {
-    DocModel& doc = DocOrRaise(tag);
+    DocModel& doc = DocOrRaise(docs, tag);
     ATX45Lib::TextDocument& box = doc.View().TextBox();
     bool loaded = true;
     if (!file.empty()) {
@@ -225,7 +228,7 @@ bool DisplayRTFText(const std::string& file, bool deleteAfter, int16_t tag) {
       SafeKill(temp);
     } else {
       box.ClearAll();
-      doc.strFormFile = GetUntitledFileName("rtf");
+      doc.strFormFile = GetUntitledFileName(docs, "rtf");
     }
     if (!loaded) return false;
     ShowText(doc, DisplayKind::kRichText);
@@ -235,9 +238,10 @@ bool DisplayRTFText(const std::string& file, bool deleteAfter, int16_t tag) {
   return ok;
 }
 
-bool DisplayASCIIText(const std::string& file, bool deleteAfter, int16_t tag) {
+bool DisplayASCIIText(app::Documents& docs, const std::string& file, bool deleteAfter,
+                      int16_t tag) {
   bool ok = zt::GuardValue("DisplayASCIIText", false, [&] {
-    DocModel& doc = DocOrRaise(tag);
+    DocModel& doc = DocOrRaise(docs, tag);
     ATX45Lib::TextDocument& box = doc.View().TextBox();
     bool loaded = true;
     const auto& page = doc.CurrentPage();
@@ -253,7 +257,7 @@ bool DisplayASCIIText(const std::string& file, bool deleteAfter, int16_t tag) {
       box.SetText(page->ASCIIText());
     } else {
       box.ClearAll();
-      doc.strFormFile = GetUntitledFileName("txt");
+      doc.strFormFile = GetUntitledFileName(docs, "txt");
     }
     if (!loaded) return false;
     ShowText(doc, DisplayKind::kPlainText);
@@ -263,9 +267,9 @@ bool DisplayASCIIText(const std::string& file, bool deleteAfter, int16_t tag) {
   return ok;
 }
 
-bool DisplayHTMLText(const std::string& file, int16_t tag) {
+bool DisplayHTMLText(app::Documents& docs, const std::string& file, int16_t tag) {
   return zt::GuardValue("DisplayHTMLText", false, [&] {
-    DocModel& doc = DocOrRaise(tag);
+    DocModel& doc = DocOrRaise(docs, tag);
     if (!LoadTextBox(doc.View().TextBox(), file, ATX45Lib::kDataHtml, file)) return false;
     doc.strFormFile = file;
     ShowText(doc, DisplayKind::kRichText);
@@ -273,17 +277,17 @@ bool DisplayHTMLText(const std::string& file, int16_t tag) {
   });
 }
 
-void FlushUserChanges(int16_t tag) {
-  DocModel* doc = app::Docs().Doc(tag);
+void FlushUserChanges(app::Documents& docs, int16_t tag) {
+  DocModel* doc = docs.Doc(tag);
   if (!doc) return;
   const auto page = doc->CurrentPage();
   if (doc->FormFileIsPicture()) {
-    zt::Guard("FlushUserChanges", [&] { SaveViewStateToTag(tag); });
+    zt::Guard("FlushUserChanges", [&] { SaveViewStateToTag(docs, tag); });
     zt::Guard("FlushUserChanges", [&] { doc->StoreMarks(); });
   } else if (doc->IsDisplayingText() && page) {
     ATX45Lib::TextDocument& box = doc->View().TextBox();
     auto store = [&](int16_t format) {
-      const std::string temp = SaveTextBoxToTempFile(box, format);
+      const std::string temp = SaveTextBoxToTempFile(docs, box, format);
       if (format == ATX45Lib::kDataPlain)
         page->CopyASCIITextToPage(temp, true);
       else
@@ -292,12 +296,13 @@ void FlushUserChanges(int16_t tag) {
     };
     if (doc->FormFileIsASCIIText()) {
       zt::Guard("FlushUserChanges", [&] { store(ATX45Lib::kDataPlain); });
-      if (app::Docs().Ports().PageHasMarks(tag)) zt::Guard("FlushUserChanges", [&] { store(ATX45Lib::kDataRtf); });
+      if (docs.Ports().PageHasMarks(tag))
+        zt::Guard("FlushUserChanges", [&] { store(ATX45Lib::kDataRtf); });
     } else {
       zt::Guard("FlushUserChanges", [&] { store(ATX45Lib::kDataRtf); });
     }
   }
-  zt::Guard("FlushUserChanges", [&] { FlushFootnote(tag); });
+  zt::Guard("FlushUserChanges", [&] { FlushFootnote(docs, tag); });
 }
 
 }  // namespace fileModule

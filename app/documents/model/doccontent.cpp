@@ -64,8 +64,8 @@ bool TextIsHighlighted(DocModel& doc) {
 
 }  // namespace
 
-bool StoredDocumentHas(int16_t tag, DocContent what) {
-  DocModel* doc = Docs().Doc(tag);
+bool StoredDocumentHas(Documents& docs, int16_t tag, DocContent what) {
+  DocModel* doc = docs.Doc(tag);
   if (!doc) return false;
   return zt::GuardValue("StoredDocumentHas", false, [&] {
     if (what == DocContent::kBookmarks)

@@ -3,14 +3,13 @@
 
 #include <algorithm>
 
-#include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
 #include "outside/docstore/document.h"
 
 namespace app {
 
-DocModel::DocModel(int16_t tag, std::unique_ptr<DocView> view)
-    : tag_(tag), view_(std::move(view)) {}
+DocModel::DocModel(int16_t tag, std::unique_ptr<DocView> view, std::function<int()> untitledNumber)
+    : tag_(tag), untitledNumber_(std::move(untitledNumber)), view_(std::move(view)) {}
 
 DocModel::~DocModel() = default;
 
@@ -84,7 +83,7 @@ bool DocModel::ApplyCaption(const std::string& fileName) {
   std::string caption;
   if (fileName.empty()) {
     if (untitled_ && !caption_.empty()) return false;  // keeps its number
-    caption = "Untitled: " + std::to_string(Docs().NextUntitledNumber());
+    caption = "Untitled: " + std::to_string(untitledNumber_());
   } else {
     caption = fileModule::FileNameFromPath(fileName);
   }

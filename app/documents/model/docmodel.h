@@ -11,6 +11,7 @@
 // of the document's state.  UI thread only.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -86,7 +87,9 @@ enum class DisplayKind { kNone, kPicture, kPlainText, kRichText };
 
 class DocModel {
  public:
-  DocModel(int16_t tag, std::unique_ptr<DocView> view);
+  // untitledNumber answers the number of the next "Untitled" caption (the
+  // table's count).
+  DocModel(int16_t tag, std::unique_ptr<DocView> view, std::function<int()> untitledNumber);
   ~DocModel();
   DocModel(const DocModel&) = delete;
   DocModel& operator=(const DocModel&) = delete;
@@ -193,6 +196,7 @@ class DocModel {
  private:
   bool ApplyCaption(const std::string& fileName);
   int16_t tag_;
+  std::function<int()> untitledNumber_;
   std::unique_ptr<DocView> view_;
   std::vector<DocEvents*> observers_;
   std::shared_ptr<zt::docstore::Document> file_;

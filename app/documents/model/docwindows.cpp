@@ -4,11 +4,11 @@
 #include <unistd.h>
 
 #include <cmath>
-#include <stdexcept>
 
 #include "app/core/apppaths.h"
 #include "app/documents/model/filemodule.h"
 #include "app/documents/model/headlessview.h"
+#include "outside/docstore/document.h"
 #include "outside/docstore/pagivane.h"
 #include "platform/core/errors.h"
 #include "platform/core/notices.h"
@@ -19,14 +19,14 @@ namespace app {
 
 namespace {
 
-Documents* current = nullptr;
-
 std::string FirstOf(const std::string& a, const std::string& b) { return a.empty() ? b : a; }
 
 }  // namespace
 
 Documents::Documents(DocPorts& ports)
-    : ports_(ports), previous_(current), store_(std::make_unique<zt::docstore::Pagivane>()) {
+    : ports_(ports),
+      self_(this, [](Documents*) {}),
+      store_(std::make_unique<zt::docstore::Pagivane>()) {
   userFolder = FirstOf(Paths.UserDocumentFolder, Paths.MyDocumentsFolder);
   tempFolder = Paths.TempFolder;
   programFolder = Paths.ProgramFolder;
@@ -50,13 +50,16 @@ Documents::Documents(DocPorts& ports)
     doc->FileOpenPassword = *answer;
     doc->FileSavePassword = *answer;
   });
-  // Until every part is handed the table, Docs() answers this one.
-  current = this;
 }
 
 Documents::~Documents() {
   if (!emptyDocument.empty()) ::unlink(emptyDocument.c_str());
-  current = previous_;
+  if (spareWorkingCopy) {
+    const std::string spare = spareWorkingCopy->FileName();
+    spareWorkingCopy.reset();  // the store closes the file
+    ::unlink(spare.c_str());
+  }
+  if (!spareTemplate.empty()) ::unlink(spareTemplate.c_str());
 }
 
 bool HasPageMarks(DocPorts& ports, int16_t tag) {
@@ -72,7 +75,8 @@ int16_t Documents::GetNewDocumentIndex() {
   if (index == slots_.size()) slots_.emplace_back();
   const auto tag = static_cast<int16_t>(index + 1);
   Slot& slot = slots_[index];
-  slot.doc = std::make_unique<DocModel>(tag, makeView(tag));
+  slot.doc =
+      std::make_unique<DocModel>(tag, makeView(tag), [this] { return NextUntitledNumber(); });
   slot.free = false;
   active_ = tag;
   return tag;
@@ -106,7 +110,7 @@ void Documents::SetActiveDocTag(int16_t tag) {
 void Documents::Unload(int16_t tag) {
   DocModel* doc = Doc(tag);
   if (!doc) return;
-  zt::Guard("Unload", [&] { fileModule::ReleaseDocFile(tag); });
+  zt::Guard("Unload", [&] { fileModule::ReleaseDocFile(*this, tag); });
   doc->Notify(docchange::kClosed);
   Slot& slot = slots_[static_cast<std::size_t>(tag - 1)];
   slot.free = true;
@@ -121,11 +125,6 @@ void Documents::Unload(int16_t tag) {
   }
 }
 
-Documents& Docs() {
-  if (!current) throw std::logic_error("no open-documents table has been made");
-  return *current;
-}
-
 ScopedDocuments::ScopedDocuments(DocPorts& ports, const std::string& userFolder,
                                  const std::string& tempFolder)
     : docs_(std::make_unique<Documents>(ports)) {
@@ -135,7 +134,7 @@ ScopedDocuments::ScopedDocuments(DocPorts& ports, const std::string& userFolder,
 }
 
 ScopedDocuments::~ScopedDocuments() {
-  // Windows release their working files while the model is still current.
+  // Windows release their working files before the table goes.
   for (int16_t t = 1; t <= docs_->UpperBound(); ++t) docs_->Unload(t);
 }
 
@@ -174,7 +173,7 @@ void CloseAllDocs(app::Documents& docs, bool dictionaryOnly) {
     app::DocModel* d = docs.Doc(t);
     if (!d || (dictionaryOnly && !d->IsDictionaryWindow)) continue;
     // A refused close keeps its window; the loop goes on.
-    zt::Guard("CloseAllDocs", [&] { fileModule::CloseDoc(t); });
+    zt::Guard("CloseAllDocs", [&] { fileModule::CloseDoc(docs, t); });
   }
   docs.StateUpdatesSuspended = false;
 }
@@ -189,7 +188,7 @@ int32_t ScaleDown(app::Documents& docs, int16_t tag, int32_t value) {
 
 namespace fileModule {
 
-std::string MangleFileName(const std::string& pathIn) {
+std::string MangleFileName(const app::Documents& docs, const std::string& pathIn) {
   constexpr std::size_t kLimit = 30;
   const std::string path = zt::text::Trim(pathIn);
   return zt::GuardValue("MangleFileName", path, [&]() -> std::string {
@@ -198,7 +197,7 @@ std::string MangleFileName(const std::string& pathIn) {
     const std::string folder = path.substr(0, slash + 1);
     const std::string name = path.substr(slash + 1);
     const std::size_t nameLength = zt::text::Length(name);
-    if (zt::text::EqualsNoCase(folder.substr(0, folder.size() - 1), app::Docs().userFolder))
+    if (zt::text::EqualsNoCase(folder.substr(0, folder.size() - 1), docs.userFolder))
       return nameLength >= kLimit ? zt::text::Left(name, kLimit) + "..." : name;
     if (nameLength >= kLimit) return ".../" + zt::text::Left(name, kLimit) + "...";
     const std::size_t k = kLimit - nameLength;
@@ -212,7 +211,3 @@ std::string MangleFileName(const std::string& pathIn) {
 }
 
 }  // namespace fileModule
-
-namespace captureModule {
-int16_t GetNewDocumentIndex() { return app::Docs().GetNewDocumentIndex(); }
-}  // namespace captureModule

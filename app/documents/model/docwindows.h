@@ -20,11 +20,16 @@
 #include "app/documents/model/docmodel.h"
 
 namespace zt::docstore {
+class Document;
 class Page;
 class Pagivane;
 }
 
+namespace PrefFileModule {
+class PrefFiles;
+}
 namespace app {
+class Dialogs;
 class ModeProgramPorts;
 }
 
@@ -62,6 +67,8 @@ class DocPorts {
   // The open-mode password prompt for an encrypted file (the attempt
   // counts from 1); nullopt cancels.
   virtual std::optional<std::string> AskOpenPassword(int attempt) = 0;
+  // The message box and the file dialogs the documents show.
+  virtual app::Dialogs& Dialogs() = 0;
   // The file dialog (mode 0 open, 1 save, filter pairs joined by "|",
   // filter index, default path, first folder); "" when cancelled.
   virtual std::string FileDialog(int mode, const std::string& filter, int index,
@@ -78,6 +85,10 @@ class DocPorts {
   // An own document just opened that shows colour: its pages' older
   // colour layer rewritten in the current form.
   virtual void UpgradeColour(int16_t tag) = 0;
+  // An own document just opened that shows a picture: the page's saved
+  // view, else the default fit with the fits to the text allowed; the
+  // zoom in force while a turned page waits for its recognition.
+  virtual void FitOpenedPage(int16_t tag) = 0;
   // Conversion of a foreign document to RTF.
   virtual ConvertedDocument ConvertToRtf(const std::string& path) = 0;
   // The background recognition queue.
@@ -118,16 +129,23 @@ class DocPorts {
   virtual void SaveDocToolbar(int16_t tag) = 0;
   virtual void SetStatusText(const std::string& text) = 0;
   virtual bool IsServerLost() = 0;
+  // The classroom server's usage log (a document opened, saved, renamed).
+  virtual void LogServerEvent(int code, const std::string& text) = 0;
   virtual bool TwoPageMode() = 0;
   virtual std::string ReadSetting(const std::string& name) = 0;
   virtual void WriteSetting(const std::string& name, const std::string& value) = 0;
+  // The user's preference files, which the parts over the documents (the
+  // windows, recognition, the formats) read and write their settings in.
+  virtual PrefFileModule::PrefFiles& Prefs() = 0;
 };
 
-// What the document itself says it holds: the stored marks of every page
-// of its section (the shown page's tables stored first), its bookmarks,
-// and for a text document the background colours of its text.  False on
-// any failure, which is reported.
-bool StoredDocumentHas(int16_t tag, DocContent what);
+class Documents;
+
+// What the document of docs' window tag itself says it holds: the stored
+// marks of every page of its section (the shown page's tables stored
+// first), its bookmarks, and for a text document the background colours
+// of its text.  False on any failure, which is reported.
+bool StoredDocumentHas(Documents& docs, int16_t tag, DocContent what);
 // Whether ports say the document carries highlights, visible notes, voice
 // notes or bookmarks.
 bool HasPageMarks(DocPorts& ports, int16_t tag);
@@ -136,19 +154,19 @@ struct DocSettings {
   bool displayNewScans = true;  // "Show New Scans"
   int colorThreshold = 65;      // 0..100
   bool loadColorAsBlackAndWhite = false;
-  bool debugMessagesOn = false;
 };
 
 class Documents {
  public:
-  // The ports outlive the table.  While it lives the table is the one
-  // Docs() answers; the one before comes back after.
+  // The ports outlive the table.
   explicit Documents(DocPorts& ports);
   ~Documents();
   Documents(const Documents&) = delete;
   Documents& operator=(const Documents&) = delete;
 
   zt::docstore::Pagivane& Store() { return *store_; }
+  // The table for a call posted to run later: empty once the table is gone.
+  std::weak_ptr<Documents> Later() const { return self_; }
 
   // --- the table ----------------------------------------------------------
   // Takes the lowest free slot (else grows the table by one), makes the
@@ -172,6 +190,10 @@ class Documents {
 
   // --- around the table ---------------------------------------------------
   std::function<std::unique_ptr<DocView>(int16_t tag)> makeView;
+  // How a text saved under a word processor's name becomes its document
+  // (TextBoxModule::WordConverter; empty: the program's, LibreOffice).
+  std::function<int32_t(const std::string& rtf, const std::string& target, int32_t flags)>
+      wordConverter;
   DocPorts& Ports() { return ports_; }
   DocSettings settings;
   std::string userFolder;    // the user's document folder
@@ -199,6 +221,19 @@ class Documents {
   // An empty document in the temp folder, made at the first need and
   // removed with the table: new picture documents start as copies of it.
   std::string emptyDocument;
+  // The file types opened by printing them to a TIFF file, read from
+  // "CvtToTiff.dat" at the first look-up (fileModule::CheckTIFFCvtList).
+  struct TiffTypes {
+    std::vector<std::string> entries;
+    bool loaded = false;
+  };
+  TiffTypes tiffCvtList;
+  // The working copy of the next picture document, made ahead while the
+  // program waits for the user (fileModule::MakeSpareWorkingCopy) from a
+  // copy of the empty document marked spare, in the temp folder; both go
+  // with the table.
+  std::shared_ptr<zt::docstore::Document> spareWorkingCopy;
+  std::string spareTemplate;
 
  private:
   struct Slot {
@@ -206,19 +241,16 @@ class Documents {
     bool free = true;
   };
   DocPorts& ports_;
-  Documents* previous_;
+  // Owns nothing: it hands out weak pointers that expire with the table.
+  std::shared_ptr<Documents> self_;
   std::unique_ptr<zt::docstore::Pagivane> store_;
   std::vector<Slot> slots_;
   int16_t active_ = 0;
   int untitledCount_ = 0;
 };
 
-// The open-documents table made last and still alive; there must be one.
-Documents& Docs();
-
 // A fresh document model for a test's scope, over the ports given, with
-// the folders given and a headless view for every window; the previous
-// one comes back afterwards.
+// the folders given and a headless view for every window.
 class ScopedDocuments {
  public:
   ScopedDocuments(DocPorts& ports, const std::string& userFolder, const std::string& tempFolder);
@@ -245,16 +277,13 @@ void CloseAllDocs(app::Documents& docs, bool dictionaryOnly);
 // dpi.
 int32_t ScaleDown(app::Documents& docs, int16_t doc, int32_t value);
 // Deletes the temporary sound and scan files of the temp folder.
-void DeleteTempSoundAndScanFiles();
+void DeleteTempSoundAndScanFiles(app::Documents& docs);
 }  // namespace Reading
 
 namespace fileModule {
-// A path shortened to about 30 characters for menus.
-std::string MangleFileName(const std::string& path);
-}
-
-namespace captureModule {
-int16_t GetNewDocumentIndex();
+// A path shortened to about 30 characters for menus (a file of the user
+// folder by its name alone).
+std::string MangleFileName(const app::Documents& docs, const std::string& path);
 }
 
 #endif  // APP_DOCUMENTS_MODEL_DOCWINDOWS_H

@@ -6,8 +6,9 @@
 // into a window, showing and flushing pages, saving (own format written to
 // a checked temporary file and renamed over the target, optionally
 // encrypted), closing with the save question, page navigation, note pages,
-// temporary names and crash backups.  Windows are addressed by their tag
-// in the open-documents table (docwindows.h).  UI thread only.
+// temporary names and crash backups.  Each works on the open-documents
+// table it is handed (docwindows.h), where windows are addressed by their
+// tag.  UI thread only.
 
 #include <cstdint>
 #include <functional>
@@ -45,27 +46,28 @@ inline constexpr int16_t kNotSaved = 2;
 // already open and its window brought forward.
 // asNew: a picture becomes an untitled document (and a crash backup
 // opens as one); asNew and noRecent keep the file out of the recent files.
-int16_t OpenFile(const std::string& path, bool asNew = false, const std::string& caption = {},
-                 bool noRecent = false);
+int16_t OpenFile(app::Documents& docs, const std::string& path, bool asNew = false,
+                 const std::string& caption = {}, bool noRecent = false);
 std::string ValidateOpenFileName(app::Documents& docs, std::string name);
 bool ActivateIfAlreadyOpen(app::Documents& docs, const std::string& path, bool showOnly);
 std::string GetDocFileName(app::Documents& docs, int16_t tag);
 bool FilenameIsUsedByDocument(app::Documents& docs, const std::string& name);
 bool OpenZNDLFile(app::Documents& docs, const std::string& path, int16_t tag,
                   const std::string& caption);
-bool OpenTextFile(const std::string& path, int16_t tag, const std::string& caption);
+bool OpenTextFile(app::Documents& docs, const std::string& path, int16_t tag,
+                  const std::string& caption);
 // Gives the model a new document of the store, with one empty page in
 // view and no file yet: where every text document starts (a new one, a
 // text file opened, a web or dictionary page).
-void StartTextDocument(app::DocModel& doc);
+void StartTextDocument(app::Documents& docs, app::DocModel& doc);
 // Opens a file just written into the same window, in place of its document.
-bool ReopenZNDLFile(const std::string& path, int16_t tag);
-bool CopyTextFileToPage(const std::string& path, int16_t tag);
+bool ReopenZNDLFile(app::Documents& docs, const std::string& path, int16_t tag);
+bool CopyTextFileToPage(app::Documents& docs, const std::string& path, int16_t tag);
 bool OpenTextPictureFile(app::Documents& docs, const std::string& path, bool asUntitled,
                          bool deleteWhenDone, int16_t tag);
 // A new untitled picture document without pages, made the active one; its
 // tag, 0 when none could be made (reported).
-int16_t NewImageFile();
+int16_t NewImageFile(app::Documents& docs);
 struct PageRequest {
   int16_t tag = 0;
   std::string tiffFile;
@@ -87,7 +89,7 @@ struct PageRequest {
   enum class Commit { kDurable, kCopyOfSource, kWithNextPage };
   Commit commit = Commit::kDurable;
 };
-bool AddTIFFPageToDoc(const PageRequest& request);
+bool AddTIFFPageToDoc(app::Documents& docs, const PageRequest& request);
 std::string GetOpenFilter();
 
 // --- display and flushing ----------------------------------------------------
@@ -95,35 +97,37 @@ bool DisplayZNDLFilePage(app::Documents& docs, int16_t tag, bool firstDisplay);
 // pictureSaved: when given, a bilevel first page of a one-page file is
 // stored into the current page before the page view shows it, and
 // pictureSaved runs between the two (while the page still decodes).
-bool DisplayTextPicture(int16_t tag, const std::string& file, const std::string& colourFile,
-                        int16_t page, bool firstDisplay,
+bool DisplayTextPicture(app::Documents& docs, int16_t tag, const std::string& file,
+                        const std::string& colourFile, int16_t page, bool firstDisplay,
                         const std::function<void()>& pictureSaved = {});
-bool DisplayRTFText(const std::string& file, bool deleteAfter, int16_t tag);
-bool DisplayASCIIText(const std::string& file, bool deleteAfter, int16_t tag);
-bool DisplayHTMLText(const std::string& file, int16_t tag);
-void FlushUserChanges(int16_t tag);
+bool DisplayRTFText(app::Documents& docs, const std::string& file, bool deleteAfter, int16_t tag);
+bool DisplayASCIIText(app::Documents& docs, const std::string& file, bool deleteAfter, int16_t tag);
+bool DisplayHTMLText(app::Documents& docs, const std::string& file, int16_t tag);
+void FlushUserChanges(app::Documents& docs, int16_t tag);
 // Stores the picture of page (from 1) of a TIFF file into the current page.
-void SaveTextPictureToCurrentPage(int16_t tag, const std::string& tiffFile, int16_t page);
+void SaveTextPictureToCurrentPage(app::Documents& docs, int16_t tag, const std::string& tiffFile,
+                                  int16_t page);
 
 // --- saving ----------------------------------------------------------------
-int16_t SaveFile(int16_t tag);
-int16_t SaveFileAs(int16_t tag, std::string& fileName, bool quiet = false,
+int16_t SaveFile(app::Documents& docs, int16_t tag);
+int16_t SaveFileAs(app::Documents& docs, int16_t tag, std::string& fileName, bool quiet = false,
                    const std::string& initialFolder = {});
 bool SaveAsZNDLFile(app::Documents& docs, const std::string& target, int16_t tag);
 bool EncryptSaveFile(app::Documents& docs, int16_t tag);
-void AssureFileSaveEncryptScheme(int16_t tag);
-void SaveEncryptSchemePref(const std::shared_ptr<zt::docstore::CryptoScheme>& scheme,
+void AssureFileSaveEncryptScheme(app::Documents& docs, int16_t tag);
+void SaveEncryptSchemePref(app::Documents& docs,
+                           const std::shared_ptr<zt::docstore::CryptoScheme>& scheme,
                            int16_t keyLength);
 std::string GetEncryptSchemeName(const zt::docstore::CryptoScheme* scheme);
 bool SameEncryptionScheme(const zt::docstore::CryptoScheme* a,
                           const zt::docstore::CryptoScheme* b);
-void SaveViewStateToTag(int16_t tag);
+void SaveViewStateToTag(app::Documents& docs, int16_t tag);
 // The document's own pronunciation list: "pronunciations.srp" beside the
 // file, when there is one; the window's list is left as it was otherwise.
 void FindLocalPronFile(app::Documents& docs, int16_t tag, const std::string& path);
 // Whether the window's own document carries feature locks (a non-empty
 // "WinV10DocLF"); false for a window without one.
-bool DocContainsLockFeatures(int16_t tag);
+bool DocContainsLockFeatures(app::Documents& docs, int16_t tag);
 // Stores the program's feature locks in the window's own document and
 // marks it changed; nothing for a window without one.
 void SaveLockFeaturesToDoc(app::Documents& docs, int16_t tag);
@@ -133,7 +137,7 @@ std::string GetZNDLSaveFileName(app::Documents& docs, int16_t tag, const std::st
 // Writes the text box to name: plain text or rich text by format (rich
 // text under a .doc name too), HTML by the name, a .docx through the
 // text box module's word-processor converter.
-bool TextBoxSaveFile(int16_t tag, const std::string& name, int16_t format);
+bool TextBoxSaveFile(app::Documents& docs, int16_t tag, const std::string& name, int16_t format);
 
 // --- save-loss warnings and saved page views --------------------------------
 // Each answers true when the save is to be cancelled.
@@ -142,82 +146,103 @@ bool WarnTextLosesImageChanges(app::Documents& docs, int16_t tag);
 bool WarnTextLosesNotes(app::Documents& docs, int16_t tag);
 bool WarnTextLosesHighlights(app::Documents& docs, int16_t tag);
 bool WarnWordOrRtfLosesNotes(app::Documents& docs, int16_t tag, bool isWord);
-void SavePageView();
-void ForgetPageView();
+void SavePageView(app::Documents& docs);
+void ForgetPageView(app::Documents& docs);
 
 // --- version stamps -----------------------------------------------------------
-void StampFileVersion(int16_t tag);
-double GetFileVersion(int16_t tag);
-void StampPageVersion(int16_t tag, int32_t pageNumber);
+void StampFileVersion(app::Documents& docs, int16_t tag);
+double GetFileVersion(app::Documents& docs, int16_t tag);
+void StampPageVersion(app::Documents& docs, int16_t tag, int32_t pageNumber);
 
 // --- closing ---------------------------------------------------------------
 // True when the close must be cancelled.
-bool UnloadForm(bool isDirty, bool isUntitled, const std::string& fileName, int16_t tag);
+bool UnloadForm(app::Documents& docs, bool isDirty, bool isUntitled, const std::string& fileName,
+                int16_t tag);
 int AskSaveChanges(app::Documents& docs, bool isUntitled, const std::string& fileName, bool isImage,
                    int16_t tag);
-void CloseActiveDoc();
+void CloseActiveDoc(app::Documents& docs);
 // The window's close: asks, and unloads it unless the answer keeps it.
 // True when it closed.
-bool CloseDoc(int16_t tag);
+bool CloseDoc(app::Documents& docs, int16_t tag);
 
 // --- navigation ------------------------------------------------------------
-void GoToPage(int16_t tag, int32_t page, bool force = false);
-void GoToFirstPage(int16_t tag);
-void GoToLastPage(int16_t tag);
-void GoToPreviousPage(int16_t tag);
-void GoToNextPage(int16_t tag);
-int16_t GetNumPages(int16_t tag);
-void DeleteCurrentPage(bool skipChecks);
-void RemoveCurrentPage(int16_t tag);
+void GoToPage(app::Documents& docs, int16_t tag, int32_t page, bool force = false);
+void GoToFirstPage(app::Documents& docs, int16_t tag);
+void GoToLastPage(app::Documents& docs, int16_t tag);
+void GoToPreviousPage(app::Documents& docs, int16_t tag);
+void GoToNextPage(app::Documents& docs, int16_t tag);
+int16_t GetNumPages(app::Documents& docs, int16_t tag);
+// The page shown of the active window.
+void DeleteCurrentPage(app::Documents& docs, bool skipChecks);
+void RemoveCurrentPage(app::Documents& docs, int16_t tag);
 
 // --- note pages --------------------------------------------------------------
 void FindNoteSection(app::Documents& docs, int16_t tag);
 void GetHighestNoteID(app::Documents& docs, int16_t tag);
-std::shared_ptr<zt::docstore::Page> GetPageForNote(int16_t tag, int32_t note, bool lookupOnly);
-void DeleteNotePage(int16_t tag, int32_t note);
-void DisplayFootnotePage(int16_t tag);
-void FlushFootnote(int16_t tag);
+std::shared_ptr<zt::docstore::Page> GetPageForNote(app::Documents& docs, int16_t tag, int32_t note,
+                                                   bool lookupOnly);
+void DeleteNotePage(app::Documents& docs, int16_t tag, int32_t note);
+void DisplayFootnotePage(app::Documents& docs, int16_t tag);
+void FlushFootnote(app::Documents& docs, int16_t tag);
 
 // --- names, clean-up, crash backups -------------------------------------------
 // folder + "/" + prefix + number + "." + extension, the first free from
-// counter; a failed existence test never counts as free.
-std::string GetUniqueFileNameInDir(const std::string& folder, const std::string& prefix,
-                                   const std::string& extension, uint32_t& counter);
-std::string GetUniqueTempName(const std::string& extension);
-std::string GetUniqueTmpFileName();
-std::string GetUniqueFileNameInTemp(const std::string& prefix, const std::string& extension);
+// counter; a failed existence test never counts as free.  A folder that
+// does not exist gives a name in the temp folder.
+std::string GetUniqueFileNameInDir(const app::Documents& docs, const std::string& folder,
+                                   const std::string& prefix, const std::string& extension,
+                                   uint32_t& counter);
+// Names in the temp folder of docs.
+std::string GetUniqueTempName(const app::Documents& docs, const std::string& extension);
+std::string GetUniqueTmpFileName(const app::Documents& docs);
+std::string GetUniqueFileNameInTemp(const app::Documents& docs, const std::string& prefix,
+                                    const std::string& extension);
 std::string GetUniqueUnusedFileName(app::Documents& docs, const std::string& prefix,
                                     const std::string& extension, uint32_t& counter);
-std::string GetUntitledFileName(const std::string& extension);
-std::string GetBackupFileName();
+std::string GetUntitledFileName(app::Documents& docs, const std::string& extension);
+std::string GetBackupFileName(app::Documents& docs);
 // Beside the target, so the finished file is renamed over it.
 std::string GetTempSaveFileName(app::Documents& docs, bool daisy, const std::string& folder);
 bool HasFileExtension(const std::string& name);
 void SafeKill(const std::string& path);
-void ReleaseDocFile(int16_t tag);
-void DeleteTempImageFiles();
+void ReleaseDocFile(app::Documents& docs, int16_t tag);
+void DeleteTempImageFiles(app::Documents& docs);
 void DeleteFilesInDir(const std::string& folder, const std::string& pattern);
-void RestoreCrashBackups();
+// Crash backups left in the user folder offered to the user, each opened
+// as its document; a spare working copy no document took holds nothing of
+// the user's and goes unasked.
+void RestoreCrashBackups(app::Documents& docs);
+// A working copy for the next picture document, made now, ahead of the
+// need, unless there is one: a copy of the empty document under the next
+// crash backup's name, opened, and marked as spare until the document that
+// takes it commits.  Nothing when it cannot be made.
+void MakeSpareWorkingCopy(app::Documents& docs);
+// The spare working copy, taken: its tag the empty document's, its file
+// still in the user folder.  Null when there is none (or it went): the
+// caller makes its own.
+std::shared_ptr<zt::docstore::Document> TakeSpareWorkingCopy(app::Documents& docs);
 // What saves cut off by a kill left in folder: the attempt files and their
 // part files (while no live save holds the folder), and the hidden new
 // files of half-written copies whose writers are gone.  The start-up
 // clean-up of the user folder and every save take them.
 void DeleteSaveLeftovers(const std::string& folder);
 // The file error message.  A file that could not be loaded is named in
-// it, so the user knows which of the files failed and why.
-void FileError(bool saving, const std::string& fileName, int32_t number,
+// it, so the user knows which of the files failed and why.  The command
+// state of the active window of docs follows.
+void FileError(app::Documents& docs, bool saving, const std::string& fileName, int32_t number,
                const std::string& description);
 // "<path>: <why>" for a message about a file: why alone when it names the
 // file already, the path alone when there is no why.
 std::string FileAndReason(const std::string& path, const std::string& why);
 std::string FileNameFromPath(const std::string& path);
 // The file types opened by printing them to a TIFF file ("CvtToTiff.dat"
-// in the settings folder, made with the defaults when missing).
-bool CheckTIFFCvtList(const std::string& path);
-void LoadTIFFCvtList();
-void WriteDefaultTIFFCvtList();
+// in the settings folder of docs, made with the defaults when missing),
+// kept in docs once read.
+bool CheckTIFFCvtList(app::Documents& docs, const std::string& path);
+void LoadTIFFCvtList(app::Documents& docs);
+void WriteDefaultTIFFCvtList(app::Documents& docs);
 // Forgets the loaded list, so that the next look-up reads the file again.
-void ForgetTIFFCvtList();
+void ForgetTIFFCvtList(app::Documents& docs);
 // True, after a message, when a multi-page TIFF must not be opened now
 // (two-page scanning).
 bool RefuseTIFFOpen(app::Documents& docs, const std::string& path);
@@ -227,7 +252,7 @@ bool RefuseTIFFOpen(app::Documents& docs, const std::string& path);
 namespace Reading {
 // At the end: deletes the crash backups "Z~T*.zbk" of the user folder, the
 // temporary web page and a program log of 200001 bytes or more.
-void DeleteTempFilesAtExit();
+void DeleteTempFilesAtExit(app::Documents& docs);
 }
 
 #endif  // APP_DOCUMENTS_MODEL_FILEMODULE_H

@@ -20,7 +20,6 @@ inline app::DocModel& DocOrRaise(app::Documents& docs, int16_t tag) {
   if (!doc) zt::Raise(zt::errnum::kInvalidCall, "No document window " + std::to_string(tag));
   return *doc;
 }
-inline app::DocModel& DocOrRaise(int16_t tag) { return DocOrRaise(app::Docs(), tag); }
 
 inline bool Exists(const std::string& path) {
   struct stat st{};
@@ -28,11 +27,11 @@ inline bool Exists(const std::string& path) {
 }
 
 // Makes path a new empty document file.
-void NewEmptyDocumentFile(const std::string& path);
+void NewEmptyDocumentFile(app::Documents& docs, const std::string& path);
 
 // Whether the window's document has changes the working copy lacks other
 // than the page shown (its view state, which the next save writes).
-bool ChangedBeyondViewState(int16_t tag);
+bool ChangedBeyondViewState(app::Documents& docs, int16_t tag);
 
 // The main frame's status text.
 inline void SetStatus(app::Documents& docs, const std::string& text) {

@@ -6,6 +6,7 @@
 #include "app/core/application.h"
 #include "app/core/apppaths.h"
 #include "app/documents/model/docwindows.h"
+#include "app/frameface/messagebox.h"
 #include "platform/core/errors.h"
 #include "platform/forms/filedialogs.h"
 
@@ -13,8 +14,8 @@ namespace GetFile {
 
 namespace {
 
-bool Large() {
-  const std::string v = app::Docs().Ports().ReadSetting("LargeMessageBoxes");
+bool Large(app::Documents& docs) {
+  const std::string v = docs.Ports().ReadSetting("LargeMessageBoxes");
   return v.empty() || v == "1" || v == "True" || v == "true" || v == "-1";
 }
 
@@ -36,9 +37,8 @@ std::string StripExtension(const std::string& name) {
   return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
-std::string FileDialog(int16_t mode, std::string filter, int16_t filterIndex,
+std::string FileDialog(app::Documents& docs, int16_t mode, std::string filter, int16_t filterIndex,
                        const std::string& defaultPath, std::string firstFolder) {
-  app::Documents& docs = app::Docs();
   if (docs.DocumentFolder.empty()) docs.DocumentFolder = docs.userFolder;
   if (filter.empty()) filter = "All Files (*.*)|*.*|";
   const bool callerFolder = !firstFolder.empty();
@@ -68,14 +68,9 @@ std::string FileDialog(int16_t mode, std::string filter, int16_t filterIndex,
   request.filter = filter;
   request.filterIndex = filterIndex;
   request.flags = mode == kSave ? kSaveFlags : kOpenFlags;
-  request.large = Large();
+  request.large = Large(docs);
   request.title = mode == kSave ? "Save As" : "Open";
-  std::optional<std::string> chosen;
-  {
-    app::ModalDialogGuard modal;
-    app::App().Windows().HideMagnifier();
-    zt::Guard("ShowCommonDialog", [&] { chosen = zt::forms::ShowFileDialog(request); });
-  }
+  const std::optional<std::string> chosen = docs.Ports().Dialogs().FileDialog(request);
   if (!chosen || chosen->empty()) return {};
   std::string folder, name;
   SplitPath(*chosen, folder, name);
@@ -84,10 +79,10 @@ std::string FileDialog(int16_t mode, std::string filter, int16_t filterIndex,
   return *chosen;
 }
 
-bool ShowPrinterDialog(std::string* printer, std::string* pdfFile) {
+bool ShowPrinterDialog(app::Documents& docs, std::string* printer, std::string* pdfFile) {
   app::ModalDialogGuard modal;
   return zt::GuardValue("ShowCommonDialog", true, [&] {
-    return !zt::forms::ShowPrinterDialog(Large(), printer, pdfFile);
+    return !zt::forms::ShowPrinterDialog(Large(docs), printer, pdfFile);
   });
 }
 

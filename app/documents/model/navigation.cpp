@@ -27,8 +27,7 @@ int32_t PageCount(const DocModel& doc) {
 
 }  // namespace
 
-void GoToPage(int16_t tag, int32_t p, bool force) {
-  app::Documents& docs = app::Docs();
+void GoToPage(app::Documents& docs, int16_t tag, int32_t p, bool force) {
   DocModel* doc = docs.Doc(tag);
   if (!doc) return;
   if (IsTextDocument(*doc) || !doc->CurrentSection) return;  // text pages belong to the box
@@ -43,12 +42,12 @@ void GoToPage(int16_t tag, int32_t p, bool force) {
     if (!zt::GuardValue("GoToPage", true, [&] { return docs.Ports().EditorPageChanging(tag); }))
       return;
     zt::Guard("GoToPage", [&] { doc->StoreMarks(); });
-    zt::Guard("GoToPage", [&] { FlushUserChanges(tag); });
+    zt::Guard("GoToPage", [&] { FlushUserChanges(docs, tag); });
     // The user's changes on the page left reach the disk before the next
     // page, which may be damaged, is decoded; the page shown alone waits
     // for the next save, as a durable write would cost the turn its speed.
     zt::Guard("GoToPage", [&] {
-      if (ChangedBeyondViewState(tag)) doc->ZNDLFile()->Flush();
+      if (ChangedBeyondViewState(docs, tag)) doc->ZNDLFile()->Flush();
     });
     fallback = at;
   } else {
@@ -78,43 +77,42 @@ void GoToPage(int16_t tag, int32_t p, bool force) {
       doc->MarkExtraDirty();
     });
     // The page the message named moved down one when it came after p.
-    GoToPage(tag, fallback > p ? fallback - 1 : fallback, true);
+    GoToPage(docs, tag, fallback > p ? fallback - 1 : fallback, true);
   } else if (answer == zt::mb::kAnswerNo) {
-    GoToPage(tag, fallback, true);
+    GoToPage(docs, tag, fallback, true);
   }
 }
 
-void GoToFirstPage(int16_t tag) { GoToPage(tag, 1); }
+void GoToFirstPage(app::Documents& docs, int16_t tag) { GoToPage(docs, tag, 1); }
 
-void GoToLastPage(int16_t tag) {
-  if (DocModel* doc = app::Docs().Doc(tag)) GoToPage(tag, PageCount(*doc));
+void GoToLastPage(app::Documents& docs, int16_t tag) {
+  if (DocModel* doc = docs.Doc(tag)) GoToPage(docs, tag, PageCount(*doc));
 }
 
-void GoToPreviousPage(int16_t tag) {
+void GoToPreviousPage(app::Documents& docs, int16_t tag) {
   zt::Guard("GoToPreviousPage", [&] {
-    DocModel* doc = app::Docs().Doc(tag);
-    if (doc && doc->CurrentPage()) GoToPage(tag, doc->CurrentPage()->PageNumber() - 1);
+    DocModel* doc = docs.Doc(tag);
+    if (doc && doc->CurrentPage()) GoToPage(docs, tag, doc->CurrentPage()->PageNumber() - 1);
   });
 }
 
-void GoToNextPage(int16_t tag) {
+void GoToNextPage(app::Documents& docs, int16_t tag) {
   zt::Guard("GoToNextPage", [&] {
-    DocModel* doc = app::Docs().Doc(tag);
-    if (doc && doc->CurrentPage()) GoToPage(tag, doc->CurrentPage()->PageNumber() + 1);
+    DocModel* doc = docs.Doc(tag);
+    if (doc && doc->CurrentPage()) GoToPage(docs, tag, doc->CurrentPage()->PageNumber() + 1);
   });
 }
 
-int16_t GetNumPages(int16_t tag) {
+int16_t GetNumPages(app::Documents& docs, int16_t tag) {
   return zt::GuardValue<int16_t>("GetNumPages", 1, [&]() -> int16_t {
-    DocModel* doc = app::Docs().Doc(tag);
+    DocModel* doc = docs.Doc(tag);
     if (!doc) return 1;
     if (IsTextDocument(*doc)) return static_cast<int16_t>(doc->TextPages);
     return static_cast<int16_t>(doc->CurrentSection->Pages()->Count());
   });
 }
 
-void DeleteCurrentPage(bool skipChecks) {
-  app::Documents& docs = app::Docs();
+void DeleteCurrentPage(app::Documents& docs, bool skipChecks) {
   const int16_t tag = docs.ActiveDocTag();
   DocModel* doc = docs.Doc(tag);
   if (!doc || !doc->CurrentSection || !doc->CurrentPage()) return;
@@ -140,15 +138,15 @@ void DeleteCurrentPage(bool skipChecks) {
   const int32_t count = PageCount(*doc);
   if (n > count) n = count;
   if (n > 0)
-    GoToPage(tag, n, true);
+    GoToPage(docs, tag, n, true);
   else
-    DisplayTextPicture(tag, {}, {}, 1, false);
+    DisplayTextPicture(docs, tag, {}, {}, 1, false);
   doc->MarkExtraDirty();
 }
 
-void RemoveCurrentPage(int16_t tag) {
+void RemoveCurrentPage(app::Documents& docs, int16_t tag) {
   zt::Guard("RemoveCurrentPage", [&] {
-    DocModel* doc = app::Docs().Doc(tag);
+    DocModel* doc = docs.Doc(tag);
     if (!doc || !doc->CurrentPage()) return;
     const int32_t n = doc->CurrentPage()->PageNumber();
     doc->CurrentSection->Pages()->Remove(n);

@@ -61,8 +61,9 @@ void GetHighestNoteID(app::Documents& docs, int16_t tag) {
   }
 }
 
-std::shared_ptr<zt::docstore::Page> GetPageForNote(int16_t tag, int32_t note, bool lookupOnly) {
-  DocModel* doc = app::Docs().Doc(tag);
+std::shared_ptr<zt::docstore::Page> GetPageForNote(app::Documents& docs, int16_t tag, int32_t note,
+                                                   bool lookupOnly) {
+  DocModel* doc = docs.Doc(tag);
   if (!doc || note <= 0 || !doc->ZNDLFile()) return nullptr;
   try {
     if (!doc->NoteSection) {
@@ -88,11 +89,11 @@ std::shared_ptr<zt::docstore::Page> GetPageForNote(int16_t tag, int32_t note, bo
   }
 }
 
-void DeleteNotePage(int16_t tag, int32_t note) {
-  DocModel* doc = app::Docs().Doc(tag);
+void DeleteNotePage(app::Documents& docs, int16_t tag, int32_t note) {
+  DocModel* doc = docs.Doc(tag);
   if (!doc) return;
   try {
-    auto page = GetPageForNote(tag, note, true);
+    auto page = GetPageForNote(docs, tag, note, true);
     if (page) doc->NoteSection->Pages()->Remove(page->PageNumber());
   } catch (const std::exception&) {
     // Logged only while a page image is shown, as the note model expects.
@@ -100,12 +101,11 @@ void DeleteNotePage(int16_t tag, int32_t note) {
   }
 }
 
-void DisplayFootnotePage(int16_t tag) {
-  app::Documents& docs = app::Docs();
+void DisplayFootnotePage(app::Documents& docs, int16_t tag) {
   DocModel* doc = docs.Doc(tag);
   if (!doc || !IsFootnoteWindow(*doc)) return;
   zt::Guard("DisplayFootnotePage", [&] {
-    auto page = GetPageForNote(tag, doc->FootnoteID, false);
+    auto page = GetPageForNote(docs, tag, doc->FootnoteID, false);
     if (!page || !doc->View().LowerTextBox()) return;
     const auto keptPage = doc->CurrentPage();
     const app::DisplayKind keptKind = doc->Display();
@@ -119,15 +119,15 @@ void DisplayFootnotePage(int16_t tag) {
   });
 }
 
-void FlushFootnote(int16_t tag) {
-  DocModel* doc = app::Docs().Doc(tag);
+void FlushFootnote(app::Documents& docs, int16_t tag) {
+  DocModel* doc = docs.Doc(tag);
   if (!doc || !IsFootnoteWindow(*doc)) return;
-  auto page = GetPageForNote(tag, doc->FootnoteID, false);
+  auto page = GetPageForNote(docs, tag, doc->FootnoteID, false);
   ATX45Lib::TextDocument* lower = doc->View().LowerTextBox();
   if (!page || !lower) return;
   zt::Guard("FlushFootnote", [&] { doc->StoreMarks(); });
   zt::Guard("FlushFootnote", [&] {
-    const std::string temp = GetUniqueTmpFileName();
+    const std::string temp = GetUniqueTmpFileName(docs);
     lower->SetDataType(ATX45Lib::kDataRtf);
     lower->SetFileName(temp);
     lower->SetFileSave(1);

@@ -141,22 +141,21 @@ bool ActivateIfAlreadyOpen(app::Documents& docs, const std::string& path, bool s
     if (answer == zt::mb::kAnswerYes) return true;
     // No: the open copy closes so that the file can be opened afresh; the
     // close asks about its changes first, and a cancelled close keeps it.
-    CloseActiveDoc();
+    CloseActiveDoc(docs);
     return docs.IsOpenDocTag(t);
   }
   return false;
 }
 
-int16_t OpenFile(const std::string& requested, bool asNew, const std::string& captionIn,
-                 bool noRecent) {
-  app::Documents& docs = app::Docs();
+int16_t OpenFile(app::Documents& docs, const std::string& requested, bool asNew,
+                 const std::string& captionIn, bool noRecent) {
   if (!Reading::AllowAnotherDoc(docs)) return 0;
   LexicalModule::DebugLog("OpenFile " + requested);
   const std::string path = ValidateOpenFileName(docs, requested);
   if (path.empty() || !Exists(path)) return 0;
   // A FIFO or a device under a document's name would block every reader.
   if (!zt::files::IsRegularFile(path)) {
-    FileError(false, path, zt::errnum::kPathFileAccess, path + " is not a file.");
+    FileError(docs, false, path, zt::errnum::kPathFileAccess, path + " is not a file.");
     return 0;
   }
   if (ActivateIfAlreadyOpen(docs, path, false)) {
@@ -192,7 +191,7 @@ int16_t OpenFile(const std::string& requested, bool asNew, const std::string& ca
       quiet = true;
     } else if (ext == "txt" || ext == "rtf" || ext == "htm" || ext == "html") {
       kind = ext == "txt" ? kKindText : ext == "rtf" ? kKindRtf : kKindHtml;
-      ok = OpenTextFile(path, tag, caption);
+      ok = OpenTextFile(docs, path, tag, caption);
       quiet = !ok;
     } else if (ext == "tif" || ext == "tiff" || ext == "bmp" || ext == "jpg" || ext == "jpeg" ||
                ext == "png" || ext == "gif") {
@@ -224,7 +223,7 @@ int16_t OpenFile(const std::string& requested, bool asNew, const std::string& ca
                                                           : converted.why),
             zt::mb::kOk | zt::mb::kExclamation);
         ok = false;
-      } else if (!OpenTextFile(converted.file, tag, caption)) {
+      } else if (!OpenTextFile(docs, converted.file, tag, caption)) {
         SafeKill(converted.file);
         zt::ShowNotice("Unable to open the converted file.\r\n" + path,
                        zt::mb::kOk | zt::mb::kExclamation);
@@ -236,7 +235,7 @@ int16_t OpenFile(const std::string& requested, bool asNew, const std::string& ca
     }
     if (ok) {
       doc.currentFileFormat = kind;
-      app::Users().LogServerEvent(300, path);
+      docs.Ports().LogServerEvent(300, path);
       UserLog::logUserEventError(300, doc.Caption(), "");
       if (!asNew && !noRecent) docs.Ports().AddRecentFile(path);
       FindLocalPronFile(docs, tag, path);
@@ -244,12 +243,12 @@ int16_t OpenFile(const std::string& requested, bool asNew, const std::string& ca
       docs.SetActiveDocTag(tag);
       return kind;
     }
-    if (!quiet) FileError(false, path, 0, {});
+    if (!quiet) FileError(docs, false, path, 0, {});
   } catch (const std::exception& e) {
     zt::CaptureCurrentException();
     const zt::ErrorState err = zt::PendingError();
     zt::ClearPendingError();
-    FileError(false, path, err.number, err.description);
+    FileError(docs, false, path, err.number, err.description);
   }
   app::pictures::DropPageDecodedAhead();
   // The window taken for the file goes again, without a question: it holds
@@ -270,7 +269,7 @@ bool OpenZNDLFile(app::Documents& docs, const std::string& path, int16_t tag,
   std::shared_ptr<zt::docstore::Document> file;
   try {
     if (!inPlace) {
-      working = GetBackupFileName();
+      working = GetBackupFileName(docs);
       ownName = path;
       // The copy needs no sync: until the first change the user's own file
       // holds everything, and every change after is committed durably.  A
@@ -332,7 +331,7 @@ bool OpenZNDLFile(app::Documents& docs, const std::string& path, int16_t tag,
     if (!DisplayZNDLFilePage(docs, tag, true) && pages->Count() > 1) {
       // A damaged first page: the page change offers the way out.
       doc.SetCurrentPage(nullptr);
-      GoToPage(tag, 1, true);
+      GoToPage(docs, tag, 1, true);
     }
     // A teacher's locks carried by the document hold for the rest of the
     // run; the command state below follows them.
@@ -340,6 +339,9 @@ bool OpenZNDLFile(app::Documents& docs, const std::string& path, int16_t tag,
                                      GetPropValueFromTag(file->Tag(), app::kDocLockKey));
     docs.Ports().SetStateForDocument(tag, true);
     docs.Ports().ApplyDocToolbar(tag);
+    // A page recognised before is shown with its words: the fit may take
+    // their width.
+    if (doc.FormFileIsPicture()) docs.Ports().FitOpenedPage(tag);
     if (doc.bDisplayingColor) docs.Ports().UpgradeColour(tag);
     return true;
   } catch (const std::exception&) {
@@ -365,19 +367,19 @@ bool OpenZNDLFile(app::Documents& docs, const std::string& path, int16_t tag,
   }
 }
 
-bool ReopenZNDLFile(const std::string& path, int16_t tag) {
-  DocModel& doc = DocOrRaise(tag);
-  ReleaseDocFile(tag);
+bool ReopenZNDLFile(app::Documents& docs, const std::string& path, int16_t tag) {
+  DocModel& doc = DocOrRaise(docs, tag);
+  ReleaseDocFile(docs, tag);
   doc.WorkingFile.clear();
   doc.CurrentSection.reset();
   doc.NoteSection.reset();
   doc.SoundSection.reset();
-  return OpenZNDLFile(app::Docs(), path, tag, path);
+  return OpenZNDLFile(docs, path, tag, path);
 }
 
-bool CopyTextFileToPage(const std::string& path, int16_t tag) {
+bool CopyTextFileToPage(app::Documents& docs, const std::string& path, int16_t tag) {
   try {
-    DocModel& doc = DocOrRaise(tag);
+    DocModel& doc = DocOrRaise(docs, tag);
     if (Extension(path) == "rtf")
       doc.CurrentPage()->CopyRTFTextToPage(path, false);
     else
@@ -392,29 +394,30 @@ bool CopyTextFileToPage(const std::string& path, int16_t tag) {
   }
 }
 
-void StartTextDocument(DocModel& doc) {
-  auto file = app::Docs().Store().CreateDocument();
+void StartTextDocument(app::Documents& docs, DocModel& doc) {
+  auto file = docs.Store().CreateDocument();
   file->SetSystemIsUsingCPC(false);
   doc.SetZNDLFile(file);
   doc.CurrentSection = file->RootSection();
   doc.SetCurrentPage(doc.CurrentSection->Pages()->Add());
 }
 
-bool OpenTextFile(const std::string& path, int16_t tag, const std::string& caption) {
+bool OpenTextFile(app::Documents& docs, const std::string& path, int16_t tag,
+                  const std::string& caption) {
   return zt::GuardValue("OpenTextFile", false, [&] {
-    DocModel& doc = DocOrRaise(tag);
-    StartTextDocument(doc);
+    DocModel& doc = DocOrRaise(docs, tag);
+    StartTextDocument(docs, doc);
     doc.SetCaption(caption);
     doc.FormFileIsZNDLFile = false;
-    if (!CopyTextFileToPage(path, tag)) return false;
+    if (!CopyTextFileToPage(docs, path, tag)) return false;
     const std::string ext = Extension(path);
     bool shown = false;
     if (ext == "rtf")
-      shown = DisplayRTFText(path, false, tag);
+      shown = DisplayRTFText(docs, path, false, tag);
     else if (ext == "htm" || ext == "html")
-      shown = DisplayHTMLText(path, tag);
+      shown = DisplayHTMLText(docs, path, tag);
     else
-      shown = DisplayASCIIText(path, false, tag);
+      shown = DisplayASCIIText(docs, path, false, tag);
     if (!shown) return false;
     doc.TextPages = std::max<int32_t>(1, doc.View().TextBox().PageNumber() + 1);
     doc.View().TextBox().SetUnDoAction(0);
@@ -425,10 +428,9 @@ bool OpenTextFile(const std::string& path, int16_t tag, const std::string& capti
 // A copy of the table's empty document, made once: writing a document's
 // tables anew costs a sync for each of them, a copy none (until the first
 // change nothing in it is the user's only copy).
-void NewEmptyDocumentFile(const std::string& path) {
-  app::Documents& docs = app::Docs();
+void NewEmptyDocumentFile(app::Documents& docs, const std::string& path) {
   if (docs.emptyDocument.empty() || !Exists(docs.emptyDocument)) {
-    const std::string empty = GetUniqueFileNameInTemp("ZNDEmpty", "tmp");
+    const std::string empty = GetUniqueFileNameInTemp(docs, "ZNDEmpty", "tmp");
     auto doc = docs.Store().CreateDocument();
     doc->SetTempFileName(empty);
     doc->SaveFile();
@@ -445,7 +447,7 @@ namespace {
 
 // Each page of a PDF, rendered into a picture file of its own that goes
 // once the page holds it.
-bool AddPdfPages(int16_t tag, const std::string& pdf) {
+bool AddPdfPages(app::Documents& docs, int16_t tag, const std::string& pdf) {
   const int pages = app::pictures::PdfPageCount(pdf);
   if (pages <= 0) zt::Raise(20016, "File format is not supported.");
   bool ok = true;
@@ -453,7 +455,7 @@ bool AddPdfPages(int16_t tag, const std::string& pdf) {
     PageRequest r;
     r.tag = tag;
     r.shownName = pdf;
-    r.tiffFile = GetUniqueFileNameInTemp("ZNDtemp", "tif");
+    r.tiffFile = GetUniqueFileNameInTemp(docs, "ZNDtemp", "tif");
     r.page = 1;
     r.deleteWhenDone = true;
     try {
@@ -462,7 +464,7 @@ bool AddPdfPages(int16_t tag, const std::string& pdf) {
       SafeKill(r.tiffFile);
       throw;
     }
-    ok = AddTIFFPageToDoc(r);
+    ok = AddTIFFPageToDoc(docs, r);
   }
   return ok;
 }
@@ -474,11 +476,15 @@ namespace {
 // Every picture document is backed by a crash-backup file from the start,
 // so a crash before the first save leaves its pages behind.  A failure
 // goes to the caller, whose message says why the file did not open.
-void StartPictureDocument(DocModel& doc) {
-  app::Documents& docs = app::Docs();
-  const std::string backup = GetBackupFileName();
-  NewEmptyDocumentFile(backup);
-  auto file = docs.Store().OpenDocument(backup);
+void StartPictureDocument(app::Documents& docs, DocModel& doc) {
+  // The spare made ahead, else one made now.
+  auto file = TakeSpareWorkingCopy(docs);
+  if (!file) {
+    const std::string made = GetBackupFileName(docs);
+    NewEmptyDocumentFile(docs, made);
+    file = docs.Store().OpenDocument(made);
+  }
+  const std::string backup = file->FileName();
   file->SetTempFileName(file->FileName());
   file->SetFileName("");
   file->SetSystemIsUsingCPC(false);
@@ -490,20 +496,19 @@ void StartPictureDocument(DocModel& doc) {
 
 }  // namespace
 
-int16_t NewImageFile() {
-  app::Documents& docs = app::Docs();
+int16_t NewImageFile(app::Documents& docs) {
   if (!Reading::AllowAnotherDoc(docs)) return 0;
   int16_t tag = 0;
   try {
     tag = docs.GetNewDocumentIndex();
     DocModel& doc = DocOrRaise(docs, tag);
-    StartPictureDocument(doc);
+    StartPictureDocument(docs, doc);
     if (!doc.ZNDLFile()) zt::Raise(zt::errnum::kPathFileAccess, "No new document could be made.");
     doc.DocEditingEnabled = true;
     doc.SetCaption("");
     doc.FormFileIsZNDLFile = true;
     doc.currentFileFormat = kKindOwn;
-    StampFileVersion(tag);
+    StampFileVersion(docs, tag);
     doc.MarkClean();
     docs.SetActiveDocTag(tag);
     return tag;
@@ -511,7 +516,7 @@ int16_t NewImageFile() {
     zt::CaptureCurrentException();
     const zt::ErrorState err = zt::PendingError();
     zt::ClearPendingError();
-    FileError(false, GetUntitledFileName("znd"), err.number, err.description);
+    FileError(docs, false, GetUntitledFileName(docs, "znd"), err.number, err.description);
   }
   if (tag > 0) docs.Unload(tag);
   return 0;
@@ -522,7 +527,7 @@ bool OpenTextPictureFile(app::Documents& docs, const std::string& pathIn, bool a
   DocModel& doc = DocOrRaise(docs, tag);
   std::string path = pathIn;
   LexicalModule::DebugLog("OpenTextPictureFile " + path);
-  StartPictureDocument(doc);
+  StartPictureDocument(docs, doc);
   if (!doc.ZNDLFile()) return false;
   if (asUntitled) {
     doc.DocEditingEnabled = true;
@@ -538,15 +543,15 @@ bool OpenTextPictureFile(app::Documents& docs, const std::string& pathIn, bool a
   if (ext == "pdf") {
     // Through the recognition queue the pages come one at a time, each
     // recognised before the next, and the window answers meanwhile.
-    const bool ok = docs.Ports().RecognizeFilePages(path, tag, deleteWhenDone) ||
-                    AddPdfPages(tag, path);
+    const bool ok =
+        docs.Ports().RecognizeFilePages(path, tag, deleteWhenDone) || AddPdfPages(docs, tag, path);
     if (!asUntitled) doc.strFormFile = pathIn;
-    StampFileVersion(tag);
+    StampFileVersion(docs, tag);
     doc.MarkClean();
     return ok;
   }
   if (ext != "tif" && ext != "tiff") {
-    converted = GetUniqueFileNameInTemp("ZNDtemp", "tif");
+    converted = GetUniqueFileNameInTemp(docs, "ZNDtemp", "tif");
     try {
       app::pictures::ConvertToTiff(path, converted);
     } catch (const std::exception&) {
@@ -563,10 +568,20 @@ bool OpenTextPictureFile(app::Documents& docs, const std::string& pathIn, bool a
     if (deleteWhenDone) SafeKill(pathIn);
     zt::Raise(20016, "File format is not supported.");
   }
+  // A file that breaks off opens with the pages before the break; the
+  // user learns that the rest are missing, or takes it for the whole.
+  const bool cutShort = app::pictures::IsCutShort(path);
+  const auto tellCutShort = [&] {
+    if (!cutShort) return;
+    FileError(docs, false, pathIn, 0,
+              "The file is cut short: no page after page " + std::to_string(pages) +
+                  " can be read.");
+  };
   if (converted.empty() && docs.Ports().RecognizeFilePages(path, tag, deleteWhenDone)) {
     if (!asUntitled) doc.strFormFile = pathIn;
-    StampFileVersion(tag);
+    StampFileVersion(docs, tag);
     doc.MarkClean();
+    tellCutShort();
     return true;
   }
   // Without the recognition queue every page is added at once.
@@ -584,17 +599,17 @@ bool OpenTextPictureFile(app::Documents& docs, const std::string& pathIn, bool a
     r.commit = p < pages        ? PageRequest::Commit::kWithNextPage
                : deleteWhenDone ? PageRequest::Commit::kDurable
                                 : PageRequest::Commit::kCopyOfSource;
-    ok = AddTIFFPageToDoc(r);
+    ok = AddTIFFPageToDoc(docs, r);
   }
   if (!converted.empty()) SafeKill(converted);
   if (!asUntitled) doc.strFormFile = pathIn;
-  StampFileVersion(tag);
+  StampFileVersion(docs, tag);
   doc.MarkClean();  // nothing of the user's is changed yet
+  if (ok) tellCutShort();
   return ok;
 }
 
-bool AddTIFFPageToDoc(const PageRequest& r) {
-  app::Documents& docs = app::Docs();
+bool AddTIFFPageToDoc(app::Documents& docs, const PageRequest& r) {
   LexicalModule::DebugLog("AddTIFFPageToDoc: " + r.tiffFile + " " + std::to_string(r.page) + " " +
                           r.colourFile + " " + std::to_string(r.replacePosition) + " " +
                           std::to_string(r.insertPosition));
@@ -635,7 +650,7 @@ bool AddTIFFPageToDoc(const PageRequest& r) {
       if (!doc->CurrentPage()) {
         doc->SetCurrentPage(pages->Add());
         addedAt = pages->Count();
-        StampPageVersion(r.tag, doc->CurrentPage()->PageNumber());
+        StampPageVersion(docs, r.tag, doc->CurrentPage()->PageNumber());
       } else if (r.insertPosition >= 0 || r.replacePosition >= 0) {
         addedAt = r.insertPosition >= 0 ? r.insertPosition : r.replacePosition;
         doc->SetCurrentPage(pages->Insert(addedAt));
@@ -649,10 +664,10 @@ bool AddTIFFPageToDoc(const PageRequest& r) {
       std::function<void()> commitFirst;
       if (r.commit == PageRequest::Commit::kCopyOfSource)
         commitFirst = [&] {
-          StampPageVersion(r.tag, doc->CurrentPage()->PageNumber());
+          StampPageVersion(docs, r.tag, doc->CurrentPage()->PageNumber());
           doc->ZNDLFile()->Flush(zt::docstore::Document::Commit::kUnsynced);
         };
-      ok = DisplayTextPicture(r.tag, r.tiffFile, r.colourFile, r.page, true, commitFirst);
+      ok = DisplayTextPicture(docs, r.tag, r.tiffFile, r.colourFile, r.page, true, commitFirst);
       // The page replaced goes once the new one holds its picture.
       if (ok && r.replacePosition >= 0 && r.insertPosition < 0 && previous) {
         pages->Remove(addedAt + 1);
@@ -662,12 +677,12 @@ bool AddTIFFPageToDoc(const PageRequest& r) {
       auto page = r.insertPosition >= 0 ? pages->Insert(r.insertPosition) : pages->Add();
       addedAt = r.insertPosition >= 0 ? r.insertPosition : pages->Count();
       doc->Notify(app::docchange::kPages);
-      const std::string single = GetUniqueFileNameInTemp("ZNDtemp", "tif");
+      const std::string single = GetUniqueFileNameInTemp(docs, "ZNDtemp", "tif");
       // A colour page without a colour file of its own keeps its colours:
       // the queue makes the colour layer from the picture written here.
       std::string colour = r.colourFile;
       if (colour.empty() && app::pictures::BitsPerPixel(r.tiffFile, r.page) == 24) {
-        colour = GetUniqueFileNameInTemp("ZNDNewTiffColor", "tif");
+        colour = GetUniqueFileNameInTemp(docs, "ZNDNewTiffColor", "tif");
       }
       try {
         app::pictures::WriteBilevelPage(r.tiffFile, r.page, single, r.colourFile.empty() ? colour : "");
@@ -682,8 +697,8 @@ bool AddTIFFPageToDoc(const PageRequest& r) {
       ok = true;
     }
     if (ok) {
-      if (doc->CurrentPage()) StampPageVersion(r.tag, doc->CurrentPage()->PageNumber());
-      app::Users().LogServerEvent(304, r.tiffFile);
+      if (doc->CurrentPage()) StampPageVersion(docs, r.tag, doc->CurrentPage()->PageNumber());
+      docs.Ports().LogServerEvent(304, r.tiffFile);
       // The working copy holds every added page at once.
       if (r.commit == PageRequest::Commit::kDurable)
         doc->ZNDLFile()->Flush();
@@ -693,22 +708,22 @@ bool AddTIFFPageToDoc(const PageRequest& r) {
       return true;
     }
     withdraw();
-    FileError(false, shown, 0, {});
+    FileError(docs, false, shown, 0, {});
   } catch (const std::exception&) {
     zt::CaptureCurrentException();
     const zt::ErrorState err = zt::PendingError();
     zt::ClearPendingError();
     withdraw();
-    FileError(false, shown, err.number, err.description);
+    FileError(docs, false, shown, err.number, err.description);
   }
   killFiles(false);
   return false;
 }
 
-bool DocContainsLockFeatures(int16_t tag) {
+bool DocContainsLockFeatures(app::Documents& docs, int16_t tag) {
   bool found = false;
   zt::Guard("Toolbars::DocContainsLockFeatures()", [&] {
-    DocModel* doc = app::Docs().Doc(tag);
+    DocModel* doc = docs.Doc(tag);
     found = doc && doc->ZNDLFile() && !GetPropValueFromTag(doc->ZNDLFile()->Tag(), app::kDocLockKey).empty();
   });
   return found;

@@ -74,6 +74,8 @@ void KeepPagesDecoded(std::vector<std::string> tiffs) { ZNDImage::KeepDecoded(st
 
 int CountPages(const std::string& tiffPath) { return ProbedFacts(tiffPath).pages; }
 
+bool IsCutShort(const std::string& tiffPath) { return ProbedFacts(tiffPath).cutShort; }
+
 bool IsOneBilevelPage(const std::string& tiffPath) {
   const ZNDImage::TiffFileFacts facts = ProbedFacts(tiffPath);
   return facts.pages == 1 && facts.firstPageBits == 1;

@@ -160,8 +160,7 @@ bool SameEncryptionScheme(const zt::docstore::CryptoScheme* a,
   return zt::text::EqualsNoCase(GetEncryptSchemeName(a), GetEncryptSchemeName(b));
 }
 
-void AssureFileSaveEncryptScheme(int16_t tag) {
-  app::Documents& docs = app::Docs();
+void AssureFileSaveEncryptScheme(app::Documents& docs, int16_t tag) {
   DocModel& doc = DocOrRaise(docs, tag);
   if (doc.FileSaveEncryptionScheme) return;
   const std::string wanted = docs.Ports().ReadSetting("EncryptionScheme");
@@ -182,29 +181,30 @@ void AssureFileSaveEncryptScheme(int16_t tag) {
   doc.FileSaveEncryptionKeyLength = length;
 }
 
-void SaveEncryptSchemePref(const std::shared_ptr<zt::docstore::CryptoScheme>& scheme,
+void SaveEncryptSchemePref(app::Documents& docs,
+                           const std::shared_ptr<zt::docstore::CryptoScheme>& scheme,
                            int16_t keyLength) {
-  app::Docs().Ports().WriteSetting("EncryptionScheme", GetEncryptSchemeName(scheme.get()));
-  app::Docs().Ports().WriteSetting("EncryptionKeyLength", std::to_string(keyLength));
+  docs.Ports().WriteSetting("EncryptionScheme", GetEncryptSchemeName(scheme.get()));
+  docs.Ports().WriteSetting("EncryptionKeyLength", std::to_string(keyLength));
 }
 
-void SaveViewStateToTag(int16_t tag) {
-  DocModel& doc = DocOrRaise(tag);
+void SaveViewStateToTag(app::Documents& docs, int16_t tag) {
+  DocModel& doc = DocOrRaise(docs, tag);
   auto& file = *doc.ZNDLFile();
   const int32_t current = doc.CurrentPage() ? doc.CurrentPage()->PageNumber() : 0;
   SetPropValueInObjTag(file, "CurrentPage", std::to_string(current));
   SetPropValueInObjTag(file, "PageNumberOffset", std::to_string(doc.nPageOffset));
 }
 
-bool ChangedBeyondViewState(int16_t tag) {
-  const auto& file = *DocOrRaise(tag).ZNDLFile();
+bool ChangedBeyondViewState(app::Documents& docs, int16_t tag) {
+  const auto& file = *DocOrRaise(docs, tag).ZNDLFile();
   if (file.ChangedBesideTag()) return true;
   auto withoutPage = [](const std::string& t) { return SetPropValueInTag(t, "CurrentPage", ""); };
   return withoutPage(file.Tag()) != withoutPage(file.CommittedTag());
 }
 
-void StampFileVersion(int16_t tag) {
-  DocModel& doc = DocOrRaise(tag);
+void StampFileVersion(app::Documents& docs, int16_t tag) {
+  DocModel& doc = DocOrRaise(docs, tag);
   auto& file = *doc.ZNDLFile();
   zt::Guard("fileModule::StampFileVersion()", [&] {
     SetPropValueInObjTag(file, "ZTessalyVersion", "10.0");
@@ -220,9 +220,10 @@ void StampFileVersion(int16_t tag) {
   });
 }
 
-double GetFileVersion(int16_t tag) {
+double GetFileVersion(app::Documents& docs, int16_t tag) {
   return zt::GuardValue("fileModule::GetFileVersion()", 0.0, [&] {
-    const std::string v = GetPropValueFromObjTag(*DocOrRaise(tag).ZNDLFile(), "ZTessalyVersion");
+    const std::string v =
+        GetPropValueFromObjTag(*DocOrRaise(docs, tag).ZNDLFile(), "ZTessalyVersion");
     if (v.empty()) return 0.0;
     try {
       return std::stod(v);
@@ -232,9 +233,9 @@ double GetFileVersion(int16_t tag) {
   });
 }
 
-void StampPageVersion(int16_t tag, int32_t pageNumber) {
+void StampPageVersion(app::Documents& docs, int16_t tag, int32_t pageNumber) {
   zt::Guard("fileModule::StampPageVersion()", [&] {
-    DocModel& doc = DocOrRaise(tag);
+    DocModel& doc = DocOrRaise(docs, tag);
     auto page = doc.CurrentSection->Pages()->Item(pageNumber);
     SetPropValueInObjTag(*page, "ZTessalyVersion", "10.0");
     if (!GetPropValueFromObjTag(*page, "ZVarkelVersion").empty())
@@ -252,7 +253,7 @@ bool EncryptSaveFile(app::Documents& docs, int16_t tag) {
     // A writer of its own: the document anew, with the window's password
     // and scheme, made of what can be read of the window's document.
     auto rewrite = [&] {
-      AssureFileSaveEncryptScheme(tag);
+      AssureFileSaveEncryptScheme(docs, tag);
       doc.FileSaveEncryptionScheme->SetKeyLength(doc.FileSaveEncryptionKeyLength);
       w = docs.Store().NewDocumentForWriting(false, !doc.FileSavePassword.empty(),
                                              doc.FileSavePassword, doc.FileSaveEncryptionScheme);
@@ -332,7 +333,7 @@ bool EncryptSaveFile(app::Documents& docs, int16_t tag) {
     uint32_t counter = 1;
     const std::string stem = FileNameFromPath(target);
     const std::string candidate = GetUniqueFileNameInDir(
-        folder, stem.substr(0, stem.find_last_of('.')) + " (not saved) ", "znd", counter);
+        docs, folder, stem.substr(0, stem.find_last_of('.')) + " (not saved) ", "znd", counter);
     if (RenameOver(s, candidate)) rescue = candidate;
     zt::ShowNotice("OLE Storage Error when saving file. File saved as " + rescue + ".",
                    zt::mb::kOk | zt::mb::kExclamation);
@@ -345,11 +346,13 @@ bool EncryptSaveFile(app::Documents& docs, int16_t tag) {
   }
 }
 
-bool TextBoxSaveFile(int16_t tag, const std::string& name, int16_t format) {
-  DocModel& doc = DocOrRaise(tag);
+bool TextBoxSaveFile(app::Documents& docs, int16_t tag, const std::string& name, int16_t format) {
+  DocModel& doc = DocOrRaise(docs, tag);
   // RTF (a .doc name too), plain text, HTML by the name, and a .docx
   // through the word-processor converter.
-  if (TextBoxModule::SaveTextBoxToFile(doc.View().TextBox(), name, format)) return true;
+  if (TextBoxModule::SaveTextBoxToFile(doc.View().TextBox(), name, format, false,
+                                       docs.wordConverter))
+    return true;
   lastWriteError = {zt::errnum::kPathFileAccess, "The text cannot be written to " + name};
   return false;
 }
@@ -357,8 +360,8 @@ bool TextBoxSaveFile(int16_t tag, const std::string& name, int16_t format) {
 bool SaveAsZNDLFile(app::Documents& docs, const std::string& target, int16_t tag) {
   try {
     DocModel& doc = DocOrRaise(docs, tag);
-    FlushUserChanges(tag);
-    SaveViewStateToTag(tag);
+    FlushUserChanges(docs, tag);
+    SaveViewStateToTag(docs, tag);
     docs.Ports().SaveDocToolbar(tag);
     auto file = doc.ZNDLFile();
     if (!file->TempFileName().empty()) {
@@ -386,7 +389,7 @@ bool SaveAsZNDLFile(app::Documents& docs, const std::string& target, int16_t tag
       file->SetFileName(before);
       return false;
     }
-    return ReopenZNDLFile(target, tag);
+    return ReopenZNDLFile(docs, target, tag);
   } catch (const std::exception& e) {
     KeepError(e);
     zt::Report(false, "SaveAsZNDLFile");
@@ -394,8 +397,7 @@ bool SaveAsZNDLFile(app::Documents& docs, const std::string& target, int16_t tag
   }
 }
 
-int16_t SaveFile(int16_t tag) {
-  app::Documents& docs = app::Docs();
+int16_t SaveFile(app::Documents& docs, int16_t tag) {
   DocModel* doc = docs.Doc(tag);
   if (!doc) return kNotSaved;
   if (docs.Ports().ImageQueueBusy()) {
@@ -404,7 +406,7 @@ int16_t SaveFile(int16_t tag) {
   }
   auto viaSaveAs = [&] {
     std::string name;
-    if (SaveFileAs(tag, name) == kNotSaved) return kNotSaved;
+    if (SaveFileAs(docs, tag, name) == kNotSaved) return kNotSaved;
     if (DocModel* d = docs.Doc(tag)) d->MarkClean();
     SetStatus(docs, "");
     return kSaved;
@@ -441,9 +443,9 @@ int16_t SaveFile(int16_t tag) {
   lastWriteError = {};
   bool ok = false;
   try {
-    FlushUserChanges(tag);
+    FlushUserChanges(docs, tag);
     if (doc->FormFileIsZNDLFile) {
-      StampFileVersion(tag);
+      StampFileVersion(docs, tag);
       docs.Ports().SaveDocToolbar(tag);
       auto file = doc->ZNDLFile();
       file->Flush();
@@ -454,7 +456,7 @@ int16_t SaveFile(int16_t tag) {
     } else if (doc->FormFileIsPicture()) {
       ok = docs.Ports().SaveCurrentPageAsPicture(tag, ThroughLinks(name)) == kSaved;
     } else {
-      ok = TextBoxSaveFile(tag, ThroughLinks(name),
+      ok = TextBoxSaveFile(docs, tag, ThroughLinks(name),
                            doc->FormFileIsASCIIText() ? ATX45Lib::kDataPlain : ATX45Lib::kDataRtf);
     }
   } catch (const std::exception& e) {
@@ -463,11 +465,11 @@ int16_t SaveFile(int16_t tag) {
   }
   SetStatus(docs, "");
   if (!ok) {
-    FileError(true, name, MessageNumber(lastWriteError), lastWriteError.description);
+    FileError(docs, true, name, MessageNumber(lastWriteError), lastWriteError.description);
     return kNotSaved;
   }
   doc->MarkClean();
-  app::Users().LogServerEvent(302, name);
+  docs.Ports().LogServerEvent(302, name);
   UserLog::logUserEventError(302, doc->Caption(), "");
   return kSaved;
 }
@@ -532,7 +534,7 @@ std::string GetZNDLSaveFileName(app::Documents& docs, int16_t tag,
         initialFolder = from.parent_path().string();
     }
   } else
-    proposed = GetUntitledFileName(doc.FormFileIsDaisyFile ? "opf" : "znd");
+    proposed = GetUntitledFileName(docs, doc.FormFileIsDaisyFile ? "opf" : "znd");
   const std::string chosen = docs.Ports().FileDialog(1, filter, index, proposed, initialFolder);
   if (!chosen.empty() && !HasFileExtension(FileNameFromPath(chosen))) {
     zt::ShowNotice("Invalid file type.", zt::mb::kOk | zt::mb::kExclamation);
@@ -541,9 +543,8 @@ std::string GetZNDLSaveFileName(app::Documents& docs, int16_t tag,
   return chosen;
 }
 
-int16_t SaveFileAs(int16_t tag, std::string& fileName, bool quiet,
+int16_t SaveFileAs(app::Documents& docs, int16_t tag, std::string& fileName, bool quiet,
                    const std::string& initialFolder) {
-  app::Documents& docs = app::Docs();
   DocModel* doc = docs.Doc(tag);
   if (!doc) return kNotSaved;
   if (docs.Ports().ImageQueueBusy()) {
@@ -574,7 +575,7 @@ int16_t SaveFileAs(int16_t tag, std::string& fileName, bool quiet,
   try {
     if (Like(fileName, "znd")) {
       if (!doc->ZNDLFile()) zt::Raise(zt::errnum::kInvalidCall, "The window holds no document.");
-      StampFileVersion(tag);
+      StampFileVersion(docs, tag);
       ok = SaveAsZNDLFile(docs, fileName, tag);
     } else {
       if (!doc->FileSavePassword.empty() || doc->CopyProtected) {
@@ -589,8 +590,8 @@ int16_t SaveFileAs(int16_t tag, std::string& fileName, bool quiet,
       if (Like(fileName, "tif") || Like(fileName, "tiff")) {
         ok = docs.Ports().SaveCurrentPageAsPicture(tag, ThroughLinks(fileName)) == kSaved;
       } else if (doc->IsDisplayingText()) {
-        FlushUserChanges(tag);
-        ok = TextBoxSaveFile(tag, ThroughLinks(fileName),
+        FlushUserChanges(docs, tag);
+        ok = TextBoxSaveFile(docs, tag, ThroughLinks(fileName),
                              Like(fileName, "txt") ? ATX45Lib::kDataPlain : ATX45Lib::kDataRtf);
         if (ok) {
           doc->strFormFile = fileName;
@@ -608,14 +609,14 @@ int16_t SaveFileAs(int16_t tag, std::string& fileName, bool quiet,
   doc = docs.Doc(tag);
   if (!ok || !doc) {
     zt::Report(false, "SaveFileAs");
-    FileError(true, fileName, MessageNumber(lastWriteError), lastWriteError.description);
+    FileError(docs, true, fileName, MessageNumber(lastWriteError), lastWriteError.description);
     return kNotSaved;
   }
   doc->SetFileReadOnly(false);
   doc->DocEditingEnabled = true;
   docs.Ports().AddRecentFile(fileName);
   UserLog::logUserEventError(325, oldCaption + " -> " + fileName, "");
-  app::Users().LogServerEvent(325, oldCaption + " -> " + fileName);
+  docs.Ports().LogServerEvent(325, oldCaption + " -> " + fileName);
   doc->MarkClean();
   docs.Ports().SetStateForDocument(tag, false);
   return kSaved;

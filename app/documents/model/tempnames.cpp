@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/core/errorlog.h"
@@ -18,6 +19,9 @@
 #include "controls/common/utilities.h"
 #include "controls/pageimage/image/tiffio.h"
 #include "outside/docstore/document.h"
+#include "outside/docstore/page.h"
+#include "outside/docstore/pagivane.h"
+#include "outside/docstore/section.h"
 #include "platform/core/errors.h"
 #include "platform/core/files.h"
 #include "platform/core/notices.h"
@@ -54,8 +58,8 @@ std::vector<std::string> ListMatching(const std::string& folder, const std::stri
   return out;
 }
 
-std::string TempNameOrRaise(const std::string& extension) {
-  std::string name = ctlcommon::MakeUniqueTempFileName(app::Docs().tempFolder, extension);
+std::string TempNameOrRaise(const app::Documents& docs, const std::string& extension) {
+  std::string name = ctlcommon::MakeUniqueTempFileName(docs.tempFolder, extension);
   if (name.empty()) zt::Raise(zt::errnum::kPathFileAccess, "No temporary file can be made");
   return name;
 }
@@ -70,12 +74,13 @@ std::string FileNameFromPath(const std::string& path) {
 
 bool HasFileExtension(const std::string& name) { return name.find('.') != std::string::npos; }
 
-std::string GetUniqueFileNameInDir(const std::string& folder, const std::string& prefix,
-                                   const std::string& extension, uint32_t& counter) {
+std::string GetUniqueFileNameInDir(const app::Documents& docs, const std::string& folder,
+                                   const std::string& prefix, const std::string& extension,
+                                   uint32_t& counter) {
   std::string dir = folder;
   if (!DirExists(dir)) {
     zt::Report(false, "GetUniqueFileNameInDir: " + folder + " does not exist");
-    dir = app::Docs().tempFolder;
+    dir = docs.tempFolder;
   }
   if (counter == 0) counter = 1;
   // The counter is 32-bit: a run never wraps it; a full folder ends the loop.
@@ -89,34 +94,38 @@ std::string GetUniqueFileNameInDir(const std::string& folder, const std::string&
 
 // The temp folder's names are reserved at once (ZND + hex digits), so no
 // other program can plant a file under them; the clean-up patterns match.
-std::string GetUniqueTempName(const std::string& extension) { return TempNameOrRaise(extension); }
-std::string GetUniqueTmpFileName() { return TempNameOrRaise("tmp"); }
-std::string GetUniqueFileNameInTemp(const std::string& /*prefix*/, const std::string& extension) {
-  return TempNameOrRaise(extension);
+std::string GetUniqueTempName(const app::Documents& docs, const std::string& extension) {
+  return TempNameOrRaise(docs, extension);
+}
+std::string GetUniqueTmpFileName(const app::Documents& docs) {
+  return TempNameOrRaise(docs, "tmp");
+}
+std::string GetUniqueFileNameInTemp(const app::Documents& docs, const std::string& /*prefix*/,
+                                    const std::string& extension) {
+  return TempNameOrRaise(docs, extension);
 }
 
 std::string GetUniqueUnusedFileName(app::Documents& docs, const std::string& prefix,
                                     const std::string& extension, uint32_t& counter) {
   for (;;) {
-    std::string name = GetUniqueFileNameInDir(docs.userFolder, prefix, extension, counter);
+    std::string name = GetUniqueFileNameInDir(docs, docs.userFolder, prefix, extension, counter);
     if (!FilenameIsUsedByDocument(docs, name)) return name;
   }
 }
 
-std::string GetUntitledFileName(const std::string& extension) {
+std::string GetUntitledFileName(app::Documents& docs, const std::string& extension) {
   uint32_t counter = 1;
-  return GetUniqueUnusedFileName(app::Docs(), "Untitled", extension, counter);
+  return GetUniqueUnusedFileName(docs, "Untitled", extension, counter);
 }
 
-std::string GetBackupFileName() {
-  app::Documents& docs = app::Docs();
+std::string GetBackupFileName(app::Documents& docs) {
   return GetUniqueUnusedFileName(docs, "Z~T", "zbk", docs.BackupCounter);
 }
 
 std::string GetTempSaveFileName(app::Documents& docs, bool daisy, const std::string& folder) {
   for (;;) {
-    std::string name = GetUniqueFileNameInDir(folder.empty() ? docs.userFolder : folder, "Z~TS",
-                                              daisy ? "ops" : "zbk", docs.BackupCounter);
+    std::string name = GetUniqueFileNameInDir(docs, folder.empty() ? docs.userFolder : folder,
+                                              "Z~TS", daisy ? "ops" : "zbk", docs.BackupCounter);
     // The part file of an attempt cut off beside it takes the name too.
     if (!FilenameIsUsedByDocument(docs, name) && !NameTaken(name + ".part")) return name;
   }
@@ -125,12 +134,12 @@ std::string GetTempSaveFileName(app::Documents& docs, bool daisy, const std::str
 void SafeKill(const std::string& path) {
   if (path.empty()) return;
   if (zt::text::LCase(zt::text::Right(path, 4)) == ".opf") zt::Report(false, "Deleting " + path);
-  if (::unlink(path.c_str()) != 0 && errno != ENOENT && app::Docs().settings.debugMessagesOn)
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT && app::DebugMessagesOn)
     zt::Report(false, "SafeKill: " + path);
 }
 
-void ReleaseDocFile(int16_t tag) {
-  app::DocModel* doc = app::Docs().Doc(tag);
+void ReleaseDocFile(app::Documents& docs, int16_t tag) {
+  app::DocModel* doc = docs.Doc(tag);
   if (!doc || doc->FormFileIsDaisyFile || !doc->ZNDLFile()) return;
   const std::string working = doc->ZNDLFile()->TempFileName();
   doc->CurrentSection.reset();
@@ -141,7 +150,7 @@ void ReleaseDocFile(int16_t tag) {
   if (!doc->KeepWorkingCopy)
     SafeKill(working);
   else
-    app::Docs().KeptBackups.push_back(working);
+    docs.KeptBackups.push_back(working);
 }
 
 void DeleteFilesInDir(const std::string& folder, const std::string& pattern) {
@@ -152,8 +161,8 @@ void DeleteFilesInDir(const std::string& folder, const std::string& pattern) {
   for (const std::string& f : ListMatching(folder, pattern)) SafeKill(f);
 }
 
-void DeleteTempImageFiles() {
-  const std::string& temp = app::Docs().tempFolder;
+void DeleteTempImageFiles(app::Documents& docs) {
+  const std::string& temp = docs.tempFolder;
   for (const char* pattern : {"ZND*.tif", "ZND*.tmp", "ZND*.cpc"}) DeleteFilesInDir(temp, pattern);
 }
 
@@ -191,14 +200,82 @@ void DeleteSaveLeftovers(const std::string& folder) {
   zt::files::RemoveDeadWritersFilesIn(folder, "Z~T");
 }
 
-void RestoreCrashBackups() {
-  app::Documents& docs = app::Docs();
+namespace {
+
+// The tag of a spare working copy no document has taken.  The document
+// that takes it has the empty document's tag, which its first commit (the
+// one its first page goes with) writes over this.
+constexpr std::string_view kSpareTag = "SpareWorkingCopy=1";
+
+// Whether a crash backup is a spare working copy no document took: it
+// holds nothing of the user's.  One that cannot be read is no spare.
+bool IsUntakenSpare(app::Documents& docs, const std::string& backup) {
+  if (docs.spareWorkingCopy && zt::files::SameFile(docs.spareWorkingCopy->FileName(), backup))
+    return false;  // this run's own
+  try {
+    const auto file = docs.Store().OpenDocument(backup);
+    return file && file->Tag() == kSpareTag && file->RootSection()->Pages()->Count() == 0;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+}  // namespace
+
+void MakeSpareWorkingCopy(app::Documents& docs) {
+  if (docs.spareWorkingCopy || !DirExists(docs.userFolder) || !DirExists(docs.tempFolder)) return;
+  std::string path;
+  try {
+    if (docs.spareTemplate.empty() || !zt::files::IsRegularFile(docs.spareTemplate)) {
+      const std::string made = GetUniqueTmpFileName(docs);
+      auto empty = docs.Store().CreateDocument();
+      empty->SetTag(std::string(kSpareTag));
+      empty->SetTempFileName(made);
+      empty->SaveFile();
+      docs.spareTemplate = made;
+    }
+    const std::string name = GetUniqueUnusedFileName(docs, "Z~T", "zbk", docs.BackupCounter);
+    if (!zt::files::CloneFile(docs.spareTemplate, name, false)) return;
+    path = name;
+    docs.spareWorkingCopy = docs.Store().OpenDocument(path);
+  } catch (const std::exception&) {
+    // No spare: the next picture document makes its own working copy.
+    docs.spareWorkingCopy.reset();
+    if (!path.empty()) SafeKill(path);
+  }
+}
+
+std::shared_ptr<zt::docstore::Document> TakeSpareWorkingCopy(app::Documents& docs) {
+  std::shared_ptr<zt::docstore::Document> file = std::move(docs.spareWorkingCopy);
+  docs.spareWorkingCopy.reset();
+  if (!file) return nullptr;
+  const std::string path = file->FileName();
+  const std::size_t slash = path.find_last_of('/');
+  const bool inPlace = slash != std::string::npos && path.substr(0, slash) == docs.userFolder &&
+                       zt::files::IsRegularFile(path) && file->Tag() == kSpareTag;
+  if (!inPlace) {
+    file.reset();
+    SafeKill(path);
+    return nullptr;
+  }
+  file->SetTag("");
+  return file;
+}
+
+void RestoreCrashBackups(app::Documents& docs) {
   // Once the real backups are dealt with, the rest of cut-off saves go.
   struct Leftovers {
     std::string folder;
     ~Leftovers() { zt::Guard("RestoreCrashBackups", [this] { DeleteSaveLeftovers(folder); }); }
   } leftovers{docs.userFolder};
-  const std::vector<std::string> images = CrashBackups(docs.userFolder, "zbk");
+  std::vector<std::string> images;
+  for (std::string& backup : CrashBackups(docs.userFolder, "zbk")) {
+    if (IsUntakenSpare(docs, backup)) {
+      SafeKill(backup);
+    } else {
+      images.push_back(std::move(backup));
+    }
+  }
   if (!images.empty()) {
     const bool yes = zt::ShowNotice(
                          "One or more image files may not have been saved the last time you "
@@ -209,7 +286,7 @@ void RestoreCrashBackups() {
       const std::string& backup = images[i];
       if (yes) {
         int16_t kind = 0;
-        zt::Guard("RestoreCrashBackups", [&] { kind = OpenFile(backup, true); });
+        zt::Guard("RestoreCrashBackups", [&] { kind = OpenFile(docs, backup, true); });
         if (kind <= 0) {  // it and the rest stay for the next start
           docs.KeptBackups.insert(docs.KeptBackups.end(), images.begin() + static_cast<std::ptrdiff_t>(i),
                                   images.end());
@@ -234,7 +311,7 @@ void RestoreCrashBackups() {
       continue;
     }
     int16_t kind = 0;
-    zt::Guard("RestoreCrashBackups", [&] { kind = OpenFile(backup, false, {}, true); });
+    zt::Guard("RestoreCrashBackups", [&] { kind = OpenFile(docs, backup, false, {}, true); });
     if (kind <= 0) continue;
     if (app::DocModel* doc = docs.Doc(docs.ActiveDocTag())) {
       doc->SetCaption("");
@@ -253,7 +330,7 @@ std::string FileAndReason(const std::string& path, const std::string& why) {
   return path + ": " + why;
 }
 
-void FileError(bool saving, const std::string& fileName, int32_t number,
+void FileError(app::Documents& docs, bool saving, const std::string& fileName, int32_t number,
                const std::string& description) {
   // Which file could not be loaded: the item the messages speak of.
   bool naming = !saving && !fileName.empty();
@@ -269,7 +346,7 @@ void FileError(bool saving, const std::string& fileName, int32_t number,
                        : "There was an error loading the requested item";
       const std::string detail = naming ? FileAndReason(fileName, description) : description;
       message += detail.empty() ? "." : ":\r\n" + detail;
-      if (app::Docs().settings.debugMessagesOn && number != 0)
+      if (app::DebugMessagesOn && number != 0)
         message += " (ErrNum = " + std::to_string(number) + ")";
       naming = false;
     }
@@ -277,26 +354,18 @@ void FileError(bool saving, const std::string& fileName, int32_t number,
   if (naming) message += "\r\n" + fileName;
   LexicalModule::DebugLog("FileError: " + fileName + " " + message);
   zt::ShowNotice(message, zt::mb::kOk | zt::mb::kExclamation);
-  app::Documents& docs = app::Docs();
   docs.Ports().SetStateForDocument(docs.ActiveDocTag(), true);
 }
 
 namespace {
 
-struct CvtList {
-  std::vector<std::string> entries;
-  bool loaded = false;
-};
-CvtList& TiffCvtList() {
-  static CvtList list;
-  return list;
+std::string CvtListPath(const app::Documents& docs) {
+  return docs.settingsFolder + "/CvtToTiff.dat";
 }
-
-std::string CvtListPath() { return app::Docs().settingsFolder + "/CvtToTiff.dat"; }
 
 }  // namespace
 
-void WriteDefaultTIFFCvtList() {
+void WriteDefaultTIFFCvtList(app::Documents& docs) {
   const std::string text =
       "; This file contains a list of extensions, one per line. When the ZTessaly is asked to "
       "open a file, it will check\n"
@@ -306,14 +375,14 @@ void WriteDefaultTIFFCvtList() {
       "will use the ZNDL\n"
       "; Virtual Print driver to convert the contents of the file into a TIFF file.\n"
       "PDF\nGIF\nWIF\nAWD\nJPE\nXIF\n";
-  zt::files::ReplaceFile(CvtListPath(), text);
+  zt::files::ReplaceFile(CvtListPath(docs), text);
 }
 
-void LoadTIFFCvtList() {
-  CvtList& list = TiffCvtList();
+void LoadTIFFCvtList(app::Documents& docs) {
+  app::Documents::TiffTypes& list = docs.tiffCvtList;
   list.entries.clear();
-  if (!zt::files::IsRegularFile(CvtListPath())) WriteDefaultTIFFCvtList();
-  if (const auto text = zt::files::ReadFile(CvtListPath(), nullptr, 1 << 20)) {
+  if (!zt::files::IsRegularFile(CvtListPath(docs))) WriteDefaultTIFFCvtList(docs);
+  if (const auto text = zt::files::ReadFile(CvtListPath(docs), nullptr, 1 << 20)) {
     std::string line;
     for (std::size_t i = 0; i <= text->size(); ++i) {
       const char c = i < text->size() ? (*text)[i] : '\n';
@@ -330,15 +399,15 @@ void LoadTIFFCvtList() {
   list.loaded = true;
 }
 
-void ForgetTIFFCvtList() { TiffCvtList().loaded = false; }
+void ForgetTIFFCvtList(app::Documents& docs) { docs.tiffCvtList.loaded = false; }
 
-bool CheckTIFFCvtList(const std::string& path) {
+bool CheckTIFFCvtList(app::Documents& docs, const std::string& path) {
   const std::string name = FileNameFromPath(path);
   const std::size_t dot = name.find_last_of('.');
   if (dot == std::string::npos || dot + 1 == name.size()) return false;
-  if (!TiffCvtList().loaded) LoadTIFFCvtList();
+  if (!docs.tiffCvtList.loaded) LoadTIFFCvtList(docs);
   const std::string ext = name.substr(dot + 1);
-  for (const std::string& e : TiffCvtList().entries)
+  for (const std::string& e : docs.tiffCvtList.entries)
     if (zt::text::EqualsNoCase(e, ext)) return true;
   return false;
 }
@@ -354,22 +423,22 @@ bool RefuseTIFFOpen(app::Documents& docs, const std::string& path) {
 
 namespace Reading {
 
-void DeleteTempFilesAtExit() {
-  const std::vector<std::string>& kept = app::Docs().KeptBackups;
-  for (const std::string& f : fileModule::ListMatching(app::Docs().userFolder, "Z~T*.zbk")) {
+void DeleteTempFilesAtExit(app::Documents& docs) {
+  const std::vector<std::string>& kept = docs.KeptBackups;
+  for (const std::string& f : fileModule::ListMatching(docs.userFolder, "Z~T*.zbk")) {
     const bool keep = std::any_of(kept.begin(), kept.end(),
                                   [&](const std::string& k) { return zt::files::SameFile(k, f); });
     if (!keep) fileModule::SafeKill(f);
   }
-  fileModule::SafeKill(app::Docs().tempFolder + "/result.htm");
+  fileModule::SafeKill(docs.tempFolder + "/result.htm");
   const std::string log = LexicalModule::GetLogFilePath();
   struct stat st{};
   if (!log.empty() && ::stat(log.c_str(), &st) == 0 && st.st_size >= 200001)
     fileModule::SafeKill(log);
 }
 
-void DeleteTempSoundAndScanFiles() {
-  const std::string& temp = app::Docs().tempFolder;
+void DeleteTempSoundAndScanFiles(app::Documents& docs) {
+  const std::string& temp = docs.tempFolder;
   for (const char* pattern : {"ZNDTEMP.WAV", "ZNDTEMP*.WAV", "NewScan*.tif", "NewScanColor*.raw"})
     fileModule::DeleteFilesInDir(temp, pattern);
 }

@@ -25,9 +25,7 @@ bool Declined(const std::string& text, int buttons) {
   return zt::ShowNotice(text, buttons | zt::mb::kQuestion) != zt::mb::kAnswerYes;
 }
 
-void Status(const std::string& text) {
-  app::Docs().Ports().SetStatusText(text);
-}
+void Status(app::Documents& docs, const std::string& text) { docs.Ports().SetStatusText(text); }
 
 }  // namespace
 
@@ -103,8 +101,8 @@ namespace {
 
 // The active image page of an own document, or null after the
 // refusals (text shown, not yet in the own format).
-app::DocModel* PageViewTarget() {
-  app::DocModel* doc = app::Docs().Doc(app::Docs().ActiveDocTag());
+app::DocModel* PageViewTarget(app::Documents& docs) {
+  app::DocModel* doc = docs.Doc(docs.ActiveDocTag());
   if (!doc || doc->IsDisplayingText()) return nullptr;
   if (!doc->FormFileIsZNDLFile) {
     zt::ShowNotice("This image must be saved as a ZNDL file before you can save its view.",
@@ -116,29 +114,29 @@ app::DocModel* PageViewTarget() {
 
 }  // namespace
 
-void SavePageView() {
-  zt::Guard("SavePageView", [] {
-    app::DocModel* doc = PageViewTarget();
+void SavePageView(app::Documents& docs) {
+  zt::Guard("SavePageView", [&docs] {
+    app::DocModel* doc = PageViewTarget(docs);
     if (!doc) return;
     const auto& page = doc->CurrentPage();
     page->SetXCoordinate(doc->View().XScroll());
     page->SetYCoordinate(doc->View().YScroll());
     page->SetZoom(static_cast<int16_t>(doc->View().ZoomPercent()));
     doc->MarkExtraDirty();
-    Status("Page view saved");
+    Status(docs, "Page view saved");
   });
 }
 
-void ForgetPageView() {
-  zt::Guard("ForgetPageView", [] {
-    app::DocModel* doc = PageViewTarget();
+void ForgetPageView(app::Documents& docs) {
+  zt::Guard("ForgetPageView", [&docs] {
+    app::DocModel* doc = PageViewTarget(docs);
     if (!doc) return;
     const auto& page = doc->CurrentPage();
     page->SetXCoordinate(0);
     page->SetYCoordinate(0);
     page->SetZoom(0);
     doc->MarkExtraDirty();
-    Status("Page view forgotten");
+    Status(docs, "Page view forgotten");
   });
 }
 

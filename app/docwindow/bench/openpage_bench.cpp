@@ -40,7 +40,7 @@
 #include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/tests/nullports.h"
-#include "app/modes/commandstate.h"
+#include "app/modes/tests/nullmodes.h"
 #include "controls/pageimage/docuvantctrl.h"
 #include "controls/pageimage/image/decodeahead.h"
 #include "controls/pageimage/image/imagecreate.h"
@@ -127,9 +127,8 @@ struct WindowsBench {
   explicit WindowsBench(const char* name) : dir(Started(name)) {
     // A picture document's close is not saved.
     notices.answer = [](const zt::Notice&) { return zt::mb::kAnswerNo; };
-    app::SetActiveTB(&bar);
+    modes.commandBar.bar = &bar;
   }
-  ~WindowsBench() { app::SetActiveTB(nullptr); }
   // The runtime started and the folders made before the documents take them.
   static std::string Started(const char* name) {
     zt::forms::Runtime::Start();
@@ -146,7 +145,8 @@ struct WindowsBench {
   // The shipped command bar, as the program has it: the window's command
   // state finds its tools.
   zt::commandbar::Tavrix bar{zt::commandbar::ReadCatalogue(ZT_CATALOGUE_FILE)};
-  const docwindow::TestDocWindowPorts neighbours{*docs};
+  modes_test::NullModes modes;
+  const docwindow::TestDocWindowPorts neighbours{*docs, {}, modes.modes};
   docwindow::DocumentWindows windows{neighbours, nullptr};
 };
 
@@ -253,7 +253,7 @@ void BM_PageTurn(benchmark::State& state) {
     app::DocModel& doc = *docs->Doc(tag);
     const int32_t at = doc.CurrentPage()->PageNumber();
     const auto start = std::chrono::steady_clock::now();
-    fileModule::GoToPage(tag, at == kPages ? 1 : at + 1);
+    fileModule::GoToPage(*docs, tag, at == kPages ? 1 : at + 1);
     control.PaintInto(screen);
     return MsSince(start);
   };

@@ -10,7 +10,7 @@ namespace app {
 
 ChildDocData::ChildDocData(DocModel& model, Ports services)
     : model_(model), services_(std::move(services)), dirty_(model) {
-  dirty_.SetPorts({services_.isEditable, services_.enableTool});
+  dirty_.SetPorts({services_.isEditable, services_.enableUndo, services_.markingSuspended});
   DocumentNoteOptions::Ports notes;
   notes.document = [this] { return model_.ZNDLFile().get(); };
   notes.userDefaults = services_.userNoteDefaults;

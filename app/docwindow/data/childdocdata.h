@@ -83,8 +83,10 @@ class ChildDocData final : public DocEvents {
     // Editing allowed (default: editing on, not read-only, not a help or
     // dictionary window).
     std::function<bool()> isEditable;
-    // Enables or disables a command (default: no command follows).
-    std::function<void(const std::string& id, bool enabled)> enableTool;
+    // Enables or disables Undo (default: no command follows).
+    std::function<void(bool enabled)> enableUndo;
+    // While true no change is marked: windows being tiled (default never).
+    std::function<bool()> markingSuspended;
     // The user's default note options (default: the fixed defaults).
     std::function<NoteOptionValues()> userNoteDefaults;
     // A reading order of the notes changed (default nothing).

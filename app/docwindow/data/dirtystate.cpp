@@ -6,13 +6,6 @@
 
 namespace app {
 
-namespace {
-bool gMarkDirtySuspended = false;
-}
-
-bool DirtyState::MarkDirtySuspended() { return gMarkDirtySuspended; }
-void DirtyState::SetMarkDirtySuspended(bool suspended) { gMarkDirtySuspended = suspended; }
-
 bool DirtyState::IsEditable() const {
   if (services_.isEditable) return services_.isEditable();
   return model_.DocEditingEnabled && !model_.FileReadOnly() && !model_.FormFileIsHelpFile &&
@@ -20,7 +13,7 @@ bool DirtyState::IsEditable() const {
 }
 
 void DirtyState::MarkDirtyBy(bool extra) {
-  if (gMarkDirtySuspended) return;
+  if (services_.markingSuspended && services_.markingSuspended()) return;
   const bool editable = IsEditable();
   LexicalModule::ErrorReporter(editable, "MarkDirty and Editing not enabled.");
   if (extra)
@@ -28,7 +21,7 @@ void DirtyState::MarkDirtyBy(bool extra) {
   else
     model_.MarkDirty();
   const bool undo = model_.IsDisplayingText() && editable;
-  if (services_.enableTool) services_.enableTool("mnuUndo", undo);
+  if (services_.enableUndo) services_.enableUndo(undo);
 }
 
 void DirtyState::MarkDirty() { MarkDirtyBy(false); }

@@ -6,10 +6,9 @@
 // it.  The state itself is the document model's (one owner); this adds
 // the window's rules: nothing while marking is suspended (windows being
 // tiled), a report when a document that may not be edited is marked, and
-// "mnuUndo" enabled exactly for an editable text document.
+// Undo enabled exactly for an editable text document.
 
 #include <functional>
-#include <string>
 
 namespace app {
 
@@ -21,8 +20,10 @@ class DirtyState {
     // Editing allowed (editing on, not read-only, not help or dictionary);
     // empty: read from the model.
     std::function<bool()> isEditable;
-    // Enables or disables a command; empty: no command follows.
-    std::function<void(const std::string& id, bool enabled)> enableTool;
+    // Enables or disables Undo; empty: no command follows.
+    std::function<void(bool enabled)> enableUndo;
+    // While true no mark is made (windows being tiled); empty: never.
+    std::function<bool()> markingSuspended;
   };
 
   explicit DirtyState(DocModel& model) : model_(model) {}
@@ -37,28 +38,10 @@ class DirtyState {
   bool IsDirty() const;
   bool IsEditable() const;
 
-  // Program-wide: while true no window marks its document.
-  static bool MarkDirtySuspended();
-  static void SetMarkDirtySuspended(bool suspended);
-
  private:
   void MarkDirtyBy(bool extra);
   DocModel& model_;
   Ports services_;
-};
-
-// Suspends marking for a scope and restores the previous value.
-class ScopedMarkDirtySuspended {
- public:
-  ScopedMarkDirtySuspended() : previous_(DirtyState::MarkDirtySuspended()) {
-    DirtyState::SetMarkDirtySuspended(true);
-  }
-  ~ScopedMarkDirtySuspended() { DirtyState::SetMarkDirtySuspended(previous_); }
-  ScopedMarkDirtySuspended(const ScopedMarkDirtySuspended&) = delete;
-  ScopedMarkDirtySuspended& operator=(const ScopedMarkDirtySuspended&) = delete;
-
- private:
-  bool previous_;
 };
 
 }  // namespace app

@@ -55,9 +55,17 @@ class RecordingDocuments final : public testing::NullFrameDocuments {
   void MarkHypertext(int32_t tag, bool link) override {
     Say("MarkHypertext " + std::to_string(tag) + (link ? " link" : " destination"));
   }
+  bool DocEditingEnabled(int16_t) override { return editing; }
+  void SetDocEditingEnabled(int16_t doc, bool on) override {
+    editing = on;
+    Say("SetDocEditingEnabled " + std::to_string(doc) + (on ? " on" : " off"));
+  }
+  bool IsDirty(int16_t) override { return dirty; }
+  bool IsTextDocument(int16_t) override { return text; }
 
   bool open = true;
   bool noteSelected = false;
+  bool editing = false, dirty = false, text = true;
   std::map<std::string, bool> shown;
 
  private:
@@ -71,10 +79,15 @@ class RecordingPorts final : public testing::NullDocumentCommandPorts {
   void CheckTool(app::CommandId id, bool checked) override {
     log_.push_back("CheckTool " + std::string(app::CommandName(id)) + (checked ? " on" : " off"));
   }
+  void EnableTool(app::CommandId id, bool enabled) override {
+    log_.push_back("EnableTool " + std::string(app::CommandName(id)) + (enabled ? " on" : " off"));
+  }
+  bool IsReading() override { return reading; }
   void UpdateNoteTools(int16_t doc) override { log_.push_back("UpdateNoteTools " + std::to_string(doc)); }
   bool ImageControlVisible(int16_t) override { return picture; }
   void RedrawAnchors(int16_t doc) override { log_.push_back("RedrawAnchors " + std::to_string(doc)); }
   bool picture = true;
+  bool reading = false;
 
  private:
   std::vector<std::string>& log_;
@@ -167,6 +180,55 @@ TEST_F(DocumentCommandsTest, ShowingAnnotationKindsFlipsTheWindowsFlagAndTheChec
     Run(id);
     EXPECT_TRUE(log.empty()) << app::CommandName(id);
     EXPECT_TRUE(speech.said.empty()) << app::CommandName(id);
+  }
+}
+
+TEST_F(DocumentCommandsTest, EnableEditingSwitchesTheActiveWindowAndAsksBeforeDroppingChanges) {
+  const std::vector<std::string> enabled = {
+      "SetDocEditingEnabled 1 on", "CheckTool mnuEnableEditing on", "EnableTool mnuPageBreak on",
+      "UpdateEditCommands 1"};
+  const std::vector<std::string> disabled = {
+      "SetDocEditingEnabled 1 off", "CheckTool mnuEnableEditing off",
+      "EnableTool mnuPageBreak off", "UpdateEditCommands 1"};
+  const struct Case {
+    const char* what;
+    bool reading, open, editing, dirty, text;
+    int answer;  // 0: no box
+    std::vector<std::string> ran;
+    const char* said;  // null: nothing
+  } cases[] = {
+      {"switched on", false, true, false, false, true, 0, enabled, "Enabling editing"},
+      {"switched off", false, true, true, false, true, 0, disabled, "Disabling editing"},
+      {"a picture takes no page break",
+       false, true, false, false, false, 0,
+       {"SetDocEditingEnabled 1 on", "CheckTool mnuEnableEditing on", "EnableTool mnuPageBreak off",
+        "UpdateEditCommands 1"},
+       "Enabling editing"},
+      {"changes: Yes switches off", false, true, true, true, true, 6, disabled, "Disabling editing"},
+      {"changes: No keeps editing", false, true, true, true, true, 7, {}, nullptr},
+      {"changes are not asked about to switch on", false, true, false, true, true, 0, enabled,
+       "Enabling editing"},
+      {"not while reading", true, true, true, true, true, 0, {}, nullptr},
+      {"no window", false, false, false, false, true, 0, {}, nullptr},
+  };
+  for (const Case& c : cases) {
+    Clear();
+    ports.reading = c.reading;
+    documents.open = c.open;
+    documents.editing = c.editing;
+    documents.dirty = c.dirty;
+    documents.text = c.text;
+    const std::size_t boxes = script.Messages().size();
+    if (c.answer) script.AnswerMessage(c.answer);
+    Run(Cmd::mnuEnableEditing);
+    EXPECT_EQ(log, c.ran) << c.what;
+    EXPECT_EQ(speech.said, c.said ? std::vector<std::string>{c.said} : std::vector<std::string>{})
+        << c.what;
+    ASSERT_EQ(script.Messages().size() - boxes, c.answer ? 1u : 0u) << c.what;
+    if (c.answer) {
+      EXPECT_NE(script.Messages().back().text.find("anyway?"), std::string::npos)
+          << c.what;
+    }
   }
 }
 

@@ -15,6 +15,7 @@
 #include "app/docwindow/tests/nullports.h"
 #include "app/docwindow/windowstate.h"
 #include "app/modes/commandstate.h"
+#include "controls/pageimage/annotations/annotationfactory.h"
 #include "outside/commandbar/catalogue.h"
 #include "outside/commandbar/tavrix.h"
 
@@ -219,8 +220,6 @@ struct FakeOcr : docwindow::NullWindowOcrPorts {
 // tools.
 struct CommandBar {
   zt::commandbar::Tavrix bar{zt::commandbar::ReadCatalogue(ZT_CATALOGUE_FILE)};
-  CommandBar() { app::SetActiveTB(&bar); }
-  ~CommandBar() { app::SetActiveTB(nullptr); }
 };
 
 struct FakeSpelling : docwindow::NullWindowSpellingPorts {
@@ -253,7 +252,9 @@ struct FakeSpelling : docwindow::NullWindowSpellingPorts {
 
 // The fakes over the test's open-documents table, which outlives them.
 struct Fakes {
-  explicit Fakes(app::Documents& table) : documents(table) {}
+  explicit Fakes(app::Documents& table) : documents(table) {
+    nulls.modes.commandBar.bar = &commandBar.bar;
+  }
 
   app::Documents& documents;
   CommandBar commandBar;
@@ -276,6 +277,7 @@ struct Fakes {
     s.ocr = &ocr;
     s.spelling = &spelling;
     s.documents = &documents;
+    s.annotationKinds = Docuvant::MakeAnnotationKinds();
     return nulls.Complete(s);
   }
   bool Saw(const std::string& call) const {

@@ -121,7 +121,7 @@ class ChildDocTest : public ::testing::Test {
     for (int turn = 0; turn < 1000 && doc->CurrentSection->Pages()->Count() < 3; ++turn)
       zt::forms::Runtime::DoEvents();
     EXPECT_EQ(doc->CurrentSection->Pages()->Count(), 3);
-    fileModule::GoToPage(w.DocTag(), 1);  // the last page in is the one shown
+    fileModule::GoToPage(**docs, w.DocTag(), 1);  // the last page in is the one shown
     return w;
   }
   std::string Rtf(const std::string& name, const std::string& text) {
@@ -254,7 +254,6 @@ TEST_F(ChildDocTest, AClosedDocumentLeavesThePageBoxesOff) {
 
 // Emptying an annotation list takes its objects off the window's page.
 TEST_F(ChildDocTest, AnAnnotationListEmptiedLeavesThePage) {
-  Docuvant::InstallAnnotationKinds();
   frmChildDoc& page = Open(Tiff("marks.tif"));
   Docuvant::CDocuvantCtrl& c = page.ImageControl();
   const std::size_t before = c.AnnotationCount();
@@ -542,6 +541,13 @@ TEST_F(ChildDocTest, StoredTextSettingsReachTheOpenTextWindows) {
   EXPECT_NE(fontOver(plainBox, 0, 5), "Stored Serif");  // not the inactive window
   EXPECT_EQ(richBox.BackColor(), background);           // every editable one
   EXPECT_EQ(plainBox.BackColor(), background);
+
+  // A rich text with the caret in it keeps its own fonts: they were all
+  // replaced, its headings and sizes with them.
+  richBox.SetSelStart(7);
+  richBox.SetSelLength(0);
+  ApplyStoredTextSettings(**docs, *windows);
+  EXPECT_NE(fontOver(richBox, 5, 5), "Stored Serif");
 
   (*docs)->SetActiveDocTag(plain.DocTag());
   plainBox.SetSelStart(0);
@@ -925,7 +931,7 @@ TEST_F(ChildDocTest, EachPageTurnShowsItsPageAndAsksForItsPaint) {
   zt::forms::HostedControl* window = w.ImageControl().Window();
   ASSERT_NE(window, nullptr);
   const std::string first = Shown(w);
-  fileModule::GoToNextPage(tag);
+  fileModule::GoToNextPage(**docs, tag);
   const std::string second = Shown(w);
   EXPECT_NE(second, first);
   for (const char* turn : {"back", "next", "next", "back", "back"}) {
@@ -934,12 +940,12 @@ TEST_F(ChildDocTest, EachPageTurnShowsItsPageAndAsksForItsPaint) {
     ASSERT_FALSE(window->HasInvalidArea());
     const bool back = std::string(turn) == "back";
     const int32_t from = (*docs)->Doc(tag)->CurrentPage()->PageNumber();
-    back ? fileModule::GoToPreviousPage(tag) : fileModule::GoToNextPage(tag);
+    back ? fileModule::GoToPreviousPage(**docs, tag) : fileModule::GoToNextPage(**docs, tag);
     EXPECT_EQ((*docs)->Doc(tag)->CurrentPage()->PageNumber(), from + (back ? -1 : 1)) << turn;
     EXPECT_TRUE(window->HasInvalidArea()) << turn << " from page " << from;
   }
   EXPECT_EQ(Shown(w), first);
-  fileModule::GoToNextPage(tag);
+  fileModule::GoToNextPage(**docs, tag);
   EXPECT_EQ(Shown(w), second);
 }
 
@@ -948,7 +954,7 @@ TEST_F(ChildDocTest, EachPageTurnShowsItsPageAndAsksForItsPaint) {
 TEST_F(ChildDocTest, APageKeptForTheNextTurnIsReadAgainOnceItsPictureChanged) {
   frmChildDoc& w = OpenBook();
   const int16_t tag = w.DocTag();
-  fileModule::GoToNextPage(tag);
+  fileModule::GoToNextPage(**docs, tag);
   zt::forms::Runtime::DoEvents();
   const auto next = (*docs)->Doc(tag)->CurrentSection->Pages()->Item(3);
   ASSERT_TRUE(ZNDImage::IsKeptDecoded(next->DecompressCPCTextBitmapToPicture()))
@@ -964,7 +970,7 @@ TEST_F(ChildDocTest, APageKeptForTheNextTurnIsReadAgainOnceItsPictureChanged) {
     second->SaveAsTIFF(file);
   }
   next->CopyTextPictureToPage(one, false);
-  fileModule::GoToNextPage(tag);
+  fileModule::GoToNextPage(**docs, tag);
   EXPECT_EQ(Shown(w), "600.#");
 }
 

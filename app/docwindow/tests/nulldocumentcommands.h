@@ -84,9 +84,11 @@ class NullFrameDocuments : public FrameDocuments {
 class NullDocumentCommandPorts : public DocumentCommandPorts {
  public:
   void CheckTool(app::CommandId, bool) override {}
+  void EnableTool(app::CommandId, bool) override {}
   void UpdateNoteTools(int16_t) override {}
   bool ImageControlVisible(int16_t) override { return false; }
   void RedrawAnchors(int16_t) override {}
+  bool IsReading() override { return false; }
 };
 
 }  // namespace docwindow::testing

@@ -40,7 +40,6 @@ class StickyNoteTest : public ::testing::Test {
   void SetUp() override {
     zt::forms::Runtime::Start();
     zt::richtext::RegisterWindowlessTextServices();
-    Docuvant::InstallAnnotationKinds();
     neighbours = std::make_unique<DocWindowPorts>(fakes.Install());
     std::filesystem::create_directories(user);
     std::filesystem::create_directories(roots.Base() + "/temp");

@@ -38,6 +38,8 @@ struct UnderlyingPortsLog : UnderlyingWindowPorts {
   void SpeakInReadingLanguage(const std::string& text) override {
     calls.push_back("Speak " + text);
   }
+  void SpeakControlText(const std::string& text) override { calls.push_back("Say " + text); }
+  app::Dialogs& Dialogs() override { return table.Ports().Dialogs(); }
 };
 
 class UnderlyingWindowsTest : public dwtest::OpenWindowsTest {

@@ -104,7 +104,6 @@ class WindowNotesTest : public ::testing::Test {
   void SetUp() override {
     zt::forms::Runtime::Start();
     zt::richtext::RegisterWindowlessTextServices();
-    Docuvant::InstallAnnotationKinds();
     DocWindowPortSet s = fakes.Install();
     s.modes = &modes;
     neighbours = std::make_unique<DocWindowPorts>(s);
@@ -142,13 +141,14 @@ class WindowNotesTest : public ::testing::Test {
   std::unique_ptr<app::ScopedDocuments> docs =
       std::make_unique<app::ScopedDocuments>(docPorts, user, roots.Base() + "/temp");
   dwtest::Fakes fakes{**docs};
-  // The mode state, with the frame's toolbars, that the windows and their
-  // notes are made with.
+  // The mode state, with the frame's toolbars and the fakes' command bar,
+  // that the windows and their notes are made with.
   modes_test::NullStateFacts modeFacts;
   modes_test::NullStateActions modeActions;
   modes_test::NullModeProgramPorts modeHost;
   modes_test::Toolbars toolbars;
-  app::Modes modes{{modeFacts, modeActions, modeHost, &toolbars}};
+  modes_test::GivenCommandBar commandBar{&fakes.commandBar.bar};
+  app::Modes modes{{modeFacts, modeActions, modeHost, &toolbars, nullptr, nullptr, &commandBar}};
   std::unique_ptr<DocWindowPorts> neighbours;
   std::unique_ptr<DocumentWindows> windows;
   zt::testing::RecordedNotices notices;

@@ -68,12 +68,14 @@ struct FakePorts : NullExtractPorts, StickyOptionsPorts {
   std::vector<std::string> WritingFonts() override { return {"Arial", "Times New Roman", "Verdana"}; }
   bool WritingSizesListed() override { return true; }
   void SpeakButtonName(const std::string& t) override { calls.push_back("say " + t); }
+  app::Dialogs& Dialogs() override { return dialogs; }
   void DisplayWarning(const std::string&, const std::string& name, const std::string&) override {
     calls.push_back("warn " + name);
   }
   void OfferToWindows(const app::NoteOptionValues& v) override { offered.push_back(v); }
   uint32_t Rgb(int16_t n) override { return static_cast<uint32_t>(n); }
   int16_t RulerUnits() override { return units; }
+  PrefFileModule::PrefFiles& Prefs() override { return prefs; }
 };
 
 class ExtractDialogTest : public ::testing::Test {
@@ -92,8 +94,8 @@ class ExtractDialogTest : public ::testing::Test {
     app::Settings = app::UserSettings{};
   }
   void TearDown() override { app::CurrentUserName.clear(); }
-  static std::string Saved(const char* group, const std::string& name) {
-    return PrefFileModule::GetFromPrefFile(varModule::SettingsKey(group), name);
+  std::string Saved(const char* group, const std::string& name) {
+    return ports.prefs.GetFromPrefFile(varModule::SettingsKey(group), name);
   }
   std::string Message(std::size_t i = 0) const {
     return i < script.Messages().size() ? Unwrapped(script.Messages()[i].text) : std::string("<none>");
@@ -152,7 +154,7 @@ TEST_F(ExtractDialogTest, AnnotationsNeedAKindAndRememberTheChoice) {
 }
 
 TEST_F(ExtractDialogTest, ExtractedNotesStartSpellingOnTheNewDocument) {
-  PrefFileModule::SaveToPrefFile(varModule::SettingsKey("StudySkills"), "LastExtract", "notes");
+  ports.prefs.SaveToPrefFile(varModule::SettingsKey("StudySkills"), "LastExtract", "notes");
   frmExtract dialog(ports);
   dialog.Load();
   EXPECT_TRUE(dialog.optAnnotations.Value());
@@ -164,7 +166,7 @@ TEST_F(ExtractDialogTest, ExtractedNotesStartSpellingOnTheNewDocument) {
 }
 
 TEST_F(ExtractDialogTest, BookmarksOfADocumentWithoutAny) {
-  PrefFileModule::SaveToPrefFile(varModule::SettingsKey("StudySkills"), "LastExtract", "Bookmarks");
+  ports.prefs.SaveToPrefFile(varModule::SettingsKey("StudySkills"), "LastExtract", "Bookmarks");
   frmExtract dialog(ports);
   dialog.Load();
   user::Press(dialog.OKButton);
@@ -303,7 +305,7 @@ TEST(NoteOptionsWidthTest, WidthsFromText) {
 TEST_F(ExtractDialogTest, NoteDefaultsLoadWithDefaultsAndSurviveBadValues) {
   NoteDefaultOptions m;
   m.values.stickyFontSize = 30;
-  LoadNoteOptionsFromUserPrefs(m);
+  LoadNoteOptionsFromUserPrefs(m, ports.prefs);
   EXPECT_EQ(m.values.stickyFontName, "Times New Roman");
   EXPECT_EQ(m.values.stickyFontSize, 12);
   EXPECT_TRUE(m.values.stickyFontBold);
@@ -314,11 +316,11 @@ TEST_F(ExtractDialogTest, NoteDefaultsLoadWithDefaultsAndSurviveBadValues) {
   EXPECT_EQ(m.TextAnnInitialWidth, -600);
   EXPECT_EQ(Saved("StickyNotes", "InitialWidth"), "600");  // the defaults are written back
   const std::string s = varModule::SettingsKey("StickyNotes");
-  PrefFileModule::SaveToPrefFile(s, "FontSize", "40000");
-  PrefFileModule::SaveToPrefFile(s, "FontBold", "maybe");
-  PrefFileModule::SaveToPrefFile(s, "ReadingOrder", "never read");
-  PrefFileModule::SaveToPrefFile(varModule::SettingsKey("TextNotes"), "InitialWidth", "0");
-  LoadNoteOptionsFromUserPrefs(m);
+  ports.prefs.SaveToPrefFile(s, "FontSize", "40000");
+  ports.prefs.SaveToPrefFile(s, "FontBold", "maybe");
+  ports.prefs.SaveToPrefFile(s, "ReadingOrder", "never read");
+  ports.prefs.SaveToPrefFile(varModule::SettingsKey("TextNotes"), "InitialWidth", "0");
+  LoadNoteOptionsFromUserPrefs(m, ports.prefs);
   EXPECT_EQ(m.values.stickyFontSize, 12);
   EXPECT_TRUE(m.values.stickyFontBold);
   EXPECT_EQ(m.values.stickyReadingOrder, "never read");

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/core/apppaths.h"
+#include "app/core/tests/nullspeech.h"
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/tests/nulldocports.h"
@@ -84,6 +85,8 @@ class TestExtractionPorts final : public ExtractionPorts {
   const zt::forms::ComboBox* WritingList(bool) override { return nullptr; }
   zt::forms::Form* Owner() override { return nullptr; }
   void DisplayWarning(const std::string&, const std::string&, const std::string&) override {}
+  PrefFileModule::PrefFiles& Prefs() override { return prefs; }
+  PrefFileModule::PrefFiles prefs;
 };
 
 class NoStoredNotes final : public Notes::NoteQueries {
@@ -129,7 +132,8 @@ TEST(DocumentExtraction, TextDocumentIntoANewDocumentBesideIt) {
     source.SetSelStart(4);
     source.SetSelLength(2);
     const int32_t start = source.SelStart(), length = source.SelLength();
-    DocumentExtraction extraction(doc.docs, n, notes);
+    app::testing::SpeechRecorder speech;
+    DocumentExtraction extraction(doc.docs, n, notes, speech);
     EXPECT_EQ(extraction.ExtractText(false, false, true), c.extracted) << c.text << c.copyProtected << c.next;
     EXPECT_EQ(n.dirty, c.made ? std::vector<int16_t>{9} : std::vector<int16_t>{});
     EXPECT_EQ(n.focused, n.dirty);
@@ -151,7 +155,8 @@ TEST(DocumentExtraction, NewNoteDefaultsRedrawEveryWindowWithData) {
   NoStoredNotes notes;
   n.wins[1].data = std::make_unique<app::ChildDocData>(doc.Model());
   n.wins[2];  // a window still without its data
-  DocumentExtraction extraction(doc.docs, n, notes);
+  app::testing::SpeechRecorder speech;
+  DocumentExtraction extraction(doc.docs, n, notes, speech);
   extraction.OfferToWindows(n.wins[1].data->NoteOptions().Values());
   EXPECT_EQ(n.wins[1].noteLooks, 1);
   EXPECT_EQ(n.wins[2].noteLooks, 0);

@@ -11,10 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "app/core/preffilemodule.h"
 #include "app/extraction/extraction.h"
 #include "app/extraction/extractioncommands.h"
 #include "app/extraction/extractionface.h"
 #include "app/extraction/frmextract.h"
+#include "app/frameface/messagebox.h"
 
 namespace Extraction {
 
@@ -49,6 +51,12 @@ class NullExtractPorts : public ExtractPorts {
   void ShowHelpTopic(const std::string&) override {}
   bool ShortcutReportWanted(int16_t) override { return false; }
   void WriteShortcutReport(int16_t) override {}
+  app::Dialogs& Dialogs() override { return dialogs; }
+
+  app::Dialogs dialogs;  // standing alone
+  PrefFileModule::PrefFiles& Prefs() override { return prefs; }
+  // The user's own files, no classroom server.
+  PrefFileModule::PrefFiles prefs;
 };
 
 class NullFrameExtraction : public FrameExtraction {

@@ -29,6 +29,7 @@ void BM_LoadToFirstPaint(benchmark::State& state) {
     bool painted = false;
     testing::FakeFramePorts fakes;
     auto frame = std::make_unique<frmMDI>(fakes.neighbours, kCatalogue, kIcons);
+    fakes.commandBar.side.Attach(frame.get());
     frame->EndRun = [](int) {};
     frame->FirstPaint = [&] { painted = true; };
     frame->Show();
@@ -38,6 +39,7 @@ void BM_LoadToFirstPaint(benchmark::State& state) {
       zt::forms::Runtime::DoEvents();
     }
     state.PauseTiming();
+    fakes.commandBar.side.Attach(nullptr);
     frame.reset();
     zt::forms::Runtime::DoEvents();
     state.ResumeTiming();
@@ -49,6 +51,7 @@ void BM_Resize(benchmark::State& state) {
   zt::forms::Runtime::Start();
   testing::FakeFramePorts fakes;
   frmMDI frame(fakes.neighbours, kCatalogue, kIcons);
+  fakes.commandBar.side.Attach(&frame);
   frame.EndRun = [](int) {};
   frame.Show();
   zt::forms::Runtime::DoEvents();
@@ -59,6 +62,7 @@ void BM_Resize(benchmark::State& state) {
     frame.FrameResize();
     zt::forms::Runtime::DoEvents();
   }
+  fakes.commandBar.side.Attach(nullptr);
 }
 BENCHMARK(BM_Resize)->Unit(benchmark::kMillisecond);
 

@@ -45,20 +45,23 @@ struct Bench {
       }
     }
     zt::testing::WriteFile(app::Paths.SettingsFolder + "/ToolbarSet_Big.zqs", set);
+    fakes.commandBar.side.Attach(&frame);
     frame.EndRun = [](int) {};
     frame.Show();
     module.InitToolbars();
     module.ApplyToolbarLayout(true);
     zt::forms::Runtime::DoEvents();
   }
+  ~Bench() { fakes.commandBar.side.Attach(nullptr); }
   zt::testing::ScopedRoots roots;
   testing::FakeFramePorts fakes;
   frmMDI frame{fakes.neighbours, ZT_CATALOGUE_FILE, ZT_ICON_FOLDER};
   ComboBars combos{frame};
   Toolbars::testing::NullToolbarDocuments documents;
   Toolbars::testing::NullToolbarSetServer server;
-  Toolbars::ToolbarModule module{
-      Toolbars::ToolbarPorts{frame.BarParts(), frame.BarParts(), documents, server, fakes.modes}};
+  Toolbars::ToolbarModule module{Toolbars::ToolbarPorts{frame.BarParts(), frame.BarParts(),
+                                                        documents, server, fakes.modes,
+                                                        fakes.speech, fakes.dialogs, fakes.prefs}};
 };
 
 void BM_ApplyToolbarSet(benchmark::State& state) {

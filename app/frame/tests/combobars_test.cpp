@@ -162,7 +162,7 @@ TEST_F(ComboBarsTest, TheSameReadingUnitIsAnnouncedButChangesNothing) {
   EXPECT_EQ(app::Settings.ReadUnit, "Paragraph");
   EXPECT_EQ(B(0).comboReadBy->ListIndex(), 4);
   EXPECT_EQ(Asked(), (std::vector<std::string>{"Reading.StopReadingNoSelect"}));
-  EXPECT_EQ(PrefFileModule::GetFromPrefFile(varModule::SettingsKey("Speech"), "ReadUnit", ""), "Paragraph");
+  EXPECT_EQ(fakes.prefs.GetFromPrefFile(varModule::SettingsKey("Speech"), "ReadUnit", ""), "Paragraph");
 }
 
 TEST_F(ComboBarsTest, SpeakerListsHoldTheVoicesOfOneLanguage) {

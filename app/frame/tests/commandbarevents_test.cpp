@@ -75,12 +75,12 @@ TEST(SpeakKeyNameTest, Table) {
 class EventsTest : public ::testing::Test {
  protected:
   EventsTest() : bar(zt::commandbar::ReadCatalogue(ZT_CATALOGUE_FILE)) {
-    app::SetActiveTB(&bar);
+    fakes.commandBar.bar = &bar;
     bar.Advise(&events);
     app::MenuOpenDepth = 0;
   }
   ~EventsTest() override {
-    app::SetActiveTB(nullptr);
+    fakes.commandBar.bar = nullptr;
     app::SpeakButtonsOn = false;
     app::MenuOpenDepth = 0;
   }
@@ -96,7 +96,7 @@ class EventsTest : public ::testing::Test {
 };
 
 TEST_F(EventsTest, HighlightedToolsAreSpoken) {
-  RecordingSpeech speech;
+  RecordingSpeech& speech = fakes.speech;
   app::ReadingAloud = false;
   auto open = bar.Tools("mnuOpen");
   open->SetState(1);
@@ -189,7 +189,6 @@ TEST(FrameCommandBarTest, DamagedCatalogueBuildsNothing) {
                                   ", line 2: \"mnuFile\" opens the unknown bar \"No Such Menu\"");
   EXPECT_NE(notices.texts[1].find(path + ".missing"), std::string::npos);
   EXPECT_EQ(notices.seen[0].style, app::kMbOk | app::kMbCritical);
-  EXPECT_EQ(app::ActiveTB(), nullptr);
 }
 
 // The whole road, offscreen: the catalogue's menus on a frame, the frame's
@@ -200,10 +199,12 @@ class FrameTest : public ::testing::Test {
     seam.windows = Windows(10, 1);
     frame.Resize(9000, 6000);
     fb = FrameCommandBar::Load(frame, ZT_CATALOGUE_FILE, ZT_ICON_FOLDER, d);
+    if (fb) fakes.commandBar.bar = &fb->Bar();
     frame.Show();
   }
   ~FrameTest() override {
     zt::forms::user::CloseMenus();
+    fakes.commandBar.bar = nullptr;
     fb.reset();
     app::MenuOpenDepth = 0;
   }

@@ -35,12 +35,12 @@ const zt::commandbar::Catalogue& Shipped() {
 class DispatchTest : public ::testing::Test {
  protected:
   DispatchTest() : bar(Shipped()) {
-    app::SetActiveTB(&bar);
+    fakes.commandBar.bar = &bar;
     zt::SetReporter([this](bool, std::string_view text) { reports.emplace_back(text); });
   }
   ~DispatchTest() override {
     zt::SetReporter(nullptr);
-    app::SetActiveTB(nullptr);
+    fakes.commandBar.bar = nullptr;
     app::CommandEchoSuppressed = false;
     app::StartupInProgress = false;
   }

@@ -16,11 +16,14 @@
 #include "app/highlights/highlightsface.h"
 #include "app/core/application.h"
 #include "app/core/tests/nullcore.h"
+#include "app/core/tests/nullspeech.h"
 #include "app/docwindow/docwindowface.h"
 #include "app/documents/formats/formatsface.h"
 #include "app/frame/commanddispatch.h"
 #include "app/frame/dispatchtable.h"
 #include "app/frame/frameports.h"
+#include "app/frame/frameside.h"
+#include "app/frameface/messagebox.h"
 #include "app/toolbars/toolbarsface.h"
 #include "app/modes/commandstate.h"
 #include "app/modes/statemodule.h"
@@ -214,6 +217,7 @@ class FakeView : public pageview::FramePageView {
   void ImgControlFitToCommand(int16_t doc, bool byHeight) override {
     Say("Imaging.ImgControlFitToCommand " + Num(doc) + (byHeight ? " true" : ""));
   }
+  void FitOpenedPage(int16_t doc) override { Say("FitOpenedPage " + Num(doc)); }
   void ImgControlZoomTo(int16_t doc, int32_t percent) override {
     Say("Imaging.ImgControlZoomTo " + Num(percent) + " " + Num(doc));
     zoom = static_cast<int16_t>(percent);
@@ -434,6 +438,7 @@ class FakeToolbars : public Toolbars::ToolbarsFace {
   void InitToolbars() override { log_.push_back("Toolbars.InitToolbars"); }
   void ApplyToolbarLayout(bool save) override { log_.push_back(save ? "ApplyToolbarLayout save" : "ApplyToolbarLayout"); }
   void SetTBDirty(int bar) override { log_.push_back("SetTBDirty " + std::to_string(bar)); }
+  void ToggleMainMenu() override { log_.push_back("ToggleMainMenu"); }
   std::string ToolbarName(int bar) override { return "Bar " + std::to_string(bar); }
   void CustomizeToolbars() override { log_.push_back("CustomizeToolbars"); }
   void CustomizeRightMouseButton() override { log_.push_back("CustomizeRightMouseButton"); }
@@ -684,6 +689,28 @@ struct LateFrameControls : app::FrameControls {
   app::FrameControls* to = nullptr;
 };
 
+// The network client without a server: the log-on option a test sets,
+// the usage events the server would get.
+struct FakeUsers : app::testing::NullUserPorts {
+  int NetworkLogonOption() override { return logonOption; }
+  void LogServerEvent(int code, const std::string& text) override {
+    events.push_back(std::to_string(code) + " " + text);
+  }
+  int logonOption = 0;
+  std::vector<std::string> events;
+};
+
+// The command bar the modes and the frame's commands meet: the test's own,
+// else the one a frame attached to side has built, as the frame's side
+// answers it in the program.
+struct TestCommandBar final : app::ActiveCommandBar {
+  zt::commandbar::Tavrix* ActiveTB() override {
+    return bar ? bar : side.ModeCommandBar().ActiveTB();
+  }
+  zt::commandbar::Tavrix* bar = nullptr;
+  FrameSide side;
+};
+
 struct FakeFramePorts {
   FakeFramePorts() { neighbours.wordRef = &wordRef; }
   Log log;
@@ -697,12 +724,24 @@ struct FakeFramePorts {
   modes_test::NullStateActions modeActions;
   FakeModeProgramPorts modeHost;
   LateFrameControls modeControls;
-  app::Modes modes{{modeFacts, modeActions, modeHost, nullptr, &modeControls}};
+  TestCommandBar commandBar;
+  app::Modes modes{
+      {modeFacts, modeActions, modeHost, nullptr, &modeControls, nullptr, &commandBar}};
   app::testing::NullSettingsPorts settings;
   app::testing::NullSettingsQueries settingsQueries;
   app::testing::NullUsageLogPorts usageLog;
-  FramePorts neighbours{documents, view,     reading,         voices,
-                        modes,     settings, settingsQueries, usageLog};
+  FakeUsers users;
+  // What the frame says, recorded.
+  app::testing::SpeechRecorder speech;
+  app::testing::NullLanguagePorts languages;
+  // The boxes stand alone unless a test puts its dialog ports under them.
+  app::Dialogs dialogs;
+  app::testing::NullResetPorts reset;
+  // The user's preference files, no classroom server.
+  PrefFileModule::PrefFiles prefs;
+  FramePorts neighbours{documents,       view,     reading, voices, modes,     settings,
+                        settingsQueries, usageLog, users,   speech, languages, dialogs,
+                        reset,           prefs};
   // Not in neighbours unless a test puts them there.
   FakeSpelling spelling{log};
   FakePrediction prediction{log};

@@ -26,6 +26,7 @@
 #include "app/highlights/highlightcommands.h"
 #include "app/highlights/tests/nullports.h"
 #include "app/modes/featurelocks.h"
+#include "app/modes/lockcommands.h"
 #include "app/modes/statefacts.h"
 #include "app/modes/tests/nullmodes.h"
 #include "app/options/optionscommands.h"
@@ -56,8 +57,6 @@
 #include "app/wordref/tests/nullwordrefports.h"
 #include "app/zones/tests/nullports.h"
 #include "app/zones/zonecommands.h"
-#include "outside/commandbar/bar.h"
-#include "outside/commandbar/tavrix.h"
 #include "platform/forms/containers.h"
 #include "platform/forms/form.h"
 #include "platform/forms/menuinput.h"
@@ -82,7 +81,6 @@ class FrameCommandTest : public testing::FrameFixture {
   void Run(const std::string& id, const std::string& caption = "") {
     frame->Dispatcher().HandleMenuItem(id, caption, 0, false);
   }
-  SpeechRecorder speech;
 };
 
 TEST_F(FrameCommandTest, CommandsSpeakAndHandOver) {
@@ -117,30 +115,23 @@ struct LogonWindow : app::testing::NullStartupWindows {
   int shown = 0;
 };
 
-struct NetworkUsers : app::testing::NullUserPorts {
-  int NetworkLogonOption() override { return option; }
-  int option = 0;
-};
-
 TEST_F(FrameCommandTest, ChangeUserClosesNothingUntilItCanGoOn) {
-  auto owned = std::make_unique<LogonWindow>();
-  LogonWindow& logon = *owned;
-  app::App().SetWindows(std::move(owned));
-  NetworkUsers users;
-  app::App().users = &users;
+  LogonWindow logon;
+  fakes.neighbours.startup = &logon;
+  int& logonOption = fakes.users.logonOption;
   app::SharedFolderLayout = true;  // program users of their own
   docs.windows = {docwindow::WindowEntry{2, "Essay.txt", false}};
 
   // A station that logs on under the account's name keeps its user and
   // its documents.
-  users.option = 1;
+  logonOption = 1;
   Run("mnuChangeUser");
   ASSERT_EQ(notices.texts.size(), 1u);
   EXPECT_NE(notices.texts[0].find("You cannot change to a different user name"), std::string::npos);
   EXPECT_TRUE(ran.empty());
 
   // A document that stays open keeps the user: no log-on is asked.
-  users.option = 0;
+  logonOption = 0;
   notices.texts.clear();
   docs.closeAllCloses = false;
   Run("mnuChangeUser");
@@ -155,8 +146,7 @@ TEST_F(FrameCommandTest, ChangeUserClosesNothingUntilItCanGoOn) {
   EXPECT_EQ(logon.shown, 1);
   EXPECT_EQ(app::CurrentUserName, "ANN");
   EXPECT_TRUE(notices.texts.empty());
-  app::App().users = nullptr;
-  app::App().SetWindows(nullptr);
+  fakes.neighbours.startup = nullptr;
 }
 
 TEST_F(FrameCommandTest, ACommandWithoutItsProcedureIsNotAvailableYet) {
@@ -170,18 +160,6 @@ TEST_F(FrameCommandTest, ACommandWithoutItsProcedureIsNotAvailableYet) {
   EXPECT_NE(notices.texts[1].find(": not available yet"), std::string::npos);
   EXPECT_EQ(notices.texts[1].find("mnuBookmarks"), std::string::npos);
   EXPECT_TRUE(ran.empty());
-}
-
-TEST_F(FrameCommandTest, LockFeaturesOpensTheTeachersWindow) {
-  docs.activeDoc = 2;
-  std::string shown;
-  script.OnModal([&](zt::forms::Form& form) { shown = form.Name(); });
-  Run("mnuMachineOptions");
-  EXPECT_EQ(shown, "frmLockFeatures");
-  ASSERT_FALSE(speech.said.empty());
-  EXPECT_EQ(speech.said.front(), "Showing options");  // then the window speaks its own
-  EXPECT_EQ(app::ModalDialogDepth(), 0);
-  EXPECT_TRUE(notices.texts.empty());
 }
 
 TEST_F(FrameCommandTest, EveryRowIsMarkedAsTheFrameAndTheSubsystemsFillIt) {
@@ -258,7 +236,10 @@ TEST_F(FrameCommandTest, EveryRowIsMarkedAsTheFrameAndTheSubsystemsFillIt) {
   browserlink::AddWebCommands(frame->Dispatcher().Registry(), web, webFrame);
   Reading::testing::NullReadingCommandPorts readingPorts;
   Reading::AddReadingCommands(frame->Dispatcher().Registry(), fakes.reading, fakes.voices,
-                              readingPorts);
+                              fakes.languages, readingPorts, fakes.prefs);
+  app::LockFeaturesWindow lockFeatures{fakes.modes, fakes.speech};
+  modes_test::NullLockCommandPorts lockPorts;
+  app::AddLockCommands(frame->Dispatcher().Registry(), lockFeatures, lockPorts);
   ReadControls read(*frame);
   std::vector<std::string> wrong;
   for (const auto* rows : {&MenuRows(), &ToolbarRows(), &FamilyRowTable()}) {
@@ -298,35 +279,6 @@ TEST_F(FrameCommandTest, WindowsAreTiledOnTheDocumentArea) {
   EXPECT_EQ(speech.said.back(), "Tiling windows horizontally");
 }
 
-TEST_F(FrameCommandTest, ToolbarPopupAndMainMenu) {
-  Bars.comboBarOneVisible = false;
-  Run("mnuToolbarPopupTB0None");
-  EXPECT_FALSE(Bars.buttonBarOneVisible);
-  EXPECT_EQ(speech.said.back(), "Hiding Main Toolbar");
-  Run("mnuToolbarPopupTB0Small");
-  EXPECT_TRUE(Bars.buttonBarOneVisible);
-  EXPECT_EQ(Bars.buttonBarOneButtonSize, 1);
-  EXPECT_EQ(frame->pctTB0Small.Height(), 390);
-  EXPECT_FALSE(frame->pctTB0Large.Visible());
-  Run("mnuToolbarPopupTB2");
-  EXPECT_TRUE(Bars.comboBarOneVisible);
-  EXPECT_EQ(speech.said.back(), "Showing Reading");
-
-  Run("mnuMainMenu");
-  EXPECT_FALSE(Bars.mainMenuVisible);
-  EXPECT_EQ(app::ActiveTB()->MenuBar().Name(), "Null Menu");
-  EXPECT_EQ(speech.said.back(), "Hiding Main Menu");
-  // With every bar hidden the menu comes back and then stays.
-  Run("mnuToolbarPopupTB0None");
-  Run("mnuToolbarPopupTB2");
-  Run("mnuMainMenu");
-  EXPECT_TRUE(Bars.mainMenuVisible);
-  EXPECT_EQ(speech.said.back(), "Showing Main Menu");
-  Run("mnuMainMenu");
-  EXPECT_TRUE(Bars.mainMenuVisible);
-  EXPECT_EQ(app::ActiveTB()->MenuBar().Name(), "Main Menu");
-}
-
 TEST_F(FrameCommandTest, TogglesShowAndHideTheirBarUnlessLocked) {
   Bars.comboBarOneVisible = false;
   frame->toggles[4]->Click();  // combo bar one
@@ -334,7 +286,7 @@ TEST_F(FrameCommandTest, TogglesShowAndHideTheirBarUnlessLocked) {
   EXPECT_EQ(speech.said.back(), "Showing Reading");
   EXPECT_EQ(frame->pctTB2.Height(), 450);
   // What the user chose comes back at the next start.
-  EXPECT_EQ(PrefFileModule::GetFromPrefFile(varModule::SettingsKey("View"), "ComboBarOneVisible", ""),
+  EXPECT_EQ(fakes.prefs.GetFromPrefFile(varModule::SettingsKey("View"), "ComboBarOneVisible", ""),
             "True");
   frame->toggles[0]->Click();  // button bar one
   EXPECT_FALSE(Bars.buttonBarOneVisible);

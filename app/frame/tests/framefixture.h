@@ -57,6 +57,7 @@ class FrameFixture : public ::testing::Test {
     zt::SetReporter([this](bool, std::string_view text) { reports.emplace_back(text); });
   }
   void TearDown() override {
+    fakes.commandBar.side.Attach(nullptr);
     frame.reset();
     zt::registry::RegistryControl::Reset();
     zt::SetReporter(nullptr);
@@ -68,6 +69,8 @@ class FrameFixture : public ::testing::Test {
   }
   frmMDI& MakeFrame() {
     frame = std::make_unique<frmMDI>(fakes.neighbours, ZT_CATALOGUE_FILE, ZT_ICON_FOLDER);
+    // The modes find the bar the frame's load builds, as in the program.
+    fakes.commandBar.side.Attach(frame.get());
     frame->EndRun = [this](int code) { ended.push_back(code); };
     return *frame;
   }
@@ -89,6 +92,8 @@ class FrameFixture : public ::testing::Test {
   zt::forms::DialogScript script;
   FakeFramePorts fakes;
   FakeDocuments& docs = fakes.documents;
+  // What the frame's windows and commands say.
+  SpeechRecorder& speech = fakes.speech;
   std::vector<std::string>& ran = fakes.log;
   std::vector<std::string> reports;
   std::vector<int> ended;

@@ -27,6 +27,8 @@ class NullFrameKeys : public FrameKeys {
  public:
   bool OptionsDialogShowing() override { return false; }
   void TurnOptionsTab(bool) override {}
+  bool LockFeaturesShowing() override { return false; }
+  void TurnLockFeaturesTab(bool) override {}
   bool ZoneKeyCapHandler(int16_t, int16_t) override { return false; }
   bool HFKeyCapHandler(int16_t, int16_t) override { return false; }
   void ActivateNextDocument() override {}
@@ -62,6 +64,7 @@ class NullHostPorts : public app::HostPorts {
   bool StartReading() override { return false; }
   bool ReadingLocked() override { return false; }
   std::string ActiveDocCaption() override { return {}; }
+  void LogServerEvent(int, const std::string&) override {}
   bool IsReading() override { return false; }
   int32_t CurrentDocTag() override { return 0; }
   bool CaretBlinking() override { return true; }

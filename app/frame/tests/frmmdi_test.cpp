@@ -22,6 +22,7 @@
 #include "app/frame/speechroute.h"
 #include "app/frame/startupwindows.h"
 #include "app/frame/tests/framefixture.h"
+#include "app/frameface/tests/recordeddialogs.h"
 #include "app/reading/voices/speechcontrol.h"
 #include "outside/commandbar/bar.h"
 #include "outside/commandbar/tavrix.h"
@@ -44,14 +45,14 @@ using zt::forms::WindowState;
 class MainFrameTest : public FrameFixture {
  protected:
   std::string View(const char* name) {
-    return PrefFileModule::GetFromPrefFile(varModule::SettingsKey("View"), name, "");
+    return fakes.prefs.GetFromPrefFile(varModule::SettingsKey("View"), name, "");
   }
 };
 
 TEST_F(MainFrameTest, LoadBringsTheFrameUpInItsOrder) {
   frmMDI& f = ShowFrame();
   ASSERT_TRUE(f.HasCommandBar());
-  EXPECT_EQ(app::ActiveTB()->MenuBar().Name(), "Main Menu");
+  EXPECT_EQ(f.CommandBar()->Bar().MenuBar().Name(), "Main Menu");
   EXPECT_TRUE(Bars.mainMenuVisible);
   EXPECT_EQ(f.Caption(), "Zandrel Tessaly (ANN)");
   // The program's own icon for every window, not the toolkit's.
@@ -109,8 +110,11 @@ TEST_F(MainFrameTest, AFailingStepIsLoggedOnceAndTheLoadGoesOn) {
     bool ActivateReadingVoice() override { throw zt::Error(5, "No voice"); }
   } voices{ran};
   FramePorts n{docs,        fakes.view,     fakes.reading,         voices,
-               fakes.modes, fakes.settings, fakes.settingsQueries, fakes.usageLog};
+               fakes.modes, fakes.settings, fakes.settingsQueries, fakes.usageLog,
+               fakes.users, fakes.speech,   fakes.languages,       fakes.dialogs,
+               fakes.reset, fakes.prefs};
   frame = std::make_unique<frmMDI>(n, ZT_CATALOGUE_FILE, ZT_ICON_FOLDER);
+  fakes.commandBar.side.Attach(frame.get());
   frame->EndRun = [this](int code) { ended.push_back(code); };
   FillFrameCommands(*frame);
   frame->Show();
@@ -119,6 +123,7 @@ TEST_F(MainFrameTest, AFailingStepIsLoggedOnceAndTheLoadGoesOn) {
   EXPECT_EQ(reports.size(), 1u);
   EXPECT_NE(std::find(ran.begin(), ran.end(), "viewerModule.DisableZoomControls"), ran.end());
   EXPECT_TRUE(notices.texts.empty());
+  fakes.commandBar.side.Attach(nullptr);
   frame.reset();
 }
 
@@ -198,7 +203,7 @@ TEST_F(MainFrameTest, TheToolbarAreaIsTheFrameTopAndTheShownStrips) {
 TEST_F(MainFrameTest, APlacementOffEveryScreenComesBack) {
   const int32_t sw = zt::forms::Runtime::ScreenWidthTwips();
   WindowPlacement gone{200, sw + 5000, 6000, 8000, false, false};
-  SavePlacement(gone, true);
+  SavePlacement(fakes.prefs, gone, true);
   frmMDI& f = ShowFrame();
   EXPECT_EQ(f.Left() + zt::forms::OuterWidth(f) <= sw + 15, true);
   EXPECT_GE(f.Left(), 0);
@@ -223,7 +228,6 @@ class MainFrameCloseTest : public MainFrameTest {
  protected:
   void SetUp() override {
     MainFrameTest::SetUp();
-    application->users = &server;
     fakes.neighbours.web = &web;
     fakes.neighbours.network = &network;
   }
@@ -253,13 +257,11 @@ class MainFrameCloseTest : public MainFrameTest {
     std::replace(text.begin(), text.end(), '\r', ' ');
     return text;
   }
-  app::ScopedApplication application;
-  struct Server final : app::testing::NullUserPorts {
-    void LogServerEvent(int code, const std::string& text) override {
-      events.push_back(std::to_string(code) + " " + text);
-    }
-    std::vector<std::string> events;
-  } server;
+  // The server's side of the usage events.
+  testing::FakeUsers& server = fakes.users;
+  // What the message box says.
+  app::testing::RecordedDialogs dialogPorts;
+  app::Dialogs::Over dialogs{fakes.dialogs, dialogPorts};
   testing::FakeWeb web{ran};
   testing::FakeNetwork network{ran};
 };
@@ -286,7 +288,8 @@ TEST_F(MainFrameCloseTest, ReadTheWebAsksBeforeTheProgramExits) {
   web.appWindow = 4;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.question + std::string(c.answer == kYes ? " Yes" : " No"));
-    testing::SpeechRecorder speech;
+    app::testing::SpeechRecorder& speech = dialogPorts.speech;
+    speech.said.clear();
     frmMDI& f = Shown();
     app::SpeakMessagesOn = true;
     ended.clear();
@@ -453,12 +456,11 @@ TEST_F(HandOverPollTest, ASecondStartsFileOpensOnTheNextTick) {
 TEST_F(HandOverPollTest, AMinusXRunEndedBeforeTheMainLoopExitsClean) {
   app::Paths.ProgramDataFolder = ZT_PROGRAM_DATA;
   app::CommandLine.ExitAfterCommands = true;
-  FrameSide side;
   SpeechRoutePorts receivers{fakes.reading, fakes.documents};
   vocalonModule::SpeechControl speech;
-  docwindow::NullWindowMagnifierPorts magnifier;
   bool unloaded = false;
-  ProgramWindows windows(fakes.neighbours, side, receivers, speech, magnifier, [&](frmMDI& f) {
+  FrameSide& side = fakes.commandBar.side;
+  ProgramWindows windows(fakes.neighbours, side, receivers, speech, [&](frmMDI& f) {
     ASSERT_TRUE(f.tmrShutdown.Enabled());
     loop.AdvanceTime(500);
     unloaded = !f.Visible();

@@ -41,15 +41,16 @@ class UserWarningTest : public ::testing::Test {
     app::CurrentUserName.clear();
   }
   bool Stored(const std::string& key) {
-    return PrefFileModule::GetBoolFromPrefFile(varModule::SettingsKey("User"), key, false);
+    return prefs.GetBoolFromPrefFile(varModule::SettingsKey("User"), key, false);
   }
   zt::testing::ScopedRoots roots;
   RecordingSpeech speech;
+  PrefFileModule::PrefFiles prefs;
   zt::forms::DialogScript script;
 };
 
 TEST_F(UserWarningTest, TickedBoxSwitchesTheWarningOff) {
-  frmUserWarning w;
+  frmUserWarning w(speech, prefs);
   std::string caption;
   script.OnModal([&](zt::forms::Form&) {
     caption = w.Caption();
@@ -68,7 +69,7 @@ TEST_F(UserWarningTest, TickedBoxSwitchesTheWarningOff) {
   EXPECT_EQ(speech.said, want);
 
   // Shown again: nothing appears (no modal action is queued).
-  frmUserWarning again;
+  frmUserWarning again(speech, prefs);
   again.DisplayWarning("Notes are read in place.", "DefaultNoteOptionsWarningDisabled",
                        "Default Note Options");
   EXPECT_EQ(script.ModalForms().size(), 1u);
@@ -81,7 +82,7 @@ TEST_F(UserWarningTest, EachCloseWithoutTickStoresNothing) {
       [](frmUserWarning& w) { zt::forms::user::CloseBox(w); },
   };
   for (const auto& close : closes) {
-    frmUserWarning w;
+    frmUserWarning w(speech, prefs);
     script.OnModal([&](zt::forms::Form&) { close(w); });
     w.DisplayWarning("Check the notes.", "DocPropsNoteOptionsWarningDisabled",
                      "Document Properties");

@@ -42,6 +42,11 @@ class RecordingHost : public app::HostEvents, public mainframe::testing::NullHos
   }
   bool ReadingLocked() override { return locked; }
   std::string ActiveDocCaption() override { return "Essay"; }
+  // The server's side of the usage events.
+  void LogServerEvent(int code, const std::string& text) override {
+    serverEvents.push_back(std::to_string(code) + " " + text);
+  }
+  std::vector<std::string> serverEvents;
   bool editingText = false;
   bool EditUnderlyingTextOn() override { return editingText; }
   void OpenHandedFile(const std::string& file, int32_t flag) override {
@@ -63,7 +68,6 @@ class HostFormsTest : public ::testing::Test {
     app::ScanRun.ScanDocTag = 3;
     app::Settings = {};
     app::ProgramClosing = false;
-    application->users = &server;
     zt::SetReporter([this](bool, std::string_view t) { reports.emplace_back(t); });
   }
   void TearDown() override {
@@ -72,18 +76,10 @@ class HostFormsTest : public ::testing::Test {
   zt::ManualClock clock;
   zt::EventLoop loop{&clock};
   zt::testing::ScopedUiLoop ui{&loop};
-  app::ScopedApplication application;
-  // The server's side of the usage events.
-  struct Server final : app::testing::NullUserPorts {
-    explicit Server(std::vector<std::string>& events) : events_(events) {}
-    void LogServerEvent(int code, const std::string& text) override {
-      events_.push_back(std::to_string(code) + " " + text);
-    }
-    std::vector<std::string>& events_;
-  } server{serverEvents};
   RecordingHost host;
+  std::vector<std::string>& serverEvents = host.serverEvents;
   zt::testing::RecordedNotices notices;
-  std::vector<std::string> serverEvents, reports;
+  std::vector<std::string> reports;
 };
 
 TEST_F(HostFormsTest, TimersStartDisabledAndRunTheirOwnersWorkOnceOnTheClock) {

@@ -32,6 +32,10 @@ class FakeKeys : public testing::NullFrameKeys {
   void TurnOptionsTab(bool back) override {
     Say(back ? "frmOptions.GoToPreviousTab" : "frmOptions.GoToNextTab");
   }
+  bool LockFeaturesShowing() override { return locks; }
+  void TurnLockFeaturesTab(bool back) override {
+    Say(back ? "frmLockFeatures.GoToPreviousTab" : "frmLockFeatures.GoToNextTab");
+  }
   bool ZoneKeyCapHandler(int16_t key, int16_t) override { return key == zoneKey; }
   void ActivateNextDocument() override { Say("viewerModule.ActivateNextDocument"); }
   bool FormatText(int16_t doc, TextChange change) override {
@@ -66,11 +70,11 @@ class FakeKeys : public testing::NullFrameKeys {
   }
 
   void Reset() {
-    options = searching = highlighter = false;
+    options = locks = searching = highlighter = false;
     editable = true;
     zoneKey = -1;
   }
-  bool options = false, searching = false, editable = true, highlighter = false;
+  bool options = false, locks = false, searching = false, editable = true, highlighter = false;
   int16_t zoneKey = -1;
 
  private:
@@ -152,6 +156,10 @@ TEST_F(KeyLayerTest, KeyDownRulesInTheirOrder) {
        [](KeyLayerTest& t) { t.keys.options = true; }},
       {"and back", kTab, kCtrl | kShift, "swallowed; frmOptions.GoToPreviousTab",
        [](KeyLayerTest& t) { t.keys.options = true; }},
+      {"the Lock Features window turns its category", kTab, kCtrl,
+       "swallowed; frmLockFeatures.GoToNextTab", [](KeyLayerTest& t) { t.keys.locks = true; }},
+      {"and back", kTab, kCtrl | kShift, "swallowed; frmLockFeatures.GoToPreviousTab",
+       [](KeyLayerTest& t) { t.keys.locks = true; }},
       {"the zone editor's key", 'Q', 0, "swallowed", [](KeyLayerTest& t) { t.keys.zoneKey = 'Q'; }},
       {"an open editor keeps the selection's keys", 39, 0, "passed",
        [](KeyLayerTest& t) { t.docs.zoneDoc = 5; }},

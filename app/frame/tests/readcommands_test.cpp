@@ -24,12 +24,8 @@ namespace {
 struct RecordedBar : zt::commandbar::TavrixView {
   RecordedBar() : bar(zt::commandbar::ReadCatalogue(ZT_CATALOGUE_FILE)) {
     bar.SetView(this);
-    app::SetActiveTB(&bar);
   }
-  ~RecordedBar() override {
-    app::SetActiveTB(nullptr);
-    bar.SetView(nullptr);
-  }
+  ~RecordedBar() override { bar.SetView(nullptr); }
   void PopUp(zt::commandbar::Tool& root) override { popups.push_back(root.ID()); }
   int32_t State(const char* id) const { return bar.Tools(id)->State(); }
   bool Enabled(const char* id) const { return bar.Tools(id)->Enabled(); }
@@ -42,13 +38,14 @@ class ReadCommandsTest : public testing::ReadFixture {
   void SetUp() override {
     ReadFixture::SetUp();
     app::FeatureLocks = {};
-    // The frame's load made its own bar the active one; the tests read this one.
-    app::SetActiveTB(&bar.bar);
+    // The frame's load made its own bar; the tests read this one.
+    fakes.commandBar.bar = &bar.bar;
     ran.clear();
   }
   void TearDown() override {
     app::FeatureLocks = {};
     ReadFixture::TearDown();
+    fakes.commandBar.bar = nullptr;
   }
   void Run(const std::string& id) { frame->Dispatcher().HandleMenuItem(id, "", 0, false); }
   RecordedBar bar;

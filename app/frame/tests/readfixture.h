@@ -72,7 +72,6 @@ class ReadFixture : public FrameFixture {
   }
 
   DocFacts& facts = fakes.modeFacts;
-  SaidRecorder speech;
   std::unique_ptr<ReadControls> read;
 };
 

@@ -24,12 +24,12 @@ class TextFormatCommandsTest : public testing::ReadFixture {
   void SetUp() override {
     ReadFixture::SetUp();
     bar.SetView(nullptr);
-    app::SetActiveTB(&bar);
+    fakes.commandBar.bar = &bar;
     fakes.neighbours.writing = &fakes.writing;
     ran.clear();
   }
   void TearDown() override {
-    app::SetActiveTB(nullptr);
+    fakes.commandBar.bar = nullptr;
     ReadFixture::TearDown();
   }
   std::vector<std::string> Writing() {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "app/core/tests/nullspeech.h"
+#include "app/frameface/messagebox.h"
 #include "outside/commandbar/catalogue.h"
 
 namespace {
@@ -39,8 +41,24 @@ TEST(CommandIds, FindsAnIdWithoutRegardToCaseAndNothingElse) {
   static_assert(!app::IsCommandName("mnuExtractTexts"));
 }
 
+// A submenu's numbered entries are its id and 1, 2, 3..., in number order,
+// as far as the catalogue has them.
+TEST(CommandIds, NumberedEntriesAreTablesByPosition) {
+  ASSERT_EQ(app::numbered::mnuWindow.size(), 10u);
+  for (std::size_t i = 0; i < app::numbered::mnuWindow.size(); ++i) {
+    EXPECT_EQ(app::CommandName(app::numbered::mnuWindow[i]), "mnuWindow" + std::to_string(i + 1));
+  }
+  ASSERT_EQ(app::numbered::mnuThumbnailSize.size(), 6u);
+  EXPECT_EQ(app::numbered::mnuThumbnailSize[5], CommandId::mnuThumbnailSize6);
+  static_assert(app::NumberIn(app::numbered::mnuWindow, CommandId::mnuWindow10) == 10);
+  static_assert(app::NumberIn(app::numbered::mnuWindow, CommandId::mnuWindowSeparator) == 0);
+  static_assert(app::NumberIn(app::numbered::mnuThumbnailSize, CommandId::mnuWindow1) == 0);
+}
+
 TEST(CommandRegistry, HoldsOneProcedureForEachCommandAndRunTimeProcedure) {
-  CommandRegistry registry;
+  app::testing::SpeechRecorder speech;
+  app::Dialogs dialogs;
+  CommandRegistry registry{speech, dialogs};
   EXPECT_TRUE(registry.Filled().empty());
   std::vector<std::string> ran;
   registry.Add(CommandId::mnuSpellCheck, [&](const app::CommandCall& c) { ran.push_back(c.id); });

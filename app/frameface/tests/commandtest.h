@@ -18,6 +18,7 @@
 #include "app/core/speechhook.h"
 #include "app/core/tests/nullspeech.h"
 #include "app/frameface/commandregistry.h"
+#include "app/frameface/messagebox.h"
 
 namespace app::testing {
 
@@ -49,8 +50,9 @@ class CommandTest : public ::testing::Test {
   }
 
   std::vector<std::string> log;
-  CommandRegistry commands;
   SpeechRecorder speech;
+  app::Dialogs dialogs;
+  CommandRegistry commands{speech, dialogs};
 };
 
 }  // namespace app::testing

@@ -2,13 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "app/core/application.h"
-#include "app/core/tests/nullcore.h"
-#include "app/core/tests/nullspeech.h"
+#include "app/frameface/tests/recordeddialogs.h"
 
-#include <memory>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "app/core/messagehook.h"
@@ -16,19 +13,12 @@
 #include "app/frameface/messagebox.h"
 #include "platform/core/text.h"
 #include "platform/forms/dialogscript.h"
+#include "platform/forms/filedialogs.h"
 #include "platform/forms/form.h"
 
 namespace {
 
-// Records what would be spoken; "stop" marks each ShutUpAll.
-using RecordingSpeech = app::testing::SpeechRecorder;
-
-// The start-up windows of a run whose main frame is the test's form.
-struct FrameWindows final : app::testing::NullStartupWindows {
-  explicit FrameWindows(zt::forms::Form& frame) : frame_(frame) {}
-  zt::forms::Form* MainWindow() override { return &frame_; }
-  zt::forms::Form& frame_;
-};
+using Program = app::testing::RecordedDialogs;
 
 class ZndlBoxTest : public ::testing::Test {
  protected:
@@ -41,9 +31,10 @@ class ZndlBoxTest : public ::testing::Test {
   void TearDown() override {
     app::SpeakMessagesOn = false;
     app::MainFrameActivated = false;
-    app::App().SetWindows(nullptr);
   }
-  RecordingSpeech speech{true};
+  Program program;
+  app::Dialogs dialogs{program};
+  std::vector<std::string>& said = program.speech.said;
   zt::forms::DialogScript script;
 };
 
@@ -90,8 +81,7 @@ TEST_F(ZndlBoxTest, DefaultIconsFollowTheButtons) {
       {4, 48, 52},
       {0, 16, 16},
   };
-  for (const auto& c : cases)
-    varModule::ZNDLBox(std::string("Hello"), nullptr, c.buttons, c.icon, 1);
+  for (const auto& c : cases) dialogs.ZNDLBox(std::string("Hello"), nullptr, c.buttons, c.icon, 1);
   ASSERT_EQ(script.Messages().size(), std::size(cases));
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     EXPECT_EQ(script.Messages()[i].style, cases[i].style) << i;
@@ -103,38 +93,38 @@ TEST_F(ZndlBoxTest, DefaultIconsFollowTheButtons) {
 TEST_F(ZndlBoxTest, AnswerAndWrappedTextReachTheCaller) {
   script.AnswerMessage(7);
   std::string text = std::string(39, 'a') + " " + std::string(20, 'b');
-  EXPECT_EQ(varModule::ZNDLBox(text, nullptr, 4), 7);
+  EXPECT_EQ(dialogs.ZNDLBox(text, nullptr, 4), 7);
   EXPECT_EQ(text, std::string(39, 'a') + "\r" + std::string(20, 'b'));
   std::string laidOut = "First\rsecond " + std::string(50, 'x');
-  varModule::ZNDLBox(laidOut);
+  dialogs.ZNDLBox(laidOut);
   EXPECT_EQ(laidOut, "First\rsecond " + std::string(50, 'x'));
 }
 
 TEST_F(ZndlBoxTest, SpeakingRules) {
   std::string empty;
   std::string own = "Press Y or N";
-  varModule::ZNDLBox("Saved", &empty);
+  dialogs.ZNDLBox("Saved", &empty);
   EXPECT_EQ(empty, "Press Enter to continue");  // also in the caller's variable
-  varModule::ZNDLBox("Saved");
-  varModule::ZNDLBox("Saved", &own, 4, std::nullopt, 1);  // silent
+  dialogs.ZNDLBox("Saved");
+  dialogs.ZNDLBox("Saved", &own, 4, std::nullopt, 1);  // silent
   const std::vector<std::string> want = {"stop", "Saved  ,     Press Enter to continue", "stop",
                                          "Saved"};
-  EXPECT_EQ(speech.said, want);
+  EXPECT_EQ(said, want);
 }
 
 TEST_F(ZndlBoxTest, ReadingAloudIsNotInterrupted) {
   app::ReadingAloud = true;
   app::MainFrameActivated = true;
-  varModule::ZNDLBox("Hello");
-  EXPECT_TRUE(speech.said.empty());
+  dialogs.ZNDLBox("Hello");
+  EXPECT_TRUE(said.empty());
 }
 
 TEST_F(ZndlBoxTest, AfterTheBoxSpeechStopsOnceTheFrameIsUp) {
   zt::forms::Form frame("frmMDI");
   app::MainFrameActivated = true;
-  app::App().SetWindows(std::make_unique<FrameWindows>(frame));
-  varModule::ZNDLBox("Hello");
-  EXPECT_EQ(speech.said, (std::vector<std::string>{"stop", "Hello", "stop"}));
+  program.frame = &frame;
+  dialogs.ZNDLBox("Hello");
+  EXPECT_EQ(said, (std::vector<std::string>{"stop", "Hello", "stop"}));
   EXPECT_EQ(script.Messages().back().ownerName, "frmMDI");
 }
 
@@ -142,35 +132,82 @@ TEST_F(ZndlBoxTest, ABoxWhoseOwnerIsNotOnTheScreenStandsOverTheFrame) {
   zt::forms::Form frame("frmMDI");
   zt::forms::Form loading("frmPrintOptions");
   app::MainFrameActivated = true;
-  app::App().SetWindows(std::make_unique<FrameWindows>(frame));
-  varModule::ZNDLBox("No printers are available on this system.", nullptr, 0, 64, 0, &loading);
+  program.frame = &frame;
+  dialogs.ZNDLBox("No printers are available on this system.", nullptr, 0, 64, 0, &loading);
   EXPECT_EQ(script.Messages().back().ownerName, "frmMDI");
 }
 
 TEST_F(ZndlBoxTest, TheMagnifierIsHiddenBeforeTheBoxAndModalDepthIsRaisedOnlyWhileShown) {
-  // The depth when the magnifier is hidden: -1 while it never was.
-  struct MagnifierWindows final : app::testing::NullStartupWindows {
-    void HideMagnifier() override { depthSeen = app::ModalDialogDepth(); }
-    int depthSeen = -1;
-  };
-  auto windows = std::make_unique<MagnifierWindows>();
-  MagnifierWindows& seen = *windows;
-  app::App().SetWindows(std::move(windows));
   const int before = app::ModalDialogDepth();
-  varModule::ZNDLBox("Hello");
-  EXPECT_EQ(seen.depthSeen, before);
+  dialogs.ZNDLBox("Hello");
+  EXPECT_EQ(program.depthSeen, before);
+  EXPECT_EQ(app::ModalDialogDepth(), before);
+}
+
+// The root's dialogs stand alone until its parts are made, ask its ports
+// while they live, and stand alone again once they go; dialogs made over
+// others (a run inside a run) stand in for them until they go.
+TEST_F(ZndlBoxTest, TheDialogsAskThePortsTheyAreOverWhileTheyLive) {
+  app::Dialogs root;
+  zt::forms::Form frame("frmMDI");
+  app::MainFrameActivated = true;
+  program.frame = &frame;
+  root.ZNDLBox("Before");
+  {
+    app::Dialogs::Over over(root, program);
+    root.ZNDLBox("Made");
+    {
+      Program inner;
+      app::Dialogs::Over nested(root, inner);
+      root.ZNDLBox("Inside");
+      EXPECT_EQ(inner.speech.said, (std::vector<std::string>{"stop", "Inside", "stop"}));
+    }
+    root.ZNDLBox("Outside");
+  }
+  root.ZNDLBox("After");
+  EXPECT_EQ(said, (std::vector<std::string>{"stop", "Made", "stop", "stop", "Outside", "stop"}));
+  ASSERT_EQ(script.Messages().size(), 5u);
+  EXPECT_EQ(script.Messages()[0].ownerName, "");
+  EXPECT_EQ(script.Messages()[1].ownerName, "frmMDI");
+  EXPECT_EQ(script.Messages()[4].ownerName, "");
+}
+
+// A subsystem alone has no program's dialogs: the box still shows and
+// answers, with no voice to speak and no frame to stand over.
+TEST(ZndlBoxAloneTest, ShowsAndAnswers) {
+  zt::forms::DialogScript script;
+  app::SpeakMessagesOn = true;
+  app::MainFrameActivated = true;
+  script.AnswerMessage(6);
+  app::Dialogs alone;
+  EXPECT_EQ(alone.ZNDLBox("Keep it?", nullptr, 4), 6);
+  EXPECT_EQ(script.Messages().back().ownerName, "");
+  app::SpeakMessagesOn = false;
+  app::MainFrameActivated = false;
+}
+
+// The file dialog hides the magnifier while it is counted as open, and a
+// script's answer (nothing: cancelled) comes back.
+TEST_F(ZndlBoxTest, TheFileDialogHidesTheMagnifierWhileCounted) {
+  const int before = app::ModalDialogDepth();
+  script.AnswerInput("/home/student/essay.rtf");
+  zt::forms::FileDialogRequest request;
+  request.title = "Open";
+  EXPECT_EQ(dialogs.FileDialog(request), std::optional<std::string>("/home/student/essay.rtf"));
+  EXPECT_EQ(program.depthSeen, before + 1);
+  EXPECT_EQ(dialogs.FileDialog(request), std::nullopt);
   EXPECT_EQ(app::ModalDialogDepth(), before);
 }
 
 TEST_F(ZndlBoxTest, CoreMessagesShowThroughIt) {
-  std::optional<varModule::MessageBoxNotices> notices(std::in_place);
+  std::optional<varModule::MessageBoxNotices> notices(std::in_place, dialogs);
   script.AnswerMessage(6);
   EXPECT_EQ(app::ShowCoreMessage("Please enter your user name", app::kMbYesNo), 6);
   notices.reset();
   ASSERT_EQ(script.Messages().size(), 1u);
   EXPECT_EQ(script.Messages()[0].text, "Please enter your user name");
   EXPECT_EQ(script.Messages()[0].style, 36);
-  EXPECT_EQ(speech.said.back(), "Please enter your user name");  // no hint added
+  EXPECT_EQ(said.back(), "Please enter your user name");  // no hint added
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ using testing::TestRgb;
 
 // What one document's window holds and what was done to it.
 struct TestDoc {
-  app::DocModel model{1, std::make_unique<app::HeadlessDocView>()};
+  app::DocModel model{1, std::make_unique<app::HeadlessDocView>(), [] { return 1; }};
   app::ChildDocData data{model};
   ATX45Lib::TextDocument box;
   bool picture = true;
@@ -80,6 +80,7 @@ class TestWindow final : public DocumentWindow {
   bool ZonesEdited() override { return false; }
   void AnnotateNotes() override {}
   bool SelectionOnScreen(int32_t&, int32_t&) override { return false; }
+  void GoToPage(int32_t) override {}
 
  private:
   TestDoc& d_;

@@ -89,12 +89,12 @@ class FakeWindow : public HighlightWindow {
 class FakeBar : public HighlighterBar {
  public:
   std::vector<int16_t> pressed;
-  std::vector<std::string> checked;
+  std::vector<app::CommandId> checked;
   void CheckToolbarButton(int16_t button, bool on) override {
     std::erase(pressed, button);
     if (on) pressed.push_back(button);
   }
-  void CheckTool(const std::string& id, bool on) override {
+  void CheckTool(app::CommandId id, bool on) override {
     std::erase(checked, id);
     if (on) checked.push_back(id);
   }

@@ -10,6 +10,7 @@
 #include "app/core/speechhook.h"
 #include "app/core/tests/nullspeech.h"
 #include "app/frameface/commandregistry.h"
+#include "app/frameface/messagebox.h"
 #include "app/highlights/tests/nullports.h"
 
 namespace Highlight {
@@ -61,10 +62,11 @@ class HighlightCommandsTest : public ::testing::Test {
     (*run)(app::CommandCall{std::string(app::CommandName(id)), caption, 0, 0, ""});
   }
 
-  app::CommandRegistry commands;
+  app::testing::SpeechRecorder speech;
+  app::Dialogs dialogs;
+  app::CommandRegistry commands{speech, dialogs};
   RecordingHighlights highlights;
   ActiveDocument documents;
-  app::testing::SpeechRecorder speech;
 };
 
 TEST_F(HighlightCommandsTest, PensChooseAndAPenChosenAgainLeavesTheMode) {

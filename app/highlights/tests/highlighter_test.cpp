@@ -8,6 +8,7 @@
 namespace Highlight {
 namespace {
 
+using Cmd = app::CommandId;
 using testing::FakeBar;
 using testing::FakeWindow;
 using testing::TestRgb;
@@ -16,23 +17,26 @@ struct ChoiceCase {
   int32_t colour;
   bool circle;
   int16_t button;
-  const char* command;
+  Cmd command;
 };
 
 TEST(HighlighterTest, ChoosingPressesOnlyItsButtonAndCheck) {
-  for (const ChoiceCase& c :
-       {ChoiceCase{14, false, 16, "mnuHighlightYellow"}, ChoiceCase{10, false, 17, "mnuHighlightGreen"},
-        ChoiceCase{11, false, 18, "mnuHighlightCyan"}, ChoiceCase{13, false, 19, "mnuHighlightMagenta"},
-        ChoiceCase{17, false, 41, "mnuHighlightColorX"}, ChoiceCase{19, false, 42, "mnuHighlightColorY"},
-        ChoiceCase{12, true, 43, "mnuHighlightCircleRed"}, ChoiceCase{9, true, 44, "mnuHighlightCircleBlue"},
-        ChoiceCase{15, false, 15, "mnuHighlightRemove"}}) {
+  for (const ChoiceCase& c : {ChoiceCase{14, false, 16, Cmd::mnuHighlightYellow},
+                              ChoiceCase{10, false, 17, Cmd::mnuHighlightGreen},
+                              ChoiceCase{11, false, 18, Cmd::mnuHighlightCyan},
+                              ChoiceCase{13, false, 19, Cmd::mnuHighlightMagenta},
+                              ChoiceCase{17, false, 41, Cmd::mnuHighlightColorX},
+                              ChoiceCase{19, false, 42, Cmd::mnuHighlightColorY},
+                              ChoiceCase{12, true, 43, Cmd::mnuHighlightCircleRed},
+                              ChoiceCase{9, true, 44, Cmd::mnuHighlightCircleBlue},
+                              ChoiceCase{15, false, 15, Cmd::mnuHighlightRemove}}) {
     Highlighter h({}, TestRgb, {});
     FakeBar bar;
     FakeWindow w;
     h.SelectHighlighter(&w, bar, 14, false);
     h.SelectHighlighter(&w, bar, c.colour, c.circle);
-    EXPECT_EQ(bar.pressed, std::vector<int16_t>{c.button}) << c.command;
-    EXPECT_EQ(bar.checked, std::vector<std::string>{c.command});
+    EXPECT_EQ(bar.pressed, std::vector<int16_t>{c.button}) << app::CommandName(c.command);
+    EXPECT_EQ(bar.checked, std::vector<Cmd>{c.command});
     EXPECT_TRUE(h.State().Active);
     EXPECT_EQ(w.pointers, c.circle ? "circle" : "highlighter");
   }

@@ -74,20 +74,15 @@ struct Facts : modes_test::NullStateFacts {
 };
 
 struct Setup {
-  Setup() : bar(zt::commandbar::ReadCatalogue(ZT_CATALOGUE_FILE)) {
-    app::SetActiveTB(&bar);
-    modes.ResetState();
-  }
-  ~Setup() {
-    app::SetActiveTB(nullptr);
-  }
+  Setup() : bar(zt::commandbar::ReadCatalogue(ZT_CATALOGUE_FILE)) { modes.ResetState(); }
   zt::commandbar::Tavrix bar;
   Facts facts;
   Toolbars toolbars;
   Controls controls;
   modes_test::NullStateActions actions;
   modes_test::NullModeProgramPorts host;
-  app::Modes modes{{facts, actions, host, &toolbars, &controls}};
+  modes_test::GivenCommandBar commandBar{&bar};
+  app::Modes modes{{facts, actions, host, &toolbars, &controls, nullptr, &commandBar}};
 };
 
 // Activating an image document window: the image set, the editable set,

@@ -4,14 +4,11 @@
 // highlighter, a menu tool the bar stores keeps its kind and a new one is
 // a check item, and without a bar nothing is touched or reported.
 
-#include "app/modes/barentries.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "app/modes/commandstate.h"
 #include "app/modes/statemodule.h"
 #include "app/modes/tests/nullmodes.h"
 #include "outside/commandbar/bar.h"
@@ -27,12 +24,10 @@ using zt::commandbar::Tavrix;
 class BarEntriesTest : public ::testing::Test {
  protected:
   BarEntriesTest() : bar(zt::commandbar::ReadCatalogue(ZT_CATALOGUE_FILE)) {
-    app::SetActiveTB(&bar);
     zt::SetReporter([this](bool, std::string_view text) { reports.emplace_back(text); });
   }
   ~BarEntriesTest() override {
     zt::SetReporter(nullptr);
-    app::SetActiveTB(nullptr);
   }
   bool OnBand(const std::string& band, const std::string& id) {
     for (const auto& tool : bar.Bars(band).Entries())
@@ -45,7 +40,8 @@ class BarEntriesTest : public ::testing::Test {
   modes_test::NullStateFacts facts;
   modes_test::NullStateActions actions;
   modes_test::NullModeProgramPorts host;
-  app::Modes modes{{facts, actions, host}};
+  modes_test::GivenCommandBar commandBar{&bar};
+  app::Modes modes{{.facts = facts, .actions = actions, .host = host, .commandBar = &commandBar}};
 };
 
 TEST_F(BarEntriesTest, AListEntryStandsEnabledAsTheYellowHighlighter) {
@@ -62,8 +58,8 @@ TEST_F(BarEntriesTest, AListEntryStandsEnabledAsTheYellowHighlighter) {
     EXPECT_EQ(tool->State(), 0);
     EXPECT_TRUE(OnBand("Highlight Menu", "mnuVocabList1"));
   }
-  StateModule::RemoveListEntry("mnuVocabList1");
-  StateModule::RemoveListEntry("mnuVocabList1");
+  modes.RemoveListEntry("mnuVocabList1");
+  modes.RemoveListEntry("mnuVocabList1");
   EXPECT_FALSE(bar.Tools().Find("mnuVocabList1"));
   EXPECT_TRUE(reports.empty());
 }
@@ -84,23 +80,23 @@ TEST_F(BarEntriesTest, AStoredMenuToolKeepsItsKindAndANewOneIsACheckItem) {
     SCOPED_TRACE(c.what);
     const int16_t kind = c.stored ? bar.Tools(c.id)->Type() : zt::commandbar::kTypeCheck;
     const std::string name = c.stored ? bar.Tools(c.id)->Name() : c.caption;
-    StateModule::AddMenuTool(c.band, c.id, c.caption);
+    modes.AddMenuTool(c.band, c.id, c.caption);
     EXPECT_EQ(bar.Tools(c.id)->Type(), kind);
     EXPECT_EQ(bar.Tools(c.id)->Name(), name);
     EXPECT_TRUE(OnBand(c.band, c.id));
-    StateModule::RemoveMenuTool(c.band, c.id);
+    modes.RemoveMenuTool(c.band, c.id);
     EXPECT_FALSE(OnBand(c.band, c.id));
   }
   EXPECT_TRUE(reports.empty());
 }
 
 TEST_F(BarEntriesTest, WithoutABarNothingIsTouchedOrReported) {
-  app::SetActiveTB(nullptr);
+  commandBar.bar = nullptr;
   modes.AddListEntry("mnuVocabList1", "Science words", "Highlight Menu");
-  StateModule::RemoveListEntry("mnuSave");
-  StateModule::AddMenuTool("Select Picture Dictionary Menu", "mnuPictDictAnimals", "Animals");
-  StateModule::RemoveMenuTool("Select Picture Dictionary Menu", "mnuSelectPictDict");
-  modes.ShowBarTool("mnuSave", false);
+  modes.RemoveListEntry("mnuSave");
+  modes.AddMenuTool("Select Picture Dictionary Menu", "mnuPictDictAnimals", "Animals");
+  modes.RemoveMenuTool("Select Picture Dictionary Menu", "mnuSelectPictDict");
+  modes.ShowBarTool(app::CommandId::mnuSave, false);
   modes.EnableBarTool("mnuSave", false);
   EXPECT_FALSE(bar.Tools().Find("mnuVocabList1"));
   EXPECT_TRUE(bar.Tools().Find("mnuSave"));

@@ -321,7 +321,7 @@ TEST_F(StateWalk, EditUnderlyingTextFreezesUntilItEnds) {
   EXPECT_TRUE(modes.StateUpdatesSuspended());
   Check("editing text", {{"mnuOpen", false}, {"mnuEditUnderlyingText", true},
                          {"mnuSaveAs", false}, {"mnuSave", false}, {"#36", true}});
-  modes.EnableTool("mnuOpen", true);
+  modes.EnableTool(app::CommandId::mnuOpen, true);
   modes.SetReadingState(true);
   EXPECT_FALSE(On("mnuOpen"));
   EXPECT_FALSE(modes.IsReadingState());
@@ -391,7 +391,7 @@ TEST_F(ModesTest, TheLanguageMenuChecksTheReadingLanguage) {
     }
     std::vector<int32_t> changed;
   } languageHost;
-  app::Modes withHost{{facts, actions, languageHost, &toolbars, &controls, &appBar}};
+  app::Modes withHost{{facts, actions, languageHost, &toolbars, &controls, &appBar, &commandBar}};
   const app::SpeakerLanguageTable saved = app::SpeakerLanguageList;
   const int16_t reading = app::Settings.ReadingLanguage_v8;
   app::SpeakerLanguageList = {{"English", "German", "French"}, {9, 7, 12}};

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/core/registrysettings.h"
+#include "app/core/tests/nullspeech.h"
 #include "app/modes/featurelocks.h"
 #include "app/modes/frmlockfeatures.h"
 #include "app/modes/frmtesttakingpassword.h"
@@ -128,7 +129,6 @@ class LockFeaturesTest : public ModesTest {
  protected:
   LockFeaturesTest() {
     zt::registry::RegistryControl::Reset();
-    app::SetLockHashCost(10);
     app::LockFeaturesLastCategory = 1;
   }
   ~LockFeaturesTest() override { zt::registry::RegistryControl::Reset(); }
@@ -138,10 +138,11 @@ class LockFeaturesTest : public ModesTest {
   // Shows the window modally; then each action answers the next modal
   // window (the password window it opens).
   void Run(std::vector<std::function<void(Form&)>> actions) {
-    frmLockFeatures w(modes);
+    frmLockFeatures w(modes, speech);
     for (auto& a : actions) script.OnModal(a);
     w.Show(true);
   }
+  app::testing::SpeechRecorder speech;
   zt::testing::ScopedRoots roots;
   zt::forms::DialogScript script;
   zt::testing::RecordedNotices notices;
@@ -185,7 +186,7 @@ TEST_F(LockFeaturesTest, ApplyChangesTheSettingsAndTheCommandsAtOnce) {
 }
 
 TEST_F(LockFeaturesTest, WithProtectionAWrongPasswordPutsTheChoiceBack) {
-  ASSERT_TRUE(varModule::StoreLockPassword("Teacher"));
+  ASSERT_TRUE(varModule::StoreLockPassword(host, "Teacher"));
   app::FeatureLocks.PasswordInUse = true;
   Run({[&](Form& f) {
          auto& w = static_cast<frmLockFeatures&>(f);

@@ -50,7 +50,6 @@ class FeatureLocksTest : public ::testing::Test {
   modes_test::NullModeProgramPorts noWindows;
   void SetUp() override {
     RegistryControl::Reset();
-    app::SetLockHashCost(10);
     app::ResetLockState();
     zt::SetReporter([this](bool, std::string_view t) { reports.emplace_back(t); });
   }
@@ -151,8 +150,8 @@ TEST_F(FeatureLocksTest, PersistingWritesFlagsAndOnlyTheHashOfAPassword) {
 }
 
 TEST_F(FeatureLocksTest, PasswordHashes) {
-  const std::string a = app::HashLockPassword("Teacher");
-  const std::string b = app::HashLockPassword("Teacher");
+  const std::string a = app::HashLockPassword("Teacher", noWindows.LockHashCost());
+  const std::string b = app::HashLockPassword("Teacher", noWindows.LockHashCost());
   EXPECT_NE(a, b);  // a fresh salt each time
   EXPECT_TRUE(a.starts_with("scrypt$10$8$1$"));
   EXPECT_TRUE(app::LockPasswordMatches(a, "TEACHER"));
@@ -229,11 +228,11 @@ TEST_F(FeatureLocksTest, DocumentLocksOnlyAdd) {
 }
 
 TEST_F(FeatureLocksTest, FailedWritesAreReported) {
-  zt::testing::WithoutWriteAccess(roots.Base(), [] {
+  zt::testing::WithoutWriteAccess(roots.Base(), [this] {
     std::vector<std::string> reported;
     zt::SetReporter([&](bool, std::string_view t) { reported.emplace_back(t); });
     EXPECT_FALSE(varModule::SaveLockSetting("ReadingEnabled", false));
-    EXPECT_FALSE(varModule::StoreLockPassword("abc"));
+    EXPECT_FALSE(varModule::StoreLockPassword(noWindows, "abc"));
     EXPECT_EQ(reported, (std::vector<std::string>{"SaveLockSetting", "StoreLockPassword"}));
     zt::SetReporter(nullptr);
   });

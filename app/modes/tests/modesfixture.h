@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -124,7 +125,6 @@ struct Facts : NullStateFacts {
 class ModesTest : public ::testing::Test {
  protected:
   ModesTest() : bar(zt::commandbar::ReadCatalogue(ZT_CATALOGUE_FILE)) {
-    app::SetActiveTB(&bar);
     zt::SetReporter([this](bool, std::string_view text) { reports.emplace_back(text); });
     app::ResetLockState();
     // Everything the sets show is checked, as the catalogue ships it.
@@ -138,13 +138,14 @@ class ModesTest : public ::testing::Test {
     modes.SetModeFlag(0xFFFF, false);
     modes.SetDocumentActiveFlag(false);
     zt::SetReporter(nullptr);
-    app::SetActiveTB(nullptr);
     app::CommandEchoSuppressed = false;
     app::MainWindowClosing = false;
     app::ResetLockState();
   }
-  bool On(const char* id) { return bar.Tools(id)->Enabled(); }
-  bool Shown(const char* id) { return bar.Tools(id)->Visible(); }
+  bool On(std::string_view id) { return bar.Tools(id)->Enabled(); }
+  bool Shown(std::string_view id) { return bar.Tools(id)->Visible(); }
+  bool On(app::CommandId id) { return On(app::CommandName(id)); }
+  bool Shown(app::CommandId id) { return Shown(app::CommandName(id)); }
   bool ButtonOn(int16_t n) { return toolbars.Of(n).enabled; }
 
   zt::commandbar::Tavrix bar;
@@ -154,7 +155,8 @@ class ModesTest : public ::testing::Test {
   Bar appBar;
   NullStateActions actions;
   NullModeProgramPorts host;
-  app::Modes modes{{facts, actions, host, &toolbars, &controls, &appBar}};
+  GivenCommandBar commandBar{&bar};
+  app::Modes modes{{facts, actions, host, &toolbars, &controls, &appBar, &commandBar}};
   std::vector<std::string> reports;
 };
 

@@ -4,12 +4,15 @@
 
 // Do-nothing neighbours of the modes for tests: the facts of a program
 // with no document open, a scanner never initialised and nothing running;
-// actions and host services that do nothing.  A test's fake derives from
-// one and answers what the test is about.
+// actions, host services and Lock Features' ports that do nothing.  A
+// test's fake derives from one and answers what the test is about.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "app/modes/lockcommands.h"
 #include "app/modes/statefacts.h"
 #include "app/modes/statemodule.h"
 
@@ -108,15 +111,42 @@ class NullModeProgramPorts : public app::ModeProgramPorts {
   void StartScanEndTimer(int32_t) override {}
   void StopScanEndTimer() override {}
   void ChangeReadingLanguage(int32_t) override {}
+  std::vector<std::string>& DocumentLocks() override { return documentLocks; }
+  // Cheap hashes: a test makes many.
+  int LockHashCost() override { return 10; }
+  std::vector<std::string> documentLocks;
+};
+
+// The command bar a test hands the modes: the one it made, or none (a
+// frame that has not loaded its bar).
+class GivenCommandBar : public app::ActiveCommandBar {
+ public:
+  explicit GivenCommandBar(zt::commandbar::Tavrix* given = nullptr) : bar(given) {}
+  zt::commandbar::Tavrix* ActiveTB() override { return bar; }
+  zt::commandbar::Tavrix* bar;
+};
+
+// Lock Features with nothing around it: no reading, no prediction window,
+// no document.
+class NullLockCommandPorts : public app::LockCommandPorts {
+ public:
+  bool IsReading() override { return false; }
+  void StopReading() override {}
+  bool HidePredictionWindowWhileOn() override { return false; }
+  void ShowPredictionWindowWhileOn() override {}
+  int16_t ActiveDocTag() override { return 0; }
+  void FocusDocument(int16_t) override {}
 };
 
 // A mode state over the do-nothing neighbours, for a test whose subject
-// is handed one but is not about the modes.
+// is handed one but is not about the modes; a test that reads the tools'
+// states hands it its bar (commandBar.bar).
 struct NullModes {
   NullStateFacts facts;
   NullStateActions actions;
   NullModeProgramPorts host;
-  app::Modes modes{{facts, actions, host}};
+  GivenCommandBar commandBar;
+  app::Modes modes{{facts, actions, host, nullptr, nullptr, nullptr, &commandBar}};
 };
 
 }  // namespace modes_test

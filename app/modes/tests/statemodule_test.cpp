@@ -19,12 +19,10 @@ using zt::commandbar::Tavrix;
 class StateModuleTest : public ::testing::Test {
  protected:
   StateModuleTest() : bar(zt::commandbar::ReadCatalogue(ZT_CATALOGUE_FILE)) {
-    app::SetActiveTB(&bar);
     zt::SetReporter([this](bool, std::string_view text) { reports.emplace_back(text); });
   }
   ~StateModuleTest() override {
     zt::SetReporter(nullptr);
-    app::SetActiveTB(nullptr);
     app::CommandEchoSuppressed = false;
   }
   Tavrix bar;
@@ -33,31 +31,46 @@ class StateModuleTest : public ::testing::Test {
   modes_test::NullStateFacts facts;
   modes_test::NullStateActions actions;
   modes_test::NullModeProgramPorts host;
-  app::Modes modes{{facts, actions, host}};
+  modes_test::GivenCommandBar commandBar{&bar};
+  app::Modes modes{{.facts = facts, .actions = actions, .host = host, .commandBar = &commandBar}};
 };
 
-TEST_F(StateModuleTest, WritesTheToolFoundWithoutRegardToCase) {
-  modes.EnableTool("mnuSave", false);
-  modes.ShowTool("MNUSAVEAS", false);
-  modes.CheckTool("mnuBatchMode", true);  // a plain command can be checked
+using Cmd = app::CommandId;
+
+// A command by its typed id; a tool added while the program runs by the
+// bar's id, found without regard to case.
+TEST_F(StateModuleTest, WritesTheToolOfTheCommandOrTheAddedId) {
+  modes.EnableTool(Cmd::mnuSave, false);
+  modes.ShowTool(Cmd::mnuSaveAs, false);
+  modes.CheckTool(Cmd::mnuBatchMode, true);  // a plain command can be checked
   EXPECT_FALSE(bar.Tools("mnuSave")->Enabled());
   EXPECT_FALSE(bar.Tools("mnuSaveAs")->Visible());
   EXPECT_EQ(bar.Tools("mnuBatchMode")->State(), 1);
-  modes.CheckTool("mnuBatchMode", false);
+  modes.CheckTool(Cmd::mnuBatchMode, false);
   EXPECT_EQ(bar.Tools("mnuBatchMode")->State(), 0);
+  bar.Tools().Add("mnuLangChoice1033");
+  modes.EnableAddedTool("MNULANGCHOICE1033", false);
+  modes.ShowAddedTool("mnulangchoice1033", false);
+  modes.CheckAddedTool("mnuLangChoice1033", true);
+  EXPECT_FALSE(bar.Tools("mnuLangChoice1033")->Enabled());
+  EXPECT_FALSE(bar.Tools("mnuLangChoice1033")->Visible());
+  EXPECT_EQ(bar.Tools("mnuLangChoice1033")->State(), 1);
   EXPECT_TRUE(reports.empty());
 }
 
 TEST_F(StateModuleTest, UnknownIdsAndNoBarAreReportedOnly) {
-  modes.EnableTool("mnuNoSuch", true);
-  modes.ShowTool("mnuNoSuch", true);
+  modes.EnableAddedTool("mnuNoSuch", true);
+  modes.ShowAddedTool("mnuNoSuch", true);
   app::CommandEchoSuppressed = false;
-  modes.CheckTool("mnuNoSuch", true);
+  modes.CheckAddedTool("mnuNoSuch", true);
   EXPECT_FALSE(app::CommandEchoSuppressed);  // lowered on the failing way out too
-  app::SetActiveTB(nullptr);
-  modes.EnableTool("mnuSave", false);
+  commandBar.bar = nullptr;
+  modes.EnableTool(Cmd::mnuSave, false);
+  modes.CheckTool(Cmd::mnuSave, false);
+  EXPECT_FALSE(app::CommandEchoSuppressed);
   EXPECT_EQ(reports, (std::vector<std::string>{"EnableTool: mnuNoSuch", "ShowTool: mnuNoSuch",
-                                               "CheckTool: mnuNoSuch", "EnableTool: mnuSave"}));
+                                               "CheckTool: mnuNoSuch", "EnableTool: mnuSave",
+                                               "CheckTool: mnuSave"}));
 }
 
 // The flag is up while the check state is written, and down afterwards.
@@ -69,8 +82,8 @@ TEST_F(StateModuleTest, EchoFlagAroundTheCheckWrite) {
     }
   } view;
   bar.SetView(&view);
-  modes.CheckTool("mnuUseColor", true);
-  modes.EnableTool("mnuUseColor", false);
+  modes.CheckTool(Cmd::mnuUseColor, true);
+  modes.EnableTool(Cmd::mnuUseColor, false);
   bar.SetView(nullptr);
   EXPECT_EQ(view.seen, (std::vector<bool>{true, false}));
   EXPECT_FALSE(app::CommandEchoSuppressed);
@@ -82,47 +95,52 @@ using modes_test::ModesTest;
 // The refusals of the enabling primitive, over the lock gates and the
 // page without a text layer; disabling always passes.
 struct Gate {
-  const char* id;
+  app::CommandId id;
   bool app::FeatureLockFlags::*flag;
 };
 
 TEST_F(ModesTest, EnableToolRefusesWhatALockBars) {
   const Gate gates[] = {
-      {"mnuGetDefinition", &app::FeatureLockFlags::DictionaryEnabled},
-      {"mnuGetWordPicture", &app::FeatureLockFlags::DictionaryEnabled},
-      {"mnuSelectDict", &app::FeatureLockFlags::DictionaryEnabled},
-      {"mnuGetSynonymsPopup", &app::FeatureLockFlags::SynonymsEnabled},
-      {"mnuReadTheWeb", &app::FeatureLockFlags::OnlineEnabled},
-      {"mnuRankedSpelling", &app::FeatureLockFlags::SpellCheckEnabled},
-      {"mnuWordPrediction", &app::FeatureLockFlags::WordPredictionEnabled},
-      {"mnuZoneEditorPopup", &app::FeatureLockFlags::ZoneEditorEnabled},
-      {"mnuHFEditor", &app::FeatureLockFlags::HFEditorEnabled},
-      {"mnuRMBEditReplaceWord", &app::FeatureLockFlags::UnderlyingTextEditingEnabled},
-      {"mnuCustomizeRMB", &app::FeatureLockFlags::CustomizableToolbarsEnabled},
-      {"mnuToolbarPopupTB2", &app::FeatureLockFlags::CustomizableToolbarsEnabled},
-      {"mnuVocabularyLists", &app::FeatureLockFlags::VocabularyListsEnabled},
-      {"mnuUsageLogOptions", &app::FeatureLockFlags::UsageLogAccess},
-      {"mnuOpenFromLibrary", &app::FeatureLockFlags::OpenFromLibraryEnabled},
-      {"mnuSaveToLibrary", &app::FeatureLockFlags::SaveToLibraryEnabled},
-      {"mnuConfigureLibrary", &app::FeatureLockFlags::ConfigureLibraryEnabled},
+      {app::CommandId::mnuGetDefinition, &app::FeatureLockFlags::DictionaryEnabled},
+      {app::CommandId::mnuGetWordPicture, &app::FeatureLockFlags::DictionaryEnabled},
+      {app::CommandId::mnuSelectDict, &app::FeatureLockFlags::DictionaryEnabled},
+      {app::CommandId::mnuGetSynonymsPopup, &app::FeatureLockFlags::SynonymsEnabled},
+      {app::CommandId::mnuReadTheWeb, &app::FeatureLockFlags::OnlineEnabled},
+      {app::CommandId::mnuRankedSpelling, &app::FeatureLockFlags::SpellCheckEnabled},
+      {app::CommandId::mnuWordPrediction, &app::FeatureLockFlags::WordPredictionEnabled},
+      {app::CommandId::mnuZoneEditorPopup, &app::FeatureLockFlags::ZoneEditorEnabled},
+      {app::CommandId::mnuHFEditor, &app::FeatureLockFlags::HFEditorEnabled},
+      {app::CommandId::mnuRMBEditReplaceWord, &app::FeatureLockFlags::UnderlyingTextEditingEnabled},
+      {app::CommandId::mnuCustomizeRMB, &app::FeatureLockFlags::CustomizableToolbarsEnabled},
+      {app::CommandId::mnuToolbarPopupTB2, &app::FeatureLockFlags::CustomizableToolbarsEnabled},
+      {app::CommandId::mnuVocabularyLists, &app::FeatureLockFlags::VocabularyListsEnabled},
+      {app::CommandId::mnuUsageLogOptions, &app::FeatureLockFlags::UsageLogAccess},
+      {app::CommandId::mnuOpenFromLibrary, &app::FeatureLockFlags::OpenFromLibraryEnabled},
+      {app::CommandId::mnuSaveToLibrary, &app::FeatureLockFlags::SaveToLibraryEnabled},
+      {app::CommandId::mnuConfigureLibrary, &app::FeatureLockFlags::ConfigureLibraryEnabled},
   };
   for (const Gate& g : gates) {
     app::FeatureLocks = {};
     app::FeatureLocks.*(g.flag) = false;
     modes.EnableTool(g.id, true);
-    EXPECT_FALSE(On(g.id)) << g.id;
+    EXPECT_FALSE(On(g.id)) << app::CommandName(g.id);
     app::FeatureLocks.*(g.flag) = true;
     modes.EnableTool(g.id, true);
-    EXPECT_TRUE(On(g.id)) << g.id;
+    EXPECT_TRUE(On(g.id)) << app::CommandName(g.id);
   }
-  // The pattern is matched with its case; the bar's lookup is not.
+  // A toolbar set the program adds to the pop-up is barred as the pop-up's
+  // own entries are.
+  bar.Tools().Add("mnuToolbarPopupApplySet2");
   app::FeatureLocks.CustomizableToolbarsEnabled = false;
-  modes.EnableTool("MNUToolbarPopupTB2", true);
-  EXPECT_TRUE(On("mnuToolbarPopupTB2"));
+  modes.EnableAddedTool("mnuToolbarPopupApplySet2", true);
+  EXPECT_FALSE(On("mnuToolbarPopupApplySet2"));
+  app::FeatureLocks.CustomizableToolbarsEnabled = true;
+  modes.EnableAddedTool("mnuToolbarPopupApplySet2", true);
+  EXPECT_TRUE(On("mnuToolbarPopupApplySet2"));
   // The scanner's own dialog bars batch mode and the feeder.
   facts.scannerDialog = true;
-  modes.EnableTool("mnuUseADFDouble", true);
-  modes.EnableTool("mnuBatchMode", true);
+  modes.EnableTool(app::CommandId::mnuUseADFDouble, true);
+  modes.EnableTool(app::CommandId::mnuBatchMode, true);
   EXPECT_FALSE(On("mnuUseADFDouble"));
   EXPECT_FALSE(On("mnuBatchMode"));
   EXPECT_TRUE(reports.empty());
@@ -130,15 +148,15 @@ TEST_F(ModesTest, EnableToolRefusesWhatALockBars) {
 
 TEST_F(ModesTest, PageWithoutTextRefusesWordCommandsButNotSaving) {
   modes.SetModeFlag(StateModule::kNoText, true);
-  for (const char* id : {"mnuGetDefinition", "mnuReadStartReading", "mnuSearch", "mnuBookmarks",
-                         "mnuHFEditorPopup", "mnuRotate180"}) {
+  for (Cmd id : {Cmd::mnuGetDefinition, Cmd::mnuReadStartReading, Cmd::mnuSearch, Cmd::mnuBookmarks,
+                 Cmd::mnuHFEditorPopup, Cmd::mnuRotate180}) {
     modes.EnableTool(id, true);
-    EXPECT_FALSE(On(id)) << id;
+    EXPECT_FALSE(On(id)) << app::CommandName(id);
   }
-  for (const char* id : {"mnuSave", "mnuSaveAs", "mnuSavePartial", "mnuOpen"}) {
+  for (Cmd id : {Cmd::mnuSave, Cmd::mnuSaveAs, Cmd::mnuSavePartial, Cmd::mnuOpen}) {
     modes.EnableTool(id, false);
     modes.EnableTool(id, true);
-    EXPECT_TRUE(On(id)) << id;
+    EXPECT_TRUE(On(id)) << app::CommandName(id);
   }
   for (int16_t n : {6, 7, 10, 15, 26, 37}) {
     modes.EnableToolbarButton(n, true);
@@ -181,19 +199,19 @@ TEST_F(ModesTest, ButtonsAreSetOnEveryCopy) {
 }
 
 TEST_F(ModesTest, SuspensionFreezesEnablingUntilItsGuardsGo) {
-  modes.EnableTool("mnuOpen", true);
+  modes.EnableTool(app::CommandId::mnuOpen, true);
   try {
     StateModule::ScopedStateUpdatesSuspended hold(modes);
-    modes.EnableTool("mnuOpen", false);
+    modes.EnableTool(app::CommandId::mnuOpen, false);
     modes.EnableToolbarButton(2, false);
-    modes.ShowTool("mnuOpen", false);  // showing and checking still pass
-    modes.CheckTool("mnuOpen", true);
+    modes.ShowTool(app::CommandId::mnuOpen, false);  // showing and checking still pass
+    modes.CheckTool(app::CommandId::mnuOpen, true);
     EXPECT_TRUE(On("mnuOpen"));
     EXPECT_TRUE(ButtonOn(2));
     EXPECT_FALSE(Shown("mnuOpen"));
     {
       StateModule::ScopedStateUpdatesResumed once(modes);
-      modes.EnableTool("mnuClose", false);
+      modes.EnableTool(app::CommandId::mnuClose, false);
     }
     EXPECT_FALSE(On("mnuClose"));
     facts.doc = 1;
@@ -206,7 +224,7 @@ TEST_F(ModesTest, SuspensionFreezesEnablingUntilItsGuardsGo) {
   } catch (const std::runtime_error&) {
   }
   EXPECT_FALSE(modes.StateUpdatesSuspended());
-  modes.EnableTool("mnuOpen", false);
+  modes.EnableTool(app::CommandId::mnuOpen, false);
   EXPECT_FALSE(On("mnuOpen"));
 }
 

@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <string>
 
+#include "app/core/tests/nullspeech.h"
 #include "app/modes/frmlockfeatures.h"
 #include "app/modes/frmtesttakingpassword.h"
 #include "app/modes/statemodule.h"
@@ -42,7 +43,8 @@ int main(int argc, char** argv) {
     modes_test::NullStateActions actions;
     modes_test::NullModeProgramPorts host;
     app::Modes modes{{facts, actions, host}};
-    frmLockFeatures w(modes);
+    app::testing::SpeechRecorder silent;
+    frmLockFeatures w(modes, silent);
     w.Move(300, 300);
     w.Show();
     frmTestTakingPassword p(host);

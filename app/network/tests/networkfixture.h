@@ -10,12 +10,13 @@
 
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/core/application.h"
 #include "app/core/apppaths.h"
-#include "app/core/networkprefs.h"
+#include "app/core/preffilemodule.h"
 #include "app/core/registrysettings.h"
 #include "app/core/users.h"
 #include "app/modes/featurelocks.h"
@@ -131,9 +132,9 @@ class NetworkTest : public ::testing::Test {
     client = std::make_unique<Client>(Ports(), modeState.modes, &loop);
   }
   void TearDown() override {
+    prefs.reset();
     client.reset();
     zt::registry::RegistryControl::Reset();
-    app::App().users = nullptr;
     zt::SetReporter(nullptr);
     app::CurrentUserName.clear();
     app::ResetLockState();
@@ -194,6 +195,9 @@ class NetworkTest : public ::testing::Test {
   std::vector<std::string> reports;
   modes_test::NullModes modeState;
   std::unique_ptr<Client> client;
+  // The preference files over the client's store, for a test that lets
+  // them ask the server.
+  std::optional<PrefFileModule::PrefFiles> prefs;
 };
 
 }  // namespace NetworkModule::testing

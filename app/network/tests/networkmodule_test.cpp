@@ -434,7 +434,7 @@ TEST_F(NetworkModuleTest, ServerServesThenDropsAndTheProgramFallsBack) {
   std::filesystem::create_directories(app::Paths.SettingsFolder);
   zt::testing::WriteFile(app::Paths.SettingsFolder + "/ZTessalySettings.zqs",
                          "[View]\nFontSize=10\n");
-  app::App().users = &client->UserPorts();
+  prefs.emplace(&client->Store());
   server.On(kReadPref, [](const ServedRequest& r) {
     const std::string value = r.Field(4).rfind("FontSize", 0) == 0 ? "18" : "~";
     return Replies{"202§" + r.slot + "§ANN°" + value};
@@ -444,7 +444,7 @@ TEST_F(NetworkModuleTest, ServerServesThenDropsAndTheProgramFallsBack) {
   StartAndLogOn("ANN");
   const std::string view = "SOFTWARE\\ZNDL\\Zandrel Tessaly\\View";
 
-  EXPECT_EQ(PrefFileModule::GetFromPrefFile(view, "FontSize", 12), "18");
+  EXPECT_EQ(prefs->GetFromPrefFile(view, "FontSize", 12), "18");
   client->Store().GetServerToolbarSetRequests();
   EXPECT_EQ(toolbars.applied, std::vector<std::string>{"Class"});
   EXPECT_TRUE(client->Store().GetServerLockFeatures());
@@ -456,9 +456,9 @@ TEST_F(NetworkModuleTest, ServerServesThenDropsAndTheProgramFallsBack) {
 
   server.Drop();
   const std::size_t from = server.Requests().size();
-  EXPECT_EQ(PrefFileModule::GetFromPrefFile(view, "FontSize", 12), "10");  // the local file
+  EXPECT_EQ(prefs->GetFromPrefFile(view, "FontSize", 12), "10");  // the local file
   EXPECT_TRUE(client->IsServerLost());
-  EXPECT_EQ(PrefFileModule::GetFromPrefFile(view, "FontSize", 12), "10");
+  EXPECT_EQ(prefs->GetFromPrefFile(view, "FontSize", 12), "10");
   client->Store().LogServerEvent(302, "Essay.rtf");
   client->Store().GetServerMessages();
   EXPECT_TRUE(CodesFrom(from).size() <= 1u);  // at most the read that met the closed socket

@@ -33,7 +33,7 @@ class ServerStoreTest : public NetworkTest {
     app::Paths.SettingsFolder = roots.Base() + "/data/ANN";
     std::filesystem::create_directories(app::Paths.SettingsFolder);
     zt::testing::WriteFile(LocalFile(), "[View]\nFontSize=10\n");
-    app::App().users = &client->UserPorts();
+    prefs.emplace(&client->Store());
     // The server keeps FontSize as 18 and Blank as an empty text.
     server.On(kReadPref, [](const ServedRequest& r) {
       const std::string key = Piece(r.Field(4), kListSeparator, 1);
@@ -56,13 +56,13 @@ class ServerStoreTest : public NetworkTest {
 };
 
 TEST_F(ServerStoreTest, WhatTheServerKeepsWinsAndWhatItLacksComesFromTheLocalFile) {
-  EXPECT_EQ(PrefFileModule::GetFromPrefFile(kView, "FontSize", 12), "18");
+  EXPECT_EQ(prefs->GetFromPrefFile(kView, "FontSize", 12), "18");
   // Kept as an empty text: an answer, the local file untouched.
   const std::string before = LocalText();
-  EXPECT_EQ(PrefFileModule::GetFromPrefFile(kView, "Blank", 5), "");
+  EXPECT_EQ(prefs->GetFromPrefFile(kView, "Blank", 5), "");
   EXPECT_EQ(LocalText(), before);
   // Not kept: the default, written back - to the server, while connected.
-  EXPECT_EQ(PrefFileModule::GetFromPrefFile(kView, "Zoom", 100), "100");
+  EXPECT_EQ(prefs->GetFromPrefFile(kView, "Zoom", 100), "100");
   ASSERT_EQ(RequestsOf(kWritePref).size(), 1u);
   EXPECT_EQ(RequestsOf(kWritePref)[0].Field(4), "Zoom°View°100");
   EXPECT_EQ(LocalText(), before);
@@ -70,29 +70,29 @@ TEST_F(ServerStoreTest, WhatTheServerKeepsWinsAndWhatItLacksComesFromTheLocalFil
 
 TEST_F(ServerStoreTest, AWriteTheServerDoesNotAcknowledgeLandsInTheLocalFile) {
   server.Silence(kWritePref, [this] { clock.Advance(15000); });
-  PrefFileModule::SaveToPrefFile(kView, "FontSize", "22");
+  prefs->SaveToPrefFile(kView, "FontSize", "22");
   EXPECT_FALSE(client->IsConnectedToServer());
   EXPECT_NE(LocalText().find("FontSize=22"), std::string::npos);
   const std::size_t seen = server.Requests().size();
-  EXPECT_EQ(PrefFileModule::GetFromPrefFile(kView, "FontSize", 12), "22");
+  EXPECT_EQ(prefs->GetFromPrefFile(kView, "FontSize", 12), "22");
   EXPECT_EQ(server.Requests().size(), seen);
 }
 
 TEST_F(ServerStoreTest, AValueThatCannotTravelIsKeptInTheLocalFile) {
-  PrefFileModule::SaveToPrefFile(kView, "FontSize", "日本語");
+  prefs->SaveToPrefFile(kView, "FontSize", "日本語");
   EXPECT_TRUE(RequestsOf(kWritePref).empty());
   EXPECT_NE(LocalText().find("FontSize=日本語"), std::string::npos);
   // Read back from the local file: the server's older 18 never shadows it.
   const std::size_t reads = RequestsOf(kReadPref).size();
-  EXPECT_EQ(PrefFileModule::GetFromPrefFile(kView, "FontSize", 12), "日本語");
+  EXPECT_EQ(prefs->GetFromPrefFile(kView, "FontSize", 12), "日本語");
   EXPECT_EQ(RequestsOf(kReadPref).size(), reads);
   EXPECT_TRUE(client->IsConnectedToServer());
   EXPECT_NE(std::find(reports.begin(), reports.end(), "NetworkModule::SaveNetworkPref"),
             reports.end());
   // A value that travels goes to the server again, and so do the reads.
-  PrefFileModule::SaveToPrefFile(kView, "FontSize", "24");
+  prefs->SaveToPrefFile(kView, "FontSize", "24");
   EXPECT_EQ(RequestsOf(kWritePref).size(), 1u);
-  EXPECT_EQ(PrefFileModule::GetFromPrefFile(kView, "FontSize", 12), "18");
+  EXPECT_EQ(prefs->GetFromPrefFile(kView, "FontSize", 12), "18");
 }
 
 TEST_F(ServerStoreTest, AWaitIsEndedOnlyByItsOwnReply) {

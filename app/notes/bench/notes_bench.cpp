@@ -39,13 +39,13 @@ struct Page {
   Page() {
     zt::forms::Runtime::Start();
     zt::richtext::RegisterWindowlessTextServices();
-    Docuvant::InstallAnnotationKinds();
     dir = zt::testing::MakeTempDir("notesbench");
     ::mkdir((dir + "/user").c_str(), 0700);
     ::mkdir((dir + "/temp").c_str(), 0700);
     notices.answer = [](const zt::Notice&) { return zt::mb::kAnswerNo; };
     docs = std::make_unique<app::ScopedDocuments>(docPorts, dir + "/user", dir + "/temp");
-    neighbours = std::make_unique<docwindow::TestDocWindowPorts>(**docs);
+    neighbours = std::make_unique<docwindow::TestDocWindowPorts>(
+        **docs, docwindow::DocWindowPortSet{.annotationKinds = Docuvant::MakeAnnotationKinds()});
     windows = std::make_unique<docwindow::DocumentWindows>(*neighbours, nullptr);
     doctest::WriteTiff(dir + "/page.tif", 1, 2550, 3300);
     windows->OpenDocument(dir + "/page.tif");

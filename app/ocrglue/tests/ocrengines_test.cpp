@@ -31,6 +31,7 @@ class OcrEngines : public ::testing::Test {
     app::ScanLanguageName = "English";
   }
   zt::testing::ScopedRoots roots_;
+  PrefFileModule::PrefFiles prefs_;
   zt::ocr::Glyphor control_{std::vector<std::shared_ptr<zt::ocr::RecognitionBackend>>{
       std::make_shared<NamedBackend>("ScanSoft OmniPage Fast"),
       std::make_shared<NamedBackend>("Tesseract 5.3")}};
@@ -43,12 +44,12 @@ TEST_F(OcrEngines, TesseractAnswersTheDefaultCodeAndMissingEnginesChangeNothing)
   EXPECT_FALSE(EngineAvailable(control_, 2));
   EXPECT_EQ(AvailableEngines(control_), (std::vector<int16_t>{1, 3}));
 
-  EXPECT_FALSE(SelectOCREngine(control_, 0, true));
+  EXPECT_FALSE(SelectOCREngine(control_, prefs_, 0, true));
   EXPECT_EQ(app::Settings.OCREngineCode, 1);
-  EXPECT_TRUE(SelectOCREngine(control_, 3, false));
+  EXPECT_TRUE(SelectOCREngine(control_, prefs_, 3, false));
   EXPECT_EQ(control_.Engines().Selected(), 1);
   EXPECT_EQ(app::Settings.OCREngineCode, 3);
-  EXPECT_TRUE(SelectOCREngine(control_, 1, true));
+  EXPECT_TRUE(SelectOCREngine(control_, prefs_, 1, true));
   EXPECT_EQ(control_.Engines().Selected(), 2);
   EXPECT_EQ(GetOCREngineName(control_), "Tesseract 5.3");
   // A stored code of an engine that is not there names the default one.
@@ -58,16 +59,16 @@ TEST_F(OcrEngines, TesseractAnswersTheDefaultCodeAndMissingEnginesChangeNothing)
 }
 
 TEST_F(OcrEngines, TheScanningLanguageEnablesExactlyItsLanguage) {
-  SelectOCREngine(control_, 1, false);
+  SelectOCREngine(control_, prefs_, 1, false);
   EXPECT_EQ(ScanLanguageNames(control_), (std::vector<std::string>{"English", "French"}));
-  EXPECT_TRUE(ChangeScanLanguage(control_, "french"));
+  EXPECT_TRUE(ChangeScanLanguage(control_, prefs_, "french"));
   EXPECT_EQ(app::ScanLanguageName, "french");
   const auto& languages = control_.Languages();
   EXPECT_FALSE(languages.Item(1)->Enabled());
   EXPECT_TRUE(languages.Item(2)->Enabled());
   EXPECT_EQ(ScanLanguageId(app::ScanLanguageName), 12);
   // A language the engine lacks leaves none enabled.
-  EXPECT_FALSE(ChangeScanLanguage(control_, "Klingon"));
+  EXPECT_FALSE(ChangeScanLanguage(control_, prefs_, "Klingon"));
   EXPECT_FALSE(languages.Item(1)->Enabled());
   EXPECT_FALSE(languages.Item(2)->Enabled());
 }

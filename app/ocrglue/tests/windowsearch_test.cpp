@@ -58,7 +58,8 @@ class WindowSearchTest : public dwtest::OpenWindowsTest {
   std::unique_ptr<Reading::ProgramReading> reading;
   CorrectionList corrections;
   Spelling::testing::NullSpellingPorts noSpelling;
-  Spelling::SpellCheck spelling{noSpelling.Fill({})};
+  PrefFileModule::PrefFiles prefs;
+  Spelling::SpellCheck spelling{noSpelling.Fill({}), prefs};
   std::unique_ptr<WindowSearch> search;
 };
 

@@ -42,7 +42,7 @@ bool WaitDone(zt::EventLoop& loop, DoneCounter& sink, int count) {
 
 // Bands of colour down the page; the text is laid over them when shown.
 std::string ColourLayer(const std::string& textTiff) {
-  Docuvant::CDocuvantCtrl control;
+  Docuvant::CDocuvantCtrl control(nullptr);
   Docuvant::PicturePtr picture;
   if (control.SetPictureFromFile(textTiff) < 0 || control.get_Picture(picture) < 0 || !picture) return {};
   const zt::gdi::Bitmap& text = picture->Bitmap();

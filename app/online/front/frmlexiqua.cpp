@@ -30,7 +30,9 @@ constexpr int32_t kWithList = 4170;
 constexpr int32_t kLanguageTag = 0x50000000;
 constexpr int32_t kCantOpenUrl = 102;
 
-void Info(const std::string& text, Form* owner) { varModule::ZNDLBox(text, nullptr, 0, kLexInformation, 0, owner); }
+void Info(app::Dialogs& dialogs, const std::string& text, Form* owner) {
+  dialogs.ZNDLBox(text, nullptr, 0, kLexInformation, 0, owner);
+}
 
 std::string Plainly(int32_t err, const std::string& message) {
   if (err != kCantOpenUrl) return message;
@@ -182,7 +184,7 @@ void frmLexiqua::cmdSearch_Click() {
     fromEntryList_ = false;
     const std::string topic = zt::text::Trim(txtTopic.Text());
     if (topic.empty()) {
-      Info("You must enter a search topic to proceed.", this);
+      Info(m_.Documents().Dialogs(), "You must enter a search topic to proceed.", this);
       txtTopic.SetFocus();
       return;
     }
@@ -206,7 +208,8 @@ void frmLexiqua::SearchDone(const std::shared_ptr<lexiqua::CReferenceSite>& site
     EndBusy();
     SetSearching(false);
     if (err != 0 || !article) {
-      Info(Plainly(err, errMsg.empty() ? "No article found." : errMsg), this);
+      Info(m_.Documents().Dialogs(), Plainly(err, errMsg.empty() ? "No article found." : errMsg),
+           this);
       return;
     }
     if (article->Content().empty() && article->ReferenceLinks() && article->ReferenceLinks()->Count() > 0) {
@@ -274,7 +277,8 @@ void frmLexiqua::GotArticle(const std::shared_ptr<lexiqua::CReferenceSite>& site
       loadingArticle_ = false;
       EnableAllControls(true);
       EndBusy();
-      Info(Plainly(err, errMsg.empty() ? "No article found." : errMsg), this);
+      Info(m_.Documents().Dialogs(), Plainly(err, errMsg.empty() ? "No article found." : errMsg),
+           this);
       return;
     }
     ShowDocument(article, site);
@@ -443,8 +447,8 @@ void frmLexiqua::cmdCancel_Click() {
 }
 
 // ---- the site log-in prompt -------------------------------------------------------
-frmLexiquaLogin::frmLexiquaLogin(const std::string& siteName, std::string& userName, std::string& password,
-                                 bool& cancel)
+frmLexiquaLogin::frmLexiquaLogin(const std::string& siteName, std::string& userName,
+                                 std::string& password, bool& cancel, app::Dialogs& dialogs)
     : Form("frmLexiquaLogin"),
       lblUserName(Add<Label>("lblUserName")),
       txtUserName(Add<TextBox>("txtUserName")),
@@ -455,7 +459,8 @@ frmLexiquaLogin::frmLexiquaLogin(const std::string& siteName, std::string& userN
       cmdCancel(Add<CommandButton>("cmdCancel")),
       user_(userName),
       password_(password),
-      cancel_(cancel) {
+      cancel_(cancel),
+      dialogs_(dialogs) {
   SetBorderStyle(BorderStyle::FixedDialog);
   SetMinMaxButtons(false);
   SetShowInTaskbar(false);
@@ -484,12 +489,12 @@ frmLexiquaLogin::frmLexiquaLogin(const std::string& siteName, std::string& userN
   cmdOK.Click = [this] {
     zt::Guard("frmLexiquaLogin::cmdOK_Click()", [this] {
       if (txtUserName.Text().empty()) {
-        Info("You must enter a user name for " + Caption() + " to continue.", this);
+        Info(dialogs_, "You must enter a user name for " + Caption() + " to continue.", this);
         txtUserName.SetFocus();
         return;
       }
       if (txtPassword.Text().empty()) {
-        Info("You must enter a password for " + Caption() + " to continue.", this);
+        Info(dialogs_, "You must enter a password for " + Caption() + " to continue.", this);
         txtPassword.SetFocus();
         return;
       }

@@ -16,6 +16,7 @@
 #include "platform/forms/textcontrols.h"
 
 namespace app {
+class Dialogs;
 class Modes;
 }
 namespace lexiqua {
@@ -89,7 +90,9 @@ class frmLexiqua : public zt::forms::Form {
 
 class frmLexiquaLogin : public zt::forms::Form {
  public:
-  frmLexiquaLogin(const std::string& siteName, std::string& userName, std::string& password, bool& cancel);
+  // Its messages show in a box of dialogs.
+  frmLexiquaLogin(const std::string& siteName, std::string& userName, std::string& password,
+                  bool& cancel, app::Dialogs& dialogs);
 
   zt::forms::Label& lblUserName;
   zt::forms::TextBox& txtUserName;
@@ -103,6 +106,7 @@ class frmLexiquaLogin : public zt::forms::Form {
   std::string& user_;
   std::string& password_;
   bool& cancel_;
+  app::Dialogs& dialogs_;
 };
 
 class frmLexiquaHistory : public zt::forms::Form {

@@ -85,8 +85,7 @@ frmOnlStatus::frmOnlStatus(OnlineBooks& online)
   auto speakItem = [this](int index) {
     const std::string text = lvwItems.ItemText(index);
     if (text.empty() || !app::SpeakMessagesOn) return;
-    vocalonModule::ShutUpAll();
-    vocalonModule::SpeakControlText(text);
+    Speak(text, true);
   };
   lvwItems.ItemClick = speakItem;
   lvwItems.ItemCheck = [this, speakItem](int index) {
@@ -194,7 +193,12 @@ void frmOnlStatus::SetAllMousePointers(bool busy) {
   for (Control* c : Controls()) c->SetMousePointer(p);
 }
 
-void frmOnlStatus::Speak(const std::string& text) { vocalonModule::SpeakControlText(text); }
+void frmOnlStatus::Speak(const std::string& text, bool silenceFirst) {
+  app::SpeechPorts* speech = online_.Speech();
+  if (!speech) return;
+  if (silenceFirst) speech->ShutUpAll();
+  speech->SpeakControlText(text);
+}
 
 void frmOnlStatus::SearchProgress(const std::shared_ptr<bibliant::CBookSite>& site, int32_t transferred,
                                   int32_t downloadSize) {

@@ -52,7 +52,8 @@ class frmOnlStatus : public zt::forms::Form, public SearchEventsReceiver {
   void QueueCheckedItems();
   void EndByCancel();
   void SetAllMousePointers(bool busy);
-  void Speak(const std::string& text);
+  // The windows' spoken feedback; silenceFirst: every voice stops first.
+  void Speak(const std::string& text, bool silenceFirst = false);
   std::shared_ptr<bibliant::CBookSite> SiteAt(std::size_t index);
 
   OnlineBooks& online_;

@@ -42,8 +42,9 @@ constexpr int kLoginRefused = 631;
 // The online button of the frame toolbars.
 constexpr int16_t kOnlineButton = 33;
 
-
-void Message(const std::string& text) { varModule::ZNDLBox(text, nullptr, 0, kInformation); }
+void Message(app::Dialogs& dialogs, const std::string& text) {
+  dialogs.ZNDLBox(text, nullptr, 0, kInformation);
+}
 
 std::string Join(const std::string& folder, const std::string& name) {
   return (std::filesystem::path(folder) / name).string();
@@ -109,8 +110,13 @@ class OnlineBooks::Events final : public bibliant::BibliantEvents {
   OnlineBooks& o_;
 };
 
-OnlineBooks::OnlineBooks(OnlineBooksPorts ports, app::Modes& modes)
-    : ports_(std::move(ports)), modes_(modes), events_(std::make_unique<Events>(*this)) {}
+OnlineBooks::OnlineBooks(OnlineBooksPorts ports, app::Modes& modes, app::Dialogs& dialogs,
+                         PrefFileModule::PrefFiles& prefs)
+    : ports_(std::move(ports)),
+      modes_(modes),
+      dialogs_(dialogs),
+      prefs_(prefs),
+      events_(std::make_unique<Events>(*this)) {}
 
 OnlineBooks::~OnlineBooks() {
   if (advised_) zt::Guard("frmOnline::Unload", [this] { ports_.books().Unadvise(events_.get()); });
@@ -136,7 +142,7 @@ void OnlineBooks::LoadSiteInfo() {
   zt::Guard("LoadSiteInfo", [this] {
     if (siteInfoLoaded_) return;
     siteInfoLoaded_ = true;
-    ParseSiteInfo(PrefFileModule::GetFromPrefFile(kOnlineGroup, "SiteInfo", ""), siteInfo_);
+    ParseSiteInfo(prefs_.GetFromPrefFile(kOnlineGroup, "SiteInfo", ""), siteInfo_);
   });
 }
 
@@ -144,17 +150,17 @@ void OnlineBooks::LoadMagSiteInfo() {
   zt::Guard("LoadMagSiteInfo", [this] {
     if (magSiteInfoLoaded_) return;
     magSiteInfoLoaded_ = true;
-    ParseSiteInfo(PrefFileModule::GetFromPrefFile(kOnlineGroup, "MagSiteInfo", ""), magSiteInfo_);
+    ParseSiteInfo(prefs_.GetFromPrefFile(kOnlineGroup, "MagSiteInfo", ""), magSiteInfo_);
   });
 }
 
 void OnlineBooks::SaveSiteInfo() {
-  zt::Guard("SaveSiteInfo", [this] { PrefFileModule::SaveToPrefFile(kOnlineGroup, "SiteInfo", FormatSiteInfo(siteInfo_)); });
+  zt::Guard("SaveSiteInfo", [this] { prefs_.SaveToPrefFile(kOnlineGroup, "SiteInfo", FormatSiteInfo(siteInfo_)); });
 }
 
 void OnlineBooks::SaveMagSiteInfo() {
   zt::Guard("SaveMagSiteInfo",
-            [this] { PrefFileModule::SaveToPrefFile(kOnlineGroup, "MagSiteInfo", FormatSiteInfo(magSiteInfo_)); });
+            [this] { prefs_.SaveToPrefFile(kOnlineGroup, "MagSiteInfo", FormatSiteInfo(magSiteInfo_)); });
 }
 
 // ---- the download queue ------------------------------------------------------------
@@ -210,7 +216,8 @@ void OnlineBooks::EnableOnlineMenus(bool enable) {
 }
 
 void OnlineBooks::ShowNoDiscMessage() {
-  Message("An error occurred during the search in Quillmere CD. There is no disc in the drive.");
+  Message(dialogs_,
+          "An error occurred during the search in Quillmere CD. There is no disc in the drive.");
 }
 
 std::string OnlineBooks::LastNewsDateKey() {
@@ -318,8 +325,9 @@ bool OnlineBooks::BookShareDecrypt(std::string& file) {
       }
       std::error_code ec;
       std::filesystem::remove(zipName, ec);
-      Message("We were unable to decrypt this Bookshare file. Perhaps you should try the " +
-              BookshareWebName() + " unpack utility.");
+      Message(dialogs_,
+              "We were unable to decrypt this Bookshare file. Perhaps you should try the " +
+                  BookshareWebName() + " unpack utility.");
       return false;
     }
     // Renamed in the folder the download is in; a file of that name is
@@ -409,7 +417,7 @@ void OnlineBooks::FetchDone(const BookPtr& book, const std::vector<std::string>&
     EnableOnlineMenus(true);
   }
   SetStatusText("");
-  if (!message.empty()) Message(message);
+  if (!message.empty()) Message(dialogs_, message);
   if (errorCode == kLoginRefused) {
     ForgetSiteLogin(loginPrompt_.LoginSite, siteInfo_);
     ForgetSiteLogin(loginPrompt_.LoginSite, magSiteInfo_);
@@ -542,9 +550,10 @@ void OnlineBooks::mnuOnlNews_Click() {
     request_.Query = last.empty() ? base : base + " & date > " + Quoted(last);
     for (;;) {
       if (ShowStatusWindow() != 3 || last.empty()) break;
-      if (varModule::ZNDLBox("You have downloaded all recent news items. Would you like to look at older "
-                             "items as well?",
-                             nullptr, 3) != kYes)
+      if (dialogs_.ZNDLBox(
+              "You have downloaded all recent news items. Would you like to look at older "
+              "items as well?",
+              nullptr, 3) != kYes)
         break;
       request_.Query = base;
       last.clear();
@@ -557,7 +566,8 @@ void OnlineBooks::mnuOnlUpdates_Click() {
   zt::Guard("mnuOnlUpdates_Click", [this] {
     const std::string program = ports_.programFolder ? ports_.programFolder() : app::Paths.ProgramFolder;
     if (::access(program.c_str(), W_OK) != 0) {
-      Message("You must have permission to modify files in " + program + " to download patches.");
+      Message(dialogs_,
+              "You must have permission to modify files in " + program + " to download patches.");
       return;
     }
     request_.Kind = OnlineSearchRequest::kPatches;
@@ -570,8 +580,8 @@ void OnlineBooks::mnuOnlUpdates_Click() {
 bool OnlineBooks::OfferDownloadedFiles() {
   return zt::GuardValue("OpenOnlineFileList", false, [this] {
     if (onlineFiles_.empty()) return false;
-    const int answer =
-        varModule::ZNDLBox("Would you like to open the file or files you last downloaded?", nullptr, kYesNo);
+    const int answer = dialogs_.ZNDLBox(
+        "Would you like to open the file or files you last downloaded?", nullptr, kYesNo);
     std::vector<std::string> files;
     files.swap(onlineFiles_);
     if (answer != kYes) return false;

@@ -22,9 +22,14 @@ class CBookSite;
 class CBookSites;
 class CBookInfos;
 }  // namespace bibliant
+namespace PrefFileModule {
+class PrefFiles;
+}
 namespace app {
+class Dialogs;
 class FrameFace;
 class Modes;
+class SpeechPorts;
 }
 
 namespace Online {
@@ -40,6 +45,8 @@ struct OnlineBooksPorts {
   std::function<std::string()> downloadFolder;
   // The program folder (patches go into its "Patches" folder).
   std::function<std::string()> programFolder;
+  // The windows' spoken feedback; null: the status window says nothing.
+  app::SpeechPorts* speech = nullptr;
 };
 
 // The search status window, while it shows a search.
@@ -57,8 +64,10 @@ class SearchEventsReceiver {
 
 class OnlineBooks {
  public:
-  // modes, which outlives this object, enables the online commands.
-  OnlineBooks(OnlineBooksPorts ports, app::Modes& modes);
+  // modes, which enables the online commands, dialogs, the message box,
+  // and prefs, which keep the sites' choices, outlive this object.
+  OnlineBooks(OnlineBooksPorts ports, app::Modes& modes, app::Dialogs& dialogs,
+              PrefFileModule::PrefFiles& prefs);
   ~OnlineBooks();
   OnlineBooks(const OnlineBooks&) = delete;
   OnlineBooks& operator=(const OnlineBooks&) = delete;
@@ -79,6 +88,8 @@ class OnlineBooks {
   BookTable& FetchQueue() { return fetchQueue_; }
   CurrentFetchState& CurrentFetch() { return currentFetch_; }
   LoginPromptState& LoginPrompt() { return loginPrompt_; }
+  // The message box the search windows' messages show in.
+  app::Dialogs& Dialogs() { return dialogs_; }
   MemberPromptState& MemberPrompt() { return memberPrompt_; }
   SiteInfoList& SiteInfos() { return siteInfo_; }
   SiteInfoList& MagSiteInfos() { return magSiteInfo_; }
@@ -103,6 +114,8 @@ class OnlineBooks {
   // The search status window registers itself while it is open.
   void RegisterFormForSendEvents(SearchEventsReceiver* receiver) { sendEvents_ = receiver; }
   void SetStatusText(const std::string& text);
+  // The windows' spoken feedback; null: none.
+  app::SpeechPorts* Speech() const { return ports_.speech; }
 
   // The update last downloaded, for the patch installer ("" : none).
   const std::string& PendingPatch() const { return pendingPatch_; }
@@ -135,6 +148,8 @@ class OnlineBooks {
 
   OnlineBooksPorts ports_;
   app::Modes& modes_;
+  app::Dialogs& dialogs_;
+  PrefFileModule::PrefFiles& prefs_;
   std::unique_ptr<Events> events_;
   bool advised_ = false;
   OnlineSearchRequest request_;

@@ -25,16 +25,17 @@ void AddOnlineCommands(app::CommandRegistry& commands, FrameOnline& online,
   // The reference window counts as a modal dialog while it shows, so the
   // keyboard layer leaves its keys to it (the page image would take the
   // arrows, Home and End typed into its topic).
-  commands.Add(Cmd::mnuLexiqua, [&online, &ports](const app::CommandCall&) {
+  app::SpeechPorts& speech = commands.Speech();
+  commands.Add(Cmd::mnuLexiqua, [&online, &ports, &speech](const app::CommandCall&) {
     ports.PrepareForCommand();
-    vocalonModule::SpeakButtonName("Showing online reference lookup dialog");
+    speech.SpeakButtonName("Showing online reference lookup dialog");
     online.ReferenceLookup();
   });
   // The history is the active document's.
-  commands.Add(Cmd::mnuLexiquaHistory, [&online, &ports](const app::CommandCall&) {
+  commands.Add(Cmd::mnuLexiquaHistory, [&online, &ports, &speech](const app::CommandCall&) {
     ports.PrepareForCommand();
     if (ports.ActiveDocTag() <= 0) return;
-    vocalonModule::SpeakButtonName("Showing online reference history");
+    speech.SpeakButtonName("Showing online reference history");
     online.ReferenceHistory();
   });
 }

@@ -133,7 +133,7 @@ void OnlineReference::RequestLogin(const std::string& siteName, std::string& use
   bool cancelled = true;
   {
     app::ModalDialogGuard modal;
-    frmLexiquaLogin prompt(siteName, loginUser_, loginPassword_, cancelled);
+    frmLexiquaLogin prompt(siteName, loginUser_, loginPassword_, cancelled, documents_.Dialogs());
     prompt.Show(true);
   }
   userName = loginUser_;

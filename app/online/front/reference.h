@@ -19,6 +19,7 @@ namespace ATX45Lib {
 class TextDocument;
 }
 namespace app {
+class Dialogs;
 class Modes;
 }
 namespace docwindow {
@@ -53,6 +54,8 @@ class ReferenceDocuments {
   virtual void SetStatusText(const std::string& text) = 0;
   virtual void SetHourglass(bool on) = 0;
   virtual void ResetReadingString() = 0;
+  // The message box the reference window's messages show in.
+  virtual app::Dialogs& Dialogs() = 0;
 };
 
 // The RTF's font table entry naming the system font names Arial (only

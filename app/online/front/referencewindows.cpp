@@ -43,11 +43,12 @@ int16_t ReferenceWindows::NewTextDocument() {
   const int16_t tag = docs_.GetNewDocumentIndex();
   try {
     app::DocModel& doc = *docs_.Doc(tag);
-    fileModule::StartTextDocument(doc);
+    fileModule::StartTextDocument(docs_, doc);
     doc.FormFileIsZNDLFile = false;
     doc.currentFileFormat = 1;
     doc.SetCaption("Lexiqua");
-    if (!fileModule::DisplayASCIIText({}, false, tag)) zt::Raise(zt::errnum::kInvalidCall, "no text");
+    if (!fileModule::DisplayASCIIText(docs_, {}, false, tag))
+      zt::Raise(zt::errnum::kInvalidCall, "no text");
     if (!lookup_.WindowOfTag(tag)) zt::Raise(zt::errnum::kInvalidCall, "no window");
     docs_.SetActiveDocTag(tag);
     windows_.ShowDocumentWindow(tag);
@@ -97,5 +98,7 @@ void ReferenceWindows::SetHourglass(bool on) {
   for (int16_t t = 1; t <= docs_.UpperBound(); ++t)
     if (frmChildDoc* w = lookup_.WindowOfTag(t)) w->SetMousePointer(pointer);
 }
+
+app::Dialogs& ReferenceWindows::Dialogs() { return docs_.Ports().Dialogs(); }
 
 }  // namespace Online

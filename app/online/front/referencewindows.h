@@ -51,6 +51,8 @@ class ReferenceWindows : public ReferenceDocuments {
   void SetStatusText(const std::string& text) override;
   // The main window and every document window.
   void SetHourglass(bool on) override;
+  // The documents'.
+  app::Dialogs& Dialogs() override;
 
  private:
   app::Documents& docs_;

@@ -379,11 +379,11 @@ frmOnlMagSearch::frmOnlMagSearch(OnlineBooks& online)
   };
   txtSVal2.LostFocus = [this] {
     const std::size_t n = zt::text::Length(txtSVal2.Text());
-    if (n != 4 && n != 0) varModule::ZNDLBox("The from year you entered is not valid. ");
+    if (n != 4 && n != 0) online_.Dialogs().ZNDLBox("The from year you entered is not valid. ");
   };
   txtSVal3.LostFocus = [this] {
     const std::size_t n = zt::text::Length(txtSVal3.Text());
-    if (n != 4 && n != 0) varModule::ZNDLBox("The to year you entered is not valid. ");
+    if (n != 4 && n != 0) online_.Dialogs().ZNDLBox("The to year you entered is not valid. ");
   };
   lvwMagSites.KeyDown = [this](int& key, int shift) {
     if (key == kSearchEnter && shift == 0) {

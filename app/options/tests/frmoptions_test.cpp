@@ -13,9 +13,11 @@
 #include "app/core/apppaths.h"
 #include "app/core/language.h"
 #include "app/core/startup.h"
+#include "app/core/tests/nullcore.h"
 #include "app/core/preffilemodule.h"
 #include "app/core/registrysettings.h"
 #include "app/core/speechhook.h"
+#include "app/core/users.h"
 #include "app/core/usersettings.h"
 #include "app/frameface/framestate.h"
 #include "app/frameface/messagebox.h"
@@ -45,6 +47,7 @@ using mainframe::BarState;
 // What the dialog asked of the program, in order.
 struct RecordingPorts : Options::OptionsPorts {
   std::vector<std::string> said, calls;
+  app::Dialogs dialogs;  // standing alone
   void SpeakButtonName(const std::string& text) override {
     if (app::SpeakButtonsOn) said.push_back(text);
   }
@@ -52,11 +55,18 @@ struct RecordingPorts : Options::OptionsPorts {
   void SetStatusText(const std::string& text) override { calls.push_back("status " + text); }
   void ClearStatusText() override {}
   void ShowHelpTopic(const std::string& topic) override { calls.push_back("help " + topic); }
+  app::Dialogs& Dialogs() override { return dialogs; }
+  PrefFileModule::PrefFiles& Prefs() override { return prefs; }
+  PrefFileModule::PrefFiles prefs;
   void SetDocumentBusy(bool) override {}
   void ProgramUpdates(bool begin) override { calls.push_back(begin ? "updates on" : "updates off"); }
   std::string ToolbarName(int bar) override {
     static const char* names[] = {"Main Toolbar", "Study Skills", "Reading", "Writing"};
     return names[bar];
+  }
+  std::vector<std::string> UserNames() override {
+    app::testing::NullUserPorts noServer;
+    return varModule::GetUserNameList(noServer);
   }
   void SetTBDirty(int bar) override { calls.push_back("dirty " + std::to_string(bar)); }
   void ApplyToolbarLayout(bool) override { calls.push_back("layout"); }
@@ -68,9 +78,7 @@ struct RecordingPorts : Options::OptionsPorts {
   void CheckDragDropEnabled() override { calls.push_back("drag drop"); }
   void ApplyVoiceCommandsSetting() override {}
   bool VoiceCommandsAvailable() override { return false; }
-  void EnableTool(const std::string& tool, bool on) override {
-    calls.push_back(tool + (on ? " on" : " off"));
-  }
+  void EnableTool(app::CommandId id, bool on) override { enabledTools.emplace_back(id, on); }
   void RestoreReadingVoice() override { calls.push_back("voice"); }
   void SetPhoneticSpelling(bool on) override { calls.push_back(on ? "phonetic on" : "phonetic off"); }
   void ShowPredictionListManager() override { calls.push_back("list manager"); }
@@ -79,8 +87,8 @@ struct RecordingPorts : Options::OptionsPorts {
   bool AutoSpellOn() override { return autoSpell; }
   void SetAutoSpell(bool on) override { autoSpell = on; calls.push_back(on ? "auto on" : "auto off"); }
   void EditPersonalDictionary() override {}
-  std::string ToolName(const std::string& id) override { return tools[id]; }
-  void SetToolName(const std::string& id, const std::string& name) override { tools[id] = name; }
+  std::string ToolName(app::CommandId id) override { return tools[id]; }
+  void SetToolName(app::CommandId id, const std::string& name) override { tools[id] = name; }
   void SetToolbarTip(const std::string& key, const std::string& tip) override {
     calls.push_back("tip " + key + " " + tip);
   }
@@ -138,6 +146,11 @@ struct RecordingPorts : Options::OptionsPorts {
   void SetVoiceInfo(int16_t v, int32_t speed) override {
     calls.push_back("voice info " + std::to_string(v) + " " + std::to_string(speed));
   }
+  // The table's choice; a language it does not keep finds no voice.
+  int16_t LanguageVoice(int32_t language) override {
+    app::testing::NullLanguagePorts none;
+    return Language::GetLanguageVoice(language, none, prefs);
+  }
   int32_t ReadingLanguage() override { return readingLanguage; }
   void SetReadLanguage(int32_t language) override { readingLanguage = language; }
   void ChangeSpeedInternational(int32_t) override {}
@@ -193,7 +206,8 @@ struct RecordingPorts : Options::OptionsPorts {
   std::vector<std::string> fonts = {"Arial", "DejaVu Sans", "Times"};
   int16_t dialect = 128;
   bool autoSpell = false;
-  std::map<std::string, std::string> tools;
+  std::map<app::CommandId, std::string> tools;
+  std::vector<std::pair<app::CommandId, bool>> enabledTools;
   int16_t recent = 10;
 };
 
@@ -227,8 +241,8 @@ class OptionsTest : public ::testing::Test {
     app::SpeakButtonsOn = app::SpeakMessagesOn = false;
     app::CurrentUserName.clear();
   }
-  static std::string Saved(const char* group, const char* name) {
-    return PrefFileModule::GetFromPrefFile(varModule::SettingsKey(group), name);
+  std::string Saved(const char* group, const char* name) {
+    return ports.prefs.GetFromPrefFile(varModule::SettingsKey(group), name);
   }
   zt::testing::ScopedRoots roots;
   zt::forms::DialogScript script;
@@ -385,8 +399,9 @@ TEST_F(OptionsTest, UnaskingForTheUserStoresTheSignOnUser) {
   f.Show(true);
   EXPECT_EQ(varModule::GetRegistrySetting(varModule::SettingsKey("User"), "SkipSignOnUser", "", true),
             "ANN");
-  EXPECT_NE(std::find(ports.calls.begin(), ports.calls.end(), "mnuChangeUser off"),
-            ports.calls.end());
+  const std::pair<app::CommandId, bool> changeUserOff{app::CommandId::mnuChangeUser, false};
+  EXPECT_NE(std::find(ports.enabledTools.begin(), ports.enabledTools.end(), changeUserOff),
+            ports.enabledTools.end());
 }
 
 }  // namespace
@@ -398,7 +413,8 @@ using Options::SpellCheckPane;
 using Options::WordPredictionPane;
 
 TEST_F(OptionsTest, RenamingOneHighlighterWritesOnlyItsNameEverywhere) {
-  ports.tools = {{"mnuHighlightYellow", "&1 Yellow highlight"}, {"mnuHighlightColorY", "&6 Gray highlight"}};
+  ports.tools = {{app::CommandId::mnuHighlightYellow, "&1 Yellow highlight"},
+                 {app::CommandId::mnuHighlightColorY, "&6 Gray highlight"}};
   frmOptions f(ports);
   script.OnModal([&](zt::forms::Form&) {
     f.ShowTab(Options::kHighlighters);
@@ -409,8 +425,8 @@ TEST_F(OptionsTest, RenamingOneHighlighterWritesOnlyItsNameEverywhere) {
     zt::forms::user::Press(f.cmdOptionsOK);
   });
   f.Show(true);
-  EXPECT_EQ(ports.tools["mnuHighlightColorY"], "&6 Dates");
-  EXPECT_EQ(ports.tools["mnuHighlightYellow"], "&1 Yellow highlight");
+  EXPECT_EQ(ports.tools[app::CommandId::mnuHighlightColorY], "&6 Dates");
+  EXPECT_EQ(ports.tools[app::CommandId::mnuHighlightYellow], "&1 Yellow highlight");
   EXPECT_EQ(Saved("StudySkills", "GrayHighlightName"), "Dates");
   EXPECT_EQ(Saved("StudySkills", "YellowHighlightName"), "");
   EXPECT_NE(std::find(ports.calls.begin(), ports.calls.end(), "tip tlbHighlightGray Dates"), ports.calls.end());
@@ -430,7 +446,7 @@ TEST_F(OptionsTest, SpellCheckPaneStoresTheSuggestionModeDialectAndAutoSpell) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pick);
-    zt::testing::WriteFile(PrefFileModule::FindPrefFile(), "");
+    zt::testing::WriteFile(ports.prefs.FindPrefFile(), "");
     zt::prefs::PreferenceFile::ForgetCache();
     app::Settings.SpellingLimitSuggestionsButton = c.button;
     app::Settings.SpellingLimitSuggestions = c.limit;
@@ -469,7 +485,7 @@ TEST_F(OptionsTest, LockedAutoSpellIsShownOffAndNeverStored) {
   f.Show(true);
   app::FeatureLocks.AutoSpellEnabled = true;
   EXPECT_TRUE(ports.autoSpell);
-  EXPECT_EQ(PrefFileModule::GetFromPrefFile(varModule::SettingsKey("SpellCheck"), "AutoSpellCheck"), "");
+  EXPECT_EQ(ports.prefs.GetFromPrefFile(varModule::SettingsKey("SpellCheck"), "AutoSpellCheck"), "");
 }
 
 TEST_F(OptionsTest, WordPredictionStoresOnlyWhatDiffersFromTheProgram) {

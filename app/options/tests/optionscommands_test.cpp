@@ -9,6 +9,7 @@
 #include "app/core/speechhook.h"
 #include "app/core/tests/nullspeech.h"
 #include "app/frameface/commandregistry.h"
+#include "app/frameface/messagebox.h"
 #include "app/options/tests/nulloptions.h"
 #include "platform/core/errors.h"
 
@@ -69,10 +70,11 @@ class OptionsCommandsTest : public ::testing::Test {
   }
 
   std::vector<std::string> log;
-  app::CommandRegistry commands;
+  app::testing::SpeechRecorder speech;
+  app::Dialogs dialogs;
+  app::CommandRegistry commands{speech, dialogs};
   RecordingOptions options{log};
   RecordingPorts ports{log};
-  app::testing::SpeechRecorder speech;
 };
 
 // The prediction window is out of the dialog's way only while it is on.

@@ -338,7 +338,7 @@ class FakePageViewPorts : public NullPageViewPorts {
   }
   int32_t QueuedFilePageCount(int16_t) override { return queuedPages; }
   void UpdateEditCommands(int16_t) override { ++editUpdates; }
-  void CheckTool(const std::string& id, bool on) override { tools[id] = on; }
+  void CheckTool(app::CommandId id, bool on) override { tools[id] = on; }
   void GoToNextPage(int16_t tag) override {
     auto* w = static_cast<FakeWindow*>(Window(tag));
     ++w->page;
@@ -351,7 +351,8 @@ class FakePageViewPorts : public NullPageViewPorts {
   }
   void ShowThumbnails(int16_t) override { ++thumbnailBuilds; }
   void ApplyThumbnailSize(int16_t, int16_t percent) override { thumbnailPercent = percent; }
-  void SaveSetting(const std::string& g, const std::string& n, const std::string& v) override {
+  void SaveSetting(const std::string& g, const std::string& n, const std::string& v,
+                   PrefFileModule::PendingWrites*) override {
     settings[g + "/" + n] = v;
   }
   void DoEvents() override { ++eventPasses; }
@@ -391,7 +392,7 @@ class FakePageViewPorts : public NullPageViewPorts {
   std::vector<std::string> spoken;
   std::pair<int32_t, int32_t> footnoteAt{-99, -99}, soundAt{-99, -99};
   int32_t footnoteNumber = -1;
-  std::map<std::string, bool> tools;
+  std::map<app::CommandId, bool> tools;
   std::map<std::string, std::string> settings;
 };
 

@@ -268,10 +268,6 @@ TEST(PageViewInProgram, ThePageSelectionOffersCopy) {
   std::filesystem::create_directories(temp);
   {
     zt::commandbar::Tavrix bar{zt::commandbar::ReadCatalogue(ZT_CATALOGUE_FILE)};
-    struct ActiveBar {
-      explicit ActiveBar(zt::commandbar::Tavrix& b) { app::SetActiveTB(&b); }
-      ~ActiveBar() { app::SetActiveTB(nullptr); }
-    } active{bar};
     doctest::NullDocPorts docPorts;
     app::ScopedDocuments docs(docPorts, user, temp);
     // The modes' facts over a window state of their own: this test reads
@@ -280,7 +276,8 @@ TEST(PageViewInProgram, ThePageSelectionOffersCopy) {
     docwindow_test::WindowFactsOnly facts{factsWindows, *docs};
     modes_test::NullStateActions actions;
     modes_test::NullModeProgramPorts host;
-    app::Modes modes{{facts, actions, host}};
+    modes_test::GivenCommandBar commandBar{&bar};
+    app::Modes modes{{.facts = facts, .actions = actions, .host = host, .commandBar = &commandBar}};
     docwindow::DocWindowPortSet seams;
     seams.modes = &modes;
     PageViewParts parts(*docs, seams);
@@ -316,7 +313,6 @@ TEST(PageViewInProgram, ThePageSelectionOffersCopy) {
 // the fill; outside it the page is as it was.
 TEST(PageViewInProgram, AColourPageKeepsItsFill) {
   zt::forms::Runtime::Start();
-  Docuvant::InstallAnnotationKinds();  // the drawn rectangle is an annotation
   zt::testing::ScopedRoots roots;
   std::vector<std::string> reports;
   zt::SetReporter([&](bool, std::string_view text) { reports.emplace_back(text); });
@@ -327,6 +323,8 @@ TEST(PageViewInProgram, AColourPageKeepsItsFill) {
     doctest::NullDocPorts docPorts;
     app::ScopedDocuments docs(docPorts, user, temp);
     docwindow::DocWindowPortSet seams;
+    // The drawn rectangle is an annotation.
+    seams.annotationKinds = Docuvant::MakeAnnotationKinds();
     PageViewParts parts(*docs, seams);
     const docwindow::DocWindowPorts& neighbours = parts.neighbours;
     PageViewSite& site = parts.view.Site();

@@ -106,6 +106,8 @@ class FakeSource : public MagnifierSource {
     place = it->second;
     return true;
   }
+  PrefFileModule::PrefFiles& Prefs() override { return prefs; }
+  PrefFileModule::PrefFiles prefs;
   bool framed = false;
   // A main window filling a screen of 1366 by 768 pixels: menu bar and
   // toolbars above the document area, the status bar below.
@@ -162,9 +164,9 @@ TEST_F(MagnifierWindowTest, OpensWhereItWasLeftAndKeepsItsHistoryLength) {
   EXPECT_FALSE(holder.Loaded());
   EXPECT_FALSE(source.checked);
   const std::string key = varModule::SettingsKey("User");
-  EXPECT_EQ(PrefFileModule::GetIntFromPrefFile(key, "MagnifyWindowLeft", 0), 900);
-  EXPECT_NEAR(PrefFileModule::GetIntFromPrefFile(key, "MagnifyWindowWidth", 0), 6000, 15);
-  EXPECT_EQ(PrefFileModule::GetIntFromPrefFile(key, "MagnifyWindowHistoryLength", 0), 4);
+  EXPECT_EQ(source.prefs.GetIntFromPrefFile(key, "MagnifyWindowLeft", 0), 900);
+  EXPECT_NEAR(source.prefs.GetIntFromPrefFile(key, "MagnifyWindowWidth", 0), 6000, 15);
+  EXPECT_EQ(source.prefs.GetIntFromPrefFile(key, "MagnifyWindowHistoryLength", 0), 4);
 
   holder.Toggle();
   ASSERT_TRUE(holder.Loaded());
@@ -369,7 +371,7 @@ TEST_F(WindowMagnifierSourceTest, ReadsTheActiveWindowsWordsInShownPixels) {
   EXPECT_FALSE(source.ShowsPageImage(1));
   EXPECT_EQ(source.PagePicture(1), nullptr);
   source.CheckCommand(true);
-  EXPECT_TRUE(host.tools["mnuViewMagnifySpokenWord"]);
+  EXPECT_TRUE(host.tools[app::CommandId::mnuViewMagnifySpokenWord]);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "app/core/speechhook.h"
 #include "app/core/tests/nullspeech.h"
 #include "app/frameface/commandregistry.h"
+#include "app/frameface/messagebox.h"
 #include "app/pageview/tests/nullpageview.h"
 
 namespace pageview {
@@ -40,11 +41,12 @@ class PreparingFrame final : public testing::NullMagnifierCommandFrame {
 // Each run prepares the page, says what it is about to do, then toggles.
 TEST(MagnifierCommands, MagnifySpokenWordSaysWhatItIsAboutToDo) {
   app::SpeakButtonsOn = true;
-  app::testing::SpeechRecorder speech;
   std::vector<std::string> log;
   RecordingMagnifier magnifier{log};
   PreparingFrame frame{log};
-  app::CommandRegistry commands;
+  app::testing::SpeechRecorder speech;
+  app::Dialogs dialogs;
+  app::CommandRegistry commands{speech, dialogs};
   AddMagnifierCommands(commands, magnifier, frame);
   const app::CommandTarget* run = commands.Find(app::CommandId::mnuViewMagnifySpokenWord);
   ASSERT_NE(run, nullptr);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/preffilemodule.h"
 #include "app/documents/wordlayer/tests/fakewordlayerports.h"
 #include "app/pageview/imagecontrol.h"
 #include "app/pageview/magnifiercommands.h"
@@ -209,8 +210,9 @@ class NullPageViewPorts : public PageViewPorts {
   void UpdateEditCommands(int16_t) override {}
   void UpdateNoteTools(int16_t) override {}
   void SetCutCopyEnabled() override {}
-  void CheckTool(const std::string&, bool) override {}
+  void CheckTool(app::CommandId, bool) override {}
   void CheckToolbarButton(int16_t, bool) override {}
+  bool CommandMenusOpen() override { return false; }
   void SetStateForDocument(int16_t) override {}
   void ResetCommandState() override {}
   void EnableCopyMenus(bool) override {}
@@ -231,7 +233,10 @@ class NullPageViewPorts : public PageViewPorts {
   bool SearchRunning() override { return false; }
   void RequestSearchStop() override {}
   bool FindDialogsOpen() override { return false; }
-  void SaveSetting(const std::string&, const std::string&, const std::string&) override {}
+  void SaveSetting(const std::string&, const std::string&, const std::string&, PrefFileModule::PendingWrites*) override {}
+  PrefFileModule::PrefFiles& Prefs() override { return prefs; }
+  // The user's own files, no classroom server.
+  PrefFileModule::PrefFiles prefs;
   void SetMousePointer(int16_t) override {}
   void RestoreMousePointer() override {}
   bool ConfirmColorPick(uint32_t) override { return false; }
@@ -280,6 +285,7 @@ class NullFramePageView : public FramePageView {
   void FitToTextHeight(int16_t) override {}
   void ClearFitToText(int16_t) override {}
   void ImgControlFitToCommand(int16_t, bool) override {}
+  void FitOpenedPage(int16_t) override {}
   void ImgControlZoomTo(int16_t, int32_t) override {}
   int32_t ImageHeight(int16_t) override { return 0; }
   int32_t ImageWidth(int16_t) override { return 0; }
@@ -308,6 +314,9 @@ class NullPageViewProgramPorts : public PageViewProgramPorts {
   void SetMousePointer(int16_t) override {}
   void RestoreMousePointer() override {}
   void UpdateReadingAfterPaste() override {}
+  void SpeakButtonName(const std::string&) override {}
+  PrefFileModule::PrefFiles& Prefs() override { return prefs; }
+  PrefFileModule::PrefFiles prefs;
 };
 
 class NullFrameMagnifier : public FrameMagnifier {

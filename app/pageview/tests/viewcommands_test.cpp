@@ -210,14 +210,14 @@ TEST_F(ViewCommandsTest, ThumbnailsNavigatorAndNextWindow) {
   EXPECT_TRUE(host.settings.empty());
   viewerModule::SetThumbnailSize(site, 5);
   EXPECT_EQ(host.settings["View/ThumbnailSize"], "5");
-  EXPECT_TRUE(host.tools["mnuThumbnailSize5"]);
-  EXPECT_FALSE(host.tools["mnuThumbnailSize3"]);
+  EXPECT_TRUE(host.tools[app::CommandId::mnuThumbnailSize5]);
+  EXPECT_FALSE(host.tools[app::CommandId::mnuThumbnailSize3]);
   EXPECT_EQ(host.thumbnailPercent, 100);
 
   viewerModule::SetThumbnailView(site, true);
   viewerModule::SetThumbnailView(site, true);
   EXPECT_EQ(host.thumbnailBuilds, 1);
-  EXPECT_TRUE(host.tools["mnuThumbnailView"]);
+  EXPECT_TRUE(host.tools[app::CommandId::mnuThumbnailView]);
 
   captureModule::SetShowThumbnail(site, true);
   EXPECT_TRUE(frame.navigator);

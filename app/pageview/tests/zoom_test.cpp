@@ -323,20 +323,21 @@ TEST_F(ZoomTest, ColourIsShownAtFullResolutionByTheSettingOrTheMachine) {
   auto page = store.CreateDocument()->RootSection()->Pages()->Add();
   page->SetContainsColorInfo(true);
   const std::string view = varModule::SettingsKey("View");
+  PrefFileModule::PrefFiles prefs;
   struct Case {
     const char* setting;
     bool screen;
   };
   for (const Case& c : {Case{"True", true}, Case{"False", false}, Case{"1", true}, Case{"0", false},
                         Case{"maybe", false}, Case{"", varModule::GetTotalPhysicalMemory() > 60000000}}) {
-    PrefFileModule::SaveToPrefFile(view, "HighResColor", c.setting);
-    EXPECT_EQ(Imaging::UseHighResColor(*page, false), c.screen) << c.setting;
+    prefs.SaveToPrefFile(view, "HighResColor", c.setting);
+    EXPECT_EQ(Imaging::UseHighResColor(prefs, *page, false), c.screen) << c.setting;
   }
-  PrefFileModule::SaveToPrefFile(view, "HighResColor", "True");
-  PrefFileModule::SaveToPrefFile(view, "HighResColorPrint", "False");
-  EXPECT_FALSE(Imaging::UseHighResColor(*page, true)) << "printing has its own setting";
+  prefs.SaveToPrefFile(view, "HighResColor", "True");
+  prefs.SaveToPrefFile(view, "HighResColorPrint", "False");
+  EXPECT_FALSE(Imaging::UseHighResColor(prefs, *page, true)) << "printing has its own setting";
   page->SetContainsColorJPEG(true);
-  EXPECT_FALSE(Imaging::UseHighResColor(*page, false)) << "a JPEG layer";
+  EXPECT_FALSE(Imaging::UseHighResColor(prefs, *page, false)) << "a JPEG layer";
   app::CurrentUserName.clear();
 }
 
@@ -532,12 +533,13 @@ TEST_F(ZoomTest, FootnoteAnchorsArePlacedByTheirWordAndRedrawnWhenSelected) {
 }
 
 TEST(AnchorPictureTest, EachNameHasItsPictureInBothSizes) {
+  AnchorPictures pictures;
   for (bool large : {true, false}) {
     const int side = large ? 64 : 32;
     std::vector<Docuvant::PicturePtr> seen;
     for (const char* name : {"Sound", "SoundSelected", "Bookmark"}) {
       SCOPED_TRACE(std::string(name) + (large ? " large" : " small"));
-      const Docuvant::PicturePtr p = AnchorPicture(name, large);
+      const Docuvant::PicturePtr p = pictures.Picture(name, large);
       ASSERT_NE(p, nullptr);
       EXPECT_EQ(p->Bitmap().Width(), side);
       EXPECT_EQ(p->Bitmap().Height(), side);
@@ -545,7 +547,7 @@ TEST(AnchorPictureTest, EachNameHasItsPictureInBothSizes) {
       for (int y = 0; y < side; ++y)
         for (int x = 0; x < side; ++x) inked += p->Bitmap().Pixel(x, y) != zt::gdi::kWhite;
       EXPECT_GT(inked, side * side / 10) << "something is drawn";
-      EXPECT_EQ(AnchorPicture(name, large), p) << "drawn once";
+      EXPECT_EQ(pictures.Picture(name, large), p) << "drawn once";
       seen.push_back(p);
     }
     // A selected voice note looks different from a plain one.
@@ -555,7 +557,7 @@ TEST(AnchorPictureTest, EachNameHasItsPictureInBothSizes) {
         differs = seen[0]->Bitmap().Pixel(x, y) != seen[1]->Bitmap().Pixel(x, y);
     EXPECT_TRUE(differs);
   }
-  EXPECT_EQ(AnchorPicture("Trumpet", true), nullptr);
+  EXPECT_EQ(pictures.Picture("Trumpet", true), nullptr);
 }
 
 }  // namespace

@@ -120,7 +120,7 @@ int main(int argc, char** argv) {
   zt::testing::ScopedRoots roots;
   zt::forms::Runtime::Start(argc, argv);
   zt::forms::Form form("frmLook");
-  Docuvant::CDocuvantCtrl ctl;
+  Docuvant::CDocuvantCtrl ctl(nullptr);
   ctl.SetUserMode(true);
   ctl.CreateControlWindow(form, "ImageControl");
   form.Resize(zt::forms::PixelsToTwipsX(900), zt::forms::PixelsToTwipsY(1000));

@@ -45,7 +45,7 @@ class NullPredictionFrame : public PredictionFrame {
   int MessageBox(const std::string&, const std::string&, int style, bool) override {
     return (style & 7) == 0 ? 1 : (style & 7) == 3 ? 2 : 7;
   }
-  void CheckTool(const std::string&, bool) override {}
+  void CheckTool(app::CommandId, bool) override {}
   void CheckToolbarButton(int, bool) override {}
   bool BusyPointerShown() override { return false; }
   void ShowBusyPointer() override {}

@@ -9,6 +9,7 @@
 #include "app/core/speechhook.h"
 #include "app/core/tests/nullspeech.h"
 #include "app/frameface/commandregistry.h"
+#include "app/frameface/messagebox.h"
 #include "app/prediction/predictionface.h"
 
 namespace WPModule {
@@ -36,9 +37,10 @@ class RecordingPrediction final : public FramePrediction {
 
 TEST(PredictionCommands, TheSwitchSaysTheNewStateAndTheTrainingSpeaksFirst) {
   app::SpeakButtonsOn = true;
-  app::testing::SpeechRecorder speech;
   RecordingPrediction prediction;
-  app::CommandRegistry commands;
+  app::testing::SpeechRecorder speech;
+  app::Dialogs dialogs;
+  app::CommandRegistry commands{speech, dialogs};
   AddPredictionCommands(commands, prediction);
   const struct Case {
     Cmd id;

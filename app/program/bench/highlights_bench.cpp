@@ -101,8 +101,11 @@ struct Parts {
       pageview::MakeWindowPageViewPorts(pageView.Site(), docs);
   docwindow::TestDocWindowPorts neighbours{
       docs,
-      docwindow::DocWindowPortSet{pageViewSeam.get(), &reading.WindowReadingPorts(), &highlights,
-                                  nullptr, &ocr.WindowReadingPorts()},
+      docwindow::DocWindowPortSet{.pageView = pageViewSeam.get(),
+                                  .reading = &reading.WindowReadingPorts(),
+                                  .highlight = &highlights,
+                                  .ocr = &ocr.WindowReadingPorts(),
+                                  .annotationKinds = Docuvant::MakeAnnotationKinds()},
       noVoices.modes, windowState};
   docwindow::DocumentWindows windows{neighbours, nullptr};
   pageview::testing::NullPageViewProgramPorts programNeighbours;
@@ -115,7 +118,6 @@ void BM_StrokeToRepaintInTheWindow(benchmark::State& state) {
   const std::string root = zt::testing::TestRootDir();
   zt::testing::MoveRootsTo(root);
   zt::forms::Runtime::Start();
-  Docuvant::InstallAnnotationKinds();
   zt::SetReporter([](bool, std::string_view) {});
   std::filesystem::create_directories(root + "/user");
   std::filesystem::create_directories(root + "/temp");

@@ -66,14 +66,15 @@ void BM_DefinitionInADictionaryWindow(benchmark::State& state) {
   // states find their tools (without it each look-up failed thousands of
   // times over, which the program never does).
   zt::commandbar::Tavrix bar{zt::commandbar::ReadCatalogue(ZT_CATALOGUE_FILE)};
-  app::SetActiveTB(&bar);
   // With the dictionaries' menu the program builds at start.
   mainframe::TavrixCommandBarPorts menus(bar);
   varModule::BuildDictMenus(menus);
   modes_test::NullStateFacts modeFacts;
   modes_test::NullStateActions modeActions;
   modes_test::NullModeProgramPorts modeHost;
-  app::Modes modes{{modeFacts, modeActions, modeHost}};
+  modes_test::GivenCommandBar commandBar{&bar};
+  app::Modes modes{
+      {.facts = modeFacts, .actions = modeActions, .host = modeHost, .commandBar = &commandBar}};
   docwindow::TestDocWindowPorts neighbours{*docs, {}, modes};
   docwindow::DocumentWindows windows(neighbours, nullptr);
   mainframe::testing::Log log;
@@ -84,8 +85,11 @@ void BM_DefinitionInADictionaryWindow(benchmark::State& state) {
   pageview::testing::NoPageView noPageView;
   program::ProgramMagnifier magnifier{noPageView.site};
   Reading::testing::NullReadingVoices noVoices;
+  app::testing::NullUserPorts noServer;
+  app::testing::SpeechRecorder silent;
   program::ProgramWordRef wordRef(*docs, noPageView.site, windows, neighbours, frame, reading,
-                                  voices, noVoices.voices, magnifier, spelling, modes);
+                                  voices, noVoices.voices, magnifier, spelling, modes, noServer,
+                                  silent);
   windows.OpenDocument(root + "/user/doc.txt");
   const int16_t source = docs->ActiveDocTag();
   auto lookUp = [&] {
@@ -105,7 +109,6 @@ void BM_DefinitionInADictionaryWindow(benchmark::State& state) {
     state.ResumeTiming();
   }
   windows.CloseAllDocuments(true);
-  app::SetActiveTB(nullptr);
   zt::SetReporter(nullptr);
 }
 BENCHMARK(BM_DefinitionInADictionaryWindow)->Unit(benchmark::kMillisecond);

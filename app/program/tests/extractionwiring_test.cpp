@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/core/apppaths.h"
+#include "app/core/tests/nullspeech.h"
 #include "app/core/usersettings.h"
 #include "app/docprops/printing.h"
 #include "app/documents/formats/formatsface.h"
@@ -69,7 +70,7 @@ namespace extractionwiring {
 struct NewTexts : fileFormats::FrameFormats {
   explicit NewTexts(docwindow::DocumentWindows& w) : windows(w) {}
   int16_t NewTextFile() override {
-    app::Documents& docs = app::Docs();
+    app::Documents& docs = windows.Table();
     const int16_t tag = docs.GetNewDocumentIndex();
     app::DocModel& doc = *docs.Doc(tag);
     auto file = docs.Store().CreateDocument();
@@ -77,7 +78,7 @@ struct NewTexts : fileFormats::FrameFormats {
     doc.CurrentSection = file->RootSection();
     doc.SetCurrentPage(doc.CurrentSection->Pages()->Add());
     doc.FormFileIsZNDLFile = false;
-    if (!fileModule::DisplayRTFText("", false, tag)) return 0;
+    if (!fileModule::DisplayRTFText(docs, "", false, tag)) return 0;
     docs.SetActiveDocTag(tag);
     windows.ShowDocumentWindow(tag);
     made.push_back(tag);
@@ -147,26 +148,29 @@ struct Rig {
       pageview::MakeWindowPageViewPorts(pageView.Site(), docs);
   docwindow::TestDocWindowPorts neighbours{
       docs,
-      docwindow::DocWindowPortSet{pageViewSeam.get(),
-                                  &reading.WindowReadingPorts(),
-                                  &highlights,
-                                  &notes,
-                                  &ocr.WindowReadingPorts(),
-                                  nullptr,
-                                  nullptr,
-                                  nullptr,
-                                  {},
-                                  nullptr,
-                                  nullptr,
-                                  nullptr,
-                                  &extraction},
+      testing::WithAnnotationKinds(
+          docwindow::DocWindowPortSet{pageViewSeam.get(),
+                                      &reading.WindowReadingPorts(),
+                                      &highlights,
+                                      &notes,
+                                      &ocr.WindowReadingPorts(),
+                                      nullptr,
+                                      nullptr,
+                                      nullptr,
+                                      {},
+                                      nullptr,
+                                      nullptr,
+                                      nullptr,
+                                      &extraction}),
       noVoices.modes, windowState};
   docwindow::DocumentWindows windows{neighbours, nullptr};
   pageview::testing::NullPageViewProgramPorts programNeighbours;
   mainframe::FrameSide side;
   NewTexts formats{windows};
+  app::testing::SpeechRecorder speech;
+  PrefFileModule::PrefFiles prefs;
   ProgramExtraction extraction{docs, pageView.Site(), windows, neighbours, formats, notes,
-                               reading.Engine(), side};
+                               reading.Engine(), side, speech, prefs};
   Rig(const std::string& user, const std::string& temp) : table(services, user, temp) {
     ocr.FillReadingHooks(reading.Documents());
   }
@@ -183,7 +187,6 @@ class ExtractionWiring : public ::testing::Test {
  protected:
   void SetUp() override {
     zt::forms::Runtime::Start();
-    Docuvant::InstallAnnotationKinds();
     user_ = roots_.Base() + "/user";
     temp_ = roots_.Base() + "/temp";
     std::filesystem::create_directories(user_);
@@ -269,7 +272,7 @@ TEST_F(ExtractionWiring, PrintingListsTheHighlightedRunsOfAText) {
   const std::string path = user_ + "/essay.rtf";
   zt::testing::WriteFile(path, "{\\rtf1\\ansi alpha beta gamma delta}");
   ASSERT_GT(rig_->windows.OpenDocument(path), 0);
-  const int16_t doc = app::Docs().ActiveDocTag();
+  const int16_t doc = rig_->docs.ActiveDocTag();
   frmChildDoc& w = *docwindow::Window(rig_->docs, doc);
   auto highlight = [&](int32_t start, int32_t length, int16_t colour) {
     ATX45Lib::ATX45& box = w.TextBox();
@@ -293,12 +296,12 @@ TEST_F(ExtractionWiring, HighlightsAndBookmarksOfARecognisedPage) {
   const auto rendered = zt::ocr::testing::RenderTextPage(
       user_ + "/page.png", {"Rocks change form over time.", "Igneous rock forms when magma cools."});
   ASSERT_GT(rig_->windows.OpenDocument(rendered.path), 0);
-  const int16_t doc = app::Docs().ActiveDocTag();
+  const int16_t doc = rig_->docs.ActiveDocTag();
   frmChildDoc& w = *docwindow::Window(rig_->docs, doc);
   zt::forms::Runtime::DoEvents();
   ASSERT_TRUE(zt::testing::RunLoopUntil(
       zt::EventLoop::Ui(),
-      [&] { return w.Data()->Fields.NumOcrPage > 0 && !app::Docs().Ports().ImageQueueBusy(); },
+      [&] { return w.Data()->Fields.NumOcrPage > 0 && !rig_->docs.Ports().ImageQueueBusy(); },
       60000));
 
   // Nothing highlighted yet: said, and no document made.
@@ -320,7 +323,7 @@ TEST_F(ExtractionWiring, HighlightsAndBookmarksOfARecognisedPage) {
   Extract(kHighlights);
   ASSERT_EQ(rig_->formats.made.size(), 1u);
   const int16_t made = rig_->formats.made[0];
-  EXPECT_EQ(app::Docs().ActiveDocTag(), made);
+  EXPECT_EQ(rig_->docs.ActiveDocTag(), made);
   ATX45Lib::ATX45& box = docwindow::Window(rig_->docs, made)->TextBox();
   EXPECT_EQ(Plain(box.Text()), "I. Rocks change form \na) Igneous rock ");
   EXPECT_TRUE(docwindow::Window(rig_->docs, made)->IsDirty());
@@ -339,7 +342,7 @@ TEST_F(ExtractionWiring, HighlightsAndBookmarksOfARecognisedPage) {
   EXPECT_GT(w.Data()->Fields.NumOcrPage, 0);
 
   // The page's recognised text, line by line.
-  app::Docs().SetActiveDocTag(doc);
+  rig_->docs.SetActiveDocTag(doc);
   {
     zt::forms::DialogScript script;
     script.OnModal([](zt::forms::Form& form) {
@@ -361,13 +364,13 @@ TEST_F(ExtractionWiring, HighlightsAndBookmarksOfARecognisedPage) {
     b->SetDescription(text);
   }
   rig_->windows.FocusDocument(doc);
-  app::Docs().SetActiveDocTag(doc);
+  rig_->docs.SetActiveDocTag(doc);
   Extract(kBookmarks);
   ASSERT_EQ(rig_->formats.made.size(), 3u);
   EXPECT_EQ(Plain(docwindow::Window(rig_->docs, rig_->formats.made[2])->TextBox().Text()),
             "Form\nmagma\n");
   app::Settings.BookmarksAlphabetical = false;
-  app::Docs().SetActiveDocTag(doc);
+  rig_->docs.SetActiveDocTag(doc);
   Extract(kBookmarks);
   ASSERT_EQ(rig_->formats.made.size(), 4u);
   EXPECT_EQ(Plain(docwindow::Window(rig_->docs, rig_->formats.made[3])->TextBox().Text()),
@@ -386,11 +389,11 @@ TEST_F(ExtractionWiring, AnImagePagesTextRunsInParagraphsOrKeepsItsLines) {
   EXPECT_EQ(LastMade(),
             "Rocks change form over a very long time. Igneous rock forms when hot magma cools. \n"
             "Sediment builds up in thin layers at the bottom of lakes. \n");
-  EXPECT_EQ(app::Docs().ActiveDocTag(), rig_->formats.made.back());
+  EXPECT_EQ(rig_->docs.ActiveDocTag(), rig_->formats.made.back());
 
   // The user's choice keeps the page's lines.
   app::Settings.CopyLineBreaks = true;
-  app::Docs().SetActiveDocTag(doc);
+  rig_->docs.SetActiveDocTag(doc);
   EXPECT_EQ(ExtractText(), 0u);
   ASSERT_EQ(rig_->formats.made.size(), 2u);
   EXPECT_EQ(LastMade(),
@@ -405,12 +408,12 @@ TEST_F(ExtractionWiring, TextNotesInTheReadingOrderGoInWhenChosen) {
   const int16_t doc = w.DocTag();
   TextNote(w, 2, "quartz grains");
   for (bool notes : {true, false}) {
-    app::Docs().SetActiveDocTag(doc);
+    rig_->docs.SetActiveDocTag(doc);
     ExtractText(notes);
     EXPECT_EQ(LastMade(), notes ? "Rocks quartz grains change form over time. \n" : "Rocks change form over time. \n");
   }
   // A highlight over the words around the note takes the note's words.
-  app::Docs().SetActiveDocTag(doc);
+  rig_->docs.SetActiveDocTag(doc);
   Highlight(w, 1, 2, 14);
   Extract(kHighlights);
   EXPECT_EQ(LastMade(), "Rocks quartz grains change ");
@@ -422,7 +425,7 @@ TEST_F(ExtractionWiring, TextNotesInTheReadingOrderGoInWhenChosen) {
 TEST_F(ExtractionWiring, AnotherPagesParagraphsComeFromItsOwnWords) {
   frmChildDoc& w = OpenRecognised({"Maps show where rivers run."});
   const int16_t doc = w.DocTag();
-  app::DocModel& model = *app::Docs().Doc(doc);
+  app::DocModel& model = *rig_->docs.Doc(doc);
   // A second page added behind it, recognised in its turn.
   const auto second = zt::ocr::testing::RenderTextPage(
       user_ + "/second.png", {"Rocks change form over a very long", "time. Igneous rock forms when hot",
@@ -440,11 +443,11 @@ TEST_F(ExtractionWiring, AnotherPagesParagraphsComeFromItsOwnWords) {
   ASSERT_TRUE(model.CurrentSection->Pages()->Item(2)->ContainsOCRInfo());
 
   // A text note on the second page, kept there as the first is shown.
-  fileModule::GoToPage(doc, 2);
+  fileModule::GoToPage(rig_->docs, doc, 2);
   ASSERT_TRUE(testing::WaitForRecognition(w));
   TextNote(w, 2, "quartz grains");
   ASSERT_TRUE(rig_->notes.CacheHSN(doc, true));
-  fileModule::GoToPage(doc, 1);
+  fileModule::GoToPage(rig_->docs, doc, 1);
   ASSERT_TRUE(testing::WaitForRecognition(w));
   ASSERT_EQ(model.CurrentPage()->PageNumber(), 1);
   ASSERT_EQ(w.Data()->Tables().GetNumNotes(), 0) << "the shown page has no note";

@@ -143,7 +143,7 @@ TEST(FileJoints, MailRecipientAsTextHandsARecognisedPagesTextToTheMailProgram) {
         frmChildDoc* w = docwindow::Window(run.Documents(), run.Documents().ActiveDocTag());
         ASSERT_NE(w, nullptr);
         ASSERT_TRUE(run.WaitUntil([&] {
-          return w->Data()->Fields.NumOcrPage > 0 && !app::Docs().Ports().ImageQueueBusy();
+          return w->Data()->Fields.NumOcrPage > 0 && !run.Documents().Ports().ImageQueueBusy();
         }));
         ASSERT_TRUE(run.Offered("mnuMailRecipText"));
         run.Menu("mnuMailRecipText");
@@ -176,7 +176,7 @@ bool OfferedInMenu(ProgramRun& run, const std::string& id) {
 TEST(FileJoints, CloseReferenceWindowsClosesTheDictionaryWindowsOnly) {
   InWholeProgram([](ProgramRun& run) {
     ASSERT_GT(run.Open(run.Write("Essay.rtf", "{\\rtf1\\ansi Rivers carry water.}")), 0);
-    app::Documents& docs = app::Docs();
+    app::Documents& docs = run.Documents();
     const int16_t essay = docs.ActiveDocTag();
     EXPECT_FALSE(run.Offered("mnuCloseAllLexical"));
     EXPECT_FALSE(OfferedInMenu(run, "mnuCloseAllLexical"));

@@ -154,11 +154,11 @@ void DispatchEveryCommand(mainframe::frmMDI& frame, app::Documents& table,
   zt::forms::Runtime::DoEvents();
   // As the user does, the commands wait for the page to be in its
   // document and recognised (bounded only so that a fault cannot hang).
-  if (const int16_t doc = app::Docs().ActiveDocTag(); doc > 0 && !open.empty()) {
+  if (const int16_t doc = table.ActiveDocTag(); doc > 0 && !open.empty()) {
     zt::Clock& real = zt::RealClock();
     const int64_t until = real.NowMs() + 120000;
     auto busy = [&] {
-      return fileModule::GetNumPages(doc) < 1 || app::Docs().Ports().ImageQueueBusy();
+      return fileModule::GetNumPages(table, doc) < 1 || table.Ports().ImageQueueBusy();
     };
     while (busy() && real.NowMs() < until) {
       zt::forms::Runtime::DoEvents();

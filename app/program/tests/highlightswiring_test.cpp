@@ -104,8 +104,9 @@ struct HighlightRig {
       pageview::MakeWindowPageViewPorts(pageView.Site(), docs);
   docwindow::TestDocWindowPorts neighbours{
       docs,
-      docwindow::DocWindowPortSet{pageViewSeam.get(), &reading.WindowReadingPorts(), &highlights,
-                                  &notes, &ocr.WindowReadingPorts()},
+      testing::WithAnnotationKinds(
+          docwindow::DocWindowPortSet{pageViewSeam.get(), &reading.WindowReadingPorts(),
+                                      &highlights, &notes, &ocr.WindowReadingPorts()}),
       noVoices.modes, windowState};
   docwindow::DocumentWindows windows{neighbours, nullptr};
   pageview::testing::NullPageViewProgramPorts programNeighbours;
@@ -138,7 +139,6 @@ class HighlightsWiring : public ::testing::Test {
  protected:
   void SetUp() override {
     zt::forms::Runtime::Start();
-    Docuvant::InstallAnnotationKinds();
     user_ = roots_.Base() + "/user";
     temp_ = roots_.Base() + "/temp";
     std::filesystem::create_directories(user_);
@@ -157,8 +157,8 @@ class HighlightsWiring : public ::testing::Test {
   }
   void SaveAndClose(frmChildDoc& w, std::string target) {
     const int16_t tag = w.DocTag();
-    ASSERT_EQ(fileModule::SaveFileAs(tag, target, true), fileModule::kSaved);
-    fileModule::CloseDoc(tag);
+    ASSERT_EQ(fileModule::SaveFileAs(rig_->docs, tag, target, true), fileModule::kSaved);
+    fileModule::CloseDoc(rig_->docs, tag);
     zt::forms::Runtime::DoEvents();
   }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/documents/model/docmodel.h"
+#include "app/core/tests/nullspeech.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/tests/nulldocports.h"
 #include "app/docwindow/docstatefacts.h"
@@ -65,14 +66,16 @@ struct FillRig {
   Reading::ProgramReading reading{docs,      noReading,        noReading, noReading,
                                   noReading, noReading.voices, noReading.modes};
   testing::NoThumbnails thumbnails;
-  program::ProgramZones zones{docs, pageView.Site(), neighbours, frame, ocr};
+  app::testing::SpeechRecorder speech;
+  program::ProgramZones zones{docs, pageView.Site(), neighbours, frame, ocr, speech};
   ocrglue::ProgramOcr ocr{docs, neighbours, pageView.Site(), nullptr, nullptr, &zones};
   std::unique_ptr<docwindow::WindowPageViewPorts> pageViewSeam =
       pageview::MakeWindowPageViewPorts(pageView.Site(), docs);
   docwindow::TestDocWindowPorts neighbours{
       docs,
-      docwindow::DocWindowPortSet{pageViewSeam.get(), &reading.WindowReadingPorts(), nullptr,
-                                  nullptr, &ocr.WindowReadingPorts()},
+      testing::WithAnnotationKinds(
+          docwindow::DocWindowPortSet{pageViewSeam.get(), &reading.WindowReadingPorts(), nullptr,
+                                      nullptr, &ocr.WindowReadingPorts()}),
       windowState};
   docwindow::DocumentWindows windows{neighbours, nullptr};
   pageview::testing::NullPageViewProgramPorts programNeighbours;
@@ -90,7 +93,6 @@ class ImageFillWiring : public ::testing::Test {
  protected:
   void SetUp() override {
     zt::forms::Runtime::Start();
-    Docuvant::InstallAnnotationKinds();
     user_ = roots_.Base() + "/user";
     temp_ = roots_.Base() + "/temp";
     std::filesystem::create_directories(user_);

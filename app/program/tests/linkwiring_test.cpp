@@ -168,7 +168,7 @@ TEST_F(LinkWiring, AnAddOnPageFillsItsWindowFollowsItsSelectionAndEndsWithIt) {
   EXPECT_EQ(w->TextBox().SelLength(), 6);
 
   // A speed change in browser mode reaches the window's page.
-  rig->link.SendToBrowser(app::Docs().ActiveDocTag(), "W200;");
+  rig->link.SendToBrowser((*docs)->ActiveDocTag(), "W200;");
   ASSERT_TRUE(receives("W200;"));
 
   got.clear();
@@ -215,7 +215,7 @@ TEST_F(LinkWiring, TheAddOnsHostLinksAsThisUserAndCarriesTextsUnchanged) {
     }
     ASSERT_TRUE(turn([&] { return w->TextBox().Text() == page; })) << w->TextBox().Text();
 
-    rig->link.SendToBrowser(app::Docs().ActiveDocTag(), "W200;");
+    rig->link.SendToBrowser((*docs)->ActiveDocTag(), "W200;");
     std::string inbox, texts;
     ASSERT_TRUE(turn([&] {
       char buf[4096];

@@ -19,16 +19,17 @@ TEST(LookUpJoints, ClosingADefinitionWindowGivesTheFocusBackToItsDocument) {
     const int16_t rivers = run.Open(run.Write("Rivers.txt", "Rivers carry water to the sea."));
     ASSERT_GT(rivers, 0);
     run.Menu("mnuGetDefinition");
-    const int16_t definition = app::Docs().ActiveDocTag();
+    const int16_t definition = run.Documents().ActiveDocTag();
     ASSERT_NE(definition, rivers);
-    ASSERT_TRUE(app::Docs().Doc(definition) && app::Docs().Doc(definition)->IsDictionaryWindow);
+    ASSERT_TRUE(run.Documents().Doc(definition) &&
+                run.Documents().Doc(definition)->IsDictionaryWindow);
 
     frmChildDoc* w = docwindow::Window(run.Documents(), definition);
     ASSERT_NE(w, nullptr);
     w->Close();  // its close box
-    ASSERT_TRUE(run.WaitUntil([&] { return !app::Docs().IsOpenDocTag(definition); }));
+    ASSERT_TRUE(run.WaitUntil([&] { return !run.Documents().IsOpenDocTag(definition); }));
     run.Settle();
-    EXPECT_EQ(app::Docs().ActiveDocTag(), rivers);
+    EXPECT_EQ(run.Documents().ActiveDocTag(), rivers);
   });
 }
 

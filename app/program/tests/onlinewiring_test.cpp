@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "app/core/apppaths.h"
+#include "app/core/tests/nullspeech.h"
+#include "app/core/tests/nullcore.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/tests/nulldocports.h"
 #include "app/docwindow/documentwindows.h"
@@ -26,6 +28,7 @@
 #include "app/program/tests/wiringfakes.h"
 #include "app/reading/engine/programreading.h"
 #include "app/reading/engine/tests/nullreading.h"
+#include "controls/onlinereference/lexiquactrl.h"
 #include "controls/onlinereference/referencesettings.h"
 #include "controls/onlinereference/requestthreads.h"
 #include "outside/richtext/atx45.h"
@@ -54,13 +57,16 @@ class NoStatusBar final : public app::FrameFace {
 
 // The windows' neighbours carry the online object's ports, made after them.
 struct OnlineRig {
-  explicit OnlineRig(app::Documents& table)
+  OnlineRig(app::Documents& table, lexiqua::LexiquaCtrlOptions reference)
       : docs(table),
+        controls(std::move(reference)),
         neighbours(docs, docwindow::DocWindowPortSet{nullptr, &reading.WindowReadingPorts(), nullptr,
                                                nullptr, nullptr, nullptr, nullptr, &online}),
         windows(neighbours, nullptr),
-        online(docs, windows, frame, controls, reading.Face(), noReading.modes) {}
+        online(docs, windows, frame, controls, reading.Face(), noReading.modes, noServer, speech) {}
   app::Documents& docs;
+  app::testing::NullUserPorts noServer;
+  app::testing::SpeechRecorder speech;
   Reading::testing::NullReadingParts noReading;
   Reading::ProgramReading reading{docs,      noReading,        noReading, noReading,
                                   noReading, noReading.voices, noReading.modes};
@@ -81,9 +87,8 @@ class OnlineWiring : public ::testing::Test {
     lexiqua::ReferenceSettings s;
     s.wikipediaScheme = "http";
     s.wikipediaDomain = "wikipedia.test:" + std::to_string(web.Port());
-    lexiqua::SetReferenceSettings(s);
-    zt::net::AddLoopbackHost("en.wikipedia.test", web.Port());
-    rig = std::make_unique<OnlineRig>(**docs);
+    s.loopbackHosts.Add("en.wikipedia.test", web.Port());
+    rig = std::make_unique<OnlineRig>(**docs, lexiqua::LexiquaCtrlOptions{s, {}});
   }
   void TearDown() override {
     EXPECT_TRUE(zt::testing::RunLoopUntil(zt::EventLoop::Ui(), [] { return lexiqua::WaitForRequestThreads(0); }));
@@ -91,8 +96,6 @@ class OnlineWiring : public ::testing::Test {
     rig.reset();
     docs.reset();
     zt::forms::Runtime::DoEvents();
-    lexiqua::SetReferenceSettings(std::nullopt);
-    zt::net::ClearLoopbackHosts();
     zt::SetReporter(nullptr);
   }
   std::string Text(int16_t doc) {
@@ -128,7 +131,7 @@ TEST_F(OnlineWiring, AnArticleOpensInADocumentAndAClickedLinkReplacesIt) {
   const int16_t doc = 1;
   ASSERT_TRUE(WaitFor(doc, "Ada worked with"));
   EXPECT_EQ(rig->online.OnlineRefArticleDocTag(), doc);
-  app::DocModel* model = app::Docs().Doc(doc);
+  app::DocModel* model = (*docs)->Doc(doc);
   ASSERT_NE(model, nullptr);
   EXPECT_TRUE(model->IsDictionaryWindow);
 

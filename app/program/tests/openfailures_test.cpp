@@ -76,13 +76,14 @@ TEST(OpenFailures, EachSaysOnceWhichFileAndWhyAndLeavesNoWindow) {
         {"Noise.tif", Noise(3000), "File format is not supported."},
     };
     for (const Case& c : cases) {
-      const int16_t windows = app::Docs().CountOpenDocs();
+      const int16_t windows = run.Documents().CountOpenDocs();
       const std::size_t from = run.Script().Messages().size();
       const std::string path = run.Write(c.name, c.bytes);
       run.Open(path);
       // A PDF's pages come through the recognition queue: its window goes
       // once the queue has tried them.
-      EXPECT_TRUE(run.WaitUntil([&] { return app::Docs().CountOpenDocs() == windows; })) << c.name;
+      EXPECT_TRUE(run.WaitUntil([&] { return run.Documents().CountOpenDocs() == windows; }))
+          << c.name;
       const std::vector<std::string> shown = MessagesSince(run, from);
       ASSERT_EQ(shown.size(), 1u) << c.name << ": " << ::testing::PrintToString(shown);
       EXPECT_NE(shown[0].find(path), std::string::npos) << shown[0];

@@ -49,13 +49,10 @@ using program::testing::ProgramRun;
 // window's start: it starts when a voice first speaks.
 TEST(ReadingJoints, TheSpeechServiceStartsWithTheFirstSpeechNotWithTheWindow) {
   program::testing::ProgramStart start;
-  start.beforeStart = [] {
-    vocalon::SetSpeechServiceConnector(
-        [](const vocalon::SpeechServiceOptions&,
-           std::string* why) -> std::unique_ptr<vocalon::CSpeechServiceClient> {
-          *why = "no service in the test";
-          return nullptr;
-        });
+  start.speechService = [](const vocalon::SpeechServiceOptions&,
+                           std::string* why) -> std::unique_ptr<vocalon::CSpeechServiceClient> {
+    *why = "no service in the test";
+    return nullptr;
   };
   InWholeProgram(
       [](ProgramRun& run) {
@@ -67,7 +64,7 @@ TEST(ReadingJoints, TheSpeechServiceStartsWithTheFirstSpeechNotWithTheWindow) {
             << "the start of the window started the speech service";
         // A message spoken through the program's speech ports, as every
         // window speaks.
-        EXPECT_TRUE(vocalonModule::SpeakMessage("Rivers."));
+        EXPECT_TRUE(run.Frame().Ports().speech.SpeakMessage("Rivers."));
         EXPECT_TRUE(vocalon::SpeechServiceStartBegun());
       },
       start);
@@ -115,7 +112,7 @@ TEST(ReadingJoints, EachLineOfAReferenceArticleOrWebPageIsAParagraph) {
 
     const int16_t article = run.Open(run.Write("Article.txt", lines));
     ASSERT_GT(article, 0);
-    app::Docs().Doc(article)->IsDictionaryWindow = true;
+    run.Documents().Doc(article)->IsDictionaryWindow = true;
     run.SelectActiveText(0, 0);
     run.Menu("mnuReadForward");
     EXPECT_EQ(run.ActiveTextSelStart(), 11);  // before "Beta two"
@@ -194,7 +191,7 @@ TEST(ReadingJoints, ANewReadingOfAPageTakesItsSelectionOff) {
     // The page comes through the page queue a moment after the open: the
     // user goes on once it is shown and its recognition has ended.
     ASSERT_TRUE(run.WaitUntil([&] {
-      return window.Data()->Fields.NumOcrPage > 0 && !app::Docs().Ports().ImageQueueBusy();
+      return window.Data()->Fields.NumOcrPage > 0 && !run.Documents().Ports().ImageQueueBusy();
     }));
     ASSERT_TRUE(window.IsDisplayingPicture());
     window.HighlightImageSelection(0);
@@ -204,10 +201,36 @@ TEST(ReadingJoints, ANewReadingOfAPageTakesItsSelectionOff) {
   });
 }
 
+// A heading that stands alone above its paragraph on a PDF page is read
+// as a sentence of its own, as on a recognised page: the paragraphs of a
+// page come from the gaps between its lines, and the text layer's lines
+// set close overlapped, so that the heading showed no gap to its
+// paragraph.
+TEST(ReadingJoints, AHeadingOfAPdfPageIsASentenceOfItsOwn) {
+  InWholeProgram([](ProgramRun& run) {
+    const std::string path = run.Home() + "/Water.pdf";
+    zt::ocr::testing::WriteSetPdf(path, {{"The Water Cycle", 360, 58, true},
+                                         {"Water moves from the sea to the sky.", 500, 58},
+                                         {"The sun warms the ocean and water rises.", 564, 58},
+                                         {"High in the air the vapour cools.", 628, 58}});
+    const int16_t doc = run.Open(path);
+    frmChildDoc* w = doc > 0 ? docwindow::Window(run.Documents(), doc) : nullptr;
+    ASSERT_NE(w, nullptr);
+    docwindow::WindowPageViewPorts& view = w->Ports().PageView();
+    ASSERT_TRUE(run.WaitUntil([&] {
+      return view.WordCount(doc) > 0 && !run.Documents().Ports().ImageQueueBusy();
+    }));
+    app::Settings.ReadUnit = "Sentence";
+    view.SetImageSelection(doc, 1, 0);
+    run.Menu("mnuReadForward");
+    EXPECT_EQ(view.SelectStartWord(doc), 4);  // "Water", after the heading's three words
+  });
+}
+
 TEST(ReadingJoints, TheLanguageStatusNamesTheScanningLanguage) {
   InWholeProgram([](ProgramRun& run) {
     app::ScanLanguageName = "French";
-    Language::ShowLanguageStatus();
+    Language::ShowLanguageStatus(run.Frame().Ports().languages);
     EXPECT_EQ(run.Frame().StatusText(), "Reading Language is English and Scanning Language is French.");
   });
 }

@@ -34,7 +34,7 @@ frmChildDoc& OpenRecognisedScanForSaving(ProgramRun& run, const std::string& pat
   frmChildDoc* w = doc > 0 ? docwindow::Window(run.Documents(), doc) : nullptr;
   if (!w || !w->Data()) throw std::runtime_error("the scan did not open");
   if (!run.WaitUntil([&] {
-        return w->Data()->Fields.NumOcrPage > 0 && !app::Docs().Ports().ImageQueueBusy();
+        return w->Data()->Fields.NumOcrPage > 0 && !run.Documents().Ports().ImageQueueBusy();
       }))
     throw std::runtime_error("the scan was not recognised");
   return *w;
@@ -62,16 +62,47 @@ TEST(SaveJoints, APlainTextSavedAsOwnDocumentKeepsItsHighlighting) {
     ASSERT_GT(doc, 0);
     run.SelectActiveText(27, 6);  // "garden"
     run.Menu("mnuHighlightYellow");
-    ASSERT_TRUE(app::StoredDocumentHas(doc, app::DocContent::kHighlights));
+    ASSERT_TRUE(app::StoredDocumentHas(run.Documents(), doc, app::DocContent::kHighlights));
     const std::string saved = run.Home() + "/Garden.znd";
     run.Script().AnswerInput(saved);
     run.Menu("mnuSaveAs");
     ASSERT_TRUE(std::filesystem::exists(saved));
     run.Menu("mnuClose");
-    ASSERT_TRUE(run.WaitUntil([&] { return app::Docs().Doc(doc) == nullptr; }));
+    ASSERT_TRUE(run.WaitUntil([&] { return run.Documents().Doc(doc) == nullptr; }));
     const int16_t again = run.Open(saved);
     ASSERT_GT(again, 0);
-    EXPECT_TRUE(app::StoredDocumentHas(again, app::DocContent::kHighlights));
+    EXPECT_TRUE(app::StoredDocumentHas(run.Documents(), again, app::DocContent::kHighlights));
+  });
+}
+
+// A recognised page saved in the program's own format opens again at the
+// fit it was first shown with (by default, its text's width).  The fit was
+// made while the window still had no place and no size of its own, and
+// without the page's text: a page shown at its text width came back at
+// 96 %.
+TEST(SaveJoints, ARecognisedPageOpenedAgainShowsAtTheFitItFirstHad) {
+  InWholeProgram([](ProgramRun& run) {
+    const auto scan = zt::ocr::testing::RenderTextPage(
+        run.Home() + "/Rivers.png",
+        {"Rivers carry water to the sea.", "Rain falls on the hills."}, 2550, 3300);
+    const int16_t doc = run.Open(scan.path);
+    frmChildDoc* w = doc > 0 ? docwindow::Window(run.Documents(), doc) : nullptr;
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(run.WaitUntil([&] {
+      return w->Data()->Fields.NumOcrPage > 0 && !run.Documents().Ports().ImageQueueBusy();
+    }));
+    const int16_t fitted = w->DocZoomPercent;
+    const std::string saved = run.Home() + "/Rivers.znd";
+    run.Script().AnswerInput(saved);
+    run.Menu("mnuSaveAs");
+    run.Menu("mnuClose");
+    ASSERT_TRUE(run.WaitUntil([&] { return run.Documents().Doc(doc) == nullptr; }));
+    const int16_t again = run.Open(saved);
+    frmChildDoc* reopened = again > 0 ? docwindow::Window(run.Documents(), again) : nullptr;
+    ASSERT_NE(reopened, nullptr);
+    run.Settle();
+    EXPECT_EQ(reopened->DocZoomPercent, fitted);
+    EXPECT_GT(fitted, 100);
   });
 }
 

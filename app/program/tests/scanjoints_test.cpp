@@ -46,7 +46,7 @@ ProgramStart WithSane(bool scanner) {
   return {.args = {}, .environment = {"SANE_CONFIG_DIR=" + dir}};
 }
 
-bool QueueIdle() { return !app::Docs().Ports().ImageQueueBusy(); }
+bool QueueIdle(ProgramRun& run) { return !run.Documents().Ports().ImageQueueBusy(); }
 
 // A scan started with no document open makes an image document for its
 // pages; cancelled before its first page, that document is shown as the
@@ -55,14 +55,14 @@ TEST(ScanJoints, ACancelledScanShowsItsDocumentAgain) {
   InWholeProgram(
       [](ProgramRun& run) {
         run.Menu("mnuScanNew");
-        const int16_t doc = app::Docs().ActiveDocTag();
+        const int16_t doc = run.Documents().ActiveDocTag();
         ASSERT_GT(doc, 0);
         ASSERT_TRUE(
             run.WaitUntil([&] { return run.Frame().StatusText().find("% complete") != std::string::npos; }));
         run.Menu("mnuScanCancelScanning");
         ASSERT_TRUE(run.WaitUntil([&] { return run.Frame().StatusText() != "Cancelling scan..."; }));
-        ASSERT_TRUE(run.WaitUntil(QueueIdle));
-        EXPECT_EQ(fileModule::GetNumPages(doc), 0);
+        ASSERT_TRUE(run.WaitUntil([&] { return QueueIdle(run); }));
+        EXPECT_EQ(fileModule::GetNumPages(run.Documents(), doc), 0);
         frmChildDoc* w = docwindow::Window(run.Documents(), doc);
         ASSERT_NE(w, nullptr);
         EXPECT_TRUE(w->IsDisplayingPicture());
@@ -86,20 +86,21 @@ TEST(ScanJoints, StartNewScanLeavesTheActiveDocumentAlone) {
         // The page comes through the page queue a moment after the open:
         // the user scans once it is shown and recognised.
         ASSERT_TRUE(run.WaitUntil([&] {
-          return window->Data()->Fields.NumOcrPage > 0 && QueueIdle() && run.Offered("mnuScanNew");
+          return window->Data()->Fields.NumOcrPage > 0 && QueueIdle(run) &&
+                 run.Offered("mnuScanNew");
         }));
-        ASSERT_EQ(fileModule::GetNumPages(notes), 1);
+        ASSERT_EQ(fileModule::GetNumPages(run.Documents(), notes), 1);
         run.Menu("mnuScanNew");
         ASSERT_TRUE(run.WaitUntil(
             [&] { return run.Frame().StatusText().find("% complete") != std::string::npos; }));
-        const int16_t scan = app::Docs().ActiveDocTag();
+        const int16_t scan = run.Documents().ActiveDocTag();
         EXPECT_GT(scan, 0);
         EXPECT_NE(scan, notes);
         run.Menu("mnuScanCancelScanning");
         ASSERT_TRUE(
             run.WaitUntil([&] { return run.Frame().StatusText() != "Cancelling scan..."; }));
-        ASSERT_TRUE(run.WaitUntil(QueueIdle));
-        EXPECT_EQ(fileModule::GetNumPages(notes), 1);
+        ASSERT_TRUE(run.WaitUntil([&] { return QueueIdle(run); }));
+        EXPECT_EQ(fileModule::GetNumPages(run.Documents(), notes), 1);
       },
       WithSane(true));
 }
@@ -122,8 +123,24 @@ TEST(ScanJoints, TwoPageModeRefusesAMultiPageTiffOnly) {
     zt::ocr::testing::WriteTiff(single, 200, 200);
     EXPECT_GT(run.Open(single), 0);
     EXPECT_EQ(run.Script().Messages().size(), 1u);
-    ASSERT_TRUE(run.WaitUntil(QueueIdle));
+    ASSERT_TRUE(run.WaitUntil([&] { return QueueIdle(run); }));
   });
+}
+
+// "-2page" on the command line starts the program in two-page scanning,
+// its menu entry checked, as the menu command would.
+TEST(ScanJoints, TheTwoPageSwitchOfTheCommandLineStartsInTwoPageMode) {
+  ProgramStart start;
+  start.args = {"-2page"};
+  InWholeProgram(
+      [](ProgramRun& run) {
+        EXPECT_TRUE(run.Checked("mnuTwoPageMode"));
+        const std::string pages = run.Home() + "/Chapter.tif";
+        zt::ocr::testing::WriteTiff(pages, 200, 200, 2);
+        EXPECT_EQ(run.Open(pages), 0);
+        ASSERT_EQ(run.Script().Messages().size(), 1u);
+      },
+      start);
 }
 
 // No scanner is a state the program knows after its first look: a scan

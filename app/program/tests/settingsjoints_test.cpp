@@ -2,8 +2,11 @@
 // The settings load as the whole program joins it: each follow-up reaches
 // the part that keeps the value.
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <cstddef>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -22,9 +25,11 @@
 #include "app/program/tests/wholeprogram.h"
 #include "app/thumbnails/miniarathumbnails.h"
 #include "outside/ocr/glyphor.h"
+#include "outside/prefs/preferencefile.h"
 #include "outside/thumbnails/miniara.h"
 #include "platform/forms/dialogscript.h"
 #include "platform/registry/registry.h"
+#include "platform/testing/testroots.h"
 
 namespace {
 
@@ -61,16 +66,17 @@ TEST(SettingsJoints, ALoadHandsItsValuesToTheirOwners) {
     ASSERT_NE(thumbnails->ThumbnailSize(), 100);
     zt::ocr::Glyphor& ocr = run.Recognition().Control();
     ASSERT_NE(ocr.IllegibleCharacter(), "~");
-    PrefFileModule::SaveToPrefFile(varModule::SettingsKey("StudySkills"), "AnchorSize", "1");
-    PrefFileModule::SaveToPrefFile(varModule::SettingsKey("View"), "ThumbnailSize", "5");
-    PrefFileModule::SaveToPrefFile(varModule::SettingsKey("Scan"), "IllegibleCharacter", "~");
+    PrefFileModule::PrefFiles& prefs = run.Frame().Ports().prefs;
+    prefs.SaveToPrefFile(varModule::SettingsKey("StudySkills"), "AnchorSize", "1");
+    prefs.SaveToPrefFile(varModule::SettingsKey("View"), "ThumbnailSize", "5");
+    prefs.SaveToPrefFile(varModule::SettingsKey("Scan"), "IllegibleCharacter", "~");
     run.Menu("mnuHighlightYellow");
     Highlight::FrameHighlights& highlights = *run.Frame().Ports().highlights;
     ASSERT_TRUE(highlights.HighlighterActive());
     mainframe::WindowStateBeforeReadTheWeb = 2;
 
     mainframe::FramePorts& ports = run.Frame().Ports();
-    varModule::LoadSettings(run.Frame().Menus(), ports.settings, ports.settingsQueries);
+    varModule::LoadSettings(run.Frame().Menus(), ports.settings, ports.settingsQueries, ports.prefs);
     run.Settle();
     // The page view's anchor size, as the document window reads it.
     EXPECT_EQ(window->Ports().PageView().AnchorSize(), 1);
@@ -79,6 +85,65 @@ TEST(SettingsJoints, ALoadHandsItsValuesToTheirOwners) {
     EXPECT_FALSE(highlights.HighlighterActive());
     EXPECT_EQ(mainframe::WindowStateBeforeReadTheWeb, -1);
     EXPECT_EQ(ocr.IllegibleCharacter(), "~");
+  });
+}
+
+// How many times a file of that name was put in place in its folder (a
+// preference file is rewritten whole and renamed over the old one).
+class Replacements {
+ public:
+  explicit Replacements(const std::string& file)
+      : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)), name_(std::filesystem::path(file).filename()) {
+    ::inotify_add_watch(fd_, std::filesystem::path(file).parent_path().c_str(), IN_MOVED_TO);
+  }
+  ~Replacements() { ::close(fd_); }
+  int Count() {
+    alignas(inotify_event) char buf[16384];
+    for (ssize_t n; (n = ::read(fd_, buf, sizeof buf)) > 0;) {
+      for (char* p = buf; p < buf + n;) {
+        const auto* e = reinterpret_cast<const inotify_event*>(p);
+        if (e->len && name_ == e->name) ++count_;
+        p += sizeof(inotify_event) + e->len;
+      }
+    }
+    return count_;
+  }
+
+ private:
+  int fd_;
+  std::string name_;
+  int count_ = 0;
+};
+
+// A new user's load writes back what every owner of a setting reads with
+// a default (note options, voices, speak-as-you-type, spelling, picture
+// dictionaries, anchors) together with the table's: each preference file
+// is rewritten once.
+TEST(SettingsJoints, ANewUsersLoadRewritesEachPreferenceFileOnceWithEveryOwnersDefaults) {
+  InWholeProgram([](ProgramRun& run) {
+    const std::string user = run.Frame().Ports().prefs.FindPrefFile();
+    const std::string local = PrefFileModule::FindLocalPrefFile();
+    zt::testing::WriteFile(user, "; a new user's file\n");
+    zt::testing::WriteFile(local, "; a new user's file\n");
+    zt::prefs::PreferenceFile::ForgetCache();
+    Replacements userReplaced(user), localReplaced(local);
+    mainframe::FramePorts& ports = run.Frame().Ports();
+    varModule::LoadSettings(run.Frame().Menus(), ports.settings, ports.settingsQueries, ports.prefs);
+    EXPECT_EQ(userReplaced.Count(), 1);
+    EXPECT_EQ(localReplaced.Count(), 1);
+    auto stored = [](const std::string& file, const char* group, const char* name) {
+      zt::prefs::PreferenceFile::ForgetCache();
+      zt::prefs::PreferenceFile p;
+      p.FileName(file);
+      return p.GetValue(group, name, "<missing>");
+    };
+    EXPECT_EQ(stored(user, "Fonts", "FontName"), "Arial");
+    EXPECT_EQ(stored(user, "StickyNotes", "ReadingOrder"), "After Secondary Text");
+    EXPECT_EQ(stored(user, "Speech", "EnglishReadingSpeed"), "170");
+    EXPECT_EQ(stored(user, "Speech", "SpeakTypedWords"), "False");
+    EXPECT_EQ(stored(user, "SpellCheck", "AutoSpellCheck"), "False");
+    EXPECT_EQ(stored(user, "StudySkills", "AnchorSize"), "0");
+    EXPECT_EQ(stored(local, "PictureDictionary", "PictureDictionaryFlags"), "3");
   });
 }
 
@@ -92,9 +157,10 @@ TEST(SettingsJoints, FileDialogsFollowTheLargeMessageBoxesSetting) {
       return !run.Script().Inputs().empty() && run.Script().Inputs().back().large;
     };
     EXPECT_TRUE(openDialogIsLarge());
-    PrefFileModule::SaveToPrefFile(varModule::SettingsKey("User"), "LargeMessageBoxes", "False");
+    run.Frame().Ports().prefs.SaveToPrefFile(varModule::SettingsKey("User"), "LargeMessageBoxes",
+                                             "False");
     mainframe::FramePorts& ports = run.Frame().Ports();
-    varModule::LoadSettings(run.Frame().Menus(), ports.settings, ports.settingsQueries);
+    varModule::LoadSettings(run.Frame().Menus(), ports.settings, ports.settingsQueries, ports.prefs);
     run.Settle();
     const std::size_t shown = run.Script().Inputs().size();
     EXPECT_FALSE(openDialogIsLarge());

@@ -43,7 +43,7 @@ namespace {
 struct TextToolsRig {
   explicit TextToolsRig(app::Documents& table)
       : docs(table),
-        tools(docs, side, reading, noReading.voices, noReading.modes),
+        tools(docs, side, reading, noReading.voices, noReading.modes, prefs),
         writing(docs, side, tools),
         neighbours(docs, docwindow::DocWindowPortSet{nullptr,
                                                &reading.WindowReadingPorts(),
@@ -57,6 +57,7 @@ struct TextToolsRig {
                                                &writing}),
         windows(neighbours, nullptr) {}
   app::Documents& docs;
+  PrefFileModule::PrefFiles prefs;
   Reading::testing::NullReadingParts noReading;
   Reading::ProgramReading reading{docs,      noReading,        noReading, noReading,
                                   noReading, noReading.voices, noReading.modes};

@@ -70,7 +70,7 @@ struct TextWindowsFrame final : pageview::testing::NullFrameControls {
 struct TextWindowsRig {
   explicit TextWindowsRig(app::Documents& table)
       : docs(table),
-        tools(docs, side, reading, noReading.voices, noReading.modes),
+        tools(docs, side, reading, noReading.voices, noReading.modes, prefs),
         text(docs, frame, windowState),
         writing(docs, side, tools, &text.Windows()),
         neighbours(docs, docwindow::DocWindowPortSet{nullptr, &reading.WindowReadingPorts(), nullptr,
@@ -79,6 +79,7 @@ struct TextWindowsRig {
                    windowState),
         windows(neighbours, nullptr) {}
   app::Documents& docs;
+  PrefFileModule::PrefFiles prefs;
   Reading::testing::NullReadingParts noReading;
   Reading::ProgramReading reading{docs,      noReading,        noReading, noReading,
                                   noReading, noReading.voices, noReading.modes};

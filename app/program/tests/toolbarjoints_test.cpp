@@ -47,7 +47,8 @@ int16_t OpenRecognised(ProgramRun& run, const std::string& path) {
   frmChildDoc* w = docwindow::Window(run.Documents(), doc);
   if (!w) return 0;
   const bool done = run.WaitUntil([&] {
-    return w->Data() && w->Data()->Fields.NumOcrPage > 0 && !app::Docs().Ports().ImageQueueBusy();
+    return w->Data() && w->Data()->Fields.NumOcrPage > 0 &&
+           !run.Documents().Ports().ImageQueueBusy();
   });
   return done ? doc : 0;
 }

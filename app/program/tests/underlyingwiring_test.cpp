@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/documents/model/docmodel.h"
+#include "app/core/tests/nullspeech.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
 #include "app/documents/model/tests/nulldocports.h"
@@ -83,15 +84,17 @@ struct UnderlyingRig {
   Reading::ProgramReading reading{docs,      noReading,        noReading, noReading,
                                   noReading, noReading.voices, noReading.modes};
   testing::NoThumbnails thumbnails;
+  app::testing::SpeechRecorder speech;
   ProgramUnderlyingText underlying{pageView.Site(), neighbours, frame, reading.Engine(),
-                                   noReading.voices};
+                                   noReading.voices, speech};
   ocrglue::ProgramOcr ocr{docs, neighbours, pageView.Site(), nullptr, nullptr, nullptr, &underlying};
   std::unique_ptr<docwindow::WindowPageViewPorts> pageViewSeam =
       pageview::MakeWindowPageViewPorts(pageView.Site(), docs);
   docwindow::TestDocWindowPorts neighbours{
       docs,
-      docwindow::DocWindowPortSet{pageViewSeam.get(), &reading.WindowReadingPorts(), nullptr,
-                                  nullptr, &ocr.WindowReadingPorts()},
+      testing::WithAnnotationKinds(
+          docwindow::DocWindowPortSet{pageViewSeam.get(), &reading.WindowReadingPorts(), nullptr,
+                                      nullptr, &ocr.WindowReadingPorts()}),
       windowState};
   docwindow::DocumentWindows windows{neighbours, nullptr};
   pageview::testing::NullPageViewProgramPorts programNeighbours;
@@ -104,7 +107,6 @@ class UnderlyingWiring : public ::testing::Test {
  protected:
   void SetUp() override {
     zt::forms::Runtime::Start();
-    Docuvant::InstallAnnotationKinds();
     user_ = roots_.Base() + "/user";
     temp_ = roots_.Base() + "/temp";
     std::filesystem::create_directories(user_);
@@ -198,8 +200,8 @@ TEST_F(UnderlyingWiring, TwoCorrectedWordsAreStoredAndSettledAfterANewRecognitio
   // Stored with the page.
   const int16_t tag = w.DocTag();
   std::string target = user_ + "/scan.znd";
-  ASSERT_EQ(fileModule::SaveFileAs(tag, target, true), fileModule::kSaved);
-  fileModule::CloseDoc(tag);
+  ASSERT_EQ(fileModule::SaveFileAs(rig_->docs, tag, target, true), fileModule::kSaved);
+  fileModule::CloseDoc(rig_->docs, tag);
   zt::forms::Runtime::DoEvents();
   frmChildDoc& again = Open(user_ + "/scan.znd");
   ASSERT_TRUE(zt::testing::RunLoopUntil(zt::EventLoop::Ui(), [&] { return again.Data()->Fields.NumOcrPage > 0; }));

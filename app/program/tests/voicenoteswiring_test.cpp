@@ -26,7 +26,6 @@
 #include "app/frameface/frameface.h"
 #include "app/ocrglue/ocrglue.h"
 #include "app/options/optionsports.h"
-#include "app/pageview/anchorpictures.h"
 #include "app/pageview/pageviewports.h"
 #include "app/pageview/pageviewinstall.h"
 #include "app/pageview/tests/nullpageview.h"
@@ -115,13 +114,15 @@ struct VoiceRig {
       pageview::MakeWindowPageViewPorts(pageView.Site(), docs);
   docwindow::TestDocWindowPorts neighbours{
       docs,
-      docwindow::DocWindowPortSet{pageViewSeam.get(), &reading.WindowReadingPorts(), &highlights,
-                                  &notes, &ocr.WindowReadingPorts()},
+      testing::WithAnnotationKinds(
+          docwindow::DocWindowPortSet{pageViewSeam.get(), &reading.WindowReadingPorts(),
+                                      &highlights, &notes, &ocr.WindowReadingPorts()}),
       modes, windowState};
   docwindow::DocumentWindows windows{neighbours, nullptr};
   pageview::testing::NullPageViewProgramPorts programNeighbours;
+  PrefFileModule::PrefFiles prefs;
   ProgramVoiceNotes voiceNotes{docs,  pageView.Site(), frame, reading,
-                               notes, noVoices.voices, modes};
+                               notes, noVoices.voices, modes, prefs};
   VoiceRig(const std::string& user, const std::string& temp) : table(services, user, temp) {
     ocr.FillReadingHooks(reading.Documents());
   }
@@ -145,7 +146,6 @@ class VoiceNotesWiring : public ::testing::Test {
   void SetUp() override {
     ::setenv("ZT_AUDIO", "silent", 1);
     zt::forms::Runtime::Start();
-    Docuvant::InstallAnnotationKinds();
     user_ = roots_.Base() + "/user";
     temp_ = roots_.Base() + "/temp";
     std::filesystem::create_directories(user_);
@@ -161,8 +161,8 @@ class VoiceNotesWiring : public ::testing::Test {
   frmChildDoc& Reopen(frmChildDoc& w) {
     const int16_t tag = w.DocTag();
     std::string target = user_ + "/notes" + std::to_string(++saves_) + ".znd";
-    EXPECT_EQ(fileModule::SaveFileAs(tag, target, true), fileModule::kSaved);
-    fileModule::CloseDoc(tag);
+    EXPECT_EQ(fileModule::SaveFileAs(rig_->docs, tag, target, true), fileModule::kSaved);
+    fileModule::CloseDoc(rig_->docs, tag);
     zt::forms::Runtime::DoEvents();
     frmChildDoc& again = Open(target);
     EXPECT_TRUE(testing::WaitForRecognition(again));
@@ -235,9 +235,9 @@ TEST_F(VoiceNotesWiring, AVoiceNoteAtAPointIsDrawnFoundSavedAndDeleted) {
     return p ? *p : Docuvant::PicturePtr{};
   };
   rig_->voiceNotes.SelectSound(doc, id, true);
-  EXPECT_EQ(picture(), pageview::AnchorPicture("SoundSelected", large));
+  EXPECT_EQ(picture(), rig_->pageView.Ports().AnchorPicture("SoundSelected", large));
   rig_->voiceNotes.SelectSound(doc, id, false);
-  EXPECT_EQ(picture(), pageview::AnchorPicture("Sound", large));
+  EXPECT_EQ(picture(), rig_->pageView.Ports().AnchorPicture("Sound", large));
 
   frmChildDoc& again = Reopen(w);
   const int16_t doc2 = again.DocTag();
@@ -357,8 +357,8 @@ TEST_F(VoiceNotesWiring, InATextDocumentAnchorsAreTaggedRunsThatMoveWithTheText)
   frmChildDoc& plain = Open(rtf);
   const int16_t first = plain.DocTag();
   std::string own = user_ + "/essay.znd";
-  ASSERT_EQ(fileModule::SaveFileAs(first, own, true), fileModule::kSaved);
-  fileModule::CloseDoc(first);
+  ASSERT_EQ(fileModule::SaveFileAs(rig_->docs, first, own, true), fileModule::kSaved);
+  fileModule::CloseDoc(rig_->docs, first);
   zt::forms::Runtime::DoEvents();
   frmChildDoc& w = Open(own);
   ASSERT_FALSE(w.IsDisplayingPicture());
@@ -429,8 +429,8 @@ TEST_F(VoiceNotesWiring, AVoiceNoteAtTheCaretOfATextAnchorsTheWordsItWrites) {
   frmChildDoc& plain = Open(rtf);
   const int16_t first = plain.DocTag();
   std::string own = user_ + "/caret.znd";
-  ASSERT_EQ(fileModule::SaveFileAs(first, own, true), fileModule::kSaved);
-  fileModule::CloseDoc(first);
+  ASSERT_EQ(fileModule::SaveFileAs(rig_->docs, first, own, true), fileModule::kSaved);
+  fileModule::CloseDoc(rig_->docs, first);
   zt::forms::Runtime::DoEvents();
   frmChildDoc& w = Open(own);
   ATX45Lib::TextDocument& box = w.TextBox1();

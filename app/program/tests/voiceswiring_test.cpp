@@ -4,6 +4,8 @@
 // and recognition they reach, which they reach once all are made.
 
 #include "app/documents/model/tests/nulldocports.h"
+#include "app/core/tests/nullspeech.h"
+#include "app/core/tests/nullcore.h"
 #include "app/program/voiceswiring.h"
 
 #include <gtest/gtest.h>
@@ -42,14 +44,18 @@ struct VoicesRig {
   Reading::testing::NullReadingParts noReading;
   pageview::testing::NoPageView noPageView;
   mainframe::FrameSide side;
-  ProgramVoicePorts neighbours{docs, side, reading, link, writing, wordRef, ocr, modes};
+  app::testing::NullUserPorts noServer;
+  PrefFileModule::PrefFiles prefs;
+  app::testing::SpeechRecorder speech;
+  ProgramVoicePorts neighbours{docs,  side, reading, link,     writing,
+                               wordRef, ocr, modes,  noServer, prefs};
   vocalonModule::ProgramVoices voices{neighbours, modes};
   Reading::ProgramReading reading{docs,      noReading,       noReading, noReading,
                                   noReading, voices.Engine(), modes};
   docwindow::TestDocWindowPorts windowPorts{docs, {}, modes};
   docwindow::DocumentWindows windows{windowPorts, nullptr};
   ocrglue::ProgramOcr ocr{docs, windowPorts, noPageView.site};
-  ProgramTextTools tools{docs, side, reading, voices.Engine(), modes};
+  ProgramTextTools tools{docs, side, reading, voices.Engine(), modes, prefs};
   ProgramWriting writing{docs, side, tools};
   ProgramLink link{windows, reading, side, voices.Engine()};
   testing::StatusFrame frame;
@@ -57,7 +63,8 @@ struct VoicesRig {
   mainframe::testing::Log log;
   mainframe::testing::FakeSpelling spelling{log};
   ProgramWordRef wordRef{docs,     noPageView.site, windows,   windowPorts, frame, reading.Face(),
-                         voices,   voices.Engine(), magnifier, spelling,    modes};
+                         voices,   voices.Engine(), magnifier, spelling,    modes, noServer,
+                         speech};
 };
 
 class VoicesWiring : public ::testing::Test {

@@ -170,6 +170,7 @@ const char* const kTestRoots[] = {"ZT_CONFIG_DIR",   "ZT_DATA_DIR",    "ZT_DOCUM
   if (start.startAnswers) start.startAnswers(script);
   bool shown = false;
   program::RunHooks hooks;
+  hooks.speechService = start.speechService;
   zt::gamepad::FakeGamePad* pad = nullptr;
   hooks.gamePads = [&pad] {
     auto fake = std::make_unique<zt::gamepad::FakeGamePad>();

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "app/program/program.h"
+
 namespace mainframe {
 class frmMDI;
 }
@@ -105,6 +107,9 @@ struct ProgramStart {
   // Runs in the child, in the fresh account, before the program starts:
   // machine settings, a server of the test's own for the program to meet.
   std::function<void()> beforeStart;
+  // How the program's voices connect to the desktop speech service
+  // (empty: the libspeechd client).
+  SpeechServiceConnector speechService;
 };
 
 void InWholeProgram(const std::function<void(ProgramRun&)>& body, const ProgramStart& start = {});

@@ -15,6 +15,7 @@
 #include "app/core/apppaths.h"
 #include "app/core/usersettings.h"
 #include "app/docwindow/data/childdocdata.h"
+#include "app/docwindow/docwindowports.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/documents/model/docwindows.h"
@@ -23,6 +24,7 @@
 #include "app/scanocr/ocrpagepool.h"
 #include "app/scanocr/ocrqueue.h"
 #include "app/thumbnails/thumbnailsface.h"
+#include "controls/pageimage/annotations/annotationfactory.h"
 #include "platform/core/eventloop.h"
 #include "platform/forms/runtime.h"
 #include "platform/testing/runloop.h"
@@ -33,6 +35,12 @@ struct NoThumbnails : ThumbnailModule::ViewThumbnails {
   void ShowThumbnails(int16_t) override {}
   void ApplyThumbnailSize(int16_t, int16_t) override {}
 };
+
+// The windows' ports with the annotation kinds the program hands them.
+inline docwindow::DocWindowPortSet WithAnnotationKinds(docwindow::DocWindowPortSet seams) {
+  seams.annotationKinds = Docuvant::MakeAnnotationKinds();
+  return seams;
+}
 
 // No Options dialog is open: no speech test runs.
 struct NoSpeechTest : Options::SpeechTest {
@@ -78,7 +86,9 @@ inline frmChildDoc& OpenWindow(docwindow::DocumentWindows& windows, const std::s
 inline bool WaitForRecognition(frmChildDoc& w) {
   return zt::testing::RunLoopUntil(
       zt::EventLoop::Ui(),
-      [&] { return w.Data()->Fields.NumOcrPage > 0 && !app::Docs().Ports().ImageQueueBusy(); },
+      [&] {
+        return w.Data()->Fields.NumOcrPage > 0 && !w.Ports().Documents().Ports().ImageQueueBusy();
+      },
       60000);
 }
 

@@ -13,6 +13,8 @@
 #include <memory>
 #include <string>
 
+#include "app/core/tests/nullspeech.h"
+#include "app/core/tests/nullcore.h"
 #include "app/core/apppaths.h"
 #include "app/core/programstate.h"
 #include "app/core/usersettings.h"
@@ -76,7 +78,7 @@ class WordRefWiringTest : public ::testing::Test {
     windows = std::make_unique<docwindow::DocumentWindows>(neighbours, nullptr);
     wordRef = std::make_unique<ProgramWordRef>(**docs, noPageView.site, *windows, neighbours, frame,
                                                reading, voices, noVoices.voices, magnifier,
-                                               spelling, modes);
+                                               spelling, modes, noServer, speech);
   }
   void TearDown() override {
     wordRef.reset();
@@ -100,6 +102,8 @@ class WordRefWiringTest : public ::testing::Test {
 
   zt::testing::ScopedRoots roots;
   zt::forms::DialogScript script;
+  app::testing::NullUserPorts noServer;
+  app::testing::SpeechRecorder speech;
   doctest::NullDocPorts docPorts;
   std::unique_ptr<app::ScopedDocuments> docs = std::make_unique<app::ScopedDocuments>(
       docPorts, roots.Base() + "/user", roots.Base() + "/temp");
@@ -130,7 +134,7 @@ TEST_F(WordRefWiringTest, ADefinitionOpensAReadOnlyDictionaryWindowShowingItsPag
   EXPECT_TRUE(script.Messages().empty()) << script.Messages().front().text;
   // The word at the caret was selected and looked up.
   EXPECT_EQ(source.TextBox1().SelText(), "ponies");
-  const int16_t tag = app::Docs().ActiveDocTag();
+  const int16_t tag = (*docs)->ActiveDocTag();
   ASSERT_NE(tag, sourceTag);
   frmChildDoc* w = docwindow::Window(**docs, tag);
   ASSERT_NE(w, nullptr);
@@ -153,14 +157,14 @@ TEST_F(WordRefWiringTest, ADefinitionOpensAReadOnlyDictionaryWindowShowingItsPag
   EXPECT_EQ(docwindow::Window(**docs, (*docs)->ActiveDocTag())->GetMyCaptionName(),
             "Definition of 'horse' from WordNet English Dictionary");
   EXPECT_TRUE(windows->CloseAllDocuments(true));
-  EXPECT_EQ(app::Docs().CountOpenDocs(), 1);
+  EXPECT_EQ((*docs)->CountOpenDocs(), 1);
 }
 
 TEST_F(WordRefWiringTest, ReadingAPageHearsItsOwnMarksAndStopsWhenTheWindowGoes) {
   if (!HaveWordData()) GTEST_SKIP() << "WordNet's data is not installed";
   OpenDocument();
   wordRef->Face().LexicalCommand("Definition");
-  const int16_t tag = app::Docs().ActiveDocTag();
+  const int16_t tag = (*docs)->ActiveDocTag();
   zt::lexical::DefinitionView* page = PageOf(tag);
   ASSERT_NE(page, nullptr);
   Reading::FrameReading& face = wordRef->ReadingFace();

@@ -13,8 +13,9 @@
 #include <vector>
 
 #include "app/core/application.h"
+#include "app/core/tests/nullspeech.h"
+#include "app/core/tests/nullcore.h"
 #include "app/core/apppaths.h"
-#include "app/core/programstate.h"
 #include "app/core/usersettings.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/tests/nulldocports.h"
@@ -71,15 +72,18 @@ struct Rig {
       : docs(table),
         textWindows(docs, noPageView.frame, noPageView.windows),
         spelling(noPageView.site, neighbours, frame, reading, prediction, noTags, underlying,
-                 corrections, textWindows.Windows(), noReading.voices),
+                 corrections, textWindows.Windows(), noReading.voices, noServer, prefs),
         prediction(noPageView.site, neighbours, frame, spelling, noLists, textWindows.Windows(),
-                   noReading.voices, noReading.modes),
+                   noReading.voices, noReading.modes, noServer, prefs),
         neighbours(docs,
                    docwindow::DocWindowPortSet{nullptr, &reading.WindowReadingPorts(), nullptr,
                                                nullptr, nullptr, &spelling.WindowReadingPorts()},
                    noPageView.windows),
         windows(neighbours, nullptr) {}
   app::Documents& docs;
+  app::testing::NullUserPorts noServer;
+  PrefFileModule::PrefFiles prefs;
+  app::testing::SpeechRecorder speech;
   pageview::testing::NoPageView noPageView;
   Reading::testing::NullReadingParts noReading;
   Reading::ProgramReading reading{docs,      noReading,        noReading, noReading,
@@ -88,7 +92,7 @@ struct Rig {
   Spelling::testing::NullSpellingLanguageTags noTags;
   WPModule::testing::NullPredictionVocabulary noLists;
   ProgramUnderlyingText underlying{noPageView.site, neighbours, frame, reading.Engine(),
-                                   noReading.voices};
+                                   noReading.voices, speech};
   ocrglue::CorrectionList corrections;
   ProgramTextWindows textWindows;
   ProgramSpelling spelling;
@@ -120,7 +124,7 @@ class WritingWiring : public ::testing::Test {
     docs = std::make_unique<app::ScopedDocuments>(docPorts, app::Paths.UserDataFolder, app::Paths.TempFolder);
     rig = std::make_unique<Rig>(**docs);
     // The start-up reset and the settings load, as the frame's load runs them.
-    app::Globals().InitSpellCheckEnglishDialect();
+    rig->spelling.InitEnglishDialect();
     rig->spelling.AutoSpell().LoadAutoSpellSetting();
   }
   void TearDown() override {

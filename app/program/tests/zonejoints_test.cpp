@@ -55,13 +55,13 @@ TEST(ZoneJoints, TheEditorsCommandsAreOfferedOnlyInTheirEditor) {
     const std::string page = run.Home() + "/page.tif";
     zt::ocr::testing::WriteTiff(page, 2550, 3300);
     ASSERT_GT(run.Open(page), 0);
-    const int16_t doc = app::Docs().ActiveDocTag();
+    const int16_t doc = run.Documents().ActiveDocTag();
     frmChildDoc* w = docwindow::Window(run.Documents(), doc);
     ASSERT_NE(w, nullptr);
     // The page comes through the page queue a moment after the open: the
     // user goes on once it is shown and recognised.
     ASSERT_TRUE(run.WaitUntil([&] {
-      return w->Data()->Fields.NumOcrPage > 0 && !app::Docs().Ports().ImageQueueBusy();
+      return w->Data()->Fields.NumOcrPage > 0 && !run.Documents().Ports().ImageQueueBusy();
     }));
     ExpectNoneOffered(run);
     for (const Editor& e : kEditors) {

@@ -12,21 +12,22 @@ namespace audioexport {
 
 void AddAudioCommands(app::CommandRegistry& commands, FrameAudio& audio, AudioCommandPorts& ports) {
   using Cmd = app::CommandId;
-  commands.Add(Cmd::mnuCreateMP3, [&audio, &ports](const app::CommandCall&) {
+  app::SpeechPorts& speech = commands.Speech();
+  app::Dialogs& dialogs = commands.Dialogs();
+  commands.Add(Cmd::mnuCreateMP3, [&audio, &ports, &speech, &dialogs](const app::CommandCall&) {
     const int16_t doc = ports.ActiveDocTag();
     if (doc < 1 || !ports.CopyProtected(doc)) {
-      vocalonModule::SpeakButtonName("Create audio file dialog");
+      speech.SpeakButtonName("Create audio file dialog");
       audio.CreateMP3File();
       return;
     }
     std::string prompt;
-    varModule::ZNDLBox(
-        "This file has been copy protected.  You cannot create an audio file from it.", &prompt, 0,
-        64);
+    dialogs.ZNDLBox("This file has been copy protected.  You cannot create an audio file from it.",
+                    &prompt, 0, 64);
   });
-  commands.Add(Cmd::mnuAudioMonitor, [&audio](const app::CommandCall&) {
-    zt::Guard("frmMDI::mnuAudioMonitor_Click()", [&audio] {
-      vocalonModule::SpeakButtonName("Audio file monitor");
+  commands.Add(Cmd::mnuAudioMonitor, [&audio, &speech](const app::CommandCall&) {
+    zt::Guard("frmMDI::mnuAudioMonitor_Click()", [&audio, &speech] {
+      speech.SpeakButtonName("Audio file monitor");
       audio.ShowAudioSpoolerMonitor();
     });
   });

@@ -21,7 +21,7 @@
 namespace Reading {
 
 void ProgramReadingSpeech::Speak(const std::string& text) { voices_.Speak(text); }
-void ProgramReadingSpeech::ShutUpAll() { vocalonModule::ShutUpAll(); }
+void ProgramReadingSpeech::ShutUpAll() { voices_.ShutUpAll(); }
 bool ProgramReadingSpeech::IsSpeaking() {
   auto voice = voices_.GetRefereedVoice();
   return voice && voice->IsSpeaking();

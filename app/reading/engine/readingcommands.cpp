@@ -16,23 +16,26 @@ namespace {
 
 using Cmd = app::CommandId;
 
-void Speak(const std::string& text) { vocalonModule::SpeakButtonName(text); }
+void Speak(app::SpeechPorts& feedback, const std::string& text) { feedback.SpeakButtonName(text); }
 
-void SpeedCommand(vocalonModule::FrameVoices& voices, ReadingCommandPorts& ports, bool up) {
-  const int32_t s = Language::GetLanguageSpeed(app::Settings.ReadingLanguage_v8);
+void SpeedCommand(app::SpeechPorts& feedback, vocalonModule::FrameVoices& voices,
+                  ReadingCommandPorts& ports, PrefFileModule::PrefFiles& prefs, bool up) {
+  const int32_t s = Language::GetLanguageSpeed(app::Settings.ReadingLanguage_v8, prefs);
   const int32_t min = voices.ActiveVoiceMinSpeed();
   const int32_t max = voices.ActiveVoiceMaxSpeed();
   if (up ? s < max : min < s) {
     if (!ports.StepSpeedOnBars(up)) voices.ChangeToolbarSpeed(up ? "Up" : "Down");
   } else {
-    Speak(up ? "Reading speed at maximum" : "Reading speed at minimum");
+    Speak(feedback, up ? "Reading speed at maximum" : "Reading speed at minimum");
   }
 }
 
 }  // namespace
 
 void AddReadingCommands(app::CommandRegistry& commands, FrameReading& reading,
-                        vocalonModule::FrameVoices& voices, ReadingCommandPorts& ports) {
+                        vocalonModule::FrameVoices& voices, app::LanguagePorts& languages,
+                        ReadingCommandPorts& ports, PrefFileModule::PrefFiles& prefs) {
+  app::SpeechPorts& feedback = commands.Speech();
   // Start, pause and stop: nothing else, and the dispatcher leaves the
   // reading it started alone.
   commands.Add(Cmd::mnuReadStartReading,
@@ -40,15 +43,21 @@ void AddReadingCommands(app::CommandRegistry& commands, FrameReading& reading,
   commands.Add(Cmd::mnuReadBack, [&reading](const app::CommandCall&) { reading.ReadPreviousUnit(); });
   commands.Add(Cmd::mnuReadForward, [&reading](const app::CommandCall&) { reading.ReadNextUnit(); });
   commands.Add(Cmd::mnuReadIncreaseReadingSpeed,
-               [&voices, &ports](const app::CommandCall&) { SpeedCommand(voices, ports, true); });
+               [&voices, &ports, &feedback, &prefs](const app::CommandCall&) {
+                 SpeedCommand(feedback, voices, ports, prefs, true);
+               });
   commands.Add(Cmd::mnuReadDecreaseReadingSpeed,
-               [&voices, &ports](const app::CommandCall&) { SpeedCommand(voices, ports, false); });
+               [&voices, &ports, &feedback, &prefs](const app::CommandCall&) {
+                 SpeedCommand(feedback, voices, ports, prefs, false);
+               });
   commands.Add(Cmd::mnuSilentReading, [&voices](const app::CommandCall&) { voices.ToggleSilentReading(); });
   // Read > Language: the entry's number is the language's id.
-  commands.Add(app::RunTimeCommand::kLangChoice, [&ports](const app::CommandCall& call) {
+  commands.Add(app::RunTimeCommand::kLangChoice, [&ports, &languages,
+                                                 &feedback](const app::CommandCall& call) {
     ports.SetReadLanguage(call.number);
-    Speak("Reading language is " + Language::GetLangDisplayNameFromID(app::Settings.ReadingLanguage_v8));
-    Language::ShowLanguageStatus();
+    Speak(feedback, "Reading language is " +
+                        Language::GetLangDisplayNameFromID(app::Settings.ReadingLanguage_v8));
+    Language::ShowLanguageStatus(languages);
   });
   struct Mode {
     Cmd id;
@@ -61,8 +70,8 @@ void AddReadingCommands(app::CommandRegistry& commands, FrameReading& reading,
                         {Cmd::mnuReadBackMode, "Reading Test mode", "Reading Test"},
                         {Cmd::mnuReadBackAfter, "Listen and Read mode", "Listen and Read"}};
   for (const Mode& m : modes) {
-    commands.Add(m.id, [&ports, m](const app::CommandCall&) {
-      Speak(m.speech);
+    commands.Add(m.id, [&ports, m, &feedback](const app::CommandCall&) {
+      Speak(feedback, m.speech);
       ports.SetReadModeMenu(m.mode);
     });
   }
@@ -72,8 +81,8 @@ void AddReadingCommands(app::CommandRegistry& commands, FrameReading& reading,
                             Cmd::mnuReadByHighlight};
   for (int16_t unit = 0; unit < 7; ++unit) {
     const std::string name = units[unit];
-    commands.Add(kUnits[unit], [&voices, &ports, unit, name](const app::CommandCall&) {
-      Speak("Reading by " + zt::text::LCase(name));
+    commands.Add(kUnits[unit], [&voices, &ports, unit, name, &feedback](const app::CommandCall&) {
+      Speak(feedback, "Reading by " + zt::text::LCase(name));
       ports.SetReadByMenu(unit);
       if (unit == 1) voices.CheckPhraseUnitForLanguage();
     });

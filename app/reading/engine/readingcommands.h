@@ -10,8 +10,12 @@
 #include <cstdint>
 #include <string_view>
 
+namespace PrefFileModule {
+class PrefFiles;
+}
 namespace app {
 class CommandRegistry;
+class LanguagePorts;
 }
 namespace vocalonModule {
 class FrameVoices;
@@ -36,9 +40,13 @@ class ReadingCommandPorts {
   virtual bool StepSpeedOnBars(bool up) = 0;
 };
 
-// Adds the procedures; all three outlive the registry's use of them.
+// Adds the procedures; all five outlive the registry's use of them.
+// languages: the voices and the status bar as the language procedures
+// ask them (the reading language's status); prefs: the user's preference
+// files, which hold the speeds chosen.
 void AddReadingCommands(app::CommandRegistry& commands, FrameReading& reading,
-                        vocalonModule::FrameVoices& voices, ReadingCommandPorts& ports);
+                        vocalonModule::FrameVoices& voices, app::LanguagePorts& languages,
+                        ReadingCommandPorts& ports, PrefFileModule::PrefFiles& prefs);
 
 }  // namespace Reading
 

@@ -319,6 +319,8 @@ int32_t WindowDocuments::PageCount(int16_t doc) {
   return pages ? pages->Count() : 0;
 }
 
-void WindowDocuments::GoToPage(int16_t doc, int32_t page) { fileModule::GoToPage(doc, page); }
+void WindowDocuments::GoToPage(int16_t doc, int32_t page) {
+  fileModule::GoToPage(docs_, doc, page);
+}
 
 }  // namespace Reading

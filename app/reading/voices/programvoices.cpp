@@ -1,7 +1,6 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/reading/voices/programvoices.h"
 
-#include "app/core/application.h"
 #include "app/core/language.h"
 #include "app/core/speechhook.h"
 #include "app/core/usersettings.h"
@@ -19,8 +18,13 @@ namespace vocalonModule {
 
 namespace {
 
-int32_t ReadingVoice() { return Language::GetLanguageVoice(app::ReadingLanguage()); }
-int32_t ReadingSpeed() { return Language::GetLanguageSpeed(app::ReadingLanguage()); }
+int32_t ReadingVoice(Voices& voices) {
+  return Language::GetLanguageVoice(app::ReadingLanguage(), voices.Languages(),
+                                    voices.Ports().Prefs());
+}
+int32_t ReadingSpeed(Voices& voices) {
+  return Language::GetLanguageSpeed(app::ReadingLanguage(), voices.Ports().Prefs());
+}
 
 }  // namespace
 
@@ -31,7 +35,7 @@ struct ProgramVoices::Impl {
   Voices voices;
   asrModule::VoiceCommands commands;
   vocalonModule::VoiceSpeechPorts services{voices};
-  VoiceSettingsFollowUps settings{voices, commands};
+  VoiceSettingsFollowUps settings{voices, commands, services};
 };
 
 ProgramVoices::ProgramVoices(VoiceModulePorts& neighbours, app::Modes& modes)
@@ -42,16 +46,17 @@ Voices& ProgramVoices::Engine() { return d_->voices; }
 SpeechControl& ProgramVoices::Speech() { return d_->speech; }
 asrModule::VoiceCommands& ProgramVoices::Commands() { return d_->commands; }
 app::SpeechPorts& ProgramVoices::VoiceSpeechPorts() { return d_->services; }
+app::LanguagePorts& ProgramVoices::Languages() { return d_->voices.Languages(); }
 VoiceSettingsFollowUps& ProgramVoices::SettingsFollowUps() { return d_->settings; }
 
-void VoiceSettingsFollowUps::LoadLanguageVoice(int32_t language) {
-  varModule::LoadLanguageVoice(voices_.Speech(), language);
+void VoiceSettingsFollowUps::LoadLanguageVoice(int32_t language, PrefFileModule::PendingWrites* pending) {
+  varModule::LoadLanguageVoice(voices_, language, pending);
 }
 void VoiceSettingsFollowUps::ChangeReadingLanguage(int32_t language) {
   voices_.ChangeReadingLanguage(language);
 }
 void VoiceSettingsFollowUps::SetMessageVoice(int16_t voice) { app::MessageVoiceIndex = voice; }
-void VoiceSettingsFollowUps::SpeakMessage(const std::string& text) { vocalonModule::SpeakMessage(text); }
+void VoiceSettingsFollowUps::SpeakMessage(const std::string& text) { feedback_.SpeakMessage(text); }
 void VoiceSettingsFollowUps::SwitchSpeakerLanguage(int32_t language) {
   voices_.SwitchSpeakerLanguage(language);
 }
@@ -66,13 +71,15 @@ bool ProgramVoices::ActivateVoiceForLanguage(int16_t voice, int32_t language) {
   return d_->voices.ActivateVoiceForLanguage(voice, language);
 }
 bool ProgramVoices::ActivateReadingVoice() {
-  return d_->voices.ActivateVoiceForLanguage(static_cast<int16_t>(ReadingVoice()),
+  return d_->voices.ActivateVoiceForLanguage(static_cast<int16_t>(ReadingVoice(d_->voices)),
                                              app::ReadingLanguage());
 }
-void ProgramVoices::SetReadingSpeed(bool log) { d_->voices.SetVoiceSpeed(ReadingSpeed(), log); }
+void ProgramVoices::SetReadingSpeed(bool log) {
+  d_->voices.SetVoiceSpeed(ReadingSpeed(d_->voices), log);
+}
 void ProgramVoices::SetUserVolume() { d_->voices.SetVolume(app::Settings.Volume); }
 void ProgramVoices::ReleaseVoices() { d_->voices.ReleaseVoices(); }
-void ProgramVoices::ShutUpAll() { vocalonModule::ShutUpAll(); }
+void ProgramVoices::ShutUpAll() { d_->voices.ShutUpAll(); }
 void ProgramVoices::SetVoiceInfo(int16_t voice, int32_t speed) {
   varModule::SetVoiceInfo(d_->voices, voice, speed);
 }
@@ -97,12 +104,14 @@ int32_t ProgramVoices::VocalonSpeakerLanguage(int16_t voice) {
 int32_t ProgramVoices::LanguageIdFromName(const std::string& name) {
   return vocalonModule::LanguageIdFromName(name);
 }
-void ProgramVoices::BuildAvailableVocalonLangList() { Language::BuildAvailableVocalonLangList(); }
+void ProgramVoices::BuildAvailableVocalonLangList() {
+  Language::BuildAvailableVocalonLangList(d_->voices.Languages());
+}
 bool ProgramVoices::CheckPhraseUnitForLanguage() { return d_->voices.CheckPhraseUnitForLanguage(); }
 void ProgramVoices::UpdateReadMenus() {
   viewerModule::UpdateReadMenus(d_->modes, d_->voices.Ports());
 }
-void ProgramVoices::SaveReadMode() { viewerModule::SaveReadMode(d_->modes); }
+void ProgramVoices::SaveReadMode() { viewerModule::SaveReadMode(d_->modes, d_->voices.Ports()); }
 void ProgramVoices::RefreshSpeedOnToolbar() { viewerModule::RefreshSpeedOnToolbar(d_->voices); }
 void ProgramVoices::ToggleSilentReading() { d_->voices.ToggleSilentReading(); }
 void ProgramVoices::RefreshASRCommandSet() { asrModule::RefreshASRCommandSet(); }

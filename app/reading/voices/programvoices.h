@@ -14,12 +14,16 @@
 #include "app/reading/voices/voicesface.h"
 
 namespace app {
+class LanguagePorts;
 class Modes;
 class SpeechPorts;
 }  // namespace app
 namespace asrModule {
 class VoiceCommands;
 }  // namespace asrModule
+namespace PrefFileModule {
+class PendingWrites;
+}  // namespace PrefFileModule
 
 namespace vocalonModule {
 
@@ -30,10 +34,11 @@ class Voices;
 // The settings load's voice follow-ups.
 class VoiceSettingsFollowUps {
  public:
-  // Both outlive this object.
-  VoiceSettingsFollowUps(Voices& voices, asrModule::VoiceCommands& commands)
-      : voices_(voices), commands_(commands) {}
-  void LoadLanguageVoice(int32_t language);
+  // All three outlive this object.
+  VoiceSettingsFollowUps(Voices& voices, asrModule::VoiceCommands& commands,
+                         app::SpeechPorts& feedback)
+      : voices_(voices), commands_(commands), feedback_(feedback) {}
+  void LoadLanguageVoice(int32_t language, PrefFileModule::PendingWrites* pending);
   void ChangeReadingLanguage(int32_t language);
   void SetMessageVoice(int16_t voice);
   void SpeakMessage(const std::string& text);
@@ -46,6 +51,7 @@ class VoiceSettingsFollowUps {
  private:
   Voices& voices_;
   asrModule::VoiceCommands& commands_;
+  app::SpeechPorts& feedback_;
 };
 
 class ProgramVoices final : public FrameVoices {
@@ -62,7 +68,10 @@ class ProgramVoices final : public FrameVoices {
   // listen to its events.
   SpeechControl& Speech();
   asrModule::VoiceCommands& Commands();
+  // The spoken feedback of the windows (app/core/speechhook.h).
   app::SpeechPorts& VoiceSpeechPorts();
+  // The voices as the language procedures ask them (app/core/language.h).
+  app::LanguagePorts& Languages();
   VoiceSettingsFollowUps& SettingsFollowUps();
 
   // ---- FrameVoices

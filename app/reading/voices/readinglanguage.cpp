@@ -87,8 +87,8 @@ void Voices::ChangeReadingLanguage(int32_t language) {
     if (!Language::SamePrimaryLanguage(id, app::ReadingLanguage())) {
       app::Settings.ReadingLanguage_v8 = static_cast<int16_t>(id);
       n.RearmScanLanguageWarning();
-      PrefFileModule::SaveToPrefFile(varModule::SettingsKey("Speech"), "ReadingLanguage_v8",
-                                     std::to_string(id));
+      n.Prefs().SaveToPrefFile(varModule::SettingsKey("Speech"), "ReadingLanguage_v8",
+                               std::to_string(id));
       if (app::Settings.ScanLanguageFollowsReadingLanguage)
         n.ChangeScanLanguage(Language::GetLangNameFromID(id));
       n.UpdateLanguageControl();
@@ -107,8 +107,9 @@ bool Voices::SwitchSpeakerLanguage(int32_t language) {
     if (active && Language::SamePrimaryLanguage(static_cast<uint16_t>(active->Language()), language))
       return true;
     ShutUpAll();
-    return ActivateVoiceWithSpeed(Language::GetLanguageVoice(language), language,
-                                  Language::GetLanguageSpeed(language));
+    PrefFileModule::PrefFiles& prefs = neighbours_.Prefs();
+    return ActivateVoiceWithSpeed(Language::GetLanguageVoice(language, Languages(), prefs),
+                                  language, Language::GetLanguageSpeed(language, prefs));
   });
 }
 

@@ -1,7 +1,6 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/reading/voices/readmenus.h"
 
-#include "app/core/application.h"
 #include "app/core/language.h"
 #include "app/core/preffilemodule.h"
 #include "app/core/registrysettings.h"
@@ -17,12 +16,13 @@ namespace viewerModule {
 
 namespace {
 
-constexpr const char* kUnitCommands[] = {"mnuReadByWord",      "mnuReadByPhrase",
-                                         "mnuReadByLine",      "mnuReadBySentence",
-                                         "mnuReadByParagraph", "mnuReadByHeading",
-                                         "mnuReadByHighlight"};
-constexpr const char* kModeCommands[] = {"mnuReadContinuous", "mnuReadSelfPaced",
-                                         "mnuReadWordbyWord"};
+using Cmd = app::CommandId;
+
+constexpr Cmd kUnitCommands[] = {
+    Cmd::mnuReadByWord,      Cmd::mnuReadByPhrase,  Cmd::mnuReadByLine,     Cmd::mnuReadBySentence,
+    Cmd::mnuReadByParagraph, Cmd::mnuReadByHeading, Cmd::mnuReadByHighlight};
+constexpr Cmd kModeCommands[] = {Cmd::mnuReadContinuous, Cmd::mnuReadSelfPaced,
+                                 Cmd::mnuReadWordbyWord};
 
 int Find(const std::vector<std::string>& items, const std::string& text) {
   for (std::size_t i = 0; i < items.size(); ++i)
@@ -34,14 +34,14 @@ int Find(const std::vector<std::string>& items, const std::string& text) {
 
 void UpdateReadMenus(app::Modes& modes, vocalonModule::VoiceModulePorts& n) {
   zt::Guard("viewerModule.UpdateReadMenus", [&modes, &n] {
-    for (const char* id : kUnitCommands) modes.CheckTool(id, false);
+    for (Cmd id : kUnitCommands) modes.CheckTool(id, false);
     const int i = Find(n.ReadByItems(), app::Settings.ReadUnit);
     if (i >= 0) {
       const int16_t unit = StateModule::ComboIndexToReadUnit(static_cast<int16_t>(i));
       if (unit >= 0 && unit < 7) modes.CheckTool(kUnitCommands[unit], true);
       n.SelectReadBy(i);
     }
-    for (const char* id : kModeCommands) modes.CheckTool(id, false);
+    for (Cmd id : kModeCommands) modes.CheckTool(id, false);
     const int j = Find(n.ReadModeItems(), app::Settings.ReadMode);
     if (j >= 0 && j < 3) {
       modes.CheckTool(kModeCommands[j], true);
@@ -50,13 +50,13 @@ void UpdateReadMenus(app::Modes& modes, vocalonModule::VoiceModulePorts& n) {
   });
 }
 
-void SaveReadMode(app::Modes& modes) {
-  zt::Guard("viewerModule.SaveReadMode", [&modes] {
+void SaveReadMode(app::Modes& modes, vocalonModule::VoiceModulePorts& neighbours) {
+  zt::Guard("viewerModule.SaveReadMode", [&modes, &neighbours] {
     modes.CheckTool(app::CommandId::mnuReadContinuous, false);
     modes.CheckTool(app::CommandId::mnuReadWordbyWord, false);
     modes.CheckTool(app::CommandId::mnuReadSelfPaced, false);
     const std::string mode = app::Settings.ReadMode;
-    app::Users().LogServerEvent(315, mode);
+    neighbours.LogServerEvent(315, mode);
     std::string stored = "Continuous";
     if (mode == "Continuous") {
       modes.CheckTool(app::CommandId::mnuReadContinuous, true);
@@ -67,12 +67,13 @@ void SaveReadMode(app::Modes& modes) {
       modes.CheckTool(app::CommandId::mnuReadSelfPaced, true);
       stored = mode;
     }
-    PrefFileModule::SaveToPrefFile(varModule::SettingsKey("Speech"), "ReadMode", stored);
+    neighbours.Prefs().SaveToPrefFile(varModule::SettingsKey("Speech"), "ReadMode", stored);
   });
 }
 
 void RefreshSpeedOnToolbar(vocalonModule::Voices& voices) {
-  voices.SetSpeedOnToolbar(Language::GetLanguageSpeed(app::ReadingLanguage()));
+  voices.SetSpeedOnToolbar(
+      Language::GetLanguageSpeed(app::ReadingLanguage(), voices.Ports().Prefs()));
 }
 
 }  // namespace viewerModule

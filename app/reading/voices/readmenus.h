@@ -22,7 +22,8 @@ namespace viewerModule {
 
 // The commands and both copies of the frame's boxes follow the settings.
 void UpdateReadMenus(app::Modes& modes, vocalonModule::VoiceModulePorts& frame);
-void SaveReadMode(app::Modes& modes);
+// The mode goes to the classroom server's usage log too (neighbours).
+void SaveReadMode(app::Modes& modes, vocalonModule::VoiceModulePorts& neighbours);
 void RefreshSpeedOnToolbar(vocalonModule::Voices& voices);
 
 }  // namespace viewerModule

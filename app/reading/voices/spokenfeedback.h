@@ -16,9 +16,9 @@
 // captions and go as they stand.
 //
 // SpeakMessage, SpeakControlText, SpeakButtonName and ShutUpAll are the
-// procedures of app/core/speechhook.h: the program installs its
-// VoiceSpeechPorts as their ports.  SpeakText, SilentZNDLBox, GetSpelledText
-// and GetProofreadText are members of Voices (voices.h).
+// app::SpeechPorts of app/core/speechhook.h (VoiceSpeechPorts), which the
+// program hands to whoever speaks.  SpeakText, SilentZNDLBox,
+// GetSpelledText and GetProofreadText are members of Voices (voices.h).
 
 #include <cstdint>
 #include <string>

@@ -5,7 +5,9 @@
 #include "app/core/preffilemodule.h"
 #include "app/core/registrysettings.h"
 #include "app/core/usersettings.h"
+#include "app/core/startup.h"
 #include "app/reading/voices/readinglanguage.h"
+#include "app/reading/voices/voicemoduleports.h"
 #include "app/reading/voices/voices.h"
 #include "controls/speech/engines/espeakparameters.h"
 #include "controls/speech/vocalonctrl.h"
@@ -23,12 +25,14 @@ namespace {
 
 std::string SpeechKey() { return SettingsKey("Speech"); }
 
-std::string Read(const std::string& name, const zt::vb::TextValue& def) {
-  return PrefFileModule::GetFromPrefFile(SpeechKey(), name, def);
+std::string Read(PrefFileModule::PrefFiles& prefs, const std::string& name,
+                 const zt::vb::TextValue& def, PrefFileModule::PendingWrites* pending = nullptr) {
+  return prefs.GetFromPrefFile(SpeechKey(), name, def, pending);
 }
 
-void Save(const std::string& name, const std::string& value) {
-  PrefFileModule::SaveToPrefFile(SpeechKey(), name, value);
+void Save(PrefFileModule::PrefFiles& prefs, const std::string& name, const std::string& value,
+          PrefFileModule::PendingWrites* pending = nullptr) {
+  prefs.SaveToPrefFile(SpeechKey(), name, value, pending);
 }
 
 bool IsNumber(const std::string& text) {
@@ -116,19 +120,20 @@ int16_t FindVoiceIndex(vocalonModule::SpeechControl& speech, int32_t language,
   });
 }
 
-std::string GetDefaultVoice(vocalonModule::SpeechControl& speech, int32_t language,
-                            std::string& manufacturer) {
+std::string GetDefaultVoice(vocalonModule::SpeechControl& speech, PrefFileModule::PrefFiles& prefs,
+                            int32_t language, std::string& manufacturer,
+                            PrefFileModule::PendingWrites* pending) {
   manufacturer.clear();
   if (!Language::LangIsEnglish(language)) return {};
   return zt::GuardValue("varModule.GetDefaultVoice", std::string(), [&] {
-    manufacturer = Read("EnglishVoiceManufacturer", std::string());
-    std::string speaker = Read("EnglishReadingVoice", std::string());
+    manufacturer = Read(prefs, "EnglishVoiceManufacturer", std::string(), pending);
+    std::string speaker = Read(prefs, "EnglishReadingVoice", std::string(), pending);
     if (!speaker.empty()) return speaker;
-    manufacturer = Read("VoiceManufacturer", std::string());
-    speaker = Read("ReadingVoice", std::string());
+    manufacturer = Read(prefs, "VoiceManufacturer", std::string(), pending);
+    speaker = Read(prefs, "ReadingVoice", std::string(), pending);
     int32_t speed = 170;
     if (!speaker.empty()) {
-      const std::string older = Read("ReadingSpeed", std::string());
+      const std::string older = Read(prefs, "ReadingSpeed", std::string(), pending);
       if (IsNumber(older)) speed = zt::vb::CLng(zt::vb::Val(older));
     }
     if (speaker.empty()) {
@@ -141,21 +146,27 @@ std::string GetDefaultVoice(vocalonModule::SpeechControl& speech, int32_t langua
       }
     }
     if (speaker.empty()) return std::string();
-    Save("EnglishReadingVoice", speaker);
-    Save("EnglishVoiceManufacturer", manufacturer);
-    Save("EnglishReadingSpeed", std::to_string(speed));
+    Save(prefs, "EnglishReadingVoice", speaker, pending);
+    Save(prefs, "EnglishVoiceManufacturer", manufacturer, pending);
+    Save(prefs, "EnglishReadingSpeed", std::to_string(speed), pending);
     return speaker;
   });
 }
 
-void LoadLanguageVoice(vocalonModule::SpeechControl& speech, int32_t language) {
+void LoadLanguageVoice(vocalonModule::Voices& voices, int32_t language,
+                       PrefFileModule::PendingWrites* pending) {
   zt::Guard("varModule.LoadLanguageVoice", [&] {
+    vocalonModule::SpeechControl& speech = voices.Speech();
+    PrefFileModule::PrefFiles& prefs = voices.Ports().Prefs();
     std::string defaultMaker;
-    const std::string defaultSpeaker = GetDefaultVoice(speech, language, defaultMaker);
-    const std::string speaker = Read(ReadingVoiceKey(language), defaultSpeaker);
-    const std::string maker = Read(VoiceManufacturerKey(language), defaultMaker);
-    const int16_t speed = PrefFileModule::GetIntFromPrefFile(SpeechKey(), ReadingSpeedKey(language), 170);
-    Language::SetLanguageVoice(language, FindVoiceIndex(speech, language, speaker, maker));
+    const std::string defaultSpeaker =
+        GetDefaultVoice(speech, prefs, language, defaultMaker, pending);
+    const std::string speaker = Read(prefs, ReadingVoiceKey(language), defaultSpeaker, pending);
+    const std::string maker = Read(prefs, VoiceManufacturerKey(language), defaultMaker, pending);
+    const int16_t speed =
+        prefs.GetIntFromPrefFile(SpeechKey(), ReadingSpeedKey(language), 170, pending);
+    Language::SetLanguageVoice(language, FindVoiceIndex(speech, language, speaker, maker),
+                               voices.Languages());
     Language::SetLanguageSpeed(language, speed);
   });
 }
@@ -168,10 +179,11 @@ void SetVoiceInfo(vocalonModule::Voices& voices, int16_t voiceIndex, int32_t spe
       zt::Raise(9, "Subscript out of range");
     const auto& mode = records[static_cast<std::size_t>(voiceIndex - 1)].ModeInfo;
     const int32_t language = mode.languageId;
-    Save(VoiceManufacturerKey(language), mode.szMfgName);
-    Save(ReadingVoiceKey(language), mode.szSpeaker);
-    Save(ReadingSpeedKey(language), std::to_string(speed));
-    Language::SetLanguageVoice(language, voiceIndex);
+    PrefFileModule::PrefFiles& prefs = voices.Ports().Prefs();
+    Save(prefs, VoiceManufacturerKey(language), mode.szMfgName);
+    Save(prefs, ReadingVoiceKey(language), mode.szSpeaker);
+    Save(prefs, ReadingSpeedKey(language), std::to_string(speed));
+    Language::SetLanguageVoice(language, voiceIndex, voices.Languages());
     Language::SetLanguageSpeed(language, speed);
     if (Language::SamePrimaryLanguage(language, app::ReadingLanguage())) {
       voices.SetVoiceSpeed(speed, true);
@@ -181,3 +193,20 @@ void SetVoiceInfo(vocalonModule::Voices& voices, int16_t voiceIndex, int32_t spe
 }
 
 }  // namespace varModule
+
+namespace vocalonModule {
+
+int16_t VoiceLanguages::GetVoiceCount() { return speech_.GetVoiceCount(); }
+int32_t VoiceLanguages::VoiceLanguage(int16_t voice) {
+  return speech_.VocalonSpeakerLanguage(voice);
+}
+int16_t VoiceLanguages::FindVoiceIndex(int32_t language, const std::string& speaker,
+                                       const std::string& maker) {
+  return varModule::FindVoiceIndex(speech_, language, speaker, maker);
+}
+void VoiceLanguages::SetDefaultVoice(int16_t voice) { app::MessageVoiceIndex = voice; }
+void VoiceLanguages::SetStatusText(const std::string& text) { neighbours_.SetStatusText(text); }
+int32_t VoiceLanguages::ReadingLanguage() { return app::ReadingLanguage(); }
+std::string VoiceLanguages::ScanLanguageName() { return app::ScanLanguageName; }
+
+}  // namespace vocalonModule

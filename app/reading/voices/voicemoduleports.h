@@ -5,13 +5,17 @@
 // What the voices and speech services ask of the rest of the program: the
 // main frame's speed boxes and reading combo boxes, the reading engine, the
 // document windows, the Options dialog's speech test, scanning, the text
-// boxes' language control, the dictionary menus, the browser add-on and the
-// app bar.  The program gives its own to the voices (ProgramVoices); the
-// tests' null object answers "none".
+// boxes' language control, the dictionary menus, the browser add-on, the
+// app bar and the classroom server's usage log.  The program gives its own
+// to the voices (ProgramVoices); the tests' null object answers "none".
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+namespace PrefFileModule {
+class PrefFiles;
+}
 
 namespace vocalonModule {
 
@@ -21,7 +25,7 @@ class VoiceModulePorts {
 
   // Main frame.
   virtual void SetStatusText(const std::string& text) = 0;
-  // The program's message box (varModule::ZNDLBox): the button pressed.
+  // The program's message box (app::Dialogs::ZNDLBox): the button pressed.
   virtual int16_t MessageBox(const std::string& text, int buttons, int icon, bool noSpeech) = 0;
   // The words-per-minute box (frmMDI.txtWPM); both boxes are written.
   virtual std::string WpmText() = 0;
@@ -63,6 +67,11 @@ class VoiceModulePorts {
   // App bar: the current speed and the speed range.
   virtual void AppBarSpeed(int32_t wordsPerMinute) = 0;
   virtual void AppBarSpeedRange(int32_t minimum, int32_t maximum) = 0;
+  // The classroom server's usage log (a speed or reading mode chosen).
+  virtual void LogServerEvent(int code, const std::string& text) = 0;
+  // The user's preference files, which keep the voices, speeds, reading
+  // language and reading mode chosen.
+  virtual PrefFileModule::PrefFiles& Prefs() = 0;
 };
 
 // The captions of the reading boxes.

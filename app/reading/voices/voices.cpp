@@ -4,7 +4,6 @@
 #include <cmath>
 #include <memory>
 
-#include "app/core/application.h"
 #include "app/core/errorlog.h"
 #include "app/core/language.h"
 #include "app/core/preffilemodule.h"
@@ -16,6 +15,7 @@
 #include "app/reading/voices/pronunciationlists.h"
 #include "app/reading/voices/readinglanguage.h"
 #include "app/reading/voices/spokenfeedback.h"
+#include "app/reading/voices/voicechoice.h"
 #include "app/reading/voices/voicemoduleports.h"
 #include "controls/speech/refereedvoice.h"
 #include "controls/speech/vocalonctrl.h"
@@ -101,8 +101,11 @@ Voices::Voices(VoiceModulePorts& neighbours, SpeechControl& speech, app::Modes& 
     : neighbours_(neighbours),
       speech_(speech),
       modes_(modes),
-      lists_(std::make_unique<PronunciationLists>()) {}
+      lists_(std::make_unique<PronunciationLists>()),
+      languages_(std::make_unique<VoiceLanguages>(speech, neighbours)) {}
 Voices::~Voices() = default;
+
+app::LanguagePorts& Voices::Languages() { return *languages_; }
 
 void Voices::ResetState() { state_ = ActiveVoiceState(); }
 
@@ -176,7 +179,8 @@ bool Voices::ActivateVoiceWithSpeed(int16_t voiceIndex, int32_t language, int32_
 }
 
 bool Voices::ActivateVoiceForLanguage(int16_t voiceIndex, int32_t language) {
-  const bool ok = ActivateVoiceWithSpeed(voiceIndex, language, Language::GetLanguageSpeed(language));
+  const bool ok = ActivateVoiceWithSpeed(voiceIndex, language,
+                                         Language::GetLanguageSpeed(language, neighbours_.Prefs()));
   GetVoiceCanEncodeMP3();
   return ok;
 }
@@ -232,7 +236,7 @@ void Voices::ShutUpAll() {
 
 void Voices::SetVoiceSpeed(int32_t speed, bool log) {
   zt::Guard("vocalonModule.SetVoiceSpeed", [&] {
-    if (log) app::Users().LogServerEvent(314, std::to_string(speed));
+    if (log) neighbours_.LogServerEvent(314, std::to_string(speed));
     auto& voice = state_.ActiveVoice;
     if (!voice) return;
     voice->SetSpeed(speed);
@@ -245,9 +249,9 @@ void Voices::ChangeSpeedInternational(int32_t speed) {
     SetVoiceSpeed(speed, true);
     const int32_t lang = app::Settings.ReadingLanguage_v8;
     Language::SetLanguageSpeed(lang, speed);
-    PrefFileModule::SaveToPrefFile(varModule::SettingsKey("Speech"),
-                                   Language::GetLangNameFromID(lang) + "ReadingSpeed",
-                                   std::to_string(speed));
+    neighbours_.Prefs().SaveToPrefFile(varModule::SettingsKey("Speech"),
+                                       Language::GetLangNameFromID(lang) + "ReadingSpeed",
+                                       std::to_string(speed));
   });
 }
 

@@ -25,6 +25,7 @@
 #include "app/reading/voices/speechcontrol.h"
 
 namespace app {
+class LanguagePorts;
 class Modes;
 }
 namespace vocalon {
@@ -36,6 +37,7 @@ class CSwaplexCtrl;
 
 namespace vocalonModule {
 
+class VoiceLanguages;
 class VoiceModulePorts;
 struct PronunciationLists;
 struct PronunciationListState;
@@ -71,6 +73,8 @@ class Voices {
   VoiceModulePorts& Ports() { return neighbours_; }
   // The speech control whose voices these are.
   SpeechControl& Speech() { return speech_; }
+  // These voices as the language procedures ask them (voicechoice.h).
+  app::LanguagePorts& Languages();
   ActiveVoiceState& State() { return state_; }
   // Drops both voices and every field back to its start value.
   void ResetState();
@@ -173,6 +177,7 @@ class Voices {
   app::Modes& modes_;
   ActiveVoiceState state_;
   std::unique_ptr<PronunciationLists> lists_;
+  std::unique_ptr<VoiceLanguages> languages_;
 };
 
 // The speech control's, for every voice alike.

@@ -18,7 +18,6 @@
 #include <utility>
 
 #include "controls/scanner/capturonctrl.h"
-#include "controls/scanner/sanedevice.h"
 #include "platform/core/eventloop.h"
 #include "platform/core/roots.h"
 #include "platform/forms/runtime.h"
@@ -124,8 +123,8 @@ struct FakePorts : NullCapturePorts {
   }
   void ArmMarathonTimer() override { ++marathon; }
   int marathon = 0;
-  void EnableTool(const std::string& id, bool on) override { tools[id] = on; }
-  void CheckTool(const std::string& id, bool on) override { checked[id] = on; }
+  void EnableTool(app::CommandId id, bool on) override { tools[id] = on; }
+  void CheckTool(app::CommandId id, bool on) override { checked[id] = on; }
   // The frame's count-down window, when it has one: closing it ends batch
   // mode, as the window does.
   bool ShowBatchCountdown(bool on) override {
@@ -150,7 +149,7 @@ struct FakePorts : NullCapturePorts {
   void SetTwoPageMode(bool on) override { twoPage = on; }
   bool ShowNewScans() override { return showNewScans; }
   bool twoPage = false, showNewScans = true;
-  std::map<std::string, bool> tools, checked;
+  std::map<app::CommandId, bool> tools, checked;
   bool countdownWindow = true, countdownShown = false, marathonOn = false;
   std::pair<int16_t, bool> run{-1, true};
   void ArmFeederTimer(int32_t ms) override {
@@ -186,11 +185,9 @@ class CaptureTest : public ::testing::Test {
  protected:
   explicit CaptureTest(const std::string& conf = {}, bool backend = true) {
     UseSaneTestBackend(conf, backend);
-    capturon::sane::SetNetworkScanners({});
     zt::roots::EnsureDir(zt::roots::MachineDir());
     ports_.capture = &capture_;
   }
-  ~CaptureTest() override { capturon::sane::SetNetworkScanners({"airscan", "escl", "net"}); }
 
   // One scan command, run until its page is queued or the scan ended.
   void ScanOnce(int16_t insert = -1, int16_t replace = -1) {
@@ -292,7 +289,9 @@ TEST_F(CaptureTest, APageDoneArmsTheMarathonTimerUnlessBatchOrCancelled) {
     capture_.bADFReady = capture_.bDuplexMode = capture_.bDuplexSupported = false;
     capture_.OnScanDone();
     EXPECT_EQ(ports_.marathon, c.armed);
-    if (c.armed) EXPECT_FALSE(ports_.run.second);  // what the timer reads of the run
+    if (c.armed) {
+      EXPECT_FALSE(ports_.run.second);  // what the timer reads of the run
+    }
   }
   capture_.bBatchMode = capture_.bScanCancelled = false;
 }
@@ -307,16 +306,16 @@ TEST_F(CaptureTest, BatchModeHoldsTheFeederCommandsUntilItIsLeft) {
     capture_.SetBatchMode(true);
     EXPECT_TRUE(capture_.bBatchMode);
     EXPECT_EQ(ports_.run, (std::pair<int16_t, bool>{2, false}));
-    EXPECT_FALSE(ports_.tools["mnuUseADFSingle"]);
-    EXPECT_FALSE(ports_.tools["mnuUseADFDouble"]);
-    EXPECT_TRUE(ports_.checked["mnuBatchMode"]);
+    EXPECT_FALSE(ports_.tools[app::CommandId::mnuUseADFSingle]);
+    EXPECT_FALSE(ports_.tools[app::CommandId::mnuUseADFDouble]);
+    EXPECT_TRUE(ports_.checked[app::CommandId::mnuBatchMode]);
     EXPECT_EQ(ports_.countdownShown, window);
     capture_.SetBatchMode(false);
     EXPECT_FALSE(capture_.bBatchMode);
     EXPECT_FALSE(ports_.countdownShown);
-    EXPECT_TRUE(ports_.tools["mnuUseADFSingle"]);
-    EXPECT_TRUE(ports_.tools["mnuUseADFDouble"]);
-    EXPECT_FALSE(ports_.checked["mnuBatchMode"]);
+    EXPECT_TRUE(ports_.tools[app::CommandId::mnuUseADFSingle]);
+    EXPECT_TRUE(ports_.tools[app::CommandId::mnuUseADFDouble]);
+    EXPECT_FALSE(ports_.checked[app::CommandId::mnuBatchMode]);
   }
   // Out of batch mode, its end changes nothing.
   ports_.tools.clear();
@@ -373,7 +372,9 @@ TEST_F(CaptureTest, TwoPageModeIsRefusedInColourAndOnWithoutNewScansShown) {
     EXPECT_EQ(capture_.SetTwoPageMode(c.on), c.taken);
     EXPECT_EQ(ports_.twoPage, c.taken ? c.on : !c.on);
     EXPECT_EQ(ports_.messages, c.message.empty() ? std::vector<std::string>{} : std::vector{c.message});
-    if (c.taken) EXPECT_EQ(ports_.checked["mnuTwoPageMode"], c.on);
+    if (c.taken) {
+      EXPECT_EQ(ports_.checked[app::CommandId::mnuTwoPageMode], c.on);
+    }
   }
   capture_.bColorScanning = false;
 }

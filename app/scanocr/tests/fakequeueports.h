@@ -126,8 +126,8 @@ class FakeQueuePorts : public NullQueuePorts {
   }
   void ResetReadingAfterOCR() override { Call("ResetReadingAfterOCR"); }
   void SpeakControlText(const std::string& text) override { spoken.push_back(text); }
-  void EnableTool(const std::string& command, bool enabled) override {
-    Call("EnableTool " + command + (enabled ? " on" : " off"));
+  void EnableTool(app::CommandId id, bool enabled) override {
+    enabledTools.emplace_back(id, enabled);
   }
   void BeginNextQueuedPage() override { Call("BeginNextQueuedPage"); }
   std::string NoImagesPicturePath() override { return noImages; }
@@ -164,6 +164,7 @@ class FakeQueuePorts : public NullQueuePorts {
   std::string tmpDir, picture, noImages, statFile;
   std::string deskewTemp;
   std::vector<std::string> calls, temps, killed, spoken;
+  std::vector<std::pair<app::CommandId, bool>> enabledTools;
   std::function<void(int16_t)> onLoadCompressed;
   // The queue and pool under test, which the deskew answer looks into.
   const PageQueue* queue = nullptr;

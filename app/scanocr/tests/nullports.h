@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/frameface/messagebox.h"
 #include "app/scanocr/capture.h"
 #include "app/scanocr/ocrqueue.h"
 
@@ -64,7 +65,7 @@ class NullQueuePorts : public QueuePorts {
   void ApplyActiveDocumentState() override {}
   void AnnotateNotes(int16_t) override {}
   void SpeakControlText(const std::string&) override {}
-  void EnableTool(const std::string&, bool) override {}
+  void EnableTool(app::CommandId, bool) override {}
   void UpdateThumbnail() override {}
   void BeginNextQueuedPage() override {}
   void ClearKeepZoomAfterRotation() override {}
@@ -94,12 +95,14 @@ namespace captureModule::testing {
 // each test's own.
 class NullCapturePorts : public CapturePorts {
  public:
+  app::Dialogs& Dialogs() override { return dialogs; }
+  app::Dialogs dialogs;  // standing alone
   void RedisplayCurrentPage(int16_t) override {}
   int32_t CurrentPageNumber(int16_t) override { return 0; }
   std::string ChooseImageFile() override { return {}; }
   void OpenFile(const std::string&) override {}
-  void EnableTool(const std::string&, bool) override {}
-  void CheckTool(const std::string&, bool) override {}
+  void EnableTool(app::CommandId, bool) override {}
+  void CheckTool(app::CommandId, bool) override {}
   void SetHourglass(bool) override {}
   void FocusFrame() override {}
   void WarnScanLanguageMismatch() override {}

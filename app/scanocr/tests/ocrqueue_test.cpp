@@ -5,6 +5,7 @@
 // release, failures).
 #include "app/scanocr/ocrqueue.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -347,7 +348,9 @@ TEST_F(Queue, AShownPageGoesToItsWindowAndIsAnnounced) {
   Show(1, page);
   ASSERT_TRUE(queue_->ReadCurrentPage(1, page, true, ""));
   EXPECT_TRUE(host_.Called("SetNoTextState"));
-  EXPECT_TRUE(host_.Called("EnableTool mnuRotateLeft off"));
+  const std::pair<app::CommandId, bool> rotateLeftOff{app::CommandId::mnuRotateLeft, false};
+  EXPECT_NE(std::find(host_.enabledTools.begin(), host_.enabledTools.end(), rotateLeftOff),
+            host_.enabledTools.end());
   ASSERT_TRUE(RunUntilIdle());
   EXPECT_EQ(FirstWord(scan_.windows[1].numOcrPage), "Hello");
   EXPECT_EQ(pool_->BkgdNumOcrPage, 0);

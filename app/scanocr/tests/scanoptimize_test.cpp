@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "app/frameface/messagebox.h"
+
 namespace captureModule {
 namespace {
 
@@ -21,6 +23,8 @@ struct Shot {
 class FakePorts : public OptimizationPorts {
  public:
   void StartScannerOnce() override {}
+  app::Dialogs& Dialogs() override { return dialogs; }
+  app::Dialogs dialogs;  // standing alone
   void Scan(int16_t insertBefore, int16_t replacePage) override {
     shots.push_back({insertBefore, replacePage, brightness, thresholding, despeckle, engine});
   }

@@ -164,8 +164,8 @@ TEST_F(AutoSpellTest, SwitchingOnQueuesAndTheFocusMarks) {
 
 TEST_F(AutoSpellTest, TheUsersSwitchTurnsEveryWindowAndIsKept) {
   rig.window.SetTextPages({"teh cat"});
-  auto kept = [] {
-    return PrefFileModule::GetFromPrefFile(varModule::SettingsKey("SpellCheck"), "AutoSpellCheck");
+  auto kept = [this] {
+    return rig.prefs.GetFromPrefFile(varModule::SettingsKey("SpellCheck"), "AutoSpellCheck");
   };
   spell.SwitchEverywhere(false);
   EXPECT_FALSE(spell.On());
@@ -199,7 +199,7 @@ TEST_F(AutoSpellTest, ImageReadOnlyAndLockedWindowsGetNoMarks) {
   spell.WindowRecheckRange(FakeWindow::kDoc, 0, 7);
   EXPECT_EQ(Marks(box()), "teh cat");
   // The teacher's lock wins over the setting.
-  PrefFileModule::SaveToPrefFile(varModule::SettingsKey("SpellCheck"), "AutoSpellCheck", "True");
+  rig.prefs.SaveToPrefFile(varModule::SettingsKey("SpellCheck"), "AutoSpellCheck", "True");
   rig.frame.autoSpellAllowed = false;
   spell.LoadAutoSpellSetting();
   EXPECT_FALSE(spell.On());

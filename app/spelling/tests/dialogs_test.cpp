@@ -206,7 +206,7 @@ class AddCorrectionTest : public ::testing::Test {
     corrections.path = zt::testing::MakeTempDir("srp") + "/English Corrections.srp";
     SpellingPorts ports = rig.check->Ports();
     ports.corrections = &corrections;
-    check = std::make_unique<SpellCheck>(ports);
+    check = std::make_unique<SpellCheck>(ports, rig.prefs);
     check->SetLexiconFolders({testing::kDictionaries});
   }
   // Fills the boxes, presses OK, and tells what was said.

@@ -403,13 +403,15 @@ struct Rig {
     ports.words = &window;
     ports.search = &search;
     ports.speech = &speech;
-    check = std::make_unique<SpellCheck>(nulls.Fill(ports));
+    check = std::make_unique<SpellCheck>(nulls.Fill(ports), prefs);
     check->SetLexiconFolders({kDictionaries});
     view = std::make_unique<ScriptedView>(*check);
     check->SetCorrectionView(view.get());
   }
   ~Rig() { app::CurrentUserName.clear(); }
   zt::testing::ScopedRoots roots;
+  // The user's own files, no classroom server.
+  PrefFileModule::PrefFiles prefs;
   NullSpellingPorts nulls;
   FakeFrame frame;
   FakeWindow window;

@@ -101,7 +101,7 @@ TEST(RankedSpelling, TheChildrensListLimitsSuggestionsWhenItCanBeLoaded) {
   Children children;
   SpellingPorts ports = rig.check->Ports();
   ports.childList = &children;
-  SpellCheck check(ports);
+  SpellCheck check(ports, rig.prefs);
   check.SetLexiconFolders({testing::kDictionaries});
   RankedSpelling ranked(check);
   ASSERT_TRUE(ranked.EngineReady());

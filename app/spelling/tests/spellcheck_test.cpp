@@ -88,7 +88,7 @@ TEST(SpellCheckServices, Dialect) {
   EXPECT_FALSE(rig.check->SetEnglishSpellCheckDialect(100));
   // Saved without an English lexicon open, and not taken.
   EXPECT_FALSE(rig.check->SetEnglishSpellCheckDialect(64));
-  EXPECT_EQ(PrefFileModule::GetFromPrefFile(varModule::SettingsKey("User"), "SpellCheckEnglishDialect"), "64");
+  EXPECT_EQ(rig.prefs.GetFromPrefFile(varModule::SettingsKey("User"), "SpellCheckEnglishDialect"), "64");
   rig.check->SpellCheckInit();
   if (!zt::files::IsRegularFile(std::string(testing::kDictionaries) + "/en_GB.dic")) GTEST_SKIP();
   EXPECT_TRUE(rig.check->IsWordCorrect("colour"));
@@ -96,7 +96,7 @@ TEST(SpellCheckServices, Dialect) {
   EXPECT_TRUE(rig.check->SetEnglishSpellCheckDialect(128));
   EXPECT_TRUE(rig.check->IsWordCorrect("color"));
   // A stored value other than the two stays as read and is never applied.
-  PrefFileModule::SaveToPrefFile(varModule::SettingsKey("User"), "SpellCheckEnglishDialect", "100");
+  rig.prefs.SaveToPrefFile(varModule::SettingsKey("User"), "SpellCheckEnglishDialect", "100");
   rig.check->InitSpellCheckEnglishDialect();
   EXPECT_EQ(rig.check->GetEnglishSpellCheckDialect(), 100);
   EXPECT_TRUE(rig.check->IsWordCorrect("color"));

@@ -10,6 +10,7 @@
 #include "app/core/speechhook.h"
 #include "app/core/tests/nullspeech.h"
 #include "app/frameface/commandregistry.h"
+#include "app/frameface/messagebox.h"
 #include "app/spelling/spellingface.h"
 #include "app/spelling/tests/fakes.h"
 #include "app/spelling/tests/nullports.h"
@@ -51,11 +52,12 @@ class SpellingCommandsTest : public ::testing::Test {
     (*run)(app::CommandCall{std::string(app::CommandName(id)), "", 0, 0, ""});
   }
 
-  app::CommandRegistry commands;
+  app::testing::SpeechRecorder speech;
+  app::Dialogs dialogs;
+  app::CommandRegistry commands{speech, dialogs};
   RecordingSpelling spelling;
   testing::FakeFrame frame;
   ActiveDocument documents;
-  app::testing::SpeechRecorder speech;
 };
 
 TEST_F(SpellingCommandsTest, EachCommandSpeaksAndHandsTheWorkOver) {

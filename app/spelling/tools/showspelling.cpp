@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
       ports.frame = &rig.frame;
       ports.documents = boxWindow.get();
       ports.reading = boxWindow.get();
-      boxCheck = std::make_unique<SpellCheck>(rig.nulls.Fill(ports));
+      boxCheck = std::make_unique<SpellCheck>(rig.nulls.Fill(ports), rig.prefs);
       boxCheck->SetLexiconFolders({testing::kDictionaries});
       autoSpell = std::make_unique<AutoSpell>(*boxCheck);
       autoSpell->SetOn(true);

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "app/frameface/messagebox.h"
 #include "app/textedit/frmreplace.h"
 #include "app/textedit/imagesearch.h"
 #include "app/textedit/paragraphcommands.h"
@@ -33,6 +34,7 @@ class NullReplacePorts : public ReplacePorts {
   void SaveCorrections() override {}
   bool IsWordInDictionary(const std::string&) override { return false; }
   void ShowHelpTopic(const std::string&) override {}
+  app::Dialogs& Dialogs() override { return dialogs; }
   bool MatchScreenPoint(int16_t, int32_t&, int32_t&) override { return false; }
   bool IsEditable(int16_t) override { return false; }
   void MarkDirty(int16_t) override {}
@@ -41,6 +43,8 @@ class NullReplacePorts : public ReplacePorts {
   void GoToPage(int16_t, int32_t) override {}
   void FocusDocument(int16_t) override {}
   void RememberFindBarSearch(const std::string&) override {}
+
+  app::Dialogs dialogs;  // standing alone
 };
 
 class NullFrameSearch : public FrameSearch {

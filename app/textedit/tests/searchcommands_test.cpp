@@ -10,6 +10,7 @@
 #include "app/core/tests/nullspeech.h"
 #include "app/frameface/commandregistry.h"
 #include "app/frameface/framestate.h"
+#include "app/frameface/messagebox.h"
 #include "app/textedit/tests/nullports.h"
 
 namespace TextBoxModule {
@@ -64,10 +65,11 @@ class SearchCommandsTest : public ::testing::Test {
   }
 
   std::vector<std::string> log;
-  app::CommandRegistry commands;
+  app::testing::SpeechRecorder speech;
+  app::Dialogs dialogs;
+  app::CommandRegistry commands{speech, dialogs};
   RecordingSearch search{log};
   RecordingPorts ports{log};
-  app::testing::SpeechRecorder speech;
 };
 
 // The find bar goes first; the window's note edit ends before the dialog

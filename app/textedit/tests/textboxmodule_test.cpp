@@ -127,14 +127,17 @@ class FakeTextPorts : public TextPorts {
 class TextBoxModuleTest : public ::testing::Test {
  protected:
   TextBoxModuleTest() : w(host.Add(1)), dir(MakeTempDir("textedit")) {}
-  ~TextBoxModuleTest() override { SetWordConverter(nullptr); }
   ATX45& Box() { return w.box1; }
   std::vector<std::string> Messages() const { return notices.texts; }
 
   zt::testing::RecordedNotices notices;
   zt::forms::DialogScript script;
   FakeTextPorts host;
-  TextWindows windows{host};
+  // The windows' word-processor converter: the test's, else LibreOffice.
+  WordConverter toWord;
+  TextWindows windows{host, [this](const std::string& rtf, const std::string& target, int32_t f) {
+                        return ConvertRtfToWord(toWord, rtf, target, f);
+                      }};
   FakeWindow& w;
   std::string dir;
 };
@@ -214,19 +217,19 @@ TEST_F(TextBoxModuleTest, WordNamesGetWordDocuments) {
   std::vector<std::string> seen;
   std::vector<int32_t> flags;
   int32_t answer = 0;
-  SetWordConverter([&](const std::string& rtf, const std::string& target, int32_t f) {
+  toWord = [&](const std::string& rtf, const std::string& target, int32_t f) {
     seen.push_back(ReadFile(rtf));
     flags.push_back(f);
     EXPECT_NE(rtf.find("/ZNDLTemp"), std::string::npos);
     if (answer >= 0) WriteFile(target, "PK converted");
     return answer;
-  });
+  };
   // A .doc name holds the RTF itself: the converter is not run.
-  ASSERT_TRUE(SaveTextBoxToFile(Box(), dir + "/a.doc", kFormatRtf));
+  ASSERT_TRUE(SaveTextBoxToFile(Box(), dir + "/a.doc", kFormatRtf, false, toWord));
   EXPECT_TRUE(seen.empty());
   EXPECT_EQ(ReadFile(dir + "/a.doc").rfind("{\\rtf1", 0), 0u);
   // A .docx name is saved as a word-processor document even with format 3.
-  ASSERT_TRUE(SaveTextBoxToFile(Box(), dir + "/a.docx", kFormatRtf, true));
+  ASSERT_TRUE(SaveTextBoxToFile(Box(), dir + "/a.docx", kFormatRtf, true, toWord));
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_NE(seen[0].find("text for a word processor"), std::string::npos);
   EXPECT_EQ(flags, std::vector<int32_t>{1});

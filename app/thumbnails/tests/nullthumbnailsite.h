@@ -23,7 +23,7 @@ class NullThumbnailSite : public ThumbnailSite {
   void LetMessagesRun() override {}
   void SizeDocControls(int16_t) override {}
   void MarkDirty(int16_t) override {}
-  void HideMagnifier() override {}
+  void HideMagnifier(int16_t) override {}
   void FocusWindow(int16_t) override {}
 };
 

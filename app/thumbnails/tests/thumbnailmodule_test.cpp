@@ -31,6 +31,7 @@ namespace {
 // The window as the procedures see it: a thumbnail view on a form, the
 // shown picture of a colour page, and the print control's loads.
 struct FakeSite : testing::NullThumbnailSite {
+  app::Documents* docs = nullptr;  // the test's table
   zt::thumbnails::Miniara* view = nullptr;
   std::vector<std::string> log;
   int failLoadOfPage = 0;  // the print control's load of that page fails
@@ -38,14 +39,14 @@ struct FakeSite : testing::NullThumbnailSite {
 
   zt::thumbnails::Miniara* Control(int16_t) override { return view; }
   zt::gdi::Bitmap ShownPicture(int16_t doc) override {
-    log.push_back("shown " + std::to_string(app::Docs().Doc(doc)->CurrentPage()->PageNumber()));
+    log.push_back("shown " + std::to_string(docs->Doc(doc)->CurrentPage()->PageNumber()));
     zt::gdi::Bitmap b(120, 160, 24);
     b.Fill(zt::gdi::Rgb(200, 30, 30));
     return b;
   }
   zt::gdi::Bitmap LoadPrintControl(int16_t, const std::string& path) override {
     if (++loads == failLoadOfPage) return {};
-    Docuvant::CDocuvantCtrl print;
+    Docuvant::CDocuvantCtrl print(nullptr);
     print.SetUserMode(true);
     if (print.SetPictureFromFile(path) != Docuvant::S_OK) return {};
     Docuvant::PicturePtr picture;
@@ -56,16 +57,16 @@ struct FakeSite : testing::NullThumbnailSite {
   // settings, as the program's own site gives them.
   bool PageContainsColorInfo(int16_t, zt::docstore::Page& page) override { return page.ContainsColorInfo(); }
   bool UseHighResColor(int16_t doc, zt::docstore::Page&) override {
-    const app::DocModel* model = app::Docs().Doc(doc);
+    const app::DocModel* model = docs->Doc(doc);
     return model && model->bDisplayingColor && !model->bDisplaying150DPIColor;
   }
   int16_t ThumbnailPercent() override { return ThumbnailPercentOfCode(app::Settings.ThumbnailSize); }
   void MarkDirty(int16_t doc) override {
-    if (app::DocModel* model = app::Docs().Doc(doc)) model->MarkDirty();
+    if (app::DocModel* model = docs->Doc(doc)) model->MarkDirty();
   }
   void SetStatusText(const std::string& text) override { log.push_back("status " + text); }
   void SizeDocControls(int16_t) override { log.push_back("layout"); }
-  void HideMagnifier() override { log.push_back("hide magnifier"); }
+  void HideMagnifier(int16_t) override { log.push_back("hide magnifier"); }
   void FocusWindow(int16_t) override { log.push_back("focus"); }
   bool Saw(const std::string& entry) const {
     return std::find(log.begin(), log.end(), entry) != log.end();
@@ -74,7 +75,8 @@ struct FakeSite : testing::NullThumbnailSite {
 
 class ThumbnailModuleTest : public doctest::DocTest {
  protected:
-  ThumbnailModuleTest() : scopedSite(&site) {
+  ThumbnailModuleTest() {
+    site.docs = &Docs();
     zt::forms::Runtime::Start();
     form = std::make_unique<zt::forms::Form>("frmChildDoc");
     site.view = &form->Add<zt::thumbnails::Miniara>("Miniara");
@@ -87,7 +89,7 @@ class ThumbnailModuleTest : public doctest::DocTest {
     app::Settings = saved;
   }
   int16_t Open(const std::string& path) {
-    EXPECT_GT(fileModule::OpenFile(path), 0) << path;
+    EXPECT_GT(fileModule::OpenFile(Docs(), path), 0) << path;
     return Docs().ActiveDocTag();
   }
   zt::docstore::Page& Page(int16_t tag, int n) { return *Doc(tag).CurrentSection->Pages()->Item(n); }
@@ -96,8 +98,7 @@ class ThumbnailModuleTest : public doctest::DocTest {
     return static_cast<int>(std::count(notices.texts.begin(), notices.texts.end(), kCreatingMessage));
   }
 
-  FakeSite site;
-  ScopedThumbnailSite scopedSite;
+  FakeSite site;  // handed to every procedure
   std::unique_ptr<zt::forms::Form> form;
   app::UserSettings saved;
   std::vector<std::string> reports;
@@ -109,7 +110,7 @@ TEST_F(ThumbnailModuleTest, MadeForThePagesThatLackOneAndKeptThroughASave) {
   Page(tag, 2).SetContainsThumbnail(true);  // claims one it does not hold
   ASSERT_FALSE(Doc(tag).ZNDLFile()->HasThumbnails());
 
-  ShowThumbnails(Docs(), tag);
+  ShowThumbnails(Docs(), tag, &site);
   // The page that only claimed a thumbnail is found out by the fill and
   // made in a second round, which tells the user again.
   EXPECT_EQ(CreatingNotices(), 2);
@@ -127,11 +128,11 @@ TEST_F(ThumbnailModuleTest, MadeForThePagesThatLackOneAndKeptThroughASave) {
   EXPECT_TRUE(Doc(tag).IsDirty()) << "the thumbnails are a change to save";
   EXPECT_EQ(Doc(tag).CurrentPage()->PageNumber(), 1);
 
-  ASSERT_EQ(fileModule::SaveFile(tag), fileModule::kSaved);
+  ASSERT_EQ(fileModule::SaveFile(Docs(), tag), fileModule::kSaved);
   Docs().Unload(tag);
   site.log.clear();
   tag = Open(path);
-  ShowThumbnails(Docs(), tag);
+  ShowThumbnails(Docs(), tag, &site);
   EXPECT_EQ(CreatingNotices(), 2) << "not made again";
   EXPECT_FALSE(site.Saw("status Creating thumbnail for page 1..."));
   ASSERT_EQ(List().Count(), 3);
@@ -151,7 +152,7 @@ TEST_F(ThumbnailModuleTest, ColourPagesAreShownWhileTheirThumbnailIsTaken) {
     const int16_t tag = Open(MakeZnd("colour" + std::to_string(c.shown.size()) + ".znd", 3));
     Page(tag, 2).SetContainsColorInfo(true);
     Page(tag, 3).SetContainsColorInfo(true);
-    EXPECT_EQ(CreateThumbnails(Docs(), tag), 3);
+    EXPECT_EQ(CreateThumbnails(Docs(), tag, &site), 3);
     std::vector<std::string> shown;
     for (const std::string& e : site.log)
       if (e.rfind("shown ", 0) == 0) shown.push_back(e);
@@ -168,7 +169,7 @@ TEST_F(ThumbnailModuleTest, ColourPagesAreShownWhileTheirThumbnailIsTaken) {
 TEST_F(ThumbnailModuleTest, APageWhosePictureDoesNotLoadGetsNoThumbnail) {
   const int16_t tag = Open(MakeZnd("book.znd", 3));
   site.failLoadOfPage = 2;
-  EXPECT_EQ(CreateThumbnails(Docs(), tag), 2);
+  EXPECT_EQ(CreateThumbnails(Docs(), tag, &site), 2);
   EXPECT_TRUE(Page(tag, 1).ContainsThumbnail());
   EXPECT_FALSE(Page(tag, 2).ContainsThumbnail());
   EXPECT_TRUE(Page(tag, 2).ThumbnailStream()->Read().empty());
@@ -201,7 +202,7 @@ TEST_F(ThumbnailModuleTest, LowConfidencePagesAreMarked) {
   for (std::size_t i = 0; i < cases.size(); ++i) Page(tag, int(i) + 1).SetTag(cases[i].tag);
   ASSERT_TRUE(site.view->ShowPages(*Doc(tag).CurrentSection->Pages(), 1) || true);
   const int32_t dirty = Doc(tag).DirtyCount();
-  MarkLowConfidencePages(Docs(), tag);
+  MarkLowConfidencePages(Docs(), tag, &site);
   for (std::size_t i = 0; i < cases.size(); ++i) {
     const Case& c = cases[i];
     SCOPED_TRACE(c.tag);
@@ -217,7 +218,7 @@ TEST_F(ThumbnailModuleTest, LowConfidencePagesAreMarked) {
 
 TEST_F(ThumbnailModuleTest, ThePageViewsFaceReachesTheProcedures) {
   const int16_t tag = Open(MakeZnd("book.znd", 3));
-  ProgramThumbnails face{Docs()};
+  ProgramThumbnails face{Docs(), &site};
   // 0: the active document.
   face.ShowThumbnails(0);
   EXPECT_EQ(List().Count(), 3);

@@ -126,7 +126,7 @@ TEST_F(CustomizeTest, AViewSavedFromTheDialogLoadsBackAndADamagedOneIsRefused) {
   dialog.ToggleSeparator(1, 1);
   dialog.SaveButtonSet("Mine");
   const std::string file = toolbars.GetSetFileName("Mine");
-  EXPECT_EQ(PrefFileModule::GetFromNamedPrefFile("ButtonBarTwoCustomization", "SeparatorPositions", "", file), "1|");
+  EXPECT_EQ(prefs.GetFromNamedPrefFile("ButtonBarTwoCustomization", "SeparatorPositions", "", file), "1|");
   script.AnswerMessage(zt::mb::kAnswerYes);
   dialog.LoadButtonSet("Classic");
   EXPECT_EQ(dialog.ActiveItems(1), Range(15, 26));
@@ -140,7 +140,7 @@ TEST_F(CustomizeTest, AViewSavedFromTheDialogLoadsBackAndADamagedOneIsRefused) {
   dialog.SaveButtonSet("CLASSIC");
   EXPECT_FALSE(toolbars.ToolbarSetExists("CLASSIC"));
   // The dialog is stricter than applying: a gap is damage here.
-  PrefFileModule::SaveToNamedPrefFile("ButtonBarTwoCustomization", "BookmarksPosition", "4", file);
+  prefs.SaveToNamedPrefFile("ButtonBarTwoCustomization", "BookmarksPosition", "4", file);
   dialog.LoadButtonSet("Mine");
   EXPECT_EQ(Messages().back(), "Button set file is corrupted for toolbar Study Skills.  Loading default buttons.");
   EXPECT_EQ(dialog.ActiveItems(1), Range(15, 26));
@@ -174,7 +174,8 @@ TEST_F(ToolbarsFixture, SaveToolbarViewChecksTheName) {
       {"Taken", "Overwrite toolbar view 'Taken'?", {zt::mb::kAnswerNo}, false},
   };
   zt::testing::WriteFile(app::Paths.SettingsFolder + "/ToolbarSet_Taken.zqs", "[ToolbarSet]\n");
-  ToolbarModule module{ToolbarPorts{frame, tools, docs, server, modeState.modes}};
+  ToolbarModule module{
+      ToolbarPorts{frame, tools, docs, server, modeState.modes, speech, dialogs, prefs}};
   for (const Case& c : cases) {
     frmButtonSet dialog(module);
     dialog.Load();
@@ -195,7 +196,7 @@ TEST_F(ToolbarsFixture, TheRightButtonEditorKeepsParentsAndStoresByEntry) {
   app::Settings.RMBEnabled = true;
   tools.SetName("mnuGetSynonymsPopup", "Synony&ms of Word");
   tools.SetName("mnuRightButtonZoomIn10", "&In 10%");
-  frmRMBCustomize dialog(tools);
+  frmRMBCustomize dialog(tools, prefs);
   dialog.Load();
   EXPECT_EQ(dialog.lstRMB.List(7), "Synonyms of Word");
   EXPECT_EQ(dialog.lstRMB.List(13), "          In 10%");

@@ -17,14 +17,16 @@
 namespace DirectInputModule {
 namespace {
 
+using Cmd = app::CommandId;
+
 struct Actions final : GamePadActions {
   std::vector<std::string> ran;
-  std::set<std::string> enabled{"mnuReadStartReading", "mnuNextPage", "mnuPreviousPage", "mnuScanNew",
-                                "mnuThumbnailView", "mnuGetDefinition"};
+  std::set<Cmd> enabled{Cmd::mnuReadStartReading, Cmd::mnuNextPage,      Cmd::mnuPreviousPage,
+                        Cmd::mnuScanNew,          Cmd::mnuThumbnailView, Cmd::mnuGetDefinition};
   int16_t doc = 1;
   bool reading = false, readingAllowed = true, thumbs = false;
   int16_t ActiveDocTag() override { return doc; }
-  bool CommandEnabled(const std::string& id) override { return enabled.count(id) > 0; }
+  bool CommandEnabled(Cmd id) override { return enabled.count(id) > 0; }
   bool ReadingAllowed() override { return readingAllowed; }
   bool DictionaryAllowed() override { return true; }
   bool IsReading() override { return reading; }
@@ -95,13 +97,13 @@ TEST_F(GamePadTest, ButtonsRunTheirCommandsOnThePressOnly) {
 TEST_F(GamePadTest, LocksDisabledCommandsAndTheThumbnailsTakeTheirShare) {
   actions.readingAllowed = false;
   pad.Button(1, true);
-  actions.enabled.erase("mnuScanNew");
+  actions.enabled.erase(Cmd::mnuScanNew);
   pad.Button(4, true);  // no new scan: the one running is cancelled
-  actions.enabled.erase("mnuScanCancelScanning");
+  actions.enabled.erase(Cmd::mnuScanCancelScanning);
   actions.doc = 0;
   pad.Button(2, true);
   EXPECT_EQ(actions.ran, (std::vector<std::string>{}));
-  actions.enabled.insert("mnuScanCancelScanning");
+  actions.enabled.insert(Cmd::mnuScanCancelScanning);
   pad.Button(4, true);
   EXPECT_EQ(actions.ran, (std::vector<std::string>{"cancel"}));
 

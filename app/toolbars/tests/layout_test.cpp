@@ -207,6 +207,22 @@ TEST_F(LayoutTest, ViewSettingsAreRepairedAndStoredOnlyWhenAsked) {
   EXPECT_EQ(Pref("ButtonBarOneCustomization", "ToolbarName"), "Mine");
 }
 
+TEST_F(LayoutTest, TheMainMenuFlipsUnlessItIsTheWayBackToTheBars) {
+  Bars.buttonBarOneVisible = true;
+  Bars.buttonBarTwoVisible = Bars.comboBarOneVisible = Bars.comboBarTwoVisible = false;
+  toolbars.ToggleMainMenu();
+  EXPECT_FALSE(Bars.mainMenuVisible);
+  EXPECT_FALSE(frame.mainMenu);
+  // With no bar shown the menu comes back, and then stays.
+  Bars.buttonBarOneVisible = false;
+  toolbars.ToggleMainMenu();
+  EXPECT_TRUE(Bars.mainMenuVisible);
+  EXPECT_TRUE(frame.mainMenu);
+  toolbars.ToggleMainMenu();
+  EXPECT_TRUE(Bars.mainMenuVisible);
+  EXPECT_TRUE(frame.mainMenu);
+}
+
 TEST_F(LayoutTest, TheRulerAndStatusBarComeBackAsSaved) {
   struct Case {
     const char* ruler;

@@ -23,7 +23,7 @@ class NullToolbarFrame : public ToolbarFrame {
   void PlaceComboItem(int, int, int32_t, int32_t) override {}
   void SetComboStripHeight(int, int32_t) override {}
   void ApplyLayout(const ToolbarLayoutPlan&) override {}
-  void SetMainMenu(bool) override {}
+  void SetMainMenu(bool, PrefFileModule::PendingWrites*) override {}
   void UpdateRulers() override {}
   void LetEventsRun() override {}
   void SetBusy(bool) override {}
@@ -60,6 +60,7 @@ class NullToolbarsFace : public ToolbarsFace {
   void InitToolbars() override {}
   void ApplyToolbarLayout(bool) override {}
   void SetTBDirty(int) override {}
+  void ToggleMainMenu() override {}
   std::string ToolbarName(int) override { return ""; }
   void CustomizeToolbars() override {}
   void CustomizeRightMouseButton() override {}

@@ -22,7 +22,7 @@ class QuickPicksTest : public ToolbarsFixture {
     }
     return e;
   }
-  QuickPickList list{tools, docs, modeState.modes};
+  QuickPickList list{tools, docs, modeState.modes, prefs};
 };
 
 TEST_F(QuickPicksTest, ANewUserHasTenEmptyPlaces) {
@@ -49,12 +49,12 @@ TEST_F(QuickPicksTest, TheListKeepsTheMostRecentFirstWithoutDuplicates) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    for (int n = 1; n <= kMaxEntries; ++n) PrefFileModule::DelFromPrefFile(Key(), "QuickPick" + std::to_string(n));
+    for (int n = 1; n <= kMaxEntries; ++n) prefs.DelFromPrefFile(Key(), "QuickPick" + std::to_string(n));
     list.LoadQuickPicks();
     for (const std::string& path : c.opened) list.AddQuickPick(path);
     EXPECT_EQ(Filled(), c.list);
     // Stored as shown, and so after the next start.
-    QuickPickList again(tools, docs, modeState.modes);
+    QuickPickList again(tools, docs, modeState.modes, prefs);
     again.LoadQuickPicks();
     EXPECT_EQ(again.Entries().size(), 10u);
     EXPECT_EQ(again.Entries()[0], c.list[0]);
@@ -67,8 +67,8 @@ TEST_F(QuickPicksTest, TheLengthCanBeLoweredOrTurnedOff) {
   for (const char* p : {"/a", "/b", "/c", "/d", "/e"}) list.AddQuickPick(p);
   list.SetNumberToSave(3);
   EXPECT_EQ(Filled(), (std::vector<std::string>{"/e", "/d", "/c"}));
-  EXPECT_EQ(PrefFileModule::GetFromPrefFile(Key(), "QuickPick4", ""), "");
-  EXPECT_EQ(PrefFileModule::GetFromPrefFile(Key(), "NumberToSave", ""), "3");
+  EXPECT_EQ(prefs.GetFromPrefFile(Key(), "QuickPick4", ""), "");
+  EXPECT_EQ(prefs.GetFromPrefFile(Key(), "NumberToSave", ""), "3");
   EXPECT_EQ(tools.Captions("Quick Pick Menu").size(), 25u);
   EXPECT_FALSE(tools.Exists("mnuQuickPick26"));
 
@@ -76,13 +76,13 @@ TEST_F(QuickPicksTest, TheLengthCanBeLoweredOrTurnedOff) {
   EXPECT_FALSE(list.UseQuickPicks());
   EXPECT_TRUE(tools.Captions("Quick Pick Menu").empty());
   list.AddQuickPick("/f");
-  EXPECT_EQ(PrefFileModule::GetFromPrefFile(Key(), "QuickPick1", ""), "");  // nothing is kept
+  EXPECT_EQ(prefs.GetFromPrefFile(Key(), "QuickPick1", ""), "");  // nothing is kept
   list.noRecordFlag = true;
   list.SetNumberToSave(5);
   list.AddQuickPick("/tip");
   EXPECT_EQ(list.CountQuickPicks(), 3);
   // A stored count the menu cannot show is held to it.
-  PrefFileModule::SaveToPrefFile(Key(), "NumberToSave", "99");
+  prefs.SaveToPrefFile(Key(), "NumberToSave", "99");
   list.LoadQuickPicks();
   EXPECT_EQ(list.NumberToSave(), kMaxEntries);
 }

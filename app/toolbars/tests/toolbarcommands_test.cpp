@@ -9,6 +9,9 @@
 #include "app/core/speechhook.h"
 #include "app/core/tests/nullspeech.h"
 #include "app/frameface/commandregistry.h"
+#include "app/frameface/framestate.h"
+#include "app/frameface/tests/commandtest.h"
+#include "app/frameface/messagebox.h"
 #include "app/toolbars/tests/nulltoolbarports.h"
 
 namespace Toolbars {
@@ -22,6 +25,13 @@ class RecordingToolbars final : public testing::NullToolbarsFace {
   void ApplyToolbarSet(const std::string& name) override { log_.push_back("set " + name); }
   void OpenQuickPick(int n) override { log_.push_back("recent file " + std::to_string(n)); }
   void CycleBackColor() override { log_.push_back("next back colour"); }
+  std::string ToolbarName(int bar) override { return "Bar " + std::to_string(bar); }
+  void SetTBDirty(int bar) override { log_.push_back("rebuild " + std::to_string(bar)); }
+  void ApplyToolbarLayout(bool save) override { log_.push_back(save ? "layout stored" : "layout"); }
+  void ToggleMainMenu() override {
+    log_.push_back("main menu");
+    mainframe::Bars.mainMenuVisible = !mainframe::Bars.mainMenuVisible;
+  }
 
  private:
   std::vector<std::string>& log_;
@@ -31,10 +41,11 @@ class RecordingToolbars final : public testing::NullToolbarsFace {
 // set's name as its text, the recent file's number.
 TEST(ToolbarCommands, EachProcedureReachesTheToolbarsWithItsCall) {
   app::SpeakButtonsOn = true;
-  app::testing::SpeechRecorder speech;
   std::vector<std::string> log;
   RecordingToolbars toolbars{log};
-  app::CommandRegistry commands;
+  app::testing::SpeechRecorder speech;
+  app::Dialogs dialogs;
+  app::CommandRegistry commands{speech, dialogs};
   AddToolbarCommands(commands, toolbars);
   const struct Case {
     app::Procedure procedure;
@@ -63,8 +74,76 @@ TEST(ToolbarCommands, EachProcedureReachesTheToolbarsWithItsCall) {
     EXPECT_EQ(log, std::vector<std::string>{c.ran}) << c.procedure.Name();
     EXPECT_EQ(speech.said, c.said) << c.procedure.Name();
   }
-  EXPECT_EQ(commands.Filled().size(), std::size(cases));
+  // And the toolbar pop-up's eleven layout entries.
+  EXPECT_EQ(commands.Filled().size(), std::size(cases) + 11);
   app::SpeakButtonsOn = false;
+}
+
+class ToolbarPopupTest : public app::testing::CommandTest {
+ protected:
+  ToolbarPopupTest() {
+    mainframe::ResetFrameState();
+    AddToolbarCommands(commands, toolbars);
+  }
+  ~ToolbarPopupTest() override { mainframe::ResetFrameState(); }
+  RecordingToolbars toolbars{log};
+};
+
+// The pop-up's entries change the bars' shown state and size, say so by
+// the bar's name, rebuild a bar whose captions change and store the
+// layout.
+TEST_F(ToolbarPopupTest, TheEntriesShowHideAndSizeTheBars) {
+  using Cmd = app::CommandId;
+  mainframe::BarState& b = mainframe::Bars;
+  const struct Case {
+    Cmd id;
+    std::vector<std::string> ran;
+    const char* said;
+    const bool* shown;
+    bool shownAfter;
+    const int16_t* size;  // null: a combo bar
+    int16_t sizeAfter;
+  } cases[] = {
+      {Cmd::mnuToolbarPopupTB0None, {"layout stored"}, "Hiding Bar 0", &b.buttonBarOneVisible,
+       false, &b.buttonBarOneButtonSize, 0},
+      {Cmd::mnuToolbarPopupTB0Small, {"rebuild 0", "layout stored"}, "Showing small Bar 0",
+       &b.buttonBarOneVisible, true, &b.buttonBarOneButtonSize, 1},
+      {Cmd::mnuToolbarPopupTB0LargeNC, {"rebuild 0", "layout stored"}, "Showing large Bar 0",
+       &b.buttonBarOneVisible, true, &b.buttonBarOneButtonSize, 2},
+      {Cmd::mnuToolbarPopupTB0Large, {"rebuild 0", "layout stored"}, "Showing large Bar 0",
+       &b.buttonBarOneVisible, true, &b.buttonBarOneButtonSize, 0},
+      {Cmd::mnuToolbarPopupTB1Small, {"rebuild 1", "layout stored"}, "Showing small Bar 1",
+       &b.buttonBarTwoVisible, true, &b.buttonBarTwoButtonSize, 1},
+      // Hidden, a bar keeps its size.
+      {Cmd::mnuToolbarPopupTB1None, {"layout stored"}, "Hiding Bar 1", &b.buttonBarTwoVisible,
+       false, &b.buttonBarTwoButtonSize, 1},
+      {Cmd::mnuToolbarPopupTB1LargeNC, {"rebuild 1", "layout stored"}, "Showing large Bar 1",
+       &b.buttonBarTwoVisible, true, &b.buttonBarTwoButtonSize, 2},
+      {Cmd::mnuToolbarPopupTB1Large, {"rebuild 1", "layout stored"}, "Showing large Bar 1",
+       &b.buttonBarTwoVisible, true, &b.buttonBarTwoButtonSize, 0},
+      {Cmd::mnuToolbarPopupTB2, {"layout stored"}, "Showing Bar 2", &b.comboBarOneVisible, true,
+       nullptr, 0},
+      {Cmd::mnuToolbarPopupTB2, {"layout stored"}, "Hiding Bar 2", &b.comboBarOneVisible, false,
+       nullptr, 0},
+      {Cmd::mnuToolbarPopupTB3, {"layout stored"}, "Showing Bar 3", &b.comboBarTwoVisible, true,
+       nullptr, 0},
+  };
+  b.comboBarOneVisible = b.comboBarTwoVisible = false;
+  for (const Case& c : cases) {
+    Clear();
+    Run(c.id);
+    const std::string_view name = app::CommandName(c.id);
+    EXPECT_EQ(log, c.ran) << name;
+    EXPECT_EQ(speech.said, std::vector<std::string>{c.said}) << name;
+    EXPECT_EQ(*c.shown, c.shownAfter) << name;
+    if (c.size) EXPECT_EQ(*c.size, c.sizeAfter) << name;
+  }
+  // The main menu says what it became.
+  Clear();
+  Run(Cmd::mnuMainMenu);
+  Run(Cmd::mnuMainMenu);
+  EXPECT_EQ(log, (std::vector<std::string>{"main menu", "main menu"}));
+  EXPECT_EQ(speech.said, (std::vector<std::string>{"Hiding Main Menu", "Showing Main Menu"}));
 }
 
 }  // namespace

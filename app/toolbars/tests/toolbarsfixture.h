@@ -17,7 +17,9 @@
 #include "app/core/apppaths.h"
 #include "app/core/preffilemodule.h"
 #include "app/core/registrysettings.h"
+#include "app/core/tests/nullspeech.h"
 #include "app/frameface/framestate.h"
+#include "app/frameface/messagebox.h"
 #include "app/modes/tests/nullmodes.h"
 #include "app/toolbars/layoutplan.h"
 #include "app/toolbars/tests/nulltoolbarports.h"
@@ -89,7 +91,7 @@ struct FakeFrame final : NullToolbarFrame {
     plan = p;
     ++layouts;
   }
-  void SetMainMenu(bool visible) override { mainMenu = visible; }
+  void SetMainMenu(bool visible, PrefFileModule::PendingWrites*) override { mainMenu = visible; }
   // The combo items shown on bar 2 or 3, left to right.
   std::vector<int> ComboShown(int bar) const {
     std::vector<std::pair<int32_t, int>> at;
@@ -177,11 +179,11 @@ class ToolbarsFixture : public ::testing::Test {
     zt::SetReporter(nullptr);
     app::CurrentUserName.clear();
   }
-  static std::string Pref(const std::string& section, const std::string& name) {
-    return PrefFileModule::GetFromPrefFile(section, name, "");
+  std::string Pref(const std::string& section, const std::string& name) {
+    return prefs.GetFromPrefFile(section, name, "");
   }
-  static void SetPref(const std::string& section, const std::string& name, const std::string& value) {
-    PrefFileModule::SaveToPrefFile(section, name, value);
+  void SetPref(const std::string& section, const std::string& name, const std::string& value) {
+    prefs.SaveToPrefFile(section, name, value);
   }
   std::vector<std::string> Messages() const {
     std::vector<std::string> texts;
@@ -199,7 +201,11 @@ class ToolbarsFixture : public ::testing::Test {
   FakeDocs docs;
   NullToolbarSetServer server;
   modes_test::NullModes modeState;
-  ToolbarModule toolbars{ToolbarPorts{frame, tools, docs, server, modeState.modes}};
+  app::testing::SpeechRecorder speech;
+  app::Dialogs dialogs;  // standing alone
+  PrefFileModule::PrefFiles prefs;
+  ToolbarModule toolbars{
+      ToolbarPorts{frame, tools, docs, server, modeState.modes, speech, dialogs, prefs}};
 };
 
 inline std::vector<std::string> Keys(std::initializer_list<int> ids) {

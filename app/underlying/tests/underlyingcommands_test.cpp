@@ -7,7 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "app/core/tests/nullspeech.h"
 #include "app/frameface/commandregistry.h"
+#include "app/frameface/messagebox.h"
 #include "app/underlying/tests/nullports.h"
 
 namespace underlying {
@@ -23,7 +25,9 @@ class RecordingText final : public testing::NullFrameUnderlyingText {
 };
 
 TEST(UnderlyingCommands, TheEntriesReachTheEditModeAndTheChangeOfAWord) {
-  app::CommandRegistry commands;
+  app::testing::SpeechRecorder speech;
+  app::Dialogs dialogs;
+  app::CommandRegistry commands{speech, dialogs};
   RecordingText text;
   AddUnderlyingCommands(commands, text);
   for (const auto& [id, op] : std::vector<std::pair<Cmd, const char*>>{

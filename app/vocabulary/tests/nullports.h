@@ -20,8 +20,8 @@ class NullListMenus : public ListMenus {
  public:
   void AddEntry(const std::string&, const std::string&, const std::string&) override {}
   void RemoveEntry(const std::string&) override {}
-  void ShowTool(const std::string&, bool) override {}
-  void EnableTool(const std::string&, bool) override {}
+  void EnableEntry(const std::string&, bool) override {}
+  void ShowSeparator(app::CommandId, bool) override {}
 };
 
 class NullVocabularyFrame : public VocabularyFrame {

@@ -58,10 +58,11 @@ class RecordingMenus final : public ListMenus {
       }
     }
   }
-  void ShowTool(const std::string& id, bool visible) override { shown[id] = visible; }
-  void EnableTool(const std::string& id, bool enabled) override { enabled_[id] = enabled; }
+  void EnableEntry(const std::string& id, bool enabled) override { enabled_[id] = enabled; }
+  void ShowSeparator(app::CommandId id, bool visible) override { shown[id] = visible; }
   std::vector<std::pair<std::string, std::string>> entries;  // id, band
-  std::map<std::string, bool> shown, enabled_;
+  std::map<app::CommandId, bool> shown;
+  std::map<std::string, bool> enabled_;
 };
 
 class RecordingFrame final : public NullVocabularyFrame {

@@ -49,7 +49,7 @@ TEST_F(ListsTest, LoadsRegisteredListsIntoEngineTableAndMenus) {
   const std::vector<std::pair<std::string, std::string>> entries = {{"VLSearch_Animals", "Find Menu"},
                                                                       {"VLHighlight_Plants", "Highlight Menu"}};
   EXPECT_EQ(menus.entries, entries);
-  EXPECT_TRUE(menus.shown["mnuVLHighlightSeparator"]);
+  EXPECT_TRUE(menus.shown[app::CommandId::mnuVLHighlightSeparator]);
   // Only lists marked for the prediction window answer it.
   EXPECT_EQ(lists.VLWordPredictionColor("CAT"), 13);
   EXPECT_EQ(lists.VLWordPredictionHelpString("cat"), "a grass");

@@ -15,6 +15,7 @@
 #include "app/documents/model/headlessview.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/data/tests/datafixture.h"
+#include "app/frameface/messagebox.h"
 #include "app/voicenotes/voicenotes.h"
 #include "outside/docstore/document.h"
 #include "outside/docstore/page.h"
@@ -38,7 +39,7 @@ struct FakeVoiceDocument {
   zt::docstore::Pagivane store;
   std::shared_ptr<zt::docstore::Document> file;
   std::shared_ptr<zt::docstore::Page> page;
-  app::DocModel model{1, std::make_unique<app::HeadlessDocView>()};
+  app::DocModel model{1, std::make_unique<app::HeadlessDocView>(), [] { return 1; }};
   std::unique_ptr<app::ChildDocData> data;
   ATX45Lib::TextDocument text;
   // The word under a point: its virtual index is the word number.
@@ -102,6 +103,8 @@ class UnusedRecorderPorts final : public RecorderPorts {
   double MaxSoundLength() override { return 120; }
   std::string TempFolder() override { return ""; }
   WaveDevice::Devices Devices() override { return {}; }
+  app::Dialogs& Dialogs() override { return dialogs; }
+  app::Dialogs dialogs;  // standing alone
 };
 
 // Document tag 1 is the fake document; every other tag has no window.
@@ -111,6 +114,8 @@ class FakeVoiceNotePorts final : public VoiceNotePorts {
     return doc == 1 ? std::make_unique<FakeVoiceWindow>(document) : nullptr;
   }
   zt::forms::Form* Owner() override { return nullptr; }
+  app::Dialogs& Dialogs() override { return dialogs; }
+  app::Dialogs dialogs;  // standing alone
   int16_t Ask(const std::string& text, std::string*, int, int) override {
     asked.push_back(text);
     const int16_t answer = answers.empty() ? 1 : answers.front();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/core/application.h"
+#include "app/frameface/messagebox.h"
 #include "outside/docstore/document.h"
 #include "outside/docstore/page.h"
 #include "outside/docstore/pagivane.h"
@@ -45,6 +46,8 @@ class FakeBookmarkPorts final : public Bookmarks::BookmarkPorts {
   void BookmarksChanged() override { ++changes; }
   void SpeakEntry(const std::string& text) override { spoken = text; }
   void ShowHelpTopic(const std::string&) override {}
+  app::Dialogs& Dialogs() override { return dialogs; }
+  app::Dialogs dialogs;  // standing alone
   bool Alphabetical() override { return alpha; }
   void SetAlphabetical(bool on) override { alpha = on; }
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "app/core/application.h"
+#include "app/frameface/messagebox.h"
 #include "platform/audio/audioinput.h"
 #include "platform/audio/wavfile.h"
 #include "platform/core/clock.h"
@@ -72,6 +73,8 @@ class ClockInput final : public zt::audio::AudioInput {
 class FakeRecorderPorts final : public SoundModule::RecorderPorts {
  public:
   std::string ChooseWavFile() override { return chosen; }
+  app::Dialogs& Dialogs() override { return dialogs; }
+  app::Dialogs dialogs;  // standing alone
   void ShowHelpTopic(const std::string& topic) override { help = topic; }
   void ClearStatusText() override {}
   double MaxSoundLength() override { return limit; }

@@ -63,11 +63,15 @@ class NullLookupFrame : public LexicalModule::LookupFrame {
   void DeactivateVoiceCommands() override {}
   void RefreshVoiceCommands() override {}
   void ApplyCommandState(LexicalModule::DocTag) override {}
-  void AddMenuTool(const std::string&, const std::string&, const std::string&) override {}
-  void RemoveMenuTool(const std::string&, const std::string&) override {}
-  void ShowTool(const std::string&, bool) override {}
-  void EnableTool(const std::string&, bool) override {}
-  void CheckTool(const std::string&, bool) override {}
+  void AddMenuTool(const std::string&, app::CommandId, const std::string&) override {}
+  void RemoveMenuTool(const std::string&, app::CommandId) override {}
+  void ShowTool(app::CommandId, bool) override {}
+  void EnableTool(app::CommandId, bool) override {}
+  void AddMenuEntry(const std::string&, const std::string&, const std::string&) override {}
+  void RemoveMenuEntry(const std::string&, const std::string&) override {}
+  void ShowEntry(const std::string&, bool) override {}
+  void EnableEntry(const std::string&, bool) override {}
+  void CheckEntry(const std::string&, bool) override {}
   void LetEventsRun() override {}
   void ShowSpellingDialog() override {}
   bool OpenAddress(const std::string&) override { return false; }
@@ -112,8 +116,8 @@ class NullLookupStore : public LexicalModule::LookupStore {
     return number >= 0 && number < 16 ? kStandard[number] : 0xFFFFFF;
   }
   int32_t EncyclopediaLanguage() override { return 9; }
-  std::string LocalValue(const std::string&, const std::string&,
-                         const std::string& defaultValue) override {
+  std::string LocalValue(const std::string&, const std::string&, const std::string& defaultValue,
+                         PrefFileModule::PendingWrites*) override {
     return defaultValue;
   }
   void SaveLocalValue(const std::string&, const std::string&, const std::string&) override {}

@@ -207,6 +207,13 @@ TEST_F(PictureLookup, TheListIsLoadedSavedAndToggled) {
                       "add Select Picture Dictionary Menu:mnuPictDictChoice_1:Three"),
             b.frame.menu.end());
   EXPECT_TRUE(b.frame.checks["mnuPictDictChoice_0"]);
+  // The sub-menu on the dictionary menu, Setup after the entries.
+  using Band = std::pair<std::string, app::CommandId>;
+  EXPECT_EQ(b.frame.tools.front(),
+            (Band{"Select Dictionary Menu", app::CommandId::mnuPictDictSeparator}));
+  EXPECT_EQ(b.frame.tools.back(),
+            (Band{"Select Picture Dictionary Menu", app::CommandId::mnuPictDictSetup}));
+  EXPECT_TRUE(b.frame.enabledTools[app::CommandId::mnuPictDictSetup]);
   // Toggling twice gives the stored options back.
   for (int i = 0; i < 2; ++i) Pictures().TogglePictureDictionary("mnuPictDictChoice_1");
   EXPECT_EQ(b.store.local["PictDictOptions2"], "8");

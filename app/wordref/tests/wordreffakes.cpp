@@ -76,7 +76,8 @@ FakeStore::FakeStore() {
                   {"WordNet English Dictionary", shared + "/WordNet", 0}};
 }
 
-std::string FakeStore::LocalValue(const std::string&, const std::string& key, const std::string& d) {
+std::string FakeStore::LocalValue(const std::string&, const std::string& key, const std::string& d,
+                                  PrefFileModule::PendingWrites*) {
   auto it = local.find(key);
   return it == local.end() ? d : it->second;
 }

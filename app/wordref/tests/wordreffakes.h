@@ -99,14 +99,21 @@ class FakeFrame : public NullLookupFrame {
   void RefreshVoiceCommands() override { voiceCommandChanges.push_back("on"); }
   bool SynonymsEnabled() override { return synonymsEnabled; }
   void ApplyCommandState(DocTag d) override { commandStates.push_back(d); }
-  void AddMenuTool(const std::string& band, const std::string& id, const std::string& caption) override {
+  void AddMenuTool(const std::string& band, app::CommandId id, const std::string&) override {
+    tools.emplace_back(band, id);
+  }
+  void EnableTool(app::CommandId id, bool on) override { enabledTools[id] = on; }
+  void AddMenuEntry(const std::string& band, const std::string& id,
+                    const std::string& caption) override {
     menu.push_back("add " + band + ":" + id + ":" + caption);
   }
-  void RemoveMenuTool(const std::string& band, const std::string& id) override {
+  void RemoveMenuEntry(const std::string& band, const std::string& id) override {
     menu.push_back("remove " + band + ":" + id);
   }
-  void EnableTool(const std::string& id, bool on) override { menu.push_back("enable " + id + ":" + std::to_string(on)); }
-  void CheckTool(const std::string& id, bool on) override { checks[id] = on; }
+  void EnableEntry(const std::string& id, bool on) override {
+    menu.push_back("enable " + id + ":" + std::to_string(on));
+  }
+  void CheckEntry(const std::string& id, bool on) override { checks[id] = on; }
   void LetEventsRun() override {
     ++eventPasses;
     if (onEvents) onEvents();
@@ -119,7 +126,10 @@ class FakeFrame : public NullLookupFrame {
   std::vector<Message> messages;
   std::deque<int> answers;
   std::vector<std::string> status, help, menu, addresses;
-  std::map<std::string, bool> checks;
+  std::map<std::string, bool> checks;  // the dictionaries' entries
+  // The catalogue's tools added to a band, and enabled.
+  std::vector<std::pair<std::string, app::CommandId>> tools;
+  std::map<app::CommandId, bool> enabledTools;
   std::vector<DocTag> commandStates;
   bool hourglass = false;
   int eventPasses = 0;
@@ -164,7 +174,8 @@ class FakeStore : public NullLookupStore {
   }
   void SaveLanguageDictionary(int32_t language, int16_t number) override { chosen[language] = number; }
   void SaveDictionaryInUse(int16_t number) override { inUse = number; }
-  std::string LocalValue(const std::string& group, const std::string& key, const std::string& d) override;
+  std::string LocalValue(const std::string& group, const std::string& key, const std::string& d,
+                         PrefFileModule::PendingWrites* pending) override;
   void SaveLocalValue(const std::string& group, const std::string& key, const std::string& value) override;
   void DeleteLocalValue(const std::string& group, const std::string& key) override;
   std::string SharedDataFolder() override { return shared; }

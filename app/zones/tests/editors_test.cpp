@@ -17,6 +17,7 @@
 
 namespace {
 
+using Cmd = app::CommandId;
 using zones::Box;
 
 class FakePorts : public zones::testing::NullEditorPorts {
@@ -79,8 +80,8 @@ class FakePorts : public zones::testing::NullEditorPorts {
   bool ZoneEditorWarningDisabled() override { return warningDisabled; }
   zones::ViewArea ShownArea(int16_t) override { return view; }
   void ScrollViewTo(int16_t, int32_t y) override { scrolledTo.push_back(y); }
-  void EnableCommand(const std::string& id, bool enabled) override { commandEnabled[id] = enabled; }
-  void ShowCommand(const std::string& id, bool shown) override { commandShown[id] = shown; }
+  void EnableCommand(app::CommandId id, bool enabled) override { commandEnabled[id] = enabled; }
+  void ShowCommand(app::CommandId id, bool shown) override { commandShown[id] = shown; }
 
   int16_t active = 1;
   bool windowActive = true, warningDisabled = false;
@@ -102,22 +103,23 @@ class FakePorts : public zones::testing::NullEditorPorts {
   int notesWritten = 0;
   int queued = 0;
   bool queueWorks = true;
-  std::map<std::string, bool> commandShown, commandEnabled;
+  std::map<app::CommandId, bool> commandShown, commandEnabled;
 };
 
 // Each command is enabled while the editor is on, and disabled and hidden
 // once it is off; the editor itself shows none (the pop-up menu does).
-void ExpectCommandsFollowTheMode(FakePorts& p, std::initializer_list<const char*> ids,
-                                 const std::function<void()>& on, const std::function<void()>& off) {
+void ExpectCommandsFollowTheMode(FakePorts& p, std::initializer_list<app::CommandId> ids,
+                                 const std::function<void()>& on,
+                                 const std::function<void()>& off) {
   p.commandShown.clear();
   on();
-  for (const char* id : ids) EXPECT_TRUE(p.commandEnabled[id]) << id;
+  for (app::CommandId id : ids) EXPECT_TRUE(p.commandEnabled[id]) << app::CommandName(id);
   EXPECT_TRUE(p.commandShown.empty());
   off();
-  for (const char* id : ids) {
-    EXPECT_FALSE(p.commandEnabled[id]) << id;
+  for (app::CommandId id : ids) {
+    EXPECT_FALSE(p.commandEnabled[id]) << app::CommandName(id);
     auto it = p.commandShown.find(id);
-    EXPECT_TRUE(it != p.commandShown.end() && !it->second) << id;
+    EXPECT_TRUE(it != p.commandShown.end() && !it->second) << app::CommandName(id);
   }
 }
 
@@ -387,8 +389,8 @@ TEST_F(ZoneEditorTest, APageTurnAsksAndNoEntersTheNewPage) {
 TEST_F(ZoneEditorTest, TheEditorsOwnCommandsAreOnOnlyInTheMode) {
   ExpectCommandsFollowTheMode(
       ports,
-      {"mnuZoneAdd", "mnuZoneAdjust", "mnuZoneProps", "mnuZoneEditorExit", "mnuZoneResetPage",
-       "mnuZoneEditorHelp", "mnuDeleteZone", "mnuDeleteZoneAll"},
+      {Cmd::mnuZoneAdd, Cmd::mnuZoneAdjust, Cmd::mnuZoneProps, Cmd::mnuZoneEditorExit,
+       Cmd::mnuZoneResetPage, Cmd::mnuZoneEditorHelp, Cmd::mnuDeleteZone, Cmd::mnuDeleteZoneAll},
       [&] { On(2); }, [&] { editor.Toggle(); });
 }
 
@@ -484,8 +486,8 @@ TEST_F(HFEditorTest, TheEditorsOwnCommandsAreOnOnlyInTheMode) {
     SCOPED_TRACE(quit ? "quit" : "toggled off");
     ExpectCommandsFollowTheMode(
         ports,
-        {"mnuHFAdd", "mnuHFAdjust", "mnuHFApplyAll", "mnuHFEditorExit", "mnuHFEditorHelp", "mnuHFDelete",
-         "mnuHFDeleteAll"},
+        {Cmd::mnuHFAdd, Cmd::mnuHFAdjust, Cmd::mnuHFApplyAll, Cmd::mnuHFEditorExit,
+         Cmd::mnuHFEditorHelp, Cmd::mnuHFDelete, Cmd::mnuHFDeleteAll},
         [&] { editor.Toggle(); }, [&] { quit ? editor.HFEditorQuit() : editor.Toggle(); });
   }
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/frameface/messagebox.h"
 #include "app/zones/editorports.h"
 #include "app/zones/framezones.h"
 #include "app/zones/hfstore.h"
@@ -27,6 +28,8 @@ class NullEditorPorts : public EditorPorts {
   void Speak(const std::string&) override {}
   void SetStatusText(const std::string&) override {}
   void ClearStatusText() override {}
+  app::Dialogs& Dialogs() override { return dialogs; }
+  app::Dialogs dialogs;  // standing alone
   int16_t Ask(const std::string&, int buttons, int) override {
     return static_cast<int16_t>(buttons == 3 ? 6 : 1);
   }
@@ -34,8 +37,8 @@ class NullEditorPorts : public EditorPorts {
   void CheckHFCommands(bool) override {}
   void SetZoneEditorState(bool) override {}
   void SetHFEditorState(bool) override {}
-  void EnableCommand(const std::string&, bool) override {}
-  void ShowCommand(const std::string&, bool) override {}
+  void EnableCommand(app::CommandId, bool) override {}
+  void ShowCommand(app::CommandId, bool) override {}
   void ShowZoneHelp() override {}
   void ShowHFHelp() override {}
   void ShowZoneProps() override {}

@@ -10,6 +10,7 @@
 #include "app/core/speechhook.h"
 #include "app/core/tests/nullspeech.h"
 #include "app/frameface/commandregistry.h"
+#include "app/frameface/messagebox.h"
 #include "app/zones/framezones.h"
 #include "app/zones/tests/nullports.h"
 
@@ -64,10 +65,11 @@ class ZoneCommandsTest : public ::testing::Test {
     (*run)(app::CommandCall{std::string(app::CommandName(id)), "", 0, number, ""});
   }
 
-  app::CommandRegistry commands;
+  app::testing::SpeechRecorder speech;
+  app::Dialogs dialogs;
+  app::CommandRegistry commands{speech, dialogs};
   RecordingZones zones;
   ActiveDocument documents;
-  app::testing::SpeechRecorder speech;
 };
 
 TEST_F(ZoneCommandsTest, EveryEntryReachesItsEditorOperation) {

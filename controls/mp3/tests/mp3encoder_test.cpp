@@ -27,10 +27,8 @@ constexpr int64_t kCodecDelay = 1105;
 
 class Mp3EncoderTest : public testing::Mp3Fixture {
  protected:
-  void TearDown() override { CMp3Encoder::SetLameLibraryName(kLameLibraryName); }
-
-  std::unique_ptr<CMp3Encoder> Start() {
-    auto encoder = CMp3Encoder::Begin(&loop_);
+  std::unique_ptr<CMp3Encoder> Start(std::string lameLibrary = kLameLibraryName) {
+    auto encoder = CMp3Encoder::Begin(&loop_, std::move(lameLibrary));
     EXPECT_TRUE(RunUntil([&] { return encoder->IsReady(); }));
     return encoder;
   }
@@ -143,8 +141,7 @@ TEST_F(Mp3EncoderTest, AStreamMakesTheFileOfTheFinishedWav) {
         << c.what;
   }
   // Without the library a stream does not open: the caller encodes the WAV.
-  CMp3Encoder::SetLameLibraryName("libzt-no-such-lame.so");
-  Mp3Stream none;
+  Mp3Stream none("libzt-no-such-lame.so");
   EXPECT_FALSE(none.Open(dir_ + "/none.mp3", 22050, 1, 2));
 }
 
@@ -290,8 +287,7 @@ TEST_F(Mp3EncoderTest, CancelAllSkipsTheQueueAndEndsTheThread) {
 }
 
 TEST_F(Mp3EncoderTest, WithoutTheLibraryMp3IsNotAvailable) {
-  CMp3Encoder::SetLameLibraryName("libzt-no-such-lame.so.0");
-  auto encoder = Start();
+  auto encoder = Start("libzt-no-such-lame.so.0");
   EXPECT_FALSE(encoder->Initialized());
   const std::string wav = Wav("a.wav", {1, 1, 8000, 16, 8000});
   RecordingSink sink;

@@ -8,8 +8,6 @@
 #include <filesystem>
 #include <memory>
 
-#include "controls/mp3/lameencdll.h"
-#include "controls/mp3/mp3encoder.h"
 #include "controls/mp3/tests/mp3fixture.h"
 
 namespace sonavra {
@@ -28,10 +26,7 @@ class SonavraCtrlTest : public testing::Mp3Fixture {
     Mp3Fixture::SetUp();
     ui_ = std::make_unique<zt::testing::ScopedUiLoop>(&loop_);
   }
-  void TearDown() override {
-    ui_.reset();
-    CMp3Encoder::SetLameLibraryName(kLameLibraryName);
-  }
+  void TearDown() override { ui_.reset(); }
   std::unique_ptr<zt::testing::ScopedUiLoop> ui_;
 };
 
@@ -83,9 +78,8 @@ TEST_F(SonavraCtrlTest, CancelAllThenANewEncoderForTheNextEncode) {
 }
 
 TEST_F(SonavraCtrlTest, WithoutTheLibraryTheEventSaysNoEncoder) {
-  CMp3Encoder::SetLameLibraryName("libzt-no-such-lame.so.0");
   ProgressLog events;
-  auto ctrl = std::make_unique<CSonavraCtrl>();
+  auto ctrl = std::make_unique<CSonavraCtrl>("libzt-no-such-lame.so.0");
   ctrl->Advise(&events);
   const std::string wav = Wav("a.wav", {1, 1, 8000, 16, 8000});
   ASSERT_TRUE(ctrl->Encode(wav, dir_ + "/a.mp3"));

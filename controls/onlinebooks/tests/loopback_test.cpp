@@ -27,15 +27,14 @@ using V = std::vector<std::string>;
 class LoopbackTest : public testing::ControlFixture {
  protected:
   LoopbackTest() {
-    zt::net::SetCaFile(https.AuthorityFile());
-    // The fixture's fake gives way to the real network layer.
+    // The fixture's fake gives way to the real network layer, which
+    // trusts the test's own server.
     control.reset();
-    transport = MakeNetTransport();
+    transport = MakeNetTransport(https.AuthorityFile());
     control = std::make_unique<CBibliantCtrl>(Table(), transport, &loop);
     control->SetUserMode(true);
     control->Advise(&events);
   }
-  ~LoopbackTest() override { zt::net::SetCaFile(""); }
   SiteTable Table() override {
     SiteTable t = testing::TestTable();
     t.galiano = https.BaseUrl();

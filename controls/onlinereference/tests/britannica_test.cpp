@@ -157,11 +157,9 @@ TEST(Britannica, SavedCredentialsThatNoLongerWorkFallBackToAsking) {
 TEST(Britannica, CredentialsNeverTravelInTheClear) {
   SiteHarness h;
   ServeBritannica(h, "right");
-  ReferenceSettings s = CurrentReferenceSettings();
+  ReferenceSettings s = h.Settings();
   s.britannicaLoginUrl = h.Web().BaseUrl();  // plain http
-  SetReferenceSettings(s);
-  // A new control takes the settings in force.
-  auto ctrl = CLexiquaCtrl::Create(&h.Loop());
+  auto ctrl = CLexiquaCtrl::Create(&h.Loop(), {s, {}});
   auto sink = std::make_shared<testing::RecordingSink>();
   ctrl->Advise(sink);
   sink->answers = {{"member", "right", false}};
@@ -202,10 +200,9 @@ TEST(Britannica, AnArticlePageIsCutToTheArticleAndClosedWithItsNotice) {
 }
 
 TEST(Britannica, APageOfAnotherLayoutIsKeptWithOneWarningOnTheControlsThread) {
-  SiteHarness h;
   std::vector<std::pair<std::string, std::string>> warnings;
   std::thread::id warnedOn;
-  SetWarningHandler([&](const std::string& text, const std::string& caption) {
+  SiteHarness h([&](const std::string& text, const std::string& caption) {
     warnings.emplace_back(text, caption);
     warnedOn = std::this_thread::get_id();
   });
@@ -220,7 +217,6 @@ TEST(Britannica, APageOfAnotherLayoutIsKeptWithOneWarningOnTheControlsThread) {
   EXPECT_EQ(warnings[0].first, CBritannicaArticle::kLayoutChanged);
   EXPECT_EQ(warnings[0].second, "Zandrel Educational Systems");
   EXPECT_EQ(warnedOn, std::this_thread::get_id());
-  SetWarningHandler(nullptr);
 }
 
 TEST(Britannica, OneHitIsFetchedAtOnce) {

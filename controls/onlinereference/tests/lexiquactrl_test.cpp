@@ -68,19 +68,27 @@ TEST(ReferenceSites, FourteenSitesInTheirOrderWithNamesTypesAndLanguages) {
   for (int bad : {0, 15, -1}) EXPECT_EQ(sites->Item(bad, out), ctlcommon::kFail) << bad;
 }
 
+// A control made without settings takes the machine's when it makes its
+// site list; one handed settings keeps to them.
 TEST(ReferenceSettings, MachineSettingsReplaceTheDefaults) {
   auto& reg = zt::registry::RegistryControl::Instance();
   auto key = reg.CreateKey(reg.MachineRoot(), kSettingsKey);
   key.SetValue("WikipediaDomain", "wiki.example");
   key.SetValue("BritannicaURL", "https://eb.example/");
-  SetReferenceSettings(std::nullopt);
-  const ReferenceSettings s = CurrentReferenceSettings();
+  const ReferenceSettings s = MachineReferenceSettings();
   EXPECT_EQ(s.wikipediaDomain, "wiki.example");
   EXPECT_EQ(s.britannicaUrl, "https://eb.example");  // without the final "/"
   EXPECT_EQ(s.etextUrl, ReferenceSettings().etextUrl);
   EXPECT_EQ(s.britannicaLoginUrl.rfind("https://", 0), 0u);
+  zt::EventLoop loop;
+  auto own = CLexiquaCtrl::Create(&loop);
+  ReferenceSettings handed;
+  handed.wikipediaDomain = "handed.example";
+  auto given = CLexiquaCtrl::Create(&loop, {handed, {}});
+  EXPECT_EQ(own->ReferenceSites()->At(2)->Settings().wikipediaDomain, "wiki.example");
+  EXPECT_EQ(given->ReferenceSites()->At(2)->Settings().wikipediaDomain, "handed.example");
   reg.DeleteKey(reg.MachineRoot(), kSettingsKey);
-  EXPECT_EQ(CurrentReferenceSettings().wikipediaDomain, "wikipedia.org");
+  EXPECT_EQ(MachineReferenceSettings().wikipediaDomain, "wikipedia.org");
 }
 
 TEST(ResultCodes, OneTableOfTexts) {
@@ -231,15 +239,6 @@ TEST(LexiquaCtrl, AnArticleNoSinkKeptGoesAfterTheEvent) {
   EXPECT_FALSE(article.expired());  // the recording sink keeps it
   h.Sink().events.clear();
   EXPECT_TRUE(article.expired());
-}
-
-TEST(LexiquaCtrl, TheControlMadeLastIsCurrent) {
-  zt::EventLoop loop;
-  auto a = CLexiquaCtrl::Create(&loop);
-  auto b = CLexiquaCtrl::Create(&loop);
-  EXPECT_EQ(CLexiquaCtrl::Current(), b);
-  b.reset();
-  EXPECT_EQ(CLexiquaCtrl::Current(), nullptr);  // never a control that is gone
 }
 
 }  // namespace

@@ -24,9 +24,10 @@ using testing::Slice;
 
 // An article of the page whose every link element is filed as a site
 // article files it: "#name" links into the page (with the anchor's
-// position), the rest as internet links; positions are node offsets.
-std::shared_ptr<CArticle> ArticleOf(const std::string& page) {
-  auto article = std::make_shared<CArticle>(nullptr);
+// position), the rest as internet links; positions are node offsets.  The
+// article comes from site (none: no site).
+std::shared_ptr<CArticle> ArticleOf(const std::string& page, std::shared_ptr<CReferenceSite> site = nullptr) {
+  auto article = std::make_shared<CArticle>(std::move(site));
   auto doc = std::make_unique<CParsedHTML>(page);
   std::map<std::string, int32_t> anchors;
   for (CHTMLNode* a = doc->First; a; a = a->Next) {
@@ -203,7 +204,7 @@ TEST(RtfArticle, PicturesAreFetchedOverHttpIntoNamesOfOurOwnAndRemovedAfterwards
       "<p>A <img src=\"" + server.Url("/img/pic.png") + "\"> picture, <img src=\"file:///etc/passwd\">"
       "<img src=\"" + server.Url("/img/x?name=../../../escape.png") + "\"><img src=\"" +
       server.Url("/img/anim.gif") + "\"><a href=\"http://l\">then a link</a>.</p>";
-  auto source = ArticleOf(page);
+  auto source = ArticleOf(page, ctrl->ReferenceSites()->At(2));
   auto rtf = source->ConvertToRTF2(true);
   ASSERT_TRUE(rtf);
   const std::string& content = rtf->Content();
@@ -221,7 +222,7 @@ TEST(RtfArticle, PicturesAreFetchedOverHttpIntoNamesOfOurOwnAndRemovedAfterwards
   std::set<std::string> paths;
   for (const auto& r : server.Requests()) paths.insert(r.path);
   EXPECT_EQ(paths, (std::set<std::string>{"/img/pic.png", "/img/x", "/img/anim.gif"}));
-  // Progress of the picture downloads reached the control at once, rising.
+  // Progress of the picture downloads reached the site's control at once, rising.
   const auto progress = sink->Progress();
   ASSERT_FALSE(progress.empty());
   EXPECT_EQ(progress.back(), static_cast<int32_t>(2 * TinyPng().size() + 10));
@@ -231,6 +232,34 @@ TEST(RtfArticle, PicturesAreFetchedOverHttpIntoNamesOfOurOwnAndRemovedAfterwards
   auto plain = source->ConvertToRTF();
   EXPECT_EQ(plain->Content().find("\\pict"), std::string::npos);
   EXPECT_EQ(server.RequestCount(), 0u);
+}
+
+// Each control hears the picture downloads of its own sites' articles,
+// whichever control was made last.
+TEST(RtfArticle, PictureProgressGoesToTheControlOfTheArticlesSite) {
+  testing::TestServer server;
+  server.Serve("/img/pic.png", testing::Reply::Html(TinyPng()).WithHeader("Content-Type", "image/png"));
+  const std::string page = "<p><img src=\"" + server.Url("/img/pic.png") + "\"></p>";
+  zt::EventLoop loop;
+  auto first = CLexiquaCtrl::Create(&loop);
+  auto second = CLexiquaCtrl::Create(&loop);
+  auto firstSink = std::make_shared<testing::RecordingSink>();
+  auto secondSink = std::make_shared<testing::RecordingSink>();
+  first->Advise(firstSink);
+  second->Advise(secondSink);
+  const auto size = static_cast<int32_t>(TinyPng().size());
+
+  ASSERT_TRUE(ArticleOf(page, first->ReferenceSites()->At(2))->ConvertToRTF2(true));
+  ASSERT_FALSE(firstSink->Progress().empty());
+  EXPECT_EQ(firstSink->Progress().back(), size);
+  EXPECT_TRUE(secondSink->Progress().empty());
+
+  firstSink->events.clear();
+  ASSERT_TRUE(ArticleOf(page, second->ReferenceSites()->At(5))->ConvertToRTF2(true));
+  ASSERT_FALSE(secondSink->Progress().empty());
+  EXPECT_EQ(secondSink->Progress().back(), size);
+  EXPECT_TRUE(firstSink->Progress().empty());
+  for (const auto& e : secondSink->events) EXPECT_EQ(e.site, second->ReferenceSites()->At(5));
 }
 
 }  // namespace

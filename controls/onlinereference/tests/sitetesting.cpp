@@ -73,8 +73,9 @@ std::vector<int32_t> RecordingSink::LoginCounts() const {
   return out;
 }
 
-SiteHarness::SiteHarness() : secure_(TestServer::kHttps), sink_(std::make_shared<RecordingSink>()) {
-  ReferenceSettings s;
+SiteHarness::SiteHarness(WarningHandler warnings)
+    : secure_(TestServer::kHttps), sink_(std::make_shared<RecordingSink>()) {
+  ReferenceSettings& s = settings_;
   s.britannicaUrl = web_.BaseUrl();
   s.britannicaLoginUrl = secure_.BaseUrl();
   s.etextUrl = web_.BaseUrl();
@@ -84,11 +85,11 @@ SiteHarness::SiteHarness() : secure_(TestServer::kHttps), sink_(std::make_shared
   s.wikipediaDomain = "wikipedia.test:" + std::to_string(web_.Port());
   s.maxPageBytes = 1 << 20;
   s.timeoutMs = 20000;
-  SetReferenceSettings(s);
-  for (const char* code : kEditions) zt::net::AddLoopbackHost(std::string(code) + ".wikipedia.test", web_.Port());
-  zt::net::SetCaFile(secure_.AuthorityFile());
+  s.caFile = secure_.AuthorityFile();
+  for (const char* code : kEditions)
+    s.loopbackHosts.Add(std::string(code) + ".wikipedia.test", web_.Port());
   CBritannicaReferenceSite::ResetLoginState();
-  control_ = CLexiquaCtrl::Create(&loop_);
+  control_ = CLexiquaCtrl::Create(&loop_, {s, std::move(warnings)});
   control_->Advise(sink_);
 }
 
@@ -100,9 +101,6 @@ SiteHarness::~SiteHarness() {
   loop_.RunPending();
   control_.reset();
   loop_.RunPending();
-  SetReferenceSettings(std::nullopt);
-  zt::net::ClearLoopbackHosts();
-  zt::net::SetCaFile("");
 }
 
 std::shared_ptr<CReferenceSite> SiteHarness::Site(int32_t index) {

@@ -59,9 +59,11 @@ class RecordingSink : public LexiquaCtrlEvents {
   std::vector<int32_t> LoginCounts() const;
 };
 
+// The test servers and a control whose sites all live on them; its
+// warnings go to the handler given (none: the reporter).
 class SiteHarness {
  public:
-  SiteHarness();
+  explicit SiteHarness(WarningHandler warnings = {});
   ~SiteHarness();
   SiteHarness(const SiteHarness&) = delete;
   SiteHarness& operator=(const SiteHarness&) = delete;
@@ -70,6 +72,8 @@ class SiteHarness {
   TestServer& Secure() { return secure_; }
   zt::EventLoop& Loop() { return loop_; }
   RecordingSink& Sink() { return *sink_; }
+  // The settings the control was made with: every site on the servers.
+  const ReferenceSettings& Settings() const { return settings_; }
   const std::shared_ptr<CLexiquaCtrl>& Control() { return control_; }
   void DropControl() { control_.reset(); }
   std::shared_ptr<CReferenceSite> Site(int32_t index);
@@ -86,6 +90,7 @@ class SiteHarness {
   TestServer web_;
   TestServer secure_;
   zt::EventLoop loop_;
+  ReferenceSettings settings_;
   std::shared_ptr<RecordingSink> sink_;
   std::shared_ptr<CLexiquaCtrl> control_;
   std::size_t consumed_ = 0;

@@ -41,6 +41,8 @@ std::unique_ptr<CAnnotationHost> CAnnotationFactory::CreateHost(CDocuvantCtrl& o
   return std::make_unique<CEditHost>(*window, *edit);
 }
 
-void InstallAnnotationKinds() { SetAnnotationFactory(std::make_shared<CAnnotationFactory>()); }
+std::shared_ptr<IAnnotationFactory> MakeAnnotationKinds() {
+  return std::make_shared<CAnnotationFactory>();
+}
 
 }  // namespace Docuvant

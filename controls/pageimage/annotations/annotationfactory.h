@@ -2,9 +2,10 @@
 #ifndef CONTROLS_PAGEIMAGE_ANNOTATIONS_ANNOTATIONFACTORY_H
 #define CONTROLS_PAGEIMAGE_ANNOTATIONS_ANNOTATIONFACTORY_H
 
-// The annotation kinds the program installs in the page image control:
+// The annotation kinds of this build, which whoever makes a page image
+// control hands it:
 //
-//   Docuvant::InstallAnnotationKinds();   // once, at start
+//   Docuvant::CDocuvantCtrl page(Docuvant::MakeAnnotationKinds());
 //
 // Kinds this build cannot make give no annotation, and the control's
 // create member fails with its text.
@@ -21,7 +22,7 @@ class CAnnotationFactory : public IAnnotationFactory {
   std::unique_ptr<CAnnotationHost> CreateHost(CDocuvantCtrl& owner, CAnnotationBase& annotation) override;
 };
 
-void InstallAnnotationKinds();
+std::shared_ptr<IAnnotationFactory> MakeAnnotationKinds();
 
 }  // namespace Docuvant
 

@@ -42,10 +42,11 @@ inline ZNDImage::ImageRef LetterPage(int bitsPerPixel = 8, bool textured = false
 }
 
 // A borderless page-image control on form, windowW x windowH pixels, as a
-// user who reads sees it.
-inline std::unique_ptr<Docuvant::CDocuvantCtrl> PageControl(zt::forms::Form& form, int windowW,
-                                                            int windowH) {
-  auto ctl = std::make_unique<Docuvant::CDocuvantCtrl>();
+// user who reads sees it, hosting annotations of kinds (none: no kinds).
+inline std::unique_ptr<Docuvant::CDocuvantCtrl> PageControl(
+    zt::forms::Form& form, int windowW, int windowH,
+    std::shared_ptr<Docuvant::IAnnotationFactory> kinds = nullptr) {
+  auto ctl = std::make_unique<Docuvant::CDocuvantCtrl>(std::move(kinds));
   ctl->SetUserMode(true);
   ctl->CreateControlWindow(form, "ImageControl");
   ctl->put_BorderStyle(0);
@@ -58,9 +59,10 @@ inline std::unique_ptr<Docuvant::CDocuvantCtrl> PageControl(zt::forms::Form& for
 // narrower than the page needs (so neither zoom of a pair brings a vertical
 // bar), painted once into screen, its backing store.
 struct PageWindow {
-  PageWindow(int windowW, int windowH, ZNDImage::ImageRef page = LetterPage()) {
+  PageWindow(int windowW, int windowH, ZNDImage::ImageRef page = LetterPage(),
+             std::shared_ptr<Docuvant::IAnnotationFactory> kinds = nullptr) {
     form = std::make_unique<zt::forms::Form>("frmBench");
-    ctl = PageControl(*form, windowW, windowH);
+    ctl = PageControl(*form, windowW, windowH, std::move(kinds));
     ctl->SetPictureFromZNDImage(page.get());
     const int dpi = ctl->Window()->LogicalDpiY();
     const int64_t h = windowH - zt::forms::HostedControl::ScrollBarHeight();

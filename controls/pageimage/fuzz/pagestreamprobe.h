@@ -76,7 +76,7 @@ inline void ProbePageStreams(std::string_view bytes) {
   }
   {
     Vistrel::CMemoryStream properties{std::string(bytes)};
-    CDocuvantCtrl control;
+    CDocuvantCtrl control(nullptr);
     control.Load(properties);
     Vistrel::CMemoryStream picture{std::string(bytes)};
     (void)CPicture::Load(picture);
@@ -92,10 +92,8 @@ inline void ProbePageStreams(std::string_view bytes) {
     }
     Vistrel::CVistrelPage page;
     page.SetAnnotationStreams(streams);
-    SetAnnotationFactory(std::make_shared<ProbeFactory>());
-    CDocuvantCtrl control;
+    CDocuvantCtrl control(std::make_shared<ProbeFactory>());
     control.LoadFromVistrelPage(&page);
-    SetAnnotationFactory(nullptr);
   }
   if (own) zt::EventLoop::InstallUi(nullptr);
 }

@@ -10,24 +10,29 @@ namespace ZNDImage {
 
 namespace {
 
-// Clears what lies beyond the width in every row (ConvertToBW writes
-// nothing there, and the bits are handed out as its result), inverting the
-// pixels on the way when invert is set.
-void NormaliseRows(KitImage& kit, bool invert) {
+// Clears what lies beyond the width in rows [from, to) (ConvertToBW
+// writes nothing there, and the bits are handed out as its result),
+// inverting the pixels on the way when invert is set.  A byte that holds
+// what it should already is not written: rows made so before may be read
+// by another thread meanwhile.
+void NormaliseRows(const KitImage& kit, bool invert, int from, int to) {
   const std::size_t used = (static_cast<std::size_t>(kit.width) + 7) / 8;
   const int rest = kit.width & 7;
   const auto lastMask = static_cast<uint8_t>(rest == 0 ? 0xFF : 0xFF00 >> rest);
-  for (int y = 0; y < kit.height; ++y) {
+  for (int y = from; y < to; ++y) {
     uint8_t* row = kit.Row(y);
     if (invert) {
       for (std::size_t i = 0; i < used; ++i) row[i] = static_cast<uint8_t>(~row[i]);
     }
-    if (used > 0) row[used - 1] &= lastMask;
-    if (kit.widthStep > used) std::memset(row + used, 0, kit.widthStep - used);
+    if (used > 0 && (row[used - 1] & ~lastMask) != 0) row[used - 1] &= lastMask;
+    for (std::size_t i = used; i < kit.widthStep; ++i)
+      if (row[i] != 0) row[i] = 0;
   }
 }
 
 }  // namespace
+
+void NormaliseBilevelRows(const KitImage& kit, int from, int to) { NormaliseRows(kit, false, from, to); }
 
 CImage* MakeBilevelGray(CImage* bilevel, bool zeroIsBlack, bool inPlace) {
   auto* ipl = dynamic_cast<CIplImage*>(bilevel);
@@ -45,7 +50,7 @@ CImage* MakeBilevelGray(CImage* bilevel, bool zeroIsBlack, bool inPlace) {
     bits = MakeImage(1, ipl->GetWidth(), ipl->GetHeight(), ipl->GetResolution());
     std::memcpy(bits->Kit().data, ipl->Kit().data, ipl->Kit().imageSize);
   }
-  NormaliseRows(bits->Kit(), !zeroIsBlack);
+  NormaliseRows(bits->Kit(), !zeroIsBlack, 0, bits->Kit().height);
   return new CBilevelGrayImage(bits, bilevel->GetResolution());
 }
 
@@ -136,6 +141,10 @@ void CBilevelGrayImage::MakeExpectedZoom() {
   } catch (const std::exception&) {
     // The Zoom that asks for it makes its own, and meets the failure.
   }
+  GiveExpectedZoom(zoom);
+}
+
+void CBilevelGrayImage::GiveExpectedZoom(CIplImage* zoom) {
   std::lock_guard<std::mutex> hold(expected_->lock);
   expected_->zoom = zoom;
   expected_->done = true;

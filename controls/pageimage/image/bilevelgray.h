@@ -76,8 +76,11 @@ class CBilevelGrayImage : public CImage {
   // that, while the bits are current, waits for it and takes it.
   void NoteFirstZoom(std::shared_ptr<FirstZoom> first);
   void ExpectZoom(const ZoomRequest& request);
-  // Once, after ExpectZoom, by a holder of a reference.
+  // Once, after ExpectZoom, by a holder of a reference: the zoom made
+  // here, or one made elsewhere of this image's bits as ZoomArea makes it
+  // (taken over; null when it failed, and the Zoom makes its own).
   void MakeExpectedZoom();
+  void GiveExpectedZoom(CIplImage* zoom);
 
  protected:
   ~CBilevelGrayImage() override;
@@ -117,6 +120,11 @@ class CBilevelGrayImage : public CImage {
 // be inverted and its row ends cleared) rather than copied.  Anything but
 // an in-memory 1-bit image is converted the ordinary way.
 CImage* MakeBilevelGray(CImage* bilevel, bool zeroIsBlack, bool inPlace = false);
+
+// Rows [from, to) of a 1-bit buffer of set bits white made as
+// MakeBilevelGray in place leaves them, ahead of it: it then writes
+// nothing there, and those rows may be read meanwhile.
+void NormaliseBilevelRows(const KitImage& kit, int from, int to);
 
 }  // namespace ZNDImage
 

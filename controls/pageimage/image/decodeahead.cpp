@@ -10,10 +10,12 @@
 #include <utility>
 #include <vector>
 
+#include "controls/pageimage/image/areazoom.h"
 #include "controls/pageimage/image/bilevelgray.h"
 #include "controls/pageimage/image/imagecreate.h"
 #include "controls/pageimage/image/imagefile.h"
 #include "controls/pageimage/image/processowned.h"
+#include "controls/pageimage/image/splitwork.h"
 #include "platform/core/clock.h"
 #include "platform/core/files.h"
 #include "platform/core/thread.h"
@@ -22,19 +24,160 @@ namespace ZNDImage {
 
 namespace {
 
+// Bands of rows of the zoom a view will ask of a page being read.
+constexpr int kZoomAlongBands = 16;
+
+// The zoom of request, made in bands of its rows alongside the read of a
+// page of width x height: the page's reader hands its rows to Read; each
+// band whose rows are read may be taken by a thread that waits for the
+// page (it would wait idle), and once the page is read Finish makes the
+// bands left.  Its state is guarded by the lock of the decode ahead it
+// belongs to, whose changed is told of rows read and bands made.
+class ZoomAlong {
+ public:
+  ZoomAlong(const ZoomRequest& request, int width, int height, std::mutex& lock,
+            std::condition_variable& changed)
+      : request_(request), width_(width), height_(height), lock_(lock), changed_(changed) {}
+  ~ZoomAlong() {
+    if (!done_) Stop();
+  }
+  ZoomAlong(const ZoomAlong&) = delete;
+  ZoomAlong& operator=(const ZoomAlong&) = delete;
+
+  // The reader's rows, on the reading thread (RowsRead).  A zoom that
+  // cannot be begun is not made here: the Zoom that asks makes its own.
+  void Read(const KitImage& page, int rows) {
+    if (rows < 0) {
+      Stop();  // the buffer goes: no band reads it from here on
+      return;
+    }
+    if (!begun_) {
+      begun_ = true;
+      if (done_ || page.width != width_ || page.height != height_) return;
+      try {
+        auto zoom = std::make_unique<AreaZoom>(page, 0, request_.area, request_.percent,
+                                               request_.quality, true, kZoomAlongBands);
+        std::vector<int> needed;
+        for (int b = 0; b < zoom->Bands(); ++b) needed.push_back(zoom->SourceRows(b));
+        std::lock_guard<std::mutex> hold(lock_);
+        zoom_ = std::move(zoom);
+        needed_ = std::move(needed);
+      } catch (const std::exception&) {
+        return;
+      }
+      nextNeeded_ = needed_.empty() ? 0 : needed_[0];
+    }
+    if (!zoom_ || (rows < nextNeeded_ && rows < page.height)) return;
+    // Made as MakeBilevelGray leaves them, so that it writes nothing a
+    // band may be reading.
+    NormaliseBilevelRows(page, normalised_, rows);
+    normalised_ = rows;
+    {
+      std::lock_guard<std::mutex> hold(lock_);
+      rows_ = rows;
+    }
+    changed_.notify_all();
+    nextNeeded_ = height_;
+    for (int need : needed_)
+      if (need > rows) {
+        nextNeeded_ = need;
+        break;
+      }
+  }
+
+  // A band no one took whose rows are read, now taken (lock held); -1 when
+  // there is none.
+  int TakeReadyLocked() {
+    if (!zoom_ || stopped_ || next_ >= static_cast<int>(needed_.size()) ||
+        needed_[static_cast<std::size_t>(next_)] > rows_)
+      return -1;
+    ++underWay_;
+    return next_++;
+  }
+
+  // Makes a band taken (lock not held); then BandMadeLocked (lock held).
+  void Make(int band) {
+    try {
+      zoom_->Band(band);
+    } catch (const std::exception&) {
+      std::lock_guard<std::mutex> hold(lock_);
+      failed_ = true;
+    }
+  }
+  void BandMadeLocked() {
+    --underWay_;
+    changed_.notify_all();
+  }
+
+  // On the reading thread once the page is read whole: the bands left are
+  // made (with the bands' helper) and those under way elsewhere waited
+  // for.  The zoom, or null when none was begun or a band failed.
+  CIplImage* Finish() {
+    std::unique_lock<std::mutex> hold(lock_);
+    const int left = zoom_ && !stopped_ ? static_cast<int>(needed_.size()) - next_ : 0;
+    hold.unlock();
+    if (left > 0)
+      RunBands(left, [this](int) {
+        std::unique_lock<std::mutex> taking(lock_);
+        const int band = TakeReadyLocked();
+        taking.unlock();
+        if (band < 0) return;
+        Make(band);
+        taking.lock();
+        BandMadeLocked();
+      });
+    hold.lock();
+    stopped_ = true;
+    changed_.wait(hold, [this] { return underWay_ == 0; });
+    done_ = true;
+    const bool whole = zoom_ && !failed_ && next_ == static_cast<int>(needed_.size());
+    hold.unlock();
+    return whole ? zoom_->Take() : nullptr;
+  }
+
+  // No band begins from here on; those under way have ended on return.
+  void Stop() {
+    std::unique_lock<std::mutex> hold(lock_);
+    stopped_ = true;
+    changed_.wait(hold, [this] { return underWay_ == 0; });
+    done_ = true;
+  }
+
+ private:
+  const ZoomRequest request_;
+  const int width_, height_;
+  std::mutex& lock_;
+  std::condition_variable& changed_;
+  // The reading thread's own.
+  bool begun_ = false;
+  bool done_ = false;  // stopped or finished, nothing under way
+  int nextNeeded_ = 0;  // the rows the next band not yet let go reads
+  int normalised_ = 0;
+  // Set once under the lock, then read.
+  std::unique_ptr<AreaZoom> zoom_;
+  std::vector<int> needed_;  // the source rows each band reads
+  // Under the lock.
+  int rows_ = 0;  // read, and let go to the bands
+  int next_ = 0;  // the next band to take
+  int underWay_ = 0;
+  bool stopped_ = false;
+  bool failed_ = false;
+};
+
 // The page, if the file holds it as a bilevel page, and the stamp the file
 // had before it was read (null and none otherwise).  The caller asks only
 // for pages it knows to be bilevel: a page of another depth is read, then
 // dropped.  A file changed while it is read has another stamp by the time
-// the page is taken.
+// the page is taken.  along, when given, is handed the page's rows.
 CIplImage* Decode(const std::string& path, uint32_t page,
-                  std::optional<zt::files::FileStamp>& stamp) {
+                  std::optional<zt::files::FileStamp>& stamp, ZoomAlong* along) {
   stamp = zt::files::StampOf(path);
   if (!stamp) return nullptr;
   CIplImage* image = nullptr;
   try {
     CDiskFile file(path, CDiskFile::Mode::Read);
-    image = CreateImageFromFile(file, 1, page);
+    const RowsRead rows = [along](const KitImage& bits, int read) { along->Read(bits, read); };
+    image = CreateImageFromFile(file, 1, page, nullptr, along != nullptr ? &rows : nullptr);
   } catch (const std::exception&) {
     // The reader asked for the page meets the failure itself.
   }
@@ -111,11 +254,23 @@ class Ahead {
 
   // The page asked for, as decoded (one of the two), once its decode has
   // ended; false when it is not the one asked for, could not be read, or
-  // its file changed since it was read.
+  // its file changed since it was read.  Meanwhile the bands of its zoom
+  // whose rows are read are made here.
   bool TakeLocked(const std::string& path, uint32_t page, CIplImage*& image, CImage*& shown) {
     std::unique_lock<std::mutex> guard(lock_);
     if (path_.empty() || path_ != path || page_ != page) return false;
-    changed_.wait(guard, [this] { return !wanted_ && !decoding_; });
+    while (wanted_ || decoding_) {
+      const int band = along_ != nullptr ? along_->TakeReadyLocked() : -1;
+      if (band < 0) {
+        changed_.wait(guard);
+        continue;
+      }
+      ZoomAlong* along = along_;  // stays until its bands under way end
+      guard.unlock();
+      along->Make(band);
+      guard.lock();
+      along->BandMadeLocked();
+    }
     image = std::exchange(image_, nullptr);
     shown = std::exchange(shown_, nullptr);
     const std::optional<zt::files::FileStamp> read = stamp_;
@@ -130,19 +285,20 @@ class Ahead {
     return image != nullptr || shown != nullptr;
   }
 
+  // The first zoom asked of the page handed to a view before, if any.
+  static std::optional<ZoomRequest> Asked(const std::shared_ptr<FirstZoom>& first) {
+    if (!first) return std::nullopt;
+    std::lock_guard<std::mutex> hold(first->lock);
+    return first->asked;
+  }
+
   // The page as its view shows it, its zoom expected, when the page handed
-  // to a view before it was of its size and asked for its first zoom: the
-  // zoom is made on this thread while the view is made.  Null otherwise
-  // (image is then kept as it is).
-  static CBilevelGrayImage* ShownWithZoom(CIplImage*& image, const std::shared_ptr<FirstZoom>& first,
+  // to a view before it was of its size and asked for its first zoom
+  // (asked): the zoom is made on this thread while the view is made.  Null
+  // otherwise (image is then kept as it is).
+  static CBilevelGrayImage* ShownWithZoom(CIplImage*& image, const std::optional<ZoomRequest>& asked,
                                           int width, int height) {
-    if (!first || image->GetWidth() != width || image->GetHeight() != height) return nullptr;
-    std::optional<ZoomRequest> asked;
-    {
-      std::lock_guard<std::mutex> hold(first->lock);
-      asked = first->asked;
-    }
-    if (!asked) return nullptr;
+    if (!asked || image->GetWidth() != width || image->GetHeight() != height) return nullptr;
     CImage* shown = MakeBilevelGray(image, true, true);
     auto* gray = dynamic_cast<CBilevelGrayImage*>(shown);
     if (gray == nullptr) {
@@ -164,14 +320,19 @@ class Ahead {
       const std::string path = path_;
       const uint32_t page = page_;
       const uint64_t serial = serial_;
-      const std::shared_ptr<FirstZoom> first = lastFirst_;
+      const std::optional<ZoomRequest> asked = Asked(lastFirst_);
       const int width = lastWidth_, height = lastHeight_;
       wanted_ = false;
       decoding_ = true;
+      // The zoom expected is made alongside the read, as the rows come.
+      std::optional<ZoomAlong> along;
+      if (asked) along.emplace(*asked, width, height, lock_, changed_);
+      along_ = along ? &*along : nullptr;
       guard.unlock();
       std::optional<zt::files::FileStamp> stamp;
-      CIplImage* image = Decode(path, page, stamp);
-      CBilevelGrayImage* shown = image != nullptr ? ShownWithZoom(image, first, width, height) : nullptr;
+      CIplImage* image = Decode(path, page, stamp, along ? &*along : nullptr);
+      CBilevelGrayImage* shown = image != nullptr ? ShownWithZoom(image, asked, width, height) : nullptr;
+      if (shown == nullptr && along) along->Stop();  // no view waits for it
       guard.lock();
       decoding_ = false;
       if (serial == serial_) {
@@ -181,19 +342,27 @@ class Ahead {
         if (shown != nullptr) shown->AddRef();  // and ours, for its zoom below
       } else {
         // Let go: nobody waits for its zoom.
+        guard.unlock();
+        if (along) along->Stop();  // its bands read the page's bits
         if (image != nullptr) image->Release();
         if (shown != nullptr) shown->Release();
         shown = nullptr;
+        guard.lock();
       }
       changed_.notify_all();
       if (shown != nullptr) {
         // Taken meanwhile, the page waits for this zoom only where the
         // zoom is asked for.
         guard.unlock();
-        shown->MakeExpectedZoom();
+        if (along) {
+          shown->GiveExpectedZoom(along->Finish());
+        } else {
+          shown->MakeExpectedZoom();
+        }
         shown->Release();
         guard.lock();
       }
+      along_ = nullptr;  // stopped or finished: nothing under way
     }
   }
 
@@ -206,6 +375,7 @@ class Ahead {
   bool decoding_ = false;
   CIplImage* image_ = nullptr;
   CImage* shown_ = nullptr;  // in place of image_: the page made ready for its view
+  ZoomAlong* along_ = nullptr;  // the zoom of the page being read, if one is made
   std::optional<zt::files::FileStamp> stamp_;  // the file's before the page was read
   // The first zoom asked of the page handed to a view last, and its size.
   std::shared_ptr<FirstZoom> lastFirst_;

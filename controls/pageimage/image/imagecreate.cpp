@@ -12,9 +12,9 @@ CIplImage* CreateImage(int bitsPerPixel, int width, int height,
 }
 
 CIplImage* CreateImageFromFile(CFile& file, int type, uint32_t page,
-                               std::string* error) {
+                               std::string* error, const RowsRead* rowsRead) {
   try {
-    return new CIplImage(file, type, page);
+    return new CIplImage(file, type, page, rowsRead);
   } catch (const std::exception& e) {
     if (error != nullptr) *error = e.what();
   } catch (...) {

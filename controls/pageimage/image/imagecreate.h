@@ -17,9 +17,10 @@ CIplImage* CreateImage(int bitsPerPixel, int width, int height, void** pixels);
 
 // type 0: "II"/"MM" TIFF, "BM" Windows bitmap, by the first two bytes (the
 // position is restored); 1 TIFF page; 2 Windows bitmap (page 0 only).
-// Null on any failure, with its text in error when given.
+// Null on any failure, with its text in error when given.  rowsRead, when
+// given, follows the rows of a bilevel TIFF page as they are read.
 CIplImage* CreateImageFromFile(CFile& file, int type, uint32_t page,
-                               std::string* error = nullptr);
+                               std::string* error = nullptr, const RowsRead* rowsRead = nullptr);
 
 // Opens the file; when the library's own readers cannot read it, the
 // picture readers of the platform try (frame page).  A file that cannot be

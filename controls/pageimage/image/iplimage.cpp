@@ -108,7 +108,7 @@ CIplImage::CIplImage(int bitsPerPixel, int width, int height, void** pixels)
   if (pixels != nullptr) *pixels = kit_.data;
 }
 
-CIplImage::CIplImage(CFile& file, int type, uint32_t page) {
+CIplImage::CIplImage(CFile& file, int type, uint32_t page, const RowsRead* rowsRead) {
   switch (type) {
     case 0: {
       const uint64_t start = file.GetPosition();
@@ -119,7 +119,7 @@ CIplImage::CIplImage(CFile& file, int type, uint32_t page) {
                                      (magic[0] == 'M' && magic[1] == 'M'));
       const bool bmp = got == 2 && magic[0] == 'B' && magic[1] == 'M';
       if (tiff) {
-        LoadTIFF(file, page);
+        LoadTIFF(file, page, rowsRead);
       } else if (bmp && page == 0) {
         LoadBitmap(file);
       } else {
@@ -129,7 +129,7 @@ CIplImage::CIplImage(CFile& file, int type, uint32_t page) {
       break;
     }
     case 1:
-      LoadTIFF(file, page);
+      LoadTIFF(file, page, rowsRead);
       break;
     case 2:
       if (page != 0) {

@@ -10,6 +10,7 @@
 #include "controls/pageimage/image/image.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 namespace ZNDImage {
@@ -29,6 +30,13 @@ struct KitImage {
   uint8_t* Row(int y) const { return data + static_cast<std::size_t>(y) * widthStep; }
 };
 
+// The rows of a bilevel page as its reader reads them, on the reading
+// thread: the page's buffer so far, and how many of its rows from the top
+// hold their final bytes (set bits white), which the reader writes no more.
+// rows -1 (and an empty page): the page could not be read, and its buffer
+// goes once the call returns.
+using RowsRead = std::function<void(const KitImage& page, int rows)>;
+
 // Row bytes padded to 4 for a width and depth, checked for overflow; throws
 // zt::Error for sizes the library refuses.
 std::size_t AlignedRowBytes(int width, int bitsPerPixel);
@@ -40,7 +48,8 @@ class CIplImage : public CImage {
   CIplImage(int bitsPerPixel, int width, int height, void** pixels);
   // From a file: type 0 decides by the first two bytes, 1 TIFF page, 2
   // Windows bitmap (page 0 only).  Throws zt::Error with a clear text.
-  CIplImage(CFile& file, int type, uint32_t page);
+  // rowsRead, when given, follows the rows of a bilevel TIFF page.
+  CIplImage(CFile& file, int type, uint32_t page, const RowsRead* rowsRead = nullptr);
 
   int GetWidth() const override { return kit_.width; }
   int GetHeight() const override { return kit_.height; }
@@ -88,7 +97,7 @@ class CIplImage : public CImage {
 
  private:
   void LoadBitmap(CFile& file);
-  void LoadTIFF(CFile& file, uint32_t page);
+  void LoadTIFF(CFile& file, uint32_t page, const RowsRead* rowsRead);
 
   KitImage kit_;
   DibHeader dib_;

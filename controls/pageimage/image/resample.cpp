@@ -433,6 +433,26 @@ void CountBits(const uint8_t* r0, const uint8_t* r1, int fromByte, int toByte,
   }
 }
 
+// Whether the bits [from, to) of a bilevel row are all set (white).
+bool AllSet(const uint8_t* row, int from, int to) {
+  if (from >= to) return true;
+  const int first = from >> 3, last = (to - 1) >> 3;
+  const auto head = static_cast<uint8_t>(0xFFu >> (from & 7));
+  const auto tail = static_cast<uint8_t>(0xFF00u >> (((to - 1) & 7) + 1));
+  if (first == last) return (row[first] | static_cast<uint8_t>(~(head & tail))) == 0xFF;
+  if ((row[first] | static_cast<uint8_t>(~head)) != 0xFF) return false;
+  if ((row[last] | static_cast<uint8_t>(~tail)) != 0xFF) return false;
+  int b = first + 1;
+  for (; b + 8 <= last; b += 8) {
+    uint64_t v;
+    std::memcpy(&v, row + b, 8);
+    if (v != ~uint64_t{0}) return false;
+  }
+  for (; b < last; ++b)
+    if (row[b] != 0xFF) return false;
+  return true;
+}
+
 // The grey of an area box, (white * 255 + total / 2) / total, looked up
 // in a table per total: a zoom's boxes come in a few sizes only, so each
 // table is made once and a box costs a look-up instead of a division.
@@ -466,6 +486,18 @@ class AreaGreys {
 constexpr int kAreaWidths = 8;
 
 }  // namespace
+
+int BilevelAsGraySourceRows(const KitImage& src, const Rect& srcBox, const KitImage& dst,
+                            const Rect& dstBox, const Rect& regionIn, ResampleMethod method) {
+  Rect region = regionIn, sbox;
+  if (src.bitsPerPixel != 1 || dst.bitsPerPixel != 8) return 0;
+  if (!ClipBoxes(src, srcBox, dst, dstBox, sbox, region)) return 0;
+  // Each destination row reads its span [first, last), and the spans only
+  // move down the rows: the region's last row reads furthest.
+  const Axis ay = MakeAxis(sbox.top, sbox.Height(), dstBox.top, dstBox.Height(),
+                           region.bottom - 1, region.bottom, method);
+  return ay.last[0];
+}
 
 void ResampleBilevelAsGray(const KitImage& src, const Rect& srcBox, KitImage& dst,
                            const Rect& dstBox, const Rect& regionIn, ResampleMethod method) {
@@ -503,12 +535,29 @@ void ResampleBilevelAsGray(const KitImage& src, const Rect& srcBox, KitImage& ds
             ax.last[static_cast<std::size_t>(i)] - ax.first[static_cast<std::size_t>(i)] - narrowest);
     }
   }
+  // Whether each source row is white over the columns the boxes read
+  // (0 not yet known, 1 white, 2 not): a destination row whose source
+  // rows all are is white under every method, and a page is mostly white.
+  const int readFrom = ax.first[0], readTo = ax.last[static_cast<std::size_t>(w) - 1];
+  std::vector<uint8_t> whiteRows(static_cast<std::size_t>(src.height), 0);
+  auto allWhite = [&](int y0, int y1) {
+    for (int y = y0; y < y1; ++y) {
+      uint8_t& known = whiteRows[static_cast<std::size_t>(y)];
+      if (known == 0) known = AllSet(src.Row(y), readFrom, readTo) ? 1 : 2;
+      if (known == 2) return false;
+    }
+    return true;
+  };
   // A set bit stands for 255, a clear one for 0: each formula below is the
   // grey one of Resample with those values put in.
   for (int j = 0; j < region.Height(); ++j) {
     const auto sj = static_cast<std::size_t>(j);
     uint8_t* d = dst.Row(region.top + j) + region.left;
     const int y0 = ay.first[sj], y1 = ay.last[sj];
+    if (allWhite(y0, y1)) {
+      std::memset(d, 255, static_cast<std::size_t>(w));
+      continue;
+    }
     // Where destination column i's box starts in the counts.
     auto column = [&](int i) {
       return static_cast<std::size_t>(ax.first[static_cast<std::size_t>(i)] - base);

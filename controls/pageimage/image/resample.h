@@ -30,6 +30,12 @@ void ResampleBilevelAsGray(const KitImage& source, const Rect& sourceBox,
                            KitImage& destination, const Rect& destinationBox,
                            const Rect& region, ResampleMethod method);
 
+// The source rows [0, n) that ResampleBilevelAsGray reads for region
+// with the same arguments (0 when it reads none).
+int BilevelAsGraySourceRows(const KitImage& source, const Rect& sourceBox,
+                            const KitImage& destination, const Rect& destinationBox,
+                            const Rect& region, ResampleMethod method);
+
 }  // namespace ZNDImage
 
 #endif  // CONTROLS_PAGEIMAGE_IMAGE_RESAMPLE_H

@@ -11,30 +11,32 @@
 
 namespace ZNDImage {
 
-namespace {
-
-// Every byte inverted, sixteen at a time: a 300 dpi page is a megabyte.
-void InvertBytes(uint8_t* data, std::size_t size) {
-  std::size_t i = 0;
-  for (; i + 16 <= size; i += 16) {
-    uint64_t a, b;
-    std::memcpy(&a, data + i, 8);
-    std::memcpy(&b, data + i + 8, 8);
-    a = ~a, b = ~b;
-    std::memcpy(data + i, &a, 8);
-    std::memcpy(data + i + 8, &b, 8);
-  }
-  for (; i < size; ++i) data[i] = static_cast<uint8_t>(~data[i]);
-}
-
-}  // namespace
-
-void CIplImage::LoadTIFF(CFile& file, uint32_t page) {
+void CIplImage::LoadTIFF(CFile& file, uint32_t page, const RowsRead* rowsRead) {
   TiffPage tp;
   int bits = 0;
-  // The bilevel reader writes every byte of its rows and their padding.
-  if (!ReadTIFFPage(&file, page, tp, bits, 4, &AllocatePixelPagesToFill, &AllocatePixelPages)) {
-    if (tp.pixels != nullptr) FreePixelPages(tp.pixels);
+  // The bilevel reader writes every byte of its rows and their padding,
+  // set bits white.
+  BilevelReading bilevel;
+  bilevel.whiteIsOne = true;
+  if (rowsRead != nullptr) {
+    bilevel.rowsRead = [rowsRead](const TiffPage& so, uint32_t rows) {
+      KitImage part;
+      part.width = static_cast<int>(so.width);
+      part.height = static_cast<int>(so.height);
+      part.bitsPerPixel = 1;
+      part.widthStep = AlignedRowBytes(part.width, 1);
+      part.imageSize = part.widthStep * so.height;
+      part.data = so.pixels;
+      (*rowsRead)(part, static_cast<int>(rows));
+    };
+  }
+  if (!ReadTIFFPage(&file, page, tp, bits, 4, &AllocatePixelPagesToFill, &AllocatePixelPages,
+                    &bilevel)) {
+    if (tp.pixels != nullptr) {
+      // Whoever follows the rows lets go of them before they go.
+      if (rowsRead != nullptr && bits == 1) (*rowsRead)(KitImage{}, -1);
+      FreePixelPages(tp.pixels);
+    }
     zt::Raise(zt::errnum::kInvalidCall, tp.error);
   }
   KitImage kit;
@@ -44,9 +46,7 @@ void CIplImage::LoadTIFF(CFile& file, uint32_t page) {
   kit.widthStep = AlignedRowBytes(kit.width, bits);
   kit.imageSize = kit.widthStep * tp.height;
   kit.data = tp.pixels;
-  if (bits == 1 && !tp.blackIsZero) {
-    InvertBytes(kit.data, kit.imageSize);
-  } else if (bits == 24) {
+  if (bits == 24) {
     for (int y = 0; y < kit.height; ++y) {
       uint8_t* row = kit.Row(y);
       for (int x = 0; x < kit.width; ++x) std::swap(row[3 * x], row[3 * x + 2]);

@@ -449,9 +449,22 @@ bool OpenPage(std::optional<TiffHandle>& handle, CFile* file, uint32_t page, Tif
   return false;
 }
 
-// The current page of an opened file read as kind.
+// A row's bytes copied inverted, eight at a time.
+void CopyInverted(uint8_t* to, const uint8_t* from, std::size_t bytes) {
+  std::size_t i = 0;
+  for (; i + 8 <= bytes; i += 8) {
+    uint64_t v;
+    std::memcpy(&v, from + i, 8);
+    v = ~v;
+    std::memcpy(to + i, &v, 8);
+  }
+  for (; i < bytes; ++i) to[i] = static_cast<uint8_t>(~from[i]);
+}
+
+// The current page of an opened file read as kind (a bilevel page as
+// bilevel says, when given).
 bool ReadCurrentPage(TiffHandle& handle, TiffPage& out, int alignment, PixelAllocator allocator,
-                     PageKind kind) {
+                     PageKind kind, const BilevelReading* bilevel = nullptr) {
   TIFF* tif = handle.get();
   uint32_t width = 0, height = 0;
   uint16_t bps = 1, spp = 1, planar = PLANARCONFIG_CONTIG, unit = RESUNIT_INCH;
@@ -522,12 +535,16 @@ bool ReadCurrentPage(TiffHandle& handle, TiffPage& out, int alignment, PixelAllo
     return false;
   }
   const bool blackIsZero = photometric == PHOTOMETRIC_MINISBLACK;
+  const bool bilevelKind = kind == PageKind::Bilevel;
+  // A page of set bits black is turned round on its way into the page.
+  const bool invert = bilevelKind && bilevel != nullptr && bilevel->whiteIsOne && !blackIsZero;
+  const auto* rowsRead = bilevelKind && bilevel != nullptr && bilevel->rowsRead ? &bilevel->rowsRead : nullptr;
   // A bilevel row decodes into a row of its own, which stays in this
   // processor's cache, and is copied into the page whole: the page's
   // memory may come back from a page that another processor last read or
   // wrote, and the decoder's many small writes into it each waited for
   // their line to come over (a third of the decode ahead's time).
-  std::vector<uint8_t> decoded(kind == PageKind::Bilevel ? rowBytes : 0);
+  std::vector<uint8_t> decoded(bilevelKind ? rowBytes : 0);
   for (uint32_t y = 0; y < height; ++y) {
     uint8_t* row = out.pixels + stride * y;
     uint8_t* into = decoded.empty() ? row : decoded.data();
@@ -537,9 +554,14 @@ bool ReadCurrentPage(TiffHandle& handle, TiffPage& out, int alignment, PixelAllo
                       : handle.Message();
       return false;
     }
-    if (into != row) std::memcpy(row, into, rowBytes);
-    if (kind == PageKind::Bilevel) {
-      std::memset(row + rowBytes, blackIsZero ? 0xFF : 0x00, stride - rowBytes);
+    if (invert) {
+      CopyInverted(row, into, rowBytes);
+    } else if (into != row) {
+      std::memcpy(row, into, rowBytes);
+    }
+    if (bilevelKind) {
+      std::memset(row + rowBytes, blackIsZero || invert ? 0xFF : 0x00, stride - rowBytes);
+      if (rowsRead != nullptr) (*rowsRead)(out, y + 1);
     } else if (kind == PageKind::Gray) {
       if (!blackIsZero) {
         for (std::size_t x = 0; x < rowBytes; ++x) row[x] = static_cast<uint8_t>(~row[x]);
@@ -559,7 +581,7 @@ bool ReadCurrentPage(TiffHandle& handle, TiffPage& out, int alignment, PixelAllo
   }
   out.xResolution = ResolutionOf(xRes, unit);
   out.yResolution = ResolutionOf(yRes, unit);
-  out.blackIsZero = blackIsZero;
+  out.blackIsZero = blackIsZero || invert;
   return true;
 }
 
@@ -599,7 +621,8 @@ int PageBits(TIFF* tif) {
 }  // namespace
 
 bool ReadTIFFPage(CFile* file, uint32_t page, TiffPage& out, int& bits, int alignment,
-                  PixelAllocator bilevelAllocator, PixelAllocator allocator) {
+                  PixelAllocator bilevelAllocator, PixelAllocator allocator,
+                  const BilevelReading* bilevel) {
   out = TiffPage{};
   bits = 0;
   if (!ValidRead(alignment, bilevelAllocator, out) || !ValidRead(alignment, allocator, out))
@@ -612,7 +635,7 @@ bool ReadTIFFPage(CFile* file, uint32_t page, TiffPage& out, int& bits, int alig
   bits = PageBits(handle->get());
   switch (bits) {
     case 1:
-      return ReadCurrentPage(*handle, out, alignment, bilevelAllocator, PageKind::Bilevel);
+      return ReadCurrentPage(*handle, out, alignment, bilevelAllocator, PageKind::Bilevel, bilevel);
     case 8:
       return ReadCurrentPage(*handle, out, alignment, allocator, PageKind::Gray);
     case 24:
@@ -731,11 +754,16 @@ int GetTIFFBitsPerPixel(CFile* file, uint32_t page) {
 int CountTIFFPages(const char* path) { return ProbeTIFFFile(path).pages; }
 
 TiffFileFacts ProbeTIFFFile(const char* path) {
-  std::string message;
+  // An error while the directories are read: one of them cannot be.
+  bool failed = false;
   TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
   TIFFOpenOptionsSetErrorHandlerExtR(
-      options, [](TIFF*, void*, const char*, const char*, va_list) { return 1; },
-      nullptr);
+      options,
+      [](TIFF*, void* failedFlag, const char*, const char*, va_list) {
+        *static_cast<bool*>(failedFlag) = true;
+        return 1;
+      },
+      &failed);
   TIFFOpenOptionsSetWarningHandlerExtR(
       options, [](TIFF*, void*, const char*, const char*, va_list) { return 1; },
       nullptr);
@@ -752,7 +780,9 @@ TiffFileFacts ProbeTIFFFile(const char* path) {
   TiffFileFacts facts;
   facts.firstPageBits = PageBits(tif);
   facts.pages = 1;
+  failed = false;
   while (TIFFReadDirectory(tif)) ++facts.pages;
+  facts.cutShort = failed;
   TIFFClose(tif);
   return facts;
 }

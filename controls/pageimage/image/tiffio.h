@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace ZNDImage {
@@ -53,8 +54,19 @@ bool ReadRGBTIFF(CFile* file, uint32_t page, TiffPage& out, int alignment,
 // bits receives its bits per pixel as GetTIFFBitsPerPixel counts them (0
 // when the page cannot be read), and a page of other bits is refused.  A
 // bilevel page's pixels come from bilevelAllocator.
+// bilevel, when given, says how a bilevel page is handed over:
+// whiteIsOne, its pixels come with set bits white whatever the file's
+// photometric (blackIsZero is then true, and every row's padding 0xFF);
+// rowsRead, when set, is called on the reading thread as the rows are
+// read, with the page so far (its size and pixels) and how many of its
+// rows hold their final bytes, which the reader writes no more.
+struct BilevelReading {
+  bool whiteIsOne = false;
+  std::function<void(const TiffPage& page, uint32_t rows)> rowsRead;
+};
 bool ReadTIFFPage(CFile* file, uint32_t page, TiffPage& out, int& bits, int alignment,
-                  PixelAllocator bilevelAllocator, PixelAllocator allocator);
+                  PixelAllocator bilevelAllocator, PixelAllocator allocator,
+                  const BilevelReading* bilevel = nullptr);
 
 // A bilevel page kept as one CCITT Group 4 strip, its code as stored (the
 // bits of each byte most significant first), for a writer that takes the
@@ -78,9 +90,12 @@ int GetTIFFBitsPerPixel(CFile* file, uint32_t page);
 int CountTIFFPages(const char* path);
 // The pages of a TIFF file and its first page's bits per pixel, in one
 // reading of its directories; none for a file that is no TIFF file.
+// cutShort: the pages end in a directory that cannot be read (the file
+// was cut short or damaged there), not at the file's last page.
 struct TiffFileFacts {
   int pages = 0;
   int firstPageBits = 0;
+  bool cutShort = false;
 };
 TiffFileFacts ProbeTIFFFile(const char* path);
 // Writes bytes at position and returns to where the file was.

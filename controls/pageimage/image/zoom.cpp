@@ -1,5 +1,6 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 // Scaling and rotation of in-memory images.
+#include "controls/pageimage/image/areazoom.h"
 #include "controls/pageimage/image/deferredimage.h"
 #include "controls/pageimage/image/iplimage.h"
 #include "controls/pageimage/image/renderzoomimage.h"
@@ -8,7 +9,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace ZNDImage {
 
@@ -31,37 +34,67 @@ int ScaledSide(int side, float percent) {
 }
 }  // namespace
 
-CIplImage* ZoomArea(const CIplImage& source, const Rect& area, float percent, int quality,
-                    bool bilevelAsGray) {
-  const KitImage& kit = source.Kit();
-  Rect a = area;
-  a.left = std::max(a.left, 0);
-  a.top = std::max(a.top, 0);
-  a.right = std::clamp(a.right, a.left, kit.width);
-  a.bottom = std::clamp(a.bottom, a.top, kit.height);
+AreaZoom::AreaZoom(const KitImage& source, int resolution, const Rect& area, float percent,
+                   int quality, bool bilevelAsGray, int bands)
+    : source_(source),
+      method_(percent < 100 ? MethodFor(quality, true)
+                            : (quality == 0 ? ResampleMethod::Nearest : ResampleMethod::Linear)),
+      bands_(std::max(bands, 1)) {
+  area_ = area;
+  area_.left = std::max(area_.left, 0);
+  area_.top = std::max(area_.top, 0);
+  area_.right = std::clamp(area_.right, area_.left, source_.width);
+  area_.bottom = std::clamp(area_.bottom, area_.top, source_.height);
   auto side = [&](int len) {
     const double v = std::ceil(static_cast<double>(len) * percent * 0.01);
     return v > 0 ? static_cast<int>(std::min(v, 1.0e6)) : 0;
   };
-  const int dw = side(a.Width()), dh = side(a.Height());
-  const bool asGray = bilevelAsGray && kit.bitsPerPixel == 1;
-  CIplImage* out = asGray ? MakeImage(8, dw, dh, source.GetResolution()) : MakeLike(source, dw, dh);
-  const ResampleMethod method =
-      percent < 100 ? MethodFor(quality, true)
-                    : (quality == 0 ? ResampleMethod::Nearest : ResampleMethod::Linear);
-  if (asGray && static_cast<int64_t>(dw) * dh >= kSplitPixels) {
-    // Each row of the result depends on its own source rows only.
-    KitImage& into = out->Kit();
-    RunBands(kBands, [&](int b) {
-      const Rect rows{0, dh * b / kBands, dw, dh * (b + 1) / kBands};
-      ResampleBilevelAsGray(kit, a, into, {0, 0, dw, dh}, rows, method);
-    });
-  } else if (asGray) {
-    ResampleBilevelAsGray(kit, a, out->Kit(), {0, 0, dw, dh}, {0, 0, dw, dh}, method);
+  const int dw = side(area_.Width()), dh = side(area_.Height());
+  asGray_ = bilevelAsGray && source_.bitsPerPixel == 1;
+  // Reductions of a bilevel page to grey of a window's size are computed
+  // in bands side by side.
+  if (bands <= 0) bands_ = asGray_ && static_cast<int64_t>(dw) * dh >= kSplitPixels ? kBands : 1;
+  out_ = asGray_ ? MakeImage(8, dw, dh, resolution) : MakeImage(source_.bitsPerPixel, dw, dh, resolution);
+}
+
+AreaZoom::~AreaZoom() {
+  if (out_ != nullptr) out_->Release();
+}
+
+Rect AreaZoom::RowsOf(int band) const {
+  const KitImage& into = out_->Kit();
+  return {0, into.height * band / bands_, into.width, into.height * (band + 1) / bands_};
+}
+
+void AreaZoom::Band(int band) {
+  KitImage& into = out_->Kit();
+  const Rect whole{0, 0, into.width, into.height};
+  if (asGray_) {
+    ResampleBilevelAsGray(source_, area_, into, whole, RowsOf(band), method_);
   } else {
-    Resample(kit, a, out->Kit(), {0, 0, dw, dh}, {0, 0, dw, dh}, method);
+    Resample(source_, area_, into, whole, RowsOf(band), method_);
   }
-  return out;
+}
+
+int AreaZoom::SourceRows(int band) const {
+  const KitImage& into = out_->Kit();
+  if (!asGray_) return source_.height;  // not followed row by row: the whole source
+  return BilevelAsGraySourceRows(source_, area_, into, {0, 0, into.width, into.height},
+                                 RowsOf(band), method_);
+}
+
+CIplImage* AreaZoom::Take() { return std::exchange(out_, nullptr); }
+
+CIplImage* ZoomArea(const CIplImage& source, const Rect& area, float percent, int quality,
+                    bool bilevelAsGray) {
+  AreaZoom zoom(source.Kit(), source.GetResolution(), area, percent, quality, bilevelAsGray, 0);
+  if (zoom.Bands() > 1) {
+    // Each row of the result depends on its own source rows only.
+    RunBands(zoom.Bands(), [&](int b) { zoom.Band(b); });
+  } else {
+    zoom.Band(0);
+  }
+  return zoom.Take();
 }
 
 CImage* CIplImage::Zoom(const Rect& area, float percent, int quality) {

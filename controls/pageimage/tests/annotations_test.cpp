@@ -7,8 +7,8 @@ namespace {
 class Annotations : public ControlTest {
  protected:
   void SetUp() override {
+    kinds = factory;
     ControlTest::SetUp();
-    SetAnnotationFactory(factory);
     ctl->SetPictureFromZNDImage(GrayPage(60, 40).get());
     OneToOne();
   }
@@ -83,9 +83,10 @@ TEST_F(Annotations, ScrollingMovesThemAndShowsOnlyWhatWasShown) {
 }
 
 TEST_F(Annotations, WithoutTheirKindsTheCreateMembersFail) {
-  SetAnnotationFactory(nullptr);
+  CDocuvantCtrl bare(nullptr);
+  bare.SetUserMode(true);
   AnnotationPtr a;
-  EXPECT_EQ(ctl->CreateRectangleAnnotation(a), DISP_E_EXCEPTION);
+  EXPECT_EQ(bare.CreateRectangleAnnotation(a), DISP_E_EXCEPTION);
   EXPECT_FALSE(a);
 }
 

@@ -54,7 +54,7 @@ void ControlTest::SetUp() {
   ui = std::make_unique<zt::testing::ScopedUiLoop>(&loop);
   notices = std::make_unique<zt::testing::RecordedNotices>();
   form = std::make_unique<zt::forms::Form>("frmTest");
-  ctl = std::make_unique<CDocuvantCtrl>();
+  ctl = std::make_unique<CDocuvantCtrl>(kinds);
   ctl->SetUserMode(true);
   ctl->CreateControlWindow(*form, "ImageControl");
   ctl->put_BorderStyle(0);
@@ -77,7 +77,6 @@ void ControlTest::TearDown() {
   vocalon::UnregisterEngine(vocalon::EngineKind::kScripted);
   form.reset();
   loop.RunPending();
-  SetAnnotationFactory(nullptr);
   notices.reset();
   ui.reset();
 }

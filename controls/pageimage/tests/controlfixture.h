@@ -207,6 +207,9 @@ class ControlTest : public ::testing::Test {
   std::unique_ptr<zt::testing::ScopedUiLoop> ui;
   std::unique_ptr<zt::testing::RecordedNotices> notices;
   std::unique_ptr<zt::forms::Form> form;
+  // The annotation kinds the control is made with (a fixture sets them
+  // before SetUp); none by default.
+  std::shared_ptr<IAnnotationFactory> kinds;
   std::unique_ptr<CDocuvantCtrl> ctl;
   std::shared_ptr<EventLog> events = std::make_shared<EventLog>();
   int width = 80, height = 60;  // the window, in pixels

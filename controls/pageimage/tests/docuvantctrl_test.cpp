@@ -11,7 +11,7 @@ namespace {
 using Control = ControlTest;
 
 TEST_F(Control, StartsWithItsDefaults) {
-  CDocuvantCtrl fresh;
+  CDocuvantCtrl fresh(nullptr);
   fresh.SetUserMode(true);
   int16_t zoom = 0, quality = 0, dpi = 0, ocr = 0, cursorWidth = 0;
   int32_t cursor = 0, style = 0;
@@ -33,7 +33,7 @@ TEST_F(Control, StartsWithItsDefaults) {
 }
 
 TEST_F(Control, RunTimeOnlyMembersFailInDesignMode) {
-  CDocuvantCtrl designed;
+  CDocuvantCtrl designed(nullptr);
   int16_t dpi = 0;
   int32_t pos = 0, modified = 0, use = 0;
   std::shared_ptr<CWordCollection> words;
@@ -71,7 +71,7 @@ TEST_F(Control, SavedPropertiesComeInTheirOrderAndLoadBack) {
   EXPECT_EQ(b.substr(12, 2), std::string("\x08\x00", 2));
   EXPECT_EQ(b.substr(14, 7), std::string("\x03\x00\x00\x00red", 7));
 
-  CDocuvantCtrl other;
+  CDocuvantCtrl other(nullptr);
   saved.Seek(0);
   ASSERT_EQ(other.Load(saved), S_OK);
   std::string sentence;
@@ -88,7 +88,7 @@ TEST_F(Control, SavedPropertiesComeInTheirOrderAndLoadBack) {
 
   // Damage: what came before stays, the load fails.
   Vistrel::CMemoryStream cut(b.substr(0, 30));
-  CDocuvantCtrl third;
+  CDocuvantCtrl third(nullptr);
   EXPECT_EQ(third.Load(cut), DISP_E_EXCEPTION);
   third.get_HighlightSentenceBackground(sentence);
   EXPECT_EQ(sentence, "red");

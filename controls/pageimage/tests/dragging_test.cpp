@@ -13,8 +13,8 @@ constexpr int kKeyEnter = 13, kKeyEscape = 27, kKeyLeft = 37, kKeyUp = 38, kKeyR
 class Dragging : public ControlTest {
  protected:
   void SetUp() override {
+    kinds = factory;
     ControlTest::SetUp();
-    SetAnnotationFactory(factory);
     ctl->SetPictureFromZNDImage(GrayPage(60, 40).get());
     OneToOne();
     zt::SetReporter([this](bool, std::string_view) { reports.push_back(zt::PendingError().description); });

@@ -10,7 +10,7 @@ namespace {
 using zt::forms::MouseAction;
 
 constexpr int kLeft = 37, kUp = 38, kRight = 39, kDown = 40, kHome = 36, kEnd = 35,
-              kPageUp = 33, kPageDown = 34, kTab = 9;
+              kPageUp = 33, kPageDown = 34, kTab = 9, kScrollLock = 145;
 
 // Three lines:  1 2 3  /  4 5  /  6 7
 const std::vector<WordBox> kLines = {
@@ -88,9 +88,13 @@ using Input = Keys;
 TEST_F(Input, ScrollLockScrollsAndLeavesTheCursor) {
   ctl->put_Zoom(400);
   ctl->put_CursorPos(2);
-  zt::forms::HostedControl::SetScrollLock(true);
+  // The lock is the keyboard's: pressed on, and off again at the end.
+  ASSERT_FALSE(zt::forms::HostedControl::ScrollLockOn());
+  Win().SimulateKey(kScrollLock);
+  ASSERT_TRUE(zt::forms::HostedControl::ScrollLockOn());
   Win().SimulateKey(kDown);
-  zt::forms::HostedControl::SetScrollLock(false);
+  Win().SimulateKey(kScrollLock);
+  EXPECT_FALSE(zt::forms::HostedControl::ScrollLockOn());
   int32_t v = 0;
   ctl->get_VerticalScrollPos(v);
   EXPECT_GT(v, 0);
@@ -138,9 +142,14 @@ TEST_F(Input, HitTypeTestsTheTextLayersPoint) {
   EXPECT_EQ(hit, 0);
 }
 
-TEST_F(Input, TabGoesToTheNextAnnotationThenToTheForm) {
-  auto factory = std::make_shared<FakeFactory>();
-  SetAnnotationFactory(factory);
+// With annotations of the fake kinds.
+class InputAnnotations : public Keys {
+ protected:
+  InputAnnotations() { kinds = factory; }
+  std::shared_ptr<FakeFactory> factory = std::make_shared<FakeFactory>();
+};
+
+TEST_F(InputAnnotations, TabGoesToTheNextAnnotationThenToTheForm) {
   AnnotationPtr a;
   ctl->CreateTextAnnotation(false, false, a);
   factory->made[0]->interactive = true;

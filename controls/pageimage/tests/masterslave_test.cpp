@@ -17,7 +17,7 @@ class MasterSlave : public ControlTest {
     master->SetPictureFromZNDImage(GrayPage(40, 20, {{5, 5, 15, 15}}).get());
     OneToOne();
     master->SetOCRRTF(TextLayer({{"Cats", {5, 5, 15, 15}}, {"sit.", {20, 5, 30, 15}}}));
-    slave = std::make_unique<CDocuvantCtrl>();
+    slave = std::make_unique<CDocuvantCtrl>(kinds);
     slave->SetUserMode(true);
     slave->CreateControlWindow(*form, "ImageControlPrint");
     slave->put_BorderStyle(0);
@@ -91,7 +91,7 @@ TEST_F(MasterSlave, AMasterGoingFirstLeavesTheSlaveWithWhatItShows) {
 }
 
 TEST_F(MasterSlave, ASecondMasterTakesTheSlaveFromTheFirst) {
-  CDocuvantCtrl other;
+  CDocuvantCtrl other(kinds);
   other.SetOCRRTF(TextLayer({{"x", {0, 0, 1, 1}}}));
   slave->SetMaster(master);
   EXPECT_EQ(master->DocumentMaster().SlaveCount(), 1u);
@@ -110,7 +110,7 @@ TEST_F(MasterSlave, SlavesAndMastersRefuseWhatTheyMayNotDo) {
   EXPECT_EQ(GetErrorInfo().description,
             "This Docuvant Control is a slave; it can not accept an OCR page.");
   Vistrel::CMemoryStream unused;
-  CDocuvantCtrl loaded;
+  CDocuvantCtrl loaded(kinds);
   loaded.LoadOCRPage(nullptr, true);  // fails, but the control is a master now
   EXPECT_EQ(loaded.SetMaster(master), DISP_E_EXCEPTION);
   EXPECT_EQ(GetErrorInfo().description,

@@ -106,9 +106,14 @@ TEST_F(Content, AnOcrImageIsCopiedOnlyIntoABufferOfItsOwnLayout) {
   EXPECT_EQ(GetErrorInfo().description, "Object passed to LoadOCRPage is not an OCR Page");
 }
 
-TEST_F(Content, KeepingThePictureOfAnOcrPageStillReplacesWordsAndAnnotations) {
-  auto factory = std::make_shared<FakeFactory>();
-  SetAnnotationFactory(factory);
+// With annotations of the fake kinds.
+class ContentAnnotations : public Content {
+ protected:
+  ContentAnnotations() { kinds = factory; }
+  std::shared_ptr<FakeFactory> factory = std::make_shared<FakeFactory>();
+};
+
+TEST_F(ContentAnnotations, KeepingThePictureOfAnOcrPageStillReplacesWordsAndAnnotations) {
   ctl->SetPictureFromZNDImage(GrayPage(30, 10).get());
   AnnotationPtr a;
   ctl->CreateRectangleAnnotation(a);
@@ -156,7 +161,7 @@ TEST_F(Content, RotateTurnsThePictureAndKeepsTheWords) {
   EXPECT_EQ(Value(&CDocuvantCtrl::get_width), 200);
   EXPECT_EQ(Value(&CDocuvantCtrl::get_height), 100);
   EXPECT_EQ(ctl->WordLayer().GetWordRects(1).front(), (Docuvant::Rect{1, 2, 3, 4}));
-  CDocuvantCtrl empty;
+  CDocuvantCtrl empty(nullptr);
   EXPECT_EQ(empty.Rotate(90), S_OK);  // nothing to turn
 }
 
@@ -251,7 +256,7 @@ TEST_F(Content, AScaledPictureAveragesThePictureAndFitsTheLongerSide) {
   ASSERT_TRUE(scaled);
   EXPECT_EQ(scaled->Bitmap().Pixel(0, 0) & 0xFFFFFF, 0u);
   EXPECT_EQ(scaled->Bitmap().Pixel(15, 15) & 0xFFFFFF, 0xFFFFFFu);
-  CDocuvantCtrl empty;
+  CDocuvantCtrl empty(nullptr);
   EXPECT_EQ(empty.GetScaledPicture(16, scaled), S_OK);
   EXPECT_FALSE(scaled);
 }

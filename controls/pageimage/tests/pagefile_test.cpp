@@ -11,8 +11,8 @@ namespace {
 class PageFiles : public ControlTest {
  protected:
   void SetUp() override {
+    kinds = factory;
     ControlTest::SetUp();
-    SetAnnotationFactory(factory);
   }
   std::shared_ptr<FakeAnnotation> Add(bool highlight, gdi::Rect r, std::string text = {}) {
     AnnotationPtr a;
@@ -53,7 +53,7 @@ TEST_F(PageFiles, ContentRoundTripsThroughAPage) {
   want += std::string(1, static_cast<char>(record.Size())) + std::string(3, '\0') + record.Bytes();
   EXPECT_EQ(streams[2]->Bytes(), want);
 
-  auto fresh = std::make_unique<CDocuvantCtrl>();
+  auto fresh = std::make_unique<CDocuvantCtrl>(factory);
   fresh->SetUserMode(true);
   ASSERT_EQ(fresh->LoadFromVistrelPage(&page), S_OK);
   EXPECT_EQ(Modified(*fresh), 0);

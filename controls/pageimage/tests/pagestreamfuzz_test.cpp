@@ -14,7 +14,7 @@ namespace {
 
 std::string Seed() {
   Vistrel::CMemoryStream s;
-  CDocuvantCtrl control;
+  CDocuvantCtrl control(nullptr);
   control.put_MouseIcon(CPicture::FromIcon(zt::gdi::Bitmap(2, 2), {0, 0}));
   control.Save(s);
   std::string bytes = s.Bytes();

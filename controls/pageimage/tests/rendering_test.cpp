@@ -86,8 +86,8 @@ bool InRect(const gdi::Rect& r, int x, int y) { return r.Contains({x, y}); }
 class Rendering : public ControlTest {
  protected:
   void SetUp() override {
+    kinds = factory;
     ControlTest::SetUp();
-    SetAnnotationFactory(factory);
     ctl->SetPictureFromZNDImage(GrayPage(40, 20, {ink}).get());
     ctl->put_ImageQuality(0);
     std::filesystem::remove(PrinterBehaviorPath());
@@ -288,7 +288,7 @@ TEST_F(Rendering, TheViewAsAPictureHoldsThePageOnly) {
   ASSERT_TRUE(picture);
   EXPECT_EQ(picture->Bitmap().Width(), width + 1);
   EXPECT_EQ(picture->Bitmap().Pixel(12, 6), 0u);
-  CDocuvantCtrl empty;
+  CDocuvantCtrl empty(nullptr);
   ASSERT_EQ(empty.GetViewAsPicture(picture), S_OK);
   EXPECT_FALSE(picture);
 }

@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
   std::vector<Word> words;
   const std::string tif = roots.Base() + "/page.tif";
   {
-    Docuvant::CDocuvantCtrl writer;
+    Docuvant::CDocuvantCtrl writer(nullptr);
     writer.SetPictureFromZNDImage(MakePage(words).get());
     if (writer.SaveToTIFF(tif) != Docuvant::S_OK) {
       std::fprintf(stderr, "cannot write %s\n", tif.c_str());
@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
   zt::forms::Form form("frmShowPage");
   form.SetCaption("Page image control - page.tif");
   form.Resize(zt::forms::PixelsToTwipsX(820), zt::forms::PixelsToTwipsY(620));
-  Docuvant::CDocuvantCtrl page;
+  Docuvant::CDocuvantCtrl page(nullptr);
   page.SetUserMode(true);
   page.CreateControlWindow(form, "ImageControl");
   page.Window()->Move(0, 0, zt::forms::PixelsToTwipsX(820), zt::forms::PixelsToTwipsY(620));

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "controls/scanner/capturonctrl.h"
-#include "controls/scanner/sanedevice.h"
 #include "controls/scanner/tests/sanefixture.h"
 #include "platform/core/eventloop.h"
 #include "platform/shell/process.h"
@@ -46,7 +45,6 @@ struct Sink : capturon::CapturonEvents {
 // A control with its scan thread started, its scanner selected and the
 // page set up for Letter at 300 dpi grey; false when there is no scanner.
 bool SetUp(capturon::CCapturonCtrl& ctrl, Sink& sink, const std::string& file) {
-  capturon::sane::SetNetworkScanners({});
   ctrl.SetEventSink(&sink);
   ctrl.UseAsObject();
   ctrl.SetPixelType(capturon::kGray256);

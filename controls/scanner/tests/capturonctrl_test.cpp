@@ -50,7 +50,8 @@ TEST_F(SimulatedScanner, ScansThePreparedFileWithTheEventsOfARealScan) {
   EXPECT_EQ(ctrl_.Sources(2), "");
   EXPECT_EQ(ctrl_.SelectedSource(), 1);
   EXPECT_EQ(ctrl_.CurrentScannerName(), "Fake Scanner");
-  EXPECT_EQ(CurrentScannerName(), "Fake Scanner");
+  // The scan thread looks up the overrides of the scanner selected here.
+  EXPECT_EQ(ctrl_.ScanThread()->Scanner()->Name(), "Fake Scanner");
   EXPECT_TRUE(ctrl_.ScannerReady());
   ctrl_.GenerateTempFileName();
   ASSERT_FALSE(ctrl_.FileName().empty());
@@ -174,9 +175,9 @@ TEST_F(SimulatedScanner, ASimulatedCancelEndsAsCanceled) {
 
 TEST_F(SimulatedScanner, DesignModeRefusesRunTimeMembers) {
   std::string shown;
-  SetMessageHandler([&](const std::string& text, const std::string&) { shown = text; });
+  auto show = [&](const std::string& text, const std::string&) { shown = text; };
   {
-    CCapturonCtrl other;
+    CCapturonCtrl other({.messages = show});
     EXPECT_EQ(shown, "Only one instance of CapturonCtrl is allowed per process.");
     other.SetClientSite(false);
     EXPECT_EQ(ErrorOf([&] { other.SourceCount(); }), kErrGetNotSupported);
@@ -184,7 +185,6 @@ TEST_F(SimulatedScanner, DesignModeRefusesRunTimeMembers) {
     EXPECT_EQ(ErrorOf([&] { other.Acquire(); }), kErrNotInitialized);
     EXPECT_EQ(other.ScanThread(), nullptr);
   }
-  SetMessageHandler(nullptr);
 }
 
 TEST_F(SimulatedScanner, PropertiesOfOlderVersionsLoadTheirDefaults) {

@@ -7,7 +7,6 @@
 #include <mutex>
 
 #include "controls/scanner/machineprofile.h"
-#include "controls/scanner/multiinterfacethread.h"
 #include "controls/scanner/picture.h"
 #include "controls/scanner/profilefile.h"
 #include "platform/core/errors.h"
@@ -61,8 +60,6 @@ std::string EventSink::Summary() const {
 ScannerTest::ScannerTest() : dir_(zt::testing::MakeTempDir("scan")) {
   zt::roots::EnsureDir(zt::roots::MachineDir());
 }
-
-ScannerTest::~ScannerTest() { CMultiInterfaceThread::SetChildFactory(nullptr); }
 
 void ScannerTest::SetMachine(const std::string& key, const std::string& value) {
   ProfileFile(MachineProfilePath()).Write("ZNDL", key, value);
@@ -134,7 +131,7 @@ ScriptedInterfaces::ScriptedInterfaces(
     std::vector<std::pair<std::string, std::vector<std::string>>> interfaces, ScriptPage page)
     : state_(std::make_shared<State>()) {
   auto state = state_;
-  CMultiInterfaceThread::SetChildFactory([interfaces, page, state](zt::EventLoop* owner) {
+  make_ = [interfaces, page, state](zt::EventLoop* owner) {
     std::vector<std::unique_ptr<CScanThread>> out;
     std::lock_guard<std::mutex> lock(state->mutex);
     state->made.clear();
@@ -145,10 +142,10 @@ ScriptedInterfaces::ScriptedInterfaces(
       out.push_back(std::move(t));
     }
     return out;
-  });
+  };
 }
 
-ScriptedInterfaces::~ScriptedInterfaces() { CMultiInterfaceThread::SetChildFactory(nullptr); }
+CapturonOptions ScriptedInterfaces::Options() const { return {.interfaces = make_}; }
 
 std::vector<ScriptedScanThread*> ScriptedInterfaces::Made() const {
   std::lock_guard<std::mutex> lock(state_->mutex);

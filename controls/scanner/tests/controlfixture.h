@@ -54,7 +54,6 @@ struct EventSink : CapturonEvents {
 class ScannerTest : public ::testing::Test {
  protected:
   ScannerTest();
-  ~ScannerTest() override;
   void SetMachine(const std::string& key, const std::string& value);
   // Runs the UI loop until the sink heard a final event (or a time-out).
   bool RunUntilEnded(EventSink& sink, int timeoutMs = 20000);
@@ -110,19 +109,22 @@ class ScriptedScanThread : public CScanThread {
   std::atomic<bool> stop_{false}, duplex_{false};
 };
 
-// The front makes these instead of its interface threads while it lives.
+// Scripted threads in place of the front's interface threads, for a
+// control made with Options().
 class ScriptedInterfaces {
  public:
   // One thread per entry: its interface name and its sources.
   explicit ScriptedInterfaces(std::vector<std::pair<std::string, std::vector<std::string>>> interfaces,
                               ScriptPage page = {});
-  ~ScriptedInterfaces();
+  // Options whose front makes the scripted threads.
+  CapturonOptions Options() const;
   // The threads of the latest front.
   std::vector<ScriptedScanThread*> Made() const;
 
  private:
   struct State;
   std::shared_ptr<State> state_;
+  InterfaceThreads make_;
 };
 
 }  // namespace capturon::testing

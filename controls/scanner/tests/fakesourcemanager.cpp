@@ -312,12 +312,14 @@ bool FakeDsm::Called(const std::string& triplet) const {
   return std::find(triplets.begin(), triplets.end(), triplet) != triplets.end();
 }
 
-void UseFakeSourceManager(std::shared_ptr<FakeDsm> dsm) {
-  SetSourceManagerFactory([dsm] { return std::make_unique<ForwardingManager>(dsm); });
+SourceManagerFactory FakeSourceManagers(std::shared_ptr<FakeDsm> dsm) {
+  return [dsm]() -> std::unique_ptr<TwainSourceManager> {
+    return std::make_unique<ForwardingManager>(dsm);
+  };
 }
 
-void UseNoSourceManager() {
-  SetSourceManagerFactory([] { return std::unique_ptr<TwainSourceManager>(); });
+SourceManagerFactory NoSourceManager() {
+  return [] { return std::unique_ptr<TwainSourceManager>(); };
 }
 
 }  // namespace capturon::testing

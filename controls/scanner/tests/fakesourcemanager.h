@@ -66,10 +66,10 @@ struct FakeDsm {
   bool Called(const std::string& triplet) const;
 };
 
-// Installs a factory that hands the session managers over dsm.
-void UseFakeSourceManager(std::shared_ptr<FakeDsm> dsm);
-// Installs a factory that has no manager ("the library is missing").
-void UseNoSourceManager();
+// A factory that hands a session managers over dsm.
+twain::SourceManagerFactory FakeSourceManagers(std::shared_ptr<FakeDsm> dsm);
+// A factory that has no manager ("the library is missing").
+twain::SourceManagerFactory NoSourceManager();
 
 }  // namespace capturon::testing
 

@@ -83,12 +83,14 @@ TEST_F(Overrides, ButtonLaunchTypes) {
   EXPECT_EQ(GetButtonLaunchType("{A6C5A715-8C6E-11d2-977A-0000F87A926F}"), 3);
 }
 
-TEST_F(Overrides, ScanThreadsLookUpTheCurrentScanner) {
+TEST_F(Overrides, TheSelectedScannersValuesAreLookedUp) {
   ASSERT_TRUE(SetOverrideValue("Fake Scanner", "ShowUI", 1));
-  SetCurrentScannerName("Fake Scanner");
-  EXPECT_EQ(CurrentScannerOverride("ShowUI", -1), 1);
-  SetCurrentScannerName("");
-  EXPECT_EQ(CurrentScannerOverride("ShowUI", -1), -1);
+  SelectedScanner selected;
+  EXPECT_EQ(selected.Override("ShowUI", -1), -1);  // none selected yet
+  selected.SetName("Fake Scanner");
+  EXPECT_EQ(selected.Override("ShowUI", -1), 1);
+  selected.SetName("");
+  EXPECT_EQ(selected.Override("ShowUI", -1), -1);
 }
 
 }  // namespace

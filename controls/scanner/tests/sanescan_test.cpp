@@ -41,12 +41,13 @@ struct Stopper : EventSink {
 
 class SaneScanBase : public testing::ScannerTest {
  protected:
-  explicit SaneScanBase(const std::string& conf = std::string()) {
+  // network: the test scanners the control lists as network ones (the
+  // program's backends are none of them).
+  explicit SaneScanBase(const std::string& conf = std::string(), sane::NetworkScanners network = {})
+      : ctrl_({.networkScanners = std::move(network)}) {
     testing::UseSaneTestBackend(conf);
-    sane::SetNetworkScanners({});
   }
   ~SaneScanBase() override {
-    sane::SetNetworkScanners({"airscan", "escl", "net"});
     if (HasFailure() && getenv("SCAN_LOG")) std::cerr << zt::testing::ReadFile(ScanLogPath());
   }
 
@@ -303,9 +304,7 @@ namespace {
 // lists it.
 class WiaScan : public SaneScanBase {
  protected:
-  explicit WiaScan(const std::string& conf = std::string()) : SaneScanBase(conf) {
-    sane::SetNetworkScanners({"test:1"});
-  }
+  explicit WiaScan(const std::string& conf = std::string()) : SaneScanBase(conf, {{"test:1"}}) {}
   void StartWia(int16_t pixelType, int16_t dpi = 50) {
     StartControl(pixelType);
     ASSERT_EQ(ctrl_.SourceCount(), 2);

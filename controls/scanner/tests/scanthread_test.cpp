@@ -33,7 +33,7 @@ class FrontTest : public testing::ScannerTest {
   std::string ScanInto(const std::string& name, ScriptPage page, int16_t rotation = 0,
                        std::shared_ptr<CImageFilter> filter = nullptr) {
     ScriptedInterfaces scripted({{"TWAIN", {"Page Maker"}}}, page);
-    CCapturonCtrl ctrl;
+    CCapturonCtrl ctrl(scripted.Options());
     EventSink sink;
     Start(ctrl, sink);
     ctrl.SetSelectedSource(1);
@@ -50,7 +50,7 @@ class FrontTest : public testing::ScannerTest {
 
 TEST_F(FrontTest, JoinsTheInterfacesIntoOneList) {
   ScriptedInterfaces scripted({{"TWAIN", {"Scanjet TWAIN"}}, {"WIA", {"Scanjet", "Office"}}});
-  CCapturonCtrl ctrl;
+  CCapturonCtrl ctrl(scripted.Options());
   EventSink sink;
   Start(ctrl, sink);
   EXPECT_EQ(sink.events, (std::vector<std::string>{"init"}));  // once, after both
@@ -71,6 +71,11 @@ TEST_F(FrontTest, JoinsTheInterfacesIntoOneList) {
   ctrl.SetSelectedSource(1);
   EXPECT_TRUE(made[0]->GetEnableDuplex());
   EXPECT_EQ(ctrl.CurrentScannerName(), "Scanjet TWAIN");
+  // Each interface thread looks up the overrides of the scanner selected
+  // in the control that started the front.
+  for (const auto* t : made) {
+    EXPECT_EQ(t->Scanner()->Name(), "Scanjet TWAIN");
+  }
   EXPECT_EQ(ErrorOf([&] { ctrl.SetSelectedSource(9); }), 1000);
 }
 
@@ -78,7 +83,7 @@ TEST_F(FrontTest, IgnoredSourcesAreLeftOutOfTheList) {
   ScriptedInterfaces scripted({{"TWAIN", {"A TWAIN", "B TWAIN"}}, {"WIA", {"C"}}});
   capturon::SetOverrideValue("A TWAIN", "IgnoreScanner", 1);
   capturon::SetOverrideValue("C (WIA)", "IgnoreScanner", 1);
-  CCapturonCtrl ctrl;
+  CCapturonCtrl ctrl(scripted.Options());
   EventSink sink;
   Start(ctrl, sink);
   EXPECT_EQ(ctrl.SourceCount(), 1);
@@ -96,7 +101,7 @@ TEST_F(FrontTest, IgnoredSourcesAreLeftOutOfTheList) {
 
 TEST_F(FrontTest, AScanWithoutASourceFailsAndTheControlCanScanAgain) {
   ScriptedInterfaces scripted({{"TWAIN", std::vector<std::string>{"A"}}});
-  CCapturonCtrl ctrl;
+  CCapturonCtrl ctrl(scripted.Options());
   EventSink sink;
   Start(ctrl, sink);
   ctrl.SetFileName(dir_ + "/none.tif");
@@ -197,7 +202,7 @@ TEST_F(FrontTest, DebugCopiesNeedAFolderTheAdministratorNamed) {
 
 TEST_F(FrontTest, AKeptPictureBelongsToTheHost) {
   ScriptedInterfaces scripted({{"TWAIN", std::vector<std::string>{"A"}}});
-  CCapturonCtrl ctrl;
+  CCapturonCtrl ctrl(scripted.Options());
   EventSink sink;
   sink.keepPictures = 1;
   Start(ctrl, sink);

@@ -21,6 +21,7 @@ using testing::Fix;
 
 class TestTwain : public CTwain {
  public:
+  explicit TestTwain(SourceManagerFactory factory) : CTwain(std::move(factory)) {}
   std::vector<int32_t> statuses;
   std::vector<uint8_t> strip, image;
   uint32_t bytesPerRow = 0;
@@ -84,10 +85,8 @@ class TwainSession : public ::testing::Test {
   TwainSession()
       : dsm_(std::make_shared<FakeDsm>()),
         loop_(&clock_),
-        window_(loop_, [this](const TwMessage& m) { twain_.ProcessMessage(m); }, "ZNDL TWAIN Parent") {
-    testing::UseFakeSourceManager(dsm_);
-  }
-  ~TwainSession() override { SetSourceManagerFactory(nullptr); }
+        twain_(testing::FakeSourceManagers(dsm_)),
+        window_(loop_, [this](const TwMessage& m) { twain_.ProcessMessage(m); }, "ZNDL TWAIN Parent") {}
 
   void Start() {
     twain_.SetAppIdentity(1, 0, 13, 1, "1.0", "Zandrel Educational Systems, Inc.", "Zandrel",
@@ -111,16 +110,16 @@ class TwainSession : public ::testing::Test {
 };
 
 TEST_F(TwainSession, WithoutASourceManagerEveryScanFailsAtOnce) {
-  testing::UseNoSourceManager();
-  EXPECT_FALSE(twain_.EnsureSourceManager());
-  twain_.SetParentWindow(&window_);
-  twain_.EnumerateSources();
-  EXPECT_EQ(twain_.SourceCount(), 0);
-  twain_.BeginAcquireMemory(300, 1, 0, 0);
-  EXPECT_EQ(twain_.statuses, (std::vector<int32_t>{-4}));
-  EXPECT_EQ(twain_.State(), 1);
-  EXPECT_FALSE(twain_.IsFeederReady());
-  EXPECT_DOUBLE_EQ(twain_.GetPhysicalWidth(), 8.5);
+  TestTwain twain(testing::NoSourceManager());
+  EXPECT_FALSE(twain.EnsureSourceManager());
+  twain.SetParentWindow(&window_);
+  twain.EnumerateSources();
+  EXPECT_EQ(twain.SourceCount(), 0);
+  twain.BeginAcquireMemory(300, 1, 0, 0);
+  EXPECT_EQ(twain.statuses, (std::vector<int32_t>{-4}));
+  EXPECT_EQ(twain.State(), 1);
+  EXPECT_FALSE(twain.IsFeederReady());
+  EXPECT_DOUBLE_EQ(twain.GetPhysicalWidth(), 8.5);
 }
 
 TEST_F(TwainSession, AMemoryScanWalksTheStatesAndDeliversEveryRow) {

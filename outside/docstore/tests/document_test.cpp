@@ -2,7 +2,10 @@
 #include "outside/docstore/document.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -12,6 +15,7 @@
 #include "outside/docstore/pagemarkitem.h"
 #include "outside/docstore/pagivane.h"
 #include "outside/docstore/section.h"
+#include "outside/docstore/storecore.h"
 #include "outside/docstore/storeerrors.h"
 #include "outside/docstore/tests/docdump.h"
 #include "platform/core/errors.h"
@@ -192,6 +196,36 @@ TEST_F(DocumentTest, FlushCommitsChangesIntoTheBoundFile) {
   pages->Item(2)->SetTag("after;");
   open->Flush();
   EXPECT_EQ(Dump(*store.OpenDocument(dir + "/a.znd")), Dump(*open));
+}
+
+// A commit cut off by a full disk leaves the file as it was, and the next
+// commit, once there is room, writes every change: nothing of the failed
+// one holds the file.
+TEST_F(DocumentTest, ACommitAfterOneThatFailedWritesEverything) {
+  auto d = Rich();
+  d->SetFileName(dir + "/full.znd");
+  d->SaveFile();
+  const std::string before = ReadFile(dir + "/full.znd");
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    auto open = store.OpenDocument(dir + "/full.znd");
+    open->RootSection()->Pages()->Item(1)->SetTag("changed;");
+    open->RootSection()->Pages()->Add()->OCRStream()->Write(std::string(200000, 'x'));
+    ::signal(SIGXFSZ, SIG_IGN);  // a write beyond the limit fails as on a full disk
+    rlimit lim{static_cast<rlim_t>(before.size() + 4096), RLIM_INFINITY};
+    ::setrlimit(RLIMIT_FSIZE, &lim);
+    const bool failed = ErrorOf([&] { open->Flush(Document::Commit::kUnsynced); }) != 0;
+    const bool kept = ReadFile(dir + "/full.znd") == before;
+    lim.rlim_cur = RLIM_INFINITY;
+    ::setrlimit(RLIMIT_FSIZE, &lim);
+    const bool then = ErrorOf([&] { open->Flush(); }) == 0;
+    const bool written = Dump(*store.OpenDocument(dir + "/full.znd")) == Dump(*open);
+    ::_exit(failed && kept && then && written ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 // A caller that writes only some entries of the tag (the page shown) can
@@ -384,6 +418,31 @@ TEST_F(DocumentTest, TiffProbeAnswersOrRaises20016) {
     EXPECT_EQ(ErrorOf([&] { d->TIFFBlackIsZero(c.first, c.second); }), kErrTiffUnreadable)
         << c.first;
   }
+}
+
+// The sum kept with each stream is the CRC-32 of zlib and of the files
+// written before, for every length and start (the long ones are summed
+// 64 and 16 bytes at a time where the processor can).
+TEST(ContentSum, IsTheCrc32OfEveryLengthAndStart) {
+  auto bitwise = [](const std::string& data) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (unsigned char c : data) {
+      crc ^= c;
+      for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return static_cast<int64_t>(~crc);
+  };
+  std::string bytes(5000, '\0');
+  uint32_t seed = 7;
+  for (char& c : bytes) c = static_cast<char>((seed = seed * 1103515245u + 12345u) >> 23);
+  EXPECT_EQ(detail::ContentSum(""), 0);
+  EXPECT_EQ(detail::ContentSum("123456789"), 0xCBF43926);
+  for (std::size_t start : {0u, 1u, 7u, 13u})
+    for (std::size_t size = 0; size + start <= bytes.size(); size += size < 300 ? 1 : 397) {
+      const std::string part = bytes.substr(start, size);
+      ASSERT_EQ(detail::ContentSum(part), bitwise(part)) << start << " " << size;
+    }
+  EXPECT_EQ(detail::ContentSum(std::string(70000, '\xFF')), bitwise(std::string(70000, '\xFF')));
 }
 
 TEST_F(DocumentTest, DamagedForeignAndTruncatedFilesAreRefused) {

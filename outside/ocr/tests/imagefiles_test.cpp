@@ -270,6 +270,59 @@ TEST_F(PictureFiles, APdfPageWithTextGivesItsOwnWordsAndOneWithoutIsRecognised) 
   EXPECT_EQ(engine->Requests().size(), 1u);
 }
 
+// The words of a PDF page reach from their line's highest ink to its
+// lowest, as a recognised line's do.  The text layer gives the font's
+// boxes, taller than its letters: the boxes of lines set close overlapped,
+// and a heading standing alone above its paragraph showed no more gap to
+// it than the paragraph's own lines, so that it was read as the start of
+// the paragraph's first sentence.
+TEST_F(PictureFiles, APdfPagesWordsHaveTheHeightOfTheirLinesInk) {
+  // A 14-point heading and 14-point lines 1.1 of their size apart.
+  testing::WriteSetPdf(Path("headed.pdf"), {{"The Water Cycle", 360, 58, true},
+                                            {"Water moves from the sea to the sky.", 500, 58},
+                                            {"The sun warms the ocean and water rises.", 564, 58},
+                                            {"High in the air the vapour cools.", 628, 58}});
+  testing::RecordingSink sink;
+  control_.SetEventSink(&sink);
+  auto page = control_.Pages().Add(1);
+  page->Image().LoadImage(Path("headed.pdf"), 1, 1);
+  int16_t tasks = task::kLayout | task::kRecognize;
+  while (tasks != 0) {
+    sink.done = 0;
+    page->AsyncMultipleTasks(tasks, false);
+    ASSERT_TRUE(sink.WaitDone());
+  }
+  const PagePicture picture = page->Image().Picture();
+  ASSERT_EQ(picture.bitsPerPixel, 1);
+  const std::size_t stride = (static_cast<std::size_t>(picture.width) + 31) / 32 * 4;
+  const auto inkInRow = [&](int32_t y, const OcrRect& r) {
+    for (int32_t x = r.left; x <= r.right; ++x) {
+      if (picture.pixels[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x) / 8] &
+          (0x80 >> (x % 8)))
+        return true;
+    }
+    return false;
+  };
+  std::vector<OcrRect> lines;
+  for (const auto& region : page->Regions()) {
+    for (const auto& line : region->Lines()) {
+      const OcrRect r = line->Rect();
+      SCOPED_TRACE(line->Words().Item(1)->Text());
+      EXPECT_TRUE(inkInRow(r.top, r) && inkInRow(r.bottom, r));
+      EXPECT_FALSE(inkInRow(r.top - 1, r) || inkInRow(r.bottom + 1, r));
+      for (const auto& word : line->Words()) {
+        EXPECT_EQ(word->Rect().top, r.top);
+        EXPECT_EQ(word->Rect().bottom, r.bottom);
+      }
+      lines.push_back(r);
+    }
+  }
+  ASSERT_EQ(lines.size(), 4u);
+  // Below the heading a gap well above the paragraph's own.
+  EXPECT_GT(lines[2].top - lines[1].bottom, 0);
+  EXPECT_GT(lines[1].top - lines[0].bottom, 3 * (lines[2].top - lines[1].bottom));
+}
+
 struct BadFile {
   const char* name;
   std::function<std::string()> bytes;

@@ -125,6 +125,22 @@ void WriteBookPdf(const std::string& path, int pages) {
   WriteTextPdf(path, text);
 }
 
+void WriteSetPdf(const std::string& path, const std::vector<PdfLine>& lines) {
+  NeedApp();
+  QPdfWriter writer(QString::fromStdString(path));
+  writer.setPageSize(QPageSize(QPageSize::Letter));
+  writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+  writer.setResolution(300);
+  QPainter p(&writer);
+  for (const PdfLine& line : lines) {
+    QFont font(DejaVuSans());
+    font.setPixelSize(line.pixelSize);
+    font.setBold(line.bold);
+    p.setFont(font);
+    p.drawText(150, line.baseline, QString::fromStdString(line.text));
+  }
+}
+
 RenderedPage RenderTextPage(const std::string& path, const std::vector<std::string>& lines,
                             int width, int height, int degrees) {
   QFont font(DejaVuSans());

@@ -35,6 +35,18 @@ std::string BookLine(int page, int line);
 // A Letter PDF of the book's pages, 30 lines each, as WriteTextPdf.
 void WriteBookPdf(const std::string& path, int pages);
 
+// A line of a PDF page set by hand: its baseline in pixels at 300 dpi from
+// the top, its size in pixels (50 is 12 points), bold for a heading.
+struct PdfLine {
+  std::string text;
+  int baseline = 0;
+  int pixelSize = 50;
+  bool bold = false;
+};
+// A Letter PDF of one page that carries its text: the lines in DejaVu
+// Sans, from the left margin.
+void WriteSetPdf(const std::string& path, const std::vector<PdfLine>& lines);
+
 struct RenderedWord {
   std::string text;
   OcrRect ink;  // the pixels the glyphs cover

@@ -246,7 +246,7 @@ TEST(Predictor, ThePhoneticMapFindsSoundAlikeSpellings) {
   EXPECT_EQ(Completions(p, "fo"), std::vector<std::string>{"fog"});
   p.LoadPhoneticMap(map);
   ASSERT_TRUE(p.PhoneticMapLoaded()) << p.LastProblem();
-  EXPECT_EQ(Completions(p, "fo"), (std::vector<std::string>{"phone", "fog"}));
+  EXPECT_EQ(Completions(p, "fo"), (std::vector<std::string>{"fog", "phone"}));
   EXPECT_EQ(Completions(p, "fone"), std::vector<std::string>{"phone"});
   EXPECT_EQ(Completions(p, "ka"), std::vector<std::string>{"cat"});
   // A file that is no map leaves the map in use.
@@ -256,6 +256,29 @@ TEST(Predictor, ThePhoneticMapFindsSoundAlikeSpellings) {
   EXPECT_TRUE(p.PhoneticMapLoaded());
   p.DropPhoneticMap();
   EXPECT_EQ(Completions(p, "fone"), std::vector<std::string>{});
+}
+
+// With the shipped map "sch" also reads as "sc", "sk", "sh" and "ch": the
+// words spelled as typed come first, the commoner sound-alikes after them.
+TEST(Predictor, TheSpellingTypedComesBeforeItsSoundAlikes) {
+  const std::string map = Temp("sounds.zpm");
+  Write(map, "Zandrel Tessaly phonetic map\nk c ck ch q\ns c sc ps\nsh ch ti\n");
+  Predictor p;
+  for (const auto& [word, frequency] : std::vector<std::pair<std::string, int>>{
+           {"she", 6900}, {"should", 6100}, {"sky", 6050}, {"school", 6003}, {"scheme", 6001}})
+    p.AddWord(word, frequency);
+  p.AddPair("the", "sky", 40);
+  p.AddPair("the", "school", 3);
+  p.LoadPhoneticMap(map);
+  ASSERT_TRUE(p.PhoneticMapLoaded()) << p.LastProblem();
+  const std::vector<std::string> completions = Completions(p, "sch");
+  ASSERT_GE(completions.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(completions.begin(), completions.begin() + 2),
+            (std::vector<std::string>{"school", "scheme"}));
+  EXPECT_EQ(completions[2], "she");  // then the sound-alikes by frequency
+  EXPECT_EQ(Followers(p, "the", "sch"), (std::vector<std::string>{"school", "sky"}));
+  // A spelling nothing is written with finds its sound-alikes alone.
+  EXPECT_EQ(Completions(p, "skool"), std::vector<std::string>{"school"});
 }
 
 TEST(Predictor, WordListsSurviveASaveAndLoadWithHelpAndRelatedWords) {

@@ -608,6 +608,44 @@ TEST(TextDocumentFiles, Html) {
   EXPECT_LT(e.FileLoad(), 0);
 }
 
+// An HTML page's headings are a size step above the page, which Qt draws
+// over any size the text is given.  The box read them as the page's size:
+// the reading highlight's saved look wrote them back at it, so a page read
+// aloud lost its headings' size, and a size chosen for a heading did not
+// show.
+TEST(TextDocumentFiles, HtmlHeadingsKeepTheSizeTheyShowAt) {
+  const std::string dir = MakeTempDir("headings");
+  WriteFile(dir + "/h.htm",
+            "<html><body><h1>Rivers</h1><h2>Rain</h2><p>Water runs to the sea.</p></body></html>");
+  TextDocument d;
+  d.SetFileName(dir + "/h.htm");
+  d.SetDataType(kDataHtml);
+  d.SetFileLoad(1);
+  ASSERT_EQ(d.FileLoad(), 0);
+  ASSERT_EQ(d.Text(), "Rivers\r\nRain\r\nWater runs to the sea.");
+  const auto size = [&](int32_t start, int32_t length) {
+    Select(d, start, length);
+    return d.FontSize();
+  };
+  const int32_t page = size(14, 5);
+  EXPECT_EQ(size(0, 6), 2 * page);
+  EXPECT_EQ(size(8, 4), page * 3 / 2);
+
+  // Read aloud: the heading's look saved, coloured, written back.
+  Select(d, 0, 6);
+  d.SetSelFType(kSelRtfRestore);
+  const std::string saved = d.SelFText();
+  d.SetFontBackColor(0x00FFFF);
+  Select(d, 0, 6);
+  d.SetSelFText(saved);
+  EXPECT_EQ(size(0, 6), 2 * page);
+  EXPECT_EQ(d.Text(), "Rivers\r\nRain\r\nWater runs to the sea.");
+
+  Select(d, 8, 4);
+  d.SetFontSize(30);
+  EXPECT_EQ(size(8, 4), 30);
+}
+
 TEST(TextDocumentFiles, HtmlNestedDeeperThanAnyPageIsRefusedWithItsReason) {
   const std::string dir = MakeTempDir("deephtml");
   std::string open, close;

@@ -11,6 +11,9 @@
 // even lines of the sorted list are the half the ranking was tuned on
 // ("tuned"), the odd ones the half it never saw ("held out").
 //
+// byear/ beside this file holds misspellings of a writer who spells by
+// ear ("sed", "enuf", "wich"), in the same form: --misspellings= its path.
+//
 //   zt_spelling_suggestion_bench [--misspellings=DIR] [--features=FILE]
 //
 // Counters per engine: first (the first suggestion is the word meant, in
@@ -199,7 +202,7 @@ int WriteFeatures(const std::string& path, const std::string& frequencies) {
   }
   Hunspell h((std::string(kDictionary) + ".aff").c_str(), (std::string(kDictionary) + ".dic").c_str());
   IPRLib::SoundAlikes sounds;
-  for (const auto& [word, w] : weight) sounds.Add(word);
+  for (const auto& [word, w] : weight) sounds.Add(word, w);
   std::ofstream out(path);
   const std::vector<Misspelling>& list = List();
   for (std::size_t i = 0; i < list.size(); ++i) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "outside/spelling/iprcontrol.h"
 #include "platform/core/files.h"
 #include "platform/testing/testroots.h"
@@ -14,8 +16,14 @@ TEST(SuggestionRank, SoundAlikeSpellingsShareTheirKey) {
   const char* const same[][2] = {
       {"adress", "address"},   {"acuracy", "accuracy"}, {"fone", "phone"}, {"nite", "night"},
       {"nolege", "knowledge"}, {"sed", "said"},         {"wuz", "was"},    {"skool", "school"},
+      {"shud", "should"},      {"cud", "could"},        {"kwik", "quick"},
   };
   for (const auto& pair : same) EXPECT_EQ(SoundKey(pair[0]), SoundKey(pair[1])) << pair[0];
+  // "gh" says "f" in "enough" but nothing in "though": both are found.
+  SoundAlikes words;
+  for (const char* w : {"enough", "though", "ennui"}) words.Add(w);
+  EXPECT_EQ(words.Find("enuf", 5), std::vector<std::string>{"enough"});
+  EXPECT_EQ(words.Find("tho", 5), std::vector<std::string>{"though"});
   EXPECT_NE(SoundKey("adress"), SoundKey("dress"));
   EXPECT_EQ(SoundKey("Über"), SoundKey("über"));  // other letters stand for themselves
 }
@@ -26,6 +34,18 @@ TEST(SuggestionRank, TypingSlipsCostLessThanOtherEdits) {
   EXPECT_LT(TypingDistance("wprd", "word"), TypingDistance("wxrd", "word"));              // a key's neighbour
   EXPECT_LT(TypingDistance("recieve", "receive"), TypingDistance("recieve", "relieve"));  // swapped
   EXPECT_LT(TypingDistance("seperate", "separate"), TypingDistance("seperate", "sewerate"));  // vowels
+  EXPECT_LT(TypingDistance("wich", "which"), TypingDistance("wich", "wish"));  // a silent "h"
+  EXPECT_LT(TypingDistance("peple", "people"), TypingDistance("peple", "pimple"));  // a vowel of a pair
+}
+
+TEST(SuggestionRank, OfSoundAlikesTheCommonWordIsFoundFirst) {
+  SoundAlikes words;
+  words.Add("sod", 1500);  // nearer to the letters typed
+  words.Add("said", 6262);
+  EXPECT_EQ(words.Find("sed", 1), std::vector<std::string>{"said"});
+  EXPECT_GT(FrequencyLevel(6262), FrequencyLevel(5999));
+  EXPECT_GT(FrequencyLevel(1001), FrequencyLevel(999));
+  EXPECT_EQ(FrequencyLevel(0), 0);
 }
 
 TEST(SuggestionRank, ASplitGoesBehindTheSingleWordsItIsNoLikelierThan) {
@@ -65,7 +85,8 @@ TEST(SuggestionRank, TheEngineWeighsItsSuggestionsByTheFrequencyList) {
 }
 
 // The engine on Debian's en_US dictionary: the first suggestion for
-// misspellings whose first suggestion was a shorter real word.
+// misspellings whose first suggestion was a shorter real word, or another
+// word than a writer who spells by ear meant.
 TEST(SuggestionRank, TheEngineOffersTheWordMeantFirst) {
   const std::string dic = "/usr/share/hunspell/en_US.dic";
   if (!zt::files::IsRegularFile(dic)) GTEST_SKIP() << "hunspell-en-us is not installed";
@@ -77,6 +98,11 @@ TEST(SuggestionRank, TheEngineOffersTheWordMeantFirst) {
       {"walkd", "walked"},    {"becaus", "because"},     {"recieve", "receive"},  {"freind", "friend"},
       {"porshon", "portion"}, {"rythem", "rhythm"},  // sound-alikes hunspell lacks
       {"ofthe", "of the"},                           // a split far likelier than any single word
+      // spelt by ear
+      {"libary", "library"},  {"thay", "they"},   {"peple", "people"}, {"diffrent", "different"},
+      {"wich", "which"},      {"enuf", "enough"}, {"shuld", "should"}, {"wud", "would"},
+      {"coud", "could"},      {"wuz", "was"},     {"skool", "school"}, {"kwik", "quick"},
+      {"nuthing", "nothing"}, {"whent", "went"},  {"butiful", "beautiful"},
   };
   for (const auto& c : cases) {
     engine.CheckWord(c[0]);
@@ -84,6 +110,14 @@ TEST(SuggestionRank, TheEngineOffersTheWordMeantFirst) {
     ASSERT_FALSE(s.empty()) << c[0];
     EXPECT_EQ(s.front(), c[1]) << c[0];
     EXPECT_LE(s.size(), 15u);
+  }
+  // Where a nearer real word comes first, the word meant is still near the top.
+  for (const auto& c : {std::pair{"shud", "should"}, std::pair{"berd", "bird"}}) {
+    engine.CheckWord(c.first);
+    const std::vector<std::string> s = engine.Suggestions();
+    EXPECT_NE(std::find(s.begin(), s.begin() + std::min<std::ptrdiff_t>(3, s.size()), c.second),
+              s.begin() + std::min<std::ptrdiff_t>(3, s.size()))
+        << c.first;
   }
 }
 

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QScreen>
 #include <QTimer>
 #include <QTreeView>
 
@@ -74,6 +75,35 @@ TEST(FileDialogs, TheDetailColumnsShowTheirTextWhole) {
   EXPECT_EQ(ShowFileDialog(r), std::nullopt);
   ASSERT_EQ(columns.size(), 3u) << "the file never showed";
   for (const auto& [width, needed] : columns) EXPECT_GE(width, needed);
+}
+
+// The large Save As is half as big again, yet never past the screen's
+// edge, where its type list and its Cancel button would be out of reach.
+TEST(FileDialogs, ALargeDialogStaysWithinTheScreen) {
+  Runtime::Start();
+  FileDialogRequest r;
+  r.title = "Save As";
+  r.save = true;
+  r.filter = "ZNDL File Format (*.ZND)|*.znd|Rich Text Format (*.RTF)|*.rtf|";
+  r.initialFolder = zt::roots::TempDir();
+  r.large = true;
+  QSize shown, normal, screen;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    shown = dialog->size();
+    screen = dialog->screen()->availableGeometry().size();
+    QFont font = dialog->font();
+    font.setPointSizeF(font.pointSizeF() / 1.5);
+    dialog->setFont(font);
+    normal = dialog->sizeHint();
+    dialog->reject();
+  });
+  EXPECT_EQ(ShowFileDialog(r), std::nullopt);
+  ASSERT_TRUE(shown.isValid()) << "the dialog never showed";
+  EXPECT_LE(shown.width(), screen.width());
+  EXPECT_LE(shown.height(), screen.height());
+  EXPECT_GT(shown.height(), normal.height()) << "no longer large";
 }
 
 }  // namespace

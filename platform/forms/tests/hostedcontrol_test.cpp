@@ -167,7 +167,9 @@ TEST_F(HostedControlTest, ScrollLockTogglesAndTheHandlerHearsTheWindowGo) {
   window->SimulateKey(145);
   window->SimulateKey(145, 0, false);
   EXPECT_NE(HostedControl::ScrollLockOn(), before);
-  HostedControl::SetScrollLock(false);
+  window->SimulateKey(145);
+  window->SimulateKey(145, 0, false);
+  EXPECT_EQ(HostedControl::ScrollLockOn(), before);
   EXPECT_GE(HostedControl::WheelScrollLines(), 1);
   form.reset();
   EXPECT_EQ(recorder.log.back(), "destroy");

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/errors.h"
 #include "platform/forms/containers.h"
 #include "platform/forms/form.h"
 #include "platform/forms/mdiform.h"
@@ -191,6 +192,24 @@ TEST_F(MenuFixture, PopUpReturnsAfterTheChosenClick) {
   EXPECT_EQ(seen, (std::vector<std::string>{"open file", "closed file"}));
   EXPECT_EQ(script.PendingActions(), 1);
   EXPECT_EQ(script.Shown(), (std::vector<std::string>{"File Menu", "File Menu"}));
+}
+
+// As with dialogs, one pop-up script at a time; the next starts empty.
+TEST_F(MenuFixture, OnePopUpScriptAtATime) {
+  {
+    PopupScript running;
+    running.OnPopUp([&](Menu& m) { EXPECT_TRUE(user::Choose(m, save)); });
+    EXPECT_THROW(PopupScript another, zt::Error);
+    fileMenu.PopUpAtMouse();
+    EXPECT_EQ(running.Shown(), (std::vector<std::string>{"File Menu"}));
+    running.OnPopUp([&](Menu&) { ADD_FAILURE() << "a script that has gone answered"; });
+  }
+  PopupScript next;
+  EXPECT_EQ(next.PendingActions(), 0);
+  seen.clear();
+  fileMenu.PopUpAtMouse();
+  EXPECT_EQ(seen, (std::vector<std::string>{"open file", "closed file"}));
+  EXPECT_EQ(next.Shown(), (std::vector<std::string>{"File Menu"}));
 }
 
 TEST_F(MenuFixture, BarHidesAndTakesRightClicks) {

@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include "platform/core/errors.h"
 #include "platform/forms/dialogscript.h"
 #include "platform/forms/form_p.h"
 #include "platform/forms/form.h"
@@ -35,6 +36,29 @@ TEST(MsgBoxTest, ScriptAnswersAndRecords) {
   EXPECT_TRUE(script.Messages()[0].large);
   EXPECT_EQ(script.Messages()[0].ownerName, "frmOwner");
   EXPECT_EQ(script.Messages()[1].ownerName, "");
+}
+
+// One script at a time: a second one is refused while the first goes on
+// answering, and the next one starts with nothing queued or recorded.
+TEST(MsgBoxTest, OneScriptAtATime) {
+  {
+    DialogScript first;
+    first.AnswerMessage(kAnswerNo);
+    int refused = 0;
+    try {
+      DialogScript second;
+    } catch (const zt::Error& e) {
+      refused = e.Number();
+    }
+    EXPECT_EQ(refused, zt::errnum::kInvalidCall);
+    EXPECT_EQ(MsgBox({"Save changes?", "Zandrel Tessaly", 4}), kAnswerNo);
+    EXPECT_EQ(first.Messages().size(), 1u);
+    first.AnswerMessage(kAnswerNo);
+  }
+  DialogScript next;
+  EXPECT_EQ(next.PendingMessageAnswers(), 0);
+  EXPECT_TRUE(next.Messages().empty());
+  EXPECT_EQ(MsgBox({"Save changes?", "Zandrel Tessaly", 4}), kAnswerYes);
 }
 
 TEST(MsgBoxTest, EscapeAnswerFollowsButtons) {

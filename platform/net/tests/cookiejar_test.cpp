@@ -17,10 +17,12 @@ using testing::Reply;
 using testing::ServedRequest;
 using testing::TestServer;
 
-HttpResponse GetWith(const std::string& url, std::shared_ptr<CookieJar> jar) {
+HttpResponse GetWith(const std::string& url, std::shared_ptr<CookieJar> jar,
+                     const LoopbackHosts& hosts = {}) {
   HttpRequest r;
   r.url = url;
   r.cookies = std::move(jar);
+  r.loopbackHosts = hosts;
   return Perform(r);
 }
 
@@ -45,8 +47,9 @@ TEST(CookieJar, CookiesFollowRedirectionsAndSecureOnesStayOnHttps) {
   // site gets a name of its own.
   TestServer http;
   TestServer https(TestServer::kHttps, {"site.test"});
-  ASSERT_TRUE(AddLoopbackHost("site.test", http.Port()));
-  ASSERT_TRUE(AddLoopbackHost("site.test", https.Port()));
+  LoopbackHosts site;
+  ASSERT_TRUE(site.Add("site.test", http.Port()));
+  ASSERT_TRUE(site.Add("site.test", https.Port()));
   const std::string httpBase = "http://site.test:" + std::to_string(http.Port());
   const std::string httpsBase = "https://site.test:" + std::to_string(https.Port());
   https.Serve("/login", Reply::Redirect("/home").WithHeader("Set-Cookie", "session=s1; Secure; Path=/")
@@ -60,12 +63,12 @@ TEST(CookieJar, CookiesFollowRedirectionsAndSecureOnesStayOnHttps) {
   login.url = httpsBase + "/login";
   login.cookies = jar;
   login.caFile = https.AuthorityFile();
+  login.loopbackHosts = site;
   const HttpResponse res = Perform(login);
   ASSERT_TRUE(res.Ok()) << res.detail;
   EXPECT_EQ(res.body, "s1");  // set with the redirection, sent to its target
   // Same host, plain http: the secure cookie is withheld.
-  EXPECT_EQ(GetWith(httpBase + "/who", jar).body, "[|p1]");
-  ClearLoopbackHosts();
+  EXPECT_EQ(GetWith(httpBase + "/who", jar, site).body, "[|p1]");
 }
 
 // Meant for TSan: one jar under many requests at once.

@@ -104,7 +104,6 @@ TEST(HttpClient, ConnectionRefused) {
 TEST(HttpClient, RedirectionsFollowOnlyToAllowedSchemes) {
   TestServer http;
   TestServer https(TestServer::kHttps);
-  SetCaFile(https.AuthorityFile());
   http.Serve("/final", [](const ServedRequest& r) { return Reply::Html(r.method + " " + r.body); });
   https.Serve("/final", Reply::Html("secure"));
   http.Serve("/relative", Reply::Redirect("/final"));
@@ -148,6 +147,7 @@ TEST(HttpClient, RedirectionsFollowOnlyToAllowedSchemes) {
     HttpRequest r = Get(c.url);
     r.method = c.method;
     r.body = "a=1";
+    r.caFile = https.AuthorityFile();  // kept on every hop
     const HttpResponse res = Perform(r);
     EXPECT_EQ(res.error, c.error) << c.url << ": " << res.detail;
     if (c.error == NetError::kOk) {
@@ -163,7 +163,6 @@ TEST(HttpClient, RedirectionsFollowOnlyToAllowedSchemes) {
   const HttpResponse res = Perform(noFollow);
   EXPECT_EQ(res.status, 302);
   EXPECT_EQ(res.HeaderValue("Location"), "/final");
-  SetCaFile("");
 }
 
 TEST(HttpClient, ThroughAProxyOnTheMachineARedirectionIsJudgedByItsOwnTarget) {
@@ -200,22 +199,23 @@ TEST(HttpClient, CertificatesAreAlwaysChecked) {
   EXPECT_EQ(res.body, "secure");
 
   // A name the certificate does not hold is refused, trusted authority or not.
-  ASSERT_TRUE(AddLoopbackHost("impostor.test", https.Port()));
+  ASSERT_TRUE(trusted.loopbackHosts.Add("impostor.test", https.Port()));
   trusted.url = "https://impostor.test:" + std::to_string(https.Port()) + "/";
   EXPECT_EQ(Perform(trusted).error, NetError::kTls);
-  ClearLoopbackHosts();
 }
 
 TEST(HttpClient, LoopbackHostsReachOnlyLoopbackAddresses) {
   TestServer server;
   server.Serve("/", [](const ServedRequest& r) { return Reply::Html(r.HeaderValue("Host")); });
-  EXPECT_FALSE(AddLoopbackHost("example.test", server.Port(), "192.0.2.1"));
-  EXPECT_FALSE(AddLoopbackHost("bad:name", server.Port()));
-  ASSERT_TRUE(AddLoopbackHost("en.example.test", server.Port()));
-  const HttpResponse res = Perform(Get("http://en.example.test:" + std::to_string(server.Port()) + "/"));
+  HttpRequest r = Get("http://en.example.test:" + std::to_string(server.Port()) + "/");
+  EXPECT_FALSE(r.loopbackHosts.Add("example.test", server.Port(), "192.0.2.1"));
+  EXPECT_FALSE(r.loopbackHosts.Add("bad:name", server.Port()));
+  EXPECT_FALSE(r.loopbackHosts.Add("en.example.test", 0));
+  EXPECT_TRUE(r.loopbackHosts.Entries().empty());
+  ASSERT_TRUE(r.loopbackHosts.Add("en.example.test", server.Port()));
+  const HttpResponse res = Perform(r);
   EXPECT_TRUE(res.Ok()) << res.detail;
   EXPECT_EQ(res.body, "en.example.test:" + std::to_string(server.Port()));
-  ClearLoopbackHosts();
 }
 
 TEST(HttpClient, ProgressRisesToTheWholeBody) {

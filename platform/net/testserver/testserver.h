@@ -18,8 +18,9 @@
 //                ? Reply::Html("ok").WithHeader("Set-Cookie", "member=1")
 //                : Reply::Html("wrong", 403);
 //   });
-//   zt::net::SetCaFile(server.AuthorityFile());   // the client trusts it
-//   ... server.Url("/search?q=x") ...
+//   zt::net::HttpRequest req;
+//   req.url = server.Url("/search?q=x");
+//   req.caFile = server.AuthorityFile();   // the client trusts it
 
 #include <cstdint>
 #include <functional>
@@ -79,7 +80,7 @@ class TestServer {
   enum Scheme { kHttp, kHttps, kFtp };
 
   // dnsNames: further names the HTTPS certificate holds (see
-  // zt::net::AddLoopbackHost), besides 127.0.0.1 and localhost.
+  // zt::net::LoopbackHosts), besides 127.0.0.1 and localhost.
   explicit TestServer(Scheme scheme = kHttp, std::vector<std::string> dnsNames = {});
   ~TestServer();
   TestServer(const TestServer&) = delete;

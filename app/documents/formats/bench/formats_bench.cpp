@@ -25,14 +25,16 @@
 namespace {
 
 // Foreign documents go through the conversion control, as in the program.
+// Its table is the one made with it.
 struct Conversion final : doctest::NullDocPorts {
   app::ConvertedDocument ConvertToRtf(const std::string& path) override {
-    const std::string rtf = fileModule::GetUniqueFileNameInTemp("ZND", "rtf");
+    const std::string rtf = fileModule::GetUniqueFileNameInTemp(*docs, "ZND", "rtf");
     fileModule::SafeKill(rtf);
     control.ConvertFileEx(path, rtf, 0, control.RTFOutputIdentifier(), 0);
     return {zt::files::IsRegularFile(rtf) ? rtf : std::string(), control.FailureReason()};
   }
   transmuto::CTransmutoCtrl control;
+  app::Documents* docs = nullptr;
 };
 
 // A page of text as the least .docx: a smoke run's document, so that it
@@ -75,6 +77,7 @@ struct Setup {
     std::filesystem::create_directories(dir + "/out");
     services = std::make_unique<Conversion>();
     docs = std::make_unique<app::ScopedDocuments>(*services, dir + "/user", dir + "/temp");
+    services->docs = &**docs;
     if (zt::testing::BenchSmokeRun()) {
       docx = WriteSmallDocx(dir);
       return;
@@ -112,7 +115,7 @@ void BM_OpenDocxToFirstPage(benchmark::State& state) {
   }
   app::Documents& docs = **S().docs;
   for (auto _ : state) {
-    if (fileModule::OpenFile(S().docx) <= 0) state.SkipWithError("open failed");
+    if (fileModule::OpenFile(docs, S().docx) <= 0) state.SkipWithError("open failed");
     const int16_t tag = docs.ActiveDocTag();
     benchmark::DoNotOptimize(docs.Doc(tag)->View().TextBox().TextLength());
     state.PauseTiming();

@@ -11,6 +11,7 @@
 #include "app/core/tests/nullspeech.h"
 #include "app/documents/formats/tests/nullformats.h"
 #include "app/frameface/commandregistry.h"
+#include "app/frameface/messagebox.h"
 
 namespace fileFormats {
 namespace {
@@ -55,7 +56,9 @@ class FakeDocuments final : public testing::NullFormatCommandDocuments {
   bool AllowAnotherDoc() override { return roomForAnother; }
   std::string GetMyCaptionName(int16_t doc) override { return "Untitled " + std::to_string(doc); }
   bool CopyProtected(int16_t) override { return copyProtected; }
+  void HideMagnifier() override { ++magnifierHidden; }
   int16_t active = 1;
+  int magnifierHidden = 0;
   bool roomForAnother = true;
   bool copyProtected = false;
 };
@@ -75,39 +78,44 @@ class FormatCommandsTest : public ::testing::Test {
   }
 
   std::vector<std::string> ran;
-  app::CommandRegistry commands;
+  app::testing::SpeechRecorder speech;
+  app::Dialogs dialogs;
+  app::CommandRegistry commands{speech, dialogs};
   RecordingFormats formats{ran};
   FakeDocuments documents;
-  app::testing::SpeechRecorder speech;
 };
 
 TEST_F(FormatCommandsTest, CommandsSpeakAndOpenTheirWindows) {
+  // A dialog over the page hides the magnifier first.
   const struct Case {
     Cmd id;
     const char* ran;
     const char* said;
+    bool hidesMagnifier;
   } cases[] = {
-      {Cmd::mnuNewTextFile, "NewTextFile", "Creating new text file"},
-      {Cmd::mnuNewImageFile, "NewImageFile shown", "Creating new image file"},
-      {Cmd::mnuOpenWithWord, "OpenWithEditor 1", "Opening file with LibreOffice Writer"},
-      {Cmd::mnuOpenWithWordPad, "OpenWithEditor 0", "Opening file with the text editor"},
-      {Cmd::mnuGoToPage, "frmGoToPage", "Going to page"},
-      {Cmd::mnuSetNumber, "frmSetPageNumber", "Setting Page Number"},
-      {Cmd::mnuInsertExistingPage, "frmInsertPage", "Showing move existing page dialog"},
-      {Cmd::mnuTipOfTheDay, "ShowTipOfTheDay 1", "Showing next tip of the day"},
-      {Cmd::mnuTipOfTheDayPrev, "ShowTipOfTheDay -1", "Showing previous tip of the day"},
-      {Cmd::mnuOpenFromLibrary, "OpenFromLibrary", "Open from library dialog"},
-      {Cmd::mnuSaveToLibrary, "SaveToLibrary", "Save to library dialog"},
-      {Cmd::mnuConfigureLibrary, "frmUniversalLibrary 1", "Configure library dialog"},
-      {Cmd::mnuImportFile, "frmImport", "Showing import file dialog"},
-      {Cmd::mnuExportFile, "frmExport", "Showing export file dialog"},
+      {Cmd::mnuNewTextFile, "NewTextFile", "Creating new text file", false},
+      {Cmd::mnuNewImageFile, "NewImageFile shown", "Creating new image file", false},
+      {Cmd::mnuOpenWithWord, "OpenWithEditor 1", "Opening file with LibreOffice Writer", false},
+      {Cmd::mnuOpenWithWordPad, "OpenWithEditor 0", "Opening file with the text editor", false},
+      {Cmd::mnuGoToPage, "frmGoToPage", "Going to page", true},
+      {Cmd::mnuSetNumber, "frmSetPageNumber", "Setting Page Number", true},
+      {Cmd::mnuInsertExistingPage, "frmInsertPage", "Showing move existing page dialog", true},
+      {Cmd::mnuTipOfTheDay, "ShowTipOfTheDay 1", "Showing next tip of the day", false},
+      {Cmd::mnuTipOfTheDayPrev, "ShowTipOfTheDay -1", "Showing previous tip of the day", false},
+      {Cmd::mnuOpenFromLibrary, "OpenFromLibrary", "Open from library dialog", false},
+      {Cmd::mnuSaveToLibrary, "SaveToLibrary", "Save to library dialog", false},
+      {Cmd::mnuConfigureLibrary, "frmUniversalLibrary 1", "Configure library dialog", false},
+      {Cmd::mnuImportFile, "frmImport", "Showing import file dialog", true},
+      {Cmd::mnuExportFile, "frmExport", "Showing export file dialog", true},
   };
   for (const Case& c : cases) {
     ran.clear();
     speech.said.clear();
+    documents.magnifierHidden = 0;
     Run(c.id);
     EXPECT_EQ(ran, (std::vector<std::string>{c.ran})) << app::CommandName(c.id);
     EXPECT_EQ(speech.said, (std::vector<std::string>{c.said})) << app::CommandName(c.id);
+    EXPECT_EQ(documents.magnifierHidden, c.hidesMagnifier ? 1 : 0) << app::CommandName(c.id);
   }
   EXPECT_EQ(app::ModalDialogDepth(), 0);
   EXPECT_EQ(commands.Filled().size(), std::size(cases));

@@ -43,10 +43,11 @@ namespace user = zt::forms::user;
 struct FakePorts final : FormatsPorts {
   explicit FakePorts(app::Documents& d) : docs(d) {}
   app::Documents& Documents() override { return docs; }
+  app::Dialogs& Dialogs() override { return docs.Ports().Dialogs(); }
   int16_t OpenDocument(const std::string& path, bool asNew, const std::string& caption,
                        bool noRecent) override {
     opened.push_back(caption);
-    return fileModule::OpenFile(path, asNew, caption, noRecent);
+    return fileModule::OpenFile(docs, path, asNew, caption, noRecent);
   }
   void ShowWindow(int16_t tag) override { log.push_back("show " + std::to_string(tag)); }
   void PrepareNewWindow(int16_t tag, bool editable) override {
@@ -125,7 +126,7 @@ class FormatsTest : public doctest::DocTest {
   }
   // A document of n pages tagged "P=1" .. "P=n", opened.
   int16_t OpenPages(int n) {
-    EXPECT_GT(fileModule::OpenFile(MakeZnd("pages.znd", n)), 0);
+    EXPECT_GT(fileModule::OpenFile(Docs(), MakeZnd("pages.znd", n)), 0);
     return Docs().ActiveDocTag();
   }
   std::string Order(int16_t tag) {
@@ -171,7 +172,7 @@ TEST_F(FormatsTest, GoToPageReadsNumbersThroughTheOffset) {
     int32_t position;  // 0: refused
   } cases[] = {{"(2)", 2}, {"1", 4}, {"4", 7}, {"0", 0}, {"-1", 0}, {"5", 0}, {"x", 0}};
   for (const Case& c : cases) {
-    fileModule::GoToPage(tag, 1);
+    fileModule::GoToPage(Docs(), tag, 1);
     frmGoToPage dialog(ports);
     script.OnModal([&](Form&) {
       dialog.txtPage.SetText(c.typed);
@@ -237,7 +238,7 @@ TEST_F(FormatsTest, SetPageNumberSetsTheOffsetAndMarksTheDocument) {
 
 TEST_F(FormatsTest, MoveExistingPagePutsThePageBeforeTheCurrentOne) {
   const int16_t tag = OpenPages(4);
-  fileModule::GoToPage(tag, 3);
+  fileModule::GoToPage(Docs(), tag, 3);
   frmInsertPage dialog(ports);
   script.OnModal([&](Form&) {
     EXPECT_EQ(dialog.lblPage2.Caption(), "before page number 3");
@@ -676,7 +677,7 @@ TEST_F(FormatsTest, Daisy3BookSplitsAtItsPrintPageNumbers) {
 
   // Opened, it is an untitled, changed, editable page document.
   ports.log.clear();
-  ASSERT_GT(fileModule::OpenFile(folder + "/book.opf"), 0);
+  ASSERT_GT(fileModule::OpenFile(Docs(), folder + "/book.opf"), 0);
   app::DocModel& doc = Doc(Docs().ActiveDocTag());
   EXPECT_EQ(PageCount(doc.Tag()), 3);
   EXPECT_TRUE(doc.IsDirty());
@@ -708,7 +709,7 @@ TEST_F(FormatsTest, DaisyBooksNeverReadOutsideTheirFolder) {
   }
   // Refused with a message, and no window stays.
   script.AnswerMessage(1);
-  EXPECT_EQ(fileModule::OpenFile(dir_ + "/outside/book.opf"), 0);
+  EXPECT_EQ(fileModule::OpenFile(Docs(), dir_ + "/outside/book.opf"), 0);
   EXPECT_EQ(Docs().CountOpenDocs(), 0);
   ASSERT_EQ(Shown().size(), 1u);
   EXPECT_EQ(Shown()[0].rfind("The DAISY book book.opf could not be read.", 0), 0u) << Shown()[0];
@@ -845,7 +846,7 @@ TEST_F(LibraryTest, ColourUpgradeAsksRewritesOlderPagesAndMarksTheDocument) {
   const int16_t tag = OpenPages(3);
   auto pages = Doc(tag).CurrentSection->Pages();
   pages->Item(2)->SetContainsColorInfo(true);
-  fileModule::GoToPage(tag, 3);
+  fileModule::GoToPage(Docs(), tag, 3);
   Doc(tag).MarkClean();
   const std::string key = varModule::SettingsKey("User");
   struct Case {
@@ -886,7 +887,7 @@ TEST_F(FormatsTest, LinksOpenBesideTheirDocumentOrAreRefused) {
   zt::testing::WriteFile(dir_ + "/books/story.htm", "<html><body><p>Story.</p></body></html>");
   zt::testing::WriteFile(dir_ + "/books/chapter2.htm", "<html><body><p>Two.</p></body></html>");
   zt::testing::WriteFile(dir_ + "/other.htm", "<html><body><p>Other.</p></body></html>");
-  ASSERT_GT(fileModule::OpenFile(dir_ + "/books/story.htm"), 0);
+  ASSERT_GT(fileModule::OpenFile(Docs(), dir_ + "/books/story.htm"), 0);
   const int16_t story = Docs().ActiveDocTag();
   EXPECT_TRUE(OpenURL(ports, story, "chapter2.htm"));
   EXPECT_EQ(Doc(Docs().ActiveDocTag()).GetMyFileName(), dir_ + "/books/chapter2.htm");
@@ -910,9 +911,10 @@ namespace {
 struct OfficePorts final : FormatsPorts {
   explicit OfficePorts(app::Documents& d) : docs(d) {}
   app::Documents& Documents() override { return docs; }
+  app::Dialogs& Dialogs() override { return docs.Ports().Dialogs(); }
   int16_t OpenDocument(const std::string& path, bool asNew, const std::string& caption,
                        bool noRecent) override {
-    return fileModule::OpenFile(path, asNew, caption, noRecent);
+    return fileModule::OpenFile(docs, path, asNew, caption, noRecent);
   }
   void ShowWindow(int16_t) override {}
   void PrepareNewWindow(int16_t, bool) override {}
@@ -952,7 +954,7 @@ TEST_F(FormatsTest, WordProcessorFilesOpenAndExportThroughTheOfficeSuite) {
   if (!zt::shell::OfficeAvailable()) GTEST_SKIP() << "no office suite";
   OfficePorts office{Docs()};
   services.convertToRtf = [&](const std::string& path) {
-    const std::string rtf = fileModule::GetUniqueFileNameInTemp("ZND", "rtf");
+    const std::string rtf = fileModule::GetUniqueFileNameInTemp(Docs(), "ZND", "rtf");
     fileModule::SafeKill(rtf);
     office.control.ConvertFileEx(path, rtf, 0, office.control.RTFOutputIdentifier(), 0);
     return app::ConvertedDocument{zt::files::IsRegularFile(rtf) ? rtf : std::string(),
@@ -962,7 +964,7 @@ TEST_F(FormatsTest, WordProcessorFilesOpenAndExportThroughTheOfficeSuite) {
   zt::testing::WriteFile(dir_ + "/essay.rtf", "{\\rtf1\\ansi Rivers carry water to the sea.\\par}");
   const zt::shell::OfficeResult odt = zt::shell::OfficeConvert(dir_ + "/essay.rtf", "odt", dir_, 180000);
   ASSERT_TRUE(odt.ok) << odt.error;
-  ASSERT_GT(fileModule::OpenFile(odt.produced), 0);
+  ASSERT_GT(fileModule::OpenFile(Docs(), odt.produced), 0);
   const int16_t tag = Docs().ActiveDocTag();
   EXPECT_NE(Doc(tag).View().TextBox().Text().find("Rivers carry water"), std::string::npos);
   // Exported as .docx, and that file opened again.
@@ -978,7 +980,7 @@ TEST_F(FormatsTest, WordProcessorFilesOpenAndExportThroughTheOfficeSuite) {
   dialog.Show(true);
   ASSERT_TRUE(zt::files::IsRegularFile(docx)) << (Shown().empty() ? "" : Shown().back());
   Docs().Unload(tag);
-  ASSERT_GT(fileModule::OpenFile(docx), 0);
+  ASSERT_GT(fileModule::OpenFile(Docs(), docx), 0);
   EXPECT_NE(Doc(Docs().ActiveDocTag()).View().TextBox().Text().find("Rivers carry water"),
             std::string::npos);
   EXPECT_TRUE(Matching(dir_, "Z~TX*").empty());

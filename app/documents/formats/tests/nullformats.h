@@ -39,6 +39,7 @@ class NullFormatCommandDocuments : public FormatCommandDocuments {
   bool AllowAnotherDoc() override { return true; }
   std::string GetMyCaptionName(int16_t) override { return ""; }
   bool CopyProtected(int16_t) override { return false; }
+  void HideMagnifier() override {}
 };
 
 }  // namespace fileFormats::testing

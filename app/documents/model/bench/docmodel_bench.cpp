@@ -76,7 +76,7 @@ void BM_OpenToFirstPage(benchmark::State& state) {
   const std::string path = S().Make(static_cast<int>(state.range(0)));
   app::Documents& docs = S().Table();
   for (auto _ : state) {
-    if (fileModule::OpenFile(path) <= 0) state.SkipWithError("open failed");
+    if (fileModule::OpenFile(docs, path) <= 0) state.SkipWithError("open failed");
     const int16_t tag = docs.ActiveDocTag();
     benchmark::DoNotOptimize(docs.Doc(tag)->CurrentPage());
     state.PauseTiming();
@@ -88,15 +88,15 @@ BENCHMARK(BM_OpenToFirstPage)->Arg(10)->Arg(500)->Unit(benchmark::kMillisecond);
 
 void BM_SaveAfterOneChange(benchmark::State& state) {
   const std::string path = S().Make(static_cast<int>(state.range(0)));
-  if (fileModule::OpenFile(path) <= 0) state.SkipWithError("open failed");
   app::Documents& docs = S().Table();
+  if (fileModule::OpenFile(docs, path) <= 0) state.SkipWithError("open failed");
   const int16_t tag = docs.ActiveDocTag();
   app::DocModel& doc = *docs.Doc(tag);
   int n = 0;
   for (auto _ : state) {
     fileModule::SetPropValueInObjTag(*doc.CurrentPage(), "Change", std::to_string(++n));
     doc.MarkDirty();
-    if (fileModule::SaveFile(tag) != fileModule::kSaved) state.SkipWithError("save failed");
+    if (fileModule::SaveFile(docs, tag) != fileModule::kSaved) state.SkipWithError("save failed");
   }
   docs.Unload(tag);
 }

@@ -126,8 +126,9 @@ inline std::vector<std::string> Matching(const std::string& folder, const char* 
 // an unset one gives the document model's own answer where it has one
 // (what the document stores, the password prompt, the file dialog, a link
 // opened as a file, the message for a book that cannot be read), else the
-// null one.  The fixture hands them to its table.
+// null one.  The fixture hands them to its table, and them the table.
 struct FakeDocPorts final : NullDocPorts {
+  app::Documents* docs = nullptr;
   std::function<bool(int16_t, app::DocContent)> documentHas;
   std::function<std::optional<std::string>(int)> askOpenPassword;
   std::function<std::string(int, const std::string&, int, const std::string&, const std::string&)>
@@ -141,7 +142,7 @@ struct FakeDocPorts final : NullDocPorts {
   std::function<app::ConvertedDocument(const std::string&)> convertToRtf;
 
   bool DocumentHas(int16_t tag, app::DocContent what) override {
-    return documentHas ? documentHas(tag, what) : app::StoredDocumentHas(tag, what);
+    return documentHas ? documentHas(tag, what) : app::StoredDocumentHas(*docs, tag, what);
   }
   bool PageHasMarks(int16_t tag) override { return app::HasPageMarks(*this, tag); }
   std::optional<std::string> AskOpenPassword(int attempt) override {
@@ -150,10 +151,12 @@ struct FakeDocPorts final : NullDocPorts {
   std::string FileDialog(int mode, const std::string& filter, int index, const std::string& path,
                          const std::string& folder) override {
     return fileDialog ? fileDialog(mode, filter, index, path, folder)
-                      : GetFile::FileDialog(static_cast<int16_t>(mode), filter,
+                      : GetFile::FileDialog(*docs, static_cast<int16_t>(mode), filter,
                                             static_cast<int16_t>(index), path, folder);
   }
-  bool OpenURL(int16_t, const std::string& link) override { return fileModule::OpenFile(link) != 0; }
+  bool OpenURL(int16_t, const std::string& link) override {
+    return fileModule::OpenFile(*docs, link) != 0;
+  }
   bool ReadAddedPage(int16_t tag, const std::shared_ptr<zt::docstore::Page>& page,
                      const std::string& colourFile) override {
     return readAddedPage ? readAddedPage(tag, page, colourFile)
@@ -179,6 +182,7 @@ class DocTest : public ::testing::Test {
         user_(dir_ + "/user"),
         temp_(dir_ + "/temp"),
         docs_(services, Mkdirs(user_, temp_), temp_) {
+    services.docs = &*docs_;
     notices.answer = [this](const zt::Notice& n) {
       if (!answers.empty()) {
         const int a = answers.front();
@@ -227,11 +231,13 @@ class DocTest : public ::testing::Test {
   FakeDocPorts services;
   app::ScopedDocuments docs_;
   zt::testing::RecordedNotices notices;
-  // The temp folder's ZND files but the empty document that new picture
-  // documents are copied from, which stays while the documents do.
-  std::vector<std::string> TempLeftovers() const {
+  // The temp folder's ZND files but the empty documents that new picture
+  // documents and spare working copies are copied from, which stay while
+  // the documents do.
+  std::vector<std::string> TempLeftovers() {
     std::vector<std::string> left = Matching(temp_, "ZND*");
-    std::erase(left, app::Docs().emptyDocument);
+    std::erase(left, docs_->emptyDocument);
+    std::erase(left, docs_->spareTemplate);
     return left;
   }
 

@@ -19,37 +19,44 @@ struct Recorder : app::DocEvents {
 TEST_F(DocTest, SlotsReuseTheLowestFreeTagAndGrowByOne) {
   EXPECT_FALSE(Docs().IsOpenDocTag(1));
   EXPECT_EQ(Docs().CountOpenDocs(), 0);
-  const int16_t a = captureModule::GetNewDocumentIndex();
-  const int16_t b = captureModule::GetNewDocumentIndex();
-  const int16_t c = captureModule::GetNewDocumentIndex();
+  const int16_t a = Docs().GetNewDocumentIndex();
+  const int16_t b = Docs().GetNewDocumentIndex();
+  const int16_t c = Docs().GetNewDocumentIndex();
   EXPECT_EQ(a, 1);
   EXPECT_EQ(c, 3);
   Docs().Unload(b);
   EXPECT_FALSE(Docs().IsOpenDocTag(2));
-  EXPECT_EQ(captureModule::GetNewDocumentIndex(), 2);
+  EXPECT_EQ(Docs().GetNewDocumentIndex(), 2);
   EXPECT_EQ(Docs().UpperBound(), 3);
   for (int bad : {0, -1, 4}) EXPECT_FALSE(Docs().IsOpenDocTag(bad)) << bad;
   EXPECT_EQ(Docs().CountOpenDocs(), 3);
 }
 
-// A table made while another lives is the one the procedures reach until
-// it goes; then the one before is again, with its windows.
-TEST_F(DocTest, ATableMadeLaterStandsInWhileItLives) {
-  const int16_t tag = captureModule::GetNewDocumentIndex();
-  {
-    doctest::NullDocPorts ports;
-    app::Documents later(ports);
-    EXPECT_EQ(&app::Docs(), &later);
-    EXPECT_FALSE(app::Docs().IsOpenDocTag(tag));
-  }
-  EXPECT_EQ(&app::Docs(), &Docs());
-  EXPECT_TRUE(app::Docs().IsOpenDocTag(tag));
+// Another table keeps its own windows, untitled numbers and list of the
+// types printed to TIFF (read from its own settings folder).
+TEST_F(DocTest, AnotherTableKeepsItsOwnWindowsAndLists) {
+  const int16_t tag = Docs().GetNewDocumentIndex();
+  Doc(tag).SetCaption("");
+  EXPECT_TRUE(fileModule::CheckTIFFCvtList(Docs(), "a.gif"));  // the defaults
+  const std::string other = dir_ + "/other";
+  ::mkdir(other.c_str(), 0700);
+  zt::testing::WriteFile(other + "/CvtToTiff.dat", "PDF\n");
+  doctest::NullDocPorts ports;
+  app::ScopedDocuments later(ports, other, temp_);
+  EXPECT_FALSE(later->IsOpenDocTag(tag));
+  EXPECT_FALSE(fileModule::CheckTIFFCvtList(*later, "a.gif"));
+  const int16_t first = later->GetNewDocumentIndex();
+  later->Doc(first)->SetCaption("");
+  EXPECT_EQ(later->Doc(first)->Caption(), "Untitled: 1");
+  EXPECT_EQ(Doc(tag).Caption(), "Untitled: 1");
+  EXPECT_TRUE(fileModule::CheckTIFFCvtList(Docs(), "a.gif"));
+  EXPECT_TRUE(Docs().IsOpenDocTag(tag));
 }
 
 TEST_F(DocTest, TheLimitOfTenWindowsAndTheDictionaryWindows) {
-  for (int i = 0; i < 9; ++i) captureModule::GetNewDocumentIndex();
+  for (int i = 0; i < 9; ++i) Docs().GetNewDocumentIndex();
   EXPECT_TRUE(Reading::AllowAnotherDoc(Docs()));
-  captureModule::GetNewDocumentIndex();
+  Docs().GetNewDocumentIndex();
   EXPECT_FALSE(Reading::AllowAnotherDoc(Docs()));
   ASSERT_EQ(notices.texts.size(), 1u);
   EXPECT_NE(notices.texts[0].find("Please close one or more files"), std::string::npos);
@@ -66,7 +73,7 @@ TEST_F(DocTest, TheLimitOfTenWindowsAndTheDictionaryWindows) {
 }
 
 TEST_F(DocTest, ObserversHearWhatChangedButTheOneLeftOut) {
-  const int16_t tag = captureModule::GetNewDocumentIndex();
+  const int16_t tag = Docs().GetNewDocumentIndex();
   app::DocModel& doc = Doc(tag);
   Recorder a, b;
   doc.AddObserver(&a);
@@ -93,8 +100,8 @@ TEST_F(DocTest, ObserversHearWhatChangedButTheOneLeftOut) {
 }
 
 TEST_F(DocTest, UntitledCaptionsNumberOnAndKeepTheirNumber) {
-  app::DocModel& one = Doc(captureModule::GetNewDocumentIndex());
-  app::DocModel& two = Doc(captureModule::GetNewDocumentIndex());
+  app::DocModel& one = Doc(Docs().GetNewDocumentIndex());
+  app::DocModel& two = Doc(Docs().GetNewDocumentIndex());
   one.SetCaption("");
   two.SetCaption("");
   one.SetCaption("");
@@ -116,7 +123,7 @@ TEST_F(DocTest, TheSaveQuestionByKindAndState) {
       {false, false, true, true, "a.znd", "The file 'a.znd' has changed. Do you want to save these changes?\r\n (If you do not save your changes to the file, File Encryption and File Properties will be lost.)"},
       {false, false, false, true, "a.znd", "The file 'a.znd' has changed. Do you want to save these changes?\r\n (If you do not save your changes to the file, File Encryption will be lost.)"},
   };
-  const int16_t tag = captureModule::GetNewDocumentIndex();
+  const int16_t tag = Docs().GetNewDocumentIndex();
   for (const Case& c : cases) {
     Doc(tag).bPreventDirty = c.prevent;
     Doc(tag).bEncryptDirty = c.encrypt;
@@ -132,54 +139,54 @@ TEST_F(DocTest, TheSaveQuestionByKindAndState) {
 }
 
 TEST_F(DocTest, CloseDecisions) {
-  const int16_t tag = captureModule::GetNewDocumentIndex();
+  const int16_t tag = Docs().GetNewDocumentIndex();
   app::DocModel& doc = Doc(tag);
   doc.SetCaption("/x/a.txt");
   // Read-only and help windows close without a question.
   doc.SetFileReadOnly(true);
-  EXPECT_FALSE(fileModule::UnloadForm(true, false, "a.txt", tag));
+  EXPECT_FALSE(fileModule::UnloadForm(Docs(), true, false, "a.txt", tag));
   doc.SetFileReadOnly(false);
   doc.FormFileIsHelpFile = true;
-  EXPECT_FALSE(fileModule::UnloadForm(true, false, "a.txt", tag));
+  EXPECT_FALSE(fileModule::UnloadForm(Docs(), true, false, "a.txt", tag));
   doc.FormFileIsHelpFile = false;
   EXPECT_TRUE(notices.texts.empty());
   // Unchanged and titled: no question.
-  EXPECT_FALSE(fileModule::UnloadForm(false, false, "a.txt", tag));
+  EXPECT_FALSE(fileModule::UnloadForm(Docs(), false, false, "a.txt", tag));
   // Cancel keeps the window; No closes it.
   answers = {zt::mb::kAnswerCancel};
-  EXPECT_TRUE(fileModule::UnloadForm(true, false, "a.txt", tag));
+  EXPECT_TRUE(fileModule::UnloadForm(Docs(), true, false, "a.txt", tag));
   answers = {zt::mb::kAnswerNo};
-  EXPECT_FALSE(fileModule::UnloadForm(true, false, "a.txt", tag));
+  EXPECT_FALSE(fileModule::UnloadForm(Docs(), true, false, "a.txt", tag));
   // Recognition still running: No keeps it open.
   services.isDocInFileQueue = [](int16_t) { return true; };
   answers = {zt::mb::kAnswerNo};
-  EXPECT_TRUE(fileModule::UnloadForm(false, false, "a.txt", tag));
+  EXPECT_TRUE(fileModule::UnloadForm(Docs(), false, false, "a.txt", tag));
   services.isDocInFileQueue = nullptr;
   // Yes with a save that cannot be made (an untitled document whose Save
   // As dialog is cancelled) keeps it open.
   answers = {zt::mb::kAnswerYes};
-  EXPECT_TRUE(fileModule::UnloadForm(false, true, "", tag));
+  EXPECT_TRUE(fileModule::UnloadForm(Docs(), false, true, "", tag));
   Docs().SkipSaveQuestion = true;
-  EXPECT_FALSE(fileModule::UnloadForm(true, true, "", tag));
+  EXPECT_FALSE(fileModule::UnloadForm(Docs(), true, true, "", tag));
   EXPECT_FALSE(Docs().SkipSaveQuestion);
 }
 
 TEST_F(DocTest, TemporaryNamesRiseAndSkipWhatIsUsed) {
-  const std::string first = fileModule::GetBackupFileName();
-  const std::string second = fileModule::GetBackupFileName();
+  const std::string first = fileModule::GetBackupFileName(Docs());
+  const std::string second = fileModule::GetBackupFileName(Docs());
   EXPECT_EQ(first, user_ + "/Z~T1.zbk");
   EXPECT_EQ(second, user_ + "/Z~T2.zbk");  // even though the first was never made
   zt::testing::WriteFile(user_ + "/Untitled1.znd", "x");
-  const int16_t tag = captureModule::GetNewDocumentIndex();
+  const int16_t tag = Docs().GetNewDocumentIndex();
   Doc(tag).strFormFile = user_ + "/Untitled2.znd";
-  EXPECT_EQ(fileModule::GetUntitledFileName("znd"), user_ + "/Untitled3.znd");
+  EXPECT_EQ(fileModule::GetUntitledFileName(Docs(), "znd"), user_ + "/Untitled3.znd");
   // The temp folder's names are reserved at once and are caught by the
   // start-up clean-up.
-  const std::string t = fileModule::GetUniqueTmpFileName();
+  const std::string t = fileModule::GetUniqueTmpFileName(Docs());
   EXPECT_EQ(t.rfind(temp_ + "/ZND", 0), 0u);
   const std::string keep = temp_ + "/other.tif";
   zt::testing::WriteFile(keep, "x");
-  fileModule::DeleteTempImageFiles();
+  fileModule::DeleteTempImageFiles(Docs());
   EXPECT_FALSE(zt::files::IsRegularFile(t));
   EXPECT_TRUE(zt::files::IsRegularFile(keep));
   fileModule::SafeKill(user_ + "/none");  // a missing file is no error
@@ -207,35 +214,35 @@ TEST_F(DocTest, FileErrorTexts) {
   };
   for (const Case& c : cases) {
     notices.texts.clear();
-    fileModule::FileError(c.saving, "/d/Essay.znd", c.number, c.description);
+    fileModule::FileError(Docs(), c.saving, "/d/Essay.znd", c.number, c.description);
     ASSERT_EQ(notices.texts.size(), 1u);
     EXPECT_EQ(notices.texts[0], c.text);
   }
 }
 
 TEST_F(DocTest, TheListOfTypesPrintedToTiff) {
-  fileModule::ForgetTIFFCvtList();
-  EXPECT_TRUE(fileModule::CheckTIFFCvtList("/a/report.final.pdf"));
-  EXPECT_TRUE(fileModule::CheckTIFFCvtList("/a/x.gif"));
-  EXPECT_FALSE(fileModule::CheckTIFFCvtList("/a/my.docs/readme"));
+  fileModule::ForgetTIFFCvtList(Docs());
+  EXPECT_TRUE(fileModule::CheckTIFFCvtList(Docs(), "/a/report.final.pdf"));
+  EXPECT_TRUE(fileModule::CheckTIFFCvtList(Docs(), "/a/x.gif"));
+  EXPECT_FALSE(fileModule::CheckTIFFCvtList(Docs(), "/a/my.docs/readme"));
   EXPECT_NE(zt::testing::ReadFile(user_ + "/CvtToTiff.dat").find("\nXIF\n"), std::string::npos);
   zt::testing::WriteFile(user_ + "/CvtToTiff.dat", "; only a comment\n\n");
-  fileModule::ForgetTIFFCvtList();
-  EXPECT_TRUE(fileModule::CheckTIFFCvtList("a.PDF"));
-  EXPECT_FALSE(fileModule::CheckTIFFCvtList("a.gif"));
-  fileModule::ForgetTIFFCvtList();
+  fileModule::ForgetTIFFCvtList(Docs());
+  EXPECT_TRUE(fileModule::CheckTIFFCvtList(Docs(), "a.PDF"));
+  EXPECT_FALSE(fileModule::CheckTIFFCvtList(Docs(), "a.gif"));
+  fileModule::ForgetTIFFCvtList(Docs());
   // With two-page scanning a multi-page TIFF is refused, a single page not.
   services.twoPageMode = [] { return true; };
   doctest::WriteTiff(dir_ + "/two.tif", 2);
   doctest::WriteTiff(dir_ + "/one.tif", 1);
-  EXPECT_EQ(fileModule::OpenFile(dir_ + "/two.tif"), 0);
+  EXPECT_EQ(fileModule::OpenFile(Docs(), dir_ + "/two.tif"), 0);
   EXPECT_EQ(notices.texts.back(), "Multi-page TIFF files may not be opened when using two-page mode.");
-  EXPECT_EQ(fileModule::OpenFile(dir_ + "/one.tif"), fileModule::kKindPicture);
+  EXPECT_EQ(fileModule::OpenFile(Docs(), dir_ + "/one.tif"), fileModule::kKindPicture);
   EXPECT_EQ(Docs().CountOpenDocs(), 1);
 }
 
 TEST_F(DocTest, CoordinatesHalveOnA150DpiColourWindow) {
-  const int16_t tag = captureModule::GetNewDocumentIndex();
+  const int16_t tag = Docs().GetNewDocumentIndex();
   EXPECT_EQ(Reading::ScaleDown(Docs(), tag, 301), 301);
   Doc(tag).bDisplaying150DPIColor = true;
   for (auto [in, out] : {std::pair{301, 150}, {303, 152}, {5, 2}, {7, 4}, {-3, -2}})
@@ -254,7 +261,8 @@ TEST_F(DocTest, MenuNamesOfLongPaths) {
       {"/Work/Reports/Second/1234567890123456789012.znd", ".../...ond/1234567890123456789012.znd"},
       {"/Work/Reports/Second/1234567890123456789.znd", ".../Second/1234567890123456789.znd"},
   };
-  for (const Case& c : cases) EXPECT_EQ(fileModule::MangleFileName(c.path), c.shown) << c.path;
+  for (const Case& c : cases)
+    EXPECT_EQ(fileModule::MangleFileName(Docs(), c.path), c.shown) << c.path;
 }
 
 }  // namespace

@@ -18,13 +18,13 @@ TEST_F(DocTest, TheDialogRemembersTheFolderButNotTheSamples) {
   const std::string samples = dir_ + "/Sample Documents";
   ::mkdir(samples.c_str(), 0700);
   script.AnswerInput(samples + "/welcome.znd");
-  EXPECT_EQ(GetFile::FileDialog(GetFile::kOpen, "", 1, "", ""), samples + "/welcome.znd");
+  EXPECT_EQ(GetFile::FileDialog(Docs(), GetFile::kOpen, "", 1, "", ""), samples + "/welcome.znd");
   EXPECT_EQ(Docs().DocumentFolder, user_);
   script.AnswerInput(dir_ + "/mine.znd");
-  GetFile::FileDialog(GetFile::kOpen, "", 1, "", "");
+  GetFile::FileDialog(Docs(), GetFile::kOpen, "", 1, "", "");
   EXPECT_EQ(Docs().DocumentFolder, dir_);
   script.AnswerInput(std::nullopt);  // cancelled
-  EXPECT_EQ(GetFile::FileDialog(GetFile::kSave, "", 1, "", ""), "");
+  EXPECT_EQ(GetFile::FileDialog(Docs(), GetFile::kSave, "", 1, "", ""), "");
   EXPECT_EQ(Docs().DocumentFolder, dir_);
   EXPECT_EQ(app::ModalDialogDepth(), 0);
 }

@@ -12,8 +12,10 @@
 #include <optional>
 #include <string>
 
+#include "app/core/preffilemodule.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
+#include "app/frameface/messagebox.h"
 #include "app/modes/tests/nullmodes.h"
 
 namespace doctest {
@@ -22,6 +24,7 @@ class NullDocPorts : public app::DocPorts {
  public:
   bool DocumentHas(int16_t, app::DocContent) override { return false; }
   std::optional<std::string> AskOpenPassword(int) override { return std::nullopt; }
+  app::Dialogs& Dialogs() override { return dialogs; }
   std::string FileDialog(int, const std::string&, int, const std::string&,
                          const std::string&) override {
     return {};
@@ -31,6 +34,7 @@ class NullDocPorts : public app::DocPorts {
   bool OpenDaisyBook(int16_t, const std::string&, const std::string&) override { return false; }
   bool OpenURL(int16_t, const std::string&) override { return false; }
   void UpgradeColour(int16_t) override {}
+  void FitOpenedPage(int16_t) override {}
   app::ConvertedDocument ConvertToRtf(const std::string&) override {
     return {{}, "There is no converter for the format of the file."};
   }
@@ -57,9 +61,16 @@ class NullDocPorts : public app::DocPorts {
   void SaveDocToolbar(int16_t) override {}
   void SetStatusText(const std::string&) override {}
   bool IsServerLost() override { return false; }
+  void LogServerEvent(int, const std::string&) override {}
   bool TwoPageMode() override { return false; }
   std::string ReadSetting(const std::string&) override { return {}; }
   void WriteSetting(const std::string&, const std::string&) override {}
+  PrefFileModule::PrefFiles& Prefs() override { return prefs; }
+
+  // Standing alone: no voice, no magnifier, no frame.
+  app::Dialogs dialogs;
+  // The user's own files, no classroom server.
+  PrefFileModule::PrefFiles prefs;
 
  private:
   // The locks apply; nothing on screen follows them.

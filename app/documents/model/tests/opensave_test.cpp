@@ -17,8 +17,8 @@
 #include "app/documents/model/pictures.h"
 #include "app/documents/model/tests/docfixture.h"
 #include "app/modes/featurelocks.h"
-#include "app/textedit/wordconverter.h"
 #include "outside/docstore/pagemarkitem.h"
+#include "platform/core/eventloop.h"
 #include "platform/forms/dialogscript.h"
 #include "platform/forms/userinput.h"
 
@@ -33,7 +33,7 @@ using zt::testing::WriteFile;
 TEST_F(DocTest, OwnDocumentOpensOnAWorkingCopyAndSavesOverItsFile) {
   const std::string path = MakeZnd("three.znd", 3);
   const std::string before = ReadFile(path);
-  const int16_t tag = fileModule::OpenFile(path) > 0 ? Docs().ActiveDocTag() : 0;
+  const int16_t tag = fileModule::OpenFile(Docs(), path) > 0 ? Docs().ActiveDocTag() : 0;
   ASSERT_GT(tag, 0);
   app::DocModel& doc = Doc(tag);
   EXPECT_EQ(doc.currentFileFormat, fileModule::kKindOwn);
@@ -45,30 +45,30 @@ TEST_F(DocTest, OwnDocumentOpensOnAWorkingCopyAndSavesOverItsFile) {
   EXPECT_TRUE(doc.FormFileIsPicture());
   EXPECT_FALSE(doc.IsDirty());
   // Already open and unchanged: brought forward, no second window.
-  EXPECT_EQ(fileModule::OpenFile(path), -1);
+  EXPECT_EQ(fileModule::OpenFile(Docs(), path), -1);
   EXPECT_EQ(Docs().CountOpenDocs(), 1);
 
-  fileModule::GoToPage(tag, 3);
+  fileModule::GoToPage(Docs(), tag, 3);
   EXPECT_EQ(doc.CurrentPage()->PageNumber(), 3);
   fileModule::SetPropValueInObjTag(*doc.CurrentPage(), "Mark", "seen");
   doc.MarkDirty();
   // Changing the working copy leaves the user's file as it was.
-  fileModule::GoToPage(tag, 1);
+  fileModule::GoToPage(Docs(), tag, 1);
   EXPECT_EQ(ReadFile(path), before);
 
-  EXPECT_EQ(fileModule::SaveFile(tag), fileModule::kSaved);
+  EXPECT_EQ(fileModule::SaveFile(Docs(), tag), fileModule::kSaved);
   EXPECT_FALSE(doc.IsDirty());
   EXPECT_TRUE(Matching(dir_, "Z~TS*").empty());  // the checked file became the target
-  EXPECT_TRUE(fileModule::CloseDoc(tag));
+  EXPECT_TRUE(fileModule::CloseDoc(Docs(), tag));
   EXPECT_FALSE(zt::files::IsRegularFile(working));
 
-  ASSERT_GT(fileModule::OpenFile(path), 0);
+  ASSERT_GT(fileModule::OpenFile(Docs(), path), 0);
   const int16_t again = Docs().ActiveDocTag();
   EXPECT_EQ(PageCount(again), 3);
   auto third = Doc(again).CurrentSection->Pages()->Item(3);
   EXPECT_EQ(fileModule::GetPropValueFromObjTag(*third, "Mark"), "seen");
   EXPECT_EQ(fileModule::GetPropValueFromObjTag(*Doc(again).ZNDLFile(), "CurrentPage"), "1");
-  EXPECT_DOUBLE_EQ(fileModule::GetFileVersion(again), 10.0);
+  EXPECT_DOUBLE_EQ(fileModule::GetFileVersion(Docs(), again), 10.0);
 }
 
 // A document's embedded locks apply as it opens and stay for the run; a
@@ -88,23 +88,23 @@ TEST_F(DocTest, EmbeddedLocksApplyAsTheDocumentOpensAndStayAfterItCloses) {
   const std::string open = MakeZnd("open.znd", 1, {}, "WinV10DocLF=" + locks({}));
   const std::string plain = MakeZnd("plain.znd", 1, {}, "WinV10DocLF=");
 
-  ASSERT_GT(fileModule::OpenFile(plain), 0);
+  ASSERT_GT(fileModule::OpenFile(Docs(), plain), 0);
   EXPECT_FALSE(fileModule::DocLockFeaturesLoaded());
   EXPECT_TRUE(notices.texts.empty());
   // The properties dialog stores the locks in force into a document.
   const int16_t plainTag = Docs().ActiveDocTag();
-  EXPECT_FALSE(fileModule::DocContainsLockFeatures(plainTag));
+  EXPECT_FALSE(fileModule::DocContainsLockFeatures(Docs(), plainTag));
   app::FeatureLocks.ReadingEnabled = false;
   const std::string packed = StateModule::PackLockFeatures();
   fileModule::SaveLockFeaturesToDoc(Docs(), plainTag);
   app::FeatureLocks.ReadingEnabled = true;
-  EXPECT_TRUE(fileModule::DocContainsLockFeatures(plainTag));
-  EXPECT_TRUE(app::Docs().Doc(plainTag)->IsDirty());
-  EXPECT_EQ(fileModule::GetPropValueFromTag(app::Docs().Doc(plainTag)->ZNDLFile()->Tag(), "WinV10DocLF"),
+  EXPECT_TRUE(fileModule::DocContainsLockFeatures(Docs(), plainTag));
+  EXPECT_TRUE(Docs().Doc(plainTag)->IsDirty());
+  EXPECT_EQ(fileModule::GetPropValueFromTag(Docs().Doc(plainTag)->ZNDLFile()->Tag(), "WinV10DocLF"),
             packed);
   fileModule::SaveLockFeaturesToDoc(Docs(), 0);  // no window: nothing
 
-  ASSERT_GT(fileModule::OpenFile(worksheet), 0);
+  ASSERT_GT(fileModule::OpenFile(Docs(), worksheet), 0);
   const int16_t tag = Docs().ActiveDocTag();
   EXPECT_TRUE(fileModule::DocLockFeaturesLoaded());
   EXPECT_FALSE(app::FeatureLocks.ReadingEnabled);
@@ -114,11 +114,11 @@ TEST_F(DocTest, EmbeddedLocksApplyAsTheDocumentOpensAndStayAfterItCloses) {
   EXPECT_EQ(notices.texts.back(),
             "This document contains embedded Lock Features settings that have been applied.");
 
-  EXPECT_TRUE(fileModule::DocContainsLockFeatures(tag));
-  EXPECT_TRUE(fileModule::CloseDoc(tag));
-  EXPECT_FALSE(fileModule::DocContainsLockFeatures(tag));
+  EXPECT_TRUE(fileModule::DocContainsLockFeatures(Docs(), tag));
+  EXPECT_TRUE(fileModule::CloseDoc(Docs(), tag));
+  EXPECT_FALSE(fileModule::DocContainsLockFeatures(Docs(), tag));
   EXPECT_FALSE(app::FeatureLocks.ReadingEnabled);
-  ASSERT_GT(fileModule::OpenFile(open), 0);
+  ASSERT_GT(fileModule::OpenFile(Docs(), open), 0);
   EXPECT_FALSE(app::FeatureLocks.ReadingEnabled);
   EXPECT_FALSE(app::FeatureLocks.DictionaryEnabled);
   app::ResetLockState();
@@ -132,7 +132,7 @@ TEST_F(DocTest, RefusedAndDamagedOwnDocumentsLeaveNothingBehind) {
     d->SetTag("Lockout=4");
     d->Flush();
   }
-  EXPECT_EQ(fileModule::OpenFile(newer), 0);
+  EXPECT_EQ(fileModule::OpenFile(Docs(), newer), 0);
   ASSERT_GE(notices.texts.size(), 2u);
   EXPECT_EQ(notices.texts[0], "This ZND file is not compatible with this version of Zandrel Tessaly.");
   EXPECT_EQ(notices.texts[1], "There was an error loading the requested item:\r\n" + newer);
@@ -140,16 +140,16 @@ TEST_F(DocTest, RefusedAndDamagedOwnDocumentsLeaveNothingBehind) {
   notices.texts.clear();
   const std::string foreign = dir_ + "/foreign.znd";
   WriteFile(foreign, "not a document at all");
-  EXPECT_EQ(fileModule::OpenFile(foreign), 0);
+  EXPECT_EQ(fileModule::OpenFile(Docs(), foreign), 0);
   EXPECT_EQ(notices.texts.size(), 1u);
   EXPECT_EQ(ReadFile(foreign), "not a document at all");
   EXPECT_EQ(Docs().CountOpenDocs(), 0);
   EXPECT_TRUE(Matching(user_, "Z~T*").empty());
   // A missing file and a name without an extension.
   notices.texts.clear();
-  EXPECT_EQ(fileModule::OpenFile(dir_ + "/none.znd"), 0);
+  EXPECT_EQ(fileModule::OpenFile(Docs(), dir_ + "/none.znd"), 0);
   WriteFile(dir_ + "/readme", "x");
-  EXPECT_EQ(fileModule::OpenFile(dir_ + "/readme"), 0);
+  EXPECT_EQ(fileModule::OpenFile(Docs(), dir_ + "/readme"), 0);
   EXPECT_EQ(notices.texts, (std::vector<std::string>{
                                "The file " + dir_ + "/none.znd cannot be found.",
                                "The selected file type is not supported.\r\n" + dir_ + "/readme"}));
@@ -164,12 +164,12 @@ TEST_F(DocTest, AFifoUnderADocumentsNameNeverBlocks) {
   ::alarm(60);  // a blocked open ends the test instead of hanging it
   for (const std::string& p : {paths[0], paths[1], paths[2], paths[3], good}) {
     notices.texts.clear();
-    EXPECT_EQ(fileModule::OpenFile(p), 0) << p;
+    EXPECT_EQ(fileModule::OpenFile(Docs(), p), 0) << p;
     EXPECT_EQ(notices.texts.size(), 1u) << p;
   }
   // The crash-backup restore passes the FIFO over without a question.
   notices.texts.clear();
-  fileModule::RestoreCrashBackups();
+  fileModule::RestoreCrashBackups(Docs());
   ::alarm(0);
   EXPECT_TRUE(notices.texts.empty());
   EXPECT_EQ(Docs().CountOpenDocs(), 0);
@@ -187,34 +187,34 @@ TEST_F(DocTest, EncryptedDocumentsAskForThePasswordAndKeepIt) {
   // Wrong every time, and cancelled: no window, no working copy, the file whole.
   const std::string before = ReadFile(path);
   given = {"sesame", "x", "y"};
-  EXPECT_EQ(fileModule::OpenFile(path), 0);
+  EXPECT_EQ(fileModule::OpenFile(Docs(), path), 0);
   given = {};
-  EXPECT_EQ(fileModule::OpenFile(path), 0);
+  EXPECT_EQ(fileModule::OpenFile(Docs(), path), 0);
   EXPECT_EQ(Docs().CountOpenDocs(), 0);
   EXPECT_TRUE(Matching(user_, "Z~T*").empty());
   EXPECT_EQ(ReadFile(path), before);
 
   given = {"wrong", "Sesame"};
-  ASSERT_GT(fileModule::OpenFile(path), 0);
+  ASSERT_GT(fileModule::OpenFile(Docs(), path), 0);
   const int16_t tag = Docs().ActiveDocTag();
   EXPECT_EQ(Doc(tag).FileOpenPassword, "Sesame");
   EXPECT_TRUE(Doc(tag).FileSaveEncryptionScheme);
   Doc(tag).MarkDirty();
-  ASSERT_EQ(fileModule::SaveFile(tag), fileModule::kSaved);
+  ASSERT_EQ(fileModule::SaveFile(Docs(), tag), fileModule::kSaved);
   EXPECT_EQ(fileModule::GetPropValueFromObjTag(*Doc(tag).ZNDLFile(), "Lockout"), "1");
-  fileModule::CloseDoc(tag);
+  fileModule::CloseDoc(Docs(), tag);
   given = {};
-  EXPECT_EQ(fileModule::OpenFile(path), 0);  // still encrypted
+  EXPECT_EQ(fileModule::OpenFile(Docs(), path), 0);  // still encrypted
 
   // Removing the password writes the document plain.
   given = {"Sesame"};
-  ASSERT_GT(fileModule::OpenFile(path), 0);
+  ASSERT_GT(fileModule::OpenFile(Docs(), path), 0);
   const int16_t t2 = Docs().ActiveDocTag();
   Doc(t2).FileSavePassword.clear();
-  ASSERT_EQ(fileModule::SaveFile(t2), fileModule::kSaved);
-  fileModule::CloseDoc(t2);
+  ASSERT_EQ(fileModule::SaveFile(Docs(), t2), fileModule::kSaved);
+  fileModule::CloseDoc(Docs(), t2);
   given = {};
-  ASSERT_GT(fileModule::OpenFile(path), 0);
+  ASSERT_GT(fileModule::OpenFile(Docs(), path), 0);
   EXPECT_EQ(PageCount(Docs().ActiveDocTag()), 2);
 }
 
@@ -236,16 +236,16 @@ TEST_F(DocTest, AnEncryptedDocumentAsksThroughItsPasswordPrompt) {
   };
   answer("Enter password to open file:", "sesame", true);
   answer("Password was not correct. Enter password to open file:", "Sesame", true);
-  ASSERT_GT(fileModule::OpenFile(path), 0);
+  ASSERT_GT(fileModule::OpenFile(Docs(), path), 0);
   EXPECT_EQ(script.ModalForms(), (std::vector<std::string>{"frmOpenFilePassword",
                                                            "frmOpenFilePassword"}));
   const int16_t tag = Docs().ActiveDocTag();
   EXPECT_EQ(Doc(tag).FileOpenPassword, "Sesame");
   EXPECT_EQ(Doc(tag).FileSavePassword, "Sesame");
-  fileModule::CloseDoc(tag);
+  fileModule::CloseDoc(Docs(), tag);
   // Cancel opens nothing and keeps nothing.
   answer("Enter password to open file:", "", false);
-  EXPECT_EQ(fileModule::OpenFile(path), 0);
+  EXPECT_EQ(fileModule::OpenFile(Docs(), path), 0);
   EXPECT_EQ(Docs().CountOpenDocs(), 0);
   EXPECT_TRUE(Matching(user_, "Z~T*").empty());
 }
@@ -265,7 +265,7 @@ TEST_F(DocTest, TextFilesAreOnePageDocuments) {
   for (const Case& c : cases) {
     const std::string path = dir_ + "/" + c.name;
     WriteFile(path, c.content);
-    ASSERT_EQ(fileModule::OpenFile(path), c.kind) << c.name;
+    ASSERT_EQ(fileModule::OpenFile(Docs(), path), c.kind) << c.name;
     const int16_t tag = Docs().ActiveDocTag();
     app::DocModel& doc = Doc(tag);
     EXPECT_EQ(doc.Display(), c.display);
@@ -276,11 +276,11 @@ TEST_F(DocTest, TextFilesAreOnePageDocuments) {
     box.SetSelStart(0);
     box.SetSelText("New ");
     doc.MarkDirty();
-    ASSERT_EQ(fileModule::SaveFile(tag), fileModule::kSaved) << c.name;
-    fileModule::CloseDoc(tag);
-    ASSERT_EQ(fileModule::OpenFile(path), c.kind);
+    ASSERT_EQ(fileModule::SaveFile(Docs(), tag), fileModule::kSaved) << c.name;
+    fileModule::CloseDoc(Docs(), tag);
+    ASSERT_EQ(fileModule::OpenFile(Docs(), path), c.kind);
     EXPECT_EQ(Doc(Docs().ActiveDocTag()).View().TextBox().Text().rfind("New ", 0), 0u) << c.name;
-    fileModule::CloseDoc(Docs().ActiveDocTag());
+    fileModule::CloseDoc(Docs(), Docs().ActiveDocTag());
   }
   EXPECT_TRUE(notices.texts.empty());
   EXPECT_TRUE(Matching(temp_, "*").size() <= 2u);  // only "." and ".."
@@ -289,10 +289,10 @@ TEST_F(DocTest, TextFilesAreOnePageDocuments) {
 TEST_F(DocTest, TextSavedAsOwnDocumentReopensAsOne) {
   const std::string path = dir_ + "/note.txt";
   WriteFile(path, "some text");
-  ASSERT_GT(fileModule::OpenFile(path), 0);
+  ASSERT_GT(fileModule::OpenFile(Docs(), path), 0);
   const int16_t tag = Docs().ActiveDocTag();
   std::string target = dir_ + "/note.znd";
-  ASSERT_EQ(fileModule::SaveFileAs(tag, target), fileModule::kSaved);
+  ASSERT_EQ(fileModule::SaveFileAs(Docs(), tag, target), fileModule::kSaved);
   EXPECT_TRUE(Doc(tag).FormFileIsZNDLFile);
   EXPECT_EQ(Doc(tag).ZNDLFile()->FileName(), target);
   EXPECT_EQ(Doc(tag).View().TextBox().Text(), "some text");
@@ -315,7 +315,7 @@ TEST_F(DocTest, PicturesBecomePagesBackedByACrashBackup) {
     int width;
   } cases[] = {{tiff, 2, 64}, {one, 1, 70}, {colour, 1, 40}, {bmp, 1, 50}};
   for (const Case& c : cases) {
-    ASSERT_EQ(fileModule::OpenFile(c.path), fileModule::kKindPicture) << c.path;
+    ASSERT_EQ(fileModule::OpenFile(Docs(), c.path), fileModule::kKindPicture) << c.path;
     const int16_t tag = Docs().ActiveDocTag();
     app::DocModel& doc = Doc(tag);
     EXPECT_EQ(PageCount(tag), c.pages);
@@ -331,18 +331,46 @@ TEST_F(DocTest, PicturesBecomePagesBackedByACrashBackup) {
     copy.reset();
     EXPECT_EQ(doc.GetMyFileName(), c.path);
     answers = {zt::mb::kAnswerNo};
-    EXPECT_TRUE(fileModule::CloseDoc(tag));
+    EXPECT_TRUE(fileModule::CloseDoc(Docs(), tag));
     EXPECT_FALSE(zt::files::IsRegularFile(backup));
   }
   EXPECT_TRUE(TempLeftovers().empty()) << ::testing::PrintToString(TempLeftovers());
   EXPECT_TRUE(zt::files::IsRegularFile(bmp));
 }
 
+// A multi-page file cut short (a copy broken off, a download that
+// stopped) opens with the pages before the break and says that the rest
+// are missing: it opened as a shorter file, without a word.  A whole file
+// says nothing.
+TEST_F(DocTest, AMultiPageFileCutShortOpensItsPagesAndSaysTheRestAreMissing) {
+  const std::string whole = dir_ + "/whole.tif", cut = dir_ + "/cut.tif";
+  WriteTiff(whole, 3);
+  WriteTiff(cut, 3);
+  uint64_t third = 0;
+  {
+    TIFF* t = TIFFOpen(cut.c_str(), "r");
+    ASSERT_NE(t, nullptr);
+    ASSERT_TRUE(TIFFSetDirectory(t, 2));
+    third = TIFFCurrentDirOffset(t);
+    TIFFClose(t);
+  }
+  std::filesystem::resize_file(cut, third + 2);  // into the third page's directory
+
+  ASSERT_EQ(fileModule::OpenFile(Docs(), whole), fileModule::kKindPicture);
+  EXPECT_EQ(PageCount(Docs().ActiveDocTag()), 3);
+  EXPECT_TRUE(notices.texts.empty());
+  ASSERT_EQ(fileModule::OpenFile(Docs(), cut), fileModule::kKindPicture);
+  EXPECT_EQ(PageCount(Docs().ActiveDocTag()), 2);
+  ASSERT_EQ(notices.texts.size(), 1u);
+  EXPECT_EQ(notices.texts[0], "There was an error loading the requested item:\r\n" + cut +
+                                  ": The file is cut short: no page after page 2 can be read.");
+}
+
 TEST_F(DocTest, SavingAPictureAsksForAnOwnDocumentName) {
   const std::string tiff = dir_ + "/scan.tif";
   WriteTiff(tiff, 3);
   const std::string bytes = ReadFile(tiff);
-  ASSERT_GT(fileModule::OpenFile(tiff), 0);
+  ASSERT_GT(fileModule::OpenFile(Docs(), tiff), 0);
   const int16_t tag = Docs().ActiveDocTag();
   int offered = 0;
   std::string proposed;
@@ -356,7 +384,7 @@ TEST_F(DocTest, SavingAPictureAsksForAnOwnDocumentName) {
     folder = in;
     return dir_ + "/scan.znd";
   };
-  EXPECT_EQ(fileModule::SaveFile(tag), fileModule::kSaved);
+  EXPECT_EQ(fileModule::SaveFile(Docs(), tag), fileModule::kSaved);
   EXPECT_EQ(offered, 1);  // a page image held in the own format
   // The picture's own name and folder.
   EXPECT_EQ(proposed, dir_ + "/scan.znd");
@@ -374,7 +402,7 @@ TEST_F(DocTest, APictureInTheHiddenTemporaryFolderIsOfferedTheUsersFolder) {
   std::filesystem::create_directories(Docs().tempFolder);
   const std::string tiff = Docs().tempFolder + "/Printout 2026-12-17 10-00-00.tif";
   WriteTiff(tiff, 1);
-  ASSERT_GT(fileModule::OpenFile(tiff), 0);
+  ASSERT_GT(fileModule::OpenFile(Docs(), tiff), 0);
   const int16_t tag = Docs().ActiveDocTag();
   std::string proposed, folder;
   services.fileDialog = [&](int, const std::string&, int, const std::string& name,
@@ -383,7 +411,7 @@ TEST_F(DocTest, APictureInTheHiddenTemporaryFolderIsOfferedTheUsersFolder) {
     folder = in;
     return std::string();
   };
-  EXPECT_EQ(fileModule::SaveFile(tag), fileModule::kNotSaved);
+  EXPECT_EQ(fileModule::SaveFile(Docs(), tag), fileModule::kNotSaved);
   EXPECT_EQ(folder, Docs().userFolder);
   EXPECT_EQ(proposed, Docs().userFolder + "/Printout 2026-12-17 10-00-00.znd");
   std::remove(tiff.c_str());
@@ -396,7 +424,7 @@ TEST_F(DocTest, ADocumentLeftByAKilledProgramComesBackAtTheNextStart) {
   ASSERT_GE(pid, 0);
   if (pid == 0) {
     // The child opens the picture and dies without any clean-up.
-    const bool ok = fileModule::OpenFile(tiff, true) > 0;
+    const bool ok = fileModule::OpenFile(Docs(), tiff, true) > 0;
     ::kill(::getpid(), ok ? SIGKILL : SIGTERM);
     ::_exit(1);
   }
@@ -404,7 +432,7 @@ TEST_F(DocTest, ADocumentLeftByAKilledProgramComesBackAtTheNextStart) {
   ::waitpid(pid, &status, 0);
   ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
   ASSERT_EQ(Matching(user_, "Z~T*.zbk").size(), 1u);
-  fileModule::RestoreCrashBackups();
+  fileModule::RestoreCrashBackups(Docs());
   ASSERT_EQ(notices.texts.size(), 1u);
   EXPECT_NE(notices.texts[0].find("Would you like to restore them?"), std::string::npos);
   ASSERT_EQ(Docs().CountOpenDocs(), 1);
@@ -416,17 +444,97 @@ TEST_F(DocTest, ADocumentLeftByAKilledProgramComesBackAtTheNextStart) {
   Docs().Unload(tag);
   WriteFile(user_ + "/Z~T9.zbk", "x");
   answers = {zt::mb::kAnswerNo};
-  fileModule::RestoreCrashBackups();
+  fileModule::RestoreCrashBackups(Docs());
   EXPECT_TRUE(Matching(user_, "Z~T*").empty());
+}
+
+// A working copy made ahead is the empty document's: the picture opened
+// on it holds what one opened on a copy made then holds, it goes to one
+// document only, and the next is another file.  A crash with a spare no
+// document took asks nothing at the next start and leaves nothing; a
+// crash after the open brings the document back, as ever.
+TEST_F(DocTest, ASpareWorkingCopyIsTheEmptyDocumentsAndACrashLeavesOnlyWhatWasOpened) {
+  const std::string tiff = dir_ + "/three.tif";
+  WriteTiff(tiff, 3);
+  fileModule::MakeSpareWorkingCopy(Docs());
+  ASSERT_TRUE(Docs().spareWorkingCopy);
+  const std::string spare = Docs().spareWorkingCopy->FileName();
+  fileModule::MakeSpareWorkingCopy(Docs());
+  EXPECT_EQ(Docs().spareWorkingCopy->FileName(), spare) << "one at a time";
+  EXPECT_EQ(Matching(user_, "Z~T*.zbk"), std::vector<std::string>{spare});
+  // Opened on the spare and on a copy made at the open: alike.
+  ASSERT_EQ(fileModule::OpenFile(Docs(), tiff), fileModule::kKindPicture);
+  const int16_t onSpare = Docs().ActiveDocTag();
+  EXPECT_FALSE(Docs().spareWorkingCopy);
+  EXPECT_EQ(Doc(onSpare).ZNDLFile()->TempFileName(), spare);
+  ASSERT_EQ(fileModule::OpenFile(Docs(), tiff, true), fileModule::kKindPicture);
+  const int16_t madeThen = Docs().ActiveDocTag();
+  EXPECT_NE(Doc(madeThen).ZNDLFile()->TempFileName(), spare);
+  EXPECT_EQ(Doc(onSpare).ZNDLFile()->Tag(), Doc(madeThen).ZNDLFile()->Tag());
+  std::vector<std::string> stored;
+  for (const int16_t tag : {onSpare, madeThen}) {
+    auto copy = Docs().Store().OpenDocument(Doc(tag).ZNDLFile()->TempFileName());
+    stored.push_back(copy->Tag());
+    EXPECT_EQ(copy->RootSection()->Pages()->Count(), 3) << tag;
+    EXPECT_EQ(copy->RootSection()->Pages()->Item(3)->ContainsTextPicture(), true) << tag;
+  }
+  EXPECT_EQ(stored[0], stored[1]);
+  fileModule::MakeSpareWorkingCopy(Docs());
+  ASSERT_TRUE(Docs().spareWorkingCopy);
+  const std::string next = Docs().spareWorkingCopy->FileName();
+  EXPECT_NE(next, spare);
+  EXPECT_NE(next, Doc(madeThen).ZNDLFile()->TempFileName());
+  answers = {zt::mb::kAnswerNo, zt::mb::kAnswerNo};
+  EXPECT_TRUE(fileModule::CloseDoc(Docs(), onSpare));
+  EXPECT_TRUE(fileModule::CloseDoc(Docs(), madeThen));
+  EXPECT_EQ(Matching(user_, "Z~T*.zbk"), std::vector<std::string>{next});
+  Reading::DeleteTempFilesAtExit(Docs());
+  EXPECT_TRUE(Matching(user_, "Z~T*.zbk").empty());
+  Docs().spareWorkingCopy.reset();
+  // Killed with a spare untaken, then with a document opened on one and
+  // the next spare made.
+  for (const bool opened : {false, true}) {
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      fileModule::MakeSpareWorkingCopy(Docs());
+      bool ok = Docs().spareWorkingCopy != nullptr;
+      if (opened) {
+        ok = ok && fileModule::OpenFile(Docs(), tiff, true) > 0 && !Docs().spareWorkingCopy;
+        fileModule::MakeSpareWorkingCopy(Docs());
+      }
+      ::kill(::getpid(), ok ? SIGKILL : SIGTERM);
+      ::_exit(1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << opened;
+    ASSERT_EQ(Matching(user_, "Z~T*.zbk").size(), opened ? 2u : 1u);
+    notices.texts.clear();
+    fileModule::RestoreCrashBackups(Docs());
+    if (!opened) {
+      EXPECT_TRUE(notices.texts.empty()) << notices.texts[0];
+      EXPECT_EQ(Docs().CountOpenDocs(), 0);
+      EXPECT_TRUE(Matching(user_, "Z~T*.zbk").empty());
+      continue;
+    }
+    ASSERT_EQ(notices.texts.size(), 1u);
+    EXPECT_NE(notices.texts[0].find("Would you like to restore them?"), std::string::npos);
+    ASSERT_EQ(Docs().CountOpenDocs(), 1);
+    const int16_t tag = Docs().ActiveDocTag();
+    EXPECT_EQ(PageCount(tag), 3);
+    EXPECT_EQ(Matching(user_, "Z~T*.zbk"), std::vector<std::string>{Doc(tag).ZNDLFile()->TempFileName()});
+    Docs().Unload(tag);
+  }
 }
 
 TEST_F(DocTest, ABackupThatDoesNotRestoreOutlivesTheExit) {
   WriteFile(user_ + "/Z~T3.zbk", "not a document");
   WriteFile(user_ + "/Z~T4.zbk", "not one either");
   answers = {zt::mb::kAnswerYes};
-  fileModule::RestoreCrashBackups();
+  fileModule::RestoreCrashBackups(Docs());
   EXPECT_EQ(Docs().CountOpenDocs(), 0);
-  Reading::DeleteTempFilesAtExit();
+  Reading::DeleteTempFilesAtExit(Docs());
   EXPECT_EQ(Matching(user_, "Z~T*.zbk").size(), 2u) << "both stay for the next start";
 }
 
@@ -435,7 +543,7 @@ TEST_F(DocTest, ABackupThatDoesNotRestoreOutlivesTheExit) {
 // to the queue, which makes the colour layer from it.
 TEST_F(DocTest, AQuietlyAddedPageHandsItsColourFileToTheQueue) {
   const std::string path = MakeZnd("quiet.znd", 1);
-  ASSERT_GT(fileModule::OpenFile(path), 0);
+  ASSERT_GT(fileModule::OpenFile(Docs(), path), 0);
   const int16_t tag = Docs().ActiveDocTag();
   Docs().settings.displayNewScans = false;
   const std::string tif = dir_ + "/scan.tif", colour = dir_ + "/scan.raw";
@@ -454,7 +562,7 @@ TEST_F(DocTest, AQuietlyAddedPageHandsItsColourFileToTheQueue) {
   r.tiffFile = tif;
   r.colourFile = colour;
   r.deleteWhenDone = true;
-  ASSERT_TRUE(fileModule::AddTIFFPageToDoc(r));
+  ASSERT_TRUE(fileModule::AddTIFFPageToDoc(Docs(), r));
   EXPECT_EQ(queued, (std::vector<std::string>{colour}));
   EXPECT_FALSE(std::filesystem::exists(tif));
   EXPECT_TRUE(std::filesystem::exists(colour)) << "the queue deletes it";
@@ -467,7 +575,7 @@ TEST_F(DocTest, AQuietlyAddedPageHandsItsColourFileToTheQueue) {
 // colour picture of its own that the queue takes.
 TEST_F(DocTest, APageKeptBehindTheViewKeepsItsColours) {
   const std::string path = MakeZnd("behind.znd", 1);
-  ASSERT_GT(fileModule::OpenFile(path), 0);
+  ASSERT_GT(fileModule::OpenFile(Docs(), path), 0);
   const int16_t tag = Docs().ActiveDocTag();
   ASSERT_TRUE(Docs().settings.displayNewScans);
   const auto shown = Docs().Doc(tag)->CurrentPage();
@@ -483,7 +591,7 @@ TEST_F(DocTest, APageKeptBehindTheViewKeepsItsColours) {
   r.tiffFile = tif;
   r.page = 2;
   r.keepPageInView = true;
-  ASSERT_TRUE(fileModule::AddTIFFPageToDoc(r));
+  ASSERT_TRUE(fileModule::AddTIFFPageToDoc(Docs(), r));
   EXPECT_EQ(Docs().Doc(tag)->CurrentPage(), shown);
   EXPECT_EQ(Docs().Doc(tag)->CurrentSection->Pages()->Count(), 2);
   ASSERT_EQ(queued.size(), 1u);
@@ -561,7 +669,7 @@ TEST_F(DocTest, AnUnreadablePageLeavesTheDocumentAsItWas) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string path = MakeZnd(std::string("bad") + std::to_string(&c - cases) + ".znd", 2);
-    ASSERT_GT(fileModule::OpenFile(path), 0);
+    ASSERT_GT(fileModule::OpenFile(Docs(), path), 0);
     const int16_t tag = Docs().ActiveDocTag();
     app::DocModel* doc = Docs().Doc(tag);
     const auto first = doc->CurrentSection->Pages()->Item(1);
@@ -573,7 +681,7 @@ TEST_F(DocTest, AnUnreadablePageLeavesTheDocumentAsItWas) {
     r.tiffFile = bad;
     r.replacePosition = c.replace;
     r.insertPosition = c.insert;
-    EXPECT_FALSE(fileModule::AddTIFFPageToDoc(r));
+    EXPECT_FALSE(fileModule::AddTIFFPageToDoc(Docs(), r));
     EXPECT_EQ(doc->CurrentSection->Pages()->Count(), 2);
     EXPECT_EQ(doc->CurrentSection->Pages()->Item(1), first);
     EXPECT_EQ(doc->CurrentPage(), shown);
@@ -588,7 +696,7 @@ TEST_F(DocTest, AnUnreadablePageLeavesTheDocumentAsItWas) {
   const int16_t before = Docs().ActiveDocTag();
   const std::vector<std::string> userBefore = Matching(user_, "*");
   answers = {zt::mb::kAnswerOk};
-  EXPECT_EQ(fileModule::OpenFile(badBilevel), 0);
+  EXPECT_EQ(fileModule::OpenFile(Docs(), badBilevel), 0);
   EXPECT_TRUE(answers.empty()) << "the error was shown";
   EXPECT_EQ(Docs().ActiveDocTag(), before);
   EXPECT_EQ(Matching(user_, "*"), userBefore);
@@ -598,7 +706,7 @@ TEST_F(DocTest, AnUnreadablePageLeavesTheDocumentAsItWas) {
 TEST_F(DocTest, AFullDiskLeavesTheOldFileWhole) {
   const std::string path = MakeZnd("big.znd", 2);
   const std::string before = ReadFile(path);
-  ASSERT_GT(fileModule::OpenFile(path), 0);
+  ASSERT_GT(fileModule::OpenFile(Docs(), path), 0);
   const int16_t tag = Docs().ActiveDocTag();
   // A large page, so that the saved file outgrows the limit.
   const std::string large = dir_ + "/large.tif";
@@ -606,14 +714,14 @@ TEST_F(DocTest, AFullDiskLeavesTheOldFileWhole) {
   fileModule::PageRequest r;
   r.tag = tag;
   r.tiffFile = large;
-  ASSERT_TRUE(fileModule::AddTIFFPageToDoc(r));
+  ASSERT_TRUE(fileModule::AddTIFFPageToDoc(Docs(), r));
   const pid_t pid = ::fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
     ::signal(SIGXFSZ, SIG_IGN);  // a write beyond the limit fails as on a full disk
     rlimit lim{static_cast<rlim_t>(before.size() + 4096), RLIM_INFINITY};
     ::setrlimit(RLIMIT_FSIZE, &lim);
-    const int16_t result = fileModule::SaveFile(tag);
+    const int16_t result = fileModule::SaveFile(Docs(), tag);
     // The database layer reports a write beyond the limit as a disk error.
     const bool full = notices.texts.size() == 1 &&
                       (notices.texts[0] == "The disk that you are writing to is full." ||
@@ -644,15 +752,15 @@ TEST_F(DocTest, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFileWhole) {
     const pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-      if (fileModule::OpenFile(path) <= 0) ::_exit(2);
+      if (fileModule::OpenFile(Docs(), path) <= 0) ::_exit(2);
       const int16_t tag = Docs().ActiveDocTag();
-      fileModule::RemoveCurrentPage(tag);  // one page fewer
+      fileModule::RemoveCurrentPage(Docs(), tag);  // one page fewer
       Doc(tag).MarkDirty();
       // The alarm ends the process wherever the save is, as a kill does.
       itimerval timer{};
       timer.it_value.tv_usec = delayUs;
       ::setitimer(ITIMER_REAL, &timer, nullptr);
-      for (;;) fileModule::SaveFile(tag);
+      for (;;) fileModule::SaveFile(Docs(), tag);
     }
     int status = 0;
     ::waitpid(pid, &status, 0);
@@ -728,14 +836,14 @@ TEST_F(DocTest, WhatKilledSavesLeftBesideADocumentGoesAtTheNextSaveThereButALive
     const pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-      if (fileModule::OpenFile(path) <= 0) ::_exit(2);
+      if (fileModule::OpenFile(Docs(), path) <= 0) ::_exit(2);
       const int16_t tag = Docs().ActiveDocTag();
       itimerval timer{};
       timer.it_value.tv_usec = delayUs;
       ::setitimer(ITIMER_REAL, &timer, nullptr);
       for (;;) {
         Doc(tag).MarkDirty();
-        fileModule::SaveFile(tag);
+        fileModule::SaveFile(Docs(), tag);
       }
     }
     int status = 0;
@@ -752,11 +860,11 @@ TEST_F(DocTest, WhatKilledSavesLeftBesideADocumentGoesAtTheNextSaveThereButALive
   // A save running meanwhile in another program keeps its files.
   LiveSave live(dir_);
   const auto save = [&] {
-    ASSERT_GT(fileModule::OpenFile(path), 0);
+    ASSERT_GT(fileModule::OpenFile(Docs(), path), 0);
     const int16_t tag = Docs().ActiveDocTag();
     Doc(tag).MarkDirty();
-    ASSERT_EQ(fileModule::SaveFile(tag), fileModule::kSaved);
-    fileModule::CloseDoc(tag);
+    ASSERT_EQ(fileModule::SaveFile(Docs(), tag), fileModule::kSaved);
+    fileModule::CloseDoc(Docs(), tag);
   };
   // The dead writers' hidden files go; attempt files cannot be told from
   // the live save's while it runs, so they all wait.
@@ -782,36 +890,36 @@ TEST_F(DocTest, ASaveKeepsWhoMayReadTheDocumentAndGoesThroughItsLink) {
     ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
     // A save cut off before left its part file beside the document.
     WriteFile(dir_ + "/Z~TS1.zbk.part", "cut off");
-    ASSERT_GT(fileModule::OpenFile(path), 0);
+    ASSERT_GT(fileModule::OpenFile(Docs(), path), 0);
     const int16_t tag = Docs().ActiveDocTag();
     Doc(tag).MarkDirty();
-    ASSERT_EQ(fileModule::SaveFile(tag), fileModule::kSaved) << c.name;
+    ASSERT_EQ(fileModule::SaveFile(Docs(), tag), fileModule::kSaved) << c.name;
     struct stat st {};
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, c.mode) << c.name;
-    fileModule::CloseDoc(tag);
+    fileModule::CloseDoc(Docs(), tag);
     ::unlink((dir_ + "/Z~TS1.zbk.part").c_str());
   }
   // A read-only document is not replaced behind the user's back.
   const std::string locked = MakeZnd("locked.znd", 1);
   ASSERT_EQ(::chmod(locked.c_str(), 0444), 0);
   const std::string before = ReadFile(locked);
-  ASSERT_GT(fileModule::OpenFile(locked), 0);
+  ASSERT_GT(fileModule::OpenFile(Docs(), locked), 0);
   notices.texts.clear();
-  EXPECT_EQ(fileModule::SaveFile(Docs().ActiveDocTag()), fileModule::kNotSaved);
+  EXPECT_EQ(fileModule::SaveFile(Docs(), Docs().ActiveDocTag()), fileModule::kNotSaved);
   EXPECT_EQ(notices.texts, std::vector<std::string>{"Cannot replace a read-only file."});
   EXPECT_TRUE(ReadFile(locked) == before);
-  fileModule::CloseDoc(Docs().ActiveDocTag());
+  fileModule::CloseDoc(Docs(), Docs().ActiveDocTag());
   // A document opened through a link is saved to the link's file.
   const std::string real = MakeZnd("real.znd", 1);
   ::mkdir((dir_ + "/links").c_str(), 0700);
   const std::string link = dir_ + "/links/shown.znd";
   ASSERT_EQ(::symlink("../real.znd", link.c_str()), 0);
-  ASSERT_GT(fileModule::OpenFile(link), 0);
+  ASSERT_GT(fileModule::OpenFile(Docs(), link), 0);
   const int16_t tag = Docs().ActiveDocTag();
   fileModule::SetPropValueInObjTag(*Doc(tag).CurrentPage(), "Saved", "through");
   Doc(tag).MarkDirty();
-  ASSERT_EQ(fileModule::SaveFile(tag), fileModule::kSaved);
+  ASSERT_EQ(fileModule::SaveFile(Docs(), tag), fileModule::kSaved);
   struct stat st {};
   ASSERT_EQ(::lstat(link.c_str(), &st), 0);
   EXPECT_TRUE(S_ISLNK(st.st_mode));
@@ -832,12 +940,12 @@ TEST_F(DocTest, ADamagedDocumentSavesWhatCanBeReadAndSaysWhatCouldNot) {
   bytes[second + 5] = static_cast<char>(bytes[second + 5] ^ 0x55);
   WriteFile(path, bytes);
   ASSERT_FALSE(Docs().Store().CheckStoreFile(path, 1));
-  ASSERT_GT(fileModule::OpenFile(path), 0);
+  ASSERT_GT(fileModule::OpenFile(Docs(), path), 0);
   const int16_t tag = Docs().ActiveDocTag();
   fileModule::SetPropValueInObjTag(*Doc(tag).CurrentPage(), "Work", "kept");
   Doc(tag).MarkDirty();
   notices.texts.clear();
-  ASSERT_EQ(fileModule::SaveFile(tag), fileModule::kSaved);
+  ASSERT_EQ(fileModule::SaveFile(Docs(), tag), fileModule::kSaved);
   ASSERT_EQ(notices.texts.size(), 1u);
   EXPECT_NE(notices.texts[0].find("could not be read"), std::string::npos);
   EXPECT_NE(notices.texts[0].find("page 2: its picture"), std::string::npos) << notices.texts[0];
@@ -858,7 +966,7 @@ TEST_F(DocTest, TheLeftoversOfAKilledSaveGoAfterTheBackupIsDealtWith) {
                                 "/.Z~TS3.zbk." + dead + "-1b2.tmp-journal"})
     WriteFile(user_ + left, "cut off");
   WriteFile(user_ + "/letter (not saved) 1.znd", "kept for the user");
-  fileModule::RestoreCrashBackups();
+  fileModule::RestoreCrashBackups(Docs());
   // One backup is offered, once: the attempt file is none.
   EXPECT_EQ(notices.texts.size(), 1u);
   EXPECT_EQ(Docs().CountOpenDocs(), 1);
@@ -870,22 +978,22 @@ TEST_F(DocTest, TheLeftoversOfAKilledSaveGoAfterTheBackupIsDealtWith) {
 
 TEST_F(DocTest, PageChangesClampAndADamagedPageCanBeRemoved) {
   const std::string path = MakeZnd("five.znd", 5);
-  ASSERT_GT(fileModule::OpenFile(path), 0);
+  ASSERT_GT(fileModule::OpenFile(Docs(), path), 0);
   const int16_t tag = Docs().ActiveDocTag();
   app::DocModel& doc = Doc(tag);
   auto at = [&] { return doc.CurrentPage()->PageNumber(); };
-  fileModule::GoToPage(tag, 99);
+  fileModule::GoToPage(Docs(), tag, 99);
   EXPECT_EQ(at(), 5);
-  fileModule::GoToNextPage(tag);
+  fileModule::GoToNextPage(Docs(), tag);
   EXPECT_EQ(at(), 5);
-  fileModule::GoToPage(tag, -3);
+  fileModule::GoToPage(Docs(), tag, -3);
   EXPECT_EQ(at(), 1);
-  EXPECT_EQ(fileModule::GetNumPages(tag), 5);
-  EXPECT_EQ(fileModule::GetNumPages(77), 1);
+  EXPECT_EQ(fileModule::GetNumPages(Docs(), tag), 5);
+  EXPECT_EQ(fileModule::GetNumPages(Docs(), 77), 1);
   // Page 3 cannot be shown: Yes removes it and shows the page named.
-  fileModule::GoToPage(tag, 4);
+  fileModule::GoToPage(Docs(), tag, 4);
   View(tag).failShows = 1;
-  fileModule::GoToPage(tag, 3);
+  fileModule::GoToPage(Docs(), tag, 3);
   ASSERT_EQ(notices.texts.size(), 1u);
   EXPECT_EQ(notices.texts[0],
             "There is a problem with page 3 in this file.  Reverting to page 4.  Would you like "
@@ -894,15 +1002,29 @@ TEST_F(DocTest, PageChangesClampAndADamagedPageCanBeRemoved) {
   EXPECT_EQ(fileModule::GetPropValueFromObjTag(*doc.CurrentPage(), "P"), "4");
   EXPECT_TRUE(doc.IsDirty());
   // Delete Page asks; the only page cannot go.
-  fileModule::DeleteCurrentPage(false);
+  fileModule::DeleteCurrentPage(Docs(), false);
   EXPECT_EQ(PageCount(tag), 3);
   EXPECT_EQ(fileModule::GetPropValueFromObjTag(*doc.CurrentPage(), "P"), "5");
-  fileModule::DeleteCurrentPage(false);
-  fileModule::DeleteCurrentPage(false);
+  fileModule::DeleteCurrentPage(Docs(), false);
+  fileModule::DeleteCurrentPage(Docs(), false);
   notices.texts.clear();
-  fileModule::DeleteCurrentPage(false);
+  fileModule::DeleteCurrentPage(Docs(), false);
   EXPECT_EQ(PageCount(tag), 1);
   EXPECT_EQ(notices.texts, std::vector<std::string>{"Cannot delete the only page in a ZNDL file!"});
+}
+
+// The pages around the one shown are decoded on a later turn of the loop;
+// a table gone by then is left alone (under the address checker a decode
+// that reached it would fail).
+TEST_F(DocTest, ANeighbourDecodeLeftForLaterOutlivesNoTable) {
+  const std::string path = MakeZnd("three.znd", 3);
+  const std::string other = dir_ + "/other";
+  ::mkdir(other.c_str(), 0700);
+  doctest::NullDocPorts ports;
+  auto table = std::make_unique<app::ScopedDocuments>(ports, other, temp_);
+  ASSERT_GT(fileModule::OpenFile(**table, path), 0);
+  table.reset();
+  EXPECT_GE(zt::EventLoop::Ui().RunPending(), 1);
 }
 
 // The window's mark cache as a page turn finds it: what the user changed
@@ -930,12 +1052,12 @@ TEST_F(DocTest, APageTurnCommitsOnlyTheChangesOfThePageLeftAndBeforeTheNextPage)
   ASSERT_GE(pid, 0);
   if (pid == 0) {
     // The child dies as the next page becomes current, before it is shown.
-    if (fileModule::OpenFile(path) <= 0) ::_exit(2);
+    if (fileModule::OpenFile(Docs(), path) <= 0) ::_exit(2);
     MarkCache cache;
     Doc(Docs().ActiveDocTag()).AddObserver(&cache);
     cache.unstored = "Note=on page 1";
     cache.pageChanging = [] { ::kill(::getpid(), SIGKILL); };
-    fileModule::GoToPage(Docs().ActiveDocTag(), 2);
+    fileModule::GoToPage(Docs(), Docs().ActiveDocTag(), 2);
     ::_exit(3);
   }
   int status = 0;
@@ -950,79 +1072,80 @@ TEST_F(DocTest, APageTurnCommitsOnlyTheChangesOfThePageLeftAndBeforeTheNextPage)
   }
   std::remove(left[0].c_str());
 
-  ASSERT_GT(fileModule::OpenFile(path), 0);
+  ASSERT_GT(fileModule::OpenFile(Docs(), path), 0);
   const int16_t tag = Docs().ActiveDocTag();
   MarkCache cache;
   Doc(tag).AddObserver(&cache);
   const std::string working = Doc(tag).ZNDLFile()->TempFileName();
   const std::string opened = ReadFile(working);
-  fileModule::GoToPage(tag, 2);
-  fileModule::GoToPage(tag, 3);
+  fileModule::GoToPage(Docs(), tag, 2);
+  fileModule::GoToPage(Docs(), tag, 3);
   EXPECT_TRUE(ReadFile(working) == opened) << "turns without a change wrote the working copy";
   // The page shown goes with the next commit of a change.
   cache.unstored = "Note=on page 3";
-  fileModule::GoToPage(tag, 1);
+  fileModule::GoToPage(Docs(), tag, 1);
   {
     auto kept = Docs().Store().OpenDocument(working);
     EXPECT_EQ(kept->RootSection()->Pages()->Item(3)->Highlights()->Count(), 1);
     EXPECT_EQ(fileModule::GetPropValueFromObjTag(*kept, "CurrentPage"), "3");
   }
   // The save stores the page shown, and the reopened document has it.
-  fileModule::GoToPage(tag, 2);
-  EXPECT_EQ(fileModule::SaveFile(tag), fileModule::kSaved);
+  fileModule::GoToPage(Docs(), tag, 2);
+  EXPECT_EQ(fileModule::SaveFile(Docs(), tag), fileModule::kSaved);
   Doc(tag).RemoveObserver(&cache);
-  EXPECT_TRUE(fileModule::CloseDoc(tag));
-  ASSERT_GT(fileModule::OpenFile(path), 0);
+  EXPECT_TRUE(fileModule::CloseDoc(Docs(), tag));
+  ASSERT_GT(fileModule::OpenFile(Docs(), path), 0);
   EXPECT_EQ(fileModule::GetPropValueFromObjTag(*Doc(Docs().ActiveDocTag()).ZNDLFile(), "CurrentPage"),
             "2");
 }
 
 TEST_F(DocTest, NotePagesAreMadeOnDemandAndNumbered) {
   const std::string path = MakeZnd("notes.znd", 1);
-  ASSERT_GT(fileModule::OpenFile(path), 0);
+  ASSERT_GT(fileModule::OpenFile(Docs(), path), 0);
   const int16_t tag = Docs().ActiveDocTag();
   app::DocModel& doc = Doc(tag);
   EXPECT_EQ(doc.HighestNoteID, 0);
-  EXPECT_EQ(fileModule::GetPageForNote(tag, 0, false), nullptr);
+  EXPECT_EQ(fileModule::GetPageForNote(Docs(), tag, 0, false), nullptr);
   EXPECT_EQ(doc.NoteSection, nullptr);
-  EXPECT_EQ(fileModule::GetPageForNote(tag, 3, true), nullptr);
-  for (int n : {2, 7, 4}) ASSERT_NE(fileModule::GetPageForNote(tag, n, false), nullptr);
-  EXPECT_EQ(fileModule::GetPageForNote(tag, 7, true), fileModule::GetPageForNote(tag, 7, false));
+  EXPECT_EQ(fileModule::GetPageForNote(Docs(), tag, 3, true), nullptr);
+  for (int n : {2, 7, 4}) ASSERT_NE(fileModule::GetPageForNote(Docs(), tag, n, false), nullptr);
+  EXPECT_EQ(fileModule::GetPageForNote(Docs(), tag, 7, true),
+            fileModule::GetPageForNote(Docs(), tag, 7, false));
   fileModule::GetHighestNoteID(Docs(), tag);
   EXPECT_EQ(doc.HighestNoteID, 7);
-  fileModule::DeleteNotePage(tag, 4);
-  fileModule::DeleteNotePage(tag, 9);
+  fileModule::DeleteNotePage(Docs(), tag, 4);
+  fileModule::DeleteNotePage(Docs(), tag, 9);
   EXPECT_EQ(doc.NoteSection->Pages()->Count(), 2);
   // A footnote window shows and stores the note's text in its lower pane.
   doc.IsSubDocument = true;
   doc.SubDocumentType = 2;
   doc.FootnoteID = 2;
-  fileModule::DisplayFootnotePage(tag);
+  fileModule::DisplayFootnotePage(Docs(), tag);
   doc.View().LowerTextBox()->SetText("footnote words");
-  fileModule::FlushFootnote(tag);
+  fileModule::FlushFootnote(Docs(), tag);
   doc.MarkDirty();
   doc.IsSubDocument = false;
-  ASSERT_EQ(fileModule::SaveFile(tag), fileModule::kSaved);
-  fileModule::CloseDoc(tag);
-  ASSERT_GT(fileModule::OpenFile(path), 0);
+  ASSERT_EQ(fileModule::SaveFile(Docs(), tag), fileModule::kSaved);
+  fileModule::CloseDoc(Docs(), tag);
+  ASSERT_GT(fileModule::OpenFile(Docs(), path), 0);
   const int16_t again = Docs().ActiveDocTag();
   EXPECT_EQ(Doc(again).HighestNoteID, 7);
   Doc(again).IsSubDocument = true;
   Doc(again).SubDocumentType = 2;
   Doc(again).FootnoteID = 2;
-  fileModule::DisplayFootnotePage(again);
+  fileModule::DisplayFootnotePage(Docs(), again);
   EXPECT_NE(Doc(again).View().LowerTextBox()->Text().find("footnote words"), std::string::npos);
   EXPECT_TRUE(Doc(again).FormFileIsPicture());
 }
 
 TEST_F(DocTest, ClosingAChangedDocumentSavesOnYes) {
   const std::string path = MakeZnd("close.znd", 2);
-  ASSERT_GT(fileModule::OpenFile(path), 0);
+  ASSERT_GT(fileModule::OpenFile(Docs(), path), 0);
   const int16_t tag = Docs().ActiveDocTag();
   fileModule::SetPropValueInObjTag(*Doc(tag).CurrentPage(), "Kept", "yes");
   Doc(tag).MarkDirty();
   answers = {zt::mb::kAnswerYes};
-  EXPECT_TRUE(fileModule::CloseDoc(tag));
+  EXPECT_TRUE(fileModule::CloseDoc(Docs(), tag));
   ASSERT_EQ(notices.texts.size(), 1u);
   EXPECT_EQ(notices.texts[0], "The file '" + path + "' has changed. Do you want to save these changes?");
   auto saved = Docs().Store().OpenDocument(path);
@@ -1031,13 +1154,13 @@ TEST_F(DocTest, ClosingAChangedDocumentSavesOnYes) {
   // No to "see the open file" goes on to the close question: Cancel keeps
   // the changed window, No discards it and opens the file afresh.
   saved.reset();
-  ASSERT_GT(fileModule::OpenFile(path), 0);
+  ASSERT_GT(fileModule::OpenFile(Docs(), path), 0);
   Doc(Docs().ActiveDocTag()).MarkDirty();
   answers = {zt::mb::kAnswerNo, zt::mb::kAnswerCancel};
-  EXPECT_EQ(fileModule::OpenFile(path), -1);
+  EXPECT_EQ(fileModule::OpenFile(Docs(), path), -1);
   EXPECT_TRUE(Doc(Docs().ActiveDocTag()).IsDirty());
   answers = {zt::mb::kAnswerNo, zt::mb::kAnswerNo};
-  EXPECT_GT(fileModule::OpenFile(path), 0);
+  EXPECT_GT(fileModule::OpenFile(Docs(), path), 0);
   EXPECT_EQ(Docs().CountOpenDocs(), 1);
   EXPECT_FALSE(Doc(Docs().ActiveDocTag()).IsDirty());
   // With the server lost a failed save still closes, and the working copy
@@ -1049,7 +1172,7 @@ TEST_F(DocTest, ClosingAChangedDocumentSavesOnYes) {
   Doc(last).FileSavePassword = "x";  // a save that is refused: only the own format
   Doc(last).ZNDLFile()->SetFileName(dir_ + "/close.txt");
   answers = {zt::mb::kAnswerYes};
-  EXPECT_TRUE(fileModule::CloseDoc(last));
+  EXPECT_TRUE(fileModule::CloseDoc(Docs(), last));
   EXPECT_TRUE(zt::files::IsRegularFile(working));
 }
 
@@ -1067,7 +1190,7 @@ TEST_F(DocTest, SaveAsOffersTheFormatsThatKeepWhatTheDocumentHolds) {
   for (const Case& c : cases) {
     const std::string path = dir_ + "/" + c.name;
     WriteFile(path, c.name[0] == 'b' ? "{\\rtf1\\ansi words\\par}" : "words");
-    ASSERT_GT(fileModule::OpenFile(path), 0);
+    ASSERT_GT(fileModule::OpenFile(Docs(), path), 0);
     const int16_t tag = Docs().ActiveDocTag();
     services.documentHas = [&](int16_t, app::DocContent what) {
       return c.bookmarks && what == app::DocContent::kBookmarks;
@@ -1082,7 +1205,7 @@ TEST_F(DocTest, SaveAsOffersTheFormatsThatKeepWhatTheDocumentHolds) {
       return std::string(dir_ + "/noextension");
     };
     std::string target;
-    EXPECT_EQ(fileModule::SaveFileAs(tag, target), fileModule::kNotSaved);
+    EXPECT_EQ(fileModule::SaveFileAs(Docs(), tag, target), fileModule::kNotSaved);
     EXPECT_EQ(filter.rfind(c.filterStart, 0), 0u) << c.name << ": " << filter;
     EXPECT_EQ(index, c.index) << c.name;
     EXPECT_EQ(proposed, path);
@@ -1094,21 +1217,21 @@ TEST_F(DocTest, SaveAsOffersTheFormatsThatKeepWhatTheDocumentHolds) {
 TEST_F(DocTest, SavingAsTextAsksAboutWhatIsLost) {
   const std::string path = dir_ + "/rich.rtf";
   WriteFile(path, "{\\rtf1\\ansi rich\\par}");
-  ASSERT_GT(fileModule::OpenFile(path), 0);
+  ASSERT_GT(fileModule::OpenFile(Docs(), path), 0);
   const int16_t tag = Docs().ActiveDocTag();
   services.documentHas = [](int16_t, app::DocContent what) {
     return what == app::DocContent::kBookmarks;
   };
   std::string target = dir_ + "/plain.txt";
   answers = {zt::mb::kAnswerYes, zt::mb::kAnswerNo};  // formatting: yes; bookmarks: no
-  EXPECT_EQ(fileModule::SaveFileAs(tag, target), fileModule::kNotSaved);
+  EXPECT_EQ(fileModule::SaveFileAs(Docs(), tag, target), fileModule::kNotSaved);
   ASSERT_EQ(notices.texts.size(), 2u);
   EXPECT_NE(notices.texts[1].find("contains bookmarks.  Saving it as text"), std::string::npos);
   EXPECT_FALSE(zt::files::IsRegularFile(target));
   target = dir_ + "/out.docx";
   notices.texts.clear();
   answers = {zt::mb::kAnswerNo};
-  EXPECT_EQ(fileModule::SaveFileAs(tag, target), fileModule::kNotSaved);
+  EXPECT_EQ(fileModule::SaveFileAs(Docs(), tag, target), fileModule::kNotSaved);
   EXPECT_NE(notices.texts[0].find("Saving it in Microsoft Word format"), std::string::npos);
 }
 
@@ -1126,18 +1249,18 @@ TEST_F(DocTest, TheDocumentsOwnMarksAndColoursBringTheSaveLossQuestions) {
     highlight->SetLength(4);
     d->Flush();
   }
-  ASSERT_GT(fileModule::OpenFile(path), 0);
+  ASSERT_GT(fileModule::OpenFile(Docs(), path), 0);
   const int16_t tag = Docs().ActiveDocTag();
   std::string target = dir_ + "/marked.txt";
   answers = {zt::mb::kAnswerYes, zt::mb::kAnswerNo};  // footnotes: yes; highlighting: no
-  EXPECT_EQ(fileModule::SaveFileAs(tag, target), fileModule::kNotSaved);
+  EXPECT_EQ(fileModule::SaveFileAs(Docs(), tag, target), fileModule::kNotSaved);
   ASSERT_EQ(notices.texts.size(), 2u);
   EXPECT_NE(notices.texts[0].find("contains footnotes."), std::string::npos);
   EXPECT_NE(notices.texts[1].find("contains highlighting."), std::string::npos);
   notices.texts.clear();
   target = dir_ + "/marked.rtf";
   answers = {zt::mb::kAnswerNo};
-  EXPECT_EQ(fileModule::SaveFileAs(tag, target), fileModule::kNotSaved);
+  EXPECT_EQ(fileModule::SaveFileAs(Docs(), tag, target), fileModule::kNotSaved);
   ASSERT_EQ(notices.texts.size(), 1u);
   EXPECT_NE(notices.texts[0].find("contains notes.  Saving it in Rich Text Format"),
             std::string::npos);
@@ -1147,11 +1270,11 @@ TEST_F(DocTest, TheDocumentsOwnMarksAndColoursBringTheSaveLossQuestions) {
   const std::string rtf = dir_ + "/coloured.rtf";
   WriteFile(rtf, "{\\rtf1\\ansi{\\colortbl;\\red255\\green255\\blue0;}plain "
                  "{\\highlight1 marked} text\\par}");
-  ASSERT_GT(fileModule::OpenFile(rtf), 0);
+  ASSERT_GT(fileModule::OpenFile(Docs(), rtf), 0);
   notices.texts.clear();
   target = dir_ + "/coloured.txt";
   answers = {zt::mb::kAnswerYes, zt::mb::kAnswerNo};  // formatting: yes; highlighting: no
-  EXPECT_EQ(fileModule::SaveFileAs(Docs().ActiveDocTag(), target), fileModule::kNotSaved);
+  EXPECT_EQ(fileModule::SaveFileAs(Docs(), Docs().ActiveDocTag(), target), fileModule::kNotSaved);
   ASSERT_EQ(notices.texts.size(), 2u);
   EXPECT_NE(notices.texts[1].find("contains highlighting."), std::string::npos);
 }
@@ -1159,7 +1282,7 @@ TEST_F(DocTest, TheDocumentsOwnMarksAndColoursBringTheSaveLossQuestions) {
 TEST_F(DocTest, APdfOpensAsItsPagesPictures) {
   const std::string pdf = dir_ + "/two.pdf";
   doctest::WritePdf(pdf, 2);
-  ASSERT_EQ(fileModule::OpenFile(pdf), fileModule::kKindPdf);
+  ASSERT_EQ(fileModule::OpenFile(Docs(), pdf), fileModule::kKindPdf);
   const int16_t tag = Docs().ActiveDocTag();
   EXPECT_EQ(PageCount(tag), 2);
   EXPECT_TRUE(Doc(tag).FormFileIsPicture());
@@ -1170,7 +1293,7 @@ TEST_F(DocTest, APdfOpensAsItsPagesPictures) {
   // A PDF the OCR library cannot read goes on to the conversion to text.
   const std::string broken = dir_ + "/broken.pdf";
   WriteFile(broken, "%PDF-1.4 nothing more");
-  EXPECT_EQ(fileModule::OpenFile(broken), 0);
+  EXPECT_EQ(fileModule::OpenFile(Docs(), broken), 0);
   EXPECT_EQ(notices.texts,
             std::vector<std::string>{"Unable to convert the file. ID: 0\r\n" + broken +
                                      ": There is no converter for the format of the file."});
@@ -1179,49 +1302,48 @@ TEST_F(DocTest, APdfOpensAsItsPagesPictures) {
 TEST_F(DocTest, ATextDocumentSavesAsDocAndDocx) {
   const std::string path = dir_ + "/letter.rtf";
   WriteFile(path, "{\\rtf1\\ansi Dear reader\\par}");
-  ASSERT_GT(fileModule::OpenFile(path), 0);
+  ASSERT_GT(fileModule::OpenFile(Docs(), path), 0);
   const int16_t tag = Docs().ActiveDocTag();
   std::vector<std::string> converted;
-  TextBoxModule::SetWordConverter([&](const std::string& rtf, const std::string& target, int32_t) {
+  Docs().wordConverter = [&](const std::string& rtf, const std::string& target, int32_t) {
     converted.push_back(target);
     WriteFile(target, "PK" + ReadFile(rtf));
     return 0;
-  });
+  };
   // A .doc holds the RTF itself, written at once.
   std::string target = dir_ + "/letter.doc";
-  ASSERT_EQ(fileModule::SaveFileAs(tag, target), fileModule::kSaved);
+  ASSERT_EQ(fileModule::SaveFileAs(Docs(), tag, target), fileModule::kSaved);
   EXPECT_TRUE(converted.empty());
   EXPECT_EQ(ReadFile(target).rfind("{\\rtf1", 0), 0u);
   EXPECT_NE(ReadFile(target).find("Dear reader"), std::string::npos);
   // A .docx goes through the word-processor converter.
   target = dir_ + "/letter.docx";
-  ASSERT_EQ(fileModule::SaveFileAs(tag, target), fileModule::kSaved);
+  ASSERT_EQ(fileModule::SaveFileAs(Docs(), tag, target), fileModule::kSaved);
   EXPECT_EQ(converted, std::vector<std::string>{target});
   EXPECT_EQ(ReadFile(target).rfind("PK{\\rtf1", 0), 0u);
-  TextBoxModule::SetWordConverter(nullptr);
 }
 
 TEST_F(DocTest, ASavedPageViewComesBackAndCanBeForgotten) {
   const std::string path = MakeZnd("view.znd", 2);
-  ASSERT_GT(fileModule::OpenFile(path), 0);
+  ASSERT_GT(fileModule::OpenFile(Docs(), path), 0);
   const int16_t tag = Docs().ActiveDocTag();
   View(tag).RestoreView(120, 80, 150);
-  fileModule::SavePageView();
+  fileModule::SavePageView(Docs());
   EXPECT_TRUE(Doc(tag).IsDirty());
-  ASSERT_EQ(fileModule::SaveFile(tag), fileModule::kSaved);
-  fileModule::CloseDoc(tag);
-  ASSERT_GT(fileModule::OpenFile(path), 0);
+  ASSERT_EQ(fileModule::SaveFile(Docs(), tag), fileModule::kSaved);
+  fileModule::CloseDoc(Docs(), tag);
+  ASSERT_GT(fileModule::OpenFile(Docs(), path), 0);
   const int16_t again = Docs().ActiveDocTag();
   EXPECT_EQ(View(again).XScroll(), 120);
   EXPECT_EQ(View(again).ZoomPercent(), 150);
-  fileModule::ForgetPageView();
+  fileModule::ForgetPageView(Docs());
   EXPECT_EQ(Doc(again).CurrentPage()->Zoom(), 0);
   // A picture not yet in the own format has no saved view.
   const std::string tiff = dir_ + "/p.tif";
   WriteTiff(tiff, 1);
-  ASSERT_GT(fileModule::OpenFile(tiff), 0);
+  ASSERT_GT(fileModule::OpenFile(Docs(), tiff), 0);
   Doc(Docs().ActiveDocTag()).FormFileIsZNDLFile = false;
-  fileModule::SavePageView();
+  fileModule::SavePageView(Docs());
   EXPECT_EQ(notices.texts.back(),
             "This image must be saved as a ZNDL file before you can save its view.");
 }
@@ -1234,12 +1356,12 @@ namespace {
 TEST_F(DocTest, ADocumentTakesThePronunciationListOfItsFolder) {
   const std::string withList = MakeZnd("lesson.znd", 1);
   zt::testing::WriteFile(dir_ + "/pronunciations.srp", "");
-  ASSERT_GT(fileModule::OpenFile(withList), 0);
+  ASSERT_GT(fileModule::OpenFile(Docs(), withList), 0);
   EXPECT_EQ(Doc(Docs().ActiveDocTag()).LocalPronFile, dir_ + "/pronunciations.srp");
 
   const std::string other = zt::testing::MakeTempDir("other");
   zt::testing::WriteFile(other + "/notes.txt", "Some words.");
-  ASSERT_GT(fileModule::OpenFile(other + "/notes.txt"), 0);
+  ASSERT_GT(fileModule::OpenFile(Docs(), other + "/notes.txt"), 0);
   EXPECT_EQ(Doc(Docs().ActiveDocTag()).LocalPronFile, "");
 }
 

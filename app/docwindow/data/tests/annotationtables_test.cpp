@@ -241,13 +241,8 @@ TEST(AnnotationLists, RemovalTakesTheAnnotationsOffThePageImageControl) {
       return MakeAnnotation();
     }
   };
-  struct Installed {
-    std::shared_ptr<Docuvant::IAnnotationFactory> previous = Docuvant::GetAnnotationFactory();
-    Installed() { Docuvant::SetAnnotationFactory(std::make_shared<Factory>()); }
-    ~Installed() { Docuvant::SetAnnotationFactory(previous); }
-  } installed;
   RecordedReports reports;
-  Docuvant::CDocuvantCtrl control;
+  Docuvant::CDocuvantCtrl control(std::make_shared<Factory>());
   DocuvantAnnotationControl site(control);
   AnnotationTables t;
   t.SetAnnotationControls(&site, nullptr);

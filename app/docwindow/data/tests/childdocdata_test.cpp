@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
-
 #include "app/common/tagproplist.h"
 #include "app/docwindow/data/packing.h"
 #include "app/docwindow/data/tests/datafixture.h"
@@ -26,7 +24,8 @@ class ChildDoc : public ::testing::Test {
  protected:
   ChildDoc() {
     ChildDocData::Ports s;
-    s.enableTool = [this](const std::string& id, bool on) { tools.emplace_back(id, on); };
+    s.enableUndo = [this](bool on) { undo.push_back(on); };
+    s.markingSuspended = [this] { return tiling; };
     s.currentHighlighterColor = [] { return 17; };
     data = std::make_unique<ChildDocData>(model, s);
   }
@@ -47,8 +46,10 @@ class ChildDoc : public ::testing::Test {
   // The table that numbers untitled captions.
   doctest::NullDocPorts docPorts;
   Documents docs{docPorts};
-  DocModel model{1, std::make_unique<HeadlessDocView>()};
-  std::vector<std::pair<std::string, bool>> tools;
+  DocModel model{1, std::make_unique<HeadlessDocView>(),
+                 [this] { return docs.NextUntitledNumber(); }};
+  std::vector<bool> undo;  // each enabling of Undo
+  bool tiling = false;     // the windows are being tiled
   std::unique_ptr<ChildDocData> data;
 };
 
@@ -69,23 +70,19 @@ TEST_F(ChildDoc, DirtyStateRulesHold) {
     SCOPED_TRACE(c.what);
     RecordedReports reports;
     data->Dirty().MarkClean();
-    tools.clear();
+    undo.clear();
     model.DocEditingEnabled = c.editingOn;
     model.SetFileReadOnly(c.readOnly);
     model.SetDisplay(c.text ? DisplayKind::kRichText : DisplayKind::kPicture);
-    {
-      std::optional<ScopedMarkDirtySuspended> tiling;
-      if (c.suspended) tiling.emplace();
-      data->Dirty().MarkVeryDirty();
-    }
-    EXPECT_FALSE(DirtyState::MarkDirtySuspended());
+    tiling = c.suspended;
+    data->Dirty().MarkVeryDirty();
+    tiling = false;
     EXPECT_EQ(data->Dirty().IsDirty(), c.dirty);
     EXPECT_EQ(reports.Has("MarkDirty and Editing not enabled."), c.reported);
     if (c.dirty) {
-      ASSERT_EQ(tools.size(), 1u);
-      EXPECT_EQ(tools[0], std::make_pair(std::string("mnuUndo"), c.undo));
+      EXPECT_EQ(undo, std::vector<bool>{c.undo});
     } else {
-      EXPECT_TRUE(tools.empty());
+      EXPECT_TRUE(undo.empty());
     }
   }
   model.bEncryptDirty = true;

@@ -10,7 +10,9 @@
 #include <map>
 
 #include "app/core/apppaths.h"
+#include "app/core/preffilemodule.h"
 #include "app/docwindow/onlinereflinks.h"
+#include "app/frameface/messagebox.h"
 #include "app/modes/commandstate.h"
 #include "app/modes/tests/nullmodes.h"
 #include "app/online/front/frmlexiqua.h"
@@ -77,17 +79,17 @@ class FrontTest : public ::testing::Test {
     fs::create_directories(app::Paths.SettingsFolder);
     fs::create_directories(app::Paths.MasterSettingsFolder);
     zt::testing::WriteFile(app::Paths.MasterSettingsFolder + "/ZTessalySettings.zqs", "[User]\n");
-    app::SetActiveTB(&bar);
+    modeState.commandBar.bar = &bar;
     zt::prefs::PreferenceFile::ForgetCache();
   }
-  ~FrontTest() override {
-    app::SetActiveTB(nullptr);
-    app::CurrentUserName.clear();
-  }
+  ~FrontTest() override { app::CurrentUserName.clear(); }
   bool Enabled(const char* id) { return bar.Tools(id)->Enabled(); }
   zt::testing::ScopedRoots roots;
   zt::commandbar::Tavrix bar{zt::commandbar::ReadCatalogue(ZT_CATALOGUE_FILE)};
   zt::forms::DialogScript script;
+  app::Dialogs dialogs;  // standing alone
+  PrefFileModule::PrefFiles prefs;
+  modes_test::NullModes modeState;
 };
 
 class StatusBar final : public app::FrameFace {
@@ -135,15 +137,16 @@ class BooksTest : public FrontTest {
   std::unique_ptr<bibliant::CBibliantCtrl> control;
   std::vector<std::string> opened;
   StatusBar statusBar;
-  modes_test::NullModes modeState;
-  std::unique_ptr<OnlineBooks> online = std::make_unique<OnlineBooks>(OnlineBooksPorts{
-      [this]() -> bibliant::CBibliantCtrl& { return *control; }, &statusBar,
-      [this](const std::string& path) {
-        opened.push_back(path);
-        return int16_t{1};
-      },
-      {}, {}},
-      modeState.modes);
+  std::unique_ptr<OnlineBooks> online = std::make_unique<OnlineBooks>(
+      OnlineBooksPorts{[this]() -> bibliant::CBibliantCtrl& { return *control; },
+                       &statusBar,
+                       [this](const std::string& path) {
+                         opened.push_back(path);
+                         return int16_t{1};
+                       },
+                       {},
+                       {}},
+      modeState.modes, dialogs, prefs);
 };
 
 TEST_F(BooksTest, ASearchListsTheBookAndTheTickedOneIsDownloadedAndOpened) {
@@ -277,8 +280,10 @@ TEST_F(BooksTest, TheSearchDialogBuildsTheExpressionAndKeepsOnlyTheTickedSites) 
   EXPECT_EQ(left->SiteName(), kept);
   // The next run offers the same ticks.
   zt::prefs::PreferenceFile::ForgetCache();
-  OnlineBooks next(OnlineBooksPorts{[this]() -> bibliant::CBibliantCtrl& { return *control; }, nullptr, {}, {}, {}},
-                   modeState.modes);
+  OnlineBooks next(
+      OnlineBooksPorts{
+          [this]() -> bibliant::CBibliantCtrl& { return *control; }, nullptr, {}, {}, {}},
+      modeState.modes, dialogs, prefs);
   frmOnlSearch again(next);
   again.Load();
   for (int row = 1; row <= again.lvwSites.ListCount(); ++row) EXPECT_EQ(again.lvwSites.Checked(row), row == 2) << row;
@@ -312,8 +317,10 @@ TEST_F(BooksTest, RememberedSiteChoicesOutliveTheRunButPasswordsDoNot) {
   online->SiteInfos() = {{"Baen", false, "", ""}, {"Bookshare", true, "ann", "secret"}};
   online->SaveSiteInfo();
   zt::prefs::PreferenceFile::ForgetCache();
-  OnlineBooks next(OnlineBooksPorts{[this]() -> bibliant::CBibliantCtrl& { return *control; }, nullptr, {}, {}, {}},
-                   modeState.modes);
+  OnlineBooks next(
+      OnlineBooksPorts{
+          [this]() -> bibliant::CBibliantCtrl& { return *control; }, nullptr, {}, {}, {}},
+      modeState.modes, dialogs, prefs);
   next.LoadSiteInfo();
   ASSERT_EQ(next.SiteInfos().size(), 2u);
   EXPECT_FALSE(next.SiteInfos()[0].Checked);
@@ -348,9 +355,11 @@ class FakeDocuments final : public ReferenceDocuments {
   void SetStatusText(const std::string& text) override { status = text; }
   void SetHourglass(bool) override {}
   void ResetReadingString() override {}
+  app::Dialogs& Dialogs() override { return dialogs; }
   std::string Text(int16_t doc) { return IsOpen(doc) ? docs[doc].box->Text() : std::string(); }
 
   std::map<int16_t, Doc> docs;
+  app::Dialogs dialogs;  // standing alone
   int16_t active = 0, last = 0;
   std::string selected, status;
 };
@@ -365,9 +374,8 @@ class ReferenceTest : public FrontTest {
     s.medicalUrl = "http://127.0.0.1:9";  // nobody listens there
     s.connectTimeoutMs = 2000;
     s.timeoutMs = 20000;
-    lexiqua::SetReferenceSettings(s);
-    zt::net::AddLoopbackHost("en.wikipedia.test", web.Port());
-    control = lexiqua::CLexiquaCtrl::Create(&loop);
+    s.loopbackHosts.Add("en.wikipedia.test", web.Port());
+    control = lexiqua::CLexiquaCtrl::Create(&loop, {s, {}});
   }
   ~ReferenceTest() override {
     EXPECT_TRUE(zt::testing::RunLoopUntil(loop, [] { return lexiqua::WaitForRequestThreads(0); }, 20000));
@@ -375,8 +383,6 @@ class ReferenceTest : public FrontTest {
     reference.reset();
     control.reset();
     loop.RunPending();
-    lexiqua::SetReferenceSettings(std::nullopt);
-    zt::net::ClearLoopbackHosts();
   }
   // The window with the site of this name chosen.
   frmLexiqua& WindowOn(const std::string& site) {
@@ -391,7 +397,6 @@ class ReferenceTest : public FrontTest {
   zt::EventLoop loop;
   std::shared_ptr<lexiqua::CLexiquaCtrl> control;
   FakeDocuments docs;
-  modes_test::NullModes modeState;
   std::unique_ptr<OnlineReference> reference = std::make_unique<OnlineReference>(
       [this]() -> lexiqua::CLexiquaCtrl& { return *control; }, docs, modeState.modes);
 };

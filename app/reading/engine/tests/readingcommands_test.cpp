@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/tests/nullcore.h"
 #include "app/core/usersettings.h"
 #include "app/frameface/tests/commandtest.h"
 #include "app/reading/engine/tests/nullreadingcommands.h"
@@ -71,13 +72,15 @@ class ReadingCommandsTest : public app::testing::CommandTest {
  protected:
   ReadingCommandsTest() {
     app::Settings = {};
-    AddReadingCommands(commands, reading, voices, ports);
+    AddReadingCommands(commands, reading, voices, languages, ports, prefs);
   }
   ~ReadingCommandsTest() override { app::Settings = {}; }
 
   RecordingReading reading{log};
   RecordingVoices voices{log};
+  app::testing::NullLanguagePorts languages;
   RecordingPorts ports{log};
+  PrefFileModule::PrefFiles prefs;
 };
 
 TEST_F(ReadingCommandsTest, ReadAndItsStepsOnlyCallReading) {

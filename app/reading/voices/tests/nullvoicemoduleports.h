@@ -4,13 +4,14 @@
 
 // The voices' neighbours that answer "none": no frame (the reading boxes
 // hold their own captions), no document, nothing read, every message box
-// answered OK.  A test's fake derives from it and overrides what it
-// watches.
+// answered OK, the user's preference files without a classroom server.  A
+// test's fake derives from it and overrides what it watches.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "app/core/preffilemodule.h"
 #include "app/reading/voices/voicemoduleports.h"
 
 namespace voicetests {
@@ -42,6 +43,9 @@ class NullVoiceModulePorts : public vocalonModule::VoiceModulePorts {
   void SendToBrowser(int32_t, const std::string&) override {}
   void AppBarSpeed(int32_t) override {}
   void AppBarSpeedRange(int32_t, int32_t) override {}
+  void LogServerEvent(int, const std::string&) override {}
+  PrefFileModule::PrefFiles& Prefs() override { return prefs; }
+  PrefFileModule::PrefFiles prefs;
 };
 
 }  // namespace voicetests

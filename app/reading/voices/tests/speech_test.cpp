@@ -20,9 +20,16 @@ class SpeechTest : public VoicesFixture {
   void SetUp() override {
     VoicesFixture::SetUp();
     app::MessageVoiceIndex = 1;
-    Language::SetLanguageVoice(9, 1);
-    Language::SetLanguageVoice(12, 2);
-    Language::SetLanguageVoice(7, 3);
+    Language::SetLanguageVoice(9, 1, V().Languages());
+    Language::SetLanguageVoice(12, 2, V().Languages());
+    Language::SetLanguageVoice(7, 3, V().Languages());
+  }
+  // The windows' spoken feedback, as the program hands it out.
+  void SpeakButtonName(const std::string& text) {
+    program->VoiceSpeechPorts().SpeakButtonName(text);
+  }
+  void SpeakControlText(const std::string& text) {
+    program->VoiceSpeechPorts().SpeakControlText(text);
   }
   // A list file with the entries (find, replacement), not case-sensitive.
   std::string MakeList(const std::string& path,
@@ -145,7 +152,7 @@ TEST_F(SpeechTest, ButtonNamesAndControlTexts) {
 
 TEST_F(SpeechTest, WithoutAnEnglishVoiceFeedbackTurnsItselfOff) {
   voices = {{"Zoe", "Zandrel", "Scripted", 0x040C}};
-  Language::SetLanguageVoice(9, 0);
+  Language::SetLanguageVoice(9, 0, V().Languages());
   app::MessageVoiceIndex = 0;
   ASSERT_TRUE(V().ActivateVoice(1, true, 12));
   app::SpeakButtonsOn = app::SpeakMessagesOn = true;
@@ -165,7 +172,7 @@ TEST_F(SpeechTest, MessagesComeThroughTheSeamInTheEnglishVoice) {
   ASSERT_TRUE(V().ActivateVoice(3, true, 7));
   app::SilentReading = true;
   app::Settings.Volume = 80;
-  EXPECT_TRUE(vocalonModule::SpeakMessage("Saved"));  // app/core/speechhook.h
+  EXPECT_TRUE(program->VoiceSpeechPorts().SpeakMessage("Saved"));
   EXPECT_EQ(V().GetActiveVoiceLanguage(), 0x0409);
   EXPECT_EQ(State().OutputVolume, VolumeFromPercent(80));  // heard despite silent reading
   EXPECT_EQ(Spoken(), (std::vector<std::string>{"Saved"}));
@@ -183,7 +190,7 @@ TEST_F(SpeechTest, ReadingLanguageIsMappedAndStored) {
     EXPECT_EQ(Pref("ReadingLanguage_v8"), std::to_string(c.stored));
   }
   // The same primary language again: nothing stored, speech still stopped.
-  PrefFileModule::SaveToPrefFile(varModule::SettingsKey("Speech"), "ReadingLanguage_v8", "x");
+  frame.prefs.SaveToPrefFile(varModule::SettingsKey("Speech"), "ReadingLanguage_v8", "x");
   const int stops = frame.clearedReading;
   V().ChangeReadingLanguage(0x0C19);
   EXPECT_EQ(Pref("ReadingLanguage_v8"), "x");
@@ -286,24 +293,24 @@ TEST_F(SpeechTest, TheDesktopsLocaleChoosesAmongTheLanguagesVoices) {
 TEST_F(SpeechTest, TheFirstEnglishChoice) {
   voices = {{"Ann"}, {"VW Kate", "Voiceware", "VW", 0x0409}};
   std::string maker;
-  EXPECT_EQ(varModule::GetDefaultVoice(Speech(), 9, maker), "VW Kate");
+  EXPECT_EQ(varModule::GetDefaultVoice(Speech(), frame.prefs, 9, maker), "VW Kate");
   EXPECT_EQ(maker, "Voiceware");
   EXPECT_EQ(Pref("EnglishReadingVoice"), "VW Kate");
   EXPECT_EQ(Pref("EnglishReadingSpeed"), "170");
-  EXPECT_EQ(varModule::GetDefaultVoice(Speech(), 12, maker), "");
+  EXPECT_EQ(varModule::GetDefaultVoice(Speech(), frame.prefs, 12, maker), "");
   EXPECT_EQ(maker, "");
 
   // Older values are taken over once.
   const std::string key = varModule::SettingsKey("Speech");
   for (const char* name : {"EnglishReadingVoice", "EnglishVoiceManufacturer", "EnglishReadingSpeed"})
-    PrefFileModule::SaveToPrefFile(key, name, "");
-  PrefFileModule::SaveToPrefFile(key, "ReadingVoice", "Ann");
-  PrefFileModule::SaveToPrefFile(key, "VoiceManufacturer", "Zandrel");
-  PrefFileModule::SaveToPrefFile(key, "ReadingSpeed", "210");
-  varModule::LoadLanguageVoice(Speech(), 9);
+    frame.prefs.SaveToPrefFile(key, name, "");
+  frame.prefs.SaveToPrefFile(key, "ReadingVoice", "Ann");
+  frame.prefs.SaveToPrefFile(key, "VoiceManufacturer", "Zandrel");
+  frame.prefs.SaveToPrefFile(key, "ReadingSpeed", "210");
+  varModule::LoadLanguageVoice(V(), 9);
   EXPECT_EQ(Pref("EnglishReadingVoice"), "Ann");
   EXPECT_EQ(Pref("EnglishReadingSpeed"), "210");
-  EXPECT_EQ(Language::GetLanguageVoice(9), 1);
+  EXPECT_EQ(Language::GetLanguageVoice(9, V().Languages(), frame.prefs), 1);
   EXPECT_EQ(app::MessageVoiceIndex, 1);
 }
 
@@ -315,7 +322,7 @@ TEST_F(SpeechTest, ChoosingAVoiceOfAnotherLanguageLeavesTheReadingSpeed) {
   varModule::SetVoiceInfo(V(), 2, 140);  // French
   EXPECT_EQ(Pref("FrenchReadingVoice"), "Zoe");
   EXPECT_EQ(Pref("FrenchReadingSpeed"), "140");
-  EXPECT_EQ(Language::GetLanguageSpeed(12), 140);
+  EXPECT_EQ(Language::GetLanguageSpeed(12, frame.prefs), 140);
   EXPECT_EQ(State().ActiveVoice->Speed(), 170);
   EXPECT_TRUE(frame.wpm.empty());
   varModule::SetVoiceInfo(V(), 1, 190);
@@ -340,11 +347,11 @@ TEST_F(SpeechTest, ReadMenusAndModes) {
   EXPECT_EQ(frame.selectedReadMode, -1);
   EXPECT_FALSE(Checked("mnuReadByParagraph"));
   EXPECT_FALSE(Checked("mnuReadSelfPaced"));
-  viewerModule::SaveReadMode(modeState.modes);
+  viewerModule::SaveReadMode(modeState.modes, frame);
   EXPECT_EQ(Pref("ReadMode"), "Continuous");
   EXPECT_FALSE(Checked("mnuReadContinuous"));
   app::Settings.ReadMode = "Word by word";
-  viewerModule::SaveReadMode(modeState.modes);
+  viewerModule::SaveReadMode(modeState.modes, frame);
   EXPECT_EQ(Pref("ReadMode"), "Word by word");
 
   app::Settings.VoiceCommandsOn = true;

@@ -108,7 +108,7 @@ TEST_F(VoicesTest, ToolbarSpeedStepsAndClamps) {
     EXPECT_EQ(frame.wpmText, c.want) << c.box << " " << c.direction;
   }
   EXPECT_EQ(State().ActiveVoice->Speed(), 300);
-  EXPECT_EQ(Language::GetLanguageSpeed(9), 300);
+  EXPECT_EQ(Language::GetLanguageSpeed(9, frame.prefs), 300);
   EXPECT_EQ(Pref("EnglishReadingSpeed"), "300");
   EXPECT_EQ(frame.appBarSpeed, 300);
 

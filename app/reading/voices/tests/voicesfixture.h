@@ -120,24 +120,20 @@ class VoicesFixture : public ::testing::Test {
                               for (const auto& v : voices) list.push_back(Record(v));
                             });
     zt::SetReporter([this](bool, std::string_view text) { reports.emplace_back(text); });
-    app::SetActiveTB(&bar);
+    modeState.commandBar.bar = &bar;
     program = std::make_unique<vocalonModule::ProgramVoices>(frame, modeState.modes);
-    app::App().speech = &program->VoiceSpeechPorts();
-    app::App().languages = &languages;
   }
   void TearDown() override {
     V().ResetPronunciationLists();
     V().ReleaseSpeechControl();
     // A speaker that never stopped leaves the referee after its time.
     loop.AdvanceTime(4000);
-    app::App().languages = nullptr;
-    app::App().speech = nullptr;
     program.reset();
     vocalon::UnregisterEngine(vocalon::EngineKind::kScripted);
     app::SpeakMessagesOn = app::SpeakButtonsOn = app::SilentReading = false;
     app::ProgramClosing = false;
     app::CurrentUserName.clear();
-    app::SetActiveTB(nullptr);
+    modeState.commandBar.bar = nullptr;
     zt::SetReporter(nullptr);
     ui.reset();
   }
@@ -159,7 +155,7 @@ class VoicesFixture : public ::testing::Test {
   // A stored "Speech" value, "~" when there is none (read without the
   // readers' write-back).
   std::string Pref(const std::string& name) {
-    const std::string path = PrefFileModule::FindPrefFile();
+    const std::string path = frame.prefs.FindPrefFile();
     if (!std::filesystem::exists(path)) return "~";
     const std::string text = zt::testing::ReadFile(path);
     bool inSpeech = false;
@@ -192,7 +188,6 @@ class VoicesFixture : public ::testing::Test {
   zt::testing::RecordedNotices notices;
   zt::commandbar::Tavrix bar{zt::commandbar::ReadCatalogue(ZT_CATALOGUE_FILE)};
   std::vector<std::string> reports;
-  app::ScopedApplication application;
   zt::ManualClock clock;
   zt::EventLoop loop{&clock};
   std::unique_ptr<zt::testing::ScopedUiLoop> ui;
@@ -203,20 +198,6 @@ class VoicesFixture : public ::testing::Test {
   FakeFrame frame;
   // The commands' check marks go to the bar through the mode state.
   modes_test::NullModes modeState;
-  // The language procedures' view of the voices, as the program gives it.
-  struct Languages : app::testing::NullLanguagePorts {
-    explicit Languages(VoicesFixture& f) : f_(f) {}
-    vocalonModule::SpeechControl& Speech() { return f_.program->Speech(); }
-    int16_t GetVoiceCount() override { return Speech().GetVoiceCount(); }
-    int32_t VoiceLanguage(int16_t v) override { return Speech().VocalonSpeakerLanguage(v); }
-    int16_t FindVoiceIndex(int32_t language, const std::string& speaker,
-                           const std::string& maker) override {
-      return varModule::FindVoiceIndex(Speech(), language, speaker, maker);
-    }
-    void SetDefaultVoice(int16_t voice) override { app::MessageVoiceIndex = voice; }
-    int32_t ReadingLanguage() override { return app::ReadingLanguage(); }
-    VoicesFixture& f_;
-  } languages{*this};
   std::unique_ptr<vocalonModule::ProgramVoices> program;
 };
 

@@ -27,7 +27,9 @@ using pageimage_bench::kPageW;
 constexpr int kWindowW = 600, kWindowH = 1000;
 
 struct View : pageimage_bench::PageWindow {
-  View() : PageWindow(kWindowW, kWindowH) {}
+  View()
+      : PageWindow(kWindowW, kWindowH, pageimage_bench::LetterPage(),
+                   Docuvant::MakeAnnotationKinds()) {}
   void Annotate() {
     std::mt19937 random(5);
     for (int i = 0; i < 200; ++i) {
@@ -98,7 +100,6 @@ int main(int argc, char** argv) {
   zt::testing::ScopedRoots roots;
   zt::forms::Runtime::Start();
   zt::richtext::RegisterWindowlessTextServices();
-  Docuvant::InstallAnnotationKinds();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -15,7 +15,7 @@ Docuvant::CDocuvantCtrl& Owner() {
   static zt::EventLoop loop;
   static const bool installed = (zt::EventLoop::InstallUi(&loop), true);
   (void)installed;
-  static Docuvant::CDocuvantCtrl owner;
+  static Docuvant::CDocuvantCtrl owner(nullptr);
   return owner;
 }
 

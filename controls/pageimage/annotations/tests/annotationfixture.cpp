@@ -4,15 +4,14 @@
 namespace Docuvant::testing {
 
 void KindsTest::SetUp() {
+  kinds = MakeAnnotationKinds();
   ControlTest::SetUp();
-  InstallAnnotationKinds();
   ctl->SetPictureFromZNDImage(GrayPage(60, 40).get());
   OneToOne();
 }
 
 void KindsTest::TearDown() {
   ctl->DeleteAnnotations();
-  SetAnnotationFactory(nullptr);
   ControlTest::TearDown();
 }
 

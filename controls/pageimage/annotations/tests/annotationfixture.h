@@ -2,8 +2,8 @@
 #ifndef CONTROLS_PAGEIMAGE_ANNOTATIONS_TESTS_ANNOTATIONFIXTURE_H
 #define CONTROLS_PAGEIMAGE_ANNOTATIONS_TESTS_ANNOTATIONFIXTURE_H
 
-// The control's test fixture with the real annotation kinds installed,
-// and small bitmaps written as rows of characters.
+// The control's test fixture with the control made with the real
+// annotation kinds, and small bitmaps written as rows of characters.
 
 #include <string>
 #include <vector>

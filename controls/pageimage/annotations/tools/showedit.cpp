@@ -48,11 +48,10 @@ int main(int argc, char** argv) {
   const int seconds = argc > 1 ? std::atoi(argv[1]) : 8;
   const int zoom = argc > 2 ? std::atoi(argv[2]) : 100;
   zt::forms::Runtime::Start(argc, argv);
-  Docuvant::InstallAnnotationKinds();
   zt::forms::Form form("frmShowEdit");
   form.SetCaption("Page image control - edit annotations");
   form.Resize(zt::forms::PixelsToTwipsX(820), zt::forms::PixelsToTwipsY(620));
-  Docuvant::CDocuvantCtrl page;
+  Docuvant::CDocuvantCtrl page(Docuvant::MakeAnnotationKinds());
   page.SetUserMode(true);
   page.CreateControlWindow(form, "ImageControl");
   page.Window()->Move(0, 0, zt::forms::PixelsToTwipsX(820), zt::forms::PixelsToTwipsY(620));

@@ -20,7 +20,8 @@
 namespace ZNDImage {
 namespace {
 
-// A 1-bit page of odd width with text-like runs and noise, and junk in the
+// A 1-bit page of odd width with text-like runs and noise, bands of white
+// rows between (some with a speck of ink at either end), and junk in the
 // bits past the width of each row (a decoder may leave some there).
 ImageRef BilevelPage(int w, int h, unsigned seed) {
   ImageRef page(MakeImage(1, w, h, 300));
@@ -30,8 +31,11 @@ ImageRef BilevelPage(int w, int h, unsigned seed) {
     uint8_t* row = ipl->Kit().Row(y);
     for (std::size_t b = 0; b < ipl->Kit().widthStep; ++b) row[b] = static_cast<uint8_t>(random());
     // Mostly white with black runs, so the boxes see every mix.
+    const int band = y % 13;
     for (int x = 0; x < w; ++x)
-      if (random() % 4 != 0) page->SetPixel(x, y, 1);
+      if (band >= 4 || random() % 4 != 0) page->SetPixel(x, y, 1);
+    if (band == 6) page->SetPixel(w - 1 - y % 9, y, 0);
+    if (band == 9) page->SetPixel(y % 11, y, 0);
   }
   return page;
 }

@@ -13,6 +13,7 @@
 #include "platform/testing/testroots.h"
 
 #include <gtest/gtest.h>
+#include <tiffio.h>
 
 #include <atomic>
 #include <memory>
@@ -180,6 +181,106 @@ TEST_F(DecodeAheadTest, APageShownAheadIsZoomedAsThePageBeforeAndOnlyFromItsOwnB
   EXPECT_EQ(Decoded(wide), want);
   EXPECT_FALSE(IsDecodingAhead(wide, 0));
   EXPECT_EQ(TakeShownAhead(wide, 0), nullptr);
+}
+
+// A page of text-like ink in rows of strips of rowsPerStrip, as G4.
+void WriteStrips(const std::string& path, int width, int height, int rowsPerStrip, unsigned seed) {
+  TIFF* t = TIFFOpen(path.c_str(), "w");
+  TIFFSetField(t, TIFFTAG_IMAGEWIDTH, width);
+  TIFFSetField(t, TIFFTAG_IMAGELENGTH, height);
+  TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 1);
+  TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 1);
+  TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE);
+  TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_CCITTFAX4);
+  TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, rowsPerStrip);
+  std::vector<uint8_t> row(static_cast<std::size_t>((width + 7) / 8));
+  std::mt19937 random(seed);
+  for (int y = 0; y < height; ++y) {
+    for (auto& b : row) b = (y / 9) % 2 ? static_cast<uint8_t>(random()) : 0;
+    TIFFWriteScanline(t, row.data(), static_cast<uint32_t>(y), 0);
+  }
+  TIFFClose(t);
+}
+
+// The file with its strip's offset moved past its end: every row before
+// that strip reads, the strip does not.
+void LoseStrip(const std::string& path, uint32_t strip) {
+  std::string bytes = *zt::files::ReadFile(path);
+  auto u16 = [&](std::size_t at) { return static_cast<uint32_t>(static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1]) << 8); };
+  auto u32 = [&](std::size_t at) { return u16(at) | u16(at + 2) << 16; };
+  ASSERT_EQ(bytes.substr(0, 2), "II");
+  const std::size_t ifd = u32(4);
+  for (uint32_t i = 0, n = u16(ifd); i < n; ++i) {
+    const std::size_t entry = ifd + 2 + 12 * i;
+    if (u16(entry) != TIFFTAG_STRIPOFFSETS) continue;
+    ASSERT_EQ(u16(entry + 2), TIFF_LONG);
+    ASSERT_GT(u32(entry + 4), strip);
+    const std::size_t at = u32(entry + 8) + 4 * strip;
+    for (int k = 0; k < 4; ++k) bytes[at + k] = static_cast<char>(0x7F);
+  }
+  ASSERT_EQ(zt::files::ReplaceFile(path, bytes), zt::files::ReplaceResult::kOk);
+}
+
+// The bytes of a grey image's rows.
+std::vector<std::string> GreyBytes(CImage* image) {
+  auto* ipl = dynamic_cast<CIplImage*>(image);
+  if (ipl == nullptr) return {};
+  std::vector<std::string> rows;
+  for (int y = 0; y < ipl->GetHeight(); ++y)
+    rows.emplace_back(reinterpret_cast<const char*>(ipl->Kit().Row(y)), static_cast<std::size_t>(ipl->GetWidth()));
+  return rows;
+}
+
+// The zoom a view asks first is made as the next page's rows are read: it
+// is, byte for byte, the zoom of the whole page, for every way of zooming
+// (area, the blur, nearest, enlarging, part of the page); a page whose
+// rows stop half way gives no page and no zoom, and the next page is
+// zoomed again.
+TEST_F(DecodeAheadTest, AZoomMadeAsThePageIsReadIsTheZoomOfTheWholePage) {
+  const int width = 413, height = 521;
+  const std::vector<ZoomRequest> requests = {{{0, 0, width, height}, 25, 2},
+                                             {{0, 0, width, height}, 50, 1},
+                                             {{17, 40, 390, 500}, 37.5f, 2},
+                                             {{0, 0, width, height}, 30, 0},
+                                             {{5, 300, 200, 420}, 150, 2}};
+  auto zoomOf = [](CImage& image, const ZoomRequest& r) {
+    return GreyBytes(ImageRef(image.Zoom(r.area, r.percent, r.quality)).get());
+  };
+  auto readZoom = [&](const std::string& path, const ZoomRequest& r) {
+    ImageRef bits(CreateImageFromFileName(path.c_str(), 0, 0));
+    ImageRef gray(MakeBilevelGray(bits.get(), true));
+    return zoomOf(*gray, r);
+  };
+  unsigned seed = 10;
+  for (const ZoomRequest& r : requests) {
+    const std::string before = dir + "/before" + std::to_string(seed) + ".tif";
+    const std::string next = dir + "/next" + std::to_string(seed) + ".tif";
+    WriteStrips(before, width, height, height, seed++);
+    WriteStrips(next, width, height, 37, seed++);
+    DecodeAhead(before, 0);
+    ImageRef shown(TakeShownAhead(before, 0));
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(zoomOf(*shown, r), readZoom(before, r));  // the first zoom asked of it
+    DecodeAhead(next, 0);
+    ImageRef ahead(TakeShownAhead(next, 0));
+    ASSERT_TRUE(ahead);
+    const std::vector<std::string> want = readZoom(next, r);
+    ASSERT_FALSE(want.empty());
+    EXPECT_EQ(zoomOf(*ahead, r), want) << r.percent << " " << r.quality;
+    EXPECT_EQ(ToRows(ImageRef(ahead->ConvertToBW(true)).get()), Decoded(next));
+  }
+  const std::string cut = dir + "/cut.tif";
+  WriteStrips(cut, width, height, 37, seed++);
+  LoseStrip(cut, 8);
+  EXPECT_EQ(ImageRef(CreateImageFromFileName(cut.c_str(), 0, 0)).get(), nullptr);
+  DecodeAhead(cut, 0);
+  EXPECT_EQ(TakeShownAhead(cut, 0), nullptr);
+  const std::string after = dir + "/after.tif";
+  WriteStrips(after, width, height, 37, seed++);
+  DecodeAhead(after, 0);
+  ImageRef shown(TakeShownAhead(after, 0));
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(zoomOf(*shown, requests.back()), readZoom(after, requests.back()));
 }
 
 // The pages kept for the turns to come are found by their bytes alone:

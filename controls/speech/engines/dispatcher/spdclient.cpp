@@ -13,19 +13,6 @@
 namespace vocalon {
 namespace {
 
-std::mutex& OptionsMutex() {
-  static std::mutex m;
-  return m;
-}
-SpeechServiceOptions& Options() {
-  static SpeechServiceOptions options;
-  return options;
-}
-SpeechServiceConnector& Connector() {
-  static SpeechServiceConnector connector;
-  return connector;
-}
-
 class SpdClient;
 
 // libspeechd's callbacks carry no user data, only the client's number.
@@ -140,16 +127,6 @@ class SpdClient final : public CSpeechServiceClient {
 
 }  // namespace
 
-void SetSpeechServiceOptions(const SpeechServiceOptions& options) {
-  std::lock_guard lock(OptionsMutex());
-  Options() = options;
-}
-
-SpeechServiceOptions GetSpeechServiceOptions() {
-  std::lock_guard lock(OptionsMutex());
-  return Options();
-}
-
 std::unique_ptr<CSpeechServiceClient> ConnectSpeechService(const SpeechServiceOptions& options,
                                                            std::string* why) {
   char* error = nullptr;
@@ -194,31 +171,25 @@ std::unique_ptr<CSpeechServiceClient> ConnectSpeechService(const SpeechServiceOp
   return std::make_unique<SpdClient>(connection);
 }
 
-void SetSpeechServiceConnector(SpeechServiceConnector connector) {
-  std::lock_guard lock(OptionsMutex());
-  Connector() = std::move(connector);
-}
-
 namespace {
 
-std::unique_ptr<CSpeechServiceClient> Open(bool mayStart, std::string* why) {
-  SpeechServiceConnector connector;
-  SpeechServiceOptions options;
-  {
-    std::lock_guard lock(OptionsMutex());
-    connector = Connector();
-    options = Options();
-  }
+std::unique_ptr<CSpeechServiceClient> Open(const SpeechServiceRoute& route, bool mayStart,
+                                           std::string* why) {
+  SpeechServiceOptions options = route.options;
   options.autospawn = options.autospawn && mayStart;
-  return connector ? connector(options, why) : ConnectSpeechService(options, why);
+  return route.connector ? route.connector(options, why) : ConnectSpeechService(options, why);
 }
 
 }  // namespace
 
-std::unique_ptr<CSpeechServiceClient> OpenSpeechService(std::string* why) { return Open(true, why); }
+std::unique_ptr<CSpeechServiceClient> OpenSpeechService(const SpeechServiceRoute& route,
+                                                        std::string* why) {
+  return Open(route, true, why);
+}
 
-std::unique_ptr<CSpeechServiceClient> OpenRunningSpeechService(std::string* why) {
-  return Open(false, why);
+std::unique_ptr<CSpeechServiceClient> OpenRunningSpeechService(const SpeechServiceRoute& route,
+                                                               std::string* why) {
+  return Open(route, false, why);
 }
 
 }  // namespace vocalon

@@ -100,22 +100,22 @@ class ServiceStart {
     return shared_->state != State::kNotTried;
   }
   // Lets a held start go: begun at once, when nothing was tried yet.
-  void Release() {
+  void Release(const SpeechServiceRoute& route) {
     {
       std::lock_guard lock(shared_->mutex);
       if (!held_) return;
       held_ = false;
     }
-    Begin();
+    Begin(route);
   }
 
   // False when no thread could be had: the caller says so at once.
-  bool Begin() {
+  bool Begin(const SpeechServiceRoute& route) {
     std::lock_guard lock(shared_->mutex);
     if (shared_->state != State::kNotTried) return true;
     worker_ = std::make_unique<zt::WorkerThread>(&owner_);
-    if (!worker_->Start() ||
-        !worker_->PostToThread(zt::MakeFuncCall([shared = shared_] { Run(*shared); }))) {
+    auto run = [shared = shared_, route] { Run(*shared, route); };
+    if (!worker_->Start() || !worker_->PostToThread(zt::MakeFuncCall(std::move(run)))) {
       worker_.reset();
       return false;
     }
@@ -135,10 +135,10 @@ class ServiceStart {
 
   // Listed while connected: a service started for nobody may end soon
   // after this connection does.
-  static void Run(Shared& shared) {
+  static void Run(Shared& shared, const SpeechServiceRoute& route) {
     std::string why;
     ModuleVoices voices;
-    if (auto client = OpenSpeechService(&why)) {
+    if (auto client = OpenSpeechService(route, &why)) {
       voices = ListVoices(*client);
       why.clear();
     } else if (why.empty()) {
@@ -171,10 +171,11 @@ struct CSpeechDispatcherEngine::Alive {
   CSpeechDispatcherEngine* engine;
 };
 
-CSpeechDispatcherEngine::CSpeechDispatcherEngine(CVoice& owner, const CVocalonInfo& info)
+CSpeechDispatcherEngine::CSpeechDispatcherEngine(CVoice& owner, const CVocalonInfo& info,
+                                                 const SpeechServiceRoute& route)
     : CSpeechEngine(owner), loop_(EngineThreadLoop()), alive_(std::make_shared<Alive>(Alive{this})) {
   std::string why;
-  client_ = OpenSpeechService(&why);
+  client_ = OpenSpeechService(route, &why);
   if (!client_) zt::Raise(kErrServiceUnavailable, UnavailableText(why));
   const std::string& module = info.ModeInfo.szProductName;
   if ((!module.empty() && !client_->SetModule(module)) || !client_->SetVoice(info.ModeInfo.szModeName))
@@ -294,14 +295,14 @@ void CSpeechDispatcherEngine::FillSpeedTable(SpeedTable& table) {
   for (int32_t s = kMinSpeed; s <= kMaxSpeed; s += 5) table.push_back({static_cast<uint32_t>(s), ServiceRate(s)});
 }
 
-void AddSpeechServiceVoices(std::vector<CVocalonInfo>& list) {
+void AddSpeechServiceVoices(const SpeechServiceRoute& route, std::vector<CVocalonInfo>& list) {
   std::string why;
   ModuleVoices voices;
   bool found = false;
-  if (auto client = OpenRunningSpeechService(&why)) {
+  if (auto client = OpenRunningSpeechService(route, &why)) {
     voices = ListVoices(*client);
     found = true;
-  } else if (GetSpeechServiceOptions().autospawn) {
+  } else if (route.options.autospawn) {
     // None runs: it is started in the background, and its voices come
     // with the probe that follows.  Only a start that failed is told.
     std::string failed;
@@ -309,7 +310,7 @@ void AddSpeechServiceVoices(std::vector<CVocalonInfo>& list) {
     switch (Starting().Get(&failed, &voices)) {
       case ServiceStart::State::kStarting: return;
       case ServiceStart::State::kNotTried:
-        if (Starting().Begin()) return;
+        if (Starting().Begin(route)) return;
         break;
       case ServiceStart::State::kDone:
         found = failed.empty();
@@ -349,19 +350,18 @@ std::string SpeechServiceProblem() {
   return Problem();
 }
 
-std::unique_ptr<CSpeechEngine> MakeSpeechDispatcherEngine(CVoice& voice, const CVocalonInfo& info,
-                                                          int32_t destinationDevice) {
-  (void)destinationDevice;  // the service plays on the desktop's sound output
-  return std::make_unique<CSpeechDispatcherEngine>(voice, info);
-}
-
-void RegisterSpeechDispatcherEngine(ServiceStartTime start) {
+void RegisterSpeechDispatcherEngine(ServiceStartTime start, SpeechServiceRoute route) {
   Starting().Hold(start == ServiceStartTime::kWhenAsked);
-  RegisterEngine(EngineKind::kSapi4, &MakeSpeechDispatcherEngine, &AddSpeechServiceVoices,
-                 &StartSpeechService);
+  RegisterEngine(
+      EngineKind::kSapi4,
+      [route](CVoice& voice, const CVocalonInfo& info, int32_t destinationDevice) {
+        (void)destinationDevice;  // the service plays on the desktop's sound output
+        return std::unique_ptr<CSpeechEngine>(
+            std::make_unique<CSpeechDispatcherEngine>(voice, info, route));
+      },
+      [route](std::vector<CVocalonInfo>& list) { AddSpeechServiceVoices(route, list); },
+      [route] { Starting().Release(route); });
 }
-
-void StartSpeechService() { Starting().Release(); }
 
 bool SpeechServiceStartBegun() { return Starting().Begun(); }
 

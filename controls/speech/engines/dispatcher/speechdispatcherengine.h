@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/speech/engines/dispatcher/speechserviceclient.h"
 #include "controls/speech/speechengine.h"
 
 namespace zt {
@@ -29,15 +30,16 @@ class EventLoop;
 
 namespace vocalon {
 
-class CSpeechServiceClient;
 struct CVocalonInfo;
 
 inline constexpr const char* kSpeechServiceMaker = "Speech Dispatcher";
 
 class CSpeechDispatcherEngine : public CSpeechEngine {
  public:
-  // zt::Error when the service does not answer or lacks the voice.
-  CSpeechDispatcherEngine(CVoice& owner, const CVocalonInfo& info);
+  // zt::Error when the service does not answer along route or lacks the
+  // voice.
+  CSpeechDispatcherEngine(CVoice& owner, const CVocalonInfo& info,
+                          const SpeechServiceRoute& route);
   ~CSpeechDispatcherEngine() override;
 
   void Speak(const std::string& text) override;
@@ -69,27 +71,26 @@ class CSpeechDispatcherEngine : public CSpeechEngine {
 };
 
 // The voice list's probe: a record per voice of every module; none, with
-// the reason reported once, when the service cannot be reached.  It never
-// waits for a service to start: when none runs (and the options let the
-// program start one), the start goes on in the background and the probe
-// asks to run again once it is done.
-void AddSpeechServiceVoices(std::vector<CVocalonInfo>& list);
+// the reason reported once, when the service cannot be reached along
+// route.  It never waits for a service to start: when none runs (and the
+// options let the program start one), the start goes on in the background
+// and the probe asks to run again once it is done.
+void AddSpeechServiceVoices(const SpeechServiceRoute& route, std::vector<CVocalonInfo>& list);
 // Why the last probe found no service ("" when it found one).
 std::string SpeechServiceProblem();
 
 // When a service that does not run is started: at the first probe, or
-// only once a voice first speaks (StartEnginesForSpeech) or
-// StartSpeechService is called: a program's start lists its voices before
-// its window shows and speaks none, so it starts no service.  A probe
-// before that lists the voices of a service that runs already and starts
-// none.
+// only once a voice first speaks (StartEnginesForSpeech begins the held
+// start; its voices come with the probe that follows it): a program's
+// start lists its voices before its window shows and speaks none, so it
+// starts no service.  A probe before that lists the voices of a service
+// that runs already and starts none.
 enum class ServiceStartTime { kAtFirstProbe, kWhenAsked };
 
-// Registers the engine and its probe under EngineKind::kSapi4.
-void RegisterSpeechDispatcherEngine(ServiceStartTime start = ServiceStartTime::kAtFirstProbe);
-// Begins the start held by kWhenAsked (nothing when it was not held); its
-// voices come with the probe that follows it.  Any thread.
-void StartSpeechService();
+// Registers the engine, its probe and its start under EngineKind::kSapi4,
+// each reaching the service along route (the program's: the default).
+void RegisterSpeechDispatcherEngine(ServiceStartTime start = ServiceStartTime::kAtFirstProbe,
+                                    SpeechServiceRoute route = {});
 // Whether a start of the service has begun in this process.
 bool SpeechServiceStartBegun();
 

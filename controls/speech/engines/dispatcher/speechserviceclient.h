@@ -6,7 +6,7 @@
 // engine needs it: the output modules and their voices, settings of the
 // connection, messages in SSML, and the events of those messages.  The
 // libspeechd client (ConnectSpeechService) stands behind it in the
-// program, a scripted one in the tests.
+// program; a test hands the engine a connector of its own.
 //
 // Events come on the client's own thread, tagged with the message they
 // belong to.
@@ -60,24 +60,30 @@ struct SpeechServiceOptions {
   std::string address;
   bool autospawn = true;
 };
-void SetSpeechServiceOptions(const SpeechServiceOptions& options);
-SpeechServiceOptions GetSpeechServiceOptions();
 
 // A libspeechd connection where the options say; null, with the reason in
 // why, when no service answers (with autospawn, once starting one failed).
 std::unique_ptr<CSpeechServiceClient> ConnectSpeechService(const SpeechServiceOptions& options,
                                                            std::string* why = nullptr);
 
-// Makes the clients the engine and its probe use (the libspeechd one when
-// none is set; tests set their own).
+// Makes the clients the engine and its probe use.
 using SpeechServiceConnector = std::function<std::unique_ptr<CSpeechServiceClient>(
     const SpeechServiceOptions& options, std::string* why)>;
-void SetSpeechServiceConnector(SpeechServiceConnector connector);
-// A client on the options set now.
-std::unique_ptr<CSpeechServiceClient> OpenSpeechService(std::string* why);
+
+// How the engine reaches the service: where, and through which connector
+// (empty: the libspeechd client, ConnectSpeechService).  The program's is
+// the default.
+struct SpeechServiceRoute {
+  SpeechServiceOptions options;
+  SpeechServiceConnector connector;
+};
+// A client along the route.
+std::unique_ptr<CSpeechServiceClient> OpenSpeechService(const SpeechServiceRoute& route,
+                                                        std::string* why);
 // The same, but never starting a service: a service that runs answers,
 // else null at once.
-std::unique_ptr<CSpeechServiceClient> OpenRunningSpeechService(std::string* why);
+std::unique_ptr<CSpeechServiceClient> OpenRunningSpeechService(const SpeechServiceRoute& route,
+                                                               std::string* why);
 
 }  // namespace vocalon
 

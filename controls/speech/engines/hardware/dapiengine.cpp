@@ -78,9 +78,10 @@ Fn CDAPIEngine::Require(int entry) {
   return fn;
 }
 
-CDAPIEngine::CDAPIEngine(CVoice& owner, const CVocalonInfo& info, int32_t outputMode)
+CDAPIEngine::CDAPIEngine(CVoice& owner, const CVocalonInfo& info, int32_t outputMode,
+                         const SpeechLibraries& libraries)
     : CEmbeddedCommandEngine(owner, info), loop_(EngineThreadLoop()), outputMode_(outputMode) {
-  dll_ = std::make_unique<CDECTalkDLL>();
+  dll_ = std::make_unique<CDECTalkDLL>(libraries);
   if (!dll_->IsLoaded()) RaiseDeviceError(kErrLibraryMissing, Title());
   target_ = std::make_shared<Target>();
   target_->loop = &loop_;
@@ -361,8 +362,9 @@ void CDAPIEngine::CloseFile() {
   file_.reset();
 }
 
-std::unique_ptr<CSpeechEngine> MakeDAPIEngine(CVoice& voice, const CVocalonInfo& info, int32_t destinationDevice) {
-  return std::make_unique<CDAPIEngine>(voice, info, destinationDevice);
+std::unique_ptr<CSpeechEngine> MakeDAPIEngine(CVoice& voice, const CVocalonInfo& info, int32_t destinationDevice,
+                                             const SpeechLibraries& libraries) {
+  return std::make_unique<CDAPIEngine>(voice, info, destinationDevice, libraries);
 }
 
 }  // namespace vocalon

@@ -38,13 +38,16 @@ class SoundFile;
 namespace vocalon {
 
 class CDECTalkDLL;
+class SpeechLibraries;
 
 class CDAPIEngine : public CEmbeddedCommandEngine<CDAPISpeakInfo> {
  public:
   // outputMode: the voice's destination device; 0 the sound device only,
   // 1 no sound device, others the sound device and file output.
-  // zt::Error (DeviceError) when the library or the speaker cannot start.
-  CDAPIEngine(CVoice& owner, const CVocalonInfo& info, int32_t outputMode);
+  // zt::Error (DeviceError) when the library (from where libraries say) or
+  // the speaker cannot start.
+  CDAPIEngine(CVoice& owner, const CVocalonInfo& info, int32_t outputMode,
+              const SpeechLibraries& libraries);
   ~CDAPIEngine() override;
 
   void Speak(const std::string& text) override;
@@ -102,7 +105,8 @@ class CDAPIEngine : public CEmbeddedCommandEngine<CDAPISpeakInfo> {
 // is taken: 1.6 and up, 2.1 and up, any later major version.
 bool AcceptDectalkVersion(unsigned int version);
 
-std::unique_ptr<CSpeechEngine> MakeDAPIEngine(CVoice& voice, const CVocalonInfo& info, int32_t destinationDevice);
+std::unique_ptr<CSpeechEngine> MakeDAPIEngine(CVoice& voice, const CVocalonInfo& info, int32_t destinationDevice,
+                                             const SpeechLibraries& libraries);
 
 }  // namespace vocalon
 

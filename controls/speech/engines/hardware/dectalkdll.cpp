@@ -5,7 +5,8 @@
 
 namespace vocalon {
 
-CDECTalkDLL::CDECTalkDLL() : CDynamicDLL(SpeechLibraryLocation(SpeechLibrary::kSoftwareDectalk)) {
+CDECTalkDLL::CDECTalkDLL(const SpeechLibraries& libraries)
+    : CDynamicDLL(libraries.Location(SpeechLibrary::kSoftwareDectalk)) {
   static constexpr const char* kNames[kEntryCount] = {
       "TextToSpeechStartupEx",       "TextToSpeechShutdown",       "TextToSpeechVersion",
       "TextToSpeechGetCaps",         "TextToSpeechGetStatus",      "TextToSpeechSpeak",

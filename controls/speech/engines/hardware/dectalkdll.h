@@ -12,9 +12,12 @@
 
 namespace vocalon {
 
+class SpeechLibraries;
+
 class CDECTalkDLL : public ctlcommon::CDynamicDLL {
  public:
-  CDECTalkDLL();
+  // Software DECtalk's library, from where libraries say.
+  explicit CDECTalkDLL(const SpeechLibraries& libraries);
 
   template <class Fn>
   Fn Get(int which) {

@@ -19,9 +19,10 @@ constexpr int kSectionPerCharMs = 200;
 
 }  // namespace
 
-CDECTalkUSBEngine::CDECTalkUSBEngine(CVoice& owner, const CVocalonInfo& info)
+CDECTalkUSBEngine::CDECTalkUSBEngine(CVoice& owner, const CVocalonInfo& info,
+                                     const SpeechLibraries& libraries)
     : CEmbeddedCommandEngine2(owner, info) {
-  link_ = CDectalkUsbLink::Acquire();
+  link_ = CDectalkUsbLink::Acquire(libraries);
   session_ = std::make_unique<CDeviceSession>(
       link_,
       [this](const DeviceReply& r) {
@@ -97,9 +98,10 @@ void CDECTalkUSBEngine::OnFailure(int32_t code) {
 }
 
 std::unique_ptr<CSpeechEngine> MakeDECTalkUSBEngine(CVoice& voice, const CVocalonInfo& info,
-                                                    int32_t destinationDevice) {
+                                                    int32_t destinationDevice,
+                                                    const SpeechLibraries& libraries) {
   (void)destinationDevice;  // the synthesizer speaks on its own loudspeaker
-  return std::make_unique<CDECTalkUSBEngine>(voice, info);
+  return std::make_unique<CDECTalkUSBEngine>(voice, info, libraries);
 }
 
 }  // namespace vocalon

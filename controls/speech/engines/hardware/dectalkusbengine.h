@@ -20,12 +20,13 @@ namespace vocalon {
 
 class CDectalkUsbLink;
 class CDeviceSession;
+class SpeechLibraries;
 
 class CDECTalkUSBEngine : public CEmbeddedCommandEngine2 {
  public:
-  // zt::Error when the library or the synthesizer is missing or does not
-  // answer the handshake.
-  CDECTalkUSBEngine(CVoice& owner, const CVocalonInfo& info);
+  // zt::Error when the library (from where libraries say) or the
+  // synthesizer is missing or does not answer the handshake.
+  CDECTalkUSBEngine(CVoice& owner, const CVocalonInfo& info, const SpeechLibraries& libraries);
   ~CDECTalkUSBEngine() override;
 
   void Speak(const std::string& text) override;
@@ -49,7 +50,8 @@ class CDECTalkUSBEngine : public CEmbeddedCommandEngine2 {
 };
 
 std::unique_ptr<CSpeechEngine> MakeDECTalkUSBEngine(CVoice& voice, const CVocalonInfo& info,
-                                                    int32_t destinationDevice);
+                                                    int32_t destinationDevice,
+                                                    const SpeechLibraries& libraries);
 
 }  // namespace vocalon
 

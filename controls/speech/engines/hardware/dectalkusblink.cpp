@@ -32,7 +32,8 @@ std::weak_ptr<CDectalkUsbLink>& Current() {
 }
 
 struct UsbLibrary : ctlcommon::CDynamicDLL {
-  UsbLibrary() : CDynamicDLL(SpeechLibraryLocation(SpeechLibrary::kDectalkUsb)) {
+  explicit UsbLibrary(const SpeechLibraries& libraries)
+      : CDynamicDLL(libraries.Location(SpeechLibrary::kDectalkUsb)) {
     if (!Load()) return;
     open.Bind(this, "USBDT_OpenSynth");
     close.Bind(this, "USBDT_CloseSynth");
@@ -132,17 +133,18 @@ struct CDectalkUsbLink::Impl {
   }
 };
 
-std::shared_ptr<CDectalkUsbLink> CDectalkUsbLink::Acquire() {
+std::shared_ptr<CDectalkUsbLink> CDectalkUsbLink::Acquire(const SpeechLibraries& libraries) {
   std::lock_guard lock(RegistryMutex());
   if (auto link = Current().lock()) return link;
-  std::shared_ptr<CDectalkUsbLink> link(new CDectalkUsbLink());
+  std::shared_ptr<CDectalkUsbLink> link(new CDectalkUsbLink(libraries));
   Current() = link;
   return link;
 }
 
-CDectalkUsbLink::CDectalkUsbLink() : CDeviceLink(Title()), d_(std::make_unique<Impl>()) {
+CDectalkUsbLink::CDectalkUsbLink(const SpeechLibraries& libraries)
+    : CDeviceLink(Title()), d_(std::make_unique<Impl>()) {
   d_->link = this;
-  d_->library = std::make_unique<UsbLibrary>();
+  d_->library = std::make_unique<UsbLibrary>(libraries);
   UsbLibrary& lib = *d_->library;
   if (!lib.IsLoaded()) RaiseDeviceError(kErrLibraryMissing, Title());
   const auto open = lib.open.As<UsbOpenSynth>();

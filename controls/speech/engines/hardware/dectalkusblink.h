@@ -21,10 +21,14 @@
 
 namespace vocalon {
 
+class SpeechLibraries;
+
 class CDectalkUsbLink final : public CDeviceLink {
  public:
-  // zt::Error kErrLibraryMissing, kErrLibraryIncomplete, kErrDeviceNoAnswer.
-  static std::shared_ptr<CDectalkUsbLink> Acquire();
+  // The link, binding the driver library (from where libraries say) when
+  // no engine holds it.  zt::Error kErrLibraryMissing,
+  // kErrLibraryIncomplete, kErrDeviceNoAnswer.
+  static std::shared_ptr<CDectalkUsbLink> Acquire(const SpeechLibraries& libraries);
   ~CDectalkUsbLink() override;
 
   // Writes the bytes with the library at once; false when it refuses them.
@@ -37,7 +41,7 @@ class CDectalkUsbLink final : public CDeviceLink {
   static constexpr int kReaderStopMs = 2000;
 
  private:
-  CDectalkUsbLink();
+  explicit CDectalkUsbLink(const SpeechLibraries& libraries);
   struct Impl;
   std::unique_ptr<Impl> d_;
 };

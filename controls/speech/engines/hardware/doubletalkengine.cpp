@@ -52,7 +52,8 @@ CDoubleTalkEngine::Kind CDoubleTalkEngine::KindOf(const CVocalonInfo& info) {
                                                                       : Kind::kTripleTalkPci;
 }
 
-CDoubleTalkEngine::CDoubleTalkEngine(CVoice& owner, const CVocalonInfo& info)
+CDoubleTalkEngine::CDoubleTalkEngine(CVoice& owner, const CVocalonInfo& info,
+                                     const SpeechLibraries& libraries)
     : CSessionCommandEngine(owner, info, "CDoubleTalkEngine"), kind_(KindOf(info)) {
   std::shared_ptr<CDeviceLink> link;
   switch (kind_) {
@@ -60,10 +61,10 @@ CDoubleTalkEngine::CDoubleTalkEngine(CVoice& owner, const CVocalonInfo& info)
       link = CSerialDeviceLink::Acquire("doubletalk:" + info.szPort, info.szPort, SerialOptions());
       break;
     case Kind::kTripleTalkUsb:
-      link = CTripleTalkLink::Acquire(CTripleTalkDLL::Kind::kUsb);
+      link = CTripleTalkLink::Acquire(CTripleTalkDLL::Kind::kUsb, libraries);
       break;
     case Kind::kTripleTalkPci:
-      link = CTripleTalkLink::Acquire(CTripleTalkDLL::Kind::kPci);
+      link = CTripleTalkLink::Acquire(CTripleTalkDLL::Kind::kPci, libraries);
       break;
   }
   OpenSession(std::move(link), [this](const DeviceReply& r) {
@@ -139,9 +140,10 @@ void CDoubleTalkEngine::OnIndex(int64_t v) {
 }
 
 std::unique_ptr<CSpeechEngine> MakeDoubleTalkEngine(CVoice& voice, const CVocalonInfo& info,
-                                                    int32_t destinationDevice) {
+                                                    int32_t destinationDevice,
+                                                    const SpeechLibraries& libraries) {
   (void)destinationDevice;  // the device speaks on its own loudspeaker
-  return std::make_unique<CDoubleTalkEngine>(voice, info);
+  return std::make_unique<CDoubleTalkEngine>(voice, info, libraries);
 }
 
 }  // namespace vocalon

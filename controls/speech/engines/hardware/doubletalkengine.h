@@ -27,13 +27,16 @@
 
 namespace vocalon {
 
+class SpeechLibraries;
+
 class CDoubleTalkEngine : public CSessionCommandEngine<CDoubleTalkSpeakInfo> {
  public:
   enum class Kind { kSerial, kTripleTalkUsb, kTripleTalkPci };
   static Kind KindOf(const CVocalonInfo& info);
 
-  // zt::Error when the device cannot be reached.
-  CDoubleTalkEngine(CVoice& owner, const CVocalonInfo& info);
+  // zt::Error when the device cannot be reached (a TripleTalk's library
+  // is loaded from where libraries say).
+  CDoubleTalkEngine(CVoice& owner, const CVocalonInfo& info, const SpeechLibraries& libraries);
   ~CDoubleTalkEngine() override;
 
   void Speak(const std::string& text) override;
@@ -64,7 +67,8 @@ class CDoubleTalkEngine : public CSessionCommandEngine<CDoubleTalkSpeakInfo> {
 bool AcceptDoubleTalkReply(const std::string& reply);
 
 std::unique_ptr<CSpeechEngine> MakeDoubleTalkEngine(CVoice& voice, const CVocalonInfo& info,
-                                                    int32_t destinationDevice);
+                                                    int32_t destinationDevice,
+                                                    const SpeechLibraries& libraries);
 
 }  // namespace vocalon
 

@@ -89,9 +89,9 @@ std::vector<int> LibraryFileVersion(const std::string& path) {
   return best;
 }
 
-void AddSoftwareDECtalkVoices(std::vector<CVocalonInfo>& list) {
+void AddSoftwareDECtalkVoices(std::vector<CVocalonInfo>& list, const SpeechLibraries& libraries) {
   if (SoftwareDectalkExcluded()) return;
-  CDECTalkDLL dll;
+  CDECTalkDLL dll(libraries);
   if (!dll.IsLoaded()) return;
   const auto version = dll.Get<TtsVersion>(CDECTalkDLL::kVersion);
   if (version == nullptr) {
@@ -125,9 +125,9 @@ void AddSoftwareDECtalkVoices(std::vector<CVocalonInfo>& list) {
   }
 }
 
-void AddTripleTalkVoices(std::vector<CVocalonInfo>& list) {
+void AddTripleTalkVoices(std::vector<CVocalonInfo>& list, const SpeechLibraries& libraries) {
   for (auto kind : {CTripleTalkDLL::Kind::kUsb, CTripleTalkDLL::Kind::kPci}) {
-    CTripleTalkDLL dll(kind);
+    CTripleTalkDLL dll(kind, libraries);
     if (!dll.IsLoaded()) continue;
     const auto status = dll.CheckStatus();
     if (status == nullptr) {
@@ -150,8 +150,8 @@ void AddTripleTalkVoices(std::vector<CVocalonInfo>& list) {
   }
 }
 
-void AddDECtalkUSBVoices(std::vector<CVocalonInfo>& list) {
-  ctlcommon::CDynamicDLL dll(SpeechLibraryLocation(SpeechLibrary::kDectalkUsb));
+void AddDECtalkUSBVoices(std::vector<CVocalonInfo>& list, const SpeechLibraries& libraries) {
+  ctlcommon::CDynamicDLL dll(libraries.Location(SpeechLibrary::kDectalkUsb));
   if (!dll.Load()) return;
   const std::string path = LoadedLibraryFile(dll.GetProc("USBDT_OpenSynth"));
   // The version is in the name of the file or of a link on the way to it.
@@ -178,14 +178,24 @@ void AddDECtalkUSBVoices(std::vector<CVocalonInfo>& list) {
   }
 }
 
-void RegisterHardwareEngines() {
-  RegisterEngine(EngineKind::kSoftwareDectalk, &MakeDAPIEngine, &AddSoftwareDECtalkVoices);
+void RegisterHardwareEngines(const SpeechLibraries& libraries) {
+  // Each engine and probe keeps its own copy of where the libraries are.
+  auto engine = [libraries](auto make) -> EngineFactory {
+    return [libraries, make](CVoice& voice, const CVocalonInfo& info, int32_t destination) {
+      return make(voice, info, destination, libraries);
+    };
+  };
+  RegisterEngine(EngineKind::kSoftwareDectalk, engine(&MakeDAPIEngine),
+                 [libraries](std::vector<CVocalonInfo>& list) {
+                   AddSoftwareDECtalkVoices(list, libraries);
+                 });
   RegisterEngine(EngineKind::kDectalkExpress, &MakeDECTalkExpressEngine);
-  RegisterEngine(EngineKind::kDoubleTalk, &MakeDoubleTalkEngine);
-  RegisterEngine(EngineKind::kDectalkUsb, &MakeDECTalkUSBEngine, [](std::vector<CVocalonInfo>& list) {
-    AddTripleTalkVoices(list);
-    AddDECtalkUSBVoices(list);
-  });
+  RegisterEngine(EngineKind::kDoubleTalk, engine(&MakeDoubleTalkEngine));
+  RegisterEngine(EngineKind::kDectalkUsb, engine(&MakeDECTalkUSBEngine),
+                 [libraries](std::vector<CVocalonInfo>& list) {
+                   AddTripleTalkVoices(list, libraries);
+                   AddDECtalkUSBVoices(list, libraries);
+                 });
 }
 
 }  // namespace vocalon

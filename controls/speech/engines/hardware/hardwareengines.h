@@ -15,19 +15,22 @@
 //                     which comes right after the installed devices
 //
 // A library that is absent adds no voices; one that is broken is reported
-// and skipped, and the probes after it still run.
+// and skipped, and the probes after it still run.  The engines and probes
+// load the libraries from where the registration says (the program's:
+// their names).
 
 #include <vector>
 
+#include "controls/speech/engines/hardware/speechlibraries.h"
 #include "controls/speech/vocaloninfo.h"
 
 namespace vocalon {
 
-void RegisterHardwareEngines();
+void RegisterHardwareEngines(const SpeechLibraries& libraries = {});
 
-void AddSoftwareDECtalkVoices(std::vector<CVocalonInfo>& list);
-void AddTripleTalkVoices(std::vector<CVocalonInfo>& list);
-void AddDECtalkUSBVoices(std::vector<CVocalonInfo>& list);
+void AddSoftwareDECtalkVoices(std::vector<CVocalonInfo>& list, const SpeechLibraries& libraries);
+void AddTripleTalkVoices(std::vector<CVocalonInfo>& list, const SpeechLibraries& libraries);
+void AddDECtalkUSBVoices(std::vector<CVocalonInfo>& list, const SpeechLibraries& libraries);
 
 // The version in a shared object's file name ("libdtusbd.so.1.1.3.2"),
 // following symbolic links from path; empty when none names one.

@@ -1,8 +1,6 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "controls/speech/engines/hardware/speechlibraries.h"
 
-#include <map>
-#include <mutex>
 
 namespace vocalon {
 namespace {
@@ -22,31 +20,20 @@ Names NamesOf(SpeechLibrary library) {
   return {"", ""};
 }
 
-std::mutex& Mutex() {
-  static std::mutex m;
-  return m;
-}
-std::map<SpeechLibrary, std::string>& Locations() {
-  static std::map<SpeechLibrary, std::string> locations;
-  return locations;
-}
-
 }  // namespace
 
-std::string SpeechLibraryLocation(SpeechLibrary library) {
-  std::lock_guard lock(Mutex());
-  auto it = Locations().find(library);
-  return it != Locations().end() ? it->second : NamesOf(library).shared;
+std::string SpeechLibraries::Location(SpeechLibrary library) const {
+  auto it = locations_.find(library);
+  return it != locations_.end() ? it->second : NamesOf(library).shared;
 }
 
-bool SetSpeechLibraryLocation(SpeechLibrary library, const std::string& absolutePath) {
-  std::lock_guard lock(Mutex());
+bool SpeechLibraries::SetLocation(SpeechLibrary library, const std::string& absolutePath) {
   if (absolutePath.empty()) {
-    Locations().erase(library);
+    locations_.erase(library);
     return true;
   }
   if (absolutePath.front() != '/') return false;
-  Locations()[library] = absolutePath;
+  locations_[library] = absolutePath;
   return true;
 }
 

@@ -17,9 +17,9 @@ std::string LoadedLibraryFile(void* symbol) {
   return resolved;
 }
 
-CTripleTalkDLL::CTripleTalkDLL(Kind kind)
-    : CDynamicDLL(SpeechLibraryLocation(kind == Kind::kUsb ? SpeechLibrary::kTripleTalkUsb
-                                                            : SpeechLibrary::kTripleTalkPci)),
+CTripleTalkDLL::CTripleTalkDLL(Kind kind, const SpeechLibraries& libraries)
+    : CDynamicDLL(libraries.Location(kind == Kind::kUsb ? SpeechLibrary::kTripleTalkUsb
+                                                         : SpeechLibrary::kTripleTalkPci)),
       kind_(kind) {
   if (!Load()) return;
   const bool usb = kind == Kind::kUsb;

@@ -21,6 +21,8 @@
 
 namespace vocalon {
 
+class SpeechLibraries;
+
 class CTripleTalkDLL : public ctlcommon::CDynamicDLL {
  public:
   enum class Kind { kUsb, kPci };
@@ -29,7 +31,8 @@ class CTripleTalkDLL : public ctlcommon::CDynamicDLL {
   using ReadByteFn = unsigned char (*)();
   using CheckStatusFn = int (*)();
 
-  explicit CTripleTalkDLL(Kind kind);
+  // The kind's library, from where libraries say.
+  CTripleTalkDLL(Kind kind, const SpeechLibraries& libraries);
 
   Kind GetKind() const { return kind_; }
   // The file that was loaded, or the name asked for when none was.

@@ -99,11 +99,12 @@ struct CTripleTalkLink::Impl {
   }
 };
 
-std::shared_ptr<CTripleTalkLink> CTripleTalkLink::Acquire(CTripleTalkDLL::Kind kind) {
+std::shared_ptr<CTripleTalkLink> CTripleTalkLink::Acquire(CTripleTalkDLL::Kind kind,
+                                                         const SpeechLibraries& libraries) {
   std::lock_guard lock(RegistryMutex());
   auto& slot = Registry()[kind];
   if (auto link = slot.lock()) return link;
-  auto library = std::make_unique<CTripleTalkDLL>(kind);
+  auto library = std::make_unique<CTripleTalkDLL>(kind, libraries);
   const std::string title = SpeechLibraryTitle(LibraryOf(kind));
   if (!library->IsLoaded()) RaiseDeviceError(kErrLibraryMissing, title);
   const auto status = library->CheckStatus();

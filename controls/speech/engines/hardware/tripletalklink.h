@@ -21,10 +21,12 @@ namespace vocalon {
 
 class CTripleTalkLink final : public CDeviceLink {
  public:
-  // The kind's link, binding its library when no engine holds it.
-  // zt::Error kErrLibraryMissing, kErrLibraryIncomplete (no status entry
-  // point) or kErrDeviceNoAnswer (the status says no unit).
-  static std::shared_ptr<CTripleTalkLink> Acquire(CTripleTalkDLL::Kind kind);
+  // The kind's link, binding its library (from where libraries say) when
+  // no engine holds it.  zt::Error kErrLibraryMissing,
+  // kErrLibraryIncomplete (no status entry point) or kErrDeviceNoAnswer
+  // (the status says no unit).
+  static std::shared_ptr<CTripleTalkLink> Acquire(CTripleTalkDLL::Kind kind,
+                                                  const SpeechLibraries& libraries);
   ~CTripleTalkLink() override;
 
   bool Send(std::string bytes) override;

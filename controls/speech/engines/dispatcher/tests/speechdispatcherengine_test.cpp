@@ -128,30 +128,39 @@ class Dispatcher : public ::testing::Test {
     zt::registry::RegistryControl::Reset();
     ctlcommon::SetCurrentThreadLoop(&loop_);
     zt::SetReporter([this](bool, std::string_view) { reports_.push_back(zt::PendingError().description); });
-    RegisterSpeechDispatcherEngine();
-    SetSpeechServiceConnector([this](const SpeechServiceOptions& options,
-                                     std::string* why) -> std::unique_ptr<CSpeechServiceClient> {
-      {
-        std::lock_guard lock(script_.mutex);
-        if (!script_.reachable && options.autospawn && script_.startable) {
-          ++script_.starts;
-          script_.reachable = true;
-        }
-        if (!script_.reachable) {
-          *why = "connection refused";
-          return nullptr;
-        }
-      }
-      return std::make_unique<ScriptedClient>(script_);
-    });
+    Register();
   }
   ~Dispatcher() override {
     voice_.reset();
-    SetSpeechServiceConnector({});
     UnregisterEngine(EngineKind::kSapi4);
     zt::SetReporter(nullptr);
     ctlcommon::SetCurrentThreadLoop(nullptr);
     zt::registry::RegistryControl::Reset();
+  }
+  // The engine on the scripted service (where options say), or on the
+  // real one when real is set.
+  void Register(ServiceStartTime start = ServiceStartTime::kAtFirstProbe,
+                SpeechServiceOptions options = {}, bool real = false) {
+    SpeechServiceRoute route{std::move(options), {}};
+    if (!real) route.connector = [this](const SpeechServiceOptions& o, std::string* why) {
+      return Connect(o, why);
+    };
+    RegisterSpeechDispatcherEngine(start, std::move(route));
+  }
+  std::unique_ptr<CSpeechServiceClient> Connect(const SpeechServiceOptions& options,
+                                                std::string* why) {
+    {
+      std::lock_guard lock(script_.mutex);
+      if (!script_.reachable && options.autospawn && script_.startable) {
+        ++script_.starts;
+        script_.reachable = true;
+      }
+      if (!script_.reachable) {
+        *why = "connection refused";
+        return nullptr;
+      }
+    }
+    return std::make_unique<ScriptedClient>(script_);
   }
   std::vector<CVocalonInfo> Probe() {
     std::vector<CVocalonInfo> list;
@@ -190,7 +199,7 @@ TEST_F(Dispatcher, EveryVoiceOfEveryModuleIsListed) {
 
 TEST_F(Dispatcher, WithoutTheServiceNoVoicesAreListedAndItSaysWhy) {
   script_.reachable = false;
-  SetSpeechServiceOptions({"", false});
+  Register(ServiceStartTime::kAtFirstProbe, {"", false});
   EXPECT_TRUE(Probe().empty());
   EXPECT_EQ(SpeechServiceProblem(), "connection refused");
   ASSERT_EQ(reports_.size(), 1u);
@@ -201,14 +210,13 @@ TEST_F(Dispatcher, WithoutTheServiceNoVoicesAreListedAndItSaysWhy) {
   auto voice = CVoice::Create(nullptr, record);
   EXPECT_FALSE(voice->Activate());
   EXPECT_NE(voice->LastActivationError().find("cannot be reached"), std::string::npos);
-  SetSpeechServiceOptions({});
 }
 
 // Held until the program asks: a probe lists a running service's voices
 // but starts none, and says nothing is wrong.  (Before the test below: the
 // start is once per process.)
 TEST_F(Dispatcher, AHeldStartStartsNothingUntilAsked) {
-  RegisterSpeechDispatcherEngine(ServiceStartTime::kWhenAsked);
+  Register(ServiceStartTime::kWhenAsked);
   script_.reachable = false;
   script_.startable = true;
   const uint64_t asked = ProbeRequests(EngineKind::kSapi4);
@@ -353,15 +361,12 @@ class PrivateService {
 };
 
 TEST_F(Dispatcher, APrivateServiceWithItsDummyModuleListsItsVoiceAndSpeaks) {
-  SetSpeechServiceConnector({});  // the real client
   PrivateService service;
   if (!service.Running()) GTEST_SKIP() << "speech-dispatcher with its dummy module is not installed";
-  SetSpeechServiceOptions({service.Address(), false});
+  Register(ServiceStartTime::kAtFirstProbe, {service.Address(), false}, true);  // the real client
   const auto list = Probe();
-  SetSpeechServiceOptions({});
   ASSERT_FALSE(list.empty()) << SpeechServiceProblem();
   EXPECT_EQ(list[0].ModeInfo.szSpeaker, "dummy");
-  SetSpeechServiceOptions({service.Address(), false});
   MakeVoice(list[0]);
   voice_->Speak("The \\mrk=1\\ cat \\mrk=2\\ sat \\mrk=3\\ on \\mrk=4\\ the \\mrk=5\\ mat.");
   ASSERT_TRUE(zt::testing::RunLoopUntil(loop_, [&] { return client_->events.find('E') != std::string::npos; }));
@@ -369,17 +374,15 @@ TEST_F(Dispatcher, APrivateServiceWithItsDummyModuleListsItsVoiceAndSpeaks) {
   EXPECT_EQ(client_->events.substr(0, 2), "S ");
   EXPECT_EQ(client_->events.substr(client_->events.size() - 2), "E ");
   voice_.reset();
-  SetSpeechServiceOptions({});
 }
 
 TEST_F(Dispatcher, NoServiceAtTheAddressMeansNoVoices) {
-  SetSpeechServiceConnector({});
-  SetSpeechServiceOptions({"unix_socket:" + zt::testing::MakeTempDir("nospeechd") + "/none.sock", false});
+  const std::string none = "unix_socket:" + zt::testing::MakeTempDir("nospeechd") + "/none.sock";
+  Register(ServiceStartTime::kAtFirstProbe, {none, false}, true);
   EXPECT_TRUE(Probe().empty());
   EXPECT_FALSE(SpeechServiceProblem().empty());
-  SetSpeechServiceOptions({"carrier-pigeon:loft", false});
+  Register(ServiceStartTime::kAtFirstProbe, {"carrier-pigeon:loft", false}, true);
   EXPECT_TRUE(Probe().empty());
-  SetSpeechServiceOptions({});
 }
 
 }  // namespace

@@ -35,16 +35,20 @@ class Libraries : public DeviceFixture {
     // The USB library's version is in its file name, as installed.
     const std::string usb = dir_ + "/libdtusbd.so.1.1.3.2";
     EXPECT_EQ(::symlink(FAKE_LIBRARY, usb.c_str()), 0);
-    for (SpeechLibrary l : kAll) SetSpeechLibraryLocation(l, FAKE_LIBRARY);
-    SetSpeechLibraryLocation(SpeechLibrary::kDectalkUsb, usb);
-    RegisterHardwareEngines();
+    for (SpeechLibrary l : kAll) libraries_.SetLocation(l, FAKE_LIBRARY);
+    libraries_.SetLocation(SpeechLibrary::kDectalkUsb, usb);
+    RegisterHardwareEngines(libraries_);
   }
   ~Libraries() override {
     voices_.clear();
-    for (SpeechLibrary l : kAll) SetSpeechLibraryLocation(l, "");
     for (auto kind : {EngineKind::kSoftwareDectalk, EngineKind::kDectalkExpress, EngineKind::kDoubleTalk,
                       EngineKind::kDectalkUsb})
       UnregisterEngine(kind);
+  }
+  // Loads library from path from now on: the engines are registered anew.
+  void Locate(SpeechLibrary library, const std::string& path) {
+    ASSERT_TRUE(libraries_.SetLocation(library, path));
+    RegisterHardwareEngines(libraries_);
   }
   static std::string Log() { return Fake_Log(); }
   std::vector<CVocalonInfo> Probe(EngineKind kind) {
@@ -59,6 +63,7 @@ class Libraries : public DeviceFixture {
     EXPECT_TRUE(voice->Activate()) << voice->LastActivationError();
     return voice;
   }
+  SpeechLibraries libraries_;
   std::string dir_;
 };
 
@@ -108,11 +113,11 @@ TEST_F(Libraries, SoftwareDectalkVersionsAndTheProfileDecideWhetherItIsListed) {
   key->SetValue("ExcludeDAPI", uint32_t{0});
   // Absent: nothing, quietly.  Broken: nothing, said once, and the probes
   // after it still run.
-  SetSpeechLibraryLocation(SpeechLibrary::kSoftwareDectalk, dir_ + "/libdectalk.so");
+  Locate(SpeechLibrary::kSoftwareDectalk, dir_ + "/libdectalk.so");
   EXPECT_TRUE(Probe(EngineKind::kSoftwareDectalk).empty());
   EXPECT_TRUE(errors_.empty());
-  SetSpeechLibraryLocation(SpeechLibrary::kSoftwareDectalk, FAKE_PARTIAL_LIBRARY);
-  SetSpeechLibraryLocation(SpeechLibrary::kTripleTalkUsb, FAKE_PARTIAL_LIBRARY);
+  Locate(SpeechLibrary::kSoftwareDectalk, FAKE_PARTIAL_LIBRARY);
+  Locate(SpeechLibrary::kTripleTalkUsb, FAKE_PARTIAL_LIBRARY);
   EXPECT_TRUE(Probe(EngineKind::kSoftwareDectalk).empty());
   const auto usbProbe = Probe(EngineKind::kDectalkUsb);  // TripleTalk USB broken, PCI and USB DECtalk fine
   EXPECT_EQ(usbProbe.size(), 8u + 9u);
@@ -231,7 +236,7 @@ TEST_F(Libraries, DectalkUsbIsListedByItsVersionAndSpeaksTheSentence) {
   // An older driver is not listed.
   const std::string old = dir_ + "/libdtusbd.so.1.1.3.1";
   ASSERT_EQ(::symlink(FAKE_LIBRARY, old.c_str()), 0);
-  SetSpeechLibraryLocation(SpeechLibrary::kDectalkUsb, old);
+  Locate(SpeechLibrary::kDectalkUsb, old);
   EXPECT_EQ(Probe(EngineKind::kDectalkUsb).size(), 16u);
 }
 
@@ -307,12 +312,15 @@ TEST_F(Libraries, TripleTalkAndASerialDoubleTalkSpeakAtOnceWithoutTakingEachOthe
 
 TEST_F(Libraries, AMissingLibraryLeavesTheVoiceInactiveWithTheReason) {
   auto record = Probe(EngineKind::kSoftwareDectalk)[0];
-  SetSpeechLibraryLocation(SpeechLibrary::kSoftwareDectalk, dir_ + "/libdectalk.so");
+  Locate(SpeechLibrary::kSoftwareDectalk, dir_ + "/libdectalk.so");
   auto voice = MakeVoice(record, {});
   EXPECT_FALSE(voice->Activate());
   EXPECT_EQ(voice->LastActivationError(),
             "The speech synthesizer library DECTalk.dll (libdectalk.so) is not installed.");
-  EXPECT_FALSE(SetSpeechLibraryLocation(SpeechLibrary::kSoftwareDectalk, "relative/libdectalk.so"));
+  EXPECT_FALSE(libraries_.SetLocation(SpeechLibrary::kSoftwareDectalk, "relative/libdectalk.so"));
+  EXPECT_EQ(libraries_.Location(SpeechLibrary::kSoftwareDectalk), dir_ + "/libdectalk.so");
+  EXPECT_TRUE(libraries_.SetLocation(SpeechLibrary::kSoftwareDectalk, ""));
+  EXPECT_EQ(libraries_.Location(SpeechLibrary::kSoftwareDectalk), "libdectalk.so");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "controls/speech/engines/hardware/deviceerrors.h"
 #include "controls/speech/engines/hardware/doubletalkengine.h"
 #include "controls/speech/engines/hardware/serialdevicelink.h"
+#include "controls/speech/engines/hardware/speechlibraries.h"
 #include "controls/speech/engines/hardware/tests/devicetestfixture.h"
 #include "controls/speech/engines/hardware/tests/simulateddevice.h"
 
@@ -22,6 +23,12 @@ constexpr int32_t kDoubleTalk = 2;
 
 const std::string kExpressPrefix = "[:np][:ra 180][:dv ap 122][:dv g5 86][:index reply -2]";
 const std::string kExpressEnd = "[:index reply -1][:sync]\r\n";
+
+// A DoubleTalk on a serial port loads no library.
+std::unique_ptr<CSpeechEngine> SerialDoubleTalk(CVoice& voice, const CVocalonInfo& info,
+                                                int32_t destinationDevice) {
+  return MakeDoubleTalkEngine(voice, info, destinationDevice, SpeechLibraries());
+}
 
 class SerialEngines : public DeviceFixture {};
 
@@ -48,7 +55,7 @@ TEST_F(SerialEngines, DectalkExpressSpeaksTheSentenceWithItsBookmarksInOrder) {
 TEST_F(SerialEngines, DoubleTalkSpeaksTheSentenceWithItsBookmarksInOrder) {
   SimulatedDevice device(Model::kDoubleTalk);
   std::shared_ptr<Client> client;
-  auto voice = MakeVoice(Record(kDoubleTalk, device.Port()), MakeDoubleTalkEngine, &client);
+  auto voice = MakeVoice(Record(kDoubleTalk, device.Port()), SerialDoubleTalk, &client);
   ASSERT_TRUE(voice->Activate()) << voice->LastActivationError();
   voice->Speak("The \\mrk=101\\ cat \\mrk=102\\ sat \\mrk=3\\ on \\mrk=4\\ the \\mrk=5\\ mat.");
   ASSERT_TRUE(RunUntil([&] { return client->Count("E") == 1; }));
@@ -134,7 +141,7 @@ TEST_F(SerialEngines, ShutUpAbortsTheDeviceAndGivesOneStop) {
     std::shared_ptr<Client> client;
     auto voice = MakeVoice(Record(deviceIndex, device.Port()),
                            deviceIndex == kExpress ? EngineFactory(MakeDECTalkExpressEngine)
-                                                   : EngineFactory(MakeDoubleTalkEngine),
+                                                   : EngineFactory(SerialDoubleTalk),
                            &client);
     ASSERT_TRUE(voice->Activate());
     voice->Speak(kSentence);
@@ -240,7 +247,7 @@ TEST_F(SerialEngines, SpeedPitchAndVolumeRulesOfTheDectalk) {
 
 TEST_F(SerialEngines, SpeedPitchAndVolumeRulesOfTheDoubleTalk) {
   SimulatedDevice device(Model::kDoubleTalk);
-  auto voice = MakeVoice(Record(kDoubleTalk, device.Port(), 1), MakeDoubleTalkEngine);
+  auto voice = MakeVoice(Record(kDoubleTalk, device.Port(), 1), SerialDoubleTalk);
   ASSERT_TRUE(voice->Activate());
   CSpeechEngine& e = *voice->Engine();
   struct Case {
@@ -309,7 +316,7 @@ TEST_F(SerialEngines, AnAbortFinishesTheCommandBeingWrittenAndDropsTheRest) {
 TEST_F(SerialEngines, AnUnpluggedDeviceEndsTheSpeechWithAStopAndAnError) {
   SimulatedDevice device(Model::kDoubleTalk);
   std::shared_ptr<Client> client;
-  auto voice = MakeVoice(Record(kDoubleTalk, device.Port()), MakeDoubleTalkEngine, &client);
+  auto voice = MakeVoice(Record(kDoubleTalk, device.Port()), SerialDoubleTalk, &client);
   ASSERT_TRUE(voice->Activate());
   device.Hold();
   voice->Speak(kSentence);

@@ -1,0 +1,50 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/modes/lockcommands.h"
+
+#include "app/core/application.h"
+#include "app/core/speechhook.h"
+#include "app/frameface/commandregistry.h"
+#include "app/modes/frmlockfeatures.h"
+#include "platform/core/errors.h"
+
+namespace app {
+
+void LockFeaturesWindow::Show() {
+  frmLockFeatures locks(modes_, speech_);
+  struct Showing {
+    Showing(frmLockFeatures*& slot, frmLockFeatures& w) : slot_(slot) { slot_ = &w; }
+    ~Showing() { slot_ = nullptr; }
+    frmLockFeatures*& slot_;
+  } showing(showing_, locks);
+  locks.Show(true);
+}
+
+void LockFeaturesWindow::TurnTab(bool back) {
+  if (!showing_) return;
+  if (back)
+    showing_->GoToPreviousTab();
+  else
+    showing_->GoToNextTab();
+}
+
+void AddLockCommands(CommandRegistry& commands, LockFeaturesWindow& window,
+                     LockCommandPorts& ports) {
+  SpeechPorts& feedback = commands.Speech();
+  commands.Add(CommandId::mnuMachineOptions, [&window, &ports, &feedback](const CommandCall&) {
+    if (ports.IsReading()) ports.StopReading();
+    feedback.SpeakButtonName("Showing options");
+    const bool predicting = ports.HidePredictionWindowWhileOn();
+    {
+      ModalDialogGuard modal;
+      window.Show();
+    }
+    if (predicting) ports.ShowPredictionWindowWhileOn();
+    try {
+      if (const int16_t doc = ports.ActiveDocTag(); doc != 0) ports.FocusDocument(doc);
+    } catch (...) {
+      zt::ClearPendingError();  // the focus is a courtesy
+    }
+  });
+}
+
+}  // namespace app
