@@ -278,6 +278,8 @@ int16_t DocumentWindows::OpenFile(const std::string& path, const std::string& ca
   return OpenDocument(path, false, caption);
 }
 
+void DocumentWindows::PrepareToOpen(const std::string& path) { n_.Ocr().ReadAheadOfOpen(path); }
+
 void DocumentWindows::RestoreCrashBackups() {
   fileModule::RestoreCrashBackups(docs_);
   // The restored backups open in windows of their own.

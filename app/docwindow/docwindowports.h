@@ -307,6 +307,9 @@ class WindowOcrPorts {
   // The page count of the file being added to the window page by page,
   // else -1.
   virtual int32_t QueuedFilePageCount(int16_t doc) = 0;
+  // A file about to be opened: what its recognition will read first is read
+  // meanwhile on another core (a PDF's first page drawn).
+  virtual void ReadAheadOfOpen(const std::string& path) = 0;
   // The window's page of the recognition pool (NumOcrPage; 0 none) and
   // whether its text layer has a word at a page point.
   virtual int16_t NumOcrPage(int16_t doc) = 0;

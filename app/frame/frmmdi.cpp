@@ -422,6 +422,12 @@ void frmMDI::OnLoad() {
       {200, [&n] { n.voices.ActivateReadingVoice(); }},
       {210, [&n] { n.voices.SetReadingSpeed(true); }},
       {220, [&n] { n.voices.SetUserVolume(); }},
+      // The command line's file opens once the window is up; with the
+      // settings known and the voices loaded, its first page can be read
+      // meanwhile.
+      {225, [&n] {
+         if (!app::CommandLine.InFile.empty()) n.documents.PrepareToOpen(app::CommandLine.InFile);
+       }},
       // Without a way to write a message there is no Send To.
       {230, [&n] { n.modes.InitSendTo(n.network && n.network->MailAvailable()); }},
       {240, [&n] { n.voices.UpdateReadMenus(); }},

@@ -89,14 +89,21 @@ frmMAPI::frmMAPI(NetworkModule::MailPorts ports)
                                      : started.error;
     };
   }
+  firstAsk_ = zt::Thread([this] { firstAnswer_ = AskMailAvailable(); });
 }
 
 frmMAPI::~frmMAPI() = default;
 
-bool frmMAPI::MAPIInit() {
+bool frmMAPI::AskMailAvailable() const {
   return zt::GuardValue("frmMAPI.MAPIInit", false, [&] {
     return !zt::shell::FindProgram(ports_.mailProgram).empty() && ports_.mailClient();
   });
+}
+
+bool frmMAPI::MAPIInit() {
+  if (!firstAsk_.Joinable()) return AskMailAvailable();
+  firstAsk_.Join();
+  return firstAnswer_;
 }
 
 std::vector<std::string> frmMAPI::MailCommand(const MailMessage& message) const {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/network/networkports.h"
+#include "platform/core/thread.h"
 
 class frmMAPI {
  public:
@@ -31,7 +32,10 @@ class frmMAPI {
   frmMAPI& operator=(const frmMAPI&) = delete;
 
   // Whether mail can be sent: the mail program is there and the desktop
-  // has a program that writes the message.
+  // has a program that writes the message.  The first call takes the
+  // answer asked on a thread of its own as the form was made (the desktop
+  // answers through a shell script, which the start would otherwise wait
+  // for before the main window's first paint); later calls ask anew.
   bool MAPIInit();
   // Mails the active document; nothing for none, or for one whose
   // permissions forbid copying.  An attachment is saved first when the
@@ -45,9 +49,14 @@ class frmMAPI {
   class Defaults;
   // 0 when the message was handed to the mail program.
   uint32_t SendToMailProgram(const MailMessage& message, std::string& why);
+  bool AskMailAvailable() const;
 
   NetworkModule::MailPorts ports_;
   std::unique_ptr<Defaults> defaults_;
+  // The answer asked as the form was made, read once firstAsk_ is joined.
+  bool firstAnswer_ = false;
+  // Last: joined before the ports it reads go.
+  zt::Thread firstAsk_;
 };
 
 #endif  // APP_NETWORK_FRMMAPI_H

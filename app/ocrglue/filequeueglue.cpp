@@ -71,7 +71,7 @@ class ProgramFileQueuePorts final : public OCR::FileQueuePorts {
   }
   bool AddPage(int16_t doc, const std::string& tiff, const std::string& colourFile, int32_t page,
                bool deleteWhenDone, int16_t replacePage, int16_t insertPosition, bool keepView,
-               const std::string& source) override {
+               const std::string& source, bool fromKeptFile) override {
     fileModule::PageRequest r;
     r.tag = doc;
     r.tiffFile = tiff;
@@ -82,6 +82,7 @@ class ProgramFileQueuePorts final : public OCR::FileQueuePorts {
     r.replacePosition = replacePage;
     r.insertPosition = insertPosition;
     r.keepPageInView = keepView;
+    if (fromKeptFile) r.commit = fileModule::PageRequest::Commit::kCopyOfSource;
     const bool added = fileModule::AddTIFFPageToDoc(docs_, r);
     // The page queue took the rendered page on to recognise it, or it is
     // let go: it must not stand in for the next page's picture.

@@ -1,6 +1,7 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "app/common/tagproplist.h"
 #include "app/core/startup.h"
@@ -33,6 +34,7 @@
 #include "outside/docstore/page.h"
 #include "outside/ocr/glyphor.h"
 #include "platform/core/errors.h"
+#include "platform/core/text.h"
 
 namespace ocrglue {
 namespace {
@@ -45,6 +47,12 @@ app::DocModel* Model(app::Documents& docs, int16_t doc) { return doc > 0 ? docs.
 std::shared_ptr<zt::docstore::Page> ShownPage(app::Documents& docs, int16_t doc) {
   app::DocModel* m = Model(docs, doc);
   return m ? m->CurrentPage() : nullptr;
+}
+
+bool IsPdfName(const std::string& path) {
+  constexpr std::string_view kPdf = ".pdf";
+  return path.size() > kPdf.size() &&
+         zt::text::EqualsNoCase(std::string_view(path).substr(path.size() - kPdf.size()), kPdf);
 }
 
 int16_t WindowOcrPage(app::Documents& docs, int16_t doc) {
@@ -235,6 +243,13 @@ class WindowOcr final : public docwindow::WindowOcrPorts {
     return ocrglue::PageBeingRecognised(doc, queue_, files_);
   }
   int32_t QueuedFilePageCount(int16_t doc) override { return files_.GetQueuedFilePageCount(doc); }
+  void ReadAheadOfOpen(const std::string& path) override {
+    // The file queue's first page of a PDF is drawn at 300 dpi, which
+    // takes as long as making its window: it is drawn meanwhile, and the
+    // queue's first LoadImage takes it.
+    if (!IsPdfName(path)) return;
+    zt::Guard("ReadAheadOfOpen", [&] { pool_.Ports().OcrControl().DecodePageAhead(path, 1); });
+  }
   int16_t NumOcrPage(int16_t doc) override { return WindowOcrPage(glue_.documents, doc); }
   bool OcrWordAt(int16_t doc, int32_t x, int32_t y) override {
     const auto page = pool_.PoolPage(WindowOcrPage(glue_.documents, doc));

@@ -116,13 +116,17 @@ bool FileQueue::AddNext(QueuedFileRecord& r, int32_t pageNumber) {
   if (insert >= 0) r.insertPosition = static_cast<int16_t>(insert + 1);
   // A TIFF page is taken from the file itself; PDF pages and other
   // pictures become a one-page TIFF first.
+  // The first page of a PDF the user opened is all its new document holds,
+  // and the PDF, which stays, holds it too.
+  const bool fromKeptFile =
+      IsPdf(path) && r.keepFirstPageInView && !r.deleteWhenDone && pageNumber == 1;
   bool added = false;
   if (IsTiff(path)) {
-    added = host_.AddPage(doc, path, colour, pageNumber, false, replace, insert, keepView, path);
+    added = host_.AddPage(doc, path, colour, pageNumber, false, replace, insert, keepView, path, false);
   } else {
     const std::string tmp = host_.RenderPage(path, pageNumber);
     if (tmp.empty()) return false;
-    added = host_.AddPage(doc, tmp, colour, 1, true, replace, insert, keepView, path);
+    added = host_.AddPage(doc, tmp, colour, 1, true, replace, insert, keepView, path, fromKeptFile);
   }
   // Once the page is in (the first one shown without waiting), the file's
   // next pages are read meanwhile: a scanned book's recognised on the other

@@ -35,10 +35,13 @@ class FileQueuePorts {
   // fileModule.AddTIFFPageToDoc; true when the page was added.  keepView:
   // the page goes in behind the page in view, whatever "Show New Scans"
   // says.  source: the queued file the page comes from, which a failure
-  // names.
+  // names.  fromKeptFile: the document holds nothing but this page of
+  // source, which stays on the disk, so its commit need not wait for the
+  // disk.
   virtual bool AddPage(int16_t doc, const std::string& tiff, const std::string& colourFile,
                        int32_t page, bool deleteWhenDone, int16_t replacePage,
-                       int16_t insertPosition, bool keepView, const std::string& source) = 0;
+                       int16_t insertPosition, bool keepView, const std::string& source,
+                       bool fromKeptFile) = 0;
   virtual void SafeKill(const std::string& path) = 0;
   // Once page (from 1) of a multi-page TIFF is in, the recognition engine
   // may work ahead on the pages after it, up to pageCount, on the other

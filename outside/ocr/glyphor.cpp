@@ -1,6 +1,8 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "outside/ocr/glyphor.h"
 
+#include <algorithm>
+
 #include "outside/ocr/controlcore.h"
 #include "outside/ocr/imageaccess.h"
 #include "outside/ocr/imagefiles.h"
@@ -229,17 +231,28 @@ int16_t Glyphor::BitsPerPixel(const std::string& path, int32_t page) const {
   }
 }
 
-void Glyphor::WorkAhead(const std::string& path, int32_t current, int32_t last, int16_t tasks,
-                        bool noColumns) {
-  detail::ControlCore& core = *core_;
-  if (core.shutDown || core.engines.Count() == 0) return;
+namespace {
+
+// The work ahead, made on first use; null when the control is shut down or
+// the program has no core besides the worker's.
+detail::WorkAhead* Ahead(detail::ControlCore& core) {
+  if (core.shutDown || core.engines.Count() == 0) return nullptr;
   if (!core.ahead) {
     const int32_t engines = core.aheadEngines > 0
                                 ? core.aheadEngines
                                 : detail::WorkAhead::ThreadsFor(detail::UsableCores());
-    if (engines <= 0) return;
+    if (engines <= 0) return nullptr;
     core.ahead = std::make_unique<detail::WorkAhead>(engines, core.events);
   }
+  return core.ahead.get();
+}
+
+}  // namespace
+
+void Glyphor::WorkAhead(const std::string& path, int32_t current, int32_t last, int16_t tasks,
+                        bool noColumns) {
+  detail::ControlCore& core = *core_;
+  if (!Ahead(core)) return;
   detail::AheadSettings settings;
   settings.tasks = static_cast<uint16_t>(tasks);
   settings.singleColumn = noColumns;
@@ -250,6 +263,10 @@ void Glyphor::WorkAhead(const std::string& path, int32_t current, int32_t last, 
     if (language->Enabled()) settings.languages.push_back(language->Code());
   }
   core.ahead->Ask(path, current, last, std::move(settings));
+}
+
+void Glyphor::DecodePageAhead(const std::string& path, int32_t page) {
+  if (detail::WorkAhead* ahead = Ahead(*core_)) ahead->AskPicture(path, std::max(page, 1));
 }
 
 void Glyphor::StopWorkAhead() {

@@ -137,6 +137,13 @@ class Glyphor {
   // current or of another file is dropped.
   void WorkAhead(const std::string& path, int32_t current, int32_t last, int16_t tasks,
                  bool noColumns);
+  // The page (1-based) of a TIFF or PDF file decoded ahead on a core of its
+  // own, picture and words, for the LoadImage that will ask for it (the
+  // first page of a file about to be opened, while its window is made):
+  // that LoadImage takes it as it takes a page worked ahead, from the same
+  // bytes of the file only.  Work ahead on another file is dropped; the
+  // next WorkAhead of the file keeps it, StopWorkAhead drops it.
+  void DecodePageAhead(const std::string& path, int32_t page);
   // Drops the work ahead, cancelling what runs (an OCR page waiting for it
   // ends cancelled).
   void StopWorkAhead();

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>  // fmemopen for leptonica's TIFF page count
 #include <cstring>
+#include <functional>
 #include <mutex>
 
 #include "outside/ocr/ocrerrors.h"
@@ -37,6 +38,42 @@ int32_t TiffPageCount(const std::string& bytes) {
 
 // The document reads the file's bytes in place: it never outlives them.
 std::unique_ptr<pdf::Document> OpenPdf(const std::string& bytes) { return pdf::OpenBytes(bytes); }
+
+// The page count of the last PDF whose first page was drawn, by its bytes.
+// Poppler takes one call at a time, and a page drawn ahead holds it for
+// as long as the drawing takes: the open that counts the file's pages
+// meanwhile (to choose how it reads the file) takes the count from here.
+class FirstPageCounts {
+ public:
+  void Note(const std::string& bytes, int32_t pages) {
+    const std::size_t key = Key(bytes);
+    std::lock_guard<std::mutex> lock(mutex_);
+    size_ = bytes.size();
+    key_ = key;
+    pages_ = pages;
+  }
+  // -1 when those bytes were not counted.
+  int32_t Pages(const std::string& bytes) const {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (pages_ < 0 || size_ != bytes.size()) return -1;
+    }
+    const std::size_t key = Key(bytes);
+    std::lock_guard<std::mutex> lock(mutex_);
+    return size_ == bytes.size() && key_ == key ? pages_ : -1;
+  }
+
+ private:
+  static std::size_t Key(const std::string& bytes) { return std::hash<std::string>{}(bytes); }
+  mutable std::mutex mutex_;
+  std::size_t size_ = 0, key_ = 0;
+  int32_t pages_ = -1;
+};
+
+FirstPageCounts& FirstPages() {
+  static FirstPageCounts counts;
+  return counts;
+}
 
 // The page's size in pixels at dpi, when it is allowed.
 bool PdfPageSize(double pointsWide, double pointsHigh, int32_t dpi, int64_t& width, int64_t& height) {
@@ -203,7 +240,9 @@ PixPtr DecodePdfPage(const FileData& file, int32_t index, int32_t dpi,
                      std::shared_ptr<const TextBlocks>* text) {
   auto doc = OpenPdf(file.bytes);
   if (!doc) RaiseOcr(kErrFileUnreadable);
-  if (index < 0 || index >= doc->PageCount()) RaiseOcr(kErrNoSuchPage);
+  const int32_t pages = doc->PageCount();
+  if (index == 0) FirstPages().Note(file.bytes, pages);
+  if (index < 0 || index >= pages) RaiseOcr(kErrNoSuchPage);
   double pointsWide = 0, pointsHigh = 0;
   if (!doc->PageSize(index, pointsWide, pointsHigh)) RaiseOcr(kErrFileUnreadable);
   int64_t w = 0, h = 0;
@@ -222,6 +261,17 @@ PixPtr DecodePdfPage(const FileData& file, int32_t index, int32_t dpi,
 }
 
 }  // namespace
+
+std::string EncodeTiff(Pix* pix) {
+  if (!pix) return {};
+  l_uint8* data = nullptr;
+  size_t size = 0;
+  const l_int32 compression = pixGetDepth(pix) == 1 ? IFF_TIFF_G4 : IFF_TIFF_ZIP;
+  if (pixWriteMemTiff(&data, &size, pix, compression) != 0 || !data) return {};
+  std::string bytes(reinterpret_cast<const char*>(data), size);
+  lept_free(data);
+  return bytes;
+}
 
 PixPtr ThresholdGrey(const char* base, int32_t w, int32_t h, int32_t stride) {
   PixPtr pix(pixCreateNoInit(w, h, 1));
@@ -319,6 +369,7 @@ int32_t CountPages(const FileData& file) {
     case FileKind::kTiff:
       return TiffPageCount(file.bytes);
     case FileKind::kPdf: {
+      if (const int32_t pages = FirstPages().Pages(file.bytes); pages >= 0) return pages;
       auto doc = OpenPdf(file.bytes);
       return doc ? doc->PageCount() : 0;
     }

@@ -43,6 +43,10 @@ using TextBlocks = std::vector<EngineBlock>;
 PixPtr DecodePage(const FileData& file, int32_t index, int32_t pdfDpi = 300,
                   std::shared_ptr<const TextBlocks>* text = nullptr);
 
+// The picture as a one-page TIFF, as OcrImage::SaveImage writes it: 1-bit
+// pictures with G4, others with deflate; empty when it cannot be encoded.
+std::string EncodeTiff(Pix* pix);
+
 // A grey picture (8 bits a pixel, rows stride bytes apart) as 1 bit a
 // pixel: black where the grey is under 128.
 PixPtr ThresholdGrey(const char* grey, int32_t width, int32_t height, int32_t stride);

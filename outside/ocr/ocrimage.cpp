@@ -16,13 +16,22 @@ struct OcrImage::Impl {
   // The words of the loaded PDF page's text layer, in the image's pixels;
   // null for any other picture.
   std::shared_ptr<const detail::TextBlocks> text;
+  // The picture as SaveImage writes it, made with the picture decoded
+  // ahead; null once the picture may have changed.
+  std::shared_ptr<const std::string> tiff;
   detail::ImageAccess::DecodedSource decoded;
 };
 
 namespace detail {
 
-Pix* ImageAccess::Get(const OcrImage& image) { return image.d_->pix.get(); }
-void ImageAccess::Set(OcrImage& image, PixPtr pix) { image.d_->pix = std::move(pix); }
+Pix* ImageAccess::Get(const OcrImage& image) {
+  image.d_->tiff.reset();
+  return image.d_->pix.get();
+}
+void ImageAccess::Set(OcrImage& image, PixPtr pix) {
+  image.d_->tiff.reset();
+  image.d_->pix = std::move(pix);
+}
 std::shared_ptr<const TextBlocks> ImageAccess::Text(const OcrImage& image) { return image.d_->text; }
 void ImageAccess::SetDecodedSource(OcrImage& image, DecodedSource source) {
   image.d_->decoded = std::move(source);
@@ -45,14 +54,15 @@ void OcrImage::LoadImage(const std::string& path, int16_t /*flag*/, int32_t page
   try {
     detail::FileData file = detail::ReadPictureFile(path);
     const int32_t index = pageNumber <= 1 ? 0 : pageNumber - 1;
-    std::shared_ptr<const detail::TextBlocks> text;
-    detail::PixPtr pix;
     // A page the control decoded ahead from the same bytes is taken as it is.
-    if (!d_->decoded || !d_->decoded(file, path, index + 1, pix, text)) {
-      pix = detail::DecodePage(file, index, 300, &text);
+    detail::ImageAccess::Decoded page;
+    if (!d_->decoded || !d_->decoded(file, path, index + 1, page)) {
+      page = {};
+      page.pix = detail::DecodePage(file, index, 300, &page.text);
     }
-    d_->pix = std::move(pix);
-    d_->text = std::move(text);
+    d_->pix = std::move(page.pix);
+    d_->text = std::move(page.text);
+    d_->tiff = std::move(page.tiff);
     errorText_.clear();
   } catch (const std::exception& e) {
     errorText_ = e.what();
@@ -64,17 +74,16 @@ void OcrImage::LoadImage(const std::string& path, int16_t /*flag*/, int32_t page
 void OcrImage::SaveImage(const std::string& path) const {
   try {
     if (!d_->pix) RaiseOcr(kErrNoImage);
-    l_uint8* data = nullptr;
-    size_t size = 0;
-    const l_int32 compression = pixGetDepth(d_->pix.get()) == 1 ? IFF_TIFF_G4 : IFF_TIFF_ZIP;
-    if (pixWriteMemTiff(&data, &size, d_->pix.get(), compression) != 0 || !data) {
-      RaiseOcr(kErrWriteFile, path);
-    }
-    const std::string bytes(reinterpret_cast<const char*>(data), size);
-    lept_free(data);
-    int error = 0;
-    if (files::ReplaceFile(path, bytes, &error) != files::ReplaceResult::kOk) {
-      RaiseOcr(kErrWriteFile, path + ": " + files::ErrorText(error));
+    // Encoded ahead with the picture, or here.
+    const std::string own = d_->tiff ? std::string() : detail::EncodeTiff(d_->pix.get());
+    const std::string& bytes = d_->tiff ? *d_->tiff : own;
+    if (bytes.empty()) RaiseOcr(kErrWriteFile, path);
+    // Replaced whole, without waiting for the disk: the program reads the
+    // picture back at once and drops it (a page added from it).
+    files::NewFile file;
+    if (!file.Create(path) || !file.Write(bytes) ||
+        !file.Commit({.keepTargetMode = true, .replace = true, .flush = false})) {
+      RaiseOcr(kErrWriteFile, path + ": " + files::ErrorText(file.Error()));
     }
   } catch (const std::exception& e) {
     errorText_ = e.what();

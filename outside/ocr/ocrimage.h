@@ -47,7 +47,8 @@ class OcrImage {
   // n >= 1 is 1-based.  flag is accepted and not used.
   void LoadImage(const std::string& path, int16_t flag, int32_t pageNumber);
   // Writes the image as a one-page TIFF (1-bit pictures with G4, others
-  // with deflate), replacing the file whole.
+  // with deflate), replacing the file whole; it does not wait for the disk
+  // (a picture saved is read back at once).
   void SaveImage(const std::string& path) const;
   // A copy of the pixels in the layout above.
   PagePicture Picture() const;

@@ -24,9 +24,9 @@ OcrPage::OcrPage(std::weak_ptr<detail::ControlCore> core) : core_(std::move(core
   image_.pageErrorText_ = &errorText_;
   detail::ImageAccess::SetDecodedSource(
       image_, [weak = core_](const detail::FileData& file, const std::string& path, int32_t page,
-                             detail::PixPtr& pix, std::shared_ptr<const detail::TextBlocks>& text) {
+                             detail::ImageAccess::Decoded& decoded) {
         auto c = weak.lock();
-        return c && c->ahead && c->ahead->TakePicture(file, path, page, pix, text);
+        return c && c->ahead && c->ahead->TakePicture(file, path, page, decoded);
       });
   contentId_ = NextContentId();
 }

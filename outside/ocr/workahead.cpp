@@ -45,12 +45,14 @@ struct WorkAhead::Entry {
   std::shared_ptr<const FileData> file;
   PixPtr picture;
   std::shared_ptr<const TextBlocks> text;
+  std::shared_ptr<const std::string> tiff;  // a PDF page's picture, encoded
   bool pictureTaken = false;
   // A PDF page: its file's pages are decoded one at a time, in page order
   // (poppler draws one page at a time in any case), and a page under way
   // is waited for instead of drawn twice.
   bool oneAtATime = false;
   bool decoding = false;
+  bool encoding = false;  // its picture, as SaveImage writes it
 };
 
 namespace {
@@ -123,8 +125,9 @@ int32_t WorkAhead::PagesAhead() const {
 
 int32_t WorkAhead::PicturesAhead() const {
   std::lock_guard<std::mutex> lock(mutex_);
-  return static_cast<int32_t>(std::count_if(entries_.begin(), entries_.end(),
-                                            [](const auto& e) { return e->picture != nullptr; }));
+  return static_cast<int32_t>(std::count_if(entries_.begin(), entries_.end(), [](const auto& e) {
+    return e->picture != nullptr && !e->encoding;
+  }));
 }
 
 void WorkAhead::Drop(const std::shared_ptr<Entry>& e) {
@@ -176,6 +179,29 @@ void WorkAhead::Ask(const std::string& path, int32_t current, int32_t last,
   while (pool_.size() < wanted) pool_.emplace_back([this](StopToken stop) { Run(stop); });
 }
 
+void WorkAhead::AskPicture(const std::string& path, int32_t page) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const auto& e : std::vector<std::shared_ptr<Entry>>(entries_)) {
+      if (e->path != path) Drop(e);
+    }
+    const bool known = std::any_of(entries_.begin(), entries_.end(),
+                                   [&](const auto& e) { return e->page == page; });
+    if (known) return;
+    auto e = std::make_shared<Entry>();
+    e->path = path;
+    e->page = page;
+    e->oneAtATime = IsPdfPath(path);
+    entries_.insert(std::find_if(entries_.begin(), entries_.end(),
+                                 [&](const auto& other) { return other->page > page; }),
+                    e);
+    // Before the pages worked ahead: it is asked for first.
+    waiting_.push_front(e);
+  }
+  wake_.notify_all();
+  if (pool_.empty()) pool_.emplace_back([this](StopToken stop) { Run(stop); });
+}
+
 void WorkAhead::Stop() {
   std::lock_guard<std::mutex> lock(mutex_);
   for (const auto& e : std::vector<std::shared_ptr<Entry>>(entries_)) Drop(e);
@@ -221,7 +247,7 @@ bool WorkAhead::Take(const std::shared_ptr<TaskJob>& job, std::function<void()> 
 }
 
 bool WorkAhead::TakePicture(const FileData& file, const std::string& path, int32_t page,
-                            PixPtr& pix, std::shared_ptr<const TextBlocks>& text) {
+                            ImageAccess::Decoded& decoded) {
   std::unique_lock<std::mutex> lock(mutex_);
   while (true) {
     const auto it = std::find_if(entries_.begin(), entries_.end(), [&](const auto& e) {
@@ -242,8 +268,9 @@ bool WorkAhead::TakePicture(const FileData& file, const std::string& path, int32
     }
     // The file may have changed since: only the same bytes count.
     if (e->file->bytes != file.bytes) return false;
-    pix = std::move(e->picture);
-    text = std::move(e->text);
+    decoded.pix = std::move(e->picture);
+    decoded.text = std::move(e->text);
+    decoded.tiff = std::move(e->tiff);
     e->pictureTaken = true;
     // A page with its own words has no tasks to wait for.
     if (e->stages.empty()) entries_.erase(std::find(entries_.begin(), entries_.end(), e));
@@ -307,9 +334,10 @@ void WorkAhead::Run(StopToken stop) {
       decoded_.notify_all();
     };
     try {
+      // A picture asked for on its own needs no engine.
       if (source != e->settings.engine) {
         source = e->settings.engine;
-        engine = source->NewInstance();
+        engine = source ? source->NewInstance() : nullptr;
       }
       if (filePath != e->path || !file) {
         file = std::make_shared<const FileData>(ReadPictureFile(e->path));
@@ -325,9 +353,20 @@ void WorkAhead::Run(StopToken stop) {
         e->file = file;
         e->picture = std::move(picture);
         e->text = text;
+        // The file queue saves every PDF page it adds: the page is encoded
+        // here too, while the next one is drawn.  A LoadImage that comes
+        // first takes the picture without it.
+        e->encoding = e->oneAtATime;
         // A page with its own words is read from them at once: the
         // rendering was all there was to do ahead.
         if (text) e->stages.clear();
+      }
+      if (e->oneAtATime) {
+        std::string bytes = EncodeTiff(image.get());
+        std::lock_guard<std::mutex> lock(mutex_);
+        e->encoding = false;
+        if (!bytes.empty() && !e->dropped && !e->pictureTaken)
+          e->tiff = std::make_shared<const std::string>(std::move(bytes));
       }
       if (text) continue;
       for (std::size_t i = 0; i < e->stages.size(); ++i) {

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "outside/ocr/controlcore.h"
+#include "outside/ocr/imageaccess.h"
 #include "platform/core/thread.h"
 
 namespace zt::ocr::detail {
@@ -50,6 +51,10 @@ class WorkAhead {
   // each engine: those not yet under way are queued; work on pages before
   // current or of another file is dropped.
   void Ask(const std::string& path, int32_t current, int32_t last, AheadSettings settings);
+  // Page (1-based) of the file decoded ahead on its own, its picture and
+  // words only, for the LoadImage that will ask for it (TakePicture); work
+  // on another file is dropped.
+  void AskPicture(const std::string& path, int32_t page);
   // Drops all work, cancelling what runs; results waited for come back
   // cancelled.
   void Stop();
@@ -57,17 +62,18 @@ class WorkAhead {
   // under way: finish is then posted once it is in the job.
   bool Take(const std::shared_ptr<TaskJob>& job, std::function<void()> finish);
   // Page (1-based) of the file at path, decoded ahead from the same bytes:
-  // true when it gave the picture and its words (a PDF page's text layer).
-  // A PDF page being drawn ahead is waited for; one not yet begun is left
-  // to the caller.
-  bool TakePicture(const FileData& file, const std::string& path, int32_t page, PixPtr& pix,
-                   std::shared_ptr<const TextBlocks>& text);
+  // true when it gave the picture and its words (a PDF page's text layer),
+  // a PDF page's picture with it encoded as SaveImage writes it (the file
+  // queue saves each).  A PDF page being drawn ahead is waited for; one not
+  // yet begun is left to the caller.
+  bool TakePicture(const FileData& file, const std::string& path, int32_t page,
+                   ImageAccess::Decoded& decoded);
   // The job's tasks were cancelled while it waited for a result here: it
   // is finished cancelled at once.  False when it was not waiting.
   bool Cancel(const std::shared_ptr<TaskJob>& job);
 
   // Pages asked for and not yet handed over or dropped; of them, those
-  // decoded and not yet loaded.
+  // decoded (and a PDF page's encoded) and not yet loaded.
   int32_t PagesAhead() const;
   int32_t PicturesAhead() const;
   static int32_t ThreadsFor(int32_t cores);

@@ -18,6 +18,7 @@ namespace docwindow::testing {
 class NullFrameDocuments : public FrameDocuments {
  public:
   void InitDocWindows() override {}
+  void PrepareToOpen(const std::string&) override {}
   int16_t OpenFile(const std::string&, const std::string&) override { return 0; }
   void RestoreCrashBackups() override {}
   void DeleteTempImageFiles() override {}

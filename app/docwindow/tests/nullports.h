@@ -181,6 +181,7 @@ class NullWindowOcrPorts : public WindowOcrPorts {
   void InvalidatePageCaches() override {}
   bool PageBeingRecognised(int16_t) override { return false; }
   int32_t QueuedFilePageCount(int16_t) override { return -1; }
+  void ReadAheadOfOpen(const std::string&) override {}
   int16_t NumOcrPage(int16_t) override { return 0; }
   bool OcrWordAt(int16_t, int32_t, int32_t) override { return false; }
   void SaveCurrentOCRPage(int16_t) override {}

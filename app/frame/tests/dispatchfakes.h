@@ -48,6 +48,7 @@ class FakeDocuments : public docwindow::FrameDocuments {
  public:
   explicit FakeDocuments(Log& log) : log_(log) {}
   void InitDocWindows() override { Say("Reading.InitDocWindows"); }
+  void PrepareToOpen(const std::string& path) override { Say("PrepareToOpen " + path); }
   int16_t OpenFile(const std::string& path, const std::string& caption) override {
     Say("fileModule.OpenFile " + path + (caption.empty() ? "" : " " + caption));
     return openResult;

@@ -392,6 +392,23 @@ TEST_F(MainFrameTest, AFileThatDidNotOpenStillLetsMinusXExit) {
   EXPECT_TRUE(f.tmrShutdown.Enabled());
 }
 
+// The command line's file is opened once the window is up; what its open
+// reads first is read ahead while the window loads, never for a later one.
+TEST_F(MainFrameTest, TheCommandLinesFileIsReadAheadDuringTheLoadThenOpened) {
+  app::CommandLine.InFile = "/docs/book.pdf";
+  ShowFrame();
+  const auto at = [&](const std::string& line) {
+    return std::find(ran.begin(), ran.end(), line) - ran.begin();
+  };
+  const auto prepared = at("PrepareToOpen /docs/book.pdf");
+  EXPECT_LT(prepared, at("viewerModule.DisableZoomControls"));
+  EXPECT_LT(at("viewerModule.DisableZoomControls"), at("fileModule.OpenFile /docs/book.pdf"));
+  EXPECT_LT(at("fileModule.OpenFile /docs/book.pdf"), static_cast<std::ptrdiff_t>(ran.size()));
+  EXPECT_EQ(std::count_if(ran.begin(), ran.end(),
+                          [](const std::string& l) { return l.rfind("PrepareToOpen", 0) == 0; }),
+            1);
+}
+
 class HandOverPollTest : public FrameFixture {
  protected:
   void TearDown() override { FrameFixture::TearDown(); }

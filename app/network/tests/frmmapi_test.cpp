@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <deque>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/core/errors.h"
@@ -159,6 +161,7 @@ TEST(frmMAPI, AMailProgramThatDoesNotStartIsLoggedOnly) {
   ports.frame = &frame;
   ports.documents = &docs;
   ports.start = [](const std::vector<std::string>&) { return std::string("No such file"); };
+  ports.mailClient = [] { return true; };  // the desktop is not asked
   frmMAPI mail(ports);
   mail.SendMail(false);
   zt::SetReporter(nullptr);
@@ -179,6 +182,29 @@ TEST(frmMAPI, MailIsAvailableWithTheMailProgramAndAWriterOfMessages) {
     ports.mailClient = [&] { return c.writer; };
     EXPECT_EQ(frmMAPI(ports).MAPIInit(), c.available) << c.program << " " << c.writer;
   }
+}
+
+// The desktop is asked as the form is made, off the caller's thread, and
+// the first call takes that answer without asking again; a later call
+// asks anew and sees a change.
+TEST(frmMAPI, TheFirstAnswerIsAskedAsTheFormIsMadeAndLaterOnesAnew) {
+  std::atomic<int> asked{0};
+  std::atomic<bool> writer{true};
+  std::atomic<bool> onCaller{false};
+  const std::thread::id caller = std::this_thread::get_id();
+  NetworkModule::MailPorts ports;
+  ports.mailProgram = "/bin/sh";
+  ports.mailClient = [&] {
+    if (++asked == 1) onCaller = std::this_thread::get_id() == caller;
+    return writer.load();
+  };
+  frmMAPI mail(ports);
+  EXPECT_TRUE(mail.MAPIInit());
+  EXPECT_EQ(asked, 1);
+  EXPECT_FALSE(onCaller);
+  writer = false;
+  EXPECT_FALSE(mail.MAPIInit());
+  EXPECT_EQ(asked, 2);
 }
 
 }  // namespace

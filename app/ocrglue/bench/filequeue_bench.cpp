@@ -65,23 +65,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-const char* kWords[] = {"reading", "students", "support", "the",   "page",  "of",
-                        "words",   "and",      "voice",   "while", "each",  "sentence",
-                        "spoken",  "is",       "shown",   "with",  "quiet", "colour"};
-
 // A Letter page at 300 dpi, 30 lines of text (3 in a smoke run), black
 // and white.
 PIX* Page(const std::string& dir, int n) {
   std::vector<std::string> lines;
   const int count = zt::testing::BenchSize(30, 3);
-  for (int line = 0; line < count; ++line) {
-    std::string text;
-    for (int w = 0; w < 10; ++w) {
-      if (!text.empty()) text += ' ';
-      text += kWords[(n * 5 + line * 7 + w * 3) % (sizeof kWords / sizeof *kWords)];
-    }
-    lines.push_back(text);
-  }
+  for (int line = 0; line < count; ++line) lines.push_back(zt::ocr::testing::BookLine(n, line));
   const auto rendered = zt::ocr::testing::RenderTextPage(dir + "/p" + std::to_string(n) + ".png",
                                                          lines, 2550, 3300);
   PIX* pix = pixRead(rendered.path.c_str());
@@ -89,22 +78,6 @@ PIX* Page(const std::string& dir, int n) {
   pixSetResolution(bw, 300, 300);
   pixDestroy(&pix);
   return bw;
-}
-
-// A Letter PDF of text pages, the same 30 lines of words as the pictures.
-void WritePdf(const std::string& path, int pages) {
-  std::vector<std::vector<std::string>> text(static_cast<std::size_t>(pages));
-  for (int n = 1; n <= pages; ++n) {
-    for (int line = 0; line < 30; ++line) {
-      std::string words;
-      for (int w = 0; w < 10; ++w) {
-        if (!words.empty()) words += ' ';
-        words += kWords[(n * 5 + line * 7 + w * 3) % (sizeof kWords / sizeof *kWords)];
-      }
-      text[static_cast<std::size_t>(n - 1)].push_back(words);
-    }
-  }
-  zt::ocr::testing::WriteTextPdf(path, text);
 }
 
 struct NoThumbnails : ThumbnailModule::ViewThumbnails {
@@ -189,7 +162,7 @@ int main(int argc, char** argv) {
 
   const std::string tif = dir + (pdf ? "/book.pdf" : "/book.tif");
   if (pdf) {
-    WritePdf(tif, pages);
+    zt::ocr::testing::WriteBookPdf(tif, pages);
   } else {
     PIXA* pixa = pixaCreate(pages);
     for (int i = 1; i <= pages; ++i) pixaAddPix(pixa, Page(dir, i), L_INSERT);

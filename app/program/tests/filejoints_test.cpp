@@ -2,15 +2,18 @@
 // The File and Window menus' document commands as the whole program
 // answers them: File Join on a fresh account, mailing the active
 // document's text to the mail program, closing the reference windows,
-// opening Print over a highlighted text.
+// opening Print over a highlighted text; and a PDF named on the command
+// line opened.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/documentwindows.h"
@@ -18,6 +21,7 @@
 #include "app/frame/framecommandbar.h"
 #include "app/frame/frmmdi.h"
 #include "app/highlights/highlightports.h"
+#include "app/ocrglue/ocrglue.h"
 #include "app/pageview/viewermodule.h"
 #include "app/program/tests/wholeprogram.h"
 #include "app/scanocr/ocrpagepool.h"
@@ -217,6 +221,73 @@ TEST(FileJoints, OpeningPrintOnAHighlightedTextLeavesTheSelectionAlone) {
     EXPECT_EQ(box.SelStart(), 2);
     EXPECT_EQ(box.SelLength(), 3);
   });
+}
+
+
+// A PDF of text pages, one line of Helvetica on each, written by hand (the
+// test process makes no Qt application of its own before the program's).
+std::string TextPdf(int pages) {
+  std::vector<std::string> objects = {"<</Type/Catalog/Pages 2 0 R>>", ""};
+  std::string kids;
+  for (int p = 1; p <= pages; ++p) {
+    const int page = static_cast<int>(objects.size()) + 1;
+    kids += std::to_string(page) + " 0 R ";
+    const std::string stream =
+        "BT /F1 24 Tf 72 700 Td (Rivers run to the sea on page " + std::to_string(p) + ") Tj ET";
+    objects.push_back("<</Type/Page/Parent 2 0 R/MediaBox[0 0 612 792]/Contents " +
+                      std::to_string(page + 1) +
+                      " 0 R/Resources<</Font<</F1<</Type/Font/Subtype/Type1/BaseFont/Helvetica>>>>>>>>");
+    objects.push_back("<</Length " + std::to_string(stream.size()) + ">>stream\n" + stream +
+                      "\nendstream");
+  }
+  objects[1] = "<</Type/Pages/Kids[" + kids + "]/Count " + std::to_string(pages) + ">>";
+  std::string pdf = "%PDF-1.4\n";
+  std::vector<std::size_t> offsets;
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    offsets.push_back(pdf.size());
+    pdf += std::to_string(i + 1) + " 0 obj" + objects[i] + "endobj\n";
+  }
+  const std::size_t xref = pdf.size();
+  pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
+  for (std::size_t offset : offsets) {
+    char line[24];
+    std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
+    pdf += line;
+  }
+  pdf += "trailer<</Size " + std::to_string(objects.size() + 1) + "/Root 1 0 R>>\nstartxref\n" +
+         std::to_string(xref) + "\n%%EOF\n";
+  return pdf;
+}
+
+// A PDF named on the command line has its first page drawn while the main
+// window loads, and its open takes that page: the document gets every
+// page with its words.  A program closed while the pages after the first
+// are still being drawn ends cleanly.
+TEST(FileJoints, APdfNamedOnTheCommandLineOpensWithAllItsPages) {
+  const std::string dir = zt::testing::MakeTempDir("pdf");
+  const std::string pdf = dir + "/Rivers.pdf";
+  ASSERT_EQ(zt::files::ReplaceFile(pdf, TextPdf(4)), zt::files::ReplaceResult::kOk);
+  program::testing::ProgramStart start;
+  start.args = {pdf};
+  InWholeProgram(
+      [](ProgramRun& run) {
+        app::Documents& docs = run.Documents();
+        ASSERT_TRUE(run.WaitUntil([&] {
+          const app::DocModel* doc = docs.Doc(docs.ActiveDocTag());
+          return doc && doc->CurrentSection && doc->CurrentSection->Pages()->Count() == 4 &&
+                 !run.Recognition().IsDocInFileQueue(docs.ActiveDocTag());
+        }));
+        const app::DocModel& doc = *docs.Doc(docs.ActiveDocTag());
+        for (int16_t p = 1; p <= 4; ++p) {
+          EXPECT_TRUE(doc.CurrentSection->Pages()->Item(p)->ContainsOCRInfo()) << p;
+        }
+      },
+      start);
+  InWholeProgram(
+      [](ProgramRun& run) {
+        ASSERT_TRUE(run.WaitUntil([&] { return run.Documents().ActiveDocTag() > 0; }));
+      },
+      start);
 }
 
 }  // namespace

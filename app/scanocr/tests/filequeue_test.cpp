@@ -19,7 +19,7 @@ struct RecordingFileQueuePorts : FileQueuePorts {
   std::map<std::string, int32_t> pages;  // page counts by file
   std::set<std::pair<std::string, int32_t>> broken;
   std::set<int16_t> closed;
-  std::vector<std::string> added;  // "doc:file:page:replace:insert"
+  std::vector<std::string> added;  // "doc:file:page:replace:insert[:...]"
   std::vector<std::string> killed;
   std::vector<std::string> skipped;
   bool busy = false;
@@ -40,12 +40,12 @@ struct RecordingFileQueuePorts : FileQueuePorts {
   }
   bool AddPage(int16_t doc, const std::string& tiff, const std::string& colour, int32_t page,
                bool deleteWhenDone, int16_t replace, int16_t insert, bool keepView,
-               const std::string&) override {
+               const std::string&, bool fromKeptFile) override {
     if (broken.count({tiff, page})) return false;
     added.push_back(std::to_string(doc) + ":" + tiff + ":" + std::to_string(page) + ":" +
                     std::to_string(replace) + ":" + std::to_string(insert) +
                     (colour.empty() ? "" : ":" + colour) + (deleteWhenDone ? ":del" : "") +
-                    (keepView ? ":behind" : ""));
+                    (keepView ? ":behind" : "") + (fromKeptFile ? ":kept" : ""));
     return true;
   }
   void SafeKill(const std::string& path) override { killed.push_back(path); }
@@ -134,6 +134,26 @@ TEST_F(FileQueueTest, AnOpenedFileKeepsItsFirstPageInView) {
                                       "2:render(" + pdf + ",2):1:-1:-1:del:behind", "3:" + tif + ":1:-1:-1",
                                       "3:" + tif + ":2:-1:-1", "3:" + tif + ":3:-1:-1"}));
   EXPECT_EQ(host_.killed, std::vector<std::string>{pdf});
+}
+
+// The first page of a PDF the user opened is all its document holds, and
+// the PDF stays: that page alone need not wait for the disk.  A PDF deleted
+// once read, a TIFF and a scan's pages are committed as always.
+TEST_F(FileQueueTest, OnlyTheFirstPageOfAnOpenedPdfThatStaysIsFromAKeptFile) {
+  const std::string kept = File("kept.pdf", 2);
+  const std::string gone = File("gone.pdf", 1);
+  const std::string tif = File("one.tif", 1);
+  queue_.QueueOpenedFile(1, kept, false);
+  queue_.QueueOpenedFile(2, gone, true);
+  queue_.QueueOpenedFile(3, tif, false);
+  queue_.QueueTIFFFile(1, kept, "", false, -1, -1);
+  Drain();
+  EXPECT_EQ(host_.added, (std::vector<std::string>{
+                             "1:render(" + kept + ",1):1:-1:-1:del:kept",
+                             "1:render(" + kept + ",2):1:-1:-1:del:behind",
+                             "2:render(" + gone + ",1):1:-1:-1:del", "3:" + tif + ":1:-1:-1",
+                             "1:render(" + kept + ",1):1:-1:-1:del",
+                             "1:render(" + kept + ",2):1:-1:-1:del"}));
 }
 
 // An opened file none of whose pages can be read leaves its document

@@ -8,6 +8,7 @@
 #include "outside/ocr/tests/recordingsink.h"
 #include "outside/ocr/tests/scriptedbackend.h"
 #include "outside/ocr/tests/testpictures.h"
+#include "platform/core/files.h"
 #include "platform/testing/runloop.h"
 #include "platform/testing/testroots.h"
 
@@ -474,6 +475,56 @@ TEST_F(WorkAheadTest, APdfPageAskedForAtOnceIsTakenFromTheWorkAheadAndNotLeftBeh
     EXPECT_EQ(page->GetWordN(2)->Text(), std::to_string(n)) << n;
   }
   EXPECT_TRUE(backend_->Requests().empty());
+}
+
+// The first page of a file about to be opened, decoded ahead on its own:
+// its LoadImage takes it, and the page is what that LoadImage would decode,
+// picture, words and saved file; a page of a file changed since is decoded
+// anew, and asking ahead for another file drops the one before.
+TEST_F(WorkAheadTest, APageDecodedAheadOfItsOpenIsTakenAndSavedAsItsOwnWouldBe) {
+  const std::string dir = zt::testing::MakeTempDir("ocr");
+  const std::string pdf = dir + "/text.pdf";
+  testing::WritePdf(pdf, 2);
+  const auto decodedAhead = [&](int32_t n) {
+    return zt::testing::RunLoopUntil(EventLoop::Ui(),
+                                     [&] { return control_->PicturesDecodedAhead() == n; });
+  };
+  control_->DecodePageAhead(pdf, 1);
+  ASSERT_TRUE(decodedAhead(1));
+  auto ahead = NewPage(false);
+  ahead->Image().LoadImage(pdf, 1, 1);
+  EXPECT_EQ(control_->PagesWorkedAhead(), 0);
+  Glyphor alone({backend_});
+  auto own = alone.Pages().Add(1);
+  own->Image().LoadImage(pdf, 1, 1);
+  EXPECT_EQ(ahead->Image().Picture().pixels, own->Image().Picture().pixels);
+  ahead->Image().SaveImage(dir + "/ahead.tif");
+  own->Image().SaveImage(dir + "/own.tif");
+  const auto saved = zt::files::ReadFile(dir + "/ahead.tif");
+  ASSERT_TRUE(saved && !saved->empty());
+  EXPECT_EQ(saved, zt::files::ReadFile(dir + "/own.tif"));
+  int16_t tasks = WorkAheadTest::kTasks;
+  while (tasks != 0) {
+    ahead->AsyncMultipleTasks(tasks, false);
+    ASSERT_TRUE(sink_.WaitDone(++done_));
+  }
+  ASSERT_GE(ahead->WordCount(), 2);
+  EXPECT_EQ(ahead->GetWordN(2)->Text(), "1");
+  EXPECT_TRUE(backend_->Requests().empty());
+
+  control_->DecodePageAhead(pdf, 2);
+  ASSERT_TRUE(decodedAhead(1));
+  testing::WritePdf(pdf, 2, true);  // now in colour
+  auto changed = NewPage(false);
+  changed->Image().LoadImage(pdf, 1, 2);
+  EXPECT_EQ(changed->Image().BitsPerPixel(), 24);
+
+  const std::string other = dir + "/other.pdf";
+  testing::WritePdf(other, 1);
+  control_->DecodePageAhead(other, 1);
+  EXPECT_EQ(control_->PagesWorkedAhead(), 1);  // the other file's page alone
+  control_->StopWorkAhead();
+  EXPECT_EQ(control_->PagesWorkedAhead(), 0);
 }
 
 }  // namespace

@@ -115,6 +115,16 @@ TEST_F(PictureFiles, PageCountsOfTiffPdfAndUnreadableFiles) {
   EXPECT_EQ(control_.PageCount(Path("text.txt")), 0);
   EXPECT_EQ(control_.PageCount(Path("missing.tif")), 0);
   EXPECT_EQ(control_.PageCount(dir_), 0);
+  // A PDF whose first page was drawn is counted from that drawing; the
+  // same file written anew is counted anew.
+  auto page = control_.Pages().Add(1);
+  page->Image().LoadImage(Path("two.pdf"), 1, 1);
+  EXPECT_EQ(control_.PageCount(Path("two.pdf")), 2);
+  testing::WritePdf(Path("two.pdf"), 3);
+  EXPECT_EQ(control_.PageCount(Path("two.pdf")), 3);
+  page->Image().LoadImage(Path("two.pdf"), 1, 1);
+  testing::WritePdf(Path("two.pdf"), 1);
+  EXPECT_EQ(control_.PageCount(Path("two.pdf")), 1);
 }
 
 TEST_F(PictureFiles, PagesZeroAndOneAreTheFirstAndSaveImageWritesOnePage) {

@@ -103,6 +103,28 @@ void WriteTextPdf(const std::string& path, const std::vector<std::vector<std::st
   }
 }
 
+std::string BookLine(int page, int line) {
+  static const char* const kWords[] = {"reading", "students", "support", "the",   "page",
+                                       "of",      "words",    "and",     "voice", "while",
+                                       "each",    "sentence", "spoken",  "is",    "shown",
+                                       "with",    "quiet",    "colour"};
+  constexpr int kCount = sizeof kWords / sizeof *kWords;
+  std::string text;
+  for (int w = 0; w < 10; ++w) {
+    if (!text.empty()) text += ' ';
+    text += kWords[(page * 5 + line * 7 + w * 3) % kCount];
+  }
+  return text;
+}
+
+void WriteBookPdf(const std::string& path, int pages) {
+  std::vector<std::vector<std::string>> text(static_cast<std::size_t>(std::max(pages, 0)));
+  for (int n = 1; n <= pages; ++n) {
+    for (int line = 0; line < 30; ++line) text[static_cast<std::size_t>(n - 1)].push_back(BookLine(n, line));
+  }
+  WriteTextPdf(path, text);
+}
+
 void WriteSetPdf(const std::string& path, const std::vector<PdfLine>& lines) {
   NeedApp();
   QPdfWriter writer(QString::fromStdString(path));

@@ -28,6 +28,13 @@ void WritePdf(const std::string& path, int pages, bool colour = false, bool smal
 // DejaVu Sans, 12 points, from the top left margin.
 void WriteTextPdf(const std::string& path, const std::vector<std::vector<std::string>>& pages);
 
+// The benchmarks' book: line (from 0) of page (from 1), ten words of a
+// small vocabulary in an order that differs from line to line and page to
+// page.
+std::string BookLine(int page, int line);
+// A Letter PDF of the book's pages, 30 lines each, as WriteTextPdf.
+void WriteBookPdf(const std::string& path, int pages);
+
 // A line of a PDF page set by hand: its baseline in pixels at 300 dpi from
 // the top, its size in pixels (50 is 12 points), bold for a heading.
 struct PdfLine {
