@@ -103,6 +103,11 @@ void PageQueue::DropColourFile(const OCRQueueItem& item) {
   if (!item.fileName.empty()) Quietly([&] { host_.SafeKill(item.fileName); });
 }
 
+bool PageQueue::ShowsTempTextPicture(const OCRQueueItem& item) {
+  return DeskewAngle == 0 && item.page && !item.tasks[kColorRotate] && !item.tasks[kColorComp] &&
+         Scan().CurrentPage(item.doc) == item.page && host_.WindowShowsPageImage(item.doc);
+}
+
 void PageQueue::FinishTask(const OCRQueueItem& item, int32_t angle) {
   QueuePorts& host = host_;
   switch (CurrentTask) {
@@ -120,7 +125,7 @@ void PageQueue::FinishTask(const OCRQueueItem& item, int32_t angle) {
       });
       SetProcessStep(40);
       Step([&] {
-        if (!item.zones && WindowOpen(item.doc) &&
+        if (!item.zones && WindowOpen(item.doc) && !ShowsTempTextPicture(item) &&
             (IsPageCurrent(item) || (!item.addedBehind && !Scan().TwoPageMode() && host.ShowNewScans()))) {
           host.ImgControlOpenTiffFile(TempTextPicture, true, item.doc, false);
         }

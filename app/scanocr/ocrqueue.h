@@ -301,6 +301,10 @@ class PageQueue {
   bool WindowOpen(int16_t doc);
   void DropColourFile(const OCRQueueItem& item);
   void FinishTask(const OCRQueueItem& item, int32_t angle);
+  // Whether the item's window shows its black-and-white page as it stands
+  // in TempTextPicture (no deskew or turn, no colour task), so that opening
+  // the file again would repaint the same page.
+  bool ShowsTempTextPicture(const OCRQueueItem& item);
   void CompleteItem(const OCRQueueItem& item);
   void PrepareTempTextPicture(const OCRQueueItem& item);
   void StartDeskew(const OCRQueueItem& item);

@@ -219,10 +219,12 @@ struct CDocuvantCtrl::Impl final : public zt::forms::HostedControlHandler,
   void InvalidateSentenceArea(int32_t sentence);
   void Invalidate(const gdi::Rect* r = nullptr, bool erase = false);
   void RecomputeScrollBars();
+  // The scroll ranges for the picture at this zoom; true when one changed.
+  bool PlaceScrollBars();
   void OnScrollRequest(zt::forms::ScrollBarKind bar, int code, int position);
   void ScrollWordIntoView(int32_t word);
   void ScrollAnnotationIntoView(int index);
-  void ApplyZoomLayout();
+  void ApplyZoomLayout(bool zoomChanged);
   int32_t ScrollPos(zt::forms::ScrollBarKind bar) const;
   void SetScrollPosition(zt::forms::ScrollBarKind bar, int32_t pos);
 

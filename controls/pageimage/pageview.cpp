@@ -323,6 +323,11 @@ void CDocuvantCtrl::Impl::SetScrollPosition(ScrollBarKind bar, int32_t pos) {
 }
 
 void CDocuvantCtrl::Impl::RecomputeScrollBars() {
+  PlaceScrollBars();
+  Invalidate();
+}
+
+bool CDocuvantCtrl::Impl::PlaceScrollBars() {
   const double s = PictureScale();
   const int32_t W = image ? Trunc(s * image->GetWidth() * 0.01) : 0;
   const int32_t H = image ? Trunc(s * image->GetHeight() * 0.01) : 0;
@@ -341,13 +346,17 @@ void CDocuvantCtrl::Impl::RecomputeScrollBars() {
     r.page = pageSize;
     if (r.pos > range - pageSize) r.pos = std::max(range - pageSize, 0);
   };
+  const zt::forms::ScrollRange oldH = hRange, oldV = vRange;
   place(hRange, W, w);
   place(vRange, H, h);
   if (window) {
     window->SetScrollRange(ScrollBarKind::Horizontal, hRange, true);
     window->SetScrollRange(ScrollBarKind::Vertical, vRange, true);
   }
-  Invalidate();
+  auto same = [](const zt::forms::ScrollRange& a, const zt::forms::ScrollRange& b) {
+    return a.min == b.min && a.max == b.max && a.page == b.page && a.pos == b.pos;
+  };
+  return !same(oldH, hRange) || !same(oldV, vRange);
 }
 
 void CDocuvantCtrl::Impl::OnScrollRequest(ScrollBarKind bar, int code, int position) {
@@ -435,9 +444,12 @@ void CDocuvantCtrl::Impl::ScrollAnnotationIntoView(int index) {
   axis(r.left, r.right, client.right, hRange, ScrollBarKind::Horizontal);
 }
 
-void CDocuvantCtrl::Impl::ApplyZoomLayout() {
-  RecomputeScrollBars();
+// A zoom set to the one shown repaints nothing unless the ranges moved
+// (the window's size changed meanwhile); a scroll into view repaints itself.
+void CDocuvantCtrl::Impl::ApplyZoomLayout(bool zoomChanged) {
+  const bool moved = PlaceScrollBars();
   if (window) {
+    if (zoomChanged || moved) Invalidate();
     const int focusIndex = AnnotationOfFocusWindow();
     if (focusIndex >= 0) {
       ScrollAnnotationIntoView(focusIndex);
@@ -450,7 +462,6 @@ void CDocuvantCtrl::Impl::ApplyZoomLayout() {
     } else if (HasWords()) {
       ScrollWordIntoView(words->GetFirstWord());
     }
-    Invalidate();
   }
   const int32_t scale = Trunc(PictureScale());
   for (auto& info : annotations) {
@@ -472,9 +483,10 @@ HRESULT CDocuvantCtrl::get_Zoom(int16_t& percent) const {
 
 HRESULT CDocuvantCtrl::put_Zoom(int16_t percent) {
   return Invoke("CDocuvantCtrl::put_Zoom", [&] {
-    if (percent != d_->zoom) d_->DropCache();
+    const bool changed = percent != d_->zoom;
+    if (changed) d_->DropCache();
     d_->zoom = percent;
-    d_->ApplyZoomLayout();
+    d_->ApplyZoomLayout(changed);
   });
 }
 

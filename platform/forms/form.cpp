@@ -69,11 +69,19 @@ void FormWindow::hideEvent(QHideEvent* event) {
   if (QEventLoop* loop = form.Internals().modalLoop) loop->quit();
 }
 
+// The frame's activation reaches every child of its area; only the area's
+// active one takes it, or each child in turn would activate itself (and the
+// area be repainted for every one).
+bool FormWindow::InactiveMdiChild() const {
+  const Form::Impl& d = form.Internals();
+  return d.subWindow && d.mdiParent && d.mdiParent->MdiInternals().area->activeSubWindow() != d.subWindow;
+}
+
 bool FormWindow::event(QEvent* event) {
   // The native window exists from the show on; its expose is the paint.
   if (event->type() == QEvent::Show) form.Internals().WatchFirstPaint();
-  if (event->type() == QEvent::WindowActivate && form.Loaded() &&
-      LastActivatedForm() != &form) {
+  if (event->type() == QEvent::WindowActivate && form.Loaded() && LastActivatedForm() != &form &&
+      !InactiveMdiChild()) {
     LastActivatedForm() = &form;
     zt::Guard(form.Name() + "::Form_Activate()", [this] { form.OnActivate(); });
   }

@@ -99,6 +99,9 @@ class FormWindow : public QDialog {
   void closeEvent(QCloseEvent* event) override;
   void hideEvent(QHideEvent* event) override;
   bool event(QEvent* event) override;
+
+ private:
+  bool InactiveMdiChild() const;
 };
 
 // Shift flags (1 Shift, 2 Ctrl, 4 Alt) of a key event.

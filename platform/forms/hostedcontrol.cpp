@@ -201,6 +201,9 @@ class HostedControl::Window::Viewport final : public QWidget {
     }
   }
   void resizeEvent(QResizeEvent*) override {
+    // What lay outside the client area as it now is will never be painted.
+    dirty &= rect();
+    erase &= rect();
     w_->Call("Resize", [&](HostedControlHandler& h) { h.OnSize(width(), height()); });
   }
   void mousePressEvent(QMouseEvent* e) override {

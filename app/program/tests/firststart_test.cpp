@@ -204,7 +204,6 @@ const std::map<std::string, std::string> kNoVisibleEffect = {
     {"mnuLastPage", "a document of one page"},
     {"mnuNextPage", "a document of one page"},
     {"mnuPreviousPage", "a document of one page"},
-    {"mnuPastePopup", "nothing the page can take on the clipboard"},
     {"tlbReadBack", "moves the reading by a unit only while reading"},
     {"tlbReadForward", "moves the reading by a unit only while reading"},
     // The desktop's browser shows the page (the stand-in opener here).

@@ -395,6 +395,20 @@ TEST_F(Queue, OnlyAShownNewPageShowsItsDeskewedPicture) {
   host_.showNewScans = false;
 }
 
+// The page in view is opened again only when the deskew changed its
+// picture: the same picture would be painted whole a second time.
+TEST_F(Queue, AShownPageIsOpenedAgainOnlyWhenItsDeskewChangedIt) {
+  for (const double angle : {0.0, 1.2}) {
+    host_.calls.clear();
+    host_.deskewAngle = angle;
+    auto shown = ScannedPage();
+    Show(1, shown);
+    ASSERT_TRUE(queue_->ReadCurrentPage(1, shown, true, ""));
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_EQ(host_.CallsStarting("OpenTiff").size(), angle != 0 ? 1u : 0u) << angle;
+  }
+}
+
 TEST_F(Queue, ADeskewedPictureReplacesTheTextPictureOnlyWhenTurned) {
   for (const double angle : {0.0, 1.2}) {
     host_.calls.clear();

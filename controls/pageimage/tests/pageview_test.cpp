@@ -57,6 +57,21 @@ TEST_F(PageView, ZoomDoublesEveryPixel) {
   EXPECT_EQ(max, 80);
 }
 
+// A fit that comes to the zoom shown (as after a page's recognition) must
+// not paint the page again; a new zoom repaints it.  With and without
+// scroll bars, and with a word layer whose first word is in view.
+TEST_F(PageView, TheZoomShownAlreadyRepaintsNothing) {
+  ctl->SetOCRRTF(TextLayer({{"word", {10, 5, 20, 15}}}));
+  for (const int16_t zoom : {int16_t{100}, int16_t{400}}) {
+    ctl->put_Zoom(zoom);
+    EXPECT_TRUE(Win().HasInvalidArea()) << zoom;
+    Shot();
+    ASSERT_FALSE(Win().HasInvalidArea()) << zoom;
+    ctl->put_Zoom(zoom);
+    EXPECT_FALSE(Win().HasInvalidArea()) << zoom;
+  }
+}
+
 TEST_F(PageView, ColourPairsGiveInverseVideoAndColouredText) {
   struct Case {
     uint32_t fore, back;

@@ -3,6 +3,8 @@
 
 #include <malloc.h>
 
+#include <QApplication>
+#include <QEvent>
 #include <QMdiArea>
 
 #include <cstdlib>
@@ -278,6 +280,26 @@ TEST(FormTest, MdiChildActivationFollowsTheArea) {
   a.Activate();
   EXPECT_EQ(frame.ActiveChild(), &a);
   EXPECT_EQ(a.events, (std::vector<std::string>{"Activate", "Activate"}));
+  EXPECT_EQ(b.events, std::vector<std::string>{"Activate"});
+}
+
+// The frame's activation (the window manager's, once a dialog closes)
+// reaches every child: only the area's active one hears it; the others
+// taking it in turn would each be activated and the area repainted.
+TEST(FormTest, TheFrameActivationActivatesOnlyTheActiveChild) {
+  MdiForm frame("frmMDI");
+  frame.Resize(9000, 6000);
+  frame.Show();
+  TestDialog a, b;
+  a.ShowAsMdiChild(frame);
+  b.ShowAsMdiChild(frame);
+  frame.Activate();  // the frame was the last activated, as after a dialog
+  a.events.clear();
+  b.events.clear();
+  QEvent activate(QEvent::WindowActivate);
+  QApplication::sendEvent(frame.Internals().window, &activate);
+  EXPECT_EQ(frame.ActiveChild(), &b);
+  EXPECT_TRUE(a.events.empty());
   EXPECT_EQ(b.events, std::vector<std::string>{"Activate"});
 }
 
