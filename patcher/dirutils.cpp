@@ -115,11 +115,6 @@ void PatchLog::SetFile(const std::string& path) {
   file_ = path;
 }
 
-std::string PatchLog::File() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return file_;
-}
-
 std::string FirstLogFile() {
   const std::string dir = zt::roots::DataDir();
   zt::roots::EnsureDir(dir);

@@ -27,7 +27,6 @@ class PatchLog {
  public:
   // The file of every later entry.
   void SetFile(const std::string& path);
-  std::string File() const;
   void Write(int level, const std::string& text) const;
 
  private:

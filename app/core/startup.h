@@ -111,7 +111,8 @@ void HandOverKeys();
 // Takes the requests of the later instances, oldest first, each once (the
 // running instance's poll).
 std::vector<app::HandOverRequest> TakeHandOverRequests();
-bool LogonSplashAndStart(app::StartupWindows& windows, app::UserPorts& users);
+bool LogonSplashAndStart(app::StartupWindows& windows, app::UserPorts& users,
+                         PrefFileModule::PrefFiles& prefs);
 void BuildVersionStrings();
 void InitInterfaceLanguage();
 

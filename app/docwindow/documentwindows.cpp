@@ -178,8 +178,9 @@ void DocumentWindows::ShowDocumentWindow(int16_t tag) {
     if (first) {
       // Once it is painted, the next picture document's working copy is
       // made while the user reads.
-      w->AfterFirstPaint([&docs = docs_, alive = std::weak_ptr<const bool>(alive_)] {
-        if (!alive.expired()) fileModule::MakeSpareWorkingCopy(docs);
+      // A window may be painted after the table is gone.
+      w->AfterFirstPaint([table = docs_.Later()] {
+        if (auto docs = table.lock()) fileModule::MakeSpareWorkingCopy(*docs);
       });
       if (w->IsDisplayingText()) {
         w->FocusDocumentText();

@@ -171,9 +171,6 @@ class DocumentWindows final : public FrameDocuments {
   app::FrameFace* frame_;
   std::set<int16_t> unfocused_;  // placed before their first page, not yet focused
   std::shared_ptr<WindowActivation> activation_ = std::make_shared<WindowActivation>();
-  // Held weakly by the windows' calls after their first paint: a window
-  // may be painted after this object and the table it names are gone.
-  std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
 };
 
 }  // namespace docwindow

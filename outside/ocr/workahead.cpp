@@ -334,8 +334,9 @@ void WorkAhead::Run(StopToken stop) {
       decoded_.notify_all();
     };
     try {
-      // A picture asked for on its own needs no engine.
-      if (source != e->settings.engine) {
+      // A picture asked for on its own needs no engine, and keeps the one
+      // the thread has for the pages after it.
+      if (e->settings.engine && source != e->settings.engine) {
         source = e->settings.engine;
         engine = source ? source->NewInstance() : nullptr;
       }

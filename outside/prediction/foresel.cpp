@@ -114,7 +114,7 @@ const std::string& Predictor::Impl::KeyOfCandidate(const Candidate& c) const {
   return c.fromList ? c.key : store.At(c.id).key;
 }
 
-// Heap order: true when a comes after b.  The words of the spelling typed
+// Completion order: true when a is offered before b.  The words of the spelling typed
 // come before those of its sound-alike spellings: "sch" offers "school"
 // before "she" and "sky".
 bool Predictor::Impl::Before(const Candidate& a, const Candidate& b) const {

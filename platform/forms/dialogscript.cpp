@@ -7,9 +7,9 @@
 
 namespace zt::forms {
 
-DialogScript::DialogScript() : script_(BeginDialogScript("A dialog script is already active")) {}
+DialogScript::DialogScript() { BeginDialogScript("A dialog script is already active"); }
 
-DialogScript::~DialogScript() { EndDialogScript(script_); }
+DialogScript::~DialogScript() { EndDialogScript(); }
 
 // Its own answers: the runtime holds them from the script's making to its
 // end.

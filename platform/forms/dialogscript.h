@@ -72,7 +72,6 @@ class DialogScript {
 
  private:
   DialogAnswers& Answers() const;
-  uint64_t script_;  // its number in the runtime
 };
 
 }  // namespace zt::forms

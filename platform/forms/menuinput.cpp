@@ -59,8 +59,8 @@ QAction* ShownAction(Menu& menu, MenuAction& entry, int place, QRect* where) {
 
 }  // namespace
 
-PopupScript::PopupScript() : script_(BeginPopupScript("A pop-up script is already active")) {}
-PopupScript::~PopupScript() { EndPopupScript(script_); }
+PopupScript::PopupScript() { BeginPopupScript("A pop-up script is already active"); }
+PopupScript::~PopupScript() { EndPopupScript(); }
 // The runtime holds its queue from the script's making to its end.
 PopupAnswers& PopupScript::Answers() const { return *RunningPopupScript(); }
 void PopupScript::OnPopUp(std::function<void(Menu&)> action) { Answers().actions.push_back(std::move(action)); }

@@ -41,7 +41,6 @@ class PopupScript {
 
  private:
   PopupAnswers& Answers() const;
-  uint64_t script_;  // its number in the runtime
 };
 
 namespace user {

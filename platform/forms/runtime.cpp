@@ -113,24 +113,19 @@ QtWaker* gWaker = nullptr;
 // script may begin before Start.
 struct RuntimeState {
   Form* lastActivated = nullptr;
-  uint64_t scriptsBegun = 0;
   std::unique_ptr<DialogAnswers> dialogs;
   std::unique_ptr<PopupAnswers> popups;
 };
 constinit RuntimeState gRuntime;
 
 template <typename Answers>
-uint64_t BeginScript(std::unique_ptr<Answers>& running, const char* refusal) {
+void BeginScript(std::unique_ptr<Answers>& running, const char* refusal) {
   if (running) Raise(zt::errnum::kInvalidCall, refusal);
-  auto begun = std::make_unique<Answers>();
-  begun->script = ++gRuntime.scriptsBegun;
-  running = std::move(begun);
-  return running->script;
+  running = std::make_unique<Answers>();
 }
 
 template <typename Answers>
-void EndScript(std::unique_ptr<Answers>& running, uint64_t script) {
-  if (!running || running->script != script) return;
+void EndScript(std::unique_ptr<Answers>& running) {
   // No longer running while what it still held is destroyed.
   std::unique_ptr<Answers> ended = std::move(running);
 }
@@ -147,10 +142,10 @@ double Dpi(bool horizontal) {
 
 Form*& LastActivatedForm() { return gRuntime.lastActivated; }
 
-uint64_t BeginDialogScript(const char* refusal) { return BeginScript(gRuntime.dialogs, refusal); }
-uint64_t BeginPopupScript(const char* refusal) { return BeginScript(gRuntime.popups, refusal); }
-void EndDialogScript(uint64_t script) { EndScript(gRuntime.dialogs, script); }
-void EndPopupScript(uint64_t script) { EndScript(gRuntime.popups, script); }
+void BeginDialogScript(const char* refusal) { BeginScript(gRuntime.dialogs, refusal); }
+void BeginPopupScript(const char* refusal) { BeginScript(gRuntime.popups, refusal); }
+void EndDialogScript() { EndScript(gRuntime.dialogs); }
+void EndPopupScript() { EndScript(gRuntime.popups); }
 DialogAnswers* RunningDialogScript() { return gRuntime.dialogs.get(); }
 PopupAnswers* RunningPopupScript() { return gRuntime.popups.get(); }
 

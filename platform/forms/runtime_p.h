@@ -25,7 +25,6 @@ class Menu;
 
 // What a dialog script queued, and what was shown while it ran.
 struct DialogAnswers {
-  uint64_t script = 0;  // the number Begin gave it
   std::deque<int> answers;
   std::deque<std::function<void(Form&)>> modalActions;
   std::deque<std::optional<std::string>> inputs;
@@ -36,19 +35,18 @@ struct DialogAnswers {
 
 // What a pop-up script queued, and the names of the menus popped up.
 struct PopupAnswers {
-  uint64_t script = 0;
   std::deque<std::function<void(Menu&)>> actions;
   std::vector<std::string> shown;
 };
 
-// Begins a script with nothing queued and returns its number; error 5
-// (with the text given) while one of its kind runs, which keeps running.
-uint64_t BeginDialogScript(const char* refusal);
-uint64_t BeginPopupScript(const char* refusal);
-// Ends the script of that number, with what it still held; nothing when
-// that one no longer runs.
-void EndDialogScript(uint64_t script);
-void EndPopupScript(uint64_t script);
+// Begins a script with nothing queued; error 5 (with the text given)
+// while one of its kind runs, which keeps running (the refused script's
+// object is never made, so it never ends the running one).
+void BeginDialogScript(const char* refusal);
+void BeginPopupScript(const char* refusal);
+// Ends the running script, with what it still held.
+void EndDialogScript();
+void EndPopupScript();
 // The running script's answers; null while none runs.
 DialogAnswers* RunningDialogScript();
 PopupAnswers* RunningPopupScript();

@@ -64,10 +64,6 @@ void DecodeFirstPageAhead(const std::string& tiffPath) {
   if (BitsPerPixel(tiffPath, 1) == 1) ZNDImage::DecodeAhead(tiffPath, 0);
 }
 
-bool IsDecodingAhead(const std::string& tiffPath, int32_t page) {
-  return page > 0 && ZNDImage::IsDecodingAhead(tiffPath, static_cast<uint32_t>(page - 1));
-}
-
 void DropPageDecodedAhead() { ZNDImage::DropDecodedAhead(); }
 
 void KeepPagesDecoded(std::vector<std::string> tiffs) { ZNDImage::KeepDecoded(std::move(tiffs)); }

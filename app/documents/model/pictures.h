@@ -17,9 +17,6 @@ namespace app::pictures {
 // for the page view that is to show it next (ZNDImage::DecodeAhead); only
 // a black-and-white page.
 void DecodeFirstPageAhead(const std::string& tiffPath);
-// Whether page (from 1) of the file is being decoded ahead, or was and
-// waits to be shown: showing it waits for the decode, if it still runs.
-bool IsDecodingAhead(const std::string& tiffPath, int32_t page);
 // Lets go of a page decoded ahead that no page view took.
 void DropPageDecodedAhead();
 // Keeps these page pictures (each a whole one-page TIFF file's bytes)

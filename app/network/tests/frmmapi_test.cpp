@@ -142,6 +142,7 @@ TEST(frmMAPI, WhatIsHandedToTheMailProgram) {
       started = args;
       return std::string();
     };
+    ports.mailClient = [] { return true; };  // the desktop is not asked
     frmMAPI mail(ports);
     mail.SendMail(c.attach);
     EXPECT_EQ(frame.texts, c.boxes) << c.name;
