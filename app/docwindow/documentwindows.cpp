@@ -72,11 +72,18 @@ class ChildDocView : public app::DocView {
     frmChildDoc& w = Form();
     // Nothing is painted before the picture is set: the event loop does
     // not run in between.
-    if (placeFirst_ && !w.Visible()) placeFirst_(w, tag_);
+    const bool placing = placeFirst_ && !w.Visible();
+    if (placing) placeFirst_(w, tag_);
+    // Laid out as a picture window before the page is fitted to it; a
+    // window placed now shows no other page, and is laid out while its
+    // page may still be decoding.
+    auto layOut = [&] {
+      w.SetIsPicture();
+      w.ShowPage(true);
+    };
+    if (placing) layOut();
     if (w.ImageControl().SetPictureFromFilePage(path, page > 0 ? page - 1 : 0) < 0) return false;
-    // Laid out as a picture window before the page is fitted to it.
-    w.SetIsPicture();
-    w.ShowPage(true);
+    if (!placing) layOut();
     w.Ports().PageView().ApplyZoomDecision(w.DocTag(), firstDisplay);
     return true;
   }

@@ -4,6 +4,7 @@
 // scroll bars and their requests, zoom and the colour properties.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "controls/pageimage/docuvantctrl_p.h"
@@ -245,6 +246,24 @@ zt::gdi::Bitmap& PaintBitmap(int width, int height) {
 
 }  // namespace
 
+namespace {
+
+// A colour over part of pixels laid out as a bitmap's, clipped to its width
+// and height.
+void FillPixels(ZNDImage::DrawTarget& target, const gdi::Rect& area, uint32_t colour) {
+  const gdi::Rect a = area.Intersect({0, 0, target.width, target.height});
+  if (a.IsEmpty()) return;
+  const uint32_t pixel = 0xFF000000u | static_cast<uint32_t>(zt::gdi::RedOf(colour)) << 16 |
+                         static_cast<uint32_t>(zt::gdi::GreenOf(colour)) << 8 |
+                         static_cast<uint32_t>(zt::gdi::BlueOf(colour));
+  for (int y = a.top; y < a.bottom; ++y) {
+    uint8_t* row = target.pixels + static_cast<std::size_t>(y) * target.stride;
+    for (int x = a.left; x < a.right; ++x) std::memcpy(row + 4 * static_cast<std::size_t>(x), &pixel, 4);
+  }
+}
+
+}  // namespace
+
 void CDocuvantCtrl::Impl::DrawPage(zt::gdi::DeviceContext& dc) {
   const gdi::Rect clip = dc.ClipBox();
   if (clip.IsEmpty()) return;
@@ -253,17 +272,35 @@ void CDocuvantCtrl::Impl::DrawPage(zt::gdi::DeviceContext& dc) {
     dc.FillRect(work, backColor);
     return;
   }
-  zt::gdi::Bitmap& bitmap = PaintBitmap(work.Width(), work.Height());
-  ZNDImage::DrawTarget target{bitmap.Pixels(), bitmap.Stride(), bitmap.Width(), bitmap.Height(), 0};
+  const bool focused = window && window->HasKeyboardFocus();
+  const bool cursorShown = cursorPos != -1 && focused && (blinkPhase || !(cursorStyle & 1));
+  bool annotated = false;
+  for (const auto& info : annotations)
+    annotated = annotated || info.frameShown || (!info.annotation->IsWindowed() && info.annotation->IsShown());
+  // Where the page and its reading colours are all there is to draw, they
+  // are drawn straight into the window's own picture: the copy of the
+  // whole area from a bitmap of its own was a third of a first paint.
+  const zt::gdi::DeviceContext::PixelArea direct =
+      annotated || cursorShown ? zt::gdi::DeviceContext::PixelArea{} : dc.PixelsOf(clip);
+  zt::gdi::Bitmap* bitmap = direct.pixels ? nullptr : &PaintBitmap(work.Width(), work.Height());
+  ZNDImage::DrawTarget target =
+      bitmap ? ZNDImage::DrawTarget{bitmap->Pixels(), bitmap->Stride(), bitmap->Width(), bitmap->Height(), 0}
+             : ZNDImage::DrawTarget{direct.pixels, direct.stride, clip.Width(), clip.Height(), 0};
   const gdi::Rect page = PageRect();
   const gdi::Rect visible = clip.Intersect(page).Offset(-page.left, -page.top);
   EnsureCache(visible, page);
   // The page's picture is drawn over every pixel of its part (its first
   // pass reads nothing there): only the rest takes the back colour first.
-  if (cache && !visible.IsEmpty() && cacheCovers.Covers(visible))
-    bitmap.FillAround(clip.Intersect(page).Offset(-work.left, -work.top), backColor);
-  else
-    bitmap.Fill(backColor);
+  const gdi::Rect all{0, 0, target.width, target.height};
+  const gdi::Rect drawn = clip.Intersect(page).Offset(-work.left, -work.top).Intersect(all);
+  if (cache && !visible.IsEmpty() && cacheCovers.Covers(visible) && !drawn.IsEmpty()) {
+    FillPixels(target, {all.left, all.top, all.right, drawn.top}, backColor);
+    FillPixels(target, {all.left, drawn.top, drawn.left, drawn.bottom}, backColor);
+    FillPixels(target, {drawn.right, drawn.top, all.right, drawn.bottom}, backColor);
+    FillPixels(target, {all.left, drawn.bottom, all.right, all.bottom}, backColor);
+  } else {
+    FillPixels(target, all, backColor);
+  }
 
   // A piece of the page, in client pixels, redrawn from the cache with a pair.
   auto redraw = [&](const gdi::Rect& client, uint32_t fore, uint32_t back) {
@@ -285,29 +322,28 @@ void CDocuvantCtrl::Impl::DrawPage(zt::gdi::DeviceContext& dc) {
     }
   }
 
-  zt::gdi::MemoryDC memory(bitmap, dc.LogPixelsX(), dc.LogPixelsY());
-  DrawAnnotations(memory, {work.left, work.top});
-
-  const bool focused = window && window->HasKeyboardFocus();
-  if (cursorPos != -1 && focused && (blinkPhase || !(cursorStyle & 1))) {
-    const uint32_t c = cursorColor & 0xFFFFFF;
-    for (const gdi::Rect& r : CursorRects()) {
-      const gdi::Rect at = r.Offset(-work.left, -work.top);
-      if (c != 0 && c != 0xFFFFFF) {
-        memory.FillRect(at, c);
-      } else {
-        memory.InvertRect(at);
+  if (bitmap) {
+    zt::gdi::MemoryDC memory(*bitmap, dc.LogPixelsX(), dc.LogPixelsY());
+    DrawAnnotations(memory, {work.left, work.top});
+    if (cursorShown) {
+      const uint32_t c = cursorColor & 0xFFFFFF;
+      for (const gdi::Rect& r : CursorRects()) {
+        const gdi::Rect at = r.Offset(-work.left, -work.top);
+        if (c != 0 && c != 0xFFFFFF) {
+          memory.FillRect(at, c);
+        } else {
+          memory.InvertRect(at);
+        }
       }
     }
   }
 
   if (page.bottom < work.bottom)
-    memory.FillRect({0, std::max(page.bottom - work.top, 0), bitmap.Width(), bitmap.Height()},
-                    backColor);
+    FillPixels(target, {0, std::max(page.bottom - work.top, 0), target.width, target.height}, backColor);
   if (page.right < work.right)
-    memory.FillRect({std::max(page.right - work.left, 0), 0, bitmap.Width(), bitmap.Height()},
-                    backColor);
-  dc.Blit({clip.left, clip.top}, bitmap, {0, 0, clip.Width(), clip.Height()});
+    FillPixels(target, {std::max(page.right - work.left, 0), 0, target.width, target.height}, backColor);
+  if (!bitmap) return;
+  dc.Blit({clip.left, clip.top}, *bitmap, {0, 0, clip.Width(), clip.Height()});
 }
 
 // ---- scroll bars

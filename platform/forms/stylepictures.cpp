@@ -9,14 +9,10 @@
 #include <QProxyStyle>
 #include <QTransform>
 
-#include <algorithm>
 #include <initializer_list>
 
 namespace zt::forms {
 namespace {
-
-// Rows laid over a painter at a time: fewer spans than the engine hands on.
-constexpr int kRows = 40;
 
 // Pictures only where a pixel of the painter is a pixel of the window (no
 // printer, no scaling), and of the style whose bars and edges are known to
@@ -44,12 +40,16 @@ QImage Drawn(const QRect& area, const QPainter& like, Draw&& draw) {
   return picture;
 }
 
-// Laid over the painter a few rows at a time: where the window clips the
-// paint to more than a rectangle, the engine lays a picture as a fill.
+// Laid over the painter clipped to its own place: where the window clips
+// the paint to more than a rectangle (a frame around its opaque client
+// area, say), the engine lays a picture as a fill, pixel by pixel, while
+// that region cut to the picture's place is most often one rectangle,
+// which it copies.
 void Lay(QPainter& painter, const QPoint& at, const QPixmap& picture) {
-  for (int y = 0; y < picture.height(); y += kRows)
-    painter.drawPixmap(at + QPoint(0, y), picture,
-                       QRect(0, y, picture.width(), std::min(kRows, picture.height() - y)));
+  painter.save();
+  painter.setClipRect(QRect(at, picture.size()), Qt::IntersectClip);
+  painter.drawPixmap(at, picture);
+  painter.restore();
 }
 
 // The name of a look: everything the style draws it from.

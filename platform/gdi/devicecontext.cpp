@@ -248,6 +248,42 @@ void PainterDC::Blit(Point d, const Bitmap& source, const Rect& sourceArea, uint
   painter_->restore();
 }
 
+DeviceContext::PixelArea PainterDC::PixelsOf(const Rect& area) {
+  if (!painter_ || area.IsEmpty() || area.Intersect(ClipBox()) != area) return {};
+  QPaintEngine* engine = painter_->paintEngine();
+  if (!engine || engine->type() != QPaintEngine::Raster) return {};
+  QPaintDevice* device = engine->paintDevice();
+  if (!device || device->devType() != QInternal::Image) return {};
+  // An opaque window picture (X11's and the offscreen one), one pixel for
+  // one pixel: its fourth byte means nothing.
+  const auto* image = static_cast<const QImage*>(device);
+  if (image->format() != QImage::Format_RGB32 || image->devicePixelRatio() != 1.0) return {};
+  const QTransform t = painter_->deviceTransform();
+  if (t.type() > QTransform::TxTranslate || t.dx() != static_cast<int>(t.dx()) ||
+      t.dy() != static_cast<int>(t.dy()))
+    return {};
+  const QRect logical = ToQRect(area);
+  const QRect onImage = logical.translated(static_cast<int>(t.dx()), static_cast<int>(t.dy()));
+  if (!image->rect().contains(onImage)) return {};
+  // What the window system lets this paint cover, and what the painter is
+  // clipped to, must each be one rectangle holding area: a pixel outside
+  // could belong to a window above.
+  const QRegion system = engine->systemClip();
+  if (!system.isEmpty() && (system.rectCount() != 1 || !system.boundingRect().contains(onImage)))
+    return {};
+  if (painter_->hasClipping()) {
+    const QRegion clip = painter_->clipRegion();
+    if (clip.rectCount() != 1 || !clip.boundingRect().contains(logical)) return {};
+  }
+  // The raster engine has drawn all it was asked before this returns. The
+  // picture is the window's own: its bits are read without a copy.
+  const auto stride = static_cast<std::size_t>(image->bytesPerLine());
+  auto* first = const_cast<uint8_t*>(image->constBits()) +
+                static_cast<std::size_t>(onImage.top()) * stride +
+                static_cast<std::size_t>(onImage.left()) * 4;
+  return {first, stride};
+}
+
 void PainterDC::StretchBlit(const Rect& target, const Bitmap& source, const Rect& sourceArea) {
   if (!painter_ || target.IsEmpty() || sourceArea.IsEmpty()) return;
   painter_->save();

@@ -108,6 +108,18 @@ class DeviceContext {
 
   // The context's own pixels, when it has them (memory contexts).
   virtual Bitmap* Surface() { return nullptr; }
+  // Where the pixels of area (inside the clip box) lie in memory, as 32-bit
+  // blue, green, red and a byte unused, when writing them there is drawing
+  // them: a window's own picture, unscaled, clipped to no less than area.
+  // Null pixels otherwise.
+  struct PixelArea {
+    uint8_t* pixels = nullptr;
+    std::size_t stride = 0;
+  };
+  virtual PixelArea PixelsOf(const Rect& area) {
+    static_cast<void>(area);
+    return {};
+  }
 
  protected:
   virtual void OnClipChanged() {}

@@ -54,6 +54,7 @@ class PainterDC : public DeviceContext {
                 int flags) override;
   TextMetrics GetTextMetrics(const Font& font) const override;
   Size TextExtent(std::string_view text, const Font& font) const override;
+  PixelArea PixelsOf(const Rect& area) override;
 
  protected:
   void SetPainter(QPainter* painter) { painter_ = painter; }

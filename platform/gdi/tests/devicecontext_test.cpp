@@ -3,7 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QRegion>
+
 #include "platform/gdi/graphics.h"
+#include "platform/gdi/painterdc_p.h"
 
 namespace zt::gdi {
 namespace {
@@ -97,6 +103,53 @@ TEST_F(DeviceContexts, PaintedAndMemoryContextsAgreeOnCopies) {
     dc->FillRect({7, 2, 8, 3}, Rgb(6, 5, 4));
   }
   EXPECT_EQ(viaLoops, viaPainter);
+}
+
+// A painted context hands out its target's pixels only where a write there
+// is the drawing itself: an opaque picture of its own, unscaled, with the
+// area inside one rectangle of what the paint may cover.
+TEST_F(DeviceContexts, PaintedContextHandsOutPixelsOnlyWhereWritingThemIsDrawing) {
+  struct Case {
+    const char* name;
+    QImage::Format format;
+    double scale;
+    QRegion system;  // on the picture; empty: none
+    Rect clip;       // the context's own; empty: none
+    bool handed;
+  };
+  const Case cases[] = {
+      {"plain", QImage::Format_RGB32, 1, {}, {}, true},
+      {"one covering rectangle", QImage::Format_RGB32, 1, QRegion(0, 0, 20, 12), {}, true},
+      {"clipped around the area", QImage::Format_RGB32, 1, {}, {0, 0, 9, 6}, true},
+      {"with alpha", QImage::Format_ARGB32_Premultiplied, 1, {}, {}, false},
+      {"scaled", QImage::Format_RGB32, 2, {}, {}, false},
+      {"two rectangles", QImage::Format_RGB32, 1, QRegion(0, 0, 20, 4) + QRegion(0, 6, 20, 6), {}, false},
+      {"a rectangle short of it", QImage::Format_RGB32, 1, QRegion(0, 0, 5, 12), {}, false},
+      {"clipped inside the area", QImage::Format_RGB32, 1, {}, {2, 2, 4, 4}, false},
+  };
+  const Rect area{1, 1, 6, 5};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QImage picture(20, 12, c.format);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    if (!c.system.isEmpty()) painter.paintEngine()->setSystemClip(c.system);
+    painter.translate(3, 2);
+    painter.scale(c.scale, c.scale);
+    PainterDC dc(&painter, 96, 96, 32, {0, 0, 17, 10});
+    if (!c.clip.IsEmpty()) dc.SetClipRect(c.clip);
+    const DeviceContext::PixelArea pixels = dc.PixelsOf(area);
+    ASSERT_EQ(pixels.pixels != nullptr, c.handed);
+    if (!c.handed) continue;
+    // The area's first pixel, where the painter puts it on the picture.
+    EXPECT_EQ(pixels.pixels, picture.constBits() + 3 * picture.bytesPerLine() + 4 * 4);
+    EXPECT_EQ(pixels.stride, static_cast<std::size_t>(picture.bytesPerLine()));
+  }
+  // Nothing outside the clip box.
+  QImage picture(20, 12, QImage::Format_RGB32);
+  QPainter painter(&picture);
+  PainterDC dc(&painter, 96, 96, 32, {0, 0, 20, 12});
+  EXPECT_EQ(dc.PixelsOf({15, 8, 25, 14}).pixels, nullptr);
 }
 
 TEST_F(DeviceContexts, RecordingPlaysBackAsDrawn) {
