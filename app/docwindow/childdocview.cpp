@@ -162,7 +162,10 @@ void frmChildDoc::PlaceLayout(const Layout& L) {
   };
   if (zt::forms::Control* w = d_->image->Window()) {
     if (L.image.shown && d_->imageShown) {
-      w->SetVisible(false);  // hidden while it is placed
+      // Hidden while it is placed; one shown in its place already stays
+      // shown: hiding it would only paint the page whole once more.
+      const Place& p = L.image;
+      if (!w->IsPlacedAt(p.left, p.top, std::max(p.width, 1), std::max(p.height, 1))) w->SetVisible(false);
       place(*w, L.image);
     } else {
       w->SetVisible(false);
@@ -280,7 +283,10 @@ void frmChildDoc::SizeDocControls() {
 
 void frmChildDoc::FullWindowImage() {
   if (zt::forms::Control* w = d_->image->Window()) {
-    w->SetVisible(false);
+    // As a layout: hidden while it is placed, unless it is shown in its
+    // place already.
+    if (!d_->imageShown || !w->IsPlacedAt(0, 0, std::max(1, Width()), std::max(1, Height())))
+      w->SetVisible(false);
     w->Move(0, 0, std::max(1, Width()), std::max(1, Height()));
     if (d_->imageShown) w->SetVisible(true);
   }

@@ -145,6 +145,10 @@ void Control::Move(int32_t left, int32_t top, int32_t width, int32_t height) {
   d_->widget->setGeometry(TwipsToPixelsX(left), TwipsToPixelsY(top), TwipsToPixelsX(width),
                           TwipsToPixelsY(height));
 }
+bool Control::IsPlacedAt(int32_t left, int32_t top, int32_t width, int32_t height) const {
+  return d_->widget && d_->widget->geometry() == QRect(TwipsToPixelsX(left), TwipsToPixelsY(top),
+                                                       TwipsToPixelsX(width), TwipsToPixelsY(height));
+}
 void Control::Move(int32_t left, int32_t top) {
   d_->widget->move(TwipsToPixelsX(left), TwipsToPixelsY(top));
 }

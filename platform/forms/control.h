@@ -69,6 +69,8 @@ class Control : public Component {
   int32_t Height() const;
   void Move(int32_t left, int32_t top, int32_t width, int32_t height);
   void Move(int32_t left, int32_t top);
+  // Whether Move(left, top, width, height) would leave it where it is.
+  bool IsPlacedAt(int32_t left, int32_t top, int32_t width, int32_t height) const;
   // Where a point of the control (twips from its top-left) is on the
   // screen, in twips.
   void ToScreen(int32_t& x, int32_t& y) const;

@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QStyleHints>
 #include <QTimer>
+#include <QWindow>
 
 #include <malloc.h>
 
@@ -99,6 +100,20 @@ class ModalKeeper final : public QObject {
   }
 };
 
+// An expose paints what is dirty in its window at that moment.  Updates a
+// widget asked for later (Qt posts them for a widget just shown, and for
+// one that asks while it paints) and still queued would paint it whole a
+// second time just after: they are taken in before the expose paints.
+class UpdatesBeforeExpose final : public QObject {
+ public:
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (event->type() == QEvent::Expose && object->isWindowType() &&
+        static_cast<QWindow*>(object)->isExposed())
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
+    return false;
+  }
+};
+
 int gArgc = 1;
 char gArg0[] = "zandrel-tessaly";
 char* gArgv[] = {gArg0, nullptr};
@@ -155,6 +170,7 @@ void Runtime::Start(int& argc, char** argv) {
   gApp = new QApplication(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
   gApp->installEventFilter(new ModalKeeper());
+  gApp->installEventFilter(new UpdatesBeforeExpose());
   // The thread that starts the windows is the UI thread; its loop lives
   // as long as the process (a test may have installed its own).
   if (!zt::EventLoop::UiOrNull()) zt::EventLoop::InstallUi(new zt::EventLoop());

@@ -207,6 +207,11 @@ TEST_F(ChildDocTest, AnOpenedDocumentHasTheFocus) {
   EXPECT_TRUE(page.PageShown());
   EXPECT_TRUE(page.ImageControl().Window()->HasFocus());
   EXPECT_FALSE(page.TextBox1().HasFocus());
+  // The window's next layout (its activation lays it out again) leaves the
+  // page where it is: it is not hidden meanwhile, which took its focus.
+  page.SizeDocControls();
+  zt::forms::Runtime::DoEvents();
+  EXPECT_TRUE(page.ImageControl().Window()->HasFocus());
   windows.reset();  // before the frame goes
 }
 

@@ -5,7 +5,10 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QExposeEvent>
 #include <QMdiArea>
+#include <QWidget>
+#include <QWindow>
 
 #include <cstdlib>
 
@@ -362,6 +365,36 @@ TEST(FormTest, AfterFirstPaintRunsOnceTheWindowIsPainted) {
   frame.Show();
   Runtime::DoEvents();
   EXPECT_EQ(ran.size(), 3u) << "a second show runs nothing again";
+}
+
+// A child shown, and asked to paint, just before its window is exposed is
+// painted once, by the expose: the update Qt queued for it when it was
+// shown does not paint it whole again afterwards.
+TEST(FormTest, AnExposePaintsAChildJustShownOnce) {
+  Runtime::Start();
+  struct Counted final : QWidget {
+    using QWidget::QWidget;
+    int paints = 0;
+    void paintEvent(QPaintEvent*) override { ++paints; }
+  };
+  QWidget top;
+  top.resize(200, 150);
+  auto* child = new Counted(&top);
+  child->setGeometry(10, 10, 120, 100);
+  top.show();
+  for (int i = 0; i < 50 && child->paints == 0; ++i) Runtime::DoEvents();
+  ASSERT_GT(child->paints, 0) << "the window was never painted";
+  ASSERT_TRUE(top.windowHandle() && top.windowHandle()->isExposed());
+  child->hide();
+  Runtime::DoEvents();
+  child->paints = 0;
+  child->show();    // Qt queues an update of the whole child
+  child->update();  // and the child is dirty already
+  QExposeEvent expose(QRegion(top.rect()));
+  QCoreApplication::sendEvent(top.windowHandle(), &expose);
+  EXPECT_EQ(child->paints, 1) << "the expose paints the child";
+  for (int i = 0; i < 5; ++i) Runtime::DoEvents();
+  EXPECT_EQ(child->paints, 1) << "and nothing paints it again";
 }
 
 }  // namespace
