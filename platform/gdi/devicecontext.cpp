@@ -254,10 +254,14 @@ DeviceContext::PixelArea PainterDC::PixelsOf(const Rect& area) {
   if (!engine || engine->type() != QPaintEngine::Raster) return {};
   QPaintDevice* device = engine->paintDevice();
   if (!device || device->devType() != QInternal::Image) return {};
-  // An opaque window picture (X11's and the offscreen one), one pixel for
-  // one pixel: its fourth byte means nothing.
+  // A window's picture, one pixel for one pixel: opaque pixels, the form
+  // they are written in, are the same in both (the offscreen display's and
+  // X11's).
   const auto* image = static_cast<const QImage*>(device);
-  if (image->format() != QImage::Format_RGB32 || image->devicePixelRatio() != 1.0) return {};
+  if ((image->format() != QImage::Format_RGB32 &&
+       image->format() != QImage::Format_ARGB32_Premultiplied) ||
+      image->devicePixelRatio() != 1.0)
+    return {};
   const QTransform t = painter_->deviceTransform();
   if (t.type() > QTransform::TxTranslate || t.dx() != static_cast<int>(t.dx()) ||
       t.dy() != static_cast<int>(t.dy()))

@@ -109,9 +109,10 @@ class DeviceContext {
   // The context's own pixels, when it has them (memory contexts).
   virtual Bitmap* Surface() { return nullptr; }
   // Where the pixels of area (inside the clip box) lie in memory, as 32-bit
-  // blue, green, red and a byte unused, when writing them there is drawing
+  // blue, green, red and a fourth byte, when writing them there is drawing
   // them: a window's own picture, unscaled, clipped to no less than area.
-  // Null pixels otherwise.
+  // A pixel written there is opaque, its fourth byte 0xFF.  Null pixels
+  // otherwise.
   struct PixelArea {
     uint8_t* pixels = nullptr;
     std::size_t stride = 0;

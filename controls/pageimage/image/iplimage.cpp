@@ -284,6 +284,7 @@ void CIplImage::Draw(DrawTarget& target, const Rect& destination,
           dst[0] = table[0][s[x]];
           dst[1] = table[1][s[x]];
           dst[2] = table[2][s[x]];
+          dst[3] = 0xFF;
         }
       } else {
         for (int x = 0; x < w; ++x, dst += 4) {
@@ -310,12 +311,14 @@ void CIplImage::Draw(DrawTarget& target, const Rect& destination,
         dst[0] = bgr[0];
         dst[1] = bgr[1];
         dst[2] = bgr[2];
+        dst[3] = 0xFF;
       }
     } else if (!readsDestination) {
       for (int x = 0; x < w; ++x, dst += 4, bgr += 3) {
         dst[0] = table[0][bgr[0]];
         dst[1] = table[1][bgr[1]];
         dst[2] = table[2][bgr[2]];
+        dst[3] = 0xFF;
       }
     } else {
       for (int x = 0; x < w; ++x, dst += 4, bgr += 3) {

@@ -106,8 +106,9 @@ TEST_F(DeviceContexts, PaintedAndMemoryContextsAgreeOnCopies) {
 }
 
 // A painted context hands out its target's pixels only where a write there
-// is the drawing itself: an opaque picture of its own, unscaled, with the
-// area inside one rectangle of what the paint may cover.
+// is the drawing itself: a picture of its own in 32-bit pixels that opaque
+// ones are written as, unscaled, with the area inside one rectangle of what
+// the paint may cover.
 TEST_F(DeviceContexts, PaintedContextHandsOutPixelsOnlyWhereWritingThemIsDrawing) {
   struct Case {
     const char* name;
@@ -121,7 +122,9 @@ TEST_F(DeviceContexts, PaintedContextHandsOutPixelsOnlyWhereWritingThemIsDrawing
       {"plain", QImage::Format_RGB32, 1, {}, {}, true},
       {"one covering rectangle", QImage::Format_RGB32, 1, QRegion(0, 0, 20, 12), {}, true},
       {"clipped around the area", QImage::Format_RGB32, 1, {}, {0, 0, 9, 6}, true},
-      {"with alpha", QImage::Format_ARGB32_Premultiplied, 1, {}, {}, false},
+      {"with premultiplied alpha", QImage::Format_ARGB32_Premultiplied, 1, {}, {}, true},
+      {"with alpha", QImage::Format_ARGB32, 1, {}, {}, false},
+      {"grey", QImage::Format_Grayscale8, 1, {}, {}, false},
       {"scaled", QImage::Format_RGB32, 2, {}, {}, false},
       {"two rectangles", QImage::Format_RGB32, 1, QRegion(0, 0, 20, 4) + QRegion(0, 6, 20, 6), {}, false},
       {"a rectangle short of it", QImage::Format_RGB32, 1, QRegion(0, 0, 5, 12), {}, false},

@@ -137,6 +137,26 @@ TEST(IplImage, GreyCopyWritesOpaquePixelsWithinItsRows) {
     }
 }
 
+// Every operation that does not read what it draws over writes its pixels
+// opaque, grey and colour pages alike: a window's picture drawn into where
+// it lies takes them as they are.
+TEST(IplImage, OperationsThatIgnoreTheDestinationWriteOpaquePixels) {
+  for (const int depth : {8, 24}) {
+    for (const uint32_t rop : {kSrcCopy, uint32_t{0x00330008}, uint32_t{0x00C000CA}}) {
+      SCOPED_TRACE(::testing::Message() << depth << " bits, operation " << std::hex << rop);
+      ImageRef page(MakeImage(depth, 5, 2, 0));
+      page->SetPixel(1, 1, 0x404040);
+      std::vector<uint8_t> buffer(4 * 7 * 2, 0);
+      DrawTarget target{buffer.data(), 4 * 7, 7, 2, 0x00FF8000};
+      page->Draw(target, {1, 0, 6, 2}, {0, 0}, rop);
+      for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 7; ++x)
+          EXPECT_EQ(buffer[static_cast<std::size_t>(4 * (7 * y + x) + 3)], x >= 1 && x <= 5 ? 0xFF : 0x00)
+              << x << "," << y;
+    }
+  }
+}
+
 TEST(IplImage, DibRecordIsTopDownRgb) {
   ImageRef colour(MakeImage(24, 2, 2, 0));
   colour->SetPixel(1, 0, 0x0000FF);
