@@ -106,14 +106,17 @@ CommandButton* Form::Impl::CancelButton() const {
 
 namespace {
 
-// Sees the window's first expose: the call queued from here runs once the
-// expose has been handled, that is painted and flushed to the screen.
+// Sees the window's first expose (or, for a child of an MDI parent, which
+// has no window of its own, its first paint into the parent's picture): the
+// call queued from here runs once that has been handled, that is painted
+// and flushed to the screen.
 class FirstPaintWatch : public QObject {
  public:
-  FirstPaintWatch(Form::Impl& d, QWindow* window) : QObject(window), d_(d) {}
+  FirstPaintWatch(Form::Impl& d, QObject* watched) : QObject(watched), d_(d) {}
   bool eventFilter(QObject* watched, QEvent* event) override {
-    auto* window = static_cast<QWindow*>(watched);
-    if (event->type() == QEvent::Expose && window->isExposed() && !d_.painted) {
+    const bool exposed = event->type() == QEvent::Expose && watched->isWindowType() &&
+                         static_cast<QWindow*>(watched)->isExposed();
+    if ((exposed || event->type() == QEvent::Paint) && !d_.painted) {
       d_.painted = true;
       d_.RunAfterPaintSoon();
     }
@@ -128,10 +131,11 @@ class FirstPaintWatch : public QObject {
 
 void Form::Impl::WatchFirstPaint() {
   if (painted || paintWatch || afterPaint.empty()) return;
-  QWindow* handle = window->windowHandle();
-  if (!handle) return;  // the show makes it, and comes back here
-  paintWatch = new FirstPaintWatch(*this, handle);
-  handle->installEventFilter(paintWatch);
+  QObject* watched = window->windowHandle();
+  if (!watched && mdiParent && window->isVisible()) watched = window;
+  if (!watched) return;  // the show makes it, and comes back here
+  paintWatch = new FirstPaintWatch(*this, watched);
+  watched->installEventFilter(paintWatch);
 }
 
 void Form::Impl::RunAfterPaintSoon() {

@@ -76,7 +76,7 @@ struct Form::Impl {
   // What waits for the first paint; painted once the window was exposed.
   std::vector<std::function<void()>> afterPaint;
   bool painted = false;
-  QPointer<QObject> paintWatch;  // on the window's QWindow, until painted
+  QPointer<QObject> paintWatch;  // on the window's QWindow (an MDI child's widget), until painted
 
   CommandButton* DefaultButton() const;
   CommandButton* CancelButton() const;

@@ -367,6 +367,24 @@ TEST(FormTest, AfterFirstPaintRunsOnceTheWindowIsPainted) {
   EXPECT_EQ(ran.size(), 3u) << "a second show runs nothing again";
 }
 
+// A child of an MDI parent has no window of its own: its calls after the
+// first paint run once it is painted into the parent's.
+TEST(FormTest, AfterFirstPaintRunsOnceAnMdiChildIsPainted) {
+  MdiForm frame("frmMDI");
+  frame.Resize(9000, 6000);
+  frame.Show();
+  QWindow* shown = frame.Internals().window->windowHandle();
+  ASSERT_NE(shown, nullptr);
+  for (int i = 0; i < 50 && !shown->isExposed(); ++i) Runtime::DoEvents();
+  TestDialog child;
+  child.ShowAsMdiChild(frame);
+  bool ran = false;
+  child.AfterFirstPaint([&] { ran = true; });
+  EXPECT_FALSE(ran) << "before the loop has painted anything";
+  for (int i = 0; i < 50 && !ran; ++i) Runtime::DoEvents();
+  EXPECT_TRUE(ran);
+}
+
 // A child shown, and asked to paint, just before its window is exposed is
 // painted once, by the expose: the update Qt queued for it when it was
 // shown does not paint it whole again afterwards.
