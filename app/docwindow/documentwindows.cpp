@@ -108,6 +108,7 @@ class ChildDocView : public app::DocView {
   void Focus() override {
     if (form_->Visible()) form_->Activate();
   }
+  void AfterShown(std::function<void()> call) override { Form().AfterFirstPaint(std::move(call)); }
 
  private:
   int16_t tag_;

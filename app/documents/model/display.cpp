@@ -126,8 +126,7 @@ bool DisplayZNDLFilePage(app::Documents& docs, int16_t tag, bool firstDisplay) {
 }
 
 bool DisplayTextPicture(app::Documents& docs, int16_t tag, const std::string& fileIn,
-                        const std::string& colourIn, int16_t page, bool firstDisplay,
-                        const std::function<void()>& pictureSaved) {
+                        const std::string& colourIn, int16_t page, bool firstDisplay) {
   DocModel& doc = DocOrRaise(docs, tag);
   std::string file = fileIn;
   std::string colour = colourIn;
@@ -149,14 +148,10 @@ bool DisplayTextPicture(app::Documents& docs, int16_t tag, const std::string& fi
     bool shown = true;
     if (!file.empty()) {
       // A one-page bilevel file's picture is stored by copying it, which
-      // needs no decode: it is stored, and pictureSaved runs, while the
-      // page view still waits for the page.
-      const bool saveFirst =
-          pictureSaved && page == 1 && doc.CurrentPage() && app::pictures::IsOneBilevelPage(file);
-      if (saveFirst) {
-        SaveTextPictureToCurrentPage(docs, tag, file, page);
-        pictureSaved();
-      }
+      // needs no decode: it is stored while the page view still waits for
+      // the page.
+      const bool saveFirst = page == 1 && doc.CurrentPage() && app::pictures::IsOneBilevelPage(file);
+      if (saveFirst) SaveTextPictureToCurrentPage(docs, tag, file, page);
       shown = doc.View().ShowPicture(file, page, firstDisplay);
       if (shown) {
         doc.strFormFile = file;

@@ -81,6 +81,10 @@ class DocView {
   virtual void RestoreView(int32_t x, int32_t y, int16_t zoomPercent) = 0;
   // Brings the window to the front with the focus.
   virtual void Focus() = 0;
+  // Runs call from the event loop once the window has been painted with
+  // what it shows (soon, when it has been already); at once where there is
+  // no window to paint.
+  virtual void AfterShown(std::function<void()> call) = 0;
 };
 
 enum class DisplayKind { kNone, kPicture, kPlainText, kRichText };

@@ -94,12 +94,10 @@ std::string GetOpenFilter();
 
 // --- display and flushing ----------------------------------------------------
 bool DisplayZNDLFilePage(app::Documents& docs, int16_t tag, bool firstDisplay);
-// pictureSaved: when given, a bilevel first page of a one-page file is
-// stored into the current page before the page view shows it, and
-// pictureSaved runs between the two (while the page still decodes).
+// A bilevel first page of a one-page file is stored into the current page
+// before the page view shows it (while the page still decodes).
 bool DisplayTextPicture(app::Documents& docs, int16_t tag, const std::string& file,
-                        const std::string& colourFile, int16_t page, bool firstDisplay,
-                        const std::function<void()>& pictureSaved = {});
+                        const std::string& colourFile, int16_t page, bool firstDisplay);
 bool DisplayRTFText(app::Documents& docs, const std::string& file, bool deleteAfter, int16_t tag);
 bool DisplayASCIIText(app::Documents& docs, const std::string& file, bool deleteAfter, int16_t tag);
 bool DisplayHTMLText(app::Documents& docs, const std::string& file, int16_t tag);

@@ -34,6 +34,8 @@ class HeadlessDocView : public DocView {
   int16_t ZoomPercent() const override { return static_cast<int16_t>(zoom_); }
   // No window to bring forward.
   void Focus() override {}
+  // No window to paint.
+  void AfterShown(std::function<void()> call) override { call(); }
   int ShowCount() const { return shows_; }
   // Makes the next ShowPicture calls fail, as a damaged page does.
   int failShows = 0;

@@ -609,6 +609,31 @@ bool OpenTextPictureFile(app::Documents& docs, const std::string& pathIn, bool a
   return ok;
 }
 
+namespace {
+
+// Commits the working copy of document tag once its window has been painted
+// with the page added, unless the document has gone meanwhile; one that
+// cannot be written is told as the add's failure would be, and the page
+// stays in the document (its file is still on the disk).
+void CommitOnceShown(app::Documents& docs, int16_t tag, const std::string& shown) {
+  DocModel* doc = docs.Doc(tag);
+  doc->View().AfterShown([table = docs.Later(), tag, file = doc->ZNDLFile(), shown] {
+    const std::shared_ptr<app::Documents> live = table.lock();
+    DocModel* now = live ? live->Doc(tag) : nullptr;
+    if (!now || now->ZNDLFile() != file) return;
+    try {
+      file->Flush(zt::docstore::Document::Commit::kUnsynced);
+    } catch (const std::exception&) {
+      zt::CaptureCurrentException();
+      const zt::ErrorState err = zt::PendingError();
+      zt::ClearPendingError();
+      FileError(*live, false, shown, err.number, err.description);
+    }
+  });
+}
+
+}  // namespace
+
 bool AddTIFFPageToDoc(app::Documents& docs, const PageRequest& r) {
   LexicalModule::DebugLog("AddTIFFPageToDoc: " + r.tiffFile + " " + std::to_string(r.page) + " " +
                           r.colourFile + " " + std::to_string(r.replacePosition) + " " +
@@ -659,15 +684,7 @@ bool AddTIFFPageToDoc(app::Documents& docs, const PageRequest& r) {
         addedAt = pages->Count();
       }
       doc->Notify(app::docchange::kPages);
-      // A working copy of pages whose file stays on the disk is committed
-      // while the page view's picture decodes, not after.
-      std::function<void()> commitFirst;
-      if (r.commit == PageRequest::Commit::kCopyOfSource)
-        commitFirst = [&] {
-          StampPageVersion(docs, r.tag, doc->CurrentPage()->PageNumber());
-          doc->ZNDLFile()->Flush(zt::docstore::Document::Commit::kUnsynced);
-        };
-      ok = DisplayTextPicture(docs, r.tag, r.tiffFile, r.colourFile, r.page, true, commitFirst);
+      ok = DisplayTextPicture(docs, r.tag, r.tiffFile, r.colourFile, r.page, true);
       // The page replaced goes once the new one holds its picture.
       if (ok && r.replacePosition >= 0 && r.insertPosition < 0 && previous) {
         pages->Remove(addedAt + 1);
@@ -699,11 +716,13 @@ bool AddTIFFPageToDoc(app::Documents& docs, const PageRequest& r) {
     if (ok) {
       if (doc->CurrentPage()) StampPageVersion(docs, r.tag, doc->CurrentPage()->PageNumber());
       docs.Ports().LogServerEvent(304, r.tiffFile);
-      // The working copy holds every added page at once.
+      // The working copy holds every added page at once; one of pages whose
+      // file stays on the disk, once the page is seen: the student waits
+      // for the page, not for its copy.
       if (r.commit == PageRequest::Commit::kDurable)
         doc->ZNDLFile()->Flush();
       else if (r.commit == PageRequest::Commit::kCopyOfSource)
-        doc->ZNDLFile()->Flush(zt::docstore::Document::Commit::kUnsynced);
+        CommitOnceShown(docs, r.tag, shown);
       killFiles(true);
       return true;
     }

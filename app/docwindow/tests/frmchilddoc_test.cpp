@@ -215,6 +215,27 @@ TEST_F(ChildDocTest, AnOpenedDocumentHasTheFocus) {
   windows.reset();  // before the frame goes
 }
 
+// A picture file's page is committed to the window's working copy once the
+// window has been painted with it, not while the student waits for the
+// page; a window closed before that commits nothing, and fails on nothing.
+TEST_F(ChildDocTest, APicturesWorkingCopyIsCommittedOnceItsPageIsSeen) {
+  auto committedPages = [&](const frmChildDoc& w) {
+    const std::string backup = (*docs)->Doc(w.DocTag())->ZNDLFile()->TempFileName();
+    return (*docs)->Store().OpenDocument(backup)->RootSection()->Pages()->Count();
+  };
+  frmChildDoc& page = Open(Tiff("seen.tif"));
+  EXPECT_EQ(committedPages(page), 0) << "before the window is painted";
+  for (int i = 0; i < 50 && committedPages(page) == 0; ++i) zt::forms::Runtime::DoEvents();
+  EXPECT_EQ(committedPages(page), 1);
+
+  frmChildDoc& gone = Open(Tiff("gone.tif"));
+  notices.answer = [](const zt::Notice&) { return zt::mb::kAnswerNo; };  // not saved
+  EXPECT_TRUE(windows->CloseDocument(gone.DocTag()));
+  for (int i = 0; i < 5; ++i) zt::forms::Runtime::DoEvents();
+  EXPECT_EQ(notices.texts.size(), 1u) << "only the close's question: "
+                                      << ::testing::PrintToString(notices.texts);
+}
+
 // A click into another window makes it the program's active document as
 // choosing it from the Window menu does: its zoom shows in the frame.
 TEST_F(ChildDocTest, AClickedWindowBecomesTheActiveDocument) {

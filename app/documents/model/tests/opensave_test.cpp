@@ -302,7 +302,7 @@ TEST_F(DocTest, TextSavedAsOwnDocumentReopensAsOne) {
 TEST_F(DocTest, PicturesBecomePagesBackedByACrashBackup) {
   const std::string tiff = dir_ + "/two.tif";
   WriteTiff(tiff, 2);
-  // A one-page scan: its working copy is committed before the page shows.
+  // A one-page scan: its working copy is committed once the page is shown.
   const std::string one = dir_ + "/one.tif";
   WriteTiff(one, 1, 70);
   const std::string colour = dir_ + "/colour.tif";
@@ -689,8 +689,8 @@ TEST_F(DocTest, AnUnreadablePageLeavesTheDocumentAsItWas) {
     Docs().settings.displayNewScans = true;
   }
   // Opened on its own, a black-and-white page whose directory reads well
-  // is stored and committed before it fails to show: the document still
-  // goes, and its working copy with it.
+  // is stored before it fails to show: the document still goes, and its
+  // working copy with it.
   const std::string badBilevel = dir_ + "/badbilevel.tif";
   WriteUndecodableTiff(badBilevel, 1);
   const int16_t before = Docs().ActiveDocTag();
