@@ -23,6 +23,7 @@
 #include "platform/core/eventloop.h"
 #include "platform/forms/form_p.h"
 #include "platform/forms/runtime_p.h"
+#include "platform/forms/stylepictures_p.h"
 
 namespace zt::forms {
 namespace {
@@ -168,6 +169,7 @@ void Runtime::Start(int& argc, char** argv) {
   if (QApplication::instance()) return;
   KeepPageSizedBlocks();
   gApp = new QApplication(argc, argv);
+  KeepTitleBarIcons();
   QApplication::setQuitOnLastWindowClosed(false);
   gApp->installEventFilter(new ModalKeeper());
   gApp->installEventFilter(new UpdatesBeforeExpose());

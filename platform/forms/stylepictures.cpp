@@ -1,12 +1,15 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "platform/forms/stylepictures_p.h"
 
+#include <QApplication>
+#include <QIcon>
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPixmap>
 #include <QPixmapCache>
 #include <QProxyStyle>
+#include <QStyleFactory>
 #include <QTransform>
 
 #include <initializer_list>
@@ -19,10 +22,13 @@ namespace {
 // paint opaque and to look the same for every widget (another one, asked
 // for by the desktop, draws as it would: it may animate them).
 bool Pictured(const QPainter& painter, const QStyle& style) {
+  // The style a proxy (the program's own) draws with.
+  const QStyle* drawing = &style;
+  while (const auto* proxy = qobject_cast<const QProxyStyle*>(drawing)) drawing = proxy->baseStyle();
   return painter.device() && painter.device()->devicePixelRatioF() == 1.0 && painter.paintEngine() &&
          painter.paintEngine()->type() == QPaintEngine::Raster &&
          painter.transform().type() <= QTransform::TxTranslate &&
-         style.name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0;
+         drawing->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0;
 }
 
 // What draw paints into area, on transparency, in one pass.
@@ -86,7 +92,29 @@ class PictureStyle final : public QProxyStyle {
   }
 };
 
+class TitleBarIconsStyle final : public QProxyStyle {
+ public:
+  using QProxyStyle::QProxyStyle;
+  QIcon standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const override {
+    const bool titleBar = icon >= SP_TitleBarMenuButton && icon <= SP_TitleBarContextHelpButton;
+    if (!titleBar || option) return QProxyStyle::standardIcon(icon, option, widget);
+    QIcon& kept = icons_[icon - SP_TitleBarMenuButton];
+    if (kept.isNull()) kept = QProxyStyle::standardIcon(icon, nullptr, widget);
+    return kept;
+  }
+
+ private:
+  mutable QIcon icons_[SP_TitleBarContextHelpButton - SP_TitleBarMenuButton + 1];
+};
+
 }  // namespace
+
+void KeepTitleBarIcons() {
+  // Only a style the factory makes anew is put behind the proxy: another
+  // (a plug-in's own object, say) stays as it is.
+  QStyle* base = QStyleFactory::create(QApplication::style()->name());
+  if (base) QApplication::setStyle(new TitleBarIconsStyle(base));
+}
 
 QStyle* ScrollBarPictureStyle() {
   // Lives as long as the process, like the application object.

@@ -11,9 +11,9 @@
 // machine a wait for a free processor, and a first paint waits for all of
 // them.  Here a bar or an edge is drawn once for each look it takes (its
 // size, state, range, position, palette) into a picture that Qt's pixmap
-// cache keeps, and the picture is laid over the window, a few rows at a
-// time, whenever that look is asked for again: the next window of the same
-// size, a repaint.  Only under Fusion, the program's style, whose bars
+// cache keeps, and the picture is laid over the window, clipped to its
+// place, whenever that look is asked for again: the next window of the
+// same size, a repaint.  Only under Fusion, the program's style, whose bars
 // and edges paint opaque or not at all and alike for every widget, so the
 // pixels are those it paints directly; any other style draws directly.
 
@@ -28,6 +28,12 @@ namespace zt::forms {
 // The application's style, its scroll bars painted from their pictures.
 // Lives as long as the process.
 QStyle* ScrollBarPictureStyle();
+
+// Makes the application's style (one the style factory knows) keep the
+// icons of a window's title bar once made: every window made in an MDI
+// parent asks for all of them, and Fusion draws each from its XPM text
+// every time, about a millisecond for each window.  Before any widget.
+void KeepTitleBarIcons();
 
 // Paints a frame's edge (edge pixels wide, look as the frame's
 // initStyleOption gives it) from its picture; draw paints the frame onto

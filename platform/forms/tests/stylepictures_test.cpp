@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFrame>
+#include <QIcon>
 #include <QImage>
 #include <QScrollBar>
 #include <QStyleFactory>
@@ -43,6 +45,17 @@ class StylePictures : public ::testing::Test {
   }
   std::unique_ptr<QStyle> fusion;
 };
+
+// The program's style makes the icons of a title bar once, for every
+// window of the frame, and other icons as the style does.
+TEST_F(StylePictures, TheProgramsStyleMakesTitleBarIconsOnce) {
+  QStyle* style = QApplication::style();
+  const QIcon close = style->standardIcon(QStyle::SP_TitleBarCloseButton);
+  ASSERT_FALSE(close.isNull());
+  EXPECT_EQ(style->standardIcon(QStyle::SP_TitleBarCloseButton).cacheKey(), close.cacheKey());
+  EXPECT_NE(style->standardIcon(QStyle::SP_TitleBarMinButton).cacheKey(), close.cacheKey());
+  EXPECT_FALSE(style->standardIcon(QStyle::SP_MessageBoxWarning).isNull());
+}
 
 TEST_F(StylePictures, ScrollBarsLookAsTheStyleDrawsThemInEveryLook) {
   struct Look {
