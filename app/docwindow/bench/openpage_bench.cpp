@@ -1,7 +1,9 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 // Opening a 300 dpi page (Letter, bilevel, G4) into a new document window
 // up to the window's first paint, on the offscreen display, beside the
-// page's G4 decode alone (target: the open at most 1.3 times the decode).
+// page's G4 decode alone (target: the open at most 1.3 times the decode);
+// the window a child of the program's frame, as the program opens it, or
+// a window of its own.
 // The close of each window is not timed.  Each benchmark runs one round
 // before its timed rounds: the first open also loads what the process
 // loads once (fonts, styles, the empty document's template), and the first
@@ -40,6 +42,7 @@
 #include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/tests/nullports.h"
+#include "app/frameface/frameface.h"
 #include "app/modes/tests/nullmodes.h"
 #include "controls/pageimage/docuvantctrl.h"
 #include "controls/pageimage/image/decodeahead.h"
@@ -51,6 +54,7 @@
 #include "outside/commandbar/catalogue.h"
 #include "outside/commandbar/tavrix.h"
 #include "platform/forms/hostedcontrol.h"
+#include "platform/forms/mdiform.h"
 #include "platform/forms/runtime.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/testing/notices.h"
@@ -122,9 +126,26 @@ double MsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Document windows as the program has them, over a folder of their own.
+// The program's frame as the document windows see it: the windows open in
+// it as its children, as they do in the program.
+struct BenchFrame : app::FrameFace {
+  BenchFrame() {
+    frame.Resize(12000, 9000);
+    frame.Show();
+  }
+  zt::forms::MdiForm frame{"frmMDI"};
+  void SetStatusText(const std::string&) override {}
+  std::string StatusText() override { return {}; }
+  zt::forms::MdiForm* MdiParent() override { return &frame; }
+  int32_t ClientWidth() override { return 12000; }
+  int32_t ClientHeight() override { return 9000; }
+};
+
+// Document windows as the program has them, over a folder of their own;
+// in a frame of their own, or each a window of its own.
 struct WindowsBench {
-  explicit WindowsBench(const char* name) : dir(Started(name)) {
+  explicit WindowsBench(const char* name, bool inFrame = false)
+      : dir(Started(name)), face(inFrame ? std::make_unique<BenchFrame>() : nullptr) {
     // A picture document's close is not saved.
     notices.answer = [](const zt::Notice&) { return zt::mb::kAnswerNo; };
     modes.commandBar.bar = &bar;
@@ -147,11 +168,15 @@ struct WindowsBench {
   zt::commandbar::Tavrix bar{zt::commandbar::ReadCatalogue(ZT_CATALOGUE_FILE)};
   modes_test::NullModes modes;
   const docwindow::TestDocWindowPorts neighbours{*docs, {}, modes.modes};
-  docwindow::DocumentWindows windows{neighbours, nullptr};
+  const std::unique_ptr<BenchFrame> face;
+  docwindow::DocumentWindows windows{neighbours, face.get()};
 };
 
+// Argument 1: into the frame, as the program opens it (the window's title
+// bar, its place among the frame's children, the frame's paint); 0: as a
+// window of its own.
 void BM_OpenPageToFirstPaint(benchmark::State& state) {
-  WindowsBench bench("openpage");
+  WindowsBench bench("openpage", state.range(0) != 0);
   auto& docs = bench.docs;
   auto& windows = bench.windows;
   const std::string page = PageTiff(bench.dir);
@@ -216,7 +241,11 @@ void BM_OpenPageToFirstPaint(benchmark::State& state) {
   state.counters["decode_median_ms"] = Median(decodes);
   state.counters["ratio_median"] = Median(ratios);
 }
-BENCHMARK(BM_OpenPageToFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(zt::testing::BenchRounds(20));
+BENCHMARK(BM_OpenPageToFirstPaint)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(zt::testing::BenchRounds(20));
 
 // A page turn in a document of such pages, each its own, from the next-page
 // command to the page image painted, in a document window at its default
