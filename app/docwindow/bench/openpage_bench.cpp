@@ -42,7 +42,7 @@
 #include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/tests/nullports.h"
-#include "app/frameface/frameface.h"
+#include "app/docwindow/tests/testframe.h"
 #include "app/modes/tests/nullmodes.h"
 #include "controls/pageimage/docuvantctrl.h"
 #include "controls/pageimage/image/decodeahead.h"
@@ -54,7 +54,6 @@
 #include "outside/commandbar/catalogue.h"
 #include "outside/commandbar/tavrix.h"
 #include "platform/forms/hostedcontrol.h"
-#include "platform/forms/mdiform.h"
 #include "platform/forms/runtime.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/testing/notices.h"
@@ -126,19 +125,13 @@ double MsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The program's frame as the document windows see it: the windows open in
-// it as its children, as they do in the program.
-struct BenchFrame : app::FrameFace {
+// The program's frame, shown: the windows open in it as its children, as
+// they do in the program.
+struct BenchFrame : docwindow_test::MdiFrame {
   BenchFrame() {
     frame.Resize(12000, 9000);
     frame.Show();
   }
-  zt::forms::MdiForm frame{"frmMDI"};
-  void SetStatusText(const std::string&) override {}
-  std::string StatusText() override { return {}; }
-  zt::forms::MdiForm* MdiParent() override { return &frame; }
-  int32_t ClientWidth() override { return 12000; }
-  int32_t ClientHeight() override { return 9000; }
 };
 
 // Document windows as the program has them, over a folder of their own;

@@ -23,6 +23,7 @@
 #include "app/docwindow/pageimageevents.h"
 #include "app/docwindow/textsettings.h"
 #include "app/docwindow/tests/fakeports.h"
+#include "app/docwindow/tests/testframe.h"
 #include "app/docwindow/tests/windowfacts.h"
 #include "app/frameface/frameface.h"
 #include "controls/pageimage/annotations/annotationfactory.h"
@@ -175,15 +176,7 @@ TEST_F(ChildDocTest, APictureAndARichTextOpenInWindows) {
   EXPECT_EQ(text.GetMyCaptionName(), "essay.rtf");
 }
 
-// The frame as the document windows see it: an MDI parent.
-struct MdiFrame : app::FrameFace {
-  zt::forms::MdiForm frame{"frmMDI"};
-  void SetStatusText(const std::string&) override {}
-  std::string StatusText() override { return {}; }
-  zt::forms::MdiForm* MdiParent() override { return &frame; }
-  int32_t ClientWidth() override { return 12000; }
-  int32_t ClientHeight() override { return 9000; }
-};
+using docwindow_test::MdiFrame;
 
 // An opened text or page in the frame takes the keys at once: the focus
 // is in the text box, or on the page.  A page's window shows before its
