@@ -451,6 +451,10 @@ bool frmChildDoc::PageRectOnScreen(int32_t& left, int32_t& top, int32_t& right, 
 Docuvant::CDocuvantCtrl& frmChildDoc::ImageControlPrint() { return *d_->imagePrint; }
 ATX45Lib::ATX45& frmChildDoc::TextBox1() { return *d_->text1; }
 ATX45Lib::ATX45& frmChildDoc::TextBox2() { return d_->Lower(); }
+void frmChildDoc::SetBoxesWriteProtect(int16_t value) {
+  d_->text1->SetWriteProtect(value);
+  d_->ToLower(Impl::kLowerWriteProtect, [value](ATX45Lib::ATX45& box) { box.SetWriteProtect(value); });
+}
 ATX45Lib::ATX45& frmChildDoc::TextBoxPrint() { return d_->TextPrint(); }
 ATX45Lib::ATX45& frmChildDoc::TextBox() {
   // In the underlying-text mode the window's text commands act on its edit box.

@@ -213,6 +213,9 @@ class frmChildDoc : public zt::forms::Form,
   bool PageRectOnScreen(int32_t& left, int32_t& top, int32_t& right, int32_t& bottom);
   ATX45Lib::ATX45& TextBox1();
   ATX45Lib::ATX45& TextBox2();
+  // Both panes' write protection; a lower pane not made yet takes it when
+  // it is.
+  void SetBoxesWriteProtect(int16_t value);
   ATX45Lib::ATX45& TextBoxPrint();
   // The box in use (TextBox1, or TextBox2 in the lower pane).
   ATX45Lib::ATX45& TextBox();

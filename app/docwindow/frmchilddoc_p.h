@@ -37,6 +37,7 @@ struct frmChildDoc::Impl {
     kLowerDocWidth,
     kLowerDragDrop,
     kLowerPointer,
+    kLowerWriteProtect,
     kLowerSettings
   };
   void ToLower(LowerSetting kind, std::function<void(ATX45Lib::ATX45&)> set);

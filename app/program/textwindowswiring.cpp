@@ -34,6 +34,7 @@ class WindowText final : public TextBoxModule::TextWindow {
   ATX45Lib::ATX45* TextBox() override { return &w_->TextBox(); }
   ATX45Lib::ATX45* TextBox1() override { return &w_->TextBox1(); }
   ATX45Lib::ATX45* TextBox2() override { return &w_->TextBox2(); }
+  void SetWriteProtect(int16_t value) override { w_->SetBoxesWriteProtect(value); }
   bool IsUntitled() const override { return w_->Model() && w_->Model()->bIsUntitled(); }
   void SetIsRTFText() override { w_->SetIsRTFText(); }
   void SetIsASCIIText() override { w_->SetIsASCIIText(); }

@@ -404,9 +404,7 @@ namespace {
 
 // A failing step is reported and the next runs.
 void ProtectBoxes(TextWindow* w, int16_t value) {
-  if (!w) return;
-  for (ATX45* box : {w->TextBox1(), w->TextBox2()})
-    if (box) EachStep("TextBoxModule::ProtectBoxes", [&] { box->SetWriteProtect(value); });
+  if (w) EachStep("TextBoxModule::ProtectBoxes", [&] { w->SetWriteProtect(value); });
 }
 
 }  // namespace

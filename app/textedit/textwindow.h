@@ -26,6 +26,9 @@ class TextWindow {
   virtual ATX45Lib::ATX45* TextBox() = 0;
   virtual ATX45Lib::ATX45* TextBox1() = 0;
   virtual ATX45Lib::ATX45* TextBox2() = 0;
+  // Both panes' write protection (kReadOnly, kEditable); a lower pane not
+  // made yet takes it when it is.
+  virtual void SetWriteProtect(int16_t value) = 0;
   virtual bool IsUntitled() const = 0;  // bIsUntitled
   // The display kind.
   virtual void SetIsRTFText() = 0;

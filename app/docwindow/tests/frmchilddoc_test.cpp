@@ -858,6 +858,8 @@ TEST_F(ChildDocTest, TheLowerBoxIsMadeWhenASplitNeedsItAsItWouldHaveBeen) {
   w.SizeDocControls();
   EXPECT_EQ(w.FindControl("TextBox2"), nullptr) << "an open page makes no lower box";
   w.SetPointerOnAll(11);
+  w.SetBoxesWriteProtect(ATX45Lib::kReadOnly);
+  EXPECT_EQ(w.FindControl("TextBox2"), nullptr) << "nor does protecting the boxes";
   app::Settings.FontName = "Liberation Sans";  // after the window took its defaults
   w.Model()->IsSubDocument = true;
   w.Model()->SubDocumentType = 2;
@@ -872,6 +874,7 @@ TEST_F(ChildDocTest, TheLowerBoxIsMadeWhenASplitNeedsItAsItWouldHaveBeen) {
   EXPECT_EQ(lower.FontBold(), upper.FontBold());
   EXPECT_EQ(lower.FontColor(), upper.FontColor());
   EXPECT_EQ(lower.BackColor(), upper.BackColor());
+  EXPECT_EQ(lower.WriteProtect(), ATX45Lib::kReadOnly);
   EXPECT_EQ(lower.WriteProtect(), upper.WriteProtect());
   for (int option : {110, 37, 3, 78, 30, 18, 278, 67})
     EXPECT_EQ(lower.Option(option), upper.Option(option)) << "option " << option;
