@@ -1,8 +1,14 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include "platform/core/eventloop.h"
 #include "platform/testing/testroots.h"
@@ -21,5 +27,16 @@ int main(int argc, char** argv) {
   zt::EventLoop::InstallUi(nullptr);
   std::error_code ec;
   if (rc == 0) std::filesystem::remove_all(base, ec);
+#if defined(__SANITIZE_ADDRESS__)
+  // Under AddressSanitizer the leak check runs here, and the program ends
+  // without the shared libraries' finalisers: there p11-kit's frees its
+  // locale, and now and then found the C library's locale lock taken by a
+  // thread that is gone, and the test program waited for ever after its
+  // tests had passed.  The other builds end as usual.
+  __lsan_do_leak_check();
+  std::fflush(nullptr);
+  ::_exit(rc);
+#else
   return rc;
+#endif
 }
