@@ -6,7 +6,15 @@
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
+// AddressSanitizer's mark: GCC's macro, clang's feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define ZT_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZT_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(ZT_ADDRESS_SANITIZER)
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -27,7 +35,7 @@ int main(int argc, char** argv) {
   zt::EventLoop::InstallUi(nullptr);
   std::error_code ec;
   if (rc == 0) std::filesystem::remove_all(base, ec);
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(ZT_ADDRESS_SANITIZER)
   // Under AddressSanitizer the leak check runs here, and the program ends
   // without the shared libraries' finalisers: there p11-kit's frees its
   // locale, and now and then found the C library's locale lock taken by a
