@@ -4,7 +4,6 @@
 // scroll bars and their requests, zoom and the colour properties.
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 #include "controls/pageimage/docuvantctrl_p.h"
@@ -248,18 +247,9 @@ zt::gdi::Bitmap& PaintBitmap(int width, int height) {
 
 namespace {
 
-// A colour over part of pixels laid out as a bitmap's, clipped to its width
-// and height.
+// A colour over part of the pixels drawn into.
 void FillPixels(ZNDImage::DrawTarget& target, const gdi::Rect& area, uint32_t colour) {
-  const gdi::Rect a = area.Intersect({0, 0, target.width, target.height});
-  if (a.IsEmpty()) return;
-  const uint32_t pixel = 0xFF000000u | static_cast<uint32_t>(zt::gdi::RedOf(colour)) << 16 |
-                         static_cast<uint32_t>(zt::gdi::GreenOf(colour)) << 8 |
-                         static_cast<uint32_t>(zt::gdi::BlueOf(colour));
-  for (int y = a.top; y < a.bottom; ++y) {
-    uint8_t* row = target.pixels + static_cast<std::size_t>(y) * target.stride;
-    for (int x = a.left; x < a.right; ++x) std::memcpy(row + 4 * static_cast<std::size_t>(x), &pixel, 4);
-  }
+  zt::gdi::FillPixels(target.pixels, target.stride, target.width, target.height, area, colour);
 }
 
 }  // namespace
@@ -292,15 +282,11 @@ void CDocuvantCtrl::Impl::DrawPage(zt::gdi::DeviceContext& dc) {
   // The page's picture is drawn over every pixel of its part (its first
   // pass reads nothing there): only the rest takes the back colour first.
   const gdi::Rect all{0, 0, target.width, target.height};
-  const gdi::Rect drawn = clip.Intersect(page).Offset(-work.left, -work.top).Intersect(all);
-  if (cache && !visible.IsEmpty() && cacheCovers.Covers(visible) && !drawn.IsEmpty()) {
-    FillPixels(target, {all.left, all.top, all.right, drawn.top}, backColor);
-    FillPixels(target, {all.left, drawn.top, drawn.left, drawn.bottom}, backColor);
-    FillPixels(target, {drawn.right, drawn.top, all.right, drawn.bottom}, backColor);
-    FillPixels(target, {all.left, drawn.bottom, all.right, all.bottom}, backColor);
-  } else {
+  if (cache && !visible.IsEmpty() && cacheCovers.Covers(visible))
+    zt::gdi::FillPixelsAround(target.pixels, target.stride, target.width, target.height,
+                              clip.Intersect(page).Offset(-work.left, -work.top), backColor);
+  else
     FillPixels(target, all, backColor);
-  }
 
   // A piece of the page, in client pixels, redrawn from the cache with a pair.
   auto redraw = [&](const gdi::Rect& client, uint32_t fore, uint32_t back) {

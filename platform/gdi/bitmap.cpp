@@ -28,34 +28,38 @@ void Bitmap::SetPixel(int x, int y, Colour colour) {
 
 void Bitmap::Fill(Colour colour) {
   if (IsEmpty()) return;
-  const uint8_t pixel[4] = {static_cast<uint8_t>(BlueOf(colour)), static_cast<uint8_t>(GreenOf(colour)),
-                            static_cast<uint8_t>(RedOf(colour)), 0xFF};
-  uint8_t* first = Row(0);
-  for (int x = 0; x < width_; ++x) std::memcpy(first + 4 * static_cast<std::size_t>(x), pixel, 4);
-  for (int y = 1; y < height_; ++y) std::memcpy(Row(y), first, Stride());
+  FillPixels(Pixels(), Stride(), width_, height_, Bounds(), colour);
 }
 
 void Bitmap::FillAround(const Rect& area, Colour colour) {
-  const Rect a = area.Intersect(Bounds());
+  FillPixelsAround(Pixels(), Stride(), width_, height_, area, colour);
+}
+
+void FillPixels(uint8_t* pixels, std::size_t stride, int width, int height, const Rect& area,
+                Colour colour) {
+  const Rect a = area.Intersect({0, 0, width, height});
+  if (a.IsEmpty()) return;
+  const uint8_t pixel[4] = {static_cast<uint8_t>(BlueOf(colour)), static_cast<uint8_t>(GreenOf(colour)),
+                            static_cast<uint8_t>(RedOf(colour)), 0xFF};
+  // One row made, the others copied from it.
+  uint8_t* first = pixels + static_cast<std::size_t>(a.top) * stride + 4 * static_cast<std::size_t>(a.left);
+  for (int x = 0; x < a.Width(); ++x) std::memcpy(first + 4 * static_cast<std::size_t>(x), pixel, 4);
+  for (int y = a.top + 1; y < a.bottom; ++y)
+    std::memcpy(first + static_cast<std::size_t>(y - a.top) * stride, first, 4 * static_cast<std::size_t>(a.Width()));
+}
+
+void FillPixelsAround(uint8_t* pixels, std::size_t stride, int width, int height, const Rect& area,
+                      Colour colour) {
+  const Rect all{0, 0, width, height};
+  const Rect a = area.Intersect(all);
   if (a.IsEmpty()) {
-    Fill(colour);
+    FillPixels(pixels, stride, width, height, all, colour);
     return;
   }
-  const uint8_t pixel[4] = {static_cast<uint8_t>(BlueOf(colour)),
-                            static_cast<uint8_t>(GreenOf(colour)),
-                            static_cast<uint8_t>(RedOf(colour)), 0xFF};
-  auto span = [&](int y, int from, int to) {
-    uint8_t* row = Row(y);
-    for (int x = from; x < to; ++x) std::memcpy(row + 4 * static_cast<std::size_t>(x), pixel, 4);
-  };
-  for (int y = 0; y < height_; ++y) {
-    if (y < a.top || y >= a.bottom) {
-      span(y, 0, width_);
-    } else {
-      span(y, 0, a.left);
-      span(y, a.right, width_);
-    }
-  }
+  FillPixels(pixels, stride, width, height, {0, 0, width, a.top}, colour);
+  FillPixels(pixels, stride, width, height, {0, a.top, a.left, a.bottom}, colour);
+  FillPixels(pixels, stride, width, height, {a.right, a.top, width, a.bottom}, colour);
+  FillPixels(pixels, stride, width, height, {0, a.bottom, width, height}, colour);
 }
 
 Bitmap Bitmap::Copy(const Rect& area) const {

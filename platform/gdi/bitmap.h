@@ -60,6 +60,15 @@ class Bitmap {
   std::vector<uint8_t> pixels_;
 };
 
+// Pixels laid out as a bitmap's (32-bit, stride bytes a row, width by
+// height) that another owns, such as a window's picture: a colour over
+// area, or over all that area leaves (all of them when it misses them),
+// each clipped to the pixels and written opaque.
+void FillPixels(uint8_t* pixels, std::size_t stride, int width, int height, const Rect& area,
+                Colour colour);
+void FillPixelsAround(uint8_t* pixels, std::size_t stride, int width, int height, const Rect& area,
+                      Colour colour);
+
 }  // namespace zt::gdi
 
 #endif  // PLATFORM_GDI_BITMAP_H

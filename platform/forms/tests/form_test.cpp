@@ -244,13 +244,22 @@ TEST(FormTest, FailingHandlerIsReportedUnderItsName) {
   EXPECT_EQ(reports[0], "frmTest::cmdOK_Click()");
 }
 
-TEST(FormTest, MdiChildrenLiveInTheParent) {
-  MdiForm frame("frmMDI");
-  frame.Resize(9000, 6000);
-  frame.Show();
+// A frame shown with two dialogs in it, the second the active one.
+struct TwoMdiChildren {
+  TwoMdiChildren() {
+    frame.Resize(9000, 6000);
+    frame.Show();
+    a.ShowAsMdiChild(frame);
+    b.ShowAsMdiChild(frame);
+  }
+  MdiForm frame{"frmMDI"};
   TestDialog a, b;
-  a.ShowAsMdiChild(frame);
-  b.ShowAsMdiChild(frame);
+};
+
+TEST(FormTest, MdiChildrenLiveInTheParent) {
+  TwoMdiChildren f;
+  MdiForm& frame = f.frame;
+  TestDialog &a = f.a, &b = f.b;
   EXPECT_TRUE(a.IsMdiChild());
   EXPECT_EQ(frame.Children().size(), 2u);
   EXPECT_EQ(frame.ActiveChild(), &b);
@@ -265,12 +274,9 @@ TEST(FormTest, MdiChildrenLiveInTheParent) {
 // its activation once; one the program activates becomes the area's
 // active child.
 TEST(FormTest, MdiChildActivationFollowsTheArea) {
-  MdiForm frame("frmMDI");
-  frame.Resize(9000, 6000);
-  frame.Show();
-  TestDialog a, b;
-  a.ShowAsMdiChild(frame);
-  b.ShowAsMdiChild(frame);
+  TwoMdiChildren f;
+  MdiForm& frame = f.frame;
+  TestDialog &a = f.a, &b = f.b;
   a.events.clear();
   b.events.clear();
   QMdiArea* area = frame.MdiInternals().area;
@@ -290,12 +296,9 @@ TEST(FormTest, MdiChildActivationFollowsTheArea) {
 // reaches every child: only the area's active one hears it; the others
 // taking it in turn would each be activated and the area repainted.
 TEST(FormTest, TheFrameActivationActivatesOnlyTheActiveChild) {
-  MdiForm frame("frmMDI");
-  frame.Resize(9000, 6000);
-  frame.Show();
-  TestDialog a, b;
-  a.ShowAsMdiChild(frame);
-  b.ShowAsMdiChild(frame);
+  TwoMdiChildren f;
+  MdiForm& frame = f.frame;
+  TestDialog &a = f.a, &b = f.b;
   frame.Activate();  // the frame was the last activated, as after a dialog
   a.events.clear();
   b.events.clear();
