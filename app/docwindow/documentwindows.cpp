@@ -70,18 +70,23 @@ class ChildDocView : public app::DocView {
 
   bool ShowPicture(const std::string& path, int32_t page, bool firstDisplay) override {
     frmChildDoc& w = Form();
-    // Nothing is painted before the picture is set: the event loop does
-    // not run in between.
+    // The window's contents are not painted before the picture is set:
+    // the event loop does not run in between.
     const bool placing = placeFirst_ && !w.Visible();
     if (placing) placeFirst_(w, tag_);
     // Laid out as a picture window before the page is fitted to it; a
     // window placed now shows no other page, and is laid out while its
-    // page may still be decoding.
+    // page may still be decoding.  The frame around it (in the program's
+    // frame, its title bar and edges) is painted meanwhile too, so that
+    // the page's paint is the window's contents alone.
     auto layOut = [&] {
       w.SetIsPicture();
       w.ShowPage(true);
     };
-    if (placing) layOut();
+    if (placing) {
+      layOut();
+      w.PaintAroundNow();
+    }
     if (w.ImageControl().SetPictureFromFilePage(path, page > 0 ? page - 1 : 0) < 0) return false;
     if (!placing) layOut();
     w.Ports().PageView().ApplyZoomDecision(w.DocTag(), firstDisplay);

@@ -104,6 +104,11 @@ class Form {
   // Shows this form as a child window of an MDI parent.
   void ShowAsMdiChild(MdiForm& parent);
   bool IsMdiChild() const;
+  // For a child shown in its parent: paints now what the parent has to
+  // paint (the child's title bar and edges among it), not the form's own
+  // contents, which paint when next asked.  A child whose contents are not
+  // ready yet is seen in its place meanwhile.
+  void PaintAroundNow();
 
   // Form events; overridden by the concrete form.
   virtual void OnLoad() {}

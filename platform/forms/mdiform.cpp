@@ -1,6 +1,7 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "platform/forms/mdiform.h"
 
+#include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -132,6 +133,9 @@ void Form::ShowAsMdiChild(MdiForm& parent) {
   if (!d_->subWindow) {
     d_->mdiParent = &parent;
     d_->subWindow = m.area->addSubWindow(d_->window);
+    // Its own background painted, the form's paint does not paint the
+    // frame around it (title bar and edges) again beneath it.
+    d_->window->setAutoFillBackground(true);
     // The inner window's own menu closes it on Ctrl+W and Ctrl+F4; the
     // frame's keys would then be ambiguous and neither would act.  The
     // frame decides what those keys do.
@@ -146,6 +150,20 @@ void Form::ShowAsMdiChild(MdiForm& parent) {
   d_->subWindow->show();
   m.area->setActiveSubWindow(d_->subWindow);
   Activate();
+}
+
+void Form::PaintAroundNow() {
+  QWidget* inner = d_->window;
+  if (!d_->subWindow || !d_->subWindow->isVisible() || !inner || !inner->updatesEnabled()) return;
+  inner->setUpdatesEnabled(false);
+  // What Qt queued for the widgets just shown comes first, as it would
+  // before the paint: their polish, their layout, and the updates of their
+  // show, which would paint the frame whole once more after this.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::PolishRequest);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
+  d_->subWindow->repaint();  // with whatever else the parent's window has to paint
+  inner->setUpdatesEnabled(true);  // asks for the form's own paint
 }
 
 }  // namespace zt::forms

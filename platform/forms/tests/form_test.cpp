@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QExposeEvent>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QWidget>
 #include <QWindow>
 
@@ -370,15 +371,26 @@ TEST(FormTest, AfterFirstPaintRunsOnceTheWindowIsPainted) {
   EXPECT_EQ(ran.size(), 3u) << "a second show runs nothing again";
 }
 
+// A frame shown, and exposed when the display does.
+struct ExposedFrame {
+  ExposedFrame() {
+    frame.Resize(9000, 6000);
+    frame.Show();
+    for (int i = 0; i < 50 && !Exposed(); ++i) Runtime::DoEvents();
+  }
+  bool Exposed() const {
+    const QWindow* shown = frame.Internals().window->windowHandle();
+    return shown != nullptr && shown->isExposed();
+  }
+  MdiForm frame{"frmMDI"};
+};
+
 // A child of an MDI parent has no window of its own: its calls after the
 // first paint run once it is painted into the parent's.
 TEST(FormTest, AfterFirstPaintRunsOnceAnMdiChildIsPainted) {
-  MdiForm frame("frmMDI");
-  frame.Resize(9000, 6000);
-  frame.Show();
-  QWindow* shown = frame.Internals().window->windowHandle();
-  ASSERT_NE(shown, nullptr);
-  for (int i = 0; i < 50 && !shown->isExposed(); ++i) Runtime::DoEvents();
+  ExposedFrame f;
+  MdiForm& frame = f.frame;
+  ASSERT_TRUE(f.Exposed());
   TestDialog child;
   child.ShowAsMdiChild(frame);
   bool ran = false;
@@ -386,6 +398,37 @@ TEST(FormTest, AfterFirstPaintRunsOnceAnMdiChildIsPainted) {
   EXPECT_FALSE(ran) << "before the loop has painted anything";
   for (int i = 0; i < 50 && !ran; ++i) Runtime::DoEvents();
   EXPECT_TRUE(ran);
+}
+
+// A child whose contents are not ready yet is seen in its place: its title
+// bar and edges are painted at once, its contents (and what waits for
+// their first paint) at the loop's next paint, which paints nothing of the
+// frame around them again.
+TEST(FormTest, PaintAroundNowPaintsAnMdiChildsFrameBeforeItsContents) {
+  ExposedFrame f;
+  MdiForm& frame = f.frame;
+  ASSERT_TRUE(f.Exposed());
+  struct Paints final : QObject {
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Paint) ++count;
+      return false;
+    }
+  } around, contents;
+  TestDialog child;
+  child.ShowAsMdiChild(frame);
+  child.Internals().subWindow->installEventFilter(&around);
+  child.Internals().window->installEventFilter(&contents);
+  bool ran = false;
+  child.AfterFirstPaint([&] { ran = true; });
+  child.PaintAroundNow();
+  EXPECT_EQ(around.count, 1) << "the title bar and edges";
+  EXPECT_EQ(contents.count, 0);
+  for (int i = 0; i < 50 && !ran; ++i) Runtime::DoEvents();
+  EXPECT_TRUE(ran);
+  for (int i = 0; i < 5; ++i) Runtime::DoEvents();
+  EXPECT_GT(contents.count, 0);  // its text box takes the focus and repaints
+  EXPECT_EQ(around.count, 1) << "painted again beneath the contents";
 }
 
 // A child shown, and asked to paint, just before its window is exposed is
