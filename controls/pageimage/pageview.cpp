@@ -243,10 +243,6 @@ zt::gdi::Bitmap& PaintBitmap(int width, int height) {
   return bitmap;
 }
 
-}  // namespace
-
-namespace {
-
 // A colour over part of the pixels drawn into.
 void FillPixels(ZNDImage::DrawTarget& target, const gdi::Rect& area, uint32_t colour) {
   zt::gdi::FillPixels(target.pixels, target.stride, target.width, target.height, area, colour);
