@@ -69,6 +69,11 @@ class ProgramFileQueuePorts final : public OCR::FileQueuePorts {
       return {};
     }
   }
+  bool WhenPageDrawn(const std::string& path, int32_t page, std::function<void()> drawn) override {
+    return zt::GuardValue("WhenPageDrawn", false, [&] {
+      return pool_.Ports().OcrControl().WhenPageDrawn(path, page, std::move(drawn));
+    });
+  }
   bool AddPage(int16_t doc, const std::string& tiff, const std::string& colourFile, int32_t page,
                bool deleteWhenDone, int16_t replacePage, int16_t insertPosition, bool keepView,
                const std::string& source, bool fromKeptFile) override {

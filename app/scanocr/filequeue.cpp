@@ -67,6 +67,12 @@ void FileQueue::ArmTimer() {
       "tmrTIFQueue");
 }
 
+void FileQueue::PageDrawn() {
+  zt::Guard("tmrTIFQueue_Timer", [this] {
+    if (!host_.PageQueueBusy()) BeginNextQueuedPage();
+  });
+}
+
 void FileQueue::QueueTIFFFile(int16_t doc, const std::string& path, const std::string& colourFile,
                               bool deleteWhenDone, int16_t insertPosition, int16_t replacePage) {
   Queue(doc, path, colourFile, deleteWhenDone, insertPosition, replacePage, false);
@@ -175,6 +181,15 @@ bool FileQueue::BeginNextQueuedPage() {
         continue;
       }
       const std::string path = r.path;
+      // A page still being drawn on another thread is waited for without
+      // holding the window up: its drawing brings the queue back.
+      const auto drawn = [self = std::weak_ptr<FileQueue*>(self_)] {
+        if (const auto queue = self.lock()) (*queue)->PageDrawn();
+      };
+      if (IsPdf(path) && host_.WhenPageDrawn(path, pageNumber, drawn)) {
+        --r.pagesTaken;
+        return;
+      }
       bool added = false;
       zt::Guard("BeginNextQueuedPage", [&] { added = AddNext(r, pageNumber); });
       if (added) {

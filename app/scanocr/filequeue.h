@@ -15,6 +15,8 @@
 // becomes pages.
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,12 @@ class FileQueuePorts {
   // Writes page (from 1) of a PDF or TIFF file as a one-page TIFF file in
   // the temp folder; its name, or "" when the page cannot be decoded.
   virtual std::string RenderPage(const std::string& path, int32_t page) = 0;
+  // True when page (from 1) of a PDF file is being drawn ahead on another
+  // thread: drawn is called on this thread once it is (or its drawing was
+  // given up), so that RenderPage then takes it at once.  False: RenderPage
+  // draws or takes it now.
+  virtual bool WhenPageDrawn(const std::string& path, int32_t page,
+                             std::function<void()> drawn) = 0;
   // fileModule.AddTIFFPageToDoc; true when the page was added.  keepView:
   // the page goes in behind the page in view, whatever "Show New Scans"
   // says.  source: the queued file the page comes from, which a failure
@@ -109,10 +117,14 @@ class FileQueue {
   void Queue(int16_t doc, const std::string& path, const std::string& colourFile, bool deleteWhenDone,
              int16_t insertPosition, int16_t replacePage, bool keepFirstPageInView);
   void ArmTimer();
+  void PageDrawn();
   void FinishFirst();
   bool AddNext(QueuedFileRecord& r, int32_t pageNumber);
 
   FileQueuePorts& host_;
+  // What a page's drawing calls back once it is over: nothing after the
+  // queue is gone.
+  std::shared_ptr<FileQueue*> self_ = std::make_shared<FileQueue*>(this);
   std::vector<QueuedFileRecord> files_;
   bool everHeldFiles_ = false;
   bool busy_ = false;  // FileQueueBusy

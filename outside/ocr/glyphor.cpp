@@ -269,6 +269,10 @@ void Glyphor::DecodePageAhead(const std::string& path, int32_t page) {
   if (detail::WorkAhead* ahead = Ahead(*core_)) ahead->AskPicture(path, std::max(page, 1));
 }
 
+bool Glyphor::WhenPageDrawn(const std::string& path, int32_t page, std::function<void()> drawn) {
+  return core_->ahead && core_->ahead->WhenDrawn(path, page, std::move(drawn));
+}
+
 void Glyphor::StopWorkAhead() {
   if (core_->ahead) core_->ahead->Stop();
 }

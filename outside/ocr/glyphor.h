@@ -23,6 +23,7 @@
 // ahead, waits a bounded time for the worker and fires nothing afterwards.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -144,6 +145,11 @@ class Glyphor {
   // bytes of the file only.  Work ahead on another file is dropped; the
   // next WorkAhead of the file keeps it, StopWorkAhead drops it.
   void DecodePageAhead(const std::string& path, int32_t page);
+  // True when page (1-based) of the PDF at path is drawn ahead and not yet
+  // ready: drawn is then called on this thread once it is (or its drawing
+  // was dropped), and a LoadImage of the page no longer waits.  A later
+  // call for the page replaces drawn.
+  bool WhenPageDrawn(const std::string& path, int32_t page, std::function<void()> drawn);
   // Drops the work ahead, cancelling what runs (an OCR page waiting for it
   // ends cancelled).
   void StopWorkAhead();

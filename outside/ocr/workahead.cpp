@@ -53,6 +53,7 @@ struct WorkAhead::Entry {
   bool oneAtATime = false;
   bool decoding = false;
   bool encoding = false;  // its picture, as SaveImage writes it
+  std::function<void()> whenDrawn;  // WhenDrawn's call
 };
 
 namespace {
@@ -130,8 +131,14 @@ int32_t WorkAhead::PicturesAhead() const {
   }));
 }
 
+void WorkAhead::Ready(Entry& e) {
+  // Under the mutex.
+  if (e.whenDrawn) events_->Post(MakeFuncCall(std::exchange(e.whenDrawn, nullptr)));
+}
+
 void WorkAhead::Drop(const std::shared_ptr<Entry>& e) {
   // Under the mutex.
+  Ready(*e);
   e->dropped = true;
   e->cancelled = true;
   if (e->running) e->running->cancelled = true;
@@ -266,6 +273,11 @@ bool WorkAhead::TakePicture(const FileData& file, const std::string& path, int32
       decoded_.wait(lock);
       continue;
     }
+    // Its encoding under way ends sooner than one begun here.
+    if (e->encoding) {
+      decoded_.wait(lock);
+      continue;
+    }
     // The file may have changed since: only the same bytes count.
     if (e->file->bytes != file.bytes) return false;
     decoded.pix = std::move(e->picture);
@@ -276,6 +288,19 @@ bool WorkAhead::TakePicture(const FileData& file, const std::string& path, int32
     if (e->stages.empty()) entries_.erase(std::find(entries_.begin(), entries_.end(), e));
     return true;
   }
+}
+
+bool WorkAhead::WhenDrawn(const std::string& path, int32_t page, std::function<void()> ready) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  const auto it = std::find_if(entries_.begin(), entries_.end(), [&](const auto& e) {
+    return e->page == page && e->path == path && !e->pictureTaken;
+  });
+  if (it == entries_.end()) return false;
+  Entry& e = **it;
+  // Drawn, taken next; or still to come, in page order.
+  if (!e.oneAtATime || (e.picture && !e.encoding)) return false;
+  e.whenDrawn = std::move(ready);
+  return true;
 }
 
 bool WorkAhead::Cancel(const std::shared_ptr<TaskJob>& job) {
@@ -368,6 +393,8 @@ void WorkAhead::Run(StopToken stop) {
         e->encoding = false;
         if (!bytes.empty() && !e->dropped && !e->pictureTaken)
           e->tiff = std::make_shared<const std::string>(std::move(bytes));
+        decoded_.notify_all();
+        Ready(*e);
       }
       if (text) continue;
       for (std::size_t i = 0; i < e->stages.size(); ++i) {

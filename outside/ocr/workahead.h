@@ -19,6 +19,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -64,10 +65,16 @@ class WorkAhead {
   // Page (1-based) of the file at path, decoded ahead from the same bytes:
   // true when it gave the picture and its words (a PDF page's text layer),
   // a PDF page's picture with it encoded as SaveImage writes it (the file
-  // queue saves each).  A PDF page being drawn ahead is waited for; one not
-  // yet begun is left to the caller.
+  // queue saves each).  A PDF page being drawn or encoded ahead is waited
+  // for; one not yet begun is left to the caller.
   bool TakePicture(const FileData& file, const std::string& path, int32_t page,
                    ImageAccess::Decoded& decoded);
+  // True when page (1-based) of the PDF at path is to be drawn ahead, or is
+  // being drawn or encoded: ready is posted through the control's channel
+  // once that has ended, or the work was dropped, so that its taker need
+  // not block its thread in TakePicture meanwhile.  A later call for the
+  // page replaces ready.
+  bool WhenDrawn(const std::string& path, int32_t page, std::function<void()> ready);
   // The job's tasks were cancelled while it waited for a result here: it
   // is finished cancelled at once.  False when it was not waiting.
   bool Cancel(const std::shared_ptr<TaskJob>& job);
@@ -83,6 +90,7 @@ class WorkAhead {
  private:
   void Run(StopToken stop);
   void Drop(const std::shared_ptr<Entry>& e);
+  void Ready(Entry& e);
 
   const int threads_;
   std::shared_ptr<CallChannel> events_;

@@ -6,8 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <cstdio>
+#include <functional>
+#include <map>
 #include <set>
 
 #include "platform/testing/testroots.h"
@@ -27,6 +28,8 @@ struct RecordingFileQueuePorts : FileQueuePorts {
   int printed = 0;
   std::vector<int16_t> empty;  // documents an opened file gave no page
   std::vector<std::string> ahead;  // "file:page/count" worked ahead from, "stop"
+  // Pages being drawn on another thread, with what their drawing calls.
+  std::map<std::pair<std::string, int32_t>, std::function<void()>> drawing;
 
   int32_t FilePageCount(const std::string& path) override {
     auto it = pages.find(path);
@@ -37,6 +40,17 @@ struct RecordingFileQueuePorts : FileQueuePorts {
   std::string RenderPage(const std::string& path, int32_t page) override {
     if (broken.count({path, page})) return {};
     return "render(" + path + "," + std::to_string(page) + ")";
+  }
+  bool WhenPageDrawn(const std::string& path, int32_t page, std::function<void()> drawn) override {
+    const auto it = drawing.find({path, page});
+    if (it == drawing.end()) return false;
+    it->second = std::move(drawn);
+    return true;
+  }
+  // The page's drawing ends, as its thread tells it.
+  void Drawn(const std::string& path, int32_t page) {
+    const auto node = drawing.extract({path, page});
+    if (node && node.mapped()) node.mapped()();
   }
   bool AddPage(int16_t doc, const std::string& tiff, const std::string& colour, int32_t page,
                bool deleteWhenDone, int16_t replace, int16_t insert, bool keepView,
@@ -117,6 +131,42 @@ TEST_F(FileQueueTest, TheEngineWorksAheadOnAFilesNextPagesUntilTheFileEnds) {
             (std::vector<std::string>{three + ":1/3", three + ":2/3", "stop", book + ":1/4",
                                       book + ":2/4", "stop", pdf + ":1/2", "stop", "stop"}));
   EXPECT_EQ(host_.added.size(), 8u);
+}
+
+// A PDF page still being drawn on another thread is not waited for on the
+// queue's: nothing is added meanwhile (and the file is still queued), and
+// the drawing's end adds it, unless the page queue is at work then, whose
+// end goes on.  A drawing that ends after the queue is gone calls nothing.
+TEST_F(FileQueueTest, APdfPageBeingDrawnIsAddedWhenItsDrawingEnds) {
+  const std::string pdf = File("book.pdf", 2);
+  host_.drawing[{pdf, 1}] = nullptr;
+  queue_.QueueOpenedFile(1, pdf, false);
+  EXPECT_FALSE(queue_.BeginNextQueuedPage());
+  EXPECT_FALSE(queue_.BeginNextQueuedPage());  // the page queue's end asks again
+  EXPECT_TRUE(host_.added.empty());
+  EXPECT_TRUE(queue_.IsDocInFileQueue(1));
+  EXPECT_EQ(host_.emptied, 0);
+  host_.Drawn(pdf, 1);
+  EXPECT_EQ(host_.added, std::vector<std::string>{"1:render(" + pdf + ",1):1:-1:-1:del:kept"});
+
+  host_.drawing[{pdf, 2}] = nullptr;
+  EXPECT_FALSE(queue_.BeginNextQueuedPage());
+  host_.busy = true;
+  host_.Drawn(pdf, 2);
+  EXPECT_EQ(host_.added.size(), 1u);
+  host_.busy = false;
+  ASSERT_TRUE(queue_.BeginNextQueuedPage());
+  EXPECT_EQ(host_.added.back(), "1:render(" + pdf + ",2):1:-1:-1:del:behind");
+
+  const std::string other = File("other.pdf", 1);
+  host_.drawing[{other, 1}] = nullptr;
+  {
+    FileQueue gone(host_);
+    gone.QueueOpenedFile(2, other, false);
+    EXPECT_FALSE(gone.BeginNextQueuedPage());
+  }
+  host_.Drawn(other, 1);
+  EXPECT_EQ(host_.added.size(), 2u);
 }
 
 // A file the user opened stays on its first page: the pages after it go

@@ -477,6 +477,34 @@ TEST_F(WorkAheadTest, APdfPageAskedForAtOnceIsTakenFromTheWorkAheadAndNotLeftBeh
   EXPECT_TRUE(backend_->Requests().empty());
 }
 
+// A PDF page drawn ahead can be waited for without blocking: the call comes
+// once the page is drawn and encoded, and its LoadImage then takes it at
+// once; work that is dropped calls too, so that no taker waits for ever.
+TEST_F(WorkAheadTest, APdfPageDrawnAheadCallsItsTakerBackWhenReady) {
+  const std::string pdf = zt::testing::MakeTempDir("ocr") + "/text.pdf";
+  testing::WritePdf(pdf, 4);
+  // Pages 2 to 4, drawn one at a time in page order.
+  control_->WorkAhead(pdf, 1, 4, kTasks, false);
+  int calls = 0;
+  ASSERT_TRUE(control_->WhenPageDrawn(pdf, 3, [&] { ++calls; }));
+  ASSERT_TRUE(zt::testing::RunLoopUntil(EventLoop::Ui(), [&] { return calls == 1; }));
+  EXPECT_GE(control_->PicturesDecodedAhead(), 2);
+  EXPECT_FALSE(control_->WhenPageDrawn(pdf, 3, [&] { ++calls; }));
+  auto page = NewPage(false);
+  page->Image().LoadImage(pdf, 1, 3);
+  Glyphor alone({backend_});
+  auto own = alone.Pages().Add(1);
+  own->Image().LoadImage(pdf, 1, 3);
+  EXPECT_EQ(page->Image().Picture().pixels, own->Image().Picture().pixels);
+
+  control_->StopWorkAhead();
+  control_->WorkAhead(pdf, 1, 4, kTasks, false);
+  ASSERT_TRUE(control_->WhenPageDrawn(pdf, 4, [&] { ++calls; }));
+  control_->StopWorkAhead();
+  ASSERT_TRUE(zt::testing::RunLoopUntil(EventLoop::Ui(), [&] { return calls == 2; }));
+  EXPECT_FALSE(control_->WhenPageDrawn(pdf, 4, [&] { ++calls; }));
+}
+
 // The first page of a file about to be opened, decoded ahead on its own:
 // its LoadImage takes it, and the page is what that LoadImage would decode,
 // picture, words and saved file; a page of a file changed since is decoded
