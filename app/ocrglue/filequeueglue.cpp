@@ -89,6 +89,10 @@ class ProgramFileQueuePorts final : public OCR::FileQueuePorts {
     r.keepPageInView = keepView;
     if (fromKeptFile) r.commit = fileModule::PageRequest::Commit::kCopyOfSource;
     const bool added = fileModule::AddTIFFPageToDoc(docs_, r);
+    // A page that went into view is painted before the work queued behind
+    // it (start-up's last steps, the next page's turn).
+    if (added && !keepView)
+      if (frmChildDoc* w = docwindow::Window(docs_, doc)) w->PaintNow();
     // The page queue took the rendered page on to recognise it, or it is
     // let go: it must not stand in for the next page's picture.
     ReleaseUnusedBkgd();

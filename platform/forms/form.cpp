@@ -143,11 +143,18 @@ void Form::Impl::RunAfterPaintSoon() {
     paintWatch->deleteLater();
     paintWatch = nullptr;
   }
-  QTimer::singleShot(0, window, [this] {
+  // A timer of no interval, not a queued call: it fires once the loop has
+  // delivered what is ready, so that what the user waits to see next (the
+  // page a window opens with, drawn meanwhile) comes before this work.
+  auto* timer = new QTimer(window);
+  timer->setSingleShot(true);
+  QObject::connect(timer, &QTimer::timeout, window, [this, timer] {
+    timer->deleteLater();
     std::vector<std::function<void()>> calls;
     calls.swap(afterPaint);
     for (auto& call : calls) zt::Guard(name + "::AfterFirstPaint", call);
   });
+  timer->start(0);
 }
 
 QWidget* Form::Impl::TopWidget() const {
@@ -240,6 +247,16 @@ void Form::AfterFirstPaint(std::function<void()> call) {
     return;
   }
   d_->WatchFirstPaint();
+}
+
+void Form::PaintNow() {
+  QWidget* top = d_->TopWidget();
+  if (!top || !top->isVisible()) return;
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::PolishRequest);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
+  // The paint its top-level window has asked for, of whatever waits in it.
+  QCoreApplication::sendPostedEvents(top->window(), QEvent::UpdateRequest);
 }
 
 void Form::Keep(std::unique_ptr<Component> component) { d_->owned.push_back(std::move(component)); }

@@ -101,6 +101,12 @@ class Form {
   // does not need before it is seen goes here.
   void AfterFirstPaint(std::function<void()> call);
 
+  // Paints now what waits to be painted in the window (and the rest of its
+  // top-level window), once the polish and layout Qt has queued are in:
+  // what the user waits to see (a page just added) is on the screen before
+  // the loop's other work runs.  Nothing waiting, nothing painted.
+  void PaintNow();
+
   // Shows this form as a child window of an MDI parent.
   void ShowAsMdiChild(MdiForm& parent);
   bool IsMdiChild() const;

@@ -350,7 +350,7 @@ TEST(FormTest, FindControlMatchesNamesWithoutCase) {
 
 // Work held for the first paint runs from the loop after it, once, in
 // the order given; what is asked after the paint runs at the loop's next
-// turn.
+// turn, behind the calls the loop holds by then.
 TEST(FormTest, AfterFirstPaintRunsOnceTheWindowIsPainted) {
   MdiForm frame("frmMDI");
   frame.Resize(6000, 4000);
@@ -363,12 +363,13 @@ TEST(FormTest, AfterFirstPaintRunsOnceTheWindowIsPainted) {
   EXPECT_EQ(ran, (std::vector<std::string>{"first", "second"}));
   frame.AfterFirstPaint([&] { ran.push_back("late"); });
   EXPECT_EQ(ran.size(), 2u);
-  Runtime::DoEvents();
-  EXPECT_EQ(ran, (std::vector<std::string>{"first", "second", "late"}));
+  QMetaObject::invokeMethod(qApp, [&] { ran.push_back("queued"); }, Qt::QueuedConnection);
+  for (int i = 0; i < 5 && ran.size() < 4; ++i) Runtime::DoEvents();
+  EXPECT_EQ(ran, (std::vector<std::string>{"first", "second", "queued", "late"}));
   frame.Hide();
   frame.Show();
   Runtime::DoEvents();
-  EXPECT_EQ(ran.size(), 3u) << "a second show runs nothing again";
+  EXPECT_EQ(ran.size(), 4u) << "a second show runs nothing again";
 }
 
 // A frame shown, and exposed when the display does.
@@ -429,6 +430,35 @@ TEST(FormTest, PaintAroundNowPaintsAnMdiChildsFrameBeforeItsContents) {
   for (int i = 0; i < 5; ++i) Runtime::DoEvents();
   EXPECT_GT(contents.count, 0);  // its text box takes the focus and repaints
   EXPECT_EQ(around.count, 1) << "painted again beneath the contents";
+}
+
+// What waits to be painted in a window is painted at once, before the loop
+// runs again; with nothing waiting, nothing is.
+TEST(FormTest, PaintNowPaintsWhatWaitsAndNothingElse) {
+  ExposedFrame f;
+  ASSERT_TRUE(f.Exposed());
+  TestDialog child;
+  child.ShowAsMdiChild(f.frame);
+  struct Paints final : QObject {
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Paint) ++count;
+      return false;
+    }
+  } contents;
+  QWidget* inner = child.Internals().window;
+  inner->installEventFilter(&contents);
+  for (int i = 0; i < 50 && contents.count == 0; ++i) Runtime::DoEvents();
+  ASSERT_GT(contents.count, 0) << "the child was never painted";
+  for (int i = 0; i < 5; ++i) Runtime::DoEvents();
+  contents.count = 0;
+  child.PaintNow();
+  EXPECT_EQ(contents.count, 0);
+  inner->update();
+  child.PaintNow();
+  EXPECT_EQ(contents.count, 1);
+  for (int i = 0; i < 5; ++i) Runtime::DoEvents();
+  EXPECT_EQ(contents.count, 1) << "painted again by the loop";
 }
 
 // A child shown, and asked to paint, just before its window is exposed is
