@@ -297,7 +297,8 @@ bool WorkAhead::WhenDrawn(const std::string& path, int32_t page, std::function<v
   });
   if (it == entries_.end()) return false;
   Entry& e = **it;
-  // Drawn, taken next; or still to come, in page order.
+  // A page drawn and encoded is there to take; one still to come is drawn
+  // in its turn, in page order.
   if (!e.oneAtATime || (e.picture && !e.encoding)) return false;
   e.whenDrawn = std::move(ready);
   return true;
