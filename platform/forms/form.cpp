@@ -249,12 +249,16 @@ void Form::AfterFirstPaint(std::function<void()> call) {
   d_->WatchFirstPaint();
 }
 
-void Form::PaintNow() {
-  QWidget* top = d_->TopWidget();
-  if (!top || !top->isVisible()) return;
+void TakeInQueuedLayout() {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::PolishRequest);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
+}
+
+void Form::PaintNow() {
+  QWidget* top = d_->TopWidget();
+  if (!top || !top->isVisible()) return;
+  TakeInQueuedLayout();
   // The paint its top-level window has asked for, of whatever waits in it.
   QCoreApplication::sendPostedEvents(top->window(), QEvent::UpdateRequest);
 }

@@ -113,6 +113,11 @@ void PressDefaultOrCancel(Form& form, int keyCode);
 // The form whose Activate ran last.
 Form*& LastActivatedForm();
 
+// Takes in what Qt has queued for widgets just shown or changed, as it
+// would before their next paint: their polish, their layout and the
+// updates of their show.
+void TakeInQueuedLayout();
+
 }  // namespace zt::forms
 
 #endif  // PLATFORM_FORMS_FORM_P_H

@@ -1,7 +1,6 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "platform/forms/mdiform.h"
 
-#include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -156,12 +155,9 @@ void Form::PaintAroundNow() {
   QWidget* inner = d_->window;
   if (!d_->subWindow || !d_->subWindow->isVisible() || !inner || !inner->updatesEnabled()) return;
   inner->setUpdatesEnabled(false);
-  // What Qt queued for the widgets just shown comes first, as it would
-  // before the paint: their polish, their layout, and the updates of their
-  // show, which would paint the frame whole once more after this.
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::PolishRequest);
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
+  // What Qt queued for the widgets just shown comes first; the updates of
+  // their show would paint the frame whole once more after this.
+  TakeInQueuedLayout();
   d_->subWindow->repaint();  // with whatever else the parent's window has to paint
   inner->setUpdatesEnabled(true);  // asks for the form's own paint
 }

@@ -372,6 +372,15 @@ TEST(FormTest, AfterFirstPaintRunsOnceTheWindowIsPainted) {
   EXPECT_EQ(ran.size(), 4u) << "a second show runs nothing again";
 }
 
+// Counts the paints of the widget it watches.
+struct PaintCounter final : QObject {
+  int count = 0;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++count;
+    return false;
+  }
+};
+
 // A frame shown, and exposed when the display does.
 struct ExposedFrame {
   ExposedFrame() {
@@ -409,13 +418,7 @@ TEST(FormTest, PaintAroundNowPaintsAnMdiChildsFrameBeforeItsContents) {
   ExposedFrame f;
   MdiForm& frame = f.frame;
   ASSERT_TRUE(f.Exposed());
-  struct Paints final : QObject {
-    int count = 0;
-    bool eventFilter(QObject*, QEvent* event) override {
-      if (event->type() == QEvent::Paint) ++count;
-      return false;
-    }
-  } around, contents;
+  PaintCounter around, contents;
   TestDialog child;
   child.ShowAsMdiChild(frame);
   child.Internals().subWindow->installEventFilter(&around);
@@ -439,13 +442,7 @@ TEST(FormTest, PaintNowPaintsWhatWaitsAndNothingElse) {
   ASSERT_TRUE(f.Exposed());
   TestDialog child;
   child.ShowAsMdiChild(f.frame);
-  struct Paints final : QObject {
-    int count = 0;
-    bool eventFilter(QObject*, QEvent* event) override {
-      if (event->type() == QEvent::Paint) ++count;
-      return false;
-    }
-  } contents;
+  PaintCounter contents;
   QWidget* inner = child.Internals().window;
   inner->installEventFilter(&contents);
   for (int i = 0; i < 50 && contents.count == 0; ++i) Runtime::DoEvents();
