@@ -78,7 +78,7 @@ void frmChildDoc::EditCut() {
   if (!IsEditable() || !doc_ || doc_->CopyProtected) return;
   if (!IsDisplayingText()) {
     if (!n_.Notes().NoteSelected(DocTag())) {
-      zt::ShowNotice("Cannot cut from image files!", zt::mb::kExclamation);
+      zt::ShowPromptedNotice("Cannot cut from image files!", zt::mb::kExclamation, "");
       return;
     }
     zt::Guard("EditCut", [&] { ExecuteOnSelectedNote("Cut"); });
@@ -113,7 +113,7 @@ void frmChildDoc::EditPaste() {
   zt::Guard("EditPaste", [&] { n_.ReadingAloud().StopReading(); });
   if (!IsDisplayingText()) {
     if (!n_.Notes().NoteSelected(DocTag())) {
-      zt::ShowNotice("Cannot paste to image files!", zt::mb::kExclamation);
+      zt::ShowPromptedNotice("Cannot paste to image files!", zt::mb::kExclamation, "");
       return;
     }
     zt::Guard("EditPaste", [&] { ExecuteOnSelectedNote("Paste"); });

@@ -133,10 +133,11 @@ bool ActivateIfAlreadyOpen(app::Documents& docs, const std::string& path, bool s
       docs.SetActiveDocTag(t);
       return true;
     }
-    const int answer = zt::ShowNotice("The file " + path +
-                                          " is already open and has been changed.  "
-                                          "Would you like to see the open file?",
-                                      zt::mb::kYesNo | zt::mb::kQuestion);
+    const int answer = zt::ShowPromptedNotice("The file " + path +
+                                                  " is already open and has been changed.  "
+                                                  "Would you like to see the open file?",
+                                              zt::mb::kYesNo | zt::mb::kQuestion,
+                                              "Press Enter to see the open file");
     docs.SetActiveDocTag(t);
     if (answer == zt::mb::kAnswerYes) return true;
     // No: the open copy closes so that the file can be opened afresh; the

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/time.h>
@@ -435,6 +436,7 @@ TEST_F(DocTest, ADocumentLeftByAKilledProgramComesBackAtTheNextStart) {
   fileModule::RestoreCrashBackups(Docs());
   ASSERT_EQ(notices.texts.size(), 1u);
   EXPECT_NE(notices.texts[0].find("Would you like to restore them?"), std::string::npos);
+  EXPECT_EQ(notices.seen[0].prompt, std::optional<std::string>("Press Enter to restore files."));
   ASSERT_EQ(Docs().CountOpenDocs(), 1);
   const int16_t tag = Docs().ActiveDocTag();
   EXPECT_EQ(PageCount(tag), 4);
@@ -998,6 +1000,7 @@ TEST_F(DocTest, PageChangesClampAndADamagedPageCanBeRemoved) {
   EXPECT_EQ(notices.texts[0],
             "There is a problem with page 3 in this file.  Reverting to page 4.  Would you like "
             "to delete page 3 from this file?");
+  EXPECT_EQ(notices.seen[0].prompt, std::optional<std::string>("Press Enter to delete page 3"));
   EXPECT_EQ(PageCount(tag), 4);
   EXPECT_EQ(fileModule::GetPropValueFromObjTag(*doc.CurrentPage(), "P"), "4");
   EXPECT_TRUE(doc.IsDirty());
