@@ -104,7 +104,6 @@ void frmChildDoc::PrintFile() {
   // reading runs, the colours are the reading's to give back.
   if (IsDisplayingText() && !n_.ReadingAloud().IsReading())
     zt::Guard("PrintFile", [&] { n_.ReadingAloud().ClearReadingSelections(); });
-  app::ModalDialogGuard modal;
   zt::Guard("PrintFile", [&] { n_.Printing().PrintFile(DocTag()); });
 }
 
