@@ -497,7 +497,13 @@ std::string GetZNDLSaveFileName(app::Documents& docs, int16_t tag,
     filter = "ZNDL File Format (*.ZND)|*.znd|TIF Image File (*.TIF)|*.tif|Rich Text Format "
              "(*.RTF)|*.rtf|MS Word (*.DOC)|*.doc|MS Word 2007 (*.DOCX)|*.docx|Text File "
              "(*.TXT)|*.txt|HTML (*.HTM; *.HTML)|*.htm|";
-    index = doc.FormFileIsZNDLFile || additions ? 1 : 4;
+    // A picture opened from its own file is held in the own format only
+    // while it is worked on: until it is saved as one, the word-processor
+    // format that keeps its text is offered first.
+    const bool ownFile = doc.FormFileIsZNDLFile &&
+                         (doc.SourceFile.empty() ||
+                          (doc.ZNDLFile() && !doc.ZNDLFile()->FileName().empty()));
+    index = ownFile || additions ? 1 : 4;
   } else if (doc.FormFileIsZNDLFile) {
     filter = doc.FormFileIsDaisyFile
                  ? "Daisy File Format (*.OPF)|*.opf|"
