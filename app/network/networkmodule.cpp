@@ -66,8 +66,8 @@ class Client::Events : public ConnectionEvents,
     if (client_.ports_.reading->IsReading()) client_.ports_.reading->StopReading();
   }
 
-  int MessageBox(const std::string& text, int style, const std::string&) override {
-    return app::ShowCoreMessage(text, style);
+  int MessageBox(const std::string& text, int style, const std::string& prompt) override {
+    return app::ShowCoreMessage(text, style, prompt);
   }
   void ApplyToolbarSet(const std::string&) override {}
   bool IsReading() override { return false; }
