@@ -2,9 +2,11 @@
 // The page view's joints as the whole program answers them: Select All in
 // a text document and on a recognised page, the image selector, the
 // zone and header/footer editors' adjustments when the view is reset
-// under them, and the fit of a page turned to.
+// under them, the fit of a page turned to, the keys of a page image and
+// the page box.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <variant>
 
@@ -13,13 +15,24 @@
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/documents/model/filemodule.h"
+#include "app/documents/model/docmodel.h"
+#include "app/frame/combobars.h"
 #include "app/frame/frameports.h"
 #include "app/frame/frmmdi.h"
 #include "app/pageview/pageviewface.h"
 #include "app/program/tests/wholeprogram.h"
+#include "app/reading/engine/readingface.h"
 #include "controls/pageimage/annotationsite.h"
+#include "controls/pageimage/docuvantctrl.h"
 #include "outside/ocr/tests/testpictures.h"
 #include "outside/richtext/atx45.h"
+#include "platform/core/clock.h"
+#include "platform/forms/buttons.h"
+#include "platform/forms/dialogscript.h"
+#include "platform/forms/hostedcontrol.h"
+#include "platform/forms/textcontrols.h"
+#include "platform/forms/userinput.h"
+#include "platform/testing/clocks.h"
 
 namespace {
 
@@ -185,3 +198,35 @@ TEST(PageViewJoints, APageTurnShowsTheNextPageAtTheDefaultFit) {
     EXPECT_EQ(w->DocZoomPercent, fitted);
   });
 }
+
+namespace {
+
+// A document whose first two pages are front matter shows them as "(1)"
+// and "(2)"; "(2)" typed into the page box goes to the second page: the
+// box refused the last page of front matter and put the page shown back.
+TEST(PageViewJoints, ThePageBoxGoesToTheLastPageOfFrontMatter) {
+  InWholeProgram([](ProgramRun& run) {
+    const std::string path = run.Home() + "/Book.tif";
+    zt::ocr::testing::WriteTiff(path, 850, 1100, 4);
+    const int16_t doc = run.Open(path);
+    frmChildDoc* w = doc > 0 ? docwindow::Window(run.Documents(), doc) : nullptr;
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(run.WaitUntil([&] {
+      return fileModule::GetNumPages(run.Documents(), doc) == 4 &&
+             !run.Documents().Ports().ImageQueueBusy();
+    }));
+    w->Model()->nPageOffset = -2;
+    zt::forms::TextBox& box = *run.Frame().Combos()->Bar(0).txtPage;
+    for (const char* typed : {"(2)", "(1)", "2"}) {
+      zt::forms::user::Focus(box);
+      box.SetText("");
+      zt::forms::user::Type(box, typed);
+      zt::forms::user::PressKeyAtFocus(13);
+      run.Settle();
+      const int32_t expected = typed[0] == '(' ? typed[1] - '0' : typed[0] - '0' + 2;
+      EXPECT_EQ(run.Frame().Ports().documents.CurrentPageNumber(doc), expected) << typed;
+    }
+  });
+}
+
+}  // namespace
