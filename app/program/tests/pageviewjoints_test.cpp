@@ -170,6 +170,145 @@ TEST(PageViewJoints, AHeaderFooterAdjustmentIsDroppedWhenTheViewIsReset) {
   });
 }
 
+// A key pressed and let go on the page image, as the window system
+// delivers it to the control that has the keyboard.
+void PressOnPage(frmChildDoc& w, int key, int shift = 0) {
+  zt::forms::HostedControl* c = w.ImageControl().Window();
+  c->SimulateKey(key, shift, true);
+  c->SimulateKey(key, shift, false);
+}
+
+void TypeOnPage(frmChildDoc& w, const std::string& text) {
+  zt::forms::HostedControl* c = w.ImageControl().Window();
+  for (char ch : text) {
+    const int key = ch == ' ' ? 32 : std::toupper(static_cast<unsigned char>(ch));
+    c->SimulateKey(key, 0, true);
+    c->SimulateText(std::string(1, ch));
+    c->SimulateKey(key, 0, false);
+  }
+}
+
+std::string NoteText(const app::AnnotationRef& a) {
+  std::string text;
+  if (a) a->get_Text(text);
+  return text;
+}
+
+// The Voice Note window records a second of the silent device and keeps it.
+void RecordASecond(zt::forms::Form& form) {
+  zt::ManualClock clock;
+  zt::testing::ScopedProcessClock use(&clock);
+  auto* record = dynamic_cast<zt::forms::CommandButton*>(form.FindControl("cmdRecord"));
+  auto* ok = dynamic_cast<zt::forms::CommandButton*>(form.FindControl("cmdOK"));
+  ASSERT_TRUE(record && ok) << form.Name();
+  zt::forms::user::Press(*record);
+  clock.Advance(1000);
+  zt::forms::user::Press(*record);
+  zt::forms::user::Press(*ok);
+}
+
+// Tab and Shift+Tab step the caret from anchor to anchor of the page,
+// each becoming the selected one, and Enter opens the selected footnote
+// or plays the selected voice note; before, a student working a page by
+// keyboard reached none of them.
+TEST(PageViewJoints, TabStepsFromAnchorToAnchorOfAPageAndEnterOpensTheSelectedOne) {
+  InWholeProgram([](ProgramRun& run) {
+    frmChildDoc* w = OpenRecognisedPage(run);
+    ASSERT_NE(w, nullptr);
+    const int16_t doc = w->DocTag();
+    docwindow::WindowPageViewPorts& view = w->Ports().PageView();
+    docwindow::WindowHighlightPorts& marks = w->Ports().Highlights();
+    app::AnnotationTables& t = w->Data()->Tables();
+    // A footnote at "water", its pane closed again.
+    view.SetImageSelection(doc, 3, 1);
+    run.Frame().Ports().notes->CreateFootnote(doc, false);
+    run.Settle();
+    ASSERT_EQ(t.GetNumNotes(), 1);
+    const int32_t footnote = t.GetNoteIdent(1);
+    marks.CloseFootnote(doc);
+    ASSERT_FALSE(w->TextBox2Visible());
+    // A voice note recorded at "falls".
+    int32_t top = 0, left = 0, bottom = 0, right = 0;
+    ASSERT_TRUE(view.WordRect(doc, 8, top, left, bottom, right));
+    run.Script().OnModal(RecordASecond);
+    run.Frame().Ports().notes->CreateStickyOrTextOrVoiceNote(doc, 4);
+    marks.ContinueCreateStickyOrTextOrVoiceNote(doc, (left + right) / 2, (top + bottom) / 2);
+    run.Settle();
+    ASSERT_EQ(t.GetNumSounds(), 1);
+    const int32_t sound = t.GetSoundIdent(1);
+
+    view.SetImageSelection(doc, 1, 0);
+    PressOnPage(*w, 9);
+    EXPECT_EQ(view.SelectStartWord(doc), 3);
+    EXPECT_EQ(view.SelectLength(doc), 0);
+    EXPECT_EQ(marks.SelectedFootnoteId(), footnote);
+    PressOnPage(*w, 9);
+    EXPECT_EQ(view.SelectStartWord(doc), 8);
+    EXPECT_EQ(marks.SelectedSoundId(), sound);
+    EXPECT_LE(marks.SelectedFootnoteId(), 0) << "one anchor is selected at a time";
+    PressOnPage(*w, 9);  // none further on
+    EXPECT_EQ(view.SelectStartWord(doc), 8);
+    EXPECT_EQ(marks.SelectedSoundId(), sound);
+
+    // Enter on the voice note plays it in the Voice Note window.
+    const std::size_t shown = run.Script().ModalForms().size();
+    run.Script().OnModal([](zt::forms::Form& f) {
+      auto* cancel = dynamic_cast<zt::forms::CommandButton*>(f.FindControl("cmdCancel"));
+      ASSERT_NE(cancel, nullptr) << f.Name();
+      zt::forms::user::Press(*cancel);
+    });
+    PressOnPage(*w, 13);
+    ASSERT_EQ(run.Script().ModalForms().size(), shown + 1);
+    EXPECT_EQ(run.Script().ModalForms().back(), "frmWAV");
+
+    PressOnPage(*w, 9, 1);  // Shift+Tab
+    EXPECT_EQ(view.SelectStartWord(doc), 3);
+    EXPECT_EQ(marks.SelectedFootnoteId(), footnote);
+    EXPECT_LE(marks.SelectedSoundId(), 0);
+    PressOnPage(*w, 13);
+    EXPECT_TRUE(w->TextBox2Visible()) << "Enter opens the selected footnote";
+  });
+}
+
+// Tab reaches a sticky note, which then takes what is typed, and while it
+// is typed in the arrow keys move its caret: they moved the page's word
+// selection instead, and typing went on at the end of the note.
+TEST(PageViewJoints, TabGivesAStickyNoteTheKeyboardAndItKeepsTheArrowKeys) {
+  InWholeProgram([](ProgramRun& run) {
+    frmChildDoc* w = OpenRecognisedPage(run);
+    ASSERT_NE(w, nullptr);
+    const int16_t doc = w->DocTag();
+    docwindow::WindowPageViewPorts& view = w->Ports().PageView();
+    int32_t top = 0, left = 0, bottom = 0, right = 0;
+    ASSERT_TRUE(view.WordRect(doc, 8, top, left, bottom, right));
+    run.Frame().Ports().notes->CreateStickyOrTextOrVoiceNote(doc, 3);
+    w->Ports().Highlights().ContinueCreateStickyOrTextOrVoiceNote(doc, left, top);
+    run.Settle();
+    app::AnnotationTables& t = w->Data()->Tables();
+    ASSERT_EQ(t.GetNumNotes(), 1);
+    TypeOnPage(*w, "Rain");
+    PressOnPage(*w, 27);  // Esc: the page takes the keyboard back
+    run.Settle();
+    ASSERT_EQ(w->Data()->Fields.objSelectedNote, nullptr);
+    const app::AnnotationRef note = t.GetNoteObject(1);
+    ASSERT_EQ(NoteText(note), "Rain");
+
+    view.SetImageSelection(doc, 1, 0);
+    PressOnPage(*w, 9);
+    run.Settle();
+    ASSERT_EQ(w->Data()->Fields.objSelectedNote, note) << "the note has the keyboard";
+    const std::string before = NoteText(note);
+    TypeOnPage(*w, " now");
+    const std::string typed = NoteText(note);
+    ASSERT_EQ(typed.size(), before.size() + 4) << typed;
+    const std::size_t caret = typed.find(" now") + 4;
+    PressOnPage(*w, 37);
+    PressOnPage(*w, 37);
+    TypeOnPage(*w, "k");
+    EXPECT_EQ(NoteText(note), typed.substr(0, caret - 2) + "k" + typed.substr(caret - 2));
+    EXPECT_EQ(view.SelectStartWord(doc), 1) << "the page's selection stays";
+  });
+}
 }  // namespace
 
 // Every page turn shows the new page at the default fit (its text's
