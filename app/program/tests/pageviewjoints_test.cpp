@@ -82,6 +82,22 @@ TEST(PageViewJoints, TheImageSelectorComesAndGoesOverAPageImage) {
   });
 }
 
+// Read leaves the image-area selector: a press on the page then stops the
+// reading, where it drew a rubber band while the page went on being read.
+TEST(PageViewJoints, ReadingAPageLeavesTheImageSelector) {
+  InWholeProgram([](ProgramRun& run) {
+    frmChildDoc* w = OpenRecognisedPage(run);
+    ASSERT_NE(w, nullptr);
+    run.Menu("mnuImageSelector");
+    ASSERT_TRUE(run.Checked("mnuImageSelector"));
+    run.Menu("mnuReadStartReading");
+    ASSERT_TRUE(run.Frame().Ports().reading.IsReading());
+    EXPECT_FALSE(run.Checked("mnuImageSelector"));
+    EXPECT_FALSE(run.Checked("mnuImageSelectorPopup"));
+    run.Frame().Ports().reading.StopReading();
+  });
+}
+
 TEST(PageViewJoints, SelectAllSelectsEveryWordOfARecognisedPage) {
   InWholeProgram([](ProgramRun& run) {
     frmChildDoc* w = OpenRecognisedPage(run);

@@ -560,6 +560,10 @@ void ReadingEngine::StartReadingCommon(bool showMessages) {
     zt::Report(false, "StartReadingCommon: no document");
     return;
   }
+  if (doc > 0) {
+    docs.ImageViewChangedNoNote(doc);
+    docs.ResetAppSelection(doc);
+  }
   if (ReadingMagnifier* m = docs.Magnifier()) m->RaiseMagnifier();
   if (speech.SilentReading()) speech.SetVolume(0);
   if (doc == 0) return;

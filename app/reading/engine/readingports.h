@@ -131,6 +131,11 @@ class ReadingDocuments {
   virtual int32_t TextScrollVert(int16_t doc) = 0;
   virtual void SetTextScrollVert(int16_t doc, int32_t value) = 0;
   virtual bool LowerPaneActive(int16_t doc) = 0;
+  // Reading starts in the window: its page view leaves the image-area
+  // selector (unless a footnote is selected), and the selection shown in
+  // the program or page that lent it its text is taken off.
+  virtual void ImageViewChangedNoNote(int16_t doc) = 0;
+  virtual void ResetAppSelection(int16_t doc) = 0;
 
   // Page image.
   virtual ReadingPage Page(int16_t doc) = 0;

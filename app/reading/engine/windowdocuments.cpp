@@ -233,6 +233,10 @@ void WindowDocuments::SetTextScrollVert(int16_t doc, int32_t value) {
   if (frmChildDoc* w = Win(docs_, doc)) w->TextBox().SetScrollVert(value);
 }
 
+void WindowDocuments::ImageViewChangedNoNote(int16_t doc) {
+  if (frmChildDoc* w = Win(docs_, doc); w && imageViewChanged) imageViewChanged(*w);
+}
+
 bool WindowDocuments::LowerPaneActive(int16_t doc) {
   frmChildDoc* w = Win(docs_, doc);
   return w && w->BoxInUse() == 2;
