@@ -95,6 +95,8 @@ class WindowDocuments : public ReadingDocuments {
   }
   int32_t TextScrollVert(int16_t doc) override;
   void SetTextScrollVert(int16_t doc, int32_t value) override;
+  int32_t TextAreaHeight(int16_t doc) override;
+  int32_t TextCaretTop(int16_t doc) override;
   bool LowerPaneActive(int16_t doc) override;
   void ImageViewChangedNoNote(int16_t doc) override;
   void ResetAppSelection(int16_t doc) override {
