@@ -325,6 +325,29 @@ TEST(PageViewJoints, TabGivesAStickyNoteTheKeyboardAndItKeepsTheArrowKeys) {
     EXPECT_EQ(view.SelectStartWord(doc), 1) << "the page's selection stays";
   });
 }
+// Read on a page closes the sticky note being typed in, its text kept:
+// the note stayed open for typing, its caret in it, while the page was read.
+TEST(PageViewJoints, ReadingAPageClosesTheNoteBeingTypedIn) {
+  InWholeProgram([](ProgramRun& run) {
+    frmChildDoc* w = OpenRecognisedPage(run);
+    ASSERT_NE(w, nullptr);
+    const int16_t doc = w->DocTag();
+    int32_t top = 0, left = 0, bottom = 0, right = 0;
+    ASSERT_TRUE(w->Ports().PageView().WordRect(doc, 8, top, left, bottom, right));
+    run.Frame().Ports().notes->CreateStickyOrTextOrVoiceNote(doc, 3);
+    w->Ports().Highlights().ContinueCreateStickyOrTextOrVoiceNote(doc, left, top);
+    run.Settle();
+    ASSERT_NE(w->Data()->Fields.objSelectedNote, nullptr) << "the note is being typed in";
+    TypeOnPage(*w, "Rain");
+    run.Menu("mnuReadStartReading");
+    EXPECT_EQ(w->Data()->Fields.objSelectedNote, nullptr);
+    app::AnnotationTables& t = w->Data()->Tables();
+    ASSERT_EQ(t.GetNumNotes(), 1);
+    EXPECT_EQ(NoteText(t.GetNoteObject(1)), "Rain");
+    run.Frame().Ports().reading.StopReading();
+  });
+}
+
 }  // namespace
 
 // Every page turn shows the new page at the default fit (its text's

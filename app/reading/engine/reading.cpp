@@ -526,15 +526,27 @@ void ReadingEngine::ReadingSetup() {
   const int16_t unit = s_.ReadingUnitCode;
   const bool headingOrHighlight = unit == kUnitHeading || unit == kUnitHighlight;
   s_.HighlightUnitCode = headingOrHighlight ? static_cast<int16_t>(kUnitSentence) : unit;
-  s_.ContinuousMode = frame.ContinuousMode();
-  s_.SpeakingUnitCode = s_.ContinuousMode || headingOrHighlight ? static_cast<int16_t>(kUnitParagraph) : unit;
-  if (doc > 0 && ports_.neighbours->HasLanguageChanges(doc)) s_.SpeakingUnitCode = kUnitLanguageRun;
-  if (frame.WordByWordMode()) {
+  // Each question that fails is reported and answered as reading can go
+  // on: a paragraph at a time, a language run at a time, word by word.
+  bool continuous = true;
+  zt::Guard("ReadingSetup", [&] {
+    s_.ContinuousMode = frame.ContinuousMode();
+    continuous = s_.ContinuousMode;
+  });
+  s_.SpeakingUnitCode = continuous || headingOrHighlight ? static_cast<int16_t>(kUnitParagraph) : unit;
+  bool languageChanges = true;
+  zt::Guard("ReadingSetup", [&] { languageChanges = doc > 0 && ports_.neighbours->HasLanguageChanges(doc); });
+  if (languageChanges) s_.SpeakingUnitCode = kUnitLanguageRun;
+  bool wordByWord = true;
+  zt::Guard("ReadingSetup", [&] { wordByWord = frame.WordByWordMode(); });
+  if (wordByWord) {
     s_.SteppingUnitCode = kUnitWord;
     s_.SpeakingUnitCode = kUnitWord;
   } else {
     s_.SteppingUnitCode = unit;
   }
+  // A sticky or text note being typed in on the page is closed first.
+  if (s_.ReadingFromImage) zt::Guard("ReadingSetup", [&] { docs.ForceCloseStickyOrTextNoteEdit(doc); });
 }
 
 void ReadingEngine::RestartReading() {

@@ -139,6 +139,8 @@ class ReadingDocuments {
   // selector (unless a footnote is selected), and the selection shown in
   // the program or page that lent it its text is taken off.
   virtual void ImageViewChangedNoNote(int16_t doc) = 0;
+  // A sticky or text note being typed in on the window's page is closed.
+  virtual void ForceCloseStickyOrTextNoteEdit(int16_t doc) = 0;
   virtual void ResetAppSelection(int16_t doc) = 0;
 
   // Page image.

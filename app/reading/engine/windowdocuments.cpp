@@ -237,6 +237,10 @@ void WindowDocuments::ImageViewChangedNoNote(int16_t doc) {
   if (frmChildDoc* w = Win(docs_, doc); w && imageViewChanged) imageViewChanged(*w);
 }
 
+void WindowDocuments::ForceCloseStickyOrTextNoteEdit(int16_t doc) {
+  if (frmChildDoc* w = Win(docs_, doc)) w->Ports().Notes().ForceCloseStickyOrTextNoteEdit(doc);
+}
+
 int32_t WindowDocuments::TextAreaHeight(int16_t doc) {
   auto* box = BoxOf(docs_, doc);
   return box ? box->TextAreaHeight() : 0;

@@ -99,6 +99,7 @@ class WindowDocuments : public ReadingDocuments {
   int32_t TextCaretTop(int16_t doc) override;
   bool LowerPaneActive(int16_t doc) override;
   void ImageViewChangedNoNote(int16_t doc) override;
+  void ForceCloseStickyOrTextNoteEdit(int16_t doc) override;
   void ResetAppSelection(int16_t doc) override {
     if (resetLentSelection) resetLentSelection(doc);
   }
