@@ -1,0 +1,175 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+// Notes as the whole program makes them: the bubble notes a teacher
+// writes on a recognised page, kept, shown and opened again.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "app/bubblenotes/frmbubblehelp.h"
+#include "app/bubblenotes/frmteachernoteedit.h"
+#include "app/bubblenotes/teachernotetext.h"
+#include "app/docwindow/data/childdocdata.h"
+#include "app/docwindow/documentwindows.h"
+#include "app/docwindow/docwindowports.h"
+#include "app/docwindow/frmchilddoc.h"
+#include "app/docwindow/pageimageevents.h"
+#include "app/program/tests/wholeprogram.h"
+#include "controls/pageimage/annotations/annotation.h"
+#include "controls/pageimage/docuvantctrl.h"
+#include "outside/ocr/tests/testpictures.h"
+#include "outside/richtext/atx45.h"
+#include "platform/forms/dialogscript.h"
+#include "platform/forms/hostedcontrol.h"
+#include "platform/forms/userinput.h"
+
+namespace notejoints {
+
+using program::testing::InWholeProgram;
+using program::testing::ProgramRun;
+
+// A page of known words, opened and recognised; its window.
+frmChildDoc& OpenRecognisedPage(ProgramRun& run) {
+  const auto rendered =
+      zt::ocr::testing::RenderTextPage(run.Home() + "/hills.png", {"Rivers carry water down the hill."});
+  const int16_t doc = run.Open(rendered.path);
+  frmChildDoc* w = doc > 0 ? docwindow::Window(run.Documents(), doc) : nullptr;
+  if (!w || !w->Data()) throw std::runtime_error("the page did not open");
+  if (!run.WaitUntil([&] {
+        return w->Data()->Fields.NumOcrPage > 0 && !run.Documents().Ports().ImageQueueBusy() &&
+               w->Ports().PageView().WordCount(doc) > 0;
+      }))
+    throw std::runtime_error("the page was not recognised");
+  return *w;
+}
+
+// The table index of the page's one footnote-kind note, 0 when none.
+int32_t FootnoteIndex(frmChildDoc& w) {
+  const app::AnnotationTables& t = w.Data()->Tables();
+  for (int32_t i = 1; i <= t.GetNumNotes(); ++i)
+    if (t.GetNoteIdent(i) > 0 && t.GetNoteType(i) == app::notetype::kFootnote) return i;
+  return 0;
+}
+
+// Tools > Note > Add Bubble Note... on a page that holds a text note: the
+// title and text the teacher wrote are the note's, the text note keeps
+// its own, and both outlast Esc, a save and the page opened again; a
+// double click on the anchor shows the bubble with them, and with the
+// anchor selected the command edits the note.
+TEST(NoteJoints, ABubbleNoteKeepsItsTitleAndTextAndOpensAsABubble) {
+  InWholeProgram([](ProgramRun& run) {
+    frmChildDoc& w = OpenRecognisedPage(run);
+    const int16_t doc = w.DocTag();
+    // A text note first, high on the page, with words of its own.
+    run.Menu("mnuTransNote");
+    w.PageEvents().MouseDownImage(1, 0, 40, 20);
+    w.PageEvents().MouseUpImage(1, 0, 40, 20);
+    run.Settle();
+    const app::AnnotationRef textNote = w.Data()->Fields.objSelectedNote;
+    ASSERT_NE(textNote, nullptr);
+    textNote->put_Text("Look at the map.");
+    // A click on the page leaves the note; then the word is selected.
+    zt::forms::HostedControl* page = w.ImageControl().Window();
+    page->SimulateMouse(zt::forms::MouseAction::LeftDown, 1, 1);
+    page->SimulateMouse(zt::forms::MouseAction::LeftUp, 1, 1);
+    run.Settle();
+    docwindow::WindowPageViewPorts& view = w.Ports().PageView();
+    int32_t hill = 0;
+    for (int32_t i = 1; i <= view.WordCount(doc) && hill == 0; ++i)
+      if (view.WordText(doc, i) == "hill.") hill = i;
+    ASSERT_GT(hill, 0);
+    view.SetImageSelection(doc, hill, 1);
+    ASSERT_TRUE(run.Offered("mnuTeacherNote"));
+    run.Script().OnModal([](zt::forms::Form& f) {
+      auto& e = dynamic_cast<frmTeacherNoteEdit&>(f);
+      e.textKeyword.SetText("Hill");
+      e.textMain.SetText("Why the hill");
+      zt::forms::user::Press(e.OKButton);
+    });
+    run.Menu("mnuTeacherNote");
+    EXPECT_EQ(run.Script().PendingModalActions(), 0);
+
+    const auto bubbleText = [&] {
+      const int32_t i = FootnoteIndex(w);
+      return i > 0 ? w.Data()->Tables().GetNoteText(i) : std::string("(no note)");
+    };
+    const auto kept = [&](const char* when) {
+      SCOPED_TRACE(when);
+      const std::string text = bubbleText();
+      EXPECT_TRUE(TeacherNotes::noteIsTeacherNote(text)) << text;
+      EXPECT_NE(text.find("Hill"), std::string::npos) << text;
+      EXPECT_NE(text.find("Why the hill"), std::string::npos) << text;
+      const app::AnnotationTables& t = w.Data()->Tables();
+      for (int32_t i = 1; i <= t.GetNumNotes(); ++i)
+        if (t.GetNoteType(i) == app::notetype::kText) {
+          EXPECT_EQ(t.GetNoteText(i), "Look at the map.");
+        }
+    };
+    kept("made");
+    // With its anchor selected the command edits the note.
+    EXPECT_TRUE(run.Offered("mnuTeacherNote"));
+    std::string offeredKeyword, offeredText;
+    run.Script().OnModal([&](zt::forms::Form& f) {
+      auto& e = dynamic_cast<frmTeacherNoteEdit&>(f);
+      offeredKeyword = e.textKeyword.Text();
+      offeredText = e.textMain.Text();
+      zt::forms::user::Press(e.CancelButton);
+    });
+    run.Menu("mnuTeacherNote");
+    EXPECT_EQ(offeredKeyword, "Hill");
+    EXPECT_EQ(offeredText, "Why the hill");
+
+    // Esc, pressed on the page.
+    page->SimulateKey(27, 0, true);
+    page->SimulateKey(27, 0, false);
+    run.Settle();
+    kept("after Esc");
+    const std::string saved = run.Home() + "/Hills.znd";
+    run.Script().AnswerInput(saved);
+    run.Menu("mnuSaveAs");
+    kept("saved");
+    run.Menu("mnuClose");
+    ASSERT_TRUE(run.WaitUntil([&] { return run.Documents().Doc(doc) == nullptr; }));
+    const int16_t again = run.Open(saved);
+    frmChildDoc* reopened = again > 0 ? docwindow::Window(run.Documents(), again) : nullptr;
+    ASSERT_NE(reopened, nullptr);
+    ASSERT_TRUE(run.WaitUntil([&] {
+      return reopened->Data()->Fields.NumOcrPage > 0 && !run.Documents().Ports().ImageQueueBusy();
+    }));
+    run.Settle();
+    const int32_t index = FootnoteIndex(*reopened);
+    ASSERT_GT(index, 0);
+    const std::string text = reopened->Data()->Tables().GetNoteText(index);
+    EXPECT_NE(text.find("Why the hill"), std::string::npos) << text;
+
+    // A double click on the anchor shows the bubble, not the footnote pane.
+    const app::AnnotationRef anchor = reopened->Data()->Tables().GetNoteObject(index);
+    ASSERT_NE(anchor, nullptr);
+    int32_t l = 0, t = 0, r = 0, b = 0;
+    anchor->GetImagePosition(l, t, r, b);
+    // It stands at the start of its word, the text note's words read
+    // before it.
+    docwindow::WindowPageViewPorts& shownView = reopened->Ports().PageView();
+    int32_t wordLeft = -1, top = 0, left = 0, bottom = 0, right = 0;
+    for (int32_t i = 1; i <= shownView.WordCount(again); ++i)
+      if (shownView.WordText(again, i) == "hill." && shownView.WordRect(again, i, top, left, bottom, right))
+        wordLeft = left;
+    EXPECT_NEAR((l + r) / 2, wordLeft, r - l);
+    std::string shown;
+    run.Script().OnModal([&](zt::forms::Form& f) {
+      auto& bubble = dynamic_cast<frmBubbleHelp&>(f);
+      shown = bubble.mainHelp.Text();
+      zt::forms::user::Press(bubble.CancelButton);
+    });
+    reopened->PageEvents().MouseDownImage(1, 0, (l + r) / 2, (t + b) / 2);
+    reopened->PageEvents().MouseUpImage(1, 0, (l + r) / 2, (t + b) / 2);
+    reopened->PageEvents().DoubleClickImage((l + r) / 2, (t + b) / 2);
+    run.Settle();
+    EXPECT_EQ(run.Script().PendingModalActions(), 0);
+    EXPECT_NE(shown.find("Hill"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Why the hill"), std::string::npos) << shown;
+    EXPECT_FALSE(reopened->TextBox2Visible());
+  });
+}
+
+}  // namespace notejoints
