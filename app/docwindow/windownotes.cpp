@@ -32,7 +32,9 @@
 #include "app/notes/notetable.h"
 #include "app/notes/textfootnotes.h"
 #include "app/scanocr/ocrpagepool.h"
+#include "app/textedit/anchortext.h"
 #include "app/textedit/textboxmodule.h"
+#include "app/textedit/textcolours.h"
 #include "controls/pageimage/docuvantctrl.h"
 #include "outside/docstore/document.h"
 #include "outside/docstore/page.h"
@@ -151,6 +153,10 @@ void WindowNotes::PointerOnAll(int16_t pointer) {
 
 void WindowNotes::SetStatus(const std::string& text) {
   zt::Guard("SetStatusText", [&] { frame_.SetStatusText(text); });
+}
+
+void WindowNotes::Refuse(const std::string& text) {
+  docs_.Ports().Dialogs().ZNDLBox(text, nullptr, 0, 48);
 }
 
 // The notes of stored pages as printing lists and draws them.
@@ -606,22 +612,19 @@ void WindowNotes::CreateFootnote(int16_t doc, bool bubble) {
       AnnotateNotes(doc);
       SelectFootnote(doc, id, true);
     } else {
-      // A footnote in a text document anchors to the selected text.
+      // A footnote in a text document anchors to the selected text, else
+      // to the word at the caret, else to a text written for it.
       ATX45Lib::ATX45& box = w->TextBox1();
+      if (TextBoxModule::ExtObjectWithinSelection(box)) {
+        Refuse("There is a picture at this position.");
+        return;
+      }
       const int32_t keptStart = box.SelStart(), keptLength = box.SelLength();
       const int32_t keptProtect = box.WriteProtect();
       box.SetWriteProtect(2);
       bool inserted = false;
-      if (box.SelLength() == 0) {
-        const std::string anchor = bubble ? " (attached note) " : " (attached footnote) ";
-        // The inserted words are the anchor, wherever the box leaves its
-        // caret after the insertion.
-        const int32_t at = box.SelStart();
-        box.SetSelText(anchor);
-        box.SetSelStart(at);
-        box.SetSelLength(static_cast<int32_t>(anchor.size()));
-        inserted = true;
-      }
+      Highlight::SelectTextForAnnotation(box, bubble ? " (attached note) " : " (attached footnote) ", inserted,
+                                         [&] { w->Ports().ReadingAloud().ResetReadingString(false); });
       // What a refusal or a cancelled editor leaves: the text as it was.
       const auto undo = [&] {
         box.SetWriteProtect(2);
@@ -632,6 +635,20 @@ void WindowNotes::CreateFootnote(int16_t doc, bool bubble) {
         box.SetWriteProtect(keptProtect);
         box.SetFocus();
       };
+      if (w->Ports().Highlights().AnnotationAtPosition(box.SelStart(), doc)) {
+        undo();
+        return;
+      }
+      if (TextBoxModule::HTagWithinSelection(box)) {
+        Refuse("There is already an annotation at this position.");
+        undo();
+        return;
+      }
+      if (TextBoxModule::ExtObjectWithinSelection(box)) {
+        Refuse("There is an picture at this position.");
+        undo();
+        return;
+      }
       if (bubble) {
         box.SetWriteProtect(keptProtect);
         if (!bubbles_.Editor().editTeacherNote(bubbleText)) {
@@ -653,6 +670,8 @@ void WindowNotes::CreateFootnote(int16_t doc, bool bubble) {
       t.SetNotePosition(index, box.SelStart());
       w->Data()->CacheHSN(false);
       id = t.GetNoteIdent(index);
+      Highlight::AddSpaceBeforeHTag(box);
+      box.SetWriteProtect(2);
       // A footnote gets a provisional number, set right by the renumbering
       // below.  A bubble note's anchor is the selected words alone, told
       // apart by its colour: a mark in the text would be read with it.
@@ -684,6 +703,7 @@ void WindowNotes::CreateFootnote(int16_t doc, bool bubble) {
     if (bubble) {
       // A bubble note never opens in the pane: it pops up while reading.
       w->OpenFootnoteIndex = -1;
+      if (!w->IsDisplayingPicture()) w->TextBox1().SetFocus();
       w->MarkExtraDirty();
       return;
     }

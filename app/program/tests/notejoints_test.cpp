@@ -15,6 +15,7 @@
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/pageimageevents.h"
 #include "app/program/tests/wholeprogram.h"
+#include "app/voicenotes/frmbookmarks.h"
 #include "controls/pageimage/annotations/annotation.h"
 #include "controls/pageimage/docuvantctrl.h"
 #include "outside/ocr/tests/testpictures.h"
@@ -169,6 +170,75 @@ TEST(NoteJoints, ABubbleNoteKeepsItsTitleAndTextAndOpensAsABubble) {
     EXPECT_NE(shown.find("Hill"), std::string::npos) << shown;
     EXPECT_NE(shown.find("Why the hill"), std::string::npos) << shown;
     EXPECT_FALSE(reopened->TextBox2Visible());
+  });
+}
+
+// The anchor tag at a position of the active text, 0 for none.
+int32_t TagAt(frmChildDoc& w, int32_t position) {
+  ATX45Lib::ATX45& box = w.TextBox1();
+  const int32_t s = box.SelStart(), l = box.SelLength();
+  box.SetSelect(false);
+  box.SetSelStart(position);
+  box.SetSelLength(1);
+  const int32_t tag = box.HTag();
+  box.SetSelect(false);
+  box.SetSelStart(s);
+  box.SetSelLength(l);
+  return tag;
+}
+
+// In a text, Add Footnote and Bookmarks with the caret inside a word take
+// that word whole; a footnote over an anchor is refused with the reason.
+TEST(NoteJoints, ATextsNoteAnchorsTheWordAtTheCaretAndNeverAnotherAnchor) {
+  InWholeProgram([](ProgramRun& run) {
+    const int16_t doc = run.Open(run.Write("Climb.rtf", "{\\rtf1\\ansi It is hard work to climb the hill.}"));
+    ASSERT_GT(doc, 0);
+    frmChildDoc& w = *docwindow::Window(run.Documents(), doc);
+    run.SelectActiveText(8, 0);  // in "hard"
+    run.Menu("mnuNote");
+    ASSERT_TRUE(w.TextBox2Visible()) << "the footnote's pane is open";
+    const int32_t tag = TagAt(w, 6);
+    EXPECT_GT(tag, 0x20000000);
+    EXPECT_EQ(TagAt(w, 9), tag);
+    EXPECT_EQ(TagAt(w, 5), 0);
+    EXPECT_EQ(w.TextBox1().Text().rfind("It is hard", 0), 0u) << w.TextBox1().Text();
+    run.Menu("mnuRemoveNote");
+
+    // A selection over the anchor is refused, and the text stays.
+    const std::string before = w.TextBox1().Text();
+    run.SelectActiveText(3, 6);  // "is har"
+    run.Menu("mnuNote");
+    ASSERT_EQ(run.Script().Messages().size(), 1u);
+    EXPECT_EQ(run.Script().Messages()[0].text.rfind("There is already an annotation at this position.", 0), 0u)
+        << run.Script().Messages()[0].text;
+    EXPECT_FALSE(w.TextBox2Visible());
+    EXPECT_EQ(w.TextBox1().Text(), before);
+
+    // The Bookmarks dialog offers the word at the caret, and anchors it.
+    const size_t climb = before.find("climb");
+    ASSERT_NE(climb, std::string::npos);
+    run.SelectActiveText(static_cast<int32_t>(climb) + 2, 0);
+    std::string offered;
+    run.Script().OnModal([&](zt::forms::Form& f) {
+      auto& dialog = dynamic_cast<frmBookmarks&>(f);
+      offered = dialog.Bookmark.Text();
+      dialog.Bookmark.SetText("steep");
+      zt::forms::user::Press(dialog.Add);
+    });
+    run.Menu("mnuBookmarks");
+    EXPECT_EQ(run.Script().PendingModalActions(), 0);
+    EXPECT_EQ(offered, "climb");
+    EXPECT_EQ(w.TextBox1().Text(), before);
+    EXPECT_GT(TagAt(w, static_cast<int32_t>(climb)), 0x40000000);
+    EXPECT_EQ(TagAt(w, static_cast<int32_t>(climb) + 4), TagAt(w, static_cast<int32_t>(climb)));
+
+    // A footnote inside the bookmark's word goes to the word after it.
+    run.SelectActiveText(static_cast<int32_t>(climb) + 1, 0);
+    run.Menu("mnuNote");
+    EXPECT_TRUE(w.TextBox2Visible());
+    const std::string after = w.TextBox1().Text();
+    EXPECT_NE(after.find("climb the"), std::string::npos) << after;
+    EXPECT_GT(TagAt(w, static_cast<int32_t>(after.find("the", climb))), 0x20000000);
   });
 }
 
