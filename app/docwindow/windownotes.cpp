@@ -753,6 +753,12 @@ void WindowNotes::OpenFootnote(int16_t doc, int32_t id, int32_t position) {
     modes_.UpdateAnnotationTools(false);
     w->TextBox2().SetFocus();
     modes_.EnablePageNavigation(false);
+    if (app::Settings.ReadNoteWhenOpened) {
+      // The opened note is read aloud at once, from its pane.
+      w->SetBoxInUse(2);
+      w->TextBox2().SetFocus();
+      w->Ports().ReadingAloud().StartReadingQuiet();
+    }
   });
 }
 

@@ -1,6 +1,7 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 // Notes as the whole program makes them: the bubble notes a teacher
-// writes on a recognised page, kept, shown and opened again.
+// writes on a recognised page, kept, shown and opened again; the anchors
+// of a text's notes; a footnote read aloud as it opens.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -9,12 +10,17 @@
 #include "app/bubblenotes/frmbubblehelp.h"
 #include "app/bubblenotes/frmteachernoteedit.h"
 #include "app/bubblenotes/teachernotetext.h"
+#include "app/core/usersettings.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/pageimageevents.h"
+#include "app/docwindow/textboxevents.h"
+#include "app/frame/frameports.h"
+#include "app/frame/frmmdi.h"
 #include "app/program/tests/wholeprogram.h"
+#include "app/reading/engine/readingface.h"
 #include "app/voicenotes/frmbookmarks.h"
 #include "controls/pageimage/annotations/annotation.h"
 #include "controls/pageimage/docuvantctrl.h"
@@ -239,6 +245,34 @@ TEST(NoteJoints, ATextsNoteAnchorsTheWordAtTheCaretAndNeverAnotherAnchor) {
     const std::string after = w.TextBox1().Text();
     EXPECT_NE(after.find("climb the"), std::string::npos) << after;
     EXPECT_GT(TagAt(w, static_cast<int32_t>(after.find("the", climb))), 0x20000000);
+  });
+}
+
+// An opened footnote is read aloud at once from its pane, as long as
+// "Read Footnotes when Opened" is on.
+TEST(NoteJoints, AnOpenedFootnoteIsReadAloudWhenTheSettingIsOn) {
+  InWholeProgram([](ProgramRun& run) {
+    const int16_t doc = run.Open(run.Write("Rivers.rtf", "{\\rtf1\\ansi Rivers carry water.}"));
+    ASSERT_GT(doc, 0);
+    frmChildDoc& w = *docwindow::Window(run.Documents(), doc);
+    run.SelectActiveText(15, 0);  // in "water"
+    run.Menu("mnuNote");
+    ASSERT_TRUE(w.TextBox2Visible());
+    w.TextBox2().SetText("Water runs downhill.");
+    run.Menu("mnuRemoveNote");
+    ASSERT_FALSE(w.TextBox2Visible());
+    Reading::FrameReading& reading = run.Frame().Ports().reading;
+    for (const bool on : {true, false}) {
+      SCOPED_TRACE(on ? "on" : "off");
+      app::Settings.ReadNoteWhenOpened = on;
+      run.SelectActiveText(16, 0);
+      w.TextEvents().DblClick(1);
+      run.Settle();
+      ASSERT_TRUE(w.TextBox2Visible());
+      EXPECT_EQ(reading.DocumentReading(), on);
+      if (on) EXPECT_EQ(w.BoxInUse(), 2);
+      run.Menu("mnuRemoveNote");
+    }
   });
 }
 
