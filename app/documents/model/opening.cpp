@@ -215,10 +215,11 @@ int16_t OpenFile(app::Documents& docs, const std::string& requested, bool asNew,
       kind = kKindConverted;
       const app::ConvertedDocument converted = docs.Ports().ConvertToRtf(path);
       quiet = true;
-      // The messages name the user's file and say why.
+      // The messages name the user's file and say why; a conversion that
+      // failed has no converter's id worth telling.
       if (converted.file.empty() || !Exists(converted.file)) {
         zt::ShowNotice(
-            "Unable to convert the file. ID: 0\r\n" +
+            "Unable to convert the file.\r\n" +
                 FileAndReason(path, converted.why.empty() ? "The file could not be converted."
                                                           : converted.why),
             zt::mb::kOk | zt::mb::kExclamation);

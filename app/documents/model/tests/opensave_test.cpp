@@ -1295,7 +1295,7 @@ TEST_F(DocTest, APdfOpensAsItsPagesPictures) {
   WriteFile(broken, "%PDF-1.4 nothing more");
   EXPECT_EQ(fileModule::OpenFile(Docs(), broken), 0);
   EXPECT_EQ(notices.texts,
-            std::vector<std::string>{"Unable to convert the file. ID: 0\r\n" + broken +
+            std::vector<std::string>{"Unable to convert the file.\r\n" + broken +
                                      ": There is no converter for the format of the file."});
 }
 
