@@ -162,6 +162,12 @@ int16_t OpenFile(app::Documents& docs, const std::string& requested, bool asNew,
     docs.Ports().AddRecentFile(path);
     return -1;
   }
+  // What a save killed beside the document left goes now, not only at the
+  // next save into its folder.
+  zt::Guard("OpenFile", [&] {
+    const std::size_t slash = path.rfind('/');
+    DeleteSaveLeftovers(slash == std::string::npos ? std::string(".") : path.substr(0, std::max<std::size_t>(slash, 1)));
+  });
   SetStatus(docs, "");
   const int16_t previous = docs.ActiveDocTag();
   int16_t tag = 0;
