@@ -11,6 +11,7 @@
 #include <fstream>
 #include <map>
 #include <new>  // std::bad_alloc from hunspell
+#include <string_view>
 #include <unordered_map>
 
 #include "outside/spelling/suggestionrank.h"
@@ -87,6 +88,34 @@ constexpr std::size_t kMaxSuggestions = 15;
 // The most sound-alike words added to hunspell's.
 constexpr std::size_t kMaxSoundAlikes = 8;
 
+// How a word is written in capitals, so that its suggestions can be
+// written the same way ("Thay": "They", "THAY": "THEY").
+enum class Capitals { kNone, kFirst, kAll };
+
+Capitals CapitalsOf(std::string_view word) {
+  int letters = 0, upper = 0;
+  bool first = false;
+  for (char32_t c : zt::text::Decode(word)) {
+    if (!zt::text::IsLetter(c)) continue;
+    if (zt::text::IsUpper(c)) {
+      ++upper;
+      if (letters == 0) first = true;
+    }
+    ++letters;
+  }
+  if (letters >= 2 && upper == letters) return Capitals::kAll;
+  return first ? Capitals::kFirst : Capitals::kNone;
+}
+
+std::string InCapitals(const std::string& word, Capitals capitals) {
+  if (capitals == Capitals::kNone) return word;
+  std::u32string chars = zt::text::Decode(word);
+  for (std::size_t i = 0; i < chars.size(); ++i) {
+    if (capitals == Capitals::kAll || i == 0) chars[i] = zt::text::ToUpper(chars[i]);
+  }
+  return zt::text::Encode(chars);
+}
+
 // How common words are.
 class WordFrequencies {
  public:
@@ -114,7 +143,10 @@ class WordFrequencies {
     std::size_t from = 0;
     while (from <= words.size()) {
       const std::size_t blank = std::min(words.find(' ', from), words.size());
-      auto it = weights_.find(words.substr(from, blank - from));
+      const std::string one = words.substr(from, blank - from);
+      auto it = weights_.find(one);
+      // A word written with a capital at a sentence's start is the list's word.
+      if (it == weights_.end()) it = weights_.find(zt::text::LCase(one));
       const double w = it == weights_.end() ? kUnknownWeight : it->second;
       weight = from == 0 ? w : std::min(weight, w);
       from = blank + 1;
@@ -181,6 +213,25 @@ struct Dictionary {
         std::string d;
         if (ToDict(s, d) && engine->spell(d)) candidates.push_back({std::move(s), -1, place, 0});
       }
+    // Every candidate in the typed word's capitals: "Thay" is offered
+    // "They", and hunspell's "They" and the list's "they" are one candidate.
+    const Capitals capitals = CapitalsOf(utf8Word);
+    if (capitals != Capitals::kNone) {
+      std::vector<Candidate> merged;
+      for (Candidate& c : candidates) {
+        c.word = InCapitals(c.word, capitals);
+        auto same = std::find_if(merged.begin(), merged.end(),
+                                 [&](const Candidate& m) { return m.word == c.word; });
+        if (same == merged.end()) {
+          merged.push_back(std::move(c));
+          continue;
+        }
+        auto better = [](int a, int b) { return a < 0 ? b : b < 0 ? a : std::min(a, b); };
+        same->hunspellRank = better(same->hunspellRank, c.hunspellRank);
+        same->soundRank = better(same->soundRank, c.soundRank);
+      }
+      candidates = std::move(merged);
+    }
     if (weights)
       for (Candidate& c : candidates) c.frequency = weights->Of(c.word);
     std::vector<std::string> ranked = RankSuggestions(utf8Word, candidates, english);
@@ -338,8 +389,14 @@ std::vector<std::string> IPRControl::Suggestions() {
   if (!d_->haveSuggestions) {
     d_->haveSuggestions = true;
     d_->suggestions.clear();
-    if (!d_->lastCleaned.empty() && d_->lastResult != kCorrect)
-      d_->suggestions = d_->open->Suggest(d_->lastCleaned, d_->Frequencies());
+    if (!d_->lastCleaned.empty() && d_->lastResult != kCorrect) {
+      // A word checked with the full stop after it ("bisunes.") is offered
+      // the word's own suggestions: the stop is the sentence's, and the
+      // text keeps it when the word is replaced.
+      std::string word = d_->lastCleaned;
+      if (word.size() > 1 && word.back() == '.') word.pop_back();
+      d_->suggestions = d_->open->Suggest(word, d_->Frequencies());
+    }
   }
   return d_->suggestions;
 }

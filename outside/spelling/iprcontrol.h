@@ -25,7 +25,9 @@
 //
 // Suggestions are hunspell's, with (for English, while a frequency list is
 // open) the list's words that sound alike which the dictionary accepts,
-// ranked as suggestionrank.h says, at most 15.
+// ranked as suggestionrank.h says, at most 15, written in the capitals of
+// the word checked (a first capital, or all capitals).  A word checked with
+// the full stop after it gets the word's own suggestions.
 //
 // Failures throw zt::Error.  UI thread only.
 
