@@ -330,6 +330,40 @@ struct IPRControl::Impl {
   }
 };
 
+bool IsAddressOrTime(std::string_view text) {
+  // Without the brackets, quotes and punctuation around it.
+  auto outer = [](char c) { return std::string_view("<>()[]{}\"'`,;.!?").find(c) != std::string_view::npos; };
+  std::size_t from = 0, to = text.size();
+  while (from < to && outer(text[from])) ++from;
+  while (to > from && (outer(text[to - 1]) || text[to - 1] == ':')) --to;
+  const std::string_view t = text.substr(from, to - from);
+  if (t.empty()) return false;
+  auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  auto isAlnum = [&](char c) { return isDigit(c) || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z'); };
+  // A web address, or a path of the file system.
+  if (t.find("://") != std::string_view::npos) return true;
+  if (t.size() > 4 && zt::text::EqualsNoCase(t.substr(0, 4), "www.") && isAlnum(t[4])) return true;
+  if ((t[0] == '/' || t.rfind("~/", 0) == 0) && t.find('/', 1) != std::string_view::npos) return true;
+  // A mail address: letters before the @, a dotted domain after it.
+  const std::size_t at = t.find('@');
+  if (at != std::string_view::npos && at > 0 && isAlnum(t[at - 1]) && at + 1 < t.size() &&
+      t.find('.', at + 2) != std::string_view::npos && t.find('.', at + 2) + 1 < t.size())
+    return true;
+  // A time: hours, then minutes (and seconds) after colons ("9:05", "11:30:15").
+  std::size_t i = 0, digits = 0, groups = 0;
+  for (; i < t.size(); ++i) {
+    if (isDigit(t[i])) {
+      if (++digits > 2) return false;
+    } else if (t[i] == ':' && digits > 0 && (groups == 0 || digits == 2)) {
+      ++groups;
+      digits = 0;
+    } else {
+      return false;
+    }
+  }
+  return groups > 0 && digits == 2;
+}
+
 IPRControl::IPRControl() : d_(std::make_unique<Impl>()) {}
 IPRControl::~IPRControl() = default;
 
@@ -360,6 +394,11 @@ void IPRControl::CheckWord(const std::string& word) {
   d_->RequireOpen();
   d_->haveSuggestions = false;
   d_->suggestions.clear();
+  if (IsAddressOrTime(word)) {
+    d_->lastCleaned.clear();
+    d_->lastResult = kCorrect;
+    return;
+  }
   const std::u32string chars = zt::text::Decode(word);
   std::size_t first = 0;
   while (first < chars.size() && !IsWordChar(chars[first])) ++first;
@@ -378,8 +417,18 @@ void IPRControl::CheckWord(const std::string& word) {
     d_->lastResult = kMisspelled;
     return;
   }
-  d_->lastResult =
-      d_->open->engine->spell(w) || d_->open->Abbreviation(d_->lastCleaned) ? kCorrect : kMisspelled;
+  bool correct = d_->open->engine->spell(w) || d_->open->Abbreviation(d_->lastCleaned);
+  // Words joined by a slash ("and/or", "I/O") are checked each on its own,
+  // as hunspell's own tokenizer cuts them.
+  if (!correct && d_->lastCleaned.find('/') != std::string::npos) {
+    correct = true;
+    for (const std::string& part : zt::text::Split(d_->lastCleaned, "/")) {
+      std::string p;
+      if (!part.empty() && !(d_->open->ToDict(part, p) && (d_->open->engine->spell(p) || d_->open->Abbreviation(part))))
+        correct = false;
+    }
+  }
+  d_->lastResult = correct ? kCorrect : kMisspelled;
 }
 
 int32_t IPRControl::CheckResult() const { return d_->lastResult; }

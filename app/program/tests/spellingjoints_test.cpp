@@ -75,6 +75,29 @@ TEST(SpellingJoints, TheFirstSuggestionIsTheWordMeantNotTheNearestWord) {
   });
 }
 
+// Words joined by a slash are each checked; addresses and times are not
+// words: the check shows only the misspelling.
+TEST(SpellingJoints, WordsWithInnerPunctuationAreNotMisspellings) {
+  InWholeProgram([](ProgramRun& run) {
+    const std::string text =
+        "Copy and/or change it, AND/OR sell it, on the I/O port at 11:30 or 9:05:30; see "
+        "<https://www.gnu.org/licenses/>, www.gnu.org/philosophy/why-not-lgpl.html or /usr/share/doc, "
+        "and write to licensing@fsf.org about the mispelled word.";
+    std::vector<std::string> asked;
+    run.Script().OnModal([&](zt::forms::Form& form) {
+      auto& dialog = dynamic_cast<frmCorrectSpell&>(form);
+      while (dialog.Loaded() && asked.size() < 20) {
+        asked.push_back(dialog.TextOrig.Text());
+        zt::forms::user::Press(dialog.IgnoreButton);
+      }
+    });
+    const int16_t doc = run.Open(run.Write("Notice.txt", text));
+    ASSERT_GT(doc, 0);
+    run.Menu("mnuSpellCheck");
+    EXPECT_EQ(asked, std::vector<std::string>{"mispelled"});
+  });
+}
+
 TEST(SpellingJoints, AWordBeforeAFullStopGetsTheWordsOwnSuggestions) {
   InWholeProgram([](ProgramRun& run) {
     app::Settings.SpellingLimitSuggestions = false;
