@@ -93,7 +93,7 @@ TEST(SuggestionRank, AWordsSuggestionsStandWhereverItStandsAndInItsCapitals) {
   if (!zt::files::IsRegularFile(dic)) GTEST_SKIP() << "hunspell-en-us is not installed";
   IPRControl engine;
   engine.OpenLexicon(1033, dic);
-  ASSERT_TRUE(engine.OpenWordFrequencies(ZT_SHIPPED_DATA "/Common Files/PredictionEnglishLarge.zwp"));
+  ASSERT_TRUE(engine.OpenWordFrequencies(zt::testing::SourcePath("data/Common Files/PredictionEnglishLarge.zwp")));
   auto suggest = [&](const std::string& w) {
     engine.CheckWord(w);
     EXPECT_EQ(engine.CheckResult(), kMisspelled) << w;
