@@ -90,8 +90,10 @@ class WindowPageViewPorts {
   virtual void CollapseImageSelection(int16_t doc) = 0;
   // The horizontal place the up and down arrows keep is forgotten.
   virtual void ForgetArrowKeyColumn() = 0;
-  // The text of word n of the page (for the hyphenation join).
+  // The text of word n of the page (for the hyphenation join), and the
+  // line of the page it stands on.
   virtual std::string WordText(int16_t doc, int32_t n) = 0;
+  virtual int32_t WordLine(int16_t doc, int32_t n) = 0;
   // The number of words of the page's word layer, and word n's rectangle
   // in the pixels of the picture shown (halved on the 150-dpi colour
   // picture); false when there is no such word.

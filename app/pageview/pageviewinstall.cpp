@@ -351,6 +351,11 @@ class PageViewForWindows : public docwindow::WindowPageViewPorts {
     const std::shared_ptr<zt::ocr::OcrPage> page = w ? w->OcrPage() : nullptr;
     return page ? site_.Ports().Layer().VirGetWordN(doc, page, n).Text : std::string();
   }
+  int32_t WordLine(int16_t doc, int32_t n) override {
+    PageWindow* w = site_.WindowOf(doc);
+    const std::shared_ptr<zt::ocr::OcrPage> page = w ? w->OcrPage() : nullptr;
+    return page ? site_.Ports().Layer().VirGetWordN(doc, page, n).LineIndex : 0;
+  }
   int32_t WordCount(int16_t doc) override {
     PageWindow* w = site_.WindowOf(doc);
     const std::shared_ptr<zt::ocr::OcrPage> page = w ? w->OcrPage() : nullptr;

@@ -63,6 +63,9 @@ struct FakePageView : docwindow::NullWindowPageViewPorts {
     log.push_back(Call("SetImageSelection", {s, l}));
   }
   std::string WordText(int16_t, int32_t n) override { return words.count(n) ? words[n] : "word"; }
+  // Word n stands on line lines[n], else on line 1.
+  std::map<int32_t, int32_t> lines;
+  int32_t WordLine(int16_t, int32_t n) override { return lines.count(n) ? lines[n] : 1; }
   // Word n of wordCount lies from x 100 n to 100 n + 80, y 10 to 40.
   int32_t wordCount = 9;
   int32_t WordCount(int16_t) override { return wordCount; }

@@ -733,6 +733,23 @@ TEST_F(ChildDocTest, CopyOnAPageImagePutsTheSelectedWordsOnTheClipboard) {
   EXPECT_EQ(zt::gdi::ClipboardText(), "the");
 }
 
+// "Preserve line breaks when Copy or Extract": the words of two lines of the
+// page are copied as two lines; with the setting off, as one.
+TEST_F(ChildDocTest, CopyOnAPageImageKeepsItsLineBreaksWhenTheUserAsks) {
+  frmChildDoc& page = Open(Tiff("page.tif"));
+  fakes.pageView.words = {{1, "The"}, {2, "first"}, {3, "line."}, {4, "The"}, {5, "second."}};
+  fakes.pageView.lines = {{1, 1}, {2, 1}, {3, 1}, {4, 2}, {5, 2}};
+  fakes.pageView.start = 1, fakes.pageView.length = 5;
+  const bool saved = app::Settings.CopyLineBreaks;
+  app::Settings.CopyLineBreaks = true;
+  page.EditCopy();
+  EXPECT_EQ(zt::gdi::ClipboardText(), "The first line.\nThe second.");
+  app::Settings.CopyLineBreaks = false;
+  page.EditCopy();
+  EXPECT_EQ(zt::gdi::ClipboardText(), "The first line. The second.");
+  app::Settings.CopyLineBreaks = saved;
+}
+
 // Recognising the page again: refused while marks hang on its words,
 // asked about when it would lose overrides or language marks, and the
 // page's zones go before it is queued.

@@ -44,6 +44,7 @@ class NullWindowPageViewPorts : public WindowPageViewPorts {
   void CollapseImageSelection(int16_t) override {}
   void ForgetArrowKeyColumn() override {}
   std::string WordText(int16_t, int32_t) override { return {}; }
+  int32_t WordLine(int16_t, int32_t) override { return 0; }
   int32_t WordCount(int16_t) override { return 0; }
   bool WordRect(int16_t, int32_t, int32_t&, int32_t&, int32_t&, int32_t&) override { return false; }
   void CopyImageRectCommand(int16_t) override {}
