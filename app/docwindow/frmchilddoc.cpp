@@ -327,32 +327,38 @@ void frmChildDoc::RulerMouse(int kind, int button, int32_t x) {
     if (!d_->ruler->Enabled() || !(button & 1) || IsDisplayingPicture()) return;
     ATX45Lib::ATX45& box = TextBox();
     const int32_t width = box.DocWidth() > 0 ? box.DocWidth() : box.Width();
-    x = std::clamp(x, 0, width);
+    const bool lower = BoxInUse() == 2;
     if (kind == 0) {
       d_->rulerDrag = Ruler::HitMargin(d_->rulerMarkers, x);
+      d_->rulerLastX = x;
       return;
     }
     if (kind == 1) {
-      if (d_->rulerDrag == 1) d_->rulerMarkers.left = x;
-      if (d_->rulerDrag == 2) d_->rulerMarkers.right = x;
+      // The margins never cross: the paragraph keeps a width to be read.
+      Ruler::Markers& m = d_->rulerMarkers;
+      if (d_->rulerDrag == 1) m.left = Ruler::DragMargin(m, 1, x, d_->rulerLastX, width);
+      if (d_->rulerDrag == 2) m.right = Ruler::DragMargin(m, 2, x, d_->rulerLastX, width);
       if (d_->rulerDrag != 0) d_->ruler->Refresh();
       return;
     }
     if (kind == 2 && d_->rulerDrag == 0) return;
+    // The ruler serves the main text only.
+    if (kind == 3 && lower) return;
     // The indent or tab goes on the paragraphs of the selection, with the
     // program's write access for the change.
     const int16_t kept = box.WriteProtect();
     box.SetWriteProtect(ATX45Lib::kProgramWrites);
-    const bool lower = BoxInUse() == 2;
     if (kind == 3) {
-      Ruler::ToggleTabStop(box, x);
+      Ruler::ToggleTabStop(box, std::clamp(x, 0, width), zt::forms::Runtime::TwipsPerPixelX());
     } else if (d_->rulerDrag == 1) {
-      Ruler::SetLeftMargin(box, x, lower);
+      Ruler::SetLeftMargin(box, d_->rulerMarkers.left, lower);
     } else {
-      Ruler::SetRightMargin(box, width - x, lower);
+      Ruler::SetRightMargin(box, width - d_->rulerMarkers.right, lower);
     }
     box.SetWriteProtect(kept);
     d_->rulerDrag = 0;
+    // Indents and tabs are formatting a plain-text save would lose.
+    if (doc_) doc_->ContainsComplexText = true;
     if (app::Settings.ShowRuler) MarkDirty();
     UpdateRulerMarkers();
   });

@@ -900,6 +900,23 @@ TEST_F(ChildDocTest, TheLowerBoxIsMadeWhenASplitNeedsItAsItWouldHaveBeen) {
   app::Settings = saved;
 }
 
+// The left margin line dragged past the right one stops 1000 twips short
+// of it, so the paragraph keeps a width to read; the indent is formatting
+// a plain-text save would lose.
+TEST_F(ChildDocTest, TheLeftMarginDraggedPastTheRightStaysAThousandTwipsShort) {
+  frmChildDoc& essay = Open(Rtf("essay.rtf", "One sentence to read."));
+  essay.Resize(9000, 5000);
+  essay.SizeDocControls();
+  ASSERT_TRUE(essay.pctRuler().Visible());
+  ATX45Lib::ATX45& box = essay.TextBox1();
+  const int32_t width = box.DocWidth() > 0 ? box.DocWidth() : box.Width();
+  const int32_t right = width - std::max(0, box.RightIndent());
+  essay.Model()->ContainsComplexText = false;
+  zt::forms::user::Drag(essay.pctRuler(), std::max(0, box.LeftIndent()), 100, right + 500, 100);
+  EXPECT_EQ(box.LeftIndent(), right - 1000);
+  EXPECT_TRUE(essay.Model()->ContainsComplexText);
+}
+
 // The Tip of the Day is a note to read: its window lays out without the
 // ruler that other text windows show.
 TEST_F(ChildDocTest, TheTipOfTheDayWindowShowsNoRuler) {
