@@ -109,6 +109,9 @@ class WindowPageViewPorts {
   // After a zoom, page or scroll change.
   virtual void ImageViewChanged(int16_t doc) = 0;
   virtual void UpdateThumbnail(int16_t doc) = 0;
+  // The window of doc is closing: its result windows close with it, and
+  // the last result window of a document gives it back its place.
+  virtual void DocumentWindowClosing(int16_t doc) = 0;
   virtual void UpdateZoomDisplay(int16_t doc) = 0;
   // Sets the page image's zoom factor with the window's and the program's
   // zoom; false when it did not, and the window sets its control itself.
@@ -474,13 +477,19 @@ class WindowMagnifierPorts {
 };
 
 // ---------------------------------------------------------------------------
-// The blinking caret of an empty word selection on a page image.
-class WindowCaretPorts {
+// The main frame's own parts as a window reaches them: the blinking caret
+// of an empty word selection on a page image, the find bar, the find and
+// replace dialog.
+class WindowFramePorts {
  public:
-  virtual ~WindowCaretPorts() = default;
+  virtual ~WindowFramePorts() = default;
   // The caret was drawn: it blinks from now on, until the selection is no
   // longer empty, reading starts or no document is active.
   virtual void StartCaretBlink() = 0;
+  // A window that takes or leaves the activation hides the find bar and
+  // closes the find and replace dialog (nothing when not shown).
+  virtual void HideFindBar() = 0;
+  virtual void CloseReplaceDialog() = 0;
 };
 
 // The user's default note options: a window's document without note
@@ -507,7 +516,7 @@ struct DocWindowPortSet {
   ThumbnailFactory thumbnails;
   WindowWritingPorts* writing = nullptr;
   WindowPrintingPorts* printing = nullptr;
-  WindowCaretPorts* caret = nullptr;
+  WindowFramePorts* frame = nullptr;
   WindowNoteDefaultsPorts* noteDefaults = nullptr;
   WindowMagnifierPorts* magnifier = nullptr;
   // The commands' and frame buttons' states the windows change.
@@ -542,7 +551,7 @@ class DocWindowPorts {
   WindowOnlinePorts& Online() const { return *seams_.online; }
   WindowWritingPorts& Writing() const { return *seams_.writing; }
   WindowPrintingPorts& Printing() const { return *seams_.printing; }
-  WindowCaretPorts& Caret() const { return *seams_.caret; }
+  WindowFramePorts& Frame() const { return *seams_.frame; }
   WindowNoteDefaultsPorts& NoteDefaults() const { return *seams_.noteDefaults; }
   WindowMagnifierPorts& Magnifier() const { return *seams_.magnifier; }
   app::Modes& Modes() const { return *seams_.modes; }

@@ -581,19 +581,25 @@ void frmChildDoc::DefaultDocumentData() {
 void frmChildDoc::OnActivate() {
   const int16_t tag = DocTag();
   if (app::ProgramClosing) return;
+  // The find bar searched the document before; a window that is active
+  // already keeps it (its own find moves the focus back into it).
+  const bool another = activation_->latest != this;
   if (frmChildDoc* before = activation_->latest; before && before != this) before->Deactivate();
   activation_->latest = this;
   const std::string name = "ChildDoc Activate: DocTag = " + std::to_string(tag);
   auto step = [&](auto&& body) { zt::Guard(name, body); };
   if (n_.Ocr().EditUnderlyingTextActive() && n_.Ocr().EditUnderlyingTextDocTag() != tag) {
     step([&] {
-      zt::ShowNotice("You must exit Edit Underlying Text before you can leave this document.\r\n"
+      zt::ShowPromptedNotice("You must exit Edit Underlying Text before you can leave this document.\r\n"
                      "(You can use CTRL F10.)",
-                     zt::mb::kOk | zt::mb::kInformation);
+                     zt::mb::kOk | zt::mb::kInformation, "");
       n_.Documents().SetActiveDocTag(n_.Ocr().EditUnderlyingTextDocTag());
     });
     return;
   }
+  step([&] {
+    if (another) n_.Frame().HideFindBar();
+  });
   step([&] { n_.Modes().EnableTool(app::CommandId::mnuLexiquaHistory, n_.Online().OnlineRefArticleDocTag() == tag); });
   step([&] {
     beingDeactivated_ = false;
@@ -672,6 +678,8 @@ void frmChildDoc::Deactivate() {
   auto step = [](auto&& body) { zt::Guard("ChildDoc Form_Deactivate", body); };
   beingDeactivated_ = true;
   d_->pageEvents.ResetSoundDrag();
+  // The find and replace dialog worked on this window.
+  step([&] { n_.Frame().CloseReplaceDialog(); });
   step([&] {
     if (n_.Highlights().HighlighterActive()) n_.Highlights().CancelHighlighter(tag);
   });
@@ -739,7 +747,7 @@ bool frmChildDoc::QueryUnload() {
   };
   for (const Refusal& r : refusals) {
     if (!r.applies) continue;
-    zt::ShowNotice(std::string(r.first) + "\r\n" + r.second, zt::mb::kOk | zt::mb::kInformation);
+    zt::ShowPromptedNotice(std::string(r.first) + "\r\n" + r.second, zt::mb::kOk | zt::mb::kInformation, "");
     return false;
   }
   if (!doc_ || doc_->IsDictionaryWindow) return true;
@@ -809,6 +817,7 @@ void frmChildDoc::OnUnload() {
     d_->image->DeleteAnnotations();
     if (d_->imageShown) d_->image->Clear();
   });
+  step([&] { n_.Frame().CloseReplaceDialog(); });
   beingDeactivated_ = true;
   step([&] { n_.Online().LogServerEvent(303, doc_ && doc_->IsDictionaryWindow ? GetMyCaptionName()
                                                                           : GetMyFileName()); });
@@ -849,11 +858,15 @@ void frmChildDoc::OnUnload() {
     n_.Online().ReleaseAttachedApp(tag);
     IsExtractedTextDocument = false;
   });
+  // A document closes its result windows with it; the last result window
+  // of a document gives it back the place it had before the look-up.
+  step([&] { n_.PageView().DocumentWindowClosing(tag); });
   beingDeactivated_ = false;
   step([&] {
     n_.Modes().UpdateNoteTools(tag);
     DeleteTempFiles();
     if (n_.Online().OnlineRefArticleDocTag() == tag) n_.Modes().EnableTool(app::CommandId::mnuLexiquaHistory, false);
+    n_.Frame().HideFindBar();
   });
   // A result window tiled beside its document gives the focus back to it:
   // left to the window system, the next window in order would take it.

@@ -385,6 +385,9 @@ class PageViewForWindows : public docwindow::WindowPageViewPorts {
   void UpdateThumbnail(int16_t doc) override {
     Imaging::UpdateThumbnail(site_, doc <= 0 ? site_.ActiveWindow() : site_.WindowOf(doc));
   }
+  void DocumentWindowClosing(int16_t doc) override {
+    zt::Guard("frmChildDoc Unload", [&] { captureModule::DocumentWindowClosing(site_, doc); });
+  }
   // Without a window the zoom boxes are emptied.
   void UpdateZoomDisplay(int16_t doc) override {
     if (PageWindow* w = site_.WindowOf(doc)) return viewerModule::UpdateZoomDisplay(site_, *w);

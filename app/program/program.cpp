@@ -160,7 +160,7 @@ struct Program {
                                           .thumbnails = ThumbnailModule::ThumbnailControls(documents),
                                           .writing = &writing,
                                           .printing = &printing,
-                                          .caret = &host,
+                                          .frame = &windowFrame,
                                           .noteDefaults = &extraction,
                                           .magnifier = &magnifier,
                                           .modes = &modes,
@@ -628,6 +628,16 @@ struct Program {
   Feedback feedback{*this};
   Users users{*this};
   DialogLink dialogPorts{*this};
+  // What the document windows ask of the frame's own parts: the caret's
+  // blink, the find bar, search's find and replace dialog.
+  struct WindowFrame final : docwindow::WindowFramePorts {
+    explicit WindowFrame(Program& p) : p_(p) {}
+    void StartCaretBlink() override { p_.host.StartCaretBlink(); }
+    void HideFindBar() override { p_.side.HideFindBar(); }
+    void CloseReplaceDialog() override { p_.search.CloseReplaceDialog(); }
+    Program& p_;
+  };
+  WindowFrame windowFrame{*this};
   // What Lock Features asks of reading as the frame sees it, word
   // prediction and the document windows.
   struct LockCommandLink final : app::LockCommandPorts {

@@ -51,6 +51,7 @@ class NullWindowPageViewPorts : public WindowPageViewPorts {
   bool InternalTextDrag() override { return false; }
   void FinishColorPick(int16_t, int32_t, int32_t) override {}
   void ImageViewChanged(int16_t) override {}
+  void DocumentWindowClosing(int16_t) override {}
   void UpdateThumbnail(int16_t) override {}
   void UpdateZoomDisplay(int16_t) override {}
   bool SetPictureZoom(int16_t, double) override { return false; }
@@ -273,9 +274,11 @@ class NullWindowMagnifierPorts : public WindowMagnifierPorts {
   void HideMagnifier() override {}
 };
 
-class NullWindowCaretPorts : public WindowCaretPorts {
+class NullWindowFramePorts : public WindowFramePorts {
  public:
   void StartCaretBlink() override {}
+  void HideFindBar() override {}
+  void CloseReplaceDialog() override {}
 };
 
 class NullWindowNoteDefaultsPorts : public WindowNoteDefaultsPorts {
@@ -297,7 +300,7 @@ struct NullDocWindowPortSet {
   NullWindowOnlinePorts online;
   NullWindowWritingPorts writing;
   NullWindowPrintingPorts printing;
-  NullWindowCaretPorts caret;
+  NullWindowFramePorts frame;
   NullWindowNoteDefaultsPorts noteDefaults;
   NullWindowMagnifierPorts magnifier;
   modes_test::NullModes modes;
@@ -315,7 +318,7 @@ struct NullDocWindowPortSet {
     if (!s.online) s.online = &online;
     if (!s.writing) s.writing = &writing;
     if (!s.printing) s.printing = &printing;
-    if (!s.caret) s.caret = &caret;
+    if (!s.frame) s.frame = &frame;
     if (!s.noteDefaults) s.noteDefaults = &noteDefaults;
     if (!s.magnifier) s.magnifier = &magnifier;
     if (!s.modes) s.modes = &modes.modes;

@@ -118,6 +118,26 @@ TEST(DocumentWindowJoints, CutCopyAndPasteWorkOnTheTextOfTheSelectedNoteOfAPage)
   });
 }
 
+// The find bar searches the document it was opened over: another document
+// taking the activation hides it; the same document keeps it.
+TEST(DocumentWindowJoints, AnotherDocumentTakingTheActivationHidesTheFindBar) {
+  InWholeProgram([](ProgramRun& run) {
+    const int16_t poem = run.Open(run.Write("Poem.txt", "Roses are red."));
+    const int16_t story = run.Open(run.Write("Story.txt", "Once upon a time."));
+    ASSERT_GT(poem, 0);
+    ASSERT_GT(story, 0);
+    run.Menu("mnuSearch");
+    ASSERT_TRUE(run.Frame().FindBarVisible());
+    run.Documents().SetActiveDocTag(story);
+    run.Settle();
+    EXPECT_TRUE(run.Frame().FindBarVisible());
+    run.Documents().SetActiveDocTag(poem);
+    ASSERT_TRUE(run.WaitUntil([&] { return run.Documents().ActiveDocTag() == poem; }));
+    run.Settle();
+    EXPECT_FALSE(run.Frame().FindBarVisible());
+  });
+}
+
 struct Place {
   int32_t left = 0, top = 0, right = 0, bottom = 0;
 };
