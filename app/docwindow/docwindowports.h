@@ -420,8 +420,12 @@ class WindowWritingPorts {
   // made, and a due tick of its timer ("" and nothing: no backups).
   virtual std::string GetTextBackupFileName() = 0;
   virtual void AutoBackupTextFile(int16_t doc) = 0;
-  // A character typed into the window's text box (speak-as-you-type).
+  // A character typed into the window's text box (speak-as-you-type), and
+  // one typed into a note of its page image: the note's whole text and
+  // its caret (0-based, just after the key).
   virtual void SpeakTyping(int16_t doc, int character) = 0;
+  virtual void SpeakNoteTyping(int16_t doc, int character, int32_t caret,
+                               const std::string& noteText) = 0;
   // The window's text pages counted again and shown on the frame's page
   // controls (after a deletion in its text box).
   virtual void UpdateTextPageCount(int16_t doc) = 0;

@@ -70,6 +70,8 @@ class ImageEvents : public Docuvant::DocuvantEvents {
         w_.NoteKeyDown(a, (*key)->keyCode, (*key)->shift);
     } else if (zt::text::EqualsNoCase(event, "KeyPress")) {
       if (const auto* character = std::get_if<int32_t>(&argument)) w_.NoteKeyPress(a, *character);
+    } else if (zt::text::EqualsNoCase(event, "KeyUp")) {
+      w_.NoteKeyUp(a);
     } else if (zt::text::EqualsNoCase(event, "SelChange")) {
       w_.NoteSelChange(a);
     } else if (zt::text::EqualsNoCase(event, "ContextMenu")) {

@@ -387,6 +387,8 @@ class frmChildDoc : public zt::forms::Form,
   // character after it was inserted, and its selection change.
   void NoteKeyDown(const app::AnnotationRef& a, int32_t& keyCode, int32_t shift);
   void NoteKeyPress(const app::AnnotationRef& a, int32_t character);
+  // The key typed into the note is spoken (speak-as-you-type).
+  void NoteKeyUp(const app::AnnotationRef& a);
   void NoteSelChange(const app::AnnotationRef& a);
   void NoteContextMenu(const app::AnnotationRef& annotation);
   void NoteClicked(const app::AnnotationRef& annotation);

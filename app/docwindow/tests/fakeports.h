@@ -254,6 +254,16 @@ struct FakeSpelling : docwindow::NullWindowSpellingPorts {
   }
 };
 
+// Speak-as-you-type in the notes of a page: each key with the note's caret
+// and text.
+struct FakeWriting : docwindow::NullWindowWritingPorts {
+  std::vector<std::string> noteTyping;
+  void SpeakNoteTyping(int16_t, int character, int32_t caret, const std::string& text) override {
+    noteTyping.push_back(std::string(1, static_cast<char>(character)) + " " +
+                         std::to_string(caret) + " " + text);
+  }
+};
+
 // The fakes over the test's open-documents table, which outlives them.
 struct Fakes {
   explicit Fakes(app::Documents& table) : documents(table) {
@@ -269,6 +279,7 @@ struct Fakes {
   FakeNotes notes{log};
   FakeOcr ocr{log};
   FakeSpelling spelling;
+  FakeWriting writing;
   docwindow::NullDocWindowPortSet nulls;
   docwindow::TestDocWindowPorts neighbours{documents, Install()};
 
@@ -280,6 +291,7 @@ struct Fakes {
     s.notes = &notes;
     s.ocr = &ocr;
     s.spelling = &spelling;
+    s.writing = &writing;
     s.documents = &documents;
     s.annotationKinds = Docuvant::MakeAnnotationKinds();
     return nulls.Complete(s);

@@ -247,6 +247,7 @@ class NullWindowWritingPorts : public WindowWritingPorts {
   std::string GetTextBackupFileName() override { return {}; }
   void AutoBackupTextFile(int16_t) override {}
   void SpeakTyping(int16_t, int) override {}
+  void SpeakNoteTyping(int16_t, int, int32_t, const std::string&) override {}
   void UpdateTextPageCount(int16_t) override {}
 };
 
