@@ -254,7 +254,7 @@ struct Program {
     frameNeighbours.startup = startup.get();
     dialogsOver = std::make_unique<app::Dialogs::Over>(dialogs, dialogPorts);
     serverPrefs.store = &network.Client().Store();
-    hooks.partsMade({ocr, documents});
+    hooks.partsMade({ocr, documents, link.AppBarWindow()});
   }
   ~Program() {
     // The frame and its windows go first; the voices last, while the UI
