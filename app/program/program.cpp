@@ -160,7 +160,7 @@ struct Program {
                                           .thumbnails = ThumbnailModule::ThumbnailControls(documents),
                                           .writing = &writing,
                                           .printing = &printing,
-                                          .caret = &host,
+                                          .frame = &windowFrame,
                                           .noteDefaults = &extraction,
                                           .magnifier = &magnifier,
                                           .modes = &modes,
@@ -254,7 +254,7 @@ struct Program {
     frameNeighbours.startup = startup.get();
     dialogsOver = std::make_unique<app::Dialogs::Over>(dialogs, dialogPorts);
     serverPrefs.store = &network.Client().Store();
-    hooks.partsMade({ocr, documents});
+    hooks.partsMade({ocr, documents, link.AppBarWindow()});
   }
   ~Program() {
     // The frame and its windows go first; the voices last, while the UI
@@ -628,6 +628,16 @@ struct Program {
   Feedback feedback{*this};
   Users users{*this};
   DialogLink dialogPorts{*this};
+  // What the document windows ask of the frame's own parts: the caret's
+  // blink, the find bar, search's find and replace dialog.
+  struct WindowFrame final : docwindow::WindowFramePorts {
+    explicit WindowFrame(Program& p) : p_(p) {}
+    void StartCaretBlink() override { p_.host.StartCaretBlink(); }
+    void HideFindBar() override { p_.side.HideFindBar(); }
+    void CloseReplaceDialog() override { p_.search.CloseReplaceDialog(); }
+    Program& p_;
+  };
+  WindowFrame windowFrame{*this};
   // What Lock Features asks of reading as the frame sees it, word
   // prediction and the document windows.
   struct LockCommandLink final : app::LockCommandPorts {
