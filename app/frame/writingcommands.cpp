@@ -13,6 +13,7 @@
 #include "app/frame/textformatcommands.h"
 #include "app/frameface/messagebox.h"
 #include "platform/core/errors.h"
+#include "platform/core/text.h"
 #include "platform/forms/lists.h"
 #include "platform/forms/toolbar.h"
 
@@ -142,16 +143,31 @@ void ShowWritingFormat(frmMDI& frame, const WritingFormat& format) {
   Depth depth;
   for (int copy = 0; copy < 2; ++copy) {
     ComboBarControls& b = bars->Bar(copy);
-    auto select = [](zt::forms::ComboBox* list, const std::string& text) {
-      if (!list) return;
-      int found = -1;
-      for (int i = 0; i < list->ListCount(); ++i)
-        if (list->List(i) == text) found = i;
-      if (found < 0 && list->ListCount() > 0 && list->List(0).empty()) found = 0;
-      if (found >= 0 && list->ListIndex() != found) list->SetListIndex(found);
-    };
-    select(b.comboWritingFont, format.fontName);
-    select(b.comboWritingFontSize, format.fontSize > 0 ? std::to_string(format.fontSize) : "");
+    // The first entry of the text's font, without regard to case: a font
+    // read from a file may differ from the list in letter case alone.  A
+    // font the list lacks leaves the box as it is.
+    if (zt::forms::ComboBox* list = b.comboWritingFont;
+        list && !zt::text::EqualsNoCase(list->Text(), format.fontName)) {
+      for (int i = 0; i < list->ListCount(); ++i) {
+        if (!zt::text::EqualsNoCase(list->List(i), format.fontName)) continue;
+        if (list->ListIndex() != i) list->SetListIndex(i);
+        break;
+      }
+    }
+    // The empty entry stands for mixed sizes (0); a size the list lacks
+    // leaves the box as it is.
+    if (zt::forms::ComboBox* list = b.comboWritingFontSize) {
+      if (list->Text().empty() && list->ListCount() > 1) list->SetListIndex(1);
+      const std::string shown = list->Text();
+      if (format.fontSize <= 0 || shown != std::to_string(format.fontSize)) {
+        for (int i = 0; i < list->ListCount(); ++i) {
+          const std::string entry = list->List(i);
+          if (entry.empty() ? format.fontSize > 0 : entry != std::to_string(format.fontSize)) continue;
+          if (list->ListIndex() != i) list->SetListIndex(i);
+          break;
+        }
+      }
+    }
   }
   UpdateWritingFontStyleUI(frame, format.bold, format.italic, format.underline);
   SetTextAlignmentUI(frame, format.alignment);

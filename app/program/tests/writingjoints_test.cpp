@@ -4,11 +4,13 @@
 // correction the spell check makes in the underlying-text edit mode
 // reaches the page's recognised words when the mode saves, the Edit
 // menu's paragraph formats change the text and show in the writing row,
-// and the text caret's width follows the font and overtype.
+// the text caret's width follows the font and overtype, and the writing
+// row shows a text's font whatever the letter case of its name.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -193,6 +195,37 @@ TEST(WritingJoints, TheTextCaretGrowsWithTheFontAndCoversTheLetterInOvertype) {
     ASSERT_EQ(box.SelStart(), 0);
     EXPECT_GT(box.CaretWidth(), 7);
     EXPECT_NEAR(box.CaretWidth(), static_cast<double>(x2 - x1) / zt::forms::Runtime::TwipsPerPixelX(), 1.0);
+  });
+}
+
+// A font a text names in other letter cases than the font list shows as
+// the list's font in the writing row; the row kept the font before.
+TEST(WritingJoints, TheWritingRowShowsAFontWhateverTheCaseOfItsName) {
+  InWholeProgram([](ProgramRun& run) {
+    mainframe::ComboBars* bars = run.Frame().Combos();
+    ASSERT_NE(bars, nullptr);
+    zt::forms::ComboBox& fonts = *bars->Bar(0).comboWritingFont;
+    // Two fonts of the list, whatever the machine has installed.
+    const std::string first = "Riverside Sans", second = "Lakeside Serif", lower = "lakeside serif";
+    for (int copy = 0; copy < 2; ++copy) {
+      bars->Bar(copy).comboWritingFont->AddItem(first);
+      bars->Bar(copy).comboWritingFont->AddItem(second);
+    }
+    const int16_t doc = run.Open(run.Write(
+        "Fonts.rtf", "{\\rtf1\\ansi{\\fonttbl{\\f0 " + first + ";}{\\f1 " + lower +
+                         ";}}\\f0 Rivers carry water.\\par\\f1 Rain falls.}"));
+    ASSERT_GT(doc, 0);
+    ATX45Lib::ATX45& box = docwindow::Window(run.Documents(), doc)->TextBox();
+    user::Focus(box);
+    run.SelectActiveText(3, 0);
+    user::PressKeyAtFocus(39);  // the caret moves by the key
+    run.Settle();
+    ASSERT_EQ(fonts.Text(), first);
+    run.SelectActiveText(24, 0);
+    user::PressKeyAtFocus(39);
+    run.Settle();
+    EXPECT_EQ(fonts.Text(), second);
+    EXPECT_EQ(bars->Bar(1).comboWritingFont->Text(), second);
   });
 }
 
