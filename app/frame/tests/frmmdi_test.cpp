@@ -35,6 +35,7 @@
 #include "platform/ipc/handover.h"
 #include "platform/shell/child.h"
 #include "platform/testing/uiloop.h"
+#include "platform/testing/treepaths.h"
 
 namespace mainframe {
 namespace {
@@ -113,7 +114,7 @@ TEST_F(MainFrameTest, AFailingStepIsLoggedOnceAndTheLoadGoesOn) {
                fakes.modes, fakes.settings, fakes.settingsQueries, fakes.usageLog,
                fakes.users, fakes.speech,   fakes.languages,       fakes.dialogs,
                fakes.reset, fakes.prefs};
-  frame = std::make_unique<frmMDI>(n, ZT_CATALOGUE_FILE, ZT_ICON_FOLDER);
+  frame = std::make_unique<frmMDI>(n, zt::testing::SourcePath("data/commandbars/catalogue.tsv"), zt::testing::SourcePath("data/icons"));
   fakes.commandBar.side.Attach(frame.get());
   frame->EndRun = [this](int code) { ended.push_back(code); };
   FillFrameCommands(*frame);
@@ -454,7 +455,7 @@ TEST_F(HandOverPollTest, ASecondStartsFileOpensOnTheNextTick) {
 // A loaded machine lets the -x run's shutdown timer fire before the main
 // loop runs: the run still ends clean, and no loop waits for a lost quit.
 TEST_F(HandOverPollTest, AMinusXRunEndedBeforeTheMainLoopExitsClean) {
-  app::Paths.ProgramDataFolder = ZT_PROGRAM_DATA;
+  app::Paths.ProgramDataFolder = zt::testing::SourcePath("data");
   app::CommandLine.ExitAfterCommands = true;
   SpeechRoutePorts receivers{fakes.reading, fakes.documents};
   vocalonModule::SpeechControl speech;
@@ -477,9 +478,9 @@ TEST_F(HandOverPollTest, ASecondProcessHandsItsFileOver) {
   ran.clear();
   ASSERT_TRUE(app::AcquireInstanceLock());
   zt::shell::Child second;
-  ASSERT_TRUE(second.Start({.args = {ZT_PROGRAM_FILE, "/docs/from-second.rtf"},
+  ASSERT_TRUE(second.Start({.args = {zt::testing::BuildPath("app/zandrel-tessaly"), "/docs/from-second.rtf"},
                             .environment = {"QT_QPA_PLATFORM=offscreen", "ZT_AUDIO=silent",
-                                            std::string("ZT_PROGRAM_DATA_DIR=") + ZT_PROGRAM_DATA}}))
+                                            std::string("ZT_PROGRAM_DATA_DIR=") + zt::testing::SourcePath("data")}}))
       << second.Error();
   if (!second.Wait(30000)) second.Terminate();
   app::ReleaseInstanceLock();

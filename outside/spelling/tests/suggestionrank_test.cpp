@@ -8,6 +8,7 @@
 #include "outside/spelling/iprcontrol.h"
 #include "platform/core/files.h"
 #include "platform/testing/testroots.h"
+#include "platform/testing/treepaths.h"
 
 namespace IPRLib {
 namespace {
@@ -92,7 +93,7 @@ TEST(SuggestionRank, TheEngineOffersTheWordMeantFirst) {
   if (!zt::files::IsRegularFile(dic)) GTEST_SKIP() << "hunspell-en-us is not installed";
   IPRControl engine;
   engine.OpenLexicon(1033, dic);
-  ASSERT_TRUE(engine.OpenWordFrequencies(ZT_SHIPPED_DATA "/Common Files/PredictionEnglishLarge.zwp"));
+  ASSERT_TRUE(engine.OpenWordFrequencies(zt::testing::SourcePath("data/Common Files/PredictionEnglishLarge.zwp")));
   const char* const cases[][2] = {
       {"adress", "address"},  {"acording", "according"}, {"aparent", "apparent"}, {"acuracy", "accuracy"},
       {"walkd", "walked"},    {"becaus", "because"},     {"recieve", "receive"},  {"freind", "friend"},
