@@ -211,7 +211,13 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
     if (doc != 0 && documents.IsDisplayingPicture(doc)) highlights.RefreshImageHighlights(doc);
   }
   int16_t AnchorSize() override { return Imaging::GetAnchorSize(site); }
-  void SetAnchorSize(int16_t size) override { Imaging::SetAnchorSize(site, size); }
+  // The note, voice-note and bookmark markers of every open window are
+  // made again at the new size: each is made at the size in force.
+  void SetAnchorSize(int16_t size) override {
+    Imaging::SetAnchorSize(site, size);
+    for (int16_t tag = 1; tag <= docs.UpperBound(); ++tag)
+      if (docwindow::Window(docs, tag)) highlights.RestoreImageHSNB(tag);
+  }
   std::vector<std::string> MagnifierFontNames() override { return WritingFontNames(); }
   void ApplyMagnifierSettings() override { magnifier.ApplyChangedSettings(); }
   void RestoreReadingVoice() override {
