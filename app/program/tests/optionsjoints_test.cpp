@@ -6,18 +6,22 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/core/usersettings.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
+#include "app/frame/combobars.h"
 #include "app/frame/frameports.h"
 #include "app/frame/frmmdi.h"
 #include "app/notes/notesface.h"
 #include "app/options/frmoptions.h"
 #include "app/options/imagepanes.h"
+#include "app/options/textpane.h"
 #include "app/program/tests/wholeprogram.h"
 #include "controls/pageimage/annotationsite.h"
 #include "outside/ocr/tests/testpictures.h"
+#include "outside/richtext/atx45.h"
 #include "platform/forms/buttons.h"
 #include "platform/forms/dialogscript.h"
 #include "platform/forms/lists.h"
@@ -75,6 +79,42 @@ TEST(OptionsJoints, TheNoteMarkerSizeChangesTheMarkersShown) {
     const int32_t small = MarkerWidth(t.GetNoteObject(1));
     EXPECT_GT(small, 0);
     EXPECT_LT(small, large);
+  });
+}
+
+// Options > Text > OK gives a plain text the stored font over its whole
+// text, also with a word selected (only the word took it), and the writing
+// row shows the stored font at once.
+TEST(OptionsJoints, TheTextPaneGivesAPlainTextTheStoredFontThroughout) {
+  InWholeProgram([](ProgramRun& run) {
+    mainframe::ComboBars* bars = run.Frame().Combos();
+    ASSERT_NE(bars, nullptr);
+    for (int copy = 0; copy < 2; ++copy) bars->Bar(copy).comboWritingFont->AddItem("Riverside Sans");
+    app::Settings.FontName = "riverside sans";
+    const int16_t doc = run.Open(run.Write("Plain.txt", "Rocks are very hard.\r\nThey are old."));
+    ASSERT_GT(doc, 0);
+    ATX45Lib::ATX45& box = docwindow::Window(run.Documents(), doc)->TextBox();
+    run.SelectActiveText(15, 4);  // "hard"
+    ASSERT_EQ(box.SelText(), "hard");
+    ASSERT_NE(box.FontSize(), app::Settings.FontSize);
+    run.Script().OnModal([](zt::forms::Form& form) {
+      auto& options = dynamic_cast<frmOptions&>(form);
+      options.ShowTab(Options::kText);
+      zt::forms::user::Press(options.PaneAs<Options::TextPane>(Options::kText).chkBold);
+      zt::forms::user::Press(options.cmdOptionsOK);
+    });
+    run.Menu("mnuOptions");
+    ASSERT_EQ(run.Script().PendingModalActions(), 0);
+    EXPECT_EQ(box.SelStart(), 15);
+    EXPECT_EQ(box.SelLength(), 4);
+    for (const int32_t at : {0, 25}) {
+      box.SetSelStart(at);
+      box.SetSelLength(1);
+      EXPECT_EQ(box.FontSize(), app::Settings.FontSize) << at;
+      EXPECT_EQ(box.FontBold() != 0, app::Settings.FontBold) << at;
+    }
+    EXPECT_EQ(bars->Bar(0).comboWritingFont->Text(), "Riverside Sans");
+    EXPECT_EQ(bars->Bar(1).comboWritingFont->Text(), "Riverside Sans");
   });
 }
 
