@@ -443,6 +443,8 @@ class frmChildDoc : public zt::forms::Form,
   bool unloading_ = false;
   bool firstActivation_ = true;
   bool beingDeactivated_ = false;
+  // The caret width is being measured (the caret steps over a character).
+  bool measuringCaret_ = false;
   bool layingOut_ = false;
   bool lowerInUse_ = false;
   bool formFileIsIEControl_ = false;

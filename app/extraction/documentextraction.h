@@ -150,6 +150,9 @@ class DocumentExtraction final : public ExtractPorts, public StickyOptionsPorts 
   // of stored pages from..to with their recognised words, or a text
   // document's highlighted runs (every page).
   std::vector<Printing::PrintedHighlight> PrintedHighlights(int16_t doc, int32_t fromPage, int32_t toPage);
+  // The highlights of every page of an image document as an extraction
+  // writes them (one paragraph each, no outline labels), as plain text.
+  std::string ImageHighlightText(int16_t doc);
 
   // ExtractPorts
   int16_t ActiveDocTag() override;

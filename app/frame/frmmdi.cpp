@@ -682,6 +682,10 @@ void frmMDI::OnUnload() {
   });
   step([&n] { n.documents.DeleteTempFilesAtExit(); });
   step([&n] { n.documents.DeleteTempSoundAndScanFiles(); });
+  // An update downloaded this run is installed once the program has gone.
+  step([&n] {
+    if (n.online) n.online->InstallPendingPatch();
+  });
   step([this] { d_->invisible.reset(); });
   step([] { zt::forms::Runtime::DoEvents(); });
   EndRun(0);

@@ -145,7 +145,7 @@ struct Program {
                  highlights.SpellingTags(), underlying, corrections, textWindows.Windows(),
                  voices.Engine(), users, prefs),
         vocabulary(pageView.Site(), prediction, windowNeighbours, highlights, spelling,
-                   textWindows.Windows(), voices.Engine(), modes, users, prefs),
+                   textWindows.Windows(), voices.Engine(), modes, users, prefs, extraction),
         prediction(pageView.Site(), windowNeighbours, side.Face(), spelling,
                    vocabulary.PredictionPort(), textWindows.Windows(), voices.Engine(), modes,
                    users, prefs),
