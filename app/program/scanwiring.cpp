@@ -400,7 +400,6 @@ bool ProgramScanning::ADFReady() {
 void ProgramScanning::ScanCommand(int16_t insertBefore, int16_t replacePage) {
   d_->capture.ScanCommand(insertBefore, replacePage);
 }
-void ProgramScanning::NewScanCommand() { d_->capture.NewScanCommand(); }
 void ProgramScanning::CancelScanCommand() { d_->capture.CancelScanCommand(); }
 
 bool ProgramScanning::PreserveInfoRescan(int16_t doc) {

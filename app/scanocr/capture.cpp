@@ -85,14 +85,8 @@ std::string Capture::ActiveScannerKey() {
 }
 
 void Capture::ScanCommand(int16_t insertBefore, int16_t replacePage) {
-  StartScan(insertBefore, replacePage, false);
-}
-
-void Capture::NewScanCommand() { StartScan(-1, -1, true); }
-
-void Capture::StartScan(int16_t insertBefore, int16_t replacePage, bool ownDocument) {
   Step("ScanCommand", [&] {
-    int16_t doc = ports_.ActiveDocTag();
+    const int16_t doc = ports_.ActiveDocTag();
     StartScannerOnce();
     if (!ports_.CanScan()) {
       ports_.Message("There are no installed scanners available.", 64);
@@ -113,15 +107,6 @@ void Capture::StartScan(int16_t insertBefore, int16_t replacePage, bool ownDocum
       }
     }
     ports_.WarnScanLanguageMismatch();
-    // A new scan never adds to a document that already has pages; the
-    // document is made once the scanner is known to be there.
-    if (ownDocument && doc > 0 && !(ports_.IsPageDocument(doc) && ports_.PageCount(doc) == 0)) {
-      doc = ports_.NewImageFile();
-      if (doc < 1) {
-        ports_.SetHourglass(false);
-        return;
-      }
-    }
     ScanPassCount = 0;
     ScanStartPageCount = doc > 0 ? ports_.PageCount(doc) : 0;
     ports_.SetStatusText("Starting scanner.");

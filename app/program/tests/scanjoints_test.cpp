@@ -72,9 +72,10 @@ TEST(ScanJoints, ACancelledScanShowsItsDocumentAgain) {
       WithSane(true));
 }
 
-// Start New Scan with a page document of the user's active: the scan gets
-// a document of its own, and the user's keeps its one page.
-TEST(ScanJoints, StartNewScanLeavesTheActiveDocumentAlone) {
+// Start New Scan with a page document of the user's active scans into it,
+// as a book is scanned page by page on a flatbed: no document of its own
+// is made.
+TEST(ScanJoints, StartNewScanScansIntoTheActivePageDocument) {
   InWholeProgram(
       [](ProgramRun& run) {
         const std::string path = run.Home() + "/Notes.tif";
@@ -90,12 +91,17 @@ TEST(ScanJoints, StartNewScanLeavesTheActiveDocumentAlone) {
                  run.Offered("mnuScanNew");
         }));
         ASSERT_EQ(fileModule::GetNumPages(run.Documents(), notes), 1);
+        const auto openDocuments = [&] {
+          int n = 0;
+          for (int16_t t = 1; t <= run.Documents().UpperBound(); ++t) n += run.Documents().Doc(t) ? 1 : 0;
+          return n;
+        };
+        const int before = openDocuments();
         run.Menu("mnuScanNew");
         ASSERT_TRUE(run.WaitUntil(
             [&] { return run.Frame().StatusText().find("% complete") != std::string::npos; }));
-        const int16_t scan = run.Documents().ActiveDocTag();
-        EXPECT_GT(scan, 0);
-        EXPECT_NE(scan, notes);
+        EXPECT_EQ(run.Documents().ActiveDocTag(), notes);
+        EXPECT_EQ(openDocuments(), before);
         run.Menu("mnuScanCancelScanning");
         ASSERT_TRUE(
             run.WaitUntil([&] { return run.Frame().StatusText() != "Cancelling scan..."; }));

@@ -236,38 +236,28 @@ TEST_F(CaptureTest, EachScanCommandAddsItsPageToTheActiveDocument) {
   EXPECT_EQ(ports_.feeder, 3);  // each would go on with the next sheet
 }
 
-// Start New Scan makes a document for its pages unless the active one is
-// a page document still without pages; Insert Page, Rescan Page and the
-// scan optimisation's (-1, -1) keep to the active document.
-TEST_F(CaptureTest, ANewScanGoesIntoADocumentOfItsOwn) {
+// Each scan goes into the active page document, whatever pages it has
+// (a book is scanned page by page into it); Insert Page and Rescan Page
+// place theirs; a text document never takes a scan: a new image document
+// does.
+TEST_F(CaptureTest, AScanGoesIntoTheActivePageDocumentElseANewOne) {
   ScanOnce();
   ASSERT_EQ(ports_.newDocs, 1);
   ports_.pages[1] = 1;
-  RunScan([&] { capture_.NewScanCommand(); });
-  EXPECT_EQ(ports_.newDocs, 2);
-  EXPECT_EQ(ports_.queued.back().doc, 2);
-  EXPECT_EQ(ports_.active, 2);
-
-  // The new document has no page yet (the fake's queue adds none).
-  RunScan([&] { capture_.NewScanCommand(); });
-  EXPECT_EQ(ports_.newDocs, 2);
-  EXPECT_EQ(ports_.queued.back().doc, 2);
-
-  ports_.pages[2] = 2;
+  ScanOnce();
+  ports_.pages[1] = 2;
   ScanOnce(1, -1);
   ScanOnce(-1, 2);
-  ScanOnce();
-  EXPECT_EQ(ports_.newDocs, 2);
-  ASSERT_EQ(ports_.queued.size(), 6u);
-  for (std::size_t i = 3; i < 6; ++i) EXPECT_EQ(ports_.queued[i].doc, 2);
-  EXPECT_EQ(ports_.queued[3].insert, 1);
-  EXPECT_EQ(ports_.queued[4].replace, 2);
+  EXPECT_EQ(ports_.newDocs, 1);
+  ASSERT_EQ(ports_.queued.size(), 4u);
+  for (const auto& q : ports_.queued) EXPECT_EQ(q.doc, 1);
+  EXPECT_EQ(ports_.queued[2].insert, 1);
+  EXPECT_EQ(ports_.queued[3].replace, 2);
 
-  // A text document never takes a scan.
   ports_.textDoc = ++ports_.docs;
   ports_.active = ports_.textDoc;
-  RunScan([&] { capture_.NewScanCommand(); });
-  EXPECT_EQ(ports_.newDocs, 3);
+  ScanOnce();
+  EXPECT_EQ(ports_.newDocs, 2);
   EXPECT_EQ(ports_.queued.back().doc, ports_.docs);
 }
 
