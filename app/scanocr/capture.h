@@ -78,6 +78,9 @@ class CapturePorts {
   virtual void SetTwoPageMode(bool on) = 0;
   virtual void SetTwoPageSplitPending(bool pending) = 0;
   virtual void SetTwoPageSplitDone(bool done) = 0;
+  // A selected highlighter is put down for the document that is scanned
+  // into.
+  virtual void LeaveHighlighter(int16_t doc) = 0;
   // OCR.LoadOCREngineCode.
   virtual void LoadOCREngineCode() = 0;
   // The option that shows each new scan as it comes in.
