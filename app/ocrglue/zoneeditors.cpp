@@ -26,6 +26,7 @@
 #include "app/frameface/frameface.h"
 #include "app/frameface/messagebox.h"
 #include "app/modes/statemodule.h"
+#include "app/ocrglue/ocrengines.h"
 #include "app/ocrglue/ocrglue.h"
 #include "app/ocrglue/ocrqueueglue.h"
 #include "app/pageview/imagecontrol.h"
@@ -99,6 +100,8 @@ class ZoneEditorWindowPorts final : public zones::EditorPorts {
                                                      "ZoneEditorWarningDisabled", false);
   }
   void StopReading() override { windows_.ReadingAloud().StopReading(); }
+  void HideMagnifier() override { windows_.Magnifier().HideMagnifier(); }
+  void WarnScanLanguageMismatch() override { ocrglue::WarnScanLanguageMismatch(Dialogs()); }
   void Speak(const std::string& text) override { speech_.SpeakControlText(text); }
   void SetStatusText(const std::string& text) override { frame_.SetStatusText(text); }
   void ClearStatusText() override { frame_.SetStatusText(""); }
@@ -165,7 +168,8 @@ class ZoneEditorWindowPorts final : public zones::EditorPorts {
     w->UpdateEditingDisabledCaption();
     w->RestorePointers();
   }
-  bool RefuseIfPageMarked(int16_t doc) override { return docs_.Ports().RefuseIfPageAnnotated(doc); }
+  bool RefuseIfPageMarked(int16_t doc) override { return windows_.Highlights().RefuseIfPageMarked(doc); }
+  bool ConfirmLoseLangTags(int16_t doc) override { return windows_.Highlights().ConfirmLoseLangTags(doc); }
   void CacheOCREdits(int16_t doc) override {
     ocr_.PageQueue().Ports().CacheOCREdits(doc);
   }

@@ -117,7 +117,9 @@ bool Editor::ZoneEditorOn() {
     docTag_ = doc;
     queued_ = false;
     ports_.StopReading();
-    if (ports_.RefuseIfPageMarked(doc)) {
+    ports_.HideMagnifier();
+    ports_.WarnScanLanguageMismatch();
+    if (!ports_.ConfirmLoseLangTags(doc) || ports_.RefuseIfPageMarked(doc)) {
       ZoneEditorCleanup();
       SetZoneEditorMenus(false);
       return;

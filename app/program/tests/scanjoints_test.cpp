@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app/core/startup.h"
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
@@ -109,6 +110,25 @@ TEST(ScanJoints, StartNewScanScansIntoTheActivePageDocument) {
         EXPECT_EQ(fileModule::GetNumPages(run.Documents(), notes), 1);
       },
       WithSane(true));
+}
+
+// A picture opened for recognition while the scanning language is not
+// the reading language warns once, before its page is recognised; the
+// next picture does not warn again.
+TEST(ScanJoints, APictureOpenedForRecognitionWarnsOfDifferingLanguagesOnce) {
+  InWholeProgram([](ProgramRun& run) {
+    app::ScanLanguageName = "French";
+    const std::string first = run.Home() + "/One.tif", second = run.Home() + "/Two.tif";
+    zt::ocr::testing::WriteTiff(first, 640, 480);
+    zt::ocr::testing::WriteTiff(second, 640, 480);
+    ASSERT_GT(run.Open(first), 0);
+    ASSERT_GT(run.Open(second), 0);
+    ASSERT_TRUE(run.WaitUntil([&] { return QueueIdle(run); }));
+    int warnings = 0;
+    for (const auto& m : run.Script().Messages())
+      warnings += m.text.rfind("Warning: Scanning (OCR) language", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(warnings, 1);
+  });
 }
 
 // With two-page scanning on, each scanned side becomes a page of its own:

@@ -82,8 +82,20 @@ class FakePorts : public zones::testing::NullEditorPorts {
   void ScrollViewTo(int16_t, int32_t y) override { scrolledTo.push_back(y); }
   void EnableCommand(app::CommandId id, bool enabled) override { commandEnabled[id] = enabled; }
   void ShowCommand(app::CommandId id, bool shown) override { commandShown[id] = shown; }
+  void HideMagnifier() override { calls.push_back("HideMagnifier"); }
+  void WarnScanLanguageMismatch() override { calls.push_back("WarnScanLanguageMismatch"); }
+  bool ConfirmLoseLangTags(int16_t) override {
+    calls.push_back("ConfirmLoseLangTags");
+    return loseLangTags;
+  }
+  bool RefuseIfPageMarked(int16_t) override {
+    calls.push_back("RefuseIfPageMarked");
+    return marked;
+  }
 
   int16_t active = 1;
+  std::vector<std::string> calls;
+  bool loseLangTags = true, marked = false;
   bool windowActive = true, warningDisabled = false;
   zones::ViewArea view{1.0, 0, 100000};
   std::vector<int32_t> scrolledTo;
@@ -153,6 +165,22 @@ class ZoneEditorTest : public ::testing::Test {
 
 bool operator==(const Box& a, const Box& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// Entering the mode puts the magnifier away and warns of differing
+// languages; a page whose language marks the user keeps, or whose
+// highlights or notes the editor would lose, is not entered.
+TEST_F(ZoneEditorTest, TheModeIsRefusedWhereThePageWouldLoseItsMarks) {
+  Recognised(ports, 2);
+  ports.loseLangTags = false;
+  EXPECT_FALSE(editor.ZoneEditorOn());
+  EXPECT_EQ(ports.calls,
+            (std::vector<std::string>{"HideMagnifier", "WarnScanLanguageMismatch", "ConfirmLoseLangTags"}));
+  ports.loseLangTags = true;
+  ports.marked = true;
+  EXPECT_FALSE(editor.ZoneEditorOn());
+  ports.marked = false;
+  EXPECT_TRUE(editor.ZoneEditorOn());
 }
 
 // Each text zone is numbered just above its top left corner, in reading
@@ -433,6 +461,11 @@ class HFEditorTest : public ::testing::Test {
   FakePorts ports;
   HFEditor::Editor editor{ports};
 };
+
+TEST_F(HFEditorTest, EnteringTheModePutsTheMagnifierAwayAndWarnsOfTheLanguages) {
+  ASSERT_TRUE(editor.HFEditorOn());
+  EXPECT_EQ(ports.calls, (std::vector<std::string>{"HideMagnifier", "WarnScanLanguageMismatch"}));
+}
 
 TEST_F(HFEditorTest, NoActiveWindowNoMode) {
   ports.active = 0;
