@@ -66,6 +66,7 @@ class ProgramQueuePorts final : public OCR::QueuePorts {
   }
   void UncacheOCREdits(int16_t doc) override {
     if (Underlying()) Underlying()->UncacheOCREdits(doc);
+    if (Zones()) Zones()->PageRecognitionSettled(doc);
   }
   void CacheOCREdits(int16_t doc) override {
     if (Underlying()) Underlying()->CacheOCREdits(doc);

@@ -238,6 +238,7 @@ class ZoneEditorWindowPorts final : public zones::EditorPorts {
   void ScrollViewTo(int16_t doc, int32_t y) override {
     if (frmChildDoc* w = ZoneWindow(doc)) w->ScrollImageToY(y);
   }
+  void GoToPage(int16_t doc, int32_t page) override { fileModule::GoToPage(docs_, doc, page); }
   void ScrollPage(int16_t, zones::Scroll how) override {
     switch (how) {
       case zones::Scroll::kPageUp:
@@ -427,8 +428,8 @@ bool ZoneEditors::ZoneKeyCapHandler(int16_t key, int16_t shift) {
 bool ZoneEditors::HFKeyCapHandler(int16_t key, int16_t shift) {
   return d_->hfEditor.HFKeyCapHandler(key, shift);
 }
-bool ZoneEditors::PageChanging(int16_t doc) {
-  return d_->zoneEditor.PageChanging(doc) && d_->hfEditor.PageChanging(doc);
+bool ZoneEditors::PageChanging(int16_t doc, int32_t toPage) {
+  return d_->zoneEditor.PageChanging(doc, toPage) && d_->hfEditor.PageChanging(doc);
 }
 void ZoneEditors::PageChanged(int16_t doc) {
   d_->zoneEditor.PageChanged(doc);
@@ -441,6 +442,7 @@ void ZoneEditors::ClearPageZones(int16_t doc) {
 }
 void ZoneEditors::PutZones(int16_t doc, zt::ocr::OcrPage& page) { d_->zoneEditor.PutQueuedZones(doc, page); }
 void ZoneEditors::ZoneEditorCleanup() { d_->zoneEditor.ZoneEditorCleanup(); }
+void ZoneEditors::PageRecognitionSettled(int16_t doc) { d_->zoneEditor.PageRecognitionSettled(doc); }
 int16_t ZoneEditors::FirstMinorRegion(int16_t, const std::shared_ptr<zt::docstore::Page>& page) {
   if (!page) return 0;
   return zt::GuardValue<int16_t>("FirstMinorRegion", 0, [&] {

@@ -441,8 +441,8 @@ struct Program {
       return p_.ocr.ReadAddedPage(tag, page, colourFile);
     }
     bool RefuseIfPageAnnotated(int16_t tag) override { return p_.highlights.RefuseIfPageAnnotated(tag); }
-    bool EditorPageChanging(int16_t tag) override {
-      if (!p_.zones.PageChanging(tag)) return false;
+    bool EditorPageChanging(int16_t tag, int32_t toPage) override {
+      if (!p_.zones.PageChanging(tag, toPage)) return false;
       p_.underlying.PageChanging(tag);
       return true;
     }

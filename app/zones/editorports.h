@@ -124,6 +124,8 @@ class EditorPorts {
   // Scrolls the view to y, in window units.
   virtual void ScrollViewTo(int16_t doc, int32_t y) = 0;
   virtual void ScrollPage(int16_t doc, Scroll how) = 0;
+  // Shows page (from 1) of the document.
+  virtual void GoToPage(int16_t doc, int32_t page) = 0;
   virtual void RightButtonPopup(int16_t doc) = 0;
   virtual void MarkVeryDirty(int16_t doc) = 0;
   // The caret back to the page's first word, the reading text built anew.

@@ -117,7 +117,7 @@ class DocPorts {
   // The zone and header/footer editors around a page turn of the window
   // they work in: false keeps the page, then the mode enters the page
   // shown.
-  virtual bool EditorPageChanging(int16_t tag) = 0;
+  virtual bool EditorPageChanging(int16_t tag, int32_t toPage) = 0;
   virtual void EditorPageChanged(int16_t tag) = 0;
   virtual void SetStateForDocument(int16_t tag, bool force) = 0;
   // Who follows a document's locks in the program's windows (the toolbar

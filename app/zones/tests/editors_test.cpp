@@ -82,6 +82,11 @@ class FakePorts : public zones::testing::NullEditorPorts {
   void ScrollViewTo(int16_t, int32_t y) override { scrolledTo.push_back(y); }
   void EnableCommand(app::CommandId id, bool enabled) override { commandEnabled[id] = enabled; }
   void ShowCommand(app::CommandId id, bool shown) override { commandShown[id] = shown; }
+  void GoToPage(int16_t, int32_t p) override {
+    wentTo.push_back(p);
+    current = p;
+  }
+  std::vector<int32_t> wentTo;
   void HideMagnifier() override { calls.push_back("HideMagnifier"); }
   void WarnScanLanguageMismatch() override { calls.push_back("WarnScanLanguageMismatch"); }
   bool ConfirmLoseLangTags(int16_t) override {
@@ -403,9 +408,9 @@ TEST_F(ZoneEditorTest, APageTurnAsksAndNoEntersTheNewPage) {
   Key(kTab);
   Key(kDelete);
   ports.answers = {ZoneEditor::kCancel};
-  EXPECT_FALSE(editor.PageChanging(1));
+  EXPECT_FALSE(editor.PageChanging(1, 2));
   ports.answers = {ZoneEditor::kNo};
-  EXPECT_TRUE(editor.PageChanging(1));
+  EXPECT_TRUE(editor.PageChanging(1, 2));
   editor.PageChanged(1);
   EXPECT_EQ(editor.ZoneDocTag(), 1);
   EXPECT_EQ(editor.Table().ZoneCount(), 2);  // the page's own zones, nothing stored
@@ -414,6 +419,27 @@ TEST_F(ZoneEditorTest, APageTurnAsksAndNoEntersTheNewPage) {
 
 // The pop-up menu's entries of the editor: outside it nothing offers
 // them (Del is Delete Zone's shortcut).
+// A page turn whose zone changes are kept waits for the page left to be
+// recognised again; then the page asked for is shown and the mode comes
+// on again there.  Another document's recognition turns nothing.
+TEST_F(ZoneEditorTest, AKeptPageTurnIsMadeOnceThePageIsRecognisedAgain) {
+  On(2);
+  Key(kTab);
+  Key(kDelete);
+  ports.answers = {ZoneEditor::kYes};
+  EXPECT_FALSE(editor.PageChanging(1, 3));
+  EXPECT_EQ(ports.queued, 1);
+  editor.ZoneEditorCleanup();  // the queue took the zones
+  EXPECT_EQ(editor.ZoneDocTag(), 0);
+  editor.PageRecognitionSettled(2);
+  EXPECT_TRUE(ports.wentTo.empty());
+  editor.PageRecognitionSettled(1);
+  EXPECT_EQ(ports.wentTo, (std::vector<int32_t>{3}));
+  EXPECT_EQ(editor.ZoneDocTag(), 1);
+  editor.PageRecognitionSettled(1);
+  EXPECT_EQ(ports.wentTo.size(), 1u);
+}
+
 TEST_F(ZoneEditorTest, TheEditorsOwnCommandsAreOnOnlyInTheMode) {
   ExpectCommandsFollowTheMode(
       ports,

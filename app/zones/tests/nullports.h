@@ -63,6 +63,7 @@ class NullEditorPorts : public EditorPorts {
   ViewArea ShownArea(int16_t) override { return {}; }
   void ScrollViewTo(int16_t, int32_t) override {}
   void ScrollPage(int16_t, Scroll) override {}
+  void GoToPage(int16_t, int32_t) override {}
   void RightButtonPopup(int16_t) override {}
   void MarkVeryDirty(int16_t) override {}
   void ResetPageSelection(int16_t) override {}

@@ -52,7 +52,7 @@ class NullDocPorts : public app::DocPorts {
   }
   bool PageHasMarks(int16_t) override { return false; }
   bool RefuseIfPageAnnotated(int16_t) override { return false; }
-  bool EditorPageChanging(int16_t) override { return true; }
+  bool EditorPageChanging(int16_t, int32_t) override { return true; }
   void EditorPageChanged(int16_t) override {}
   void SetStateForDocument(int16_t, bool) override {}
   app::ModeProgramPorts& LockFollowUps() override { return noWindows_; }
