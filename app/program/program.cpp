@@ -134,7 +134,8 @@ struct Program {
         highlights(
             documents, pageView.Site(), speechTest, notes, modes,
             [this] { return vocabulary.HighlightRunning(); }, &voiceNotes,
-            [this] { return extraction.ExtractionRunning(false); }),
+            [this] { return extraction.ExtractionRunning(false); },
+            [this] { search.CloseDialog(); }),
         voices(voiceNeighbours, modes),
         reading(documents, highlights.ReadingAnnotations(), highlights.ReadingHighlights(),
                 highlights.ReadingLanguages(), bubbleNotes, voices.Engine(), modes),
@@ -725,7 +726,8 @@ struct Program {
   ProgramFormats formats;
   ProgramDocProps docProps{side, voices, toolbars, modes, documents, feedback, prefs};
   ProgramSearch search{documents,   pageView.Site(), windows,         reading,
-                       highlights.ReadingAnnotations(), corrections,     spelling.Check()};
+                       highlights.ReadingAnnotations(), corrections,     spelling.Check(),
+                       [this] { highlights.CloseFindObject(); }};
   ProgramWriting writing{documents, side, textTools, &textWindows.Windows()};
   ProgramNotes notes{pageView.Site(), side.Face(), modes, documents, voices.Engine(), &voiceNotes,
                      &textWindows.Windows()};
