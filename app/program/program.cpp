@@ -748,8 +748,9 @@ struct Program {
                            documents, feedback};
   ProgramVoiceNotes voiceNotes{documents, pageView.Site(), side.Face(), reading,
                                notes,     voices.Engine(), modes,       prefs};
-  ProgramExtraction extraction{documents, pageView.Site(), windows, windowNeighbours,
-                               formats.Face(), notes, reading.Engine(), side, feedback, prefs};
+  ProgramExtraction extraction{documents, pageView.Site(), windows,         windowNeighbours,
+                               formats.Face(), notes,          reading.Engine(), side,
+                               feedback,       prefs,          &textWindows.Windows()};
   // Made last, in the constructor's body, and gone first: the start-up
   // windows (the frame), the message box's and file dialogs' ports.
   std::unique_ptr<mainframe::ProgramWindows> startup;
