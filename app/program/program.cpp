@@ -134,7 +134,8 @@ struct Program {
         highlights(
             documents, pageView.Site(), speechTest, notes, modes,
             [this] { return vocabulary.HighlightRunning(); }, &voiceNotes,
-            [this] { return extraction.ExtractionRunning(false); }),
+            [this] { return extraction.ExtractionRunning(false); },
+            [this] { search.CloseDialog(); }),
         voices(voiceNeighbours, modes),
         reading(documents, highlights.ReadingAnnotations(), highlights.ReadingHighlights(),
                 highlights.ReadingLanguages(), bubbleNotes, voices.Engine(), modes),
@@ -441,8 +442,8 @@ struct Program {
       return p_.ocr.ReadAddedPage(tag, page, colourFile);
     }
     bool RefuseIfPageAnnotated(int16_t tag) override { return p_.highlights.RefuseIfPageAnnotated(tag); }
-    bool EditorPageChanging(int16_t tag) override {
-      if (!p_.zones.PageChanging(tag)) return false;
+    bool EditorPageChanging(int16_t tag, int32_t toPage) override {
+      if (!p_.zones.PageChanging(tag, toPage)) return false;
       p_.underlying.PageChanging(tag);
       return true;
     }
@@ -499,6 +500,7 @@ struct Program {
     // Two-page scanning refuses multi-page TIFFs; the model's settings
     // (large message boxes, the encryption chosen last) are the user's own.
     bool TwoPageMode() override { return p_.scanning.TwoPageMode(); }
+    void WarnScanLanguageMismatch() override { ocrglue::WarnScanLanguageMismatch(p_.dialogs); }
     std::string ReadSetting(const std::string& name) override {
       return p_.prefs.GetFromPrefFile(varModule::SettingsKey("User"), name);
     }
@@ -734,7 +736,8 @@ struct Program {
   ProgramFormats formats;
   ProgramDocProps docProps{side, voices, toolbars, modes, documents, feedback, prefs};
   ProgramSearch search{documents,   pageView.Site(), windows,         reading,
-                       highlights.ReadingAnnotations(), corrections,     spelling.Check()};
+                       highlights.ReadingAnnotations(), corrections,     spelling.Check(),
+                       [this] { highlights.CloseFindObject(); }};
   ProgramWriting writing{documents, side, textTools, &textWindows.Windows()};
   ProgramNotes notes{pageView.Site(), side.Face(), modes, documents, voices.Engine(), &voiceNotes,
                      &textWindows.Windows()};
@@ -755,8 +758,9 @@ struct Program {
                            documents, feedback};
   ProgramVoiceNotes voiceNotes{documents, pageView.Site(), side.Face(), reading,
                                notes,     voices.Engine(), modes,       prefs};
-  ProgramExtraction extraction{documents, pageView.Site(), windows, windowNeighbours,
-                               formats.Face(), notes, reading.Engine(), side, feedback, prefs};
+  ProgramExtraction extraction{documents, pageView.Site(), windows,         windowNeighbours,
+                               formats.Face(), notes,          reading.Engine(), side,
+                               feedback,       prefs,          &textWindows.Windows()};
   // Made last, in the constructor's body, and gone first: the start-up
   // windows (the frame), the message box's and file dialogs' ports.
   std::unique_ptr<mainframe::ProgramWindows> startup;
