@@ -55,4 +55,25 @@ TEST(KeyboardJoints, TheSpokenWordMagnifierLeavesTheKeysToTheDocument) {
   });
 }
 
+// Word prediction offers its words beside the text the student types in:
+// switched on, its window shows and the letters typed go on into the text.
+TEST(KeyboardJoints, WordPredictionLeavesTheKeysInTheText) {
+  InWholeProgram([](ProgramRun& run) {
+    const int16_t doc = run.Open(run.Write("Essay.rtf", "{\\rtf1\\ansi The cat sat}"));
+    ASSERT_GT(doc, 0);
+    ATX45Lib::ATX45& box = docwindow::Window(run.Documents(), doc)->TextBox();
+    box.SetSelStart(box.TextLength());
+    box.SetSelLength(0);
+    const std::string typing = FocusOnText(box, run);
+    ASSERT_EQ(typing.rfind("frmMDI.", 0), 0u) << typing;
+    run.Menu("mnuWordPrediction");
+    ASSERT_TRUE(run.Checked("mnuWordPrediction"));
+    run.Settle();
+    EXPECT_EQ(user::FocusedControl(), typing);
+    user::TypeAtFocus(" on");
+    run.Settle();
+    EXPECT_EQ(box.Text().rfind("The cat sat on", 0), 0u) << box.Text();
+  });
+}
+
 }  // namespace
