@@ -34,6 +34,45 @@ std::string FocusOnText(ATX45Lib::ATX45& box, ProgramRun& run) {
   return user::FocusedControl();
 }
 
+// The tip is read, not written in: letters typed there do not go in, Esc
+// closes it, and it closes without asking to save anything.
+TEST(KeyboardJoints, TheTipOfTheDayTakesNoLettersAndEscClosesItWithoutAQuestion) {
+  InWholeProgram([](ProgramRun& run) {
+    run.Menu("mnuTipOfTheDay");
+    const int16_t tip = run.Documents().ActiveDocTag();
+    ASSERT_GT(tip, 0);
+    frmChildDoc* w = docwindow::Window(run.Documents(), tip);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(run.Documents().Doc(tip)->FormFileIsTipFile);
+    ATX45Lib::ATX45& box = w->TextBox();
+    const std::string shown = box.Text();
+    ASSERT_FALSE(shown.empty());
+    ASSERT_EQ(FocusOnText(box, run).rfind("frmMDI.", 0), 0u);
+    user::TypeAtFocus("xyz");
+    run.Settle();
+    EXPECT_EQ(box.Text(), shown);
+    EXPECT_FALSE(run.Documents().Doc(tip)->IsDirty());
+
+    user::PressKeyAtFocus(27);
+    ASSERT_TRUE(run.WaitUntil([&] { return !run.Documents().IsOpenDocTag(tip); }));
+    EXPECT_TRUE(run.Script().Messages().empty()) << run.Script().Messages().front().text;
+  });
+}
+
+// A tip marked by the spelling checker is no changed document either.
+TEST(KeyboardJoints, AChangedTipClosesWithoutAQuestion) {
+  InWholeProgram([](ProgramRun& run) {
+    run.Menu("mnuTipOfTheDay");
+    const int16_t tip = run.Documents().ActiveDocTag();
+    ASSERT_GT(tip, 0);
+    run.Documents().Doc(tip)->MarkDirty();  // what a mark of spell-as-you-type did
+    run.Script().AnswerMessage(7);          // No, if it is asked
+    run.Menu("mnuClose");
+    ASSERT_TRUE(run.WaitUntil([&] { return !run.Documents().IsOpenDocTag(tip); }));
+    EXPECT_TRUE(run.Script().Messages().empty()) << run.Script().Messages().front().text;
+  });
+}
+
 // F3 starts reading while the magnifier is up: the magnifier shows the
 // word and leaves the keys to the document.
 TEST(KeyboardJoints, TheSpokenWordMagnifierLeavesTheKeysToTheDocument) {
