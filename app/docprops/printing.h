@@ -44,7 +44,7 @@ struct PrintSettings {
 struct Target {
   std::string printer;
   std::string pdfFile;
-  // A PDF file's sheets: the user's own paper (zt::gdi::LocalePaper) as
+  // A PDF file's sheets: the desktop's paper (zt::gdi::DesktopPaper) as
   // the print dialog sets it; a printer uses its own.
   zt::gdi::PaperSize pdfPaper;
 };
