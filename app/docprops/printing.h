@@ -71,6 +71,9 @@ struct PrintNote {
   int16_t kind = 3;
   int32_t page = 0;
   PrintRect box;
+  // The size of its text, as its document's note options give it on the
+  // page.
+  double points = 12;
 };
 // Highlighted text for the highlight list: the words of one highlight.
 struct PrintedHighlight {
