@@ -523,8 +523,10 @@ void Form::Activate() {
 Form* Form::Owner() const { return d_->owner; }
 
 Form* TopModalForm() {
-  auto* window = dynamic_cast<FormWindow*>(QApplication::activeModalWidget());
-  return window ? &window->form : nullptr;
+  // A message box up over a form stands for that form.
+  for (QWidget* w = QApplication::activeModalWidget(); w; w = w->parentWidget())
+    if (auto* window = dynamic_cast<FormWindow*>(w)) return &window->form;
+  return nullptr;
 }
 
 bool Form::IsMdiChild() const { return d_->mdiParent != nullptr; }
