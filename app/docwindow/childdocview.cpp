@@ -106,6 +106,7 @@ bool frmChildDoc::IsEditable() const {
 }
 
 bool frmChildDoc::FileReadOnly() const { return doc_ && doc_->FileReadOnly(); }
+bool frmChildDoc::ShowsTip() const { return doc_ && doc_->FormFileIsTipFile; }
 
 void frmChildDoc::CheckEditing() {
   if (!IsDisplayingText()) return;

@@ -312,6 +312,7 @@ class frmChildDoc : public zt::forms::Form,
   int BoxInUse() const override { return lowerInUse_ ? 2 : 1; }
   void SetBoxInUse(int box) override { lowerInUse_ = box == 2; }
   bool FileReadOnly() const override;
+  bool ShowsTip() const override;
   bool AutoSpellEnabled() const override { return autoSpellEnabled; }
   bool TakeAutoSpellQueued() override {
     const bool queued = autoSpellSpellCheckQueued;

@@ -338,7 +338,12 @@ struct Program {
       // kept in the recent files.
       if (p_.windows.OpenDocument(path, true, caption) <= 0) return false;
       app::Documents& docs = p_.documents;
-      if (app::DocModel* doc = docs.Doc(docs.ActiveDocTag())) doc->SetFileReadOnly(true);
+      if (app::DocModel* doc = docs.Doc(docs.ActiveDocTag())) {
+        doc->SetFileReadOnly(true);
+        // Every report is written to the one report file: a window that
+        // kept its name would be brought forward, stale, for the next.
+        doc->strFormFile.clear();
+      }
       return true;
     }
     void SetStatusText(const std::string& text) override { p_.side.Face().SetStatusText(text); }
