@@ -97,6 +97,7 @@ class ChildDocView : public app::DocView {
     w.ImageControl().Clear();
     w.ShowPage(false);
   }
+  void TextShown() override { Form().CheckItems(); }
   ATX45Lib::TextDocument& TextBox() override { return Form().TextBox(); }
   ATX45Lib::TextDocument* LowerTextBox() override { return &Form().TextBox2(); }
   void SetUseLowerTextBox(bool lower) override { Form().SetBoxInUse(lower ? 2 : 1); }
@@ -323,13 +324,14 @@ void SaveActive(app::Documents& docs, bool as) {
   const int16_t tag = docs.ActiveDocTag();
   app::DocModel* doc = docs.Doc(tag);
   if (!doc) {
-    zt::ShowNotice(as ? "SAVE FILE AS...: There are no open files to save!"
-                      : "SAVE FILE: There are no open files to save!",
-                   zt::mb::kOk | zt::mb::kExclamation);
+    zt::ShowPromptedNotice(as ? "SAVE FILE AS...: There are no open files to save!"
+                              : "SAVE FILE: There are no open files to save!",
+                           zt::mb::kOk | zt::mb::kExclamation, "");
     return;
   }
   if (doc->FormFileIsHelpFile) {
-    zt::ShowNotice("Cannot save changes to help files!", zt::mb::kOk | zt::mb::kExclamation);
+    zt::ShowPromptedNotice("Cannot save changes to help files!", zt::mb::kOk | zt::mb::kExclamation,
+                           "");
     return;
   }
   if (!as) {

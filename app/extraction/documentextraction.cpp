@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/common/tagproplist.h"
+#include "app/core/application.h"
 #include "app/core/errorlog.h"
 #include "app/core/help.h"
 #include "app/core/programstate.h"
@@ -246,11 +247,13 @@ void DocumentExtraction::ShowHighlightOptions(int16_t flavor) {
 void DocumentExtraction::ShowExtractText() {
   if (ActiveDocTag() <= 0) return;
   frmExtractText dialog(*this);
+  app::ModalDialogGuard modal;
   dialog.Show(true, n_.Owner());
 }
 
 void DocumentExtraction::ShowNoteOptions() {
   frmStickyOptions dialog(noteDefaults_, *this);
+  app::ModalDialogGuard modal;
   dialog.Show(true, n_.Owner());
 }
 
@@ -342,6 +345,7 @@ int32_t DocumentExtraction::ExtractHighlights() {
   WindowSource source(docs_, doc, n_, notes_);
   ATX45Lib::TextDocument* target = nullptr;
   extracting_ = true;
+  n_.SetBusyPointer(true);
   n_.LockStatusText(true);
   int32_t count = 0;
   if (w->IsDisplayingPicture()) {
@@ -354,9 +358,27 @@ int32_t DocumentExtraction::ExtractHighlights() {
                                          app::Settings.TextHighlightMode, {&extracting_});
   }
   n_.LockStatusText(false);
+  n_.SetBusyPointer(false);
   extracting_ = false;
   if (count > 0) Finish(target);
   return count;
+}
+
+std::string DocumentExtraction::ImageHighlightText(int16_t doc) {
+  std::string text;
+  auto w = n_.Window(doc);
+  if (!w || !w->IsDisplayingPicture()) return text;
+  n_.CacheHSN(doc, false);
+  OutlineNumbering numbering(OptionsFromSettings(app::Settings), [this](int16_t c) { return n_.Rgb(c); });
+  WindowSource source(docs_, doc, n_, notes_);
+  ATX45Lib::TextDocument scratch;
+  ATX45Lib::TextDocument* target = &scratch;
+  extracting_ = true;
+  ExtractImageHighlightsTextbox(source, numbering, target, [] { return nullptr; }, kFirstPage, kLastPage,
+                                false, app::Settings.TextHighlightMode, {&extracting_});
+  extracting_ = false;
+  n_.RestoreShownPage(doc);
+  return scratch.Text();
 }
 
 int32_t DocumentExtraction::ExtractText(bool includeNotes, bool includeSecondary, bool includePrimary) {

@@ -19,6 +19,7 @@
 #include "platform/core/text.h"
 #include "platform/testing/notices.h"
 #include "platform/testing/testroots.h"
+#include "platform/testing/treepaths.h"
 
 namespace mainframe {
 namespace {
@@ -28,7 +29,7 @@ using testing::FakeFramePorts;
 using testing::RecordingTargets;
 
 const zt::commandbar::Catalogue& Shipped() {
-  static const zt::commandbar::Catalogue layout = zt::commandbar::ReadCatalogue(ZT_CATALOGUE_FILE);
+  static const zt::commandbar::Catalogue layout = zt::commandbar::ReadCatalogue(zt::testing::SourcePath("data/commandbars/catalogue.tsv"));
   return layout;
 }
 

@@ -10,6 +10,7 @@
 #include "app/core/tests/nullspeech.h"
 #include "app/frameface/messagebox.h"
 #include "outside/commandbar/catalogue.h"
+#include "platform/testing/treepaths.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ using app::RunTimeCommand;
 // The ids written at build time are the catalogue's tools as the command bar
 // reads them, in the same order: a tool the reader knows always has its id.
 TEST(CommandIds, AreTheCatalogueToolsAsTheCommandBarReadsThem) {
-  const zt::commandbar::Catalogue catalogue = zt::commandbar::ReadCatalogue(ZT_CATALOGUE_FILE);
+  const zt::commandbar::Catalogue catalogue = zt::commandbar::ReadCatalogue(zt::testing::SourcePath("data/commandbars/catalogue.tsv"));
   ASSERT_EQ(catalogue.tools.size(), app::kCommandCount);
   for (std::size_t i = 0; i < catalogue.tools.size(); ++i) {
     const std::string& name = catalogue.tools[i].id;
