@@ -1,11 +1,14 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "platform/forms/mdiform.h"
 
+#include <QEvent>
+#include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <QWidget>
 
 #include <algorithm>
 #include <vector>
@@ -15,7 +18,46 @@
 
 namespace zt::forms {
 
+namespace {
+
+// The application's activation and the hints of its controls, as every
+// object's events pass the application's filter; the events go on.
+class ApplicationWatch final : public QObject {
+ public:
+  explicit ApplicationWatch(MdiForm& form) : form_(form) {
+    if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    try {
+      if (event->type() == QEvent::ApplicationStateChange) {
+        const Qt::ApplicationState state =
+            static_cast<QApplicationStateChangeEvent*>(event)->applicationState();
+        if (state == Qt::ApplicationActive && !active_) {
+          active_ = true;
+          form_.OnApplicationActivate();
+        } else if (state != Qt::ApplicationActive && active_) {
+          active_ = false;
+          form_.OnApplicationDeactivate();
+        }
+      } else if (event->type() == QEvent::ToolTip) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && !widget->toolTip().isEmpty()) form_.OnHintShown(widget->toolTip().toStdString());
+      }
+    } catch (...) {
+      // The form's handlers report their own failures.
+    }
+    return false;
+  }
+
+ private:
+  MdiForm& form_;
+  bool active_ = false;
+};
+
+}  // namespace
+
 MdiForm::MdiForm(std::string name) : Form(std::move(name)), m_(std::make_unique<MdiImpl>()) {
+  m_->watch = std::make_unique<ApplicationWatch>(*this);
   FormWindow* window = Internals().window;
   auto* layout = new QVBoxLayout(window);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -35,6 +77,7 @@ MdiForm::MdiForm(std::string name) : Form(std::move(name)), m_(std::make_unique<
 }
 
 MdiForm::~MdiForm() {
+  m_->watch.reset();
   // Children still shown leave the area before it goes.
   for (Form* child : m_->children) {
     Form::Impl& d = child->Internals();

@@ -27,6 +27,13 @@ class MdiForm : public Form {
   std::string CaptionWithChild() const;
   void ArrangeChildren(Arrange how);
 
+  // The program came to the front (one of its windows took the focus from
+  // another program's) or left it.
+  virtual void OnApplicationActivate() {}
+  virtual void OnApplicationDeactivate() {}
+  // The hint (tool tip) of one of the program's controls is about to show.
+  virtual void OnHintShown(const std::string& text) { (void)text; }
+
   struct MdiImpl;
   MdiImpl& MdiInternals() const { return *m_; }
 

@@ -4,17 +4,22 @@
 
 // Private: the MDI parent's client area and its children.
 
+#include <memory>
 #include <vector>
 
 #include "platform/forms/mdiform.h"
 
 class QMdiArea;
+class QObject;
 
 namespace zt::forms {
 
 struct MdiForm::MdiImpl {
   QMdiArea* area = nullptr;
   std::vector<Form*> children;
+  // Hears the application's activation and its controls' hints for the
+  // form; goes first when the form does.
+  std::unique_ptr<QObject> watch;
 };
 
 }  // namespace zt::forms

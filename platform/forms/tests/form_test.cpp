@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QHelpEvent>
 #include <QExposeEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -363,6 +364,30 @@ TEST(FormTest, ArrangeIconsMovesTheMinimisedWindowsOnly) {
   EXPECT_EQ(b.Top(), c.Top());
   // At the bottom of the area: below where the normal window ends.
   EXPECT_GT(b.Top(), top + height);
+}
+
+// The frame hears the program come to the front and leave it, once each
+// way, and the hints of the program's controls as they show.
+TEST(FormTest, TheFrameHearsTheProgramsActivationAndItsHints) {
+  struct Frame : MdiForm {
+    Frame() : MdiForm("frmMDI") {}
+    void OnApplicationActivate() override { heard.push_back("front"); }
+    void OnApplicationDeactivate() override { heard.push_back("away"); }
+    void OnHintShown(const std::string& text) override { heard.push_back("hint " + text); }
+    std::vector<std::string> heard;
+  } frame;
+  QApplicationStateChangeEvent away(Qt::ApplicationInactive), front(Qt::ApplicationActive);
+  QCoreApplication::sendEvent(QCoreApplication::instance(), &front);
+  frame.heard.clear();
+  QCoreApplication::sendEvent(QCoreApplication::instance(), &front);
+  QCoreApplication::sendEvent(QCoreApplication::instance(), &away);
+  QCoreApplication::sendEvent(QCoreApplication::instance(), &away);
+  QCoreApplication::sendEvent(QCoreApplication::instance(), &front);
+  CommandButton& open = frame.Add<CommandButton>("cmdOpen");
+  open.SetToolTipText("Open a file");
+  QHelpEvent hint(QEvent::ToolTip, QPoint(2, 2), QPoint(2, 2));
+  QCoreApplication::sendEvent(open.Internals().widget, &hint);
+  EXPECT_EQ(frame.heard, (std::vector<std::string>{"away", "front", "hint Open a file"}));
 }
 
 // Controls are found by name whatever its case; of two with one name the
