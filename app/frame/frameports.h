@@ -27,7 +27,6 @@ class Dialogs;
 class LanguagePorts;
 class Modes;
 class ResetPorts;
-class HostEvents;
 class HostPorts;
 class SettingsPorts;
 class SettingsQueries;
@@ -147,9 +146,8 @@ struct FramePorts {
   // The notes, as the note pop-up asks them; null: the pop-up does not
   // open.
   Notes::FrameNotes* notes = nullptr;
-  // What the hidden host forms' handlers forward to, and what they ask
-  // first; null: nothing.
-  app::HostEvents* host = nullptr;
+  // What the hidden host form's timers and handlers ask and hand on; null:
+  // the frame makes no hidden host form.
   app::HostPorts* hostPorts = nullptr;
   // Spelling and word prediction; null: their commands do nothing.
   Spelling::FrameSpelling* spelling = nullptr;

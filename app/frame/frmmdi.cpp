@@ -158,10 +158,8 @@ void SavePlacement(PrefFileModule::PrefFiles& prefs, const WindowPlacement& p,
 
 struct frmMDI::Impl {
   Impl(FramePorts& n, frmMDI& frame)
-      : neighbours(n), host(n.host ? *n.host : noHost), dispatcher(n, frame), self(&frame), bars(self) {}
+      : neighbours(n), dispatcher(n, frame), self(&frame), bars(self) {}
   FramePorts& neighbours;
-  app::HostEvents noHost;
-  app::HostEvents& host;
   CommandDispatcher dispatcher;
   std::string cataloguePath;
   std::string iconFolder;
@@ -355,7 +353,7 @@ void frmMDI::OnLoad() {
   // The hidden host of the start-up controls: without it nothing can run.
   try {
     if (!d_->startUp) {
-      d_->startUp = std::make_unique<frmStartUpControls>(d_->host);
+      d_->startUp = std::make_unique<frmStartUpControls>();
       d_->startUp->Load();
     }
     if (!d_->keys && d_->neighbours.keyCapture && d_->neighbours.keys) {
@@ -541,11 +539,24 @@ void frmMDI::OnActivate() {
   });
 }
 
+void frmMDI::OnApplicationActivate() {
+  if (d_->invisible) d_->invisible->AppActivated();
+}
+
+void frmMDI::OnApplicationDeactivate() {
+  if (d_->invisible) d_->invisible->AppDeactivated();
+}
+
+void frmMDI::OnHintShown(const std::string& text) {
+  if (d_->invisible) d_->invisible->HintShown(text);
+}
+
 void frmMDI::LoadInvisibleControls() {
-  if (d_->invisible) return;
+  // A frame without the program's host ports has no hidden host form.
+  if (d_->invisible || !d_->neighbours.hostPorts) return;
   // Loaded by the frame's first activation: this is the intended load.
   app::ScanRun.InvisibleControlsLoadAllowed = true;
-  d_->invisible = std::make_unique<frmInvisibleControls>(d_->host, d_->neighbours.hostPorts);
+  d_->invisible = std::make_unique<frmInvisibleControls>(*d_->neighbours.hostPorts);
   d_->invisible->startUp = d_->startUp.get();
   d_->invisible->Load();
 }

@@ -35,7 +35,6 @@ class PrefFiles;
 }
 namespace app {
 class CommandBarPorts;
-class HostEvents;
 }  // namespace app
 
 namespace mainframe {
@@ -82,6 +81,10 @@ class frmMDI : public zt::forms::MdiForm, public DispatchFrame {
 
   void OnLoad() override;
   void OnActivate() override;
+  // The window watch and the hints, to the hidden host form.
+  void OnApplicationActivate() override;
+  void OnApplicationDeactivate() override;
+  void OnHintShown(const std::string& text) override;
   void OnQueryUnload(bool& cancel, int unloadMode) override;
   void OnUnload() override;
   // The frame changed size or window state.

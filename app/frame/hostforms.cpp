@@ -2,7 +2,6 @@
 #include "app/frame/hostforms.h"
 
 #include "app/core/application.h"
-#include "app/core/apppaths.h"
 #include "app/core/errorlog.h"
 #include "app/core/programstate.h"
 #include "app/core/messagehook.h"
@@ -43,33 +42,24 @@ Timer& HostTimer(Form& form, Timer& t, const char* name, int32_t intervalMs, boo
 
 }  // namespace
 
-frmStartUpControls::frmStartUpControls(app::HostEvents& host)
-    : Form("frmStartUpControls"), host_(host) {
+frmStartUpControls::frmStartUpControls() : Form("frmStartUpControls") {
   SetBorderStyle(BorderStyle::None);
   SetControlBox(false);
   SetShowInTaskbar(false);
 }
 
-void frmStartUpControls::OnLoad() {
-  EnableKeyCap(true);
-  // Each of the dictionary's five objects gets its data folder; one that
-  // fails is reported and the next is still set.
-  for (int member = 1; member <= 5; ++member) {
-    zt::Guard("frmStartupControls: Form_Load", [this, member] {
-      host_.SetDictionaryDataFolder(member, app::Paths.CommonFilesFolder + "/");
-    });
-  }
-}
+// The dictionary finds its data in the shared data folder it is made
+// with: there is no data folder to hand it here.
+void frmStartUpControls::OnLoad() { EnableKeyCap(true); }
 
 void frmStartUpControls::EnableKeyCap(bool enable) { keyCapDisabled_ = !enable; }
 
-frmInvisibleControls::frmInvisibleControls(app::HostEvents& host, app::HostPorts* ports)
+frmInvisibleControls::frmInvisibleControls(app::HostPorts& ports)
     : Form("frmInvisibleControls"),
       tmrADF(Add<Timer>("tmrADF")),
       tmrMarathonMode(Add<Timer>("tmrMarathonMode")),
       tmrCursor(Add<Timer>("tmrCursor")),
       tmrBatchMode(Add<Timer>("tmrBatchMode")),
-      host_(host),
       ports_(ports) {
   SetBorderStyle(BorderStyle::None);
   SetControlBox(false);
@@ -79,7 +69,7 @@ frmInvisibleControls::frmInvisibleControls(app::HostEvents& host, app::HostPorts
   HostTimer(*this, tmrMarathonMode, "tmrMarathonMode", 100, true, [this] {
     if (!app::Settings.MarathonModeOn || app::ScanRun.ScanCancelled) return;
     if (zt::EventLoop* loop = zt::EventLoop::Current()) loop->DoEvents(&app::ScanRun);
-    host_.NextScan(app::ScanRun.ScanDocTag);
+    ports_.NextScan(app::ScanRun.ScanDocTag);
   });
   HostTimer(*this, tmrCursor, "tmrCursor", 530, false, [this] { CaretTick(); });
   HostTimer(*this, tmrBatchMode, "tmrBatchMode", 1000, false, [this] { BatchTick(); });
@@ -99,13 +89,10 @@ void frmInvisibleControls::OnLoad() {
 // are asked for, or the run ends.
 void frmInvisibleControls::AdfStep() {
   auto& s = app::ScanRun;
-  auto& host = host_;
-  if (!ports_) {
-    tmrADF.SetEnabled(false);
-    return;
-  }
-  app::HostPorts& ask = *ports_;
+  app::HostPorts& host = ports_;
+  app::HostPorts& ask = ports_;
   if (s.ScanDocTag > 0 && (!ask.DocumentOpen(s.ScanDocTag) || s.ScanCancelled)) {
+    waitingForPages_ = false;
     s.DuplexPass = 1;
     s.BackSideFirstPage = 0;
     tmrADF.SetEnabled(false);
@@ -113,11 +100,18 @@ void frmInvisibleControls::AdfStep() {
     host.EnableFeederCommands();
     return;
   }
-  if (ask.ADFReady()) {
+  // The feeder is asked once a tick that ends the step: asking it turns
+  // its paper sensor on and off again.
+  if (!waitingForPages_ && ask.ADFReady()) {
     host.NextScan(s.ScanDocTag);  // paper left in the feeder
     tmrADF.SetEnabled(false);
     return;
   }
+  // The prompt counts the sheets, and the collate moves them, by the
+  // document's pages: the timer ticks again until all the scanned ones
+  // are in.
+  waitingForPages_ = ask.PagesArriving(s.ScanDocTag);
+  if (waitingForPages_) return;
   bool backSidesStarted = false;
   if (ask.DuplexOn() && s.DuplexPass == 1) {
     host.HideMagnifier();
@@ -156,10 +150,7 @@ void frmInvisibleControls::AdfStep() {
   }
   if (!backSidesStarted) {
     if (s.BackSideFirstPage > 0) {
-      {
-        app::ModalDialogGuard modal;
-        host.ShowCollateDialog();
-      }
+      host.CollatePages(s.ScanDocTag, s.PagesBeforeScan, s.BackSideFirstPage);
       s.BackSideFirstPage = 0;
     }
     s.FeederLoaded = false;
@@ -178,7 +169,7 @@ void frmInvisibleControls::BatchTick() {
     if (batch_) batch_->lblSeconds.SetCaption("---");
     tmrBatchMode.SetEnabled(false);
     s.BatchSecondsLeft = app::Settings.BatchModeInterval;
-    host_.NextScan(s.ScanDocTag);
+    ports_.NextScan(s.ScanDocTag);
   } else if (batch_) {
     batch_->lblSeconds.SetCaption(std::to_string(s.BatchSecondsLeft));
   }
@@ -200,19 +191,15 @@ void frmInvisibleControls::SetBatchModeState(bool on) {
     } else {
       tmrBatchMode.SetEnabled(false);
       if (batch_ && batch_->Loaded()) batch_->Unload();
-      host_.BatchModeEnded();
+      ports_.BatchModeEnded();
     }
   });
 }
 
 void frmInvisibleControls::CaretTick() {
   auto& s = app::ScanRun;
-  auto& host = host_;
-  if (!ports_) {
-    tmrCursor.SetEnabled(false);
-    return;
-  }
-  app::HostPorts& ask = *ports_;
+  app::HostPorts& host = ports_;
+  app::HostPorts& ask = ports_;
   if (ask.IsReading()) {
     host.RemoveSelectionMarks();
     s.CaretVisible = false;
@@ -253,8 +240,8 @@ void frmInvisibleControls::StartCaretBlink() {
 
 void frmInvisibleControls::ReadEvent() {
   zt::Guard("PavlinTessalyAppBar1_ReadEvent", [this] {
-    if (app::ProgramClosing || !ports_) return;
-    app::HostPorts& ask = *ports_;
+    if (app::ProgramClosing) return;
+    app::HostPorts& ask = ports_;
     if (ask.ReadingLocked()) return;
     // The usage event tells that reading started, so only then.
     if (!ask.StartReading()) return;
@@ -268,7 +255,7 @@ void frmInvisibleControls::AppActivated() {
   // Errors of the window watch are of no consequence: the next event comes.
   try {
     if (startUp) startUp->EnableKeyCap(true);
-    host_.ShowFloatingWindows(true);
+    ports_.ShowFloatingWindows();
   } catch (const std::exception&) {
   }
 }
@@ -276,38 +263,13 @@ void frmInvisibleControls::AppActivated() {
 void frmInvisibleControls::AppDeactivated() {
   try {
     if (startUp) startUp->EnableKeyCap(false);
-    host_.ShowFloatingWindows(false);
+    ports_.HideFloatingWindows();
   } catch (const std::exception&) {
   }
 }
 
 void frmInvisibleControls::HintShown(const std::string& text) {
-  zt::Guard("Tipsel_HintShown", [&] { host_.SpeakHint(text); });
-}
-
-void frmInvisibleControls::OpenRequest(const std::string& file, int32_t flag) {
-  zt::Guard("IntakerCtrl1_OpenRequest", [&] {
-    LexicalModule::DebugLog("IntakerCtrl1_OpenRequest: " + file + " " + std::to_string(flag));
-    if (!ports_) return;
-    if (ports_->EditUnderlyingTextOn()) {
-      app::ShowCoreMessage(
-          "You must exit Edit Underlying Text before you can use the ZNDL Virtual Printer.",
-          app::kMbOk | app::kMbInformation);
-      return;
-    }
-    host_.OpenHandedFile(file, flag);
-  });
-}
-
-void frmInvisibleControls::VirtualPrinterDocumentStarted() {
-  zt::Guard("Convert_VirtualPrinterDocumentStarted",
-            [this] { host_.SetStatusText("Conversion Started."); });
-}
-
-void frmInvisibleControls::VirtualPrinterPagePrinted(int32_t page) {
-  zt::Guard("Convert_VirtualPrinterPagePrinted", [this, page] {
-    host_.SetStatusText("Converting page " + std::to_string(page));
-  });
+  zt::Guard("Tipsel_HintShown", [&] { ports_.SpeakHint(text); });
 }
 
 frmBatchMode::frmBatchMode(frmInvisibleControls& host)

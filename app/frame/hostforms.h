@@ -7,9 +7,10 @@
 // scanner batch mode.
 //
 // frmStartUpControls is loaded first by the main frame; frmInvisibleControls
-// by its first activation.  Every handler is thin: it forwards to the
-// subsystem that owns the work, through the HostEvents each is given, and
-// asks through the HostPorts.  A timer is the program's way
+// by its first activation.  Every handler is thin: it asks and forwards to
+// the subsystem that owns the work through the HostPorts.  A printout of
+// the virtual printer reaches the program through the hand-over keys (the
+// frame's poll), not through a control here.  A timer is the program's way
 // to run work after the current event has returned: enabled by its owner,
 // it starts disabled and (unless said otherwise) switches itself off
 // before its handler runs.
@@ -43,42 +44,37 @@ struct ScanRunState {
 };
 extern ScanRunState ScanRun;
 
-// What the hosts' handlers tell the rest of the program: a timer ran
-// out, a control raised its event.  An owner that takes no part in one
-// leaves it alone.
-class HostEvents {
- public:
-  virtual ~HostEvents() = default;
-  // Scanning and OCR.
-  virtual void SetScanningState(bool /*on*/) {}
-  virtual void NextScan(int32_t /*docTag*/) {}
-  // Batch mode was left ("End Scanning" or the command).
-  virtual void BatchModeEnded() {}
-  virtual void EnableFeederCommands() {}
-  virtual void HideMagnifier() {}
-  virtual void ShowCollateDialog() {}
-  // The blinking caret of an empty image selection.
-  virtual void RemoveSelectionMarks() {}
-  virtual void DrawSelectionCaret() {}
-  // The file intake, conversion.
-  virtual void OpenHandedFile(const std::string& /*file*/, int32_t /*flag*/) {}
-  virtual void SetStatusText(const std::string& /*text*/) {}
-  virtual void SetDictionaryDataFolder(int /*member*/, const std::string& /*folder*/) {}
-  // Window watch and hints (platform/forms delivers them).
-  virtual void ShowFloatingWindows(bool /*show*/) {}
-  virtual void SpeakHint(const std::string& /*text*/) {}
-};
-
-// What the hosts' handlers ask of the rest of the program before they act.
+// What the hosts' timers and handlers ask of the rest of the program:
+// what they need to know before they act, and the work they hand on.
+// Each is carried out by its owner; none may be left undone, so there is
+// no default.
 class HostPorts {
  public:
   virtual ~HostPorts() = default;
   // Scanning.
   virtual bool DocumentOpen(int32_t docTag) = 0;
   virtual int32_t PageCount(int32_t docTag) = 0;
+  // Scanned pages of the document are still on their way into it (the
+  // file queue adds them one by one after the scan).
+  virtual bool PagesArriving(int32_t docTag) = 0;
   // Paper is left in the scanner's document feeder.
   virtual bool ADFReady() = 0;
   virtual bool DuplexOn() = 0;
+  virtual void SetScanningState(bool on) = 0;
+  // The next sheet of the run into its document (a new scan when that is
+  // gone): the feeder's, batch mode's and repeated scanning's.
+  virtual void NextScan(int32_t docTag) = 0;
+  // Batch mode was left ("End Scanning" or the command): its commands
+  // come back.
+  virtual void BatchModeEnded() = 0;
+  // The feeder commands, as far as scanning can.
+  virtual void EnableFeederCommands() = 0;
+  // The spoken-word magnifier off the screen, before the feeder prompt.
+  virtual void HideMagnifier() = 0;
+  // A two-pass feeder scan into the document, which had pagesBefore
+  // pages: the back sides, the first of them at backStart, go between the
+  // fronts.  Shows the collate dialog modally.
+  virtual void CollatePages(int32_t docTag, int32_t pagesBefore, int32_t backStart) = 0;
   // Reading; true when reading started.
   virtual bool StartReading() = 0;
   virtual bool ReadingLocked() = 0;
@@ -91,16 +87,21 @@ class HostPorts {
   // The active window's selection is still an empty one whose caret
   // blinks.
   virtual bool CaretBlinking() = 0;
-  // The file intake.
-  virtual bool EditUnderlyingTextOn() = 0;
+  virtual void RemoveSelectionMarks() = 0;
+  virtual void DrawSelectionCaret() = 0;
+  // The program came to the front, or left it: the floating windows (the
+  // spoken-word magnifier, word prediction's) float over it only.
+  virtual void ShowFloatingWindows() = 0;
+  virtual void HideFloatingWindows() = 0;
+  // A tool's hint is shown: its text is said as a button's name is.
+  virtual void SpeakHint(const std::string& text) = 0;
 };
 
 }  // namespace app
 
 class frmStartUpControls : public zt::forms::Form {
  public:
-  // host outlives the form.
-  explicit frmStartUpControls(app::HostEvents& host);
+  frmStartUpControls();
   void OnLoad() override;
   // Switches the global hot keys on or off.
   void EnableKeyCap(bool enable);
@@ -109,7 +110,6 @@ class frmStartUpControls : public zt::forms::Form {
   zt::prefs::PreferenceFile Pref1;
 
  private:
-  app::HostEvents& host_;
   bool keyCapDisabled_ = false;
 };
 
@@ -117,9 +117,8 @@ class frmBatchMode;
 
 class frmInvisibleControls : public zt::forms::Form {
  public:
-  // Both outlive the form; ports null (a frame without the program): the
-  // handlers that must ask first do nothing.
-  frmInvisibleControls(app::HostEvents& host, app::HostPorts* ports);
+  // ports outlives the form.
+  explicit frmInvisibleControls(app::HostPorts& ports);
   ~frmInvisibleControls() override;
   void OnLoad() override;
 
@@ -134,11 +133,8 @@ class frmInvisibleControls : public zt::forms::Form {
   // The window watch: the program came to the front or left it.
   void AppActivated();
   void AppDeactivated();
+  // A tool's hint was shown.
   void HintShown(const std::string& text);
-  // A file printed to the virtual printer arrives.
-  void OpenRequest(const std::string& file, int32_t flag);
-  void VirtualPrinterDocumentStarted();
-  void VirtualPrinterPagePrinted(int32_t page);
   // The caret of an empty image selection, just drawn, starts blinking;
   // a caret that blinks already keeps its beat.
   void StartCaretBlink();
@@ -163,8 +159,9 @@ class frmInvisibleControls : public zt::forms::Form {
   void AdfStep();
   void BatchTick();
   void CaretTick();
-  app::HostEvents& host_;
-  app::HostPorts* ports_;
+  app::HostPorts& ports_;
+  // The feeder had no paper; the scanned pages are still coming.
+  bool waitingForPages_ = false;
   std::unique_ptr<frmBatchMode> batch_;
 };
 

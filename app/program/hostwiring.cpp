@@ -1,36 +1,51 @@
 // Zandrel Tessaly - GPL-3.0-or-later
-#include "app/modes/featurelocks.h"
 #include "app/program/hostwiring.h"
 
 #include "app/core/application.h"
-
+#include "app/core/speechhook.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/windowstate.h"
+#include "app/documents/formats/pagedialogs.h"
 #include "app/documents/model/docwindows.h"
+#include "app/documents/model/filemodule.h"
+#include "app/frame/commanddispatch.h"
 #include "app/frame/frameside.h"
 #include "app/frame/frmmdi.h"
+#include "app/modes/featurelocks.h"
+#include "app/modes/statemodule.h"
+#include "app/prediction/predictionface.h"
+#include "app/program/magnifierwiring.h"
+#include "app/program/scanwiring.h"
 #include "app/reading/engine/programreading.h"
 #include "app/reading/engine/reading.h"
-#include "app/documents/model/filemodule.h"
-#include "app/frameface/frameface.h"
-#include "app/modes/statemodule.h"
-#include "app/program/scanwiring.h"
 
 namespace program {
 
 void ProgramHost::SetScanningState(bool on) { modes_.SetScanningState(on); }
-void ProgramHost::NextScan(int32_t) { scanning_.NextBatchScan(); }
+void ProgramHost::NextScan(int32_t docTag) { scanning_.ContinueScanRun(static_cast<int16_t>(docTag)); }
 void ProgramHost::BatchModeEnded() { scanning_.BatchModeEnded(); }
+void ProgramHost::EnableFeederCommands() {
+  const bool can = modes_.CanScan();
+  modes_.EnableTool(app::CommandId::mnuUseADF, can);
+  modes_.EnableTool(app::CommandId::mnuUseADFSingle, can);
+  modes_.EnableTool(app::CommandId::mnuUseADFDouble, can);
+}
+void ProgramHost::HideMagnifier() { magnifier_.HideMagnifier(); }
+void ProgramHost::CollatePages(int32_t docTag, int32_t pagesBefore, int32_t backStart) {
+  fileFormats::CollateScannedPages(docs_, static_cast<int16_t>(docTag), pagesBefore, backStart);
+}
 bool ProgramHost::DocumentOpen(int32_t docTag) {
   return docTag > 0 && docs_.Doc(static_cast<int16_t>(docTag)) != nullptr;
 }
 int32_t ProgramHost::PageCount(int32_t docTag) {
   return DocumentOpen(docTag) ? fileModule::GetNumPages(docs_, static_cast<int16_t>(docTag)) : 0;
 }
-void ProgramHost::SetStatusText(const std::string& text) { frame_.SetStatusText(text); }
 
 bool ProgramHost::ADFReady() { return scanning_.ADFReady(); }
+bool ProgramHost::PagesArriving(int32_t docTag) {
+  return DocumentOpen(docTag) && docs_.Ports().IsDocInFileQueue(static_cast<int16_t>(docTag));
+}
 bool ProgramHost::DuplexOn() { return scanning_.DuplexMode(); }
 bool ProgramHost::StartReading() {
   reading_.Engine().StartReading();
@@ -43,9 +58,6 @@ std::string ProgramHost::ActiveDocCaption() {
 }
 void ProgramHost::LogServerEvent(int code, const std::string& text) {
   users_.LogServerEvent(code, text);
-}
-bool ProgramHost::EditUnderlyingTextOn() {
-  return (modes_.AppModeFlags() & StateModule::kEditUnderlyingText) != 0;
 }
 bool ProgramHost::IsReading() { return reading_.Engine().IsReading(); }
 int32_t ProgramHost::CurrentDocTag() { return docs_.ActiveDocTag(); }
@@ -66,5 +78,21 @@ void ProgramHost::DrawSelectionCaret() {
 bool ProgramHost::CaretBlinking() { return windowState_.caretBlinking; }
 
 void ProgramHost::StartCaretBlink() { side_.StartCaretBlink(); }
+
+// The floating windows stay over the program only: another program in
+// front has them out of its way.  Each acts only while its window is on.
+void ProgramHost::ShowFloatingWindows() {
+  magnifier_.ShowMagnifier();
+  prediction_.ShowWindowWhileOn();
+}
+void ProgramHost::HideFloatingWindows() {
+  magnifier_.HideMagnifier();
+  prediction_.HideWindowWhileOn();
+}
+
+void ProgramHost::SpeakHint(const std::string& text) {
+  mainframe::frmMDI* frame = side_.Frame();
+  feedback_.SpeakButtonName(frame ? frame->Dispatcher().SpeakKeyName(text) : text);
+}
 
 }  // namespace program

@@ -201,7 +201,6 @@ struct Program {
     frameNeighbours.network = &network.Face();
     frameNeighbours.online = &online.Face();
     frameNeighbours.formats = &formats.Face();
-    frameNeighbours.host = &host;
     frameNeighbours.hostPorts = &host;
     receivers.syllables = &wordRef.SyllablesReceiver();
     ocr.FillReadingHooks(reading.Documents());
@@ -720,7 +719,8 @@ struct Program {
   ProgramControls controls;
   ProgramScanning scanning{documents, controls, side.Face(), windows, side, reading.Engine(),
                            textWindows.Windows(), network, ocr, modes, prefs};
-  ProgramHost host{documents, scanning, side.Face(), side, reading, modes, windowState, users};
+  ProgramHost host{documents, scanning,  side,       reading,          modes,
+                   windowState, users, magnifier, prediction.Face(), feedback};
   UsageLog usageLog{*this};
   ProgramPageViewPorts pageViewNeighbours{zones,   search,   highlights, textWindows.Windows(),
                                           reading, feedback, prefs};

@@ -81,9 +81,6 @@ class Ports final : public captureModule::CapturePorts {
   ~Ports() override {
     // The control outlives scanning: its events must not reach it after.
     if (started_) controls_.Scanner().SetEventSink(nullptr);
-    if (feeder_ != 0) {
-      if (zt::EventLoop* loop = zt::EventLoop::UiOrNull()) loop->StopTimer(feeder_);
-    }
   }
 
   capturon::CCapturonCtrl& Scanner() override {
@@ -181,16 +178,17 @@ class Ports final : public captureModule::CapturePorts {
     loop.WaitForWork(20);
     loop.DoEvents(this);
   }
-  void ArmFeederTimer(int32_t ms) override {
-    zt::EventLoop& loop = zt::EventLoop::Ui();
-    if (feeder_ != 0 && loop.TimerActive(feeder_)) return;
-    feeder_ = loop.StartTimer(
-        ms, false,
-        [this] {
-          feeder_ = 0;
-          capture->FeederTick();
-        },
-        "tmrADF");
+  // The hidden host form's feeder timer: the next sheet, the prompt to
+  // turn the sheets over, the collate dialog.
+  void ArmFeederTimer(const captureModule::CapturePorts::FeederRun& run, int32_t ms) override {
+    app::ScanRun.ScanDocTag = run.doc;
+    app::ScanRun.ScanCancelled = run.cancelled;
+    app::ScanRun.FeederLoaded = run.feederLoaded;
+    app::ScanRun.PagesBeforeScan = run.pagesBefore;
+    if (frmInvisibleControls* hidden = HiddenControls(side_)) {
+      hidden->tmrADF.SetInterval(ms);
+      hidden->tmrADF.SetEnabled(true);
+    }
   }
   bool TwoPageMode() override { return ocr_.TwoPage().state.mode; }
   void SetTwoPageMode(bool on) override { ocr_.TwoPage().state.mode = on; }
@@ -217,6 +215,11 @@ class Ports final : public captureModule::CapturePorts {
   void SetScanRun(int16_t doc, bool cancelled) override {
     app::ScanRun.ScanDocTag = doc;
     app::ScanRun.ScanCancelled = cancelled;
+    // A cancel ends the feeder's passes at once.
+    if (cancelled) {
+      app::ScanRun.DuplexPass = 1;
+      app::ScanRun.FeederLoaded = false;
+    }
   }
   bool MarathonModeOn() override { return app::Settings.MarathonModeOn; }
   void ArmMarathonTimer() override {
@@ -249,7 +252,6 @@ class Ports final : public captureModule::CapturePorts {
   app::Modes& modes_;
   PrefFileModule::PrefFiles& prefs_;
   bool started_ = false;
-  uint64_t feeder_ = 0;
 };
 
 // A scanner optimisation run over the scanning module, the user's scan
@@ -436,7 +438,7 @@ void ProgramScanning::ShowScannerTWAINUI(bool show, bool noSave) {
 bool ProgramScanning::BatchMode() { return d_->capture.bBatchMode; }
 void ProgramScanning::SetBatchMode(bool on) { d_->capture.SetBatchMode(on); }
 void ProgramScanning::BatchModeEnded() { d_->capture.BatchModeEnded(); }
-void ProgramScanning::NextBatchScan() { d_->capture.NextBatchScan(); }
+void ProgramScanning::ContinueScanRun(int16_t doc) { d_->capture.ContinueScanRun(doc); }
 
 void ProgramScanning::ShowScannerSelection() {
   captureModule::frmScannerSelection dialog(d_->capture);

@@ -93,9 +93,10 @@ class ProgramScanning final : public captureModule::FrameScanning {
   void ShowScannerSelection() override;
   void ShowScanArea() override;
   void ShowScanOptimization() override;
-  // Batch and marathon modes: the next scan of their timers, and the end
-  // of batch mode ("End Scanning").
-  void NextBatchScan();
+  // The next sheet of a run into its document: the feeder's, batch
+  // mode's and repeated scanning's timers; and the end of batch mode
+  // ("End Scanning").
+  void ContinueScanRun(int16_t doc);
   void BatchModeEnded();
   // The scanner optimisation run, as recognition meets it.
   bool OptimizationRunning() const;

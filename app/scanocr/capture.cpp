@@ -109,8 +109,9 @@ void Capture::ScanCommand(int16_t insertBefore, int16_t replacePage) {
       }
     }
     ports_.WarnScanLanguageMismatch();
+    // The page count before the scan is the target's, taken by the first
+    // cycle once it has chosen the document.
     ScanPassCount = 0;
-    ScanStartPageCount = doc > 0 ? ports_.PageCount(doc) : 0;
     ports_.SetStatusText("Starting scanner.");
     int16_t insert = insertBefore, replace = replacePage;
     NextScan(doc, insert, replace);
@@ -265,6 +266,7 @@ void Capture::SetBlockThreshold(bool on) {
 void Capture::CancelScanCommand() {
   Step("CancelScanCommand", [&] {
     bScanCancelled = true;
+    ports_.SetScanRun(ScanTargetDoc, true);
     ports_.SetStatusText("Cancelling scan...");
     ports_.Scanner().StopScan();
     if (bBatchMode) ArmBatchTimer();
@@ -332,11 +334,10 @@ void Capture::BatchModeEnded() {
   ports_.CheckTool(app::CommandId::mnuBatchMode, false);
 }
 
-void Capture::NextBatchScan() {
-  if (!bBatchMode && !ports_.MarathonModeOn()) return;
-  if (bScannerInitialized && ScanTargetDoc > 0 && ports_.IsOpenDocTag(ScanTargetDoc)) {
+void Capture::ContinueScanRun(int16_t doc) {
+  if (bScannerInitialized && doc > 0 && ports_.IsOpenDocTag(doc)) {
     bScanCancelled = false;
-    NextScan(ScanTargetDoc, -1, -1);
+    NextScan(doc, -1, -1);
   } else {
     ScanCommand(-1, -1);
   }
@@ -396,6 +397,10 @@ void Capture::NextScan(int16_t doc, int16_t insertBefore, int16_t replacePage) {
       ScanTargetDoc = ports_.NewImageFile();
       if (ScanTargetDoc < 1) return;
     }
+    // The first cycle of a scan command: the pages the document had (the
+    // active one's would be wrong for a new document the scan made, and
+    // the feeder's prompt and collate count from these).
+    if (ScanPassCount == 0) ScanStartPageCount = ports_.PageCount(ScanTargetDoc);
     step = 20;
     if (ports_.TwoPageMode()) ports_.SetTwoPageSplitDone(false);
     ports_.LeaveHighlighter(ScanTargetDoc);
@@ -456,24 +461,6 @@ void Capture::NextScan(int16_t doc, int16_t insertBefore, int16_t replacePage) {
   }
 }
 
-void Capture::FeederTick() {
-  Step("tmrADF_Timer", [&] {
-    if (bScanCancelled || !ports_.IsOpenDocTag(ScanTargetDoc)) {
-      ports_.SetScanningState(false);
-      return;
-    }
-    bool loaded = false;
-    Step("tmrADF_Timer", [&] { loaded = ports_.Scanner().ADFReady(); });
-    if (!loaded) {
-      bADFReady = false;
-      ports_.SetScanningState(false);
-      ports_.SetStatusText("");
-      return;
-    }
-    NextScan(ScanTargetDoc, ScanInsertBefore, ScanReplacePage);
-  });
-}
-
 void Capture::OnScanPercentDone(int32_t percent) {
   Step("scnTWAIN_ScanPercentDone", [&] {
     ports_.SetScanningState(true);
@@ -525,7 +512,7 @@ void Capture::OnScanDone() {
   ScanReplacePage = -1;
   Step("scnTWAIN_ScanDone", [&] {
     if (!bDuplexSupported && (bDuplexMode || bADFReady) && !bScanCancelled) {
-      ports_.ArmFeederTimer(100);
+      ports_.ArmFeederTimer({ScanTargetDoc, bScanCancelled, bADFReady, ScanStartPageCount}, 100);
     } else if ((bDuplexSupported && bDuplexMode) || ports_.TwoPageMode()) {
       // The back side arrives through TransferReady, or the page split ends
       // the scan.  A duplex scanner scanning one side sends nothing more.

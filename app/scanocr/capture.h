@@ -109,8 +109,15 @@ class CapturePorts {
   virtual int64_t NowMs() = 0;
   // Lets pending events run while the start-up waits for the control.
   virtual void DoEvents() = 0;
-  // Arms the feeder timer (tmrADF) for the next sheet, ms from now.
-  virtual void ArmFeederTimer(int32_t ms) = 0;
+  // Arms the feeder timer (tmrADF) for the next sheet, ms from now, with
+  // what it reads of the run.
+  struct FeederRun {
+    int16_t doc = 0;
+    bool cancelled = false;
+    bool feederLoaded = false;  // the feeder had paper when the sheet was scanned
+    int32_t pagesBefore = 0;    // the document's pages when the scan command began
+  };
+  virtual void ArmFeederTimer(const FeederRun& run, int32_t ms) = 0;
   // The batch-mode count-down (tmrBatchMode), the run's record set first.
   virtual void ArmBatchTimer() = 0;
   // The count-down window of batch mode: on shows it, modally, until batch
@@ -119,7 +126,7 @@ class CapturePorts {
   // yet.
   virtual bool ShowBatchCountdown(bool on) = 0;
   // What the timers read of the run: its document and whether it was
-  // cancelled.
+  // cancelled (which also ends a feeder run's passes).
   virtual void SetScanRun(int16_t doc, bool cancelled) = 0;
   // The user's setting that scans again after each page.
   virtual bool MarathonModeOn() = 0;
@@ -170,16 +177,15 @@ class Capture {
   void SetBatchMode(bool on);
   // Batch mode was left: the feeder commands are back when scanning can.
   void BatchModeEnded();
-  // The count-down ran out: the next page into the run's document, or a
-  // new scan when there is none open.
-  void NextBatchScan();
+  // The next sheet of a run (the feeder's, batch mode's, repeated
+  // scanning's) into its document doc, or a new scan when that is not
+  // open.
+  void ContinueScanRun(int16_t doc);
   void UpdateScanProgressDisplay(int32_t percent);
   // The progress text without writing it.
   std::string ScanProgressText(int32_t percent) const;
   void ScanError(const std::string& where, int32_t errorNumber);
   void NextScan(int16_t doc, int16_t insertBefore, int16_t replacePage);
-  // The feeder timer's tick: the next sheet of a feeder run.
-  void FeederTick();
   // Calls read until it raises no error, letting events run between the
   // tries; false once ScannerTimeout seconds have passed since start.
   bool Retry(int64_t start, const std::function<void()>& read);

@@ -1,6 +1,7 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/documents/formats/pagedialogs.h"
 
+#include "app/core/application.h"  // ModalDialogGuard
 #include "app/core/help.h"
 #include "app/documents/formats/formatsports.h"
 #include "app/documents/model/docmodel.h"
@@ -356,5 +357,13 @@ frmCollatePages::frmCollatePages(app::Documents& docs, DuplexScan scan)
 }
 
 void frmCollatePages::OnLoad() { tmrUnload.SetEnabled(true); }
+
+void CollateScannedPages(app::Documents& docs, int16_t doc, int32_t pagesBefore, int32_t backStart) {
+  if (!docs.Doc(doc)) return;
+  const DuplexScan scan{doc, pagesBefore, fileModule::GetNumPages(docs, doc) - pagesBefore, backStart};
+  app::ModalDialogGuard modal;
+  frmCollatePages dialog(docs, scan);
+  dialog.Show(true);
+}
 
 }  // namespace fileFormats

@@ -97,6 +97,10 @@ struct DuplexScan {
   int32_t backStart = 0;    // the position the first back page took
 };
 bool CollateDuplexPages(app::Documents& docs, const DuplexScan& scan);
+// The feeder's two passes into order with the collate dialog, shown
+// modally: the scan into doc, which had pagesBefore pages, whose back
+// sides began at backStart.  Nothing when the document is gone.
+void CollateScannedPages(app::Documents& docs, int16_t doc, int32_t pagesBefore, int32_t backStart);
 
 // "Collating Scanned Pages...": shown modally while the pages are moved,
 // with its warning when the feeder skipped a page.

@@ -22,6 +22,7 @@
 #include "app/frame/frmmdi.h"
 #include "app/frameface/messagebox.h"
 #include "app/frame/tests/dispatchfakes.h"
+#include "app/frame/tests/framenulls.h"
 #include "app/modes/commandstate.h"
 #include "platform/core/errors.h"
 #include "platform/forms/dialogscript.h"
@@ -69,6 +70,7 @@ class FrameFixture : public ::testing::Test {
     app::StartupInProgress = false;
   }
   frmMDI& MakeFrame() {
+    fakes.neighbours.hostPorts = &hostPorts;
     frame = std::make_unique<frmMDI>(fakes.neighbours, zt::testing::SourcePath("data/commandbars/catalogue.tsv"), zt::testing::SourcePath("data/icons"));
     // The modes find the bar the frame's load builds, as in the program.
     fakes.commandBar.side.Attach(frame.get());
@@ -92,6 +94,8 @@ class FrameFixture : public ::testing::Test {
   zt::testing::RecordedNotices notices;
   zt::forms::DialogScript script;
   FakeFramePorts fakes;
+  // The hidden host form's ports: nothing open, nothing done.
+  NullHostPorts hostPorts;
   FakeDocuments& docs = fakes.documents;
   // What the frame's windows and commands say.
   SpeechRecorder& speech = fakes.speech;

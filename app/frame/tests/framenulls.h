@@ -53,14 +53,21 @@ class NullFrameKeys : public FrameKeys {
   void ExtractAndReadCommand(bool) override {}
 };
 
-// No document, nothing running, no scanner; the password request is
-// cancelled.
+// No document, nothing running, no scanner; what is handed on is
+// dropped.
 class NullHostPorts : public app::HostPorts {
  public:
   bool DocumentOpen(int32_t) override { return false; }
   int32_t PageCount(int32_t) override { return 0; }
+  bool PagesArriving(int32_t) override { return false; }
   bool ADFReady() override { return false; }
   bool DuplexOn() override { return false; }
+  void SetScanningState(bool) override {}
+  void NextScan(int32_t) override {}
+  void BatchModeEnded() override {}
+  void EnableFeederCommands() override {}
+  void HideMagnifier() override {}
+  void CollatePages(int32_t, int32_t, int32_t) override {}
   bool StartReading() override { return false; }
   bool ReadingLocked() override { return false; }
   std::string ActiveDocCaption() override { return {}; }
@@ -68,7 +75,11 @@ class NullHostPorts : public app::HostPorts {
   bool IsReading() override { return false; }
   int32_t CurrentDocTag() override { return 0; }
   bool CaretBlinking() override { return true; }
-  bool EditUnderlyingTextOn() override { return false; }
+  void RemoveSelectionMarks() override {}
+  void DrawSelectionCaret() override {}
+  void ShowFloatingWindows() override {}
+  void HideFloatingWindows() override {}
+  void SpeakHint(const std::string&) override {}
 };
 
 }  // namespace mainframe::testing

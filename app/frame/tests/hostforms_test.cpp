@@ -23,7 +23,7 @@
 
 namespace {
 
-class RecordingHost : public app::HostEvents, public mainframe::testing::NullHostPorts {
+class RecordingHost : public mainframe::testing::NullHostPorts {
  public:
   std::vector<std::string> calls;
   bool open = true, duplex = false, feederReady = false, locked = false, starts = true;
@@ -33,10 +33,20 @@ class RecordingHost : public app::HostEvents, public mainframe::testing::NullHos
   void BatchModeEnded() override { calls.push_back("batch mode ended"); }
   bool DocumentOpen(int32_t) override { return open; }
   int32_t PageCount(int32_t) override { return pages; }
-  bool ADFReady() override { return feederReady; }
+  bool PagesArriving(int32_t) override { return arriving; }
+  bool arriving = false;
+  bool ADFReady() override {
+    ++feederAsked;
+    return feederReady;
+  }
+  int feederAsked = 0;
   bool DuplexOn() override { return duplex; }
   void EnableFeederCommands() override { calls.push_back("feeder commands"); }
-  void ShowCollateDialog() override { calls.push_back("collate"); }
+  void HideMagnifier() override { calls.push_back("magnifier off"); }
+  void CollatePages(int32_t tag, int32_t before, int32_t backStart) override {
+    calls.push_back("collate " + std::to_string(tag) + " " + std::to_string(before) + " " +
+                    std::to_string(backStart));
+  }
   bool StartReading() override {
     calls.push_back("start reading");
     return starts;
@@ -48,11 +58,6 @@ class RecordingHost : public app::HostEvents, public mainframe::testing::NullHos
     serverEvents.push_back(std::to_string(code) + " " + text);
   }
   std::vector<std::string> serverEvents;
-  bool editingText = false;
-  bool EditUnderlyingTextOn() override { return editingText; }
-  void OpenHandedFile(const std::string& file, int32_t flag) override {
-    calls.push_back("open " + file + " " + std::to_string(flag));
-  }
   bool reading = false, blinking = true;
   int32_t currentDoc = 2;
   bool IsReading() override { return reading; }
@@ -60,6 +65,9 @@ class RecordingHost : public app::HostEvents, public mainframe::testing::NullHos
   void RemoveSelectionMarks() override { calls.push_back("caret off"); }
   void DrawSelectionCaret() override { calls.push_back("caret on"); }
   bool CaretBlinking() override { return blinking; }
+  void ShowFloatingWindows() override { calls.push_back("floating on"); }
+  void HideFloatingWindows() override { calls.push_back("floating off"); }
+  void SpeakHint(const std::string& text) override { calls.push_back("say " + text); }
 };
 
 class HostFormsTest : public ::testing::Test {
@@ -84,7 +92,7 @@ class HostFormsTest : public ::testing::Test {
 };
 
 TEST_F(HostFormsTest, TimersStartDisabledAndRunTheirOwnersWorkOnceOnTheClock) {
-  frmInvisibleControls hosts(host, &host);
+  frmInvisibleControls hosts(host);
   loop.AdvanceTime(10000);
   EXPECT_TRUE(host.calls.empty());
   app::Settings.MarathonModeOn = true;
@@ -97,7 +105,7 @@ TEST_F(HostFormsTest, TimersStartDisabledAndRunTheirOwnersWorkOnceOnTheClock) {
 }
 
 TEST_F(HostFormsTest, TheCaretBlinksUntilTheSelectionIsNoLongerEmptyOrReadingStarts) {
-  frmInvisibleControls hosts(host, &host);
+  frmInvisibleControls hosts(host);
   hosts.Load();
   const int32_t blink = hosts.tmrCursor.Interval();
   ASSERT_GT(blink, 0);
@@ -142,7 +150,7 @@ TEST_F(HostFormsTest, TheCaretBlinksUntilTheSelectionIsNoLongerEmptyOrReadingSta
 }
 
 TEST_F(HostFormsTest, TheDuplexPromptStartsTheBackSidesBeforeTheRunEnds) {
-  frmInvisibleControls hosts(host, &host);
+  frmInvisibleControls hosts(host);
   host.duplex = true;
   app::ScanRun.PagesBeforeScan = 0;
   host.pages = 1;  // a single sheet, on the glass
@@ -152,7 +160,8 @@ TEST_F(HostFormsTest, TheDuplexPromptStartsTheBackSidesBeforeTheRunEnds) {
   EXPECT_EQ(notices.texts[0],
             "Turn over the document and place it on the scanner.  Click on 'OK' to begin scanning.");
   EXPECT_EQ(notices.seen[0].prompt, std::optional<std::string>("Press Enter to start scanning"));
-  EXPECT_EQ(host.calls, std::vector<std::string>{"next scan 3"});  // scanning goes on
+  // The magnifier leaves the prompt free; scanning goes on.
+  EXPECT_EQ(host.calls, (std::vector<std::string>{"magnifier off", "next scan 3"}));
   EXPECT_EQ(app::ScanRun.DuplexPass, 2);
   EXPECT_EQ(app::ScanRun.BackSideFirstPage, 2);
   EXPECT_FALSE(hosts.tmrADF.Enabled());
@@ -161,14 +170,35 @@ TEST_F(HostFormsTest, TheDuplexPromptStartsTheBackSidesBeforeTheRunEnds) {
   host.calls.clear();
   hosts.tmrADF.SetEnabled(true);
   loop.AdvanceTime(2000);
-  EXPECT_EQ(host.calls, (std::vector<std::string>{"scanning off", "collate", "scanning off",
+  EXPECT_EQ(host.calls, (std::vector<std::string>{"scanning off", "collate 3 0 2", "scanning off",
                                                   "feeder commands"}));
   EXPECT_EQ(app::ScanRun.DuplexPass, 1);
   EXPECT_EQ(app::ScanRun.BackSideFirstPage, 0);
 }
 
+// The scanned pages reach the document after the scan: the prompt and
+// the collate wait for them, or they would count and move too few.
+TEST_F(HostFormsTest, TheFeederTimerWaitsForTheScannedPages) {
+  frmInvisibleControls hosts(host);
+  host.duplex = true;
+  host.arriving = true;
+  hosts.tmrADF.SetEnabled(true);
+  loop.AdvanceTime(6000);
+  EXPECT_TRUE(notices.texts.empty());
+  EXPECT_TRUE(host.calls.empty());
+  EXPECT_TRUE(hosts.tmrADF.Enabled());
+  // The feeder was asked once: it had no paper then.
+  EXPECT_EQ(host.feederAsked, 1);
+  host.arriving = false;
+  host.pages = 4;
+  loop.AdvanceTime(2000);
+  ASSERT_EQ(notices.texts.size(), 1u);
+  EXPECT_EQ(app::ScanRun.BackSideFirstPage, 5);
+  EXPECT_FALSE(hosts.tmrADF.Enabled());
+}
+
 TEST_F(HostFormsTest, TheDuplexPromptNamesTheStackAndCancelEndsTheRun) {
-  frmInvisibleControls hosts(host, &host);
+  frmInvisibleControls hosts(host);
   host.duplex = true;
   host.pages = 4;
   notices.answer = [](const zt::Notice&) { return zt::mb::kAnswerCancel; };
@@ -176,7 +206,7 @@ TEST_F(HostFormsTest, TheDuplexPromptNamesTheStackAndCancelEndsTheRun) {
   loop.AdvanceTime(2000);
   ASSERT_EQ(notices.texts.size(), 1u);
   EXPECT_NE(notices.texts[0].find("side 2 of the last page on top"), std::string::npos);
-  EXPECT_EQ(host.calls, std::vector<std::string>{"scanning off"});
+  EXPECT_EQ(host.calls, (std::vector<std::string>{"magnifier off", "scanning off"}));
   EXPECT_EQ(app::ScanRun.DuplexPass, 1);
 
   // A closed scan document ends the run without a prompt.
@@ -189,7 +219,7 @@ TEST_F(HostFormsTest, TheDuplexPromptNamesTheStackAndCancelEndsTheRun) {
 }
 
 TEST_F(HostFormsTest, TheBatchWindowCountsDownAndEndScanningClosesIt) {
-  frmInvisibleControls hosts(host, &host);
+  frmInvisibleControls hosts(host);
   app::Settings.BatchModeInterval = 3;
   zt::forms::DialogScript script;
   std::vector<std::string> shown;
@@ -218,7 +248,7 @@ TEST_F(HostFormsTest, TheBatchWindowCountsDownAndEndScanningClosesIt) {
 }
 
 TEST_F(HostFormsTest, ReadingStartedIsLoggedOnlyWhenReadingStarts) {
-  frmInvisibleControls hosts(host, &host);
+  frmInvisibleControls hosts(host);
   host.locked = true;
   hosts.ReadEvent();
   host.locked = false;
@@ -233,28 +263,18 @@ TEST_F(HostFormsTest, ReadingStartedIsLoggedOnlyWhenReadingStarts) {
   EXPECT_EQ(serverEvents.size(), 1u);
 }
 
-TEST_F(HostFormsTest, PrintedFilesAreRefusedWhileTheUnderlyingTextIsEdited) {
-  frmInvisibleControls hosts(host, &host);
-  host.editingText = true;
-  hosts.OpenRequest("/tmp/printed.tif", 1);
-  EXPECT_TRUE(host.calls.empty());
-  EXPECT_EQ(notices.texts.back(),
-            "You must exit Edit Underlying Text before you can use the ZNDL Virtual Printer.");
-  host.editingText = false;
-  hosts.OpenRequest("/tmp/printed.tif", 1);
-  EXPECT_EQ(host.calls, std::vector<std::string>{"open /tmp/printed.tif 1"});
-}
-
-TEST_F(HostFormsTest, TheWindowWatchSwitchesTheKeyCaptureAndAnEarlyLoadIsLogged) {
-  frmStartUpControls startUp(host);
+TEST_F(HostFormsTest, TheWindowWatchSwitchesTheKeyCaptureAndTheFloatingWindows) {
+  frmStartUpControls startUp;
   startUp.Load();
   EXPECT_FALSE(startUp.KeyCapDisabled());
-  frmInvisibleControls hosts(host, &host);
+  frmInvisibleControls hosts(host);
   hosts.startUp = &startUp;
   hosts.AppDeactivated();
   EXPECT_TRUE(startUp.KeyCapDisabled());
   hosts.AppActivated();
   EXPECT_FALSE(startUp.KeyCapDisabled());
+  hosts.HintShown("Open");
+  EXPECT_EQ(host.calls, (std::vector<std::string>{"floating off", "floating on", "say Open"}));
   hosts.Load();
   EXPECT_EQ(reports, std::vector<std::string>{"frmInvisibleControls loading prematurely"});
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "app/core/startup.h"
 #include "app/documents/model/docmodel.h"
@@ -13,10 +14,13 @@
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/frmchilddoc.h"
+#include "app/documents/formats/pagedialogs.h"
 #include "app/frame/frmmdi.h"
 #include "app/program/tests/wholeprogram.h"
 #include "app/scanocr/ocrpagepool.h"
 #include "app/scanocr/ocrqueue.h"
+#include "outside/docstore/page.h"
+#include "outside/docstore/section.h"
 #include "outside/ocr/tests/testpictures.h"
 #include "platform/forms/dialogscript.h"
 #include "platform/testing/testroots.h"
@@ -187,6 +191,80 @@ TEST(ScanJoints, AMachineWithoutAScannerIsSearchedOnce) {
                   1);
       },
       WithSane(false));
+}
+
+// SANE's test backend with its document feeder: ten sheets a load, small
+// white pages that come at once.
+ProgramStart WithFeeder() {
+  const std::string dir = zt::testing::MakeTempDir("sane");
+  zt::testing::WriteFile(dir + "/dll.conf", "test\n");
+  zt::testing::WriteFile(dir + "/test.conf",
+                         "number_of_devices 1\nmode Gray\ndepth 8\nresolution 50.0\n"
+                         "test-picture \"Solid white\"\ngeometry_min 0.0\ngeometry_max 600.0\n"
+                         "tl_x 0.0\ntl_y 0.0\nbr_x 20.0\nbr_y 20.0\n");
+  return {.args = {}, .environment = {"SANE_CONFIG_DIR=" + dir}};
+}
+
+// Double-sided originals through a feeder that scans one side: the
+// fronts, the prompt to turn the stack over, the backs in reverse, then
+// the collate dialog puts each back after its front.  The dialog was never
+// shown and the feeder timer that asks to turn the sheets over never ran:
+// the backs stayed after the fronts in scan order.
+TEST(ScanJoints, ATwoPassFeederScanIsCollatedFrontBackFrontBack) {
+  InWholeProgram(
+      [](ProgramRun& run) {
+        int16_t doc = 0;
+        // A page by the store's state behind it: the page objects the
+        // section hands out are new ones each time.
+        auto page = [&](int32_t i) -> const void* {
+          return &run.Documents().Doc(doc)->CurrentSection->Pages()->Item(i)->State();
+        };
+        auto count = [&] {
+          app::DocModel* m = doc > 0 ? run.Documents().Doc(doc) : nullptr;
+          return m && m->CurrentSection ? m->CurrentSection->Pages()->Count() : 0;
+        };
+        // The pages in the order the scan brought them.
+        std::vector<const void*> arrived;
+        auto record = [&] {
+          for (int32_t i = static_cast<int32_t>(arrived.size()) + 1; i <= count(); ++i)
+            arrived.push_back(page(i));
+        };
+        // The dialog collates on its timer's first tick and closes itself.
+        bool collated = false;
+        run.Script().OnModal([&](zt::forms::Form& form) {
+          auto* dialog = dynamic_cast<fileFormats::frmCollatePages*>(&form);
+          ASSERT_NE(dialog, nullptr) << form.Name();
+          record();
+          EXPECT_TRUE(dialog->tmrUnload.Enabled());
+          dialog->tmrUnload.Tick();
+          EXPECT_FALSE(form.Loaded());
+          collated = true;
+        });
+        run.Script().AnswerMessage(zt::mb::kAnswerOk);  // the stack is turned over
+        run.Menu("mnuDuplex");
+        ASSERT_TRUE(run.Checked("mnuDuplex"));
+        run.Menu("mnuScanNew");
+        doc = run.Documents().ActiveDocTag();
+        ASSERT_GT(doc, 0);
+        ASSERT_TRUE(run.WaitUntil([&] {
+          record();
+          return collated && QueueIdle(run);
+        }));
+        // SANE's test feeder holds ten sheets a load: ten fronts, then the
+        // stack turned over, ten backs.
+        ASSERT_EQ(run.Script().Messages().size(), 1u);
+        EXPECT_NE(run.Script().Messages()[0].text.find("side 2 of the last page on top"),
+                  std::string::npos);
+        ASSERT_EQ(arrived.size(), 20u);
+        ASSERT_EQ(count(), 20);
+        // Front 1, its back (the last back scanned), front 2, ...
+        for (int32_t i = 1; i <= 10; ++i) {
+          EXPECT_EQ(page(2 * i - 1), arrived[static_cast<std::size_t>(i - 1)]) << "front " << i;
+          EXPECT_EQ(page(2 * i), arrived[static_cast<std::size_t>(20 - i)]) << "back " << i;
+        }
+        EXPECT_FALSE(run.Offered("mnuScanCancelScanning"));
+      },
+      WithFeeder());
 }
 
 }  // namespace

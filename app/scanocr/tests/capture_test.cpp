@@ -156,10 +156,21 @@ struct FakePorts : NullCapturePorts {
   std::map<app::CommandId, bool> tools, checked;
   bool countdownWindow = true, countdownShown = false, marathonOn = false;
   std::pair<int16_t, bool> run{-1, true};
-  void ArmFeederTimer(int32_t ms) override {
+  // The host's feeder timer as far as a one-sided run goes: the next
+  // sheet while the feeder has paper, else the run ends.
+  void ArmFeederTimer(const FeederRun& r, int32_t ms) override {
     ++feeder;
-    if (runFeeder) zt::EventLoop::Ui().StartTimer(ms, false, [this] { capture->FeederTick(); });
+    feederRun = r;
+    if (!runFeeder) return;
+    zt::EventLoop::Ui().StartTimer(ms, false, [this, r] {
+      if (!r.cancelled && Scanner().ADFReady()) {
+        capture->ContinueScanRun(r.doc);
+      } else {
+        SetScanningState(false);
+      }
+    });
   }
+  FeederRun feederRun;
 
   struct Queued {
     int16_t doc;
@@ -230,6 +241,11 @@ TEST_F(CaptureTest, AFeederRunFillsOneNewDocumentSheetBySheet) {
     EXPECT_NE(q.path.find("ZNDNewScanA"), std::string::npos);
   }
   EXPECT_EQ(ports_.Scanner().FileName(), "");
+  // The feeder timer was told of the run: its document, the paper in the
+  // feeder, the pages the document had before.
+  EXPECT_EQ(ports_.feederRun.doc, 1);
+  EXPECT_TRUE(ports_.feederRun.feederLoaded);
+  EXPECT_EQ(ports_.feederRun.pagesBefore, 0);
 }
 
 TEST_F(CaptureTest, EachScanCommandAddsItsPageToTheActiveDocument) {
@@ -260,9 +276,13 @@ TEST_F(CaptureTest, AScanGoesIntoTheActivePageDocumentElseANewOne) {
 
   ports_.textDoc = ++ports_.docs;
   ports_.active = ports_.textDoc;
+  ports_.pages[ports_.textDoc] = 3;
   ScanOnce();
   EXPECT_EQ(ports_.newDocs, 2);
   EXPECT_EQ(ports_.queued.back().doc, ports_.docs);
+  // The run counts from the new document's pages, not the text's: the
+  // feeder's collate started a page late.
+  EXPECT_EQ(ports_.feederRun.pagesBefore, 0);
 }
 
 // The bits of each sample of a TIFF file's first page, 0 when unreadable.
@@ -347,29 +367,17 @@ TEST_F(CaptureTest, BatchModeHoldsTheFeederCommandsUntilItIsLeft) {
   EXPECT_TRUE(ports_.tools.empty());
 }
 
-// The count-down's end scans the next page into the run's document while
-// it is open, a new scan otherwise, and nothing out of batch and marathon
-// mode.
-TEST_F(CaptureTest, TheCountDownScansIntoTheRunsDocument) {
-  capture_.NextBatchScan();
-  EXPECT_TRUE(ports_.queued.empty());
-  EXPECT_TRUE(ports_.messages.empty());
-  capture_.bBatchMode = true;
-  RunScan([&] { capture_.NextBatchScan(); });
+// A run's next sheet (the count-down's, the feeder's) goes into the run's
+// document while it is open, into a new scan otherwise.
+TEST_F(CaptureTest, TheNextSheetOfARunGoesIntoTheRunsDocument) {
+  RunScan([&] { capture_.ContinueScanRun(0); });
   ASSERT_EQ(ports_.queued.size(), 1u);
   EXPECT_EQ(ports_.newDocs, 1);
   ports_.active = 0;  // a scan command would make another document
-  capture_.ScanTargetDoc = 1;
-  RunScan([&] { capture_.NextBatchScan(); });
+  RunScan([&] { capture_.ContinueScanRun(1); });
   ASSERT_EQ(ports_.queued.size(), 2u);
   EXPECT_EQ(ports_.queued[1].doc, 1);
   EXPECT_EQ(ports_.newDocs, 1);
-  // Marathon mode alone goes on too.
-  capture_.bBatchMode = false;
-  ports_.marathonOn = true;
-  RunScan([&] { capture_.NextBatchScan(); });
-  EXPECT_EQ(ports_.queued.size(), 3u);
-  capture_.bBatchMode = false;
 }
 
 TEST_F(CaptureTest, TwoPageModeIsRefusedInColourAndOnWithoutNewScansShown) {
