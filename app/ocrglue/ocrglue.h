@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/reading/engine/readingports.h"
+#include "app/reading/engine/windowdocuments.h"
 
 class frmChildDoc;
 namespace app {
@@ -32,9 +33,6 @@ class OcrPagePool;
 class PageQueue;
 class WordLayer;
 }  // namespace OCR
-namespace Reading {
-class WindowDocuments;
-}
 namespace zt::docstore {
 class Page;
 }
@@ -85,8 +83,6 @@ class ProgramOcr {
 
   // The document window's OCR ports.
   docwindow::WindowOcrPorts& WindowReadingPorts();
-  // Fills the engine's page-word and image-highlight hooks.
-  void FillReadingHooks(Reading::WindowDocuments& documents);
 
   // What the documents ask of recognition: the page shown or a page added
   // queued with its colour file; whether the queue is at work.
@@ -120,6 +116,27 @@ class ProgramOcr {
   struct Impl;
   pageview::PageViewSite& site_;
   std::unique_ptr<Impl> d_;
+};
+
+// What the reading engine asks of a window's page: its recognised words,
+// the reading highlights in the window's annotation lists, the page
+// image's view in the page view's scroll units and its scrolling, the
+// page view's flag of the selection's moving end.  site outlives it.
+class WindowReadingPage final : public Reading::WindowPagePorts {
+ public:
+  explicit WindowReadingPage(pageview::PageViewSite& site) : site_(site) {}
+  Reading::ReadingPage PageWords(frmChildDoc& window) override;
+  void AddHighlight(frmChildDoc& window, int32_t top, int32_t left, int32_t bottom, int32_t right,
+                    uint32_t rgb, int16_t kind) override;
+  void RemoveHighlights(frmChildDoc& window, int16_t kind) override;
+  Reading::ReadingDocuments::ImageView ViewOf(frmChildDoc& window) override;
+  void ScrollImage(frmChildDoc& window, bool vertical, int32_t position) override;
+  bool SelectionForward() override;
+  void SetSelectionForward(bool forward) override;
+  void ImageViewChanged(frmChildDoc& window) override;
+
+ private:
+  pageview::PageViewSite& site_;
 };
 
 // The words of the window's recognised page in reading order, as the

@@ -161,7 +161,7 @@ class WebFrame final : public browserlink::WebCommandFrame {
 
 }  // namespace
 
-struct ProgramLink::Impl final : docwindow::WindowLookup {
+struct ProgramLink::Impl final : docwindow::WindowLookup, Reading::LendingPorts {
   Impl(docwindow::DocumentWindows& windows, Reading::ProgramReading& reading,
        mainframe::FrameSide& side, vocalonModule::Voices& voices)
       : documentWindows(windows),
@@ -173,40 +173,12 @@ struct ProgramLink::Impl final : docwindow::WindowLookup {
         form(Ports()),
         web(Ports(), form),
         barEvents(side, form, linked, barPort, voices),
-        webFrame(side),
-        documents(reading.Documents()) {
+        webFrame(side) {
     linked.Bind(Ports(), form);
     integration.Advise(&form);
     bar.Advise(&barEvents);
-    // The reading mirrored into the program or page that lent the text.
-    documents.lentHighlight = [this](int16_t doc, int32_t start, int32_t length, int16_t colour, bool unit) {
-      linked.LentHighlight(doc, start, length, colour, unit);
-    };
-    documents.lentUnHighlight = [this](int16_t doc, int32_t start, int32_t length, bool unit) {
-      linked.LentUnHighlight(doc, start, length, unit);
-    };
-    documents.lentMessage = [this](int16_t doc, const std::string& text) {
-      if (linked.MozillaSocket(doc) <= 0) return false;
-      web.MozMessageBox(doc, text);
-      return true;
-    };
-    documents.attachedApp = [this](int16_t doc) { return linked.AttachedAppObject(doc) != nullptr; };
-    documents.resetLentSelection = [this](int16_t doc) {
-      if (AppSelection* mirror = linked.Selection(doc)) mirror->ResetAppSelection();
-    };
-    // Only a lending application's selection follows; a web page's does not.
-    documents.replaceLentSelection = [this](int16_t doc, int32_t start, int32_t length) {
-      if (!linked.AttachedAppObject(doc)) return;
-      if (AppSelection* mirror = linked.Selection(doc)) mirror->ReplaceAppSelection(start, length);
-    };
   }
   ~Impl() {
-    documents.lentHighlight = nullptr;
-    documents.lentUnHighlight = nullptr;
-    documents.lentMessage = nullptr;
-    documents.resetLentSelection = nullptr;
-    documents.replaceLentSelection = nullptr;
-    documents.attachedApp = nullptr;
     bar.Advise(nullptr);
     integration.Advise(nullptr);
     if (form.Loaded()) form.Unload();
@@ -239,8 +211,32 @@ struct ProgramLink::Impl final : docwindow::WindowLookup {
   ReadTheWeb web;
   mainframe::AppBarCommands barEvents;
   WebFrame webFrame;
-  Reading::WindowDocuments& documents;
+
+  // ---- Reading::LendingPorts: the reading mirrored into the program or
+  // page that lent the text.
+  bool AttachedApp(int16_t doc) override { return linked.AttachedAppObject(doc) != nullptr; }
+  void LentHighlight(int16_t doc, int32_t start, int32_t length, int16_t colour, bool unit) override {
+    linked.LentHighlight(doc, start, length, colour, unit);
+  }
+  void LentUnHighlight(int16_t doc, int32_t start, int32_t length, bool unit) override {
+    linked.LentUnHighlight(doc, start, length, unit);
+  }
+  bool LentMessage(int16_t doc, const std::string& text) override {
+    if (linked.MozillaSocket(doc) <= 0) return false;
+    web.MozMessageBox(doc, text);
+    return true;
+  }
+  void ResetLentSelection(int16_t doc) override {
+    if (AppSelection* mirror = linked.Selection(doc)) mirror->ResetAppSelection();
+  }
+  // Only a lending application's selection follows; a web page's does not.
+  void ReplaceLentSelection(int16_t doc, int32_t start, int32_t length) override {
+    if (!linked.AttachedAppObject(doc)) return;
+    if (AppSelection* mirror = linked.Selection(doc)) mirror->ReplaceAppSelection(start, length);
+  }
 };
+
+Reading::LendingPorts& ProgramLink::Lending() { return *d_; }
 
 ProgramLink::ProgramLink(docwindow::DocumentWindows& windows, Reading::ProgramReading& reading,
                          mainframe::FrameSide& side, vocalonModule::Voices& voices)

@@ -9,8 +9,8 @@
 // clipboard.  The link's ports over the document windows, the reading
 // engine, the voices, the frame and the settings; the link's own form.
 // The windows reach it as their online ports (what they send the add-on,
-// a closed connection), the frame as its web face, the reading engine
-// through the hooks it fills.  UI thread only; made after the windows and
+// a closed connection), the frame as its web face, the reading engine as
+// the lender of a text.  UI thread only; made after the windows and
 // reading, used once the whole program is made.
 
 #include <cstdint>
@@ -31,6 +31,7 @@ namespace mainframe {
 class FrameSide;
 }
 namespace Reading {
+class LendingPorts;
 class ProgramReading;
 }
 
@@ -89,6 +90,9 @@ class ProgramLink final : public browserlink::FrameWeb, public app::AppBar {
   void AppBarSpeedRange(int32_t minimum, int32_t maximum);
   // The floating app bar itself.
   zt::appbar::AppBarWindow& AppBarWindow();
+  // The reading mirrored into the program or page that lent a window its
+  // text.
+  Reading::LendingPorts& Lending();
 
   struct Impl;
 

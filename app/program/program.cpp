@@ -138,7 +138,8 @@ struct Program {
             [this] { search.CloseDialog(); }),
         voices(voiceNeighbours, modes),
         reading(documents, highlights.ReadingAnnotations(), highlights.ReadingHighlights(),
-                highlights.ReadingLanguages(), bubbleNotes, voices.Engine(), modes),
+                highlights.ReadingLanguages(), bubbleNotes, voices.Engine(), modes, readingPage,
+                lending, &magnifier),
         zones(documents, pageView.Site(), windowNeighbours, side.Face(), ocr, feedback),
         ocr(documents, windowNeighbours, pageView.Site(), &corrections, &scanOptimization, &zones,
             &underlying, &feedback),
@@ -203,7 +204,6 @@ struct Program {
     frameNeighbours.formats = &formats.Face();
     frameNeighbours.hostPorts = &host;
     receivers.syllables = &wordRef.SyllablesReceiver();
-    ocr.FillReadingHooks(reading.Documents());
     frameNeighbours.spelling = &spelling.Face();
     frameNeighbours.prediction = &prediction.Face();
     frameNeighbours.web = &link;
@@ -241,7 +241,6 @@ struct Program {
     link.AddCommands(commands);
     Reading::AddReadingCommands(commands, frameNeighbours.reading, frameNeighbours.voices,
                                 voices.Languages(), readingCommands, prefs);
-    reading.Documents().magnifier = &magnifier;
     receivers.spelling = &spelling.WordSpellingSpeech();
     receivers.vocabularySearch = &vocabulary.SearchSpeech();
     receivers.bubbleNote = &notes.BubbleSpeechEvents();
@@ -567,6 +566,26 @@ struct Program {
     Program& p_;
   };
   BubbleNotesLink bubbleNotes{*this};
+  // What reading asks of the program or page that lent a window its text:
+  // the browser link's, made later.
+  struct LendingLink final : Reading::LendingPorts {
+    explicit LendingLink(Program& p) : p_(p) {}
+    Reading::LendingPorts& Own() { return p_.link.Lending(); }
+    bool AttachedApp(int16_t doc) override { return Own().AttachedApp(doc); }
+    void LentHighlight(int16_t doc, int32_t start, int32_t length, int16_t colour, bool unit) override {
+      Own().LentHighlight(doc, start, length, colour, unit);
+    }
+    void LentUnHighlight(int16_t doc, int32_t start, int32_t length, bool unit) override {
+      Own().LentUnHighlight(doc, start, length, unit);
+    }
+    bool LentMessage(int16_t doc, const std::string& text) override { return Own().LentMessage(doc, text); }
+    void ResetLentSelection(int16_t doc) override { Own().ResetLentSelection(doc); }
+    void ReplaceLentSelection(int16_t doc, int32_t start, int32_t length) override {
+      Own().ReplaceLentSelection(doc, start, length);
+    }
+    Program& p_;
+  };
+  LendingLink lending{*this};
   // What the Read menu's commands ask of the mode state and the frame.
   struct ReadingCommandLink final : Reading::ReadingCommandPorts {
     explicit ReadingCommandLink(Program& p) : p_(p) {}
@@ -676,6 +695,8 @@ struct Program {
   app::Documents documents{documentServices};
   mainframe::FrameSide side;
   pageview::ProgramPageView pageView;
+  // What reading asks of the windows' page view.
+  ocrglue::WindowReadingPage readingPage{pageView.Site()};
   // The mode state next, so that every part that changes or reads the
   // tools' states is handed it as it is made and goes before it; the
   // parts its facts and actions reach are asked only once the program is

@@ -124,8 +124,11 @@ class ProgramOcrTest : public ::testing::Test {
     pageview::ProgramPageView pageView{docs,          neighbours,  thumbnails,
                                        pageViewFrame, windowState, programNeighbours};
     Reading::testing::NullReadingParts noReading;
+    ocrglue::WindowReadingPage readingPage{pageView.Site()};
+    Reading::testing::NullLendingPorts noLending;
     Reading::ProgramReading reading{docs,      noReading,        noReading, noReading,
-                                    noReading, noReading.voices, noReading.modes};
+                                    noReading, noReading.voices, noReading.modes, readingPage,
+                                    noLending, nullptr};
     NoThumbnails thumbnails;
     ocrglue::ProgramOcr ocr{docs, neighbours, pageView.Site()};
     std::unique_ptr<docwindow::WindowPageViewPorts> pageViewSeam =
@@ -138,7 +141,6 @@ class ProgramOcrTest : public ::testing::Test {
     docwindow::DocumentWindows windows{neighbours, nullptr};
     pageview::testing::NullPageViewProgramPorts programNeighbours;
     Parts(const std::string& user, const std::string& temp) : table(services, user, temp) {
-      ocr.FillReadingHooks(reading.Documents());
     }
   };
 

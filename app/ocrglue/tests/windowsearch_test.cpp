@@ -39,7 +39,8 @@ class WindowSearchTest : public dwtest::OpenWindowsTest {
     if (!search) {
       reading = std::make_unique<Reading::ProgramReading>(**docs, noReading, noReading, noReading,
                                                           noReading, noReading.voices,
-                                                          noReading.modes);
+                                                          noReading.modes, noReading,
+                                                          noReading, nullptr);
       search = std::make_unique<WindowSearch>(**docs, *windows, lookup, noPageView.site, *reading,
                                               noReading, corrections, spelling);
     }

@@ -88,13 +88,15 @@ struct Parts {
   program::ProgramNotes notes{pageView.Site(), frame, noVoices.modes, docs, noVoices.voices};
   program::ProgramHighlights highlights{docs, pageView.Site(), options, notes, noVoices.modes};
   Reading::testing::NullReadingBubbleNotes noBubbles;
+  ocrglue::WindowReadingPage readingPage{pageView.Site()};
+  Reading::testing::NullLendingPorts noLending;
   Reading::ProgramReading reading{docs,
                                   highlights.ReadingAnnotations(),
                                   highlights.ReadingHighlights(),
                                   highlights.ReadingLanguages(),
                                   noBubbles,
                                   noVoices.voices,
-                                  noVoices.modes};
+                                  noVoices.modes, readingPage, noLending, nullptr};
   NoThumbnails thumbnails;
   ocrglue::ProgramOcr ocr{docs, neighbours, pageView.Site()};
   std::unique_ptr<docwindow::WindowPageViewPorts> pageViewSeam =
@@ -110,7 +112,6 @@ struct Parts {
   docwindow::DocumentWindows windows{neighbours, nullptr};
   pageview::testing::NullPageViewProgramPorts programNeighbours;
   Parts(const std::string& user, const std::string& temp) : table(services, user, temp) {
-    ocr.FillReadingHooks(reading.Documents());
   }
 };
 

@@ -135,13 +135,15 @@ struct Rig {
         return extraction.ExtractionRunning(false);
       }};
   Reading::testing::NullReadingBubbleNotes noBubbles;
+  ocrglue::WindowReadingPage readingPage{pageView.Site()};
+  Reading::testing::NullLendingPorts noLending;
   Reading::ProgramReading reading{docs,
                                   highlights.ReadingAnnotations(),
                                   highlights.ReadingHighlights(),
                                   highlights.ReadingLanguages(),
                                   noBubbles,
                                   noVoices.voices,
-                                  noVoices.modes};
+                                  noVoices.modes, readingPage, noLending, nullptr};
   testing::NoThumbnails thumbnails;
   ocrglue::ProgramOcr ocr{docs, neighbours, pageView.Site()};
   std::unique_ptr<docwindow::WindowPageViewPorts> pageViewSeam =
@@ -172,7 +174,6 @@ struct Rig {
   ProgramExtraction extraction{docs, pageView.Site(), windows, neighbours, formats, notes,
                                reading.Engine(), side, speech, prefs};
   Rig(const std::string& user, const std::string& temp) : table(services, user, temp) {
-    ocr.FillReadingHooks(reading.Documents());
   }
 };
 

@@ -91,13 +91,15 @@ struct HighlightRig {
   Reading::testing::NullReadingVoices noVoices;
   ProgramNotes notes{pageView.Site(), frame, noVoices.modes, docs, noVoices.voices};
   ProgramHighlights highlights{docs, pageView.Site(), options, notes, noVoices.modes};
+  ocrglue::WindowReadingPage readingPage{pageView.Site()};
+  Reading::testing::NullLendingPorts noLending;
   Reading::ProgramReading reading{docs,
                                   highlights.ReadingAnnotations(),
                                   highlights.ReadingHighlights(),
                                   highlights.ReadingLanguages(),
                                   notes,
                                   noVoices.voices,
-                                  noVoices.modes};
+                                  noVoices.modes, readingPage, noLending, nullptr};
   testing::NoThumbnails thumbnails;
   ocrglue::ProgramOcr ocr{docs, neighbours, pageView.Site()};
   std::unique_ptr<docwindow::WindowPageViewPorts> pageViewSeam =
@@ -111,7 +113,6 @@ struct HighlightRig {
   docwindow::DocumentWindows windows{neighbours, nullptr};
   pageview::testing::NullPageViewProgramPorts programNeighbours;
   HighlightRig(const std::string& user, const std::string& temp) : table(services, user, temp) {
-    ocr.FillReadingHooks(reading.Documents());
   }
 };
 

@@ -51,9 +51,7 @@ namespace program::imagefill {
 namespace {
 
 struct FillRig {
-  explicit FillRig(app::Documents& table) : docs(table) {
-    ocr.FillReadingHooks(reading.Documents());
-  }
+  explicit FillRig(app::Documents& table) : docs(table) {}
   app::Documents& docs;
   // The page view first: its site is handed to the parts below.
   pageview::testing::NullFrameControls pageViewFrame;
@@ -63,8 +61,11 @@ struct FillRig {
                                      pageViewFrame, windowState, programNeighbours};
   testing::StatusFrame frame;
   Reading::testing::NullReadingParts noReading;
+  ocrglue::WindowReadingPage readingPage{pageView.Site()};
+  Reading::testing::NullLendingPorts noLending;
   Reading::ProgramReading reading{docs,      noReading,        noReading, noReading,
-                                  noReading, noReading.voices, noReading.modes};
+                                  noReading, noReading.voices, noReading.modes, readingPage,
+                                  noLending, nullptr};
   testing::NoThumbnails thumbnails;
   app::testing::SpeechRecorder speech;
   program::ProgramZones zones{docs, pageView.Site(), neighbours, frame, ocr, speech};

@@ -70,7 +70,8 @@ struct LinkRig {
   app::Documents& docs;
   Reading::testing::NullReadingParts noReading;
   Reading::ProgramReading reading{docs,      noReading,        noReading, noReading,
-                                  noReading, noReading.voices, noReading.modes};
+                                  noReading, noReading.voices, noReading.modes, noReading,
+                                  noReading, nullptr};
   mainframe::FrameSide side;
   LinkOnline online;
   docwindow::TestDocWindowPorts neighbours;

@@ -69,7 +69,8 @@ struct OnlineRig {
   app::testing::SpeechRecorder speech;
   Reading::testing::NullReadingParts noReading;
   Reading::ProgramReading reading{docs,      noReading,        noReading, noReading,
-                                  noReading, noReading.voices, noReading.modes};
+                                  noReading, noReading.voices, noReading.modes, noReading,
+                                  noReading, nullptr};
   NoStatusBar frame;
   ProgramControls controls;
   docwindow::TestDocWindowPorts neighbours;

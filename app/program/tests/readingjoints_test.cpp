@@ -30,6 +30,7 @@
 #include "app/network/tests/scriptedserver.h"
 #include "app/program/tests/wholeprogram.h"
 #include "app/reading/engine/readingface.h"
+#include "app/reading/engine/tests/nullreading.h"
 #include "app/reading/engine/windowdocuments.h"
 #include "app/reading/text/readingtext.h"
 #include "controls/speech/engines/dispatcher/speechdispatcherengine.h"
@@ -158,7 +159,9 @@ TEST(ReadingJoints, TextTypedWhileASentenceIsColouredStaysWhenItsFormattingGoesB
     const int16_t doc = run.Open(run.Write("Story.txt", sentence + rest));
     ASSERT_GT(doc, 0);
     ATX45Lib::ATX45& box = docwindow::Window(run.Documents(), doc)->TextBox();
-    Reading::WindowDocuments documents(run.Documents());
+    Reading::testing::NullWindowPagePorts noPage;
+    Reading::testing::NullLendingPorts noLending;
+    Reading::WindowDocuments documents(run.Documents(), noPage, noLending, nullptr);
     struct Case {
       int32_t at;
       std::string typed, expected;

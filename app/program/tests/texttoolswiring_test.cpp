@@ -60,7 +60,8 @@ struct TextToolsRig {
   PrefFileModule::PrefFiles prefs;
   Reading::testing::NullReadingParts noReading;
   Reading::ProgramReading reading{docs,      noReading,        noReading, noReading,
-                                  noReading, noReading.voices, noReading.modes};
+                                  noReading, noReading.voices, noReading.modes, noReading,
+                                  noReading, nullptr};
   mainframe::FrameSide side;
   ProgramTextTools tools;
   ProgramWriting writing;

@@ -82,7 +82,8 @@ struct TextWindowsRig {
   PrefFileModule::PrefFiles prefs;
   Reading::testing::NullReadingParts noReading;
   Reading::ProgramReading reading{docs,      noReading,        noReading, noReading,
-                                  noReading, noReading.voices, noReading.modes};
+                                  noReading, noReading.voices, noReading.modes, noReading,
+                                  noReading, nullptr};
   mainframe::FrameSide side;
   ProgramTextTools tools;
   TextWindowsFrame frame;

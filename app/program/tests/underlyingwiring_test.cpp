@@ -81,8 +81,11 @@ struct UnderlyingRig {
                                      pageViewFrame, windowState, programNeighbours};
   testing::StatusFrame frame;
   Reading::testing::NullReadingParts noReading;
+  ocrglue::WindowReadingPage readingPage{pageView.Site()};
+  Reading::testing::NullLendingPorts noLending;
   Reading::ProgramReading reading{docs,      noReading,        noReading, noReading,
-                                  noReading, noReading.voices, noReading.modes};
+                                  noReading, noReading.voices, noReading.modes, readingPage,
+                                  noLending, nullptr};
   testing::NoThumbnails thumbnails;
   app::testing::SpeechRecorder speech;
   ProgramUnderlyingText underlying{pageView.Site(), neighbours, frame, reading.Engine(),
@@ -99,7 +102,6 @@ struct UnderlyingRig {
   docwindow::DocumentWindows windows{neighbours, nullptr};
   pageview::testing::NullPageViewProgramPorts programNeighbours;
   UnderlyingRig(const std::string& user, const std::string& temp) : table(services, user, temp) {
-    ocr.FillReadingHooks(reading.Documents());
   }
 };
 

@@ -101,13 +101,15 @@ struct VoiceRig {
   ProgramNotes notes{pageView.Site(), frame, modes, docs, noVoices.voices, &voiceNotes};
   ProgramHighlights highlights{docs, pageView.Site(), options, notes, modes, {}, &voiceNotes};
   Reading::testing::NullReadingBubbleNotes noBubbles;
+  ocrglue::WindowReadingPage readingPage{pageView.Site()};
+  Reading::testing::NullLendingPorts noLending;
   Reading::ProgramReading reading{docs,
                                   highlights.ReadingAnnotations(),
                                   highlights.ReadingHighlights(),
                                   highlights.ReadingLanguages(),
                                   noBubbles,
                                   noVoices.voices,
-                                  noVoices.modes};
+                                  noVoices.modes, readingPage, noLending, nullptr};
   testing::NoThumbnails thumbnails;
   ocrglue::ProgramOcr ocr{docs, neighbours, pageView.Site()};
   std::unique_ptr<docwindow::WindowPageViewPorts> pageViewSeam =
@@ -124,7 +126,6 @@ struct VoiceRig {
   ProgramVoiceNotes voiceNotes{docs,  pageView.Site(), frame, reading,
                                notes, noVoices.voices, modes, prefs};
   VoiceRig(const std::string& user, const std::string& temp) : table(services, user, temp) {
-    ocr.FillReadingHooks(reading.Documents());
   }
 };
 

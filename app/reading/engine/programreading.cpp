@@ -141,8 +141,9 @@ class ProgramReadingFrame final : public ReadingFrame {
 struct ProgramReading::Impl {
   Impl(app::Documents& docs, ReadingAnnotations& neighbours, HighlighterRuns& highlights,
        LanguageTags& languages, ReadingBubbleNotes& bubbles, vocalonModule::Voices& voices,
-       app::Modes& modes)
-      : documents(docs),
+       app::Modes& modes, WindowPagePorts& page, LendingPorts& lending,
+       ReadingMagnifier* magnifier)
+      : documents(docs, page, lending, magnifier),
         speech(voices),
         units(documents, &highlights, &languages),
         frame(documents, modes),
@@ -159,8 +160,10 @@ struct ProgramReading::Impl {
 ProgramReading::ProgramReading(app::Documents& docs, ReadingAnnotations& neighbours,
                                HighlighterRuns& highlights, LanguageTags& languages,
                                ReadingBubbleNotes& bubbles, vocalonModule::Voices& voices,
-                               app::Modes& modes)
-    : d_(std::make_unique<Impl>(docs, neighbours, highlights, languages, bubbles, voices, modes)) {}
+                               app::Modes& modes, WindowPagePorts& page, LendingPorts& lending,
+                               ReadingMagnifier* magnifier)
+    : d_(std::make_unique<Impl>(docs, neighbours, highlights, languages, bubbles, voices, modes,
+                                page, lending, magnifier)) {}
 ProgramReading::~ProgramReading() = default;
 
 ReadingEngine& ProgramReading::Engine() { return d_->engine; }

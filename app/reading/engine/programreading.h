@@ -29,7 +29,10 @@ namespace Reading {
 class HighlighterRuns;
 class LanguageTags;
 class ReadingEngine;
+class LendingPorts;
+class ReadingMagnifier;
 class WindowDocuments;
+class WindowPagePorts;
 
 class ProgramReadingSpeech : public ReadingSpeech {
  public:
@@ -104,18 +107,19 @@ class ProgramReading {
  public:
   // The open-documents table, the neighbours that answer for bookmarks,
   // notes, voice notes, highlights, language tags and bubble notes, the
-  // voices it speaks with and the mode state that shows it reading; they
-  // outlive the engine and are asked only once the program is made.
+  // voices it speaks with, the mode state that shows it reading, the
+  // windows' page view and the lenders of a text; they outlive the engine
+  // and are asked only once the program is made.  magnifier may be null.
   ProgramReading(app::Documents& docs, ReadingAnnotations& neighbours,
                  HighlighterRuns& highlights, LanguageTags& languages,
-                 ReadingBubbleNotes& bubbles, vocalonModule::Voices& voices, app::Modes& modes);
+                 ReadingBubbleNotes& bubbles, vocalonModule::Voices& voices, app::Modes& modes,
+                 WindowPagePorts& page, LendingPorts& lending, ReadingMagnifier* magnifier);
   ~ProgramReading();
   ProgramReading(const ProgramReading&) = delete;
   ProgramReading& operator=(const ProgramReading&) = delete;
 
   ReadingEngine& Engine();
-  // The engine's document port, whose page-word and annotation hooks the
-  // recognition fills.
+  // The engine's document port.
   WindowDocuments& Documents();
   docwindow::WindowReadingPorts& WindowReadingPorts();
   FrameReading& Face();

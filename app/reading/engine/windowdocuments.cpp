@@ -54,7 +54,9 @@ void SelectRange(ATX45Lib::TextDocument& box, int32_t start, int32_t length) {
 
 }  // namespace
 
-WindowDocuments::WindowDocuments(app::Documents& docs) : docs_(docs) {}
+WindowDocuments::WindowDocuments(app::Documents& docs, WindowPagePorts& page, LendingPorts& lending,
+                                 ReadingMagnifier* magnifier)
+    : docs_(docs), page_(page), lending_(lending), magnifier_(magnifier) {}
 
 app::DocModel* WindowDocuments::Model(int16_t doc) { return doc > 0 ? docs_.Doc(doc) : nullptr; }
 
@@ -234,7 +236,7 @@ void WindowDocuments::SetTextScrollVert(int16_t doc, int32_t value) {
 }
 
 void WindowDocuments::ImageViewChangedNoNote(int16_t doc) {
-  if (frmChildDoc* w = Win(docs_, doc); w && imageViewChanged) imageViewChanged(*w);
+  if (frmChildDoc* w = Win(docs_, doc)) page_.ImageViewChanged(*w);
 }
 
 void WindowDocuments::SetTextCaretWidth(int16_t doc) {
@@ -274,7 +276,7 @@ void WindowDocuments::SetStatusText(const std::string& text) {
 
 ReadingPage WindowDocuments::Page(int16_t doc) {
   frmChildDoc* w = Win(docs_, doc);
-  return w && pageWords ? pageWords(*w) : ReadingPage{};
+  return w ? page_.PageWords(*w) : ReadingPage{};
 }
 
 int32_t WindowDocuments::ImageSelStart(int16_t doc) {
@@ -305,25 +307,24 @@ void WindowDocuments::HighlightImageSelection(int16_t doc) {
 
 void WindowDocuments::AddImageHighlight(int16_t doc, int32_t top, int32_t left, int32_t bottom,
                                         int32_t right, uint32_t rgb, int16_t kind) {
-  if (frmChildDoc* w = Win(docs_, doc); w && addHighlight)
-    addHighlight(*w, top, left, bottom, right, rgb, kind);
+  if (frmChildDoc* w = Win(docs_, doc)) page_.AddHighlight(*w, top, left, bottom, right, rgb, kind);
 }
 
 void WindowDocuments::RemoveImageAnnotations(int16_t doc, int16_t kind) {
-  if (frmChildDoc* w = Win(docs_, doc); w && removeHighlights) removeHighlights(*w, kind);
+  if (frmChildDoc* w = Win(docs_, doc)) page_.RemoveHighlights(*w, kind);
 }
 
 ReadingDocuments::ImageView WindowDocuments::ImageViewOf(int16_t doc) {
   frmChildDoc* w = Win(docs_, doc);
-  return w && imageView ? imageView(*w) : ImageView{};
+  return w ? page_.ViewOf(*w) : ImageView{};
 }
 
 void WindowDocuments::ScrollImageToX(int16_t doc, int32_t x) {
-  if (frmChildDoc* w = Win(docs_, doc); w && scrollImage) scrollImage(*w, false, x);
+  if (frmChildDoc* w = Win(docs_, doc)) page_.ScrollImage(*w, false, x);
 }
 
 void WindowDocuments::ScrollImageToY(int16_t doc, int32_t y) {
-  if (frmChildDoc* w = Win(docs_, doc); w && scrollImage) scrollImage(*w, true, y);
+  if (frmChildDoc* w = Win(docs_, doc)) page_.ScrollImage(*w, true, y);
 }
 
 bool WindowDocuments::IsPageBased(int16_t doc) {

@@ -5,16 +5,15 @@
 // The engine's document port over the program's document windows: the
 // active window, its rich-text box (text, selection, colours, caret), its
 // image word selection through the page view, and page turning through
-// the document model.  The page's words and the image highlight come from
-// hooks, filled where the page view and the window's annotation lists are
-// (until then a page reads as unrecognised and draws nothing).  The
-// engine keeps the document it reads by its tag: each call turns the tag
-// into its window once and hands the hooks the window; a tag that is no
-// open window answers as a window without text, page or selection.
+// the document model.  The page's words, the image highlight and the
+// view come from the window's page view (WindowPagePorts), the mirror of
+// a lent text from its lender (LendingPorts).  The engine keeps the
+// document it reads by its tag: each call turns the tag into its window
+// once and hands the ports the window; a tag that is no open window
+// answers as a window without text, page or selection.
 
 #include <algorithm>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -31,37 +30,48 @@ class WindowPageViewPorts;
 
 namespace Reading {
 
+// What the window's page view gives the engine: the page's words, the
+// reading highlights in the window's annotation lists, the page image's
+// view in its scroll units and its scrolling, the flag of the selection's
+// moving end, the view told that reading starts in the window.
+class WindowPagePorts {
+ public:
+  virtual ~WindowPagePorts() = default;
+  virtual ReadingPage PageWords(frmChildDoc& window) = 0;
+  virtual void AddHighlight(frmChildDoc& window, int32_t top, int32_t left, int32_t bottom,
+                            int32_t right, uint32_t rgb, int16_t kind) = 0;
+  virtual void RemoveHighlights(frmChildDoc& window, int16_t kind) = 0;
+  virtual ReadingDocuments::ImageView ViewOf(frmChildDoc& window) = 0;
+  virtual void ScrollImage(frmChildDoc& window, bool vertical, int32_t position) = 0;
+  virtual bool SelectionForward() = 0;
+  virtual void SetSelectionForward(bool forward) = 0;
+  virtual void ImageViewChanged(frmChildDoc& window) = 0;
+};
+
+// What the program or web page that lent a window its text mirrors of
+// the reading; a window no one lent answers none and mirrors nothing.
+class LendingPorts {
+ public:
+  virtual ~LendingPorts() = default;
+  // An application lends the window its text.
+  virtual bool AttachedApp(int16_t doc) = 0;
+  virtual void LentHighlight(int16_t doc, int32_t start, int32_t length, int16_t colourNumber,
+                             bool unit) = 0;
+  virtual void LentUnHighlight(int16_t doc, int32_t start, int32_t length, bool unit) = 0;
+  // A message shown in the lending page's own box; false: none took it.
+  virtual bool LentMessage(int16_t doc, const std::string& text) = 0;
+  virtual void ResetLentSelection(int16_t doc) = 0;
+  virtual void ReplaceLentSelection(int16_t doc, int32_t start, int32_t length) = 0;
+};
+
 class WindowDocuments : public ReadingDocuments {
  public:
-  // The open-documents table outlives this object.
-  explicit WindowDocuments(app::Documents& docs);
+  // All outlive this object; page and lending are asked only once the
+  // program is made, magnifier may be null (none).
+  WindowDocuments(app::Documents& docs, WindowPagePorts& page, LendingPorts& lending,
+                  ReadingMagnifier* magnifier);
 
-  std::function<ReadingPage(frmChildDoc& window)> pageWords;
-  std::function<void(frmChildDoc& window, int32_t top, int32_t left, int32_t bottom, int32_t right,
-                     uint32_t rgb, int16_t kind)>
-      addHighlight;
-  std::function<void(frmChildDoc& window, int16_t kind)> removeHighlights;
-  // The page image's view and its scroll requests (null: it never scrolls).
-  std::function<ImageView(frmChildDoc& window)> imageView;
-  std::function<void(frmChildDoc& window, bool vertical, int32_t position)> scrollImage;
-  // The lending program's or page's mirror of the reading (null: none).
-  std::function<void(int16_t doc, int32_t start, int32_t length, int16_t colourNumber, bool unit)>
-      lentHighlight;
-  std::function<void(int16_t doc, int32_t start, int32_t length, bool unit)> lentUnHighlight;
-  std::function<bool(int16_t doc, const std::string& text)> lentMessage;
-  std::function<void(int16_t doc)> resetLentSelection;
-  std::function<void(int16_t doc, int32_t start, int32_t length)> replaceLentSelection;
-  // The page view's flag of the selection's moving end (null: always the end).
-  std::function<bool()> selectionForward;
-  std::function<void(bool forward)> setSelectionForward;
-  // The page view told that reading starts in the window (null: nothing).
-  std::function<void(frmChildDoc& window)> imageViewChanged;
-  // Whether an application lends the window its text (null: none does).
-  std::function<bool(int16_t doc)> attachedApp;
-  // The spoken-word magnifier (null: none).
-  ReadingMagnifier* magnifier = nullptr;
-
-  ReadingMagnifier* Magnifier() override { return magnifier; }
+  ReadingMagnifier* Magnifier() override { return magnifier_; }
 
   int16_t ActiveDocTag() override;
   // The frame's status bar, through the page view of the windows.
@@ -73,7 +83,7 @@ class WindowDocuments : public ReadingDocuments {
   bool BrowserDoc(int16_t doc) override;
   bool IsHelpFile(int16_t doc) override;
   bool IsDictionaryWindow(int16_t doc) override;
-  bool HasAttachedApp(int16_t doc) override { return attachedApp && attachedApp(doc); }
+  bool HasAttachedApp(int16_t doc) override { return lending_.AttachedApp(doc); }
   // The text box's selection; on a page image the selected words joined
   // as they read (a word broken at a line end as one), or the caret's word.
   std::string SelectedWord(int16_t doc) override;
@@ -89,13 +99,13 @@ class WindowDocuments : public ReadingDocuments {
   // Valid until the next call.
   TextLines* LinesOf(int16_t doc) override;
   void LentHighlight(int16_t doc, int32_t start, int32_t length, int16_t colourNumber, bool unit) override {
-    if (lentHighlight) lentHighlight(doc, start, length, colourNumber, unit);
+    lending_.LentHighlight(doc, start, length, colourNumber, unit);
   }
   void LentUnHighlight(int16_t doc, int32_t start, int32_t length, bool unit) override {
-    if (lentUnHighlight) lentUnHighlight(doc, start, length, unit);
+    lending_.LentUnHighlight(doc, start, length, unit);
   }
   bool LentMessage(int16_t doc, const std::string& text) override {
-    return lentMessage && lentMessage(doc, text);
+    return lending_.LentMessage(doc, text);
   }
   int32_t TextScrollVert(int16_t doc) override;
   void SetTextScrollVert(int16_t doc, int32_t value) override;
@@ -104,17 +114,13 @@ class WindowDocuments : public ReadingDocuments {
   bool LowerPaneActive(int16_t doc) override;
   void ImageViewChangedNoNote(int16_t doc) override;
   void ForceCloseStickyOrTextNoteEdit(int16_t doc) override;
-  void ResetAppSelection(int16_t doc) override {
-    if (resetLentSelection) resetLentSelection(doc);
-  }
+  void ResetAppSelection(int16_t doc) override { lending_.ResetLentSelection(doc); }
   void ReplaceAppSelection(int16_t doc, int32_t start, int32_t length) override {
-    if (replaceLentSelection) replaceLentSelection(doc, start, length);
+    lending_.ReplaceLentSelection(doc, start, length);
   }
   void SetTextCaretWidth(int16_t doc) override;
-  bool SelectionExtendsForward() override { return !selectionForward || selectionForward(); }
-  void SetSelectionExtendsForward(bool forward) override {
-    if (setSelectionForward) setSelectionForward(forward);
-  }
+  bool SelectionExtendsForward() override { return page_.SelectionForward(); }
+  void SetSelectionExtendsForward(bool forward) override { page_.SetSelectionForward(forward); }
   ReadingPage Page(int16_t doc) override;
   int32_t ImageSelStart(int16_t doc) override;
   int32_t ImageSelLength(int16_t doc) override;
@@ -138,6 +144,9 @@ class WindowDocuments : public ReadingDocuments {
   // The model of an open window, else null.
   app::DocModel* Model(int16_t doc);
   app::Documents& docs_;
+  WindowPagePorts& page_;
+  LendingPorts& lending_;
+  ReadingMagnifier* magnifier_;
   std::unique_ptr<TextLines> lines_;
 };
 

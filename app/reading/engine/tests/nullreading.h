@@ -12,6 +12,7 @@
 
 #include "app/modes/tests/nullmodes.h"
 #include "app/reading/engine/readingports.h"
+#include "app/reading/engine/windowdocuments.h"
 #include "app/reading/text/tests/nulltext.h"
 #include "app/reading/voices/tests/nullvoicemoduleports.h"
 #include "app/reading/voices/voices.h"
@@ -133,14 +134,40 @@ struct NullReadingVoices : modes_test::NullModes {
   vocalonModule::Voices voices{voiceNeighbours, speech, modes};
 };
 
+// A window's page without words, highlights, view or scrolling.
+struct NullWindowPagePorts : WindowPagePorts {
+  ReadingPage PageWords(frmChildDoc&) override { return {}; }
+  void AddHighlight(frmChildDoc&, int32_t, int32_t, int32_t, int32_t, uint32_t, int16_t) override {}
+  void RemoveHighlights(frmChildDoc&, int16_t) override {}
+  ReadingDocuments::ImageView ViewOf(frmChildDoc&) override { return {}; }
+  void ScrollImage(frmChildDoc&, bool, int32_t) override {}
+  bool SelectionForward() override { return true; }
+  void SetSelectionForward(bool) override {}
+  void ImageViewChanged(frmChildDoc&) override {}
+};
+
+// No window's text is lent.
+struct NullLendingPorts : LendingPorts {
+  bool AttachedApp(int16_t) override { return false; }
+  void LentHighlight(int16_t, int32_t, int32_t, int16_t, bool) override {}
+  void LentUnHighlight(int16_t, int32_t, int32_t, bool) override {}
+  bool LentMessage(int16_t, const std::string&) override { return false; }
+  void ResetLentSelection(int16_t) override {}
+  void ReplaceLentSelection(int16_t, int32_t, int32_t) override {}
+};
+
 // Every neighbour of the program's reading at once, for a test that
-// reads documents without bookmarks, notes, highlights or language tags:
+// reads documents without bookmarks, notes, highlights, language tags,
+// a page view or a lender:
 //   NullReadingParts none;
-//   Reading::ProgramReading reading{docs, none, none, none, none, none.voices, none.modes};
+//   Reading::ProgramReading reading{docs, none, none, none, none, none.voices, none.modes,
+//                                   none, none, nullptr};
 struct NullReadingParts : NullReadingAnnotations,
                           NullHighlighterRuns,
                           NullLanguageTags,
                           NullReadingBubbleNotes,
+                          NullWindowPagePorts,
+                          NullLendingPorts,
                           NullReadingVoices {};
 
 }  // namespace Reading::testing

@@ -125,61 +125,68 @@ Reading::ReadingPage ReadingPageOf(frmChildDoc& window) {
   return ReadingPageOf(window, window.Ports().Ocr().Layer());
 }
 
-void ProgramOcr::FillReadingHooks(Reading::WindowDocuments& documents) {
-  documents.pageWords = [](frmChildDoc& window) { return ReadingPageOf(window); };
-  documents.addHighlight = [](frmChildDoc& window, int32_t top, int32_t left, int32_t bottom, int32_t right,
-                              uint32_t rgb, int16_t kind) {
-    pageview::PageWindow* w = pageview::WindowPartOf(window);
-    app::AnnotationTables* tables = TablesFor(window, kind);
-    if (!w || !tables) return;
-    Imaging::AnnotationRef a = Imaging::ImgControlAddRect(w->Image(), rgb, false, left, top, right, bottom);
-    // The window's lists hold the control's own annotations.
-    if (auto own = std::dynamic_pointer_cast<Docuvant::CAnnotationBase>(a))
-      tables->AddAnnObjectToList(static_cast<app::AnnListKind>(kind), own);
-  };
-  // The view in the page view's scroll units; the scroll bars' room is
-  // taken off as the image view counts it.
-  documents.imageView = [&site = site_](frmChildDoc& window) {
-    Reading::ReadingDocuments::ImageView v;
-    pageview::PageWindow* w = pageview::WindowPartOf(window);
-    if (!w) return v;
-    zt::Guard("HighlightImage", [&] {
-      pageview::ImageControl& c = w->Image();
-      const pageview::ScreenMetrics m = site.Ports().Metrics();
-      const double dpi = Imaging::GetPictureOriginalDPI(c) / 75.0;
-      const double zoom = site.Zoom().factor > 0 ? site.Zoom().factor : 1.0;
-      auto near = [](double x) { return static_cast<int32_t>(std::nearbyint(x)); };
-      v.zoom = zoom;
-      v.x = Imaging::GetImageControlXScroll(site, c);
-      v.y = Imaging::GetImageControlYScroll(site, c);
-      v.height = std::max(
-          0, Imaging::GetVisibleImageHeight(site, c) - near((m.verticalScrollBarWidth + 4) * dpi));
-      v.width = std::max(0, Imaging::GetVisibleImageWidth(site, c) -
-                                near((m.horizontalScrollBarHeight + 16) * dpi));
-      v.marginCap = near(Imaging::ZoomedImageHeight(site, c) / zoom * dpi / 16);
-    });
-    return v;
-  };
-  documents.scrollImage = [&site = site_](frmChildDoc& window, bool vertical, int32_t position) {
-    pageview::PageWindow* w = pageview::WindowPartOf(window);
-    if (!w) return;
-    if (vertical) {
-      Imaging::ScrollImageToY(site, *w, position);
-    } else {
-      Imaging::ScrollImageToX(site, *w, position);
-    }
-  };
-  documents.selectionForward = [&site = site_] { return site.Ports().State().selection.SelectionExtendsForward; };
-  documents.setSelectionForward = [&site = site_](bool forward) {
-    site.Ports().State().selection.SelectionExtendsForward = forward;
-  };
-  documents.imageViewChanged = [&site = site_](frmChildDoc& window) {
-    Imaging::ImageViewChangedNoNote(site, window.DocTag());
-  };
-  documents.removeHighlights = [](frmChildDoc& window, int16_t kind) {
-    if (app::AnnotationTables* tables = TablesFor(window, kind))
-      tables->RemoveAnnotations(static_cast<app::AnnListKind>(kind));
-  };
+Reading::ReadingPage WindowReadingPage::PageWords(frmChildDoc& window) { return ReadingPageOf(window); }
+
+void WindowReadingPage::AddHighlight(frmChildDoc& window, int32_t top, int32_t left, int32_t bottom,
+                                     int32_t right, uint32_t rgb, int16_t kind) {
+  pageview::PageWindow* w = pageview::WindowPartOf(window);
+  app::AnnotationTables* tables = TablesFor(window, kind);
+  if (!w || !tables) return;
+  Imaging::AnnotationRef a = Imaging::ImgControlAddRect(w->Image(), rgb, false, left, top, right, bottom);
+  // The window's lists hold the control's own annotations.
+  if (auto own = std::dynamic_pointer_cast<Docuvant::CAnnotationBase>(a))
+    tables->AddAnnObjectToList(static_cast<app::AnnListKind>(kind), own);
+}
+
+void WindowReadingPage::RemoveHighlights(frmChildDoc& window, int16_t kind) {
+  if (app::AnnotationTables* tables = TablesFor(window, kind))
+    tables->RemoveAnnotations(static_cast<app::AnnListKind>(kind));
+}
+
+// The view in the page view's scroll units; the scroll bars' room is
+// taken off as the image view counts it.
+Reading::ReadingDocuments::ImageView WindowReadingPage::ViewOf(frmChildDoc& window) {
+  Reading::ReadingDocuments::ImageView v;
+  pageview::PageWindow* w = pageview::WindowPartOf(window);
+  if (!w) return v;
+  zt::Guard("HighlightImage", [&] {
+    pageview::ImageControl& c = w->Image();
+    const pageview::ScreenMetrics m = site_.Ports().Metrics();
+    const double dpi = Imaging::GetPictureOriginalDPI(c) / 75.0;
+    const double zoom = site_.Zoom().factor > 0 ? site_.Zoom().factor : 1.0;
+    auto near = [](double x) { return static_cast<int32_t>(std::nearbyint(x)); };
+    v.zoom = zoom;
+    v.x = Imaging::GetImageControlXScroll(site_, c);
+    v.y = Imaging::GetImageControlYScroll(site_, c);
+    v.height = std::max(
+        0, Imaging::GetVisibleImageHeight(site_, c) - near((m.verticalScrollBarWidth + 4) * dpi));
+    v.width = std::max(0, Imaging::GetVisibleImageWidth(site_, c) -
+                              near((m.horizontalScrollBarHeight + 16) * dpi));
+    v.marginCap = near(Imaging::ZoomedImageHeight(site_, c) / zoom * dpi / 16);
+  });
+  return v;
+}
+
+void WindowReadingPage::ScrollImage(frmChildDoc& window, bool vertical, int32_t position) {
+  pageview::PageWindow* w = pageview::WindowPartOf(window);
+  if (!w) return;
+  if (vertical) {
+    Imaging::ScrollImageToY(site_, *w, position);
+  } else {
+    Imaging::ScrollImageToX(site_, *w, position);
+  }
+}
+
+bool WindowReadingPage::SelectionForward() {
+  return site_.Ports().State().selection.SelectionExtendsForward;
+}
+
+void WindowReadingPage::SetSelectionForward(bool forward) {
+  site_.Ports().State().selection.SelectionExtendsForward = forward;
+}
+
+void WindowReadingPage::ImageViewChanged(frmChildDoc& window) {
+  Imaging::ImageViewChangedNoNote(site_, window.DocTag());
 }
 
 }  // namespace ocrglue
