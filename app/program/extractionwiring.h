@@ -14,6 +14,9 @@
 #include "app/docwindow/docwindowports.h"
 #include "app/extraction/extractionface.h"
 
+namespace ATX45Lib {
+class TextDocument;
+}
 namespace PrefFileModule {
 class PrefFiles;
 }
@@ -92,6 +95,9 @@ class ProgramExtraction final : public Extraction::FrameExtraction, public docwi
   // of stored pages from..to with their recognised words, or a text
   // document's highlighted runs (every page).
   std::vector<Printing::PrintedHighlight> PrintedHighlights(int16_t doc, int32_t fromPage, int32_t toPage);
+  // The printed lists of notes and of highlighted text.
+  void PrintedNotesList(int16_t doc, int32_t fromPage, int32_t toPage, ATX45Lib::TextDocument& list);
+  void PrintedHighlightsList(int16_t doc, int32_t fromPage, int32_t toPage, ATX45Lib::TextDocument& list);
 
  private:
   struct Impl;
