@@ -189,6 +189,12 @@ class WindowHighlightPorts {
   virtual int32_t NoteIdent(int16_t doc, int32_t index) = 0;
   virtual void SelectFootnote(int16_t doc, int32_t id, bool flag) = 0;
   virtual void OpenFootnote(int16_t doc, int32_t id, int32_t position) = 0;
+  // The note and voice-note anchors of the shown page from a word
+  // (virtual index): the word of the next anchor (back: the previous one),
+  // -1 when none, with its table index.  The next note lies after the
+  // word, the next voice note at or after it.
+  virtual int32_t NoteAnchorFrom(int16_t doc, int32_t word, bool back, int16_t& index) = 0;
+  virtual int32_t SoundAnchorFrom(int16_t doc, int32_t word, bool back, int16_t& index) = 0;
   virtual void CloseFootnote(int16_t doc) = 0;
   virtual bool IsFootnoteWindow(int16_t doc) = 0;
   // True, after telling the user, when an annotation sits at the word.

@@ -173,9 +173,11 @@ void TextBoxEvents::DblClick(int box) {
       const int32_t id = t - kFootnoteTag;
       if (n_.Highlights().GetNoteIndexFromID(doc, id) > 0) {
         n_.Highlights().OpenFootnote(doc, id, 1);
-      } else if (zt::ShowNotice("There is no footnote attached to this marker.  Would you like "
-                                "to delete this footnote marker now?",
-                                zt::mb::kYesNo | zt::mb::kQuestion) == zt::mb::kAnswerYes) {
+      } else if (zt::ShowPromptedNotice("There is no footnote attached to this marker.  Would "
+                                        "you like to delete this footnote marker now?",
+                                        zt::mb::kYesNo | zt::mb::kQuestion,
+                                        "Press Enter to delete the footnote marker") ==
+                 zt::mb::kAnswerYes) {
         n_.Highlights().NoteTextAnchorSelect(doc, id);
         untag(9);
         host_.ForgetFootnote();
@@ -186,9 +188,11 @@ void TextBoxEvents::DblClick(int box) {
       const int32_t id = t - kSoundTag;
       if (n_.Highlights().GetSoundNumFromID(doc, id) > 0) {
         n_.Highlights().PlayOrEditSoundAnnotation(doc, id);
-      } else if (zt::ShowNotice("There is no voice note attached to this marker.  Would you like "
-                                "to delete this voice note marker now?",
-                                zt::mb::kYesNo | zt::mb::kQuestion) == zt::mb::kAnswerYes) {
+      } else if (zt::ShowPromptedNotice("There is no voice note attached to this marker.  Would "
+                                        "you like to delete this voice note marker now?",
+                                        zt::mb::kYesNo | zt::mb::kQuestion,
+                                        "Press Enter to delete the voice note marker") ==
+                 zt::mb::kAnswerYes) {
         n_.Highlights().SelectSoundInText(doc, id);
         untag(12);
         host_.ForgetSound();

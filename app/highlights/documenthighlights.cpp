@@ -662,6 +662,20 @@ int32_t DocumentHighlights::NextSoundPosInImage(int16_t doc, int32_t word, int16
   return OnImage(doc, -1, [&](auto& p, auto&, auto&) { return p.NextSoundPosInImage(word, soundIndex); });
 }
 
+int32_t DocumentHighlights::NoteAnchorFrom(int16_t doc, int32_t word, bool back, int16_t& noteIndex) {
+  noteIndex = -1;
+  return OnImage(doc, -1, [&](auto& p, auto&, auto&) {
+    return back ? p.PrevNotePosInImage(word, noteIndex) : p.NextNotePosInImage(word, noteIndex);
+  });
+}
+
+int32_t DocumentHighlights::SoundAnchorFrom(int16_t doc, int32_t word, bool back, int16_t& soundIndex) {
+  soundIndex = -1;
+  return OnImage(doc, -1, [&](auto& p, auto&, auto&) {
+    return back ? p.PrevSoundPosInImage(word, soundIndex) : p.NextSoundPosInImage(word, soundIndex);
+  });
+}
+
 int32_t DocumentHighlights::NextSoundPosInText(int16_t doc, int32_t position, int32_t& tag) {
   return OnText(doc, kNotFoundPosition, [&](auto& p, auto&) {
     int32_t length = 0;
