@@ -86,6 +86,8 @@ class Form {
   void Show(bool modal = false, Form* owner = nullptr);
   void Hide();
   bool Visible() const;
+  // The window the window system gives the keyboard to now.
+  bool IsActiveWindow() const;
   bool ShownModally() const;
   // Asks QueryUnload (mode kUnloadFromCode) and unloads; true when unloaded.
   bool Unload();
