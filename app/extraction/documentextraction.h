@@ -159,6 +159,9 @@ class DocumentExtraction final : public ExtractPorts, public StickyOptionsPorts 
   // in the documents' text font.
   void PrintedNotesList(int16_t doc, int32_t fromPage, int32_t toPage, ATX45Lib::TextDocument& list);
   void PrintedHighlightsList(int16_t doc, int32_t fromPage, int32_t toPage, ATX45Lib::TextDocument& list);
+  // The highlights of every page of an image document as an extraction
+  // writes them (one paragraph each, no outline labels), as plain text.
+  std::string ImageHighlightText(int16_t doc);
 
   // ExtractPorts
   int16_t ActiveDocTag() override;

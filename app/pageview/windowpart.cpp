@@ -274,6 +274,10 @@ class ChildDocWindow final : public PageWindow, public docwindow::WindowPageView
     box.SetWriteProtect(protect);
   }
   void BringToFront() override { zt::forms::BringToFront(w_); }
+  SavedPlace SavedPlacement() override {
+    return {w_.SaveState, w_.SaveTop, w_.SaveLeft, w_.SaveWidth, w_.SaveHeight};
+  }
+  void Close() override { w_.UnloadSelf(); }
 
  private:
   frmChildDoc& w_;

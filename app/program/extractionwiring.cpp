@@ -182,6 +182,10 @@ void ProgramExtraction::AddCommands(app::CommandRegistry& commands) {
   Extraction::AddExtractionCommands(commands, *this, *d_);
 }
 
+std::string ProgramExtraction::ImageHighlightText(int16_t doc) {
+  return d_->extraction.ImageHighlightText(doc);
+}
+
 std::vector<Printing::PrintedHighlight> ProgramExtraction::PrintedHighlights(int16_t doc, int32_t fromPage,
                                                                           int32_t toPage) {
   return d_->extraction.PrintedHighlights(doc, fromPage, toPage);

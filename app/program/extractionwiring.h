@@ -98,6 +98,8 @@ class ProgramExtraction final : public Extraction::FrameExtraction, public docwi
   // The printed lists of notes and of highlighted text.
   void PrintedNotesList(int16_t doc, int32_t fromPage, int32_t toPage, ATX45Lib::TextDocument& list);
   void PrintedHighlightsList(int16_t doc, int32_t fromPage, int32_t toPage, ATX45Lib::TextDocument& list);
+  // The highlights of every page of an image document, as extracted.
+  std::string ImageHighlightText(int16_t doc);
 
  private:
   struct Impl;

@@ -146,7 +146,7 @@ struct Program {
                  highlights.SpellingTags(), underlying, corrections, textWindows.Windows(),
                  voices.Engine(), users, prefs),
         vocabulary(pageView.Site(), prediction, windowNeighbours, highlights, spelling,
-                   textWindows.Windows(), voices.Engine(), modes, users, prefs),
+                   textWindows.Windows(), voices.Engine(), modes, users, prefs, extraction),
         prediction(pageView.Site(), windowNeighbours, side.Face(), spelling,
                    vocabulary.PredictionPort(), textWindows.Windows(), voices.Engine(), modes,
                    users, prefs),
@@ -161,7 +161,7 @@ struct Program {
                                           .thumbnails = ThumbnailModule::ThumbnailControls(documents),
                                           .writing = &writing,
                                           .printing = &printing,
-                                          .caret = &host,
+                                          .frame = &windowFrame,
                                           .noteDefaults = &extraction,
                                           .magnifier = &magnifier,
                                           .modes = &modes,
@@ -255,7 +255,7 @@ struct Program {
     frameNeighbours.startup = startup.get();
     dialogsOver = std::make_unique<app::Dialogs::Over>(dialogs, dialogPorts);
     serverPrefs.store = &network.Client().Store();
-    hooks.partsMade({ocr, documents});
+    hooks.partsMade({ocr, documents, link.AppBarWindow()});
   }
   ~Program() {
     // The frame and its windows go first; the voices last, while the UI
@@ -338,7 +338,12 @@ struct Program {
       // kept in the recent files.
       if (p_.windows.OpenDocument(path, true, caption) <= 0) return false;
       app::Documents& docs = p_.documents;
-      if (app::DocModel* doc = docs.Doc(docs.ActiveDocTag())) doc->SetFileReadOnly(true);
+      if (app::DocModel* doc = docs.Doc(docs.ActiveDocTag())) {
+        doc->SetFileReadOnly(true);
+        // Every report is written to the one report file: a window that
+        // kept its name would be brought forward, stale, for the next.
+        doc->strFormFile.clear();
+      }
       return true;
     }
     void SetStatusText(const std::string& text) override { p_.side.Face().SetStatusText(text); }
@@ -630,6 +635,16 @@ struct Program {
   Feedback feedback{*this};
   Users users{*this};
   DialogLink dialogPorts{*this};
+  // What the document windows ask of the frame's own parts: the caret's
+  // blink, the find bar, search's find and replace dialog.
+  struct WindowFrame final : docwindow::WindowFramePorts {
+    explicit WindowFrame(Program& p) : p_(p) {}
+    void StartCaretBlink() override { p_.host.StartCaretBlink(); }
+    void HideFindBar() override { p_.side.HideFindBar(); }
+    void CloseReplaceDialog() override { p_.search.CloseReplaceDialog(); }
+    Program& p_;
+  };
+  WindowFrame windowFrame{*this};
   // What Lock Features asks of reading as the frame sees it, word
   // prediction and the document windows.
   struct LockCommandLink final : app::LockCommandPorts {

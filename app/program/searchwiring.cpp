@@ -97,6 +97,9 @@ void ProgramSearch::AddCommands(app::CommandRegistry& commands, mainframe::Frame
 void ProgramSearch::InterruptSearch() {
   if (d_->dialog) d_->dialog->InterruptSearch();
 }
+void ProgramSearch::CloseReplaceDialog() {
+  TextBoxModule::CloseReplaceDialog(d_->dialog.get());
+}
 bool ProgramSearch::DialogOpen() const { return d_->dialog && d_->dialog->Loaded(); }
 bool ProgramSearch::SearchRunning() const { return d_->dialog && d_->dialog->Busy(); }
 void ProgramSearch::CloseDialog() {

@@ -61,6 +61,8 @@ class ProgramSearch {
   void AddCommands(app::CommandRegistry& commands, mainframe::FrameSide& side);
   // The main window's Esc: a running search of the dialog is asked to stop.
   void InterruptSearch();
+  // The find and replace dialog goes when it is open.
+  void CloseReplaceDialog();
   // The find-and-replace dialog is loaded, and its search runs.
   bool DialogOpen() const;
   bool SearchRunning() const;

@@ -93,6 +93,7 @@ void ShowText(DocModel& doc, DisplayKind kind) {
   doc.View().ClearPicture();
   doc.SetDisplay(kind);
   doc.ContainsComplexText = kind == DisplayKind::kRichText;
+  doc.View().TextShown();
 }
 
 }  // namespace
