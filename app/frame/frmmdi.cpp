@@ -681,7 +681,10 @@ void frmMDI::OnUnload() {
     SetMousePointer(zt::forms::MousePointer::Hourglass);
   });
   step([&n] { n.documents.DeleteTempFilesAtExit(); });
-  step([&n] { n.documents.DeleteTempSoundAndScanFiles(); });
+  // A developer's debug run keeps them to look at.
+  step([&n] {
+    if (!app::DebugMessagesOn) n.documents.DeleteTempSoundAndScanFiles();
+  });
   step([this] { d_->invisible.reset(); });
   step([] { zt::forms::Runtime::DoEvents(); });
   EndRun(0);
