@@ -95,6 +95,8 @@ class FrameSide {
   bool Minimized();
   void Minimize();
   void ShowNormal();
+  // Back from the task bar to the normal state; nothing otherwise.
+  void RestoreIfMinimized();
   void ShowInState(int16_t state);
   // A command of the frame's dispatch on the document with that tag, as
   // the menu (giving the focus back to the document, or not) or the

@@ -114,6 +114,9 @@ void FrameSide::HideFindBar() {
 }
 void FrameSide::Minimize() { SetSideWindowState(Frame(), zt::forms::WindowState::Minimized); }
 void FrameSide::ShowNormal() { SetSideWindowState(Frame(), zt::forms::WindowState::Normal); }
+void FrameSide::RestoreIfMinimized() {
+  if (Minimized()) ShowNormal();
+}
 void FrameSide::ShowInState(int16_t state) {
   SetSideWindowState(Frame(), state > 0 && state <= 2 ? static_cast<zt::forms::WindowState>(state)
                                                       : zt::forms::WindowState::Normal);
