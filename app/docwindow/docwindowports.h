@@ -206,6 +206,9 @@ class WindowHighlightPorts {
   // The shown page's marks were read into the window's tables: its
   // highlights are drawn.
   virtual void RestoreImageHSNB(int16_t doc) = 0;
+  // The shown page's highlight shapes are drawn again (a changed note has
+  // moved the words they sit on).
+  virtual void RefreshImageHighlights(int16_t doc) = 0;
   // Before the shown page is rotated: true when the user accepts losing
   // its highlighting and language marks (which then go).
   virtual bool ConfirmRotateLoss(int16_t doc) = 0;

@@ -119,6 +119,7 @@ class NullWindowHighlightPorts : public WindowHighlightPorts {
   void HighlightPointers(int16_t) override {}
   void NormalPointers(int16_t) override {}
   void RestoreImageHSNB(int16_t) override {}
+  void RefreshImageHighlights(int16_t) override {}
   bool ConfirmRotateLoss(int16_t) override { return true; }
   bool RefuseIfPageMarked(int16_t) override { return false; }
   bool ConfirmLoseLangTags(int16_t) override { return true; }
