@@ -411,6 +411,8 @@ class WindowOnlinePorts {
   // A reference link clicked in window doc: its article replaces the text.
   virtual void LoadArticleLink(int16_t doc, int32_t siteNum, const std::string& link,
                                const std::string& desc) = 0;
+  // An article's link to another site: Read the Web shows and reads it.
+  virtual void ReadTheWeb(const std::string& address) = 0;
 };
 
 // ---------------------------------------------------------------------------

@@ -130,6 +130,14 @@ void FrameSide::RunBrowserCommand(const std::string& id, int16_t tag) {
   if (frmMDI* f = Frame()) f->Dispatcher().HandleBrowserCommand(id, tag);
 }
 
+void FrameSide::ReadTheWeb(const std::string& address) {
+  frmMDI* f = Frame();
+  const app::CommandTarget* run = f ? f->Dispatcher().Find(app::CommandId::mnuReadTheWeb) : nullptr;
+  if (run)
+    (*run)(app::CommandCall{std::string(app::CommandName(app::CommandId::mnuReadTheWeb)), "", 0, 0,
+                            address});
+}
+
 void FrameSide::ReadTheWebSessionEnded() {
   frmMDI* f = Frame();
   if (!f || app::ProgramClosing || BrowserAddOnMode) return;

@@ -240,6 +240,7 @@ class NullWindowOnlinePorts : public WindowOnlinePorts {
   void ReleaseAttachedApp(int16_t) override {}
   void LogServerEvent(int32_t, const std::string&) override {}
   void LoadArticleLink(int16_t, int32_t, const std::string&, const std::string&) override {}
+  void ReadTheWeb(const std::string&) override {}
 };
 
 class NullWindowWritingPorts : public WindowWritingPorts {
