@@ -164,6 +164,12 @@ int16_t OpenFile(app::Documents& docs, const std::string& requested, bool asNew,
     docs.Ports().AddRecentFile(path);
     return -1;
   }
+  // What a save killed beside the document left goes now, not only at the
+  // next save into its folder.
+  zt::Guard("OpenFile", [&] {
+    const std::size_t slash = path.rfind('/');
+    DeleteSaveLeftovers(slash == std::string::npos ? std::string(".") : path.substr(0, std::max<std::size_t>(slash, 1)));
+  });
   SetStatus(docs, "");
   const int16_t previous = docs.ActiveDocTag();
   int16_t tag = 0;
@@ -221,10 +227,11 @@ int16_t OpenFile(app::Documents& docs, const std::string& requested, bool asNew,
       kind = kKindConverted;
       const app::ConvertedDocument converted = docs.Ports().ConvertToRtf(path);
       quiet = true;
-      // The messages name the user's file and say why.
+      // The messages name the user's file and say why; a conversion that
+      // failed has no converter's id worth telling.
       if (converted.file.empty() || !Exists(converted.file)) {
         zt::ShowNotice(
-            "Unable to convert the file. ID: 0\r\n" +
+            "Unable to convert the file.\r\n" +
                 FileAndReason(path, converted.why.empty() ? "The file could not be converted."
                                                           : converted.why),
             zt::mb::kOk | zt::mb::kExclamation);

@@ -195,6 +195,12 @@ void DeleteSaveLeftovers(const std::string& folder) {
         }
       }
     }
+    // A journal outlives its copy when the copy went while a commit was
+    // cut off (a backup the user chose not to restore).
+    for (const std::string& journal : ListMatching(folder, "Z~T*-journal")) {
+      const std::string copy = journal.substr(0, journal.size() - 8);
+      if (::access(copy.c_str(), F_OK) != 0 && errno == ENOENT) SafeKill(journal);
+    }
   });
   // The hidden new files of half-written copies name their writer.
   zt::files::RemoveDeadWritersFilesIn(folder, "Z~T");

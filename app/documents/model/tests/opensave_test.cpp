@@ -1020,6 +1020,24 @@ TEST_F(DocTest, TheLeftoversOfAKilledSaveGoAfterTheBackupIsDealtWith) {
   EXPECT_EQ(Matching(user_, "*(not saved)*").size(), 1u);
 }
 
+TEST_F(DocTest, TheLeftoversOfAKilledSaveGoWhenADocumentBesideThemOpens) {
+  // Beside a document outside the user folder, as a kill mid-save leaves
+  // them; and a journal whose backup went with a No at the last start.
+  const std::string path = MakeZnd("essay.znd", 1);
+  const std::string dead = std::to_string(DeadProcess());
+  for (const std::string& left :
+       std::vector<std::string>{"/Z~TS4.zbk", "/Z~TS5.zbk.part", "/.Z~TS6.zbk." + dead + "-0a1.tmp"})
+    WriteFile(dir_ + left, "cut off");
+  WriteFile(user_ + "/Z~T7.zbk", "a backup");
+  WriteFile(user_ + "/Z~T7.zbk-journal", "its journal");
+  WriteFile(user_ + "/Z~T8.zbk-journal", "a journal without its copy");
+  ASSERT_GT(fileModule::OpenFile(Docs(), path), 0);
+  EXPECT_EQ(Matching(dir_, "*Z~T*"), std::vector<std::string>{}) << "nothing saved, all gone";
+  answers = {zt::mb::kAnswerNo};
+  fileModule::RestoreCrashBackups(Docs());
+  EXPECT_TRUE(Matching(user_, "Z~T*").empty()) << ::testing::PrintToString(Matching(user_, "Z~T*"));
+}
+
 TEST_F(DocTest, PageChangesClampAndADamagedPageCanBeRemoved) {
   const std::string path = MakeZnd("five.znd", 5);
   ASSERT_GT(fileModule::OpenFile(Docs(), path), 0);
@@ -1340,7 +1358,7 @@ TEST_F(DocTest, APdfOpensAsItsPagesPictures) {
   WriteFile(broken, "%PDF-1.4 nothing more");
   EXPECT_EQ(fileModule::OpenFile(Docs(), broken), 0);
   EXPECT_EQ(notices.texts,
-            std::vector<std::string>{"Unable to convert the file. ID: 0\r\n" + broken +
+            std::vector<std::string>{"Unable to convert the file.\r\n" + broken +
                                      ": There is no converter for the format of the file."});
 }
 
