@@ -215,6 +215,9 @@ class WindowHighlightPorts {
   // The shown page's marks were read into the window's tables: its
   // highlights are drawn.
   virtual void RestoreImageHSNB(int16_t doc) = 0;
+  // The shown page's highlight shapes are drawn again (a changed note has
+  // moved the words they sit on).
+  virtual void RefreshImageHighlights(int16_t doc) = 0;
   // Before the shown page is rotated: true when the user accepts losing
   // its highlighting and language marks (which then go).
   virtual bool ConfirmRotateLoss(int16_t doc) = 0;
@@ -417,6 +420,8 @@ class WindowOnlinePorts {
   // A reference link clicked in window doc: its article replaces the text.
   virtual void LoadArticleLink(int16_t doc, int32_t siteNum, const std::string& link,
                                const std::string& desc) = 0;
+  // An article's link to another site: Read the Web shows and reads it.
+  virtual void ReadTheWeb(const std::string& address) = 0;
 };
 
 // ---------------------------------------------------------------------------

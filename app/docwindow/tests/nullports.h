@@ -122,6 +122,7 @@ class NullWindowHighlightPorts : public WindowHighlightPorts {
   void HighlightPointers(int16_t) override {}
   void NormalPointers(int16_t) override {}
   void RestoreImageHSNB(int16_t) override {}
+  void RefreshImageHighlights(int16_t) override {}
   bool ConfirmRotateLoss(int16_t) override { return true; }
   bool RefuseIfPageMarked(int16_t) override { return false; }
   bool ConfirmLoseLangTags(int16_t) override { return true; }
@@ -242,6 +243,7 @@ class NullWindowOnlinePorts : public WindowOnlinePorts {
   void ReleaseAttachedApp(int16_t) override {}
   void LogServerEvent(int32_t, const std::string&) override {}
   void LoadArticleLink(int16_t, int32_t, const std::string&, const std::string&) override {}
+  void ReadTheWeb(const std::string&) override {}
 };
 
 class NullWindowWritingPorts : public WindowWritingPorts {

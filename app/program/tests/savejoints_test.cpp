@@ -29,6 +29,7 @@
 #include "controls/speech/scriptedengine.h"
 #include "outside/ocr/tests/testpictures.h"
 #include "platform/forms/dialogscript.h"
+#include "platform/forms/framewindow.h"
 #include "platform/forms/userinput.h"
 
 namespace {
@@ -199,6 +200,25 @@ TEST(SaveJoints, TheSpokenSaveLossQuestionSaysWhichKeyGoesOn) {
         EXPECT_FALSE(std::filesystem::exists(target));
       },
       start);
+}
+
+// A document closed while the program is minimised (a hand-over, the
+// session's end) first brings the program back, so that its save question
+// is seen.
+TEST(SaveJoints, TheSaveQuestionOfAClosingDocumentBringsTheMinimisedProgramBack) {
+  InWholeProgram([](ProgramRun& run) {
+    ASSERT_GT(run.Open(run.Write("Notes.txt", "Rivers run.\n")), 0);
+    run.SelectActiveText(0, 0);
+    run.Menu("mnuSelectAll");
+    run.Menu("mnuCut");  // a change to be asked about
+    zt::forms::SetWindowState(run.Frame(), zt::forms::WindowState::Minimized);
+    run.Settle();
+    run.Script().AnswerMessage(7);
+    run.Menu("mnuClose");
+    ASSERT_FALSE(run.Script().Messages().empty());
+    EXPECT_NE(run.Script().Messages().back().text.find("has changed"), std::string::npos);
+    EXPECT_NE(zt::forms::GetWindowState(run.Frame()), zt::forms::WindowState::Minimized);
+  });
 }
 
 }  // namespace
