@@ -369,6 +369,36 @@ TEST(PageViewJoints, AStepBackWithShiftGrowsABackwardSelectionAtItsStart) {
   });
 }
 
+// A right-button zoom in a text zooms around the place pressed: the caret
+// goes to the word there and the zoomed view shows it; it zoomed the text
+// with the view left at the top.
+TEST(PageViewJoints, ARightButtonZoomOfATextShowsThePlacePressed) {
+  InWholeProgram([](ProgramRun& run) {
+    std::string text;
+    for (int i = 1; i <= 60; ++i) text += "Line " + std::to_string(i) + " is here.\n";
+    const int16_t doc = run.Open(run.Write("Lines.txt", text));
+    ASSERT_GT(doc, 0);
+    ATX45Lib::ATX45& box = docwindow::Window(run.Documents(), doc)->TextBox();
+    run.SelectActiveText(0, 0);
+    run.Settle();
+    // The right button pressed on line 12, as the window takes it.
+    int32_t top = 0, height = 0;
+    box.LineTopHeight(11, 0, top, height);
+    ASSERT_GT(height, 0);
+    ASSERT_LT(top + height, box.ScrollVert() + box.TextAreaHeight()) << "line 12 is in sight";
+    ASSERT_TRUE(box.MouseDown);
+    box.MouseDown(2, 0, 300, top + height / 2 - box.ScrollVert());
+    run.Menu("mnuRightButtonZoom400");
+    const int32_t line = static_cast<int32_t>(box.Text().find("Line 12 "));
+    EXPECT_GE(box.SelStart(), line);
+    EXPECT_LE(box.SelStart(), line + 15);
+    int32_t x = 0, y = 0;
+    box.CurToXY(box.CurPar(), box.CurChar(), x, y);
+    EXPECT_GE(y, box.ScrollVert());
+    EXPECT_LT(y, box.ScrollVert() + box.TextAreaHeight()) << "the zoomed view shows line 12";
+  });
+}
+
 }  // namespace
 
 // Every page turn shows the new page at the default fit (its text's
