@@ -399,6 +399,33 @@ TEST(PageViewJoints, ARightButtonZoomOfATextShowsThePlacePressed) {
   });
 }
 
+// A footnote opened from the right-button menu of a text: the text's caret
+// goes to the place pressed as the footnote's pane opens, the view as it was.
+TEST(PageViewJoints, AFootnoteOpenedInATextPutsItsCaretWhereTheRightButtonPressed) {
+  InWholeProgram([](ProgramRun& run) {
+    std::string rtf = "{\\rtf1\\ansi ";
+    for (int i = 1; i <= 20; ++i) rtf += "Line " + std::to_string(i) + " is here.\\par ";
+    const int16_t doc = run.Open(run.Write("Lines.rtf", rtf + "}"));
+    ASSERT_GT(doc, 0);
+    frmChildDoc* w = docwindow::Window(run.Documents(), doc);
+    ATX45Lib::ATX45& box = w->TextBox1();
+    const int32_t word = static_cast<int32_t>(box.Text().find("here", box.Text().find("Line 3 ")));
+    run.SelectActiveText(word, 4);
+    int32_t top = 0, height = 0;
+    box.LineTopHeight(7, 0, top, height);  // line 8
+    ASSERT_GT(height, 0);
+    ASSERT_TRUE(box.MouseDown);
+    box.MouseDown(2, 0, 300, top + height / 2 - box.ScrollVert());
+    const int32_t scroll = box.ScrollVert();
+    run.Menu("mnuNote");
+    ASSERT_TRUE(w->TextBox2Visible()) << "the footnote's pane is open";
+    const int32_t line = static_cast<int32_t>(box.Text().find("Line 8 "));
+    EXPECT_GE(box.SelStart(), line);
+    EXPECT_LE(box.SelStart(), line + 15);
+    EXPECT_EQ(box.ScrollVert(), scroll);
+  });
+}
+
 }  // namespace
 
 // Every page turn shows the new page at the default fit (its text's
