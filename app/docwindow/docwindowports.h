@@ -153,6 +153,9 @@ class WindowReadingPorts {
   virtual void ReadingMouseDown(int16_t button, int32_t selLength) = 0;
   virtual void ReadingMouseUp(int16_t button, int32_t selLength) = 0;
   virtual void ReadOneWord() = 0;
+  // Reading of the active window's text box in use starts, without the
+  // messages a reading command gives.
+  virtual void StartReadingQuiet() = 0;
   // Draws a word range of the page into an annotation list kind.
   virtual void HighlightImage(int16_t doc, int32_t start, int32_t length, int32_t colour, int16_t listKind,
                               int16_t scrollType, bool clearFirst) = 0;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -485,7 +486,11 @@ bool DocumentHighlights::AnnotationAtPosition(int32_t position, int16_t doc) {
     } else if (image) {
       wordId = 0;
     }
-    const std::string message = AnchorBlockedMessage(positions, t, words, position, image, wordId);
+    HighlightColours colours([this](int16_t c) { return n_.Rgb(c); });
+    std::optional<TextPositions> text;
+    if (!image) text.emplace(w->TextBox(), colours);
+    const std::string message =
+        AnchorBlockedMessage(positions, text ? &*text : nullptr, t, words, position, image, wordId);
     if (message.empty()) return false;
     n_.Warn(message);
     return true;

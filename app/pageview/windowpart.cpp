@@ -80,7 +80,7 @@ class ChildDocWindow final : public PageWindow, public docwindow::WindowPageView
   // Rotating is the window's own view command.
   void RotatePage(int32_t angle) override {
     if (w_.IsDisplayingText()) {
-      zt::ShowNotice("Cannot rotate a text file!", zt::mb::kExclamation);
+      zt::ShowPromptedNotice("Cannot rotate a text file!", zt::mb::kExclamation, "");
       return;
     }
     app::DocModel* m = w_.Model();

@@ -235,7 +235,9 @@ class SpellCheck {
   void RefreshText();
   int32_t ReadingLanguage() const;
   int32_t LanguageAt(int32_t position) const;
-  bool Accepted(const std::string& word, bool followedByFullStop, int32_t language);
+  // The word cut at position (length characters of the reading text).
+  bool Accepted(const std::string& word, bool followedByFullStop, int32_t language, int32_t position,
+                int32_t length);
   // IncorrectWord's work; true when the word was on the change-all list
   // and was replaced (the check goes on from run_.currentPosition...).
   bool HandOver(int16_t document, const std::string& word, int32_t position, int32_t length,

@@ -17,6 +17,20 @@ std::string Unmarked(std::string_view marked) {
   return zt::text::ReplaceAll(s, "”", "");
 }
 
+// The syllables of a marked headword, without their marks.
+std::vector<std::string> MarkedPieces(std::string_view marked) {
+  std::vector<std::string> pieces(1);
+  for (char32_t c : zt::text::Decode(marked)) {
+    if (c == U'·' || c == U'“' || c == U'”') {
+      if (!pieces.back().empty()) pieces.emplace_back();
+    } else {
+      zt::text::AppendUtf8(pieces.back(), c);
+    }
+  }
+  if (pieces.back().empty()) pieces.pop_back();
+  return pieces;
+}
+
 // The marked headword spelled with the case of the word asked for
 // ("Ex·per“i·ment" for "experiment" gives "ex·per“i·ment").
 std::string WithCaseOf(std::string_view marked, std::string_view word) {
@@ -128,18 +142,27 @@ std::string Lexicon::Pronunciation(std::string_view word) {
 
 std::string Lexicon::SyllabifiedWord(std::string_view word) {
   const std::string w = zt::text::Trim(std::string(word));
+  std::vector<Syllable> spoken;
+  if (phonemes_) spoken = SyllabifyIpa(phonemes_->SeparatedIpa(w));
   if (const DictdDatabase* g = Gcide()) {
     for (const std::string& text : g->Entries(w)) {
       const GcideEntry e = ParseGcideEntry(text);
       // A headword without marks ("Needed", filed as a form of "Need") says
       // nothing of its syllables.
-      if (!e.marked.empty() && zt::text::EqualsNoCase(e.headword, w) &&
-          zt::text::EqualsNoCase(Unmarked(e.marked), w) && Unmarked(e.marked) != e.marked)
-        return WithCaseOf(e.marked, w);
+      if (e.marked.empty() || !zt::text::EqualsNoCase(e.headword, w) ||
+          !zt::text::EqualsNoCase(Unmarked(e.marked), w) || Unmarked(e.marked) == e.marked)
+        continue;
+      const std::string marked = WithCaseOf(e.marked, w);
+      const std::vector<std::string> pieces = MarkedPieces(marked);
+      // A headword marked with more syllables than the word is spoken with
+      // is another word of the same letters (the Japanese "sa·ke", the
+      // Latin "co·mes"): the word is cut by its sound, at the headword's
+      // places where they fit.
+      if (!spoken.empty() && w.find(' ') == std::string::npos && pieces.size() > spoken.size())
+        return MarkWrittenSyllables(FitWrittenToSpoken(pieces, spoken), spoken);
+      return marked;
     }
   }
-  std::vector<Syllable> spoken;
-  if (phonemes_) spoken = SyllabifyIpa(phonemes_->SeparatedIpa(w));
   return MarkWrittenSyllables(FitWrittenToSpoken(Hyphen().Syllables(w), spoken), spoken);
 }
 

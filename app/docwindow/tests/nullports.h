@@ -81,6 +81,7 @@ class NullWindowReadingPorts : public WindowReadingPorts {
   void ReadingMouseDown(int16_t, int32_t) override {}
   void ReadingMouseUp(int16_t, int32_t) override {}
   void ReadOneWord() override {}
+  void StartReadingQuiet() override {}
   void HighlightImage(int16_t, int32_t, int32_t, int32_t, int16_t, int16_t, bool) override {}
   void RefreshASRCommandSet() override {}
   void UpdateCommandSetOnClose() override {}

@@ -389,6 +389,7 @@ TEST_F(ComboBarsTest, AZoomStepFromANameFirstShowsThePercent) {
   Open(false);
   fakes.view.zoom = 120;
   std::vector<std::string> zoomed;
+  frame->Dispatcher().Registry().Remove(Cmd::mnuZoomIn);
   frame->Dispatcher().Fill(Cmd::mnuZoomIn,
                            [&](const CommandCall&) { zoomed.push_back(Bars().ZoomText()); });
   B(1).comboZoom->SetText("Text Width");

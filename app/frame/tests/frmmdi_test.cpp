@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <iterator>
+#include <tuple>
+#include <utility>
 
 #include "app/core/preffilemodule.h"
 #include "app/core/registrysettings.h"
@@ -175,6 +177,36 @@ TEST_F(MainFrameTest, ClosingSavesThePlacementTheNextStartRestores) {
     EXPECT_EQ(zt::forms::GetWindowState(next),
               c.state == WindowState::Maximized ? WindowState::Maximized : WindowState::Normal);
   }
+}
+
+// Minimising the program stops reading when the student asked for silence
+// when minimised, and only then; the voice commands rest while it is
+// minimised and listen again when it comes back.
+TEST_F(MainFrameTest, MinimisingStopsReadingOnlyWhenSilentWhenMinimized) {
+  frmMDI& f = ShowFrame();
+  app::Settings.VoiceCommandsOn = true;
+  const auto minimiseAndRestore = [&] {
+    ran.clear();
+    zt::forms::SetWindowState(f, WindowState::Minimized);
+    zt::forms::Runtime::DoEvents();
+    std::vector<std::string> minimised = ran;
+    ran.clear();
+    zt::forms::SetWindowState(f, WindowState::Normal);
+    zt::forms::Runtime::DoEvents();
+    return std::make_pair(minimised, ran);
+  };
+  app::Settings.SilentWhenMinimized = true;
+  auto [down, up] = minimiseAndRestore();
+  EXPECT_EQ(std::count(down.begin(), down.end(), "Reading.ResetReading"), 1)
+      << ::testing::PrintToString(down);
+  EXPECT_EQ(std::count(down.begin(), down.end(), "asrModule.DeactivateCommandSet"), 1);
+  EXPECT_EQ(std::count(up.begin(), up.end(), "asrModule.RefreshASRCommandSet"), 1);
+  EXPECT_EQ(std::count(up.begin(), up.end(), "Reading.ResetReading"), 0);
+  app::Settings.SilentWhenMinimized = false;
+  std::tie(down, up) = minimiseAndRestore();
+  EXPECT_EQ(std::count(down.begin(), down.end(), "Reading.ResetReading"), 0)
+      << ::testing::PrintToString(down);
+  app::Settings.VoiceCommandsOn = false;
 }
 
 // The toolbar area is the frame's caption, menu and frame alone while

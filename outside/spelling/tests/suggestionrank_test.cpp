@@ -7,6 +7,7 @@
 
 #include "outside/spelling/iprcontrol.h"
 #include "platform/core/files.h"
+#include "platform/core/text.h"
 #include "platform/testing/testroots.h"
 #include "platform/testing/treepaths.h"
 
@@ -83,6 +84,33 @@ TEST(SuggestionRank, TheEngineWeighsItsSuggestionsByTheFrequencyList) {
   // A list that cannot be read leaves the order unweighed, the engine working.
   EXPECT_FALSE(engine.OpenWordFrequencies(dir + "/missing.zwp"));
   EXPECT_EQ(engine.Suggestions().size(), 3u);
+}
+
+// A word's suggestions are the same before a full stop, and in its
+// capitals when it has them.
+TEST(SuggestionRank, AWordsSuggestionsStandWhereverItStandsAndInItsCapitals) {
+  const std::string dic = "/usr/share/hunspell/en_US.dic";
+  if (!zt::files::IsRegularFile(dic)) GTEST_SKIP() << "hunspell-en-us is not installed";
+  IPRControl engine;
+  engine.OpenLexicon(1033, dic);
+  ASSERT_TRUE(engine.OpenWordFrequencies(zt::testing::SourcePath("data/Common Files/PredictionEnglishLarge.zwp")));
+  auto suggest = [&](const std::string& w) {
+    engine.CheckWord(w);
+    EXPECT_EQ(engine.CheckResult(), kMisspelled) << w;
+    return engine.Suggestions();
+  };
+  for (const char* w : {"bisunes", "brocolee", "abizmal", "thay"}) {
+    const std::string word(w), first = zt::text::UCase(word.substr(0, 1)) + word.substr(1);
+    const std::vector<std::string> own = suggest(word);
+    ASSERT_FALSE(own.empty()) << w;
+    EXPECT_EQ(suggest(word + "."), own) << w;
+    const std::vector<std::string> capital = suggest(first), capitals = suggest(zt::text::UCase(word));
+    ASSERT_FALSE(capital.empty() || capitals.empty()) << w;
+    EXPECT_EQ(capital.front(), zt::text::UCase(own.front().substr(0, 1)) + own.front().substr(1)) << w;
+    EXPECT_EQ(capitals.front(), zt::text::UCase(own.front())) << w;
+    for (const std::string& s : capital) EXPECT_EQ(s.substr(0, 1), zt::text::UCase(s.substr(0, 1))) << s;
+    for (const std::string& s : capitals) EXPECT_EQ(s, zt::text::UCase(s)) << s;
+  }
 }
 
 // The engine on Debian's en_US dictionary: the first suggestion for
