@@ -9,6 +9,7 @@
 #include <cctype>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "app/core/programstate.h"
 #include "app/docwindow/data/childdocdata.h"
@@ -423,6 +424,32 @@ TEST(PageViewJoints, AFootnoteOpenedInATextPutsItsCaretWhereTheRightButtonPresse
     EXPECT_GE(box.SelStart(), line);
     EXPECT_LE(box.SelStart(), line + 15);
     EXPECT_EQ(box.ScrollVert(), scroll);
+  });
+}
+
+// Words selected in a sticky note are the page's selection once the note
+// is left, so that Read reads them: the page kept a caret.
+TEST(PageViewJoints, WordsSelectedInAStickyNoteAreThePagesSelection) {
+  InWholeProgram([](ProgramRun& run) {
+    frmChildDoc* w = OpenRecognisedPage(run);
+    ASSERT_NE(w, nullptr);
+    const int16_t doc = w->DocTag();
+    docwindow::WindowPageViewPorts& view = w->Ports().PageView();
+    int32_t top = 0, left = 0, bottom = 0, right = 0;
+    ASSERT_TRUE(view.WordRect(doc, 8, top, left, bottom, right));
+    run.Frame().Ports().notes->CreateStickyOrTextOrVoiceNote(doc, 3);
+    w->Ports().Highlights().ContinueCreateStickyOrTextOrVoiceNote(doc, left, top);
+    run.Settle();
+    const app::AnnotationRef note = w->Data()->Fields.objSelectedNote;
+    ASSERT_NE(note, nullptr);
+    TypeOnPage(*w, "Snow melts slowly");
+    note->SetProperty("Sel", Docuvant::AnnotationValue(std::vector<int32_t>{5, 17}));  // "melts slowly"
+    PressOnPage(*w, 27);  // Esc: the note is left
+    run.Settle();
+    const int32_t start = view.SelectStartWord(doc);
+    ASSERT_EQ(view.SelectLength(doc), 2);
+    EXPECT_EQ(view.WordText(doc, start), "melts");
+    EXPECT_EQ(view.WordText(doc, start + 1), "slowly");
   });
 }
 
