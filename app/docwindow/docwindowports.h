@@ -208,6 +208,8 @@ class WindowHighlightPorts {
   virtual void ResetBookmarkCache(int16_t doc) = 0;
   virtual bool ExtractionRunning() = 0;
   virtual bool VocabularyHighlightRunning() = 0;
+  // The Find Object window stands beside the documents with the keyboard.
+  virtual bool FindObjectActive() = 0;
   virtual int32_t GetNoteIndexFromID(int16_t doc, int32_t id) = 0;
   virtual void NoteTextAnchorSelect(int16_t doc, int32_t id) = 0;
   virtual void HighlightPointers(int16_t doc) = 0;

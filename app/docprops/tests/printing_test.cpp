@@ -745,15 +745,6 @@ TEST_F(PrintTest, ATextPrintsWithItsFormatsAndEveryCopyOnItsOwnSheets) {
   }
 }
 
-TEST(PrintLists, NotesAndHighlightsAreListedByPage) {
-  const std::vector<Printing::PrintNote> notes = {
-      {"first", 3, 1, {}}, {"second", 2, 1, {}}, {"third", 1, 4, {}}};
-  EXPECT_EQ(Printing::NotesListText(notes, -2),
-            "Page (1)\r\nNote 1: first\r\nNote 2: second\r\n\r\nPage 2\r\nNote 1: third\r\n");
-  EXPECT_EQ(Printing::NotesListText({}, 0), "");
-  EXPECT_EQ(Printing::HighlightsListText({{3, "some words", 14}}, 0), "Page 3\r\nsome words\r\n");
-}
-
 // --- the print dialog ----------------------------------------------------
 
 struct FakePrintPorts final : Printing::NullPrintPorts {

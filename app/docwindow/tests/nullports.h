@@ -117,6 +117,7 @@ class NullWindowHighlightPorts : public WindowHighlightPorts {
   void ResetBookmarkCache(int16_t) override {}
   bool ExtractionRunning() override { return false; }
   bool VocabularyHighlightRunning() override { return false; }
+  bool FindObjectActive() override { return false; }
   int32_t GetNoteIndexFromID(int16_t, int32_t) override { return -1; }
   void NoteTextAnchorSelect(int16_t, int32_t) override {}
   void HighlightPointers(int16_t) override {}
