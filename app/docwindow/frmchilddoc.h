@@ -125,6 +125,14 @@ class frmChildDoc : public zt::forms::Form,
   bool IsDisplayingIEControl() const { return formFileIsIEControl_; }
   bool IsEditable() const override;
   void CheckEditing();
+  // After the window's text was shown: the page boxes, the editing state,
+  // the writing defaults (CheckFonts) and the zoom display follow it, the
+  // selection kept.
+  void CheckItems();
+  // A plain text takes the user's writing font, size, style and colour
+  // over the whole text, and its zoom follows the size (10 points is
+  // 100 %); a rich text takes them at its selection.
+  void CheckFonts();
 
   // ---- layouts
   void SizeDocControls();
@@ -380,6 +388,8 @@ class frmChildDoc : public zt::forms::Form,
   // character after it was inserted, and its selection change.
   void NoteKeyDown(const app::AnnotationRef& a, int32_t& keyCode, int32_t shift);
   void NoteKeyPress(const app::AnnotationRef& a, int32_t character);
+  // The key typed into the note is spoken (speak-as-you-type).
+  void NoteKeyUp(const app::AnnotationRef& a);
   void NoteSelChange(const app::AnnotationRef& a);
   void NoteContextMenu(const app::AnnotationRef& annotation);
   void NoteClicked(const app::AnnotationRef& annotation);
@@ -434,6 +444,8 @@ class frmChildDoc : public zt::forms::Form,
   bool unloading_ = false;
   bool firstActivation_ = true;
   bool beingDeactivated_ = false;
+  // The caret width is being measured (the caret steps over a character).
+  bool measuringCaret_ = false;
   bool layingOut_ = false;
   bool lowerInUse_ = false;
   bool formFileIsIEControl_ = false;

@@ -511,10 +511,10 @@ TEST_F(PrintTest, APdfFileTakesTheStoredPictureAndLooksAsTheRenderedPageDoes) {
 }
 
 TEST_F(PrintTest, APageThePdfFileCannotTakeAsStoredIsRenderedIntoTheSameFile) {
-  // The two drawings agree only where they draw with one font: the test's
-  // font configuration gives Helvetica's twin for both.
+  // The two drawings agree only where they draw with one font: the test
+  // program's own fonts give Helvetica's twin for both.
   for (const char* family : {"Helvetica", "Arial"})
-    ASSERT_NE(Tool({"fc-match", family}).find("Nimbus Sans"), std::string::npos) << family;
+    ASSERT_EQ(Tool({"fc-match", "-f", "%{family[0]}", family}), "Nimbus Sans") << family;
   const std::string tif = dir_ + "/page.tif";
   WhitePage(tif, 600, 900);
   struct Case {

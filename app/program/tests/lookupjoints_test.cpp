@@ -8,6 +8,7 @@
 #include "app/docwindow/frmchilddoc.h"
 #include "app/program/tests/wholeprogram.h"
 #include "app/wordref/dictionarypagereading.h"
+#include "platform/forms/framewindow.h"
 
 namespace {
 
@@ -31,6 +32,45 @@ TEST(LookUpJoints, ClosingADefinitionWindowGivesTheFocusBackToItsDocument) {
     ASSERT_TRUE(run.WaitUntil([&] { return !run.Documents().IsOpenDocTag(definition); }));
     run.Settle();
     EXPECT_EQ(run.Documents().ActiveDocTag(), rivers);
+  });
+}
+
+// A look-up tiles the maximised document beside its definition; closing
+// the definition gives the document back its whole window.  Closing the
+// document closes its definition window with it.
+TEST(LookUpJoints, TheDocumentGetsItsPlaceBackAndTakesItsDefinitionWithIt) {
+  InWholeProgram([](ProgramRun& run) {
+    const int16_t rivers = run.Open(run.Write("Rivers.txt", "Rivers carry water to the sea."));
+    ASSERT_GT(rivers, 0);
+    frmChildDoc* document = docwindow::Window(run.Documents(), rivers);
+    ASSERT_NE(document, nullptr);
+    zt::forms::SetWindowState(*document, zt::forms::WindowState::Maximized);
+    run.Settle();
+    const auto lookUp = [&run, rivers]() -> int16_t {
+      run.Documents().SetActiveDocTag(rivers);
+      run.Settle();
+      run.Menu("mnuGetDefinition");
+      const int16_t definition = run.Documents().ActiveDocTag();
+      return definition != rivers && run.Documents().Doc(definition) &&
+                     run.Documents().Doc(definition)->IsDictionaryWindow
+                 ? definition
+                 : 0;
+    };
+    const int16_t first = lookUp();
+    ASSERT_GT(first, 0);
+    ASSERT_NE(zt::forms::GetWindowState(*document), zt::forms::WindowState::Maximized)
+        << "the look-up tiles the document";
+    docwindow::Window(run.Documents(), first)->Close();
+    ASSERT_TRUE(run.WaitUntil([&] { return !run.Documents().IsOpenDocTag(first); }));
+    run.Settle();
+    EXPECT_EQ(zt::forms::GetWindowState(*document), zt::forms::WindowState::Maximized);
+
+    const int16_t second = lookUp();
+    ASSERT_GT(second, 0);
+    document->Close();
+    ASSERT_TRUE(run.WaitUntil([&] { return !run.Documents().IsOpenDocTag(rivers); }));
+    EXPECT_TRUE(run.WaitUntil([&] { return !run.Documents().IsOpenDocTag(second); }))
+        << "the definition window stayed open";
   });
 }
 

@@ -35,6 +35,7 @@
 #include "controls/speech/engines/dispatcher/speechdispatcherengine.h"
 #include "controls/speech/engines/dispatcher/speechserviceclient.h"
 #include "controls/speech/refereedvoice.h"
+#include "outside/appbar/appbarwindow.h"
 #include "outside/ocr/tests/testpictures.h"
 #include "outside/richtext/atx45.h"
 #include "platform/core/files.h"
@@ -307,6 +308,27 @@ TEST(ReadingJoints, AStationLoggedOnByTheServerKeepsItsUser) {
         EXPECT_TRUE(told);
       },
       start);
+}
+
+// The app bar's Magnifier button turns the spoken-word magnifier on and
+// off while the student reads another program's text; once the program has
+// begun to close, the bar's buttons do nothing.
+TEST(ReadingJoints, TheAppBarsMagnifierButtonTogglesTheMagnifierUntilTheProgramCloses) {
+  InWholeProgram([](ProgramRun& run) {
+    ASSERT_GT(run.Open(run.Write("Essay.txt", "Rivers carry water.")), 0);
+    ASSERT_FALSE(run.Checked("mnuViewMagnifySpokenWord"));
+    run.AppBar().Press(zt::appbar::AppBarButton::kMagnifier);
+    run.Settle();
+    EXPECT_TRUE(run.Checked("mnuViewMagnifySpokenWord"));
+    app::ProgramClosing = true;
+    run.AppBar().Press(zt::appbar::AppBarButton::kMagnifier);
+    run.Settle();
+    app::ProgramClosing = false;
+    EXPECT_TRUE(run.Checked("mnuViewMagnifySpokenWord"));
+    run.AppBar().Press(zt::appbar::AppBarButton::kMagnifier);
+    run.Settle();
+    EXPECT_FALSE(run.Checked("mnuViewMagnifySpokenWord"));
+  });
 }
 
 // The usage log's two reports, one after the other from the same dialog,
