@@ -63,6 +63,8 @@ class NullWindowPageViewPorts : public WindowPageViewPorts {
   bool ThumbnailPaneShown() override { return false; }
   void ShowThumbnailViewRect(double, double, double, double) override {}
   bool RestorePageView(int16_t) override { return false; }
+  int32_t ImageScrollX(int16_t) override { return 0; }
+  int32_t ImageScrollY(int16_t) override { return 0; }
   void ApplyZoomDecision(int16_t, bool) override {}
   int32_t FootnoteAnchorDimension(int16_t) override { return 16; }
   int16_t AnchorSize() override { return 0; }
