@@ -20,6 +20,7 @@
 #include "app/modes/statemodule.h"
 #include "app/textedit/textboxmodule.h"
 #include "controls/pageimage/docuvantctrl.h"
+#include "controls/pageimage/hresult.h"
 #include "outside/docstore/page.h"
 #include "outside/richtext/atx45.h"
 #include "platform/core/errors.h"
@@ -87,7 +88,9 @@ class ChildDocView : public app::DocView {
       layOut();
       w.PaintAroundNow();
     }
-    if (w.ImageControl().SetPictureFromFilePage(path, page > 0 ? page - 1 : 0) < 0) return false;
+    // A page that cannot be read says why.
+    if (w.ImageControl().SetPictureFromFilePage(path, page > 0 ? page - 1 : 0) < 0)
+      throw zt::Error(zt::errnum::kPathFileAccess, Docuvant::GetErrorInfo().description);
     if (!placing) layOut();
     w.Ports().PageView().ApplyZoomDecision(w.DocTag(), firstDisplay);
     return true;
