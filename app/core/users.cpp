@@ -31,6 +31,8 @@ namespace fs = std::filesystem;
 namespace text = zt::text;
 
 constexpr int kYes = 6;
+constexpr const char* kTruncatePrompt = "Press Enter to truncate the user name";
+constexpr const char* kAddUserPrompt = "Press Enter to add a new user";
 
 // A name that, joined to a folder, stays a single entry of that folder.
 bool StaysInside(const std::string& name) {
@@ -104,8 +106,8 @@ bool UserNameIsValidEntry(std::string& entryText) {
   std::string name = entryText;
   if (text::Length(name) > 25) {
     const std::string shorter = Shortened(name, 25);
-    if (app::ShowCoreMessage(TooLongQuestion(25, shorter), app::kMbYesNo | app::kMbQuestion) !=
-        kYes) {
+    if (app::ShowCoreMessage(TooLongQuestion(25, shorter), app::kMbYesNo | app::kMbQuestion,
+                             kTruncatePrompt) != kYes) {
       return false;
     }
     name = shorter;
@@ -250,15 +252,15 @@ bool AskIfAddNewUser(std::string& userName) {
   if (!ValidateNewAccountName(userName)) return false;
   if (text::Length(userName) > 20) {
     const std::string shorter = Shortened(userName, 20);
-    if (app::ShowCoreMessage(TooLongQuestion(20, shorter), app::kMbYesNo | app::kMbQuestion) !=
-        kYes) {
+    if (app::ShowCoreMessage(TooLongQuestion(20, shorter), app::kMbYesNo | app::kMbQuestion,
+                             kTruncatePrompt) != kYes) {
       return false;
     }
     userName = shorter;
   }
   if (app::SharedFolderLayout) {
     return app::ShowCoreMessage("User '" + userName + "' is not on file.  Add?",
-                                app::kMbYesNo | app::kMbQuestion) == kYes;
+                                app::kMbYesNo | app::kMbQuestion, kAddUserPrompt) == kYes;
   }
   if (text::EqualsNoCase(userName, app::WindowsUserName)) {
     LexicalModule::ErrorReporter(false, "AskIfAddNewUser: adding Windows user name");
@@ -267,7 +269,7 @@ bool AskIfAddNewUser(std::string& userName) {
       "User '" + userName + "' is not on file. If you add this user, a new folder will be created" +
       "\r\n" + "in the \"My Documents\\ZNDL\\Zandrel Tessaly\" folder for the current windows" +
       "\r\n" + "user named \"" + app::WindowsUserName + "\". Do you want to add this user?";
-  return app::ShowCoreMessage(question, app::kMbYesNo | app::kMbQuestion) == kYes;
+  return app::ShowCoreMessage(question, app::kMbYesNo | app::kMbQuestion, kAddUserPrompt) == kYes;
 }
 
 }  // namespace varModule

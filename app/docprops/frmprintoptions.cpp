@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/core/application.h"
 #include "app/core/usersettings.h"
 #include "app/documents/model/docwindows.h"
 #include "app/frameface/messagebox.h"
@@ -558,6 +559,7 @@ void PrintCommand::PrintFile(int16_t doc, zt::forms::Form* owner) {
   }
   showing_ = true;
   frmPrintOptions dialog(ports_, settings_);
+  app::ModalDialogGuard modal;
   dialog.Show(true, owner);
   showing_ = false;
 }

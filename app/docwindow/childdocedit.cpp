@@ -78,7 +78,7 @@ void frmChildDoc::EditCut() {
   if (!IsEditable() || !doc_ || doc_->CopyProtected) return;
   if (!IsDisplayingText()) {
     if (!n_.Notes().NoteSelected(DocTag())) {
-      zt::ShowNotice("Cannot cut from image files!", zt::mb::kExclamation);
+      zt::ShowPromptedNotice("Cannot cut from image files!", zt::mb::kExclamation, "");
       return;
     }
     zt::Guard("EditCut", [&] { ExecuteOnSelectedNote("Cut"); });
@@ -104,7 +104,6 @@ void frmChildDoc::PrintFile() {
   // reading runs, the colours are the reading's to give back.
   if (IsDisplayingText() && !n_.ReadingAloud().IsReading())
     zt::Guard("PrintFile", [&] { n_.ReadingAloud().ClearReadingSelections(); });
-  app::ModalDialogGuard modal;
   zt::Guard("PrintFile", [&] { n_.Printing().PrintFile(DocTag()); });
 }
 
@@ -113,7 +112,7 @@ void frmChildDoc::EditPaste() {
   zt::Guard("EditPaste", [&] { n_.ReadingAloud().StopReading(); });
   if (!IsDisplayingText()) {
     if (!n_.Notes().NoteSelected(DocTag())) {
-      zt::ShowNotice("Cannot paste to image files!", zt::mb::kExclamation);
+      zt::ShowPromptedNotice("Cannot paste to image files!", zt::mb::kExclamation, "");
       return;
     }
     zt::Guard("EditPaste", [&] { ExecuteOnSelectedNote("Paste"); });

@@ -323,13 +323,14 @@ void SaveActive(app::Documents& docs, bool as) {
   const int16_t tag = docs.ActiveDocTag();
   app::DocModel* doc = docs.Doc(tag);
   if (!doc) {
-    zt::ShowNotice(as ? "SAVE FILE AS...: There are no open files to save!"
-                      : "SAVE FILE: There are no open files to save!",
-                   zt::mb::kOk | zt::mb::kExclamation);
+    zt::ShowPromptedNotice(as ? "SAVE FILE AS...: There are no open files to save!"
+                              : "SAVE FILE: There are no open files to save!",
+                           zt::mb::kOk | zt::mb::kExclamation, "");
     return;
   }
   if (doc->FormFileIsHelpFile) {
-    zt::ShowNotice("Cannot save changes to help files!", zt::mb::kOk | zt::mb::kExclamation);
+    zt::ShowPromptedNotice("Cannot save changes to help files!", zt::mb::kOk | zt::mb::kExclamation,
+                           "");
     return;
   }
   if (!as) {

@@ -153,6 +153,9 @@ class WindowReadingPorts {
   virtual void ReadingMouseDown(int16_t button, int32_t selLength) = 0;
   virtual void ReadingMouseUp(int16_t button, int32_t selLength) = 0;
   virtual void ReadOneWord() = 0;
+  // Reading of the active window's text box in use starts, without the
+  // messages a reading command gives.
+  virtual void StartReadingQuiet() = 0;
   // Draws a word range of the page into an annotation list kind.
   virtual void HighlightImage(int16_t doc, int32_t start, int32_t length, int32_t colour, int16_t listKind,
                               int16_t scrollType, bool clearFirst) = 0;
@@ -186,6 +189,12 @@ class WindowHighlightPorts {
   virtual int32_t NoteIdent(int16_t doc, int32_t index) = 0;
   virtual void SelectFootnote(int16_t doc, int32_t id, bool flag) = 0;
   virtual void OpenFootnote(int16_t doc, int32_t id, int32_t position) = 0;
+  // The note and voice-note anchors of the shown page from a word
+  // (virtual index): the word of the next anchor (back: the previous one),
+  // -1 when none, with its table index.  The next note lies after the
+  // word, the next voice note at or after it.
+  virtual int32_t NoteAnchorFrom(int16_t doc, int32_t word, bool back, int16_t& index) = 0;
+  virtual int32_t SoundAnchorFrom(int16_t doc, int32_t word, bool back, int16_t& index) = 0;
   virtual void CloseFootnote(int16_t doc) = 0;
   virtual bool IsFootnoteWindow(int16_t doc) = 0;
   // True, after telling the user, when an annotation sits at the word.

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/common/tagproplist.h"
+#include "app/core/application.h"
 #include "app/core/errorlog.h"
 #include "app/core/help.h"
 #include "app/core/programstate.h"
@@ -246,11 +247,13 @@ void DocumentExtraction::ShowHighlightOptions(int16_t flavor) {
 void DocumentExtraction::ShowExtractText() {
   if (ActiveDocTag() <= 0) return;
   frmExtractText dialog(*this);
+  app::ModalDialogGuard modal;
   dialog.Show(true, n_.Owner());
 }
 
 void DocumentExtraction::ShowNoteOptions() {
   frmStickyOptions dialog(noteDefaults_, *this);
+  app::ModalDialogGuard modal;
   dialog.Show(true, n_.Owner());
 }
 

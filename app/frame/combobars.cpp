@@ -79,13 +79,14 @@ bool ConvertPageNum(std::string_view text, int32_t& page, int32_t offset) {
   text = zt::text::TrimAny(text, " \t\r\n\v\f");
   int32_t n = 0;
   if (text.size() >= 2 && text.front() == '(' && text.back() == ')') {
-    if (!ParseWhole(text.substr(1, text.size() - 2), n) || n < 0) return false;
-    n += offset;
-  } else {
-    if (!text.empty() && text.front() == '-') return false;
-    if (!ParseWhole(text, n)) return false;
+    // A physical page number: 0 is none, but its displayed number may be
+    // 0 or less (front matter).
+    if (!ParseWhole(text.substr(1, text.size() - 2), n) || n <= 0) return false;
+    page = n + offset;
+    return true;
   }
-  if (n == 0) return false;
+  if (!text.empty() && text.front() == '-') return false;
+  if (!ParseWhole(text, n) || n == 0) return false;
   page = n;
   return true;
 }

@@ -51,8 +51,10 @@ class frmMDI;
 
 // --- Plain rules of the boxes ------------------------------------------------
 
-// A typed page: trimmed; "(n)" gives n + offset; a leading "-" is refused;
-// a plain number m gives m; 0 is refused.  False when refused.
+// A typed page: trimmed; "(n)", physical page n, gives its displayed
+// number n + offset (0 or less for front matter); a leading "-" is
+// refused; a plain number m gives m; "0" and "(0)" are refused.  False
+// when refused.
 bool ConvertPageNum(std::string_view text, int32_t& page, int32_t offset);
 // Two or three digits followed by "%".
 bool IsZoomPercentText(std::string_view text);

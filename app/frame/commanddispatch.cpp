@@ -84,16 +84,17 @@ CommandDispatcher::CommandDispatcher(FramePorts& neighbours, DispatchFrame& fram
                                        : std::make_unique<app::CommandRegistry>(
                                              neighbours.speech, neighbours.dialogs)),
       registry_(neighbours.commands ? *neighbours.commands : *ownRegistry_) {
-  registry_.Add(kExitCommand, [this](const CommandCall&) { ExitCommand(); });
+  Fill(kExitCommand, [this](const CommandCall&) { ExitCommand(); });
 }
 
 CommandDispatcher::~CommandDispatcher() {
-  // The registry may outlive the frame: the exit procedure goes with it.
-  registry_.Add(kExitCommand, nullptr);
+  // The registry may outlive the frame: the frame's procedures go with it.
+  for (app::Procedure target : filled_) registry_.Remove(target);
 }
 
 void CommandDispatcher::Fill(app::Procedure target, CommandTarget procedure) {
   registry_.Add(target, std::move(procedure));
+  filled_.push_back(target);
 }
 
 const CommandTarget* CommandDispatcher::Find(app::Procedure target) const {

@@ -749,7 +749,27 @@ void frmMDI::ApplyToolbarLayout() {
 
 void frmMDI::FrameResize() {
   auto step = [](auto&& body) { zt::Guard("frmMDI::MDIForm_Resize()", body); };
-  if (zt::forms::GetWindowState(*this) != WindowState::Minimized) {
+  const bool minimized = zt::forms::GetWindowState(*this) == WindowState::Minimized;
+  if (minimized != minimized_) {
+    // Said once as the state changes: the runtime reports a minimised
+    // window's size changes too.
+    minimized_ = minimized;
+    FramePorts& n = Ports();
+    if (minimized) {
+      step([&n] {
+        if (app::Settings.SilentWhenMinimized) n.reading.ResetReading();
+      });
+      step([&n] { n.dialogs.HideMagnifier(); });
+      step([&n] {
+        if (app::Settings.VoiceCommandsOn && !app::ProgramClosing) n.voices.DeactivateCommandSet();
+      });
+    } else {
+      step([&n] {
+        if (app::Settings.VoiceCommandsOn && !app::ProgramClosing) n.voices.RefreshASRCommandSet();
+      });
+    }
+  }
+  if (!minimized) {
     step([this] {
       const int32_t w = Width();
       for (Frame* sep : fraTBSep) sep->Move(sep->Left(), sep->Top(), w, sep->Height());

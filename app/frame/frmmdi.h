@@ -173,6 +173,8 @@ class frmMDI : public zt::forms::MdiForm, public DispatchFrame {
 
  private:
   void LoadInvisibleControls();
+  // The state the last resize saw, so a minimise is acted on once.
+  bool minimized_ = false;
   struct Impl;
   std::unique_ptr<Impl> d_;
 };

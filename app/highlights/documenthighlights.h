@@ -181,6 +181,10 @@ class DocumentHighlights {
   int32_t NextEmptyNoteOrSoundPosInImage(int16_t doc, int32_t word);
   int32_t NextEmptyFootnoteOrSoundPosInText(int16_t doc, int32_t position);
   int32_t NextSoundPosInImage(int16_t doc, int32_t word, int16_t& soundIndex);
+  // The keyboard's steps between anchors: the next (back: previous) note
+  // or voice-note anchor of the page from a word, -1 when none.
+  int32_t NoteAnchorFrom(int16_t doc, int32_t word, bool back, int16_t& noteIndex);
+  int32_t SoundAnchorFrom(int16_t doc, int32_t word, bool back, int16_t& soundIndex);
   int32_t NextSoundPosInText(int16_t doc, int32_t position, int32_t& tag);
   int16_t GetSoundIdent(int16_t doc, int16_t index);
   int32_t NextPageWithHighlights(int16_t doc, int32_t firstPage);

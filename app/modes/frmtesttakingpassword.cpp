@@ -224,6 +224,6 @@ void frmTestTakingPassword::cmdOK_Click() {
     Unload();
     return;
   }
-  zt::ShowNotice(kVerify, zt::mb::kCritical);
+  zt::ShowPromptedNotice(kVerify, zt::mb::kCritical, "");
   zt::Guard("frmTestTakingPassword::cmdOK_Click()", [this] { txtConfirm.SetFocus(); });
 }

@@ -70,8 +70,8 @@ class frmMAPI::Defaults : public NetworkModule::MailDocuments, public NetworkMod
   std::string FileName(int16_t) override { return {}; }
   int SaveFile(int16_t) override { return 2; }
   std::string ActiveDocumentText() override { return {}; }
-  int MessageBox(const std::string& text, int style, const std::string&) override {
-    return app::ShowCoreMessage(text, style);
+  int MessageBox(const std::string& text, int style, const std::string& prompt) override {
+    return app::ShowCoreMessage(text, style, prompt);
   }
 };
 

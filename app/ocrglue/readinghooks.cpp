@@ -169,6 +169,9 @@ void ProgramOcr::FillReadingHooks(Reading::WindowDocuments& documents) {
       Imaging::ScrollImageToX(site, *w, position);
     }
   };
+  documents.imageViewChanged = [&site = site_](frmChildDoc& window) {
+    Imaging::ImageViewChangedNoNote(site, window.DocTag());
+  };
   documents.removeHighlights = [](frmChildDoc& window, int16_t kind) {
     if (app::AnnotationTables* tables = TablesFor(window, kind))
       tables->RemoveAnnotations(static_cast<app::AnnListKind>(kind));

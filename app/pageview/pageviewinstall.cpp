@@ -105,6 +105,19 @@ class InstalledPorts : public PageViewPorts {
   void SelectFootnote(int16_t tag, int32_t id, int16_t flag) override {
     n_.Highlights().SelectFootnote(tag, id, flag != 0);
   }
+  int32_t NoteAnchorFrom(int16_t tag, int32_t word, bool back, int16_t& note) override {
+    return n_.Highlights().NoteAnchorFrom(tag, word, back, note);
+  }
+  int32_t SoundAnchorFrom(int16_t tag, int32_t word, bool back, int16_t& sound) override {
+    return n_.Highlights().SoundAnchorFrom(tag, word, back, sound);
+  }
+  int32_t SelectedSound() override { return n_.Highlights().SelectedSoundId(); }
+  void SelectSound(int16_t tag, int32_t id) override { n_.Highlights().SelectSound(tag, id, true); }
+  void PlayOrEditSound(int16_t tag, int32_t id) override {
+    n_.Highlights().PlayOrEditSoundAnnotation(tag, id);
+  }
+  void OpenFootnote(int16_t tag, int32_t id) override { n_.Highlights().OpenFootnote(tag, id, -1); }
+  void RestorePendingSelection(int16_t tag) override { n_.Modes().RestorePendingSelection(tag, true); }
   // The word layer of the window's page, notes and edits included.
   OCR::WordLayer& Layer() override { return n_.Ocr().Layer(); }
   int32_t VirGetNumWords(int16_t tag, const std::shared_ptr<zt::ocr::OcrPage>& page) override {

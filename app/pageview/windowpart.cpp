@@ -80,7 +80,7 @@ class ChildDocWindow final : public PageWindow, public docwindow::WindowPageView
   // Rotating is the window's own view command.
   void RotatePage(int32_t angle) override {
     if (w_.IsDisplayingText()) {
-      zt::ShowNotice("Cannot rotate a text file!", zt::mb::kExclamation);
+      zt::ShowPromptedNotice("Cannot rotate a text file!", zt::mb::kExclamation, "");
       return;
     }
     app::DocModel* m = w_.Model();
@@ -234,6 +234,15 @@ class ChildDocWindow final : public PageWindow, public docwindow::WindowPageView
   }
   int32_t GetNotePosition(int32_t note) override {
     return w_.Data() ? w_.Data()->Tables().GetNotePosition(note) : 0;
+  }
+  int16_t NoteType(int32_t note) override { return w_.Data() ? w_.Data()->Tables().GetNoteType(note) : 0; }
+  int32_t NoteIdent(int32_t note) override { return w_.Data() ? w_.Data()->Tables().GetNoteIdent(note) : -1; }
+  void FocusNote(int32_t note) override {
+    if (!w_.Data()) return;
+    if (const app::AnnotationRef a = w_.Data()->Tables().GetNoteObject(note)) a->SetFocus();
+  }
+  int32_t SoundIdent(int32_t sound) override {
+    return w_.Data() ? w_.Data()->Tables().GetSoundIdent(sound) : -1;
   }
   bool HasSelectedNote() override { return w_.StickyOrTextNoteIsSelected(); }
   // From the first character to beyond any end.

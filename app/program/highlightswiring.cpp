@@ -393,6 +393,12 @@ void ProgramHighlights::OpenFootnote(int16_t doc, int32_t id, int32_t position) 
   notes_.OpenFootnote(doc, id, position);
 }
 void ProgramHighlights::CloseFootnote(int16_t doc) { notes_.CloseFootnote(doc); }
+int32_t ProgramHighlights::NoteAnchorFrom(int16_t doc, int32_t word, bool back, int16_t& index) {
+  return d_->highlights.NoteAnchorFrom(doc, word, back, index);
+}
+int32_t ProgramHighlights::SoundAnchorFrom(int16_t doc, int32_t word, bool back, int16_t& index) {
+  return d_->highlights.SoundAnchorFrom(doc, word, back, index);
+}
 int32_t ProgramHighlights::GetNoteIndexFromID(int16_t doc, int32_t id) {
   return notes_.GetNoteIndexFromID(doc, id);
 }

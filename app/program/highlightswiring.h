@@ -106,6 +106,8 @@ class ProgramHighlights final : public docwindow::WindowHighlightPorts, public H
   int32_t NoteIdent(int16_t doc, int32_t index) override;
   void SelectFootnote(int16_t doc, int32_t id, bool flag) override;
   void OpenFootnote(int16_t doc, int32_t id, int32_t position) override;
+  int32_t NoteAnchorFrom(int16_t doc, int32_t word, bool back, int16_t& index) override;
+  int32_t SoundAnchorFrom(int16_t doc, int32_t word, bool back, int16_t& index) override;
   void CloseFootnote(int16_t doc) override;
   int32_t GetNoteIndexFromID(int16_t doc, int32_t id) override;
   void NoteTextAnchorSelect(int16_t doc, int32_t id) override;

@@ -243,11 +243,15 @@ struct ProgramLink::Impl final : docwindow::WindowLookup {
       return true;
     };
     documents.attachedApp = [this](int16_t doc) { return linked.AttachedAppObject(doc) != nullptr; };
+    documents.resetLentSelection = [this](int16_t doc) {
+      if (AppSelection* mirror = linked.Selection(doc)) mirror->ResetAppSelection();
+    };
   }
   ~Impl() {
     documents.lentHighlight = nullptr;
     documents.lentUnHighlight = nullptr;
     documents.lentMessage = nullptr;
+    documents.resetLentSelection = nullptr;
     documents.attachedApp = nullptr;
     bar.Advise(nullptr);
     integration.Advise(nullptr);

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "app/core/application.h"
 #include "app/core/apppaths.h"
 #include "app/core/preffilemodule.h"
 #include "app/core/registrysettings.h"
@@ -433,16 +434,19 @@ void ProgramScanning::NextBatchScan() { d_->capture.NextBatchScan(); }
 
 void ProgramScanning::ShowScannerSelection() {
   captureModule::frmScannerSelection dialog(d_->capture);
+  app::ModalDialogGuard modal;
   dialog.Show(true);
 }
 
 void ProgramScanning::ShowScanArea() {
   captureModule::frmScanArea dialog(d_->capture);
+  app::ModalDialogGuard modal;
   dialog.Show(true);
 }
 
 void ProgramScanning::ShowScanOptimization() {
   captureModule::frmScanOptimization dialog(d_->optimizer);
+  app::ModalDialogGuard modal;
   dialog.Show(true);
 }
 

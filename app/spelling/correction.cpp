@@ -103,7 +103,6 @@ bool SpellCheck::HandOver(int16_t document, const std::string& word, int32_t pos
       return;
     }
     run_.dialogShown = true;
-    app::ModalDialogGuard modal;
     view_->ShowModal();
   });
   if (!replaced && !handled) {

@@ -12,6 +12,7 @@
 #include "router/routermessages.h"
 #include "router/routersettings.h"
 #include "router/tests/routertestsupport.h"
+#include "platform/testing/treepaths.h"
 
 namespace router {
 namespace {
@@ -113,7 +114,7 @@ class InstallQueueTest : public ::testing::Test {
   zt::shell::ProcessResult Run(const std::vector<std::string>& args,
                                std::vector<std::string> environment) {
     zt::shell::ProcessOptions o;
-    o.args = {"bash", ZT_INSTALL_QUEUE_SCRIPT};
+    o.args = {"bash", zt::testing::SourcePath("router/install-queue.sh")};
     o.args.insert(o.args.end(), args.begin(), args.end());
     environment.insert(
         environment.end(),
@@ -124,7 +125,7 @@ class InstallQueueTest : public ::testing::Test {
   }
   // The build folder the tests run from.
   static std::string Build() {
-    return std::filesystem::path(ZT_ROUTER_PROGRAM).parent_path().parent_path().string();
+    return std::filesystem::path(zt::testing::BuildPath("router/zandrel-tessaly-router")).parent_path().parent_path().string();
   }
 
   zt::testing::ScopedRoots roots_;

@@ -43,6 +43,7 @@ class UsersTest : public ::testing::Test {
     app::SuppressUserNameList = false;
     notices_.answer = [this](const zt::Notice& n) {
       shown_.push_back(n.text);
+      prompts_.push_back(n.prompt.value_or("(none)"));
       const int a = answers_.empty() ? 1 : answers_.front();
       if (!answers_.empty()) answers_.erase(answers_.begin());
       return a;
@@ -87,6 +88,7 @@ class UsersTest : public ::testing::Test {
   zt::testing::ScopedRoots roots_;
   zt::testing::RecordedNotices notices_;
   std::vector<std::string> shown_;
+  std::vector<std::string> prompts_;  // the spoken prompt of each, "(none)" without
   std::vector<int> answers_;
 };
 
@@ -260,6 +262,7 @@ TEST_F(UsersTest, NamesTypedInTheUserNameWindow) {
   EXPECT_EQ(shown_.back(),
             "Maximum length of 25 characters exceeded.  OK to change user name to "
             "'abcdefghijklmnopqrstuvwx'?");
+  EXPECT_EQ(prompts_.back(), "Press Enter to truncate the user name");
 }
 
 TEST_F(UsersTest, AddingALongNameOffersItsFirstTwentyCharacters) {
@@ -270,6 +273,8 @@ TEST_F(UsersTest, AddingALongNameOffersItsFirstTwentyCharacters) {
   EXPECT_EQ(name, "ABCDEFGHIJKLMNOPQRST");
   ASSERT_EQ(shown_.size(), 2u);
   EXPECT_EQ(shown_[1], "User 'ABCDEFGHIJKLMNOPQRST' is not on file.  Add?");
+  EXPECT_EQ(prompts_, (std::vector<std::string>{"Press Enter to truncate the user name",
+                                                "Press Enter to add a new user"}));
 }
 
 TEST_F(UsersTest, NewUserFolderGetsTheTemplateFilesButNotItsFolders) {

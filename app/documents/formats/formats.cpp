@@ -1,6 +1,7 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/documents/formats/formats.h"
 
+#include "app/core/application.h"
 #include "app/core/preffilemodule.h"
 #include "app/core/registrysettings.h"
 #include "app/core/usersettings.h"
@@ -56,28 +57,34 @@ bool Formats::WordPadIsAvailable() { return fileModule::WordPadIsAvailable(); }
 
 void Formats::ShowGoToPage() {
   frmGoToPage dialog(ports_);
+  app::ModalDialogGuard modal;
   dialog.Show(true);
 }
 void Formats::ShowSetPageNumber() {
   frmSetPageNumber dialog(ports_);
+  app::ModalDialogGuard modal;
   dialog.Show(true);
 }
 void Formats::ShowMoveExistingPage() {
   frmInsertPage dialog(ports_);
+  app::ModalDialogGuard modal;
   dialog.Show(true);
 }
 void Formats::OpenFromLibrary() { fileFormats::OpenFromLibrary(ports_); }
 void Formats::SaveToLibrary() { fileFormats::SaveToLibrary(ports_.Documents()); }
 void Formats::ConfigureLibrary() {
   frmUniversalLibrary dialog(modes_);
+  app::ModalDialogGuard modal;
   dialog.Show(true);
 }
 void Formats::ShowImport() {
   frmImport dialog(ports_);
+  app::ModalDialogGuard modal;
   dialog.Show(true);
 }
 void Formats::ShowExport() {
   frmExport dialog(ports_);
+  app::ModalDialogGuard modal;
   dialog.Show(true);
 }
 

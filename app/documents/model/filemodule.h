@@ -220,9 +220,10 @@ void MakeSpareWorkingCopy(app::Documents& docs);
 // caller makes its own.
 std::shared_ptr<zt::docstore::Document> TakeSpareWorkingCopy(app::Documents& docs);
 // What saves cut off by a kill left in folder: the attempt files and their
-// part files (while no live save holds the folder), and the hidden new
-// files of half-written copies whose writers are gone.  The start-up
-// clean-up of the user folder and every save take them.
+// part files and the journals of copies that are gone (while no live save
+// holds the folder), and the hidden new files of half-written copies
+// whose writers are gone.  The start-up clean-up of the user folder,
+// every save and every open of a document in the folder take them.
 void DeleteSaveLeftovers(const std::string& folder);
 // The file error message.  A file that could not be loaded is named in
 // it, so the user knows which of the files failed and why.  The command

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/common/tagproplist.h"
+#include "app/core/usersettings.h"
 #include "app/modes/featurelocks.h"
 #include "app/core/application.h"
 #include "app/core/errorlog.h"
@@ -133,10 +134,11 @@ bool ActivateIfAlreadyOpen(app::Documents& docs, const std::string& path, bool s
       docs.SetActiveDocTag(t);
       return true;
     }
-    const int answer = zt::ShowNotice("The file " + path +
-                                          " is already open and has been changed.  "
-                                          "Would you like to see the open file?",
-                                      zt::mb::kYesNo | zt::mb::kQuestion);
+    const int answer = zt::ShowPromptedNotice("The file " + path +
+                                                  " is already open and has been changed.  "
+                                                  "Would you like to see the open file?",
+                                              zt::mb::kYesNo | zt::mb::kQuestion,
+                                              "Press Enter to see the open file");
     docs.SetActiveDocTag(t);
     if (answer == zt::mb::kAnswerYes) return true;
     // No: the open copy closes so that the file can be opened afresh; the
@@ -162,6 +164,12 @@ int16_t OpenFile(app::Documents& docs, const std::string& requested, bool asNew,
     docs.Ports().AddRecentFile(path);
     return -1;
   }
+  // What a save killed beside the document left goes now, not only at the
+  // next save into its folder.
+  zt::Guard("OpenFile", [&] {
+    const std::size_t slash = path.rfind('/');
+    DeleteSaveLeftovers(slash == std::string::npos ? std::string(".") : path.substr(0, std::max<std::size_t>(slash, 1)));
+  });
   SetStatus(docs, "");
   const int16_t previous = docs.ActiveDocTag();
   int16_t tag = 0;
@@ -178,6 +186,10 @@ int16_t OpenFile(app::Documents& docs, const std::string& requested, bool asNew,
     if (::access(path.c_str(), W_OK) != 0 && lower.find("sample documents") == std::string::npos)
       doc.SetFileReadOnly(true);
     std::string caption = captionIn.empty() ? path : captionIn;
+    // The user's (or the machine's) default: a document opens for editing,
+    // or for reading until Edit > Enable Editing.  An opener that makes an
+    // untitled document enables it itself.
+    doc.DocEditingEnabled = app::Settings.EnableEditingDefault && !doc.FileReadOnly();
     SetStatus(docs, "Opening file, please wait...");
     bool ok = true;
     if (ext == "znd" || ext == "zbk") {
@@ -215,10 +227,11 @@ int16_t OpenFile(app::Documents& docs, const std::string& requested, bool asNew,
       kind = kKindConverted;
       const app::ConvertedDocument converted = docs.Ports().ConvertToRtf(path);
       quiet = true;
-      // The messages name the user's file and say why.
+      // The messages name the user's file and say why; a conversion that
+      // failed has no converter's id worth telling.
       if (converted.file.empty() || !Exists(converted.file)) {
         zt::ShowNotice(
-            "Unable to convert the file. ID: 0\r\n" +
+            "Unable to convert the file.\r\n" +
                 FileAndReason(path, converted.why.empty() ? "The file could not be converted."
                                                           : converted.why),
             zt::mb::kOk | zt::mb::kExclamation);

@@ -18,6 +18,7 @@
 #include "controls/pageimage/annotations/annotationfactory.h"
 #include "outside/commandbar/catalogue.h"
 #include "outside/commandbar/tavrix.h"
+#include "platform/testing/treepaths.h"
 
 namespace dwtest {
 
@@ -219,7 +220,7 @@ struct FakeOcr : docwindow::NullWindowOcrPorts {
 // The shipped command bar, so the command state the window sets has its
 // tools.
 struct CommandBar {
-  zt::commandbar::Tavrix bar{zt::commandbar::ReadCatalogue(ZT_CATALOGUE_FILE)};
+  zt::commandbar::Tavrix bar{zt::commandbar::ReadCatalogue(zt::testing::SourcePath("data/commandbars/catalogue.tsv"))};
 };
 
 struct FakeSpelling : docwindow::NullWindowSpellingPorts {

@@ -81,6 +81,7 @@ class NullWindowReadingPorts : public WindowReadingPorts {
   void ReadingMouseDown(int16_t, int32_t) override {}
   void ReadingMouseUp(int16_t, int32_t) override {}
   void ReadOneWord() override {}
+  void StartReadingQuiet() override {}
   void HighlightImage(int16_t, int32_t, int32_t, int32_t, int16_t, int16_t, bool) override {}
   void RefreshASRCommandSet() override {}
   void UpdateCommandSetOnClose() override {}
@@ -104,6 +105,8 @@ class NullWindowHighlightPorts : public WindowHighlightPorts {
   void MoveNoteAnchor(int16_t, int32_t, int32_t) override {}
   int32_t NoteIdent(int16_t, int32_t) override { return -1; }
   void SelectFootnote(int16_t, int32_t, bool) override {}
+  int32_t NoteAnchorFrom(int16_t, int32_t, bool, int16_t&) override { return -1; }
+  int32_t SoundAnchorFrom(int16_t, int32_t, bool, int16_t&) override { return -1; }
   void OpenFootnote(int16_t, int32_t, int32_t) override {}
   void CloseFootnote(int16_t) override {}
   bool IsFootnoteWindow(int16_t) override { return false; }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "app/documents/model/docwindows.h"
@@ -227,6 +229,8 @@ TEST_F(TextEventsTest, DoubleClickOnAMarkerWithoutItsNoteOffersToDeleteIt) {
   EXPECT_EQ(notices.texts[0],
             "There is no footnote attached to this marker.  Would you like to delete this "
             "footnote marker now?");
+  EXPECT_EQ(notices.seen[0].prompt,
+            std::optional<std::string>("Press Enter to delete the footnote marker"));
   EXPECT_EQ(host.extraDirty, 0) << "No leaves the text";
   notices.answer = [](const zt::Notice&) { return zt::mb::kAnswerYes; };
   events.DblClick(1);

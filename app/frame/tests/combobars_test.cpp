@@ -30,7 +30,8 @@ TEST(ReadBoxRules, TypedPagesFollowTheOffset) {
       {"3", 0, true, 3},     {" 7 ", 0, true, 7},    {"(1)", -2, true, -1}, {"(4)", 0, true, 4},
       {"0", 0, false, 0},    {"-1", 0, false, 0},    {"- 1", 0, false, 0},  {"(0)", 0, false, 0},
       {"", 0, false, 0},     {"abc", 0, false, 0},   {"2.5", 0, false, 0},  {"(x)", 0, false, 0},
-      {"99999999999", 0, false, 0}, {"(2)", -2, false, 0},
+      {"99999999999", 0, false, 0}, {"(2)", -2, true, 0},
+      {"(3)", -2, true, 1},
   };
   for (const Case& c : cases) {
     int32_t page = 0;
@@ -388,6 +389,7 @@ TEST_F(ComboBarsTest, AZoomStepFromANameFirstShowsThePercent) {
   Open(false);
   fakes.view.zoom = 120;
   std::vector<std::string> zoomed;
+  frame->Dispatcher().Registry().Remove(Cmd::mnuZoomIn);
   frame->Dispatcher().Fill(Cmd::mnuZoomIn,
                            [&](const CommandCall&) { zoomed.push_back(Bars().ZoomText()); });
   B(1).comboZoom->SetText("Text Width");

@@ -775,6 +775,9 @@ class RecordingTargets {
       }
     }
     for (const app::Procedure procedure : procedures) {
+      // A procedure that rows share is filled once; the exit's is the
+      // dispatcher's own.
+      if (d.Find(procedure)) continue;
       const std::string name = procedure.Name();
       d.Fill(procedure, [this, name](const CommandCall& call) {
         ran.push_back(name + " " + call.id + " " + std::to_string(call.number) +

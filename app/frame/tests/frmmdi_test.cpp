@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <iterator>
+#include <tuple>
+#include <utility>
 
 #include "app/core/preffilemodule.h"
 #include "app/core/registrysettings.h"
@@ -35,6 +37,7 @@
 #include "platform/ipc/handover.h"
 #include "platform/shell/child.h"
 #include "platform/testing/uiloop.h"
+#include "platform/testing/treepaths.h"
 
 namespace mainframe {
 namespace {
@@ -113,7 +116,7 @@ TEST_F(MainFrameTest, AFailingStepIsLoggedOnceAndTheLoadGoesOn) {
                fakes.modes, fakes.settings, fakes.settingsQueries, fakes.usageLog,
                fakes.users, fakes.speech,   fakes.languages,       fakes.dialogs,
                fakes.reset, fakes.prefs};
-  frame = std::make_unique<frmMDI>(n, ZT_CATALOGUE_FILE, ZT_ICON_FOLDER);
+  frame = std::make_unique<frmMDI>(n, zt::testing::SourcePath("data/commandbars/catalogue.tsv"), zt::testing::SourcePath("data/icons"));
   fakes.commandBar.side.Attach(frame.get());
   frame->EndRun = [this](int code) { ended.push_back(code); };
   FillFrameCommands(*frame);
@@ -174,6 +177,36 @@ TEST_F(MainFrameTest, ClosingSavesThePlacementTheNextStartRestores) {
     EXPECT_EQ(zt::forms::GetWindowState(next),
               c.state == WindowState::Maximized ? WindowState::Maximized : WindowState::Normal);
   }
+}
+
+// Minimising the program stops reading when the student asked for silence
+// when minimised, and only then; the voice commands rest while it is
+// minimised and listen again when it comes back.
+TEST_F(MainFrameTest, MinimisingStopsReadingOnlyWhenSilentWhenMinimized) {
+  frmMDI& f = ShowFrame();
+  app::Settings.VoiceCommandsOn = true;
+  const auto minimiseAndRestore = [&] {
+    ran.clear();
+    zt::forms::SetWindowState(f, WindowState::Minimized);
+    zt::forms::Runtime::DoEvents();
+    std::vector<std::string> minimised = ran;
+    ran.clear();
+    zt::forms::SetWindowState(f, WindowState::Normal);
+    zt::forms::Runtime::DoEvents();
+    return std::make_pair(minimised, ran);
+  };
+  app::Settings.SilentWhenMinimized = true;
+  auto [down, up] = minimiseAndRestore();
+  EXPECT_EQ(std::count(down.begin(), down.end(), "Reading.ResetReading"), 1)
+      << ::testing::PrintToString(down);
+  EXPECT_EQ(std::count(down.begin(), down.end(), "asrModule.DeactivateCommandSet"), 1);
+  EXPECT_EQ(std::count(up.begin(), up.end(), "asrModule.RefreshASRCommandSet"), 1);
+  EXPECT_EQ(std::count(up.begin(), up.end(), "Reading.ResetReading"), 0);
+  app::Settings.SilentWhenMinimized = false;
+  std::tie(down, up) = minimiseAndRestore();
+  EXPECT_EQ(std::count(down.begin(), down.end(), "Reading.ResetReading"), 0)
+      << ::testing::PrintToString(down);
+  app::Settings.VoiceCommandsOn = false;
 }
 
 // The toolbar area is the frame's caption, menu and frame alone while
@@ -454,7 +487,7 @@ TEST_F(HandOverPollTest, ASecondStartsFileOpensOnTheNextTick) {
 // A loaded machine lets the -x run's shutdown timer fire before the main
 // loop runs: the run still ends clean, and no loop waits for a lost quit.
 TEST_F(HandOverPollTest, AMinusXRunEndedBeforeTheMainLoopExitsClean) {
-  app::Paths.ProgramDataFolder = ZT_PROGRAM_DATA;
+  app::Paths.ProgramDataFolder = zt::testing::SourcePath("data");
   app::CommandLine.ExitAfterCommands = true;
   SpeechRoutePorts receivers{fakes.reading, fakes.documents};
   vocalonModule::SpeechControl speech;
@@ -477,9 +510,9 @@ TEST_F(HandOverPollTest, ASecondProcessHandsItsFileOver) {
   ran.clear();
   ASSERT_TRUE(app::AcquireInstanceLock());
   zt::shell::Child second;
-  ASSERT_TRUE(second.Start({.args = {ZT_PROGRAM_FILE, "/docs/from-second.rtf"},
+  ASSERT_TRUE(second.Start({.args = {zt::testing::BuildPath("app/zandrel-tessaly"), "/docs/from-second.rtf"},
                             .environment = {"QT_QPA_PLATFORM=offscreen", "ZT_AUDIO=silent",
-                                            std::string("ZT_PROGRAM_DATA_DIR=") + ZT_PROGRAM_DATA}}))
+                                            std::string("ZT_PROGRAM_DATA_DIR=") + zt::testing::SourcePath("data")}}))
       << second.Error();
   if (!second.Wait(30000)) second.Terminate();
   app::ReleaseInstanceLock();

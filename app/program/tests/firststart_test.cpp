@@ -21,6 +21,7 @@
 #include "platform/registry/registry.h"
 #include "platform/shell/child.h"
 #include "platform/testing/testroots.h"
+#include "platform/testing/treepaths.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ Outcome RunToEnd(zt::shell::ChildOptions options) {
 Outcome Start(const std::string& home, const std::vector<std::string>& answers,
               const std::vector<std::string>& programArgs = {},
               const std::vector<std::string>& extraEnvironment = {}) {
-  std::vector<std::string> args{ZT_FIRSTSTART_DRIVER};
+  std::vector<std::string> args{zt::testing::BuildPath("app/program/zt_firststart_driver")};
   args.insert(args.end(), answers.begin(), answers.end());
   args.push_back("--");
   args.insert(args.end(), programArgs.begin(), programArgs.end());
@@ -316,7 +317,7 @@ TEST(FirstStart, EveryOfferedCommandAnswersWithNoDocumentATextAndAScan) {
 // The program as cmake --install lays it out finds its data beside itself.
 TEST(FirstStart, AnInstalledProgramFindsItsDataInItsPrefix) {
   const std::string prefix = zt::testing::MakeTempDir("prefix");
-  const Outcome install = RunToEnd({.args = {ZT_CMAKE, "--install", ZT_BUILD_DIR, "--prefix", prefix,
+  const Outcome install = RunToEnd({.args = {ZT_CMAKE, "--install", zt::roots::BuildTreeDir(), "--prefix", prefix,
                                          "--component", "Unspecified"}});
   ASSERT_EQ(install.exitCode, 0) << install.out << install.err;
   EXPECT_TRUE(fs::exists(prefix + "/share/applications/zandrel-tessaly.desktop"));

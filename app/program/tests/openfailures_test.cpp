@@ -99,7 +99,7 @@ TEST(OpenFailures, EachSaysOnceWhichFileAndWhyAndLeavesNoWindow) {
     EXPECT_TRUE(zt::files::IsRegularFile(marker));
     const std::vector<std::string> shown = MessagesSince(run, from);
     ASSERT_EQ(shown.size(), 1u) << ::testing::PrintToString(shown);
-    EXPECT_EQ(shown[0], "Unable to convert the file. ID: 0\r\n" + doc +
+    EXPECT_EQ(shown[0], "Unable to convert the file.\r\n" + doc +
                             ": LibreOffice could not read the file: it may be damaged.");
   });
 }

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/core/apppaths.h"
 #include "app/core/language.h"
@@ -198,6 +199,43 @@ TEST(ReadingJoints, ANewReadingOfAPageTakesItsSelectionOff) {
     ASSERT_TRUE(window.Ports().State().caretBlinking);
     run.Frame().Ports().reading.ResetReadingString(true);
     EXPECT_FALSE(window.Ports().State().caretBlinking);
+  });
+}
+
+// Read aloud by sentence with "Scroll by pages" (a fresh account's
+// setting), a long text turns a page at a time when the sentence read
+// reaches the view's bottom; it scrolled a line at a time, as by lines.
+TEST(ReadingJoints, ReadingALongTextTurnsItsViewAPageAtATime) {
+  InWholeProgram([](ProgramRun& run) {
+    std::string text;
+    std::vector<int32_t> starts;  // each line's reading offset
+    for (int i = 1; i <= 300; ++i) {
+      starts.push_back(static_cast<int32_t>(text.size()) + 1);
+      text += "Line " + std::to_string(i) + " is here.\n";
+    }
+    const int16_t doc = run.Open(run.Write("Long.txt", text));
+    ASSERT_GT(doc, 0);
+    ASSERT_EQ(app::Settings.ScrollModeCode, 0);
+    app::Settings.ReadUnit = "Sentence";
+    ATX45Lib::ATX45& box = docwindow::Window(run.Documents(), doc)->TextBox();
+    run.SelectActiveText(0, 0);
+    run.Settle();
+    const int32_t height = box.TextAreaHeight();
+    ASSERT_GT(height, 0);
+    Reading::FrameReading& reading = run.Frame().Ports().reading;
+    reading.PauseOrResumeReadingCommand();
+    ASSERT_TRUE(reading.IsReading());
+    std::vector<int32_t> turns;
+    int32_t scroll = box.ScrollVert();
+    // The voice reaches each line in turn, as its word marks tell.
+    for (std::size_t line = 1; line < starts.size() && turns.size() < 2 && reading.IsReading(); ++line) {
+      reading.BookmarkEvent(starts[line]);
+      if (box.ScrollVert() != scroll) turns.push_back(box.ScrollVert() - scroll);
+      scroll = box.ScrollVert();
+    }
+    reading.StopReading();
+    ASSERT_EQ(turns.size(), 2u) << "the view never followed the reading";
+    for (int32_t turn : turns) EXPECT_GT(turn, height / 2) << "the view moved by a line, not a page";
   });
 }
 

@@ -3,10 +3,13 @@
 // answers them for a student's documents.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "app/docprops/frmdocprops.h"
 #include "app/docprops/frmencryption.h"
@@ -14,9 +17,16 @@
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/frmchilddoc.h"
+#include "app/core/speechhook.h"
+#include "app/frame/frameports.h"
+#include "app/frame/frmmdi.h"
 #include "app/program/tests/wholeprogram.h"
+#include "app/reading/voices/voices.h"
+#include "app/reading/voices/voicesface.h"
 #include "app/scanocr/ocrpagepool.h"
 #include "app/scanocr/ocrqueue.h"
+#include "controls/speech/engineregistry.h"
+#include "controls/speech/scriptedengine.h"
 #include "outside/ocr/tests/testpictures.h"
 #include "platform/forms/dialogscript.h"
 #include "platform/forms/userinput.h"
@@ -148,6 +158,47 @@ TEST(SaveJoints, TheEncryptionChosenForOneDocumentIsOfferedForTheNext) {
     EXPECT_EQ(offered, 1);
     EXPECT_EQ(length, "256");
   });
+}
+
+// With spoken messages on, the question before a save as plain text is read
+// with the key that goes on with the save, not only the question.
+TEST(SaveJoints, TheSpokenSaveLossQuestionSaysWhichKeyGoesOn) {
+  auto said = std::make_shared<vocalon::ScriptedEngineScript>();
+  program::testing::ProgramStart start;
+  // One more voice, whose engine keeps what it is given to say.
+  start.beforeStart = [said] {
+    vocalon::RegisterEngine(vocalon::EngineKind::kScripted, {},
+                            [said](std::vector<vocalon::CVocalonInfo>& list) {
+                              list.push_back(vocalon::ScriptedVoiceInfo("Quill", said));
+                            });
+  };
+  InWholeProgram(
+      [said](ProgramRun& run) {
+        vocalonModule::FrameVoices& voices = run.Frame().Ports().voices;
+        int16_t quill = 0;
+        for (int16_t v = 1; v <= voices.GetVoiceCount(); ++v)
+          if (voices.VocalonSpeakerName(v) == "Quill") quill = v;
+        ASSERT_GT(quill, 0);
+        app::MessageVoiceIndex = quill;
+        app::SpeakMessagesOn = true;
+        ASSERT_GT(run.Open(run.Write("Garden.txt", "Maria planted seeds in the garden.\n")), 0);
+        run.SelectActiveText(27, 6);
+        run.Menu("mnuHighlightYellow");  // formatting a plain text would lose
+        const std::string target = run.Home() + "/Garden copy.txt";
+        run.Script().AnswerInput(target);
+        run.Script().AnswerMessage(7);
+        run.Menu("mnuSaveAs");
+        ASSERT_FALSE(run.Script().Messages().empty());
+        EXPECT_NE(run.Script().Messages().back().text.find("lose all formatting"),
+                  std::string::npos);
+        const std::vector<std::string> spoken = said->Spoken();
+        EXPECT_TRUE(std::any_of(spoken.begin(), spoken.end(), [](const std::string& text) {
+          return text.find("Press Enter to continue saving and lose all formatting") !=
+                 std::string::npos;
+        })) << ::testing::PrintToString(spoken);
+        EXPECT_FALSE(std::filesystem::exists(target));
+      },
+      start);
 }
 
 }  // namespace

@@ -168,4 +168,28 @@ TEST(SettingsJoints, FileDialogsFollowTheLargeMessageBoxesSetting) {
   });
 }
 
+// A machine whose documents open for reading (the user's Options > Text
+// "Enable Editing" default off): a text opens with editing disabled, as its
+// caption says, until the student enables it; with the default on it opens
+// for editing.
+TEST(SettingsJoints, DocumentsOpenForEditingOnlyWhenTheUsersDefaultSaysSo) {
+  InWholeProgram([](ProgramRun& run) {
+    const auto open = [&run](const std::string& name) -> frmChildDoc* {
+      const int16_t doc = run.Open(run.Write(name, "A story of the sea.\n"));
+      return doc > 0 ? docwindow::Window(run.Documents(), doc) : nullptr;
+    };
+    app::Settings.EnableEditingDefault = false;
+    frmChildDoc* reading = open("story.txt");
+    ASSERT_NE(reading, nullptr);
+    EXPECT_FALSE(reading->Model()->DocEditingEnabled);
+    EXPECT_EQ(reading->Caption(), "story.txt (Editing Disabled)");
+    EXPECT_FALSE(run.Checked("mnuEnableEditing"));
+    app::Settings.EnableEditingDefault = true;
+    frmChildDoc* writing = open("essay.txt");
+    ASSERT_NE(writing, nullptr);
+    EXPECT_TRUE(writing->Model()->DocEditingEnabled);
+    EXPECT_EQ(writing->Caption(), "essay.txt");
+  });
+}
+
 }  // namespace

@@ -34,6 +34,7 @@
 #include "platform/forms/runtime.h"
 #include "platform/forms/toolbar.h"
 #include "platform/testing/testroots.h"
+#include "platform/testing/treepaths.h"
 
 namespace program::testing {
 
@@ -157,7 +158,7 @@ const char* const kTestRoots[] = {"ZT_CONFIG_DIR",   "ZT_DATA_DIR",    "ZT_DOCUM
   ::setenv("TMPDIR", (home + "/tmp").c_str(), 1);
   ::setenv("ZT_MACHINE_DIR", (home + "/machine").c_str(), 1);
   ::setenv("ZT_COMMON_DATA_DIR", (home + "/machine/shared").c_str(), 1);
-  ::setenv("ZT_PROGRAM_DATA_DIR", ZT_PROGRAM_DATA, 1);
+  ::setenv("ZT_PROGRAM_DATA_DIR", zt::testing::SourcePath("data").c_str(), 1);
   ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
   ::setenv("ZT_AUDIO", "silent", 1);
   for (const std::string& entry : start.environment) {

@@ -130,7 +130,18 @@ class ReadingDocuments {
   virtual bool LentMessage(int16_t doc, const std::string& text) = 0;
   virtual int32_t TextScrollVert(int16_t doc) = 0;
   virtual void SetTextScrollVert(int16_t doc, int32_t value) = 0;
+  // The text box's visible height and the top of its caret's line, from
+  // the text's top; both twips, the units of its vertical scroll.
+  virtual int32_t TextAreaHeight(int16_t doc) = 0;
+  virtual int32_t TextCaretTop(int16_t doc) = 0;
   virtual bool LowerPaneActive(int16_t doc) = 0;
+  // Reading starts in the window: its page view leaves the image-area
+  // selector (unless a footnote is selected), and the selection shown in
+  // the program or page that lent it its text is taken off.
+  virtual void ImageViewChangedNoNote(int16_t doc) = 0;
+  // A sticky or text note being typed in on the window's page is closed.
+  virtual void ForceCloseStickyOrTextNoteEdit(int16_t doc) = 0;
+  virtual void ResetAppSelection(int16_t doc) = 0;
 
   // Page image.
   virtual ReadingPage Page(int16_t doc) = 0;

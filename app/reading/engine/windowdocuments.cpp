@@ -233,6 +233,26 @@ void WindowDocuments::SetTextScrollVert(int16_t doc, int32_t value) {
   if (frmChildDoc* w = Win(docs_, doc)) w->TextBox().SetScrollVert(value);
 }
 
+void WindowDocuments::ImageViewChangedNoNote(int16_t doc) {
+  if (frmChildDoc* w = Win(docs_, doc); w && imageViewChanged) imageViewChanged(*w);
+}
+
+void WindowDocuments::ForceCloseStickyOrTextNoteEdit(int16_t doc) {
+  if (frmChildDoc* w = Win(docs_, doc)) w->Ports().Notes().ForceCloseStickyOrTextNoteEdit(doc);
+}
+
+int32_t WindowDocuments::TextAreaHeight(int16_t doc) {
+  auto* box = BoxOf(docs_, doc);
+  return box ? box->TextAreaHeight() : 0;
+}
+
+int32_t WindowDocuments::TextCaretTop(int16_t doc) {
+  auto* box = BoxOf(docs_, doc);
+  int32_t x = 0, y = 0;
+  if (box) box->CurToXY(box->CurPar(), box->CurChar(), x, y);
+  return y;
+}
+
 bool WindowDocuments::LowerPaneActive(int16_t doc) {
   frmChildDoc* w = Win(docs_, doc);
   return w && w->BoxInUse() == 2;

@@ -49,6 +49,9 @@ class WindowDocuments : public ReadingDocuments {
       lentHighlight;
   std::function<void(int16_t doc, int32_t start, int32_t length, bool unit)> lentUnHighlight;
   std::function<bool(int16_t doc, const std::string& text)> lentMessage;
+  std::function<void(int16_t doc)> resetLentSelection;
+  // The page view told that reading starts in the window (null: nothing).
+  std::function<void(frmChildDoc& window)> imageViewChanged;
   // Whether an application lends the window its text (null: none does).
   std::function<bool(int16_t doc)> attachedApp;
   // The spoken-word magnifier (null: none).
@@ -92,7 +95,14 @@ class WindowDocuments : public ReadingDocuments {
   }
   int32_t TextScrollVert(int16_t doc) override;
   void SetTextScrollVert(int16_t doc, int32_t value) override;
+  int32_t TextAreaHeight(int16_t doc) override;
+  int32_t TextCaretTop(int16_t doc) override;
   bool LowerPaneActive(int16_t doc) override;
+  void ImageViewChangedNoNote(int16_t doc) override;
+  void ForceCloseStickyOrTextNoteEdit(int16_t doc) override;
+  void ResetAppSelection(int16_t doc) override {
+    if (resetLentSelection) resetLentSelection(doc);
+  }
   ReadingPage Page(int16_t doc) override;
   int32_t ImageSelStart(int16_t doc) override;
   int32_t ImageSelLength(int16_t doc) override;

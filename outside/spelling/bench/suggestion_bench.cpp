@@ -43,12 +43,13 @@
 
 #include "outside/spelling/iprcontrol.h"
 #include "outside/spelling/suggestionrank.h"
+#include "platform/testing/treepaths.h"
 
 namespace {
 
 std::string gRules = "/usr/share/misspell-fixer/rules";
 const char* const kDictionary = "/usr/share/hunspell/en_US";
-const char* const kFrequencies = ZT_SHIPPED_DATA "/Common Files/PredictionEnglishLarge.zwp";
+const std::string kFrequencies = zt::testing::SourcePath("data/Common Files/PredictionEnglishLarge.zwp");
 
 struct Misspelling {
   std::string typed, meant;

@@ -9,6 +9,7 @@
 #include "platform/core/files.h"
 #include "platform/core/text.h"
 #include "platform/testing/testroots.h"
+#include "platform/testing/treepaths.h"
 
 namespace IPRLib {
 namespace {
@@ -92,7 +93,7 @@ TEST(SuggestionRank, AWordsSuggestionsStandWhereverItStandsAndInItsCapitals) {
   if (!zt::files::IsRegularFile(dic)) GTEST_SKIP() << "hunspell-en-us is not installed";
   IPRControl engine;
   engine.OpenLexicon(1033, dic);
-  ASSERT_TRUE(engine.OpenWordFrequencies(ZT_SHIPPED_DATA "/Common Files/PredictionEnglishLarge.zwp"));
+  ASSERT_TRUE(engine.OpenWordFrequencies(zt::testing::SourcePath("data/Common Files/PredictionEnglishLarge.zwp")));
   auto suggest = [&](const std::string& w) {
     engine.CheckWord(w);
     EXPECT_EQ(engine.CheckResult(), kMisspelled) << w;
@@ -120,7 +121,7 @@ TEST(SuggestionRank, TheEngineOffersTheWordMeantFirst) {
   if (!zt::files::IsRegularFile(dic)) GTEST_SKIP() << "hunspell-en-us is not installed";
   IPRControl engine;
   engine.OpenLexicon(1033, dic);
-  ASSERT_TRUE(engine.OpenWordFrequencies(ZT_SHIPPED_DATA "/Common Files/PredictionEnglishLarge.zwp"));
+  ASSERT_TRUE(engine.OpenWordFrequencies(zt::testing::SourcePath("data/Common Files/PredictionEnglishLarge.zwp")));
   const char* const cases[][2] = {
       {"adress", "address"},  {"acording", "according"}, {"aparent", "apparent"}, {"acuracy", "accuracy"},
       {"walkd", "walked"},    {"becaus", "because"},     {"recieve", "receive"},  {"freind", "friend"},

@@ -39,6 +39,7 @@
 #include "platform/testing/runloop.h"
 #include "platform/core/text.h"
 #include "platform/testing/testroots.h"
+#include "platform/testing/treepaths.h"
 
 namespace Online {
 namespace {
@@ -85,7 +86,7 @@ class FrontTest : public ::testing::Test {
   ~FrontTest() override { app::CurrentUserName.clear(); }
   bool Enabled(const char* id) { return bar.Tools(id)->Enabled(); }
   zt::testing::ScopedRoots roots;
-  zt::commandbar::Tavrix bar{zt::commandbar::ReadCatalogue(ZT_CATALOGUE_FILE)};
+  zt::commandbar::Tavrix bar{zt::commandbar::ReadCatalogue(zt::testing::SourcePath("data/commandbars/catalogue.tsv"))};
   zt::forms::DialogScript script;
   app::Dialogs dialogs;  // standing alone
   PrefFileModule::PrefFiles prefs;

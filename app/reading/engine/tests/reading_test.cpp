@@ -835,6 +835,36 @@ TEST_F(ReadingTest, SetupDerivesTheFourUnits) {
   }
 }
 
+// A question of the set-up that fails is answered as reading can go on: a
+// failing language query reads by language run, failing read-mode tools
+// word by word; the start of reading went no further.
+TEST_F(ReadingTest, SetupGoesOnWhenItsQuestionsFail) {
+  struct Tags : NullReadingAnnotations {
+    bool HasLanguageChanges(int16_t) override { throw zt::Error(5, "Invalid procedure call or argument"); }
+  } tags;
+  engine = std::make_unique<ReadingEngine>(ReadingPorts{nullptr, &docs, &speech, &tags, &frame, &noBubbles});
+  frame.readBy = "Phrase";
+  frame.mode = "Self-paced";
+  engine->ReadingSetup();
+  EXPECT_EQ(S().ReadingUnitCode, kUnitPhrase);
+  EXPECT_EQ(S().SpeakingUnitCode, kUnitLanguageRun);
+  EXPECT_EQ(S().SteppingUnitCode, kUnitPhrase);
+  frame.failing = true;
+  engine->ReadingSetup();
+  EXPECT_EQ(S().SpeakingUnitCode, kUnitWord);
+  EXPECT_EQ(S().SteppingUnitCode, kUnitWord);
+}
+
+// Reading from a page first closes a sticky or text note being typed in.
+TEST_F(ReadingTest, SetupOnAPageClosesTheNoteBeingTypedIn) {
+  docs.picture = false;
+  engine->ReadingSetup();
+  EXPECT_EQ(std::ranges::count(docs.log, std::string("close note 1")), 0);
+  docs.picture = true;
+  engine->ReadingSetup();
+  EXPECT_EQ(std::ranges::count(docs.log, std::string("close note 1")), 1);
+}
+
 // Stepping by line follows the lines the window shows; with Shift held
 // the step selects what it passed.
 TEST_F(ReadingTest, StepsByTheWindowsLinesAndSelectWithShift) {
