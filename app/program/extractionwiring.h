@@ -95,11 +95,11 @@ class ProgramExtraction final : public Extraction::FrameExtraction, public docwi
   // of stored pages from..to with their recognised words, or a text
   // document's highlighted runs (every page).
   std::vector<Printing::PrintedHighlight> PrintedHighlights(int16_t doc, int32_t fromPage, int32_t toPage);
+  // The highlights of every page of an image document, as extracted.
+  std::string ImageHighlightText(int16_t doc);
   // The printed lists of notes and of highlighted text.
   void PrintedNotesList(int16_t doc, int32_t fromPage, int32_t toPage, ATX45Lib::TextDocument& list);
   void PrintedHighlightsList(int16_t doc, int32_t fromPage, int32_t toPage, ATX45Lib::TextDocument& list);
-  // The highlights of every page of an image document, as extracted.
-  std::string ImageHighlightText(int16_t doc);
 
  private:
   struct Impl;

@@ -140,7 +140,7 @@ class ProgramHighlights final : public docwindow::WindowHighlightPorts, public H
 
   // Draws the page's highlight table again (the shapes of the table
   // replace those drawn before).
-  void RefreshImageHighlights(int16_t doc);
+  void RefreshImageHighlights(int16_t doc) override;
 
   // The boxes of a page's highlights as printed, in pixels of the page's
   // 300-dpi picture: the shown page's table, or another page's stored

@@ -484,6 +484,10 @@ struct Program {
     void ApplyDocToolbar(int16_t tag) override { p_.toolbars.ApplyDocToolbar(tag); }
     void SaveDocToolbar(int16_t tag) override { p_.toolbars.SaveDocToolbar(tag); }
     bool IsServerLost() override { return p_.network.IsServerLost(); }
+    void BeforeSaveQuestion() override {
+      p_.prediction.Module().TurnOffWordPrediction();
+      p_.side.RestoreIfMinimized();
+    }
     void LogServerEvent(int code, const std::string& text) override {
       p_.users.LogServerEvent(code, text);
     }
