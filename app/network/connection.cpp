@@ -241,10 +241,18 @@ void Connection::Drain() {
 void Connection::ProcessIncomingMessage(std::string_view bytes) {
   zt::Guard("NetworkModule::ProcessIncomingMessage", [&] {
     framer_.Add(bytes);
-    if (const int dropped = framer_.TakeDropped()) {
+    for (const MessageReader::Dropped& dropped : framer_.TakeDropped()) {
       ReportFailure("NetworkModule::ProcessIncomingMessage", zt::errnum::kOverflow,
-                    std::to_string(dropped) + " server message(s) longer than " +
-                        std::to_string(MessageReader::kMaxMessageBytes) + " bytes dropped");
+                    "a server message longer than " +
+                        std::to_string(MessageReader::kMaxMessageBytes) + " bytes dropped: " +
+                        dropped.head);
+      // The server did answer: a request waiting for this reply ends now,
+      // with nothing, rather than at the time-out that loses the server.
+      const auto code = ReadNumber(MessageField(dropped.head, 1));
+      const auto slot = ReadNumber(MessageField(dropped.head, 2));
+      if (code && (*code == kMsgReply || *code == kMsgPrefData) && slot)
+        Acknowledge(static_cast<int>(std::clamp<int64_t>(*slot, -1, INT32_MAX)), Reply{});
+      actions_.push_back([this] { events_.MessageTooLong(); });
     }
     while (auto message = framer_.Next()) Dispatch(*message);
   });

@@ -51,6 +51,9 @@ class ConnectionEvents {
   virtual void ToolbarSetRequested(const std::string& setName) = 0;
   // The server stopped answering or logged the client off.
   virtual void ServerLost() = 0;
+  // A server message was too long to read and was dropped (a reply to a
+  // waited request ends its wait with no result).
+  virtual void MessageTooLong() = 0;
 };
 
 // The answer to one waited request.

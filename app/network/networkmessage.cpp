@@ -144,15 +144,22 @@ std::string MessageField(std::string_view message, int n) {
   return Piece(message, kFieldSeparator, n);
 }
 
+void MessageReader::Drop(std::size_t start, std::size_t length) {
+  const std::string_view head = WithoutLeadingBreaks(
+      std::string_view(buffer_).substr(start, std::min(length, kDroppedHeadBytes)));
+  dropped_.push_back({zt::text::FromCp1252(head), length});
+}
+
 void MessageReader::Add(std::string_view bytes) {
   buffer_.append(bytes.data(), bytes.size());
   std::size_t start = 0;
   for (;;) {
     const std::size_t end = buffer_.find(kEndByte, start);
     if (end == std::string::npos) break;
-    if (discarding_ || end - start > kMaxMessageBytes) {
-      if (!discarding_) ++dropped_;
+    if (discarding_) {
       discarding_ = false;
+    } else if (end - start > kMaxMessageBytes) {
+      Drop(start, end - start);
     } else {
       const std::string_view raw =
           WithoutLeadingBreaks(std::string_view(buffer_).substr(start, end - start));
@@ -161,9 +168,11 @@ void MessageReader::Add(std::string_view bytes) {
     start = end + 1;
   }
   buffer_.erase(0, start);
-  if (buffer_.size() > kMaxMessageBytes) {
+  if (discarding_) {
+    buffer_.clear();
+  } else if (buffer_.size() > kMaxMessageBytes) {
     // Too long to be a message: drop it, and its rest up to the end mark.
-    if (!discarding_) ++dropped_;
+    Drop(0, buffer_.size());
     discarding_ = true;
     buffer_.clear();
   }
@@ -180,12 +189,13 @@ void MessageReader::Clear() {
   buffer_.clear();
   ready_.clear();
   discarding_ = false;
+  dropped_.clear();
 }
 
-int MessageReader::TakeDropped() {
-  const int n = dropped_;
-  dropped_ = 0;
-  return n;
+std::vector<MessageReader::Dropped> MessageReader::TakeDropped() {
+  std::vector<Dropped> taken;
+  taken.swap(dropped_);
+  return taken;
 }
 
 }  // namespace NetworkModule

@@ -30,6 +30,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace NetworkConstants {
 
@@ -135,23 +136,32 @@ std::string MessageField(std::string_view message, int n);
 // The receive buffer: bytes in as they arrive, whole messages out (text
 // in UTF-8, without the end mark and the line feeds around it).  A
 // message that grows past kMaxMessageBytes without an end mark is
-// dropped up to its end mark, so the buffer never grows without bound.
+// dropped up to its end mark, so the buffer never grows without bound;
+// its first bytes are kept, which name its code and a reply's slot.
 class MessageReader {
  public:
   static constexpr std::size_t kMaxMessageBytes = 1u << 20;
+  static constexpr std::size_t kDroppedHeadBytes = 64;
+
+  struct Dropped {
+    std::string head;        // its first kDroppedHeadBytes, UTF-8
+    std::size_t bytes = 0;   // what had come when it was dropped
+  };
 
   void Add(std::string_view bytes);
   std::optional<std::string> Next();
   void Clear();
-  // Messages dropped for their length since the last call.
-  int TakeDropped();
+  // Messages dropped for their length since the last call, in order.
+  std::vector<Dropped> TakeDropped();
   std::size_t Buffered() const { return buffer_.size(); }
 
  private:
+  void Drop(std::size_t start, std::size_t length);
+
   std::string buffer_;  // bytes after the last end mark
   std::deque<std::string> ready_;
-  bool discarding_ = false;
-  int dropped_ = 0;
+  bool discarding_ = false;  // a dropped message's rest is still arriving
+  std::vector<Dropped> dropped_;
 };
 
 }  // namespace NetworkModule

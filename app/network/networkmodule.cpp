@@ -65,9 +65,14 @@ class Client::Events : public ConnectionEvents,
   void ServerLost() override {
     if (client_.ports_.reading->IsReading()) client_.ports_.reading->StopReading();
   }
+  void MessageTooLong() override {
+    client_.Box("The classroom server sent a message too long to be read (more than 1 MB). "
+                "The program goes on without it.",
+                app::kMbOk | app::kMbExclamation, "");
+  }
 
-  int MessageBox(const std::string& text, int style, const std::string&) override {
-    return app::ShowCoreMessage(text, style);
+  int MessageBox(const std::string& text, int style, const std::string& prompt) override {
+    return app::ShowCoreMessage(text, style, prompt);
   }
   void ApplyToolbarSet(const std::string&) override {}
   bool IsReading() override { return false; }

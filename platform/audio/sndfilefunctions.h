@@ -24,6 +24,7 @@ struct SndfileFunctions {
   sf_count_t (*readfShort)(SNDFILE* file, short* frames, sf_count_t count);
   sf_count_t (*writefShort)(SNDFILE* file, const short* frames, sf_count_t count);
   sf_count_t (*seek)(SNDFILE* file, sf_count_t frames, int whence);
+  int (*error)(SNDFILE* file);
 };
 
 // The module's one export, a C factory of the table above.
@@ -33,6 +34,10 @@ inline constexpr const char* kSndfileFactory = "zt_sndfile_functions";
 // libsndfile's calls, or null with the reason in why when the module
 // cannot be loaded (the next call tries again).
 const SndfileFunctions* Sndfile(std::string& why);
+
+// Why the last open failed, in the user's words: libsndfile's own texts
+// ("SF_INFO struct incomplete") speak of its internals.
+std::string OpenFailure(const SndfileFunctions& sf);
 
 }  // namespace zt::audio
 

@@ -9,6 +9,7 @@ zt_sndfile_functions() {
   static const zt::audio::SndfileFunctions functions = {
       sf_open,    sf_open_virtual, sf_close,        sf_strerror,
       sf_command, sf_readf_short,  sf_writef_short, sf_seek,
+      sf_error,
   };
   return &functions;
 }

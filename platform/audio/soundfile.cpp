@@ -29,6 +29,15 @@ const SndfileFunctions* Sndfile(std::string& why) {
   }
 }
 
+std::string OpenFailure(const SndfileFunctions& sf) {
+  switch (sf.error(nullptr)) {
+    case SF_ERR_UNRECOGNISED_FORMAT: return "it is not a sound file of a kind the program reads";
+    case SF_ERR_SYSTEM: return "it cannot be read";
+    case SF_ERR_UNSUPPORTED_ENCODING: return "its sound is stored in a way the program cannot play";
+    default: return "it is damaged or incomplete";
+  }
+}
+
 std::unique_ptr<SoundFile::Impl> SoundFile::Impl::Open(const std::string& path, int mode, const SF_INFO& asked,
                                                        std::string& why) {
   auto d = std::make_unique<Impl>();
@@ -37,7 +46,7 @@ std::unique_ptr<SoundFile::Impl> SoundFile::Impl::Open(const std::string& path, 
   d->info = asked;
   d->file = d->sf->open(path.c_str(), mode, &d->info);
   if (d->file == nullptr) {
-    why = d->sf->strerror(nullptr);  // the reason of the last open that failed
+    why = OpenFailure(*d->sf);
     return nullptr;
   }
   return d;

@@ -56,6 +56,17 @@ void CheckRiff(std::string_view b, const std::string& name) {
     const uint64_t size = Le32(b, at + 4);
     if (at + 8 + size > b.size())
       throw Error(kErrWavTruncated, "The sound file '" + name + "' is damaged: its sound data is cut short.");
+    // A header without a rate or channels is refused here: libsndfile
+    // would refuse it in words of its own internals.
+    if (id == "fmt ") {
+      if (size < 16)
+        throw Error(kErrWavUnreadable, "The sound file '" + name + "' is damaged: its sound format is cut short.");
+      const auto channels = static_cast<unsigned char>(b[at + 10]) | static_cast<unsigned char>(b[at + 11]) << 8;
+      if (Le32(b, at + 12) == 0)
+        throw Error(kErrWavUnreadable, "The sound file '" + name + "' is damaged: it gives no sample rate.");
+      if (channels == 0)
+        throw Error(kErrWavUnreadable, "The sound file '" + name + "' is damaged: it gives no channels.");
+    }
     if (id == "data") return;
     at += 8 + size + (size & 1);
   }
@@ -76,7 +87,7 @@ Pcm16 DecodeWav(std::string_view bytes, const std::string& name) {
   SF_INFO info{};
   SNDFILE* f = sf->openVirtual(&io, SFM_READ, &info, &m);
   if (f == nullptr)
-    throw Error(kErrWavUnreadable, "The sound file '" + name + "' cannot be read: " + sf->strerror(nullptr));
+    throw Error(kErrWavUnreadable, "The sound file '" + name + "' cannot be read: " + OpenFailure(*sf) + ".");
   Pcm16 out;
   out.sampleRate = info.samplerate;
   out.channels = info.channels;

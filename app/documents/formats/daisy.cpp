@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <set>
+#include <unordered_set>
 #include <vector>
 
 #include "app/documents/model/docmodel.h"
@@ -248,20 +249,21 @@ class BookReader {
   // DAISY 2.02: the navigation centre's SMIL files, and the text files
   // they point at, in reading order.
   void ReadNavigationCentre(const pugi::xml_document& ncc) {
+    // Each file once, in the order first named; a book may name thousands.
     std::vector<std::string> smils;
+    std::unordered_set<std::string> seen;
     for (pugi::xpath_node a : ncc.select_nodes("//*[local-name()='a'][@href]")) {
       const std::string f = FilePart(a.node().attribute("href").value());
-      if (!f.empty() && std::find(smils.begin(), smils.end(), f) == smils.end())
-        smils.push_back(f);
+      if (!f.empty() && seen.insert(f).second) smils.push_back(f);
     }
     std::vector<std::string> texts;
+    seen.clear();
     for (const std::string& smil : smils) {
       pugi::xml_document s;
       if (!Load(smil, s)) continue;
       for (pugi::xpath_node tx : s.select_nodes("//*[local-name()='text'][@src]")) {
         const std::string f = FilePart(tx.node().attribute("src").value());
-        if (!f.empty() && std::find(texts.begin(), texts.end(), f) == texts.end())
-          texts.push_back(f);
+        if (!f.empty() && seen.insert(f).second) texts.push_back(f);
       }
     }
     for (const std::string& f : texts) {
@@ -279,6 +281,22 @@ class BookReader {
  private:
   std::string folder_;
 };
+
+// The problems as a message lists them: the first few, each cut to a
+// line's length, and how many there are in all.
+std::string ProblemLines(const std::vector<std::string>& problems) {
+  constexpr std::size_t kShown = 10;
+  constexpr std::size_t kLineChars = 200;
+  std::string list;
+  for (std::size_t i = 0; i < problems.size() && i < kShown; ++i) {
+    const std::string& p = problems[i];
+    list += "\r" + (zt::text::Length(p) > kLineChars ? zt::text::Left(p, kLineChars) + "..." : p);
+  }
+  if (problems.size() > kShown)
+    list += "\r... and " + std::to_string(problems.size() - kShown) + " more (" +
+            std::to_string(problems.size()) + " problems in all).";
+  return list;
+}
 
 }  // namespace
 
@@ -307,8 +325,7 @@ bool FilterDaisyBook(app::Documents& docs, const std::string& path, int16_t tag,
   app::DocModel* doc = docs.Doc(tag);
   if (!doc) return false;
   const DaisyBook book = ReadDaisyBook(path);
-  std::string list;
-  for (const std::string& p : book.problems) list += "\r" + p;
+  const std::string list = ProblemLines(book.problems);
   if (!book.HasText()) {
     std::string prompt;
     docs.Ports().Dialogs().ZNDLBox(

@@ -95,13 +95,19 @@ std::string GetOpenFilter();
 // --- display and flushing ----------------------------------------------------
 bool DisplayZNDLFilePage(app::Documents& docs, int16_t tag, bool firstDisplay);
 // A bilevel first page of a one-page file is stored into the current page
-// before the page view shows it (while the page still decodes).
+// before the page view shows it (while the page still decodes).  why, when
+// given, receives the reason a page that cannot be read gave.
 bool DisplayTextPicture(app::Documents& docs, int16_t tag, const std::string& file,
-                        const std::string& colourFile, int16_t page, bool firstDisplay);
+                        const std::string& colourFile, int16_t page, bool firstDisplay,
+                        std::string* why = nullptr);
 bool DisplayRTFText(app::Documents& docs, const std::string& file, bool deleteAfter, int16_t tag);
 bool DisplayASCIIText(app::Documents& docs, const std::string& file, bool deleteAfter, int16_t tag);
 bool DisplayHTMLText(app::Documents& docs, const std::string& file, int16_t tag);
 void FlushUserChanges(app::Documents& docs, int16_t tag);
+// The picture a page without images shows, in the user-interface language
+// ("No Images French.tif", "No Images Dutch.tif", else "No Images.tif").
+std::string NoImagesPicture(const app::Documents& docs);
+
 // Stores the picture of page (from 1) of a TIFF file into the current page.
 void SaveTextPictureToCurrentPage(app::Documents& docs, int16_t tag, const std::string& tiffFile,
                                   int16_t page);
@@ -220,9 +226,10 @@ void MakeSpareWorkingCopy(app::Documents& docs);
 // caller makes its own.
 std::shared_ptr<zt::docstore::Document> TakeSpareWorkingCopy(app::Documents& docs);
 // What saves cut off by a kill left in folder: the attempt files and their
-// part files (while no live save holds the folder), and the hidden new
-// files of half-written copies whose writers are gone.  The start-up
-// clean-up of the user folder and every save take them.
+// part files and the journals of copies that are gone (while no live save
+// holds the folder), and the hidden new files of half-written copies
+// whose writers are gone.  The start-up clean-up of the user folder,
+// every save and every open of a document in the folder take them.
 void DeleteSaveLeftovers(const std::string& folder);
 // The file error message.  A file that could not be loaded is named in
 // it, so the user knows which of the files failed and why.  The command

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/common/tagproplist.h"
+#include "app/core/usersettings.h"
 #include "app/modes/featurelocks.h"
 #include "app/core/application.h"
 #include "app/core/errorlog.h"
@@ -133,10 +134,11 @@ bool ActivateIfAlreadyOpen(app::Documents& docs, const std::string& path, bool s
       docs.SetActiveDocTag(t);
       return true;
     }
-    const int answer = zt::ShowNotice("The file " + path +
-                                          " is already open and has been changed.  "
-                                          "Would you like to see the open file?",
-                                      zt::mb::kYesNo | zt::mb::kQuestion);
+    const int answer = zt::ShowPromptedNotice("The file " + path +
+                                                  " is already open and has been changed.  "
+                                                  "Would you like to see the open file?",
+                                              zt::mb::kYesNo | zt::mb::kQuestion,
+                                              "Press Enter to see the open file");
     docs.SetActiveDocTag(t);
     if (answer == zt::mb::kAnswerYes) return true;
     // No: the open copy closes so that the file can be opened afresh; the
@@ -162,6 +164,12 @@ int16_t OpenFile(app::Documents& docs, const std::string& requested, bool asNew,
     docs.Ports().AddRecentFile(path);
     return -1;
   }
+  // What a save killed beside the document left goes now, not only at the
+  // next save into its folder.
+  zt::Guard("OpenFile", [&] {
+    const std::size_t slash = path.rfind('/');
+    DeleteSaveLeftovers(slash == std::string::npos ? std::string(".") : path.substr(0, std::max<std::size_t>(slash, 1)));
+  });
   SetStatus(docs, "");
   const int16_t previous = docs.ActiveDocTag();
   int16_t tag = 0;
@@ -178,6 +186,10 @@ int16_t OpenFile(app::Documents& docs, const std::string& requested, bool asNew,
     if (::access(path.c_str(), W_OK) != 0 && lower.find("sample documents") == std::string::npos)
       doc.SetFileReadOnly(true);
     std::string caption = captionIn.empty() ? path : captionIn;
+    // The user's (or the machine's) default: a document opens for editing,
+    // or for reading until Edit > Enable Editing.  An opener that makes an
+    // untitled document enables it itself.
+    doc.DocEditingEnabled = app::Settings.EnableEditingDefault && !doc.FileReadOnly();
     SetStatus(docs, "Opening file, please wait...");
     bool ok = true;
     if (ext == "znd" || ext == "zbk") {
@@ -215,10 +227,11 @@ int16_t OpenFile(app::Documents& docs, const std::string& requested, bool asNew,
       kind = kKindConverted;
       const app::ConvertedDocument converted = docs.Ports().ConvertToRtf(path);
       quiet = true;
-      // The messages name the user's file and say why.
+      // The messages name the user's file and say why; a conversion that
+      // failed has no converter's id worth telling.
       if (converted.file.empty() || !Exists(converted.file)) {
         zt::ShowNotice(
-            "Unable to convert the file. ID: 0\r\n" +
+            "Unable to convert the file.\r\n" +
                 FileAndReason(path, converted.why.empty() ? "The file could not be converted."
                                                           : converted.why),
             zt::mb::kOk | zt::mb::kExclamation);
@@ -526,6 +539,7 @@ bool OpenTextPictureFile(app::Documents& docs, const std::string& pathIn, bool a
                          bool deleteWhenDone, int16_t tag) {
   DocModel& doc = DocOrRaise(docs, tag);
   std::string path = pathIn;
+  docs.Ports().WarnScanLanguageMismatch();
   LexicalModule::DebugLog("OpenTextPictureFile " + path);
   StartPictureDocument(docs, doc);
   if (!doc.ZNDLFile()) return false;
@@ -632,6 +646,13 @@ void CommitOnceShown(app::Documents& docs, int16_t tag, const std::string& shown
   });
 }
 
+// Why page (from 1) of a picture file could not be added, as the user
+// reads it.
+std::string PageProblem(int32_t page, const std::string& why) {
+  if (why.empty()) return {};
+  return "Page " + std::to_string(page) + " cannot be read. " + why;
+}
+
 }  // namespace
 
 bool AddTIFFPageToDoc(app::Documents& docs, const PageRequest& r) {
@@ -655,6 +676,7 @@ bool AddTIFFPageToDoc(app::Documents& docs, const PageRequest& r) {
   // it was to replace stays.
   const std::shared_ptr<zt::docstore::Page> previous = doc->CurrentPage();
   int32_t addedAt = 0;
+  std::string why;
   auto withdraw = [&] {
     if (addedAt <= 0) return;
     zt::Guard("AddTIFFPageToDoc", [&] {
@@ -684,7 +706,7 @@ bool AddTIFFPageToDoc(app::Documents& docs, const PageRequest& r) {
         addedAt = pages->Count();
       }
       doc->Notify(app::docchange::kPages);
-      ok = DisplayTextPicture(docs, r.tag, r.tiffFile, r.colourFile, r.page, true);
+      ok = DisplayTextPicture(docs, r.tag, r.tiffFile, r.colourFile, r.page, true, &why);
       // The page replaced goes once the new one holds its picture.
       if (ok && r.replacePosition >= 0 && r.insertPosition < 0 && previous) {
         pages->Remove(addedAt + 1);
@@ -727,13 +749,13 @@ bool AddTIFFPageToDoc(app::Documents& docs, const PageRequest& r) {
       return true;
     }
     withdraw();
-    FileError(docs, false, shown, 0, {});
+    FileError(docs, false, shown, 0, PageProblem(r.page, why));
   } catch (const std::exception&) {
     zt::CaptureCurrentException();
     const zt::ErrorState err = zt::PendingError();
     zt::ClearPendingError();
     withdraw();
-    FileError(docs, false, shown, err.number, err.description);
+    FileError(docs, false, shown, err.number, PageProblem(r.page, err.description));
   }
   killFiles(false);
   return false;

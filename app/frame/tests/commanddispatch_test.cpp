@@ -566,6 +566,7 @@ TEST_F(DispatchTest, FailuresAreReportedOrDroppedAsTheFamilySays) {
   for (app::Procedure target : std::initializer_list<app::Procedure>{
            app::RunTimeCommand::kDictChoice, app::RunTimeCommand::kPictDictChoice, Cmd::mnuZoomIn,
            app::RunTimeCommand::kQuickPick}) {
+    d.Registry().Remove(target);
     d.Fill(target, fail);
   }
   fakes.reading.reading = true;

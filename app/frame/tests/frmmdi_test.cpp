@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <iterator>
+#include <tuple>
+#include <utility>
 
 #include "app/core/preffilemodule.h"
 #include "app/core/registrysettings.h"
@@ -26,6 +28,7 @@
 #include "app/reading/voices/speechcontrol.h"
 #include "outside/commandbar/bar.h"
 #include "outside/commandbar/tavrix.h"
+#include "outside/commandbar/tool.h"
 #include "platform/core/clock.h"
 #include "platform/core/eventloop.h"
 #include "platform/forms/containers.h"
@@ -87,6 +90,21 @@ TEST_F(MainFrameTest, LoadBringsTheFrameUpInItsOrder) {
   ran.clear();
   f.OnActivate();
   EXPECT_EQ(ran, (std::vector<std::string>{"asrModule.RefreshASRCommandSet"}));
+}
+
+// "Open With" offers only the editors the system has: without the word
+// processor its entry is greyed from the start, the text editor's not.
+TEST_F(MainFrameTest, OpenWithOffersOnlyTheEditorsThisSystemHas) {
+  fakes.neighbours.formats = &fakes.formats;
+  fakes.formats.word = false;
+  frmMDI& f = ShowFrame();
+  ASSERT_TRUE(f.HasCommandBar());
+  const auto enabled = [&f](const char* id) {
+    auto tool = f.CommandBar()->Bar().Tools().Find(id);
+    return tool && tool->Enabled();
+  };
+  EXPECT_FALSE(enabled("mnuOpenWithWord"));
+  EXPECT_TRUE(enabled("mnuOpenWithWordPad"));
 }
 
 TEST_F(MainFrameTest, APrintoutKeptWhileTheProgramCouldNotOpenItIsNamedAtTheNextStart) {
@@ -175,6 +193,36 @@ TEST_F(MainFrameTest, ClosingSavesThePlacementTheNextStartRestores) {
     EXPECT_EQ(zt::forms::GetWindowState(next),
               c.state == WindowState::Maximized ? WindowState::Maximized : WindowState::Normal);
   }
+}
+
+// Minimising the program stops reading when the student asked for silence
+// when minimised, and only then; the voice commands rest while it is
+// minimised and listen again when it comes back.
+TEST_F(MainFrameTest, MinimisingStopsReadingOnlyWhenSilentWhenMinimized) {
+  frmMDI& f = ShowFrame();
+  app::Settings.VoiceCommandsOn = true;
+  const auto minimiseAndRestore = [&] {
+    ran.clear();
+    zt::forms::SetWindowState(f, WindowState::Minimized);
+    zt::forms::Runtime::DoEvents();
+    std::vector<std::string> minimised = ran;
+    ran.clear();
+    zt::forms::SetWindowState(f, WindowState::Normal);
+    zt::forms::Runtime::DoEvents();
+    return std::make_pair(minimised, ran);
+  };
+  app::Settings.SilentWhenMinimized = true;
+  auto [down, up] = minimiseAndRestore();
+  EXPECT_EQ(std::count(down.begin(), down.end(), "Reading.ResetReading"), 1)
+      << ::testing::PrintToString(down);
+  EXPECT_EQ(std::count(down.begin(), down.end(), "asrModule.DeactivateCommandSet"), 1);
+  EXPECT_EQ(std::count(up.begin(), up.end(), "asrModule.RefreshASRCommandSet"), 1);
+  EXPECT_EQ(std::count(up.begin(), up.end(), "Reading.ResetReading"), 0);
+  app::Settings.SilentWhenMinimized = false;
+  std::tie(down, up) = minimiseAndRestore();
+  EXPECT_EQ(std::count(down.begin(), down.end(), "Reading.ResetReading"), 0)
+      << ::testing::PrintToString(down);
+  app::Settings.VoiceCommandsOn = false;
 }
 
 // The toolbar area is the frame's caption, menu and frame alone while
@@ -325,6 +373,22 @@ TEST_F(MainFrameCloseTest, TheLogOutIsWrittenAndSentOnceAsTheCloseIsAccepted) {
   EXPECT_EQ(LoggedOut(), 1);
   EXPECT_EQ(std::count(server.events.begin(), server.events.end(), "319 ANN"), 1);
   EXPECT_TRUE(script.Messages().empty());  // nothing lent to Read the Web, nothing asked
+}
+
+// The temporary sound and scan files go at exit, except in a developer's
+// debug run, which keeps them to look at.
+TEST_F(MainFrameCloseTest, ADebugRunKeepsTheTemporarySoundAndScanFiles) {
+  for (const bool debug : {false, true}) {
+    app::DebugMessagesOn = debug;
+    frmMDI& f = Shown();
+    ran.clear();
+    ASSERT_TRUE(f.Close());
+    EXPECT_EQ(std::count(ran.begin(), ran.end(), "Reading.DeleteTempSoundAndScanFiles"),
+              debug ? 0 : 1)
+        << debug;
+    app::ProgramClosing = false;
+  }
+  app::DebugMessagesOn = false;
 }
 
 // A Cancel at a document's save question keeps the program running; with

@@ -41,7 +41,7 @@ TEST(NetworkMessage, ArrivalsBecomeWholeMessagesHoweverTheStreamCutsThem) {
       while (auto m = reader.Next()) got.push_back(*m);
     }
     EXPECT_EQ(got, c.messages) << c.name;
-    EXPECT_EQ(reader.TakeDropped(), c.dropped) << c.name;
+    EXPECT_EQ(static_cast<int>(reader.TakeDropped().size()), c.dropped) << c.name;
     EXPECT_LE(reader.Buffered(), MessageReader::kMaxMessageBytes) << c.name;
   }
 }

@@ -187,6 +187,27 @@ TEST_F(ServerStoreTest, ServerLocksApplyUnlessADocumentsAreInForce) {
   EXPECT_TRUE(app::FeatureLocks.ReadingEnabled);
 }
 
+TEST_F(ServerStoreTest, AReplyTooLongToReadEndsItsRequestAndTheStudentHearsOfIt) {
+  // 1.1 MB of locks on the wire: dropped, its request answered with
+  // nothing at once (no time-out runs), and the server stays.
+  std::string locks;
+  while (locks.size() < 1700000) locks += "1°";  // 3 bytes here, 2 on the wire
+  server.Answer(kFeatureLocks, locks);
+  frame.boxes.clear();
+  EXPECT_FALSE(store().GetServerLockFeatures());
+  EXPECT_FALSE(store().ServerLockFeaturesLoaded());
+  EXPECT_TRUE(client->IsConnectedToServer());
+  EXPECT_FALSE(client->IsServerLost());
+  ASSERT_EQ(frame.Texts().size(), 1u);
+  EXPECT_EQ(frame.Texts()[0],
+            "The classroom server sent a message too long to be read (more than 1 MB). The "
+            "program goes on without it.");
+  EXPECT_EQ(frame.boxes[0].style, app::kMbOk | app::kMbExclamation);
+  // The next request is answered as before.
+  EXPECT_EQ(prefs->GetFromPrefFile(kView, "FontSize", 12), "18");
+  EXPECT_EQ(frame.Texts().size(), 1u);
+}
+
 TEST_F(ServerStoreTest, UsageEventsCarryNoPasswordAndGoNowhereOnceTheServerIsLost) {
   zt::secrets::Register("Teach3r!");
   store().LogServerEvent(317, "password Teach3r! typed");

@@ -77,6 +77,32 @@ TEST(WavFileTest, DamagedFilesAreRefusedWithTheirName) {
   for (const Case& c : cases) EXPECT_EQ(ErrorOf(c.bytes), c.error) << c.what;
 }
 
+TEST(WavFileTest, AHeaderWithoutRateOrChannelsIsRefusedInTheUsersWords) {
+  const std::string good = EncodeWav(Ramp(22050, 1, 100));
+  std::string noRate = good, noChannels = good, noFormat = good;
+  for (int i = 24; i < 28; ++i) noRate[i] = 0;
+  noChannels[22] = noChannels[23] = 0;
+  noFormat[12] = 'f', noFormat[13] = 'a', noFormat[14] = 'c', noFormat[15] = 't';  // no "fmt "
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* said;
+  } cases[] = {
+      {"rate 0", noRate, "The sound file 'x.wav' is damaged: it gives no sample rate."},
+      {"no channels", noChannels, "The sound file 'x.wav' is damaged: it gives no channels."},
+      {"no format", noFormat, "The sound file 'x.wav' cannot be read: it is damaged or incomplete."},
+  };
+  for (const Case& c : cases) {
+    try {
+      DecodeWav(c.bytes, "x.wav");
+      ADD_FAILURE() << c.what << " was read";
+    } catch (const zt::Error& e) {
+      EXPECT_EQ(e.Number(), kErrWavUnreadable) << c.what;
+      EXPECT_STREQ(e.what(), c.said) << c.what;
+    }
+  }
+}
+
 TEST(WavFileTest, AHugeFileIsRefusedBeforeItIsRead) {
   const std::string path = zt::testing::MakeTempDir() + "/huge.wav";
   zt::testing::WriteFile(path, EncodeWav(Ramp(22050, 1, 10)));

@@ -737,6 +737,35 @@ TEST_F(FormatsTest, Daisy202BookIsReadThroughItsNavigationCentre) {
   EXPECT_NE(book.problems[0].find("../x.smil"), std::string::npos);
 }
 
+TEST_F(FormatsTest, ABookOfManyProblemsSaysHowManyAndTheFirstFew) {
+  // A navigation centre naming 3000 SMIL files that are not there, one
+  // with a name of 5000 characters, and one that is.
+  const std::string folder = dir_ + "/many";
+  std::filesystem::create_directories(folder);
+  std::string links = "<h1><a href=\"" + std::string(5000, 'n') + ".smil#t\">Long</a></h1>";
+  for (int i = 0; i < 3000; ++i)
+    links += "<h1><a href=\"s" + std::to_string(i) + ".smil#t\">C</a></h1><h1><a href=\"s" +
+             std::to_string(i) + ".smil#u\">C again</a></h1>";
+  links += "<h1><a href=\"a.smil#t1\">Here</a></h1>";
+  zt::testing::WriteFile(folder + "/ncc.html", "<html><body>" + links + "</body></html>\n");
+  zt::testing::WriteFile(folder + "/a.smil",
+                         "<smil><body><par><text src=\"content.html#c1\"/></par></body></smil>\n");
+  zt::testing::WriteFile(folder + "/content.html", "<html><body><p id=\"c1\">Found.</p></body></html>\n");
+  const DaisyBook book = ReadDaisyBook(folder + "/ncc.html");
+  ASSERT_EQ(book.problems.size(), 3001u);  // each file named once
+  script.AnswerMessage(1);
+  ASSERT_GT(fileModule::OpenFile(Docs(), folder + "/ncc.html"), 0);
+  ASSERT_EQ(Shown().size(), 1u);
+  const std::string said = Shown()[0];
+  EXPECT_EQ(said.rfind("Parts of the DAISY book ncc.html could not be read: " + std::string(200, 'n') +
+                       "... s0.smil: the file is missing", 0),
+            0u) << said.substr(0, 300);
+  EXPECT_NE(said.find("s8.smil: the file is missing ... and 2991 more (3001 problems in all)."),
+            std::string::npos) << said.substr(0, 2000);
+  EXPECT_EQ(said.find("s9.smil"), std::string::npos);
+  EXPECT_LT(said.size(), 2000u);
+}
+
 TEST_F(FormatsTest, DeeplyNestedDaisyTextIsReadWhole) {
   // Deeper than any thread's stack could follow element by element.
   const int depth = 200000;
