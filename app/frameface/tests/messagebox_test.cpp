@@ -199,6 +199,22 @@ TEST_F(ZndlBoxTest, TheFileDialogHidesTheMagnifierWhileCounted) {
   EXPECT_EQ(app::ModalDialogDepth(), before);
 }
 
+// With spoken messages on, the file dialog says what it is as it opens; off,
+// it says nothing.
+TEST_F(ZndlBoxTest, TheFileDialogIsSpokenWithSpokenMessagesOn) {
+  zt::forms::FileDialogRequest request;
+  request.title = "Save As";
+  request.save = true;
+  script.AnswerInput(std::nullopt);
+  dialogs.FileDialog(request);
+  EXPECT_EQ(said, std::vector<std::string>{"Save As"});
+  said.clear();
+  app::SpeakMessagesOn = false;
+  script.AnswerInput(std::nullopt);
+  dialogs.FileDialog(request);
+  EXPECT_TRUE(said.empty());
+}
+
 TEST_F(ZndlBoxTest, CoreMessagesShowThroughIt) {
   std::optional<varModule::MessageBoxNotices> notices(std::in_place, dialogs);
   script.AnswerMessage(6);
