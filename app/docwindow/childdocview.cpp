@@ -106,6 +106,7 @@ bool frmChildDoc::IsEditable() const {
 }
 
 bool frmChildDoc::FileReadOnly() const { return doc_ && doc_->FileReadOnly(); }
+bool frmChildDoc::ShowsTip() const { return doc_ && doc_->FormFileIsTipFile; }
 
 void frmChildDoc::CheckEditing() {
   if (!IsDisplayingText()) return;
@@ -771,10 +772,35 @@ void frmChildDoc::FocusDocumentText() {
 
 void frmChildDoc::UpdateWritingControls() { n_.Writing().UpdateWritingControls(DocTag()); }
 
+// A sixth of the font size, at least a pixel; in overtype the caret covers
+// the character it would type over; none while reading aloud.
 void frmChildDoc::SetTextCaretWidth() {
+  if (BeingDeactivated() || (!TextBox1().Visible() && !TextBox2Visible())) return;
   ATX45Lib::ATX45& box = TextBox();
-  const int32_t size = box.FontSize();
-  box.SetCaretWidth(size > 24 ? 3 : 2);
+  if (n_.ReadingAloud().IsReading()) {
+    box.SetCaretWidth(0);
+    return;
+  }
+  double width = std::nearbyint(box.FontSize() / 6.0);
+  const int32_t start = box.SelStart();
+  if (start < box.TextLength() && box.SelLength() == 0 && box.Overtype()) {
+    if (measuringCaret_) return;
+    measuringCaret_ = true;
+    struct Done {
+      bool& flag;
+      ~Done() { flag = false; }
+    } done{measuringCaret_};
+    int32_t x1 = 0, x2 = 0, y = 0;
+    box.CurToXY(box.CurPar(), box.CurChar(), x1, y);
+    const int16_t protect = box.WriteProtect();
+    box.SetWriteProtect(ATX45Lib::kProgramWrites);
+    box.SetSelStart(start + 1);
+    box.CurToXY(box.CurPar(), box.CurChar(), x2, y);
+    box.SetSelStart(start);
+    box.SetWriteProtect(protect);
+    width = std::nearbyint(static_cast<double>(x2) / Tpx() - static_cast<double>(x1) / Tpx());
+  }
+  box.SetCaretWidth(static_cast<int32_t>(std::clamp(width, 1.0, 100.0)));
 }
 
 void frmChildDoc::SetTextPages(int32_t pages) {

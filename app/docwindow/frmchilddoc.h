@@ -312,6 +312,7 @@ class frmChildDoc : public zt::forms::Form,
   int BoxInUse() const override { return lowerInUse_ ? 2 : 1; }
   void SetBoxInUse(int box) override { lowerInUse_ = box == 2; }
   bool FileReadOnly() const override;
+  bool ShowsTip() const override;
   bool AutoSpellEnabled() const override { return autoSpellEnabled; }
   bool TakeAutoSpellQueued() override {
     const bool queued = autoSpellSpellCheckQueued;
@@ -443,6 +444,8 @@ class frmChildDoc : public zt::forms::Form,
   bool unloading_ = false;
   bool firstActivation_ = true;
   bool beingDeactivated_ = false;
+  // The caret width is being measured (the caret steps over a character).
+  bool measuringCaret_ = false;
   bool layingOut_ = false;
   bool lowerInUse_ = false;
   bool formFileIsIEControl_ = false;

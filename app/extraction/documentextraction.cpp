@@ -345,6 +345,7 @@ int32_t DocumentExtraction::ExtractHighlights() {
   WindowSource source(docs_, doc, n_, notes_);
   ATX45Lib::TextDocument* target = nullptr;
   extracting_ = true;
+  n_.SetBusyPointer(true);
   n_.LockStatusText(true);
   int32_t count = 0;
   if (w->IsDisplayingPicture()) {
@@ -357,9 +358,27 @@ int32_t DocumentExtraction::ExtractHighlights() {
                                          app::Settings.TextHighlightMode, {&extracting_});
   }
   n_.LockStatusText(false);
+  n_.SetBusyPointer(false);
   extracting_ = false;
   if (count > 0) Finish(target);
   return count;
+}
+
+std::string DocumentExtraction::ImageHighlightText(int16_t doc) {
+  std::string text;
+  auto w = n_.Window(doc);
+  if (!w || !w->IsDisplayingPicture()) return text;
+  n_.CacheHSN(doc, false);
+  OutlineNumbering numbering(OptionsFromSettings(app::Settings), [this](int16_t c) { return n_.Rgb(c); });
+  WindowSource source(docs_, doc, n_, notes_);
+  ATX45Lib::TextDocument scratch;
+  ATX45Lib::TextDocument* target = &scratch;
+  extracting_ = true;
+  ExtractImageHighlightsTextbox(source, numbering, target, [] { return nullptr; }, kFirstPage, kLastPage,
+                                false, app::Settings.TextHighlightMode, {&extracting_});
+  extracting_ = false;
+  n_.RestoreShownPage(doc);
+  return scratch.Text();
 }
 
 int32_t DocumentExtraction::ExtractText(bool includeNotes, bool includeSecondary, bool includePrimary) {

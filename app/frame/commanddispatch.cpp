@@ -190,8 +190,15 @@ CommandDispatcher::After CommandDispatcher::Families(const std::string& id,
     const auto n = SuffixNumber(id, buttonSet ? 12 : 23);
     if (!n) return After::kStopStep;
     call.number = *n;
+    // The name follows the caption's first blank; its ampersands are
+    // doubled there so that none becomes an access key.
     const std::size_t blank = caption.find(' ');
-    call.text = blank == std::string::npos ? caption : caption.substr(blank + 1);
+    const std::string shown = blank == std::string::npos ? caption : caption.substr(blank + 1);
+    call.text.clear();
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+      call.text += shown[i];
+      if (shown[i] == '&' && i + 1 < shown.size() && shown[i + 1] == '&') ++i;
+    }
     return RunRow(rows[buttonSet ? 4 : 5], call, OnFailure::kDrop);
   }
   if (const std::optional<Cmd> c = app::FindCommand(id);

@@ -685,6 +685,10 @@ void frmMDI::OnUnload() {
   step([&n] {
     if (!app::DebugMessagesOn) n.documents.DeleteTempSoundAndScanFiles();
   });
+  // An update downloaded this run is installed once the program has gone.
+  step([&n] {
+    if (n.online) n.online->InstallPendingPatch();
+  });
   step([this] { d_->invisible.reset(); });
   step([] { zt::forms::Runtime::DoEvents(); });
   EndRun(0);

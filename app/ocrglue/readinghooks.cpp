@@ -169,6 +169,10 @@ void ProgramOcr::FillReadingHooks(Reading::WindowDocuments& documents) {
       Imaging::ScrollImageToX(site, *w, position);
     }
   };
+  documents.selectionForward = [&site = site_] { return site.Ports().State().selection.SelectionExtendsForward; };
+  documents.setSelectionForward = [&site = site_](bool forward) {
+    site.Ports().State().selection.SelectionExtendsForward = forward;
+  };
   documents.imageViewChanged = [&site = site_](frmChildDoc& window) {
     Imaging::ImageViewChangedNoNote(site, window.DocTag());
   };

@@ -83,6 +83,7 @@ class ChildDocWindow final : public PageWindow, public docwindow::WindowPageView
       zt::ShowPromptedNotice("Cannot rotate a text file!", zt::mb::kExclamation, "");
       return;
     }
+    w_.Ports().Documents().Ports().WarnScanLanguageMismatch();
     app::DocModel* m = w_.Model();
     if (!m || !m->CurrentPage()) return;
     if (!w_.Ports().Highlights().ConfirmRotateLoss(Tag())) return;

@@ -194,12 +194,18 @@ struct ProgramLink::Impl final : docwindow::WindowLookup {
     documents.resetLentSelection = [this](int16_t doc) {
       if (AppSelection* mirror = linked.Selection(doc)) mirror->ResetAppSelection();
     };
+    // Only a lending application's selection follows; a web page's does not.
+    documents.replaceLentSelection = [this](int16_t doc, int32_t start, int32_t length) {
+      if (!linked.AttachedAppObject(doc)) return;
+      if (AppSelection* mirror = linked.Selection(doc)) mirror->ReplaceAppSelection(start, length);
+    };
   }
   ~Impl() {
     documents.lentHighlight = nullptr;
     documents.lentUnHighlight = nullptr;
     documents.lentMessage = nullptr;
     documents.resetLentSelection = nullptr;
+    documents.replaceLentSelection = nullptr;
     documents.attachedApp = nullptr;
     bar.Advise(nullptr);
     integration.Advise(nullptr);

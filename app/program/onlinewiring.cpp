@@ -72,6 +72,7 @@ struct ProgramOnline::Impl final : docwindow::WindowLookup, Online::FrameOnline,
   bool OfferDownloadedFiles() override { return books.OfferDownloadedFiles(); }
   bool IsFetching() override { return books.IsFetching(); }
   void CancelAllFetches() override { books.CancelAllFetches(); }
+  void InstallPendingPatch() override { books.InstallPendingPatch(); }
 
   // ---- the windows and the reading, as the reference window names and resets them ----
   frmChildDoc* WindowOfTag(int16_t doc) override { return docwindow::Window(windows.Table(), doc); }

@@ -514,6 +514,7 @@ class FakeOnline : public Online::FrameOnline {
     log_.push_back("Online.CancelAllFetches");
     fetching = false;
   }
+  void InstallPendingPatch() override { log_.push_back("Online.InstallPendingPatch"); }
   bool offerTaken = false;
   bool fetching = false;
 

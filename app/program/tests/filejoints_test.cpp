@@ -27,6 +27,8 @@
 #include "app/scanocr/ocrpagepool.h"
 #include "app/scanocr/ocrqueue.h"
 #include "outside/commandbar/tavrix.h"
+#include "outside/docstore/page.h"
+#include "outside/docstore/section.h"
 #include "outside/ocr/tests/testpictures.h"
 #include "outside/richtext/atx45.h"
 #include "platform/core/files.h"

@@ -7,6 +7,7 @@
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/program/tests/wholeprogram.h"
+#include "app/wordref/dictionarypagereading.h"
 #include "platform/forms/framewindow.h"
 
 namespace {
@@ -70,6 +71,30 @@ TEST(LookUpJoints, TheDocumentGetsItsPlaceBackAndTakesItsDefinitionWithIt) {
     ASSERT_TRUE(run.WaitUntil([&] { return !run.Documents().IsOpenDocTag(rivers); }));
     EXPECT_TRUE(run.WaitUntil([&] { return !run.Documents().IsOpenDocTag(second); }))
         << "the definition window stayed open";
+  });
+}
+
+// An irregular form is its base word first: the thesaurus answers "was"
+// with "be", not with "wa" (the state of Washington, "was" with its "s"
+// taken off).
+TEST(LookUpJoints, TheThesaurusAnswersAnIrregularFormWithItsBaseWord) {
+  InWholeProgram([](ProgramRun& run) {
+    const int16_t doc = run.Open(run.Write("Rivers.txt", "The river was high."));
+    ASSERT_GT(doc, 0);
+    run.SelectActiveText(10, 3);
+    run.Menu("mnuGetSynonyms");
+    const int16_t synonyms = run.Documents().ActiveDocTag();
+    ASSERT_NE(synonyms, doc);
+    frmChildDoc* w = docwindow::Window(run.Documents(), synonyms);
+    ASSERT_NE(w, nullptr);
+    auto* page = dynamic_cast<LexicalModule::DictionaryPageView*>(w->DictionaryPage());
+    ASSERT_NE(page, nullptr);
+    const std::string text = "\n" + page->Text();
+    const std::size_t be = text.find("\nbe\n"), wa = text.find("\nwa\n");
+    ASSERT_NE(be, std::string::npos) << text;
+    if (wa != std::string::npos) {
+      EXPECT_LT(be, wa) << text;
+    }
   });
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <variant>
 
+#include "app/core/programstate.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/docwindowports.h"
 #include "app/docwindow/documentwindows.h"
@@ -345,6 +346,26 @@ TEST(PageViewJoints, ReadingAPageClosesTheNoteBeingTypedIn) {
     ASSERT_EQ(t.GetNumNotes(), 1);
     EXPECT_EQ(NoteText(t.GetNoteObject(1)), "Rain");
     run.Frame().Ports().reading.StopReading();
+  });
+}
+
+// A selection made backwards on a page (Shift+Left) grows at its start
+// when the previous unit is read with Shift held; it shrank from its end.
+TEST(PageViewJoints, AStepBackWithShiftGrowsABackwardSelectionAtItsStart) {
+  InWholeProgram([](ProgramRun& run) {
+    frmChildDoc* w = OpenRecognisedPage(run);
+    ASSERT_NE(w, nullptr);
+    const int16_t doc = w->DocTag();
+    docwindow::WindowPageViewPorts& view = w->Ports().PageView();
+    view.SetImageSelection(doc, 5, 0);  // before "the"
+    PressOnPage(*w, 37, 1);
+    PressOnPage(*w, 37, 1);  // Shift+Left twice: "water to"
+    ASSERT_EQ(view.SelectStartWord(doc), 3);
+    ASSERT_EQ(view.SelectLength(doc), 2);
+    app::State.LastKeyShiftState = 1;  // Shift held
+    run.Menu("mnuReadBack");
+    EXPECT_EQ(view.SelectStartWord(doc), 1);
+    EXPECT_EQ(view.SelectLength(doc), 4) << "the selection keeps its end, before \"the\"";
   });
 }
 

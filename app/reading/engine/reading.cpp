@@ -1236,18 +1236,25 @@ void ReadingEngine::AdvanceReading(int16_t unit, int16_t direction, int32_t coun
     }
   }
   const bool extend = ports_.frame->ShiftHeld();
+  // The moving end: the one the selection grows at (a selection made
+  // backwards grows at its start).
   int32_t pos = 1, anchor = 1;
   if (spoken) {
     pos = anchor = std::max(std::min(spokenStart, s_.ReadingStringLength - 1), 1);
     if (spokenStart < 1) count = 0;
-  } else if (image) {
-    int32_t start = docs.ImageSelStart(doc), length = docs.ImageSelLength(doc);
-    anchor = CharFromVirWord(start);
-    pos = CharFromVirWord(start + length);
+    docs.SetSelectionExtendsForward(forward);
   } else {
-    int32_t start = docs.TextSelStart(doc), length = docs.TextSelLength(doc);
-    anchor = start;
-    pos = start + length + 1;
+    const int32_t start = image ? docs.ImageSelStart(doc) : docs.TextSelStart(doc);
+    const int32_t length = image ? docs.ImageSelLength(doc) : docs.TextSelLength(doc);
+    if (length == 0) docs.SetSelectionExtendsForward(forward);
+    const bool atEnd = docs.SelectionExtendsForward();
+    if (image) {
+      anchor = CharFromVirWord(atEnd ? start : start + length);
+      pos = CharFromVirWord(atEnd ? start + length : start);
+    } else {
+      anchor = atEnd ? start : start + length;
+      pos = atEnd ? start + length + 1 : start + 1;
+    }
   }
   const int32_t limit = ports_.units->ReadLimit(s_, pos);
   if (!forward) {
@@ -1310,11 +1317,14 @@ void ReadingEngine::AdvanceReading(int16_t unit, int16_t direction, int32_t coun
   }
   if (!image) --pos;
   if (!extend) anchor = pos;
+  docs.SetSelectionExtendsForward(pos >= anchor);
   if (image) {
     int32_t a = VirWordFromChar(anchor), b = VirWordFromChar(pos);
     docs.SetImageSelection(doc, std::min(a, b), std::abs(b - a));
   } else {
     docs.TextSelect(doc, std::min(anchor, pos), std::abs(pos - anchor));
+    docs.ReplaceAppSelection(doc, pos + 1, 0);
+    docs.SetTextCaretWidth(doc);
   }
 }
 

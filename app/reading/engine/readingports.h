@@ -142,6 +142,13 @@ class ReadingDocuments {
   // A sticky or text note being typed in on the window's page is closed.
   virtual void ForceCloseStickyOrTextNoteEdit(int16_t doc) = 0;
   virtual void ResetAppSelection(int16_t doc) = 0;
+  // The lending program's selection moved to a reading offset.
+  virtual void ReplaceAppSelection(int16_t doc, int32_t start, int32_t length) = 0;
+  virtual void SetTextCaretWidth(int16_t doc) = 0;
+  // Which end of the window's selection moves as it is extended (true:
+  // its end); one flag for every window, the page view's.
+  virtual bool SelectionExtendsForward() = 0;
+  virtual void SetSelectionExtendsForward(bool forward) = 0;
 
   // Page image.
   virtual ReadingPage Page(int16_t doc) = 0;

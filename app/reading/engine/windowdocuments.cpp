@@ -237,6 +237,10 @@ void WindowDocuments::ImageViewChangedNoNote(int16_t doc) {
   if (frmChildDoc* w = Win(docs_, doc); w && imageViewChanged) imageViewChanged(*w);
 }
 
+void WindowDocuments::SetTextCaretWidth(int16_t doc) {
+  if (frmChildDoc* w = Win(docs_, doc)) w->SetTextCaretWidth();
+}
+
 void WindowDocuments::ForceCloseStickyOrTextNoteEdit(int16_t doc) {
   if (frmChildDoc* w = Win(docs_, doc)) w->Ports().Notes().ForceCloseStickyOrTextNoteEdit(doc);
 }

@@ -50,6 +50,10 @@ class WindowDocuments : public ReadingDocuments {
   std::function<void(int16_t doc, int32_t start, int32_t length, bool unit)> lentUnHighlight;
   std::function<bool(int16_t doc, const std::string& text)> lentMessage;
   std::function<void(int16_t doc)> resetLentSelection;
+  std::function<void(int16_t doc, int32_t start, int32_t length)> replaceLentSelection;
+  // The page view's flag of the selection's moving end (null: always the end).
+  std::function<bool()> selectionForward;
+  std::function<void(bool forward)> setSelectionForward;
   // The page view told that reading starts in the window (null: nothing).
   std::function<void(frmChildDoc& window)> imageViewChanged;
   // Whether an application lends the window its text (null: none does).
@@ -102,6 +106,14 @@ class WindowDocuments : public ReadingDocuments {
   void ForceCloseStickyOrTextNoteEdit(int16_t doc) override;
   void ResetAppSelection(int16_t doc) override {
     if (resetLentSelection) resetLentSelection(doc);
+  }
+  void ReplaceAppSelection(int16_t doc, int32_t start, int32_t length) override {
+    if (replaceLentSelection) replaceLentSelection(doc, start, length);
+  }
+  void SetTextCaretWidth(int16_t doc) override;
+  bool SelectionExtendsForward() override { return !selectionForward || selectionForward(); }
+  void SetSelectionExtendsForward(bool forward) override {
+    if (setSelectionForward) setSelectionForward(forward);
   }
   ReadingPage Page(int16_t doc) override;
   int32_t ImageSelStart(int16_t doc) override;

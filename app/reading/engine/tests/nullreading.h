@@ -48,6 +48,10 @@ struct NullReadingDocuments : ReadingDocuments {
   void ImageViewChangedNoNote(int16_t) override {}
   void ForceCloseStickyOrTextNoteEdit(int16_t) override {}
   void ResetAppSelection(int16_t) override {}
+  void ReplaceAppSelection(int16_t, int32_t, int32_t) override {}
+  void SetTextCaretWidth(int16_t) override {}
+  bool SelectionExtendsForward() override { return true; }
+  void SetSelectionExtendsForward(bool) override {}
   int32_t TextCaretTop(int16_t) override { return 0; }
   bool LowerPaneActive(int16_t) override { return false; }
   ReadingPage Page(int16_t) override { return {}; }
