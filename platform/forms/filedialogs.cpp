@@ -92,11 +92,10 @@ std::vector<NameFilter> ParseFilter(const std::string& filter) {
 
 std::optional<std::string> ShowFileDialog(const FileDialogRequest& request, int* chosenIndex) {
   const std::vector<NameFilter> filters = ParseFilter(request.filter);
-  if (request.speak && !request.title.empty()) request.speak(request.title);
   if (RunningDialogScript()) {
     if (chosenIndex) *chosenIndex = request.filterIndex;
     return ScriptInputAnswer({request.save ? "save" : "open", request.title, request.initialFolder,
-                              request.fileName, request.large});
+                              request.fileName, request.large, request.speak != nullptr});
   }
   Runtime::Start();
   QFileDialog dialog(nullptr, QString::fromStdString(request.title));
@@ -122,6 +121,7 @@ std::optional<std::string> ShowFileDialog(const FileDialogRequest& request, int*
   if (request.large) Enlarge(dialog);
   FitDetailColumns(dialog);
   if (request.speak) {
+    if (!request.title.empty()) request.speak(request.title);
     // What the focus comes to: a button's or a box's own words, a field's
     // label and its text.
     QObject::connect(qApp, &QApplication::focusChanged, &dialog,

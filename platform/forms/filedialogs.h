@@ -33,7 +33,8 @@ struct FileDialogRequest {
   bool large = false;  // the accessible form: bigger text
   std::string title;
   // With spoken messages: says the dialog's title as it opens, then each
-  // control as it takes the focus and each file as it is picked.
+  // control as it takes the focus and each file as it is picked (nothing
+  // while a DialogScript answers, as no window shows).
   std::function<void(const std::string&)> speak;
 };
 

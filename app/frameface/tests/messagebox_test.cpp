@@ -205,14 +205,13 @@ TEST_F(ZndlBoxTest, TheFileDialogIsSpokenWithSpokenMessagesOn) {
   zt::forms::FileDialogRequest request;
   request.title = "Save As";
   request.save = true;
-  script.AnswerInput(std::nullopt);
-  dialogs.FileDialog(request);
-  EXPECT_EQ(said, std::vector<std::string>{"Save As"});
-  said.clear();
-  app::SpeakMessagesOn = false;
-  script.AnswerInput(std::nullopt);
-  dialogs.FileDialog(request);
-  EXPECT_TRUE(said.empty());
+  for (const bool spoken : {true, false}) {
+    app::SpeakMessagesOn = spoken;
+    script.AnswerInput(std::nullopt);
+    dialogs.FileDialog(request);
+    ASSERT_FALSE(script.Inputs().empty());
+    EXPECT_EQ(script.Inputs().back().spoken, spoken);
+  }
 }
 
 TEST_F(ZndlBoxTest, CoreMessagesShowThroughIt) {
