@@ -128,6 +128,10 @@ class WindowPageViewPorts {
   virtual void ShowThumbnailViewRect(double left, double top, double width, double height) = 0;
   // False when the page keeps no stored view.
   virtual bool RestorePageView(int16_t doc) = 0;
+  // The page's scroll position in zoomed image units, as a page view is
+  // kept (the control's own position is in its scroll bars' steps).
+  virtual int32_t ImageScrollX(int16_t doc) = 0;
+  virtual int32_t ImageScrollY(int16_t doc) = 0;
   // A picture just shown: the default fit on its first display, else the
   // zoom in force.
   virtual void ApplyZoomDecision(int16_t doc, bool applyDefaultFit) = 0;
@@ -208,6 +212,8 @@ class WindowHighlightPorts {
   virtual void ResetBookmarkCache(int16_t doc) = 0;
   virtual bool ExtractionRunning() = 0;
   virtual bool VocabularyHighlightRunning() = 0;
+  // The Find Object window stands beside the documents with the keyboard.
+  virtual bool FindObjectActive() = 0;
   virtual int32_t GetNoteIndexFromID(int16_t doc, int32_t id) = 0;
   virtual void NoteTextAnchorSelect(int16_t doc, int32_t id) = 0;
   virtual void HighlightPointers(int16_t doc) = 0;

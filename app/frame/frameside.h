@@ -70,6 +70,8 @@ class FrameSide {
   // ---- the frame's own controls, as the Options dialog and the browser
   // link reach them (framesidecontrols.cpp)
   void SetStatusBarVisible(bool visible);
+  // The writing row shows the stored writing font and its style.
+  void ShowStoredWritingFont();
   // The tip of the button with that key on every bar, large and small.
   void SetToolbarButtonTip(const std::string& key, const std::string& tip);
   // The writing controls' font names and sizes as the copy on combo bar

@@ -5,12 +5,14 @@
 #include <vector>
 
 #include "app/core/usagelog.h"
+#include "app/core/usersettings.h"
 #include "app/frame/combobars.h"
 #include "app/frame/commanddispatch.h"
 #include "app/frame/frameside.h"
 #include "app/frame/frmmdi.h"
 #include "app/frame/hostforms.h"
 #include "app/frame/textformatcommands.h"
+#include "app/frame/writingcommands.h"
 #include "app/frameface/framestate.h"
 #include "app/modes/commandstate.h"
 #include "platform/forms/framewindow.h"
@@ -69,6 +71,11 @@ void SetSideWindowState(frmMDI* frame, zt::forms::WindowState state) {
 
 void FrameSide::SetStatusBarVisible(bool visible) {
   if (frmMDI* f = Frame()) f->sbrStatusBar.SetVisible(visible);
+}
+
+void FrameSide::ShowStoredWritingFont() {
+  const app::UserSettings& s = app::Settings;
+  if (frmMDI* f = Frame()) ShowWritingFont(*f, s.FontName, s.FontSize, s.FontBold, s.FontItalic, s.FontUnderline);
 }
 
 void FrameSide::SetToolbarButtonTip(const std::string& key, const std::string& tip) {

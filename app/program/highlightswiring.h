@@ -134,6 +134,7 @@ class ProgramHighlights final : public docwindow::WindowHighlightPorts, public H
   void ShowFindObject() override;
   // The find-object dialog is open.
   bool FindObjectOpen() const;
+  bool FindObjectActive() override;
   void CloseFindObject();
   bool RefuseIfPageAnnotated(int16_t doc) override;
 

@@ -760,6 +760,12 @@ struct Program {
     std::vector<Printing::PrintedHighlight> HighlightedText(int16_t doc, int32_t from, int32_t to) override {
       return p_.extraction.PrintedHighlights(doc, from, to);
     }
+    void NotesList(int16_t doc, int32_t from, int32_t to, ATX45Lib::TextDocument& list) override {
+      p_.extraction.PrintedNotesList(doc, from, to, list);
+    }
+    void HighlightsList(int16_t doc, int32_t from, int32_t to, ATX45Lib::TextDocument& list) override {
+      p_.extraction.PrintedHighlightsList(doc, from, to, list);
+    }
     Program& p_;
   };
   PrintedMarks printedMarks{*this};
