@@ -244,8 +244,9 @@ bool AddNewUserFolder(std::string& userName, bool withPrefFile, app::StartupWind
 bool AskIfAddNewUser(std::string& userName) {
   if (IsRestrictedUser()) {
     app::ShowCoreMessage(
-        "Unable to add new user accounts while logged on to Windows as a restricted user.  "
-        "Please choose an existing user name to start Zandrel Tessaly.",
+        "Unable to add new user accounts while logged on to this computer with an account that "
+        "may not change its settings.  Please choose an existing user name to start Zandrel "
+        "Tessaly.",
         app::kMbOk | app::kMbInformation);
     return false;
   }
@@ -267,8 +268,8 @@ bool AskIfAddNewUser(std::string& userName) {
   }
   const std::string question =
       "User '" + userName + "' is not on file. If you add this user, a new folder will be created" +
-      "\r\n" + "in the \"My Documents\\ZNDL\\Zandrel Tessaly\" folder for the current windows" +
-      "\r\n" + "user named \"" + app::WindowsUserName + "\". Do you want to add this user?";
+      "\r\n" + "in the \"" + app::Paths.UsersRoot + "\" folder of this computer's account" +
+      "\r\n" + "named \"" + app::WindowsUserName + "\". Do you want to add this user?";
   return app::ShowCoreMessage(question, app::kMbYesNo | app::kMbQuestion, kAddUserPrompt) == kYes;
 }
 

@@ -473,7 +473,7 @@ void frmPrintOptions::PrintClick() {
   if (target.printer.empty()) {
     target.pdfFile = pdfFile_.empty() ? ports_.AskPdfFile(doc_) : pdfFile_;
     if (target.pdfFile.empty()) return;
-    target.pdfPaper = zt::gdi::LocalePaper();
+    target.pdfPaper = zt::gdi::DesktopPaper();
   }
   ports_.EnablePrintCommands(false);
   SetPrinting(true);

@@ -44,7 +44,7 @@ struct PrintSettings {
 struct Target {
   std::string printer;
   std::string pdfFile;
-  // A PDF file's sheets: the user's own paper (zt::gdi::LocalePaper) as
+  // A PDF file's sheets: the desktop's paper (zt::gdi::DesktopPaper) as
   // the print dialog sets it; a printer uses its own.
   zt::gdi::PaperSize pdfPaper;
 };
@@ -71,6 +71,9 @@ struct PrintNote {
   int16_t kind = 3;
   int32_t page = 0;
   PrintRect box;
+  // The size of its text, as its document's note options give it on the
+  // page.
+  double points = 12;
 };
 // Highlighted text for the highlight list: the words of one highlight.
 struct PrintedHighlight {

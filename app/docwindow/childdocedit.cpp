@@ -155,8 +155,14 @@ std::string frmChildDoc::ImageSelString() {
   const int32_t start = view.SelectStartWord(tag), length = view.SelectLength(tag);
   std::string text;
   if (start < 1 || length < 1 || n_.Ocr().NumOcrPage(tag) == 0) return text;
+  // With the setting on, the page's line breaks are kept (as the desktop's
+  // line ends) where a word stands on another line than the one before.
+  const bool lineBreaks = app::Settings.CopyLineBreaks;
+  int32_t line = 0;
   for (int32_t w = start; w < start + length; ++w) {
-    if (w > start) text.push_back(' ');
+    const int32_t wordLine = lineBreaks ? view.WordLine(tag, w) : 0;
+    if (w > start) text.push_back(lineBreaks && wordLine != line ? '\n' : ' ');
+    line = wordLine;
     text += view.WordText(tag, w);
   }
   return text;

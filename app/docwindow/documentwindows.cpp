@@ -97,6 +97,7 @@ class ChildDocView : public app::DocView {
     w.ImageControl().Clear();
     w.ShowPage(false);
   }
+  void TextShown() override { Form().CheckItems(); }
   ATX45Lib::TextDocument& TextBox() override { return Form().TextBox(); }
   ATX45Lib::TextDocument* LowerTextBox() override { return &Form().TextBox2(); }
   void SetUseLowerTextBox(bool lower) override { Form().SetBoxInUse(lower ? 2 : 1); }

@@ -90,8 +90,10 @@ class WindowPageViewPorts {
   virtual void CollapseImageSelection(int16_t doc) = 0;
   // The horizontal place the up and down arrows keep is forgotten.
   virtual void ForgetArrowKeyColumn() = 0;
-  // The text of word n of the page (for the hyphenation join).
+  // The text of word n of the page (for the hyphenation join), and the
+  // line of the page it stands on.
   virtual std::string WordText(int16_t doc, int32_t n) = 0;
+  virtual int32_t WordLine(int16_t doc, int32_t n) = 0;
   // The number of words of the page's word layer, and word n's rectangle
   // in the pixels of the picture shown (halved on the 150-dpi colour
   // picture); false when there is no such word.
@@ -107,6 +109,9 @@ class WindowPageViewPorts {
   // After a zoom, page or scroll change.
   virtual void ImageViewChanged(int16_t doc) = 0;
   virtual void UpdateThumbnail(int16_t doc) = 0;
+  // The window of doc is closing: its result windows close with it, and
+  // the last result window of a document gives it back its place.
+  virtual void DocumentWindowClosing(int16_t doc) = 0;
   virtual void UpdateZoomDisplay(int16_t doc) = 0;
   // Sets the page image's zoom factor with the window's and the program's
   // zoom; false when it did not, and the window sets its control itself.
@@ -424,8 +429,12 @@ class WindowWritingPorts {
   // made, and a due tick of its timer ("" and nothing: no backups).
   virtual std::string GetTextBackupFileName() = 0;
   virtual void AutoBackupTextFile(int16_t doc) = 0;
-  // A character typed into the window's text box (speak-as-you-type).
+  // A character typed into the window's text box (speak-as-you-type), and
+  // one typed into a note of its page image: the note's whole text and
+  // its caret (0-based, just after the key).
   virtual void SpeakTyping(int16_t doc, int character) = 0;
+  virtual void SpeakNoteTyping(int16_t doc, int character, int32_t caret,
+                               const std::string& noteText) = 0;
   // The window's text pages counted again and shown on the frame's page
   // controls (after a deletion in its text box).
   virtual void UpdateTextPageCount(int16_t doc) = 0;
@@ -481,13 +490,19 @@ class WindowMagnifierPorts {
 };
 
 // ---------------------------------------------------------------------------
-// The blinking caret of an empty word selection on a page image.
-class WindowCaretPorts {
+// The main frame's own parts as a window reaches them: the blinking caret
+// of an empty word selection on a page image, the find bar, the find and
+// replace dialog.
+class WindowFramePorts {
  public:
-  virtual ~WindowCaretPorts() = default;
+  virtual ~WindowFramePorts() = default;
   // The caret was drawn: it blinks from now on, until the selection is no
   // longer empty, reading starts or no document is active.
   virtual void StartCaretBlink() = 0;
+  // A window that takes or leaves the activation hides the find bar and
+  // closes the find and replace dialog (nothing when not shown).
+  virtual void HideFindBar() = 0;
+  virtual void CloseReplaceDialog() = 0;
 };
 
 // The user's default note options: a window's document without note
@@ -514,7 +529,7 @@ struct DocWindowPortSet {
   ThumbnailFactory thumbnails;
   WindowWritingPorts* writing = nullptr;
   WindowPrintingPorts* printing = nullptr;
-  WindowCaretPorts* caret = nullptr;
+  WindowFramePorts* frame = nullptr;
   WindowNoteDefaultsPorts* noteDefaults = nullptr;
   WindowMagnifierPorts* magnifier = nullptr;
   // The commands' and frame buttons' states the windows change.
@@ -549,7 +564,7 @@ class DocWindowPorts {
   WindowOnlinePorts& Online() const { return *seams_.online; }
   WindowWritingPorts& Writing() const { return *seams_.writing; }
   WindowPrintingPorts& Printing() const { return *seams_.printing; }
-  WindowCaretPorts& Caret() const { return *seams_.caret; }
+  WindowFramePorts& Frame() const { return *seams_.frame; }
   WindowNoteDefaultsPorts& NoteDefaults() const { return *seams_.noteDefaults; }
   WindowMagnifierPorts& Magnifier() const { return *seams_.magnifier; }
   app::Modes& Modes() const { return *seams_.modes; }

@@ -666,6 +666,18 @@ void frmChildDoc::NoteKeyPress(const AnnotationRef& a, int32_t character) {
   n_.Spelling().WPNoteKeyPressed(c, a);
 }
 
+void frmChildDoc::NoteKeyUp(const AnnotationRef& a) {
+  if (!data_ || n_.Ocr().EditUnderlyingTextActive() || NoteEditorActive()) return;
+  const int key = S().lastTypedKey;
+  S().lastTypedKey = 0;
+  if (key == 0) return;
+  zt::Guard("SpeakNoteTypingHook", [&] {
+    int32_t start = 0, end = 0;
+    docwindow::NoteBoxSelection(a, start, end);
+    n_.Writing().SpeakNoteTyping(DocTag(), key, end, docwindow::NoteBoxText(a));
+  });
+}
+
 void frmChildDoc::NoteSelChange(const AnnotationRef& a) {
   if (!data_ || n_.Ocr().EditUnderlyingTextActive() || NoteEditorActive()) return;
   const bool selected = a && !SelText(a).empty();

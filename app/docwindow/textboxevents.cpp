@@ -229,6 +229,11 @@ void TextBoxEvents::LostFocus(int box) {
 
 void TextBoxEvents::KeyDown(int box, int& key, int shift) {
   zt::Guard("TextBox_KeyDown", [&] {
+    if (key == 27 && shift == 0 && host_.ShowsTip()) {
+      key = 0;
+      host_.UnloadSelf();
+      return;
+    }
     if (IsReadingNow(n_) || key == 27) {
       key = 0;
       return;

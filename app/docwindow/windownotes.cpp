@@ -174,6 +174,11 @@ std::vector<Printing::PrintNote> WindowNotes::PrintedNotes(int16_t doc, int32_t 
       p.kind = n.kind == K::kSticky ? 3 : n.kind == K::kText ? 2 : 1;
       p.page = page;
       p.box = {n.left, n.top, n.left + n.width, n.top + n.height};
+      if (app::ChildDocData* data = w->Data()) {
+        const app::DocumentNoteOptions& o = data->NoteOptions();
+        const int16_t size = n.kind == K::kSticky ? o.GetDocStickyAnnFontSize() : o.GetDocTextAnnFontSize();
+        if (size > 0) p.points = size;
+      }
       out.push_back(std::move(p));
     }
   return out;

@@ -345,6 +345,7 @@ int32_t DocumentExtraction::ExtractHighlights() {
   WindowSource source(docs_, doc, n_, notes_);
   ATX45Lib::TextDocument* target = nullptr;
   extracting_ = true;
+  n_.SetBusyPointer(true);
   n_.LockStatusText(true);
   int32_t count = 0;
   if (w->IsDisplayingPicture()) {
@@ -357,6 +358,7 @@ int32_t DocumentExtraction::ExtractHighlights() {
                                          app::Settings.TextHighlightMode, {&extracting_});
   }
   n_.LockStatusText(false);
+  n_.SetBusyPointer(false);
   extracting_ = false;
   if (count > 0) Finish(target);
   return count;

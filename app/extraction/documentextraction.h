@@ -110,6 +110,9 @@ class ExtractionPorts {
   virtual OCR::WordLayerPorts& LayerPorts() = 0;
   // The status text stays while highlights are extracted.
   virtual void LockStatusText(bool locked) = 0;
+  // The hourglass over every window of the program while a long run
+  // works (true), the normal pointer again (false).
+  virtual void SetBusyPointer(bool busy) = 0;
   virtual void SetStatusText(const std::string& text) = 0;
   virtual uint32_t Rgb(int16_t colourNumber) = 0;
   virtual void StartAutoSpell(int16_t doc) = 0;

@@ -113,6 +113,8 @@ class FrameSide {
   void StartScanEndTimer(int32_t intervalMs);
   void StopScanEndTimer();
   void StartCaretBlink();
+  // The find bar goes (nothing when the frame is not made).
+  void HideFindBar();
 
  private:
   struct Impl;

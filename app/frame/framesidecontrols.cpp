@@ -116,6 +116,9 @@ bool FrameSide::Minimized() {
   frmMDI* f = Frame();
   return f && zt::forms::GetWindowState(*f) == zt::forms::WindowState::Minimized;
 }
+void FrameSide::HideFindBar() {
+  if (frmMDI* f = Frame()) f->HideFindBar();
+}
 void FrameSide::Minimize() { SetSideWindowState(Frame(), zt::forms::WindowState::Minimized); }
 void FrameSide::ShowNormal() { SetSideWindowState(Frame(), zt::forms::WindowState::Normal); }
 void FrameSide::ShowInState(int16_t state) {

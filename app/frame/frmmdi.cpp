@@ -406,6 +406,7 @@ void frmMDI::OnLoad() {
       {140, [this, &n] {
          varModule::LoadSettings(Menus(), n.settings, n.settingsQueries, n.prefs);
        }},
+      {150, [this] { EnableOpenWithCommands(); }},
       {160, [&n] {
          if (n.toolbars) {
            n.toolbars->InitToolbars();
@@ -887,6 +888,15 @@ void frmMDI::SetMDICaption() {
   std::string caption = "Zandrel Tessaly";
   if (show && !app::CurrentUserName.empty()) caption += " (" + app::CurrentUserName + ")";
   SetCaption(caption);
+}
+
+void frmMDI::EnableOpenWithCommands() {
+  FramePorts& n = Ports();
+  // Without the formats neither editor can be started.
+  const bool word = n.formats && n.formats->WordIsAvailable();
+  const bool editor = n.formats && n.formats->WordPadIsAvailable();
+  n.modes.EnableTool(app::CommandId::mnuOpenWithWord, word);
+  n.modes.EnableTool(app::CommandId::mnuOpenWithWordPad, editor);
 }
 
 void frmMDI::HideFindBar() { pctFind.SetVisible(false); }

@@ -116,6 +116,8 @@ class frmMDI : public zt::forms::MdiForm, public DispatchFrame {
   void ShowMainMenuBar();
   void SetMDICaption();
   void HideFindBar();
+  // "Open With" offers only the editors this system has.
+  void EnableOpenWithCommands();
   void ShowFindBar();
   bool FindBarVisible() const;
   // Filled by the search commands: the find bar's contents when it shows,

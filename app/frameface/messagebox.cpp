@@ -74,8 +74,11 @@ int16_t Dialogs::ZNDLBox(std::string& text, std::string* prompt, std::optional<i
     if (program_) program_->SpeakMessage(varModule::SpokenMessageText(text, prompt));
   }
 
-  // A box stands over its owner; one whose owner is not on the screen yet
-  // (a dialog still loading) stands over the main window, not in a corner.
+  // A box stands over its owner; one without stands over the modal window
+  // the user is in (over the main window it would raise the main window
+  // above that window); one whose owner is not on the screen yet (a dialog
+  // still loading) stands over the main window, not in a corner.
+  if (!owner) owner = zt::forms::TopModalForm();
   if ((!owner || !owner->Visible()) && MainFrameActivated && program_)
     owner = program_->MainWindow();
 

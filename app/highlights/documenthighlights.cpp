@@ -565,16 +565,22 @@ void DocumentHighlights::ShowFindObject() {
       return n_.Tell(text, ask, &owner, {});
     };
     services.showHelp = [this](const std::string& topic) { n_.ShowHelpTopic(topic); };
-    frmFindObject form(*active_, std::move(services), findObjectKind_);
-    app::ModalDialogGuard modal;
-    findObjectOpen_ = true;
-    struct Lower {
-      bool& open;
-      ~Lower() { open = false; }
-    } lower{findObjectOpen_};
-    form.Show(true);
+    n_.HideMagnifier();
+    n_.CloseReplaceDialog();
+    // Modeless: the student works in the document between two Finds.
+    if (!findObject_ || !findObject_->Loaded())
+      findObject_ = std::make_unique<frmFindObject>(*active_, std::move(services), findObjectKind_);
+    findObject_->Show();
   });
 }
+
+void DocumentHighlights::CloseFindObject() {
+  zt::Guard("frmFindObject:Form_Unload", [&] {
+    if (findObject_ && findObject_->Loaded()) findObject_->Unload();
+  });
+}
+
+bool DocumentHighlights::FindObjectOpen() const { return findObject_ && findObject_->Loaded(); }
 
 bool DocumentHighlights::RefuseIfPageAnnotated(int16_t doc) {
   auto w = n_.Window(doc);

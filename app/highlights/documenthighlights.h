@@ -38,6 +38,8 @@ class Form;
 
 namespace Highlight {
 
+class frmFindObject;
+
 // One open document window, made for one call.
 class DocumentWindow {
  public:
@@ -119,6 +121,10 @@ class DocumentHighlightsPorts {
   virtual void SelectFootnote(int16_t doc, int32_t ident) = 0;
   virtual void SelectSound(int16_t doc, int32_t ident) = 0;
   virtual void ShowHelpTopic(const std::string& topic) = 0;
+  // Before the Find Object window shows: the spoken-word magnifier goes,
+  // and the find and replace window, which shares its search, closes.
+  virtual void HideMagnifier() = 0;
+  virtual void CloseReplaceDialog() = 0;
   // The word layer of the shown page.
   virtual OCR::WordLayer& Layer() = 0;
 };
@@ -171,8 +177,12 @@ class DocumentHighlights {
   bool IsFootnoteWindow(int16_t doc);
 
   bool SetSelectionLanguage(int16_t doc, int32_t language);
+  // The Find Object window, modeless over the program: shown (brought to
+  // the front when it is open), and closed (with the find and replace
+  // window's opening, and a document window's closing).
   void ShowFindObject();
-  bool FindObjectOpen() const { return findObjectOpen_; }
+  void CloseFindObject();
+  bool FindObjectOpen() const;
 
   // What reading aloud and the spelling check ask of the window doc;
   // kNotFoundPosition (or the fallback) when there is none.
@@ -216,7 +226,7 @@ class DocumentHighlights {
   VoiceNoteMarks* voice_;
   Highlighter highlighter_;
   bool settingsRead_ = false;
-  bool findObjectOpen_ = false;
+  std::unique_ptr<frmFindObject> findObject_;
   // The kind the find window offers when it opens: the one chosen last.
   int16_t findObjectKind_ = 0;
   std::unique_ptr<ActiveTarget> active_;

@@ -206,7 +206,10 @@ bool frmTestTakingPassword::CheckConfirmation() {
     confirmed_ = true;
     return true;
   }
+  if (checking_) return false;
+  checking_ = true;
   zt::ShowNotice(kMismatch, zt::mb::kCritical);
+  checking_ = false;
   password_.Clear();
   confirm_.Clear();
   zt::Guard("frmTestTakingPassword::CheckConfirmation()", [this] { txtPassword.SetFocus(); });

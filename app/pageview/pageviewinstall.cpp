@@ -364,6 +364,11 @@ class PageViewForWindows : public docwindow::WindowPageViewPorts {
     const std::shared_ptr<zt::ocr::OcrPage> page = w ? w->OcrPage() : nullptr;
     return page ? site_.Ports().Layer().VirGetWordN(doc, page, n).Text : std::string();
   }
+  int32_t WordLine(int16_t doc, int32_t n) override {
+    PageWindow* w = site_.WindowOf(doc);
+    const std::shared_ptr<zt::ocr::OcrPage> page = w ? w->OcrPage() : nullptr;
+    return page ? site_.Ports().Layer().VirGetWordN(doc, page, n).LineIndex : 0;
+  }
   int32_t WordCount(int16_t doc) override {
     PageWindow* w = site_.WindowOf(doc);
     const std::shared_ptr<zt::ocr::OcrPage> page = w ? w->OcrPage() : nullptr;
@@ -392,6 +397,9 @@ class PageViewForWindows : public docwindow::WindowPageViewPorts {
   // Doc 0 or less: the active window.
   void UpdateThumbnail(int16_t doc) override {
     Imaging::UpdateThumbnail(site_, doc <= 0 ? site_.ActiveWindow() : site_.WindowOf(doc));
+  }
+  void DocumentWindowClosing(int16_t doc) override {
+    zt::Guard("frmChildDoc Unload", [&] { captureModule::DocumentWindowClosing(site_, doc); });
   }
   // Without a window the zoom boxes are emptied.
   void UpdateZoomDisplay(int16_t doc) override {

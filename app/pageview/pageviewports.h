@@ -201,6 +201,15 @@ class PageWindow {
   virtual int32_t RulerHeight() = 0;  // 0 when hidden
   virtual void SetDocWidth(int32_t width) = 0;
   virtual void BringToFront() = 0;
+  // Where the window was before a look-up tiled it beside its result
+  // window (its state, and its normal place).
+  struct SavedPlace {
+    int16_t state = kWindowNormal;
+    int32_t top = 0, left = 0, width = 0, height = 0;
+  };
+  virtual SavedPlace SavedPlacement() = 0;
+  // Closes the window as its close box does.
+  virtual void Close() = 0;
 };
 
 // The main frame's controls the page view writes.

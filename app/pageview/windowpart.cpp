@@ -83,6 +83,7 @@ class ChildDocWindow final : public PageWindow, public docwindow::WindowPageView
       zt::ShowPromptedNotice("Cannot rotate a text file!", zt::mb::kExclamation, "");
       return;
     }
+    w_.Ports().Documents().Ports().WarnScanLanguageMismatch();
     app::DocModel* m = w_.Model();
     if (!m || !m->CurrentPage()) return;
     if (!w_.Ports().Highlights().ConfirmRotateLoss(Tag())) return;
@@ -305,6 +306,10 @@ class ChildDocWindow final : public PageWindow, public docwindow::WindowPageView
     box.SetWriteProtect(protect);
   }
   void BringToFront() override { zt::forms::BringToFront(w_); }
+  SavedPlace SavedPlacement() override {
+    return {w_.SaveState, w_.SaveTop, w_.SaveLeft, w_.SaveWidth, w_.SaveHeight};
+  }
+  void Close() override { w_.UnloadSelf(); }
 
  private:
   frmChildDoc& w_;

@@ -17,6 +17,9 @@
 namespace PrefFileModule {
 class PrefFiles;
 }
+namespace TextBoxModule {
+class TextWindows;
+}
 namespace app {
 class CommandRegistry;
 class Documents;
@@ -55,12 +58,14 @@ namespace program {
 class ProgramExtraction final : public Extraction::FrameExtraction, public docwindow::WindowNoteDefaultsPorts {
  public:
   // Every argument outlives this object and is only kept here; docs is
-  // the open-documents table.
+  // the open-documents table; text sets the mouse pointer over every
+  // window (null: the pointer stays).
   ProgramExtraction(app::Documents& docs, pageview::PageViewSite& site,
                     docwindow::FrameDocuments& documents, const docwindow::DocWindowPorts& windows,
                     fileFormats::FrameFormats& formats, Notes::NoteQueries& notes,
                     Reading::ReadingEngine& reading, mainframe::FrameSide& side,
-                    app::SpeechPorts& speech, PrefFileModule::PrefFiles& prefs);
+                    app::SpeechPorts& speech, PrefFileModule::PrefFiles& prefs,
+                    TextBoxModule::TextWindows* text = nullptr);
   ~ProgramExtraction() override;
   ProgramExtraction(const ProgramExtraction&) = delete;
   ProgramExtraction& operator=(const ProgramExtraction&) = delete;

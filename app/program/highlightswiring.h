@@ -59,12 +59,15 @@ class ProgramHighlights final : public docwindow::WindowHighlightPorts, public H
   // vocabulary list's words are being highlighted (empty: never);
   // voiceNotes: the voice notes and bookmarks (null: none);
   // extractionRunning: an extraction is writing a new document (empty:
-  // never).  All asked once the program is made.
+  // never); closeReplaceDialog: the find and replace window closes as the
+  // Find Object window opens (empty: none).  All asked once the program
+  // is made.
   ProgramHighlights(app::Documents& docs, pageview::PageViewSite& site,
                     Options::SpeechTest& speechTest, ProgramNotes& notes, app::Modes& modes,
                     std::function<bool()> vocabularyRunning = {},
                     ProgramVoiceNotes* voiceNotes = nullptr,
-                    std::function<bool()> extractionRunning = {});
+                    std::function<bool()> extractionRunning = {},
+                    std::function<void()> closeReplaceDialog = {});
   ~ProgramHighlights() override;
   ProgramHighlights(const ProgramHighlights&) = delete;
   ProgramHighlights& operator=(const ProgramHighlights&) = delete;
@@ -131,6 +134,7 @@ class ProgramHighlights final : public docwindow::WindowHighlightPorts, public H
   void ShowFindObject() override;
   // The find-object dialog is open.
   bool FindObjectOpen() const;
+  void CloseFindObject();
   bool RefuseIfPageAnnotated(int16_t doc) override;
 
   // Draws the page's highlight table again (the shapes of the table

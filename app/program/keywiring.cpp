@@ -134,7 +134,7 @@ void ProgramKeys::DoHighlight(int16_t doc) {
 }
 
 // The scan hot key starts a new scan, as the new-scan command does.
-void ProgramKeys::ScanCommand(bool, bool) { scanning_.NewScanCommand(); }
+void ProgramKeys::ScanCommand(bool, bool) { scanning_.ScanCommand(-1, -1); }
 
 void ProgramKeys::ExtractAndReadCommand(bool useSetting) { d_->link.ExtractAndReadCommand(useSetting); }
 

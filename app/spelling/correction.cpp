@@ -120,6 +120,17 @@ void SpellCheck::IncorrectWord(int16_t document, const std::string& word, int32_
   if (HandOver(document, word, position, length, language, resume)) ContinueAfter(resume);
 }
 
+void SpellCheck::CorrectionDialogClosed() {
+  const bool shown = run_.dialogShown;
+  run_.dialogShown = false;
+  if (!shown || run_.imageWords || run_.document <= 0 || !ports_.documents || !ports_.search) return;
+  zt::Guard("CorrectionDialogClosed", [&] {
+    if (ATX45Lib::TextDocument* box = ports_.documents->TextBox(run_.document);
+        box && box->SelLength() > 0)
+      ports_.search->TextBoxSelect(run_.document, box->SelStart(), 0);
+  });
+}
+
 void SpellCheck::ShowCurrentWordAgain() {
   IncorrectWord(run_.document, run_.currentWord, run_.currentPosition, run_.currentLength,
                 run_.currentLanguage);

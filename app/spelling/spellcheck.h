@@ -217,8 +217,10 @@ class SpellCheck {
   // kept.
   PrefFileModule::PrefFiles& Prefs() const { return prefs_; }
 
-  // The correction dialog has closed (by its Exit button or otherwise).
-  void CorrectionDialogClosed() { run_.dialogShown = false; }
+  // The correction dialog has closed (by its Exit button or otherwise):
+  // the word it showed in a text is left unselected, the caret before it,
+  // so that the next key typed does not replace it.
+  void CorrectionDialogClosed();
 
   // Top and left of the last closed spelling dialog, in twips; top -1
   // until one has closed (the next opens centred).

@@ -510,4 +510,8 @@ void frmReplace::OnUnload() {
   ports_.FocusDocument(doc);
 }
 
+void CloseReplaceDialog(frmReplace* dialog) {
+  if (dialog && dialog->Loaded()) dialog->Unload();
+}
+
 }  // namespace TextBoxModule

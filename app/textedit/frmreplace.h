@@ -159,6 +159,10 @@ class frmReplace : public zt::forms::Form {
   bool kept_[5] = {};
 };
 
+// A document window that the dialog worked on goes or is left: the dialog
+// closes (nothing when there is none or it is not open).
+void CloseReplaceDialog(frmReplace* dialog);
+
 }  // namespace TextBoxModule
 
 #endif  // APP_TEXTEDIT_FRMREPLACE_H

@@ -110,13 +110,16 @@ std::vector<LemmaForm> Lexicon::LemmaForms(std::string_view word) {
   std::vector<LemmaForm> out;
   const WordNetDatabase* wn = WordNet();
   if (!wn) return out;
-  // The word itself in every part of speech first, then its base forms.
-  for (int pass = 0; pass < 2; ++pass) {
+  // The word itself in every part of speech first, then the bases an
+  // irregular form names outright ("was" is "be"), then the forms the
+  // detachment rules make ("was" as "wa", the state of Washington).
+  for (int pass = 0; pass < 3; ++pass) {
     for (int p = 0; p < kPartsOfSpeech; ++p) {
       const auto pos = static_cast<PartOfSpeech>(p);
       for (const std::string& lemma : wn->BaseForms(word, pos)) {
         const bool itself = zt::text::EqualsNoCase(lemma, zt::text::Trim(std::string(word)));
-        if (itself != (pass == 0)) continue;
+        const int kind = itself ? 0 : wn->IsIrregularForm(word, pos, lemma) ? 1 : 2;
+        if (kind != pass) continue;
         const bool seen = std::any_of(out.begin(), out.end(), [&](const LemmaForm& f) {
           return f.pos == pos && f.lemma == lemma;
         });

@@ -38,6 +38,7 @@ struct Child::Impl {
   }
 
   void Release() {
+    if (pid > 0) detail::ReleaseGroup(pid);
     watch.reset();
     if (pidfd >= 0) ::close(pidfd);
     pidfd = -1;
@@ -85,12 +86,15 @@ bool Child::Start(const ChildOptions& o) {
   spec.errorFile = o.errorFile;
   spec.workingDir = o.workingDir;
   int rc = 0;
+  detail::ReadyKeeper();
   const pid_t pid = detail::Spawn(spec, &rc);
   if (pid < 0) {
     d_->error = "the program " + o.args[0] + " could not be started: " + zt::files::ErrorText(rc);
     return false;
   }
   d_->pid = pid;
+  // Should this program die first, the group dies with it.
+  detail::KeepGroup(pid);
   d_->pidfd = detail::WatchProgram(pid);
   if (d_->pidfd < 0) {
     const int e = errno;

@@ -112,6 +112,7 @@ ProcessResult RunProcess(const ProcessOptions& o) {
   spec.inputFd = input;
   spec.outputFd = out[1];
   int rc = 0;
+  detail::ReadyKeeper();
   const pid_t pid = detail::Spawn(spec, &rc);
   ::close(out[1]);
   if (input >= 0) ::close(input);
@@ -120,6 +121,8 @@ ProcessResult RunProcess(const ProcessOptions& o) {
     result.error = "the program " + o.args[0] + " could not be started: " + zt::files::ErrorText(rc);
     return result;
   }
+  // Should this program die while it waits, the group dies with it.
+  detail::KeepGroup(pid);
   // Readable once the program ends, which does not reap it: its process
   // group cannot be taken by another program before the runner kills it.
   const int pidfd = detail::WatchProgram(pid);
@@ -142,6 +145,7 @@ ProcessResult RunProcess(const ProcessOptions& o) {
     // The whole group goes: at the time-out, and after the program ended,
     // for what it left running.
     ::kill(-pid, SIGKILL);
+    detail::ReleaseGroup(pid);
     if (exit && (ended || exit->WaitForEnd(kReapLimitMs))) {
       pid_t r;
       rusage usage{};

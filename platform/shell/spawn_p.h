@@ -48,6 +48,16 @@ int WatchProgram(pid_t pid);
 // that could not be reaped in time (stuck in a device).
 void ReapLater(pid_t pid);
 
+// A group the program ends itself, which must end with the program should
+// it die first (killed, crashed): a keeper process of its own, made with
+// the first group kept, ends every group still kept once the program is
+// gone.  Release it once the group is ended or reaped.  ReadyKeeper
+// makes the keeper before a start, so that keeping the group after it
+// takes a moment only.
+void ReadyKeeper();
+void KeepGroup(pid_t group);
+void ReleaseGroup(pid_t group);
+
 }  // namespace zt::shell::detail
 
 #endif  // PLATFORM_SHELL_SPAWN_P_H

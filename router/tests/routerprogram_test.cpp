@@ -58,6 +58,18 @@ TEST(RouterProgram, InstallUninstallAndTheMachineCommand) {
   EXPECT_EQ(RouterSettings::RouterCommand(Scope::kMachine), "/opt/thing %s -x");
 }
 
+// The administrator's -cmd alone is taken quietly: no usage text follows
+// the command it stored.
+TEST(RouterProgram, ACommandTakenAloneShowsNoUsage) {
+  zt::testing::ScopedRoots roots;
+  testing::ScopedProgramDir alone(zt::testing::MakeTempDir("router"));
+  testing::FakeDesktop desktop;
+  desktop.screen = true;
+  EXPECT_EQ(RunRouter({"-cmd", "/opt/viewer %s"}, desktop), 0);
+  EXPECT_EQ(RouterSettings::RouterCommand(Scope::kMachine), "/opt/viewer %s");
+  EXPECT_TRUE(desktop.messages.empty()) << desktop.messages.front();
+}
+
 TEST(RouterProgram, UninstallRemovesWhatInstallWroteFromBothFiles) {
   zt::testing::ScopedRoots roots;
   testing::ScopedProgramDir alone(zt::testing::MakeTempDir("router"));

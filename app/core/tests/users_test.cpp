@@ -17,6 +17,7 @@
 #include "app/core/application.h"
 #include "app/core/messagehook.h"
 #include "app/core/registrysettings.h"
+#include "platform/core/text.h"
 #include "platform/registry/registry.h"
 #include "platform/testing/testroots.h"
 
@@ -275,6 +276,21 @@ TEST_F(UsersTest, AddingALongNameOffersItsFirstTwentyCharacters) {
   EXPECT_EQ(shown_[1], "User 'ABCDEFGHIJKLMNOPQRST' is not on file.  Add?");
   EXPECT_EQ(prompts_, (std::vector<std::string>{"Press Enter to truncate the user name",
                                                 "Press Enter to add a new user"}));
+}
+
+// The question names the folder the user gets and this computer's
+// account, not another system's ("the current windows user").
+TEST_F(UsersTest, AddingAUserNamesItsFolderAndThisComputersAccount) {
+  ASSERT_TRUE(Layout());
+  ASSERT_FALSE(app::SharedFolderLayout);
+  app::WindowsUserName = "ann";
+  std::string name = "ERIC";
+  answers_ = {6};
+  EXPECT_TRUE(AskIfAddNewUser(name));
+  ASSERT_FALSE(shown_.empty());
+  EXPECT_EQ(zt::text::LCase(shown_.back()).find("windows"), std::string::npos) << shown_.back();
+  EXPECT_NE(shown_.back().find("\"" + app::Paths.UsersRoot + "\""), std::string::npos) << shown_.back();
+  EXPECT_NE(shown_.back().find("account"), std::string::npos) << shown_.back();
 }
 
 TEST_F(UsersTest, NewUserFolderGetsTheTemplateFilesButNotItsFolders) {

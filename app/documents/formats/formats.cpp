@@ -88,6 +88,17 @@ void Formats::ShowExport() {
   dialog.Show(true);
 }
 
+namespace {
+// A tip is a help page to read: nothing typed goes in, and it closes
+// without a question.
+void MakeTipWindow(app::DocModel& doc) {
+  doc.FormFileIsTipFile = true;
+  doc.FormFileIsHelpFile = true;
+  doc.SetFileReadOnly(true);
+  doc.MarkClean();
+}
+}  // namespace
+
 int16_t Formats::ShowTipOfTheDay(int16_t direction) {
   const bool ruler = app::Settings.ShowRuler;
   app::Documents& docs = ports_.Documents();
@@ -113,8 +124,7 @@ int16_t Formats::ShowTipOfTheDay(int16_t direction) {
       const bool shown = fileModule::OpenTextFile(docs, file, open, "Tip of the Day");
       fileModule::SafeKill(file);
       if (!shown) return 0;
-      doc->FormFileIsTipFile = true;
-      doc->MarkClean();
+      MakeTipWindow(*doc);
       docs.SetActiveDocTag(open);
       return open;
     }
@@ -126,7 +136,7 @@ int16_t Formats::ShowTipOfTheDay(int16_t direction) {
     const int16_t tag = docs.ActiveDocTag();
     app::DocModel* doc = docs.Doc(tag);
     if (!doc) return 0;
-    doc->FormFileIsTipFile = true;
+    MakeTipWindow(*doc);
     ports_.PlaceWindow(tag, false);
     docs.Ports().SetStateForDocument(tag, false);
     return tag;

@@ -39,7 +39,7 @@ void GoToPage(app::Documents& docs, int16_t tag, int32_t p, bool force) {
   if (const auto current = doc->CurrentPage()) {
     const int32_t at = current->PageNumber();
     if (!force && p == at) return;
-    if (!zt::GuardValue("GoToPage", true, [&] { return docs.Ports().EditorPageChanging(tag); }))
+    if (!zt::GuardValue("GoToPage", true, [&] { return docs.Ports().EditorPageChanging(tag, p); }))
       return;
     zt::Guard("GoToPage", [&] { doc->StoreMarks(); });
     zt::Guard("GoToPage", [&] { FlushUserChanges(docs, tag); });

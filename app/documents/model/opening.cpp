@@ -539,6 +539,7 @@ bool OpenTextPictureFile(app::Documents& docs, const std::string& pathIn, bool a
                          bool deleteWhenDone, int16_t tag) {
   DocModel& doc = DocOrRaise(docs, tag);
   std::string path = pathIn;
+  docs.Ports().WarnScanLanguageMismatch();
   LexicalModule::DebugLog("OpenTextPictureFile " + path);
   StartPictureDocument(docs, doc);
   if (!doc.ZNDLFile()) return false;

@@ -63,6 +63,9 @@ struct FakePageView : docwindow::NullWindowPageViewPorts {
     log.push_back(Call("SetImageSelection", {s, l}));
   }
   std::string WordText(int16_t, int32_t n) override { return words.count(n) ? words[n] : "word"; }
+  // Word n stands on line lines[n], else on line 1.
+  std::map<int32_t, int32_t> lines;
+  int32_t WordLine(int16_t, int32_t n) override { return lines.count(n) ? lines[n] : 1; }
   // Word n of wordCount lies from x 100 n to 100 n + 80, y 10 to 40.
   int32_t wordCount = 9;
   int32_t WordCount(int16_t) override { return wordCount; }
@@ -251,6 +254,16 @@ struct FakeSpelling : docwindow::NullWindowSpellingPorts {
   }
 };
 
+// Speak-as-you-type in the notes of a page: each key with the note's caret
+// and text.
+struct FakeWriting : docwindow::NullWindowWritingPorts {
+  std::vector<std::string> noteTyping;
+  void SpeakNoteTyping(int16_t, int character, int32_t caret, const std::string& text) override {
+    noteTyping.push_back(std::string(1, static_cast<char>(character)) + " " +
+                         std::to_string(caret) + " " + text);
+  }
+};
+
 // The fakes over the test's open-documents table, which outlives them.
 struct Fakes {
   explicit Fakes(app::Documents& table) : documents(table) {
@@ -266,6 +279,7 @@ struct Fakes {
   FakeNotes notes{log};
   FakeOcr ocr{log};
   FakeSpelling spelling;
+  FakeWriting writing;
   docwindow::NullDocWindowPortSet nulls;
   docwindow::TestDocWindowPorts neighbours{documents, Install()};
 
@@ -277,6 +291,7 @@ struct Fakes {
     s.notes = &notes;
     s.ocr = &ocr;
     s.spelling = &spelling;
+    s.writing = &writing;
     s.documents = &documents;
     s.annotationKinds = Docuvant::MakeAnnotationKinds();
     return nulls.Complete(s);

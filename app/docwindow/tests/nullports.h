@@ -44,12 +44,14 @@ class NullWindowPageViewPorts : public WindowPageViewPorts {
   void CollapseImageSelection(int16_t) override {}
   void ForgetArrowKeyColumn() override {}
   std::string WordText(int16_t, int32_t) override { return {}; }
+  int32_t WordLine(int16_t, int32_t) override { return 0; }
   int32_t WordCount(int16_t) override { return 0; }
   bool WordRect(int16_t, int32_t, int32_t&, int32_t&, int32_t&, int32_t&) override { return false; }
   void CopyImageRectCommand(int16_t) override {}
   bool InternalTextDrag() override { return false; }
   void FinishColorPick(int16_t, int32_t, int32_t) override {}
   void ImageViewChanged(int16_t) override {}
+  void DocumentWindowClosing(int16_t) override {}
   void UpdateThumbnail(int16_t) override {}
   void UpdateZoomDisplay(int16_t) override {}
   bool SetPictureZoom(int16_t, double) override { return false; }
@@ -248,6 +250,7 @@ class NullWindowWritingPorts : public WindowWritingPorts {
   std::string GetTextBackupFileName() override { return {}; }
   void AutoBackupTextFile(int16_t) override {}
   void SpeakTyping(int16_t, int) override {}
+  void SpeakNoteTyping(int16_t, int, int32_t, const std::string&) override {}
   void UpdateTextPageCount(int16_t) override {}
 };
 
@@ -275,9 +278,11 @@ class NullWindowMagnifierPorts : public WindowMagnifierPorts {
   void HideMagnifier() override {}
 };
 
-class NullWindowCaretPorts : public WindowCaretPorts {
+class NullWindowFramePorts : public WindowFramePorts {
  public:
   void StartCaretBlink() override {}
+  void HideFindBar() override {}
+  void CloseReplaceDialog() override {}
 };
 
 class NullWindowNoteDefaultsPorts : public WindowNoteDefaultsPorts {
@@ -299,7 +304,7 @@ struct NullDocWindowPortSet {
   NullWindowOnlinePorts online;
   NullWindowWritingPorts writing;
   NullWindowPrintingPorts printing;
-  NullWindowCaretPorts caret;
+  NullWindowFramePorts frame;
   NullWindowNoteDefaultsPorts noteDefaults;
   NullWindowMagnifierPorts magnifier;
   modes_test::NullModes modes;
@@ -317,7 +322,7 @@ struct NullDocWindowPortSet {
     if (!s.online) s.online = &online;
     if (!s.writing) s.writing = &writing;
     if (!s.printing) s.printing = &printing;
-    if (!s.caret) s.caret = &caret;
+    if (!s.frame) s.frame = &frame;
     if (!s.noteDefaults) s.noteDefaults = &noteDefaults;
     if (!s.magnifier) s.magnifier = &magnifier;
     if (!s.modes) s.modes = &modes.modes;

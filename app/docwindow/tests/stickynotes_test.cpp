@@ -458,6 +458,23 @@ TEST_F(StickyNoteTest, WordPredictionHearsTheNotesKeysAndCaret) {
   EXPECT_GE(seen("WPNoteCaretMoved"), 2) << "the selection moved with the typing";
 }
 
+// Speak-as-you-type hears each character typed into a note of a page, with
+// the note's text and caret, once its key comes up.
+TEST_F(StickyNoteTest, EachKeyTypedIntoANoteIsSpokenAsItComesUp) {
+  using Kind = Docuvant::AnnotationInput::Kind;
+  const app::AnnotationRef a = Make(nt::kSticky, 1, 100, 200, "");
+  ASSERT_EQ(a->SetFocus(), Docuvant::S_OK);
+  for (char c : std::string("sea")) {
+    Key(a, Kind::KeyDown, c - 32);
+    Key(a, Kind::Char, c);
+    Key(a, Kind::KeyUp, c - 32);
+  }
+  Key(a, Kind::KeyDown, 16);  // Shift alone types nothing
+  Key(a, Kind::KeyUp, 16);
+  EXPECT_EQ(fakes.writing.noteTyping,
+            (std::vector<std::string>{"s 1 s", "e 2 se", "a 3 sea"}));
+}
+
 // The windows' own tables take every annotation off the page (a page
 // turned, rotated or closed).
 TEST_F(StickyNoteTest, TheWindowsTablesTakeEveryAnnotationOffThePage) {

@@ -29,6 +29,7 @@ struct FakeTextBoxPorts : TextBoxPorts {
   int BoxInUse() const override { return inUse; }
   void SetBoxInUse(int b) override { inUse = b; }
   bool FileReadOnly() const override { return readOnly; }
+  bool ShowsTip() const override { return false; }
   bool AutoSpellEnabled() const override { return false; }
   bool queued = false;
   bool TakeAutoSpellQueued() override { return std::exchange(queued, false); }

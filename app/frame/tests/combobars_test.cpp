@@ -43,6 +43,18 @@ TEST(ReadBoxRules, TypedPagesFollowTheOffset) {
   EXPECT_EQ(vocalonModule::PageBoxText(3, -2), "1");
 }
 
+// The writing-font list: the blank entry first, the names sorted without
+// regard to case and each once, the system's non-writing fonts left out;
+// the saved font found whatever its case, else the blank entry.
+TEST(ReadBoxRules, WritingFontsAreSortedOnceWithABlankEntryFirst) {
+  const std::vector<std::string> entries =
+      WritingFontEntries({"Verdana", "arial", "System", "DejaVu Sans", "Arial", "Fixedsys",
+                          "Small Fonts", "dejavu sans"});
+  EXPECT_EQ(entries, (std::vector<std::string>{"", "arial", "DejaVu Sans", "Verdana"}));
+  EXPECT_EQ(EntryIndexNoCase(entries, "ARIAL"), 1);
+  EXPECT_EQ(EntryIndexNoCase(entries, "Comic Sans MS"), 0);
+}
+
 TEST(ReadBoxRules, ZoomPercentTextsAndNumbers) {
   for (const char* yes : {"25%", "100%", "999%"}) EXPECT_TRUE(IsZoomPercentText(yes)) << yes;
   for (const char* no : {"5%", "1000%", "100", "Text Width", "1a0%", "%", ""}) {
@@ -465,6 +477,10 @@ TEST_F(ComboBarsTest, FocusAnnouncesTheBoxesAndF4NeverDropsAList) {
       {B(1).txtPage, "", true},
       {B(0).comboLanguage, "Language", false},
       {B(0).comboReadingVoice, "", false},
+      {B(0).comboWritingFont, "Writing font", false},
+      {B(1).comboWritingFontSize, "Writing font size", false},
+      {B(1).comboTextAlignment, "Text alignment", false},
+      {B(0).comboLineSpacing, "Line spacing", false},
   };
   for (bool activated : {false, true}) {
     app::MainFrameActivated = activated;
@@ -479,7 +495,9 @@ TEST_F(ComboBarsTest, FocusAnnouncesTheBoxesAndF4NeverDropsAList) {
     }
   }
   for (zt::forms::Control* c : std::initializer_list<zt::forms::Control*>{
-           B(0).comboReadMode, B(1).comboReadBy, B(0).comboZoom, B(1).comboLanguage}) {
+           B(0).comboReadMode, B(1).comboReadBy, B(0).comboZoom, B(1).comboLanguage,
+           B(0).comboWritingFont, B(1).comboWritingFontSize, B(0).comboTextAlignment,
+           B(1).comboLineSpacing}) {
     int key = 115;
     c->KeyDown(key, 0);
     EXPECT_EQ(key, 0) << c->Name();

@@ -385,8 +385,9 @@ class FakeFormats : public fileFormats::FrameFormats {
     return Say(showNow ? "NewImageFile shown" : "NewImageFile", newTag);
   }
   void OpenWithEditor(int16_t which) override { Say("OpenWithEditor " + Num(which), 0); }
-  bool WordIsAvailable() override { return true; }
-  bool WordPadIsAvailable() override { return true; }
+  bool WordIsAvailable() override { return word; }
+  bool WordPadIsAvailable() override { return wordPad; }
+  bool word = true, wordPad = true;  // the editors this system has
   void ShowGoToPage() override { Say("frmGoToPage", 0); }
   void ShowSetPageNumber() override { Say("frmSetPageNumber", 0); }
   void ShowMoveExistingPage() override { Say("frmInsertPage", 0); }

@@ -28,6 +28,7 @@
 #include "app/reading/voices/speechcontrol.h"
 #include "outside/commandbar/bar.h"
 #include "outside/commandbar/tavrix.h"
+#include "outside/commandbar/tool.h"
 #include "platform/core/clock.h"
 #include "platform/core/eventloop.h"
 #include "platform/forms/containers.h"
@@ -89,6 +90,21 @@ TEST_F(MainFrameTest, LoadBringsTheFrameUpInItsOrder) {
   ran.clear();
   f.OnActivate();
   EXPECT_EQ(ran, (std::vector<std::string>{"asrModule.RefreshASRCommandSet"}));
+}
+
+// "Open With" offers only the editors the system has: without the word
+// processor its entry is greyed from the start, the text editor's not.
+TEST_F(MainFrameTest, OpenWithOffersOnlyTheEditorsThisSystemHas) {
+  fakes.neighbours.formats = &fakes.formats;
+  fakes.formats.word = false;
+  frmMDI& f = ShowFrame();
+  ASSERT_TRUE(f.HasCommandBar());
+  const auto enabled = [&f](const char* id) {
+    auto tool = f.CommandBar()->Bar().Tools().Find(id);
+    return tool && tool->Enabled();
+  };
+  EXPECT_FALSE(enabled("mnuOpenWithWord"));
+  EXPECT_TRUE(enabled("mnuOpenWithWordPad"));
 }
 
 TEST_F(MainFrameTest, APrintoutKeptWhileTheProgramCouldNotOpenItIsNamedAtTheNextStart) {

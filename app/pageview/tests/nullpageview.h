@@ -141,6 +141,8 @@ class NullPageWindow : public PageWindow {
   int32_t RulerHeight() override { return 0; }
   void SetDocWidth(int32_t) override {}
   void BringToFront() override {}
+  SavedPlace SavedPlacement() override { return {}; }
+  void Close() override {}
 
  private:
   WindowViewState view_;

@@ -118,6 +118,46 @@ TEST(DocumentWindowJoints, CutCopyAndPasteWorkOnTheTextOfTheSelectedNoteOfAPage)
   });
 }
 
+// The find bar searches the document it was opened over: another document
+// taking the activation hides it; the same document keeps it.
+TEST(DocumentWindowJoints, AnotherDocumentTakingTheActivationHidesTheFindBar) {
+  InWholeProgram([](ProgramRun& run) {
+    const int16_t poem = run.Open(run.Write("Poem.txt", "Roses are red."));
+    const int16_t story = run.Open(run.Write("Story.txt", "Once upon a time."));
+    ASSERT_GT(poem, 0);
+    ASSERT_GT(story, 0);
+    run.Menu("mnuSearch");
+    ASSERT_TRUE(run.Frame().FindBarVisible());
+    run.Documents().SetActiveDocTag(story);
+    run.Settle();
+    EXPECT_TRUE(run.Frame().FindBarVisible());
+    run.Documents().SetActiveDocTag(poem);
+    ASSERT_TRUE(run.WaitUntil([&] { return run.Documents().ActiveDocTag() == poem; }));
+    run.Settle();
+    EXPECT_FALSE(run.Frame().FindBarVisible());
+  });
+}
+
+// A plain text opens in the student's writing font (Arial 18 bold unless
+// chosen otherwise) with the zoom at its size, 180 %, so that Zoom In makes
+// it bigger.
+TEST(DocumentWindowJoints, APlainTextOpensInTheWritingFontAndZoomsFromItsSize) {
+  InWholeProgram([](ProgramRun& run) {
+    const int16_t doc = run.Open(run.Write("Story.txt", "A story of the sea.\n"));
+    ASSERT_GT(doc, 0);
+    frmChildDoc* w = docwindow::Window(run.Documents(), doc);
+    ASSERT_NE(w, nullptr);
+    ATX45Lib::ATX45& box = w->TextBox();
+    run.SelectActiveText(0, box.TextLength());
+    EXPECT_EQ(box.FontName(), app::Settings.FontName);
+    EXPECT_EQ(box.FontSize(), app::Settings.FontSize);
+    EXPECT_EQ(w->DocZoomPercent, app::Settings.FontSize * 10);
+    run.Menu("mnuZoomIn");
+    run.SelectActiveText(0, box.TextLength());
+    EXPECT_GT(box.FontSize(), app::Settings.FontSize);
+  });
+}
+
 struct Place {
   int32_t left = 0, top = 0, right = 0, bottom = 0;
 };

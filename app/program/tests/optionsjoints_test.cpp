@@ -94,6 +94,8 @@ TEST(OptionsJoints, TheTextPaneGivesAPlainTextTheStoredFontThroughout) {
     const int16_t doc = run.Open(run.Write("Plain.txt", "Rocks are very hard.\r\nThey are old."));
     ASSERT_GT(doc, 0);
     ATX45Lib::ATX45& box = docwindow::Window(run.Documents(), doc)->TextBox();
+    // The stored size changes once the text is open: the pane gives it.
+    app::Settings.FontSize = static_cast<int16_t>(box.FontSize() + 6);
     run.SelectActiveText(15, 4);  // "hard"
     ASSERT_EQ(box.SelText(), "hard");
     ASSERT_NE(box.FontSize(), app::Settings.FontSize);

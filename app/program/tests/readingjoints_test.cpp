@@ -25,6 +25,7 @@
 #include "app/docwindow/windowstate.h"
 #include "app/frame/frameports.h"
 #include "app/frame/frmmdi.h"
+#include "app/frame/frmuserlogoptions.h"
 #include "app/network/networkmessage.h"
 #include "app/network/tests/scriptedserver.h"
 #include "app/program/tests/wholeprogram.h"
@@ -34,11 +35,13 @@
 #include "controls/speech/engines/dispatcher/speechdispatcherengine.h"
 #include "controls/speech/engines/dispatcher/speechserviceclient.h"
 #include "controls/speech/refereedvoice.h"
+#include "outside/appbar/appbarwindow.h"
 #include "outside/ocr/tests/testpictures.h"
 #include "outside/richtext/atx45.h"
 #include "platform/core/files.h"
 #include "platform/core/notices.h"
 #include "platform/forms/dialogscript.h"
+#include "platform/forms/userinput.h"
 #include "platform/registry/registry.h"
 
 namespace {
@@ -305,6 +308,51 @@ TEST(ReadingJoints, AStationLoggedOnByTheServerKeepsItsUser) {
         EXPECT_TRUE(told);
       },
       start);
+}
+
+// The app bar's Magnifier button turns the spoken-word magnifier on and
+// off while the student reads another program's text; once the program has
+// begun to close, the bar's buttons do nothing.
+TEST(ReadingJoints, TheAppBarsMagnifierButtonTogglesTheMagnifierUntilTheProgramCloses) {
+  InWholeProgram([](ProgramRun& run) {
+    ASSERT_GT(run.Open(run.Write("Essay.txt", "Rivers carry water.")), 0);
+    ASSERT_FALSE(run.Checked("mnuViewMagnifySpokenWord"));
+    run.AppBar().Press(zt::appbar::AppBarButton::kMagnifier);
+    run.Settle();
+    EXPECT_TRUE(run.Checked("mnuViewMagnifySpokenWord"));
+    app::ProgramClosing = true;
+    run.AppBar().Press(zt::appbar::AppBarButton::kMagnifier);
+    run.Settle();
+    app::ProgramClosing = false;
+    EXPECT_TRUE(run.Checked("mnuViewMagnifySpokenWord"));
+    run.AppBar().Press(zt::appbar::AppBarButton::kMagnifier);
+    run.Settle();
+    EXPECT_FALSE(run.Checked("mnuViewMagnifySpokenWord"));
+  });
+}
+
+// The usage log's two reports, one after the other from the same dialog,
+// each in a window of its own: both are written to the one report file,
+// and the second brought the first's window forward instead of its own.
+TEST(ReadingJoints, BothUsageLogReportsOpenFromOneDialog) {
+  InWholeProgram([](ProgramRun& run) {
+    app::LogEvents = true;
+    UserLog::logUserEventError(327, "river", "");  // a definition looked up
+    std::vector<std::string> captions;
+    run.Script().OnModal([&](zt::forms::Form& f) {
+      auto& dialog = dynamic_cast<frmUserLogOptions&>(f);
+      for (zt::forms::CommandButton* view : {&dialog.cmdViewLog, &dialog.cmdViewWordHelp}) {
+        ASSERT_TRUE(zt::forms::user::Press(*view));
+        EXPECT_FALSE(view->Enabled());
+        app::DocModel* shown = run.Documents().Doc(run.Documents().ActiveDocTag());
+        captions.push_back(shown ? shown->Caption() : std::string());
+      }
+      zt::forms::user::Press(dialog.cmdCancel);
+    });
+    run.Menu("mnuUsageLogOptions");
+    const std::string user = app::CurrentUserName;
+    EXPECT_EQ(captions, (std::vector<std::string>{"Log for " + user, "Word Help for " + user}));
+  });
 }
 
 }  // namespace

@@ -75,6 +75,24 @@ TEST(SpellingJoints, TheFirstSuggestionIsTheWordMeantNotTheNearestWord) {
   });
 }
 
+// Esc leaves the check where it stopped: the misspelt word is no longer
+// selected, so the next letter typed goes in before it rather than
+// replacing it.
+TEST(SpellingJoints, EscFromTheCheckLeavesTheMisspeltWordUnselected) {
+  InWholeProgram([](ProgramRun& run) {
+    bool selected = false;
+    run.Script().OnModal([&](zt::forms::Form& form) {
+      selected = run.ActiveTextSelLength() == 6;
+      zt::forms::user::PressKey(form, 27);
+    });
+    ASSERT_GT(run.Open(run.Write("Essay.rtf", "{\\rtf1\\ansi It ran home becaus it was late.}")), 0);
+    run.Menu("mnuSpellCheck");
+    ASSERT_TRUE(selected) << "the check showed the word selected";
+    EXPECT_EQ(run.ActiveTextSelLength(), 0);
+    EXPECT_EQ(run.ActiveTextSelStart(), 12);
+  });
+}
+
 // Words joined by a slash are each checked; addresses and times are not
 // words: the check shows only the misspelling.
 TEST(SpellingJoints, WordsWithInnerPunctuationAreNotMisspellings) {

@@ -40,13 +40,15 @@ namespace program::testing {
 
 ProgramRun::ProgramRun(mainframe::frmMDI& frame, ocrglue::ProgramOcr& recognition,
                        app::Documents& documents, zt::forms::DialogScript& script,
-                       zt::gamepad::FakeGamePad& pad, std::string home)
+                       zt::gamepad::FakeGamePad& pad, std::string home,
+                       zt::appbar::AppBarWindow& appBar)
     : frame_(frame),
       recognition_(recognition),
       documents_(documents),
       script_(script),
       pad_(pad),
-      home_(std::move(home)) {}
+      home_(std::move(home)),
+      appBar_(appBar) {}
 
 std::string ProgramRun::Write(const std::string& name, const std::string& bytes) {
   const std::string path = home_ + "/" + name;
@@ -180,14 +182,16 @@ const char* const kTestRoots[] = {"ZT_CONFIG_DIR",   "ZT_DATA_DIR",    "ZT_DOCUM
   };
   ocrglue::ProgramOcr* recognition = nullptr;
   app::Documents* documents = nullptr;
-  hooks.partsMade = [&recognition, &documents](program::ProgramParts parts) {
+  zt::appbar::AppBarWindow* appBar = nullptr;
+  hooks.partsMade = [&recognition, &documents, &appBar](program::ProgramParts parts) {
     recognition = &parts.recognition;
     documents = &parts.documents;
+    appBar = &parts.appBar;
   };
   hooks.frameShown = [&](mainframe::frmMDI& frame) {
     shown = true;
     zt::forms::Runtime::DoEvents();
-    ProgramRun run(frame, *recognition, *documents, script, *pad, home);
+    ProgramRun run(frame, *recognition, *documents, script, *pad, home, *appBar);
     try {
       body(run);
     } catch (const std::exception& e) {

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <algorithm>
 #include <cctype>
 #include <string>
@@ -173,7 +175,7 @@ TEST(WritingJoints, TheTextCaretGrowsWithTheFontAndCoversTheLetterInOvertype) {
     run.SelectActiveText(0, 0);
     user::PressKeyAtFocus(39);  // Right: the caret follows the key
     run.Settle();
-    EXPECT_EQ(box.CaretWidth(), 2) << "10 points";
+    EXPECT_EQ(box.CaretWidth(), std::lround(box.FontSize() / 6.0)) << box.FontSize() << " points";
     w->ZoomText(400);
     run.Settle();
     ASSERT_EQ(box.FontSize(), 40);

@@ -6,9 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstdlib>
 
 #include "platform/shell/office.h"
 #include "platform/shell/process.h"
@@ -83,6 +88,59 @@ TEST(Child, AWaitRunsOnTheHandClockAndTerminateEndsTheGroup) {
   advance.Join();
   EXPECT_FALSE(c.Running());
   EXPECT_EQ(c.ExitCode(), 128 + SIGKILL);
+}
+
+// A program killed while its helpers run (a conversion: LibreOffice's
+// launcher and the converter it starts) takes them with it.
+TEST(Child, TheGroupEndsWithTheProgramThatStartedIt) {
+  const std::string fifo = zt::testing::MakeTempDir("orphan") + "/pid";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // Both ends, so the read waits for the helper's line, not for its open.
+  const int said = ::open(fifo.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(said, 0);
+  int started[2];
+  ASSERT_EQ(::pipe(started), 0);
+  std::fflush(nullptr);
+  const pid_t program = ::fork();
+  ASSERT_GE(program, 0);
+  if (program == 0) {
+    // The helper names the program it left running, then waits for it.
+    Child c;
+    const bool ok = c.Start({.args = {"sh", "-c", "sleep 600 & echo $!; wait"}, .outputFile = fifo});
+    const char done = ok ? 1 : 0;
+    (void)!::write(started[1], &done, 1);
+    if (ok) c.Wait(600000);
+    ::_exit(1);
+  }
+  struct Ends {
+    pid_t pid;
+    ~Ends() {
+      if (pid <= 0) return;
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+    }
+  } ends{program};
+  ::close(started[1]);
+  char ok = 0;
+  ASSERT_EQ(::read(started[0], &ok, 1), 1);
+  ::close(started[0]);
+  ASSERT_EQ(ok, 1);
+  char text[32] = {};
+  ASSERT_GT(::read(said, text, sizeof text - 1), 0);
+  ::close(said);
+  const pid_t helper = static_cast<pid_t>(std::atol(text));
+  ASSERT_GT(helper, 0) << text;
+  const int watch = static_cast<int>(::syscall(SYS_pidfd_open, helper, 0));
+  ASSERT_GE(watch, 0);
+  ::kill(program, SIGKILL);
+  ::waitpid(program, nullptr, 0);
+  ends.pid = -1;
+  // The helper ends without anyone asking it: its end is what the test
+  // waits for (a minute only keeps a fault from hanging the test).
+  pollfd ended{watch, POLLIN, 0};
+  EXPECT_EQ(::poll(&ended, 1, 60000), 1) << "the helper outlived its program";
+  ::close(watch);
+  ::kill(helper, SIGKILL);
 }
 
 TEST(Office, TheCommandLineHasAPrivateProfileAndAnAbsoluteSource) {

@@ -268,6 +268,20 @@ TEST_F(DocTest, FileErrorTexts) {
   }
 }
 
+// A page without images shows the picture of the user-interface language.
+TEST_F(DocTest, TheNoImagesPictureFollowsTheInterfaceLanguage) {
+  const struct {
+    const char* language;
+    const char* file;
+  } cases[] = {{"French", "/No Images French.tif"}, {"Dutch", "/No Images Dutch.tif"},
+               {"English", "/No Images.tif"}, {"", "/No Images.tif"}};
+  Docs().programFolder = "/opt/zt";
+  for (const auto& c : cases) {
+    Docs().uiLanguage = c.language;
+    EXPECT_EQ(fileModule::NoImagesPicture(Docs()), std::string("/opt/zt") + c.file) << c.language;
+  }
+}
+
 TEST_F(DocTest, TheListOfTypesPrintedToTiff) {
   fileModule::ForgetTIFFCvtList(Docs());
   EXPECT_TRUE(fileModule::CheckTIFFCvtList(Docs(), "/a/report.final.pdf"));
