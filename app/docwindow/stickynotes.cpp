@@ -322,6 +322,7 @@ void frmChildDoc::UpdateStickyOrTextNoteInfo(const AnnotationRef& a, int32_t nIn
     n_.Ocr().InvalidatePageCaches();
     MarkDirty();
     data_->CacheHSN(false);
+    n_.Highlights().RefreshImageHighlights(DocTag());
   });
 }
 

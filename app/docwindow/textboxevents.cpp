@@ -137,7 +137,8 @@ bool TextBoxEvents::FollowReferenceLink(OnlineRefLinks& links, ATX45Lib::TextDoc
   const bool external = link->IsExternal;
   const int32_t site = links.SiteNum();
   if (external) {
-    host_.OpenURL(url);
+    // Any web address, https too: Read the Web opens it in the browser.
+    n_.Online().ReadTheWeb(url);
   } else {
     n_.Online().LoadArticleLink(doc, site, url, desc);
   }

@@ -121,6 +121,9 @@ void FrameSide::HideFindBar() {
 }
 void FrameSide::Minimize() { SetSideWindowState(Frame(), zt::forms::WindowState::Minimized); }
 void FrameSide::ShowNormal() { SetSideWindowState(Frame(), zt::forms::WindowState::Normal); }
+void FrameSide::RestoreIfMinimized() {
+  if (Minimized()) ShowNormal();
+}
 void FrameSide::ShowInState(int16_t state) {
   SetSideWindowState(Frame(), state > 0 && state <= 2 ? static_cast<zt::forms::WindowState>(state)
                                                       : zt::forms::WindowState::Normal);
@@ -132,6 +135,14 @@ void FrameSide::RunMenuCommand(app::CommandId id, int16_t tag, bool setFocus) {
 }
 void FrameSide::RunBrowserCommand(const std::string& id, int16_t tag) {
   if (frmMDI* f = Frame()) f->Dispatcher().HandleBrowserCommand(id, tag);
+}
+
+void FrameSide::ReadTheWeb(const std::string& address) {
+  frmMDI* f = Frame();
+  const app::CommandTarget* run = f ? f->Dispatcher().Find(app::CommandId::mnuReadTheWeb) : nullptr;
+  if (run)
+    (*run)(app::CommandCall{std::string(app::CommandName(app::CommandId::mnuReadTheWeb)), "", 0, 0,
+                            address});
 }
 
 void FrameSide::ReadTheWebSessionEnded() {

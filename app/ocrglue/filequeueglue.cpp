@@ -6,6 +6,7 @@
 #include "app/core/errorlog.h"
 #include "app/core/usersettings.h"
 #include "app/documents/model/docmodel.h"
+#include "outside/docstore/document.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
 #include "app/documents/model/pictures.h"
@@ -76,7 +77,7 @@ class ProgramFileQueuePorts final : public OCR::FileQueuePorts {
   }
   bool AddPage(int16_t doc, const std::string& tiff, const std::string& colourFile, int32_t page,
                bool deleteWhenDone, int16_t replacePage, int16_t insertPosition, bool keepView,
-               const std::string& source, bool fromKeptFile) override {
+               const std::string& source, PageCommit commit) override {
     fileModule::PageRequest r;
     r.tag = doc;
     r.tiffFile = tiff;
@@ -87,7 +88,8 @@ class ProgramFileQueuePorts final : public OCR::FileQueuePorts {
     r.replacePosition = replacePage;
     r.insertPosition = insertPosition;
     r.keepPageInView = keepView;
-    if (fromKeptFile) r.commit = fileModule::PageRequest::Commit::kCopyOfSource;
+    if (commit == PageCommit::kCopyOfSource) r.commit = fileModule::PageRequest::Commit::kCopyOfSource;
+    if (commit == PageCommit::kInBatch) r.commit = fileModule::PageRequest::Commit::kWithNextPage;
     const bool added = fileModule::AddTIFFPageToDoc(docs_, r);
     // A page that went into view is painted before the work queued behind
     // it (start-up's last steps, the next page's turn).
@@ -99,6 +101,12 @@ class ProgramFileQueuePorts final : public OCR::FileQueuePorts {
     // A page that was not added was named to the user with its reason.
     if (!added) told_ = source;
     return added;
+  }
+  void CommitAddedPages(int16_t doc) override {
+    zt::Guard("CommitAddedPages", [&] {
+      app::DocModel* m = docs_.Doc(doc);
+      if (m && m->ZNDLFile()) m->ZNDLFile()->Flush();
+    });
   }
   void SafeKill(const std::string& path) override { fileModule::SafeKill(path); }
   void WorkAhead(const std::string& path, int32_t page, int32_t pageCount) override {

@@ -123,17 +123,24 @@ bool FileQueue::AddNext(QueuedFileRecord& r, int32_t pageNumber) {
   // A TIFF page is taken from the file itself; PDF pages and other
   // pictures become a one-page TIFF first.
   // The first page of a PDF the user opened is all its new document holds,
-  // and the PDF, which stays, holds it too.
-  const bool fromKeptFile =
-      IsPdf(path) && r.keepFirstPageInView && !r.deleteWhenDone && pageNumber == 1;
+  // and the PDF, which stays, holds it too.  The pages of a file that
+  // stays go to the disk in batches; the file's last page ends its batch.
+  using Commit = FileQueuePorts::PageCommit;
+  Commit commit = Commit::kDurable;
+  if (IsPdf(path) && r.keepFirstPageInView && !r.deleteWhenDone && pageNumber == 1)
+    commit = Commit::kCopyOfSource;
+  else if (!r.deleteWhenDone && pageNumber < count && pageNumber % kPagesPerCommit != 0)
+    commit = Commit::kInBatch;
   bool added = false;
   if (IsTiff(path)) {
-    added = host_.AddPage(doc, path, colour, pageNumber, false, replace, insert, keepView, path, false);
+    added = host_.AddPage(doc, path, colour, pageNumber, false, replace, insert, keepView, path, commit);
   } else {
     const std::string tmp = host_.RenderPage(path, pageNumber);
     if (tmp.empty()) return false;
-    added = host_.AddPage(doc, tmp, colour, 1, true, replace, insert, keepView, path, fromKeptFile);
+    added = host_.AddPage(doc, tmp, colour, 1, true, replace, insert, keepView, path, commit);
   }
+  if (added && !files_.empty() && files_.front().path == path)
+    files_.front().uncommitted = commit == Commit::kInBatch;
   // Once the page is in (the first one shown without waiting), the file's
   // next pages are read meanwhile: a scanned book's recognised on the other
   // cores, a PDF's drawn one after the other in page order, so that the
@@ -149,6 +156,9 @@ void FileQueue::FinishFirst() {
   const QueuedFileRecord r = files_.front();
   files_.erase(files_.begin());
   host_.StopWorkAhead();
+  // A file that ended before its last page (its document closed, a page
+  // that could not be read) leaves its last batch to commit.
+  if (r.uncommitted && host_.DocumentOpen(r.doc)) host_.CommitAddedPages(r.doc);
   if (r.keepFirstPageInView && r.pagesAdded == 0) host_.NoPageAdded(r.doc, r.path);
   if (r.deleteWhenDone) {
     host_.SafeKill(r.path);

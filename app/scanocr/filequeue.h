@@ -40,16 +40,23 @@ class FileQueuePorts {
   // draws or takes it now.
   virtual bool WhenPageDrawn(const std::string& path, int32_t page,
                              std::function<void()> drawn) = 0;
+  // How an added page reaches the disk.  kDurable: committed with it.
+  // kCopyOfSource: the document holds nothing but this page of source,
+  // which stays on the disk, so its commit need not wait for the disk.
+  // kInBatch: source stays on the disk, and the page waits for the commit
+  // of a later page (or CommitAddedPages): a kill loses the pages since
+  // the last commit, which the file still holds.
+  enum class PageCommit { kDurable, kCopyOfSource, kInBatch };
   // fileModule.AddTIFFPageToDoc; true when the page was added.  keepView:
   // the page goes in behind the page in view, whatever "Show New Scans"
   // says.  source: the queued file the page comes from, which a failure
-  // names.  fromKeptFile: the document holds nothing but this page of
-  // source, which stays on the disk, so its commit need not wait for the
-  // disk.
+  // names.
   virtual bool AddPage(int16_t doc, const std::string& tiff, const std::string& colourFile,
                        int32_t page, bool deleteWhenDone, int16_t replacePage,
                        int16_t insertPosition, bool keepView, const std::string& source,
-                       bool fromKeptFile) = 0;
+                       PageCommit commit) = 0;
+  // Commits the pages added to doc in a batch that no later page commits.
+  virtual void CommitAddedPages(int16_t doc) = 0;
   virtual void SafeKill(const std::string& path) = 0;
   // Once page (from 1) of a multi-page TIFF is in, the recognition engine
   // may work ahead on the pages after it, up to pageCount, on the other
@@ -84,7 +91,14 @@ struct QueuedFileRecord {
   // behind it, so the document opens on its first page.
   bool keepFirstPageInView = false;
   int16_t pagesAdded = 0;
+  // Pages added in a batch that no commit has taken yet.
+  bool uncommitted = false;
 };
+
+// Pages of a file that stays on the disk are committed this many at a time
+// (and the file's last page): a durable commit waits for the disk, which
+// for a book of thousands of pages was most of its time.
+inline constexpr int kPagesPerCommit = 64;
 
 class FileQueue {
  public:

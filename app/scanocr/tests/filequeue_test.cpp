@@ -54,14 +54,19 @@ struct RecordingFileQueuePorts : FileQueuePorts {
   }
   bool AddPage(int16_t doc, const std::string& tiff, const std::string& colour, int32_t page,
                bool deleteWhenDone, int16_t replace, int16_t insert, bool keepView,
-               const std::string&, bool fromKeptFile) override {
+               const std::string&, PageCommit commit) override {
     if (broken.count({tiff, page})) return false;
     added.push_back(std::to_string(doc) + ":" + tiff + ":" + std::to_string(page) + ":" +
                     std::to_string(replace) + ":" + std::to_string(insert) +
                     (colour.empty() ? "" : ":" + colour) + (deleteWhenDone ? ":del" : "") +
-                    (keepView ? ":behind" : "") + (fromKeptFile ? ":kept" : ""));
+                    (keepView ? ":behind" : "") +
+                    (commit == PageCommit::kCopyOfSource ? ":kept" : ""));
+    commits.push_back(commit);
     return true;
   }
+  void CommitAddedPages(int16_t doc) override { committed.push_back(doc); }
+  std::vector<PageCommit> commits;
+  std::vector<int16_t> committed;
   void SafeKill(const std::string& path) override { killed.push_back(path); }
   void WorkAhead(const std::string& path, int32_t page, int32_t count) override {
     ahead.push_back(path + ":" + std::to_string(page) + "/" + std::to_string(count));
@@ -109,6 +114,35 @@ TEST_F(FileQueueTest, PagesComeOneAtATimeInFileOrder) {
   EXPECT_EQ(queue_.NumQueuedFiles(), 0);
   EXPECT_TRUE(host_.killed.empty());  // an opened file is the user's
   EXPECT_EQ(host_.emptied, 1);
+}
+
+// A book whose file stays commits a batch of pages at a time and its
+// last page; a scan's file, which goes, commits each page; a file that
+// ends early commits what its last batch added.
+TEST_F(FileQueueTest, PagesOfAFileThatStaysAreCommittedInBatches) {
+  using Commit = FileQueuePorts::PageCommit;
+  const std::string book = File("book.tif", 150);
+  queue_.QueueOpenedFile(1, book, false);
+  for (int i = 0; i < 200 && queue_.BeginNextQueuedPage(); ++i) {
+  }
+  ASSERT_EQ(host_.commits.size(), 150u);
+  std::vector<int> durable;
+  for (std::size_t i = 0; i < host_.commits.size(); ++i)
+    if (host_.commits[i] != Commit::kInBatch) durable.push_back(static_cast<int>(i) + 1);
+  EXPECT_EQ(durable, (std::vector<int>{kPagesPerCommit, 2 * kPagesPerCommit, 150}));
+  EXPECT_TRUE(host_.committed.empty());
+
+  host_.commits.clear();
+  const std::string scan = File("scan.tif", 3);
+  queue_.QueueTIFFFile(1, scan, "", true, -1, -1);
+  Drain();
+  EXPECT_EQ(host_.commits, std::vector<Commit>(3, Commit::kDurable));
+
+  const std::string cut = File("cut.tif", 10);
+  host_.broken.insert({cut, 10});
+  queue_.QueueOpenedFile(2, cut, false);
+  Drain();
+  EXPECT_EQ(host_.committed, std::vector<int16_t>{2});
 }
 
 // Once a page of a multi-page TIFF or PDF is in, the engine may work ahead
