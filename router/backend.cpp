@@ -343,7 +343,10 @@ int RunBackend(int argc, char** argv) {
     Log("ERROR", "The printout did not reach its receiver: " + driver.Error());
     // A printout kept because its program died is a job that failed (the
     // queue's policy aborts it), not one the user cancelled.
-    return driver.EndStatus() == transmuto::kEndNotTaken ? kBackendFailed : kBackendCancel;
+    const uint32_t status = driver.EndStatus();
+    return status == transmuto::kEndNotTaken || status == transmuto::kEndNotTakenLeft
+               ? kBackendFailed
+               : kBackendCancel;
   }
   return ok ? kBackendOk : kBackendCancel;
 }

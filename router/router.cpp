@@ -214,10 +214,15 @@ struct CRouter::Impl {
   zt::TimerId watchTimer = 0;
   int64_t watchedMs = 0;
   bool notTaken = false;  // a program started for the printout died without it
+  bool keptNotTaken = false;  // and the printout went into the documents folder
 
   // Tells the driver, and so the spooler, how the printout went on; before
   // anything waits for the user, who may take longer than the driver waits.
-  void Confirm() { receiver.ConfirmEnd(notTaken ? transmuto::kEndNotTaken : transmuto::kEndTaken); }
+  void Confirm() {
+    receiver.ConfirmEnd(!notTaken      ? transmuto::kEndTaken
+                        : keptNotTaken ? transmuto::kEndNotTaken
+                                       : transmuto::kEndNotTakenLeft);
+  }
 
   void Tell(const std::string& text, const std::string& caption, int style) {
     if (desktop.HasScreen()) {
@@ -389,6 +394,7 @@ struct CRouter::Impl {
       if (!taken && ended && code != 0) {
         notTaken = true;
         const std::string target = KeepInDocuments(it->file);
+        keptNotTaken = !target.empty();
         if (!target.empty()) {
           zt::ipc::RecordKeptPrintout(target);
           handedTo = "kept";
@@ -411,6 +417,7 @@ struct CRouter::Impl {
   void Ended(bool error) {
     handedTo.clear();
     notTaken = false;
+    keptNotTaken = false;
     if (error && !receiver.LastError().empty()) lastError = receiver.LastError();
     if (pages == 0) {
       Discard();

@@ -138,6 +138,9 @@ int RunRouter(const std::vector<std::string>& args, RouterDesktop& desktop, zt::
       return 0;
     }
     if (o.receive) return Receive(o, desktop, loop ? *loop : zt::EventLoop::Ui());
+    // A command stored is what was asked: the usage text would say that it
+    // was not understood.
+    if (o.command && o.problems.empty()) return 0;
     Tell(desktop, messages::kUsage, kOkOnly);
     return 0;
   });

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/core/application.h"
 #include "controls/speech/insertmarksctrl.h"
 #include "controls/speech/speechtags.h"
 #include "outside/richtext/atx45.h"
@@ -287,6 +288,7 @@ bool frmBubbleHelp::showBubbleHelp(const std::string& noteText, int32_t x1, int3
   answered_ = false;
   LayoutBubble();
   PlaceBubble(x1, y1, x2, y2);
+  app::ModalDialogGuard modal;
   Show(true);
   return answered_;
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/core/application.h"
 #include "app/core/help.h"
 #include "app/modes/featurelocks.h"
 #include "platform/forms/runtime.h"
@@ -305,6 +306,7 @@ bool frmTeacherNoteEdit::editTeacherNote(std::string& noteText) {
   hovered_ = -1;
   ok_ = false;
   dragging_ = false;
+  app::ModalDialogGuard modal;
   Show(true);
   if (ok_) noteText = result_;
   return ok_;

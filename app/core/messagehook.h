@@ -7,6 +7,7 @@
 // composition root installs, shows them on the UI thread.  Without one,
 // they go to the program log only.
 
+#include <optional>
 #include <string>
 
 #include "platform/core/notices.h"
@@ -24,9 +25,12 @@ inline constexpr int kMbInformation = zt::mb::kInformation;
 
 // Shows text; returns the answer (1 OK, 2 Cancel, 6 Yes, 7 No), 1 when no
 // message box is installed, 0 when asked off the UI thread (the box shows
-// there later).
-int ShowCoreMessage(const std::string& text, int style);
-// The reporter's box: the line with OK and the information icon; nothing
+// there later).  prompt: the key that answers, read after the text when
+// messages are spoken ("" the box's own hint; none, the text alone).
+int ShowCoreMessage(const std::string& text, int style,
+                    std::optional<std::string> prompt = std::nullopt);
+// The reporter's box: the line with OK, the information icon and the
+// box's own spoken hint; nothing
 // when no message box is installed (the line is in the log already).
 void ShowReportBox(const std::string& line);
 

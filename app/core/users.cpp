@@ -31,6 +31,8 @@ namespace fs = std::filesystem;
 namespace text = zt::text;
 
 constexpr int kYes = 6;
+constexpr const char* kTruncatePrompt = "Press Enter to truncate the user name";
+constexpr const char* kAddUserPrompt = "Press Enter to add a new user";
 
 // A name that, joined to a folder, stays a single entry of that folder.
 bool StaysInside(const std::string& name) {
@@ -104,8 +106,8 @@ bool UserNameIsValidEntry(std::string& entryText) {
   std::string name = entryText;
   if (text::Length(name) > 25) {
     const std::string shorter = Shortened(name, 25);
-    if (app::ShowCoreMessage(TooLongQuestion(25, shorter), app::kMbYesNo | app::kMbQuestion) !=
-        kYes) {
+    if (app::ShowCoreMessage(TooLongQuestion(25, shorter), app::kMbYesNo | app::kMbQuestion,
+                             kTruncatePrompt) != kYes) {
       return false;
     }
     name = shorter;
@@ -242,32 +244,33 @@ bool AddNewUserFolder(std::string& userName, bool withPrefFile, app::StartupWind
 bool AskIfAddNewUser(std::string& userName) {
   if (IsRestrictedUser()) {
     app::ShowCoreMessage(
-        "Unable to add new user accounts while logged on to Windows as a restricted user.  "
-        "Please choose an existing user name to start Zandrel Tessaly.",
+        "Unable to add new user accounts while logged on to this computer with an account that "
+        "may not change its settings.  Please choose an existing user name to start Zandrel "
+        "Tessaly.",
         app::kMbOk | app::kMbInformation);
     return false;
   }
   if (!ValidateNewAccountName(userName)) return false;
   if (text::Length(userName) > 20) {
     const std::string shorter = Shortened(userName, 20);
-    if (app::ShowCoreMessage(TooLongQuestion(20, shorter), app::kMbYesNo | app::kMbQuestion) !=
-        kYes) {
+    if (app::ShowCoreMessage(TooLongQuestion(20, shorter), app::kMbYesNo | app::kMbQuestion,
+                             kTruncatePrompt) != kYes) {
       return false;
     }
     userName = shorter;
   }
   if (app::SharedFolderLayout) {
     return app::ShowCoreMessage("User '" + userName + "' is not on file.  Add?",
-                                app::kMbYesNo | app::kMbQuestion) == kYes;
+                                app::kMbYesNo | app::kMbQuestion, kAddUserPrompt) == kYes;
   }
   if (text::EqualsNoCase(userName, app::WindowsUserName)) {
     LexicalModule::ErrorReporter(false, "AskIfAddNewUser: adding Windows user name");
   }
   const std::string question =
       "User '" + userName + "' is not on file. If you add this user, a new folder will be created" +
-      "\r\n" + "in the \"My Documents\\ZNDL\\Zandrel Tessaly\" folder for the current windows" +
-      "\r\n" + "user named \"" + app::WindowsUserName + "\". Do you want to add this user?";
-  return app::ShowCoreMessage(question, app::kMbYesNo | app::kMbQuestion) == kYes;
+      "\r\n" + "in the \"" + app::Paths.UsersRoot + "\" folder of this computer's account" +
+      "\r\n" + "named \"" + app::WindowsUserName + "\". Do you want to add this user?";
+  return app::ShowCoreMessage(question, app::kMbYesNo | app::kMbQuestion, kAddUserPrompt) == kYes;
 }
 
 }  // namespace varModule

@@ -1,6 +1,7 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/docprops/docpropsdialogs.h"
 
+#include "app/core/application.h"
 #include "app/docprops/frmdocprops.h"
 #include "app/docprops/frmfilejoin.h"
 #include "app/docprops/frmpictureprops.h"
@@ -28,6 +29,7 @@ void DocPropsDialogs::ShowFileProps(zt::forms::Form* owner) {
   if (showing_) return;
   Showing up(showing_);
   frmDocProps dialog(ports_);
+  app::ModalDialogGuard modal;
   dialog.Show(true, owner);
 }
 
@@ -36,6 +38,7 @@ bool DocPropsDialogs::ShowPictureProps(zt::forms::Form* owner) {
   if (!SinglePictureSelected(ports_.Documents())) return false;
   Showing up(showing_);
   frmPictureProps dialog(ports_);
+  app::ModalDialogGuard modal;
   dialog.Show(true, owner);
   return true;
 }
@@ -44,6 +47,7 @@ void DocPropsDialogs::ShowFileJoin(zt::forms::Form* owner) {
   if (showing_) return;
   Showing up(showing_);
   frmFileJoin dialog(ports_);
+  app::ModalDialogGuard modal;
   dialog.Show(true, owner);
 }
 

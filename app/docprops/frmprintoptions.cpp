@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/core/application.h"
 #include "app/core/usersettings.h"
 #include "app/documents/model/docwindows.h"
 #include "app/frameface/messagebox.h"
@@ -472,7 +473,7 @@ void frmPrintOptions::PrintClick() {
   if (target.printer.empty()) {
     target.pdfFile = pdfFile_.empty() ? ports_.AskPdfFile(doc_) : pdfFile_;
     if (target.pdfFile.empty()) return;
-    target.pdfPaper = zt::gdi::LocalePaper();
+    target.pdfPaper = zt::gdi::DesktopPaper();
   }
   ports_.EnablePrintCommands(false);
   SetPrinting(true);
@@ -558,6 +559,7 @@ void PrintCommand::PrintFile(int16_t doc, zt::forms::Form* owner) {
   }
   showing_ = true;
   frmPrintOptions dialog(ports_, settings_);
+  app::ModalDialogGuard modal;
   dialog.Show(true, owner);
   showing_ = false;
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "controls/pageimage/annotations/annotationfont.h"
 #include "controls/pageimage/docuvantctrl.h"
 #include "controls/pageimage/image/imagefile.h"
 #include "controls/pageimage/image/tiffio.h"
@@ -94,6 +95,9 @@ class PageMarks {
       if (sticky) Check(a->put_BackColor(kStickyBack), "BackColor");
       Check(a->SetProperty("Transparent", Docuvant::AnnotationValue(!sticky)), "Transparent");
       Check(a->SetProperty("Border", Docuvant::AnnotationValue(sticky)), "Border");
+      Docuvant::CAnnotationFont::Description font;
+      font.size = static_cast<int64_t>(n.points * 10000);
+      Check(a->put_Font(Docuvant::CAnnotationFont::Make(font)), "Font");
       Check(a->put_Text(n.text), "Text");
       Place(a, n.box);
     });
@@ -273,9 +277,7 @@ PrintResult PrintImagePages(ImagePages& pages, const ImagePrintRequest& request,
 
 namespace {
 
-// The size of a note's text and the gap round it in its box, as the
-// page shows it.
-constexpr double kNotePoints = 16;
+// The gap round a note's text in its box, as the page shows it.
 constexpr int kNoteInset = 3;
 // In ems: the first line's baseline below the box's top, and the lines'
 // distance, as the note's text box lays them out.
@@ -377,7 +379,7 @@ void DrawMarks(zt::gdi::PdfWriter& pdf, const zt::gdi::Rect& t, float s, int pic
       pdf.StrokeRect({box.left - 1, box.top - 1, box.right + 1, box.bottom + 1}, 0, 1);
     }
     // The text's points are of the picture's resolution, as on the screen.
-    const double points = kNotePoints * pictureDpi / pdf.Dpi() * s / 100;
+    const double points = notes[i].points * pictureDpi / pdf.Dpi() * s / 100;
     const double em = points * pixelsPerPoint;
     pdf.BeginClip(box);
     double baseline = box.top + kFirstBaseline * em;
@@ -583,43 +585,6 @@ PrintResult PrintText(const ATX45Lib::TextDocument& source, ATX45Lib::TextDocume
   if (dc && !dc->EndDoc(&result.error)) result.failed = true;
   if (result.cancelled) host.SetStatusText(kCancelled);
   return result;
-}
-
-namespace {
-std::string PageLabel(int32_t page, int32_t offset) {
-  const int32_t label = page + offset;
-  return label <= 0 ? "(" + std::to_string(page) + ")" : std::to_string(label);
-}
-}  // namespace
-
-std::string NotesListText(const std::vector<PrintNote>& notes, int32_t offset) {
-  std::string out;
-  int32_t page = -1;
-  int numbered = 0;
-  for (const PrintNote& n : notes) {
-    if (n.page != page) {
-      page = n.page;
-      numbered = 0;
-      if (!out.empty()) out += "\r\n";
-      out += "Page " + PageLabel(page, offset) + "\r\n";
-    }
-    out += "Note " + std::to_string(++numbered) + ": " + n.text + "\r\n";
-  }
-  return out;
-}
-
-std::string HighlightsListText(const std::vector<PrintedHighlight>& highlights, int32_t offset) {
-  std::string out;
-  int32_t page = -1;
-  for (const PrintedHighlight& h : highlights) {
-    if (h.page != page) {
-      page = h.page;
-      if (!out.empty()) out += "\r\n";
-      out += "Page " + PageLabel(page, offset) + "\r\n";
-    }
-    out += h.text + "\r\n";
-  }
-  return out;
 }
 
 }  // namespace Printing

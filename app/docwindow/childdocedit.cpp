@@ -78,7 +78,7 @@ void frmChildDoc::EditCut() {
   if (!IsEditable() || !doc_ || doc_->CopyProtected) return;
   if (!IsDisplayingText()) {
     if (!n_.Notes().NoteSelected(DocTag())) {
-      zt::ShowNotice("Cannot cut from image files!", zt::mb::kExclamation);
+      zt::ShowPromptedNotice("Cannot cut from image files!", zt::mb::kExclamation, "");
       return;
     }
     zt::Guard("EditCut", [&] { ExecuteOnSelectedNote("Cut"); });
@@ -104,7 +104,6 @@ void frmChildDoc::PrintFile() {
   // reading runs, the colours are the reading's to give back.
   if (IsDisplayingText() && !n_.ReadingAloud().IsReading())
     zt::Guard("PrintFile", [&] { n_.ReadingAloud().ClearReadingSelections(); });
-  app::ModalDialogGuard modal;
   zt::Guard("PrintFile", [&] { n_.Printing().PrintFile(DocTag()); });
 }
 
@@ -113,7 +112,7 @@ void frmChildDoc::EditPaste() {
   zt::Guard("EditPaste", [&] { n_.ReadingAloud().StopReading(); });
   if (!IsDisplayingText()) {
     if (!n_.Notes().NoteSelected(DocTag())) {
-      zt::ShowNotice("Cannot paste to image files!", zt::mb::kExclamation);
+      zt::ShowPromptedNotice("Cannot paste to image files!", zt::mb::kExclamation, "");
       return;
     }
     zt::Guard("EditPaste", [&] { ExecuteOnSelectedNote("Paste"); });
@@ -156,8 +155,14 @@ std::string frmChildDoc::ImageSelString() {
   const int32_t start = view.SelectStartWord(tag), length = view.SelectLength(tag);
   std::string text;
   if (start < 1 || length < 1 || n_.Ocr().NumOcrPage(tag) == 0) return text;
+  // With the setting on, the page's line breaks are kept (as the desktop's
+  // line ends) where a word stands on another line than the one before.
+  const bool lineBreaks = app::Settings.CopyLineBreaks;
+  int32_t line = 0;
   for (int32_t w = start; w < start + length; ++w) {
-    if (w > start) text.push_back(' ');
+    const int32_t wordLine = lineBreaks ? view.WordLine(tag, w) : 0;
+    if (w > start) text.push_back(lineBreaks && wordLine != line ? '\n' : ' ');
+    line = wordLine;
     text += view.WordText(tag, w);
   }
   return text;

@@ -106,6 +106,7 @@ bool frmChildDoc::IsEditable() const {
 }
 
 bool frmChildDoc::FileReadOnly() const { return doc_ && doc_->FileReadOnly(); }
+bool frmChildDoc::ShowsTip() const { return doc_ && doc_->FormFileIsTipFile; }
 
 void frmChildDoc::CheckEditing() {
   if (!IsDisplayingText()) return;
@@ -113,6 +114,53 @@ void frmChildDoc::CheckEditing() {
     n_.Modes().SetStateEditable(DocTag());
   else
     n_.Modes().SetStateReadOnly(DocTag());
+}
+
+void frmChildDoc::CheckItems() {
+  const int16_t tag = DocTag();
+  const bool text = IsDisplayingText();
+  ATX45Lib::ATX45& box = TextBox();
+  const int32_t start = text ? box.SelStart() : 0, length = text ? box.SelLength() : 0;
+  zt::Guard("CheckItems", [&] { n_.PageView().UpdatePageSelection(tag); });
+  zt::Guard("CheckItems", [&] { CheckEditing(); });
+  if (text) zt::Guard("CheckItems", [&] { CheckFonts(); });
+  zt::Guard("CheckItems", [&] { n_.PageView().UpdateZoomDisplay(tag); });
+  if (text) {
+    box.SetSelStart(start);
+    box.SetSelLength(length);
+  }
+}
+
+void frmChildDoc::CheckFonts() {
+  if (!IsDisplayingText() || !doc_) return;
+  ATX45Lib::ATX45& box = TextBox();
+  const app::UserSettings& s = app::Settings;
+  const bool plain = doc_->FormFileIsASCIIText();
+  const int16_t kept = box.WriteProtect();
+  const int32_t start = box.SelStart(), length = box.SelLength();
+  box.SetWriteProtect(ATX45Lib::kProgramWrites);
+  if (plain) {
+    box.SetSelStart(0);
+    box.SetSelLength(box.TextLength());
+  }
+  box.SetFontName(s.FontName);
+  box.SetFontSize(s.FontSize);
+  box.SetFontBold(s.FontBold ? -1 : 0);
+  box.SetFontItalic(s.FontItalic ? -1 : 0);
+  box.SetFontUnder(ATX45Lib::MakeUnderline(s.FontUnderline ? 1 : 0, 0, s.TextColorNumber));
+  box.SetFontColor(static_cast<int32_t>(docwindow::ColorNumberToRGB(s.TextColorNumber)));
+  box.SetSelStart(start);
+  box.SetSelLength(length);
+  box.SetWriteProtect(kept);
+  if (!plain) return;
+  // The zoom box shows the plain text's size: a zoom step then makes it
+  // bigger, not smaller.
+  DocLastZoomPercent = DocZoomPercent;
+  DocZoomPercent = static_cast<int16_t>(std::clamp<int32_t>(s.FontSize * 10, 1, 32767));
+  if (n_.Documents().ActiveDocTag() == DocTag()) {
+    S().zoom.previousPercent = S().zoom.percent;
+    S().zoom.percent = DocZoomPercent;
+  }
 }
 
 void frmChildDoc::DocumentChanged(app::DocModel&, uint32_t what) {
@@ -724,10 +772,35 @@ void frmChildDoc::FocusDocumentText() {
 
 void frmChildDoc::UpdateWritingControls() { n_.Writing().UpdateWritingControls(DocTag()); }
 
+// A sixth of the font size, at least a pixel; in overtype the caret covers
+// the character it would type over; none while reading aloud.
 void frmChildDoc::SetTextCaretWidth() {
+  if (BeingDeactivated() || (!TextBox1().Visible() && !TextBox2Visible())) return;
   ATX45Lib::ATX45& box = TextBox();
-  const int32_t size = box.FontSize();
-  box.SetCaretWidth(size > 24 ? 3 : 2);
+  if (n_.ReadingAloud().IsReading()) {
+    box.SetCaretWidth(0);
+    return;
+  }
+  double width = std::nearbyint(box.FontSize() / 6.0);
+  const int32_t start = box.SelStart();
+  if (start < box.TextLength() && box.SelLength() == 0 && box.Overtype()) {
+    if (measuringCaret_) return;
+    measuringCaret_ = true;
+    struct Done {
+      bool& flag;
+      ~Done() { flag = false; }
+    } done{measuringCaret_};
+    int32_t x1 = 0, x2 = 0, y = 0;
+    box.CurToXY(box.CurPar(), box.CurChar(), x1, y);
+    const int16_t protect = box.WriteProtect();
+    box.SetWriteProtect(ATX45Lib::kProgramWrites);
+    box.SetSelStart(start + 1);
+    box.CurToXY(box.CurPar(), box.CurChar(), x2, y);
+    box.SetSelStart(start);
+    box.SetWriteProtect(protect);
+    width = std::nearbyint(static_cast<double>(x2) / Tpx() - static_cast<double>(x1) / Tpx());
+  }
+  box.SetCaretWidth(static_cast<int32_t>(std::clamp(width, 1.0, 100.0)));
 }
 
 void frmChildDoc::SetTextPages(int32_t pages) {

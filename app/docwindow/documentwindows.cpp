@@ -100,15 +100,19 @@ class ChildDocView : public app::DocView {
     w.ImageControl().Clear();
     w.ShowPage(false);
   }
+  void TextShown() override { Form().CheckItems(); }
   ATX45Lib::TextDocument& TextBox() override { return Form().TextBox(); }
   ATX45Lib::TextDocument* LowerTextBox() override { return &Form().TextBox2(); }
   void SetUseLowerTextBox(bool lower) override { Form().SetBoxInUse(lower ? 2 : 1); }
   bool ImageVisible() const override { return form_->PageShown(); }
-  int32_t XScroll() const override { return form_->XScroll(); }
-  int32_t YScroll() const override { return form_->YScroll(); }
+  int32_t XScroll() const override { return form_->Ports().PageView().ImageScrollX(tag_); }
+  int32_t YScroll() const override { return form_->Ports().PageView().ImageScrollY(tag_); }
   int16_t ZoomPercent() const override { return form_->DocZoomPercent; }
+  // The page's own saved view, in the units it was saved in, as a page
+  // turned to gets it, and said on the status bar.
   void RestoreView(int32_t x, int32_t y, int16_t zoomPercent) override {
     frmChildDoc& w = Form();
+    if (w.Ports().PageView().RestorePageView(tag_)) return;
     w.ZoomPicture(zoomPercent);
     w.ScrollImageToX(x);
     w.ScrollImageToY(y);
@@ -326,13 +330,14 @@ void SaveActive(app::Documents& docs, bool as) {
   const int16_t tag = docs.ActiveDocTag();
   app::DocModel* doc = docs.Doc(tag);
   if (!doc) {
-    zt::ShowNotice(as ? "SAVE FILE AS...: There are no open files to save!"
-                      : "SAVE FILE: There are no open files to save!",
-                   zt::mb::kOk | zt::mb::kExclamation);
+    zt::ShowPromptedNotice(as ? "SAVE FILE AS...: There are no open files to save!"
+                              : "SAVE FILE: There are no open files to save!",
+                           zt::mb::kOk | zt::mb::kExclamation, "");
     return;
   }
   if (doc->FormFileIsHelpFile) {
-    zt::ShowNotice("Cannot save changes to help files!", zt::mb::kOk | zt::mb::kExclamation);
+    zt::ShowPromptedNotice("Cannot save changes to help files!", zt::mb::kOk | zt::mb::kExclamation,
+                           "");
     return;
   }
   if (!as) {

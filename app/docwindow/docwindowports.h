@@ -90,8 +90,10 @@ class WindowPageViewPorts {
   virtual void CollapseImageSelection(int16_t doc) = 0;
   // The horizontal place the up and down arrows keep is forgotten.
   virtual void ForgetArrowKeyColumn() = 0;
-  // The text of word n of the page (for the hyphenation join).
+  // The text of word n of the page (for the hyphenation join), and the
+  // line of the page it stands on.
   virtual std::string WordText(int16_t doc, int32_t n) = 0;
+  virtual int32_t WordLine(int16_t doc, int32_t n) = 0;
   // The number of words of the page's word layer, and word n's rectangle
   // in the pixels of the picture shown (halved on the 150-dpi colour
   // picture); false when there is no such word.
@@ -107,6 +109,9 @@ class WindowPageViewPorts {
   // After a zoom, page or scroll change.
   virtual void ImageViewChanged(int16_t doc) = 0;
   virtual void UpdateThumbnail(int16_t doc) = 0;
+  // The window of doc is closing: its result windows close with it, and
+  // the last result window of a document gives it back its place.
+  virtual void DocumentWindowClosing(int16_t doc) = 0;
   virtual void UpdateZoomDisplay(int16_t doc) = 0;
   // Sets the page image's zoom factor with the window's and the program's
   // zoom; false when it did not, and the window sets its control itself.
@@ -123,6 +128,10 @@ class WindowPageViewPorts {
   virtual void ShowThumbnailViewRect(double left, double top, double width, double height) = 0;
   // False when the page keeps no stored view.
   virtual bool RestorePageView(int16_t doc) = 0;
+  // The page's scroll position in zoomed image units, as a page view is
+  // kept (the control's own position is in its scroll bars' steps).
+  virtual int32_t ImageScrollX(int16_t doc) = 0;
+  virtual int32_t ImageScrollY(int16_t doc) = 0;
   // A picture just shown: the default fit on its first display, else the
   // zoom in force.
   virtual void ApplyZoomDecision(int16_t doc, bool applyDefaultFit) = 0;
@@ -153,6 +162,9 @@ class WindowReadingPorts {
   virtual void ReadingMouseDown(int16_t button, int32_t selLength) = 0;
   virtual void ReadingMouseUp(int16_t button, int32_t selLength) = 0;
   virtual void ReadOneWord() = 0;
+  // Reading of the active window's text box in use starts, without the
+  // messages a reading command gives.
+  virtual void StartReadingQuiet() = 0;
   // Draws a word range of the page into an annotation list kind.
   virtual void HighlightImage(int16_t doc, int32_t start, int32_t length, int32_t colour, int16_t listKind,
                               int16_t scrollType, bool clearFirst) = 0;
@@ -186,6 +198,12 @@ class WindowHighlightPorts {
   virtual int32_t NoteIdent(int16_t doc, int32_t index) = 0;
   virtual void SelectFootnote(int16_t doc, int32_t id, bool flag) = 0;
   virtual void OpenFootnote(int16_t doc, int32_t id, int32_t position) = 0;
+  // The note and voice-note anchors of the shown page from a word
+  // (virtual index): the word of the next anchor (back: the previous one),
+  // -1 when none, with its table index.  The next note lies after the
+  // word, the next voice note at or after it.
+  virtual int32_t NoteAnchorFrom(int16_t doc, int32_t word, bool back, int16_t& index) = 0;
+  virtual int32_t SoundAnchorFrom(int16_t doc, int32_t word, bool back, int16_t& index) = 0;
   virtual void CloseFootnote(int16_t doc) = 0;
   virtual bool IsFootnoteWindow(int16_t doc) = 0;
   // True, after telling the user, when an annotation sits at the word.
@@ -194,6 +212,8 @@ class WindowHighlightPorts {
   virtual void ResetBookmarkCache(int16_t doc) = 0;
   virtual bool ExtractionRunning() = 0;
   virtual bool VocabularyHighlightRunning() = 0;
+  // The Find Object window stands beside the documents with the keyboard.
+  virtual bool FindObjectActive() = 0;
   virtual int32_t GetNoteIndexFromID(int16_t doc, int32_t id) = 0;
   virtual void NoteTextAnchorSelect(int16_t doc, int32_t id) = 0;
   virtual void HighlightPointers(int16_t doc) = 0;
@@ -201,6 +221,9 @@ class WindowHighlightPorts {
   // The shown page's marks were read into the window's tables: its
   // highlights are drawn.
   virtual void RestoreImageHSNB(int16_t doc) = 0;
+  // The shown page's highlight shapes are drawn again (a changed note has
+  // moved the words they sit on).
+  virtual void RefreshImageHighlights(int16_t doc) = 0;
   // Before the shown page is rotated: true when the user accepts losing
   // its highlighting and language marks (which then go).
   virtual bool ConfirmRotateLoss(int16_t doc) = 0;
@@ -403,6 +426,8 @@ class WindowOnlinePorts {
   // A reference link clicked in window doc: its article replaces the text.
   virtual void LoadArticleLink(int16_t doc, int32_t siteNum, const std::string& link,
                                const std::string& desc) = 0;
+  // An article's link to another site: Read the Web shows and reads it.
+  virtual void ReadTheWeb(const std::string& address) = 0;
 };
 
 // ---------------------------------------------------------------------------
@@ -415,8 +440,12 @@ class WindowWritingPorts {
   // made, and a due tick of its timer ("" and nothing: no backups).
   virtual std::string GetTextBackupFileName() = 0;
   virtual void AutoBackupTextFile(int16_t doc) = 0;
-  // A character typed into the window's text box (speak-as-you-type).
+  // A character typed into the window's text box (speak-as-you-type), and
+  // one typed into a note of its page image: the note's whole text and
+  // its caret (0-based, just after the key).
   virtual void SpeakTyping(int16_t doc, int character) = 0;
+  virtual void SpeakNoteTyping(int16_t doc, int character, int32_t caret,
+                               const std::string& noteText) = 0;
   // The window's text pages counted again and shown on the frame's page
   // controls (after a deletion in its text box).
   virtual void UpdateTextPageCount(int16_t doc) = 0;
@@ -472,13 +501,19 @@ class WindowMagnifierPorts {
 };
 
 // ---------------------------------------------------------------------------
-// The blinking caret of an empty word selection on a page image.
-class WindowCaretPorts {
+// The main frame's own parts as a window reaches them: the blinking caret
+// of an empty word selection on a page image, the find bar, the find and
+// replace dialog.
+class WindowFramePorts {
  public:
-  virtual ~WindowCaretPorts() = default;
+  virtual ~WindowFramePorts() = default;
   // The caret was drawn: it blinks from now on, until the selection is no
   // longer empty, reading starts or no document is active.
   virtual void StartCaretBlink() = 0;
+  // A window that takes or leaves the activation hides the find bar and
+  // closes the find and replace dialog (nothing when not shown).
+  virtual void HideFindBar() = 0;
+  virtual void CloseReplaceDialog() = 0;
 };
 
 // The user's default note options: a window's document without note
@@ -505,7 +540,7 @@ struct DocWindowPortSet {
   ThumbnailFactory thumbnails;
   WindowWritingPorts* writing = nullptr;
   WindowPrintingPorts* printing = nullptr;
-  WindowCaretPorts* caret = nullptr;
+  WindowFramePorts* frame = nullptr;
   WindowNoteDefaultsPorts* noteDefaults = nullptr;
   WindowMagnifierPorts* magnifier = nullptr;
   // The commands' and frame buttons' states the windows change.
@@ -540,7 +575,7 @@ class DocWindowPorts {
   WindowOnlinePorts& Online() const { return *seams_.online; }
   WindowWritingPorts& Writing() const { return *seams_.writing; }
   WindowPrintingPorts& Printing() const { return *seams_.printing; }
-  WindowCaretPorts& Caret() const { return *seams_.caret; }
+  WindowFramePorts& Frame() const { return *seams_.frame; }
   WindowNoteDefaultsPorts& NoteDefaults() const { return *seams_.noteDefaults; }
   WindowMagnifierPorts& Magnifier() const { return *seams_.magnifier; }
   app::Modes& Modes() const { return *seams_.modes; }

@@ -70,6 +70,8 @@ class ImageEvents : public Docuvant::DocuvantEvents {
         w_.NoteKeyDown(a, (*key)->keyCode, (*key)->shift);
     } else if (zt::text::EqualsNoCase(event, "KeyPress")) {
       if (const auto* character = std::get_if<int32_t>(&argument)) w_.NoteKeyPress(a, *character);
+    } else if (zt::text::EqualsNoCase(event, "KeyUp")) {
+      w_.NoteKeyUp(a);
     } else if (zt::text::EqualsNoCase(event, "SelChange")) {
       w_.NoteSelChange(a);
     } else if (zt::text::EqualsNoCase(event, "ContextMenu")) {
@@ -327,32 +329,38 @@ void frmChildDoc::RulerMouse(int kind, int button, int32_t x) {
     if (!d_->ruler->Enabled() || !(button & 1) || IsDisplayingPicture()) return;
     ATX45Lib::ATX45& box = TextBox();
     const int32_t width = box.DocWidth() > 0 ? box.DocWidth() : box.Width();
-    x = std::clamp(x, 0, width);
+    const bool lower = BoxInUse() == 2;
     if (kind == 0) {
       d_->rulerDrag = Ruler::HitMargin(d_->rulerMarkers, x);
+      d_->rulerLastX = x;
       return;
     }
     if (kind == 1) {
-      if (d_->rulerDrag == 1) d_->rulerMarkers.left = x;
-      if (d_->rulerDrag == 2) d_->rulerMarkers.right = x;
+      // The margins never cross: the paragraph keeps a width to be read.
+      Ruler::Markers& m = d_->rulerMarkers;
+      if (d_->rulerDrag == 1) m.left = Ruler::DragMargin(m, 1, x, d_->rulerLastX, width);
+      if (d_->rulerDrag == 2) m.right = Ruler::DragMargin(m, 2, x, d_->rulerLastX, width);
       if (d_->rulerDrag != 0) d_->ruler->Refresh();
       return;
     }
     if (kind == 2 && d_->rulerDrag == 0) return;
+    // The ruler serves the main text only.
+    if (kind == 3 && lower) return;
     // The indent or tab goes on the paragraphs of the selection, with the
     // program's write access for the change.
     const int16_t kept = box.WriteProtect();
     box.SetWriteProtect(ATX45Lib::kProgramWrites);
-    const bool lower = BoxInUse() == 2;
     if (kind == 3) {
-      Ruler::ToggleTabStop(box, x);
+      Ruler::ToggleTabStop(box, std::clamp(x, 0, width), zt::forms::Runtime::TwipsPerPixelX());
     } else if (d_->rulerDrag == 1) {
-      Ruler::SetLeftMargin(box, x, lower);
+      Ruler::SetLeftMargin(box, d_->rulerMarkers.left, lower);
     } else {
-      Ruler::SetRightMargin(box, width - x, lower);
+      Ruler::SetRightMargin(box, width - d_->rulerMarkers.right, lower);
     }
     box.SetWriteProtect(kept);
     d_->rulerDrag = 0;
+    // Indents and tabs are formatting a plain-text save would lose.
+    if (doc_) doc_->ContainsComplexText = true;
     if (app::Settings.ShowRuler) MarkDirty();
     UpdateRulerMarkers();
   });
@@ -575,19 +583,25 @@ void frmChildDoc::DefaultDocumentData() {
 void frmChildDoc::OnActivate() {
   const int16_t tag = DocTag();
   if (app::ProgramClosing) return;
+  // The find bar searched the document before; a window that is active
+  // already keeps it (its own find moves the focus back into it).
+  const bool another = activation_->latest != this;
   if (frmChildDoc* before = activation_->latest; before && before != this) before->Deactivate();
   activation_->latest = this;
   const std::string name = "ChildDoc Activate: DocTag = " + std::to_string(tag);
   auto step = [&](auto&& body) { zt::Guard(name, body); };
   if (n_.Ocr().EditUnderlyingTextActive() && n_.Ocr().EditUnderlyingTextDocTag() != tag) {
     step([&] {
-      zt::ShowNotice("You must exit Edit Underlying Text before you can leave this document.\r\n"
+      zt::ShowPromptedNotice("You must exit Edit Underlying Text before you can leave this document.\r\n"
                      "(You can use CTRL F10.)",
-                     zt::mb::kOk | zt::mb::kInformation);
+                     zt::mb::kOk | zt::mb::kInformation, "");
       n_.Documents().SetActiveDocTag(n_.Ocr().EditUnderlyingTextDocTag());
     });
     return;
   }
+  step([&] {
+    if (another) n_.Frame().HideFindBar();
+  });
   step([&] { n_.Modes().EnableTool(app::CommandId::mnuLexiquaHistory, n_.Online().OnlineRefArticleDocTag() == tag); });
   step([&] {
     beingDeactivated_ = false;
@@ -666,6 +680,8 @@ void frmChildDoc::Deactivate() {
   auto step = [](auto&& body) { zt::Guard("ChildDoc Form_Deactivate", body); };
   beingDeactivated_ = true;
   d_->pageEvents.ResetSoundDrag();
+  // The find and replace dialog worked on this window.
+  step([&] { n_.Frame().CloseReplaceDialog(); });
   step([&] {
     if (n_.Highlights().HighlighterActive()) n_.Highlights().CancelHighlighter(tag);
   });
@@ -733,7 +749,7 @@ bool frmChildDoc::QueryUnload() {
   };
   for (const Refusal& r : refusals) {
     if (!r.applies) continue;
-    zt::ShowNotice(std::string(r.first) + "\r\n" + r.second, zt::mb::kOk | zt::mb::kInformation);
+    zt::ShowPromptedNotice(std::string(r.first) + "\r\n" + r.second, zt::mb::kOk | zt::mb::kInformation, "");
     return false;
   }
   if (!doc_ || doc_->IsDictionaryWindow) return true;
@@ -803,6 +819,7 @@ void frmChildDoc::OnUnload() {
     d_->image->DeleteAnnotations();
     if (d_->imageShown) d_->image->Clear();
   });
+  step([&] { n_.Frame().CloseReplaceDialog(); });
   beingDeactivated_ = true;
   step([&] { n_.Online().LogServerEvent(303, doc_ && doc_->IsDictionaryWindow ? GetMyCaptionName()
                                                                           : GetMyFileName()); });
@@ -826,10 +843,7 @@ void frmChildDoc::OnUnload() {
   step([&] {
     if (S().currentDocumentTag == tag) S().currentDocumentTag = 0;
   });
-  step([&] {
-    n_.PageView().UpdateZoomDisplay(0);
-    if (n_.Documents().CountOpenDocs() <= 1) n_.Modes().ApplyNoDocumentState();
-  });
+  step([&] { n_.PageView().UpdateZoomDisplay(0); });
   step([&] {
     if (n_.Magnifier().MagnifierShown()) {
       n_.Magnifier().ClearMagnifier();
@@ -843,11 +857,14 @@ void frmChildDoc::OnUnload() {
     n_.Online().ReleaseAttachedApp(tag);
     IsExtractedTextDocument = false;
   });
+  // A document closes its result windows with it; the last result window
+  // of a document gives it back the place it had before the look-up.
+  step([&] { n_.PageView().DocumentWindowClosing(tag); });
   beingDeactivated_ = false;
   step([&] {
-    n_.Modes().UpdateNoteTools(tag);
     DeleteTempFiles();
     if (n_.Online().OnlineRefArticleDocTag() == tag) n_.Modes().EnableTool(app::CommandId::mnuLexiquaHistory, false);
+    n_.Frame().HideFindBar();
   });
   // A result window tiled beside its document gives the focus back to it:
   // left to the window system, the next window in order would take it.
@@ -857,6 +874,14 @@ void frmChildDoc::OnUnload() {
   data_.reset();
   step([&] {
     if (tag > 0) n_.Documents().Unload(tag);
+  });
+  // The command states follow once the slot is free: set while this
+  // window was still the active document, the no-document state and the
+  // note tools took its page for the one in view, and the note, bookmark
+  // and paste tools stayed on with no document left.
+  step([&] {
+    if (n_.Documents().CountOpenDocs() == 0) n_.Modes().ApplyNoDocumentState();
+    n_.Modes().UpdateNoteTools(tag);
   });
   step([&] {
     if (master > 0 && master != tag && !app::ProgramClosing)

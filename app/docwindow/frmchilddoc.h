@@ -125,6 +125,14 @@ class frmChildDoc : public zt::forms::Form,
   bool IsDisplayingIEControl() const { return formFileIsIEControl_; }
   bool IsEditable() const override;
   void CheckEditing();
+  // After the window's text was shown: the page boxes, the editing state,
+  // the writing defaults (CheckFonts) and the zoom display follow it, the
+  // selection kept.
+  void CheckItems();
+  // A plain text takes the user's writing font, size, style and colour
+  // over the whole text, and its zoom follows the size (10 points is
+  // 100 %); a rich text takes them at its selection.
+  void CheckFonts();
 
   // ---- layouts
   void SizeDocControls();
@@ -304,6 +312,7 @@ class frmChildDoc : public zt::forms::Form,
   int BoxInUse() const override { return lowerInUse_ ? 2 : 1; }
   void SetBoxInUse(int box) override { lowerInUse_ = box == 2; }
   bool FileReadOnly() const override;
+  bool ShowsTip() const override;
   bool AutoSpellEnabled() const override { return autoSpellEnabled; }
   bool TakeAutoSpellQueued() override {
     const bool queued = autoSpellSpellCheckQueued;
@@ -357,6 +366,9 @@ class frmChildDoc : public zt::forms::Form,
   bool IsInvisibleNote(int32_t n) const;
   // Index of the annotation in the note object list; -1 none.
   int16_t GetNoteIndexNumber(const app::AnnotationRef& annotation) const;
+  // The note's selected words (note table index) become the page's word
+  // selection.
+  void SetImageSelFromNoteSel(const app::AnnotationRef& annotation, int16_t index);
   void SetNoteAnnotationText(int32_t nIndex, const std::string& text);
   void UpdateStickyOrTextNoteInfo(const app::AnnotationRef& annotation, int32_t nIndex);
   void UpdateAllStickies();
@@ -379,6 +391,8 @@ class frmChildDoc : public zt::forms::Form,
   // character after it was inserted, and its selection change.
   void NoteKeyDown(const app::AnnotationRef& a, int32_t& keyCode, int32_t shift);
   void NoteKeyPress(const app::AnnotationRef& a, int32_t character);
+  // The key typed into the note is spoken (speak-as-you-type).
+  void NoteKeyUp(const app::AnnotationRef& a);
   void NoteSelChange(const app::AnnotationRef& a);
   void NoteContextMenu(const app::AnnotationRef& annotation);
   void NoteClicked(const app::AnnotationRef& annotation);
@@ -433,6 +447,8 @@ class frmChildDoc : public zt::forms::Form,
   bool unloading_ = false;
   bool firstActivation_ = true;
   bool beingDeactivated_ = false;
+  // The caret width is being measured (the caret steps over a character).
+  bool measuringCaret_ = false;
   bool layingOut_ = false;
   bool lowerInUse_ = false;
   bool formFileIsIEControl_ = false;

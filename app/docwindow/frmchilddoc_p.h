@@ -75,6 +75,7 @@ struct frmChildDoc::Impl {
   int16_t rulerTickUnits = -1;
   Ruler::Markers rulerMarkers;
   int rulerDrag = 0;
+  int32_t rulerLastX = 0;  // where the dragged margin line last followed the mouse
   // The separator line's place (twips of the window) and border (pixels).
   int32_t separatorY = 0;
   static constexpr int32_t kSeparatorBorder = 4;

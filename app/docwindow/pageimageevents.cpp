@@ -489,7 +489,7 @@ void PageImageEvents::HighlightImageSelection(int16_t scrollType) {
     if (length == 0) {
       S().caretVisible = true;
       S().caretBlinking = true;
-      n_.Caret().StartCaretBlink();
+      n_.Frame().StartCaretBlink();
     }
     n_.PageView().ForgetArrowKeyColumn();
   });

@@ -4,7 +4,6 @@
 #include <string>
 
 #include <algorithm>
-#include <string_view>
 
 #include "app/core/usersettings.h"
 #include "app/documents/model/docwindows.h"
@@ -13,11 +12,10 @@
 #include "app/docwindow/pageimageevents.h"
 #include "app/docwindow/windowstate.h"
 #include "app/modes/statemodule.h"
+#include "app/textedit/anchortext.h"
 #include "outside/richtext/textdocument.h"
 #include "platform/core/errors.h"
-#include "platform/core/charclass.h"
 #include "platform/core/notices.h"
-#include "platform/core/text.h"
 
 namespace docwindow {
 
@@ -38,25 +36,6 @@ bool IsTextCharacter(int c) {
 }
 
 bool IsReadingNow(const DocWindowPorts& n) { return n.ReadingAloud().IsReading(); }
-
-// The word around a position of the text (letters, digits and apostrophes).
-void SelectWordAt(ATX45Lib::TextDocument& box) {
-  const std::u32string text = zt::text::Decode(box.Text());
-  auto inWord = [&](std::size_t i) {
-    if (i >= text.size()) return false;
-    const char32_t c = text[i];
-    return c == U'\'' || c == U'\u2019' || (c > 32 && !zt::chars::IsWhiteSpace(c) &&
-                                            std::u32string_view(U".,;:!?\"()[]{}").find(c) == std::u32string_view::npos);
-  };
-  std::size_t start = static_cast<std::size_t>(std::max(0, box.SelStart()));
-  if (!inWord(start) && start > 0 && inWord(start - 1)) --start;
-  if (!inWord(start)) return;
-  std::size_t end = start;
-  while (start > 0 && inWord(start - 1)) --start;
-  while (inWord(end)) ++end;
-  box.SetSelStart(static_cast<int32_t>(start));
-  box.SetSelLength(static_cast<int32_t>(end - start));
-}
 
 }  // namespace
 
@@ -158,7 +137,8 @@ bool TextBoxEvents::FollowReferenceLink(OnlineRefLinks& links, ATX45Lib::TextDoc
   const bool external = link->IsExternal;
   const int32_t site = links.SiteNum();
   if (external) {
-    host_.OpenURL(url);
+    // Any web address, https too: Read the Web opens it in the browser.
+    n_.Online().ReadTheWeb(url);
   } else {
     n_.Online().LoadArticleLink(doc, site, url, desc);
   }
@@ -183,7 +163,7 @@ void TextBoxEvents::DblClick(int box) {
       host_.MarkExtraDirty();
     };
     if (t == 0) {
-      SelectWordAt(b);
+      TextBoxModule::TextBoxDoubleClick(b);
       if (n_.Highlights().HighlighterActive() && b.SelLength() > 0)
         n_.Highlights().DoHighlight(doc, n_.Highlights().CurrentHighlighterColor(),
                                  n_.Highlights().HighlighterCircle());
@@ -194,9 +174,11 @@ void TextBoxEvents::DblClick(int box) {
       const int32_t id = t - kFootnoteTag;
       if (n_.Highlights().GetNoteIndexFromID(doc, id) > 0) {
         n_.Highlights().OpenFootnote(doc, id, 1);
-      } else if (zt::ShowNotice("There is no footnote attached to this marker.  Would you like "
-                                "to delete this footnote marker now?",
-                                zt::mb::kYesNo | zt::mb::kQuestion) == zt::mb::kAnswerYes) {
+      } else if (zt::ShowPromptedNotice("There is no footnote attached to this marker.  Would "
+                                        "you like to delete this footnote marker now?",
+                                        zt::mb::kYesNo | zt::mb::kQuestion,
+                                        "Press Enter to delete the footnote marker") ==
+                 zt::mb::kAnswerYes) {
         n_.Highlights().NoteTextAnchorSelect(doc, id);
         untag(9);
         host_.ForgetFootnote();
@@ -207,9 +189,11 @@ void TextBoxEvents::DblClick(int box) {
       const int32_t id = t - kSoundTag;
       if (n_.Highlights().GetSoundNumFromID(doc, id) > 0) {
         n_.Highlights().PlayOrEditSoundAnnotation(doc, id);
-      } else if (zt::ShowNotice("There is no voice note attached to this marker.  Would you like "
-                                "to delete this voice note marker now?",
-                                zt::mb::kYesNo | zt::mb::kQuestion) == zt::mb::kAnswerYes) {
+      } else if (zt::ShowPromptedNotice("There is no voice note attached to this marker.  Would "
+                                        "you like to delete this voice note marker now?",
+                                        zt::mb::kYesNo | zt::mb::kQuestion,
+                                        "Press Enter to delete the voice note marker") ==
+                 zt::mb::kAnswerYes) {
         n_.Highlights().SelectSoundInText(doc, id);
         untag(12);
         host_.ForgetSound();
@@ -246,6 +230,11 @@ void TextBoxEvents::LostFocus(int box) {
 
 void TextBoxEvents::KeyDown(int box, int& key, int shift) {
   zt::Guard("TextBox_KeyDown", [&] {
+    if (key == 27 && shift == 0 && host_.ShowsTip()) {
+      key = 0;
+      host_.UnloadSelf();
+      return;
+    }
     if (IsReadingNow(n_) || key == 27) {
       key = 0;
       return;

@@ -33,6 +33,8 @@ class TextBoxPorts {
   virtual int BoxInUse() const = 0;
   virtual void SetBoxInUse(int box) = 0;
   virtual bool FileReadOnly() const = 0;
+  // The window shows the Tip of the Day: a note to read, which Esc closes.
+  virtual bool ShowsTip() const = 0;
   virtual bool AutoSpellEnabled() const = 0;
   // Whether a spell-as-you-type marking run waits for the box's focus;
   // taking it clears it.

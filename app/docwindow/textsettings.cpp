@@ -33,16 +33,19 @@ void ApplyStoredTextSettings(app::Documents& table, FrameDocuments& documents) {
         box->SetFontItalic(s.FontItalic ? 1 : 0);
         box->SetFontUnder(s.FontUnderline ? 1 : 0);
       };
-      // The selection takes the font; a plain-text first pane without one
-      // takes it over its whole text.  A rich text keeps its own fonts
-      // (its headings, its sizes): at a caret only what is typed next
-      // takes the font.
+      // The active document takes the font.  A plain text's first pane
+      // takes it over its whole text, while it is the pane in use (a
+      // footnote being written in the lower pane leaves it as it is); any
+      // other pane, and a rich text, which keeps its own fonts (its
+      // headings, its sizes), on the selection: at a caret only what is
+      // typed next takes the font.
       const bool plainText = w->Model() && w->Model()->FormFileIsASCIIText();
-      const bool wholeText = box == &w->TextBox1() && plainText && length == 0;
-      if (entry.docTag == active && !wholeText) storedFont();
+      const bool wholeText = box == &w->TextBox1() && plainText;
+      const bool takesFont = entry.docTag == active && !(wholeText && w->BoxInUse() == 2);
+      if (takesFont && !wholeText) storedFont();
       box->SetSelStart(0);
       box->SetSelLength(box->TextLength());
-      if (entry.docTag == active && wholeText) storedFont();
+      if (takesFont && wholeText) storedFont();
       // Red text: the voice-note anchors turn blue first, so they stay
       // seen.
       if (s.TextColorNumber == 12)

@@ -42,6 +42,8 @@ class VocabularyWindows final : public Vocabulary::VocabularyDocuments {
     virtual bool PageHasRecognisedText(int16_t doc, int32_t page) = 0;
     virtual std::string RecognisedTextOfPage(int16_t doc, int32_t page) = 0;
     virtual void RestoreShownPage(int16_t doc) = 0;
+    // The highlights of every page of an image document, as extracted.
+    virtual std::string ImageHighlightText(int16_t doc) = 0;
   };
 
   // Both outlive this object.
@@ -77,6 +79,7 @@ class VocabularyWindows final : public Vocabulary::VocabularyDocuments {
   std::vector<OpenDocument> OpenDocuments() override;
   bool TextHighlighted(int16_t doc, int32_t start, int32_t length) override;
   std::vector<std::string> RecognisedPageTexts(int16_t doc) override;
+  std::string ImageHighlightText(int16_t doc) override { return ports_.ImageHighlightText(doc); }
 
  private:
   std::shared_ptr<zt::ocr::OcrPage> OcrPageOf(int16_t doc);

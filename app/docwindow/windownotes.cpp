@@ -27,12 +27,15 @@
 #include "app/frameface/frameface.h"
 #include "app/frameface/messagebox.h"
 #include "app/highlights/positions.h"
+#include "app/modes/featurelocks.h"
 #include "app/modes/statemodule.h"
 #include "app/notes/blankfinder.h"
 #include "app/notes/notetable.h"
 #include "app/notes/textfootnotes.h"
 #include "app/scanocr/ocrpagepool.h"
+#include "app/textedit/anchortext.h"
 #include "app/textedit/textboxmodule.h"
+#include "app/textedit/textcolours.h"
 #include "controls/pageimage/docuvantctrl.h"
 #include "outside/docstore/document.h"
 #include "outside/docstore/page.h"
@@ -41,6 +44,7 @@
 #include "platform/core/errors.h"
 #include "platform/forms/form.h"
 #include "platform/forms/mdiform.h"
+#include "platform/forms/runtime.h"
 #include "platform/forms/timer.h"
 
 namespace docwindow {
@@ -153,6 +157,10 @@ void WindowNotes::SetStatus(const std::string& text) {
   zt::Guard("SetStatusText", [&] { frame_.SetStatusText(text); });
 }
 
+void WindowNotes::Refuse(const std::string& text) {
+  docs_.Ports().Dialogs().ZNDLBox(text, nullptr, 0, 48);
+}
+
 // The notes of stored pages as printing lists and draws them.
 std::vector<Printing::PrintNote> WindowNotes::PrintedNotes(int16_t doc, int32_t fromPage, int32_t toPage) {
   std::vector<Printing::PrintNote> out;
@@ -168,6 +176,11 @@ std::vector<Printing::PrintNote> WindowNotes::PrintedNotes(int16_t doc, int32_t 
       p.kind = n.kind == K::kSticky ? 3 : n.kind == K::kText ? 2 : 1;
       p.page = page;
       p.box = {n.left, n.top, n.left + n.width, n.top + n.height};
+      if (app::ChildDocData* data = w->Data()) {
+        const app::DocumentNoteOptions& o = data->NoteOptions();
+        const int16_t size = n.kind == K::kSticky ? o.GetDocStickyAnnFontSize() : o.GetDocTextAnnFontSize();
+        if (size > 0) p.points = size;
+      }
       out.push_back(std::move(p));
     }
   return out;
@@ -349,7 +362,6 @@ void WindowNotes::AnnotateNotes(int16_t doc) {
           t, m->CurrentPage()->PageNumber(), [&](int32_t p) { w->Data()->UncachePageHSN(pages->Item(p)); },
           IsBubbleText);
     });
-    const std::vector<NoteWord> words = page_.PageWords(*w);
     for (int32_t i = 1; i <= t.GetNumNotes(); ++i) {
       if (t.GetNoteIdent(i) <= 0) continue;
       if (w->IsStickyOrTextNote(i)) {
@@ -370,6 +382,10 @@ void WindowNotes::AnnotateNotes(int16_t doc) {
       }
     }
     if (!drawsAnchors) return;
+    // The page's words as the layer holds them once the notes' boxes are
+    // drawn: their words stand in the reading order the anchors' word
+    // numbers are turned into.
+    const std::vector<NoteWord> words = page_.PageWords(*w);
     for (const Highlight::AnchorLabel& l : Highlight::FootnoteLabels(t, base, IsBubbleText)) {
       int32_t x = 0, y = 0;
       if (!AnchorWordPlace(page_, doc, words, t.GetNotePosition(l.index), x, y)) continue;
@@ -568,27 +584,32 @@ void WindowNotes::CreateFootnote(int16_t doc, bool bubble) {
     frmChildDoc* w = WindowFor(doc);
     if (!w || !w->Data() || !w->Model()) return;
     StopReadingAloud(*w);
-    std::string bubbleText;
+    app::AnnotationTables& t = w->Data()->Tables();
     if (bubble) {
-      // The selected bubble note is edited; else a new one is written
-      // first and placed only when the teacher keeps it.
-      app::AnnotationTables& tables = w->Data()->Tables();
-      const int32_t selected = Highlight::GetNoteIndexFromID(tables, selectedFootnote_);
-      if (selected > 0 && IsBubbleText(tables.GetNoteText(selected))) {
+      // The selected bubble note is edited instead.
+      const int32_t selected = Highlight::GetNoteIndexFromID(t, selectedFootnote_);
+      if (selected > 0 && IsBubbleText(t.GetNoteText(selected))) {
         EditBubbleNote(doc, selected);
         return;
       }
-      if (!bubbles_.Editor().editTeacherNote(bubbleText)) return;
     }
     fileModule::FlushFootnote(docs_, doc);
     if (placement_ != 0) CancelCreateNote();
-    app::AnnotationTables& t = w->Data()->Tables();
+    // A bubble note is written before it is placed, and placed only when
+    // the teacher keeps it; its record holds its text from the start, so
+    // that no later sort or store of the table can part them.
+    std::string bubbleText;
     int32_t index = -1, id = -1;
     if (w->IsDisplayingPicture()) {
       const int32_t word = w->Ports().PageView().SelectStartWord(doc);
       if (w->Ports().Highlights().AnnotationAtPosition(word, doc)) return;
+      if (bubble && !bubbles_.Editor().editTeacherNote(bubbleText)) return;
       index = AddZNDLNoteRecord(doc);
       if (index <= 0) return;
+      if (bubble) {
+        t.SetNoteText(index, bubbleText);
+        w->MarkDirty();
+      }
       w->OpenFootnoteIndex = static_cast<int16_t>(index);
       id = t.GetNoteIdent(index);
       t.SetNotePosition(index, w->Ports().Ocr().Layer().VirIndexToWordNumber(word));
@@ -598,32 +619,69 @@ void WindowNotes::CreateFootnote(int16_t doc, bool bubble) {
       AnnotateNotes(doc);
       SelectFootnote(doc, id, true);
     } else {
-      // A footnote in a text document anchors to the selected text.
-      ATX45Lib::TextDocument& box = w->TextBox1();
+      // A footnote in a text document anchors to the selected text, else
+      // to the word at the caret, else to a text written for it.
+      ATX45Lib::ATX45& box = w->TextBox1();
+      if (TextBoxModule::ExtObjectWithinSelection(box)) {
+        Refuse("There is a picture at this position.");
+        return;
+      }
+      const int32_t keptStart = box.SelStart(), keptLength = box.SelLength();
       const int32_t keptProtect = box.WriteProtect();
       box.SetWriteProtect(2);
-      if (box.SelLength() == 0) {
-        const std::string anchor = bubble ? " (attached note) " : " (attached footnote) ";
-        // The inserted words are the anchor, wherever the box leaves its
-        // caret after the insertion.
-        const int32_t at = box.SelStart();
-        box.SetSelText(anchor);
-        box.SetSelStart(at);
-        box.SetSelLength(static_cast<int32_t>(anchor.size()));
+      bool inserted = false;
+      Highlight::SelectTextForAnnotation(box, bubble ? " (attached note) " : " (attached footnote) ", inserted,
+                                         [&] { w->Ports().ReadingAloud().ResetReadingString(false); });
+      // What a refusal or a cancelled editor leaves: the text as it was.
+      const auto undo = [&] {
+        box.SetWriteProtect(2);
+        if (inserted) box.SetSelText("");
+        box.SetSelect(false);
+        box.SetSelStart(keptStart);
+        box.SetSelLength(keptLength);
+        box.SetWriteProtect(keptProtect);
+        box.SetFocus();
+      };
+      if (w->Ports().Highlights().AnnotationAtPosition(box.SelStart(), doc)) {
+        undo();
+        return;
+      }
+      if (TextBoxModule::HTagWithinSelection(box)) {
+        Refuse("There is already an annotation at this position.");
+        undo();
+        return;
+      }
+      if (TextBoxModule::ExtObjectWithinSelection(box)) {
+        Refuse("There is an picture at this position.");
+        undo();
+        return;
+      }
+      if (bubble) {
+        box.SetWriteProtect(keptProtect);
+        if (!bubbles_.Editor().editTeacherNote(bubbleText)) {
+          undo();
+          return;
+        }
+        box.SetWriteProtect(2);
       }
       index = AddZNDLNoteRecord(doc);
       if (index <= 0) {
-        box.SetWriteProtect(keptProtect);
+        undo();
         return;
+      }
+      if (bubble) {
+        t.SetNoteText(index, bubbleText);
+        w->MarkDirty();
       }
       w->OpenFootnoteIndex = static_cast<int16_t>(index);
       t.SetNotePosition(index, box.SelStart());
       w->Data()->CacheHSN(false);
       id = t.GetNoteIdent(index);
+      Highlight::AddSpaceBeforeHTag(box);
+      box.SetWriteProtect(2);
       // A footnote gets a provisional number, set right by the renumbering
       // below.  A bubble note's anchor is the selected words alone, told
       // apart by its colour: a mark in the text would be read with it.
-      if (bubble) t.SetNoteText(index, bubbleText);
       if (!bubble) Highlight::AddAnnSuperScript(box, std::to_string(id));
       const int16_t colour = bubble ? 5 : 9;
       box.SetHTag(Highlight::kFootnoteTag + id);
@@ -650,11 +708,10 @@ void WindowNotes::CreateFootnote(int16_t doc, bool bubble) {
       w->Model()->ContainsComplexText = true;
     }
     if (bubble) {
-      // A bubble note has no pane: its text is the teacher's note.
-      w->Data()->Tables().SetNoteText(index, bubbleText);
-      w->Data()->CacheHSN(false);
+      // A bubble note never opens in the pane: it pops up while reading.
+      w->OpenFootnoteIndex = -1;
+      if (!w->IsDisplayingPicture()) w->TextBox1().SetFocus();
       w->MarkExtraDirty();
-      if (w->IsDisplayingPicture()) AnnotateNotes(doc);
       return;
     }
     // The footnote pane opens empty for the new note.
@@ -703,6 +760,12 @@ void WindowNotes::OpenFootnote(int16_t doc, int32_t id, int32_t position) {
     modes_.UpdateAnnotationTools(false);
     w->TextBox2().SetFocus();
     modes_.EnablePageNavigation(false);
+    if (app::Settings.ReadNoteWhenOpened) {
+      // The opened note is read aloud at once, from its pane.
+      w->SetBoxInUse(2);
+      w->TextBox2().SetFocus();
+      w->Ports().ReadingAloud().StartReadingQuiet();
+    }
   });
 }
 
@@ -739,10 +802,18 @@ void WindowNotes::DeleteFootnote(int16_t doc, int32_t id) {
   zt::Guard("DeleteFootnote", [&] {
     frmChildDoc* w = WindowFor(doc);
     if (!w || !w->Data() || id == -1) return;
+    const int32_t at = Highlight::GetNoteIndexFromID(w->Data()->Tables(), id);
+    const bool bubble = at > 0 && IsBubbleText(w->Data()->Tables().GetNoteText(at));
+    // The teacher's lock on bubble notes keeps them.
+    if (bubble && !app::FeatureLocks.BubbleEditEnabled) {
+      zt::forms::Runtime::Beep();
+      return;
+    }
     if (!app::Settings.DeleteNoteWarningDisabled) {
-      std::string prompt = "Press Enter to delete the selected footnote";
-      if (docs_.Ports().Dialogs().ZNDLBox(
-              "Do you want to permanently delete the selected footnote?", &prompt, 4, 32) != 6)
+      const std::string kind = bubble ? "bubble note" : "footnote";
+      std::string prompt = "Press Enter to delete the selected " + kind;
+      if (docs_.Ports().Dialogs().ZNDLBox("Do you want to permanently delete the selected " + kind + "?",
+                                          &prompt, 4, 32) != 6)
         return;
     }
     w->Ports().PageView().ImageViewChanged(doc);

@@ -181,6 +181,8 @@ class WindowNotes final : public WindowNotesPorts, public Notes::NoteQueries {
   app::AnnotationTables* TablesFor(int16_t doc);
   void PointerOnAll(int16_t pointer);
   void SetStatus(const std::string& text);
+  // Tells why a note cannot be made here (OK, exclamation icon).
+  void Refuse(const std::string& text);
 
   app::FrameFace& frame_;
   app::Modes& modes_;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/common/tagproplist.h"
+#include "app/core/application.h"
 #include "app/core/errorlog.h"
 #include "app/core/help.h"
 #include "app/core/programstate.h"
@@ -246,11 +247,13 @@ void DocumentExtraction::ShowHighlightOptions(int16_t flavor) {
 void DocumentExtraction::ShowExtractText() {
   if (ActiveDocTag() <= 0) return;
   frmExtractText dialog(*this);
+  app::ModalDialogGuard modal;
   dialog.Show(true, n_.Owner());
 }
 
 void DocumentExtraction::ShowNoteOptions() {
   frmStickyOptions dialog(noteDefaults_, *this);
+  app::ModalDialogGuard modal;
   dialog.Show(true, n_.Owner());
 }
 
@@ -342,6 +345,7 @@ int32_t DocumentExtraction::ExtractHighlights() {
   WindowSource source(docs_, doc, n_, notes_);
   ATX45Lib::TextDocument* target = nullptr;
   extracting_ = true;
+  n_.SetBusyPointer(true);
   n_.LockStatusText(true);
   int32_t count = 0;
   if (w->IsDisplayingPicture()) {
@@ -354,9 +358,27 @@ int32_t DocumentExtraction::ExtractHighlights() {
                                          app::Settings.TextHighlightMode, {&extracting_});
   }
   n_.LockStatusText(false);
+  n_.SetBusyPointer(false);
   extracting_ = false;
   if (count > 0) Finish(target);
   return count;
+}
+
+std::string DocumentExtraction::ImageHighlightText(int16_t doc) {
+  std::string text;
+  auto w = n_.Window(doc);
+  if (!w || !w->IsDisplayingPicture()) return text;
+  n_.CacheHSN(doc, false);
+  OutlineNumbering numbering(OptionsFromSettings(app::Settings), [this](int16_t c) { return n_.Rgb(c); });
+  WindowSource source(docs_, doc, n_, notes_);
+  ATX45Lib::TextDocument scratch;
+  ATX45Lib::TextDocument* target = &scratch;
+  extracting_ = true;
+  ExtractImageHighlightsTextbox(source, numbering, target, [] { return nullptr; }, kFirstPage, kLastPage,
+                                false, app::Settings.TextHighlightMode, {&extracting_});
+  extracting_ = false;
+  n_.RestoreShownPage(doc);
+  return scratch.Text();
 }
 
 int32_t DocumentExtraction::ExtractText(bool includeNotes, bool includeSecondary, bool includePrimary) {
@@ -504,6 +526,50 @@ uint32_t DocumentExtraction::Rgb(int16_t n) { return n_.Rgb(n); }
 int16_t DocumentExtraction::RulerUnits() { return app::Settings.RulerUnits; }
 
 // ---- printing -------------------------------------------------------------------------------
+
+void DocumentExtraction::PrintedNotesList(int16_t doc, int32_t fromPage, int32_t toPage,
+                                          ATX45Lib::TextDocument& list) {
+  zt::Guard("PrintAllNotes", [&] {
+    fileModule::FlushFootnote(docs_, doc);
+    WindowSource source(docs_, doc, n_, notes_);
+    ATX45Lib::TextDocument* target = &list;
+    ExtractNotesTextbox(source, codec_, target, {}, fromPage, toPage, NoteKinds{});
+  });
+}
+
+void DocumentExtraction::PrintedHighlightsList(int16_t doc, int32_t fromPage, int32_t toPage,
+                                               ATX45Lib::TextDocument& list) {
+  zt::Guard("PrintHighlights", [&] {
+    auto w = n_.Window(doc);
+    if (!w) return;
+    n_.CacheHSN(doc, false);
+    OutlineNumbering numbering(OptionsFromSettings(app::Settings), [this](int16_t c) { return n_.Rgb(c); });
+    WindowSource source(docs_, doc, n_, notes_);
+    ATX45Lib::TextDocument* target = &list;
+    // The print dialog's Cancel stops it as the Extract dialog's does.
+    extracting_ = true;
+    if (w->IsDisplayingPicture()) {
+      ExtractImageHighlightsTextbox(source, numbering, target, {}, fromPage, toPage, true,
+                                    app::Settings.TextHighlightMode, {&extracting_});
+      n_.RestoreShownPage(doc);
+    } else {
+      ExtractTextHighlightsTextbox(w->TextBox(), source, numbering, target, {}, true,
+                                   app::Settings.TextHighlightMode, {&extracting_});
+    }
+    extracting_ = false;
+    // The documents' text font over the whole list; the indents and the
+    // highlight colours stay.
+    list.SetSelect(false);
+    list.SetSelStart(0);
+    list.SetSelLength(list.TextLength());
+    list.SetFontName(app::Settings.FontName);
+    list.SetFontSize(app::Settings.FontSize);
+    list.SetFontBold(app::Settings.FontBold ? -1 : 0);
+    list.SetFontItalic(app::Settings.FontItalic ? -1 : 0);
+    list.SetSelect(false);
+  });
+  extracting_ = false;
+}
 
 std::vector<Printing::PrintedHighlight> DocumentExtraction::PrintedHighlights(int16_t doc, int32_t fromPage,
                                                                               int32_t toPage) {

@@ -110,6 +110,9 @@ class ExtractionPorts {
   virtual OCR::WordLayerPorts& LayerPorts() = 0;
   // The status text stays while highlights are extracted.
   virtual void LockStatusText(bool locked) = 0;
+  // The hourglass over every window of the program while a long run
+  // works (true), the normal pointer again (false).
+  virtual void SetBusyPointer(bool busy) = 0;
   virtual void SetStatusText(const std::string& text) = 0;
   virtual uint32_t Rgb(int16_t colourNumber) = 0;
   virtual void StartAutoSpell(int16_t doc) = 0;
@@ -150,6 +153,15 @@ class DocumentExtraction final : public ExtractPorts, public StickyOptionsPorts 
   // of stored pages from..to with their recognised words, or a text
   // document's highlighted runs (every page).
   std::vector<Printing::PrintedHighlight> PrintedHighlights(int16_t doc, int32_t fromPage, int32_t toPage);
+  // The highlights of every page of an image document as an extraction
+  // writes them (one paragraph each, no outline labels), as plain text.
+  std::string ImageHighlightText(int16_t doc);
+  // The printed lists, written into list as the extraction writes its
+  // documents: every note of stored pages from..to, and the highlighted
+  // text (of those pages on an image document, all of a text document's)
+  // in the documents' text font.
+  void PrintedNotesList(int16_t doc, int32_t fromPage, int32_t toPage, ATX45Lib::TextDocument& list);
+  void PrintedHighlightsList(int16_t doc, int32_t fromPage, int32_t toPage, ATX45Lib::TextDocument& list);
 
   // ExtractPorts
   int16_t ActiveDocTag() override;

@@ -3,6 +3,7 @@
 
 #include <charconv>
 
+#include "app/core/application.h"
 #include "app/core/preffilemodule.h"
 #include "app/core/registrysettings.h"
 #include "app/core/usersettings.h"
@@ -177,6 +178,7 @@ frmExtract::~frmExtract() = default;
 
 void frmExtract::showExtractDialog(Form* owner) {
   highlightOptionsMode_ = false;
+  app::ModalDialogGuard modal;
   Show(true, owner);
 }
 
@@ -184,6 +186,7 @@ void frmExtract::showHighlightOptions(int16_t flavor, Form* owner) {
   highlightOptionsMode_ = true;
   flavor_ = flavor;
   optionsCaption_ = flavor == 1 ? "Print Highlighted Text" : "Extract Highlighted Text";
+  app::ModalDialogGuard modal;
   Show(true, owner);
 }
 

@@ -75,17 +75,46 @@ bool ParseNumber(std::string_view text, double& value) {
   return true;
 }
 
+std::vector<std::string> WritingFontEntries(const std::vector<std::string>& textFonts) {
+  static const char* const kLeftOut[] = {"fixed", "Fixedsys", "HM Phonetic",
+                                         "Inso If1 SILDoulosL", "Small Fonts", "System"};
+  std::vector<std::string> names;
+  for (const std::string& name : textFonts) {
+    const bool out = std::any_of(std::begin(kLeftOut), std::end(kLeftOut), [&](const char* l) {
+      return zt::text::EqualsNoCase(name, l);
+    });
+    if (!out && !name.empty()) names.push_back(name);
+  }
+  std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+    return zt::text::LCase(a) < zt::text::LCase(b);
+  });
+  names.erase(std::unique(names.begin(), names.end(),
+                          [](const std::string& a, const std::string& b) {
+                            return zt::text::EqualsNoCase(a, b);
+                          }),
+              names.end());
+  names.insert(names.begin(), std::string());
+  return names;
+}
+
+int EntryIndexNoCase(const std::vector<std::string>& entries, const std::string& name) {
+  for (std::size_t i = 1; i < entries.size(); ++i)
+    if (zt::text::EqualsNoCase(entries[i], name)) return static_cast<int>(i);
+  return 0;
+}
+
 bool ConvertPageNum(std::string_view text, int32_t& page, int32_t offset) {
   text = zt::text::TrimAny(text, " \t\r\n\v\f");
   int32_t n = 0;
   if (text.size() >= 2 && text.front() == '(' && text.back() == ')') {
-    if (!ParseWhole(text.substr(1, text.size() - 2), n) || n < 0) return false;
-    n += offset;
-  } else {
-    if (!text.empty() && text.front() == '-') return false;
-    if (!ParseWhole(text, n)) return false;
+    // A physical page number: 0 is none, but its displayed number may be
+    // 0 or less (front matter).
+    if (!ParseWhole(text.substr(1, text.size() - 2), n) || n <= 0) return false;
+    page = n + offset;
+    return true;
   }
-  if (n == 0) return false;
+  if (!text.empty() && text.front() == '-') return false;
+  if (!ParseWhole(text, n) || n == 0) return false;
   page = n;
   return true;
 }
@@ -299,12 +328,19 @@ void ComboBars::Impl::MakeItemControls(ComboBarControls& b, int copy, Frame& hol
   b.comboLineSpacing = list("comboLineSpacing", 5520, 1095, "Line spacing");
   b.tlbWriting = toolbar("tlbWriting", 6720, {"tlbSpellCheck", "tlbWordPrediction"},
                          {"tools-check-spelling", "zt-word-prediction"},
-                         {"Spell check active document", "Word prediction"});
+                         {"Spell check the current document", "Word prediction"});
   {
     UpdateDepth depth;
-    for (const std::string& family : zt::forms::Runtime::ScreenFontNames()) b.comboWritingFont->AddItem(family);
-    b.comboWritingFontSize->AddItem("");
-    for (int size = 8; size <= 72; size += 2) b.comboWritingFontSize->AddItem(std::to_string(size));
+    // The writing defaults show from the start.
+    const std::vector<std::string> fonts =
+        WritingFontEntries(zt::forms::Runtime::TextFontNames());
+    for (const std::string& family : fonts) b.comboWritingFont->AddItem(family);
+    b.comboWritingFont->SetListIndex(EntryIndexNoCase(fonts, app::Settings.FontName));
+    std::vector<std::string> sizes{""};
+    for (int size = 8; size <= 72; size += 2) sizes.push_back(std::to_string(size));
+    for (const std::string& entry : sizes) b.comboWritingFontSize->AddItem(entry);
+    b.comboWritingFontSize->SetListIndex(
+        EntryIndexNoCase(sizes, std::to_string(app::Settings.FontSize)));
     for (const char* a : kAlignmentEntries) b.comboTextAlignment->AddItem(a);
     for (const char* s : kSpacingEntries) b.comboLineSpacing->AddItem(s);
     b.comboTextAlignment->SetListIndex(0);
@@ -330,6 +366,17 @@ void ComboBars::Impl::MakeItemControls(ComboBarControls& b, int copy, Frame& hol
   };
   zt::forms::ToolBar* style = b.tlbWritingFontStyle;
   style->ButtonClick = [&fr, style](zt::forms::ToolButton&) { tlbWritingFontStyleClicked(fr, *style); };
+  const std::pair<ComboBox*, const char*> announced[] = {{font, "Writing font"},
+                                                         {size, "Writing font size"},
+                                                         {alignment, "Text alignment"},
+                                                         {spacing, "Line spacing"}};
+  for (const auto& [box, text] : announced) {
+    box->GotFocus = [&fr, text = std::string(text)] { AnnounceIfActivated(fr.Ports(), text); };
+    // F4 never drops the list down.
+    box->KeyDown = [](int& key, int) {
+      if (key == kKeyF4) key = 0;
+    };
+  }
 }
 
 ComboBars::ComboBars(frmMDI& frame) : d_(std::make_unique<Impl>(frame)) {

@@ -51,13 +51,23 @@ class frmMDI;
 
 // --- Plain rules of the boxes ------------------------------------------------
 
-// A typed page: trimmed; "(n)" gives n + offset; a leading "-" is refused;
-// a plain number m gives m; 0 is refused.  False when refused.
+// A typed page: trimmed; "(n)", physical page n, gives its displayed
+// number n + offset (0 or less for front matter); a leading "-" is
+// refused; a plain number m gives m; "0" and "(0)" are refused.  False
+// when refused.
 bool ConvertPageNum(std::string_view text, int32_t& page, int32_t offset);
 // Two or three digits followed by "%".
 bool IsZoomPercentText(std::string_view text);
 // A number as the boxes take it (blanks around allowed); false for anything else.
 bool ParseNumber(std::string_view text, double& value);
+// The writing-font list of the screen's text fonts: a blank entry first
+// (a selection of mixed fonts), then the names sorted without regard to
+// case, each once, without the system's own fonts that are no writing
+// fonts ("Fixedsys", "System", ...).
+std::vector<std::string> WritingFontEntries(const std::vector<std::string>& textFonts);
+// The index of the entry equal to name without regard to case; 0 (the
+// blank entry) when none is.
+int EntryIndexNoCase(const std::vector<std::string>& entries, const std::string& name);
 
 // The spin buttons that repeat while held.
 enum SpinKind : int16_t { kSpinNone = -1, kSpinSpeedUp = 1, kSpinSpeedDown = 2, kSpinZoomIn = 3, kSpinZoomOut = 4 };

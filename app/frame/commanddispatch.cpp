@@ -84,16 +84,17 @@ CommandDispatcher::CommandDispatcher(FramePorts& neighbours, DispatchFrame& fram
                                        : std::make_unique<app::CommandRegistry>(
                                              neighbours.speech, neighbours.dialogs)),
       registry_(neighbours.commands ? *neighbours.commands : *ownRegistry_) {
-  registry_.Add(kExitCommand, [this](const CommandCall&) { ExitCommand(); });
+  Fill(kExitCommand, [this](const CommandCall&) { ExitCommand(); });
 }
 
 CommandDispatcher::~CommandDispatcher() {
-  // The registry may outlive the frame: the exit procedure goes with it.
-  registry_.Add(kExitCommand, nullptr);
+  // The registry may outlive the frame: the frame's procedures go with it.
+  for (app::Procedure target : filled_) registry_.Remove(target);
 }
 
 void CommandDispatcher::Fill(app::Procedure target, CommandTarget procedure) {
   registry_.Add(target, std::move(procedure));
+  filled_.push_back(target);
 }
 
 const CommandTarget* CommandDispatcher::Find(app::Procedure target) const {
@@ -189,8 +190,15 @@ CommandDispatcher::After CommandDispatcher::Families(const std::string& id,
     const auto n = SuffixNumber(id, buttonSet ? 12 : 23);
     if (!n) return After::kStopStep;
     call.number = *n;
+    // The name follows the caption's first blank; its ampersands are
+    // doubled there so that none becomes an access key.
     const std::size_t blank = caption.find(' ');
-    call.text = blank == std::string::npos ? caption : caption.substr(blank + 1);
+    const std::string shown = blank == std::string::npos ? caption : caption.substr(blank + 1);
+    call.text.clear();
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+      call.text += shown[i];
+      if (shown[i] == '&' && i + 1 < shown.size() && shown[i + 1] == '&') ++i;
+    }
     return RunRow(rows[buttonSet ? 4 : 5], call, OnFailure::kDrop);
   }
   if (const std::optional<Cmd> c = app::FindCommand(id);

@@ -31,6 +31,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/frame/dispatchtable.h"
 
@@ -64,7 +65,8 @@ class CommandDispatcher {
   DispatchFrame& Frame() { return frame_; }
 
   app::CommandRegistry& Registry() { return registry_; }
-  // The procedure of a target; an empty function empties it.
+  // The frame's own procedure of a target, added to the registry (which
+  // refuses a second one) and taken out of it when the dispatcher goes.
   void Fill(app::Procedure target, CommandTarget procedure);
   const CommandTarget* Find(app::Procedure target) const;
   // The targets filled, for holding them against the table.
@@ -114,6 +116,7 @@ class CommandDispatcher {
   DispatchFrame& frame_;
   std::unique_ptr<app::CommandRegistry> ownRegistry_;
   app::CommandRegistry& registry_;
+  std::vector<app::Procedure> filled_;  // by Fill, removed at the end
   std::function<bool(const std::string&)> browserFilter_;
 };
 

@@ -406,6 +406,7 @@ void frmMDI::OnLoad() {
       {140, [this, &n] {
          varModule::LoadSettings(Menus(), n.settings, n.settingsQueries, n.prefs);
        }},
+      {150, [this] { EnableOpenWithCommands(); }},
       {160, [&n] {
          if (n.toolbars) {
            n.toolbars->InitToolbars();
@@ -680,7 +681,14 @@ void frmMDI::OnUnload() {
     SetMousePointer(zt::forms::MousePointer::Hourglass);
   });
   step([&n] { n.documents.DeleteTempFilesAtExit(); });
-  step([&n] { n.documents.DeleteTempSoundAndScanFiles(); });
+  // A developer's debug run keeps them to look at.
+  step([&n] {
+    if (!app::DebugMessagesOn) n.documents.DeleteTempSoundAndScanFiles();
+  });
+  // An update downloaded this run is installed once the program has gone.
+  step([&n] {
+    if (n.online) n.online->InstallPendingPatch();
+  });
   step([this] { d_->invisible.reset(); });
   step([] { zt::forms::Runtime::DoEvents(); });
   EndRun(0);
@@ -749,7 +757,27 @@ void frmMDI::ApplyToolbarLayout() {
 
 void frmMDI::FrameResize() {
   auto step = [](auto&& body) { zt::Guard("frmMDI::MDIForm_Resize()", body); };
-  if (zt::forms::GetWindowState(*this) != WindowState::Minimized) {
+  const bool minimized = zt::forms::GetWindowState(*this) == WindowState::Minimized;
+  if (minimized != minimized_) {
+    // Said once as the state changes: the runtime reports a minimised
+    // window's size changes too.
+    minimized_ = minimized;
+    FramePorts& n = Ports();
+    if (minimized) {
+      step([&n] {
+        if (app::Settings.SilentWhenMinimized) n.reading.ResetReading();
+      });
+      step([&n] { n.dialogs.HideMagnifier(); });
+      step([&n] {
+        if (app::Settings.VoiceCommandsOn && !app::ProgramClosing) n.voices.DeactivateCommandSet();
+      });
+    } else {
+      step([&n] {
+        if (app::Settings.VoiceCommandsOn && !app::ProgramClosing) n.voices.RefreshASRCommandSet();
+      });
+    }
+  }
+  if (!minimized) {
     step([this] {
       const int32_t w = Width();
       for (Frame* sep : fraTBSep) sep->Move(sep->Left(), sep->Top(), w, sep->Height());
@@ -863,6 +891,15 @@ void frmMDI::SetMDICaption() {
   std::string caption = "Zandrel Tessaly";
   if (show && !app::CurrentUserName.empty()) caption += " (" + app::CurrentUserName + ")";
   SetCaption(caption);
+}
+
+void frmMDI::EnableOpenWithCommands() {
+  FramePorts& n = Ports();
+  // Without the formats neither editor can be started.
+  const bool word = n.formats && n.formats->WordIsAvailable();
+  const bool editor = n.formats && n.formats->WordPadIsAvailable();
+  n.modes.EnableTool(app::CommandId::mnuOpenWithWord, word);
+  n.modes.EnableTool(app::CommandId::mnuOpenWithWordPad, editor);
 }
 
 void frmMDI::HideFindBar() { pctFind.SetVisible(false); }

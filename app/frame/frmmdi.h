@@ -116,6 +116,8 @@ class frmMDI : public zt::forms::MdiForm, public DispatchFrame {
   void ShowMainMenuBar();
   void SetMDICaption();
   void HideFindBar();
+  // "Open With" offers only the editors this system has.
+  void EnableOpenWithCommands();
   void ShowFindBar();
   bool FindBarVisible() const;
   // Filled by the search commands: the find bar's contents when it shows,
@@ -173,6 +175,8 @@ class frmMDI : public zt::forms::MdiForm, public DispatchFrame {
 
  private:
   void LoadInvisibleControls();
+  // The state the last resize saw, so a minimise is acted on once.
+  bool minimized_ = false;
   struct Impl;
   std::unique_ptr<Impl> d_;
 };

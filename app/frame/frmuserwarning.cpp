@@ -1,6 +1,7 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/frame/frmuserwarning.h"
 
+#include "app/core/application.h"
 #include "app/core/preffilemodule.h"
 #include "app/core/registrysettings.h"
 #include "app/core/speechhook.h"
@@ -91,6 +92,7 @@ void frmUserWarning::DisplayWarning(const std::string& strMessage,
     lblMessage.SetCaption(strMessage);
     SetCaption(strCaption);
     chkDontShow.SetValue(0);
+    app::ModalDialogGuard modal;
     Show(true);
     // Only a tick is stored: a warning once switched off stays off.
     if (dontShow_) prefs_.SaveToPrefFile(userKey, strPrefFileDisableKey, "True");

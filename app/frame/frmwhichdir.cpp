@@ -1,6 +1,7 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/frame/frmwhichdir.h"
 
+#include "app/core/application.h"
 #include "platform/core/errors.h"
 
 using namespace zt::forms;
@@ -57,6 +58,7 @@ void frmWhichDir::OnLoad() {
 
 bool frmWhichDir::Ask(bool& sharedChosen) {
   cancelled_ = true;  // closed any other way: cancelled
+  app::ModalDialogGuard modal;
   Show(true);
   if (!cancelled_) sharedChosen = shared_;
   return !cancelled_;

@@ -135,7 +135,8 @@ void frmInvisibleControls::AdfStep() {
           "top.  Be careful not to remove any pages nor reorder the pages.  Click on 'OK' to "
           "begin scanning.";
     }
-    if (app::ShowCoreMessage(prompt, app::kOkCancel | app::kMbInformation) == zt::mb::kAnswerCancel) {
+    if (app::ShowCoreMessage(prompt, app::kOkCancel | app::kMbInformation,
+                             "Press Enter to start scanning") == zt::mb::kAnswerCancel) {
       s.FeederLoaded = false;
       s.DuplexPass = 1;
       tmrADF.SetEnabled(false);

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "app/core/application.h"
 #include "app/core/programstate.h"
 #include "app/frame/framecommands.h"
 #include "app/frame/frameports.h"
@@ -59,6 +60,7 @@ void ProgramWindows::ShowUserNameWindow() {
     frmUserName*& slot;
     ~Reset() { slot = nullptr; }
   } reset{d_->userName};
+  app::ModalDialogGuard modal;
   window.Show(true);
 }
 

@@ -29,7 +29,7 @@ void ChangeUser(frmMDI& frame) {
   if (n.users.NetworkLogonOption() == kAutomaticNetworkLogon) {
     app::ShowCoreMessage(
         "This Network Station is set up to automatically log on to the Zandrel Tessaly Network "
-        "Engine using your Windows logon name.  You cannot change to a different user name on "
+        "Engine using the name of your account on this computer.  You cannot change to a different user name on "
         "this system.",
         app::kMbOk | app::kMbInformation);
     return;

@@ -13,6 +13,7 @@
 #include "app/frame/textformatcommands.h"
 #include "app/frameface/messagebox.h"
 #include "platform/core/errors.h"
+#include "platform/core/text.h"
 #include "platform/forms/lists.h"
 #include "platform/forms/toolbar.h"
 
@@ -136,26 +137,56 @@ void UpdateWritingFontStyleUI(frmMDI& frame, bool bold, bool italic, bool underl
   });
 }
 
+namespace {
+
+// Both copies of the font and size boxes show the font: the first entry
+// of its name, without regard to case (a font read from a file may differ
+// from the list in letter case alone), and of its size, the empty entry
+// standing for mixed sizes (0).  A font or size the list lacks leaves the
+// box as it is.
+void ShowFont(ComboBars& bars, const std::string& name, int32_t size) {
+  for (int copy = 0; copy < 2; ++copy) {
+    ComboBarControls& b = bars.Bar(copy);
+    if (zt::forms::ComboBox* list = b.comboWritingFont; list && !zt::text::EqualsNoCase(list->Text(), name)) {
+      for (int i = 0; i < list->ListCount(); ++i) {
+        if (!zt::text::EqualsNoCase(list->List(i), name)) continue;
+        if (list->ListIndex() != i) list->SetListIndex(i);
+        break;
+      }
+    }
+    if (zt::forms::ComboBox* list = b.comboWritingFontSize) {
+      if (list->Text().empty() && list->ListCount() > 1) list->SetListIndex(1);
+      if (size <= 0 || list->Text() != std::to_string(size)) {
+        for (int i = 0; i < list->ListCount(); ++i) {
+          const std::string entry = list->List(i);
+          if (entry.empty() ? size > 0 : entry != std::to_string(size)) continue;
+          if (list->ListIndex() != i) list->SetListIndex(i);
+          break;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+
 void ShowWritingFormat(frmMDI& frame, const WritingFormat& format) {
   ComboBars* bars = frame.Combos();
   if (!bars) return;
   Depth depth;
-  for (int copy = 0; copy < 2; ++copy) {
-    ComboBarControls& b = bars->Bar(copy);
-    auto select = [](zt::forms::ComboBox* list, const std::string& text) {
-      if (!list) return;
-      int found = -1;
-      for (int i = 0; i < list->ListCount(); ++i)
-        if (list->List(i) == text) found = i;
-      if (found < 0 && list->ListCount() > 0 && list->List(0).empty()) found = 0;
-      if (found >= 0 && list->ListIndex() != found) list->SetListIndex(found);
-    };
-    select(b.comboWritingFont, format.fontName);
-    select(b.comboWritingFontSize, format.fontSize > 0 ? std::to_string(format.fontSize) : "");
-  }
+  ShowFont(*bars, format.fontName, format.fontSize);
   UpdateWritingFontStyleUI(frame, format.bold, format.italic, format.underline);
   SetTextAlignmentUI(frame, format.alignment);
   ShowLineSpacingUI(frame, format.lineSpacing);
+}
+
+void ShowWritingFont(frmMDI& frame, const std::string& name, int32_t size, bool bold, bool italic,
+                     bool underline) {
+  ComboBars* bars = frame.Combos();
+  if (!bars) return;
+  Depth depth;
+  ShowFont(*bars, name, size);
+  UpdateWritingFontStyleUI(frame, bold, italic, underline);
 }
 
 }  // namespace mainframe

@@ -29,6 +29,9 @@ void UpdateWritingFontStyleUI(frmMDI& frame, bool bold, bool italic, bool underl
 // Both copies of the row show the selection's format (under the update
 // depth, so no click procedure runs); a mixed value shows the blank entry.
 void ShowWritingFormat(frmMDI& frame, const WritingFormat& format);
+// The same of a font alone, and its style (the stored writing font).
+void ShowWritingFont(frmMDI& frame, const std::string& name, int32_t size, bool bold, bool italic,
+                     bool underline);
 
 }  // namespace mainframe
 

@@ -1,6 +1,8 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/frameface/commandregistry.h"
 
+#include <stdexcept>
+
 namespace app {
 namespace {
 
@@ -16,8 +18,13 @@ std::string Procedure::Name() const {
 }
 
 void CommandRegistry::Add(Procedure procedure, CommandTarget target) {
-  targets_[procedure.Index()] = std::move(target);
+  if (!target) throw std::logic_error("an empty procedure for " + procedure.Name());
+  CommandTarget& place = targets_[procedure.Index()];
+  if (place) throw std::logic_error(procedure.Name() + " has a procedure already");
+  place = std::move(target);
 }
+
+void CommandRegistry::Remove(Procedure procedure) { targets_[procedure.Index()] = nullptr; }
 
 const CommandTarget* CommandRegistry::Find(Procedure procedure) const {
   const CommandTarget& t = targets_[procedure.Index()];

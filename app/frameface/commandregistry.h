@@ -82,8 +82,12 @@ class CommandRegistry {
   SpeechPorts& Speech() const { return speech_; }
   app::Dialogs& Dialogs() const { return dialogs_; }
 
-  // Sets a procedure; an empty function empties it.
+  // Sets a procedure.  Each is added once, by the part that owns it: a
+  // second one for the same place, or an empty one, is a programming
+  // error (std::logic_error naming the procedure), and the first stays.
   void Add(Procedure procedure, CommandTarget target);
+  // Empties a procedure's place (its owner goes before the registry).
+  void Remove(Procedure procedure);
   // Null when the procedure is not filled.
   const CommandTarget* Find(Procedure procedure) const;
   // The procedures filled, in index order.

@@ -74,8 +74,11 @@ int16_t Dialogs::ZNDLBox(std::string& text, std::string* prompt, std::optional<i
     if (program_) program_->SpeakMessage(varModule::SpokenMessageText(text, prompt));
   }
 
-  // A box stands over its owner; one whose owner is not on the screen yet
-  // (a dialog still loading) stands over the main window, not in a corner.
+  // A box stands over its owner; one without stands over the modal window
+  // the user is in (over the main window it would raise the main window
+  // above that window); one whose owner is not on the screen yet (a dialog
+  // still loading) stands over the main window, not in a corner.
+  if (!owner) owner = zt::forms::TopModalForm();
   if ((!owner || !owner->Visible()) && MainFrameActivated && program_)
     owner = program_->MainWindow();
 
@@ -119,14 +122,15 @@ Dialogs::Over::~Over() { dialogs_.program_ = previous_; }
 
 namespace varModule {
 
-// The program's message box as the one road for notices.  Notices carry no
-// spoken hint: they are read as written.
+// The program's message box as the one road for notices, with the spoken
+// hint a notice carries.
 struct MessageBoxNotices::Sink final : zt::NoticeSink {
   explicit Sink(app::Dialogs& dialogs) : dialogs_(dialogs) {}
   int Show(const zt::Notice& notice) override {
     const int iconCode = notice.style & 0x70;
+    std::string prompt = notice.prompt.value_or(std::string());
     return static_cast<int>(
-        dialogs_.ZNDLBox(notice.text, nullptr, notice.style & 0x0F,
+        dialogs_.ZNDLBox(notice.text, notice.prompt ? &prompt : nullptr, notice.style & 0x0F,
                          iconCode ? std::optional<int>(iconCode) : std::nullopt));
   }
   app::Dialogs& dialogs_;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -485,7 +486,11 @@ bool DocumentHighlights::AnnotationAtPosition(int32_t position, int16_t doc) {
     } else if (image) {
       wordId = 0;
     }
-    const std::string message = AnchorBlockedMessage(positions, t, words, position, image, wordId);
+    HighlightColours colours([this](int16_t c) { return n_.Rgb(c); });
+    std::optional<TextPositions> text;
+    if (!image) text.emplace(w->TextBox(), colours);
+    const std::string message =
+        AnchorBlockedMessage(positions, text ? &*text : nullptr, t, words, position, image, wordId);
     if (message.empty()) return false;
     n_.Warn(message);
     return true;
@@ -560,16 +565,23 @@ void DocumentHighlights::ShowFindObject() {
       return n_.Tell(text, ask, &owner, {});
     };
     services.showHelp = [this](const std::string& topic) { n_.ShowHelpTopic(topic); };
-    frmFindObject form(*active_, std::move(services), findObjectKind_);
-    app::ModalDialogGuard modal;
-    findObjectOpen_ = true;
-    struct Lower {
-      bool& open;
-      ~Lower() { open = false; }
-    } lower{findObjectOpen_};
-    form.Show(true);
+    n_.HideMagnifier();
+    n_.CloseReplaceDialog();
+    // Modeless: the student works in the document between two Finds.
+    if (!findObject_ || !findObject_->Loaded())
+      findObject_ = std::make_unique<frmFindObject>(*active_, std::move(services), findObjectKind_);
+    findObject_->Show();
   });
 }
+
+void DocumentHighlights::CloseFindObject() {
+  zt::Guard("frmFindObject:Form_Unload", [&] {
+    if (findObject_ && findObject_->Loaded()) findObject_->Unload();
+  });
+}
+
+bool DocumentHighlights::FindObjectOpen() const { return findObject_ && findObject_->Loaded(); }
+bool DocumentHighlights::FindObjectActive() const { return FindObjectOpen() && findObject_->IsActiveWindow(); }
 
 bool DocumentHighlights::RefuseIfPageAnnotated(int16_t doc) {
   auto w = n_.Window(doc);
@@ -649,6 +661,20 @@ int32_t DocumentHighlights::NextEmptyFootnoteOrSoundPosInText(int16_t doc, int32
 
 int32_t DocumentHighlights::NextSoundPosInImage(int16_t doc, int32_t word, int16_t& soundIndex) {
   return OnImage(doc, -1, [&](auto& p, auto&, auto&) { return p.NextSoundPosInImage(word, soundIndex); });
+}
+
+int32_t DocumentHighlights::NoteAnchorFrom(int16_t doc, int32_t word, bool back, int16_t& noteIndex) {
+  noteIndex = -1;
+  return OnImage(doc, -1, [&](auto& p, auto&, auto&) {
+    return back ? p.PrevNotePosInImage(word, noteIndex) : p.NextNotePosInImage(word, noteIndex);
+  });
+}
+
+int32_t DocumentHighlights::SoundAnchorFrom(int16_t doc, int32_t word, bool back, int16_t& soundIndex) {
+  soundIndex = -1;
+  return OnImage(doc, -1, [&](auto& p, auto&, auto&) {
+    return back ? p.PrevSoundPosInImage(word, soundIndex) : p.NextSoundPosInImage(word, soundIndex);
+  });
 }
 
 int32_t DocumentHighlights::NextSoundPosInText(int16_t doc, int32_t position, int32_t& tag) {

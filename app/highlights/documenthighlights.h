@@ -38,6 +38,8 @@ class Form;
 
 namespace Highlight {
 
+class frmFindObject;
+
 // One open document window, made for one call.
 class DocumentWindow {
  public:
@@ -119,6 +121,10 @@ class DocumentHighlightsPorts {
   virtual void SelectFootnote(int16_t doc, int32_t ident) = 0;
   virtual void SelectSound(int16_t doc, int32_t ident) = 0;
   virtual void ShowHelpTopic(const std::string& topic) = 0;
+  // Before the Find Object window shows: the spoken-word magnifier goes,
+  // and the find and replace window, which shares its search, closes.
+  virtual void HideMagnifier() = 0;
+  virtual void CloseReplaceDialog() = 0;
   // The word layer of the shown page.
   virtual OCR::WordLayer& Layer() = 0;
 };
@@ -171,8 +177,14 @@ class DocumentHighlights {
   bool IsFootnoteWindow(int16_t doc);
 
   bool SetSelectionLanguage(int16_t doc, int32_t language);
+  // The Find Object window, modeless over the program: shown (brought to
+  // the front when it is open), and closed (with the find and replace
+  // window's opening, and a document window's closing).
   void ShowFindObject();
-  bool FindObjectOpen() const { return findObjectOpen_; }
+  void CloseFindObject();
+  bool FindObjectOpen() const;
+  // It has the keyboard: its keys are its own.
+  bool FindObjectActive() const;
 
   // What reading aloud and the spelling check ask of the window doc;
   // kNotFoundPosition (or the fallback) when there is none.
@@ -181,6 +193,10 @@ class DocumentHighlights {
   int32_t NextEmptyNoteOrSoundPosInImage(int16_t doc, int32_t word);
   int32_t NextEmptyFootnoteOrSoundPosInText(int16_t doc, int32_t position);
   int32_t NextSoundPosInImage(int16_t doc, int32_t word, int16_t& soundIndex);
+  // The keyboard's steps between anchors: the next (back: previous) note
+  // or voice-note anchor of the page from a word, -1 when none.
+  int32_t NoteAnchorFrom(int16_t doc, int32_t word, bool back, int16_t& noteIndex);
+  int32_t SoundAnchorFrom(int16_t doc, int32_t word, bool back, int16_t& soundIndex);
   int32_t NextSoundPosInText(int16_t doc, int32_t position, int32_t& tag);
   int16_t GetSoundIdent(int16_t doc, int16_t index);
   int32_t NextPageWithHighlights(int16_t doc, int32_t firstPage);
@@ -212,7 +228,7 @@ class DocumentHighlights {
   VoiceNoteMarks* voice_;
   Highlighter highlighter_;
   bool settingsRead_ = false;
-  bool findObjectOpen_ = false;
+  std::unique_ptr<frmFindObject> findObject_;
   // The kind the find window offers when it opens: the one chosen last.
   int16_t findObjectKind_ = 0;
   std::unique_ptr<ActiveTarget> active_;

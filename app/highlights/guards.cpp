@@ -47,14 +47,15 @@ bool ConfirmLoseLangTags(const app::AnnotationTables& t, const Tell& tell) {
   return tell && tell(kLoseLangTags, true);
 }
 
-std::string AnchorBlockedMessage(ImagePositions& positions, const app::AnnotationTables& t,
+std::string AnchorBlockedMessage(ImagePositions& positions, TextPositions* text, const app::AnnotationTables& t,
                                  WordNumbering& words, int32_t position, bool pageImage, int32_t wordId) {
   if (positions.PopupNoteAnchorAtPosition(position)) return "There is already a bubble note at this position.";
   if (positions.NoteAnchorAtPosition(position)) return "There is already a footnote at this position.";
   const int32_t w = words.ToWordNumber(position);
   for (int32_t i = 1; i <= t.GetNumSounds(); ++i)
     if (t.GetSoundIdent(i) >= 1 && t.GetSoundPosition(i) == w) return "There is already a voice note at this position.";
-  if (positions.BookmarkAtPosition(position)) return "There is already a bookmark at this position.";
+  if (text ? text->BookmarkAtPosition(position) : positions.BookmarkAtPosition(position))
+    return "There is already a bookmark at this position.";
   if (pageImage && wordId == 0 && position <= 1)
     return "There must be some scanned text on the page to anchor the object.";
   if (pageImage && wordId < 0) return "There is a text note or sticky note at this position.";

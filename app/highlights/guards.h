@@ -60,11 +60,14 @@ bool RefuseIfPageMarked(const app::AnnotationTables& t, const PageFacts& facts, 
 bool ConfirmLoseLangTags(const app::AnnotationTables& t, const Tell& tell);
 
 // Why a new anchor cannot go at a position of an image page (a virtual
-// word index): the message, or "" when it can.  wordId is the word
-// layer's id of the word there (above 0 a recognised word, below 0 a
-// note's word, 0 none); text documents pass anchor tests only.
+// word index) or of a text (a caret position): the message, or "" when it
+// can.  wordId is the word layer's id of the word there (above 0 a
+// recognised word, below 0 a note's word, 0 none); text documents pass
+// anchor tests only, and their bookmarks are the tagged runs of the text
+// (text non-null).
 class ImagePositions;
-std::string AnchorBlockedMessage(ImagePositions& positions, const app::AnnotationTables& t,
+class TextPositions;
+std::string AnchorBlockedMessage(ImagePositions& positions, TextPositions* text, const app::AnnotationTables& t,
                                  WordNumbering& words, int32_t position, bool pageImage, int32_t wordId);
 
 // The first page from firstPage on whose stored marks hold highlights

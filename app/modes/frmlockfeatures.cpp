@@ -402,9 +402,10 @@ bool frmLockFeatures::SetPassword() {
 bool frmLockFeatures::AllowLockChange(int combo) {
   if (!checkWorking_) return true;
   if (GetPassword()) return true;
+  // The box goes back to the value the lock still has: a pick of the
+  // value it already showed is no toggle to undo.
   revert_ = true;
-  ComboBox& c = *combos[combo];
-  c.SetListIndex(c.ListIndex() == 1 ? 0 : 1);
+  combos[combo]->SetListIndex(state_[combo].working ? 1 : 0);
   revert_ = false;  // SetListIndex fired the change that the flag stood for
   return false;
 }

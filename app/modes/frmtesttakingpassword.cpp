@@ -206,7 +206,10 @@ bool frmTestTakingPassword::CheckConfirmation() {
     confirmed_ = true;
     return true;
   }
+  if (checking_) return false;
+  checking_ = true;
   zt::ShowNotice(kMismatch, zt::mb::kCritical);
+  checking_ = false;
   password_.Clear();
   confirm_.Clear();
   zt::Guard("frmTestTakingPassword::CheckConfirmation()", [this] { txtPassword.SetFocus(); });
@@ -224,6 +227,6 @@ void frmTestTakingPassword::cmdOK_Click() {
     Unload();
     return;
   }
-  zt::ShowNotice(kVerify, zt::mb::kCritical);
+  zt::ShowPromptedNotice(kVerify, zt::mb::kCritical, "");
   zt::Guard("frmTestTakingPassword::cmdOK_Click()", [this] { txtConfirm.SetFocus(); });
 }

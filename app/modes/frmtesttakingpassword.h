@@ -80,6 +80,8 @@ class frmTestTakingPassword : public zt::forms::Form {
   modes::PasswordEntry password_;
   modes::PasswordEntry confirm_;
   bool confirmed_ = false;
+  // The mismatch box is up: the focus it takes from Confirm asks nothing.
+  bool checking_ = false;
   bool createMode_ = true;
   app::ModeProgramPorts& host_;
 };

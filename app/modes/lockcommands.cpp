@@ -16,6 +16,7 @@ void LockFeaturesWindow::Show() {
     ~Showing() { slot_ = nullptr; }
     frmLockFeatures*& slot_;
   } showing(showing_, locks);
+  app::ModalDialogGuard modal;
   locks.Show(true);
 }
 
@@ -34,10 +35,7 @@ void AddLockCommands(CommandRegistry& commands, LockFeaturesWindow& window,
     if (ports.IsReading()) ports.StopReading();
     feedback.SpeakButtonName("Showing options");
     const bool predicting = ports.HidePredictionWindowWhileOn();
-    {
-      ModalDialogGuard modal;
-      window.Show();
-    }
+    window.Show();
     if (predicting) ports.ShowPredictionWindowWhileOn();
     try {
       if (const int16_t doc = ports.ActiveDocTag(); doc != 0) ports.FocusDocument(doc);

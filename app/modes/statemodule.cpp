@@ -135,7 +135,9 @@ const Gates& CommandGates() {
     add({Cmd::mnuWordPrediction}, &FeatureLockFlags::WordPredictionEnabled);
     add({Cmd::mnuZoneEditor, Cmd::mnuZoneEditorPopup}, &FeatureLockFlags::ZoneEditorEnabled);
     add({Cmd::mnuHFEditor, Cmd::mnuHFEditorPopup}, &FeatureLockFlags::HFEditorEnabled);
-    add({Cmd::mnuSelectDict}, &FeatureLockFlags::DictionaryEnabled);
+    // Look Up Word I Type asks for a word to look up: locked with the
+    // dictionary, as its Definition is.
+    add({Cmd::mnuSelectDict, Cmd::mnuSpecificLexical}, &FeatureLockFlags::DictionaryEnabled);
     add({Cmd::mnuEditUnderlyingText, Cmd::mnuEditUnderlyingTextPopup, Cmd::mnuEditReplaceWord,
          Cmd::mnuRMBEditReplaceWord},
         &FeatureLockFlags::UnderlyingTextEditingEnabled);

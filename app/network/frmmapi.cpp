@@ -50,6 +50,22 @@ bool DesktopMailClient() {
   return false;
 }
 
+// The text box ends its paragraphs with "\r\n"; the desktop's mail
+// program takes lines ended by "\n" and ends them as mail does itself
+// (handed "\r\n", the message had "\r\r\n").
+std::string MailLines(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r') {
+      out += text[i];
+    } else if (i + 1 >= text.size() || text[i + 1] != '\n') {
+      out += '\n';  // a lone carriage return ends a line too
+    }
+  }
+  return out;
+}
+
 // The file-name part of a path.
 std::string FileNamePart(const std::string& path) {
   std::string p = path;
@@ -70,8 +86,8 @@ class frmMAPI::Defaults : public NetworkModule::MailDocuments, public NetworkMod
   std::string FileName(int16_t) override { return {}; }
   int SaveFile(int16_t) override { return 2; }
   std::string ActiveDocumentText() override { return {}; }
-  int MessageBox(const std::string& text, int style, const std::string&) override {
-    return app::ShowCoreMessage(text, style);
+  int MessageBox(const std::string& text, int style, const std::string& prompt) override {
+    return app::ShowCoreMessage(text, style, prompt);
   }
 };
 
@@ -163,8 +179,8 @@ void frmMAPI::SendMail(bool asAttachment) {
     }
   });
   zt::Guard(kSendProcedure, [&] {
-    message.noteText =
-        asAttachment ? "File " + message.subject + " is attached." : docs.ActiveDocumentText();
+    message.noteText = asAttachment ? "File " + message.subject + " is attached."
+                                    : MailLines(docs.ActiveDocumentText());
   });
   zt::Guard(kSendProcedure, [&] {
     std::string why;

@@ -71,8 +71,8 @@ class Client::Events : public ConnectionEvents,
                 app::kMbOk | app::kMbExclamation, "");
   }
 
-  int MessageBox(const std::string& text, int style, const std::string&) override {
-    return app::ShowCoreMessage(text, style);
+  int MessageBox(const std::string& text, int style, const std::string& prompt) override {
+    return app::ShowCoreMessage(text, style, prompt);
   }
   void ApplyToolbarSet(const std::string&) override {}
   bool IsReading() override { return false; }

@@ -20,7 +20,7 @@ namespace NetworkModule {
 // icon (app::kMb*); prompt is the spoken hint after the text, "" for the
 // default one ("Press Enter to continue").  Returns the button pressed:
 // 1 OK, 2 Cancel, 6 Yes, 7 No.  Default: the core's notice road
-// (app::ShowCoreMessage), which speaks nothing.
+// (app::ShowCoreMessage), with the same hint.
 class NetworkFrame {
  public:
   virtual ~NetworkFrame() = default;

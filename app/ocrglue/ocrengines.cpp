@@ -1,6 +1,7 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/ocrglue/ocrengines.h"
 
+#include "app/core/apppaths.h"
 #include "app/core/errorlog.h"
 #include "app/core/language.h"
 #include "app/core/preffilemodule.h"
@@ -169,6 +170,8 @@ void RearmScanLanguageWarning() { gWarned = false; }
 
 void WarnScanLanguageMismatch(app::Dialogs& dialogs) {
   zt::Guard("WarnScanLanguageMismatch", [&dialogs] {
+    // A command-line job runs unattended.
+    if (app::CommandLine.ExitAfterCommands) return;
     const int32_t reading = app::Settings.ReadingLanguage_v8;
     // A change of the reading language to another language warns again.
     if (!Language::SamePrimaryLanguage(reading, gWarnedReading)) gWarned = false;

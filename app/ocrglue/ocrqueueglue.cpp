@@ -66,6 +66,7 @@ class ProgramQueuePorts final : public OCR::QueuePorts {
   }
   void UncacheOCREdits(int16_t doc) override {
     if (Underlying()) Underlying()->UncacheOCREdits(doc);
+    if (Zones()) Zones()->PageRecognitionSettled(doc);
   }
   void CacheOCREdits(int16_t doc) override {
     if (Underlying()) Underlying()->CacheOCREdits(doc);
@@ -281,7 +282,7 @@ class ProgramQueuePorts final : public OCR::QueuePorts {
     const int16_t doc = glue_.documents.ActiveDocTag();
     if (doc > 0) glue_.windows.PageView().UpdateThumbnail(doc);
   }
-  std::string NoImagesPicturePath() override { return app::Paths.ProgramFolder + "/No Images.tif"; }
+  std::string NoImagesPicturePath() override { return fileModule::NoImagesPicture(glue_.documents); }
   std::string StatFileName() override { return app::CommandLine.StatFile; }
   std::string GetOCREngineName() override {
     return ocrglue::GetOCREngineName(pool_.Ports().OcrControl());

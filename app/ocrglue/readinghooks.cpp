@@ -169,6 +169,13 @@ void ProgramOcr::FillReadingHooks(Reading::WindowDocuments& documents) {
       Imaging::ScrollImageToX(site, *w, position);
     }
   };
+  documents.selectionForward = [&site = site_] { return site.Ports().State().selection.SelectionExtendsForward; };
+  documents.setSelectionForward = [&site = site_](bool forward) {
+    site.Ports().State().selection.SelectionExtendsForward = forward;
+  };
+  documents.imageViewChanged = [&site = site_](frmChildDoc& window) {
+    Imaging::ImageViewChangedNoNote(site, window.DocTag());
+  };
   documents.removeHighlights = [](frmChildDoc& window, int16_t kind) {
     if (app::AnnotationTables* tables = TablesFor(window, kind))
       tables->RemoveAnnotations(static_cast<app::AnnListKind>(kind));

@@ -26,6 +26,7 @@
 #include "app/frameface/frameface.h"
 #include "app/frameface/messagebox.h"
 #include "app/modes/statemodule.h"
+#include "app/ocrglue/ocrengines.h"
 #include "app/ocrglue/ocrglue.h"
 #include "app/ocrglue/ocrqueueglue.h"
 #include "app/pageview/imagecontrol.h"
@@ -99,6 +100,8 @@ class ZoneEditorWindowPorts final : public zones::EditorPorts {
                                                      "ZoneEditorWarningDisabled", false);
   }
   void StopReading() override { windows_.ReadingAloud().StopReading(); }
+  void HideMagnifier() override { windows_.Magnifier().HideMagnifier(); }
+  void WarnScanLanguageMismatch() override { ocrglue::WarnScanLanguageMismatch(Dialogs()); }
   void Speak(const std::string& text) override { speech_.SpeakControlText(text); }
   void SetStatusText(const std::string& text) override { frame_.SetStatusText(text); }
   void ClearStatusText() override { frame_.SetStatusText(""); }
@@ -165,7 +168,8 @@ class ZoneEditorWindowPorts final : public zones::EditorPorts {
     w->UpdateEditingDisabledCaption();
     w->RestorePointers();
   }
-  bool RefuseIfPageMarked(int16_t doc) override { return docs_.Ports().RefuseIfPageAnnotated(doc); }
+  bool RefuseIfPageMarked(int16_t doc) override { return windows_.Highlights().RefuseIfPageMarked(doc); }
+  bool ConfirmLoseLangTags(int16_t doc) override { return windows_.Highlights().ConfirmLoseLangTags(doc); }
   void CacheOCREdits(int16_t doc) override {
     ocr_.PageQueue().Ports().CacheOCREdits(doc);
   }
@@ -227,13 +231,19 @@ class ZoneEditorWindowPorts final : public zones::EditorPorts {
     return {std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
             std::max(r.top, r.bottom)};
   }
+  // In the page view's scroll units, as its scrolling takes them (the
+  // control's own scroll position is in its scroll bar's steps).
   zones::ViewArea ShownArea(int16_t doc) override {
-    frmChildDoc* w = ZoneWindow(doc);
-    return w ? zones::ViewArea{w->ZoomFactor(), w->YScroll(), w->VisibleHeight()} : zones::ViewArea{};
+    pageview::PageWindow* w = ZonePageView(doc);
+    if (!w) return {};
+    const double zoom = site_.Zoom().factor > 0 ? site_.Zoom().factor : 1.0;
+    return {zoom, Imaging::GetImageControlYScroll(site_, w->Image()),
+            Imaging::GetVisibleImageHeight(site_, w->Image())};
   }
   void ScrollViewTo(int16_t doc, int32_t y) override {
-    if (frmChildDoc* w = ZoneWindow(doc)) w->ScrollImageToY(y);
+    if (pageview::PageWindow* w = ZonePageView(doc)) Imaging::ScrollImageToY(site_, *w, y);
   }
+  void GoToPage(int16_t doc, int32_t page) override { fileModule::GoToPage(docs_, doc, page); }
   void ScrollPage(int16_t, zones::Scroll how) override {
     switch (how) {
       case zones::Scroll::kPageUp:
@@ -423,8 +433,8 @@ bool ZoneEditors::ZoneKeyCapHandler(int16_t key, int16_t shift) {
 bool ZoneEditors::HFKeyCapHandler(int16_t key, int16_t shift) {
   return d_->hfEditor.HFKeyCapHandler(key, shift);
 }
-bool ZoneEditors::PageChanging(int16_t doc) {
-  return d_->zoneEditor.PageChanging(doc) && d_->hfEditor.PageChanging(doc);
+bool ZoneEditors::PageChanging(int16_t doc, int32_t toPage) {
+  return d_->zoneEditor.PageChanging(doc, toPage) && d_->hfEditor.PageChanging(doc);
 }
 void ZoneEditors::PageChanged(int16_t doc) {
   d_->zoneEditor.PageChanged(doc);
@@ -437,6 +447,7 @@ void ZoneEditors::ClearPageZones(int16_t doc) {
 }
 void ZoneEditors::PutZones(int16_t doc, zt::ocr::OcrPage& page) { d_->zoneEditor.PutQueuedZones(doc, page); }
 void ZoneEditors::ZoneEditorCleanup() { d_->zoneEditor.ZoneEditorCleanup(); }
+void ZoneEditors::PageRecognitionSettled(int16_t doc) { d_->zoneEditor.PageRecognitionSettled(doc); }
 int16_t ZoneEditors::FirstMinorRegion(int16_t, const std::shared_ptr<zt::docstore::Page>& page) {
   if (!page) return 0;
   return zt::GuardValue<int16_t>("FirstMinorRegion", 0, [&] {

@@ -59,11 +59,12 @@ class ZoneEditors final : public zones::ZonesFace {
   void HFMouseUp(int16_t button, int16_t shift, int32_t x, int32_t y) override;
   bool ZoneKeyCapHandler(int16_t key, int16_t shift) override;
   bool HFKeyCapHandler(int16_t key, int16_t shift) override;
-  bool PageChanging(int16_t doc) override;
+  bool PageChanging(int16_t doc, int32_t toPage) override;
   void PageChanged(int16_t doc) override;
   void ClearPageZones(int16_t doc) override;
   void PutZones(int16_t doc, zt::ocr::OcrPage& page) override;
   void ZoneEditorCleanup() override;
+  void PageRecognitionSettled(int16_t doc) override;
   int16_t FirstMinorRegion(int16_t doc, const std::shared_ptr<zt::docstore::Page>& page) override;
   void LoadHeaderFooters(int16_t doc) override;
   bool RectInHeaderFooter(int16_t doc, int32_t left, int32_t top, int32_t right, int32_t bottom) override;

@@ -7,6 +7,7 @@
 #include "app/core/registrysettings.h"
 #include "app/core/usersettings.h"
 #include "app/options/colourchoosers.h"
+#include "app/options/fontchoosers.h"
 #include "outside/richtext/atx45.h"
 #include "platform/core/convert.h"
 #include "platform/core/errors.h"
@@ -405,10 +406,7 @@ void MagnifierPane::BuildMagFontList() {
   zt::Guard("BuildMagFontList", [&] {
     if (comboMagFont.ListCount() == 0)
       for (const std::string& name : f_.Ports().MagnifierFontNames()) comboMagFont.AddItem(name);
-    int match = -1;
-    for (int i = 0; i < comboMagFont.ListCount() && match < 0; ++i)
-      if (comboMagFont.List(i) == v.font) match = i;
-    comboMagFont.SetListIndex(match);
+    comboMagFont.SetListIndex(ShownFont(comboMagFont, v.font));
   });
   UpdateMagDisplay();
 }

@@ -1,6 +1,7 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/options/optionswindow.h"
 
+#include "app/core/application.h"
 #include "app/options/frmoptions.h"
 #include "app/options/readingpane.h"
 
@@ -10,6 +11,7 @@ void OptionsWindow::Show(zt::forms::Form* owner) {
   if (showing_) return;
   frmOptions dialog(ports_);
   showing_ = &dialog;
+  app::ModalDialogGuard modal;
   dialog.Show(true, owner);
   showing_ = nullptr;
 }

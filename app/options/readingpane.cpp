@@ -133,7 +133,9 @@ ReadingPane::ReadingPane(frmOptions& form, Frame& frame)
   row(chkSkipHF, "Skip Reading Headers/Footers");
   label("lblWebGroup", "Read the Web", 4440, top + 120, 3500);
   top += 420;
-  optBrowserIE.SetCaption("Internet Explorer");
+  // The stored "IE": no Internet Explorer here, but the road it stands
+  // for, any browser read through the desktop's accessibility bus.
+  optBrowserIE.SetCaption("Any Browser (Accessibility)");
   optBrowserIE.Move(4560, top, 3000, 285);
   top += 300;
   optBrowserFirefox.SetCaption("Mozilla Firefox");
@@ -556,7 +558,7 @@ void ReadingPane::BrowserClicked() {
     f_.cmdOptionsOK.SetEnabled(true);
     f_.cmdOptionsCancel.SetEnabled(true);
     if (!installed) {
-      // Its Click runs this again and records Internet Explorer.
+      // Its Click runs this again and records the accessible browser.
       optBrowserIE.SetValue(true);
       return;
     }
@@ -569,7 +571,7 @@ void ReadingPane::BrowserClicked() {
     chkReadAltText.SetEnabled(false);
     chkAppBar.SetEnabled(false);
     chkAppBar.SetValue(true);
-    message = "Internet Explorer will be used for Read the Web";
+    message = "Any browser will be used for Read the Web";
   } else {
     v.browser = "Firefox";
     chkReadAltText.SetEnabled(true);

@@ -9,6 +9,7 @@
 #include "app/core/usersettings.h"
 #include "app/frameface/messagebox.h"
 #include "app/options/colourchoosers.h"
+#include "app/options/fontchoosers.h"
 #include "outside/richtext/atx45.h"
 #include "platform/core/convert.h"
 #include "platform/core/errors.h"
@@ -29,19 +30,6 @@ const std::string kSample =
     "each word as it is spoken.";
 constexpr int32_t kSectionLength = 25;
 constexpr int32_t kWordLength = 8;
-
-// The entry of a font by its name, without regard to case; -1 when none.
-int ListedFont(const ComboBox& list, const std::string& name) {
-  for (int i = 0; i < list.ListCount(); ++i)
-    if (zt::text::LCase(list.List(i)) == zt::text::LCase(name)) return i;
-  return -1;
-}
-
-// A font the screen lacks is drawn in the desktop's stand-in: the box shows
-// that one, and the setting keeps its own name until the user picks another.
-int StandInFont(const ComboBox& list, const std::string& name) {
-  return name.empty() ? -1 : ListedFont(list, zt::forms::Runtime::ScreenFontFor(name));
-}
 
 }  // namespace
 
@@ -354,7 +342,7 @@ void TextPane::InitTextCombos() {
       if (active.underline != -4096) v.underline = active.underline != 0;
     }
     const int match = ListedFont(comboFont, v.font);
-    comboFont.SetListIndex(match >= 0 ? match : StandInFont(comboFont, v.font));
+    comboFont.SetListIndex(ShownFont(comboFont, v.font));
     if (match >= 0) v.font = comboFont.List(match);
     for (int i = 1; i < comboFontSize.ListCount(); ++i) {
       long n = 0;
@@ -455,10 +443,7 @@ void TextPane::Preset(const char* spoken, int16_t mode, Set set) {
 void TextPane::SetDefaultTextFont() {
   v.font = "Arial", v.size = 18, v.bold = true, v.italic = false, v.underline = false;
   for (Setting s : {kFont, kSize, kBold, kItalic, kUnderline}) Changed(s);
-  int entry = -1;
-  for (int i = 0; i < comboFont.ListCount() && entry < 0; ++i)
-    if (comboFont.List(i) == "Arial") entry = i;
-  comboFont.SetListIndex(entry >= 0 ? entry : StandInFont(comboFont, v.font));
+  comboFont.SetListIndex(ShownFont(comboFont, v.font));
   for (int i = 1; i < comboFontSize.ListCount(); ++i)
     if (comboFontSize.List(i) == "18") {
       comboFontSize.SetListIndex(i);

@@ -97,6 +97,12 @@ frmHighlightDisplay::frmHighlightDisplay(MagnifierSource& source)
   SetBorderStyle(zt::forms::BorderStyle::Sizable);
   SetMinMaxButtons(false);
   SetShowInTaskbar(false);
+  // The program's keys (F3 and the rest) stay with the window being read:
+  // the magnifier is looked at, never typed into.
+  SetTakesFocus(false);
+  // Keys that reach it all the same (a window manager's own choice) go on
+  // to the main window, so the program's keys keep working.
+  SetKeysGoTo(source.MainWindow());
   d_->pbWord = &Add<zt::forms::HostedControl>("pbWord", &d_->box);
   d_->sldHistory = &Add<zt::forms::Slider>("sldHistory");
   d_->sldHistory->SetVertical(true);

@@ -63,6 +63,9 @@ class MagnifierSource {
   virtual bool WordOnScreen(int16_t doc, int32_t n, Area& place) = 0;
   // The user's preference files, which keep the window's place.
   virtual PrefFileModule::PrefFiles& Prefs() = 0;
+  // The main window, which the keys pressed in the magnifier go on to;
+  // null before it is made.
+  virtual zt::forms::Form* MainWindow() = 0;
 };
 
 class frmHighlightDisplay : public zt::forms::Form {

@@ -309,10 +309,12 @@ void SetRectColor(PageViewSite& site, PageWindow& window, uint32_t colour) {
     for (int32_t i = 1; i <= n && !covered; ++i)
       covered = RectsOverlap(filled, site.Ports().VirGetWordRect(tag, page, i));
     if (!covered) return;
-    if (zt::ShowNotice("You have chosen to fill an area that contains underlying text.  Do you want to "
-                       "remove this underlying text?  If you select \"No\", Zandrel Tessaly will still "
-                       "read and highlight the words but they will not be visible on the page.",
-                       zt::mb::kYesNo | zt::mb::kQuestion) == zt::mb::kAnswerYes)
+    if (zt::ShowPromptedNotice(
+            "You have chosen to fill an area that contains underlying text.  Do you want to "
+            "remove this underlying text?  If you select \"No\", Zandrel Tessaly will still "
+            "read and highlight the words but they will not be visible on the page.",
+            zt::mb::kYesNo | zt::mb::kQuestion,
+            "Press Enter to re recognize this page") == zt::mb::kAnswerYes)
       site.Ports().ReRecognizeCurrentPage(tag);
   });
   ImageViewChanged(site, tag);
@@ -844,6 +846,12 @@ void SetAnchorSize(PageViewSite& site, int16_t size, PrefFileModule::PendingWrit
 }
 
 bool ShowsHalfResolution(PageWindow& w) { return w.Displaying150DPIColor(); }
+
+void ApplyAnchorSize(PageViewSite& site, int16_t size) {
+  SetAnchorSize(site, size);
+  for (const pageview::OpenWindow& w : site.OpenWindows())
+    Step("Imaging::SetAnchorSize()", [&] { site.Ports().RefreshImageHighlightsAndNotes(w.tag); });
+}
 
 int16_t GetFootnoteAnchorDimension(PageViewSite& site, PageWindow* w) {
   int16_t d = site.Ports().State().anchorSize == 0 ? 64 : 32;

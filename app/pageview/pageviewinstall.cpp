@@ -105,6 +105,19 @@ class InstalledPorts : public PageViewPorts {
   void SelectFootnote(int16_t tag, int32_t id, int16_t flag) override {
     n_.Highlights().SelectFootnote(tag, id, flag != 0);
   }
+  int32_t NoteAnchorFrom(int16_t tag, int32_t word, bool back, int16_t& note) override {
+    return n_.Highlights().NoteAnchorFrom(tag, word, back, note);
+  }
+  int32_t SoundAnchorFrom(int16_t tag, int32_t word, bool back, int16_t& sound) override {
+    return n_.Highlights().SoundAnchorFrom(tag, word, back, sound);
+  }
+  int32_t SelectedSound() override { return n_.Highlights().SelectedSoundId(); }
+  void SelectSound(int16_t tag, int32_t id) override { n_.Highlights().SelectSound(tag, id, true); }
+  void PlayOrEditSound(int16_t tag, int32_t id) override {
+    n_.Highlights().PlayOrEditSoundAnnotation(tag, id);
+  }
+  void OpenFootnote(int16_t tag, int32_t id) override { n_.Highlights().OpenFootnote(tag, id, -1); }
+  void RestorePendingSelection(int16_t tag) override { n_.Modes().RestorePendingSelection(tag, true); }
   // The word layer of the window's page, notes and edits included.
   OCR::WordLayer& Layer() override { return n_.Ocr().Layer(); }
   int32_t VirGetNumWords(int16_t tag, const std::shared_ptr<zt::ocr::OcrPage>& page) override {
@@ -351,6 +364,11 @@ class PageViewForWindows : public docwindow::WindowPageViewPorts {
     const std::shared_ptr<zt::ocr::OcrPage> page = w ? w->OcrPage() : nullptr;
     return page ? site_.Ports().Layer().VirGetWordN(doc, page, n).Text : std::string();
   }
+  int32_t WordLine(int16_t doc, int32_t n) override {
+    PageWindow* w = site_.WindowOf(doc);
+    const std::shared_ptr<zt::ocr::OcrPage> page = w ? w->OcrPage() : nullptr;
+    return page ? site_.Ports().Layer().VirGetWordN(doc, page, n).LineIndex : 0;
+  }
   int32_t WordCount(int16_t doc) override {
     PageWindow* w = site_.WindowOf(doc);
     const std::shared_ptr<zt::ocr::OcrPage> page = w ? w->OcrPage() : nullptr;
@@ -379,6 +397,9 @@ class PageViewForWindows : public docwindow::WindowPageViewPorts {
   // Doc 0 or less: the active window.
   void UpdateThumbnail(int16_t doc) override {
     Imaging::UpdateThumbnail(site_, doc <= 0 ? site_.ActiveWindow() : site_.WindowOf(doc));
+  }
+  void DocumentWindowClosing(int16_t doc) override {
+    zt::Guard("frmChildDoc Unload", [&] { captureModule::DocumentWindowClosing(site_, doc); });
   }
   // Without a window the zoom boxes are emptied.
   void UpdateZoomDisplay(int16_t doc) override {
@@ -409,6 +430,14 @@ class PageViewForWindows : public docwindow::WindowPageViewPorts {
   bool RestorePageView(int16_t doc) override {
     PageWindow* w = site_.WindowOf(doc);
     return w && Imaging::RestorePageView(site_, *w);
+  }
+  int32_t ImageScrollX(int16_t doc) override {
+    PageWindow* w = site_.WindowOf(doc);
+    return w ? Imaging::GetImageControlXScroll(site_, w->Image()) : 0;
+  }
+  int32_t ImageScrollY(int16_t doc) override {
+    PageWindow* w = site_.WindowOf(doc);
+    return w ? Imaging::GetImageControlYScroll(site_, w->Image()) : 0;
   }
   void ApplyZoomDecision(int16_t doc, bool applyDefaultFit) override {
     if (PageWindow* w = site_.WindowOf(doc)) Imaging::ApplyZoomDecision(site_, *w, applyDefaultFit);

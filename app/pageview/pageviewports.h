@@ -151,6 +151,13 @@ class PageWindow {
   virtual std::string ImageSelString() = 0;
   virtual void DragOutText(const std::string& text) = 0;
   virtual int32_t GetNotePosition(int32_t note) = 0;
+  // A note of the page's table, by index: its type and Ident; FocusNote
+  // gives its annotation the keyboard (a sticky or text note then takes
+  // what is typed).  A voice note's Ident by its table index.
+  virtual int16_t NoteType(int32_t note) = 0;
+  virtual int32_t NoteIdent(int32_t note) = 0;
+  virtual void FocusNote(int32_t note) = 0;
+  virtual int32_t SoundIdent(int32_t sound) = 0;
   // A sticky or text note is selected; SelectNoteText selects all of it.
   virtual bool HasSelectedNote() = 0;
   virtual void SelectAllNoteText() = 0;
@@ -160,6 +167,12 @@ class PageWindow {
   virtual void ZoomDocumentDelta(int32_t step) = 0;
   virtual void ZoomDocument(int32_t percent) = 0;
   virtual void ZoomText(int32_t percent) = 0;
+  // The text zoomed around a point of its view (twips): the caret goes to
+  // the character there, and stays in sight through the zoom.
+  virtual void ZoomTextAt(int32_t percent, int32_t x, int32_t y) = 0;
+  // The first text box's caret to the character at a point of its view
+  // (twips), its view and write protection as they were.
+  virtual void PlaceTextCaretAt(int32_t x, int32_t y) = 0;
   virtual void FitToHeightOrWidth(bool byHeight) = 0;
   virtual void CheckThumbnailDisplay() = 0;
   virtual bool TextBoxVisible() = 0;
@@ -188,6 +201,15 @@ class PageWindow {
   virtual int32_t RulerHeight() = 0;  // 0 when hidden
   virtual void SetDocWidth(int32_t width) = 0;
   virtual void BringToFront() = 0;
+  // Where the window was before a look-up tiled it beside its result
+  // window (its state, and its normal place).
+  struct SavedPlace {
+    int16_t state = kWindowNormal;
+    int32_t top = 0, left = 0, width = 0, height = 0;
+  };
+  virtual SavedPlace SavedPlacement() = 0;
+  // Closes the window as its close box does.
+  virtual void Close() = 0;
 };
 
 // The main frame's controls the page view writes.
@@ -295,6 +317,21 @@ class PageViewPorts {
   virtual int32_t SelectedFootnote() = 0;
   virtual void SelectFootnote(int16_t tag, int32_t id, int16_t flag) = 0;
   virtual void RefreshImageHighlightsAndNotes(int16_t tag) = 0;
+  // The note and voice-note anchors of a window's page from a word
+  // (virtual index): the word of the next anchor, or with back of the
+  // previous one, -1 when none, with the note's or voice note's table
+  // index.  The next note lies after the word, the next voice note at or
+  // after it.
+  virtual int32_t NoteAnchorFrom(int16_t tag, int32_t word, bool back, int16_t& note) = 0;
+  virtual int32_t SoundAnchorFrom(int16_t tag, int32_t word, bool back, int16_t& sound) = 0;
+  // The selected voice note (Ident, -1 none), one becoming the selected
+  // one, played (or recorded when empty); a footnote opened in its pane.
+  virtual int32_t SelectedSound() = 0;
+  virtual void SelectSound(int16_t tag, int32_t id) = 0;
+  virtual void PlayOrEditSound(int16_t tag, int32_t id) = 0;
+  virtual void OpenFootnote(int16_t tag, int32_t id) = 0;
+  // The selected footnote and voice note are no longer selected.
+  virtual void RestorePendingSelection(int16_t tag) = 0;
 
   // The word layer of the shown page, and through it the window's page.
   virtual OCR::WordLayer& Layer() = 0;

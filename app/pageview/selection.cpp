@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "app/core/errorlog.h"
+#include "app/docwindow/data/annotationtables.h"
 #include "app/pageview/imaging.h"
 #include "app/pageview/keyselection.h"
 #include "app/pageview/viewermodule.h"
@@ -403,7 +404,7 @@ pageview::Rect getImageWordRect(PageViewSite& site, PageWindow& window, int32_t 
 namespace Selection {
 namespace {
 
-constexpr int16_t kKeyPageUp = 33, kKeyPageDown = 34, kKeyEnd = 35, kKeyHome = 36, kKeyLeft = 37,
+constexpr int16_t kKeyTab = 9, kKeyEnter = 13, kKeyPageUp = 33, kKeyPageDown = 34, kKeyEnd = 35, kKeyHome = 36, kKeyLeft = 37,
                   kKeyUp = 38, kKeyRight = 39, kKeyDown = 40, kKeyInsert = 45;
 
 // One move of the window's selection, written back and drawn.
@@ -440,6 +441,54 @@ void Move(PageViewSite& site, PageWindow& window, const char* name, int16_t key,
   });
 }
 
+// Tab and Shift+Tab: the caret to the next (previous) note or voice-note
+// anchor of the page, which becomes the selected one; a voice note wins a
+// tie.  A sticky or text note takes the keyboard, so that typing goes
+// into it.  False when the page has no anchor that way.
+bool StepToAnchor(PageViewSite& site, PageWindow& window, bool back) {
+  pageview::PageViewPorts& p = site.Ports();
+  const int16_t tag = window.Tag();
+  const int32_t from = window.View().gSelectStartWord;
+  int16_t note = -1, sound = -1;
+  const int32_t notePos = p.NoteAnchorFrom(tag, from, back, note);
+  // The next voice note is looked for at or after the word: past the one
+  // selected now.
+  const int32_t soundFrom = !back && p.SelectedSound() > 0 ? from + 1 : from;
+  const int32_t soundPos = p.SoundAnchorFrom(tag, soundFrom, back, sound);
+  bool toSound = soundPos >= 0;
+  if (notePos >= 0 && soundPos >= 0) toSound = back ? soundPos >= notePos : soundPos <= notePos;
+  const int32_t position = toSound ? soundPos : notePos;
+  if (position <= 0) return false;
+  if (toSound) {
+    p.RestorePendingSelection(tag);
+    SetImageSelectionAndScroll(site, window, position, 0);
+    p.SelectSound(tag, window.SoundIdent(sound));
+  } else if (window.NoteType(note) == app::notetype::kFootnote) {
+    p.RestorePendingSelection(tag);
+    SetImageSelectionAndScroll(site, window, position, 0);
+    p.SelectFootnote(tag, window.NoteIdent(note), 1);
+  } else {
+    Imaging::SetImageControlFocus(window.Image());
+    window.FocusNote(note);
+  }
+  return true;
+}
+
+// Enter: the selected footnote opens in its pane, else the selected voice
+// note plays.  False when neither is selected.
+bool OpenSelectedAnchor(PageViewSite& site, PageWindow& window) {
+  pageview::PageViewPorts& p = site.Ports();
+  if (const int32_t footnote = p.SelectedFootnote(); footnote > 0) {
+    p.OpenFootnote(window.Tag(), footnote);
+    return true;
+  }
+  if (const int32_t sound = p.SelectedSound(); sound > 0) {
+    p.PlayOrEditSound(window.Tag(), sound);
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void LeadRightArrowKey(PageViewSite& site, PageWindow& window, int16_t shift) {
@@ -457,7 +506,13 @@ void LeadUpDownArrowKey(PageViewSite& site, PageWindow& window, bool up, int16_t
 
 bool ImageKeyDown(PageViewSite& site, PageWindow& window, int16_t key, int16_t shift) {
   PageWindow* w = &window;
+  // A sticky or text note being typed in keeps its keys.
+  if (site.Windows().noteHasFocus) return false;
   switch (key) {
+    case kKeyTab:
+      return zt::GuardValue("ImageKeyDown", false, [&] { return StepToAnchor(site, *w, shift == 1); });
+    case kKeyEnter:
+      return zt::GuardValue("ImageKeyDown", false, [&] { return OpenSelectedAnchor(site, *w); });
     case kKeyPageUp:
       zt::Guard("ImageKeyDown", [&] {
         shift == 1 ? Imaging::ScrollPageLeft(site, 0) : Imaging::ScrollPageUp(site, 0);

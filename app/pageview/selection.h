@@ -98,7 +98,10 @@ ScreenOrigin WindowScreenOrigin(const pageview::MainWindowPlace& main, int32_t w
 
 // A key pressed on the page image (key code, shift bit 0 Shift, bit 1
 // Ctrl): the arrows, Home, End and the page keys move or extend the
-// selection or scroll; Ctrl+Insert copies.  True when the key was taken.
+// selection or scroll; Tab and Shift+Tab step to the next or previous note
+// or voice-note anchor, Enter opens the selected footnote or plays the
+// selected voice note; Ctrl+Insert copies.  A sticky or text note being
+// typed in keeps every key.  True when the key was taken.
 bool ImageKeyDown(PageViewSite& site, PageWindow& window, int16_t key, int16_t shift);
 // The arrow keys' moves alone, as the game pad's directions make them
 // (shift as above): one word right (the page image taking the focus) or

@@ -86,8 +86,13 @@ void TileDocs(PageViewSite& site, int16_t type, int16_t master, int16_t sub) {
       PageWindow* e = site.WindowOf(effective);
       if (!e) return;
       e->SizeDocControls();
-      if (!e->IsDisplayingText() && site.Ports().State().thumbnailPaneShown)
+      // The text's caret at the place last pressed with the right button.
+      if (e->IsDisplayingText()) {
+        const docwindow::Point at = site.Windows().lastRightPress;
+        e->PlaceTextCaretAt(at.x, at.y);
+      } else if (site.Ports().State().thumbnailPaneShown) {
         e->CheckThumbnailDisplay();
+      }
     });
     return;
   }
@@ -126,6 +131,33 @@ void TileDocs(PageViewSite& site, int16_t type, int16_t master, int16_t sub) {
     s->BringToFront();
     s->SetWindowState(pageview::kWindowNormal);
   });
+}
+
+void DocumentWindowClosing(PageViewSite& site, int16_t tag) {
+  PageWindow* w = site.WindowOf(tag);
+  if (!w) return;
+  const pageview::WindowViewState v = w->View();
+  if (v.IsMasterDocument) {
+    std::vector<int16_t> subs;
+    for (const pageview::OpenWindow& open : site.OpenWindows()) {
+      const pageview::WindowViewState s = open.window->View();
+      if (open.tag != tag && s.IsSubDocument && s.SubDocumentType != 0 && s.MasterDocument == tag)
+        subs.push_back(open.tag);
+    }
+    for (int16_t sub : subs)
+      if (PageWindow* s = site.WindowOf(sub); s && !s->IsUnloading()) s->Close();
+  }
+  if (!v.IsSubDocument || v.MasterDocument <= 0 || v.MasterDocument == tag) return;
+  PageWindow* m = site.WindowOf(v.MasterDocument);
+  if (!m || m->IsUnloading()) return;
+  for (const pageview::OpenWindow& open : site.OpenWindows()) {
+    const pageview::WindowViewState s = open.window->View();
+    if (open.tag != tag && s.IsSubDocument && s.MasterDocument == v.MasterDocument) return;
+  }
+  const PageWindow::SavedPlace place = m->SavedPlacement();
+  m->SetWindowState(place.state);
+  if (place.state == pageview::kWindowNormal && place.width > 0 && place.height > 0)
+    m->SetPlacement(place.top, place.left, place.width, place.height);
 }
 
 void EndSubDocument(PageViewSite& site, int16_t tag) {

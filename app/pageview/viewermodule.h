@@ -116,6 +116,10 @@ void SelectAllCommand(PageViewSite& site);
 // its master, 2 the master's own footnote state) and places the windows.
 void TileDocs(PageViewSite& site, int16_t type, int16_t master, int16_t sub);
 void EndSubDocument(PageViewSite& site, int16_t tag);
+// The window of tag is closing: a master closes its result windows with
+// it; the last result window of a master still open puts the master back
+// where it was before the look-up tiled it.
+void DocumentWindowClosing(PageViewSite& site, int16_t tag);
 // Where tiling puts a sub window: slot k from 1, client area in twips.
 struct Placement {
   int32_t top = 0, left = 0, width = 0, height = 0;

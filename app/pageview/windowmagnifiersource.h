@@ -7,6 +7,8 @@
 // view's host, and the command's check mark.  UI thread only.
 
 #include <cstdint>
+#include <functional>
+#include <utility>
 
 #include "app/pageview/frmhighlightdisplay.h"
 #include "controls/pageimage/picture.h"
@@ -17,7 +19,9 @@ class PageViewSite;
 
 class WindowMagnifierSource final : public MagnifierSource {
  public:
-  explicit WindowMagnifierSource(PageViewSite& site) : site_(site) {}
+  // mainWindow answers the main window once it is made.
+  WindowMagnifierSource(PageViewSite& site, std::function<zt::forms::Form*()> mainWindow)
+      : site_(site), mainWindow_(std::move(mainWindow)) {}
   int16_t ActiveDocTag() override;
   bool ShowsPageImage(int16_t doc) override;
   // Held until the next call, so the bitmap stays while it is drawn.
@@ -28,9 +32,11 @@ class WindowMagnifierSource final : public MagnifierSource {
   bool FrameAreas(Area& frame, Area& documents) override;
   bool WordOnScreen(int16_t doc, int32_t n, Area& place) override;
   PrefFileModule::PrefFiles& Prefs() override;
+  zt::forms::Form* MainWindow() override { return mainWindow_ ? mainWindow_() : nullptr; }
 
  private:
   PageViewSite& site_;
+  std::function<zt::forms::Form*()> mainWindow_;
   Docuvant::PicturePtr picture_;
 };
 

@@ -80,9 +80,10 @@ class ChildDocWindow final : public PageWindow, public docwindow::WindowPageView
   // Rotating is the window's own view command.
   void RotatePage(int32_t angle) override {
     if (w_.IsDisplayingText()) {
-      zt::ShowNotice("Cannot rotate a text file!", zt::mb::kExclamation);
+      zt::ShowPromptedNotice("Cannot rotate a text file!", zt::mb::kExclamation, "");
       return;
     }
+    w_.Ports().Documents().Ports().WarnScanLanguageMismatch();
     app::DocModel* m = w_.Model();
     if (!m || !m->CurrentPage()) return;
     if (!w_.Ports().Highlights().ConfirmRotateLoss(Tag())) return;
@@ -235,7 +236,48 @@ class ChildDocWindow final : public PageWindow, public docwindow::WindowPageView
   int32_t GetNotePosition(int32_t note) override {
     return w_.Data() ? w_.Data()->Tables().GetNotePosition(note) : 0;
   }
+  int16_t NoteType(int32_t note) override { return w_.Data() ? w_.Data()->Tables().GetNoteType(note) : 0; }
+  int32_t NoteIdent(int32_t note) override { return w_.Data() ? w_.Data()->Tables().GetNoteIdent(note) : -1; }
+  void FocusNote(int32_t note) override {
+    if (!w_.Data()) return;
+    if (const app::AnnotationRef a = w_.Data()->Tables().GetNoteObject(note)) a->SetFocus();
+  }
+  int32_t SoundIdent(int32_t sound) override {
+    return w_.Data() ? w_.Data()->Tables().GetSoundIdent(sound) : -1;
+  }
   bool HasSelectedNote() override { return w_.StickyOrTextNoteIsSelected(); }
+  void PlaceTextCaretAt(int32_t x, int32_t y) override {
+    ATX45Lib::ATX45& box = w_.TextBox1();
+    const int32_t scrollV = box.ScrollVert(), scrollH = box.ScrollHorz();
+    const int16_t protect = box.WriteProtect();
+    int32_t paragraph = 0, character = 0;
+    box.PointToChar(x, y + scrollV, paragraph, character);
+    box.SetWriteProtect(ATX45Lib::kProgramWrites);
+    box.SetSelect(false);
+    box.SetCurPar(paragraph);
+    box.SetCurChar(character);
+    box.SetScrollHorz(scrollH);
+    box.SetScrollVert(scrollV);
+    box.SetWriteProtect(protect);
+  }
+  void ZoomTextAt(int32_t percent, int32_t x, int32_t y) override {
+    for (ATX45Lib::ATX45* box : {&w_.TextBox1(), &w_.TextBox2()}) {
+      if (!box->Visible()) continue;
+      int32_t paragraph = 0, character = 0;
+      box->PointToChar(x, y + box->ScrollVert(), paragraph, character);
+      const int16_t protect = box->WriteProtect();
+      box->SetWriteProtect(ATX45Lib::kProgramWrites);
+      box->SetSelect(false);
+      box->SetCurPar(paragraph);
+      box->SetCurChar(character);
+      box->SetWriteProtect(protect);
+      w_.ZoomText(percent);
+      // The caret placed again brings its line into the zoomed view.
+      box->SetSelStart(box->SelStart());
+      box->SetSelect(false);
+    }
+    w_.Refresh();
+  }
   // From the first character to beyond any end.
   void SelectAllNoteText() override {
     if (!w_.Data() || !w_.Data()->Fields.objSelectedNote) return;
@@ -264,6 +306,10 @@ class ChildDocWindow final : public PageWindow, public docwindow::WindowPageView
     box.SetWriteProtect(protect);
   }
   void BringToFront() override { zt::forms::BringToFront(w_); }
+  SavedPlace SavedPlacement() override {
+    return {w_.SaveState, w_.SaveTop, w_.SaveLeft, w_.SaveWidth, w_.SaveHeight};
+  }
+  void Close() override { w_.UnloadSelf(); }
 
  private:
   frmChildDoc& w_;

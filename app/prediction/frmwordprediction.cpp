@@ -573,7 +573,8 @@ void frmWordPrediction::TrainClick() {
       false);
   if (answer == zt::mb::kAnswerYes) module_.WPBuildDatabase(false);
   SetTopmost(true);
-  if (Loaded()) Show();
+  if (Loaded()) ShowTopmost();
+  module_.WPSetFocusToDoc();
 }
 
 void frmWordPrediction::PinClick(bool followNow) {
@@ -592,10 +593,12 @@ void frmWordPrediction::ShowPins() {
 
 // --- showing and placement ----------------------------------------------------------
 
+// The student goes on typing in the document: the window is looked at,
+// and taken only by Ctrl+` or a click.
 void frmWordPrediction::ShowTopmost() {
   if (!Loaded()) Load();
   SetTopmost(true);
-  Show();
+  ShowWithoutFocus();
 }
 
 void frmWordPrediction::HideWindow() {

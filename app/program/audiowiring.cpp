@@ -293,6 +293,7 @@ class CorrectionScan final : public listeditors::CorrectionScan {
   }
   void ShowCorrectionAdd(zt::forms::Form& owner) override {
     frmCorrectionAdd dialog(check_);
+    app::ModalDialogGuard modal;
     dialog.Show(true, &owner);
   }
 

@@ -28,6 +28,7 @@
 #include "app/pageview/viewstate.h"
 #include "app/program/windowwords.h"
 #include "app/reading/engine/reading.h"
+#include "app/textedit/textboxmodule.h"
 #include "outside/richtext/atx45.h"
 
 namespace program {
@@ -117,6 +118,14 @@ struct ProgramExtraction::Impl final : Extraction::ExtractionPorts,
   }
   OCR::WordLayerPorts& LayerPorts() override { return windows.Ocr().Layer().Ports(); }
   void LockStatusText(bool locked) override { site.Ports().State().statusTextLocked = locked; }
+  void SetBusyPointer(bool busy) override {
+    if (!text) return;
+    if (busy)
+      text->SetMousePointer(TextBoxModule::kPointerHourglass);
+    else
+      text->RestoreMousePointer();
+  }
+  TextBoxModule::TextWindows* text = nullptr;
   void SetStatusText(const std::string& text) override { side.Face().SetStatusText(text); }
   uint32_t Rgb(int16_t n) override { return viewerModule::ColorNumberToRGB(n); }
   void StartAutoSpell(int16_t doc) override { windows.Spelling().AutoSpellStartDocument(doc); }
@@ -146,9 +155,12 @@ ProgramExtraction::ProgramExtraction(app::Documents& docs, pageview::PageViewSit
                                      const docwindow::DocWindowPorts& windows,
                                      fileFormats::FrameFormats& formats, Notes::NoteQueries& notes,
                                      Reading::ReadingEngine& reading, mainframe::FrameSide& side,
-                                     app::SpeechPorts& speech, PrefFileModule::PrefFiles& prefs)
+                                     app::SpeechPorts& speech, PrefFileModule::PrefFiles& prefs,
+                                     TextBoxModule::TextWindows* text)
     : d_(std::make_unique<Impl>(docs, site, documents, windows, formats, notes, reading, side,
-                                speech, prefs)) {}
+                                speech, prefs)) {
+  d_->text = text;
+}
 
 ProgramExtraction::~ProgramExtraction() = default;
 
@@ -170,9 +182,21 @@ void ProgramExtraction::AddCommands(app::CommandRegistry& commands) {
   Extraction::AddExtractionCommands(commands, *this, *d_);
 }
 
+std::string ProgramExtraction::ImageHighlightText(int16_t doc) {
+  return d_->extraction.ImageHighlightText(doc);
+}
+
 std::vector<Printing::PrintedHighlight> ProgramExtraction::PrintedHighlights(int16_t doc, int32_t fromPage,
                                                                           int32_t toPage) {
   return d_->extraction.PrintedHighlights(doc, fromPage, toPage);
+}
+void ProgramExtraction::PrintedNotesList(int16_t doc, int32_t fromPage, int32_t toPage,
+                                         ATX45Lib::TextDocument& list) {
+  d_->extraction.PrintedNotesList(doc, fromPage, toPage, list);
+}
+void ProgramExtraction::PrintedHighlightsList(int16_t doc, int32_t fromPage, int32_t toPage,
+                                              ATX45Lib::TextDocument& list) {
+  d_->extraction.PrintedHighlightsList(doc, fromPage, toPage, list);
 }
 
 }  // namespace program

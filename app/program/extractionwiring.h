@@ -14,8 +14,14 @@
 #include "app/docwindow/docwindowports.h"
 #include "app/extraction/extractionface.h"
 
+namespace ATX45Lib {
+class TextDocument;
+}
 namespace PrefFileModule {
 class PrefFiles;
+}
+namespace TextBoxModule {
+class TextWindows;
 }
 namespace app {
 class CommandRegistry;
@@ -55,12 +61,14 @@ namespace program {
 class ProgramExtraction final : public Extraction::FrameExtraction, public docwindow::WindowNoteDefaultsPorts {
  public:
   // Every argument outlives this object and is only kept here; docs is
-  // the open-documents table.
+  // the open-documents table; text sets the mouse pointer over every
+  // window (null: the pointer stays).
   ProgramExtraction(app::Documents& docs, pageview::PageViewSite& site,
                     docwindow::FrameDocuments& documents, const docwindow::DocWindowPorts& windows,
                     fileFormats::FrameFormats& formats, Notes::NoteQueries& notes,
                     Reading::ReadingEngine& reading, mainframe::FrameSide& side,
-                    app::SpeechPorts& speech, PrefFileModule::PrefFiles& prefs);
+                    app::SpeechPorts& speech, PrefFileModule::PrefFiles& prefs,
+                    TextBoxModule::TextWindows* text = nullptr);
   ~ProgramExtraction() override;
   ProgramExtraction(const ProgramExtraction&) = delete;
   ProgramExtraction& operator=(const ProgramExtraction&) = delete;
@@ -87,6 +95,11 @@ class ProgramExtraction final : public Extraction::FrameExtraction, public docwi
   // of stored pages from..to with their recognised words, or a text
   // document's highlighted runs (every page).
   std::vector<Printing::PrintedHighlight> PrintedHighlights(int16_t doc, int32_t fromPage, int32_t toPage);
+  // The highlights of every page of an image document, as extracted.
+  std::string ImageHighlightText(int16_t doc);
+  // The printed lists of notes and of highlighted text.
+  void PrintedNotesList(int16_t doc, int32_t fromPage, int32_t toPage, ATX45Lib::TextDocument& list);
+  void PrintedHighlightsList(int16_t doc, int32_t fromPage, int32_t toPage, ATX45Lib::TextDocument& list);
 
  private:
   struct Impl;

@@ -150,7 +150,12 @@ class HighlightedDocuments final : public Highlight::DocumentHighlightsPorts {
   void SelectFootnote(int16_t doc, int32_t ident) override { notes_.SelectFootnote(doc, ident, true); }
   void SelectSound(int16_t doc, int32_t ident) override { owner_.SelectSound(doc, ident, true); }
   void ShowHelpTopic(const std::string& topic) override { HelpModule::ShowHelpTopic(topic); }
+  void HideMagnifier() override { docs_.Ports().Dialogs().HideMagnifier(); }
+  void CloseReplaceDialog() override {
+    if (closeReplaceDialog) closeReplaceDialog();
+  }
   OCR::WordLayer& Layer() override { return site_.Ports().Layer(); }
+  std::function<void()> closeReplaceDialog;
 
  private:
   app::Documents& docs_;
@@ -314,12 +319,15 @@ ProgramHighlights::ProgramHighlights(app::Documents& docs, pageview::PageViewSit
                                      Options::SpeechTest& speechTest, ProgramNotes& notes,
                                      app::Modes& modes, std::function<bool()> vocabularyRunning,
                                      ProgramVoiceNotes* voiceNotes,
-                                     std::function<bool()> extractionRunning)
+                                     std::function<bool()> extractionRunning,
+                                     std::function<void()> closeReplaceDialog)
     : d_(std::make_unique<Impl>(docs, site, *this, speechTest, notes, modes, voiceNotes)),
       vocabularyRunning_(std::move(vocabularyRunning)),
       extractionRunning_(std::move(extractionRunning)),
       notes_(notes),
-      voiceNotes_(voiceNotes) {}
+      voiceNotes_(voiceNotes) {
+  d_->documents.closeReplaceDialog = std::move(closeReplaceDialog);
+}
 bool ProgramHighlights::VocabularyHighlightRunning() { return vocabularyRunning_ && vocabularyRunning_(); }
 bool ProgramHighlights::ExtractionRunning() { return extractionRunning_ && extractionRunning_(); }
 ProgramHighlights::~ProgramHighlights() = default;
@@ -367,6 +375,8 @@ bool ProgramHighlights::SetSelectionLanguage(int16_t doc, int32_t language) {
 }
 void ProgramHighlights::ShowFindObject() { d_->highlights.ShowFindObject(); }
 bool ProgramHighlights::FindObjectOpen() const { return d_->highlights.FindObjectOpen(); }
+bool ProgramHighlights::FindObjectActive() { return d_->highlights.FindObjectActive(); }
+void ProgramHighlights::CloseFindObject() { d_->highlights.CloseFindObject(); }
 bool ProgramHighlights::RefuseIfPageAnnotated(int16_t doc) {
   return d_->highlights.RefuseIfPageAnnotated(doc);
 }
@@ -393,6 +403,12 @@ void ProgramHighlights::OpenFootnote(int16_t doc, int32_t id, int32_t position) 
   notes_.OpenFootnote(doc, id, position);
 }
 void ProgramHighlights::CloseFootnote(int16_t doc) { notes_.CloseFootnote(doc); }
+int32_t ProgramHighlights::NoteAnchorFrom(int16_t doc, int32_t word, bool back, int16_t& index) {
+  return d_->highlights.NoteAnchorFrom(doc, word, back, index);
+}
+int32_t ProgramHighlights::SoundAnchorFrom(int16_t doc, int32_t word, bool back, int16_t& index) {
+  return d_->highlights.SoundAnchorFrom(doc, word, back, index);
+}
 int32_t ProgramHighlights::GetNoteIndexFromID(int16_t doc, int32_t id) {
   return notes_.GetNoteIndexFromID(doc, id);
 }

@@ -59,12 +59,15 @@ class ProgramHighlights final : public docwindow::WindowHighlightPorts, public H
   // vocabulary list's words are being highlighted (empty: never);
   // voiceNotes: the voice notes and bookmarks (null: none);
   // extractionRunning: an extraction is writing a new document (empty:
-  // never).  All asked once the program is made.
+  // never); closeReplaceDialog: the find and replace window closes as the
+  // Find Object window opens (empty: none).  All asked once the program
+  // is made.
   ProgramHighlights(app::Documents& docs, pageview::PageViewSite& site,
                     Options::SpeechTest& speechTest, ProgramNotes& notes, app::Modes& modes,
                     std::function<bool()> vocabularyRunning = {},
                     ProgramVoiceNotes* voiceNotes = nullptr,
-                    std::function<bool()> extractionRunning = {});
+                    std::function<bool()> extractionRunning = {},
+                    std::function<void()> closeReplaceDialog = {});
   ~ProgramHighlights() override;
   ProgramHighlights(const ProgramHighlights&) = delete;
   ProgramHighlights& operator=(const ProgramHighlights&) = delete;
@@ -106,6 +109,8 @@ class ProgramHighlights final : public docwindow::WindowHighlightPorts, public H
   int32_t NoteIdent(int16_t doc, int32_t index) override;
   void SelectFootnote(int16_t doc, int32_t id, bool flag) override;
   void OpenFootnote(int16_t doc, int32_t id, int32_t position) override;
+  int32_t NoteAnchorFrom(int16_t doc, int32_t word, bool back, int16_t& index) override;
+  int32_t SoundAnchorFrom(int16_t doc, int32_t word, bool back, int16_t& index) override;
   void CloseFootnote(int16_t doc) override;
   int32_t GetNoteIndexFromID(int16_t doc, int32_t id) override;
   void NoteTextAnchorSelect(int16_t doc, int32_t id) override;
@@ -129,11 +134,13 @@ class ProgramHighlights final : public docwindow::WindowHighlightPorts, public H
   void ShowFindObject() override;
   // The find-object dialog is open.
   bool FindObjectOpen() const;
+  bool FindObjectActive() override;
+  void CloseFindObject();
   bool RefuseIfPageAnnotated(int16_t doc) override;
 
   // Draws the page's highlight table again (the shapes of the table
   // replace those drawn before).
-  void RefreshImageHighlights(int16_t doc);
+  void RefreshImageHighlights(int16_t doc) override;
 
   // The boxes of a page's highlights as printed, in pixels of the page's
   // 300-dpi picture: the shown page's table, or another page's stored

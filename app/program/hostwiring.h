@@ -28,8 +28,7 @@ namespace program {
 class ProgramScanning;
 
 class ProgramHost final : public app::HostEvents,
-                          public app::HostPorts,
-                          public docwindow::WindowCaretPorts {
+                          public app::HostPorts {
  public:
   // Every argument outlives this object; docs is the open-documents table,
   // users the classroom server's usage log.
@@ -66,8 +65,8 @@ class ProgramHost final : public app::HostEvents,
   bool CaretBlinking() override;
   bool EditUnderlyingTextOn() override;
 
-  // docwindow::WindowCaretPorts
-  void StartCaretBlink() override;
+  // The caret of the document windows' empty word selections.
+  void StartCaretBlink();
 
  private:
   app::Documents& docs_;

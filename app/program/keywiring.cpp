@@ -63,6 +63,7 @@ zt::keycapture::KeyCaptureControl& ProgramKeys::Control() { return d_->capture; 
 
 void ProgramKeys::ActivateNextDocument() { viewerModule::ActivateNextDocument(d_->site); }
 bool ProgramKeys::OptionsDialogShowing() { return options_.Showing(); }
+bool ProgramKeys::ModelessDialogActive() { return d_->windows.Highlights().FindObjectActive(); }
 void ProgramKeys::TurnOptionsTab(bool back) { options_.TurnTab(back); }
 bool ProgramKeys::LockFeaturesShowing() { return lockFeatures_.Showing(); }
 void ProgramKeys::TurnLockFeaturesTab(bool back) { lockFeatures_.TurnTab(back); }
@@ -134,7 +135,7 @@ void ProgramKeys::DoHighlight(int16_t doc) {
 }
 
 // The scan hot key starts a new scan, as the new-scan command does.
-void ProgramKeys::ScanCommand(bool, bool) { scanning_.NewScanCommand(); }
+void ProgramKeys::ScanCommand(bool, bool) { scanning_.ScanCommand(-1, -1); }
 
 void ProgramKeys::ExtractAndReadCommand(bool useSetting) { d_->link.ExtractAndReadCommand(useSetting); }
 

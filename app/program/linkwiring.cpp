@@ -24,6 +24,7 @@
 #include "app/modes/commandsets.h"
 #include "app/modes/featurelocks.h"
 #include "app/core/registrysettings.h"
+#include "app/frame/appbarcommands.h"
 #include "app/frame/combobars.h"
 #include "app/frame/commanddispatch.h"
 #include "app/frame/frameside.h"
@@ -141,59 +142,6 @@ class LinkFrame final : public browserlink::LinkFrame {
   int32_t activeApp_ = 0;
 };
 
-// The app bar's buttons run the frame's commands on the window read.
-class BarEvents final : public zt::appbar::AppBarEvents {
- public:
-  BarEvents(mainframe::FrameSide& side, frmAppIntegration& form, browserlink::LinkedWindows& windows,
-            browserlink::AppBar& bar, vocalonModule::Voices& voices)
-      : side_(side), form_(form), windows_(windows), bar_(bar), voices_(voices) {}
-  void ReadEvent() override { Run(app::CommandId::mnuReadStartReading); }
-  void PauseEvent() override { Run(app::CommandId::mnuPauseReading); }
-  void BackEvent() override { Run(app::CommandId::mnuReadBack); }
-  void ForwardEvent() override { Run(app::CommandId::mnuReadForward); }
-  void DictionaryEvent() override { Run(app::CommandId::mnuDictionary); }
-  void SyllablesEvent() override { Run(app::CommandId::mnuGetSyllables); }
-  // The bar's choices go to the frame's boxes, whose procedures do the rest.
-  void ReadModeEvent(int32_t index) override { side_.SetReadModeIndex(index); }
-  void ReadUnitEvent(int32_t unit) override {
-    side_.SetReadByIndex(StateModule::ReadUnitToComboIndex(static_cast<int16_t>(unit)));
-  }
-  void SpeedEvent(int32_t wordsPerMinute) override {
-    zt::Guard("AppBar_SpeedEvent", [&] {
-      voices_.ChangeSpeedInternational(wordsPerMinute);
-      voices_.SetSpeedOnToolbar(wordsPerMinute);
-    });
-  }
-  void ReloadEvent() override {
-    zt::Guard("AppBar_ReloadEvent", [&] {
-      const int16_t tag = windows_.ActiveDocTag();
-      if (tag <= 0) return;
-      if (mainframe::BrowserAddOnMode) {
-        form_.MozNewPage(windows_.MozillaSocket(tag));
-      } else {
-        form_.Documents().GetApplicationText(tag);
-      }
-    });
-  }
-  // Back to the program's own window.
-  void ReturnEvent() override { side_.ShowNormal(); }
-  // The bar goes; the windows keep what they were lent, and the frame's
-  // close asks whether the program ends with the session.
-  void ExitEvent() override {
-    zt::Guard("AppBar_ExitEvent", [&] { bar_.Close(); });
-    ReturnEvent();
-    side_.ReadTheWebSessionEnded();
-  }
-
- private:
-  void Run(app::CommandId id) { side_.RunMenuCommand(id, windows_.ActiveDocTag(), false); }
-  mainframe::FrameSide& side_;
-  frmAppIntegration& form_;
-  browserlink::LinkedWindows& windows_;
-  browserlink::AppBar& bar_;
-  vocalonModule::Voices& voices_;
-};
-
 // What Read the Web's command asks of the main frame.
 class WebFrame final : public browserlink::WebCommandFrame {
  public:
@@ -243,11 +191,17 @@ struct ProgramLink::Impl final : docwindow::WindowLookup {
       return true;
     };
     documents.attachedApp = [this](int16_t doc) { return linked.AttachedAppObject(doc) != nullptr; };
+    documents.resetLentSelection = [this](int16_t doc) { linked.ResetLentSelection(doc); };
+    documents.replaceLentSelection = [this](int16_t doc, int32_t start, int32_t length) {
+      linked.ReplaceLentSelection(doc, start, length);
+    };
   }
   ~Impl() {
     documents.lentHighlight = nullptr;
     documents.lentUnHighlight = nullptr;
     documents.lentMessage = nullptr;
+    documents.resetLentSelection = nullptr;
+    documents.replaceLentSelection = nullptr;
     documents.attachedApp = nullptr;
     bar.Advise(nullptr);
     integration.Advise(nullptr);
@@ -279,7 +233,7 @@ struct ProgramLink::Impl final : docwindow::WindowLookup {
   ShellProgramStarter starter;
   frmAppIntegration form;
   ReadTheWeb web;
-  BarEvents barEvents;
+  mainframe::AppBarCommands barEvents;
   WebFrame webFrame;
   Reading::WindowDocuments& documents;
 };
@@ -310,6 +264,8 @@ void ProgramLink::ReleaseAttachedApp(int16_t tag) { d_->linked.Release(tag); }
 bool ProgramLink::CheckReadTheWeb() { return d_->web.CheckReadTheWeb(); }
 
 int16_t ProgramLink::ActiveApplicationDocumentTag() { return d_->form.Documents().ActiveApplicationDocumentTag(); }
+
+zt::appbar::AppBarWindow& ProgramLink::AppBarWindow() { return d_->bar; }
 
 void ProgramLink::SwitchToAppBar() { d_->form.Documents().SwitchToAppBar(); }
 

@@ -37,6 +37,9 @@ class ProgramReading;
 namespace vocalonModule {
 class Voices;
 }  // namespace vocalonModule
+namespace zt::appbar {
+class AppBarWindow;
+}
 
 namespace program {
 
@@ -84,6 +87,8 @@ class ProgramLink final : public browserlink::FrameWeb, public app::AppBar {
   void Notify(int32_t first, int32_t second) override;
   // The app bar's speed range (member 21), words per minute.
   void AppBarSpeedRange(int32_t minimum, int32_t maximum);
+  // The floating app bar itself.
+  zt::appbar::AppBarWindow& AppBarWindow();
 
   struct Impl;
 

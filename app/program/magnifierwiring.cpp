@@ -2,6 +2,7 @@
 #include "app/program/magnifierwiring.h"
 
 #include "app/frame/frameside.h"
+#include "app/frame/frmmdi.h"
 #include "app/pageview/frmhighlightdisplay.h"
 #include "app/pageview/magnifiercommands.h"
 #include "app/pageview/windowmagnifiersource.h"
@@ -22,7 +23,9 @@ class CommandFrame final : public pageview::MagnifierCommandFrame {
 }  // namespace
 
 struct ProgramMagnifier::Impl {
-  explicit Impl(pageview::PageViewSite& site) : source(site) {}
+  explicit Impl(pageview::PageViewSite& site)
+      : source(site, [this]() -> zt::forms::Form* { return side ? side->Frame() : nullptr; }) {}
+  mainframe::FrameSide* side = nullptr;  // once the commands are added
   pageview::WindowMagnifierSource source;
   pageview::MagnifierWindow window{source};
   std::unique_ptr<CommandFrame> commandFrame;
@@ -33,6 +36,7 @@ ProgramMagnifier::ProgramMagnifier(pageview::PageViewSite& site)
 ProgramMagnifier::~ProgramMagnifier() = default;
 
 void ProgramMagnifier::AddCommands(app::CommandRegistry& commands, mainframe::FrameSide& side) {
+  d_->side = &side;
   d_->commandFrame = std::make_unique<CommandFrame>(side);
   pageview::AddMagnifierCommands(commands, *this, *d_->commandFrame);
 }

@@ -199,7 +199,11 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
     font.underline = box.FontUnder();
     return true;
   }
-  void ApplyTextOptions() override { docwindow::ApplyStoredTextSettings(docs, documents); }
+  // The writing row shows the stored font, as the active text has it now.
+  void ApplyTextOptions() override {
+    docwindow::ApplyStoredTextSettings(docs, documents);
+    side.ShowStoredWritingFont();
+  }
   void UnHighlightAll() override { reading.Engine().UnHighlightAll(); }
   void UpdateAutoBackupTextOptions() override { textTools.Backup().UpdateAutoBackupTextOptions(); }
   void ShowBackColorOnButton(bool) override { toolbars.TweakBackColorButton(); }
@@ -211,7 +215,7 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
     if (doc != 0 && documents.IsDisplayingPicture(doc)) highlights.RefreshImageHighlights(doc);
   }
   int16_t AnchorSize() override { return Imaging::GetAnchorSize(site); }
-  void SetAnchorSize(int16_t size) override { Imaging::SetAnchorSize(site, size); }
+  void SetAnchorSize(int16_t size) override { Imaging::ApplyAnchorSize(site, size); }
   std::vector<std::string> MagnifierFontNames() override { return WritingFontNames(); }
   void ApplyMagnifierSettings() override { magnifier.ApplyChangedSettings(); }
   void RestoreReadingVoice() override {

@@ -134,7 +134,8 @@ struct Program {
         highlights(
             documents, pageView.Site(), speechTest, notes, modes,
             [this] { return vocabulary.HighlightRunning(); }, &voiceNotes,
-            [this] { return extraction.ExtractionRunning(false); }),
+            [this] { return extraction.ExtractionRunning(false); },
+            [this] { search.CloseDialog(); }),
         voices(voiceNeighbours, modes),
         reading(documents, highlights.ReadingAnnotations(), highlights.ReadingHighlights(),
                 highlights.ReadingLanguages(), bubbleNotes, voices.Engine(), modes),
@@ -145,7 +146,7 @@ struct Program {
                  highlights.SpellingTags(), underlying, corrections, textWindows.Windows(),
                  voices.Engine(), users, prefs),
         vocabulary(pageView.Site(), prediction, windowNeighbours, highlights, spelling,
-                   textWindows.Windows(), voices.Engine(), modes, users, prefs),
+                   textWindows.Windows(), voices.Engine(), modes, users, prefs, extraction),
         prediction(pageView.Site(), windowNeighbours, side.Face(), spelling,
                    vocabulary.PredictionPort(), textWindows.Windows(), voices.Engine(), modes,
                    users, prefs),
@@ -160,7 +161,7 @@ struct Program {
                                           .thumbnails = ThumbnailModule::ThumbnailControls(documents),
                                           .writing = &writing,
                                           .printing = &printing,
-                                          .caret = &host,
+                                          .frame = &windowFrame,
                                           .noteDefaults = &extraction,
                                           .magnifier = &magnifier,
                                           .modes = &modes,
@@ -254,7 +255,7 @@ struct Program {
     frameNeighbours.startup = startup.get();
     dialogsOver = std::make_unique<app::Dialogs::Over>(dialogs, dialogPorts);
     serverPrefs.store = &network.Client().Store();
-    hooks.partsMade({ocr, documents});
+    hooks.partsMade({ocr, documents, link.AppBarWindow()});
   }
   ~Program() {
     // The frame and its windows go first; the voices last, while the UI
@@ -337,7 +338,12 @@ struct Program {
       // kept in the recent files.
       if (p_.windows.OpenDocument(path, true, caption) <= 0) return false;
       app::Documents& docs = p_.documents;
-      if (app::DocModel* doc = docs.Doc(docs.ActiveDocTag())) doc->SetFileReadOnly(true);
+      if (app::DocModel* doc = docs.Doc(docs.ActiveDocTag())) {
+        doc->SetFileReadOnly(true);
+        // Every report is written to the one report file: a window that
+        // kept its name would be brought forward, stale, for the next.
+        doc->strFormFile.clear();
+      }
       return true;
     }
     void SetStatusText(const std::string& text) override { p_.side.Face().SetStatusText(text); }
@@ -441,8 +447,8 @@ struct Program {
       return p_.ocr.ReadAddedPage(tag, page, colourFile);
     }
     bool RefuseIfPageAnnotated(int16_t tag) override { return p_.highlights.RefuseIfPageAnnotated(tag); }
-    bool EditorPageChanging(int16_t tag) override {
-      if (!p_.zones.PageChanging(tag)) return false;
+    bool EditorPageChanging(int16_t tag, int32_t toPage) override {
+      if (!p_.zones.PageChanging(tag, toPage)) return false;
       p_.underlying.PageChanging(tag);
       return true;
     }
@@ -478,6 +484,10 @@ struct Program {
     void ApplyDocToolbar(int16_t tag) override { p_.toolbars.ApplyDocToolbar(tag); }
     void SaveDocToolbar(int16_t tag) override { p_.toolbars.SaveDocToolbar(tag); }
     bool IsServerLost() override { return p_.network.IsServerLost(); }
+    void BeforeSaveQuestion() override {
+      p_.prediction.Module().TurnOffWordPrediction();
+      p_.side.RestoreIfMinimized();
+    }
     void LogServerEvent(int code, const std::string& text) override {
       p_.users.LogServerEvent(code, text);
     }
@@ -499,6 +509,7 @@ struct Program {
     // Two-page scanning refuses multi-page TIFFs; the model's settings
     // (large message boxes, the encryption chosen last) are the user's own.
     bool TwoPageMode() override { return p_.scanning.TwoPageMode(); }
+    void WarnScanLanguageMismatch() override { ocrglue::WarnScanLanguageMismatch(p_.dialogs); }
     std::string ReadSetting(const std::string& name) override {
       return p_.prefs.GetFromPrefFile(varModule::SettingsKey("User"), name);
     }
@@ -628,6 +639,16 @@ struct Program {
   Feedback feedback{*this};
   Users users{*this};
   DialogLink dialogPorts{*this};
+  // What the document windows ask of the frame's own parts: the caret's
+  // blink, the find bar, search's find and replace dialog.
+  struct WindowFrame final : docwindow::WindowFramePorts {
+    explicit WindowFrame(Program& p) : p_(p) {}
+    void StartCaretBlink() override { p_.host.StartCaretBlink(); }
+    void HideFindBar() override { p_.side.HideFindBar(); }
+    void CloseReplaceDialog() override { p_.search.CloseReplaceDialog(); }
+    Program& p_;
+  };
+  WindowFrame windowFrame{*this};
   // What Lock Features asks of reading as the frame sees it, word
   // prediction and the document windows.
   struct LockCommandLink final : app::LockCommandPorts {
@@ -724,7 +745,8 @@ struct Program {
   ProgramFormats formats;
   ProgramDocProps docProps{side, voices, toolbars, modes, documents, feedback, prefs};
   ProgramSearch search{documents,   pageView.Site(), windows,         reading,
-                       highlights.ReadingAnnotations(), corrections,     spelling.Check()};
+                       highlights.ReadingAnnotations(), corrections,     spelling.Check(),
+                       [this] { highlights.CloseFindObject(); }};
   ProgramWriting writing{documents, side, textTools, &textWindows.Windows()};
   ProgramNotes notes{pageView.Site(), side.Face(), modes, documents, voices.Engine(), &voiceNotes,
                      &textWindows.Windows()};
@@ -738,6 +760,12 @@ struct Program {
     std::vector<Printing::PrintedHighlight> HighlightedText(int16_t doc, int32_t from, int32_t to) override {
       return p_.extraction.PrintedHighlights(doc, from, to);
     }
+    void NotesList(int16_t doc, int32_t from, int32_t to, ATX45Lib::TextDocument& list) override {
+      p_.extraction.PrintedNotesList(doc, from, to, list);
+    }
+    void HighlightsList(int16_t doc, int32_t from, int32_t to, ATX45Lib::TextDocument& list) override {
+      p_.extraction.PrintedHighlightsList(doc, from, to, list);
+    }
     Program& p_;
   };
   PrintedMarks printedMarks{*this};
@@ -745,8 +773,9 @@ struct Program {
                            documents, feedback};
   ProgramVoiceNotes voiceNotes{documents, pageView.Site(), side.Face(), reading,
                                notes,     voices.Engine(), modes,       prefs};
-  ProgramExtraction extraction{documents, pageView.Site(), windows, windowNeighbours,
-                               formats.Face(), notes, reading.Engine(), side, feedback, prefs};
+  ProgramExtraction extraction{documents, pageView.Site(), windows,         windowNeighbours,
+                               formats.Face(), notes,          reading.Engine(), side,
+                               feedback,       prefs,          &textWindows.Windows()};
   // Made last, in the constructor's body, and gone first: the start-up
   // windows (the frame), the message box's and file dialogs' ports.
   std::unique_ptr<mainframe::ProgramWindows> startup;

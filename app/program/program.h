@@ -24,6 +24,9 @@ class Documents;
 namespace ocrglue {
 class ProgramOcr;
 }
+namespace zt::appbar {
+class AppBarWindow;
+}
 namespace vocalon {
 class CSpeechServiceClient;
 struct SpeechServiceOptions;
@@ -37,6 +40,8 @@ namespace program {
 struct ProgramParts {
   ocrglue::ProgramOcr& recognition;
   app::Documents& documents;
+  // The floating app bar of Read the Web.
+  zt::appbar::AppBarWindow& appBar;
 };
 
 // How the voices connect to the desktop speech service: a

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "app/core/application.h"
 #include "app/core/apppaths.h"
 #include "app/core/preffilemodule.h"
 #include "app/core/registrysettings.h"
@@ -11,6 +12,7 @@
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
 #include "app/docwindow/docwindowface.h"
+#include "app/docwindow/docwindowports.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/scanwindows.h"
@@ -195,6 +197,12 @@ class Ports final : public captureModule::CapturePorts {
   bool ShowNewScans() override { return docs_.settings.displayNewScans; }
   void SetTwoPageSplitPending(bool pending) override { ocr_.TwoPage().state.pending = pending; }
   void SetTwoPageSplitDone(bool done) override { ocr_.TwoPage().state.splitDone = done; }
+  void LeaveHighlighter(int16_t doc) override {
+    frmChildDoc* w = docwindow::Window(docs_, doc);
+    if (!w) return;
+    docwindow::WindowHighlightPorts& h = w->Ports().Highlights();
+    if (h.HighlighterActive()) h.CancelHighlighter(doc);
+  }
   void WarnScanLanguageMismatch() override {
     ocrglue::WarnScanLanguageMismatch(docs_.Ports().Dialogs());
   }
@@ -400,7 +408,6 @@ bool ProgramScanning::ADFReady() {
 void ProgramScanning::ScanCommand(int16_t insertBefore, int16_t replacePage) {
   d_->capture.ScanCommand(insertBefore, replacePage);
 }
-void ProgramScanning::NewScanCommand() { d_->capture.NewScanCommand(); }
 void ProgramScanning::CancelScanCommand() { d_->capture.CancelScanCommand(); }
 
 bool ProgramScanning::PreserveInfoRescan(int16_t doc) {
@@ -433,16 +440,19 @@ void ProgramScanning::NextBatchScan() { d_->capture.NextBatchScan(); }
 
 void ProgramScanning::ShowScannerSelection() {
   captureModule::frmScannerSelection dialog(d_->capture);
+  app::ModalDialogGuard modal;
   dialog.Show(true);
 }
 
 void ProgramScanning::ShowScanArea() {
   captureModule::frmScanArea dialog(d_->capture);
+  app::ModalDialogGuard modal;
   dialog.Show(true);
 }
 
 void ProgramScanning::ShowScanOptimization() {
   captureModule::frmScanOptimization dialog(d_->optimizer);
+  app::ModalDialogGuard modal;
   dialog.Show(true);
 }
 

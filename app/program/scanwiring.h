@@ -77,7 +77,6 @@ class ProgramScanning final : public captureModule::FrameScanning {
   void SetScannerBrightness(int16_t brightness);
 
   void ScanCommand(int16_t insertBefore, int16_t replacePage) override;
-  void NewScanCommand() override;
   void CancelScanCommand() override;
   bool PreserveInfoRescan(int16_t doc) override;
   bool ColorScanning() override;

@@ -63,6 +63,7 @@ struct ProgramSearch::Impl final : docwindow::WindowLookup, TextBoxModule::Frame
   void MoveToPageTop(int16_t doc) override { search.MoveToPageTop(doc); }
   int32_t PageCount(int16_t doc) override { return search.PageCount(doc); }
   void ShowReplaceDialog(bool replaceLayout, const std::string& searchText) override {
+    if (closeFindObject) closeFindObject();
     if (!dialog) dialog = std::make_unique<TextBoxModule::frmReplace>(search);
     dialog->Open(replaceLayout, searchText);
   }
@@ -73,13 +74,17 @@ struct ProgramSearch::Impl final : docwindow::WindowLookup, TextBoxModule::Frame
   ocrglue::WindowSearch search;
   std::unique_ptr<TextBoxModule::frmReplace> dialog;
   std::unique_ptr<CommandPorts> commandPorts;
+  std::function<void()> closeFindObject;
 };
 
 ProgramSearch::ProgramSearch(app::Documents& table, pageview::PageViewSite& site,
                              docwindow::FrameDocuments& documents, Reading::ProgramReading& reading,
                              Reading::ReadingAnnotations& languages,
-                             ocrglue::CorrectionList& corrections, Spelling::SpellCheck& spelling)
-    : d_(std::make_unique<Impl>(table, site, documents, reading, languages, corrections, spelling)) {}
+                             ocrglue::CorrectionList& corrections, Spelling::SpellCheck& spelling,
+                             std::function<void()> closeFindObject)
+    : d_(std::make_unique<Impl>(table, site, documents, reading, languages, corrections, spelling)) {
+  d_->closeFindObject = std::move(closeFindObject);
+}
 ProgramSearch::~ProgramSearch() = default;
 
 TextBoxModule::FrameSearch& ProgramSearch::Face() { return *d_; }
@@ -92,7 +97,13 @@ void ProgramSearch::AddCommands(app::CommandRegistry& commands, mainframe::Frame
 void ProgramSearch::InterruptSearch() {
   if (d_->dialog) d_->dialog->InterruptSearch();
 }
+void ProgramSearch::CloseReplaceDialog() {
+  TextBoxModule::CloseReplaceDialog(d_->dialog.get());
+}
 bool ProgramSearch::DialogOpen() const { return d_->dialog && d_->dialog->Loaded(); }
 bool ProgramSearch::SearchRunning() const { return d_->dialog && d_->dialog->Busy(); }
+void ProgramSearch::CloseDialog() {
+  if (DialogOpen()) d_->dialog->Unload();
+}
 
 }  // namespace program

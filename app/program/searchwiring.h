@@ -8,6 +8,7 @@
 // window and on the pages of an image document, and the dialog's
 // opening).  UI thread only.
 
+#include <functional>
 #include <memory>
 
 namespace app {
@@ -43,10 +44,13 @@ class ProgramSearch {
  public:
   // Every argument outlives this object; table: the open-documents table
   // whose pages are searched; languages answers the language tags of page
-  // images; corrections and spelling serve Replace Permanently.
+  // images; corrections and spelling serve Replace Permanently;
+  // closeFindObject closes the Find Object window, which the dialog never
+  // stands beside (empty: none).
   ProgramSearch(app::Documents& table, pageview::PageViewSite& site, docwindow::FrameDocuments& documents,
                 Reading::ProgramReading& reading, Reading::ReadingAnnotations& languages,
-                ocrglue::CorrectionList& corrections, Spelling::SpellCheck& spelling);
+                ocrglue::CorrectionList& corrections, Spelling::SpellCheck& spelling,
+                std::function<void()> closeFindObject = {});
   ~ProgramSearch();
   ProgramSearch(const ProgramSearch&) = delete;
   ProgramSearch& operator=(const ProgramSearch&) = delete;
@@ -57,9 +61,13 @@ class ProgramSearch {
   void AddCommands(app::CommandRegistry& commands, mainframe::FrameSide& side);
   // The main window's Esc: a running search of the dialog is asked to stop.
   void InterruptSearch();
+  // The find and replace dialog goes when it is open.
+  void CloseReplaceDialog();
   // The find-and-replace dialog is loaded, and its search runs.
   bool DialogOpen() const;
   bool SearchRunning() const;
+  // The dialog closes (the Find Object window opens).
+  void CloseDialog();
 
  private:
   struct Impl;

@@ -35,6 +35,7 @@
 #include "app/prediction/predictionface.h"
 #include "app/prediction/predictionports.h"
 #include "app/prediction/wpmodule.h"
+#include "app/program/extractionwiring.h"
 #include "app/program/highlightswiring.h"
 #include "app/program/predictionwiring.h"
 #include "app/program/spellingwiring.h"
@@ -200,9 +201,11 @@ class FramePort final : public Vocabulary::VocabularyFrame {
 class WindowPorts final : public docwindow::VocabularyWindows::Ports {
  public:
   // windows is made after the vocabulary: its table is asked for when used.
+  // extraction is made after the vocabulary and asked only once the
+  // program is made.
   WindowPorts(pageview::PageViewSite& site, ProgramHighlights& highlights,
-              const docwindow::DocWindowPorts& windows)
-      : highlights_(highlights), site_(site), windows_(windows) {}
+              const docwindow::DocWindowPorts& windows, ProgramExtraction& extraction)
+      : highlights_(highlights), site_(site), windows_(windows), extraction_(extraction) {}
   frmChildDoc* WindowOfTag(int16_t doc) override {
     return doc > 0 ? docwindow::Window(windows_.Documents(), doc) : nullptr;
   }
@@ -223,11 +226,13 @@ class WindowPorts final : public docwindow::VocabularyWindows::Ports {
   void RestoreShownPage(int16_t doc) override {
     program::RestoreShownPage(windows_.Documents(), doc);
   }
+  std::string ImageHighlightText(int16_t doc) override { return extraction_.ImageHighlightText(doc); }
 
  private:
   ProgramHighlights& highlights_;
   pageview::PageViewSite& site_;
   const docwindow::DocWindowPorts& windows_;
+  ProgramExtraction& extraction_;
 };
 
 }  // namespace
@@ -248,12 +253,13 @@ struct ProgramVocabulary::Impl final : WPModule::PredictionVocabulary {
   Impl(pageview::PageViewSite& pv, ProgramPrediction& predictionPart,
        const docwindow::DocWindowPorts& windows, ProgramHighlights& highlights,
        ProgramSpelling& spelling, TextBoxModule::TextWindows& text, vocalonModule::Voices& voices,
-       app::Modes& modes, app::UserPorts& users, PrefFileModule::PrefFiles& prefs)
+       app::Modes& modes, app::UserPorts& users, PrefFileModule::PrefFiles& prefs,
+       ProgramExtraction& extraction)
       : site(pv),
         prediction(predictionPart),
         engine(predictionPart),
         menus(modes),
-        windowPorts(pv, highlights, windows),
+        windowPorts(pv, highlights, windows, extraction),
         documents(windows, windowPorts),
         framePort(pv, predictionPart, spelling, documents, text, voices, windows, users, prefs),
         lists(Vocabulary::VocabularyPorts{&registry, &engine, &menus, &framePort, &documents}),
@@ -294,9 +300,10 @@ ProgramVocabulary::ProgramVocabulary(pageview::PageViewSite& site, ProgramPredic
                                      ProgramHighlights& highlights, ProgramSpelling& spelling,
                                      TextBoxModule::TextWindows& text,
                                      vocalonModule::Voices& voices, app::Modes& modes,
-                                     app::UserPorts& users, PrefFileModule::PrefFiles& prefs)
+                                     app::UserPorts& users, PrefFileModule::PrefFiles& prefs,
+                                     ProgramExtraction& extraction)
     : d_(std::make_unique<Impl>(site, prediction, windows, highlights, spelling, text, voices,
-                                modes, users, prefs)) {}
+                                modes, users, prefs, extraction)) {}
 
 ProgramVocabulary::~ProgramVocabulary() = default;
 

@@ -48,6 +48,7 @@ class Voices;
 
 namespace program {
 
+class ProgramExtraction;
 class ProgramHighlights;
 class ProgramPrediction;
 class ProgramSpelling;
@@ -57,12 +58,13 @@ class ProgramVocabulary final : public Vocabulary::FrameVocabulary {
   // All outlive this object and are used only once the program is made;
   // text: the text box operations that set the pointers; voices: what
   // the search dialog speaks with; modes: the lists' entries on the bar;
-  // users: the classroom server's usage log.
+  // users: the classroom server's usage log; extraction: the highlights
+  // of an image document's pages, made after this object.
   ProgramVocabulary(pageview::PageViewSite& site, ProgramPrediction& prediction,
                     const docwindow::DocWindowPorts& windows, ProgramHighlights& highlights,
                     ProgramSpelling& spelling, TextBoxModule::TextWindows& text,
                     vocalonModule::Voices& voices, app::Modes& modes, app::UserPorts& users,
-                    PrefFileModule::PrefFiles& prefs);
+                    PrefFileModule::PrefFiles& prefs, ProgramExtraction& extraction);
   ~ProgramVocabulary() override;
   ProgramVocabulary(const ProgramVocabulary&) = delete;
   ProgramVocabulary& operator=(const ProgramVocabulary&) = delete;

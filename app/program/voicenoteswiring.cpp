@@ -81,6 +81,7 @@ class VoiceNoteWindowOf final : public SoundModule::VoiceNoteWindow {
   ATX45Lib::TextDocument& TextBox() override { return w_.TextBox1(); }
   bool IsReading() override { return w_.Ports().ReadingAloud().IsReading(); }
   void StopReading() override { w_.Ports().ReadingAloud().StopReading(); }
+  void ResetReadingString() override { w_.Ports().ReadingAloud().ResetReadingString(false); }
   bool AnnotationAt(int32_t position) override {
     return w_.Ports().Highlights().AnnotationAtPosition(position, doc_);
   }

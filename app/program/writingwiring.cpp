@@ -83,4 +83,10 @@ void ProgramWriting::SpeakTyping(int16_t doc, int character) {
   if (doc == docs_.ActiveDocTag()) tools_.Typing().SpeakTypingHook(character);
 }
 
+void ProgramWriting::SpeakNoteTyping(int16_t doc, int character, int32_t caret,
+                                     const std::string& noteText) {
+  const SpeakTyping::NoteText note{caret, noteText};
+  tools_.Typing().SpeakNoteTypingHook(doc, character, &note);
+}
+
 }  // namespace program

@@ -57,6 +57,8 @@ class ProgramWriting final : public mainframe::FrameWriting, public docwindow::W
   std::string GetTextBackupFileName() override;
   void AutoBackupTextFile(int16_t doc) override;
   void SpeakTyping(int16_t doc, int character) override;
+  void SpeakNoteTyping(int16_t doc, int character, int32_t caret,
+                       const std::string& noteText) override;
   void UpdateTextPageCount(int16_t doc) override;
 
  private:

@@ -66,11 +66,14 @@ bool ProgramZones::ZoneKeyCapHandler(int16_t key, int16_t shift) {
 bool ProgramZones::HFKeyCapHandler(int16_t key, int16_t shift) {
   return d_->editors.HFKeyCapHandler(key, shift);
 }
-bool ProgramZones::PageChanging(int16_t doc) { return d_->editors.PageChanging(doc); }
+bool ProgramZones::PageChanging(int16_t doc, int32_t toPage) {
+  return d_->editors.PageChanging(doc, toPage);
+}
 void ProgramZones::PageChanged(int16_t doc) { d_->editors.PageChanged(doc); }
 void ProgramZones::ClearPageZones(int16_t doc) { d_->editors.ClearPageZones(doc); }
 void ProgramZones::PutZones(int16_t doc, zt::ocr::OcrPage& page) { d_->editors.PutZones(doc, page); }
 void ProgramZones::ZoneEditorCleanup() { d_->editors.ZoneEditorCleanup(); }
+void ProgramZones::PageRecognitionSettled(int16_t doc) { d_->editors.PageRecognitionSettled(doc); }
 int16_t ProgramZones::FirstMinorRegion(int16_t doc, const std::shared_ptr<zt::docstore::Page>& page) {
   return d_->editors.FirstMinorRegion(doc, page);
 }

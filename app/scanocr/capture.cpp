@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 #include "app/core/errorlog.h"
+#include "controls/scanner/binaryfilter.h"
 #include "controls/scanner/capturonctrl.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
@@ -85,14 +87,8 @@ std::string Capture::ActiveScannerKey() {
 }
 
 void Capture::ScanCommand(int16_t insertBefore, int16_t replacePage) {
-  StartScan(insertBefore, replacePage, false);
-}
-
-void Capture::NewScanCommand() { StartScan(-1, -1, true); }
-
-void Capture::StartScan(int16_t insertBefore, int16_t replacePage, bool ownDocument) {
   Step("ScanCommand", [&] {
-    int16_t doc = ports_.ActiveDocTag();
+    const int16_t doc = ports_.ActiveDocTag();
     StartScannerOnce();
     if (!ports_.CanScan()) {
       ports_.Message("There are no installed scanners available.", 64);
@@ -113,15 +109,6 @@ void Capture::StartScan(int16_t insertBefore, int16_t replacePage, bool ownDocum
       }
     }
     ports_.WarnScanLanguageMismatch();
-    // A new scan never adds to a document that already has pages; the
-    // document is made once the scanner is known to be there.
-    if (ownDocument && doc > 0 && !(ports_.IsPageDocument(doc) && ports_.PageCount(doc) == 0)) {
-      doc = ports_.NewImageFile();
-      if (doc < 1) {
-        ports_.SetHourglass(false);
-        return;
-      }
-    }
     ScanPassCount = 0;
     ScanStartPageCount = doc > 0 ? ports_.PageCount(doc) : 0;
     ports_.SetStatusText("Starting scanner.");
@@ -411,6 +398,7 @@ void Capture::NextScan(int16_t doc, int16_t insertBefore, int16_t replacePage) {
     }
     step = 20;
     if (ports_.TwoPageMode()) ports_.SetTwoPageSplitDone(false);
+    ports_.LeaveHighlighter(ScanTargetDoc);
     step = 30;
     ports_.SetScanningState(true);
     UpdateScanProgressDisplay(0);
@@ -420,6 +408,8 @@ void Capture::NextScan(int16_t doc, int16_t insertBefore, int16_t replacePage) {
     s.SetResolution(300);
     s.SetPreserveForegroundWindow(false);
     s.SetPixelType(0);
+    s.SetAutoBrightness(false);
+    s.SetBestBinary(false);
     s.SetRotation(ports_.PageRotation());
     step = 100;
     if (bDuplexSupported) {
@@ -435,12 +425,21 @@ void Capture::NextScan(int16_t doc, int16_t insertBefore, int16_t replacePage) {
     step = 120;
     if (bColorScanning) {
       s.SetPixelType(2);
+      s.SetAutoBrightness(false);
+      s.SetBestBinary(false);
     } else {
       ColorScanFileName.clear();
     }
     step = 130;
-    // Block thresholding scans 256 greys for the image processor's filter;
-    // without that filter the page is scanned black and white directly.
+    if (!bColorScanning && bBlockThresholdingOn) {
+      // Block thresholding: the page is scanned in 256 greys and made black
+      // and white tile by tile, each tile at its own threshold.
+      s.SetPixelType(1);
+      s.SetAutoBrightness(false);
+      auto threshold = std::make_shared<capturon::CAdaptiveBinaryFilter>();
+      threshold->SetProperty("Method", int32_t{capturon::CAdaptiveBinaryFilter::kOtsu});
+      s.SetImageFilter(threshold);
+    }
     ScanInsertBefore = insertBefore;
     ScanReplacePage = replacePage;
     step = 140;

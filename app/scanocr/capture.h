@@ -78,6 +78,9 @@ class CapturePorts {
   virtual void SetTwoPageMode(bool on) = 0;
   virtual void SetTwoPageSplitPending(bool pending) = 0;
   virtual void SetTwoPageSplitDone(bool done) = 0;
+  // A selected highlighter is put down for the document that is scanned
+  // into.
+  virtual void LeaveHighlighter(int16_t doc) = 0;
   // OCR.LoadOCREngineCode.
   virtual void LoadOCREngineCode() = 0;
   // The option that shows each new scan as it comes in.
@@ -138,9 +141,6 @@ class Capture {
   // Scans into the active page document (a new one when it is not one),
   // before insertBefore or in place of replacePage (-1: neither, append).
   void ScanCommand(int16_t insertBefore, int16_t replacePage);
-  // Start New Scan: the pages make a document of their own, a new one
-  // unless the active document is a page document still without pages.
-  void NewScanCommand();
   void FirstScannerInit();
   // The start-up, unless it has run: a machine without a scanner is asked
   // once, not at every scan; the scanner selection starts it again.
@@ -224,8 +224,6 @@ class Capture {
   class Events;
   // A scan of batch mode is done or cancelled: the count-down starts again.
   void ArmBatchTimer();
-
-  void StartScan(int16_t insertBefore, int16_t replacePage, bool ownDocument);
 
   CapturePorts& ports_;
   std::unique_ptr<Events> events_;

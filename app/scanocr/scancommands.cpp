@@ -72,7 +72,7 @@ void AddScanCommands(app::CommandRegistry& commands, FrameScanning& scanning,
   app::Dialogs& dialogs = commands.Dialogs();
   commands.Add(Cmd::mnuScanNew, [&scanning, &feedback](const app::CommandCall&) {
     Speak(feedback, "Starting new scan");
-    scanning.NewScanCommand();
+    scanning.ScanCommand(-1, -1);
   });
   commands.Add(Cmd::mnuScanCancelScanning, [&scanning, &feedback](const app::CommandCall&) {
     Speak(feedback, "Cancelling scanning");

@@ -19,11 +19,9 @@ namespace captureModule {
 class FrameScanning {
  public:
   virtual ~FrameScanning() = default;
-  // captureModule.ScanCommand: into the active page document, -1 for an
-  // unused page number.
+  // captureModule.ScanCommand: into the active page document (a new
+  // image document when it is none), -1 for an unused page number.
   virtual void ScanCommand(int16_t insertBefore, int16_t replacePage) = 0;
-  // Start New Scan: the pages make a document of their own.
-  virtual void NewScanCommand() = 0;
   virtual void CancelScanCommand() = 0;
   // OCR.PreserveInfoRescan: true when a warning was not answered Yes.
   virtual bool PreserveInfoRescan(int16_t doc) = 0;

@@ -9,6 +9,7 @@
 #include "app/core/language.h"
 #include "app/core/lexicalmodule.h"
 #include "outside/richtext/textdocument.h"
+#include "outside/spelling/iprcontrol.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
 
@@ -28,7 +29,11 @@ int32_t SpellCheck::LanguageAt(int32_t position) const {
   return ports_.tags->AtTextPosition(run_.document, position, fallback);
 }
 
-bool SpellCheck::Accepted(const std::string& word, bool followedByFullStop, int32_t language) {
+bool SpellCheck::Accepted(const std::string& word, bool followedByFullStop, int32_t language, int32_t position,
+                          int32_t length) {
+  // The pieces of an address ("https" of "https://www.gnu.org/") are not
+  // words: the address is passed over whole.
+  if (IPRLib::IsAddressOrTime(zt::text::Encode(TokenAround(text_, position, length)))) return true;
   if (IsOnSkipAllList(word, language) || IsWordCorrect(word)) return true;
   if (!followedByFullStop) return false;
   const std::string withStop = word + ".";
@@ -202,7 +207,7 @@ void SpellCheck::ContinueSpellCheck(int32_t position, bool recheck) {
         }
         if (run_.cancel) break;
       }
-      if (!Accepted(word, cut.followedByFullStop, language)) {
+      if (!Accepted(word, cut.followedByFullStop, language, position, length)) {
         ++run_.wordsNotInLexicon;
         if (run_.interactive) {
           int32_t resume = 0;

@@ -103,7 +103,6 @@ bool SpellCheck::HandOver(int16_t document, const std::string& word, int32_t pos
       return;
     }
     run_.dialogShown = true;
-    app::ModalDialogGuard modal;
     view_->ShowModal();
   });
   if (!replaced && !handled) {
@@ -119,6 +118,17 @@ void SpellCheck::IncorrectWord(int16_t document, const std::string& word, int32_
                                int32_t language) {
   int32_t resume = 0;
   if (HandOver(document, word, position, length, language, resume)) ContinueAfter(resume);
+}
+
+void SpellCheck::CorrectionDialogClosed() {
+  const bool shown = run_.dialogShown;
+  run_.dialogShown = false;
+  if (!shown || run_.imageWords || run_.document <= 0 || !ports_.documents || !ports_.search) return;
+  zt::Guard("CorrectionDialogClosed", [&] {
+    if (ATX45Lib::TextDocument* box = ports_.documents->TextBox(run_.document);
+        box && box->SelLength() > 0)
+      ports_.search->TextBoxSelect(run_.document, box->SelStart(), 0);
+  });
 }
 
 void SpellCheck::ShowCurrentWordAgain() {

@@ -1,6 +1,7 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/spelling/frmcorrectspell.h"
 
+#include "app/core/application.h"
 #include "app/core/errorlog.h"
 #include "app/core/language.h"
 #include "app/core/preffilemodule.h"
@@ -266,7 +267,10 @@ void frmCorrectSpell::Prepare(const std::string& word) {
 void frmCorrectSpell::AddSuggestion(const std::string& suggestion) { ReplaceList.AddItem(suggestion); }
 void frmCorrectSpell::SetReplacement(const std::string& text) { TextReplace.SetText(text); }
 void frmCorrectSpell::MakeSkipDefault() { IgnoreButton.SetDefault(true); }
-void frmCorrectSpell::ShowModal() { Show(true); }
+void frmCorrectSpell::ShowModal() {
+  app::ModalDialogGuard modal;
+  Show(true);
+}
 void frmCorrectSpell::Unload() { Form::Unload(); }
 std::string frmCorrectSpell::MisspelledText() { return TextOrig.Text(); }
 
@@ -369,6 +373,7 @@ void frmCorrectSpell::EditPrivateDictionary() {
     TextOrig.SetText("");
     InternalEditPrivateDictionary();
     dictionaryOnly_ = true;
+    app::ModalDialogGuard modal;
     Show(true);
     dictionaryOnly_ = false;
   });

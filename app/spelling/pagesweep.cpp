@@ -41,7 +41,7 @@ void SpellCheck::AddOrthanePage(int16_t page, OrthaneLib::Orthane& base) {
         if (!Language::SamePrimaryLanguage(language, openLanguage_)) SpellCheckInit(language);
         word = zt::text::Encode(JoinHyphenatedWord(zt::text::Decode(word)));
         ++words;
-        if (!Accepted(word, cut.followedByFullStop, language))
+        if (!Accepted(word, cut.followedByFullStop, language, position, length))
           base.AddMisspellingLang(word, page, position, 1, language);
       } catch (...) {
         zt::ReportCurrentException("AddOrthanePage");

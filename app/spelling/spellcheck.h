@@ -217,8 +217,10 @@ class SpellCheck {
   // kept.
   PrefFileModule::PrefFiles& Prefs() const { return prefs_; }
 
-  // The correction dialog has closed (by its Exit button or otherwise).
-  void CorrectionDialogClosed() { run_.dialogShown = false; }
+  // The correction dialog has closed (by its Exit button or otherwise):
+  // the word it showed in a text is left unselected, the caret before it,
+  // so that the next key typed does not replace it.
+  void CorrectionDialogClosed();
 
   // Top and left of the last closed spelling dialog, in twips; top -1
   // until one has closed (the next opens centred).
@@ -235,7 +237,9 @@ class SpellCheck {
   void RefreshText();
   int32_t ReadingLanguage() const;
   int32_t LanguageAt(int32_t position) const;
-  bool Accepted(const std::string& word, bool followedByFullStop, int32_t language);
+  // The word cut at position (length characters of the reading text).
+  bool Accepted(const std::string& word, bool followedByFullStop, int32_t language, int32_t position,
+                int32_t length);
   // IncorrectWord's work; true when the word was on the change-all list
   // and was replaced (the check goes on from run_.currentPosition...).
   bool HandOver(int16_t document, const std::string& word, int32_t position, int32_t length,

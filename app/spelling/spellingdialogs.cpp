@@ -35,7 +35,6 @@ void SpellingDialogs::ShowRankedSpelling() {
 }
 
 void SpellingDialogs::EditPrivateDictionary() {
-  app::ModalDialogGuard modal;
   Correction().EditPrivateDictionary();
 }
 

@@ -1,6 +1,8 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/spelling/wordscanner.h"
 
+#include <algorithm>
+
 #include "app/common/charcodes.h"
 
 namespace Spelling {
@@ -70,6 +72,15 @@ CutWord WordAtImage(const std::u32string& t, int32_t p) {
   }
   if (word.size() > 1 && word.back() == U'.') out.followedByFullStop = true;
   return out;
+}
+
+std::u32string TokenAround(const std::u32string& t, int32_t position, int32_t length) {
+  const int32_t n = Size(t);
+  auto blank = [](char32_t c) { return c <= 32 || c == kNbsp; };
+  int32_t from = std::clamp(position, 0, n), to = std::clamp(position + std::max(length, 0), from, n);
+  while (from > 0 && !blank(t[from - 1])) --from;
+  while (to < n && !blank(t[to])) ++to;
+  return t.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
 }
 
 int32_t NextTextWordPosition(const std::u32string& t, int32_t p) {

@@ -35,6 +35,11 @@ int32_t NextImageWordPosition(const std::u32string& text, int32_t position);
 // beginning.
 int32_t FirstWordPosition(const std::u32string& text, int32_t caret, bool imageWords);
 
+// The text between blanks that holds the cut word at position (length
+// characters): what hunspell's own tokenizer would see of it, an address
+// whole ("<https://www.gnu.org/licenses/>" around "https").
+std::u32string TokenAround(const std::u32string& text, int32_t position, int32_t length);
+
 // A cut word with its line break taken out.
 struct JoinedWord {
   std::u32string word;

@@ -11,8 +11,9 @@
 namespace Ruler {
 namespace {
 
-// Reach of a press on a margin line and of a double click on a tab stop.
+// Reach of a press on a margin line; the width of a tab stop's mark.
 constexpr int32_t kReach = 90;
+constexpr int32_t kTabMarkWidth = 150;
 
 // Colours as 0x00BBGGRR.
 constexpr uint32_t kWhite = 0xFFFFFF, kGrey = 0xC0C0C0, kDark = 0x808080, kFaint = 0xE0E0E0, kBlack = 0,
@@ -56,10 +57,11 @@ int32_t SetRightMargin(ATX45Lib::TextDocument& box, int32_t right, bool lowerPan
   return right;
 }
 
-bool ToggleTabStop(ATX45Lib::TextDocument& box, int32_t x) {
+bool ToggleTabStop(ATX45Lib::TextDocument& box, int32_t x, int32_t twipsPerPixelX) {
+  const int32_t reach = kTabMarkWidth / 2 + 16 * (twipsPerPixelX > 0 ? twipsPerPixelX : 15);
   for (int32_t i = 0; i < box.TabCount(); ++i) {
     const int32_t at = box.TabLocations(i);
-    if (std::abs(at - x) <= kReach) {
+    if (std::abs(at - x) < reach) {
       box.SetTabDel(static_cast<float>(at));
       return false;
     }
@@ -67,6 +69,23 @@ bool ToggleTabStop(ATX45Lib::TextDocument& box, int32_t x) {
   if (x < 0) return false;
   box.SetTabAdd(static_cast<float>(x));
   return true;
+}
+
+int32_t DragMargin(const Markers& markers, int which, int32_t x, int32_t& lastX,
+                   int32_t windowWidth) {
+  constexpr int32_t kDeadBand = 20, kApart = 1000;
+  if (which == 1) {
+    if (std::abs(x - lastX) <= kDeadBand) return markers.left;
+    if (x > markers.right - kApart) return markers.right - kApart;
+    if (x < kDefaultLeft) return kDefaultLeft;
+    lastX = x;
+    return x;
+  }
+  if (std::abs(x - lastX) <= kDeadBand) return markers.right;
+  if (x < markers.left + kApart) return markers.left + kApart;
+  if (x > windowWidth - 300) return windowWidth - 425;
+  lastX = x;
+  return x;
 }
 
 int HitMargin(const Markers& markers, int32_t x) {

@@ -51,12 +51,20 @@ Markers ReadMarkers(const ATX45Lib::TextDocument& box, int32_t docWidth);
 int32_t SetLeftMargin(ATX45Lib::TextDocument& box, int32_t left, bool lowerPane);
 int32_t SetRightMargin(ATX45Lib::TextDocument& box, int32_t right, bool lowerPane);
 
-// A double click at x: removes a tab stop within reach, else adds one
-// there.  True when a stop was added.
-bool ToggleTabStop(ATX45Lib::TextDocument& box, int32_t x);
+// A double click at x: removes a tab stop within 16 screen pixels, else
+// adds one there.  True when a stop was added.
+bool ToggleTabStop(ATX45Lib::TextDocument& box, int32_t x, int32_t twipsPerPixelX);
 
 // A press at x: which margin line it takes (0 none, 1 left, 2 right).
 int HitMargin(const Markers& markers, int32_t x);
+
+// The mouse at x while margin line which (1 left, 2 right) is dragged:
+// where the line goes.  The margins stay 1000 twips apart; the left line
+// stays at 50 or more, the right one within the window's width less 300
+// (farther, it goes to the width less 425).  A move within 20 twips of
+// lastX leaves the line; lastX follows a line that went to the mouse.
+int32_t DragMargin(const Markers& markers, int which, int32_t x, int32_t& lastX,
+                   int32_t windowWidth);
 
 void Paint(zt::forms::Canvas& canvas, const std::vector<Tick>& ticks, const Markers& markers, bool enabled,
            int32_t twipsPerPixelX);

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "app/core/application.h"
 #include "app/core/help.h"
 #include "app/underlying/markup.h"
 #include "platform/core/errors.h"
@@ -223,6 +224,7 @@ int16_t frmRestoreOCREdit::ShowConflict(int32_t wordIndex, const std::string& ol
     EditOCR::PositionOff(x, y, Width(), Height(), r, area);
     Move(x, y);
   });
+  app::ModalDialogGuard modal;
   Show(true);
   return result_;
 }

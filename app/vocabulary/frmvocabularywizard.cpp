@@ -308,16 +308,6 @@ void frmVocabularyWizard::ChooseCreateHow(int option) {
   if (!createHow_[option]->Value()) createHow_[option]->SetValue(true);
   const bool fromDocument = option == 1;
   for (auto* o : extract_) o->SetEnabled(fromDocument);
-  // The highlighted words are read from a text document's box only.
-  int16_t doc = srcDocTag_;
-  if (docTags_.size() > 1) {
-    const int i = docList_->ListIndex();
-    doc = i >= 0 && i < static_cast<int>(docTags_.size()) ? docTags_[static_cast<std::size_t>(i)] : 0;
-  }
-  if (fromDocument && doc > 0 && !lists_.Documents().OnTextBox(doc)) {
-    extract_[0]->SetEnabled(false);
-    extract_[1]->SetValue(true);
-  }
   next_->SetEnabled(true);
 }
 
@@ -419,7 +409,9 @@ void frmVocabularyWizard::collectWords() {
         CollectWords(text, words);
       }
     }
-  } else if (!highlighted) {
+  } else if (highlighted) {
+    CollectWords(zt::text::Decode(docs.ImageHighlightText(doc)), words);
+  } else {
     for (const std::string& page : docs.RecognisedPageTexts(doc)) {
       if (stopRequested_) break;
       CollectWords(zt::text::Decode(page), words);

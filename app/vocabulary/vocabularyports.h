@@ -168,6 +168,9 @@ class VocabularyDocuments {
   virtual bool TextHighlighted(int16_t doc, int32_t start, int32_t length) = 0;
   // The recognised text of every page with one, page by page.
   virtual std::vector<std::string> RecognisedPageTexts(int16_t doc) = 0;
+  // The highlighted words of every page of an image document, as a
+  // highlight extraction writes them (one highlight a paragraph).
+  virtual std::string ImageHighlightText(int16_t doc) = 0;
 };
 
 // Not owned; every one is needed (VocabularyLists refuses a missing one).

@@ -13,6 +13,7 @@ using namespace zt::forms;
 namespace {
 
 constexpr int kListInformation = 64;
+constexpr int kAnchorRefused = 48;  // the exclamation icon
 
 void Tell(app::Dialogs& dialogs, const std::string& text, int icon, Form* owner) {
   dialogs.ZNDLBox(text, nullptr, 0, icon, 0, owner);
@@ -40,7 +41,7 @@ bool CreateBookmark(BookmarkPorts& ports, const std::string& description) {
     position = ports.SelectedWordNumber();
   } else {
     position = MostNegativeBookmarkPosition(*file) - 1;
-    if (-position >= 1024 || !ports.AnchorTextBookmark(-position, " (" + description + ") ")) return false;
+    if (-position >= 1024 || !ports.AnchorTextBookmark(-position)) return false;
   }
   AddBookmarkToFile(*file, ports.CurrentPage(), position, description);
   ports.BookmarksChanged();
@@ -218,6 +219,8 @@ std::string frmBookmarks::ChosenName() const {
 
 void frmBookmarks::AddClick() {
   const std::string description = Bookmark.Text();
+  // Where nothing new may be anchored the user is told why, first.
+  if (ports_.AnnotationAtSelection()) return;
   if (!Bookmarks::ValidBookmarkName(description)) {
     Tell(ports_.Dialogs(), "Enter a bookmark description.", kListInformation, this);
     return;
@@ -225,6 +228,10 @@ void frmBookmarks::AddClick() {
   if (BookmarkListIndex(description) >= 0) {
     Tell(ports_.Dialogs(), "Duplicate bookmark. Type a different description.", kListInformation,
          this);
+    return;
+  }
+  if (!ports_.IsImageDocument() && !ports_.SelectAnchorText(" (" + description + ") ")) {
+    Tell(ports_.Dialogs(), "There is already an annotation at this position.", kAnchorRefused, this);
     return;
   }
   if (!Bookmarks::CreateBookmark(ports_, description)) return;

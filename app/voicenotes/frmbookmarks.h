@@ -44,9 +44,13 @@ class BookmarkPorts {
   virtual bool AnnotationAtSelection() = 0;
   // An image page: the OCR word number of the selection's first word.
   virtual int32_t SelectedWordNumber() = 0;
-  // A text document: the selection (or the word at the caret, or the
-  // inserted text) becomes the anchor of id; false when it cannot.
-  virtual bool AnchorTextBookmark(int32_t id, const std::string& fallbackText) = 0;
+  // A text document: the selection, else the word at the caret, else
+  // text written at the caret, is made the text a new anchor covers;
+  // false when it holds an anchor already.
+  virtual bool SelectAnchorText(const std::string& text) = 0;
+  // A text document: the selection becomes the anchor of id; false when
+  // it cannot.
+  virtual bool AnchorTextBookmark(int32_t id) = 0;
   virtual void RemoveTextAnchor(int32_t id) = 0;
   // The tags of the bookmark anchors in text order.
   virtual std::vector<int32_t> TextAnchorTags() = 0;

@@ -32,15 +32,6 @@ class Unprotected {
 
 }  // namespace
 
-void SelectAnchorText(ATX45Lib::TextDocument& box, const std::string& fallback) {
-  if (box.SelLength() != 0) return;
-  Unprotected open(box);
-  const int32_t at = box.SelStart();
-  box.SetSelText(fallback);
-  box.SetSelStart(at);
-  box.SetSelLength(static_cast<int32_t>(fallback.size()));
-}
-
 void AnchorVoiceNote(ATX45Lib::TextDocument& box, int32_t id, uint32_t anchorRgb, uint32_t textRgb) {
   Unprotected open(box);
   box.SetHTag(SoundModule::kSoundTag + id);

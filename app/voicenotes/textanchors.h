@@ -19,10 +19,6 @@ class TextDocument;
 
 namespace TextAnchors {
 
-// Makes the selection the text a new anchor covers: with nothing
-// selected, fallback is written at the caret and selected.
-void SelectAnchorText(ATX45Lib::TextDocument& box, const std::string& fallback);
-
 // The selection becomes voice note id's anchor in anchorRgb, its id
 // follows in superscript; the caret ends after the id, in textRgb.
 void AnchorVoiceNote(ATX45Lib::TextDocument& box, int32_t id, uint32_t anchorRgb, uint32_t textRgb);

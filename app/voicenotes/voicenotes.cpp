@@ -6,6 +6,8 @@
 
 #include "app/documents/model/docmodel.h"
 #include "app/docwindow/data/childdocdata.h"
+#include "app/textedit/anchortext.h"
+#include "app/textedit/textcolours.h"
 #include "app/voicenotes/bookmarks.h"
 #include "app/voicenotes/frmbookmarks.h"
 #include "app/voicenotes/soundmodule.h"
@@ -20,6 +22,7 @@ namespace SoundModule {
 namespace {
 
 constexpr int kVoiceNoteExclamation = 48;
+constexpr const char* kPictureHere = "There is a picture at this position.";
 constexpr const char* kVoiceNotesOwnFormatOnly =
     "Voice notes can be kept only in a document of the program's own format.";
 
@@ -88,10 +91,16 @@ class WindowBookmarkPorts final : public Bookmarks::BookmarkPorts {
     auto w = ports_.Window(doc_);
     return w ? w->WordNumberOf(w->SelectStartWord()) : 0;
   }
-  bool AnchorTextBookmark(int32_t id, const std::string& fallbackText) override {
+  bool SelectAnchorText(const std::string& text) override {
     auto w = ports_.Window(doc_);
     if (!w) return false;
-    TextAnchors::SelectAnchorText(w->TextBox(), fallbackText);
+    bool inserted = false;
+    return Highlight::SelectTextForAnnotation(w->TextBox(), text, inserted, [&] { w->ResetReadingString(); });
+  }
+  bool AnchorTextBookmark(int32_t id) override {
+    auto w = ports_.Window(doc_);
+    if (!w) return false;
+    Highlight::AddSpaceBeforeHTag(w->TextBox());
     TextAnchors::AnchorBookmark(w->TextBox(), id);
     w->Model()->ContainsComplexText = true;
     return true;
@@ -184,25 +193,56 @@ void VoiceNotes::AddVoiceNote(int16_t doc) {
     }
     StopReading(*w);
     ATX45Lib::TextDocument& box = w->TextBox();
-    const int32_t s = box.SelStart();
     if (!w->Model()->CurrentSection) {
       Tell(kVoiceNotesOwnFormatOnly);
       return;
     }
-    if (w->AnnotationAt(s)) return;
-    // The text is changed only once the recorder was confirmed, so a
-    // cancel leaves it as it was.
+    if (TextBoxModule::ExtObjectWithinSelection(box)) {
+      Tell(kPictureHere);
+      return;
+    }
+    // The anchor's text: the selection, else the word at the caret, else
+    // the words written for it; a refusal or a cancel leaves the text as
+    // it was.
+    const int32_t keptStart = box.SelStart(), keptLength = box.SelLength();
+    const int16_t keptProtect = box.WriteProtect();
+    box.SetWriteProtect(ATX45Lib::kProgramWrites);
+    bool inserted = false;
+    Highlight::SelectTextForAnnotation(box, kAttachedVoiceNote, inserted, [&] { w->ResetReadingString(); });
+    const auto undo = [&] {
+      box.SetWriteProtect(ATX45Lib::kProgramWrites);
+      if (inserted) box.SetSelText("");
+      box.SetSelect(false);
+      box.SetSelStart(keptStart);
+      box.SetSelLength(keptLength);
+      box.SetWriteProtect(keptProtect);
+      w->FocusDocumentText();
+    };
+    if (w->AnnotationAt(box.SelStart())) {
+      undo();
+      return;
+    }
+    if (TextBoxModule::HTagWithinSelection(box) || TextBoxModule::ExtObjectWithinSelection(box)) {
+      Tell(TextBoxModule::HTagWithinSelection(box) ? "There is already an annotation at this position."
+                                                   : kPictureHere);
+      undo();
+      return;
+    }
     std::string file;
     bool modified = false;
-    if (!Record("", modified, file)) return;
-    TextAnchors::SelectAnchorText(box, kAttachedVoiceNote);
+    if (!Record("", modified, file)) {
+      undo();
+      return;
+    }
     app::AnnotationTables& t = w->Data()->Tables();
     int32_t highest = NextIdBase(*w);
     const int32_t index = AddSoundToTable(t, highest, box.SelStart());
     w->Data()->Fields.HighestSoundID = highest;
     const int32_t id = t.GetSoundIdent(index);
     const int16_t colour = SoundAnchorColor(ports_.TextColorNumber());
+    Highlight::AddSpaceBeforeHTag(box);
     TextAnchors::AnchorVoiceNote(box, id, ports_.ColorRgb(colour), TextRgb());
+    box.SetWriteProtect(keptProtect);
     w->Model()->ContainsComplexText = true;
     w->Data()->Fields.soundID = id;
     Store(*w, id, file);
@@ -464,6 +504,12 @@ void VoiceNotes::OpenClickedBookmark(int16_t doc, int32_t clicked) {
       auto w = ports_.Window(doc);
       if (!w || !w->Data()) return;
       w->Data()->Tables().SetClickedBookmark(std::max(0, clicked));
+    }
+    // In a text the word at the caret is selected, and so offered as the
+    // description.
+    if (auto w = ports_.Window(doc); w && !w->ShowsPicture()) {
+      bool inserted = false;
+      Highlight::SelectTextForAnnotation(w->TextBox(), "", inserted, {});
     }
     WindowBookmarkPorts ports(doc, ports_, *this);
     Bookmarks::ShowBookmarksDialog(ports, ports_.Owner());

@@ -51,6 +51,8 @@ class VoiceNoteWindow {
   virtual ATX45Lib::TextDocument& TextBox() = 0;
   virtual bool IsReading() = 0;
   virtual void StopReading() = 0;
+  // The document's text changed under reading: it is taken again.
+  virtual void ResetReadingString() = 0;
   // True, after telling the user, when the position (the caret, or a
   // virtual word index on the page image) already holds an annotation.
   virtual bool AnnotationAt(int32_t position) = 0;

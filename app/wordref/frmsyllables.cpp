@@ -32,6 +32,20 @@ void Quietly(F&& step) {
 
 bool IsSyllableBreak(char32_t c) { return c == U'-' || c == 8220 || c == 8221 || c == U' '; }
 
+// The syllables as the box shows them: every mark between syllables a
+// middle dot; a stress mark after a word's last syllable ("be·cause“")
+// marks no break, and goes.
+std::string ShownSyllables(std::string_view syllabified) {
+  std::u32string text = zt::text::Decode(LexicalModule::QuotesToMiddleDots(syllabified));
+  std::u32string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const bool wordEnd = i + 1 == text.size() || text[i + 1] == U' ';
+    if (text[i] == 183 && wordEnd) continue;
+    out.push_back(text[i]);
+  }
+  return zt::text::Encode(out);
+}
+
 }  // namespace
 
 bool IsPhoneticFontChar(char32_t c) {
@@ -164,7 +178,7 @@ void frmSyllables::LoadSyllables(const std::string& word) {
   else lookup_.PronunciationLookup(w, syllabified);
   if (s.current.number != remembered)
     lookup_.SelectDictionary(remembered, lookup_.Speech().ReadingLanguage());
-  txtSyllables.SetText(LexicalModule::QuotesToMiddleDots(zt::text::Trim(syllabified)));
+  txtSyllables.SetText(ShownSyllables(zt::text::Trim(syllabified)));
   const auto& list = s.pronunciationList;
   if (!list.empty()) {
     lookup_.Store().UsageEvent(LexicalModule::kEventSyllables, w, "");

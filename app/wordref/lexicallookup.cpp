@@ -126,11 +126,8 @@ void Lookup::DispatchLexicalCommand(const std::string& command, int32_t language
     if (Is(command, "Syllables")) {
       if (f.VoiceCommandsOn()) f.DeactivateVoiceCommands();
       f.HideMagnifier();
-      {
-        app::ModalDialogGuard modal;
-        if (syllables_) syllables_->GetSyllablesWord();
-        else ShowSyllablesDialog();
-      }
+      if (syllables_) syllables_->GetSyllablesWord();
+      else ShowSyllablesDialog();
       if (f.VoiceCommandsOn()) f.RefreshVoiceCommands();
       return;
     }
@@ -148,6 +145,7 @@ void Lookup::DispatchLexicalCommand(const std::string& command, int32_t language
 void Lookup::ShowSyllablesDialog() {
   zt::Guard("DispatchLexicalCommand", [&] {
     frmSyllables dialog(*this);
+    app::ModalDialogGuard modal;
     dialog.Show(true);
   });
 }

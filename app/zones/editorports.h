@@ -59,6 +59,10 @@ class EditorPorts {
   // The user's setting that leaves the zone editor without asking.
   virtual bool ZoneEditorWarningDisabled() = 0;
   virtual void StopReading() = 0;
+  // The spoken-word magnifier leaves the page the editor is on.
+  virtual void HideMagnifier() = 0;
+  // Once per run, when the scanning and reading languages differ.
+  virtual void WarnScanLanguageMismatch() = 0;
   virtual void Speak(const std::string& text) = 0;
   virtual void SetStatusText(const std::string& text) = 0;
   virtual void ClearStatusText() = 0;
@@ -95,9 +99,12 @@ class EditorPorts {
   // The zone editor comes on the page: the words of its word layer are
   // kept, to compare them with the page's next recognition.
   virtual void CacheOCREdits(int16_t doc) = 0;
-  // The page has highlights or notes the editor would lose (the guard
-  // shows its own message): refuse the mode.
+  // The page has highlights, footnotes, voice notes or bookmarks the
+  // editor would lose (the guard shows its own message): refuse the mode.
   virtual bool RefuseIfPageMarked(int16_t doc) = 0;
+  // The page's language marks would be lost: true when the user agrees
+  // (or there are none).
+  virtual bool ConfirmLoseLangTags(int16_t doc) = 0;
   // The editors' marks drawn over the page.
   virtual void RemoveTempAnnotations(int16_t doc) = 0;
   virtual void AddRectangle(int16_t doc, const Box& box, uint32_t rgb) = 0;
@@ -117,6 +124,8 @@ class EditorPorts {
   // Scrolls the view to y, in window units.
   virtual void ScrollViewTo(int16_t doc, int32_t y) = 0;
   virtual void ScrollPage(int16_t doc, Scroll how) = 0;
+  // Shows page (from 1) of the document.
+  virtual void GoToPage(int16_t doc, int32_t page) = 0;
   virtual void RightButtonPopup(int16_t doc) = 0;
   virtual void MarkVeryDirty(int16_t doc) = 0;
   // The caret back to the page's first word, the reading text built anew.

@@ -55,6 +55,8 @@ bool Editor::HFEditorOn() {
     if (doc <= 0) return;
     docTag_ = doc;
     ports_.StopReading();
+    ports_.HideMagnifier();
+    ports_.WarnScanLanguageMismatch();
     ports_.EnterWindowMode(doc);
     HFEditorLoad();
     ports_.SetHFEditorState(true);

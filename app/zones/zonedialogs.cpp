@@ -4,6 +4,7 @@
 #include <cctype>
 #include <limits>
 
+#include "app/core/application.h"
 #include "app/core/help.h"
 #include "app/frameface/messagebox.h"
 #include "app/zones/zoneeditor.h"
@@ -325,6 +326,9 @@ frmConfirmColorPick::frmConfirmColorPick()
 bool frmConfirmColorPick::ValidateSelection(uint32_t colour) {
   result_ = false;
   zt::Guard("frmConfirmColorPick::ValidateSelection()", [&] { fraSample.SetBackColor(colour); });
-  zt::Guard("frmConfirmColorPick::ValidateSelection()", [&] { Show(true); });
+  zt::Guard("frmConfirmColorPick::ValidateSelection()", [&] {
+    app::ModalDialogGuard modal;
+    Show(true);
+  });
   return result_;
 }

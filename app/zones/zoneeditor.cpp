@@ -36,11 +36,15 @@ constexpr app::CommandId kPopupCommands[] = {
 
 }  // namespace
 
+// The label ends a little above its zone and is as high as its line of
+// 10-point text with the box's margins: a lower box let the digits reach
+// into the zone, whose colour covered them.
 zones::Box LabelBox(int32_t left, int32_t top, const std::string& text, bool halved) {
   const int32_t half = halved ? 2 : 1;
-  const int32_t width = (34 * static_cast<int32_t>(text.size()) + 16) / half, height = 46 / half;
-  const int32_t y = std::max(0, top);
-  return {left, y, left + width, y + height};
+  const int32_t width = (34 * static_cast<int32_t>(text.size()) + 16) / half;
+  const int32_t bottom = std::max(0, top) + 46 / half;
+  const int32_t y = std::max(0, bottom - 62 / half);
+  return {left, y, left + width, std::max(bottom, y + 62 / half)};
 }
 
 std::string KeyToText(int16_t key, int16_t m) {
@@ -117,7 +121,9 @@ bool Editor::ZoneEditorOn() {
     docTag_ = doc;
     queued_ = false;
     ports_.StopReading();
-    if (ports_.RefuseIfPageMarked(doc)) {
+    ports_.HideMagnifier();
+    ports_.WarnScanLanguageMismatch();
+    if (!ports_.ConfirmLoseLangTags(doc) || ports_.RefuseIfPageMarked(doc)) {
       ZoneEditorCleanup();
       SetZoneEditorMenus(false);
       return;
@@ -521,19 +527,37 @@ bool Editor::ZoneKeyCapHandler(int16_t key, int16_t m) {
   return handled;
 }
 
-bool Editor::PageChanging(int16_t doc) {
+bool Editor::PageChanging(int16_t doc, int32_t toPage) {
   if (docTag_ <= 0 || doc != docTag_) return true;
   ZoneAdjustFinish();
   table_.FoldNewZoneChanges();
   if (queued_) return false;
   if (table_.ZonesChanged || table_.OverrideZonesChanged) {
-    // Kept changes: the page stays while it is recognised again.
-    if (ZoneEditorOff() != kNo) return false;
+    // Kept changes: the page stays while it is recognised again, and the
+    // page asked for comes once that recognition is settled.
+    if (ZoneEditorOff() != kNo) {
+      if (queued_) {
+        changeDoc_ = doc;
+        changeToPage_ = toPage;
+      }
+      return false;
+    }
   } else {
     ZoneEditorCleanup();
   }
   reenter_ = true;
   return true;
+}
+
+void Editor::PageRecognitionSettled(int16_t doc) {
+  zt::Guard("SaveZoneEditChangePages", [&] {
+    if (changeToPage_ <= 0 || doc != changeDoc_) return;
+    const int32_t page = changeToPage_;
+    changeDoc_ = 0;
+    changeToPage_ = -1;
+    ports_.GoToPage(doc, page);
+    if (ports_.ActiveDocTag() == doc) ZoneEditorOn();
+  });
 }
 
 void Editor::PageChanged(int16_t doc) {

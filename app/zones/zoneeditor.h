@@ -78,7 +78,10 @@ class Editor {
   void DisplayZones();
 
   // The page of the mode's document is about to change: false keeps it.
-  bool PageChanging(int16_t doc);
+  // toPage: the page asked for; when it must wait for the page left to be
+  // recognised again, PageRecognitionSettled turns to it.
+  bool PageChanging(int16_t doc, int32_t toPage);
+  void PageRecognitionSettled(int16_t doc);
   void PageChanged(int16_t doc);
 
   // Storage of the page being edited.
@@ -118,6 +121,10 @@ class Editor {
   int16_t queuedDoc_ = 0;
   // A page turn in the mode: it enters the new page.
   bool reenter_ = false;
+  // A page turn put off until the page left is recognised again: the
+  // document and the page asked for (-1 none).
+  int16_t changeDoc_ = 0;
+  int32_t changeToPage_ = -1;
 };
 
 }  // namespace ZoneEditor

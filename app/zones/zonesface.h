@@ -42,9 +42,10 @@ class ZonesFace {
   // Modifier bits 1 Shift, 2 Ctrl, 4 Alt; true when the editor took the key.
   virtual bool ZoneKeyCapHandler(int16_t key, int16_t shift) = 0;
   virtual bool HFKeyCapHandler(int16_t key, int16_t shift) = 0;
-  // Before the window turns its page: false keeps the page (the user
-  // cancelled, or the page is recognised again first).
-  virtual bool PageChanging(int16_t doc) = 0;
+  // Before the window turns its page to toPage: false keeps the page (the
+  // user cancelled, or the page is recognised again first: the page
+  // change follows once that recognition is settled).
+  virtual bool PageChanging(int16_t doc, int32_t toPage) = 0;
   // After it turned: the mode enters the new page.
   virtual void PageChanged(int16_t doc) = 0;
   // Before the window rotates or recognises its page again.
@@ -55,6 +56,10 @@ class ZonesFace {
   // recognised, then the mode ends without storing anything else.
   virtual void PutZones(int16_t doc, zt::ocr::OcrPage& page) = 0;
   virtual void ZoneEditorCleanup() = 0;
+  // A page job of doc has finished and its words are settled with the
+  // user's edits: a page change put off for it is made now, and the zone
+  // editor comes on again on the page turned to.
+  virtual void PageRecognitionSettled(int16_t doc) = 0;
 
   // ---- the word layer and reading
   virtual int16_t FirstMinorRegion(int16_t doc, const std::shared_ptr<zt::docstore::Page>& page) = 0;

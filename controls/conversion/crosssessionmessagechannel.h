@@ -42,10 +42,12 @@ inline constexpr uint32_t kMessageDocumentEnded = 2015;
 inline constexpr const char* kVirtualPrinterChannel = "ZVP";
 // The status with which the reader confirms a document's end: the printout
 // was taken; the job was refused; the program started for the printout
-// ended without taking it (the printout is kept for the user).
+// ended without taking it (the printout is kept for the user in the
+// documents folder, or, when that cannot be had, where it was written).
 inline constexpr uint32_t kEndTaken = 0;
 inline constexpr uint32_t kEndRefused = 1;
 inline constexpr uint32_t kEndNotTaken = 2;
+inline constexpr uint32_t kEndNotTakenLeft = 3;
 
 struct ChannelMessage {
   uint32_t message = 0;

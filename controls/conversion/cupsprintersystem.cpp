@@ -21,7 +21,7 @@ constexpr int kPrinterEndGraceMs = 10000;
 // module cannot be loaded, and the next call tries again.
 const CupsFunctions& Cups() {
   static const CupsFunctions* const functions =
-      zt::ModuleTable<CupsFunctions>(kCupsModule, ZT_CUPS_MODULE_DIR, kCupsFactory);
+      zt::ModuleTable<CupsFunctions>(kCupsModule, kCupsFactory);
   return *functions;
 }
 

@@ -101,6 +101,10 @@ bool VirtualPrinterDriver::EndDocument(bool aborted, int timeoutMs) {
     return Fail(
         "the program started for the printout ended without taking it; the printout "
         "is kept in the documents folder");
+  if (status == kEndNotTakenLeft)
+    return Fail(
+        "the program started for the printout ended without taking it; the printout "
+        "could not be moved to the documents folder and stays in the temporary folder");
   if (status != kEndTaken) return Fail("the receiver refused the job");
   return true;
 }

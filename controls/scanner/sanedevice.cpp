@@ -20,7 +20,7 @@ std::string gLoadError;  // why the module could not be loaded
 bool LoadSane() {
   if (gSane != nullptr) return true;
   try {
-    gSane = zt::ModuleTable<SaneFunctions>(kSaneModule, ZT_SANE_MODULE_DIR, kSaneFactory);
+    gSane = zt::ModuleTable<SaneFunctions>(kSaneModule, kSaneFactory);
   } catch (const zt::Error& e) {
     gLoadError = e.Description();
     return false;

@@ -27,7 +27,7 @@ constexpr int kMaxDepth = 40;
 // loads it first, so every later call finds it there.
 const AtspiFunctions& At() {
   static const AtspiFunctions* const functions =
-      ModuleTable<AtspiFunctions>(kAtspiModule, ZT_ATSPI_MODULE_DIR, kAtspiFactory);
+      ModuleTable<AtspiFunctions>(kAtspiModule, kAtspiFactory);
   return *functions;
 }
 

@@ -12,7 +12,7 @@ namespace {
 // sound plays, as where the desktop has no sound service.
 const CanberraFunctions* Canberra() {
   try {
-    return ModuleTable<CanberraFunctions>(kCanberraModule, ZT_CANBERRA_MODULE_DIR,
+    return ModuleTable<CanberraFunctions>(kCanberraModule,
                                           kCanberraFactory);
   } catch (const zt::Error&) {
     return nullptr;

@@ -109,7 +109,8 @@ std::optional<std::string> GcideEntryPage(Lexicon& lexicon, std::string_view wor
   std::vector<GcideEntry> entries;
   for (const std::string& t : texts) entries.push_back(ParseGcideEntry(t));
   OrderGcideEntries(entries, w);
-  if (!zt::text::EqualsNoCase(entries.front().headword, w)) page.Markup("<p><b>").Text(w).Markup("</b></p>\n");
+  if (!zt::text::EqualsNoCase(SpelledHeadword(entries.front()), w))
+    page.Markup("<p><b>").Text(w).Markup("</b></p>\n");
   std::vector<std::string> spoken;
   for (const GcideEntry& e : entries) {
     page.Markup("<p><b>" + HeadwordFont(fontTag))

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "outside/lexical/wildcard.h"
 #include "platform/core/text.h"
 
 namespace zt::lexical {
@@ -279,13 +280,29 @@ GcideEntry ParseGcideEntry(std::string_view text) {
   return e;
 }
 
+std::string SpelledHeadword(const GcideEntry& e) {
+  if (e.marked.empty()) return e.headword;
+  std::string s = zt::text::ReplaceAll(e.marked, "·", "");
+  s = zt::text::ReplaceAll(s, "“", "");
+  return zt::text::ReplaceAll(s, "”", "");
+}
+
 void OrderGcideEntries(std::vector<GcideEntry>& entries, std::string_view word) {
-  auto own = [&](const GcideEntry& e) {
-    if (zt::text::EqualsNoCase(e.headword, word)) return true;
-    return std::any_of(e.forms.begin(), e.forms.end(),
-                       [&](const std::string& f) { return zt::text::EqualsNoCase(f, word); });
+  // The entries of the word as written, accents included ("résumé": the
+  // noun "Résumé"), or of which it is an inflected form; then those of the
+  // word with other accents or hyphens ("Resume"); then those that only
+  // mention it.
+  const std::string loose = LooseHeadwordKey(word);
+  auto rank = [&](const GcideEntry& e) {
+    const std::string spelled = SpelledHeadword(e);
+    if (zt::text::EqualsNoCase(spelled, word) || zt::text::EqualsNoCase(e.headword, word)) return 0;
+    if (std::any_of(e.forms.begin(), e.forms.end(),
+                    [&](const std::string& f) { return zt::text::EqualsNoCase(f, word); }))
+      return 0;
+    return LooseHeadwordKey(spelled) == loose ? 1 : 2;
   };
-  std::stable_partition(entries.begin(), entries.end(), own);
+  std::stable_sort(entries.begin(), entries.end(),
+                   [&](const GcideEntry& a, const GcideEntry& b) { return rank(a) < rank(b); });
 }
 
 }  // namespace zt::lexical

@@ -37,9 +37,14 @@ struct GcideEntry {
 
 GcideEntry ParseGcideEntry(std::string_view text);
 
-// Puts first, keeping their order, the entries of the word itself or of
-// which it is an inflected form; entries that only mention it (a horse
-// entry that names the pony) follow.
+// The word an entry is of, accents included: its marked head without the
+// marks ("Résumé" of "R'esum'e"), else its headword.
+std::string SpelledHeadword(const GcideEntry& e);
+
+// Puts first, keeping their order, the entries of the word as written,
+// accents included, or of which it is an inflected form; then those of the
+// word with other accents, hyphens or apostrophes; entries that only
+// mention it (a horse entry that names the pony) follow.
 void OrderGcideEntries(std::vector<GcideEntry>& entries, std::string_view word);
 
 // The dictionary's markup in a piece of text: accented letters, braces,

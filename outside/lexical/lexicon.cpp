@@ -17,6 +17,20 @@ std::string Unmarked(std::string_view marked) {
   return zt::text::ReplaceAll(s, "”", "");
 }
 
+// The syllables of a marked headword, without their marks.
+std::vector<std::string> MarkedPieces(std::string_view marked) {
+  std::vector<std::string> pieces(1);
+  for (char32_t c : zt::text::Decode(marked)) {
+    if (c == U'·' || c == U'“' || c == U'”') {
+      if (!pieces.back().empty()) pieces.emplace_back();
+    } else {
+      zt::text::AppendUtf8(pieces.back(), c);
+    }
+  }
+  if (pieces.back().empty()) pieces.pop_back();
+  return pieces;
+}
+
 // The marked headword spelled with the case of the word asked for
 // ("Ex·per“i·ment" for "experiment" gives "ex·per“i·ment").
 std::string WithCaseOf(std::string_view marked, std::string_view word) {
@@ -96,13 +110,16 @@ std::vector<LemmaForm> Lexicon::LemmaForms(std::string_view word) {
   std::vector<LemmaForm> out;
   const WordNetDatabase* wn = WordNet();
   if (!wn) return out;
-  // The word itself in every part of speech first, then its base forms.
-  for (int pass = 0; pass < 2; ++pass) {
+  // The word itself in every part of speech first, then the bases an
+  // irregular form names outright ("was" is "be"), then the forms the
+  // detachment rules make ("was" as "wa", the state of Washington).
+  for (int pass = 0; pass < 3; ++pass) {
     for (int p = 0; p < kPartsOfSpeech; ++p) {
       const auto pos = static_cast<PartOfSpeech>(p);
       for (const std::string& lemma : wn->BaseForms(word, pos)) {
         const bool itself = zt::text::EqualsNoCase(lemma, zt::text::Trim(std::string(word)));
-        if (itself != (pass == 0)) continue;
+        const int kind = itself ? 0 : wn->IsIrregularForm(word, pos, lemma) ? 1 : 2;
+        if (kind != pass) continue;
         const bool seen = std::any_of(out.begin(), out.end(), [&](const LemmaForm& f) {
           return f.pos == pos && f.lemma == lemma;
         });
@@ -128,18 +145,27 @@ std::string Lexicon::Pronunciation(std::string_view word) {
 
 std::string Lexicon::SyllabifiedWord(std::string_view word) {
   const std::string w = zt::text::Trim(std::string(word));
+  std::vector<Syllable> spoken;
+  if (phonemes_) spoken = SyllabifyIpa(phonemes_->SeparatedIpa(w));
   if (const DictdDatabase* g = Gcide()) {
     for (const std::string& text : g->Entries(w)) {
       const GcideEntry e = ParseGcideEntry(text);
       // A headword without marks ("Needed", filed as a form of "Need") says
       // nothing of its syllables.
-      if (!e.marked.empty() && zt::text::EqualsNoCase(e.headword, w) &&
-          zt::text::EqualsNoCase(Unmarked(e.marked), w) && Unmarked(e.marked) != e.marked)
-        return WithCaseOf(e.marked, w);
+      if (e.marked.empty() || !zt::text::EqualsNoCase(e.headword, w) ||
+          !zt::text::EqualsNoCase(Unmarked(e.marked), w) || Unmarked(e.marked) == e.marked)
+        continue;
+      const std::string marked = WithCaseOf(e.marked, w);
+      const std::vector<std::string> pieces = MarkedPieces(marked);
+      // A headword marked with more syllables than the word is spoken with
+      // is another word of the same letters (the Japanese "sa·ke", the
+      // Latin "co·mes"): the word is cut by its sound, at the headword's
+      // places where they fit.
+      if (!spoken.empty() && w.find(' ') == std::string::npos && pieces.size() > spoken.size())
+        return MarkWrittenSyllables(FitWrittenToSpoken(pieces, spoken), spoken);
+      return marked;
     }
   }
-  std::vector<Syllable> spoken;
-  if (phonemes_) spoken = SyllabifyIpa(phonemes_->SeparatedIpa(w));
   return MarkWrittenSyllables(FitWrittenToSpoken(Hyphen().Syllables(w), spoken), spoken);
 }
 

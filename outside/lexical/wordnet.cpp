@@ -290,6 +290,15 @@ std::vector<std::string> WordNetDatabase::BaseForms(std::string_view word, PartO
   return out;
 }
 
+bool WordNetDatabase::IsIrregularForm(std::string_view word, PartOfSpeech pos,
+                                      std::string_view lemma) const {
+  const auto& ix = d_->index[static_cast<int>(pos)];
+  const auto it = ix.exceptions.find(WordNetKey(word));
+  if (it == ix.exceptions.end()) return false;
+  const std::string base = WordNetKey(lemma);
+  return std::find(it->second.begin(), it->second.end(), base) != it->second.end();
+}
+
 std::vector<Synset> WordNetDatabase::Senses(std::string_view lemma, PartOfSpeech pos) const {
   const std::string_view line = d_->Line(WordNetKey(lemma), pos);
   if (line.empty()) return {};

@@ -56,6 +56,9 @@ class WordNetDatabase {
   // the word itself when it is a lemma, then the forms of the exception
   // list and of the detachment rules that are lemmas; each once.
   std::vector<std::string> BaseForms(std::string_view word, PartOfSpeech pos) const;
+  // Whether the exception list files the word as an inflection of the
+  // lemma in that part of speech ("was" of "be").
+  bool IsIrregularForm(std::string_view word, PartOfSpeech pos, std::string_view lemma) const;
   // The senses of a lemma, most frequent first.
   std::vector<Synset> Senses(std::string_view lemma, PartOfSpeech pos) const;
   std::vector<Synset> SynsetsAt(const std::vector<uint32_t>& offsets, PartOfSpeech pos) const;

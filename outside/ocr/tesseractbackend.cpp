@@ -111,7 +111,7 @@ bool TesseractBackend::IsRecognizableFile(const std::string& path) const {
 TesseractEngine& TesseractBackend::Engine() {
   if (!engine_) {
     const auto make = reinterpret_cast<TesseractFactory>(
-        ModuleSymbol(kTesseractModule, ZT_TESSERACT_MODULE_DIR, kTesseractFactory));
+        ModuleSymbol(kTesseractModule, kTesseractFactory));
     engine_.reset(make(folder_.c_str()));
   }
   return *engine_;

@@ -96,6 +96,13 @@ struct ATX45::View {
 
 namespace {
 
+// Ctrl+D and Ctrl+K: Qt's X11 text boxes delete with them (Emacs' keys);
+// the rich-text box knows no such keys, and in the program they are
+// commands' (Definition), which do nothing to the text when locked.
+bool ForeignEditingKey(const QKeyEvent* k) {
+  return k->modifiers() == Qt::ControlModifier && (k->key() == Qt::Key_D || k->key() == Qt::Key_K);
+}
+
 class BoxWidget final : public QTextEdit {
  public:
   ATX45::View* view = nullptr;
@@ -104,6 +111,10 @@ class BoxWidget final : public QTextEdit {
 
  protected:
   bool event(QEvent* e) override {
+    if (e->type() == QEvent::ShortcutOverride && ForeignEditingKey(static_cast<QKeyEvent*>(e))) {
+      e->ignore();  // the window's shortcut, if it has one
+      return false;
+    }
     if (e->type() == QEvent::ShortcutOverride && view && view->clipboardKeysToWindow) {
       const auto* k = static_cast<QKeyEvent*>(e);
       if (k->matches(QKeySequence::Copy) || k->matches(QKeySequence::Cut) ||
@@ -116,7 +127,9 @@ class BoxWidget final : public QTextEdit {
     return QTextEdit::event(e);
   }
   void keyPressEvent(QKeyEvent* e) override {
-    if (!view || !view->KeyPressed(e)) QTextEdit::keyPressEvent(e);
+    if (view && view->KeyPressed(e)) return;
+    if (ForeignEditingKey(e)) return;  // taken, and nothing done
+    QTextEdit::keyPressEvent(e);
   }
   void keyReleaseEvent(QKeyEvent* e) override {
     if (!view || !view->KeyReleased(e)) QTextEdit::keyReleaseEvent(e);

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <map>
 #include <new>  // std::bad_alloc from hunspell
+#include <string_view>
 #include <unordered_map>
 
 #include "outside/spelling/suggestionrank.h"
@@ -84,8 +85,37 @@ constexpr std::size_t kAbbreviationPart = 3;
 
 // The longest list the engine offers.
 constexpr std::size_t kMaxSuggestions = 15;
-// The most sound-alike words added to hunspell's.
+// The most sound-alike words added to hunspell's, and the most near words.
 constexpr std::size_t kMaxSoundAlikes = 8;
+constexpr std::size_t kMaxNearWords = 6;
+
+// How a word is written in capitals, so that its suggestions can be
+// written the same way ("Thay": "They", "THAY": "THEY").
+enum class Capitals { kNone, kFirst, kAll };
+
+Capitals CapitalsOf(std::string_view word) {
+  int letters = 0, upper = 0;
+  bool first = false;
+  for (char32_t c : zt::text::Decode(word)) {
+    if (!zt::text::IsLetter(c)) continue;
+    if (zt::text::IsUpper(c)) {
+      ++upper;
+      if (letters == 0) first = true;
+    }
+    ++letters;
+  }
+  if (letters >= 2 && upper == letters) return Capitals::kAll;
+  return first ? Capitals::kFirst : Capitals::kNone;
+}
+
+std::string InCapitals(const std::string& word, Capitals capitals) {
+  if (capitals == Capitals::kNone) return word;
+  std::u32string chars = zt::text::Decode(word);
+  for (std::size_t i = 0; i < chars.size(); ++i) {
+    if (capitals == Capitals::kAll || i == 0) chars[i] = zt::text::ToUpper(chars[i]);
+  }
+  return zt::text::Encode(chars);
+}
 
 // How common words are.
 class WordFrequencies {
@@ -102,11 +132,15 @@ class WordFrequencies {
       const double weight = std::strtod(line.c_str() + 2, &end);
       if (end != line.c_str() + tab || !(weight > 0)) continue;
       std::string word = line.substr(tab + 1);
-      if (weights_.emplace(word, weight).second) soundAlikes_.Add(word, weight);
+      if (weights_.emplace(word, weight).second) {
+        soundAlikes_.Add(word, weight);
+        nearWords_.Add(word, weight);
+      }
     }
     return !weights_.empty();
   }
   const SoundAlikes& Sounds() const { return soundAlikes_; }
+  const NearWords& Near() const { return nearWords_; }
   // A word the list lacks counts as rarer than any it holds; two words
   // count as the rarer of them.
   double Of(const std::string& words) const {
@@ -114,7 +148,10 @@ class WordFrequencies {
     std::size_t from = 0;
     while (from <= words.size()) {
       const std::size_t blank = std::min(words.find(' ', from), words.size());
-      auto it = weights_.find(words.substr(from, blank - from));
+      const std::string one = words.substr(from, blank - from);
+      auto it = weights_.find(one);
+      // A word written with a capital at a sentence's start is the list's word.
+      if (it == weights_.end()) it = weights_.find(zt::text::LCase(one));
       const double w = it == weights_.end() ? kUnknownWeight : it->second;
       weight = from == 0 ? w : std::min(weight, w);
       from = blank + 1;
@@ -126,6 +163,7 @@ class WordFrequencies {
   static constexpr double kUnknownWeight = 0.5;
   std::unordered_map<std::string, double> weights_;
   SoundAlikes soundAlikes_;
+  NearWords nearWords_;
 };
 
 }  // namespace
@@ -181,6 +219,39 @@ struct Dictionary {
         std::string d;
         if (ToDict(s, d) && engine->spell(d)) candidates.push_back({std::move(s), -1, place, 0});
       }
+    rank = 0;
+    if (weights && english)
+      for (std::string& s : weights->Near().Find(utf8Word, kMaxNearWords)) {
+        const int place = rank++;
+        auto same = std::find_if(candidates.begin(), candidates.end(),
+                                 [&](const Candidate& c) { return c.word == s; });
+        if (same != candidates.end()) {
+          same->nearRank = place;
+          continue;
+        }
+        std::string d;
+        if (ToDict(s, d) && engine->spell(d)) candidates.push_back({std::move(s), -1, -1, 0, place});
+      }
+    // Every candidate in the typed word's capitals: "Thay" is offered
+    // "They", and hunspell's "They" and the list's "they" are one candidate.
+    const Capitals capitals = CapitalsOf(utf8Word);
+    if (capitals != Capitals::kNone) {
+      std::vector<Candidate> merged;
+      for (Candidate& c : candidates) {
+        c.word = InCapitals(c.word, capitals);
+        auto same = std::find_if(merged.begin(), merged.end(),
+                                 [&](const Candidate& m) { return m.word == c.word; });
+        if (same == merged.end()) {
+          merged.push_back(std::move(c));
+          continue;
+        }
+        auto better = [](int a, int b) { return a < 0 ? b : b < 0 ? a : std::min(a, b); };
+        same->hunspellRank = better(same->hunspellRank, c.hunspellRank);
+        same->soundRank = better(same->soundRank, c.soundRank);
+        same->nearRank = better(same->nearRank, c.nearRank);
+      }
+      candidates = std::move(merged);
+    }
     if (weights)
       for (Candidate& c : candidates) c.frequency = weights->Of(c.word);
     std::vector<std::string> ranked = RankSuggestions(utf8Word, candidates, english);
@@ -279,6 +350,40 @@ struct IPRControl::Impl {
   }
 };
 
+bool IsAddressOrTime(std::string_view text) {
+  // Without the brackets, quotes and punctuation around it.
+  auto outer = [](char c) { return std::string_view("<>()[]{}\"'`,;.!?").find(c) != std::string_view::npos; };
+  std::size_t from = 0, to = text.size();
+  while (from < to && outer(text[from])) ++from;
+  while (to > from && (outer(text[to - 1]) || text[to - 1] == ':')) --to;
+  const std::string_view t = text.substr(from, to - from);
+  if (t.empty()) return false;
+  auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  auto isAlnum = [&](char c) { return isDigit(c) || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z'); };
+  // A web address, or a path of the file system.
+  if (t.find("://") != std::string_view::npos) return true;
+  if (t.size() > 4 && zt::text::EqualsNoCase(t.substr(0, 4), "www.") && isAlnum(t[4])) return true;
+  if ((t[0] == '/' || t.rfind("~/", 0) == 0) && t.find('/', 1) != std::string_view::npos) return true;
+  // A mail address: letters before the @, a dotted domain after it.
+  const std::size_t at = t.find('@');
+  if (at != std::string_view::npos && at > 0 && isAlnum(t[at - 1]) && at + 1 < t.size() &&
+      t.find('.', at + 2) != std::string_view::npos && t.find('.', at + 2) + 1 < t.size())
+    return true;
+  // A time: hours, then minutes (and seconds) after colons ("9:05", "11:30:15").
+  std::size_t i = 0, digits = 0, groups = 0;
+  for (; i < t.size(); ++i) {
+    if (isDigit(t[i])) {
+      if (++digits > 2) return false;
+    } else if (t[i] == ':' && digits > 0 && (groups == 0 || digits == 2)) {
+      ++groups;
+      digits = 0;
+    } else {
+      return false;
+    }
+  }
+  return groups > 0 && digits == 2;
+}
+
 IPRControl::IPRControl() : d_(std::make_unique<Impl>()) {}
 IPRControl::~IPRControl() = default;
 
@@ -309,6 +414,11 @@ void IPRControl::CheckWord(const std::string& word) {
   d_->RequireOpen();
   d_->haveSuggestions = false;
   d_->suggestions.clear();
+  if (IsAddressOrTime(word)) {
+    d_->lastCleaned.clear();
+    d_->lastResult = kCorrect;
+    return;
+  }
   const std::u32string chars = zt::text::Decode(word);
   std::size_t first = 0;
   while (first < chars.size() && !IsWordChar(chars[first])) ++first;
@@ -327,8 +437,18 @@ void IPRControl::CheckWord(const std::string& word) {
     d_->lastResult = kMisspelled;
     return;
   }
-  d_->lastResult =
-      d_->open->engine->spell(w) || d_->open->Abbreviation(d_->lastCleaned) ? kCorrect : kMisspelled;
+  bool correct = d_->open->engine->spell(w) || d_->open->Abbreviation(d_->lastCleaned);
+  // Words joined by a slash ("and/or", "I/O") are checked each on its own,
+  // as hunspell's own tokenizer cuts them.
+  if (!correct && d_->lastCleaned.find('/') != std::string::npos) {
+    correct = true;
+    for (const std::string& part : zt::text::Split(d_->lastCleaned, "/")) {
+      std::string p;
+      if (!part.empty() && !(d_->open->ToDict(part, p) && (d_->open->engine->spell(p) || d_->open->Abbreviation(part))))
+        correct = false;
+    }
+  }
+  d_->lastResult = correct ? kCorrect : kMisspelled;
 }
 
 int32_t IPRControl::CheckResult() const { return d_->lastResult; }
@@ -338,8 +458,14 @@ std::vector<std::string> IPRControl::Suggestions() {
   if (!d_->haveSuggestions) {
     d_->haveSuggestions = true;
     d_->suggestions.clear();
-    if (!d_->lastCleaned.empty() && d_->lastResult != kCorrect)
-      d_->suggestions = d_->open->Suggest(d_->lastCleaned, d_->Frequencies());
+    if (!d_->lastCleaned.empty() && d_->lastResult != kCorrect) {
+      // A word checked with the full stop after it ("bisunes.") is offered
+      // the word's own suggestions: the stop is the sentence's, and the
+      // text keeps it when the word is replaced.
+      std::string word = d_->lastCleaned;
+      if (word.size() > 1 && word.back() == '.') word.pop_back();
+      d_->suggestions = d_->open->Suggest(word, d_->Frequencies());
+    }
   }
   return d_->suggestions;
 }

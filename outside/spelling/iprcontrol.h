@@ -21,17 +21,22 @@
 // after its last letter or digit are dropped, except one full stop right
 // after the word (so "word," is the word, "etc." is tried with its stop).
 // A text without letters or digits is correct, and so is a dotted
-// abbreviation of words ("U.S.", "e.g.").  Texts are UTF-8.
+// abbreviation of words ("U.S.", "e.g."), an address or a time
+// (IsAddressOrTime), and words joined by a slash that are each correct
+// ("and/or").  Texts are UTF-8.
 //
 // Suggestions are hunspell's, with (for English, while a frequency list is
 // open) the list's words that sound alike which the dictionary accepts,
-// ranked as suggestionrank.h says, at most 15.
+// ranked as suggestionrank.h says, at most 15, written in the capitals of
+// the word checked (a first capital, or all capitals).  A word checked with
+// the full stop after it gets the word's own suggestions.
 //
 // Failures throw zt::Error.  UI thread only.
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace IPRLib {
@@ -43,6 +48,11 @@ inline constexpr int32_t kMisspelled = 0;
 // English dialects.
 inline constexpr int32_t kDialectAmerican = 128;
 inline constexpr int32_t kDialectBritish = 64;
+
+// A web or mail address, a path or a time ("https://gnu.org",
+// "www.gnu.org/licenses", "info@fsf.org", "/usr/share", "11:30"): text a
+// check passes over, as hunspell's own tokenizer does.
+bool IsAddressOrTime(std::string_view text);
 
 class IPRControl {
  public:

@@ -217,7 +217,7 @@ const PortAudioFunctions* PortAudio(std::string& why) {
   // A module that cannot be loaded raises, and the next call tries again.
   try {
     static const PortAudioFunctions* const functions =
-        ModuleTable<PortAudioFunctions>(kPortAudioModule, ZT_AUDIO_MODULE_DIR, kPortAudioFactory);
+        ModuleTable<PortAudioFunctions>(kPortAudioModule, kPortAudioFactory);
     return functions;
   } catch (const Error& e) {
     why = e.Description();

@@ -21,7 +21,7 @@ const SndfileFunctions* Sndfile(std::string& why) {
   // A module that cannot be loaded raises, and the next call tries again.
   try {
     static const SndfileFunctions* const functions =
-        ModuleTable<SndfileFunctions>(kSndfileModule, ZT_AUDIO_MODULE_DIR, kSndfileFactory);
+        ModuleTable<SndfileFunctions>(kSndfileModule, kSndfileFactory);
     return functions;
   } catch (const zt::Error& e) {
     why = e.Description();

@@ -30,14 +30,15 @@ bool SafeToLoad(const std::string& path) {
          OwnedAndClosed(std::filesystem::path(path).parent_path().string(), true);
 }
 
-void* ModuleSymbol(const std::string& fileName, const std::string& buildFolder, const char* symbol) {
+void* ModuleSymbol(const std::string& fileName, const char* symbol) {
   static std::mutex lock;
   static std::map<std::string, void*> loaded;  // never closed: their code may still run
   std::lock_guard<std::mutex> guard(lock);
   void*& handle = loaded[fileName];
   if (handle == nullptr) {
     std::string tried, refused;
-    for (const std::string& folder : {roots::ProgramDir(), buildFolder}) {
+    const std::string tree = roots::BuildTreeDir();
+    for (const std::string& folder : {roots::ProgramDir(), tree.empty() ? tree : tree + "/app"}) {
       if (folder.empty()) continue;
       const std::string path = folder + "/" + fileName;
       if (!std::filesystem::exists(path)) {

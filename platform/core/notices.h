@@ -10,9 +10,12 @@
 // a sink, notices go to standard error.
 //
 // Styles and answers are the message box's: buttons plus icon; 1 OK,
-// 2 Cancel, 6 Yes, 7 No.
+// 2 Cancel, 6 Yes, 7 No.  A question names the key that answers it in its
+// prompt, which the box reads after the text when messages are spoken.
 
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace zt {
 
@@ -36,6 +39,9 @@ struct Notice {
   std::string text;
   std::string caption;  // empty: the program's title
   int style = mb::kOk;
+  // Read after the text when messages are spoken ("Press Enter to save");
+  // none: the text alone; empty: the box's own hint.
+  std::optional<std::string> prompt;
 };
 
 class NoticeSink {
@@ -56,6 +62,10 @@ int ShowNotice(const Notice& notice);
 inline int ShowNotice(const std::string& text, int style = mb::kOk,
                       const std::string& caption = std::string()) {
   return ShowNotice(Notice{text, caption, style});
+}
+// With its spoken prompt ("" for the box's own hint).
+inline int ShowPromptedNotice(const std::string& text, int style, std::string prompt) {
+  return ShowNotice(Notice{text, std::string(), style, std::move(prompt)});
 }
 
 }  // namespace zt

@@ -113,12 +113,54 @@ std::vector<std::string> ProgramDataCandidates() {
   // <prefix>/bin, with the data in <prefix>/share/zandrel-tessaly.
   out.push_back((program.parent_path().parent_path() / "share/zandrel-tessaly").string());
   out.push_back((program.parent_path() / "share/zandrel-tessaly").string());
-#ifdef ZT_SOURCE_DATA_DIR
   // Run from the build tree: the data of the source tree it was built from.
-  out.push_back(ZT_SOURCE_DATA_DIR);
-#endif
+  const std::string source = SourceTreeDir();
+  if (!source.empty()) out.push_back(source + "/data");
   return out;
 }
+
+namespace {
+
+struct BuildTree {
+  std::string build, source;
+};
+
+BuildTree FindBuildTree() {
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return {};
+  // The deepest program of the tree lies four folders down.
+  fs::path dir = exe.parent_path();
+  for (int up = 0; up < 6 && !dir.empty(); ++up, dir = dir.parent_path()) {
+    std::ifstream cache(dir / "CMakeCache.txt");
+    if (!cache) {
+      if (dir == dir.root_path()) break;
+      continue;
+    }
+    BuildTree tree{dir.string(), {}};
+    const std::string key = "CMAKE_HOME_DIRECTORY:INTERNAL=";
+    for (std::string line; std::getline(cache, line);) {
+      if (line.compare(0, key.size(), key) == 0) {
+        tree.source = line.substr(key.size());
+        break;
+      }
+    }
+    return tree;
+  }
+  return {};
+}
+
+// Looked for once: the executable does not move.
+const BuildTree& TheBuildTree() {
+  static const BuildTree tree = FindBuildTree();
+  return tree;
+}
+
+}  // namespace
+
+std::string BuildTreeDir() { return TheBuildTree().build; }
+
+std::string SourceTreeDir() { return TheBuildTree().source; }
 
 std::string ProgramDataDir() {
   std::error_code ec;

@@ -19,6 +19,10 @@
 //                       user folder template, the common files): found
 //                       beside an installed program, else in the source
 //                       tree the build came from
+//
+// A program run from its build tree finds that tree, and the source tree
+// it was configured from, at run time: no path of the checkout is
+// compiled in, so a clone in another folder compiles the same objects.
 
 #include <string>
 #include <vector>
@@ -38,6 +42,12 @@ std::string ProgramDir();
 // the candidates, in the order they are tried, is there.
 std::string ProgramDataDir();
 std::vector<std::string> ProgramDataCandidates();
+
+// The build tree the running executable lies in (the nearest folder at or
+// above it that holds CMakeCache.txt), or "" for an installed program.
+std::string BuildTreeDir();
+// The source tree that build tree was configured from, or "".
+std::string SourceTreeDir();
 
 // The desktop's folders of the user (not moved by the variables above):
 // the base folders of XDG, and a folder named in user-dirs.dirs ("DESKTOP",

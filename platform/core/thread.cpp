@@ -1,7 +1,11 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "platform/core/thread.h"
 
+#include <dlfcn.h>
+#include <pthread.h>
+
 #include <atomic>
+#include <cerrno>
 
 #include "platform/core/errors.h"
 #include "platform/core/waiters_p.h"
@@ -107,3 +111,20 @@ void SleepFor(int64_t timeoutMs, Clock& clock) {
 }
 
 }  // namespace zt
+
+// Asynchronous cancellation is never granted: a thread that asks for it
+// gets deferred cancellation, and a cancelled thread ends at its next
+// read, write or wait.  SANE's scanner backends make their reader threads
+// asynchronously cancellable and cancel them as a page ends; a reader
+// cancelled that way inside malloc or a message lookup died holding the C
+// library's lock, and then the scan's join of it, or the program's exit,
+// waited for ever.  The programs export this definition (zt_core's link
+// options), so the libraries they load call it rather than the C
+// library's.
+extern "C" int pthread_setcanceltype(int type, int* oldType) {
+  using SetCancelType = int (*)(int, int*);
+  static const SetCancelType library =
+      reinterpret_cast<SetCancelType>(::dlsym(RTLD_NEXT, "pthread_setcanceltype"));
+  if (type != PTHREAD_CANCEL_DEFERRED && type != PTHREAD_CANCEL_ASYNCHRONOUS) return EINVAL;
+  return library ? library(PTHREAD_CANCEL_DEFERRED, oldType) : ENOSYS;
+}

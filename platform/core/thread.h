@@ -17,6 +17,9 @@
 // Destroying a joinable Thread asks it to stop and waits for it.  An
 // exception that leaves the body is reported (zt::ReportCurrentException)
 // and ends the thread, never the program.
+//
+// No thread of the process, ours or a library's, is cancelled
+// asynchronously: a request for it gets deferred cancellation (thread.cpp).
 
 #include <condition_variable>
 #include <cstdint>

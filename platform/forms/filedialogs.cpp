@@ -113,20 +113,8 @@ std::optional<std::string> ShowFileDialog(const FileDialogRequest& request, int*
   if (!request.initialFolder.empty())
     dialog.setDirectory(QString::fromStdString(request.initialFolder));
   if (!request.fileName.empty()) dialog.selectFile(QString::fromStdString(request.fileName));
-  // A name typed without an extension takes the chosen filter's first.
-  auto suffixFor = [&filters](int i) {
-    if (i < 0 || i >= static_cast<int>(filters.size()) || filters[i].patterns.empty())
-      return QString();
-    const QString p = QString::fromStdString(filters[i].patterns.front());
-    return p.startsWith("*.") && !p.mid(2).contains('*') ? p.mid(2) : QString();
-  };
-  if (request.save) {
-    dialog.setDefaultSuffix(suffixFor(index - 1));
-    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
-                     [&dialog, names, suffixFor](const QString& chosen) {
-                       dialog.setDefaultSuffix(suffixFor(static_cast<int>(names.indexOf(chosen))));
-                     });
-  }
+  // A name is taken as typed: the caller decides what a name without an
+  // extension means (the program's Save As refuses it).
   if (request.large) Enlarge(dialog);
   FitDetailColumns(dialog);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;

@@ -41,9 +41,9 @@ struct NameFilter {
 };
 std::vector<NameFilter> ParseFilter(const std::string& filter);
 
-// The chosen path, or nullopt when cancelled.  In save mode a name typed
-// without an extension gets the first extension of the chosen filter.
-// chosenIndex receives the filter chosen (from 1).
+// The chosen path, or nullopt when cancelled; a name is returned as typed,
+// without an extension added.  chosenIndex receives the filter chosen
+// (from 1).
 std::optional<std::string> ShowFileDialog(const FileDialogRequest& request,
                                           int* chosenIndex = nullptr);
 

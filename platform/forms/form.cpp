@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRegion>
 #include <QScreen>
+#include <QShortcut>
 #include <QTimer>
 #include <QWindow>
 
@@ -187,6 +188,7 @@ void Form::Impl::ApplyWindowFlags() {
   }
   if (!showInTaskbar && owner) flags |= Qt::Dialog;
   if (topmost || modalOverTopmost) flags |= Qt::WindowStaysOnTopHint;
+  if (!takesFocus) flags |= Qt::WindowDoesNotAcceptFocus;
   const bool wasVisible = window->isVisible();
   QEventLoop* loop = modalLoop;
   modalLoop = nullptr;  // the flag change hides and re-shows the window
@@ -278,6 +280,52 @@ void Form::SetMinMaxButtons(bool on) {
   d_->ApplyWindowFlags();
 }
 void Form::SetShowInTaskbar(bool on) { d_->showInTaskbar = on; }
+namespace {
+// Hands the keys of one window's widgets to another window: its shortcut
+// for the key when one is enabled, else its focused control.
+class KeyPasser final : public QObject {
+ public:
+  KeyPasser(QWidget* from, Form& to) : from_(from), to_(to) { qApp->installEventFilter(this); }
+  ~KeyPasser() override { qApp->removeEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* object, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return false;
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (!widget || !from_ || widget->window() != from_) return false;
+    QWidget* window = to_.Internals().TopWidget()->window();
+    QWidget* target = window->focusWidget() ? window->focusWidget() : window;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (type == QEvent::KeyPress) {
+      const QKeySequence pressed(
+          QKeyCombination(key->modifiers() & ~Qt::KeypadModifier, Qt::Key(key->key())));
+      for (QShortcut* shortcut : window->findChildren<QShortcut*>()) {
+        if (!shortcut->isEnabled() || shortcut->key() != pressed) continue;
+        emit shortcut->activated();
+        return true;
+      }
+    }
+    QKeyEvent copy(type, key->key(), key->modifiers(), key->text(), key->isAutoRepeat());
+    QApplication::sendEvent(target, &copy);
+    return true;
+  }
+
+ private:
+  QPointer<QWidget> from_;
+  Form& to_;
+};
+}  // namespace
+
+void Form::SetKeysGoTo(Form* target) {
+  d_->keyPasser.reset();
+  if (target) d_->keyPasser = std::make_unique<KeyPasser>(d_->window, *target);
+}
+
+void Form::SetTakesFocus(bool on) {
+  d_->takesFocus = on;
+  d_->window->setAttribute(Qt::WA_ShowWithoutActivating, !on);
+}
 void Form::SetStartUpPosition(StartUpPosition position) { d_->startUp = position; }
 void Form::SetFont(const Font& font) {
   d_->font = font;
@@ -374,7 +422,11 @@ void Form::Show(bool modal, Form* owner) {
       LoadVisibleButtonIcons(*bar);
   }
   d_->TopWidget()->show();
-  Activate();
+  if (d_->takesFocus && !d_->showingQuietly) {
+    Activate();
+  } else if (QGuiApplication::platformName() != "offscreen") {
+    d_->TopWidget()->raise();
+  }
   if (!modal) return;
 
   d_->modal = true;
@@ -398,12 +450,26 @@ void Form::Show(bool modal, Form* owner) {
   }
 }
 
+void Form::ShowWithoutFocus() {
+  // Kept: a window shown again to change its flags stays quiet too.
+  d_->window->setAttribute(Qt::WA_ShowWithoutActivating, true);
+  d_->showingQuietly = true;
+  try {
+    Show(false);
+  } catch (...) {
+    d_->showingQuietly = false;
+    throw;
+  }
+  d_->showingQuietly = false;
+}
+
 void Form::Hide() {
   d_->TopWidget()->hide();
   if (LastActivatedForm() == this) LastActivatedForm() = nullptr;
 }
 
 bool Form::Visible() const { return d_->window->isVisible(); }
+bool Form::IsActiveWindow() const { return d_->window->isVisible() && d_->window->isActiveWindow(); }
 bool Form::ShownModally() const { return d_->modal; }
 
 namespace {
@@ -456,6 +522,13 @@ void Form::Activate() {
 }
 
 Form* Form::Owner() const { return d_->owner; }
+
+Form* TopModalForm() {
+  // A message box up over a form stands for that form.
+  for (QWidget* w = QApplication::activeModalWidget(); w; w = w->parentWidget())
+    if (auto* window = dynamic_cast<FormWindow*>(w)) return &window->form;
+  return nullptr;
+}
 
 bool Form::IsMdiChild() const { return d_->mdiParent != nullptr; }
 

@@ -57,6 +57,13 @@ class Form {
   void SetControlBox(bool on);
   void SetMinMaxButtons(bool on);
   void SetShowInTaskbar(bool on);
+  // A window that never takes the keyboard focus (shown, clicked or
+  // dragged): the keys stay with the window that had them.
+  void SetTakesFocus(bool on);
+  // Keys pressed in this window go on to target as if pressed there (its
+  // shortcuts, then its focused control); null: the window keeps them.
+  // The target outlives the setting.
+  void SetKeysGoTo(Form* target);
   void SetStartUpPosition(StartUpPosition position);
   void SetFont(const Font& font);  // the default font of controls added later
   Font GetFont() const;
@@ -84,8 +91,14 @@ class Form {
   bool Loaded() const;
   // Shows the form; owner (optional) keeps it above that form.
   void Show(bool modal = false, Form* owner = nullptr);
+  // Shows the form modeless without taking the keyboard focus from the
+  // window that has it (a window floating beside the one the user types
+  // in); Activate gives it the focus when the user asks for it.
+  void ShowWithoutFocus();
   void Hide();
   bool Visible() const;
+  // The window the window system gives the keyboard to now.
+  bool IsActiveWindow() const;
   bool ShownModally() const;
   // Asks QueryUnload (mode kUnloadFromCode) and unloads; true when unloaded.
   bool Unload();
@@ -134,6 +147,10 @@ class Form {
   void Keep(std::unique_ptr<Component> component);
   std::unique_ptr<Impl> d_;
 };
+
+// The modal form the user answers now (the topmost of those shown
+// modally); null when none is up.
+Form* TopModalForm();
 
 }  // namespace zt::forms
 

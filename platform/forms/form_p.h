@@ -59,6 +59,9 @@ struct Form::Impl {
   bool controlBox = true;
   bool minMax = true;
   bool showInTaskbar = true;
+  bool takesFocus = true;
+  std::unique_ptr<QObject> keyPasser;  // SetKeysGoTo's filter
+  bool showingQuietly = false;  // inside ShowWithoutFocus
   StartUpPosition startUp = StartUpPosition::Manual;
   bool positioned = false;
   bool loaded = false;

@@ -282,6 +282,16 @@ std::vector<std::string> Runtime::ScreenFontNames() {
   return names;
 }
 
+std::vector<std::string> Runtime::TextFontNames() {
+  Start();
+  std::vector<std::string> names;
+  for (const QString& family : QFontDatabase::families(QFontDatabase::Latin)) {
+    if (QFontDatabase::writingSystems(family).contains(QFontDatabase::Symbol)) continue;
+    names.push_back(family.toStdString());
+  }
+  return names;
+}
+
 std::string Runtime::ScreenFontFor(const std::string& family) {
   Start();
   return QFontInfo(QFont(QString::fromStdString(family))).family().toStdString();

@@ -54,6 +54,9 @@ class Runtime {
   static bool HasApplicationIcon();
   // The families of the screen fonts, sorted.
   static std::vector<std::string> ScreenFontNames();
+  // The screen's fonts that write Western text: no symbol fonts, no fonts
+  // of other scripts only.
+  static std::vector<std::string> TextFontNames();
   // The family the screen draws a font of this name in: the name itself
   // when it is installed, else the family the desktop puts in its place.
   static std::string ScreenFontFor(const std::string& family);

@@ -12,6 +12,8 @@
 #include <QPlainTextEdit>
 #include <QTreeWidget>
 
+#include <cctype>
+
 #include "platform/forms/buttons.h"
 #include "platform/forms/form_p.h"
 #include "platform/forms/lists.h"
@@ -79,6 +81,10 @@ void Choose(ComboBox& box, int index) {
   if (!Reachable(box)) return;
   auto* combo = static_cast<QComboBox*>(box.Internals().widget.data());
   if (index < 0 || index >= combo->count()) return;
+  // A person's choice starts with a press on the box (a key stands in for
+  // it, one the box passes by): what code set before is no part of it.
+  QKeyEvent start(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier);
+  QApplication::sendEvent(combo, &start);
   combo->setCurrentIndex(index);
   emit combo->activated(index);
 }
@@ -141,6 +147,27 @@ void PressKey(Form& form, int keyCode, int shift) {
 
 void PressKeyAtFocus(int keyCode, int shift) {
   if (QWidget* target = QApplication::focusWidget()) PressAndRelease(target, keyCode, shift);
+}
+
+void PressKeyInWindow(const std::string& formName, int keyCode, int shift) {
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (!top->isVisible() || top->objectName().toStdString() != formName) continue;
+    PressAndRelease(top->focusWidget() ? top->focusWidget() : top, keyCode, shift);
+    return;
+  }
+}
+
+void TypeAtFocus(const std::string& text) {
+  for (char ch : text) {
+    QWidget* target = QApplication::focusWidget();
+    if (!target) return;
+    const int key = ch == ' ' ? Qt::Key_Space : std::toupper(static_cast<unsigned char>(ch));
+    const QString typed(QChar::fromLatin1(ch));
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, typed);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, typed);
+    QApplication::sendEvent(target, &release);
+  }
 }
 
 void CloseBox(Form& form) { form.Internals().window->close(); }

@@ -47,6 +47,13 @@ void Drag(Control& control, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 void PressKey(Form& form, int keyCode, int shift = 0);
 // A key where the keyboard focus is, in whichever window holds it.
 void PressKeyAtFocus(int keyCode, int shift = 0);
+// A key in the window of that form name (its focused control, else the
+// window), wherever the keyboard focus is: as when the window manager has
+// given that window the focus.
+void PressKeyInWindow(const std::string& formName, int keyCode, int shift = 0);
+// Letters, digits and blanks typed where the keyboard focus is, key by
+// key, each with the character it types.
+void TypeAtFocus(const std::string& text);
 // The window's close box.
 void CloseBox(Form& form);
 // A click into a child window of an MDI parent: its area makes it the

@@ -120,6 +120,58 @@ PaperSize LocalePaper() {
   return {};
 }
 
+bool PaperOfName(const std::string& name, PaperSize* size) {
+  struct Named {
+    const char* name;
+    double widthMm, heightMm;
+  };
+  static constexpr Named kPapers[] = {
+      {"a3", 297, 420},        {"a4", 210, 297},         {"a5", 148, 210},
+      {"b5", 176, 250},        {"letter", 215.9, 279.4}, {"legal", 215.9, 355.6},
+      {"executive", 184.15, 266.7}, {"tabloid", 279.4, 431.8}};
+  std::string lower = name;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const Named& p : kPapers) {
+    if (lower != p.name) continue;
+    if (size) *size = {p.widthMm / 25.4, p.heightMm / 25.4};
+    return true;
+  }
+  return false;
+}
+
+namespace {
+// The first word of a papersize file, past its comments and blank lines.
+std::string PaperNameIn(const std::string& path) {
+  const std::optional<std::string> text = zt::files::ReadFile(path, nullptr, 4096);
+  if (!text) return {};
+  std::size_t at = 0;
+  while (at < text->size()) {
+    const std::size_t end = std::min(text->find('\n', at), text->size());
+    std::string line = text->substr(at, end - at);
+    at = end + 1;
+    line = line.substr(0, line.find('#'));
+    const std::size_t first = line.find_first_not_of(" \t\r");
+    if (first == std::string::npos) continue;
+    return line.substr(first, line.find_first_of(" \t\r", first) - first);
+  }
+  return {};
+}
+}  // namespace
+
+PaperSize DesktopPaper(const std::string& systemFile) {
+  std::string name;
+  if (const char* env = std::getenv("PAPERSIZE"); env && *env) {
+    name = env;
+  } else if (const char* conf = std::getenv("PAPERCONF"); conf && *conf) {
+    name = PaperNameIn(conf);
+  } else {
+    name = PaperNameIn(systemFile);
+  }
+  PaperSize size;
+  if (!name.empty() && PaperOfName(name, &size)) return size;
+  return LocalePaper();
+}
+
 std::unique_ptr<PrinterDC> PrinterDC::OpenPdf(const std::string& path, const PaperSetup& paper,
                                               std::string* error) {
   auto fail = [&](const std::string& why) -> std::unique_ptr<PrinterDC> {

@@ -55,6 +55,13 @@ struct PaperSize {
 PaperSize LocalePaper();
 // The same for a locale named outright.
 PaperSize PaperOfLocale(const std::string& name);
+// The paper the desktop prints on, as libpaper answers it (and CUPS sets
+// its queues by): $PAPERSIZE, else the first word of the file $PAPERCONF
+// names, else of systemFile; a name none of these gives, or one not
+// known, leaves the locale's paper.
+PaperSize DesktopPaper(const std::string& systemFile = "/etc/papersize");
+// A paper's size by its libpaper name ("a4", "Letter"); false when unknown.
+bool PaperOfName(const std::string& name, PaperSize* size);
 
 class PrinterDC final : public ForwardingDC {
  public:

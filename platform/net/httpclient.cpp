@@ -28,7 +28,7 @@ const CurlFunctions& Curl() {
   // A module that cannot be loaded raises, and the next call tries again.
   static const CurlFunctions* const functions = [] {
     const CurlFunctions* f =
-        ModuleTable<CurlFunctions>(kCurlModule, ZT_CURL_MODULE_DIR, kCurlFactory);
+        ModuleTable<CurlFunctions>(kCurlModule, kCurlFactory);
     f->globalInit(CURL_GLOBAL_DEFAULT);
     return f;
   }();

@@ -8,7 +8,7 @@ namespace {
 
 PopplerFactory Factory() {
   static const auto make = reinterpret_cast<PopplerFactory>(
-      ModuleSymbol(kPopplerModule, ZT_PDF_MODULE_DIR, kPopplerFactory));
+      ModuleSymbol(kPopplerModule, kPopplerFactory));
   return make;
 }
 

@@ -71,7 +71,7 @@ StartResult StartProgram(const std::vector<std::string>& args, const StartOption
   spec.args = args;
   spec.workingDir = zt::roots::TempDir();
   spec.newSession = options.newSession;
-  spec.inheritOutput = true;
+  spec.inheritOutput = !options.newSession;
   std::lock_guard<std::mutex> lock(gMutex);
   ReapLocked();
   int rc = 0;

@@ -23,8 +23,10 @@ struct StartResult {
 
 struct StartOptions {
   // A session of its own, with no controlling terminal, in place of a
-  // process group: for a program that must outlive a short-lived starter
-  // (the router's viewer) and its terminal.
+  // process group, and standard streams of its own (/dev/null): for a
+  // program that must outlive a short-lived starter (the router's viewer)
+  // and its terminal, and that holds none of the starter's pipes open (a
+  // print job's status pipe stays open as long as any program has it).
   bool newSession = false;
 };
 

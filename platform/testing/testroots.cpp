@@ -55,6 +55,18 @@ void MoveRootsImpl(const std::string& base) {
   }
 }
 
+// The print system's client is pointed at a CUPS server whose socket is
+// in base, where none listens, with a configuration folder there that
+// names no server, default queue or options: the process lists no
+// printer and never prints on one of the machine's.
+void MovePrintSystem(const std::string& base) {
+  const std::string dir = base + "/cups";
+  fs::create_directories(dir);
+  ::setenv("CUPS_SERVER", (dir + "/cups.sock").c_str(), 1);
+  ::setenv("CUPS_SERVERROOT", dir.c_str(), 1);
+  for (const char* queue : {"PRINTER", "LPDEST"}) ::unsetenv(queue);
+}
+
 // Clears the capabilities that let root ignore file modes and owners.
 bool DropModeOverrides() {
   __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
@@ -107,7 +119,10 @@ std::string ReadFile(const std::string& path) {
 }
 
 std::string TestRootDir() { return TestRootImpl(); }
-void MoveRootsTo(const std::string& base) { MoveRootsImpl(base); }
+void MoveRootsTo(const std::string& base) {
+  MoveRootsImpl(base);
+  MovePrintSystem(base);
+}
 void RemoveTestRoot() {
   std::error_code ignored;
   fs::remove_all(TestRootImpl(), ignored);

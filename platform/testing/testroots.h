@@ -43,7 +43,9 @@ std::string ReadFile(const std::string& path);
 // always ends with body.  The modes are restored afterwards.
 void WithoutWriteAccess(const std::string& dir, const std::function<void()>& body);
 
-// The folder of this test process, and moving every root under a folder.
+// The folder of this test process, and moving every root under a folder;
+// the print system moves with them, to a server of the process's own
+// that is not running, so a test meets no printer of the machine's.
 std::string TestRootDir();
 void MoveRootsTo(const std::string& base);
 // The process's folder and all in it removed.  It is removed when the

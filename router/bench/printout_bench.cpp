@@ -19,6 +19,7 @@
 #include "controls/conversion/virtualprinterreceiver.h"
 #include "platform/core/eventloop.h"
 #include "platform/testing/testroots.h"
+#include "platform/testing/treepaths.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ void BM_BackendToReceiverTiff(benchmark::State& state) {
     TiffReceiver receiver(&loop, out);
     if (!receiver.Start(1000)) state.SkipWithError("receiver");
     zt::shell::Child backend;
-    backend.Start({.args = {ZT_BACKEND_PROGRAM, "1", UserName(), "bench", "1", "", pdf}});
+    backend.Start({.args = {zt::testing::BuildPath("router/zndl"), "1", UserName(), "bench", "1", "", pdf}});
     loop.StartTimer(60000, false, [&] { loop.Quit(); });  // a backend that fails
     loop.Run();
     backend.Wait(60000);

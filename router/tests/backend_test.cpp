@@ -21,6 +21,7 @@
 #include "platform/testing/testroots.h"
 #include "router/routersettings.h"
 #include "router/tests/routertestsupport.h"
+#include "platform/testing/treepaths.h"
 
 namespace router {
 namespace {
@@ -45,7 +46,7 @@ class BackendTest : public ::testing::Test {
 TEST_F(BackendTest, WithoutArgumentsItNamesItsDevice) {
   const std::string out = zt::testing::MakeTempDir("discover") + "/out";
   zt::shell::Child backend;
-  ASSERT_TRUE(backend.Start({.args = {ZT_BACKEND_PROGRAM}, .outputFile = out}));
+  ASSERT_TRUE(backend.Start({.args = {zt::testing::BuildPath("router/zndl")}, .outputFile = out}));
   ASSERT_TRUE(backend.Wait(10000));
   EXPECT_EQ(backend.ExitCode(), 0);
   EXPECT_EQ(zt::testing::ReadFile(out),
@@ -56,7 +57,7 @@ TEST_F(BackendTest, APdfReachesTheRunningRouterAndItsCommand) {
   const std::string dir = zt::testing::MakeTempDir("pdfjob");
   RouterSettings::SetRouterCommand(Scope::kMachine, "/bin/cp %s " + dir + "/printout.tif");
   zt::shell::Child routerProgram;
-  ASSERT_TRUE(routerProgram.Start({.args = {ZT_ROUTER_PROGRAM, "-r", "-to", "30000"}}));
+  ASSERT_TRUE(routerProgram.Start({.args = {zt::testing::BuildPath("router/zandrel-tessaly-router"), "-r", "-to", "30000"}}));
   ASSERT_TRUE(testing::WaitFor([&] { return fs::exists(ReaderPath()); }));
 
   transmuto::testing::WriteTextPdf(dir + "/job.pdf", {{"First page"}, {"Second page"}});
@@ -81,7 +82,7 @@ TEST_F(BackendTest, AJobWhoseStartedProgramDiesWithoutThePrintoutFails) {
   // takes the file: the spooler must not hear that the job completed.
   RouterSettings::SetRouterCommand(Scope::kMachine, "/bin/sh -c \"kill -ABRT $$\" %s");
   zt::shell::Child routerProgram;
-  ASSERT_TRUE(routerProgram.Start({.args = {ZT_ROUTER_PROGRAM, "-r", "-to", "30000"}}));
+  ASSERT_TRUE(routerProgram.Start({.args = {zt::testing::BuildPath("router/zandrel-tessaly-router"), "-r", "-to", "30000"}}));
   ASSERT_TRUE(testing::WaitFor([&] { return fs::exists(ReaderPath()); }));
 
   const std::string dir = zt::testing::MakeTempDir("diesjob");
@@ -101,7 +102,7 @@ TEST_F(BackendTest, AJobWhoseStartedProgramDiesWithoutThePrintoutFails) {
 TEST_F(BackendTest, APostScriptJobOnStandardInputStartsTheRouterForTheRunningProgram) {
   // The router installed for this user; this test is the running program.
   zt::shell::Child install;
-  ASSERT_TRUE(install.Start({.args = {ZT_ROUTER_PROGRAM, "-i"}}));
+  ASSERT_TRUE(install.Start({.args = {zt::testing::BuildPath("router/zandrel-tessaly-router"), "-i"}}));
   ASSERT_TRUE(install.Wait(30000));
   ASSERT_FALSE(RouterSettings::Handler(Scope::kUser).empty());
   ASSERT_TRUE(zt::roots::EnsureDir(zt::roots::ConfigDir()));
@@ -220,7 +221,7 @@ TEST_F(BackendTest, ADamagedPdfEndsTheJobAsAbortedAndLeavesNoPrintout) {
   const std::string dir = zt::testing::MakeTempDir("damaged");
   RouterSettings::SetRouterCommand(Scope::kMachine, "/bin/cp %s " + dir + "/printout.tif");
   zt::shell::Child routerProgram;
-  ASSERT_TRUE(routerProgram.Start({.args = {ZT_ROUTER_PROGRAM, "-r", "-to", "30000"}}));
+  ASSERT_TRUE(routerProgram.Start({.args = {zt::testing::BuildPath("router/zandrel-tessaly-router"), "-r", "-to", "30000"}}));
   ASSERT_TRUE(testing::WaitFor([&] { return fs::exists(ReaderPath()); }));
   zt::testing::WriteFile(dir + "/job.pdf", "%PDF-1.4\nthis is not a page at all\n");
   std::string log;

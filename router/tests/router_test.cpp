@@ -170,6 +170,31 @@ TEST_F(RouterTest, AProgramStartedForThePrintoutThatDiesLeavesItInTheDocumentsAn
   EXPECT_TRUE(zt::ipc::TakeKeptPrintouts().empty());
 }
 
+// An account whose home is gone has no documents folder to keep it in:
+// the printout stays in the temporary folder, and the spooler is told so.
+TEST_F(RouterTest, APrintoutThatCannotBeKeptInTheDocumentsSaysWhereItStays) {
+  const std::string dir = zt::testing::MakeTempDir("nohome");
+  zt::testing::WriteFile(dir + "/home", "a file, not a folder");
+  const std::string documents = zt::roots::DocumentsDir();
+  ::setenv("ZT_DOCUMENTS_DIR", (dir + "/home/Documents").c_str(), 1);
+  RouterSettings::SetRouterCommand(Scope::kMachine, "/bin/sh -c \"kill -ABRT $$\" %s");
+  std::string told;
+  RunJob([&told](VirtualPrinterDriver& d) {
+    ASSERT_TRUE(d.StartDocument());
+    const auto rows = Rows(64, 16);
+    ASSERT_TRUE(d.SendBilevelPage(64, 16, rows.data(), 8));
+    EXPECT_FALSE(d.EndDocument(false, 10000));
+    told = d.Error();
+    d.Close();
+  });
+  ::setenv("ZT_DOCUMENTS_DIR", documents.c_str(), 1);
+  ASSERT_EQ(router_->Outputs().size(), 1u);
+  EXPECT_TRUE(fs::exists(router_->Outputs()[0]));
+  EXPECT_EQ(told.find("kept in the documents folder"), std::string::npos) << told;
+  EXPECT_NE(told.find("stays in the temporary folder"), std::string::npos) << told;
+  EXPECT_TRUE(zt::ipc::TakeKeptPrintouts().empty());
+}
+
 TEST_F(RouterTest, WithoutACommandTheUserSavesItOrItStaysInTheDocuments) {
   const std::string dir = zt::testing::MakeTempDir("save");
   desktop_.screen = true;

@@ -2,6 +2,9 @@
 #include "router/routercommand.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -71,6 +74,34 @@ TEST(RouterCommand, LaunchingRunsTheProgramWithoutAShellAndReportsOneThatCannotR
   EXPECT_TRUE(testing::WaitFor([&] { return std::filesystem::exists(dir + "/copy;rm -rf x.tif"); }));
   EXPECT_FALSE(LaunchCommand(dir + "/no-such-program %s", source, &error));
   EXPECT_FALSE(error.empty());
+}
+
+// Started from a print job's backend, whose standard error is the job's
+// status pipe: the program holds no end of it, so the job ends with the
+// hand-over and not with the program.
+TEST(RouterCommand, AStartedProgramHoldsNoneOfTheStartersStreams) {
+  int pipe[2];
+  ASSERT_EQ(::pipe(pipe), 0);
+  const int savedOut = ::dup(1), savedErr = ::dup(2);
+  ::dup2(pipe[1], 1);
+  ::dup2(pipe[1], 2);
+  ::close(pipe[1]);
+  std::string error;
+  pid_t pid = -1;
+  const bool started =
+      LaunchWords({"/bin/sh", "-c", "echo out; echo err >&2"}, &error, &pid);
+  ::dup2(savedOut, 1);
+  ::dup2(savedErr, 2);
+  ::close(savedOut);
+  ::close(savedErr);
+  ASSERT_TRUE(started) << error;
+  siginfo_t info{};
+  ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED), 0);
+  // Every write end is closed now: the read sees the end at once.
+  char buffer[64];
+  const ssize_t n = ::read(pipe[0], buffer, sizeof buffer);
+  ::close(pipe[0]);
+  EXPECT_EQ(n, 0) << std::string(buffer, n > 0 ? static_cast<std::size_t>(n) : 0);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "router/routermessages.h"
 #include "router/routersettings.h"
 #include "router/tests/routertestsupport.h"
+#include "platform/testing/treepaths.h"
 
 namespace router {
 namespace {
@@ -55,6 +56,18 @@ TEST(RouterProgram, InstallUninstallAndTheMachineCommand) {
   ASSERT_TRUE(RouterSettings::SetRouterCommand(Scope::kMachine, "/opt/thing %s -x"));
   EXPECT_EQ(RunRouter({"-u"}, desktop), 0);
   EXPECT_EQ(RouterSettings::RouterCommand(Scope::kMachine), "/opt/thing %s -x");
+}
+
+// The administrator's -cmd alone is taken quietly: no usage text follows
+// the command it stored.
+TEST(RouterProgram, ACommandTakenAloneShowsNoUsage) {
+  zt::testing::ScopedRoots roots;
+  testing::ScopedProgramDir alone(zt::testing::MakeTempDir("router"));
+  testing::FakeDesktop desktop;
+  desktop.screen = true;
+  EXPECT_EQ(RunRouter({"-cmd", "/opt/viewer %s"}, desktop), 0);
+  EXPECT_EQ(RouterSettings::RouterCommand(Scope::kMachine), "/opt/viewer %s");
+  EXPECT_TRUE(desktop.messages.empty()) << desktop.messages.front();
 }
 
 TEST(RouterProgram, UninstallRemovesWhatInstallWroteFromBothFiles) {
@@ -113,7 +126,7 @@ class InstallQueueTest : public ::testing::Test {
   zt::shell::ProcessResult Run(const std::vector<std::string>& args,
                                std::vector<std::string> environment) {
     zt::shell::ProcessOptions o;
-    o.args = {"bash", ZT_INSTALL_QUEUE_SCRIPT};
+    o.args = {"bash", zt::testing::SourcePath("router/install-queue.sh")};
     o.args.insert(o.args.end(), args.begin(), args.end());
     environment.insert(
         environment.end(),
@@ -124,7 +137,7 @@ class InstallQueueTest : public ::testing::Test {
   }
   // The build folder the tests run from.
   static std::string Build() {
-    return std::filesystem::path(ZT_ROUTER_PROGRAM).parent_path().parent_path().string();
+    return std::filesystem::path(zt::testing::BuildPath("router/zandrel-tessaly-router")).parent_path().parent_path().string();
   }
 
   zt::testing::ScopedRoots roots_;

@@ -10,6 +10,7 @@
 #include "platform/core/thread.h"
 #include "platform/shell/child.h"
 #include "platform/testing/testroots.h"
+#include "platform/testing/treepaths.h"
 
 namespace router::testing {
 
@@ -22,7 +23,7 @@ int RunBackendAsCups(const std::string& job, bool onStandardInput, const std::st
                      std::string* log, int timeoutMs, const std::vector<std::string>& environment,
                      const std::string& user) {
   const std::string logFile = zt::testing::MakeTempDir("backend") + "/stderr";
-  std::vector<std::string> argv = {ZT_BACKEND_PROGRAM, "42", user.empty() ? CurrentUserName() : user,
+  std::vector<std::string> argv = {zt::testing::BuildPath("router/zndl"), "42", user.empty() ? CurrentUserName() : user,
                                    "Test job", "1", options};
   if (!onStandardInput) argv.push_back(job);
   std::vector<std::string> env = {"DEVICE_URI=zndl:/"};

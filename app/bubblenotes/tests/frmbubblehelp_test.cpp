@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/application.h"
 #include "outside/richtext/atx45.h"
 #include "platform/forms/dialogscript.h"
 #include "platform/forms/runtime.h"
@@ -108,6 +109,8 @@ TEST_F(BubbleHelpTest, ReadingLightsEachWordOfEachPart) {
     b.bubbleHelpSpeechStopped();
     EXPECT_FALSE(b.Speaking());
     EXPECT_EQ(b.WordBox(), nullptr);
+    // Counted as a modal dialog: the program's keys stay with the bubble.
+    EXPECT_EQ(app::ModalDialogDepth(), 1);
     zt::forms::user::Press(b.CancelButton);
   }));
 }

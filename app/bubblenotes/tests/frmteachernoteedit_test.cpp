@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "app/core/application.h"
 #include "app/modes/featurelocks.h"
 #include "platform/forms/dialogscript.h"
 #include "platform/forms/userinput.h"
@@ -41,6 +42,8 @@ TEST_F(TeacherNoteEditTest, ANewNoteOpensWithTheDefaultsAndIsStoredAsIs) {
     EXPECT_TRUE(e.CheckSpellKeyword.Enabled());
     EXPECT_TRUE(e.optQuestionType[0]->Value());
     EXPECT_FALSE(e.cmdMore.Enabled());
+    // Counted as a modal dialog: the program's keys stay with the editor.
+    EXPECT_EQ(app::ModalDialogDepth(), 1);
     zt::forms::user::Press(e.OKButton);
   }));
   EXPECT_EQ(text, "29830,1,1,10,4,1,0,0,0,0,0;");

@@ -18,6 +18,7 @@
 #include "platform/testing/notices.h"
 #include "platform/testing/testroots.h"
 #include "platform/testing/uiloop.h"
+#include "platform/testing/treepaths.h"
 
 namespace {
 
@@ -109,9 +110,9 @@ TEST_F(HelpTest, NoBrowserOnTheDesktopIsTold) {
 }
 
 TEST_F(HelpTest, EveryTopicOfTheShippedTopicsPageHasItsPage) {
-  app::HelpPaths.HelpFolder = ZT_HELP_FOLDER;
+  app::HelpPaths.HelpFolder = zt::testing::SourcePath("data/help");
   ASSERT_TRUE(HelpModule::HelpCommand(HelpModule::kMainTopics));
-  const std::string shipped(ZT_HELP_FOLDER);
+  const std::string shipped(zt::testing::SourcePath("data/help"));
   std::ifstream in(shipped + "/141_maintopics.htm");
   std::stringstream all;
   all << in.rdbuf();

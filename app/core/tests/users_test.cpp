@@ -17,6 +17,7 @@
 #include "app/core/application.h"
 #include "app/core/messagehook.h"
 #include "app/core/registrysettings.h"
+#include "platform/core/text.h"
 #include "platform/registry/registry.h"
 #include "platform/testing/testroots.h"
 
@@ -43,6 +44,7 @@ class UsersTest : public ::testing::Test {
     app::SuppressUserNameList = false;
     notices_.answer = [this](const zt::Notice& n) {
       shown_.push_back(n.text);
+      prompts_.push_back(n.prompt.value_or("(none)"));
       const int a = answers_.empty() ? 1 : answers_.front();
       if (!answers_.empty()) answers_.erase(answers_.begin());
       return a;
@@ -87,6 +89,7 @@ class UsersTest : public ::testing::Test {
   zt::testing::ScopedRoots roots_;
   zt::testing::RecordedNotices notices_;
   std::vector<std::string> shown_;
+  std::vector<std::string> prompts_;  // the spoken prompt of each, "(none)" without
   std::vector<int> answers_;
 };
 
@@ -260,6 +263,7 @@ TEST_F(UsersTest, NamesTypedInTheUserNameWindow) {
   EXPECT_EQ(shown_.back(),
             "Maximum length of 25 characters exceeded.  OK to change user name to "
             "'abcdefghijklmnopqrstuvwx'?");
+  EXPECT_EQ(prompts_.back(), "Press Enter to truncate the user name");
 }
 
 TEST_F(UsersTest, AddingALongNameOffersItsFirstTwentyCharacters) {
@@ -270,6 +274,23 @@ TEST_F(UsersTest, AddingALongNameOffersItsFirstTwentyCharacters) {
   EXPECT_EQ(name, "ABCDEFGHIJKLMNOPQRST");
   ASSERT_EQ(shown_.size(), 2u);
   EXPECT_EQ(shown_[1], "User 'ABCDEFGHIJKLMNOPQRST' is not on file.  Add?");
+  EXPECT_EQ(prompts_, (std::vector<std::string>{"Press Enter to truncate the user name",
+                                                "Press Enter to add a new user"}));
+}
+
+// The question names the folder the user gets and this computer's
+// account, not another system's ("the current windows user").
+TEST_F(UsersTest, AddingAUserNamesItsFolderAndThisComputersAccount) {
+  ASSERT_TRUE(Layout());
+  ASSERT_FALSE(app::SharedFolderLayout);
+  app::WindowsUserName = "ann";
+  std::string name = "ERIC";
+  answers_ = {6};
+  EXPECT_TRUE(AskIfAddNewUser(name));
+  ASSERT_FALSE(shown_.empty());
+  EXPECT_EQ(zt::text::LCase(shown_.back()).find("windows"), std::string::npos) << shown_.back();
+  EXPECT_NE(shown_.back().find("\"" + app::Paths.UsersRoot + "\""), std::string::npos) << shown_.back();
+  EXPECT_NE(shown_.back().find("account"), std::string::npos) << shown_.back();
 }
 
 TEST_F(UsersTest, NewUserFolderGetsTheTemplateFilesButNotItsFolders) {

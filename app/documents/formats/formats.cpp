@@ -1,6 +1,7 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/documents/formats/formats.h"
 
+#include "app/core/application.h"
 #include "app/core/preffilemodule.h"
 #include "app/core/registrysettings.h"
 #include "app/core/usersettings.h"
@@ -56,30 +57,47 @@ bool Formats::WordPadIsAvailable() { return fileModule::WordPadIsAvailable(); }
 
 void Formats::ShowGoToPage() {
   frmGoToPage dialog(ports_);
+  app::ModalDialogGuard modal;
   dialog.Show(true);
 }
 void Formats::ShowSetPageNumber() {
   frmSetPageNumber dialog(ports_);
+  app::ModalDialogGuard modal;
   dialog.Show(true);
 }
 void Formats::ShowMoveExistingPage() {
   frmInsertPage dialog(ports_);
+  app::ModalDialogGuard modal;
   dialog.Show(true);
 }
 void Formats::OpenFromLibrary() { fileFormats::OpenFromLibrary(ports_); }
 void Formats::SaveToLibrary() { fileFormats::SaveToLibrary(ports_.Documents()); }
 void Formats::ConfigureLibrary() {
   frmUniversalLibrary dialog(modes_);
+  app::ModalDialogGuard modal;
   dialog.Show(true);
 }
 void Formats::ShowImport() {
   frmImport dialog(ports_);
+  app::ModalDialogGuard modal;
   dialog.Show(true);
 }
 void Formats::ShowExport() {
   frmExport dialog(ports_);
+  app::ModalDialogGuard modal;
   dialog.Show(true);
 }
+
+namespace {
+// A tip is a help page to read: nothing typed goes in, and it closes
+// without a question.
+void MakeTipWindow(app::DocModel& doc) {
+  doc.FormFileIsTipFile = true;
+  doc.FormFileIsHelpFile = true;
+  doc.SetFileReadOnly(true);
+  doc.MarkClean();
+}
+}  // namespace
 
 int16_t Formats::ShowTipOfTheDay(int16_t direction) {
   const bool ruler = app::Settings.ShowRuler;
@@ -106,8 +124,7 @@ int16_t Formats::ShowTipOfTheDay(int16_t direction) {
       const bool shown = fileModule::OpenTextFile(docs, file, open, "Tip of the Day");
       fileModule::SafeKill(file);
       if (!shown) return 0;
-      doc->FormFileIsTipFile = true;
-      doc->MarkClean();
+      MakeTipWindow(*doc);
       docs.SetActiveDocTag(open);
       return open;
     }
@@ -119,7 +136,7 @@ int16_t Formats::ShowTipOfTheDay(int16_t direction) {
     const int16_t tag = docs.ActiveDocTag();
     app::DocModel* doc = docs.Doc(tag);
     if (!doc) return 0;
-    doc->FormFileIsTipFile = true;
+    MakeTipWindow(*doc);
     ports_.PlaceWindow(tag, false);
     docs.Ports().SetStateForDocument(tag, false);
     return tag;

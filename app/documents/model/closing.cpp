@@ -30,7 +30,7 @@ int AskSaveChanges(app::Documents& docs, bool isUntitled, const std::string& fil
   else if (doc && doc->bEncryptDirty)
     text += "\r\n (If you do not save your changes to the file, File Encryption will be lost.)";
   const int buttons = docs.Ports().IsServerLost() ? zt::mb::kYesNo : zt::mb::kYesNoCancel;
-  return zt::ShowNotice(text, buttons | zt::mb::kQuestion);
+  return zt::ShowPromptedNotice(text, buttons | zt::mb::kQuestion, "Press Enter to save");
 }
 
 bool UnloadForm(app::Documents& docs, bool isDirty, bool isUntitled, const std::string& fileName,
@@ -47,6 +47,7 @@ bool UnloadForm(app::Documents& docs, bool isDirty, bool isUntitled, const std::
                      zt::mb::kYesNo | zt::mb::kQuestion) != zt::mb::kAnswerYes)
     return true;
   if (!isDirty && !isUntitled) return false;
+  docs.Ports().BeforeSaveQuestion();
   const int answer = AskSaveChanges(docs, isUntitled, fileName, doc->View().ImageVisible(), tag);
   zt::Guard("UnloadForm", [&] { doc->StoreMarks(); });
   if (answer == zt::mb::kAnswerNo) return false;

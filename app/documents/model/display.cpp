@@ -59,12 +59,6 @@ std::string SaveTextBoxToTempFile(app::Documents& docs, ATX45Lib::TextDocument& 
   return path;
 }
 
-std::string PlaceholderPicture(const app::Documents& docs) {
-  if (docs.uiLanguage == "French") return docs.programFolder + "/No Images French.tif";
-  if (docs.uiLanguage == "Dutch") return docs.programFolder + "/No Images Dutch.tif";
-  return docs.programFolder + "/No Images.tif";
-}
-
 // The pictures of the pages around the one shown, kept decoded so that a
 // turn to the next page, or back, only paints: the next first, then the
 // one before, then the one shown.  Asked once the page is painted (a later
@@ -99,6 +93,7 @@ void ShowText(DocModel& doc, DisplayKind kind) {
   doc.View().ClearPicture();
   doc.SetDisplay(kind);
   doc.ContainsComplexText = kind == DisplayKind::kRichText;
+  doc.View().TextShown();
 }
 
 }  // namespace
@@ -159,7 +154,7 @@ bool DisplayTextPicture(app::Documents& docs, int16_t tag, const std::string& fi
         if (!saveFirst) SaveTextPictureToCurrentPage(docs, tag, file, page);
       }
     } else if (!doc.CurrentPage()) {
-      const std::string placeholder = PlaceholderPicture(docs);
+      const std::string placeholder = NoImagesPicture(docs);
       if (Exists(placeholder))
         shown = doc.View().ShowPicture(placeholder, 1, false);
       else
@@ -300,6 +295,12 @@ void FlushUserChanges(app::Documents& docs, int16_t tag) {
     }
   }
   zt::Guard("FlushUserChanges", [&] { FlushFootnote(docs, tag); });
+}
+
+std::string NoImagesPicture(const app::Documents& docs) {
+  if (docs.uiLanguage == "French") return docs.programFolder + "/No Images French.tif";
+  if (docs.uiLanguage == "Dutch") return docs.programFolder + "/No Images Dutch.tif";
+  return docs.programFolder + "/No Images.tif";
 }
 
 }  // namespace fileModule

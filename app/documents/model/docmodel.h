@@ -66,6 +66,9 @@ class DocView {
   virtual bool ShowPicture(const std::string& tiffPath, int32_t page, bool firstDisplay) = 0;
   // Takes the page image away (a page without a picture).
   virtual void ClearPicture() = 0;
+  // The page's text is shown (plain or rich, the display kind set): the
+  // window brings its commands, its fonts and its zoom in line with it.
+  virtual void TextShown() = 0;
   // The rich-text box in use: the main box, or the lower pane while a
   // footnote is shown.
   virtual ATX45Lib::TextDocument& TextBox() = 0;

@@ -151,10 +151,10 @@ bool AllowAnotherDoc(app::Documents& docs) {
   for (int16_t t = 1; t <= docs.UpperBound(); ++t)
     if (app::DocModel* d = docs.Doc(t); d && d->IsDictionaryWindow) haveDictionary = true;
   if (haveDictionary) {
-    const int answer = zt::ShowNotice(
+    const int answer = zt::ShowPromptedNotice(
         "The maximum number of open files has been reached.  Would you like to close all "
         "dictionary windows and continue?",
-        zt::mb::kYesNo | zt::mb::kQuestion);
+        zt::mb::kYesNo | zt::mb::kQuestion, "Press Enter to close all dictionary windows");
     if (answer != zt::mb::kAnswerYes) return false;
     CloseAllDocs(docs, true);
     return true;

@@ -117,7 +117,7 @@ class DocPorts {
   // The zone and header/footer editors around a page turn of the window
   // they work in: false keeps the page, then the mode enters the page
   // shown.
-  virtual bool EditorPageChanging(int16_t tag) = 0;
+  virtual bool EditorPageChanging(int16_t tag, int32_t toPage) = 0;
   virtual void EditorPageChanged(int16_t tag) = 0;
   virtual void SetStateForDocument(int16_t tag, bool force) = 0;
   // Who follows a document's locks in the program's windows (the toolbar
@@ -130,9 +130,16 @@ class DocPorts {
   virtual void SaveDocToolbar(int16_t tag) = 0;
   virtual void SetStatusText(const std::string& text) = 0;
   virtual bool IsServerLost() = 0;
+  // A close is about to ask whether to save: word prediction goes off and a
+  // minimised main window comes back, so that the question is seen.
+  virtual void BeforeSaveQuestion() = 0;
   // The classroom server's usage log (a document opened, saved, renamed).
   virtual void LogServerEvent(int code, const std::string& text) = 0;
   virtual bool TwoPageMode() = 0;
+  // OCR.WarnScanLanguageMismatch: once per run, when the scanning and
+  // reading languages differ, before a picture is opened for recognition
+  // or a page is turned.
+  virtual void WarnScanLanguageMismatch() = 0;
   virtual std::string ReadSetting(const std::string& name) = 0;
   virtual void WriteSetting(const std::string& name, const std::string& value) = 0;
   // The user's preference files, which the parts over the documents (the

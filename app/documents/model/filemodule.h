@@ -104,6 +104,10 @@ bool DisplayRTFText(app::Documents& docs, const std::string& file, bool deleteAf
 bool DisplayASCIIText(app::Documents& docs, const std::string& file, bool deleteAfter, int16_t tag);
 bool DisplayHTMLText(app::Documents& docs, const std::string& file, int16_t tag);
 void FlushUserChanges(app::Documents& docs, int16_t tag);
+// The picture a page without images shows, in the user-interface language
+// ("No Images French.tif", "No Images Dutch.tif", else "No Images.tif").
+std::string NoImagesPicture(const app::Documents& docs);
+
 // Stores the picture of page (from 1) of a TIFF file into the current page.
 void SaveTextPictureToCurrentPage(app::Documents& docs, int16_t tag, const std::string& tiffFile,
                                   int16_t page);

@@ -1,6 +1,7 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/documents/model/frmopenfilepassword.h"
 
+#include "app/core/application.h"
 #include "platform/core/errors.h"
 #include "platform/core/secrets.h"
 
@@ -69,6 +70,7 @@ namespace fileModule {
 
 std::optional<std::string> AskOpenPassword(int attempt) {
   frmOpenFilePassword prompt(false, attempt);
+  app::ModalDialogGuard modal;
   prompt.Show(true);
   if (!prompt.Accepted()) return std::nullopt;
   // The caller holds it from here; it registers the text as a secret.

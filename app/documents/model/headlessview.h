@@ -20,6 +20,7 @@ class HeadlessDocView : public DocView {
 
   bool ShowPicture(const std::string& tiffPath, int32_t page, bool firstDisplay) override;
   void ClearPicture() override;
+  void TextShown() override {}
   ATX45Lib::TextDocument& TextBox() override;
   ATX45Lib::TextDocument* LowerTextBox() override;
   void SetUseLowerTextBox(bool lower) override { lower_ = lower; }

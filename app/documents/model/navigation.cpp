@@ -39,7 +39,7 @@ void GoToPage(app::Documents& docs, int16_t tag, int32_t p, bool force) {
   if (const auto current = doc->CurrentPage()) {
     const int32_t at = current->PageNumber();
     if (!force && p == at) return;
-    if (!zt::GuardValue("GoToPage", true, [&] { return docs.Ports().EditorPageChanging(tag); }))
+    if (!zt::GuardValue("GoToPage", true, [&] { return docs.Ports().EditorPageChanging(tag, p); }))
       return;
     zt::Guard("GoToPage", [&] { doc->StoreMarks(); });
     zt::Guard("GoToPage", [&] { FlushUserChanges(docs, tag); });
@@ -67,12 +67,10 @@ void GoToPage(app::Documents& docs, int16_t tag, int32_t p, bool force) {
   zt::Guard("GoToPage", [&] { docs.Ports().EditorPageChanged(tag); });
   if (shown || fallback == 0 || fallback == p) return;
   const std::string ps = std::to_string(p);
-  const int answer = zt::ShowNotice("There is a problem with page " + ps +
-                                        " in this file.  Reverting to page " +
-                                        std::to_string(fallback) +
-                                        ".  Would you like to delete page " + ps +
-                                        " from this file?",
-                                    zt::mb::kYesNoCancel | zt::mb::kCritical);
+  const int answer = zt::ShowPromptedNotice(
+      "There is a problem with page " + ps + " in this file.  Reverting to page " +
+          std::to_string(fallback) + ".  Would you like to delete page " + ps + " from this file?",
+      zt::mb::kYesNoCancel | zt::mb::kCritical, "Press Enter to delete page " + ps);
   if (answer == zt::mb::kAnswerYes) {
     zt::Guard("GoToPage", [&] {
       doc->SetCurrentPage(nullptr);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/common/tagproplist.h"
+#include "app/core/usersettings.h"
 #include "app/modes/featurelocks.h"
 #include "app/core/application.h"
 #include "app/core/errorlog.h"
@@ -133,10 +134,11 @@ bool ActivateIfAlreadyOpen(app::Documents& docs, const std::string& path, bool s
       docs.SetActiveDocTag(t);
       return true;
     }
-    const int answer = zt::ShowNotice("The file " + path +
-                                          " is already open and has been changed.  "
-                                          "Would you like to see the open file?",
-                                      zt::mb::kYesNo | zt::mb::kQuestion);
+    const int answer = zt::ShowPromptedNotice("The file " + path +
+                                                  " is already open and has been changed.  "
+                                                  "Would you like to see the open file?",
+                                              zt::mb::kYesNo | zt::mb::kQuestion,
+                                              "Press Enter to see the open file");
     docs.SetActiveDocTag(t);
     if (answer == zt::mb::kAnswerYes) return true;
     // No: the open copy closes so that the file can be opened afresh; the
@@ -184,6 +186,10 @@ int16_t OpenFile(app::Documents& docs, const std::string& requested, bool asNew,
     if (::access(path.c_str(), W_OK) != 0 && lower.find("sample documents") == std::string::npos)
       doc.SetFileReadOnly(true);
     std::string caption = captionIn.empty() ? path : captionIn;
+    // The user's (or the machine's) default: a document opens for editing,
+    // or for reading until Edit > Enable Editing.  An opener that makes an
+    // untitled document enables it itself.
+    doc.DocEditingEnabled = app::Settings.EnableEditingDefault && !doc.FileReadOnly();
     SetStatus(docs, "Opening file, please wait...");
     bool ok = true;
     if (ext == "znd" || ext == "zbk") {
@@ -533,6 +539,7 @@ bool OpenTextPictureFile(app::Documents& docs, const std::string& pathIn, bool a
                          bool deleteWhenDone, int16_t tag) {
   DocModel& doc = DocOrRaise(docs, tag);
   std::string path = pathIn;
+  docs.Ports().WarnScanLanguageMismatch();
   LexicalModule::DebugLog("OpenTextPictureFile " + path);
   StartPictureDocument(docs, doc);
   if (!doc.ZNDLFile()) return false;

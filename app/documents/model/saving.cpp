@@ -141,9 +141,11 @@ bool ReadOnlyFile(const std::string& name) {
 void ReportLeftOut(const std::vector<std::string>& lost) {
   std::string list;
   for (const std::string& item : lost) list += (list.empty() ? "" : "; ") + item;
-  zt::ShowNotice("Part of this document is damaged and could not be read.  The file was saved "
-                 "without it: " + list + ".",
-                 zt::mb::kOk | zt::mb::kExclamation);
+  zt::ShowPromptedNotice(
+      "Part of this document is damaged and could not be read.  The file was saved "
+      "without it: " +
+          list + ".",
+      zt::mb::kOk | zt::mb::kExclamation, "");
 }
 
 }  // namespace
@@ -335,8 +337,8 @@ bool EncryptSaveFile(app::Documents& docs, int16_t tag) {
     const std::string candidate = GetUniqueFileNameInDir(
         docs, folder, stem.substr(0, stem.find_last_of('.')) + " (not saved) ", "znd", counter);
     if (RenameOver(s, candidate)) rescue = candidate;
-    zt::ShowNotice("OLE Storage Error when saving file. File saved as " + rescue + ".",
-                   zt::mb::kOk | zt::mb::kExclamation);
+    zt::ShowPromptedNotice("OLE Storage Error when saving file. File saved as " + rescue + ".",
+                           zt::mb::kOk | zt::mb::kExclamation, "");
     lastWriteError = kept;
     return false;
   } catch (const std::exception& e) {
@@ -416,14 +418,15 @@ int16_t SaveFile(app::Documents& docs, int16_t tag) {
   if (zt::text::InStr(name, "Sample Documents", true) > 0) return viaSaveAs();
   if (!Like(name, "znd")) {
     if (doc->CopyProtected) {
-      zt::ShowNotice("This file is copy protected. It can be saved only in ZND format.",
-                     zt::mb::kOk | zt::mb::kExclamation);
+      zt::ShowPromptedNotice("This file is copy protected. It can be saved only in ZND format.",
+                             zt::mb::kOk | zt::mb::kExclamation, "");
       return kNotSaved;
     }
     if (!doc->FileSavePassword.empty()) {
-      zt::ShowNotice("This document is password protected. The file can be saved only in ZND "
-                     "format.",
-                     zt::mb::kOk | zt::mb::kExclamation);
+      zt::ShowPromptedNotice(
+          "This document is password protected. The file can be saved only in ZND "
+          "format.",
+          zt::mb::kOk | zt::mb::kExclamation, "");
       return kNotSaved;
     }
     if (Like(name, "tif") || Like(name, "tiff") || Like(name, "pdf")) return viaSaveAs();
@@ -436,7 +439,8 @@ int16_t SaveFile(app::Documents& docs, int16_t tag) {
   }
   // A read-only file is never replaced behind the user's back.
   if (ReadOnlyFile(name)) {
-    zt::ShowNotice("Cannot replace a read-only file.", zt::mb::kOk | zt::mb::kExclamation);
+    zt::ShowPromptedNotice("Cannot replace a read-only file.", zt::mb::kOk | zt::mb::kExclamation,
+                           "");
     return kNotSaved;
   }
   SetStatus(docs, "Saving file " + name + ", please wait...");
@@ -493,7 +497,13 @@ std::string GetZNDLSaveFileName(app::Documents& docs, int16_t tag,
     filter = "ZNDL File Format (*.ZND)|*.znd|TIF Image File (*.TIF)|*.tif|Rich Text Format "
              "(*.RTF)|*.rtf|MS Word (*.DOC)|*.doc|MS Word 2007 (*.DOCX)|*.docx|Text File "
              "(*.TXT)|*.txt|HTML (*.HTM; *.HTML)|*.htm|";
-    index = doc.FormFileIsZNDLFile || additions ? 1 : 4;
+    // A picture opened from its own file is held in the own format only
+    // while it is worked on: until it is saved as one, the word-processor
+    // format that keeps its text is offered first.
+    const bool ownFile = doc.FormFileIsZNDLFile &&
+                         (doc.SourceFile.empty() ||
+                          (doc.ZNDLFile() && !doc.ZNDLFile()->FileName().empty()));
+    index = ownFile || additions ? 1 : 4;
   } else if (doc.FormFileIsZNDLFile) {
     filter = doc.FormFileIsDaisyFile
                  ? "Daisy File Format (*.OPF)|*.opf|"
@@ -565,7 +575,8 @@ int16_t SaveFileAs(app::Documents& docs, int16_t tag, std::string& fileName, boo
   }
   if (ReadOnlyFile(fileName)) {
     if (!quiet)
-      zt::ShowNotice("Cannot replace a read-only file.", zt::mb::kOk | zt::mb::kExclamation);
+      zt::ShowPromptedNotice("Cannot replace a read-only file.", zt::mb::kOk | zt::mb::kExclamation,
+                             "");
     return kNotSaved;
   }
   SetStatus(docs, "Saving file " + fileName + ", please wait...");
@@ -579,11 +590,12 @@ int16_t SaveFileAs(app::Documents& docs, int16_t tag, std::string& fileName, boo
       ok = SaveAsZNDLFile(docs, fileName, tag);
     } else {
       if (!doc->FileSavePassword.empty() || doc->CopyProtected) {
-        zt::ShowNotice(!doc->FileSavePassword.empty()
-                           ? "This document is password protected. It can be saved only in ZND "
-                             "format."
-                           : "This file is copy protected. It can be saved only in ZND format.",
-                       zt::mb::kOk | zt::mb::kExclamation);
+        zt::ShowPromptedNotice(
+            !doc->FileSavePassword.empty()
+                ? "This document is password protected. It can be saved only in ZND "
+                  "format."
+                : "This file is copy protected. It can be saved only in ZND format.",
+            zt::mb::kOk | zt::mb::kExclamation, "");
         SetStatus(docs, "");
         return kNotSaved;
       }

@@ -213,6 +213,8 @@ namespace {
 // one its first page goes with) writes over this.
 constexpr std::string_view kSpareTag = "SpareWorkingCopy=1";
 
+constexpr const char* kRestorePrompt = "Press Enter to restore files.";
+
 // Whether a crash backup is a spare working copy no document took: it
 // holds nothing of the user's.  One that cannot be read is no spare.
 bool IsUntakenSpare(app::Documents& docs, const std::string& backup) {
@@ -283,10 +285,10 @@ void RestoreCrashBackups(app::Documents& docs) {
     }
   }
   if (!images.empty()) {
-    const bool yes = zt::ShowNotice(
+    const bool yes = zt::ShowPromptedNotice(
                          "One or more image files may not have been saved the last time you "
                          "ran this application.  Would you like to restore them?",
-                         zt::mb::kYesNo | zt::mb::kQuestion) == zt::mb::kAnswerYes;
+                         zt::mb::kYesNo | zt::mb::kQuestion, kRestorePrompt) == zt::mb::kAnswerYes;
     docs.OpenLimitOverride = true;
     for (std::size_t i = 0; i < images.size(); ++i) {
       const std::string& backup = images[i];
@@ -307,10 +309,10 @@ void RestoreCrashBackups(app::Documents& docs) {
   }
   const std::vector<std::string> texts = CrashBackups(docs.userFolder, "zbt");
   if (texts.empty()) return;
-  const bool yes = zt::ShowNotice(
+  const bool yes = zt::ShowPromptedNotice(
                        "One or more text files may not have been saved the last time you ran "
                        "this application.  Would you like to restore them?",
-                       zt::mb::kYesNo | zt::mb::kQuestion) == zt::mb::kAnswerYes;
+                       zt::mb::kYesNo | zt::mb::kQuestion, kRestorePrompt) == zt::mb::kAnswerYes;
   for (const std::string& backup : texts) {
     if (!yes) {
       SafeKill(backup);

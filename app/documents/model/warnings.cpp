@@ -20,9 +20,9 @@ bool Has(app::Documents& docs, int16_t tag, DocContent what) {
   return docs.Ports().DocumentHas(tag, what);
 }
 
-// True unless the answer is Yes.
-bool Declined(const std::string& text, int buttons) {
-  return zt::ShowNotice(text, buttons | zt::mb::kQuestion) != zt::mb::kAnswerYes;
+// True unless the answer is Yes; prompt names the key that goes on.
+bool Declined(const std::string& text, int buttons, const std::string& prompt) {
+  return zt::ShowPromptedNotice(text, buttons | zt::mb::kQuestion, prompt) != zt::mb::kAnswerYes;
 }
 
 void Status(app::Documents& docs, const std::string& text) { docs.Ports().SetStatusText(text); }
@@ -35,7 +35,7 @@ bool WarnTextLosesFormatting(app::Documents& docs, int16_t tag) {
   return Declined(
       "The file you're about to save may contain rich text data.  Saving it as plain text may "
       "result in loss of formatting.  Do you wish to continue and lose all formatting?",
-      zt::mb::kYesNoCancel);
+      zt::mb::kYesNoCancel, "Press Enter to continue saving and lose all formatting");
 }
 
 bool WarnTextLosesImageChanges(app::Documents& docs, int16_t tag) {
@@ -44,27 +44,36 @@ bool WarnTextLosesImageChanges(app::Documents& docs, int16_t tag) {
   return Declined(
       "The file you're about to save has been modified.  Saving it as plain text will result in "
       "loss of information.  Do you wish to continue and lose changes?",
-      zt::mb::kYesNoCancel);
+      zt::mb::kYesNoCancel, "Press Enter to continue saving and lose changes");
 }
 
 bool WarnTextLosesNotes(app::Documents& docs, int16_t tag) {
-  const std::pair<DocContent, const char*> questions[] = {
+  struct Question {
+    DocContent what;
+    const char* text;
+    const char* prompt;
+  };
+  const Question questions[] = {
       {DocContent::kFootnotes,
        "The file you're about to save contains footnotes.  Saving it as text will result in loss "
-       "of footnotes.  Do you wish to continue and lose all footnotes?"},
+       "of footnotes.  Do you wish to continue and lose all footnotes?",
+       "Press Enter to continue saving and lose the footnotes."},
       {DocContent::kTextOrStickyNotes,
        "The file you're about to save contains text notes or sticky notes.  Saving it as text "
        "will cause the contents of the notes to be merged with the text.  Do you wish to "
-       "continue?"},
+       "continue?",
+       "Press Enter to continue saving and merge the notes."},
       {DocContent::kBookmarks,
        "The file you're about to save contains bookmarks.  Saving it as text will result in loss "
-       "of bookmarks.  Do you wish to continue and lose all bookmarks?"},
+       "of bookmarks.  Do you wish to continue and lose all bookmarks?",
+       "Press Enter to continue saving and lose the bookmarks."},
       {DocContent::kVoiceNotes,
        "The file you're about to save contains voice notes.  Saving it as text will result in "
-       "loss of voice notes.  Do you wish to continue and lose all voice notes?"},
+       "loss of voice notes.  Do you wish to continue and lose all voice notes?",
+       "Press Enter to continue saving and lose the voice notes."},
   };
-  for (const auto& [what, text] : questions)
-    if (Has(docs, tag, what) && Declined(text, zt::mb::kYesNo)) return true;
+  for (const Question& q : questions)
+    if (Has(docs, tag, q.what) && Declined(q.text, zt::mb::kYesNo, q.prompt)) return true;
   return false;
 }
 
@@ -74,26 +83,34 @@ bool WarnTextLosesHighlights(app::Documents& docs, int16_t tag) {
              "The file you're about to save contains highlighting.  Saving it as text will "
              "result in loss of highlighting.  Do you wish to continue and lose all "
              "highlighting?",
-             zt::mb::kYesNo);
+             zt::mb::kYesNo, "Press Enter to continue saving and lose the highlighting.");
 }
 
 bool WarnWordOrRtfLosesNotes(app::Documents& docs, int16_t tag, bool isWord) {
   const std::string format = isWord ? "Microsoft Word format" : "Rich Text Format";
-  const std::pair<DocContent, std::string> questions[] = {
+  struct Question {
+    DocContent what;
+    std::string text;
+    const char* prompt;
+  };
+  const Question questions[] = {
       {DocContent::kVisibleNotes,
        "The file you're about to save contains notes.  Saving it in " + format +
            " will result in loss of contents of notes.  Do you wish to continue and lose "
-           "contents of all notes?"},
+           "contents of all notes?",
+       "Press Enter to continue saving and lose contents of notes."},
       {DocContent::kBookmarks,
        "The file you're about to save contains bookmarks.  Saving it in " + format +
-           " will result in loss of bookmarks.  Do you wish to continue and lose all bookmarks?"},
+           " will result in loss of bookmarks.  Do you wish to continue and lose all bookmarks?",
+       "Press Enter to continue saving and lose the bookmarks."},
       {DocContent::kVoiceNotes,
        "The file you're about to save contains voice notes.  Saving it in " + format +
            " will result in loss of contents of voice notes.  Do you wish to continue and lose "
-           "contents of all voice notes?"},
+           "contents of all voice notes?",
+       "Press Enter to continue saving and lose contents of voice notes."},
   };
-  for (const auto& [what, text] : questions)
-    if (Has(docs, tag, what) && Declined(text, zt::mb::kYesNo)) return true;
+  for (const Question& q : questions)
+    if (Has(docs, tag, q.what) && Declined(q.text, zt::mb::kYesNo, q.prompt)) return true;
   return false;
 }
 

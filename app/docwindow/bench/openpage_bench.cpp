@@ -58,6 +58,7 @@
 #include "platform/gdi/bitmap.h"
 #include "platform/testing/notices.h"
 #include "platform/testing/testroots.h"
+#include "platform/testing/treepaths.h"
 
 namespace {
 
@@ -158,7 +159,7 @@ struct WindowsBench {
   app::ScopedDocuments docs{docPorts, dir + "/user", dir + "/temp"};
   // The shipped command bar, as the program has it: the window's command
   // state finds its tools.
-  zt::commandbar::Tavrix bar{zt::commandbar::ReadCatalogue(ZT_CATALOGUE_FILE)};
+  zt::commandbar::Tavrix bar{zt::commandbar::ReadCatalogue(zt::testing::SourcePath("data/commandbars/catalogue.tsv"))};
   modes_test::NullModes modes;
   const docwindow::TestDocWindowPorts neighbours{*docs, {}, modes.modes};
   const std::unique_ptr<BenchFrame> face;

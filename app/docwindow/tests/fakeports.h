@@ -18,6 +18,7 @@
 #include "controls/pageimage/annotations/annotationfactory.h"
 #include "outside/commandbar/catalogue.h"
 #include "outside/commandbar/tavrix.h"
+#include "platform/testing/treepaths.h"
 
 namespace dwtest {
 
@@ -62,6 +63,9 @@ struct FakePageView : docwindow::NullWindowPageViewPorts {
     log.push_back(Call("SetImageSelection", {s, l}));
   }
   std::string WordText(int16_t, int32_t n) override { return words.count(n) ? words[n] : "word"; }
+  // Word n stands on line lines[n], else on line 1.
+  std::map<int32_t, int32_t> lines;
+  int32_t WordLine(int16_t, int32_t n) override { return lines.count(n) ? lines[n] : 1; }
   // Word n of wordCount lies from x 100 n to 100 n + 80, y 10 to 40.
   int32_t wordCount = 9;
   int32_t WordCount(int16_t) override { return wordCount; }
@@ -118,6 +122,7 @@ struct FakeHighlights : docwindow::NullWindowHighlightPorts {
   bool annotationAt = false;
   bool extract = false, vocabulary = false;
   bool HighlighterActive() override { return highlighter; }
+  void RefreshImageHighlights(int16_t) override { log.push_back("RefreshImageHighlights"); }
   bool ExtractionRunning() override { return extract; }
   bool VocabularyHighlightRunning() override { return vocabulary; }
   int16_t NotePlacementKind() override { return placement; }
@@ -219,7 +224,7 @@ struct FakeOcr : docwindow::NullWindowOcrPorts {
 // The shipped command bar, so the command state the window sets has its
 // tools.
 struct CommandBar {
-  zt::commandbar::Tavrix bar{zt::commandbar::ReadCatalogue(ZT_CATALOGUE_FILE)};
+  zt::commandbar::Tavrix bar{zt::commandbar::ReadCatalogue(zt::testing::SourcePath("data/commandbars/catalogue.tsv"))};
 };
 
 struct FakeSpelling : docwindow::NullWindowSpellingPorts {
@@ -250,6 +255,16 @@ struct FakeSpelling : docwindow::NullWindowSpellingPorts {
   }
 };
 
+// Speak-as-you-type in the notes of a page: each key with the note's caret
+// and text.
+struct FakeWriting : docwindow::NullWindowWritingPorts {
+  std::vector<std::string> noteTyping;
+  void SpeakNoteTyping(int16_t, int character, int32_t caret, const std::string& text) override {
+    noteTyping.push_back(std::string(1, static_cast<char>(character)) + " " +
+                         std::to_string(caret) + " " + text);
+  }
+};
+
 // The fakes over the test's open-documents table, which outlives them.
 struct Fakes {
   explicit Fakes(app::Documents& table) : documents(table) {
@@ -265,6 +280,7 @@ struct Fakes {
   FakeNotes notes{log};
   FakeOcr ocr{log};
   FakeSpelling spelling;
+  FakeWriting writing;
   docwindow::NullDocWindowPortSet nulls;
   docwindow::TestDocWindowPorts neighbours{documents, Install()};
 
@@ -276,6 +292,7 @@ struct Fakes {
     s.notes = &notes;
     s.ocr = &ocr;
     s.spelling = &spelling;
+    s.writing = &writing;
     s.documents = &documents;
     s.annotationKinds = Docuvant::MakeAnnotationKinds();
     return nulls.Complete(s);

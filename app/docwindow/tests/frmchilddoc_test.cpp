@@ -733,6 +733,23 @@ TEST_F(ChildDocTest, CopyOnAPageImagePutsTheSelectedWordsOnTheClipboard) {
   EXPECT_EQ(zt::gdi::ClipboardText(), "the");
 }
 
+// "Preserve line breaks when Copy or Extract": the words of two lines of the
+// page are copied as two lines; with the setting off, as one.
+TEST_F(ChildDocTest, CopyOnAPageImageKeepsItsLineBreaksWhenTheUserAsks) {
+  frmChildDoc& page = Open(Tiff("page.tif"));
+  fakes.pageView.words = {{1, "The"}, {2, "first"}, {3, "line."}, {4, "The"}, {5, "second."}};
+  fakes.pageView.lines = {{1, 1}, {2, 1}, {3, 1}, {4, 2}, {5, 2}};
+  fakes.pageView.start = 1, fakes.pageView.length = 5;
+  const bool saved = app::Settings.CopyLineBreaks;
+  app::Settings.CopyLineBreaks = true;
+  page.EditCopy();
+  EXPECT_EQ(zt::gdi::ClipboardText(), "The first line.\nThe second.");
+  app::Settings.CopyLineBreaks = false;
+  page.EditCopy();
+  EXPECT_EQ(zt::gdi::ClipboardText(), "The first line. The second.");
+  app::Settings.CopyLineBreaks = saved;
+}
+
 // Recognising the page again: refused while marks hang on its words,
 // asked about when it would lose overrides or language marks, and the
 // page's zones go before it is queued.
@@ -881,6 +898,23 @@ TEST_F(ChildDocTest, TheLowerBoxIsMadeWhenASplitNeedsItAsItWouldHaveBeen) {
   EXPECT_EQ(lower.MousePointerCode(), 11);
   EXPECT_EQ(lower.MousePointerCode(), upper.MousePointerCode());
   app::Settings = saved;
+}
+
+// The left margin line dragged past the right one stops 1000 twips short
+// of it, so the paragraph keeps a width to read; the indent is formatting
+// a plain-text save would lose.
+TEST_F(ChildDocTest, TheLeftMarginDraggedPastTheRightStaysAThousandTwipsShort) {
+  frmChildDoc& essay = Open(Rtf("essay.rtf", "One sentence to read."));
+  essay.Resize(9000, 5000);
+  essay.SizeDocControls();
+  ASSERT_TRUE(essay.pctRuler().Visible());
+  ATX45Lib::ATX45& box = essay.TextBox1();
+  const int32_t width = box.DocWidth() > 0 ? box.DocWidth() : box.Width();
+  const int32_t right = width - std::max(0, box.RightIndent());
+  essay.Model()->ContainsComplexText = false;
+  zt::forms::user::Drag(essay.pctRuler(), std::max(0, box.LeftIndent()), 100, right + 500, 100);
+  EXPECT_EQ(box.LeftIndent(), right - 1000);
+  EXPECT_TRUE(essay.Model()->ContainsComplexText);
 }
 
 // The Tip of the Day is a note to read: its window lays out without the

@@ -44,12 +44,14 @@ class NullWindowPageViewPorts : public WindowPageViewPorts {
   void CollapseImageSelection(int16_t) override {}
   void ForgetArrowKeyColumn() override {}
   std::string WordText(int16_t, int32_t) override { return {}; }
+  int32_t WordLine(int16_t, int32_t) override { return 0; }
   int32_t WordCount(int16_t) override { return 0; }
   bool WordRect(int16_t, int32_t, int32_t&, int32_t&, int32_t&, int32_t&) override { return false; }
   void CopyImageRectCommand(int16_t) override {}
   bool InternalTextDrag() override { return false; }
   void FinishColorPick(int16_t, int32_t, int32_t) override {}
   void ImageViewChanged(int16_t) override {}
+  void DocumentWindowClosing(int16_t) override {}
   void UpdateThumbnail(int16_t) override {}
   void UpdateZoomDisplay(int16_t) override {}
   bool SetPictureZoom(int16_t, double) override { return false; }
@@ -61,6 +63,8 @@ class NullWindowPageViewPorts : public WindowPageViewPorts {
   bool ThumbnailPaneShown() override { return false; }
   void ShowThumbnailViewRect(double, double, double, double) override {}
   bool RestorePageView(int16_t) override { return false; }
+  int32_t ImageScrollX(int16_t) override { return 0; }
+  int32_t ImageScrollY(int16_t) override { return 0; }
   void ApplyZoomDecision(int16_t, bool) override {}
   int32_t FootnoteAnchorDimension(int16_t) override { return 16; }
   int16_t AnchorSize() override { return 0; }
@@ -81,6 +85,7 @@ class NullWindowReadingPorts : public WindowReadingPorts {
   void ReadingMouseDown(int16_t, int32_t) override {}
   void ReadingMouseUp(int16_t, int32_t) override {}
   void ReadOneWord() override {}
+  void StartReadingQuiet() override {}
   void HighlightImage(int16_t, int32_t, int32_t, int32_t, int16_t, int16_t, bool) override {}
   void RefreshASRCommandSet() override {}
   void UpdateCommandSetOnClose() override {}
@@ -104,6 +109,8 @@ class NullWindowHighlightPorts : public WindowHighlightPorts {
   void MoveNoteAnchor(int16_t, int32_t, int32_t) override {}
   int32_t NoteIdent(int16_t, int32_t) override { return -1; }
   void SelectFootnote(int16_t, int32_t, bool) override {}
+  int32_t NoteAnchorFrom(int16_t, int32_t, bool, int16_t&) override { return -1; }
+  int32_t SoundAnchorFrom(int16_t, int32_t, bool, int16_t&) override { return -1; }
   void OpenFootnote(int16_t, int32_t, int32_t) override {}
   void CloseFootnote(int16_t) override {}
   bool IsFootnoteWindow(int16_t) override { return false; }
@@ -112,11 +119,13 @@ class NullWindowHighlightPorts : public WindowHighlightPorts {
   void ResetBookmarkCache(int16_t) override {}
   bool ExtractionRunning() override { return false; }
   bool VocabularyHighlightRunning() override { return false; }
+  bool FindObjectActive() override { return false; }
   int32_t GetNoteIndexFromID(int16_t, int32_t) override { return -1; }
   void NoteTextAnchorSelect(int16_t, int32_t) override {}
   void HighlightPointers(int16_t) override {}
   void NormalPointers(int16_t) override {}
   void RestoreImageHSNB(int16_t) override {}
+  void RefreshImageHighlights(int16_t) override {}
   bool ConfirmRotateLoss(int16_t) override { return true; }
   bool RefuseIfPageMarked(int16_t) override { return false; }
   bool ConfirmLoseLangTags(int16_t) override { return true; }
@@ -237,6 +246,7 @@ class NullWindowOnlinePorts : public WindowOnlinePorts {
   void ReleaseAttachedApp(int16_t) override {}
   void LogServerEvent(int32_t, const std::string&) override {}
   void LoadArticleLink(int16_t, int32_t, const std::string&, const std::string&) override {}
+  void ReadTheWeb(const std::string&) override {}
 };
 
 class NullWindowWritingPorts : public WindowWritingPorts {
@@ -245,6 +255,7 @@ class NullWindowWritingPorts : public WindowWritingPorts {
   std::string GetTextBackupFileName() override { return {}; }
   void AutoBackupTextFile(int16_t) override {}
   void SpeakTyping(int16_t, int) override {}
+  void SpeakNoteTyping(int16_t, int, int32_t, const std::string&) override {}
   void UpdateTextPageCount(int16_t) override {}
 };
 
@@ -272,9 +283,11 @@ class NullWindowMagnifierPorts : public WindowMagnifierPorts {
   void HideMagnifier() override {}
 };
 
-class NullWindowCaretPorts : public WindowCaretPorts {
+class NullWindowFramePorts : public WindowFramePorts {
  public:
   void StartCaretBlink() override {}
+  void HideFindBar() override {}
+  void CloseReplaceDialog() override {}
 };
 
 class NullWindowNoteDefaultsPorts : public WindowNoteDefaultsPorts {
@@ -296,7 +309,7 @@ struct NullDocWindowPortSet {
   NullWindowOnlinePorts online;
   NullWindowWritingPorts writing;
   NullWindowPrintingPorts printing;
-  NullWindowCaretPorts caret;
+  NullWindowFramePorts frame;
   NullWindowNoteDefaultsPorts noteDefaults;
   NullWindowMagnifierPorts magnifier;
   modes_test::NullModes modes;
@@ -314,7 +327,7 @@ struct NullDocWindowPortSet {
     if (!s.online) s.online = &online;
     if (!s.writing) s.writing = &writing;
     if (!s.printing) s.printing = &printing;
-    if (!s.caret) s.caret = &caret;
+    if (!s.frame) s.frame = &frame;
     if (!s.noteDefaults) s.noteDefaults = &noteDefaults;
     if (!s.magnifier) s.magnifier = &magnifier;
     if (!s.modes) s.modes = &modes.modes;

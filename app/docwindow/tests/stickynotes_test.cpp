@@ -188,8 +188,10 @@ TEST_F(StickyNoteTest, MovesSizesAndTypingReachTheTableAndThePageMarks) {
   w->UpdateStickyOrTextNoteInfo(a, -1);  // the measured size, not a change
   w->MarkClean();
   T().ResetHSNChangeCount();
+  fakes.log.clear();
   w->UpdateStickyOrTextNoteInfo(a, -1);
   EXPECT_FALSE(w->IsDirty()) << "nothing changed";
+  EXPECT_FALSE(fakes.Saw("RefreshImageHighlights"));
 
   int32_t l = 0, t = 0, r = 0, b = 0;
   a->GetImagePosition(l, t, r, b);
@@ -197,6 +199,7 @@ TEST_F(StickyNoteTest, MovesSizesAndTypingReachTheTableAndThePageMarks) {
   w->NoteDraggingStopped(a);
   EXPECT_EQ(T().GetNoteTopLeft(1), PackedTopLeft::Pack(200, 110));
   EXPECT_TRUE(w->IsDirty());
+  EXPECT_TRUE(fakes.Saw("RefreshImageHighlights")) << "the highlights follow the moved words";
   EXPECT_EQ(T().HSNChangeCount(), 0) << "the marks were written";
 
   a->Move(l + 10, t, l + 10 + 300, b);
@@ -456,6 +459,23 @@ TEST_F(StickyNoteTest, WordPredictionHearsTheNotesKeysAndCaret) {
   EXPECT_EQ(seen("WPNoteKeyDown 97"), 1);
   EXPECT_EQ(seen("WPNoteKeyPressed 49"), 0);
   EXPECT_GE(seen("WPNoteCaretMoved"), 2) << "the selection moved with the typing";
+}
+
+// Speak-as-you-type hears each character typed into a note of a page, with
+// the note's text and caret, once its key comes up.
+TEST_F(StickyNoteTest, EachKeyTypedIntoANoteIsSpokenAsItComesUp) {
+  using Kind = Docuvant::AnnotationInput::Kind;
+  const app::AnnotationRef a = Make(nt::kSticky, 1, 100, 200, "");
+  ASSERT_EQ(a->SetFocus(), Docuvant::S_OK);
+  for (char c : std::string("sea")) {
+    Key(a, Kind::KeyDown, c - 32);
+    Key(a, Kind::Char, c);
+    Key(a, Kind::KeyUp, c - 32);
+  }
+  Key(a, Kind::KeyDown, 16);  // Shift alone types nothing
+  Key(a, Kind::KeyUp, 16);
+  EXPECT_EQ(fakes.writing.noteTyping,
+            (std::vector<std::string>{"s 1 s", "e 2 se", "a 3 sea"}));
 }
 
 // The windows' own tables take every annotation off the page (a page

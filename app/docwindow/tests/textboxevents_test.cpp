@@ -3,10 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/tests/nulldocports.h"
+#include "app/docwindow/onlinereflinks.h"
 #include "app/docwindow/tests/fakeports.h"
 #include "outside/richtext/textdocument.h"
 #include "platform/testing/notices.h"
@@ -27,6 +32,7 @@ struct FakeTextBoxPorts : TextBoxPorts {
   int BoxInUse() const override { return inUse; }
   void SetBoxInUse(int b) override { inUse = b; }
   bool FileReadOnly() const override { return readOnly; }
+  bool ShowsTip() const override { return false; }
   bool AutoSpellEnabled() const override { return false; }
   bool queued = false;
   bool TakeAutoSpellQueued() override { return std::exchange(queued, false); }
@@ -48,7 +54,8 @@ struct FakeTextBoxPorts : TextBoxPorts {
   void ForgetFootnote() override { log.push_back("ForgetFootnote()"); }
   void ForgetSound() override {}
   void OpenURL(const std::string& t) override { log.push_back("OpenURL:" + t); }
-  OnlineRefLinks* OnlineReference() override { return nullptr; }
+  OnlineRefLinks* reference = nullptr;
+  OnlineRefLinks* OnlineReference() override { return reference; }
   void UnloadSelf() override {}
   void RightButtonPopup() override { log.push_back("RightButtonPopup()"); }
 };
@@ -60,6 +67,38 @@ struct TextEventsTest : ::testing::Test {
   FakeTextBoxPorts host{f.log};
   TextBoxEvents events{host, f.neighbours};
 };
+
+// A reference article's link to another site (an https address among
+// them) goes to Read the Web and into the article's history; a link of
+// the site loads its article.
+TEST_F(TextEventsTest, AnArticlesOutsideLinkGoesToReadTheWeb) {
+  struct Online : docwindow::NullWindowOnlinePorts {
+    std::vector<std::string> calls;
+    void ReadTheWeb(const std::string& a) override { calls.push_back("web " + a); }
+    void LoadArticleLink(int16_t, int32_t, const std::string& l, const std::string&) override {
+      calls.push_back("article " + l);
+    }
+  } online;
+  docwindow::DocWindowPortSet set = f.Install();
+  set.online = &online;
+  docwindow::TestDocWindowPorts ports{*docs, set};
+  TextBoxEvents linked{host, ports};
+  OnlineRefLinks links;
+  links.AddOnlineRefLink("https://example.org/rivers", "Rivers", 0, 6, 0, true);
+  links.AddOnlineRefLink("lakes", "Lakes", 10, 5, 0, false);
+  host.reference = &links;
+  host.box1.SetText("Rivers and lakes");
+  host.box1.SetSelStart(2);
+  host.box1.SetSelLength(0);
+  linked.Click(1);
+  host.box1.SetSelStart(12);
+  linked.Click(1);
+  EXPECT_EQ(online.calls,
+            (std::vector<std::string>{"web https://example.org/rivers", "article lakes"}));
+  EXPECT_EQ(links.GetOnlineRefHistoryLink(2), "https://example.org/rivers");  // the newest first
+  EXPECT_EQ(f.log.end(), std::find(f.log.begin(), f.log.end(), "OpenURL:https://example.org/rivers"));
+  host.reference = nullptr;
+}
 
 TEST_F(TextEventsTest, KeysTypedWhileReadingNeverReachTheText) {
   f.reading.reading = true;
@@ -227,6 +266,8 @@ TEST_F(TextEventsTest, DoubleClickOnAMarkerWithoutItsNoteOffersToDeleteIt) {
   EXPECT_EQ(notices.texts[0],
             "There is no footnote attached to this marker.  Would you like to delete this "
             "footnote marker now?");
+  EXPECT_EQ(notices.seen[0].prompt,
+            std::optional<std::string>("Press Enter to delete the footnote marker"));
   EXPECT_EQ(host.extraDirty, 0) << "No leaves the text";
   notices.answer = [](const zt::Notice&) { return zt::mb::kAnswerYes; };
   events.DblClick(1);

@@ -40,6 +40,7 @@ struct VocabularyPortsLog : VocabularyWindows::Ports {
     calls.push_back("SetYScroll " + std::to_string(doc) + " " + std::to_string(y));
   }
   bool PageHasRecognisedText(int16_t, int32_t page) override { return pageTexts.contains(page); }
+  std::string ImageHighlightText(int16_t) override { return {}; }
   std::string RecognisedTextOfPage(int16_t, int32_t page) override {
     calls.push_back("Read " + std::to_string(page));
     return pageTexts[page];

@@ -78,6 +78,8 @@ class TestExtractionPorts final : public ExtractionPorts {
   OCR::WordLayerPorts& LayerPorts() override { return layerHost; }
   OCR::testing::FakeWordLayerPorts layerHost;
   void LockStatusText(bool) override {}
+  void SetBusyPointer(bool busy) override { pointers.push_back(busy); }
+  std::vector<bool> pointers;
   void SetStatusText(const std::string&) override {}
   uint32_t Rgb(int16_t) override { return 0; }
   void StartAutoSpell(int16_t) override {}
@@ -147,6 +149,19 @@ TEST(DocumentExtraction, TextDocumentIntoANewDocumentBesideIt) {
       EXPECT_EQ(n.tiled, std::vector<int16_t>{9});
     }
   }
+}
+
+// A highlights extraction shows the hourglass while it runs, found or not.
+TEST(DocumentExtraction, HighlightsAreExtractedUnderTheHourglass) {
+  SourceDoc doc;
+  TestExtractionPorts n;
+  NoStoredNotes notes;
+  n.active = doc.tag;
+  n.wins[doc.tag].box.SetText("Plain words.");
+  app::testing::SpeechRecorder speech;
+  DocumentExtraction extraction(doc.docs, n, notes, speech);
+  EXPECT_EQ(extraction.ExtractHighlights(), 0);
+  EXPECT_EQ(n.pointers, (std::vector<bool>{true, false}));
 }
 
 TEST(DocumentExtraction, NewNoteDefaultsRedrawEveryWindowWithData) {

@@ -15,13 +15,14 @@
 #include "app/frame/tests/dispatchfakes.h"
 #include "platform/forms/framewindow.h"
 #include "platform/forms/runtime.h"
+#include "platform/testing/treepaths.h"
 
 namespace {
 
 using namespace mainframe;
 
-const char* kCatalogue = ZT_CATALOGUE_FILE;
-const char* kIcons = ZT_ICON_FOLDER;
+const std::string kCatalogue = zt::testing::SourcePath("data/commandbars/catalogue.tsv");
+const std::string kIcons = zt::testing::SourcePath("data/icons");
 
 void BM_LoadToFirstPaint(benchmark::State& state) {
   zt::forms::Runtime::Start();

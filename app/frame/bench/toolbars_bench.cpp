@@ -20,6 +20,7 @@
 #include "platform/forms/runtime.h"
 #include "platform/registry/registry.h"
 #include "platform/testing/testroots.h"
+#include "platform/testing/treepaths.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ struct Bench {
   ~Bench() { fakes.commandBar.side.Attach(nullptr); }
   zt::testing::ScopedRoots roots;
   testing::FakeFramePorts fakes;
-  frmMDI frame{fakes.neighbours, ZT_CATALOGUE_FILE, ZT_ICON_FOLDER};
+  frmMDI frame{fakes.neighbours, zt::testing::SourcePath("data/commandbars/catalogue.tsv"), zt::testing::SourcePath("data/icons")};
   ComboBars combos{frame};
   Toolbars::testing::NullToolbarDocuments documents;
   Toolbars::testing::NullToolbarSetServer server;

@@ -30,7 +30,8 @@ TEST(ReadBoxRules, TypedPagesFollowTheOffset) {
       {"3", 0, true, 3},     {" 7 ", 0, true, 7},    {"(1)", -2, true, -1}, {"(4)", 0, true, 4},
       {"0", 0, false, 0},    {"-1", 0, false, 0},    {"- 1", 0, false, 0},  {"(0)", 0, false, 0},
       {"", 0, false, 0},     {"abc", 0, false, 0},   {"2.5", 0, false, 0},  {"(x)", 0, false, 0},
-      {"99999999999", 0, false, 0}, {"(2)", -2, false, 0},
+      {"99999999999", 0, false, 0}, {"(2)", -2, true, 0},
+      {"(3)", -2, true, 1},
   };
   for (const Case& c : cases) {
     int32_t page = 0;
@@ -40,6 +41,18 @@ TEST(ReadBoxRules, TypedPagesFollowTheOffset) {
   EXPECT_EQ(vocalonModule::PageBoxText(3, 0), "3");
   EXPECT_EQ(vocalonModule::PageBoxText(1, -2), "(1)");
   EXPECT_EQ(vocalonModule::PageBoxText(3, -2), "1");
+}
+
+// The writing-font list: the blank entry first, the names sorted without
+// regard to case and each once, the system's non-writing fonts left out;
+// the saved font found whatever its case, else the blank entry.
+TEST(ReadBoxRules, WritingFontsAreSortedOnceWithABlankEntryFirst) {
+  const std::vector<std::string> entries =
+      WritingFontEntries({"Verdana", "arial", "System", "DejaVu Sans", "Arial", "Fixedsys",
+                          "Small Fonts", "dejavu sans"});
+  EXPECT_EQ(entries, (std::vector<std::string>{"", "arial", "DejaVu Sans", "Verdana"}));
+  EXPECT_EQ(EntryIndexNoCase(entries, "ARIAL"), 1);
+  EXPECT_EQ(EntryIndexNoCase(entries, "Comic Sans MS"), 0);
 }
 
 TEST(ReadBoxRules, ZoomPercentTextsAndNumbers) {
@@ -388,6 +401,7 @@ TEST_F(ComboBarsTest, AZoomStepFromANameFirstShowsThePercent) {
   Open(false);
   fakes.view.zoom = 120;
   std::vector<std::string> zoomed;
+  frame->Dispatcher().Registry().Remove(Cmd::mnuZoomIn);
   frame->Dispatcher().Fill(Cmd::mnuZoomIn,
                            [&](const CommandCall&) { zoomed.push_back(Bars().ZoomText()); });
   B(1).comboZoom->SetText("Text Width");
@@ -463,6 +477,10 @@ TEST_F(ComboBarsTest, FocusAnnouncesTheBoxesAndF4NeverDropsAList) {
       {B(1).txtPage, "", true},
       {B(0).comboLanguage, "Language", false},
       {B(0).comboReadingVoice, "", false},
+      {B(0).comboWritingFont, "Writing font", false},
+      {B(1).comboWritingFontSize, "Writing font size", false},
+      {B(1).comboTextAlignment, "Text alignment", false},
+      {B(0).comboLineSpacing, "Line spacing", false},
   };
   for (bool activated : {false, true}) {
     app::MainFrameActivated = activated;
@@ -477,7 +495,9 @@ TEST_F(ComboBarsTest, FocusAnnouncesTheBoxesAndF4NeverDropsAList) {
     }
   }
   for (zt::forms::Control* c : std::initializer_list<zt::forms::Control*>{
-           B(0).comboReadMode, B(1).comboReadBy, B(0).comboZoom, B(1).comboLanguage}) {
+           B(0).comboReadMode, B(1).comboReadBy, B(0).comboZoom, B(1).comboLanguage,
+           B(0).comboWritingFont, B(1).comboWritingFontSize, B(0).comboTextAlignment,
+           B(1).comboLineSpacing}) {
     int key = 115;
     c->KeyDown(key, 0);
     EXPECT_EQ(key, 0) << c->Name();

@@ -28,6 +28,7 @@
 #include "platform/forms/runtime.h"
 #include "platform/testing/notices.h"
 #include "platform/testing/testroots.h"
+#include "platform/testing/treepaths.h"
 
 namespace mainframe {
 namespace {
@@ -74,7 +75,7 @@ TEST(SpeakKeyNameTest, Table) {
 
 class EventsTest : public ::testing::Test {
  protected:
-  EventsTest() : bar(zt::commandbar::ReadCatalogue(ZT_CATALOGUE_FILE)) {
+  EventsTest() : bar(zt::commandbar::ReadCatalogue(zt::testing::SourcePath("data/commandbars/catalogue.tsv"))) {
     fakes.commandBar.bar = &bar;
     bar.Advise(&events);
     app::MenuOpenDepth = 0;
@@ -198,7 +199,7 @@ class FrameTest : public ::testing::Test {
   FrameTest() {
     seam.windows = Windows(10, 1);
     frame.Resize(9000, 6000);
-    fb = FrameCommandBar::Load(frame, ZT_CATALOGUE_FILE, ZT_ICON_FOLDER, d);
+    fb = FrameCommandBar::Load(frame, zt::testing::SourcePath("data/commandbars/catalogue.tsv"), zt::testing::SourcePath("data/icons"), d);
     if (fb) fakes.commandBar.bar = &fb->Bar();
     frame.Show();
   }

@@ -8,11 +8,12 @@
 #include "outside/commandbar/catalogue.h"
 #include "outside/commandbar/tavrix.h"
 #include "outside/commandbar/tool.h"
+#include "platform/testing/treepaths.h"
 
 namespace {
 
 TEST(CommandBarSeamTest, DictionaryMenuIsBuiltOnceOnTheRealBarAndCaptionsReachTheTools) {
-  zt::commandbar::Tavrix bar(zt::commandbar::ReadCatalogue(ZT_CATALOGUE_FILE));
+  zt::commandbar::Tavrix bar(zt::commandbar::ReadCatalogue(zt::testing::SourcePath("data/commandbars/catalogue.tsv")));
   mainframe::TavrixCommandBarPorts seam(bar);
   app::State = {};
   auto& list = app::State.AvailableDictionaries;

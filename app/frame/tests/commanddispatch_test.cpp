@@ -19,6 +19,7 @@
 #include "platform/core/text.h"
 #include "platform/testing/notices.h"
 #include "platform/testing/testroots.h"
+#include "platform/testing/treepaths.h"
 
 namespace mainframe {
 namespace {
@@ -28,7 +29,7 @@ using testing::FakeFramePorts;
 using testing::RecordingTargets;
 
 const zt::commandbar::Catalogue& Shipped() {
-  static const zt::commandbar::Catalogue layout = zt::commandbar::ReadCatalogue(ZT_CATALOGUE_FILE);
+  static const zt::commandbar::Catalogue layout = zt::commandbar::ReadCatalogue(zt::testing::SourcePath("data/commandbars/catalogue.tsv"));
   return layout;
 }
 
@@ -565,6 +566,7 @@ TEST_F(DispatchTest, FailuresAreReportedOrDroppedAsTheFamilySays) {
   for (app::Procedure target : std::initializer_list<app::Procedure>{
            app::RunTimeCommand::kDictChoice, app::RunTimeCommand::kPictDictChoice, Cmd::mnuZoomIn,
            app::RunTimeCommand::kQuickPick}) {
+    d.Registry().Remove(target);
     d.Fill(target, fail);
   }
   fakes.reading.reading = true;

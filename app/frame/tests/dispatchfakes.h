@@ -385,8 +385,9 @@ class FakeFormats : public fileFormats::FrameFormats {
     return Say(showNow ? "NewImageFile shown" : "NewImageFile", newTag);
   }
   void OpenWithEditor(int16_t which) override { Say("OpenWithEditor " + Num(which), 0); }
-  bool WordIsAvailable() override { return true; }
-  bool WordPadIsAvailable() override { return true; }
+  bool WordIsAvailable() override { return word; }
+  bool WordPadIsAvailable() override { return wordPad; }
+  bool word = true, wordPad = true;  // the editors this system has
   void ShowGoToPage() override { Say("frmGoToPage", 0); }
   void ShowSetPageNumber() override { Say("frmSetPageNumber", 0); }
   void ShowMoveExistingPage() override { Say("frmInsertPage", 0); }
@@ -513,6 +514,7 @@ class FakeOnline : public Online::FrameOnline {
     log_.push_back("Online.CancelAllFetches");
     fetching = false;
   }
+  void InstallPendingPatch() override { log_.push_back("Online.InstallPendingPatch"); }
   bool offerTaken = false;
   bool fetching = false;
 
@@ -775,6 +777,9 @@ class RecordingTargets {
       }
     }
     for (const app::Procedure procedure : procedures) {
+      // A procedure that rows share is filled once; the exit's is the
+      // dispatcher's own.
+      if (d.Find(procedure)) continue;
       const std::string name = procedure.Name();
       d.Fill(procedure, [this, name](const CommandCall& call) {
         ran.push_back(name + " " + call.id + " " + std::to_string(call.number) +

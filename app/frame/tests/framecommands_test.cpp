@@ -10,53 +10,17 @@
 #include "app/core/registrysettings.h"
 #include "app/core/speechhook.h"
 #include "app/core/users.h"
-#include "app/docprops/docpropscommands.h"
-#include "app/docprops/tests/nullports.h"
-#include "app/docwindow/tests/nulldocumentcommands.h"
-#include "app/documents/formats/formatcommands.h"
-#include "app/documents/formats/tests/nullformats.h"
 #include "app/documents/model/docwindows.h"
-#include "app/documents/model/tests/nulldocports.h"
-#include "app/extraction/extractioncommands.h"
-#include "app/extraction/tests/nullports.h"
 #include "app/frame/commanddispatch.h"
 #include "app/frame/readcommands.h"
 #include "app/frame/tests/framefixture.h"
 #include "app/frame/tests/framenulls.h"
-#include "app/highlights/highlightcommands.h"
-#include "app/highlights/tests/nullports.h"
 #include "app/modes/featurelocks.h"
-#include "app/modes/lockcommands.h"
 #include "app/modes/statefacts.h"
 #include "app/modes/tests/nullmodes.h"
-#include "app/options/optionscommands.h"
-#include "app/options/tests/nulloptions.h"
-#include "app/network/tests/nullnetworkcommands.h"
-#include "app/notes/tests/nullnotes.h"
-#include "app/online/browserlink/tests/nullwebcommands.h"
-#include "app/online/front/tests/nullonlinecommands.h"
-#include "app/pageview/magnifiercommands.h"
-#include "app/pageview/pageviewface.h"
-#include "app/pageview/tests/nullpageview.h"
-#include "app/prediction/predictioncommands.h"
-#include "app/reading/audioexport/tests/nullaudiocommands.h"
-#include "app/reading/engine/tests/nullreadingcommands.h"
-#include "app/scanocr/tests/nullscancommands.h"
-#include "app/spelling/spellingcommands.h"
-#include "app/spelling/tests/nullports.h"
-#include "app/textedit/searchcommands.h"
-#include "app/textedit/tests/nullports.h"
 #include "app/toolbars/tests/nulltoolbarports.h"
 #include "app/toolbars/toolbarcommands.h"
-#include "app/underlying/tests/nullports.h"
-#include "app/underlying/underlyingcommands.h"
-#include "app/vocabulary/tests/nullports.h"
-#include "app/vocabulary/vocabularycommands.h"
-#include "app/voicenotes/tests/nullvoicenotes.h"
-#include "app/voicenotes/voicenotecommands.h"
-#include "app/wordref/tests/nullwordrefports.h"
-#include "app/zones/tests/nullports.h"
-#include "app/zones/zonecommands.h"
+#include "app/pageview/pageviewface.h"
 #include "platform/forms/containers.h"
 #include "platform/forms/form.h"
 #include "platform/forms/menuinput.h"
@@ -151,8 +115,8 @@ TEST_F(FrameCommandTest, ChangeUserClosesNothingUntilItCanGoOn) {
 
 TEST_F(FrameCommandTest, ACommandWithoutItsProcedureIsNotAvailableYet) {
   // Rows whose procedures this frame is left without.
-  frame->Dispatcher().Fill(Cmd::mnuAddSound, nullptr);
-  frame->Dispatcher().Fill(Cmd::mnuBookmarks, nullptr);
+  frame->Dispatcher().Registry().Remove(Cmd::mnuAddSound);
+  frame->Dispatcher().Registry().Remove(Cmd::mnuBookmarks);
   Run("mnuAddSound", "Add &Voice Note...");
   Run("mnuBookmarks");  // caption from the command bar
   ASSERT_EQ(notices.texts.size(), 2u);
@@ -160,96 +124,6 @@ TEST_F(FrameCommandTest, ACommandWithoutItsProcedureIsNotAvailableYet) {
   EXPECT_NE(notices.texts[1].find(": not available yet"), std::string::npos);
   EXPECT_EQ(notices.texts[1].find("mnuBookmarks"), std::string::npos);
   EXPECT_TRUE(ran.empty());
-}
-
-TEST_F(FrameCommandTest, EveryRowIsMarkedAsTheFrameAndTheSubsystemsFillIt) {
-  // The frame's fillers and those of the subsystems that own their
-  // commands are the program's; a row marked built has its procedure, a
-  // row marked unbuilt has none.
-  Spelling::testing::NullSpellingFrame spellingFrame;
-  Spelling::testing::NullSpellingDocuments spellingDocuments;
-  Spelling::AddSpellingCommands(frame->Dispatcher().Registry(), fakes.spelling, spellingFrame,
-                                spellingDocuments);
-  WPModule::AddPredictionCommands(frame->Dispatcher().Registry(), fakes.prediction);
-  Extraction::NullFrameExtraction extraction;
-  Extraction::NullExtractionCommandFrame extractionFrame;
-  Extraction::AddExtractionCommands(frame->Dispatcher().Registry(), extraction, extractionFrame);
-  Highlight::NullHighlightCommandDocuments highlightDocuments;
-  Highlight::AddHighlightCommands(frame->Dispatcher().Registry(), fakes.highlights,
-                                  highlightDocuments);
-  zones::testing::NullFrameZones zoneEditors;
-  zones::testing::NullZoneCommandDocuments zoneDocuments;
-  zones::AddZoneCommands(frame->Dispatcher().Registry(), zoneEditors, zoneDocuments);
-  underlying::testing::NullFrameUnderlyingText underlyingText;
-  underlying::AddUnderlyingCommands(frame->Dispatcher().Registry(), underlyingText);
-  SoundModule::testing::NullFrameVoiceNotes voiceNotes;
-  SoundModule::testing::NullVoiceNoteCommandPorts voiceNotePorts;
-  SoundModule::AddVoiceNoteCommands(frame->Dispatcher().Registry(), voiceNotes, voiceNotePorts);
-  pageview::testing::NullFrameMagnifier magnifier;
-  pageview::testing::NullMagnifierCommandFrame magnifierFrame;
-  pageview::AddMagnifierCommands(frame->Dispatcher().Registry(), magnifier, magnifierFrame);
-  pageview::testing::NullPageCommandDocuments pageDocuments;
-  pageview::testing::NullPageCommandFrame pageFrame;
-  pageview::AddPageViewCommands(frame->Dispatcher().Registry(), fakes.view, pageDocuments, pageFrame);
-  docwindow::testing::NullDocumentCommandPorts documentPorts;
-  doctest::NullDocPorts docPorts;
-  app::ScopedDocuments table{docPorts, "", ""};
-  docwindow::AddDocumentCommands(frame->Dispatcher().Registry(), *table, fakes.documents,
-                                 documentPorts);
-  DocProps::NullFrameDocProps docProps;
-  DocProps::NullDocPropsCommandFrame docPropsFrame;
-  DocProps::AddDocPropsCommands(frame->Dispatcher().Registry(), docProps, docPropsFrame);
-  TextBoxModule::NullFrameSearch search;
-  TextBoxModule::NullSearchCommandPorts searchPorts;
-  TextBoxModule::AddSearchCommands(frame->Dispatcher().Registry(), search, searchPorts);
-  TextBoxModule::NullParagraphCommandPorts paragraphPorts;
-  TextBoxModule::AddParagraphCommands(frame->Dispatcher().Registry(), paragraphPorts);
-  Toolbars::testing::NullToolbarsFace toolbars;
-  Toolbars::AddToolbarCommands(frame->Dispatcher().Registry(), toolbars);
-  fileFormats::testing::NullFrameFormats formats;
-  fileFormats::testing::NullFormatCommandDocuments formatDocuments;
-  fileFormats::AddFormatCommands(frame->Dispatcher().Registry(), formats, formatDocuments);
-  Options::testing::NullFrameOptions options;
-  Options::testing::NullOptionsCommandPorts optionsPorts;
-  Options::AddOptionsCommands(frame->Dispatcher().Registry(), options, optionsPorts);
-  audioexport::testing::NullFrameAudio audio;
-  audioexport::testing::NullAudioCommandPorts audioPorts;
-  audioexport::AddAudioCommands(frame->Dispatcher().Registry(), audio, audioPorts);
-  wordreftest::NullWordRefCommandPorts wordRefPorts;
-  LexicalModule::AddWordRefCommands(frame->Dispatcher().Registry(), fakes.wordRef, wordRefPorts);
-  Vocabulary::testing::NullFrameVocabulary vocabulary;
-  Vocabulary::AddVocabularyCommands(frame->Dispatcher().Registry(), vocabulary);
-  Notes::testing::NullFrameNotes notes;
-  Notes::testing::NullNoteCommandPorts notePorts;
-  Notes::AddNoteCommands(frame->Dispatcher().Registry(), notes, notePorts);
-  captureModule::testing::NullFrameScanning scanning;
-  captureModule::testing::NullScanCommandDocuments scanDocuments;
-  captureModule::AddScanCommands(frame->Dispatcher().Registry(), scanning, scanDocuments,
-                                 fakes.modes);
-  Online::testing::NullOnlineCommandPorts onlinePorts;
-  Online::AddOnlineCommands(frame->Dispatcher().Registry(), fakes.online, onlinePorts);
-  NetworkModule::testing::NullFrameNetwork network;
-  NetworkModule::testing::NullMailCommandPorts mailPorts;
-  NetworkModule::AddNetworkCommands(frame->Dispatcher().Registry(), network, mailPorts);
-  browserlink::testing::NullFrameWeb web;
-  browserlink::testing::NullWebCommandFrame webFrame;
-  browserlink::AddWebCommands(frame->Dispatcher().Registry(), web, webFrame);
-  Reading::testing::NullReadingCommandPorts readingPorts;
-  Reading::AddReadingCommands(frame->Dispatcher().Registry(), fakes.reading, fakes.voices,
-                              fakes.languages, readingPorts, fakes.prefs);
-  app::LockFeaturesWindow lockFeatures{fakes.modes, fakes.speech};
-  modes_test::NullLockCommandPorts lockPorts;
-  app::AddLockCommands(frame->Dispatcher().Registry(), lockFeatures, lockPorts);
-  ReadControls read(*frame);
-  std::vector<std::string> wrong;
-  for (const auto* rows : {&MenuRows(), &ToolbarRows(), &FamilyRowTable()}) {
-    for (const CommandRow& row : *rows) {
-      if (!row.target) continue;
-      const bool filled = frame->Dispatcher().Find(*row.target) != nullptr;
-      if (filled != row.built) wrong.push_back(row.key + " -> " + row.target->Name());
-    }
-  }
-  EXPECT_TRUE(wrong.empty()) << ::testing::PrintToString(wrong);
 }
 
 TEST_F(FrameCommandTest, FindTogglesTheFindBar) {

@@ -29,6 +29,7 @@
 #include "platform/forms/runtime.h"
 #include "platform/testing/notices.h"
 #include "platform/testing/testroots.h"
+#include "platform/testing/treepaths.h"
 
 namespace mainframe::testing {
 
@@ -68,7 +69,7 @@ class FrameFixture : public ::testing::Test {
     app::StartupInProgress = false;
   }
   frmMDI& MakeFrame() {
-    frame = std::make_unique<frmMDI>(fakes.neighbours, ZT_CATALOGUE_FILE, ZT_ICON_FOLDER);
+    frame = std::make_unique<frmMDI>(fakes.neighbours, zt::testing::SourcePath("data/commandbars/catalogue.tsv"), zt::testing::SourcePath("data/icons"));
     // The modes find the bar the frame's load builds, as in the program.
     fakes.commandBar.side.Attach(frame.get());
     frame->EndRun = [this](int code) { ended.push_back(code); };

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <iterator>
+#include <tuple>
+#include <utility>
 
 #include "app/core/preffilemodule.h"
 #include "app/core/registrysettings.h"
@@ -26,6 +28,7 @@
 #include "app/reading/voices/speechcontrol.h"
 #include "outside/commandbar/bar.h"
 #include "outside/commandbar/tavrix.h"
+#include "outside/commandbar/tool.h"
 #include "platform/core/clock.h"
 #include "platform/core/eventloop.h"
 #include "platform/forms/containers.h"
@@ -35,6 +38,7 @@
 #include "platform/ipc/handover.h"
 #include "platform/shell/child.h"
 #include "platform/testing/uiloop.h"
+#include "platform/testing/treepaths.h"
 
 namespace mainframe {
 namespace {
@@ -88,6 +92,21 @@ TEST_F(MainFrameTest, LoadBringsTheFrameUpInItsOrder) {
   EXPECT_EQ(ran, (std::vector<std::string>{"asrModule.RefreshASRCommandSet"}));
 }
 
+// "Open With" offers only the editors the system has: without the word
+// processor its entry is greyed from the start, the text editor's not.
+TEST_F(MainFrameTest, OpenWithOffersOnlyTheEditorsThisSystemHas) {
+  fakes.neighbours.formats = &fakes.formats;
+  fakes.formats.word = false;
+  frmMDI& f = ShowFrame();
+  ASSERT_TRUE(f.HasCommandBar());
+  const auto enabled = [&f](const char* id) {
+    auto tool = f.CommandBar()->Bar().Tools().Find(id);
+    return tool && tool->Enabled();
+  };
+  EXPECT_FALSE(enabled("mnuOpenWithWord"));
+  EXPECT_TRUE(enabled("mnuOpenWithWordPad"));
+}
+
 TEST_F(MainFrameTest, APrintoutKeptWhileTheProgramCouldNotOpenItIsNamedAtTheNextStart) {
   const std::string dir = zt::testing::MakeTempDir("kept");
   const std::string kept = dir + "/Printout 2026-12-17 10-00-00.tif";
@@ -113,7 +132,7 @@ TEST_F(MainFrameTest, AFailingStepIsLoggedOnceAndTheLoadGoesOn) {
                fakes.modes, fakes.settings, fakes.settingsQueries, fakes.usageLog,
                fakes.users, fakes.speech,   fakes.languages,       fakes.dialogs,
                fakes.reset, fakes.prefs};
-  frame = std::make_unique<frmMDI>(n, ZT_CATALOGUE_FILE, ZT_ICON_FOLDER);
+  frame = std::make_unique<frmMDI>(n, zt::testing::SourcePath("data/commandbars/catalogue.tsv"), zt::testing::SourcePath("data/icons"));
   fakes.commandBar.side.Attach(frame.get());
   frame->EndRun = [this](int code) { ended.push_back(code); };
   FillFrameCommands(*frame);
@@ -174,6 +193,36 @@ TEST_F(MainFrameTest, ClosingSavesThePlacementTheNextStartRestores) {
     EXPECT_EQ(zt::forms::GetWindowState(next),
               c.state == WindowState::Maximized ? WindowState::Maximized : WindowState::Normal);
   }
+}
+
+// Minimising the program stops reading when the student asked for silence
+// when minimised, and only then; the voice commands rest while it is
+// minimised and listen again when it comes back.
+TEST_F(MainFrameTest, MinimisingStopsReadingOnlyWhenSilentWhenMinimized) {
+  frmMDI& f = ShowFrame();
+  app::Settings.VoiceCommandsOn = true;
+  const auto minimiseAndRestore = [&] {
+    ran.clear();
+    zt::forms::SetWindowState(f, WindowState::Minimized);
+    zt::forms::Runtime::DoEvents();
+    std::vector<std::string> minimised = ran;
+    ran.clear();
+    zt::forms::SetWindowState(f, WindowState::Normal);
+    zt::forms::Runtime::DoEvents();
+    return std::make_pair(minimised, ran);
+  };
+  app::Settings.SilentWhenMinimized = true;
+  auto [down, up] = minimiseAndRestore();
+  EXPECT_EQ(std::count(down.begin(), down.end(), "Reading.ResetReading"), 1)
+      << ::testing::PrintToString(down);
+  EXPECT_EQ(std::count(down.begin(), down.end(), "asrModule.DeactivateCommandSet"), 1);
+  EXPECT_EQ(std::count(up.begin(), up.end(), "asrModule.RefreshASRCommandSet"), 1);
+  EXPECT_EQ(std::count(up.begin(), up.end(), "Reading.ResetReading"), 0);
+  app::Settings.SilentWhenMinimized = false;
+  std::tie(down, up) = minimiseAndRestore();
+  EXPECT_EQ(std::count(down.begin(), down.end(), "Reading.ResetReading"), 0)
+      << ::testing::PrintToString(down);
+  app::Settings.VoiceCommandsOn = false;
 }
 
 // The toolbar area is the frame's caption, menu and frame alone while
@@ -326,6 +375,22 @@ TEST_F(MainFrameCloseTest, TheLogOutIsWrittenAndSentOnceAsTheCloseIsAccepted) {
   EXPECT_TRUE(script.Messages().empty());  // nothing lent to Read the Web, nothing asked
 }
 
+// The temporary sound and scan files go at exit, except in a developer's
+// debug run, which keeps them to look at.
+TEST_F(MainFrameCloseTest, ADebugRunKeepsTheTemporarySoundAndScanFiles) {
+  for (const bool debug : {false, true}) {
+    app::DebugMessagesOn = debug;
+    frmMDI& f = Shown();
+    ran.clear();
+    ASSERT_TRUE(f.Close());
+    EXPECT_EQ(std::count(ran.begin(), ran.end(), "Reading.DeleteTempSoundAndScanFiles"),
+              debug ? 0 : 1)
+        << debug;
+    app::ProgramClosing = false;
+  }
+  app::DebugMessagesOn = false;
+}
+
 // A Cancel at a document's save question keeps the program running; with
 // the classroom server lost the program stays on its way out.
 TEST_F(MainFrameCloseTest, ACancelLeavesTheProgramClosingOnlyWhenTheServerWasLost) {
@@ -454,7 +519,7 @@ TEST_F(HandOverPollTest, ASecondStartsFileOpensOnTheNextTick) {
 // A loaded machine lets the -x run's shutdown timer fire before the main
 // loop runs: the run still ends clean, and no loop waits for a lost quit.
 TEST_F(HandOverPollTest, AMinusXRunEndedBeforeTheMainLoopExitsClean) {
-  app::Paths.ProgramDataFolder = ZT_PROGRAM_DATA;
+  app::Paths.ProgramDataFolder = zt::testing::SourcePath("data");
   app::CommandLine.ExitAfterCommands = true;
   SpeechRoutePorts receivers{fakes.reading, fakes.documents};
   vocalonModule::SpeechControl speech;
@@ -477,9 +542,9 @@ TEST_F(HandOverPollTest, ASecondProcessHandsItsFileOver) {
   ran.clear();
   ASSERT_TRUE(app::AcquireInstanceLock());
   zt::shell::Child second;
-  ASSERT_TRUE(second.Start({.args = {ZT_PROGRAM_FILE, "/docs/from-second.rtf"},
+  ASSERT_TRUE(second.Start({.args = {zt::testing::BuildPath("app/zandrel-tessaly"), "/docs/from-second.rtf"},
                             .environment = {"QT_QPA_PLATFORM=offscreen", "ZT_AUDIO=silent",
-                                            std::string("ZT_PROGRAM_DATA_DIR=") + ZT_PROGRAM_DATA}}))
+                                            std::string("ZT_PROGRAM_DATA_DIR=") + zt::testing::SourcePath("data")}}))
       << second.Error();
   if (!second.Wait(30000)) second.Terminate();
   app::ReleaseInstanceLock();

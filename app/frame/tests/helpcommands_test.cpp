@@ -16,6 +16,7 @@
 #include "outside/commandbar/shortcutkeys.h"
 #include "platform/core/files.h"
 #include "platform/testing/testroots.h"
+#include "platform/testing/treepaths.h"
 
 namespace mainframe {
 namespace {
@@ -76,7 +77,7 @@ TEST_F(HelpCommandTest, TheHiddenDiagnosticShowsTheFreeSlotCount) {
 // by what a text says of them.
 class ShippedMenus {
  public:
-  ShippedMenus() : bar_(zt::commandbar::ReadCatalogue(ZT_CATALOGUE_FILE)) {}
+  ShippedMenus() : bar_(zt::commandbar::ReadCatalogue(zt::testing::SourcePath("data/commandbars/catalogue.tsv"))) {}
 
   // "the X menu", or "the X menu of the Z menu" with Z on the menu bar.
   std::optional<std::size_t> Menu(const std::string& x, const std::string& z) const {
@@ -133,7 +134,7 @@ std::string RtfWords(const std::string& rtf) {
 // and every key it names is a key of the program's.
 TEST(ShippedTexts, NameTheMenusAndKeysThereAre) {
   const ShippedMenus menus;
-  const std::string data = ZT_PROGRAM_DATA;
+  const std::string data = zt::testing::SourcePath("data");
   const std::optional<std::string> tips = zt::files::ReadFile(data + "/tips/TipList.txt");
   const std::optional<std::string> welcome =
       zt::files::ReadFile(data + "/Zandrel Tessaly Homepage.rtf");

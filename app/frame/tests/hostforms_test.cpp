@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -150,6 +151,7 @@ TEST_F(HostFormsTest, TheDuplexPromptStartsTheBackSidesBeforeTheRunEnds) {
   ASSERT_EQ(notices.texts.size(), 1u);
   EXPECT_EQ(notices.texts[0],
             "Turn over the document and place it on the scanner.  Click on 'OK' to begin scanning.");
+  EXPECT_EQ(notices.seen[0].prompt, std::optional<std::string>("Press Enter to start scanning"));
   EXPECT_EQ(host.calls, std::vector<std::string>{"next scan 3"});  // scanning goes on
   EXPECT_EQ(app::ScanRun.DuplexPass, 2);
   EXPECT_EQ(app::ScanRun.BackSideFirstPage, 2);

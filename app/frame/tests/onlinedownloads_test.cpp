@@ -10,7 +10,8 @@ namespace mainframe {
 namespace {
 
 // What the frame asks of the online books: File Open's offer of the files
-// last downloaded and the close's question while a download runs.
+// last downloaded, the close's question while a download runs and the
+// update installed once the program has gone.
 class OnlineDownloadsTest : public testing::FrameFixture {
  protected:
   void SetUp() override {
@@ -44,6 +45,12 @@ TEST_F(OnlineDownloadsTest, ClosingDuringADownloadAsksAndOnlyYesEndsIt) {
   frame->Close();
   EXPECT_FALSE(fakes.online.fetching);
   EXPECT_NE(std::find(ran.begin(), ran.end(), "Online.CancelAllFetches"), ran.end());
+}
+
+// The program's end hands a downloaded update to the patch installer.
+TEST_F(OnlineDownloadsTest, TheProgramsEndHandsTheDownloadedUpdateOn) {
+  ASSERT_TRUE(frame->Close());
+  EXPECT_NE(std::find(ran.begin(), ran.end(), "Online.InstallPendingPatch"), ran.end());
 }
 
 }  // namespace

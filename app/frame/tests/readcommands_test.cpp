@@ -16,13 +16,14 @@
 #include "outside/commandbar/tool.h"
 #include "platform/forms/lists.h"
 #include "platform/forms/timer.h"
+#include "platform/testing/treepaths.h"
 
 namespace mainframe {
 namespace {
 
 // The command bar of the shipped catalogue, its pop-ups recorded instead of shown.
 struct RecordedBar : zt::commandbar::TavrixView {
-  RecordedBar() : bar(zt::commandbar::ReadCatalogue(ZT_CATALOGUE_FILE)) {
+  RecordedBar() : bar(zt::commandbar::ReadCatalogue(zt::testing::SourcePath("data/commandbars/catalogue.tsv"))) {
     bar.SetView(this);
   }
   ~RecordedBar() override { bar.SetView(nullptr); }

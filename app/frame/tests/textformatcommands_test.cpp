@@ -15,6 +15,7 @@
 #include "outside/commandbar/tavrix.h"
 #include "outside/commandbar/tool.h"
 #include "platform/forms/lists.h"
+#include "platform/testing/treepaths.h"
 
 namespace mainframe {
 namespace {
@@ -53,7 +54,7 @@ class TextFormatCommandsTest : public testing::ReadFixture {
     return out;
   }
 
-  zt::commandbar::Tavrix bar{zt::commandbar::ReadCatalogue(ZT_CATALOGUE_FILE)};
+  zt::commandbar::Tavrix bar{zt::commandbar::ReadCatalogue(zt::testing::SourcePath("data/commandbars/catalogue.tsv"))};
 };
 
 using Lines = std::vector<std::string>;

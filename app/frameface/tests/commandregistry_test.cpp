@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app/core/tests/nullspeech.h"
 #include "app/frameface/messagebox.h"
 #include "outside/commandbar/catalogue.h"
+#include "platform/testing/treepaths.h"
 
 namespace {
 
@@ -19,7 +21,7 @@ using app::RunTimeCommand;
 // The ids written at build time are the catalogue's tools as the command bar
 // reads them, in the same order: a tool the reader knows always has its id.
 TEST(CommandIds, AreTheCatalogueToolsAsTheCommandBarReadsThem) {
-  const zt::commandbar::Catalogue catalogue = zt::commandbar::ReadCatalogue(ZT_CATALOGUE_FILE);
+  const zt::commandbar::Catalogue catalogue = zt::commandbar::ReadCatalogue(zt::testing::SourcePath("data/commandbars/catalogue.tsv"));
   ASSERT_EQ(catalogue.tools.size(), app::kCommandCount);
   for (std::size_t i = 0; i < catalogue.tools.size(); ++i) {
     const std::string& name = catalogue.tools[i].id;
@@ -82,8 +84,33 @@ TEST(CommandRegistry, HoldsOneProcedureForEachCommandAndRunTimeProcedure) {
   EXPECT_EQ(names, (std::vector<std::string>{"mnuSpellCheck", std::string(app::CommandName(last)),
                                              "ApplyToolbarSet", "BackColor"}));
 
-  registry.Add(CommandId::mnuSpellCheck, nullptr);  // an empty function empties the place
+  registry.Remove(CommandId::mnuSpellCheck);
   EXPECT_EQ(registry.Find(CommandId::mnuSpellCheck), nullptr);
+}
+
+// Two parts adding the same procedure is a programming error the
+// program's start stops at; the first procedure stays.
+TEST(CommandRegistry, RefusesASecondProcedureForThePlaceAndAnEmptyOne) {
+  app::testing::SpeechRecorder speech;
+  app::Dialogs dialogs;
+  CommandRegistry registry{speech, dialogs};
+  std::vector<std::string> ran;
+  registry.Add(CommandId::mnuSpellCheck, [&](const app::CommandCall&) { ran.push_back("first"); });
+  try {
+    registry.Add(CommandId::mnuSpellCheck, [&](const app::CommandCall&) { ran.push_back("second"); });
+    ADD_FAILURE() << "the second procedure was taken";
+  } catch (const std::logic_error& e) {
+    EXPECT_NE(std::string(e.what()).find("mnuSpellCheck"), std::string::npos) << e.what();
+  }
+  EXPECT_THROW(registry.Add(RunTimeCommand::kBackColor, nullptr), std::logic_error);
+  EXPECT_EQ(registry.Find(RunTimeCommand::kBackColor), nullptr);
+  (*registry.Find(CommandId::mnuSpellCheck))({});
+  EXPECT_EQ(ran, (std::vector<std::string>{"first"}));
+  // Emptied by its owner, the place takes a procedure again.
+  registry.Remove(CommandId::mnuSpellCheck);
+  registry.Add(CommandId::mnuSpellCheck, [&](const app::CommandCall&) { ran.push_back("again"); });
+  (*registry.Find(CommandId::mnuSpellCheck))({});
+  EXPECT_EQ(ran.back(), "again");
 }
 
 }  // namespace

@@ -210,4 +210,20 @@ TEST_F(ZndlBoxTest, CoreMessagesShowThroughIt) {
   EXPECT_EQ(said.back(), "Please enter your user name");  // no hint added
 }
 
+// A question that reaches the box by the road of notices keeps the key
+// that answers it; an empty prompt is the box's own hint.
+TEST_F(ZndlBoxTest, NoticesCarryTheirSpokenPromptToTheBox) {
+  varModule::MessageBoxNotices notices(dialogs);
+  script.AnswerMessage(7);
+  EXPECT_EQ(
+      zt::ShowPromptedNotice("Do you want to save?", zt::mb::kYesNoCancel, "Press Enter to save"),
+      7);
+  EXPECT_EQ(said.back(), "Do you want to save? Press Enter to save");
+  app::ShowCoreMessage("User 'ANN' is not on file.  Add?", app::kMbYesNo,
+                       "Press Enter to add a new user");
+  EXPECT_EQ(said.back(), "User 'ANN' is not on file.  Add? Press Enter to add a new user");
+  app::ShowReportBox("Error 5 in Save");
+  EXPECT_EQ(said.back(), "Error 5 in Save  ,     Press Enter to continue");
+}
+
 }  // namespace

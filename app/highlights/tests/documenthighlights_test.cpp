@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "app/core/application.h"
+#include "platform/forms/runtime.h"
 #include "app/documents/model/docmodel.h"
 #include "app/documents/wordlayer/tests/fakewordlayerports.h"
 #include "app/documents/model/headlessview.h"
@@ -106,6 +108,9 @@ class TestDocuments final : public DocumentHighlightsPorts {
   void SelectFootnote(int16_t, int32_t) override {}
   void SelectSound(int16_t, int32_t) override {}
   void ShowHelpTopic(const std::string&) override {}
+  void HideMagnifier() override { calls.push_back("HideMagnifier"); }
+  void CloseReplaceDialog() override { calls.push_back("CloseReplaceDialog"); }
+  std::vector<std::string> calls;
   OCR::WordLayer& Layer() override { return unbuilt.layer; }
   OCR::testing::UnbuiltLayer unbuilt;
 };
@@ -224,6 +229,28 @@ TEST(DocumentHighlights, WithoutAWindowEachQuestionHasItsPlainAnswer) {
   h.RefreshImageHighlights(kNoWindow);
   h.RestoreImageHSNB(kNoWindow);
   EXPECT_TRUE(rig.documents.told.empty());
+}
+
+}  // namespace
+}  // namespace Highlight
+
+namespace Highlight {
+namespace {
+
+// Find Object stands beside the document: the command returns with the
+// window shown and no modal dialog open, after the magnifier and the find
+// and replace window have gone; a second command keeps the one window.
+TEST(DocumentHighlights, TheFindObjectWindowIsModeless) {
+  zt::forms::Runtime::Start();
+  Rig rig;
+  rig.highlights.ShowFindObject();
+  EXPECT_TRUE(rig.highlights.FindObjectOpen());
+  EXPECT_EQ(app::ModalDialogDepth(), 0);
+  EXPECT_EQ(rig.documents.calls, (std::vector<std::string>{"HideMagnifier", "CloseReplaceDialog"}));
+  rig.highlights.ShowFindObject();
+  EXPECT_TRUE(rig.highlights.FindObjectOpen());
+  rig.highlights.CloseFindObject();
+  EXPECT_FALSE(rig.highlights.FindObjectOpen());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "app/docwindow/data/annotationtables.h"
 #include "app/highlights/positions.h"
 #include "app/highlights/tests/nullports.h"
+#include "outside/richtext/textdocument.h"
 
 namespace Highlight {
 namespace {
@@ -151,7 +152,28 @@ TEST(AnchorTest, TheFirstAnchorAtThePositionSaysWhy) {
       {5, true, 5, ""},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(AnchorBlockedMessage(positions, t, words, c.position, c.image, c.wordId), c.message) << c.position;
+    EXPECT_EQ(AnchorBlockedMessage(positions, nullptr, t, words, c.position, c.image, c.wordId), c.message) << c.position;
+}
+
+// In a text the bookmark is its tagged run: the caret inside it is
+// refused, the page's bookmark list is not asked.
+TEST(AnchorTest, ATextsBookmarkIsItsTaggedRun) {
+  app::AnnotationTables t;
+  NullWordNumbering words;
+  NullAnnotationFacts facts;
+  ImagePositions positions(t, words, facts);
+  ATX45Lib::TextDocument box;
+  box.SetText("one mark two");
+  box.SetSelStart(4);
+  box.SetSelLength(4);
+  box.SetHTag(kBookmarkTag + 1);
+  HighlightColours colours([](int16_t n) { return static_cast<uint32_t>(ATX45Lib::ColourOfNumber(n)); });
+  TextPositions text(box, colours);
+  EXPECT_EQ(AnchorBlockedMessage(positions, &text, t, words, 5, false, 0),
+            "There is already a bookmark at this position.");
+  EXPECT_EQ(AnchorBlockedMessage(positions, &text, t, words, 1, false, 0), "");
+  EXPECT_EQ(box.SelStart(), 4);
+  EXPECT_EQ(box.SelLength(), 4);
 }
 
 }  // namespace

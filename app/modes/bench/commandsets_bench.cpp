@@ -17,6 +17,7 @@
 #include "app/modes/tests/nullmodes.h"
 #include "outside/commandbar/catalogue.h"
 #include "outside/commandbar/tavrix.h"
+#include "platform/testing/treepaths.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ struct Facts : modes_test::NullStateFacts {
 };
 
 struct Setup {
-  Setup() : bar(zt::commandbar::ReadCatalogue(ZT_CATALOGUE_FILE)) { modes.ResetState(); }
+  Setup() : bar(zt::commandbar::ReadCatalogue(zt::testing::SourcePath("data/commandbars/catalogue.tsv"))) { modes.ResetState(); }
   zt::commandbar::Tavrix bar;
   Facts facts;
   Toolbars toolbars;

@@ -16,6 +16,7 @@
 #include "outside/commandbar/tavrix.h"
 #include "outside/commandbar/tool.h"
 #include "platform/core/errors.h"
+#include "platform/testing/treepaths.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ using zt::commandbar::Tavrix;
 
 class BarEntriesTest : public ::testing::Test {
  protected:
-  BarEntriesTest() : bar(zt::commandbar::ReadCatalogue(ZT_CATALOGUE_FILE)) {
+  BarEntriesTest() : bar(zt::commandbar::ReadCatalogue(zt::testing::SourcePath("data/commandbars/catalogue.tsv"))) {
     zt::SetReporter([this](bool, std::string_view text) { reports.emplace_back(text); });
   }
   ~BarEntriesTest() override {

@@ -86,6 +86,26 @@ TEST_F(PasswordDialogTest, CreateModeNeedsAMatchingConfirmation) {
   EXPECT_EQ(notices.texts, (std::vector<std::string>{kVerify, kMismatch}));
 }
 
+// A box takes the keyboard focus from Confirm: the focus leaving it asks
+// nothing more while the box is up (a second box stood over the main
+// window, behind which the dialogs vanished).
+TEST_F(PasswordDialogTest, AMismatchIsToldOnceThoughItsBoxTakesTheFocus) {
+  frmTestTakingPassword* shown = nullptr;
+  notices.answer = [&](const zt::Notice&) {
+    if (shown) user::Focus(shown->cmdOK);  // where a box's focus takes it from
+    return zt::mb::kAnswerOk;
+  };
+  Run(true, [&](frmTestTakingPassword& w) {
+    shown = &w;
+    user::Type(w.txtPassword, "Exam");
+    user::Focus(w.txtConfirm);
+    user::Type(w.txtConfirm, "Exim");
+    user::PressKey(w, 13);
+    user::Press(w.cmdCancel);
+  });
+  EXPECT_EQ(notices.texts, (std::vector<std::string>{kMismatch}));
+}
+
 TEST_F(PasswordDialogTest, EditingAndLimits) {
   Run(false, [](frmTestTakingPassword& w) {
     user::Type(w.txtPassword, "abcdefghijkl");  // the eleventh character does not go in

@@ -24,6 +24,7 @@
 #include "outside/commandbar/catalogue.h"
 #include "outside/commandbar/tavrix.h"
 #include "platform/core/errors.h"
+#include "platform/testing/treepaths.h"
 
 namespace modes_test {
 
@@ -124,7 +125,7 @@ struct Facts : NullStateFacts {
 
 class ModesTest : public ::testing::Test {
  protected:
-  ModesTest() : bar(zt::commandbar::ReadCatalogue(ZT_CATALOGUE_FILE)) {
+  ModesTest() : bar(zt::commandbar::ReadCatalogue(zt::testing::SourcePath("data/commandbars/catalogue.tsv"))) {
     zt::SetReporter([this](bool, std::string_view text) { reports.emplace_back(text); });
     app::ResetLockState();
     // Everything the sets show is checked, as the catalogue ships it.

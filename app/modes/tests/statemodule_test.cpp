@@ -11,6 +11,7 @@
 #include "outside/commandbar/tavrix.h"
 #include "platform/core/errors.h"
 #include "app/modes/tests/modesfixture.h"
+#include "platform/testing/treepaths.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ using zt::commandbar::Tavrix;
 
 class StateModuleTest : public ::testing::Test {
  protected:
-  StateModuleTest() : bar(zt::commandbar::ReadCatalogue(ZT_CATALOGUE_FILE)) {
+  StateModuleTest() : bar(zt::commandbar::ReadCatalogue(zt::testing::SourcePath("data/commandbars/catalogue.tsv"))) {
     zt::SetReporter([this](bool, std::string_view text) { reports.emplace_back(text); });
   }
   ~StateModuleTest() override {

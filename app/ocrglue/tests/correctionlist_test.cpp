@@ -13,6 +13,7 @@
 #include "outside/ocr/tests/scriptedbackend.h"
 #include "platform/core/files.h"
 #include "platform/testing/testroots.h"
+#include "platform/testing/treepaths.h"
 
 namespace ocrglue {
 namespace {
@@ -131,7 +132,7 @@ std::vector<std::string> WordsOf(const zt::ocr::OcrPage& page) {
 // The shipped English list mends the misreadings it names, each word once,
 // with the punctuation around it kept; other words stay.
 TEST_F(CorrectionListTest, TheShippedListMendsATableOfMisreadings) {
-  const std::string shipped = std::string(ZT_SHIPPED_DATA) + "/Common Files/English Corrections.srp";
+  const std::string shipped = zt::testing::SourcePath("data") + "/Common Files/English Corrections.srp";
   ASSERT_TRUE(zt::files::IsRegularFile(shipped)) << shipped;
   ASSERT_TRUE(zt::files::CloneFile(shipped, CorrectionList::GetCorrectionFileName("English"), false));
   const std::pair<const char*, const char*> table[] = {

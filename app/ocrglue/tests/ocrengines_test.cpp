@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include "app/core/apppaths.h"
 #include "app/core/startup.h"
 #include "app/core/usersettings.h"
+#include "app/frameface/messagebox.h"
 #include "outside/ocr/glyphor.h"
 #include "outside/ocr/tests/scriptedbackend.h"
+#include "platform/forms/dialogscript.h"
 #include "platform/testing/testroots.h"
 
 namespace ocrglue {
@@ -71,6 +74,33 @@ TEST_F(OcrEngines, TheScanningLanguageEnablesExactlyItsLanguage) {
   EXPECT_FALSE(ChangeScanLanguage(control_, prefs_, "Klingon"));
   EXPECT_FALSE(languages.Item(1)->Enabled());
   EXPECT_FALSE(languages.Item(2)->Enabled());
+}
+
+}  // namespace
+}  // namespace ocrglue
+
+namespace ocrglue {
+namespace {
+
+// While the scanning and reading languages differ the warning comes once;
+// a command-line job, which runs unattended, never shows it.
+TEST_F(OcrEngines, TheScanLanguageWarningComesOnceAndNeverInACommandLineJob) {
+  const int32_t reading = app::Settings.ReadingLanguage_v8;
+  app::Settings.ReadingLanguage_v8 = 1033;  // English
+  app::ScanLanguageName = "French";
+  app::Dialogs dialogs;
+  zt::forms::DialogScript script;
+  app::CommandLine.ExitAfterCommands = true;
+  RearmScanLanguageWarning();
+  WarnScanLanguageMismatch(dialogs);
+  EXPECT_TRUE(script.Messages().empty());
+  app::CommandLine.ExitAfterCommands = false;
+  WarnScanLanguageMismatch(dialogs);
+  WarnScanLanguageMismatch(dialogs);
+  ASSERT_EQ(script.Messages().size(), 1u);
+  EXPECT_EQ(script.Messages()[0].text.rfind("Warning: Scanning (OCR) language", 0), 0u) << script.Messages()[0].text;
+  RearmScanLanguageWarning();
+  app::Settings.ReadingLanguage_v8 = reading;
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ constexpr const char* kNeedsAddOn =
     "Before you can use Read the Web, the ZNDLReader Firefox extension must be installed. Do you "
     "want to install it?";
 constexpr const char* kChooseBrowser =
-    "Please select Firefox or Internet Explorer on the Reading panel of the Tools-->Options... "
+    "Please select Firefox or Any Browser on the Reading panel of the Tools-->Options... "
     "dialog.";
 constexpr const char* kBrowserRunning =
     "Browser is currently running. Please shut it down and select \"Read the Web\" again.";

@@ -8,6 +8,7 @@
 
 #include "app/core/apppaths.h"
 #include "app/core/application.h"
+#include "app/core/errorlog.h"
 #include "app/core/folderhelpers.h"
 #include "app/core/language.h"
 #include "app/core/preffilemodule.h"
@@ -30,6 +31,7 @@
 #include "platform/core/files.h"
 #include "platform/core/secrets.h"
 #include "platform/core/text.h"
+#include "platform/shell/launch.h"
 
 namespace Online {
 namespace {
@@ -41,6 +43,8 @@ constexpr int kNoDisc = 639;
 constexpr int kLoginRefused = 631;
 // The online button of the frame toolbars.
 constexpr int16_t kOnlineButton = 33;
+// The patch installer, beside the program.
+constexpr const char* kPatchInstaller = "zt-patcher";
 
 void Message(app::Dialogs& dialogs, const std::string& text) {
   dialogs.ZNDLBox(text, nullptr, 0, kInformation);
@@ -337,6 +341,16 @@ bool OnlineBooks::BookShareDecrypt(std::string& file) {
     file = target;
     return true;
   });
+}
+
+int32_t OnlineBooks::InstallPendingPatch() {
+  if (pendingPatch_.empty()) return -1;
+  const std::string installer = app::Paths.ProgramFolder + "/" + kPatchInstaller;
+  const zt::shell::StartResult started = zt::shell::StartProgram({installer, pendingPatch_});
+  if (!started.Started())
+    OCR::WriteLogLine("The patch installer " + installer + " could not be started for " + pendingPatch_ + ": " +
+                 started.error);
+  return started.pid;
 }
 
 void OnlineBooks::FetchDone(const BookPtr& book, const std::vector<std::string>& files, int32_t errorCode,

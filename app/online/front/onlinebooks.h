@@ -119,6 +119,11 @@ class OnlineBooks {
 
   // The update last downloaded, for the patch installer ("" : none).
   const std::string& PendingPatch() const { return pendingPatch_; }
+  // As the program ends: the patch installer of the program folder
+  // started on that update, which it checks and installs once the program
+  // has gone.  Its process, -1 when there is no update or it did not start
+  // (the program log says why).
+  int32_t InstallPendingPatch();
   // The downloaded files not yet offered by File Open.
   const std::vector<std::string>& OnlineFileList() const { return onlineFiles_; }
   void AddToOnlineFileList(const std::string& path);

@@ -24,6 +24,9 @@ class FrameOnline {
   // A book download runs; the close asks before it ends them all.
   virtual bool IsFetching() = 0;
   virtual void CancelAllFetches() = 0;
+  // As the program ends: the update downloaded this run, if any, goes to
+  // the patch installer.
+  virtual void InstallPendingPatch() = 0;
 };
 
 }  // namespace Online

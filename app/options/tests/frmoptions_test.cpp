@@ -738,7 +738,11 @@ TEST_F(OptionsTest, MagnifierShowImageLocksItsChoosersAndAnyChangeIsHandedOn) {
   script.OnModal([&](zt::forms::Form&) {
     f.ShowTab(Options::kMagnifier);
     auto& m = f.PaneAs<MagnifierPane>(Options::kMagnifier);
-    EXPECT_EQ(m.comboMagFont.ListIndex(), -1);
+    // A font the screen lacks shows as the font it is drawn in, when that
+    // one is listed.
+    const std::string standIn = zt::forms::Runtime::ScreenFontFor("No Such Font");
+    EXPECT_EQ(m.comboMagFont.ListIndex(),
+              standIn == "Arial" ? 0 : standIn == "DejaVu Sans" ? 1 : -1) << standIn;
     EXPECT_EQ(m.txtMagPreview.Text(), "Magnify");
     zt::forms::user::Press(m.chkMagImage);
     EXPECT_FALSE(m.icMagTextColor.Enabled());
@@ -870,7 +874,7 @@ TEST_F(OptionsTest, ReadTheWebBrowserFallsBackWithoutTheAddOn) {
     EXPECT_TRUE(Called(ports, "install add-on"));
     EXPECT_TRUE(r.optBrowserIE.Value());
     EXPECT_EQ(r.v.browser, "IE");
-    EXPECT_EQ(ports.said.back(), "Internet Explorer will be used for Read the Web");
+    EXPECT_EQ(ports.said.back(), "Any browser will be used for Read the Web");
     EXPECT_TRUE(f.cmdOptionsOK.Enabled());
     ports.addOn = true;
     r.optBrowserFirefox.SetValue(true);

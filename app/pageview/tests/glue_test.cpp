@@ -40,6 +40,7 @@
 #include "platform/forms/hostedcontrol.h"
 #include "platform/forms/runtime.h"
 #include "platform/gdi/bitmap.h"
+#include "platform/testing/treepaths.h"
 
 namespace pageview::testing {
 namespace {
@@ -267,7 +268,7 @@ TEST(PageViewInProgram, ThePageSelectionOffersCopy) {
   std::filesystem::create_directories(user);
   std::filesystem::create_directories(temp);
   {
-    zt::commandbar::Tavrix bar{zt::commandbar::ReadCatalogue(ZT_CATALOGUE_FILE)};
+    zt::commandbar::Tavrix bar{zt::commandbar::ReadCatalogue(zt::testing::SourcePath("data/commandbars/catalogue.tsv"))};
     doctest::NullDocPorts docPorts;
     app::ScopedDocuments docs(docPorts, user, temp);
     // The modes' facts over a window state of their own: this test reads

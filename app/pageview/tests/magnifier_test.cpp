@@ -107,6 +107,7 @@ class FakeSource : public MagnifierSource {
     return true;
   }
   PrefFileModule::PrefFiles& Prefs() override { return prefs; }
+  zt::forms::Form* MainWindow() override { return nullptr; }
   PrefFileModule::PrefFiles prefs;
   bool framed = false;
   // A main window filling a screen of 1366 by 768 pixels: menu bar and
@@ -351,7 +352,7 @@ TEST_F(WindowMagnifierSourceTest, ReadsTheActiveWindowsWordsInShownPixels) {
   FakeWindow& w = host.Add(1);
   w.ocr = MakePage({MakeRegion(100, 200, 1, 2)});
   host.Layer().VirBuild(w.ocr, 1, false, nullptr);
-  WindowMagnifierSource source(site);
+  WindowMagnifierSource source(site, nullptr);
   EXPECT_EQ(source.ActiveDocTag(), 1);
   EXPECT_TRUE(source.ShowsPageImage(1));
   MagnifierSource::Word word;

@@ -109,6 +109,12 @@ class NullPageWindow : public PageWindow {
   std::string ImageSelString() override { return {}; }
   void DragOutText(const std::string&) override {}
   int32_t GetNotePosition(int32_t) override { return 0; }
+  int16_t NoteType(int32_t) override { return 0; }
+  void ZoomTextAt(int32_t, int32_t, int32_t) override {}
+  void PlaceTextCaretAt(int32_t, int32_t) override {}
+  int32_t NoteIdent(int32_t) override { return -1; }
+  void FocusNote(int32_t) override {}
+  int32_t SoundIdent(int32_t) override { return -1; }
   bool HasSelectedNote() override { return false; }
   void SelectAllNoteText() override {}
   void RotatePage(int32_t) override {}
@@ -135,6 +141,8 @@ class NullPageWindow : public PageWindow {
   int32_t RulerHeight() override { return 0; }
   void SetDocWidth(int32_t) override {}
   void BringToFront() override {}
+  SavedPlace SavedPlacement() override { return {}; }
+  void Close() override {}
 
  private:
   WindowViewState view_;
@@ -192,6 +200,13 @@ class NullPageViewPorts : public PageViewPorts {
   int32_t SelectedFootnote() override { return -1; }
   void SelectFootnote(int16_t, int32_t, int16_t) override {}
   void RefreshImageHighlightsAndNotes(int16_t) override {}
+  int32_t NoteAnchorFrom(int16_t, int32_t, bool, int16_t&) override { return -1; }
+  int32_t SoundAnchorFrom(int16_t, int32_t, bool, int16_t&) override { return -1; }
+  int32_t SelectedSound() override { return -1; }
+  void SelectSound(int16_t, int32_t) override {}
+  void PlayOrEditSound(int16_t, int32_t) override {}
+  void OpenFootnote(int16_t, int32_t) override {}
+  void RestorePendingSelection(int16_t) override {}
   OCR::WordLayer& Layer() override { return unbuilt.layer; }
   OCR::testing::UnbuiltLayer unbuilt;
   int32_t VirGetNumWords(int16_t, const std::shared_ptr<zt::ocr::OcrPage>&) override { return 0; }

@@ -22,6 +22,7 @@
 #include "platform/core/files.h"
 #include "platform/core/text.h"
 #include "platform/testing/testroots.h"
+#include "platform/testing/treepaths.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ struct Writer {
   explicit Writer(bool learning) {
     frame.settings["WPTrainOnTyping"] = learning ? "True" : "False";
     wp.AttachWindow(&window);
-    wp.WordPredictor().LoadDatabase(std::string(ZT_SHIPPED_DATA) +
+    wp.WordPredictor().LoadDatabase(zt::testing::SourcePath("data") +
                                     "/Common Files/PredictionEnglish.zwp");
     docs.Put("|");
   }

@@ -35,6 +35,7 @@
 #include "platform/core/errors.h"
 #include "platform/forms/runtime.h"
 #include "platform/testing/testroots.h"
+#include "platform/testing/treepaths.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ void BM_DefinitionInADictionaryWindow(benchmark::State& state) {
   // The shipped command bar, as the program has it: the windows' command
   // states find their tools (without it each look-up failed thousands of
   // times over, which the program never does).
-  zt::commandbar::Tavrix bar{zt::commandbar::ReadCatalogue(ZT_CATALOGUE_FILE)};
+  zt::commandbar::Tavrix bar{zt::commandbar::ReadCatalogue(zt::testing::SourcePath("data/commandbars/catalogue.tsv"))};
   // With the dictionaries' menu the program builds at start.
   mainframe::TavrixCommandBarPorts menus(bar);
   varModule::BuildDictMenus(menus);

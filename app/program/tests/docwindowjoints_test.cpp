@@ -32,6 +32,7 @@
 #include "outside/ocr/tests/testpictures.h"
 #include "outside/richtext/atx45.h"
 #include "platform/core/files.h"
+#include "platform/forms/framewindow.h"
 #include "platform/forms/hostedcontrol.h"
 #include "platform/gdi/clipboard.h"
 #include "platform/testing/testroots.h"
@@ -115,6 +116,46 @@ TEST(DocumentWindowJoints, CutCopyAndPasteWorkOnTheTextOfTheSelectedNoteOfAPage)
     Select(note, 12, 12);
     run.Menu("mnuPaste");
     EXPECT_EQ(TextOf(note), "rivers lakes and");
+  });
+}
+
+// The find bar searches the document it was opened over: another document
+// taking the activation hides it; the same document keeps it.
+TEST(DocumentWindowJoints, AnotherDocumentTakingTheActivationHidesTheFindBar) {
+  InWholeProgram([](ProgramRun& run) {
+    const int16_t poem = run.Open(run.Write("Poem.txt", "Roses are red."));
+    const int16_t story = run.Open(run.Write("Story.txt", "Once upon a time."));
+    ASSERT_GT(poem, 0);
+    ASSERT_GT(story, 0);
+    run.Menu("mnuSearch");
+    ASSERT_TRUE(run.Frame().FindBarVisible());
+    run.Documents().SetActiveDocTag(story);
+    run.Settle();
+    EXPECT_TRUE(run.Frame().FindBarVisible());
+    run.Documents().SetActiveDocTag(poem);
+    ASSERT_TRUE(run.WaitUntil([&] { return run.Documents().ActiveDocTag() == poem; }));
+    run.Settle();
+    EXPECT_FALSE(run.Frame().FindBarVisible());
+  });
+}
+
+// A plain text opens in the student's writing font (Arial 18 bold unless
+// chosen otherwise) with the zoom at its size, 180 %, so that Zoom In makes
+// it bigger.
+TEST(DocumentWindowJoints, APlainTextOpensInTheWritingFontAndZoomsFromItsSize) {
+  InWholeProgram([](ProgramRun& run) {
+    const int16_t doc = run.Open(run.Write("Story.txt", "A story of the sea.\n"));
+    ASSERT_GT(doc, 0);
+    frmChildDoc* w = docwindow::Window(run.Documents(), doc);
+    ASSERT_NE(w, nullptr);
+    ATX45Lib::ATX45& box = w->TextBox();
+    run.SelectActiveText(0, box.TextLength());
+    EXPECT_EQ(box.FontName(), app::Settings.FontName);
+    EXPECT_EQ(box.FontSize(), app::Settings.FontSize);
+    EXPECT_EQ(w->DocZoomPercent, app::Settings.FontSize * 10);
+    run.Menu("mnuZoomIn");
+    run.SelectActiveText(0, box.TextLength());
+    EXPECT_GT(box.FontSize(), app::Settings.FontSize);
   });
 }
 
@@ -279,6 +320,34 @@ TEST(DocumentWindowJoints, AddFootnoteAndItsKeyAnchorANoteOnARecognisedPage) {
     run.Settle();
     EXPECT_EQ(DrawnFootnotes(w), 2);
     EXPECT_TRUE(w.TextBox2Visible());
+  });
+}
+
+// Window > Arrange Icons lines up the minimised windows and leaves an
+// open one, and its text box, as they were: it tiled every window, the
+// text box keeping its old size.
+TEST(DocumentWindowJoints, ArrangeIconsLeavesTheOpenWindowsAsTheyAre) {
+  InWholeProgram([](ProgramRun& run) {
+    const int16_t one = run.Open(run.Write("One.txt", "Rivers carry water to the sea.\n"));
+    const int16_t two = run.Open(run.Write("Two.txt", "Rain falls on the hills.\n"));
+    frmChildDoc* open = docwindow::Window(run.Documents(), one);
+    frmChildDoc* icon = docwindow::Window(run.Documents(), two);
+    ASSERT_TRUE(open && icon);
+    zt::forms::SetWindowState(*open, zt::forms::WindowState::Normal);
+    open->Move(300, 300);
+    open->Resize(6000, 4000);
+    zt::forms::SetWindowState(*icon, zt::forms::WindowState::Minimized);
+    run.Settle();
+    auto place = [](const zt::forms::Form& f) {
+      return std::vector<int32_t>{f.Left(), f.Top(), f.Width(), f.Height()};
+    };
+    const std::vector<int32_t> before = place(*open);
+    const int32_t boxWidth = open->TextBox().Width();
+    run.Menu("mnuArrangeIcons");
+    EXPECT_EQ(place(*open), before);
+    EXPECT_EQ(open->TextBox().Width(), boxWidth);
+    EXPECT_EQ(zt::forms::GetWindowState(*icon), zt::forms::WindowState::Minimized);
+    EXPECT_EQ(icon->Left(), 0);
   });
 }
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app/core/registrysettings.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/docwindowface.h"
 #include "app/docwindow/docwindowports.h"
@@ -16,10 +17,14 @@
 #include "app/frame/frmmdi.h"
 #include "app/frame/hostforms.h"
 #include "app/highlights/highlightsface.h"
+#include "app/modes/featurelocks.h"
+#include "app/modes/frmlockfeatures.h"
+#include "app/modes/frmtesttakingpassword.h"
 #include "app/prediction/predictionface.h"
 #include "app/program/tests/wholeprogram.h"
 #include "outside/ocr/tests/testpictures.h"
 #include "outside/richtext/atx45.h"
+#include "platform/core/text.h"
 #include "platform/forms/containers.h"
 #include "platform/forms/dialogscript.h"
 #include "platform/forms/timer.h"
@@ -166,6 +171,91 @@ TEST(ModeJoints, TheCaretTimerStopsQuietlyWhenTheLastDocumentCloses) {
     ASSERT_TRUE(run.WaitUntil([&] { return !hidden->tmrCursor.Enabled(); }));
     for (const std::string& line : run.LogLines())
       EXPECT_EQ(line.find("tmrcursor_Timer"), std::string::npos) << line;
+  });
+}
+
+// The dictionary locked for a test: its key does nothing to the text
+// (Ctrl+D is Definition's, and deleted the selected word in the box), and
+// Look Up Word I Type is locked with it.
+TEST(ModeJoints, TheLockedDictionarysKeysAndLookUpDoNothing) {
+  program::testing::ProgramStart start;
+  start.beforeStart = [] {
+    varModule::SaveRegistrySetting(varModule::SettingsKey("TestTaking"), "DictionaryEnabled", "False");
+  };
+  InWholeProgram(
+      [](ProgramRun& run) {
+        ASSERT_FALSE(app::FeatureLocks.DictionaryEnabled);
+        const int16_t doc = run.Open(run.Write("Essay.rtf", kModeEssay));
+        ASSERT_GT(doc, 0);
+        frmChildDoc* w = docwindow::Window(run.Documents(), doc);
+        ASSERT_NE(w, nullptr);
+        EXPECT_FALSE(run.Offered("mnuGetDefinition"));
+        EXPECT_FALSE(run.Offered("mnuSpecificLexical"));
+        ATX45Lib::ATX45& box = w->TextBox();
+        box.SetFocus();
+        run.SelectActiveText(0, 6);
+        const std::string before = box.Text();
+        zt::forms::user::PressKeyAtFocus('D', 2);
+        zt::forms::user::PressKeyAtFocus('K', 2);
+        run.Settle();
+        EXPECT_EQ(box.Text(), before);
+      },
+      start);
+}
+
+// The teacher's error boxes stand over the window they answer: over the
+// main window they raised it above the Lock Features and Create Password
+// windows, which vanished behind it.  A box says what the lock has.
+TEST(ModeJoints, TheLockWindowsBoxesStandOverThemAndTheBoxShowsTheLockKept) {
+  InWholeProgram([](ProgramRun& run) {
+    namespace user = zt::forms::user;
+    zt::forms::DialogScript& script = run.Script();
+    script.OnModal([&](zt::forms::Form& f) {
+      auto& w = dynamic_cast<frmLockFeatures&>(f);
+      user::Press(w.chkTestTakingPassword);  // protection on: a new password
+      user::Press(w.cmdOptionsApply);
+      // Reading is allowed; picking "Enabled" again with a wrong password
+      // leaves it shown as allowed, and "Disabled" with a wrong one too.
+      w.ShowTab(1);
+      zt::forms::ComboBox& reading = w.Combo("comboReadingEnabled");
+      ASSERT_EQ(reading.ListIndex(), 1);
+      user::Choose(reading, 1);
+      EXPECT_EQ(reading.ListIndex(), 1);
+      user::Choose(reading, 0);
+      EXPECT_EQ(reading.ListIndex(), 1);
+      user::Press(w.cmdOptionsCancel);
+    });
+    script.OnModal([](zt::forms::Form& f) {
+      auto& p = dynamic_cast<frmTestTakingPassword&>(f);
+      user::Type(p.txtPassword, "Exam");
+      user::Focus(p.txtConfirm);
+      user::Type(p.txtConfirm, "Exim");
+      user::PressKey(p, 13);  // the boxes do not match
+      user::Type(p.txtPassword, "Exam");
+      user::Focus(p.txtConfirm);
+      user::Type(p.txtConfirm, "Exam");
+      user::PressKey(p, 13);
+    });
+    for (int i = 0; i < 2; ++i) {
+      script.OnModal([](zt::forms::Form& f) {
+        auto& p = dynamic_cast<frmTestTakingPassword&>(f);
+        user::Type(p.txtPassword, "wrong");
+        user::PressKey(p, 13);
+      });
+    }
+    run.Menu("mnuMachineOptions");
+    EXPECT_TRUE(app::FeatureLocks.ReadingEnabled);
+    std::vector<std::string> boxes;
+    for (const zt::forms::ShownMessage& m : script.Messages())
+      boxes.push_back(m.ownerName + ": " + zt::text::ReplaceAll(m.text, "\r", " "));
+    EXPECT_EQ(script.ModalForms(),
+              (std::vector<std::string>{"frmLockFeatures", "frmTestTakingPassword",
+                                        "frmTestTakingPassword", "frmTestTakingPassword"}));
+    EXPECT_EQ(boxes, (std::vector<std::string>{
+                         "frmTestTakingPassword: Confirmation doesn't match password, please "
+                         "re-enter the password.",
+                         "frmLockFeatures: Invalid password entered!",
+                         "frmLockFeatures: Invalid password entered!"}));
   });
 }
 

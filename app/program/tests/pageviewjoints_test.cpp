@@ -2,24 +2,39 @@
 // The page view's joints as the whole program answers them: Select All in
 // a text document and on a recognised page, the image selector, the
 // zone and header/footer editors' adjustments when the view is reset
-// under them, and the fit of a page turned to.
+// under them, the fit of a page turned to, the keys of a page image and
+// the page box.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <variant>
+#include <vector>
 
+#include "app/core/programstate.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/docwindowports.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/documents/model/filemodule.h"
+#include "app/documents/model/docmodel.h"
+#include "app/frame/combobars.h"
 #include "app/frame/frameports.h"
 #include "app/frame/frmmdi.h"
 #include "app/pageview/pageviewface.h"
 #include "app/program/tests/wholeprogram.h"
+#include "app/reading/engine/readingface.h"
 #include "controls/pageimage/annotationsite.h"
+#include "controls/pageimage/docuvantctrl.h"
 #include "outside/ocr/tests/testpictures.h"
 #include "outside/richtext/atx45.h"
+#include "platform/core/clock.h"
+#include "platform/forms/buttons.h"
+#include "platform/forms/dialogscript.h"
+#include "platform/forms/hostedcontrol.h"
+#include "platform/forms/textcontrols.h"
+#include "platform/forms/userinput.h"
+#include "platform/testing/clocks.h"
 
 namespace {
 
@@ -66,6 +81,22 @@ TEST(PageViewJoints, TheImageSelectorComesAndGoesOverAPageImage) {
     run.Menu("mnuImageSelector");
     EXPECT_FALSE(run.Checked("mnuImageSelector"));
     EXPECT_FALSE(run.Checked("mnuImageSelectorPopup"));
+  });
+}
+
+// Read leaves the image-area selector: a press on the page then stops the
+// reading, where it drew a rubber band while the page went on being read.
+TEST(PageViewJoints, ReadingAPageLeavesTheImageSelector) {
+  InWholeProgram([](ProgramRun& run) {
+    frmChildDoc* w = OpenRecognisedPage(run);
+    ASSERT_NE(w, nullptr);
+    run.Menu("mnuImageSelector");
+    ASSERT_TRUE(run.Checked("mnuImageSelector"));
+    run.Menu("mnuReadStartReading");
+    ASSERT_TRUE(run.Frame().Ports().reading.IsReading());
+    EXPECT_FALSE(run.Checked("mnuImageSelector"));
+    EXPECT_FALSE(run.Checked("mnuImageSelectorPopup"));
+    run.Frame().Ports().reading.StopReading();
   });
 }
 
@@ -157,6 +188,271 @@ TEST(PageViewJoints, AHeaderFooterAdjustmentIsDroppedWhenTheViewIsReset) {
   });
 }
 
+// A key pressed and let go on the page image, as the window system
+// delivers it to the control that has the keyboard.
+void PressOnPage(frmChildDoc& w, int key, int shift = 0) {
+  zt::forms::HostedControl* c = w.ImageControl().Window();
+  c->SimulateKey(key, shift, true);
+  c->SimulateKey(key, shift, false);
+}
+
+void TypeOnPage(frmChildDoc& w, const std::string& text) {
+  zt::forms::HostedControl* c = w.ImageControl().Window();
+  for (char ch : text) {
+    const int key = ch == ' ' ? 32 : std::toupper(static_cast<unsigned char>(ch));
+    c->SimulateKey(key, 0, true);
+    c->SimulateText(std::string(1, ch));
+    c->SimulateKey(key, 0, false);
+  }
+}
+
+std::string NoteText(const app::AnnotationRef& a) {
+  std::string text;
+  if (a) a->get_Text(text);
+  return text;
+}
+
+// The Voice Note window records a second of the silent device and keeps it.
+void RecordASecond(zt::forms::Form& form) {
+  zt::ManualClock clock;
+  zt::testing::ScopedProcessClock use(&clock);
+  auto* record = dynamic_cast<zt::forms::CommandButton*>(form.FindControl("cmdRecord"));
+  auto* ok = dynamic_cast<zt::forms::CommandButton*>(form.FindControl("cmdOK"));
+  ASSERT_TRUE(record && ok) << form.Name();
+  zt::forms::user::Press(*record);
+  clock.Advance(1000);
+  zt::forms::user::Press(*record);
+  zt::forms::user::Press(*ok);
+}
+
+// Tab and Shift+Tab step the caret from anchor to anchor of the page,
+// each becoming the selected one, and Enter opens the selected footnote
+// or plays the selected voice note; before, a student working a page by
+// keyboard reached none of them.
+TEST(PageViewJoints, TabStepsFromAnchorToAnchorOfAPageAndEnterOpensTheSelectedOne) {
+  InWholeProgram([](ProgramRun& run) {
+    frmChildDoc* w = OpenRecognisedPage(run);
+    ASSERT_NE(w, nullptr);
+    const int16_t doc = w->DocTag();
+    docwindow::WindowPageViewPorts& view = w->Ports().PageView();
+    docwindow::WindowHighlightPorts& marks = w->Ports().Highlights();
+    app::AnnotationTables& t = w->Data()->Tables();
+    // A footnote at "water", its pane closed again.
+    view.SetImageSelection(doc, 3, 1);
+    run.Frame().Ports().notes->CreateFootnote(doc, false);
+    run.Settle();
+    ASSERT_EQ(t.GetNumNotes(), 1);
+    const int32_t footnote = t.GetNoteIdent(1);
+    marks.CloseFootnote(doc);
+    ASSERT_FALSE(w->TextBox2Visible());
+    // A voice note recorded at "falls".
+    int32_t top = 0, left = 0, bottom = 0, right = 0;
+    ASSERT_TRUE(view.WordRect(doc, 8, top, left, bottom, right));
+    run.Script().OnModal(RecordASecond);
+    run.Frame().Ports().notes->CreateStickyOrTextOrVoiceNote(doc, 4);
+    marks.ContinueCreateStickyOrTextOrVoiceNote(doc, (left + right) / 2, (top + bottom) / 2);
+    run.Settle();
+    ASSERT_EQ(t.GetNumSounds(), 1);
+    const int32_t sound = t.GetSoundIdent(1);
+
+    view.SetImageSelection(doc, 1, 0);
+    PressOnPage(*w, 9);
+    EXPECT_EQ(view.SelectStartWord(doc), 3);
+    EXPECT_EQ(view.SelectLength(doc), 0);
+    EXPECT_EQ(marks.SelectedFootnoteId(), footnote);
+    PressOnPage(*w, 9);
+    EXPECT_EQ(view.SelectStartWord(doc), 8);
+    EXPECT_EQ(marks.SelectedSoundId(), sound);
+    EXPECT_LE(marks.SelectedFootnoteId(), 0) << "one anchor is selected at a time";
+    PressOnPage(*w, 9);  // none further on
+    EXPECT_EQ(view.SelectStartWord(doc), 8);
+    EXPECT_EQ(marks.SelectedSoundId(), sound);
+
+    // Enter on the voice note plays it in the Voice Note window.
+    const std::size_t shown = run.Script().ModalForms().size();
+    run.Script().OnModal([](zt::forms::Form& f) {
+      auto* cancel = dynamic_cast<zt::forms::CommandButton*>(f.FindControl("cmdCancel"));
+      ASSERT_NE(cancel, nullptr) << f.Name();
+      zt::forms::user::Press(*cancel);
+    });
+    PressOnPage(*w, 13);
+    ASSERT_EQ(run.Script().ModalForms().size(), shown + 1);
+    EXPECT_EQ(run.Script().ModalForms().back(), "frmWAV");
+
+    PressOnPage(*w, 9, 1);  // Shift+Tab
+    EXPECT_EQ(view.SelectStartWord(doc), 3);
+    EXPECT_EQ(marks.SelectedFootnoteId(), footnote);
+    EXPECT_LE(marks.SelectedSoundId(), 0);
+    PressOnPage(*w, 13);
+    EXPECT_TRUE(w->TextBox2Visible()) << "Enter opens the selected footnote";
+  });
+}
+
+// Tab reaches a sticky note, which then takes what is typed, and while it
+// is typed in the arrow keys move its caret: they moved the page's word
+// selection instead, and typing went on at the end of the note.
+TEST(PageViewJoints, TabGivesAStickyNoteTheKeyboardAndItKeepsTheArrowKeys) {
+  InWholeProgram([](ProgramRun& run) {
+    frmChildDoc* w = OpenRecognisedPage(run);
+    ASSERT_NE(w, nullptr);
+    const int16_t doc = w->DocTag();
+    docwindow::WindowPageViewPorts& view = w->Ports().PageView();
+    int32_t top = 0, left = 0, bottom = 0, right = 0;
+    ASSERT_TRUE(view.WordRect(doc, 8, top, left, bottom, right));
+    run.Frame().Ports().notes->CreateStickyOrTextOrVoiceNote(doc, 3);
+    w->Ports().Highlights().ContinueCreateStickyOrTextOrVoiceNote(doc, left, top);
+    run.Settle();
+    app::AnnotationTables& t = w->Data()->Tables();
+    ASSERT_EQ(t.GetNumNotes(), 1);
+    TypeOnPage(*w, "Rain");
+    PressOnPage(*w, 27);  // Esc: the page takes the keyboard back
+    run.Settle();
+    ASSERT_EQ(w->Data()->Fields.objSelectedNote, nullptr);
+    const app::AnnotationRef note = t.GetNoteObject(1);
+    ASSERT_EQ(NoteText(note), "Rain");
+
+    view.SetImageSelection(doc, 1, 0);
+    PressOnPage(*w, 9);
+    run.Settle();
+    ASSERT_EQ(w->Data()->Fields.objSelectedNote, note) << "the note has the keyboard";
+    const std::string before = NoteText(note);
+    TypeOnPage(*w, " now");
+    const std::string typed = NoteText(note);
+    ASSERT_EQ(typed.size(), before.size() + 4) << typed;
+    const std::size_t caret = typed.find(" now") + 4;
+    PressOnPage(*w, 37);
+    PressOnPage(*w, 37);
+    TypeOnPage(*w, "k");
+    EXPECT_EQ(NoteText(note), typed.substr(0, caret - 2) + "k" + typed.substr(caret - 2));
+    EXPECT_EQ(view.SelectStartWord(doc), 1) << "the page's selection stays";
+  });
+}
+// Read on a page closes the sticky note being typed in, its text kept:
+// the note stayed open for typing, its caret in it, while the page was read.
+TEST(PageViewJoints, ReadingAPageClosesTheNoteBeingTypedIn) {
+  InWholeProgram([](ProgramRun& run) {
+    frmChildDoc* w = OpenRecognisedPage(run);
+    ASSERT_NE(w, nullptr);
+    const int16_t doc = w->DocTag();
+    int32_t top = 0, left = 0, bottom = 0, right = 0;
+    ASSERT_TRUE(w->Ports().PageView().WordRect(doc, 8, top, left, bottom, right));
+    run.Frame().Ports().notes->CreateStickyOrTextOrVoiceNote(doc, 3);
+    w->Ports().Highlights().ContinueCreateStickyOrTextOrVoiceNote(doc, left, top);
+    run.Settle();
+    ASSERT_NE(w->Data()->Fields.objSelectedNote, nullptr) << "the note is being typed in";
+    TypeOnPage(*w, "Rain");
+    run.Menu("mnuReadStartReading");
+    EXPECT_EQ(w->Data()->Fields.objSelectedNote, nullptr);
+    app::AnnotationTables& t = w->Data()->Tables();
+    ASSERT_EQ(t.GetNumNotes(), 1);
+    EXPECT_EQ(NoteText(t.GetNoteObject(1)), "Rain");
+    run.Frame().Ports().reading.StopReading();
+  });
+}
+
+// A selection made backwards on a page (Shift+Left) grows at its start
+// when the previous unit is read with Shift held; it shrank from its end.
+TEST(PageViewJoints, AStepBackWithShiftGrowsABackwardSelectionAtItsStart) {
+  InWholeProgram([](ProgramRun& run) {
+    frmChildDoc* w = OpenRecognisedPage(run);
+    ASSERT_NE(w, nullptr);
+    const int16_t doc = w->DocTag();
+    docwindow::WindowPageViewPorts& view = w->Ports().PageView();
+    view.SetImageSelection(doc, 5, 0);  // before "the"
+    PressOnPage(*w, 37, 1);
+    PressOnPage(*w, 37, 1);  // Shift+Left twice: "water to"
+    ASSERT_EQ(view.SelectStartWord(doc), 3);
+    ASSERT_EQ(view.SelectLength(doc), 2);
+    app::State.LastKeyShiftState = 1;  // Shift held
+    run.Menu("mnuReadBack");
+    EXPECT_EQ(view.SelectStartWord(doc), 1);
+    EXPECT_EQ(view.SelectLength(doc), 4) << "the selection keeps its end, before \"the\"";
+  });
+}
+
+// A right-button zoom in a text zooms around the place pressed: the caret
+// goes to the word there and the zoomed view shows it; it zoomed the text
+// with the view left at the top.
+TEST(PageViewJoints, ARightButtonZoomOfATextShowsThePlacePressed) {
+  InWholeProgram([](ProgramRun& run) {
+    std::string text;
+    for (int i = 1; i <= 60; ++i) text += "Line " + std::to_string(i) + " is here.\n";
+    const int16_t doc = run.Open(run.Write("Lines.txt", text));
+    ASSERT_GT(doc, 0);
+    ATX45Lib::ATX45& box = docwindow::Window(run.Documents(), doc)->TextBox();
+    run.SelectActiveText(0, 0);
+    run.Settle();
+    // The right button pressed on line 12, as the window takes it.
+    int32_t top = 0, height = 0;
+    box.LineTopHeight(11, 0, top, height);
+    ASSERT_GT(height, 0);
+    ASSERT_LT(top + height, box.ScrollVert() + box.TextAreaHeight()) << "line 12 is in sight";
+    ASSERT_TRUE(box.MouseDown);
+    box.MouseDown(2, 0, 300, top + height / 2 - box.ScrollVert());
+    run.Menu("mnuRightButtonZoom400");
+    const int32_t line = static_cast<int32_t>(box.Text().find("Line 12 "));
+    EXPECT_GE(box.SelStart(), line);
+    EXPECT_LE(box.SelStart(), line + 15);
+    int32_t x = 0, y = 0;
+    box.CurToXY(box.CurPar(), box.CurChar(), x, y);
+    EXPECT_GE(y, box.ScrollVert());
+    EXPECT_LT(y, box.ScrollVert() + box.TextAreaHeight()) << "the zoomed view shows line 12";
+  });
+}
+
+// A footnote opened from the right-button menu of a text: the text's caret
+// goes to the place pressed as the footnote's pane opens, the view as it was.
+TEST(PageViewJoints, AFootnoteOpenedInATextPutsItsCaretWhereTheRightButtonPressed) {
+  InWholeProgram([](ProgramRun& run) {
+    std::string rtf = "{\\rtf1\\ansi ";
+    for (int i = 1; i <= 20; ++i) rtf += "Line " + std::to_string(i) + " is here.\\par ";
+    const int16_t doc = run.Open(run.Write("Lines.rtf", rtf + "}"));
+    ASSERT_GT(doc, 0);
+    frmChildDoc* w = docwindow::Window(run.Documents(), doc);
+    ATX45Lib::ATX45& box = w->TextBox1();
+    const int32_t word = static_cast<int32_t>(box.Text().find("here", box.Text().find("Line 3 ")));
+    run.SelectActiveText(word, 4);
+    int32_t top = 0, height = 0;
+    box.LineTopHeight(7, 0, top, height);  // line 8
+    ASSERT_GT(height, 0);
+    ASSERT_TRUE(box.MouseDown);
+    box.MouseDown(2, 0, 300, top + height / 2 - box.ScrollVert());
+    const int32_t scroll = box.ScrollVert();
+    run.Menu("mnuNote");
+    ASSERT_TRUE(w->TextBox2Visible()) << "the footnote's pane is open";
+    const int32_t line = static_cast<int32_t>(box.Text().find("Line 8 "));
+    EXPECT_GE(box.SelStart(), line);
+    EXPECT_LE(box.SelStart(), line + 15);
+    EXPECT_EQ(box.ScrollVert(), scroll);
+  });
+}
+
+// Words selected in a sticky note are the page's selection once the note
+// is left, so that Read reads them: the page kept a caret.
+TEST(PageViewJoints, WordsSelectedInAStickyNoteAreThePagesSelection) {
+  InWholeProgram([](ProgramRun& run) {
+    frmChildDoc* w = OpenRecognisedPage(run);
+    ASSERT_NE(w, nullptr);
+    const int16_t doc = w->DocTag();
+    docwindow::WindowPageViewPorts& view = w->Ports().PageView();
+    int32_t top = 0, left = 0, bottom = 0, right = 0;
+    ASSERT_TRUE(view.WordRect(doc, 8, top, left, bottom, right));
+    run.Frame().Ports().notes->CreateStickyOrTextOrVoiceNote(doc, 3);
+    w->Ports().Highlights().ContinueCreateStickyOrTextOrVoiceNote(doc, left, top);
+    run.Settle();
+    const app::AnnotationRef note = w->Data()->Fields.objSelectedNote;
+    ASSERT_NE(note, nullptr);
+    TypeOnPage(*w, "Snow melts slowly");
+    note->SetProperty("Sel", Docuvant::AnnotationValue(std::vector<int32_t>{5, 17}));  // "melts slowly"
+    PressOnPage(*w, 27);  // Esc: the note is left
+    run.Settle();
+    const int32_t start = view.SelectStartWord(doc);
+    ASSERT_EQ(view.SelectLength(doc), 2);
+    EXPECT_EQ(view.WordText(doc, start), "melts");
+    EXPECT_EQ(view.WordText(doc, start + 1), "slowly");
+  });
+}
+
 }  // namespace
 
 // Every page turn shows the new page at the default fit (its text's
@@ -185,3 +481,35 @@ TEST(PageViewJoints, APageTurnShowsTheNextPageAtTheDefaultFit) {
     EXPECT_EQ(w->DocZoomPercent, fitted);
   });
 }
+
+namespace {
+
+// A document whose first two pages are front matter shows them as "(1)"
+// and "(2)"; "(2)" typed into the page box goes to the second page: the
+// box refused the last page of front matter and put the page shown back.
+TEST(PageViewJoints, ThePageBoxGoesToTheLastPageOfFrontMatter) {
+  InWholeProgram([](ProgramRun& run) {
+    const std::string path = run.Home() + "/Book.tif";
+    zt::ocr::testing::WriteTiff(path, 850, 1100, 4);
+    const int16_t doc = run.Open(path);
+    frmChildDoc* w = doc > 0 ? docwindow::Window(run.Documents(), doc) : nullptr;
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(run.WaitUntil([&] {
+      return fileModule::GetNumPages(run.Documents(), doc) == 4 &&
+             !run.Documents().Ports().ImageQueueBusy();
+    }));
+    w->Model()->nPageOffset = -2;
+    zt::forms::TextBox& box = *run.Frame().Combos()->Bar(0).txtPage;
+    for (const char* typed : {"(2)", "(1)", "2"}) {
+      zt::forms::user::Focus(box);
+      box.SetText("");
+      zt::forms::user::Type(box, typed);
+      zt::forms::user::PressKeyAtFocus(13);
+      run.Settle();
+      const int32_t expected = typed[0] == '(' ? typed[1] - '0' : typed[0] - '0' + 2;
+      EXPECT_EQ(run.Frame().Ports().documents.CurrentPageNumber(doc), expected) << typed;
+    }
+  });
+}
+
+}  // namespace

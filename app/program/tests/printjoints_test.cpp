@@ -26,8 +26,9 @@ namespace {
 using program::testing::InWholeProgram;
 using program::testing::ProgramRun;
 
-// The test's account has no printer: the print dialog says so as it loads,
-// in a box over the main window (the dialog itself is not up yet).
+// The test's print system (the test main's own, never the machine's) has
+// no printer: the print dialog says so as it loads, in a box over the main
+// window (the dialog itself is not up yet).
 TEST(PrintJoints, TheNoPrinterNoticeStandsOverTheMainWindow) {
   InWholeProgram([](ProgramRun& run) {
     ASSERT_GT(run.Open(run.Write("Essay.rtf", "{\\rtf1\\ansi Rivers carry water.}")), 0);

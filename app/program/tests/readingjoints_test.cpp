@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/core/apppaths.h"
 #include "app/core/language.h"
@@ -24,6 +25,7 @@
 #include "app/docwindow/windowstate.h"
 #include "app/frame/frameports.h"
 #include "app/frame/frmmdi.h"
+#include "app/frame/frmuserlogoptions.h"
 #include "app/network/networkmessage.h"
 #include "app/network/tests/scriptedserver.h"
 #include "app/program/tests/wholeprogram.h"
@@ -33,11 +35,13 @@
 #include "controls/speech/engines/dispatcher/speechdispatcherengine.h"
 #include "controls/speech/engines/dispatcher/speechserviceclient.h"
 #include "controls/speech/refereedvoice.h"
+#include "outside/appbar/appbarwindow.h"
 #include "outside/ocr/tests/testpictures.h"
 #include "outside/richtext/atx45.h"
 #include "platform/core/files.h"
 #include "platform/core/notices.h"
 #include "platform/forms/dialogscript.h"
+#include "platform/forms/userinput.h"
 #include "platform/registry/registry.h"
 
 namespace {
@@ -201,6 +205,43 @@ TEST(ReadingJoints, ANewReadingOfAPageTakesItsSelectionOff) {
   });
 }
 
+// Read aloud by sentence with "Scroll by pages" (a fresh account's
+// setting), a long text turns a page at a time when the sentence read
+// reaches the view's bottom; it scrolled a line at a time, as by lines.
+TEST(ReadingJoints, ReadingALongTextTurnsItsViewAPageAtATime) {
+  InWholeProgram([](ProgramRun& run) {
+    std::string text;
+    std::vector<int32_t> starts;  // each line's reading offset
+    for (int i = 1; i <= 300; ++i) {
+      starts.push_back(static_cast<int32_t>(text.size()) + 1);
+      text += "Line " + std::to_string(i) + " is here.\n";
+    }
+    const int16_t doc = run.Open(run.Write("Long.txt", text));
+    ASSERT_GT(doc, 0);
+    ASSERT_EQ(app::Settings.ScrollModeCode, 0);
+    app::Settings.ReadUnit = "Sentence";
+    ATX45Lib::ATX45& box = docwindow::Window(run.Documents(), doc)->TextBox();
+    run.SelectActiveText(0, 0);
+    run.Settle();
+    const int32_t height = box.TextAreaHeight();
+    ASSERT_GT(height, 0);
+    Reading::FrameReading& reading = run.Frame().Ports().reading;
+    reading.PauseOrResumeReadingCommand();
+    ASSERT_TRUE(reading.IsReading());
+    std::vector<int32_t> turns;
+    int32_t scroll = box.ScrollVert();
+    // The voice reaches each line in turn, as its word marks tell.
+    for (std::size_t line = 1; line < starts.size() && turns.size() < 2 && reading.IsReading(); ++line) {
+      reading.BookmarkEvent(starts[line]);
+      if (box.ScrollVert() != scroll) turns.push_back(box.ScrollVert() - scroll);
+      scroll = box.ScrollVert();
+    }
+    reading.StopReading();
+    ASSERT_EQ(turns.size(), 2u) << "the view never followed the reading";
+    for (int32_t turn : turns) EXPECT_GT(turn, height / 2) << "the view moved by a line, not a page";
+  });
+}
+
 // A heading that stands alone above its paragraph on a PDF page is read
 // as a sentence of its own, as on a recognised page: the paragraphs of a
 // page come from the gaps between its lines, and the text layer's lines
@@ -267,6 +308,51 @@ TEST(ReadingJoints, AStationLoggedOnByTheServerKeepsItsUser) {
         EXPECT_TRUE(told);
       },
       start);
+}
+
+// The app bar's Magnifier button turns the spoken-word magnifier on and
+// off while the student reads another program's text; once the program has
+// begun to close, the bar's buttons do nothing.
+TEST(ReadingJoints, TheAppBarsMagnifierButtonTogglesTheMagnifierUntilTheProgramCloses) {
+  InWholeProgram([](ProgramRun& run) {
+    ASSERT_GT(run.Open(run.Write("Essay.txt", "Rivers carry water.")), 0);
+    ASSERT_FALSE(run.Checked("mnuViewMagnifySpokenWord"));
+    run.AppBar().Press(zt::appbar::AppBarButton::kMagnifier);
+    run.Settle();
+    EXPECT_TRUE(run.Checked("mnuViewMagnifySpokenWord"));
+    app::ProgramClosing = true;
+    run.AppBar().Press(zt::appbar::AppBarButton::kMagnifier);
+    run.Settle();
+    app::ProgramClosing = false;
+    EXPECT_TRUE(run.Checked("mnuViewMagnifySpokenWord"));
+    run.AppBar().Press(zt::appbar::AppBarButton::kMagnifier);
+    run.Settle();
+    EXPECT_FALSE(run.Checked("mnuViewMagnifySpokenWord"));
+  });
+}
+
+// The usage log's two reports, one after the other from the same dialog,
+// each in a window of its own: both are written to the one report file,
+// and the second brought the first's window forward instead of its own.
+TEST(ReadingJoints, BothUsageLogReportsOpenFromOneDialog) {
+  InWholeProgram([](ProgramRun& run) {
+    app::LogEvents = true;
+    UserLog::logUserEventError(327, "river", "");  // a definition looked up
+    std::vector<std::string> captions;
+    run.Script().OnModal([&](zt::forms::Form& f) {
+      auto& dialog = dynamic_cast<frmUserLogOptions&>(f);
+      for (zt::forms::CommandButton* view : {&dialog.cmdViewLog, &dialog.cmdViewWordHelp}) {
+        ASSERT_TRUE(zt::forms::user::Press(*view));
+        EXPECT_FALSE(view->Enabled());
+        app::DocModel* shown = run.Documents().Doc(run.Documents().ActiveDocTag());
+        captions.push_back(shown ? shown->Caption() : std::string());
+      }
+      zt::forms::user::Press(dialog.cmdCancel);
+    });
+    run.Menu("mnuUsageLogOptions");
+    const std::string user = app::CurrentUserName;
+    EXPECT_EQ(captions, (std::vector<std::string>{"Log for " + user, "Word Help for " + user}));
+  });
 }
 
 }  // namespace

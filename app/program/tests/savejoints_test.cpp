@@ -3,22 +3,34 @@
 // answers them for a student's documents.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "app/docprops/frmdocprops.h"
 #include "app/docprops/frmencryption.h"
 #include "app/documents/model/docwindows.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/documentwindows.h"
+#include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
+#include "app/core/speechhook.h"
+#include "app/frame/frameports.h"
+#include "app/frame/frmmdi.h"
 #include "app/program/tests/wholeprogram.h"
+#include "app/reading/voices/voices.h"
+#include "app/reading/voices/voicesface.h"
 #include "app/scanocr/ocrpagepool.h"
 #include "app/scanocr/ocrqueue.h"
+#include "controls/speech/engineregistry.h"
+#include "controls/speech/scriptedengine.h"
 #include "outside/ocr/tests/testpictures.h"
 #include "platform/forms/dialogscript.h"
+#include "platform/forms/framewindow.h"
 #include "platform/forms/userinput.h"
 
 namespace {
@@ -106,6 +118,46 @@ TEST(SaveJoints, ARecognisedPageOpenedAgainShowsAtTheFitItFirstHad) {
   });
 }
 
+// A page view saved comes back where it was, as the page view counts its
+// places, and says so: it came back with the zoom but scrolled elsewhere
+// (saved in the scroll bars' steps, taken back as page units), silently.
+TEST(SaveJoints, ASavedPageViewComesBackWhereItWasAndSaysSo) {
+  InWholeProgram([](ProgramRun& run) {
+    const auto scan = zt::ocr::testing::RenderTextPage(
+        run.Home() + "/Rivers.png",
+        {"Rivers carry water to the sea.", "Rain falls on the hills."}, 2550, 3300);
+    const int16_t doc = run.Open(scan.path);
+    frmChildDoc* w = doc > 0 ? docwindow::Window(run.Documents(), doc) : nullptr;
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(run.WaitUntil([&] {
+      return w->Data()->Fields.NumOcrPage > 0 && !run.Documents().Ports().ImageQueueBusy();
+    }));
+    run.Menu("mnuZoom100");
+    run.Settle();
+    w->ScrollImageToX(w->MaxXScroll() / 3);  // the student drags the scroll bars
+    w->ScrollImageToY(w->MaxYScroll() / 2);
+    run.Settle();
+    docwindow::WindowPageViewPorts& view = w->Ports().PageView();
+    const int32_t x = view.ImageScrollX(doc), y = view.ImageScrollY(doc);
+    ASSERT_GT(x, 0);
+    ASSERT_GT(y, 0);
+    run.Menu("mnuSavePageSettings");
+    const std::string saved = run.Home() + "/Rivers.znd";
+    run.Script().AnswerInput(saved);
+    run.Menu("mnuSaveAs");
+    run.Menu("mnuClose");
+    ASSERT_TRUE(run.WaitUntil([&] { return run.Documents().Doc(doc) == nullptr; }));
+    const int16_t again = run.Open(saved);
+    frmChildDoc* reopened = again > 0 ? docwindow::Window(run.Documents(), again) : nullptr;
+    ASSERT_NE(reopened, nullptr);
+    run.Settle();
+    EXPECT_EQ(reopened->DocZoomPercent, 100);
+    docwindow::WindowPageViewPorts& view2 = reopened->Ports().PageView();
+    EXPECT_NEAR(view2.ImageScrollX(again), x, 2);
+    EXPECT_NEAR(view2.ImageScrollY(again), y, 2);
+  });
+}
+
 // The scheme and key length a student picks for one document's encryption
 // are what the next document without one starts from.
 TEST(SaveJoints, TheEncryptionChosenForOneDocumentIsOfferedForTheNext) {
@@ -147,6 +199,66 @@ TEST(SaveJoints, TheEncryptionChosenForOneDocumentIsOfferedForTheNext) {
     });
     EXPECT_EQ(offered, 1);
     EXPECT_EQ(length, "256");
+  });
+}
+
+// With spoken messages on, the question before a save as plain text is read
+// with the key that goes on with the save, not only the question.
+TEST(SaveJoints, TheSpokenSaveLossQuestionSaysWhichKeyGoesOn) {
+  auto said = std::make_shared<vocalon::ScriptedEngineScript>();
+  program::testing::ProgramStart start;
+  // One more voice, whose engine keeps what it is given to say.
+  start.beforeStart = [said] {
+    vocalon::RegisterEngine(vocalon::EngineKind::kScripted, {},
+                            [said](std::vector<vocalon::CVocalonInfo>& list) {
+                              list.push_back(vocalon::ScriptedVoiceInfo("Quill", said));
+                            });
+  };
+  InWholeProgram(
+      [said](ProgramRun& run) {
+        vocalonModule::FrameVoices& voices = run.Frame().Ports().voices;
+        int16_t quill = 0;
+        for (int16_t v = 1; v <= voices.GetVoiceCount(); ++v)
+          if (voices.VocalonSpeakerName(v) == "Quill") quill = v;
+        ASSERT_GT(quill, 0);
+        app::MessageVoiceIndex = quill;
+        app::SpeakMessagesOn = true;
+        ASSERT_GT(run.Open(run.Write("Garden.txt", "Maria planted seeds in the garden.\n")), 0);
+        run.SelectActiveText(27, 6);
+        run.Menu("mnuHighlightYellow");  // formatting a plain text would lose
+        const std::string target = run.Home() + "/Garden copy.txt";
+        run.Script().AnswerInput(target);
+        run.Script().AnswerMessage(7);
+        run.Menu("mnuSaveAs");
+        ASSERT_FALSE(run.Script().Messages().empty());
+        EXPECT_NE(run.Script().Messages().back().text.find("lose all formatting"),
+                  std::string::npos);
+        const std::vector<std::string> spoken = said->Spoken();
+        EXPECT_TRUE(std::any_of(spoken.begin(), spoken.end(), [](const std::string& text) {
+          return text.find("Press Enter to continue saving and lose all formatting") !=
+                 std::string::npos;
+        })) << ::testing::PrintToString(spoken);
+        EXPECT_FALSE(std::filesystem::exists(target));
+      },
+      start);
+}
+
+// A document closed while the program is minimised (a hand-over, the
+// session's end) first brings the program back, so that its save question
+// is seen.
+TEST(SaveJoints, TheSaveQuestionOfAClosingDocumentBringsTheMinimisedProgramBack) {
+  InWholeProgram([](ProgramRun& run) {
+    ASSERT_GT(run.Open(run.Write("Notes.txt", "Rivers run.\n")), 0);
+    run.SelectActiveText(0, 0);
+    run.Menu("mnuSelectAll");
+    run.Menu("mnuCut");  // a change to be asked about
+    zt::forms::SetWindowState(run.Frame(), zt::forms::WindowState::Minimized);
+    run.Settle();
+    run.Script().AnswerMessage(7);
+    run.Menu("mnuClose");
+    ASSERT_FALSE(run.Script().Messages().empty());
+    EXPECT_NE(run.Script().Messages().back().text.find("has changed"), std::string::npos);
+    EXPECT_NE(zt::forms::GetWindowState(run.Frame()), zt::forms::WindowState::Minimized);
   });
 }
 

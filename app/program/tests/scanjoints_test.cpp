@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app/core/startup.h"
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
@@ -72,9 +73,10 @@ TEST(ScanJoints, ACancelledScanShowsItsDocumentAgain) {
       WithSane(true));
 }
 
-// Start New Scan with a page document of the user's active: the scan gets
-// a document of its own, and the user's keeps its one page.
-TEST(ScanJoints, StartNewScanLeavesTheActiveDocumentAlone) {
+// Start New Scan with a page document of the user's active scans into it,
+// as a book is scanned page by page on a flatbed: no document of its own
+// is made.
+TEST(ScanJoints, StartNewScanScansIntoTheActivePageDocument) {
   InWholeProgram(
       [](ProgramRun& run) {
         const std::string path = run.Home() + "/Notes.tif";
@@ -90,12 +92,17 @@ TEST(ScanJoints, StartNewScanLeavesTheActiveDocumentAlone) {
                  run.Offered("mnuScanNew");
         }));
         ASSERT_EQ(fileModule::GetNumPages(run.Documents(), notes), 1);
+        const auto openDocuments = [&] {
+          int n = 0;
+          for (int16_t t = 1; t <= run.Documents().UpperBound(); ++t) n += run.Documents().Doc(t) ? 1 : 0;
+          return n;
+        };
+        const int before = openDocuments();
         run.Menu("mnuScanNew");
         ASSERT_TRUE(run.WaitUntil(
             [&] { return run.Frame().StatusText().find("% complete") != std::string::npos; }));
-        const int16_t scan = run.Documents().ActiveDocTag();
-        EXPECT_GT(scan, 0);
-        EXPECT_NE(scan, notes);
+        EXPECT_EQ(run.Documents().ActiveDocTag(), notes);
+        EXPECT_EQ(openDocuments(), before);
         run.Menu("mnuScanCancelScanning");
         ASSERT_TRUE(
             run.WaitUntil([&] { return run.Frame().StatusText() != "Cancelling scan..."; }));
@@ -103,6 +110,25 @@ TEST(ScanJoints, StartNewScanLeavesTheActiveDocumentAlone) {
         EXPECT_EQ(fileModule::GetNumPages(run.Documents(), notes), 1);
       },
       WithSane(true));
+}
+
+// A picture opened for recognition while the scanning language is not
+// the reading language warns once, before its page is recognised; the
+// next picture does not warn again.
+TEST(ScanJoints, APictureOpenedForRecognitionWarnsOfDifferingLanguagesOnce) {
+  InWholeProgram([](ProgramRun& run) {
+    app::ScanLanguageName = "French";
+    const std::string first = run.Home() + "/One.tif", second = run.Home() + "/Two.tif";
+    zt::ocr::testing::WriteTiff(first, 640, 480);
+    zt::ocr::testing::WriteTiff(second, 640, 480);
+    ASSERT_GT(run.Open(first), 0);
+    ASSERT_GT(run.Open(second), 0);
+    ASSERT_TRUE(run.WaitUntil([&] { return QueueIdle(run); }));
+    int warnings = 0;
+    for (const auto& m : run.Script().Messages())
+      warnings += m.text.rfind("Warning: Scanning (OCR) language", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(warnings, 1);
+  });
 }
 
 // With two-page scanning on, each scanned side becomes a page of its own:

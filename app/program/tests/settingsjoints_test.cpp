@@ -22,12 +22,18 @@
 #include "app/highlights/highlightsface.h"
 #include "app/modes/featurelocks.h"
 #include "app/ocrglue/ocrglue.h"
+#include "app/options/frmoptions.h"
+#include "app/options/imagepanes.h"
+#include "app/options/readingpane.h"
+#include "app/options/textpane.h"
 #include "app/program/tests/wholeprogram.h"
 #include "app/thumbnails/miniarathumbnails.h"
 #include "outside/ocr/glyphor.h"
 #include "outside/prefs/preferencefile.h"
 #include "outside/thumbnails/miniara.h"
 #include "platform/forms/dialogscript.h"
+#include "platform/forms/lists.h"
+#include "platform/forms/userinput.h"
 #include "platform/registry/registry.h"
 #include "platform/testing/testroots.h"
 
@@ -165,6 +171,69 @@ TEST(SettingsJoints, FileDialogsFollowTheLargeMessageBoxesSetting) {
     const std::size_t shown = run.Script().Inputs().size();
     EXPECT_FALSE(openDialogIsLarge());
     EXPECT_EQ(run.Script().Inputs().size(), shown + 1);
+  });
+}
+
+// Options shows what it keeps when it opens again: the italic of new
+// texts with a new text open (its caret has the style the text is typed
+// in), and a magnifier font the screen lacks as the font it is drawn in.
+TEST(SettingsJoints, OptionsShowsTheTextStyleAndTheMagnifierFontItKeeps) {
+  InWholeProgram([](ProgramRun& run) {
+    namespace user = zt::forms::user;
+    ASSERT_FALSE(app::Settings.FontItalic);
+    run.Script().OnModal([](zt::forms::Form& f) {
+      auto& options = dynamic_cast<frmOptions&>(f);
+      options.ShowTab(Options::kText);
+      auto& text = options.PaneAs<Options::TextPane>(Options::kText);
+      user::Press(text.chkItalic);
+      ASSERT_EQ(text.chkItalic.Value(), 1);
+      user::Press(options.cmdOptionsOK);
+    });
+    run.Menu("mnuOptions");
+    ASSERT_TRUE(app::Settings.FontItalic);
+    run.Menu("mnuNewTextFile");
+    ASSERT_GT(run.Documents().ActiveDocTag(), 0);
+    int italic = -1;
+    std::string magnifierFont, accessibleBrowser;
+    run.Script().OnModal([&](zt::forms::Form& f) {
+      auto& options = dynamic_cast<frmOptions&>(f);
+      options.ShowTab(Options::kText);
+      italic = options.PaneAs<Options::TextPane>(Options::kText).chkItalic.Value();
+      options.ShowTab(Options::kMagnifier);
+      magnifierFont = options.PaneAs<Options::MagnifierPane>(Options::kMagnifier).comboMagFont.Text();
+      options.ShowTab(Options::kReading);
+      accessibleBrowser = options.PaneAs<Options::ReadingPane>(Options::kReading).optBrowserIE.Caption();
+      user::Press(options.cmdOptionsCancel);
+    });
+    run.Menu("mnuOptions");
+    EXPECT_EQ(italic, 1);
+    EXPECT_FALSE(magnifierFont.empty());
+    // No Internet Explorer here: the choice reads any browser.
+    EXPECT_EQ(accessibleBrowser.find("Internet Explorer"), std::string::npos) << accessibleBrowser;
+  });
+}
+
+// A machine whose documents open for reading (the user's Options > Text
+// "Enable Editing" default off): a text opens with editing disabled, as its
+// caption says, until the student enables it; with the default on it opens
+// for editing.
+TEST(SettingsJoints, DocumentsOpenForEditingOnlyWhenTheUsersDefaultSaysSo) {
+  InWholeProgram([](ProgramRun& run) {
+    const auto open = [&run](const std::string& name) -> frmChildDoc* {
+      const int16_t doc = run.Open(run.Write(name, "A story of the sea.\n"));
+      return doc > 0 ? docwindow::Window(run.Documents(), doc) : nullptr;
+    };
+    app::Settings.EnableEditingDefault = false;
+    frmChildDoc* reading = open("story.txt");
+    ASSERT_NE(reading, nullptr);
+    EXPECT_FALSE(reading->Model()->DocEditingEnabled);
+    EXPECT_EQ(reading->Caption(), "story.txt (Editing Disabled)");
+    EXPECT_FALSE(run.Checked("mnuEnableEditing"));
+    app::Settings.EnableEditingDefault = true;
+    frmChildDoc* writing = open("essay.txt");
+    ASSERT_NE(writing, nullptr);
+    EXPECT_TRUE(writing->Model()->DocEditingEnabled);
+    EXPECT_EQ(writing->Caption(), "essay.txt");
   });
 }
 

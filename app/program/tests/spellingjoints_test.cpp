@@ -12,9 +12,12 @@
 
 #include "app/core/apppaths.h"
 #include "app/core/usersettings.h"
+#include "app/docwindow/documentwindows.h"
+#include "app/docwindow/frmchilddoc.h"
 #include "app/program/tests/wholeprogram.h"
 #include "app/spelling/frmcorrectspell.h"
 #include "app/spelling/spellcheck.h"
+#include "outside/richtext/atx45.h"
 #include "outside/spelling/dialogcontrols.h"
 #include "platform/forms/dialogscript.h"
 #include "platform/forms/userinput.h"
@@ -36,14 +39,15 @@ std::set<std::string> ChildWords(const std::string& path) {
 
 // The suggestions the correction dialog lists for the one misspelling of
 // the text, the dialog left by Skip (which ends the check).
-std::vector<std::string> DialogSuggestions(ProgramRun& run, const std::string& text) {
+std::vector<std::string> DialogSuggestions(ProgramRun& run, const std::string& text,
+                                           const std::string& file = "Essay.rtf") {
   std::vector<std::string> shown;
   run.Script().OnModal([&](zt::forms::Form& form) {
     auto& dialog = dynamic_cast<frmCorrectSpell&>(form);
     for (int i = 0; i < dialog.ReplaceList.ListCount(); ++i) shown.push_back(dialog.ReplaceList.List(i));
     zt::forms::user::Press(dialog.IgnoreButton);
   });
-  EXPECT_GT(run.Open(run.Write("Essay.rtf", "{\\rtf1\\ansi " + text + "}")), 0);
+  EXPECT_GT(run.Open(run.Write(file, "{\\rtf1\\ansi " + text + "}")), 0);
   run.Menu("mnuSpellCheck");
   return shown;
 }
@@ -68,6 +72,89 @@ TEST(SpellingJoints, TheFirstSuggestionIsTheWordMeantNotTheNearestWord) {
     const std::vector<std::string> shown = DialogSuggestions(run, "It ran home becaus it was late.");
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.front(), "because");
+  });
+}
+
+// Esc leaves the check where it stopped: the misspelt word is no longer
+// selected, so the next letter typed goes in before it rather than
+// replacing it.
+TEST(SpellingJoints, EscFromTheCheckLeavesTheMisspeltWordUnselected) {
+  InWholeProgram([](ProgramRun& run) {
+    bool selected = false;
+    run.Script().OnModal([&](zt::forms::Form& form) {
+      selected = run.ActiveTextSelLength() == 6;
+      zt::forms::user::PressKey(form, 27);
+    });
+    ASSERT_GT(run.Open(run.Write("Essay.rtf", "{\\rtf1\\ansi It ran home becaus it was late.}")), 0);
+    run.Menu("mnuSpellCheck");
+    ASSERT_TRUE(selected) << "the check showed the word selected";
+    EXPECT_EQ(run.ActiveTextSelLength(), 0);
+    EXPECT_EQ(run.ActiveTextSelStart(), 12);
+  });
+}
+
+// Words joined by a slash are each checked; addresses and times are not
+// words: the check shows only the misspelling.
+TEST(SpellingJoints, WordsWithInnerPunctuationAreNotMisspellings) {
+  InWholeProgram([](ProgramRun& run) {
+    const std::string text =
+        "Copy and/or change it, AND/OR sell it, on the I/O port at 11:30 or 9:05:30; see "
+        "<https://www.gnu.org/licenses/>, www.gnu.org/philosophy/why-not-lgpl.html or /usr/share/doc, "
+        "and write to licensing@fsf.org about the mispelled word.";
+    std::vector<std::string> asked;
+    run.Script().OnModal([&](zt::forms::Form& form) {
+      auto& dialog = dynamic_cast<frmCorrectSpell&>(form);
+      while (dialog.Loaded() && asked.size() < 20) {
+        asked.push_back(dialog.TextOrig.Text());
+        zt::forms::user::Press(dialog.IgnoreButton);
+      }
+    });
+    const int16_t doc = run.Open(run.Write("Notice.txt", text));
+    ASSERT_GT(doc, 0);
+    run.Menu("mnuSpellCheck");
+    EXPECT_EQ(asked, std::vector<std::string>{"mispelled"});
+  });
+}
+
+TEST(SpellingJoints, AWordBeforeAFullStopGetsTheWordsOwnSuggestions) {
+  InWholeProgram([](ProgramRun& run) {
+    app::Settings.SpellingLimitSuggestions = false;
+    const std::vector<std::string> inside = DialogSuggestions(run, "Her bisunes grew fast.", "Inside.rtf");
+    // A stop at the very end of the text ends the word without being tried.
+    const std::vector<std::string> atTheEnd = DialogSuggestions(run, "It was her bisunes. It grew.", "End.rtf");
+    ASSERT_FALSE(inside.empty());
+    EXPECT_EQ(inside.front(), "business");
+    EXPECT_EQ(atTheEnd, inside);
+  });
+}
+
+TEST(SpellingJoints, AWordWithCapitalsIsOfferedAndReplacedInItsCapitals) {
+  InWholeProgram([](ProgramRun& run) {
+    app::Settings.SpellingLimitSuggestions = false;
+    struct Case {
+      const char* file;
+      const char* text;
+      const char* first;
+      const char* changed;
+    } cases[] = {
+        {"First.rtf", "Thay went home.", "They", "They went home."},
+        {"All.rtf", "THAY WENT HOME.", "THEY", "THEY WENT HOME."},
+    };
+    for (const Case& c : cases) {
+      std::vector<std::string> shown;
+      run.Script().OnModal([&](zt::forms::Form& form) {
+        auto& dialog = dynamic_cast<frmCorrectSpell&>(form);
+        for (int i = 0; i < dialog.ReplaceList.ListCount(); ++i) shown.push_back(dialog.ReplaceList.List(i));
+        zt::forms::user::Press(dialog.ChangeButton);  // the first suggestion, in the Change To box
+        if (dialog.Loaded()) zt::forms::user::Press(dialog.DoneButton);
+      });
+      const int16_t doc = run.Open(run.Write(c.file, std::string("{\\rtf1\\ansi ") + c.text + "}"));
+      ASSERT_GT(doc, 0);
+      run.Menu("mnuSpellCheck");
+      ASSERT_FALSE(shown.empty()) << c.text;
+      EXPECT_EQ(shown.front(), c.first);
+      EXPECT_EQ(docwindow::Window(run.Documents(), doc)->TextBox().Text(), c.changed);
+    }
   });
 }
 

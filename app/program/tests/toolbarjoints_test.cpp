@@ -1,18 +1,23 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 // The game pad in the whole program: its directions move the word
 // selection of a recognised page as the arrow keys do, and in the
-// thumbnail view its directions and buttons go to the thumbnails.
+// thumbnail view its directions and buttons go to the thumbnails; a
+// toolbar set is applied from its menu whatever its name holds.
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 
+#include "app/core/apppaths.h"
+#include "app/core/preffilemodule.h"
 #include "app/documents/model/docwindows.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/docwindowface.h"
 #include "app/docwindow/frmchilddoc.h"
+#include "app/frame/commanddispatch.h"
+#include "app/frame/framecommandbar.h"
 #include "app/frame/frameports.h"
 #include "app/frame/frmmdi.h"
 #include "app/pageview/pageviewports.h"
@@ -20,8 +25,11 @@
 #include "app/program/tests/wholeprogram.h"
 #include "app/scanocr/ocrpagepool.h"
 #include "app/scanocr/ocrqueue.h"
+#include "app/toolbars/toolbarsface.h"
+#include "outside/commandbar/tavrix.h"
 #include "outside/gamepad/gamepad.h"
 #include "outside/ocr/tests/testpictures.h"
+#include "platform/forms/dialogscript.h"
 
 namespace {
 
@@ -94,6 +102,28 @@ TEST(ToolbarJoints, InTheThumbnailViewThePadStepsAndChoosesAPage) {
     Press(run, 1);  // chooses the page: the window leaves its thumbnails for it
     EXPECT_TRUE(run.WaitUntil([&] { return !w->bThumbView; }));
     EXPECT_EQ(documents.CurrentPageNumber(doc), 2);
+  });
+}
+
+// A saved toolbar set whose name holds an ampersand is applied from its
+// menu entry; the entry asked for a set with the ampersand doubled, which
+// could not be found.
+TEST(ToolbarJoints, ASetWhoseNameHoldsAnAmpersandIsApplied) {
+  InWholeProgram([](ProgramRun& run) {
+    const std::string file = app::Paths.SettingsFolder + "/ToolbarSet_Tom & Jerry.zqs";
+    run.Frame().Ports().prefs.SaveToNamedPrefFile("ButtonBarOneCustomization", "ToolbarName", "Cartoons",
+                                                  file);
+    Toolbars::ToolbarsFace* toolbars = run.Frame().Ports().toolbars;
+    ASSERT_NE(toolbars, nullptr);
+    toolbars->InitToolbars();
+    auto tool = run.Frame().CommandBar()->Bar().Tools().Find("mnuButtonSet1");
+    ASSERT_TRUE(tool);
+    EXPECT_EQ(tool->Name(), "&1 Tom && Jerry");
+    run.Frame().Dispatcher().HandleToolClick(*tool);
+    run.Settle();
+    for (const auto& m : run.Script().Messages())
+      EXPECT_EQ(m.text.find("cannot be found"), std::string::npos) << m.text;
+    EXPECT_EQ(toolbars->ToolbarName(0), "Cartoons");
   });
 }
 

@@ -67,7 +67,7 @@ struct UnderlyingRig {
                        const std::string& colour) override {
       return rig.ocr.ReadAddedPage(tag, page, colour);
     }
-    bool EditorPageChanging(int16_t tag) override { return rig.underlying.PageChanging(tag), true; }
+    bool EditorPageChanging(int16_t tag, int32_t) override { return rig.underlying.PageChanging(tag), true; }
     void EditorPageChanged(int16_t tag) override { rig.underlying.PageChanged(tag); }
     UnderlyingRig& rig;
   } services{*this};

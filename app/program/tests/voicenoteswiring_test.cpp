@@ -423,7 +423,7 @@ TEST_F(VoiceNotesWiring, InATextDocumentAnchorsAreTaggedRunsThatMoveWithTheText)
 
 // With nothing selected, the voice note's words are written at the caret
 // and they are its anchor.
-TEST_F(VoiceNotesWiring, AVoiceNoteAtTheCaretOfATextAnchorsTheWordsItWrites) {
+TEST_F(VoiceNotesWiring, AVoiceNoteAtTheCaretOfATextAnchorsTheWordThereOrTheWordsItWrites) {
   const std::string rtf = user_ + "/caret.rtf";
   zt::testing::WriteFile(rtf, "{\\rtf1\\ansi Rivers flow.}");
   frmChildDoc& plain = Open(rtf);
@@ -434,21 +434,28 @@ TEST_F(VoiceNotesWiring, AVoiceNoteAtTheCaretOfATextAnchorsTheWordsItWrites) {
   zt::forms::Runtime::DoEvents();
   frmChildDoc& w = Open(own);
   ATX45Lib::TextDocument& box = w.TextBox1();
-  box.SetSelect(false);
-  box.SetSelStart(6);  // after "Rivers"
-  {
+  const auto addAt = [&](int32_t caret) {
+    box.SetSelect(false);
+    box.SetSelStart(caret);
     zt::forms::DialogScript script;
     script.OnModal(VoiceRecordASecond);
     rig_->voiceNotes.AddVoiceNote(w.DocTag());
-  }
-  ASSERT_EQ(w.Data()->Tables().GetNumSounds(), 1);
-  const int32_t id = w.Data()->Tables().GetSoundIdent(1);
-  EXPECT_EQ(w.Data()->Tables().GetSoundPosition(1), 6);
-  box.SetSelect(false);
-  box.SetSelStart(0);
-  ASSERT_GT(box.FindHTag(SoundModule::kSoundTag + id, 1), 0);
-  EXPECT_EQ(box.SelStart(), 6);
-  EXPECT_EQ(box.SelText(), SoundModule::kAttachedVoiceNote);
+  };
+  const auto anchorOf = [&](int32_t index) {
+    box.SetSelect(false);
+    box.SetSelStart(0);
+    if (box.FindHTag(SoundModule::kSoundTag + w.Data()->Tables().GetSoundIdent(index), 1) <= 0) return std::string();
+    return box.SelText();
+  };
+  // Inside a word: the word is the anchor, and stays whole.
+  addAt(3);
+  ASSERT_EQ(w.Data()->Tables().GetSoundIdent(1) > 0, true);
+  EXPECT_EQ(w.Data()->Tables().GetSoundPosition(1), 0);
+  EXPECT_EQ(anchorOf(1), "Rivers");
+  // Past the last word: the note's words are written there.
+  addAt(box.TextLength());
+  ASSERT_EQ(w.Data()->Tables().GetNumSounds(), 2);
+  EXPECT_EQ(anchorOf(2), SoundModule::kAttachedVoiceNote);
 }
 
 TEST_F(VoiceNotesWiring, TheVoiceNotesInADrawnBoxAreDeletedWithTheirSounds) {

@@ -34,18 +34,21 @@
 #include "platform/forms/runtime.h"
 #include "platform/forms/toolbar.h"
 #include "platform/testing/testroots.h"
+#include "platform/testing/treepaths.h"
 
 namespace program::testing {
 
 ProgramRun::ProgramRun(mainframe::frmMDI& frame, ocrglue::ProgramOcr& recognition,
                        app::Documents& documents, zt::forms::DialogScript& script,
-                       zt::gamepad::FakeGamePad& pad, std::string home)
+                       zt::gamepad::FakeGamePad& pad, std::string home,
+                       zt::appbar::AppBarWindow& appBar)
     : frame_(frame),
       recognition_(recognition),
       documents_(documents),
       script_(script),
       pad_(pad),
-      home_(std::move(home)) {}
+      home_(std::move(home)),
+      appBar_(appBar) {}
 
 std::string ProgramRun::Write(const std::string& name, const std::string& bytes) {
   const std::string path = home_ + "/" + name;
@@ -157,7 +160,7 @@ const char* const kTestRoots[] = {"ZT_CONFIG_DIR",   "ZT_DATA_DIR",    "ZT_DOCUM
   ::setenv("TMPDIR", (home + "/tmp").c_str(), 1);
   ::setenv("ZT_MACHINE_DIR", (home + "/machine").c_str(), 1);
   ::setenv("ZT_COMMON_DATA_DIR", (home + "/machine/shared").c_str(), 1);
-  ::setenv("ZT_PROGRAM_DATA_DIR", ZT_PROGRAM_DATA, 1);
+  ::setenv("ZT_PROGRAM_DATA_DIR", zt::testing::SourcePath("data").c_str(), 1);
   ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
   ::setenv("ZT_AUDIO", "silent", 1);
   for (const std::string& entry : start.environment) {
@@ -179,14 +182,16 @@ const char* const kTestRoots[] = {"ZT_CONFIG_DIR",   "ZT_DATA_DIR",    "ZT_DOCUM
   };
   ocrglue::ProgramOcr* recognition = nullptr;
   app::Documents* documents = nullptr;
-  hooks.partsMade = [&recognition, &documents](program::ProgramParts parts) {
+  zt::appbar::AppBarWindow* appBar = nullptr;
+  hooks.partsMade = [&recognition, &documents, &appBar](program::ProgramParts parts) {
     recognition = &parts.recognition;
     documents = &parts.documents;
+    appBar = &parts.appBar;
   };
   hooks.frameShown = [&](mainframe::frmMDI& frame) {
     shown = true;
     zt::forms::Runtime::DoEvents();
-    ProgramRun run(frame, *recognition, *documents, script, *pad, home);
+    ProgramRun run(frame, *recognition, *documents, script, *pad, home, *appBar);
     try {
       body(run);
     } catch (const std::exception& e) {

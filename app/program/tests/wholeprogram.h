@@ -38,13 +38,17 @@ class Documents;
 namespace ocrglue {
 class ProgramOcr;
 }
+namespace zt::appbar {
+class AppBarWindow;
+}
 
 namespace program::testing {
 
 class ProgramRun {
  public:
   ProgramRun(mainframe::frmMDI& frame, ocrglue::ProgramOcr& recognition, app::Documents& documents,
-             zt::forms::DialogScript& script, zt::gamepad::FakeGamePad& pad, std::string home);
+             zt::forms::DialogScript& script, zt::gamepad::FakeGamePad& pad, std::string home,
+             zt::appbar::AppBarWindow& appBar);
 
   mainframe::frmMDI& Frame() { return frame_; }
   // The program's recognition, as the program made it.
@@ -57,6 +61,8 @@ class ProgramRun {
   zt::gamepad::FakeGamePad& Pad() { return pad_; }
   // The account's home folder.
   const std::string& Home() const { return home_; }
+  // Read the Web's floating app bar, as the student presses it.
+  zt::appbar::AppBarWindow& AppBar() { return appBar_; }
 
   // A file of the test's own in the home folder; its path.
   std::string Write(const std::string& name, const std::string& bytes);
@@ -94,6 +100,7 @@ class ProgramRun {
   zt::forms::DialogScript& script_;
   zt::gamepad::FakeGamePad& pad_;
   std::string home_;
+  zt::appbar::AppBarWindow& appBar_;
 };
 
 struct ProgramStart {

@@ -14,10 +14,12 @@
 #include "app/network/networkmessage.h"
 #include "app/network/tests/scriptedserver.h"
 #include "app/program/tests/wholeprogram.h"
+#include "app/wordref/frmsyllables.h"
 #include "platform/forms/buttons.h"
 #include "platform/forms/dialogscript.h"
 #include "platform/forms/form.h"
 #include "platform/forms/lists.h"
+#include "platform/forms/textcontrols.h"
 #include "platform/forms/userinput.h"
 #include "platform/registry/registry.h"
 #include "platform/testing/testroots.h"
@@ -128,6 +130,28 @@ TEST(WordRefJoints, TheEncyclopediaLookUpOpensTheWordsSearchPage) {
       },
       start);
   EXPECT_EQ(zt::testing::ReadFile(opened), "https://en.wikipedia.org/wiki/Special:Search?search=Rivers\n");
+}
+
+// The syllables window shows a selected word cut as the voice speaks it.
+TEST(WordRefJoints, TheSyllablesWindowShowsAsManySyllablesAsTheVoiceSpeaks) {
+  InWholeProgram([](ProgramRun& run) {
+    const std::string text = "because sake comes tales";
+    ASSERT_GT(run.Open(run.Write("Words.txt", text)), 0);
+    const struct {
+      int32_t start, length;
+      const char* shown;
+    } cases[] = {{0, 7, "be·cause"}, {8, 4, "sake"}, {13, 5, "comes"}, {19, 5, "tales"}};
+    for (const auto& c : cases) {
+      std::string shown;
+      run.Script().OnModal([&](zt::forms::Form& form) {
+        shown = dynamic_cast<frmSyllables&>(form).txtSyllables.Text();
+        form.Unload();
+      });
+      run.SelectActiveText(c.start, c.length);
+      run.Menu("mnuGetSyllables");
+      EXPECT_EQ(shown, c.shown) << text.substr(static_cast<std::size_t>(c.start), static_cast<std::size_t>(c.length));
+    }
+  });
 }
 
 }  // namespace

@@ -2,12 +2,17 @@
 // Writing as the user meets it in the whole program: the Word Prediction
 // key over a text shows the prediction window and takes it away again, a
 // correction the spell check makes in the underlying-text edit mode
-// reaches the page's recognised words when the mode saves, and the Edit
-// menu's paragraph formats change the text and show in the writing row.
+// reaches the page's recognised words when the mode saves, the Edit
+// menu's paragraph formats change the text and show in the writing row,
+// the text caret's width follows the font and overtype, and the writing
+// row shows a text's font whatever the letter case of its name.
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -27,6 +32,7 @@
 #include "platform/forms/dialogscript.h"
 #include "platform/forms/form.h"
 #include "platform/forms/lists.h"
+#include "platform/forms/runtime.h"
 #include "platform/forms/userinput.h"
 
 namespace {
@@ -153,6 +159,75 @@ TEST(WritingJoints, TheEditMenusParagraphFormatsChangeTheTextAndShowInTheWriting
     EXPECT_TRUE(run.Checked("mnuLineSpacingDouble"));
     EXPECT_EQ(bars->Bar(0).comboLineSpacing->ListIndex(), 1);
     EXPECT_GT(box.LineSpacing(), 0);
+  });
+}
+
+// The text caret is a sixth of the font's size wide (a student with large
+// print or a zoomed text could hardly find the thin one), and in overtype
+// it covers the letter that the next key replaces.
+TEST(WritingJoints, TheTextCaretGrowsWithTheFontAndCoversTheLetterInOvertype) {
+  InWholeProgram([](ProgramRun& run) {
+    const int16_t doc = run.Open(run.Write("Plain.txt", "Rivers carry water."));
+    ASSERT_GT(doc, 0);
+    frmChildDoc* w = docwindow::Window(run.Documents(), doc);
+    ATX45Lib::ATX45& box = w->TextBox();
+    user::Focus(box);
+    run.SelectActiveText(0, 0);
+    user::PressKeyAtFocus(39);  // Right: the caret follows the key
+    run.Settle();
+    EXPECT_EQ(box.CaretWidth(), std::lround(box.FontSize() / 6.0)) << box.FontSize() << " points";
+    w->ZoomText(400);
+    run.Settle();
+    ASSERT_EQ(box.FontSize(), 40);
+    EXPECT_EQ(box.CaretWidth(), 7);
+
+    user::PressKeyAtFocus(45);  // Insert: overtype
+    user::PressKeyAtFocus(37);  // Left: before the "R"
+    run.Settle();
+    ASSERT_TRUE(box.Overtype());
+    ASSERT_EQ(box.SelStart(), 0);
+    int32_t x1 = 0, x2 = 0, y = 0;
+    box.CurToXY(box.CurPar(), box.CurChar(), x1, y);
+    box.SetSelStart(1);
+    box.CurToXY(box.CurPar(), box.CurChar(), x2, y);
+    box.SetSelStart(0);
+    user::PressKeyAtFocus(39);
+    user::PressKeyAtFocus(37);  // the caret back before the "R"
+    run.Settle();
+    ASSERT_EQ(box.SelStart(), 0);
+    EXPECT_GT(box.CaretWidth(), 7);
+    EXPECT_NEAR(box.CaretWidth(), static_cast<double>(x2 - x1) / zt::forms::Runtime::TwipsPerPixelX(), 1.0);
+  });
+}
+
+// A font a text names in other letter cases than the font list shows as
+// the list's font in the writing row; the row kept the font before.
+TEST(WritingJoints, TheWritingRowShowsAFontWhateverTheCaseOfItsName) {
+  InWholeProgram([](ProgramRun& run) {
+    mainframe::ComboBars* bars = run.Frame().Combos();
+    ASSERT_NE(bars, nullptr);
+    zt::forms::ComboBox& fonts = *bars->Bar(0).comboWritingFont;
+    // Two fonts of the list, whatever the machine has installed.
+    const std::string first = "Riverside Sans", second = "Lakeside Serif", lower = "lakeside serif";
+    for (int copy = 0; copy < 2; ++copy) {
+      bars->Bar(copy).comboWritingFont->AddItem(first);
+      bars->Bar(copy).comboWritingFont->AddItem(second);
+    }
+    const int16_t doc = run.Open(run.Write(
+        "Fonts.rtf", "{\\rtf1\\ansi{\\fonttbl{\\f0 " + first + ";}{\\f1 " + lower +
+                         ";}}\\f0 Rivers carry water.\\par\\f1 Rain falls.}"));
+    ASSERT_GT(doc, 0);
+    ATX45Lib::ATX45& box = docwindow::Window(run.Documents(), doc)->TextBox();
+    user::Focus(box);
+    run.SelectActiveText(3, 0);
+    user::PressKeyAtFocus(39);  // the caret moves by the key
+    run.Settle();
+    ASSERT_EQ(fonts.Text(), first);
+    run.SelectActiveText(24, 0);
+    user::PressKeyAtFocus(39);
+    run.Settle();
+    EXPECT_EQ(fonts.Text(), second);
+    EXPECT_EQ(bars->Bar(1).comboWritingFont->Text(), second);
   });
 }
 

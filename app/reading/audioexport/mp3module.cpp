@@ -72,6 +72,7 @@ void MP3Module::CreateMP3File() {
 void MP3Module::ShowAudioSpoolerMonitor() {
   zt::Guard("MP3Module.ShowAudioSpoolerMonitor", [&] {
     frmMP3Spooler monitor(*this);
+    app::ModalDialogGuard modal;
     monitor.Show(true);
   });
 }

@@ -58,6 +58,9 @@ void DocWindowReading::StopReadingOnUserAction() {
   Run("StopReadingOnUserAction", [&] { engine_.StopReadingOnUserAction(); });
 }
 void DocWindowReading::ResetReading() { Run("ResetReading", [&] { engine_.ResetReading(); }); }
+void DocWindowReading::StartReadingQuiet() {
+  Run("StartReadingQuiet", [&] { engine_.StartReadingQuiet(); });
+}
 void DocWindowReading::ResetReadingString(bool force) {
   Run("ResetReadingString", [&] { engine_.ResetReadingString(force); });
 }

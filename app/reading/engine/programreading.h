@@ -65,6 +65,7 @@ class DocWindowReading : public docwindow::WindowReadingPorts {
   void ReadingMouseDown(int16_t button, int32_t selLength) override;
   void ReadingMouseUp(int16_t button, int32_t selLength) override;
   void ReadOneWord() override;
+  void StartReadingQuiet() override;
   void PageRecognised(int16_t doc) override;
   // The voice-command set follows the active window, and a closed one.
   void RefreshASRCommandSet() override;

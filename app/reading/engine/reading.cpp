@@ -10,6 +10,7 @@
 #include "app/core/usersettings.h"
 #include "app/reading/engine/sourcetext.h"
 #include "app/reading/engine/textunits.h"
+#include "app/reading/text/boundaries.h"
 #include "controls/speech/insertmarksctrl.h"
 #include "platform/core/errors.h"
 #include "platform/core/eventloop.h"
@@ -257,6 +258,10 @@ void ReadingEngine::UpdateReadingAfterPaste() {
     return;
   if (s_.PendingContinuePos > 0) StopReading();
   SetupReadingString(doc, false);
+  // The selection, or at a caret what is typed next, takes the text
+  // colour, highlighter marks kept: a coloured paste does not colour on.
+  docs.SetTextColorKeepHighlights(doc, docs.TextSelStart(doc), docs.TextSelLength(doc),
+                                  ColorNumberToRGB(app::Settings.TextColorNumber));
 }
 
 void ReadingEngine::ResetReading() {
@@ -525,15 +530,27 @@ void ReadingEngine::ReadingSetup() {
   const int16_t unit = s_.ReadingUnitCode;
   const bool headingOrHighlight = unit == kUnitHeading || unit == kUnitHighlight;
   s_.HighlightUnitCode = headingOrHighlight ? static_cast<int16_t>(kUnitSentence) : unit;
-  s_.ContinuousMode = frame.ContinuousMode();
-  s_.SpeakingUnitCode = s_.ContinuousMode || headingOrHighlight ? static_cast<int16_t>(kUnitParagraph) : unit;
-  if (doc > 0 && ports_.neighbours->HasLanguageChanges(doc)) s_.SpeakingUnitCode = kUnitLanguageRun;
-  if (frame.WordByWordMode()) {
+  // Each question that fails is reported and answered as reading can go
+  // on: a paragraph at a time, a language run at a time, word by word.
+  bool continuous = true;
+  zt::Guard("ReadingSetup", [&] {
+    s_.ContinuousMode = frame.ContinuousMode();
+    continuous = s_.ContinuousMode;
+  });
+  s_.SpeakingUnitCode = continuous || headingOrHighlight ? static_cast<int16_t>(kUnitParagraph) : unit;
+  bool languageChanges = true;
+  zt::Guard("ReadingSetup", [&] { languageChanges = doc > 0 && ports_.neighbours->HasLanguageChanges(doc); });
+  if (languageChanges) s_.SpeakingUnitCode = kUnitLanguageRun;
+  bool wordByWord = true;
+  zt::Guard("ReadingSetup", [&] { wordByWord = frame.WordByWordMode(); });
+  if (wordByWord) {
     s_.SteppingUnitCode = kUnitWord;
     s_.SpeakingUnitCode = kUnitWord;
   } else {
     s_.SteppingUnitCode = unit;
   }
+  // A sticky or text note being typed in on the page is closed first.
+  if (s_.ReadingFromImage) zt::Guard("ReadingSetup", [&] { docs.ForceCloseStickyOrTextNoteEdit(doc); });
 }
 
 void ReadingEngine::RestartReading() {
@@ -559,6 +576,10 @@ void ReadingEngine::StartReadingCommon(bool showMessages) {
   if (doc < 0) {
     zt::Report(false, "StartReadingCommon: no document");
     return;
+  }
+  if (doc > 0) {
+    docs.ImageViewChangedNoNote(doc);
+    docs.ResetAppSelection(doc);
   }
   if (ReadingMagnifier* m = docs.Magnifier()) m->RaiseMagnifier();
   if (speech.SilentReading()) speech.SetVolume(0);
@@ -1219,18 +1240,25 @@ void ReadingEngine::AdvanceReading(int16_t unit, int16_t direction, int32_t coun
     }
   }
   const bool extend = ports_.frame->ShiftHeld();
+  // The moving end: the one the selection grows at (a selection made
+  // backwards grows at its start).
   int32_t pos = 1, anchor = 1;
   if (spoken) {
     pos = anchor = std::max(std::min(spokenStart, s_.ReadingStringLength - 1), 1);
     if (spokenStart < 1) count = 0;
-  } else if (image) {
-    int32_t start = docs.ImageSelStart(doc), length = docs.ImageSelLength(doc);
-    anchor = CharFromVirWord(start);
-    pos = CharFromVirWord(start + length);
+    docs.SetSelectionExtendsForward(forward);
   } else {
-    int32_t start = docs.TextSelStart(doc), length = docs.TextSelLength(doc);
-    anchor = start;
-    pos = start + length + 1;
+    const int32_t start = image ? docs.ImageSelStart(doc) : docs.TextSelStart(doc);
+    const int32_t length = image ? docs.ImageSelLength(doc) : docs.TextSelLength(doc);
+    if (length == 0) docs.SetSelectionExtendsForward(forward);
+    const bool atEnd = docs.SelectionExtendsForward();
+    if (image) {
+      anchor = CharFromVirWord(atEnd ? start : start + length);
+      pos = CharFromVirWord(atEnd ? start + length : start);
+    } else {
+      anchor = atEnd ? start : start + length;
+      pos = atEnd ? start + length + 1 : start + 1;
+    }
   }
   const int32_t limit = ports_.units->ReadLimit(s_, pos);
   if (!forward) {
@@ -1293,11 +1321,14 @@ void ReadingEngine::AdvanceReading(int16_t unit, int16_t direction, int32_t coun
   }
   if (!image) --pos;
   if (!extend) anchor = pos;
+  docs.SetSelectionExtendsForward(pos >= anchor);
   if (image) {
     int32_t a = VirWordFromChar(anchor), b = VirWordFromChar(pos);
     docs.SetImageSelection(doc, std::min(a, b), std::abs(b - a));
   } else {
     docs.TextSelect(doc, std::min(anchor, pos), std::abs(pos - anchor));
+    docs.ReplaceAppSelection(doc, pos + 1, 0);
+    docs.SetTextCaretWidth(doc);
   }
 }
 
@@ -1506,11 +1537,7 @@ void ReadingEngine::HighlightWordText() {
 }
 
 void ReadingEngine::HighlightUnitText() {
-  if (s_.ReadingDoc > 0) {
-    // The unit's end, then its start, scrolled into view.
-    ports_.documents->HideCaretAt(s_.ReadingDoc, std::max(s_.HighlightEnd - 1, 0));
-    ports_.documents->HideCaretAt(s_.ReadingDoc, std::max(s_.HighlightBegin - 1, 0));
-  }
+  ScrollReadingText(s_.HighlightBegin, s_.HighlightEnd);
   const int32_t length = s_.HighlightEnd - s_.HighlightBegin;
   SaveUnitHighlighting(s_.HighlightBegin, length);
   DoTextHighlight(s_.HighlightBegin, length, ColorNumberToRGB(app::Settings.SectionColorNumber));
@@ -1518,6 +1545,40 @@ void ReadingEngine::HighlightUnitText() {
     ports_.documents->LentHighlight(s_.ReadingDoc, s_.HighlightBegin, length,
                                     app::Settings.SectionColorNumber, true);
   }
+}
+
+// The hidden caret goes to the unit's end, which the box scrolls into
+// view, line by line.  Scrolling by pages, the view stays while the unit's
+// end (and a fifth of a line below it) is in sight; a unit that reaches
+// the view's bottom turns the page: the unit's first line comes to the
+// top, the line before it still in sight above it.
+void ReadingEngine::ScrollReadingText(int32_t start, int32_t end) {
+  const int16_t doc = s_.ReadingDoc;
+  if (doc <= 0) return;
+  ReadingDocuments& docs = *ports_.documents;
+  const int32_t shown = docs.TextScrollVert(doc), height = docs.TextAreaHeight(doc);
+  const int32_t last = std::max(end, 0), first = std::max(start - 1, 0);
+  docs.HideCaretAt(doc, last);
+  if (app::Settings.ScrollModeCode != 0 || height <= 0) return;
+  TextLines* lines = docs.LinesOf(doc);
+  if (!lines) return;
+  Reading::ReadingText rt;
+  rt.Near.Lines = lines;
+  const int32_t top = docs.TextCaretTop(doc);
+  const int32_t below = top + static_cast<int32_t>(std::nearbyint(1.2 * LineHeight(rt, lines->LineNumberAtPos(last))));
+  if (below <= shown + height) {
+    // In sight: the page stays; above it, the box has brought it in.
+    if (top >= shown) docs.SetTextScrollVert(doc, shown);
+    return;
+  }
+  docs.HideCaretAt(doc, first);
+  const int32_t firstTop = docs.TextCaretTop(doc);
+  const int32_t firstLine = lines->LineNumberAtPos(first);
+  const int32_t above = firstLine >= 1 ? LineHeight(rt, firstLine - 1) : 0;
+  int32_t page = shown + height;
+  if (firstTop < page || firstTop >= page + height) page = firstTop;
+  docs.SetTextScrollVert(doc, std::max(page - above, 0));
+  docs.HideCaretAt(doc, first);
 }
 
 void ReadingEngine::DoTextHighlight(int32_t offset, int32_t length, uint32_t rgb) {

@@ -243,6 +243,9 @@ class ReadingEngine {
   void HighlightImageWord();
   void HighlightWordText();
   void HighlightUnitText();
+  // Keeps the unit from reading offset start to end in the text box's
+  // view (setting "ScrollModeCode").
+  void ScrollReadingText(int32_t start, int32_t end);
   void HighlightUnitImage();
   void DoTextHighlight(int32_t offset, int32_t length, uint32_t rgb);
   void SaveUnitHighlighting(int32_t offset, int32_t length);

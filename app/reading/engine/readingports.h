@@ -111,6 +111,9 @@ class ReadingDocuments {
   virtual void TextSelect(int16_t doc, int32_t start, int32_t length) = 0;
   // Colours a range (background or characters by "TextHighlightMode").
   virtual void TextHighlight(int16_t doc, int32_t start, int32_t length, uint32_t rgb) = 0;
+  // The range takes the text colour where it is not a highlighter colour
+  // (nor the blue of an anchor); the selection comes back.
+  virtual void SetTextColorKeepHighlights(int16_t doc, int32_t start, int32_t length, uint32_t rgb) = 0;
   // The range's formatting, to be put back exactly by RestoreTextRange,
   // over the range's own text only: text typed in the range since is
   // kept as it stands.
@@ -130,7 +133,25 @@ class ReadingDocuments {
   virtual bool LentMessage(int16_t doc, const std::string& text) = 0;
   virtual int32_t TextScrollVert(int16_t doc) = 0;
   virtual void SetTextScrollVert(int16_t doc, int32_t value) = 0;
+  // The text box's visible height and the top of its caret's line, from
+  // the text's top; both twips, the units of its vertical scroll.
+  virtual int32_t TextAreaHeight(int16_t doc) = 0;
+  virtual int32_t TextCaretTop(int16_t doc) = 0;
   virtual bool LowerPaneActive(int16_t doc) = 0;
+  // Reading starts in the window: its page view leaves the image-area
+  // selector (unless a footnote is selected), and the selection shown in
+  // the program or page that lent it its text is taken off.
+  virtual void ImageViewChangedNoNote(int16_t doc) = 0;
+  // A sticky or text note being typed in on the window's page is closed.
+  virtual void ForceCloseStickyOrTextNoteEdit(int16_t doc) = 0;
+  virtual void ResetAppSelection(int16_t doc) = 0;
+  // The lending program's selection moved to a reading offset.
+  virtual void ReplaceAppSelection(int16_t doc, int32_t start, int32_t length) = 0;
+  virtual void SetTextCaretWidth(int16_t doc) = 0;
+  // Which end of the window's selection moves as it is extended (true:
+  // its end); one flag for every window, the page view's.
+  virtual bool SelectionExtendsForward() = 0;
+  virtual void SetSelectionExtendsForward(bool forward) = 0;
 
   // Page image.
   virtual ReadingPage Page(int16_t doc) = 0;

@@ -13,11 +13,13 @@
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
 #include "app/reading/text/boxtextlines.h"
+#include "app/textedit/textcolours.h"
 #include "outside/docstore/page.h"
 #include "outside/docstore/section.h"
 #include "outside/richtext/atx45.h"
 #include "outside/richtext/textdocument.h"
 #include "platform/core/text.h"
+#include "platform/gdi/palette.h"
 
 namespace Reading {
 namespace {
@@ -214,6 +216,19 @@ void WindowDocuments::RestoreTextRange(int16_t doc, int32_t start, int32_t lengt
   });
 }
 
+void WindowDocuments::SetTextColorKeepHighlights(int16_t doc, int32_t start, int32_t length, uint32_t rgb) {
+  auto* box = BoxOf(docs_, doc);
+  if (!box) return;
+  const int32_t selStart = box->SelStart(), selLength = box->SelLength();
+  Writing(*box, [&] {
+    TextBoxModule::SetTextColorKeepHighlights(*box, start, length, static_cast<int32_t>(rgb),
+                                              [](int16_t number) { return zt::gdi::ColourOfNumber(number); });
+    box->SetSelect(false);
+    box->SetSelStart(selStart);
+    box->SetSelLength(selLength);
+  });
+}
+
 void WindowDocuments::HideCaretAt(int16_t doc, int32_t position) {
   if (auto* box = BoxOf(docs_, doc)) Writing(*box, [&] { SelectRange(*box, position, 0); });
 }
@@ -231,6 +246,30 @@ int32_t WindowDocuments::TextScrollVert(int16_t doc) {
 
 void WindowDocuments::SetTextScrollVert(int16_t doc, int32_t value) {
   if (frmChildDoc* w = Win(docs_, doc)) w->TextBox().SetScrollVert(value);
+}
+
+void WindowDocuments::ImageViewChangedNoNote(int16_t doc) {
+  if (frmChildDoc* w = Win(docs_, doc); w && imageViewChanged) imageViewChanged(*w);
+}
+
+void WindowDocuments::SetTextCaretWidth(int16_t doc) {
+  if (frmChildDoc* w = Win(docs_, doc)) w->SetTextCaretWidth();
+}
+
+void WindowDocuments::ForceCloseStickyOrTextNoteEdit(int16_t doc) {
+  if (frmChildDoc* w = Win(docs_, doc)) w->Ports().Notes().ForceCloseStickyOrTextNoteEdit(doc);
+}
+
+int32_t WindowDocuments::TextAreaHeight(int16_t doc) {
+  auto* box = BoxOf(docs_, doc);
+  return box ? box->TextAreaHeight() : 0;
+}
+
+int32_t WindowDocuments::TextCaretTop(int16_t doc) {
+  auto* box = BoxOf(docs_, doc);
+  int32_t x = 0, y = 0;
+  if (box) box->CurToXY(box->CurPar(), box->CurChar(), x, y);
+  return y;
 }
 
 bool WindowDocuments::LowerPaneActive(int16_t doc) {

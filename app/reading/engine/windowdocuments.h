@@ -49,6 +49,13 @@ class WindowDocuments : public ReadingDocuments {
       lentHighlight;
   std::function<void(int16_t doc, int32_t start, int32_t length, bool unit)> lentUnHighlight;
   std::function<bool(int16_t doc, const std::string& text)> lentMessage;
+  std::function<void(int16_t doc)> resetLentSelection;
+  std::function<void(int16_t doc, int32_t start, int32_t length)> replaceLentSelection;
+  // The page view's flag of the selection's moving end (null: always the end).
+  std::function<bool()> selectionForward;
+  std::function<void(bool forward)> setSelectionForward;
+  // The page view told that reading starts in the window (null: nothing).
+  std::function<void(frmChildDoc& window)> imageViewChanged;
   // Whether an application lends the window its text (null: none does).
   std::function<bool(int16_t doc)> attachedApp;
   // The spoken-word magnifier (null: none).
@@ -75,6 +82,7 @@ class WindowDocuments : public ReadingDocuments {
   int32_t TextSelLength(int16_t doc) override;
   void TextSelect(int16_t doc, int32_t start, int32_t length) override;
   void TextHighlight(int16_t doc, int32_t start, int32_t length, uint32_t rgb) override;
+  void SetTextColorKeepHighlights(int16_t doc, int32_t start, int32_t length, uint32_t rgb) override;
   std::string SaveTextRange(int16_t doc, int32_t start, int32_t length) override;
   void RestoreTextRange(int16_t doc, int32_t start, int32_t length,
                         const std::string& saved) override;
@@ -92,7 +100,22 @@ class WindowDocuments : public ReadingDocuments {
   }
   int32_t TextScrollVert(int16_t doc) override;
   void SetTextScrollVert(int16_t doc, int32_t value) override;
+  int32_t TextAreaHeight(int16_t doc) override;
+  int32_t TextCaretTop(int16_t doc) override;
   bool LowerPaneActive(int16_t doc) override;
+  void ImageViewChangedNoNote(int16_t doc) override;
+  void ForceCloseStickyOrTextNoteEdit(int16_t doc) override;
+  void ResetAppSelection(int16_t doc) override {
+    if (resetLentSelection) resetLentSelection(doc);
+  }
+  void ReplaceAppSelection(int16_t doc, int32_t start, int32_t length) override {
+    if (replaceLentSelection) replaceLentSelection(doc, start, length);
+  }
+  void SetTextCaretWidth(int16_t doc) override;
+  bool SelectionExtendsForward() override { return !selectionForward || selectionForward(); }
+  void SetSelectionExtendsForward(bool forward) override {
+    if (setSelectionForward) setSelectionForward(forward);
+  }
   ReadingPage Page(int16_t doc) override;
   int32_t ImageSelStart(int16_t doc) override;
   int32_t ImageSelLength(int16_t doc) override;

@@ -11,11 +11,13 @@
 #include <sys/stat.h>
 
 #include <dlfcn.h>
+#include <tiffio.h>
 
 #include <cstdlib>
 #include <functional>
 #include <map>
 #include <utility>
+#include <vector>
 
 #include "controls/scanner/capturonctrl.h"
 #include "platform/core/eventloop.h"
@@ -78,6 +80,8 @@ struct FakePorts : NullCapturePorts {
   }
   int32_t PageCount(int16_t doc) override { return pages[doc]; }
   std::map<int16_t, int32_t> pages;
+  void LeaveHighlighter(int16_t doc) override { highlighterLeft.push_back(doc); }
+  std::vector<int16_t> highlighterLeft;
   void QueueTIFFFile(int16_t doc, const std::string& path, const std::string&, bool del,
                      int16_t insert, int16_t replace) override {
     queued.push_back({doc, path, del, insert, replace});
@@ -236,39 +240,59 @@ TEST_F(CaptureTest, EachScanCommandAddsItsPageToTheActiveDocument) {
   EXPECT_EQ(ports_.feeder, 3);  // each would go on with the next sheet
 }
 
-// Start New Scan makes a document for its pages unless the active one is
-// a page document still without pages; Insert Page, Rescan Page and the
-// scan optimisation's (-1, -1) keep to the active document.
-TEST_F(CaptureTest, ANewScanGoesIntoADocumentOfItsOwn) {
+// Each scan goes into the active page document, whatever pages it has
+// (a book is scanned page by page into it); Insert Page and Rescan Page
+// place theirs; a text document never takes a scan: a new image document
+// does.
+TEST_F(CaptureTest, AScanGoesIntoTheActivePageDocumentElseANewOne) {
   ScanOnce();
   ASSERT_EQ(ports_.newDocs, 1);
   ports_.pages[1] = 1;
-  RunScan([&] { capture_.NewScanCommand(); });
-  EXPECT_EQ(ports_.newDocs, 2);
-  EXPECT_EQ(ports_.queued.back().doc, 2);
-  EXPECT_EQ(ports_.active, 2);
-
-  // The new document has no page yet (the fake's queue adds none).
-  RunScan([&] { capture_.NewScanCommand(); });
-  EXPECT_EQ(ports_.newDocs, 2);
-  EXPECT_EQ(ports_.queued.back().doc, 2);
-
-  ports_.pages[2] = 2;
+  ScanOnce();
+  ports_.pages[1] = 2;
   ScanOnce(1, -1);
   ScanOnce(-1, 2);
-  ScanOnce();
-  EXPECT_EQ(ports_.newDocs, 2);
-  ASSERT_EQ(ports_.queued.size(), 6u);
-  for (std::size_t i = 3; i < 6; ++i) EXPECT_EQ(ports_.queued[i].doc, 2);
-  EXPECT_EQ(ports_.queued[3].insert, 1);
-  EXPECT_EQ(ports_.queued[4].replace, 2);
+  EXPECT_EQ(ports_.newDocs, 1);
+  ASSERT_EQ(ports_.queued.size(), 4u);
+  for (const auto& q : ports_.queued) EXPECT_EQ(q.doc, 1);
+  EXPECT_EQ(ports_.queued[2].insert, 1);
+  EXPECT_EQ(ports_.queued[3].replace, 2);
 
-  // A text document never takes a scan.
   ports_.textDoc = ++ports_.docs;
   ports_.active = ports_.textDoc;
-  RunScan([&] { capture_.NewScanCommand(); });
-  EXPECT_EQ(ports_.newDocs, 3);
+  ScanOnce();
+  EXPECT_EQ(ports_.newDocs, 2);
   EXPECT_EQ(ports_.queued.back().doc, ports_.docs);
+}
+
+// The bits of each sample of a TIFF file's first page, 0 when unreadable.
+int BitsPerSample(const std::string& path) {
+  TIFFSetWarningHandler(nullptr);
+  TIFFSetErrorHandler(nullptr);
+  TIFF* tif = TIFFOpen(path.c_str(), "r");
+  if (!tif) return 0;
+  uint16_t bits = 0;
+  TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bits);
+  TIFFClose(tif);
+  return bits;
+}
+
+// Block thresholding scans the page in greys and the threshold filter
+// makes it black and white; colour scanning takes no filter.  A scan puts
+// a selected highlighter down for the document it scans into.
+TEST_F(CaptureTest, BlockThresholdingScansGreysThroughTheThresholdFilter) {
+  capture_.SetBlockThreshold(true);
+  ScanOnce();
+  ASSERT_EQ(ports_.queued.size(), 1u);
+  EXPECT_EQ(ports_.Scanner().GetPixelType(), 1);
+  EXPECT_NE(ports_.Scanner().GetImageFilter(), nullptr);
+  EXPECT_EQ(BitsPerSample(ports_.queued[0].path), 1);
+  EXPECT_EQ(ports_.highlighterLeft, (std::vector<int16_t>{1}));
+
+  capture_.bColorScanning = true;
+  ScanOnce();
+  EXPECT_EQ(ports_.Scanner().GetPixelType(), 2);
+  EXPECT_EQ(ports_.Scanner().GetImageFilter(), nullptr);
 }
 
 // A page done without a feeder or a back side to come: marathon mode

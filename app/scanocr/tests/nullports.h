@@ -111,6 +111,7 @@ class NullCapturePorts : public CapturePorts {
   bool ShowNewScans() override { return true; }
   void SetTwoPageSplitPending(bool) override {}
   void SetTwoPageSplitDone(bool) override {}
+  void LeaveHighlighter(int16_t) override {}
   void LoadOCREngineCode() override {}
   bool InstallRun() override { return false; }
   std::string NetworkComputerName() override { return {}; }

@@ -14,7 +14,6 @@ namespace captureModule::testing {
 class NullFrameScanning : public FrameScanning {
  public:
   void ScanCommand(int16_t, int16_t) override {}
-  void NewScanCommand() override {}
   void CancelScanCommand() override {}
   bool PreserveInfoRescan(int16_t) override { return false; }
   bool ColorScanning() override { return false; }

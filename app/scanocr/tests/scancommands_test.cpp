@@ -27,7 +27,6 @@ class RecordingScanning final : public testing::NullFrameScanning {
   void ScanCommand(int16_t insert, int16_t replace) override {
     log_.push_back("ScanCommand " + std::to_string(insert) + " " + std::to_string(replace));
   }
-  void NewScanCommand() override { log_.push_back("NewScanCommand"); }
   void CancelScanCommand() override { log_.push_back("CancelScanCommand"); }
   bool PreserveInfoRescan(int16_t) override { return keepPage; }
   bool ColorScanning() override { return colour; }
@@ -92,7 +91,7 @@ TEST_F(ScanCommandsTest, ScansGoToTheActivePageOrANewDocument) {
     bool keepPage;
     std::vector<std::string> asked;
   } cases[] = {
-      {Cmd::mnuScanNew, false, {"NewScanCommand"}},
+      {Cmd::mnuScanNew, false, {"ScanCommand -1 -1"}},
       {Cmd::mnuScanReplacePage, false, {"ScanCommand -1 4"}},
       {Cmd::mnuScanReplacePage, true, {}},  // a warning was answered No
       {Cmd::mnuScanInsertScan, false, {"ScanCommand 4 -1"}},

@@ -60,17 +60,49 @@ TEST(RulerTest, MarginsTakeTheirDefaultsAndTheLowerPaneAlways) {
 TEST(RulerTest, ADoubleClickAddsATabStopOrRemovesTheOneUnderIt) {
   ATX45Lib::TextDocument box;
   box.SetText("a\tb\tc");
-  EXPECT_TRUE(ToggleTabStop(box, 1440));
-  EXPECT_TRUE(ToggleTabStop(box, 2880));
-  EXPECT_TRUE(ToggleTabStop(box, 720));
+  EXPECT_TRUE(ToggleTabStop(box, 1440, 15));
+  EXPECT_TRUE(ToggleTabStop(box, 2880, 15));
+  EXPECT_TRUE(ToggleTabStop(box, 720, 15));
   Markers m = ReadMarkers(box, 9000);
   EXPECT_EQ(m.tabs, (std::vector<int32_t>{720, 1440, 2880}));
-  EXPECT_FALSE(ToggleTabStop(box, 1450));  // near the stop at 1440
+  EXPECT_FALSE(ToggleTabStop(box, 1450, 15));  // near the stop at 1440
   m = ReadMarkers(box, 9000);
   EXPECT_EQ(m.tabs, (std::vector<int32_t>{720, 2880}));
-  EXPECT_FALSE(ToggleTabStop(box, 700));
-  EXPECT_FALSE(ToggleTabStop(box, 2900));
+  EXPECT_FALSE(ToggleTabStop(box, 700, 15));
+  EXPECT_FALSE(ToggleTabStop(box, 2900, 15));
   EXPECT_TRUE(ReadMarkers(box, 9000).tabs.empty());
+  // Within 16 pixels of the mark's edge the stop goes; farther, one more
+  // is added.
+  EXPECT_TRUE(ToggleTabStop(box, 1440, 15));
+  EXPECT_TRUE(ToggleTabStop(box, 1440 + 75 + 16 * 15, 15));
+  EXPECT_FALSE(ToggleTabStop(box, 1440 + 2 * (75 + 16 * 15) - 1, 15));  // the second one
+  EXPECT_EQ(ReadMarkers(box, 9000).tabs, (std::vector<int32_t>{1440}));
+}
+
+// A dragged margin never passes the other: they stay 1000 twips apart, the
+// left one 50 twips from the edge, the right one inside the window; a
+// move of 20 twips or less leaves the line where it is.
+TEST(RulerTest, ADraggedMarginStopsShortOfTheOtherAndOfTheEdges) {
+  const Markers m{500, 8000, {}};
+  struct Case {
+    int which;
+    int32_t from, x;
+    int32_t line, lastX;
+  } cases[] = {
+      {1, 500, 3000, 3000, 3000},  // follows the mouse
+      {1, 500, 515, 500, 500},     // within the dead band
+      {1, 500, 7500, 7000, 500},   // stops 1000 before the right line
+      {1, 500, 30, 50, 500},       // never past 50
+      {2, 8000, 6000, 6000, 6000},
+      {2, 8000, 900, 1500, 8000},  // 1000 after the left line
+      {2, 8000, 9800, 9575, 8000}, // beyond the width less 300
+      {2, 8000, 9700, 9700, 9700},
+  };
+  for (const Case& c : cases) {
+    int32_t lastX = c.from;
+    EXPECT_EQ(DragMargin(m, c.which, c.x, lastX, 10000), c.line) << c.which << " " << c.x;
+    EXPECT_EQ(lastX, c.lastX) << c.which << " " << c.x;
+  }
 }
 
 }  // namespace

@@ -80,6 +80,7 @@ class NullVocabularyDocuments : public VocabularyDocuments {
   std::vector<OpenDocument> OpenDocuments() override { return {}; }
   bool TextHighlighted(int16_t, int32_t, int32_t) override { return false; }
   std::vector<std::string> RecognisedPageTexts(int16_t) override { return {}; }
+  std::string ImageHighlightText(int16_t) override { return {}; }
 };
 
 class NullListEditing : public ListEditing {

@@ -5,6 +5,7 @@
 
 #include "app/vocabulary/tests/vocabularyfakes.h"
 #include "outside/prediction/foresel.h"
+#include "platform/testing/treepaths.h"
 
 namespace Vocabulary {
 namespace {
@@ -162,7 +163,7 @@ TEST(VocabularyRegistryTest, ShippedFactoryListsAreReadable) {
                            "dinosaur.zwl", "HomophoneDutch.zwl", "HomophoneFrench.zwl"}) {
     SCOPED_TRACE(file);
     FORESELLibCtl::Predictor engine;
-    ASSERT_NE(engine.LoadList("l", std::string(ZT_SHIPPED_COMMON_FILES) + "/" + file, 0), 0) << engine.LastProblem();
+    ASSERT_NE(engine.LoadList("l", zt::testing::SourcePath("data/Common Files") + "/" + file, 0), 0) << engine.LastProblem();
     EXPECT_FALSE(engine.FirstListWord("l").empty());
   }
 }

@@ -67,6 +67,7 @@ class FakeVoiceWindow final : public VoiceNoteWindow {
   ATX45Lib::TextDocument& TextBox() override { return d_.text; }
   bool IsReading() override { return false; }
   void StopReading() override {}
+  void ResetReadingString() override {}
   bool AnnotationAt(int32_t) override { return false; }
   WordHit WordAt(int32_t, int32_t) override { return d_.hit; }
   int32_t WordNumberOf(int32_t virtualIndex) override { return virtualIndex; }

@@ -33,7 +33,11 @@ class FakeBookmarkPorts final : public Bookmarks::BookmarkPorts {
   int32_t ClickedBookmark() override { return clicked; }
   bool AnnotationAtSelection() override { return false; }
   int32_t SelectedWordNumber() override { return word; }
-  bool AnchorTextBookmark(int32_t id, const std::string&) override {
+  bool SelectAnchorText(const std::string& text) override {
+    anchorTexts.push_back(text);
+    return !textHoldsAnchor;
+  }
+  bool AnchorTextBookmark(int32_t id) override {
     anchors.push_back(Bookmarks::kBookmarkTag + id);
     return true;
   }
@@ -58,6 +62,8 @@ class FakeBookmarkPorts final : public Bookmarks::BookmarkPorts {
   std::string selected, wentTo, spoken;
   int32_t clicked = 0, word = 1, changes = 0;
   std::vector<int32_t> anchors;
+  std::vector<std::string> anchorTexts;
+  bool textHoldsAnchor = false;
 };
 
 Names Listed(frmBookmarks& d) {
@@ -171,6 +177,21 @@ TEST(BookmarksDialog, TextBookmarksTakeTheNextIdAndLoseTheirAnchorWhenDeleted) {
   EXPECT_TRUE(d.Loaded());
   ASSERT_EQ(script.Messages().size(), 1u);
   EXPECT_EQ(script.Messages()[0].text.find("Bookmark not found."), 0u);
+}
+
+// In a text the anchor's text is prepared with the description to write
+// where no word is; a selection that holds an anchor is refused.
+TEST(BookmarksDialog, ATextBookmarkOverAnotherAnchorIsRefused) {
+  FakeBookmarkPorts ports;
+  ports.image = false;
+  zt::forms::DialogScript script;
+  ASSERT_TRUE(AddThrough(ports, "one", 0));
+  EXPECT_EQ(ports.anchorTexts, (std::vector<std::string>{" (one) "}));
+  ports.textHoldsAnchor = true;
+  EXPECT_FALSE(AddThrough(ports, "two", 0));
+  ASSERT_EQ(script.Messages().size(), 1u);
+  EXPECT_EQ(script.Messages()[0].text.find("There is already an annotation at this position."), 0u);
+  EXPECT_EQ(Bookmarks::DocumentBookmarks(*ports.doc).size(), 1u);
 }
 
 TEST(BookmarksDialog, AllBookmarksOfThePageGoAndNoOther) {

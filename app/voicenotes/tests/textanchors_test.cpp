@@ -29,7 +29,6 @@ TEST(TextAnchorsTest, AVoiceNoteAnchorAndItsIdComeAndGoTogether) {
   box.SetText("say hi now");
   box.SetWriteProtect(1);
   Select(box, 4, 2);
-  SelectAnchorText(box, SoundModule::kAttachedVoiceNote);
   AnchorVoiceNote(box, 7, 0xFF0000, 0x000000);
   EXPECT_EQ(box.Text(), "say hi 7 now");
   EXPECT_EQ(box.SelStart(), 8);
@@ -50,20 +49,6 @@ TEST(TextAnchorsTest, AVoiceNoteAnchorAndItsIdComeAndGoTogether) {
   EXPECT_EQ(TagAt(box, 4), 0);
   EXPECT_EQ(box.WriteProtect(), 1);
   EXPECT_FALSE(SelectAnchor(box, SoundModule::kSoundTag + 7, false));
-}
-
-// With nothing selected the note's words are written at the caret and
-// anchored.
-TEST(TextAnchorsTest, AnAnchorAtTheCaretCoversTheFallbackWords) {
-  ATX45Lib::TextDocument box;
-  box.SetText("ab");
-  Select(box, 1, 0);
-  SelectAnchorText(box, "XY");
-  EXPECT_EQ(box.Text(), "aXYb");
-  EXPECT_EQ(box.SelText(), "XY");
-  AnchorVoiceNote(box, 2, 0xFF0000, 0);
-  EXPECT_EQ(TagAt(box, 1), SoundModule::kSoundTag + 2);
-  EXPECT_EQ(TagAt(box, 2), SoundModule::kSoundTag + 2);
 }
 
 // Bookmark anchors: one ending the text is closed by a blank, the tags are

@@ -69,6 +69,19 @@ TEST_F(SyllablesDialog, AWordIsShownSpokenAndHighlightedSyllableBySyllable) {
   EXPECT_EQ(b.store.server, (std::vector<std::string>{"309|experiment"}));
 }
 
+// The dictionary's marks where they fit the voice; a word it marks with
+// more syllables than are spoken (another word of the same letters) cut
+// by its sound; no mark after the last syllable.
+TEST_F(SyllablesDialog, TheSyllablesShownAreAsManyAsTheVoiceSpeaks) {
+  const struct {
+    const char* word;
+    const char* shown;
+  } cases[] = {{"experiment", "ex·per·i·ment"}, {"because", "be·cause"}, {"sake", "sake"},
+               {"comes", "comes"},              {"tales", "tales"}};
+  for (const auto& c : cases)
+    Open(c.word, [&](frmSyllables& d) { EXPECT_EQ(d.txtSyllables.Text(), c.shown) << c.word; });
+}
+
 TEST_F(SyllablesDialog, AWordNotInTheDictionaryIsSaidSo) {
   b.speech.readingLanguage = 12;
   b.speech.silent = true;

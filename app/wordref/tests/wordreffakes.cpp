@@ -105,6 +105,8 @@ std::string TablePhonemes::SeparatedIpa(std::string_view text) {
       {"running", "ɹ_ˈʌ_n_ɪ_ŋ"},                {"picture", "p_ˈɪ_k_tʃ_ɚ"}, {"fast food", "f_ˈæ_s_t f_ˈuː_d"},
       {"fast", "f_ˈæ_s_t"},                     {"dictionary", "d_ˈɪ_k_ʃ_ə_n_ˌɛ_ɹ_i"},
       {"banana", "b_ɐ_n_ˈæ_n_ə"},               {"syllable", "s_ˈɪ_l_ə_b_əl"},
+      {"because", "b_ɪ_k_ˈʌ_z"},                {"sake", "s_ˈeɪ_k"},      {"comes", "k_ˈʌ_m_z"},
+      {"tales", "t_ˈeɪ_l_z"},
   };
   auto it = kIpa.find(zt::text::LCase(text));
   return it == kIpa.end() ? std::string() : it->second;

@@ -82,8 +82,25 @@ class FakePorts : public zones::testing::NullEditorPorts {
   void ScrollViewTo(int16_t, int32_t y) override { scrolledTo.push_back(y); }
   void EnableCommand(app::CommandId id, bool enabled) override { commandEnabled[id] = enabled; }
   void ShowCommand(app::CommandId id, bool shown) override { commandShown[id] = shown; }
+  void GoToPage(int16_t, int32_t p) override {
+    wentTo.push_back(p);
+    current = p;
+  }
+  std::vector<int32_t> wentTo;
+  void HideMagnifier() override { calls.push_back("HideMagnifier"); }
+  void WarnScanLanguageMismatch() override { calls.push_back("WarnScanLanguageMismatch"); }
+  bool ConfirmLoseLangTags(int16_t) override {
+    calls.push_back("ConfirmLoseLangTags");
+    return loseLangTags;
+  }
+  bool RefuseIfPageMarked(int16_t) override {
+    calls.push_back("RefuseIfPageMarked");
+    return marked;
+  }
 
   int16_t active = 1;
+  std::vector<std::string> calls;
+  bool loseLangTags = true, marked = false;
   bool windowActive = true, warningDisabled = false;
   zones::ViewArea view{1.0, 0, 100000};
   std::vector<int32_t> scrolledTo;
@@ -155,17 +172,33 @@ bool operator==(const Box& a, const Box& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
+// Entering the mode puts the magnifier away and warns of differing
+// languages; a page whose language marks the user keeps, or whose
+// highlights or notes the editor would lose, is not entered.
+TEST_F(ZoneEditorTest, TheModeIsRefusedWhereThePageWouldLoseItsMarks) {
+  Recognised(ports, 2);
+  ports.loseLangTags = false;
+  EXPECT_FALSE(editor.ZoneEditorOn());
+  EXPECT_EQ(ports.calls,
+            (std::vector<std::string>{"HideMagnifier", "WarnScanLanguageMismatch", "ConfirmLoseLangTags"}));
+  ports.loseLangTags = true;
+  ports.marked = true;
+  EXPECT_FALSE(editor.ZoneEditorOn());
+  ports.marked = false;
+  EXPECT_TRUE(editor.ZoneEditorOn());
+}
+
 // Each text zone is numbered just above its top left corner, in reading
 // order, and a number never goes above the page.
 TEST_F(ZoneEditorTest, TextZonesAreNumberedAboveTheirCorners) {
   On(2);
   ASSERT_EQ(ports.labels.size(), 2u);
   EXPECT_EQ(ports.labels[0].second, "1");
-  EXPECT_TRUE(ports.labels[0].first == (Box{100, 50, 150, 96}));
+  EXPECT_TRUE(ports.labels[0].first == (Box{100, 34, 150, 96}));
   EXPECT_EQ(ports.labels[1].second, "2");
-  EXPECT_TRUE(ports.labels[1].first == (Box{100, 450, 150, 496}));
-  EXPECT_TRUE(ZoneEditor::LabelBox(7, -20, "12", false) == (Box{7, 0, 91, 46}));
-  EXPECT_TRUE(ZoneEditor::LabelBox(7, 30, "12", true) == (Box{7, 30, 49, 53}));
+  EXPECT_TRUE(ports.labels[1].first == (Box{100, 434, 150, 496}));
+  EXPECT_TRUE(ZoneEditor::LabelBox(7, -20, "12", false) == (Box{7, 0, 91, 62}));
+  EXPECT_TRUE(ZoneEditor::LabelBox(7, 30, "12", true) == (Box{7, 22, 49, 53}));
 }
 
 // A mark out of view is scrolled to just below the view's top; one in
@@ -375,9 +408,9 @@ TEST_F(ZoneEditorTest, APageTurnAsksAndNoEntersTheNewPage) {
   Key(kTab);
   Key(kDelete);
   ports.answers = {ZoneEditor::kCancel};
-  EXPECT_FALSE(editor.PageChanging(1));
+  EXPECT_FALSE(editor.PageChanging(1, 2));
   ports.answers = {ZoneEditor::kNo};
-  EXPECT_TRUE(editor.PageChanging(1));
+  EXPECT_TRUE(editor.PageChanging(1, 2));
   editor.PageChanged(1);
   EXPECT_EQ(editor.ZoneDocTag(), 1);
   EXPECT_EQ(editor.Table().ZoneCount(), 2);  // the page's own zones, nothing stored
@@ -386,6 +419,27 @@ TEST_F(ZoneEditorTest, APageTurnAsksAndNoEntersTheNewPage) {
 
 // The pop-up menu's entries of the editor: outside it nothing offers
 // them (Del is Delete Zone's shortcut).
+// A page turn whose zone changes are kept waits for the page left to be
+// recognised again; then the page asked for is shown and the mode comes
+// on again there.  Another document's recognition turns nothing.
+TEST_F(ZoneEditorTest, AKeptPageTurnIsMadeOnceThePageIsRecognisedAgain) {
+  On(2);
+  Key(kTab);
+  Key(kDelete);
+  ports.answers = {ZoneEditor::kYes};
+  EXPECT_FALSE(editor.PageChanging(1, 3));
+  EXPECT_EQ(ports.queued, 1);
+  editor.ZoneEditorCleanup();  // the queue took the zones
+  EXPECT_EQ(editor.ZoneDocTag(), 0);
+  editor.PageRecognitionSettled(2);
+  EXPECT_TRUE(ports.wentTo.empty());
+  editor.PageRecognitionSettled(1);
+  EXPECT_EQ(ports.wentTo, (std::vector<int32_t>{3}));
+  EXPECT_EQ(editor.ZoneDocTag(), 1);
+  editor.PageRecognitionSettled(1);
+  EXPECT_EQ(ports.wentTo.size(), 1u);
+}
+
 TEST_F(ZoneEditorTest, TheEditorsOwnCommandsAreOnOnlyInTheMode) {
   ExpectCommandsFollowTheMode(
       ports,
@@ -433,6 +487,11 @@ class HFEditorTest : public ::testing::Test {
   FakePorts ports;
   HFEditor::Editor editor{ports};
 };
+
+TEST_F(HFEditorTest, EnteringTheModePutsTheMagnifierAwayAndWarnsOfTheLanguages) {
+  ASSERT_TRUE(editor.HFEditorOn());
+  EXPECT_EQ(ports.calls, (std::vector<std::string>{"HideMagnifier", "WarnScanLanguageMismatch"}));
+}
 
 TEST_F(HFEditorTest, NoActiveWindowNoMode) {
   ports.active = 0;

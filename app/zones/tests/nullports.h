@@ -25,6 +25,8 @@ class NullEditorPorts : public EditorPorts {
   bool KeysResting() override { return false; }
   bool ZoneEditorWarningDisabled() override { return false; }
   void StopReading() override {}
+  void HideMagnifier() override {}
+  void WarnScanLanguageMismatch() override {}
   void Speak(const std::string&) override {}
   void SetStatusText(const std::string&) override {}
   void ClearStatusText() override {}
@@ -48,6 +50,7 @@ class NullEditorPorts : public EditorPorts {
   void LeaveWindowMode(int16_t) override {}
   void CacheOCREdits(int16_t) override {}
   bool RefuseIfPageMarked(int16_t) override { return false; }
+  bool ConfirmLoseLangTags(int16_t) override { return true; }
   void RemoveTempAnnotations(int16_t) override {}
   void AddRectangle(int16_t, const Box&, uint32_t) override {}
   void AddZoneLabel(int16_t, const Box&, const std::string&) override {}
@@ -60,6 +63,7 @@ class NullEditorPorts : public EditorPorts {
   ViewArea ShownArea(int16_t) override { return {}; }
   void ScrollViewTo(int16_t, int32_t) override {}
   void ScrollPage(int16_t, Scroll) override {}
+  void GoToPage(int16_t, int32_t) override {}
   void RightButtonPopup(int16_t) override {}
   void MarkVeryDirty(int16_t) override {}
   void ResetPageSelection(int16_t) override {}

@@ -23,6 +23,7 @@
 #include "platform/ipc/localsocket.h"
 #include "platform/shell/child.h"
 #include "platform/testing/testroots.h"
+#include "platform/testing/treepaths.h"
 
 namespace capturon {
 namespace {
@@ -81,7 +82,7 @@ TEST_F(ButtonLaunch, TheLauncherHandsThePressToTheRunningProgram) {
   // SANE's backends, loaded through the scanner module, keep their device
   // lists to the launcher's end in frames a leak suppression cannot name:
   // under AddressSanitizer the launcher's exit code would carry their leak.
-  ASSERT_TRUE(launcher.Start({.args = {ZT_SCANBUTTON, "zt_scanner_tests", "/bin/false"},
+  ASSERT_TRUE(launcher.Start({.args = {zt::testing::BuildPath("controls/scanner/zt-scanbutton"), "zt_scanner_tests", "/bin/false"},
                               .environment = {"SCANBD_ACTION=scan", "SCANBD_DEVICE=test:0",
                                               "ASAN_OPTIONS=detect_leaks=0"}}))
       << launcher.Error();
@@ -99,7 +100,7 @@ TEST_F(ButtonLaunch, AsRootTheLauncherStartsNoProgram) {
   zt::testing::WriteFile(program, "#!/bin/sh\ntouch " + marker + "\n");
   ::chmod(program.c_str(), 0755);
   zt::shell::Child launcher;
-  ASSERT_TRUE(launcher.Start({.args = {ZT_SCANBUTTON, "nothing-runs-by-this-name", program},
+  ASSERT_TRUE(launcher.Start({.args = {zt::testing::BuildPath("controls/scanner/zt-scanbutton"), "nothing-runs-by-this-name", program},
                               .environment = {"SCANBD_ACTION=scan"}}))
       << launcher.Error();
   ASSERT_TRUE(RunUntil([&] { return !launcher.Running(); }, 20000));

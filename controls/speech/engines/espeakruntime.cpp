@@ -18,7 +18,7 @@ constexpr int32_t kEngineError = 5;
 
 const EspeakFunctions& Espeak() {
   static const EspeakFunctions* const functions =
-      zt::ModuleTable<EspeakFunctions>(kEspeakModule, ZT_ESPEAK_MODULE_DIR, kEspeakFactory);
+      zt::ModuleTable<EspeakFunctions>(kEspeakModule, kEspeakFactory);
   return *functions;
 }
 

@@ -11,6 +11,7 @@
 
 #include "platform/core/errors.h"
 #include "platform/shell/child.h"
+#include "platform/testing/treepaths.h"
 
 namespace zt::atspi {
 namespace {
@@ -42,7 +43,7 @@ class AccessibilityBusTest : public ::testing::Test, public BusListener {
     bus_->WatchDocuments(true);
     static int windows = 0;
     title_ = "Lender " + std::to_string(::getpid()) + "." + std::to_string(++windows);
-    ASSERT_TRUE(lender_.Start({.args = {"/usr/bin/python3", ZT_LENDER_SCRIPT, title_, kText}}))
+    ASSERT_TRUE(lender_.Start({.args = {"/usr/bin/python3", zt::testing::SourcePath("outside/atspi/tests/lender.py"), title_, kText}}))
         << lender_.Error();
     ASSERT_TRUE(Until([&] { return (doc_ = bus_->FindDocument(title_)) != nullptr; }))
         << "the lender's window did not appear on the bus";

@@ -28,6 +28,7 @@
 #include "platform/registry/registry.h"
 #include "platform/shell/process.h"
 #include "platform/testing/testroots.h"
+#include "platform/testing/treepaths.h"
 
 
 namespace {
@@ -131,7 +132,7 @@ void BM_TenThousandWordsToMp3(benchmark::State& state) {
     audiospooler::JobList(pending + audiospooler::kPendingJobsFile)
         .Append(audiospooler::JoinFields({"01/02/2025", "10:00:00", jobPath, output}));
     zt::shell::ProcessOptions run;
-    run.args = {ZT_SPOOLER_PROGRAM};
+    run.args = {zt::testing::BuildPath("app/zandrel-tessaly-spooler")};
     run.timeoutMs = 30 * 60 * 1000;
     auto start = std::chrono::steady_clock::now();
     const auto result = zt::shell::RunProcess(run);

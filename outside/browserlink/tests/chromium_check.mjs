@@ -58,7 +58,10 @@ const args = ["--headless", "--remote-debugging-pipe", "--no-first-run", "--no-d
 if (process.getuid() === 0) args.push("--no-sandbox"); // Chromium refuses root otherwise
 const logPath = path.join(home, "chromium.log");
 const log = fs.openSync(logPath, "w");
-const browser = spawn(chromium, args, { stdio: ["ignore", log, log, "pipe", "pipe"] });
+// A process group of its own, so that every process of this browser can
+// be waited for at the end.
+const browser = spawn(chromium, args, { stdio: ["ignore", log, log, "pipe", "pipe"], detached: true });
+const exited = new Promise((resolve) => browser.on("exit", resolve));
 let finishing = false;
 browser.stdio[3].on("error", () => {}); // a browser gone: its exit says so
 browser.on("exit", (code, signal) => {
@@ -101,11 +104,53 @@ async function until(what, f, ms = 20000) {
   }
 }
 
-function finish(code) {
+// The processes of this browser still running: those of its group, and
+// the crash handlers it starts in sessions of their own, which keep their
+// database in the profile.
+function browserProcesses() {
+  const left = [];
+  for (const pid of fs.readdirSync("/proc").filter((name) => /^\d+$/.test(name))) {
+    try {
+      const stat = fs.readFileSync(`/proc/${pid}/stat`, "utf8");
+      const group = Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[2]);
+      if (group === browser.pid || fs.readFileSync(`/proc/${pid}/cmdline`, "utf8").includes(profile)) left.push(Number(pid));
+    } catch {
+      // gone meanwhile
+    }
+  }
+  return left;
+}
+
+// Chromium closes as a user closes it; the check ends once every process
+// of it has, so nothing writes the profile while the home is removed.  A
+// browser that does not close in its time is killed.
+async function closeBrowser() {
+  if (browser.exitCode === null && browser.signalCode === null) {
+    send("Browser.close").catch(() => {});
+    await Promise.race([exited, new Promise((resolve) => setTimeout(resolve, 20000))]);
+  }
+  for (const signal of ["SIGTERM", "SIGKILL"]) {
+    try {
+      await until("Chromium's processes to end", () => browserProcesses().length === 0);
+      return;
+    } catch {
+      for (const pid of browserProcesses()) try { process.kill(pid, signal); } catch {}
+    }
+  }
+  await until("Chromium's processes to end", () => browserProcesses().length === 0);
+}
+
+async function finish(code) {
+  if (finishing) return;
   finishing = true;
   console.log(`chromium: ${passed} passed, ${failed} failed`);
-  browser.kill();
   server.close();
+  try {
+    await closeBrowser();
+  } catch (e) {
+    console.log(`FAILED: Chromium ends with the check (${e.message})`);
+    code = 1;
+  }
   process.exit(code);
 }
 
@@ -202,8 +247,8 @@ try {
     check(`"${needle}" after line ends, tabs and a paragraph separator is highlighted where it is`,
       got.length === 1 && near(got[0], want), `${JSON.stringify(got)} against ${JSON.stringify(want)}`);
   }
-  finish(failed ? 1 : 0);
+  await finish(failed ? 1 : 0);
 } catch (e) {
   check("the check ran to its end", false, e.message);
-  finish(1);
+  await finish(1);
 }

@@ -16,18 +16,19 @@
 #include "platform/forms/mdiform.h"
 #include "platform/forms/menuinput.h"
 #include "platform/forms/runtime.h"
+#include "platform/testing/treepaths.h"
 
 namespace {
 
 using namespace zt::commandbar;
 
 void BM_ReadCatalogue(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(ReadCatalogue(ZT_CATALOGUE_FILE));
+  for (auto _ : state) benchmark::DoNotOptimize(ReadCatalogue(zt::testing::SourcePath("data/commandbars/catalogue.tsv")));
 }
 BENCHMARK(BM_ReadCatalogue)->Unit(benchmark::kMillisecond);
 
 void BM_BuildModel(benchmark::State& state) {
-  const Catalogue layout = ReadCatalogue(ZT_CATALOGUE_FILE);
+  const Catalogue layout = ReadCatalogue(zt::testing::SourcePath("data/commandbars/catalogue.tsv"));
   for (auto _ : state) {
     Tavrix bar(layout);
     benchmark::DoNotOptimize(bar.Tools().Count());
@@ -39,8 +40,8 @@ BENCHMARK(BM_BuildModel)->Unit(benchmark::kMillisecond);
 void BM_ReadBuildAndDraw(benchmark::State& state) {
   zt::forms::MdiForm frame("frmMDI");
   for (auto _ : state) {
-    Tavrix bar(ReadCatalogue(ZT_CATALOGUE_FILE));
-    CommandBarView view(bar, frame, ZT_ICON_FOLDER);
+    Tavrix bar(ReadCatalogue(zt::testing::SourcePath("data/commandbars/catalogue.tsv")));
+    CommandBarView view(bar, frame, zt::testing::SourcePath("data/icons"));
     benchmark::DoNotOptimize(&view);
   }
 }
@@ -55,8 +56,8 @@ int main(int argc, char** argv) {
     // The first build of a process also reads the icon theme's index.
     zt::forms::MdiForm frame("frmMDI");
     const auto start = std::chrono::steady_clock::now();
-    Tavrix bar(ReadCatalogue(ZT_CATALOGUE_FILE));
-    CommandBarView view(bar, frame, ZT_ICON_FOLDER);
+    Tavrix bar(ReadCatalogue(zt::testing::SourcePath("data/commandbars/catalogue.tsv")));
+    CommandBarView view(bar, frame, zt::testing::SourcePath("data/icons"));
     const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
     std::printf("first read, build and draw of the process: %.1f ms\n", took.count());
     // Icons are looked up as their menu first opens.

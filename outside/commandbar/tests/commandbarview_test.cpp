@@ -11,6 +11,7 @@
 #include "platform/forms/mdiform.h"
 #include "platform/forms/menuinput.h"
 #include "platform/forms/menus.h"
+#include "platform/testing/treepaths.h"
 
 namespace zt::commandbar {
 namespace {
@@ -23,13 +24,13 @@ using zt::forms::user::OpenMenu;
 constexpr int kCtrl = 2, kShift = 1;
 
 const Catalogue& ShippedCatalogue() {
-  static const Catalogue layout = ReadCatalogue(ZT_CATALOGUE_FILE);
+  static const Catalogue layout = ReadCatalogue(zt::testing::SourcePath("data/commandbars/catalogue.tsv"));
   return layout;
 }
 
 class ViewTest : public ::testing::Test, public TavrixEvents {
  protected:
-  ViewTest() : view(model, frame, ZT_ICON_FOLDER) {
+  ViewTest() : view(model, frame, zt::testing::SourcePath("data/icons")) {
     model.Advise(this);
     frame.Resize(9000, 6000);
     frame.Show();

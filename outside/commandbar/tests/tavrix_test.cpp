@@ -11,12 +11,13 @@
 #include "outside/commandbar/commandbarerrors.h"
 #include "outside/commandbar/shortcutkeys.h"
 #include "platform/core/errors.h"
+#include "platform/testing/treepaths.h"
 
 namespace zt::commandbar {
 namespace {
 
 const Catalogue& Shipped() {
-  static const Catalogue layout = ReadCatalogue(ZT_CATALOGUE_FILE);
+  static const Catalogue layout = ReadCatalogue(zt::testing::SourcePath("data/commandbars/catalogue.tsv"));
   return layout;
 }
 

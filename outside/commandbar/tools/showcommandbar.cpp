@@ -23,6 +23,7 @@
 #include "platform/forms/menus.h"
 #include "platform/forms/runtime.h"
 #include "platform/forms/timer.h"
+#include "platform/testing/treepaths.h"
 
 namespace {
 
@@ -51,8 +52,8 @@ int main(int argc, char** argv) {
     frame.SetCaption("Zandrel Tessaly");
     frame.Move(0, 0);
     frame.Resize(13500, 9000);
-    Tavrix bar(ReadCatalogue(ZT_CATALOGUE_FILE));
-    CommandBarView view(bar, frame, ZT_ICON_FOLDER);
+    Tavrix bar(ReadCatalogue(zt::testing::SourcePath("data/commandbars/catalogue.tsv")));
+    CommandBarView view(bar, frame, zt::testing::SourcePath("data/icons"));
     Printer printer;
     bar.Advise(&printer);
     frame.Show();

@@ -77,7 +77,10 @@ TEST_F(Glossane, LookUps) {
       // Headwords written with a hyphen or an accent mark.
       {"GCIDE", "worldwide", kFound, {"<b>worldwide</b>", "World′-wide″", "Extended throughout"}},
       {"GCIDE", "fiche", kFound, {"<b>fiche</b>", "Fi·ché"}},
-      {"GCIDE", "abbé", kFound, {"<b>abbé</b>", "Abb"}},
+      // The headword with exactly the accents typed first.
+      {"GCIDE", "abbé", kFound, {"<body><font face = \"Arial\" size=5><p><b><font size=6>Ab′bé″"}},
+      {"GCIDE", "résumé", kFound, {"<body><font face = \"Arial\" size=5><p><b><font size=6>Ré″su′mé′", "Re·sume′"}},
+      {"GCIDE", "resume", kFound, {"<body><font face = \"Arial\" size=5><p><b><font size=6>Re·sume′", "Ré″su′mé′"}},
       {"WordNet", "oclock", kFound, {"<b>oclock</b>", "o&#39;clock", "adverb"}},
       {"Thesaurus", "fast", kFound, {"<font size=6>fast", "Synonyms:", "quick"}},
       {"Thesaurus", "running", kFound, {"<font size=6>running", "<font size=6>run"}},

@@ -14,6 +14,7 @@
 #include "outside/prediction/foresel.h"
 #include "platform/testing/benchsmoke.h"
 #include "platform/testing/testroots.h"
+#include "platform/testing/treepaths.h"
 
 namespace {
 
@@ -106,7 +107,7 @@ BENCHMARK(BM_LoadDatabase)->Unit(benchmark::kMillisecond);
 // The largest database the program ships.
 void BM_LoadShippedLargeDatabase(benchmark::State& state) {
   const std::string path =
-      std::string(ZT_SHIPPED_DATA) + "/Common Files/PredictionEnglishLarge.zwp";
+      zt::testing::SourcePath("data") + "/Common Files/PredictionEnglishLarge.zwp";
   for (auto _ : state) {
     FORESELLibCtl::Predictor p;
     if (p.LoadDatabase(path) != 1) state.SkipWithError("no shipped database");

@@ -69,6 +69,22 @@ TEST(IPRControl, SuggestionsAreOfTheLastCheckedWord) {
   EXPECT_TRUE(engine.Suggestions().empty());
 }
 
+TEST(IPRControl, AddressesTimesAndWordsJoinedBySlashesAreNotMisspelled) {
+  IPRControl engine;
+  engine.OpenLexicon(1033, SmallLexicon());
+  struct Case {
+    const char* text;
+    bool correct;
+  } cases[] = {
+      {"word/well", true},        {"WORD/WELL", true},           {"word/wrod", false},
+      {"https://www.gnu.org/", true}, {"<www.gnu.org/licenses/>", true}, {"wwwx.gnu", false},
+      {"info@fsf.org", true},     {"info@fsf", false},           {"/usr/share/doc", true},
+      {"11:30", true},            {"9:05:30,", true},            {"11:3", false},
+      {"1:234", false},           {"word:", true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Correct(engine, c.text), c.correct) << c.text;
+}
+
 TEST(IPRControl, MissingLexiconThrowsAndLeavesNothingOpen) {
   IPRControl engine;
   EXPECT_THROW(engine.OpenLexicon(1031, MakeTempDir() + "/de_DE.dic"), zt::Error);

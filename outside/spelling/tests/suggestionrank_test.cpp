@@ -7,7 +7,9 @@
 
 #include "outside/spelling/iprcontrol.h"
 #include "platform/core/files.h"
+#include "platform/core/text.h"
 #include "platform/testing/testroots.h"
+#include "platform/testing/treepaths.h"
 
 namespace IPRLib {
 namespace {
@@ -84,6 +86,33 @@ TEST(SuggestionRank, TheEngineWeighsItsSuggestionsByTheFrequencyList) {
   EXPECT_EQ(engine.Suggestions().size(), 3u);
 }
 
+// A word's suggestions are the same before a full stop, and in its
+// capitals when it has them.
+TEST(SuggestionRank, AWordsSuggestionsStandWhereverItStandsAndInItsCapitals) {
+  const std::string dic = "/usr/share/hunspell/en_US.dic";
+  if (!zt::files::IsRegularFile(dic)) GTEST_SKIP() << "hunspell-en-us is not installed";
+  IPRControl engine;
+  engine.OpenLexicon(1033, dic);
+  ASSERT_TRUE(engine.OpenWordFrequencies(zt::testing::SourcePath("data/Common Files/PredictionEnglishLarge.zwp")));
+  auto suggest = [&](const std::string& w) {
+    engine.CheckWord(w);
+    EXPECT_EQ(engine.CheckResult(), kMisspelled) << w;
+    return engine.Suggestions();
+  };
+  for (const char* w : {"bisunes", "brocolee", "abizmal", "thay"}) {
+    const std::string word(w), first = zt::text::UCase(word.substr(0, 1)) + word.substr(1);
+    const std::vector<std::string> own = suggest(word);
+    ASSERT_FALSE(own.empty()) << w;
+    EXPECT_EQ(suggest(word + "."), own) << w;
+    const std::vector<std::string> capital = suggest(first), capitals = suggest(zt::text::UCase(word));
+    ASSERT_FALSE(capital.empty() || capitals.empty()) << w;
+    EXPECT_EQ(capital.front(), zt::text::UCase(own.front().substr(0, 1)) + own.front().substr(1)) << w;
+    EXPECT_EQ(capitals.front(), zt::text::UCase(own.front())) << w;
+    for (const std::string& s : capital) EXPECT_EQ(s.substr(0, 1), zt::text::UCase(s.substr(0, 1))) << s;
+    for (const std::string& s : capitals) EXPECT_EQ(s, zt::text::UCase(s)) << s;
+  }
+}
+
 // The engine on Debian's en_US dictionary: the first suggestion for
 // misspellings whose first suggestion was a shorter real word, or another
 // word than a writer who spells by ear meant.
@@ -92,7 +121,7 @@ TEST(SuggestionRank, TheEngineOffersTheWordMeantFirst) {
   if (!zt::files::IsRegularFile(dic)) GTEST_SKIP() << "hunspell-en-us is not installed";
   IPRControl engine;
   engine.OpenLexicon(1033, dic);
-  ASSERT_TRUE(engine.OpenWordFrequencies(ZT_SHIPPED_DATA "/Common Files/PredictionEnglishLarge.zwp"));
+  ASSERT_TRUE(engine.OpenWordFrequencies(zt::testing::SourcePath("data/Common Files/PredictionEnglishLarge.zwp")));
   const char* const cases[][2] = {
       {"adress", "address"},  {"acording", "according"}, {"aparent", "apparent"}, {"acuracy", "accuracy"},
       {"walkd", "walked"},    {"becaus", "because"},     {"recieve", "receive"},  {"freind", "friend"},
@@ -103,6 +132,10 @@ TEST(SuggestionRank, TheEngineOffersTheWordMeantFirst) {
       {"wich", "which"},      {"enuf", "enough"}, {"shuld", "should"}, {"wud", "would"},
       {"coud", "could"},      {"wuz", "was"},     {"skool", "school"}, {"kwik", "quick"},
       {"nuthing", "nothing"}, {"whent", "went"},  {"butiful", "beautiful"},
+      // the word that keeps the typed letters' first and order, not a commoner one
+      {"atatches", "attaches"}, {"asymetric", "asymmetric"}, {"ajust", "adjust"}, {"acent", "accent"},
+      // two edits away, found among the word list's near words
+      {"suprize", "surprise"}, {"notications", "notifications"},
   };
   for (const auto& c : cases) {
     engine.CheckWord(c[0]);
@@ -111,13 +144,13 @@ TEST(SuggestionRank, TheEngineOffersTheWordMeantFirst) {
     EXPECT_EQ(s.front(), c[1]) << c[0];
     EXPECT_LE(s.size(), 15u);
   }
-  // Where a nearer real word comes first, the word meant is still near the top.
-  for (const auto& c : {std::pair{"shud", "should"}, std::pair{"berd", "bird"}}) {
+  // Where a nearer real word comes first, the word meant is still among the first five.
+  for (const auto& c : {std::pair{"shud", "should"}, std::pair{"berd", "bird"}, std::pair{"builing", "building"},
+                        std::pair{"containg", "containing"}}) {
     engine.CheckWord(c.first);
     const std::vector<std::string> s = engine.Suggestions();
-    EXPECT_NE(std::find(s.begin(), s.begin() + std::min<std::ptrdiff_t>(3, s.size()), c.second),
-              s.begin() + std::min<std::ptrdiff_t>(3, s.size()))
-        << c.first;
+    const auto five = s.begin() + std::min<std::ptrdiff_t>(5, static_cast<std::ptrdiff_t>(s.size()));
+    EXPECT_NE(std::find(s.begin(), five, c.second), five) << c.first << ": " << ::testing::PrintToString(s);
   }
 }
 

@@ -5,10 +5,12 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "platform/core/errors.h"
+#include "platform/core/roots.h"
 #include "platform/testing/testroots.h"
 
 namespace zt {
@@ -49,17 +51,20 @@ TEST(Module, OnlyFilesNobodyElseMayChangeAreLoaded) {
   EXPECT_FALSE(SafeToLoad(dir + "/missing.so"));
 }
 
-TEST(Module, ASymbolComesFromTheModuleInTheBuildFolderAndFailuresSayWhy) {
+TEST(Module, ASymbolComesFromTheModuleBesideTheProgramAndFailuresSayWhy) {
   const std::string dir = testing::MakeTempDir("module");
   ::chmod(dir.c_str(), 0755);
   ASSERT_FALSE(CopyOfLibm(dir, "libzt_math.so").empty());
-  auto* cosine = reinterpret_cast<double (*)(double)>(ModuleSymbol("libzt_math.so", dir, "cos"));
+  const char* before = std::getenv("ZT_PROGRAM_DIR");
+  const std::string saved = before ? before : "";
+  ::setenv("ZT_PROGRAM_DIR", dir.c_str(), 1);
+  auto* cosine = reinterpret_cast<double (*)(double)>(ModuleSymbol("libzt_math.so", "cos"));
   ASSERT_NE(cosine, nullptr);
   EXPECT_DOUBLE_EQ(cosine(0.0), 1.0);
 
   auto message = [&](const std::string& file, const char* symbol) {
     try {
-      ModuleSymbol(file, dir, symbol);
+      ModuleSymbol(file, symbol);
     } catch (const Error& e) {
       EXPECT_EQ(e.Number(), errnum::kComponentMissing);
       return std::string(e.what());
@@ -71,6 +76,17 @@ TEST(Module, ASymbolComesFromTheModuleInTheBuildFolderAndFailuresSayWhy) {
   const std::string open = CopyOfLibm(dir, "libzt_open.so");
   ::chmod(open.c_str(), 0666);
   EXPECT_NE(message("libzt_open.so", "cos").find("others than its owner"), std::string::npos);
+  if (before) ::setenv("ZT_PROGRAM_DIR", saved.c_str(), 1);
+  else ::unsetenv("ZT_PROGRAM_DIR");
+}
+
+// The tree whose app folder holds the program's modules, found by a test
+// program that lies elsewhere in it, and the sources it was built from.
+TEST(Module, AProgramInTheBuildTreeFindsTheTreeAndItsSources) {
+  const std::string build = roots::BuildTreeDir();
+  ASSERT_FALSE(build.empty());
+  EXPECT_TRUE(fs::exists(build + "/CMakeCache.txt"));
+  EXPECT_TRUE(fs::exists(roots::SourceTreeDir() + "/platform/core/module.cpp"));
 }
 
 }  // namespace

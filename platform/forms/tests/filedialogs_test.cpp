@@ -40,6 +40,30 @@ TEST(FileDialogs, AScriptAnswersWithoutAWindow) {
   EXPECT_EQ(ShowFileDialog(r), std::nullopt);
 }
 
+// Save As answers the name the student typed: a name without an extension
+// gets none from the chosen type, so the program can refuse it.
+TEST(FileDialogs, ANameTypedWithoutAnExtensionComesBackAsTyped) {
+  Runtime::Start();
+  const std::string folder = zt::roots::TempDir() + "/bare";
+  std::filesystem::create_directories(folder);
+  FileDialogRequest r;
+  r.title = "Save As";
+  r.save = true;
+  r.filter = "Rich Text Format (*.RTF)|*.rtf|Text File (*.TXT)|*.txt|";
+  r.filterIndex = 2;
+  r.initialFolder = folder;
+  r.fileName = "Essay";
+  bool shown = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    shown = true;
+    static_cast<QDialog*>(dialog)->accept();  // as the Save button does
+  });
+  EXPECT_EQ(ShowFileDialog(r), std::optional<std::string>(folder + "/Essay"));
+  EXPECT_TRUE(shown) << "the dialog never showed";
+}
+
 // A large dialog with a list about 1100 pixels wide shows a file's size,
 // type and date whole, beside its name.
 TEST(FileDialogs, TheDetailColumnsShowTheirTextWhole) {

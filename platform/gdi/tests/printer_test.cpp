@@ -14,6 +14,7 @@
 
 #include "platform/core/roots.h"
 #include "platform/gdi/graphics.h"
+#include "platform/testing/testroots.h"
 
 namespace zt::gdi {
 namespace {
@@ -136,6 +137,51 @@ TEST(LocalePaper, TheLocaleNamesThePaper) {
     EXPECT_NEAR(p.widthInches * 25.4, c.width, 0.5) << c.locale;
     EXPECT_NEAR(p.heightInches * 25.4, c.height, 0.5) << c.locale;
   }
+}
+
+// A PDF file's paper is the desktop's, as the printer queues': the paper
+// libpaper names (its variable, then its file) comes before the locale's,
+// which was Letter under C.UTF-8 on a machine set to A4.
+TEST(DesktopPaper, LibpapersPaperComesBeforeTheLocales) {
+  const std::string dir = zt::testing::MakeTempDir("paper");
+  const std::string system = dir + "/papersize";
+  const std::string own = dir + "/mine";
+  zt::testing::WriteFile(system, "# the machine's paper\n\n  a4\n");
+  zt::testing::WriteFile(own, "legal\n");
+  struct Vars {
+    const char* papersize;
+    const char* paperconf;
+    const char* lcAll;
+  };
+  struct Case {
+    Vars vars;
+    const std::string* file;
+    double width, height;  // millimetres
+  };
+  const std::string missing = dir + "/none";
+  const std::string unknown = dir + "/unknown";
+  zt::testing::WriteFile(unknown, "quarto-ish\n");
+  const char* lcAll = std::getenv("LC_ALL");
+  const std::string keptLcAll = lcAll ? lcAll : "";
+  const Case cases[] = {
+      {{nullptr, nullptr, "C.UTF-8"}, &system, 210, 297},
+      {{"Letter", nullptr, "C.UTF-8"}, &system, 215.9, 279.4},
+      {{nullptr, own.c_str(), "C.UTF-8"}, &system, 215.9, 355.6},
+      {{nullptr, nullptr, "C.UTF-8"}, &missing, 215.9, 279.4},
+      {{nullptr, nullptr, "C.UTF-8"}, &unknown, 215.9, 279.4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(*c.file + " " + (c.vars.papersize ? c.vars.papersize : "-"));
+    c.vars.papersize ? ::setenv("PAPERSIZE", c.vars.papersize, 1) : ::unsetenv("PAPERSIZE");
+    c.vars.paperconf ? ::setenv("PAPERCONF", c.vars.paperconf, 1) : ::unsetenv("PAPERCONF");
+    ::setenv("LC_ALL", c.vars.lcAll, 1);
+    const PaperSize p = DesktopPaper(*c.file);
+    EXPECT_NEAR(p.widthInches * 25.4, c.width, 0.5);
+    EXPECT_NEAR(p.heightInches * 25.4, c.height, 0.5);
+  }
+  ::unsetenv("PAPERSIZE");
+  ::unsetenv("PAPERCONF");
+  lcAll ? ::setenv("LC_ALL", keptLcAll.c_str(), 1) : ::unsetenv("LC_ALL");
 }
 
 }  // namespace

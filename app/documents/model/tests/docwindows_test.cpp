@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+#include <string>
+
 #include "app/documents/model/tests/docfixture.h"
 
 namespace {
@@ -67,6 +71,8 @@ TEST_F(DocTest, TheLimitOfTenWindowsAndTheDictionaryWindows) {
   Doc(4).SetCaption("/x/lexical.rtf");
   answers = {zt::mb::kAnswerNo};
   EXPECT_FALSE(Reading::AllowAnotherDoc(Docs()));
+  EXPECT_EQ(notices.seen.back().prompt,
+            std::optional<std::string>("Press Enter to close all dictionary windows"));
   EXPECT_TRUE(Reading::AllowAnotherDoc(Docs()));  // Yes closes the dictionary window
   EXPECT_FALSE(Docs().IsOpenDocTag(4));
   EXPECT_EQ(Docs().CountOpenDocs(), 9);
@@ -132,10 +138,52 @@ TEST_F(DocTest, TheSaveQuestionByKindAndState) {
     ASSERT_EQ(notices.texts.size(), 1u);
     EXPECT_EQ(notices.texts[0], c.text);
     EXPECT_EQ(notices.seen.back().style & 0xf, zt::mb::kYesNoCancel);
+    EXPECT_EQ(notices.seen.back().prompt, std::optional<std::string>("Press Enter to save"));
   }
   services.isServerLost = [] { return true; };
   fileModule::AskSaveChanges(Docs(), true, "", false, tag);
   EXPECT_EQ(notices.seen.back().style & 0xf, zt::mb::kYesNo);
+}
+
+// With spoken messages on, each question before a lossy save names the key
+// that goes on with the save.
+TEST_F(DocTest, EverySaveLossQuestionNamesTheKeyThatGoesOn) {
+  using app::DocContent;
+  const int16_t tag = Docs().GetNewDocumentIndex();
+  Doc(tag).ContainsComplexText = true;
+  struct Case {
+    std::function<bool()> warn;
+    DocContent has;
+    const char* prompt;
+  } cases[] = {
+      {[&] { return fileModule::WarnTextLosesFormatting(Docs(), tag); }, DocContent::kHighlights,
+       "Press Enter to continue saving and lose all formatting"},
+      {[&] { return fileModule::WarnTextLosesNotes(Docs(), tag); }, DocContent::kFootnotes,
+       "Press Enter to continue saving and lose the footnotes."},
+      {[&] { return fileModule::WarnTextLosesNotes(Docs(), tag); },
+       DocContent::kTextOrStickyNotes, "Press Enter to continue saving and merge the notes."},
+      {[&] { return fileModule::WarnTextLosesNotes(Docs(), tag); }, DocContent::kBookmarks,
+       "Press Enter to continue saving and lose the bookmarks."},
+      {[&] { return fileModule::WarnTextLosesNotes(Docs(), tag); }, DocContent::kVoiceNotes,
+       "Press Enter to continue saving and lose the voice notes."},
+      {[&] { return fileModule::WarnTextLosesHighlights(Docs(), tag); }, DocContent::kHighlights,
+       "Press Enter to continue saving and lose the highlighting."},
+      {[&] { return fileModule::WarnWordOrRtfLosesNotes(Docs(), tag, true); },
+       DocContent::kVisibleNotes, "Press Enter to continue saving and lose contents of notes."},
+      {[&] { return fileModule::WarnWordOrRtfLosesNotes(Docs(), tag, false); },
+       DocContent::kBookmarks, "Press Enter to continue saving and lose the bookmarks."},
+      {[&] { return fileModule::WarnWordOrRtfLosesNotes(Docs(), tag, true); },
+       DocContent::kVoiceNotes, "Press Enter to continue saving and lose contents of voice notes."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.prompt);
+    services.documentHas = [&](int16_t, DocContent what) { return what == c.has; };
+    notices.seen.clear();
+    answers = {zt::mb::kAnswerNo};
+    EXPECT_TRUE(c.warn());  // No cancels the save
+    ASSERT_EQ(notices.seen.size(), 1u);
+    EXPECT_EQ(notices.seen[0].prompt, std::optional<std::string>(c.prompt));
+  }
 }
 
 TEST_F(DocTest, CloseDecisions) {
@@ -152,9 +200,11 @@ TEST_F(DocTest, CloseDecisions) {
   EXPECT_TRUE(notices.texts.empty());
   // Unchanged and titled: no question.
   EXPECT_FALSE(fileModule::UnloadForm(Docs(), false, false, "a.txt", tag));
+  EXPECT_EQ(services.beforeSaveQuestion, 0) << "nothing was asked";
   // Cancel keeps the window; No closes it.
   answers = {zt::mb::kAnswerCancel};
   EXPECT_TRUE(fileModule::UnloadForm(Docs(), true, false, "a.txt", tag));
+  EXPECT_EQ(services.beforeSaveQuestion, 1) << "the question is made to be seen first";
   answers = {zt::mb::kAnswerNo};
   EXPECT_FALSE(fileModule::UnloadForm(Docs(), true, false, "a.txt", tag));
   // Recognition still running: No keeps it open.
@@ -217,6 +267,20 @@ TEST_F(DocTest, FileErrorTexts) {
     fileModule::FileError(Docs(), c.saving, "/d/Essay.znd", c.number, c.description);
     ASSERT_EQ(notices.texts.size(), 1u);
     EXPECT_EQ(notices.texts[0], c.text);
+  }
+}
+
+// A page without images shows the picture of the user-interface language.
+TEST_F(DocTest, TheNoImagesPictureFollowsTheInterfaceLanguage) {
+  const struct {
+    const char* language;
+    const char* file;
+  } cases[] = {{"French", "/No Images French.tif"}, {"Dutch", "/No Images Dutch.tif"},
+               {"English", "/No Images.tif"}, {"", "/No Images.tif"}};
+  Docs().programFolder = "/opt/zt";
+  for (const auto& c : cases) {
+    Docs().uiLanguage = c.language;
+    EXPECT_EQ(fileModule::NoImagesPicture(Docs()), std::string("/opt/zt") + c.file) << c.language;
   }
 }
 

@@ -52,7 +52,7 @@ class NullDocPorts : public app::DocPorts {
   }
   bool PageHasMarks(int16_t) override { return false; }
   bool RefuseIfPageAnnotated(int16_t) override { return false; }
-  bool EditorPageChanging(int16_t) override { return true; }
+  bool EditorPageChanging(int16_t, int32_t) override { return true; }
   void EditorPageChanged(int16_t) override {}
   void SetStateForDocument(int16_t, bool) override {}
   app::ModeProgramPorts& LockFollowUps() override { return noWindows_; }
@@ -61,8 +61,10 @@ class NullDocPorts : public app::DocPorts {
   void SaveDocToolbar(int16_t) override {}
   void SetStatusText(const std::string&) override {}
   bool IsServerLost() override { return false; }
+  void BeforeSaveQuestion() override {}
   void LogServerEvent(int, const std::string&) override {}
   bool TwoPageMode() override { return false; }
+  void WarnScanLanguageMismatch() override {}
   std::string ReadSetting(const std::string&) override { return {}; }
   void WriteSetting(const std::string&, const std::string&) override {}
   PrefFileModule::PrefFiles& Prefs() override { return prefs; }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/time.h>
@@ -385,7 +386,7 @@ TEST_F(DocTest, SavingAPictureAsksForAnOwnDocumentName) {
     return dir_ + "/scan.znd";
   };
   EXPECT_EQ(fileModule::SaveFile(Docs(), tag), fileModule::kSaved);
-  EXPECT_EQ(offered, 1);  // a page image held in the own format
+  EXPECT_EQ(offered, 4);  // a picture with nothing added: MS Word (*.DOC)
   // The picture's own name and folder.
   EXPECT_EQ(proposed, dir_ + "/scan.znd");
   EXPECT_EQ(folder, dir_);
@@ -393,6 +394,48 @@ TEST_F(DocTest, SavingAPictureAsksForAnOwnDocumentName) {
   auto saved = Docs().Store().OpenDocument(dir_ + "/scan.znd");
   EXPECT_EQ(saved->RootSection()->Pages()->Count(), 3);
   EXPECT_EQ(fileModule::GetPropValueFromObjTag(*saved, "ZTessalyVersion"), "10.0");
+  // Once saved as an own document, the own format comes first.
+  std::string again;
+  EXPECT_EQ(fileModule::SaveFileAs(Docs(), tag, again), fileModule::kSaved);
+  EXPECT_EQ(offered, 1);
+}
+
+// A picture with a bookmark keeps it only in the own format, which comes
+// first; a Word document opened as text is offered MS Word (*.DOC).
+TEST_F(DocTest, SaveAsPreselectsWhatKeepsAPictureOrAWordDocument) {
+  const std::string tiff = dir_ + "/marked.tif";
+  WriteTiff(tiff, 1);
+  ASSERT_GT(fileModule::OpenFile(Docs(), tiff), 0);
+  const int16_t picture = Docs().ActiveDocTag();
+  services.documentHas = [](int16_t, app::DocContent what) {
+    return what == app::DocContent::kBookmarks;
+  };
+  std::string filter;
+  int offered = 0;
+  services.fileDialog = [&](int, const std::string& f, int index, const std::string&,
+                            const std::string&) {
+    filter = f;
+    offered = index;
+    return std::string();
+  };
+  std::string target;
+  EXPECT_EQ(fileModule::SaveFileAs(Docs(), picture, target), fileModule::kNotSaved);
+  EXPECT_EQ(offered, 1);
+  services.documentHas = [](int16_t, app::DocContent) { return false; };
+  const std::string docx = dir_ + "/Report.docx";
+  WriteFile(docx, "not really a word document");
+  const std::string rtf = dir_ + "/converted.rtf";
+  services.convertToRtf = [&](const std::string&) {
+    WriteFile(rtf, "{\\rtf1\\ansi words\\par}");
+    return app::ConvertedDocument{rtf, ""};
+  };
+  ASSERT_GT(fileModule::OpenFile(Docs(), docx), 0);
+  target.clear();
+  EXPECT_EQ(fileModule::SaveFileAs(Docs(), Docs().ActiveDocTag(), target), fileModule::kNotSaved);
+  EXPECT_EQ(filter.rfind("Rich Text Format (*.RTF)|*.rtf|Text File (*.TXT)|*.txt|MS Word (*.DOC)", 0),
+            0u)
+      << filter;
+  EXPECT_EQ(offered, 3);
 }
 
 TEST_F(DocTest, APictureInTheHiddenTemporaryFolderIsOfferedTheUsersFolder) {
@@ -435,6 +478,7 @@ TEST_F(DocTest, ADocumentLeftByAKilledProgramComesBackAtTheNextStart) {
   fileModule::RestoreCrashBackups(Docs());
   ASSERT_EQ(notices.texts.size(), 1u);
   EXPECT_NE(notices.texts[0].find("Would you like to restore them?"), std::string::npos);
+  EXPECT_EQ(notices.seen[0].prompt, std::optional<std::string>("Press Enter to restore files."));
   ASSERT_EQ(Docs().CountOpenDocs(), 1);
   const int16_t tag = Docs().ActiveDocTag();
   EXPECT_EQ(PageCount(tag), 4);
@@ -1016,6 +1060,7 @@ TEST_F(DocTest, PageChangesClampAndADamagedPageCanBeRemoved) {
   EXPECT_EQ(notices.texts[0],
             "There is a problem with page 3 in this file.  Reverting to page 4.  Would you like "
             "to delete page 3 from this file?");
+  EXPECT_EQ(notices.seen[0].prompt, std::optional<std::string>("Press Enter to delete page 3"));
   EXPECT_EQ(PageCount(tag), 4);
   EXPECT_EQ(fileModule::GetPropValueFromObjTag(*doc.CurrentPage(), "P"), "4");
   EXPECT_TRUE(doc.IsDirty());

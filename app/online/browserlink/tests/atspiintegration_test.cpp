@@ -8,6 +8,7 @@
 #include "app/online/browserlink/tests/browserlinkfixture.h"
 #include "outside/atspi/accessibilitybus.h"
 #include "platform/shell/child.h"
+#include "platform/testing/treepaths.h"
 
 namespace browserlink::testing {
 namespace {
@@ -40,7 +41,7 @@ class AtspiIntegrationTest : public BrowserLinkTest {
     std::string why;
     if (!integration->Available(&why)) GTEST_SKIP() << "no accessibility bus: " << why;
     title_ = "Lent " + std::to_string(::getpid());
-    ASSERT_TRUE(lender_.Start({.args = {"/usr/bin/python3", ZT_LENDER_SCRIPT, title_, kText}}))
+    ASSERT_TRUE(lender_.Start({.args = {"/usr/bin/python3", zt::testing::SourcePath("outside/atspi/tests/lender.py"), title_, kText}}))
         << lender_.Error();
     for (int i = 0; i < 1500 && !app; ++i) {
       loop.AdvanceTime(AtspiIntegration::kPumpMs);

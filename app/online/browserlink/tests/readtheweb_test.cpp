@@ -97,7 +97,7 @@ TEST_F(ReadTheWebTest, WithoutTheAddOnAndNoChoiceMadeNoAsksForAChoice) {
   f.frame.answers = {kAnswerNo};
   EXPECT_FALSE(web->AttachToWebBrowser(""));
   EXPECT_TRUE(HasBox("Before you can use Read the Web"));
-  EXPECT_TRUE(HasBox("Please select Firefox or Internet Explorer"));
+  EXPECT_TRUE(HasBox("Please select Firefox or Any Browser"));
 }
 
 TEST_F(ReadTheWebTest, FirefoxIsStartedWithAWebAddressOnly) {

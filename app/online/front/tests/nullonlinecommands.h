@@ -24,6 +24,7 @@ class NullFrameOnline : public FrameOnline {
   bool OfferDownloadedFiles() override { return false; }
   bool IsFetching() override { return false; }
   void CancelAllFetches() override {}
+  void InstallPendingPatch() override {}
 };
 
 class NullOnlineCommandPorts : public OnlineCommandPorts {

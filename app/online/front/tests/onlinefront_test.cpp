@@ -6,6 +6,9 @@
 #include <bzlib.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+
 #include <filesystem>
 #include <map>
 
@@ -39,6 +42,7 @@
 #include "platform/testing/runloop.h"
 #include "platform/core/text.h"
 #include "platform/testing/testroots.h"
+#include "platform/testing/treepaths.h"
 
 namespace Online {
 namespace {
@@ -85,7 +89,7 @@ class FrontTest : public ::testing::Test {
   ~FrontTest() override { app::CurrentUserName.clear(); }
   bool Enabled(const char* id) { return bar.Tools(id)->Enabled(); }
   zt::testing::ScopedRoots roots;
-  zt::commandbar::Tavrix bar{zt::commandbar::ReadCatalogue(ZT_CATALOGUE_FILE)};
+  zt::commandbar::Tavrix bar{zt::commandbar::ReadCatalogue(zt::testing::SourcePath("data/commandbars/catalogue.tsv"))};
   zt::forms::DialogScript script;
   app::Dialogs dialogs;  // standing alone
   PrefFileModule::PrefFiles prefs;
@@ -311,6 +315,28 @@ TEST_F(BooksTest, AnUpdateGoesWholeToThePatchesFolderAndIsNotOfferedToOpen) {
   EXPECT_EQ(online->PendingPatch(), kept);
   EXPECT_TRUE(online->OnlineFileList().empty());
   EXPECT_NE(LastMessage().find("To install it, please exit"), std::string::npos) << LastMessage();
+}
+
+// As the program ends, the downloaded update goes to the patch installer
+// beside the program, which checks and installs it: nothing installed it,
+// though the message asks the user to exit for that.
+TEST_F(BooksTest, TheDownloadedUpdateGoesToThePatchInstallerAsTheProgramEnds) {
+  EXPECT_EQ(online->InstallPendingPatch(), -1);  // no update, nothing started
+  const std::string installer = app::Paths.ProgramFolder + "/zt-patcher";
+  fs::create_directories(app::Paths.ProgramFolder);
+  zt::testing::WriteFile(installer, "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.args\"\n");
+  ::chmod(installer.c_str(), 0755);
+  online->Request().Kind = OnlineSearchRequest::kPatches;
+  const std::string spool = roots.Base() + "/spool";
+  fs::create_directories(spool);
+  zt::testing::WriteFile(spool + "/patch1.zip", "signed archive");
+  script.AnswerMessage(1);
+  online->FetchDone(nullptr, {spool + "/patch1.zip"}, 0, "");
+  const int32_t pid = online->InstallPendingPatch();
+  ASSERT_GT(pid, 0);
+  siginfo_t info{};
+  ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT), 0);
+  EXPECT_EQ(zt::testing::ReadFile(installer + ".args"), online->PendingPatch() + "\n");
 }
 
 TEST_F(BooksTest, RememberedSiteChoicesOutliveTheRunButPasswordsDoNot) {

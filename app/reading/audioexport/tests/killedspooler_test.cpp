@@ -40,6 +40,7 @@
 #include "platform/shell/launch.h"
 #include "platform/shell/process.h"
 #include "platform/testing/testroots.h"
+#include "platform/testing/treepaths.h"
 
 namespace audioexport {
 namespace {
@@ -91,7 +92,7 @@ class KilledSpoolerTest : public ::testing::Test {
     completed = roots.Base() + "/queue/completed/";
     frame.settings = {{as::kPendingFolderValue, pending},
                       {as::kCompletedFolderValue, completed},
-                      {as::kSpoolerCommandValue, ZT_SPOOLER_PROGRAM}};
+                      {as::kSpoolerCommandValue, zt::testing::BuildPath("app/zandrel-tessaly-spooler")}};
     auto& reg = zt::registry::RegistryControl::Instance();
     auto key = reg.CreateKey(reg.MachineRoot(), as::kSpoolerSettingsKey);
     for (const auto& [name, value] : frame.settings) key.SetValue(name, value);
@@ -174,7 +175,7 @@ TEST_F(KilledSpoolerTest, KilledDuringTheSecondJobEachFileComesOnceAndWhole) {
     }));
 
     zt::shell::ProcessOptions again;
-    again.args = {ZT_SPOOLER_PROGRAM};
+    again.args = {zt::testing::BuildPath("app/zandrel-tessaly-spooler")};
     again.timeoutMs = 300000;
     const auto result = zt::shell::RunProcess(again);
     ASSERT_TRUE(result.Succeeded()) << c.name << ": " << result.output;
@@ -224,7 +225,7 @@ TEST_F(KilledSpoolerTest, ADiskThatTakesNoMoreFailsTheJobCleanly) {
   const auto oldAction = ::signal(SIGXFSZ, SIG_IGN);
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
   zt::shell::Child spooler;
-  const bool started = spooler.Start({.args = {ZT_SPOOLER_PROGRAM}});
+  const bool started = spooler.Start({.args = {zt::testing::BuildPath("app/zandrel-tessaly-spooler")}});
   ::setrlimit(RLIMIT_FSIZE, &before);
   ::signal(SIGXFSZ, oldAction);
   ASSERT_TRUE(started) << spooler.Error();
@@ -261,7 +262,7 @@ TEST_F(KilledSpoolerTest, AVoiceThatIsNotInstalledFailsItsJob) {
   r.outputFileName = "Nobody.mp3";
   module.EnqueueMP3Job(r);  // the job names the voice "Nobody"
   zt::shell::ProcessOptions run;
-  run.args = {ZT_SPOOLER_PROGRAM};
+  run.args = {zt::testing::BuildPath("app/zandrel-tessaly-spooler")};
   run.timeoutMs = 120000;
   ASSERT_TRUE(zt::shell::RunProcess(run).Succeeded());
   const auto done = *JobList(completed + as::kCompletedJobsFile).Lines();
@@ -282,7 +283,7 @@ TEST_F(KilledSpoolerTest, AWavAndAnMp3BothTakeTheUsersUmask) {
   Queue("Plain.mp3", 5);
   const mode_t before = ::umask(022);
   zt::shell::ProcessOptions run;
-  run.args = {ZT_SPOOLER_PROGRAM};
+  run.args = {zt::testing::BuildPath("app/zandrel-tessaly-spooler")};
   run.timeoutMs = 120000;
   const bool ran = zt::shell::RunProcess(run).Succeeded();
   ::umask(before);

@@ -228,5 +228,20 @@ TEST_F(MP3ModuleTest, TheExportCommandNeedsACopyableDocument) {
   EXPECT_EQ(app::ModalDialogDepth(), 0);
 }
 
+// While the monitor shows, it counts as an open modal dialog, so the
+// program's keys (an arrow key) stay with it and never reach the document.
+TEST_F(MP3ModuleTest, TheSpoolerMonitorCountsAsAModalDialogWhileItShows) {
+  zt::forms::DialogScript script;
+  int depth = -1;
+  script.OnModal([&](zt::forms::Form& f) {
+    depth = app::ModalDialogDepth();
+    f.Unload();
+  });
+  module.ShowAudioSpoolerMonitor();
+  EXPECT_EQ(script.ModalForms(), std::vector<std::string>{"frmMP3Spooler"});
+  EXPECT_EQ(depth, 1);
+  EXPECT_EQ(app::ModalDialogDepth(), 0);
+}
+
 }  // namespace
 }  // namespace audioexport

@@ -44,6 +44,16 @@ struct NullReadingDocuments : ReadingDocuments {
   bool LentMessage(int16_t, const std::string&) override { return false; }
   int32_t TextScrollVert(int16_t) override { return 0; }
   void SetTextScrollVert(int16_t, int32_t) override {}
+  int32_t TextAreaHeight(int16_t) override { return 0; }
+  void ImageViewChangedNoNote(int16_t) override {}
+  void SetTextColorKeepHighlights(int16_t, int32_t, int32_t, uint32_t) override {}
+  void ForceCloseStickyOrTextNoteEdit(int16_t) override {}
+  void ResetAppSelection(int16_t) override {}
+  void ReplaceAppSelection(int16_t, int32_t, int32_t) override {}
+  void SetTextCaretWidth(int16_t) override {}
+  bool SelectionExtendsForward() override { return true; }
+  void SetSelectionExtendsForward(bool) override {}
+  int32_t TextCaretTop(int16_t) override { return 0; }
   bool LowerPaneActive(int16_t) override { return false; }
   ReadingPage Page(int16_t) override { return {}; }
   int32_t ImageSelStart(int16_t) override { return 1; }

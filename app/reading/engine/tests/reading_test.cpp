@@ -835,6 +835,52 @@ TEST_F(ReadingTest, SetupDerivesTheFourUnits) {
   }
 }
 
+// A question of the set-up that fails is answered as reading can go on: a
+// failing language query reads by language run, failing read-mode tools
+// word by word; the start of reading went no further.
+TEST_F(ReadingTest, SetupGoesOnWhenItsQuestionsFail) {
+  struct Tags : NullReadingAnnotations {
+    bool HasLanguageChanges(int16_t) override { throw zt::Error(5, "Invalid procedure call or argument"); }
+  } tags;
+  engine = std::make_unique<ReadingEngine>(ReadingPorts{nullptr, &docs, &speech, &tags, &frame, &noBubbles});
+  frame.readBy = "Phrase";
+  frame.mode = "Self-paced";
+  engine->ReadingSetup();
+  EXPECT_EQ(S().ReadingUnitCode, kUnitPhrase);
+  EXPECT_EQ(S().SpeakingUnitCode, kUnitLanguageRun);
+  EXPECT_EQ(S().SteppingUnitCode, kUnitPhrase);
+  frame.failing = true;
+  engine->ReadingSetup();
+  EXPECT_EQ(S().SpeakingUnitCode, kUnitWord);
+  EXPECT_EQ(S().SteppingUnitCode, kUnitWord);
+}
+
+// After a paste the text read is made again, and the caret (or the
+// selection) takes the text colour: what is typed after a coloured paste
+// is not coloured on.
+TEST_F(ReadingTest, APasteRebuildsTheTextAndGivesTheCaretTheTextColour) {
+  docs.text = "Rivers carry water.";
+  docs.selStart = 7;
+  docs.selLength = 0;
+  app::Settings.TextColorNumber = 0;
+  engine->UpdateReadingAfterPaste();
+  EXPECT_EQ(zt::text::Encode(S().ReadingString), "Rivers carry water.");
+  EXPECT_EQ(std::ranges::count(docs.log, "text colour 7 0 " + std::to_string(ColorNumberToRGB(0))), 1);
+  docs.log.clear();
+  engine->UpdateReadingAfterPaste();  // nothing new
+  EXPECT_EQ(std::ranges::count_if(docs.log, [](const std::string& l) { return l.rfind("text colour", 0) == 0; }), 0);
+}
+
+// Reading from a page first closes a sticky or text note being typed in.
+TEST_F(ReadingTest, SetupOnAPageClosesTheNoteBeingTypedIn) {
+  docs.picture = false;
+  engine->ReadingSetup();
+  EXPECT_EQ(std::ranges::count(docs.log, std::string("close note 1")), 0);
+  docs.picture = true;
+  engine->ReadingSetup();
+  EXPECT_EQ(std::ranges::count(docs.log, std::string("close note 1")), 1);
+}
+
 // Stepping by line follows the lines the window shows; with Shift held
 // the step selects what it passed.
 TEST_F(ReadingTest, StepsByTheWindowsLinesAndSelectWithShift) {

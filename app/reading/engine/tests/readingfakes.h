@@ -13,6 +13,7 @@
 #include "app/reading/engine/reading.h"
 #include "app/reading/engine/readingports.h"
 #include "app/reading/engine/tests/nullreading.h"
+#include "platform/core/errors.h"
 
 namespace Reading::testing {
 
@@ -140,6 +141,11 @@ struct FakeDocuments : NullReadingDocuments {
   ImageView ImageViewOf(int16_t) override { return view; }
   void ScrollImageToX(int16_t, int32_t x) override { log.push_back("scrollx " + std::to_string(x)); }
   void ScrollImageToY(int16_t, int32_t y) override { log.push_back("scrolly " + std::to_string(y)); }
+  void ForceCloseStickyOrTextNoteEdit(int16_t doc) override { log.push_back("close note " + std::to_string(doc)); }
+  void SetTextColorKeepHighlights(int16_t, int32_t start, int32_t length, uint32_t rgb) override {
+    log.push_back("text colour " + std::to_string(start) + " " + std::to_string(length) + " " +
+                  std::to_string(rgb));
+  }
   ImageView view;
   bool IsPageBased(int16_t) override { return pageBased; }
   int32_t CurrentPage(int16_t) override { return pageBased ? page : 0; }
@@ -168,8 +174,15 @@ struct FakeFrame : NullReadingFrame {
   std::vector<std::string> events;
   bool readingBit = false;
   std::string ReadByText() override { return readBy; }
-  bool ContinuousMode() override { return mode == "Continuous"; }
-  bool WordByWordMode() override { return mode == "Word by word"; }
+  bool failing = false;  // the command bar's read-mode tools cannot be asked
+  bool ContinuousMode() override {
+    if (failing) throw zt::Error(5, "Invalid procedure call or argument");
+    return mode == "Continuous";
+  }
+  bool WordByWordMode() override {
+    if (failing) throw zt::Error(5, "Invalid procedure call or argument");
+    return mode == "Word by word";
+  }
   bool ShiftHeld() override { return shift; }
   void SetStatusText(const std::string& text) override { status = text; }
   void ClearStatusText() override { status.clear(); }

@@ -46,6 +46,7 @@
 #include "platform/testing/notices.h"
 #include "platform/testing/testroots.h"
 #include "platform/testing/uiloop.h"
+#include "platform/testing/treepaths.h"
 
 namespace voicetests {
 
@@ -186,7 +187,7 @@ class VoicesFixture : public ::testing::Test {
 
   zt::testing::ScopedRoots roots;
   zt::testing::RecordedNotices notices;
-  zt::commandbar::Tavrix bar{zt::commandbar::ReadCatalogue(ZT_CATALOGUE_FILE)};
+  zt::commandbar::Tavrix bar{zt::commandbar::ReadCatalogue(zt::testing::SourcePath("data/commandbars/catalogue.tsv"))};
   std::vector<std::string> reports;
   zt::ManualClock clock;
   zt::EventLoop loop{&clock};

@@ -18,6 +18,7 @@
 #include "controls/speech/engines/hardware/tests/fakespeechlibrary.h"
 #include "controls/speech/engines/hardware/tests/simulateddevice.h"
 #include "controls/speech/registryclasses.h"
+#include "platform/testing/treepaths.h"
 
 namespace {
 
@@ -34,8 +35,8 @@ class Libraries : public DeviceFixture {
     dir_ = zt::testing::MakeTempDir("libs");
     // The USB library's version is in its file name, as installed.
     const std::string usb = dir_ + "/libdtusbd.so.1.1.3.2";
-    EXPECT_EQ(::symlink(FAKE_LIBRARY, usb.c_str()), 0);
-    for (SpeechLibrary l : kAll) libraries_.SetLocation(l, FAKE_LIBRARY);
+    EXPECT_EQ(::symlink(zt::testing::BuildPath("controls/speech/engines/hardware/libzt_fake_speech_full.so").c_str(), usb.c_str()), 0);
+    for (SpeechLibrary l : kAll) libraries_.SetLocation(l, zt::testing::BuildPath("controls/speech/engines/hardware/libzt_fake_speech_full.so"));
     libraries_.SetLocation(SpeechLibrary::kDectalkUsb, usb);
     RegisterHardwareEngines(libraries_);
   }
@@ -116,8 +117,8 @@ TEST_F(Libraries, SoftwareDectalkVersionsAndTheProfileDecideWhetherItIsListed) {
   Locate(SpeechLibrary::kSoftwareDectalk, dir_ + "/libdectalk.so");
   EXPECT_TRUE(Probe(EngineKind::kSoftwareDectalk).empty());
   EXPECT_TRUE(errors_.empty());
-  Locate(SpeechLibrary::kSoftwareDectalk, FAKE_PARTIAL_LIBRARY);
-  Locate(SpeechLibrary::kTripleTalkUsb, FAKE_PARTIAL_LIBRARY);
+  Locate(SpeechLibrary::kSoftwareDectalk, zt::testing::BuildPath("controls/speech/engines/hardware/libzt_fake_speech_partial.so"));
+  Locate(SpeechLibrary::kTripleTalkUsb, zt::testing::BuildPath("controls/speech/engines/hardware/libzt_fake_speech_partial.so"));
   EXPECT_TRUE(Probe(EngineKind::kSoftwareDectalk).empty());
   const auto usbProbe = Probe(EngineKind::kDectalkUsb);  // TripleTalk USB broken, PCI and USB DECtalk fine
   EXPECT_EQ(usbProbe.size(), 8u + 9u);
@@ -235,7 +236,7 @@ TEST_F(Libraries, DectalkUsbIsListedByItsVersionAndSpeaksTheSentence) {
       << FakeUsb_Received();
   // An older driver is not listed.
   const std::string old = dir_ + "/libdtusbd.so.1.1.3.1";
-  ASSERT_EQ(::symlink(FAKE_LIBRARY, old.c_str()), 0);
+  ASSERT_EQ(::symlink(zt::testing::BuildPath("controls/speech/engines/hardware/libzt_fake_speech_full.so").c_str(), old.c_str()), 0);
   Locate(SpeechLibrary::kDectalkUsb, old);
   EXPECT_EQ(Probe(EngineKind::kDectalkUsb).size(), 16u);
 }

@@ -1,0 +1,118 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+// Where the keyboard goes in the whole program: the windows that float
+// beside a document (the Tip of the Day, the spoken-word magnifier, the
+// word prediction window) leave the student's keys where the student
+// types.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/documents/model/docmodel.h"
+#include "app/documents/model/docwindows.h"
+#include "app/docwindow/documentwindows.h"
+#include "app/docwindow/frmchilddoc.h"
+#include "app/frame/frameports.h"
+#include "app/frame/frmmdi.h"
+#include "app/prediction/predictionface.h"
+#include "app/program/tests/wholeprogram.h"
+#include "app/reading/engine/readingface.h"
+#include "outside/richtext/atx45.h"
+#include "platform/forms/dialogscript.h"
+#include "platform/forms/userinput.h"
+
+namespace {
+
+using program::testing::InWholeProgram;
+using program::testing::ProgramRun;
+namespace user = zt::forms::user;
+
+// The text box of a document window has the keyboard focus: the control
+// that has it, in the main window the document windows stand in.
+std::string FocusOnText(ATX45Lib::ATX45& box, ProgramRun& run) {
+  box.SetFocus();
+  run.Settle();
+  return user::FocusedControl();
+}
+
+// The tip is read, not written in: letters typed there do not go in, Esc
+// closes it, and it closes without asking to save anything.
+TEST(KeyboardJoints, TheTipOfTheDayTakesNoLettersAndEscClosesItWithoutAQuestion) {
+  InWholeProgram([](ProgramRun& run) {
+    run.Menu("mnuTipOfTheDay");
+    const int16_t tip = run.Documents().ActiveDocTag();
+    ASSERT_GT(tip, 0);
+    frmChildDoc* w = docwindow::Window(run.Documents(), tip);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(run.Documents().Doc(tip)->FormFileIsTipFile);
+    ATX45Lib::ATX45& box = w->TextBox();
+    const std::string shown = box.Text();
+    ASSERT_FALSE(shown.empty());
+    ASSERT_EQ(FocusOnText(box, run).rfind("frmMDI.", 0), 0u);
+    user::TypeAtFocus("xyz");
+    run.Settle();
+    EXPECT_EQ(box.Text(), shown);
+    EXPECT_FALSE(run.Documents().Doc(tip)->IsDirty());
+
+    user::PressKeyAtFocus(27);
+    ASSERT_TRUE(run.WaitUntil([&] { return !run.Documents().IsOpenDocTag(tip); }));
+    EXPECT_TRUE(run.Script().Messages().empty()) << run.Script().Messages().front().text;
+  });
+}
+
+// A tip marked by the spelling checker is no changed document either.
+TEST(KeyboardJoints, AChangedTipClosesWithoutAQuestion) {
+  InWholeProgram([](ProgramRun& run) {
+    run.Menu("mnuTipOfTheDay");
+    const int16_t tip = run.Documents().ActiveDocTag();
+    ASSERT_GT(tip, 0);
+    run.Documents().Doc(tip)->MarkDirty();  // what a mark of spell-as-you-type did
+    run.Script().AnswerMessage(7);          // No, if it is asked
+    run.Menu("mnuClose");
+    ASSERT_TRUE(run.WaitUntil([&] { return !run.Documents().IsOpenDocTag(tip); }));
+    EXPECT_TRUE(run.Script().Messages().empty()) << run.Script().Messages().front().text;
+  });
+}
+
+// F3 starts reading while the magnifier is up: the magnifier shows the
+// word and leaves the keys to the document.
+TEST(KeyboardJoints, TheSpokenWordMagnifierLeavesTheKeysToTheDocument) {
+  InWholeProgram([](ProgramRun& run) {
+    const int16_t doc = run.Open(run.Write("Essay.txt", "Rivers carry water to the sea."));
+    ASSERT_GT(doc, 0);
+    const std::string typing = FocusOnText(docwindow::Window(run.Documents(), doc)->TextBox(), run);
+    ASSERT_EQ(typing.rfind("frmMDI.", 0), 0u) << typing;
+    run.Menu("mnuViewMagnifySpokenWord");
+    ASSERT_TRUE(run.Checked("mnuViewMagnifySpokenWord"));
+    run.Settle();
+    // On the desktop the magnifier takes no focus; a key that reaches it
+    // all the same is the main window's.
+    Reading::FrameReading& reading = run.Frame().Ports().reading;
+    ASSERT_FALSE(reading.IsReading());
+    user::PressKeyInWindow("frmHighlightDisplay", 114);  // F3
+    run.Settle();
+    EXPECT_TRUE(reading.IsReading());
+  });
+}
+
+// Word prediction offers its words beside the text the student types in:
+// switched on, its window shows and the letters typed go on into the text.
+TEST(KeyboardJoints, WordPredictionLeavesTheKeysInTheText) {
+  InWholeProgram([](ProgramRun& run) {
+    const int16_t doc = run.Open(run.Write("Essay.rtf", "{\\rtf1\\ansi The cat sat}"));
+    ASSERT_GT(doc, 0);
+    ATX45Lib::ATX45& box = docwindow::Window(run.Documents(), doc)->TextBox();
+    box.SetSelStart(box.TextLength());
+    box.SetSelLength(0);
+    const std::string typing = FocusOnText(box, run);
+    ASSERT_EQ(typing.rfind("frmMDI.", 0), 0u) << typing;
+    run.Menu("mnuWordPrediction");
+    ASSERT_TRUE(run.Checked("mnuWordPrediction"));
+    run.Settle();
+    EXPECT_EQ(user::FocusedControl(), typing);
+    user::TypeAtFocus(" on");
+    run.Settle();
+    EXPECT_EQ(box.Text().rfind("The cat sat on", 0), 0u) << box.Text();
+  });
+}
+
+}  // namespace
