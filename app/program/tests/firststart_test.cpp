@@ -18,6 +18,7 @@
 #include "app/network/networkmessage.h"
 #include "app/network/tests/scriptedserver.h"
 #include "outside/ocr/tests/testpictures.h"
+#include "platform/forms/runtime.h"
 #include "platform/registry/registry.h"
 #include "platform/shell/child.h"
 #include "platform/testing/testroots.h"
@@ -202,10 +203,6 @@ const std::map<std::string, std::string> kNoVisibleEffect = {
     {"tlbSave", "the document is unchanged: it is saved as it is"},
     {"mnuDecreaseWordSpacing", "the words are one space apart already"},
     {"mnuReadContinuous", "the reading mode already chosen"},
-    {"mnuZoom100", "the zoom is 100% already"},
-    {"mnuRightButtonZoom100", "the zoom is 100% already"},
-    {"mnuZoomToMyZoom", "the zoom is the user's zoom already"},
-    {"mnuRightButtonZoomMyZoom", "the zoom is the user's zoom already"},
     {"mnuViewFitToTextWidth", "a page opens fitted to its text's width"},
     {"mnuFirstPage", "a document of one page"},
     {"mnuLastPage", "a document of one page"},
@@ -242,6 +239,9 @@ TEST(FirstStart, EveryOfferedCommandAnswersWithNoDocumentATextAndARecognisedPage
   const std::string home = FreshHome();
   const std::string text = home + "/Words.txt";
   zt::testing::WriteFile(text, "One two three.\nFour five six.\nSeven eight nine.\n");
+  // The page is drawn in this process: the windows' application comes
+  // first, so that the later tests of this program can still make windows.
+  zt::forms::Runtime::Start();
   const std::string page =
       zt::ocr::testing::RenderTextPage(home + "/Scan.png", {"Rivers carry water to the sea.",
                                                             "Rain falls on the hills.",
