@@ -226,13 +226,9 @@ struct ProgramLink::Impl final : docwindow::WindowLookup, Reading::LendingPorts 
     web.MozMessageBox(doc, text);
     return true;
   }
-  void ResetLentSelection(int16_t doc) override {
-    if (AppSelection* mirror = linked.Selection(doc)) mirror->ResetAppSelection();
-  }
-  // Only a lending application's selection follows; a web page's does not.
+  void ResetLentSelection(int16_t doc) override { linked.ResetLentSelection(doc); }
   void ReplaceLentSelection(int16_t doc, int32_t start, int32_t length) override {
-    if (!linked.AttachedAppObject(doc)) return;
-    if (AppSelection* mirror = linked.Selection(doc)) mirror->ReplaceAppSelection(start, length);
+    linked.ReplaceLentSelection(doc, start, length);
   }
 };
 
