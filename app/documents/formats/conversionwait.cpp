@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "app/core/application.h"
 #include "platform/core/errors.h"
 #include "platform/core/eventloop.h"
 
@@ -56,6 +57,7 @@ bool frmConverting::Wait(zt::shell::Child& job, const std::string& source, int64
   timer_ = zt::EventLoop::Ui().StartTimer(kCheckMs, true, [this] { Check(); }, "frmConverting.Check");
   try {
     // Back once the conversion ended (Check) or the user gave it up.
+    const app::ModalDialogGuard modal;
     Show(true);
   } catch (const zt::Error&) {
     // No window can be shown now (another modal one is up): the wait is
