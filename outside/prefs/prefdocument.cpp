@@ -29,6 +29,9 @@ std::string Escape(std::string_view s, bool isKey, bool isSection) {
     const char c = s[i];
     const auto b = static_cast<unsigned char>(c);
     if (b >= 0x80) {
+      // A name that begins with a byte-order mark keeps it: at the start
+      // of a file the reader would take it for the file's own.
+      if (i == 0 && (isKey || isSection) && s.substr(0, 3) == "\xEF\xBB\xBF") out.push_back('\\');
       // A byte that is no part of a UTF-8 character is written as its
       // number, so the line stays text and the value reads back as given.
       if (const std::size_t len = Utf8SequenceAt(s, i)) {

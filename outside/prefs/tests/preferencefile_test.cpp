@@ -254,5 +254,13 @@ TEST(PrefDocument, FirstOfDuplicateKeysWinsAndRepeatedSectionsMerge) {
   EXPECT_EQ(doc.Get("A", "k"), std::nullopt);
 }
 
+// A name that begins with a byte-order mark, on the file's first line,
+// keeps it when written again (found by the fuzz entry).
+TEST(PrefDocument, ANameBeginningWithAByteOrderMarkKeepsItFirstInTheFile) {
+  const std::string text = PrefDocument::Parse("\\\xEF\xBB\xBF=").Serialize();
+  EXPECT_EQ(text, "\\\xEF\xBB\xBF=\n");
+  EXPECT_EQ(PrefDocument::Parse(text).Serialize(), text);
+}
+
 }  // namespace
 }  // namespace zt::prefs
