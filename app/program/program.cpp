@@ -456,6 +456,18 @@ struct Program {
       p_.zones.PageChanged(tag);
       p_.underlying.PageChanged(tag);
     }
+    int32_t TextBoxPageCount(int16_t tag) override {
+      return p_.textWindows.Windows().TextBoxPageCount(tag);
+    }
+    void TextBoxGoTopage(int16_t tag, int32_t page) override {
+      p_.textWindows.Windows().TextBoxGoTopage(tag, page);
+    }
+    void TextBoxSelect(int16_t tag, int32_t start, int32_t length) override {
+      p_.textWindows.Windows().TextBoxSelect(tag, start, length);
+    }
+    void UpdateTextPageCount(int16_t tag) override {
+      p_.textWindows.Windows().UpdateTextPageCount(tag);
+    }
     void SetStateForDocument(int16_t tag, bool force) override {
       p_.modes.SetStateForDocument(tag, force);
     }

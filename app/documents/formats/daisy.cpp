@@ -368,7 +368,7 @@ bool FilterDaisyBook(app::Documents& docs, const std::string& path, int16_t tag,
     doc->DocEditingEnabled = true;
     doc->MarkDirty();
     box.SetWriteProtect(ATX45Lib::kEditable);
-    doc->TextPages = std::max<int32_t>(1, box.PageNumber() + 1);
+    doc->TextPages = docs.Ports().TextBoxPageCount(tag);
     box.SetUnDoAction(0);
     return true;
   });

@@ -189,7 +189,7 @@ void frmImport::Ok() {
       }
       box.SetSelStart(0);
       box.SetUnDoAction(0);
-      doc.TextPages = std::max<int32_t>(1, box.PageNumber() + 1);
+      doc.TextPages = ports_.Documents().Ports().TextBoxPageCount(tag);
       doc.MarkClean();
       imported_ = tag;
     }
