@@ -209,6 +209,7 @@ struct Program {
     frameNeighbours.prediction = &prediction.Face();
     frameNeighbours.web = &link;
     frameNeighbours.highlights = &highlights.Face();
+    frameNeighbours.magnifier = &magnifier;
     frameNeighbours.search = &search.Face();
     frameNeighbours.writing = &writing;
     frameNeighbours.vocabulary = &vocabulary;

@@ -120,6 +120,7 @@ frmImport::frmImport(FormatsPorts& ports)
       cmdImportCancel(Add<CommandButton>("cmdImportCancel")),
       cmdHelp(Add<CommandButton>("cmdHelp")),
       ports_(ports) {
+  SetFollowsMainWindow(true);
   LookOfFormatDialog(*this, "Import File", lblInputFormat, "&Select Import Format:",
                      comboInputFormats, "Select Import Format", cmdImportOK, cmdImportCancel,
                      cmdHelp);
@@ -211,6 +212,7 @@ frmExport::frmExport(FormatsPorts& ports)
       cmdExportCancel(Add<CommandButton>("cmdExportCancel")),
       cmdHelp(Add<CommandButton>("cmdHelp")),
       ports_(ports) {
+  SetFollowsMainWindow(true);
   LookOfFormatDialog(*this, "Export File", lblExportFormat, "&Select Export Format:",
                      comboExportFormats, "Select Export Format", cmdExportOK, cmdExportCancel,
                      cmdHelp);
