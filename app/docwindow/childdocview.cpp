@@ -327,6 +327,11 @@ void frmChildDoc::SizeDocControls() {
     if (L.editOcrTools) n_.Ocr().ShowEditOCRTools(true);
   });
   layingOut_ = false;
+  // The text wraps at the window's width, so its pages follow the window:
+  // the page boxes name the count the text now has.
+  if (IsDisplayingText() && !formFileIsIEControl_ && doc_ && !doc_->FormFileIsZNDLFile &&
+      n_.Documents().ActiveDocTag() == DocTag())
+    UpdateTextPageCount();
 }
 
 void frmChildDoc::FullWindowImage() {

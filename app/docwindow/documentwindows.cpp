@@ -479,6 +479,11 @@ bool DocumentWindows::FormFileIsZNDLFile(int16_t doc) {
   app::DocModel* m = docs_.Doc(doc);
   return m && m->FormFileIsZNDLFile;
 }
+int32_t DocumentWindows::TextPageNumber(int16_t doc) {
+  frmChildDoc* w = Window(docs_, doc);
+  return w ? w->TextBox().PageNumber() + 1 : 1;
+}
+int32_t DocumentWindows::PageCount(int16_t doc) { return fileModule::GetNumPages(docs_, doc); }
 
 namespace {
 

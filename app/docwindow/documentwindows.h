@@ -148,6 +148,8 @@ class DocumentWindows final : public FrameDocuments {
   int32_t CurrentPageNumber(int16_t doc) override;
   int32_t PageOffset(int16_t doc) override;
   bool FormFileIsZNDLFile(int16_t doc) override;
+  int32_t TextPageNumber(int16_t doc) override;
+  int32_t PageCount(int16_t doc) override;
   bool ShowAnns(int16_t doc, const std::string& flag) override;
   void SetShowAnns(int16_t doc, const std::string& flag, bool value) override;
   void ImageControlRemoveNoteAnnotations(int16_t doc) override;

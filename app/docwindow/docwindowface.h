@@ -101,6 +101,10 @@ class FrameDocuments {
   virtual int32_t CurrentPageNumber(int16_t doc) = 0;
   virtual int32_t PageOffset(int16_t doc) = 0;
   virtual bool FormFileIsZNDLFile(int16_t doc) = 0;
+  // A text document's page the caret is on (from 1), and the document's
+  // page count (text pages or the section's pages; 1 without a window).
+  virtual int32_t TextPageNumber(int16_t doc) = 0;
+  virtual int32_t PageCount(int16_t doc) = 0;
   // The window's show-annotation flags ("ShowNoteAnns", "ShowSoundAnns",
   // "ShowHighlightingAnns", "ShowCircleAnns", "ShowBookmarkAnns").
   virtual bool ShowAnns(int16_t doc, const std::string& flag) = 0;

@@ -81,6 +81,9 @@ class ImageEvents : public Docuvant::DocuvantEvents {
   void AnnotationClicked(const Docuvant::AnnotationPtr& a) override {
     if (!w_.IsUnloading()) w_.NoteClicked(a);
   }
+  void AnnotationDoubleClicked(const Docuvant::AnnotationPtr& a) override {
+    if (!w_.IsUnloading()) w_.NoteDoubleClicked(a);
+  }
   void DraggingStopped(const Docuvant::AnnotationPtr& a) override {
     if (!w_.IsUnloading()) w_.NoteDraggingStopped(a);
   }

@@ -396,6 +396,7 @@ class frmChildDoc : public zt::forms::Form,
   void NoteSelChange(const app::AnnotationRef& a);
   void NoteContextMenu(const app::AnnotationRef& annotation);
   void NoteClicked(const app::AnnotationRef& annotation);
+  void NoteDoubleClicked(const app::AnnotationRef& annotation);
   void NoteDraggingStopped(const app::AnnotationRef& annotation);
   // Open note boxes (focus gains less losses).
   int16_t nOpenTextOrStickyNotes = 0;

@@ -733,6 +733,15 @@ void frmChildDoc::NoteClicked(const AnnotationRef& a) {
   });
 }
 
+// A word double-clicked in a note is read as a word of the page is: the
+// reading takes the page's selection, which the note's becomes as its
+// editing ends.
+void frmChildDoc::NoteDoubleClicked(const AnnotationRef& a) {
+  zt::Guard("ImageControl:AnnotationDoubleClicked", [&] {
+    if (app::Settings.ReadDoubleClick && !SelText(a).empty()) n_.ReadingAloud().ReadOneWord();
+  });
+}
+
 void frmChildDoc::NoteDraggingStopped(const AnnotationRef& a) {
   if (!data_ || n_.Ocr().EditUnderlyingTextActive()) return;
   zt::Guard("frmChildDoc::ImageControl_DraggingStopped()", [&] {

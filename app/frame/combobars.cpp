@@ -1101,13 +1101,14 @@ void ComboBars::PageTextEntered(const std::string& text) {
       FocusDocumentText(n, doc);
       return;
     }
-    // A text document counts as on its first page, as the page view shows it.
-    const int32_t shown = n.documents.FormFileIsZNDLFile(doc) ? current : 1;
-    if (page == shown) {
+    // A text document's pages are its box's; past its last is its last.
+    const bool own = n.documents.FormFileIsZNDLFile(doc);
+    if (page == (own ? current : n.documents.TextPageNumber(doc))) {
       FocusDocumentText(n, doc);
       return;
     }
-    if (pageSelectionEnabled_) n.documents.GoToPage(doc, page);
+    const int32_t target = own ? page : std::min(page, n.documents.PageCount(doc));
+    if (pageSelectionEnabled_) n.documents.GoToPage(doc, target);
     FocusDocumentText(n, doc);
   } catch (const std::exception&) {
     // Passed over on purpose, as every step of this box.

@@ -42,6 +42,7 @@ namespace LexicalModule {
 class FrameWordRef;
 }
 namespace pageview {
+class FrameMagnifier;
 class FramePageView;
 }  // namespace pageview
 namespace Reading {
@@ -172,6 +173,9 @@ struct FramePorts {
   // The highlighter, language tags and Find Object; null: their commands
   // do nothing.
   Highlight::FrameHighlights* highlights = nullptr;
+  // The spoken-word magnifier, as a restored frame brings it to the top;
+  // null: nothing.
+  pageview::FrameMagnifier* magnifier = nullptr;
   // The welcome document and the first tip of the day at the frame's
   // first activation; null: neither opens.
   fileFormats::FrameFormats* formats = nullptr;

@@ -782,7 +782,14 @@ void frmMDI::FrameResize() {
       step([&n] {
         if (app::Settings.VoiceCommandsOn && !app::ProgramClosing) n.voices.DeactivateCommandSet();
       });
+      // The magnifier and the find, replace, import and export dialogs go
+      // out of sight with the frame, and come back with it.
+      step([] { zt::forms::Runtime::MainWindowMinimised(true); });
     } else {
+      step([] { zt::forms::Runtime::MainWindowMinimised(false); });
+      step([&n] {
+        if (n.magnifier) n.magnifier->BringToTop();
+      });
       step([&n] {
         if (app::Settings.VoiceCommandsOn && !app::ProgramClosing) n.voices.RefreshASRCommandSet();
       });

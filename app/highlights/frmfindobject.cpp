@@ -35,6 +35,7 @@ frmFindObject::frmFindObject(FindTarget& target, FindObjectPorts services, int16
       services_(std::move(services)),
       lastKind_(lastKind),
       search_(target) {
+  SetFollowsMainWindow(true);
   SetCaption("Find Object");
   SetBorderStyle(BorderStyle::FixedDialog);
   SetShowInTaskbar(false);

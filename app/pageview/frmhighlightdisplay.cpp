@@ -94,6 +94,7 @@ struct frmHighlightDisplay::Impl {
 frmHighlightDisplay::frmHighlightDisplay(MagnifierSource& source)
     : Form("frmHighlightDisplay"), d_(std::make_unique<Impl>(source)) {
   SetCaption("Magnify Spoken Word");
+  SetFollowsMainWindow(true);
   SetBorderStyle(zt::forms::BorderStyle::Sizable);
   SetMinMaxButtons(false);
   SetShowInTaskbar(false);

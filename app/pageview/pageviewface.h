@@ -92,6 +92,9 @@ class FrameMagnifier {
   // Whether the window is loaded (the magnifier is on).
   virtual bool MagnifySpokenWordOn() = 0;
   virtual void ToggleMagnifySpokenWord() = 0;
+  // The main window came back from being minimised: the window, when
+  // loaded, stands on top again.
+  virtual void BringToTop() = 0;
 };
 
 }  // namespace pageview

@@ -59,6 +59,7 @@ bool ProgramMagnifier::MagnifierShown() { return d_->window.Loaded(); }
 void ProgramMagnifier::InvalidateMagPicture() { d_->window.InvalidateMagPicture(); }
 void ProgramMagnifier::ClearMagnifier() { d_->window.ClearMagnifier(); }
 void ProgramMagnifier::ShowMagnifier() { d_->window.ShowMagnifier(); }
+void ProgramMagnifier::BringToTop() { d_->window.ShowMagnifier(); }
 void ProgramMagnifier::HideMagnifier() { HideMagnifier(false); }
 
 }  // namespace program

@@ -39,6 +39,7 @@ class ProgramMagnifier final : public pageview::FrameMagnifier,
   // --- FrameMagnifier
   bool MagnifySpokenWordOn() override;
   void ToggleMagnifySpokenWord() override;
+  void BringToTop() override;
   // --- ReadingMagnifier: each only while the window is loaded.
   void MagnifyImageWord(int32_t word) override;
   void MagnifyTextWord(int32_t first, int32_t last, const std::u32string& readingText) override;

@@ -208,6 +208,7 @@ struct Program {
     frameNeighbours.prediction = &prediction.Face();
     frameNeighbours.web = &link;
     frameNeighbours.highlights = &highlights.Face();
+    frameNeighbours.magnifier = &magnifier;
     frameNeighbours.search = &search.Face();
     frameNeighbours.writing = &writing;
     frameNeighbours.vocabulary = &vocabulary;
@@ -453,6 +454,18 @@ struct Program {
     void EditorPageChanged(int16_t tag) override {
       p_.zones.PageChanged(tag);
       p_.underlying.PageChanged(tag);
+    }
+    int32_t TextBoxPageCount(int16_t tag) override {
+      return p_.textWindows.Windows().TextBoxPageCount(tag);
+    }
+    void TextBoxGoTopage(int16_t tag, int32_t page) override {
+      p_.textWindows.Windows().TextBoxGoTopage(tag, page);
+    }
+    void TextBoxSelect(int16_t tag, int32_t start, int32_t length) override {
+      p_.textWindows.Windows().TextBoxSelect(tag, start, length);
+    }
+    void UpdateTextPageCount(int16_t tag) override {
+      p_.textWindows.Windows().UpdateTextPageCount(tag);
     }
     void SetStateForDocument(int16_t tag, bool force) override {
       p_.modes.SetStateForDocument(tag, force);

@@ -40,6 +40,7 @@ frmReplace::frmReplace(ReplacePorts& ports)
       cmdHelp(Add<CommandButton>("cmdHelp")),
       lblInterrupt(Add<Label>("lblInterrupt")),
       ports_(ports) {
+  SetFollowsMainWindow(true);
   SetBorderStyle(BorderStyle::FixedDialog);
   SetShowInTaskbar(false);
   SetCaption("Replace");

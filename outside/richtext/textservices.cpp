@@ -207,6 +207,16 @@ class TextServices final : public forms::ITextServices {
     return true;
   }
 
+  bool SelectWordAt(gdi::Point at) override {
+    const int pos = HitTest(at);
+    if (pos < 0) return false;
+    cursor_.setPosition(pos);
+    cursor_.select(QTextCursor::WordUnderCursor);
+    SelectionMaybeChanged();
+    host_.TxInvalidate();
+    return true;
+  }
+
   bool Copy() override {
     if (!cursor_.hasSelection()) return false;
     if (QClipboard* c = QGuiApplication::clipboard()) c->setText(QString::fromStdString(SelectedText()));

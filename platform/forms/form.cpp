@@ -232,6 +232,7 @@ Form::Form(std::string name) : d_(std::make_unique<Impl>()) {
 
 Form::~Form() {
   if (LastActivatedForm() == this) LastActivatedForm() = nullptr;
+  std::erase(MainWindowFollowers(), this);
   if (d_->modalLoop) d_->modalLoop->quit();
   d_->owned.clear();
   if (d_->mdiParent) std::erase(d_->mdiParent->MdiInternals().children, this);
@@ -469,6 +470,15 @@ void Form::Hide() {
 }
 
 bool Form::Visible() const { return d_->window->isVisible(); }
+
+void Form::SetFollowsMainWindow(bool follows) {
+  if (follows == d_->followsMainWindow) return;
+  d_->followsMainWindow = follows;
+  if (follows)
+    MainWindowFollowers().push_back(this);
+  else
+    std::erase(MainWindowFollowers(), this);
+}
 bool Form::IsActiveWindow() const { return d_->window->isVisible() && d_->window->isActiveWindow(); }
 bool Form::ShownModally() const { return d_->modal; }
 

@@ -97,6 +97,10 @@ class Form {
   void ShowWithoutFocus();
   void Hide();
   bool Visible() const;
+  // A floating window of the program's that goes out of sight while the
+  // main window is minimised and comes back with it: a window without an
+  // owner is tied to no other by the window system.
+  void SetFollowsMainWindow(bool follows);
   // The window the window system gives the keyboard to now.
   bool IsActiveWindow() const;
   bool ShownModally() const;

@@ -76,6 +76,8 @@ struct Form::Impl {
   MousePointer pointer = MousePointer::Default;
   MdiForm* mdiParent = nullptr;
   QPointer<QMdiSubWindow> subWindow;
+  bool followsMainWindow = false;
+  bool hiddenWithMainWindow = false;  // hidden as the main window was minimised
   // What waits for the first paint; painted once the window was exposed.
   std::vector<std::function<void()>> afterPaint;
   bool painted = false;
@@ -115,6 +117,8 @@ void PressDefaultOrCancel(Form& form, int keyCode);
 
 // The form whose Activate ran last.
 Form*& LastActivatedForm();
+// The forms that follow the main window's minimising (Form::SetFollowsMainWindow).
+std::vector<Form*>& MainWindowFollowers();
 
 // Takes in what Qt has queued for widgets just shown or changed, as it
 // would before their next paint: their polish, their layout and the

@@ -131,6 +131,7 @@ struct RuntimeState {
   Form* lastActivated = nullptr;
   std::unique_ptr<DialogAnswers> dialogs;
   std::unique_ptr<PopupAnswers> popups;
+  std::vector<Form*> followers;
 };
 constinit RuntimeState gRuntime;
 
@@ -157,6 +158,26 @@ double Dpi(bool horizontal) {
 }  // namespace
 
 Form*& LastActivatedForm() { return gRuntime.lastActivated; }
+std::vector<Form*>& MainWindowFollowers() { return gRuntime.followers; }
+
+void Runtime::MainWindowMinimised(bool minimised) {
+  for (Form* f : gRuntime.followers) {
+    Form::Impl& d = f->Internals();
+    QWidget* top = d.TopWidget();
+    if (minimised && f->Loaded() && top->isVisible()) {
+      top->hide();
+      d.hiddenWithMainWindow = true;
+    } else if (!minimised && d.hiddenWithMainWindow) {
+      d.hiddenWithMainWindow = false;
+      if (!f->Loaded()) continue;
+      // Back beside the main window, which keeps the keyboard.
+      const bool quiet = top->testAttribute(Qt::WA_ShowWithoutActivating);
+      top->setAttribute(Qt::WA_ShowWithoutActivating, true);
+      top->show();
+      top->setAttribute(Qt::WA_ShowWithoutActivating, quiet);
+    }
+  }
+}
 
 void BeginDialogScript(const char* refusal) { BeginScript(gRuntime.dialogs, refusal); }
 void BeginPopupScript(const char* refusal) { BeginScript(gRuntime.popups, refusal); }

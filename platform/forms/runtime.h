@@ -33,6 +33,9 @@ class Runtime {
 
   // "Let pending events run": window events, posted calls, due timers.
   static void DoEvents();
+  // The main window was minimised (true) or came back (false): the forms
+  // that follow it are hidden, and those so hidden are shown again.
+  static void MainWindowMinimised(bool minimised);
 
   static int TwipsPerPixelX();
   static int TwipsPerPixelY();

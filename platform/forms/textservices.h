@@ -75,6 +75,8 @@ class ITextServices {
   virtual bool Char(uint32_t codePoint) = 0;
   // A left press or a move with the left button held, in client pixels.
   virtual bool Mouse(bool press, gdi::Point at, int shift) = 0;
+  // A left double click, in client pixels: the word there is selected.
+  virtual bool SelectWordAt(gdi::Point at) = 0;
   virtual bool Cut() = 0;
   virtual bool Copy() = 0;
   virtual bool Paste() = 0;

@@ -4,10 +4,14 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cerrno>
+#include <functional>
+#include <optional>
 #include <set>
 #include <unordered_set>
 #include <vector>
 
+#include "app/core/usersettings.h"
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
@@ -58,25 +62,40 @@ std::string LocalName(const char* name) {
   return zt::text::LCase(colon == std::string::npos ? n : n.substr(colon + 1));
 }
 
-// The text gathered into RTF pages.
+// The text gathered into RTF pages, with the book's pictures where it
+// places them.
 class PageWriter {
  public:
   void Text(std::string_view text) {
     for (char c : text) {
       const bool blank = c == ' ' || c == '\t' || c == '\n' || c == '\r';
       if (blank) {
-        pendingBlank_ = !paragraph_.empty();
+        pendingBlank_ = !text_.empty() || !paragraph_.empty();
         continue;
       }
-      if (pendingBlank_) paragraph_ += ' ';
+      if (pendingBlank_) text_ += ' ';
       pendingBlank_ = false;
-      paragraph_ += c;
+      text_ += c;
     }
   }
+  // A PNG or JPEG picture (format "png" or "jpeg") at its own size.
+  void Picture(std::string_view format, std::string_view bytes) {
+    FlushText();
+    static constexpr char kHex[] = "0123456789abcdef";
+    paragraph_ += format == "png" ? "{\\pict\\pngblip\n" : "{\\pict\\jpegblip\n";
+    for (std::size_t k = 0; k < bytes.size(); ++k) {
+      const auto b = static_cast<unsigned char>(bytes[k]);
+      paragraph_ += kHex[b >> 4];
+      paragraph_ += kHex[b & 15];
+      if (k % 64 == 63) paragraph_ += '\n';
+    }
+    paragraph_ += "}";
+    pendingBlank_ = false;
+  }
   void EndParagraph(bool heading = false) {
+    FlushText();
     if (!paragraph_.empty()) {
-      page_ += heading ? "\\b\\fs32 " + Escape(paragraph_) + "\\b0\\fs24\\par\n"
-                       : Escape(paragraph_) + "\\par\n";
+      page_ += heading ? "\\b\\fs32 " + paragraph_ + "\\b0\\fs24\\par\n" : paragraph_ + "\\par\n";
       hasText_ = true;
     }
     paragraph_.clear();
@@ -98,12 +117,13 @@ class PageWriter {
     return "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs24\n" + body +
            "}";
   }
-  static std::string Escape(const std::string& utf8) {
-    std::string out;
-    zt::rtf::AppendEscaped(out, utf8, {.codePage = false});
-    return out;
+  void FlushText() {
+    zt::rtf::AppendEscaped(paragraph_, text_, {.codePage = false});
+    text_.clear();
   }
-  std::string paragraph_, page_;
+  std::string text_;       // plain text not yet escaped
+  std::string paragraph_;  // the paragraph's RTF
+  std::string page_;
   bool pendingBlank_ = false, hasText_ = false;
   std::vector<std::string> pages_;
 };
@@ -130,7 +150,8 @@ bool IsXhtmlPageNumber(const pugi::xml_node& node) {
 
 // Walks the text in document order on a stack of its own: a book's
 // nesting is the book's choice, and the UI thread's stack is not.
-void Walk(const pugi::xml_node& node, PageWriter& out) {
+void Walk(const pugi::xml_node& node, PageWriter& out,
+          const std::function<void(const pugi::xml_node&)>& picture) {
   enum class End { kNothing, kParagraph, kHeading };
   struct Level {
     pugi::xml_node next;  // the next child to take
@@ -157,6 +178,10 @@ void Walk(const pugi::xml_node& node, PageWriter& out) {
       continue;
     }
     if (n == "head" || n == "script" || n == "style" || n == "title") continue;
+    if (n == "img") {
+      picture(child);
+      continue;
+    }
     End end = End::kNothing;
     if (IsHeading(n)) {
       end = End::kHeading;
@@ -168,9 +193,36 @@ void Walk(const pugi::xml_node& node, PageWriter& out) {
   }
 }
 
+// A path of the book's, relative to its folder, with "." and ".." taken
+// out; nullopt when it climbs above the folder.
+std::optional<std::string> Normalised(const std::string& relative) {
+  std::vector<std::string> parts;
+  std::size_t from = 0;
+  while (from <= relative.size()) {
+    std::size_t to = relative.find_first_of("/\\", from);
+    if (to == std::string::npos) to = relative.size();
+    const std::string part = relative.substr(from, to - from);
+    if (part == "..") {
+      if (parts.empty()) return std::nullopt;
+      parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    from = to + 1;
+  }
+  std::string out;
+  for (const std::string& part : parts) out += (out.empty() ? "" : "/") + part;
+  return out;
+}
+
+// A picture of a book is never larger than this.
+constexpr uint64_t kMaxPictureBytes = 64ull << 20;
+
 class BookReader {
  public:
-  explicit BookReader(const std::string& path) : folder_(BookFolderOf(path)) {}
+  // With pictures false the book's pictures are left out.
+  BookReader(const std::string& path, bool pictures)
+      : folder_(BookFolderOf(path)), pictures_(pictures) {}
 
   // A file of the book by its reference, parsed; false after noting why.
   bool Load(const std::string& href, pugi::xml_document& doc, std::string* fullPath = nullptr) {
@@ -198,7 +250,8 @@ class BookReader {
     return true;
   }
 
-  void ReadText(const pugi::xml_document& doc) {
+  // A text file of the book, read from textPath (inside the book's folder).
+  void ReadText(const pugi::xml_document& doc, const std::string& textPath) {
     pugi::xml_node root = doc.document_element();
     // DTBook's <book>, XHTML's <body>; else the whole file.
     pugi::xml_node body = root.find_node([](const pugi::xml_node& n) {
@@ -219,8 +272,41 @@ class BookReader {
         if (meta) title = meta.attribute("content").value();
       }
     }
-    Walk(body ? body : root, writer);
+    Walk(body ? body : root, writer,
+         [&](const pugi::xml_node& img) { AddPicture(img, textPath); });
     ++textFiles;
+  }
+
+  // A picture the text places, by its name relative to the text's file:
+  // PNG and JPEG pictures go into the page, others are named as left out.
+  void AddPicture(const pugi::xml_node& img, const std::string& textPath) {
+    if (!pictures_) return;
+    const std::string src = FilePart(img.attribute("src").value());
+    if (src.empty()) return;
+    const std::string textFolder = BookFolderOf(textPath);
+    const std::string within =
+        textFolder.size() > folder_.size() ? textFolder.substr(folder_.size() + 1) + "/" : "";
+    const std::optional<std::string> name = Normalised(within + src);
+    const std::optional<std::string> path =
+        name ? zt::files::ConfinedPath(folder_, *name) : std::nullopt;
+    if (!path) {
+      problems.push_back(src + ": the name leads out of the book's folder");
+      return;
+    }
+    int error = 0;
+    const std::optional<std::string> bytes = zt::files::ReadFile(*path, &error, kMaxPictureBytes);
+    if (!bytes) {
+      problems.push_back(src + ": " + (error == EFBIG ? std::string("the picture is too large")
+                                                       : zt::files::ErrorText(error)));
+      return;
+    }
+    if (bytes->rfind("\x89PNG\r\n", 0) == 0) {
+      writer.Picture("png", *bytes);
+    } else if (bytes->rfind("\xFF\xD8\xFF", 0) == 0) {
+      writer.Picture("jpeg", *bytes);
+    } else {
+      problems.push_back(src + ": a picture of a kind the program cannot show");
+    }
   }
 
   void ReadPackage(const pugi::xml_document& opf) {
@@ -241,7 +327,8 @@ class BookReader {
       if (type != "application/x-dtbook+xml") continue;
       any = true;
       pugi::xml_document text;
-      if (Load(href, text)) ReadText(text);
+      std::string textPath;
+      if (Load(href, text, &textPath)) ReadText(text, textPath);
     }
     if (!any) problems.push_back("the package names no text file");
   }
@@ -268,7 +355,8 @@ class BookReader {
     }
     for (const std::string& f : texts) {
       pugi::xml_document text;
-      if (Load(f, text)) ReadText(text);
+      std::string textPath;
+      if (Load(f, text, &textPath)) ReadText(text, textPath);
     }
     if (texts.empty() && textFiles == 0) problems.push_back("the book names no text file");
   }
@@ -280,6 +368,7 @@ class BookReader {
 
  private:
   std::string folder_;
+  bool pictures_;
 };
 
 // The problems as a message lists them: the first few, each cut to a
@@ -300,8 +389,8 @@ std::string ProblemLines(const std::vector<std::string>& problems) {
 
 }  // namespace
 
-DaisyBook ReadDaisyBook(const std::string& path) {
-  BookReader reader(path);
+DaisyBook ReadDaisyBook(const std::string& path, bool pictures) {
+  BookReader reader(path, pictures);
   DaisyBook book;
   pugi::xml_document first;
   if (reader.LoadFile(path, first)) {
@@ -311,7 +400,7 @@ DaisyBook ReadDaisyBook(const std::string& path) {
     } else if (root == "html" && zt::text::LCase(BookFileName(path)) == "ncc.html") {
       reader.ReadNavigationCentre(first);
     } else {
-      reader.ReadText(first);
+      reader.ReadText(first, path);
     }
   }
   book.title = reader.title;
@@ -324,7 +413,7 @@ bool FilterDaisyBook(app::Documents& docs, const std::string& path, int16_t tag,
                      const std::string& caption) {
   app::DocModel* doc = docs.Doc(tag);
   if (!doc) return false;
-  const DaisyBook book = ReadDaisyBook(path);
+  const DaisyBook book = ReadDaisyBook(path, app::Settings.EnableHTMLImages);
   const std::string list = ProblemLines(book.problems);
   if (!book.HasText()) {
     std::string prompt;
@@ -368,7 +457,7 @@ bool FilterDaisyBook(app::Documents& docs, const std::string& path, int16_t tag,
     doc->DocEditingEnabled = true;
     doc->MarkDirty();
     box.SetWriteProtect(ATX45Lib::kEditable);
-    doc->TextPages = std::max<int32_t>(1, box.PageNumber() + 1);
+    doc->TextPages = docs.Ports().TextBoxPageCount(tag);
     box.SetUnDoAction(0);
     return true;
   });

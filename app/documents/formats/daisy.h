@@ -28,7 +28,8 @@ struct DaisyBook {
   bool HasText() const { return !pages.empty(); }
 };
 
-DaisyBook ReadDaisyBook(const std::string& path);
+// With pictures false the book's pictures are left out.
+DaisyBook ReadDaisyBook(const std::string& path, bool pictures = true);
 
 // Builds a page-based document of the book in the window of tag of docs;
 // false, after the message, when nothing of the book could be read.  A

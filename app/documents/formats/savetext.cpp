@@ -159,7 +159,7 @@ int16_t SaveAsTextFile(FormatsPorts& ports, app::Modes& modes, int16_t tag,
   }
   doc->FormFileIsZNDLFile = false;
   doc->strFormFile = target;
-  doc->TextPages = std::max<int32_t>(1, box.PageNumber() + 1);
+  doc->TextPages = docs.Ports().TextBoxPageCount(tag);
   ports.UpdatePageSelection(tag);
   doc->SetCaption(target);
   return fileModule::kSaved;

@@ -120,6 +120,7 @@ frmImport::frmImport(FormatsPorts& ports)
       cmdImportCancel(Add<CommandButton>("cmdImportCancel")),
       cmdHelp(Add<CommandButton>("cmdHelp")),
       ports_(ports) {
+  SetFollowsMainWindow(true);
   LookOfFormatDialog(*this, "Import File", lblInputFormat, "&Select Import Format:",
                      comboInputFormats, "Select Import Format", cmdImportOK, cmdImportCancel,
                      cmdHelp);
@@ -189,7 +190,7 @@ void frmImport::Ok() {
       }
       box.SetSelStart(0);
       box.SetUnDoAction(0);
-      doc.TextPages = std::max<int32_t>(1, box.PageNumber() + 1);
+      doc.TextPages = ports_.Documents().Ports().TextBoxPageCount(tag);
       doc.MarkClean();
       imported_ = tag;
     }
@@ -211,6 +212,7 @@ frmExport::frmExport(FormatsPorts& ports)
       cmdExportCancel(Add<CommandButton>("cmdExportCancel")),
       cmdHelp(Add<CommandButton>("cmdHelp")),
       ports_(ports) {
+  SetFollowsMainWindow(true);
   LookOfFormatDialog(*this, "Export File", lblExportFormat, "&Select Export Format:",
                      comboExportFormats, "Select Export Format", cmdExportOK, cmdExportCancel,
                      cmdHelp);

@@ -120,6 +120,14 @@ class DocPorts {
   // shown.
   virtual bool EditorPageChanging(int16_t tag, int32_t toPage) = 0;
   virtual void EditorPageChanged(int16_t tag) = 0;
+  // The text pages of a text document, which its text box lays out: their
+  // count (at least 1), the caret to the start of page (from 1), a range
+  // selected in the box, and the count and the caret's page shown on the
+  // main window's page boxes.
+  virtual int32_t TextBoxPageCount(int16_t tag) = 0;
+  virtual void TextBoxGoTopage(int16_t tag, int32_t page) = 0;
+  virtual void TextBoxSelect(int16_t tag, int32_t start, int32_t length) = 0;
+  virtual void UpdateTextPageCount(int16_t tag) = 0;
   virtual void SetStateForDocument(int16_t tag, bool force) = 0;
   // Who follows a document's locks in the program's windows (the toolbar
   // toggles, the help companion).

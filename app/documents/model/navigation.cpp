@@ -2,6 +2,7 @@
 // Page changes of a window, with the fall-back from a page that cannot be
 // shown, and taking pages out of an image document.
 
+#include <algorithm>
 #include <string>
 
 #include "app/documents/model/docwindows.h"
@@ -10,6 +11,7 @@
 #include "outside/docstore/document.h"
 #include "outside/docstore/page.h"
 #include "outside/docstore/section.h"
+#include "outside/richtext/atx45.h"
 #include "platform/core/errors.h"
 #include "platform/core/notices.h"
 
@@ -25,12 +27,22 @@ int32_t PageCount(const DocModel& doc) {
   return doc.CurrentSection ? doc.CurrentSection->Pages()->Count() : 0;
 }
 
+// A text document's pages count from 0 in its box.
+int32_t TextPageIndex(DocModel& doc) { return doc.View().TextBox().PageNumber(); }
+
 }  // namespace
 
 void GoToPage(app::Documents& docs, int16_t tag, int32_t p, bool force) {
   DocModel* doc = docs.Doc(tag);
   if (!doc) return;
-  if (IsTextDocument(*doc) || !doc->CurrentSection) return;  // text pages belong to the box
+  if (IsTextDocument(*doc)) {
+    // The box lays its pages out; it puts the caret at the page's start,
+    // which the page boxes show.
+    zt::Guard("GoToPage", [&] { docs.Ports().TextBoxGoTopage(tag, std::max<int32_t>(p, 1)); });
+    zt::Guard("GoToPage", [&] { docs.Ports().UpdateTextPageCount(tag); });
+    return;
+  }
+  if (!doc->CurrentSection) return;
   const int32_t count = PageCount(*doc);
   if (count == 0) return;
   if (p < 1) p = 1;
@@ -88,28 +100,51 @@ void GoToPage(app::Documents& docs, int16_t tag, int32_t p, bool force) {
 void GoToFirstPage(app::Documents& docs, int16_t tag) { GoToPage(docs, tag, 1); }
 
 void GoToLastPage(app::Documents& docs, int16_t tag) {
-  if (DocModel* doc = docs.Doc(tag)) GoToPage(docs, tag, PageCount(*doc));
+  DocModel* doc = docs.Doc(tag);
+  if (!doc) return;
+  if (IsTextDocument(*doc)) {
+    // The caret stays at the end of the text, whose page the boxes show.
+    zt::Guard("GoToPage", [&] {
+      docs.Ports().TextBoxSelect(tag, doc->View().TextBox().TextLength(), 0);
+      docs.Ports().UpdateTextPageCount(tag);
+    });
+    return;
+  }
+  GoToPage(docs, tag, PageCount(*doc));
 }
 
 void GoToPreviousPage(app::Documents& docs, int16_t tag) {
-  zt::Guard("GoToPreviousPage", [&] {
+  try {
     DocModel* doc = docs.Doc(tag);
-    if (doc && doc->CurrentPage()) GoToPage(docs, tag, doc->CurrentPage()->PageNumber() - 1);
-  });
+    if (doc && IsTextDocument(*doc)) {
+      if (const int32_t at = TextPageIndex(*doc); at > 0) GoToPage(docs, tag, at);
+    } else if (doc && doc->CurrentPage()) {
+      GoToPage(docs, tag, doc->CurrentPage()->PageNumber() - 1);
+    }
+  } catch (...) {
+    // A page that cannot be left for the one before stays; nothing to say.
+  }
 }
 
 void GoToNextPage(app::Documents& docs, int16_t tag) {
-  zt::Guard("GoToNextPage", [&] {
+  try {
     DocModel* doc = docs.Doc(tag);
-    if (doc && doc->CurrentPage()) GoToPage(docs, tag, doc->CurrentPage()->PageNumber() + 1);
-  });
+    if (doc && IsTextDocument(*doc)) {
+      const int32_t at = TextPageIndex(*doc);
+      if (docs.Ports().TextBoxPageCount(tag) > at + 1) GoToPage(docs, tag, at + 2);
+    } else if (doc && doc->CurrentPage()) {
+      GoToPage(docs, tag, doc->CurrentPage()->PageNumber() + 1);
+    }
+  } catch (...) {
+    // A page that cannot be left for the next stays; nothing to say.
+  }
 }
 
 int16_t GetNumPages(app::Documents& docs, int16_t tag) {
   return zt::GuardValue<int16_t>("GetNumPages", 1, [&]() -> int16_t {
     DocModel* doc = docs.Doc(tag);
     if (!doc) return 1;
-    if (IsTextDocument(*doc)) return static_cast<int16_t>(doc->TextPages);
+    if (IsTextDocument(*doc)) return static_cast<int16_t>(docs.Ports().TextBoxPageCount(tag));
     return static_cast<int16_t>(doc->CurrentSection->Pages()->Count());
   });
 }

@@ -434,7 +434,7 @@ bool OpenTextFile(app::Documents& docs, const std::string& path, int16_t tag,
     else
       shown = DisplayASCIIText(docs, path, false, tag);
     if (!shown) return false;
-    doc.TextPages = std::max<int32_t>(1, doc.View().TextBox().PageNumber() + 1);
+    doc.TextPages = docs.Ports().TextBoxPageCount(tag);
     doc.View().TextBox().SetUnDoAction(0);
     return true;
   });

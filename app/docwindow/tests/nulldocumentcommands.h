@@ -67,6 +67,8 @@ class NullFrameDocuments : public FrameDocuments {
   int32_t CurrentPageNumber(int16_t) override { return 1; }
   int32_t PageOffset(int16_t) override { return 0; }
   bool FormFileIsZNDLFile(int16_t) override { return false; }
+  int32_t TextPageNumber(int16_t) override { return 1; }
+  int32_t PageCount(int16_t) override { return 1; }
   bool ShowAnns(int16_t, const std::string&) override { return false; }
   void SetShowAnns(int16_t, const std::string&, bool) override {}
   void ImageControlRemoveNoteAnnotations(int16_t) override {}

@@ -427,8 +427,10 @@ TEST_F(ComboBarsTest, TypedPagesGoThroughTheOffsetAndThePageCount) {
       {true, -2, "-1", "", "2"},
       {true, 0, "4", "", "4"},  // already there
       {false, 0, "9", "fileModule.GoToPage 9 1", "9"},
-      {false, 0, "1", "", "1"},  // a text document shows as its first page
+      {false, 0, "1", "", "1"},  // the text's caret is on its first page
+      {false, 0, "30", "fileModule.GoToPage 12 1", "30"},  // past its last page
   };
+  docs.pageCount = 12;
   for (const Case& c : cases) {
     Open(!c.ownFormat);
     docs.zndl = c.ownFormat;

@@ -121,6 +121,8 @@ class FakeDocuments : public docwindow::FrameDocuments {
   int32_t CurrentPageNumber(int16_t) override { return currentPage; }
   int32_t PageOffset(int16_t) override { return pageOffset; }
   bool FormFileIsZNDLFile(int16_t) override { return zndl; }
+  int32_t TextPageNumber(int16_t) override { return textPage; }
+  int32_t PageCount(int16_t) override { return pageCount; }
   bool ShowAnns(int16_t, const std::string& flag) override { return shown[flag]; }
   void SetShowAnns(int16_t doc, const std::string& flag, bool value) override {
     Say("frmChildDoc.SetShowAnns " + flag + " " + Num(doc) + (value ? " true" : " false"));
@@ -169,7 +171,7 @@ class FakeDocuments : public docwindow::FrameDocuments {
   bool editingEnabled = true, canUndo = true, zndl = true;
   int16_t zoneDoc = 0, hfDoc = 0, socket = 0;
   int32_t selLength = 0;
-  int32_t rulerHeight = 0, currentPage = 1, pageOffset = 0;
+  int32_t rulerHeight = 0, currentPage = 1, pageOffset = 0, textPage = 1, pageCount = 1;
   std::map<std::string, bool> shown;
   std::vector<docwindow::WindowEntry> windows;
 

@@ -338,6 +338,7 @@ class NullFrameMagnifier : public FrameMagnifier {
  public:
   bool MagnifySpokenWordOn() override { return false; }
   void ToggleMagnifySpokenWord() override {}
+  void BringToTop() override {}
 };
 
 class NullMagnifierCommandFrame : public MagnifierCommandFrame {

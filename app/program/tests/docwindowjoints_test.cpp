@@ -5,7 +5,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -14,18 +16,23 @@
 
 #include "app/core/apppaths.h"
 #include "app/core/usersettings.h"
+#include "app/reading/voices/voicesface.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/data/packing.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/frame/framecommandbar.h"
+#include "app/frame/frameports.h"
 #include "app/frame/frmmdi.h"
 #include "app/program/tests/wholeprogram.h"
 #include "app/scanocr/ocrpagepool.h"
 #include "app/scanocr/ocrqueue.h"
 #include "controls/pageimage/annotations/annotation.h"
+#include "controls/pageimage/annotations/textannotation.h"
 #include "controls/pageimage/docuvantctrl.h"
+#include "controls/speech/engineregistry.h"
+#include "controls/speech/scriptedengine.h"
 #include "outside/browserlink/nativehost.h"
 #include "outside/commandbar/shortcutkeys.h"
 #include "outside/commandbar/tavrix.h"
@@ -349,6 +356,53 @@ TEST(DocumentWindowJoints, ArrangeIconsLeavesTheOpenWindowsAsTheyAre) {
     EXPECT_EQ(zt::forms::GetWindowState(*icon), zt::forms::WindowState::Minimized);
     EXPECT_EQ(icon->Left(), 0);
   });
+}
+
+}  // namespace
+
+namespace {
+
+// With Read Double Clicked Word on, a word double-clicked in a note on a
+// page is read aloud, as a double-clicked word of the page is: the note's
+// double click selected nothing and was read by nobody.
+TEST(DocumentWindowJoints, AWordDoubleClickedInANoteOfAPageIsReadAloud) {
+  auto said = std::make_shared<vocalon::ScriptedEngineScript>();
+  ProgramStart start;
+  start.beforeStart = [said] {
+    vocalon::RegisterEngine(vocalon::EngineKind::kScripted, {},
+                            [said](std::vector<vocalon::CVocalonInfo>& list) {
+                              list.push_back(vocalon::ScriptedVoiceInfo("Quill", said));
+                            });
+  };
+  InWholeProgram(
+      [said](ProgramRun& run) {
+        vocalonModule::FrameVoices& voices = run.Frame().Ports().voices;
+        int16_t quill = 0;
+        for (int16_t v = 1; v <= voices.GetVoiceCount(); ++v)
+          if (voices.VocalonSpeakerName(v) == "Quill") quill = v;
+        ASSERT_GT(quill, 0);
+        ASSERT_TRUE(voices.ActivateVoiceForLanguage(quill, voices.VocalonSpeakerLanguage(quill)));
+        app::Settings.ReadDoubleClick = true;
+        frmChildDoc& w = OpenBlankPage(run);
+        const app::AnnotationRef note = PlaceStickyNote(run, w);
+        ASSERT_NE(note, nullptr);
+        Type(w, "rivers and lakes");
+        ASSERT_EQ(TextOf(note), "rivers and lakes");
+        auto* text = dynamic_cast<Docuvant::CTextAnnotation*>(note.get());
+        ASSERT_NE(text, nullptr);
+        const zt::gdi::Rect word = text->Services()->RangeRect(7, 10);
+        const std::size_t before = said->Spoken().size();  // what the opening said
+        w.ImageControl().Window()->SimulateMouse(zt::forms::MouseAction::LeftDoubleClick,
+                                                 (word.left + word.right) / 2,
+                                                 (word.top + word.bottom) / 2);
+        run.Settle();
+        std::vector<std::string> spoken = said->Spoken();
+        spoken.erase(spoken.begin(), spoken.begin() + static_cast<std::ptrdiff_t>(before));
+        EXPECT_TRUE(std::any_of(spoken.begin(), spoken.end(), [](const std::string& t) {
+          return t.find("and") != std::string::npos && t.find("rivers") == std::string::npos;
+        })) << ::testing::PrintToString(spoken);
+      },
+      start);
 }
 
 }  // namespace

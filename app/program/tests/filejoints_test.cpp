@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/usersettings.h"
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
 #include "app/docwindow/data/childdocdata.h"
@@ -314,6 +315,54 @@ TEST(FileJoints, APdfNamedOnTheCommandLineOpensWithAllItsPages) {
         ASSERT_TRUE(run.WaitUntil([&] { return run.Documents().ActiveDocTag() > 0; }));
       },
       start);
+}
+
+}  // namespace
+
+namespace {
+
+// A 4 x 3 red PNG.
+const std::string kRedPng(
+    "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x04"
+    "\x00\x00\x00\x03\x08\x02\x00\x00\x00\x3b\x96\x39\x91\x00\x00\x00\x10\x49\x44\x41"
+    "\x54\x78\x9c\x63\xf8\xcf\xc0\x00\x47\x0c\x38\x39\x00\xf5\x31\x0b\xf5\x35\x7b\xfb"
+    "\x82\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82",
+    73);
+
+// Whether the text shown in window doc holds a picture.
+bool ShowsPicture(ProgramRun& run, int16_t doc) {
+  frmChildDoc* w = doc > 0 ? docwindow::Window(run.Documents(), doc) : nullptr;
+  if (!w) return false;
+  ATX45Lib::ATX45& box = w->TextBox();
+  box.SetSelStart(0);
+  box.SetSelLength(box.TextLength());
+  box.SetSelFType(ATX45Lib::kSelRtf);
+  const std::string rtf = box.SelFText();
+  box.SetSelLength(0);
+  return rtf.find("\\pict") != std::string::npos;
+}
+
+// A DAISY book's picture shows on its page, unless the user's hidden
+// setting for the pictures of web and book text is off: the pictures
+// were always left out.
+TEST(FileJoints, ADaisyBooksPictureShowsOnItsPage) {
+  for (const bool pictures : {true, false}) {
+    InWholeProgram([pictures](ProgramRun& run) {
+      app::Settings.EnableHTMLImages = pictures;
+      std::filesystem::create_directories(run.Home() + "/Fox/images");
+      run.Write("Fox/images/fox.png", kRedPng);
+      const std::string book = run.Write(
+          "Fox/fox.xml",
+          "<?xml version=\"1.0\"?>\n<dtbook><book><bodymatter><p>The quick brown fox.</p>"
+          "<imggroup><img src=\"images/fox.png\" alt=\"a fox\"/></imggroup>"
+          "<pagenum>2</pagenum><p>It jumps.</p></bodymatter></book></dtbook>\n");
+      const int16_t doc = run.Open(book);
+      ASSERT_GT(doc, 0);
+      run.Settle();
+      EXPECT_TRUE(run.Script().Messages().empty()) << run.Script().Messages().front().text;
+      EXPECT_EQ(ShowsPicture(run, doc), pictures);
+    });
+  }
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 // types.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
@@ -18,7 +20,9 @@
 #include "app/reading/engine/readingface.h"
 #include "outside/richtext/atx45.h"
 #include "platform/forms/dialogscript.h"
+#include "platform/forms/runtime.h"
 #include "platform/forms/userinput.h"
+#include "platform/forms/framewindow.h"
 
 namespace {
 
@@ -112,6 +116,35 @@ TEST(KeyboardJoints, WordPredictionLeavesTheKeysInTheText) {
     user::TypeAtFocus(" on");
     run.Settle();
     EXPECT_EQ(box.Text().rfind("The cat sat on", 0), 0u) << box.Text();
+  });
+}
+
+// Whether a window of that form name shows on the screen.
+bool Shows(const std::string& form) {
+  const std::vector<std::string> shown = user::ShownWindows();
+  return std::any_of(shown.begin(), shown.end(),
+                     [&](const std::string& w) { return w.rfind(form + " ", 0) == 0 || w == form; });
+}
+
+// Minimising the program takes the Replace dialog and the magnifier out of
+// sight with it, and restoring it brings them back: both stayed on the
+// desktop over the other programs.
+TEST(KeyboardJoints, TheReplaceDialogAndTheMagnifierAreMinimisedAndRestoredWithTheProgram) {
+  InWholeProgram([](ProgramRun& run) {
+    ASSERT_GT(run.Open(run.Write("Essay.txt", "Rivers carry water to the sea.")), 0);
+    run.Menu("mnuViewMagnifySpokenWord");
+    run.Menu("mnuReplace");
+    run.Settle();
+    ASSERT_TRUE(Shows("frmReplace")) << ::testing::PrintToString(user::ShownWindows());
+    ASSERT_TRUE(Shows("frmHighlightDisplay"));
+    zt::forms::SetWindowState(run.Frame(), zt::forms::WindowState::Minimized);
+    run.Settle();
+    EXPECT_FALSE(Shows("frmReplace")) << ::testing::PrintToString(user::ShownWindows());
+    EXPECT_FALSE(Shows("frmHighlightDisplay"));
+    zt::forms::SetWindowState(run.Frame(), zt::forms::WindowState::Maximized);
+    run.Settle();
+    EXPECT_TRUE(Shows("frmReplace")) << ::testing::PrintToString(user::ShownWindows());
+    EXPECT_TRUE(Shows("frmHighlightDisplay"));
   });
 }
 

@@ -513,3 +513,56 @@ TEST(PageViewJoints, ThePageBoxGoesToTheLastPageOfFrontMatter) {
 }
 
 }  // namespace
+
+namespace {
+
+// A long text has its pages: the last-page button names their count, and
+// Next, Last, Previous, First and a page typed into the page box move the
+// caret through them.  Every page move did nothing in a text, and the
+// boxes said "1" of "1" for any text.
+TEST(PageViewJoints, TheTextPagesOfALongTextAreTurnedByThePageCommandsAndThePageBox) {
+  InWholeProgram([](ProgramRun& run) {
+    std::string story;
+    for (int i = 1; i <= 240; ++i) story += "Line " + std::to_string(i) + " of the story.\n";
+    const int16_t doc = run.Open(run.Write("Story.txt", story));
+    frmChildDoc* w = doc > 0 ? docwindow::Window(run.Documents(), doc) : nullptr;
+    ASSERT_NE(w, nullptr);
+    run.Settle();
+    ATX45Lib::ATX45& box = w->TextBox();
+    mainframe::ComboBarControls& bar = run.Frame().Combos()->Bar(0);
+    const int32_t pages = fileModule::GetNumPages(run.Documents(), doc);
+    ASSERT_GE(pages, 3) << "240 lines fill more than two pages";
+    EXPECT_EQ(bar.cmdLastPage->Caption(), std::to_string(pages));
+    EXPECT_EQ(box.PageNumber(), 0);
+
+    run.Menu("mnuNextPage");
+    EXPECT_EQ(box.PageNumber(), 1);
+    EXPECT_EQ(bar.txtPage->Text(), "2");
+
+    run.Menu("mnuLastPage");
+    EXPECT_EQ(box.SelStart(), box.TextLength()) << "the caret at the end of the text";
+    EXPECT_EQ(box.PageNumber(), pages - 1);
+    EXPECT_EQ(bar.txtPage->Text(), std::to_string(pages));
+    run.Menu("mnuNextPage");
+    EXPECT_EQ(box.SelStart(), box.TextLength()) << "nothing after the last page";
+
+    run.Menu("mnuPreviousPage");
+    EXPECT_EQ(box.PageNumber(), pages - 2);
+    run.Menu("mnuFirstPage");
+    EXPECT_EQ(box.PageNumber(), 0);
+    EXPECT_EQ(box.SelStart(), 0);
+    run.Menu("mnuPreviousPage");
+    EXPECT_EQ(box.SelStart(), 0) << "nothing before the first page";
+
+    for (const std::string typed : {std::string("2"), std::to_string(pages + 5)}) {
+      zt::forms::user::Focus(*bar.txtPage);
+      bar.txtPage->SetText("");
+      zt::forms::user::Type(*bar.txtPage, typed);
+      zt::forms::user::PressKeyAtFocus(13);
+      run.Settle();
+      EXPECT_EQ(box.PageNumber(), typed == "2" ? 1 : pages - 1) << typed;
+    }
+  });
+}
+
+}  // namespace

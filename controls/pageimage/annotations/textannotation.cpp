@@ -409,6 +409,7 @@ bool CTextAnnotation::OnInputMessage(const AnnotationInput& in) {
     case Kind::LeftUp:
       if (c) c->ReleaseAnnotationCapture();
       return true;
+    case Kind::LeftDoubleClick: return services_->SelectWordAt({in.x, in.y});
     case Kind::RightUp: Fire("ContextMenu", int32_t{0}); return true;
     case Kind::RightDown: return true;
     default: break;

@@ -546,3 +546,37 @@ TEST(FormTest, AnExposePaintsAChildJustShownOnce) {
 
 }  // namespace
 }  // namespace zt::forms
+
+namespace zt::forms {
+namespace {
+
+// The windows that follow the main window go out of sight while it is
+// minimised and come back with it; one the user had closed, or had not
+// shown, stays as it was.
+TEST(FormTest, FollowersAreHiddenWhileTheMainWindowIsMinimised) {
+  Form shown("Shown"), closed("Closed"), never("Never"), other("Other");
+  for (Form* f : {&shown, &closed, &never}) f->SetFollowsMainWindow(true);
+  shown.Show();
+  closed.Show();
+  other.Show();
+  Runtime::MainWindowMinimised(true);
+  EXPECT_FALSE(shown.Visible());
+  EXPECT_FALSE(closed.Visible());
+  EXPECT_TRUE(other.Visible()) << "a window that does not follow stays";
+  closed.Unload();
+  Runtime::MainWindowMinimised(false);
+  EXPECT_TRUE(shown.Visible());
+  EXPECT_FALSE(closed.Visible());
+  EXPECT_FALSE(never.Visible());
+  {
+    Form gone("Gone");
+    gone.SetFollowsMainWindow(true);
+    gone.Show();
+  }
+  Runtime::MainWindowMinimised(true);  // a follower that went is no longer asked
+  Runtime::MainWindowMinimised(false);
+  EXPECT_TRUE(shown.Visible());
+}
+
+}  // namespace
+}  // namespace zt::forms

@@ -715,6 +715,52 @@ TEST_F(FormatsTest, DaisyBooksNeverReadOutsideTheirFolder) {
   EXPECT_EQ(Shown()[0].rfind("The DAISY book book.opf could not be read.", 0), 0u) << Shown()[0];
 }
 
+// A 4 x 3 red PNG.
+const std::string kPng(
+    "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x04"
+    "\x00\x00\x00\x03\x08\x02\x00\x00\x00\x3b\x96\x39\x91\x00\x00\x00\x10\x49\x44\x41"
+    "\x54\x78\x9c\x63\xf8\xcf\xc0\x00\x47\x0c\x38\x39\x00\xf5\x31\x0b\xf5\x35\x7b\xfb"
+    "\x82\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82",
+    73);
+
+// The book's pictures come into its pages where the text places them,
+// found from the text's own folder; a name leading out of the book, a
+// missing picture and one of a kind the program cannot show are named as
+// left out.  With pictures off none is taken.  Pictures were always lost.
+TEST_F(FormatsTest, DaisyBookPicturesComeIntoThePagesUnlessTurnedOff) {
+  const std::string folder = dir_ + "/pictures";
+  std::filesystem::create_directories(folder + "/text");
+  std::filesystem::create_directories(folder + "/images");
+  zt::testing::WriteFile(folder + "/images/fox.png", kPng);
+  zt::testing::WriteFile(folder + "/images/fox.gif", "GIF89a");
+  zt::testing::WriteFile(dir_ + "/outside.png", kPng);
+  WriteDaisy3(folder, "text/book.xml");
+  zt::testing::WriteFile(folder + "/text/book.xml",
+      "<dtbook><book><p>Before the fox.</p><imggroup><img src=\"../images/fox.png\" alt=\"a fox\"/>"
+      "<caption>The fox.</caption></imggroup><pagenum>2</pagenum>"
+      "<p>More <img src=\"../images/fox.gif\"/><img src=\"../../outside.png\"/>"
+      "<img src=\"../images/gone.png\"/> words.</p></book></dtbook>\n");
+  const DaisyBook book = ReadDaisyBook(folder + "/book.opf");
+  ASSERT_EQ(book.pages.size(), 2u);
+  EXPECT_NE(book.pages[0].find("\\pngblip"), std::string::npos) << book.pages[0];
+  EXPECT_EQ(book.pages[1].find("\\pict"), std::string::npos) << book.pages[1];
+  const std::string first = PlainText(book.pages[0]);
+  EXPECT_NE(first.find("Before the fox."), std::string::npos) << first;
+  EXPECT_NE(first.find("The fox."), std::string::npos) << first;
+  EXPECT_NE(PlainText(book.pages[1]).find("More words."), std::string::npos);
+  ASSERT_EQ(book.problems.size(), 3u) << ::testing::PrintToString(book.problems);
+  EXPECT_NE(book.problems[0].find("fox.gif: a picture of a kind the program cannot show"),
+            std::string::npos) << book.problems[0];
+  EXPECT_NE(book.problems[1].find("outside.png: the name leads out of the book's folder"),
+            std::string::npos) << book.problems[1];
+  EXPECT_NE(book.problems[2].find("gone.png: "), std::string::npos) << book.problems[2];
+
+  const DaisyBook plain = ReadDaisyBook(folder + "/book.opf", false);
+  ASSERT_EQ(plain.pages.size(), 2u);
+  EXPECT_EQ(plain.pages[0].find("\\pict"), std::string::npos);
+  EXPECT_TRUE(plain.problems.empty()) << plain.problems.front();
+}
+
 TEST_F(FormatsTest, Daisy202BookIsReadThroughItsNavigationCentre) {
   const std::string folder = dir_ + "/d202";
   std::filesystem::create_directories(folder);

@@ -54,6 +54,10 @@ class NullDocPorts : public app::DocPorts {
   bool RefuseIfPageAnnotated(int16_t) override { return false; }
   bool EditorPageChanging(int16_t, int32_t) override { return true; }
   void EditorPageChanged(int16_t) override {}
+  int32_t TextBoxPageCount(int16_t) override { return 1; }
+  void TextBoxGoTopage(int16_t, int32_t) override {}
+  void TextBoxSelect(int16_t, int32_t, int32_t) override {}
+  void UpdateTextPageCount(int16_t) override {}
   void SetStateForDocument(int16_t, bool) override {}
   app::ModeProgramPorts& LockFollowUps() override { return noWindows_; }
   void AddRecentFile(const std::string&) override {}
