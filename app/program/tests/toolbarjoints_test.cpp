@@ -127,4 +127,23 @@ TEST(ToolbarJoints, ASetWhoseNameHoldsAnAmpersandIsApplied) {
   });
 }
 
+// Two files whose names differ only in letter case are two files: both
+// stand in the recent files, each opening its own.
+TEST(ToolbarJoints, TheRecentFilesKeepTwoNamesThatDifferOnlyInCase) {
+  InWholeProgram([](ProgramRun& run) {
+    const std::string upper = run.Write("Notes.txt", "Rivers carry water.\n");
+    const std::string lower = run.Write("notes.txt", "Rain falls on the hills.\n");
+    ASSERT_GT(run.Open(upper), 0);
+    ASSERT_GT(run.Open(lower), 0);
+    auto& tools = run.Frame().CommandBar()->Bar().Tools();
+    auto first = tools.Find("mnuQuickPick1");
+    auto second = tools.Find("mnuQuickPick2");
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(second);
+    EXPECT_TRUE(first->Name().ends_with("notes.txt")) << first->Name();
+    EXPECT_TRUE(second->Name().ends_with("Notes.txt")) << second->Name();
+    EXPECT_TRUE(second->Visible());
+  });
+}
+
 }  // namespace
