@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <filesystem>
 #include <map>
 
 #include "app/core/application.h"
@@ -872,9 +871,9 @@ void frmToolbars::LoadButtonSet(const std::string& name) {
     for (int t = 0; t < kBarCount; ++t) LoadDefaults(t);
     return;
   }
+  // While connected to the classroom server the sets are the server's.
   const std::string file = d_->toolbars.GetSetFileName(name);
-  std::error_code ec;
-  if (file.empty() || !std::filesystem::is_regular_file(file, ec)) {
+  if (file.empty() || !d_->toolbars.ToolbarSetExists(name)) {
     std::string prompt;
     d_->toolbars.Ports().dialogs.ZNDLBox("The toolbar set " + name + " cannot be found.", &prompt,
                                          0, app::kMbExclamation, 0, this);
