@@ -739,6 +739,8 @@ void frmToolbars::SaveChanges() {
   prefs.SaveToPrefFile(ViewKey(), "ToolbarAlignment", std::to_string(Bars.toolbarAlignment), &batch);
   const int16_t doc = m.Ports().documents.ActiveDocTag();
   if (doc > 0 && m.DocContainsToolbarInfo(doc)) m.Ports().documents.MarkDirty(doc);
+  // What the dialog saved is the user's own layout now.
+  m.EndDocumentSet();
   m.ApplyToolbarLayout(true, &batch);
 }
 
