@@ -288,6 +288,7 @@ void frmDocProps::InitToolbars() {
   zt::Guard("frmDocProps::InitToolbars()", [this] {
     app::DocModel& m = *Model(ports_.Documents(), docTag_);
     chkSaveToolbars.SetValue(ports_.DocContainsToolbarInfo(docTag_) ? 1 : 0);
+    initialToolbars_ = chkSaveToolbars.Value();
     chkSaveToolbars.SetEnabled(app::FeatureLocks.CustomizableToolbarsEnabled &&
                                m.FormFileIsZNDLFile && m.ZNDLFile() && Editable(m));
   });
@@ -447,8 +448,11 @@ bool frmDocProps::SaveChanges() {
   if (!SaveGeneral()) return false;
   app::DocModel* m = Model(ports_.Documents(), docTag_);
   if (!m) return false;
-  zt::Guard("frmDocProps::SaveToolbars()",
-            [&] { ports_.SaveTBToDoc(docTag_, chkSaveToolbars.Value() == 1); });
+  // A document that had no toolbar set and is given none is left as it
+  // is: storing "no set" again would only count it as changed.
+  if (chkSaveToolbars.Value() == 1 || initialToolbars_ == 1)
+    zt::Guard("frmDocProps::SaveToolbars()",
+              [&] { ports_.SaveTBToDoc(docTag_, chkSaveToolbars.Value() == 1); });
   if (chkSaveLockFeatures.Enabled() && chkSaveLockFeatures.Value() == 1 && m->ZNDLFile()) {
     zt::Guard("frmDocProps::SaveLockFeatures()", [&] {
       fileModule::SetPropValueInObjTag(*m->ZNDLFile(), app::kDocLockKey, StateModule::PackLockFeatures());

@@ -104,6 +104,7 @@ class frmDocProps : public zt::forms::Form {
   bool initialising_ = false;
   int initialCopy_ = 0;
   int initialPrint_ = 0;
+  int initialToolbars_ = 0;
 };
 
 #endif  // APP_DOCPROPS_FRMDOCPROPS_H

@@ -122,7 +122,9 @@ frmOptions::frmOptions(Options::OptionsPorts& ports)
     if (OptionsBusy) return;
     ports_.ClearStatusText();
     SayOption(cmdOptionsApply.Enabled() ? "Saving new options" : "Unloading options dialog");
-    SaveNewOptions();
+    // Cancel at the colours question goes back to the dialog, its changes
+    // kept, rather than closing it with every change dropped.
+    if (!SaveNewOptions()) return;
     Unload();
   };
   cmdOptionsCancel.Click = [this] {
@@ -278,7 +280,7 @@ void frmOptions::RecordChange(OptionsPane& pane) {
   cmdOptionsApply.SetEnabled(true);
 }
 
-void frmOptions::SaveNewOptions() {
+bool frmOptions::SaveNewOptions() {
   auto step = [](auto&& body) { zt::Guard("SaveNewOptions", body); };
   step([&] { ports_.ShutUpAll(); });
   auto& text = PaneObject(Options::kText);
@@ -287,7 +289,7 @@ void frmOptions::SaveNewOptions() {
         std::string("You have chosen to make the text and background colors the same.  This will "
                     "make the text unreadable."),
         nullptr, Options::kOkCancel, zt::mb::kExclamation, 0, this);
-    if (answer == zt::mb::kAnswerCancel) return;
+    if (answer == zt::mb::kAnswerCancel) return false;
   }
   step([&] { SetDialogBusyPointer(MousePointer::Hourglass); });
   ports_.ProgramUpdates(true);
@@ -301,6 +303,7 @@ void frmOptions::SaveNewOptions() {
   step([&] { cmdOptionsApply.SetEnabled(false); });
   ports_.ProgramUpdates(false);
   step([&] { RestoreDialogPointers(); });
+  return true;
 }
 
 void frmOptions::CancelOptions() {

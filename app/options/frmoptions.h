@@ -78,7 +78,9 @@ class frmOptions : public zt::forms::Form {
 
   // A pane's handler recorded a change: Apply lights up.
   void RecordChange(Options::OptionsPane& pane);
-  void SaveNewOptions();
+  // False when the user went back at the unreadable-colours question:
+  // nothing was saved and the dialog stays as it is.
+  bool SaveNewOptions();
   void CancelOptions();
   void OptionsLanguageAdjust();
 

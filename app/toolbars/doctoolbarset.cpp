@@ -194,6 +194,7 @@ void ToolbarModule::ApplyDocToolbar(int16_t doc) {
   zt::Guard("Toolbars::ApplyDocToolbar()", [&] {
     DecodeDocToolbar(fileModule::GetPropValueFromTag(ports_.documents.DocumentTag(doc), kDocToolbarKey));
   });
+  documentSetShown_ = true;
   SetToolbarPopupNames();
   ApplyToolbarLayout(false);
   std::string prompt;

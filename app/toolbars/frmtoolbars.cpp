@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <filesystem>
 #include <map>
 
 #include "app/core/application.h"
@@ -740,6 +739,8 @@ void frmToolbars::SaveChanges() {
   prefs.SaveToPrefFile(ViewKey(), "ToolbarAlignment", std::to_string(Bars.toolbarAlignment), &batch);
   const int16_t doc = m.Ports().documents.ActiveDocTag();
   if (doc > 0 && m.DocContainsToolbarInfo(doc)) m.Ports().documents.MarkDirty(doc);
+  // What the dialog saved is the user's own layout now.
+  m.EndDocumentSet();
   m.ApplyToolbarLayout(true, &batch);
 }
 
@@ -872,9 +873,9 @@ void frmToolbars::LoadButtonSet(const std::string& name) {
     for (int t = 0; t < kBarCount; ++t) LoadDefaults(t);
     return;
   }
+  // While connected to the classroom server the sets are the server's.
   const std::string file = d_->toolbars.GetSetFileName(name);
-  std::error_code ec;
-  if (file.empty() || !std::filesystem::is_regular_file(file, ec)) {
+  if (file.empty() || !d_->toolbars.ToolbarSetExists(name)) {
     std::string prompt;
     d_->toolbars.Ports().dialogs.ZNDLBox("The toolbar set " + name + " cannot be found.", &prompt,
                                          0, app::kMbExclamation, 0, this);

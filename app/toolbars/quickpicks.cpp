@@ -85,10 +85,12 @@ int16_t QuickPickList::CountQuickPicks() const {
   return count;
 }
 
+// Paths name files as the file system does: two names that differ only in
+// letter case are two files.
 bool QuickPickList::IsInQuickPicks(const std::string& path) const {
   const int16_t count = CountQuickPicks();
   for (int16_t i = 0; i < count; ++i) {
-    if (zt::text::EqualsNoCase(list_[static_cast<std::size_t>(i)], path)) return true;
+    if (list_[static_cast<std::size_t>(i)] == path) return true;
   }
   return false;
 }
@@ -146,15 +148,10 @@ void QuickPickList::InsertQuickPick(const std::string& path) {
 
 void QuickPickList::MoveQuickPickToTop(const std::string& path) {
   const int16_t count = CountQuickPicks();
-  if (count < 2) {
-    // The one entry takes the letter case it was opened with.
-    if (count == 1) list_[0] = path;
-    StoreEntries();
-    return;
-  }
+  if (count < 2) return;
   int found = 0;
   for (int i = count; i >= 1; --i) {
-    if (zt::text::EqualsNoCase(list_[static_cast<std::size_t>(i - 1)], path)) {
+    if (list_[static_cast<std::size_t>(i - 1)] == path) {
       found = i;
       break;
     }

@@ -5,7 +5,8 @@
 // The recent files: the user's list of the files last opened or saved
 // under a new name, most recent first (settings group "QuickPicks"), shown
 // as the "Recen&t Files" submenu, whose entry n opens file n again.  Paths
-// are compared without regard to case.  UI thread only.
+// are compared as the file system names files, letter case counting.  UI
+// thread only.
 
 #include <cstdint>
 #include <string>

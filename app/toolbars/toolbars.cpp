@@ -57,6 +57,7 @@ ToolbarModule::ToolbarModule(ToolbarPorts ports) : ports_(ports) {}
 void ToolbarModule::InitToolbars() {
   // One rewrite of the preference file for the defaults the load writes.
   PrefFileModule::PendingWrites batch;
+  documentSetShown_ = false;
   zt::Guard("Toolbars::LoadToolbarNames()", [&] { LoadToolbarNames(&batch); });
   zt::Guard("Toolbars::LoadToolbarViewSettings()", [&] { LoadToolbarViewSettings(&batch); });
   for (int bar = 0; bar < kBarCount; ++bar) {
@@ -350,7 +351,9 @@ void ToolbarModule::ApplyToolbarLayout(bool save, PrefFileModule::PendingWrites*
     }
     ports_.frame.UpdateRulers();
   });
-  if (save) {
+  // A document's own set stays out of the user's file: the user's layout
+  // comes back at the next start, as the document's message promised.
+  if (save && !documentSetShown_) {
     PrefFileModule::PendingWrites batch(pending);
     const std::string view = ViewKey();
     auto store = [this, &batch](const std::string& key, const char* name, const std::string& value) {

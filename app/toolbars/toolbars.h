@@ -74,7 +74,8 @@ class ToolbarModule {
 
   // Rebuilds the changed bars, lays the bar area out, checks the pop-up's
   // entries and writes the toggles' tips; with save, stores the view
-  // settings and the bars' names in one rewrite (or into pending).
+  // settings and the bars' names in one rewrite (or into pending), except
+  // while a document's own set is shown: that lasts for the run only.
   void ApplyToolbarLayout(bool save, PrefFileModule::PendingWrites* pending = nullptr);
   // Flips the main menu, unless it is the only way back to the bars: it
   // stays while no bar shows.
@@ -99,6 +100,10 @@ class ToolbarModule {
   // The document's own set saved again when it keeps one.
   void SaveDocToolbar(int16_t doc);
   void ApplyDocToolbar(int16_t doc);
+  // The bars show a document's own set rather than the user's layout,
+  // until the user customizes them or applies a set.
+  bool DocumentSetShown() const { return documentSetShown_; }
+  void EndDocumentSet() { documentSetShown_ = false; }
   // The document tag value of the current layout (";" and the packing
   // characters in names made "_").
   std::string EncodeDocToolbar() const;
@@ -125,6 +130,7 @@ class ToolbarModule {
   ToolbarLayoutState layout_;
   std::string chosenSetName_;
   int rebuilds_ = 0;
+  bool documentSetShown_ = false;
 };
 
 // The bars' view settings of the user ("SOFTWARE\ZNDL\Zandrel Tessaly\View").

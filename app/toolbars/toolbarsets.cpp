@@ -156,6 +156,7 @@ bool ToolbarModule::ApplyToolbarSet(const std::string& name) {
   }
   zt::Guard("Toolbars::ApplyToolbarSet()", [this] { MarkDocumentWithSet(); });
   ports_.frame.SetBusy(true);
+  documentSetShown_ = false;
   PrefFileModule::PendingWrites batch;
   if (classic) {
     for (int bar = 0; bar < kBarCount; ++bar) {

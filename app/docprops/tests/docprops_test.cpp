@@ -172,13 +172,35 @@ TEST_F(DocPropsTest, FeatureLocksAreWrittenOnceAfterTheQuestion) {
   user::Press(dialog.cmdOptionsOK);
   EXPECT_FALSE(dialog.Loaded());
   EXPECT_EQ(TagValue(tag, app::kDocLockKey.data()), StateModule::PackLockFeatures());
-  EXPECT_EQ(ports.toolbarSaves, std::vector<bool>{false});
+  // No toolbar set before nor after: none is stored.
+  EXPECT_TRUE(ports.toolbarSaves.empty());
   frmDocProps again(ports);
   again.Load();
   EXPECT_EQ(again.chkSaveLockFeatures.Value(), 1);
   EXPECT_FALSE(again.chkSaveLockFeatures.Enabled());
   user::Press(again.cmdOptionsOK);
   EXPECT_EQ(script.Messages().size(), 2u);
+}
+
+// The toolbar box stores what it says when it says something: a set
+// given, a set taken away, a set kept (from the layout as it stands); a
+// document left without one is not touched.
+TEST_F(DocPropsTest, TheToolbarBoxStoresASetOnlyWhereOneIsOrWas) {
+  struct Case {
+    bool had;
+    bool ticked;
+    std::vector<bool> saves;
+  } cases[] = {{false, false, {}}, {false, true, {true}}, {true, false, {false}}, {true, true, {true}}};
+  Open(MakeZnd("bars.znd", 1));
+  for (const Case& c : cases) {
+    ports.hasToolbar = c.had;
+    ports.toolbarSaves.clear();
+    frmDocProps dialog(ports);
+    dialog.Load();
+    if (c.ticked != c.had) user::Press(dialog.chkSaveToolbars);
+    user::Press(dialog.cmdOptionsOK);
+    EXPECT_EQ(ports.toolbarSaves, c.saves) << c.had << c.ticked;
+  }
 }
 
 // Drives File Encryption: types the new password (nullptr: leaves it) and

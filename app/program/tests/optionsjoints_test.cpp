@@ -15,6 +15,7 @@
 #include "app/frame/frameports.h"
 #include "app/frame/frmmdi.h"
 #include "app/notes/notesface.h"
+#include "app/options/colourchoosers.h"
 #include "app/options/frmoptions.h"
 #include "app/options/imagepanes.h"
 #include "app/options/textpane.h"
@@ -117,6 +118,31 @@ TEST(OptionsJoints, TheTextPaneGivesAPlainTextTheStoredFontThroughout) {
     }
     EXPECT_EQ(bars->Bar(0).comboWritingFont->Text(), "Riverside Sans");
     EXPECT_EQ(bars->Bar(1).comboWritingFont->Text(), "Riverside Sans");
+  });
+}
+
+// OK with the text the colour of its background asks first; Cancel there
+// goes back to the dialog with the changes still in it, where the dialog
+// closed and every change of every pane was dropped.
+TEST(OptionsJoints, CancellingTheUnreadableColoursQuestionOfOkKeepsTheDialogAndItsChanges) {
+  InWholeProgram([](ProgramRun& run) {
+    bool stayed = false, applyLit = false;
+    run.Script().OnModal([&](zt::forms::Form& form) {
+      auto& options = dynamic_cast<frmOptions&>(form);
+      options.ShowTab(Options::kText);
+      auto& pane = options.PaneAs<Options::TextPane>(Options::kText);
+      Options::SetReducedComboColor(pane.icTextColor, 15);  // white on white
+      run.Script().AnswerMessage(2);                        // Cancel
+      zt::forms::user::Press(options.cmdOptionsOK);
+      stayed = options.Loaded();
+      applyLit = options.cmdOptionsApply.Enabled();
+      zt::forms::user::Press(options.cmdOptionsCancel);
+    });
+    run.Menu("mnuOptions");
+    ASSERT_EQ(run.Script().PendingModalActions(), 0);
+    EXPECT_TRUE(stayed);
+    EXPECT_TRUE(applyLit);
+    EXPECT_EQ(app::Settings.TextColorNumber, 0);
   });
 }
 

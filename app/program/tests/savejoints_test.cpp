@@ -202,6 +202,30 @@ TEST(SaveJoints, TheEncryptionChosenForOneDocumentIsOfferedForTheNext) {
   });
 }
 
+// Looking at a document's properties and pressing OK changes nothing: the
+// document no longer counts as changed (and asks to be saved on closing)
+// for a toolbar set it never had.
+TEST(SaveJoints, OkOnUnchangedDocumentPropertiesLeavesTheDocumentUnchanged) {
+  InWholeProgram([](ProgramRun& run) {
+    namespace user = zt::forms::user;
+    ASSERT_GT(run.Open(run.Write("Rivers.txt", "Rivers run to the sea.\n")), 0);
+    const std::string saved = run.Home() + "/Rivers.znd";
+    run.Script().AnswerInput(saved);
+    run.Menu("mnuSaveAs");
+    const int16_t doc = run.Documents().ActiveDocTag();
+    frmChildDoc* w = docwindow::Window(run.Documents(), doc);
+    ASSERT_NE(w, nullptr);
+    ASSERT_FALSE(w->IsDirty());
+    run.Script().OnModal([](zt::forms::Form&) {});  // the notice on note settings
+    run.Script().OnModal([](zt::forms::Form& form) {
+      user::Press(static_cast<frmDocProps&>(form).cmdOptionsOK);
+    });
+    run.Menu("mnuFileProps");
+    EXPECT_EQ(run.Script().PendingModalActions(), 0);
+    EXPECT_FALSE(w->IsDirty());
+  });
+}
+
 // With spoken messages on, the question before a save as plain text is read
 // with the key that goes on with the save, not only the question.
 TEST(SaveJoints, TheSpokenSaveLossQuestionSaysWhichKeyGoesOn) {

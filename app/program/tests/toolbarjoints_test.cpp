@@ -9,8 +9,10 @@
 #include <cstdint>
 #include <string>
 
+#include "app/common/tagproplist.h"
 #include "app/core/apppaths.h"
 #include "app/core/preffilemodule.h"
+#include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/documentwindows.h"
@@ -124,6 +126,61 @@ TEST(ToolbarJoints, ASetWhoseNameHoldsAnAmpersandIsApplied) {
     for (const auto& m : run.Script().Messages())
       EXPECT_EQ(m.text.find("cannot be found"), std::string::npos) << m.text;
     EXPECT_EQ(toolbars->ToolbarName(0), "Cartoons");
+  });
+}
+
+// Two files whose names differ only in letter case are two files: both
+// stand in the recent files, each opening its own.
+TEST(ToolbarJoints, TheRecentFilesKeepTwoNamesThatDifferOnlyInCase) {
+  InWholeProgram([](ProgramRun& run) {
+    const std::string upper = run.Write("Notes.txt", "Rivers carry water.\n");
+    const std::string lower = run.Write("notes.txt", "Rain falls on the hills.\n");
+    ASSERT_GT(run.Open(upper), 0);
+    ASSERT_GT(run.Open(lower), 0);
+    auto& tools = run.Frame().CommandBar()->Bar().Tools();
+    auto first = tools.Find("mnuQuickPick1");
+    auto second = tools.Find("mnuQuickPick2");
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(second);
+    EXPECT_TRUE(first->Name().ends_with("notes.txt")) << first->Name();
+    EXPECT_TRUE(second->Name().ends_with("Notes.txt")) << second->Name();
+    EXPECT_TRUE(second->Visible());
+  });
+}
+
+// A document that carries its own toolbar set shows it for the run only:
+// showing a bar from the toolbar menu afterwards kept the user's own
+// toolbar names in the preference file, where the document's names were
+// stored and came back at every start.
+TEST(ToolbarJoints, ADocumentsOwnToolbarSetStaysOutOfTheUsersSettings) {
+  InWholeProgram([](ProgramRun& run) {
+    PrefFileModule::PrefFiles& prefs = run.Frame().Ports().prefs;
+    Toolbars::ToolbarsFace* toolbars = run.Frame().Ports().toolbars;
+    ASSERT_NE(toolbars, nullptr);
+    // A document saved with the toolbars as they stand: "Main Toolbar".
+    const int16_t doc = run.Open(run.Write("Garden.txt", "Maria planted seeds in the garden.\n"));
+    ASSERT_GT(doc, 0);
+    const std::string saved = run.Home() + "/Garden.znd";
+    run.Script().AnswerInput(saved);
+    run.Menu("mnuSaveAs");
+    const int16_t own = run.Documents().ActiveDocTag();
+    app::DocModel* model = run.Documents().Doc(own);
+    ASSERT_TRUE(model && model->ZNDLFile());
+    fileModule::SetPropValueInObjTag(*model->ZNDLFile(), "WinV10DocTB", "set");
+    run.Menu("mnuSave");  // the set is written from the layout as it stands
+    run.Menu("mnuClose");
+    ASSERT_TRUE(run.WaitUntil([&] { return run.Documents().Doc(own) == nullptr; }));
+    // The user's own layout differs from the document's afterwards.
+    const std::string mine = app::Paths.SettingsFolder + "/ToolbarSet_Mine.zqs";
+    prefs.SaveToNamedPrefFile("ButtonBarOneCustomization", "ToolbarName", "My Buttons", mine);
+    toolbars->ApplyToolbarSet("Mine");
+    ASSERT_EQ(prefs.GetFromPrefFile("ButtonBarOneCustomization", "ToolbarName", ""), "My Buttons");
+    // The document shows its own set, then a bar is shown from the menu.
+    ASSERT_GT(run.Open(saved), 0);
+    ASSERT_EQ(toolbars->ToolbarName(0), "Main Toolbar");
+    run.Menu("mnuToolbarPopupTB3");
+    EXPECT_EQ(prefs.GetFromPrefFile("ButtonBarOneCustomization", "ToolbarName", ""), "My Buttons");
+    EXPECT_EQ(toolbars->ToolbarName(0), "Main Toolbar");  // the document's, for this run
   });
 }
 

@@ -3,6 +3,7 @@
 // driven as a user would through their operations.
 #include <gtest/gtest.h>
 
+#include "app/core/networkprefs.h"
 #include "app/core/usersettings.h"
 #include "app/toolbars/frmbuttonset.h"
 #include "app/toolbars/frmrmbcustomize.h"
@@ -220,6 +221,41 @@ TEST_F(ToolbarsFixture, TheRightButtonEditorKeepsParentsAndStoresByEntry) {
   EXPECT_FALSE(app::Settings.RMBEnabled);
   EXPECT_TRUE(app::Settings.RMBItemShown[7]);
   app::Settings.RMBEnabled = true;
+}
+
+// While the program works with the classroom server the toolbar sets live
+// on the server: a set chosen as the dialog's view is read from there.
+TEST_F(ToolbarsFixture, AViewKeptOnTheClassroomServerLoadsIntoTheDialog) {
+  struct ClassroomSets : ToolbarSetServer {
+    bool IsConnected() override { return true; }
+    bool SetExists(const std::string& name) override { return name == "Class"; }
+    std::vector<std::string> SetNames() override { return {"Class"}; }
+  } classroom;
+  struct ClassroomStore : app::NetworkPrefStore {
+    bool IsConnected() override { return true; }
+    std::string Get(std::string_view valueName, std::string_view section, std::string_view,
+                    std::string_view fileName) override {
+      if (fileName != "ToolbarSet_Class.zqs") return "~";
+      if (section == "ButtonBarOneCustomization" && valueName == "ToolbarName") return "Class Bar";
+      if (section == "ButtonBarOneCustomization" && valueName == "OpenPosition") return "1";
+      if (section == "ButtonBarOneCustomization" && valueName == "HelpPosition") return "2";
+      return "~";
+    }
+    bool Save(std::string_view, std::string_view, std::string_view, std::string_view) override {
+      return true;
+    }
+  } store;
+  PrefFileModule::PrefFiles classroomPrefs(&store);
+  ToolbarModule module{
+      ToolbarPorts{frame, tools, docs, classroom, modeState.modes, speech, dialogs, classroomPrefs}};
+  module.InitToolbars();
+  frmToolbars customize{module};
+  customize.Load();
+  script.AnswerMessage(zt::mb::kAnswerYes);  // display the "Class" view?
+  customize.ChooseView(2);
+  for (const std::string& m : Messages()) EXPECT_EQ(m.find("cannot be found"), std::string::npos) << m;
+  EXPECT_EQ(customize.ToolbarName(0), "Class Bar");
+  EXPECT_EQ(customize.ActiveItems(0), (std::vector<int>{2, 14}));
 }
 
 }  // namespace

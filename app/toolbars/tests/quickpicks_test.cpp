@@ -40,8 +40,9 @@ TEST_F(QuickPicksTest, TheListKeepsTheMostRecentFirstWithoutDuplicates) {
     std::vector<std::string> list;
   } cases[] = {
       {"most recent first", {"/d/a", "/d/b", "/d/c"}, {"/d/c", "/d/b", "/d/a"}},
-      {"a file opened again moves up, in its new letter case", {"/d/a", "/d/b", "/d/c", "/D/A"},
-       {"/D/A", "/d/c", "/d/b"}},
+      {"a file opened again moves up", {"/d/a", "/d/b", "/d/c", "/d/a"}, {"/d/a", "/d/c", "/d/b"}},
+      {"a name differing only in letter case is another file", {"/d/a", "/d/b", "/d/A"},
+       {"/d/A", "/d/b", "/d/a"}},
       {"the last entry opened again", {"/d/a", "/d/b", "/d/a"}, {"/d/a", "/d/b"}},
       {"a full list drops the oldest",
        {"/1", "/2", "/3", "/4", "/5", "/6", "/7", "/8", "/9", "/10", "/11"},
