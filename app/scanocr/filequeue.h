@@ -119,6 +119,12 @@ class FileQueue {
   void QueueOpenedFile(int16_t doc, const std::string& path, bool deleteWhenDone);
   // OCR.BeginNextQueuedPage: true when a page was added to a document.
   bool BeginNextQueuedPage();
+  // Up to pages pages of doc's files at the head of the queue added now,
+  // in file order, whatever the page queue is doing: the user turns to a
+  // page the page box already counts.  How many were added; none from
+  // inside the queue's own work.  Past a PDF page still being drawn, the
+  // rest come once it is drawn.
+  int32_t AddPagesNow(int16_t doc, int32_t pages);
   int16_t NumQueuedFiles() const { return static_cast<int16_t>(files_.size()); }
   // The page count of the first queued file when it belongs to doc, else -1.
   int16_t GetQueuedFilePageCount(int16_t doc) const;
@@ -134,6 +140,9 @@ class FileQueue {
   void PageDrawn();
   void FinishFirst();
   bool AddNext(QueuedFileRecord& r, int32_t pageNumber);
+  // What became of the next page of the first file.
+  enum class Take { kAdded, kSkipped, kWaiting, kFileDone };
+  Take TakeNextPage();
 
   FileQueuePorts& host_;
   // What a page's drawing calls back once it is over: nothing after the
@@ -141,6 +150,9 @@ class FileQueue {
   std::shared_ptr<FileQueue*> self_ = std::make_shared<FileQueue*>(this);
   std::vector<QueuedFileRecord> files_;
   bool everHeldFiles_ = false;
+  // Pages AddPagesNow still owes doc, waiting for a PDF page's drawing.
+  int16_t wantedDoc_ = 0;
+  int32_t wantedPages_ = 0;
   bool busy_ = false;  // FileQueueBusy
   uint64_t timer_ = 0;
 };

@@ -2,6 +2,8 @@
 // Page changes of a window, with the fall-back from a page that cannot be
 // shown, and taking pages out of an image document.
 
+#include <algorithm>
+#include <memory>
 #include <string>
 
 #include "app/documents/model/docwindows.h"
@@ -11,6 +13,7 @@
 #include "outside/docstore/page.h"
 #include "outside/docstore/section.h"
 #include "platform/core/errors.h"
+#include "platform/core/eventloop.h"
 #include "platform/core/notices.h"
 
 namespace fileModule {
@@ -31,8 +34,21 @@ void GoToPage(app::Documents& docs, int16_t tag, int32_t p, bool force) {
   DocModel* doc = docs.Doc(tag);
   if (!doc) return;
   if (IsTextDocument(*doc) || !doc->CurrentSection) return;  // text pages belong to the box
-  const int32_t count = PageCount(*doc);
+  int32_t count = PageCount(*doc);
   if (count == 0) return;
+  doc->PageTurnWanted = 0;  // this turn replaces one still waiting
+  // A file still coming in page by page, each after the one before is
+  // recognised, counts all its pages in the page box: a turn past the
+  // pages in takes those up to it now instead of being lost, or, when
+  // the next is a PDF page still being drawn, is made once it is in.
+  if (p > count && docs.Ports().IsDocInFileQueue(tag)) {
+    zt::Guard("GoToPage", [&] { docs.Ports().AddQueuedPagesNow(tag, p - count); });
+    count = PageCount(*doc);
+    if (p > count && docs.Ports().IsDocInFileQueue(tag)) {
+      doc->PageTurnWanted = p;
+      return;
+    }
+  }
   if (p < 1) p = 1;
   if (p > count) p = count;
   int32_t fallback = 0;
@@ -101,8 +117,27 @@ void GoToPreviousPage(app::Documents& docs, int16_t tag) {
 void GoToNextPage(app::Documents& docs, int16_t tag) {
   zt::Guard("GoToNextPage", [&] {
     DocModel* doc = docs.Doc(tag);
-    if (doc && doc->CurrentPage()) GoToPage(docs, tag, doc->CurrentPage()->PageNumber() + 1);
+    if (!doc || !doc->CurrentPage()) return;
+    // Each click counts, the one still waiting for its page too.
+    const int32_t from = std::max(doc->CurrentPage()->PageNumber(), doc->PageTurnWanted);
+    GoToPage(docs, tag, from + 1);
   });
+}
+
+void TurnToWantedPage(app::Documents& docs, int16_t tag) {
+  DocModel* doc = docs.Doc(tag);
+  if (!doc || doc->PageTurnWanted <= 0 || doc->PageTurnWanted > PageCount(*doc)) return;
+  const int32_t page = doc->PageTurnWanted;
+  doc->PageTurnWanted = 0;
+  auto turn = [table = docs.Later(), tag, page] {
+    if (const std::shared_ptr<app::Documents> live = table.lock())
+      if (live->Doc(tag)) GoToPage(*live, tag, page);
+  };
+  if (zt::EventLoop* ui = zt::EventLoop::UiOrNull()) {
+    ui->Post(std::move(turn), "TurnToWantedPage");
+  } else {
+    turn();
+  }
 }
 
 int16_t GetNumPages(app::Documents& docs, int16_t tag) {
