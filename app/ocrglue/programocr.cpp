@@ -427,6 +427,9 @@ bool ProgramOcr::RecognizeFilePages(const std::string& path, int16_t tag, bool d
   return true;
 }
 bool ProgramOcr::IsDocInFileQueue(int16_t tag) { return d_->files.IsDocInFileQueue(tag); }
+int32_t ProgramOcr::AddQueuedPagesNow(int16_t tag, int32_t count) {
+  return d_->files.AddPagesNow(tag, count);
+}
 void ProgramOcr::QueueTIFFFile(int16_t doc, const std::string& path, const std::string& colourFile,
                                bool deleteWhenDone, int16_t insertPosition, int16_t replacePage) {
   d_->files.QueueTIFFFile(doc, path, colourFile, deleteWhenDone, insertPosition, replacePage);

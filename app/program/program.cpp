@@ -435,6 +435,9 @@ struct Program {
     explicit ProgramDocPorts(Program& p) : p_(p) {}
     bool ImageQueueBusy() override { return p_.ocr.QueueBusy(); }
     bool IsDocInFileQueue(int16_t tag) override { return p_.ocr.IsDocInFileQueue(tag); }
+    int32_t AddQueuedPagesNow(int16_t tag, int32_t count) override {
+      return p_.ocr.AddQueuedPagesNow(tag, count);
+    }
     bool RecognizeFilePages(const std::string& path, int16_t tag, bool deleteWhenDone) override {
       return p_.ocr.RecognizeFilePages(path, tag, deleteWhenDone);
     }

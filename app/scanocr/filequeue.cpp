@@ -61,16 +61,32 @@ void FileQueue::ArmTimer() {
       10, false,
       [this] {
         timer_ = 0;
-        zt::Guard("tmrTIFQueue_Timer", [this] {
-          if (!host_.PageQueueBusy()) BeginNextQueuedPage();
-        });
+        Continue();
       },
       "tmrTIFQueue");
 }
 
 void FileQueue::PageDrawn() {
+  zt::Guard("tmrTIFQueue_Timer", [this] { StopWatchingDrawing(); });
+  Continue();
+}
+
+void FileQueue::Continue() {
   zt::Guard("tmrTIFQueue_Timer", [this] {
-    StopWatchingDrawing();
+    // Pages asked for now that waited for a drawing come whatever the page
+    // queue is doing; from inside the queue's own work, a moment later.
+    if (wantedPages_ > 0) {
+      if (busy_) {
+        ArmTimer();
+        return;
+      }
+      const int16_t doc = wantedDoc_;
+      const int32_t pages = wantedPages_;
+      wantedDoc_ = 0;
+      wantedPages_ = 0;
+      AddPagesNow(doc, pages);
+      return;
+    }
     if (!host_.PageQueueBusy()) BeginNextQueuedPage();
   });
 }
@@ -194,6 +210,48 @@ void FileQueue::FinishFirst() {
   }
 }
 
+FileQueue::Take FileQueue::TakeNextPage() {
+  QueuedFileRecord& r = files_.front();
+  ++r.pagesTaken;
+  const int32_t pageNumber = r.pagesTaken;
+  if (pageNumber > r.pageCount || !host_.DocumentOpen(r.doc)) {
+    FinishFirst();
+    return Take::kFileDone;
+  }
+  // Gone before its turn: its page numbers run out one by one.
+  if (!HasData(r.path)) return Take::kSkipped;
+  const std::string path = r.path;
+  // A page still being drawn on another thread is waited for without
+  // holding the window up: its drawing brings the queue back.
+  const auto drawn = [self = std::weak_ptr<FileQueue*>(self_)] {
+    if (const auto queue = self.lock()) (*queue)->PageDrawn();
+  };
+  if (IsPdf(path)) {
+    // Every page is drawn on another thread; the window answers while it
+    // is, and one that takes too long is given up.
+    if (r.pageAskedAhead < pageNumber) {
+      r.pageAskedAhead = static_cast<int16_t>(pageNumber);
+      host_.DrawPageAhead(path, pageNumber);
+    }
+    if (host_.WhenPageDrawn(path, pageNumber, drawn)) {
+      --files_.front().pagesTaken;
+      WatchDrawing(path, pageNumber);
+      return Take::kWaiting;
+    }
+  }
+  bool added = false;
+  zt::Guard("BeginNextQueuedPage", [&] { added = AddNext(r, pageNumber); });
+  if (added) {
+    ++files_.front().pagesAdded;
+    return Take::kAdded;
+  }
+  // A page that cannot be decoded or added is skipped; the file's other
+  // pages still become pages.
+  LexicalModule::ErrorReporter(false, "BeginNextQueuedPage: could not add page to doc.");
+  host_.PageSkipped(path, pageNumber);
+  return Take::kSkipped;
+}
+
 bool FileQueue::BeginNextQueuedPage() {
   bool result = false;
   // A call from inside a host call of this one (a window event run while a
@@ -207,51 +265,41 @@ bool FileQueue::BeginNextQueuedPage() {
     BusyScope busy(busy_);
     if (!everHeldFiles_) return;
     while (!files_.empty()) {
-      QueuedFileRecord& r = files_.front();
-      ++r.pagesTaken;
-      const int32_t pageNumber = r.pagesTaken;
-      if (pageNumber > r.pageCount || !host_.DocumentOpen(r.doc)) {
-        FinishFirst();
-        continue;
-      }
-      if (!HasData(r.path)) {
-        // Gone before its turn: its page numbers run out one by one.
-        continue;
-      }
-      const std::string path = r.path;
-      // A page still being drawn on another thread is waited for without
-      // holding the window up: its drawing brings the queue back.
-      const auto drawn = [self = std::weak_ptr<FileQueue*>(self_)] {
-        if (const auto queue = self.lock()) (*queue)->PageDrawn();
-      };
-      if (IsPdf(path)) {
-        // Every page is drawn on another thread; the window answers
-        // while it is, and one that takes too long is given up.
-        if (r.pageAskedAhead < pageNumber) {
-          r.pageAskedAhead = static_cast<int16_t>(pageNumber);
-          host_.DrawPageAhead(path, pageNumber);
-        }
-        if (host_.WhenPageDrawn(path, pageNumber, drawn)) {
-          --files_.front().pagesTaken;
-          WatchDrawing(path, pageNumber);
-          return;
-        }
-      }
-      bool added = false;
-      zt::Guard("BeginNextQueuedPage", [&] { added = AddNext(r, pageNumber); });
-      if (added) {
-        ++files_.front().pagesAdded;
+      const Take taken = TakeNextPage();
+      if (taken == Take::kAdded) {
         result = true;
         return;
       }
-      // A page that cannot be decoded or added is skipped; the file's other
-      // pages still become pages.
-      LexicalModule::ErrorReporter(false, "BeginNextQueuedPage: could not add page to doc.");
-      host_.PageSkipped(path, pageNumber);
+      if (taken == Take::kWaiting) return;
     }
     host_.QueueEmptied();
   });
   return result;
+}
+
+int32_t FileQueue::AddPagesNow(int16_t doc, int32_t pages) {
+  if (busy_ || pages <= 0) return 0;
+  int32_t added = 0;
+  zt::Guard("AddPagesNow", [&] {
+    BusyScope busy(busy_);
+    wantedDoc_ = 0;
+    wantedPages_ = 0;
+    // Only the files at the head: the pages of doc keep their file order.
+    while (added < pages && !files_.empty() && files_.front().doc == doc) {
+      const Take taken = TakeNextPage();
+      if (taken == Take::kAdded) ++added;
+      if (taken == Take::kWaiting) {
+        // A PDF page still being drawn: its drawing takes the rest.
+        wantedDoc_ = doc;
+        wantedPages_ = pages - added;
+        break;
+      }
+    }
+  });
+  // The queue goes on with what is left (or finds itself empty) once the
+  // page queue is idle, as after any page.
+  if (!host_.PageQueueBusy() && wantedPages_ == 0) ArmTimer();
+  return added;
 }
 
 int16_t FileQueue::GetQueuedFilePageCount(int16_t doc) const {

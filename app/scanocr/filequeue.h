@@ -132,6 +132,12 @@ class FileQueue {
   void QueueOpenedFile(int16_t doc, const std::string& path, bool deleteWhenDone);
   // OCR.BeginNextQueuedPage: true when a page was added to a document.
   bool BeginNextQueuedPage();
+  // Up to pages pages of doc's files at the head of the queue added now,
+  // in file order, whatever the page queue is doing: the user turns to a
+  // page the page box already counts.  How many were added; none from
+  // inside the queue's own work.  Past a PDF page still being drawn, the
+  // rest come once it is drawn.
+  int32_t AddPagesNow(int16_t doc, int32_t pages);
   int16_t NumQueuedFiles() const { return static_cast<int16_t>(files_.size()); }
   // The page count of the first queued file when it belongs to doc, else -1.
   int16_t GetQueuedFilePageCount(int16_t doc) const;
@@ -145,11 +151,17 @@ class FileQueue {
              int16_t insertPosition, int16_t replacePage, bool keepFirstPageInView);
   void ArmTimer();
   void PageDrawn();
+  // The tick of tmrTIFQueue and the end of a drawing: the pages still owed
+  // to AddPagesNow, else the next page when the page queue is idle.
+  void Continue();
   // Gives the page drawn ahead its time, then gives it up.
   void WatchDrawing(const std::string& path, int32_t page);
   void StopWatchingDrawing();
   void FinishFirst();
   bool AddNext(QueuedFileRecord& r, int32_t pageNumber);
+  // What became of the next page of the first file.
+  enum class Take { kAdded, kSkipped, kWaiting, kFileDone };
+  Take TakeNextPage();
 
   FileQueuePorts& host_;
   // What a page's drawing calls back once it is over: nothing after the
@@ -157,6 +169,9 @@ class FileQueue {
   std::shared_ptr<FileQueue*> self_ = std::make_shared<FileQueue*>(this);
   std::vector<QueuedFileRecord> files_;
   bool everHeldFiles_ = false;
+  // Pages AddPagesNow still owes doc, waiting for a PDF page's drawing.
+  int16_t wantedDoc_ = 0;
+  int32_t wantedPages_ = 0;
   bool busy_ = false;  // FileQueueBusy
   uint64_t timer_ = 0;
   // The PDF page drawn ahead that the queue waits for, and its time.

@@ -125,8 +125,11 @@ void PageQueue::FinishTask(const OCRQueueItem& item, int32_t angle) {
       });
       SetProcessStep(40);
       Step([&] {
+        // Only into the window of the page: a new scan is current from its
+        // adding on, and one the user has left (or that went in behind the
+        // page in view) must not show its picture over another page.
         if (!item.zones && WindowOpen(item.doc) && !ShowsTempTextPicture(item) &&
-            (IsPageCurrent(item) || (!item.addedBehind && !Scan().TwoPageMode() && host.ShowNewScans()))) {
+            IsPageCurrent(item)) {
           host.ImgControlOpenTiffFile(TempTextPicture, true, item.doc, false);
         }
       });
@@ -642,7 +645,6 @@ bool PageQueue::ReadPage(int16_t doc, const PagePtr& page, bool isCurrent, bool 
       item.solidBackground = colour.solidBackground;
       item.jpegQuality = colour.jpegQuality;
       item.zones = zones;
-      item.addedBehind = !isCurrent;
       item.tasks = tasks;
     }
     // Applied again now that the page is queued, the no-text set sees its

@@ -55,9 +55,6 @@ struct OCRQueueItem {
   bool solidBackground = true;
   int32_t jpegQuality = 75;
   bool zones = false;
-  // Queued as a page added behind the page in view: its picture reaches
-  // the window only once the user goes to it.
-  bool addedBehind = false;
 };
 
 // The settings an item takes a snapshot of when it is queued.

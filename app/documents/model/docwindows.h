@@ -96,6 +96,10 @@ class DocPorts {
   // The background recognition queue.
   virtual bool ImageQueueBusy() = 0;
   virtual bool IsDocInFileQueue(int16_t tag) = 0;
+  // Up to count pages of the document's files still waiting in that queue
+  // added now, in file order, whatever the recognition is doing (a turn to
+  // a page the page box already counts); how many were added.
+  virtual int32_t AddQueuedPagesNow(int16_t tag, int32_t count) = 0;
   // Every page of a TIFF or PDF file added to the document one at a time
   // through the file recognition queue; false when there is no queue (the
   // caller adds the pages itself).

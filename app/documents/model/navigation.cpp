@@ -3,6 +3,7 @@
 // shown, and taking pages out of an image document.
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "app/documents/model/docwindows.h"
@@ -13,6 +14,7 @@
 #include "outside/docstore/section.h"
 #include "outside/richtext/atx45.h"
 #include "platform/core/errors.h"
+#include "platform/core/eventloop.h"
 #include "platform/core/notices.h"
 
 namespace fileModule {
@@ -43,8 +45,21 @@ void GoToPage(app::Documents& docs, int16_t tag, int32_t p, bool force) {
     return;
   }
   if (!doc->CurrentSection) return;
-  const int32_t count = PageCount(*doc);
+  int32_t count = PageCount(*doc);
   if (count == 0) return;
+  doc->PageTurnWanted = 0;  // this turn replaces one still waiting
+  // A file still coming in page by page, each after the one before is
+  // recognised, counts all its pages in the page box: a turn past the
+  // pages in takes those up to it now instead of being lost, or, when
+  // the next is a PDF page still being drawn, is made once it is in.
+  if (p > count && docs.Ports().IsDocInFileQueue(tag)) {
+    zt::Guard("GoToPage", [&] { docs.Ports().AddQueuedPagesNow(tag, p - count); });
+    count = PageCount(*doc);
+    if (p > count && docs.Ports().IsDocInFileQueue(tag)) {
+      doc->PageTurnWanted = p;
+      return;
+    }
+  }
   if (p < 1) p = 1;
   if (p > count) p = count;
   int32_t fallback = 0;
@@ -133,10 +148,28 @@ void GoToNextPage(app::Documents& docs, int16_t tag) {
       const int32_t at = TextPageIndex(*doc);
       if (docs.Ports().TextBoxPageCount(tag) > at + 1) GoToPage(docs, tag, at + 2);
     } else if (doc && doc->CurrentPage()) {
-      GoToPage(docs, tag, doc->CurrentPage()->PageNumber() + 1);
+      // Each click counts, the one still waiting for its page too.
+      const int32_t from = std::max(doc->CurrentPage()->PageNumber(), doc->PageTurnWanted);
+      GoToPage(docs, tag, from + 1);
     }
   } catch (...) {
     // A page that cannot be left for the next stays; nothing to say.
+  }
+}
+
+void TurnToWantedPage(app::Documents& docs, int16_t tag) {
+  DocModel* doc = docs.Doc(tag);
+  if (!doc || doc->PageTurnWanted <= 0 || doc->PageTurnWanted > PageCount(*doc)) return;
+  const int32_t page = doc->PageTurnWanted;
+  doc->PageTurnWanted = 0;
+  auto turn = [table = docs.Later(), tag, page] {
+    if (const std::shared_ptr<app::Documents> live = table.lock())
+      if (live->Doc(tag)) GoToPage(*live, tag, page);
+  };
+  if (zt::EventLoop* ui = zt::EventLoop::UiOrNull()) {
+    ui->Post(std::move(turn), "TurnToWantedPage");
+  } else {
+    turn();
   }
 }
 

@@ -748,6 +748,7 @@ bool AddTIFFPageToDoc(app::Documents& docs, const PageRequest& r) {
       else if (r.commit == PageRequest::Commit::kCopyOfSource)
         CommitOnceShown(docs, r.tag, shown);
       killFiles(true);
+      TurnToWantedPage(docs, r.tag);
       return true;
     }
     withdraw();

@@ -359,3 +359,79 @@ TEST(ReadingJoints, BothUsageLogReportsOpenFromOneDialog) {
 }
 
 }  // namespace
+
+namespace {
+
+// Read aloud by sentence, the spoken word and its sentence are coloured on
+// a page image and in a text.  Read/Pause (F3) stops and leaves them where
+// the next Read goes on; a stop by the mouse in the page or by a command
+// takes them off, also after such a pause.
+TEST(ReadingJoints, AStopTakesTheReadingHighlightsOffAPauseLeavesThem) {
+  InWholeProgram([](ProgramRun& run) {
+    const std::string pdf = run.Home() + "/Water.pdf";
+    zt::ocr::testing::WriteSetPdf(pdf, {{"Water moves from the sea to the sky.", 500, 58},
+                                        {"The sun warms the ocean and water rises.", 564, 58}});
+    const int16_t page = run.Open(pdf);
+    frmChildDoc* image = page > 0 ? docwindow::Window(run.Documents(), page) : nullptr;
+    ASSERT_NE(image, nullptr);
+    docwindow::WindowPageViewPorts& view = image->Ports().PageView();
+    ASSERT_TRUE(run.WaitUntil(
+        [&] { return view.WordCount(page) > 0 && !run.Documents().Ports().ImageQueueBusy(); }));
+    const int16_t story =
+        run.Open(run.Write("Story.txt", "The river runs to the sea. Students read it."));
+    ASSERT_GT(story, 0);
+    frmChildDoc* text = docwindow::Window(run.Documents(), story);
+    app::Settings.ReadUnit = "Sentence";
+    Reading::FrameReading& reading = run.Frame().Ports().reading;
+    // Whether the window shows the reading's colours: the word and sentence
+    // annotations of the page, the background of the text's first word.
+    const auto coloured = [&](frmChildDoc& w) {
+      if (w.IsDisplayingPicture()) {
+        const app::AnnotationTables& t = w.Data()->Tables();
+        return !t.AnnList(app::AnnListKind(2)).empty() || !t.AnnList(app::AnnListKind(3)).empty();
+      }
+      ATX45Lib::ATX45& box = w.TextBox();
+      box.SetSelStart(1);
+      box.SetSelLength(1);
+      const bool on = box.FontBackColor() != box.BackColor();
+      box.SetSelStart(0);
+      box.SetSelLength(0);
+      return on;
+    };
+    struct Case {
+      const char* stop;
+      bool pauseFirst, stays;
+    };
+    const Case cases[] = {{"F3", false, true},
+                          {"mouse", false, false},
+                          {"command", false, false},
+                          {"mouse", true, false},
+                          {"command", true, false}};
+    for (frmChildDoc* w : {image, text}) {
+      zt::forms::user::ClickIntoMdiChild(*w);
+      run.Settle();
+      ASSERT_EQ(run.Documents().ActiveDocTag(), w->DocTag());
+      for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(w->IsDisplayingPicture() ? "page image, " : "text, ") + c.stop +
+                     (c.pauseFirst ? " after a pause" : ""));
+        if (w->IsDisplayingPicture())
+          view.SetImageSelection(page, 1, 0);
+        else
+          run.SelectActiveText(0, 0);
+        reading.PauseOrResumeReadingCommand();
+        ASSERT_TRUE(reading.IsReading());
+        reading.BookmarkEvent(1);  // the voice reaches the first word
+        ASSERT_TRUE(coloured(*w));
+        if (c.pauseFirst || std::string(c.stop) == "F3") reading.PauseOrResumeReadingCommand();
+        if (std::string(c.stop) == "mouse") w->Ports().ReadingAloud().ReadingMouseDown(1, 0);
+        if (std::string(c.stop) == "command")
+          reading.ResetReading();  // as Save As, Close, a page turn
+        run.Settle();
+        EXPECT_FALSE(reading.IsReading());
+        EXPECT_EQ(coloured(*w), c.stays);
+      }
+    }
+  });
+}
+
+}  // namespace

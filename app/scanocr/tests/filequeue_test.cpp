@@ -370,6 +370,33 @@ TEST_F(FileQueueTest, FilesOfTwoDocumentsAndFilesThatWentAway) {
   EXPECT_EQ(queue_.NumQueuedFiles(), 0);
 }
 
+// A turn to a page still queued takes the pages up to it while the page
+// queue works: across the document's files in order, never another
+// document's; past a PDF page still being drawn once it is drawn; the
+// rest come as ever, none twice.
+TEST_F(FileQueueTest, PagesTakenNowKeepTheirOrderAndAreNotAddedAgain) {
+  const std::string a = File("a.tif", 2), b = File("b.pdf", 3), c = File("c.tif", 1);
+  queue_.QueueTIFFFile(1, a, "", false, -1, -1);
+  queue_.QueueTIFFFile(1, b, "", false, -1, -1);
+  queue_.QueueTIFFFile(2, c, "", false, -1, -1);
+  ASSERT_TRUE(queue_.BeginNextQueuedPage());
+  host_.busy = true;  // the first page is recognised
+  host_.drawing[{b, 2}] = nullptr;
+  EXPECT_EQ(queue_.AddPagesNow(1, 5), 2);
+  EXPECT_EQ(host_.added, (std::vector<std::string>{"1:" + a + ":1:-1:-1", "1:" + a + ":2:-1:-1",
+                                                   "1:render(" + b + ",1):1:-1:-1:del"}));
+  host_.Drawn(b, 2);  // the page queue is still at work: the rest come
+  ASSERT_EQ(host_.added.size(), 5u);
+  EXPECT_EQ(host_.added[3], "1:render(" + b + ",2):1:-1:-1:del");
+  EXPECT_EQ(host_.added[4], "1:render(" + b + ",3):1:-1:-1:del");
+  EXPECT_EQ(queue_.AddPagesNow(1, 1), 0);  // doc 2's file is next
+  host_.busy = false;
+  Drain();
+  ASSERT_EQ(host_.added.size(), 6u);
+  EXPECT_EQ(host_.added[5], "2:" + c + ":1:-1:-1");
+  EXPECT_EQ(host_.emptied, 1);
+}
+
 TEST_F(FileQueueTest, ABusyPageQueueStartsTheFileItself) {
   host_.busy = true;
   queue_.QueueTIFFFile(1, File("x.tif", 1), "", false, -1, -1);

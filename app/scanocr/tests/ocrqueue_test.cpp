@@ -380,7 +380,9 @@ TEST_F(Queue, APageProcessedWhileAnotherIsShownReleasesItsPoolPageSilently) {
 }
 
 // With "Show New Scans" on, a new page shows its deskewed picture as it
-// comes; a page added behind the page in view keeps the window's picture.
+// comes; a page added behind the page in view, or one the user turned away
+// from before its deskew ended, keeps the window's picture: it showed the
+// first page's picture over the page turned to.
 TEST_F(Queue, OnlyAShownNewPageShowsItsDeskewedPicture) {
   host_.showNewScans = true;
   host_.deskewAngle = 1.2;
@@ -392,6 +394,13 @@ TEST_F(Queue, OnlyAShownNewPageShowsItsDeskewedPicture) {
   ASSERT_TRUE(queue_->ReadCurrentPage(1, shown, true, ""));
   ASSERT_TRUE(RunUntilIdle());
   EXPECT_EQ(host_.CallsStarting("OpenTiff"), std::vector<std::string>{"OpenTiff 1 deskewed"});
+  host_.calls.clear();
+  auto left = ScannedPage();
+  Show(1, left);
+  ASSERT_TRUE(queue_->ReadCurrentPage(1, left, true, ""));
+  Show(1, ScannedPage());
+  ASSERT_TRUE(RunUntilIdle());
+  EXPECT_TRUE(host_.CallsStarting("OpenTiff").empty());
   host_.showNewScans = false;
 }
 
