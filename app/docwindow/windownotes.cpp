@@ -947,16 +947,18 @@ void WindowNotes::DeleteMultipleNotes(int16_t doc) {
     const docwindow::Rect& c = windows_.rubberBandCorners;
     const Highlight::NotesInBox in =
         Highlight::NotesInsideBox(w->Data()->Tables(), {c.left, c.top, c.right, c.bottom});
-    std::string phrase;
-    int32_t parts = 0;
-    Highlight::AppendCountPhrase(phrase, parts, "1 sticky note", "%% sticky notes", in.sticky);
-    Highlight::AppendCountPhrase(phrase, parts, "1 text note", "%% text notes", in.text);
     const std::vector<int32_t> sounds =
         voice_ ? voice_->SoundsInBox(doc, std::min(c.left, c.right), std::min(c.top, c.bottom),
                                      std::max(c.left, c.right), std::max(c.top, c.bottom))
                : std::vector<int32_t>{};
     const int32_t voiceCount = static_cast<int32_t>(sounds.size());
+    // Each part goes in front of the phrase: it reads text notes, sticky
+    // notes, then voice notes.
+    std::string phrase;
+    int32_t parts = 0;
     Highlight::AppendCountPhrase(phrase, parts, "1 voice note", "%% voice notes", voiceCount);
+    Highlight::AppendCountPhrase(phrase, parts, "1 sticky note", "%% sticky notes", in.sticky);
+    Highlight::AppendCountPhrase(phrase, parts, "1 text note", "%% text notes", in.text);
     if (parts == 0) {
       docs_.Ports().Dialogs().ZNDLBox(
           "There are no text notes, sticky notes or voice notes in the selection box.", nullptr, 0);

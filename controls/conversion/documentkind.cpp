@@ -147,6 +147,36 @@ DocumentKind RecogniseDocument(const std::string& path) {
   return DocumentKind::kUnknown;
 }
 
+bool IsPackageKind(DocumentKind kind) {
+  return kind == DocumentKind::kWordXml || kind == DocumentKind::kOpenText;
+}
+
+std::string PackageProblem(const std::string& path) {
+  // A book of thousands of pages with its pictures stays far below this.
+  constexpr uint64_t kMostUnpacked = uint64_t{1} << 30;
+  const auto megabytes = [](uint64_t bytes) {
+    return std::to_string((bytes + (1 << 20) - 1) >> 20) + " MB";
+  };
+  try {
+    const zt::zipkit::ZipArchive zip(path, zt::zipkit::ZipArchive::Mode::kRead);
+    uint64_t total = 0;
+    for (const zt::zipkit::ZipItem& item : zip.Items()) {
+      total += item.length;
+      if (item.length > zt::zipkit::kSmallItem &&
+          item.length / zt::zipkit::kMaxExpansion > item.compressedLength) {
+        return "is damaged or made to harm: its part " + item.name + " would unpack to " +
+               megabytes(item.length) + " from " + std::to_string(item.compressedLength) +
+               " bytes, far more than any document's.";
+      }
+    }
+    if (total > kMostUnpacked)
+      return "would unpack to " + megabytes(total) + ", more than any document holds.";
+  } catch (const zt::Error&) {
+    // Not readable as an archive: the converter says what it makes of it.
+  }
+  return {};
+}
+
 bool IsOfficeKind(DocumentKind kind) {
   switch (kind) {
     case DocumentKind::kRtf:
