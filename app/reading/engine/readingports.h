@@ -89,6 +89,8 @@ class ReadingDocuments {
   virtual int16_t ActiveDocTag() = 0;
   // The magnifier while its window is loaded; null: none.
   virtual ReadingMagnifier* Magnifier() = 0;
+  // The window is read as a page image: it shows one, and its footnote
+  // pane, when open, does not have the keyboard.
   virtual bool IsDisplayingPicture(int16_t doc) = 0;
   virtual bool InEditUnderlyingText(int16_t doc) = 0;
   // The "Selected Word:" field of edit-underlying-text mode.
