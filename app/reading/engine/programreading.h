@@ -9,6 +9,7 @@
 // owns.  UI thread only.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,9 @@ class Modes;
 namespace vocalonModule {
 class Voices;
 }  // namespace vocalonModule
+namespace TextBoxModule {
+class TextWindows;
+}  // namespace TextBoxModule
 
 namespace Reading {
 
@@ -106,9 +110,12 @@ class ProgramReading {
   // notes, voice notes, highlights, language tags and bubble notes, the
   // voices it speaks with and the mode state that shows it reading; they
   // outlive the engine and are asked only once the program is made.
+  // pointers: the windows whose mouse pointers show the hourglass while
+  // reading starts (empty: none do).
   ProgramReading(app::Documents& docs, ReadingAnnotations& neighbours,
                  HighlighterRuns& highlights, LanguageTags& languages,
-                 ReadingBubbleNotes& bubbles, vocalonModule::Voices& voices, app::Modes& modes);
+                 ReadingBubbleNotes& bubbles, vocalonModule::Voices& voices, app::Modes& modes,
+                 std::function<TextBoxModule::TextWindows&()> pointers = {});
   ~ProgramReading();
   ProgramReading(const ProgramReading&) = delete;
   ProgramReading& operator=(const ProgramReading&) = delete;

@@ -581,8 +581,20 @@ void ReadingEngine::StartReadingCommon(bool showMessages) {
     docs.ImageViewChangedNoNote(doc);
     docs.ResetAppSelection(doc);
   }
-  if (ReadingMagnifier* m = docs.Magnifier()) m->RaiseMagnifier();
+  // The hourglass stands while the start finds what to read, and goes
+  // before the first unit is spoken, however the start ends.
+  struct BusyPointer {
+    ReadingFrame& frame;
+    bool shown = true;
+    explicit BusyPointer(ReadingFrame& f) : frame(f) { frame.ShowBusyPointer(true); }
+    void Restore() {
+      if (shown) zt::Guard("StartReadingCommon", [&] { frame.ShowBusyPointer(false); });
+      shown = false;
+    }
+    ~BusyPointer() { Restore(); }
+  } busy(frame);
   if (speech.SilentReading()) speech.SetVolume(0);
+  if (ReadingMagnifier* m = docs.Magnifier()) m->RaiseMagnifier();
   if (doc == 0) return;
   ReadingSetup();
   if (!frame.ReadingEnabled()) return;
@@ -660,6 +672,7 @@ void ReadingEngine::StartReadingCommon(bool showMessages) {
   }
   SetSpeakerLanguageForPos(doc, std::max(s_.ReadPos, 1));
   ResetWaitState();
+  busy.Restore();
   ++startDepth_;
   SpeakFirstUnit();
   --startDepth_;

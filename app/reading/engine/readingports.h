@@ -272,6 +272,9 @@ class ReadingFrame {
   virtual void Message(const std::string& text) = 0;  // the program's message box, exclamation
   virtual void LogEvent(int16_t code, const std::string& caption) = 0;
   virtual bool ReadingEnabled() = 0;  // the teacher's reading lock
+  // The hourglass over the program and its windows while reading starts;
+  // false: the pointers come back.
+  virtual void ShowBusyPointer(bool busy) = 0;
 };
 
 }  // namespace Reading

@@ -499,6 +499,46 @@ TEST_F(ReadingTest, NothingToReadTellsTheUser) {
   EXPECT_TRUE(speech.spoken.empty());
 }
 
+// The hourglass shows while reading starts and goes however the start
+// ends: nothing to read, the teacher's lock, no document, or the first
+// unit, which is spoken once the pointer is back.
+TEST_F(ReadingTest, TheHourglassStandsWhileReadingStarts) {
+  struct SpeechSeeingThePointer : RecordingSpeech {
+    FakeFrame* frame = nullptr;
+    std::vector<std::string> pointerAtSpeech;
+    void Speak(const std::string& text) override {
+      if (pointerAtSpeech.empty()) pointerAtSpeech = frame->pointer;
+      RecordingSpeech::Speak(text);
+    }
+  } seeing;
+  seeing.frame = &frame;
+  engine = std::make_unique<ReadingEngine>(ReadingPorts{nullptr, &docs, &seeing, &none, &frame, &noBubbles});
+  const std::vector<std::string> shownAndBack = {"busy", "back"};
+  struct Case {
+    const char* name;
+    std::string text;
+    bool enabled;
+    int16_t active;
+  } cases[] = {
+      {"nothing to read", "   ", true, 1},
+      {"locked", "Rivers carry water.", false, 1},
+      {"no document", "Rivers carry water.", true, 0},
+      {"read", "Rivers carry water.", true, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    docs.text = c.text;
+    docs.active = c.active;
+    frame.enabled = c.enabled;
+    frame.pointer.clear();
+    engine->ResetReadingString(false);
+    engine->StartReading();
+    EXPECT_EQ(frame.pointer, shownAndBack);
+  }
+  EXPECT_EQ(seeing.pointerAtSpeech, shownAndBack) << "the first unit was spoken under the hourglass";
+  engine->StopReading();
+}
+
 // Read on a page whose text is still being recognised says so in the
 // status bar and starts reading when the page is recognised; a stop in
 // between, or another window's recognition, starts nothing.
