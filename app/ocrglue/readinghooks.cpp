@@ -75,6 +75,7 @@ Reading::ReadingPage ReadingPageOf(frmChildDoc& window, OCR::WordLayer& layer) {
     const int16_t doc = window.DocTag();
     const int16_t n = window.Ports().Ocr().NumOcrPage(doc);
     const auto ocr = n > 0 ? window.Ports().Ocr().PoolPage(n) : nullptr;
+    page.ocrPage = n;
     if (!ocr) {
       page.recognising = window.Ports().Ocr().PageBeingRecognised(doc);
       return;
@@ -150,6 +151,7 @@ void ProgramOcr::FillReadingHooks(Reading::WindowDocuments& documents) {
       const double zoom = site.Zoom().factor > 0 ? site.Zoom().factor : 1.0;
       auto near = [](double x) { return static_cast<int32_t>(std::nearbyint(x)); };
       v.zoom = zoom;
+      v.dpiFactor = dpi > 0 ? dpi : 1.0;
       v.x = Imaging::GetImageControlXScroll(site, c);
       v.y = Imaging::GetImageControlYScroll(site, c);
       v.height = std::max(

@@ -44,6 +44,7 @@ struct ReadingPage {
   std::vector<PageWord> words;
   std::vector<PageLine> lines;
   int32_t firstSecondaryLine = 0;  // first line of the first secondary-text region; 0 none
+  int16_t ocrPage = 0;  // the window's recognised page's number in the pool; 0 none
 };
 
 // The unit finders, limits and blank helpers over the reading string.
@@ -175,11 +176,13 @@ class ReadingDocuments {
   // The page image's view in scroll units (page pixels times the zoom):
   // the scroll position and the visible extents less the scroll bars (a
   // height of 0 means unknown: the view never scrolls), the zoom, and the
-  // highest scroll margin in page pixels (0: none).
+  // highest scroll margin in page pixels (0: none); and the picture's
+  // resolution over 75 dpi.
   struct ImageView {
     int32_t x = 0, y = 0, width = 0, height = 0;
     double zoom = 1.0;
     int32_t marginCap = 0;
+    double dpiFactor = 1.0;
   };
   virtual ImageView ImageViewOf(int16_t doc) = 0;
   virtual void ScrollImageToX(int16_t doc, int32_t x) = 0;
