@@ -428,6 +428,21 @@ TEST(PageViewJoints, AFootnoteOpenedInATextPutsItsCaretWhereTheRightButtonPresse
   });
 }
 
+// Ctrl+A on a page is Select All's key: the page's own keys leave it to
+// the command, which selects every word.
+TEST(PageViewJoints, CtrlAOnAPageSelectsEveryWord) {
+  InWholeProgram([](ProgramRun& run) {
+    frmChildDoc* w = OpenRecognisedPage(run);
+    ASSERT_NE(w, nullptr);
+    const int16_t doc = w->DocTag();
+    docwindow::WindowPageViewPorts& view = w->Ports().PageView();
+    view.SetImageSelection(doc, 2, 0);
+    PressOnPage(*w, 'A', 2);
+    EXPECT_EQ(view.SelectStartWord(doc), 1);
+    EXPECT_EQ(view.SelectLength(doc), view.WordCount(doc));
+  });
+}
+
 // The page's caret is as wide on the screen as the setting says, at the
 // zoom the page opens at and zoomed in: it was that many of the picture's
 // pixels, narrower on a scanned page and wider as it was zoomed.
