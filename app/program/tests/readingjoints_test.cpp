@@ -32,6 +32,8 @@
 #include "app/program/tests/wholeprogram.h"
 #include "app/reading/engine/readingface.h"
 #include "app/reading/engine/windowdocuments.h"
+#include "app/reading/text/boundaries.h"
+#include "app/reading/text/boxtextlines.h"
 #include "app/reading/text/readingtext.h"
 #include "controls/speech/engines/dispatcher/speechdispatcherengine.h"
 #include "controls/speech/engines/dispatcher/speechserviceclient.h"
@@ -412,6 +414,31 @@ TEST(ReadingJoints, AFootnoteOpenedOnAPageIsReadFromItsPane) {
     ASSERT_TRUE(reading.IsReading());
     EXPECT_EQ(paneColours(), plain) << "the pane was read, not the page";
     reading.StopReading();
+  });
+}
+
+// Measuring the lines of a text for reading leaves the student's view
+// where it was: the caret moved to the line measured, which the box
+// scrolled into sight, and only the caret came back.
+TEST(ReadingJoints, MeasuringTheLinesOfATextLeavesItsViewWhereItWas) {
+  InWholeProgram([](ProgramRun& run) {
+    std::string text;
+    for (int i = 1; i <= 300; ++i) text += "Line " + std::to_string(i) + " is here.\n";
+    const int16_t doc = run.Open(run.Write("Long.txt", text));
+    ASSERT_GT(doc, 0);
+    ATX45Lib::ATX45& box = docwindow::Window(run.Documents(), doc)->TextBox();
+    run.SelectActiveText(0, 0);
+    run.Settle();
+    box.SetScrollVert(box.TextAreaHeight() * 3);
+    const int32_t view = box.ScrollVert();
+    ASSERT_GT(view, 0);
+    Reading::BoxTextLines lines(box);
+    Reading::ReadingText rt;
+    rt.Near.Lines = &lines;
+    EXPECT_GT(Reading::LineHeight(rt, 250), 0);
+    EXPECT_GT(lines.LineStartPos(280), 0);
+    EXPECT_EQ(box.ScrollVert(), view);
+    EXPECT_EQ(box.SelStart(), 0);
   });
 }
 
