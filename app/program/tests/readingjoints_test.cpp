@@ -442,4 +442,28 @@ TEST(ReadingJoints, MeasuringTheLinesOfATextLeavesItsViewWhereItWas) {
   });
 }
 
+// While a text is read aloud its caret is hidden where the reading is,
+// and it comes back when reading stops: at a bookmark, as at the Read
+// button.  The caret stood at each word read, as wide as the text's type.
+TEST(ReadingJoints, ATextsCaretIsHiddenWhileItIsReadAloud) {
+  InWholeProgram([](ProgramRun& run) {
+    const int16_t doc = run.Open(run.Write("Essay.txt", "Rivers carry water. Seas keep it. Rain falls."));
+    ASSERT_GT(doc, 0);
+    ATX45Lib::ATX45& box = docwindow::Window(run.Documents(), doc)->TextBox();
+    run.SelectActiveText(0, 0);
+    run.Settle();
+    ASSERT_GT(box.CaretWidth(), 0);
+    Reading::FrameReading& reading = run.Frame().Ports().reading;
+    reading.PauseOrResumeReadingCommand();
+    ASSERT_TRUE(reading.IsReading());
+    reading.BookmarkEvent(7);  // "carry"
+    run.Settle();
+    EXPECT_EQ(box.CaretWidth(), 0) << "the caret shows while the text is read";
+    reading.PauseOrResumeReadingCommand();
+    run.Settle();
+    ASSERT_FALSE(reading.IsReading());
+    EXPECT_GT(box.CaretWidth(), 0) << "the caret stayed hidden after reading stopped";
+  });
+}
+
 }  // namespace

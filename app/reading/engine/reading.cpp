@@ -361,6 +361,8 @@ void ReadingEngine::StopReadingCommon(bool selectLastWord, bool clearSelections)
   s_.ReadingActive = false;
   if (clearSelections) ClearReadingSelections();
   s_.PendingContinuePos = 0;
+  // The caret hidden while the text was read shows where reading stopped.
+  if (!s_.ReadingFromImage && s_.ReadingDoc > 0) ports_.documents->SetTextCaretWidth(s_.ReadingDoc);
   if (selectLastWord && s_.ReadingFromImage && s_.ReadingDoc > 0 && !s_.SkipLastWordSelection) {
     if (s_.LastSpokenWord <= 0) s_.LastSpokenWord = 1;
     ports_.documents->SetImageSelection(doc, s_.LastSpokenWord, 0);
@@ -1211,7 +1213,11 @@ void ReadingEngine::HideSelectionForSpeech() {
 
 void ReadingEngine::ShowSelectionAfterSpeech() {
   int16_t doc = ports_.documents->ActiveDocTag();
-  if (doc <= 0 || !s_.ReadingFromImage) return;
+  if (doc <= 0) return;
+  if (!s_.ReadingFromImage) {
+    ports_.documents->SetTextCaretWidth(doc);
+    return;
+  }
   if (!app::Settings.WordHighlightOn && s_.HighlightUnitCode == kUnitWord)
     ports_.documents->HighlightImageSelection(doc);
 }

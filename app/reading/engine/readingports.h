@@ -122,7 +122,7 @@ class ReadingDocuments {
   // kept as it stands.
   virtual std::string SaveTextRange(int16_t doc, int32_t start, int32_t length) = 0;
   virtual void RestoreTextRange(int16_t doc, int32_t start, int32_t length, const std::string& saved) = 0;
-  // Moves the hidden caret there; the box scrolls it into view.
+  // Moves the caret there, hidden (no width); the box scrolls it into view.
   virtual void HideCaretAt(int16_t doc, int32_t position) = 0;
   // The visual lines of the window's text box; null without a text box.
   virtual TextLines* LinesOf(int16_t doc) = 0;

@@ -236,7 +236,11 @@ void WindowDocuments::SetTextColorKeepHighlights(int16_t doc, int32_t start, int
 }
 
 void WindowDocuments::HideCaretAt(int16_t doc, int32_t position) {
-  if (auto* box = BoxOf(docs_, doc)) Writing(*box, [&] { SelectRange(*box, position, 0); });
+  frmChildDoc* w = Win(docs_, doc);
+  if (!w) return;
+  ATX45Lib::ATX45& box = w->TextBox();
+  Writing(box, [&] { SelectRange(box, position, 0); });
+  box.SetCaretWidth(0);
 }
 
 TextLines* WindowDocuments::LinesOf(int16_t doc) {
