@@ -73,7 +73,8 @@ bool StartsWith(const std::string& bytes, std::string_view magic) {
 // Whether a zip archive holds the item that makes it a document.
 bool ZipHolds(const std::string& path, const char* item) {
   try {
-    const zt::zipkit::ZipArchive zip(path, zt::zipkit::ZipArchive::Mode::kRead);
+    const zt::zipkit::ZipArchive zip(path, zt::zipkit::ZipArchive::Mode::kRead,
+                                     zt::zipkit::kNothingExtracted);
     return zip.Find(item) >= 0;
   } catch (const zt::Error&) {
     return false;  // no readable archive: no document
@@ -158,7 +159,8 @@ std::string PackageProblem(const std::string& path) {
     return std::to_string((bytes + (1 << 20) - 1) >> 20) + " MB";
   };
   try {
-    const zt::zipkit::ZipArchive zip(path, zt::zipkit::ZipArchive::Mode::kRead);
+    const zt::zipkit::ZipArchive zip(path, zt::zipkit::ZipArchive::Mode::kRead,
+                                     zt::zipkit::kNothingExtracted);
     uint64_t total = 0;
     for (const zt::zipkit::ZipItem& item : zip.Items()) {
       total += item.length;

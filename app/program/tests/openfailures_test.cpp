@@ -119,7 +119,7 @@ TEST(OpenFailures, ADocxThatUnpacksToFarMoreThanAnyDocumentIsRefusedBeforeConver
     const std::string text = run.Write("document.xml", std::string(20 << 20, 'a'));
     const std::string docx = run.Home() + "/Big.docx";
     {
-      zt::zipkit::ZipArchive zip(docx, zt::zipkit::ZipArchive::Mode::kCreate);
+      zt::zipkit::ZipArchive zip(docx, zt::zipkit::ZipArchive::Mode::kCreate, zt::zipkit::kNothingExtracted);
       zip.AddFile(text, "word/document.xml");
       zip.Commit();
     }
