@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/core/programstate.h"
+#include "app/core/usersettings.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/docwindowports.h"
 #include "app/docwindow/documentwindows.h"
@@ -424,6 +425,50 @@ TEST(PageViewJoints, AFootnoteOpenedInATextPutsItsCaretWhereTheRightButtonPresse
     EXPECT_GE(box.SelStart(), line);
     EXPECT_LE(box.SelStart(), line + 15);
     EXPECT_EQ(box.ScrollVert(), scroll);
+  });
+}
+
+// Ctrl+A on a page is Select All's key: the page's own keys leave it to
+// the command, which selects every word.
+TEST(PageViewJoints, CtrlAOnAPageSelectsEveryWord) {
+  InWholeProgram([](ProgramRun& run) {
+    frmChildDoc* w = OpenRecognisedPage(run);
+    ASSERT_NE(w, nullptr);
+    const int16_t doc = w->DocTag();
+    docwindow::WindowPageViewPorts& view = w->Ports().PageView();
+    view.SetImageSelection(doc, 2, 0);
+    PressOnPage(*w, 'A', 2);
+    EXPECT_EQ(view.SelectStartWord(doc), 1);
+    EXPECT_EQ(view.SelectLength(doc), view.WordCount(doc));
+  });
+}
+
+// The page's caret is as wide on the screen as the setting says, at the
+// zoom the page opens at and zoomed in: it was that many of the picture's
+// pixels, narrower on a scanned page and wider as it was zoomed.
+TEST(PageViewJoints, ThePagesCaretIsAsWideOnTheScreenAsItsSetting) {
+  InWholeProgram([](ProgramRun& run) {
+    frmChildDoc* w = OpenRecognisedPage(run);
+    ASSERT_NE(w, nullptr);
+    const int16_t doc = w->DocTag();
+    const auto caretWidth = [&] {
+      w->Ports().PageView().SetImageSelection(doc, 2, 0);
+      w->HighlightImageSelection(0);
+      const auto& shown = w->Data()->Tables().AnnList(app::AnnListKind::kSelection);
+      for (const auto& a : shown) {
+        if (!a) continue;
+        int32_t left = 0, top = 0, right = 0, bottom = 0;
+        a->GetImagePosition(left, top, right, bottom);
+        const zt::gdi::Rect r = w->ImageControl().ImageToClient({left, top, right, bottom});
+        return r.right - r.left;
+      }
+      return -1;
+    };
+    app::Settings.ImageCaretWidth = 8;
+    EXPECT_NEAR(caretWidth(), 8, 1) << "at the zoom the page opened at";
+    for (int i = 0; i < 3; ++i) run.Menu("mnuZoomIn");
+    run.Settle();
+    EXPECT_NEAR(caretWidth(), 8, 1) << "zoomed in";
   });
 }
 

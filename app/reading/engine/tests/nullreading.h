@@ -125,6 +125,7 @@ struct NullReadingFrame : ReadingFrame {
   void Message(const std::string&) override {}
   void LogEvent(int16_t, const std::string&) override {}
   bool ReadingEnabled() override { return true; }
+  void ShowBusyPointer(bool) override {}
 };
 
 // The program's voices without a frame, a document or a word said, and
