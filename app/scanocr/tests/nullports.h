@@ -66,6 +66,8 @@ class NullQueuePorts : public QueuePorts {
   void AnnotateNotes(int16_t) override {}
   void SpeakControlText(const std::string&) override {}
   void EnableTool(app::CommandId, bool) override {}
+  void EnableToolbarButton(int16_t, bool) override {}
+  bool DocCopyAllowed(int16_t) override { return true; }
   void UpdateThumbnail() override {}
   void BeginNextQueuedPage() override {}
   void ClearKeepZoomAfterRotation() override {}
