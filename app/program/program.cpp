@@ -646,6 +646,7 @@ struct Program {
     void StartCaretBlink() override { p_.host.StartCaretBlink(); }
     void HideFindBar() override { p_.side.HideFindBar(); }
     void CloseReplaceDialog() override { p_.search.CloseReplaceDialog(); }
+    void CloseFindObject() override { p_.highlights.CloseFindObject(); }
     Program& p_;
   };
   WindowFrame windowFrame{*this};

@@ -227,6 +227,28 @@ TEST(NoteJoints, ANewBubbleNoteStaysSelectedOnceItsEditorCloses) {
   });
 }
 
+// Whether a window of that form shows.
+bool WindowShown(const std::string& form) {
+  for (const std::string& w : zt::forms::user::ShownWindows())
+    if (w.rfind(form + " ", 0) == 0 || w == form) return true;
+  return false;
+}
+
+// Find Object looks through the document it was opened over: closing that
+// document closes it too, where it stayed up over no document at all.
+TEST(NoteJoints, ClosingTheDocumentClosesFindObject) {
+  InWholeProgram([](ProgramRun& run) {
+    const int16_t doc = run.Open(run.Write("Notes.rtf", "{\\rtf1\\ansi Find the notes here.}"));
+    ASSERT_GT(doc, 0);
+    run.Menu("mnuSearchObject");
+    ASSERT_TRUE(WindowShown("frmFindObject")) << ::testing::PrintToString(zt::forms::user::ShownWindows());
+    run.Menu("mnuClose");
+    ASSERT_TRUE(run.WaitUntil([&] { return run.Documents().Doc(doc) == nullptr; }));
+    run.Settle();
+    EXPECT_FALSE(WindowShown("frmFindObject")) << ::testing::PrintToString(zt::forms::user::ShownWindows());
+  });
+}
+
 // The anchor tag at a position of the active text, 0 for none.
 int32_t TagAt(frmChildDoc& w, int32_t position) {
   ATX45Lib::ATX45& box = w.TextBox1();
