@@ -133,6 +133,7 @@ class Ports final : public captureModule::CapturePorts {
       captureModule::SetUpNoScanner(modes_);
     }
   }
+  void RefreshCommandStates() override { modes_.RefreshState(); }
   void EnableTool(app::CommandId id, bool enabled) override { modes_.EnableTool(id, enabled); }
   void CheckTool(app::CommandId id, bool checked) override { modes_.CheckTool(id, checked); }
   void SetHourglass(bool on) override { text_.ShowHourglass(on); }

@@ -17,8 +17,10 @@
 #include "app/program/tests/wholeprogram.h"
 #include "app/scanocr/ocrpagepool.h"
 #include "app/scanocr/ocrqueue.h"
+#include "app/scanocr/scandialogs.h"
 #include "outside/ocr/tests/testpictures.h"
 #include "platform/forms/dialogscript.h"
+#include "platform/forms/userinput.h"
 #include "platform/testing/testroots.h"
 
 namespace {
@@ -108,6 +110,33 @@ TEST(ScanJoints, StartNewScanScansIntoTheActivePageDocument) {
             run.WaitUntil([&] { return run.Frame().StatusText() != "Cancelling scan..."; }));
         ASSERT_TRUE(run.WaitUntil([&] { return QueueIdle(run); }));
         EXPECT_EQ(fileModule::GetNumPages(run.Documents(), notes), 1);
+      },
+      WithSane(true));
+}
+
+// A scanner chosen while colour scanning is on leaves the commands as the
+// state has them: two-page scanning, which colour scanning excludes, is
+// not offered, where it was offered and then refused.
+TEST(ScanJoints, ChoosingAScannerKeepsTheCommandsOfTheState) {
+  InWholeProgram(
+      [](ProgramRun& run) {
+        const auto chooseScanner = [&] {
+          run.Script().OnModal([](zt::forms::Form& f) {
+            auto& d = dynamic_cast<captureModule::frmScannerSelection&>(f);
+            ASSERT_GT(d.comboScanners.ListCount(), 0);
+            d.comboScanners.SetListIndex(0);
+            zt::forms::user::Press(d.cmdOK);
+          });
+          run.Menu("mnuSelectScanner");
+          ASSERT_EQ(run.Script().PendingModalActions(), 0);
+        };
+        chooseScanner();
+        ASSERT_TRUE(run.Offered("mnuUseColor"));
+        run.Menu("mnuUseColor");
+        ASSERT_TRUE(run.Checked("mnuUseColor"));
+        ASSERT_FALSE(run.Offered("mnuTwoPageMode"));
+        chooseScanner();
+        EXPECT_FALSE(run.Offered("mnuTwoPageMode"));
       },
       WithSane(true));
 }

@@ -103,6 +103,7 @@ class NullCapturePorts : public CapturePorts {
   int32_t CurrentPageNumber(int16_t) override { return 0; }
   std::string ChooseImageFile() override { return {}; }
   void OpenFile(const std::string&) override {}
+  void RefreshCommandStates() override {}
   void EnableTool(app::CommandId, bool) override {}
   void CheckTool(app::CommandId, bool) override {}
   void SetHourglass(bool) override {}
