@@ -254,6 +254,8 @@ void TextBoxEvents::KeyDown(int box, int& key, int shift) {
     if (ctrl && key == 13) {
       if (box == 1) {
         host_.SetTextPages(In(box).PageNumber() + 2);
+        // The last-page buttons show the new count.
+        n_.PageView().UpdatePageSelection(host_.DocTag());
         host_.MarkDirty();
       } else {
         key = 0;

@@ -3,10 +3,11 @@
 // PDF pages from the OCR library, pages added through the file layer.
 #include "app/ocrglue/filequeueglue.h"
 
+#include <map>
+
 #include "app/core/errorlog.h"
 #include "app/core/usersettings.h"
 #include "app/documents/model/docmodel.h"
-#include "outside/docstore/document.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
 #include "app/documents/model/pictures.h"
@@ -17,8 +18,10 @@
 #include "app/scanocr/filequeue.h"
 #include "app/scanocr/ocrpagepool.h"
 #include "app/scanocr/ocrqueue.h"
+#include "outside/docstore/document.h"
 #include "outside/docstore/section.h"
 #include "outside/ocr/glyphor.h"
+#include "outside/ocr/ocrerrors.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
 
@@ -67,6 +70,11 @@ class ProgramFileQueuePorts final : public OCR::FileQueuePorts {
       LexicalModule::ErrorReporter(false, std::string("BeginNextQueuedPage: ") + e.what());
       fileModule::SafeKill(tmp);
       ReleaseUnusedBkgd();
+      // A page given up for its drawing's time: the student learns that,
+      // not that the file is damaged.
+      if (const auto* error = dynamic_cast<const zt::Error*>(&e);
+          error && error->Number() == zt::ocr::kErrTooLongToDraw)
+        givenUp_[path] = e.what();
       return {};
     }
   }
@@ -74,6 +82,12 @@ class ProgramFileQueuePorts final : public OCR::FileQueuePorts {
     return zt::GuardValue("WhenPageDrawn", false, [&] {
       return pool_.Ports().OcrControl().WhenPageDrawn(path, page, std::move(drawn));
     });
+  }
+  void DrawPageAhead(const std::string& path, int32_t page) override {
+    zt::Guard("DrawPageAhead", [&] { pool_.Ports().OcrControl().DecodePageAhead(path, page); });
+  }
+  void GiveUpDrawing(const std::string& path, int32_t page, const std::string& why) override {
+    zt::Guard("GiveUpDrawing", [&] { pool_.Ports().OcrControl().GiveUpPageAhead(path, page, why); });
   }
   bool AddPage(int16_t doc, const std::string& tiff, const std::string& colourFile, int32_t page,
                bool deleteWhenDone, int16_t replacePage, int16_t insertPosition, bool keepView,
@@ -141,9 +155,13 @@ class ProgramFileQueuePorts final : public OCR::FileQueuePorts {
       docs_.Unload(doc);
     }
     // The user opened the file and sees its window go: once, why.
+    const auto givenUp = givenUp_.find(path);
     if (!told)
       fileModule::FileError(docs_, false, path, 20016,
-                            "None of its pages could be read: the file may be damaged.");
+                            givenUp != givenUp_.end()
+                                ? "None of its pages could be shown. " + givenUp->second
+                                : "None of its pages could be read: the file may be damaged.");
+    if (givenUp != givenUp_.end()) givenUp_.erase(givenUp);
   }
   void PageSkipped(const std::string& path, int32_t page) override {
     docs_.Ports().SetStatusText("Page " + std::to_string(page) + " of " +
@@ -165,6 +183,8 @@ class ProgramFileQueuePorts final : public OCR::FileQueuePorts {
 
   // The file whose page could not be added, which the user was told of.
   std::string told_;
+  // Why a page of a file was given up, by the file.
+  std::map<std::string, std::string> givenUp_;
   // The background OCR page a PDF page was just rendered on, until added.
   int16_t renderedOnBkgd_ = 0;
 };

@@ -43,8 +43,9 @@ struct BusyScope {
 FileQueue::FileQueue(FileQueuePorts& host) : host_(host) {}
 
 FileQueue::~FileQueue() {
-  if (timer_ != 0) {
-    if (zt::EventLoop* loop = zt::EventLoop::UiOrNull()) loop->StopTimer(timer_);
+  if (zt::EventLoop* loop = zt::EventLoop::UiOrNull()) {
+    if (timer_ != 0) loop->StopTimer(timer_);
+    if (drawTimer_ != 0) loop->StopTimer(drawTimer_);
   }
 }
 
@@ -69,8 +70,35 @@ void FileQueue::ArmTimer() {
 
 void FileQueue::PageDrawn() {
   zt::Guard("tmrTIFQueue_Timer", [this] {
+    StopWatchingDrawing();
     if (!host_.PageQueueBusy()) BeginNextQueuedPage();
   });
+}
+
+void FileQueue::WatchDrawing(const std::string& path, int32_t page) {
+  if (drawTimer_ != 0 && drawingPath_ == path && drawingPage_ == page) return;
+  StopWatchingDrawing();
+  drawingPath_ = path;
+  drawingPage_ = page;
+  drawTimer_ = zt::EventLoop::Ui().StartTimer(
+      kPdfPageDrawLimitMs, false,
+      [this] {
+        drawTimer_ = 0;
+        zt::Guard("tmrTIFQueue_Timer", [this] {
+          host_.GiveUpDrawing(drawingPath_, drawingPage_,
+                              "Page " + std::to_string(drawingPage_) +
+                                  " takes more than a minute to draw: it holds more drawing "
+                                  "than the program can show.");
+        });
+      },
+      "tmrPdfPageDrawing");
+}
+
+void FileQueue::StopWatchingDrawing() {
+  if (drawTimer_ != 0) zt::EventLoop::Ui().StopTimer(drawTimer_);
+  drawTimer_ = 0;
+  drawingPath_.clear();
+  drawingPage_ = 0;
 }
 
 void FileQueue::QueueTIFFFile(int16_t doc, const std::string& path, const std::string& colourFile,
@@ -196,9 +224,18 @@ bool FileQueue::BeginNextQueuedPage() {
       const auto drawn = [self = std::weak_ptr<FileQueue*>(self_)] {
         if (const auto queue = self.lock()) (*queue)->PageDrawn();
       };
-      if (IsPdf(path) && host_.WhenPageDrawn(path, pageNumber, drawn)) {
-        --r.pagesTaken;
-        return;
+      if (IsPdf(path)) {
+        // Every page is drawn on another thread; the window answers
+        // while it is, and one that takes too long is given up.
+        if (r.pageAskedAhead < pageNumber) {
+          r.pageAskedAhead = static_cast<int16_t>(pageNumber);
+          host_.DrawPageAhead(path, pageNumber);
+        }
+        if (host_.WhenPageDrawn(path, pageNumber, drawn)) {
+          --files_.front().pagesTaken;
+          WatchDrawing(path, pageNumber);
+          return;
+        }
       }
       bool added = false;
       zt::Guard("BeginNextQueuedPage", [&] { added = AddNext(r, pageNumber); });

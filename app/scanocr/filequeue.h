@@ -40,6 +40,13 @@ class FileQueuePorts {
   // draws or takes it now.
   virtual bool WhenPageDrawn(const std::string& path, int32_t page,
                              std::function<void()> drawn) = 0;
+  // Has page (from 1) of a PDF file drawn on another thread, for the
+  // RenderPage that takes it: no page is drawn on this thread, whose
+  // window would not answer meanwhile.
+  virtual void DrawPageAhead(const std::string& path, int32_t page) = 0;
+  // Gives up the drawing of that page, for why: WhenPageDrawn's call
+  // comes, and RenderPage fails with why instead of drawing it here.
+  virtual void GiveUpDrawing(const std::string& path, int32_t page, const std::string& why) = 0;
   // How an added page reaches the disk.  kDurable: committed with it.
   // kCopyOfSource: the document holds nothing but this page of source,
   // which stays on the disk, so its commit need not wait for the disk.
@@ -91,9 +98,15 @@ struct QueuedFileRecord {
   // behind it, so the document opens on its first page.
   bool keepFirstPageInView = false;
   int16_t pagesAdded = 0;
+  // The last page of a PDF asked to be drawn ahead.
+  int16_t pageAskedAhead = 0;
   // Pages added in a batch that no commit has taken yet.
   bool uncommitted = false;
 };
+
+// A PDF page that takes longer than this to draw is given up: the window
+// answers meanwhile, and the student learns why the page is missing.
+inline constexpr int64_t kPdfPageDrawLimitMs = 60000;
 
 // Pages of a file that stays on the disk are committed this many at a time
 // (and the file's last page): a durable commit waits for the disk, which
@@ -132,6 +145,9 @@ class FileQueue {
              int16_t insertPosition, int16_t replacePage, bool keepFirstPageInView);
   void ArmTimer();
   void PageDrawn();
+  // Gives the page drawn ahead its time, then gives it up.
+  void WatchDrawing(const std::string& path, int32_t page);
+  void StopWatchingDrawing();
   void FinishFirst();
   bool AddNext(QueuedFileRecord& r, int32_t pageNumber);
 
@@ -143,6 +159,10 @@ class FileQueue {
   bool everHeldFiles_ = false;
   bool busy_ = false;  // FileQueueBusy
   uint64_t timer_ = 0;
+  // The PDF page drawn ahead that the queue waits for, and its time.
+  std::string drawingPath_;
+  int32_t drawingPage_ = 0;
+  uint64_t drawTimer_ = 0;
 };
 
 }  // namespace OCR

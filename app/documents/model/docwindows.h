@@ -50,6 +50,7 @@ enum class DocContent {
 struct ConvertedDocument {
   std::string file;
   std::string why;
+  bool cancelled = false;  // the user gave the conversion up: nothing to tell
 };
 
 // What the documents ask of the rest of the program.  The program hands

@@ -229,7 +229,9 @@ int16_t OpenFile(app::Documents& docs, const std::string& requested, bool asNew,
       quiet = true;
       // The messages name the user's file and say why; a conversion that
       // failed has no converter's id worth telling.
-      if (converted.file.empty() || !Exists(converted.file)) {
+      if (converted.cancelled) {
+        ok = false;
+      } else if (converted.file.empty() || !Exists(converted.file)) {
         zt::ShowNotice(
             "Unable to convert the file.\r\n" +
                 FileAndReason(path, converted.why.empty() ? "The file could not be converted."

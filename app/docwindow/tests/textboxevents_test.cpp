@@ -195,6 +195,7 @@ TEST_F(TextEventsTest, ProgramKeysAreSwallowed) {
     EXPECT_EQ(key, k.after) << k.box << " " << k.key << " " << k.shift;
   }
   EXPECT_EQ(host.pages, 2) << "Ctrl+Enter in the main text adds a page";
+  EXPECT_TRUE(f.Saw("UpdatePageSelection(1)")) << "and the page boxes show it";
 }
 
 TEST_F(TextEventsTest, CtrlCharactersAreDroppedAndCtrlEnterIgnoredInTheLowerPane) {

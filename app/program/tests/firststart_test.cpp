@@ -17,7 +17,6 @@
 #include "app/core/registrysettings.h"
 #include "app/network/networkmessage.h"
 #include "app/network/tests/scriptedserver.h"
-#include "outside/ocr/tests/testpictures.h"
 #include "platform/registry/registry.h"
 #include "platform/shell/child.h"
 #include "platform/testing/testroots.h"
@@ -202,10 +201,6 @@ const std::map<std::string, std::string> kNoVisibleEffect = {
     {"tlbSave", "the document is unchanged: it is saved as it is"},
     {"mnuDecreaseWordSpacing", "the words are one space apart already"},
     {"mnuReadContinuous", "the reading mode already chosen"},
-    {"mnuZoom100", "the zoom is 100% already"},
-    {"mnuRightButtonZoom100", "the zoom is 100% already"},
-    {"mnuZoomToMyZoom", "the zoom is the user's zoom already"},
-    {"mnuRightButtonZoomMyZoom", "the zoom is the user's zoom already"},
     {"mnuViewFitToTextWidth", "a page opens fitted to its text's width"},
     {"mnuFirstPage", "a document of one page"},
     {"mnuLastPage", "a document of one page"},
@@ -242,11 +237,6 @@ TEST(FirstStart, EveryOfferedCommandAnswersWithNoDocumentATextAndARecognisedPage
   const std::string home = FreshHome();
   const std::string text = home + "/Words.txt";
   zt::testing::WriteFile(text, "One two three.\nFour five six.\nSeven eight nine.\n");
-  const std::string page =
-      zt::ocr::testing::RenderTextPage(home + "/Scan.png", {"Rivers carry water to the sea.",
-                                                            "Rain falls on the hills.",
-                                                            "Snow melts in the spring."})
-          .path;
   // Their log lines go with an answer the user sees: a save asked while the
   // page is still recognised waits for it, a turned page is a change.
   const std::set<std::string> logOnly = {"Wait for OCR to finish before saving file.",
@@ -259,7 +249,9 @@ TEST(FirstStart, EveryOfferedCommandAnswersWithNoDocumentATextAndARecognisedPage
   struct State {
     std::string name, file;
   };
-  for (const State& state : {State{"none", ""}, State{"text", text}, State{"page", page}}) {
+  // The page is drawn by the program's run itself, its lines in a font of
+  // the program's own.
+  for (const State& state : {State{"none", ""}, State{"text", text}, State{"page", ""}}) {
     SCOPED_TRACE(state.name);
     std::vector<std::string> answers = {"box=1", "dispatch=" + state.name};
     if (!state.file.empty()) answers.push_back("open=" + state.file);

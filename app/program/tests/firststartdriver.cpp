@@ -16,9 +16,10 @@
 //   dispatch=<state> once the main window is up, run every command of
 //                 the menus and toolbars, each from the same state: "none"
 //                 (every document closed), "text" (the open= file active,
-//                 the caret at its second line) or "page" (the open=
-//                 picture recognised, saved in the program's own format
-//                 and opened again, the caret on its third word); before
+//                 the caret at its second line) or "page" (a picture of
+//                 three lines of words drawn in the home folder,
+//                 recognised, saved in the program's own format and
+//                 opened again, the caret on its third word); before
 //                 each command the documents are closed unsaved and the
 //                 state's file opened again.  For each write what it did:
 //                 "command
@@ -73,6 +74,7 @@
 #include "app/program/program.h"
 #include "outside/commandbar/tavrix.h"
 #include "outside/commandbar/tool.h"
+#include "outside/ocr/tests/testpictures.h"
 #include "outside/richtext/atx45.h"
 #include "platform/gdi/clipboard.h"
 #include "platform/forms/buttons.h"
@@ -195,9 +197,14 @@ class DispatchState {
   // format: opened again, its words come with it.
   bool Prepare() {
     if (name_ != "page") return true;
+    const std::string home = std::getenv("HOME");
+    file_ = zt::ocr::testing::RenderTextPage(home + "/Scan.png", {"Rivers carry water to the sea.",
+                                                                 "Rain falls on the hills.",
+                                                                 "Snow melts in the spring."})
+                .path;
     const int16_t doc = OpenAndWait(file_);
     if (doc <= 0) return false;
-    std::string saved = std::string(std::getenv("HOME")) + "/State.znd";
+    std::string saved = home + "/State.znd";
     if (fileModule::SaveFileAs(table_, doc, saved, true) != fileModule::kSaved) return false;
     file_ = saved;
     return true;

@@ -13,8 +13,11 @@
 #include "app/documents/model/docwindows.h"
 #include "app/ocrglue/ocrglue.h"
 #include "app/program/tests/wholeprogram.h"
+#include "outside/zipkit/ziparchive.h"
 #include "platform/core/files.h"
+#include "platform/core/text.h"
 #include "platform/forms/dialogscript.h"
+#include "platform/forms/form.h"
 
 namespace {
 
@@ -102,6 +105,67 @@ TEST(OpenFailures, EachSaysOnceWhichFileAndWhyAndLeavesNoWindow) {
     ASSERT_EQ(shown.size(), 1u) << ::testing::PrintToString(shown);
     EXPECT_EQ(shown[0], "Unable to convert the file.\r\n" + doc +
                             ": LibreOffice could not read the file: it may be damaged.");
+    // Once: the conversion's other roads to LibreOffice do not try again.
+    EXPECT_EQ(zt::files::ReadFile(marker).value_or(""), "run\n");
+  });
+}
+
+// A package that would unpack to far more than any document is refused
+// before LibreOffice sees it.
+TEST(OpenFailures, ADocxThatUnpacksToFarMoreThanAnyDocumentIsRefusedBeforeConversion) {
+  InWholeProgram([](ProgramRun& run) {
+    const std::string marker = run.Home() + "/office-runs";
+    FakeOffice(run, marker);
+    const std::string text = run.Write("document.xml", std::string(20 << 20, 'a'));
+    const std::string docx = run.Home() + "/Big.docx";
+    {
+      zt::zipkit::ZipArchive zip(docx, zt::zipkit::ZipArchive::Mode::kCreate, zt::zipkit::kNothingExtracted);
+      zip.AddFile(text, "word/document.xml");
+      zip.Commit();
+    }
+    const std::size_t from = run.Script().Messages().size();
+    EXPECT_EQ(run.Open(docx), 0);
+    const std::vector<std::string> shown = MessagesSince(run, from);
+    ASSERT_EQ(shown.size(), 1u) << ::testing::PrintToString(shown);
+    EXPECT_NE(shown[0].find(docx + ": This .docx file is damaged or made to harm: its part "
+                                   "word/document.xml would unpack to 20 MB from "),
+              std::string::npos)
+        << shown[0];
+    EXPECT_FALSE(zt::files::IsRegularFile(marker)) << "LibreOffice was started";
+  });
+}
+
+// A conversion that takes its time shows a window over the program, which
+// goes on answering; Cancel ends LibreOffice and opens nothing, with
+// nothing to tell.
+TEST(OpenFailures, ALongConversionCanBeCancelledAndItsProgramsEnd) {
+  InWholeProgram([](ProgramRun& run) {
+    const std::string marker = run.Home() + "/office-pid";
+    const std::string program =
+        run.Write("soffice", "#!/bin/sh\necho $$ > '" + marker + "'\nexec sleep 600\n");
+    ASSERT_EQ(::chmod(program.c_str(), 0755), 0);
+    ::setenv("ZT_OFFICE_PROGRAM", program.c_str(), 1);
+    const std::string doc =
+        run.Write("Slow.doc", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + Noise(600));
+    const int16_t windows = run.Documents().CountOpenDocs();
+    bool shown = false;
+    std::string officePid;
+    run.Script().OnModal([&](zt::forms::Form& form) {
+      shown = form.Name() == "frmConverting";
+      officePid = zt::files::ReadFile(marker).value_or("");
+      // Cancel, as the student presses it.
+      form.Close();
+    });
+    const std::size_t from = run.Script().Messages().size();
+    EXPECT_EQ(run.Open(doc), 0);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(MessagesSince(run, from), std::vector<std::string>{});
+    EXPECT_EQ(run.Documents().CountOpenDocs(), windows);
+    ASSERT_FALSE(officePid.empty());
+    // Gone, or a zombie no one reaps: it runs no more.
+    const std::string stat =
+        zt::files::ReadFile("/proc/" + zt::text::Trim(officePid) + "/stat").value_or("");
+    EXPECT_TRUE(stat.empty() || stat.find(") Z ") != std::string::npos) << stat;
   });
 }
 

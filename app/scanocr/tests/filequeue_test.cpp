@@ -11,7 +11,10 @@
 #include <map>
 #include <set>
 
+#include "platform/core/clock.h"
+#include "platform/core/eventloop.h"
 #include "platform/testing/testroots.h"
+#include "platform/testing/uiloop.h"
 
 namespace OCR::testing {
 namespace {
@@ -47,6 +50,19 @@ struct RecordingFileQueuePorts : FileQueuePorts {
     it->second = std::move(drawn);
     return true;
   }
+  void DrawPageAhead(const std::string& path, int32_t page) override {
+    asked.push_back(path + ":" + std::to_string(page));
+    if (drawAhead) drawing.emplace(std::make_pair(path, page), nullptr);
+  }
+  void GiveUpDrawing(const std::string& path, int32_t page, const std::string& why) override {
+    givenUp.push_back(path + ":" + std::to_string(page) + ": " + why);
+    broken.insert({path, page});
+    Drawn(path, page);
+  }
+  // Pages asked to be drawn ahead, and given up; whether asking starts a
+  // drawing (else the page is there at once).
+  std::vector<std::string> asked, givenUp;
+  bool drawAhead = false;
   // The page's drawing ends, as its thread tells it.
   void Drawn(const std::string& path, int32_t page) {
     const auto node = drawing.extract({path, page});
@@ -201,6 +217,37 @@ TEST_F(FileQueueTest, APdfPageBeingDrawnIsAddedWhenItsDrawingEnds) {
   }
   host_.Drawn(other, 1);
   EXPECT_EQ(host_.added.size(), 2u);
+}
+
+// Every PDF page is drawn on another thread before it is added, the
+// window answering meanwhile; one that takes more than its time is given
+// up with its reason and skipped.
+TEST_F(FileQueueTest, APdfPageIsDrawnAheadAndGivenUpWhenItTakesTooLong) {
+  zt::ManualClock clock;
+  zt::EventLoop loop(&clock);
+  zt::testing::ScopedUiLoop ui(&loop);
+  host_.drawAhead = true;
+  const std::string pdf = File("heavy.pdf", 2);
+  FileQueue queue(host_);
+  queue.QueueOpenedFile(1, pdf, false);
+  EXPECT_FALSE(queue.BeginNextQueuedPage());
+  EXPECT_EQ(host_.asked, std::vector<std::string>{pdf + ":1"});
+  EXPECT_TRUE(host_.added.empty());
+  // Page 1 is drawn in its time.
+  loop.AdvanceTime(kPdfPageDrawLimitMs - 1);
+  EXPECT_TRUE(host_.givenUp.empty());
+  host_.Drawn(pdf, 1);
+  ASSERT_EQ(host_.added.size(), 1u);
+  // Page 2 is not: given up, skipped, and the file is done.
+  EXPECT_FALSE(queue.BeginNextQueuedPage());
+  EXPECT_EQ(host_.asked, (std::vector<std::string>{pdf + ":1", pdf + ":2"}));
+  loop.AdvanceTime(kPdfPageDrawLimitMs);
+  ASSERT_EQ(host_.givenUp.size(), 1u);
+  EXPECT_EQ(host_.givenUp[0], pdf + ":2: Page 2 takes more than a minute to draw: it holds more "
+                                    "drawing than the program can show.");
+  EXPECT_EQ(host_.skipped, std::vector<std::string>{pdf + ":2"});
+  EXPECT_EQ(host_.added.size(), 1u);
+  EXPECT_FALSE(queue.IsDocInFileQueue(1));
 }
 
 // A file the user opened stays on its first page: the pages after it go

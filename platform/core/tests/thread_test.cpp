@@ -109,6 +109,23 @@ TEST(Thread, AFailureInTheBodyIsReportedNotFatal) {
   EXPECT_EQ(reported, "Thread");
 }
 
+// The running threads counted: one counts until its body returns, a
+// helper kept for the process does not.
+TEST(Thread, ARunningThreadCountsUntilItsBodyReturnsUnlessKeptForTheProcess) {
+  const int before = zt::RunningThreads();
+  zt::Thread worker([](zt::StopToken stop) { stop.SleepFor(zt::kNoLimit); });
+  zt::Thread helper([](zt::StopToken stop) { stop.SleepFor(zt::kNoLimit); });
+  EXPECT_EQ(zt::RunningThreads(), before + 2);
+  helper.KeepForTheProcess();
+  EXPECT_EQ(zt::RunningThreads(), before + 1);
+  EXPECT_FALSE(zt::WaitForRunningThreads(before, 0));
+  worker.RequestStop();
+  EXPECT_TRUE(zt::WaitForRunningThreads(before, 60000, zt::RealClock()));
+  helper.RequestStop();
+  helper.Join();
+  EXPECT_EQ(zt::RunningThreads(), before);
+}
+
 // A library that makes its thread asynchronously cancellable (SANE's
 // backends do, for their readers) gets deferred cancellation: its call,
 // bound as a loaded library binds it, is the program's.
