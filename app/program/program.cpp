@@ -681,6 +681,7 @@ struct Program {
     void StartCaretBlink() override { p_.host.StartCaretBlink(); }
     void HideFindBar() override { p_.side.HideFindBar(); }
     void CloseReplaceDialog() override { p_.search.CloseReplaceDialog(); }
+    void CloseFindObject() override { p_.highlights.CloseFindObject(); }
     Program& p_;
   };
   WindowFrame windowFrame{*this};
@@ -813,7 +814,7 @@ struct Program {
                                notes,     voices.Engine(), modes,       prefs};
   ProgramExtraction extraction{documents, pageView.Site(), windows,         windowNeighbours,
                                formats.Face(), notes,          reading.Engine(), side,
-                               feedback,       prefs,          &textWindows.Windows()};
+                               feedback,       prefs,          textWindows.Windows()};
   // Made last, in the constructor's body, and gone first: the start-up
   // windows (the frame), the message box's and file dialogs' ports.
   std::unique_ptr<mainframe::ProgramWindows> startup;

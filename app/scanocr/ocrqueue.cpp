@@ -16,6 +16,9 @@ namespace OCR {
 
 namespace {
 
+// The toolbar's Save button.
+constexpr int16_t kSaveButton = 3;
+
 void AssertQueue(bool condition, std::string_view text) {
   LexicalModule::ErrorReporter(condition, text);
 }
@@ -895,11 +898,18 @@ void QueueEvents::TasksDone(int32_t position) {
     queue_.OcrDonePageNumber = queue_.pool_.GetOCRPageNum(position);
     queue_.EnableTimerOCRDone();
   });
-  // Saving is possible again once the page's tasks are done.
+  // Saving is possible again once the page's tasks are done, from the
+  // toolbar too; mailing it only where its document may be copied.
   zt::Guard("ocrControl_AsyncMultipleTasksDone", [this] {
+    QueuePorts& host = queue_.host_;
     for (app::CommandId id :
          {app::CommandId::mnuSave, app::CommandId::mnuSaveAs, app::CommandId::mnuSavePartial})
-      queue_.host_.EnableTool(id, true);
+      host.EnableTool(id, true);
+    host.EnableToolbarButton(kSaveButton, true);
+    if (host.DocCopyAllowed(queue_.QueueHeadDoc())) {
+      host.EnableTool(app::CommandId::mnuMailRecipText, true);
+      host.EnableTool(app::CommandId::mnuMailRecipAttach, true);
+    }
   });
 }
 

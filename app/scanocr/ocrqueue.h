@@ -163,8 +163,10 @@ class QueuePorts {
   virtual void ApplyActiveDocumentState() = 0;
   virtual void AnnotateNotes(int16_t doc) = 0;
   virtual void SpeakControlText(const std::string& text) = 0;
-  // StateModule.EnableTool.
+  // StateModule.EnableTool, EnableToolbarButton and DocCopyAllowed.
   virtual void EnableTool(app::CommandId id, bool enabled) = 0;
+  virtual void EnableToolbarButton(int16_t number, bool enabled) = 0;
+  virtual bool DocCopyAllowed(int16_t doc) = 0;
   // Imaging.UpdateThumbnail of the active document.
   virtual void UpdateThumbnail() = 0;
   // OCR.BeginNextQueuedPage of the file recognition queue.

@@ -23,6 +23,7 @@
 #include "app/scanocr/ocrqueue.h"
 #include "outside/docstore/page.h"
 #include "outside/docstore/section.h"
+#include "app/scanocr/scandialogs.h"
 #include "outside/ocr/tests/testpictures.h"
 #include "platform/forms/buttons.h"
 #include "platform/forms/dialogscript.h"
@@ -157,6 +158,33 @@ TEST(ScanJoints, NextPageTurnsWhileTheFilesFirstPageIsRecognised) {
       EXPECT_EQ(view.ImageWidth(doc), 639 + page) << page;
     }
   });
+}
+
+// A scanner chosen while colour scanning is on leaves the commands as the
+// state has them: two-page scanning, which colour scanning excludes, is
+// not offered, where it was offered and then refused.
+TEST(ScanJoints, ChoosingAScannerKeepsTheCommandsOfTheState) {
+  InWholeProgram(
+      [](ProgramRun& run) {
+        const auto chooseScanner = [&] {
+          run.Script().OnModal([](zt::forms::Form& f) {
+            auto& d = dynamic_cast<captureModule::frmScannerSelection&>(f);
+            ASSERT_GT(d.comboScanners.ListCount(), 0);
+            d.comboScanners.SetListIndex(0);
+            zt::forms::user::Press(d.cmdOK);
+          });
+          run.Menu("mnuSelectScanner");
+          ASSERT_EQ(run.Script().PendingModalActions(), 0);
+        };
+        chooseScanner();
+        ASSERT_TRUE(run.Offered("mnuUseColor"));
+        run.Menu("mnuUseColor");
+        ASSERT_TRUE(run.Checked("mnuUseColor"));
+        ASSERT_FALSE(run.Offered("mnuTwoPageMode"));
+        chooseScanner();
+        EXPECT_FALSE(run.Offered("mnuTwoPageMode"));
+      },
+      WithSane(true));
 }
 
 // A picture opened for recognition while the scanning language is not

@@ -634,5 +634,30 @@ TEST_F(Queue, TheEngineEventsReportThePoolPageAndTheAngle) {
   EXPECT_EQ(queue_->OcrDonePageNumber, -1);
 }
 
+// The end of a page's tasks makes saving possible again, from the toolbar's
+// Save button as from the menu; mailing only a document that may be copied.
+TEST_F(Queue, TheEndOfAPagesTasksEnablesSavingAndMailingWhereCopyingIsAllowed) {
+  for (const bool forbidden : {false, true}) {
+    SCOPED_TRACE(forbidden ? "copying forbidden" : "copying allowed");
+    host_.copyForbidden.clear();
+    if (forbidden) host_.copyForbidden.insert(1);
+    host_.enabledTools.clear();
+    host_.calls.clear();
+    auto page = ScannedPage();
+    Show(1, page);
+    ASSERT_TRUE(queue_->ReadCurrentPage(1, page, true, ""));
+    ASSERT_TRUE(RunUntilIdle());
+    ASSERT_TRUE(page->ContainsOCRInfo());
+    const auto enabled = [&](app::CommandId id) {
+      return std::find(host_.enabledTools.begin(), host_.enabledTools.end(), std::pair{id, true}) !=
+             host_.enabledTools.end();
+    };
+    EXPECT_TRUE(enabled(app::CommandId::mnuSave));
+    EXPECT_TRUE(host_.Called("EnableToolbarButton 3 on"));
+    EXPECT_EQ(enabled(app::CommandId::mnuMailRecipText), !forbidden);
+    EXPECT_EQ(enabled(app::CommandId::mnuMailRecipAttach), !forbidden);
+  }
+}
+
 }  // namespace
 }  // namespace OCR::testing
