@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "app/core/application.h"
 #include "platform/core/errors.h"
 #include "platform/core/eventloop.h"
 
@@ -55,7 +56,9 @@ bool frmConverting::Wait(zt::shell::Child& job, const std::string& source, int64
   lblConverting.SetCaption("LibreOffice is converting " + NameOf(source) + ". This may take a while.");
   timer_ = zt::EventLoop::Ui().StartTimer(kCheckMs, true, [this] { Check(); }, "frmConverting.Check");
   try {
-    // Back once the conversion ended (Check) or the user gave it up.
+    // Back once the conversion ended (Check) or the user gave it up; the
+    // keys typed meanwhile are the window's, not the document's.
+    app::ModalDialogGuard modal;
     Show(true);
   } catch (const zt::Error&) {
     // No window can be shown now (another modal one is up): the wait is
