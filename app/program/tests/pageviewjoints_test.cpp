@@ -22,6 +22,7 @@
 #include "app/frame/combobars.h"
 #include "app/frame/frameports.h"
 #include "app/frame/frmmdi.h"
+#include "app/frame/navigatorpane.h"
 #include "app/pageview/pageviewface.h"
 #include "app/program/tests/wholeprogram.h"
 #include "app/reading/engine/readingface.h"
@@ -607,6 +608,29 @@ TEST(PageViewJoints, TheTextPagesOfALongTextAreTurnedByThePageCommandsAndThePage
       run.Settle();
       EXPECT_EQ(box.PageNumber(), typed == "2" ? 1 : pages - 1) << typed;
     }
+  });
+}
+
+}  // namespace
+
+namespace {
+
+// A page turned by Rotate Right shows turned in the thumbnail pane at once,
+// not only once it has been recognised again.
+TEST(PageViewJoints, ARotatedPageShowsTurnedInTheThumbnailPane) {
+  InWholeProgram([](ProgramRun& run) {
+    const std::string path = run.Home() + "/Tall.tif";
+    zt::ocr::testing::WriteTiff(path, 800, 1400);
+    const int16_t doc = run.Open(path);
+    ASSERT_GT(doc, 0);
+    ASSERT_TRUE(run.WaitUntil([&] { return !run.Documents().Ports().ImageQueueBusy(); }));
+    if (!run.Checked("mnuPageThumbnail")) run.Menu("mnuPageThumbnail");
+    run.Settle();
+    const mainframe::NavigatorGeometry tall = run.Frame().Navigator().Geometry();
+    ASSERT_LT(tall.picWidth, tall.picHeight);
+    run.Menu("mnuRotateRight");
+    const mainframe::NavigatorGeometry wide = run.Frame().Navigator().Geometry();
+    EXPECT_GT(wide.picWidth, wide.picHeight);
   });
 }
 
