@@ -16,6 +16,7 @@
 #include "app/scanocr/filequeue.h"
 #include "app/scanocr/ocrpagepool.h"
 #include "app/scanocr/ocrqueue.h"
+#include "outside/docstore/page.h"
 #include "outside/docstore/section.h"
 #include "outside/ocr/glyphor.h"
 #include "platform/core/errors.h"
@@ -101,6 +102,35 @@ class ProgramFileQueuePorts final : public OCR::FileQueuePorts {
     return added;
   }
   void SafeKill(const std::string& path) override { fileModule::SafeKill(path); }
+  std::vector<PageAhead> AddPagesAhead(int16_t doc, const std::string& path, int32_t first,
+                                       int32_t last) override {
+    std::vector<PageAhead> pages;
+    zt::Guard("AddPagesAhead", [&] {
+      for (fileModule::PageAddedAhead& p : fileModule::AddTIFFPagesAhead(docs_, doc, path, first, last))
+        pages.push_back({std::move(p.page), std::move(p.colourFile)});
+    });
+    return pages;
+  }
+  void ReadPageAddedAhead(int16_t doc, const std::shared_ptr<zt::docstore::Page>& page,
+                          const std::string& colourFile) override {
+    zt::Guard("BeginNextQueuedPage", [&] {
+      app::DocModel* m = docs_.Doc(doc);
+      // A page shown before its turn was queued by its showing, which took
+      // its colour picture; one recognised since needs nothing.
+      if (!m || m->CurrentPage() == page || page->ContainsOCRInfo()) {
+        if (!colourFile.empty()) fileModule::SafeKill(colourFile);
+        return;
+      }
+      docs_.Ports().ReadAddedPage(doc, page, colourFile);
+    });
+  }
+  void ShowPageAsked(int16_t doc, const std::weak_ptr<zt::docstore::Page>& shownWhenAsked) override {
+    zt::Guard("BeginNextQueuedPage", [&] {
+      app::DocModel* m = docs_.Doc(doc);
+      if (!m || !m->CurrentSection || m->CurrentPage() != shownWhenAsked.lock()) return;
+      fileModule::GoToPage(docs_, doc, m->CurrentSection->Pages()->Count());
+    });
+  }
   void WorkAhead(const std::string& path, int32_t page, int32_t pageCount) override {
     zt::Guard("WorkAhead", [&] {
       // The tasks and settings the page queue will run each page with.

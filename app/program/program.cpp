@@ -439,6 +439,9 @@ struct Program {
     bool RecognizeFilePages(const std::string& path, int16_t tag, bool deleteWhenDone) override {
       return p_.ocr.RecognizeFilePages(path, tag, deleteWhenDone);
     }
+    bool BringInQueuedPages(int16_t tag, int32_t throughPage) override {
+      return p_.ocr.BringInQueuedPages(tag, throughPage);
+    }
     bool ReadCurrentPage(int16_t tag, bool firstDisplay, const std::string& colourFile) override {
       return p_.ocr.ReadCurrentPage(tag, firstDisplay, colourFile);
     }

@@ -2,6 +2,7 @@
 // Page changes of a window, with the fall-back from a page that cannot be
 // shown, and taking pages out of an image document.
 
+#include <limits>
 #include <string>
 
 #include "app/documents/model/docwindows.h"
@@ -31,9 +32,22 @@ void GoToPage(app::Documents& docs, int16_t tag, int32_t p, bool force) {
   DocModel* doc = docs.Doc(tag);
   if (!doc) return;
   if (IsTextDocument(*doc) || !doc->CurrentSection) return;  // text pages belong to the box
-  const int32_t count = PageCount(*doc);
+  int32_t count = PageCount(*doc);
   if (count == 0) return;
   if (p < 1) p = 1;
+  // A page of a file still being added, asked for before its turn, is
+  // brought in to be shown now rather than the last page in.
+  if (p > count) {
+    bool later = false;
+    zt::Guard("GoToPage", [&] { later = docs.Ports().BringInQueuedPages(tag, p); });
+    count = PageCount(*doc);
+    // One that comes only in its turn is shown then; the page in view
+    // stays meanwhile, rather than one the user did not ask for.
+    if (later && p > count) {
+      SetStatus(docs, "Loading page " + std::to_string(p) + ", please wait...");
+      return;
+    }
+  }
   if (p > count) p = count;
   int32_t fallback = 0;
   if (const auto current = doc->CurrentPage()) {
@@ -88,7 +102,8 @@ void GoToPage(app::Documents& docs, int16_t tag, int32_t p, bool force) {
 void GoToFirstPage(app::Documents& docs, int16_t tag) { GoToPage(docs, tag, 1); }
 
 void GoToLastPage(app::Documents& docs, int16_t tag) {
-  if (DocModel* doc = docs.Doc(tag)) GoToPage(docs, tag, PageCount(*doc));
+  // The last page of a file still being added too, as the page boxes count.
+  if (docs.Doc(tag)) GoToPage(docs, tag, std::numeric_limits<int32_t>::max());
 }
 
 void GoToPreviousPage(app::Documents& docs, int16_t tag) {
