@@ -20,7 +20,9 @@
 #include "outside/docstore/section.h"
 #include "outside/ocr/glyphor.h"
 #include "platform/core/errors.h"
+#include "platform/core/eventloop.h"
 #include "platform/core/text.h"
+#include "platform/forms/framewindow.h"
 
 namespace ocrglue {
 namespace {
@@ -138,6 +140,17 @@ class ProgramFileQueuePorts final : public OCR::FileQueuePorts {
           static_cast<int16_t>(pool_.GetTasksToDo(false, pageQueue_.PageOrientationCode() == 5));
       const bool noColumns = !pageQueue_.TwoPageSplitPending() && !pageQueue_.RecognizeColumnsOn();
       pool_.Ports().OcrControl().WorkAhead(path, page, pageCount, tasks, noColumns);
+    });
+  }
+  bool WhenFirstPageShown(int16_t doc, std::function<void()> shown) override {
+    return zt::GuardValue("WhenFirstPageShown", false, [&] {
+      frmChildDoc* w = docwindow::Window(docs_, doc);
+      // A window that is not on the screen is not waited for.
+      if (!w || !zt::forms::OnScreen(*w)) return false;
+      // AddPage painted the page (PaintNow); the rest waits for the next
+      // turn of the loop, which first sends that paint to the screen.
+      zt::EventLoop::Ui().StartTimer(0, false, std::move(shown), "FirstPageShown");
+      return true;
     });
   }
   void StopWorkAhead() override {

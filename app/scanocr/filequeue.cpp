@@ -77,6 +77,17 @@ void FileQueue::PageDrawn() {
   });
 }
 
+void FileQueue::FirstPageShown(const std::string& path) {
+  zt::Guard("tmrTIFQueue_Timer", [&] {
+    if (files_.empty() || files_.front().path != path || !files_.front().waitingForFirstPaint) return;
+    QueuedFileRecord& r = files_.front();
+    r.waitingForFirstPaint = false;
+    if (r.pagesTaken < r.pageCount && r.addedAhead.empty())
+      host_.WorkAhead(path, r.pagesTaken, r.pageCount);
+    if (!host_.PageQueueBusy()) BeginNextQueuedPage();
+  });
+}
+
 void FileQueue::QueueTIFFFile(int16_t doc, const std::string& path, const std::string& colourFile,
                               bool deleteWhenDone, int16_t insertPosition, int16_t replacePage) {
   Queue(doc, path, colourFile, deleteWhenDone, insertPosition, replacePage, false);
@@ -118,7 +129,8 @@ bool FileQueue::AddNext(QueuedFileRecord& r, int32_t pageNumber) {
   const std::string path = r.path, colour = r.colourFile;
   const int16_t doc = r.doc, replace = r.replacePage, insert = r.insertPosition,
                 count = r.pageCount;
-  const bool keepView = r.keepFirstPageInView && pageNumber > 1;
+  const bool opened = r.keepFirstPageInView;
+  const bool keepView = opened && pageNumber > 1;
   // Only the first page replaces a page; the pages after it follow it in
   // file order instead of each going before the one added last.
   r.replacePage = -1;
@@ -142,7 +154,20 @@ bool FileQueue::AddNext(QueuedFileRecord& r, int32_t pageNumber) {
   // next pages are read meanwhile: a scanned book's recognised on the other
   // cores, a PDF's drawn one after the other in page order, so that the
   // page asked for next is the one being drawn, never one queued behind it.
-  if (added && (IsTiff(path) || IsPdf(path)) && pageNumber < count) {
+  // The first page of a file the user opened is painted before anything
+  // else of the file is done.
+  if (added && opened && pageNumber == 1 && count > 1 && !files_.empty() &&
+      files_.front().path == path) {
+    files_.front().waitingForFirstPaint = true;
+    const auto shown = [self = std::weak_ptr<FileQueue*>(self_), path] {
+      if (const auto queue = self.lock()) (*queue)->FirstPageShown(path);
+    };
+    if (!host_.WhenFirstPageShown(doc, shown) && !files_.empty() && files_.front().path == path)
+      files_.front().waitingForFirstPaint = false;
+  }
+  const bool waiting = !files_.empty() && files_.front().path == path &&
+                       files_.front().waitingForFirstPaint;
+  if (added && !waiting && (IsTiff(path) || IsPdf(path)) && pageNumber < count) {
     host_.WorkAhead(path, pageNumber, count);
   }
   // The page the user asked for before its turn is there to be shown.
@@ -183,6 +208,8 @@ bool FileQueue::BeginNextQueuedPage() {
     if (!everHeldFiles_) return;
     while (!files_.empty()) {
       QueuedFileRecord& r = files_.front();
+      // Its first paint brings the queue back.
+      if (r.waitingForFirstPaint && host_.DocumentOpen(r.doc)) return;
       if (!r.addedAhead.empty()) {
         // A page added ahead of its turn has it now, as if added now.
         if (!host_.DocumentOpen(r.doc)) {

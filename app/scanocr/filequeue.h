@@ -81,6 +81,13 @@ class FileQueuePorts {
   virtual void WorkAhead(const std::string& path, int32_t page, int32_t pageCount) = 0;
   // The work ahead is of no more use: its file is finished or dropped.
   virtual void StopWorkAhead() = 0;
+  // True when the first page of a file the user opened, just added, is to
+  // reach the screen in doc's window before anything else of the file is
+  // done: shown is then called on this thread once it has.  False when
+  // there is nothing to wait for (a window not on the screen).  The file's
+  // later pages, and the work ahead on them, would take the processor the
+  // first paint needs.
+  virtual bool WhenFirstPageShown(int16_t doc, std::function<void()> shown) = 0;
   // A PDF whose pages the engine cannot read: the virtual printer's
   // conversion for doc.
   virtual void ConvertThroughPrinter(int16_t doc, const std::string& path) = 0;
@@ -107,6 +114,8 @@ struct QueuedFileRecord {
   // A file the user opened: its first page is shown, the others go in
   // behind it, so the document opens on its first page.
   bool keepFirstPageInView = false;
+  // Such a file's first page is in and waits for its first paint.
+  bool waitingForFirstPaint = false;
   int16_t pagesAdded = 0;
   // Pages added ahead of their turn, in file order, whose recognition waits
   // for it: the file's next pages are added only once these have had it.
@@ -170,6 +179,7 @@ class FileQueue {
              int16_t insertPosition, int16_t replacePage, bool keepFirstPageInView);
   void ArmTimer();
   void PageDrawn();
+  void FirstPageShown(const std::string& path);
   void FinishFirst();
   bool AddNext(QueuedFileRecord& r, int32_t pageNumber);
 

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <utility>
 
 #include "outside/docstore/document.h"
 #include "outside/docstore/page.h"
@@ -98,6 +99,15 @@ struct RecordingFileQueuePorts : FileQueuePorts {
     ahead.push_back(path + ":" + std::to_string(page) + "/" + std::to_string(count));
   }
   void StopWorkAhead() override { ahead.push_back("stop"); }
+  // The first paint of a document's window is waited for while set; what
+  // it then calls.
+  bool paintPending = false;
+  std::function<void()> painted;
+  bool WhenFirstPageShown(int16_t, std::function<void()> shown) override {
+    if (!paintPending) return false;
+    painted = std::move(shown);
+    return true;
+  }
   void ConvertThroughPrinter(int16_t, const std::string&) override { ++printed; }
   void QueueEmptied() override { ++emptied; }
   void NoPageAdded(int16_t doc, const std::string&) override { empty.push_back(doc); }
@@ -425,6 +435,37 @@ TEST_F(FileQueueTest, APdfPageAskedForIsShownOnceItsTurnAddsIt) {
   Drain();
   EXPECT_EQ(host_.shown.size(), 1u);
   EXPECT_FALSE(queue_.ShowWhenAdded(1, 1, first));
+}
+
+// A file the user opened has its first page painted before anything else
+// of it is done: no page is added and no work ahead starts meanwhile, even
+// once the page is recognised; the paint brings both.  A paint that comes
+// after the file is gone does nothing.
+TEST_F(FileQueueTest, AnOpenedFilesFirstPageIsPaintedBeforeItsOtherPagesAreRead) {
+  const std::string pdf = File("book.pdf", 3);
+  host_.paintPending = true;
+  queue_.QueueOpenedFile(1, pdf, false);
+  ASSERT_TRUE(queue_.BeginNextQueuedPage());
+  EXPECT_TRUE(host_.ahead.empty());
+  EXPECT_FALSE(queue_.BeginNextQueuedPage());  // page 1 is recognised: still waiting
+  EXPECT_EQ(host_.added.size(), 1u);
+  ASSERT_TRUE(host_.painted);
+  std::exchange(host_.painted, nullptr)();
+  EXPECT_EQ(host_.ahead, (std::vector<std::string>{pdf + ":1/3", pdf + ":2/3"}));
+  EXPECT_EQ(host_.added.size(), 2u);
+  Drain();
+  EXPECT_EQ(host_.added.size(), 3u);
+
+  const std::string tif = File("book.tif", 2);
+  queue_.QueueOpenedFile(2, tif, false);
+  ASSERT_TRUE(queue_.BeginNextQueuedPage());
+  host_.closed.insert(2);
+  EXPECT_FALSE(queue_.BeginNextQueuedPage());  // its window went: the file goes
+  EXPECT_EQ(queue_.NumQueuedFiles(), 0);
+  ASSERT_TRUE(host_.painted);
+  const std::size_t asked = host_.ahead.size();
+  std::exchange(host_.painted, nullptr)();
+  EXPECT_EQ(host_.ahead.size(), asked);
 }
 
 }  // namespace
