@@ -105,7 +105,8 @@ Manifest SignPatchFolder(const std::string& folder, std::string_view privatePem,
 void PackPatch(const std::string& folder, const Manifest& manifest, const std::string& archive) {
   std::error_code ec;
   fs::remove(archive, ec);
-  zt::zipkit::ZipArchive zip(archive, zt::zipkit::ZipArchive::Mode::kCreate);
+  zt::zipkit::ZipArchive zip(archive, zt::zipkit::ZipArchive::Mode::kCreate,
+                             zt::zipkit::kNothingExtracted);
   zip.AddFile(folder + "/" + kManifestName, kManifestName);
   zip.AddFile(folder + "/" + kSignatureName, kSignatureName);
   for (const ManifestEntry& e : manifest.files) zip.AddFile(folder + "/" + e.Target(), e.Target());

@@ -25,6 +25,9 @@ namespace fs = std::filesystem;
 using zt::zipkit::ZipArchive;
 
 constexpr std::size_t kMaxSignatureBytes = 1024;
+// What a patch's files may unpack to, all together: the whole program with
+// its data is a fraction of this.
+constexpr uint64_t kMaxUnpackedPatchBytes = uint64_t{1} << 30;
 constexpr std::size_t kHashBuffer = 256 * 1024;
 
 // The texts of every refusal, in one place.
@@ -121,7 +124,7 @@ void VerifiedPatch::Impl::Open(const PatchCheck& check) {
   try {
     if (archive) {
       unpacked = std::make_unique<UnpackFolder>();
-      zip = std::make_unique<ZipArchive>(path, ZipArchive::Mode::kRead);
+      zip = std::make_unique<ZipArchive>(path, ZipArchive::Mode::kRead, kMaxUnpackedPatchBytes);
     }
   } catch (...) {
     Refuse("the patch " + path + " cannot be read: " + CurrentErrorText());

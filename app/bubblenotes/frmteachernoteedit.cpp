@@ -8,6 +8,7 @@
 #include "app/core/application.h"
 #include "app/core/help.h"
 #include "app/modes/featurelocks.h"
+#include "platform/core/text.h"
 #include "platform/forms/runtime.h"
 
 using namespace zt::forms;
@@ -26,7 +27,24 @@ constexpr const char* kHelpTopic = "dboxes/tools_menu/db_bubble_notes";
 
 }  // namespace
 
-frmTeacherNoteEdit::frmTeacherNoteEdit(TeacherNoteText& codec, Preview preview)
+namespace {
+
+constexpr int32_t kCaptionLength = 45;
+
+int32_t CaptionChars(const std::string& text) { return static_cast<int32_t>(zt::text::Decode(text).size()); }
+
+// A key that types a character (a letter, a digit, the blank, a mark),
+// neither Ctrl nor Alt held; Backspace and the keys that move do not.
+bool TypesCharacter(int code, int shift) {
+  if ((shift & 6) != 0) return false;
+  return code == 32 || (code >= 48 && code <= 57) || (code >= 65 && code <= 90) ||
+         (code >= 96 && code <= 111) || (code >= 186 && code <= 192) || (code >= 219 && code <= 223) ||
+         code == 226;
+}
+
+}  // namespace
+
+frmTeacherNoteEdit::frmTeacherNoteEdit(TeacherNoteText& codec, Preview preview, std::function<void()> beep)
     : Form("frmTeacherNoteEdit"),
       picBubble(Add<PictureBox>("picBubble")),
       textKeyword(Add<TextBox>("textKeyword", &picBubble)),
@@ -50,7 +68,8 @@ frmTeacherNoteEdit::frmTeacherNoteEdit(TeacherNoteText& codec, Preview preview)
       CancelButton(Add<CommandButton>("CancelButton")),
       HelpButton(Add<CommandButton>("HelpButton")),
       codec_(codec),
-      preview_(std::move(preview)) {
+      preview_(std::move(preview)),
+      beep_(beep ? std::move(beep) : std::function<void()>(zt::forms::Runtime::Beep)) {
   SetCaption("Bubble Notes");
   SetBorderStyle(BorderStyle::FixedDialog);
   SetMinMaxButtons(false);
@@ -83,8 +102,14 @@ frmTeacherNoteEdit::frmTeacherNoteEdit(TeacherNoteText& codec, Preview preview)
     OptAnswer[i] = &Add<OptionButton>("OptAnswer" + n, &picBubble);
     OptAnswer[i]->Move(inner, rowTop, 255, 255);
     optionCaption[i] = &Add<TextBox>("optionCaption" + n, &picBubble);
-    optionCaption[i]->SetMaxLength(45);
+    optionCaption[i]->SetMaxLength(kCaptionLength);
     optionCaption[i]->Move(captionLeft_, rowTop - 45, captionWidth_, kRowHeight);
+    // A full caption takes no more characters, and says so.
+    optionCaption[i]->KeyDown = [this, i](int& code, int shift) {
+      if (!TypesCharacter(code, shift) || CaptionChars(optionCaption[i]->Text()) < kCaptionLength) return;
+      code = 0;
+      beep_();
+    };
     matchRHS[i] = &Add<TextBox>("matchRHS" + n, &picBubble);
     matchRHS[i]->SetMaxLength(45);
     matchRHS[i]->Move(rhsLeft, rowTop - 45, kRhsWidth, kRowHeight);

@@ -25,9 +25,11 @@
 class frmTeacherNoteEdit : public zt::forms::Form {
  public:
   // preview: shows a note text as the pop-up would, beside the rectangle
-  // (screen twips); the codec's table is shared with its other users.
+  // (screen twips); the codec's table is shared with its other users;
+  // beep: the sound of a key refused (empty: the system's beep).
   using Preview = std::function<void(const std::string& text, int32_t x1, int32_t y1, int32_t x2, int32_t y2)>;
-  frmTeacherNoteEdit(TeacherNotes::TeacherNoteText& codec, Preview preview = {});
+  frmTeacherNoteEdit(TeacherNotes::TeacherNoteText& codec, Preview preview = {},
+                     std::function<void()> beep = {});
   ~frmTeacherNoteEdit() override;
 
   // Edits the note modally: true (and the new text in noteText) on OK;
@@ -78,6 +80,7 @@ class frmTeacherNoteEdit : public zt::forms::Form {
 
   TeacherNotes::TeacherNoteText& codec_;
   Preview preview_;
+  std::function<void()> beep_;
   int16_t optionCount_ = 1;
   bool layoutSuspended_ = false;
   bool ok_ = false;

@@ -24,6 +24,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using zt::zipkit::ZipArchive;
+
+// The most one item copied out of an archive may unpack to.
+constexpr uint64_t kMaxItemBytes = uint64_t{1} << 30;
 namespace text = zt::text;
 
 bool IsSep(char32_t c) { return c == U'/' || c == U'\\'; }
@@ -148,7 +151,8 @@ bool CopyBody(const std::string& source, const std::string& target) {
   const bool srcInZip = SplitZipPath(source, srcArchive, srcItem);
   const bool tgtInZip = SplitZipPath(target, tgtArchive, tgtItem);
   if (srcInZip) {
-    ZipArchive za(srcArchive, ZipArchive::Mode::kRead);
+    // One document of a book's set, its recordings with it.
+    ZipArchive za(srcArchive, ZipArchive::Mode::kRead, kMaxItemBytes);
     const int index = FindMemberIndex(srcArchive, srcItem);
     if (index < 0) {
       zt::Raise(zt::errnum::kFileNotFound,
@@ -248,7 +252,7 @@ bool MemberMatches(const std::string& item, const std::string& pattern) {
 
 int FindMemberIndex(const std::string& archive, const std::string& pattern) {
   return zt::GuardValue("FindMemberIndex", -1, [&] {
-    ZipArchive za(archive, ZipArchive::Mode::kRead);
+    ZipArchive za(archive, ZipArchive::Mode::kRead, zt::zipkit::kNothingExtracted);
     for (const auto& it : za.Items()) {
       if (!it.isFolder && MemberMatches(it.name, pattern)) return static_cast<int>(it.index);
     }
@@ -261,7 +265,7 @@ std::string ZipDir(const std::string& path, int attributes) {
     std::string archive, item;
     if (SplitZipPath(path, archive, item)) {
       if (!fs::is_regular_file(archive)) return "";
-      ZipArchive za(archive, ZipArchive::Mode::kRead);
+      ZipArchive za(archive, ZipArchive::Mode::kRead, zt::zipkit::kNothingExtracted);
       for (const auto& it : za.Items()) {
         if (!it.isFolder && MemberMatches(it.name, item)) return item;
       }
@@ -296,7 +300,7 @@ int64_t GetFileLength(const std::string& path) {
     if (SplitZipPath(path, archive, item)) {
       const int index = FindMemberIndex(archive, item);
       if (index < 0) return 0;
-      ZipArchive za(archive, ZipArchive::Mode::kRead);
+      ZipArchive za(archive, ZipArchive::Mode::kRead, zt::zipkit::kNothingExtracted);
       return static_cast<int64_t>(za.Stat(index).length);
     }
     std::error_code ec;
@@ -316,7 +320,7 @@ std::vector<std::string> GetFileList(const std::string& path, int16_t& sortOrder
     std::vector<Record> records;
     std::string archive, item;
     if (SplitZipPath(p, archive, item)) {
-      ZipArchive za(archive, ZipArchive::Mode::kRead);
+      ZipArchive za(archive, ZipArchive::Mode::kRead, zt::zipkit::kNothingExtracted);
       for (const auto& it : za.Items()) {
         if (it.name.empty() || it.isFolder || !MemberMatches(it.name, item)) continue;
         const std::string part = GetNamePart(it.name);
@@ -390,7 +394,7 @@ bool CopyToZip(const std::string& source, const std::string& targetItem) {
     }
     // The kit writes the new archive beside the old and renames it over;
     // when the file system is too full the old archive stays as it was.
-    ZipArchive za(archive, ZipArchive::Mode::kCreate);
+    ZipArchive za(archive, ZipArchive::Mode::kCreate, zt::zipkit::kNothingExtracted);
     za.AddFile(source, item);
     za.Commit();
     return true;
@@ -401,7 +405,7 @@ bool DeleteOneFile(const std::string& path) {
   return zt::GuardValue("DeleteOneFile", false, [&] {
     std::string archive, item;
     if (SplitZipPath(path, archive, item)) {
-      ZipArchive za(archive, ZipArchive::Mode::kWrite);
+      ZipArchive za(archive, ZipArchive::Mode::kWrite, zt::zipkit::kNothingExtracted);
       const int64_t index = za.Find(item);
       if (index < 0)
         zt::Raise(zt::errnum::kFileNotFound, "The archive " + archive + " holds no item " + item);

@@ -195,11 +195,9 @@ bool DocumentPrinting::PrintTextDocument(int16_t doc, const Target& target, bool
 }
 
 bool DocumentPrinting::PrintList(int16_t doc, const Target& target, bool blackAndWhite, int16_t copies,
-                                 const std::string& text) {
+                                 const ATX45Lib::TextDocument& list) {
   auto w = ports_.Window(doc);
   if (!w) return false;
-  ATX45Lib::TextDocument list;
-  list.SetText(text);
   StatusOfPrinting host(ports_);
   return Finish(PrintText(list, w->PrintText(), TextRequest(blackAndWhite, copies), settings_.PrintCancelled,
                           host, OpenerFor(target, w->Caption())),
@@ -208,18 +206,20 @@ bool DocumentPrinting::PrintList(int16_t doc, const Target& target, bool blackAn
 
 bool DocumentPrinting::PrintAllNotes(int16_t doc, const Target& target, bool blackAndWhite, int32_t from,
                                      int32_t to, int16_t copies) {
-  auto w = ports_.Window(doc);
-  const int32_t offset = w && w->Model() ? w->Model()->nPageOffset : 0;
-  return PrintList(doc, target, blackAndWhite, copies, NotesListText(notes_.Notes(doc, from, to), offset));
+  if (!ports_.Window(doc)) return false;
+  ATX45Lib::TextDocument list;
+  notes_.NotesList(doc, from, to, list);
+  return PrintList(doc, target, blackAndWhite, copies, list);
 }
 
 bool DocumentPrinting::PrintHighlights(int16_t doc, const Target& target, bool blackAndWhite, int32_t from,
                                        int32_t to, int16_t copies) {
   auto w = ports_.Window(doc);
-  if (!w || !w->ShowsPageImages()) from = 1, to = kPrintToTheEnd;
-  const int32_t offset = w && w->Model() ? w->Model()->nPageOffset : 0;
-  return PrintList(doc, target, blackAndWhite, copies,
-                   HighlightsListText(notes_.HighlightedText(doc, from, to), offset));
+  if (!w) return false;
+  if (!w->ShowsPageImages()) from = 1, to = kPrintToTheEnd;
+  ATX45Lib::TextDocument list;
+  notes_.HighlightsList(doc, from, to, list);
+  return PrintList(doc, target, blackAndWhite, copies, list);
 }
 
 std::string DocumentPrinting::AskPdfFile(int16_t doc) {

@@ -96,7 +96,7 @@ class DocumentPrinting {
 
  private:
   bool PrintList(int16_t doc, const Target& target, bool blackAndWhite, int16_t copies,
-                 const std::string& text);
+                 const ATX45Lib::TextDocument& list);
   bool Finish(const PrintResult& result, const std::string& where);
   TextPrintRequest TextRequest(bool blackAndWhite, int16_t copies) const;
 

@@ -587,41 +587,4 @@ PrintResult PrintText(const ATX45Lib::TextDocument& source, ATX45Lib::TextDocume
   return result;
 }
 
-namespace {
-std::string PageLabel(int32_t page, int32_t offset) {
-  const int32_t label = page + offset;
-  return label <= 0 ? "(" + std::to_string(page) + ")" : std::to_string(label);
-}
-}  // namespace
-
-std::string NotesListText(const std::vector<PrintNote>& notes, int32_t offset) {
-  std::string out;
-  int32_t page = -1;
-  int numbered = 0;
-  for (const PrintNote& n : notes) {
-    if (n.page != page) {
-      page = n.page;
-      numbered = 0;
-      if (!out.empty()) out += "\r\n";
-      out += "Page " + PageLabel(page, offset) + "\r\n";
-    }
-    out += "Note " + std::to_string(++numbered) + ": " + n.text + "\r\n";
-  }
-  return out;
-}
-
-std::string HighlightsListText(const std::vector<PrintedHighlight>& highlights, int32_t offset) {
-  std::string out;
-  int32_t page = -1;
-  for (const PrintedHighlight& h : highlights) {
-    if (h.page != page) {
-      page = h.page;
-      if (!out.empty()) out += "\r\n";
-      out += "Page " + PageLabel(page, offset) + "\r\n";
-    }
-    out += h.text + "\r\n";
-  }
-  return out;
-}
-
 }  // namespace Printing

@@ -89,6 +89,12 @@ class NotesForPrinting {
   virtual ~NotesForPrinting() = default;
   virtual std::vector<PrintNote> Notes(int16_t doc, int32_t fromPage, int32_t toPage) = 0;
   virtual std::vector<PrintedHighlight> HighlightedText(int16_t doc, int32_t fromPage, int32_t toPage) = 0;
+  // The printed lists, written into list as their extraction writes them:
+  // the notes of the pages with their headings and rich texts, and the
+  // highlighted text with its indents and colours (of the pages of an
+  // image document; a text document's whole).
+  virtual void NotesList(int16_t doc, int32_t fromPage, int32_t toPage, ATX45Lib::TextDocument& list) = 0;
+  virtual void HighlightsList(int16_t doc, int32_t fromPage, int32_t toPage, ATX45Lib::TextDocument& list) = 0;
 };
 
 // --- page images ------------------------------------------------------------
@@ -209,9 +215,6 @@ PrintResult PrintText(const ATX45Lib::TextDocument& source, ATX45Lib::TextDocume
                       const TextPrintRequest& request, const bool& cancelled,
                       TextPrintPorts& host, const OpenPrinter& open);
 
-// The list of notes (headed by page) and of highlighted text, as printed.
-std::string NotesListText(const std::vector<PrintNote>& notes, int32_t offset);
-std::string HighlightsListText(const std::vector<PrintedHighlight>& highlights, int32_t offset);
 
 }  // namespace Printing
 

@@ -20,6 +20,7 @@
 #include "app/modes/statemodule.h"
 #include "app/textedit/textboxmodule.h"
 #include "controls/pageimage/docuvantctrl.h"
+#include "controls/pageimage/hresult.h"
 #include "outside/docstore/page.h"
 #include "outside/richtext/atx45.h"
 #include "platform/core/errors.h"
@@ -87,7 +88,9 @@ class ChildDocView : public app::DocView {
       layOut();
       w.PaintAroundNow();
     }
-    if (w.ImageControl().SetPictureFromFilePage(path, page > 0 ? page - 1 : 0) < 0) return false;
+    // A page that cannot be read says why.
+    if (w.ImageControl().SetPictureFromFilePage(path, page > 0 ? page - 1 : 0) < 0)
+      throw zt::Error(zt::errnum::kPathFileAccess, Docuvant::GetErrorInfo().description);
     if (!placing) layOut();
     w.Ports().PageView().ApplyZoomDecision(w.DocTag(), firstDisplay);
     return true;
@@ -102,11 +105,14 @@ class ChildDocView : public app::DocView {
   ATX45Lib::TextDocument* LowerTextBox() override { return &Form().TextBox2(); }
   void SetUseLowerTextBox(bool lower) override { Form().SetBoxInUse(lower ? 2 : 1); }
   bool ImageVisible() const override { return form_->PageShown(); }
-  int32_t XScroll() const override { return form_->XScroll(); }
-  int32_t YScroll() const override { return form_->YScroll(); }
+  int32_t XScroll() const override { return form_->Ports().PageView().ImageScrollX(tag_); }
+  int32_t YScroll() const override { return form_->Ports().PageView().ImageScrollY(tag_); }
   int16_t ZoomPercent() const override { return form_->DocZoomPercent; }
+  // The page's own saved view, in the units it was saved in, as a page
+  // turned to gets it, and said on the status bar.
   void RestoreView(int32_t x, int32_t y, int16_t zoomPercent) override {
     frmChildDoc& w = Form();
+    if (w.Ports().PageView().RestorePageView(tag_)) return;
     w.ZoomPicture(zoomPercent);
     w.ScrollImageToX(x);
     w.ScrollImageToY(y);

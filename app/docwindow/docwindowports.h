@@ -128,6 +128,10 @@ class WindowPageViewPorts {
   virtual void ShowThumbnailViewRect(double left, double top, double width, double height) = 0;
   // False when the page keeps no stored view.
   virtual bool RestorePageView(int16_t doc) = 0;
+  // The page's scroll position in zoomed image units, as a page view is
+  // kept (the control's own position is in its scroll bars' steps).
+  virtual int32_t ImageScrollX(int16_t doc) = 0;
+  virtual int32_t ImageScrollY(int16_t doc) = 0;
   // A picture just shown: the default fit on its first display, else the
   // zoom in force.
   virtual void ApplyZoomDecision(int16_t doc, bool applyDefaultFit) = 0;
@@ -208,6 +212,8 @@ class WindowHighlightPorts {
   virtual void ResetBookmarkCache(int16_t doc) = 0;
   virtual bool ExtractionRunning() = 0;
   virtual bool VocabularyHighlightRunning() = 0;
+  // The Find Object window stands beside the documents with the keyboard.
+  virtual bool FindObjectActive() = 0;
   virtual int32_t GetNoteIndexFromID(int16_t doc, int32_t id) = 0;
   virtual void NoteTextAnchorSelect(int16_t doc, int32_t id) = 0;
   virtual void HighlightPointers(int16_t doc) = 0;
@@ -215,6 +221,9 @@ class WindowHighlightPorts {
   // The shown page's marks were read into the window's tables: its
   // highlights are drawn.
   virtual void RestoreImageHSNB(int16_t doc) = 0;
+  // The shown page's highlight shapes are drawn again (a changed note has
+  // moved the words they sit on).
+  virtual void RefreshImageHighlights(int16_t doc) = 0;
   // Before the shown page is rotated: true when the user accepts losing
   // its highlighting and language marks (which then go).
   virtual bool ConfirmRotateLoss(int16_t doc) = 0;
@@ -417,6 +426,8 @@ class WindowOnlinePorts {
   // A reference link clicked in window doc: its article replaces the text.
   virtual void LoadArticleLink(int16_t doc, int32_t siteNum, const std::string& link,
                                const std::string& desc) = 0;
+  // An article's link to another site: Read the Web shows and reads it.
+  virtual void ReadTheWeb(const std::string& address) = 0;
 };
 
 // ---------------------------------------------------------------------------

@@ -843,10 +843,7 @@ void frmChildDoc::OnUnload() {
   step([&] {
     if (S().currentDocumentTag == tag) S().currentDocumentTag = 0;
   });
-  step([&] {
-    n_.PageView().UpdateZoomDisplay(0);
-    if (n_.Documents().CountOpenDocs() <= 1) n_.Modes().ApplyNoDocumentState();
-  });
+  step([&] { n_.PageView().UpdateZoomDisplay(0); });
   step([&] {
     if (n_.Magnifier().MagnifierShown()) {
       n_.Magnifier().ClearMagnifier();
@@ -865,7 +862,6 @@ void frmChildDoc::OnUnload() {
   step([&] { n_.PageView().DocumentWindowClosing(tag); });
   beingDeactivated_ = false;
   step([&] {
-    n_.Modes().UpdateNoteTools(tag);
     DeleteTempFiles();
     if (n_.Online().OnlineRefArticleDocTag() == tag) n_.Modes().EnableTool(app::CommandId::mnuLexiquaHistory, false);
     n_.Frame().HideFindBar();
@@ -878,6 +874,14 @@ void frmChildDoc::OnUnload() {
   data_.reset();
   step([&] {
     if (tag > 0) n_.Documents().Unload(tag);
+  });
+  // The command states follow once the slot is free: set while this
+  // window was still the active document, the no-document state and the
+  // note tools took its page for the one in view, and the note, bookmark
+  // and paste tools stayed on with no document left.
+  step([&] {
+    if (n_.Documents().CountOpenDocs() == 0) n_.Modes().ApplyNoDocumentState();
+    n_.Modes().UpdateNoteTools(tag);
   });
   step([&] {
     if (master > 0 && master != tag && !app::ProgramClosing)

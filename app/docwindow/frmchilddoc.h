@@ -366,6 +366,9 @@ class frmChildDoc : public zt::forms::Form,
   bool IsInvisibleNote(int32_t n) const;
   // Index of the annotation in the note object list; -1 none.
   int16_t GetNoteIndexNumber(const app::AnnotationRef& annotation) const;
+  // The note's selected words (note table index) become the page's word
+  // selection.
+  void SetImageSelFromNoteSel(const app::AnnotationRef& annotation, int16_t index);
   void SetNoteAnnotationText(int32_t nIndex, const std::string& text);
   void UpdateStickyOrTextNoteInfo(const app::AnnotationRef& annotation, int32_t nIndex);
   void UpdateAllStickies();

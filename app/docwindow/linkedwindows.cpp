@@ -71,6 +71,15 @@ void LinkedTextWindows::LentUnHighlight(int16_t tag, int32_t start, int32_t leng
   if (AppSelection* mirror = Selection(tag)) mirror->BrowserUnHighlight(start, length, unit);
 }
 
+void LinkedTextWindows::ResetLentSelection(int16_t tag) {
+  if (AppSelection* mirror = Selection(tag)) mirror->ResetAppSelection();
+}
+
+void LinkedTextWindows::ReplaceLentSelection(int16_t tag, int32_t start, int32_t length) {
+  if (!AttachedAppObject(tag)) return;
+  if (AppSelection* mirror = Selection(tag)) mirror->ReplaceAppSelection(start, length);
+}
+
 int16_t LinkedTextWindows::ActiveDocTag() { return windows_.Table().ActiveDocTag(); }
 int16_t LinkedTextWindows::UpperBound() { return windows_.Table().UpperBound(); }
 bool LinkedTextWindows::IsOpen(int16_t tag) { return windows_.Table().IsOpenDocTag(tag); }

@@ -47,6 +47,11 @@ class LinkedTextWindows final : public browserlink::LinkedWindows {
   // window that lent nothing.
   void LentHighlight(int16_t tag, int32_t start, int32_t length, int16_t colour, bool unit);
   void LentUnHighlight(int16_t tag, int32_t start, int32_t length, bool unit);
+  // The mirror's selection taken off (reading starts), and an attached
+  // program's selection moved to a 1-based position (a step of reading);
+  // a web page's selection does not follow.
+  void ResetLentSelection(int16_t tag);
+  void ReplaceLentSelection(int16_t tag, int32_t start, int32_t length);
 
   // ---- browserlink::LinkedWindows
   int16_t ActiveDocTag() override;

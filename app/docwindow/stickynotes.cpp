@@ -19,8 +19,10 @@
 #include "app/docwindow/notebox.h"
 #include "app/docwindow/windowstate.h"
 #include "app/documents/model/filemodule.h"
+#include "app/documents/wordlayer/virlayer.h"
 #include "app/frameface/messagebox.h"
 #include "app/modes/statemodule.h"
+#include "app/reading/text/positions.h"
 #include "controls/pageimage/annotations/annotationfont.h"
 #include "outside/docstore/page.h"
 #include "platform/core/errors.h"
@@ -320,6 +322,7 @@ void frmChildDoc::UpdateStickyOrTextNoteInfo(const AnnotationRef& a, int32_t nIn
     n_.Ocr().InvalidatePageCaches();
     MarkDirty();
     data_->CacheHSN(false);
+    n_.Highlights().RefreshImageHighlights(DocTag());
   });
 }
 
@@ -599,6 +602,7 @@ void frmChildDoc::NoteLostFocus(const AnnotationRef& a) {
         SetBool(a, "Border", app::Settings.BoxesAroundImageHighlights);
         Check(a->put_BackColor(ColorNumberToRGB(kEmptyTextNoteColour)), "BackColor");
       }
+      zt::Guard("SetImageSelFromNoteSel", [&] { SetImageSelFromNoteSel(a, n); });
       countDown("ImageControl LostFocus: C");
       if (nOpenTextOrStickyNotes != 0) {
         zt::Report(false, "ImageControl: LostFocus, Usage count = " + std::to_string(nOpenTextOrStickyNotes));
@@ -608,6 +612,29 @@ void frmChildDoc::NoteLostFocus(const AnnotationRef& a) {
   }
   focusAnn_ = nullptr;
   data_->Fields.objSelectedNote = nullptr;
+}
+
+// The words selected in the note are the page's selection, so that Read
+// reads them.
+void frmChildDoc::SetImageSelFromNoteSel(const AnnotationRef& a, int16_t index) {
+  if (!a) {
+    zt::Report(false, "SetImageSelFromNoteSel: no sel");
+    return;
+  }
+  if (index <= 0) {
+    zt::Report(false, "SetImageSelFromNoteSel: no index");
+    return;
+  }
+  const int16_t tag = DocTag();
+  int32_t start = 0, end = 0;
+  docwindow::NoteBoxSelection(a, start, end);
+  n_.PageView().WordCount(tag);  // the layer holds the note as it is now
+  bool atWord = false;
+  const int32_t first = n_.Ocr().Layer().VirGetFirstWordOfNote(tag, index, atWord);
+  if (first <= 0) return;
+  const Reading::NoteWords words =
+      Reading::NoteSelectionWords(zt::text::Decode(docwindow::NoteBoxText(a)), start, end, first);
+  n_.PageView().SetImageSelection(tag, words.start, words.length);
 }
 
 void frmChildDoc::NoteChanged(const AnnotationRef& a) {

@@ -137,7 +137,8 @@ bool TextBoxEvents::FollowReferenceLink(OnlineRefLinks& links, ATX45Lib::TextDoc
   const bool external = link->IsExternal;
   const int32_t site = links.SiteNum();
   if (external) {
-    host_.OpenURL(url);
+    // Any web address, https too: Read the Web opens it in the browser.
+    n_.Online().ReadTheWeb(url);
   } else {
     n_.Online().LoadArticleLink(doc, site, url, desc);
   }
@@ -253,6 +254,8 @@ void TextBoxEvents::KeyDown(int box, int& key, int shift) {
     if (ctrl && key == 13) {
       if (box == 1) {
         host_.SetTextPages(In(box).PageNumber() + 2);
+        // The last-page buttons show the new count.
+        n_.PageView().UpdatePageSelection(host_.DocTag());
         host_.MarkDirty();
       } else {
         key = 0;

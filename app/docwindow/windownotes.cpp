@@ -27,6 +27,7 @@
 #include "app/frameface/frameface.h"
 #include "app/frameface/messagebox.h"
 #include "app/highlights/positions.h"
+#include "app/modes/featurelocks.h"
 #include "app/modes/statemodule.h"
 #include "app/notes/blankfinder.h"
 #include "app/notes/notetable.h"
@@ -43,6 +44,7 @@
 #include "platform/core/errors.h"
 #include "platform/forms/form.h"
 #include "platform/forms/mdiform.h"
+#include "platform/forms/runtime.h"
 #include "platform/forms/timer.h"
 
 namespace docwindow {
@@ -800,10 +802,18 @@ void WindowNotes::DeleteFootnote(int16_t doc, int32_t id) {
   zt::Guard("DeleteFootnote", [&] {
     frmChildDoc* w = WindowFor(doc);
     if (!w || !w->Data() || id == -1) return;
+    const int32_t at = Highlight::GetNoteIndexFromID(w->Data()->Tables(), id);
+    const bool bubble = at > 0 && IsBubbleText(w->Data()->Tables().GetNoteText(at));
+    // The teacher's lock on bubble notes keeps them.
+    if (bubble && !app::FeatureLocks.BubbleEditEnabled) {
+      zt::forms::Runtime::Beep();
+      return;
+    }
     if (!app::Settings.DeleteNoteWarningDisabled) {
-      std::string prompt = "Press Enter to delete the selected footnote";
-      if (docs_.Ports().Dialogs().ZNDLBox(
-              "Do you want to permanently delete the selected footnote?", &prompt, 4, 32) != 6)
+      const std::string kind = bubble ? "bubble note" : "footnote";
+      std::string prompt = "Press Enter to delete the selected " + kind;
+      if (docs_.Ports().Dialogs().ZNDLBox("Do you want to permanently delete the selected " + kind + "?",
+                                          &prompt, 4, 32) != 6)
         return;
     }
     w->Ports().PageView().ImageViewChanged(doc);
@@ -937,16 +947,18 @@ void WindowNotes::DeleteMultipleNotes(int16_t doc) {
     const docwindow::Rect& c = windows_.rubberBandCorners;
     const Highlight::NotesInBox in =
         Highlight::NotesInsideBox(w->Data()->Tables(), {c.left, c.top, c.right, c.bottom});
-    std::string phrase;
-    int32_t parts = 0;
-    Highlight::AppendCountPhrase(phrase, parts, "1 sticky note", "%% sticky notes", in.sticky);
-    Highlight::AppendCountPhrase(phrase, parts, "1 text note", "%% text notes", in.text);
     const std::vector<int32_t> sounds =
         voice_ ? voice_->SoundsInBox(doc, std::min(c.left, c.right), std::min(c.top, c.bottom),
                                      std::max(c.left, c.right), std::max(c.top, c.bottom))
                : std::vector<int32_t>{};
     const int32_t voiceCount = static_cast<int32_t>(sounds.size());
+    // Each part goes in front of the phrase: it reads text notes, sticky
+    // notes, then voice notes.
+    std::string phrase;
+    int32_t parts = 0;
     Highlight::AppendCountPhrase(phrase, parts, "1 voice note", "%% voice notes", voiceCount);
+    Highlight::AppendCountPhrase(phrase, parts, "1 sticky note", "%% sticky notes", in.sticky);
+    Highlight::AppendCountPhrase(phrase, parts, "1 text note", "%% text notes", in.text);
     if (parts == 0) {
       docs_.Ports().Dialogs().ZNDLBox(
           "There are no text notes, sticky notes or voice notes in the selection box.", nullptr, 0);

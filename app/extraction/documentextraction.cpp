@@ -527,6 +527,50 @@ int16_t DocumentExtraction::RulerUnits() { return app::Settings.RulerUnits; }
 
 // ---- printing -------------------------------------------------------------------------------
 
+void DocumentExtraction::PrintedNotesList(int16_t doc, int32_t fromPage, int32_t toPage,
+                                          ATX45Lib::TextDocument& list) {
+  zt::Guard("PrintAllNotes", [&] {
+    fileModule::FlushFootnote(docs_, doc);
+    WindowSource source(docs_, doc, n_, notes_);
+    ATX45Lib::TextDocument* target = &list;
+    ExtractNotesTextbox(source, codec_, target, {}, fromPage, toPage, NoteKinds{});
+  });
+}
+
+void DocumentExtraction::PrintedHighlightsList(int16_t doc, int32_t fromPage, int32_t toPage,
+                                               ATX45Lib::TextDocument& list) {
+  zt::Guard("PrintHighlights", [&] {
+    auto w = n_.Window(doc);
+    if (!w) return;
+    n_.CacheHSN(doc, false);
+    OutlineNumbering numbering(OptionsFromSettings(app::Settings), [this](int16_t c) { return n_.Rgb(c); });
+    WindowSource source(docs_, doc, n_, notes_);
+    ATX45Lib::TextDocument* target = &list;
+    // The print dialog's Cancel stops it as the Extract dialog's does.
+    extracting_ = true;
+    if (w->IsDisplayingPicture()) {
+      ExtractImageHighlightsTextbox(source, numbering, target, {}, fromPage, toPage, true,
+                                    app::Settings.TextHighlightMode, {&extracting_});
+      n_.RestoreShownPage(doc);
+    } else {
+      ExtractTextHighlightsTextbox(w->TextBox(), source, numbering, target, {}, true,
+                                   app::Settings.TextHighlightMode, {&extracting_});
+    }
+    extracting_ = false;
+    // The documents' text font over the whole list; the indents and the
+    // highlight colours stay.
+    list.SetSelect(false);
+    list.SetSelStart(0);
+    list.SetSelLength(list.TextLength());
+    list.SetFontName(app::Settings.FontName);
+    list.SetFontSize(app::Settings.FontSize);
+    list.SetFontBold(app::Settings.FontBold ? -1 : 0);
+    list.SetFontItalic(app::Settings.FontItalic ? -1 : 0);
+    list.SetSelect(false);
+  });
+  extracting_ = false;
+}
+
 std::vector<Printing::PrintedHighlight> DocumentExtraction::PrintedHighlights(int16_t doc, int32_t fromPage,
                                                                               int32_t toPage) {
   std::vector<Printing::PrintedHighlight> out;

@@ -156,6 +156,12 @@ class DocumentExtraction final : public ExtractPorts, public StickyOptionsPorts 
   // The highlights of every page of an image document as an extraction
   // writes them (one paragraph each, no outline labels), as plain text.
   std::string ImageHighlightText(int16_t doc);
+  // The printed lists, written into list as the extraction writes its
+  // documents: every note of stored pages from..to, and the highlighted
+  // text (of those pages on an image document, all of a text document's)
+  // in the documents' text font.
+  void PrintedNotesList(int16_t doc, int32_t fromPage, int32_t toPage, ATX45Lib::TextDocument& list);
+  void PrintedHighlightsList(int16_t doc, int32_t fromPage, int32_t toPage, ATX45Lib::TextDocument& list);
 
   // ExtractPorts
   int16_t ActiveDocTag() override;

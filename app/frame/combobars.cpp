@@ -328,7 +328,7 @@ void ComboBars::Impl::MakeItemControls(ComboBarControls& b, int copy, Frame& hol
   b.comboLineSpacing = list("comboLineSpacing", 5520, 1095, "Line spacing");
   b.tlbWriting = toolbar("tlbWriting", 6720, {"tlbSpellCheck", "tlbWordPrediction"},
                          {"tools-check-spelling", "zt-word-prediction"},
-                         {"Spell check active document", "Word prediction"});
+                         {"Spell check the current document", "Word prediction"});
   {
     UpdateDepth depth;
     // The writing defaults show from the start.

@@ -70,6 +70,8 @@ class FrameSide {
   // ---- the frame's own controls, as the Options dialog and the browser
   // link reach them (framesidecontrols.cpp)
   void SetStatusBarVisible(bool visible);
+  // The writing row shows the stored writing font and its style.
+  void ShowStoredWritingFont();
   // The tip of the button with that key on every bar, large and small.
   void SetToolbarButtonTip(const std::string& key, const std::string& tip);
   // The writing controls' font names and sizes as the copy on combo bar
@@ -95,12 +97,17 @@ class FrameSide {
   bool Minimized();
   void Minimize();
   void ShowNormal();
+  // Back from the task bar to the normal state; nothing otherwise.
+  void RestoreIfMinimized();
   void ShowInState(int16_t state);
   // A command of the frame's dispatch on the document with that tag, as
   // the menu (giving the focus back to the document, or not) or the
   // browser add-on (by the id that came over its connection) asks it.
   void RunMenuCommand(app::CommandId id, int16_t tag, bool setFocus);
   void RunBrowserCommand(const std::string& id, int16_t tag);
+  // Read the Web's command on an address: the browser shows it and the
+  // program reads it.
+  void ReadTheWeb(const std::string& address);
   // The app bar's Exit ended a Read the Web session: unless the program
   // already closes or the browser add-on drives it, the frame closes once
   // the event has returned, and its close asks whether to exit as well.

@@ -5,12 +5,14 @@
 #include <vector>
 
 #include "app/core/usagelog.h"
+#include "app/core/usersettings.h"
 #include "app/frame/combobars.h"
 #include "app/frame/commanddispatch.h"
 #include "app/frame/frameside.h"
 #include "app/frame/frmmdi.h"
 #include "app/frame/hostforms.h"
 #include "app/frame/textformatcommands.h"
+#include "app/frame/writingcommands.h"
 #include "app/frameface/framestate.h"
 #include "app/modes/commandstate.h"
 #include "platform/forms/framewindow.h"
@@ -71,6 +73,11 @@ void FrameSide::SetStatusBarVisible(bool visible) {
   if (frmMDI* f = Frame()) f->sbrStatusBar.SetVisible(visible);
 }
 
+void FrameSide::ShowStoredWritingFont() {
+  const app::UserSettings& s = app::Settings;
+  if (frmMDI* f = Frame()) ShowWritingFont(*f, s.FontName, s.FontSize, s.FontBold, s.FontItalic, s.FontUnderline);
+}
+
 void FrameSide::SetToolbarButtonTip(const std::string& key, const std::string& tip) {
   frmMDI* f = Frame();
   if (!f) return;
@@ -114,6 +121,9 @@ void FrameSide::HideFindBar() {
 }
 void FrameSide::Minimize() { SetSideWindowState(Frame(), zt::forms::WindowState::Minimized); }
 void FrameSide::ShowNormal() { SetSideWindowState(Frame(), zt::forms::WindowState::Normal); }
+void FrameSide::RestoreIfMinimized() {
+  if (Minimized()) ShowNormal();
+}
 void FrameSide::ShowInState(int16_t state) {
   SetSideWindowState(Frame(), state > 0 && state <= 2 ? static_cast<zt::forms::WindowState>(state)
                                                       : zt::forms::WindowState::Normal);
@@ -125,6 +135,14 @@ void FrameSide::RunMenuCommand(app::CommandId id, int16_t tag, bool setFocus) {
 }
 void FrameSide::RunBrowserCommand(const std::string& id, int16_t tag) {
   if (frmMDI* f = Frame()) f->Dispatcher().HandleBrowserCommand(id, tag);
+}
+
+void FrameSide::ReadTheWeb(const std::string& address) {
+  frmMDI* f = Frame();
+  const app::CommandTarget* run = f ? f->Dispatcher().Find(app::CommandId::mnuReadTheWeb) : nullptr;
+  if (run)
+    (*run)(app::CommandCall{std::string(app::CommandName(app::CommandId::mnuReadTheWeb)), "", 0, 0,
+                            address});
 }
 
 void FrameSide::ReadTheWebSessionEnded() {

@@ -681,7 +681,10 @@ void frmMDI::OnUnload() {
     SetMousePointer(zt::forms::MousePointer::Hourglass);
   });
   step([&n] { n.documents.DeleteTempFilesAtExit(); });
-  step([&n] { n.documents.DeleteTempSoundAndScanFiles(); });
+  // A developer's debug run keeps them to look at.
+  step([&n] {
+    if (!app::DebugMessagesOn) n.documents.DeleteTempSoundAndScanFiles();
+  });
   // An update downloaded this run is installed once the program has gone.
   step([&n] {
     if (n.online) n.online->InstallPendingPatch();

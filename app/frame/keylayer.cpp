@@ -224,7 +224,10 @@ void KeyLayer::KeyDownRules(int16_t& key, int16_t flags) {
       }))
     return;
   // 16, 17: dialogs and the prediction window keep their keys.
-  if (Rule(kName, [&] { return keys_.OptionsDialogShowing() || app::ModalDialogDepth() > 0; })) return;
+  if (Rule(kName, [&] {
+        return keys_.OptionsDialogShowing() || app::ModalDialogDepth() > 0 || keys_.ModelessDialogActive();
+      }))
+    return;
   if (Rule(kName, [&] {
         WPModule::FramePrediction* prediction = n.prediction;
         return prediction && prediction->WordPredictionOn() && prediction->PredictionWindowHasFocus();

@@ -41,6 +41,9 @@ class FrameKeys {
   // The Options dialog turns its panes with Ctrl+Tab (back: with Shift),
   // and so does the Lock Features window its categories.
   virtual bool OptionsDialogShowing() = 0;
+  // A window that stands beside the documents (Find Object) has the
+  // keyboard.
+  virtual bool ModelessDialogActive() = 0;
   virtual void TurnOptionsTab(bool back) = 0;
   virtual bool LockFeaturesShowing() = 0;
   virtual void TurnLockFeaturesTab(bool back) = 0;

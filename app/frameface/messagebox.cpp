@@ -104,7 +104,14 @@ std::optional<std::string> Dialogs::FileDialog(const zt::forms::FileDialogReques
   std::optional<std::string> chosen;
   ModalDialogGuard modal;
   HideMagnifier();
-  zt::Guard("ShowCommonDialog", [&] { chosen = zt::forms::ShowFileDialog(request); });
+  zt::forms::FileDialogRequest shown = request;
+  // With spoken messages on, the dialog is read in the message voice as
+  // the student moves through it.
+  if (SpeakMessagesOn && !Reading::IsReading() && program_) {
+    DialogPorts* voices = program_;
+    shown.speak = [voices](const std::string& text) { voices->SpeakMessage(text); };
+  }
+  zt::Guard("ShowCommonDialog", [&] { chosen = zt::forms::ShowFileDialog(shown); });
   return chosen;
 }
 

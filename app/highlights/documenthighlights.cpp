@@ -581,6 +581,7 @@ void DocumentHighlights::CloseFindObject() {
 }
 
 bool DocumentHighlights::FindObjectOpen() const { return findObject_ && findObject_->Loaded(); }
+bool DocumentHighlights::FindObjectActive() const { return FindObjectOpen() && findObject_->IsActiveWindow(); }
 
 bool DocumentHighlights::RefuseIfPageAnnotated(int16_t doc) {
   auto w = n_.Window(doc);

@@ -183,6 +183,8 @@ class DocumentHighlights {
   void ShowFindObject();
   void CloseFindObject();
   bool FindObjectOpen() const;
+  // It has the keyboard: its keys are its own.
+  bool FindObjectActive() const;
 
   // What reading aloud and the spelling check ask of the window doc;
   // kNotFoundPosition (or the fallback) when there is none.

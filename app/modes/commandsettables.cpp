@@ -795,8 +795,10 @@ constexpr Step kImageFillUI[] = {
 };
 
 constexpr Step kNoteTools[] = {
-    {P::kEnablePasteMenus, "", "not (Page and Pic) or TextNoteSel"},
-    {P::kEnableBookmarkTools, "", "not (Editors or UnderlyingEdit or TextNoteSel)"},
+    // Without a page there is nothing to paste into or bookmark: the
+    // no-document set's own Off stands.
+    {P::kEnablePasteMenus, "", "(Page and not Pic) or TextNoteSel"},
+    {P::kEnableBookmarkTools, "", "Page and not (Editors or UnderlyingEdit or TextNoteSel)"},
     {E, "20", ADD_NOTE},
     {IF, "", "BubbleSel and " DELETE_NOTE},
     {E, "mnuTeacherNote", "BubbleLock"},

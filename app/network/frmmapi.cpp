@@ -50,6 +50,22 @@ bool DesktopMailClient() {
   return false;
 }
 
+// The text box ends its paragraphs with "\r\n"; the desktop's mail
+// program takes lines ended by "\n" and ends them as mail does itself
+// (handed "\r\n", the message had "\r\r\n").
+std::string MailLines(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r') {
+      out += text[i];
+    } else if (i + 1 >= text.size() || text[i + 1] != '\n') {
+      out += '\n';  // a lone carriage return ends a line too
+    }
+  }
+  return out;
+}
+
 // The file-name part of a path.
 std::string FileNamePart(const std::string& path) {
   std::string p = path;
@@ -158,8 +174,8 @@ void frmMAPI::SendMail(bool asAttachment) {
     }
   });
   zt::Guard(kSendProcedure, [&] {
-    message.noteText =
-        asAttachment ? "File " + message.subject + " is attached." : docs.ActiveDocumentText();
+    message.noteText = asAttachment ? "File " + message.subject + " is attached."
+                                    : MailLines(docs.ActiveDocumentText());
   });
   zt::Guard(kSendProcedure, [&] {
     std::string why;

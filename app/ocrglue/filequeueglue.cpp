@@ -3,6 +3,8 @@
 // PDF pages from the OCR library, pages added through the file layer.
 #include "app/ocrglue/filequeueglue.h"
 
+#include <map>
+
 #include "app/core/errorlog.h"
 #include "app/core/usersettings.h"
 #include "app/documents/model/docmodel.h"
@@ -16,9 +18,11 @@
 #include "app/scanocr/filequeue.h"
 #include "app/scanocr/ocrpagepool.h"
 #include "app/scanocr/ocrqueue.h"
+#include "outside/docstore/document.h"
 #include "outside/docstore/page.h"
 #include "outside/docstore/section.h"
 #include "outside/ocr/glyphor.h"
+#include "outside/ocr/ocrerrors.h"
 #include "platform/core/errors.h"
 #include "platform/core/eventloop.h"
 #include "platform/core/text.h"
@@ -69,6 +73,11 @@ class ProgramFileQueuePorts final : public OCR::FileQueuePorts {
       LexicalModule::ErrorReporter(false, std::string("BeginNextQueuedPage: ") + e.what());
       fileModule::SafeKill(tmp);
       ReleaseUnusedBkgd();
+      // A page given up for its drawing's time: the student learns that,
+      // not that the file is damaged.
+      if (const auto* error = dynamic_cast<const zt::Error*>(&e);
+          error && error->Number() == zt::ocr::kErrTooLongToDraw)
+        givenUp_[path] = e.what();
       return {};
     }
   }
@@ -77,9 +86,15 @@ class ProgramFileQueuePorts final : public OCR::FileQueuePorts {
       return pool_.Ports().OcrControl().WhenPageDrawn(path, page, std::move(drawn));
     });
   }
+  void DrawPageAhead(const std::string& path, int32_t page) override {
+    zt::Guard("DrawPageAhead", [&] { pool_.Ports().OcrControl().DecodePageAhead(path, page); });
+  }
+  void GiveUpDrawing(const std::string& path, int32_t page, const std::string& why) override {
+    zt::Guard("GiveUpDrawing", [&] { pool_.Ports().OcrControl().GiveUpPageAhead(path, page, why); });
+  }
   bool AddPage(int16_t doc, const std::string& tiff, const std::string& colourFile, int32_t page,
                bool deleteWhenDone, int16_t replacePage, int16_t insertPosition, bool keepView,
-               const std::string& source, bool fromKeptFile) override {
+               const std::string& source, PageCommit commit) override {
     fileModule::PageRequest r;
     r.tag = doc;
     r.tiffFile = tiff;
@@ -90,7 +105,8 @@ class ProgramFileQueuePorts final : public OCR::FileQueuePorts {
     r.replacePosition = replacePage;
     r.insertPosition = insertPosition;
     r.keepPageInView = keepView;
-    if (fromKeptFile) r.commit = fileModule::PageRequest::Commit::kCopyOfSource;
+    if (commit == PageCommit::kCopyOfSource) r.commit = fileModule::PageRequest::Commit::kCopyOfSource;
+    if (commit == PageCommit::kInBatch) r.commit = fileModule::PageRequest::Commit::kWithNextPage;
     const bool added = fileModule::AddTIFFPageToDoc(docs_, r);
     // A page that went into view is painted before the work queued behind
     // it (start-up's last steps, the next page's turn).
@@ -102,6 +118,12 @@ class ProgramFileQueuePorts final : public OCR::FileQueuePorts {
     // A page that was not added was named to the user with its reason.
     if (!added) told_ = source;
     return added;
+  }
+  void CommitAddedPages(int16_t doc) override {
+    zt::Guard("CommitAddedPages", [&] {
+      app::DocModel* m = docs_.Doc(doc);
+      if (m && m->ZNDLFile()) m->ZNDLFile()->Flush();
+    });
   }
   void SafeKill(const std::string& path) override { fileModule::SafeKill(path); }
   std::vector<PageAhead> AddPagesAhead(int16_t doc, const std::string& path, int32_t first,
@@ -176,9 +198,13 @@ class ProgramFileQueuePorts final : public OCR::FileQueuePorts {
       docs_.Unload(doc);
     }
     // The user opened the file and sees its window go: once, why.
+    const auto givenUp = givenUp_.find(path);
     if (!told)
       fileModule::FileError(docs_, false, path, 20016,
-                            "None of its pages could be read: the file may be damaged.");
+                            givenUp != givenUp_.end()
+                                ? "None of its pages could be shown. " + givenUp->second
+                                : "None of its pages could be read: the file may be damaged.");
+    if (givenUp != givenUp_.end()) givenUp_.erase(givenUp);
   }
   void PageSkipped(const std::string& path, int32_t page) override {
     docs_.Ports().SetStatusText("Page " + std::to_string(page) + " of " +
@@ -200,6 +226,8 @@ class ProgramFileQueuePorts final : public OCR::FileQueuePorts {
 
   // The file whose page could not be added, which the user was told of.
   std::string told_;
+  // Why a page of a file was given up, by the file.
+  std::map<std::string, std::string> givenUp_;
   // The background OCR page a PDF page was just rendered on, until added.
   int16_t renderedOnBkgd_ = 0;
 };

@@ -176,6 +176,13 @@ int32_t WindowSearch::PageCount(int16_t doc) {
 }
 int32_t WindowSearch::CurrentPage(int16_t doc) { return docs_.CurrentPageNumber(doc); }
 void WindowSearch::GoToPage(int16_t doc, int32_t page) { docs_.GoToPage(doc, page); }
+void WindowSearch::SetBusyPointer(bool busy) {
+  if (busy)
+    site_.Ports().SetMousePointer(11);
+  else
+    site_.Ports().RestoreMousePointer();
+}
+
 void WindowSearch::FocusDocument(int16_t doc) { docs_.FocusDocument(doc); }
 
 }  // namespace ocrglue

@@ -82,6 +82,7 @@ class WindowSearch final : public TextBoxModule::ReplacePorts {
   int32_t CurrentPage(int16_t doc) override;
   void GoToPage(int16_t doc, int32_t page) override;
   void FocusDocument(int16_t doc) override;
+  void SetBusyPointer(bool busy) override;
   void RememberFindBarSearch(const std::string& text) override { remembered_ = text; }
 
  private:

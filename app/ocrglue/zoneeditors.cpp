@@ -231,12 +231,17 @@ class ZoneEditorWindowPorts final : public zones::EditorPorts {
     return {std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
             std::max(r.top, r.bottom)};
   }
+  // In the page view's scroll units, as its scrolling takes them (the
+  // control's own scroll position is in its scroll bar's steps).
   zones::ViewArea ShownArea(int16_t doc) override {
-    frmChildDoc* w = ZoneWindow(doc);
-    return w ? zones::ViewArea{w->ZoomFactor(), w->YScroll(), w->VisibleHeight()} : zones::ViewArea{};
+    pageview::PageWindow* w = ZonePageView(doc);
+    if (!w) return {};
+    const double zoom = site_.Zoom().factor > 0 ? site_.Zoom().factor : 1.0;
+    return {zoom, Imaging::GetImageControlYScroll(site_, w->Image()),
+            Imaging::GetVisibleImageHeight(site_, w->Image())};
   }
   void ScrollViewTo(int16_t doc, int32_t y) override {
-    if (frmChildDoc* w = ZoneWindow(doc)) w->ScrollImageToY(y);
+    if (pageview::PageWindow* w = ZonePageView(doc)) Imaging::ScrollImageToY(site_, *w, y);
   }
   void GoToPage(int16_t doc, int32_t page) override { fileModule::GoToPage(docs_, doc, page); }
   void ScrollPage(int16_t, zones::Scroll how) override {

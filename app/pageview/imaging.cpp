@@ -847,6 +847,12 @@ void SetAnchorSize(PageViewSite& site, int16_t size, PrefFileModule::PendingWrit
 
 bool ShowsHalfResolution(PageWindow& w) { return w.Displaying150DPIColor(); }
 
+void ApplyAnchorSize(PageViewSite& site, int16_t size) {
+  SetAnchorSize(site, size);
+  for (const pageview::OpenWindow& w : site.OpenWindows())
+    Step("Imaging::SetAnchorSize()", [&] { site.Ports().RefreshImageHighlightsAndNotes(w.tag); });
+}
+
 int16_t GetFootnoteAnchorDimension(PageViewSite& site, PageWindow* w) {
   int16_t d = site.Ports().State().anchorSize == 0 ? 64 : 32;
   if (!w || w->CurrentPageNumber() < 1) return d;

@@ -177,6 +177,10 @@ inline constexpr int16_t kAnchorBubble = 11;
 int16_t GetAnchorSize(PageViewSite& site);
 // Stored into pending when handed it (a settings load's writes).
 void SetAnchorSize(PageViewSite& site, int16_t size, PrefFileModule::PendingWrites* pending = nullptr);
+// A size the user chose: stored, and the note, voice-note and bookmark
+// markers of every open window made again at it (each marker is made at
+// the size in force).
+void ApplyAnchorSize(PageViewSite& site, int16_t size);
 int16_t GetFootnoteAnchorDimension(PageViewSite& site, PageWindow* window);
 // The anchor's rectangle for a reference point (the centre of a large
 // anchor, the top-left corner of a small one).

@@ -431,6 +431,14 @@ class PageViewForWindows : public docwindow::WindowPageViewPorts {
     PageWindow* w = site_.WindowOf(doc);
     return w && Imaging::RestorePageView(site_, *w);
   }
+  int32_t ImageScrollX(int16_t doc) override {
+    PageWindow* w = site_.WindowOf(doc);
+    return w ? Imaging::GetImageControlXScroll(site_, w->Image()) : 0;
+  }
+  int32_t ImageScrollY(int16_t doc) override {
+    PageWindow* w = site_.WindowOf(doc);
+    return w ? Imaging::GetImageControlYScroll(site_, w->Image()) : 0;
+  }
   void ApplyZoomDecision(int16_t doc, bool applyDefaultFit) override {
     if (PageWindow* w = site_.WindowOf(doc)) Imaging::ApplyZoomDecision(site_, *w, applyDefaultFit);
   }

@@ -167,6 +167,12 @@ class PageWindow {
   virtual void ZoomDocumentDelta(int32_t step) = 0;
   virtual void ZoomDocument(int32_t percent) = 0;
   virtual void ZoomText(int32_t percent) = 0;
+  // The text zoomed around a point of its view (twips): the caret goes to
+  // the character there, and stays in sight through the zoom.
+  virtual void ZoomTextAt(int32_t percent, int32_t x, int32_t y) = 0;
+  // The first text box's caret to the character at a point of its view
+  // (twips), its view and write protection as they were.
+  virtual void PlaceTextCaretAt(int32_t x, int32_t y) = 0;
   virtual void FitToHeightOrWidth(bool byHeight) = 0;
   virtual void CheckThumbnailDisplay() = 0;
   virtual bool TextBoxVisible() = 0;

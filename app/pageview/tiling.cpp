@@ -86,8 +86,13 @@ void TileDocs(PageViewSite& site, int16_t type, int16_t master, int16_t sub) {
       PageWindow* e = site.WindowOf(effective);
       if (!e) return;
       e->SizeDocControls();
-      if (!e->IsDisplayingText() && site.Ports().State().thumbnailPaneShown)
+      // The text's caret at the place last pressed with the right button.
+      if (e->IsDisplayingText()) {
+        const docwindow::Point at = site.Windows().lastRightPress;
+        e->PlaceTextCaretAt(at.x, at.y);
+      } else if (site.Ports().State().thumbnailPaneShown) {
         e->CheckThumbnailDisplay();
+      }
     });
     return;
   }

@@ -94,7 +94,7 @@ void ZoomAndFocus(PageViewSite& site, int16_t percent, int32_t x, int32_t y) {
       zt::Guard("ZoomAndFocus", [&] { w->CheckThumbnailDisplay(); });
     return;
   }
-  if (w->TextBoxVisible()) zt::Guard("ZoomAndFocus", [&] { w->ZoomText(percent); });
+  if (w->TextBoxVisible()) zt::Guard("ZoomAndFocus", [&] { w->ZoomTextAt(percent, x, y); });
 }
 
 void ZoomAndFocusOnPagePoint(PageViewSite& site, int16_t percent, int32_t x, int32_t y) {

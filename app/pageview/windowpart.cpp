@@ -246,6 +246,38 @@ class ChildDocWindow final : public PageWindow, public docwindow::WindowPageView
     return w_.Data() ? w_.Data()->Tables().GetSoundIdent(sound) : -1;
   }
   bool HasSelectedNote() override { return w_.StickyOrTextNoteIsSelected(); }
+  void PlaceTextCaretAt(int32_t x, int32_t y) override {
+    ATX45Lib::ATX45& box = w_.TextBox1();
+    const int32_t scrollV = box.ScrollVert(), scrollH = box.ScrollHorz();
+    const int16_t protect = box.WriteProtect();
+    int32_t paragraph = 0, character = 0;
+    box.PointToChar(x, y + scrollV, paragraph, character);
+    box.SetWriteProtect(ATX45Lib::kProgramWrites);
+    box.SetSelect(false);
+    box.SetCurPar(paragraph);
+    box.SetCurChar(character);
+    box.SetScrollHorz(scrollH);
+    box.SetScrollVert(scrollV);
+    box.SetWriteProtect(protect);
+  }
+  void ZoomTextAt(int32_t percent, int32_t x, int32_t y) override {
+    for (ATX45Lib::ATX45* box : {&w_.TextBox1(), &w_.TextBox2()}) {
+      if (!box->Visible()) continue;
+      int32_t paragraph = 0, character = 0;
+      box->PointToChar(x, y + box->ScrollVert(), paragraph, character);
+      const int16_t protect = box->WriteProtect();
+      box->SetWriteProtect(ATX45Lib::kProgramWrites);
+      box->SetSelect(false);
+      box->SetCurPar(paragraph);
+      box->SetCurChar(character);
+      box->SetWriteProtect(protect);
+      w_.ZoomText(percent);
+      // The caret placed again brings its line into the zoomed view.
+      box->SetSelStart(box->SelStart());
+      box->SetSelect(false);
+    }
+    w_.Refresh();
+  }
   // From the first character to beyond any end.
   void SelectAllNoteText() override {
     if (!w_.Data() || !w_.Data()->Fields.objSelectedNote) return;

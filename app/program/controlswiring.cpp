@@ -1,6 +1,7 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/program/controlswiring.h"
 
+#include "app/documents/formats/conversionwait.h"
 #include "app/documents/model/conversion.h"
 #include "controls/conversion/transmutoctrl.h"
 #include "controls/onlinebooks/bibliantctrl.h"
@@ -26,7 +27,11 @@ ProgramControls::ProgramControls(lexiqua::LexiquaCtrlOptions reference) : d_(std
 ProgramControls::~ProgramControls() = default;
 
 transmuto::CTransmutoCtrl& ProgramControls::Conversion() {
-  if (!d_->conversion) d_->conversion = std::make_unique<transmuto::CTransmutoCtrl>();
+  if (!d_->conversion) {
+    d_->conversion = std::make_unique<transmuto::CTransmutoCtrl>();
+    // A conversion that takes a moment shows its window, with Cancel.
+    d_->conversion->SetOfficeWait(fileFormats::ConversionWindowWait());
+  }
   return *d_->conversion;
 }
 

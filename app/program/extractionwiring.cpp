@@ -190,5 +190,13 @@ std::vector<Printing::PrintedHighlight> ProgramExtraction::PrintedHighlights(int
                                                                           int32_t toPage) {
   return d_->extraction.PrintedHighlights(doc, fromPage, toPage);
 }
+void ProgramExtraction::PrintedNotesList(int16_t doc, int32_t fromPage, int32_t toPage,
+                                         ATX45Lib::TextDocument& list) {
+  d_->extraction.PrintedNotesList(doc, fromPage, toPage, list);
+}
+void ProgramExtraction::PrintedHighlightsList(int16_t doc, int32_t fromPage, int32_t toPage,
+                                              ATX45Lib::TextDocument& list) {
+  d_->extraction.PrintedHighlightsList(doc, fromPage, toPage, list);
+}
 
 }  // namespace program

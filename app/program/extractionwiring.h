@@ -14,6 +14,9 @@
 #include "app/docwindow/docwindowports.h"
 #include "app/extraction/extractionface.h"
 
+namespace ATX45Lib {
+class TextDocument;
+}
 namespace PrefFileModule {
 class PrefFiles;
 }
@@ -94,6 +97,9 @@ class ProgramExtraction final : public Extraction::FrameExtraction, public docwi
   std::vector<Printing::PrintedHighlight> PrintedHighlights(int16_t doc, int32_t fromPage, int32_t toPage);
   // The highlights of every page of an image document, as extracted.
   std::string ImageHighlightText(int16_t doc);
+  // The printed lists of notes and of highlighted text.
+  void PrintedNotesList(int16_t doc, int32_t fromPage, int32_t toPage, ATX45Lib::TextDocument& list);
+  void PrintedHighlightsList(int16_t doc, int32_t fromPage, int32_t toPage, ATX45Lib::TextDocument& list);
 
  private:
   struct Impl;

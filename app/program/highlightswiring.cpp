@@ -375,6 +375,7 @@ bool ProgramHighlights::SetSelectionLanguage(int16_t doc, int32_t language) {
 }
 void ProgramHighlights::ShowFindObject() { d_->highlights.ShowFindObject(); }
 bool ProgramHighlights::FindObjectOpen() const { return d_->highlights.FindObjectOpen(); }
+bool ProgramHighlights::FindObjectActive() { return d_->highlights.FindObjectActive(); }
 void ProgramHighlights::CloseFindObject() { d_->highlights.CloseFindObject(); }
 bool ProgramHighlights::RefuseIfPageAnnotated(int16_t doc) {
   return d_->highlights.RefuseIfPageAnnotated(doc);

@@ -134,12 +134,13 @@ class ProgramHighlights final : public docwindow::WindowHighlightPorts, public H
   void ShowFindObject() override;
   // The find-object dialog is open.
   bool FindObjectOpen() const;
+  bool FindObjectActive() override;
   void CloseFindObject();
   bool RefuseIfPageAnnotated(int16_t doc) override;
 
   // Draws the page's highlight table again (the shapes of the table
   // replace those drawn before).
-  void RefreshImageHighlights(int16_t doc);
+  void RefreshImageHighlights(int16_t doc) override;
 
   // The boxes of a page's highlights as printed, in pixels of the page's
   // 300-dpi picture: the shown page's table, or another page's stored

@@ -63,6 +63,7 @@ zt::keycapture::KeyCaptureControl& ProgramKeys::Control() { return d_->capture; 
 
 void ProgramKeys::ActivateNextDocument() { viewerModule::ActivateNextDocument(d_->site); }
 bool ProgramKeys::OptionsDialogShowing() { return options_.Showing(); }
+bool ProgramKeys::ModelessDialogActive() { return d_->windows.Highlights().FindObjectActive(); }
 void ProgramKeys::TurnOptionsTab(bool back) { options_.TurnTab(back); }
 bool ProgramKeys::LockFeaturesShowing() { return lockFeatures_.Showing(); }
 void ProgramKeys::TurnLockFeaturesTab(bool back) { lockFeatures_.TurnTab(back); }

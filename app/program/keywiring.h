@@ -64,6 +64,7 @@ class ProgramKeys final : public mainframe::FrameKeys {
 
   void ActivateNextDocument() override;
   bool OptionsDialogShowing() override;
+  bool ModelessDialogActive() override;
   void TurnOptionsTab(bool back) override;
   bool LockFeaturesShowing() override;
   void TurnLockFeaturesTab(bool back) override;

@@ -191,13 +191,9 @@ struct ProgramLink::Impl final : docwindow::WindowLookup {
       return true;
     };
     documents.attachedApp = [this](int16_t doc) { return linked.AttachedAppObject(doc) != nullptr; };
-    documents.resetLentSelection = [this](int16_t doc) {
-      if (AppSelection* mirror = linked.Selection(doc)) mirror->ResetAppSelection();
-    };
-    // Only a lending application's selection follows; a web page's does not.
+    documents.resetLentSelection = [this](int16_t doc) { linked.ResetLentSelection(doc); };
     documents.replaceLentSelection = [this](int16_t doc, int32_t start, int32_t length) {
-      if (!linked.AttachedAppObject(doc)) return;
-      if (AppSelection* mirror = linked.Selection(doc)) mirror->ReplaceAppSelection(start, length);
+      linked.ReplaceLentSelection(doc, start, length);
     };
   }
   ~Impl() {

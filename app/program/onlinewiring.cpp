@@ -85,6 +85,8 @@ struct ProgramOnline::Impl final : docwindow::WindowLookup, Online::FrameOnline,
   Online::OnlineBooks books;
   Online::OnlineReference reference;
   std::unique_ptr<CommandPorts> commandPorts;
+  // The frame's side, for Read the Web on an article's outside links.
+  mainframe::FrameSide* side = nullptr;
 };
 
 ProgramOnline::ProgramOnline(app::Documents& docs, docwindow::DocumentWindows& windows,
@@ -101,6 +103,7 @@ ProgramOnline::~ProgramOnline() = default;
 Online::FrameOnline& ProgramOnline::Face() { return *d_; }
 void ProgramOnline::AddCommands(app::CommandRegistry& commands, mainframe::FrameSide& side) {
   d_->commandPorts = std::make_unique<CommandPorts>(d_->windows, side);
+  d_->side = &side;
   Online::AddOnlineCommands(commands, *d_, *d_->commandPorts);
 }
 Online::OnlineBooks& ProgramOnline::Books() { return d_->books; }
@@ -111,6 +114,7 @@ void ProgramOnline::SetOnlineRefArticleDocTag(int16_t doc) { d_->reference.SetLa
 void ProgramOnline::LoadArticleLink(int16_t doc, int32_t siteNum, const std::string& link, const std::string& desc) {
   d_->reference.LoadArticleLink(doc, siteNum, link, desc);
 }
+void ProgramOnline::ReadTheWeb(const std::string& address) { d_->side->ReadTheWeb(address); }
 void ProgramOnline::MozSendData(int16_t socket, const std::string& command) {
   if (link_) link_->MozSendData(socket, command);
 }

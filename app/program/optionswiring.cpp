@@ -19,7 +19,6 @@
 #include "app/frame/frameports.h"
 #include "app/frame/frameside.h"
 #include "app/frame/frmmdi.h"
-#include "app/frame/writingcommands.h"
 #include "app/frameface/frameface.h"
 #include "app/frameface/framestate.h"
 #include "app/modes/commandsets.h"
@@ -203,9 +202,7 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   // The writing row shows the stored font, as the active text has it now.
   void ApplyTextOptions() override {
     docwindow::ApplyStoredTextSettings(docs, documents);
-    const app::UserSettings& s = app::Settings;
-    if (mainframe::frmMDI* frame = side.Frame())
-      mainframe::ShowWritingFont(*frame, s.FontName, s.FontSize, s.FontBold, s.FontItalic, s.FontUnderline);
+    side.ShowStoredWritingFont();
   }
   void UnHighlightAll() override { reading.Engine().UnHighlightAll(); }
   void UpdateAutoBackupTextOptions() override { textTools.Backup().UpdateAutoBackupTextOptions(); }
@@ -218,13 +215,7 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
     if (doc != 0 && documents.IsDisplayingPicture(doc)) highlights.RefreshImageHighlights(doc);
   }
   int16_t AnchorSize() override { return Imaging::GetAnchorSize(site); }
-  // The note, voice-note and bookmark markers of every open window are
-  // made again at the new size: each is made at the size in force.
-  void SetAnchorSize(int16_t size) override {
-    Imaging::SetAnchorSize(site, size);
-    for (int16_t tag = 1; tag <= docs.UpperBound(); ++tag)
-      if (docwindow::Window(docs, tag)) highlights.RestoreImageHSNB(tag);
-  }
+  void SetAnchorSize(int16_t size) override { Imaging::ApplyAnchorSize(site, size); }
   std::vector<std::string> MagnifierFontNames() override { return WritingFontNames(); }
   void ApplyMagnifierSettings() override { magnifier.ApplyChangedSettings(); }
   void RestoreReadingVoice() override {

@@ -487,6 +487,10 @@ struct Program {
     void ApplyDocToolbar(int16_t tag) override { p_.toolbars.ApplyDocToolbar(tag); }
     void SaveDocToolbar(int16_t tag) override { p_.toolbars.SaveDocToolbar(tag); }
     bool IsServerLost() override { return p_.network.IsServerLost(); }
+    void BeforeSaveQuestion() override {
+      p_.prediction.Module().TurnOffWordPrediction();
+      p_.side.RestoreIfMinimized();
+    }
     void LogServerEvent(int code, const std::string& text) override {
       p_.users.LogServerEvent(code, text);
     }
@@ -758,6 +762,12 @@ struct Program {
     }
     std::vector<Printing::PrintedHighlight> HighlightedText(int16_t doc, int32_t from, int32_t to) override {
       return p_.extraction.PrintedHighlights(doc, from, to);
+    }
+    void NotesList(int16_t doc, int32_t from, int32_t to, ATX45Lib::TextDocument& list) override {
+      p_.extraction.PrintedNotesList(doc, from, to, list);
+    }
+    void HighlightsList(int16_t doc, int32_t from, int32_t to, ATX45Lib::TextDocument& list) override {
+      p_.extraction.PrintedHighlightsList(doc, from, to, list);
     }
     Program& p_;
   };

@@ -47,8 +47,9 @@ struct BusyScope {
 FileQueue::FileQueue(FileQueuePorts& host) : host_(host) {}
 
 FileQueue::~FileQueue() {
-  if (timer_ != 0) {
-    if (zt::EventLoop* loop = zt::EventLoop::UiOrNull()) loop->StopTimer(timer_);
+  if (zt::EventLoop* loop = zt::EventLoop::UiOrNull()) {
+    if (timer_ != 0) loop->StopTimer(timer_);
+    if (drawTimer_ != 0) loop->StopTimer(drawTimer_);
   }
 }
 
@@ -73,6 +74,7 @@ void FileQueue::ArmTimer() {
 
 void FileQueue::PageDrawn() {
   zt::Guard("tmrTIFQueue_Timer", [this] {
+    StopWatchingDrawing();
     if (!host_.PageQueueBusy()) BeginNextQueuedPage();
   });
 }
@@ -86,6 +88,32 @@ void FileQueue::FirstPageShown(const std::string& path) {
       host_.WorkAhead(path, r.pagesTaken, r.pageCount);
     if (!host_.PageQueueBusy()) BeginNextQueuedPage();
   });
+}
+
+void FileQueue::WatchDrawing(const std::string& path, int32_t page) {
+  if (drawTimer_ != 0 && drawingPath_ == path && drawingPage_ == page) return;
+  StopWatchingDrawing();
+  drawingPath_ = path;
+  drawingPage_ = page;
+  drawTimer_ = zt::EventLoop::Ui().StartTimer(
+      kPdfPageDrawLimitMs, false,
+      [this] {
+        drawTimer_ = 0;
+        zt::Guard("tmrTIFQueue_Timer", [this] {
+          host_.GiveUpDrawing(drawingPath_, drawingPage_,
+                              "Page " + std::to_string(drawingPage_) +
+                                  " takes more than a minute to draw: it holds more drawing "
+                                  "than the program can show.");
+        });
+      },
+      "tmrPdfPageDrawing");
+}
+
+void FileQueue::StopWatchingDrawing() {
+  if (drawTimer_ != 0) zt::EventLoop::Ui().StopTimer(drawTimer_);
+  drawTimer_ = 0;
+  drawingPath_.clear();
+  drawingPage_ = 0;
 }
 
 void FileQueue::QueueTIFFFile(int16_t doc, const std::string& path, const std::string& colourFile,
@@ -139,17 +167,24 @@ bool FileQueue::AddNext(QueuedFileRecord& r, int32_t pageNumber) {
   // A TIFF page is taken from the file itself; PDF pages and other
   // pictures become a one-page TIFF first.
   // The first page of a PDF the user opened is all its new document holds,
-  // and the PDF, which stays, holds it too.
-  const bool fromKeptFile =
-      IsPdf(path) && r.keepFirstPageInView && !r.deleteWhenDone && pageNumber == 1;
+  // and the PDF, which stays, holds it too.  The pages of a file that
+  // stays go to the disk in batches; the file's last page ends its batch.
+  using Commit = FileQueuePorts::PageCommit;
+  Commit commit = Commit::kDurable;
+  if (IsPdf(path) && r.keepFirstPageInView && !r.deleteWhenDone && pageNumber == 1)
+    commit = Commit::kCopyOfSource;
+  else if (!r.deleteWhenDone && pageNumber < count && pageNumber % kPagesPerCommit != 0)
+    commit = Commit::kInBatch;
   bool added = false;
   if (IsTiff(path)) {
-    added = host_.AddPage(doc, path, colour, pageNumber, false, replace, insert, keepView, path, false);
+    added = host_.AddPage(doc, path, colour, pageNumber, false, replace, insert, keepView, path, commit);
   } else {
     const std::string tmp = host_.RenderPage(path, pageNumber);
     if (tmp.empty()) return false;
-    added = host_.AddPage(doc, tmp, colour, 1, true, replace, insert, keepView, path, fromKeptFile);
+    added = host_.AddPage(doc, tmp, colour, 1, true, replace, insert, keepView, path, commit);
   }
+  if (added && !files_.empty() && files_.front().path == path)
+    files_.front().uncommitted = commit == Commit::kInBatch;
   // Once the page is in (the first one shown without waiting), the file's
   // next pages are read meanwhile: a scanned book's recognised on the other
   // cores, a PDF's drawn one after the other in page order, so that the
@@ -187,6 +222,9 @@ void FileQueue::FinishFirst() {
   host_.StopWorkAhead();
   for (const QueuedFileRecord::AddedAhead& a : r.addedAhead)
     if (!a.colourFile.empty()) host_.SafeKill(a.colourFile);
+  // A file that ended before its last page (its document closed, a page
+  // that could not be read) leaves its last batch to commit.
+  if (r.uncommitted && host_.DocumentOpen(r.doc)) host_.CommitAddedPages(r.doc);
   if (r.keepFirstPageInView && r.pagesAdded == 0) host_.NoPageAdded(r.doc, r.path);
   if (r.deleteWhenDone) {
     host_.SafeKill(r.path);
@@ -248,9 +286,18 @@ bool FileQueue::BeginNextQueuedPage() {
       const auto drawn = [self = std::weak_ptr<FileQueue*>(self_)] {
         if (const auto queue = self.lock()) (*queue)->PageDrawn();
       };
-      if (IsPdf(path) && host_.WhenPageDrawn(path, pageNumber, drawn)) {
-        --r.pagesTaken;
-        return;
+      if (IsPdf(path)) {
+        // Every page is drawn on another thread; the window answers
+        // while it is, and one that takes too long is given up.
+        if (r.pageAskedAhead < pageNumber) {
+          r.pageAskedAhead = static_cast<int16_t>(pageNumber);
+          host_.DrawPageAhead(path, pageNumber);
+        }
+        if (host_.WhenPageDrawn(path, pageNumber, drawn)) {
+          --files_.front().pagesTaken;
+          WatchDrawing(path, pageNumber);
+          return;
+        }
       }
       bool added = false;
       zt::Guard("BeginNextQueuedPage", [&] { added = AddNext(r, pageNumber); });

@@ -46,16 +46,30 @@ class FileQueuePorts {
   // draws or takes it now.
   virtual bool WhenPageDrawn(const std::string& path, int32_t page,
                              std::function<void()> drawn) = 0;
+  // Has page (from 1) of a PDF file drawn on another thread, for the
+  // RenderPage that takes it: no page is drawn on this thread, whose
+  // window would not answer meanwhile.
+  virtual void DrawPageAhead(const std::string& path, int32_t page) = 0;
+  // Gives up the drawing of that page, for why: WhenPageDrawn's call
+  // comes, and RenderPage fails with why instead of drawing it here.
+  virtual void GiveUpDrawing(const std::string& path, int32_t page, const std::string& why) = 0;
+  // How an added page reaches the disk.  kDurable: committed with it.
+  // kCopyOfSource: the document holds nothing but this page of source,
+  // which stays on the disk, so its commit need not wait for the disk.
+  // kInBatch: source stays on the disk, and the page waits for the commit
+  // of a later page (or CommitAddedPages): a kill loses the pages since
+  // the last commit, which the file still holds.
+  enum class PageCommit { kDurable, kCopyOfSource, kInBatch };
   // fileModule.AddTIFFPageToDoc; true when the page was added.  keepView:
   // the page goes in behind the page in view, whatever "Show New Scans"
   // says.  source: the queued file the page comes from, which a failure
-  // names.  fromKeptFile: the document holds nothing but this page of
-  // source, which stays on the disk, so its commit need not wait for the
-  // disk.
+  // names.
   virtual bool AddPage(int16_t doc, const std::string& tiff, const std::string& colourFile,
                        int32_t page, bool deleteWhenDone, int16_t replacePage,
                        int16_t insertPosition, bool keepView, const std::string& source,
-                       bool fromKeptFile) = 0;
+                       PageCommit commit) = 0;
+  // Commits the pages added to doc in a batch that no later page commits.
+  virtual void CommitAddedPages(int16_t doc) = 0;
   virtual void SafeKill(const std::string& path) = 0;
   // A page of a TIFF file added ahead of its turn: its page object, and
   // the colour picture a colour page leaves for its recognition.
@@ -129,7 +143,20 @@ struct QueuedFileRecord {
   // turn): shown once it is in, over the page shown when it was asked for.
   int16_t showWhenAdded = 0;
   std::weak_ptr<zt::docstore::Page> shownWhenAsked;
+  // The last page of a PDF asked to be drawn ahead.
+  int16_t pageAskedAhead = 0;
+  // Pages added in a batch that no commit has taken yet.
+  bool uncommitted = false;
 };
+
+// A PDF page that takes longer than this to draw is given up: the window
+// answers meanwhile, and the student learns why the page is missing.
+inline constexpr int64_t kPdfPageDrawLimitMs = 60000;
+
+// Pages of a file that stays on the disk are committed this many at a time
+// (and the file's last page): a durable commit waits for the disk, which
+// for a book of thousands of pages was most of its time.
+inline constexpr int kPagesPerCommit = 64;
 
 class FileQueue {
  public:
@@ -180,6 +207,9 @@ class FileQueue {
   void ArmTimer();
   void PageDrawn();
   void FirstPageShown(const std::string& path);
+  // Gives the page drawn ahead its time, then gives it up.
+  void WatchDrawing(const std::string& path, int32_t page);
+  void StopWatchingDrawing();
   void FinishFirst();
   bool AddNext(QueuedFileRecord& r, int32_t pageNumber);
 
@@ -191,6 +221,10 @@ class FileQueue {
   bool everHeldFiles_ = false;
   bool busy_ = false;  // FileQueueBusy
   uint64_t timer_ = 0;
+  // The PDF page drawn ahead that the queue waits for, and its time.
+  std::string drawingPath_;
+  int32_t drawingPage_ = 0;
+  uint64_t drawTimer_ = 0;
 };
 
 }  // namespace OCR

@@ -215,6 +215,8 @@ void frmReplace::BeginBusy() {
   }
   cmdHelp.SetEnabled(false);
   lblInterrupt.SetVisible(true);
+  SetMousePointer(zt::forms::MousePointer::Hourglass);
+  ports_.SetBusyPointer(true);
 }
 
 void frmReplace::EndBusy() {
@@ -224,6 +226,8 @@ void frmReplace::EndBusy() {
   for (int i = 0; i < 5; ++i) buttons[i]->SetEnabled(kept_[i]);
   cmdHelp.SetEnabled(true);
   lblInterrupt.SetVisible(false);
+  SetMousePointer(zt::forms::MousePointer::Default);
+  ports_.SetBusyPointer(false);
 }
 
 void frmReplace::Tell(const std::string& text) {
@@ -395,14 +399,13 @@ void frmReplace::cmdReplaceAll_Click() {
   if (count > 0) ports_.MarkDirty(doc);
   replaceAllRunning_ = false;
   EndBusy();
-  if (count < 0) return;
   Tell(count == 0   ? std::string("No occurrences replaced.")
        : count == 1 ? std::string("1 occurrence replaced.")
                     : std::to_string(count) + " occurrences replaced.");
 }
 
-// Every match on the pages after the start, then on those before it; a
-// confirmed stop puts back every word written.  -1 when stopped.
+// Every match on the pages after the start, then on those before it, up
+// to a confirmed stop; what was replaced stays.  How many were replaced.
 int32_t frmReplace::ReplaceAllOnImages(int16_t doc) {
   const int32_t homePage = std::max(1, ports_.CurrentPage(doc));
   int32_t homeWord = 1;
@@ -410,11 +413,6 @@ int32_t frmReplace::ReplaceAllOnImages(int16_t doc) {
     homeWord = std::max(1, page->SelectStartWord());
   else
     return 0;
-  struct PageEdits {
-    int32_t page;
-    std::vector<search::WordEdit> edits;
-  };
-  std::vector<PageEdits> done;
   int32_t count = 0;
   bool stopped = false;
   const bool keptForward = forward_;
@@ -433,12 +431,7 @@ int32_t frmReplace::ReplaceAllOnImages(int16_t doc) {
       }
       std::unique_ptr<search::ImagePage> page = ports_.SearchPage(doc);
       if (!page) break;
-      std::vector<search::WordEdit> edits =
-          search::ReplaceImageSelection(*page, txtSearch.Text(), txtReplace.Text());
-      if (!edits.empty()) {
-        done.push_back({std::max(1, ports_.CurrentPage(doc)), std::move(edits)});
-        ++count;
-      }
+      if (!search::ReplaceImageSelection(*page, txtSearch.Text(), txtReplace.Text()).empty()) ++count;
       if (CheckCancel()) {
         stopped = true;
         break;
@@ -446,16 +439,9 @@ int32_t frmReplace::ReplaceAllOnImages(int16_t doc) {
     }
   }
   forward_ = keptForward;
-  if (stopped) {
-    for (auto d = done.rbegin(); d != done.rend(); ++d) {
-      if (std::max(1, ports_.CurrentPage(doc)) != d->page) ports_.GoToPage(doc, d->page);
-      if (std::unique_ptr<search::ImagePage> page = ports_.SearchPage(doc))
-        search::UndoWordEdits(*page, d->edits);
-    }
-  }
   if (std::max(1, ports_.CurrentPage(doc)) != homePage) ports_.GoToPage(doc, homePage);
   if (std::unique_ptr<search::ImagePage> page = ports_.SearchPage(doc)) page->SetSelection(homeWord, 0);
-  return stopped ? -1 : count;
+  return count;
 }
 
 void frmReplace::cmdReplacePerm_Click() {

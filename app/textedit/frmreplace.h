@@ -73,6 +73,9 @@ class ReplacePorts {
   virtual int32_t CurrentPage(int16_t doc) = 0;
   virtual void GoToPage(int16_t doc, int32_t page) = 0;
   virtual void FocusDocument(int16_t doc) = 0;
+  // The hourglass over the whole program while a search or replacement
+  // runs, and the pointers back after it.
+  virtual void SetBusyPointer(bool busy) = 0;
   // The dialog's last phrase for the find bar, as it closes.
   virtual void RememberFindBarSearch(const std::string& text) = 0;
 };

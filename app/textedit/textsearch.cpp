@@ -157,27 +157,20 @@ int32_t ReplaceAllInText(TextDocument& box, FindRequest request, const std::stri
   const auto added = static_cast<int32_t>(zt::text::Decode(replacement).size()) - length;
   int32_t before = 0;  // matches wholly before the caret move it
   box.BeginEditBlock();
-  bool stopped = false;
+  int32_t replaced = 0;
   for (auto it = matches.rbegin(); it != matches.rend(); ++it) {
     box.SetSelStart(*it);
     box.SetSelLength(length);
     ReplaceTextSelection(box, replacement);
+    ++replaced;
     if (*it + length <= caret) ++before;
-    if (stop && stop()) {
-      stopped = true;
-      break;
-    }
+    if (stop && stop()) break;
   }
   box.EndEditBlock();
-  if (stopped) {
-    box.SetUnDoAction(1);
-    box.SetSelStart(caret);
-  } else {
-    box.SetSelStart(std::max(0, caret + before * added));
-  }
+  box.SetSelStart(std::max(0, caret + before * added));
   box.SetSelect(false);
   box.SetScrollVert(scroll);
-  return stopped ? -1 : static_cast<int32_t>(matches.size());
+  return replaced;
 }
 
 }  // namespace search

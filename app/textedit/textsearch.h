@@ -60,8 +60,8 @@ std::string ReplaceWordText(const std::string& word, const std::string& find,
 
 // Replaces every match after the caret, then every match before it, as
 // one step of undo; the caret and scroll position come back.  stop is
-// asked after each replacement: true undoes what was replaced and the
-// result is -1.  Otherwise the number replaced.
+// asked after each replacement: true ends the replacing, and what was
+// replaced stays.  The number replaced.
 int32_t ReplaceAllInText(ATX45Lib::TextDocument& box, FindRequest request,
                          const std::string& replacement, const LanguageAt& languageAt = {},
                          const std::function<bool()>& stop = {});

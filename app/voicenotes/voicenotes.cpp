@@ -257,8 +257,10 @@ void VoiceNotes::PlaceVoiceNote(int16_t doc, int32_t x, int32_t y) {
     if (!w || !w->Data() || !w->Model() || !w->ShowsPicture()) return;
     StopReading(*w);
     const VoiceNoteWindow::WordHit hit = w->WordAt(x, y);
-    const bool atWord = HitsWord(hit);
-    const int32_t vir = atWord ? hit.position / 2 : 0;
+    // A click on a word, or in the gap just before it, anchors the note to
+    // that word; one off the lines places it at the point.
+    const bool atWord = hit.position > 0 && !hit.nearestOnly;
+    const int32_t vir = atWord ? (hit.position + 1) / 2 : 0;
     if (atWord && w->AnnotationAt(vir)) return;
     if (!w->Model()->CurrentSection) {
       Tell(kVoiceNotesOwnFormatOnly);

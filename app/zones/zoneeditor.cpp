@@ -36,11 +36,15 @@ constexpr app::CommandId kPopupCommands[] = {
 
 }  // namespace
 
+// The label ends a little above its zone and is as high as its line of
+// 10-point text with the box's margins: a lower box let the digits reach
+// into the zone, whose colour covered them.
 zones::Box LabelBox(int32_t left, int32_t top, const std::string& text, bool halved) {
   const int32_t half = halved ? 2 : 1;
-  const int32_t width = (34 * static_cast<int32_t>(text.size()) + 16) / half, height = 46 / half;
-  const int32_t y = std::max(0, top);
-  return {left, y, left + width, y + height};
+  const int32_t width = (34 * static_cast<int32_t>(text.size()) + 16) / half;
+  const int32_t bottom = std::max(0, top) + 46 / half;
+  const int32_t y = std::max(0, bottom - 62 / half);
+  return {left, y, left + width, std::max(bottom, y + 62 / half)};
 }
 
 std::string KeyToText(int16_t key, int16_t m) {

@@ -23,6 +23,7 @@ constexpr Entry kTexts[] = {
     {kOutputConverterMissing, "There is no converter for the format asked for."},
     {kOutputConverterNoInfo, "The converter for the format asked for cannot describe it."},
     {kConversionFailed, "The file could not be converted."},
+    {kConversionCancelled, "The conversion was cancelled."},
 };
 
 }  // namespace

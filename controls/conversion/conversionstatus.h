@@ -30,6 +30,7 @@ enum TextStatus : int32_t {
   kOutputConverterMissing = -5,
   kOutputConverterNoInfo = -6,
   kConversionFailed = -7,  // the converter ran but gave no target
+  kConversionCancelled = -8,  // the user gave up on it
 };
 
 // The text of a status ("" for success and for codes it does not know).

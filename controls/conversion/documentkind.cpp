@@ -73,7 +73,8 @@ bool StartsWith(const std::string& bytes, std::string_view magic) {
 // Whether a zip archive holds the item that makes it a document.
 bool ZipHolds(const std::string& path, const char* item) {
   try {
-    const zt::zipkit::ZipArchive zip(path, zt::zipkit::ZipArchive::Mode::kRead);
+    const zt::zipkit::ZipArchive zip(path, zt::zipkit::ZipArchive::Mode::kRead,
+                                     zt::zipkit::kNothingExtracted);
     return zip.Find(item) >= 0;
   } catch (const zt::Error&) {
     return false;  // no readable archive: no document
@@ -145,6 +146,37 @@ DocumentKind RecogniseDocument(const std::string& path) {
     return DocumentKind::kDamaged;
   }
   return DocumentKind::kUnknown;
+}
+
+bool IsPackageKind(DocumentKind kind) {
+  return kind == DocumentKind::kWordXml || kind == DocumentKind::kOpenText;
+}
+
+std::string PackageProblem(const std::string& path) {
+  // A book of thousands of pages with its pictures stays far below this.
+  constexpr uint64_t kMostUnpacked = uint64_t{1} << 30;
+  const auto megabytes = [](uint64_t bytes) {
+    return std::to_string((bytes + (1 << 20) - 1) >> 20) + " MB";
+  };
+  try {
+    const zt::zipkit::ZipArchive zip(path, zt::zipkit::ZipArchive::Mode::kRead,
+                                     zt::zipkit::kNothingExtracted);
+    uint64_t total = 0;
+    for (const zt::zipkit::ZipItem& item : zip.Items()) {
+      total += item.length;
+      if (item.length > zt::zipkit::kSmallItem &&
+          item.length / zt::zipkit::kMaxExpansion > item.compressedLength) {
+        return "is damaged or made to harm: its part " + item.name + " would unpack to " +
+               megabytes(item.length) + " from " + std::to_string(item.compressedLength) +
+               " bytes, far more than any document's.";
+      }
+    }
+    if (total > kMostUnpacked)
+      return "would unpack to " + megabytes(total) + ", more than any document holds.";
+  } catch (const zt::Error&) {
+    // Not readable as an archive: the converter says what it makes of it.
+  }
+  return {};
 }
 
 bool IsOfficeKind(DocumentKind kind) {

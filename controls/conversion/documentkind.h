@@ -35,6 +35,14 @@ DocumentKind RecogniseDocument(const std::string& path);
 // Kinds that the office suite prints and converts.
 bool IsOfficeKind(DocumentKind kind);
 
+// Kinds kept as a zip package (.docx, .odt).
+bool IsPackageKind(DocumentKind kind);
+// Why a package is not handed to a converter, in words that follow "This
+// .docx file ": one of its parts would unpack to far more than it takes
+// in the archive, or all to more than any document holds (the suite
+// unpacks them whole); "" when it may be converted.
+std::string PackageProblem(const std::string& path);
+
 // The lower-case text after the last "." of the file name ("" without one).
 std::string ExtensionOf(const std::string& path);
 

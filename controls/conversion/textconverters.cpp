@@ -106,7 +106,9 @@ int TextConverters::OfficeTimeoutMs() {
 
 bool TextConverters::ConvertWithOffice(const std::string& source, const std::string& target,
                                        const std::string& filter, std::string* error,
-                                       std::string* reason) {
+                                       std::string* reason, const zt::shell::OfficeWait& wait,
+                                       bool* cancelled) {
+  if (cancelled) *cancelled = false;
   auto fail = [&](const std::string& why, const char* forUser) {
     if (error) *error = why;
     if (reason) *reason = forUser;
@@ -123,10 +125,13 @@ bool TextConverters::ConvertWithOffice(const std::string& source, const std::str
   if (!out.Ok())
     return fail(std::string("no folder for the result: ") + std::strerror(errno),
                 "There is no room for the converted file.");
-  const zt::shell::OfficeResult r = zt::shell::OfficeConvert(absolute, filter, out.Path(), OfficeTimeoutMs());
+  const zt::shell::OfficeResult r =
+      zt::shell::OfficeConvert(absolute, filter, out.Path(), OfficeTimeoutMs(), wait);
+  if (cancelled) *cancelled = r.cancelled;
   if (!r.ok)
-    return fail(r.error, r.timedOut ? "LibreOffice took too long to convert the file."
-                                    : "LibreOffice could not read the file: it may be damaged.");
+    return fail(r.error, r.cancelled  ? "The conversion was cancelled."
+                         : r.timedOut ? "LibreOffice took too long to convert the file."
+                                      : "LibreOffice could not read the file: it may be damaged.");
   if (MoveInto(r.produced, target, error)) return true;
   if (reason) *reason = "The converted file could not be written.";
   return false;

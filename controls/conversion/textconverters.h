@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "controls/conversion/documentkind.h"
+#include "platform/shell/office.h"
 
 namespace transmuto {
 
@@ -49,12 +50,15 @@ class TextConverters {
 
   // Whether the office suite is installed.
   static bool OfficeAvailable();
-  // Converts source into target with the office suite's export filter.
-  // False unless the target was written, with the reason for the log in
-  // error and in words for the user in reason.
+  // Converts source into target with the office suite's export filter,
+  // waiting with wait when given (zt::shell::OfficeConvert).  False unless
+  // the target was written, with the reason for the log in error and in
+  // words for the user in reason; cancelled says the user gave up.
   static bool ConvertWithOffice(const std::string& source, const std::string& target,
                                 const std::string& filter, std::string* error,
-                                std::string* reason = nullptr);
+                                std::string* reason = nullptr,
+                                const zt::shell::OfficeWait& wait = nullptr,
+                                bool* cancelled = nullptr);
   // The text of a PDF in reading order, pages apart by an empty line;
   // false for a damaged or locked file, with the reasons as above.
   static bool PdfText(const std::string& source, std::string* text, std::string* error,

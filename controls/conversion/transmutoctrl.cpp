@@ -1,6 +1,7 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "controls/conversion/transmutoctrl.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -106,6 +107,12 @@ struct CTransmutoCtrl::Impl {
   bool aborted = false;
   bool pageFailed = false;
   std::string outputPath;
+  zt::shell::OfficeWait officeWait;
+  // The suite runs once on a file in a conversion: what it failed on (the
+  // file as it was then, the filter) is not handed to it again, not by the
+  // conversion's next road nor by a second try of the same file unchanged.
+  std::string failedKey, failedError, failedReason;
+  bool cancelled = false;  // the user gave up on this conversion
 
   template <typename F>
   void Fire(const char* name, F&& call) {
@@ -170,6 +177,39 @@ struct CTransmutoCtrl::Impl {
 
   // --- text formats -------------------------------------------------------
 
+  // What identifies one office run: the file as it is now, and the filter.
+  static std::string OfficeKey(const std::string& from, const std::string& filter) {
+    struct stat st {};
+    if (::stat(from.c_str(), &st) != 0) return {};
+    return from + '\n' + std::to_string(st.st_dev) + ':' + std::to_string(st.st_ino) + ':' +
+           std::to_string(st.st_size) + ':' + std::to_string(st.st_mtim.tv_sec) + '.' +
+           std::to_string(st.st_mtim.tv_nsec) + '\n' + filter;
+  }
+
+  // The one road to the office suite.
+  bool Office(const std::string& from, const std::string& to, const std::string& filter) {
+    if (cancelled) return false;
+    const std::string key = OfficeKey(from, filter);
+    if (!key.empty() && key == failedKey) {
+      lastError = failedError;
+      reason = failedReason;
+      return false;
+    }
+    bool gaveUp = false;
+    const bool ok = TextConverters::ConvertWithOffice(from, to, filter, &lastError, &reason,
+                                                      officeWait, &gaveUp);
+    if (gaveUp) {
+      cancelled = true;
+      return false;
+    }
+    if (!ok) {
+      failedKey = key;
+      failedError = lastError;
+      failedReason = reason;
+    }
+    return ok && Exists(to);
+  }
+
   void AddWordEntries(std::vector<ConversionPtr>& list) {
     if (!TextConverters::OfficeAvailable()) return;
     InsertSorted(list, std::make_shared<CConversion>("MS Word for Windows", "doc", 0, 0x3FFF, false, false));
@@ -195,7 +235,7 @@ struct CTransmutoCtrl::Impl {
     const char* filter = toId == kRtfOutputIdentifier      ? "rtf"
                          : toId == kMsWordOutputIdentifier ? "doc:MS Word 97"
                                                            : "docx:MS Word 2007 XML";
-    return TextConverters::ConvertWithOffice(from, to, filter, &lastError, &reason) && Exists(to);
+    return Office(from, to, filter);
   }
 
   // A document's text read back as RTF.
@@ -207,7 +247,7 @@ struct CTransmutoCtrl::Impl {
              WriteWhole(to, TextConverters::RtfOfText(text));
     }
     if (!IsOfficeKind(kind) && kind != DocumentKind::kText) return false;
-    return TextConverters::ConvertWithOffice(from, to, "rtf", &lastError, &reason) && Exists(to);
+    return Office(from, to, "rtf");
   }
 
   // A PDF's text straight into the target: text for a text target, RTF for
@@ -222,7 +262,7 @@ struct CTransmutoCtrl::Impl {
     if (target == 19 || !out || ExtensionOf(to) == "rtf") return WriteWhole(to, rtf);
     const std::string temp = ctlcommon::MakeUniqueTempFileName(std::string(), "rtf");
     if (temp.empty() || !WriteWhole(temp, rtf)) return false;
-    const bool ok = TextConverters::ConvertWithOffice(temp, to, out->filter, &lastError, &reason);
+    const bool ok = Office(temp, to, out->filter);
     ::unlink(temp.c_str());
     return ok;
   }
@@ -231,9 +271,10 @@ struct CTransmutoCtrl::Impl {
                   int32_t flags) {
     lastError.clear();
     reason.clear();
+    cancelled = false;
     // What cannot be a document is refused before any converter (the
     // office suite takes its time over random bytes).
-    switch (RecogniseDocument(from)) {
+    switch (const DocumentKind kind = RecogniseDocument(from)) {
       case DocumentKind::kMissing:
         reason = "The file cannot be read.";
         break;
@@ -246,6 +287,12 @@ struct CTransmutoCtrl::Impl {
         break;
       }
       default:
+        // A package that would unpack to far more than any document: the
+        // office suite would take it in whole.
+        if (IsPackageKind(kind)) {
+          const std::string problem = PackageProblem(from);
+          if (!problem.empty()) reason = "This ." + ExtensionOf(from) + " file " + problem;
+        }
         break;
     }
     if (!reason.empty()) {
@@ -258,6 +305,7 @@ struct CTransmutoCtrl::Impl {
     }
     if (toId == kMsWordOutputIdentifier) toId = 0x00310000;
     if (toId == kRtfOutputIdentifier && ViewerConvert(from, to)) return 0;
+    if (cancelled) return kConversionCancelled;
 
     uint16_t number = 0, index = 0;
     bool bothWays = false;
@@ -293,9 +341,8 @@ struct CTransmutoCtrl::Impl {
     const TextConverterFormat* out =
         TextConverters::Find(ConverterNumber(toId), FormatIndex(toId), 'T');
     if (!out) return kOutputConverterMissing;
-    if (TextConverters::ConvertWithOffice(from, to, out->filter, &lastError, &reason) && Exists(to))
-      return fromId & 0x7FFFFFFF;
-    return kConversionFailed;
+    if (Office(from, to, out->filter)) return fromId & 0x7FFFFFFF;
+    return cancelled ? kConversionCancelled : kConversionFailed;
   }
 };
 
@@ -432,6 +479,8 @@ void CTransmutoCtrl::CancelConversion() {
     d_->loop.Quit();
   });
 }
+
+void CTransmutoCtrl::SetOfficeWait(zt::shell::OfficeWait wait) { d_->officeWait = std::move(wait); }
 
 void CTransmutoCtrl::SetPrinterSystem(std::unique_ptr<VirtualPrinterSystem> system) {
   d_->printer = std::move(system);

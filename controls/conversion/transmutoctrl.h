@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "controls/conversion/conversion.h"
+#include "platform/shell/office.h"
 
 namespace zt {
 class EventLoop;
@@ -74,6 +75,10 @@ class CTransmutoCtrl {
   int32_t ConvertFileToTIFF(const std::string& FromFileName, const std::string& ToFileName,
                             int32_t timeout);
   void CancelConversion();
+
+  // How a conversion through the office suite is waited for once it takes
+  // a moment (the program's window with Cancel); none: the caller waits.
+  void SetOfficeWait(zt::shell::OfficeWait wait);
 
   // The printing system (CUPS unless replaced, as tests do).
   void SetPrinterSystem(std::unique_ptr<VirtualPrinterSystem> system);

@@ -35,14 +35,16 @@ const char* CtlErrorText(CtlError error) {
       return "The OCR page's image could not be copied: its size or depth changed.";
     case CtlError::kCannotOpenFile: return "The image file cannot be opened.";
     case CtlError::kCannotWriteFile: return "The image file cannot be written.";
+    case CtlError::kPageUnreadable: return "";
   }
   return "";
 }
 
 ControlError::ControlError(CtlError error, std::string detail)
     : zt::Error(zt::errnum::kAutomationError,
-                detail.empty() ? std::string(CtlErrorText(error))
-                               : std::string(CtlErrorText(error)) + " " + detail),
+                detail.empty()               ? std::string(CtlErrorText(error))
+                : !*CtlErrorText(error)      ? detail
+                                             : std::string(CtlErrorText(error)) + " " + detail),
       code_(error) {}
 
 void Fail(CtlError error, std::string detail) { throw ControlError(error, std::move(detail)); }

@@ -45,6 +45,7 @@ enum class CtlError : int32_t {
   kImageCopyRefused,
   kCannotOpenFile,
   kCannotWriteFile,
+  kPageUnreadable,  // its text is the reader's reason alone
 };
 
 // The text of an error ("" for none).

@@ -235,13 +235,17 @@ HRESULT CDocuvantCtrl::SetPictureFromFilePage(const std::string& fileName, int32
       return;
     }
     ZNDImage::ImageRef loaded;
+    std::string why;
     try {
       loaded.reset(ZNDImage::CreateImageFromFileName(fileName.c_str(), 0,
-                                                     static_cast<uint32_t>(page)));
+                                                     static_cast<uint32_t>(page), &why));
     } catch (const ZNDImage::CFileException& e) {
       // Not opened: the page image stays as it was.
       Fail(CtlError::kCannotOpenFile, e.what());
     }
+    // Opened but not read (a damaged page): the page image stays too, and
+    // the caller learns why, rather than being shown an empty page.
+    if (!loaded) Fail(CtlError::kPageUnreadable, why.empty() ? "The page cannot be read." : why);
     d_->SetPageImage(loaded.get(), true);
   });
 }

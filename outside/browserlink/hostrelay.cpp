@@ -24,6 +24,8 @@ constexpr int kSendWaitMs = 5000;
 constexpr std::size_t kReadBytes = 65536;
 // Shown in the page while the program's listener cannot be reached: a
 // message of the program's protocol, so it holds no ";".
+constexpr const char* kPageTooLong =
+    "SThis page is too long for Zandrel Tessaly to read: it reads pages of up to 32 MB of text.;";
 constexpr const char* kProgramAway =
     "SZandrel Tessaly cannot be reached: it is not running, or Read the Web is not on. Start "
     "Zandrel "
@@ -99,10 +101,13 @@ struct HostRelay::Impl {
     }
   }
 
-  void ToProgram(const std::string& text) {
+  void ToProgram(std::string text) {
     if (!program) {
       if (waiting.size() + text.size() > kMaxWaiting) return End("the add-on sent too much while the program was away");
-      waiting += text;
+      if (waiting.empty())
+        waiting = std::move(text);
+      else
+        waiting += text;
       return;
     }
     if (program->SendRaw(text, kSendWaitMs) != LocalConnection::Status::kOk)
@@ -126,20 +131,37 @@ struct HostRelay::Impl {
   }
 
   void ReadBrowser() {
-    char buf[kReadBytes];
-    const ssize_t n = ::read(in, buf, sizeof buf);
+    // Read straight into the frame under way, whose room is made once: the
+    // buffer holds one message, never twice its size.
+    std::size_t room = kReadBytes;
+    if (inbox.size() >= 4) {
+      uint32_t len = 0;
+      std::memcpy(&len, inbox.data(), 4);
+      if (len <= kMaxBrowserMessage && inbox.size() < 4 + std::size_t{len}) {
+        inbox.reserve(4 + std::size_t{len});
+        room = std::max(room, 4 + std::size_t{len} - inbox.size());
+      }
+    }
+    const std::size_t had = inbox.size();
+    inbox.resize(had + room);
+    const ssize_t n = ::read(in, inbox.data() + had, room);
+    inbox.resize(had + static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
     if (n <= 0) return End("the browser closed the port");
-    inbox.append(buf, static_cast<std::size_t>(n));
     while (!ended && inbox.size() >= 4) {
       uint32_t len = 0;
       std::memcpy(&len, inbox.data(), 4);
-      if (len > kMaxBrowserMessage) return End("the browser sent a message too long");
+      if (len > kMaxBrowserMessage) {
+        ToBrowser(kPageTooLong);
+        return End("the browser sent a message too long");
+      }
       if (inbox.size() < 4 + std::size_t{len}) return;
-      const auto text = DecodeJsonString(std::string_view(inbox).substr(4, len));
+      std::optional<std::string> text = DecodeJsonString(std::string_view(inbox).substr(4, len));
       inbox.erase(0, 4 + std::size_t{len});
+      // A long message's room goes with it.
+      if (inbox.capacity() > 4 * kReadBytes && inbox.size() < kReadBytes) inbox.shrink_to_fit();
       if (!text) return End("the browser sent a message that is no text");
-      ToProgram(*text);
+      ToProgram(std::move(*text));
     }
   }
 

@@ -47,10 +47,12 @@ struct RelaySettings {
 
 class HostRelay {
  public:
-  // The longest message the browser may send.
-  static constexpr uint32_t kMaxBrowserMessage = 64u << 20;
+  // The longest message the browser may send: a page's text the program
+  // reads (at most 32 MB), as JSON.  A longer one is refused before it is
+  // taken in, the page told why, and the relay ends.
+  static constexpr uint32_t kMaxBrowserMessage = 40u << 20;
   // What is kept for the program while it is not there yet.
-  static constexpr std::size_t kMaxWaiting = 64u << 20;
+  static constexpr std::size_t kMaxWaiting = 40u << 20;
   // Bytes of program text in one message to the browser (browsers take
   // messages of at most 1 MB from a host; escapes may grow the text).
   static constexpr std::size_t kMaxPiece = 128u << 10;

@@ -273,6 +273,10 @@ bool Glyphor::WhenPageDrawn(const std::string& path, int32_t page, std::function
   return core_->ahead && core_->ahead->WhenDrawn(path, page, std::move(drawn));
 }
 
+bool Glyphor::GiveUpPageAhead(const std::string& path, int32_t page, const std::string& why) {
+  return core_->ahead && core_->ahead->GiveUp(path, page, why);
+}
+
 void Glyphor::StopWorkAhead() {
   if (core_->ahead) core_->ahead->Stop();
 }

@@ -150,6 +150,10 @@ class Glyphor {
   // was dropped), and a LoadImage of the page no longer waits.  A later
   // call for the page replaces drawn.
   bool WhenPageDrawn(const std::string& path, int32_t page, std::function<void()> drawn);
+  // Gives up drawing page (1-based) of the PDF at path ahead, for why:
+  // its drawn is called, and its LoadImage raises why instead of drawing
+  // it.  False when the page was not being drawn ahead.
+  bool GiveUpPageAhead(const std::string& path, int32_t page, const std::string& why);
   // Drops the work ahead, cancelling what runs (an OCR page waiting for it
   // ends cancelled).
   void StopWorkAhead();

@@ -27,6 +27,7 @@ constexpr Entry kMessages[] = {
     {kErrNoSuchPage, "The file has no such page."},
     {kErrWriteFile, "The picture file cannot be written."},
     {kErrForeignWord, "The word does not belong to this OCR page."},
+    {kErrTooLongToDraw, "The page takes too long to draw."},
 };
 
 }  // namespace

@@ -27,6 +27,7 @@ inline constexpr int32_t kErrControlGone = 30011;
 inline constexpr int32_t kErrNoSuchPage = 30012;
 inline constexpr int32_t kErrWriteFile = 30013;
 inline constexpr int32_t kErrForeignWord = 30014;
+inline constexpr int32_t kErrTooLongToDraw = 30015;  // a page's drawing given up
 
 // The text of an error number ("" for a number not in the table).
 std::string ErrorMessage(int32_t number);

@@ -54,6 +54,9 @@ struct WorkAhead::Entry {
   bool decoding = false;
   bool encoding = false;  // its picture, as SaveImage writes it
   std::function<void()> whenDrawn;  // WhenDrawn's call
+  // Why a PDF page's drawing failed or was given up; its taker raises it.
+  std::string failure;
+  int32_t failureNumber = kErrFileUnreadable;
 };
 
 namespace {
@@ -209,6 +212,29 @@ void WorkAhead::AskPicture(const std::string& path, int32_t page) {
   if (pool_.empty()) pool_.emplace_back([this](StopToken stop) { Run(stop); });
 }
 
+bool WorkAhead::GiveUp(const std::string& path, int32_t page, const std::string& why) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  const auto it = std::find_if(entries_.begin(), entries_.end(), [&](const auto& e) {
+    return e->page == page && e->path == path && !e->pictureTaken;
+  });
+  if (it == entries_.end() || !(*it)->oneAtATime || (*it)->picture) return false;
+  Entry& e = **it;
+  e.failure = why;
+  e.failureNumber = kErrTooLongToDraw;
+  e.cancelled = true;
+  for (Stage& s : e.stages) {
+    if (!s.taker) continue;
+    MarkCancelled(s.taker->result, s.bits);
+    events_->Post(MakeFuncCall(std::move(s.finish)));
+    s.taker.reset();
+  }
+  e.stages.clear();
+  waiting_.erase(std::remove(waiting_.begin(), waiting_.end(), *it), waiting_.end());
+  Ready(e);
+  decoded_.notify_all();
+  return true;
+}
+
 void WorkAhead::Stop() {
   std::lock_guard<std::mutex> lock(mutex_);
   for (const auto& e : std::vector<std::shared_ptr<Entry>>(entries_)) Drop(e);
@@ -262,6 +288,12 @@ bool WorkAhead::TakePicture(const FileData& file, const std::string& path, int32
     });
     if (it == entries_.end()) return false;
     const std::shared_ptr<Entry> e = *it;
+    if (!e->failure.empty()) {
+      const std::string why = e->failure;
+      const int32_t number = e->failureNumber;
+      entries_.erase(it);
+      Raise(number, why);
+    }
     if (!e->picture) {
       // A PDF page being drawn ahead is waited for: drawing it here too
       // would only queue behind it for poppler.  One not begun is the
@@ -297,9 +329,9 @@ bool WorkAhead::WhenDrawn(const std::string& path, int32_t page, std::function<v
   });
   if (it == entries_.end()) return false;
   Entry& e = **it;
-  // A page drawn and encoded is there to take; one still to come is drawn
-  // in its turn, in page order.
-  if (!e.oneAtATime || (e.picture && !e.encoding)) return false;
+  // A page drawn and encoded is there to take, as is why it is not; one
+  // still to come is drawn in its turn, in page order.
+  if (!e.oneAtATime || (e.picture && !e.encoding) || !e.failure.empty()) return false;
   e.whenDrawn = std::move(ready);
   return true;
 }
@@ -376,7 +408,7 @@ void WorkAhead::Run(StopToken stop) {
       {
         std::lock_guard<std::mutex> lock(mutex_);
         decodeEnded();
-        if (e->dropped) continue;
+        if (e->dropped || !e->failure.empty()) continue;  // given up meanwhile
         e->file = file;
         e->picture = std::move(picture);
         e->text = text;
@@ -439,11 +471,22 @@ void WorkAhead::Run(StopToken stop) {
         }
         if (failed || !image) break;
       }
-    } catch (const std::exception&) {
-      // The page is read the usual way when its turn comes.
+    } catch (const std::exception& error) {
       std::lock_guard<std::mutex> lock(mutex_);
       decodeEnded();
-      if (!e->dropped) Drop(e);
+      if (e->dropped || !e->failure.empty()) continue;
+      if (e->oneAtATime && !e->picture) {
+        // A PDF page that could not be drawn here cannot be drawn by its
+        // taker either, who would only wait for the same failure: it
+        // learns why instead.
+        e->failure = error.what();
+        e->stages.clear();
+        Ready(*e);
+        decoded_.notify_all();
+      } else {
+        // The page is read the usual way when its turn comes.
+        Drop(e);
+      }
     }
   }
 }

@@ -56,6 +56,11 @@ class WorkAhead {
   // words only, for the LoadImage that will ask for it (TakePicture); work
   // on another file is dropped.
   void AskPicture(const std::string& path, int32_t page);
+  // Gives up drawing page (1-based) of the PDF at path, for why (it takes
+  // too long): its taker learns why, and no one draws it again; a drawing
+  // under way goes on to its end, unseen.  False when the page is not
+  // drawn ahead or is drawn already.
+  bool GiveUp(const std::string& path, int32_t page, const std::string& why);
   // Drops all work, cancelling what runs; results waited for come back
   // cancelled.
   void Stop();
@@ -66,7 +71,8 @@ class WorkAhead {
   // true when it gave the picture and its words (a PDF page's text layer),
   // a PDF page's picture with it encoded as SaveImage writes it (the file
   // queue saves each).  A PDF page being drawn or encoded ahead is waited
-  // for; one not yet begun is left to the caller.
+  // for; one not yet begun is left to the caller.  A PDF page whose drawing
+  // failed or was given up raises why, so that no one draws it again.
   bool TakePicture(const FileData& file, const std::string& path, int32_t page,
                    ImageAccess::Decoded& decoded);
   // True when page (1-based) of the PDF at path is to be drawn ahead, or is

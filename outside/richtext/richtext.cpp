@@ -409,8 +409,16 @@ void TextDocument::SetFileLoad(int16_t run) {
                     " deep, more than any page can need";
     ok = false;
   } else {
-    ok = d.ReadHtml(c, QString::fromStdString(DecodeText(std::move(*bytes))), FolderOf(d.fileName));
+    std::string bounded;
+    std::string html = BoundHtml(DecodeText(std::move(*bytes)), &bounded);
+    if (!bounded.empty()) {
+      zt::SetPendingError(zt::errnum::kInvalidCall, d.fileName + ": " + bounded);
+      zt::Report(false, "FileLoad");
+      zt::ClearPendingError();
+    }
+    ok = d.ReadHtml(c, QString::fromStdString(html), FolderOf(d.fileName));
   }
+  if (ok) BreakOverlongParagraphs(d.doc, from, c.position());
   c.endEditBlock();
   if (empty) d.doc.setUndoRedoEnabled(true);
   d.SetSelection(d.ToCtl(from), 0);

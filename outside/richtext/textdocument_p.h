@@ -43,6 +43,27 @@ enum Property : int {
   kPropLineMultiple,  // ... in 240ths of a line
 };
 
+// Paragraphs of the document between Qt positions from and to broken into
+// ones the layout takes in linear time (longlines.cpp): a run without a
+// place to break gets a line break every kMaxRunChars characters, and a
+// paragraph longer than kMaxParagraphChars is cut at its last place to
+// break into several.  Call inside an edit block, so the layout runs once.
+// Answers the breaks made.
+inline constexpr int kMaxRunChars = 1000;
+inline constexpr int kMaxParagraphChars = 20000;
+int BreakOverlongParagraphs(QTextDocument& doc, int from, int to);
+
+// A web page's text made into one Qt's import and layout take in time and
+// memory that follow its length (htmlbounds.cpp): a table wider than
+// kMaxTableColumns or of more than kMaxTableCells cells becomes a
+// paragraph a row, its cells' text in order; the style sheets beyond
+// kMaxStyleBytes in all are left out.  note, when given, says what was
+// changed (empty when nothing was).
+inline constexpr std::size_t kMaxTableColumns = 64;
+inline constexpr std::size_t kMaxTableCells = 5000;
+inline constexpr std::size_t kMaxStyleBytes = 256 * 1024;
+std::string BoundHtml(std::string html, std::string* note = nullptr);
+
 struct BlockSpan {
   int32_t ctl = 0;  // position of the block's first character
   int qt = 0;       // Qt position of the same

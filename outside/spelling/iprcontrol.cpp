@@ -85,8 +85,9 @@ constexpr std::size_t kAbbreviationPart = 3;
 
 // The longest list the engine offers.
 constexpr std::size_t kMaxSuggestions = 15;
-// The most sound-alike words added to hunspell's.
+// The most sound-alike words added to hunspell's, and the most near words.
 constexpr std::size_t kMaxSoundAlikes = 8;
+constexpr std::size_t kMaxNearWords = 6;
 
 // How a word is written in capitals, so that its suggestions can be
 // written the same way ("Thay": "They", "THAY": "THEY").
@@ -131,11 +132,15 @@ class WordFrequencies {
       const double weight = std::strtod(line.c_str() + 2, &end);
       if (end != line.c_str() + tab || !(weight > 0)) continue;
       std::string word = line.substr(tab + 1);
-      if (weights_.emplace(word, weight).second) soundAlikes_.Add(word, weight);
+      if (weights_.emplace(word, weight).second) {
+        soundAlikes_.Add(word, weight);
+        nearWords_.Add(word, weight);
+      }
     }
     return !weights_.empty();
   }
   const SoundAlikes& Sounds() const { return soundAlikes_; }
+  const NearWords& Near() const { return nearWords_; }
   // A word the list lacks counts as rarer than any it holds; two words
   // count as the rarer of them.
   double Of(const std::string& words) const {
@@ -158,6 +163,7 @@ class WordFrequencies {
   static constexpr double kUnknownWeight = 0.5;
   std::unordered_map<std::string, double> weights_;
   SoundAlikes soundAlikes_;
+  NearWords nearWords_;
 };
 
 }  // namespace
@@ -213,6 +219,19 @@ struct Dictionary {
         std::string d;
         if (ToDict(s, d) && engine->spell(d)) candidates.push_back({std::move(s), -1, place, 0});
       }
+    rank = 0;
+    if (weights && english)
+      for (std::string& s : weights->Near().Find(utf8Word, kMaxNearWords)) {
+        const int place = rank++;
+        auto same = std::find_if(candidates.begin(), candidates.end(),
+                                 [&](const Candidate& c) { return c.word == s; });
+        if (same != candidates.end()) {
+          same->nearRank = place;
+          continue;
+        }
+        std::string d;
+        if (ToDict(s, d) && engine->spell(d)) candidates.push_back({std::move(s), -1, -1, 0, place});
+      }
     // Every candidate in the typed word's capitals: "Thay" is offered
     // "They", and hunspell's "They" and the list's "they" are one candidate.
     const Capitals capitals = CapitalsOf(utf8Word);
@@ -229,6 +248,7 @@ struct Dictionary {
         auto better = [](int a, int b) { return a < 0 ? b : b < 0 ? a : std::min(a, b); };
         same->hunspellRank = better(same->hunspellRank, c.hunspellRank);
         same->soundRank = better(same->soundRank, c.soundRank);
+        same->nearRank = better(same->nearRank, c.nearRank);
       }
       candidates = std::move(merged);
     }

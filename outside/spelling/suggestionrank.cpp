@@ -265,6 +265,63 @@ std::vector<std::string> SoundAlikes::Find(std::string_view typed, std::size_t m
   return out;
 }
 
+void NearWords::Add(std::string_view word, double weight) {
+  std::u32string lower = Lower(word);
+  if (lower.empty()) return;
+  auto& byLength = byFirst_[lower[0]];
+  if (byLength.size() <= lower.size()) byLength.resize(lower.size() + 1);
+  byLength[lower.size()].push_back({std::move(lower), std::string(word), weight});
+}
+
+namespace {
+
+constexpr int kNearEdits = 2;
+
+// Unit edits from a to b, or kNearEdits + 1 once there are more.
+int EditsWithin(const std::u32string& a, const std::u32string& b) {
+  const std::size_t n = a.size(), m = b.size();
+  std::vector<int> before(m + 1), row(m + 1), next(m + 1);
+  for (std::size_t j = 0; j <= m; ++j) row[j] = static_cast<int>(j);
+  for (std::size_t i = 1; i <= n; ++i) {
+    next[0] = static_cast<int>(i);
+    int least = next[0];
+    for (std::size_t j = 1; j <= m; ++j) {
+      int d = std::min({row[j] + 1, next[j - 1] + 1, row[j - 1] + (a[i - 1] != b[j - 1])});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) d = std::min(d, before[j - 2] + 1);
+      next[j] = d;
+      least = std::min(least, d);
+    }
+    if (least > kNearEdits) return kNearEdits + 1;
+    std::swap(before, row);
+    std::swap(row, next);
+  }
+  return row[m];
+}
+
+}  // namespace
+
+std::vector<std::string> NearWords::Find(std::string_view typed, std::size_t most) const {
+  const std::u32string t = Lower(typed);
+  if (t.size() < 3) return {};
+  auto it = byFirst_.find(t[0]);
+  if (it == byFirst_.end()) return {};
+  std::vector<std::pair<double, const Entry*>> near;
+  const std::size_t from = t.size() > kNearEdits ? t.size() - kNearEdits : 0;
+  for (std::size_t length = from; length <= t.size() + kNearEdits && length < it->second.size(); ++length)
+    for (const Entry& e : it->second[length]) {
+      const int edits = EditsWithin(t, e.lower);
+      if (edits > 0 && edits <= kNearEdits) near.emplace_back(edits - 0.1 * FrequencyLevel(e.weight), &e);
+    }
+  const std::size_t n = std::min(most, near.size());
+  std::partial_sort(near.begin(), near.begin() + static_cast<long>(n), near.end(),
+                    [](const auto& a, const auto& b) {
+                      return a.first < b.first || (a.first == b.first && a.second->word < b.second->word);
+                    });
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < n; ++i) out.push_back(near[i].second->word);
+  return out;
+}
+
 CandidateFeatures FeaturesOf(std::string_view typed, const Candidate& candidate, bool english) {
   CandidateFeatures f;
   f.typing = TypingDistance(typed, candidate.word);
@@ -274,23 +331,58 @@ CandidateFeatures FeaturesOf(std::string_view typed, const Candidate& candidate,
   const std::u32string t = zt::text::Decode(typed), c = zt::text::Decode(candidate.word);
   for (std::size_t i = 0; i < c.size(); ++i)
     if (zt::text::IsUpper(c[i]) && !(i < t.size() && zt::text::IsUpper(t[i]))) f.caseChanged = true;
+  const std::u32string lt = Lower(typed), lc = Lower(candidate.word);
+  f.otherFirst = !lt.empty() && !lc.empty() && lt[0] != lc[0];
+  // The most typed letters the candidate holds in their order; and as many
+  // sounds, a letter held too where the candidate has another of the same
+  // sound (a vowel for a vowel, "z" for "s"): a writer by ear keeps the
+  // sounds in order.
+  auto keeps = [&](auto&& held) {
+    std::vector<int> row(lc.size() + 1, 0), next(lc.size() + 1, 0);
+    for (char32_t a : lt) {
+      for (std::size_t j = 0; j < lc.size(); ++j)
+        next[j + 1] = held(a, lc[j]) ? row[j] + 1 : std::max(row[j + 1], next[j]);
+      std::swap(row, next);
+    }
+    return static_cast<int>(lt.size()) - row[lc.size()];
+  };
+  f.lost = keeps([](char32_t a, char32_t b) { return a == b; });
+  // "q" sounds as "k", and its "u" as "w" ("kwik": "quick").
+  auto sameSound = [](char32_t a, char32_t b) {
+    const std::u32string_view k = U"ckq";
+    return a == b || (IsVowel(a) && IsVowel(b)) || SoundAlike(a, b) ||
+           (k.find(a) != k.npos && k.find(b) != k.npos) || (a == U'w' && b == U'u') || (a == U'u' && b == U'w');
+  };
+  f.lostSounds = keeps(sameSound);
   return f;
 }
 
 // The weights were fitted on half of a published list of real
 // misspellings and on half of a list of spellings by ear (the suggestion
-// benchmark says which) and checked on the other halves.
+// benchmark says which, and tune_weights.py beside it how) and checked on
+// the other halves.
 double Score(const CandidateFeatures& f, const Candidate& candidate) {
-  double s = 0.7 * f.typing + 0.3 * f.sound - 0.4 * f.frequency;
+  double s = 0.7 * f.typing + 0.3 * f.sound - 0.35 * f.frequency;
   if (f.split) s += 1.5;
   if (f.caseChanged) s += 0.8;
+  // A word that keeps the typed letters in their order and begins as the
+  // typed word does is meant more often than a commoner one that does not
+  // ("ajust": "adjust", not "just"); of a sound-alike, the sounds in their
+  // order ("wuz": "was").
+  s += candidate.soundRank >= 0 ? 0.5 * f.lostSounds : 0.8 * f.lost;
+  if (f.otherFirst) s += 0.3;
   // Each list's own order still counts a little; a word hunspell did not
-  // offer at all is less often the one meant.
+  // offer at all is less often the one meant, and a near word that neither
+  // hunspell nor the sound-alikes offered less still.
   if (candidate.hunspellRank >= 0)
     s -= 0.3 / (1 + candidate.hunspellRank);
   else
-    s += 0.4;
+    s += 0.2;
   if (candidate.soundRank >= 0) s -= 0.225 / (1 + candidate.soundRank);
+  if (candidate.nearRank >= 0) {
+    s -= 0.15 / (1 + candidate.nearRank);
+    if (candidate.hunspellRank < 0 && candidate.soundRank < 0) s += 0.2;
+  }
   return s;
 }
 

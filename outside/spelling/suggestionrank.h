@@ -3,13 +3,16 @@
 #define OUTSIDE_SPELLING_SUGGESTIONRANK_H
 
 // The order of spelling suggestions.  The candidates come from hunspell
-// (affix-aware edits, two-word splits) and from the words of a word list
-// that share the typed word's sound-alike key (SoundAlikes); each is
-// weighed by what a writer who spells by ear gets wrong:
-// how far its letters are from what was typed (keyboard neighbours, vowels
-// swapped, letters doubled or dropped cost less), how far its sound-alike
-// key is, and how common the word is.  A two-word split goes behind the
-// single words unless it is far the better match.
+// (affix-aware edits, two-word splits), from the words of a word list
+// that share the typed word's sound-alike key (SoundAlikes) and from the
+// list's words within two edits that begin with the typed letter
+// (NearWords); each is weighed by what a writer who spells by ear gets
+// wrong: how far its letters are from what was typed (keyboard
+// neighbours, vowels swapped, letters doubled or dropped cost less), how
+// far its sound-alike key is, whether it keeps the typed letters (or, of a
+// sound-alike, their sounds) in their order and the first letter, and how
+// common the word is.  A two-word split goes behind the single words
+// unless it is far the better match.
 //
 //   std::vector<Candidate> c = {{"address", 3, 0, 0}, {"dress", 0, 4, 0}};
 //   RankSuggestions("adress", c, true);  // {"address", "dress"}
@@ -26,6 +29,7 @@ struct Candidate {
   int hunspellRank = -1;  // place in hunspell's list, -1 when absent
   int soundRank = -1;     // place in the sound-alike list, -1 when absent
   double frequency = 0;   // how common the word is (a word-list weight), 0 unknown
+  int nearRank = -1;      // place among the near words of the word list, -1 when absent
 };
 
 // The sound-alike key of an English word: consonant sounds after a
@@ -51,6 +55,9 @@ struct CandidateFeatures {
   double frequency = 0;      // FrequencyLevel of the word-list weight, 0 unknown
   bool split = false;        // two words (a blank inside)
   bool caseChanged = false;  // a capital the typed word did not have
+  bool otherFirst = false;   // begins with another letter than the typed word
+  int lost = 0;              // typed letters the candidate does not keep in their order
+  int lostSounds = 0;        // the same, a letter kept by one of its sound ("z" for "s", vowels)
 };
 CandidateFeatures FeaturesOf(std::string_view typed, const Candidate& candidate, bool english);
 double Score(const CandidateFeatures& f, const Candidate& candidate);
@@ -72,6 +79,26 @@ class SoundAlikes {
     double weight;
   };
   std::unordered_map<std::string, std::vector<Entry>> byKey_;
+};
+
+// The words of a word list at most two edits (a letter added, dropped or
+// changed, two neighbours swapped) from the typed word that begin with its
+// first letter: the word meant where hunspell's edits and the sound-alike
+// key both miss it ("containg": "containing", "suprize": "surprise").
+class NearWords {
+ public:
+  void Add(std::string_view word, double weight = 0);
+  // Fewest edits first, a common word before a rare one, at most `most`.
+  std::vector<std::string> Find(std::string_view typed, std::size_t most) const;
+
+ private:
+  struct Entry {
+    std::u32string lower;
+    std::string word;
+    double weight;
+  };
+  // By first letter, then by length.
+  std::unordered_map<char32_t, std::vector<std::vector<Entry>>> byFirst_;
 };
 
 // The candidates' words, best first, each once.

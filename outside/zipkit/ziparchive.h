@@ -31,9 +31,11 @@ struct ZipItem {
 // false for names that would lead outside the folder.
 bool IsSafeItemName(const std::string& name);
 
-// What all extractions from one opened archive may write together: a
-// small archive can declare, or hold, far more than any book or patch.
-inline constexpr uint64_t kDefaultExtractLimit = uint64_t{2} << 30;  // 2 GiB
+// What all extractions from one opened archive may write together is the
+// caller's to say, by what it takes out: a small archive can declare, or
+// hold, far more than any book or patch.  kNothingExtracted for an
+// archive only listed or written.
+inline constexpr uint64_t kNothingExtracted = 0;
 // An item that inflates more than this many times its stored bytes is
 // refused, unless it is small: documents, books and indexes compress a few
 // times, a bomb thousands of times.
@@ -46,7 +48,7 @@ class ZipArchive {
   // Opens the archive; kCreate makes it when missing.  Fails when the file
   // is missing (kRead, kWrite) or is not a zip archive.  extractLimit
   // bounds the bytes its extractions write, all items together.
-  ZipArchive(const std::string& path, Mode mode, uint64_t extractLimit = kDefaultExtractLimit);
+  ZipArchive(const std::string& path, Mode mode, uint64_t extractLimit);
   ~ZipArchive();  // discards uncommitted changes
   ZipArchive(const ZipArchive&) = delete;
   ZipArchive& operator=(const ZipArchive&) = delete;

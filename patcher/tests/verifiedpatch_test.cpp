@@ -189,7 +189,7 @@ TEST_F(VerifiedPatchTest, ATamperedArchiveIsRefused) {
   WriteFile(dir + "/common/Swaplex.OCX", "swapleX");
   std::error_code ec;
   fs::remove(zip, ec);
-  zt::zipkit::ZipArchive z(zip, zt::zipkit::ZipArchive::Mode::kCreate);
+  zt::zipkit::ZipArchive z(zip, zt::zipkit::ZipArchive::Mode::kCreate, zt::zipkit::kNothingExtracted);
   for (const char* item : {"manifest", "manifest.sig", "common/Swaplex.OCX", "program/Zandrel Tessaly.exe"}) {
     z.AddFile(dir + "/" + item, item);
   }

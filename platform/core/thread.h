@@ -17,6 +17,9 @@
 // Destroying a joinable Thread asks it to stop and waits for it.  An
 // exception that leaves the body is reported (zt::ReportCurrentException)
 // and ends the thread, never the program.
+//
+// No thread of the process, ours or a library's, is cancelled
+// asynchronously: a request for it gets deferred cancellation (thread.cpp).
 
 #include <condition_variable>
 #include <cstdint>
@@ -85,6 +88,10 @@ class Thread {
   // Lets the thread end on its own: only for a body stuck in outside code
   // nothing can wake (a vendor library); what it uses must be its own.
   void Detach();
+  // Marks a helper that serves the whole process until it ends (one that
+  // waits for work, made once on first use): it is no longer counted
+  // among the running threads (RunningThreads).
+  void KeepForTheProcess();
   bool Joinable() const { return thread_.joinable(); }
   bool IsCurrent() const { return thread_.get_id() == std::this_thread::get_id(); }
   std::thread::id Id() const { return thread_.get_id(); }
@@ -92,9 +99,19 @@ class Thread {
 
  private:
   void Start(std::function<void(StopToken)> body, Clock* clock);
+  // Takes the thread of state off the running ones, once.
+  static void Uncount(StopToken::State& state);
   std::shared_ptr<StopToken::State> state_;
   std::thread thread_;
 };
+
+// How many Threads of the process (WorkerThreads' too) have started and
+// not yet returned from their body, detached ones included, those kept for
+// the process left out; and a wait until at most atMost are, up to
+// timeoutMs on clock (true when they are).  The test programs check with
+// them that no test leaves a thread running.
+int RunningThreads();
+bool WaitForRunningThreads(int atMost, int64_t timeoutMs, Clock& clock = ProcessClock());
 
 // Waits timeoutMs on clock.  For a thread that is not a Thread's body
 // (a test's own) and must wait for something no call can wake, such as

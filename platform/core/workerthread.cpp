@@ -144,6 +144,11 @@ std::thread::id WorkerThread::ThreadId() const {
 
 EventLoop& WorkerThread::OwnerLoop() const { return *d_->owner; }
 
+void WorkerThread::KeepForTheProcess() {
+  std::lock_guard<std::mutex> lock(d_->mutex);
+  d_->thread.KeepForTheProcess();
+}
+
 WaitResult WorkerThread::ExecuteInThread(CallPtr call, int timeoutMs) {
   auto worker = d_->Worker();
   return worker ? worker->Send(std::move(call), timeoutMs) : WaitResult::kDropped;

@@ -81,6 +81,10 @@ class WorkerThread {
 
   EventLoop& OwnerLoop() const;
 
+  // A worker that serves the whole process until it ends: not counted
+  // among the running threads (Thread::KeepForTheProcess).
+  void KeepForTheProcess();
+
  protected:
   // On the worker, before any call.  False ends the thread.
   virtual bool InitInstance() { return true; }

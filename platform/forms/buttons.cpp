@@ -3,9 +3,12 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+
+#include <algorithm>
 
 #include "platform/forms/form_p.h"
 
@@ -130,5 +133,20 @@ void Slider::SetVertical(bool vertical) {
 }
 int Slider::Value() const { return WidgetOf<QSlider>(*this)->value(); }
 void Slider::SetValue(int value) { WidgetOf<QSlider>(*this)->setValue(value); }
+
+ProgressBar::ProgressBar(Form& form, std::string name, Control* container)
+    : Control(MakeControlImpl(form, std::move(name), new QProgressBar, container)) {
+  WidgetOf<QProgressBar>(*this)->setTextVisible(false);
+  SetPercent(0);
+}
+void ProgressBar::SetPercent(int percent) {
+  auto* bar = WidgetOf<QProgressBar>(*this);
+  if (percent < 0) {
+    bar->setRange(0, 0);  // Qt's busy bar
+    return;
+  }
+  bar->setRange(0, 100);
+  bar->setValue(std::min(percent, 100));
+}
 
 }  // namespace zt::forms

@@ -70,6 +70,15 @@ class Slider : public Control {
   std::function<void()> Click;
 };
 
+// A progress bar: how much of a task is done, or, for a task that cannot
+// tell, that it goes on (a busy bar).
+class ProgressBar : public Control {
+ public:
+  ProgressBar(Form& form, std::string name, Control* container = nullptr);
+  // Done from 0 to 100; -1: not known, the bar shows work going on.
+  void SetPercent(int percent);
+};
+
 }  // namespace zt::forms
 
 #endif  // PLATFORM_FORMS_BUTTONS_H

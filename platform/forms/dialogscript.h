@@ -49,6 +49,7 @@ struct ShownInput {
   std::string folder;
   std::string text;  // the proposed text or file name
   bool large = false;  // shown in the accessible, larger form
+  bool spoken = false;  // read aloud as the student moves through it
 };
 
 class DialogScript {

@@ -1,9 +1,12 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "platform/forms/filedialogs.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QScreen>
 #include <QTreeView>
 
@@ -92,7 +95,7 @@ std::optional<std::string> ShowFileDialog(const FileDialogRequest& request, int*
   if (RunningDialogScript()) {
     if (chosenIndex) *chosenIndex = request.filterIndex;
     return ScriptInputAnswer({request.save ? "save" : "open", request.title, request.initialFolder,
-                              request.fileName, request.large});
+                              request.fileName, request.large, request.speak != nullptr});
   }
   Runtime::Start();
   QFileDialog dialog(nullptr, QString::fromStdString(request.title));
@@ -117,6 +120,28 @@ std::optional<std::string> ShowFileDialog(const FileDialogRequest& request, int*
   // extension means (the program's Save As refuses it).
   if (request.large) Enlarge(dialog);
   FitDetailColumns(dialog);
+  if (request.speak) {
+    if (!request.title.empty()) request.speak(request.title);
+    // What the focus comes to: a button's or a box's own words, a field's
+    // label and its text.
+    QObject::connect(qApp, &QApplication::focusChanged, &dialog,
+                     [&dialog, speak = request.speak](QWidget*, QWidget* now) {
+                       if (!now || !dialog.isAncestorOf(now)) return;
+                       QString said = now->accessibleName();
+                       if (auto* button = qobject_cast<QAbstractButton*>(now))
+                         said = button->text().remove('&') + " button";
+                       else if (auto* field = qobject_cast<QLineEdit*>(now))
+                         said = (said.isEmpty() ? QString("File name") : said) + " " + field->text();
+                       else if (auto* box = qobject_cast<QComboBox*>(now))
+                         said = box->currentText();
+                       if (!said.trimmed().isEmpty()) speak(said.trimmed().toStdString());
+                     });
+    QObject::connect(&dialog, &QFileDialog::currentChanged, &dialog,
+                     [speak = request.speak](const QString& path) {
+                       const QString name = QFileInfo(path).fileName();
+                       if (!name.isEmpty()) speak(name.toStdString());
+                     });
+  }
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   if (chosenIndex) *chosenIndex = static_cast<int>(names.indexOf(dialog.selectedNameFilter())) + 1;
   return dialog.selectedFiles().front().toStdString();

@@ -9,6 +9,7 @@
 // by "|".  While a DialogScript is active the next queued input answers
 // (the chosen path; nothing cancels) and no window is shown.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,6 +32,10 @@ struct FileDialogRequest {
   int flags = 0;
   bool large = false;  // the accessible form: bigger text
   std::string title;
+  // With spoken messages: says the dialog's title as it opens, then each
+  // control as it takes the focus and each file as it is picked (nothing
+  // while a DialogScript answers, as no window shows).
+  std::function<void(const std::string&)> speak;
 };
 
 // One filter of the list: what the dialog shows, and the patterns it

@@ -469,6 +469,7 @@ void Form::Hide() {
 }
 
 bool Form::Visible() const { return d_->window->isVisible(); }
+bool Form::IsActiveWindow() const { return d_->window->isVisible() && d_->window->isActiveWindow(); }
 bool Form::ShownModally() const { return d_->modal; }
 
 namespace {

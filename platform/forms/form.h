@@ -97,6 +97,8 @@ class Form {
   void ShowWithoutFocus();
   void Hide();
   bool Visible() const;
+  // The window the window system gives the keyboard to now.
+  bool IsActiveWindow() const;
   bool ShownModally() const;
   // Asks QueryUnload (mode kUnloadFromCode) and unloads; true when unloaded.
   bool Unload();

@@ -121,7 +121,27 @@ void MdiForm::ArrangeChildren(Arrange how) {
       }
       break;
     }
-    case Arrange::ArrangeIcons: area->tileSubWindows(); break;
+    case Arrange::ArrangeIcons: {
+      // The minimised windows only, in a row along the bottom of the area
+      // from its left, a row above when one is full; the others stay as
+      // they are.
+      const QSize size = area->viewport()->size();
+      int x = 0, y = size.height();
+      int rowHeight = 0;
+      for (QMdiSubWindow* sub : subs) {
+        if (!sub->isVisible() || !sub->isMinimized()) continue;
+        const QSize icon = sub->size();
+        if (x > 0 && x + icon.width() > size.width()) {
+          x = 0;
+          y -= rowHeight;
+          rowHeight = 0;
+        }
+        rowHeight = std::max(rowHeight, icon.height());
+        sub->move(x, std::max(0, y - icon.height()));
+        x += icon.width();
+      }
+      break;
+    }
   }
 }
 

@@ -127,6 +127,10 @@ void Child::Terminate(int64_t graceMs) {
   ::kill(-group, SIGKILL);  // what the group's leader left behind
 }
 
+void Child::EndGroup() {
+  if (d_->pid > 0 && !Running()) ::kill(-d_->pid, SIGKILL);
+}
+
 int Child::ExitCode() const { return d_->exitCode; }
 pid_t Child::Pid() const { return d_->pid; }
 const std::string& Child::Error() const { return d_->error; }

@@ -53,6 +53,9 @@ class Child {
   // Asks the group to end, forces it after graceMs, and ends what the
   // program left behind in its group.
   void Terminate(int64_t graceMs = 2000);
+  // Kills what an ended program left running in its group (its group's id
+  // stays its own until the object reaps it).
+  void EndGroup();
   // The exit code, or 128 + the signal that ended it; -1 while it runs or
   // when it never started.
   int ExitCode() const;

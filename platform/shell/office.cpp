@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -87,34 +88,43 @@ bool MakeOfficeProfile(const std::string& profileDir) {
 }
 
 OfficeResult OfficeConvert(const std::string& source, const std::string& filter,
-                           const std::string& outDir, int64_t timeoutMs) {
+                           const std::string& outDir, int64_t timeoutMs, const OfficeWait& wait) {
   OfficeResult result;
   if (!OfficeAvailable()) {
     result.error = "the office suite is not installed";
     return result;
   }
-  PrivateFolder scratch("office-");
-  const std::string profile = scratch.Path() + "/profile";
-  if (!scratch.Ok() || !MakeOfficeProfile(profile)) {
-    result.error = "no private profile for the office suite";
+  OfficeJob job;
+  if (!job.Start({"--convert-to", filter, "--outdir", outDir}, source)) {
+    result.error = "the office suite could not be started: " + job.Error();
     return result;
   }
-  ProcessOptions o;
-  o.args = OfficeArgs(profile, {"--convert-to", filter, "--outdir", outDir}, source);
-  o.privateHome = scratch.Path();
-  o.timeoutMs = timeoutMs;
-  const ProcessResult r = RunProcess(o);
-  result.exitCode = r.exitCode;
-  result.timedOut = r.status == ProcessStatus::kTimedOut;
+  // Most conversions end within this: no one waits visibly for them.
+  constexpr int64_t kQuietMs = 1500;
+  Child& c = job.Process();
+  const int64_t quiet = std::min(kQuietMs, timeoutMs);
+  bool ended = c.Wait(quiet);
+  if (!ended && wait) {
+    result.cancelled = !wait(c, source, timeoutMs - quiet);
+    ended = !c.Running();
+  } else if (!ended) {
+    ended = c.Wait(timeoutMs - quiet);
+  }
+  if (!ended) c.Terminate(2000);
+  // What the launcher left running in its group goes too.
+  c.EndGroup();
+  result.exitCode = c.ExitCode();
+  result.timedOut = !ended && !result.cancelled;
+  const std::string output = zt::files::ReadFile(job.OutputFile()).value_or(std::string());
   const std::string ext = filter.substr(0, filter.find(':'));
   const std::string produced = outDir + "/" + fs::path(source).stem().string() + "." + ext;
-  if (r.status == ProcessStatus::kTimedOut || !zt::files::IsRegularFile(produced)) {
-    result.error = r.status == ProcessStatus::kTimedOut
+  if (!ended || !zt::files::IsRegularFile(produced)) {
+    result.error = result.cancelled ? "the conversion of " + source + " was cancelled"
+                   : result.timedOut
                        ? "the office suite did not finish converting " + source + " in time"
-                       : "the office suite could not convert " + source + " (" +
-                             (r.error.empty() ? "exit code " + std::to_string(r.exitCode) : r.error) +
-                             ")";
-    if (!r.output.empty()) result.error += ": " + zt::text::Right(r.output, 400);
+                       : "the office suite could not convert " + source + " (exit code " +
+                             std::to_string(result.exitCode) + ")";
+    if (!output.empty()) result.error += ": " + zt::text::Right(output, 400);
     return result;
   }
   result.ok = true;
@@ -124,6 +134,8 @@ OfficeResult OfficeConvert(const std::string& source, const std::string& filter,
 
 OfficeJob::OfficeJob() : child_(std::make_unique<Child>()) {}
 OfficeJob::~OfficeJob() = default;
+
+std::string OfficeJob::OutputFile() const { return folder_ ? folder_->Path() + "/output.txt" : std::string(); }
 
 bool OfficeJob::Start(const std::vector<std::string>& action, const std::string& source) {
   child_ = std::make_unique<Child>();  // an earlier run ends before its folder goes
@@ -138,6 +150,7 @@ bool OfficeJob::Start(const std::vector<std::string>& action, const std::string&
   o.args = OfficeArgs(profile, action, source);
   o.environment = {"HOME=" + folder_->Path(), "TMPDIR=" + folder_->Path()};
   o.workingDir = folder_->Path();
+  o.outputFile = OutputFile();
   if (!child_->Start(o)) {
     error_ = child_->Error();
     return false;

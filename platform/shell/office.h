@@ -12,6 +12,7 @@
 //   if (r.ok) ... r.produced ("<out>/<source's stem>.docx")
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,14 +44,25 @@ struct OfficeResult {
   std::string produced;  // the converted file
   std::string error;     // why not, in words, with the end of the suite's output
   int exitCode = -1;
-  bool timedOut = false;  // the suite did not finish in the time given
+  bool timedOut = false;   // the suite did not finish in the time given
+  bool cancelled = false;  // the wait gave up on it (the user cancelled)
 };
+
+// How a caller waits for a conversion under way, with the window's events
+// running and a way for the user to give up: it returns once job (the
+// conversion of source) has ended or timeoutMs (what is left of the
+// conversion's time) has passed, true, or false when the user gave up on
+// it (it is then ended).  It is called after the suite has run for a
+// moment without ending.  Null: the caller's thread waits.
+using OfficeWait = std::function<bool(Child& job, const std::string& source, int64_t timeoutMs)>;
 
 // Converts source with the export filter ("docx:MS Word 2007 XML", "rtf")
 // into outDir, waiting up to timeoutMs; ok when the suite made the file
-// named after the source's stem with the filter's extension.
+// named after the source's stem with the filter's extension.  The suite's
+// whole group ends with the conversion, whatever ends it.
 OfficeResult OfficeConvert(const std::string& source, const std::string& filter,
-                           const std::string& outDir, int64_t timeoutMs);
+                           const std::string& outDir, int64_t timeoutMs,
+                           const OfficeWait& wait = nullptr);
 
 // A run the caller waits for or ends while it goes on (printing to a
 // queue): its private folder lives as long as the object.
@@ -66,6 +78,8 @@ class OfficeJob {
   bool Start(const std::vector<std::string>& action, const std::string& source);
   Child& Process() { return *child_; }
   const std::string& Error() const { return error_; }
+  // Where its standard output and error go, in its private folder.
+  std::string OutputFile() const;
 
  private:
   // The child goes before its folder.

@@ -136,3 +136,34 @@ TEST_F(TeacherNoteEditTest, MatchRowsAreJoinedByDraggingTheirLines) {
 }
 
 }  // namespace
+
+namespace {
+
+// A character typed into a full option caption is refused with a beep;
+// Backspace still takes one off, and a shorter caption takes the key.
+TEST(TeacherNoteEditKeys, AFullCaptionRefusesAKeyWithABeep) {
+  TeacherNotes::TeacherNoteText codec;
+  int beeps = 0;
+  frmTeacherNoteEdit f{codec, {}, [&beeps] { ++beeps; }};
+  zt::forms::DialogScript script;
+  script.OnModal([&](zt::forms::Form&) {
+    zt::forms::user::Press(*f.optQuestionType[2]);  // Multiple Choice: the caption shows
+    zt::forms::TextBox& caption = *f.optionCaption[0];
+    caption.SetText(std::string(45, 'a'));
+    zt::forms::user::Focus(caption);
+    zt::forms::user::PressKey(f, 'B');
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(caption.Text(), std::string(45, 'a'));
+    zt::forms::user::PressKey(f, 8);  // Backspace
+    EXPECT_EQ(beeps, 1);
+    caption.SetText("short");
+    zt::forms::user::PressKey(f, 'B');
+    EXPECT_EQ(beeps, 1);
+    zt::forms::user::Press(f.CancelButton);
+  });
+  std::string text;
+  f.editTeacherNote(text);
+  EXPECT_EQ(script.PendingModalActions(), 0);
+}
+
+}  // namespace

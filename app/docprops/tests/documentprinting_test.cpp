@@ -66,8 +66,15 @@ class FakeDocumentPrintPorts final : public DocumentPrintPorts, public NotesForP
     return {{"a note", 3, from, {}}};
   }
   std::vector<PrintedHighlight> HighlightedText(int16_t, int32_t from, int32_t to) override {
-    ranges.emplace_back(from, to);
     return {{from, "highlighted words", 1}};
+  }
+  void NotesList(int16_t, int32_t from, int32_t to, ATX45Lib::TextDocument& list) override {
+    ranges.emplace_back(from, to);
+    list.SetText("Page 2\r\nFootnote 1\r\na note\r\n");
+  }
+  void HighlightsList(int16_t, int32_t from, int32_t to, ATX45Lib::TextDocument& list) override {
+    ranges.emplace_back(from, to);
+    list.SetText("Page 2\r\nhighlighted words\r\n");
   }
 
   FakePrintDocument document;

@@ -47,6 +47,7 @@ bool UnloadForm(app::Documents& docs, bool isDirty, bool isUntitled, const std::
                      zt::mb::kYesNo | zt::mb::kQuestion) != zt::mb::kAnswerYes)
     return true;
   if (!isDirty && !isUntitled) return false;
+  docs.Ports().BeforeSaveQuestion();
   const int answer = AskSaveChanges(docs, isUntitled, fileName, doc->View().ImageVisible(), tag);
   zt::Guard("UnloadForm", [&] { doc->StoreMarks(); });
   if (answer == zt::mb::kAnswerNo) return false;

@@ -2,6 +2,7 @@
 #include "app/documents/model/conversion.h"
 
 #include "app/documents/model/filemodule.h"
+#include "controls/conversion/conversionstatus.h"
 #include "controls/conversion/transmutoctrl.h"
 #include "platform/core/errors.h"
 #include "platform/core/files.h"
@@ -17,9 +18,11 @@ ConvertedDocument ConvertToRtfWith(Documents& docs, transmuto::CTransmutoCtrl& c
   SafeKill(rtf);
   SafeKill(txt);
   std::string why = "The file could not be converted.";
+  bool cancelled = false;
   zt::Guard("ConvertToRTF", [&] {
     // 0: the converter finds the input format.
-    control.ConvertFileEx(path, rtf, 0, control.RTFOutputIdentifier(), 0);
+    cancelled = control.ConvertFileEx(path, rtf, 0, control.RTFOutputIdentifier(), 0) ==
+                transmuto::kConversionCancelled;
     if (!control.FailureReason().empty()) why = control.FailureReason();
   });
   if (zt::files::IsRegularFile(rtf)) {
@@ -27,7 +30,7 @@ ConvertedDocument ConvertToRtfWith(Documents& docs, transmuto::CTransmutoCtrl& c
     return {rtf, {}};
   }
   if (zt::files::IsRegularFile(txt)) return {txt, {}};
-  return {{}, why};
+  return {{}, why, cancelled};
 }
 
 }  // namespace app

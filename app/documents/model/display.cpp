@@ -121,7 +121,8 @@ bool DisplayZNDLFilePage(app::Documents& docs, int16_t tag, bool firstDisplay) {
 }
 
 bool DisplayTextPicture(app::Documents& docs, int16_t tag, const std::string& fileIn,
-                        const std::string& colourIn, int16_t page, bool firstDisplay) {
+                        const std::string& colourIn, int16_t page, bool firstDisplay,
+                        std::string* why) {
   DocModel& doc = DocOrRaise(docs, tag);
   std::string file = fileIn;
   std::string colour = colourIn;
@@ -177,7 +178,8 @@ bool DisplayTextPicture(app::Documents& docs, int16_t tag, const std::string& fi
         ok = true;
       }
     }
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    if (why) *why = e.what();
     zt::ReportCurrentException("DisplayTextPicture");
   }
   if (!ok) zt::Report(false, "DisplayTextPicture");

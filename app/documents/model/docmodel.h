@@ -61,7 +61,8 @@ class DocView {
  public:
   virtual ~DocView() = default;
   // Shows page (from 1) of a TIFF file as the page image; false when it
-  // cannot be shown.
+  // cannot be shown, zt::Error with the reason when the page cannot be
+  // read.
   virtual bool ShowPicture(const std::string& tiffPath, int32_t page, bool firstDisplay) = 0;
   // Takes the page image away (a page without a picture).
   virtual void ClearPicture() = 0;

@@ -50,6 +50,7 @@ enum class DocContent {
 struct ConvertedDocument {
   std::string file;
   std::string why;
+  bool cancelled = false;  // the user gave the conversion up: nothing to tell
 };
 
 // What the documents ask of the rest of the program.  The program hands
@@ -136,6 +137,9 @@ class DocPorts {
   virtual void SaveDocToolbar(int16_t tag) = 0;
   virtual void SetStatusText(const std::string& text) = 0;
   virtual bool IsServerLost() = 0;
+  // A close is about to ask whether to save: word prediction goes off and a
+  // minimised main window comes back, so that the question is seen.
+  virtual void BeforeSaveQuestion() = 0;
   // The classroom server's usage log (a document opened, saved, renamed).
   virtual void LogServerEvent(int code, const std::string& text) = 0;
   virtual bool TwoPageMode() = 0;

@@ -111,9 +111,11 @@ std::string GetOpenFilter();
 // --- display and flushing ----------------------------------------------------
 bool DisplayZNDLFilePage(app::Documents& docs, int16_t tag, bool firstDisplay);
 // A bilevel first page of a one-page file is stored into the current page
-// before the page view shows it (while the page still decodes).
+// before the page view shows it (while the page still decodes).  why, when
+// given, receives the reason a page that cannot be read gave.
 bool DisplayTextPicture(app::Documents& docs, int16_t tag, const std::string& file,
-                        const std::string& colourFile, int16_t page, bool firstDisplay);
+                        const std::string& colourFile, int16_t page, bool firstDisplay,
+                        std::string* why = nullptr);
 bool DisplayRTFText(app::Documents& docs, const std::string& file, bool deleteAfter, int16_t tag);
 bool DisplayASCIIText(app::Documents& docs, const std::string& file, bool deleteAfter, int16_t tag);
 bool DisplayHTMLText(app::Documents& docs, const std::string& file, int16_t tag);

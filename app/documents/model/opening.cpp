@@ -229,7 +229,9 @@ int16_t OpenFile(app::Documents& docs, const std::string& requested, bool asNew,
       quiet = true;
       // The messages name the user's file and say why; a conversion that
       // failed has no converter's id worth telling.
-      if (converted.file.empty() || !Exists(converted.file)) {
+      if (converted.cancelled) {
+        ok = false;
+      } else if (converted.file.empty() || !Exists(converted.file)) {
         zt::ShowNotice(
             "Unable to convert the file.\r\n" +
                 FileAndReason(path, converted.why.empty() ? "The file could not be converted."
@@ -646,6 +648,13 @@ void CommitOnceShown(app::Documents& docs, int16_t tag, const std::string& shown
   });
 }
 
+// Why page (from 1) of a picture file could not be added, as the user
+// reads it.
+std::string PageProblem(int32_t page, const std::string& why) {
+  if (why.empty()) return {};
+  return "Page " + std::to_string(page) + " cannot be read. " + why;
+}
+
 }  // namespace
 
 bool AddTIFFPageToDoc(app::Documents& docs, const PageRequest& r) {
@@ -669,6 +678,7 @@ bool AddTIFFPageToDoc(app::Documents& docs, const PageRequest& r) {
   // it was to replace stays.
   const std::shared_ptr<zt::docstore::Page> previous = doc->CurrentPage();
   int32_t addedAt = 0;
+  std::string why;
   auto withdraw = [&] {
     if (addedAt <= 0) return;
     zt::Guard("AddTIFFPageToDoc", [&] {
@@ -698,7 +708,7 @@ bool AddTIFFPageToDoc(app::Documents& docs, const PageRequest& r) {
         addedAt = pages->Count();
       }
       doc->Notify(app::docchange::kPages);
-      ok = DisplayTextPicture(docs, r.tag, r.tiffFile, r.colourFile, r.page, true);
+      ok = DisplayTextPicture(docs, r.tag, r.tiffFile, r.colourFile, r.page, true, &why);
       // The page replaced goes once the new one holds its picture.
       if (ok && r.replacePosition >= 0 && r.insertPosition < 0 && previous) {
         pages->Remove(addedAt + 1);
@@ -741,13 +751,13 @@ bool AddTIFFPageToDoc(app::Documents& docs, const PageRequest& r) {
       return true;
     }
     withdraw();
-    FileError(docs, false, shown, 0, {});
+    FileError(docs, false, shown, 0, PageProblem(r.page, why));
   } catch (const std::exception&) {
     zt::CaptureCurrentException();
     const zt::ErrorState err = zt::PendingError();
     zt::ClearPendingError();
     withdraw();
-    FileError(docs, false, shown, err.number, err.description);
+    FileError(docs, false, shown, err.number, PageProblem(r.page, err.description));
   }
   killFiles(false);
   return false;

@@ -122,6 +122,7 @@ struct FakeHighlights : docwindow::NullWindowHighlightPorts {
   bool annotationAt = false;
   bool extract = false, vocabulary = false;
   bool HighlighterActive() override { return highlighter; }
+  void RefreshImageHighlights(int16_t) override { log.push_back("RefreshImageHighlights"); }
   bool ExtractionRunning() override { return extract; }
   bool VocabularyHighlightRunning() override { return vocabulary; }
   int16_t NotePlacementKind() override { return placement; }

@@ -63,6 +63,8 @@ class NullWindowPageViewPorts : public WindowPageViewPorts {
   bool ThumbnailPaneShown() override { return false; }
   void ShowThumbnailViewRect(double, double, double, double) override {}
   bool RestorePageView(int16_t) override { return false; }
+  int32_t ImageScrollX(int16_t) override { return 0; }
+  int32_t ImageScrollY(int16_t) override { return 0; }
   void ApplyZoomDecision(int16_t, bool) override {}
   int32_t FootnoteAnchorDimension(int16_t) override { return 16; }
   int16_t AnchorSize() override { return 0; }
@@ -117,11 +119,13 @@ class NullWindowHighlightPorts : public WindowHighlightPorts {
   void ResetBookmarkCache(int16_t) override {}
   bool ExtractionRunning() override { return false; }
   bool VocabularyHighlightRunning() override { return false; }
+  bool FindObjectActive() override { return false; }
   int32_t GetNoteIndexFromID(int16_t, int32_t) override { return -1; }
   void NoteTextAnchorSelect(int16_t, int32_t) override {}
   void HighlightPointers(int16_t) override {}
   void NormalPointers(int16_t) override {}
   void RestoreImageHSNB(int16_t) override {}
+  void RefreshImageHighlights(int16_t) override {}
   bool ConfirmRotateLoss(int16_t) override { return true; }
   bool RefuseIfPageMarked(int16_t) override { return false; }
   bool ConfirmLoseLangTags(int16_t) override { return true; }
@@ -242,6 +246,7 @@ class NullWindowOnlinePorts : public WindowOnlinePorts {
   void ReleaseAttachedApp(int16_t) override {}
   void LogServerEvent(int32_t, const std::string&) override {}
   void LoadArticleLink(int16_t, int32_t, const std::string&, const std::string&) override {}
+  void ReadTheWeb(const std::string&) override {}
 };
 
 class NullWindowWritingPorts : public WindowWritingPorts {

@@ -188,8 +188,10 @@ TEST_F(StickyNoteTest, MovesSizesAndTypingReachTheTableAndThePageMarks) {
   w->UpdateStickyOrTextNoteInfo(a, -1);  // the measured size, not a change
   w->MarkClean();
   T().ResetHSNChangeCount();
+  fakes.log.clear();
   w->UpdateStickyOrTextNoteInfo(a, -1);
   EXPECT_FALSE(w->IsDirty()) << "nothing changed";
+  EXPECT_FALSE(fakes.Saw("RefreshImageHighlights"));
 
   int32_t l = 0, t = 0, r = 0, b = 0;
   a->GetImagePosition(l, t, r, b);
@@ -197,6 +199,7 @@ TEST_F(StickyNoteTest, MovesSizesAndTypingReachTheTableAndThePageMarks) {
   w->NoteDraggingStopped(a);
   EXPECT_EQ(T().GetNoteTopLeft(1), PackedTopLeft::Pack(200, 110));
   EXPECT_TRUE(w->IsDirty());
+  EXPECT_TRUE(fakes.Saw("RefreshImageHighlights")) << "the highlights follow the moved words";
   EXPECT_EQ(T().HSNChangeCount(), 0) << "the marks were written";
 
   a->Move(l + 10, t, l + 10 + 300, b);

@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/tests/nulldocports.h"
+#include "app/docwindow/onlinereflinks.h"
 #include "app/docwindow/tests/fakeports.h"
 #include "outside/richtext/textdocument.h"
 #include "platform/testing/notices.h"
@@ -51,7 +54,8 @@ struct FakeTextBoxPorts : TextBoxPorts {
   void ForgetFootnote() override { log.push_back("ForgetFootnote()"); }
   void ForgetSound() override {}
   void OpenURL(const std::string& t) override { log.push_back("OpenURL:" + t); }
-  OnlineRefLinks* OnlineReference() override { return nullptr; }
+  OnlineRefLinks* reference = nullptr;
+  OnlineRefLinks* OnlineReference() override { return reference; }
   void UnloadSelf() override {}
   void RightButtonPopup() override { log.push_back("RightButtonPopup()"); }
 };
@@ -63,6 +67,38 @@ struct TextEventsTest : ::testing::Test {
   FakeTextBoxPorts host{f.log};
   TextBoxEvents events{host, f.neighbours};
 };
+
+// A reference article's link to another site (an https address among
+// them) goes to Read the Web and into the article's history; a link of
+// the site loads its article.
+TEST_F(TextEventsTest, AnArticlesOutsideLinkGoesToReadTheWeb) {
+  struct Online : docwindow::NullWindowOnlinePorts {
+    std::vector<std::string> calls;
+    void ReadTheWeb(const std::string& a) override { calls.push_back("web " + a); }
+    void LoadArticleLink(int16_t, int32_t, const std::string& l, const std::string&) override {
+      calls.push_back("article " + l);
+    }
+  } online;
+  docwindow::DocWindowPortSet set = f.Install();
+  set.online = &online;
+  docwindow::TestDocWindowPorts ports{*docs, set};
+  TextBoxEvents linked{host, ports};
+  OnlineRefLinks links;
+  links.AddOnlineRefLink("https://example.org/rivers", "Rivers", 0, 6, 0, true);
+  links.AddOnlineRefLink("lakes", "Lakes", 10, 5, 0, false);
+  host.reference = &links;
+  host.box1.SetText("Rivers and lakes");
+  host.box1.SetSelStart(2);
+  host.box1.SetSelLength(0);
+  linked.Click(1);
+  host.box1.SetSelStart(12);
+  linked.Click(1);
+  EXPECT_EQ(online.calls,
+            (std::vector<std::string>{"web https://example.org/rivers", "article lakes"}));
+  EXPECT_EQ(links.GetOnlineRefHistoryLink(2), "https://example.org/rivers");  // the newest first
+  EXPECT_EQ(f.log.end(), std::find(f.log.begin(), f.log.end(), "OpenURL:https://example.org/rivers"));
+  host.reference = nullptr;
+}
 
 TEST_F(TextEventsTest, KeysTypedWhileReadingNeverReachTheText) {
   f.reading.reading = true;
@@ -159,6 +195,7 @@ TEST_F(TextEventsTest, ProgramKeysAreSwallowed) {
     EXPECT_EQ(key, k.after) << k.box << " " << k.key << " " << k.shift;
   }
   EXPECT_EQ(host.pages, 2) << "Ctrl+Enter in the main text adds a page";
+  EXPECT_TRUE(f.Saw("UpdatePageSelection(1)")) << "and the page boxes show it";
 }
 
 TEST_F(TextEventsTest, CtrlCharactersAreDroppedAndCtrlEnterIgnoredInTheLowerPane) {

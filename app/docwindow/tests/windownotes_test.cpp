@@ -278,7 +278,7 @@ TEST_F(WindowNotesTest, DeletingTheNotesInABoxNamesThemAndAsks) {
        1,
        3,
        6,
-       "The selection contains 3 voice notes, 1 text note and 2 sticky notes. Do you want to delete all of "
+       "The selection contains 1 text note, 2 sticky notes and 3 voice notes. Do you want to delete all of "
        "them?",
        0,
        {"Delete 3"}},

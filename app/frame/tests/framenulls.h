@@ -25,6 +25,7 @@ class NullDispatchFrame : public DispatchFrame {
 
 class NullFrameKeys : public FrameKeys {
  public:
+  bool ModelessDialogActive() override { return false; }
   bool OptionsDialogShowing() override { return false; }
   void TurnOptionsTab(bool) override {}
   bool LockFeaturesShowing() override { return false; }

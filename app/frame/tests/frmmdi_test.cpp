@@ -375,6 +375,22 @@ TEST_F(MainFrameCloseTest, TheLogOutIsWrittenAndSentOnceAsTheCloseIsAccepted) {
   EXPECT_TRUE(script.Messages().empty());  // nothing lent to Read the Web, nothing asked
 }
 
+// The temporary sound and scan files go at exit, except in a developer's
+// debug run, which keeps them to look at.
+TEST_F(MainFrameCloseTest, ADebugRunKeepsTheTemporarySoundAndScanFiles) {
+  for (const bool debug : {false, true}) {
+    app::DebugMessagesOn = debug;
+    frmMDI& f = Shown();
+    ran.clear();
+    ASSERT_TRUE(f.Close());
+    EXPECT_EQ(std::count(ran.begin(), ran.end(), "Reading.DeleteTempSoundAndScanFiles"),
+              debug ? 0 : 1)
+        << debug;
+    app::ProgramClosing = false;
+  }
+  app::DebugMessagesOn = false;
+}
+
 // A Cancel at a document's save question keeps the program running; with
 // the classroom server lost the program stays on its way out.
 TEST_F(MainFrameCloseTest, ACancelLeavesTheProgramClosingOnlyWhenTheServerWasLost) {

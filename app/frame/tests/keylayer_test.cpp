@@ -29,6 +29,7 @@ class FakeKeys : public testing::NullFrameKeys {
  public:
   explicit FakeKeys(testing::Log& log) : log_(log) {}
   bool OptionsDialogShowing() override { return options; }
+  bool ModelessDialogActive() override { return modeless; }
   void TurnOptionsTab(bool back) override {
     Say(back ? "frmOptions.GoToPreviousTab" : "frmOptions.GoToNextTab");
   }
@@ -70,11 +71,11 @@ class FakeKeys : public testing::NullFrameKeys {
   }
 
   void Reset() {
-    options = locks = searching = highlighter = false;
+    options = modeless = locks = searching = highlighter = false;
     editable = true;
     zoneKey = -1;
   }
-  bool options = false, locks = false, searching = false, editable = true, highlighter = false;
+  bool options = false, modeless = false, locks = false, searching = false, editable = true, highlighter = false;
   int16_t zoneKey = -1;
 
  private:
@@ -166,6 +167,8 @@ TEST_F(KeyLayerTest, KeyDownRulesInTheirOrder) {
       {"the header/footer editor too", 39, 0, "passed", [](KeyLayerTest& t) { t.docs.hfDoc = 5; }},
       {"a modal dialog keeps its keys", 'Z', kCtrl | kShift, "passed",
        [](KeyLayerTest& t) { t.modal.emplace(); }},
+      {"Find Object with the keyboard keeps its arrows", 40, 0, "passed",
+       [](KeyLayerTest& t) { t.keys.modeless = true; }},
       {"reading locked", 'Z', kCtrl | kShift, "passed",
        [](KeyLayerTest&) { app::FeatureLocks.ReadingEnabled = false; }},
       {"no document", 'M', kCtrl, "passed", [](KeyLayerTest& t) { t.docs.activeDoc = 0; }},

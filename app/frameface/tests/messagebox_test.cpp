@@ -199,6 +199,21 @@ TEST_F(ZndlBoxTest, TheFileDialogHidesTheMagnifierWhileCounted) {
   EXPECT_EQ(app::ModalDialogDepth(), before);
 }
 
+// With spoken messages on, the file dialog says what it is as it opens; off,
+// it says nothing.
+TEST_F(ZndlBoxTest, TheFileDialogIsSpokenWithSpokenMessagesOn) {
+  zt::forms::FileDialogRequest request;
+  request.title = "Save As";
+  request.save = true;
+  for (const bool spoken : {true, false}) {
+    app::SpeakMessagesOn = spoken;
+    script.AnswerInput(std::nullopt);
+    dialogs.FileDialog(request);
+    ASSERT_FALSE(script.Inputs().empty());
+    EXPECT_EQ(script.Inputs().back().spoken, spoken);
+  }
+}
+
 TEST_F(ZndlBoxTest, CoreMessagesShowThroughIt) {
   std::optional<varModule::MessageBoxNotices> notices(std::in_place, dialogs);
   script.AnswerMessage(6);

@@ -28,14 +28,14 @@ void AddOnlineCommands(app::CommandRegistry& commands, FrameOnline& online,
   app::SpeechPorts& speech = commands.Speech();
   commands.Add(Cmd::mnuLexiqua, [&online, &ports, &speech](const app::CommandCall&) {
     ports.PrepareForCommand();
-    speech.SpeakButtonName("Showing online reference lookup dialog");
+    speech.SpeakButtonName("Showing Lexiqua lookup dialog");
     online.ReferenceLookup();
   });
   // The history is the active document's.
   commands.Add(Cmd::mnuLexiquaHistory, [&online, &ports, &speech](const app::CommandCall&) {
     ports.PrepareForCommand();
     if (ports.ActiveDocTag() <= 0) return;
-    speech.SpeakButtonName("Showing online reference history");
+    speech.SpeakButtonName("Showing Lexiqua history");
     online.ReferenceHistory();
   });
 }

@@ -110,6 +110,8 @@ class NullPageWindow : public PageWindow {
   void DragOutText(const std::string&) override {}
   int32_t GetNotePosition(int32_t) override { return 0; }
   int16_t NoteType(int32_t) override { return 0; }
+  void ZoomTextAt(int32_t, int32_t, int32_t) override {}
+  void PlaceTextCaretAt(int32_t, int32_t) override {}
   int32_t NoteIdent(int32_t) override { return -1; }
   void FocusNote(int32_t) override {}
   int32_t SoundIdent(int32_t) override { return -1; }

@@ -32,6 +32,7 @@
 #include "outside/ocr/tests/testpictures.h"
 #include "outside/richtext/atx45.h"
 #include "platform/core/files.h"
+#include "platform/forms/framewindow.h"
 #include "platform/forms/hostedcontrol.h"
 #include "platform/gdi/clipboard.h"
 #include "platform/testing/testroots.h"
@@ -319,6 +320,34 @@ TEST(DocumentWindowJoints, AddFootnoteAndItsKeyAnchorANoteOnARecognisedPage) {
     run.Settle();
     EXPECT_EQ(DrawnFootnotes(w), 2);
     EXPECT_TRUE(w.TextBox2Visible());
+  });
+}
+
+// Window > Arrange Icons lines up the minimised windows and leaves an
+// open one, and its text box, as they were: it tiled every window, the
+// text box keeping its old size.
+TEST(DocumentWindowJoints, ArrangeIconsLeavesTheOpenWindowsAsTheyAre) {
+  InWholeProgram([](ProgramRun& run) {
+    const int16_t one = run.Open(run.Write("One.txt", "Rivers carry water to the sea.\n"));
+    const int16_t two = run.Open(run.Write("Two.txt", "Rain falls on the hills.\n"));
+    frmChildDoc* open = docwindow::Window(run.Documents(), one);
+    frmChildDoc* icon = docwindow::Window(run.Documents(), two);
+    ASSERT_TRUE(open && icon);
+    zt::forms::SetWindowState(*open, zt::forms::WindowState::Normal);
+    open->Move(300, 300);
+    open->Resize(6000, 4000);
+    zt::forms::SetWindowState(*icon, zt::forms::WindowState::Minimized);
+    run.Settle();
+    auto place = [](const zt::forms::Form& f) {
+      return std::vector<int32_t>{f.Left(), f.Top(), f.Width(), f.Height()};
+    };
+    const std::vector<int32_t> before = place(*open);
+    const int32_t boxWidth = open->TextBox().Width();
+    run.Menu("mnuArrangeIcons");
+    EXPECT_EQ(place(*open), before);
+    EXPECT_EQ(open->TextBox().Width(), boxWidth);
+    EXPECT_EQ(zt::forms::GetWindowState(*icon), zt::forms::WindowState::Minimized);
+    EXPECT_EQ(icon->Left(), 0);
   });
 }
 

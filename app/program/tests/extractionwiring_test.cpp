@@ -37,6 +37,7 @@
 #include "app/pageview/pageviewports.h"
 #include "app/pageview/pageviewinstall.h"
 #include "app/pageview/tests/nullpageview.h"
+#include "app/pageview/viewermodule.h"
 #include "app/program/extractionwiring.h"
 #include "app/program/highlightswiring.h"
 #include "app/program/noteswiring.h"
@@ -54,6 +55,7 @@
 #include "outside/ocr/tests/testpictures.h"
 #include "outside/prefs/preferencefile.h"
 #include "outside/richtext/atx45.h"
+#include "outside/richtext/textdocument.h"
 #include "platform/core/errors.h"
 #include "platform/core/eventloop.h"
 #include "platform/forms/dialogscript.h"
@@ -290,6 +292,49 @@ TEST_F(ExtractionWiring, PrintingListsTheHighlightedRunsOfAText) {
   EXPECT_EQ(printed[0].colour, 14);
   EXPECT_EQ(printed[1].text, "gamma");
   EXPECT_EQ(printed[1].colour, 10);
+
+  // The printed list is the extraction's, in the highlighters' colours.
+  ATX45Lib::TextDocument list;
+  rig_->extraction.PrintedHighlightsList(doc, 5, 9, list);
+  const std::string text = list.Text();  // box positions: its paragraph ends count two
+  const size_t alpha = text.find("alpha"), gamma = text.find("gamma");
+  ASSERT_NE(alpha, std::string::npos) << text;
+  ASSERT_NE(gamma, std::string::npos) << text;
+  const auto colourAt = [&](size_t at) {
+    list.SetSelect(false);
+    list.SetSelStart(static_cast<int32_t>(at));
+    list.SetSelLength(1);
+    return app::Settings.TextHighlightMode != 0 ? list.FontBackColor() : list.FontColor();
+  };
+  EXPECT_EQ(colourAt(alpha), static_cast<int32_t>(viewerModule::ColorNumberToRGB(14)));
+  EXPECT_EQ(colourAt(gamma), static_cast<int32_t>(viewerModule::ColorNumberToRGB(10)));
+  list.SetSelStart(0);
+  EXPECT_EQ(list.FontName(), app::Settings.FontName);
+}
+
+// Print > Notes lists the notes as their extraction does: the page, the
+// kind heading with its number, and the note's own text.
+TEST_F(ExtractionWiring, PrintingListsTheNotesAsTheyAreExtracted) {
+  const std::string path = user_ + "/notes.rtf";
+  zt::testing::WriteFile(path, "{\\rtf1\\ansi Rivers carry water.}");
+  ASSERT_GT(rig_->windows.OpenDocument(path), 0);
+  const int16_t doc = rig_->docs.ActiveDocTag();
+  frmChildDoc& w = *docwindow::Window(rig_->docs, doc);
+  w.TextBox1().SetSelStart(8);
+  w.TextBox1().SetSelLength(0);
+  rig_->notes.CreateFootnote(doc, false);
+  ASSERT_TRUE(w.TextBox2Visible());
+  w.TextBox2().SetText("Water flows downhill.");
+  rig_->notes.CloseFootnote(doc);
+  ATX45Lib::TextDocument list;
+  rig_->extraction.PrintedNotesList(doc, 1, 99999999, list);
+  const std::string text = Plain(list.Text());
+  const size_t page = text.find("Page"), heading = text.find("Footnote 1"), body = text.find("Water flows downhill.");
+  ASSERT_NE(page, std::string::npos) << text;
+  ASSERT_NE(heading, std::string::npos) << text;
+  ASSERT_NE(body, std::string::npos) << text;
+  EXPECT_LT(page, heading);
+  EXPECT_LT(heading, body);
 }
 
 TEST_F(ExtractionWiring, HighlightsAndBookmarksOfARecognisedPage) {

@@ -88,7 +88,10 @@ class MailProgram {
  public:
   explicit MailProgram(bool writer = true)
       : folder_(zt::testing::MakeTempDir("mail")), handed_(folder_ + "/handed") {
-    Script("xdg-email", "printf '%s\\n' \"$@\" > \"" + handed_ + ".part\" && mv \"" + handed_ + ".part\" \"" +
+    // The body as it came, too: its line ends are its own.
+    Script("xdg-email", "b=\"\"; prev=\"\"; for a in \"$@\"; do [ \"$prev\" = --body ] && b=\"$a\"; prev=\"$a\"; done\n"
+                        "printf '%s' \"$b\" > \"" + handed_ + ".body\"\n"
+                        "printf '%s\\n' \"$@\" > \"" + handed_ + ".part\" && mv \"" + handed_ + ".part\" \"" +
                             handed_ + "\"\n");
     Script("xdg-mime", "echo asked >> \"" + folder_ + "/asked\"\n" +
                            (writer ? "echo mailer.desktop\n" : "exit 0\n"));
@@ -101,6 +104,11 @@ class MailProgram {
   program::testing::ProgramStart Start() const {
     const char* path = std::getenv("PATH");
     return {{}, {"PATH=" + folder_ + ":" + (path ? path : "/usr/bin:/bin"), "MAILER="}};
+  }
+  // The message body exactly as the mail program was handed it.
+  std::string Body(ProgramRun& run) const {
+    Handed(run);
+    return zt::files::ReadFile(handed_ + ".body").value_or("");
   }
   // The arguments the mail program was started with, once it has run.
   std::vector<std::string> Handed(ProgramRun& run) const {
@@ -142,6 +150,22 @@ TEST(FileJoints, MailRecipientAsTextHandsATextDocumentsTextToTheMailProgram) {
         EXPECT_EQ(After(args, "--subject"), "Essay.rtf");
         EXPECT_TRUE(Contains(After(args, "--body"), "Rivers carry water.")) << After(args, "--body");
         EXPECT_EQ(After(args, "--attach"), "");
+      },
+      mail.Start());
+}
+
+// A text of several lines goes into the body with one line end after
+// each line, as the mail program writes them: it had "\r\r\n".
+TEST(FileJoints, MailRecipientAsTextKeepsTheLinesOfTheText) {
+  const MailProgram mail;
+  InWholeProgram(
+      [&](ProgramRun& run) {
+        ASSERT_GT(run.Open(run.Write("Lines.txt", "Rivers carry water.\nRain falls.\n\nSnow melts.\n")), 0);
+        run.Menu("mnuMailRecipText");
+        const std::string body = mail.Body(run);
+        EXPECT_EQ(body.find('\r'), std::string::npos) << ::testing::PrintToString(body);
+        EXPECT_TRUE(Contains(body, "Rivers carry water.\nRain falls.\n\nSnow melts."))
+            << ::testing::PrintToString(body);
       },
       mail.Start());
 }

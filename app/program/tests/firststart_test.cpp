@@ -17,7 +17,6 @@
 #include "app/core/registrysettings.h"
 #include "app/network/networkmessage.h"
 #include "app/network/tests/scriptedserver.h"
-#include "outside/docstore/tests/docdump.h"
 #include "platform/registry/registry.h"
 #include "platform/shell/child.h"
 #include "platform/testing/testroots.h"
@@ -190,28 +189,33 @@ TEST(FirstStart, AnOpenedTextDocumentEnablesItsCommands) {
 }
 
 // Commands that rightly change nothing the dispatch sees in one of its
-// states (the welcome text, a text, a one-page scan), with the reason.
+// states (no document, a text, a recognised page), with the reason.
 const std::map<std::string, std::string> kNoVisibleEffect = {
     {"mnuUndo", "nothing to undo yet"},
-    {"mnuCascade", "one document window: nothing to arrange"},
-    {"mnuTileHorizontal", "one document window: nothing to arrange"},
-    {"mnuTileVertical", "one document window: nothing to arrange"},
+    {"mnuCascade", "no document: no window to arrange"},
+    {"mnuTileHorizontal", "no document: no window to arrange"},
+    {"mnuTileVertical", "no document: no window to arrange"},
     {"mnuArrangeIcons", "no minimised window to arrange"},
+    {"mnuCloseAll", "no document: no window to close"},
+    {"mnuSave", "the document is unchanged: it is saved as it is"},
+    {"tlbSave", "the document is unchanged: it is saved as it is"},
+    {"mnuDecreaseWordSpacing", "the words are one space apart already"},
     {"mnuReadContinuous", "the reading mode already chosen"},
-    {"mnuZoom100", "the zoom is 100% already"},
-    {"mnuZoomToMyZoom", "the zoom is the user's zoom already"},
-    {"mnuRightButtonZoomMyZoom", "the zoom is the user's zoom already"},
+    {"mnuViewFitToTextWidth", "a page opens fitted to its text's width"},
     {"mnuFirstPage", "a document of one page"},
     {"mnuLastPage", "a document of one page"},
     {"mnuNextPage", "a document of one page"},
     {"mnuPreviousPage", "a document of one page"},
-    {"tlbReadBack", "moves the reading by a unit only while reading"},
-    {"tlbReadForward", "moves the reading by a unit only while reading"},
     // The desktop's browser shows the page (the stand-in opener here).
     {"mnuLookupInEncarta", "opens the word's search page in the browser"},
     // A popup menu's commands act on what the menu was opened over: a
-    // toolbar, a selected annotation.
+    // toolbar, a selected annotation, a document window (none is open in
+    // the state without a document, so its menu cannot be opened).
     {"mnuToolbarPopupTB0Large", "the toolbar popup's own command"},
+    {"mnuReadPausePopup", "no document window to open its popup over"},
+    {"mnuAnnPopupCut", "no annotation selected"},
+    {"mnuAnnPopupCopy", "no annotation selected"},
+    {"mnuAnnPopupPaste", "no annotation selected"},
     {"mnuAnnPopupSticky", "no annotation selected"},
     {"mnuAnnPopupFixedWidth", "no annotation selected"},
     {"mnuAnnPopupAutoWidth", "no annotation selected"},
@@ -219,45 +223,52 @@ const std::map<std::string, std::string> kNoVisibleEffect = {
     {"mnuAnnPopupDelete", "no annotation selected"},
     {"mnuAnnPopupMove", "no annotation selected"},
     {"mnuAnnPopupSize", "no annotation selected"},
-    // The scan's page has no words: its selection stays empty.
 };
 
-// Every command the menus and toolbars offer, run through the whole
-// program with no document, a text and a scan open, answers the user: it
-// does its work, opens its window or says why not, and changes something
-// the user could see (or is named above with the reason it cannot).  None ends in the
-// program log alone, and the commands the frame has do not say they are
-// not available.
-TEST(FirstStart, EveryOfferedCommandAnswersWithNoDocumentATextAndAScan) {
+// Every command the menus and toolbars offer answers the user, run through
+// the whole program from each of three states, put back before each
+// command: no document open, a text active with the caret at its second
+// line, and a recognised page of words active with the caret on a word.
+// It does its work, opens its window or says why not, and changes
+// something the user could see (or is named above with the reason it
+// cannot).  None ends in the program log alone, and none says it is not
+// available.  The machine has no scanner: scanning says so.
+TEST(FirstStart, EveryOfferedCommandAnswersWithNoDocumentATextAndARecognisedPage) {
   const std::string home = FreshHome();
-  const std::string text = home + "/Words.txt", scan = home + "/Scan.tif";
-  zt::testing::WriteFile(text, "One two three.\nFour five six.\n");
-  zt::testing::WriteFile(scan, zt::docstore::testing::TinyTiff(0));
+  const std::string text = home + "/Words.txt";
+  zt::testing::WriteFile(text, "One two three.\nFour five six.\nSeven eight nine.\n");
   // Their log lines go with an answer the user sees: a save asked while the
   // page is still recognised waits for it, a turned page is a change.
   const std::set<std::string> logOnly = {"Wait for OCR to finish before saving file.",
                                          "MarkDirty and Editing not enabled."};
-  const std::vector<std::string> built = {"mnuSilentReading", "mnuMachineOptions", "mnuUsageLogOptions",
-                                          "mnuSavePageSettings", "mnuForgetPageView", "mnuZoomIn",
-                                          "mnuZoomOut", "mnuZoom100", "mnuCut", "mnuCopy", "mnuPaste"};
+  // SANE with no backend: no scanner of the machine's is ever asked.
+  const std::string noScanner = zt::testing::MakeTempDir("sane");
+  zt::testing::WriteFile(noScanner + "/dll.conf", "");
   // The named commands that did change nothing in some state.
   std::set<std::string> namedAndEffectless;
-  for (const std::string& file : {std::string(), text, scan}) {
-    SCOPED_TRACE(file.empty() ? "no document" : file);
-    std::vector<std::string> answers = {"box=1", "dispatch"};
-    if (!file.empty()) answers.push_back("open=" + file);
+  struct State {
+    std::string name, file;
+  };
+  // The page is drawn by the program's run itself, its lines in a font of
+  // the program's own.
+  for (const State& state : {State{"none", ""}, State{"text", text}, State{"page", ""}}) {
+    SCOPED_TRACE(state.name);
+    std::vector<std::string> answers = {"box=1", "dispatch=" + state.name};
+    if (!state.file.empty()) answers.push_back("open=" + state.file);
     // Every command runs once, scanning and conversion too: the libraries
     // they load and let go at exit leave blocks the leak checker can no
     // longer name, so this run leaves leaks to the other tests.
     const char* asan = std::getenv("ASAN_OPTIONS");
     const Outcome run = Start(home, answers, {},
-                              {"ASAN_OPTIONS=" + std::string(asan ? asan : "") + ":detect_leaks=0"});
+                              {"ASAN_OPTIONS=" + std::string(asan ? asan : "") + ":detect_leaks=0",
+                               "SANE_CONFIG_DIR=" + noScanner});
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_EQ(run.err.find("did not open"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("would not close"), std::string::npos) << run.err;
     std::istringstream lines(run.out);
     std::string line, command;
     std::vector<std::string> silent, unavailable, noEffect;
-    int ran = 0;
+    int ran = 0, ranInState = -1;
     bool shown = false, changed = false;
     auto effectless = [&] {
       if (command.empty() || shown || changed) return;
@@ -292,14 +303,21 @@ TEST(FirstStart, EveryOfferedCommandAnswersWithNoDocumentATextAndAScan) {
       } else if (line.rfind("  changed ", 0) == 0) {
         changed = true;
       } else if (line.rfind("  box ", 0) == 0 && line.find("not available yet") != std::string::npos) {
-        for (const std::string& id : built)
-          if (command.size() > id.size() && command.compare(command.size() - id.size() - 1, std::string::npos, " " + id) == 0)
-            unavailable.push_back(command);
+        unavailable.push_back(command);
+      } else if (line.rfind("state " + state.name + ": ", 0) == 0) {
+        // "state <name>: <n> of <m> commands ran with it active"
+        std::istringstream counts(line.substr(line.find(':') + 1));
+        int of = 0;
+        std::string word;
+        counts >> ranInState >> word >> of;
+        EXPECT_EQ(ranInState, of) << line;
       }
     }
     judge(logged);
     effectless();
-    EXPECT_GT(ran, 100);
+    EXPECT_GT(ran, state.name == "none" ? 80 : 150);
+    // Every command started from the state itself.
+    EXPECT_EQ(ranInState, ran) << "the driver's closing line is missing or counts otherwise";
     std::string effectlessList;
     for (const std::string& c : noEffect) effectlessList += " " + c.substr(c.rfind(' ') + 1);
     EXPECT_TRUE(noEffect.empty()) << "enabled, and nothing the user could see changed:" << effectlessList;

@@ -13,8 +13,16 @@
 //                 "button <bar> <key> <enabled>"), then the same after the
 //                 state of a window without a document is set and after
 //                 the Save button is switched on and off by number
-//   dispatch      once the main window is up, run every command of the
-//                 menus and toolbars and write what each did: "command
+//   dispatch=<state> once the main window is up, run every command of
+//                 the menus and toolbars, each from the same state: "none"
+//                 (every document closed), "text" (the open= file active,
+//                 the caret at its second line) or "page" (a picture of
+//                 three lines of words drawn in the home folder,
+//                 recognised, saved in the program's own format and
+//                 opened again, the caret on its third word); before
+//                 each command the documents are closed unsaved and the
+//                 state's file opened again.  For each write what it did:
+//                 "command
 //                 <menu|toolbar> <id>: boxes=<n> windows=<n> log=<n>" and
 //                 the boxes' texts and the new lines of the program log,
 //                 then "  changed <what>" for each thing the user could
@@ -24,20 +32,23 @@
 //                 open documents, the active document's text, selection,
 //                 page and changed flag, reading); a command whose menu
 //                 entry is disabled or hidden is "not offered" and not
-//                 run
-//   open=<file>   before dispatch, open the file into a document window
+//                 run.  The last line says how many ran from the state:
+//                 "state <state>: <n> of <m> commands ran with it active"
+//   open=<file>   the file of the dispatch's state
 // The arguments after "--" are the program's own.  Every message box is
 // written to standard error as "box: <text>", so the test sees what the
 // user would have read.
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <functional>
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/core/errorlog.h"
@@ -49,6 +60,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/thread.h"
 #include "app/docwindow/docwindowface.h"
+#include "app/docwindow/docwindowports.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/frame/combobars.h"
@@ -62,6 +74,7 @@
 #include "app/program/program.h"
 #include "outside/commandbar/tavrix.h"
 #include "outside/commandbar/tool.h"
+#include "outside/ocr/tests/testpictures.h"
 #include "outside/richtext/atx45.h"
 #include "platform/gdi/clipboard.h"
 #include "platform/forms/buttons.h"
@@ -123,6 +136,14 @@ std::map<std::string, std::string> Observe(mainframe::frmMDI& frame, app::Docume
   std::string open;
   for (const docwindow::WindowEntry& w : docs.OpenWindows()) open += w.caption + "|";
   seen["documents"] = open;
+  // Where the document windows are and how they show (cascaded, tiled,
+  // minimised, maximised).
+  std::string places;
+  for (zt::forms::Form* child : frame.Children())
+    places += std::to_string(child->Left()) + "," + std::to_string(child->Top()) + "," +
+              std::to_string(child->Width()) + "," + std::to_string(child->Height()) + "," +
+              std::to_string(static_cast<int>(zt::forms::GetWindowState(*child))) + "|";
+  seen["document windows"] = places;
   const int16_t doc = docs.ActiveDocTag();
   seen["active"] = std::to_string(doc);
   if (doc > 0) {
@@ -132,6 +153,9 @@ std::map<std::string, std::string> Observe(mainframe::frmMDI& frame, app::Docume
       ATX45Lib::ATX45& box = w->TextBox();
       seen["text"] = std::to_string(std::hash<std::string>{}(box.Text()));
       seen["selection"] = std::to_string(box.SelStart()) + "+" + std::to_string(box.SelLength());
+      if (docs.IsDisplayingPicture(doc))
+        seen["word selection"] = std::to_string(w->Ports().PageView().SelectStartWord(doc)) + "+" +
+                                 std::to_string(w->Ports().PageView().SelectLength(doc));
     }
   }
   if (mainframe::ComboBars* combos = frame.Combos()) {
@@ -147,24 +171,133 @@ std::string LogText() {
   return zt::files::ReadFile(LexicalModule::GetLogFilePath()).value_or(std::string());
 }
 
-void DispatchEveryCommand(mainframe::frmMDI& frame, app::Documents& table,
-                          zt::forms::DialogScript& script, const std::string& open) {
-  if (!open.empty() && frame.Ports().documents.OpenFile(open) <= 0)
-    std::fprintf(stderr, "driver: %s did not open\n", open.c_str());
-  zt::forms::Runtime::DoEvents();
-  // As the user does, the commands wait for the page to be in its
-  // document and recognised (bounded only so that a fault cannot hang).
-  if (const int16_t doc = table.ActiveDocTag(); doc > 0 && !open.empty()) {
-    zt::Clock& real = zt::RealClock();
-    const int64_t until = real.NowMs() + 120000;
-    auto busy = [&] {
-      return fileModule::GetNumPages(table, doc) < 1 || table.Ports().ImageQueueBusy();
-    };
-    while (busy() && real.NowMs() < until) {
-      zt::forms::Runtime::DoEvents();
-      zt::SleepFor(1, real);
-    }
+// Runs the program's events until done() holds (bounded only so that a
+// fault cannot hang the run); false when it never did.
+bool WaitFor(const std::function<bool()>& done) {
+  zt::Clock& real = zt::RealClock();
+  const int64_t until = real.NowMs() + 120000;
+  while (!done()) {
+    if (real.NowMs() > until) return false;
+    zt::forms::Runtime::DoEvents();
+    zt::SleepFor(1, real);
   }
+  return true;
+}
+
+// The state every command of the dispatch starts from.
+class DispatchState {
+ public:
+  DispatchState(mainframe::frmMDI& frame, app::Documents& table, zt::forms::DialogScript& script,
+                std::string name, std::string file)
+      : frame_(frame), table_(table), script_(script), name_(std::move(name)), file_(std::move(file)) {}
+
+  const std::string& Name() const { return name_; }
+
+  // A page picture is recognised once, then kept in the program's own
+  // format: opened again, its words come with it.
+  bool Prepare() {
+    if (name_ != "page") return true;
+    const std::string home = std::getenv("HOME");
+    file_ = zt::ocr::testing::RenderTextPage(home + "/Scan.png", {"Rivers carry water to the sea.",
+                                                                 "Rain falls on the hills.",
+                                                                 "Snow melts in the spring."})
+                .path;
+    const int16_t doc = OpenAndWait(file_);
+    if (doc <= 0) return false;
+    std::string saved = home + "/State.znd";
+    if (fileModule::SaveFileAs(table_, doc, saved, true) != fileModule::kSaved) return false;
+    file_ = saved;
+    return true;
+  }
+
+  // Every document closed unsaved, as by its close box with No to the
+  // save question (which is not asked), and the state's file opened again
+  // with the caret placed.
+  void Restore() {
+    docwindow::FrameDocuments& docs = frame_.Ports().documents;
+    // The editors a command left open are left first, as the user must
+    // before a window closes.
+    if (docs.ZoneEditorDocTag() > 0) Run("mnuZoneEditor");
+    if (docs.HFEditorDocTag() > 0) Run("mnuHFEditor");
+    if (docs.EditUnderlyingTextOn()) Run("mnuEditUnderlyingText");
+    for (const docwindow::WindowEntry& w : docs.OpenWindows()) {
+      table_.SkipSaveQuestion = true;
+      if (!docs.QueryUnload(w.docTag))
+        std::fprintf(stderr, "driver: %s would not close\n", w.caption.c_str());
+      table_.SkipSaveQuestion = false;
+      zt::forms::Runtime::DoEvents();
+    }
+    if (!file_.empty()) OpenAndWait(file_);
+    const int16_t doc = docs.ActiveDocTag();
+    if (frmChildDoc* w = doc > 0 ? docwindow::Window(table_, doc) : nullptr) {
+      if (name_ == "text") {
+        w->TextBox().SetSelStart(w->TextBox().Text().find('\n') + 1);
+        w->TextBox().SetSelLength(0);
+      } else if (name_ == "page") {
+        w->Ports().PageView().SetImageSelection(doc, 3, 0);
+      }
+    }
+    zt::forms::Runtime::DoEvents();
+  }
+
+  void Run(const std::string& id) {
+    frame_.Dispatcher().HandleMenuItem(id, "", 0, false);
+    zt::forms::Runtime::DoEvents();
+  }
+
+  // What the state is not, or "" when it holds.
+  std::string Lost() {
+    docwindow::FrameDocuments& docs = frame_.Ports().documents;
+    if (Active()) return {};
+    std::string what = "active " + std::to_string(docs.ActiveDocTag()) + ", windows";
+    for (const docwindow::WindowEntry& w : docs.OpenWindows()) what += " " + w.caption;
+    return what;
+  }
+
+  // The state holds: no document, the text, or the recognised page.
+  bool Active() {
+    docwindow::FrameDocuments& docs = frame_.Ports().documents;
+    const int16_t doc = docs.ActiveDocTag();
+    if (name_ == "none") return doc <= 0 && docs.OpenWindows().empty();
+    if (doc <= 0 || docs.OpenWindows().size() != 1) return false;
+    if (name_ == "text") return docs.IsTextDocument(doc);
+    frmChildDoc* w = docwindow::Window(table_, doc);
+    return w && docs.IsDisplayingPicture(doc) && w->Ports().PageView().WordCount(doc) > 2;
+  }
+
+ private:
+  // As the user does, the commands wait for the page to be in its
+  // document and recognised.
+  int16_t OpenAndWait(const std::string& path) {
+    docwindow::FrameDocuments& docs = frame_.Ports().documents;
+    if (docs.OpenFile(path) <= 0) {
+      std::fprintf(stderr, "driver: %s did not open\n", path.c_str());
+      return 0;
+    }
+    zt::forms::Runtime::DoEvents();
+    const int16_t doc = docs.ActiveDocTag();
+    if (doc <= 0) return 0;
+    WaitFor([&] {
+      if (fileModule::GetNumPages(table_, doc) < 1 && !docs.IsTextDocument(doc)) return false;
+      if (table_.Ports().ImageQueueBusy()) return false;
+      if (name_ != "page") return true;
+      frmChildDoc* w = docwindow::Window(table_, doc);
+      return w && w->Ports().PageView().WordCount(doc) > 0;
+    });
+    return doc;
+  }
+
+  mainframe::frmMDI& frame_;
+  app::Documents& table_;
+  zt::forms::DialogScript& script_;
+  const std::string name_;
+  std::string file_;
+};
+
+void DispatchEveryCommand(mainframe::frmMDI& frame, app::Documents& table,
+                          zt::forms::DialogScript& script, DispatchState& state) {
+  if (!state.Prepare()) std::fprintf(stderr, "driver: the %s state was not made\n", state.Name().c_str());
+  int ran = 0, active = 0;
   struct Kind {
     const char* name;
     const std::vector<mainframe::CommandRow>* rows;
@@ -175,6 +308,7 @@ void DispatchEveryCommand(mainframe::frmMDI& frame, app::Documents& table,
     for (const mainframe::CommandRow& row : *kind.rows) {
       if (row.exits || row.key.find('*') != std::string::npos) continue;
       if (kNotDispatched.count(row.key) || kNotDispatched.count(row.menuId)) continue;
+      state.Restore();
       // What the user cannot reach (a disabled or hidden menu entry) is
       // not run.
       const std::string& tool = kind.menu || row.menuId.empty() ? row.key : row.menuId;
@@ -188,12 +322,17 @@ void DispatchEveryCommand(mainframe::frmMDI& frame, app::Documents& table,
                         windows = script.ModalForms().size() + script.Inputs().size();
       const std::string log = LogText();
       const std::map<std::string, std::string> seenBefore = Observe(frame, table);
+      ++ran;
+      const std::string lost = state.Lost();
+      if (lost.empty()) ++active;
       if (kind.menu) {
         frame.Dispatcher().HandleMenuItem(row.key, "", 0, false);
       } else {
         frame.Dispatcher().HandleToolbarButton(row.key);
       }
-      zt::forms::Runtime::DoEvents();
+      // What the command left for the page queue (a turned page is
+      // recognised again) is done before the user looks.
+      WaitFor([&] { return !table.Ports().ImageQueueBusy(); });
       const std::string after = LogText();
       std::vector<std::string> lines;
       for (std::size_t at = std::min(log.size(), after.size()); at < after.size();) {
@@ -205,6 +344,7 @@ void DispatchEveryCommand(mainframe::frmMDI& frame, app::Documents& table,
       std::printf("command %s %s: boxes=%zu windows=%zu log=%zu\n", kind.name, row.key.c_str(),
                   script.Messages().size() - boxes, script.ModalForms().size() + script.Inputs().size() - windows,
                   lines.size());
+      if (!lost.empty()) std::printf("  state lost: %s\n", lost.c_str());
       for (std::size_t i = boxes; i < script.Messages().size(); ++i)
         std::printf("  box %s\n", script.Messages()[i].text.c_str());
       for (const std::string& line : lines) std::printf("  log %s\n", line.c_str());
@@ -217,6 +357,10 @@ void DispatchEveryCommand(mainframe::frmMDI& frame, app::Documents& table,
         if (!seenAfter.count(what)) std::printf("  changed %s\n", what.c_str());
     }
   }
+  // The program ends from the state: no editor a last command opened
+  // keeps its window.
+  state.Restore();
+  std::printf("state %s: %d of %d commands ran with it active\n", state.Name().c_str(), active, ran);
   std::fflush(stdout);
   // The changes the commands made are not kept: the exit's questions are
   // answered No.
@@ -229,7 +373,7 @@ int main(int argc, char** argv) {
   zt::forms::DialogScript script;
   std::vector<std::string> tools;
   bool writeBars = false;
-  bool dispatch = false;
+  std::string dispatch;
   std::string open;
   int i = 1;
   for (; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
@@ -272,8 +416,8 @@ int main(int argc, char** argv) {
       }
     } else if (answer == "bars") {
       writeBars = true;
-    } else if (answer == "dispatch") {
-      dispatch = true;
+    } else if (answer.rfind("dispatch=", 0) == 0) {
+      dispatch = answer.substr(9);
     } else if (answer.rfind("open=", 0) == 0) {
       open = answer.substr(5);
     } else if (answer.rfind("box=", 0) == 0) {
@@ -292,7 +436,7 @@ int main(int argc, char** argv) {
   program::RunHooks hooks;
   app::Documents* table = nullptr;
   hooks.partsMade = [&table](program::ProgramParts parts) { table = &parts.documents; };
-  hooks.frameShown = [&tools, writeBars, dispatch, &open, &script,
+  hooks.frameShown = [&tools, writeBars, &dispatch, &open, &script,
                       &table](mainframe::frmMDI& frame) {
     zt::forms::Runtime::DoEvents();
     for (const std::string& id : tools)
@@ -307,7 +451,10 @@ int main(int argc, char** argv) {
       modes.EnableToolbarButton(3, false);
       WriteBars(frame, "saveoff");
     }
-    if (dispatch) DispatchEveryCommand(frame, *table, script, open);
+    if (!dispatch.empty()) {
+      DispatchState state(frame, *table, script, dispatch, open);
+      DispatchEveryCommand(frame, *table, script, state);
+    }
     frame.Dispatcher().ExitCommand();
   };
   const int rc = program::RunProgram(programArgc, program.data(), hooks);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -28,6 +29,8 @@
 #include "app/frameface/frameface.h"
 #include "app/highlights/highlightsface.h"
 #include "app/highlights/positions.h"
+#include "app/modes/featurelocks.h"
+#include "app/notes/notetable.h"
 #include "app/ocrglue/ocrglue.h"
 #include "app/options/optionsports.h"
 #include "app/pageview/pageviewports.h"
@@ -346,6 +349,44 @@ TEST_F(HighlightsWiring, BubbleNotesAreWrittenPlacedAndAnswered) {
   EXPECT_GT(requests, 1);  // what follows the note is read too
   EXPECT_FALSE(engine.IsReading());
   EXPECT_EQ(script.PendingModalActions(), 0);
+}
+
+// A bubble note is deleted after a question that names it, and kept while
+// the teacher has locked bubble-note editing.
+TEST_F(HighlightsWiring, ABubbleNoteIsDeletedAsABubbleNoteAndKeptWhileLocked) {
+  const std::string path = user_ + "/moon.rtf";
+  zt::testing::WriteFile(path, "{\\rtf1\\ansi The moon is bright.}");
+  frmChildDoc& w = Open(path);
+  const int16_t doc = w.DocTag();
+  w.TextBox1().SetSelStart(4);
+  w.TextBox1().SetSelLength(4);
+  zt::forms::DialogScript script;
+  script.OnModal([](zt::forms::Form& f) {
+    auto& e = dynamic_cast<frmTeacherNoteEdit&>(f);
+    e.textKeyword.SetText("Moon");
+    zt::forms::user::Press(e.OKButton);
+  });
+  rig_->notes.CreateFootnote(doc, true);
+  app::AnnotationTables& t = w.Data()->Tables();
+  ASSERT_EQ(t.GetNumNotes(), 1);
+  const int32_t id = t.GetNoteIdent(1);
+
+  app::FeatureLocks.BubbleEditEnabled = false;
+  rig_->notes.DeleteFootnote(doc, id);
+  app::FeatureLocks.BubbleEditEnabled = true;
+  EXPECT_TRUE(script.Messages().empty());
+  EXPECT_EQ(Highlight::GetNoteIndexFromID(t, id), 1);
+
+  script.AnswerMessage(7);
+  rig_->notes.DeleteFootnote(doc, id);
+  ASSERT_EQ(script.Messages().size(), 1u);
+  std::string asked = script.Messages()[0].text;  // wrapped with line breaks
+  std::replace(asked.begin(), asked.end(), '\r', ' ');
+  EXPECT_EQ(asked, "Do you want to permanently delete the selected bubble note?");
+  EXPECT_EQ(Highlight::GetNoteIndexFromID(t, id), 1);
+  script.AnswerMessage(6);
+  rig_->notes.DeleteFootnote(doc, id);
+  EXPECT_LT(Highlight::GetNoteIndexFromID(t, id), 1);
 }
 
 // A text note typed onto a recognised page is read in its place among the

@@ -9,6 +9,7 @@
 #include <cctype>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "app/core/programstate.h"
 #include "app/docwindow/data/childdocdata.h"
@@ -368,6 +369,89 @@ TEST(PageViewJoints, AStepBackWithShiftGrowsABackwardSelectionAtItsStart) {
     run.Menu("mnuReadBack");
     EXPECT_EQ(view.SelectStartWord(doc), 1);
     EXPECT_EQ(view.SelectLength(doc), 4) << "the selection keeps its end, before \"the\"";
+  });
+}
+
+// A right-button zoom in a text zooms around the place pressed: the caret
+// goes to the word there and the zoomed view shows it; it zoomed the text
+// with the view left at the top.
+TEST(PageViewJoints, ARightButtonZoomOfATextShowsThePlacePressed) {
+  InWholeProgram([](ProgramRun& run) {
+    std::string text;
+    for (int i = 1; i <= 60; ++i) text += "Line " + std::to_string(i) + " is here.\n";
+    const int16_t doc = run.Open(run.Write("Lines.txt", text));
+    ASSERT_GT(doc, 0);
+    ATX45Lib::ATX45& box = docwindow::Window(run.Documents(), doc)->TextBox();
+    run.SelectActiveText(0, 0);
+    run.Settle();
+    // The right button pressed on line 12, as the window takes it.
+    int32_t top = 0, height = 0;
+    box.LineTopHeight(11, 0, top, height);
+    ASSERT_GT(height, 0);
+    ASSERT_LT(top + height, box.ScrollVert() + box.TextAreaHeight()) << "line 12 is in sight";
+    ASSERT_TRUE(box.MouseDown);
+    box.MouseDown(2, 0, 300, top + height / 2 - box.ScrollVert());
+    run.Menu("mnuRightButtonZoom400");
+    const int32_t line = static_cast<int32_t>(box.Text().find("Line 12 "));
+    EXPECT_GE(box.SelStart(), line);
+    EXPECT_LE(box.SelStart(), line + 15);
+    int32_t x = 0, y = 0;
+    box.CurToXY(box.CurPar(), box.CurChar(), x, y);
+    EXPECT_GE(y, box.ScrollVert());
+    EXPECT_LT(y, box.ScrollVert() + box.TextAreaHeight()) << "the zoomed view shows line 12";
+  });
+}
+
+// A footnote opened from the right-button menu of a text: the text's caret
+// goes to the place pressed as the footnote's pane opens, the view as it was.
+TEST(PageViewJoints, AFootnoteOpenedInATextPutsItsCaretWhereTheRightButtonPressed) {
+  InWholeProgram([](ProgramRun& run) {
+    std::string rtf = "{\\rtf1\\ansi ";
+    for (int i = 1; i <= 20; ++i) rtf += "Line " + std::to_string(i) + " is here.\\par ";
+    const int16_t doc = run.Open(run.Write("Lines.rtf", rtf + "}"));
+    ASSERT_GT(doc, 0);
+    frmChildDoc* w = docwindow::Window(run.Documents(), doc);
+    ATX45Lib::ATX45& box = w->TextBox1();
+    const int32_t word = static_cast<int32_t>(box.Text().find("here", box.Text().find("Line 3 ")));
+    run.SelectActiveText(word, 4);
+    int32_t top = 0, height = 0;
+    box.LineTopHeight(7, 0, top, height);  // line 8
+    ASSERT_GT(height, 0);
+    ASSERT_TRUE(box.MouseDown);
+    box.MouseDown(2, 0, 300, top + height / 2 - box.ScrollVert());
+    const int32_t scroll = box.ScrollVert();
+    run.Menu("mnuNote");
+    ASSERT_TRUE(w->TextBox2Visible()) << "the footnote's pane is open";
+    const int32_t line = static_cast<int32_t>(box.Text().find("Line 8 "));
+    EXPECT_GE(box.SelStart(), line);
+    EXPECT_LE(box.SelStart(), line + 15);
+    EXPECT_EQ(box.ScrollVert(), scroll);
+  });
+}
+
+// Words selected in a sticky note are the page's selection once the note
+// is left, so that Read reads them: the page kept a caret.
+TEST(PageViewJoints, WordsSelectedInAStickyNoteAreThePagesSelection) {
+  InWholeProgram([](ProgramRun& run) {
+    frmChildDoc* w = OpenRecognisedPage(run);
+    ASSERT_NE(w, nullptr);
+    const int16_t doc = w->DocTag();
+    docwindow::WindowPageViewPorts& view = w->Ports().PageView();
+    int32_t top = 0, left = 0, bottom = 0, right = 0;
+    ASSERT_TRUE(view.WordRect(doc, 8, top, left, bottom, right));
+    run.Frame().Ports().notes->CreateStickyOrTextOrVoiceNote(doc, 3);
+    w->Ports().Highlights().ContinueCreateStickyOrTextOrVoiceNote(doc, left, top);
+    run.Settle();
+    const app::AnnotationRef note = w->Data()->Fields.objSelectedNote;
+    ASSERT_NE(note, nullptr);
+    TypeOnPage(*w, "Snow melts slowly");
+    note->SetProperty("Sel", Docuvant::AnnotationValue(std::vector<int32_t>{5, 17}));  // "melts slowly"
+    PressOnPage(*w, 27);  // Esc: the note is left
+    run.Settle();
+    const int32_t start = view.SelectStartWord(doc);
+    ASSERT_EQ(view.SelectLength(doc), 2);
+    EXPECT_EQ(view.WordText(doc, start), "melts");
+    EXPECT_EQ(view.WordText(doc, start + 1), "slowly");
   });
 }
 

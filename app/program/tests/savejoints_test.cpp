@@ -16,6 +16,7 @@
 #include "app/documents/model/docwindows.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/documentwindows.h"
+#include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/core/speechhook.h"
 #include "app/frame/frameports.h"
@@ -29,6 +30,7 @@
 #include "controls/speech/scriptedengine.h"
 #include "outside/ocr/tests/testpictures.h"
 #include "platform/forms/dialogscript.h"
+#include "platform/forms/framewindow.h"
 #include "platform/forms/userinput.h"
 
 namespace {
@@ -116,6 +118,46 @@ TEST(SaveJoints, ARecognisedPageOpenedAgainShowsAtTheFitItFirstHad) {
   });
 }
 
+// A page view saved comes back where it was, as the page view counts its
+// places, and says so: it came back with the zoom but scrolled elsewhere
+// (saved in the scroll bars' steps, taken back as page units), silently.
+TEST(SaveJoints, ASavedPageViewComesBackWhereItWasAndSaysSo) {
+  InWholeProgram([](ProgramRun& run) {
+    const auto scan = zt::ocr::testing::RenderTextPage(
+        run.Home() + "/Rivers.png",
+        {"Rivers carry water to the sea.", "Rain falls on the hills."}, 2550, 3300);
+    const int16_t doc = run.Open(scan.path);
+    frmChildDoc* w = doc > 0 ? docwindow::Window(run.Documents(), doc) : nullptr;
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(run.WaitUntil([&] {
+      return w->Data()->Fields.NumOcrPage > 0 && !run.Documents().Ports().ImageQueueBusy();
+    }));
+    run.Menu("mnuZoom100");
+    run.Settle();
+    w->ScrollImageToX(w->MaxXScroll() / 3);  // the student drags the scroll bars
+    w->ScrollImageToY(w->MaxYScroll() / 2);
+    run.Settle();
+    docwindow::WindowPageViewPorts& view = w->Ports().PageView();
+    const int32_t x = view.ImageScrollX(doc), y = view.ImageScrollY(doc);
+    ASSERT_GT(x, 0);
+    ASSERT_GT(y, 0);
+    run.Menu("mnuSavePageSettings");
+    const std::string saved = run.Home() + "/Rivers.znd";
+    run.Script().AnswerInput(saved);
+    run.Menu("mnuSaveAs");
+    run.Menu("mnuClose");
+    ASSERT_TRUE(run.WaitUntil([&] { return run.Documents().Doc(doc) == nullptr; }));
+    const int16_t again = run.Open(saved);
+    frmChildDoc* reopened = again > 0 ? docwindow::Window(run.Documents(), again) : nullptr;
+    ASSERT_NE(reopened, nullptr);
+    run.Settle();
+    EXPECT_EQ(reopened->DocZoomPercent, 100);
+    docwindow::WindowPageViewPorts& view2 = reopened->Ports().PageView();
+    EXPECT_NEAR(view2.ImageScrollX(again), x, 2);
+    EXPECT_NEAR(view2.ImageScrollY(again), y, 2);
+  });
+}
+
 // The scheme and key length a student picks for one document's encryption
 // are what the next document without one starts from.
 TEST(SaveJoints, TheEncryptionChosenForOneDocumentIsOfferedForTheNext) {
@@ -199,6 +241,25 @@ TEST(SaveJoints, TheSpokenSaveLossQuestionSaysWhichKeyGoesOn) {
         EXPECT_FALSE(std::filesystem::exists(target));
       },
       start);
+}
+
+// A document closed while the program is minimised (a hand-over, the
+// session's end) first brings the program back, so that its save question
+// is seen.
+TEST(SaveJoints, TheSaveQuestionOfAClosingDocumentBringsTheMinimisedProgramBack) {
+  InWholeProgram([](ProgramRun& run) {
+    ASSERT_GT(run.Open(run.Write("Notes.txt", "Rivers run.\n")), 0);
+    run.SelectActiveText(0, 0);
+    run.Menu("mnuSelectAll");
+    run.Menu("mnuCut");  // a change to be asked about
+    zt::forms::SetWindowState(run.Frame(), zt::forms::WindowState::Minimized);
+    run.Settle();
+    run.Script().AnswerMessage(7);
+    run.Menu("mnuClose");
+    ASSERT_FALSE(run.Script().Messages().empty());
+    EXPECT_NE(run.Script().Messages().back().text.find("has changed"), std::string::npos);
+    EXPECT_NE(zt::forms::GetWindowState(run.Frame()), zt::forms::WindowState::Minimized);
+  });
 }
 
 }  // namespace

@@ -458,6 +458,27 @@ TEST_F(VoiceNotesWiring, AVoiceNoteAtTheCaretOfATextAnchorsTheWordThereOrTheWord
   EXPECT_EQ(anchorOf(2), SoundModule::kAttachedVoiceNote);
 }
 
+// A click in the gap just before a word anchors the voice note to that
+// word, as a click on the word does.
+TEST_F(VoiceNotesWiring, AVoiceNotePlacedBeforeAWordTakesThatWord) {
+  const auto page = zt::ocr::testing::RenderTextPage(user_ + "/gap.png", {"One two three four."});
+  frmChildDoc& w = Open(page.path);
+  ASSERT_TRUE(testing::WaitForRecognition(w));
+  const int16_t doc = w.DocTag();
+  const std::vector<Reading::PageWord> words = ocrglue::ReadingPageOf(w).words;
+  ASSERT_GE(words.size(), 3u);
+  const Reading::PageWord& two = words[1];
+  const Reading::PageWord& three = words[2];
+  {
+    zt::forms::DialogScript script;
+    script.OnModal(VoiceRecordASecond);
+    rig_->voiceNotes.PlaceVoiceNote(doc, (two.right + three.left) / 2, (three.top + three.bottom) / 2);
+  }
+  const app::AnnotationTables& t = w.Data()->Tables();
+  ASSERT_EQ(t.GetNumSounds(), 1);
+  EXPECT_EQ(t.GetSoundPosition(1), 3);
+}
+
 TEST_F(VoiceNotesWiring, TheVoiceNotesInADrawnBoxAreDeletedWithTheirSounds) {
   const auto page = zt::ocr::testing::RenderTextPage(user_ + "/page.png", {"Two notes here."});
   frmChildDoc& w = Open(page.path);

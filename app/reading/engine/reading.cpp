@@ -258,6 +258,10 @@ void ReadingEngine::UpdateReadingAfterPaste() {
     return;
   if (s_.PendingContinuePos > 0) StopReading();
   SetupReadingString(doc, false);
+  // The selection, or at a caret what is typed next, takes the text
+  // colour, highlighter marks kept: a coloured paste does not colour on.
+  docs.SetTextColorKeepHighlights(doc, docs.TextSelStart(doc), docs.TextSelLength(doc),
+                                  ColorNumberToRGB(app::Settings.TextColorNumber));
 }
 
 void ReadingEngine::ResetReading() {

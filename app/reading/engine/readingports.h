@@ -111,6 +111,9 @@ class ReadingDocuments {
   virtual void TextSelect(int16_t doc, int32_t start, int32_t length) = 0;
   // Colours a range (background or characters by "TextHighlightMode").
   virtual void TextHighlight(int16_t doc, int32_t start, int32_t length, uint32_t rgb) = 0;
+  // The range takes the text colour where it is not a highlighter colour
+  // (nor the blue of an anchor); the selection comes back.
+  virtual void SetTextColorKeepHighlights(int16_t doc, int32_t start, int32_t length, uint32_t rgb) = 0;
   // The range's formatting, to be put back exactly by RestoreTextRange,
   // over the range's own text only: text typed in the range since is
   // kept as it stands.

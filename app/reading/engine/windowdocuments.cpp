@@ -13,11 +13,13 @@
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
 #include "app/reading/text/boxtextlines.h"
+#include "app/textedit/textcolours.h"
 #include "outside/docstore/page.h"
 #include "outside/docstore/section.h"
 #include "outside/richtext/atx45.h"
 #include "outside/richtext/textdocument.h"
 #include "platform/core/text.h"
+#include "platform/gdi/palette.h"
 
 namespace Reading {
 namespace {
@@ -211,6 +213,19 @@ void WindowDocuments::RestoreTextRange(int16_t doc, int32_t start, int32_t lengt
       break;
     }
     box->SetSelect(false);
+  });
+}
+
+void WindowDocuments::SetTextColorKeepHighlights(int16_t doc, int32_t start, int32_t length, uint32_t rgb) {
+  auto* box = BoxOf(docs_, doc);
+  if (!box) return;
+  const int32_t selStart = box->SelStart(), selLength = box->SelLength();
+  Writing(*box, [&] {
+    TextBoxModule::SetTextColorKeepHighlights(*box, start, length, static_cast<int32_t>(rgb),
+                                              [](int16_t number) { return zt::gdi::ColourOfNumber(number); });
+    box->SetSelect(false);
+    box->SetSelStart(selStart);
+    box->SetSelLength(selLength);
   });
 }
 

@@ -82,6 +82,7 @@ class WindowDocuments : public ReadingDocuments {
   int32_t TextSelLength(int16_t doc) override;
   void TextSelect(int16_t doc, int32_t start, int32_t length) override;
   void TextHighlight(int16_t doc, int32_t start, int32_t length, uint32_t rgb) override;
+  void SetTextColorKeepHighlights(int16_t doc, int32_t start, int32_t length, uint32_t rgb) override;
   std::string SaveTextRange(int16_t doc, int32_t start, int32_t length) override;
   void RestoreTextRange(int16_t doc, int32_t start, int32_t length,
                         const std::string& saved) override;

@@ -99,6 +99,24 @@ int16_t ScaleUpForColorImage(bool displaying150DpiColor, int16_t value) {
   return static_cast<int16_t>(std::clamp(value * 2, -32768, 32767));
 }
 
+NoteWords NoteSelectionWords(std::u32string_view text, int32_t selStart, int32_t selEnd, int32_t firstWord) {
+  const int32_t first = selStart + 1;  // 1-based characters
+  const int32_t last = std::min<int32_t>(selEnd, static_cast<int32_t>(text.size()));
+  NoteWords words{firstWord, 0};
+  int32_t w = firstWord;
+  bool space = true;  // a leading blank counts as one already seen
+  bool lastWasSpace = false;
+  for (int32_t i = 1; i <= last; ++i) {
+    const bool blank = text[static_cast<std::size_t>(i - 1)] == U' ';
+    if (blank && !space) ++w;
+    space = blank;
+    lastWasSpace = blank;
+    if (i <= first) words.start = w;
+  }
+  if (selEnd > selStart) words.length = lastWasSpace ? w - words.start : w - words.start + 1;
+  return words;
+}
+
 std::u32string ReplaceNonBreakingSpaces(std::u32string_view text) {
   std::u32string out(text);
   std::replace(out.begin(), out.end(), U'\u00A0', U' ');

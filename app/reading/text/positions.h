@@ -32,6 +32,15 @@ int16_t ScaleDownForColorImage(bool displaying150DpiColor, int16_t value);
 int16_t ScaleUpForColorImage(bool displaying150DpiColor, int16_t value);
 
 std::u32string ReplaceNonBreakingSpaces(std::u32string_view text);
+
+// The words of a page's note that a selection in the note's text covers:
+// the note's words follow one another from firstWord (a virtual word
+// number), one for each run of characters between blanks.  selStart and
+// selEnd are the selection's 0-based bounds in the text (equal: a caret).
+struct NoteWords {
+  int32_t start = 0, length = 0;
+};
+NoteWords NoteSelectionWords(std::u32string_view text, int32_t selStart, int32_t selEnd, int32_t firstWord);
 std::u32string ToWesternCodePage(const ReadingText& rt, std::u32string_view text);
 std::u32string ToWesternCodePageNoNulls(const ReadingText& rt, std::u32string_view text);
 

@@ -16,7 +16,10 @@
 #include "outside/docstore/page.h"
 #include "outside/docstore/pagivane.h"
 #include "outside/docstore/section.h"
+#include "platform/core/clock.h"
+#include "platform/core/eventloop.h"
 #include "platform/testing/testroots.h"
+#include "platform/testing/uiloop.h"
 
 namespace OCR::testing {
 namespace {
@@ -52,6 +55,19 @@ struct RecordingFileQueuePorts : FileQueuePorts {
     it->second = std::move(drawn);
     return true;
   }
+  void DrawPageAhead(const std::string& path, int32_t page) override {
+    asked.push_back(path + ":" + std::to_string(page));
+    if (drawAhead) drawing.emplace(std::make_pair(path, page), nullptr);
+  }
+  void GiveUpDrawing(const std::string& path, int32_t page, const std::string& why) override {
+    givenUp.push_back(path + ":" + std::to_string(page) + ": " + why);
+    broken.insert({path, page});
+    Drawn(path, page);
+  }
+  // Pages asked to be drawn ahead, and given up; whether asking starts a
+  // drawing (else the page is there at once).
+  std::vector<std::string> asked, givenUp;
+  bool drawAhead = false;
   // The page's drawing ends, as its thread tells it.
   void Drawn(const std::string& path, int32_t page) {
     const auto node = drawing.extract({path, page});
@@ -59,14 +75,19 @@ struct RecordingFileQueuePorts : FileQueuePorts {
   }
   bool AddPage(int16_t doc, const std::string& tiff, const std::string& colour, int32_t page,
                bool deleteWhenDone, int16_t replace, int16_t insert, bool keepView,
-               const std::string&, bool fromKeptFile) override {
+               const std::string&, PageCommit commit) override {
     if (broken.count({tiff, page})) return false;
     added.push_back(std::to_string(doc) + ":" + tiff + ":" + std::to_string(page) + ":" +
                     std::to_string(replace) + ":" + std::to_string(insert) +
                     (colour.empty() ? "" : ":" + colour) + (deleteWhenDone ? ":del" : "") +
-                    (keepView ? ":behind" : "") + (fromKeptFile ? ":kept" : ""));
+                    (keepView ? ":behind" : "") +
+                    (commit == PageCommit::kCopyOfSource ? ":kept" : ""));
+    commits.push_back(commit);
     return true;
   }
+  void CommitAddedPages(int16_t doc) override { committed.push_back(doc); }
+  std::vector<PageCommit> commits;
+  std::vector<int16_t> committed;
   void SafeKill(const std::string& path) override { killed.push_back(path); }
   // Pages added ahead become pages of a document of the store's; a page
   // whose number is in colourPages leaves a colour picture.
@@ -159,6 +180,35 @@ TEST_F(FileQueueTest, PagesComeOneAtATimeInFileOrder) {
   EXPECT_EQ(host_.emptied, 1);
 }
 
+// A book whose file stays commits a batch of pages at a time and its
+// last page; a scan's file, which goes, commits each page; a file that
+// ends early commits what its last batch added.
+TEST_F(FileQueueTest, PagesOfAFileThatStaysAreCommittedInBatches) {
+  using Commit = FileQueuePorts::PageCommit;
+  const std::string book = File("book.tif", 150);
+  queue_.QueueOpenedFile(1, book, false);
+  for (int i = 0; i < 200 && queue_.BeginNextQueuedPage(); ++i) {
+  }
+  ASSERT_EQ(host_.commits.size(), 150u);
+  std::vector<int> durable;
+  for (std::size_t i = 0; i < host_.commits.size(); ++i)
+    if (host_.commits[i] != Commit::kInBatch) durable.push_back(static_cast<int>(i) + 1);
+  EXPECT_EQ(durable, (std::vector<int>{kPagesPerCommit, 2 * kPagesPerCommit, 150}));
+  EXPECT_TRUE(host_.committed.empty());
+
+  host_.commits.clear();
+  const std::string scan = File("scan.tif", 3);
+  queue_.QueueTIFFFile(1, scan, "", true, -1, -1);
+  Drain();
+  EXPECT_EQ(host_.commits, std::vector<Commit>(3, Commit::kDurable));
+
+  const std::string cut = File("cut.tif", 10);
+  host_.broken.insert({cut, 10});
+  queue_.QueueOpenedFile(2, cut, false);
+  Drain();
+  EXPECT_EQ(host_.committed, std::vector<int16_t>{2});
+}
+
 // Once a page of a multi-page TIFF or PDF is in, the engine may work ahead
 // on the pages after it; once the file is done, or its document closed,
 // that work stops.  A one-page file has nothing ahead.
@@ -215,6 +265,37 @@ TEST_F(FileQueueTest, APdfPageBeingDrawnIsAddedWhenItsDrawingEnds) {
   }
   host_.Drawn(other, 1);
   EXPECT_EQ(host_.added.size(), 2u);
+}
+
+// Every PDF page is drawn on another thread before it is added, the
+// window answering meanwhile; one that takes more than its time is given
+// up with its reason and skipped.
+TEST_F(FileQueueTest, APdfPageIsDrawnAheadAndGivenUpWhenItTakesTooLong) {
+  zt::ManualClock clock;
+  zt::EventLoop loop(&clock);
+  zt::testing::ScopedUiLoop ui(&loop);
+  host_.drawAhead = true;
+  const std::string pdf = File("heavy.pdf", 2);
+  FileQueue queue(host_);
+  queue.QueueOpenedFile(1, pdf, false);
+  EXPECT_FALSE(queue.BeginNextQueuedPage());
+  EXPECT_EQ(host_.asked, std::vector<std::string>{pdf + ":1"});
+  EXPECT_TRUE(host_.added.empty());
+  // Page 1 is drawn in its time.
+  loop.AdvanceTime(kPdfPageDrawLimitMs - 1);
+  EXPECT_TRUE(host_.givenUp.empty());
+  host_.Drawn(pdf, 1);
+  ASSERT_EQ(host_.added.size(), 1u);
+  // Page 2 is not: given up, skipped, and the file is done.
+  EXPECT_FALSE(queue.BeginNextQueuedPage());
+  EXPECT_EQ(host_.asked, (std::vector<std::string>{pdf + ":1", pdf + ":2"}));
+  loop.AdvanceTime(kPdfPageDrawLimitMs);
+  ASSERT_EQ(host_.givenUp.size(), 1u);
+  EXPECT_EQ(host_.givenUp[0], pdf + ":2: Page 2 takes more than a minute to draw: it holds more "
+                                    "drawing than the program can show.");
+  EXPECT_EQ(host_.skipped, std::vector<std::string>{pdf + ":2"});
+  EXPECT_EQ(host_.added.size(), 1u);
+  EXPECT_FALSE(queue.IsDocInFileQueue(1));
 }
 
 // A file the user opened stays on its first page: the pages after it go

@@ -108,6 +108,8 @@ class FakeImages : public NullReplacePorts {
   bool UnderlyingTextEditingAllowed() override { return unlocked; }
   bool IsEditable(int16_t) override { return true; }
   void MarkDirty(int16_t) override { dirty = true; }
+  void SetBusyPointer(bool busy) override { pointers.push_back(busy); }
+  std::vector<bool> pointers;  // the program's hourglass on and off
   int32_t PageCount(int16_t) override { return static_cast<int32_t>(pages.size()); }
   int32_t CurrentPage(int16_t) override { return page; }
   void GoToPage(int16_t, int32_t p) override {
@@ -384,22 +386,31 @@ TEST_F(ReplaceTest, ReplaceAllOnPageImagesGoesBothWaysFromTheStart) {
   EXPECT_EQ(doc.Page().start, 3);
 }
 
-TEST_F(ReplaceTest, AStoppedReplaceAllOnPageImagesPutsEveryWordBack) {
+// A Replace All stopped with Yes keeps the replacements made and says how
+// many (it put every word back).
+TEST_F(ReplaceTest, AStoppedReplaceAllOnPageImagesKeepsWhatItReplacedAndCountsIt) {
   FakeImages doc({{"cat"}, {"cat", "cat"}, {"cat"}});
   frmReplace dialog(doc);
   dialog.Open(true, "cat");
   dialog.txtReplace.SetText("dog");
   int changes = 0;
+  bool hourglass = false;
   doc.onPageChange = [&] {
-    if (++changes == 2) dialog.InterruptSearch();  // Esc on the way to page 3
+    hourglass = dialog.GetMousePointer() == zt::forms::MousePointer::Hourglass && doc.pointers == std::vector{true};
+    if (++changes == 1) dialog.InterruptSearch();  // Esc on the way to page 2
   };
   script.AnswerMessage(6);  // Yes, stop
+  script.AnswerMessage(1);  // the count, OK
   dialog.cmdReplaceAll_Click();
-  EXPECT_EQ(doc.Shown(), (std::vector<std::vector<std::string>>{{"cat"}, {"cat", "cat"}, {"cat"}}));
-  ASSERT_EQ(Said().size(), 1u);
+  EXPECT_EQ(doc.Shown(), (std::vector<std::vector<std::string>>{{"dog"}, {"dog", "cat"}, {"cat"}}));
+  ASSERT_EQ(Said().size(), 2u);
   EXPECT_EQ(Said()[0].rfind("Do you want to stop the Replace All operation?", 0), 0u);
+  EXPECT_EQ(Said()[1], "2 occurrences replaced.");
   EXPECT_EQ(doc.page, 1);
   EXPECT_TRUE(dialog.cmdReplaceAll.Enabled());
+  EXPECT_TRUE(hourglass) << "the hourglass while the pages are searched";
+  EXPECT_EQ(doc.pointers, (std::vector<bool>{true, false}));
+  EXPECT_EQ(dialog.GetMousePointer(), zt::forms::MousePointer::Default);
 }
 
 TEST_F(ReplaceTest, ALockedUnderlyingTextIsFoundInButNotReplaced) {

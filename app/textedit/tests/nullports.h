@@ -42,6 +42,7 @@ class NullReplacePorts : public ReplacePorts {
   int32_t CurrentPage(int16_t) override { return 1; }
   void GoToPage(int16_t, int32_t) override {}
   void FocusDocument(int16_t) override {}
+  void SetBusyPointer(bool) override {}
   void RememberFindBarSearch(const std::string&) override {}
 
   app::Dialogs dialogs;  // standing alone

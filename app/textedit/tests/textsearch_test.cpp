@@ -119,12 +119,14 @@ TEST(TextSearchTest, ReplaceAllReplacesBothSidesOfTheCaretAsOneUndo) {
   EXPECT_EQ(box.Text(), "cat concatenate cat. Cat!");
 }
 
-TEST(TextSearchTest, StoppedReplaceAllLeavesTheTextWhole) {
+// A stopped Replace All keeps what it replaced (it put every replacement
+// back, where the student expects the count of those made).
+TEST(TextSearchTest, StoppedReplaceAllKeepsWhatItReplaced) {
   TextDocument box;
   box.SetText("aa aa aa aa");
   int asked = 0;
-  EXPECT_EQ(ReplaceAllInText(box, {"aa"}, "b", {}, [&] { return ++asked == 2; }), -1);
-  EXPECT_EQ(box.Text(), "aa aa aa aa");
+  EXPECT_EQ(ReplaceAllInText(box, {"aa"}, "b", {}, [&] { return ++asked == 2; }), 2);
+  EXPECT_EQ(box.Text(), "aa aa b b");
 }
 
 TEST(TextSearchTest, ReplacingTheSelectionKeepsItsHiddenTag) {

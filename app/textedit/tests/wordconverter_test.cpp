@@ -44,7 +44,7 @@ TEST(WordConverter, ADocxSavedByTheBoxOpensWithItsText) {
 
   // The package's document part holds the text (the runs split at the
   // bold words).
-  zt::zipkit::ZipArchive docx(dir + "/saved.docx", zt::zipkit::ZipArchive::Mode::kRead);
+  zt::zipkit::ZipArchive docx(dir + "/saved.docx", zt::zipkit::ZipArchive::Mode::kRead, uint64_t{1} << 30);
   const int64_t part = docx.Find("word/document.xml");
   ASSERT_GE(part, 0);
   docx.ExtractTo(part, dir + "/document.xml");

@@ -194,11 +194,11 @@ TEST_F(ZoneEditorTest, TextZonesAreNumberedAboveTheirCorners) {
   On(2);
   ASSERT_EQ(ports.labels.size(), 2u);
   EXPECT_EQ(ports.labels[0].second, "1");
-  EXPECT_TRUE(ports.labels[0].first == (Box{100, 50, 150, 96}));
+  EXPECT_TRUE(ports.labels[0].first == (Box{100, 34, 150, 96}));
   EXPECT_EQ(ports.labels[1].second, "2");
-  EXPECT_TRUE(ports.labels[1].first == (Box{100, 450, 150, 496}));
-  EXPECT_TRUE(ZoneEditor::LabelBox(7, -20, "12", false) == (Box{7, 0, 91, 46}));
-  EXPECT_TRUE(ZoneEditor::LabelBox(7, 30, "12", true) == (Box{7, 30, 49, 53}));
+  EXPECT_TRUE(ports.labels[1].first == (Box{100, 434, 150, 496}));
+  EXPECT_TRUE(ZoneEditor::LabelBox(7, -20, "12", false) == (Box{7, 0, 91, 62}));
+  EXPECT_TRUE(ZoneEditor::LabelBox(7, 30, "12", true) == (Box{7, 22, 49, 53}));
 }
 
 // A mark out of view is scrolled to just below the view's top; one in

@@ -148,7 +148,7 @@ void WriteDocx(const std::string& path, const std::vector<std::string>& paragrap
       "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
       "<w:body>" + body + "</w:body></w:document>");
   std::filesystem::remove(path);
-  zt::zipkit::ZipArchive zip(path, zt::zipkit::ZipArchive::Mode::kCreate);
+  zt::zipkit::ZipArchive zip(path, zt::zipkit::ZipArchive::Mode::kCreate, zt::zipkit::kNothingExtracted);
   zip.AddFile(dir + "/types.xml", "[Content_Types].xml");
   zip.AddFile(dir + "/rels.xml", "_rels/.rels");
   zip.AddFile(dir + "/document.xml", "word/document.xml");

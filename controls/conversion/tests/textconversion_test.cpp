@@ -178,7 +178,7 @@ TEST(TextConversion, WhatCannotBeADocumentIsRefusedBeforeTheOfficeSuiteStarts) {
   // A zip that holds no word-processor document.
   zt::testing::WriteFile(dir + "/item.txt", "not a document");
   {
-    zt::zipkit::ZipArchive zip(dir + "/archive.docx", zt::zipkit::ZipArchive::Mode::kCreate);
+    zt::zipkit::ZipArchive zip(dir + "/archive.docx", zt::zipkit::ZipArchive::Mode::kCreate, zt::zipkit::kNothingExtracted);
     zip.AddFile(dir + "/item.txt", "notes/item.txt");
     zip.Commit();
   }

@@ -145,7 +145,9 @@ int32_t CTNAUKSite::FetchThread(CBookInfo& book, std::vector<std::string>& files
   // here: a member never chooses where it is written.
   int32_t result = kCannotFindFile;
   try {
-    zt::zipkit::ZipArchive zip(r.path, zt::zipkit::ZipArchive::Mode::kRead);
+    // An issue's text: a few hundred pages at most.
+    constexpr uint64_t kMaxIssueBytes = uint64_t{64} << 20;
+    zt::zipkit::ZipArchive zip(r.path, zt::zipkit::ZipArchive::Mode::kRead, kMaxIssueBytes);
     const std::string wanted = LowerAnsi(ReplaceBytes(name, ".ZIP", ".DOC"));
     for (const zt::zipkit::ZipItem& item : zip.Items()) {
       if (item.isFolder || LowerAnsi(AfterLastSlash(item.name, true)) != wanted) continue;

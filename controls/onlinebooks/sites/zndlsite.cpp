@@ -46,7 +46,8 @@ std::string CZNDLInfo::GetExtraProperty(std::string_view name) const {
 
 bool CarriesSignedManifest(const std::string& path) {
   try {
-    zt::zipkit::ZipArchive zip(path, zt::zipkit::ZipArchive::Mode::kRead);
+    zt::zipkit::ZipArchive zip(path, zt::zipkit::ZipArchive::Mode::kRead,
+                               zt::zipkit::kNothingExtracted);
     bool manifest = false, signature = false;
     for (const zt::zipkit::ZipItem& item : zip.Items()) {
       const std::string name = AfterLastSlash(item.name);

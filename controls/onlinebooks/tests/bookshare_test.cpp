@@ -27,7 +27,7 @@ std::string Zip(const std::string& member, const std::string& text) {
   const std::string dir = zt::testing::MakeTempDir("zip");
   zt::testing::WriteFile(dir + "/m", text);
   {
-    zt::zipkit::ZipArchive zip(dir + "/a.zip", zt::zipkit::ZipArchive::Mode::kCreate);
+    zt::zipkit::ZipArchive zip(dir + "/a.zip", zt::zipkit::ZipArchive::Mode::kCreate, zt::zipkit::kNothingExtracted);
     zip.AddFile(dir + "/m", member);
     zip.Commit();
   }

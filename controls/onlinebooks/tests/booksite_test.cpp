@@ -320,15 +320,18 @@ TEST_F(SiteTest, DestroyingTheControlWhileAWorkerAsksNeverHangs) {
   auto book = std::make_shared<TestBook>(site, "t", "a");
   site->askLogin = true;
   events.onEvent = nullptr;
+  loop.RunPending();
   book->Fetch();
-  // The question is posted; the control goes before it is answered.
-  ASSERT_TRUE(zt::testing::RunLoopUntil(loop, [&] { return true; }));
+  // The worker's login question is the first call it posts: the control
+  // goes while the worker waits for the answer, before the loop runs it.
+  ASSERT_TRUE(loop.WaitForWork(20000)) << "the worker never asked";
   site->DetachControl();
   sites_.clear();
   site.reset();
   book.reset();
   loop.RunPending();
-  SUCCEED();
+  // Nobody was asked: the question went with the control.
+  for (const std::string& e : events.events) EXPECT_EQ(e.find("RequestLogin"), std::string::npos) << e;
 }
 
 TEST_F(SiteTest, IndexableAndOtherDefaults) {

@@ -179,7 +179,7 @@ TEST_F(MagazineTest, TalkingNewspaperGroupsAndTheUnpackedIssue) {
   zt::testing::WriteFile(dir + "/doc", "news text");
   zt::testing::WriteFile(dir + "/other", "ignored");
   {
-    zt::zipkit::ZipArchive zip(dir + "/a.zip", zt::zipkit::ZipArchive::Mode::kCreate);
+    zt::zipkit::ZipArchive zip(dir + "/a.zip", zt::zipkit::ZipArchive::Mode::kCreate, zt::zipkit::kNothingExtracted);
     zip.AddFile(dir + "/doc", "GU030512.DOC");
     zip.AddFile(dir + "/other", "../evil.sh");
     zip.Commit();

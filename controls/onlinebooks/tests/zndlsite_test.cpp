@@ -28,7 +28,7 @@ constexpr const char* kSecond =
 std::string Zip(const std::vector<std::pair<std::string, std::string>>& members) {
   const std::string dir = zt::testing::MakeTempDir("patch");
   {
-    zt::zipkit::ZipArchive zip(dir + "/p.zip", zt::zipkit::ZipArchive::Mode::kCreate);
+    zt::zipkit::ZipArchive zip(dir + "/p.zip", zt::zipkit::ZipArchive::Mode::kCreate, zt::zipkit::kNothingExtracted);
     int n = 0;
     for (const auto& [name, bytes] : members) {
       const std::string file = dir + "/m" + std::to_string(n++);

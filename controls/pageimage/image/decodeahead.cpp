@@ -199,7 +199,10 @@ class Ahead {
     path_ = path;
     page_ = page;
     wanted_ = true;
-    if (!decoder_.Joinable()) decoder_ = zt::Thread([this](zt::StopToken stop) { Run(stop); });
+    if (!decoder_.Joinable()) {
+      decoder_ = zt::Thread([this](zt::StopToken stop) { Run(stop); });
+      decoder_.KeepForTheProcess();  // the process's one, waiting for pages
+    }
     changed_.notify_all();
   }
 
@@ -404,7 +407,10 @@ class Kept {
     for (const auto& old : entries_)
       if (std::find(next.begin(), next.end(), old) == next.end()) old->Let();
     entries_ = std::move(next);
-    if (!decoder_.Joinable()) decoder_ = zt::Thread([this](zt::StopToken stop) { Run(stop); });
+    if (!decoder_.Joinable()) {
+      decoder_ = zt::Thread([this](zt::StopToken stop) { Run(stop); });
+      decoder_.KeepForTheProcess();  // the process's one, waiting for pages
+    }
     changed_.notify_all();
   }
 

@@ -31,7 +31,10 @@ class Helper {
       next_.store(0);
       failure_ = nullptr;
       state_ = State::kPosted;
-      if (!thread_.Joinable()) thread_ = zt::Thread([this](zt::StopToken stop) { Serve(stop); });
+      if (!thread_.Joinable()) {
+        thread_ = zt::Thread([this](zt::StopToken stop) { Serve(stop); });
+        thread_.KeepForTheProcess();  // the process's one, waiting for bands
+      }
     }
     changed_.notify_all();
     Work(band, count);

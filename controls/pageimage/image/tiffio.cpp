@@ -143,7 +143,7 @@ bool ReadThroughRGBA(TIFF* tif, const TiffHandle& handle, uint32_t width, uint32
                      TiffPage& out, int alignment, PixelAllocator allocator, PageKind kind) {
   char message[1024] = {};
   if (!TIFFRGBAImageOK(tif, message)) {
-    out.error = std::string("The TIFF page cannot be read: ") + message;
+    out.error = "The program cannot show this kind of page picture.";
     return false;
   }
   // A page of more than 256 million pixels would take gigabytes here.
@@ -159,7 +159,7 @@ bool ReadThroughRGBA(TIFF* tif, const TiffHandle& handle, uint32_t width, uint32
     return false;
   }
   if (!TIFFReadRGBAImageOriented(tif, width, height, raster.data(), ORIENTATION_TOPLEFT, 0)) {
-    out.error = handle.Message().empty() ? "The TIFF page cannot be read." : handle.Message();
+    out.error = "The file is damaged: the page's picture is cut short or missing.";
     return false;
   }
   const bool gray = kind == PageKind::Gray;
@@ -237,9 +237,8 @@ bool ReadDeepGray(TIFF* tif, const TiffHandle& handle, uint32_t width, uint32_t 
   };
   for (uint32_t y = 0; y < height; ++y) {
     if (TIFFReadScanline(tif, line.data(), y, 0) != 1) {
-      out.error = handle.Message().empty()
-                      ? "The TIFF page's row " + std::to_string(y) + " cannot be read."
-                      : handle.Message();
+      // libtiff's own words name strips and byte counts.
+      out.error = "The file is damaged: the page's picture is cut short or missing.";
       return false;
     }
     uint8_t* row = out.pixels + stride * y;
@@ -481,8 +480,8 @@ bool ReadCurrentPage(TiffHandle& handle, TiffPage& out, int alignment, PixelAllo
   TIFFGetFieldDefaulted(tif, TIFFTAG_RESOLUTIONUNIT, &unit);
   TIFFGetFieldDefaulted(tif, TIFFTAG_PHOTOMETRIC, &photometric);
   if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide) {
-    out.error = "The TIFF page's size " + std::to_string(width) + " x " +
-                std::to_string(height) + " is not supported.";
+    out.error = "The file is damaged: the page says it is " + std::to_string(width) + " x " +
+                std::to_string(height) + " pixels, which no page can be.";
     return false;
   }
   const bool palette = photometric == PHOTOMETRIC_PALETTE;
@@ -549,9 +548,8 @@ bool ReadCurrentPage(TiffHandle& handle, TiffPage& out, int alignment, PixelAllo
     uint8_t* row = out.pixels + stride * y;
     uint8_t* into = decoded.empty() ? row : decoded.data();
     if (TIFFReadScanline(tif, into, y, 0) != 1) {
-      out.error = handle.Message().empty()
-                      ? "The TIFF page's row " + std::to_string(y) + " cannot be read."
-                      : handle.Message();
+      // libtiff's own words name strips and byte counts.
+      out.error = "The file is damaged: the page's picture is cut short or missing.";
       return false;
     }
     if (invert) {
@@ -642,7 +640,9 @@ bool ReadTIFFPage(CFile* file, uint32_t page, TiffPage& out, int& bits, int alig
       return ReadCurrentPage(*handle, out, alignment, allocator, PageKind::Colour);
     default:
       out.error = bits == 0 ? "The file is not a readable TIFF file."
-                            : "TIFF pages of " + std::to_string(bits) + " bits per pixel are not supported.";
+                            : "The page has " + std::to_string(bits) +
+                                  " bits per pixel, which the program cannot show (1, 8 or 24 "
+                                  "bits per pixel, or up to 16 bits a sample).";
       return false;
   }
 }

@@ -194,6 +194,22 @@ TEST_F(HostRelayTest, AFrameThatCannotBeReadEndsTheRelayAndTheProgramsConnection
   }
 }
 
+// A message longer than any page the program reads is refused from its
+// length alone, before its bytes are taken in, and the page hears why.
+TEST_F(HostRelayTest, AMessageTooLongIsRefusedFromItsLengthAndThePageIsTold) {
+  ProgramStarts();
+  ASSERT_TRUE(StepUntil([&] { return relay_->Connected(); }));
+  program_conn_ = program_.Accept(1000);
+  ASSERT_TRUE(program_conn_);
+  const uint32_t len = HostRelay::kMaxBrowserMessage + 1;
+  std::string head(4, '\0');
+  std::memcpy(head.data(), &len, 4);
+  BrowserWrites(head + "\"xxxx");
+  EXPECT_TRUE(StepUntil([&] { return relay_->Ended(); }));
+  EXPECT_EQ(BrowserGot(), "SThis page is too long for Zandrel Tessaly to read: it reads pages of "
+                          "up to 32 MB of text.;");
+}
+
 TEST_F(HostRelayTest, TheBrowserClosingThePortEndsTheRelay) {
   ProgramStarts();
   ASSERT_TRUE(StepUntil([&] { return relay_->Connected(); }));

@@ -555,5 +555,48 @@ TEST_F(WorkAheadTest, APageDecodedAheadOfItsOpenIsTakenAndSavedAsItsOwnWouldBe) 
   EXPECT_EQ(control_->PagesWorkedAhead(), 0);
 }
 
+// A PDF page whose drawing is given up (it took too long) is not drawn
+// again by its LoadImage, which says why at once; its taker is called.
+TEST_F(WorkAheadTest, APdfPageGivenUpIsNotDrawnAgainByItsTaker) {
+  const std::string pdf = zt::testing::MakeTempDir("ocr") + "/heavy.pdf";
+  // A page of a few million lines: seconds of drawing.
+  std::string content;
+  while (content.size() < (6u << 20)) content += "0 0 m 1 1 l S\n";
+  std::string out = "%PDF-1.4\n";
+  std::vector<std::size_t> offsets;
+  const std::vector<std::string> objects = {
+      "<</Type/Catalog/Pages 2 0 R>>", "<</Type/Pages/Kids[3 0 R]/Count 1>>",
+      "<</Type/Page/Parent 2 0 R/MediaBox[0 0 612 792]/Contents 4 0 R>>",
+      "<</Length " + std::to_string(content.size()) + ">>stream\n" + content + "\nendstream"};
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    offsets.push_back(out.size());
+    out += std::to_string(i + 1) + " 0 obj" + objects[i] + "\nendobj\n";
+  }
+  const std::size_t xref = out.size();
+  out += "xref\n0 5\n0000000000 65535 f \n";
+  for (std::size_t at : offsets) {
+    char line[32];
+    std::snprintf(line, sizeof line, "%010zu 00000 n \n", at);
+    out += line;
+  }
+  out += "trailer<</Size 5/Root 1 0 R>>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+  zt::testing::WriteFile(pdf, out);
+  control_->DecodePageAhead(pdf, 1);
+  int calls = 0;
+  ASSERT_TRUE(control_->WhenPageDrawn(pdf, 1, [&] { ++calls; }));
+  ASSERT_TRUE(control_->GiveUpPageAhead(pdf, 1, "Page 1 takes too long."));
+  ASSERT_TRUE(zt::testing::RunLoopUntil(EventLoop::Ui(), [&] { return calls == 1; }));
+  EXPECT_FALSE(control_->WhenPageDrawn(pdf, 1, [&] { ++calls; }));
+  auto page = NewPage(false);
+  try {
+    page->Image().LoadImage(pdf, 1, 1);
+    ADD_FAILURE() << "drawn";
+  } catch (const zt::Error& e) {
+    EXPECT_EQ(e.Number(), kErrTooLongToDraw);
+    EXPECT_STREQ(e.what(), "Page 1 takes too long.");
+  }
+  EXPECT_FALSE(control_->GiveUpPageAhead(pdf, 1, "again"));
+}
+
 }  // namespace
 }  // namespace zt::ocr

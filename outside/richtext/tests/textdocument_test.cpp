@@ -2,6 +2,7 @@
 // The text document without a window: positions, selection, formats,
 // rich text in and out, files, searches, layout.
 #include "outside/richtext/textdocument.h"
+#include "outside/richtext/textdocument_p.h"
 
 #include <gtest/gtest.h>
 
@@ -667,6 +668,108 @@ TEST(TextDocumentFiles, HtmlNestedDeeperThanAnyPageIsRefusedWithItsReason) {
   d.SetFileLoad(1);
   EXPECT_EQ(d.FileLoad(), 0) << d.LoadProblem();
   EXPECT_NE(d.Text().find("item 2999"), std::string::npos);
+}
+
+// A paragraph no layout takes in linear time (a word of thousands of
+// letters, words joined by NULs, a megabyte on one line, a page of bad
+// character references) loads broken into lines and paragraphs, every
+// character kept in its order; what a reader meets in a book stays whole.
+TEST(TextDocumentFiles, ParagraphsTooLongToLayOutAreBrokenAndKeepTheirText) {
+  const std::string dir = MakeTempDir("longlines");
+  std::string words;
+  while (words.size() < 50000) words += "ab cd ";
+  std::string nuls;
+  while (nuls.size() < 5000) nuls += std::string("word\0", 5);
+  std::string references;
+  for (int i = 0; i < 3000; ++i) references += "&#99999999;";
+  const std::string book = words.substr(0, kMaxParagraphChars - 10) + "\r\n" +
+                           std::string(kMaxRunChars - 10, 'x');
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int type;
+    bool broken;
+  } cases[] = {
+      {"word.txt", std::string(5500, 'a'), kDataPlain, true},
+      {"nuls.txt", nuls, kDataPlain, true},
+      {"words.txt", words, kDataPlain, true},
+      {"refs.htm", "<html><body><p>" + references + "</p></body></html>", kDataHtml, true},
+      {"book.txt", book, kDataPlain, false},
+  };
+  for (const Case& c : cases) {
+    WriteFile(dir + "/" + c.name, c.bytes);
+    TextDocument d;
+    d.SetDataType(c.type);
+    d.SetFileName(dir + "/" + c.name);
+    d.SetFileLoad(1);
+    ASSERT_EQ(d.FileLoad(), 0) << c.name;
+    // The longest stretch without a line end, and the longest paragraph.
+    const std::u32string text = zt::text::Decode(d.Text());
+    std::size_t run = 0, longestRun = 0, paragraph = 0, longestParagraph = 0;
+    std::u32string kept;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const char32_t ch = text[i];
+      const bool lineEnd = ch == '\n' || ch == '\r';
+      run = lineEnd || ch == ' ' ? 0 : run + 1;
+      paragraph = ch == '\r' ? 0 : paragraph + (ch != '\n');
+      longestRun = std::max(longestRun, run);
+      longestParagraph = std::max(longestParagraph, paragraph);
+      if (!lineEnd) kept += ch;
+    }
+    std::u32string original = c.type == kDataHtml ? std::u32string(3000, U'\uFFFD')
+                                                  : zt::text::Decode(c.bytes);
+    std::erase_if(original, [](char32_t ch) { return ch == '\n' || ch == '\r'; });
+    if (c.type != kDataHtml) EXPECT_TRUE(kept == original) << c.name;
+    EXPECT_LE(longestRun, static_cast<std::size_t>(kMaxRunChars)) << c.name;
+    EXPECT_LE(longestParagraph, static_cast<std::size_t>(kMaxParagraphChars)) << c.name;
+    if (!c.broken) EXPECT_EQ(d.Text(), zt::text::Encode(zt::text::Decode(c.bytes))) << c.name;
+  }
+}
+
+// A table no layout takes whole (a row of thousands of cells, thousands
+// of rows) is read as a paragraph a row, its cells in order; a small one
+// stays a table.  Style sheets beyond their bound are left out.
+TEST(TextDocumentFiles, WebPagesBeyondWhatTheLayoutTakesAreBounded) {
+  const std::string dir = MakeTempDir("boundhtml");
+  auto cells = [](int rows, int columns) {
+    std::string html = "<table>";
+    for (int r = 0; r < rows; ++r) {
+      html += "<tr>";
+      for (int c = 0; c < columns; ++c) html += "<td>r" + std::to_string(r) + "c" + std::to_string(c) + "</td>";
+      html += "</tr>";
+    }
+    return html + "</table>";
+  };
+  std::string filler;
+  while (filler.size() <= kMaxStyleBytes) filler += ".x" + std::to_string(filler.size()) + " { margin: 1px }\n";
+  struct Case {
+    const char* name;
+    std::string body;
+    const char* seen;  // in the text as it reads
+  } cases[] = {
+      {"row.htm", cells(1, 1000), "r0c0 r0c1 r0c2"},
+      {"rows.htm", cells(200, 30), "r7c0 r7c1"},
+      {"small.htm", cells(3, 3), "r1c0\r\nr1c1"},
+  };
+  for (const Case& c : cases) {
+    WriteFile(dir + "/" + c.name, "<html><body>" + c.body + "</body></html>");
+    TextDocument d;
+    d.SetDataType(kDataHtml);
+    d.SetFileName(dir + "/" + c.name);
+    d.SetFileLoad(1);
+    ASSERT_EQ(d.FileLoad(), 0) << c.name;
+    EXPECT_NE(d.Text().find(c.seen), std::string::npos) << c.name << ": " << d.Text().substr(0, 80);
+  }
+  WriteFile(dir + "/styled.htm", "<html><head><style>" + filler +
+                                     "</style><style>p { color: #ff0000 }</style></head>"
+                                     "<body><p>plain</p></body></html>");
+  TextDocument d;
+  d.SetDataType(kDataHtml);
+  d.SetFileName(dir + "/styled.htm");
+  d.SetFileLoad(1);
+  ASSERT_EQ(d.FileLoad(), 0);
+  Select(d, 1, 2);
+  EXPECT_EQ(d.FontColor(), 0) << "the rule past the bound is left out";
 }
 
 TEST(TextDocumentSearch, TagRuns) {

@@ -18,7 +18,11 @@
 //
 // Counters per engine: first (the first suggestion is the word meant, in
 // %), first5 (among the first five), split5 (lists with a two-word split
-// among their first five), and the same for the held-out half.
+// among their first five), and the same for the held-out half, all of it
+// (held_first, held_first5) and apart for the misspellings one edit from
+// the word meant (held_first_1edit, held_first5_1edit: a letter added,
+// dropped, changed, or two neighbours swapped) and two or more edits away
+// (held_first_2edits, held_first5_2edits), with their counts.
 // --features writes what the ranking weighs for every candidate of every
 // word (to tune its weights) and exits.
 
@@ -94,7 +98,24 @@ struct Tally {
   }
 };
 
-void Report(benchmark::State& state, const Tally& all, const Tally& held) {
+// Edits from one word to the other: letters added, dropped or changed, and
+// neighbours swapped, each one.
+int Edits(const std::string& a, const std::string& b) {
+  const std::size_t n = a.size(), m = b.size();
+  std::vector<std::vector<int>> d(n + 1, std::vector<int>(m + 1, 0));
+  for (std::size_t i = 0; i <= n; ++i) d[i][0] = static_cast<int>(i);
+  for (std::size_t j = 0; j <= m; ++j) d[0][j] = static_cast<int>(j);
+  for (std::size_t i = 1; i <= n; ++i)
+    for (std::size_t j = 1; j <= m; ++j) {
+      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] != b[j - 1])});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+    }
+  return d[n][m];
+}
+
+void Report(benchmark::State& state, const Tally& all, const Tally& held, const Tally& held1,
+            const Tally& held2) {
   auto pct = [](int n, int of) { return of ? 100.0 * n / of : 0.0; };
   state.counters["words"] = all.words;
   state.counters["first"] = pct(all.first, all.words);
@@ -102,6 +123,12 @@ void Report(benchmark::State& state, const Tally& all, const Tally& held) {
   state.counters["split5"] = pct(all.split5, all.words);
   state.counters["held_first"] = pct(held.first, held.words);
   state.counters["held_first5"] = pct(held.first5, held.words);
+  state.counters["held_1edit"] = held1.words;
+  state.counters["held_first_1edit"] = pct(held1.first, held1.words);
+  state.counters["held_first5_1edit"] = pct(held1.first5, held1.words);
+  state.counters["held_2edits"] = held2.words;
+  state.counters["held_first_2edits"] = pct(held2.first, held2.words);
+  state.counters["held_first5_2edits"] = pct(held2.first5, held2.words);
 }
 
 template <class Suggest>
@@ -111,18 +138,21 @@ void RunList(benchmark::State& state, Suggest&& suggest) {
     state.SkipWithError("no misspellings: install Debian's misspell-fixer and hunspell-en-us");
     return;
   }
-  Tally all, held;
+  Tally all, held, held1, held2;
   // A smoke run takes the first few words only.
   const std::size_t words = zt::testing::BenchSmokeRun() ? std::min<std::size_t>(list.size(), 20) : list.size();
   for (auto _ : state) {
-    all = held = Tally();
+    all = held = held1 = held2 = Tally();
     for (std::size_t i = 0; i < words; ++i) {
       const std::vector<std::string> s = suggest(list[i].typed);
       all.Add(list[i], s);
-      if (i % 2 == 1) held.Add(list[i], s);
+      if (i % 2 == 1) {
+        held.Add(list[i], s);
+        (Edits(list[i].typed, list[i].meant) <= 1 ? held1 : held2).Add(list[i], s);
+      }
     }
   }
-  Report(state, all, held);
+  Report(state, all, held, held1, held2);
 }
 
 // The program's engine: the control the spelling code asks.
@@ -191,7 +221,8 @@ BENCHMARK(BM_AspellSuggestions)->Unit(benchmark::kSecond)->Iterations(zt::testin
 
 // One line per candidate: word number, held out, candidate, is it the word
 // meant, hunspell's place, its place among the sound-alikes, frequency, then
-// the features.
+// the features, then the edits from the misspelling to the word meant and
+// the candidate's place among the near words, then the sounds it loses.
 int WriteFeatures(const std::string& path, const std::string& frequencies) {
   std::map<std::string, double> weight;
   std::ifstream fin(frequencies);
@@ -203,7 +234,11 @@ int WriteFeatures(const std::string& path, const std::string& frequencies) {
   }
   Hunspell h((std::string(kDictionary) + ".aff").c_str(), (std::string(kDictionary) + ".dic").c_str());
   IPRLib::SoundAlikes sounds;
-  for (const auto& [word, w] : weight) sounds.Add(word, w);
+  IPRLib::NearWords near;
+  for (const auto& [word, w] : weight) {
+    sounds.Add(word, w);
+    near.Add(word, w);
+  }
   std::ofstream out(path);
   const std::vector<Misspelling>& list = List();
   for (std::size_t i = 0; i < list.size(); ++i) {
@@ -220,6 +255,15 @@ int WriteFeatures(const std::string& path, const std::string& frequencies) {
       else if (h.spell(s))
         c.push_back({s, -1, place, 0});
     }
+    rank = 0;
+    for (const std::string& s : near.Find(w, 6)) {
+      const int place = rank++;
+      auto same = std::find_if(c.begin(), c.end(), [&](const IPRLib::Candidate& x) { return x.word == s; });
+      if (same != c.end())
+        same->nearRank = place;
+      else if (h.spell(s))
+        c.push_back({s, -1, -1, 0, place});
+    }
     for (IPRLib::Candidate& x : c) {
       double f = 0;
       std::size_t from = 0;  // a split weighs as its rarer word
@@ -234,7 +278,8 @@ int WriteFeatures(const std::string& path, const std::string& frequencies) {
       const IPRLib::CandidateFeatures ft = IPRLib::FeaturesOf(w, x, true);
       out << i << '\t' << (i % 2) << '\t' << x.word << '\t' << (x.word == list[i].meant) << '\t'
           << x.hunspellRank << '\t' << x.soundRank << '\t' << x.frequency << '\t' << ft.typing << '\t'
-          << ft.sound << '\t' << ft.split << '\t' << ft.caseChanged << '\n';
+          << ft.sound << '\t' << ft.split << '\t' << ft.caseChanged << '\t' << ft.otherFirst << '\t'
+          << ft.lost << '\t' << Edits(w, list[i].meant) << '\t' << x.nearRank << '\t' << ft.lostSounds << '\n';
     }
   }
   return 0;

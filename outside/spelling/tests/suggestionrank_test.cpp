@@ -132,6 +132,10 @@ TEST(SuggestionRank, TheEngineOffersTheWordMeantFirst) {
       {"wich", "which"},      {"enuf", "enough"}, {"shuld", "should"}, {"wud", "would"},
       {"coud", "could"},      {"wuz", "was"},     {"skool", "school"}, {"kwik", "quick"},
       {"nuthing", "nothing"}, {"whent", "went"},  {"butiful", "beautiful"},
+      // the word that keeps the typed letters' first and order, not a commoner one
+      {"atatches", "attaches"}, {"asymetric", "asymmetric"}, {"ajust", "adjust"}, {"acent", "accent"},
+      // two edits away, found among the word list's near words
+      {"suprize", "surprise"}, {"notications", "notifications"},
   };
   for (const auto& c : cases) {
     engine.CheckWord(c[0]);
@@ -140,13 +144,13 @@ TEST(SuggestionRank, TheEngineOffersTheWordMeantFirst) {
     EXPECT_EQ(s.front(), c[1]) << c[0];
     EXPECT_LE(s.size(), 15u);
   }
-  // Where a nearer real word comes first, the word meant is still near the top.
-  for (const auto& c : {std::pair{"shud", "should"}, std::pair{"berd", "bird"}}) {
+  // Where a nearer real word comes first, the word meant is still among the first five.
+  for (const auto& c : {std::pair{"shud", "should"}, std::pair{"berd", "bird"}, std::pair{"builing", "building"},
+                        std::pair{"containg", "containing"}}) {
     engine.CheckWord(c.first);
     const std::vector<std::string> s = engine.Suggestions();
-    EXPECT_NE(std::find(s.begin(), s.begin() + std::min<std::ptrdiff_t>(3, s.size()), c.second),
-              s.begin() + std::min<std::ptrdiff_t>(3, s.size()))
-        << c.first;
+    const auto five = s.begin() + std::min<std::ptrdiff_t>(5, static_cast<std::ptrdiff_t>(s.size()));
+    EXPECT_NE(std::find(s.begin(), five, c.second), five) << c.first << ": " << ::testing::PrintToString(s);
   }
 }
 

@@ -21,13 +21,13 @@ TEST(ZipArchive, AddListExtractDelete) {
   WriteFile(dir + "/b.txt", "beta!");
   const std::string zip = dir + "/Set.zip";
   {
-    ZipArchive za(zip, ZipArchive::Mode::kCreate);
+    ZipArchive za(zip, ZipArchive::Mode::kCreate, zt::zipkit::kNothingExtracted);
     za.AddFile(dir + "/a.txt", "a.txt");
     za.AddFile(dir + "/b.txt", "sub\\B.txt");
     za.Commit();
   }
   {
-    ZipArchive za(zip, ZipArchive::Mode::kWrite);
+    ZipArchive za(zip, ZipArchive::Mode::kWrite, 1024);
     const auto items = za.Items();
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(items[1].name, "sub/B.txt");
@@ -41,7 +41,7 @@ TEST(ZipArchive, AddListExtractDelete) {
     za.Delete(1);
     za.Commit();
   }
-  ZipArchive za(zip, ZipArchive::Mode::kRead);
+  ZipArchive za(zip, ZipArchive::Mode::kRead, uint64_t{1} << 30);
   const auto items = za.Items();
   ASSERT_EQ(items.size(), 1u);
   za.ExtractTo(0, dir + "/a2.txt");
@@ -71,14 +71,14 @@ TEST(ZipArchive, NamesLeadingOutsideAreRefused) {
   WriteFile(dir + "/x", "evil");
   const std::string zip = dir + "/evil.zip";
   {
-    ZipArchive za(zip, ZipArchive::Mode::kCreate);
+    ZipArchive za(zip, ZipArchive::Mode::kCreate, zt::zipkit::kNothingExtracted);
     za.AddFile(dir + "/x", "../escaped.txt");
     za.AddFile(dir + "/x", "fine/ok.txt");
     za.Commit();
   }
   const std::string target = dir + "/target";
   std::filesystem::create_directory(target);
-  ZipArchive za(zip, ZipArchive::Mode::kRead);
+  ZipArchive za(zip, ZipArchive::Mode::kRead, uint64_t{1} << 30);
   try {
     za.ExtractInto(0, target);
     FAIL() << "extracted outside the folder";
@@ -111,7 +111,7 @@ TEST(ZipArchive, ExtractionIsBoundByTheDeclaredLengthAndTheLimit) {
   WriteFile(dir + "/small", std::string(1000, 's'));
   const std::string zip = dir + "/bomb.zip";
   {
-    ZipArchive za(zip, ZipArchive::Mode::kCreate);
+    ZipArchive za(zip, ZipArchive::Mode::kCreate, zt::zipkit::kNothingExtracted);
     za.AddFile(dir + "/zeros", "zeros.txt");
     za.AddFile(dir + "/small", "small.txt");
     za.Commit();
@@ -142,12 +142,12 @@ TEST(ZipArchive, AnItemThatExpandsLikeABombIsRefusedAndAnOrdinaryOneIsNot) {
   WriteFile(dir + "/book.txt", text);
   const std::string zip = dir + "/bomb.zip";
   {
-    ZipArchive za(zip, ZipArchive::Mode::kCreate);
+    ZipArchive za(zip, ZipArchive::Mode::kCreate, zt::zipkit::kNothingExtracted);
     za.AddFile(dir + "/zeros", "zeros.bin");
     za.AddFile(dir + "/book.txt", "book.txt");
     za.Commit();
   }
-  ZipArchive za(zip, ZipArchive::Mode::kRead);
+  ZipArchive za(zip, ZipArchive::Mode::kRead, uint64_t{1} << 30);
   try {
     za.ExtractTo(za.Find("zeros.bin"), dir + "/out");
     FAIL() << "the bomb was extracted";
@@ -162,8 +162,8 @@ TEST(ZipArchive, AnItemThatExpandsLikeABombIsRefusedAndAnOrdinaryOneIsNot) {
 TEST(ZipArchive, DamagedOrMissingArchiveFailsCleanly) {
   const std::string dir = MakeTempDir("bad");
   WriteFile(dir + "/bad.zip", "this is not a zip archive at all");
-  EXPECT_THROW(ZipArchive(dir + "/bad.zip", ZipArchive::Mode::kRead), zt::Error);
-  EXPECT_THROW(ZipArchive(dir + "/none.zip", ZipArchive::Mode::kRead), zt::Error);
+  EXPECT_THROW(ZipArchive(dir + "/bad.zip", ZipArchive::Mode::kRead, uint64_t{1} << 30), zt::Error);
+  EXPECT_THROW(ZipArchive(dir + "/none.zip", ZipArchive::Mode::kRead, uint64_t{1} << 30), zt::Error);
   EXPECT_EQ(ReadFile(dir + "/bad.zip"), "this is not a zip archive at all");
 }
 

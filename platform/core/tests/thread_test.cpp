@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <string>
 
 #include "platform/core/errors.h"
@@ -104,6 +107,42 @@ TEST(Thread, AFailureInTheBodyIsReportedNotFatal) {
   Thread([] { throw std::runtime_error("broken"); }).Join();
   SetReporter(nullptr);
   EXPECT_EQ(reported, "Thread");
+}
+
+// The running threads counted: one counts until its body returns, a
+// helper kept for the process does not.
+TEST(Thread, ARunningThreadCountsUntilItsBodyReturnsUnlessKeptForTheProcess) {
+  const int before = zt::RunningThreads();
+  zt::Thread worker([](zt::StopToken stop) { stop.SleepFor(zt::kNoLimit); });
+  zt::Thread helper([](zt::StopToken stop) { stop.SleepFor(zt::kNoLimit); });
+  EXPECT_EQ(zt::RunningThreads(), before + 2);
+  helper.KeepForTheProcess();
+  EXPECT_EQ(zt::RunningThreads(), before + 1);
+  EXPECT_FALSE(zt::WaitForRunningThreads(before, 0));
+  worker.RequestStop();
+  EXPECT_TRUE(zt::WaitForRunningThreads(before, 60000, zt::RealClock()));
+  helper.RequestStop();
+  helper.Join();
+  EXPECT_EQ(zt::RunningThreads(), before);
+}
+
+// A library that makes its thread asynchronously cancellable (SANE's
+// backends do, for their readers) gets deferred cancellation: its call,
+// bound as a loaded library binds it, is the program's.
+TEST(Thread, ALibrarysThreadAskingForAsynchronousCancellationGetsDeferred) {
+  using SetCancelType = int (*)(int, int*);
+  const auto set = reinterpret_cast<SetCancelType>(::dlsym(RTLD_DEFAULT, "pthread_setcanceltype"));
+  ASSERT_NE(set, nullptr);
+  int asked = -1, granted = -1, invalid = 0;
+  zt::Thread library([&] {
+    asked = set(PTHREAD_CANCEL_ASYNCHRONOUS, nullptr);
+    set(PTHREAD_CANCEL_DEFERRED, &granted);
+    invalid = set(7, nullptr);
+  });
+  library.Join();
+  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(granted, PTHREAD_CANCEL_DEFERRED);
+  EXPECT_EQ(invalid, EINVAL);
 }
 
 TEST(FdReader, HandsOverBytesEndsAtEndOfFileAndStopsAtOnce) {

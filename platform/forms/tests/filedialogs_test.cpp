@@ -6,10 +6,12 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QScreen>
 #include <QTimer>
 #include <QTreeView>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -62,6 +64,37 @@ TEST(FileDialogs, ANameTypedWithoutAnExtensionComesBackAsTyped) {
   });
   EXPECT_EQ(ShowFileDialog(r), std::optional<std::string>(folder + "/Essay"));
   EXPECT_TRUE(shown) << "the dialog never showed";
+}
+
+// With a voice to speak it, the dialog says its title as it opens and the
+// file name field's label and text as the field takes the focus.
+TEST(FileDialogs, ASpokenDialogSaysItsTitleAndTheFieldThatTakesTheFocus) {
+  Runtime::Start();
+  FileDialogRequest r;
+  r.title = "Save As";
+  r.save = true;
+  r.filter = "Text File (*.TXT)|*.txt|";
+  r.initialFolder = zt::roots::TempDir();
+  r.fileName = "Essay";
+  std::vector<std::string> said;
+  r.speak = [&said](const std::string& text) { said.push_back(text); };
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    dialog->activateWindow();
+    if (auto* field = dialog->findChild<QLineEdit*>("fileNameEdit")) {
+      dialog->findChild<QTreeView*>("treeView")->setFocus();
+      QApplication::processEvents();
+      field->setFocus();
+      QApplication::processEvents();
+    }
+    dialog->reject();
+  });
+  EXPECT_EQ(ShowFileDialog(r), std::nullopt);
+  ASSERT_FALSE(said.empty());
+  EXPECT_EQ(said.front(), "Save As");
+  EXPECT_NE(std::find(said.begin(), said.end(), "File name Essay"), said.end())
+      << ::testing::PrintToString(said);
 }
 
 // A large dialog with a list about 1100 pixels wide shows a file's size,

@@ -21,6 +21,7 @@
 #include "platform/forms/dialogscript.h"
 #include "platform/forms/form.h"
 #include "platform/forms/form_p.h"
+#include "platform/forms/framewindow.h"
 #include "platform/forms/mdiform.h"
 #include "platform/forms/mdiform_p.h"
 #include "platform/forms/runtime.h"
@@ -332,6 +333,36 @@ TEST(FormTest, CascadeStepsWindowsAndKeepsThemLarge) {
   EXPECT_LT(a.Top(), b.Top());
   EXPECT_LT(b.Top(), c.Top());
   EXPECT_EQ(frame.ActiveChild(), &c);
+}
+
+// Arrange Icons lines the minimised windows up along the bottom of the
+// area and leaves the others where they are: it tiled every window.
+TEST(FormTest, ArrangeIconsMovesTheMinimisedWindowsOnly) {
+  MdiForm frame("frmMDI");
+  frame.Resize(12000, 9000);
+  frame.Show();
+  Form a("frmChildDoc"), b("frmChildDoc"), c("frmChildDoc");
+  for (Form* d : {&a, &b, &c}) {
+    d->SetBorderStyle(BorderStyle::Sizable);
+    d->Resize(3000, 2000);
+    d->ShowAsMdiChild(frame);
+  }
+  a.Move(600, 600);
+  SetWindowState(b, WindowState::Minimized);
+  SetWindowState(c, WindowState::Minimized);
+  Runtime::DoEvents();
+  const int32_t left = a.Left(), top = a.Top(), width = a.Width(), height = a.Height();
+  frame.ArrangeChildren(Arrange::ArrangeIcons);
+  Runtime::DoEvents();
+  EXPECT_EQ(GetWindowState(a), WindowState::Normal);
+  EXPECT_EQ(std::vector<int32_t>({a.Left(), a.Top(), a.Width(), a.Height()}),
+            std::vector<int32_t>({left, top, width, height}));
+  EXPECT_EQ(GetWindowState(b), WindowState::Minimized);
+  EXPECT_EQ(b.Left(), 0);
+  EXPECT_GT(c.Left(), b.Left());
+  EXPECT_EQ(b.Top(), c.Top());
+  // At the bottom of the area: below where the normal window ends.
+  EXPECT_GT(b.Top(), top + height);
 }
 
 // Controls are found by name whatever its case; of two with one name the

@@ -62,7 +62,7 @@ std::string WriteSmallDocx(const std::string& dir) {
       "<w:body><w:p><w:r><w:t>Chapter 1</w:t></w:r></w:p><w:p><w:r><w:t>The quick brown fox "
       "jumps over the lazy dog near the river bank.</w:t></w:r></w:p></w:body></w:document>");
   const std::string docx = dir + "/book.docx";
-  zt::zipkit::ZipArchive zip(docx, zt::zipkit::ZipArchive::Mode::kCreate);
+  zt::zipkit::ZipArchive zip(docx, zt::zipkit::ZipArchive::Mode::kCreate, zt::zipkit::kNothingExtracted);
   zip.AddFile(dir + "/types.xml", "[Content_Types].xml");
   zip.AddFile(dir + "/rels.xml", "_rels/.rels");
   zip.AddFile(dir + "/document.xml", "word/document.xml");

@@ -164,6 +164,8 @@ struct FakeDocPorts final : NullDocPorts {
   }
   bool IsDocInFileQueue(int16_t tag) override { return isDocInFileQueue && isDocInFileQueue(tag); }
   bool IsServerLost() override { return isServerLost && isServerLost(); }
+  int beforeSaveQuestion = 0;
+  void BeforeSaveQuestion() override { ++beforeSaveQuestion; }
   bool TwoPageMode() override { return twoPageMode && twoPageMode(); }
   app::ConvertedDocument ConvertToRtf(const std::string& path) override {
     return convertToRtf ? convertToRtf(path) : NullDocPorts::ConvertToRtf(path);

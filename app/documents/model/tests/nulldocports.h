@@ -62,6 +62,7 @@ class NullDocPorts : public app::DocPorts {
   void SaveDocToolbar(int16_t) override {}
   void SetStatusText(const std::string&) override {}
   bool IsServerLost() override { return false; }
+  void BeforeSaveQuestion() override {}
   void LogServerEvent(int, const std::string&) override {}
   bool TwoPageMode() override { return false; }
   void WarnScanLanguageMismatch() override {}

@@ -59,10 +59,10 @@ TEST_F(OnlineCommandsTest, EachCommandOpensItsWindow) {
       {Cmd::mnuOnlUpdates, {"Online.Updates"}, {}},
       // The reference's windows come after the page is prepared and say
       // what they show.
-      {Cmd::mnuLexiqua, {"prepare", "frmLexiqua"}, {"Showing online reference lookup dialog"}},
+      {Cmd::mnuLexiqua, {"prepare", "frmLexiqua"}, {"Showing Lexiqua lookup dialog"}},
       {Cmd::mnuLexiquaHistory,
        {"prepare", "frmLexiquaHistory"},
-       {"Showing online reference history"}},
+       {"Showing Lexiqua history"}},
   };
   for (const Case& c : cases) {
     Clear();

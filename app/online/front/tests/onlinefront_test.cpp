@@ -216,7 +216,7 @@ TEST_F(BooksTest, DownloadsAreUnpackedWithoutReplacingTheUsersFiles) {
   fs::create_directories(spool);
   auto zip = [&](const std::string& name, const std::vector<std::string>& members) {
     const std::string path = spool + "/" + name;
-    zt::zipkit::ZipArchive a(path, zt::zipkit::ZipArchive::Mode::kCreate);
+    zt::zipkit::ZipArchive a(path, zt::zipkit::ZipArchive::Mode::kCreate, zt::zipkit::kNothingExtracted);
     for (const std::string& m : members) {
       zt::testing::WriteFile(spool + "/member", "text of " + m);
       a.AddFile(spool + "/member", m);

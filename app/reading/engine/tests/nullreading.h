@@ -46,6 +46,7 @@ struct NullReadingDocuments : ReadingDocuments {
   void SetTextScrollVert(int16_t, int32_t) override {}
   int32_t TextAreaHeight(int16_t) override { return 0; }
   void ImageViewChangedNoNote(int16_t) override {}
+  void SetTextColorKeepHighlights(int16_t, int32_t, int32_t, uint32_t) override {}
   void ForceCloseStickyOrTextNoteEdit(int16_t) override {}
   void ResetAppSelection(int16_t) override {}
   void ReplaceAppSelection(int16_t, int32_t, int32_t) override {}

@@ -855,6 +855,22 @@ TEST_F(ReadingTest, SetupGoesOnWhenItsQuestionsFail) {
   EXPECT_EQ(S().SteppingUnitCode, kUnitWord);
 }
 
+// After a paste the text read is made again, and the caret (or the
+// selection) takes the text colour: what is typed after a coloured paste
+// is not coloured on.
+TEST_F(ReadingTest, APasteRebuildsTheTextAndGivesTheCaretTheTextColour) {
+  docs.text = "Rivers carry water.";
+  docs.selStart = 7;
+  docs.selLength = 0;
+  app::Settings.TextColorNumber = 0;
+  engine->UpdateReadingAfterPaste();
+  EXPECT_EQ(zt::text::Encode(S().ReadingString), "Rivers carry water.");
+  EXPECT_EQ(std::ranges::count(docs.log, "text colour 7 0 " + std::to_string(ColorNumberToRGB(0))), 1);
+  docs.log.clear();
+  engine->UpdateReadingAfterPaste();  // nothing new
+  EXPECT_EQ(std::ranges::count_if(docs.log, [](const std::string& l) { return l.rfind("text colour", 0) == 0; }), 0);
+}
+
 // Reading from a page first closes a sticky or text note being typed in.
 TEST_F(ReadingTest, SetupOnAPageClosesTheNoteBeingTypedIn) {
   docs.picture = false;

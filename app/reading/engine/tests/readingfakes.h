@@ -142,6 +142,10 @@ struct FakeDocuments : NullReadingDocuments {
   void ScrollImageToX(int16_t, int32_t x) override { log.push_back("scrollx " + std::to_string(x)); }
   void ScrollImageToY(int16_t, int32_t y) override { log.push_back("scrolly " + std::to_string(y)); }
   void ForceCloseStickyOrTextNoteEdit(int16_t doc) override { log.push_back("close note " + std::to_string(doc)); }
+  void SetTextColorKeepHighlights(int16_t, int32_t start, int32_t length, uint32_t rgb) override {
+    log.push_back("text colour " + std::to_string(start) + " " + std::to_string(length) + " " +
+                  std::to_string(rgb));
+  }
   ImageView view;
   bool IsPageBased(int16_t) override { return pageBased; }
   int32_t CurrentPage(int16_t) override { return pageBased ? page : 0; }

@@ -134,3 +134,30 @@ TEST_F(LayerWords, TheProgramsLayerFeedsTheImageMethod) {
 
 }  // namespace
 }  // namespace Reading
+
+namespace Reading {
+namespace {
+
+// A selection in a note's text as the note's words (the note's first word
+// is word 10 of the page).
+TEST(NoteSelection, CoversTheWordsOfTheSelectedCharacters) {
+  struct Case {
+    const char* text;
+    int32_t selStart, selEnd, start, length;
+  } cases[] = {
+      {"Snow melts slowly", 5, 17, 11, 2},  // "melts slowly"
+      {"Snow melts slowly", 5, 11, 11, 1},  // "melts " ends on a blank
+      {"Snow melts slowly", 2, 7, 10, 2},   // "ow me": parts of two words
+      {"Snow melts slowly", 7, 7, 11, 0},   // a caret in "melts"
+      {"  Snow melts", 0, 6, 10, 1},        // leading blanks count as one seen
+      {"Snow", 0, 40, 10, 1},               // past the end
+  };
+  for (const Case& c : cases) {
+    const NoteWords w = NoteSelectionWords(zt::text::Decode(c.text), c.selStart, c.selEnd, 10);
+    EXPECT_EQ(w.start, c.start) << c.text << " " << c.selStart << "-" << c.selEnd;
+    EXPECT_EQ(w.length, c.length) << c.text << " " << c.selStart << "-" << c.selEnd;
+  }
+}
+
+}  // namespace
+}  // namespace Reading

@@ -119,6 +119,7 @@ class ServiceStart {
       worker_.reset();
       return false;
     }
+    worker_->KeepForTheProcess();  // the process's one start, kept until its end
     shared_->state = State::kStarting;
     return true;
   }
