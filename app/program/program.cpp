@@ -436,11 +436,11 @@ struct Program {
     explicit ProgramDocPorts(Program& p) : p_(p) {}
     bool ImageQueueBusy() override { return p_.ocr.QueueBusy(); }
     bool IsDocInFileQueue(int16_t tag) override { return p_.ocr.IsDocInFileQueue(tag); }
-    int32_t AddQueuedPagesNow(int16_t tag, int32_t count) override {
-      return p_.ocr.AddQueuedPagesNow(tag, count);
-    }
     bool RecognizeFilePages(const std::string& path, int16_t tag, bool deleteWhenDone) override {
       return p_.ocr.RecognizeFilePages(path, tag, deleteWhenDone);
+    }
+    bool BringInQueuedPages(int16_t tag, int32_t throughPage) override {
+      return p_.ocr.BringInQueuedPages(tag, throughPage);
     }
     bool ReadCurrentPage(int16_t tag, bool firstDisplay, const std::string& colourFile) override {
       return p_.ocr.ReadCurrentPage(tag, firstDisplay, colourFile);

@@ -168,9 +168,6 @@ class DocModel {
   bool NoPrinting = false;
   int32_t nPageOffset = 0;
   bool bOCRPageDirty = false;
-  // A page turned to that was still coming in page by page (a PDF page
-  // being drawn): the turn is made once the page is in; 0 none.
-  int32_t PageTurnWanted = 0;
 
   // --- passwords and encryption (never logged) ----------------------------
   std::string FileOpenPassword;

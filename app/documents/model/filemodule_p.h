@@ -32,9 +32,6 @@ void NewEmptyDocumentFile(app::Documents& docs, const std::string& path);
 // Whether the window's document has changes the working copy lacks other
 // than the page shown (its view state, which the next save writes).
 bool ChangedBeyondViewState(app::Documents& docs, int16_t tag);
-// A page just added: the turn to it that waited for it is made, once the
-// work that added it is over.
-void TurnToWantedPage(app::Documents& docs, int16_t tag);
 
 // The main frame's status text.
 inline void SetStatus(app::Documents& docs, const std::string& text) {

@@ -3,7 +3,7 @@
 // shown, and taking pages out of an image document.
 
 #include <algorithm>
-#include <memory>
+#include <limits>
 #include <string>
 
 #include "app/documents/model/docwindows.h"
@@ -47,20 +47,20 @@ void GoToPage(app::Documents& docs, int16_t tag, int32_t p, bool force) {
   if (!doc->CurrentSection) return;
   int32_t count = PageCount(*doc);
   if (count == 0) return;
-  doc->PageTurnWanted = 0;  // this turn replaces one still waiting
-  // A file still coming in page by page, each after the one before is
-  // recognised, counts all its pages in the page box: a turn past the
-  // pages in takes those up to it now instead of being lost, or, when
-  // the next is a PDF page still being drawn, is made once it is in.
-  if (p > count && docs.Ports().IsDocInFileQueue(tag)) {
-    zt::Guard("GoToPage", [&] { docs.Ports().AddQueuedPagesNow(tag, p - count); });
+  if (p < 1) p = 1;
+  // A page of a file still being added, asked for before its turn, is
+  // brought in to be shown now rather than the last page in.
+  if (p > count) {
+    bool later = false;
+    zt::Guard("GoToPage", [&] { later = docs.Ports().BringInQueuedPages(tag, p); });
     count = PageCount(*doc);
-    if (p > count && docs.Ports().IsDocInFileQueue(tag)) {
-      doc->PageTurnWanted = p;
+    // One that comes only in its turn is shown then; the page in view
+    // stays meanwhile, rather than one the user did not ask for.
+    if (later && p > count) {
+      SetStatus(docs, "Loading page " + std::to_string(p) + ", please wait...");
       return;
     }
   }
-  if (p < 1) p = 1;
   if (p > count) p = count;
   int32_t fallback = 0;
   if (const auto current = doc->CurrentPage()) {
@@ -125,7 +125,8 @@ void GoToLastPage(app::Documents& docs, int16_t tag) {
     });
     return;
   }
-  GoToPage(docs, tag, PageCount(*doc));
+  // The last page of a file still being added too, as the page boxes count.
+  GoToPage(docs, tag, std::numeric_limits<int32_t>::max());
 }
 
 void GoToPreviousPage(app::Documents& docs, int16_t tag) {
@@ -148,28 +149,10 @@ void GoToNextPage(app::Documents& docs, int16_t tag) {
       const int32_t at = TextPageIndex(*doc);
       if (docs.Ports().TextBoxPageCount(tag) > at + 1) GoToPage(docs, tag, at + 2);
     } else if (doc && doc->CurrentPage()) {
-      // Each click counts, the one still waiting for its page too.
-      const int32_t from = std::max(doc->CurrentPage()->PageNumber(), doc->PageTurnWanted);
-      GoToPage(docs, tag, from + 1);
+      GoToPage(docs, tag, doc->CurrentPage()->PageNumber() + 1);
     }
   } catch (...) {
     // A page that cannot be left for the next stays; nothing to say.
-  }
-}
-
-void TurnToWantedPage(app::Documents& docs, int16_t tag) {
-  DocModel* doc = docs.Doc(tag);
-  if (!doc || doc->PageTurnWanted <= 0 || doc->PageTurnWanted > PageCount(*doc)) return;
-  const int32_t page = doc->PageTurnWanted;
-  doc->PageTurnWanted = 0;
-  auto turn = [table = docs.Later(), tag, page] {
-    if (const std::shared_ptr<app::Documents> live = table.lock())
-      if (live->Doc(tag)) GoToPage(*live, tag, page);
-  };
-  if (zt::EventLoop* ui = zt::EventLoop::UiOrNull()) {
-    ui->Post(std::move(turn), "TurnToWantedPage");
-  } else {
-    turn();
   }
 }
 

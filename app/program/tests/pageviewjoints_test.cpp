@@ -29,6 +29,8 @@
 #include "controls/pageimage/annotationsite.h"
 #include "controls/pageimage/docuvantctrl.h"
 #include "outside/ocr/tests/testpictures.h"
+#include "outside/docstore/page.h"
+#include "outside/docstore/section.h"
 #include "outside/richtext/atx45.h"
 #include "platform/core/clock.h"
 #include "platform/forms/buttons.h"
@@ -631,6 +633,96 @@ TEST(PageViewJoints, ARotatedPageShowsTurnedInTheThumbnailPane) {
     run.Menu("mnuRotateRight");
     const mainframe::NavigatorGeometry wide = run.Frame().Navigator().Geometry();
     EXPECT_GT(wide.picWidth, wide.picHeight);
+  });
+}
+
+// A page asked for while a book is still being added and recognised is
+// shown at once, by number and picture, whether typed into the page box or
+// asked for with the last-page button; its words come before those of the
+// pages it was brought in past, which follow in file order.  The box clamped
+// the page to the pages already in: "20" showed page 2.
+TEST(PageViewJoints, APageAskedForWhileABookIsReadIsShownAtOnce) {
+  struct Case {
+    const char* how;
+    int32_t page;
+  };
+  for (const Case c : {Case{"typed", 14}, Case{"last page", 20}}) {
+    SCOPED_TRACE(c.how);
+    InWholeProgram([&](ProgramRun& run) {
+      const std::string path = run.Home() + "/Book.tif";
+      constexpr int kPages = 20, kWidth = 850;
+      zt::ocr::testing::WriteTiff(path, kWidth, 1100, kPages);
+      const int16_t doc = run.Open(path);
+      frmChildDoc* w = doc > 0 ? docwindow::Window(run.Documents(), doc) : nullptr;
+      ASSERT_NE(w, nullptr);
+      app::DocModel& model = *w->Model();
+      int32_t width = 0;
+      ASSERT_TRUE(run.WaitUntil([&] {
+        w->ImageControl().get_width(width);
+        return width > 0;
+      }));
+      const int32_t in = fileModule::GetNumPages(run.Documents(), doc);
+      ASSERT_LT(in, c.page) << "the book was in before the page was asked for";
+      if (c.how == std::string("typed")) {
+        zt::forms::TextBox& box = *run.Frame().Combos()->Bar(0).txtPage;
+        zt::forms::user::Focus(box);
+        box.SetText("");
+        zt::forms::user::Type(box, std::to_string(c.page));
+        zt::forms::user::PressKeyAtFocus(13);
+      } else {
+        run.Frame().Combos()->LastPageClicked();
+      }
+      // Shown before anything else is recognised: no event has run since.
+      EXPECT_EQ(run.Frame().Ports().documents.CurrentPageNumber(doc), c.page);
+      EXPECT_EQ(run.Frame().Combos()->PageText(), std::to_string(c.page));
+      w->ImageControl().get_width(width);
+      EXPECT_EQ(width, kWidth + c.page - 1) << "the picture shown is not the page's";
+      EXPECT_EQ(fileModule::GetNumPages(run.Documents(), doc), c.page);
+
+      const auto pages = model.CurrentSection->Pages();
+      const auto recognised = [&](int32_t p) { return pages->Item(p)->ContainsOCRInfo(); };
+      ASSERT_TRUE(run.WaitUntil([&] { return recognised(c.page); }));
+      for (int32_t p = in + 1; p < c.page; ++p) EXPECT_FALSE(recognised(p)) << "page " << p;
+      ASSERT_TRUE(run.WaitUntil([&] {
+        return pages->Count() == kPages && !run.Documents().Ports().ImageQueueBusy() &&
+               !run.Documents().Ports().IsDocInFileQueue(doc);
+      }));
+      for (int32_t p = 1; p <= kPages; ++p) EXPECT_TRUE(recognised(p)) << "page " << p;
+      // A page brought in past holds its own picture.
+      EXPECT_EQ(run.Frame().Ports().documents.CurrentPageNumber(doc), c.page);
+      run.Menu("mnuPreviousPage");
+      w->ImageControl().get_width(width);
+      EXPECT_EQ(width, kWidth + c.page - 2);
+    });
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A PDF's pages are drawn in their turn: one asked for before its turn is
+// shown as soon as its turn adds it, the page in view staying meanwhile,
+// not the last page in (the box showed page 2 of a book asked for at 12).
+TEST(PageViewJoints, APdfPageAskedForWhileItIsReadIsShownOnceIn) {
+  InWholeProgram([](ProgramRun& run) {
+    const std::string path = run.Home() + "/Book.pdf";
+    constexpr int kPages = 12;
+    zt::ocr::testing::WritePdf(path, kPages, false, true);
+    const int16_t doc = run.Open(path);
+    frmChildDoc* w = doc > 0 ? docwindow::Window(run.Documents(), doc) : nullptr;
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(run.WaitUntil([&] { return run.Frame().Ports().documents.CurrentPageNumber(doc) == 1; }));
+    const int32_t in = fileModule::GetNumPages(run.Documents(), doc);
+    ASSERT_LT(in, kPages) << "the book was in before the page was asked for";
+    zt::forms::TextBox& box = *run.Frame().Combos()->Bar(0).txtPage;
+    zt::forms::user::Focus(box);
+    box.SetText("");
+    zt::forms::user::Type(box, std::to_string(kPages));
+    zt::forms::user::PressKeyAtFocus(13);
+    EXPECT_EQ(run.Frame().Ports().documents.CurrentPageNumber(doc), 1);
+    EXPECT_TRUE(run.WaitUntil([&] { return run.Frame().Ports().documents.CurrentPageNumber(doc) == kPages; }));
+    EXPECT_EQ(fileModule::GetNumPages(run.Documents(), doc), kPages);
   });
 }
 

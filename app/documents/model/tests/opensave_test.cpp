@@ -1038,32 +1038,6 @@ TEST_F(DocTest, TheLeftoversOfAKilledSaveGoWhenADocumentBesideThemOpens) {
   EXPECT_TRUE(Matching(user_, "Z~T*").empty()) << ::testing::PrintToString(Matching(user_, "Z~T*"));
 }
 
-// A turn to a page of a file still coming in that cannot be taken yet (a
-// PDF page being drawn) is made once the page is in, each click counted.
-TEST_F(DocTest, ATurnToAPageStillComingIsMadeOnceItIsIn) {
-  const std::string path = MakeZnd("coming.znd", 1);
-  ASSERT_GT(fileModule::OpenFile(Docs(), path), 0);
-  const int16_t tag = Docs().ActiveDocTag();
-  app::DocModel& doc = Doc(tag);
-  services.isDocInFileQueue = [](int16_t) { return true; };
-  fileModule::GoToNextPage(Docs(), tag);
-  fileModule::GoToNextPage(Docs(), tag);
-  EXPECT_EQ(doc.CurrentPage()->PageNumber(), 1);
-  const std::string tif = dir_ + "/coming.tif";
-  WriteTiff(tif, 2);
-  for (int16_t page = 1; page <= 2; ++page) {
-    fileModule::PageRequest r;
-    r.tag = tag;
-    r.tiffFile = tif;
-    r.page = page;
-    r.keepPageInView = true;
-    ASSERT_TRUE(fileModule::AddTIFFPageToDoc(Docs(), r));
-    zt::EventLoop::Ui().RunPending();
-    EXPECT_EQ(doc.CurrentPage()->PageNumber(), page == 1 ? 1 : 3);
-  }
-  services.isDocInFileQueue = nullptr;
-}
-
 TEST_F(DocTest, PageChangesClampAndADamagedPageCanBeRemoved) {
   const std::string path = MakeZnd("five.znd", 5);
   ASSERT_GT(fileModule::OpenFile(Docs(), path), 0);
