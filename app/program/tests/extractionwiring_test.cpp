@@ -146,7 +146,7 @@ struct Rig {
                                   highlights.ReadingLanguages(),
                                   noBubbles,
                                   noVoices.voices,
-                                  noVoices.modes, readingPage, noLending, nullptr};
+                                  noVoices.modes, readingPage, noLending, nullptr, {}};
   testing::NoThumbnails thumbnails;
   ocrglue::ProgramOcr ocr{docs, neighbours, pageView.Site()};
   std::unique_ptr<docwindow::WindowPageViewPorts> pageViewSeam =

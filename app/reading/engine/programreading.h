@@ -115,7 +115,7 @@ class ProgramReading {
   // windows' page view and the lenders of a text; they outlive the engine
   // and are asked only once the program is made.  magnifier may be null.
   // pointers: the windows whose mouse pointers show the hourglass while
-  // reading starts.
+  // reading starts (empty where there are none, as in a part's tests).
   ProgramReading(app::Documents& docs, ReadingAnnotations& neighbours,
                  HighlighterRuns& highlights, LanguageTags& languages,
                  ReadingBubbleNotes& bubbles, vocalonModule::Voices& voices, app::Modes& modes,
