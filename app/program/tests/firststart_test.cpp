@@ -197,7 +197,6 @@ const std::map<std::string, std::string> kNoVisibleEffect = {
     {"mnuTileHorizontal", "no document: no window to arrange"},
     {"mnuTileVertical", "no document: no window to arrange"},
     {"mnuArrangeIcons", "no minimised window to arrange"},
-    {"mnuCloseAll", "no document: no window to close"},
     {"mnuSave", "the document is unchanged: it is saved as it is"},
     {"tlbSave", "the document is unchanged: it is saved as it is"},
     {"mnuDecreaseWordSpacing", "the words are one space apart already"},
