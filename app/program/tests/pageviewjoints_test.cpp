@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <set>
 #include <string>
 #include <variant>
 #include <vector>
@@ -712,7 +713,14 @@ TEST(PageViewJoints, APdfPageAskedForWhileItIsReadIsShownOnceIn) {
     const int16_t doc = run.Open(path);
     frmChildDoc* w = doc > 0 ? docwindow::Window(run.Documents(), doc) : nullptr;
     ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(run.WaitUntil([&] { return run.Frame().Ports().documents.CurrentPageNumber(doc) == 1; }));
+    // The first page on the screen: the page number reads 1 before any page
+    // is in, when the box has no page to turn from.
+    int32_t width = 0;
+    ASSERT_TRUE(run.WaitUntil([&] {
+      w->ImageControl().get_width(width);
+      return w->Model()->CurrentPage() != nullptr && width > 0;
+    }));
+    ASSERT_EQ(run.Frame().Ports().documents.CurrentPageNumber(doc), 1);
     const int32_t in = fileModule::GetNumPages(run.Documents(), doc);
     ASSERT_LT(in, kPages) << "the book was in before the page was asked for";
     zt::forms::TextBox& box = *run.Frame().Combos()->Bar(0).txtPage;
@@ -721,7 +729,13 @@ TEST(PageViewJoints, APdfPageAskedForWhileItIsReadIsShownOnceIn) {
     zt::forms::user::Type(box, std::to_string(kPages));
     zt::forms::user::PressKeyAtFocus(13);
     EXPECT_EQ(run.Frame().Ports().documents.CurrentPageNumber(doc), 1);
-    EXPECT_TRUE(run.WaitUntil([&] { return run.Frame().Ports().documents.CurrentPageNumber(doc) == kPages; }));
+    // Meanwhile no page but the first is shown.
+    std::set<int32_t> seen;
+    EXPECT_TRUE(run.WaitUntil([&] {
+      seen.insert(run.Frame().Ports().documents.CurrentPageNumber(doc));
+      return seen.count(kPages) > 0;
+    }));
+    EXPECT_EQ(seen, (std::set<int32_t>{1, kPages}));
     EXPECT_EQ(fileModule::GetNumPages(run.Documents(), doc), kPages);
   });
 }
