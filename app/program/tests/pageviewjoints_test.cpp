@@ -618,22 +618,36 @@ TEST(PageViewJoints, TheTextPagesOfALongTextAreTurnedByThePageCommandsAndThePage
 
 namespace {
 
-// A page turned by Rotate Right shows turned in the thumbnail pane at once,
-// not only once it has been recognised again.
+// The thumbnail pane shows the page in its own proportions, and a page
+// turned by Rotate Right shows turned there at once, not only once it has
+// been recognised again.
 TEST(PageViewJoints, ARotatedPageShowsTurnedInTheThumbnailPane) {
   InWholeProgram([](ProgramRun& run) {
     const std::string path = run.Home() + "/Tall.tif";
     zt::ocr::testing::WriteTiff(path, 800, 1400);
     const int16_t doc = run.Open(path);
-    ASSERT_GT(doc, 0);
-    ASSERT_TRUE(run.WaitUntil([&] { return !run.Documents().Ports().ImageQueueBusy(); }));
+    frmChildDoc* w = doc > 0 ? docwindow::Window(run.Documents(), doc) : nullptr;
+    ASSERT_NE(w, nullptr);
+    // The student turns the pane on once the page is shown: until then the
+    // window holds no picture and the pane its placeholder.
+    ASSERT_TRUE(run.WaitUntil([&] {
+      int32_t width = 0;
+      w->ImageControl().get_width(width);
+      return width > 0 && !w->IsDisplayingText();
+    }));
     if (!run.Checked("mnuPageThumbnail")) run.Menu("mnuPageThumbnail");
-    run.Settle();
-    const mainframe::NavigatorGeometry tall = run.Frame().Navigator().Geometry();
-    ASSERT_LT(tall.picWidth, tall.picHeight);
+    const mainframe::NavigatorPane& pane = run.Frame().Navigator();
+    ASSERT_TRUE(pane.HasPicture());
+    const mainframe::NavigatorGeometry tall = pane.Geometry();
+    EXPECT_EQ(tall.picHeight, 1800) << "the long side fills the pane";
+    EXPECT_NEAR(tall.picWidth, 1800 * 800 / 1400, 1) << "drawn in the page's proportions";
+    ASSERT_TRUE(run.WaitUntil([&] { return !run.Documents().Ports().ImageQueueBusy(); }));
     run.Menu("mnuRotateRight");
-    const mainframe::NavigatorGeometry wide = run.Frame().Navigator().Geometry();
-    EXPECT_GT(wide.picWidth, wide.picHeight);
+    // Before anything else runs: the page is being recognised again.
+    ASSERT_TRUE(pane.HasPicture());
+    const mainframe::NavigatorGeometry wide = pane.Geometry();
+    EXPECT_EQ(wide.picWidth, tall.picHeight);
+    EXPECT_EQ(wide.picHeight, tall.picWidth);
   });
 }
 
