@@ -58,7 +58,8 @@ struct ProgramOnline::Impl final : docwindow::WindowLookup, Online::FrameOnline,
                                      [&w](const std::string& path) { return w.OpenFile(path, ""); },
                                      {},
                                      {},
-                                     &speech},
+                                     &speech,
+                                     [this](bool busy) { SetHourglass(busy); }},
             m, docs.Ports().Dialogs(), docs.Ports().Prefs()),
         reference([&c]() -> lexiqua::CLexiquaCtrl& { return c.Reference(); }, *this, m) {}
 

@@ -188,6 +188,8 @@ void frmOnlStatus::StartSearch() {
 }
 
 void frmOnlStatus::SetAllMousePointers(bool busy) {
+  // The program waits with this window: its windows show it too.
+  online_.SetProgramHourglass(busy);
   const MousePointer p = busy ? MousePointer::Hourglass : MousePointer::Default;
   SetMousePointer(p);
   for (Control* c : Controls()) c->SetMousePointer(p);

@@ -141,6 +141,10 @@ void OnlineBooks::SetStatusText(const std::string& text) {
   if (ports_.frame) ports_.frame->SetStatusText(text);
 }
 
+void OnlineBooks::SetProgramHourglass(bool busy) {
+  zt::Guard("SetProgramHourglass", [&] { ports_.hourglass(busy); });
+}
+
 // ---- site choices -----------------------------------------------------------------
 void OnlineBooks::LoadSiteInfo() {
   zt::Guard("LoadSiteInfo", [this] {

@@ -47,6 +47,9 @@ struct OnlineBooksPorts {
   std::function<std::string()> programFolder;
   // The windows' spoken feedback; null: the status window says nothing.
   app::SpeechPorts* speech = nullptr;
+  // The busy pointer on the main window and the document windows while
+  // the sites search; by default only the status window shows it.
+  std::function<void(bool busy)> hourglass = [](bool) {};
 };
 
 // The search status window, while it shows a search.
@@ -114,6 +117,7 @@ class OnlineBooks {
   // The search status window registers itself while it is open.
   void RegisterFormForSendEvents(SearchEventsReceiver* receiver) { sendEvents_ = receiver; }
   void SetStatusText(const std::string& text);
+  void SetProgramHourglass(bool busy);
   // The windows' spoken feedback; null: none.
   app::SpeechPorts* Speech() const { return ports_.speech; }
 

@@ -208,6 +208,30 @@ TEST_F(BooksTest, ASiteThatFailsIsNamedAndSendsTheUserBackToTheSearch) {
   EXPECT_FALSE(online->IsFetching());
 }
 
+TEST_F(BooksTest, TheProgramShowsTheBusyPointerWhileTheSitesSearch) {
+  std::vector<bool> pointer;
+  online = std::make_unique<OnlineBooks>(
+      OnlineBooksPorts{[this]() -> bibliant::CBibliantCtrl& { return *control; }, &statusBar, {}, {}, {}, nullptr,
+                       [&pointer](bool busy) { pointer.push_back(busy); }},
+      modeState.modes, dialogs, prefs);
+  http.Serve("/feeds/catalog.rdf.bz2", Reply::Html("gone", 404));
+  online->Request().Kind = OnlineSearchRequest::kBooks;
+  online->Request().Query = "title contains \"time\"";
+  OnlyGutenberg();
+  {
+    frmOnlStatus status(*online);
+    status.Load();
+    status.StartSearch();
+    EXPECT_EQ(pointer, std::vector<bool>{true});
+    ASSERT_TRUE(zt::testing::RunLoopUntil(
+        loop, [&] { return status.txtStatus.Text().rfind("Error during search", 0) == 0; }));
+    EXPECT_EQ(pointer, (std::vector<bool>{true, false}));
+    status.cmdCancel.Click();
+  }
+  ASSERT_FALSE(pointer.empty());
+  EXPECT_FALSE(pointer.back());
+}
+
 TEST_F(BooksTest, DownloadsAreUnpackedWithoutReplacingTheUsersFiles) {
   const std::string folder = app::Paths.DownloadFolder;
   fs::create_directories(folder);
