@@ -41,6 +41,10 @@ void SayWhatHappened(int rc) {
     case app::StartupOutcome::kNoProgramData:
       std::printf("The program data of Zandrel Tessaly is missing; it ends.\n");
       return;
+    case app::StartupOutcome::kNoDocumentFolder:
+      std::printf("The account has no folder for its documents (%s); Zandrel Tessaly ends.\n",
+                  p.UsersRoot.c_str());
+      return;
     case app::StartupOutcome::kNotStarted:
       std::printf("Zandrel Tessaly did not start (%d).\n", rc);
       return;

@@ -5,6 +5,7 @@
 #include <unistd.h>  // getcwd, readlink
 
 #include <ctime>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -326,6 +327,25 @@ void BuildVersionStrings() {
   }
 }
 
+std::string NoDocumentFolderText() {
+  const std::string& folder = app::Paths.UsersRoot;
+  const std::string home = zt::roots::HomeDir();
+  std::string text;
+  std::error_code ec;
+  if (!std::filesystem::is_directory(home, ec)) {
+    text = "Zandrel Tessaly cannot start: the home folder of your account, \"" + home +
+           "\", does not exist, and the program keeps your documents and settings in it.  Ask "
+           "whoever looks after this computer to make it.";
+  } else {
+    std::filesystem::create_directories(folder, ec);
+    text = "Zandrel Tessaly cannot start: the folder for your documents, \"" + folder +
+           "\", cannot be made" + (ec ? " (" + ec.message() + ")" : std::string()) + ".";
+  }
+  if (!app::CommandLine.InFile.empty())
+    text += "  The file \"" + app::CommandLine.InFile + "\" was not opened.";
+  return text;
+}
+
 bool LogonSplashAndStart(app::StartupWindows& w, app::UserPorts& users,
                          PrefFileModule::PrefFiles& prefs) {
   return zt::GuardValue("LogonSplashAndStart", false, [&] {
@@ -408,6 +428,15 @@ int Main(const std::vector<std::string>& args, app::StartupWindows& windows,
   });
   if (!layoutChosen) {
     app::Outcome = app::StartupOutcome::kFolderRefused;
+    return 1;
+  }
+  // Without the folder of the users' documents no name could be taken at
+  // the log-on: the user hears why and the program ends.  The instance
+  // lock goes first: a program started for a printout has not taken it.
+  if (!DirExists(app::Paths.UsersRoot)) {
+    app::ReleaseInstanceLock();
+    app::ShowCoreMessage(NoDocumentFolderText(), app::kMbOk | app::kMbCritical);
+    app::Outcome = app::StartupOutcome::kNoDocumentFolder;
     return 1;
   }
   step([] { BuildVersionStrings(); });

@@ -48,12 +48,13 @@ extern std::string ScanLanguageName;
 // How start-up ended.
 enum class StartupOutcome {
   kNotStarted,
-  kRunning,        // the program runs on in its windows
-  kHandedOver,     // another instance runs and got the request
-  kFolderRefused,  // the choice of document folder was cancelled
-  kLogonRefused,   // no program user logged on
-  kInstallRun,     // the install run has written its defaults
-  kNoProgramData,  // what ships with the program is missing
+  kRunning,           // the program runs on in its windows
+  kHandedOver,        // another instance runs and got the request
+  kFolderRefused,     // the choice of document folder was cancelled
+  kLogonRefused,      // no program user logged on
+  kInstallRun,        // the install run has written its defaults
+  kNoProgramData,     // what ships with the program is missing
+  kNoDocumentFolder,  // no folder for the account's documents can be made
 };
 extern StartupOutcome Outcome;
 
@@ -113,6 +114,10 @@ void HandOverKeys();
 std::vector<app::HandOverRequest> TakeHandOverRequests();
 bool LogonSplashAndStart(app::StartupWindows& windows, app::UserPorts& users,
                          PrefFileModule::PrefFiles& prefs);
+// What the user reads when no folder for the account's documents can be
+// made: the home folder that is gone, or the folder and why, and the file
+// the program was to open.
+std::string NoDocumentFolderText();
 void BuildVersionStrings();
 void InitInterfaceLanguage();
 

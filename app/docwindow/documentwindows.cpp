@@ -141,6 +141,13 @@ frmChildDoc* Window(app::Documents& documents, int16_t tag) {
   return view ? &view->Form() : nullptr;
 }
 
+void LeaveHighlighter(app::Documents& documents, int16_t tag) {
+  frmChildDoc* w = Window(documents, tag);
+  if (!w) return;
+  WindowHighlightPorts& h = w->Ports().Highlights();
+  if (h.HighlighterActive()) h.CancelHighlighter(tag);
+}
+
 zt::forms::MdiForm* DocumentWindows::MainFrame() const {
   return frame_ ? frame_->MdiParent() : nullptr;
 }

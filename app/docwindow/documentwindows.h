@@ -69,6 +69,9 @@ class TableNotes {
 // The window of a slot of the table; null for a free slot or a window of
 // another kind.
 frmChildDoc* Window(app::Documents& documents, int16_t tag);
+// A highlighter picked up over the window of tag is put down; nothing for
+// a window without one (or no window).
+void LeaveHighlighter(app::Documents& documents, int16_t tag);
 
 class DocumentWindows final : public FrameDocuments {
  public:

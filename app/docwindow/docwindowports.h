@@ -514,6 +514,8 @@ class WindowFramePorts {
   // closes the find and replace dialog (nothing when not shown).
   virtual void HideFindBar() = 0;
   virtual void CloseReplaceDialog() = 0;
+  // A closing window closes the Find Object window (nothing when not shown).
+  virtual void CloseFindObject() = 0;
 };
 
 // The user's default note options: a window's document without note

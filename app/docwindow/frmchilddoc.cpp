@@ -841,6 +841,7 @@ void frmChildDoc::OnUnload() {
     if (d_->imageShown) d_->image->Clear();
   });
   step([&] { n_.Frame().CloseReplaceDialog(); });
+  step([&] { n_.Frame().CloseFindObject(); });
   beingDeactivated_ = true;
   step([&] { n_.Online().LogServerEvent(303, doc_ && doc_->IsDictionaryWindow ? GetMyCaptionName()
                                                                           : GetMyFileName()); });

@@ -269,6 +269,10 @@ void TextBoxEvents::KeyDown(int box, int& key, int shift) {
                            (shiftAlone && (key == 45 || key == 46));
     if (clipboard) key = 0;  // the program's own Cut, Copy and Paste act instead
   });
+  // A key taken here types nothing: the Ctrl it came with must not take
+  // the next character typed (a full stop after a prediction chosen with
+  // Ctrl+digit, whose key reports no key down of its own).
+  if (key == 0) ctrlDown_ = false;
 }
 
 void TextBoxEvents::KeyPress(int box, int& c) {

@@ -18,6 +18,7 @@ void CommandBarEvents::ToolHighlight(zt::commandbar::Tool& tool) {
 void CommandBarEvents::MenuOpening() {
   zt::Guard("frmMDI::ActiveTB_MenuOpening()", [this] {
     if (app::MenuOpenDepth < std::numeric_limits<int16_t>::max()) ++app::MenuOpenDepth;
+    d_.InitSendToOnce();
     d_.RebuildWindowMenu();
   });
 }

@@ -10,7 +10,8 @@
 //   apply; "mnuReadPausePopup" is never spoken.
 // - Every menu opening raises app::MenuOpenDepth and rebuilds the Window
 //   menu from the open document windows (the first ten get an entry);
-//   every closing lowers the depth, never below 0.
+//   every closing lowers the depth, never below 0.  The first opening
+//   decides whether Send To is offered (whether mail can be sent).
 // - A right click on the bar opens the toolbar pop-up menu.
 
 #include <cstdint>

@@ -334,6 +334,14 @@ void CommandDispatcher::ExitCommand() {
   });
 }
 
+void CommandDispatcher::InitSendToOnce() {
+  if (sendToKnown_) return;
+  sendToKnown_ = true;
+  zt::Guard("StateModule.InitSendTo", [this] {
+    n_.modes.InitSendTo(n_.network && n_.network->MailAvailable());
+  });
+}
+
 void CommandDispatcher::RebuildWindowMenu() {
   const auto& entries = app::numbered::mnuWindow;
   for (Cmd id : entries) n_.modes.ShowTool(id, false);

@@ -95,6 +95,11 @@ class CommandDispatcher {
   // after the open windows, checks the active one, shows or hides the
   // separator and enables the two close commands.
   void RebuildWindowMenu();
+  // Hides Send To when mail cannot be sent (StateModule.InitSendTo): asked
+  // once, as the first menu opens, where the answer is first seen.  The
+  // desktop answers through programs of its own, which neither the start
+  // nor its first paint waits for.
+  void InitSendToOnce();
   // A caption or key name as a speech engine pronounces it well: "Decrease"
   // with a long e, "..." read out, the access mark dropped, "ADF" spelled,
   // a closing parenthesis dropped, and the key after "Ctrl+" spelled out
@@ -118,6 +123,7 @@ class CommandDispatcher {
   app::CommandRegistry& registry_;
   std::vector<app::Procedure> filled_;  // by Fill, removed at the end
   std::function<bool(const std::string&)> browserFilter_;
+  bool sendToKnown_ = false;
 };
 
 }  // namespace mainframe

@@ -427,8 +427,8 @@ void frmMDI::OnLoad() {
       {225, [&n] {
          if (!app::CommandLine.InFile.empty()) n.documents.PrepareToOpen(app::CommandLine.InFile);
        }},
-      // Without a way to write a message there is no Send To.
-      {230, [&n] { n.modes.InitSendTo(n.network && n.network->MailAvailable()); }},
+      // Without a way to write a message there is no Send To: asked as the
+      // first menu opens (CommandDispatcher::InitSendToOnce), not here.
       {240, [&n] { n.voices.UpdateReadMenus(); }},
       {250, [&n] { n.view.DisableZoomControls(); }},
       {260, [&n] { n.documents.InitDocWindows(); }},

@@ -105,7 +105,6 @@ frmMAPI::frmMAPI(NetworkModule::MailPorts ports)
                                      : started.error;
     };
   }
-  firstAsk_ = zt::Thread([this] { firstAnswer_ = AskMailAvailable(); });
 }
 
 frmMAPI::~frmMAPI() = default;
@@ -116,11 +115,7 @@ bool frmMAPI::AskMailAvailable() const {
   });
 }
 
-bool frmMAPI::MAPIInit() {
-  if (!firstAsk_.Joinable()) return AskMailAvailable();
-  firstAsk_.Join();
-  return firstAnswer_;
-}
+bool frmMAPI::MAPIInit() { return AskMailAvailable(); }
 
 std::vector<std::string> frmMAPI::MailCommand(const MailMessage& message) const {
   std::vector<std::string> args = {ports_.mailProgram, "--utf8", "--subject",

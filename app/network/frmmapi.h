@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "app/network/networkports.h"
-#include "platform/core/thread.h"
 
 class frmMAPI {
  public:
@@ -32,10 +31,9 @@ class frmMAPI {
   frmMAPI& operator=(const frmMAPI&) = delete;
 
   // Whether mail can be sent: the mail program is there and the desktop
-  // has a program that writes the message.  The first call takes the
-  // answer asked on a thread of its own as the form was made (the desktop
-  // answers through a shell script, which the start would otherwise wait
-  // for before the main window's first paint); later calls ask anew.
+  // has a program that writes the message.  Asked anew at each call (the
+  // desktop answers through a shell script and the programs it runs), so
+  // only where the answer is needed; making the form asks nothing.
   bool MAPIInit();
   // Mails the active document; nothing for none, or for one whose
   // permissions forbid copying.  An attachment is saved first when the
@@ -53,10 +51,6 @@ class frmMAPI {
 
   NetworkModule::MailPorts ports_;
   std::unique_ptr<Defaults> defaults_;
-  // The answer asked as the form was made, read once firstAsk_ is joined.
-  bool firstAnswer_ = false;
-  // Last: joined before the ports it reads go.
-  zt::Thread firstAsk_;
 };
 
 #endif  // APP_NETWORK_FRMMAPI_H

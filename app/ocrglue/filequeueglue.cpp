@@ -19,11 +19,14 @@
 #include "app/scanocr/ocrpagepool.h"
 #include "app/scanocr/ocrqueue.h"
 #include "outside/docstore/document.h"
+#include "outside/docstore/page.h"
 #include "outside/docstore/section.h"
 #include "outside/ocr/glyphor.h"
 #include "outside/ocr/ocrerrors.h"
 #include "platform/core/errors.h"
+#include "platform/core/eventloop.h"
 #include "platform/core/text.h"
+#include "platform/forms/framewindow.h"
 
 namespace ocrglue {
 namespace {
@@ -123,6 +126,35 @@ class ProgramFileQueuePorts final : public OCR::FileQueuePorts {
     });
   }
   void SafeKill(const std::string& path) override { fileModule::SafeKill(path); }
+  std::vector<PageAhead> AddPagesAhead(int16_t doc, const std::string& path, int32_t first,
+                                       int32_t last) override {
+    std::vector<PageAhead> pages;
+    zt::Guard("AddPagesAhead", [&] {
+      for (fileModule::PageAddedAhead& p : fileModule::AddTIFFPagesAhead(docs_, doc, path, first, last))
+        pages.push_back({std::move(p.page), std::move(p.colourFile)});
+    });
+    return pages;
+  }
+  void ReadPageAddedAhead(int16_t doc, const std::shared_ptr<zt::docstore::Page>& page,
+                          const std::string& colourFile) override {
+    zt::Guard("BeginNextQueuedPage", [&] {
+      app::DocModel* m = docs_.Doc(doc);
+      // A page shown before its turn was queued by its showing, which took
+      // its colour picture; one recognised since needs nothing.
+      if (!m || m->CurrentPage() == page || page->ContainsOCRInfo()) {
+        if (!colourFile.empty()) fileModule::SafeKill(colourFile);
+        return;
+      }
+      docs_.Ports().ReadAddedPage(doc, page, colourFile);
+    });
+  }
+  void ShowPageAsked(int16_t doc, const std::weak_ptr<zt::docstore::Page>& shownWhenAsked) override {
+    zt::Guard("BeginNextQueuedPage", [&] {
+      app::DocModel* m = docs_.Doc(doc);
+      if (!m || !m->CurrentSection || m->CurrentPage() != shownWhenAsked.lock()) return;
+      fileModule::GoToPage(docs_, doc, m->CurrentSection->Pages()->Count());
+    });
+  }
   void WorkAhead(const std::string& path, int32_t page, int32_t pageCount) override {
     zt::Guard("WorkAhead", [&] {
       // The tasks and settings the page queue will run each page with.
@@ -130,6 +162,17 @@ class ProgramFileQueuePorts final : public OCR::FileQueuePorts {
           static_cast<int16_t>(pool_.GetTasksToDo(false, pageQueue_.PageOrientationCode() == 5));
       const bool noColumns = !pageQueue_.TwoPageSplitPending() && !pageQueue_.RecognizeColumnsOn();
       pool_.Ports().OcrControl().WorkAhead(path, page, pageCount, tasks, noColumns);
+    });
+  }
+  bool WhenFirstPageShown(int16_t doc, std::function<void()> shown) override {
+    return zt::GuardValue("WhenFirstPageShown", false, [&] {
+      frmChildDoc* w = docwindow::Window(docs_, doc);
+      // A window that is not on the screen is not waited for.
+      if (!w || !zt::forms::OnScreen(*w)) return false;
+      // AddPage painted the page (PaintNow); the rest waits for the next
+      // turn of the loop, which first sends that paint to the screen.
+      zt::EventLoop::Ui().StartTimer(0, false, std::move(shown), "FirstPageShown");
+      return true;
     });
   }
   void StopWorkAhead() override {

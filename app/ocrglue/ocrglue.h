@@ -101,6 +101,11 @@ class ProgramOcr {
   // each recognised before the next is added; true when queued.
   bool RecognizeFilePages(const std::string& path, int16_t tag, bool deleteWhenDone);
   bool IsDocInFileQueue(int16_t tag);
+  // A page (from 1) of the document asked for beyond the pages in while its
+  // file is still being added: the file's pages up to it added at once, or
+  // where they cannot be (a PDF's), the page shown once its turn adds it
+  // (true).
+  bool BringInQueuedPages(int16_t tag, int32_t throughPage);
   // A file (or a PDF the engine cannot read, through the virtual printer)
   // added to doc page by page at insertPosition, or over replacePage.
   void QueueTIFFFile(int16_t doc, const std::string& path, const std::string& colourFile,

@@ -278,6 +278,10 @@ class ProgramQueuePorts final : public OCR::QueuePorts {
   void EnableTool(app::CommandId id, bool enabled) override {
     glue_.windows.Modes().EnableTool(id, enabled);
   }
+  void EnableToolbarButton(int16_t number, bool enabled) override {
+    glue_.windows.Modes().EnableToolbarButton(number, enabled);
+  }
+  bool DocCopyAllowed(int16_t doc) override { return glue_.windows.Modes().DocCopyAllowed(doc); }
   void UpdateThumbnail() override {
     const int16_t doc = glue_.documents.ActiveDocTag();
     if (doc > 0) glue_.windows.PageView().UpdateThumbnail(doc);

@@ -11,6 +11,7 @@
 #include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/documents/model/docmodel.h"
+#include "outside/docstore/section.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
 #include "app/documents/wordlayer/virlayer.h"
@@ -416,7 +417,11 @@ ProgramOcr::ProgramOcr(app::Documents& documents, const docwindow::DocWindowPort
 }
 
 bool ProgramOcr::ReadCurrentPage(int16_t tag, bool firstDisplay, const std::string& colourFile) {
-  return d_->queue.ReadCurrentPage(tag, ShownPage(d_->glue.documents, tag), firstDisplay, colourFile);
+  const auto page = ShownPage(d_->glue.documents, tag);
+  // A colour page added ahead of its turn and shown first keeps its colours.
+  std::string colour = colourFile;
+  if (colour.empty()) colour = d_->files.TakeColourAddedAhead(page);
+  return d_->queue.ReadCurrentPage(tag, page, firstDisplay, colour);
 }
 bool ProgramOcr::ReadAddedPage(int16_t tag, const std::shared_ptr<zt::docstore::Page>& page,
                                const std::string& colourFile) {
@@ -427,6 +432,17 @@ bool ProgramOcr::RecognizeFilePages(const std::string& path, int16_t tag, bool d
   return true;
 }
 bool ProgramOcr::IsDocInFileQueue(int16_t tag) { return d_->files.IsDocInFileQueue(tag); }
+bool ProgramOcr::BringInQueuedPages(int16_t tag, int32_t throughPage) {
+  return zt::GuardValue("BringInQueuedPages", false, [&] {
+    app::DocModel* doc = d_->glue.documents.Doc(tag);
+    if (!doc || !doc->CurrentSection) return false;
+    const auto pages = doc->CurrentSection->Pages();
+    if (throughPage <= pages->Count()) return false;
+    d_->files.AddPagesAhead(tag, throughPage - pages->Count());
+    const int32_t in = pages->Count();
+    return throughPage > in && d_->files.ShowWhenAdded(tag, throughPage - in, doc->CurrentPage());
+  });
+}
 void ProgramOcr::QueueTIFFFile(int16_t doc, const std::string& path, const std::string& colourFile,
                                bool deleteWhenDone, int16_t insertPosition, int16_t replacePage) {
   d_->files.QueueTIFFFile(doc, path, colourFile, deleteWhenDone, insertPosition, replacePage);

@@ -75,6 +75,7 @@ Reading::ReadingPage ReadingPageOf(frmChildDoc& window, OCR::WordLayer& layer) {
     const int16_t doc = window.DocTag();
     const int16_t n = window.Ports().Ocr().NumOcrPage(doc);
     const auto ocr = n > 0 ? window.Ports().Ocr().PoolPage(n) : nullptr;
+    page.ocrPage = n;
     if (!ocr) {
       page.recognising = window.Ports().Ocr().PageBeingRecognised(doc);
       return;
@@ -156,6 +157,7 @@ Reading::ReadingDocuments::ImageView WindowReadingPage::ViewOf(frmChildDoc& wind
     const double zoom = site_.Zoom().factor > 0 ? site_.Zoom().factor : 1.0;
     auto near = [](double x) { return static_cast<int32_t>(std::nearbyint(x)); };
     v.zoom = zoom;
+    v.dpiFactor = dpi > 0 ? dpi : 1.0;
     v.x = Imaging::GetImageControlXScroll(site_, c);
     v.y = Imaging::GetImageControlYScroll(site_, c);
     v.height = std::max(

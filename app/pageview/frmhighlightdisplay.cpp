@@ -8,6 +8,7 @@
 #include "app/core/lexicalmodule.h"
 #include "app/core/preffilemodule.h"
 #include "app/core/registrysettings.h"
+#include "app/reading/text/boundaries.h"
 #include "app/core/usersettings.h"
 #include "app/pageview/viewermodule.h"
 #include "app/pageview/wordmagnifier.h"
@@ -335,17 +336,7 @@ void frmHighlightDisplay::DisplayTextWord(int32_t first, int32_t last, const std
   if (d_->source.ActiveDocTag() <= 0 || first == 0 || last == 0 || last < first) return;
   if (first < 1 || static_cast<std::size_t>(first - 1) >= readingText.size()) return;
   const std::u32string piece = readingText.substr(first - 1, last - first);
-  // A hyphen before a line break goes with the break.
-  std::u32string joined;
-  for (std::size_t i = 0; i < piece.size(); ++i) {
-    const char32_t c = piece[i];
-    if (c == U'\r' || c == U'\n' || c == 0x0B) {
-      if (!joined.empty() && (joined.back() == U'-' || joined.back() == 0xAC)) joined.pop_back();
-      continue;
-    }
-    joined.push_back(c);
-  }
-  DisplayWordString(zt::text::Encode(joined));
+  DisplayWordString(zt::text::Encode(Reading::RemoveHyphen(piece)));
 }
 
 void frmHighlightDisplay::DisplayWordString(const std::string& text) {

@@ -546,6 +546,8 @@ bool ImageKeyDown(PageViewSite& site, PageWindow& window, int16_t key, int16_t s
       zt::Guard("ImageKeyDown", [&] { viewerModule::CopyCommand(site); });
       return true;
     default:
+      // Ctrl+A too: the key is Select All's, which the key capture sees
+      // before the menus' keys; taking it here would stop the command.
       return false;
   }
 }

@@ -86,6 +86,7 @@ class ChildDocWindow final : public PageWindow, public docwindow::WindowPageView
     w_.Ports().Documents().Ports().WarnScanLanguageMismatch();
     app::DocModel* m = w_.Model();
     if (!m || !m->CurrentPage()) return;
+    w_.Ports().ReadingAloud().ResetReading();
     if (!w_.Ports().Highlights().ConfirmRotateLoss(Tag())) return;
     std::string file, colourFile;
     try {
@@ -118,6 +119,9 @@ class ChildDocWindow final : public PageWindow, public docwindow::WindowPageView
       // The queue makes the colour layer from the colour file and deletes it.
       const std::string handed = std::exchange(colourFile, std::string());
       w_.Ports().Ocr().ReadRotatedPage(Tag(), m->CurrentPage(), angle, handed);
+      if (w_.Ports().Magnifier().MagnifierShown()) w_.Ports().Magnifier().InvalidateMagPicture();
+      // The navigator shows the page turned at once, not once it is read.
+      Imaging::UpdateThumbnail(site_, *this);
     } catch (const std::exception&) {
       if (!file.empty()) fileModule::SafeKill(file);
       if (!colourFile.empty()) fileModule::SafeKill(colourFile);

@@ -144,6 +144,10 @@ class WordPrediction {
   bool WPConvertDB(const std::string& legacyPath, const std::string& userPath);
   void WPLoadPhoneticMap();
   void WPUnloadPhoneticMap();
+  // The Options dialog's phonetic spelling: the map loaded or dropped, and
+  // while prediction is on the words offered afresh for the active
+  // document (none: nothing), a page image's note or a text.
+  void SetPhoneticSpelling(bool on, bool activeDocument, bool activePicture);
   void ToggleWordPrediction();
   void TurnOffWordPrediction();
   void UnloadWordPrediction();

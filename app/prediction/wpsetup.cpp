@@ -209,6 +209,20 @@ void WordPrediction::WPUnloadPhoneticMap() {
   day_->DropPhoneticMap();
 }
 
+void WordPrediction::SetPhoneticSpelling(bool on, bool activeDocument, bool activePicture) {
+  if (on)
+    WPLoadPhoneticMap();
+  else
+    WPUnloadPhoneticMap();
+  if (!WordPredictionOn()) return;
+  WPClearWordContext();
+  if (!activeDocument) return;
+  if (activePicture)
+    WPNoteCaretMoved(nullptr);
+  else
+    WPCaretMoved();
+}
+
 void WordPrediction::ToggleWordPrediction() {
   zt::Guard("ToggleWordPrediction", [&] {
     on_ = !on_;

@@ -118,14 +118,8 @@ struct ProgramExtraction::Impl final : Extraction::ExtractionPorts,
   }
   OCR::WordLayerPorts& LayerPorts() override { return windows.Ocr().Layer().Ports(); }
   void LockStatusText(bool locked) override { site.Ports().State().statusTextLocked = locked; }
-  void SetBusyPointer(bool busy) override {
-    if (!text) return;
-    if (busy)
-      text->SetMousePointer(TextBoxModule::kPointerHourglass);
-    else
-      text->RestoreMousePointer();
-  }
-  TextBoxModule::TextWindows* text = nullptr;
+  void SetBusyPointer(bool busy) override { textWindows->ShowHourglass(busy); }
+  TextBoxModule::TextWindows* textWindows = nullptr;
   void SetStatusText(const std::string& text) override { side.Face().SetStatusText(text); }
   uint32_t Rgb(int16_t n) override { return viewerModule::ColorNumberToRGB(n); }
   void StartAutoSpell(int16_t doc) override { windows.Spelling().AutoSpellStartDocument(doc); }
@@ -156,10 +150,10 @@ ProgramExtraction::ProgramExtraction(app::Documents& docs, pageview::PageViewSit
                                      fileFormats::FrameFormats& formats, Notes::NoteQueries& notes,
                                      Reading::ReadingEngine& reading, mainframe::FrameSide& side,
                                      app::SpeechPorts& speech, PrefFileModule::PrefFiles& prefs,
-                                     TextBoxModule::TextWindows* text)
+                                     TextBoxModule::TextWindows& text)
     : d_(std::make_unique<Impl>(docs, site, documents, windows, formats, notes, reading, side,
                                 speech, prefs)) {
-  d_->text = text;
+  d_->textWindows = &text;
 }
 
 ProgramExtraction::~ProgramExtraction() = default;

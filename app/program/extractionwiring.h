@@ -62,13 +62,13 @@ class ProgramExtraction final : public Extraction::FrameExtraction, public docwi
  public:
   // Every argument outlives this object and is only kept here; docs is
   // the open-documents table; text sets the mouse pointer over every
-  // window (null: the pointer stays).
+  // window.
   ProgramExtraction(app::Documents& docs, pageview::PageViewSite& site,
                     docwindow::FrameDocuments& documents, const docwindow::DocWindowPorts& windows,
                     fileFormats::FrameFormats& formats, Notes::NoteQueries& notes,
                     Reading::ReadingEngine& reading, mainframe::FrameSide& side,
                     app::SpeechPorts& speech, PrefFileModule::PrefFiles& prefs,
-                    TextBoxModule::TextWindows* text = nullptr);
+                    TextBoxModule::TextWindows& text);
   ~ProgramExtraction() override;
   ProgramExtraction(const ProgramExtraction&) = delete;
   ProgramExtraction& operator=(const ProgramExtraction&) = delete;

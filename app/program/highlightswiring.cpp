@@ -151,9 +151,7 @@ class HighlightedDocuments final : public Highlight::DocumentHighlightsPorts {
   void SelectSound(int16_t doc, int32_t ident) override { owner_.SelectSound(doc, ident, true); }
   void ShowHelpTopic(const std::string& topic) override { HelpModule::ShowHelpTopic(topic); }
   void HideMagnifier() override { docs_.Ports().Dialogs().HideMagnifier(); }
-  void CloseReplaceDialog() override {
-    if (closeReplaceDialog) closeReplaceDialog();
-  }
+  void CloseReplaceDialog() override { closeReplaceDialog(); }
   OCR::WordLayer& Layer() override { return site_.Ports().Layer(); }
   std::function<void()> closeReplaceDialog;
 

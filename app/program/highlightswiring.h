@@ -60,14 +60,14 @@ class ProgramHighlights final : public docwindow::WindowHighlightPorts, public H
   // voiceNotes: the voice notes and bookmarks (null: none);
   // extractionRunning: an extraction is writing a new document (empty:
   // never); closeReplaceDialog: the find and replace window closes as the
-  // Find Object window opens (empty: none).  All asked once the program
+  // Find Object window opens (by default nothing closes).  All asked once the program
   // is made.
   ProgramHighlights(app::Documents& docs, pageview::PageViewSite& site,
                     Options::SpeechTest& speechTest, ProgramNotes& notes, app::Modes& modes,
                     std::function<bool()> vocabularyRunning = {},
                     ProgramVoiceNotes* voiceNotes = nullptr,
                     std::function<bool()> extractionRunning = {},
-                    std::function<void()> closeReplaceDialog = {});
+                    std::function<void()> closeReplaceDialog = [] {});
   ~ProgramHighlights() override;
   ProgramHighlights(const ProgramHighlights&) = delete;
   ProgramHighlights& operator=(const ProgramHighlights&) = delete;

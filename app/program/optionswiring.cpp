@@ -143,31 +143,14 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   bool VoiceCommandsAvailable() override { return false; }
   void EnableTool(app::CommandId id, bool enabled) override { modes.EnableTool(id, enabled); }
   void SetPhoneticSpelling(bool on) override {
-    WPModule::WordPrediction& wp = prediction.Module();
-    if (on)
-      wp.WPLoadPhoneticMap();
-    else
-      wp.WPUnloadPhoneticMap();
-    if (!wp.WordPredictionOn()) return;
-    wp.WPClearWordContext();
     const int16_t doc = documents.ActiveDocTag();
-    if (doc == 0) return;
-    if (documents.IsDisplayingPicture(doc))
-      wp.WPNoteCaretMoved(nullptr);
-    else
-      wp.WPCaretMoved();
+    prediction.Module().SetPhoneticSpelling(on, doc != 0, doc != 0 && documents.IsDisplayingPicture(doc));
   }
   void ShowPredictionListManager() override { prediction.Face().ShowListManager(); }
   int16_t EnglishSpellCheckDialect() override { return spelling.Check().GetEnglishSpellCheckDialect(); }
   void SetEnglishSpellCheckDialect(int16_t code) override { spelling.Check().SetEnglishSpellCheckDialect(code); }
   bool AutoSpellOn() override { return spelling.AutoSpell().On(); }
-  void SetAutoSpell(bool on) override {
-    spelling.AutoSpell().SetOn(on);
-    if (on)
-      spelling.AutoSpell().autoSpellEnableAll();
-    else
-      spelling.AutoSpell().autoSpellDisableAll();
-  }
+  void SetAutoSpell(bool on) override { spelling.AutoSpell().SwitchInEveryDocument(on); }
   void EditPersonalDictionary() override { spelling.Face().EditPrivateDictionary(); }
   std::string ToolName(app::CommandId id) override {
     return side.CommandTools().Name(std::string(app::CommandName(id)));

@@ -139,7 +139,8 @@ struct Program {
         voices(voiceNeighbours, modes),
         reading(documents, highlights.ReadingAnnotations(), highlights.ReadingHighlights(),
                 highlights.ReadingLanguages(), bubbleNotes, voices.Engine(), modes, readingPage,
-                lending, &magnifier),
+                lending, &magnifier,
+                [this]() -> TextBoxModule::TextWindows& { return textWindows.Windows(); }),
         zones(documents, pageView.Site(), windowNeighbours, side.Face(), ocr, feedback),
         ocr(documents, windowNeighbours, pageView.Site(), &corrections, &scanOptimization, &zones,
             &underlying, &feedback),
@@ -438,6 +439,9 @@ struct Program {
     bool RecognizeFilePages(const std::string& path, int16_t tag, bool deleteWhenDone) override {
       return p_.ocr.RecognizeFilePages(path, tag, deleteWhenDone);
     }
+    bool BringInQueuedPages(int16_t tag, int32_t throughPage) override {
+      return p_.ocr.BringInQueuedPages(tag, throughPage);
+    }
     bool ReadCurrentPage(int16_t tag, bool firstDisplay, const std::string& colourFile) override {
       return p_.ocr.ReadCurrentPage(tag, firstDisplay, colourFile);
     }
@@ -677,6 +681,7 @@ struct Program {
     void StartCaretBlink() override { p_.host.StartCaretBlink(); }
     void HideFindBar() override { p_.side.HideFindBar(); }
     void CloseReplaceDialog() override { p_.search.CloseReplaceDialog(); }
+    void CloseFindObject() override { p_.highlights.CloseFindObject(); }
     Program& p_;
   };
   WindowFrame windowFrame{*this};
@@ -809,7 +814,7 @@ struct Program {
                                notes,     voices.Engine(), modes,       prefs};
   ProgramExtraction extraction{documents, pageView.Site(), windows,         windowNeighbours,
                                formats.Face(), notes,          reading.Engine(), side,
-                               feedback,       prefs,          &textWindows.Windows()};
+                               feedback,       prefs,          textWindows.Windows()};
   // Made last, in the constructor's body, and gone first: the start-up
   // windows (the frame), the message box's and file dialogs' ports.
   std::unique_ptr<mainframe::ProgramWindows> startup;

@@ -130,15 +130,10 @@ class Ports final : public captureModule::CapturePorts {
       captureModule::SetUpNoScanner(modes_);
     }
   }
+  void RefreshCommandStates() override { modes_.RefreshState(); }
   void EnableTool(app::CommandId id, bool enabled) override { modes_.EnableTool(id, enabled); }
   void CheckTool(app::CommandId id, bool checked) override { modes_.CheckTool(id, checked); }
-  void SetHourglass(bool on) override {
-    if (on) {
-      text_.SetMousePointer(TextBoxModule::kPointerHourglass);
-    } else {
-      text_.RestoreMousePointer();
-    }
-  }
+  void SetHourglass(bool on) override { text_.ShowHourglass(on); }
   void FocusFrame() override {
     if (mainframe::frmMDI* f = side_.Frame()) f->Activate();
   }
@@ -195,12 +190,7 @@ class Ports final : public captureModule::CapturePorts {
   bool ShowNewScans() override { return docs_.settings.displayNewScans; }
   void SetTwoPageSplitPending(bool pending) override { ocr_.TwoPage().state.pending = pending; }
   void SetTwoPageSplitDone(bool done) override { ocr_.TwoPage().state.splitDone = done; }
-  void LeaveHighlighter(int16_t doc) override {
-    frmChildDoc* w = docwindow::Window(docs_, doc);
-    if (!w) return;
-    docwindow::WindowHighlightPorts& h = w->Ports().Highlights();
-    if (h.HighlighterActive()) h.CancelHighlighter(doc);
-  }
+  void LeaveHighlighter(int16_t doc) override { docwindow::LeaveHighlighter(docs_, doc); }
   void WarnScanLanguageMismatch() override {
     ocrglue::WarnScanLanguageMismatch(docs_.Ports().Dialogs());
   }

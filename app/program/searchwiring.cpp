@@ -63,7 +63,7 @@ struct ProgramSearch::Impl final : docwindow::WindowLookup, TextBoxModule::Frame
   void MoveToPageTop(int16_t doc) override { search.MoveToPageTop(doc); }
   int32_t PageCount(int16_t doc) override { return search.PageCount(doc); }
   void ShowReplaceDialog(bool replaceLayout, const std::string& searchText) override {
-    if (closeFindObject) closeFindObject();
+    closeFindObject();
     if (!dialog) dialog = std::make_unique<TextBoxModule::frmReplace>(search);
     dialog->Open(replaceLayout, searchText);
   }

@@ -46,11 +46,11 @@ class ProgramSearch {
   // whose pages are searched; languages answers the language tags of page
   // images; corrections and spelling serve Replace Permanently;
   // closeFindObject closes the Find Object window, which the dialog never
-  // stands beside (empty: none).
+  // stands beside (by default nothing closes).
   ProgramSearch(app::Documents& table, pageview::PageViewSite& site, docwindow::FrameDocuments& documents,
                 Reading::ProgramReading& reading, Reading::ReadingAnnotations& languages,
                 ocrglue::CorrectionList& corrections, Spelling::SpellCheck& spelling,
-                std::function<void()> closeFindObject = {});
+                std::function<void()> closeFindObject = [] {});
   ~ProgramSearch();
   ProgramSearch(const ProgramSearch&) = delete;
   ProgramSearch& operator=(const ProgramSearch&) = delete;

@@ -60,6 +60,8 @@ class CapturePorts {
   virtual bool CanScan() = 0;
   // frmMDI.SetUpScanner / SetUpNoScanner.
   virtual void SetUpScanner(bool found) = 0;
+  // StateModule.RefreshState: every command set again from the mode word.
+  virtual void RefreshCommandStates() = 0;
   virtual void EnableTool(app::CommandId id, bool enabled) = 0;
   virtual void CheckTool(app::CommandId id, bool checked) = 0;
   virtual void SetHourglass(bool on) = 0;

@@ -3,7 +3,11 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <utility>
+
 #include "app/core/errorlog.h"
+#include "outside/docstore/page.h"
 #include "platform/core/errors.h"
 #include "platform/core/eventloop.h"
 #include "platform/core/text.h"
@@ -75,6 +79,17 @@ void FileQueue::PageDrawn() {
   });
 }
 
+void FileQueue::FirstPageShown(const std::string& path) {
+  zt::Guard("tmrTIFQueue_Timer", [&] {
+    if (files_.empty() || files_.front().path != path || !files_.front().waitingForFirstPaint) return;
+    QueuedFileRecord& r = files_.front();
+    r.waitingForFirstPaint = false;
+    if (r.pagesTaken < r.pageCount && r.addedAhead.empty())
+      host_.WorkAhead(path, r.pagesTaken, r.pageCount);
+    if (!host_.PageQueueBusy()) BeginNextQueuedPage();
+  });
+}
+
 void FileQueue::WatchDrawing(const std::string& path, int32_t page) {
   if (drawTimer_ != 0 && drawingPath_ == path && drawingPage_ == page) return;
   StopWatchingDrawing();
@@ -142,7 +157,8 @@ bool FileQueue::AddNext(QueuedFileRecord& r, int32_t pageNumber) {
   const std::string path = r.path, colour = r.colourFile;
   const int16_t doc = r.doc, replace = r.replacePage, insert = r.insertPosition,
                 count = r.pageCount;
-  const bool keepView = r.keepFirstPageInView && pageNumber > 1;
+  const bool opened = r.keepFirstPageInView;
+  const bool keepView = opened && pageNumber > 1;
   // Only the first page replaces a page; the pages after it follow it in
   // file order instead of each going before the one added last.
   r.replacePage = -1;
@@ -173,8 +189,28 @@ bool FileQueue::AddNext(QueuedFileRecord& r, int32_t pageNumber) {
   // next pages are read meanwhile: a scanned book's recognised on the other
   // cores, a PDF's drawn one after the other in page order, so that the
   // page asked for next is the one being drawn, never one queued behind it.
-  if (added && (IsTiff(path) || IsPdf(path)) && pageNumber < count) {
+  // The first page of a file the user opened is painted before anything
+  // else of the file is done.
+  if (added && opened && pageNumber == 1 && count > 1 && !files_.empty() &&
+      files_.front().path == path) {
+    files_.front().waitingForFirstPaint = true;
+    const auto shown = [self = std::weak_ptr<FileQueue*>(self_), path] {
+      if (const auto queue = self.lock()) (*queue)->FirstPageShown(path);
+    };
+    if (!host_.WhenFirstPageShown(doc, shown) && !files_.empty() && files_.front().path == path)
+      files_.front().waitingForFirstPaint = false;
+  }
+  const bool waiting = !files_.empty() && files_.front().path == path &&
+                       files_.front().waitingForFirstPaint;
+  if (added && !waiting && (IsTiff(path) || IsPdf(path)) && pageNumber < count) {
     host_.WorkAhead(path, pageNumber, count);
+  }
+  // The page the user asked for before its turn is there to be shown.
+  if (added && !files_.empty() && files_.front().path == path &&
+      files_.front().showWhenAdded == pageNumber) {
+    files_.front().showWhenAdded = 0;
+    const std::weak_ptr<zt::docstore::Page> shown = std::move(files_.front().shownWhenAsked);
+    host_.ShowPageAsked(doc, shown);
   }
   return added;
 }
@@ -184,6 +220,8 @@ void FileQueue::FinishFirst() {
   const QueuedFileRecord r = files_.front();
   files_.erase(files_.begin());
   host_.StopWorkAhead();
+  for (const QueuedFileRecord::AddedAhead& a : r.addedAhead)
+    if (!a.colourFile.empty()) host_.SafeKill(a.colourFile);
   // A file that ended before its last page (its document closed, a page
   // that could not be read) leaves its last batch to commit.
   if (r.uncommitted && host_.DocumentOpen(r.doc)) host_.CommitAddedPages(r.doc);
@@ -208,6 +246,30 @@ bool FileQueue::BeginNextQueuedPage() {
     if (!everHeldFiles_) return;
     while (!files_.empty()) {
       QueuedFileRecord& r = files_.front();
+      // Its first paint brings the queue back.
+      if (r.waitingForFirstPaint && host_.DocumentOpen(r.doc)) return;
+      if (!r.addedAhead.empty()) {
+        // A page added ahead of its turn has it now, as if added now.
+        if (!host_.DocumentOpen(r.doc)) {
+          FinishFirst();
+          continue;
+        }
+        const QueuedFileRecord::AddedAhead next = r.addedAhead.front();
+        r.addedAhead.pop_front();
+        const std::string path = r.path;
+        const int16_t doc = r.doc, count = r.pageCount;
+        const auto page = next.page.lock();
+        if (!page || page->PageNumber() == 0) {
+          if (!next.colourFile.empty()) host_.SafeKill(next.colourFile);
+          continue;
+        }
+        host_.ReadPageAddedAhead(doc, page, next.colourFile);
+        if (next.filePage < count) host_.WorkAhead(path, next.filePage, count);
+        // Its recognition brings the queue back; a page that needed none
+        // lets the next one follow at once.
+        if (host_.PageQueueBusy()) return;
+        continue;
+      }
       ++r.pagesTaken;
       const int32_t pageNumber = r.pagesTaken;
       if (pageNumber > r.pageCount || !host_.DocumentOpen(r.doc)) {
@@ -257,6 +319,55 @@ bool FileQueue::BeginNextQueuedPage() {
 int16_t FileQueue::GetQueuedFilePageCount(int16_t doc) const {
   if (files_.empty() || files_.front().doc != doc) return -1;
   return files_.front().pageCount;
+}
+
+int32_t FileQueue::AddPagesAhead(int16_t doc, int32_t count) {
+  int32_t added = 0;
+  // Not while a procedure of the queue is at work on the record.
+  if (busy_ || count <= 0) return 0;
+  zt::Guard("AddPagesAhead", [&] {
+    BusyScope busy(busy_);
+    if (files_.empty()) return;
+    const QueuedFileRecord& r = files_.front();
+    // Only pages that follow the document's last page, of a file whose
+    // first page is in, and a TIFF file's: a PDF page is drawn, which takes
+    // a page's time and its words.
+    if (r.doc != doc || !IsTiff(r.path) || !r.colourFile.empty() || r.replacePage >= 0 ||
+        r.insertPosition >= 0 || r.pagesAdded == 0 || r.pagesTaken >= r.pageCount ||
+        !HasData(r.path))
+      return;
+    const int32_t first = r.pagesTaken + 1;
+    const int32_t last = std::min<int32_t>(r.pageCount, r.pagesTaken + count);
+    const std::string path = r.path;
+    std::vector<FileQueuePorts::PageAhead> pages = host_.AddPagesAhead(doc, path, first, last);
+    // The host's calls may have queued files; the record is still first.
+    QueuedFileRecord& now = files_.front();
+    for (FileQueuePorts::PageAhead& p : pages) {
+      ++now.pagesTaken;
+      ++now.pagesAdded;
+      now.addedAhead.push_back({p.page, now.pagesTaken, std::move(p.colourFile)});
+      ++added;
+    }
+  });
+  return added;
+}
+
+bool FileQueue::ShowWhenAdded(int16_t doc, int32_t count, std::weak_ptr<zt::docstore::Page> shown) {
+  if (files_.empty() || count <= 0) return false;
+  QueuedFileRecord& r = files_.front();
+  if (r.doc != doc || r.replacePage >= 0 || r.insertPosition >= 0 || r.pagesTaken >= r.pageCount)
+    return false;
+  r.showWhenAdded = static_cast<int16_t>(std::min<int32_t>(r.pageCount, r.pagesTaken + count));
+  r.shownWhenAsked = std::move(shown);
+  return true;
+}
+
+std::string FileQueue::TakeColourAddedAhead(const std::shared_ptr<zt::docstore::Page>& page) {
+  if (!page || files_.empty()) return {};
+  for (QueuedFileRecord::AddedAhead& a : files_.front().addedAhead) {
+    if (a.page.lock() == page) return std::exchange(a.colourFile, {});
+  }
+  return {};
 }
 
 bool FileQueue::IsDocInFileQueue(int16_t doc) const {

@@ -8,17 +8,23 @@
 // first queued file is added to its document (which queues that page for
 // recognition).  So a long file fills its document page by page while the
 // first pages can already be read, and the program answers input between
-// pages.  UI thread only.
+// pages.  A page asked for before its turn brings the pages up to it in at
+// once; their recognition still comes one page at a time.  UI thread only.
 //
 // Everything outside goes through FileQueuePorts; a page that cannot be
 // decoded or added is reported and skipped, the rest of its file still
 // becomes pages.
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+namespace zt::docstore {
+class Page;
+}
 
 namespace OCR {
 
@@ -65,12 +71,37 @@ class FileQueuePorts {
   // Commits the pages added to doc in a batch that no later page commits.
   virtual void CommitAddedPages(int16_t doc) = 0;
   virtual void SafeKill(const std::string& path) = 0;
+  // A page of a TIFF file added ahead of its turn: its page object, and
+  // the colour picture a colour page leaves for its recognition.
+  struct PageAhead {
+    std::shared_ptr<zt::docstore::Page> page;
+    std::string colourFile;
+  };
+  // Pages first to last (from 1) of the TIFF file appended to doc at once,
+  // behind the page in view, quietly and without their recognition; fewer
+  // (in order) when a page cannot be added, which its own turn reports.
+  virtual std::vector<PageAhead> AddPagesAhead(int16_t doc, const std::string& path, int32_t first,
+                                               int32_t last) = 0;
+  // A page added ahead takes its turn: recognised as a page added now
+  // (unless its showing has seen to it, or it is gone).
+  virtual void ReadPageAddedAhead(int16_t doc, const std::shared_ptr<zt::docstore::Page>& page,
+                                  const std::string& colourFile) = 0;
+  // The page asked for (ShowWhenAdded) is in, doc's last page: shown, if
+  // the page shown when it was asked for is still the one shown.
+  virtual void ShowPageAsked(int16_t doc, const std::weak_ptr<zt::docstore::Page>& shownWhenAsked) = 0;
   // Once page (from 1) of a multi-page TIFF is in, the recognition engine
   // may work ahead on the pages after it, up to pageCount, on the other
   // cores; each page still takes its turn in the page queue.
   virtual void WorkAhead(const std::string& path, int32_t page, int32_t pageCount) = 0;
   // The work ahead is of no more use: its file is finished or dropped.
   virtual void StopWorkAhead() = 0;
+  // True when the first page of a file the user opened, just added, is to
+  // reach the screen in doc's window before anything else of the file is
+  // done: shown is then called on this thread once it has.  False when
+  // there is nothing to wait for (a window not on the screen).  The file's
+  // later pages, and the work ahead on them, would take the processor the
+  // first paint needs.
+  virtual bool WhenFirstPageShown(int16_t doc, std::function<void()> shown) = 0;
   // A PDF whose pages the engine cannot read: the virtual printer's
   // conversion for doc.
   virtual void ConvertThroughPrinter(int16_t doc, const std::string& path) = 0;
@@ -97,7 +128,21 @@ struct QueuedFileRecord {
   // A file the user opened: its first page is shown, the others go in
   // behind it, so the document opens on its first page.
   bool keepFirstPageInView = false;
+  // Such a file's first page is in and waits for its first paint.
+  bool waitingForFirstPaint = false;
   int16_t pagesAdded = 0;
+  // Pages added ahead of their turn, in file order, whose recognition waits
+  // for it: the file's next pages are added only once these have had it.
+  struct AddedAhead {
+    std::weak_ptr<zt::docstore::Page> page;
+    int16_t filePage = 0;
+    std::string colourFile;
+  };
+  std::deque<AddedAhead> addedAhead;
+  // A page asked for that comes in only in its turn (a PDF's, drawn in
+  // turn): shown once it is in, over the page shown when it was asked for.
+  int16_t showWhenAdded = 0;
+  std::weak_ptr<zt::docstore::Page> shownWhenAsked;
   // The last page of a PDF asked to be drawn ahead.
   int16_t pageAskedAhead = 0;
   // Pages added in a batch that no commit has taken yet.
@@ -135,6 +180,22 @@ class FileQueue {
   int16_t NumQueuedFiles() const { return static_cast<int16_t>(files_.size()); }
   // The page count of the first queued file when it belongs to doc, else -1.
   int16_t GetQueuedFilePageCount(int16_t doc) const;
+  // A page asked for before the pages of doc's file reach it: up to count
+  // more pages of that file (the first queued one, a TIFF file added at the
+  // end of doc) are added at once, so that the page can be shown.  Their
+  // recognition keeps its order, one page at a time as the page queue
+  // becomes idle, but for a page shown before its turn, which its showing
+  // queues.  The number of pages added.
+  int32_t AddPagesAhead(int16_t doc, int32_t count);
+  // A page asked for count pages past those of doc's file in, which cannot
+  // come ahead (a PDF's pages are drawn in turn): shown as soon as its turn
+  // adds it, while the page shown now (shown) still is; a later ask
+  // replaces it.  False when the file brings no such page (the asked page is
+  // then its last).
+  bool ShowWhenAdded(int16_t doc, int32_t count, std::weak_ptr<zt::docstore::Page> shown);
+  // The colour picture left for page, added ahead and not yet recognised,
+  // for the recognition its showing queues; "" for none.
+  std::string TakeColourAddedAhead(const std::shared_ptr<zt::docstore::Page>& page);
   bool IsDocInFileQueue(int16_t doc) const;
   const std::vector<QueuedFileRecord>& Files() const { return files_; }
   // tmrTIFQueue is armed.
@@ -145,6 +206,7 @@ class FileQueue {
              int16_t insertPosition, int16_t replacePage, bool keepFirstPageInView);
   void ArmTimer();
   void PageDrawn();
+  void FirstPageShown(const std::string& path);
   // Gives the page drawn ahead its time, then gives it up.
   void WatchDrawing(const std::string& path, int32_t page);
   void StopWatchingDrawing();

@@ -16,6 +16,9 @@ namespace OCR {
 
 namespace {
 
+// The toolbar's Save button.
+constexpr int16_t kSaveButton = 3;
+
 void AssertQueue(bool condition, std::string_view text) {
   LexicalModule::ErrorReporter(condition, text);
 }
@@ -125,8 +128,11 @@ void PageQueue::FinishTask(const OCRQueueItem& item, int32_t angle) {
       });
       SetProcessStep(40);
       Step([&] {
+        // Only into the window of the page: a new scan is current from its
+        // adding on, and one the user has left (or that went in behind the
+        // page in view) must not show its picture over another page.
         if (!item.zones && WindowOpen(item.doc) && !ShowsTempTextPicture(item) &&
-            (IsPageCurrent(item) || (!item.addedBehind && !Scan().TwoPageMode() && host.ShowNewScans()))) {
+            IsPageCurrent(item)) {
           host.ImgControlOpenTiffFile(TempTextPicture, true, item.doc, false);
         }
       });
@@ -642,7 +648,6 @@ bool PageQueue::ReadPage(int16_t doc, const PagePtr& page, bool isCurrent, bool 
       item.solidBackground = colour.solidBackground;
       item.jpegQuality = colour.jpegQuality;
       item.zones = zones;
-      item.addedBehind = !isCurrent;
       item.tasks = tasks;
     }
     // Applied again now that the page is queued, the no-text set sees its
@@ -893,11 +898,18 @@ void QueueEvents::TasksDone(int32_t position) {
     queue_.OcrDonePageNumber = queue_.pool_.GetOCRPageNum(position);
     queue_.EnableTimerOCRDone();
   });
-  // Saving is possible again once the page's tasks are done.
+  // Saving is possible again once the page's tasks are done, from the
+  // toolbar too; mailing it only where its document may be copied.
   zt::Guard("ocrControl_AsyncMultipleTasksDone", [this] {
+    QueuePorts& host = queue_.host_;
     for (app::CommandId id :
          {app::CommandId::mnuSave, app::CommandId::mnuSaveAs, app::CommandId::mnuSavePartial})
-      queue_.host_.EnableTool(id, true);
+      host.EnableTool(id, true);
+    host.EnableToolbarButton(kSaveButton, true);
+    if (host.DocCopyAllowed(queue_.QueueHeadDoc())) {
+      host.EnableTool(app::CommandId::mnuMailRecipText, true);
+      host.EnableTool(app::CommandId::mnuMailRecipAttach, true);
+    }
   });
 }
 

@@ -55,9 +55,6 @@ struct OCRQueueItem {
   bool solidBackground = true;
   int32_t jpegQuality = 75;
   bool zones = false;
-  // Queued as a page added behind the page in view: its picture reaches
-  // the window only once the user goes to it.
-  bool addedBehind = false;
 };
 
 // The settings an item takes a snapshot of when it is queued.
@@ -166,8 +163,10 @@ class QueuePorts {
   virtual void ApplyActiveDocumentState() = 0;
   virtual void AnnotateNotes(int16_t doc) = 0;
   virtual void SpeakControlText(const std::string& text) = 0;
-  // StateModule.EnableTool.
+  // StateModule.EnableTool, EnableToolbarButton and DocCopyAllowed.
   virtual void EnableTool(app::CommandId id, bool enabled) = 0;
+  virtual void EnableToolbarButton(int16_t number, bool enabled) = 0;
+  virtual bool DocCopyAllowed(int16_t doc) = 0;
   // Imaging.UpdateThumbnail of the active document.
   virtual void UpdateThumbnail() = 0;
   // OCR.BeginNextQueuedPage of the file recognition queue.

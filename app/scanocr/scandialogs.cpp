@@ -164,6 +164,7 @@ void frmScannerSelection::Ok() {
       }
     }
     ports.SetUpScanner(capture_.bScannerInitialized);
+    ports.RefreshCommandStates();
     capture_.ShowScannerTWAINUI(capture_.GetScannerTWAINUISetting(), true);
   });
   ports.SetHourglass(false);

@@ -144,7 +144,9 @@ float ScanOptimizer::CalculateConfidenceLevel() {
   return zt::GuardValue("frmScanOptimization::CalculateConfidenceLevel()", 0.0f, [&] {
     int32_t chars = 0, illegible = 0, suspect = 0;
     ports_.PageStatistics(doc_, chars, illegible, suspect);
-    const float level = OCR::GetConfidenceLevel(chars, illegible, suspect);
+    // A test page that shows no text at all (washed out or black) was
+    // read worst, not best: kept, it would spoil every later scan.
+    const float level = chars <= 0 ? 0.0f : OCR::GetConfidenceLevel(chars, illegible, suspect);
     Slot& s = slots_[static_cast<std::size_t>(slot_ - 1)];
     if (level > s.best) s.best = level;
     return level;

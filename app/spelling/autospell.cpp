@@ -111,9 +111,13 @@ void AutoSpell::autoSpellDisableAll() {
 }
 
 void AutoSpell::SwitchEverywhere(bool on) {
-  on_ = on;
   check_.Prefs().SaveToPrefFile(varModule::SettingsKey("SpellCheck"), "AutoSpellCheck",
                                  on ? "True" : "False");
+  SwitchInEveryDocument(on);
+}
+
+void AutoSpell::SwitchInEveryDocument(bool on) {
+  on_ = on;
   if (on) {
     autoSpellEnableAll();
   } else {

@@ -49,6 +49,9 @@ class AutoSpell {
   // The user's switch: on (or off) in every open document and in the
   // user's preferences.
   void SwitchEverywhere(bool on);
+  // The switch as the Options dialog sets it: on (or off) in every open
+  // document; the dialog stores the preference itself.
+  void SwitchInEveryDocument(bool on);
   void autoSpellRemoveMarks(int16_t doc);
 
   // --- the text box's events -------------------------------------------------------

@@ -507,6 +507,14 @@ void TextWindows::SetMousePointer(int16_t pointer) {
   }
 }
 
+void TextWindows::ShowHourglass(bool on) {
+  if (on) {
+    SetMousePointer(kPointerHourglass);
+  } else {
+    RestoreMousePointer();
+  }
+}
+
 void TextWindows::RestoreMousePointer() {
   EachStep("TextBoxModule::RestoreMousePointer", [&] { host_.SetMainPointer(kPointerDefault); });
   for (int32_t tag : host_.OpenDocTags()) {

@@ -106,6 +106,8 @@ class TextWindows {
   // Nothing while the main window shows the hourglass.
   void SetMousePointer(int16_t pointer);
   void RestoreMousePointer();
+  // The hourglass over every window while on, the normal pointer after.
+  void ShowHourglass(bool on);
 
  private:
   TextWindow* WindowOf(int32_t docTag);

@@ -167,6 +167,10 @@ void Page::CopyTextPictureToPage(const std::string& path, bool) {
   if (!IsTiff(bytes)) Raise(kErrTiffUnreadable, "\"" + path + "\" is not a TIFF file.");
   SetStream(*this, detail::kPicture, std::move(bytes));
 }
+void Page::SetTextPicture(std::string tiffBytes) {
+  if (!IsTiff(tiffBytes)) Raise(kErrTiffUnreadable, "The picture is not a TIFF file.");
+  SetStream(*this, detail::kPicture, std::move(tiffBytes));
+}
 void Page::CopyRTFTextToPage(const std::string& path, bool) {
   SetStream(*this, detail::kRtf, detail::ReadWholeFile(path));
 }

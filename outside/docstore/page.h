@@ -109,6 +109,9 @@ class Page : public std::enable_shared_from_this<Page> {
   // The text picture as it is stored (TIFF bytes), for any page that holds
   // one.
   std::string DecompressCPCTextBitmapToPicture();
+  // Replaces the text picture by these TIFF bytes, as CopyTextPictureToPage
+  // does by a file's.
+  void SetTextPicture(std::string tiffBytes);
 
   std::shared_ptr<PageStream> OCRStream();
   std::shared_ptr<PageStream> OCRStream2();

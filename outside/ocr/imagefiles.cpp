@@ -237,7 +237,12 @@ std::shared_ptr<const TextBlocks> PdfPageText(const pdf::Document& doc, int32_t 
 }
 
 PixPtr DecodePdfPage(const FileData& file, int32_t index, int32_t dpi,
-                     std::shared_ptr<const TextBlocks>* text) {
+                     std::shared_ptr<const TextBlocks>* text, const std::atomic<bool>* stop) {
+  // Poppler cannot be stopped inside a drawing: a page given up goes no
+  // further than the drawing under way.
+  const auto stopped = [stop] {
+    if (stop && stop->load()) RaiseOcr(kErrCancelled);
+  };
   auto doc = OpenPdf(file.bytes);
   if (!doc) RaiseOcr(kErrFileUnreadable);
   const int32_t pages = doc->PageCount();
@@ -248,7 +253,9 @@ PixPtr DecodePdfPage(const FileData& file, int32_t index, int32_t dpi,
   int64_t w = 0, h = 0;
   if (!PdfPageSize(pointsWide, pointsHigh, dpi, w, h)) RaiseOcr(kErrImageTooLarge);
   PixPtr pix;
-  if (PdfPageHasColour(*doc, index)) {
+  const bool colourPage = PdfPageHasColour(*doc, index);
+  stopped();
+  if (colourPage) {
     bool colour = false;
     pix = RenderPdfPage(*doc, index, dpi, colour);
   } else {
@@ -256,6 +263,7 @@ PixPtr DecodePdfPage(const FileData& file, int32_t index, int32_t dpi,
     pix = RenderPdfPageBlackAndWhite(*doc, index, dpi);
   }
   if (!pix) RaiseOcr(kErrFileUnreadable);
+  stopped();
   if (text) *text = PdfPageText(*doc, index, dpi, pix.get());
   return pix;
 }
@@ -455,7 +463,7 @@ TextBlocks GroupWords(std::vector<EngineWord> words) {
 }
 
 PixPtr DecodePage(const FileData& file, int32_t index, int32_t pdfDpi,
-                  std::shared_ptr<const TextBlocks>* text) {
+                  std::shared_ptr<const TextBlocks>* text, const std::atomic<bool>* stop) {
   if (text) text->reset();
   PixPtr pix;
   switch (file.kind) {
@@ -473,7 +481,7 @@ PixPtr DecodePage(const FileData& file, int32_t index, int32_t pdfDpi,
       break;
     }
     case FileKind::kPdf:
-      return DecodePdfPage(file, index, pdfDpi, text);
+      return DecodePdfPage(file, index, pdfDpi, text, stop);
     case FileKind::kPicture: {
       if (index != 0) RaiseOcr(kErrNoSuchPage);
       l_int32 format = 0, w = 0, h = 0, bps = 0, spp = 0, cmap = 0;

@@ -6,6 +6,7 @@
 // whatever else leptonica reads (one page).  Files are read whole, regular
 // files only; every decode is checked against the size limits first.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -40,8 +41,11 @@ using TextBlocks = std::vector<EngineBlock>;
 // kErrNoSuchPage or kErrImageTooLarge.  PDF pages are rendered at dpi:
 // 1-bit when the page holds no colour, else 24-bit.  With text, a PDF
 // page that carries words gives them there; any other page leaves it null.
+// A PDF page's drawing raises kErrCancelled between its passes (the
+// colour probe, the drawing, the words) once stop is set.
 PixPtr DecodePage(const FileData& file, int32_t index, int32_t pdfDpi = 300,
-                  std::shared_ptr<const TextBlocks>* text = nullptr);
+                  std::shared_ptr<const TextBlocks>* text = nullptr,
+                  const std::atomic<bool>* stop = nullptr);
 
 // The picture as a one-page TIFF, as OcrImage::SaveImage writes it: 1-bit
 // pictures with G4, others with deflate; empty when it cannot be encoded.

@@ -403,7 +403,7 @@ void WorkAhead::Run(StopToken stop) {
         filePath = e->path;
       }
       std::shared_ptr<const TextBlocks> text;
-      PixPtr image = DecodePage(*file, e->page - 1, 300, &text);
+      PixPtr image = DecodePage(*file, e->page - 1, 300, &text, &e->cancelled);
       PixPtr picture(pixCopy(nullptr, image.get()));
       {
         std::lock_guard<std::mutex> lock(mutex_);

@@ -170,6 +170,8 @@ std::string ProgramDataDir() {
   return {};
 }
 
+std::string HomeDir() { return Home(); }
+
 bool EnsureDir(const std::string& path) {
   if (path.empty()) return false;
   std::error_code ec;

@@ -56,6 +56,10 @@ std::string XdgConfigHome();
 std::string XdgDataHome();
 std::string XdgUserDir(const std::string& name, const std::string& fallback);
 
+// The user's home folder ($HOME; /tmp when it is unset), which may not
+// exist (an account whose home is gone or was never made).
+std::string HomeDir();
+
 // Creates the folder and its parents; false when it cannot be made.
 bool EnsureDir(const std::string& path);
 

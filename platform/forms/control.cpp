@@ -204,6 +204,11 @@ void Control::SetFocus() {
   if (d_->widget) d_->widget->setFocus(Qt::OtherFocusReason);
 }
 bool Control::HasFocus() const { return d_->widget && d_->widget->hasFocus(); }
+bool Control::IsWindowFocus() const {
+  if (!d_->widget) return false;
+  const QWidget* focus = d_->widget->window()->focusWidget();
+  return focus && (focus == d_->widget || d_->widget->isAncestorOf(focus));
+}
 
 void Control::ZOrder(int position) {
   if (position == 1) {

@@ -89,6 +89,9 @@ class Control : public Component {
   // is active).
   void SetFocus();
   bool HasFocus() const;
+  // The control is its window's focus: it has the keyboard, or takes it
+  // back when its window is active again.
+  bool IsWindowFocus() const;
   // 0 brings the control to the front, 1 sends it to the back.
   void ZOrder(int position = 0);
   // Puts the control just behind a sibling, as if made before it.

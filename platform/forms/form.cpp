@@ -78,11 +78,19 @@ bool FormWindow::InactiveMdiChild() const {
   return d.subWindow && d.mdiParent && d.mdiParent->MdiInternals().area->activeSubWindow() != d.subWindow;
 }
 
+// The frame is active while one of its children is the active form: the
+// window manager giving the frame the keyboard back (a message box or
+// another program closed) changes no form's activation.
+bool FormWindow::ItsChildIsActive() const {
+  const Form* last = LastActivatedForm();
+  return last && last->Internals().mdiParent == &form;
+}
+
 bool FormWindow::event(QEvent* event) {
   // The native window exists from the show on; its expose is the paint.
   if (event->type() == QEvent::Show) form.Internals().WatchFirstPaint();
   if (event->type() == QEvent::WindowActivate && form.Loaded() && LastActivatedForm() != &form &&
-      !InactiveMdiChild()) {
+      !InactiveMdiChild() && !ItsChildIsActive()) {
     LastActivatedForm() = &form;
     zt::Guard(form.Name() + "::Form_Activate()", [this] { form.OnActivate(); });
   }
@@ -405,6 +413,10 @@ void Form::Show(bool modal, Form* owner) {
   if (modal && scripted && !ScriptHasModalAction()) {
     Raise(zt::errnum::kInvalidCall, "No scripted answer for the modal form " + d_->name);
   }
+  if (modal) {
+    d_->activeUnder = LastActivatedForm() != this ? LastActivatedForm() : nullptr;
+    d_->activeUnderWindow = d_->activeUnder ? d_->activeUnder->Internals().window : nullptr;
+  }
   Load();
   if (!d_->loaded) return;  // Load unloaded it again
   if (owner != d_->owner) {
@@ -443,7 +455,9 @@ void Form::Show(bool modal, Form* owner) {
     while (d_->window->isVisible()) loop.exec(QEventLoop::DialogExec);
     d_->modalLoop = nullptr;
   }
+  if (LastActivatedForm() == nullptr) d_->HandBackActivation();
   d_->modal = false;
+  d_->activeUnder = nullptr;
   d_->window->setWindowModality(Qt::NonModal);
   if (d_->modalOverTopmost) {
     d_->modalOverTopmost = false;
@@ -464,7 +478,14 @@ void Form::ShowWithoutFocus() {
   d_->showingQuietly = false;
 }
 
+void Form::Impl::HandBackActivation() {
+  if (activeUnderWindow && activeUnder->Loaded() && activeUnder->Visible()) LastActivatedForm() = activeUnder;
+}
+
 void Form::Hide() {
+  // Before the window goes: the window manager may hand the keyboard back
+  // as it hides.
+  if (d_->modal && LastActivatedForm() == this) d_->HandBackActivation();
   d_->TopWidget()->hide();
   if (LastActivatedForm() == this) LastActivatedForm() = nullptr;
 }
@@ -529,6 +550,11 @@ void Form::Activate() {
     LastActivatedForm() = this;
     zt::Guard(d_->name + "::Form_Activate()", [this] { OnActivate(); });
   }
+}
+
+void Form::SimulateWindowActivation() {
+  QEvent activate(QEvent::WindowActivate);
+  QApplication::sendEvent(d_->TopWidget(), &activate);
 }
 
 Form* Form::Owner() const { return d_->owner; }

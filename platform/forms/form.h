@@ -111,6 +111,10 @@ class Form {
   void Refresh();
   // Makes this form the active window and fires Activate when another was.
   void Activate();
+  // What a window manager does when it gives the window the keyboard (a
+  // dialog over it closed, the user came back from another program); for
+  // tests, whose offscreen display has no window manager.
+  void SimulateWindowActivation();
   // The owner given to the current Show (null when none).
   Form* Owner() const;
   // Runs call from the event loop once the window's first paint has gone

@@ -72,6 +72,12 @@ struct Form::Impl {
   bool modalOverTopmost = false;
   bool unloading = false;
   QEventLoop* modalLoop = nullptr;
+  // The form that was active when this one was shown modally: active again
+  // as this one closes, so the window manager handing it the keyboard back
+  // is no new activation.
+  Form* activeUnder = nullptr;
+  QPointer<QWidget> activeUnderWindow;
+  void HandBackActivation();
   Form* owner = nullptr;
   MousePointer pointer = MousePointer::Default;
   MdiForm* mdiParent = nullptr;
@@ -107,6 +113,7 @@ class FormWindow : public QDialog {
 
  private:
   bool InactiveMdiChild() const;
+  bool ItsChildIsActive() const;
 };
 
 // Shift flags (1 Shift, 2 Ctrl, 4 Alt) of a key event.

@@ -90,6 +90,13 @@ int IndexOfArea(QBoxLayout* outer, QMdiArea* area) {
 
 }  // namespace
 
+bool OnScreen(const Form& form) {
+  const QWidget* w = form.Internals().window;
+  if (!w || !w->isVisible()) return false;
+  const auto minimised = [](const QWidget* x) { return (x->windowState() & Qt::WindowMinimized) != 0; };
+  return !minimised(Top(form)) && !minimised(w->window());
+}
+
 WindowState GetWindowState(const Form& form) {
   const Qt::WindowStates s = Top(form)->windowState();
   if (s & Qt::WindowMinimized) return WindowState::Minimized;

@@ -26,6 +26,9 @@ void SetWindowState(Form& form, WindowState state);
 void Unminimize(Form& form);
 // Brings the window above its siblings (an MDI child above the others).
 void BringToFront(Form& form);
+// Whether the form's window is on the screen to be painted: shown, and
+// neither it nor the top-level window it is in minimised.
+bool OnScreen(const Form& form);
 
 // The frame around a top-level window, in pixels: the sizing border on
 // either side and the caption above.  Measured from the shown window

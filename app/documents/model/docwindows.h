@@ -100,6 +100,12 @@ class DocPorts {
   // through the file recognition queue; false when there is no queue (the
   // caller adds the pages itself).
   virtual bool RecognizeFilePages(const std::string& path, int16_t tag, bool deleteWhenDone) = 0;
+  // A page (from 1) asked for beyond the document's pages while a file is
+  // still being added to it: the file's pages up to that page added at once,
+  // their recognition left to its turn; true when they cannot be (a PDF's
+  // pages are drawn in turn) and the page is shown once its turn adds it,
+  // the page shown now staying meanwhile.
+  virtual bool BringInQueuedPages(int16_t tag, int32_t throughPage) = 0;
   // Queues the page shown (or added quietly) for recognition with its
   // colour file; false when it cannot.  Without a queue the colour file is
   // deleted.

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace app {
 class DocModel;
@@ -90,6 +91,21 @@ struct PageRequest {
   Commit commit = Commit::kDurable;
 };
 bool AddTIFFPageToDoc(app::Documents& docs, const PageRequest& request);
+// Pages first to last (from 1) of a TIFF file appended to the document at
+// once, behind the page in view and without a word to the user, for a page
+// asked for before the file's pages reached it: each page's picture is
+// copied without a decode where it can be, and its recognition is left to
+// the caller (with the colour picture a colour page leaves for it).  Stops
+// before the first page that cannot be added, whose own turn reports it.
+// The pages reach the disk with the document's next commit (the page turn
+// that asked for them makes one): their file stays on the disk meanwhile.
+struct PageAddedAhead {
+  std::shared_ptr<zt::docstore::Page> page;
+  std::string colourFile;  // "" for a black-and-white page
+};
+std::vector<PageAddedAhead> AddTIFFPagesAhead(app::Documents& docs, int16_t tag,
+                                              const std::string& tiffFile, int32_t first,
+                                              int32_t last);
 std::string GetOpenFilter();
 
 // --- display and flushing ----------------------------------------------------

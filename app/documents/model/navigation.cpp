@@ -3,6 +3,7 @@
 // shown, and taking pages out of an image document.
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "app/documents/model/docwindows.h"
@@ -13,6 +14,7 @@
 #include "outside/docstore/section.h"
 #include "outside/richtext/atx45.h"
 #include "platform/core/errors.h"
+#include "platform/core/eventloop.h"
 #include "platform/core/notices.h"
 
 namespace fileModule {
@@ -43,9 +45,22 @@ void GoToPage(app::Documents& docs, int16_t tag, int32_t p, bool force) {
     return;
   }
   if (!doc->CurrentSection) return;
-  const int32_t count = PageCount(*doc);
+  int32_t count = PageCount(*doc);
   if (count == 0) return;
   if (p < 1) p = 1;
+  // A page of a file still being added, asked for before its turn, is
+  // brought in to be shown now rather than the last page in.
+  if (p > count) {
+    bool later = false;
+    zt::Guard("GoToPage", [&] { later = docs.Ports().BringInQueuedPages(tag, p); });
+    count = PageCount(*doc);
+    // One that comes only in its turn is shown then; the page in view
+    // stays meanwhile, rather than one the user did not ask for.
+    if (later && p > count) {
+      SetStatus(docs, "Loading page " + std::to_string(p) + ", please wait...");
+      return;
+    }
+  }
   if (p > count) p = count;
   int32_t fallback = 0;
   if (const auto current = doc->CurrentPage()) {
@@ -110,7 +125,8 @@ void GoToLastPage(app::Documents& docs, int16_t tag) {
     });
     return;
   }
-  GoToPage(docs, tag, PageCount(*doc));
+  // The last page of a file still being added too, as the page boxes count.
+  GoToPage(docs, tag, std::numeric_limits<int32_t>::max());
 }
 
 void GoToPreviousPage(app::Documents& docs, int16_t tag) {

@@ -763,6 +763,46 @@ bool AddTIFFPageToDoc(app::Documents& docs, const PageRequest& r) {
   return false;
 }
 
+std::vector<PageAddedAhead> AddTIFFPagesAhead(app::Documents& docs, int16_t tag,
+                                              const std::string& tiffFile, int32_t first,
+                                              int32_t last) {
+  std::vector<PageAddedAhead> added;
+  DocModel* doc = docs.Doc(tag);
+  if (!doc || !doc->CurrentSection || first < 1) return added;
+  auto pages = doc->CurrentSection->Pages();
+  for (int32_t p = first; p <= last; ++p) {
+    std::string single, colour, picture;
+    std::shared_ptr<zt::docstore::Page> page;
+    try {
+      // A page kept as one Group 4 strip goes in as its bytes, no file
+      // written and no pixel decoded; any other is written as always.
+      if (!app::pictures::CopyBilevelPage(tiffFile, p, picture)) {
+        single = GetUniqueFileNameInTemp(docs, "ZNDtemp", "tif");
+        if (app::pictures::BitsPerPixel(tiffFile, p) == 24)
+          colour = GetUniqueFileNameInTemp(docs, "ZNDNewTiffColor", "tif");
+        app::pictures::WriteBilevelPage(tiffFile, p, single, colour);
+      }
+      page = pages->Add();
+      if (single.empty())
+        page->SetTextPicture(std::move(picture));
+      else
+        page->CopyTextPictureToPage(single, true);
+    } catch (const std::exception&) {
+      if (page) zt::Guard("AddTIFFPagesAhead", [&] { pages->Remove(page->PageNumber()); });
+      if (!single.empty()) SafeKill(single);
+      if (!colour.empty()) SafeKill(colour);
+      break;
+    }
+    if (!single.empty()) SafeKill(single);
+    StampPageVersion(docs, tag, page->PageNumber());
+    added.push_back({std::move(page), std::move(colour)});
+  }
+  if (added.empty()) return added;
+  doc->MarkExtraDirty();
+  doc->Notify(app::docchange::kPages);
+  return added;
+}
+
 bool DocContainsLockFeatures(app::Documents& docs, int16_t tag) {
   bool found = false;
   zt::Guard("Toolbars::DocContainsLockFeatures()", [&] {

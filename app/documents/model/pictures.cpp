@@ -113,6 +113,21 @@ void WriteBilevelPage(const std::string& tiffPath, int32_t page, const std::stri
   Save(*bw.image, bwOut);
 }
 
+bool CopyBilevelPage(const std::string& tiffPath, int32_t page, std::string& tiffBytes) {
+  if (page < 1) return false;
+  ZNDImage::TiffG4Strip strip;
+  try {
+    ZNDImage::CDiskFile in(tiffPath, ZNDImage::CDiskFile::Mode::Read);
+    if (!ZNDImage::ReadG4StripTIFF(&in, static_cast<uint32_t>(page - 1), strip)) return false;
+  } catch (const ZNDImage::CFileException&) {
+    return false;
+  }
+  ZNDImage::CMemFile out;
+  if (!ZNDImage::WriteG4StripTIFF(&out, strip)) zt::Raise(kErrUnreadable, "The page cannot be copied.");
+  tiffBytes = out.Bytes();
+  return true;
+}
+
 int PdfPageCount(const std::string& pdfPath) { return zt::ocr::Glyphor::PageCount(pdfPath); }
 
 void RenderPdfPage(const std::string& pdfPath, int32_t page, const std::string& tiffOut) {

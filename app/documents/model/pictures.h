@@ -39,6 +39,11 @@ void ConvertToTiff(const std::string& picture, const std::string& tiffOut);
 // Throws zt::Error when the page cannot be read.
 void WriteBilevelPage(const std::string& tiffPath, int32_t page, const std::string& bwOut,
                       const std::string& colourOut = {});
+// Page (from 1) of a TIFF file as the bytes of a one-page TIFF file, its
+// code copied as it is, no pixel decoded: a page stored so costs its bytes.
+// False when the page is not kept as one Group 4 strip, which
+// WriteBilevelPage then writes; throws zt::Error when it cannot be copied.
+bool CopyBilevelPage(const std::string& tiffPath, int32_t page, std::string& tiffBytes);
 // The pages of a PDF as the OCR library reads it; 0 when it cannot.
 int PdfPageCount(const std::string& pdfPath);
 // Writes page (from 1) of a PDF, rendered at 300 dpi (black and white

@@ -288,6 +288,7 @@ class NullWindowFramePorts : public WindowFramePorts {
   void StartCaretBlink() override {}
   void HideFindBar() override {}
   void CloseReplaceDialog() override {}
+  void CloseFindObject() override {}
 };
 
 class NullWindowNoteDefaultsPorts : public WindowNoteDefaultsPorts {

@@ -207,9 +207,13 @@ TEST_F(TextEventsTest, CtrlCharactersAreDroppedAndCtrlEnterIgnoredInTheLowerPane
   EXPECT_EQ(host.dirty, 0);
   key = 13;
   events.KeyDown(2, key, 2);
-  c = 13;
+  EXPECT_EQ(key, 0);
+  // A key taken at its key down types nothing, so its Ctrl is over: the
+  // next character, whose key may report no key down (a full stop), is
+  // typed.
+  c = '.';
   events.KeyPress(2, c);
-  EXPECT_EQ(c, 0);
+  EXPECT_EQ(c, '.');
 }
 
 TEST_F(TextEventsTest, AnEditRebuildsTheReadingText) {

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <deque>
 #include <string>
 #include <thread>
@@ -185,27 +184,29 @@ TEST(frmMAPI, MailIsAvailableWithTheMailProgramAndAWriterOfMessages) {
   }
 }
 
-// The desktop is asked as the form is made, off the caller's thread, and
-// the first call takes that answer without asking again; a later call
-// asks anew and sees a change.
-TEST(frmMAPI, TheFirstAnswerIsAskedAsTheFormIsMadeAndLaterOnesAnew) {
-  std::atomic<int> asked{0};
-  std::atomic<bool> writer{true};
-  std::atomic<bool> onCaller{false};
+// The desktop is asked only when the answer is: making the form asks
+// nothing, and each call asks anew, on the caller's thread, and sees a
+// change.
+TEST(frmMAPI, TheDesktopIsAskedOnlyWhenTheAnswerIs) {
+  int asked = 0;
+  bool writer = true;
   const std::thread::id caller = std::this_thread::get_id();
+  bool onCaller = true;
   NetworkModule::MailPorts ports;
   ports.mailProgram = "/bin/sh";
   ports.mailClient = [&] {
-    if (++asked == 1) onCaller = std::this_thread::get_id() == caller;
-    return writer.load();
+    ++asked;
+    onCaller = onCaller && std::this_thread::get_id() == caller;
+    return writer;
   };
   frmMAPI mail(ports);
+  EXPECT_EQ(asked, 0);
   EXPECT_TRUE(mail.MAPIInit());
   EXPECT_EQ(asked, 1);
-  EXPECT_FALSE(onCaller);
   writer = false;
   EXPECT_FALSE(mail.MAPIInit());
   EXPECT_EQ(asked, 2);
+  EXPECT_TRUE(onCaller);
 }
 
 }  // namespace

@@ -102,6 +102,9 @@ struct Parts {
     bool RecognizeFilePages(const std::string& path, int16_t tag, bool del) override {
       return ocr.RecognizeFilePages(path, tag, del);
     }
+    bool BringInQueuedPages(int16_t tag, int32_t through) override {
+      return ocr.BringInQueuedPages(tag, through);
+    }
     ocrglue::ProgramOcr& ocr;
   } services{ocr};
   app::ScopedDocuments table;
@@ -117,7 +120,7 @@ struct Parts {
   Reading::testing::NullLendingPorts noLending;
   Reading::ProgramReading reading{docs,      noReading,        noReading, noReading,
                                   noReading, noReading.voices, noReading.modes, readingPage,
-                                  noLending, nullptr};
+                                  noLending, nullptr, {}};
   NoThumbnails thumbnails;
   ocrglue::ProgramOcr ocr{docs, neighbours, pageView.Site()};
   std::unique_ptr<docwindow::WindowPageViewPorts> pageViewSeam =

@@ -112,6 +112,9 @@ class ProgramOcrTest : public ::testing::Test {
       bool RecognizeFilePages(const std::string& path, int16_t tag, bool deleteWhenDone) override {
         return ocr.RecognizeFilePages(path, tag, deleteWhenDone);
       }
+      bool BringInQueuedPages(int16_t tag, int32_t through) override {
+        return ocr.BringInQueuedPages(tag, through);
+      }
       bool IsDocInFileQueue(int16_t tag) override { return ocr.IsDocInFileQueue(tag); }
       ocrglue::ProgramOcr& ocr;
     } services{ocr};
@@ -128,7 +131,7 @@ class ProgramOcrTest : public ::testing::Test {
     Reading::testing::NullLendingPorts noLending;
     Reading::ProgramReading reading{docs,      noReading,        noReading, noReading,
                                     noReading, noReading.voices, noReading.modes, readingPage,
-                                    noLending, nullptr};
+                                    noLending, nullptr, {}};
     NoThumbnails thumbnails;
     ocrglue::ProgramOcr ocr{docs, neighbours, pageView.Site()};
     std::unique_ptr<docwindow::WindowPageViewPorts> pageViewSeam =

@@ -40,7 +40,7 @@ class WindowSearchTest : public dwtest::OpenWindowsTest {
       reading = std::make_unique<Reading::ProgramReading>(**docs, noReading, noReading, noReading,
                                                           noReading, noReading.voices,
                                                           noReading.modes, noReading,
-                                                          noReading, nullptr);
+                                                          noReading, nullptr, nullptr);
       search = std::make_unique<WindowSearch>(**docs, *windows, lookup, noPageView.site, *reading,
                                               noReading, corrections, spelling);
     }

@@ -292,12 +292,16 @@ TEST_F(MagnifierWindowTest, ShowsTheSpokenWordAsTextOrAsItsPieceOfThePage) {
   EXPECT_EQ(words(), "quick|") << "an empty range shows nothing";
   f.DisplayTextWord(1, 13, U"ele-\nphant x");
   EXPECT_EQ(words(), "elephant x|");
+  // The next line's indent goes with the line end; only the first such
+  // hyphen is joined.
+  f.DisplayTextWord(1, 23, U"infor-\r\n   mation a-\nb");
+  EXPECT_EQ(words(), "information a-\nb|");
   f.DisplayTextWord(40, 45, reading);
-  EXPECT_EQ(words(), "elephant x|") << "past the text";
+  EXPECT_EQ(words(), "information a-\nb|") << "past the text";
 
   source.doc = 0;
   f.DisplayImageWord(1);
-  EXPECT_EQ(words(), "elephant x|") << "no active window";
+  EXPECT_EQ(words(), "information a-\nb|") << "no active window";
 }
 
 // Reading aloud and the dialogs reach the window only while it is loaded:

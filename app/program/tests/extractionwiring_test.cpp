@@ -39,6 +39,7 @@
 #include "app/pageview/tests/nullpageview.h"
 #include "app/pageview/viewermodule.h"
 #include "app/program/extractionwiring.h"
+#include "app/program/textwindowswiring.h"
 #include "app/program/highlightswiring.h"
 #include "app/program/noteswiring.h"
 #include "app/program/tests/wiringfakes.h"
@@ -145,7 +146,7 @@ struct Rig {
                                   highlights.ReadingLanguages(),
                                   noBubbles,
                                   noVoices.voices,
-                                  noVoices.modes, readingPage, noLending, nullptr};
+                                  noVoices.modes, readingPage, noLending, nullptr, {}};
   testing::NoThumbnails thumbnails;
   ocrglue::ProgramOcr ocr{docs, neighbours, pageView.Site()};
   std::unique_ptr<docwindow::WindowPageViewPorts> pageViewSeam =
@@ -173,8 +174,10 @@ struct Rig {
   NewTexts formats{windows};
   app::testing::SpeechRecorder speech;
   PrefFileModule::PrefFiles prefs;
-  ProgramExtraction extraction{docs, pageView.Site(), windows, neighbours, formats, notes,
-                               reading.Engine(), side, speech, prefs};
+  ProgramTextWindows textWindows{docs, pageViewFrame, windowState};
+  ProgramExtraction extraction{docs, pageView.Site(), windows,      neighbours,
+                               formats, notes,          reading.Engine(), side,
+                               speech,  prefs,          textWindows.Windows()};
   Rig(const std::string& user, const std::string& temp) : table(services, user, temp) {
   }
 };

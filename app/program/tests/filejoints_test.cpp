@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -93,7 +94,13 @@ class MailProgram {
                         "printf '%s' \"$b\" > \"" + handed_ + ".body\"\n"
                         "printf '%s\\n' \"$@\" > \"" + handed_ + ".part\" && mv \"" + handed_ + ".part\" \"" +
                             handed_ + "\"\n");
-    Script("xdg-mime", writer ? "echo mailer.desktop\n" : "exit 0\n");
+    Script("xdg-mime", "echo asked >> \"" + folder_ + "/asked\"\n" +
+                           (writer ? "echo mailer.desktop\n" : "exit 0\n"));
+  }
+  // How many times the desktop was asked for its writer of messages.
+  int Asked() const {
+    const std::string text = zt::files::ReadFile(folder_ + "/asked").value_or("");
+    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
   }
   program::testing::ProgramStart Start() const {
     const char* path = std::getenv("PATH");
@@ -184,16 +191,6 @@ TEST(FileJoints, MailRecipientAsTextHandsARecognisedPagesTextToTheMailProgram) {
       mail.Start());
 }
 
-TEST(FileJoints, WithoutAWriterOfMessagesTheMailCommandsAreNotOffered) {
-  const MailProgram mail(false);
-  InWholeProgram(
-      [&](ProgramRun& run) {
-        ASSERT_GT(run.Open(run.Write("Essay.rtf", "{\\rtf1\\ansi Rivers carry water.}")), 0);
-        for (const char* id : {"mnuMailRecipText", "mnuMailRecipAttach"}) EXPECT_FALSE(run.Offered(id)) << id;
-      },
-      mail.Start());
-}
-
 // Whether the user, opening the menus, can pick the command: the Window
 // menu's entries are brought up to date as a menu opens.
 bool OfferedInMenu(ProgramRun& run, const std::string& id) {
@@ -202,6 +199,25 @@ bool OfferedInMenu(ProgramRun& run, const std::string& id) {
   const bool offered = run.Offered(id);
   bar.UserMenuClosed();
   return offered;
+}
+
+// Without a writer of messages the menus offer no mail command; the
+// desktop is asked once, as the first menu opens, not at every start (its
+// answer runs programs the start waited for).
+TEST(FileJoints, WithoutAWriterOfMessagesTheMailCommandsAreNotOffered) {
+  for (const bool writer : {false, true}) {
+    const MailProgram mail(writer);
+    InWholeProgram(
+        [&](ProgramRun& run) {
+          ASSERT_GT(run.Open(run.Write("Essay.rtf", "{\\rtf1\\ansi Rivers carry water.}")), 0);
+          run.Settle();
+          EXPECT_EQ(mail.Asked(), 0) << "asked at the start";
+          for (const char* id : {"mnuSendTo", "mnuMailRecipText", "mnuMailRecipAttach"})
+            EXPECT_EQ(OfferedInMenu(run, id), writer) << id;
+          EXPECT_EQ(mail.Asked(), 1);
+        },
+        mail.Start());
+  }
 }
 
 TEST(FileJoints, CloseReferenceWindowsClosesTheDictionaryWindowsOnly) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -196,7 +197,6 @@ const std::map<std::string, std::string> kNoVisibleEffect = {
     {"mnuTileHorizontal", "no document: no window to arrange"},
     {"mnuTileVertical", "no document: no window to arrange"},
     {"mnuArrangeIcons", "no minimised window to arrange"},
-    {"mnuCloseAll", "no document: no window to close"},
     {"mnuSave", "the document is unchanged: it is saved as it is"},
     {"tlbSave", "the document is unchanged: it is saved as it is"},
     {"mnuDecreaseWordSpacing", "the words are one space apart already"},
@@ -433,6 +433,33 @@ TEST(FirstStart, CancellingTheUserNameEndsCleanly) {
   const Outcome run = Start(home, {"cancel"});
   EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
   EXPECT_NE(run.out.find("No program user was logged on"), std::string::npos) << run.out;
+}
+
+// The virtual printer starts the program for an account whose home folder
+// is gone, with the home the password file names: no folder can hold the
+// account's documents, so no user name could ever be taken.  The program
+// says what is wrong, naming the home folder and the file it was given,
+// and ends, instead of asking for a name again and again with a box that
+// spoke of an account that may not change its settings.
+TEST(FirstStart, AnAccountWhoseHomeFolderIsGoneIsToldSoAndTheProgramEnds) {
+  const std::string home = FreshHome();
+  // Below a plain file: not even an administrator's run can make it.
+  zt::testing::WriteFile(home + "/moved", "");
+  const std::string gone = home + "/moved/home";
+  const std::string printout = home + "/tmp/Printout.tif";
+  zt::testing::WriteFile(printout, "a printout");
+  Outcome run = Start(home, {"box=1"}, {printout}, {"HOME=" + gone});
+  std::replace(run.err.begin(), run.err.end(), '\r', ' ');  // the box wraps long lines
+  EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+  EXPECT_NE(run.err.find("box: Zandrel Tessaly cannot start: the home folder of your account, \"" +
+                         gone + "\", does not exist"),
+            std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find("\"" + printout + "\" was not opened"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("may not change its settings"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("answers left over"), std::string::npos) << run.err;
+  EXPECT_NE(run.out.find("no folder for its documents"), std::string::npos) << run.out;
+  EXPECT_TRUE(fs::exists(printout)) << "the printout stays where it was";
 }
 
 // A classroom start against our own scripted server: the student logs on

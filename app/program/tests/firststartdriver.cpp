@@ -70,6 +70,7 @@
 #include "app/frame/framecommandbar.h"
 #include "app/frame/frameports.h"
 #include "app/frame/frmmdi.h"
+#include "outside/commandbar/tavrix.h"
 #include "app/modes/statemodule.h"
 #include "app/program/program.h"
 #include "outside/commandbar/tavrix.h"
@@ -312,6 +313,12 @@ void DispatchEveryCommand(mainframe::frmMDI& frame, app::Documents& table,
       // What the user cannot reach (a disabled or hidden menu entry) is
       // not run.
       const std::string& tool = kind.menu || row.menuId.empty() ? row.key : row.menuId;
+      // The user reaches a menu entry with its menu open, which brings the
+      // menus up to date.
+      if (kind.menu) {
+        frame.CommandBar()->Bar().UserMenuOpening();
+        frame.CommandBar()->Bar().UserMenuClosed();
+      }
       if (!frame.BarParts().Enabled(tool)) {
         std::printf("command %s %s: not offered\n", kind.name, row.key.c_str());
         continue;

@@ -102,7 +102,7 @@ struct HighlightRig {
                                   highlights.ReadingLanguages(),
                                   notes,
                                   noVoices.voices,
-                                  noVoices.modes, readingPage, noLending, nullptr};
+                                  noVoices.modes, readingPage, noLending, nullptr, {}};
   testing::NoThumbnails thumbnails;
   ocrglue::ProgramOcr ocr{docs, neighbours, pageView.Site()};
   std::unique_ptr<docwindow::WindowPageViewPorts> pageViewSeam =

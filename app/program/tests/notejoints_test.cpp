@@ -17,6 +17,7 @@
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/pageimageevents.h"
 #include "app/docwindow/textboxevents.h"
+#include "app/frame/framecommandbar.h"
 #include "app/frame/frameports.h"
 #include "app/frame/frmmdi.h"
 #include "app/program/tests/wholeprogram.h"
@@ -24,6 +25,8 @@
 #include "app/voicenotes/frmbookmarks.h"
 #include "controls/pageimage/annotations/annotation.h"
 #include "controls/pageimage/docuvantctrl.h"
+#include "outside/commandbar/tavrix.h"
+#include "outside/commandbar/tool.h"
 #include "outside/ocr/tests/testpictures.h"
 #include "outside/richtext/atx45.h"
 #include "platform/forms/dialogscript.h"
@@ -176,6 +179,73 @@ TEST(NoteJoints, ABubbleNoteKeepsItsTitleAndTextAndOpensAsABubble) {
     EXPECT_NE(shown.find("Hill"), std::string::npos) << shown;
     EXPECT_NE(shown.find("Why the hill"), std::string::npos) << shown;
     EXPECT_FALSE(reopened->TextBox2Visible());
+  });
+}
+
+// The caption the command bar gives a command now.
+std::string CommandCaption(ProgramRun& run, const char* id) {
+  mainframe::FrameCommandBar* bar = run.Frame().CommandBar();
+  auto tool = bar ? bar->Bar().Tools().Find(id) : nullptr;
+  return tool ? tool->Name() : std::string("(no such command)");
+}
+
+// The keyboard comes back to the main window once the bubble-note editor
+// closes (the window manager hands it back): the new note stays selected,
+// so Tools > Note offers to edit it, and picking that opens it, where the
+// menu offered to add another and then refused "There is already a bubble
+// note at this position."
+TEST(NoteJoints, ANewBubbleNoteStaysSelectedOnceItsEditorCloses) {
+  InWholeProgram([](ProgramRun& run) {
+    frmChildDoc& w = OpenRecognisedPage(run);
+    const int16_t doc = w.DocTag();
+    docwindow::WindowPageViewPorts& view = w.Ports().PageView();
+    int32_t water = 0;
+    for (int32_t i = 1; i <= view.WordCount(doc) && water == 0; ++i)
+      if (view.WordText(doc, i) == "water") water = i;
+    ASSERT_GT(water, 0);
+    view.SetImageSelection(doc, water, 1);
+    run.Script().OnModal([](zt::forms::Form& f) {
+      auto& e = dynamic_cast<frmTeacherNoteEdit&>(f);
+      e.textKeyword.SetText("Water");
+      e.textMain.SetText("Where does it go?");
+      zt::forms::user::Press(e.OKButton);
+    });
+    run.Menu("mnuTeacherNote");
+    ASSERT_GT(FootnoteIndex(w), 0);
+    run.Frame().SimulateWindowActivation();
+    run.Settle();
+    EXPECT_EQ(CommandCaption(run, "mnuTeacherNote"), "Edit &Bubble Note...");
+    std::string offered = "(the editor did not open)";
+    run.Script().OnModal([&](zt::forms::Form& f) {
+      auto& e = dynamic_cast<frmTeacherNoteEdit&>(f);
+      offered = e.textKeyword.Text();
+      zt::forms::user::Press(e.CancelButton);
+    });
+    run.Menu("mnuTeacherNote");
+    EXPECT_EQ(offered, "Water");
+    EXPECT_EQ(run.Script().PendingModalActions(), 0);
+  });
+}
+
+// Whether a window of that form shows.
+bool WindowShown(const std::string& form) {
+  for (const std::string& w : zt::forms::user::ShownWindows())
+    if (w.rfind(form + " ", 0) == 0 || w == form) return true;
+  return false;
+}
+
+// Find Object looks through the document it was opened over: closing that
+// document closes it too, where it stayed up over no document at all.
+TEST(NoteJoints, ClosingTheDocumentClosesFindObject) {
+  InWholeProgram([](ProgramRun& run) {
+    const int16_t doc = run.Open(run.Write("Notes.rtf", "{\\rtf1\\ansi Find the notes here.}"));
+    ASSERT_GT(doc, 0);
+    run.Menu("mnuSearchObject");
+    ASSERT_TRUE(WindowShown("frmFindObject")) << ::testing::PrintToString(zt::forms::user::ShownWindows());
+    run.Menu("mnuClose");
+    ASSERT_TRUE(run.WaitUntil([&] { return run.Documents().Doc(doc) == nullptr; }));
+    run.Settle();
+    EXPECT_FALSE(WindowShown("frmFindObject")) << ::testing::PrintToString(zt::forms::user::ShownWindows());
   });
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/core/programstate.h"
+#include "app/core/usersettings.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/docwindowports.h"
 #include "app/docwindow/documentwindows.h"
@@ -21,12 +22,15 @@
 #include "app/frame/combobars.h"
 #include "app/frame/frameports.h"
 #include "app/frame/frmmdi.h"
+#include "app/frame/navigatorpane.h"
 #include "app/pageview/pageviewface.h"
 #include "app/program/tests/wholeprogram.h"
 #include "app/reading/engine/readingface.h"
 #include "controls/pageimage/annotationsite.h"
 #include "controls/pageimage/docuvantctrl.h"
 #include "outside/ocr/tests/testpictures.h"
+#include "outside/docstore/page.h"
+#include "outside/docstore/section.h"
 #include "outside/richtext/atx45.h"
 #include "platform/core/clock.h"
 #include "platform/forms/buttons.h"
@@ -427,6 +431,50 @@ TEST(PageViewJoints, AFootnoteOpenedInATextPutsItsCaretWhereTheRightButtonPresse
   });
 }
 
+// Ctrl+A on a page is Select All's key: the page's own keys leave it to
+// the command, which selects every word.
+TEST(PageViewJoints, CtrlAOnAPageSelectsEveryWord) {
+  InWholeProgram([](ProgramRun& run) {
+    frmChildDoc* w = OpenRecognisedPage(run);
+    ASSERT_NE(w, nullptr);
+    const int16_t doc = w->DocTag();
+    docwindow::WindowPageViewPorts& view = w->Ports().PageView();
+    view.SetImageSelection(doc, 2, 0);
+    PressOnPage(*w, 'A', 2);
+    EXPECT_EQ(view.SelectStartWord(doc), 1);
+    EXPECT_EQ(view.SelectLength(doc), view.WordCount(doc));
+  });
+}
+
+// The page's caret is as wide on the screen as the setting says, at the
+// zoom the page opens at and zoomed in: it was that many of the picture's
+// pixels, narrower on a scanned page and wider as it was zoomed.
+TEST(PageViewJoints, ThePagesCaretIsAsWideOnTheScreenAsItsSetting) {
+  InWholeProgram([](ProgramRun& run) {
+    frmChildDoc* w = OpenRecognisedPage(run);
+    ASSERT_NE(w, nullptr);
+    const int16_t doc = w->DocTag();
+    const auto caretWidth = [&] {
+      w->Ports().PageView().SetImageSelection(doc, 2, 0);
+      w->HighlightImageSelection(0);
+      const auto& shown = w->Data()->Tables().AnnList(app::AnnListKind::kSelection);
+      for (const auto& a : shown) {
+        if (!a) continue;
+        int32_t left = 0, top = 0, right = 0, bottom = 0;
+        a->GetImagePosition(left, top, right, bottom);
+        const zt::gdi::Rect r = w->ImageControl().ImageToClient({left, top, right, bottom});
+        return r.right - r.left;
+      }
+      return -1;
+    };
+    app::Settings.ImageCaretWidth = 8;
+    EXPECT_NEAR(caretWidth(), 8, 1) << "at the zoom the page opened at";
+    for (int i = 0; i < 3; ++i) run.Menu("mnuZoomIn");
+    run.Settle();
+    EXPECT_NEAR(caretWidth(), 8, 1) << "zoomed in";
+  });
+}
+
 // Words selected in a sticky note are the page's selection once the note
 // is left, so that Read reads them: the page kept a caret.
 TEST(PageViewJoints, WordsSelectedInAStickyNoteAreThePagesSelection) {
@@ -562,6 +610,119 @@ TEST(PageViewJoints, TheTextPagesOfALongTextAreTurnedByThePageCommandsAndThePage
       run.Settle();
       EXPECT_EQ(box.PageNumber(), typed == "2" ? 1 : pages - 1) << typed;
     }
+  });
+}
+
+}  // namespace
+
+namespace {
+
+// A page turned by Rotate Right shows turned in the thumbnail pane at once,
+// not only once it has been recognised again.
+TEST(PageViewJoints, ARotatedPageShowsTurnedInTheThumbnailPane) {
+  InWholeProgram([](ProgramRun& run) {
+    const std::string path = run.Home() + "/Tall.tif";
+    zt::ocr::testing::WriteTiff(path, 800, 1400);
+    const int16_t doc = run.Open(path);
+    ASSERT_GT(doc, 0);
+    ASSERT_TRUE(run.WaitUntil([&] { return !run.Documents().Ports().ImageQueueBusy(); }));
+    if (!run.Checked("mnuPageThumbnail")) run.Menu("mnuPageThumbnail");
+    run.Settle();
+    const mainframe::NavigatorGeometry tall = run.Frame().Navigator().Geometry();
+    ASSERT_LT(tall.picWidth, tall.picHeight);
+    run.Menu("mnuRotateRight");
+    const mainframe::NavigatorGeometry wide = run.Frame().Navigator().Geometry();
+    EXPECT_GT(wide.picWidth, wide.picHeight);
+  });
+}
+
+// A page asked for while a book is still being added and recognised is
+// shown at once, by number and picture, whether typed into the page box or
+// asked for with the last-page button; its words come before those of the
+// pages it was brought in past, which follow in file order.  The box clamped
+// the page to the pages already in: "20" showed page 2.
+TEST(PageViewJoints, APageAskedForWhileABookIsReadIsShownAtOnce) {
+  struct Case {
+    const char* how;
+    int32_t page;
+  };
+  for (const Case c : {Case{"typed", 14}, Case{"last page", 20}}) {
+    SCOPED_TRACE(c.how);
+    InWholeProgram([&](ProgramRun& run) {
+      const std::string path = run.Home() + "/Book.tif";
+      constexpr int kPages = 20, kWidth = 850;
+      zt::ocr::testing::WriteTiff(path, kWidth, 1100, kPages);
+      const int16_t doc = run.Open(path);
+      frmChildDoc* w = doc > 0 ? docwindow::Window(run.Documents(), doc) : nullptr;
+      ASSERT_NE(w, nullptr);
+      app::DocModel& model = *w->Model();
+      int32_t width = 0;
+      ASSERT_TRUE(run.WaitUntil([&] {
+        w->ImageControl().get_width(width);
+        return width > 0;
+      }));
+      const int32_t in = fileModule::GetNumPages(run.Documents(), doc);
+      ASSERT_LT(in, c.page) << "the book was in before the page was asked for";
+      if (c.how == std::string("typed")) {
+        zt::forms::TextBox& box = *run.Frame().Combos()->Bar(0).txtPage;
+        zt::forms::user::Focus(box);
+        box.SetText("");
+        zt::forms::user::Type(box, std::to_string(c.page));
+        zt::forms::user::PressKeyAtFocus(13);
+      } else {
+        run.Frame().Combos()->LastPageClicked();
+      }
+      // Shown before anything else is recognised: no event has run since.
+      EXPECT_EQ(run.Frame().Ports().documents.CurrentPageNumber(doc), c.page);
+      EXPECT_EQ(run.Frame().Combos()->PageText(), std::to_string(c.page));
+      w->ImageControl().get_width(width);
+      EXPECT_EQ(width, kWidth + c.page - 1) << "the picture shown is not the page's";
+      EXPECT_EQ(fileModule::GetNumPages(run.Documents(), doc), c.page);
+
+      const auto pages = model.CurrentSection->Pages();
+      const auto recognised = [&](int32_t p) { return pages->Item(p)->ContainsOCRInfo(); };
+      ASSERT_TRUE(run.WaitUntil([&] { return recognised(c.page); }));
+      for (int32_t p = in + 1; p < c.page; ++p) EXPECT_FALSE(recognised(p)) << "page " << p;
+      ASSERT_TRUE(run.WaitUntil([&] {
+        return pages->Count() == kPages && !run.Documents().Ports().ImageQueueBusy() &&
+               !run.Documents().Ports().IsDocInFileQueue(doc);
+      }));
+      for (int32_t p = 1; p <= kPages; ++p) EXPECT_TRUE(recognised(p)) << "page " << p;
+      // A page brought in past holds its own picture.
+      EXPECT_EQ(run.Frame().Ports().documents.CurrentPageNumber(doc), c.page);
+      run.Menu("mnuPreviousPage");
+      w->ImageControl().get_width(width);
+      EXPECT_EQ(width, kWidth + c.page - 2);
+    });
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A PDF's pages are drawn in their turn: one asked for before its turn is
+// shown as soon as its turn adds it, the page in view staying meanwhile,
+// not the last page in (the box showed page 2 of a book asked for at 12).
+TEST(PageViewJoints, APdfPageAskedForWhileItIsReadIsShownOnceIn) {
+  InWholeProgram([](ProgramRun& run) {
+    const std::string path = run.Home() + "/Book.pdf";
+    constexpr int kPages = 12;
+    zt::ocr::testing::WritePdf(path, kPages, false, true);
+    const int16_t doc = run.Open(path);
+    frmChildDoc* w = doc > 0 ? docwindow::Window(run.Documents(), doc) : nullptr;
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(run.WaitUntil([&] { return run.Frame().Ports().documents.CurrentPageNumber(doc) == 1; }));
+    const int32_t in = fileModule::GetNumPages(run.Documents(), doc);
+    ASSERT_LT(in, kPages) << "the book was in before the page was asked for";
+    zt::forms::TextBox& box = *run.Frame().Combos()->Bar(0).txtPage;
+    zt::forms::user::Focus(box);
+    box.SetText("");
+    zt::forms::user::Type(box, std::to_string(kPages));
+    zt::forms::user::PressKeyAtFocus(13);
+    EXPECT_EQ(run.Frame().Ports().documents.CurrentPageNumber(doc), 1);
+    EXPECT_TRUE(run.WaitUntil([&] { return run.Frame().Ports().documents.CurrentPageNumber(doc) == kPages; }));
+    EXPECT_EQ(fileModule::GetNumPages(run.Documents(), doc), kPages);
   });
 }
 

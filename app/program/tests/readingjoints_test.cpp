@@ -28,10 +28,13 @@
 #include "app/frame/frmuserlogoptions.h"
 #include "app/network/networkmessage.h"
 #include "app/network/tests/scriptedserver.h"
+#include "app/notes/notesface.h"
 #include "app/program/tests/wholeprogram.h"
 #include "app/reading/engine/readingface.h"
 #include "app/reading/engine/tests/nullreading.h"
 #include "app/reading/engine/windowdocuments.h"
+#include "app/reading/text/boundaries.h"
+#include "app/reading/text/boxtextlines.h"
 #include "app/reading/text/readingtext.h"
 #include "controls/speech/engines/dispatcher/speechdispatcherengine.h"
 #include "controls/speech/engines/dispatcher/speechserviceclient.h"
@@ -39,6 +42,8 @@
 #include "outside/appbar/appbarwindow.h"
 #include "outside/ocr/tests/testpictures.h"
 #include "outside/richtext/atx45.h"
+#include "controls/pageimage/docuvantctrl.h"
+#include "platform/forms/hostedcontrol.h"
 #include "platform/core/files.h"
 #include "platform/core/notices.h"
 #include "platform/forms/dialogscript.h"
@@ -355,6 +360,188 @@ TEST(ReadingJoints, BothUsageLogReportsOpenFromOneDialog) {
     run.Menu("mnuUsageLogOptions");
     const std::string user = app::CurrentUserName;
     EXPECT_EQ(captions, (std::vector<std::string>{"Log for " + user, "Word Help for " + user}));
+  });
+}
+
+// A footnote opened on a recognised page with "Read Footnotes when
+// Opened" on is read from its pane, coloured there as it is read; the
+// page was read instead.  A press on the page then leaves the pane, and
+// Read reads the page again.
+TEST(ReadingJoints, AFootnoteOpenedOnAPageIsReadFromItsPane) {
+  InWholeProgram([](ProgramRun& run) {
+    const auto rendered =
+        zt::ocr::testing::RenderTextPage(run.Home() + "/Scan.png", {"Rivers carry water to the sea."});
+    const int16_t doc = run.Open(rendered.path);
+    frmChildDoc* w = doc > 0 ? docwindow::Window(run.Documents(), doc) : nullptr;
+    ASSERT_NE(w, nullptr);
+    docwindow::WindowPageViewPorts& view = w->Ports().PageView();
+    ASSERT_TRUE(run.WaitUntil([&] { return view.WordCount(doc) > 0; }));
+    ASSERT_TRUE(app::Settings.ReadNoteWhenOpened);
+    view.SetImageSelection(doc, 3, 1);
+    run.Frame().Ports().notes->CreateFootnote(doc, false);
+    run.Settle();
+    ASSERT_TRUE(w->TextBox2Visible());
+    const int32_t id = w->Data()->Tables().GetNoteIdent(1);
+    w->TextBox2().SetText("Water runs downhill.");
+    docwindow::WindowHighlightPorts& marks = w->Ports().Highlights();
+    marks.CloseFootnote(doc);
+    ASSERT_FALSE(w->TextBox2Visible());
+    ATX45Lib::ATX45& pane = w->TextBox2();
+    const auto paneColours = [&] {
+      const int32_t start = pane.SelStart(), length = pane.SelLength();
+      pane.SetSelStart(1);
+      pane.SetSelLength(1);
+      const std::pair<int32_t, int32_t> colours{pane.FontColor(), pane.FontBackColor()};
+      pane.SetSelStart(start);
+      pane.SetSelLength(length);
+      return colours;
+    };
+    Reading::FrameReading& reading = run.Frame().Ports().reading;
+
+    marks.OpenFootnote(doc, id, -1);
+    run.Settle();
+    ASSERT_TRUE(w->TextBox2Visible());
+    ASSERT_EQ(pane.Text(), "Water runs downhill.");
+    ASSERT_TRUE(reading.DocumentReading());
+    const auto read = paneColours();
+    reading.StopReading();
+    const auto plain = paneColours();
+    EXPECT_NE(read, plain) << "the pane's sentence was never coloured: the page was read";
+
+    zt::forms::HostedControl* page = w->ImageControl().Window();
+    page->SimulateMouse(zt::forms::MouseAction::LeftDown, 1, 1);
+    page->SimulateMouse(zt::forms::MouseAction::LeftUp, 1, 1);
+    run.Settle();
+    view.SetImageSelection(doc, 1, 0);
+    run.Menu("mnuReadStartReading");
+    ASSERT_TRUE(reading.IsReading());
+    EXPECT_EQ(paneColours(), plain) << "the pane was read, not the page";
+    reading.StopReading();
+  });
+}
+
+// Measuring the lines of a text for reading leaves the student's view
+// where it was: the caret moved to the line measured, which the box
+// scrolled into sight, and only the caret came back.
+TEST(ReadingJoints, MeasuringTheLinesOfATextLeavesItsViewWhereItWas) {
+  InWholeProgram([](ProgramRun& run) {
+    std::string text;
+    for (int i = 1; i <= 300; ++i) text += "Line " + std::to_string(i) + " is here.\n";
+    const int16_t doc = run.Open(run.Write("Long.txt", text));
+    ASSERT_GT(doc, 0);
+    ATX45Lib::ATX45& box = docwindow::Window(run.Documents(), doc)->TextBox();
+    run.SelectActiveText(0, 0);
+    run.Settle();
+    box.SetScrollVert(box.TextAreaHeight() * 3);
+    const int32_t view = box.ScrollVert();
+    ASSERT_GT(view, 0);
+    Reading::BoxTextLines lines(box);
+    Reading::ReadingText rt;
+    rt.Near.Lines = &lines;
+    EXPECT_GT(Reading::LineHeight(rt, 250), 0);
+    EXPECT_GT(lines.LineStartPos(280), 0);
+    EXPECT_EQ(box.ScrollVert(), view);
+    EXPECT_EQ(box.SelStart(), 0);
+  });
+}
+
+// While a text is read aloud its caret is hidden where the reading is,
+// and it comes back when reading stops: at a bookmark, as at the Read
+// button.  The caret stood at each word read, as wide as the text's type.
+TEST(ReadingJoints, ATextsCaretIsHiddenWhileItIsReadAloud) {
+  InWholeProgram([](ProgramRun& run) {
+    const int16_t doc = run.Open(run.Write("Essay.txt", "Rivers carry water. Seas keep it. Rain falls."));
+    ASSERT_GT(doc, 0);
+    ATX45Lib::ATX45& box = docwindow::Window(run.Documents(), doc)->TextBox();
+    run.SelectActiveText(0, 0);
+    run.Settle();
+    ASSERT_GT(box.CaretWidth(), 0);
+    Reading::FrameReading& reading = run.Frame().Ports().reading;
+    reading.PauseOrResumeReadingCommand();
+    ASSERT_TRUE(reading.IsReading());
+    reading.BookmarkEvent(7);  // "carry"
+    run.Settle();
+    EXPECT_EQ(box.CaretWidth(), 0) << "the caret shows while the text is read";
+    reading.PauseOrResumeReadingCommand();
+    run.Settle();
+    ASSERT_FALSE(reading.IsReading());
+    EXPECT_GT(box.CaretWidth(), 0) << "the caret stayed hidden after reading stopped";
+  });
+}
+
+}  // namespace
+
+namespace {
+
+// Read aloud by sentence, the spoken word and its sentence are coloured on
+// a page image and in a text.  Read/Pause (F3) stops and leaves them where
+// the next Read goes on; a stop by the mouse in the page or by a command
+// takes them off, also after such a pause.
+TEST(ReadingJoints, AStopTakesTheReadingHighlightsOffAPauseLeavesThem) {
+  InWholeProgram([](ProgramRun& run) {
+    const std::string pdf = run.Home() + "/Water.pdf";
+    zt::ocr::testing::WriteSetPdf(pdf, {{"Water moves from the sea to the sky.", 500, 58},
+                                        {"The sun warms the ocean and water rises.", 564, 58}});
+    const int16_t page = run.Open(pdf);
+    frmChildDoc* image = page > 0 ? docwindow::Window(run.Documents(), page) : nullptr;
+    ASSERT_NE(image, nullptr);
+    docwindow::WindowPageViewPorts& view = image->Ports().PageView();
+    ASSERT_TRUE(run.WaitUntil(
+        [&] { return view.WordCount(page) > 0 && !run.Documents().Ports().ImageQueueBusy(); }));
+    const int16_t story =
+        run.Open(run.Write("Story.txt", "The river runs to the sea. Students read it."));
+    ASSERT_GT(story, 0);
+    frmChildDoc* text = docwindow::Window(run.Documents(), story);
+    app::Settings.ReadUnit = "Sentence";
+    Reading::FrameReading& reading = run.Frame().Ports().reading;
+    // Whether the window shows the reading's colours: the word and sentence
+    // annotations of the page, the background of the text's first word.
+    const auto coloured = [&](frmChildDoc& w) {
+      if (w.IsDisplayingPicture()) {
+        const app::AnnotationTables& t = w.Data()->Tables();
+        return !t.AnnList(app::AnnListKind(2)).empty() || !t.AnnList(app::AnnListKind(3)).empty();
+      }
+      ATX45Lib::ATX45& box = w.TextBox();
+      box.SetSelStart(1);
+      box.SetSelLength(1);
+      const bool on = box.FontBackColor() != box.BackColor();
+      box.SetSelStart(0);
+      box.SetSelLength(0);
+      return on;
+    };
+    struct Case {
+      const char* stop;
+      bool pauseFirst, stays;
+    };
+    const Case cases[] = {{"F3", false, true},
+                          {"mouse", false, false},
+                          {"command", false, false},
+                          {"mouse", true, false},
+                          {"command", true, false}};
+    for (frmChildDoc* w : {image, text}) {
+      zt::forms::user::ClickIntoMdiChild(*w);
+      run.Settle();
+      ASSERT_EQ(run.Documents().ActiveDocTag(), w->DocTag());
+      for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(w->IsDisplayingPicture() ? "page image, " : "text, ") + c.stop +
+                     (c.pauseFirst ? " after a pause" : ""));
+        if (w->IsDisplayingPicture())
+          view.SetImageSelection(page, 1, 0);
+        else
+          run.SelectActiveText(0, 0);
+        reading.PauseOrResumeReadingCommand();
+        ASSERT_TRUE(reading.IsReading());
+        reading.BookmarkEvent(1);  // the voice reaches the first word
+        ASSERT_TRUE(coloured(*w));
+        if (c.pauseFirst || std::string(c.stop) == "F3") reading.PauseOrResumeReadingCommand();
+        if (std::string(c.stop) == "mouse") w->Ports().ReadingAloud().ReadingMouseDown(1, 0);
+        if (std::string(c.stop) == "command")
+          reading.ResetReading();  // as Save As, Close, a page turn
+        run.Settle();
+        EXPECT_FALSE(reading.IsReading());
+        EXPECT_EQ(coloured(*w), c.stays);
+      }
+    }
   });
 }
 

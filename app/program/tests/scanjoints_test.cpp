@@ -15,14 +15,19 @@
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/documents/formats/pagedialogs.h"
+#include "app/frame/frameports.h"
 #include "app/frame/frmmdi.h"
+#include "app/pageview/pageviewface.h"
 #include "app/program/tests/wholeprogram.h"
 #include "app/scanocr/ocrpagepool.h"
 #include "app/scanocr/ocrqueue.h"
 #include "outside/docstore/page.h"
 #include "outside/docstore/section.h"
+#include "app/scanocr/scandialogs.h"
 #include "outside/ocr/tests/testpictures.h"
+#include "platform/forms/buttons.h"
 #include "platform/forms/dialogscript.h"
+#include "platform/forms/userinput.h"
 #include "platform/testing/testroots.h"
 
 namespace {
@@ -112,6 +117,72 @@ TEST(ScanJoints, StartNewScanScansIntoTheActivePageDocument) {
             run.WaitUntil([&] { return run.Frame().StatusText() != "Cancelling scan..."; }));
         ASSERT_TRUE(run.WaitUntil([&] { return QueueIdle(run); }));
         EXPECT_EQ(fileModule::GetNumPages(run.Documents(), notes), 1);
+      },
+      WithSane(true));
+}
+
+// A file's pages come into its document one by one, each after the one
+// before is recognised, while the page box already counts them all: a
+// click on ">" during the first page's recognition turns to the file's
+// second page at once.  It was lost: the document held one page yet.
+TEST(ScanJoints, NextPageTurnsWhileTheFilesFirstPageIsRecognised) {
+  InWholeProgram([](ProgramRun& run) {
+    const std::string path = run.Home() + "/Book.tif";
+    zt::ocr::testing::WriteTiff(path, 640, 480, 3);  // page i is 640 + i wide
+    const int16_t doc = run.Open(path);
+    ASSERT_GT(doc, 0);
+    app::DocModel& model = *run.Documents().Doc(doc);
+    ASSERT_TRUE(run.WaitUntil([&] { return model.CurrentPage() != nullptr; }));
+    // The first page is shown and recognised now; the others wait.
+    ASSERT_EQ(fileModule::GetNumPages(run.Documents(), doc), 1);
+    ASSERT_FALSE(QueueIdle(run));
+    auto* next = dynamic_cast<zt::forms::CommandButton*>(run.Frame().FindControl("spnPageUp"));
+    ASSERT_NE(next, nullptr);
+    pageview::FramePageView& view = run.Frame().Ports().view;
+    ASSERT_TRUE(zt::forms::user::Press(*next));
+    EXPECT_EQ(model.CurrentPage()->PageNumber(), 2);
+    EXPECT_EQ(view.ImageWidth(doc), 641);
+    ASSERT_TRUE(zt::forms::user::Press(*next));
+    EXPECT_EQ(model.CurrentPage()->PageNumber(), 3);
+    EXPECT_EQ(view.ImageWidth(doc), 642);
+    // The first page's recognition ends on a page the student has left:
+    // its picture stays with it.  The pages taken early are not added
+    // again, and stay in file order.
+    ASSERT_TRUE(
+        run.WaitUntil([&] { return QueueIdle(run) && !run.Recognition().IsDocInFileQueue(doc); }));
+    EXPECT_EQ(model.CurrentPage()->PageNumber(), 3);
+    EXPECT_EQ(view.ImageWidth(doc), 642);
+    ASSERT_EQ(fileModule::GetNumPages(run.Documents(), doc), 3);
+    for (int32_t page = 1; page <= 3; ++page) {
+      fileModule::GoToPage(run.Documents(), doc, page);
+      EXPECT_EQ(view.ImageWidth(doc), 639 + page) << page;
+    }
+  });
+}
+
+// A scanner chosen while colour scanning is on leaves the commands as the
+// state has them: two-page scanning, which colour scanning excludes, is
+// not offered, where it was offered and then refused.
+TEST(ScanJoints, ChoosingAScannerKeepsTheCommandsOfTheState) {
+  InWholeProgram(
+      [](ProgramRun& run) {
+        const auto chooseScanner = [&] {
+          run.Script().OnModal([](zt::forms::Form& f) {
+            auto& d = dynamic_cast<captureModule::frmScannerSelection&>(f);
+            ASSERT_GT(d.comboScanners.ListCount(), 0);
+            d.comboScanners.SetListIndex(0);
+            zt::forms::user::Press(d.cmdOK);
+          });
+          run.Menu("mnuSelectScanner");
+          ASSERT_EQ(run.Script().PendingModalActions(), 0);
+        };
+        chooseScanner();
+        ASSERT_TRUE(run.Offered("mnuUseColor"));
+        run.Menu("mnuUseColor");
+        ASSERT_TRUE(run.Checked("mnuUseColor"));
+        ASSERT_FALSE(run.Offered("mnuTwoPageMode"));
+        chooseScanner();
+        EXPECT_FALSE(run.Offered("mnuTwoPageMode"));
       },
       WithSane(true));
 }

@@ -75,6 +75,45 @@ TEST(WritingJoints, TheWordPredictionKeyShowsThePredictionWindowOverAText) {
   });
 }
 
+// A full stop typed right after a prediction chosen with Ctrl+digit goes
+// before the blank the choice added ("canvas. "): the Ctrl of the choice
+// no longer swallows it.  A comma after a paste with Ctrl+V is typed too.
+TEST(WritingJoints, AFullStopAfterAChosenPredictionGoesBeforeItsBlank) {
+  InWholeProgram([](ProgramRun& run) {
+    const int16_t doc = run.Open(run.Write("Art.txt", "Paint on"));
+    ASSERT_GT(doc, 0);
+    frmChildDoc* w = docwindow::Window(run.Documents(), doc);
+    ASSERT_NE(w, nullptr);
+    run.Menu("mnuWordPrediction");
+    ASSERT_TRUE(run.Checked("mnuWordPrediction"));
+    user::Focus(w->TextBox1());
+    run.SelectActiveText(8, 0);
+    user::TypeAtFocus(" ca");
+    run.Settle();
+    ASSERT_TRUE(PredictionWindowShown());
+    user::PressKeyAtFocus('1', 2);  // Ctrl+1: the first prediction
+    run.Settle();
+    const std::string chosen = w->TextBox1().Text();
+    ASSERT_GT(chosen.size(), std::string("Paint on ca ").size()) << chosen;
+    ASSERT_EQ(chosen.back(), ' ') << chosen;
+    user::TypeAtFocus(".");
+    run.Settle();
+    EXPECT_EQ(w->TextBox1().Text(), chosen.substr(0, chosen.size() - 1) + ". ");
+    user::TypeAtFocus("It");
+    run.Settle();
+    EXPECT_EQ(w->TextBox1().Text(), chosen.substr(0, chosen.size() - 1) + ". It");
+    // The same after a key the program takes for itself (Ctrl+V pastes).
+    run.SelectActiveText(0, 5);
+    run.Menu("mnuCopy");
+    run.SelectActiveText(static_cast<int32_t>(w->TextBox1().Text().size()), 0);
+    user::PressKeyAtFocus('V', 2);
+    run.Settle();
+    user::TypeAtFocus(",");
+    run.Settle();
+    EXPECT_EQ(w->TextBox1().Text(), chosen.substr(0, chosen.size() - 1) + ". ItPaint,");
+  });
+}
+
 TEST(WritingJoints, ASpellingCorrectionInTheUnderlyingTextIsKeptWhenTheModeSaves) {
   InWholeProgram([](ProgramRun& run) {
     const auto rendered =

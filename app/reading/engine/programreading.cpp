@@ -14,6 +14,7 @@
 #include "app/reading/voices/readmenus.h"
 #include "app/reading/voices/spokenfeedback.h"
 #include "app/reading/voices/voices.h"
+#include "app/textedit/textboxmodule.h"
 #include "controls/speech/refereedvoice.h"
 #include "platform/core/errors.h"
 #include "platform/core/notices.h"
@@ -118,8 +119,9 @@ void EngineReading::SpeechStoppedEvent() {
 // mode bit, the message box and the usage log.
 class ProgramReadingFrame final : public ReadingFrame {
  public:
-  ProgramReadingFrame(WindowDocuments& documents, app::Modes& modes)
-      : documents_(documents), modes_(modes) {}
+  ProgramReadingFrame(WindowDocuments& documents, app::Modes& modes,
+                      std::function<TextBoxModule::TextWindows&()> pointers)
+      : documents_(documents), modes_(modes), pointers_(std::move(pointers)) {}
   std::string ReadByText() override { return app::Settings.ReadUnit; }
   bool ContinuousMode() override { return app::Settings.ReadMode == "Continuous"; }
   bool WordByWordMode() override { return app::Settings.ReadMode == "Word by word"; }
@@ -132,21 +134,30 @@ class ProgramReadingFrame final : public ReadingFrame {
     UserLog::logUserEventError(code, caption, "");
   }
   bool ReadingEnabled() override { return app::FeatureLocks.ReadingEnabled; }
+  void ShowBusyPointer(bool busy) override {
+    if (!pointers_) return;
+    if (busy)
+      pointers_().SetMousePointer(TextBoxModule::kPointerHourglass);
+    else
+      pointers_().RestoreMousePointer();
+  }
 
  private:
   WindowDocuments& documents_;
   app::Modes& modes_;
+  std::function<TextBoxModule::TextWindows&()> pointers_;
 };
 
 struct ProgramReading::Impl {
   Impl(app::Documents& docs, ReadingAnnotations& neighbours, HighlighterRuns& highlights,
        LanguageTags& languages, ReadingBubbleNotes& bubbles, vocalonModule::Voices& voices,
        app::Modes& modes, WindowPagePorts& page, LendingPorts& lending,
-       ReadingMagnifier* magnifier)
+       ReadingMagnifier* magnifier,
+       std::function<TextBoxModule::TextWindows&()> pointers)
       : documents(docs, page, lending, magnifier),
         speech(voices),
         units(documents, &highlights, &languages),
-        frame(documents, modes),
+        frame(documents, modes, std::move(pointers)),
         engine(ReadingPorts{&units, &documents, &speech, &neighbours, &frame, &bubbles}) {}
   WindowDocuments documents;
   ProgramReadingSpeech speech;
@@ -161,9 +172,10 @@ ProgramReading::ProgramReading(app::Documents& docs, ReadingAnnotations& neighbo
                                HighlighterRuns& highlights, LanguageTags& languages,
                                ReadingBubbleNotes& bubbles, vocalonModule::Voices& voices,
                                app::Modes& modes, WindowPagePorts& page, LendingPorts& lending,
-                               ReadingMagnifier* magnifier)
+                               ReadingMagnifier* magnifier,
+                               std::function<TextBoxModule::TextWindows&()> pointers)
     : d_(std::make_unique<Impl>(docs, neighbours, highlights, languages, bubbles, voices, modes,
-                                page, lending, magnifier)) {}
+                                page, lending, magnifier, std::move(pointers))) {}
 ProgramReading::~ProgramReading() = default;
 
 ReadingEngine& ProgramReading::Engine() { return d_->engine; }

@@ -9,6 +9,7 @@
 // owns.  UI thread only.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,9 @@ class Modes;
 namespace vocalonModule {
 class Voices;
 }  // namespace vocalonModule
+namespace TextBoxModule {
+class TextWindows;
+}  // namespace TextBoxModule
 
 namespace Reading {
 
@@ -110,10 +114,13 @@ class ProgramReading {
   // voices it speaks with, the mode state that shows it reading, the
   // windows' page view and the lenders of a text; they outlive the engine
   // and are asked only once the program is made.  magnifier may be null.
+  // pointers: the windows whose mouse pointers show the hourglass while
+  // reading starts (empty where there are none, as in a part's tests).
   ProgramReading(app::Documents& docs, ReadingAnnotations& neighbours,
                  HighlighterRuns& highlights, LanguageTags& languages,
                  ReadingBubbleNotes& bubbles, vocalonModule::Voices& voices, app::Modes& modes,
-                 WindowPagePorts& page, LendingPorts& lending, ReadingMagnifier* magnifier);
+                 WindowPagePorts& page, LendingPorts& lending, ReadingMagnifier* magnifier,
+                 std::function<TextBoxModule::TextWindows&()> pointers);
   ~ProgramReading();
   ProgramReading(const ProgramReading&) = delete;
   ProgramReading& operator=(const ProgramReading&) = delete;

@@ -361,6 +361,8 @@ void ReadingEngine::StopReadingCommon(bool selectLastWord, bool clearSelections)
   s_.ReadingActive = false;
   if (clearSelections) ClearReadingSelections();
   s_.PendingContinuePos = 0;
+  // The caret hidden while the text was read shows where reading stopped.
+  if (!s_.ReadingFromImage && s_.ReadingDoc > 0) ports_.documents->SetTextCaretWidth(s_.ReadingDoc);
   if (selectLastWord && s_.ReadingFromImage && s_.ReadingDoc > 0 && !s_.SkipLastWordSelection) {
     if (s_.LastSpokenWord <= 0) s_.LastSpokenWord = 1;
     ports_.documents->SetImageSelection(doc, s_.LastSpokenWord, 0);
@@ -581,8 +583,20 @@ void ReadingEngine::StartReadingCommon(bool showMessages) {
     docs.ImageViewChangedNoNote(doc);
     docs.ResetAppSelection(doc);
   }
-  if (ReadingMagnifier* m = docs.Magnifier()) m->RaiseMagnifier();
+  // The hourglass stands while the start finds what to read, and goes
+  // before the first unit is spoken, however the start ends.
+  struct BusyPointer {
+    ReadingFrame& frame;
+    bool shown = true;
+    explicit BusyPointer(ReadingFrame& f) : frame(f) { frame.ShowBusyPointer(true); }
+    void Restore() {
+      if (shown) zt::Guard("StartReadingCommon", [&] { frame.ShowBusyPointer(false); });
+      shown = false;
+    }
+    ~BusyPointer() { Restore(); }
+  } busy(frame);
   if (speech.SilentReading()) speech.SetVolume(0);
+  if (ReadingMagnifier* m = docs.Magnifier()) m->RaiseMagnifier();
   if (doc == 0) return;
   ReadingSetup();
   if (!frame.ReadingEnabled()) return;
@@ -660,6 +674,7 @@ void ReadingEngine::StartReadingCommon(bool showMessages) {
   }
   SetSpeakerLanguageForPos(doc, std::max(s_.ReadPos, 1));
   ResetWaitState();
+  busy.Restore();
   ++startDepth_;
   SpeakFirstUnit();
   --startDepth_;
@@ -1198,7 +1213,11 @@ void ReadingEngine::HideSelectionForSpeech() {
 
 void ReadingEngine::ShowSelectionAfterSpeech() {
   int16_t doc = ports_.documents->ActiveDocTag();
-  if (doc <= 0 || !s_.ReadingFromImage) return;
+  if (doc <= 0) return;
+  if (!s_.ReadingFromImage) {
+    ports_.documents->SetTextCaretWidth(doc);
+    return;
+  }
   if (!app::Settings.WordHighlightOn && s_.HighlightUnitCode == kUnitWord)
     ports_.documents->HighlightImageSelection(doc);
 }
@@ -1391,12 +1410,23 @@ void ReadingEngine::HighlightImage(int16_t doc, int32_t firstWord, int32_t count
     d_->pageDoc = doc;
   }
   const ReadingPage& page = d_->page;
+  if (!page.recognised) {
+    // The window names a recognised page the pool no longer holds.
+    if (page.ocrPage > 0) zt::Report(false, "HighlightImage: no page: " + std::to_string(page.ocrPage));
+    return;
+  }
   const int32_t numWords = static_cast<int32_t>(page.words.size());
   if (numWords == 0 || page.lines.empty()) return;
   auto lineOf = [&](const PageWord& w) -> const PageLine& {
     int32_t i = std::clamp(w.line, 1, static_cast<int32_t>(page.lines.size()));
     return page.lines[i - 1];
   };
+  auto near = [](double v) { return static_cast<int32_t>(std::nearbyint(v)); };
+  const ReadingDocuments::ImageView view = docs.ImageViewOf(doc);
+  // The caret is as wide on the screen as the setting says: on the page,
+  // as many of the picture's pixels as its resolution and the zoom make.
+  const double caretWidth = std::max<int32_t>(app::Settings.ImageCaretWidth, 1) *
+                            (view.dpiFactor > 0 ? view.dpiFactor : 1.0) / (view.zoom > 0 ? view.zoom : 1.0);
   // A range past the last word is a caret after it.
   bool pastEnd = firstWord > numWords;
   firstWord = std::clamp(firstWord, 1, numWords);
@@ -1409,18 +1439,13 @@ void ReadingEngine::HighlightImage(int16_t doc, int32_t firstWord, int32_t count
   const int32_t firstTop = fl.top - verticalMargin, firstBottom = fl.bottom + verticalMargin;
   const int32_t lastTop = ll.top - verticalMargin, lastBottom = ll.bottom + verticalMargin;
   int32_t top = firstTop, bottom = lastBottom;
+  const int32_t startX = caret && pastEnd ? near(fw.right + caretWidth) : fw.left;
+  const int32_t endX = caret ? near(startX - caretWidth) : lw.right;
   if (caret) {
-    int32_t x = pastEnd ? fw.right : fw.left;
-    int32_t width = std::max<int32_t>(app::Settings.ImageCaretWidth, 1);
-    if (draw) {
-      if (pastEnd) {
-        docs.AddImageHighlight(doc, firstTop, x, firstBottom, x + width, rgb, kind);
-      } else {
-        docs.AddImageHighlight(doc, firstTop, x - width, firstBottom, x, rgb, kind);
-      }
-    }
+    // Just left of the word, or past the end just right of the last one.
+    if (draw) docs.AddImageHighlight(doc, firstTop, std::min(startX, endX), firstBottom, std::max(startX, endX), rgb, kind);
   } else {
-    const int32_t h = static_cast<int32_t>(std::nearbyint((ll.bottom - ll.top) / 5.0));
+    const int32_t h = near((ll.bottom - ll.top) / 5.0);
     if (fw.line == lw.line) {
       if (draw) docs.AddImageHighlight(doc, firstTop, fw.left - h, firstBottom, lw.right + h, rgb, kind);
     } else {
@@ -1437,9 +1462,6 @@ void ReadingEngine::HighlightImage(int16_t doc, int32_t firstWord, int32_t count
     }
   }
   if (scrollMode == 0 || kind == 6 || kind == 14) return;
-  int32_t startX = caret ? (pastEnd ? fw.right + std::max<int32_t>(app::Settings.ImageCaretWidth, 1) : fw.left)
-                         : fw.left;
-  int32_t endX = caret ? startX : lw.right;
   int32_t left = fl.left, right = fl.right;
   if (!caret && fw.line != lw.line) {
     for (int32_t line = fw.line + 1; line <= lw.line; ++line) {
@@ -1448,16 +1470,16 @@ void ReadingEngine::HighlightImage(int16_t doc, int32_t firstWord, int32_t count
       right = std::max(right, page.lines[line - 1].right);
     }
   }
-  ScrollImageRange(doc, {startX, endX, top, bottom, left, right, firstTop, firstBottom, lastTop, lastBottom},
+  ScrollImageRange(doc, view, {startX, endX, top, bottom, left, right, firstTop, firstBottom, lastTop, lastBottom},
                    caret ? 0 : count, scrollMode);
 }
 
 // Keeps a highlighted range in view.  Mode 1 follows the reading; modes 2
 // and 3 follow a selection extended upward and downward: the end that
 // moves stays in view while the other end can.
-void ReadingEngine::ScrollImageRange(int16_t doc, ImageBounds b, int32_t count, int16_t scrollMode) {
+void ReadingEngine::ScrollImageRange(int16_t doc, const ReadingDocuments::ImageView& view, ImageBounds b,
+                                     int32_t count, int16_t scrollMode) {
   auto& docs = *ports_.documents;
-  const ReadingDocuments::ImageView view = docs.ImageViewOf(doc);
   if (view.height <= 0) return;
   auto near = [](double v) { return static_cast<int32_t>(std::nearbyint(v)); };
   const double z = view.zoom > 0 ? view.zoom : 1.0;

@@ -222,7 +222,8 @@ class ReadingEngine {
   };
   // Scroll modes 1 (the reading), 2 and 3 (a selection extended upward,
   // downward); count 0 for a caret.
-  void ScrollImageRange(int16_t doc, ImageBounds bounds, int32_t count, int16_t scrollMode);
+  void ScrollImageRange(int16_t doc, const ReadingDocuments::ImageView& view, ImageBounds bounds,
+                        int32_t count, int16_t scrollMode);
   void UnHighlightWord();
   void UnHighlightUnit();
   void UnHighlightAll();

@@ -44,6 +44,7 @@ struct ReadingPage {
   std::vector<PageWord> words;
   std::vector<PageLine> lines;
   int32_t firstSecondaryLine = 0;  // first line of the first secondary-text region; 0 none
+  int16_t ocrPage = 0;  // the window's recognised page's number in the pool; 0 none
 };
 
 // The unit finders, limits and blank helpers over the reading string.
@@ -89,6 +90,8 @@ class ReadingDocuments {
   virtual int16_t ActiveDocTag() = 0;
   // The magnifier while its window is loaded; null: none.
   virtual ReadingMagnifier* Magnifier() = 0;
+  // The window is read as a page image: it shows one, and its footnote
+  // pane, when open, does not have the keyboard.
   virtual bool IsDisplayingPicture(int16_t doc) = 0;
   virtual bool InEditUnderlyingText(int16_t doc) = 0;
   // The "Selected Word:" field of edit-underlying-text mode.
@@ -119,7 +122,7 @@ class ReadingDocuments {
   // kept as it stands.
   virtual std::string SaveTextRange(int16_t doc, int32_t start, int32_t length) = 0;
   virtual void RestoreTextRange(int16_t doc, int32_t start, int32_t length, const std::string& saved) = 0;
-  // Moves the hidden caret there; the box scrolls it into view.
+  // Moves the caret there, hidden (no width); the box scrolls it into view.
   virtual void HideCaretAt(int16_t doc, int32_t position) = 0;
   // The visual lines of the window's text box; null without a text box.
   virtual TextLines* LinesOf(int16_t doc) = 0;
@@ -173,11 +176,13 @@ class ReadingDocuments {
   // The page image's view in scroll units (page pixels times the zoom):
   // the scroll position and the visible extents less the scroll bars (a
   // height of 0 means unknown: the view never scrolls), the zoom, and the
-  // highest scroll margin in page pixels (0: none).
+  // highest scroll margin in page pixels (0: none); and the picture's
+  // resolution over 75 dpi.
   struct ImageView {
     int32_t x = 0, y = 0, width = 0, height = 0;
     double zoom = 1.0;
     int32_t marginCap = 0;
+    double dpiFactor = 1.0;
   };
   virtual ImageView ImageViewOf(int16_t doc) = 0;
   virtual void ScrollImageToX(int16_t doc, int32_t x) = 0;
@@ -270,6 +275,9 @@ class ReadingFrame {
   virtual void Message(const std::string& text) = 0;  // the program's message box, exclamation
   virtual void LogEvent(int16_t code, const std::string& caption) = 0;
   virtual bool ReadingEnabled() = 0;  // the teacher's reading lock
+  // The hourglass over the program and its windows while reading starts;
+  // false: the pointers come back.
+  virtual void ShowBusyPointer(bool busy) = 0;
 };
 
 }  // namespace Reading

@@ -35,6 +35,12 @@ ATX45Lib::TextDocument* BoxOf(app::Documents& docs, int16_t doc) {
   return w ? &w->TextBox() : nullptr;
 }
 
+// A page is read as its picture's words, unless its footnote pane is open
+// and has the keyboard: the student reads the note there.
+bool ReadsPicture(frmChildDoc& w) {
+  return w.IsDisplayingPicture() && !(w.TextBox2Visible() && w.TextBox2().IsWindowFocus());
+}
+
 // The box with its write protection lifted for one operation.
 template <class F>
 void Writing(ATX45Lib::TextDocument& box, F&& body) {
@@ -66,7 +72,7 @@ int16_t WindowDocuments::ActiveDocTag() { return docs_.ActiveDocTag(); }
 
 bool WindowDocuments::IsDisplayingPicture(int16_t doc) {
   frmChildDoc* w = Win(docs_, doc);
-  return w && w->IsDisplayingPicture();
+  return w && ReadsPicture(*w);
 }
 
 bool WindowDocuments::InEditUnderlyingText(int16_t doc) {
@@ -103,7 +109,7 @@ bool WindowDocuments::IsDictionaryWindow(int16_t doc) {
 std::string WindowDocuments::SelectedWord(int16_t doc) {
   frmChildDoc* w = Win(docs_, doc);
   if (!w) return {};
-  if (!w->IsDisplayingPicture()) {
+  if (!ReadsPicture(*w)) {
     ATX45Lib::TextDocument& box = w->Box(w->BoxInUse());
     return box.SelLength() > 0 ? box.SelText() : std::string();
   }
@@ -234,7 +240,11 @@ void WindowDocuments::SetTextColorKeepHighlights(int16_t doc, int32_t start, int
 }
 
 void WindowDocuments::HideCaretAt(int16_t doc, int32_t position) {
-  if (auto* box = BoxOf(docs_, doc)) Writing(*box, [&] { SelectRange(*box, position, 0); });
+  frmChildDoc* w = Win(docs_, doc);
+  if (!w) return;
+  ATX45Lib::ATX45& box = w->TextBox();
+  Writing(box, [&] { SelectRange(box, position, 0); });
+  box.SetCaretWidth(0);
 }
 
 TextLines* WindowDocuments::LinesOf(int16_t doc) {

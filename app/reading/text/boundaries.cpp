@@ -222,4 +222,18 @@ bool IsAbbreviationAt(const ReadingText& rt, int32_t offset) {
   return offset - q < 3;
 }
 
+std::u32string RemoveHyphen(std::u32string_view text) {
+  const std::size_t n = text.size();
+  for (std::size_t i = 0; i + 2 < n; ++i) {
+    if (!IsJoiningHyphen(text[i]) || !IsLineBreakChar(text[i + 1])) continue;
+    std::size_t rest = i + 1;
+    while (rest < n && IsLineBreakChar(text[rest])) ++rest;
+    while (rest < n && text[rest] == U' ') ++rest;
+    std::u32string joined(text.substr(0, i));
+    joined.append(text.substr(rest));
+    return joined;
+  }
+  return std::u32string(text);
+}
+
 }  // namespace Reading

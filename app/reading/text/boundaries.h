@@ -7,6 +7,8 @@
 // it, or the read limit); a begin finder the unit's first character.
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "app/reading/text/readingtext.h"
 
@@ -30,6 +32,12 @@ int32_t FindBeginOfSentence(ReadingText& rt, int32_t offset);
 int32_t FindEndOfSentence(ReadingText& rt, int32_t offset);
 // The full stop at the offset ends an abbreviation or an initial.
 bool IsAbbreviationAt(const ReadingText& rt, int32_t offset);
+
+// A word hyphenated across a line end as one word: the first hyphen
+// (hyphen-minus or not sign) before the text's last two characters that
+// line breaks follow goes, with the breaks and the next line's leading
+// blanks.  Only that first one is joined.
+std::u32string RemoveHyphen(std::u32string_view text);
 
 }  // namespace Reading
 

@@ -6,16 +6,22 @@
 namespace Reading {
 namespace {
 
-// Holds the box's selection and protection for one question.
+// Holds the box's selection, view and protection for one question: the
+// caret moved to the place asked about scrolls the box to it.
 class Kept {
  public:
   explicit Kept(ATX45Lib::TextDocument& box)
-      : box_(box), start_(box.SelStart()), length_(box.SelLength()), protect_(box.WriteProtect()) {
+      : box_(box),
+        start_(box.SelStart()),
+        length_(box.SelLength()),
+        scroll_(box.ScrollVert()),
+        protect_(box.WriteProtect()) {
     box_.SetWriteProtect(2);
   }
   ~Kept() {
     box_.SetSelStart(start_);
     box_.SetSelLength(length_);
+    box_.SetScrollVert(scroll_);
     box_.SetWriteProtect(protect_);
   }
   Kept(const Kept&) = delete;
@@ -25,6 +31,7 @@ class Kept {
   ATX45Lib::TextDocument& box_;
   int32_t start_;
   int32_t length_;
+  int32_t scroll_;
   int16_t protect_;
 };
 

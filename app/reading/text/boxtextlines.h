@@ -4,7 +4,8 @@
 
 // The finders' visual lines over a rich-text box's text document.  Each
 // question moves the box's caret with the box write-protected for it, and
-// puts back the selection and the protection it found.
+// puts back the selection, the vertical scroll and the protection it
+// found.
 
 #include <cstdint>
 

@@ -129,6 +129,10 @@ class FakeQueuePorts : public NullQueuePorts {
   void EnableTool(app::CommandId id, bool enabled) override {
     enabledTools.emplace_back(id, enabled);
   }
+  void EnableToolbarButton(int16_t number, bool enabled) override {
+    Call("EnableToolbarButton " + std::to_string(number) + (enabled ? " on" : " off"));
+  }
+  bool DocCopyAllowed(int16_t doc) override { return copyForbidden.count(doc) == 0; }
   void BeginNextQueuedPage() override { Call("BeginNextQueuedPage"); }
   std::string NoImagesPicturePath() override { return noImages; }
   std::string StatFileName() override { return statFile; }
@@ -161,6 +165,7 @@ class FakeQueuePorts : public NullQueuePorts {
   bool showNewScans = false;
   bool splitDone = true;
   std::set<int16_t> open{1};
+  std::set<int16_t> copyForbidden;
   std::string tmpDir, picture, noImages, statFile;
   std::string deskewTemp;
   std::vector<std::string> calls, temps, killed, spoken;

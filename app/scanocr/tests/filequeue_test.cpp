@@ -10,7 +10,12 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <utility>
 
+#include "outside/docstore/document.h"
+#include "outside/docstore/page.h"
+#include "outside/docstore/pagivane.h"
+#include "outside/docstore/section.h"
 #include "platform/core/clock.h"
 #include "platform/core/eventloop.h"
 #include "platform/testing/testroots.h"
@@ -84,10 +89,46 @@ struct RecordingFileQueuePorts : FileQueuePorts {
   std::vector<PageCommit> commits;
   std::vector<int16_t> committed;
   void SafeKill(const std::string& path) override { killed.push_back(path); }
+  // Pages added ahead become pages of a document of the store's; a page
+  // whose number is in colourPages leaves a colour picture.
+  zt::docstore::Pagivane store;
+  std::shared_ptr<zt::docstore::Document> book = store.CreateDocument();
+  std::set<int32_t> colourPages;
+  std::vector<std::string> read;  // pages added ahead as they take their turn, "doc:page[:colour]"
+  std::vector<PageAhead> AddPagesAhead(int16_t doc, const std::string& path, int32_t first,
+                                       int32_t last) override {
+    std::vector<PageAhead> out;
+    for (int32_t p = first; p <= last && !broken.count({path, p}); ++p) {
+      added.push_back(std::to_string(doc) + ":" + path + ":" + std::to_string(p) + ":ahead");
+      out.push_back({book->RootSection()->Pages()->Add(),
+                     colourPages.count(p) ? "colour" + std::to_string(p) : ""});
+    }
+    return out;
+  }
+  void ReadPageAddedAhead(int16_t doc, const std::shared_ptr<zt::docstore::Page>& page,
+                          const std::string& colour) override {
+    read.push_back(std::to_string(doc) + ":" + std::to_string(page->PageNumber()) +
+                   (colour.empty() ? "" : ":" + colour));
+    busy = true;  // the page queue recognises it
+  }
+  std::vector<std::string> shown;  // "doc:page shown when asked" as the page asked for came
+  void ShowPageAsked(int16_t doc, const std::weak_ptr<zt::docstore::Page>& was) override {
+    const auto page = was.lock();
+    shown.push_back(std::to_string(doc) + ":" + (page ? std::to_string(page->PageNumber()) : "-"));
+  }
   void WorkAhead(const std::string& path, int32_t page, int32_t count) override {
     ahead.push_back(path + ":" + std::to_string(page) + "/" + std::to_string(count));
   }
   void StopWorkAhead() override { ahead.push_back("stop"); }
+  // The first paint of a document's window is waited for while set; what
+  // it then calls.
+  bool paintPending = false;
+  std::function<void()> painted;
+  bool WhenFirstPageShown(int16_t, std::function<void()> shown) override {
+    if (!paintPending) return false;
+    painted = std::move(shown);
+    return true;
+  }
   void ConvertThroughPrinter(int16_t, const std::string&) override { ++printed; }
   void QueueEmptied() override { ++emptied; }
   void NoPageAdded(int16_t doc, const std::string&) override { empty.push_back(doc); }
@@ -108,6 +149,13 @@ class FileQueueTest : public ::testing::Test {
   // Runs the queue as the page queue would: a page, then the next.
   void Drain() {
     for (int i = 0; i < 100 && queue_.BeginNextQueuedPage(); ++i) {
+    }
+  }
+  // The same, each page's recognition ending before the next turn.
+  void DrainRecognising() {
+    for (int i = 0; i < 100 && queue_.NumQueuedFiles() > 0; ++i) {
+      host_.busy = false;
+      queue_.BeginNextQueuedPage();
     }
   }
   zt::testing::ScopedRoots roots_;
@@ -376,6 +424,129 @@ TEST_F(FileQueueTest, ABusyPageQueueStartsTheFileItself) {
   EXPECT_FALSE(queue_.TimerArmed());
   queue_.QueueOpenedFile(1, File("y.tif", 1), false);
   EXPECT_EQ(queue_.NumQueuedFiles(), 2);
+}
+
+}  // namespace
+}  // namespace OCR::testing
+
+namespace OCR::testing {
+namespace {
+
+// A page asked for before its turn brings the file's pages up to it in at
+// once (no more than the file holds), and their recognition keeps file
+// order, one page a turn, before the file's next pages are added.  A page
+// gone meanwhile is passed over; a page that cannot be added ends the run
+// ahead there and keeps its own turn.
+TEST_F(FileQueueTest, APageAskedForBeforeItsTurnBringsThePagesUpToItIn) {
+  const std::string tif = File("book.tif", 8);
+  queue_.QueueOpenedFile(1, tif, false);
+  ASSERT_TRUE(queue_.BeginNextQueuedPage());
+  host_.busy = true;  // page 1 is being recognised
+  host_.colourPages = {3};
+  EXPECT_EQ(queue_.AddPagesAhead(1, 4), 4);
+  EXPECT_EQ(queue_.GetQueuedFilePageCount(1), 8);
+  const auto pages = host_.book->RootSection()->Pages();
+  ASSERT_EQ(pages->Count(), 4);
+  pages->Remove(2);  // the file's page 3, removed before its turn
+  host_.broken.insert({tif, 7});
+  EXPECT_EQ(queue_.AddPagesAhead(1, 10), 1);  // page 6; page 7 cannot be
+  EXPECT_TRUE(host_.read.empty());
+  DrainRecognising();
+  EXPECT_EQ(host_.read, (std::vector<std::string>{"1:1", "1:2", "1:3", "1:4"}));
+  EXPECT_EQ(host_.killed, std::vector<std::string>{"colour3"});
+  EXPECT_EQ(host_.added, (std::vector<std::string>{
+                             "1:" + tif + ":1:-1:-1", "1:" + tif + ":2:ahead", "1:" + tif + ":3:ahead",
+                             "1:" + tif + ":4:ahead", "1:" + tif + ":5:ahead", "1:" + tif + ":6:ahead",
+                             "1:" + tif + ":8:-1:-1:behind"}));
+  EXPECT_EQ(host_.skipped, std::vector<std::string>{tif + ":7"});
+  EXPECT_EQ(host_.ahead, (std::vector<std::string>{tif + ":1/8", tif + ":2/8", tif + ":4/8",
+                                                   tif + ":5/8", tif + ":6/8", "stop"}));
+}
+
+// Only the first queued file's pages come ahead, of its own document, once
+// its first page is in, and only a TIFF file's added at the end of it.  The
+// colour picture of a page shown before its turn goes with the recognition
+// its showing queues; a closed document's pictures are deleted with its file.
+TEST_F(FileQueueTest, PagesComeAheadOnlyAtTheEndOfTheFirstFilesDocument) {
+  const std::string tif = File("book.tif", 5);
+  const std::string pdf = File("book.pdf", 5);
+  const std::string scan = File("scan.tif", 5);
+  queue_.QueueOpenedFile(1, tif, false);
+  EXPECT_EQ(queue_.AddPagesAhead(1, 2), 0);  // nothing of it is in yet
+  ASSERT_TRUE(queue_.BeginNextQueuedPage());
+  queue_.QueueOpenedFile(2, pdf, false);
+  EXPECT_EQ(queue_.AddPagesAhead(2, 2), 0);
+  host_.colourPages = {2, 3};
+  ASSERT_EQ(queue_.AddPagesAhead(1, 2), 2);
+  const auto pages = host_.book->RootSection()->Pages();
+  EXPECT_EQ(queue_.TakeColourAddedAhead(pages->Item(1)), "colour2");
+  EXPECT_EQ(queue_.TakeColourAddedAhead(pages->Item(1)), "");
+  host_.closed.insert(1);
+  Drain();
+  EXPECT_EQ(host_.killed, std::vector<std::string>{"colour3"});
+  EXPECT_TRUE(host_.read.empty());
+  EXPECT_EQ(queue_.AddPagesAhead(2, 2), 0);  // a PDF page is drawn in its turn
+  FileQueue inserting(host_);
+  inserting.QueueTIFFFile(3, scan, "", false, 2, -1);
+  ASSERT_TRUE(inserting.BeginNextQueuedPage());
+  EXPECT_EQ(inserting.AddPagesAhead(3, 2), 0);
+}
+
+// A PDF page asked for before its turn is shown once its turn adds it (a
+// later ask replaces an earlier one, and the file's last page is as far as
+// one goes); a file that brings no more pages, or another document's, does
+// not take the ask.
+TEST_F(FileQueueTest, APdfPageAskedForIsShownOnceItsTurnAddsIt) {
+  const std::string pdf = File("book.pdf", 6);
+  queue_.QueueOpenedFile(1, pdf, false);
+  ASSERT_TRUE(queue_.BeginNextQueuedPage());
+  EXPECT_EQ(queue_.AddPagesAhead(1, 2), 0);
+  const auto pages = host_.book->RootSection()->Pages();
+  const auto first = pages->Add();
+  EXPECT_TRUE(queue_.ShowWhenAdded(1, 2, first));
+  EXPECT_FALSE(queue_.ShowWhenAdded(2, 2, first));
+  ASSERT_TRUE(queue_.BeginNextQueuedPage());
+  EXPECT_TRUE(queue_.ShowWhenAdded(1, 9, first));  // page 6, the last
+  ASSERT_TRUE(queue_.BeginNextQueuedPage());
+  ASSERT_TRUE(queue_.BeginNextQueuedPage());
+  EXPECT_TRUE(host_.shown.empty());
+  ASSERT_TRUE(queue_.BeginNextQueuedPage());
+  ASSERT_TRUE(queue_.BeginNextQueuedPage());
+  EXPECT_EQ(host_.shown, std::vector<std::string>{"1:1"});
+  Drain();
+  EXPECT_EQ(host_.shown.size(), 1u);
+  EXPECT_FALSE(queue_.ShowWhenAdded(1, 1, first));
+}
+
+// A file the user opened has its first page painted before anything else
+// of it is done: no page is added and no work ahead starts meanwhile, even
+// once the page is recognised; the paint brings both.  A paint that comes
+// after the file is gone does nothing.
+TEST_F(FileQueueTest, AnOpenedFilesFirstPageIsPaintedBeforeItsOtherPagesAreRead) {
+  const std::string pdf = File("book.pdf", 3);
+  host_.paintPending = true;
+  queue_.QueueOpenedFile(1, pdf, false);
+  ASSERT_TRUE(queue_.BeginNextQueuedPage());
+  EXPECT_TRUE(host_.ahead.empty());
+  EXPECT_FALSE(queue_.BeginNextQueuedPage());  // page 1 is recognised: still waiting
+  EXPECT_EQ(host_.added.size(), 1u);
+  ASSERT_TRUE(host_.painted);
+  std::exchange(host_.painted, nullptr)();
+  EXPECT_EQ(host_.ahead, (std::vector<std::string>{pdf + ":1/3", pdf + ":2/3"}));
+  EXPECT_EQ(host_.added.size(), 2u);
+  Drain();
+  EXPECT_EQ(host_.added.size(), 3u);
+
+  const std::string tif = File("book.tif", 2);
+  queue_.QueueOpenedFile(2, tif, false);
+  ASSERT_TRUE(queue_.BeginNextQueuedPage());
+  host_.closed.insert(2);
+  EXPECT_FALSE(queue_.BeginNextQueuedPage());  // its window went: the file goes
+  EXPECT_EQ(queue_.NumQueuedFiles(), 0);
+  ASSERT_TRUE(host_.painted);
+  const std::size_t asked = host_.ahead.size();
+  std::exchange(host_.painted, nullptr)();
+  EXPECT_EQ(host_.ahead.size(), asked);
 }
 
 }  // namespace

@@ -66,6 +66,8 @@ class NullQueuePorts : public QueuePorts {
   void AnnotateNotes(int16_t) override {}
   void SpeakControlText(const std::string&) override {}
   void EnableTool(app::CommandId, bool) override {}
+  void EnableToolbarButton(int16_t, bool) override {}
+  bool DocCopyAllowed(int16_t) override { return true; }
   void UpdateThumbnail() override {}
   void BeginNextQueuedPage() override {}
   void ClearKeepZoomAfterRotation() override {}
@@ -101,6 +103,7 @@ class NullCapturePorts : public CapturePorts {
   int32_t CurrentPageNumber(int16_t) override { return 0; }
   std::string ChooseImageFile() override { return {}; }
   void OpenFile(const std::string&) override {}
+  void RefreshCommandStates() override {}
   void EnableTool(app::CommandId, bool) override {}
   void CheckTool(app::CommandId, bool) override {}
   void SetHourglass(bool) override {}

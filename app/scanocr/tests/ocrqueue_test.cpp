@@ -380,7 +380,9 @@ TEST_F(Queue, APageProcessedWhileAnotherIsShownReleasesItsPoolPageSilently) {
 }
 
 // With "Show New Scans" on, a new page shows its deskewed picture as it
-// comes; a page added behind the page in view keeps the window's picture.
+// comes; a page added behind the page in view, or one the user turned away
+// from before its deskew ended, keeps the window's picture: it showed the
+// first page's picture over the page turned to.
 TEST_F(Queue, OnlyAShownNewPageShowsItsDeskewedPicture) {
   host_.showNewScans = true;
   host_.deskewAngle = 1.2;
@@ -392,6 +394,13 @@ TEST_F(Queue, OnlyAShownNewPageShowsItsDeskewedPicture) {
   ASSERT_TRUE(queue_->ReadCurrentPage(1, shown, true, ""));
   ASSERT_TRUE(RunUntilIdle());
   EXPECT_EQ(host_.CallsStarting("OpenTiff"), std::vector<std::string>{"OpenTiff 1 deskewed"});
+  host_.calls.clear();
+  auto left = ScannedPage();
+  Show(1, left);
+  ASSERT_TRUE(queue_->ReadCurrentPage(1, left, true, ""));
+  Show(1, ScannedPage());
+  ASSERT_TRUE(RunUntilIdle());
+  EXPECT_TRUE(host_.CallsStarting("OpenTiff").empty());
   host_.showNewScans = false;
 }
 
@@ -623,6 +632,31 @@ TEST_F(Queue, TheEngineEventsReportThePoolPageAndTheAngle) {
   EXPECT_TRUE(Reported("ocrControl_AsyncMultipleTasksDone: OcrDonePageNumber"));
   ASSERT_TRUE(RunUntilIdle());
   EXPECT_EQ(queue_->OcrDonePageNumber, -1);
+}
+
+// The end of a page's tasks makes saving possible again, from the toolbar's
+// Save button as from the menu; mailing only a document that may be copied.
+TEST_F(Queue, TheEndOfAPagesTasksEnablesSavingAndMailingWhereCopyingIsAllowed) {
+  for (const bool forbidden : {false, true}) {
+    SCOPED_TRACE(forbidden ? "copying forbidden" : "copying allowed");
+    host_.copyForbidden.clear();
+    if (forbidden) host_.copyForbidden.insert(1);
+    host_.enabledTools.clear();
+    host_.calls.clear();
+    auto page = ScannedPage();
+    Show(1, page);
+    ASSERT_TRUE(queue_->ReadCurrentPage(1, page, true, ""));
+    ASSERT_TRUE(RunUntilIdle());
+    ASSERT_TRUE(page->ContainsOCRInfo());
+    const auto enabled = [&](app::CommandId id) {
+      return std::find(host_.enabledTools.begin(), host_.enabledTools.end(), std::pair{id, true}) !=
+             host_.enabledTools.end();
+    };
+    EXPECT_TRUE(enabled(app::CommandId::mnuSave));
+    EXPECT_TRUE(host_.Called("EnableToolbarButton 3 on"));
+    EXPECT_EQ(enabled(app::CommandId::mnuMailRecipText), !forbidden);
+    EXPECT_EQ(enabled(app::CommandId::mnuMailRecipAttach), !forbidden);
+  }
 }
 
 }  // namespace

@@ -52,9 +52,9 @@ class FakePorts : public OptimizationPorts {
   void CloseDocument(int16_t doc) override { closed.push_back(doc); }
   int32_t CurrentPageNumber(int16_t) override { return shots.empty() ? 0 : 1; }
   bool PageStatistics(int16_t, int32_t& characters, int32_t& illegible, int32_t& suspect) override {
-    characters = 100;
+    characters = blank(*this) ? 0 : 100;
     illegible = 0;
-    suspect = 100 - score(*this);
+    suspect = blank(*this) ? 0 : 100 - score(*this);
     return true;
   }
 
@@ -65,6 +65,8 @@ class FakePorts : public OptimizationPorts {
   std::vector<int16_t> closed;
   std::vector<Shot> shots;
   std::function<int(const FakePorts&)> score = [](const FakePorts&) { return 50; };
+  // The scan shows no text at all (washed out, or black).
+  std::function<bool(const FakePorts&)> blank = [](const FakePorts&) { return false; };
 };
 
 class FakeView : public OptimizationView {
@@ -161,6 +163,19 @@ TEST(ScanOptimization, BrightnessSearchesTheBestTwentyWideIntervalInSevenScans) 
   EXPECT_EQ(r.ports.closed, (std::vector<int16_t>{1}));
   EXPECT_EQ(r.view.messages.back(),
             "Your scanner has been optimized based on the test page you placed on the scanner bed.");
+}
+
+// A brightness at which the scan shows no text at all is the worst one,
+// not a perfect score: the run never keeps it.
+TEST(ScanOptimization, AScanThatShowsNoTextScoresLowest) {
+  OptRun r;
+  r.ports.blank = [](const FakePorts& p) { return p.brightness >= 200; };
+  r.ports.score = [](const FakePorts& p) { return 80 - std::abs(p.brightness + 200) / 20; };
+  ASSERT_TRUE(r.Go({true, false, false, false}));
+  r.Finish();
+  ASSERT_EQ(r.ports.shots.size(), 7u);
+  EXPECT_EQ(r.ports.brightness, -200);
+  EXPECT_EQ(r.ports.savedBrightness, -200);
 }
 
 TEST(ScanOptimization, EqualScoresKeepTheLowerBrightness) {

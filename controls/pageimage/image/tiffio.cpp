@@ -745,6 +745,32 @@ bool ReadG4StripTIFF(CFile* file, uint32_t page, TiffG4Strip& out) {
   return true;
 }
 
+bool WriteG4StripTIFF(CFile* file, const TiffG4Strip& strip) {
+  if (strip.width == 0 || strip.height == 0 || strip.width > kMaxSide || strip.height > kMaxSide ||
+      strip.data.empty())
+    return false;
+  TiffHandle handle(file, "w");
+  TIFF* tif = handle.get();
+  if (tif == nullptr) return false;
+  TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, strip.width);
+  TIFFSetField(tif, TIFFTAG_IMAGELENGTH, strip.height);
+  TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_CCITTFAX4);
+  TIFFSetField(tif, TIFFTAG_PHOTOMETRIC,
+               strip.blackIsZero ? PHOTOMETRIC_MINISBLACK : PHOTOMETRIC_MINISWHITE);
+  TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+  TIFFSetField(tif, TIFFTAG_XRESOLUTION, static_cast<float>(strip.xResolution));
+  TIFFSetField(tif, TIFFTAG_YRESOLUTION, static_cast<float>(strip.yResolution));
+  TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 1);
+  TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 1);
+  TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+  TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, strip.height);
+  // libtiff may change the buffer it is handed.
+  std::string code = strip.data;
+  const auto size = static_cast<tmsize_t>(code.size());
+  const bool ok = TIFFWriteRawStrip(tif, 0, code.data(), size) == size;
+  return handle.Close() && ok;  // a failed file write is rethrown here
+}
+
 int GetTIFFBitsPerPixel(CFile* file, uint32_t page) {
   std::optional<TiffHandle> handle;
   if (OpenAt(handle, file, page) != Opened::kAtPage) return 0;

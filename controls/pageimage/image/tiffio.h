@@ -82,6 +82,9 @@ struct TiffG4Strip {
   std::string data;
 };
 bool ReadG4StripTIFF(CFile* file, uint32_t page, TiffG4Strip& out);
+// The strip as a one-page TIFF file, its code as it is (no decode): a page
+// copied out of a many-page file costs its bytes, not its pixels.
+bool WriteG4StripTIFF(CFile* file, const TiffG4Strip& strip);
 
 // Samples per pixel x bits per sample (8-bit palette pages count 24); a
 // page of another layout that the readers take counts 8 when gray, else

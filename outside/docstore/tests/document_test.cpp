@@ -373,6 +373,10 @@ TEST_F(DocumentTest, PageFilesAreTemporaryAndSourcesStay) {
   EXPECT_EQ(ReadFile(out), TinyTiff(1));
   EXPECT_EQ(p->DecompressCPCTextBitmapToPicture(), TinyTiff(1));
   std::remove(out.c_str());
+  // A picture handed as its bytes is kept as one read from a file.
+  EXPECT_EQ(ErrorOf([&] { p->SetTextPicture("not a tiff"); }), kErrTiffUnreadable);
+  p->SetTextPicture(TinyTiff(2));
+  EXPECT_EQ(p->DecompressCPCTextBitmapToPicture(), TinyTiff(2));
   // A page without rich text gives an empty file.
   const std::string rtf = p->CopyRTFTextFromPage();
   EXPECT_EQ(ReadFile(rtf), "");

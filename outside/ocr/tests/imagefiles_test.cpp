@@ -220,6 +220,21 @@ TEST_F(PictureFiles, APdfPageIsRenderedAt300DpiInBlackAndWhiteOrColour) {
   EXPECT_EQ(control_.BitsPerPixel(Path("colour.pdf"), 1), 24);
 }
 
+// A PDF page's drawing given up stops at the next of its passes.
+TEST_F(PictureFiles, APdfPageAskedToStopStopsBetweenItsPasses) {
+  testing::WritePdf(Path("stop.pdf"), 1);
+  const detail::FileData file = detail::ReadPictureFile(Path("stop.pdf"));
+  const std::atomic<bool> stop{true};
+  try {
+    detail::DecodePage(file, 0, 300, nullptr, &stop);
+    ADD_FAILURE() << "drawn";
+  } catch (const zt::Error& e) {
+    EXPECT_EQ(e.Number(), kErrCancelled);
+  }
+  const std::atomic<bool> go{false};
+  EXPECT_TRUE(detail::DecodePage(file, 0, 300, nullptr, &go));
+}
+
 // A PDF page that carries text is read from its text layer, in the
 // rendered page's pixels, and never goes to the engine; one that carries
 // only a picture of text is recognised.

@@ -312,6 +312,36 @@ TEST(FormTest, TheFrameActivationActivatesOnlyTheActiveChild) {
   EXPECT_EQ(b.events, std::vector<std::string>{"Activate"});
 }
 
+// The keyboard handed back to the frame once a dialog shown over the
+// active child closes (or a message box, or another program): the child
+// stays the active form and hears no second Activate, so what it holds
+// selected stays selected.
+TEST(FormTest, TheActiveChildIsNotActivatedAgainWhenTheFrameGetsTheKeyboardBack) {
+  TwoMdiChildren f;
+  MdiForm& frame = f.frame;
+  TestDialog& b = f.b;
+  b.Activate();
+  Runtime::DoEvents();  // the window system's activations of the showing
+  b.events.clear();
+  {
+    DialogScript script;
+    script.OnModal([](Form& d) { d.Unload(); });
+    TestDialog dialog;
+    dialog.Show(true);
+  }
+  Runtime::DoEvents();
+  EXPECT_TRUE(b.events.empty());
+  frame.SimulateWindowActivation();
+  EXPECT_TRUE(b.events.empty());
+  frame.SimulateWindowActivation();  // back from another program
+  EXPECT_TRUE(b.events.empty());
+  // Another window of the program taking the activation still counts.
+  TestDialog other;
+  other.Show();
+  frame.SimulateWindowActivation();
+  EXPECT_EQ(b.events, std::vector<std::string>{"Activate"});
+}
+
 // Cascading keeps the windows usable: each one keeps most of the area,
 // stepped down and right from the one before, the active one in front.
 TEST(FormTest, CascadeStepsWindowsAndKeepsThemLarge) {

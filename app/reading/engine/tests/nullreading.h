@@ -125,6 +125,7 @@ struct NullReadingFrame : ReadingFrame {
   void Message(const std::string&) override {}
   void LogEvent(int16_t, const std::string&) override {}
   bool ReadingEnabled() override { return true; }
+  void ShowBusyPointer(bool) override {}
 };
 
 // The program's voices without a frame, a document or a word said, and
@@ -162,7 +163,7 @@ struct NullLendingPorts : LendingPorts {
 // a page view or a lender:
 //   NullReadingParts none;
 //   Reading::ProgramReading reading{docs, none, none, none, none, none.voices, none.modes,
-//                                   none, none, nullptr};
+//                                   none, none, nullptr, {}};
 struct NullReadingParts : NullReadingAnnotations,
                           NullHighlighterRuns,
                           NullLanguageTags,

@@ -499,6 +499,46 @@ TEST_F(ReadingTest, NothingToReadTellsTheUser) {
   EXPECT_TRUE(speech.spoken.empty());
 }
 
+// The hourglass shows while reading starts and goes however the start
+// ends: nothing to read, the teacher's lock, no document, or the first
+// unit, which is spoken once the pointer is back.
+TEST_F(ReadingTest, TheHourglassStandsWhileReadingStarts) {
+  struct SpeechSeeingThePointer : RecordingSpeech {
+    FakeFrame* frame = nullptr;
+    std::vector<std::string> pointerAtSpeech;
+    void Speak(const std::string& text) override {
+      if (pointerAtSpeech.empty()) pointerAtSpeech = frame->pointer;
+      RecordingSpeech::Speak(text);
+    }
+  } seeing;
+  seeing.frame = &frame;
+  engine = std::make_unique<ReadingEngine>(ReadingPorts{nullptr, &docs, &seeing, &none, &frame, &noBubbles});
+  const std::vector<std::string> shownAndBack = {"busy", "back"};
+  struct Case {
+    const char* name;
+    std::string text;
+    bool enabled;
+    int16_t active;
+  } cases[] = {
+      {"nothing to read", "   ", true, 1},
+      {"locked", "Rivers carry water.", false, 1},
+      {"no document", "Rivers carry water.", true, 0},
+      {"read", "Rivers carry water.", true, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    docs.text = c.text;
+    docs.active = c.active;
+    frame.enabled = c.enabled;
+    frame.pointer.clear();
+    engine->ResetReadingString(false);
+    engine->StartReading();
+    EXPECT_EQ(frame.pointer, shownAndBack);
+  }
+  EXPECT_EQ(seeing.pointerAtSpeech, shownAndBack) << "the first unit was spoken under the hourglass";
+  engine->StopReading();
+}
+
 // Read on a page whose text is still being recognised says so in the
 // status bar and starts reading when the page is recognised; a stop in
 // between, or another window's recognition, starts nothing.
@@ -987,4 +1027,44 @@ TEST_F(ReadingTest, TheImageViewFollowsTheRangeByItsScrollMode) {
 }
 
 }  // namespace
+// The caret is as wide on the screen as "ImageCaretWidth" says: on a
+// 300-dpi picture at the zoom that shows it whole, four picture pixels a
+// screen pixel, twelve of them; past the last word it stands after it.  A
+// window whose recognised page the pool no longer holds draws nothing and
+// says which page it missed.
+TEST_F(ReadingTest, TheImageCaretIsAsWideOnTheScreenAsItsSettingAndAMissingPageIsReported) {
+  docs.picture = true;
+  docs.pages = {MakePage({{"Rivers", "carry", "water"}})};
+  struct Case {
+    const char* what;
+    int32_t first;
+    double zoom, dpiFactor;
+    std::string box;
+  } cases[] = {
+      {"at the word", 2, 1.0, 4.0, "box4 88,0-100,40"},
+      {"zoomed twice", 2, 2.0, 4.0, "box4 94,0-100,40"},
+      {"a 75-dpi picture", 2, 1.0, 1.0, "box4 97,0-100,40"},
+      {"past the last word", 9, 1.0, 4.0, "box4 290,0-302,40"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    docs.view = {0, 0, 1000, 200, c.zoom, 0, c.dpiFactor};
+    docs.log.clear();
+    engine->HighlightImage(1, c.first, 0, 0, 4, 0, true, 0);
+    EXPECT_EQ(docs.Entries("box"), std::vector<std::string>{c.box});
+  }
+
+  std::vector<std::string> reports;
+  zt::SetReporter([&](bool, std::string_view text) { reports.emplace_back(text); });
+  ReadingPage gone;
+  gone.ocrPage = 3;
+  docs.pages = {gone};
+  engine->ResetReadingString(false);
+  docs.log.clear();
+  engine->HighlightImage(1, 1, 1, 0, 4, 0, true, 0);
+  zt::SetReporter(nullptr);
+  EXPECT_TRUE(docs.Entries("box").empty());
+  EXPECT_EQ(reports, std::vector<std::string>{"HighlightImage: no page: 3"});
+}
+
 }  // namespace Reading::testing

@@ -192,6 +192,9 @@ struct FakeFrame : NullReadingFrame {
     events.push_back(std::to_string(code) + " " + caption);
   }
   bool ReadingEnabled() override { return enabled; }
+  // Each change of the pointer: "busy", "back".
+  std::vector<std::string> pointer;
+  void ShowBusyPointer(bool busy) override { pointer.push_back(busy ? "busy" : "back"); }
 };
 
 // Speech that only records; the test delivers the events itself.

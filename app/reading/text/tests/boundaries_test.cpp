@@ -39,6 +39,19 @@ TEST(WordBoundaries, HyphenatedWordsJoinAcrossOneLineEnd) {
   EXPECT_EQ(FindBeginOfWord(r.rt, 0, true), 0);
 }
 
+TEST(WordBoundaries, RemoveHyphenJoinsTheFirstLineEndHyphen) {
+  const std::pair<std::u32string, std::u32string> cases[] = {
+      {U"infor-\r\nmation", U"information"},
+      {U"infor-\n  mation", U"information"},
+      {U"ab-\nc", U"abc"},                    // a single last character
+      {U"ab-\n", U"ab-\n"},                  // nothing after the break
+      {U"a-\nb c-\nd", U"ab c-\nd"},          // only the first
+      {U"well-known", U"well-known"},
+      {U"x\u00AC\ry", U"xy"},
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(RemoveHyphen(in), out);
+}
+
 TEST(SentenceBoundaries, AbbreviationsNumbersAndMarks) {
   struct Case {
     const char* text;

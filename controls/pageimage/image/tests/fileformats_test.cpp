@@ -207,6 +207,60 @@ void WriteNumberedPages(const std::string& path, int pages, int widthFrom, bool 
   TIFFClose(tif);
 }
 
+// A Group 4 page of a many-page file, copied out as its code is, reads as
+// the page reads, pixel for pixel, whatever its photometric and bit order.
+TEST(TiffFiles, AGroup4PageCopiedAsItsCodeReadsAsThePage) {
+  const std::string dir = zt::testing::MakeTempDir("g4copy");
+  const std::string path = dir + "/book.tif";
+  constexpr uint32_t kWidth = 37, kHeight = 23;
+  TIFF* tif = TIFFOpen(path.c_str(), "w");
+  ASSERT_NE(tif, nullptr);
+  for (int p = 0; p < 3; ++p) {
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, kWidth + p);
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, kHeight);
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 1);
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 1);
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, kHeight);
+    TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_CCITTFAX4);
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, p == 1 ? PHOTOMETRIC_MINISBLACK : PHOTOMETRIC_MINISWHITE);
+    TIFFSetField(tif, TIFFTAG_FILLORDER, p == 2 ? FILLORDER_LSB2MSB : FILLORDER_MSB2LSB);
+    TIFFSetField(tif, TIFFTAG_XRESOLUTION, 200.0f + p);
+    TIFFSetField(tif, TIFFTAG_YRESOLUTION, 300.0f);
+    TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+    std::vector<uint8_t> row((kWidth + p + 7) / 8);
+    for (uint32_t y = 0; y < kHeight; ++y) {
+      for (std::size_t b = 0; b < row.size(); ++b)
+        row[b] = static_cast<uint8_t>((y * 37 + b * 11 + p) * 2654435761u >> 24);
+      TIFFWriteScanline(tif, row.data(), y, 0);
+    }
+    TIFFWriteDirectory(tif);
+  }
+  TIFFClose(tif);
+  for (uint32_t page = 0; page < 3; ++page) {
+    SCOPED_TRACE(page);
+    TiffG4Strip strip;
+    {
+      CDiskFile in(path, CDiskFile::Mode::Read);
+      ASSERT_TRUE(ReadG4StripTIFF(&in, page, strip));
+    }
+    const std::string copy = dir + "/copy" + std::to_string(page) + ".tif";
+    {
+      CDiskFile out(copy, CDiskFile::Mode::Create);
+      ASSERT_TRUE(WriteG4StripTIFF(&out, strip));
+    }
+    ImageRef original(CreateImageFromFileName(path.c_str(), 1, page));
+    ImageRef copied(CreateImageFromFileName(copy.c_str(), 1, 0));
+    ASSERT_TRUE(original);
+    ASSERT_TRUE(copied);
+    ASSERT_EQ(copied->GetWidth(), original->GetWidth());
+    ASSERT_EQ(copied->GetHeight(), original->GetHeight());
+    EXPECT_EQ(copied->GetResolution(), original->GetResolution());
+    for (int y = 0; y < original->GetHeight(); ++y)
+      for (int x = 0; x < original->GetWidth(); ++x)
+        ASSERT_EQ(copied->GetPixel(x, y), original->GetPixel(x, y)) << x << "," << y;
+  }
+}
+
 // Counts the reads libtiff and the page readers make of a file.
 class CountingFile final : public CDiskFile {
  public:
