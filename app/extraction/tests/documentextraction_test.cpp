@@ -19,9 +19,9 @@
 #include "app/documents/model/tests/nulldocports.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/documents/wordlayer/tests/fakewordlayerports.h"
+#include "app/docwindow/data/tests/nulldata.h"
 #include "app/extraction/documentextraction.h"
 #include "app/notes/notequeries.h"
-#include "app/docwindow/data/tests/nulldata.h"
 #include "outside/richtext/textdocument.h"
 
 namespace Extraction {
