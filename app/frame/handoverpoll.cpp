@@ -43,9 +43,16 @@ void PollHandOvers(frmMDI& frame) {
     return;
   }
   for (const app::HandOverRequest& r : requests) {
+    // Every later start brings this instance to the front, as it asked.
+    try {
+      zt::forms::Unminimize(frame);
+      zt::forms::BringToFront(frame);
+      frame.Activate();
+    } catch (...) {
+      // A window that cannot come forward now still takes the request.
+    }
     if (!r.file.empty()) {
       try {
-        zt::forms::Unminimize(frame);
         frame.Ports().documents.OpenFile(r.file);
       } catch (...) {
         // The opening code tells the user about a file it cannot open.

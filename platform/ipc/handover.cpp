@@ -55,6 +55,8 @@ void WriteHandOverRequest(const HandOverRequest& request) {
   const std::string name = RequestName();
   if (!request.file.empty()) SetHandOverKey(kHandOverFileKey, name, request.file);
   if (!request.commandLine.empty()) SetHandOverKey(kHandOverCommandKey, name, request.commandLine);
+  if (request.file.empty() && request.commandLine.empty())
+    SetHandOverKey(kHandOverCommandKey, name, kActivateCommand);
 }
 
 std::vector<HandOverRequest> TakeHandOverRequests() {

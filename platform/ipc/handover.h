@@ -25,12 +25,17 @@ struct HandOverRequest {
   std::string commandLine;  // "-firefox", or ""
 };
 
+// What a later start with neither a file nor a command line asks: only
+// that the running instance comes to the front (its command line).
+inline constexpr const char* kActivateCommand = "-activate";
+
 // The lock file of the single instance.
 std::string InstanceLockPath();
 
 // Writes one request under a name that sorts by the time it was made, so
 // that the requests of several instances queue up instead of overwriting
-// one another.  A part that cannot be written is reported.
+// one another; an empty one is written as kActivateCommand.  A part that
+// cannot be written is reported.
 void WriteHandOverRequest(const HandOverRequest& request);
 // Takes the requests of the later instances, oldest first, each once.
 std::vector<HandOverRequest> TakeHandOverRequests();

@@ -556,3 +556,29 @@ TEST_F(HandOverPollTest, ASecondProcessHandsItsFileOver) {
 
 }  // namespace
 }  // namespace mainframe
+
+namespace mainframe {
+namespace {
+
+// A second start of the real program with nothing to hand over brings the
+// minimised instance back; it ended and left this one minimised.
+TEST_F(HandOverPollTest, ASecondStartWithNothingToHandOverBringsTheProgramBack) {
+  ShowFrame();
+  zt::forms::SetWindowState(*frame, WindowState::Minimized);
+  ran.clear();
+  ASSERT_TRUE(app::AcquireInstanceLock());
+  zt::shell::Child second;
+  ASSERT_TRUE(second.Start({.args = {zt::testing::BuildPath("app/zandrel-tessaly")},
+                            .environment = {"QT_QPA_PLATFORM=offscreen", "ZT_AUDIO=silent",
+                                            std::string("ZT_PROGRAM_DATA_DIR=") + zt::testing::SourcePath("data")}}))
+      << second.Error();
+  if (!second.Wait(30000)) second.Terminate();
+  app::ReleaseInstanceLock();
+  ASSERT_EQ(second.ExitCode(), 0);
+  loop.AdvanceTime(kFirstPollMs);
+  EXPECT_EQ(zt::forms::GetWindowState(*frame), WindowState::Normal);
+  EXPECT_TRUE(ran.empty()) << ::testing::PrintToString(ran);
+}
+
+}  // namespace
+}  // namespace mainframe

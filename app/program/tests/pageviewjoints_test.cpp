@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <set>
 #include <string>
 #include <variant>
 #include <vector>
@@ -617,22 +618,36 @@ TEST(PageViewJoints, TheTextPagesOfALongTextAreTurnedByThePageCommandsAndThePage
 
 namespace {
 
-// A page turned by Rotate Right shows turned in the thumbnail pane at once,
-// not only once it has been recognised again.
+// The thumbnail pane shows the page in its own proportions, and a page
+// turned by Rotate Right shows turned there at once, not only once it has
+// been recognised again.
 TEST(PageViewJoints, ARotatedPageShowsTurnedInTheThumbnailPane) {
   InWholeProgram([](ProgramRun& run) {
     const std::string path = run.Home() + "/Tall.tif";
     zt::ocr::testing::WriteTiff(path, 800, 1400);
     const int16_t doc = run.Open(path);
-    ASSERT_GT(doc, 0);
-    ASSERT_TRUE(run.WaitUntil([&] { return !run.Documents().Ports().ImageQueueBusy(); }));
+    frmChildDoc* w = doc > 0 ? docwindow::Window(run.Documents(), doc) : nullptr;
+    ASSERT_NE(w, nullptr);
+    // The student turns the pane on once the page is shown: until then the
+    // window holds no picture and the pane its placeholder.
+    ASSERT_TRUE(run.WaitUntil([&] {
+      int32_t width = 0;
+      w->ImageControl().get_width(width);
+      return width > 0 && !w->IsDisplayingText();
+    }));
     if (!run.Checked("mnuPageThumbnail")) run.Menu("mnuPageThumbnail");
-    run.Settle();
-    const mainframe::NavigatorGeometry tall = run.Frame().Navigator().Geometry();
-    ASSERT_LT(tall.picWidth, tall.picHeight);
+    const mainframe::NavigatorPane& pane = run.Frame().Navigator();
+    ASSERT_TRUE(pane.HasPicture());
+    const mainframe::NavigatorGeometry tall = pane.Geometry();
+    EXPECT_EQ(tall.picHeight, 1800) << "the long side fills the pane";
+    EXPECT_NEAR(tall.picWidth, 1800 * 800 / 1400, 1) << "drawn in the page's proportions";
+    ASSERT_TRUE(run.WaitUntil([&] { return !run.Documents().Ports().ImageQueueBusy(); }));
     run.Menu("mnuRotateRight");
-    const mainframe::NavigatorGeometry wide = run.Frame().Navigator().Geometry();
-    EXPECT_GT(wide.picWidth, wide.picHeight);
+    // Before anything else runs: the page is being recognised again.
+    ASSERT_TRUE(pane.HasPicture());
+    const mainframe::NavigatorGeometry wide = pane.Geometry();
+    EXPECT_EQ(wide.picWidth, tall.picHeight);
+    EXPECT_EQ(wide.picHeight, tall.picWidth);
   });
 }
 
@@ -712,7 +727,14 @@ TEST(PageViewJoints, APdfPageAskedForWhileItIsReadIsShownOnceIn) {
     const int16_t doc = run.Open(path);
     frmChildDoc* w = doc > 0 ? docwindow::Window(run.Documents(), doc) : nullptr;
     ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(run.WaitUntil([&] { return run.Frame().Ports().documents.CurrentPageNumber(doc) == 1; }));
+    // The first page on the screen: the page number reads 1 before any page
+    // is in, when the box has no page to turn from.
+    int32_t width = 0;
+    ASSERT_TRUE(run.WaitUntil([&] {
+      w->ImageControl().get_width(width);
+      return w->Model()->CurrentPage() != nullptr && width > 0;
+    }));
+    ASSERT_EQ(run.Frame().Ports().documents.CurrentPageNumber(doc), 1);
     const int32_t in = fileModule::GetNumPages(run.Documents(), doc);
     ASSERT_LT(in, kPages) << "the book was in before the page was asked for";
     zt::forms::TextBox& box = *run.Frame().Combos()->Bar(0).txtPage;
@@ -721,7 +743,13 @@ TEST(PageViewJoints, APdfPageAskedForWhileItIsReadIsShownOnceIn) {
     zt::forms::user::Type(box, std::to_string(kPages));
     zt::forms::user::PressKeyAtFocus(13);
     EXPECT_EQ(run.Frame().Ports().documents.CurrentPageNumber(doc), 1);
-    EXPECT_TRUE(run.WaitUntil([&] { return run.Frame().Ports().documents.CurrentPageNumber(doc) == kPages; }));
+    // Meanwhile no page but the first is shown.
+    std::set<int32_t> seen;
+    EXPECT_TRUE(run.WaitUntil([&] {
+      seen.insert(run.Frame().Ports().documents.CurrentPageNumber(doc));
+      return seen.count(kPages) > 0;
+    }));
+    EXPECT_EQ(seen, (std::set<int32_t>{1, kPages}));
     EXPECT_EQ(fileModule::GetNumPages(run.Documents(), doc), kPages);
   });
 }

@@ -291,6 +291,10 @@ void CSpeechDispatcherEngine::SetSpeed(int32_t speed) {
   client_->SetRate(ServiceRate(speed_));
 }
 
+std::string CSpeechDispatcherEngine::GetPauseTag(int32_t ms) {
+  return "\\Pau=" + std::to_string(ms) + "\\";
+}
+
 void CSpeechDispatcherEngine::FillSpeedTable(SpeedTable& table) {
   table.clear();
   for (int32_t s = kMinSpeed; s <= kMaxSpeed; s += 5) table.push_back({static_cast<uint32_t>(s), ServiceRate(s)});

@@ -53,6 +53,8 @@ class CSpeechDispatcherEngine : public CSpeechEngine {
   void SetVolume(int32_t volume) override;
   int32_t GetSpeed() override;
   void SetSpeed(int32_t speed) override;
+  // Word pauses of slowed speech: the text's pause tag, sent as a break.
+  std::string GetPauseTag(int32_t ms) override;
   void FillSpeedTable(SpeedTable& table) override;
 
  private:

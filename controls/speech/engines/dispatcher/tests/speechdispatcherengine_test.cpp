@@ -320,6 +320,23 @@ TEST_F(Dispatcher, PitchVolumeAndSpeedMapOntoTheServiceRanges) {
   EXPECT_EQ(script_.calls.back(), "resume");
 }
 
+// Below the service's slowest rate the voice slows speech with a pause
+// after each word; the service hears them as breaks.
+TEST_F(Dispatcher, SpeechSlowerThanTheServiceGetsAPauseAfterEachWord) {
+  MakeVoice(Probe()[0]);
+  voice_->SetSpeed(50);  // 80 is the slowest: (1/50 - 1/80) minute a word
+  EXPECT_EQ(voice_->Speed(), 50);
+  voice_->Speak("one two");
+  ASSERT_EQ(script_.ssml.size(), 1u);
+  const std::string& sent = script_.ssml[0];
+  const std::size_t first = sent.find("<break time=\"450ms\"/>");
+  ASSERT_NE(first, std::string::npos) << sent;
+  EXPECT_NE(sent.find("<break time=\"450ms\"/>", first + 1), std::string::npos) << sent;
+  voice_->SetSpeed(80);
+  voice_->Speak("one two");
+  EXPECT_EQ(script_.ssml[1].find("<break"), std::string::npos) << script_.ssml[1];
+}
+
 // A private speech-dispatcher with its dummy module, where one is installed.
 class PrivateService {
  public:
