@@ -302,6 +302,17 @@ TEST_F(PictureLookup, TheSetupDialogEditsACopyUntilOK) {
   });
   Pictures().ShowSetupDialog();
   EXPECT_EQ(Pictures().List().size(), 2u);
+  // Properties and OK with nothing changed: nothing to save.
+  b.store.localWrites.clear();
+  script.OnModal([](Form& f) {
+    auto& d = static_cast<frmPictureDictionaries&>(f);
+    d.cmdDetails.SetValue(true);
+    d.cmdDetailsOK.SetValue(true);
+    EXPECT_FALSE(d.ListChanged());
+    d.OKButton.SetValue(true);
+  });
+  Pictures().ShowSetupDialog();
+  EXPECT_TRUE(b.store.localWrites.empty());
 }
 
 TEST_F(PictureLookup, ThePictureSamplesInstallOnceAndOpenTheirDocument) {
