@@ -97,6 +97,12 @@ TEST_F(PictureLookup, PicturesOfAWord) {
     EXPECT_TRUE(b.frame.messages.empty()) << c.word;
     EXPECT_EQ(b.store.usage.back(), std::string("339|") + c.word + "|");
   }
+  // The window is named after the form that was found.
+  b.windows.docs.clear();
+  Dictionaries({{"Animals", "animals", 1}});
+  Pictures().LookUpWordPicture("ponies", false);
+  ASSERT_EQ(b.windows.DictionaryWindows().size(), 1u);
+  EXPECT_EQ(b.windows.Doc(b.windows.DictionaryWindows()[0]).caption, "pony");
   // Stop after the first dictionary that had one.
   b.windows.docs.clear();
   Dictionaries({{"Animals", "animals", 1}, {"Other", "other", 1}}, 2);
