@@ -18,6 +18,7 @@
 #include "app/frameface/framestate.h"
 #include "app/modes/statemodule.h"
 #include "app/notes/layernotes.h"
+#include "app/notes/notetable.h"
 #include "controls/pageimage/vbdataobject.h"
 #include "outside/docstore/document.h"
 #include "outside/docstore/page.h"
@@ -254,7 +255,6 @@ frmChildDoc::frmChildDoc(const docwindow::DocWindowPorts& neighbours,
   thumbs.PageChosen = [this](int32_t p) { ThumbnailPageChosen(p); };
   thumbs.PageSelected = [this](int32_t p) { ThumbnailPageSelected(p); };
   thumbs.PageDeletionAsked = [this](int32_t p) { ThumbnailPageDeletionAsked(p); };
-  d_->pageEvents.CheckThumbnailDisplay = [this] { CheckThumbnailDisplay(); };
   d_->textBackupTimer->SetEnabled(false);
   d_->textBackupTimer->Tick = [this] { TextBackupTick(); };
   d_->soundScrollTimer->SetEnabled(false);
@@ -409,18 +409,7 @@ void frmChildDoc::Attach(app::DocModel* doc) {
   if (doc_) doc_->RemoveObserver(this);
   doc_ = doc;
   if (!doc_) return;
-  app::ChildDocData::Ports services;
-  services.isEditable = [this] { return IsEditable(); };
-  services.enableUndo = [this](bool on) { n_.Modes().EnableTool(app::CommandId::mnuUndo, on); };
-  services.currentHighlighterColor = [this] { return n_.Highlights().CurrentHighlighterColor(); };
-  services.marksLoaded = [this] { n_.Highlights().RestoreImageHSNB(DocTag()); };
-  services.userNoteDefaults = [this] { return n_.NoteDefaults().UserNoteDefaults(); };
-  // The notes are placed anew in the page's reading order.
-  services.readingOrderChanged = [this] {
-    n_.Ocr().InvalidatePageCaches();
-    if (IsDisplayingPicture()) n_.Highlights().RestoreImageHSNB(DocTag());
-  };
-  data_ = std::make_unique<app::ChildDocData>(*doc_, std::move(services));
+  data_ = std::make_unique<app::ChildDocData>(*doc_, dataPorts_);
   layerNotes_ = std::make_unique<Notes::LayerNotes>(*data_);
   // The annotation lists take their objects off this window's controls.
   data_->Tables().SetAnnotationControls(&windowAnnotations_, &printAnnotations_);
@@ -428,6 +417,35 @@ void frmChildDoc::Attach(app::DocModel* doc) {
   // the data core go while the model can still take its leave.
   doc_->AddObserver(this);
 }
+
+void frmChildDoc::DataPorts::EnableUndo(bool enabled) {
+  window_.n_.Modes().EnableTool(app::CommandId::mnuUndo, enabled);
+}
+
+void frmChildDoc::DataPorts::SortNotes() {
+  if (window_.data_) Highlight::SortNotes(window_.data_->Tables(), window_.OpenFootnoteIndex);
+}
+
+void frmChildDoc::DataPorts::SortNotesTemp() {
+  if (window_.data_) Highlight::SortNotesTemp(window_.data_->Tables());
+}
+
+app::NoteOptionValues frmChildDoc::DataPorts::UserNoteDefaults() {
+  return window_.n_.NoteDefaults().UserNoteDefaults();
+}
+
+// The notes are placed anew in the page's reading order.
+void frmChildDoc::DataPorts::ReadingOrderChanged() {
+  window_.n_.Ocr().InvalidatePageCaches();
+  if (window_.IsDisplayingPicture()) window_.n_.Highlights().RestoreImageHSNB(window_.DocTag());
+}
+
+app::MarkCacheSettings frmChildDoc::DataPorts::CacheSettings() {
+  return {.OldStickyNotesAutoWidth = app::Settings.OldStickyNotesAutoWidth,
+          .CurrentHighlighterColor = window_.n_.Highlights().CurrentHighlighterColor()};
+}
+
+void frmChildDoc::DataPorts::MarksLoaded() { window_.n_.Highlights().RestoreImageHSNB(window_.DocTag()); }
 
 void frmChildDoc::Forget() {
   // A model that went without its closing notice (the table's own end)

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "app/docwindow/data/annotationtables.h"
+#include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/onlinereflinks.h"
 #include "app/docwindow/pageimageevents.h"
 #include "app/docwindow/textboxevents.h"
@@ -160,7 +161,7 @@ class frmChildDoc : public zt::forms::Form,
   void ZoomDocumentDelta(int32_t delta) { ZoomDocument(DocZoomPercent + delta); }
   void ZoomPicture(int32_t newZoom);
   void ZoomText(int32_t newZoom);
-  void CheckThumbnailDisplay();
+  void CheckThumbnailDisplay() override;
 
   // ---- edit commands (the frame's Cut, Copy and Paste)
   void EditCopy();
@@ -434,6 +435,25 @@ class frmChildDoc : public zt::forms::Form,
     bool print_;
   };
 
+  // What the data core asks of this window.
+  class DataPorts final : public app::ChildDocData::Ports {
+   public:
+    explicit DataPorts(frmChildDoc& window) : window_(window) {}
+    bool IsEditable() override { return window_.IsEditable(); }
+    void EnableUndo(bool enabled) override;
+    // A tiled window's layout changes no document.
+    bool MarkingSuspended() override { return window_.BeingTiled; }
+    void SortNotes() override;
+    void SortNotesTemp() override;
+    app::NoteOptionValues UserNoteDefaults() override;
+    void ReadingOrderChanged() override;
+    app::MarkCacheSettings CacheSettings() override;
+    void MarksLoaded() override;
+
+   private:
+    frmChildDoc& window_;
+  };
+
   const docwindow::DocWindowPorts& n_;
   std::shared_ptr<docwindow::WindowActivation> activation_;
   std::unique_ptr<Impl> d_;
@@ -441,6 +461,7 @@ class frmChildDoc : public zt::forms::Form,
   // Before the data core, which holds them, so that they outlive it.
   ListControl windowAnnotations_{*this, false};
   ListControl printAnnotations_{*this, true};
+  DataPorts dataPorts_{*this};
   std::unique_ptr<app::ChildDocData> data_;
   // Over data_: made with it and let go of first.
   std::unique_ptr<Notes::LayerNotes> layerNotes_;

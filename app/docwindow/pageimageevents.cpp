@@ -441,7 +441,7 @@ void PageImageEvents::GotFocus() {
 
 void PageImageEvents::OriginChanged() {
   zt::Guard("ImageControl_OriginChanged", [&] {
-    if (!n_.Ocr().EditUnderlyingTextActive() && CheckThumbnailDisplay) CheckThumbnailDisplay();
+    if (!n_.Ocr().EditUnderlyingTextActive()) host_.CheckThumbnailDisplay();
   });
 }
 

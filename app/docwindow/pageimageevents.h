@@ -12,7 +12,6 @@
 // PageImagePorts, what they need of the neighbours the ports.  UI thread.
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "app/docwindow/windowstate.h"
@@ -72,6 +71,8 @@ class PageImagePorts {
   virtual void UnloadSelf() = 0;
   // The right-button pop-up menu, on the right button's release.
   virtual void RightButtonPopup() = 0;
+  // The thumbnails follow the page's scroll.
+  virtual void CheckThumbnailDisplay() = 0;
 };
 
 class PageImageEvents {
@@ -113,9 +114,6 @@ class PageImageEvents {
   // one anchor.
   void InitSoundDrag();
   void SoundScrollTick();
-
-  // Called by CheckThumbnailDisplay's owner on scrolls.
-  std::function<void()> CheckThumbnailDisplay;
 
  private:
   bool AnnSelectionImage(int32_t x, int32_t y, bool doubleClick);

@@ -8,6 +8,7 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <vector>
 
 #include "platform/core/errors.h"
 
@@ -46,6 +47,83 @@ struct EventLoop::Impl {
   TimerId nextId = 1;
   std::set<const void*> inDoEvents;
   std::function<void()> pump;
+
+  // The passes under way, innermost last, and the stretch of the
+  // innermost since it began or a nested pass returned.  UI thread only.
+  struct Pass {
+    const std::string* call;  // what runs now: a call, a timer, or the pass itself
+    int64_t callFrom;         // since when it runs within this stretch
+  };
+  std::vector<Pass> passes;
+  int64_t stretchFrom = 0;
+  int64_t stretchTopMs = -1;  // the call that took most of the stretch
+  std::string stretchTop;
+  PassTimes times;
+
+  // What the running call took of the stretch so far.
+  void Credit(int64_t now) {
+    Pass& p = passes.back();
+    if (now - p.callFrom > stretchTopMs) {
+      stretchTopMs = now - p.callFrom;
+      stretchTop = *p.call;
+    }
+    p.callFrom = now;
+  }
+  void EndStretch(int64_t now) {
+    Credit(now);
+    if (now - stretchFrom > times.longestMs || times.longestCall.empty()) {
+      times.longestMs = now - stretchFrom;
+      times.longestCall = stretchTop;
+    }
+    stretchFrom = now;
+    stretchTopMs = -1;
+    stretchTop.clear();
+  }
+
+  // A pass, for as long as it lives; a call or timer within it is named
+  // while it runs.
+  class PassScope {
+   public:
+    PassScope(Impl& d, const std::string* name) : d_(d) {
+      const int64_t now = d_.clock->NowMs();
+      if (!d_.passes.empty()) d_.EndStretch(now);
+      d_.passes.push_back({name, now});
+      d_.stretchFrom = now;
+      ++d_.times.passes;
+    }
+    ~PassScope() {
+      const int64_t now = d_.clock->NowMs();
+      d_.EndStretch(now);
+      d_.passes.pop_back();
+      if (!d_.passes.empty()) d_.passes.back().callFrom = now;
+    }
+    PassScope(const PassScope&) = delete;
+    PassScope& operator=(const PassScope&) = delete;
+
+   private:
+    Impl& d_;
+  };
+  class CallScope {
+   public:
+    CallScope(Impl& d, const std::string& name) : d_(d) {
+      if (d_.passes.empty()) return;
+      Pass& p = d_.passes.back();
+      d_.Credit(d_.clock->NowMs());
+      outer_ = p.call;
+      p.call = &name;
+    }
+    ~CallScope() {
+      if (!outer_) return;
+      d_.Credit(d_.clock->NowMs());
+      d_.passes.back().call = outer_;
+    }
+    CallScope(const CallScope&) = delete;
+    CallScope& operator=(const CallScope&) = delete;
+
+   private:
+    Impl& d_;
+    const std::string* outer_ = nullptr;
+  };
 
   int64_t Earliest() const {
     int64_t best = -1;
@@ -91,9 +169,15 @@ struct EventLoop::Impl {
       timers.erase(it);
     }
     Reschedule();
+    CallScope timing(*this, name);
     Guard(name, handler);
   }
 };
+
+namespace {
+const std::string kRunPendingPass = "RunPending";
+const std::string kDoEventsPass = "DoEvents";
+}  // namespace
 
 EventLoop::EventLoop(Clock* clock) : d_(std::make_unique<Impl>()) {
   d_->clock = clock ? clock : &ProcessClock();
@@ -160,8 +244,10 @@ int EventLoop::RunPending() {
     std::lock_guard<std::mutex> lock(d_->mutex);
     batch.swap(d_->queue);
   }
+  Impl::PassScope pass(*d_, &kRunPendingPass);
   int ran = 0;
   for (auto& p : batch) {
+    Impl::CallScope timing(*d_, p.name);
     Guard(p.name, p.call);
     ++ran;
   }
@@ -178,6 +264,7 @@ int EventLoop::RunPending() {
 
 bool EventLoop::DoEvents(const void* guardKey) {
   if (!d_->inDoEvents.insert(guardKey).second) return false;
+  Impl::PassScope pass(*d_, &kDoEventsPass);
   if (d_->pump) {
     Guard("DoEvents", d_->pump);
   } else {
@@ -210,7 +297,10 @@ void EventLoop::AdvanceTime(int64_t ms) {
     const int64_t next = d_->Earliest();
     if (next < 0 || next > target) break;
     if (next > manual->NowMs()) manual->Set(next);
-    if (const TimerId id = d_->EarliestDue(manual->NowMs(), {})) d_->Fire(id, manual->NowMs());
+    if (const TimerId id = d_->EarliestDue(manual->NowMs(), {})) {
+      Impl::PassScope pass(*d_, &kRunPendingPass);
+      d_->Fire(id, manual->NowMs());
+    }
     RunPending();
   }
   manual->Set(target);
@@ -251,6 +341,17 @@ void EventLoop::Shutdown() {
   }
   d_->timers.clear();
   d_->Reschedule();
+}
+
+EventLoop::PassTimes EventLoop::Passes() const { return d_->times; }
+
+void EventLoop::ResetPasses() {
+  d_->times = {};
+  const int64_t now = d_->clock->NowMs();
+  d_->stretchFrom = now;
+  d_->stretchTopMs = -1;
+  d_->stretchTop.clear();
+  if (!d_->passes.empty()) d_->passes.back().callFrom = now;
 }
 
 int64_t EventLoop::NextDeadline() const { return d_->Earliest(); }

@@ -110,6 +110,24 @@ class EventLoop {
 
   void SetWaker(Waker* waker);
 
+  // How long the loop's thread went without looking at events, on the
+  // loop's clock.  A pass is one RunPending or DoEvents round; a pass
+  // nested in another (a call that lets events run) ends the stretch of
+  // the one around it, which starts a new stretch when the nested pass
+  // returns.  The longest stretch is how long the window went without
+  // answering; its call is the posted call or timer that took most of it
+  // ("DoEvents": the windows' own events in the pump).  Qt's events run
+  // outside the loop's passes (a modal window's own loop) count towards
+  // the pass they run in.  Loop thread only.
+  struct PassTimes {
+    int64_t passes = 0;
+    int64_t longestMs = 0;
+    std::string longestCall;
+  };
+  PassTimes Passes() const;
+  // Counts afresh from now, in the middle of a pass too.
+  void ResetPasses();
+
  private:
   struct Impl;
   std::unique_ptr<Impl> d_;

@@ -15,6 +15,7 @@
 #include "app/docprops/tests/nullports.h"
 #include "app/docwindow/data/noteoptions.h"
 #include "app/core/usersettings.h"
+#include "app/docwindow/data/tests/nulldata.h"
 #include "outside/richtext/textdocument.h"
 #include "platform/gdi/bmpfile.h"
 #include "app/documents/model/filemodule.h"
@@ -514,9 +515,17 @@ TEST_F(DocPropsTest, NotePanesShowTheDocumentsOptionsAndOkWritesOnlyChanges) {
     v.stickyReadingOrder = c.order;
     v.textFontName = "Arial";
     v.textFontSize = 12;
-    int dirty = 0;
-    app::DocumentNoteOptions options;
-    options.SetPorts({[&] { return Doc(tag).ZNDLFile().get(); }, [&] { return v; }, [&] { ++dirty; }, {}});
+    struct Window : app::testing::NullNoteOptionsPorts {
+      zt::docstore::Document* document = nullptr;
+      app::NoteOptionValues defaults;
+      zt::docstore::Document* Document() override { return document; }
+      app::NoteOptionValues UserDefaults() override { return defaults; }
+      int dirty = 0;
+      void MarkDirty() override { ++dirty; }
+    } window;
+    window.document = Doc(tag).ZNDLFile().get();
+    window.defaults = v;
+    app::DocumentNoteOptions options(window);
     options.LoadNoteOptionsFromGlobalValues();
     NotePorts notePorts{Docs()};
     notePorts.options = &options;
@@ -534,7 +543,7 @@ TEST_F(DocPropsTest, NotePanesShowTheDocumentsOptionsAndOkWritesOnlyChanges) {
     EXPECT_EQ(TagValue(tag, "StickyNoteReadingOrder"), c.storedOrder);
     const bool sizeWritten = std::string(c.shownSize) != std::to_string(c.size);
     EXPECT_EQ(TagValue(tag, "StickyNoteFontSize"), sizeWritten ? c.shownSize : "");
-    EXPECT_EQ(dirty, (*c.storedFont ? 1 : 0) + (*c.storedOrder ? 1 : 0) + (sizeWritten ? 1 : 0));
+    EXPECT_EQ(window.dirty, (*c.storedFont ? 1 : 0) + (*c.storedOrder ? 1 : 0) + (sizeWritten ? 1 : 0));
     EXPECT_EQ(notePorts.updates, 1);
     fileModule::CloseDoc(Docs(), tag);
   }

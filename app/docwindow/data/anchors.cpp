@@ -21,10 +21,8 @@ int32_t RoundCoordinate(double v) {
 }
 
 AnnotationDrawing::AnnotationDrawing(AnnotationTables& tables, DocumentFields& fields,
-                                     AnnotationImaging& imaging,
-                                     std::function<bool()> boxesAroundImageHighlights)
-    : tables_(tables), fields_(fields), imaging_(imaging),
-      boxes_(std::move(boxesAroundImageHighlights)) {}
+                                     AnnotationImaging& imaging)
+    : tables_(tables), fields_(fields), imaging_(imaging) {}
 
 void AnnotationDrawing::ImageControlAddRectangle(double rTop, double rLeft, double rBottom,
                                                  double rRight, int32_t rColor,
@@ -33,7 +31,7 @@ void AnnotationDrawing::ImageControlAddRectangle(double rTop, double rLeft, doub
     const ImageControlId control =
         rType == AnnListKind::kPrint ? ImageControlId::kPrint : ImageControlId::kImage;
     const AnnotationRef mark =
-        imaging_.AddRect(control, rColor, boxes_ && boxes_(), RoundCoordinate(rLeft),
+        imaging_.AddRect(control, rColor, imaging_.BoxesAroundImageHighlights(), RoundCoordinate(rLeft),
                          RoundCoordinate(rTop), RoundCoordinate(rRight), RoundCoordinate(rBottom));
     tables_.AddAnnObjectToList(rType, mark);
   });

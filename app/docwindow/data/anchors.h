@@ -11,7 +11,6 @@
 // doubles are rounded to the nearest whole number.
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "app/docwindow/data/annotationtables.h"
@@ -49,6 +48,8 @@ class AnnotationImaging {
   virtual AnnotationRef AddLabel(int32_t left, int32_t top, const std::string& text) = 0;
   // The anchor size setting: 0 for large anchors.
   virtual int16_t GetAnchorSize() = 0;
+  // The setting of that name: highlights on the picture get a border.
+  virtual bool BoxesAroundImageHighlights() = 0;
   // The page point of the word at a reading position; false when none.
   virtual bool TextPositionInImage(int32_t position, int32_t& left, int32_t& top) = 0;
   // The picture's size in page pixels.
@@ -58,9 +59,7 @@ class AnnotationImaging {
 
 class AnnotationDrawing {
  public:
-  // boxesAroundImageHighlights: the setting of that name (empty: off).
-  AnnotationDrawing(AnnotationTables& tables, DocumentFields& fields, AnnotationImaging& imaging,
-                    std::function<bool()> boxesAroundImageHighlights = {});
+  AnnotationDrawing(AnnotationTables& tables, DocumentFields& fields, AnnotationImaging& imaging);
 
   // A rectangle mark, on the print control for kind 6; filed in rType.
   void ImageControlAddRectangle(double rTop, double rLeft, double rBottom, double rRight,
@@ -90,7 +89,6 @@ class AnnotationDrawing {
   AnnotationTables& tables_;
   DocumentFields& fields_;
   AnnotationImaging& imaging_;
-  std::function<bool()> boxes_;
 };
 
 // A double coordinate as a whole number: to nearest (halves to even),

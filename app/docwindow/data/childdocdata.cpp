@@ -8,20 +8,17 @@
 
 namespace app {
 
-ChildDocData::ChildDocData(DocModel& model, Ports services)
-    : model_(model), services_(std::move(services)), dirty_(model) {
-  dirty_.SetPorts({services_.isEditable, services_.enableUndo, services_.markingSuspended});
-  DocumentNoteOptions::Ports notes;
-  notes.document = [this] { return model_.ZNDLFile().get(); };
-  notes.userDefaults = services_.userNoteDefaults;
-  notes.markDirty = [this] { dirty_.MarkDirty(); };
-  notes.readingOrderChanged = services_.readingOrderChanged;
-  noteOptions_.SetPorts(std::move(notes));
+ChildDocData::ChildDocData(DocModel& model, Ports& ports)
+    : model_(model), ports_(ports), dirty_(model, ports) {
   noteOptions_.LoadNoteOptionsFromGlobalValues();
   model_.AddObserver(this);
 }
 
 ChildDocData::~ChildDocData() { model_.RemoveObserver(this); }
+
+zt::docstore::Document* ChildDocData::NoteOptionsPorts::Document() {
+  return data_.model_.ZNDLFile().get();
+}
 
 void ChildDocData::DefaultDocumentData() {
   Fields = DocumentFields{};
@@ -39,7 +36,7 @@ void ChildDocData::DefaultDocumentData() {
   m.SubDocumentType = 0;
   m.IsDictionaryWindow = false;
   m.FootnoteID = -1;
-  m.SetFileReadOnly(services_.readOnlyOpenFlag && services_.readOnlyOpenFlag());
+  m.SetFileReadOnly(false);
   m.FormFileIsZNDLFile = false;
   m.FormFileIsDaisyFile = false;
   m.FormFileIsHelpFile = false;
@@ -77,14 +74,7 @@ void ChildDocData::SavePosition(int16_t windowState, int32_t top, int32_t left, 
   Fields.SaveWidth = width;
 }
 
-MarkCacheSettings ChildDocData::CacheSettings() const {
-  MarkCacheSettings s;
-  if (services_.oldStickyNotesAutoWidth) s.OldStickyNotesAutoWidth = services_.oldStickyNotesAutoWidth();
-  if (services_.currentHighlighterColor) s.CurrentHighlighterColor = services_.currentHighlighterColor();
-  s.sortNotes = services_.sortNotes;
-  s.sortNotesTemp = services_.sortNotesTemp;
-  return s;
-}
+MarkCacheSettings ChildDocData::CacheSettings() const { return ports_.CacheSettings(); }
 
 bool ChildDocData::CacheHSN(bool forced) {
   const auto& page = model_.CurrentPage();
@@ -95,9 +85,9 @@ bool ChildDocData::CacheHSN(bool forced) {
 
 bool ChildDocData::UncacheHSN(bool /*forced*/) {
   const auto& page = model_.CurrentPage();
-  if (!page) return app::UncacheHSN(tables_, nullptr, CacheSettings());
+  if (!page) return app::UncacheHSN(tables_, nullptr, CacheSettings(), ports_);
   StorePageMarks marks(page);
-  return app::UncacheHSN(tables_, &marks, CacheSettings());
+  return app::UncacheHSN(tables_, &marks, CacheSettings(), ports_);
 }
 
 void ChildDocData::UncachePageHSN(const std::shared_ptr<zt::docstore::Page>& page) {
@@ -109,7 +99,7 @@ void ChildDocData::UncachePageHSN(const std::shared_ptr<zt::docstore::Page>& pag
     return;
   }
   StorePageMarks marks(page);
-  app::UncachePageHSN(tables_, marks, CacheSettings());
+  app::UncachePageHSN(tables_, marks, CacheSettings(), ports_);
 }
 
 void ChildDocData::DocumentChanged(DocModel& doc, uint32_t what) {
@@ -130,7 +120,7 @@ void ChildDocData::StoreMarks(DocModel& doc) {
 
 void ChildDocData::LoadMarks(DocModel& /*doc*/) {
   UncacheHSN(false);
-  if (services_.marksLoaded) services_.marksLoaded();
+  ports_.MarksLoaded();
 }
 
 }  // namespace app

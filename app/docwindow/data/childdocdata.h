@@ -15,7 +15,6 @@
 // shown its marks are read into the tables.  UI thread only.
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -75,34 +74,24 @@ struct DocumentFields {
 
 class ChildDocData final : public DocEvents {
  public:
-  // What the data core asks of the rest of the program; an empty hook
-  // means the plain default named beside it.
-  struct Ports {
-    // The window created next starts read-only (default false).
-    std::function<bool()> readOnlyOpenFlag;
-    // Editing allowed (default: editing on, not read-only, not a help or
-    // dictionary window).
-    std::function<bool()> isEditable;
-    // Enables or disables Undo (default: no command follows).
-    std::function<void(bool enabled)> enableUndo;
-    // While true no change is marked: windows being tiled (default never).
-    std::function<bool()> markingSuspended;
-    // The user's default note options (default: the fixed defaults).
-    std::function<NoteOptionValues()> userNoteDefaults;
-    // A reading order of the notes changed (default nothing).
-    std::function<void()> readingOrderChanged;
-    // Settings the mark cache reads (defaults True and 14).
-    std::function<bool()> oldStickyNotesAutoWidth;
-    std::function<int32_t()> currentHighlighterColor;
-    // The page's marks were read into the tables (default nothing).
-    std::function<void()> marksLoaded;
-    // The highlighter model's note sorting (default: order as read).
-    std::function<void()> sortNotes;
-    std::function<void()> sortNotesTemp;
+  // What the data core asks of its window: the marking's rules (editable,
+  // Undo, suspended while tiled), the highlighter model's note sorting,
+  // and the rest below.
+  class Ports : public DirtyState::Ports, public NoteOrder {
+   public:
+    // The user's default note options.
+    virtual NoteOptionValues UserNoteDefaults() = 0;
+    // A reading order of the notes changed.
+    virtual void ReadingOrderChanged() = 0;
+    // The settings the mark cache reads (OldStickyNotesAutoWidth, the
+    // highlighter's colour).
+    virtual MarkCacheSettings CacheSettings() = 0;
+    // The page's marks were read into the tables.
+    virtual void MarksLoaded() = 0;
   };
 
-  // Subscribes to model; the model must outlive this object.
-  explicit ChildDocData(DocModel& model, Ports services = {});
+  // Subscribes to model; the model and the ports must outlive this object.
+  ChildDocData(DocModel& model, Ports& ports);
   ~ChildDocData() override;
   ChildDocData(const ChildDocData&) = delete;
   ChildDocData& operator=(const ChildDocData&) = delete;
@@ -138,10 +127,24 @@ class ChildDocData final : public DocEvents {
   void LoadMarks(DocModel& doc) override;
 
  private:
+  // The note options' window: the model's document, this core's marking.
+  class NoteOptionsPorts final : public DocumentNoteOptions::Ports {
+   public:
+    explicit NoteOptionsPorts(ChildDocData& data) : data_(data) {}
+    zt::docstore::Document* Document() override;
+    NoteOptionValues UserDefaults() override { return data_.ports_.UserNoteDefaults(); }
+    void MarkDirty() override { data_.dirty_.MarkDirty(); }
+    void ReadingOrderChanged() override { data_.ports_.ReadingOrderChanged(); }
+
+   private:
+    ChildDocData& data_;
+  };
+
   DocModel& model_;
-  Ports services_;
+  Ports& ports_;
   AnnotationTables tables_;
-  DocumentNoteOptions noteOptions_;
+  NoteOptionsPorts noteOptionsPorts_{*this};
+  DocumentNoteOptions noteOptions_{noteOptionsPorts_};
   DirtyState dirty_;
 };
 

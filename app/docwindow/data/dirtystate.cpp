@@ -6,14 +6,10 @@
 
 namespace app {
 
-bool DirtyState::IsEditable() const {
-  if (services_.isEditable) return services_.isEditable();
-  return model_.DocEditingEnabled && !model_.FileReadOnly() && !model_.FormFileIsHelpFile &&
-         !model_.IsDictionaryWindow;
-}
+bool DirtyState::IsEditable() const { return ports_.IsEditable(); }
 
 void DirtyState::MarkDirtyBy(bool extra) {
-  if (services_.markingSuspended && services_.markingSuspended()) return;
+  if (ports_.MarkingSuspended()) return;
   const bool editable = IsEditable();
   LexicalModule::ErrorReporter(editable, "MarkDirty and Editing not enabled.");
   if (extra)
@@ -21,7 +17,7 @@ void DirtyState::MarkDirtyBy(bool extra) {
   else
     model_.MarkDirty();
   const bool undo = model_.IsDisplayingText() && editable;
-  if (services_.enableUndo) services_.enableUndo(undo);
+  ports_.EnableUndo(undo);
 }
 
 void DirtyState::MarkDirty() { MarkDirtyBy(false); }

@@ -8,26 +8,26 @@
 // tiled), a report when a document that may not be edited is marked, and
 // Undo enabled exactly for an editable text document.
 
-#include <functional>
-
 namespace app {
 
 class DocModel;
 
 class DirtyState {
  public:
-  struct Ports {
-    // Editing allowed (editing on, not read-only, not help or dictionary);
-    // empty: read from the model.
-    std::function<bool()> isEditable;
-    // Enables or disables Undo; empty: no command follows.
-    std::function<void(bool enabled)> enableUndo;
-    // While true no mark is made (windows being tiled); empty: never.
-    std::function<bool()> markingSuspended;
+  // What the marking asks of its window.
+  class Ports {
+   public:
+    virtual ~Ports() = default;
+    // Editing allowed (editing on, not read-only, not help or dictionary).
+    virtual bool IsEditable() = 0;
+    // Enables or disables Undo.
+    virtual void EnableUndo(bool enabled) = 0;
+    // While true no mark is made (the window is being tiled).
+    virtual bool MarkingSuspended() = 0;
   };
 
-  explicit DirtyState(DocModel& model) : model_(model) {}
-  void SetPorts(Ports services) { services_ = std::move(services); }
+  // Both outlive this object.
+  DirtyState(DocModel& model, Ports& ports) : model_(model), ports_(ports) {}
 
   // The three have the same effect; the callers say what kind of change
   // they made.
@@ -41,7 +41,7 @@ class DirtyState {
  private:
   void MarkDirtyBy(bool extra);
   DocModel& model_;
-  Ports services_;
+  Ports& ports_;
 };
 
 }  // namespace app

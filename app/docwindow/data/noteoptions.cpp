@@ -100,11 +100,11 @@ std::string DecodeNoteOptionValue(std::string_view stored) {
 }
 
 void DocumentNoteOptions::LoadNoteOptionsFromGlobalValues() {
-  values_ = services_.userDefaults ? services_.userDefaults() : NoteOptionValues{};
+  values_ = ports_.UserDefaults();
 }
 
 void DocumentNoteOptions::LoadNoteOptionsFromCurrentFile() {
-  zt::docstore::Document* doc = services_.document ? services_.document() : nullptr;
+  zt::docstore::Document* doc = ports_.Document();
   if (!doc) return;
   const std::string tag = doc->Tag();
   auto read = [&](std::string_view key) {
@@ -150,7 +150,7 @@ void DocumentNoteOptions::LoadNoteOptionsFromCurrentFile() {
 }
 
 void DocumentNoteOptions::SaveNoteOptionsToCurrentFile() {
-  zt::docstore::Document* doc = services_.document ? services_.document() : nullptr;
+  zt::docstore::Document* doc = ports_.Document();
   if (!doc) return;
   namespace k = DocNoteOptions;
   const NoteOptionValues& v = values_;
@@ -179,14 +179,14 @@ void DocumentNoteOptions::SaveNoteOptionsToCurrentFile() {
 template <typename T>
 void DocumentNoteOptions::Changed(T NoteOptionValues::*field, const T& value,
                                   std::string_view key, bool bFromDefaults, bool readingOrder) {
-  zt::docstore::Document* doc = services_.document ? services_.document() : nullptr;
+  zt::docstore::Document* doc = ports_.Document();
   if (!doc || SameValue(values_.*field, value)) return;
   if (bFromDefaults && !fileModule::GetPropValueFromTag(doc->Tag(), key).empty()) return;
   values_.*field = value;
   if (!bFromDefaults)
     doc->SetTag(fileModule::SetPropValueInTag(doc->Tag(), key, EncodeNoteOptionValue(Stored(value))));
-  if (services_.markDirty) services_.markDirty();
-  if (readingOrder && services_.readingOrderChanged) services_.readingOrderChanged();
+  ports_.MarkDirty();
+  if (readingOrder) ports_.ReadingOrderChanged();
 }
 
 namespace k = DocNoteOptions;

@@ -13,7 +13,6 @@
 // holding them can never split or forge an entry of the tag.
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -65,19 +64,22 @@ std::string DecodeNoteOptionValue(std::string_view stored);
 
 class DocumentNoteOptions {
  public:
-  struct Ports {
+  // What the options ask of their window.
+  class Ports {
+   public:
+    virtual ~Ports() = default;
     // The document whose tag holds the options (null: none).
-    std::function<zt::docstore::Document*()> document;
+    virtual zt::docstore::Document* Document() = 0;
     // The user's default note options.
-    std::function<NoteOptionValues()> userDefaults;
-    std::function<void()> markDirty;
+    virtual NoteOptionValues UserDefaults() = 0;
+    virtual void MarkDirty() = 0;
     // After a reading order changed: page caches stale, annotations
     // redrawn.
-    std::function<void()> readingOrderChanged;
+    virtual void ReadingOrderChanged() = 0;
   };
 
-  DocumentNoteOptions() = default;
-  void SetPorts(Ports services) { services_ = std::move(services); }
+  // ports outlives this object.
+  explicit DocumentNoteOptions(Ports& ports) : ports_(ports) {}
 
   const NoteOptionValues& Values() const { return values_; }
 
@@ -121,7 +123,7 @@ class DocumentNoteOptions {
   template <typename T>
   void Changed(T NoteOptionValues::*field, const T& value, std::string_view key,
                bool bFromDefaults, bool readingOrder);
-  Ports services_;
+  Ports& ports_;
   NoteOptionValues values_;
 };
 

@@ -141,7 +141,7 @@ bool CacheHSN(AnnotationTables& tables, PageMarks* page, bool forced) {
   return true;
 }
 
-bool UncacheHSN(AnnotationTables& t, PageMarks* page, const MarkCacheSettings& settings) {
+bool UncacheHSN(AnnotationTables& t, PageMarks* page, const MarkCacheSettings& settings, NoteOrder& order) {
   for (int32_t i = 1; i <= t.GetNumNotes(); ++i) {
     t.SetNoteIdent(i, -1);
     t.SetNotePosition(i, -1);
@@ -210,12 +210,12 @@ bool UncacheHSN(AnnotationTables& t, PageMarks* page, const MarkCacheSettings& s
       return false;
     }
   }
-  if (settings.sortNotes) zt::Guard("UncacheHSN", settings.sortNotes);
+  zt::Guard("UncacheHSN", [&] { order.SortNotes(); });
   t.ResetHSNChangeCount();
   return true;
 }
 
-void UncachePageHSN(AnnotationTables& t, PageMarks& page, const MarkCacheSettings& settings) {
+void UncachePageHSN(AnnotationTables& t, PageMarks& page, const MarkCacheSettings& settings, NoteOrder& order) {
   t.SetNumNotesTemp(0);
   t.SetNumHighlightsTemp(0);
   t.SetNumLangTagsTemp(0);
@@ -263,7 +263,7 @@ void UncachePageHSN(AnnotationTables& t, PageMarks& page, const MarkCacheSetting
       }
     }
   });
-  if (settings.sortNotesTemp) zt::Guard("UncachePageHSN", settings.sortNotesTemp);
+  zt::Guard("UncachePageHSN", [&] { order.SortNotesTemp(); });
 }
 
 }  // namespace app

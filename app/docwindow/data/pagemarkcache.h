@@ -17,7 +17,6 @@
 // next call writes again, and is answered false.
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include "app/docwindow/data/pagemarks.h"
@@ -29,17 +28,21 @@ class AnnotationTables;
 // "HeightWidth" of a sticky note whose size is 0 or -1 (height -1).
 inline constexpr int32_t kStickyMark = -32768;
 
-// What the cache reads of the program: settings and the highlighter
-// model's note sorting.
+// The settings the cache reads.
 struct MarkCacheSettings {
   // Sticky notes stored without a second size read as automatic width.
   bool OldStickyNotesAutoWidth = true;
   // Stored highlights without a colour take the highlighter in use.
   int32_t CurrentHighlighterColor = 14;
-  // Sort the note table (or the Temp note table) into note order; empty
-  // leaves the order as read.
-  std::function<void()> sortNotes;
-  std::function<void()> sortNotesTemp;
+};
+
+// The highlighter model's sorting of the note table (or the Temp note
+// table) into note order, after the marks were read.
+class NoteOrder {
+ public:
+  virtual ~NoteOrder() = default;
+  virtual void SortNotes() = 0;
+  virtual void SortNotesTemp() = 0;
 };
 
 // The marks CacheHSN writes for the tables, in order.
@@ -52,10 +55,12 @@ bool CacheHSN(AnnotationTables& tables, PageMarks* page, bool forced);
 // Replaces the shown page's tables with the page's marks (a null page
 // empties them).  False after a failure, reported under "UncacheHSN": the
 // tables keep what was read, and the counter is not reset.
-bool UncacheHSN(AnnotationTables& tables, PageMarks* page, const MarkCacheSettings& settings);
+bool UncacheHSN(AnnotationTables& tables, PageMarks* page, const MarkCacheSettings& settings,
+                NoteOrder& order);
 // Replaces the Temp tables with the page's marks.  A failure is reported
 // under "UncachePageHSN" and reading goes on.
-void UncachePageHSN(AnnotationTables& tables, PageMarks& page, const MarkCacheSettings& settings);
+void UncachePageHSN(AnnotationTables& tables, PageMarks& page, const MarkCacheSettings& settings,
+                    NoteOrder& order);
 
 }  // namespace app
 

@@ -70,6 +70,7 @@ struct FakePageImagePorts : PageImagePorts {
   }
   void UnloadSelf() override { log.push_back("UnloadSelf()"); }
   void RightButtonPopup() override { log.push_back("RightButtonPopup()"); }
+  void CheckThumbnailDisplay() override { log.push_back("CheckThumbnailDisplay()"); }
 };
 
 struct PageEventsTest : ::testing::Test {
@@ -99,6 +100,13 @@ TEST_F(PageEventsTest, SelectionDragPressMoveRelease) {
       selection.push_back(c);
   EXPECT_EQ(selection, expected);
   EXPECT_EQ(f.pageView.length, 4);
+}
+
+TEST_F(PageEventsTest, AScrolledPageMovesTheThumbnailsUnlessItsTextIsEdited) {
+  events.OriginChanged();
+  f.ocr.editUnderlying = true;
+  events.OriginChanged();
+  EXPECT_EQ(f.log, (dwtest::Log{"CheckThumbnailDisplay()"}));
 }
 
 TEST_F(PageEventsTest, HighlighterHighlightsTheReleasedSelection) {

@@ -480,6 +480,28 @@ TEST_F(StickyNoteTest, EachKeyTypedIntoANoteIsSpokenAsItComesUp) {
 
 // The windows' own tables take every annotation off the page (a page
 // turned, rotated or closed).
+// The window's data core asks the window itself: a window being tiled
+// marks no change, and the notes read back from the page come in note
+// order (footnotes by their place in the text), whatever order they were
+// stored in.
+TEST_F(StickyNoteTest, ATiledWindowMarksNoChangeAndReadNotesComeInNoteOrder) {
+  w->MarkClean();
+  w->BeingTiled = true;
+  w->Data()->Dirty().MarkDirty();
+  EXPECT_FALSE(w->IsDirty()) << "tiling changes no document";
+  w->BeingTiled = false;
+  w->Data()->Dirty().MarkDirty();
+  EXPECT_TRUE(w->IsDirty());
+
+  T().SetNotePosition(NewRecord(2), 40);
+  T().SetNotePosition(NewRecord(1), 10);
+  ASSERT_TRUE(w->Data()->CacheHSN(true));
+  ASSERT_TRUE(w->Data()->UncacheHSN(true));
+  ASSERT_EQ(T().GetNumNotes(), 2);
+  EXPECT_EQ(T().GetNoteIdent(1), 1);
+  EXPECT_EQ(T().GetNoteIdent(2), 2);
+}
+
 TEST_F(StickyNoteTest, TheWindowsTablesTakeEveryAnnotationOffThePage) {
   Make(nt::kSticky, 1, 100, 200, "a");
   Make(nt::kText, 2, 100, 600, "b");

@@ -19,6 +19,7 @@
 #include "app/documents/model/tests/nulldocports.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/documents/wordlayer/tests/fakewordlayerports.h"
+#include "app/docwindow/data/tests/nulldata.h"
 #include "app/extraction/documentextraction.h"
 #include "app/notes/notequeries.h"
 #include "outside/richtext/textdocument.h"
@@ -166,9 +167,10 @@ TEST(DocumentExtraction, HighlightsAreExtractedUnderTheHourglass) {
 
 TEST(DocumentExtraction, NewNoteDefaultsRedrawEveryWindowWithData) {
   SourceDoc doc;
+  app::testing::NullDocDataPorts window;
   TestExtractionPorts n;
   NoStoredNotes notes;
-  n.wins[1].data = std::make_unique<app::ChildDocData>(doc.Model());
+  n.wins[1].data = std::make_unique<app::ChildDocData>(doc.Model(), window);
   n.wins[2];  // a window still without its data
   app::testing::SpeechRecorder speech;
   DocumentExtraction extraction(doc.docs, n, notes, speech);

@@ -13,6 +13,7 @@
 #include "app/docwindow/data/annotationtables.h"
 #include "app/docwindow/data/pagemarkcache.h"
 #include "app/docwindow/data/pagemarks.h"
+#include "app/docwindow/data/tests/nulldata.h"
 #include "app/highlights/findobject.h"
 #include "app/highlights/guards.h"
 #include "app/highlights/highlighter.h"
@@ -127,7 +128,8 @@ struct Document final : Highlight::StoredPages {
   int32_t PageCount() override { return static_cast<int32_t>(pages.size()); }
   void LoadTemp(int32_t page) override {
     app::StorePageMarks marks(pages[static_cast<std::size_t>(page - 1)]);
-    app::UncachePageHSN(tables, marks, {});
+    app::testing::NullNoteOrder asRead;
+    app::UncachePageHSN(tables, marks, {}, asRead);
   }
 };
 
@@ -148,7 +150,8 @@ struct Target final : Highlight::NullFindTarget {
   void GoToPage(int32_t p) override {
     page = p;
     app::StorePageMarks marks(doc.pages[static_cast<std::size_t>(p - 1)]);
-    app::UncacheHSN(shown, &marks, {});
+    app::testing::NullNoteOrder asRead;
+    app::UncacheHSN(shown, &marks, {}, asRead);
   }
   int32_t SelectStartWord() override { return word; }
   void SetSelectStartWord(int32_t w) override { word = w; }

@@ -18,6 +18,7 @@
 #include "app/documents/wordlayer/tests/fakewordlayerports.h"
 #include "app/documents/model/headlessview.h"
 #include "app/docwindow/data/childdocdata.h"
+#include "app/docwindow/data/tests/nulldata.h"
 #include "app/highlights/documenthighlights.h"
 #include "app/highlights/tests/fakes.h"
 #include "outside/richtext/textdocument.h"
@@ -32,7 +33,8 @@ using testing::TestRgb;
 // What one document's window holds and what was done to it.
 struct TestDoc {
   app::DocModel model{1, std::make_unique<app::HeadlessDocView>(), [] { return 1; }};
-  app::ChildDocData data{model};
+  app::testing::NullDocDataPorts window;
+  app::ChildDocData data{model, window};
   ATX45Lib::TextDocument box;
   bool picture = true;
   bool showHighlights = true, showCircles = true;

@@ -15,6 +15,7 @@
 #include "app/documents/model/headlessview.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/data/tests/datafixture.h"
+#include "app/docwindow/data/tests/nulldata.h"
 #include "app/frameface/messagebox.h"
 #include "app/voicenotes/voicenotes.h"
 #include "outside/docstore/document.h"
@@ -34,12 +35,13 @@ struct FakeVoiceDocument {
     model.SetZNDLFile(file);
     model.CurrentSection = file->RootSection();
     model.SetCurrentPage(page);
-    data = std::make_unique<app::ChildDocData>(model, app::ChildDocData::Ports{});
+    data = std::make_unique<app::ChildDocData>(model, window);
   }
   zt::docstore::Pagivane store;
   std::shared_ptr<zt::docstore::Document> file;
   std::shared_ptr<zt::docstore::Page> page;
   app::DocModel model{1, std::make_unique<app::HeadlessDocView>(), [] { return 1; }};
+  app::testing::NullDocDataPorts window;
   std::unique_ptr<app::ChildDocData> data;
   ATX45Lib::TextDocument text;
   // The word under a point: its virtual index is the word number.

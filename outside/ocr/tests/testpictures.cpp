@@ -14,6 +14,7 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <cstdio>
 #include <sstream>
 #include <stdexcept>
 
@@ -83,6 +84,30 @@ void WritePdf(const std::string& path, int pages, bool colour, bool small, bool 
     p.setPen(ink);
     p.drawText(30, 120, text);
   }
+}
+
+std::string HeavyPdf(std::size_t contentBytes) {
+  std::string content;
+  content.reserve(contentBytes + 64);
+  while (content.size() < contentBytes) content += "0 0 m 1 1 l S\n";
+  const std::vector<std::string> objects = {
+      "<</Type/Catalog/Pages 2 0 R>>", "<</Type/Pages/Kids[3 0 R]/Count 1>>",
+      "<</Type/Page/Parent 2 0 R/MediaBox[0 0 612 792]/Contents 4 0 R>>",
+      "<</Length " + std::to_string(content.size()) + ">>stream\n" + content + "\nendstream"};
+  std::string out = "%PDF-1.4\n";
+  std::vector<std::size_t> offsets;
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    offsets.push_back(out.size());
+    out += std::to_string(i + 1) + " 0 obj" + objects[i] + "\nendobj\n";
+  }
+  const std::size_t xref = out.size();
+  out += "xref\n0 5\n0000000000 65535 f \n";
+  for (std::size_t at : offsets) {
+    char line[32];
+    std::snprintf(line, sizeof line, "%010zu 00000 n \n", at);
+    out += line;
+  }
+  return out + "trailer<</Size 5/Root 1 0 R>>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
 }
 
 void WriteTextPdf(const std::string& path, const std::vector<std::vector<std::string>>& pages) {

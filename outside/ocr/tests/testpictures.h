@@ -6,6 +6,7 @@
 // known text rendered with Qt in DejaVu Sans, with the ink box of every
 // word.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,10 @@ void WriteTiff(const std::string& path, int width, int height, int pages = 1, in
 // draws the line as a picture, so that the PDF carries no text.
 void WritePdf(const std::string& path, int pages, bool colour = false, bool small = false,
               bool asPicture = false);
+
+// A Letter PDF of one page whose drawing takes long: contentBytes of
+// short lines in its content stream, uncompressed.
+std::string HeavyPdf(std::size_t contentBytes);
 
 // A Letter PDF that carries its text: each page its lines of words in
 // DejaVu Sans, 12 points, from the top left margin.

@@ -130,5 +130,48 @@ TEST(EventLoop, WakerHearsOfPostsAndDeadlines) {
   loop.SetWaker(nullptr);
 }
 
+// The longest stretch the loop's thread went without looking at events,
+// and what took it: a posted call or a timer, and a call that lets events
+// run in the middle of its work, whose two halves are stretches of their
+// own.  The calls move the loop's clock by hand as they "work".
+TEST(EventLoop, PassTimesTellTheLongestStretchWithoutEventsAndItsCall) {
+  ManualClock clock;
+  EventLoop loop(&clock);
+  loop.Post([&] { clock.Advance(40); }, "Short");
+  loop.Post([&] { clock.Advance(300); }, "LayOutParagraph");
+  loop.Post([] {}, "Nothing");
+  loop.RunPending();
+  EventLoop::PassTimes t = loop.Passes();
+  EXPECT_EQ(t.passes, 1);
+  EXPECT_EQ(t.longestMs, 340) << "the window waits for every call of the pass";
+  EXPECT_EQ(t.longestCall, "LayOutParagraph");
+
+  loop.ResetPasses();
+  loop.StartTimer(10, false, [&] { clock.Advance(600); }, "fileTimer");
+  clock.Advance(10);
+  loop.RunPending();
+  EXPECT_EQ(loop.Passes().longestMs, 600);
+  EXPECT_EQ(loop.Passes().longestCall, "fileTimer");
+
+  loop.ResetPasses();
+  loop.Post(
+      [&] {
+        clock.Advance(200);
+        loop.Post([&] { clock.Advance(100); }, "Inner");
+        loop.DoEvents();
+        clock.Advance(250);
+      },
+      "Outer");
+  loop.RunPending();
+  t = loop.Passes();
+  EXPECT_EQ(t.passes, 3);  // the outer round, DoEvents and its round
+  EXPECT_EQ(t.longestMs, 250);
+  EXPECT_EQ(t.longestCall, "Outer");
+
+  loop.ResetPasses();
+  EXPECT_EQ(loop.Passes().passes, 0);
+  EXPECT_EQ(loop.Passes().longestMs, 0);
+}
+
 }  // namespace
 }  // namespace zt

@@ -7,6 +7,7 @@
 #include "app/docwindow/data/annotationtables.h"
 #include "app/docwindow/data/packing.h"
 #include "app/docwindow/data/pagemarkcache.h"
+#include "app/docwindow/data/tests/nulldata.h"
 #include "outside/docstore/document.h"
 #include "outside/docstore/page.h"
 #include "outside/docstore/pagivane.h"
@@ -79,8 +80,9 @@ void BM_UncacheHSN(benchmark::State& state) {
   }
   app::AnnotationTables shown;
   const app::MarkCacheSettings settings;
+  app::testing::NullNoteOrder asRead;
   for (auto _ : state) {
-    if (!app::UncacheHSN(shown, &p.marks, settings)) state.SkipWithError("UncacheHSN failed");
+    if (!app::UncacheHSN(shown, &p.marks, settings, asRead)) state.SkipWithError("UncacheHSN failed");
   }
   if (shown.GetNumNotes() + shown.GetNumHighlights() + shown.GetNumSounds() +
           shown.GetNumLangTags() != kMarks)

@@ -45,6 +45,7 @@ class FakeImaging : public AnnotationImaging {
     return MakeAnnotation(l, t, l, t);
   }
   int16_t GetAnchorSize() override { return anchorSize; }
+  bool BoxesAroundImageHighlights() override { return boxes; }
   bool TextPositionInImage(int32_t, int32_t& left, int32_t& top) override {
     left = wordLeft, top = wordTop;
     return true;
@@ -54,6 +55,7 @@ class FakeImaging : public AnnotationImaging {
 
   std::vector<Made> made;
   int16_t anchorSize = 1;
+  bool boxes = false;
   int32_t wordLeft = 0, wordTop = 0;
 };
 
@@ -62,8 +64,8 @@ class Anchors : public ::testing::Test {
   AnnotationTables tables;
   DocumentFields fields;
   FakeImaging imaging;
-  bool boxes = false;
-  AnnotationDrawing drawing{tables, fields, imaging, [this] { return boxes; }};
+  bool& boxes = imaging.boxes;
+  AnnotationDrawing drawing{tables, fields, imaging};
 };
 
 TEST_F(Anchors, MarksGoToTheirControlAndList) {

@@ -6,6 +6,7 @@
 #include "app/common/tagproplist.h"
 #include "app/docwindow/data/packing.h"
 #include "app/docwindow/data/tests/datafixture.h"
+#include "app/docwindow/data/tests/nulldata.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/headlessview.h"
 #include "app/documents/model/tests/nulldocports.h"
@@ -20,15 +21,28 @@ namespace {
 
 using testing::RecordedReports;
 
+// The window over the data: editable as the model says, its Undo
+// enablings and marks loaded recorded, tiled while told.
+struct DataWindow : testing::NullDocDataPorts {
+  explicit DataWindow(DocModel& m) : model(m) {}
+  bool IsEditable() override {
+    return model.DocEditingEnabled && !model.FileReadOnly() && !model.FormFileIsHelpFile &&
+           !model.IsDictionaryWindow;
+  }
+  void EnableUndo(bool on) override { undo.push_back(on); }
+  bool MarkingSuspended() override { return tiling; }
+  MarkCacheSettings CacheSettings() override { return {.CurrentHighlighterColor = 17}; }
+  void SortNotes() override { ++sorts; }
+  void MarksLoaded() override { ++loads; }
+  DocModel& model;
+  std::vector<bool> undo;  // each enabling of Undo
+  bool tiling = false;     // the window is being tiled
+  int sorts = 0, loads = 0;
+};
+
 class ChildDoc : public ::testing::Test {
  protected:
-  ChildDoc() {
-    ChildDocData::Ports s;
-    s.enableUndo = [this](bool on) { undo.push_back(on); };
-    s.markingSuspended = [this] { return tiling; };
-    s.currentHighlighterColor = [] { return 17; };
-    data = std::make_unique<ChildDocData>(model, s);
-  }
+  ChildDoc() { data = std::make_unique<ChildDocData>(model, window); }
 
   // A picture document of one page.
   std::shared_ptr<zt::docstore::Page> OpenPictureDocument() {
@@ -48,8 +62,9 @@ class ChildDoc : public ::testing::Test {
   Documents docs{docPorts};
   DocModel model{1, std::make_unique<HeadlessDocView>(),
                  [this] { return docs.NextUntitledNumber(); }};
-  std::vector<bool> undo;  // each enabling of Undo
-  bool tiling = false;     // the windows are being tiled
+  DataWindow window{model};
+  std::vector<bool>& undo = window.undo;
+  bool& tiling = window.tiling;
   std::unique_ptr<ChildDocData> data;
 };
 
@@ -140,6 +155,8 @@ TEST_F(ChildDoc, TheModelsFlushesMoveTablesAndOptionsIntoThePage) {
 
   t.SetNumNotes(0);
   model.LoadMarks();  // the page shown again
+  EXPECT_EQ(window.sorts, 1);
+  EXPECT_EQ(window.loads, 1);
   ASSERT_EQ(t.GetNumNotes(), 1);
   EXPECT_EQ(t.GetNoteType(1), notetype::kSticky);
   EXPECT_EQ(t.GetNoteHeightWidth(1), PackedHeightWidth::kNoSize);

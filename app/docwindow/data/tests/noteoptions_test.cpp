@@ -5,6 +5,7 @@
 
 #include "app/common/tagproplist.h"
 #include "app/docwindow/data/tests/datafixture.h"
+#include "app/docwindow/data/tests/nulldata.h"
 #include "outside/docstore/document.h"
 #include "outside/docstore/pagivane.h"
 
@@ -24,23 +25,32 @@ NoteOptionValues UserDefaults() {
   return v;
 }
 
+// The window of the options: its document, the user's defaults, and
+// what it was told.
+struct OptionsWindow : testing::NullNoteOptionsPorts {
+  zt::docstore::Document* Document() override { return doc.get(); }
+  NoteOptionValues UserDefaults() override { return defaults; }
+  void MarkDirty() override { ++dirty; }
+  void ReadingOrderChanged() override { ++readingOrderChanges; }
+  std::shared_ptr<zt::docstore::Document> doc;
+  NoteOptionValues defaults = app::UserDefaults();
+  int dirty = 0;
+  int readingOrderChanges = 0;
+};
+
 class NoteOptions : public ::testing::Test {
  protected:
   void SetUp() override {
-    DocumentNoteOptions::Ports s;
-    s.document = [this] { return doc.get(); };
-    s.userDefaults = [] { return UserDefaults(); };
-    s.markDirty = [this] { ++dirty; };
-    s.readingOrderChanged = [this] { ++readingOrderChanges; };
-    options.SetPorts(s);
+    window.doc = store.CreateDocument();
     options.LoadNoteOptionsFromGlobalValues();
   }
 
   zt::docstore::Pagivane store;
-  std::shared_ptr<zt::docstore::Document> doc = store.CreateDocument();
-  DocumentNoteOptions options;
-  int dirty = 0;
-  int readingOrderChanges = 0;
+  OptionsWindow window;
+  std::shared_ptr<zt::docstore::Document>& doc = window.doc;
+  DocumentNoteOptions options{window};
+  int& dirty = window.dirty;
+  int& readingOrderChanges = window.readingOrderChanges;
 };
 
 TEST_F(NoteOptions, ADocumentWithoutOptionsTakesTheDefaultsOfItsVersion) {
@@ -77,10 +87,7 @@ TEST_F(NoteOptions, SavedOptionsLoadBackAndEveryValueKeepsTheTagWhole) {
   v.textFontItalic = true;
   v.textForeColor = 12;
   v.textReadingOrder = "Never Read";
-  DocumentNoteOptions::Ports s;
-  s.document = [this] { return doc.get(); };
-  s.userDefaults = [v] { return v; };
-  options.SetPorts(s);
+  window.defaults = v;
   options.LoadNoteOptionsFromGlobalValues();
   doc->SetTag("CurrentPage=3;ZTessalyVersion=10.0");
   options.SaveNoteOptionsToCurrentFile();
@@ -92,9 +99,8 @@ TEST_F(NoteOptions, SavedOptionsLoadBackAndEveryValueKeepsTheTagWhole) {
   EXPECT_EQ(GetPropValueFromTag(tag, "StickyNoteFontSize"), "20");
   EXPECT_EQ(GetPropValueFromTag(tag, "StickyNoteFontBold"), "False");
 
-  DocumentNoteOptions back;
-  s.userDefaults = nullptr;
-  back.SetPorts(s);
+  window.defaults = {};
+  DocumentNoteOptions back(window);
   back.LoadNoteOptionsFromCurrentFile();
   EXPECT_TRUE(back.Values() == v);
 }

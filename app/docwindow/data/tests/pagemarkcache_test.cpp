@@ -6,6 +6,7 @@
 #include "app/docwindow/data/annotationtables.h"
 #include "app/docwindow/data/packing.h"
 #include "app/docwindow/data/tests/datafixture.h"
+#include "app/docwindow/data/tests/nulldata.h"
 #include "outside/docstore/document.h"
 #include "outside/docstore/page.h"
 #include "outside/docstore/pagivane.h"
@@ -16,6 +17,16 @@ namespace app {
 namespace {
 
 using testing::RecordedReports;
+
+// The readers with the notes left in the order read.
+bool Uncache(AnnotationTables& t, PageMarks* page, const MarkCacheSettings& settings = {}) {
+  testing::NullNoteOrder asRead;
+  return UncacheHSN(t, page, settings, asRead);
+}
+void UncachePage(AnnotationTables& t, PageMarks& page) {
+  testing::NullNoteOrder asRead;
+  UncachePageHSN(t, page, {}, asRead);
+}
 
 struct Note {
   int32_t position, ident;
@@ -172,8 +183,8 @@ class PageMarkStore : public ::testing::Test {
     auto reopened = store.OpenDocument(path);
     StorePageMarks back(reopened->RootSection()->Pages()->Item(1));
     AnnotationTables read;
-    EXPECT_TRUE(UncacheHSN(read, &back, {}));
-    UncachePageHSN(read, back, {});
+    EXPECT_TRUE(Uncache(read, &back));
+    UncachePage(read, back);
     return {Read(read), ReadTemp(read)};
   }
 
@@ -285,7 +296,7 @@ TEST(PageMarkCache, ReadsStoredItemsByTheirKind) {
     MarkCacheSettings settings;
     settings.OldStickyNotesAutoWidth = c.oldStickyAutoWidth;
     settings.CurrentHighlighterColor = 16;
-    ASSERT_TRUE(UncacheHSN(t, &page, settings));
+    ASSERT_TRUE(Uncache(t, &page, settings));
     ExpectSame(Read(t), c.read);
   }
 }
@@ -294,7 +305,7 @@ TEST(PageMarkCache, ANoteWithoutIdentIsDroppedByTheNextWrite) {
   MemoryMarks page;
   page.items = {{.Start = 1, .Length = 0}, {.Start = 2, .Length = -4, .HeightWidth = -1}};
   AnnotationTables t;
-  ASSERT_TRUE(UncacheHSN(t, &page, {}));
+  ASSERT_TRUE(Uncache(t, &page));
   ASSERT_TRUE(CacheHSN(t, &page, true));
   ASSERT_EQ(page.items.size(), 1u);
   EXPECT_EQ(page.items[0].Length, -4);
@@ -305,18 +316,35 @@ TEST(PageMarkCache, TempReadTakesTheSecondSizeOfASticky) {
   page.items = {{.Start = 1, .Length = -3, .HeightWidth = 100, .HeightWidth2 = 200},
                 {.TagType = 1, .Length = -7}};
   AnnotationTables t;
-  UncachePageHSN(t, page, {});
+  UncachePage(t, page);
   EXPECT_EQ(t.GetNoteHeightWidthTemp(1), 200);
   EXPECT_EQ(t.GetNumSoundsTemp(), 1);
-  ASSERT_TRUE(UncacheHSN(t, &page, {}));
+  ASSERT_TRUE(Uncache(t, &page));
   EXPECT_EQ(t.GetNoteHeightWidth(1), 100);
+}
+
+TEST(PageMarkCache, BothReadersSortTheirNotesAfterReading) {
+  struct Order : testing::NullNoteOrder {
+    AnnotationTables* t = nullptr;
+    std::vector<std::string> sorted;  // each sort, with the note count it found
+    void SortNotes() override { sorted.push_back("notes " + std::to_string(t->GetNumNotes())); }
+    void SortNotesTemp() override { sorted.push_back("temp " + std::to_string(t->GetNumNotesTemp())); }
+  };
+  MemoryMarks page;
+  page.items = {{.Start = 9, .Length = -3, .HeightWidth = 0}, {.Start = 1, .Length = -4, .HeightWidth = 0}};
+  AnnotationTables t;
+  Order order;
+  order.t = &t;
+  ASSERT_TRUE(UncacheHSN(t, &page, {}, order));
+  UncachePageHSN(t, page, {}, order);
+  EXPECT_EQ(order.sorted, (std::vector<std::string>{"notes 2", "temp 2"}));
 }
 
 TEST(PageMarkCache, WritesOnlyWhatChangedOrWhenForced) {
   MemoryMarks page;
   page.items = {{.Start = 1, .Length = 2, .color = 5}};
   AnnotationTables t;
-  ASSERT_TRUE(UncacheHSN(t, &page, {}));
+  ASSERT_TRUE(Uncache(t, &page));
   ASSERT_TRUE(CacheHSN(t, &page, false));
   EXPECT_EQ(page.writes, 0);
   ASSERT_TRUE(CacheHSN(t, &page, true));
@@ -357,7 +385,7 @@ TEST(PageMarkCache, AFailedReadKeepsTheCounter) {
   page.items = {{.Start = 1, .Length = 2}, {.Start = 3, .Length = 1}};
   RecordedReports reports;
   AnnotationTables t;
-  EXPECT_FALSE(UncacheHSN(t, &page, {}));
+  EXPECT_FALSE(Uncache(t, &page));
   EXPECT_TRUE(reports.Has("UncacheHSN"));
   EXPECT_EQ(t.GetNumHighlights(), 1);
   EXPECT_GT(t.HSNChangeCount(), 0);
