@@ -354,7 +354,8 @@ void frmPictureDictionaries::DetailsOK() {
       listBoxDict.SetListIndex(i);
       listChanged_ = true;
     }
-    if (!path.empty() && path != e.path) {
+    // The box shows the folder without its final "/": that is no change.
+    if (!path.empty() && path != e.path && path != WithoutFinalSlash(e.path)) {
       e.path = path;
       listChanged_ = true;
     }

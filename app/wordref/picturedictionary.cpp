@@ -248,6 +248,8 @@ void PictureDictionaries::LookUpWordPicture(const std::string& word, bool noTili
   textResultDoc_ = htmlResultDoc_ = 0;
   textBody_.clear();
   htmlBody_.clear();
+  textCaption_.clear();
+  htmlCaption_.clear();
   folderNames_.clear();
   sourceDoc_ = win.CurrentDocTag();
   searchRunning_ = true;
@@ -260,14 +262,14 @@ void PictureDictionaries::LookUpWordPicture(const std::string& word, bool noTili
     store.UsageEvent(kEventPicture, word, "");
     if (textResultDoc_ > 0) {
       LexicalModule::DictionaryPage page;
-      page.caption = word;
+      page.caption = textCaption_;
       page.html = zt::lexical::HtmlPage(word, "").Markup(textBody_).Html();
       win.ShowDictionaryPage(textResultDoc_, page);
       if (!noTiling) win.TileDocs(sourceDoc_, textResultDoc_);
     }
     if (!htmlBody_.empty() && htmlResultDoc_ > 0) {
       LexicalModule::DictionaryPage page;
-      page.caption = word;
+      page.caption = htmlCaption_;
       page.html = "<html>\r\n<body>\r\n" + htmlBody_ + "\r\n</body>\r\n</html>\r\n";
       win.ShowDictionaryPage(htmlResultDoc_, page);
       if (textResultDoc_ > 0) {
@@ -481,8 +483,11 @@ void PictureDictionaries::ReportUnreadableFolder(const std::string& folder, std:
 void PictureDictionaries::AddPictureResult(const std::string& label, const std::string& path) {
   auto& frame = lookup_.Frame();
   if (IsASLAnimation(path)) {
-    if (htmlResultDoc_ <= 0) htmlResultDoc_ = NewPictureResultWindow(label);
-    if (htmlResultDoc_ <= 0) return;
+    if (htmlResultDoc_ <= 0) {
+      htmlResultDoc_ = NewPictureResultWindow(label);
+      if (htmlResultDoc_ <= 0) return;
+      htmlCaption_ = label;
+    }
     // The file name and the label are escaped: a picture folder may come
     // from anywhere.
     htmlBody_ += "<p><table border=0>\r\n";
@@ -496,6 +501,7 @@ void PictureDictionaries::AddPictureResult(const std::string& label, const std::
   if (textResultDoc_ <= 0) {
     textResultDoc_ = NewPictureResultWindow(label);
     if (textResultDoc_ <= 0) return;
+    textCaption_ = label;
     frame.SetStatusText("Opening image file, please wait...");
   }
   textBody_ += "<p><img src=\"" + zt::lexical::HtmlEscape(zt::lexical::FileUrl(path)) + "\"></p>\n";

@@ -131,6 +131,9 @@ class PictureDictionaries {
   std::map<std::string, std::vector<std::string>> folderNames_;
   DocTag textResultDoc_ = 0, htmlResultDoc_ = 0, sourceDoc_ = 0;
   std::string textBody_, htmlBody_;
+  // Each result window is named after its first picture (the word form
+  // that was found, "pony" for "ponies").
+  std::string textCaption_, htmlCaption_;
 };
 
 }  // namespace pictureDictionary

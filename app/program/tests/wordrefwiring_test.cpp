@@ -16,6 +16,7 @@
 #include "app/core/tests/nullspeech.h"
 #include "app/core/tests/nullcore.h"
 #include "app/core/apppaths.h"
+#include "app/core/preffilemodule.h"
 #include "app/core/programstate.h"
 #include "app/core/usersettings.h"
 #include "app/documents/model/docwindows.h"
@@ -197,6 +198,27 @@ TEST_F(WordRefWiringTest, TheSyllablesDialogsSpeechIsRoutedToItAndReadingsToRead
   mainframe::RouteBookMark(receivers, app::Speaker::Reading,
                            2);  // reading's, while syllables speak
   EXPECT_EQ(log, (mainframe::testing::Log{"Reading.BookmarkEvent 2"}));
+}
+
+TEST_F(WordRefWiringTest, APictureWindowIsNamedAfterTheWordFormItShows) {
+  const std::string pictures = roots.Base() + "/pictures";
+  std::filesystem::create_directories(pictures);
+  zt::testing::WriteFile(pictures + "/pony.bmp", "BM");
+  const char* group = pictureDictionary::kGroup;
+  for (const auto& [key, value] : {std::pair<std::string, std::string>{"PictureDictionaryCount", "1"},
+                                   {"PictDictName1", "Animals"},
+                                   {"PictDictPath1", pictures},
+                                   {"PictDictOptions1", "1"}})
+    PrefFileModule::SaveToLocalPrefFile(group, key, value);
+  wordRef->LoadPictureDictionaries(true);
+  const int16_t sourceTag = OpenDocument().DocTag();
+  wordRef->Face().LexicalCommand("Picture");
+  const int16_t tag = (*docs)->ActiveDocTag();
+  ASSERT_NE(tag, sourceTag);
+  frmChildDoc* w = docwindow::Window(**docs, tag);
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(w->Model()->IsDictionaryWindow);
+  EXPECT_EQ(w->GetMyCaptionName(), "pony");
 }
 
 TEST_F(WordRefWiringTest, TheSettingsLoadsFollowUpsReachTheLookUp) {

@@ -97,6 +97,12 @@ TEST_F(PictureLookup, PicturesOfAWord) {
     EXPECT_TRUE(b.frame.messages.empty()) << c.word;
     EXPECT_EQ(b.store.usage.back(), std::string("339|") + c.word + "|");
   }
+  // The window is named after the form that was found.
+  b.windows.docs.clear();
+  Dictionaries({{"Animals", "animals", 1}});
+  Pictures().LookUpWordPicture("ponies", false);
+  ASSERT_EQ(b.windows.DictionaryWindows().size(), 1u);
+  EXPECT_EQ(b.windows.Doc(b.windows.DictionaryWindows()[0]).caption, "pony");
   // Stop after the first dictionary that had one.
   b.windows.docs.clear();
   Dictionaries({{"Animals", "animals", 1}, {"Other", "other", 1}}, 2);
@@ -302,6 +308,17 @@ TEST_F(PictureLookup, TheSetupDialogEditsACopyUntilOK) {
   });
   Pictures().ShowSetupDialog();
   EXPECT_EQ(Pictures().List().size(), 2u);
+  // Properties and OK with nothing changed: nothing to save.
+  b.store.localWrites.clear();
+  script.OnModal([](Form& f) {
+    auto& d = static_cast<frmPictureDictionaries&>(f);
+    d.cmdDetails.SetValue(true);
+    d.cmdDetailsOK.SetValue(true);
+    EXPECT_FALSE(d.ListChanged());
+    d.OKButton.SetValue(true);
+  });
+  Pictures().ShowSetupDialog();
+  EXPECT_TRUE(b.store.localWrites.empty());
 }
 
 TEST_F(PictureLookup, ThePictureSamplesInstallOnceAndOpenTheirDocument) {
