@@ -67,6 +67,11 @@ class WordRefWiringTest : public ::testing::Test {
     std::filesystem::create_directories(roots.Base() + "/shared/WordNet");
     app::Paths.CommonFilesFolder = roots.Base() + "/shared/";
     app::Paths.TempFolder = temp;
+    // The settings the tests write go into the test's own folder, never
+    // the file system's root.
+    app::Paths.SettingsFolder = roots.Base() + "/settings";
+    app::Paths.MasterSettingsFolder = roots.Base() + "/master";
+    std::filesystem::create_directories(app::Paths.SettingsFolder);
     app::State.AvailableDictionaries = {};
     app::State.AvailableDictionaries.names = {"WordNet English Dictionary"};
     app::State.AvailableDictionaries.folders = {roots.Base() + "/shared/WordNet"};
