@@ -192,13 +192,16 @@ TEST_F(ReceiverTest, ABadRecordEndsTheJobTheWriterHearsAndTheNextJobIsWhole) {
 }
 
 TEST_F(ReceiverTest, OneReceiverAtATimeInASession) {
+  // The hand clock outlives both receivers: the first one's listener, a
+  // wait already under way, may still be reading it once it is no longer
+  // the process's clock.
+  zt::ManualClock clock;
   RecordingReceiver first(&loop_), second(&loop_);
   ASSERT_TRUE(first.Start(1000));
   EXPECT_FALSE(second.Start(0));
   EXPECT_FALSE(second.LastError().empty());
   // Waiting for the holder runs on the clock: five seconds pass by hand.
   {
-    zt::ManualClock clock;
     zt::testing::ScopedProcessClock use(&clock);
     zt::Thread advance = zt::testing::AdvanceOnceWaiting(clock, 5000);
     EXPECT_FALSE(second.Start(5000));
