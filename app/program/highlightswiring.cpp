@@ -123,8 +123,8 @@ class HighlightedWindow final : public Highlight::DocumentWindow {
 class HighlightedDocuments final : public Highlight::DocumentHighlightsPorts {
  public:
   HighlightedDocuments(app::Documents& docs, pageview::PageViewSite& site, ProgramHighlights& owner,
-                       ProgramNotes& notes)
-      : docs_(docs), owner_(owner), notes_(notes), site_(site) {}
+                       ProgramNotes& notes, ReplaceDialogCloser& replace)
+      : docs_(docs), owner_(owner), notes_(notes), site_(site), replace_(replace) {}
   std::unique_ptr<Highlight::DocumentWindow> Window(int16_t doc) override {
     frmChildDoc* w = HighlightedWin(docs_, doc);
     return w ? std::make_unique<HighlightedWindow>(site_, *w, doc) : nullptr;
@@ -151,15 +151,15 @@ class HighlightedDocuments final : public Highlight::DocumentHighlightsPorts {
   void SelectSound(int16_t doc, int32_t ident) override { owner_.SelectSound(doc, ident, true); }
   void ShowHelpTopic(const std::string& topic) override { HelpModule::ShowHelpTopic(topic); }
   void HideMagnifier() override { docs_.Ports().Dialogs().HideMagnifier(); }
-  void CloseReplaceDialog() override { closeReplaceDialog(); }
+  void CloseReplaceDialog() override { replace_.CloseReplaceDialog(); }
   OCR::WordLayer& Layer() override { return site_.Ports().Layer(); }
-  std::function<void()> closeReplaceDialog;
 
  private:
   app::Documents& docs_;
   ProgramHighlights& owner_;
   ProgramNotes& notes_;
   pageview::PageViewSite& site_;
+  ReplaceDialogCloser& replace_;
 };
 
 class HighlightedVoiceNotes final : public Highlight::VoiceNoteMarks {
@@ -294,9 +294,9 @@ struct ProgramHighlights::Impl {
   pageview::PageViewSite& site;
   Impl(app::Documents& docs, pageview::PageViewSite& pv, ProgramHighlights& owner,
        Options::SpeechTest& options, ProgramNotes& notes, app::Modes& modes,
-       ProgramVoiceNotes* voiceNotes)
+       ProgramVoiceNotes* voiceNotes, ReplaceDialogCloser& replace)
       : site(pv),
-        documents(docs, pv, owner, notes),
+        documents(docs, pv, owner, notes, replace),
         bar(modes),
         voiceMarks(voiceNotes ? std::make_unique<HighlightedVoiceNotes>(*voiceNotes) : nullptr),
         highlights(documents, bar, voiceMarks.get()),
@@ -315,16 +315,15 @@ struct ProgramHighlights::Impl {
 
 ProgramHighlights::ProgramHighlights(app::Documents& docs, pageview::PageViewSite& site,
                                      Options::SpeechTest& speechTest, ProgramNotes& notes,
-                                     app::Modes& modes, std::function<bool()> vocabularyRunning,
+                                     app::Modes& modes, ReplaceDialogCloser& replace,
+                                     std::function<bool()> vocabularyRunning,
                                      ProgramVoiceNotes* voiceNotes,
-                                     std::function<bool()> extractionRunning,
-                                     std::function<void()> closeReplaceDialog)
-    : d_(std::make_unique<Impl>(docs, site, *this, speechTest, notes, modes, voiceNotes)),
+                                     std::function<bool()> extractionRunning)
+    : d_(std::make_unique<Impl>(docs, site, *this, speechTest, notes, modes, voiceNotes, replace)),
       vocabularyRunning_(std::move(vocabularyRunning)),
       extractionRunning_(std::move(extractionRunning)),
       notes_(notes),
       voiceNotes_(voiceNotes) {
-  d_->documents.closeReplaceDialog = std::move(closeReplaceDialog);
 }
 bool ProgramHighlights::VocabularyHighlightRunning() { return vocabularyRunning_ && vocabularyRunning_(); }
 bool ProgramHighlights::ExtractionRunning() { return extractionRunning_ && extractionRunning_(); }

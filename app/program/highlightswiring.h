@@ -16,6 +16,7 @@
 #include "app/docwindow/docwindowports.h"
 #include "app/highlights/documenthighlights.h"
 #include "app/highlights/highlightsface.h"
+#include "app/program/finders.h"
 
 namespace app {
 class CommandRegistry;
@@ -50,7 +51,9 @@ namespace program {
 class ProgramNotes;
 class ProgramVoiceNotes;
 
-class ProgramHighlights final : public docwindow::WindowHighlightPorts, public Highlight::FrameHighlights {
+class ProgramHighlights final : public docwindow::WindowHighlightPorts,
+                                public Highlight::FrameHighlights,
+                                public FindObjectCloser {
  public:
   // docs: the open-documents table; speechTest: the Options dialog's,
   // which the reading engine's speech-stopped event ends; notes: what the
@@ -59,15 +62,14 @@ class ProgramHighlights final : public docwindow::WindowHighlightPorts, public H
   // vocabulary list's words are being highlighted (empty: never);
   // voiceNotes: the voice notes and bookmarks (null: none);
   // extractionRunning: an extraction is writing a new document (empty:
-  // never); closeReplaceDialog: the find and replace window closes as the
-  // Find Object window opens (by default nothing closes).  All asked once the program
-  // is made.
+  // never); replace: the find and replace window, closed as the Find
+  // Object window opens.  All asked once the program is made.
   ProgramHighlights(app::Documents& docs, pageview::PageViewSite& site,
                     Options::SpeechTest& speechTest, ProgramNotes& notes, app::Modes& modes,
+                    ReplaceDialogCloser& replace,
                     std::function<bool()> vocabularyRunning = {},
                     ProgramVoiceNotes* voiceNotes = nullptr,
-                    std::function<bool()> extractionRunning = {},
-                    std::function<void()> closeReplaceDialog = [] {});
+                    std::function<bool()> extractionRunning = {});
   ~ProgramHighlights() override;
   ProgramHighlights(const ProgramHighlights&) = delete;
   ProgramHighlights& operator=(const ProgramHighlights&) = delete;
@@ -135,7 +137,7 @@ class ProgramHighlights final : public docwindow::WindowHighlightPorts, public H
   // The find-object dialog is open.
   bool FindObjectOpen() const;
   bool FindObjectActive() override;
-  void CloseFindObject();
+  void CloseFindObject() override;
   bool RefuseIfPageAnnotated(int16_t doc) override;
 
   // Draws the page's highlight table again (the shapes of the table

@@ -132,15 +132,13 @@ struct Program {
                &side.ModeCommandBar()}),
         magnifier(pageView.Site()),
         highlights(
-            documents, pageView.Site(), speechTest, notes, modes,
+            documents, pageView.Site(), speechTest, notes, modes, replaceDialog,
             [this] { return vocabulary.HighlightRunning(); }, &voiceNotes,
-            [this] { return extraction.ExtractionRunning(false); },
-            [this] { search.CloseDialog(); }),
+            [this] { return extraction.ExtractionRunning(false); }),
         voices(voiceNeighbours, modes),
         reading(documents, highlights.ReadingAnnotations(), highlights.ReadingHighlights(),
                 highlights.ReadingLanguages(), bubbleNotes, voices.Engine(), modes, readingPage,
-                lending, &magnifier,
-                [this]() -> TextBoxModule::TextWindows& { return textWindows.Windows(); }),
+                lending, &magnifier, &readingPointers),
         zones(documents, pageView.Site(), windowNeighbours, side.Face(), ocr, feedback),
         ocr(documents, windowNeighbours, pageView.Site(), &corrections, &scanOptimization, &zones,
             &underlying, &feedback),
@@ -680,7 +678,7 @@ struct Program {
     explicit WindowFrame(Program& p) : p_(p) {}
     void StartCaretBlink() override { p_.host.StartCaretBlink(); }
     void HideFindBar() override { p_.side.HideFindBar(); }
-    void CloseReplaceDialog() override { p_.search.CloseReplaceDialog(); }
+    void CloseReplaceDialog() override { p_.search.CloseDialog(); }
     void CloseFindObject() override { p_.highlights.CloseFindObject(); }
     Program& p_;
   };
@@ -734,7 +732,26 @@ struct Program {
   // layer share.
   app::LockFeaturesWindow lockFeatures{modes, feedback};
   ProgramMagnifier magnifier;
+  // The find and replace dialog, which the highlights close as Find
+  // Object opens; the search that holds it is made after them.
+  struct LaterReplaceDialog final : ReplaceDialogCloser {
+    explicit LaterReplaceDialog(Program& p) : p_(p) {}
+    void CloseReplaceDialog() override { p_.search.CloseReplaceDialog(); }
+    Program& p_;
+  } replaceDialog{*this};
   ProgramHighlights highlights;
+  // The text windows' pointers while reading starts; the text windows are
+  // made after reading.
+  struct LaterTextPointers final : Reading::ReadingPointers {
+    explicit LaterTextPointers(Program& p) : p_(p) {}
+    void ShowBusyPointer(bool busy) override {
+      if (busy)
+        p_.textWindows.Windows().SetMousePointer(TextBoxModule::kPointerHourglass);
+      else
+        p_.textWindows.Windows().RestoreMousePointer();
+    }
+    Program& p_;
+  } readingPointers{*this};
   // The voices' neighbours before the voices, which hold them; the parts
   // they reach are made later and asked only once the program is made.
   ProgramVoicePorts voiceNeighbours{documents, side, reading, link, writing, wordRef, ocr, modes,
@@ -785,7 +802,7 @@ struct Program {
   ProgramDocProps docProps{side, voices, toolbars, modes, documents, feedback, prefs};
   ProgramSearch search{documents,   pageView.Site(), windows,         reading,
                        highlights.ReadingAnnotations(), corrections,     spelling.Check(),
-                       [this] { highlights.CloseFindObject(); }};
+                       highlights};
   ProgramWriting writing{documents, side, textTools, &textWindows.Windows()};
   ProgramNotes notes{pageView.Site(), side.Face(), modes, documents, voices.Engine(), &voiceNotes,
                      &textWindows.Windows()};

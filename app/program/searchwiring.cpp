@@ -45,11 +45,13 @@ struct ProgramSearch::Impl final : docwindow::WindowLookup, TextBoxModule::Frame
   pageview::PageViewSite& site;
   Impl(app::Documents& table, pageview::PageViewSite& pv, docwindow::FrameDocuments& windows,
        Reading::ProgramReading& reading, Reading::ReadingAnnotations& languages,
-       ocrglue::CorrectionList& corrections, Spelling::SpellCheck& spelling)
+       ocrglue::CorrectionList& corrections, Spelling::SpellCheck& spelling,
+       FindObjectCloser& closer)
       : site(pv),
         docs(table),
         documents(windows),
-        search(table, windows, *this, pv, reading, languages, corrections, spelling) {}
+        search(table, windows, *this, pv, reading, languages, corrections, spelling),
+        findObject(closer) {}
 
   // ---- WindowLookup
   frmChildDoc* WindowOfTag(int16_t doc) override {
@@ -63,7 +65,7 @@ struct ProgramSearch::Impl final : docwindow::WindowLookup, TextBoxModule::Frame
   void MoveToPageTop(int16_t doc) override { search.MoveToPageTop(doc); }
   int32_t PageCount(int16_t doc) override { return search.PageCount(doc); }
   void ShowReplaceDialog(bool replaceLayout, const std::string& searchText) override {
-    closeFindObject();
+    findObject.CloseFindObject();
     if (!dialog) dialog = std::make_unique<TextBoxModule::frmReplace>(search);
     dialog->Open(replaceLayout, searchText);
   }
@@ -74,17 +76,16 @@ struct ProgramSearch::Impl final : docwindow::WindowLookup, TextBoxModule::Frame
   ocrglue::WindowSearch search;
   std::unique_ptr<TextBoxModule::frmReplace> dialog;
   std::unique_ptr<CommandPorts> commandPorts;
-  std::function<void()> closeFindObject;
+  FindObjectCloser& findObject;
 };
 
 ProgramSearch::ProgramSearch(app::Documents& table, pageview::PageViewSite& site,
                              docwindow::FrameDocuments& documents, Reading::ProgramReading& reading,
                              Reading::ReadingAnnotations& languages,
                              ocrglue::CorrectionList& corrections, Spelling::SpellCheck& spelling,
-                             std::function<void()> closeFindObject)
-    : d_(std::make_unique<Impl>(table, site, documents, reading, languages, corrections, spelling)) {
-  d_->closeFindObject = std::move(closeFindObject);
-}
+                             FindObjectCloser& findObject)
+    : d_(std::make_unique<Impl>(table, site, documents, reading, languages, corrections, spelling,
+                                findObject)) {}
 ProgramSearch::~ProgramSearch() = default;
 
 TextBoxModule::FrameSearch& ProgramSearch::Face() { return *d_; }

@@ -11,6 +11,8 @@
 #include <functional>
 #include <memory>
 
+#include "app/program/finders.h"
+
 namespace app {
 class CommandRegistry;
 class Documents;
@@ -45,12 +47,11 @@ class ProgramSearch {
   // Every argument outlives this object; table: the open-documents table
   // whose pages are searched; languages answers the language tags of page
   // images; corrections and spelling serve Replace Permanently;
-  // closeFindObject closes the Find Object window, which the dialog never
-  // stands beside (by default nothing closes).
+  // findObject: the Find Object window, closed as the dialog opens.
   ProgramSearch(app::Documents& table, pageview::PageViewSite& site, docwindow::FrameDocuments& documents,
                 Reading::ProgramReading& reading, Reading::ReadingAnnotations& languages,
                 ocrglue::CorrectionList& corrections, Spelling::SpellCheck& spelling,
-                std::function<void()> closeFindObject = [] {});
+                FindObjectCloser& findObject);
   ~ProgramSearch();
   ProgramSearch(const ProgramSearch&) = delete;
   ProgramSearch& operator=(const ProgramSearch&) = delete;

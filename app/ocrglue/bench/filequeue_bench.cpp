@@ -120,7 +120,7 @@ struct Parts {
   Reading::testing::NullLendingPorts noLending;
   Reading::ProgramReading reading{docs,      noReading,        noReading, noReading,
                                   noReading, noReading.voices, noReading.modes, readingPage,
-                                  noLending, nullptr, {}};
+                                  noLending, nullptr, nullptr};
   NoThumbnails thumbnails;
   ocrglue::ProgramOcr ocr{docs, neighbours, pageView.Site()};
   std::unique_ptr<docwindow::WindowPageViewPorts> pageViewSeam =

@@ -131,7 +131,7 @@ class ProgramOcrTest : public ::testing::Test {
     Reading::testing::NullLendingPorts noLending;
     Reading::ProgramReading reading{docs,      noReading,        noReading, noReading,
                                     noReading, noReading.voices, noReading.modes, readingPage,
-                                    noLending, nullptr, {}};
+                                    noLending, nullptr, nullptr};
     NoThumbnails thumbnails;
     ocrglue::ProgramOcr ocr{docs, neighbours, pageView.Site()};
     std::unique_ptr<docwindow::WindowPageViewPorts> pageViewSeam =

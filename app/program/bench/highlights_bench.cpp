@@ -25,6 +25,7 @@
 #include "app/pageview/pageviewinstall.h"
 #include "app/frameface/frameface.h"
 #include "app/pageview/tests/nullpageview.h"
+#include "app/program/finders.h"
 #include "app/program/highlightswiring.h"
 #include "app/program/noteswiring.h"
 #include "app/reading/engine/programreading.h"
@@ -83,10 +84,14 @@ struct Parts {
   pageview::ProgramPageView pageView{docs,          neighbours,  thumbnails,
                                      pageViewFrame, windowState, programNeighbours};
   NoOptions options;
+  struct : program::ReplaceDialogCloser {
+    void CloseReplaceDialog() override {}
+  } noReplace;  // no find and replace dialog to close
   NoStatusBar frame;
   Reading::testing::NullReadingVoices noVoices;
   program::ProgramNotes notes{pageView.Site(), frame, noVoices.modes, docs, noVoices.voices};
-  program::ProgramHighlights highlights{docs, pageView.Site(), options, notes, noVoices.modes};
+  program::ProgramHighlights highlights{docs, pageView.Site(), options, notes, noVoices.modes,
+                                       noReplace};
   Reading::testing::NullReadingBubbleNotes noBubbles;
   ocrglue::WindowReadingPage readingPage{pageView.Site()};
   Reading::testing::NullLendingPorts noLending;
@@ -96,7 +101,7 @@ struct Parts {
                                   highlights.ReadingLanguages(),
                                   noBubbles,
                                   noVoices.voices,
-                                  noVoices.modes, readingPage, noLending, nullptr, {}};
+                                  noVoices.modes, readingPage, noLending, nullptr, nullptr};
   NoThumbnails thumbnails;
   ocrglue::ProgramOcr ocr{docs, neighbours, pageView.Site()};
   std::unique_ptr<docwindow::WindowPageViewPorts> pageViewSeam =

@@ -130,11 +130,12 @@ struct Rig {
   pageview::ProgramPageView pageView{docs,          neighbours,  thumbnails,
                                      pageViewFrame, windowState, programNeighbours};
   testing::NoSpeechTest options;
+  testing::NullReplaceDialog noReplace;
   testing::StatusFrame frame;
   Reading::testing::NullReadingVoices noVoices;
   ProgramNotes notes{pageView.Site(), frame, noVoices.modes, docs, noVoices.voices};
   ProgramHighlights highlights{
-      docs, pageView.Site(), options, notes, noVoices.modes, {}, nullptr, [this] {
+      docs, pageView.Site(), options, notes, noVoices.modes, noReplace, {}, nullptr, [this] {
         return extraction.ExtractionRunning(false);
       }};
   Reading::testing::NullReadingBubbleNotes noBubbles;
@@ -146,7 +147,7 @@ struct Rig {
                                   highlights.ReadingLanguages(),
                                   noBubbles,
                                   noVoices.voices,
-                                  noVoices.modes, readingPage, noLending, nullptr, {}};
+                                  noVoices.modes, readingPage, noLending, nullptr, nullptr};
   testing::NoThumbnails thumbnails;
   ocrglue::ProgramOcr ocr{docs, neighbours, pageView.Site()};
   std::unique_ptr<docwindow::WindowPageViewPorts> pageViewSeam =

@@ -90,10 +90,11 @@ struct HighlightRig {
   pageview::ProgramPageView pageView{docs,          neighbours,  thumbnails,
                                      pageViewFrame, windowState, programNeighbours};
   testing::NoSpeechTest options;
+  testing::NullReplaceDialog noReplace;
   testing::StatusFrame frame;
   Reading::testing::NullReadingVoices noVoices;
   ProgramNotes notes{pageView.Site(), frame, noVoices.modes, docs, noVoices.voices};
-  ProgramHighlights highlights{docs, pageView.Site(), options, notes, noVoices.modes};
+  ProgramHighlights highlights{docs, pageView.Site(), options, notes, noVoices.modes, noReplace};
   ocrglue::WindowReadingPage readingPage{pageView.Site()};
   Reading::testing::NullLendingPorts noLending;
   Reading::ProgramReading reading{docs,
@@ -102,7 +103,7 @@ struct HighlightRig {
                                   highlights.ReadingLanguages(),
                                   notes,
                                   noVoices.voices,
-                                  noVoices.modes, readingPage, noLending, nullptr, {}};
+                                  noVoices.modes, readingPage, noLending, nullptr, nullptr};
   testing::NoThumbnails thumbnails;
   ocrglue::ProgramOcr ocr{docs, neighbours, pageView.Site()};
   std::unique_ptr<docwindow::WindowPageViewPorts> pageViewSeam =

@@ -65,7 +65,7 @@ struct FillRig {
   Reading::testing::NullLendingPorts noLending;
   Reading::ProgramReading reading{docs,      noReading,        noReading, noReading,
                                   noReading, noReading.voices, noReading.modes, readingPage,
-                                  noLending, nullptr, {}};
+                                  noLending, nullptr, nullptr};
   testing::NoThumbnails thumbnails;
   app::testing::SpeechRecorder speech;
   program::ProgramZones zones{docs, pageView.Site(), neighbours, frame, ocr, speech};

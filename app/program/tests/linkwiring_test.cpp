@@ -71,7 +71,7 @@ struct LinkRig {
   Reading::testing::NullReadingParts noReading;
   Reading::ProgramReading reading{docs,      noReading,        noReading, noReading,
                                   noReading, noReading.voices, noReading.modes, noReading,
-                                  noReading, nullptr, {}};
+                                  noReading, nullptr, nullptr};
   mainframe::FrameSide side;
   LinkOnline online;
   docwindow::TestDocWindowPorts neighbours;

@@ -70,7 +70,7 @@ struct OnlineRig {
   Reading::testing::NullReadingParts noReading;
   Reading::ProgramReading reading{docs,      noReading,        noReading, noReading,
                                   noReading, noReading.voices, noReading.modes, noReading,
-                                  noReading, nullptr, {}};
+                                  noReading, nullptr, nullptr};
   NoStatusBar frame;
   ProgramControls controls;
   docwindow::TestDocWindowPorts neighbours;

@@ -61,7 +61,7 @@ struct TextToolsRig {
   Reading::testing::NullReadingParts noReading;
   Reading::ProgramReading reading{docs,      noReading,        noReading, noReading,
                                   noReading, noReading.voices, noReading.modes, noReading,
-                                  noReading, nullptr, {}};
+                                  noReading, nullptr, nullptr};
   mainframe::FrameSide side;
   ProgramTextTools tools;
   ProgramWriting writing;

@@ -83,7 +83,7 @@ struct TextWindowsRig {
   Reading::testing::NullReadingParts noReading;
   Reading::ProgramReading reading{docs,      noReading,        noReading, noReading,
                                   noReading, noReading.voices, noReading.modes, noReading,
-                                  noReading, nullptr, {}};
+                                  noReading, nullptr, nullptr};
   mainframe::FrameSide side;
   ProgramTextTools tools;
   TextWindowsFrame frame;

@@ -85,7 +85,7 @@ struct UnderlyingRig {
   Reading::testing::NullLendingPorts noLending;
   Reading::ProgramReading reading{docs,      noReading,        noReading, noReading,
                                   noReading, noReading.voices, noReading.modes, readingPage,
-                                  noLending, nullptr, {}};
+                                  noLending, nullptr, nullptr};
   testing::NoThumbnails thumbnails;
   app::testing::SpeechRecorder speech;
   ProgramUnderlyingText underlying{pageView.Site(), neighbours, frame, reading.Engine(),

@@ -96,10 +96,11 @@ struct VoiceRig {
   pageview::ProgramPageView pageView{docs,          neighbours,  thumbnails,
                                      pageViewFrame, windowState, programNeighbours};
   testing::NoSpeechTest options;
+  testing::NullReplaceDialog noReplace;
   testing::StatusFrame frame;
   Reading::testing::NullReadingVoices noVoices;
   ProgramNotes notes{pageView.Site(), frame, modes, docs, noVoices.voices, &voiceNotes};
-  ProgramHighlights highlights{docs, pageView.Site(), options, notes, modes, {}, &voiceNotes};
+  ProgramHighlights highlights{docs, pageView.Site(), options, notes, modes, noReplace, {}, &voiceNotes};
   Reading::testing::NullReadingBubbleNotes noBubbles;
   ocrglue::WindowReadingPage readingPage{pageView.Site()};
   Reading::testing::NullLendingPorts noLending;
@@ -109,7 +110,7 @@ struct VoiceRig {
                                   highlights.ReadingLanguages(),
                                   noBubbles,
                                   noVoices.voices,
-                                  noVoices.modes, readingPage, noLending, nullptr, {}};
+                                  noVoices.modes, readingPage, noLending, nullptr, nullptr};
   testing::NoThumbnails thumbnails;
   ocrglue::ProgramOcr ocr{docs, neighbours, pageView.Site()};
   std::unique_ptr<docwindow::WindowPageViewPorts> pageViewSeam =

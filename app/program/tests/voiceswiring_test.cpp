@@ -51,7 +51,7 @@ struct VoicesRig {
                                wordRef, ocr, modes,  noServer, prefs};
   vocalonModule::ProgramVoices voices{neighbours, modes};
   Reading::ProgramReading reading{docs,      noReading,       noReading, noReading,
-                                  noReading, voices.Engine(), modes, noReading, noReading, nullptr, {}};
+                                  noReading, voices.Engine(), modes, noReading, noReading, nullptr, nullptr};
   docwindow::TestDocWindowPorts windowPorts{docs, {}, modes};
   docwindow::DocumentWindows windows{windowPorts, nullptr};
   ocrglue::ProgramOcr ocr{docs, windowPorts, noPageView.site};

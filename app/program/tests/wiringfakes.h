@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "app/program/finders.h"
 #include "app/core/apppaths.h"
 #include "app/core/usersettings.h"
 #include "app/docwindow/data/childdocdata.h"
@@ -46,6 +47,11 @@ inline docwindow::DocWindowPortSet WithAnnotationKinds(docwindow::DocWindowPortS
 struct NoSpeechTest : Options::SpeechTest {
   bool SpeechTestRunning() override { return false; }
   void SpeechTestReset() override {}
+};
+
+// No find and replace dialog to close.
+struct NullReplaceDialog : program::ReplaceDialogCloser {
+  void CloseReplaceDialog() override {}
 };
 
 // The frame's status bar, kept to be read.

@@ -88,7 +88,7 @@ struct Rig {
   Reading::testing::NullReadingParts noReading;
   Reading::ProgramReading reading{docs,      noReading,        noReading, noReading,
                                   noReading, noReading.voices, noReading.modes, noReading,
-                                  noReading, nullptr, {}};
+                                  noReading, nullptr, nullptr};
   StatusBar frame;
   Spelling::testing::NullSpellingLanguageTags noTags;
   WPModule::testing::NullPredictionVocabulary noLists;

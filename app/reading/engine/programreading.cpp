@@ -120,8 +120,8 @@ void EngineReading::SpeechStoppedEvent() {
 class ProgramReadingFrame final : public ReadingFrame {
  public:
   ProgramReadingFrame(WindowDocuments& documents, app::Modes& modes,
-                      std::function<TextBoxModule::TextWindows&()> pointers)
-      : documents_(documents), modes_(modes), pointers_(std::move(pointers)) {}
+                      ReadingPointers* pointers)
+      : documents_(documents), modes_(modes), pointers_(pointers) {}
   std::string ReadByText() override { return app::Settings.ReadUnit; }
   bool ContinuousMode() override { return app::Settings.ReadMode == "Continuous"; }
   bool WordByWordMode() override { return app::Settings.ReadMode == "Word by word"; }
@@ -135,17 +135,13 @@ class ProgramReadingFrame final : public ReadingFrame {
   }
   bool ReadingEnabled() override { return app::FeatureLocks.ReadingEnabled; }
   void ShowBusyPointer(bool busy) override {
-    if (!pointers_) return;
-    if (busy)
-      pointers_().SetMousePointer(TextBoxModule::kPointerHourglass);
-    else
-      pointers_().RestoreMousePointer();
+    if (pointers_) pointers_->ShowBusyPointer(busy);
   }
 
  private:
   WindowDocuments& documents_;
   app::Modes& modes_;
-  std::function<TextBoxModule::TextWindows&()> pointers_;
+  ReadingPointers* pointers_;
 };
 
 struct ProgramReading::Impl {
@@ -153,11 +149,11 @@ struct ProgramReading::Impl {
        LanguageTags& languages, ReadingBubbleNotes& bubbles, vocalonModule::Voices& voices,
        app::Modes& modes, WindowPagePorts& page, LendingPorts& lending,
        ReadingMagnifier* magnifier,
-       std::function<TextBoxModule::TextWindows&()> pointers)
+       ReadingPointers* pointers)
       : documents(docs, page, lending, magnifier),
         speech(voices),
         units(documents, &highlights, &languages),
-        frame(documents, modes, std::move(pointers)),
+        frame(documents, modes, pointers),
         engine(ReadingPorts{&units, &documents, &speech, &neighbours, &frame, &bubbles}) {}
   WindowDocuments documents;
   ProgramReadingSpeech speech;
@@ -173,9 +169,9 @@ ProgramReading::ProgramReading(app::Documents& docs, ReadingAnnotations& neighbo
                                ReadingBubbleNotes& bubbles, vocalonModule::Voices& voices,
                                app::Modes& modes, WindowPagePorts& page, LendingPorts& lending,
                                ReadingMagnifier* magnifier,
-                               std::function<TextBoxModule::TextWindows&()> pointers)
+                               ReadingPointers* pointers)
     : d_(std::make_unique<Impl>(docs, neighbours, highlights, languages, bubbles, voices, modes,
-                                page, lending, magnifier, std::move(pointers))) {}
+                                page, lending, magnifier, pointers)) {}
 ProgramReading::~ProgramReading() = default;
 
 ReadingEngine& ProgramReading::Engine() { return d_->engine; }

@@ -107,6 +107,14 @@ class EngineReading final : public FrameReading {
 };
 
 // The program's engine with its ports and faces.
+// The mouse pointers of the program's windows while reading finds what to
+// read.
+class ReadingPointers {
+ public:
+  virtual ~ReadingPointers() = default;
+  virtual void ShowBusyPointer(bool busy) = 0;
+};
+
 class ProgramReading {
  public:
   // The open-documents table, the neighbours that answer for bookmarks,
@@ -115,12 +123,12 @@ class ProgramReading {
   // windows' page view and the lenders of a text; they outlive the engine
   // and are asked only once the program is made.  magnifier may be null.
   // pointers: the windows whose mouse pointers show the hourglass while
-  // reading starts (empty where there are none, as in a part's tests).
+  // reading starts (null where there are none, as in a part's tests).
   ProgramReading(app::Documents& docs, ReadingAnnotations& neighbours,
                  HighlighterRuns& highlights, LanguageTags& languages,
                  ReadingBubbleNotes& bubbles, vocalonModule::Voices& voices, app::Modes& modes,
                  WindowPagePorts& page, LendingPorts& lending, ReadingMagnifier* magnifier,
-                 std::function<TextBoxModule::TextWindows&()> pointers);
+                 ReadingPointers* pointers);
   ~ProgramReading();
   ProgramReading(const ProgramReading&) = delete;
   ProgramReading& operator=(const ProgramReading&) = delete;

@@ -163,7 +163,7 @@ struct NullLendingPorts : LendingPorts {
 // a page view or a lender:
 //   NullReadingParts none;
 //   Reading::ProgramReading reading{docs, none, none, none, none, none.voices, none.modes,
-//                                   none, none, nullptr, {}};
+//                                   none, none, nullptr, nullptr};
 struct NullReadingParts : NullReadingAnnotations,
                           NullHighlighterRuns,
                           NullLanguageTags,
