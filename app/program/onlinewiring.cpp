@@ -44,7 +44,10 @@ class CommandPorts final : public Online::OnlineCommandPorts {
 
 }  // namespace
 
-struct ProgramOnline::Impl final : docwindow::WindowLookup, Online::FrameOnline, Online::ReferenceWindows {
+struct ProgramOnline::Impl final : docwindow::WindowLookup,
+                                   Online::FrameOnline,
+                                   Online::ReferenceWindows,
+                                   Online::ProgramPointer {
   Impl(app::Documents& docs, docwindow::DocumentWindows& w, app::FrameFace& f, ProgramControls& c,
        Reading::FrameReading& r, app::Modes& m, app::SpeechPorts& speech)
       : Online::ReferenceWindows(docs, w, *this, f),
@@ -59,9 +62,12 @@ struct ProgramOnline::Impl final : docwindow::WindowLookup, Online::FrameOnline,
                                      {},
                                      {},
                                      &speech,
-                                     [this](bool busy) { SetHourglass(busy); }},
+                                     this},
             m, docs.Ports().Dialogs(), docs.Ports().Prefs()),
         reference([&c]() -> lexiqua::CLexiquaCtrl& { return c.Reference(); }, *this, m) {}
+
+  // The books' busy pointer is the reference windows' own.
+  void SetHourglass(bool on) override { ReferenceWindows::SetHourglass(on); }
 
   // ---- Online::FrameOnline ----
   void OnlineSearch() override { books.mnuOnlSearch_Click(); }

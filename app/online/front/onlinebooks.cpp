@@ -142,7 +142,7 @@ void OnlineBooks::SetStatusText(const std::string& text) {
 }
 
 void OnlineBooks::SetProgramHourglass(bool busy) {
-  zt::Guard("SetProgramHourglass", [&] { ports_.hourglass(busy); });
+  if (ports_.pointer) zt::Guard("SetProgramHourglass", [&] { ports_.pointer->SetHourglass(busy); });
 }
 
 // ---- site choices -----------------------------------------------------------------

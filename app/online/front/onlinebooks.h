@@ -34,6 +34,13 @@ class SpeechPorts;
 
 namespace Online {
 
+// The busy pointer of the main window and the document windows.
+class ProgramPointer {
+ public:
+  virtual ~ProgramPointer() = default;
+  virtual void SetHourglass(bool on) = 0;
+};
+
 struct OnlineBooksPorts {
   // The online books control, made at the first call.
   std::function<bibliant::CBibliantCtrl&()> books;
@@ -48,8 +55,8 @@ struct OnlineBooksPorts {
   // The windows' spoken feedback; null: the status window says nothing.
   app::SpeechPorts* speech = nullptr;
   // The busy pointer on the main window and the document windows while
-  // the sites search; by default only the status window shows it.
-  std::function<void(bool busy)> hourglass = [](bool) {};
+  // the sites search; null: only the status window shows it.
+  ProgramPointer* pointer = nullptr;
 };
 
 // The search status window, while it shows a search.

@@ -209,10 +209,14 @@ TEST_F(BooksTest, ASiteThatFailsIsNamedAndSendsTheUserBackToTheSearch) {
 }
 
 TEST_F(BooksTest, TheProgramShowsTheBusyPointerWhileTheSitesSearch) {
-  std::vector<bool> pointer;
+  struct Pointer : ProgramPointer {
+    void SetHourglass(bool on) override { shown.push_back(on); }
+    std::vector<bool> shown;
+  } program;
+  std::vector<bool>& pointer = program.shown;
   online = std::make_unique<OnlineBooks>(
       OnlineBooksPorts{[this]() -> bibliant::CBibliantCtrl& { return *control; }, &statusBar, {}, {}, {}, nullptr,
-                       [&pointer](bool busy) { pointer.push_back(busy); }},
+                       &program},
       modeState.modes, dialogs, prefs);
   http.Serve("/feeds/catalog.rdf.bz2", Reply::Html("gone", 404));
   online->Request().Kind = OnlineSearchRequest::kBooks;
