@@ -44,7 +44,9 @@ bool TypesCharacter(int code, int shift) {
 
 }  // namespace
 
-frmTeacherNoteEdit::frmTeacherNoteEdit(TeacherNoteText& codec, Preview preview, std::function<void()> beep)
+void SystemBeep::Beep() { zt::forms::Runtime::Beep(); }
+
+frmTeacherNoteEdit::frmTeacherNoteEdit(TeacherNoteText& codec, RefusalSound& refused, Preview preview)
     : Form("frmTeacherNoteEdit"),
       picBubble(Add<PictureBox>("picBubble")),
       textKeyword(Add<TextBox>("textKeyword", &picBubble)),
@@ -69,7 +71,7 @@ frmTeacherNoteEdit::frmTeacherNoteEdit(TeacherNoteText& codec, Preview preview, 
       HelpButton(Add<CommandButton>("HelpButton")),
       codec_(codec),
       preview_(std::move(preview)),
-      beep_(beep ? std::move(beep) : std::function<void()>(zt::forms::Runtime::Beep)) {
+      refused_(refused) {
   SetCaption("Bubble Notes");
   SetBorderStyle(BorderStyle::FixedDialog);
   SetMinMaxButtons(false);
@@ -108,7 +110,7 @@ frmTeacherNoteEdit::frmTeacherNoteEdit(TeacherNoteText& codec, Preview preview, 
     optionCaption[i]->KeyDown = [this, i](int& code, int shift) {
       if (!TypesCharacter(code, shift) || CaptionChars(optionCaption[i]->Text()) < kCaptionLength) return;
       code = 0;
-      beep_();
+      refused_.Beep();
     };
     matchRHS[i] = &Add<TextBox>("matchRHS" + n, &picBubble);
     matchRHS[i]->SetMaxLength(45);

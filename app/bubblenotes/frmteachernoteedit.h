@@ -22,14 +22,27 @@
 #include "platform/forms/lists.h"
 #include "platform/forms/textcontrols.h"
 
+// The sound of a key refused.
+class RefusalSound {
+ public:
+  virtual ~RefusalSound() = default;
+  virtual void Beep() = 0;
+};
+
+// The system's beep.
+class SystemBeep final : public RefusalSound {
+ public:
+  void Beep() override;
+};
+
 class frmTeacherNoteEdit : public zt::forms::Form {
  public:
   // preview: shows a note text as the pop-up would, beside the rectangle
   // (screen twips); the codec's table is shared with its other users;
-  // beep: the sound of a key refused (empty: the system's beep).
+  // refused: the sound of a key refused; it outlives the dialog.
   using Preview = std::function<void(const std::string& text, int32_t x1, int32_t y1, int32_t x2, int32_t y2)>;
-  frmTeacherNoteEdit(TeacherNotes::TeacherNoteText& codec, Preview preview = {},
-                     std::function<void()> beep = {});
+  frmTeacherNoteEdit(TeacherNotes::TeacherNoteText& codec, RefusalSound& refused,
+                     Preview preview = {});
   ~frmTeacherNoteEdit() override;
 
   // Edits the note modally: true (and the new text in noteText) on OK;
@@ -80,7 +93,7 @@ class frmTeacherNoteEdit : public zt::forms::Form {
 
   TeacherNotes::TeacherNoteText& codec_;
   Preview preview_;
-  std::function<void()> beep_;
+  RefusalSound& refused_;
   int16_t optionCount_ = 1;
   bool layoutSuspended_ = false;
   bool ok_ = false;

@@ -14,7 +14,7 @@ frmBubbleHelp& TeacherNoteWindows::Bubble() {
 frmTeacherNoteEdit& TeacherNoteWindows::Editor() {
   if (!editor_)
     editor_ = std::make_unique<frmTeacherNoteEdit>(
-        codec_, [this](const std::string& text, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+        codec_, beep_, [this](const std::string& text, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
           Bubble().showBubbleHelp(text, x1, y1, x2, y2);
         });
   return *editor_;

@@ -37,6 +37,7 @@ class TeacherNoteWindows {
   BubbleSpeech& speech_;
   TeacherNoteText codec_;
   std::unique_ptr<frmBubbleHelp> bubble_;
+  SystemBeep beep_;  // before the editor, which holds it
   std::unique_ptr<frmTeacherNoteEdit> editor_;
 };
 

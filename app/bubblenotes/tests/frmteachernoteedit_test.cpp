@@ -25,7 +25,8 @@ class TeacherNoteEditTest : public ::testing::Test {
     return f.editTeacherNote(text);
   }
   TeacherNoteText codec;
-  frmTeacherNoteEdit f{codec};
+  SystemBeep beep;
+  frmTeacherNoteEdit f{codec, beep};
   zt::forms::DialogScript script;
 };
 
@@ -144,7 +145,12 @@ namespace {
 TEST(TeacherNoteEditKeys, AFullCaptionRefusesAKeyWithABeep) {
   TeacherNotes::TeacherNoteText codec;
   int beeps = 0;
-  frmTeacherNoteEdit f{codec, {}, [&beeps] { ++beeps; }};
+  struct Counted : RefusalSound {
+    explicit Counted(int& n) : n_(n) {}
+    void Beep() override { ++n_; }
+    int& n_;
+  } counted{beeps};
+  frmTeacherNoteEdit f{codec, counted};
   zt::forms::DialogScript script;
   script.OnModal([&](zt::forms::Form&) {
     zt::forms::user::Press(*f.optQuestionType[2]);  // Multiple Choice: the caption shows
