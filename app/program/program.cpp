@@ -132,9 +132,8 @@ struct Program {
                &side.ModeCommandBar()}),
         magnifier(pageView.Site()),
         highlights(
-            documents, pageView.Site(), speechTest, notes, modes, replaceDialog,
-            [this] { return vocabulary.HighlightRunning(); }, &voiceNotes,
-            [this] { return extraction.ExtractionRunning(false); }),
+            documents, pageView.Site(), speechTest, notes, modes, replaceDialog, vocabulary,
+            extraction, &voiceNotes),
         voices(voiceNeighbours, modes),
         reading(documents, highlights.ReadingAnnotations(), highlights.ReadingHighlights(),
                 highlights.ReadingLanguages(), bubbleNotes, voices.Engine(), modes, readingPage,
