@@ -342,6 +342,8 @@ class FakeVoices : public vocalonModule::FrameVoices {
   void RefreshASRCommandSet() override { Say("asrModule.RefreshASRCommandSet"); }
   void DeactivateCommandSet() override { Say("asrModule.DeactivateCommandSet"); }
   std::string GetSpelledText(const std::string& text) override { return "<" + text + ">"; }
+  int16_t GetVoicePackageVersion() override { return voicePackage; }
+  int16_t voicePackage = 0;
 
   std::vector<FakeVoice> voices;
   bool activates = true;
