@@ -53,8 +53,8 @@ frmMDI* ProgramWindows::Frame() const { return d_->frame.get(); }
 zt::forms::Form* ProgramWindows::MainWindow() { return d_->frame.get(); }
 
 void ProgramWindows::ShowUserNameWindow() {
-  frmUserName window(
-      frmUserName::CoreProcedures(d_->neighbours.users, *this, d_->neighbours.prefs));
+  frmUserName::CoreProcedures procedures(d_->neighbours.users, *this, d_->neighbours.prefs);
+  frmUserName window(procedures);
   d_->userName = &window;
   struct Reset {
     frmUserName*& slot;
