@@ -13,7 +13,6 @@
 #include "app/docwindow/docwindowface.h"
 #include "app/frame/commanddispatch.h"
 #include "app/frame/dispatchtable.h"
-#include "app/frame/findbar.h"
 #include "app/frame/frameports.h"
 #include "app/frame/frmabout.h"
 #include "app/frame/frmmdi.h"
@@ -208,7 +207,6 @@ void FillFrameCommands(frmMDI& frame) {
   FillFileCommands(d);
   FillEditCommands(frame, d);
   FillWindowAndHelpCommands(frame, d);
-  MakeFindBar(frame);
   FillUserCommands(frame);
   FillHelpCommands(frame);
 }

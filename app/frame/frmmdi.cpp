@@ -28,6 +28,7 @@
 #include "app/wordref/wordrefface.h"
 #include "app/frame/combobars.h"
 #include "app/frame/commanddispatch.h"
+#include "app/frame/findbar.h"
 #include "app/frame/framebars.h"
 #include "app/frame/framecommands.h"
 #include "app/frame/framecommandbar.h"
@@ -170,6 +171,7 @@ struct frmMDI::Impl {
   // controls; none without a control.
   std::unique_ptr<KeyLayer> keys;
   std::unique_ptr<NavigatorPane> navigator;
+  std::unique_ptr<FindBar> findBar;
   ComboBars* combos = nullptr;
   frmMDI* self;
   // The bars of a frame that has no toolbars subsystem.
@@ -227,6 +229,7 @@ frmMDI::frmMDI(FramePorts& neighbours, std::string cataloguePath, std::string ic
   pctFind.SetVisible(false);
   pctThumbHolder.SetVisible(false);
   d_->navigator = std::make_unique<NavigatorPane>(*this, pctThumbHolder, neighbours);
+  d_->findBar = std::make_unique<FindBar>(*this);
   sbrStatusBar.AddPanel("status", zt::forms::PanelAutoSize::Spring);
   sbrStatusBar.AddPanel("page", zt::forms::PanelAutoSize::Contents);
   sbrStatusBar.AddPanel("asr", zt::forms::PanelAutoSize::Contents);
@@ -824,7 +827,7 @@ void frmMDI::FrameResize() {
     });
   }
   step([this] {
-    if (FindBarLayout && pctFind.Visible()) FindBarLayout();
+    if (pctFind.Visible()) d_->findBar->Layout();
   });
   step([this] {
     sbrStatusBar.SetPanelAutoSize("status", zt::forms::PanelAutoSize::Contents);
@@ -923,8 +926,8 @@ void frmMDI::EnableOpenWithCommands() {
 void frmMDI::HideFindBar() { pctFind.SetVisible(false); }
 void frmMDI::ShowFindBar() {
   pctFind.SetVisible(true);
-  if (FindBarLayout) FindBarLayout();
-  if (FindBarShown) FindBarShown();
+  d_->findBar->Layout();
+  d_->findBar->Shown();
 }
 bool frmMDI::FindBarVisible() const { return pctFind.Visible(); }
 

@@ -123,10 +123,6 @@ class frmMDI : public zt::forms::MdiForm, public DispatchFrame {
   void EnableOpenWithCommands();
   void ShowFindBar();
   bool FindBarVisible() const;
-  // Filled by the search commands: the find bar's contents when it shows,
-  // and its layout on the frame's width.
-  std::function<void()> FindBarShown;
-  std::function<void()> FindBarLayout;
   void CheckTextConverters();
   void SetUpLibraryCommands();
   // Paints the toggles active (their bar's colour) or inactive.
