@@ -158,9 +158,10 @@ void SavePlacement(PrefFileModule::PrefFiles& prefs, const WindowPlacement& p,
 }
 
 struct frmMDI::Impl {
-  Impl(FramePorts& n, frmMDI& frame)
-      : neighbours(n), dispatcher(n, frame), self(&frame), bars(self) {}
+  Impl(FramePorts& n, frmMDI& frame, FrameRun& r)
+      : neighbours(n), run(r), dispatcher(n, frame), self(&frame), bars(self) {}
   FramePorts& neighbours;
+  FrameRun& run;
   CommandDispatcher dispatcher;
   std::string cataloguePath;
   std::string iconFolder;
@@ -179,7 +180,7 @@ struct frmMDI::Impl {
   bool unloaded = false;
 };
 
-frmMDI::frmMDI(FramePorts& neighbours, std::string cataloguePath, std::string iconFolder)
+frmMDI::frmMDI(FramePorts& neighbours, FrameRun& run, std::string cataloguePath, std::string iconFolder)
     : MdiForm("frmMDI"),
       pctToolbars(MakeHolder(*this, "pctToolbars", nullptr)),
       pctTB0Large(MakeHolder(*this, "pctTB0Large", &pctToolbars)),
@@ -208,7 +209,7 @@ frmMDI::frmMDI(FramePorts& neighbours, std::string cataloguePath, std::string ic
       fileTimer(Add<zt::forms::Timer>("fileTimer")),
       tmrShutdown(Add<zt::forms::Timer>("tmrShutdown")),
       tmrScanEnd(Add<zt::forms::Timer>("tmrScanEnd")),
-      d_(std::make_unique<Impl>(neighbours, *this)) {
+      d_(std::make_unique<Impl>(neighbours, *this, run)) {
   d_->cataloguePath = std::move(cataloguePath);
   d_->iconFolder = std::move(iconFolder);
   if (d_->cataloguePath.empty()) {
@@ -219,7 +220,6 @@ frmMDI::frmMDI(FramePorts& neighbours, std::string cataloguePath, std::string ic
   // document windows and the dialogs (no toolkit logo).
   zt::forms::Runtime::SetApplicationIcon(
       std::filesystem::path(d_->iconFolder).parent_path().append("desktop/zandrel-tessaly.svg").string());
-  EndRun = [](int code) { zt::forms::Runtime::Quit(code); };
 
   SetCaption(app::AppProductName);
   DockControl(*this, pctToolbars, Dock::Top, 0);
@@ -366,16 +366,16 @@ void frmMDI::OnLoad() {
   } catch (const zt::Error& e) {
     app::ShowCoreMessage("Start-Up Failure: " + std::to_string(e.Number()) + " - " + e.Description(),
                          app::kMbOk | app::kMbCritical);
-    EndRun(1);
+    d_->run.EndRun(1);
     return;
   } catch (const std::exception& e) {
     app::ShowCoreMessage(std::string("Start-Up Failure: 0 - ") + e.what(), app::kMbOk | app::kMbCritical);
-    EndRun(1);
+    d_->run.EndRun(1);
     return;
   }
   d_->commandBar = FrameCommandBar::Load(*this, d_->cataloguePath, d_->iconFolder, d_->dispatcher);
   if (!d_->commandBar) {
-    EndRun(1);
+    d_->run.EndRun(1);
     return;
   }
   try {
@@ -479,7 +479,7 @@ void frmMDI::OnActivate() {
       app::ShowCoreMessage("Start-Up Failure: " + std::to_string(e.Number()) + " - " +
                                e.Description(),
                            app::kMbOk | app::kMbCritical);
-      EndRun(1);
+      d_->run.EndRun(1);
       return;
     }
     zt::Guard("MDIForm_Activate", [this] {
@@ -705,7 +705,7 @@ void frmMDI::OnUnload() {
   });
   step([this] { d_->invisible.reset(); });
   step([] { zt::forms::Runtime::DoEvents(); });
-  EndRun(0);
+  d_->run.EndRun(0);
 }
 
 void frmMDI::ExitProc() { Unload(); }

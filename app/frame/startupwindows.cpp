@@ -19,10 +19,19 @@
 
 namespace mainframe {
 
-struct ProgramWindows::Impl {
+struct ProgramWindows::Impl final : FrameRun {
   Impl(FramePorts& n, FrameSide& s, SpeechRoutePorts& r, vocalonModule::SpeechControl& c,
        std::function<void(frmMDI&)> shown)
       : neighbours(n), side(s), receivers(r), control(c), frameShown(std::move(shown)) {}
+  // The frame's end of the run.  The frame hides before its unload ends
+  // the run: whether it was ever shown tells a clean exit from a failed
+  // start.
+  void EndRun(int exitCode) override {
+    code = exitCode;
+    ended = true;
+    if (exitCode != 0 || !frameUp) failed = true;
+    zt::forms::Runtime::Quit(exitCode);
+  }
   FramePorts& neighbours;
   FrameSide& side;
   SpeechRoutePorts& receivers;
@@ -95,16 +104,7 @@ bool ProgramWindows::ShowWhichDir(const std::string& newFolder, const std::strin
 void ProgramWindows::LoadMainFrame() {
   Impl& d = *d_;
   if (d.frame) return;
-  d.frame = std::make_unique<frmMDI>(d.neighbours);
-  d.frame->EndRun = [this](int code) {
-    Impl& r = *d_;
-    r.code = code;
-    r.ended = true;
-    // The frame hides before its unload ends the run: whether it was
-    // ever shown tells a clean exit from a failed start.
-    if (code != 0 || !r.frameUp) r.failed = true;
-    zt::forms::Runtime::Quit(code);
-  };
+  d.frame = std::make_unique<frmMDI>(d.neighbours, d);
   d.side.Attach(d.frame.get());
   FillFrameCommands(*d.frame);
   d.read = std::make_unique<ReadControls>(*d.frame);

@@ -717,9 +717,16 @@ struct TestCommandBar final : app::ActiveCommandBar {
   FrameSide side;
 };
 
+// The run's ends, recorded.
+struct RecordedRun : FrameRun {
+  void EndRun(int code) override { ended.push_back(code); }
+  std::vector<int> ended;
+};
+
 struct FakeFramePorts {
   FakeFramePorts() { neighbours.wordRef = &wordRef; }
   Log log;
+  RecordedRun run;
   FakeDocuments documents{log};
   FakeView view{log};
   FakeReading reading{log};

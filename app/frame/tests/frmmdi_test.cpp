@@ -132,9 +132,8 @@ TEST_F(MainFrameTest, AFailingStepIsLoggedOnceAndTheLoadGoesOn) {
                fakes.modes, fakes.settings, fakes.settingsQueries, fakes.usageLog,
                fakes.users, fakes.speech,   fakes.languages,       fakes.dialogs,
                fakes.reset, fakes.prefs};
-  frame = std::make_unique<frmMDI>(n, zt::testing::SourcePath("data/commandbars/catalogue.tsv"), zt::testing::SourcePath("data/icons"));
+  frame = std::make_unique<frmMDI>(n, fakes.run, zt::testing::SourcePath("data/commandbars/catalogue.tsv"), zt::testing::SourcePath("data/icons"));
   fakes.commandBar.side.Attach(frame.get());
-  frame->EndRun = [this](int code) { ended.push_back(code); };
   FillFrameCommands(*frame);
   frame->Show();
   zt::forms::Runtime::DoEvents();
