@@ -8,11 +8,13 @@
 
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/frmchilddoc.h"
+#include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
 #include "app/frame/framecommandbar.h"
 #include "app/frame/frmmdi.h"
 #include "app/program/tests/wholeprogram.h"
 #include "outside/commandbar/tavrix.h"
+#include "platform/forms/dialogscript.h"
 #include "outside/commandbar/tool.h"
 #include "platform/forms/toolbar.h"
 
@@ -120,6 +122,26 @@ TEST(CommandStates, CloseAllLeavesTheStateOfClosingEachWindow) {
     for (const auto& [id, was] : eachClosed)
       if (allClosed.count(id) && allClosed.at(id) != was) differ += " " + id + " " + was + "/" + allClosed.at(id);
     EXPECT_TRUE(differ.empty()) << "after Close All otherwise than after closing each:" << differ;
+  });
+}
+
+// Close All goes on past a window the student keeps: it stopped at the
+// first one whose save question was cancelled.
+TEST(CommandStates, CloseAllClosesTheOthersWhenOneWindowIsKept) {
+  InWholeProgram([](ProgramRun& run) {
+    const int16_t kept = run.Open(run.Write("One.txt", "Rivers carry water.\n"));
+    const int16_t two = run.Open(run.Write("Two.txt", "Rain falls on the hills.\n"));
+    const int16_t three = run.Open(run.Write("Three.txt", "Snow melts in spring.\n"));
+    ASSERT_GT(kept, 0);
+    ASSERT_GT(two, 0);
+    ASSERT_GT(three, 0);
+    run.Documents().Doc(kept)->MarkDirty();
+    run.Script().AnswerMessage(2);  // Cancel: the changed window stays
+    run.Menu("mnuCloseAll");
+    ASSERT_EQ(run.Script().Messages().size(), 1u);
+    EXPECT_TRUE(run.Documents().IsOpenDocTag(kept));
+    EXPECT_FALSE(run.Documents().IsOpenDocTag(two));
+    EXPECT_FALSE(run.Documents().IsOpenDocTag(three));
   });
 }
 
