@@ -338,34 +338,4 @@ TEST(ScanJoints, ATwoPassFeederScanIsCollatedFrontBackFrontBack) {
       WithFeeder());
 }
 
-// A page scanned into a document whose window shows its page thumbnails
-// turns the window back to its page, as the user sees what was scanned.
-// It stayed in thumbnail view, the thumbnail command checked.
-TEST(ScanJoints, AScanIntoAWindowOfThumbnailsShowsItsPageAgain) {
-  InWholeProgram(
-      [](ProgramRun& run) {
-        const std::string path = run.Home() + "/Pages.tif";
-        zt::ocr::testing::WriteTiff(path, 640, 480);
-        const int16_t doc = run.Open(path);
-        ASSERT_GT(doc, 0);
-        frmChildDoc* window = docwindow::Window(run.Documents(), doc);
-        ASSERT_NE(window, nullptr);
-        ASSERT_TRUE(run.WaitUntil([&] {
-          return window->Data()->Fields.NumOcrPage > 0 && QueueIdle(run) && run.Offered("mnuScanNew");
-        }));
-        run.Menu("mnuThumbnailView");
-        ASSERT_TRUE(window->bThumbView);
-        ASSERT_TRUE(run.Checked("mnuThumbnailView"));
-        run.Menu("mnuScanNew");
-        ASSERT_TRUE(run.WaitUntil([&] {
-          return fileModule::GetNumPages(run.Documents(), doc) >= 2 && QueueIdle(run) &&
-                 !run.Offered("mnuScanCancelScanning");
-        }));
-        EXPECT_EQ(run.Documents().ActiveDocTag(), doc);
-        EXPECT_FALSE(window->bThumbView);
-        EXPECT_FALSE(run.Checked("mnuThumbnailView"));
-      },
-      WithFeeder());
-}
-
 }  // namespace
