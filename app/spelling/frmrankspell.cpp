@@ -35,7 +35,7 @@ CommandButton& Button(zt::forms::Form& f, const char* name, const char* caption,
 
 Label& MakeLabel(zt::forms::Form& f, const char* name, const char* caption) {
   Label& l = f.Add<Label>(name);
-  l.SetCaption(Spelling::WithoutAccessKeys(caption));
+  l.SetCaption(caption);
   return l;
 }
 

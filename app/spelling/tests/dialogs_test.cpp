@@ -121,6 +121,50 @@ TEST(SpellingDialogs, OneCorrectionDialogServesEveryCheckAndTheDictionary) {
   EXPECT_EQ(app::ModalDialogDepth(), depth);
 }
 
+// Alt with a label's underlined letter goes to the box beside the label,
+// in both views of the correction dialog and in Add Correction.
+TEST(SpellingDialogs, TheLabelsAccessKeysLeadToTheirBoxes) {
+  constexpr int kAlt = 4;
+  Rig rig;
+  frmCorrectSpell dialog(*rig.check);
+  rig.check->SetCorrectionView(&dialog);
+  rig.window.SetTextPages({"one wrng two"});
+  zt::forms::DialogScript script;
+  script.OnModal([&](Form&) {
+    const struct {
+      int key;
+      zt::forms::Control& box;
+    } keys[] = {{'T', dialog.TextReplace}, {'U', dialog.ReplaceList}};
+    for (const auto& k : keys) {
+      user::PressKey(dialog, k.key, kAlt);
+      EXPECT_TRUE(k.box.IsWindowFocus()) << static_cast<char>(k.key);
+    }
+    user::Press(dialog.DictionaryButton);
+    const struct {
+      int key;
+      zt::forms::Control& box;
+    } dictionaryKeys[] = {{'S', dialog.WordList}, {'W', dialog.DictNewWord}};
+    for (const auto& k : dictionaryKeys) {
+      user::PressKey(dialog, k.key, kAlt);
+      EXPECT_TRUE(k.box.IsWindowFocus()) << static_cast<char>(k.key);
+    }
+    user::Press(dialog.DictDoneButton);
+    user::Press(dialog.DoneButton);
+  });
+  rig.check->DoSpellCheck(kDoc, true);
+  EXPECT_EQ(dialog.Label2.Caption(), "Change &To");
+
+  frmCorrectionAdd add(*rig.check);
+  script.OnModal([&](Form&) {
+    user::PressKey(add, 'W', kAlt);
+    EXPECT_TRUE(add.txtWith.IsWindowFocus());
+    user::PressKey(add, 'R', kAlt);
+    EXPECT_TRUE(add.txtReplace.IsWindowFocus());
+    user::Press(add.cmdCancel);
+  });
+  add.Show(true);
+}
+
 TEST(CorrectionDialog, MovesOffTheWord) {
   // A dialog of 4000 x 3000 at (3000, 3000) on a work area of 15360 x 11520.
   struct Case {
