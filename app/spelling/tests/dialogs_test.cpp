@@ -379,6 +379,30 @@ TEST_F(RankedDialogTest, NoMisspellingsClosesAndCancelAppliesNothing) {
   EXPECT_FALSE(rig.check->IsWordCorrect("teh"));
 }
 
+// The access keys of the three labels take the keyboard to the box or
+// list beside each.
+TEST_F(RankedDialogTest, TheLabelsAccessKeysLeadToTheirBoxes) {
+  rig.window.SetTextPages({"Teh cat recieve"});
+  frmRankSpell dialog(*rig.check);
+  zt::forms::DialogScript script;
+  script.OnModal([&](Form&) {
+    for (int i = 0; i < 3; ++i) loop.AdvanceTime(10);
+    ASSERT_GT(dialog.lvMisspellings.RowCount(), 0);
+    const struct {
+      int key;
+      const char* focused;
+    } cases[] = {{'W', "frmRankSpell.TextOrig"}, {'T', "frmRankSpell.TextReplace"},
+                 {'U', "frmRankSpell.ReplaceList"}};
+    for (const auto& c : cases) {
+      user::Focus(dialog.lvMisspellings);
+      user::PressKey(dialog, c.key, 4);  // Alt
+      EXPECT_EQ(user::FocusedControl(), c.focused) << static_cast<char>(c.key);
+    }
+    user::Press(dialog.cmdCancel);
+  });
+  dialog.Show(true);
+}
+
 TEST(WordSpelling, FirstWordOfTheSelection) {
   struct Case {
     const char* selection;
