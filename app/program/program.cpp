@@ -523,6 +523,9 @@ struct Program {
     // (large message boxes, the encryption chosen last) are the user's own.
     bool TwoPageMode() override { return p_.scanning.TwoPageMode(); }
     void WarnScanLanguageMismatch() override { ocrglue::WarnScanLanguageMismatch(p_.dialogs); }
+    void DoNextCommandLineOperation() override {
+      if (mainframe::frmMDI* frame = p_.side.Frame()) frame->DoNextCommandLineOperation();
+    }
     std::string ReadSetting(const std::string& name) override {
       return p_.prefs.GetFromPrefFile(varModule::SettingsKey("User"), name);
     }

@@ -155,6 +155,9 @@ class DocPorts {
   // reading languages differ, before a picture is opened for recognition
   // or a page is turned.
   virtual void WarnScanLanguageMismatch() = 0;
+  // frmMDI.DoNextCommandLineOperation: the command line's "-out" save and
+  // "-x" exit, each once, when the pictures it named are recognised.
+  virtual void DoNextCommandLineOperation() = 0;
   virtual std::string ReadSetting(const std::string& name) = 0;
   virtual void WriteSetting(const std::string& name, const std::string& value) = 0;
   // The user's preference files, which the parts over the documents (the

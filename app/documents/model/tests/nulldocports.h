@@ -70,6 +70,7 @@ class NullDocPorts : public app::DocPorts {
   void LogServerEvent(int, const std::string&) override {}
   bool TwoPageMode() override { return false; }
   void WarnScanLanguageMismatch() override {}
+  void DoNextCommandLineOperation() override {}
   std::string ReadSetting(const std::string&) override { return {}; }
   void WriteSetting(const std::string&, const std::string&) override {}
   PrefFileModule::PrefFiles& Prefs() override { return prefs; }
