@@ -151,6 +151,9 @@ class DocPorts {
   // The classroom server's usage log (a document opened, saved, renamed).
   virtual void LogServerEvent(int code, const std::string& text) = 0;
   virtual bool TwoPageMode() = 0;
+  // OCR.SetTwoPageSplitDone: false lets the next recognised page be split
+  // at its gutter (a picture opened in two-page mode is one spread).
+  virtual void SetTwoPageSplitDone(bool done) = 0;
   // OCR.WarnScanLanguageMismatch: once per run, when the scanning and
   // reading languages differ, before a picture is opened for recognition
   // or a page is turned.
