@@ -520,6 +520,11 @@ void frmMDI::OnActivate() {
         n.formats->OpenWelcomeFile(app::Settings.HomepageFileName);
       }
     });
+    // The further files of the command line, after the first.
+    for (const std::string& file : std::exchange(o.MoreFiles, {})) {
+      zt::Guard("MDIForm_Activate", [&] { n.documents.OpenFile(file); });
+      showTip = false;
+    }
     zt::Guard("MDIForm_Activate", [&n] {
       if (n.wordRef) n.wordRef->SelectReadingDictionary();
     });
