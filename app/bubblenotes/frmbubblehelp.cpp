@@ -202,6 +202,11 @@ frmBubbleHelp::frmBubbleHelp(TeacherNoteText& codec, BubbleSpeech& speech)
         ClickItem(i - note_.numOpts);
       }
     };
+    // A caption keeps the keys it would use for itself; those of the
+    // bubble (the match keys, F3, Escape) are the bubble's.
+    box.KeyDown = [this](int& keyCode, int shift) {
+      if (GenericKeyDown(keyCode, shift)) keyCode = 0;
+    };
     box.MouseUp = [this, i](int, int, int32_t, int32_t) {
       if (note_.questFlag == kCheckBoxes && i < note_.numOpts)
         CheckAnswer[i]->SetValue(CheckAnswer[i]->Value() == 1 ? 0 : 1);
@@ -214,6 +219,9 @@ frmBubbleHelp::frmBubbleHelp(TeacherNoteText& codec, BubbleSpeech& speech)
   TextAnswer.SetVisible(false);
   TextAnswer.SetBorderStyle(0);
   TextAnswer.Click = [this] { stopBubbleSpeech(); };
+  TextAnswer.KeyDown = [this](int& keyCode, int shift) {
+    if (GenericKeyDown(keyCode, shift)) keyCode = 0;
+  };
   mainHelp.KeyDown = [this](int& keyCode, int shift) {
     if (MainHelpKeyDown(keyCode, shift)) keyCode = 0;
   };

@@ -297,4 +297,33 @@ TEST_F(BubbleHelpTest, ArrowsInTheNoteTextGoToTheAnswerBox) {
   });
 }
 
+// Keys typed in a caption or in the answer box reach the bubble: the
+// arrows and Alt with an accelerator join a match row where the focus is,
+// and Escape in the answer box closes the bubble without the typed text.
+TEST_F(BubbleHelpTest, KeysInTheCaptionsAndTheAnswerBoxReachTheBubble) {
+  const std::string match = Note({kBalloon, kSmall, 4, 1, kMatch, 3, "", "Join", "2,-1,0,"},
+                                 {"&cat", "&dog", "&cow"}, {"&bark", "&moo", "m&eow"});
+  EXPECT_TRUE(Show(match, [](frmBubbleHelp& b) {
+    zt::forms::user::Focus(*b.optionCaption[1]);
+    ASSERT_EQ(b.SelectedRow(), 1);
+    zt::forms::user::PressKey(b, 39);  // Right, in the row's caption
+    EXPECT_EQ(b.RowTarget(1), 1);
+    zt::forms::user::PressKey(b, 40);  // Down
+    EXPECT_EQ(b.RowTarget(1), 2);
+    zt::forms::user::PressKey(b, 'B', 4);  // Alt+B: "bark"
+    EXPECT_EQ(b.RowTarget(1), 0);
+    zt::forms::user::Press(b.OKButton);
+  }));
+  EXPECT_EQ(f.NewNoteText(), Note({kBalloon, kSmall, 4, 1, kMatch, 3, "", "Join", "2,0,0,"},
+                                  {"&cat", "&dog", "&cow"}, {"&bark", "&moo", "m&eow"}));
+  const std::string typed = Note({kBalloon, kSmall, 4, 1, kOneLine, 0, "", "Capital?", "Rome"});
+  EXPECT_FALSE(Show(typed, [](frmBubbleHelp& b) {
+    zt::forms::user::Focus(b.TextAnswer);
+    zt::forms::user::TypeAtFocus("x");
+    zt::forms::user::PressKey(b, 27);  // Escape, in the answer box
+    EXPECT_FALSE(b.Visible());
+    if (b.Visible()) zt::forms::user::Press(b.CancelButton);
+  }));
+}
+
 }  // namespace
