@@ -1068,6 +1068,8 @@ void WindowNotes::AddAnswerNotesToTest(int16_t doc) {
     for (int16_t tg = 1; tg <= docs_.UpperBound(); ++tg)
       if (frmChildDoc* o = WindowFor(tg)) o->RestorePointers();
     w->Ports().ReadingAloud().ClearReadingSelections();
+    // The fields were found without the word selection; it comes back.
+    w->HighlightImageSelection(0);
   });
 }
 
