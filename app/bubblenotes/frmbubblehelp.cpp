@@ -202,11 +202,6 @@ frmBubbleHelp::frmBubbleHelp(TeacherNoteText& codec, BubbleSpeech& speech)
         ClickItem(i - note_.numOpts);
       }
     };
-    // A caption keeps the keys it would use for itself; those of the
-    // bubble (the match keys, F3, Escape) are the bubble's.
-    box.KeyDown = [this](int& keyCode, int shift) {
-      if (GenericKeyDown(keyCode, shift)) keyCode = 0;
-    };
     box.MouseUp = [this, i](int, int, int32_t, int32_t) {
       if (note_.questFlag == kCheckBoxes && i < note_.numOpts)
         CheckAnswer[i]->SetValue(CheckAnswer[i]->Value() == 1 ? 0 : 1);
@@ -219,9 +214,6 @@ frmBubbleHelp::frmBubbleHelp(TeacherNoteText& codec, BubbleSpeech& speech)
   TextAnswer.SetVisible(false);
   TextAnswer.SetBorderStyle(0);
   TextAnswer.Click = [this] { stopBubbleSpeech(); };
-  TextAnswer.KeyDown = [this](int& keyCode, int shift) {
-    if (GenericKeyDown(keyCode, shift)) keyCode = 0;
-  };
   mainHelp.KeyDown = [this](int& keyCode, int shift) {
     if (MainHelpKeyDown(keyCode, shift)) keyCode = 0;
   };
@@ -240,6 +232,19 @@ frmBubbleHelp::frmBubbleHelp(TeacherNoteText& codec, BubbleSpeech& speech)
   CancelButton.SetFont(buttons);
   CancelButton.SetCaption("&Cancel");
   CancelButton.Move(CancelButton.Left(), CancelButton.Top(), 855, 375);
+  // The bubble's keys (Escape, F3, the match keys) wherever the focus is
+  // among the answers and the buttons; a control keeps every other key.
+  const auto bubbleKeys = [this](int& keyCode, int shift) {
+    if (GenericKeyDown(keyCode, shift)) keyCode = 0;
+  };
+  for (int i = 0; i < kMaxOptions; ++i) {
+    OptAnswer[i]->KeyDown = bubbleKeys;
+    CheckAnswer[i]->KeyDown = bubbleKeys;
+  }
+  for (ATX45* c : optionCaption) c->KeyDown = bubbleKeys;
+  TextAnswer.KeyDown = bubbleKeys;
+  OKButton.KeyDown = bubbleKeys;
+  CancelButton.KeyDown = bubbleKeys;
   OKButton.GotFocus = [this] { ClearMatchSelection(); };
   CancelButton.GotFocus = [this] { ClearMatchSelection(); };
   OKButton.Click = [this] {

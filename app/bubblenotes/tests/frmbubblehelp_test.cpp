@@ -297,10 +297,11 @@ TEST_F(BubbleHelpTest, ArrowsInTheNoteTextGoToTheAnswerBox) {
   });
 }
 
-// Keys typed in a caption or in the answer box reach the bubble: the
-// arrows and Alt with an accelerator join a match row where the focus is,
-// and Escape in the answer box closes the bubble without the typed text.
-TEST_F(BubbleHelpTest, KeysInTheCaptionsAndTheAnswerBoxReachTheBubble) {
+// Keys typed in an answer control reach the bubble: the arrows and Alt
+// with an accelerator join a match row where the focus is in its caption,
+// and Escape in the answer box, on an option button or on a check box
+// closes the bubble unanswered.
+TEST_F(BubbleHelpTest, KeysInTheAnswerControlsReachTheBubble) {
   const std::string match = Note({kBalloon, kSmall, 4, 1, kMatch, 3, "", "Join", "2,-1,0,"},
                                  {"&cat", "&dog", "&cow"}, {"&bark", "&moo", "m&eow"});
   EXPECT_TRUE(Show(match, [](frmBubbleHelp& b) {
@@ -324,6 +325,20 @@ TEST_F(BubbleHelpTest, KeysInTheCaptionsAndTheAnswerBoxReachTheBubble) {
     EXPECT_FALSE(b.Visible());
     if (b.Visible()) zt::forms::user::Press(b.CancelButton);
   }));
+  const std::vector<std::string> options{"&Red", "&Green", "&Blue"};
+  for (const bool boxes : {false, true}) {
+    SCOPED_TRACE(boxes ? "check box" : "option button");
+    const std::string pick =
+        Note({kBalloon, kSmall, 4, 1, boxes ? kCheckBoxes : kSingleChoice, 3, "", "Pick", ""}, options);
+    EXPECT_FALSE(Show(pick, [boxes](frmBubbleHelp& b) {
+      zt::forms::Control& answer = boxes ? static_cast<zt::forms::Control&>(*b.CheckAnswer[1])
+                                         : static_cast<zt::forms::Control&>(*b.OptAnswer[1]);
+      zt::forms::user::Focus(answer);
+      zt::forms::user::PressKey(b, 27);
+      EXPECT_FALSE(b.Visible());
+      if (b.Visible()) zt::forms::user::Press(b.CancelButton);
+    }));
+  }
 }
 
 }  // namespace
