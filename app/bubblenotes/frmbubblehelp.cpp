@@ -1029,6 +1029,8 @@ bool frmBubbleHelp::GenericKeyDown(int keyCode, int shift) {
       const int c = std::tolower(keyCode);
       for (int i = 0; i < n; ++i)
         if (leftAccel_[static_cast<std::size_t>(i)] == c) {
+          // The caption takes the focus, and with it the row.
+          optionCaption[i]->SetFocus();
           SelectRow(i);
           consumed = true;
           return;

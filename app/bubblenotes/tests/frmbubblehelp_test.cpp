@@ -313,6 +313,12 @@ TEST_F(BubbleHelpTest, KeysInTheAnswerControlsReachTheBubble) {
     EXPECT_EQ(b.RowTarget(1), 2);
     zt::forms::user::PressKey(b, 'B', 4);  // Alt+B: "bark"
     EXPECT_EQ(b.RowTarget(1), 0);
+    // From the OK button Alt+D takes the focus to "dog" and its row.
+    zt::forms::user::Focus(b.OKButton);
+    ASSERT_EQ(b.SelectedRow(), -1);
+    zt::forms::user::PressKey(b, 'D', 4);
+    EXPECT_EQ(b.SelectedRow(), 1);
+    EXPECT_TRUE(b.optionCaption[1]->HasFocus());
     zt::forms::user::Press(b.OKButton);
   }));
   EXPECT_EQ(f.NewNoteText(), Note({kBalloon, kSmall, 4, 1, kMatch, 3, "", "Join", "2,0,0,"},
