@@ -850,11 +850,13 @@ void frmChildDoc::OnUnload() {
     n_.PageView().ImageViewChanged(tag);
     n_.ReadingAloud().ResetReading();
     TurnOffBlinkingCursor();
-    n_.PageView().UpdatePageDisplay(0, 0, 0);
   });
-  step([&] {
-    if (tag > 0) n_.PageView().EnablePageSelection(tag, false, 0, 0);
-  });
+  // The frame's page line and boxes are the active window's: a window
+  // closed behind it (Close All) leaves them to it.
+  if (tag > 0 && n_.Documents().ActiveDocTag() == tag) {
+    step([&] { n_.PageView().UpdatePageDisplay(0, 0, 0); });
+    step([&] { n_.PageView().EnablePageSelection(tag, false, 0, 0); });
+  }
   step([&] {
     if (doc_ && doc_->bOCRPageDirty) n_.Ocr().SaveCurrentOCRPage(tag);
     n_.Ocr().ReleaseOCRPage(tag);
