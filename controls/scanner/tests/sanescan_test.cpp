@@ -14,6 +14,7 @@
 #include "controls/scanner/tests/sanefixture.h"
 #include "controls/scanner/tests/tiffcheck.h"
 #include "controls/scanner/wiathread.h"
+#include "platform/core/eventloop.h"
 #include "platform/forms/buttons.h"
 #include "platform/forms/dialogscript.h"
 #include "platform/forms/form.h"
@@ -203,6 +204,8 @@ TEST_F(SaneScan, TheScannersDialogSetsItsOptions) {
   // The test picture, a grid by default, chosen all black in the dialog.
   std::vector<std::string> seen;
   script.OnModal([&](zt::forms::Form& dialog) {
+    // Windows live on the program's window thread, whichever thread scans.
+    EXPECT_TRUE(zt::EventLoop::Ui().IsLoopThread());
     seen.push_back(dialog.Caption());
     zt::forms::ComboBox* pictures = nullptr;
     int black = -1;
