@@ -239,13 +239,14 @@ TEST_F(SaneScan, TheScannersDialogSetsItsOptions) {
   capturon::SetOverrideValue(kScanner, "ShowUI", 0);
   EXPECT_EQ(Scan("kept.tif"), "started picture done");
   EXPECT_TRUE(allBlack("kept.tif"));
-  // Cancel in the dialog: no page.
+  // Cancel in the dialog: no page, and the scan ends as cancelled, not
+  // as a scanner that failed.
   capturon::SetOverrideValue(kScanner, "ShowUI", 1);
   script.OnModal([&](zt::forms::Form& dialog) {
     zt::forms::user::Press(
         *static_cast<zt::forms::CommandButton*>(dialog.FindControl("cmdCancel")));
   });
-  EXPECT_NE(Scan("cancelled.tif"), "started picture done");
+  EXPECT_EQ(Scan("cancelled.tif"), "canceled");
   EXPECT_EQ(script.PendingModalActions(), 0);
   capturon::SetOverrideValue(kScanner, "ShowUI", 0);
 }
