@@ -183,6 +183,10 @@ class ProgramFileQueuePorts final : public OCR::FileQueuePorts {
     fileModule::FileError(docs_, false, path, 20016, "File format is not supported.");
   }
   void QueueEmptied() override {
+    // The scan ends a moment after its last page is in, unless another page
+    // comes meanwhile: a scan cancelled between two sheets of the feeder
+    // has no scanner event left to end it.
+    windows_.Modes().EnableScanTimer();
     windows_.Modes().ClearNoTextState();
     docs_.Ports().SetStatusText("");
   }

@@ -324,6 +324,35 @@ ProgramStart WithFeeder() {
   return {.args = {}, .environment = {"SANE_CONFIG_DIR=" + dir}};
 }
 
+// Cancel while the feeder's sheets come in, also between two sheets,
+// where no scan is in progress for the scanner to cancel: the scan ends,
+// and Scan is offered again.  The program stayed in its scanning state.
+// (Sheets of many slow pieces, so that the cancel finds the backend's
+// reader far from its end, as WithSane explains.)
+TEST(ScanJoints, CancelDuringAFeederRunEndsTheScan) {
+  const std::string dir = zt::testing::MakeTempDir("sane");
+  zt::testing::WriteFile(dir + "/dll.conf", "test\n");
+  zt::testing::WriteFile(dir + "/test.conf",
+                         "number_of_devices 1\nmode Gray\ndepth 8\nresolution 50.0\n"
+                         "test-picture \"Solid white\"\nenable-test-options true\n"
+                         "read-limit true\nread-limit-size 1024\nread-delay true\n"
+                         "read-delay-duration 20000\ngeometry_min 0.0\ngeometry_max 600.0\n"
+                         "tl_x 0.0\ntl_y 0.0\nbr_x 40.0\nbr_y 200.0\n");
+  InWholeProgram(
+      [](ProgramRun& run) {
+        run.Menu("mnuScanNew");
+        const int16_t doc = run.Documents().ActiveDocTag();
+        ASSERT_GT(doc, 0);
+        ASSERT_TRUE(run.WaitUntil([&] { return fileModule::GetNumPages(run.Documents(), doc) >= 2; }));
+        run.Menu("mnuScanCancelScanning");
+        ASSERT_TRUE(run.WaitUntil([&] { return run.Offered("mnuScanNew"); }))
+            << run.Frame().StatusText();
+        ASSERT_TRUE(run.WaitUntil([&] { return QueueIdle(run); }));
+        EXPECT_LT(fileModule::GetNumPages(run.Documents(), doc), 10);  // the feeder stopped
+      },
+      {.args = {}, .environment = {"SANE_CONFIG_DIR=" + dir}});
+}
+
 // Double-sided originals through a feeder that scans one side: the
 // fronts, the prompt to turn the stack over, the backs in reverse, then
 // the collate dialog puts each back after its front.  The dialog was never
