@@ -32,6 +32,9 @@ void frmChildDoc::ReRecognizeCurrentPage() {
                        zt::mb::kYesNo | zt::mb::kQuestion) != zt::mb::kAnswerYes)
       return;
     if (!n_.Highlights().ConfirmLoseLangTags(doc)) return;
+    // Kept before the page counts as changed: only the words the user
+    // corrected are offered again, not every word a fill took away.
+    zt::Guard(kName, [&] { n_.Ocr().CacheOCREdits(doc); });
     doc_->bOCRPageDirty = true;
     doc_->CurrentPage()->SetContainsModifiedOCRInfo(true);
     MarkVeryDirty();
