@@ -27,9 +27,9 @@ void frmChildDoc::ReRecognizeCurrentPage() {
         overrides = IsInvisibleNote(n);
     });
     if (overrides &&
-        zt::ShowNotice("The page has OCR Overrides which will be discarded if the page is re-recognized. "
-                       "Do you want to continue?",
-                       zt::mb::kYesNo | zt::mb::kQuestion) != zt::mb::kAnswerYes)
+        zt::ShowPromptedNotice("The page has OCR Overrides which will be discarded if the page is re-recognized. "
+                               "Do you want to continue?",
+                               zt::mb::kYesNo | zt::mb::kQuestion, "") != zt::mb::kAnswerYes)
       return;
     if (!n_.Highlights().ConfirmLoseLangTags(doc)) return;
     // Kept before the page counts as changed: only the words the user

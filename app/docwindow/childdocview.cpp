@@ -493,7 +493,7 @@ void frmChildDoc::ZoomText(int32_t newZoom) {
   std::string message;
   const int16_t zoom = ClampTextZoom(newZoom, message);
   if (!message.empty()) {
-    zt::ShowNotice(message, zt::mb::kOk | zt::mb::kInformation);
+    zt::ShowPromptedNotice(message, zt::mb::kOk | zt::mb::kInformation, "");
     n_.PageView().UpdateZoomDisplay(tag);
   }
   const bool plain = doc_ && doc_->FormFileIsASCIIText();

@@ -523,6 +523,7 @@ TEST_F(ChildDocTest, PictureAndTextZoom) {
   EXPECT_EQ(text.TextBox1().FontSize(), 15);
   text.ZoomDocument(50);
   EXPECT_EQ(notices.texts.back(), "Minimum zoom of 80% exceeded, zoom will be set to 80%.");
+  EXPECT_EQ(notices.seen.back().prompt, std::optional<std::string>("")) << "the box's own spoken hint";
   EXPECT_EQ(text.DocZoomPercent, 80);
   text.TextBox1().SetSelStart(0);
   text.TextBox1().SetSelLength(5);
@@ -784,6 +785,7 @@ TEST_F(ChildDocTest, ReRecognizingThePageAsksAboutWhatItLoses) {
     notices.answer = [&c](const zt::Notice&) { return c.answer; };
     page.ReRecognizeCurrentPage();
     EXPECT_EQ(notices.texts.size(), c.asked ? 1u : 0u);
+    if (c.asked) EXPECT_EQ(notices.seen.back().prompt, std::optional<std::string>("")) << "the box's own spoken hint";
     const auto at = [&](const std::string& call) {
       return std::find(fakes.log.begin(), fakes.log.end(), call) - fakes.log.begin();
     };
