@@ -714,6 +714,8 @@ void frmChildDoc::DeleteRubberBand() {
     Docuvant::AnnotationPtr band = std::move(d_->rubberBand);
     d_->rubberBand.reset();
     d_->image->DeleteAnnotation(band);
+    // The fills have no rectangle left to paint.
+    zt::Guard("DeleteRubberBand", [&] { n_.Modes().SetImageFillUI(); });
   }
   S().imageInteractionState = kInteractionIdle;
 }

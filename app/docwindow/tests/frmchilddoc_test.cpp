@@ -751,6 +751,19 @@ TEST_F(ChildDocTest, CopyOnAPageImageKeepsItsLineBreaksWhenTheUserAsks) {
   app::Settings.CopyLineBreaks = saved;
 }
 
+// The rectangle taken away takes the fills it offered with it.
+TEST_F(ChildDocTest, DeletingTheRectangleGreysTheFills) {
+  frmChildDoc& page = Open(Tiff("fill.tif"));
+  page.DrawRubberBand({10, 10, 60, 40});
+  ASSERT_TRUE(page.HasRubberBand());
+  auto black = fakes.commandBar.bar.Tools().Find("mnuImageFillBlack");
+  ASSERT_NE(black, nullptr);
+  black->SetEnabled(true);
+  page.DeleteRubberBand();
+  EXPECT_FALSE(page.HasRubberBand());
+  EXPECT_FALSE(black->Enabled());
+}
+
 // Recognising the page again: refused while marks hang on its words,
 // asked about when it would lose overrides or language marks, and the
 // page's zones go before it is queued.
