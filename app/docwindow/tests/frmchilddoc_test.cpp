@@ -39,6 +39,7 @@
 #include "platform/core/eventloop.h"
 #include "platform/forms/containers.h"
 #include "platform/forms/mdiform.h"
+#include "platform/forms/hostedcontrol.h"
 #include "platform/forms/runtime.h"
 #include "platform/forms/userinput.h"
 #include "platform/gdi/bitmap.h"
@@ -862,6 +863,7 @@ TEST_F(ChildDocTest, SplitWindowAndSeparatorDrag) {
   EXPECT_TRUE(w.lnNoteSep().Visible());
   EXPECT_TRUE(w.imgClose().Visible());
   EXPECT_EQ(&w.TextBox(), &w.TextBox2());
+  EXPECT_EQ(w.lnNoteSep().GetCursorShape(), zt::forms::CursorShape::SizeNS) << "the line shows it can be dragged";
   const int32_t y = w.TextBox2().Top() - 30;
   w.FormMouseDown(1, 100, y);
   EXPECT_TRUE(neighbours->State().separatorDragging);
