@@ -719,6 +719,8 @@ void WindowNotes::CreateFootnote(int16_t doc, bool bubble) {
     selectedFootnote_ = id;
     page_.TileFootnotePane(doc);
     w->TextBox2().SetText("");
+    // Spell-as-you-type takes the pane's text once the pane has the focus.
+    w->Ports().Spelling().AutoSpellQueueCheck(doc);
     w->TextBox2().SetFocus();
     w->MarkExtraDirty();
     modes_.UpdateAnnotationTools(false);
@@ -756,6 +758,7 @@ void WindowNotes::OpenFootnote(int16_t doc, int32_t id, int32_t position) {
     if (w->IsDisplayingPicture() && t.GetNoteType(index) == nt::kFootnote && position != -1)
       w->Ports().PageView().SetImageSelection(doc, position, 1);
     ShowNotePage(*w, doc, id, t.GetNoteText(index));
+    w->Ports().Spelling().AutoSpellQueueCheck(doc);
     selectedFootnote_ = id;
     modes_.UpdateAnnotationTools(false);
     w->TextBox2().SetFocus();
@@ -991,7 +994,11 @@ void WindowNotes::AddAnswerNotesToTest(int16_t doc) {
   zt::Guard("AddAnswerNotesToTest", [&] {
     frmChildDoc* w = WindowFor(doc);
     if (!w || !w->Data() || !w->IsDisplayingPicture()) return;
-    PointerOnAll(11);
+    // The hourglass over the main window and every document window.
+    if (text_)
+      text_->SetMousePointer(TextBoxModule::kPointerHourglass);
+    else
+      PointerOnAll(TextBoxModule::kPointerHourglass);
     int32_t placed = 0;
     // The user's answer kind: text notes (0), else voice notes.
     const bool voiceAnswers =
@@ -1065,9 +1072,15 @@ void WindowNotes::AddAnswerNotesToTest(int16_t doc) {
       w->Ports().Ocr().InvalidatePageCaches();
     });
     SetStatus(std::to_string(placed) + " fields found.");
-    for (int16_t tg = 1; tg <= docs_.UpperBound(); ++tg)
-      if (frmChildDoc* o = WindowFor(tg)) o->RestorePointers();
+    if (text_) {
+      text_->RestoreMousePointer();
+    } else {
+      for (int16_t tg = 1; tg <= docs_.UpperBound(); ++tg)
+        if (frmChildDoc* o = WindowFor(tg)) o->RestorePointers();
+    }
     w->Ports().ReadingAloud().ClearReadingSelections();
+    // The fields were found without the word selection; it comes back.
+    w->HighlightImageSelection(0);
   });
 }
 
