@@ -523,6 +523,17 @@ void HostedControl::SetCursorShape(CursorShape shape) {
   }
 }
 
+CursorShape HostedControl::GetCursorShape() const {
+  if (!window_->viewport->testAttribute(Qt::WA_SetCursor)) return CursorShape::Default;
+  const Qt::CursorShape shown = window_->viewport->cursor().shape();
+  for (CursorShape s : {CursorShape::Arrow, CursorShape::Cross, CursorShape::IBeam, CursorShape::SizeAll,
+                        CursorShape::SizeNeSw, CursorShape::SizeNS, CursorShape::SizeNwSe,
+                        CursorShape::SizeWE, CursorShape::UpArrow, CursorShape::Wait, CursorShape::No,
+                        CursorShape::ArrowWait, CursorShape::Help})
+    if (QtShape(s) == shown) return s;
+  return CursorShape::Default;
+}
+
 void HostedControl::SetCustomCursor(const gdi::Bitmap& image, gdi::Point hotSpot) {
   if (image.IsEmpty()) {
     window_->viewport->unsetCursor();
