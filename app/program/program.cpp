@@ -336,12 +336,19 @@ struct Program {
       // kept in the recent files.
       if (p_.windows.OpenDocument(path, true, caption) <= 0) return false;
       app::Documents& docs = p_.documents;
-      if (app::DocModel* doc = docs.Doc(docs.ActiveDocTag())) {
+      const int16_t tag = docs.ActiveDocTag();
+      if (app::DocModel* doc = docs.Doc(tag)) {
         doc->SetFileReadOnly(true);
+        // A report is read, not written in, and goes with the dictionary
+        // windows when those make room for another document.
+        doc->IsDictionaryWindow = true;
+        doc->currentFileFormat = 1;
         // Every report is written to the one report file: a window that
         // kept its name would be brought forward, stale, for the next.
         doc->strFormFile.clear();
       }
+      p_.windows.SetDocEditingEnabled(tag, false);
+      p_.windows.UpdateEditCommands(tag);
       return true;
     }
     void SetStatusText(const std::string& text) override { p_.side.Face().SetStatusText(text); }
