@@ -56,6 +56,7 @@
 #include "app/pageview/frameview.h"
 #include "app/pageview/pagecommands.h"
 #include "app/pageview/pageviewinstall.h"
+#include "app/pageview/viewermodule.h"
 #include "app/prediction/predictioncommands.h"
 #include "app/prediction/predictionface.h"
 #include "app/program/audiowiring.h"
@@ -474,6 +475,14 @@ struct Program {
     }
     app::ModeProgramPorts& LockFollowUps() override { return p_.modes.TheModeProgramPorts(); }
     void SetStatusText(const std::string& text) override { p_.side.Face().SetStatusText(text); }
+    bool IsMouseHourglass() override { return captureModule::IsMouseHourglass(p_.pageView.Site()); }
+    void ShowHourglass(bool on) override {
+      if (on)
+        p_.textWindows.Windows().SetMousePointer(TextBoxModule::kPointerHourglass);
+      else
+        p_.textWindows.Windows().RestoreMousePointer();
+    }
+    void LetMessagesRun() override { zt::forms::Runtime::DoEvents(); }
     app::ConvertedDocument ConvertToRtf(const std::string& path) override {
       return p_.controls.ConvertToRtf(p_.documents, path);
     }

@@ -144,6 +144,12 @@ class DocPorts {
   virtual void ApplyDocToolbar(int16_t tag) = 0;
   virtual void SaveDocToolbar(int16_t tag) = 0;
   virtual void SetStatusText(const std::string& text) = 0;
+  // The busy pointer over the main window and the document windows, and
+  // whether it shows; one pass of the window messages waiting, so that a
+  // status text is painted before a long piece of work.
+  virtual bool IsMouseHourglass() = 0;
+  virtual void ShowHourglass(bool on) = 0;
+  virtual void LetMessagesRun() = 0;
   virtual bool IsServerLost() = 0;
   // A close is about to ask whether to save: word prediction goes off and a
   // minimised main window comes back, so that the question is seen.
@@ -234,6 +240,9 @@ class Documents {
   bool SkipSaveQuestion = false;
   bool MainWindowClosing = false;
   bool StateUpdatesSuspended = false;
+  // While set, the file procedures' own status texts (a page loading)
+  // leave the one that tells of the longer work in place.
+  bool StatusTextFrozen = false;
   uint32_t BackupCounter = 0;
   // The tag whose document is being opened, for the password request.
   int16_t openingTag = 0;

@@ -153,6 +153,7 @@ int16_t OpenFile(app::Documents& docs, const std::string& requested, bool asNew,
                  const std::string& captionIn, bool noRecent) {
   if (!Reading::AllowAnotherDoc(docs)) return 0;
   LexicalModule::DebugLog("OpenFile " + requested);
+  const HourglassWhile busy(docs);
   const std::string path = ValidateOpenFileName(docs, requested);
   if (path.empty() || !Exists(path)) return 0;
   // A FIFO or a device under a document's name would block every reader.

@@ -77,6 +77,7 @@ struct FakePorts final : FormatsPorts {
   }
   bool RecompressColourPage(int16_t, const std::shared_ptr<zt::docstore::Page>& page) override {
     log.push_back("recompress " + page->Tag());
+    if (onRecompress) onRecompress();
     return true;
   }
   void HalveNotePlaces(int16_t) override { log.push_back("halve notes"); }
@@ -98,6 +99,7 @@ struct FakePorts final : FormatsPorts {
   std::vector<TextFormat> inputs{{"Word 2007", "docx", 40}, {"Plain text", "txt", 41}};
   std::vector<TextFormat> outputs{{"Plain text (UTF-8)", "txt", 50}, {"HTML", "htm", 51}};
   std::function<int32_t(const std::string&, const std::string&)> convert;
+  std::function<void()> onRecompress;
   app::Documents& docs;
 };
 
@@ -949,6 +951,29 @@ TEST_F(LibraryTest, ColourUpgradeAsksRewritesOlderPagesAndMarksTheDocument) {
   ConvertV6ColorToV7Color(ports, tag);
   EXPECT_EQ(script.Messages().size(), asked);
   EXPECT_FALSE(Doc(tag).IsDirty());
+}
+
+// While the pages are rewritten the status bar keeps telling so and the
+// busy pointer shows; a pointer the opening shows already stays.
+TEST_F(LibraryTest, ColourUpgradeKeepsItsStatusAndTheBusyPointerWhilePagesAreRewritten) {
+  const int16_t tag = OpenPages(3);
+  varModule::SaveRegistrySetting(varModule::SettingsKey("User"), "ColorConvert", "yes");
+  std::vector<std::string> seen;
+  ports.onRecompress = [&] {
+    seen.push_back(services.statuses.back() + (services.hourglass ? " (busy)" : ""));
+  };
+  for (const bool openersPointer : {false, true}) {
+    auto pages = Doc(tag).CurrentSection->Pages();
+    pages->Item(1)->SetContainsColorInfo(true);
+    pages->Item(3)->SetContainsColorInfo(true);
+    services.hourglass = openersPointer;
+    seen.clear();
+    ConvertV6ColorToV7Color(ports, tag);
+    EXPECT_EQ(seen, (std::vector<std::string>(2, "Updating file, please wait... (busy)")));
+    EXPECT_EQ(services.statuses.back(), "");
+    EXPECT_EQ(services.hourglass, openersPointer);
+    EXPECT_FALSE(Docs().StatusTextFrozen);
+  }
 }
 
 }  // namespace

@@ -65,6 +65,9 @@ class NullDocPorts : public app::DocPorts {
   void ApplyDocToolbar(int16_t) override {}
   void SaveDocToolbar(int16_t) override {}
   void SetStatusText(const std::string&) override {}
+  bool IsMouseHourglass() override { return false; }
+  void ShowHourglass(bool) override {}
+  void LetMessagesRun() override {}
   bool IsServerLost() override { return false; }
   void BeforeSaveQuestion() override {}
   void LogServerEvent(int, const std::string&) override {}
