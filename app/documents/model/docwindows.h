@@ -51,6 +51,8 @@ struct ConvertedDocument {
   std::string file;
   std::string why;
   bool cancelled = false;  // the user gave the conversion up: nothing to tell
+  // The converter's name of the format read, "" when it names none.
+  std::string from;
 };
 
 // What the documents ask of the rest of the program.  The program hands

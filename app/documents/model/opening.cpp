@@ -176,6 +176,8 @@ int16_t OpenFile(app::Documents& docs, const std::string& requested, bool asNew,
   int16_t tag = 0;
   bool quiet = false;
   int16_t kind = 0;
+  // What the status bar says once the document is open.
+  std::string openedStatus;
   const std::string ext = Extension(path);
   // The first page decodes while the window and the working copy are made;
   // the page view takes it when it shows the page.
@@ -247,6 +249,8 @@ int16_t OpenFile(app::Documents& docs, const std::string& requested, bool asNew,
       } else {
         doc.strFormFile = path;
         SafeKill(converted.file);
+        openedStatus = converted.from.empty() ? path + " converted."
+                                              : "File converted from " + converted.from;
       }
     }
     if (ok) {
@@ -255,7 +259,7 @@ int16_t OpenFile(app::Documents& docs, const std::string& requested, bool asNew,
       UserLog::logUserEventError(300, doc.Caption(), "");
       if (!asNew && !noRecent) docs.Ports().AddRecentFile(path);
       FindLocalPronFile(docs, tag, path);
-      SetStatus(docs, "");
+      SetStatus(docs, openedStatus);
       docs.SetActiveDocTag(tag);
       return kind;
     }
