@@ -98,6 +98,9 @@ struct ProgramFormats::Impl final : fileFormats::FormatsPorts, docwindow::Window
     formatWindows.PlaceWindow(tag, fill, frame.ClientWidth(), frame.ClientHeight());
   }
   void UpdatePageSelection(int16_t tag) override { pageview::UpdatePageSelectionOf(site, tag); }
+  void CheckItems(int16_t tag) override {
+    if (frmChildDoc* w = WindowOfTag(tag)) w->CheckItems();
+  }
   bool ConvertPageNum(const std::string& text, int32_t& value, int32_t offset) override {
     return vocalonModule::ConvertPageNum(text, value, static_cast<int16_t>(offset));
   }

@@ -52,6 +52,10 @@ class FormatsPorts {
   virtual void PlaceWindow(int16_t tag, bool fill) = 0;
   // The page boxes recomputed for the window's page and offset.
   virtual void UpdatePageSelection(int16_t tag) = 0;
+  // The window's commands, writing font and zoom box brought in line with
+  // what it now shows (its page boxes, editability; plain text takes the
+  // writing defaults).
+  virtual void CheckItems(int16_t tag) = 0;
   // A typed page number read through the offset (the page boxes' rule);
   // false when refused.  value: the displayed number.
   virtual bool ConvertPageNum(const std::string& text, int32_t& value, int32_t offset) = 0;

@@ -134,9 +134,12 @@ int16_t SaveAsTextFile(FormatsPorts& ports, app::Modes& modes, int16_t tag,
       box.SetText(ExportASCIIText(ports, tag));
     }
   }
-  if (!fileModule::TextBoxSaveFile(docs, tag, target, format)) return fileModule::kNotSaved;
+  if (!fileModule::TextBoxSaveFile(docs, tag, fileModule::PathThroughLinks(target), format))
+    return fileModule::kNotSaved;
   doc->SetDisplay(rich ? app::DisplayKind::kRichText : app::DisplayKind::kPlainText);
-  modes.EnableTool(app::CommandId::mnuExportFile, rich);
+  // Export converts through the text converters: without them it could
+  // only fail.
+  modes.EnableTool(app::CommandId::mnuExportFile, rich && modes.Facts().ImportConvertersPresent());
   if (fromPages) {
     // The window holds the new file from here, as if it had just opened.
     fileModule::ReleaseDocFile(docs, tag);
@@ -157,6 +160,9 @@ int16_t SaveAsTextFile(FormatsPorts& ports, app::Modes& modes, int16_t tag,
     }
     fileModule::SafeKill(temp);
   }
+  // A text saved as plain text now shows as one: the writing defaults,
+  // the zoom box at their size.
+  ports.CheckItems(tag);
   doc->FormFileIsZNDLFile = false;
   doc->strFormFile = target;
   doc->TextPages = docs.Ports().TextBoxPageCount(tag);

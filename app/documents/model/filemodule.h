@@ -158,6 +158,9 @@ std::string GetZNDLSaveFileName(app::Documents& docs, int16_t tag, const std::st
 // text under a .doc name too), HTML by the name, a .docx through the
 // text box module's word-processor converter.
 bool TextBoxSaveFile(app::Documents& docs, int16_t tag, const std::string& name, int16_t format);
+// The file a save of path writes: through its symbolic links, so that a
+// link stays a link.
+std::string PathThroughLinks(const std::string& path);
 
 // --- save-loss warnings and saved page views --------------------------------
 // Each answers true when the save is to be cancelled.

@@ -150,6 +150,8 @@ void ReportLeftOut(const std::vector<std::string>& lost) {
 
 }  // namespace
 
+std::string PathThroughLinks(const std::string& path) { return ThroughLinks(path); }
+
 std::string GetEncryptSchemeName(const zt::docstore::CryptoScheme* s) {
   if (!s) return {};
   return s->Provider() + ", " + s->LongAlgorithmName() + " (" + s->ShortAlgorithmName() + ")";
@@ -601,15 +603,10 @@ int16_t SaveFileAs(app::Documents& docs, int16_t tag, std::string& fileName, boo
       }
       if (Like(fileName, "tif") || Like(fileName, "tiff")) {
         ok = docs.Ports().SaveCurrentPageAsPicture(tag, ThroughLinks(fileName)) == kSaved;
-      } else if (doc->IsDisplayingText()) {
-        FlushUserChanges(docs, tag);
-        ok = TextBoxSaveFile(docs, tag, ThroughLinks(fileName),
-                             Like(fileName, "txt") ? ATX45Lib::kDataPlain : ATX45Lib::kDataRtf);
-        if (ok) {
-          doc->strFormFile = fileName;
-          doc->SetCaption(fileName);
-        }
       } else {
+        // A text window becomes a window of the file it is saved as, as a
+        // page document does.
+        if (doc->IsDisplayingText()) FlushUserChanges(docs, tag);
         ok = docs.Ports().SaveAsTextFile(tag, fileName) == kSaved;
       }
     }

@@ -19,6 +19,7 @@
 #include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/core/speechhook.h"
+#include "app/core/usersettings.h"
 #include "app/frame/frameports.h"
 #include "app/frame/frmmdi.h"
 #include "app/program/tests/wholeprogram.h"
@@ -265,6 +266,30 @@ TEST(SaveJoints, TheSpokenSaveLossQuestionSaysWhichKeyGoesOn) {
         EXPECT_FALSE(std::filesystem::exists(target));
       },
       start);
+}
+
+// A formatted text saved as plain text shows as the plain text it now is:
+// the writing font throughout, the zoom box at its size; it kept the
+// small print it was saved from until it was opened again.
+TEST(SaveJoints, ATextSavedAsPlainTextTakesTheWritingFont) {
+  InWholeProgram([](ProgramRun& run) {
+    const int16_t doc = run.Open(
+        run.Write("Letter.rtf", "{\\rtf1\\ansi{\\fonttbl{\\f0 Courier New;}}\\f0\\fs20 Small "
+                                "words.\\par}"));
+    frmChildDoc* w = doc > 0 ? docwindow::Window(run.Documents(), doc) : nullptr;
+    ASSERT_NE(w, nullptr);
+    const std::string target = run.Home() + "/Letter.txt";
+    run.Script().AnswerInput(target);
+    run.Script().AnswerMessage(6);  // lose the formatting
+    run.Menu("mnuSaveAs");
+    ASSERT_TRUE(std::filesystem::exists(target));
+    ATX45Lib::ATX45& box = w->TextBox1();
+    box.SetSelStart(0);
+    box.SetSelLength(box.TextLength());
+    EXPECT_EQ(box.FontSize(), app::Settings.FontSize);
+    EXPECT_EQ(box.FontName(), app::Settings.FontName);
+    EXPECT_EQ(w->DocZoomPercent, app::Settings.FontSize * 10);
+  });
 }
 
 // A document closed while the program is minimised (a hand-over, the

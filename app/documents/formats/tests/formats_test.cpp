@@ -59,6 +59,7 @@ struct FakePorts final : FormatsPorts {
   void UpdatePageSelection(int16_t tag) override {
     log.push_back("pages " + std::to_string(tag));
   }
+  void CheckItems(int16_t tag) override { log.push_back("check " + std::to_string(tag)); }
   // The page boxes' rule: "(k)" is position k, a plain number a shown one.
   bool ConvertPageNum(const std::string& text, int32_t& value, int32_t offset) override {
     std::string t = text;
@@ -1020,6 +1021,7 @@ struct OfficePorts final : FormatsPorts {
   void PrepareNewWindow(int16_t, bool) override {}
   void PlaceWindow(int16_t, bool) override {}
   void UpdatePageSelection(int16_t) override {}
+  void CheckItems(int16_t) override {}
   bool ConvertPageNum(const std::string&, int32_t&, int32_t) override { return false; }
   std::string RecognisedPageRtf(int16_t, const std::shared_ptr<zt::docstore::Page>&) override {
     return {};

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
 #include "app/documents/model/frmopenfilepassword.h"
@@ -35,6 +36,7 @@
 #include "outside/richtext/textdocument.h"
 #include "platform/core/files.h"
 #include "platform/core/notices.h"
+#include "platform/core/text.h"
 #include "platform/testing/notices.h"
 #include "platform/testing/testroots.h"
 
@@ -169,6 +171,18 @@ struct FakeDocPorts final : NullDocPorts {
   bool TwoPageMode() override { return twoPageMode && twoPageMode(); }
   app::ConvertedDocument ConvertToRtf(const std::string& path) override {
     return convertToRtf ? convertToRtf(path) : NullDocPorts::ConvertToRtf(path);
+  }
+  // A text window saved as text: its box written in the target's kind, as
+  // the formats write it.
+  int16_t SaveAsTextFile(int16_t tag, const std::string& name) override {
+    app::DocModel* doc = docs->Doc(tag);
+    if (!doc || !doc->IsDisplayingText()) return NullDocPorts::SaveAsTextFile(tag, name);
+    const std::string lower = zt::text::LCase(name);
+    const bool plain = lower.size() > 4 && lower.compare(lower.size() - 4, 4, ".txt") == 0;
+    return fileModule::TextBoxSaveFile(*docs, tag, name,
+                                       plain ? ATX45Lib::kDataPlain : ATX45Lib::kDataRtf)
+               ? fileModule::kSaved
+               : fileModule::kNotSaved;
   }
   // The status texts shown, and the busy pointer as the program keeps it.
   std::vector<std::string> statuses;
