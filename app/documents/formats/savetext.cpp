@@ -120,7 +120,7 @@ int16_t SaveAsTextFile(FormatsPorts& ports, app::Modes& modes, int16_t tag,
     for (int32_t i = 1; i <= pages->Count() && !images; ++i)
       images = pages->Item(i)->ContainsTextPicture();
     if (images && !AskYes(docs, "All images will be lost!  Do you want to continue?"))
-      return fileModule::kNotSaved;
+      return fileModule::kDeclined;
   }
   const bool rich = EndsWith(target, ".rtf") || EndsWith(target, ".docx") || EndsWith(target, ".doc");
   ATX45Lib::TextDocument& box = doc->View().TextBox();
@@ -177,7 +177,7 @@ int16_t SaveCurrentPageAsPicture(app::Documents& docs, int16_t tag, const std::s
   fileModule::FlushUserChanges(docs, tag);
   if (doc->CurrentSection->Pages()->Count() > 1 &&
       !AskYes(docs, "Only the current page will be saved.  Do you want to continue?"))
-    return fileModule::kNotSaved;
+    return fileModule::kDeclined;
   LexicalModule::DebugLog("SaveTextPicture: " + target);
   const std::string picture = doc->CurrentPage()->CopyTextPictureFromPage();
   if (picture.empty()) return fileModule::kNotSaved;

@@ -76,7 +76,8 @@ class DocPorts {
   // filter index, default path, first folder); "" when cancelled.
   virtual std::string FileDialog(int mode, const std::string& filter, int index,
                                  const std::string& defaultPath, const std::string& firstFolder) = 0;
-  // Writing in text and picture formats; 1 written, 2 not.
+  // Writing in text and picture formats; 1 written, 2 not, 3 declined by
+  // the user at its question.
   virtual int16_t SaveAsTextFile(int16_t tag, const std::string& name) = 0;
   virtual int16_t SaveCurrentPageAsPicture(int16_t tag, const std::string& name) = 0;
   // A DAISY book (package, text file or navigation centre) built into the

@@ -41,6 +41,9 @@ inline constexpr int16_t kKindHtml = 8;
 // Save results.
 inline constexpr int16_t kSaved = 1;
 inline constexpr int16_t kNotSaved = 2;
+// A writer in a text or picture format was told No by the user: nothing
+// written, nothing to tell.  Save and Save As answer kNotSaved then.
+inline constexpr int16_t kDeclined = 3;
 
 // --- opening ---------------------------------------------------------------
 // The kind opened (> 0), 0 when nothing was opened, -1 when the file was

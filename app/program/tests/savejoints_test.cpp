@@ -14,6 +14,7 @@
 #include "app/docprops/frmdocprops.h"
 #include "app/docprops/frmencryption.h"
 #include "app/documents/model/docwindows.h"
+#include "app/documents/model/filemodule.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/docwindowports.h"
@@ -289,6 +290,32 @@ TEST(SaveJoints, ATextSavedAsPlainTextTakesTheWritingFont) {
     EXPECT_EQ(box.FontSize(), app::Settings.FontSize);
     EXPECT_EQ(box.FontName(), app::Settings.FontName);
     EXPECT_EQ(w->DocZoomPercent, app::Settings.FontSize * 10);
+  });
+}
+
+// Declining a Save As question saves nothing and tells of no error: the
+// student chose to keep the other pages (it told "There was an error
+// saving the requested item.").
+TEST(SaveJoints, DecliningToSaveOnlyThePageSavesNothingAndTellsNoError) {
+  InWholeProgram([](ProgramRun& run) {
+    const std::string path = run.Home() + "/Book.tif";
+    zt::ocr::testing::WriteTiff(path, 850, 1100, 2);
+    const int16_t doc = run.Open(path);
+    ASSERT_GT(doc, 0);
+    ASSERT_TRUE(run.WaitUntil([&] {
+      return fileModule::GetNumPages(run.Documents(), doc) == 2 &&
+             !run.Documents().Ports().ImageQueueBusy();
+    }));
+    const std::string target = run.Home() + "/Page.tif";
+    const std::size_t from = run.Script().Messages().size();
+    run.Script().AnswerInput(target);
+    run.Script().AnswerMessage(7);  // No
+    run.Menu("mnuSaveAs");
+    // The one question, its lines as the box wraps them.
+    ASSERT_EQ(run.Script().Messages().size(), from + 1);
+    EXPECT_EQ(run.Script().Messages().back().text.rfind("Only the current page will be saved.", 0),
+              0u);
+    EXPECT_FALSE(std::filesystem::exists(target));
   });
 }
 

@@ -898,7 +898,7 @@ TEST_F(FormatsTest, UntitledScansAskBeforeTheirPicturesAreLostAndPicturesAskForO
   pages->Add()->CopyTextPictureToPage(tiff, false);
   Doc(tag).SetCurrentPage(pages->Item(1));
   script.AnswerMessage(7);  // No
-  EXPECT_EQ(SaveAsTextFile(ports, modeState.modes, tag, dir_ + "/scan.txt"), fileModule::kNotSaved);
+  EXPECT_EQ(SaveAsTextFile(ports, modeState.modes, tag, dir_ + "/scan.txt"), fileModule::kDeclined);
   EXPECT_FALSE(zt::files::IsRegularFile(dir_ + "/scan.txt"));
   // One page: written without a question, the picture's own bytes.
   const std::string out = dir_ + "/page.tif";
@@ -906,7 +906,7 @@ TEST_F(FormatsTest, UntitledScansAskBeforeTheirPicturesAreLostAndPicturesAskForO
   EXPECT_EQ(*zt::files::ReadFile(out), *zt::files::ReadFile(tiff));
   pages->Add()->CopyTextPictureToPage(tiff, false);
   script.AnswerMessage(7);
-  EXPECT_EQ(SaveCurrentPageAsPicture(Docs(), tag, dir_ + "/other.tif"), fileModule::kNotSaved);
+  EXPECT_EQ(SaveCurrentPageAsPicture(Docs(), tag, dir_ + "/other.tif"), fileModule::kDeclined);
   EXPECT_EQ(Shown(), (std::vector<std::string>{
                          "All images will be lost!  Do you want to continue?",
                          "Only the current page will be saved.  Do you want to continue?"}));
