@@ -889,6 +889,28 @@ TEST_F(FormatsTest, SavingAPageDocumentAsTextTurnsTheWindowIntoThatFile) {
   EXPECT_TRUE(Shown().empty());  // a titled document loses its pictures without a question
 }
 
+// A text saved under a web page's name is written as a web page, its
+// lines kept; any other name but the rich ones gets plain text.
+TEST_F(FormatsTest, ATextSavedAsAWebPageIsWrittenAsOne) {
+  zt::testing::WriteFile(dir_ + "/poem.txt", "First line\nSecond line\n");
+  ASSERT_GT(fileModule::OpenFile(Docs(), dir_ + "/poem.txt"), 0);
+  const int16_t tag = Docs().ActiveDocTag();
+  struct Case {
+    const char* name;
+    bool html;
+  } cases[] = {{"poem.htm", true}, {"poem.HTML", true}, {"poem.log", false}};
+  for (const Case& c : cases) {
+    const std::string target = dir_ + "/" + c.name;
+    ASSERT_EQ(SaveAsTextFile(ports, modeState.modes, tag, target), fileModule::kSaved) << c.name;
+    const std::string written = *zt::files::ReadFile(target);
+    EXPECT_EQ(written.find("<html") != std::string::npos ||
+                  written.find("<HTML") != std::string::npos,
+              c.html)
+        << c.name << ": " << written;
+    EXPECT_NE(written.find("Second line"), std::string::npos) << c.name;
+  }
+}
+
 TEST_F(FormatsTest, UntitledScansAskBeforeTheirPicturesAreLostAndPicturesAskForOnePage) {
   Formats formats(ports, modeState.modes);
   const int16_t tag = formats.NewImageFile(false);
