@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app/common/charcodes.h"
+#include "app/core/usersettings.h"
 #include "outside/richtext/textdocument.h"
 #include "platform/core/errors.h"
 #include "platform/core/notices.h"
@@ -219,7 +220,8 @@ void frmWordPrediction::FormBuild() {
     int screen = 0;
     zt::Guard("frmWordPrediction:FormBuild",
               [&] { screen = zt::forms::Runtime::ScreenWidthPixels(); });
-    boxCount_ = BoxCountFor(screen, ToInt16(StudySetting("WPMaxChoices", "40"), 40));
+    // The machine's limit, loaded with the settings at start.
+    boxCount_ = BoxCountFor(screen, app::Settings.WPMaxChoices);
     for (int32_t i = 0; i < boxCount_; ++i) {
       if (static_cast<std::size_t>(i) >= boxes_.size()) {
         auto& button = Add<CommandButton>("NumBut(" + std::to_string(i) + ")");

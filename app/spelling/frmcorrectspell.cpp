@@ -39,7 +39,7 @@ std::string Named(zt::forms::Form& form, const std::string& name) {
 
 Label& MakeLabel(zt::forms::Form& f, const char* name, const char* caption, Frame& in) {
   Label& l = f.Add<Label>(name, &in);
-  l.SetCaption(Spelling::WithoutAccessKeys(caption));
+  l.SetCaption(caption);
   l.SetAlignment(zt::forms::Alignment::Right);
   return l;
 }

@@ -33,9 +33,11 @@ CommandButton& Button(zt::forms::Form& f, const char* name, const char* caption,
   return b;
 }
 
+// The label's access key takes the keyboard to the box or list made
+// right after it.
 Label& MakeLabel(zt::forms::Form& f, const char* name, const char* caption) {
   Label& l = f.Add<Label>(name);
-  l.SetCaption(Spelling::WithoutAccessKeys(caption));
+  l.SetCaption(caption);
   return l;
 }
 

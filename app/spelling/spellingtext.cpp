@@ -48,18 +48,6 @@ bool ContainsHyphenOrApostrophe(std::string_view word) {
   return word.find('-') != std::string_view::npos || word.find('\'') != std::string_view::npos;
 }
 
-std::string WithoutAccessKeys(std::string_view caption) {
-  std::string out;
-  for (std::size_t i = 0; i < caption.size(); ++i) {
-    if (caption[i] == '&') {
-      if (i + 1 < caption.size() && caption[i + 1] == '&') out += caption[++i];
-      continue;
-    }
-    out += caption[i];
-  }
-  return out;
-}
-
 void PlaceOffWord(int32_t& left, int32_t& top, int32_t width, int32_t height, int32_t wordLeft,
                   int32_t wordTop, int32_t wordRight, int32_t wordBottom, int32_t areaTop,
                   int32_t areaLeft, int32_t areaHeight, int32_t areaWidth) {

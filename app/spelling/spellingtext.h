@@ -25,9 +25,6 @@ std::string CleanLookupWord(std::string_view word);
 // Without middle dots and curly double quotation marks.
 std::string StripQuoteChars(std::string_view text);
 bool ContainsHyphenOrApostrophe(std::string_view word);
-// A label's caption as shown: the runtime's labels draw an access key's
-// "&" as it stands, so it is dropped ("&&" stays one "&").
-std::string WithoutAccessKeys(std::string_view caption);
 
 // The first of a page's recognised words (1..count) after the selected
 // one, or from the caret word without a selection, that is the text with

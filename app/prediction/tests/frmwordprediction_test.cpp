@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/usersettings.h"
 #include "app/prediction/predictionwindows.h"
 #include "app/prediction/tests/predictionfakes.h"
 #include "app/prediction/windowrules.h"
@@ -108,7 +109,7 @@ struct Window : ::testing::Test {
     zt::SetReporter([](bool, std::string_view) {});
     frame.folders.userFolder = roots.Base();
     frame.folders.commonFilesFolder = roots.Base() + "/";
-    frame.settings["WPMaxChoices"] = "12";
+    app::Settings.WPMaxChoices = 12;
     spelling.words = {"the", "them", "then", "there"};
   }
   void Open() {
@@ -122,7 +123,10 @@ struct Window : ::testing::Test {
     for (const auto& w : words) window.AddWordToDialog(w, index);
   }
 
-  ~Window() override { zt::SetReporter(nullptr); }
+  ~Window() override {
+    zt::SetReporter(nullptr);
+    app::Settings.WPMaxChoices = 40;
+  }
 
   zt::testing::ScopedRoots roots;
   struct Voice : testing::NullPredictionSpeech {

@@ -14,6 +14,9 @@
 #include "app/core/usersettings.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/frmchilddoc.h"
+#include "app/docwindow/textboxevents.h"
+#include "app/options/frmoptions.h"
+#include "app/options/writingpanes.h"
 #include "app/program/tests/wholeprogram.h"
 #include "app/spelling/frmcorrectspell.h"
 #include "app/spelling/spellcheck.h"
@@ -155,6 +158,50 @@ TEST(SpellingJoints, AWordWithCapitalsIsOfferedAndReplacedInItsCapitals) {
       EXPECT_EQ(shown.front(), c.first);
       EXPECT_EQ(docwindow::Window(run.Documents(), doc)->TextBox().Text(), c.changed);
     }
+  });
+}
+
+// With spelling checked as the student types, a footnote opened in its
+// pane has its misspellings marked once the pane has the focus.
+TEST(SpellingJoints, AnOpenedFootnotesMisspellingsAreMarked) {
+  InWholeProgram([](ProgramRun& run) {
+    run.Script().OnModal([](zt::forms::Form& form) {
+      auto& options = dynamic_cast<frmOptions&>(form);
+      options.ShowTab(Options::kSpellCheck);
+      options.PaneAs<Options::SpellCheckPane>(Options::kSpellCheck).chkAutoSpell.SetValue(1);
+      zt::forms::user::Press(options.cmdOptionsOK);
+    });
+    run.Menu("mnuOptions");
+    ASSERT_EQ(run.Script().PendingModalActions(), 0);
+    const int16_t doc = run.Open(run.Write("Rivers.rtf", "{\\rtf1\\ansi Rivers carry water.}"));
+    ASSERT_GT(doc, 0);
+    frmChildDoc& w = *docwindow::Window(run.Documents(), doc);
+    ASSERT_TRUE(w.autoSpellEnabled);
+    run.SelectActiveText(15, 0);  // in "water"
+    run.Menu("mnuNote");
+    ASSERT_TRUE(w.TextBox2Visible());
+    w.TextBox2().SetText("Water runs dwn the hill.");
+    run.Menu("mnuRemoveNote");
+    ASSERT_FALSE(w.TextBox2Visible());
+    app::Settings.ReadNoteWhenOpened = false;
+    w.TextBox1().SetFocus();  // the student clicks back into the text
+    run.Settle();
+    run.SelectActiveText(16, 0);
+    w.TextEvents().DblClick(1);
+    run.Settle();
+    ASSERT_TRUE(w.TextBox2Visible());
+    ATX45Lib::ATX45& pane = w.TextBox2();
+    const auto marked = [&](int32_t start, int32_t length) {
+      pane.SetSelect(false);
+      pane.SetSelStart(start);
+      pane.SetSelLength(length);
+      const bool on = pane.FontUserMark1() == ATX45Lib::kTrue;
+      pane.SetSelect(false);
+      return on;
+    };
+    EXPECT_TRUE(marked(11, 3)) << pane.Text();  // "dwn"
+    EXPECT_FALSE(marked(0, 5));                 // "Water"
+    EXPECT_TRUE(pane.HasFocus()) << "the pane keeps the focus";
   });
 }
 

@@ -1,6 +1,7 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 // Writing as the user meets it in the whole program: the Word Prediction
-// key over a text shows the prediction window and takes it away again, a
+// key over a text shows the prediction window and takes it away again
+// with as many word boxes as the machine allows, a
 // correction the spell check makes in the underlying-text edit mode
 // reaches the page's recognised words when the mode saves, the Edit
 // menu's paragraph formats change the text and show in the writing row,
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "app/documents/wordlayer/virlayer.h"
+#include "app/core/registrysettings.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/frmchilddoc.h"
@@ -34,6 +36,7 @@
 #include "platform/forms/lists.h"
 #include "platform/forms/runtime.h"
 #include "platform/forms/userinput.h"
+#include "platform/registry/registry.h"
 
 namespace {
 
@@ -73,6 +76,33 @@ TEST(WritingJoints, TheWordPredictionKeyShowsThePredictionWindowOverAText) {
     EXPECT_FALSE(run.Checked("mnuWordPrediction"));
     EXPECT_FALSE(PredictionWindowShown()) << ::testing::PrintToString(user::ShownWindows());
   });
+}
+
+// The machine's limit on predictions builds that many word boxes: Up from
+// the first box reaches the last of them.
+TEST(WritingJoints, ThePredictionWindowBuildsTheMachinesNumberOfWordBoxes) {
+  program::testing::ProgramStart start;
+  start.beforeStart = [] {
+    zt::registry::RegistryControl::Reset();
+    varModule::SaveRegistrySetting(varModule::SettingsKey("StudySkills"), "WPMaxChoices", "5");
+  };
+  InWholeProgram(
+      [](ProgramRun& run) {
+        const int16_t doc = run.Open(run.Write("Art.txt", "Paint on"));
+        ASSERT_GT(doc, 0);
+        frmChildDoc* w = docwindow::Window(run.Documents(), doc);
+        ASSERT_NE(w, nullptr);
+        run.Menu("mnuWordPrediction");
+        ASSERT_TRUE(PredictionWindowShown());
+        user::Focus(w->TextBox1());
+        user::PressKeyAtFocus(192, 2);  // Ctrl+`: to the prediction window
+        run.Settle();
+        ASSERT_EQ(user::FocusedControl(), "frmWordPrediction.WordBox(0)");
+        user::PressKeyAtFocus(38);  // Up
+        run.Settle();
+        EXPECT_EQ(user::FocusedControl(), "frmWordPrediction.WordBox(4)");
+      },
+      start);
 }
 
 // A full stop typed right after a prediction chosen with Ctrl+digit goes

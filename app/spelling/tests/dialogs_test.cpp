@@ -121,6 +121,50 @@ TEST(SpellingDialogs, OneCorrectionDialogServesEveryCheckAndTheDictionary) {
   EXPECT_EQ(app::ModalDialogDepth(), depth);
 }
 
+// Alt with a label's underlined letter goes to the box beside the label,
+// in both views of the correction dialog and in Add Correction.
+TEST(SpellingDialogs, TheLabelsAccessKeysLeadToTheirBoxes) {
+  constexpr int kAlt = 4;
+  Rig rig;
+  frmCorrectSpell dialog(*rig.check);
+  rig.check->SetCorrectionView(&dialog);
+  rig.window.SetTextPages({"one wrng two"});
+  zt::forms::DialogScript script;
+  script.OnModal([&](Form&) {
+    const struct {
+      int key;
+      zt::forms::Control& box;
+    } keys[] = {{'T', dialog.TextReplace}, {'U', dialog.ReplaceList}};
+    for (const auto& k : keys) {
+      user::PressKey(dialog, k.key, kAlt);
+      EXPECT_TRUE(k.box.IsWindowFocus()) << static_cast<char>(k.key);
+    }
+    user::Press(dialog.DictionaryButton);
+    const struct {
+      int key;
+      zt::forms::Control& box;
+    } dictionaryKeys[] = {{'S', dialog.WordList}, {'W', dialog.DictNewWord}};
+    for (const auto& k : dictionaryKeys) {
+      user::PressKey(dialog, k.key, kAlt);
+      EXPECT_TRUE(k.box.IsWindowFocus()) << static_cast<char>(k.key);
+    }
+    user::Press(dialog.DictDoneButton);
+    user::Press(dialog.DoneButton);
+  });
+  rig.check->DoSpellCheck(kDoc, true);
+  EXPECT_EQ(dialog.Label2.Caption(), "Change &To");
+
+  frmCorrectionAdd add(*rig.check);
+  script.OnModal([&](Form&) {
+    user::PressKey(add, 'W', kAlt);
+    EXPECT_TRUE(add.txtWith.IsWindowFocus());
+    user::PressKey(add, 'R', kAlt);
+    EXPECT_TRUE(add.txtReplace.IsWindowFocus());
+    user::Press(add.cmdCancel);
+  });
+  add.Show(true);
+}
+
 TEST(CorrectionDialog, MovesOffTheWord) {
   // A dialog of 4000 x 3000 at (3000, 3000) on a work area of 15360 x 11520.
   struct Case {
@@ -333,6 +377,30 @@ TEST_F(RankedDialogTest, NoMisspellingsClosesAndCancelAppliesNothing) {
   dialog.Show(true);
   EXPECT_EQ(rig.frame.LastStatus(), "Cancelled");
   EXPECT_FALSE(rig.check->IsWordCorrect("teh"));
+}
+
+// The access keys of the three labels take the keyboard to the box or
+// list beside each.
+TEST_F(RankedDialogTest, TheLabelsAccessKeysLeadToTheirBoxes) {
+  rig.window.SetTextPages({"Teh cat recieve"});
+  frmRankSpell dialog(*rig.check);
+  zt::forms::DialogScript script;
+  script.OnModal([&](Form&) {
+    for (int i = 0; i < 3; ++i) loop.AdvanceTime(10);
+    ASSERT_GT(dialog.lvMisspellings.RowCount(), 0);
+    const struct {
+      int key;
+      const char* focused;
+    } cases[] = {{'W', "frmRankSpell.TextOrig"}, {'T', "frmRankSpell.TextReplace"},
+                 {'U', "frmRankSpell.ReplaceList"}};
+    for (const auto& c : cases) {
+      user::Focus(dialog.lvMisspellings);
+      user::PressKey(dialog, c.key, 4);  // Alt
+      EXPECT_EQ(user::FocusedControl(), c.focused) << static_cast<char>(c.key);
+    }
+    user::Press(dialog.cmdCancel);
+  });
+  dialog.Show(true);
 }
 
 TEST(WordSpelling, FirstWordOfTheSelection) {
