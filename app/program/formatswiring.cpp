@@ -61,10 +61,13 @@ class CommandDocuments final : public fileFormats::FormatCommandDocuments {
 
 struct ProgramFormats::Impl final : fileFormats::FormatsPorts, docwindow::WindowLookup {
   pageview::PageViewSite& site;
+  // The extraction's, made after the formats and asked only as they run.
+  fileFormats::RecognisedPageTexts& pageTexts;
   Impl(pageview::PageViewSite& pv, docwindow::DocumentWindows& w, mainframe::FrameSide& s,
        Reading::FrameReading& r, ProgramControls& c, app::Modes& m, app::Documents& d,
-       docwindow::WindowMagnifierPorts& magnifier)
+       docwindow::WindowMagnifierPorts& magnifier, fileFormats::RecognisedPageTexts& t)
       : site(pv),
+        pageTexts(t),
         windows(w),
         side(s),
         frame(s.Face()),
@@ -107,6 +110,10 @@ struct ProgramFormats::Impl final : fileFormats::FormatsPorts, docwindow::Window
   std::string RecognisedPageRtf(int16_t tag,
                                 const std::shared_ptr<zt::docstore::Page>& page) override {
     return formatWindows.RecognisedPageRtf(tag, page);
+  }
+  std::string RecognisedPageText(int16_t tag,
+                                 const std::shared_ptr<zt::docstore::Page>& page) override {
+    return page ? pageTexts.RecognisedPageText(tag, page->PageNumber()) : std::string();
   }
   bool RecompressColourPage(int16_t tag, const std::shared_ptr<zt::docstore::Page>& page) override {
     return pageview::RecompressColourPage(site, tag, page);
@@ -153,9 +160,10 @@ ProgramFormats::ProgramFormats(pageview::PageViewSite& site, docwindow::Document
                                mainframe::FrameSide& side, Reading::FrameReading& reading,
                                ProgramControls& controls, app::Modes& modes,
                                app::Documents& documents,
-                               docwindow::WindowMagnifierPorts& magnifier)
+                               docwindow::WindowMagnifierPorts& magnifier,
+                               fileFormats::RecognisedPageTexts& pageTexts)
     : d_(std::make_unique<Impl>(site, windows, side, reading, controls, modes, documents,
-                                magnifier)) {}
+                                magnifier, pageTexts)) {}
 ProgramFormats::~ProgramFormats() = default;
 fileFormats::FrameFormats& ProgramFormats::Face() { return d_->formats; }
 fileFormats::FormatsPorts& ProgramFormats::Ports() { return *d_; }

@@ -192,7 +192,7 @@ struct Program {
         online(documents, windows, side.Face(), controls, reading.Face(), modes, users, feedback,
                &link),
         formats(pageView.Site(), windows, side, reading.Face(), controls, modes, documents,
-                magnifier) {
+                magnifier, extraction) {
     frameNeighbours.keyCapture = &keys.Control();
     frameNeighbours.keys = &keys;
     frameNeighbours.wordRef = &wordRef.Face();

@@ -60,7 +60,8 @@ std::string ExportPageASCIIText(FormatsPorts& ports, int16_t tag,
                                 const std::shared_ptr<zt::docstore::Page>& page) {
   return zt::GuardValue<std::string>("ExportPageASCIIText", {}, [&]() -> std::string {
     if (!page) return {};
-    if (!page->ContainsOCRInfo() && page->ContainsASCIIText()) {
+    if (page->ContainsOCRInfo()) return ports.RecognisedPageText(tag, page);
+    if (page->ContainsASCIIText()) {
       const std::string temp = page->CopyASCIITextFromPage();
       std::optional<std::string> text = zt::files::ReadFile(temp);
       fileModule::SafeKill(temp);

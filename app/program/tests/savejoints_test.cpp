@@ -31,6 +31,7 @@
 #include "controls/speech/engineregistry.h"
 #include "controls/speech/scriptedengine.h"
 #include "outside/ocr/tests/testpictures.h"
+#include "platform/core/files.h"
 #include "platform/forms/dialogscript.h"
 #include "platform/forms/framewindow.h"
 #include "platform/forms/userinput.h"
@@ -316,6 +317,36 @@ TEST(SaveJoints, DecliningToSaveOnlyThePageSavesNothingAndTellsNoError) {
     EXPECT_EQ(run.Script().Messages().back().text.rfind("Only the current page will be saved.", 0),
               0u);
     EXPECT_FALSE(std::filesystem::exists(target));
+  });
+}
+
+// A recognised page saved as text keeps its lines when the user asks
+// Copy, Extract and Save as Text to keep them (it ran them together), and
+// runs them together when not.
+TEST(SaveJoints, ARecognisedPageSavedAsTextKeepsItsLinesAsTheOptionSays) {
+  InWholeProgram([](ProgramRun& run) {
+    for (const bool keep : {true, false}) {
+      const std::string name = keep ? "Kept" : "Joined";
+      const auto scan = zt::ocr::testing::RenderTextPage(
+          run.Home() + "/" + name + ".png",
+          {"Rivers carry water to the sea.", "Rain falls on the hills."}, 2550, 3300);
+      const int16_t doc = run.Open(scan.path);
+      frmChildDoc* w = doc > 0 ? docwindow::Window(run.Documents(), doc) : nullptr;
+      ASSERT_NE(w, nullptr);
+      ASSERT_TRUE(run.WaitUntil([&] {
+        return w->Data()->Fields.NumOcrPage > 0 && !run.Documents().Ports().ImageQueueBusy();
+      }));
+      app::Settings.CopyLineBreaks = keep;
+      const std::string target = run.Home() + "/" + name + ".txt";
+      run.Script().AnswerInput(target);
+      run.Menu("mnuSaveAs");
+      ASSERT_TRUE(std::filesystem::exists(target)) << name;
+      const std::string text = zt::files::ReadFile(target).value_or("");
+      EXPECT_EQ(text.find("sea.\n") != std::string::npos || text.find("sea.\r\n") != std::string::npos,
+                keep)
+          << name << ": " << ::testing::PrintToString(text);
+      EXPECT_NE(text.find("Rain falls on the hills."), std::string::npos) << text;
+    }
   });
 }
 

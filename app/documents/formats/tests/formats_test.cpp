@@ -76,6 +76,9 @@ struct FakePorts final : FormatsPorts {
   std::string RecognisedPageRtf(int16_t, const std::shared_ptr<zt::docstore::Page>& page) override {
     return page->ContainsOCRInfo() ? "{\\rtf1\\ansi Recognised " + page->Tag() + ".\\par}" : "";
   }
+  std::string RecognisedPageText(int16_t, const std::shared_ptr<zt::docstore::Page>& page) override {
+    return page->ContainsOCRInfo() ? "Recognised " + page->Tag() + ".\n" : "";
+  }
   bool RecompressColourPage(int16_t, const std::shared_ptr<zt::docstore::Page>& page) override {
     log.push_back("recompress " + page->Tag());
     if (onRecompress) onRecompress();
@@ -1046,6 +1049,9 @@ struct OfficePorts final : FormatsPorts {
   void CheckItems(int16_t) override {}
   bool ConvertPageNum(const std::string&, int32_t&, int32_t) override { return false; }
   std::string RecognisedPageRtf(int16_t, const std::shared_ptr<zt::docstore::Page>&) override {
+    return {};
+  }
+  std::string RecognisedPageText(int16_t, const std::shared_ptr<zt::docstore::Page>&) override {
     return {};
   }
   bool RecompressColourPage(int16_t, const std::shared_ptr<zt::docstore::Page>&) override {
