@@ -166,8 +166,10 @@ int16_t SaveAsTextFile(FormatsPorts& ports, app::Modes& modes, int16_t tag,
     fileModule::SafeKill(temp);
   }
   // A text saved as plain text now shows as one: the writing defaults,
-  // the zoom box at their size.
-  ports.CheckItems(tag);
+  // the zoom box at their size.  A rich text keeps what it was saved with
+  // (the check would give its selection the writing defaults, which the
+  // file written does not have).
+  if (!rich) ports.CheckItems(tag);
   doc->FormFileIsZNDLFile = false;
   doc->strFormFile = target;
   doc->TextPages = docs.Ports().TextBoxPageCount(tag);
