@@ -408,7 +408,9 @@ TEST_F(FormatsTest, EditorsGetTheFileAsOneAbsoluteArgument) {
 // --- import and export ----------------------------------------------------------
 
 TEST_F(FormatsTest, ImportOpensTheConvertedTextAsANewUntitledDocument) {
-  ports.convert = [](const std::string&, const std::string& to) {
+  std::vector<bool> busy;  // the pointer while the file converts
+  ports.convert = [&](const std::string&, const std::string& to) {
+    busy.push_back(services.hourglass);
     zt::testing::WriteFile(to, "{\\rtf1\\ansi Imported words.\\par}");
     return 1;
   };
@@ -429,6 +431,8 @@ TEST_F(FormatsTest, ImportOpensTheConvertedTextAsANewUntitledDocument) {
   EXPECT_FALSE(doc.IsDirty());
   EXPECT_EQ(ports.calls.front(), "40>2 " + std::to_string(varModule::UseWordForConversionsSetting()));
   EXPECT_TRUE(Matching(temp_, "ZNDConverted*").empty());
+  EXPECT_EQ(busy, std::vector<bool>{true});
+  EXPECT_FALSE(services.hourglass);
 }
 
 TEST_F(FormatsTest, FailedImportTellsAndOpensNothing) {
@@ -469,12 +473,16 @@ TEST_F(FormatsTest, ExportReplacesTheTargetOnlyWhenTheConversionSucceeded) {
   });
   EXPECT_EQ(*zt::files::ReadFile(target), "the old file");
   EXPECT_TRUE(Matching(dir_, "Z~TX*").empty());
-  exportWith([](const std::string& from, const std::string& to) {
+  bool busy = false;  // the pointer while the file converts
+  exportWith([&](const std::string& from, const std::string& to) {
+    busy = services.hourglass;
     const std::string rtf = *zt::files::ReadFile(from);
     zt::testing::WriteFile(to, rtf.find("Exported words.") != std::string::npos ? "converted" : "");
     return 1;
   });
   EXPECT_EQ(*zt::files::ReadFile(target), "converted");
+  EXPECT_TRUE(busy);
+  EXPECT_FALSE(services.hourglass);
   EXPECT_TRUE(Matching(dir_, "Z~TX*").empty());
   EXPECT_TRUE(Matching(temp_, "ZNDRTFExport*").empty());
   EXPECT_EQ(Shown(), (std::vector<std::string>{
