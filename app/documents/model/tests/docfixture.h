@@ -36,7 +36,6 @@
 #include "outside/richtext/textdocument.h"
 #include "platform/core/files.h"
 #include "platform/core/notices.h"
-#include "platform/core/text.h"
 #include "platform/testing/notices.h"
 #include "platform/testing/testroots.h"
 
@@ -175,14 +174,7 @@ struct FakeDocPorts final : NullDocPorts {
   // A text window saved as text: its box written in the target's kind, as
   // the formats write it.
   int16_t SaveAsTextFile(int16_t tag, const std::string& name) override {
-    app::DocModel* doc = docs->Doc(tag);
-    if (!doc || !doc->IsDisplayingText()) return NullDocPorts::SaveAsTextFile(tag, name);
-    const std::string lower = zt::text::LCase(name);
-    const bool plain = lower.size() > 4 && lower.compare(lower.size() - 4, 4, ".txt") == 0;
-    return fileModule::TextBoxSaveFile(*docs, tag, name,
-                                       plain ? ATX45Lib::kDataPlain : ATX45Lib::kDataRtf)
-               ? fileModule::kSaved
-               : fileModule::kNotSaved;
+    return WriteTextWindowAs(*docs, tag, name);
   }
   // The status texts shown, and the busy pointer as the program keeps it.
   std::vector<std::string> statuses;
