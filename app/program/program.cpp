@@ -112,6 +112,7 @@
 #include "outside/richtext/textservices.h"
 #include "platform/core/thread.h"
 #include "platform/forms/runtime.h"
+#include "platform/forms/statusbar.h"
 #include "controls/speech/engines/audiofile/audiofileengine.h"
 #include "controls/speech/engines/dispatcher/speechdispatcherengine.h"
 #include "controls/speech/engines/espeakvoices.h"
@@ -483,7 +484,9 @@ struct Program {
       else
         p_.textWindows.Windows().RestoreMousePointer();
     }
-    void LetMessagesRun() override { zt::forms::Runtime::DoEvents(); }
+    void PaintStatusText() override {
+      if (mainframe::frmMDI* f = p_.side.Frame()) f->sbrStatusBar.Refresh();
+    }
     app::ConvertedDocument ConvertToRtf(const std::string& path) override {
       return p_.controls.ConvertToRtf(p_.documents, path);
     }

@@ -47,16 +47,8 @@ void ConvertV6ColorToV7Color(FormatsPorts& ports, int16_t tag) {
   const bool wasFrozen = docs.StatusTextFrozen;
   docs.StatusTextFrozen = true;
   const fileModule::HourglassWhile busy(docs);
-  docs.Ports().LetMessagesRun();
-  // The window may have gone while the messages ran.
-  doc = docs.Doc(tag);
-  if (!doc || !doc->CurrentSection) {
-    docs.StatusTextFrozen = wasFrozen;
-    docs.Ports().SetStatusText("");
-    return;
-  }
-  pages = doc->CurrentSection->Pages();
-  for (int32_t i = 1; i <= count && i <= pages->Count(); ++i) {
+  docs.Ports().PaintStatusText();
+  for (int32_t i = 1; i <= count; ++i) {
     auto page = pages->Item(i);
     if (!page->ContainsColorInfo()) continue;
     zt::Guard(kProc, [&] {

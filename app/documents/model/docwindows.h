@@ -148,11 +148,12 @@ class DocPorts {
   virtual void SaveDocToolbar(int16_t tag) = 0;
   virtual void SetStatusText(const std::string& text) = 0;
   // The busy pointer over the main window and the document windows, and
-  // whether it shows; one pass of the window messages waiting, so that a
-  // status text is painted before a long piece of work.
+  // whether it shows; the status text painted at once, before a long
+  // piece of work (without running the window messages, which could close
+  // a window being opened under its open).
   virtual bool IsMouseHourglass() = 0;
   virtual void ShowHourglass(bool on) = 0;
-  virtual void LetMessagesRun() = 0;
+  virtual void PaintStatusText() = 0;
   virtual bool IsServerLost() = 0;
   // A close is about to ask whether to save: word prediction goes off and a
   // minimised main window comes back, so that the question is seen.

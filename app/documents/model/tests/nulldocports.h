@@ -85,7 +85,7 @@ class NullDocPorts : public app::DocPorts {
   void SetStatusText(const std::string&) override {}
   bool IsMouseHourglass() override { return false; }
   void ShowHourglass(bool) override {}
-  void LetMessagesRun() override {}
+  void PaintStatusText() override {}
   bool IsServerLost() override { return false; }
   void BeforeSaveQuestion() override {}
   void LogServerEvent(int, const std::string&) override {}
