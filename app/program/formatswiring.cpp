@@ -61,10 +61,13 @@ class CommandDocuments final : public fileFormats::FormatCommandDocuments {
 
 struct ProgramFormats::Impl final : fileFormats::FormatsPorts, docwindow::WindowLookup {
   pageview::PageViewSite& site;
+  // The extraction's, made after the formats and asked only as they run.
+  fileFormats::RecognisedPageTexts& pageTexts;
   Impl(pageview::PageViewSite& pv, docwindow::DocumentWindows& w, mainframe::FrameSide& s,
        Reading::FrameReading& r, ProgramControls& c, app::Modes& m, app::Documents& d,
-       docwindow::WindowMagnifierPorts& magnifier)
+       docwindow::WindowMagnifierPorts& magnifier, fileFormats::RecognisedPageTexts& t)
       : site(pv),
+        pageTexts(t),
         windows(w),
         side(s),
         frame(s.Face()),
@@ -98,12 +101,19 @@ struct ProgramFormats::Impl final : fileFormats::FormatsPorts, docwindow::Window
     formatWindows.PlaceWindow(tag, fill, frame.ClientWidth(), frame.ClientHeight());
   }
   void UpdatePageSelection(int16_t tag) override { pageview::UpdatePageSelectionOf(site, tag); }
+  void CheckItems(int16_t tag) override {
+    if (frmChildDoc* w = WindowOfTag(tag)) w->CheckItems();
+  }
   bool ConvertPageNum(const std::string& text, int32_t& value, int32_t offset) override {
     return vocalonModule::ConvertPageNum(text, value, static_cast<int16_t>(offset));
   }
   std::string RecognisedPageRtf(int16_t tag,
                                 const std::shared_ptr<zt::docstore::Page>& page) override {
     return formatWindows.RecognisedPageRtf(tag, page);
+  }
+  std::string RecognisedPageText(int16_t tag,
+                                 const std::shared_ptr<zt::docstore::Page>& page) override {
+    return page ? pageTexts.RecognisedPageText(tag, page->PageNumber()) : std::string();
   }
   bool RecompressColourPage(int16_t tag, const std::shared_ptr<zt::docstore::Page>& page) override {
     return pageview::RecompressColourPage(site, tag, page);
@@ -150,9 +160,10 @@ ProgramFormats::ProgramFormats(pageview::PageViewSite& site, docwindow::Document
                                mainframe::FrameSide& side, Reading::FrameReading& reading,
                                ProgramControls& controls, app::Modes& modes,
                                app::Documents& documents,
-                               docwindow::WindowMagnifierPorts& magnifier)
+                               docwindow::WindowMagnifierPorts& magnifier,
+                               fileFormats::RecognisedPageTexts& pageTexts)
     : d_(std::make_unique<Impl>(site, windows, side, reading, controls, modes, documents,
-                                magnifier)) {}
+                                magnifier, pageTexts)) {}
 ProgramFormats::~ProgramFormats() = default;
 fileFormats::FrameFormats& ProgramFormats::Face() { return d_->formats; }
 fileFormats::FormatsPorts& ProgramFormats::Ports() { return *d_; }

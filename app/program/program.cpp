@@ -57,6 +57,7 @@
 #include "app/pageview/frameview.h"
 #include "app/pageview/pagecommands.h"
 #include "app/pageview/pageviewinstall.h"
+#include "app/pageview/viewermodule.h"
 #include "app/prediction/predictioncommands.h"
 #include "app/prediction/predictionface.h"
 #include "app/program/audiowiring.h"
@@ -111,6 +112,7 @@
 #include "outside/richtext/textservices.h"
 #include "platform/core/thread.h"
 #include "platform/forms/runtime.h"
+#include "platform/forms/statusbar.h"
 #include "controls/speech/engines/audiofile/audiofileengine.h"
 #include "controls/speech/engines/dispatcher/speechdispatcherengine.h"
 #include "controls/speech/engines/espeakvoices.h"
@@ -191,7 +193,7 @@ struct Program {
         online(documents, windows, side.Face(), controls, reading.Face(), modes, users, feedback,
                &link),
         formats(pageView.Site(), windows, side, reading.Face(), controls, modes, documents,
-                magnifier) {
+                magnifier, extraction) {
     frameNeighbours.keyCapture = &keys.Control();
     frameNeighbours.keys = &keys;
     frameNeighbours.wordRef = &wordRef.Face();
@@ -481,6 +483,16 @@ struct Program {
     }
     app::ModeProgramPorts& LockFollowUps() override { return p_.modes.TheModeProgramPorts(); }
     void SetStatusText(const std::string& text) override { p_.side.Face().SetStatusText(text); }
+    bool IsMouseHourglass() override { return captureModule::IsMouseHourglass(p_.pageView.Site()); }
+    void ShowHourglass(bool on) override {
+      if (on)
+        p_.textWindows.Windows().SetMousePointer(TextBoxModule::kPointerHourglass);
+      else
+        p_.textWindows.Windows().RestoreMousePointer();
+    }
+    void PaintStatusText() override {
+      if (mainframe::frmMDI* f = p_.side.Frame()) f->sbrStatusBar.Refresh();
+    }
     app::ConvertedDocument ConvertToRtf(const std::string& path) override {
       return p_.controls.ConvertToRtf(p_.documents, path);
     }
