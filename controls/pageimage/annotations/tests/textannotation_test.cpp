@@ -98,6 +98,13 @@ TEST_F(TextAnnotations, TypingReachesTheTextAndTellsTheProgram) {
   EXPECT_EQ(ctl->DragAnnotation(a, kScMove), DISP_E_EXCEPTION) << "not draggable after losing focus";
 }
 
+TEST_F(TextAnnotations, ARightClickOnANoteAsksForItsMenu) {
+  Note();
+  Win().SimulateMouse(MouseAction::RightDown, 10, 10);
+  Win().SimulateMouse(MouseAction::RightUp, 10, 10);
+  EXPECT_EQ(sink->Count("ContextMenu"), 1);
+}
+
 // Losing the focus takes the move away only until the note has it again:
 // the note's own Draggable setting stays as the program set it.
 TEST_F(TextAnnotations, ANoteFocusedAgainCanBeMovedAgain) {
