@@ -39,7 +39,8 @@ std::string CorrectionList::GetCorrectionFile(const std::string& language) {
 void CorrectionList::InitSrCorrect() {
   zt::Guard("OCR.InitSrCorrect", [&] {
     const std::string language = app::ScanLanguageName;
-    if (open_ && language != language_) ExitSrCorrect();
+    // A name in other letter case is the same language and its list.
+    if (open_ && !zt::text::EqualsNoCase(language, language_)) ExitSrCorrect();
     if (open_) return;
     int32_t count = 0;
     swaplex::RaiseIfFailed(list_.CreateReplList(GetCorrectionFile(language), false, count));

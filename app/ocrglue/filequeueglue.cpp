@@ -182,9 +182,13 @@ class ProgramFileQueuePorts final : public OCR::FileQueuePorts {
     // No printer conversion here: the file is refused with a clear message.
     fileModule::FileError(docs_, false, path, 20016, "File format is not supported.");
   }
+  // Every queued picture is in and recognised: scanning ends, and a
+  // conversion the command line asked for saves (and ends the run).
   void QueueEmptied() override {
+    windows_.Modes().EnableScanTimer();
     windows_.Modes().ClearNoTextState();
     docs_.Ports().SetStatusText("");
+    docs_.Ports().DoNextCommandLineOperation();
   }
   void NoPageAdded(int16_t doc, const std::string& path) override {
     const bool told = told_ == path;

@@ -52,6 +52,7 @@
 #include "app/ocrglue/correctionlist.h"
 #include "app/ocrglue/ocrengines.h"
 #include "app/ocrglue/ocrglue.h"
+#include "app/ocrglue/twopage.h"
 #include "app/prediction/wpmodule.h"
 #include "app/pageview/frameview.h"
 #include "app/pageview/pagecommands.h"
@@ -522,7 +523,11 @@ struct Program {
     // Two-page scanning refuses multi-page TIFFs; the model's settings
     // (large message boxes, the encryption chosen last) are the user's own.
     bool TwoPageMode() override { return p_.scanning.TwoPageMode(); }
+    void SetTwoPageSplitDone(bool done) override { p_.ocr.TwoPage().state.splitDone = done; }
     void WarnScanLanguageMismatch() override { ocrglue::WarnScanLanguageMismatch(p_.dialogs); }
+    void DoNextCommandLineOperation() override {
+      if (mainframe::frmMDI* frame = p_.side.Frame()) frame->DoNextCommandLineOperation();
+    }
     std::string ReadSetting(const std::string& name) override {
       return p_.prefs.GetFromPrefFile(varModule::SettingsKey("User"), name);
     }

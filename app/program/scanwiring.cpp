@@ -98,6 +98,10 @@ class Ports final : public captureModule::CapturePorts {
     return m && m->FormFileIsZNDLFile && m->CurrentSection;
   }
   void ActivateDocument(int16_t doc) override { docs_.SetActiveDocTag(doc); }
+  void LeaveThumbnailView(int16_t doc) override {
+    frmChildDoc* w = docwindow::Window(docs_, doc);
+    if (w && w->bThumbView) w->Ports().PageView().SetThumbnailView(false);
+  }
   int16_t NewImageFile() override { return scanWindows_.NewImageDocument(); }
   int32_t PageCount(int16_t doc) override { return fileModule::GetNumPages(docs_, doc); }
   // The page shown again with its reading units, layout and editable commands.

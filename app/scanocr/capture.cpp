@@ -502,6 +502,7 @@ void Capture::OnScanDone() {
     return;
   }
   ScanTargetDoc = target;
+  Step("scnTWAIN_ScanDone", [&] { ports_.LeaveThumbnailView(target); });
   Step("scnTWAIN_ScanDone", [&] {
     if (bBatchMode) ArmBatchTimer();
     ports_.QueueTIFFFile(target, file, ColorScanFileName, true, ScanInsertBefore, ScanReplacePage);

@@ -38,6 +38,9 @@ class CapturePorts {
   // The window holds a page-based document.
   virtual bool IsPageDocument(int16_t doc) = 0;
   virtual void ActivateDocument(int16_t doc) = 0;
+  // A window showing its page thumbnails shows its page again (reading
+  // stopped, the thumbnail command unchecked), so the scanned page is seen.
+  virtual void LeaveThumbnailView(int16_t doc) = 0;
   // fileModule.NewImageFile: a new empty image document; 0 when none.
   virtual int16_t NewImageFile() = 0;
   // Pages of the document's current section.

@@ -236,6 +236,6 @@ bool frmRestoreOCREdit::HandleKey(int keyCode) {
   return true;
 }
 
-void frmRestoreOCREdit::OnKeyDown(int& keyCode, int shift) {
-  if (shift == 0 && HandleKey(keyCode)) keyCode = 0;
+void frmRestoreOCREdit::OnKeyDown(int& keyCode, int) {
+  if (keyCode >= 112 && keyCode <= 116) keyCode = 0;
 }

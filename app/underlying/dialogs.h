@@ -79,6 +79,9 @@ class frmRestoreOCREdit : public zt::forms::Form {
   // words, 2 keep all new words.
   int16_t ShowConflict(int32_t wordIndex, const std::string& oldText, const std::string& newText);
   // F1 to F5 press the five buttons; true when the key was one of them.
+  // They act on their release, which the program's key capture hands
+  // here; their press does nothing, or a press that settles this word
+  // would leave its release to settle the next word's dialog too.
   bool HandleKey(int keyCode);
   void OnKeyDown(int& keyCode, int shift) override;
 

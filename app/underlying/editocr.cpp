@@ -150,12 +150,20 @@ void Editor::EditOCRString(bool refresh) {
   });
 }
 
+// Busy from the edits applied until the new page's words show; the page
+// turn that follows a PageChanging always ends in PageChanged.
 void Editor::PageChanging(int16_t doc) {
-  if (modeOn_ && doc == modeDoc_) zt::Guard("EditOCR::EditOCRChangePage()", [&] { SaveChanges(); });
+  if (!modeOn_ || doc != modeDoc_) return;
+  zt::Guard("EditOCR::EditOCRChangePage()", [&] {
+    ports_.SetHourglass(true);
+    SaveChanges();
+  });
 }
 
 void Editor::PageChanged(int16_t doc) {
-  if (modeOn_ && doc == modeDoc_) EditOCRString(true);
+  if (!modeOn_ || doc != modeDoc_) return;
+  EditOCRString(true);
+  zt::Guard("EditOCR::EditOCRChangePage()", [&] { ports_.SetHourglass(false); });
 }
 
 void Editor::SaveChanges() {

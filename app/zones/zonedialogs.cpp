@@ -102,7 +102,7 @@ frmZoneProps::frmZoneProps(ZoneEditor::Editor& editor)
   MinorButton.Click = [this, &t] { EnableNumber(true, t.FirstGraphicZone()); };
   GraphicButton.Click = [this] { EnableNumber(false, 0); };
   VirButton.Click = [this] { EnableNumber(false, 0); };
-  txtAltText.GotFocus = [this] {
+  txtAltText.Click = [this] {
     if (!VirButton.Value()) VirButton.SetValue(true);
   };
   OKButton.Click = [this] { OkClick(); };

@@ -3,6 +3,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QShowEvent>
 #include <QPlainTextEdit>
 #include <QTextCursor>
@@ -41,6 +42,25 @@ class ClickLabel final : public QLabel {
     }
     return nullptr;
   }
+};
+
+// Left-button releases on a text box (a multi-line one takes them in its
+// viewport) reach the program as its Click; the box handles them as ever.
+class ClickWatch final : public QObject {
+ public:
+  ClickWatch(QObject* parent, std::function<void()> onClick)
+      : QObject(parent), onClick_(std::move(onClick)) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+      onClick_();
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  std::function<void()> onClick_;
 };
 
 // A single "&" before a character marks an access key; "&&" is a plain "&".
@@ -118,14 +138,17 @@ TextBox::TextBox(Form& form, std::string name, Control* container, bool multiLin
                               multiLine ? static_cast<QWidget*>(new QPlainTextEdit)
                                         : static_cast<QWidget*>(new QLineEdit),
                               container)) {
+  const auto click = [this] { Fire(Click, "Click"); };
   if (QLineEdit* line = LineOf(*this)) {
     QObject::connect(line, &QLineEdit::textChanged, line, [this] { Fire(Change, "Change"); });
+    line->installEventFilter(new ClickWatch(line, click));
   } else {
     QPlainTextEdit* plain = PlainOf(*this);
     plain->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     plain->setTabChangesFocus(true);
     QObject::connect(plain, &QPlainTextEdit::textChanged, plain,
                      [this] { Fire(Change, "Change"); });
+    plain->viewport()->installEventFilter(new ClickWatch(plain, click));
   }
 }
 

@@ -51,6 +51,9 @@ class TextBox : public Control {
   void SelectAll();
 
   std::function<void()> Change;
+  // A click with the left button into the box (not the focus coming by
+  // Tab or by the program).
+  std::function<void()> Click;
 };
 
 }  // namespace zt::forms

@@ -128,15 +128,17 @@ void Drag(Control& control, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
 }
 
 namespace {
-void PressAndRelease(QWidget* target, int keyCode, int shift) {
+void SendKey(QWidget* target, QEvent::Type type, int keyCode, int shift) {
   Qt::KeyboardModifiers mods;
   if (shift & 1) mods |= Qt::ShiftModifier;
   if (shift & 2) mods |= Qt::ControlModifier;
   if (shift & 4) mods |= Qt::AltModifier;
-  QKeyEvent press(QEvent::KeyPress, QtKeyOf(keyCode), mods);
-  QApplication::sendEvent(target, &press);
-  QKeyEvent release(QEvent::KeyRelease, QtKeyOf(keyCode), mods);
-  QApplication::sendEvent(target, &release);
+  QKeyEvent event(type, QtKeyOf(keyCode), mods);
+  QApplication::sendEvent(target, &event);
+}
+void PressAndRelease(QWidget* target, int keyCode, int shift) {
+  SendKey(target, QEvent::KeyPress, keyCode, shift);
+  SendKey(target, QEvent::KeyRelease, keyCode, shift);
 }
 }  // namespace
 
@@ -147,6 +149,10 @@ void PressKey(Form& form, int keyCode, int shift) {
 
 void PressKeyAtFocus(int keyCode, int shift) {
   if (QWidget* target = QApplication::focusWidget()) PressAndRelease(target, keyCode, shift);
+}
+
+void KeyDownAtFocus(int keyCode, int shift) {
+  if (QWidget* target = QApplication::focusWidget()) SendKey(target, QEvent::KeyPress, keyCode, shift);
 }
 
 void PressKeyInWindow(const std::string& formName, int keyCode, int shift) {

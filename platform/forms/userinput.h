@@ -47,6 +47,9 @@ void Drag(Control& control, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 void PressKey(Form& form, int keyCode, int shift = 0);
 // A key where the keyboard focus is, in whichever window holds it.
 void PressKeyAtFocus(int keyCode, int shift = 0);
+// Only the press of a key where the focus is: for a key that acts on its
+// release, whose release may reach another window.
+void KeyDownAtFocus(int keyCode, int shift = 0);
 // A key in the window of that form name (its focused control, else the
 // window), wherever the keyboard focus is: as when the window manager has
 // given that window the focus.

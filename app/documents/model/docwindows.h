@@ -151,10 +151,16 @@ class DocPorts {
   // The classroom server's usage log (a document opened, saved, renamed).
   virtual void LogServerEvent(int code, const std::string& text) = 0;
   virtual bool TwoPageMode() = 0;
+  // OCR.SetTwoPageSplitDone: false lets the next recognised page be split
+  // at its gutter (a picture opened in two-page mode is one spread).
+  virtual void SetTwoPageSplitDone(bool done) = 0;
   // OCR.WarnScanLanguageMismatch: once per run, when the scanning and
   // reading languages differ, before a picture is opened for recognition
   // or a page is turned.
   virtual void WarnScanLanguageMismatch() = 0;
+  // frmMDI.DoNextCommandLineOperation: the command line's "-out" save and
+  // "-x" exit, each once, when the pictures it named are recognised.
+  virtual void DoNextCommandLineOperation() = 0;
   virtual std::string ReadSetting(const std::string& name) = 0;
   virtual void WriteSetting(const std::string& name, const std::string& value) = 0;
   // The user's preference files, which the parts over the documents (the

@@ -542,6 +542,7 @@ bool OpenTextPictureFile(app::Documents& docs, const std::string& pathIn, bool a
   DocModel& doc = DocOrRaise(docs, tag);
   std::string path = pathIn;
   docs.Ports().WarnScanLanguageMismatch();
+  if (docs.Ports().TwoPageMode()) docs.Ports().SetTwoPageSplitDone(false);
   LexicalModule::DebugLog("OpenTextPictureFile " + path);
   StartPictureDocument(docs, doc);
   if (!doc.ZNDLFile()) return false;

@@ -83,6 +83,20 @@ TEST_F(CorrectionListTest, TheScanningLanguageChoosesTheList) {
   EXPECT_EQ(Entries(app::Paths.UserDataFolder + "/English Corrections.srp"), 1);
 }
 
+// The language's name in other letter case names the same list: it stays
+// open with its unsaved change.
+TEST_F(CorrectionListTest, TheLanguagesNameInOtherCaseKeepsItsListOpen) {
+  CorrectionList list;
+  list.InitSrCorrect();
+  int32_t n = 0;
+  ASSERT_EQ(list.srCorrect().Add("vv", "w", false, n), 0);
+  app::ScanLanguageName = "ENGLISH";
+  list.InitSrCorrect();
+  EXPECT_TRUE(list.IsOpen());
+  EXPECT_EQ(list.Language(), "English");
+  EXPECT_EQ(list.srCorrect().Count(), 1);
+}
+
 // A list that cannot be saved is reported and stays open with its change.
 TEST_F(CorrectionListTest, AFailedSaveKeepsTheChanges) {
   CorrectionList list;

@@ -333,6 +333,30 @@ TEST(FileJoints, APdfNamedOnTheCommandLineOpensWithAllItsPages) {
       start);
 }
 
+// A scan converted from the command line ("file -out result"): once every
+// page of the picture is recognised, the document is saved where "-out"
+// says, without a hand on the program.
+TEST(FileJoints, APictureNamedOnTheCommandLineIsSavedToItsOutFileOnceRecognised) {
+  const std::string dir = zt::testing::MakeTempDir("out");
+  const std::string tif = dir + "/Scan.tif";
+  zt::ocr::testing::WriteTiff(tif, 400, 400, 2);
+  const std::string out = dir + "/Scan.znd";
+  program::testing::ProgramStart start;
+  start.args = {tif, "-out", out};
+  InWholeProgram(
+      [&out](ProgramRun& run) {
+        app::Documents& docs = run.Documents();
+        ASSERT_TRUE(run.WaitUntil([&] {
+          const app::DocModel* doc = docs.Doc(docs.ActiveDocTag());
+          return doc && doc->CurrentSection && doc->CurrentSection->Pages()->Count() == 2 &&
+                 !run.Recognition().IsDocInFileQueue(docs.ActiveDocTag()) &&
+                 !docs.Ports().ImageQueueBusy();
+        }));
+        EXPECT_TRUE(run.WaitUntil([&] { return std::filesystem::exists(out); })) << out;
+      },
+      start);
+}
+
 }  // namespace
 
 namespace {

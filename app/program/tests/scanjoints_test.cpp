@@ -228,6 +228,32 @@ TEST(ScanJoints, TwoPageModeRefusesAMultiPageTiffOnly) {
   });
 }
 
+// With two-page scanning on, a picture of an open book that the student
+// opens is cut at its gutter as a scan is: the document gets its left
+// and right pages, each recognised, also after an earlier spread's split.
+TEST(ScanJoints, TwoPageModeSplitsEachOpenedSpreadIntoItsTwoPages) {
+  InWholeProgram([](ProgramRun& run) {
+    run.Menu("mnuTwoPageMode");
+    ASSERT_TRUE(run.Checked("mnuTwoPageMode"));
+    for (const char* name : {"/First.tif", "/Second.tif"}) {
+      SCOPED_TRACE(name);
+      const std::string spread = run.Home() + name;
+      zt::ocr::testing::WriteSpreadTiff(
+          spread, {"Left page words here,", "more of the left page,", "and the end."},
+          {"Right side text goes", "on the second page", "of this book."});
+      const int16_t doc = run.Open(spread);
+      ASSERT_GT(doc, 0);
+      app::DocModel* m = run.Documents().Doc(doc);
+      ASSERT_TRUE(run.WaitUntil([&] {
+        const auto pages = m->CurrentSection->Pages();
+        return pages->Count() == 2 && pages->Item(1)->ContainsOCRInfo() &&
+               pages->Item(2)->ContainsOCRInfo() && QueueIdle(run) &&
+               !run.Recognition().IsDocInFileQueue(doc);
+      })) << m->CurrentSection->Pages()->Count() << " pages";
+    }
+  });
+}
+
 // "-2page" on the command line starts the program in two-page scanning,
 // its menu entry checked, as the menu command would.
 TEST(ScanJoints, TheTwoPageSwitchOfTheCommandLineStartsInTwoPageMode) {

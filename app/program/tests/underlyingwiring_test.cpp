@@ -218,7 +218,14 @@ TEST_F(UnderlyingWiring, TwoCorrectedWordsAreStoredAndSettledAfterANewRecognitio
     auto& d = static_cast<frmRestoreOCREdit&>(f);
     asked.emplace_back(d.txtOld.Text(), d.txtNew.Text());
     if (++conflicts == 1) {
-      zt::forms::user::Press(d.cmdUseOld);
+      // F1 takes the old word on its release, which the key capture hands
+      // on; its press does nothing, so that the release cannot settle the
+      // next word's dialog too.
+      zt::forms::user::KeyDownAtFocus(112);
+      EXPECT_TRUE(f.Visible());
+      EXPECT_TRUE(rig_->underlying.ConflictDialogShowing());
+      EXPECT_EQ(rig_->underlying.ConflictDialogKey(112), 0);
+      EXPECT_FALSE(f.Visible());
     } else {
       script.AnswerMessage(6);
       zt::forms::user::Press(d.cmdAllNew);

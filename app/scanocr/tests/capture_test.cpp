@@ -73,6 +73,9 @@ struct FakePorts : NullCapturePorts {
   bool IsOpenDocTag(int16_t doc) override { return doc > 0 && doc <= docs; }
   bool IsPageDocument(int16_t doc) override { return IsOpenDocTag(doc) && doc != textDoc; }
   void ActivateDocument(int16_t doc) override { active = doc; }
+  // The document, and how many pages were queued by then.
+  void LeaveThumbnailView(int16_t doc) override { thumbnailsLeft.emplace_back(doc, queued.size()); }
+  std::vector<std::pair<int16_t, std::size_t>> thumbnailsLeft;
   int16_t NewImageFile() override {
     ++newDocs;
     active = ++docs;
@@ -283,6 +286,23 @@ TEST_F(CaptureTest, AScanGoesIntoTheActivePageDocumentElseANewOne) {
   // The run counts from the new document's pages, not the text's: the
   // feeder's collate started a page late.
   EXPECT_EQ(ports_.feederRun.pagesBefore, 0);
+}
+
+// The window a page goes into leaves its thumbnail view before the page is
+// queued, whether it is the scan's own document or, that one closed
+// meanwhile, the active one.
+TEST_F(CaptureTest, APageTurnsItsWindowFromThumbnailsBackToItsPageBeforeItIsQueued) {
+  ScanOnce();
+  ASSERT_EQ(ports_.queued.size(), 1u);
+  const int16_t first = ports_.queued[0].doc;
+  ports_.active = ++ports_.docs;
+  capture_.ScanTargetDoc = 99;  // closed while its page was scanned
+  ports_.Scanner().SetFileName(ports_.UniqueTempName("ZNDNewScanA", "tif"));
+  capture_.OnScanDone();
+  ASSERT_EQ(ports_.queued.size(), 2u);
+  EXPECT_EQ(ports_.queued[1].doc, ports_.docs);
+  using Left = std::vector<std::pair<int16_t, std::size_t>>;
+  EXPECT_EQ(ports_.thumbnailsLeft, (Left{{first, 0u}, {ports_.docs, 1u}}));
 }
 
 // The bits of each sample of a TIFF file's first page, 0 when unreadable.

@@ -100,6 +100,7 @@ class NullCapturePorts : public CapturePorts {
   app::Dialogs& Dialogs() override { return dialogs; }
   app::Dialogs dialogs;  // standing alone
   void RedisplayCurrentPage(int16_t) override {}
+  void LeaveThumbnailView(int16_t) override {}
   int32_t CurrentPageNumber(int16_t) override { return 0; }
   std::string ChooseImageFile() override { return {}; }
   void OpenFile(const std::string&) override {}

@@ -112,7 +112,9 @@ TEST(RestoreOCREditTest, EachButtonAndKeySettlesAsItSays) {
       EXPECT_EQ(d.txtOther.Text(), "");
       int key = c.key;
       d.OnKeyDown(key, 0);
-      EXPECT_EQ(key, 0);  // swallowed
+      EXPECT_EQ(key, 0);  // the press swallowed, and nothing done yet
+      EXPECT_TRUE(f.Visible());
+      EXPECT_TRUE(d.HandleKey(c.key));  // the release acts
       stayed = f.Visible();
       if (stayed) user::Press(d.cmdUseNew);
     });
@@ -129,6 +131,7 @@ TEST(RestoreOCREditTest, EachButtonAndKeySettlesAsItSays) {
   int other = 65;
   d.OnKeyDown(other, 0);
   EXPECT_EQ(other, 65);
+  EXPECT_FALSE(d.HandleKey(65));
 }
 
 }  // namespace

@@ -64,6 +64,9 @@ class Ports final : public testing::NullEditOCRPorts {
   std::vector<int32_t> ParagraphEnds(int16_t) override { return {0, 9, 20, 31}; }
   void FlushChanges(int16_t) override { ++flushes; }
   void HideMagnifier() override { ++magnifierHidden; }
+  // The busy pointer's changes, in order, with the flushes made by then.
+  void SetHourglass(bool on) override { hourglass.emplace_back(on, flushes); }
+  std::vector<std::pair<bool, int>> hourglass;
   bool AskReplacement(const std::string& word, std::string& replacement) override {
     dialogWord = word;
     replacement = typed;
@@ -247,11 +250,16 @@ TEST_F(EditOCRTest, ADocumentNeverZoneEditedAsksFirst) {
 TEST_F(EditOCRTest, APageChangeAppliesWithoutAskingAndShowsTheNewPageUnselected) {
   Enter(1);
   ports.field.SetText("A");
+  ports.hourglass.clear();
+  const int flushes = ports.flushes;
   editor.PageChanging(1);
   EXPECT_EQ(ports.written, (std::map<int32_t, std::string>{{1, "A"}}));
   EXPECT_TRUE(ports.asked.empty());
   ports.layer = {Ports::W("next", 1), Ports::W("page", 1)};
   editor.PageChanged(1);
+  // Busy from before the edits are applied until the new page's words show.
+  using Pointer = std::vector<std::pair<bool, int>>;
+  EXPECT_EQ(ports.hourglass, (Pointer{{true, flushes}, {false, flushes + 1}}));
   EXPECT_TRUE(editor.ModeOn());
   EXPECT_EQ(editor.WordCount(), 2);
   EXPECT_EQ(editor.CurrentWord(), -1);

@@ -112,6 +112,23 @@ TEST_F(ZonePropsTest, OverrideWithAnEmptyTextAsksFirst) {
   }
 }
 
+// A click into the override text chooses Override OCR; the focus passing
+// through it on the way to Reading Order (Tab) changes nothing.
+TEST_F(ZonePropsTest, AClickIntoTheOverrideTextChoosesOverrideButTabbingPastItDoesNot) {
+  Zones({1});
+  editor.Table().SelectedZone = 1;
+  Show([](frmZoneProps& d) {
+    user::Focus(d.txtAltText);
+    EXPECT_TRUE(d.MajorButton.Value());
+    EXPECT_TRUE(d.ZoneNumber.Enabled());
+    user::Drag(d.txtAltText, 60, 60, 60, 60);
+    EXPECT_TRUE(d.VirButton.Value());
+    EXPECT_FALSE(d.ZoneNumber.Enabled());
+    user::Press(d.CancelButton);
+  });
+  EXPECT_EQ(editor.Table().Zone(1).Type, ZoneEditor::kPrimaryText);
+}
+
 TEST(KeyHelpTest, EntriesStandApartUntilTheFurtherKeys) {
   EXPECT_EQ(KeyHelpText({"A", "B", "These keys are also useful while X:", "C", "D"}),
             "A\r\n\r\nB\r\n\r\nThese keys are also useful while X:\r\nC\r\nD");

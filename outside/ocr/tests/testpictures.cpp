@@ -243,6 +243,27 @@ RenderedPage RenderTextPage(const std::string& path, const std::vector<std::stri
   return page;
 }
 
+void WriteSpreadTiff(const std::string& path, const std::vector<std::string>& left,
+                     const std::vector<std::string>& right) {
+  const RenderedPage l = RenderTextPage(path + ".left.png", left, 1100, 900);
+  const RenderedPage r = RenderTextPage(path + ".right.png", right, 1100, 900);
+  PIX* lp = pixRead(l.path.c_str());
+  PIX* rp = pixRead(r.path.c_str());
+  std::remove(l.path.c_str());
+  std::remove(r.path.c_str());
+  if (!lp || !rp) throw std::runtime_error("cannot read the rendered pages");
+  PIX* lb = pixConvertTo1(lp, 128);
+  PIX* rb = pixConvertTo1(rp, 128);
+  PIX* spread = pixCreate(3000, 1000, 1);
+  pixClearAll(spread);
+  pixRasterop(spread, 0, 0, 1100, 900, PIX_SRC, lb, 0, 0);
+  pixRasterop(spread, 1900, 60, 1100, 900, PIX_SRC, rb, 0, 0);
+  pixSetResolution(spread, 300, 300);
+  const bool ok = pixWrite(path.c_str(), spread, IFF_TIFF_G4) == 0;
+  for (PIX* p : {lp, rp, lb, rb, spread}) pixDestroy(&p);
+  if (!ok) throw std::runtime_error("cannot write " + path);
+}
+
 }  // namespace zt::ocr::testing
 
 // fontconfig keeps its configuration for the life of the process; under

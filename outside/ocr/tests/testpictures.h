@@ -72,6 +72,12 @@ struct RenderedPage {
 RenderedPage RenderTextPage(const std::string& path, const std::vector<std::string>& lines,
                             int width = 2000, int height = 1000, int degrees = 0);
 
+// An open book scanned in one pass: two facing pages of lines (rendered
+// as RenderTextPage does), a wide gutter between them and the right
+// page's lines half a line lower, as a book lies; a black-and-white TIFF.
+void WriteSpreadTiff(const std::string& path, const std::vector<std::string>& left,
+                     const std::vector<std::string>& right);
+
 }  // namespace zt::ocr::testing
 
 #endif  // OUTSIDE_OCR_TESTS_TESTPICTURES_H

@@ -69,7 +69,9 @@ class NullDocPorts : public app::DocPorts {
   void BeforeSaveQuestion() override {}
   void LogServerEvent(int, const std::string&) override {}
   bool TwoPageMode() override { return false; }
+  void SetTwoPageSplitDone(bool) override {}
   void WarnScanLanguageMismatch() override {}
+  void DoNextCommandLineOperation() override {}
   std::string ReadSetting(const std::string&) override { return {}; }
   void WriteSetting(const std::string&, const std::string&) override {}
   PrefFileModule::PrefFiles& Prefs() override { return prefs; }
