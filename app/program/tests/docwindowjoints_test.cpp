@@ -41,6 +41,7 @@
 #include "platform/core/files.h"
 #include "platform/forms/framewindow.h"
 #include "platform/forms/hostedcontrol.h"
+#include "platform/forms/menuinput.h"
 #include "platform/gdi/clipboard.h"
 #include "platform/testing/testroots.h"
 
@@ -207,6 +208,25 @@ TEST(DocumentWindowJoints, AStickyNoteMadeInTheRightMarginMovesInsideThePage) {
     const Place kept = PlaceOf(t.GetNoteObject(1));
     EXPECT_EQ(kept.left, 200);
     EXPECT_EQ(kept.right - kept.left, 600);
+  });
+}
+
+// A right click on a sticky note opens the note's own menu (Move, Size,
+// Delete, sticky or text): it opened nothing.
+TEST(DocumentWindowJoints, ARightClickOnAStickyNoteOpensItsMenu) {
+  InWholeProgram([](ProgramRun& run) {
+    frmChildDoc& w = OpenBlankPage(run);
+    const app::AnnotationRef note = PlaceStickyNote(run, w);
+    ASSERT_NE(note, nullptr);
+    Type(w, "Rain");
+    Place p;
+    note->GetImagePosition(p.left, p.top, p.right, p.bottom);
+    const zt::gdi::Rect at = w.ImageControl().ImageToClient({p.left, p.top, p.right, p.bottom});
+    zt::forms::HostedControl* c = w.ImageControl().Window();
+    zt::forms::PopupScript menus;
+    c->SimulateMouse(zt::forms::MouseAction::RightDown, at.left + 5, at.top + 5);
+    c->SimulateMouse(zt::forms::MouseAction::RightUp, at.left + 5, at.top + 5);
+    EXPECT_TRUE(run.WaitUntil([&] { return !menus.Shown().empty(); }));
   });
 }
 
