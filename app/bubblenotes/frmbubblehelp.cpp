@@ -232,6 +232,19 @@ frmBubbleHelp::frmBubbleHelp(TeacherNoteText& codec, BubbleSpeech& speech)
   CancelButton.SetFont(buttons);
   CancelButton.SetCaption("&Cancel");
   CancelButton.Move(CancelButton.Left(), CancelButton.Top(), 855, 375);
+  // The bubble's keys (Escape, F3, the match keys) wherever the focus is
+  // among the answers and the buttons; a control keeps every other key.
+  const auto bubbleKeys = [this](int& keyCode, int shift) {
+    if (GenericKeyDown(keyCode, shift)) keyCode = 0;
+  };
+  for (int i = 0; i < kMaxOptions; ++i) {
+    OptAnswer[i]->KeyDown = bubbleKeys;
+    CheckAnswer[i]->KeyDown = bubbleKeys;
+  }
+  for (ATX45* c : optionCaption) c->KeyDown = bubbleKeys;
+  TextAnswer.KeyDown = bubbleKeys;
+  OKButton.KeyDown = bubbleKeys;
+  CancelButton.KeyDown = bubbleKeys;
   OKButton.GotFocus = [this] { ClearMatchSelection(); };
   CancelButton.GotFocus = [this] { ClearMatchSelection(); };
   OKButton.Click = [this] {
@@ -1016,6 +1029,8 @@ bool frmBubbleHelp::GenericKeyDown(int keyCode, int shift) {
       const int c = std::tolower(keyCode);
       for (int i = 0; i < n; ++i)
         if (leftAccel_[static_cast<std::size_t>(i)] == c) {
+          // The caption takes the focus, and with it the row.
+          optionCaption[i]->SetFocus();
           SelectRow(i);
           consumed = true;
           return;

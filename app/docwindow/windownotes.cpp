@@ -993,7 +993,11 @@ void WindowNotes::AddAnswerNotesToTest(int16_t doc) {
   zt::Guard("AddAnswerNotesToTest", [&] {
     frmChildDoc* w = WindowFor(doc);
     if (!w || !w->Data() || !w->IsDisplayingPicture()) return;
-    PointerOnAll(11);
+    // The hourglass over the main window and every document window.
+    if (text_)
+      text_->SetMousePointer(TextBoxModule::kPointerHourglass);
+    else
+      PointerOnAll(TextBoxModule::kPointerHourglass);
     int32_t placed = 0;
     // The user's answer kind: text notes (0), else voice notes.
     const bool voiceAnswers =
@@ -1067,9 +1071,15 @@ void WindowNotes::AddAnswerNotesToTest(int16_t doc) {
       w->Ports().Ocr().InvalidatePageCaches();
     });
     SetStatus(std::to_string(placed) + " fields found.");
-    for (int16_t tg = 1; tg <= docs_.UpperBound(); ++tg)
-      if (frmChildDoc* o = WindowFor(tg)) o->RestorePointers();
+    if (text_) {
+      text_->RestoreMousePointer();
+    } else {
+      for (int16_t tg = 1; tg <= docs_.UpperBound(); ++tg)
+        if (frmChildDoc* o = WindowFor(tg)) o->RestorePointers();
+    }
     w->Ports().ReadingAloud().ClearReadingSelections();
+    // The fields were found without the word selection; it comes back.
+    w->HighlightImageSelection(0);
   });
 }
 

@@ -297,4 +297,54 @@ TEST_F(BubbleHelpTest, ArrowsInTheNoteTextGoToTheAnswerBox) {
   });
 }
 
+// Keys typed in an answer control reach the bubble: the arrows and Alt
+// with an accelerator join a match row where the focus is in its caption,
+// and Escape in the answer box, on an option button or on a check box
+// closes the bubble unanswered.
+TEST_F(BubbleHelpTest, KeysInTheAnswerControlsReachTheBubble) {
+  const std::string match = Note({kBalloon, kSmall, 4, 1, kMatch, 3, "", "Join", "2,-1,0,"},
+                                 {"&cat", "&dog", "&cow"}, {"&bark", "&moo", "m&eow"});
+  EXPECT_TRUE(Show(match, [](frmBubbleHelp& b) {
+    zt::forms::user::Focus(*b.optionCaption[1]);
+    ASSERT_EQ(b.SelectedRow(), 1);
+    zt::forms::user::PressKey(b, 39);  // Right, in the row's caption
+    EXPECT_EQ(b.RowTarget(1), 1);
+    zt::forms::user::PressKey(b, 40);  // Down
+    EXPECT_EQ(b.RowTarget(1), 2);
+    zt::forms::user::PressKey(b, 'B', 4);  // Alt+B: "bark"
+    EXPECT_EQ(b.RowTarget(1), 0);
+    // From the OK button Alt+D takes the focus to "dog" and its row.
+    zt::forms::user::Focus(b.OKButton);
+    ASSERT_EQ(b.SelectedRow(), -1);
+    zt::forms::user::PressKey(b, 'D', 4);
+    EXPECT_EQ(b.SelectedRow(), 1);
+    EXPECT_TRUE(b.optionCaption[1]->HasFocus());
+    zt::forms::user::Press(b.OKButton);
+  }));
+  EXPECT_EQ(f.NewNoteText(), Note({kBalloon, kSmall, 4, 1, kMatch, 3, "", "Join", "2,0,0,"},
+                                  {"&cat", "&dog", "&cow"}, {"&bark", "&moo", "m&eow"}));
+  const std::string typed = Note({kBalloon, kSmall, 4, 1, kOneLine, 0, "", "Capital?", "Rome"});
+  EXPECT_FALSE(Show(typed, [](frmBubbleHelp& b) {
+    zt::forms::user::Focus(b.TextAnswer);
+    zt::forms::user::TypeAtFocus("x");
+    zt::forms::user::PressKey(b, 27);  // Escape, in the answer box
+    EXPECT_FALSE(b.Visible());
+    if (b.Visible()) zt::forms::user::Press(b.CancelButton);
+  }));
+  const std::vector<std::string> options{"&Red", "&Green", "&Blue"};
+  for (const bool boxes : {false, true}) {
+    SCOPED_TRACE(boxes ? "check box" : "option button");
+    const std::string pick =
+        Note({kBalloon, kSmall, 4, 1, boxes ? kCheckBoxes : kSingleChoice, 3, "", "Pick", ""}, options);
+    EXPECT_FALSE(Show(pick, [boxes](frmBubbleHelp& b) {
+      zt::forms::Control& answer = boxes ? static_cast<zt::forms::Control&>(*b.CheckAnswer[1])
+                                         : static_cast<zt::forms::Control&>(*b.OptAnswer[1]);
+      zt::forms::user::Focus(answer);
+      zt::forms::user::PressKey(b, 27);
+      EXPECT_FALSE(b.Visible());
+      if (b.Visible()) zt::forms::user::Press(b.CancelButton);
+    }));
+  }
+}
+
 }  // namespace

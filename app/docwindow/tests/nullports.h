@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/docwindow/docwindowports.h"
 #include "app/documents/wordlayer/tests/fakewordlayerports.h"
@@ -20,6 +21,7 @@
 #include "app/modes/statemodule.h"
 #include "app/modes/tests/nullmodes.h"
 #include "app/scanocr/ocrpagepool.h"
+#include "app/textedit/textwindow.h"
 
 namespace docwindow {
 
@@ -334,7 +336,8 @@ struct NullDocWindowPortSet {
     if (!s.modes) s.modes = &modes.modes;
     if (!s.state) s.state = &state;
     if (!s.thumbnails) {
-      s.thumbnails = [](zt::forms::Form&, const std::string&) -> std::unique_ptr<ThumbnailControl> {
+      s.thumbnails = [](zt::forms::Form&, const std::string&,
+                        ThumbnailEvents&) -> std::unique_ptr<ThumbnailControl> {
         return std::make_unique<NullThumbnailControl>();
       };
     }
@@ -375,6 +378,25 @@ class TestDocWindowPorts : private NullDocWindowPortSetHolder, public DocWindowP
     s.state = &state;
     return s;
   }
+};
+
+// No text windows: the text box operations find nothing to work on.
+struct NullTextPorts : TextBoxModule::TextPorts {
+  TextBoxModule::TextWindow* Window(int32_t) override { return nullptr; }
+  std::vector<int32_t> OpenDocTags() override { return {}; }
+  int32_t ActiveDocTag() override { return 0; }
+  void SetCurrentDocTag(int32_t) override {}
+  bool IsMouseHourglass() override { return false; }
+  void SetMainPointer(int16_t) override {}
+  int32_t MainLeft() override { return 0; }
+  int32_t MainTop() override { return 0; }
+  int32_t ToolbarAreaHeight() override { return 0; }
+  int32_t CaptionAndFrameHeight() override { return 0; }
+  int32_t BorderAndFrameWidth() override { return 0; }
+  void SetLastPageCaption(const std::string&) override {}
+  void SetTBPageNumber(int32_t, int32_t) override {}
+  void MarkConversionListStale() override {}
+  bool UseWord() override { return false; }
 };
 
 }  // namespace docwindow

@@ -25,6 +25,7 @@
 #include "app/docwindow/tests/nullports.h"
 #include "app/frameface/frameface.h"
 #include "app/modes/tests/modesfixture.h"
+#include "app/textedit/textboxmodule.h"
 #include "controls/pageimage/annotations/annotationfactory.h"
 #include "outside/richtext/textservices.h"
 #include "platform/core/errors.h"
@@ -128,9 +129,9 @@ class WindowNotesTest : public ::testing::Test {
     zt::forms::Runtime::DoEvents();
     zt::SetReporter(nullptr);
   }
-  WindowNotes& Notes(bool withVoice = true) {
+  WindowNotes& Notes(bool withVoice = true, TextBoxModule::TextWindows* text = nullptr) {
     notes = std::make_unique<WindowNotes>(frame, neighbours->Modes(), neighbours->State(), **docs,
-                                          bubbles, page, withVoice ? &voice : nullptr, nullptr);
+                                          bubbles, page, withVoice ? &voice : nullptr, text);
     return *notes;
   }
   app::AnnotationTables& T() { return w->Data()->Tables(); }
@@ -305,6 +306,19 @@ TEST_F(WindowNotesTest, DeletingTheNotesInABoxNamesThemAndAsks) {
     EXPECT_EQ(kept, c.kept);
     EXPECT_EQ(voice.calls, c.voiceCalls);
   }
+}
+
+// Fill in the Blanks works under the hourglass over the whole program, the
+// main window with the documents, and gives the normal pointer back.
+TEST_F(WindowNotesTest, FillInTheBlanksShowsTheHourglassOverTheMainWindowToo) {
+  struct MainPointer : NullTextPorts {
+    std::vector<int16_t> set;
+    void SetMainPointer(int16_t code) override { set.push_back(code); }
+  } host;
+  TextBoxModule::TextWindows text(host);
+  Notes(true, &text).AddAnswerNotesToTest(doc);
+  EXPECT_EQ(frame.status, "0 fields found.");
+  EXPECT_EQ(host.set, (std::vector<int16_t>{TextBoxModule::kPointerHourglass, TextBoxModule::kPointerDefault}));
 }
 
 }  // namespace

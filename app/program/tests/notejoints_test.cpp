@@ -11,6 +11,8 @@
 #include "app/bubblenotes/frmteachernoteedit.h"
 #include "app/bubblenotes/teachernotetext.h"
 #include "app/core/usersettings.h"
+#include "app/core/registrysettings.h"
+#include "app/core/preffilemodule.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/docwindowports.h"
@@ -342,6 +344,80 @@ TEST(NoteJoints, AnOpenedFootnoteIsReadAloudWhenTheSettingIsOn) {
       EXPECT_EQ(reading.DocumentReading(), on);
       if (on) EXPECT_EQ(w.BoxInUse(), 2);
       run.Menu("mnuRemoveNote");
+    }
+  });
+}
+
+// Fill in the Blanks on a worksheet: an empty text note, or with the
+// setting at 1 an empty voice note, stands at the blank; a second run adds
+// none beside it; the word selection, taken away while the fields are
+// found, shows again where the student left it.
+TEST(NoteJoints, FillInTheBlanksPutsOneNoteAtTheBlankAndShowsTheSelectionAgain) {
+  InWholeProgram([](ProgramRun& run) {
+    for (const bool voice : {false, true}) {
+      SCOPED_TRACE(voice ? "voice notes" : "text notes");
+      run.Documents().Ports().Prefs().SaveToPrefFile(varModule::SettingsKey("StudySkills"),
+                                                     "FillInTheBlanksType", voice ? "1" : "0");
+      const auto rendered = zt::ocr::testing::RenderTextPage(
+          run.Home() + (voice ? "/voice.png" : "/text.png"),
+          {"Rivers carry water down the hill.", "The river is called ________________ here.",
+           "Rivers carry water down the hill."});
+      const int16_t doc = run.Open(rendered.path);
+      frmChildDoc* w = doc > 0 ? docwindow::Window(run.Documents(), doc) : nullptr;
+      ASSERT_NE(w, nullptr);
+      docwindow::WindowPageViewPorts& view = w->Ports().PageView();
+      ASSERT_TRUE(run.WaitUntil([&] {
+        return w->Data()->Fields.NumOcrPage > 0 && !run.Documents().Ports().ImageQueueBusy() &&
+               view.WordCount(doc) > 0;
+      }));
+      // The blank lies between "called" and "here.".
+      int32_t calledRight = -1, hereLeft = -1, lineBottom = -1;
+      for (int32_t i = 1; i <= view.WordCount(doc); ++i) {
+        int32_t top = 0, left = 0, bottom = 0, right = 0;
+        if (!view.WordRect(doc, i, top, left, bottom, right)) continue;
+        if (view.WordText(doc, i) == "called") calledRight = right, lineBottom = bottom;
+        if (view.WordText(doc, i) == "here.") hereLeft = left;
+      }
+      ASSERT_GT(calledRight, 0);
+      ASSERT_GT(hereLeft, calledRight);
+      view.SetImageSelection(doc, 2, 1);
+      w->HighlightImageSelection(0);
+      const app::AnnotationTables& t = w->Data()->Tables();
+      const auto shown = [&](app::AnnListKind kind) {
+        int n = 0;
+        for (const auto& a : t.AnnList(kind))
+          if (a) ++n;
+        return n;
+      };
+      ASSERT_GT(shown(app::AnnListKind::kSelection), 0);
+      ASSERT_TRUE(run.Offered("mnuMarkupTest"));
+      run.Menu("mnuMarkupTest");
+      EXPECT_EQ(run.Frame().StatusText(), "1 fields found.");
+      // Its left edge just right of the blank's start, above the blank.
+      int notes = 0;
+      for (int32_t i = 1; i <= t.GetNumNotes(); ++i) {
+        if (t.GetNoteIdent(i) <= 0) continue;
+        ++notes;
+        EXPECT_EQ(t.GetNoteType(i), app::notetype::kText);
+        EXPECT_EQ(t.GetNoteText(i), "");
+        EXPECT_GT(t.GetNoteLeft(i), calledRight);
+        EXPECT_LT(t.GetNoteLeft(i), hereLeft);
+        EXPECT_LT(t.GetNoteTop(i), lineBottom);
+      }
+      EXPECT_EQ(notes, voice ? 0 : 1);
+      EXPECT_EQ(shown(app::AnnListKind::kVoiceNote), voice ? 1 : 0);
+      for (const auto& a : t.AnnList(app::AnnListKind::kVoiceNote)) {
+        if (!a) continue;
+        int32_t left = 0, top = 0, right = 0, bottom = 0;
+        a->GetImagePosition(left, top, right, bottom);
+        EXPECT_GT(left, calledRight);
+        EXPECT_LT(left, hereLeft);
+        EXPECT_LT(top, lineBottom);
+      }
+      EXPECT_GT(shown(app::AnnListKind::kSelection), 0);
+      EXPECT_EQ(view.SelectStartWord(doc), 2);
+      run.Menu("mnuMarkupTest");
+      EXPECT_EQ(run.Frame().StatusText(), "0 fields found.");
     }
   });
 }
