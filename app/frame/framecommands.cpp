@@ -77,6 +77,7 @@ void FillEditCommands(frmMDI& frame, CommandDispatcher& d) {
       }
       if (ReplaceMode || docs.NoActiveDoc()) return;
       docs.ForceCloseStickyOrTextNoteEdit(docs.ActiveDocTag());
+      frame.PrepareForCommand();
       frame.ShowFindBar();
     });
   });
