@@ -53,6 +53,14 @@ TEST_F(WebLoadTest, TheBrowserStartOpensTheLinkOnce) {
   EXPECT_EQ(std::count(fakes.log.begin(), fakes.log.end(), "browser link started"), 1);
 }
 
+// A browser link that cannot start is logged under its load step.
+TEST_F(WebLoadTest, ABrowserLinkThatCannotStartIsLoggedUnderItsStep) {
+  app::CommandLine.BrowserStart = true;
+  web.startFails = true;
+  ShowFrame();
+  EXPECT_EQ(Count("MDIForm.Load step: 500"), 1);
+}
+
 // The hand-over's word is taken in any capitals.
 TEST_F(WebLoadTest, AHandedOverBrowserStartIsTakenInAnyCapitals) {
   ShowFrame();
