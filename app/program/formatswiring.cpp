@@ -18,6 +18,7 @@
 #include "app/frame/frameside.h"
 #include "app/frame/frmmdi.h"
 #include "app/frameface/frameface.h"
+#include "app/frameface/framestate.h"
 #include "app/modes/commandsets.h"
 #include "app/modes/statemodule.h"
 #include "app/notes/notetable.h"
@@ -96,6 +97,11 @@ struct ProgramFormats::Impl final : fileFormats::FormatsPorts, docwindow::Window
   }
   void PlaceWindow(int16_t tag, bool fill) override {
     formatWindows.PlaceWindow(tag, fill, frame.ClientWidth(), frame.ClientHeight());
+  }
+  void WarnScannerMissingOnce() override {
+    if (mainframe::ScannerWarningShown || modes.CanScan()) return;
+    frame.SetStatusText("*** The scanner is not turned on or not connected properly! ***");
+    mainframe::ScannerWarningShown = true;
   }
   void UpdatePageSelection(int16_t tag) override { pageview::UpdatePageSelectionOf(site, tag); }
   bool ConvertPageNum(const std::string& text, int32_t& value, int32_t offset) override {
