@@ -319,13 +319,8 @@ void CommandDispatcher::HandleToolbarButton(const std::string& key) {
 
 void CommandDispatcher::HandleBrowserCommand(const std::string& id, int16_t docTag) {
   zt::Guard("HandleBrowserCommand", [&] {
-    if (browserFilter_ && !browserFilter_(id)) return;
     HandleMenuItem(id, "", docTag, false);
   });
-}
-
-void CommandDispatcher::SetBrowserCommandFilter(std::function<bool(const std::string& id)> filter) {
-  browserFilter_ = std::move(filter);
 }
 
 void CommandDispatcher::ExitCommand() {

@@ -27,7 +27,6 @@
 // UI thread only.
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -83,11 +82,8 @@ class CommandDispatcher {
   void HandleToolbarButton(const std::string& key);
   // The browser add-on's command: an id that came over the add-on's
   // connection, with the document of its page.  It runs as HandleMenuItem
-  // with no caption and without taking the focus, when the filter lets it
-  // through.
+  // with no caption and without taking the focus.
   void HandleBrowserCommand(const std::string& id, int16_t docTag);
-  // Which ids the add-on may run; empty lets every id through.
-  void SetBrowserCommandFilter(std::function<bool(const std::string& id)> filter);
 
   // Stops reading, shows the hourglass, clears app::ReadTheWebSessionEnded
   // and starts the shutdown timer (500 ms), so the program ends after the
@@ -124,7 +120,6 @@ class CommandDispatcher {
   std::unique_ptr<app::CommandRegistry> ownRegistry_;
   app::CommandRegistry& registry_;
   std::vector<app::Procedure> filled_;  // by Fill, removed at the end
-  std::function<bool(const std::string&)> browserFilter_;
   bool sendToKnown_ = false;
 };
 

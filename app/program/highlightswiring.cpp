@@ -16,6 +16,7 @@
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/docwindowface.h"
 #include "app/docwindow/frmchilddoc.h"
+#include "app/extraction/extractionface.h"
 #include "app/frameface/messagebox.h"
 #include "app/highlights/documenthighlights.h"
 #include "app/highlights/highlightcommands.h"
@@ -32,6 +33,7 @@
 #include "app/reading/engine/readingports.h"
 #include "app/reading/text/readingtext.h"
 #include "app/spelling/spellingports.h"
+#include "app/vocabulary/vocabularyface.h"
 #include "app/voicenotes/soundmodule.h"
 #include "controls/pageimage/annotationsite.h"
 #include "outside/richtext/atx45.h"
@@ -320,17 +322,17 @@ struct ProgramHighlights::Impl {
 ProgramHighlights::ProgramHighlights(app::Documents& docs, pageview::PageViewSite& site,
                                      Options::SpeechTest& speechTest, ProgramNotes& notes,
                                      app::Modes& modes, ReplaceDialogCloser& replace,
-                                     std::function<bool()> vocabularyRunning,
-                                     ProgramVoiceNotes* voiceNotes,
-                                     std::function<bool()> extractionRunning)
+                                     Vocabulary::FrameVocabulary& vocabulary,
+                                     Extraction::FrameExtraction& extraction,
+                                     ProgramVoiceNotes* voiceNotes)
     : d_(std::make_unique<Impl>(docs, site, *this, speechTest, notes, modes, voiceNotes, replace)),
-      vocabularyRunning_(std::move(vocabularyRunning)),
-      extractionRunning_(std::move(extractionRunning)),
+      vocabulary_(vocabulary),
+      extraction_(extraction),
       notes_(notes),
       voiceNotes_(voiceNotes) {
 }
-bool ProgramHighlights::VocabularyHighlightRunning() { return vocabularyRunning_ && vocabularyRunning_(); }
-bool ProgramHighlights::ExtractionRunning() { return extractionRunning_ && extractionRunning_(); }
+bool ProgramHighlights::VocabularyHighlightRunning() { return vocabulary_.HighlightRunning(); }
+bool ProgramHighlights::ExtractionRunning() { return extraction_.ExtractionRunning(false); }
 ProgramHighlights::~ProgramHighlights() = default;
 
 Reading::ReadingAnnotations& ProgramHighlights::ReadingAnnotations() { return d_->reading; }

@@ -131,11 +131,10 @@ struct Program {
                  pageViewNeighbours),
         modes({stateFacts, modeActions, modeHost, &side.ModeToolbars(), &side.ModeControls(), &link,
                &side.ModeCommandBar()}),
-        magnifier(pageView.Site()),
+        magnifier(pageView.Site(), side),
         highlights(
-            documents, pageView.Site(), speechTest, notes, modes, replaceDialog,
-            [this] { return vocabulary.HighlightRunning(); }, &voiceNotes,
-            [this] { return extraction.ExtractionRunning(false); }),
+            documents, pageView.Site(), speechTest, notes, modes, replaceDialog, vocabulary,
+            extraction, &voiceNotes),
         voices(voiceNeighbours, modes),
         reading(documents, highlights.ReadingAnnotations(), highlights.ReadingHighlights(),
                 highlights.ReadingLanguages(), bubbleNotes, voices.Engine(), modes, readingPage,
@@ -222,7 +221,7 @@ struct Program {
     zones.AddCommands(commands, windows);
     underlying.AddCommands(commands);
     voiceNotes.AddCommands(commands, windows, side, frameNeighbours.reading);
-    magnifier.AddCommands(commands, side);
+    magnifier.AddCommands(commands);
     pageview::AddPageViewCommands(commands, frameView, pageCommands, imageSelector);
     docwindow::AddDocumentCommands(commands, documents, windows, documentCommands);
     docProps.AddCommands(commands);

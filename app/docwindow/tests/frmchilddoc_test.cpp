@@ -87,7 +87,7 @@ class ChildDocTest : public ::testing::Test {
     zt::forms::Runtime::Start();
     DocWindowPortSet s = fakes.Install();
     s.online = &online;
-    s.thumbnails = [this](zt::forms::Form&, const std::string&) {
+    s.thumbnails = [this](zt::forms::Form&, const std::string&, ThumbnailEvents&) {
       return std::make_unique<FakeThumbnails>(fakes.log);
     };
     neighbours = std::make_unique<DocWindowPorts>(s);

@@ -336,7 +336,8 @@ struct NullDocWindowPortSet {
     if (!s.modes) s.modes = &modes.modes;
     if (!s.state) s.state = &state;
     if (!s.thumbnails) {
-      s.thumbnails = [](zt::forms::Form&, const std::string&) -> std::unique_ptr<ThumbnailControl> {
+      s.thumbnails = [](zt::forms::Form&, const std::string&,
+                        ThumbnailEvents&) -> std::unique_ptr<ThumbnailControl> {
         return std::make_unique<NullThumbnailControl>();
       };
     }

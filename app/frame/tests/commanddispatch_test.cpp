@@ -622,8 +622,6 @@ TEST_F(DispatchTest, ToolClicksAndTheBrowserRoad) {
 
   docs.activeDoc = 1;
   log.clear();
-  d.SetBrowserCommandFilter([](const std::string& id) { return id == "mnuZoomIn"; });
-  d.HandleBrowserCommand("mnuExit", 1);
   d.HandleBrowserCommand("mnuZoomIn", 1);
   EXPECT_EQ(targets.ran, (std::vector<std::string>{"mnuZoomIn mnuZoomIn 0"}));
   EXPECT_TRUE(log.empty());  // the focus stays where it is

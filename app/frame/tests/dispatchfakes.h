@@ -343,6 +343,8 @@ class FakeVoices : public vocalonModule::FrameVoices {
   void RefreshASRCommandSet() override { Say("asrModule.RefreshASRCommandSet"); }
   void DeactivateCommandSet() override { Say("asrModule.DeactivateCommandSet"); }
   std::string GetSpelledText(const std::string& text) override { return "<" + text + ">"; }
+  int16_t GetVoicePackageVersion() override { return voicePackage; }
+  int16_t voicePackage = 0;
 
   std::vector<FakeVoice> voices;
   bool activates = true;
@@ -720,9 +722,16 @@ struct TestCommandBar final : app::ActiveCommandBar {
   FrameSide side;
 };
 
+// The run's ends, recorded.
+struct RecordedRun : FrameRun {
+  void EndRun(int code) override { ended.push_back(code); }
+  std::vector<int> ended;
+};
+
 struct FakeFramePorts {
   FakeFramePorts() { neighbours.wordRef = &wordRef; }
   Log log;
+  RecordedRun run;
   FakeDocuments documents{log};
   FakeView view{log};
   FakeReading reading{log};
