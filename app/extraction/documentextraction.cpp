@@ -111,6 +111,27 @@ std::optional<StoredPageLayer> PageLayer(ExtractionPorts& n, int16_t doc,
   return out;
 }
 
+// A stored document's rich-text pages, each shown in turn in the window's
+// box; a text file's box holds its one page (Walked false).
+class StoredTextPages final : public TextPages {
+ public:
+  StoredTextPages(app::Documents& docs, int16_t doc) : docs_(docs), doc_(doc) {
+    app::DocModel* m = ExtractedModel(docs, doc);
+    if (!m || !m->FormFileIsZNDLFile || !m->CurrentSection || !m->CurrentPage()) return;
+    count_ = m->CurrentSection->Pages()->Count();
+    shown_ = m->CurrentPage()->PageNumber();
+  }
+  bool Walked() const { return count_ > 0; }
+  int32_t Count() override { return count_; }
+  int32_t Shown() override { return shown_; }
+  void Show(int32_t index) override { fileModule::GoToPage(docs_, doc_, index); }
+
+ private:
+  app::Documents& docs_;
+  int16_t doc_;
+  int32_t count_ = 0, shown_ = 1;
+};
+
 std::shared_ptr<zt::docstore::Page> SectionPage(app::Documents& docs, int16_t doc, int32_t index) {
   app::DocModel* m = ExtractedModel(docs, doc);
   if (!m || !m->CurrentSection) return nullptr;
@@ -354,8 +375,10 @@ int32_t DocumentExtraction::ExtractHighlights() {
                                           app::Settings.TextHighlightMode, {&extracting_});
     n_.RestoreShownPage(doc);
   } else {
+    StoredTextPages pages(docs_, doc);
     count = ExtractTextHighlightsTextbox(w->TextBox(), source, numbering, target, Maker(doc), true,
-                                         app::Settings.TextHighlightMode, {&extracting_});
+                                         app::Settings.TextHighlightMode, {&extracting_},
+                                         pages.Walked() ? &pages : nullptr);
   }
   n_.LockStatusText(false);
   n_.SetBusyPointer(false);
@@ -564,8 +587,10 @@ void DocumentExtraction::PrintedHighlightsList(int16_t doc, int32_t fromPage, in
                                     app::Settings.TextHighlightMode, {&extracting_});
       n_.RestoreShownPage(doc);
     } else {
+      StoredTextPages pages(docs_, doc);
       ExtractTextHighlightsTextbox(w->TextBox(), source, numbering, target, {}, true,
-                                   app::Settings.TextHighlightMode, {&extracting_});
+                                   app::Settings.TextHighlightMode, {&extracting_},
+                                   pages.Walked() ? &pages : nullptr);
     }
     extracting_ = false;
     // The documents' text font over the whole list; the indents and the
@@ -589,17 +614,29 @@ std::vector<Printing::PrintedHighlight> DocumentExtraction::PrintedHighlights(in
     auto w = n_.Window(doc);
     if (!w || !w->Data()) return;
     if (!w->IsDisplayingPicture()) {
-      // A text document's runs of highlight colour, whatever the range.
+      // A text document's runs of highlight colour, page by page, whatever
+      // the range.
       ATX45Lib::TextDocument& box = w->TextBox();
       auto rgb = [this](int16_t c) { return n_.Rgb(c); };
       const Highlight::HighlightColours colours(rgb);
-      Highlight::TextPositions positions(box, colours);
-      const std::u32string text = zt::text::Decode(box.Text());
-      for (const auto& run : positions.HighlightRunsInText(app::Settings.TextHighlightMode != 0)) {
-        const std::size_t from = std::min<std::size_t>(static_cast<std::size_t>(run.start), text.size());
-        out.push_back({1, zt::text::Encode(text.substr(from, static_cast<std::size_t>(run.length))),
-                       Highlight::ColourNumberOf(run.rgb, rgb)});
+      StoredTextPages pages(docs_, doc);
+      const int32_t selStart = box.SelStart(), selLength = box.SelLength();
+      const int32_t shown = pages.Shown();
+      const int32_t last = pages.Walked() ? pages.Count() : 1;
+      for (int32_t page = 1; page <= last; ++page) {
+        if (pages.Walked()) pages.Show(page);
+        Highlight::TextPositions positions(box, colours);
+        const std::u32string text = zt::text::Decode(box.Text());
+        for (const auto& run : positions.HighlightRunsInText(app::Settings.TextHighlightMode != 0)) {
+          const std::size_t from = std::min<std::size_t>(static_cast<std::size_t>(run.start), text.size());
+          out.push_back({page, zt::text::Encode(text.substr(from, static_cast<std::size_t>(run.length))),
+                         Highlight::ColourNumberOf(run.rgb, rgb)});
+        }
       }
+      if (pages.Walked()) pages.Show(shown);
+      box.SetSelect(false);
+      box.SetSelStart(selStart);
+      box.SetSelLength(selLength);
       return;
     }
     WindowSource source(docs_, doc, n_, notes_);

@@ -151,7 +151,8 @@ class DocumentExtraction final : public ExtractPorts, public StickyOptionsPorts 
 
   // The highlighted text printing lists: an image document's highlights
   // of stored pages from..to with their recognised words, or a text
-  // document's highlighted runs (every page).
+  // document's highlighted runs (every page, each shown in turn; the page
+  // shown stays).
   std::vector<Printing::PrintedHighlight> PrintedHighlights(int16_t doc, int32_t fromPage, int32_t toPage);
   // The highlights of every page of an image document as an extraction
   // writes them (one paragraph each, no outline labels), as plain text.

@@ -425,59 +425,73 @@ int32_t TrimParagraphEnds(TextDocument& box, int32_t start, int32_t end) {
 int32_t ExtractTextHighlightsTextbox(TextDocument& sourceBox, ExtractionSource& source,
                                      OutlineNumbering& numbering, TextDocument*& target,
                                      const TargetMaker& make, bool withInsertText,
-                                     int16_t textHighlightMode, const HighlightRun& run) {
+                                     int16_t textHighlightMode, const HighlightRun& run,
+                                     TextPages* pages) {
   int32_t count = 0;
   bool made = false;
+  bool failed = false;
   numbering.Reset();
   const int32_t selStart = sourceBox.SelStart(), selLength = sourceBox.SelLength();
-  const int16_t protect = sourceBox.WriteProtect();
-  sourceBox.SetWriteProtect(ATX45Lib::kProgramWrites);
-  const std::vector<Run> runs = HighlightRuns(sourceBox, source);
   const TextLook font = source.DocumentFont();
-  for (const Run& r : runs) {
-    if (count > 0) source.Yield();
+  const int32_t shown = pages ? pages->Shown() : 1;
+  const int32_t last = pages ? pages->Count() : 1;
+  for (int32_t page = 1; page <= last && !failed; ++page) {
+    if (page > 1) source.Yield();
     if (!Running(run)) break;
-    if (!numbering.ColorEnabled(r.rgb)) continue;
-    const int32_t end = TrimParagraphEnds(sourceBox, r.start, r.end);
-    if (end <= r.start) continue;
-    sourceBox.SetSelect(false);
-    sourceBox.SetSelStart(r.start);
-    sourceBox.SetSelLength(end - r.start);
-    const int16_t type = sourceBox.SelFType();
-    sourceBox.SetSelFType(ATX45Lib::kSelRtf);
-    const std::string rtf = sourceBox.SelFText();
-    sourceBox.SetSelFType(type);
-    if (!MakeHighlightTarget(target, make, numbering, made)) break;
-    TextDocument& b = *target;
-    zt::Guard("ExtractTextHighlightsTextbox", [&] {
-      WriteSeparator(b, numbering);
-      ToEnd(b);
-      const int32_t start = b.TextLength();
-      if (withInsertText) {
-        const std::string insert = numbering.InsertionByColor(r.rgb, 1);
-        if (!insert.empty()) {
-          b.SetSelText(insert);
-          ApplyLook(b, font, source.Rgb(font.colour));
-          ToEnd(b);
-        }
+    if (pages) pages->Show(page);
+    const int16_t protect = sourceBox.WriteProtect();
+    sourceBox.SetWriteProtect(ATX45Lib::kProgramWrites);
+    const std::vector<Run> runs = HighlightRuns(sourceBox, source);
+    for (const Run& r : runs) {
+      if (count > 0) source.Yield();
+      if (!Running(run)) break;
+      if (!numbering.ColorEnabled(r.rgb)) continue;
+      const int32_t end = TrimParagraphEnds(sourceBox, r.start, r.end);
+      if (end <= r.start) continue;
+      sourceBox.SetSelect(false);
+      sourceBox.SetSelStart(r.start);
+      sourceBox.SetSelLength(end - r.start);
+      const int16_t type = sourceBox.SelFType();
+      sourceBox.SetSelFType(ATX45Lib::kSelRtf);
+      const std::string rtf = sourceBox.SelFText();
+      sourceBox.SetSelFType(type);
+      if (!MakeHighlightTarget(target, make, numbering, made)) {
+        failed = true;
+        break;
       }
-      b.SetSelFText(rtf);
-      ++count;
-      b.SetSelStart(start);
-      b.SetSelLength(b.TextLength() - start);
-      b.SetAlignment(0);
-      b.SetFontSize(font.size);
-      b.SetLeftIndent(numbering.IndentTwips(r.rgb));
-      if (textHighlightMode != 0)
-        b.SetFontBackColor(static_cast<int32_t>(r.rgb));
-      else
-        b.SetFontColor(static_cast<int32_t>(r.rgb));
-    });
+      TextDocument& b = *target;
+      zt::Guard("ExtractTextHighlightsTextbox", [&] {
+        WriteSeparator(b, numbering);
+        ToEnd(b);
+        const int32_t start = b.TextLength();
+        if (withInsertText) {
+          const std::string insert = numbering.InsertionByColor(r.rgb, page);
+          if (!insert.empty()) {
+            b.SetSelText(insert);
+            ApplyLook(b, font, source.Rgb(font.colour));
+            ToEnd(b);
+          }
+        }
+        b.SetSelFText(rtf);
+        ++count;
+        b.SetSelStart(start);
+        b.SetSelLength(b.TextLength() - start);
+        b.SetAlignment(0);
+        b.SetFontSize(font.size);
+        b.SetLeftIndent(numbering.IndentTwips(r.rgb));
+        if (textHighlightMode != 0)
+          b.SetFontBackColor(static_cast<int32_t>(r.rgb));
+        else
+          b.SetFontColor(static_cast<int32_t>(r.rgb));
+      });
+    }
+    sourceBox.SetSelect(false);
+    sourceBox.SetWriteProtect(protect);
   }
+  if (pages) pages->Show(shown);
   sourceBox.SetSelect(false);
   sourceBox.SetSelStart(selStart);
   sourceBox.SetSelLength(selLength);
-  sourceBox.SetWriteProtect(protect);
   if (target) {
     if (target->TextLength() > 0) {
       WriteF(*target, kPar);

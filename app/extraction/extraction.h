@@ -106,12 +106,24 @@ int32_t ExtractImageHighlightsTextbox(ExtractionSource& source, OutlineNumbering
                                       ATX45Lib::TextDocument*& target, const TargetMaker& make,
                                       int32_t fromPage, int32_t toPage, bool withInsertText,
                                       int16_t textHighlightMode, const HighlightRun& run = {});
-// The highlighted runs of a text document's box, in text order, with
-// their own formatting.  The source box's selection is as it was after.
+// The pages of a text document as its box shows them, one at a time (a
+// stored document's rich-text pages).
+class TextPages {
+ public:
+  virtual ~TextPages() = default;
+  virtual int32_t Count() = 0;  // pages of the section
+  virtual int32_t Shown() = 0;  // the page shown now, shown again at the end
+  virtual void Show(int32_t index) = 0;
+};
+// The highlighted runs of a text document's pages, page by page in text
+// order, with their own formatting ("%p" the page's index); pages null:
+// the box's text is the one page.  The page shown and the source box's
+// selection are as they were after.
 int32_t ExtractTextHighlightsTextbox(ATX45Lib::TextDocument& sourceBox, ExtractionSource& source,
                                      OutlineNumbering& numbering, ATX45Lib::TextDocument*& target,
                                      const TargetMaker& make, bool withInsertText,
-                                     int16_t textHighlightMode, const HighlightRun& run = {});
+                                     int16_t textHighlightMode, const HighlightRun& run = {},
+                                     TextPages* pages = nullptr);
 
 // --- bookmarks -----------------------------------------------------------
 

@@ -394,6 +394,71 @@ TEST(HighlightExtractionTest, TextDocumentRunsKeepTheirFormatWithoutParagraphEnd
   EXPECT_EQ(source.SelLength(), 0);
 }
 
+// A stored text's pages are shown one at a time in the one box: each is
+// walked with its index for "%p", the page shown before comes back, and a
+// stop between pages ends the walk.
+TEST(HighlightExtractionTest, TextDocumentPagesAreWalkedInTurn) {
+  const std::vector<std::string> texts = {"Rivers carry water", "Lakes hold still", "Seas are salty"};
+  const std::vector<std::string> lit = {"carry", "", "salty"};
+  ATX45Lib::TextDocument source;
+  std::vector<int32_t> shownPages;
+  struct Pages final : TextPages {
+    ATX45Lib::TextDocument* box = nullptr;
+    const std::vector<std::string>* texts = nullptr;
+    const std::vector<std::string>* lit = nullptr;
+    std::vector<int32_t>* shown = nullptr;
+    int32_t Count() override { return 3; }
+    int32_t Shown() override { return 2; }
+    void Show(int32_t index) override {
+      shown->push_back(index);
+      const std::string& text = (*texts)[static_cast<std::size_t>(index - 1)];
+      box->SetText(text);
+      if (const std::string& word = (*lit)[static_cast<std::size_t>(index - 1)]; !word.empty()) {
+        box->SetSelStart(static_cast<int32_t>(text.find(word)));
+        box->SetSelLength(static_cast<int32_t>(word.size()));
+        box->SetFontBackColor(static_cast<int32_t>(FakeRgb(10)));
+      }
+      box->SetSelStart(0);
+      box->SetSelLength(0);
+    }
+  } pages;
+  pages.box = &source;
+  pages.texts = &texts;
+  pages.lit = &lit;
+  pages.shown = &shownPages;
+  pages.Show(2);
+  source.SetSelStart(3);
+  shownPages.clear();
+  {
+    FakeSource src;
+    OutlineNumbering numbering(Options({{2, {0.0, "%p: "}}}), FakeRgb);
+    Target t;
+    ATX45Lib::TextDocument* target = nullptr;
+    EXPECT_EQ(ExtractTextHighlightsTextbox(source, src, numbering, target, t.Maker(), true, 1, {}, &pages), 2);
+    EXPECT_EQ(Plain(t.box), " 1: carry\n 3: salty\n");
+    EXPECT_EQ(shownPages, (std::vector<int32_t>{1, 2, 3, 2}));
+    EXPECT_EQ(source.Text(), texts[1]);
+    EXPECT_EQ(source.SelStart(), 3);
+  }
+  {
+    bool running = true;
+    struct Stopper : FakeSource {
+      bool* flag = nullptr;
+      void Yield() override { *flag = false; }
+    } stopper;
+    stopper.flag = &running;
+    shownPages.clear();
+    OutlineNumbering numbering(Options({{2, {0.0, ""}}}), FakeRgb);
+    Target t;
+    ATX45Lib::TextDocument* target = nullptr;
+    EXPECT_EQ(ExtractTextHighlightsTextbox(source, stopper, numbering, target, t.Maker(), true, 1, {&running},
+                                           &pages),
+              1);
+    EXPECT_EQ(Plain(t.box), "carry\n");
+    EXPECT_EQ(shownPages, (std::vector<int32_t>{1, 2}));
+  }
+}
+
 TEST(HighlightExtractionTest, WordsJoinAcrossLineEnds) {
   // The text so far, a line's last word and its space appended.
   struct Case {

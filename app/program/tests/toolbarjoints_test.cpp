@@ -29,6 +29,7 @@
 #include "app/scanocr/ocrqueue.h"
 #include "app/toolbars/toolbarsface.h"
 #include "outside/commandbar/tavrix.h"
+#include "outside/docstore/document.h"
 #include "outside/gamepad/gamepad.h"
 #include "outside/ocr/tests/testpictures.h"
 #include "platform/forms/dialogscript.h"
