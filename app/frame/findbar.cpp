@@ -10,6 +10,7 @@
 #include "app/frame/frameports.h"
 #include "app/frame/frmmdi.h"
 #include "app/frameface/framestate.h"
+#include "app/frameface/messagebox.h"
 #include "app/textedit/searchface.h"
 #include "platform/core/errors.h"
 #include "platform/forms/buttons.h"
@@ -103,6 +104,8 @@ void MakeFindBar(frmMDI& frame) {
   bar->txtFind->Move(735, 60, 3000, 375);
   bar->cmdFindNext->SetCaption("Find &Next");
   bar->cmdFindCancel->SetCaption("&Hide");
+  // Esc in the bar hides it, as its cancel button.
+  bar->cmdFindCancel->SetCancel(true);
   bar->cmdFindAdvanced->SetCaption("&Advanced...");
   for (zt::forms::Control* c : {static_cast<zt::forms::Control*>(bar->lblFind),
                                 static_cast<zt::forms::Control*>(bar->txtFind),
