@@ -144,6 +144,7 @@ void MakeFindBar(frmMDI& frame) {
     const int16_t doc = n.documents.ActiveDocTag();
     if (doc != 0) n.documents.ForceCloseStickyOrTextNoteEdit(doc);
     Speak(frame, "Showing advanced replace dialog");
+    n.dialogs.HideMagnifier();
     bar->searchText = bar->txtFind->Text();
     frame.HideFindBar();
     ReplaceMode = false;
