@@ -230,6 +230,7 @@ bool CommandDispatcher::FixedId(const std::string& id, const std::string& captio
     return false;
   }
   try {
+    if (row->prepares) frame_.PrepareForCommand();
     (*target)(CommandCall{id, caption, tag, row->argument, ""});
   } catch (...) {
     zt::ReportCurrentException("HandleMenuItem: " + id);
@@ -304,6 +305,7 @@ void CommandDispatcher::HandleToolbarButton(const std::string& key) {
         return;
       }
       try {
+        if (row->prepares) frame_.PrepareForCommand();
         (*target)(CommandCall{key, "", 0, row->argument, ""});
       } catch (...) {
         zt::ReportCurrentException("HandleToolbarButton: " + key);

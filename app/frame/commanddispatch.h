@@ -51,6 +51,9 @@ class DispatchFrame {
   virtual void StartShutdownTimer(int32_t intervalMs) = 0;
   // The toolbar pop-up menu for a mouse button (2: the right one).
   virtual void ShowToolbarPopup(int16_t button) = 0;
+  // Settles the active window before a command: the highlighter pen put
+  // down, the image selector left, the bars and the window repainted.
+  virtual void PrepareForCommand() = 0;
 };
 
 class CommandDispatcher {

@@ -148,6 +148,54 @@ const Shared kShared[] = {
     {Cmd::mnuCreateHyperlink, Cmd::mnuCreateHyperlink, false, EditRule::kAny, 99999},
 };
 
+// The procedures that begin by settling the frame (the highlighter pen put
+// down, the image selector left) before they speak or act.  Those that do
+// it themselves at their own step (the magnifier, voice notes, bubble
+// notes, note options, the online and properties windows, the reference)
+// and those that must not (zoom in and out, the page's zoom pop-up, start
+// and pause, the look-ups a lock may forbid first) are not here.
+constexpr Cmd kPreparing[] = {
+    // View
+    Cmd::mnuViewFitToTextWidth, Cmd::mnuViewFitToTextHeight, Cmd::mnuViewFitToWidth,
+    Cmd::mnuViewFitToHeight, Cmd::mnuFormatFitToPage, Cmd::mnuRotateRight, Cmd::mnuRotateLeft,
+    Cmd::mnuRotate180, Cmd::mnuFirstPage, Cmd::mnuLastPage, Cmd::mnuNextPage,
+    Cmd::mnuPreviousPage, Cmd::mnuGoToPage, Cmd::mnuSetNumber, Cmd::mnuSavePageSettings,
+    Cmd::mnuPageThumbnail, Cmd::mnuThumbnailView, Cmd::mnuThumbnailSize1, Cmd::mnuThumbnailSize2,
+    Cmd::mnuThumbnailSize3, Cmd::mnuThumbnailSize4, Cmd::mnuThumbnailSize5,
+    Cmd::mnuThumbnailSize6, Cmd::mnuShowAnnotationsNotes, Cmd::mnuShowAnnotationsSounds,
+    Cmd::mnuShowAnnotationsHighlighting, Cmd::mnuShowAnnotationsCircles,
+    Cmd::mnuShowAnnotationsBookmarks,
+    // Read
+    Cmd::mnuReadBack, Cmd::mnuReadForward, Cmd::mnuReadIncreaseReadingSpeed,
+    Cmd::mnuReadDecreaseReadingSpeed, Cmd::mnuReadContinuous, Cmd::mnuReadSelfPaced,
+    Cmd::mnuReadWordbyWord, Cmd::mnuReadBackMode, Cmd::mnuReadBackAfter, Cmd::mnuReadByWord,
+    Cmd::mnuReadByPhrase, Cmd::mnuReadByLine, Cmd::mnuReadBySentence, Cmd::mnuReadByParagraph,
+    Cmd::mnuReadByHeading, Cmd::mnuReadByHighlight,
+    // Reference
+    Cmd::mnuGetDefinition, Cmd::mnuGetWordPicture, Cmd::mnuGetSyllables, Cmd::mnuLookupInEncarta,
+    Cmd::mnuSpellWords, Cmd::mnuSpecificLexical, Cmd::mnuPictDictSetup,
+    // Scan
+    Cmd::mnuScanNew, Cmd::mnuScanCancelScanning, Cmd::mnuScanReplacePage, Cmd::mnuScanInsertScan,
+    Cmd::mnuInsertTiff, Cmd::mnuEditDeletePage, Cmd::mnuReRecognize, Cmd::mnuUseColor,
+    Cmd::mnuBatchMode, Cmd::mnuSelectScanner, Cmd::mnuSetScanArea, Cmd::mnuScanOptimization,
+    Cmd::mnuTwoPageMode, Cmd::mnuDuplex,
+    // Tools
+    Cmd::mnuNote, Cmd::mnuStickyNote, Cmd::mnuTransNote, Cmd::mnuRemoveNote, Cmd::mnuRMBWPTrain,
+    Cmd::mnuBookmarks, Cmd::mnuMarkupTest, Cmd::mnuSpellCheck, Cmd::mnuRankedSpelling,
+    Cmd::mnuWordPrediction, Cmd::mnuVocabularyLists, Cmd::mnuUsageLogOptions,
+    Cmd::mnuCustomizeRMB, Cmd::mnuOptions, Cmd::mnuMachineOptions, Cmd::mnuEditPronounce,
+    Cmd::mnuEditCorrections,
+    // Edit
+    Cmd::mnuIncreaseWordSpacing, Cmd::mnuDecreaseWordSpacing,
+};
+
+bool Prepares(app::Procedure target) {
+  for (Cmd id : kPreparing) {
+    if (app::Procedure(id) == target) return true;
+  }
+  return false;
+}
+
 // The image-fill colours, menu and pop-up, with their colour numbers; the
 // procedure is the fill menu's.
 struct Fill {
@@ -283,7 +331,10 @@ struct Table {
       auto& at = menuIndex[static_cast<std::size_t>(*menu[i].command)];
       if (at < 0) at = static_cast<int16_t>(i);
     }
-    for (CommandRow& row : menu) row.built = TargetBuilt(*row.target);
+    for (CommandRow& row : menu) {
+      row.built = TargetBuilt(*row.target);
+      row.prepares = Prepares(*row.target);
+    }
 
     for (const Button& b : kButtons) {
       CommandRow row{b.key, b.target, b.readingSafe};
@@ -293,7 +344,10 @@ struct Table {
     for (std::size_t i = 0; i < toolbar.size(); ++i) {
       toolbarIndex.emplace(zt::text::Fold(toolbar[i].key), i);
     }
-    for (CommandRow& row : toolbar) row.built = TargetBuilt(*row.target);
+    for (CommandRow& row : toolbar) {
+      row.built = TargetBuilt(*row.target);
+      row.prepares = Prepares(*row.target);
+    }
 
     families = {
         {"mnuDictChoice*", R::kDictChoice},     {"mnuPictDictChoice_*", R::kPictDictChoice},

@@ -42,6 +42,7 @@ struct CommandRow {
   EditRule edit = EditRule::kAny;
   int32_t argument = 0;  // a fixed argument the procedure takes
   bool exits = false;    // the command ends the program: no stop-reading step
+  bool prepares = false;  // the frame is settled (PrepareForCommand) before the procedure
   std::string menuId;    // toolbar rows: the catalogue id of the menu command of the same procedure
   bool built = true;     // false: the program has no procedure for the target
   std::optional<app::CommandId> command;  // menu rows: the command

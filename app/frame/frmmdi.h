@@ -113,7 +113,7 @@ class frmMDI : public zt::forms::MdiForm, public DispatchFrame {
   // Before a command on the active document: highlighter mode left, the
   // page image's passing states ended, the frame repainted.  Nothing
   // without an active document.
-  void PrepareForCommand();
+  void PrepareForCommand() override;
   void DoNextCommandLineOperation();
   void ExitProc();
   void ShowMainMenuBar();

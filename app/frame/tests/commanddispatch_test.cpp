@@ -169,7 +169,7 @@ TEST_F(DispatchTest, FamiliesFixedIdsAndTheReadingSafeSet) {
        false,
        false,
        "mnuReadIncreaseReadingSpeed mnuReadIncreaseReadingSpeed 0",
-       {"focus 3"},
+       {"focus 3", "prepare"},
        ""},
       {"mnuReadIncreaseReadingSpeed",
        "",
@@ -202,7 +202,7 @@ TEST_F(DispatchTest, FamiliesFixedIdsAndTheReadingSafeSet) {
        false,
        false,
        "mnuScanCancelScanning mnuScanCancelScanning 0",
-       {"focus 3"},
+       {"focus 3", "prepare"},
        ""},
       {"mnuPageThumbnail",
        "",
@@ -213,7 +213,7 @@ TEST_F(DispatchTest, FamiliesFixedIdsAndTheReadingSafeSet) {
        false,
        false,
        "mnuPageThumbnail mnuPageThumbnail 0",
-       {"focus 3", "stop reading"},
+       {"focus 3", "prepare", "stop reading"},
        ""},
       {"mnuImageFillDarkRedPopup",
        "",
@@ -499,6 +499,36 @@ TEST_F(DispatchTest, FamiliesFixedIdsAndTheReadingSafeSet) {
   EXPECT_TRUE(reports.empty());
 }
 
+// Most commands settle the frame before they act (the highlighter pen put
+// down, the image selector left); zooming by a step, the page's zoom
+// pop-up, start and pause, and the look-ups a lock may forbid do not, and
+// those that do it at a step of their own are left to it.
+TEST_F(DispatchTest, CommandsSettleTheFrameBeforeTheyAct) {
+  const struct Case {
+    const char* id;
+    bool prepares;
+  } cases[] = {
+      {"mnuNextPage", true},        {"mnuViewFitToWidth", true},   {"mnuReadByLine", true},
+      {"mnuGetDefinition", true},   {"mnuScanNew", true},          {"mnuNote", true},
+      {"mnuOptions", true},         {"mnuSpellCheckPopup", true},  {"mnuEditPronounce", true},
+      {"mnuIncreaseWordSpacing", true}, {"mnuDuplex", true},
+      {"mnuZoomIn", false},         {"mnuRightButtonZoom200", false},
+      {"mnuReadStartReading", false}, {"mnuGetSynonyms", false},
+      {"mnuGetDefinitionPopUp", false}, {"mnuViewMagnifySpokenWord", false},
+      {"mnuDeleteNote", false},     {"mnuZoneProps", false},
+  };
+  for (const Case& c : cases) {
+    log.clear();
+    targets.ran.clear();
+    d.HandleMenuItem(c.id, "", 0, false);
+    ASSERT_EQ(targets.ran.size(), 1u) << c.id;
+    EXPECT_EQ(std::count(log.begin(), log.end(), "prepare"), c.prepares ? 1 : 0) << c.id;
+  }
+  log.clear();
+  d.HandleToolbarButton("tlbGetDefinition");
+  EXPECT_EQ(log, std::vector<std::string>{"prepare"});
+}
+
 TEST_F(DispatchTest, VocabularySearchCountsAsAModalDialog) {
   d.HandleMenuItem("VLSearch_Animals", "Animals", 0, true);
   EXPECT_EQ(targets.depthSeen, (std::vector<int>{1}));
@@ -527,11 +557,12 @@ TEST_F(DispatchTest, ToolbarKeys) {
   EXPECT_EQ(targets.ran, (std::vector<std::string>{
                              "mnuPageThumbnail tlbPageThumbnail 0", "mnuScanNew TLBSCANNEW 0",
                              "BackColor tlbBackColor 0", "mnuOpen tlbOpen 0"}));
-  // The first command that is not reading-safe (the back colour) stops it.
-  EXPECT_EQ(log, (std::vector<std::string>{"stop reading"}));
+  // The thumbnail pane and the scan settle the frame first; the first
+  // command that is not reading-safe (the back colour) stops reading.
+  EXPECT_EQ(log, (std::vector<std::string>{"prepare", "prepare", "stop reading"}));
   fakes.reading.reading = true;
   d.HandleToolbarButton("tlbNoSuchKey");
-  EXPECT_EQ(log.size(), 2u);
+  EXPECT_EQ(log.size(), 4u);
   // No echo guard on this road.
   app::CommandEchoSuppressed = true;
   d.HandleToolbarButton("tlbSave");

@@ -763,6 +763,7 @@ class FakeDispatchFrame : public DispatchFrame {
   void ShowHourglass() override { log_.push_back("hourglass"); }
   void StartShutdownTimer(int32_t ms) override { log_.push_back("shutdown in " + std::to_string(ms)); }
   void ShowToolbarPopup(int16_t button) override { log_.push_back("toolbar popup " + std::to_string(button)); }
+  void PrepareForCommand() override { log_.push_back("prepare"); }
 
  private:
   Log& log_;

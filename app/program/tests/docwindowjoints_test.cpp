@@ -181,6 +181,19 @@ TEST(DocumentWindowJoints, TheFindBarSearchesOnEnterAndHidesOnEsc) {
   });
 }
 
+// A command of the menus puts the highlighter pen down before it acts, so
+// that the next drag over the text selects rather than highlights.
+TEST(DocumentWindowJoints, AMenuCommandPutsTheHighlighterPenDown) {
+  InWholeProgram([](ProgramRun& run) {
+    ASSERT_GT(run.Open(run.Write("Essay.txt", "Rivers carry water to the sea.")), 0);
+    run.Menu("mnuHighlightYellow");
+    ASSERT_TRUE(run.Checked("mnuHighlightYellow"));
+    run.Menu("mnuReadBySentence");
+    EXPECT_FALSE(run.Checked("mnuHighlightYellow"));
+    EXPECT_TRUE(run.Checked("mnuReadBySentence"));
+  });
+}
+
 // A plain text opens in the student's writing font (Arial 18 bold unless
 // chosen otherwise) with the zoom at its size, 180 %, so that Zoom In makes
 // it bigger.
