@@ -698,6 +698,8 @@ struct Program {
     void ShowPredictionWindowWhileOn() override { p_.prediction.Face().ShowWindowWhileOn(); }
     int16_t ActiveDocTag() override { return p_.windows.ActiveDocTag(); }
     void FocusDocument(int16_t doc) override { p_.windows.FocusDocument(doc); }
+    bool MagnifySpokenWordOn() override { return p_.magnifier.MagnifySpokenWordOn(); }
+    void ToggleMagnifySpokenWord() override { p_.magnifier.ToggleMagnifySpokenWord(); }
     Program& p_;
   };
   LockCommandLink lockCommands{*this};
