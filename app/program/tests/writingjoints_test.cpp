@@ -19,6 +19,7 @@
 
 #include "app/documents/wordlayer/virlayer.h"
 #include "app/core/registrysettings.h"
+#include "app/core/usersettings.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/frmchilddoc.h"
@@ -297,6 +298,27 @@ TEST(WritingJoints, TheWritingRowShowsAFontWhateverTheCaseOfItsName) {
     run.Settle();
     EXPECT_EQ(fonts.Text(), second);
     EXPECT_EQ(bars->Bar(1).comboWritingFont->Text(), second);
+  });
+}
+
+// Choosing a writing size puts the highlighter pen down before the text
+// takes the size.
+TEST(WritingJoints, ChoosingAWritingSizePutsTheHighlighterPenDown) {
+  InWholeProgram([](ProgramRun& run) {
+    ASSERT_GT(run.Open(run.Write("Essay.txt", "Rivers carry water to the sea.")), 0);
+    run.Menu("mnuHighlightYellow");
+    ASSERT_TRUE(run.Checked("mnuHighlightYellow"));
+    // The writing row, on the combo bar that holds it.
+    if (!run.Checked("mnuToolbarPopupTB3")) run.Menu("mnuToolbarPopupTB3");
+    mainframe::ComboBars& bars = *run.Frame().Combos();
+    for (int copy = 0; copy < 2 && app::Settings.FontSize != 24; ++copy) {
+      zt::forms::ComboBox& sizes = *bars.Bar(copy).comboWritingFontSize;
+      for (int i = 0; i < sizes.ListCount(); ++i)
+        if (sizes.List(i) == "24") user::Choose(sizes, i);
+    }
+    run.Settle();
+    ASSERT_EQ(app::Settings.FontSize, 24);
+    EXPECT_FALSE(run.Checked("mnuHighlightYellow"));
   });
 }
 
