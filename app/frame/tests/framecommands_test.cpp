@@ -233,7 +233,7 @@ class ToolbarCommandTest : public testing::FrameFixture {
     FrameFixture::SetUp();
     fakes.neighbours.toolbars = &toolbars;
     ShowFrame();
-    Toolbars::AddToolbarCommands(frame->Dispatcher().Registry(), toolbars);
+    Toolbars::AddToolbarCommands(frame->Dispatcher().Registry(), toolbars, toolbarPorts);
     ran.clear();
   }
   void TearDown() override {
@@ -244,6 +244,7 @@ class ToolbarCommandTest : public testing::FrameFixture {
     frame->Dispatcher().HandleMenuItem(id, caption, 0, false);
   }
   testing::FakeToolbars toolbars{fakes.log};
+  Toolbars::testing::NullToolbarCommandPorts toolbarPorts;
 };
 
 TEST_F(ToolbarCommandTest, TheToolbarCommandsReachTheToolbars) {

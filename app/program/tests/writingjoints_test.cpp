@@ -25,6 +25,9 @@
 #include "app/docwindow/frmchilddoc.h"
 #include "app/frame/combobars.h"
 #include "app/frame/frmmdi.h"
+#include "app/prediction/predictionface.h"
+#include "app/frame/commanddispatch.h"
+#include "app/frame/frameports.h"
 #include "app/program/tests/wholeprogram.h"
 #include "app/scanocr/ocrpagepool.h"
 #include "app/scanocr/ocrqueue.h"
@@ -319,6 +322,20 @@ TEST(WritingJoints, ChoosingAWritingSizePutsTheHighlighterPenDown) {
     run.Settle();
     ASSERT_EQ(app::Settings.FontSize, 24);
     EXPECT_FALSE(run.Checked("mnuHighlightYellow"));
+  });
+}
+
+// A toolbar set loaded while word prediction is on leaves it on, its
+// command checked.
+TEST(WritingJoints, LoadingAToolbarSetLeavesWordPredictionOn) {
+  InWholeProgram([](ProgramRun& run) {
+    ASSERT_GT(run.Open(run.Write("Essay.txt", "Rivers carry water to the sea.")), 0);
+    run.Menu("mnuWordPrediction");
+    ASSERT_TRUE(run.Checked("mnuWordPrediction"));
+    run.Frame().Dispatcher().HandleMenuItem("mnuButtonSet1", "&1 Classic", 0, false);
+    run.Settle();
+    EXPECT_TRUE(run.Checked("mnuWordPrediction"));
+    EXPECT_TRUE(run.Frame().Ports().prediction->WordPredictionOn());
   });
 }
 
