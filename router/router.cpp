@@ -321,7 +321,7 @@ struct CRouter::Impl {
   // when it still runs, the configured command, or the user's choice.
   void HandOn(const std::string& file) {
     if (intake && RunningMainProgram() == intake) {
-      zt::ipc::WriteHandOverRequest({file, ""});
+      zt::ipc::WriteHandOverRequest({file, zt::ipc::kPrintoutCommand});
       handedTo = "program";
       return;
     }

@@ -7,6 +7,7 @@
 // start-up sets them up, the folders stand on the roots of zt::roots.
 
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -41,6 +42,10 @@ struct AppPaths {
 
 struct CommandLineOptions {
   std::string InFile;
+  // The files named after the first among separate arguments, opened after
+  // it (none on a run with a command-line operation, which takes the
+  // first).
+  std::vector<std::string> MoreFiles;
   std::string OutFile;
   std::string StatFile;
   std::string UserName;

@@ -258,7 +258,11 @@ void ParseCommandLineArguments(const std::vector<std::string>& args) {
     if (arg.empty()) continue;
     if (arg[0] != '-') {
       // A file name is taken whole, whatever it holds (" -x" included).
-      o.InFile = arg;
+      if (o.InFile.empty()) {
+        o.InFile = arg;
+      } else {
+        o.MoreFiles.push_back(arg);
+      }
       continue;
     }
     // A switch with a value takes the next argument when the value is not
@@ -273,20 +277,22 @@ void ParseCommandLineArguments(const std::vector<std::string>& args) {
       ApplyPiece(arg);
     }
   }
+  if (!o.OutFile.empty() || o.ExitAfterCommands) o.MoreFiles.clear();
 }
 
 void HandOverKeys() {
   const auto& o = app::CommandLine;
+  // The running instance has its own current folder: a relative name is
+  // handed over as the path it names here.
+  auto handed = [](const std::string& file) {
+    return file[0] != '/' && !app::Paths.StartFolder.empty() ? app::Paths.StartFolder + "/" + file : file;
+  };
   app::HandOverRequest request;
-  if (!o.InFile.empty()) {
-    // The running instance has its own current folder: a relative name is
-    // handed over as the path it names here.
-    request.file = o.InFile;
-    if (request.file[0] != '/' && !app::Paths.StartFolder.empty())
-      request.file = app::Paths.StartFolder + "/" + request.file;
-  }
+  if (!o.InFile.empty()) request.file = handed(o.InFile);
   if (o.BrowserStart) request.commandLine = "-firefox";
   zt::ipc::WriteHandOverRequest(request);
+  // Each further file in a request of its own, after the first.
+  for (const std::string& file : o.MoreFiles) zt::ipc::WriteHandOverRequest({handed(file), ""});
   app::AppTitle = "Duplicate Instance " + app::AppProductName;
 }
 

@@ -236,12 +236,15 @@ bool DocumentWindows::CloseDocument(int16_t tag) {
 }
 
 bool DocumentWindows::CloseAllDocuments(bool dictionaryOnly) {
+  // A window that stays (its changes kept by the user) leaves the others
+  // to close all the same.
+  bool all = true;
   for (int16_t t = 1; t <= docs_.UpperBound(); ++t) {
     app::DocModel* doc = docs_.Doc(t);
     if (!doc || (dictionaryOnly && !doc->IsDictionaryWindow)) continue;
-    if (!CloseDocument(t)) return false;
+    if (!CloseDocument(t)) all = false;
   }
-  return true;
+  return all;
 }
 
 // ---- the annotation tables as the page handlers use them -------------------------------

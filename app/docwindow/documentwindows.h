@@ -95,7 +95,8 @@ class DocumentWindows final : public FrameDocuments {
   int16_t OpenDocument(const std::string& path, bool asNew = false, const std::string& caption = {});
   // Asks the window to close and unloads it unless kept; true when closed.
   bool CloseDocument(int16_t tag);
-  // Closes every window (the dictionary windows only); false when one was kept.
+  // Closes every window (the dictionary windows only), each asked in turn;
+  // false when one was kept.
   bool CloseAllDocuments(bool dictionaryOnly);
 
   // ---- FrameDocuments

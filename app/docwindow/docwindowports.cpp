@@ -14,8 +14,9 @@ DocWindowPorts::DocWindowPorts(DocWindowPortSet seams) : seams_(std::move(seams)
 }
 
 std::unique_ptr<ThumbnailControl> DocWindowPorts::MakeThumbnailControl(zt::forms::Form& form,
-                                                                   const std::string& name) const {
-  std::unique_ptr<ThumbnailControl> made = seams_.thumbnails(form, name);
+                                                                   const std::string& name,
+                                                                   ThumbnailEvents& events) const {
+  std::unique_ptr<ThumbnailControl> made = seams_.thumbnails(form, name, events);
   if (!made) throw std::logic_error("the thumbnail control was not made");
   return made;
 }

@@ -22,6 +22,7 @@
 #include <utility>
 
 #include "app/docwindow/data/noteoptions.h"
+#include "app/docwindow/thumbnailevents.h"
 
 namespace zt::forms {
 class Form;
@@ -355,6 +356,9 @@ class WindowOcrPorts {
   // The zone editor's zones and override notes of the shown page go
   // (before the page is turned or recognised again).
   virtual void ClearPageZones(int16_t doc) = 0;
+  // The user's corrections of the shown page's words kept, to be offered
+  // again on the text of a new recognition (nothing when none were made).
+  virtual void CacheOCREdits(int16_t doc) = 0;
   // The shown page queued to be recognised again with all its tasks;
   // false when it could not be queued.
   virtual bool ReadPageForReRecognize(int16_t doc) = 0;
@@ -454,8 +458,7 @@ class WindowWritingPorts {
 // ---------------------------------------------------------------------------
 // The page thumbnail control placed on the window.  Member 8 gives it its
 // label text, member 4 fills it with the section's pages and marks the
-// current one.  It tells the window of three things, each with a page
-// number of the window's section.
+// current one.  It tells the window through the events it was made with.
 class ThumbnailControl {
  public:
   virtual ~ThumbnailControl() = default;
@@ -467,15 +470,12 @@ class ThumbnailControl {
   virtual void SetVisible(bool visible) = 0;
   virtual bool Visible() const = 0;
   virtual void SetFocus() = 0;
-
-  std::function<void(int32_t page)> PageChosen;
-  std::function<void(int32_t page)> PageSelected;
-  std::function<void(int32_t page)> PageDeletionAsked;
 };
 
-// Makes the thumbnail control on a window's form.
-using ThumbnailFactory =
-    std::function<std::unique_ptr<ThumbnailControl>(zt::forms::Form& form, const std::string& name)>;
+// Makes the thumbnail control on a window's form, telling events (which
+// outlives it).
+using ThumbnailFactory = std::function<std::unique_ptr<ThumbnailControl>(
+    zt::forms::Form& form, const std::string& name, ThumbnailEvents& events)>;
 
 // ---------------------------------------------------------------------------
 // Printing: the print options dialog for the window's document.
@@ -587,8 +587,8 @@ class DocWindowPorts {
     return seams_.annotationKinds;
   }
   // The factory's control; std::logic_error when it makes none.
-  std::unique_ptr<ThumbnailControl> MakeThumbnailControl(zt::forms::Form& form,
-                                                         const std::string& name) const;
+  std::unique_ptr<ThumbnailControl> MakeThumbnailControl(zt::forms::Form& form, const std::string& name,
+                                                         ThumbnailEvents& events) const;
   const DocWindowPortSet& Installed() const { return seams_; }
 
  private:

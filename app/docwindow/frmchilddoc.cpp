@@ -157,13 +157,15 @@ frmChildDoc::Impl::Impl(frmChildDoc& w, const docwindow::DocWindowPorts& n)
   text1 = &w.Add<ATX45Lib::ATX45>("TextBox1");
   separatorHandler = std::make_unique<SeparatorHandler>(w);
   separator = &w.Add<zt::forms::HostedControl>("lnNoteSep", separatorHandler.get());
+  // The line is dragged up and down: the pointer over it says so.
+  separator->SetCursorShape(zt::forms::CursorShape::SizeNS);
   closeBox = &w.Add<zt::forms::PictureBox>("imgClose");
   editOcrLabel = &w.Add<zt::forms::Label>("lblEditOCR");
   editOcrField = &w.Add<zt::forms::TextBox>("txtEditOCR");
   ruler = &w.Add<zt::forms::PictureBox>("pctRuler");
   textBackupTimer = &w.Add<zt::forms::Timer>("tmrTextBackup");
   soundScrollTimer = &w.Add<zt::forms::Timer>("tmrSoundScroll");
-  thumbnails = n.MakeThumbnailControl(w, "Miniara");
+  thumbnails = n.MakeThumbnailControl(w, "Miniara", w);
 }
 
 // Each stands where it would had it been made with the others: behind the
@@ -252,9 +254,6 @@ frmChildDoc::frmChildDoc(const docwindow::DocWindowPorts& neighbours,
   d_->ruler->DblClick = [this](int b, int, int32_t x, int32_t) { RulerMouse(3, b, x); };
   ThumbnailControl& thumbs = *d_->thumbnails;
   thumbs.SetVisible(false);
-  thumbs.PageChosen = [this](int32_t p) { ThumbnailPageChosen(p); };
-  thumbs.PageSelected = [this](int32_t p) { ThumbnailPageSelected(p); };
-  thumbs.PageDeletionAsked = [this](int32_t p) { ThumbnailPageDeletionAsked(p); };
   d_->textBackupTimer->SetEnabled(false);
   d_->textBackupTimer->Tick = [this] { TextBackupTick(); };
   d_->soundScrollTimer->SetEnabled(false);
@@ -853,11 +852,13 @@ void frmChildDoc::OnUnload() {
     n_.PageView().ImageViewChanged(tag);
     n_.ReadingAloud().ResetReading();
     TurnOffBlinkingCursor();
-    n_.PageView().UpdatePageDisplay(0, 0, 0);
   });
-  step([&] {
-    if (tag > 0) n_.PageView().EnablePageSelection(tag, false, 0, 0);
-  });
+  // The frame's page line and boxes are the active window's: a window
+  // closed behind it (Close All) leaves them to it.
+  if (tag > 0 && n_.Documents().ActiveDocTag() == tag) {
+    step([&] { n_.PageView().UpdatePageDisplay(0, 0, 0); });
+    step([&] { n_.PageView().EnablePageSelection(tag, false, 0, 0); });
+  }
   step([&] {
     if (doc_ && doc_->bOCRPageDirty) n_.Ocr().SaveCurrentOCRPage(tag);
     n_.Ocr().ReleaseOCRPage(tag);

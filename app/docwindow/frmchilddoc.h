@@ -23,6 +23,7 @@
 #include "app/docwindow/onlinereflinks.h"
 #include "app/docwindow/pageimageevents.h"
 #include "app/docwindow/textboxevents.h"
+#include "app/docwindow/thumbnailevents.h"
 #include "app/docwindow/windowrules.h"
 #include "app/documents/model/docmodel.h"
 #include "platform/forms/form.h"
@@ -65,7 +66,8 @@ struct WindowActivation;
 class frmChildDoc : public zt::forms::Form,
                     public app::DocEvents,
                     public docwindow::PageImagePorts,
-                    public docwindow::TextBoxPorts {
+                    public docwindow::TextBoxPorts,
+                    public docwindow::ThumbnailEvents {
  public:
   // The neighbours and the activation are the program's and outlive the
   // window.
@@ -209,9 +211,9 @@ class frmChildDoc : public zt::forms::Form,
   std::string HTMLString();
 
   // ---- the thumbnail control's events
-  void ThumbnailPageChosen(int32_t page);
-  void ThumbnailPageSelected(int32_t page);
-  void ThumbnailPageDeletionAsked(int32_t page);
+  void ThumbnailPageChosen(int32_t page) override;
+  void ThumbnailPageSelected(int32_t page) override;
+  void ThumbnailPageDeletionAsked(int32_t page) override;
   void CloseBoxClick();
 
   // ---- controls

@@ -206,7 +206,7 @@ void UnderlyingEditWindows::ReadingTextStale(int16_t) {
   windows_.ReadingAloud().ResetReadingString(false);
 }
 bool UnderlyingEditWindows::AskReplacement(const std::string& word, std::string& replacement) {
-  frmProofEdit dialog([this](const std::string& text) { ports_.SpeakInReadingLanguage(text); });
+  frmProofEdit dialog(ports_);
   dialog.Load();
   dialog.lblProofEditReplaceText.SetCaption(word);
   dialog.txtProofEditWith.SetText("");
@@ -244,18 +244,23 @@ void UnderlyingCacheWindows::EditWordText(int16_t doc, int32_t n, const std::str
 void UnderlyingCacheWindows::SelectImageWord(int16_t doc, int32_t n) { SelectWord(ports_, doc, n); }
 int16_t UnderlyingCacheWindows::ShowConflict(int16_t doc,
                                              const CacheOCREditsModule::OCRWordConflict& c) {
-  frmRestoreOCREdit::Ports ports;
-  ports.writeWord = [this, doc](int32_t n, const std::string& text) {
-    WriteWord(ports_, doc, n, text);
-  };
-  ports.wordRect = [this, doc] { return ports_.ImageSelectionRect(doc); };
-  ports.confirm = [this](const std::string& text, const std::string& prompt,
-                         zt::forms::Form& owner) {
-    return docwindow::Ask(ports_.Dialogs(), text, prompt, EditOCR::kButtonsYesNo,
-                          EditOCR::kIconQuestion, &owner) == EditOCR::kYes;
-  };
+  // The conflict's word in the window with that tag.
+  class WordOfWindow final : public frmRestoreOCREdit::Ports {
+   public:
+    WordOfWindow(UnderlyingWindowPorts& ports, int16_t doc) : ports_(ports), doc_(doc) {}
+    void WriteWord(int32_t n, const std::string& text) override { docwindow::WriteWord(ports_, doc_, n, text); }
+    EditOCR::TwipsRect WordRect() override { return ports_.ImageSelectionRect(doc_); }
+    bool Confirm(const std::string& text, const std::string& prompt, zt::forms::Form& owner) override {
+      return docwindow::Ask(ports_.Dialogs(), text, prompt, EditOCR::kButtonsYesNo,
+                            EditOCR::kIconQuestion, &owner) == EditOCR::kYes;
+    }
+
+   private:
+    UnderlyingWindowPorts& ports_;
+    int16_t doc_;
+  } word(ports_, doc);
   app::ModalDialogGuard modal;
-  frmRestoreOCREdit dialog(std::move(ports));
+  frmRestoreOCREdit dialog(word);
   struct Showing {
     Showing(frmRestoreOCREdit*& slot, frmRestoreOCREdit& d) : slot_(slot) { slot_ = &d; }
     ~Showing() { slot_ = nullptr; }

@@ -29,7 +29,7 @@ namespace docwindow {
 class DocWindowPorts;
 
 // What both ask of the windows' neighbours above them.
-class UnderlyingWindowPorts : public WindowLookup {
+class UnderlyingWindowPorts : public WindowLookup, public ProofEditVoice {
  public:
   // The reading engine's paragraph ends of the window's text.
   virtual std::vector<int32_t> ParagraphEnds(int16_t doc) = 0;
@@ -40,8 +40,8 @@ class UnderlyingWindowPorts : public WindowLookup {
   virtual void SelectAndScrollImageWords(int16_t doc, int32_t start, int32_t length) = 0;
   // The screen rectangle, twips, of the first selected word.
   virtual EditOCR::TwipsRect ImageSelectionRect(int16_t doc) = 0;
-  // A text of the replacement dialog, in the reading language's voice.
-  virtual void SpeakInReadingLanguage(const std::string& text) = 0;
+  // ProofEditVoice: a text of the replacement dialog, in the reading
+  // language's voice.
   // The windows' spoken feedback: a text the editor says.
   virtual void SpeakControlText(const std::string& text) = 0;
   // The message box the editor's questions show in.

@@ -111,6 +111,7 @@ CommandDispatcher::After CommandDispatcher::RunRow(const CommandRow& row, const 
     return After::kReturn;
   }
   try {
+    if (TargetPrepares(*row.target)) frame_.PrepareForCommand();
     (*target)(call);
   } catch (...) {
     if (onFailure == OnFailure::kReport) {
@@ -230,7 +231,7 @@ bool CommandDispatcher::FixedId(const std::string& id, const std::string& captio
     return false;
   }
   try {
-    if (row->prepares) frame_.PrepareForCommand();
+    if (TargetPrepares(*row->target)) frame_.PrepareForCommand();
     (*target)(CommandCall{id, caption, tag, row->argument, ""});
   } catch (...) {
     zt::ReportCurrentException("HandleMenuItem: " + id);
@@ -305,7 +306,7 @@ void CommandDispatcher::HandleToolbarButton(const std::string& key) {
         return;
       }
       try {
-        if (row->prepares) frame_.PrepareForCommand();
+        if (TargetPrepares(*row->target)) frame_.PrepareForCommand();
         (*target)(CommandCall{key, "", 0, row->argument, ""});
       } catch (...) {
         zt::ReportCurrentException("HandleToolbarButton: " + key);
@@ -318,13 +319,8 @@ void CommandDispatcher::HandleToolbarButton(const std::string& key) {
 
 void CommandDispatcher::HandleBrowserCommand(const std::string& id, int16_t docTag) {
   zt::Guard("HandleBrowserCommand", [&] {
-    if (browserFilter_ && !browserFilter_(id)) return;
     HandleMenuItem(id, "", docTag, false);
   });
-}
-
-void CommandDispatcher::SetBrowserCommandFilter(std::function<bool(const std::string& id)> filter) {
-  browserFilter_ = std::move(filter);
 }
 
 void CommandDispatcher::ExitCommand() {

@@ -27,7 +27,6 @@
 // UI thread only.
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -51,8 +50,7 @@ class DispatchFrame {
   virtual void StartShutdownTimer(int32_t intervalMs) = 0;
   // The toolbar pop-up menu for a mouse button (2: the right one).
   virtual void ShowToolbarPopup(int16_t button) = 0;
-  // Settles the active window before a command: the highlighter pen put
-  // down, the image selector left, the bars and the window repainted.
+  // Readies the active document for a command (TargetPrepares).
   virtual void PrepareForCommand() = 0;
 };
 
@@ -84,11 +82,8 @@ class CommandDispatcher {
   void HandleToolbarButton(const std::string& key);
   // The browser add-on's command: an id that came over the add-on's
   // connection, with the document of its page.  It runs as HandleMenuItem
-  // with no caption and without taking the focus, when the filter lets it
-  // through.
+  // with no caption and without taking the focus.
   void HandleBrowserCommand(const std::string& id, int16_t docTag);
-  // Which ids the add-on may run; empty lets every id through.
-  void SetBrowserCommandFilter(std::function<bool(const std::string& id)> filter);
 
   // Stops reading, shows the hourglass, clears app::ReadTheWebSessionEnded
   // and starts the shutdown timer (500 ms), so the program ends after the
@@ -125,7 +120,6 @@ class CommandDispatcher {
   std::unique_ptr<app::CommandRegistry> ownRegistry_;
   app::CommandRegistry& registry_;
   std::vector<app::Procedure> filled_;  // by Fill, removed at the end
-  std::function<bool(const std::string&)> browserFilter_;
   bool sendToKnown_ = false;
 };
 

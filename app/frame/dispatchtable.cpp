@@ -148,13 +148,63 @@ const Shared kShared[] = {
     {Cmd::mnuCreateHyperlink, Cmd::mnuCreateHyperlink, false, EditRule::kAny, 99999},
 };
 
-// The procedures that begin by settling the frame (the highlighter pen put
-// down, the image selector left) before they speak or act.  Those that do
-// it themselves at their own step (the magnifier, voice notes, bubble
-// notes, note options, the online and properties windows, the reference)
-// and those that must not (zoom in and out, the page's zoom pop-up, start
-// and pause, the look-ups a lock may forbid first) are not here.
-constexpr Cmd kPreparing[] = {
+// The image-fill colours, menu and pop-up, with their colour numbers; the
+// procedure is the fill menu's.
+struct Fill {
+  Cmd menu;
+  Cmd popup;
+  int32_t number;
+};
+constexpr Fill kFills[] = {
+    {Cmd::mnuImageFillBlack, Cmd::mnuImageFillBlackPopup, 0},
+    {Cmd::mnuImageFillDarkBlue, Cmd::mnuImageFillDarkBluePopup, 1},
+    {Cmd::mnuImageFillDarkGreen, Cmd::mnuImageFillDarkGreenPopup, 2},
+    {Cmd::mnuImageFillDarkCyan, Cmd::mnuImageFillDarkCyanPopup, 3},
+    {Cmd::mnuImageFillDarkRed, Cmd::mnuImageFillDarkRedPopup, 4},
+    {Cmd::mnuImageFillDarkMagenta, Cmd::mnuImageFillDarkMagentaPopup, 5},
+    {Cmd::mnuImageFillDarkYellow, Cmd::mnuImageFillDarkYellowPopup, 6},
+    {Cmd::mnuImageFillGray, Cmd::mnuImageFillGrayPopup, 7},
+    {Cmd::mnuImageFillDarkGray, Cmd::mnuImageFillDarkGrayPopup, 8},
+    {Cmd::mnuImageFillBlue, Cmd::mnuImageFillBluePopup, 9},
+    {Cmd::mnuImageFillGreen, Cmd::mnuImageFillGreenPopup, 10},
+    {Cmd::mnuImageFillCyan, Cmd::mnuImageFillCyanPopup, 11},
+    {Cmd::mnuImageFillRed, Cmd::mnuImageFillRedPopup, 12},
+    {Cmd::mnuImageFillMagenta, Cmd::mnuImageFillMagentaPopup, 13},
+    {Cmd::mnuImageFillYellow, Cmd::mnuImageFillYellowPopup, 14},
+    {Cmd::mnuImageFillWhite, Cmd::mnuImageFillWhitePopup, 15},
+};
+
+// The procedures that leave highlighter mode, end the page image's
+// passing states and repaint before they run.  Not among them: Copy and
+// the image selector (they work on the selection), the pens (they test
+// highlighter mode themselves), Find and Edit Underlying Text (they
+// prepare after their own tests), zooming by a step, the page's zoom
+// pop-up, start and pause, the look-ups a lock may forbid first, and the
+// procedures that prepare themselves (the magnifier, voice notes, bubble
+// notes, note options, the online and properties windows, the
+// reference).
+constexpr app::Procedure kPreparing[] = {
+    // files
+    Cmd::mnuNewImageFile, Cmd::mnuNewTextFile, Cmd::mnuOpen, Cmd::mnuOpenFromLibrary,
+    Cmd::mnuSaveToLibrary, Cmd::mnuConfigureLibrary, Cmd::mnuClose, Cmd::mnuSave, Cmd::mnuSaveAs,
+    Cmd::mnuImportFile, Cmd::mnuExportFile, Cmd::mnuMailRecipText, Cmd::mnuPrint,
+    Cmd::mnuCreateMP3, Cmd::mnuAudioMonitor, R::kQuickPick,
+    // editing
+    Cmd::mnuUndo, Cmd::mnuCut, Cmd::mnuPaste, Cmd::mnuPageBreak, Cmd::mnuLineSpacingSingle,
+    Cmd::mnuLineSpacingDouble, Cmd::mnuLineSpacingTriple, Cmd::mnuAlignmentLeft,
+    Cmd::mnuAlignmentRight, Cmd::mnuAlignmentCenter, Cmd::mnuEnableEditing,
+    Cmd::mnuInsertExistingPage, Cmd::mnuEditReplaceWord, Cmd::mnuSearchObject, Cmd::mnuReplace,
+    // windows, help, toolbars
+    Cmd::mnuCascade, Cmd::mnuTileHorizontal, Cmd::mnuTileVertical, Cmd::mnuArrangeIcons,
+    Cmd::mnuCloseAll, Cmd::mnuCloseAllLexical, Cmd::mnuHelpTopics, Cmd::mnuHelpTutorial,
+    Cmd::mnuAbout, Cmd::mnuCustomizeToolbars,
+    // single tool commands
+    Cmd::mnuForgetPageView, Cmd::mnuOpenWithWord, Cmd::mnuOpenWithWordPad, Cmd::mnuSelectAll,
+    R::kBackColor,
+    // the note pop-up
+    Cmd::mnuAnnPopupSticky, Cmd::mnuAnnPopupText, Cmd::mnuAnnPopupFixedWidth,
+    Cmd::mnuAnnPopupAutoWidth, Cmd::mnuAnnPopupDelete, Cmd::mnuAnnPopupMove, Cmd::mnuAnnPopupCut,
+    Cmd::mnuAnnPopupCopy, Cmd::mnuAnnPopupPaste,
     // View
     Cmd::mnuViewFitToTextWidth, Cmd::mnuViewFitToTextHeight, Cmd::mnuViewFitToWidth,
     Cmd::mnuViewFitToHeight, Cmd::mnuFormatFitToPage, Cmd::mnuRotateRight, Cmd::mnuRotateLeft,
@@ -187,39 +237,6 @@ constexpr Cmd kPreparing[] = {
     Cmd::mnuEditCorrections,
     // Edit
     Cmd::mnuIncreaseWordSpacing, Cmd::mnuDecreaseWordSpacing,
-};
-
-bool Prepares(app::Procedure target) {
-  for (Cmd id : kPreparing) {
-    if (app::Procedure(id) == target) return true;
-  }
-  return false;
-}
-
-// The image-fill colours, menu and pop-up, with their colour numbers; the
-// procedure is the fill menu's.
-struct Fill {
-  Cmd menu;
-  Cmd popup;
-  int32_t number;
-};
-constexpr Fill kFills[] = {
-    {Cmd::mnuImageFillBlack, Cmd::mnuImageFillBlackPopup, 0},
-    {Cmd::mnuImageFillDarkBlue, Cmd::mnuImageFillDarkBluePopup, 1},
-    {Cmd::mnuImageFillDarkGreen, Cmd::mnuImageFillDarkGreenPopup, 2},
-    {Cmd::mnuImageFillDarkCyan, Cmd::mnuImageFillDarkCyanPopup, 3},
-    {Cmd::mnuImageFillDarkRed, Cmd::mnuImageFillDarkRedPopup, 4},
-    {Cmd::mnuImageFillDarkMagenta, Cmd::mnuImageFillDarkMagentaPopup, 5},
-    {Cmd::mnuImageFillDarkYellow, Cmd::mnuImageFillDarkYellowPopup, 6},
-    {Cmd::mnuImageFillGray, Cmd::mnuImageFillGrayPopup, 7},
-    {Cmd::mnuImageFillDarkGray, Cmd::mnuImageFillDarkGrayPopup, 8},
-    {Cmd::mnuImageFillBlue, Cmd::mnuImageFillBluePopup, 9},
-    {Cmd::mnuImageFillGreen, Cmd::mnuImageFillGreenPopup, 10},
-    {Cmd::mnuImageFillCyan, Cmd::mnuImageFillCyanPopup, 11},
-    {Cmd::mnuImageFillRed, Cmd::mnuImageFillRedPopup, 12},
-    {Cmd::mnuImageFillMagenta, Cmd::mnuImageFillMagentaPopup, 13},
-    {Cmd::mnuImageFillYellow, Cmd::mnuImageFillYellowPopup, 14},
-    {Cmd::mnuImageFillWhite, Cmd::mnuImageFillWhitePopup, 15},
 };
 
 // Toolbar keys in the order of the comparisons, with the menu command of
@@ -331,10 +348,7 @@ struct Table {
       auto& at = menuIndex[static_cast<std::size_t>(*menu[i].command)];
       if (at < 0) at = static_cast<int16_t>(i);
     }
-    for (CommandRow& row : menu) {
-      row.built = TargetBuilt(*row.target);
-      row.prepares = Prepares(*row.target);
-    }
+    for (CommandRow& row : menu) row.built = TargetBuilt(*row.target);
 
     for (const Button& b : kButtons) {
       CommandRow row{b.key, b.target, b.readingSafe};
@@ -344,10 +358,7 @@ struct Table {
     for (std::size_t i = 0; i < toolbar.size(); ++i) {
       toolbarIndex.emplace(zt::text::Fold(toolbar[i].key), i);
     }
-    for (CommandRow& row : toolbar) {
-      row.built = TargetBuilt(*row.target);
-      row.prepares = Prepares(*row.target);
-    }
+    for (CommandRow& row : toolbar) row.built = TargetBuilt(*row.target);
 
     families = {
         {"mnuDictChoice*", R::kDictChoice},     {"mnuPictDictChoice_*", R::kPictDictChoice},
@@ -395,6 +406,12 @@ std::vector<const CommandRow*> FamilyRows(Family family) {
 const std::vector<CommandRow>& MenuRows() { return TheTable().menu; }
 const std::vector<CommandRow>& ToolbarRows() { return TheTable().toolbar; }
 const std::vector<CommandRow>& FamilyRowTable() { return TheTable().families; }
+
+bool TargetPrepares(app::Procedure target) {
+  for (app::Procedure t : kPreparing)
+    if (target == t) return true;
+  return false;
+}
 
 bool TargetBuilt(app::Procedure target) {
   for (app::Procedure t : kNotBuilt)

@@ -42,7 +42,6 @@ struct CommandRow {
   EditRule edit = EditRule::kAny;
   int32_t argument = 0;  // a fixed argument the procedure takes
   bool exits = false;    // the command ends the program: no stop-reading step
-  bool prepares = false;  // the frame is settled (PrepareForCommand) before the procedure
   std::string menuId;    // toolbar rows: the catalogue id of the menu command of the same procedure
   bool built = true;     // false: the program has no procedure for the target
   std::optional<app::CommandId> command;  // menu rows: the command
@@ -74,6 +73,9 @@ const std::vector<CommandRow>& FamilyRowTable();
 
 // Whether the program has the target's procedure.
 bool TargetBuilt(app::Procedure target);
+// Whether the dispatcher readies the active document (the frame's
+// PrepareForCommand) before the target runs, on every road to it.
+bool TargetPrepares(app::Procedure target);
 // The exit command's target, which the dispatcher fills with its own.
 inline constexpr app::Procedure kExitCommand = app::CommandId::mnuExit;
 

@@ -26,7 +26,7 @@ using zt::forms::TextBox;
 
 void Speak(frmMDI& frame, const std::string& text) { frame.Ports().speech.SpeakButtonName(text); }
 
-struct FindBar {
+struct Parts {
   Label* lblFind = nullptr;
   TextBox* txtFind = nullptr;
   CommandButton* cmdFindNext = nullptr;
@@ -47,7 +47,7 @@ struct FindBar {
 
 // Searches the rest of the current page, then every page from its top,
 // ending with the starting page from its top.
-void FindNext(frmMDI& frame, FindBar& bar) {
+void FindNext(frmMDI& frame, Parts& bar) {
   FramePorts& n = frame.Ports();
   bar.searchText = bar.txtFind->Text();
   frame.SetStatusText("Searching, please wait...");
@@ -77,7 +77,7 @@ void FindNext(frmMDI& frame, FindBar& bar) {
   bar.txtFind->SetFocus();
 }
 
-void Layout(frmMDI& frame, FindBar& bar) {
+void Layout(frmMDI& frame, Parts& bar) {
   const int32_t width = frame.pctFind.Width();
   bar.cmdFindNext->Move(width - 4920, 60, 1215, 375);
   bar.cmdFindCancel->Move(bar.cmdFindNext->Left() + bar.cmdFindNext->Width() + 105, 60, 1215,
@@ -90,8 +90,10 @@ void Layout(frmMDI& frame, FindBar& bar) {
 
 }  // namespace
 
-void MakeFindBar(frmMDI& frame) {
-  auto bar = std::make_shared<FindBar>();
+struct FindBar::Controls : Parts {};
+
+FindBar::FindBar(frmMDI& frame) : frame_(frame), bar_(std::make_shared<Controls>()) {
+  const std::shared_ptr<Controls>& bar = bar_;
   const zt::forms::Font font{"MS Sans Serif", 9.75};
   bar->lblFind = &frame.Add<Label>("lblFind", &frame.pctFind);
   bar->txtFind = &frame.Add<TextBox>("txtFind", &frame.pctFind);
@@ -114,18 +116,8 @@ void MakeFindBar(frmMDI& frame) {
                                 static_cast<zt::forms::Control*>(bar->cmdFindAdvanced)}) {
     c->SetFont(font);
   }
-  Layout(frame, *bar);
+  mainframe::Layout(frame, *bar);
 
-  frame.FindBarLayout = [&frame, bar] { Layout(frame, *bar); };
-  frame.FindBarShown = [&frame, bar] {
-    if (frame.Ports().search) {
-      const std::string kept = frame.Ports().search->RememberedSearch();
-      if (!kept.empty()) bar->searchText = kept;
-    }
-    bar->txtFind->SetText(bar->searchText);
-    bar->txtFind->SetFocus();
-    bar->txtFind->SetSelection(0, bar->searchText.size());
-  };
   bar->cmdFindNext->Click = [&frame, bar] { FindNext(frame, *bar); };
   bar->txtFind->KeyDown = [&frame, bar](int& key, int shift) {
     if (key == 13 && shift == 0) {
@@ -150,6 +142,20 @@ void MakeFindBar(frmMDI& frame) {
     ReplaceMode = false;
     if (n.search) n.search->ShowReplaceDialog(false, bar->searchText);
   };
+}
+
+FindBar::~FindBar() = default;
+
+void FindBar::Layout() { mainframe::Layout(frame_, *bar_); }
+
+void FindBar::Shown() {
+  if (frame_.Ports().search) {
+    const std::string kept = frame_.Ports().search->RememberedSearch();
+    if (!kept.empty()) bar_->searchText = kept;
+  }
+  bar_->txtFind->SetText(bar_->searchText);
+  bar_->txtFind->SetFocus();
+  bar_->txtFind->SetSelection(0, bar_->searchText.size());
 }
 
 }  // namespace mainframe

@@ -8,12 +8,32 @@
 // and replace dialog through the frame's search neighbour.  Without it
 // the bar finds nothing.
 
+#include <memory>
+
 namespace mainframe {
 
 class frmMDI;
 
-// Puts the find bar's controls on the frame and connects them.
-void MakeFindBar(frmMDI& frame);
+class FindBar {
+ public:
+  // Puts the bar's controls on the frame's find holder and connects them;
+  // the frame owns the bar.
+  explicit FindBar(frmMDI& frame);
+  ~FindBar();
+  FindBar(const FindBar&) = delete;
+  FindBar& operator=(const FindBar&) = delete;
+
+  // Lays the controls out on the holder's width.
+  void Layout();
+  // The bar has just shown: its phrase (the one the search kept, if any)
+  // selected in the box, which takes the focus.
+  void Shown();
+
+ private:
+  struct Controls;
+  frmMDI& frame_;
+  std::shared_ptr<Controls> bar_;
+};
 
 }  // namespace mainframe
 

@@ -13,7 +13,6 @@
 #include "app/docwindow/docwindowface.h"
 #include "app/frame/commanddispatch.h"
 #include "app/frame/dispatchtable.h"
-#include "app/frame/findbar.h"
 #include "app/frame/frameports.h"
 #include "app/frame/frmabout.h"
 #include "app/frame/frmmdi.h"
@@ -40,6 +39,21 @@ using Body = std::function<void(const CommandCall&)>;
 void Fill(CommandDispatcher& d, app::Procedure id, Body body) { d.Fill(id, std::move(body)); }
 
 void Speak(FramePorts& n, const std::string& text) { n.speech.SpeakButtonName(text); }
+
+// What the about box asks: the classroom server's (none without a network
+// client) and the voices'.
+class AboutQueries final : public frmAbout::Queries {
+ public:
+  explicit AboutQueries(FramePorts& n) : n_(n) {}
+  bool IsConnectedToServer() override { return n_.network && n_.network->IsConnectedToServer(); }
+  bool GetNetworkAccountListOption() override {
+    return n_.network && n_.network->GetNetworkAccountListOption();
+  }
+  int GetVoicePackageVersion() override { return n_.voices.GetVoicePackageVersion(); }
+
+ private:
+  FramePorts& n_;
+};
 
 void FillFileCommands(CommandDispatcher& d) {
   FramePorts& n = d.Ports();
@@ -77,6 +91,7 @@ void FillEditCommands(frmMDI& frame, CommandDispatcher& d) {
       }
       if (ReplaceMode || docs.NoActiveDoc()) return;
       docs.ForceCloseStickyOrTextNoteEdit(docs.ActiveDocTag());
+      frame.PrepareForCommand();
       frame.ShowFindBar();
     });
   });
@@ -131,14 +146,8 @@ void FillWindowAndHelpCommands(frmMDI& frame, CommandDispatcher& d) {
     n.voices.DeactivateCommandSet();
     {
       app::ModalDialogGuard modal;
-      frmAbout::Queries queries;
-      if (NetworkModule::FrameNetwork* network = n.network) {
-        queries.IsConnectedToServer = [network] { return network->IsConnectedToServer(); };
-        queries.GetNetworkAccountListOption = [network] {
-          return network->GetNetworkAccountListOption();
-        };
-      }
-      frmAbout about(std::move(queries));
+      AboutQueries queries(n);
+      frmAbout about(queries);
       about.Show(true);
     }
     n.voices.RefreshASRCommandSet();
@@ -199,7 +208,6 @@ void FillFrameCommands(frmMDI& frame) {
   FillFileCommands(d);
   FillEditCommands(frame, d);
   FillWindowAndHelpCommands(frame, d);
-  MakeFindBar(frame);
   FillUserCommands(frame);
   FillHelpCommands(frame);
 }

@@ -115,6 +115,14 @@ class FrameWriting {
   virtual void UpdateWritingControls(int16_t doc) = 0;
 };
 
+// The run the frame ends: its unload, or a start that failed.
+class FrameRun {
+ public:
+  virtual ~FrameRun() = default;
+  // Ends the main loop with the program's exit code.
+  virtual void EndRun(int code) = 0;
+};
+
 struct FramePorts {
   docwindow::FrameDocuments& documents;
   pageview::FramePageView& view;

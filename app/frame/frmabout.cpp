@@ -17,7 +17,7 @@ constexpr const char* kLoad = "frmAbout::Form_Load()";
 constexpr const char* kEntrySeparator = "\r\n\r\n";
 }  // namespace
 
-frmAbout::frmAbout(Queries queries)
+frmAbout::frmAbout(Queries& queries)
     : Form("frmAbout"),
       Image1(Add<PictureBox>("Image1")),
       lblAbout1(Add<Label>("lblAbout1")),
@@ -36,7 +36,7 @@ frmAbout::frmAbout(Queries queries)
       txtThirdParty(Add<TextBox>("txtThirdParty", nullptr, true)),
       lblPatents(Add<Label>("lblPatents")),
       cmdAboutOK(Add<CommandButton>("cmdAboutOK")),
-      queries_(std::move(queries)) {
+      queries_(queries) {
   SetCaption("About Zandrel Tessaly");
   SetBorderStyle(BorderStyle::FixedDialog);
   SetMinMaxButtons(false);
@@ -138,8 +138,8 @@ void frmAbout::OnLoad() {
   zt::Guard(kLoad, [this] {
     lblUserName.SetCaption("You are logged on as " + app::CurrentUserName);
     bool hide;
-    if (queries_.IsConnectedToServer && queries_.IsConnectedToServer()) {
-      hide = !(queries_.GetNetworkAccountListOption && queries_.GetNetworkAccountListOption());
+    if (queries_.IsConnectedToServer()) {
+      hide = !queries_.GetNetworkAccountListOption();
     } else {
       hide = zt::vb::ParseBool(varModule::GetRegistrySetting(varModule::SettingsKey("User"),
                                                              "SuppressUserNameList", false))
@@ -148,7 +148,7 @@ void frmAbout::OnLoad() {
     lblUserName.SetVisible(!hide);
   });
   zt::Guard(kLoad, [this] {
-    const int version = queries_.GetVoicePackageVersion ? queries_.GetVoicePackageVersion() : 0;
+    const int version = queries_.GetVoicePackageVersion();
     switch (version) {
       case 2: lblNeo.SetCaption("The full edition of Premium Voices is installed."); break;
       case 1: lblNeo.SetCaption("The 128 MB edition of Premium Voices is installed."); break;

@@ -6,7 +6,6 @@
 // voice package and the credits of the outside components the program
 // contains.
 
-#include <functional>
 #include <string>
 
 #include "platform/forms/buttons.h"
@@ -16,15 +15,19 @@
 
 class frmAbout : public zt::forms::Form {
  public:
-  // What the box asks of the network client and the speech subsystem;
-  // empty: not connected, no voice package.
-  struct Queries {
-    std::function<bool()> IsConnectedToServer;
-    std::function<bool()> GetNetworkAccountListOption;
-    std::function<int()> GetVoicePackageVersion;
+  // What the box asks of the network client and the speech subsystem.
+  class Queries {
+   public:
+    virtual ~Queries() = default;
+    virtual bool IsConnectedToServer() = 0;
+    // The server's account list option: the user line shows.
+    virtual bool GetNetworkAccountListOption() = 0;
+    // 2 full, 1 the 128 MB edition, 3 full from version 8, 0 none.
+    virtual int GetVoicePackageVersion() = 0;
   };
 
-  explicit frmAbout(Queries queries = {});
+  // queries outlives the box.
+  explicit frmAbout(Queries& queries);
   void OnLoad() override;
 
   // The credits text, entries separated by an empty line.
@@ -49,7 +52,7 @@ class frmAbout : public zt::forms::Form {
   zt::forms::CommandButton& cmdAboutOK;
 
  private:
-  Queries queries_;
+  Queries& queries_;
 };
 
 #endif  // APP_FRAME_FRMABOUT_H

@@ -28,6 +28,7 @@
 #include "app/wordref/wordrefface.h"
 #include "app/frame/combobars.h"
 #include "app/frame/commanddispatch.h"
+#include "app/frame/findbar.h"
 #include "app/frame/framebars.h"
 #include "app/frame/framecommands.h"
 #include "app/frame/framecommandbar.h"
@@ -157,9 +158,10 @@ void SavePlacement(PrefFileModule::PrefFiles& prefs, const WindowPlacement& p,
 }
 
 struct frmMDI::Impl {
-  Impl(FramePorts& n, frmMDI& frame)
-      : neighbours(n), dispatcher(n, frame), self(&frame), bars(self) {}
+  Impl(FramePorts& n, frmMDI& frame, FrameRun& r)
+      : neighbours(n), run(r), dispatcher(n, frame), self(&frame), bars(self) {}
   FramePorts& neighbours;
+  FrameRun& run;
   CommandDispatcher dispatcher;
   std::string cataloguePath;
   std::string iconFolder;
@@ -170,6 +172,7 @@ struct frmMDI::Impl {
   // controls; none without a control.
   std::unique_ptr<KeyLayer> keys;
   std::unique_ptr<NavigatorPane> navigator;
+  std::unique_ptr<FindBar> findBar;
   ComboBars* combos = nullptr;
   frmMDI* self;
   // The bars of a frame that has no toolbars subsystem.
@@ -177,7 +180,7 @@ struct frmMDI::Impl {
   bool unloaded = false;
 };
 
-frmMDI::frmMDI(FramePorts& neighbours, std::string cataloguePath, std::string iconFolder)
+frmMDI::frmMDI(FramePorts& neighbours, FrameRun& run, std::string cataloguePath, std::string iconFolder)
     : MdiForm("frmMDI"),
       pctToolbars(MakeHolder(*this, "pctToolbars", nullptr)),
       pctTB0Large(MakeHolder(*this, "pctTB0Large", &pctToolbars)),
@@ -206,7 +209,7 @@ frmMDI::frmMDI(FramePorts& neighbours, std::string cataloguePath, std::string ic
       fileTimer(Add<zt::forms::Timer>("fileTimer")),
       tmrShutdown(Add<zt::forms::Timer>("tmrShutdown")),
       tmrScanEnd(Add<zt::forms::Timer>("tmrScanEnd")),
-      d_(std::make_unique<Impl>(neighbours, *this)) {
+      d_(std::make_unique<Impl>(neighbours, *this, run)) {
   d_->cataloguePath = std::move(cataloguePath);
   d_->iconFolder = std::move(iconFolder);
   if (d_->cataloguePath.empty()) {
@@ -217,7 +220,6 @@ frmMDI::frmMDI(FramePorts& neighbours, std::string cataloguePath, std::string ic
   // document windows and the dialogs (no toolkit logo).
   zt::forms::Runtime::SetApplicationIcon(
       std::filesystem::path(d_->iconFolder).parent_path().append("desktop/zandrel-tessaly.svg").string());
-  EndRun = [](int code) { zt::forms::Runtime::Quit(code); };
 
   SetCaption(app::AppProductName);
   DockControl(*this, pctToolbars, Dock::Top, 0);
@@ -227,6 +229,7 @@ frmMDI::frmMDI(FramePorts& neighbours, std::string cataloguePath, std::string ic
   pctFind.SetVisible(false);
   pctThumbHolder.SetVisible(false);
   d_->navigator = std::make_unique<NavigatorPane>(*this, pctThumbHolder, neighbours);
+  d_->findBar = std::make_unique<FindBar>(*this);
   sbrStatusBar.AddPanel("status", zt::forms::PanelAutoSize::Spring);
   sbrStatusBar.AddPanel("page", zt::forms::PanelAutoSize::Contents);
   sbrStatusBar.AddPanel("asr", zt::forms::PanelAutoSize::Contents);
@@ -363,16 +366,16 @@ void frmMDI::OnLoad() {
   } catch (const zt::Error& e) {
     app::ShowCoreMessage("Start-Up Failure: " + std::to_string(e.Number()) + " - " + e.Description(),
                          app::kMbOk | app::kMbCritical);
-    EndRun(1);
+    d_->run.EndRun(1);
     return;
   } catch (const std::exception& e) {
     app::ShowCoreMessage(std::string("Start-Up Failure: 0 - ") + e.what(), app::kMbOk | app::kMbCritical);
-    EndRun(1);
+    d_->run.EndRun(1);
     return;
   }
   d_->commandBar = FrameCommandBar::Load(*this, d_->cataloguePath, d_->iconFolder, d_->dispatcher);
   if (!d_->commandBar) {
-    EndRun(1);
+    d_->run.EndRun(1);
     return;
   }
   try {
@@ -442,12 +445,12 @@ void frmMDI::OnLoad() {
          if (d_->keys) d_->keys->RegisterHotKeys();
        }},
       {405, [&n] { n.modes.ShowTool(app::CommandId::mnuWordSpacing, app::Settings.EnableOldWordSpacingUI); }},
-      {410, [&n] {
-         if (app::CommandLine.BrowserStart) StartBrowserLink(n);
-       }},
       // The lists' menu entries; word prediction loads the lists themselves.
       {470, [&n] {
          if (n.vocabulary) n.vocabulary->LoadListMenus();
+       }},
+      {500, [&n] {
+         if (app::CommandLine.BrowserStart) StartBrowserLink(n);
        }},
   };
   for (const auto& [step, body] : steps) {
@@ -476,7 +479,7 @@ void frmMDI::OnActivate() {
       app::ShowCoreMessage("Start-Up Failure: " + std::to_string(e.Number()) + " - " +
                                e.Description(),
                            app::kMbOk | app::kMbCritical);
-      EndRun(1);
+      d_->run.EndRun(1);
       return;
     }
     zt::Guard("MDIForm_Activate", [this] {
@@ -517,6 +520,11 @@ void frmMDI::OnActivate() {
         n.formats->OpenWelcomeFile(app::Settings.HomepageFileName);
       }
     });
+    // The further files of the command line, after the first.
+    for (const std::string& file : std::exchange(o.MoreFiles, {})) {
+      zt::Guard("MDIForm_Activate", [&] { n.documents.OpenFile(file); });
+      showTip = false;
+    }
     zt::Guard("MDIForm_Activate", [&n] {
       if (n.wordRef) n.wordRef->SelectReadingDictionary();
     });
@@ -702,7 +710,7 @@ void frmMDI::OnUnload() {
   });
   step([this] { d_->invisible.reset(); });
   step([] { zt::forms::Runtime::DoEvents(); });
-  EndRun(0);
+  d_->run.EndRun(0);
 }
 
 void frmMDI::ExitProc() { Unload(); }
@@ -824,7 +832,7 @@ void frmMDI::FrameResize() {
     });
   }
   step([this] {
-    if (FindBarLayout && pctFind.Visible()) FindBarLayout();
+    if (pctFind.Visible()) d_->findBar->Layout();
   });
   step([this] {
     sbrStatusBar.SetPanelAutoSize("status", zt::forms::PanelAutoSize::Contents);
@@ -923,8 +931,8 @@ void frmMDI::EnableOpenWithCommands() {
 void frmMDI::HideFindBar() { pctFind.SetVisible(false); }
 void frmMDI::ShowFindBar() {
   pctFind.SetVisible(true);
-  if (FindBarLayout) FindBarLayout();
-  if (FindBarShown) FindBarShown();
+  d_->findBar->Layout();
+  d_->findBar->Shown();
 }
 bool frmMDI::FindBarVisible() const { return pctFind.Visible(); }
 

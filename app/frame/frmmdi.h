@@ -42,6 +42,7 @@ namespace mainframe {
 class ComboBars;
 class FrameBars;
 class FrameCommandBar;
+class FrameRun;
 struct FramePorts;
 class NavigatorPane;
 
@@ -57,10 +58,10 @@ void SavePlacement(PrefFileModule::PrefFiles& prefs, const WindowPlacement& plac
 
 class frmMDI : public zt::forms::MdiForm, public DispatchFrame {
  public:
-  // The neighbours outlive the frame.  The catalogue and icon folder of
-  // the command bar; empty: those of the program data folder.
-  explicit frmMDI(FramePorts& neighbours, std::string cataloguePath = "",
-                  std::string iconFolder = "");
+  // The neighbours and the run outlive the frame.  The catalogue and icon
+  // folder of the command bar; empty: those of the program data folder.
+  frmMDI(FramePorts& neighbours, FrameRun& run, std::string cataloguePath = "",
+         std::string iconFolder = "");
   ~frmMDI() override;
 
   FramePorts& Ports();
@@ -78,6 +79,10 @@ class frmMDI : public zt::forms::MdiForm, public DispatchFrame {
   void ShowHourglass() override;
   void StartShutdownTimer(int32_t intervalMs) override;
   void ShowToolbarPopup(int16_t button) override;
+  // Before a command on the active document: highlighter mode left, the
+  // page image's passing states ended, the frame repainted.  Nothing
+  // without an active document.
+  void PrepareForCommand() override;
 
   void OnLoad() override;
   void OnActivate() override;
@@ -110,10 +115,6 @@ class frmMDI : public zt::forms::MdiForm, public DispatchFrame {
   const std::string& IconFolder() const;
 
   void PositionWindow();
-  // Before a command on the active document: highlighter mode left, the
-  // page image's passing states ended, the frame repainted.  Nothing
-  // without an active document.
-  void PrepareForCommand() override;
   void DoNextCommandLineOperation();
   void ExitProc();
   void ShowMainMenuBar();
@@ -123,10 +124,6 @@ class frmMDI : public zt::forms::MdiForm, public DispatchFrame {
   void EnableOpenWithCommands();
   void ShowFindBar();
   bool FindBarVisible() const;
-  // Filled by the search commands: the find bar's contents when it shows,
-  // and its layout on the frame's width.
-  std::function<void()> FindBarShown;
-  std::function<void()> FindBarLayout;
   void CheckTextConverters();
   void SetUpLibraryCommands();
   // Paints the toggles active (their bar's colour) or inactive.
@@ -171,10 +168,8 @@ class frmMDI : public zt::forms::MdiForm, public DispatchFrame {
   // Ends the scanning state a moment after the last page came in.
   zt::forms::Timer& tmrScanEnd;
 
-  // Hooks of the run: the first paint (the start-up benchmark), and the
-  // end of the run (the forms runtime's Quit unless replaced).
+  // The first paint, for the start-up benchmark (empty: nobody asks).
   std::function<void()> FirstPaint;
-  std::function<void(int)> EndRun;
 
  private:
   void LoadInvisibleControls();

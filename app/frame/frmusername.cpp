@@ -23,24 +23,30 @@ void Quietly(F&& step) {
 }
 }  // namespace
 
-frmUserName::Procedures frmUserName::CoreProcedures(app::UserPorts& users,
-                                                    app::StartupWindows& windows,
-                                                    PrefFileModule::PrefFiles& prefs) {
-  return {[&users] { return varModule::GetUserNameList(users); },
-          varModule::UserNameIsValidEntry, varModule::UserFolderExists, varModule::AskIfAddNewUser,
-          [&windows, &prefs](std::string& name, bool withPrefFile) {
-            return varModule::AddNewUserFolder(name, withPrefFile, windows, prefs);
-          }};
+std::vector<std::string> frmUserName::CoreProcedures::GetUserNameList() {
+  return varModule::GetUserNameList(users_);
+}
+bool frmUserName::CoreProcedures::UserNameIsValid(std::string& entryText) {
+  return varModule::UserNameIsValidEntry(entryText);
+}
+bool frmUserName::CoreProcedures::UserFolderExists(const std::string& name) {
+  return varModule::UserFolderExists(name);
+}
+bool frmUserName::CoreProcedures::AskIfAddNewUser(std::string& name) {
+  return varModule::AskIfAddNewUser(name);
+}
+bool frmUserName::CoreProcedures::AddNewUserFolder(std::string& name, bool withPrefFile) {
+  return varModule::AddNewUserFolder(name, withPrefFile, windows_, prefs_);
 }
 
-frmUserName::frmUserName(Procedures procedures)
+frmUserName::frmUserName(Procedures& procedures)
     : Form("frmUserName"),
       Image1(Add<PictureBox>("Image1")),
       lblUserName(Add<Label>("lblUserName")),
       txtUserName(Add<ComboBox>("txtUserName", nullptr, ComboStyle::DropDownCombo, true)),
       cmdUserNameOK(Add<CommandButton>("cmdUserNameOK")),
       cmdUserNameCancel(Add<CommandButton>("cmdUserNameCancel")),
-      procs_(std::move(procedures)) {
+      procs_(procedures) {
   SetFont({"Times New Roman", 9.75});
   SetBorderStyle(BorderStyle::FixedDialog);
   SetControlBox(false);
@@ -81,9 +87,7 @@ void frmUserName::OnLoad() {
   });
   Quietly([this] {
     txtUserName.Clear();
-    if (procs_.GetUserNameList) {
-      for (const std::string& name : procs_.GetUserNameList()) txtUserName.AddItem(name);
-    }
+    for (const std::string& name : procs_.GetUserNameList()) txtUserName.AddItem(name);
   });
   Quietly([this] {
     if (!app::CurrentUserName.empty()) {
@@ -116,7 +120,7 @@ void frmUserName::cmdUserNameOK_Click() {
   bool valid = false;
   step([this, &valid] {
     std::string entry = txtUserName.Text();
-    valid = procs_.UserNameIsValid && procs_.UserNameIsValid(entry);
+    valid = procs_.UserNameIsValid(entry);
     if (entry != txtUserName.Text()) txtUserName.SetText(entry);
   });
   if (!valid) {
@@ -133,14 +137,14 @@ void frmUserName::cmdUserNameOK_Click() {
   step([this, &name] { name = zt::text::Trim(txtUserName.Text()); });
 
   bool accept = false;
-  step([this, &name, &accept] { accept = procs_.UserFolderExists && procs_.UserFolderExists(name); });
+  step([this, &name, &accept] { accept = procs_.UserFolderExists(name); });
   if (!accept) {
     bool add = false;
-    step([this, &name, &add] { add = procs_.AskIfAddNewUser && procs_.AskIfAddNewUser(name); });
+    step([this, &name, &add] { add = procs_.AskIfAddNewUser(name); });
     if (add) {
       bool added = false;
       step([this, &name, &added] {
-        added = procs_.AddNewUserFolder && procs_.AddNewUserFolder(name, true);
+        added = procs_.AddNewUserFolder(name, true);
       });
       if (!added) {
         cmdUserNameCancel.SetValue(true);  // closes as a cancellation

@@ -8,7 +8,6 @@
 // the user procedures is open, its own buttons and entry are disabled, so
 // a second OK cannot start while the first runs.
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,21 +27,38 @@ class UserPorts;
 
 class frmUserName : public zt::forms::Form {
  public:
-  // The user procedures the window calls (those of the application core
-  // over the program's network client and start-up windows; tests put
-  // their own).
-  struct Procedures {
-    std::function<std::vector<std::string>()> GetUserNameList;
-    std::function<bool(std::string& entryText)> UserNameIsValid;
-    std::function<bool(const std::string&)> UserFolderExists;
-    std::function<bool(std::string&)> AskIfAddNewUser;
-    std::function<bool(std::string&, bool)> AddNewUserFolder;
+  // The user procedures the window calls (CoreProcedures in the program;
+  // tests put their own).
+  class Procedures {
+   public:
+    virtual ~Procedures() = default;
+    virtual std::vector<std::string> GetUserNameList() = 0;
+    // entryText may come back mended (its blanks trimmed).
+    virtual bool UserNameIsValid(std::string& entryText) = 0;
+    virtual bool UserFolderExists(const std::string& name) = 0;
+    virtual bool AskIfAddNewUser(std::string& name) = 0;
+    virtual bool AddNewUserFolder(std::string& name, bool withPrefFile) = 0;
   };
-  // users, windows and prefs outlive the procedures.
-  static Procedures CoreProcedures(app::UserPorts& users, app::StartupWindows& windows,
-                                   PrefFileModule::PrefFiles& prefs);
+  // Those of the application core over the program's network client and
+  // start-up windows; users, windows and prefs outlive it.
+  class CoreProcedures final : public Procedures {
+   public:
+    CoreProcedures(app::UserPorts& users, app::StartupWindows& windows, PrefFileModule::PrefFiles& prefs)
+        : users_(users), windows_(windows), prefs_(prefs) {}
+    std::vector<std::string> GetUserNameList() override;
+    bool UserNameIsValid(std::string& entryText) override;
+    bool UserFolderExists(const std::string& name) override;
+    bool AskIfAddNewUser(std::string& name) override;
+    bool AddNewUserFolder(std::string& name, bool withPrefFile) override;
 
-  explicit frmUserName(Procedures procedures);
+   private:
+    app::UserPorts& users_;
+    app::StartupWindows& windows_;
+    PrefFileModule::PrefFiles& prefs_;
+  };
+
+  // procedures outlives the window.
+  explicit frmUserName(Procedures& procedures);
 
   void SetTopmost();
   void SetNotTopmost();
@@ -60,7 +76,7 @@ class frmUserName : public zt::forms::Form {
   void cmdUserNameOK_Click();
   void EnableEntry(bool enabled);
 
-  Procedures procs_;
+  Procedures& procs_;
   bool firstActivation_ = false;
 };
 

@@ -22,13 +22,22 @@ namespace {
 constexpr const char* kKeptPrintout =
     "A printout could not be opened when it arrived, because Zandrel Tessaly ended before it "
     "could open it. It has been kept as \"%s\".";
+constexpr int kOkOnly = 0, kInformation = 64;
+
+// A printout does not open over the underlying text being edited.
+bool RefusePrintout(frmMDI& frame, const app::HandOverRequest& r) {
+  if (r.commandLine != zt::ipc::kPrintoutCommand || !frame.Ports().documents.EditUnderlyingTextOn()) return false;
+  frame.Ports().dialogs.ZNDLBox(
+      "You must exit Edit Underlying Text before you can use the ZNDL Virtual Printer.", nullptr, kOkOnly,
+      kInformation);
+  return true;
+}
 
 }  // namespace
 
 void TellKeptPrintouts(app::Dialogs& dialogs) {
   for (const std::string& path : zt::ipc::TakeKeptPrintouts()) {
     if (!zt::files::IsRegularFile(path)) continue;  // opened or moved since
-    constexpr int kOkOnly = 0, kInformation = 64;
     dialogs.ZNDLBox(zt::text::ReplaceAll(kKeptPrintout, "%s", path), nullptr, kOkOnly,
                     kInformation);
   }
@@ -53,13 +62,13 @@ void PollHandOvers(frmMDI& frame) {
     }
     if (!r.file.empty()) {
       try {
-        frame.Ports().documents.OpenFile(r.file);
+        if (!RefusePrintout(frame, r)) frame.Ports().documents.OpenFile(r.file);
       } catch (...) {
         // The opening code tells the user about a file it cannot open.
       }
       frame.fileTimer.SetInterval(kLaterPollMs);
     }
-    if (r.commandLine == "-firefox") {
+    if (zt::text::EqualsNoCase(r.commandLine, "-firefox")) {
       try {
         StartBrowserLink(frame.Ports());
       } catch (...) {

@@ -19,10 +19,19 @@
 
 namespace mainframe {
 
-struct ProgramWindows::Impl {
+struct ProgramWindows::Impl final : FrameRun {
   Impl(FramePorts& n, FrameSide& s, SpeechRoutePorts& r, vocalonModule::SpeechControl& c,
        std::function<void(frmMDI&)> shown)
       : neighbours(n), side(s), receivers(r), control(c), frameShown(std::move(shown)) {}
+  // The frame's end of the run.  The frame hides before its unload ends
+  // the run: whether it was ever shown tells a clean exit from a failed
+  // start.
+  void EndRun(int exitCode) override {
+    code = exitCode;
+    ended = true;
+    if (exitCode != 0 || !frameUp) failed = true;
+    zt::forms::Runtime::Quit(exitCode);
+  }
   FramePorts& neighbours;
   FrameSide& side;
   SpeechRoutePorts& receivers;
@@ -53,8 +62,8 @@ frmMDI* ProgramWindows::Frame() const { return d_->frame.get(); }
 zt::forms::Form* ProgramWindows::MainWindow() { return d_->frame.get(); }
 
 void ProgramWindows::ShowUserNameWindow() {
-  frmUserName window(
-      frmUserName::CoreProcedures(d_->neighbours.users, *this, d_->neighbours.prefs));
+  frmUserName::CoreProcedures procedures(d_->neighbours.users, *this, d_->neighbours.prefs);
+  frmUserName window(procedures);
   d_->userName = &window;
   struct Reset {
     frmUserName*& slot;
@@ -95,16 +104,7 @@ bool ProgramWindows::ShowWhichDir(const std::string& newFolder, const std::strin
 void ProgramWindows::LoadMainFrame() {
   Impl& d = *d_;
   if (d.frame) return;
-  d.frame = std::make_unique<frmMDI>(d.neighbours);
-  d.frame->EndRun = [this](int code) {
-    Impl& r = *d_;
-    r.code = code;
-    r.ended = true;
-    // The frame hides before its unload ends the run: whether it was
-    // ever shown tells a clean exit from a failed start.
-    if (code != 0 || !r.frameUp) r.failed = true;
-    zt::forms::Runtime::Quit(code);
-  };
+  d.frame = std::make_unique<frmMDI>(d.neighbours, d);
   d.side.Attach(d.frame.get());
   FillFrameCommands(*d.frame);
   d.read = std::make_unique<ReadControls>(*d.frame);

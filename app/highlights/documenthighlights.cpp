@@ -29,6 +29,19 @@
 namespace Highlight {
 namespace {
 
+// What the find window says and the help it opens, through the ports.
+class FindObjectMessages final : public FindObjectPorts {
+ public:
+  explicit FindObjectMessages(DocumentHighlightsPorts& n) : n_(n) {}
+  bool Tell(const std::string& text, bool ask, zt::forms::Form& owner) override {
+    return n_.Tell(text, ask, &owner, {});
+  }
+  void ShowHelpTopic(const std::string& topic) override { n_.ShowHelpTopic(topic); }
+
+ private:
+  DocumentHighlightsPorts& n_;
+};
+
 // The pointer codes of the text boxes: the highlighter's and the I-beam.
 constexpr int16_t kHighlighterPointer = 10;
 constexpr int16_t kIBeamPointer = 3;
@@ -323,6 +336,7 @@ DocumentHighlights::DocumentHighlights(DocumentHighlightsPorts& neighbours, High
       highlighter_(
           SettingsNow(), [this](int16_t c) { return n_.Rgb(c); },
           [this](const std::string& q) { return n_.Tell(q, true, nullptr, kChangePrompt); }),
+      findObjectMessages_(std::make_unique<FindObjectMessages>(neighbours)),
       active_(std::make_unique<ActiveTarget>(neighbours)) {}
 
 DocumentHighlights::~DocumentHighlights() = default;
@@ -560,16 +574,12 @@ bool DocumentHighlights::SetSelectionLanguage(int16_t doc, int32_t language) {
 
 void DocumentHighlights::ShowFindObject() {
   zt::Guard("mnuSearchObject_Click", [&] {
-    FindObjectPorts services;
-    services.tell = [this](const std::string& text, bool ask, zt::forms::Form& owner) {
-      return n_.Tell(text, ask, &owner, {});
-    };
-    services.showHelp = [this](const std::string& topic) { n_.ShowHelpTopic(topic); };
     n_.HideMagnifier();
     n_.CloseReplaceDialog();
     // Modeless: the student works in the document between two Finds.
-    if (!findObject_ || !findObject_->Loaded())
-      findObject_ = std::make_unique<frmFindObject>(*active_, std::move(services), findObjectKind_);
+    if (!findObject_ || !findObject_->Loaded()) {
+      findObject_ = std::make_unique<frmFindObject>(*active_, *findObjectMessages_, findObjectKind_);
+    }
     findObject_->Show();
   });
 }

@@ -38,6 +38,7 @@ class Form;
 
 namespace Highlight {
 
+class FindObjectPorts;
 class frmFindObject;
 
 // One open document window, made for one call.
@@ -228,6 +229,8 @@ class DocumentHighlights {
   VoiceNoteMarks* voice_;
   Highlighter highlighter_;
   bool settingsRead_ = false;
+  // What the find window says and the help it opens, the ports'.
+  std::unique_ptr<FindObjectPorts> findObjectMessages_;
   std::unique_ptr<frmFindObject> findObject_;
   // The kind the find window offers when it opens: the one chosen last.
   int16_t findObjectKind_ = 0;

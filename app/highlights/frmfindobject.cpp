@@ -25,14 +25,14 @@ std::optional<int32_t> TopOffSelection(int32_t left, int32_t top, int32_t width,
   return y <= screenHeight / 2 ? places.lowerTop : places.upperTop;
 }
 
-frmFindObject::frmFindObject(FindTarget& target, FindObjectPorts services, int16_t& lastKind)
+frmFindObject::frmFindObject(FindTarget& target, FindObjectPorts& services, int16_t& lastKind)
     : Form("frmFindObject"),
       Frame1(Add<Frame>("Frame1")),
       FindButton(Add<CommandButton>("FindButton", &Frame1)),
       CancelButton(Add<CommandButton>("CancelButton", &Frame1)),
       cmdHelp(Add<CommandButton>("cmdHelp", &Frame1)),
       target_(target),
-      services_(std::move(services)),
+      services_(services),
       lastKind_(lastKind),
       search_(target) {
   SetFollowsMainWindow(true);
@@ -75,7 +75,7 @@ frmFindObject::frmFindObject(FindTarget& target, FindObjectPorts services, int16
   };
   cmdHelp.Click = [this] {
     zt::Guard("frmFindObject:cmdHelp_Click", [&] {
-      if (services_.showHelp) services_.showHelp("dboxes/edit_menu/db_find_object");
+      services_.ShowHelpTopic("dboxes/edit_menu/db_find_object");
     });
   };
 }
@@ -127,8 +127,7 @@ void frmFindObject::Option1_Click(int index) {
 bool frmFindObject::StopRequested() {
   target_.LetEventsRun();
   if (searchStopState_ == 1) {
-    const bool yes = services_.tell &&
-                     services_.tell("Do you want to stop the Find Object operation?", true, *this);
+    const bool yes = services_.Tell("Do you want to stop the Find Object operation?", true, *this);
     searchStopState_ = yes ? 2 : 0;
   }
   return searchStopState_ == 2;
@@ -150,7 +149,7 @@ void frmFindObject::FindButton_Click() {
   if (outcome != FindObjectSearch::Outcome::kNotFound) return;
   // The message box comes above the window while it says so.
   SetTopmost(false);
-  if (services_.tell) services_.tell(notFoundMessage_, false, *this);
+  services_.Tell(notFoundMessage_, false, *this);
   SetTopmost(true);
   zt::Guard("frmFindObject:FindButton_Click", [&] { CancelButton.SetFocus(); });
 }

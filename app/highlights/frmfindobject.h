@@ -13,7 +13,6 @@
 // place when it covers what was found.  UI thread only.
 
 #include <array>
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -39,16 +38,19 @@ std::optional<int32_t> TopOffSelection(int32_t left, int32_t top, int32_t width,
 
 // What the window says and asks: a message (OK) or a Yes/No question,
 // true for Yes; and the help topic it opens.
-struct FindObjectPorts {
-  std::function<bool(const std::string& text, bool ask, zt::forms::Form& owner)> tell;
-  std::function<void(const std::string& topic)> showHelp;
+class FindObjectPorts {
+ public:
+  virtual ~FindObjectPorts() = default;
+  virtual bool Tell(const std::string& text, bool ask, zt::forms::Form& owner) = 0;
+  virtual void ShowHelpTopic(const std::string& topic) = 0;
 };
 
 class frmFindObject : public zt::forms::Form {
  public:
   // lastKind: the kind chosen last, kept by the window's owner from one
-  // opening to the next (0 bookmark at first).
-  frmFindObject(FindTarget& target, FindObjectPorts services, int16_t& lastKind);
+  // opening to the next (0 bookmark at first).  services outlives the
+  // window.
+  frmFindObject(FindTarget& target, FindObjectPorts& services, int16_t& lastKind);
   ~frmFindObject() override;
 
   void OnLoad() override;
@@ -75,7 +77,7 @@ class frmFindObject : public zt::forms::Form {
   void DontCoverSelection();
 
   FindTarget& target_;
-  FindObjectPorts services_;
+  FindObjectPorts& services_;
   int16_t& lastKind_;
   FindObjectSearch search_;
   // Clicks count only while the window is shown: filling the options and

@@ -30,7 +30,7 @@ bool PageHasAnnotations(const app::AnnotationTables& t, const PageFacts& facts) 
 
 bool RefuseIfPageAnnotated(const app::AnnotationTables& t, const PageFacts& facts, const Tell& tell) {
   if (!PageHasAnnotations(t, facts) && !facts.hasFileBookmarks) return false;
-  if (tell) tell(kRefuseAnnotated, false);
+  tell(kRefuseAnnotated, false);
   return true;
 }
 
@@ -38,13 +38,13 @@ bool RefuseIfPageMarked(const app::AnnotationTables& t, const PageFacts& facts, 
   if (t.GetNumHighlights() <= 0 && t.GetNumFootnotes() <= 0 && !facts.hasSounds &&
       !facts.hasFileBookmarks)
     return false;
-  if (tell) tell(kRefuseMarked, false);
+  tell(kRefuseMarked, false);
   return true;
 }
 
 bool ConfirmLoseLangTags(const app::AnnotationTables& t, const Tell& tell) {
   if (!PageHasLangTags(t)) return true;
-  return tell && tell(kLoseLangTags, true);
+  return tell(kLoseLangTags, true);
 }
 
 std::string AnchorBlockedMessage(ImagePositions& positions, TextPositions* text, const app::AnnotationTables& t,

@@ -36,15 +36,14 @@ void PaintBackground(Canvas& canvas) {
 
 }  // namespace
 
-frmNetworkUserName::frmNetworkUserName(Procedures procedures)
+frmNetworkUserName::frmNetworkUserName(Procedures& procedures)
     : Form("frmNetworkUserName"),
       Image1(Add<PictureBox>("Image1")),
       lblUserName(Add<Label>("lblUserName")),
       comboUserName(Add<ComboBox>("comboUserName", nullptr, ComboStyle::DropDownCombo, false)),
       cmdOK(Add<CommandButton>("cmdOK")),
       cmdCancel(Add<CommandButton>("cmdCancel")),
-      procs_(std::move(procedures)) {
-  if (!procs_.UserNameIsValid) procs_.UserNameIsValid = varModule::UserNameIsValidEntry;
+      procs_(procedures) {
   const Font serif{"Times New Roman", 14.25};
   SetFont(serif);
   for (Control* c : {static_cast<Control*>(&lblUserName), static_cast<Control*>(&comboUserName),
@@ -131,9 +130,9 @@ void frmNetworkUserName::cmdOK_Click() {
   bool done = false;
   zt::Guard(kOkProcedure, [&] {
     if (!oldName_.empty()) {
-      done = procs_.ChangeNetUserName && procs_.ChangeNetUserName(oldName_, name);
+      done = procs_.ChangeNetUserName(oldName_, name);
     } else {
-      done = procs_.LogOnToServer && procs_.LogOnToServer(name);
+      done = procs_.LogOnToServer(name);
     }
   });
   if (!done) {
@@ -157,7 +156,7 @@ void frmNetworkUserName::cmdOK_Click() {
 
 void frmNetworkUserName::cmdCancel_Click() {
   zt::Guard("frmNetworkUserName::cmdCancel_Click", [this] {
-    if (oldName_.empty() && procs_.LogOffOfServer) procs_.LogOffOfServer();
+    if (oldName_.empty()) procs_.LogOffOfServer();
   });
   app::UserNameCancelled = true;
   Unload();

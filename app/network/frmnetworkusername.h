@@ -9,7 +9,6 @@
 // A refused first log-on leaves the window open for another name; a
 // refused change of user closes it with nothing changed.
 
-#include <functional>
 #include <string>
 
 #include "platform/forms/buttons.h"
@@ -22,15 +21,18 @@ class frmNetworkUserName : public zt::forms::Form {
  public:
   // What the window calls: the client's log-on procedures, and the core's
   // check of a typed name (which may shorten it).
-  struct Procedures {
-    std::function<bool(const std::string& name)> LogOnToServer;
-    std::function<bool(const std::string& current, const std::string& name)> ChangeNetUserName;
+  class Procedures {
+   public:
+    virtual ~Procedures() = default;
+    virtual bool LogOnToServer(const std::string& name) = 0;
+    virtual bool ChangeNetUserName(const std::string& current, const std::string& name) = 0;
     // Tells the server the user gave up, and closes the connection.
-    std::function<void()> LogOffOfServer;
-    std::function<bool(std::string& entryText)> UserNameIsValid;
+    virtual void LogOffOfServer() = 0;
+    virtual bool UserNameIsValid(std::string& entryText) = 0;
   };
 
-  explicit frmNetworkUserName(Procedures procedures);
+  // procedures outlives the window.
+  explicit frmNetworkUserName(Procedures& procedures);
 
   // Hides the window and keeps the current user's name ("" for the first
   // log-on).
@@ -55,7 +57,7 @@ class frmNetworkUserName : public zt::forms::Form {
   void EnableEntry(bool enabled);
   void StayOpen();
 
-  Procedures procs_;
+  Procedures& procs_;
   std::string oldName_;
   std::string accepted_;
   bool firstPaint_ = false;

@@ -340,12 +340,20 @@ bool Client::GetNetworkUserName(const std::string& currentName) {
       if (currentName.empty()) return LogOnToServer(app::WindowsUserName);
       result = true;
     }
-    frmNetworkUserName::Procedures procedures;
-    procedures.LogOnToServer = [this](const std::string& name) { return LogOnToServer(name); };
-    procedures.ChangeNetUserName = [this](const std::string& current, const std::string& name) {
-      return ChangeNetUserName(current, name);
-    };
-    procedures.LogOffOfServer = [this] { LogOffOfServer(false); };
+    // The client's log-on procedures and the core's check of a typed name.
+    class Procedures final : public frmNetworkUserName::Procedures {
+     public:
+      explicit Procedures(Client& client) : client_(client) {}
+      bool LogOnToServer(const std::string& name) override { return client_.LogOnToServer(name); }
+      bool ChangeNetUserName(const std::string& current, const std::string& name) override {
+        return client_.ChangeNetUserName(current, name);
+      }
+      void LogOffOfServer() override { client_.LogOffOfServer(false); }
+      bool UserNameIsValid(std::string& entryText) override { return varModule::UserNameIsValidEntry(entryText); }
+
+     private:
+      Client& client_;
+    } procedures(*this);
     frmNetworkUserName dialog(procedures);
     dialog.Load();
     if (GetNetworkAccountListOption() && !app::SuppressUserNameList) {

@@ -7,8 +7,6 @@
 // view's host, and the command's check mark.  UI thread only.
 
 #include <cstdint>
-#include <functional>
-#include <utility>
 
 #include "app/pageview/frmhighlightdisplay.h"
 #include "controls/pageimage/picture.h"
@@ -17,11 +15,20 @@ namespace pageview {
 
 class PageViewSite;
 
+// The program's main window, to which the keys that reach the magnifier go
+// on.
+class MagnifierMainWindow {
+ public:
+  virtual ~MagnifierMainWindow() = default;
+  // Null before the frame is made and after it goes.
+  virtual zt::forms::Form* MainWindow() = 0;
+};
+
 class WindowMagnifierSource final : public MagnifierSource {
  public:
-  // mainWindow answers the main window once it is made.
-  WindowMagnifierSource(PageViewSite& site, std::function<zt::forms::Form*()> mainWindow)
-      : site_(site), mainWindow_(std::move(mainWindow)) {}
+  // Both outlive this object.
+  WindowMagnifierSource(PageViewSite& site, MagnifierMainWindow& mainWindow)
+      : site_(site), mainWindow_(mainWindow) {}
   int16_t ActiveDocTag() override;
   bool ShowsPageImage(int16_t doc) override;
   // Held until the next call, so the bitmap stays while it is drawn.
@@ -32,11 +39,11 @@ class WindowMagnifierSource final : public MagnifierSource {
   bool FrameAreas(Area& frame, Area& documents) override;
   bool WordOnScreen(int16_t doc, int32_t n, Area& place) override;
   PrefFileModule::PrefFiles& Prefs() override;
-  zt::forms::Form* MainWindow() override { return mainWindow_ ? mainWindow_() : nullptr; }
+  zt::forms::Form* MainWindow() override { return mainWindow_.MainWindow(); }
 
  private:
   PageViewSite& site_;
-  std::function<zt::forms::Form*()> mainWindow_;
+  MagnifierMainWindow& mainWindow_;
   Docuvant::PicturePtr picture_;
 };
 

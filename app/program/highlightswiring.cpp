@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "app/core/application.h"
 #include "app/core/help.h"
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
@@ -15,6 +16,7 @@
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/docwindowface.h"
 #include "app/docwindow/frmchilddoc.h"
+#include "app/extraction/extractionface.h"
 #include "app/frameface/messagebox.h"
 #include "app/highlights/documenthighlights.h"
 #include "app/highlights/highlightcommands.h"
@@ -31,6 +33,7 @@
 #include "app/reading/engine/readingports.h"
 #include "app/reading/text/readingtext.h"
 #include "app/spelling/spellingports.h"
+#include "app/vocabulary/vocabularyface.h"
 #include "app/voicenotes/soundmodule.h"
 #include "controls/pageimage/annotationsite.h"
 #include "outside/richtext/atx45.h"
@@ -280,12 +283,15 @@ class SpellingTagsOf final : public Spelling::SpellingLanguageTags {
 // The open documents as the pens ask them.
 class PenDocuments final : public Highlight::HighlightCommandDocuments {
  public:
-  explicit PenDocuments(docwindow::FrameDocuments& documents) : documents_(documents) {}
+  PenDocuments(docwindow::FrameDocuments& documents, app::UserPorts& users)
+      : documents_(documents), users_(users) {}
   int16_t ActiveDocTag() override { return documents_.ActiveDocTag(); }
   std::string CaptionName(int16_t doc) override { return documents_.GetMyCaptionName(doc); }
+  void LogServerEvent(int code, const std::string& text) override { users_.LogServerEvent(code, text); }
 
  private:
   docwindow::FrameDocuments& documents_;
+  app::UserPorts& users_;
 };
 
 }  // namespace
@@ -316,17 +322,17 @@ struct ProgramHighlights::Impl {
 ProgramHighlights::ProgramHighlights(app::Documents& docs, pageview::PageViewSite& site,
                                      Options::SpeechTest& speechTest, ProgramNotes& notes,
                                      app::Modes& modes, ReplaceDialogCloser& replace,
-                                     std::function<bool()> vocabularyRunning,
-                                     ProgramVoiceNotes* voiceNotes,
-                                     std::function<bool()> extractionRunning)
+                                     Vocabulary::FrameVocabulary& vocabulary,
+                                     Extraction::FrameExtraction& extraction,
+                                     ProgramVoiceNotes* voiceNotes)
     : d_(std::make_unique<Impl>(docs, site, *this, speechTest, notes, modes, voiceNotes, replace)),
-      vocabularyRunning_(std::move(vocabularyRunning)),
-      extractionRunning_(std::move(extractionRunning)),
+      vocabulary_(vocabulary),
+      extraction_(extraction),
       notes_(notes),
       voiceNotes_(voiceNotes) {
 }
-bool ProgramHighlights::VocabularyHighlightRunning() { return vocabularyRunning_ && vocabularyRunning_(); }
-bool ProgramHighlights::ExtractionRunning() { return extractionRunning_ && extractionRunning_(); }
+bool ProgramHighlights::VocabularyHighlightRunning() { return vocabulary_.HighlightRunning(); }
+bool ProgramHighlights::ExtractionRunning() { return extraction_.ExtractionRunning(false); }
 ProgramHighlights::~ProgramHighlights() = default;
 
 Reading::ReadingAnnotations& ProgramHighlights::ReadingAnnotations() { return d_->reading; }
@@ -334,8 +340,8 @@ Reading::HighlighterRuns& ProgramHighlights::ReadingHighlights() { return d_->re
 Reading::LanguageTags& ProgramHighlights::ReadingLanguages() { return d_->reading; }
 Spelling::SpellingLanguageTags& ProgramHighlights::SpellingTags() { return d_->spellingTags; }
 void ProgramHighlights::AddCommands(app::CommandRegistry& commands,
-                                    docwindow::FrameDocuments& documents) {
-  d_->penDocuments = std::make_unique<PenDocuments>(documents);
+                                    docwindow::FrameDocuments& documents, app::UserPorts& users) {
+  d_->penDocuments = std::make_unique<PenDocuments>(documents, users);
   Highlight::AddHighlightCommands(commands, *this, *d_->penDocuments);
 }
 

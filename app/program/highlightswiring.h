@@ -22,6 +22,7 @@ namespace app {
 class CommandRegistry;
 class Documents;
 class Modes;
+class UserPorts;
 }
 namespace docwindow {
 class FrameDocuments;
@@ -32,6 +33,12 @@ class LanguageTags;
 class ReadingAnnotations;
 }
 
+namespace Vocabulary {
+class FrameVocabulary;
+}
+namespace Extraction {
+class FrameExtraction;
+}
 namespace Spelling {
 class SpellingLanguageTags;
 }
@@ -58,18 +65,16 @@ class ProgramHighlights final : public docwindow::WindowHighlightPorts,
   // docs: the open-documents table; speechTest: the Options dialog's,
   // which the reading engine's speech-stopped event ends; notes: what the
   // windows ask of notes (placing, footnotes), handed on; modes: the
-  // highlighter's commands and buttons checked; vocabularyRunning: a
-  // vocabulary list's words are being highlighted (empty: never);
-  // voiceNotes: the voice notes and bookmarks (null: none);
-  // extractionRunning: an extraction is writing a new document (empty:
-  // never); replace: the find and replace window, closed as the Find
-  // Object window opens.  All asked once the program is made.
+  // highlighter's commands and buttons checked; vocabulary: whether a
+  // list's words are being highlighted; voiceNotes: the voice notes and
+  // bookmarks (null: none); extraction: whether an extraction is writing
+  // a new document; replace: the find and replace window, closed as the
+  // Find Object window opens.  All asked once the program is made.
   ProgramHighlights(app::Documents& docs, pageview::PageViewSite& site,
                     Options::SpeechTest& speechTest, ProgramNotes& notes, app::Modes& modes,
-                    ReplaceDialogCloser& replace,
-                    std::function<bool()> vocabularyRunning = {},
-                    ProgramVoiceNotes* voiceNotes = nullptr,
-                    std::function<bool()> extractionRunning = {});
+                    ReplaceDialogCloser& replace, Vocabulary::FrameVocabulary& vocabulary,
+                    Extraction::FrameExtraction& extraction,
+                    ProgramVoiceNotes* voiceNotes = nullptr);
   ~ProgramHighlights() override;
   ProgramHighlights(const ProgramHighlights&) = delete;
   ProgramHighlights& operator=(const ProgramHighlights&) = delete;
@@ -83,7 +88,8 @@ class ProgramHighlights final : public docwindow::WindowHighlightPorts,
   Highlight::FrameHighlights& Face() { return *this; }
   // Adds the highlights' commands to the program's registry; documents
   // outlives this object.
-  void AddCommands(app::CommandRegistry& commands, docwindow::FrameDocuments& documents);
+  void AddCommands(app::CommandRegistry& commands, docwindow::FrameDocuments& documents,
+                   app::UserPorts& users);
 
   // docwindow::WindowHighlightPorts
   bool HighlighterActive() override;
@@ -154,8 +160,8 @@ class ProgramHighlights final : public docwindow::WindowHighlightPorts,
  private:
   struct Impl;
   std::unique_ptr<Impl> d_;
-  std::function<bool()> vocabularyRunning_;
-  std::function<bool()> extractionRunning_;
+  Vocabulary::FrameVocabulary& vocabulary_;
+  Extraction::FrameExtraction& extraction_;
   ProgramNotes& notes_;
   ProgramVoiceNotes* voiceNotes_;
 };

@@ -10,11 +10,14 @@
 namespace program {
 namespace {
 
-// The frame's preparing of the page, as the magnifier's command asks it.
-class CommandFrame final : public pageview::MagnifierCommandFrame {
+// The frame's preparing of the page, as the magnifier's command asks it,
+// and its window, to which the magnifier's keys go on.
+class CommandFrame final : public pageview::MagnifierCommandFrame,
+                           public pageview::MagnifierMainWindow {
  public:
   explicit CommandFrame(mainframe::FrameSide& side) : side_(side) {}
   void PrepareForCommand() override { side_.PrepareForCommand(); }
+  zt::forms::Form* MainWindow() override { return side_.Frame(); }
 
  private:
   mainframe::FrameSide& side_;
@@ -23,22 +26,18 @@ class CommandFrame final : public pageview::MagnifierCommandFrame {
 }  // namespace
 
 struct ProgramMagnifier::Impl {
-  explicit Impl(pageview::PageViewSite& site)
-      : source(site, [this]() -> zt::forms::Form* { return side ? side->Frame() : nullptr; }) {}
-  mainframe::FrameSide* side = nullptr;  // once the commands are added
+  Impl(pageview::PageViewSite& site, mainframe::FrameSide& side) : frame(side), source(site, frame) {}
+  CommandFrame frame;
   pageview::WindowMagnifierSource source;
   pageview::MagnifierWindow window{source};
-  std::unique_ptr<CommandFrame> commandFrame;
 };
 
-ProgramMagnifier::ProgramMagnifier(pageview::PageViewSite& site)
-    : d_(std::make_unique<Impl>(site)) {}
+ProgramMagnifier::ProgramMagnifier(pageview::PageViewSite& site, mainframe::FrameSide& side)
+    : d_(std::make_unique<Impl>(site, side)) {}
 ProgramMagnifier::~ProgramMagnifier() = default;
 
-void ProgramMagnifier::AddCommands(app::CommandRegistry& commands, mainframe::FrameSide& side) {
-  d_->side = &side;
-  d_->commandFrame = std::make_unique<CommandFrame>(side);
-  pageview::AddMagnifierCommands(commands, *this, *d_->commandFrame);
+void ProgramMagnifier::AddCommands(app::CommandRegistry& commands) {
+  pageview::AddMagnifierCommands(commands, *this, d_->frame);
 }
 
 bool ProgramMagnifier::Loaded() const { return d_->window.Loaded(); }

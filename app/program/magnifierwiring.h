@@ -29,9 +29,10 @@ class ProgramMagnifier final : public pageview::FrameMagnifier,
                                public Reading::ReadingMagnifier,
                                public docwindow::WindowMagnifierPorts {
  public:
-  // The magnifier reads the page view's windows through its site, which
-  // outlives this object.
-  explicit ProgramMagnifier(pageview::PageViewSite& site);
+  // The magnifier reads the page view's windows through its site; side
+  // is the frame's (its preparing of the page for the command, and its
+  // window).  Both outlive this object.
+  ProgramMagnifier(pageview::PageViewSite& site, mainframe::FrameSide& side);
   ~ProgramMagnifier() override;
   ProgramMagnifier(const ProgramMagnifier&) = delete;
   ProgramMagnifier& operator=(const ProgramMagnifier&) = delete;
@@ -58,9 +59,8 @@ class ProgramMagnifier final : public pageview::FrameMagnifier,
   void ApplyChangedSettings();
   // Unloads the window (the program's end).
   void Unload();
-  // Adds the magnifier's command to the program's registry; side (the
-  // frame's preparing of the page) outlives this object.
-  void AddCommands(app::CommandRegistry& commands, mainframe::FrameSide& side);
+  // Adds the magnifier's command to the program's registry.
+  void AddCommands(app::CommandRegistry& commands);
 
  private:
   struct Impl;

@@ -47,7 +47,8 @@ class CommandPorts final : public Online::OnlineCommandPorts {
 struct ProgramOnline::Impl final : docwindow::WindowLookup,
                                    Online::FrameOnline,
                                    Online::ReferenceWindows,
-                                   Online::ProgramPointer {
+                                   Online::ProgramPointer,
+                                   Online::OnlineBooksHost {
   Impl(app::Documents& docs, docwindow::DocumentWindows& w, app::FrameFace& f, ProgramControls& c,
        Reading::FrameReading& r, app::Modes& m, app::SpeechPorts& speech)
       : Online::ReferenceWindows(docs, w, *this, f),
@@ -55,17 +56,12 @@ struct ProgramOnline::Impl final : docwindow::WindowLookup,
         frame(f),
         controls(c),
         reading(r),
-        books(
-            Online::OnlineBooksPorts{[&c]() -> bibliant::CBibliantCtrl& { return c.Books(); },
-                                     &f,
-                                     [&w](const std::string& path) { return w.OpenFile(path, ""); },
-                                     {},
-                                     {},
-                                     &speech,
-                                     this},
-            m, docs.Ports().Dialogs(), docs.Ports().Prefs()),
+        books(Online::OnlineBooksPorts{*this, &f, &speech, this}, m, docs.Ports().Dialogs(),
+              docs.Ports().Prefs()),
         reference([&c]() -> lexiqua::CLexiquaCtrl& { return c.Reference(); }, *this, m) {}
 
+  bibliant::CBibliantCtrl& BooksControl() override { return controls.Books(); }
+  int16_t OpenDownloadedFile(const std::string& path) override { return windows.OpenFile(path, ""); }
   // The books' busy pointer is the reference windows' own.
   void SetHourglass(bool on) override { ReferenceWindows::SetHourglass(on); }
 

@@ -76,7 +76,6 @@ class ProgramVocabulary final : public Vocabulary::FrameVocabulary {
   mainframe::SpeakingDialog& SearchSpeech();
   // The lists' menu entries follow the highlighter's state.
   void EnableListMenus(bool enable);
-  bool HighlightRunning();
   // True while a highlight runs; stop asks it to end.
   bool InterruptHighlight(bool stop);
 
@@ -85,6 +84,7 @@ class ProgramVocabulary final : public Vocabulary::FrameVocabulary {
   void ShowVocabularyLists() override;
   void HighlightMenuClick(const std::string& id) override;
   void SearchMenuClick(const std::string& id) override;
+  bool HighlightRunning() override;
 
   // Adds the lists' commands to the program's registry.
   void AddCommands(app::CommandRegistry& commands);

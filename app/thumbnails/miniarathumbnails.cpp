@@ -10,19 +10,13 @@
 namespace ThumbnailModule {
 
 MiniaraThumbnails::MiniaraThumbnails(app::Documents& documents, zt::forms::Form& form,
-                                     const std::string& name)
+                                     const std::string& name, docwindow::ThumbnailEvents& events)
     : docs_(documents), view_(form.Add<zt::thumbnails::Miniara>(name)) {
   // The view raises its events on a later turn of the loop, after the
-  // window event; each goes on to whatever the window set here.
-  view_.PageChosen = [this](int32_t page) {
-    if (PageChosen) PageChosen(page);
-  };
-  view_.PageSelected = [this](int32_t page) {
-    if (PageSelected) PageSelected(page);
-  };
-  view_.PageDeletionAsked = [this](int32_t page) {
-    if (PageDeletionAsked) PageDeletionAsked(page);
-  };
+  // window event; each goes on to the window.
+  view_.PageChosen = [&events](int32_t page) { events.ThumbnailPageChosen(page); };
+  view_.PageSelected = [&events](int32_t page) { events.ThumbnailPageSelected(page); };
+  view_.PageDeletionAsked = [&events](int32_t page) { events.ThumbnailPageDeletionAsked(page); };
 }
 
 MiniaraThumbnails::~MiniaraThumbnails() {
@@ -57,9 +51,9 @@ zt::thumbnails::Miniara* ViewOf(docwindow::ThumbnailControl& control) {
 }
 
 docwindow::ThumbnailFactory ThumbnailControls(app::Documents& documents) {
-  return [&documents](zt::forms::Form& form, const std::string& name) {
+  return [&documents](zt::forms::Form& form, const std::string& name, docwindow::ThumbnailEvents& events) {
     return std::unique_ptr<docwindow::ThumbnailControl>(
-        std::make_unique<MiniaraThumbnails>(documents, form, name));
+        std::make_unique<MiniaraThumbnails>(documents, form, name, events));
   };
 }
 

@@ -27,9 +27,10 @@ namespace ThumbnailModule {
 
 class MiniaraThumbnails : public docwindow::ThumbnailControl {
  public:
-  // documents: the open-documents table whose pages it shows, which
-  // outlives it.
-  MiniaraThumbnails(app::Documents& documents, zt::forms::Form& form, const std::string& name);
+  // documents: the open-documents table whose pages it shows, and
+  // events: the window's, both of which outlive it.
+  MiniaraThumbnails(app::Documents& documents, zt::forms::Form& form, const std::string& name,
+                    docwindow::ThumbnailEvents& events);
   ~MiniaraThumbnails() override;
 
   void SetLabelText(const std::string& text) override;

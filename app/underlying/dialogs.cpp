@@ -22,7 +22,7 @@ const Font kDialogFont{"MS Sans Serif", 9.75};
 
 // ---- Change Underlying Word -------------------------------------------------------
 
-frmProofEdit::frmProofEdit(std::function<void(const std::string&)> speak)
+frmProofEdit::frmProofEdit(ProofEditVoice& voice)
     : Form("frmProofEdit"),
       lblProofEditReplace(Add<Label>("lblProofEditReplace")),
       lblProofEditReplaceText(Add<Label>("lblProofEditReplaceText")),
@@ -33,7 +33,7 @@ frmProofEdit::frmProofEdit(std::function<void(const std::string&)> speak)
       cmdRead(Add<CommandButton>("cmdRead")),
       cmdProofEditCancel(Add<CommandButton>("cmdProofEditCancel")),
       cmdHelp(Add<CommandButton>("cmdHelp")),
-      speak_(std::move(speak)) {
+      voice_(voice) {
   SetCaption("Change Underlying Word");
   SetBorderStyle(BorderStyle::FixedDialog);
   SetMinMaxButtons(false);
@@ -75,7 +75,7 @@ frmProofEdit::frmProofEdit(std::function<void(const std::string&)> speak)
   };
   cmdRead.Click = [this] {
     zt::Guard("frmProofEdit::cmdRead_Click()", [&] {
-      if (speak_) speak_(txtProofEditWith.Text());
+      voice_.SpeakInReadingLanguage(txtProofEditWith.Text());
     });
   };
   cmdHelp.Click = [] { HelpModule::ShowHelpTopic("dboxes/edit_menu/db_change_under_word"); };
@@ -118,7 +118,7 @@ void PositionOff(int32_t& x, int32_t& y, int32_t w, int32_t h, const TwipsRect& 
 
 // ---- Underlying Text Conflict ---------------------------------------------------
 
-frmRestoreOCREdit::frmRestoreOCREdit(Ports ports)
+frmRestoreOCREdit::frmRestoreOCREdit(Ports& ports)
     : Form("frmRestoreOCREdit"),
       lblOld(Add<Label>("lblOld")),
       txtOld(Add<TextBox>("txtOld")),
@@ -131,7 +131,7 @@ frmRestoreOCREdit::frmRestoreOCREdit(Ports ports)
       cmdUseOther(Add<CommandButton>("cmdUseOther")),
       cmdAllOld(Add<CommandButton>("cmdAllOld")),
       cmdAllNew(Add<CommandButton>("cmdAllNew")),
-      ports_(std::move(ports)) {
+      ports_(ports) {
   SetCaption("Underlying Text Conflict");
   SetBorderStyle(BorderStyle::FixedDialog);
   SetControlBox(false);
@@ -169,7 +169,7 @@ frmRestoreOCREdit::frmRestoreOCREdit(Ports ports)
 
   cmdUseOld.Click = [this] {
     zt::Guard("frmRestoreOCREdit::cmdUseOld_Click()", [&] {
-      if (ports_.writeWord) ports_.writeWord(wordIndex_, txtOld.Text());
+      ports_.WriteWord(wordIndex_, txtOld.Text());
     });
     Settle(kConflictSettled);
   };
@@ -178,15 +178,14 @@ frmRestoreOCREdit::frmRestoreOCREdit(Ports ports)
     // An empty Other box still keeps the word's place: the layer stores
     // an empty word as one no-break space.
     zt::Guard("frmRestoreOCREdit::cmdUseOther_Click()", [&] {
-      if (ports_.writeWord) ports_.writeWord(wordIndex_, EditOCR::FixOCRSpaces(txtOther.Text()));
+      ports_.WriteWord(wordIndex_, EditOCR::FixOCRSpaces(txtOther.Text()));
     });
     Settle(kConflictSettled);
   };
   cmdAllOld.Click = [this] {
     bool yes = false;
     zt::Guard("frmRestoreOCREdit::cmdAllOld_Click()", [&] {
-      yes = !ports_.confirm ||
-            ports_.confirm("This will restore all changes you made to the Underlying Text before using the Zone "
+      yes = ports_.Confirm("This will restore all changes you made to the Underlying Text before using the Zone "
                            "Editor.  Is this what you want to do?",
                            "Press Enter to restore your changes to the underlying text", *this);
     });
@@ -195,8 +194,7 @@ frmRestoreOCREdit::frmRestoreOCREdit(Ports ports)
   cmdAllNew.Click = [this] {
     bool yes = false;
     zt::Guard("frmRestoreOCREdit::cmdAllNew_Click()", [&] {
-      yes = !ports_.confirm ||
-            ports_.confirm("This will keep all changes made to the Underlying Text by the Zone Editor.  Is this "
+      yes = ports_.Confirm("This will keep all changes made to the Underlying Text by the Zone Editor.  Is this "
                            "what you want to do?",
                            "Press Enter to keep the changes to the underlying text", *this);
     });
@@ -217,7 +215,7 @@ int16_t frmRestoreOCREdit::ShowConflict(int32_t wordIndex, const std::string& ol
     txtNew.SetText(newText);
     wordIndex_ = wordIndex;
     txtOther.SetText("");
-    EditOCR::TwipsRect r = ports_.wordRect ? ports_.wordRect() : EditOCR::TwipsRect{};
+    const EditOCR::TwipsRect r = ports_.WordRect();
     const EditOCR::WorkArea area{0, 0, zt::forms::Runtime::ScreenWidthTwips(),
                                  zt::forms::Runtime::ScreenHeightTwips()};
     int32_t x = Left(), y = Top();

@@ -9,18 +9,24 @@
 // remaining ones at once.  Each is shown modally.
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "platform/forms/buttons.h"
 #include "platform/forms/form.h"
 #include "platform/forms/textcontrols.h"
 
+// What the Read button of the change-word dialog speaks with.
+class ProofEditVoice {
+ public:
+  virtual ~ProofEditVoice() = default;
+  // The text in the reading language's voice.
+  virtual void SpeakInReadingLanguage(const std::string& text) = 0;
+};
+
 class frmProofEdit : public zt::forms::Form {
  public:
-  // speak: the Read button speaks the field's text in the reading
-  // language's voice.
-  explicit frmProofEdit(std::function<void(const std::string&)> speak = {});
+  // voice outlives the dialog.
+  explicit frmProofEdit(ProofEditVoice& voice);
   void OnLoad() override;
   void OnActivate() override;
 
@@ -37,7 +43,7 @@ class frmProofEdit : public zt::forms::Form {
   bool DialogCancelled = true;
 
  private:
-  std::function<void(const std::string&)> speak_;
+  ProofEditVoice& voice_;
 };
 
 namespace EditOCR {
@@ -65,15 +71,19 @@ inline constexpr int16_t kConflictAllNew = 2;
 
 class frmRestoreOCREdit : public zt::forms::Form {
  public:
-  struct Ports {
+  // What the dialog asks of the window whose word it settles.
+  class Ports {
+   public:
+    virtual ~Ports() = default;
     // The word's text written into the page's word layer.
-    std::function<void(int32_t wordIndex, const std::string& text)> writeWord;
+    virtual void WriteWord(int32_t wordIndex, const std::string& text) = 0;
     // The selected word's screen rectangle (all 0 when none).
-    std::function<EditOCR::TwipsRect()> wordRect;
+    virtual EditOCR::TwipsRect WordRect() = 0;
     // The program's question, Yes/No: true for Yes.
-    std::function<bool(const std::string& text, const std::string& prompt, zt::forms::Form& owner)> confirm;
+    virtual bool Confirm(const std::string& text, const std::string& prompt, zt::forms::Form& owner) = 0;
   };
-  explicit frmRestoreOCREdit(Ports ports);
+  // ports outlives the dialog.
+  explicit frmRestoreOCREdit(Ports& ports);
 
   // Shows the conflict modally; 0 this word settled, 1 restore all old
   // words, 2 keep all new words.
@@ -100,7 +110,7 @@ class frmRestoreOCREdit : public zt::forms::Form {
  private:
   void Settle(int16_t result);
 
-  Ports ports_;
+  Ports& ports_;
   int32_t wordIndex_ = 0;
   int16_t result_ = kConflictSettled;
 };

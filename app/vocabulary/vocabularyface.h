@@ -4,8 +4,9 @@
 
 // What the lists' own commands and the main frame ask of the vocabulary
 // lists: their menu entries at the frame's load and a change of user, the
-// lists dialog, and the Highlight and Find menus' list entries (by command
-// id).  UI thread only.
+// lists dialog, the Highlight and Find menus' list entries (by command
+// id), and whether a list's words are being highlighted (the windows'
+// highlighter waits for it).  UI thread only.
 
 #include <string>
 
@@ -18,6 +19,7 @@ class FrameVocabulary {
   virtual void ShowVocabularyLists() = 0;
   virtual void HighlightMenuClick(const std::string& id) = 0;
   virtual void SearchMenuClick(const std::string& id) = 0;
+  virtual bool HighlightRunning() = 0;
 };
 
 }  // namespace Vocabulary

@@ -315,9 +315,11 @@ bool CTwain::ProcessMessage(const TwMessage& message) {
     KillSessionTimer();
     RestoreCaption();
     if (waiting) {
-      // The source went away before the page came: the scan has failed.
-      ScanLog("WARNING: Scan Failed - The source closed before transferring");
-      ReportStatus(-4);
+      // The source went away before the page came: its dialog was left
+      // with Cancel (or closed), so the scan ends as cancelled, not as a
+      // scanner that failed.
+      ScanLog("TWAIN: the source closed before transferring; scan canceled");
+      ReportStatus(-3);
     }
   }
   return handled;

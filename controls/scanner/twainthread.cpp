@@ -5,7 +5,9 @@
 #include "controls/scanner/sanesourcemanager.h"
 #include "controls/scanner/scanlog.h"
 #include "controls/scanner/twainwindow.h"
+#include "platform/core/callchannel.h"
 #include "platform/core/clock.h"
+#include "platform/core/errors.h"
 #include "platform/core/eventloop.h"
 
 namespace capturon {
@@ -36,20 +38,53 @@ void CTwainThread::StartUp() {
           ProcessMessage(m);
         },
         "ZNDL TWAIN Parent",
-        [this](const std::function<void()>& call) {
-          // The control's thread shows the scanner's dialog; this thread
-          // waits for the user, as a scanner's own dialog makes it.
-          bool ran = false;
-          SendToOwner(ctlcommon::MakeFuncCall([&] {
-            ran = true;
-            call();
-          }));
-          return ran;
-        });
+        [this](const std::function<void()>& call) { return RunOnWindowThread(call); });
     SetParentWindow(window_.get());
     EnumerateSources();
   }
   InitializationComplete();
+}
+
+bool CTwainThread::RunOnWindowThread(const std::function<void()>& call) {
+  // The scanner's dialog is a window, so it is shown on the program's
+  // window thread (this thread's owner may be the front's thread, where no
+  // window may live); this thread waits for the user, as a scanner's own
+  // dialog makes it.
+  zt::EventLoop* ui = zt::EventLoop::UiOrNull();
+  if (ui != nullptr && ui->IsLoopThread()) {
+    call();
+    return true;
+  }
+  if (ui == nullptr) {
+    bool ran = false;
+    SendToOwner(ctlcommon::MakeFuncCall([&] {
+      ran = true;
+      call();
+    }));
+    return ran;
+  }
+  auto done = std::make_shared<zt::CallCompletion>();
+  // Finishes the completion unrun when the loop drops the call.
+  struct Finisher {
+    explicit Finisher(std::shared_ptr<zt::CallCompletion> c) : done(std::move(c)) {}
+    Finisher(const Finisher&) = delete;
+    Finisher& operator=(const Finisher&) = delete;
+    ~Finisher() {
+      if (!ran) done->Finish(false);
+    }
+    std::shared_ptr<zt::CallCompletion> done;
+    bool ran = false;
+  };
+  auto finisher = std::make_shared<Finisher>(done);
+  ui->Post(
+      [finisher, &call] {
+        zt::Guard("CTwainThread::RunOnWindowThread", [&] { call(); });
+        finisher->ran = true;
+        finisher->done->Finish(true);
+      },
+      "CTwainThread::RunOnWindowThread");
+  finisher.reset();  // the posted call holds the only reference
+  return done->Wait(zt::kInfinite) == zt::WaitResult::kRan;
 }
 
 int CTwainThread::ExitInstance() {

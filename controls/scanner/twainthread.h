@@ -14,6 +14,7 @@
 // driver's read, so a page blocked in a backend ends too.
 
 #include <atomic>
+#include <functional>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -79,6 +80,9 @@ class CTwainThread : public CScanThread, public twain::CTwain {
 
  private:
   void StartUp();
+  // Runs call on the program's window thread and waits for it; false when
+  // it was dropped unrun.
+  bool RunOnWindowThread(const std::function<void()>& call);
   void ScanOnThread(const std::string& file, uint16_t resolution, ctlcommon::CallPtr progress);
   template <class R, class F>
   R Ask(R fallback, F question);

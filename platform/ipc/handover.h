@@ -28,6 +28,9 @@ struct HandOverRequest {
 // What a later start with neither a file nor a command line asks: only
 // that the running instance comes to the front (its command line).
 inline constexpr const char* kActivateCommand = "-activate";
+// The router's command line beside its file: the file is a printout of
+// the virtual printer.
+inline constexpr const char* kPrintoutCommand = "-printout";
 
 // The lock file of the single instance.
 std::string InstanceLockPath();

@@ -115,6 +115,7 @@ TEST_F(RouterTest, APrintoutGoesToTheRunningProgram) {
   const auto requests = zt::ipc::TakeHandOverRequests();
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests[0].file, file);
+  EXPECT_EQ(requests[0].commandLine, zt::ipc::kPrintoutCommand) << "handed on as a printout";
   const auto pages = transmuto::testing::ReadTiffPages(file);
   ASSERT_EQ(pages.size(), 2u);
   EXPECT_EQ(pages[0].compression, COMPRESSION_CCITTFAX4);

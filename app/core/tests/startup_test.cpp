@@ -122,6 +122,7 @@ TEST(CommandLine, SeparateArgumentsAreTakenOneByOne) {
     const char* in;
     const char* user;
     bool exitAfter, del;
+    std::vector<std::string> more = {};
   };
   const Case cases[] = {
       // A file name with " -x" or " -d" in it is a file name, not a switch.
@@ -131,6 +132,10 @@ TEST(CommandLine, SeparateArgumentsAreTakenOneByOne) {
       {{"-d", "/Docs/A.znd", "-user", "ann"}, "/Docs/A.znd", "ANN", false, true},
       {{"-user:bob"}, "", "BOB", false, false},
       {{" leading blank.znd"}, " leading blank.znd", "", false, false},
+      // Several files: the first, then the others in their order.
+      {{"/Docs/A.znd", "B.txt", "-d", "/Docs/C.pdf"}, "/Docs/A.znd", "", false, true, {"B.txt", "/Docs/C.pdf"}},
+      // A run with a command-line operation takes the first alone.
+      {{"/Docs/A.znd", "/Docs/B.znd", "-x"}, "/Docs/A.znd", "", true, false},
   };
   for (const Case& c : cases) {
     ParseCommandLineArguments(c.args);
@@ -139,6 +144,7 @@ TEST(CommandLine, SeparateArgumentsAreTakenOneByOne) {
     EXPECT_EQ(o.UserName, c.user) << c.args[0];
     EXPECT_EQ(o.ExitAfterCommands, c.exitAfter) << c.args[0];
     EXPECT_EQ(o.DeleteAfterOpen, c.del) << c.args[0];
+    EXPECT_EQ(o.MoreFiles, c.more) << c.args[0];
   }
   app::CommandLine = {};
   EXPECT_NE(CommandLineHelp().find("-user NAME"), std::string::npos);

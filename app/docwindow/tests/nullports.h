@@ -209,6 +209,7 @@ class NullWindowOcrPorts : public WindowOcrPorts {
   OCR::WordLayer& Layer() override { return unbuilt.layer; }
   OCR::testing::UnbuiltLayer unbuilt;
   void ClearPageZones(int16_t) override {}
+  void CacheOCREdits(int16_t) override {}
   bool ReadPageForReRecognize(int16_t) override { return false; }
 };
 
@@ -336,7 +337,8 @@ struct NullDocWindowPortSet {
     if (!s.modes) s.modes = &modes.modes;
     if (!s.state) s.state = &state;
     if (!s.thumbnails) {
-      s.thumbnails = [](zt::forms::Form&, const std::string&) -> std::unique_ptr<ThumbnailControl> {
+      s.thumbnails = [](zt::forms::Form&, const std::string&,
+                        ThumbnailEvents&) -> std::unique_ptr<ThumbnailControl> {
         return std::make_unique<NullThumbnailControl>();
       };
     }

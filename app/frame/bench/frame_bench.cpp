@@ -29,9 +29,8 @@ void BM_LoadToFirstPaint(benchmark::State& state) {
   for (auto _ : state) {
     bool painted = false;
     testing::FakeFramePorts fakes;
-    auto frame = std::make_unique<frmMDI>(fakes.neighbours, kCatalogue, kIcons);
+    auto frame = std::make_unique<frmMDI>(fakes.neighbours, fakes.run, kCatalogue, kIcons);
     fakes.commandBar.side.Attach(frame.get());
-    frame->EndRun = [](int) {};
     frame->FirstPaint = [&] { painted = true; };
     frame->Show();
     const auto start = std::chrono::steady_clock::now();
@@ -51,9 +50,8 @@ BENCHMARK(BM_LoadToFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(zt::te
 void BM_Resize(benchmark::State& state) {
   zt::forms::Runtime::Start();
   testing::FakeFramePorts fakes;
-  frmMDI frame(fakes.neighbours, kCatalogue, kIcons);
+  frmMDI frame(fakes.neighbours, fakes.run, kCatalogue, kIcons);
   fakes.commandBar.side.Attach(&frame);
-  frame.EndRun = [](int) {};
   frame.Show();
   zt::forms::Runtime::DoEvents();
   bool wide = false;

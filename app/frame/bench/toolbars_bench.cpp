@@ -47,7 +47,6 @@ struct Bench {
     }
     zt::testing::WriteFile(app::Paths.SettingsFolder + "/ToolbarSet_Big.zqs", set);
     fakes.commandBar.side.Attach(&frame);
-    frame.EndRun = [](int) {};
     frame.Show();
     module.InitToolbars();
     module.ApplyToolbarLayout(true);
@@ -56,7 +55,7 @@ struct Bench {
   ~Bench() { fakes.commandBar.side.Attach(nullptr); }
   zt::testing::ScopedRoots roots;
   testing::FakeFramePorts fakes;
-  frmMDI frame{fakes.neighbours, zt::testing::SourcePath("data/commandbars/catalogue.tsv"), zt::testing::SourcePath("data/icons")};
+  frmMDI frame{fakes.neighbours, fakes.run, zt::testing::SourcePath("data/commandbars/catalogue.tsv"), zt::testing::SourcePath("data/icons")};
   ComboBars combos{frame};
   Toolbars::testing::NullToolbarDocuments documents;
   Toolbars::testing::NullToolbarSetServer server;

@@ -37,6 +37,7 @@
 #include "app/wordref/wordrefface.h"
 
 #include "outside/keycapture/keycapture.h"
+#include "platform/core/errors.h"
 
 namespace mainframe::testing {
 
@@ -342,6 +343,8 @@ class FakeVoices : public vocalonModule::FrameVoices {
   void RefreshASRCommandSet() override { Say("asrModule.RefreshASRCommandSet"); }
   void DeactivateCommandSet() override { Say("asrModule.DeactivateCommandSet"); }
   std::string GetSpelledText(const std::string& text) override { return "<" + text + ">"; }
+  int16_t GetVoicePackageVersion() override { return voicePackage; }
+  int16_t voicePackage = 0;
 
   std::vector<FakeVoice> voices;
   bool activates = true;
@@ -485,11 +488,15 @@ class FakeWeb : public browserlink::FrameWeb {
     if (attaches && minimise) minimise();  // as a window for the page is made
     return attaches;
   }
-  void StartBrowserLink() override { log_.push_back("browser link started"); }
+  void StartBrowserLink() override {
+    if (startFails) throw zt::Error(5, "no browser link");
+    log_.push_back("browser link started");
+  }
   void SendToBrowser(int16_t doc, const std::string& text) override {
     log_.push_back("to browser " + std::to_string(doc) + " " + text);
   }
   bool possible = true;
+  bool startFails = false;
   int16_t appWindow = 0;
   bool attaches = true;
   std::function<void()> minimise;
@@ -715,9 +722,16 @@ struct TestCommandBar final : app::ActiveCommandBar {
   FrameSide side;
 };
 
+// The run's ends, recorded.
+struct RecordedRun : FrameRun {
+  void EndRun(int code) override { ended.push_back(code); }
+  std::vector<int> ended;
+};
+
 struct FakeFramePorts {
   FakeFramePorts() { neighbours.wordRef = &wordRef; }
   Log log;
+  RecordedRun run;
   FakeDocuments documents{log};
   FakeView view{log};
   FakeReading reading{log};

@@ -71,10 +71,9 @@ class FrameFixture : public ::testing::Test {
   }
   frmMDI& MakeFrame() {
     fakes.neighbours.hostPorts = &hostPorts;
-    frame = std::make_unique<frmMDI>(fakes.neighbours, zt::testing::SourcePath("data/commandbars/catalogue.tsv"), zt::testing::SourcePath("data/icons"));
+    frame = std::make_unique<frmMDI>(fakes.neighbours, fakes.run, zt::testing::SourcePath("data/commandbars/catalogue.tsv"), zt::testing::SourcePath("data/icons"));
     // The modes find the bar the frame's load builds, as in the program.
     fakes.commandBar.side.Attach(frame.get());
-    frame->EndRun = [this](int code) { ended.push_back(code); };
     return *frame;
   }
   frmMDI& ShowFrame() {
@@ -101,7 +100,7 @@ class FrameFixture : public ::testing::Test {
   SpeechRecorder& speech = fakes.speech;
   std::vector<std::string>& ran = fakes.log;
   std::vector<std::string> reports;
-  std::vector<int> ended;
+  std::vector<int>& ended = fakes.run.ended;
   std::unique_ptr<frmMDI> frame;
 };
 

@@ -132,9 +132,8 @@ TEST_F(MainFrameTest, AFailingStepIsLoggedOnceAndTheLoadGoesOn) {
                fakes.modes, fakes.settings, fakes.settingsQueries, fakes.usageLog,
                fakes.users, fakes.speech,   fakes.languages,       fakes.dialogs,
                fakes.reset, fakes.prefs};
-  frame = std::make_unique<frmMDI>(n, zt::testing::SourcePath("data/commandbars/catalogue.tsv"), zt::testing::SourcePath("data/icons"));
+  frame = std::make_unique<frmMDI>(n, fakes.run, zt::testing::SourcePath("data/commandbars/catalogue.tsv"), zt::testing::SourcePath("data/icons"));
   fakes.commandBar.side.Attach(frame.get());
-  frame->EndRun = [this](int code) { ended.push_back(code); };
   FillFrameCommands(*frame);
   frame->Show();
   zt::forms::Runtime::DoEvents();
@@ -534,6 +533,31 @@ TEST_F(HandOverPollTest, AMinusXRunEndedBeforeTheMainLoopExitsClean) {
   EXPECT_TRUE(unloaded);
   EXPECT_EQ(windows.RunMainLoop(), 0);
   EXPECT_EQ(windows.Frame(), nullptr);
+}
+
+// A printout the router hands over is refused while the underlying text
+// is edited, and opens once it is not; a file of a later start opens all
+// the same.
+TEST_F(HandOverPollTest, APrintoutWaitsForTheEndOfEditUnderlyingText) {
+  ShowFrame();
+  ran.clear();
+  docs.editingText = true;
+  zt::ipc::WriteHandOverRequest({"/tmp/Printout one.tif", zt::ipc::kPrintoutCommand});
+  loop.AdvanceTime(kFirstPollMs);
+  EXPECT_TRUE(ran.empty());
+  ASSERT_EQ(script.Messages().size(), 1u);
+  std::string told = script.Messages()[0].text;
+  std::replace(told.begin(), told.end(), '\r', ' ');  // the box wraps its lines
+  EXPECT_EQ(told, "You must exit Edit Underlying Text before you can use the ZNDL Virtual Printer.");
+  EXPECT_EQ(script.Messages()[0].style & 0x70, 64);  // information
+  zt::ipc::WriteHandOverRequest({"/docs/essay.rtf", ""});
+  loop.AdvanceTime(kFirstPollMs);
+  EXPECT_EQ(ran, (std::vector<std::string>{"fileModule.OpenFile /docs/essay.rtf"}));
+  docs.editingText = false;
+  zt::ipc::WriteHandOverRequest({"/tmp/Printout two.tif", zt::ipc::kPrintoutCommand});
+  loop.AdvanceTime(kLaterPollMs);
+  EXPECT_EQ(ran.back(), "fileModule.OpenFile /tmp/Printout two.tif");
+  EXPECT_EQ(script.Messages().size(), 1u);
 }
 
 // A second start of the real program hands its file to this instance.

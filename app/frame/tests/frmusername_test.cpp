@@ -28,34 +28,36 @@ class UserNameWindowTest : public ::testing::Test {
   }
   void TearDown() override { app::CurrentUserName.clear(); }
 
-  frmUserName::Procedures Fakes() {
-    return {
-        [] { return std::vector<std::string>{"BERT", "ANN"}; },
-        [this](std::string& entry) {
-          calls.push_back("valid " + entry);
-          return !zt::text::Trim(entry).empty();
-        },
-        [this](const std::string& name) { return users.count(zt::text::UCase(name)) > 0; },
-        [this](std::string& name) {
-          calls.push_back("ask " + name);
-          return addAnswer;
-        },
-        [this](std::string& name, bool withPrefFile) {
-          calls.push_back("add " + name + (withPrefFile ? " +prefs" : ""));
-          return addWorks;
-        },
-    };
-  }
+  // The user procedures over the test's users, recorded.
+  struct Fakes final : frmUserName::Procedures {
+    explicit Fakes(UserNameWindowTest& t) : t(t) {}
+    std::vector<std::string> GetUserNameList() override { return {"BERT", "ANN"}; }
+    bool UserNameIsValid(std::string& entry) override {
+      t.calls.push_back("valid " + entry);
+      return !zt::text::Trim(entry).empty();
+    }
+    bool UserFolderExists(const std::string& name) override { return t.users.count(zt::text::UCase(name)) > 0; }
+    bool AskIfAddNewUser(std::string& name) override {
+      t.calls.push_back("ask " + name);
+      return t.addAnswer;
+    }
+    bool AddNewUserFolder(std::string& name, bool withPrefFile) override {
+      t.calls.push_back("add " + name + (withPrefFile ? " +prefs" : ""));
+      return t.addWorks;
+    }
+    UserNameWindowTest& t;
+  };
 
   std::set<std::string> users = {"ANN", "BERT"};
   std::vector<std::string> calls;
   bool addAnswer = false;
   bool addWorks = true;
   zt::forms::DialogScript script;
+  Fakes fakes{*this};
 };
 
 TEST_F(UserNameWindowTest, LayoutCaptionAndFirstFocus) {
-  frmUserName w(Fakes());
+  frmUserName w(fakes);
   bool focused = false;
   std::vector<std::string> items;
   script.OnModal([&](Form&) {
@@ -82,7 +84,7 @@ TEST_F(UserNameWindowTest, LayoutCaptionAndFirstFocus) {
 
 TEST_F(UserNameWindowTest, ChangeOfUserNamesTheCurrentOne) {
   app::CurrentUserName = "ANN";
-  frmUserName w(Fakes());
+  frmUserName w(fakes);
   script.OnModal([&](Form&) { user::Press(w.cmdUserNameCancel); });
   w.Show(true);
   EXPECT_EQ(w.Caption(), "Change user name (from ANN)");
@@ -111,7 +113,7 @@ TEST_F(UserNameWindowTest, OkPaths) {
     addAnswer = c.addAnswer;
     addWorks = c.addWorks;
     app::CandidateUserName = "BEFORE";
-    frmUserName w(Fakes());
+    frmUserName w(fakes);
     bool openAfterOk = false, enabledAfterOk = false;
     std::size_t selLength = 0;
     script.OnModal([&](Form&) {
@@ -140,7 +142,7 @@ TEST_F(UserNameWindowTest, OkPaths) {
 TEST_F(UserNameWindowTest, EnterAndEscFromTheEntry) {
   for (const int key : {13, 27}) {
     app::CandidateUserName = "BEFORE";
-    frmUserName w(Fakes());
+    frmUserName w(fakes);
     script.OnModal([&](Form&) {
       user::Type(w.txtUserName, "bert");
       user::PressKey(w, key);
@@ -152,7 +154,7 @@ TEST_F(UserNameWindowTest, EnterAndEscFromTheEntry) {
 }
 
 TEST_F(UserNameWindowTest, ClosingByTheWindowManagerIsACancel) {
-  frmUserName w(Fakes());
+  frmUserName w(fakes);
   script.OnModal([&](Form&) {
     user::Type(w.txtUserName, "ann");
     user::CloseBox(w);

@@ -8,13 +8,16 @@
 #include <optional>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/core/usersettings.h"
+#include "app/frame/frmabout.h"
 #include "app/frame/tests/framefixture.h"
 #include "outside/commandbar/catalogue.h"
 #include "outside/commandbar/shortcutkeys.h"
 #include "platform/core/files.h"
+#include "platform/forms/userinput.h"
 #include "platform/testing/testroots.h"
 #include "platform/testing/treepaths.h"
 
@@ -63,6 +66,24 @@ TEST_F(HelpCommandTest, HowToOpensOneWindowAndReusesItWhileOpen) {
   docs.webPages.clear();
   docs.newWebPage = 5;
   EXPECT_EQ(Run().at(0), "NewWebPageWindow How To Videos: Table of Contents");
+}
+
+// The about box names the voice package edition the voices report.
+TEST_F(HelpCommandTest, TheAboutBoxNamesTheVoicePackageTheVoicesReport) {
+  for (const auto& [edition, line] : std::vector<std::pair<int16_t, std::string>>{
+           {0, "No version of Premium Voices was detected."},
+           {1, "The 128 MB edition of Premium Voices is installed."}}) {
+    fakes.voices.voicePackage = edition;
+    std::string shown;
+    script.OnModal([&](zt::forms::Form& f) {
+      if (auto* about = dynamic_cast<frmAbout*>(&f)) {
+        shown = about->lblNeo.Caption();
+        zt::forms::user::Press(about->cmdAboutOK);
+      }
+    });
+    frame->Dispatcher().HandleMenuItem("mnuAbout", "", 0, false);
+    EXPECT_EQ(shown, line) << edition;
+  }
 }
 
 TEST_F(HelpCommandTest, TheHiddenDiagnosticShowsTheFreeSlotCount) {

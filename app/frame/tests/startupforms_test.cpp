@@ -59,9 +59,21 @@ class AboutTest : public SignsFixture {
   zt::forms::DialogScript script;
 };
 
+// The network client's and the voices' answers.
+struct AboutAnswers : frmAbout::Queries {
+  AboutAnswers(bool connected, bool accountList, int voicePackage)
+      : connected(connected), accountList(accountList), voicePackage(voicePackage) {}
+  bool IsConnectedToServer() override { return connected; }
+  bool GetNetworkAccountListOption() override { return accountList; }
+  int GetVoicePackageVersion() override { return voicePackage; }
+  bool connected, accountList;
+  int voicePackage;
+};
+
 TEST_F(AboutTest, LoadFillsTheBoxAndEscCloses) {
   app::CurrentUserName = "ANN";
-  frmAbout about;
+  AboutAnswers none{false, false, 0};
+  frmAbout about(none);
   std::string user, credits;
   script.OnModal([&](Form&) {
     user = about.lblUserName.Caption();
@@ -108,8 +120,8 @@ TEST_F(AboutTest, UserLineVisibility) {
   for (const auto& c : cases) {
     varModule::SaveRegistrySetting(varModule::SettingsKey("User"), "SuppressUserNameList",
                                    c.suppress ? "True" : "False");
-    frmAbout about({[&] { return c.connected; }, [&] { return c.accountList; },
-                    [] { return 2; }});
+    AboutAnswers answers{c.connected, c.accountList, 2};
+    frmAbout about(answers);
     bool visible = true;
     script.OnModal([&](Form&) {
       visible = about.lblUserName.Visible();

@@ -136,12 +136,15 @@ TEST(FindObjectWindowTest, FindsUntilTheEndMessageAndKeepsTheKind) {
   zt::forms::Runtime::Start();
   Doc doc;
   doc.highlights = {{1, {5}}, {2, {3}}};
-  std::vector<std::string> told;
-  FindObjectPorts services;
-  services.tell = [&](const std::string& text, bool, zt::forms::Form&) {
-    told.push_back(text);
-    return true;
-  };
+  struct : FindObjectPorts {
+    bool Tell(const std::string& text, bool, zt::forms::Form&) override {
+      told.push_back(text);
+      return true;
+    }
+    void ShowHelpTopic(const std::string&) override {}
+    std::vector<std::string> told;
+  } services;
+  std::vector<std::string>& told = services.told;
   int16_t lastKind = 0;
   std::vector<int32_t> found;
   {
@@ -210,12 +213,17 @@ TEST(FindObjectWindowTest, OpensAboveAtTheTopAndMovesOffWhatItFound) {
   Doc doc;
   doc.highlights = {{1, {5}}};
   frmFindObject* window = nullptr;
-  std::vector<bool> topmostWhileTold;
-  FindObjectPorts services;
-  services.tell = [&](const std::string&, bool, zt::forms::Form&) {
-    topmostWhileTold.push_back(window->Topmost());
-    return true;
-  };
+  struct : FindObjectPorts {
+    bool Tell(const std::string&, bool, zt::forms::Form&) override {
+      topmostWhileTold.push_back((*window)->Topmost());
+      return true;
+    }
+    void ShowHelpTopic(const std::string&) override {}
+    frmFindObject** window = nullptr;
+    std::vector<bool> topmostWhileTold;
+  } services;
+  services.window = &window;
+  std::vector<bool>& topmostWhileTold = services.topmostWhileTold;
   int16_t lastKind = 3;
   zt::forms::DialogScript script;
   frmFindObject shown(doc, services, lastKind);

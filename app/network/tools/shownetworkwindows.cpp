@@ -34,9 +34,13 @@ int main(int argc, char** argv) {
   zt::forms::Runtime::Start(argc, argv);
   try {
     frmNetSearch search("classroom-server.school.example");
-    frmNetworkUserName::Procedures none;
-    none.LogOnToServer = [](const std::string&) { return true; };
-    none.UserNameIsValid = [](std::string&) { return true; };
+    // Every name is taken, and logs on.
+    struct : frmNetworkUserName::Procedures {
+      bool LogOnToServer(const std::string&) override { return true; }
+      bool ChangeNetUserName(const std::string&, const std::string&) override { return true; }
+      void LogOffOfServer() override {}
+      bool UserNameIsValid(std::string&) override { return true; }
+    } none;
     frmNetworkUserName logon(none);
     zt::forms::Form& shown = window == "connecting" ? static_cast<zt::forms::Form&>(search) : logon;
     if (&shown == &logon) {

@@ -123,11 +123,11 @@ OnlineBooks::OnlineBooks(OnlineBooksPorts ports, app::Modes& modes, app::Dialogs
       events_(std::make_unique<Events>(*this)) {}
 
 OnlineBooks::~OnlineBooks() {
-  if (advised_) zt::Guard("frmOnline::Unload", [this] { ports_.books().Unadvise(events_.get()); });
+  if (advised_) zt::Guard("frmOnline::Unload", [this] { ports_.host.BooksControl().Unadvise(events_.get()); });
 }
 
 bibliant::CBibliantCtrl& OnlineBooks::Control() {
-  bibliant::CBibliantCtrl& control = ports_.books();
+  bibliant::CBibliantCtrl& control = ports_.host.BooksControl();
   if (!advised_) {
     control.SetUserMode(true);
     control.Advise(events_.get());
@@ -244,11 +244,9 @@ void OnlineBooks::SaveLastNewsDate(const std::string& date) {
 // ---- downloads finished --------------------------------------------------------------
 std::string OnlineBooks::DestinationFolder() {
   if (request_.Kind == OnlineSearchRequest::kPatches) {
-    const std::string program = ports_.programFolder ? ports_.programFolder() : app::Paths.ProgramFolder;
-    return Join(program, "Patches");
+    return Join(app::Paths.ProgramFolder, "Patches");
   }
-  std::string folder = ports_.downloadFolder ? ports_.downloadFolder() : std::string();
-  return folder.empty() ? app::Paths.DownloadFolder : folder;
+  return app::Paths.DownloadFolder;
 }
 
 bool OnlineBooks::IsOnlineFileToOpen(const std::string& name) {
@@ -582,7 +580,7 @@ void OnlineBooks::mnuOnlNews_Click() {
 
 void OnlineBooks::mnuOnlUpdates_Click() {
   zt::Guard("mnuOnlUpdates_Click", [this] {
-    const std::string program = ports_.programFolder ? ports_.programFolder() : app::Paths.ProgramFolder;
+    const std::string& program = app::Paths.ProgramFolder;
     if (::access(program.c_str(), W_OK) != 0) {
       Message(dialogs_,
               "You must have permission to modify files in " + program + " to download patches.");
@@ -605,7 +603,7 @@ bool OnlineBooks::OfferDownloadedFiles() {
     if (answer != kYes) return false;
     for (const std::string& f : files)
       zt::Guard("OpenOnlineFileList", [&] {
-        if (ports_.openFile) ports_.openFile(f);
+        ports_.host.OpenDownloadedFile(f);
       });
     return true;
   });

@@ -9,7 +9,6 @@
 // with their dialogs.  UI thread only.
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,17 +40,23 @@ class ProgramPointer {
   virtual void SetHourglass(bool on) = 0;
 };
 
-struct OnlineBooksPorts {
+// The online books control and the documents the downloads open in.
+class OnlineBooksHost {
+ public:
+  virtual ~OnlineBooksHost() = default;
   // The online books control, made at the first call.
-  std::function<bibliant::CBibliantCtrl&()> books;
+  virtual bibliant::CBibliantCtrl& BooksControl() = 0;
+  // Opens a downloaded file as a document; > 0 when opened.
+  virtual int16_t OpenDownloadedFile(const std::string& path) = 0;
+};
+
+// Downloads go into the user's download folder, patches into the program
+// folder's "Patches" folder (app::Paths).
+struct OnlineBooksPorts {
+  // Outlives the books.
+  OnlineBooksHost& host;
   // The status bar; null: the status goes nowhere.
   app::FrameFace* frame = nullptr;
-  // Opens a downloaded file as a document; > 0 when opened.
-  std::function<int16_t(const std::string& path)> openFile;
-  // The folder downloads go into ("" : the user's download folder).
-  std::function<std::string()> downloadFolder;
-  // The program folder (patches go into its "Patches" folder).
-  std::function<std::string()> programFolder;
   // The windows' spoken feedback; null: the status window says nothing.
   app::SpeechPorts* speech = nullptr;
   // The busy pointer on the main window and the document windows while

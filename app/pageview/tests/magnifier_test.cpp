@@ -356,7 +356,8 @@ TEST_F(WindowMagnifierSourceTest, ReadsTheActiveWindowsWordsInShownPixels) {
   FakeWindow& w = host.Add(1);
   w.ocr = MakePage({MakeRegion(100, 200, 1, 2)});
   host.Layer().VirBuild(w.ocr, 1, false, nullptr);
-  WindowMagnifierSource source(site, nullptr);
+  testing::NullMagnifierMainWindow noFrame;
+  WindowMagnifierSource source(site, noFrame);
   EXPECT_EQ(source.ActiveDocTag(), 1);
   EXPECT_TRUE(source.ShowsPageImage(1));
   MagnifierSource::Word word;

@@ -22,6 +22,7 @@
 #include "app/pageview/pageviewface.h"
 #include "app/pageview/pageviewports.h"
 #include "app/pageview/pageviewinstall.h"
+#include "app/pageview/windowmagnifiersource.h"
 
 namespace pageview::testing {
 
@@ -344,6 +345,11 @@ class NullFrameMagnifier : public FrameMagnifier {
 class NullMagnifierCommandFrame : public MagnifierCommandFrame {
  public:
   void PrepareForCommand() override {}
+};
+
+class NullMagnifierMainWindow : public MagnifierMainWindow {
+ public:
+  zt::forms::Form* MainWindow() override { return nullptr; }
 };
 
 class NullPageCommandDocuments : public PageCommandDocuments {

@@ -19,6 +19,7 @@
 #include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/tests/nullports.h"
+#include "app/extraction/tests/nullports.h"
 #include "app/ocrglue/ocrglue.h"
 #include "app/options/optionsports.h"
 #include "app/pageview/pageviewports.h"
@@ -31,6 +32,7 @@
 #include "app/reading/engine/programreading.h"
 #include "app/reading/engine/tests/nullreading.h"
 #include "app/scanocr/ocrpagepool.h"
+#include "app/vocabulary/tests/nullports.h"
 #include "app/scanocr/ocrqueue.h"
 #include "app/thumbnails/thumbnailsface.h"
 #include "controls/pageimage/annotations/annotationfactory.h"
@@ -90,8 +92,10 @@ struct Parts {
   NoStatusBar frame;
   Reading::testing::NullReadingVoices noVoices;
   program::ProgramNotes notes{pageView.Site(), frame, noVoices.modes, docs, noVoices.voices};
-  program::ProgramHighlights highlights{docs, pageView.Site(), options, notes, noVoices.modes,
-                                       noReplace};
+  Vocabulary::testing::NullFrameVocabulary noVocabulary;
+  Extraction::NullFrameExtraction noExtraction;
+  program::ProgramHighlights highlights{docs,      pageView.Site(), options,     notes, noVoices.modes,
+                                       noReplace, noVocabulary,    noExtraction};
   Reading::testing::NullReadingBubbleNotes noBubbles;
   ocrglue::WindowReadingPage readingPage{pageView.Site()};
   Reading::testing::NullLendingPorts noLending;

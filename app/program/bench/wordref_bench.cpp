@@ -18,6 +18,7 @@
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/tests/nullports.h"
 #include "app/frame/commandbarports.h"
+#include "app/frame/frameside.h"
 #include "app/frame/tests/dispatchfakes.h"
 #include "app/frameface/frameface.h"
 #include "app/modes/commandstate.h"
@@ -84,7 +85,8 @@ void BM_DefinitionInADictionaryWindow(benchmark::State& state) {
   NoFrame frame;
   mainframe::testing::FakeSpelling spelling{log};
   pageview::testing::NoPageView noPageView;
-  program::ProgramMagnifier magnifier{noPageView.site};
+  mainframe::FrameSide noFrame;  // no frame attached
+  program::ProgramMagnifier magnifier{noPageView.site, noFrame};
   Reading::testing::NullReadingVoices noVoices;
   app::testing::NullUserPorts noServer;
   app::testing::SpeechRecorder silent;

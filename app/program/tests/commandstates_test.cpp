@@ -8,11 +8,14 @@
 
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/frmchilddoc.h"
+#include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
 #include "app/frame/framecommandbar.h"
 #include "app/frame/frmmdi.h"
 #include "app/program/tests/wholeprogram.h"
 #include "outside/commandbar/tavrix.h"
+#include "platform/forms/dialogscript.h"
+#include "platform/forms/statusbar.h"
 #include "outside/commandbar/tool.h"
 #include "platform/forms/toolbar.h"
 
@@ -120,6 +123,41 @@ TEST(CommandStates, CloseAllLeavesTheStateOfClosingEachWindow) {
     for (const auto& [id, was] : eachClosed)
       if (allClosed.count(id) && allClosed.at(id) != was) differ += " " + id + " " + was + "/" + allClosed.at(id);
     EXPECT_TRUE(differ.empty()) << "after Close All otherwise than after closing each:" << differ;
+  });
+}
+
+// Close All goes on past a window the student keeps: it stopped at the
+// first one whose save question was cancelled.  The windows closed behind
+// a kept one leave it its page line (each said "Page <none>").
+TEST(CommandStates, CloseAllClosesTheOthersWhenOneWindowIsKept) {
+  InWholeProgram([](ProgramRun& run) {
+    const int16_t kept = run.Open(run.Write("One.txt", "Rivers carry water.\n"));
+    const int16_t two = run.Open(run.Write("Two.txt", "Rain falls on the hills.\n"));
+    const int16_t three = run.Open(run.Write("Three.txt", "Snow melts in spring.\n"));
+    const int16_t last = run.Open(run.Write("Four.txt", "Wind blows.\n"));
+    for (int16_t doc : {kept, two, three, last}) ASSERT_GT(doc, 0);
+    run.Documents().Doc(kept)->View().Focus();  // the first window in front, as the student left it
+    run.Settle();
+    run.Documents().Doc(kept)->MarkDirty();
+    run.Documents().Doc(last)->MarkDirty();
+    run.Script().AnswerMessage(2);  // Cancel: the changed windows stay
+    run.Script().AnswerMessage(2);
+    run.Menu("mnuCloseAll");
+    ASSERT_EQ(run.Script().Messages().size(), 2u);
+    EXPECT_TRUE(run.Documents().IsOpenDocTag(kept));
+    EXPECT_FALSE(run.Documents().IsOpenDocTag(two));
+    EXPECT_FALSE(run.Documents().IsOpenDocTag(three));
+    EXPECT_TRUE(run.Documents().IsOpenDocTag(last));
+    run.Settle();
+    EXPECT_GT(run.Documents().ActiveDocTag(), 0);
+    EXPECT_EQ(run.Frame().sbrStatusBar.PanelText("page"), "Page 1");
+    // Their changes let go, the last window takes its page with it.
+    run.Script().AnswerMessage(7);
+    run.Script().AnswerMessage(7);
+    run.Menu("mnuCloseAll");
+    run.Settle();
+    EXPECT_EQ(run.Documents().ActiveDocTag(), 0);
+    EXPECT_EQ(run.Frame().sbrStatusBar.PanelText("page"), "Page <none>");
   });
 }
 

@@ -43,6 +43,7 @@
 #include "app/program/highlightswiring.h"
 #include "app/program/noteswiring.h"
 #include "app/program/tests/wiringfakes.h"
+#include "app/vocabulary/tests/nullports.h"
 #include "app/reading/engine/programreading.h"
 #include "app/reading/engine/tests/nullreading.h"
 #include "app/scanocr/ocrpagepool.h"
@@ -134,10 +135,9 @@ struct Rig {
   testing::StatusFrame frame;
   Reading::testing::NullReadingVoices noVoices;
   ProgramNotes notes{pageView.Site(), frame, noVoices.modes, docs, noVoices.voices};
-  ProgramHighlights highlights{
-      docs, pageView.Site(), options, notes, noVoices.modes, noReplace, {}, nullptr, [this] {
-        return extraction.ExtractionRunning(false);
-      }};
+  Vocabulary::testing::NullFrameVocabulary noVocabulary;
+  ProgramHighlights highlights{docs,      pageView.Site(), options,   notes, noVoices.modes,
+                               noReplace, noVocabulary,    extraction};
   Reading::testing::NullReadingBubbleNotes noBubbles;
   ocrglue::WindowReadingPage readingPage{pageView.Site()};
   Reading::testing::NullLendingPorts noLending;

@@ -333,6 +333,27 @@ TEST(FileJoints, APdfNamedOnTheCommandLineOpensWithAllItsPages) {
       start);
 }
 
+// Two files named on the command line open both, the first one first: only
+// the last one named opened.
+TEST(FileJoints, TwoFilesNamedOnTheCommandLineBothOpen) {
+  const std::string dir = zt::testing::MakeTempDir("two");
+  const std::string one = dir + "/Rivers.txt", two = dir + "/Hills.txt";
+  ASSERT_EQ(zt::files::ReplaceFile(one, "Rivers carry water.\n"), zt::files::ReplaceResult::kOk);
+  ASSERT_EQ(zt::files::ReplaceFile(two, "Rain falls on the hills.\n"), zt::files::ReplaceResult::kOk);
+  program::testing::ProgramStart start;
+  start.args = {one, two};
+  InWholeProgram(
+      [&](ProgramRun& run) {
+        app::Documents& docs = run.Documents();
+        ASSERT_TRUE(run.WaitUntil([&] { return docs.CountOpenDocs() == 2; })) << docs.CountOpenDocs();
+        std::vector<std::string> opened;
+        for (int16_t t = 1; t <= docs.UpperBound(); ++t)
+          if (const app::DocModel* doc = docs.Doc(t)) opened.push_back(doc->GetMyFileName());
+        EXPECT_EQ(opened, (std::vector<std::string>{one, two}));
+      },
+      start);
+}
+
 // A scan converted from the command line ("file -out result"): once every
 // page of the picture is recognised, the document is saved where "-out"
 // says, without a hand on the program.

@@ -40,6 +40,8 @@
 #include "app/program/highlightswiring.h"
 #include "app/program/noteswiring.h"
 #include "app/program/tests/wiringfakes.h"
+#include "app/extraction/tests/nullports.h"
+#include "app/vocabulary/tests/nullports.h"
 #include "app/reading/engine/programreading.h"
 #include "app/reading/engine/reading.h"
 #include "app/reading/engine/readingports.h"
@@ -78,6 +80,9 @@ struct HighlightRig {
       return rig.ocr.ReadAddedPage(tag, page, colour);
     }
     bool RefuseIfPageAnnotated(int16_t tag) override { return rig.highlights.RefuseIfPageAnnotated(tag); }
+    int16_t SaveAsTextFile(int16_t tag, const std::string& name) override {
+      return doctest::WriteTextWindowAs(rig.docs, tag, name);
+    }
     HighlightRig& rig;
   } services{*this};
   app::ScopedDocuments table;
@@ -94,7 +99,10 @@ struct HighlightRig {
   testing::StatusFrame frame;
   Reading::testing::NullReadingVoices noVoices;
   ProgramNotes notes{pageView.Site(), frame, noVoices.modes, docs, noVoices.voices};
-  ProgramHighlights highlights{docs, pageView.Site(), options, notes, noVoices.modes, noReplace};
+  Vocabulary::testing::NullFrameVocabulary noVocabulary;
+  Extraction::NullFrameExtraction noExtraction;
+  ProgramHighlights highlights{docs,      pageView.Site(), options,     notes, noVoices.modes,
+                               noReplace, noVocabulary,    noExtraction};
   ocrglue::WindowReadingPage readingPage{pageView.Site()};
   Reading::testing::NullLendingPorts noLending;
   Reading::ProgramReading reading{docs,

@@ -17,6 +17,8 @@
 #include "app/documents/formats/pagedialogs.h"
 #include "app/frame/frameports.h"
 #include "app/frame/frmmdi.h"
+#include "app/options/frmoptions.h"
+#include "app/options/scanningpane.h"
 #include "app/pageview/pageviewface.h"
 #include "app/program/tests/wholeprogram.h"
 #include "app/scanocr/ocrpagepool.h"
@@ -117,6 +119,52 @@ TEST(ScanJoints, StartNewScanScansIntoTheActivePageDocument) {
             run.WaitUntil([&] { return run.Frame().StatusText() != "Cancelling scan..."; }));
         ASSERT_TRUE(run.WaitUntil([&] { return QueueIdle(run); }));
         EXPECT_EQ(fileModule::GetNumPages(run.Documents(), notes), 1);
+      },
+      WithSane(true));
+}
+
+// With the scanner's own dialog switched on in Options, Cancel in that
+// dialog ends the scan quietly, as the student asked: no page, and no
+// message that the scanner failed or is not connected.
+TEST(ScanJoints, CancelInTheScannersDialogEndsTheScanWithoutAnError) {
+  InWholeProgram(
+      [](ProgramRun& run) {
+        // The first scan starts the scanner; the student stops it.
+        run.Menu("mnuScanNew");
+        ASSERT_TRUE(run.WaitUntil(
+            [&] { return run.Frame().StatusText().find("% complete") != std::string::npos; }));
+        run.Menu("mnuScanCancelScanning");
+        ASSERT_TRUE(
+            run.WaitUntil([&] { return run.Frame().StatusText() != "Cancelling scan..."; }));
+        ASSERT_TRUE(run.WaitUntil([&] { return QueueIdle(run) && run.Offered("mnuScanNew"); }));
+        run.Script().OnModal([](zt::forms::Form& form) {
+          auto& options = dynamic_cast<frmOptions&>(form);
+          options.ShowTab(Options::kScanning);
+          auto& pane = options.PaneAs<Options::ScanningPane>(Options::kScanning);
+          ASSERT_FALSE(pane.chkTWAINUI.Value());
+          zt::forms::user::Press(pane.chkTWAINUI);
+          zt::forms::user::Press(options.cmdOptionsOK);
+        });
+        run.Menu("mnuOptions");
+        ASSERT_EQ(run.Script().PendingModalActions(), 0);
+        const std::size_t messagesBefore = run.Script().Messages().size();
+        bool dialogShown = false;
+        run.Script().OnModal([&](zt::forms::Form& dialog) {
+          dialogShown = true;
+          zt::forms::user::Press(
+              *static_cast<zt::forms::CommandButton*>(dialog.FindControl("cmdCancel")));
+        });
+        run.Menu("mnuScanNew");
+        ASSERT_TRUE(run.WaitUntil([&] {
+          return run.Script().PendingModalActions() == 0 && run.Offered("mnuScanNew");
+        }));
+        run.Settle();
+        EXPECT_TRUE(dialogShown);
+        // (A page-less document's placeholder is recognised after each
+        // cancel; what its recognition says is not the scanner's.)
+        const auto& messages = run.Script().Messages();
+        for (std::size_t i = messagesBefore; i < messages.size(); ++i)
+          EXPECT_EQ(messages[i].text.find("scan"), std::string::npos) << messages[i].text;
       },
       WithSane(true));
 }
@@ -300,6 +348,35 @@ ProgramStart WithFeeder() {
                          "test-picture \"Solid white\"\ngeometry_min 0.0\ngeometry_max 600.0\n"
                          "tl_x 0.0\ntl_y 0.0\nbr_x 20.0\nbr_y 20.0\n");
   return {.args = {}, .environment = {"SANE_CONFIG_DIR=" + dir}};
+}
+
+// Cancel while the feeder's sheets come in, also between two sheets,
+// where no scan is in progress for the scanner to cancel: the scan ends,
+// and Scan is offered again.  The program stayed in its scanning state.
+// (Sheets of many slow pieces, so that the cancel finds the backend's
+// reader far from its end, as WithSane explains.)
+TEST(ScanJoints, CancelDuringAFeederRunEndsTheScan) {
+  const std::string dir = zt::testing::MakeTempDir("sane");
+  zt::testing::WriteFile(dir + "/dll.conf", "test\n");
+  zt::testing::WriteFile(dir + "/test.conf",
+                         "number_of_devices 1\nmode Gray\ndepth 8\nresolution 50.0\n"
+                         "test-picture \"Solid white\"\nenable-test-options true\n"
+                         "read-limit true\nread-limit-size 1024\nread-delay true\n"
+                         "read-delay-duration 20000\ngeometry_min 0.0\ngeometry_max 600.0\n"
+                         "tl_x 0.0\ntl_y 0.0\nbr_x 40.0\nbr_y 200.0\n");
+  InWholeProgram(
+      [](ProgramRun& run) {
+        run.Menu("mnuScanNew");
+        const int16_t doc = run.Documents().ActiveDocTag();
+        ASSERT_GT(doc, 0);
+        ASSERT_TRUE(run.WaitUntil([&] { return fileModule::GetNumPages(run.Documents(), doc) >= 2; }));
+        run.Menu("mnuScanCancelScanning");
+        ASSERT_TRUE(run.WaitUntil([&] { return run.Offered("mnuScanNew"); }))
+            << run.Frame().StatusText();
+        ASSERT_TRUE(run.WaitUntil([&] { return QueueIdle(run); }));
+        EXPECT_LT(fileModule::GetNumPages(run.Documents(), doc), 10);  // the feeder stopped
+      },
+      {.args = {}, .environment = {"SANE_CONFIG_DIR=" + dir}});
 }
 
 // Double-sided originals through a feeder that scans one side: the

@@ -32,6 +32,8 @@
 #include "app/program/highlightswiring.h"
 #include "app/program/noteswiring.h"
 #include "app/program/tests/wiringfakes.h"
+#include "app/extraction/tests/nullports.h"
+#include "app/vocabulary/tests/nullports.h"
 #include "app/program/voicenoteswiring.h"
 #include "app/reading/engine/programreading.h"
 #include "app/reading/engine/tests/nullreading.h"
@@ -100,7 +102,10 @@ struct VoiceRig {
   testing::StatusFrame frame;
   Reading::testing::NullReadingVoices noVoices;
   ProgramNotes notes{pageView.Site(), frame, modes, docs, noVoices.voices, &voiceNotes};
-  ProgramHighlights highlights{docs, pageView.Site(), options, notes, modes, noReplace, {}, &voiceNotes};
+  Vocabulary::testing::NullFrameVocabulary noVocabulary;
+  Extraction::NullFrameExtraction noExtraction;
+  ProgramHighlights highlights{docs,      pageView.Site(), options,      notes,      modes,
+                               noReplace, noVocabulary,    noExtraction, &voiceNotes};
   Reading::testing::NullReadingBubbleNotes noBubbles;
   ocrglue::WindowReadingPage readingPage{pageView.Site()};
   Reading::testing::NullLendingPorts noLending;

@@ -59,7 +59,8 @@ struct VoicesRig {
   ProgramWriting writing{docs, side, tools};
   ProgramLink link{windows, reading, side, voices.Engine()};
   testing::StatusFrame frame;
-  ProgramMagnifier magnifier{noPageView.site};
+  mainframe::FrameSide noFrame;  // no frame attached
+  ProgramMagnifier magnifier{noPageView.site, noFrame};
   mainframe::testing::Log log;
   mainframe::testing::FakeSpelling spelling{log};
   ProgramWordRef wordRef{docs,     noPageView.site, windows,   windowPorts, frame, reading.Face(),

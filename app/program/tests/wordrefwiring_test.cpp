@@ -30,6 +30,7 @@
 #include "app/frameface/frameface.h"
 #include "app/pageview/pageviewports.h"
 #include "app/pageview/tests/nullpageview.h"
+#include "app/frame/frameside.h"
 #include "app/program/magnifierwiring.h"
 #include "app/reading/engine/tests/nullreading.h"
 #include "app/wordref/lexicallookup.h"
@@ -126,7 +127,8 @@ class WordRefWiringTest : public ::testing::Test {
   Reading::testing::NullReadingVoices noVoices;
   mainframe::testing::FakeSpelling spelling{log};
   pageview::testing::NoPageView noPageView;
-  ProgramMagnifier magnifier{noPageView.site};
+  mainframe::FrameSide noFrame;  // no frame attached
+  ProgramMagnifier magnifier{noPageView.site, noFrame};
   NoFrame frame;
   std::unique_ptr<ProgramWordRef> wordRef;
   std::string document;

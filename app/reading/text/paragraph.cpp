@@ -213,7 +213,6 @@ struct FinishedLine {
 void EnsureParagraphs(ReadingText& rt) { EnsureParagraphsThrough(rt, kWholeText); }
 
 void EnsureParagraphsThrough(ReadingText& rt, int32_t offset) {
-  if (!rt.ReadingStringBuilt && rt.BuildReadingString) rt.BuildReadingString(rt);
   if (!rt.Paragraphs.ParagraphsBuilt) BeginParagraphs(rt);
   Scan(rt, offset);
 }

@@ -22,7 +22,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -221,9 +220,6 @@ struct ReadingText {
   bool EastAsianLocale = false;  // text is Unicode: conversions are identities
 
   ReadingTextPorts Near;
-  // Builds the reading string of the active document when the paragraph
-  // finders find it unbuilt (the engine's quick setup); may be empty.
-  std::function<void(ReadingText&)> BuildReadingString;
 };
 
 // Puts a new reading string in place: its length, ReadEnd one past it,

@@ -119,5 +119,8 @@ void ProgramVoices::DeactivateCommandSet() { d_->commands.DeactivateCommandSet()
 std::string ProgramVoices::GetSpelledText(const std::string& text) {
   return d_->voices.GetSpelledText(text);
 }
+// The voices are the speech engines' own; no outside voice package is
+// made for them.
+int16_t ProgramVoices::GetVoicePackageVersion() { return 0; }
 
 }  // namespace vocalonModule

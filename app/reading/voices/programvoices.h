@@ -101,6 +101,7 @@ class ProgramVoices final : public FrameVoices {
   void RefreshASRCommandSet() override;
   void DeactivateCommandSet() override;
   std::string GetSpelledText(const std::string& text) override;
+  int16_t GetVoicePackageVersion() override;
 
  private:
   struct Impl;

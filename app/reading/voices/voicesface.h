@@ -57,6 +57,9 @@ class FrameVoices {
   virtual void DeactivateCommandSet() = 0;
   // The spelled-out form of a key name ("O" read as a letter).
   virtual std::string GetSpelledText(const std::string& text) = 0;
+  // Which edition of the optional outside voice package is installed: 2
+  // full, 1 the reduced 128 MB set, 3 full from version 8, 0 none.
+  virtual int16_t GetVoicePackageVersion() = 0;
 };
 
 }  // namespace vocalonModule

@@ -28,8 +28,12 @@ TEST(ProofEditTest, TheFieldOpensWithTheOldWordAndOkGivesItsWordForm) {
            {"cat", "cat", "dog", "", false},
        }) {
     zt::forms::DialogScript script;
-    std::vector<std::string> spoken;
-    frmProofEdit d([&](const std::string& t) { spoken.push_back(t); });
+    struct : ProofEditVoice {
+      void SpeakInReadingLanguage(const std::string& t) override { spoken.push_back(t); }
+      std::vector<std::string> spoken;
+    } voice;
+    const std::vector<std::string>& spoken = voice.spoken;
+    frmProofEdit d(voice);
     d.Load();
     d.lblProofEditReplaceText.SetCaption(c.old);
     script.OnModal([&](zt::forms::Form&) {
@@ -77,6 +81,24 @@ TEST(RestoreOCREditTest, TheDialogMovesOffTheWordToTheNearestSideThatFits) {
   }
 }
 
+// The word of the conflict: what is written into it, the questions asked
+// and their answer; no word selected.
+struct ConflictWord : frmRestoreOCREdit::Ports {
+  explicit ConflictWord(bool answer) : answer(answer) {}
+  void WriteWord(int32_t n, const std::string& t) override {
+    EXPECT_EQ(n, 7);
+    written = t;
+  }
+  EditOCR::TwipsRect WordRect() override { return {}; }
+  bool Confirm(const std::string& text, const std::string&, zt::forms::Form&) override {
+    questions.push_back(text);
+    return answer;
+  }
+  bool answer;
+  std::string written = "-";
+  std::vector<std::string> questions;
+};
+
 TEST(RestoreOCREditTest, EachButtonAndKeySettlesAsItSays) {
   struct Case {
     int key;             // F1..F5
@@ -93,17 +115,9 @@ TEST(RestoreOCREditTest, EachButtonAndKeySettlesAsItSays) {
            {115, false, -1, "-"},
        }) {
     zt::forms::DialogScript script;
-    std::string written = "-";
-    std::vector<std::string> questions;
-    frmRestoreOCREdit::Ports ports;
-    ports.writeWord = [&](int32_t n, const std::string& t) {
-      EXPECT_EQ(n, 7);
-      written = t;
-    };
-    ports.confirm = [&](const std::string& text, const std::string&, zt::forms::Form&) {
-      questions.push_back(text);
-      return c.confirm;
-    };
+    ConflictWord ports{c.confirm};
+    const std::string& written = ports.written;
+    const std::vector<std::string>& questions = ports.questions;
     frmRestoreOCREdit d(ports);
     bool stayed = false;
     script.OnModal([&](zt::forms::Form& f) {
@@ -127,7 +141,8 @@ TEST(RestoreOCREditTest, EachButtonAndKeySettlesAsItSays) {
     }
     EXPECT_EQ(written, c.written) << c.key;
   }
-  frmRestoreOCREdit d({});
+  ConflictWord ports{true};
+  frmRestoreOCREdit d(ports);
   int other = 65;
   d.OnKeyDown(other, 0);
   EXPECT_EQ(other, 65);

@@ -95,6 +95,7 @@ class NullFrameVocabulary : public FrameVocabulary {
   void ShowVocabularyLists() override {}
   void HighlightMenuClick(const std::string&) override {}
   void SearchMenuClick(const std::string&) override {}
+  bool HighlightRunning() override { return false; }
 };
 
 }  // namespace Vocabulary::testing

@@ -14,6 +14,7 @@
 #include "controls/scanner/tests/sanefixture.h"
 #include "controls/scanner/tests/tiffcheck.h"
 #include "controls/scanner/wiathread.h"
+#include "platform/core/eventloop.h"
 #include "platform/forms/buttons.h"
 #include "platform/forms/dialogscript.h"
 #include "platform/forms/form.h"
@@ -203,6 +204,8 @@ TEST_F(SaneScan, TheScannersDialogSetsItsOptions) {
   // The test picture, a grid by default, chosen all black in the dialog.
   std::vector<std::string> seen;
   script.OnModal([&](zt::forms::Form& dialog) {
+    // Windows live on the program's window thread, whichever thread scans.
+    EXPECT_TRUE(zt::EventLoop::Ui().IsLoopThread());
     seen.push_back(dialog.Caption());
     zt::forms::ComboBox* pictures = nullptr;
     int black = -1;
@@ -236,13 +239,14 @@ TEST_F(SaneScan, TheScannersDialogSetsItsOptions) {
   capturon::SetOverrideValue(kScanner, "ShowUI", 0);
   EXPECT_EQ(Scan("kept.tif"), "started picture done");
   EXPECT_TRUE(allBlack("kept.tif"));
-  // Cancel in the dialog: no page.
+  // Cancel in the dialog: no page, and the scan ends as cancelled, not
+  // as a scanner that failed.
   capturon::SetOverrideValue(kScanner, "ShowUI", 1);
   script.OnModal([&](zt::forms::Form& dialog) {
     zt::forms::user::Press(
         *static_cast<zt::forms::CommandButton*>(dialog.FindControl("cmdCancel")));
   });
-  EXPECT_NE(Scan("cancelled.tif"), "started picture done");
+  EXPECT_EQ(Scan("cancelled.tif"), "canceled");
   EXPECT_EQ(script.PendingModalActions(), 0);
   capturon::SetOverrideValue(kScanner, "ShowUI", 0);
 }

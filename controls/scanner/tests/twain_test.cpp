@@ -282,14 +282,16 @@ TEST_F(TwainSession, ASourceThatCannotBeEnabledFailsTheScanAndStaysOpen) {
   EXPECT_EQ(twain_.State(), 4);  // back to where the attempt began
 }
 
-TEST_F(TwainSession, ASourceThatClosesBeforeTheTransferFailsTheScan) {
+// A source closed before its page (its dialog left with Cancel): the scan
+// ends as cancelled, so the user is told of no scanner failure.
+TEST_F(TwainSession, ASourceThatClosesBeforeTheTransferCancelsTheScan) {
   FakeSource s = Flatbed();
   s.readyOnEnable = false;
   s.closeOnEnable = true;
   dsm_->sources = {s};
   Start();
   Scan();
-  EXPECT_EQ(twain_.statuses, (std::vector<int32_t>{-4}));
+  EXPECT_EQ(twain_.statuses, (std::vector<int32_t>{-3}));
   EXPECT_EQ(twain_.State(), 3);
 }
 

@@ -139,18 +139,21 @@ class BooksTest : public FrontTest {
   TestServer http{TestServer::kHttp};
   zt::EventLoop loop;
   std::unique_ptr<bibliant::CBibliantCtrl> control;
-  std::vector<std::string> opened;
+  // The test's control; the files opened, recorded.
+  struct Host final : OnlineBooksHost {
+    explicit Host(BooksTest& t) : t(t) {}
+    bibliant::CBibliantCtrl& BooksControl() override { return *t.control; }
+    int16_t OpenDownloadedFile(const std::string& path) override {
+      opened.push_back(path);
+      return 1;
+    }
+    BooksTest& t;
+    std::vector<std::string> opened;
+  } host{*this};
+  std::vector<std::string>& opened = host.opened;
   StatusBar statusBar;
-  std::unique_ptr<OnlineBooks> online = std::make_unique<OnlineBooks>(
-      OnlineBooksPorts{[this]() -> bibliant::CBibliantCtrl& { return *control; },
-                       &statusBar,
-                       [this](const std::string& path) {
-                         opened.push_back(path);
-                         return int16_t{1};
-                       },
-                       {},
-                       {}},
-      modeState.modes, dialogs, prefs);
+  std::unique_ptr<OnlineBooks> online =
+      std::make_unique<OnlineBooks>(OnlineBooksPorts{host, &statusBar}, modeState.modes, dialogs, prefs);
 };
 
 TEST_F(BooksTest, ASearchListsTheBookAndTheTickedOneIsDownloadedAndOpened) {
@@ -215,8 +218,7 @@ TEST_F(BooksTest, TheProgramShowsTheBusyPointerWhileTheSitesSearch) {
   } program;
   std::vector<bool>& pointer = program.shown;
   online = std::make_unique<OnlineBooks>(
-      OnlineBooksPorts{[this]() -> bibliant::CBibliantCtrl& { return *control; }, &statusBar, {}, {}, {}, nullptr,
-                       &program},
+      OnlineBooksPorts{host, &statusBar, nullptr, &program},
       modeState.modes, dialogs, prefs);
   http.Serve("/feeds/catalog.rdf.bz2", Reply::Html("gone", 404));
   online->Request().Kind = OnlineSearchRequest::kBooks;
@@ -313,8 +315,7 @@ TEST_F(BooksTest, TheSearchDialogBuildsTheExpressionAndKeepsOnlyTheTickedSites) 
   // The next run offers the same ticks.
   zt::prefs::PreferenceFile::ForgetCache();
   OnlineBooks next(
-      OnlineBooksPorts{
-          [this]() -> bibliant::CBibliantCtrl& { return *control; }, nullptr, {}, {}, {}},
+      OnlineBooksPorts{host},
       modeState.modes, dialogs, prefs);
   frmOnlSearch again(next);
   again.Load();
@@ -372,8 +373,7 @@ TEST_F(BooksTest, RememberedSiteChoicesOutliveTheRunButPasswordsDoNot) {
   online->SaveSiteInfo();
   zt::prefs::PreferenceFile::ForgetCache();
   OnlineBooks next(
-      OnlineBooksPorts{
-          [this]() -> bibliant::CBibliantCtrl& { return *control; }, nullptr, {}, {}, {}},
+      OnlineBooksPorts{host},
       modeState.modes, dialogs, prefs);
   next.LoadSiteInfo();
   ASSERT_EQ(next.SiteInfos().size(), 2u);

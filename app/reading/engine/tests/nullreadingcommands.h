@@ -60,6 +60,7 @@ class NullFrameVoices : public vocalonModule::FrameVoices {
   void RefreshASRCommandSet() override {}
   void DeactivateCommandSet() override {}
   std::string GetSpelledText(const std::string& text) override { return text; }
+  int16_t GetVoicePackageVersion() override { return 0; }
 };
 
 class NullReadingCommandPorts : public ReadingCommandPorts {

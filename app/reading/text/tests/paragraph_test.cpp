@@ -115,17 +115,13 @@ TEST(TextParagraphs, TheLastParagraphBeginsAfterTheLastEntry) {
   EXPECT_EQ(FindBeginOfParagraph(r.rt, 5), 3);
 }
 
-TEST(TextParagraphs, BuiltOnDemandOnce) {
+TEST(TextParagraphs, BuiltOnDemand) {
   Reader r;
-  int builds = 0;
-  r.rt.ReadingStringBuilt = false;
-  r.rt.BuildReadingString = [&](ReadingText& rt) {
-    ++builds;
-    SetReadingStringUtf8(rt, "One.\r\n\r\nTwo.");
-  };
+  SetReadingStringUtf8(r.rt, "One.\r\n\r\nTwo.");
+  EXPECT_FALSE(r.rt.Paragraphs.ParagraphsBuilt);
   EXPECT_EQ(FindEndOfParagraph(r.rt, 1), 6);
+  EXPECT_TRUE(r.rt.Paragraphs.ParagraphsBuilt);
   EXPECT_EQ(FindEndOfParagraph(r.rt, 9), r.rt.ReadEnd);
-  EXPECT_EQ(builds, 1);
   r.rt.Near.Window = nullptr;  // no document: no table
   r.rt.Paragraphs.ParagraphsBuilt = false;
   paragraph::FindParagraphs(r.rt);
