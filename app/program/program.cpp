@@ -697,6 +697,7 @@ struct Program {
     void ShowPredictionWindowWhileOn() override { p_.prediction.Face().ShowWindowWhileOn(); }
     int16_t ActiveDocTag() override { return p_.windows.ActiveDocTag(); }
     void FocusDocument(int16_t doc) override { p_.windows.FocusDocument(doc); }
+    zt::forms::Form* Owner() override { return p_.side.Frame(); }
     Program& p_;
   };
   LockCommandLink lockCommands{*this};

@@ -41,8 +41,10 @@ class RecordingPorts final : public modes_test::NullLockCommandPorts {
     log_.push_back("FocusDocument " + std::to_string(d));
     if (windowGone) throw zt::Error(5, "the window has gone");
   }
+  Form* Owner() override { return owner; }
   bool reading = false, predicting = false, windowGone = false;
   int16_t doc = 0;
+  Form* owner = nullptr;
 
  private:
   std::vector<std::string>& log_;
@@ -88,7 +90,11 @@ TEST_F(LockCommandTest, TheWindowShowsWithReadingStoppedAndPredictionOutOfTheWay
   ports.reading = true;
   ports.predicting = true;
   ports.doc = 2;
-  Run([this](frmLockFeatures& w) {
+  // The window stands over the main window, out of the task bar.
+  Form main("frmMDI");
+  ports.owner = &main;
+  Run([this, &main](frmLockFeatures& w) {
+    EXPECT_EQ(w.Owner(), &main);
     // The key layer's Ctrl+Tab turns the categories while it shows.
     const std::string first = w.Caption();
     window.TurnTab(false);

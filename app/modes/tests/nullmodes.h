@@ -137,6 +137,7 @@ class NullLockCommandPorts : public app::LockCommandPorts {
   void ShowPredictionWindowWhileOn() override {}
   int16_t ActiveDocTag() override { return 0; }
   void FocusDocument(int16_t) override {}
+  zt::forms::Form* Owner() override { return nullptr; }
 };
 
 // A mode state over the do-nothing neighbours, for a test whose subject
