@@ -159,8 +159,13 @@ void EnableDictMenus(app::CommandBarPorts& bar, int16_t dictionary, int32_t lang
 
 void AddRecentWord(const std::string& word) {
   auto& words = app::State.RecentWords;
-  auto it = std::find(words.begin(), words.end(), word);
+  // A word looked up again in other letter case is the same word: it moves
+  // first, spelt as it was typed this time.
+  const std::string folded = zt::text::Fold(word);
+  auto it = std::find_if(words.begin(), words.end(),
+                         [&](const std::string& w) { return zt::text::Fold(w) == folded; });
   if (it != words.end()) {
+    *it = word;
     std::rotate(words.begin(), it, it + 1);
     return;
   }

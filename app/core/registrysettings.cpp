@@ -105,8 +105,8 @@ void SaveRegistrySetting(std::string_view keyPath, std::string_view valueName,
   RegistryControl& reg = RegistryControl::Instance();
   std::optional<zt::registry::RegistryKey> key;
   zt::Guard(what, [&] { key.emplace(reg.CreateKey(reg.MachineRoot(), keyPath)); });
-  // As the original: a failed first step is followed by a failing second
-  // step and a second report.
+  // A failed first step is followed by a failing second step and a
+  // second report, so the log shows where the write went wrong.
   zt::Guard(what, [&] {
     if (!key) zt::Raise(zt::errnum::kPermissionDenied, "The registry key could not be opened");
     key->SetValue(valueName, text);

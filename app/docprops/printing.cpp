@@ -19,7 +19,6 @@ namespace Printing {
 namespace {
 
 constexpr int kPdfDpi = 300;
-constexpr uint32_t kStickyBack = 0x00C0FFFF;  // a pale yellow, as on the page
 constexpr const char* kCancelled = "Printing cancelled.";
 
 int32_t RoundEven(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
@@ -91,8 +90,8 @@ class PageMarks {
       Check(c_.CreateLabelAnnotation(true, a), "CreateLabelAnnotation");
       a->SetZoomPercent(scalePercent);
       const bool sticky = n.kind == 3;
-      Check(a->put_ForeColor(0), "ForeColor");
-      if (sticky) Check(a->put_BackColor(kStickyBack), "BackColor");
+      Check(a->put_ForeColor(n.foreColour), "ForeColor");
+      if (sticky) Check(a->put_BackColor(n.backColour), "BackColor");
       Check(a->SetProperty("Transparent", Docuvant::AnnotationValue(!sticky)), "Transparent");
       Check(a->SetProperty("Border", Docuvant::AnnotationValue(sticky)), "Border");
       Docuvant::CAnnotationFont::Description font;
@@ -375,7 +374,7 @@ void DrawMarks(zt::gdi::PdfWriter& pdf, const zt::gdi::Rect& t, float s, int pic
     if (box.Width() <= 0 || box.Height() <= 0) continue;
     if (notes[i].kind == 3) {
       // The sticky note's ground, in its frame of one pixel.
-      pdf.FillRect(box, kStickyBack);
+      pdf.FillRect(box, notes[i].backColour);
       pdf.StrokeRect({box.left - 1, box.top - 1, box.right + 1, box.bottom + 1}, 0, 1);
     }
     // The text's points are of the picture's resolution, as on the screen.
@@ -385,7 +384,7 @@ void DrawMarks(zt::gdi::PdfWriter& pdf, const zt::gdi::Rect& t, float s, int pic
     double baseline = box.top + kFirstBaseline * em;
     for (const std::string& line : NoteLines(texts[i])) {
       if (baseline - em > box.bottom) break;
-      pdf.DrawText(box.left + kNoteInset, baseline, points, line, 0);
+      pdf.DrawText(box.left + kNoteInset, baseline, points, line, notes[i].foreColour);
       baseline += kLineSpacing * em;
     }
     pdf.EndClip();

@@ -74,6 +74,10 @@ struct PrintNote {
   // The size of its text, as its document's note options give it on the
   // page.
   double points = 12;
+  // Its text colour and, for a sticky note, its ground, as its document's
+  // note options give them on the page (0x00BBGGRR).
+  uint32_t foreColour = 0;
+  uint32_t backColour = 0x00C0FFFF;
 };
 // Highlighted text for the highlight list: the words of one highlight.
 struct PrintedHighlight {

@@ -27,11 +27,14 @@ void frmChildDoc::ReRecognizeCurrentPage() {
         overrides = IsInvisibleNote(n);
     });
     if (overrides &&
-        zt::ShowNotice("The page has OCR Overrides which will be discarded if the page is re-recognized. "
-                       "Do you want to continue?",
-                       zt::mb::kYesNo | zt::mb::kQuestion) != zt::mb::kAnswerYes)
+        zt::ShowPromptedNotice("The page has OCR Overrides which will be discarded if the page is re-recognized. "
+                               "Do you want to continue?",
+                               zt::mb::kYesNo | zt::mb::kQuestion, "") != zt::mb::kAnswerYes)
       return;
     if (!n_.Highlights().ConfirmLoseLangTags(doc)) return;
+    // Kept before the page counts as changed: only the words the user
+    // corrected are offered again, not every word a fill took away.
+    zt::Guard(kName, [&] { n_.Ocr().CacheOCREdits(doc); });
     doc_->bOCRPageDirty = true;
     doc_->CurrentPage()->SetContainsModifiedOCRInfo(true);
     MarkVeryDirty();

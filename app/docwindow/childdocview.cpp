@@ -493,7 +493,7 @@ void frmChildDoc::ZoomText(int32_t newZoom) {
   std::string message;
   const int16_t zoom = ClampTextZoom(newZoom, message);
   if (!message.empty()) {
-    zt::ShowNotice(message, zt::mb::kOk | zt::mb::kInformation);
+    zt::ShowPromptedNotice(message, zt::mb::kOk | zt::mb::kInformation, "");
     n_.PageView().UpdateZoomDisplay(tag);
   }
   const bool plain = doc_ && doc_->FormFileIsASCIIText();
@@ -714,6 +714,8 @@ void frmChildDoc::DeleteRubberBand() {
     Docuvant::AnnotationPtr band = std::move(d_->rubberBand);
     d_->rubberBand.reset();
     d_->image->DeleteAnnotation(band);
+    // The fills have no rectangle left to paint.
+    zt::Guard("DeleteRubberBand", [&] { n_.Modes().SetImageFillUI(); });
   }
   S().imageInteractionState = kInteractionIdle;
 }

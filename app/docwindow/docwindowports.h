@@ -356,6 +356,9 @@ class WindowOcrPorts {
   // The zone editor's zones and override notes of the shown page go
   // (before the page is turned or recognised again).
   virtual void ClearPageZones(int16_t doc) = 0;
+  // The user's corrections of the shown page's words kept, to be offered
+  // again on the text of a new recognition (nothing when none were made).
+  virtual void CacheOCREdits(int16_t doc) = 0;
   // The shown page queued to be recognised again with all its tasks;
   // false when it could not be queued.
   virtual bool ReadPageForReRecognize(int16_t doc) = 0;

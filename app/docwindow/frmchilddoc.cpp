@@ -157,6 +157,8 @@ frmChildDoc::Impl::Impl(frmChildDoc& w, const docwindow::DocWindowPorts& n)
   text1 = &w.Add<ATX45Lib::ATX45>("TextBox1");
   separatorHandler = std::make_unique<SeparatorHandler>(w);
   separator = &w.Add<zt::forms::HostedControl>("lnNoteSep", separatorHandler.get());
+  // The line is dragged up and down: the pointer over it says so.
+  separator->SetCursorShape(zt::forms::CursorShape::SizeNS);
   closeBox = &w.Add<zt::forms::PictureBox>("imgClose");
   editOcrLabel = &w.Add<zt::forms::Label>("lblEditOCR");
   editOcrField = &w.Add<zt::forms::TextBox>("txtEditOCR");

@@ -178,8 +178,11 @@ std::vector<Printing::PrintNote> WindowNotes::PrintedNotes(int16_t doc, int32_t 
       p.box = {n.left, n.top, n.left + n.width, n.top + n.height};
       if (app::ChildDocData* data = w->Data()) {
         const app::DocumentNoteOptions& o = data->NoteOptions();
-        const int16_t size = n.kind == K::kSticky ? o.GetDocStickyAnnFontSize() : o.GetDocTextAnnFontSize();
+        const bool sticky = n.kind == K::kSticky;
+        const int16_t size = sticky ? o.GetDocStickyAnnFontSize() : o.GetDocTextAnnFontSize();
         if (size > 0) p.points = size;
+        p.foreColour = ColorNumberToRGB(sticky ? o.GetDocStickyAnnForeColor() : o.GetDocTextAnnForeColor());
+        p.backColour = ColorNumberToRGB(o.GetDocStickyAnnBackColor());
       }
       out.push_back(std::move(p));
     }
@@ -399,8 +402,7 @@ void WindowNotes::RequestNotePopup(int16_t) {
   zt::Guard("RequestNotePopup", [&] {
     zt::forms::MdiForm* main = frame_.MdiParent();
     if (!main) return;
-    if (auto* timer = dynamic_cast<zt::forms::Timer*>(main->FindControl("tmrAnnPopup")))
-      timer->SetEnabled(true);
+    if (zt::forms::Timer* timer = main->FindTimer("tmrAnnPopup")) timer->SetEnabled(true);
   });
 }
 

@@ -364,6 +364,17 @@ int32_t DocumentExtraction::ExtractHighlights() {
   return count;
 }
 
+std::string DocumentExtraction::RecognisedPageText(int16_t doc, int32_t index) {
+  PageTextChoice choice;
+  choice.copyLineBreaks = app::Settings.CopyLineBreaks;
+  choice.includeNotes = choice.includeSecondary = choice.includePrimary = true;
+  n_.StopReadingIfActive();
+  n_.CacheHSN(doc, true);
+  const std::string text = PageText(docs_, n_, doc, index, choice);
+  n_.RestoreShownPage(doc);
+  return text;
+}
+
 std::string DocumentExtraction::ImageHighlightText(int16_t doc) {
   std::string text;
   auto w = n_.Window(doc);

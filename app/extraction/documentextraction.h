@@ -156,6 +156,11 @@ class DocumentExtraction final : public ExtractPorts, public StickyOptionsPorts 
   // The highlights of every page of an image document as an extraction
   // writes them (one paragraph each, no outline labels), as plain text.
   std::string ImageHighlightText(int16_t doc);
+  // The text of the recognised page at index (from 1) of the window's
+  // section, as Extract Text takes it with every kind of text: notes,
+  // secondary and primary text, lines kept when CopyLineBreaks is on; ""
+  // for a page without recognised text.
+  std::string RecognisedPageText(int16_t doc, int32_t index);
   // The printed lists, written into list as the extraction writes its
   // documents: every note of stored pages from..to, and the highlighted
   // text (of those pages on an image document, all of a text document's)

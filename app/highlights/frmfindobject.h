@@ -13,7 +13,6 @@
 // place when it covers what was found.  UI thread only.
 
 #include <array>
-#include <functional>
 #include <optional>
 #include <string>
 

@@ -277,11 +277,10 @@ class WindowOcr final : public docwindow::WindowOcrPorts {
   void ClearPageZones(int16_t doc) override {
     if (Zones()) Zones()->ClearPageZones(doc);
   }
+  void CacheOCREdits(int16_t doc) override { queue_.Ports().CacheOCREdits(doc); }
   bool ReadPageForReRecognize(int16_t doc) override {
     const auto page = ShownPage(glue_.documents, doc);
     if (!page) return false;
-    // The user's corrections are kept to be offered again on the new text.
-    queue_.Ports().CacheOCREdits(doc);
     return queue_.ReadPageForReRecognize(doc, page);
   }
 

@@ -180,6 +180,10 @@ std::string ProgramExtraction::ImageHighlightText(int16_t doc) {
   return d_->extraction.ImageHighlightText(doc);
 }
 
+std::string ProgramExtraction::RecognisedPageText(int16_t doc, int32_t index) {
+  return d_->extraction.RecognisedPageText(doc, index);
+}
+
 std::vector<Printing::PrintedHighlight> ProgramExtraction::PrintedHighlights(int16_t doc, int32_t fromPage,
                                                                           int32_t toPage) {
   return d_->extraction.PrintedHighlights(doc, fromPage, toPage);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/docwindow/docwindowports.h"
+#include "app/documents/formats/formatsports.h"
 #include "app/extraction/extractionface.h"
 
 namespace ATX45Lib {
@@ -58,7 +59,9 @@ class PendingWrites;
 }  // namespace PrefFileModule
 namespace program {
 
-class ProgramExtraction final : public Extraction::FrameExtraction, public docwindow::WindowNoteDefaultsPorts {
+class ProgramExtraction final : public Extraction::FrameExtraction,
+                                public docwindow::WindowNoteDefaultsPorts,
+                                public fileFormats::RecognisedPageTexts {
  public:
   // Every argument outlives this object and is only kept here; docs is
   // the open-documents table; text sets the mouse pointer over every
@@ -97,6 +100,8 @@ class ProgramExtraction final : public Extraction::FrameExtraction, public docwi
   std::vector<Printing::PrintedHighlight> PrintedHighlights(int16_t doc, int32_t fromPage, int32_t toPage);
   // The highlights of every page of an image document, as extracted.
   std::string ImageHighlightText(int16_t doc);
+  // A recognised page's text as Save as Text writes it.
+  std::string RecognisedPageText(int16_t doc, int32_t index) override;
   // The printed lists of notes and of highlighted text.
   void PrintedNotesList(int16_t doc, int32_t fromPage, int32_t toPage, ATX45Lib::TextDocument& list);
   void PrintedHighlightsList(int16_t doc, int32_t fromPage, int32_t toPage, ATX45Lib::TextDocument& list);

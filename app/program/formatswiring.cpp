@@ -18,6 +18,7 @@
 #include "app/frame/frameside.h"
 #include "app/frame/frmmdi.h"
 #include "app/frameface/frameface.h"
+#include "app/frameface/framestate.h"
 #include "app/modes/commandsets.h"
 #include "app/modes/statemodule.h"
 #include "app/notes/notetable.h"
@@ -44,27 +45,33 @@ namespace {
 // The document windows as the formats' commands ask them.
 class CommandDocuments final : public fileFormats::FormatCommandDocuments {
  public:
-  CommandDocuments(docwindow::FrameDocuments& documents, docwindow::WindowMagnifierPorts& magnifier)
-      : documents_(documents), magnifier_(magnifier) {}
+  CommandDocuments(docwindow::FrameDocuments& documents, docwindow::WindowMagnifierPorts& magnifier,
+                   app::DocPorts& server)
+      : documents_(documents), magnifier_(magnifier), server_(server) {}
   int16_t ActiveDocTag() override { return documents_.ActiveDocTag(); }
   bool AllowAnotherDoc() override { return documents_.AllowAnotherDoc(); }
   std::string GetMyCaptionName(int16_t doc) override { return documents_.GetMyCaptionName(doc); }
   bool CopyProtected(int16_t doc) override { return documents_.CopyProtected(doc); }
   void HideMagnifier() override { magnifier_.HideMagnifier(); }
+  void LogServerEvent(int code, const std::string& text) override { server_.LogServerEvent(code, text); }
 
  private:
   docwindow::FrameDocuments& documents_;
   docwindow::WindowMagnifierPorts& magnifier_;
+  app::DocPorts& server_;
 };
 
 }  // namespace
 
 struct ProgramFormats::Impl final : fileFormats::FormatsPorts, docwindow::WindowLookup {
   pageview::PageViewSite& site;
+  // The extraction's, made after the formats and asked only as they run.
+  fileFormats::RecognisedPageTexts& pageTexts;
   Impl(pageview::PageViewSite& pv, docwindow::DocumentWindows& w, mainframe::FrameSide& s,
        Reading::FrameReading& r, ProgramControls& c, app::Modes& m, app::Documents& d,
-       docwindow::WindowMagnifierPorts& magnifier)
+       docwindow::WindowMagnifierPorts& magnifier, fileFormats::RecognisedPageTexts& t)
       : site(pv),
+        pageTexts(t),
         windows(w),
         side(s),
         frame(s.Face()),
@@ -74,7 +81,7 @@ struct ProgramFormats::Impl final : fileFormats::FormatsPorts, docwindow::Window
         documents(d),
         formatWindows(w, *this),
         formats(*this, m),
-        commandDocuments(w, magnifier) {}
+        commandDocuments(w, magnifier, d.Ports()) {}
 
   // ---- WindowLookup
   frmChildDoc* WindowOfTag(int16_t tag) override { return docwindow::Window(documents, tag); }
@@ -97,13 +104,25 @@ struct ProgramFormats::Impl final : fileFormats::FormatsPorts, docwindow::Window
   void PlaceWindow(int16_t tag, bool fill) override {
     formatWindows.PlaceWindow(tag, fill, frame.ClientWidth(), frame.ClientHeight());
   }
+  void WarnScannerMissingOnce() override {
+    if (mainframe::ScannerWarningShown || modes.CanScan()) return;
+    frame.SetStatusText("*** The scanner is not turned on or not connected properly! ***");
+    mainframe::ScannerWarningShown = true;
+  }
   void UpdatePageSelection(int16_t tag) override { pageview::UpdatePageSelectionOf(site, tag); }
+  void CheckItems(int16_t tag) override {
+    if (frmChildDoc* w = WindowOfTag(tag)) w->CheckItems();
+  }
   bool ConvertPageNum(const std::string& text, int32_t& value, int32_t offset) override {
     return vocalonModule::ConvertPageNum(text, value, static_cast<int16_t>(offset));
   }
   std::string RecognisedPageRtf(int16_t tag,
                                 const std::shared_ptr<zt::docstore::Page>& page) override {
     return formatWindows.RecognisedPageRtf(tag, page);
+  }
+  std::string RecognisedPageText(int16_t tag,
+                                 const std::shared_ptr<zt::docstore::Page>& page) override {
+    return page ? pageTexts.RecognisedPageText(tag, page->PageNumber()) : std::string();
   }
   bool RecompressColourPage(int16_t tag, const std::shared_ptr<zt::docstore::Page>& page) override {
     return pageview::RecompressColourPage(site, tag, page);
@@ -150,9 +169,10 @@ ProgramFormats::ProgramFormats(pageview::PageViewSite& site, docwindow::Document
                                mainframe::FrameSide& side, Reading::FrameReading& reading,
                                ProgramControls& controls, app::Modes& modes,
                                app::Documents& documents,
-                               docwindow::WindowMagnifierPorts& magnifier)
+                               docwindow::WindowMagnifierPorts& magnifier,
+                               fileFormats::RecognisedPageTexts& pageTexts)
     : d_(std::make_unique<Impl>(site, windows, side, reading, controls, modes, documents,
-                                magnifier)) {}
+                                magnifier, pageTexts)) {}
 ProgramFormats::~ProgramFormats() = default;
 fileFormats::FrameFormats& ProgramFormats::Face() { return d_->formats; }
 fileFormats::FormatsPorts& ProgramFormats::Ports() { return *d_; }

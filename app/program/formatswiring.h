@@ -19,6 +19,7 @@ class WindowMagnifierPorts;
 namespace fileFormats {
 class FormatsPorts;
 class FrameFormats;
+class RecognisedPageTexts;
 }
 namespace mainframe {
 class FrameSide;
@@ -42,7 +43,8 @@ class ProgramFormats {
   ProgramFormats(pageview::PageViewSite& site, docwindow::DocumentWindows& windows,
                  mainframe::FrameSide& side, Reading::FrameReading& reading,
                  ProgramControls& controls, app::Modes& modes, app::Documents& documents,
-                 docwindow::WindowMagnifierPorts& magnifier);
+                 docwindow::WindowMagnifierPorts& magnifier,
+                 fileFormats::RecognisedPageTexts& pageTexts);
   ~ProgramFormats();
   ProgramFormats(const ProgramFormats&) = delete;
   ProgramFormats& operator=(const ProgramFormats&) = delete;

@@ -57,6 +57,7 @@
 #include "app/pageview/frameview.h"
 #include "app/pageview/pagecommands.h"
 #include "app/pageview/pageviewinstall.h"
+#include "app/pageview/viewermodule.h"
 #include "app/prediction/predictioncommands.h"
 #include "app/prediction/predictionface.h"
 #include "app/program/audiowiring.h"
@@ -111,6 +112,7 @@
 #include "outside/richtext/textservices.h"
 #include "platform/core/thread.h"
 #include "platform/forms/runtime.h"
+#include "platform/forms/statusbar.h"
 #include "controls/speech/engines/audiofile/audiofileengine.h"
 #include "controls/speech/engines/dispatcher/speechdispatcherengine.h"
 #include "controls/speech/engines/espeakvoices.h"
@@ -191,7 +193,7 @@ struct Program {
         online(documents, windows, side.Face(), controls, reading.Face(), modes, users, feedback,
                &link),
         formats(pageView.Site(), windows, side, reading.Face(), controls, modes, documents,
-                magnifier) {
+                magnifier, extraction) {
     frameNeighbours.keyCapture = &keys.Control();
     frameNeighbours.keys = &keys;
     frameNeighbours.wordRef = &wordRef.Face();
@@ -217,7 +219,7 @@ struct Program {
     spelling.AddCommands(commands);
     WPModule::AddPredictionCommands(commands, prediction.Face());
     extraction.AddCommands(commands);
-    highlights.AddCommands(commands, windows);
+    highlights.AddCommands(commands, windows, users);
     zones.AddCommands(commands, windows);
     underlying.AddCommands(commands);
     voiceNotes.AddCommands(commands, windows, side, frameNeighbours.reading);
@@ -336,12 +338,19 @@ struct Program {
       // kept in the recent files.
       if (p_.windows.OpenDocument(path, true, caption) <= 0) return false;
       app::Documents& docs = p_.documents;
-      if (app::DocModel* doc = docs.Doc(docs.ActiveDocTag())) {
+      const int16_t tag = docs.ActiveDocTag();
+      if (app::DocModel* doc = docs.Doc(tag)) {
         doc->SetFileReadOnly(true);
+        // A report is read, not written in, and goes with the dictionary
+        // windows when those make room for another document.
+        doc->IsDictionaryWindow = true;
+        doc->currentFileFormat = 1;
         // Every report is written to the one report file: a window that
         // kept its name would be brought forward, stale, for the next.
         doc->strFormFile.clear();
       }
+      p_.windows.SetDocEditingEnabled(tag, false);
+      p_.windows.UpdateEditCommands(tag);
       return true;
     }
     void SetStatusText(const std::string& text) override { p_.side.Face().SetStatusText(text); }
@@ -474,6 +483,16 @@ struct Program {
     }
     app::ModeProgramPorts& LockFollowUps() override { return p_.modes.TheModeProgramPorts(); }
     void SetStatusText(const std::string& text) override { p_.side.Face().SetStatusText(text); }
+    bool IsMouseHourglass() override { return captureModule::IsMouseHourglass(p_.pageView.Site()); }
+    void ShowHourglass(bool on) override {
+      if (on)
+        p_.textWindows.Windows().SetMousePointer(TextBoxModule::kPointerHourglass);
+      else
+        p_.textWindows.Windows().RestoreMousePointer();
+    }
+    void PaintStatusText() override {
+      if (mainframe::frmMDI* f = p_.side.Frame()) f->sbrStatusBar.Refresh();
+    }
     app::ConvertedDocument ConvertToRtf(const std::string& path) override {
       return p_.controls.ConvertToRtf(p_.documents, path);
     }

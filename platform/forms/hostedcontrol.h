@@ -171,6 +171,8 @@ class HostedControl : public Control {
   bool HasCapture() const;
 
   void SetCursorShape(CursorShape shape);
+  // The pointer the control shows (Default when it shows its container's).
+  CursorShape GetCursorShape() const;
   // An icon's pixels as the mouse cursor.
   void SetCustomCursor(const gdi::Bitmap& image, gdi::Point hotSpot);
   // The mouse pointer, in client pixels.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <limits>
 #include <map>
@@ -127,8 +128,12 @@ TEST_F(ProgramStateTest, RecentWordsAreNewestFirstDistinctAndAtMostTen) {
   ASSERT_EQ(combo.size(), 10u);
   EXPECT_EQ(combo.front(), "w8");
   EXPECT_EQ(combo.back(), "a");  // b, the oldest, is gone
-  varModule::AddRecentWord("A");  // text comparison: a different word
-  EXPECT_EQ(app::State.RecentWords.front(), "A");
+  varModule::AddRecentWord("W3");  // the same word in other letter case
+  fill();
+  ASSERT_EQ(combo.size(), 10u);
+  EXPECT_EQ(combo.front(), "W3");
+  EXPECT_EQ(std::count(combo.begin(), combo.end(), "w3"), 0);
+  EXPECT_EQ(combo.back(), "a");  // nothing was pushed out
 }
 
 TEST_F(ProgramStateTest, SiteLoginsStayInMemoryAndNeverReachALog) {

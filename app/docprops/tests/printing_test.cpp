@@ -336,6 +336,44 @@ TEST_F(PrintTest, ANotesTextPrintsAtItsOwnSizeAndFitsItsBox) {
   }
 }
 
+// A sticky note prints in the colours its document gives it on the page:
+// its ground and its text.
+TEST_F(PrintTest, AStickyNotePrintsInItsOwnColours) {
+  const std::string tif = dir_ + "/page.tif";
+  WhitePage(tif, 900, 600);
+  for (const bool toPdf : {true, false}) {
+    SCOPED_TRACE(toPdf ? "a PDF file" : "a printer");
+    FixturePages pages(tif, {1});
+    Printing::PrintNote note{"WWWWWWWW", 3, 1, {540, 60, 880, 210}};
+    note.points = 24;
+    note.backColour = 0x0000FF00;  // green
+    note.foreColour = 0x00FF0000;  // blue
+    pages.notes.push_back(note);
+    const Printing::ImagePrintRequest request;
+    const std::string pdf = dir_ + "/colours.pdf";
+    const Printing::PrintResult r =
+        toPdf ? Printing::PrintImagePagesToPdf(pages, request, cancelled_, pdf, {8.5, 11})
+              : Printing::PrintImagePages(pages, request, cancelled_, PrinterAt(pdf, 600));
+    ASSERT_FALSE(r.failed) << r.error;
+    // At 150 dpi the box is 270..440 by 30..105; its bottom right is ground.
+    const Raster page = Render(pdf, 150, dir_ + "/colours");
+    const uint32_t ground = page.At(430, 98);
+    EXPECT_LT(ground >> 16, 0x40u) << std::hex << ground;
+    EXPECT_GT((ground >> 8) & 0xFF, 0xc0u) << std::hex << ground;
+    EXPECT_LT(ground & 0xFF, 0x40u) << std::hex << ground;
+    // Some of its text is blue, none of it black.
+    int blue = 0, black = 0;
+    for (int y = 31; y < 104; ++y)
+      for (int x = 272; x < 438; ++x) {
+        const uint32_t c = page.At(x, y);
+        if ((c >> 16) < 0x40 && ((c >> 8) & 0xFF) < 0x40 && (c & 0xFF) > 0xc0) ++blue;
+        if ((c >> 16) < 0x40 && ((c >> 8) & 0xFF) < 0x40 && (c & 0xFF) < 0x40) ++black;
+      }
+    EXPECT_GT(blue, 20);
+    EXPECT_EQ(black, 0);
+  }
+}
+
 TEST_F(PrintTest, BlackAndWhiteSendsEachPageAsOneBilevelPicture) {
   const std::string tif = dir_ + "/page.tif";
   WhitePage(tif, 900, 600);

@@ -6,6 +6,7 @@
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
+#include "app/documents/model/filemodule_p.h"
 #include "app/frameface/messagebox.h"
 #include "outside/docstore/page.h"
 #include "outside/docstore/section.h"
@@ -40,7 +41,13 @@ void ConvertV6ColorToV7Color(FormatsPorts& ports, int16_t tag) {
         &prompt, 4, 32);
     if (answer != 6) return;
   }
+  // The text stays while the pages turn one by one; the busy pointer
+  // shows; the text is painted before the work starts.
   docs.Ports().SetStatusText("Updating file, please wait...");
+  const bool wasFrozen = docs.StatusTextFrozen;
+  docs.StatusTextFrozen = true;
+  const fileModule::HourglassWhile busy(docs);
+  docs.Ports().PaintStatusText();
   for (int32_t i = 1; i <= count; ++i) {
     auto page = pages->Item(i);
     if (!page->ContainsColorInfo()) continue;
@@ -58,6 +65,7 @@ void ConvertV6ColorToV7Color(FormatsPorts& ports, int16_t tag) {
     doc->MarkDirty();
     fileModule::StampFileVersion(docs, tag);
   });
+  docs.StatusTextFrozen = wasFrozen;
   docs.Ports().SetStatusText("");
 }
 

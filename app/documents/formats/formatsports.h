@@ -29,6 +29,16 @@ struct TextFormat {
   int32_t identifier = 0;
 };
 
+// The recognised text of a page as Save as Text writes it, from the
+// extraction of text: the page's notes, secondary and primary text, its
+// lines kept when the user's copy option says so.  index: the page's
+// place (from 1) in the window's section.
+class RecognisedPageTexts {
+ public:
+  virtual ~RecognisedPageTexts() = default;
+  virtual std::string RecognisedPageText(int16_t tag, int32_t index) = 0;
+};
+
 class FormatsPorts {
  public:
   virtual ~FormatsPorts() = default;
@@ -50,8 +60,15 @@ class FormatsPorts {
   // The window in the normal state; fill: at the top left of the frame's
   // client area and as large as it, else only narrowed for a tip.
   virtual void PlaceWindow(int16_t tag, bool fill) = 0;
+  // After a tip: the status bar says once a run that the scanner cannot
+  // scan, when it cannot.
+  virtual void WarnScannerMissingOnce() = 0;
   // The page boxes recomputed for the window's page and offset.
   virtual void UpdatePageSelection(int16_t tag) = 0;
+  // The window's commands, writing font and zoom box brought in line with
+  // what it now shows (its page boxes, editability; plain text takes the
+  // writing defaults).
+  virtual void CheckItems(int16_t tag) = 0;
   // A typed page number read through the offset (the page boxes' rule);
   // false when refused.  value: the displayed number.
   virtual bool ConvertPageNum(const std::string& text, int32_t& value, int32_t offset) = 0;
@@ -64,6 +81,8 @@ class FormatsPorts {
   // The colour upgrade of one page shown in the window: its colour picture
   // compressed again, against the page's text picture, into the page's
   // colour layer in the current form; false when it could not be.
+  // A recognised page's text for a plain-text file (RecognisedPageTexts).
+  virtual std::string RecognisedPageText(int16_t tag, const std::shared_ptr<zt::docstore::Page>& page) = 0;
   virtual bool RecompressColourPage(int16_t tag, const std::shared_ptr<zt::docstore::Page>& page) = 0;
   // The window's notes of the shown page at half their place (all but
   // kind 1), written back into the page's marks.

@@ -60,7 +60,8 @@ std::string ExportPageASCIIText(FormatsPorts& ports, int16_t tag,
                                 const std::shared_ptr<zt::docstore::Page>& page) {
   return zt::GuardValue<std::string>("ExportPageASCIIText", {}, [&]() -> std::string {
     if (!page) return {};
-    if (!page->ContainsOCRInfo() && page->ContainsASCIIText()) {
+    if (page->ContainsOCRInfo()) return ports.RecognisedPageText(tag, page);
+    if (page->ContainsASCIIText()) {
       const std::string temp = page->CopyASCIITextFromPage();
       std::optional<std::string> text = zt::files::ReadFile(temp);
       fileModule::SafeKill(temp);
@@ -120,9 +121,13 @@ int16_t SaveAsTextFile(FormatsPorts& ports, app::Modes& modes, int16_t tag,
     for (int32_t i = 1; i <= pages->Count() && !images; ++i)
       images = pages->Item(i)->ContainsTextPicture();
     if (images && !AskYes(docs, "All images will be lost!  Do you want to continue?"))
-      return fileModule::kNotSaved;
+      return fileModule::kDeclined;
   }
-  const bool rich = EndsWith(target, ".rtf") || EndsWith(target, ".docx") || EndsWith(target, ".doc");
+  // A web page is written as one (the text box writes HTML for its name
+  // from rich text): plain text under an .htm name would lose its lines.
+  const bool rich = EndsWith(target, ".rtf") || EndsWith(target, ".docx") ||
+                    EndsWith(target, ".doc") || EndsWith(target, ".htm") ||
+                    EndsWith(target, ".html");
   ATX45Lib::TextDocument& box = doc->View().TextBox();
   const int16_t format = rich ? ATX45Lib::kDataRtf : ATX45Lib::kDataPlain;
   const bool fromPages = doc->FormFileIsZNDLFile || !doc->IsDisplayingText();
@@ -134,9 +139,12 @@ int16_t SaveAsTextFile(FormatsPorts& ports, app::Modes& modes, int16_t tag,
       box.SetText(ExportASCIIText(ports, tag));
     }
   }
-  if (!fileModule::TextBoxSaveFile(docs, tag, target, format)) return fileModule::kNotSaved;
+  if (!fileModule::TextBoxSaveFile(docs, tag, fileModule::PathThroughLinks(target), format))
+    return fileModule::kNotSaved;
   doc->SetDisplay(rich ? app::DisplayKind::kRichText : app::DisplayKind::kPlainText);
-  modes.EnableTool(app::CommandId::mnuExportFile, rich);
+  // Export converts through the text converters: without them it could
+  // only fail.
+  modes.EnableTool(app::CommandId::mnuExportFile, rich && modes.Facts().ImportConvertersPresent());
   if (fromPages) {
     // The window holds the new file from here, as if it had just opened.
     fileModule::ReleaseDocFile(docs, tag);
@@ -157,6 +165,11 @@ int16_t SaveAsTextFile(FormatsPorts& ports, app::Modes& modes, int16_t tag,
     }
     fileModule::SafeKill(temp);
   }
+  // A text saved as plain text now shows as one: the writing defaults,
+  // the zoom box at their size.  A rich text keeps what it was saved with
+  // (the check would give its selection the writing defaults, which the
+  // file written does not have).
+  if (!rich) ports.CheckItems(tag);
   doc->FormFileIsZNDLFile = false;
   doc->strFormFile = target;
   doc->TextPages = docs.Ports().TextBoxPageCount(tag);
@@ -171,7 +184,7 @@ int16_t SaveCurrentPageAsPicture(app::Documents& docs, int16_t tag, const std::s
   fileModule::FlushUserChanges(docs, tag);
   if (doc->CurrentSection->Pages()->Count() > 1 &&
       !AskYes(docs, "Only the current page will be saved.  Do you want to continue?"))
-    return fileModule::kNotSaved;
+    return fileModule::kDeclined;
   LexicalModule::DebugLog("SaveTextPicture: " + target);
   const std::string picture = doc->CurrentPage()->CopyTextPictureFromPage();
   if (picture.empty()) return fileModule::kNotSaved;

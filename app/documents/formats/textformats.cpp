@@ -9,6 +9,7 @@
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
+#include "app/documents/model/filemodule_p.h"
 #include "app/documents/model/getfile.h"
 #include "app/frameface/messagebox.h"
 #include "app/textedit/textboxmodule.h"
@@ -163,6 +164,8 @@ void frmImport::Ok() {
   const int32_t fromId =
       index == 0 || index > static_cast<int>(formats_.size()) ? 0 : formats_[index - 1].identifier;
   try {
+    // A conversion through the office suite takes its moment.
+    const fileModule::HourglassWhile busy(ports_.Documents());
     Convert(ports_, source, rtf, fromId, ports_.RtfOutputIdentifier(), ConversionFlags());
   } catch (...) {
     zt::ReportCurrentException("frmImport: cmdImportOK_Click");
@@ -253,6 +256,7 @@ void frmExport::Ok() {
   const std::string rtf = fileModule::GetUniqueFileNameInTemp(docs, "ZNDRTFExport", "rtf");
   int32_t r = 0;
   try {
+    const fileModule::HourglassWhile busy(docs);
     if (fileModule::TextBoxSaveFile(docs, tag, rtf, ATX45Lib::kDataRtf))
       r = ConvertBesideTarget(ports_, rtf, target, format.identifier, ConversionFlags());
   } catch (...) {

@@ -19,17 +19,21 @@ ConvertedDocument ConvertToRtfWith(Documents& docs, transmuto::CTransmutoCtrl& c
   SafeKill(txt);
   std::string why = "The file could not be converted.";
   bool cancelled = false;
+  std::string from;
   zt::Guard("ConvertToRTF", [&] {
     // 0: the converter finds the input format.
-    cancelled = control.ConvertFileEx(path, rtf, 0, control.RTFOutputIdentifier(), 0) ==
-                transmuto::kConversionCancelled;
+    const int32_t id = control.ConvertFileEx(path, rtf, 0, control.RTFOutputIdentifier(), 0);
+    cancelled = id == transmuto::kConversionCancelled;
     if (!control.FailureReason().empty()) why = control.FailureReason();
+    if (id > 0)
+      if (const transmuto::ConversionPtr format = control.GetConversionFromID(id))
+        from = format->Description();
   });
   if (zt::files::IsRegularFile(rtf)) {
     SafeKill(txt);
-    return {rtf, {}};
+    return {rtf, {}, false, from};
   }
-  if (zt::files::IsRegularFile(txt)) return {txt, {}};
+  if (zt::files::IsRegularFile(txt)) return {txt, {}, false, from};
   return {{}, why, cancelled};
 }
 

@@ -7,6 +7,7 @@
 
 #include "app/core/apppaths.h"
 #include "app/documents/model/filemodule.h"
+#include "app/documents/model/filemodule_p.h"
 #include "app/documents/model/headlessview.h"
 #include "outside/docstore/document.h"
 #include "outside/docstore/pagivane.h"
@@ -168,6 +169,7 @@ bool AllowAnotherDoc(app::Documents& docs) {
 
 void CloseAllDocs(app::Documents& docs, bool dictionaryOnly) {
   if (docs.NoActiveDoc()) return;
+  const fileModule::HourglassWhile busy(docs);
   docs.StateUpdatesSuspended = true;
   for (int16_t t = 1; t <= docs.UpperBound(); ++t) {
     app::DocModel* d = docs.Doc(t);

@@ -51,6 +51,8 @@ struct ConvertedDocument {
   std::string file;
   std::string why;
   bool cancelled = false;  // the user gave the conversion up: nothing to tell
+  // The converter's name of the format read, "" when it names none.
+  std::string from;
 };
 
 // What the documents ask of the rest of the program.  The program hands
@@ -74,7 +76,8 @@ class DocPorts {
   // filter index, default path, first folder); "" when cancelled.
   virtual std::string FileDialog(int mode, const std::string& filter, int index,
                                  const std::string& defaultPath, const std::string& firstFolder) = 0;
-  // Writing in text and picture formats; 1 written, 2 not.
+  // Writing in text and picture formats; 1 written, 2 not, 3 declined by
+  // the user at its question.
   virtual int16_t SaveAsTextFile(int16_t tag, const std::string& name) = 0;
   virtual int16_t SaveCurrentPageAsPicture(int16_t tag, const std::string& name) = 0;
   // A DAISY book (package, text file or navigation centre) built into the
@@ -144,6 +147,13 @@ class DocPorts {
   virtual void ApplyDocToolbar(int16_t tag) = 0;
   virtual void SaveDocToolbar(int16_t tag) = 0;
   virtual void SetStatusText(const std::string& text) = 0;
+  // The busy pointer over the main window and the document windows, and
+  // whether it shows; the status text painted at once, before a long
+  // piece of work (without running the window messages, which could close
+  // a window being opened under its open).
+  virtual bool IsMouseHourglass() = 0;
+  virtual void ShowHourglass(bool on) = 0;
+  virtual void PaintStatusText() = 0;
   virtual bool IsServerLost() = 0;
   // A close is about to ask whether to save: word prediction goes off and a
   // minimised main window comes back, so that the question is seen.
@@ -240,6 +250,9 @@ class Documents {
   bool SkipSaveQuestion = false;
   bool MainWindowClosing = false;
   bool StateUpdatesSuspended = false;
+  // While set, the file procedures' own status texts (a page loading)
+  // leave the one that tells of the longer work in place.
+  bool StatusTextFrozen = false;
   uint32_t BackupCounter = 0;
   // The tag whose document is being opened, for the password request.
   int16_t openingTag = 0;

@@ -41,6 +41,9 @@ inline constexpr int16_t kKindHtml = 8;
 // Save results.
 inline constexpr int16_t kSaved = 1;
 inline constexpr int16_t kNotSaved = 2;
+// A writer in a text or picture format was told No by the user: nothing
+// written, nothing to tell.  Save and Save As answer kNotSaved then.
+inline constexpr int16_t kDeclined = 3;
 
 // --- opening ---------------------------------------------------------------
 // The kind opened (> 0), 0 when nothing was opened, -1 when the file was
@@ -158,6 +161,9 @@ std::string GetZNDLSaveFileName(app::Documents& docs, int16_t tag, const std::st
 // text under a .doc name too), HTML by the name, a .docx through the
 // text box module's word-processor converter.
 bool TextBoxSaveFile(app::Documents& docs, int16_t tag, const std::string& name, int16_t format);
+// The file a save of path writes: through its symbolic links, so that a
+// link stays a link.
+std::string PathThroughLinks(const std::string& path);
 
 // --- save-loss warnings and saved page views --------------------------------
 // Each answers true when the save is to be cancelled.

@@ -33,10 +33,29 @@ void NewEmptyDocumentFile(app::Documents& docs, const std::string& path);
 // than the page shown (its view state, which the next save writes).
 bool ChangedBeyondViewState(app::Documents& docs, int16_t tag);
 
-// The main frame's status text.
+// The main frame's status text, unless a longer work keeps its own.
 inline void SetStatus(app::Documents& docs, const std::string& text) {
-  docs.Ports().SetStatusText(text);
+  if (!docs.StatusTextFrozen) docs.Ports().SetStatusText(text);
 }
+
+// The busy pointer while a piece of work runs; one already shown (by a
+// caller's longer work) stays when this one ends.
+class HourglassWhile {
+ public:
+  explicit HourglassWhile(app::Documents& docs)
+      : ports_(docs.Ports()), own_(!docs.Ports().IsMouseHourglass()) {
+    if (own_) ports_.ShowHourglass(true);
+  }
+  ~HourglassWhile() {
+    if (own_) ports_.ShowHourglass(false);
+  }
+  HourglassWhile(const HourglassWhile&) = delete;
+  HourglassWhile& operator=(const HourglassWhile&) = delete;
+
+ private:
+  app::DocPorts& ports_;
+  bool own_;
+};
 
 }  // namespace fileModule
 

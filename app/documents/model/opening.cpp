@@ -153,6 +153,7 @@ int16_t OpenFile(app::Documents& docs, const std::string& requested, bool asNew,
                  const std::string& captionIn, bool noRecent) {
   if (!Reading::AllowAnotherDoc(docs)) return 0;
   LexicalModule::DebugLog("OpenFile " + requested);
+  const HourglassWhile busy(docs);
   const std::string path = ValidateOpenFileName(docs, requested);
   if (path.empty() || !Exists(path)) return 0;
   // A FIFO or a device under a document's name would block every reader.
@@ -175,6 +176,8 @@ int16_t OpenFile(app::Documents& docs, const std::string& requested, bool asNew,
   int16_t tag = 0;
   bool quiet = false;
   int16_t kind = 0;
+  // What the status bar says once the document is open.
+  std::string openedStatus;
   const std::string ext = Extension(path);
   // The first page decodes while the window and the working copy are made;
   // the page view takes it when it shows the page.
@@ -246,6 +249,8 @@ int16_t OpenFile(app::Documents& docs, const std::string& requested, bool asNew,
       } else {
         doc.strFormFile = path;
         SafeKill(converted.file);
+        openedStatus = converted.from.empty() ? path + " converted."
+                                              : "File converted from " + converted.from;
       }
     }
     if (ok) {
@@ -254,7 +259,7 @@ int16_t OpenFile(app::Documents& docs, const std::string& requested, bool asNew,
       UserLog::logUserEventError(300, doc.Caption(), "");
       if (!asNew && !noRecent) docs.Ports().AddRecentFile(path);
       FindLocalPronFile(docs, tag, path);
-      SetStatus(docs, "");
+      SetStatus(docs, openedStatus);
       docs.SetActiveDocTag(tag);
       return kind;
     }

@@ -150,6 +150,8 @@ void ReportLeftOut(const std::vector<std::string>& lost) {
 
 }  // namespace
 
+std::string PathThroughLinks(const std::string& path) { return ThroughLinks(path); }
+
 std::string GetEncryptSchemeName(const zt::docstore::CryptoScheme* s) {
   if (!s) return {};
   return s->Provider() + ", " + s->LongAlgorithmName() + " (" + s->ShortAlgorithmName() + ")";
@@ -458,7 +460,12 @@ int16_t SaveFile(app::Documents& docs, int16_t tag) {
       ok = EncryptSaveFile(docs, tag);
       file->SetTempFileName(k);
     } else if (doc->FormFileIsPicture()) {
-      ok = docs.Ports().SaveCurrentPageAsPicture(tag, ThroughLinks(name)) == kSaved;
+      const int16_t r = docs.Ports().SaveCurrentPageAsPicture(tag, ThroughLinks(name));
+      if (r == kDeclined) {
+        SetStatus(docs, "");
+        return kNotSaved;
+      }
+      ok = r == kSaved;
     } else {
       ok = TextBoxSaveFile(docs, tag, ThroughLinks(name),
                            doc->FormFileIsASCIIText() ? ATX45Lib::kDataPlain : ATX45Lib::kDataRtf);
@@ -599,19 +606,21 @@ int16_t SaveFileAs(app::Documents& docs, int16_t tag, std::string& fileName, boo
         SetStatus(docs, "");
         return kNotSaved;
       }
+      int16_t r = kNotSaved;
       if (Like(fileName, "tif") || Like(fileName, "tiff")) {
-        ok = docs.Ports().SaveCurrentPageAsPicture(tag, ThroughLinks(fileName)) == kSaved;
-      } else if (doc->IsDisplayingText()) {
-        FlushUserChanges(docs, tag);
-        ok = TextBoxSaveFile(docs, tag, ThroughLinks(fileName),
-                             Like(fileName, "txt") ? ATX45Lib::kDataPlain : ATX45Lib::kDataRtf);
-        if (ok) {
-          doc->strFormFile = fileName;
-          doc->SetCaption(fileName);
-        }
+        r = docs.Ports().SaveCurrentPageAsPicture(tag, ThroughLinks(fileName));
       } else {
-        ok = docs.Ports().SaveAsTextFile(tag, fileName) == kSaved;
+        // A text window becomes a window of the file it is saved as, as a
+        // page document does.
+        if (doc->IsDisplayingText()) FlushUserChanges(docs, tag);
+        r = docs.Ports().SaveAsTextFile(tag, fileName);
       }
+      // The user said No: nothing went wrong.
+      if (r == kDeclined) {
+        SetStatus(docs, "");
+        return kNotSaved;
+      }
+      ok = r == kSaved;
     }
   } catch (const std::exception& e) {
     KeepError(e);

@@ -215,6 +215,7 @@ struct FakeOcr : docwindow::NullWindowOcrPorts {
   void InvalidatePageCaches() override { log.push_back("InvalidatePageCaches()"); }
   void ZoneAdjustFinish() override { log.push_back("ZoneAdjustFinish()"); }
   void ClearPageZones(int16_t doc) override { log.push_back(Call("ClearPageZones", {doc})); }
+  void CacheOCREdits(int16_t doc) override { log.push_back(Call("CacheOCREdits", {doc})); }
   bool ReadPageForReRecognize(int16_t doc) override {
     log.push_back(Call("ReadPageForReRecognize", {doc}));
     return true;

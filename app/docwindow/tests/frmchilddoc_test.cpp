@@ -39,6 +39,7 @@
 #include "platform/core/eventloop.h"
 #include "platform/forms/containers.h"
 #include "platform/forms/mdiform.h"
+#include "platform/forms/hostedcontrol.h"
 #include "platform/forms/runtime.h"
 #include "platform/forms/userinput.h"
 #include "platform/gdi/bitmap.h"
@@ -523,6 +524,7 @@ TEST_F(ChildDocTest, PictureAndTextZoom) {
   EXPECT_EQ(text.TextBox1().FontSize(), 15);
   text.ZoomDocument(50);
   EXPECT_EQ(notices.texts.back(), "Minimum zoom of 80% exceeded, zoom will be set to 80%.");
+  EXPECT_EQ(notices.seen.back().prompt, std::optional<std::string>("")) << "the box's own spoken hint";
   EXPECT_EQ(text.DocZoomPercent, 80);
   text.TextBox1().SetSelStart(0);
   text.TextBox1().SetSelLength(5);
@@ -750,6 +752,19 @@ TEST_F(ChildDocTest, CopyOnAPageImageKeepsItsLineBreaksWhenTheUserAsks) {
   app::Settings.CopyLineBreaks = saved;
 }
 
+// The rectangle taken away takes the fills it offered with it.
+TEST_F(ChildDocTest, DeletingTheRectangleGreysTheFills) {
+  frmChildDoc& page = Open(Tiff("fill.tif"));
+  page.DrawRubberBand({10, 10, 60, 40});
+  ASSERT_TRUE(page.HasRubberBand());
+  auto black = fakes.commandBar.bar.Tools().Find("mnuImageFillBlack");
+  ASSERT_NE(black, nullptr);
+  black->SetEnabled(true);
+  page.DeleteRubberBand();
+  EXPECT_FALSE(page.HasRubberBand());
+  EXPECT_FALSE(black->Enabled());
+}
+
 // Recognising the page again: refused while marks hang on its words,
 // asked about when it would lose overrides or language marks, and the
 // page's zones go before it is queued.
@@ -784,6 +799,7 @@ TEST_F(ChildDocTest, ReRecognizingThePageAsksAboutWhatItLoses) {
     notices.answer = [&c](const zt::Notice&) { return c.answer; };
     page.ReRecognizeCurrentPage();
     EXPECT_EQ(notices.texts.size(), c.asked ? 1u : 0u);
+    if (c.asked) EXPECT_EQ(notices.seen.back().prompt, std::optional<std::string>("")) << "the box's own spoken hint";
     const auto at = [&](const std::string& call) {
       return std::find(fakes.log.begin(), fakes.log.end(), call) - fakes.log.begin();
     };
@@ -847,6 +863,7 @@ TEST_F(ChildDocTest, SplitWindowAndSeparatorDrag) {
   EXPECT_TRUE(w.lnNoteSep().Visible());
   EXPECT_TRUE(w.imgClose().Visible());
   EXPECT_EQ(&w.TextBox(), &w.TextBox2());
+  EXPECT_EQ(w.lnNoteSep().GetCursorShape(), zt::forms::CursorShape::SizeNS) << "the line shows it can be dragged";
   const int32_t y = w.TextBox2().Top() - 30;
   w.FormMouseDown(1, 100, y);
   EXPECT_TRUE(neighbours->State().separatorDragging);

@@ -209,6 +209,7 @@ class NullWindowOcrPorts : public WindowOcrPorts {
   OCR::WordLayer& Layer() override { return unbuilt.layer; }
   OCR::testing::UnbuiltLayer unbuilt;
   void ClearPageZones(int16_t) override {}
+  void CacheOCREdits(int16_t) override {}
   bool ReadPageForReRecognize(int16_t) override { return false; }
 };
 

@@ -16,10 +16,12 @@
 #include "app/bubblenotes/frmbubblehelp.h"
 #include "app/bubblenotes/teachernotewindows.h"
 #include "app/core/usersettings.h"
+#include "app/docprops/printing.h"
 #include "app/documents/model/tests/docfixture.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/frmchilddoc.h"
+#include "app/docwindow/pageimageevents.h"
 #include "app/docwindow/tests/fakeports.h"
 #include "app/docwindow/windowstate.h"
 #include "app/docwindow/tests/nullports.h"
@@ -255,6 +257,24 @@ TEST_F(WindowNotesTest, ANoteIsPlacedAtTheClickOfItsKind) {
   n.CreateStickyOrTextOrVoiceNote(doc, 3);
   EXPECT_EQ(n.NotePlacementKind(), 0) << "the same command again ends the placing";
   EXPECT_TRUE(pressed().empty());
+}
+
+// A sticky note printed takes the colours its document gives it.
+TEST_F(WindowNotesTest, APrintedStickyNoteHasItsDocumentsColours) {
+  WindowNotes& n = Notes();
+  app::DocumentNoteOptions& o = w->Data()->NoteOptions();
+  o.StickyBackColorChanged(10, false);
+  o.StickyForeColorChanged(12, false);
+  T().SetNumNotes(0);
+  n.CreateStickyOrTextOrVoiceNote(doc, 3);
+  n.ContinueCreateStickyOrTextOrVoiceNote(doc, 120, 340);
+  ASSERT_EQ(T().GetNumNotes(), 1);
+  w->Data()->CacheHSN(true);
+  const std::vector<Printing::PrintNote> printed = n.PrintedNotes(doc, 1, 1);
+  ASSERT_EQ(printed.size(), 1u);
+  EXPECT_EQ(printed[0].backColour, ColorNumberToRGB(10));
+  EXPECT_EQ(printed[0].foreColour, ColorNumberToRGB(12));
+  EXPECT_NE(ColorNumberToRGB(10), ColorNumberToRGB(12));
 }
 
 TEST_F(WindowNotesTest, DeletingTheNotesInABoxNamesThemAndAsks) {

@@ -9,7 +9,6 @@
 // with their dialogs.  UI thread only.
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>

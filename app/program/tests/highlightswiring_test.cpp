@@ -80,6 +80,9 @@ struct HighlightRig {
       return rig.ocr.ReadAddedPage(tag, page, colour);
     }
     bool RefuseIfPageAnnotated(int16_t tag) override { return rig.highlights.RefuseIfPageAnnotated(tag); }
+    int16_t SaveAsTextFile(int16_t tag, const std::string& name) override {
+      return doctest::WriteTextWindowAs(rig.docs, tag, name);
+    }
     HighlightRig& rig;
   } services{*this};
   app::ScopedDocuments table;

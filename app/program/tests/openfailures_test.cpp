@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/documents/model/docwindows.h"
+#include "app/frame/frmmdi.h"
 #include "app/ocrglue/ocrglue.h"
 #include "app/program/tests/wholeprogram.h"
 #include "outside/zipkit/ziparchive.h"
@@ -132,6 +133,28 @@ TEST(OpenFailures, ADocxThatUnpacksToFarMoreThanAnyDocumentIsRefusedBeforeConver
               std::string::npos)
         << shown[0];
     EXPECT_FALSE(zt::files::IsRegularFile(marker)) << "LibreOffice was started";
+  });
+}
+
+// A foreign document the office suite converts opens as a text document,
+// and the status bar tells it was converted.
+TEST(OpenFailures, AConvertedDocumentOpensAndTheStatusBarSaysSo) {
+  InWholeProgram([](ProgramRun& run) {
+    // Writes the RTF where it is asked to, as the office suite does.
+    const std::string program = run.Write(
+        "soffice",
+        "#!/bin/sh\nout=\"\"; prev=\"\"\n"
+        "for a in \"$@\"; do [ \"$prev\" = \"--outdir\" ] && out=\"$a\"; prev=\"$a\"; src=\"$a\"; "
+        "done\nname=$(basename \"$src\")\n"
+        "printf '{\\\\rtf1\\\\ansi Converted words.\\\\par}' > \"$out/${name%.*}.rtf\"\n");
+    ASSERT_EQ(::chmod(program.c_str(), 0755), 0);
+    ::setenv("ZT_OFFICE_PROGRAM", program.c_str(), 1);
+    const std::string doc =
+        run.Write("Letter.doc", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + Noise(600));
+    const std::size_t from = run.Script().Messages().size();
+    EXPECT_GT(run.Open(doc), 0);
+    EXPECT_EQ(MessagesSince(run, from), std::vector<std::string>{});
+    EXPECT_EQ(run.Frame().StatusText(), doc + " converted.");
   });
 }
 

@@ -363,6 +363,32 @@ TEST(ReadingJoints, BothUsageLogReportsOpenFromOneDialog) {
   });
 }
 
+// A usage report is to be read, not written in: its window opens with
+// editing off, and goes with the dictionary windows when those are closed
+// to make room for another document.
+TEST(ReadingJoints, AUsageReportOpensWithEditingOffAsADictionaryWindow) {
+  InWholeProgram([](ProgramRun& run) {
+    app::LogEvents = true;
+    UserLog::logUserEventError(327, "river", "");
+    app::DocModel* shown = nullptr;
+    std::string windowCaption;
+    run.Script().OnModal([&](zt::forms::Form& f) {
+      auto& dialog = dynamic_cast<frmUserLogOptions&>(f);
+      ASSERT_TRUE(zt::forms::user::Press(dialog.cmdViewLog));
+      shown = run.Documents().Doc(run.Documents().ActiveDocTag());
+      if (frmChildDoc* w = docwindow::Window(run.Documents(), run.Documents().ActiveDocTag()))
+        windowCaption = w->Caption();
+      zt::forms::user::Press(dialog.cmdCancel);
+    });
+    run.Menu("mnuUsageLogOptions");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_FALSE(shown->DocEditingEnabled);
+    EXPECT_FALSE(run.Checked("mnuEnableEditing"));
+    EXPECT_TRUE(shown->IsDictionaryWindow);
+    EXPECT_EQ(windowCaption.rfind("Log for " + app::CurrentUserName, 0), 0u) << windowCaption;
+  });
+}
+
 // A footnote opened on a recognised page with "Read Footnotes when
 // Opened" on is read from its pane, coloured there as it is read; the
 // page was read instead.  A press on the page then leaves the pane, and

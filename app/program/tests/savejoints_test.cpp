@@ -14,11 +14,13 @@
 #include "app/docprops/frmdocprops.h"
 #include "app/docprops/frmencryption.h"
 #include "app/documents/model/docwindows.h"
+#include "app/documents/model/filemodule.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/core/speechhook.h"
+#include "app/core/usersettings.h"
 #include "app/frame/frameports.h"
 #include "app/frame/frmmdi.h"
 #include "app/program/tests/wholeprogram.h"
@@ -29,6 +31,7 @@
 #include "controls/speech/engineregistry.h"
 #include "controls/speech/scriptedengine.h"
 #include "outside/ocr/tests/testpictures.h"
+#include "platform/core/files.h"
 #include "platform/forms/dialogscript.h"
 #include "platform/forms/framewindow.h"
 #include "platform/forms/userinput.h"
@@ -265,6 +268,86 @@ TEST(SaveJoints, TheSpokenSaveLossQuestionSaysWhichKeyGoesOn) {
         EXPECT_FALSE(std::filesystem::exists(target));
       },
       start);
+}
+
+// A formatted text saved as plain text shows as the plain text it now is:
+// the writing font throughout, the zoom box at its size; it kept the
+// small print it was saved from until it was opened again.
+TEST(SaveJoints, ATextSavedAsPlainTextTakesTheWritingFont) {
+  InWholeProgram([](ProgramRun& run) {
+    const int16_t doc = run.Open(
+        run.Write("Letter.rtf", "{\\rtf1\\ansi{\\fonttbl{\\f0 Courier New;}}\\f0\\fs20 Small "
+                                "words.\\par}"));
+    frmChildDoc* w = doc > 0 ? docwindow::Window(run.Documents(), doc) : nullptr;
+    ASSERT_NE(w, nullptr);
+    const std::string target = run.Home() + "/Letter.txt";
+    run.Script().AnswerInput(target);
+    run.Script().AnswerMessage(6);  // lose the formatting
+    run.Menu("mnuSaveAs");
+    ASSERT_TRUE(std::filesystem::exists(target));
+    ATX45Lib::ATX45& box = w->TextBox1();
+    box.SetSelStart(0);
+    box.SetSelLength(box.TextLength());
+    EXPECT_EQ(box.FontSize(), app::Settings.FontSize);
+    EXPECT_EQ(box.FontName(), app::Settings.FontName);
+    EXPECT_EQ(w->DocZoomPercent, app::Settings.FontSize * 10);
+  });
+}
+
+// Declining a Save As question saves nothing and tells of no error: the
+// student chose to keep the other pages (it told "There was an error
+// saving the requested item.").
+TEST(SaveJoints, DecliningToSaveOnlyThePageSavesNothingAndTellsNoError) {
+  InWholeProgram([](ProgramRun& run) {
+    const std::string path = run.Home() + "/Book.tif";
+    zt::ocr::testing::WriteTiff(path, 850, 1100, 2);
+    const int16_t doc = run.Open(path);
+    ASSERT_GT(doc, 0);
+    ASSERT_TRUE(run.WaitUntil([&] {
+      return fileModule::GetNumPages(run.Documents(), doc) == 2 &&
+             !run.Documents().Ports().ImageQueueBusy();
+    }));
+    const std::string target = run.Home() + "/Page.tif";
+    const std::size_t from = run.Script().Messages().size();
+    run.Script().AnswerInput(target);
+    run.Script().AnswerMessage(7);  // No
+    run.Menu("mnuSaveAs");
+    // The one question, its lines as the box wraps them.
+    ASSERT_EQ(run.Script().Messages().size(), from + 1);
+    EXPECT_EQ(run.Script().Messages().back().text.rfind("Only the current page will be saved.", 0),
+              0u);
+    EXPECT_FALSE(std::filesystem::exists(target));
+  });
+}
+
+// A recognised page saved as text keeps its lines when the user asks
+// Copy, Extract and Save as Text to keep them (it ran them together), and
+// runs them together when not.
+TEST(SaveJoints, ARecognisedPageSavedAsTextKeepsItsLinesAsTheOptionSays) {
+  InWholeProgram([](ProgramRun& run) {
+    for (const bool keep : {true, false}) {
+      const std::string name = keep ? "Kept" : "Joined";
+      const auto scan = zt::ocr::testing::RenderTextPage(
+          run.Home() + "/" + name + ".png",
+          {"Rivers carry water to the sea.", "Rain falls on the hills."}, 2550, 3300);
+      const int16_t doc = run.Open(scan.path);
+      frmChildDoc* w = doc > 0 ? docwindow::Window(run.Documents(), doc) : nullptr;
+      ASSERT_NE(w, nullptr);
+      ASSERT_TRUE(run.WaitUntil([&] {
+        return w->Data()->Fields.NumOcrPage > 0 && !run.Documents().Ports().ImageQueueBusy();
+      }));
+      app::Settings.CopyLineBreaks = keep;
+      const std::string target = run.Home() + "/" + name + ".txt";
+      run.Script().AnswerInput(target);
+      run.Menu("mnuSaveAs");
+      ASSERT_TRUE(std::filesystem::exists(target)) << name;
+      const std::string text = zt::files::ReadFile(target).value_or("");
+      EXPECT_EQ(text.find("sea.\n") != std::string::npos || text.find("sea.\r\n") != std::string::npos,
+                keep)
+          << name << ": " << ::testing::PrintToString(text);
+      EXPECT_NE(text.find("Rain falls on the hills."), std::string::npos) << text;
+    }
+  });
 }
 
 // A document closed while the program is minimised (a hand-over, the

@@ -21,9 +21,11 @@
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
+#include "app/docwindow/pageimageevents.h"
 #include "app/docwindow/tests/nullports.h"
 #include "app/frameface/frameface.h"
 #include "app/ocrglue/ocrglue.h"
+#include "app/pageview/imaging.h"
 #include "app/pageview/pageviewports.h"
 #include "app/pageview/pageviewinstall.h"
 #include "app/pageview/selection.h"
@@ -241,6 +243,41 @@ TEST_F(UnderlyingWiring, TwoCorrectedWordsAreStoredAndSettledAfterANewRecognitio
                                                                     {"pupil", recognised[4]}}));
   // Keeping all new words overrides the old word taken for the first.
   EXPECT_EQ(Words(again), recognised);
+}
+
+// A page whose words were never corrected, filled over its last word and
+// recognised again as the fill offers: no word is offered back and none is
+// reported missing from the new text.
+TEST_F(UnderlyingWiring, AFilledPageRecognisedAgainReportsNoWordTheUserNeverCorrected) {
+  const auto rendered =
+      zt::ocr::testing::RenderTextPage(user_ + "/fill.png", {"Reading aloud helps every student", "one word after another"});
+  frmChildDoc& w = Open(rendered.path);
+  ASSERT_TRUE(testing::WaitForRecognition(w));
+  const int16_t tag = w.DocTag();
+  const std::size_t before = Words(w).size();
+  ASSERT_GE(before, 6u);
+  ASSERT_FALSE(w.Model()->CurrentPage()->ContainsModifiedOCRInfo());
+  const auto ocrPage = w.Ports().Ocr().PoolPage(w.Data()->Fields.NumOcrPage);
+  const auto last = w.Ports().Ocr().Layer().VirGetWordN(tag, ocrPage, static_cast<int32_t>(before));
+
+  // The rectangle drawn over the last word, as the area selector draws it.
+  rig_->windowState.currentDocumentTag = tag;
+  rig_->windowState.imageInteractionState = docwindow::kInteractionStartRect;
+  w.PageEvents().MouseDownImage(1, 0, last.Left - 4, last.Top - 4);
+  w.PageEvents().MouseMoveImage(1, 0, last.Right + 4, last.Bottom + 4);
+  w.PageEvents().MouseUpImage(1, 0, last.Right + 4, last.Bottom + 4);
+  ASSERT_TRUE(w.HasRubberBand());
+  pageview::PageWindow* view = rig_->pageView.Site().WindowOf(tag);
+  ASSERT_NE(view, nullptr);
+  notices_.answer = [](const zt::Notice& n) {
+    return n.text.find("fill an area") != std::string::npos ? zt::mb::kAnswerYes : zt::mb::kAnswerOk;
+  };
+  rig_->frame.status.clear();
+  Imaging::SetRectColor(rig_->pageView.Site(), *view, 0xFFFFFF);
+  ASSERT_TRUE(testing::WaitForRecognition(w));
+  zt::forms::Runtime::DoEvents();
+  EXPECT_LT(Words(w).size(), before) << "the filled word is gone";
+  EXPECT_EQ(rig_->frame.status.find("no place on the page"), std::string::npos) << rig_->frame.status;
 }
 
 // Change Underlying Word replaces the word the page's selection starts

@@ -59,6 +59,8 @@ struct FakePorts final : FormatsPorts {
   void UpdatePageSelection(int16_t tag) override {
     log.push_back("pages " + std::to_string(tag));
   }
+  void CheckItems(int16_t tag) override { log.push_back("check " + std::to_string(tag)); }
+  void WarnScannerMissingOnce() override { log.push_back("scanner warning"); }
   // The page boxes' rule: "(k)" is position k, a plain number a shown one.
   bool ConvertPageNum(const std::string& text, int32_t& value, int32_t offset) override {
     std::string t = text;
@@ -75,8 +77,12 @@ struct FakePorts final : FormatsPorts {
   std::string RecognisedPageRtf(int16_t, const std::shared_ptr<zt::docstore::Page>& page) override {
     return page->ContainsOCRInfo() ? "{\\rtf1\\ansi Recognised " + page->Tag() + ".\\par}" : "";
   }
+  std::string RecognisedPageText(int16_t, const std::shared_ptr<zt::docstore::Page>& page) override {
+    return page->ContainsOCRInfo() ? "Recognised " + page->Tag() + ".\n" : "";
+  }
   bool RecompressColourPage(int16_t, const std::shared_ptr<zt::docstore::Page>& page) override {
     log.push_back("recompress " + page->Tag());
+    if (onRecompress) onRecompress();
     return true;
   }
   void HalveNotePlaces(int16_t) override { log.push_back("halve notes"); }
@@ -98,6 +104,7 @@ struct FakePorts final : FormatsPorts {
   std::vector<TextFormat> inputs{{"Word 2007", "docx", 40}, {"Plain text", "txt", 41}};
   std::vector<TextFormat> outputs{{"Plain text (UTF-8)", "txt", 50}, {"HTML", "htm", 51}};
   std::function<int32_t(const std::string&, const std::string&)> convert;
+  std::function<void()> onRecompress;
   app::Documents& docs;
 };
 
@@ -315,6 +322,8 @@ TEST_F(FormatsTest, TipsComeInTurnAndStartOverAfterTheLast) {
   }
   EXPECT_EQ(texts, (std::vector<std::string>{"Tip one.", "Tip two.", "Tip three.", "Tip one.",
                                              "Tip one."}));
+  // Each tip shown lets the status bar say the scanner cannot scan.
+  EXPECT_EQ(std::count(ports.log.begin(), ports.log.end(), "scanner warning"), 5);
   // Every tip file went once its window had it.
   EXPECT_TRUE(Matching(temp_, "TipOfTheDay*").empty());
 }
@@ -329,6 +338,7 @@ TEST_F(FormatsTest, AnOpenTipWindowShowsTheNextTip) {
   const int16_t second = formats.ShowTipOfTheDay(1);
   EXPECT_EQ(second, first);
   EXPECT_EQ(ports.opened.size(), 1u);
+  EXPECT_EQ(std::count(ports.log.begin(), ports.log.end(), "scanner warning"), 2);
   const std::string text = Doc(first).View().TextBox().Text();
   EXPECT_EQ(text.substr(0, text.find_first_of("\r\n")), "Tip two.");
   EXPECT_TRUE(Doc(first).FormFileIsTipFile);
@@ -402,7 +412,9 @@ TEST_F(FormatsTest, EditorsGetTheFileAsOneAbsoluteArgument) {
 // --- import and export ----------------------------------------------------------
 
 TEST_F(FormatsTest, ImportOpensTheConvertedTextAsANewUntitledDocument) {
-  ports.convert = [](const std::string&, const std::string& to) {
+  std::vector<bool> busy;  // the pointer while the file converts
+  ports.convert = [&](const std::string&, const std::string& to) {
+    busy.push_back(services.hourglass);
     zt::testing::WriteFile(to, "{\\rtf1\\ansi Imported words.\\par}");
     return 1;
   };
@@ -423,6 +435,8 @@ TEST_F(FormatsTest, ImportOpensTheConvertedTextAsANewUntitledDocument) {
   EXPECT_FALSE(doc.IsDirty());
   EXPECT_EQ(ports.calls.front(), "40>2 " + std::to_string(varModule::UseWordForConversionsSetting()));
   EXPECT_TRUE(Matching(temp_, "ZNDConverted*").empty());
+  EXPECT_EQ(busy, std::vector<bool>{true});
+  EXPECT_FALSE(services.hourglass);
 }
 
 TEST_F(FormatsTest, FailedImportTellsAndOpensNothing) {
@@ -463,12 +477,16 @@ TEST_F(FormatsTest, ExportReplacesTheTargetOnlyWhenTheConversionSucceeded) {
   });
   EXPECT_EQ(*zt::files::ReadFile(target), "the old file");
   EXPECT_TRUE(Matching(dir_, "Z~TX*").empty());
-  exportWith([](const std::string& from, const std::string& to) {
+  bool busy = false;  // the pointer while the file converts
+  exportWith([&](const std::string& from, const std::string& to) {
+    busy = services.hourglass;
     const std::string rtf = *zt::files::ReadFile(from);
     zt::testing::WriteFile(to, rtf.find("Exported words.") != std::string::npos ? "converted" : "");
     return 1;
   });
   EXPECT_EQ(*zt::files::ReadFile(target), "converted");
+  EXPECT_TRUE(busy);
+  EXPECT_FALSE(services.hourglass);
   EXPECT_TRUE(Matching(dir_, "Z~TX*").empty());
   EXPECT_TRUE(Matching(temp_, "ZNDRTFExport*").empty());
   EXPECT_EQ(Shown(), (std::vector<std::string>{
@@ -886,6 +904,28 @@ TEST_F(FormatsTest, SavingAPageDocumentAsTextTurnsTheWindowIntoThatFile) {
   EXPECT_TRUE(Shown().empty());  // a titled document loses its pictures without a question
 }
 
+// A text saved under a web page's name is written as a web page, its
+// lines kept; any other name but the rich ones gets plain text.
+TEST_F(FormatsTest, ATextSavedAsAWebPageIsWrittenAsOne) {
+  zt::testing::WriteFile(dir_ + "/poem.txt", "First line\nSecond line\n");
+  ASSERT_GT(fileModule::OpenFile(Docs(), dir_ + "/poem.txt"), 0);
+  const int16_t tag = Docs().ActiveDocTag();
+  struct Case {
+    const char* name;
+    bool html;
+  } cases[] = {{"poem.htm", true}, {"poem.HTML", true}, {"poem.log", false}};
+  for (const Case& c : cases) {
+    const std::string target = dir_ + "/" + c.name;
+    ASSERT_EQ(SaveAsTextFile(ports, modeState.modes, tag, target), fileModule::kSaved) << c.name;
+    const std::string written = *zt::files::ReadFile(target);
+    EXPECT_EQ(written.find("<html") != std::string::npos ||
+                  written.find("<HTML") != std::string::npos,
+              c.html)
+        << c.name << ": " << written;
+    EXPECT_NE(written.find("Second line"), std::string::npos) << c.name;
+  }
+}
+
 TEST_F(FormatsTest, UntitledScansAskBeforeTheirPicturesAreLostAndPicturesAskForOnePage) {
   Formats formats(ports, modeState.modes);
   const int16_t tag = formats.NewImageFile(false);
@@ -895,7 +935,7 @@ TEST_F(FormatsTest, UntitledScansAskBeforeTheirPicturesAreLostAndPicturesAskForO
   pages->Add()->CopyTextPictureToPage(tiff, false);
   Doc(tag).SetCurrentPage(pages->Item(1));
   script.AnswerMessage(7);  // No
-  EXPECT_EQ(SaveAsTextFile(ports, modeState.modes, tag, dir_ + "/scan.txt"), fileModule::kNotSaved);
+  EXPECT_EQ(SaveAsTextFile(ports, modeState.modes, tag, dir_ + "/scan.txt"), fileModule::kDeclined);
   EXPECT_FALSE(zt::files::IsRegularFile(dir_ + "/scan.txt"));
   // One page: written without a question, the picture's own bytes.
   const std::string out = dir_ + "/page.tif";
@@ -903,7 +943,7 @@ TEST_F(FormatsTest, UntitledScansAskBeforeTheirPicturesAreLostAndPicturesAskForO
   EXPECT_EQ(*zt::files::ReadFile(out), *zt::files::ReadFile(tiff));
   pages->Add()->CopyTextPictureToPage(tiff, false);
   script.AnswerMessage(7);
-  EXPECT_EQ(SaveCurrentPageAsPicture(Docs(), tag, dir_ + "/other.tif"), fileModule::kNotSaved);
+  EXPECT_EQ(SaveCurrentPageAsPicture(Docs(), tag, dir_ + "/other.tif"), fileModule::kDeclined);
   EXPECT_EQ(Shown(), (std::vector<std::string>{
                          "All images will be lost!  Do you want to continue?",
                          "Only the current page will be saved.  Do you want to continue?"}));
@@ -951,6 +991,29 @@ TEST_F(LibraryTest, ColourUpgradeAsksRewritesOlderPagesAndMarksTheDocument) {
   EXPECT_FALSE(Doc(tag).IsDirty());
 }
 
+// While the pages are rewritten the status bar keeps telling so and the
+// busy pointer shows; a pointer the opening shows already stays.
+TEST_F(LibraryTest, ColourUpgradeKeepsItsStatusAndTheBusyPointerWhilePagesAreRewritten) {
+  const int16_t tag = OpenPages(3);
+  varModule::SaveRegistrySetting(varModule::SettingsKey("User"), "ColorConvert", "yes");
+  std::vector<std::string> seen;
+  ports.onRecompress = [&] {
+    seen.push_back(services.statuses.back() + (services.hourglass ? " (busy)" : ""));
+  };
+  for (const bool openersPointer : {false, true}) {
+    auto pages = Doc(tag).CurrentSection->Pages();
+    pages->Item(1)->SetContainsColorInfo(true);
+    pages->Item(3)->SetContainsColorInfo(true);
+    services.hourglass = openersPointer;
+    seen.clear();
+    ConvertV6ColorToV7Color(ports, tag);
+    EXPECT_EQ(seen, (std::vector<std::string>(2, "Updating file, please wait... (busy)")));
+    EXPECT_EQ(services.statuses.back(), "");
+    EXPECT_EQ(services.hourglass, openersPointer);
+    EXPECT_FALSE(Docs().StatusTextFrozen);
+  }
+}
+
 }  // namespace
 }  // namespace fileFormats
 
@@ -994,9 +1057,14 @@ struct OfficePorts final : FormatsPorts {
   void ShowWindow(int16_t) override {}
   void PrepareNewWindow(int16_t, bool) override {}
   void PlaceWindow(int16_t, bool) override {}
+  void WarnScannerMissingOnce() override {}
   void UpdatePageSelection(int16_t) override {}
+  void CheckItems(int16_t) override {}
   bool ConvertPageNum(const std::string&, int32_t&, int32_t) override { return false; }
   std::string RecognisedPageRtf(int16_t, const std::shared_ptr<zt::docstore::Page>&) override {
+    return {};
+  }
+  std::string RecognisedPageText(int16_t, const std::shared_ptr<zt::docstore::Page>&) override {
     return {};
   }
   bool RecompressColourPage(int16_t, const std::shared_ptr<zt::docstore::Page>&) override {

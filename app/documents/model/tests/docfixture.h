@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
 #include "app/documents/model/frmopenfilepassword.h"
@@ -170,6 +171,17 @@ struct FakeDocPorts final : NullDocPorts {
   app::ConvertedDocument ConvertToRtf(const std::string& path) override {
     return convertToRtf ? convertToRtf(path) : NullDocPorts::ConvertToRtf(path);
   }
+  // A text window saved as text: its box written in the target's kind, as
+  // the formats write it.
+  int16_t SaveAsTextFile(int16_t tag, const std::string& name) override {
+    return WriteTextWindowAs(*docs, tag, name);
+  }
+  // The status texts shown, and the busy pointer as the program keeps it.
+  std::vector<std::string> statuses;
+  bool hourglass = false;
+  void SetStatusText(const std::string& text) override { statuses.push_back(text); }
+  bool IsMouseHourglass() override { return hourglass; }
+  void ShowHourglass(bool on) override { hourglass = on; }
   bool OpenDaisyBook(int16_t tag, const std::string& path, const std::string& caption) override {
     if (openDaisyBook) return openDaisyBook(tag, path, caption);
     zt::ShowNotice("The selected file type is not supported.", zt::mb::kOk | zt::mb::kExclamation);

@@ -13,12 +13,30 @@
 #include <string>
 
 #include "app/core/preffilemodule.h"
+#include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
 #include "app/frameface/messagebox.h"
 #include "app/modes/tests/nullmodes.h"
+#include "outside/richtext/textdocument.h"
+#include "platform/core/text.h"
 
 namespace doctest {
+
+// A text window of docs saved as text, as the formats write it for a
+// test's ports that stand in for them: its box in the target's kind
+// (plain text for a .txt name, else rich text); any other window is not
+// saved.
+inline int16_t WriteTextWindowAs(app::Documents& docs, int16_t tag, const std::string& name) {
+  app::DocModel* doc = docs.Doc(tag);
+  if (!doc || !doc->IsDisplayingText()) return fileModule::kNotSaved;
+  const std::string lower = zt::text::LCase(name);
+  const bool plain = lower.size() > 4 && lower.compare(lower.size() - 4, 4, ".txt") == 0;
+  return fileModule::TextBoxSaveFile(docs, tag, name,
+                                     plain ? ATX45Lib::kDataPlain : ATX45Lib::kDataRtf)
+             ? fileModule::kSaved
+             : fileModule::kNotSaved;
+}
 
 class NullDocPorts : public app::DocPorts {
  public:
@@ -65,6 +83,9 @@ class NullDocPorts : public app::DocPorts {
   void ApplyDocToolbar(int16_t) override {}
   void SaveDocToolbar(int16_t) override {}
   void SetStatusText(const std::string&) override {}
+  bool IsMouseHourglass() override { return false; }
+  void ShowHourglass(bool) override {}
+  void PaintStatusText() override {}
   bool IsServerLost() override { return false; }
   void BeforeSaveQuestion() override {}
   void LogServerEvent(int, const std::string&) override {}

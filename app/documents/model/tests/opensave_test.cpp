@@ -438,6 +438,35 @@ TEST_F(DocTest, SaveAsPreselectsWhatKeepsAPictureOrAWordDocument) {
   EXPECT_EQ(offered, 3);
 }
 
+// Opening a file and closing all windows show the busy pointer while they
+// work; a pointer a longer work of the caller shows stays when they end.
+TEST_F(DocTest, OpeningAndClosingAllShowTheBusyPointerAndLeaveACallersOne) {
+  const std::string docx = dir_ + "/Report.docx";
+  WriteFile(docx, "not really a word document");
+  const std::string rtf = dir_ + "/converted.rtf";
+  std::vector<bool> busyConverting, busyAsked;
+  services.convertToRtf = [&](const std::string&) {
+    busyConverting.push_back(services.hourglass);
+    WriteFile(rtf, "{\\rtf1\\ansi words\\par}");
+    return app::ConvertedDocument{rtf, ""};
+  };
+  notices.answer = [&](const zt::Notice&) {
+    busyAsked.push_back(services.hourglass);
+    return zt::mb::kAnswerNo;  // the changes go
+  };
+  for (const bool callersPointer : {false, true}) {
+    services.hourglass = callersPointer;
+    ASSERT_GT(fileModule::OpenFile(Docs(), docx), 0);
+    EXPECT_EQ(services.hourglass, callersPointer);
+    Doc(Docs().ActiveDocTag()).MarkDirty();
+    Reading::CloseAllDocs(Docs(), false);
+    EXPECT_TRUE(Docs().NoActiveDoc());
+    EXPECT_EQ(services.hourglass, callersPointer);
+  }
+  EXPECT_EQ(busyConverting, (std::vector<bool>{true, true}));
+  EXPECT_EQ(busyAsked, (std::vector<bool>{true, true}));
+}
+
 TEST_F(DocTest, APictureInTheHiddenTemporaryFolderIsOfferedTheUsersFolder) {
   // A printout handed to the program comes from there.
   ASSERT_FALSE(Docs().tempFolder.empty());
