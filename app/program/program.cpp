@@ -718,6 +718,7 @@ struct Program {
     void FocusDocument(int16_t doc) override { p_.windows.FocusDocument(doc); }
     bool MagnifySpokenWordOn() override { return p_.magnifier.MagnifySpokenWordOn(); }
     void ToggleMagnifySpokenWord() override { p_.magnifier.ToggleMagnifySpokenWord(); }
+    zt::forms::Form* Owner() override { return p_.side.Frame(); }
     Program& p_;
   };
   LockCommandLink lockCommands{*this};

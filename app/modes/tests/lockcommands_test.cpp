@@ -47,7 +47,9 @@ class RecordingPorts final : public modes_test::NullLockCommandPorts {
     log_.push_back(magnifying ? "magnifier on" : "magnifier off");
   }
   bool reading = false, predicting = false, windowGone = false, magnifying = false;
+  Form* Owner() override { return owner; }
   int16_t doc = 0;
+  Form* owner = nullptr;
 
  private:
   std::vector<std::string>& log_;
@@ -94,7 +96,11 @@ TEST_F(LockCommandTest, TheWindowShowsWithReadingStoppedAndPredictionOutOfTheWay
   ports.predicting = true;
   ports.magnifying = true;  // off while the window shows, on again after
   ports.doc = 2;
-  Run([this](frmLockFeatures& w) {
+  // The window stands over the main window, out of the task bar.
+  Form main("frmMDI");
+  ports.owner = &main;
+  Run([this, &main](frmLockFeatures& w) {
+    EXPECT_EQ(w.Owner(), &main);
     // The key layer's Ctrl+Tab turns the categories while it shows.
     const std::string first = w.Caption();
     window.TurnTab(false);
