@@ -402,8 +402,7 @@ void WindowNotes::RequestNotePopup(int16_t) {
   zt::Guard("RequestNotePopup", [&] {
     zt::forms::MdiForm* main = frame_.MdiParent();
     if (!main) return;
-    if (auto* timer = dynamic_cast<zt::forms::Timer*>(main->FindControl("tmrAnnPopup")))
-      timer->SetEnabled(true);
+    if (zt::forms::Timer* timer = main->FindTimer("tmrAnnPopup")) timer->SetEnabled(true);
   });
 }
 

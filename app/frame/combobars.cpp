@@ -214,10 +214,14 @@ bool MatchesScanSoftFull(const std::string& name) {
   return lower.rfind("scansoft ", 0) == 0 && lower.find("_full", 9) != std::string::npos;
 }
 
+// The server's event for a reading unit chosen on the bars.
+constexpr int kServerReadUnitChosen = 316;
+
 // Records the unit: the setting, the server's log; true when it changed.
 bool StoreReadUnit(FramePorts& n, const std::string& unitName) {
   const std::string old = app::Settings.ReadUnit;
   app::Settings.ReadUnit = unitName;
+  zt::Guard("StoreReadUnit", [&] { n.users.LogServerEvent(kServerReadUnitChosen, unitName); });
   std::string canonical = "Sentence";
   for (const char* u : {"Word", "Line", "Phrase", "Paragraph", "Heading", "Highlight"}) {
     if (zt::text::EqualsNoCase(unitName, u)) canonical = u;

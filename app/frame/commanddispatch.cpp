@@ -111,6 +111,7 @@ CommandDispatcher::After CommandDispatcher::RunRow(const CommandRow& row, const 
     return After::kReturn;
   }
   try {
+    if (TargetPrepares(*row.target)) frame_.PrepareForCommand();
     (*target)(call);
   } catch (...) {
     if (onFailure == OnFailure::kReport) {
@@ -230,6 +231,7 @@ bool CommandDispatcher::FixedId(const std::string& id, const std::string& captio
     return false;
   }
   try {
+    if (TargetPrepares(*row->target)) frame_.PrepareForCommand();
     (*target)(CommandCall{id, caption, tag, row->argument, ""});
   } catch (...) {
     zt::ReportCurrentException("HandleMenuItem: " + id);
@@ -304,6 +306,7 @@ void CommandDispatcher::HandleToolbarButton(const std::string& key) {
         return;
       }
       try {
+        if (TargetPrepares(*row->target)) frame_.PrepareForCommand();
         (*target)(CommandCall{key, "", 0, row->argument, ""});
       } catch (...) {
         zt::ReportCurrentException("HandleToolbarButton: " + key);

@@ -50,6 +50,8 @@ class DispatchFrame {
   virtual void StartShutdownTimer(int32_t intervalMs) = 0;
   // The toolbar pop-up menu for a mouse button (2: the right one).
   virtual void ShowToolbarPopup(int16_t button) = 0;
+  // Readies the active document for a command (TargetPrepares).
+  virtual void PrepareForCommand() = 0;
 };
 
 class CommandDispatcher {

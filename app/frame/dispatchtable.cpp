@@ -174,6 +174,35 @@ constexpr Fill kFills[] = {
     {Cmd::mnuImageFillWhite, Cmd::mnuImageFillWhitePopup, 15},
 };
 
+// The procedures that leave highlighter mode, end the page image's
+// passing states and repaint before they run.  Not among them: Copy and
+// the image selector (they work on the selection), the pens (they test
+// highlighter mode themselves), Find and Edit Underlying Text (they
+// prepare after their own tests), and the procedures that prepare
+// themselves.
+constexpr app::Procedure kPreparing[] = {
+    // files
+    Cmd::mnuNewImageFile, Cmd::mnuNewTextFile, Cmd::mnuOpen, Cmd::mnuOpenFromLibrary,
+    Cmd::mnuSaveToLibrary, Cmd::mnuConfigureLibrary, Cmd::mnuClose, Cmd::mnuSave, Cmd::mnuSaveAs,
+    Cmd::mnuImportFile, Cmd::mnuExportFile, Cmd::mnuMailRecipText, Cmd::mnuPrint,
+    Cmd::mnuCreateMP3, Cmd::mnuAudioMonitor, R::kQuickPick,
+    // editing
+    Cmd::mnuUndo, Cmd::mnuCut, Cmd::mnuPaste, Cmd::mnuPageBreak, Cmd::mnuLineSpacingSingle,
+    Cmd::mnuLineSpacingDouble, Cmd::mnuLineSpacingTriple, Cmd::mnuAlignmentLeft,
+    Cmd::mnuAlignmentRight, Cmd::mnuAlignmentCenter, Cmd::mnuEnableEditing,
+    Cmd::mnuInsertExistingPage, Cmd::mnuEditReplaceWord, Cmd::mnuSearchObject, Cmd::mnuReplace,
+    // windows, help, toolbars
+    Cmd::mnuCascade, Cmd::mnuTileHorizontal, Cmd::mnuTileVertical, Cmd::mnuArrangeIcons,
+    Cmd::mnuCloseAll, Cmd::mnuCloseAllLexical, Cmd::mnuHelpTopics, Cmd::mnuHelpTutorial,
+    Cmd::mnuAbout, Cmd::mnuCustomizeToolbars,
+    // single tool commands
+    Cmd::mnuForgetPageView, Cmd::mnuOpenWithWord, Cmd::mnuOpenWithWordPad, Cmd::mnuSelectAll,
+    R::kBackColor,
+    // the note pop-up
+    Cmd::mnuAnnPopupSticky, Cmd::mnuAnnPopupText, Cmd::mnuAnnPopupFixedWidth,
+    Cmd::mnuAnnPopupAutoWidth, Cmd::mnuAnnPopupDelete, Cmd::mnuAnnPopupMove, Cmd::mnuAnnPopupCut,
+    Cmd::mnuAnnPopupCopy, Cmd::mnuAnnPopupPaste};
+
 // Toolbar keys in the order of the comparisons, with the menu command of
 // the same procedure.
 struct Button {
@@ -341,6 +370,12 @@ std::vector<const CommandRow*> FamilyRows(Family family) {
 const std::vector<CommandRow>& MenuRows() { return TheTable().menu; }
 const std::vector<CommandRow>& ToolbarRows() { return TheTable().toolbar; }
 const std::vector<CommandRow>& FamilyRowTable() { return TheTable().families; }
+
+bool TargetPrepares(app::Procedure target) {
+  for (app::Procedure t : kPreparing)
+    if (target == t) return true;
+  return false;
+}
 
 bool TargetBuilt(app::Procedure target) {
   for (app::Procedure t : kNotBuilt)

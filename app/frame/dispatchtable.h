@@ -73,6 +73,9 @@ const std::vector<CommandRow>& FamilyRowTable();
 
 // Whether the program has the target's procedure.
 bool TargetBuilt(app::Procedure target);
+// Whether the dispatcher readies the active document (the frame's
+// PrepareForCommand) before the target runs, on every road to it.
+bool TargetPrepares(app::Procedure target);
 // The exit command's target, which the dispatcher fills with its own.
 inline constexpr app::Procedure kExitCommand = app::CommandId::mnuExit;
 

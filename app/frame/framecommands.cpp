@@ -91,6 +91,7 @@ void FillEditCommands(frmMDI& frame, CommandDispatcher& d) {
       }
       if (ReplaceMode || docs.NoActiveDoc()) return;
       docs.ForceCloseStickyOrTextNoteEdit(docs.ActiveDocTag());
+      frame.PrepareForCommand();
       frame.ShowFindBar();
     });
   });

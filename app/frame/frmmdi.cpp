@@ -445,12 +445,12 @@ void frmMDI::OnLoad() {
          if (d_->keys) d_->keys->RegisterHotKeys();
        }},
       {405, [&n] { n.modes.ShowTool(app::CommandId::mnuWordSpacing, app::Settings.EnableOldWordSpacingUI); }},
-      {410, [&n] {
-         if (app::CommandLine.BrowserStart) StartBrowserLink(n);
-       }},
       // The lists' menu entries; word prediction loads the lists themselves.
       {470, [&n] {
          if (n.vocabulary) n.vocabulary->LoadListMenus();
+       }},
+      {500, [&n] {
+         if (app::CommandLine.BrowserStart) StartBrowserLink(n);
        }},
   };
   for (const auto& [step, body] : steps) {

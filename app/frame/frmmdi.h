@@ -79,6 +79,10 @@ class frmMDI : public zt::forms::MdiForm, public DispatchFrame {
   void ShowHourglass() override;
   void StartShutdownTimer(int32_t intervalMs) override;
   void ShowToolbarPopup(int16_t button) override;
+  // Before a command on the active document: highlighter mode left, the
+  // page image's passing states ended, the frame repainted.  Nothing
+  // without an active document.
+  void PrepareForCommand() override;
 
   void OnLoad() override;
   void OnActivate() override;
@@ -111,10 +115,6 @@ class frmMDI : public zt::forms::MdiForm, public DispatchFrame {
   const std::string& IconFolder() const;
 
   void PositionWindow();
-  // Before a command on the active document: highlighter mode left, the
-  // page image's passing states ended, the frame repainted.  Nothing
-  // without an active document.
-  void PrepareForCommand();
   void DoNextCommandLineOperation();
   void ExitProc();
   void ShowMainMenuBar();

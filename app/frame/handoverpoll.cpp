@@ -68,7 +68,7 @@ void PollHandOvers(frmMDI& frame) {
       }
       frame.fileTimer.SetInterval(kLaterPollMs);
     }
-    if (r.commandLine == "-firefox") {
+    if (zt::text::EqualsNoCase(r.commandLine, "-firefox")) {
       try {
         StartBrowserLink(frame.Ports());
       } catch (...) {

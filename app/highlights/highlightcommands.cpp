@@ -58,9 +58,13 @@ void AddHighlightCommands(app::CommandRegistry& commands, FrameHighlights& highl
       const std::string name = SpokenName(pen, call);
       speech.SpeakButtonName("Highlight mode set to " + name);
       highlights.SelectHighlighter(doc, pen.colour, pen.circle);
-      if (pen.colour != 15)
-        zt::Guard("SetHighlighterPen",
-                  [&] { UserLog::logUserEventError(333, name, documents.CaptionName(doc)); });
+      if (pen.colour != 15) {
+        zt::Guard("SetHighlighterPen", [&] {
+          const std::string caption = documents.CaptionName(doc);
+          UserLog::logUserEventError(333, name, caption);
+          documents.LogServerEvent(333, name + " " + caption);
+        });
+      }
     });
   }
   commands.Add(Cmd::mnuSearchObject, [&highlights, &speech](const app::CommandCall&) {

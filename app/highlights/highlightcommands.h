@@ -27,6 +27,8 @@ class HighlightCommandDocuments {
   virtual int16_t ActiveDocTag() = 0;
   // The document's caption, as the usage log names it.
   virtual std::string CaptionName(int16_t doc) = 0;
+  // The classroom server's event log.
+  virtual void LogServerEvent(int code, const std::string& text) = 0;
 };
 
 // Adds the procedures; both outlive the registry's use of them.

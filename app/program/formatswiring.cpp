@@ -18,6 +18,7 @@
 #include "app/frame/frameside.h"
 #include "app/frame/frmmdi.h"
 #include "app/frameface/frameface.h"
+#include "app/frameface/framestate.h"
 #include "app/modes/commandsets.h"
 #include "app/modes/statemodule.h"
 #include "app/notes/notetable.h"
@@ -44,17 +45,20 @@ namespace {
 // The document windows as the formats' commands ask them.
 class CommandDocuments final : public fileFormats::FormatCommandDocuments {
  public:
-  CommandDocuments(docwindow::FrameDocuments& documents, docwindow::WindowMagnifierPorts& magnifier)
-      : documents_(documents), magnifier_(magnifier) {}
+  CommandDocuments(docwindow::FrameDocuments& documents, docwindow::WindowMagnifierPorts& magnifier,
+                   app::DocPorts& server)
+      : documents_(documents), magnifier_(magnifier), server_(server) {}
   int16_t ActiveDocTag() override { return documents_.ActiveDocTag(); }
   bool AllowAnotherDoc() override { return documents_.AllowAnotherDoc(); }
   std::string GetMyCaptionName(int16_t doc) override { return documents_.GetMyCaptionName(doc); }
   bool CopyProtected(int16_t doc) override { return documents_.CopyProtected(doc); }
   void HideMagnifier() override { magnifier_.HideMagnifier(); }
+  void LogServerEvent(int code, const std::string& text) override { server_.LogServerEvent(code, text); }
 
  private:
   docwindow::FrameDocuments& documents_;
   docwindow::WindowMagnifierPorts& magnifier_;
+  app::DocPorts& server_;
 };
 
 }  // namespace
@@ -77,7 +81,7 @@ struct ProgramFormats::Impl final : fileFormats::FormatsPorts, docwindow::Window
         documents(d),
         formatWindows(w, *this),
         formats(*this, m),
-        commandDocuments(w, magnifier) {}
+        commandDocuments(w, magnifier, d.Ports()) {}
 
   // ---- WindowLookup
   frmChildDoc* WindowOfTag(int16_t tag) override { return docwindow::Window(documents, tag); }
@@ -99,6 +103,11 @@ struct ProgramFormats::Impl final : fileFormats::FormatsPorts, docwindow::Window
   }
   void PlaceWindow(int16_t tag, bool fill) override {
     formatWindows.PlaceWindow(tag, fill, frame.ClientWidth(), frame.ClientHeight());
+  }
+  void WarnScannerMissingOnce() override {
+    if (mainframe::ScannerWarningShown || modes.CanScan()) return;
+    frame.SetStatusText("*** The scanner is not turned on or not connected properly! ***");
+    mainframe::ScannerWarningShown = true;
   }
   void UpdatePageSelection(int16_t tag) override { pageview::UpdatePageSelectionOf(site, tag); }
   void CheckItems(int16_t tag) override {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "app/core/application.h"
 #include "app/core/help.h"
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
@@ -282,12 +283,15 @@ class SpellingTagsOf final : public Spelling::SpellingLanguageTags {
 // The open documents as the pens ask them.
 class PenDocuments final : public Highlight::HighlightCommandDocuments {
  public:
-  explicit PenDocuments(docwindow::FrameDocuments& documents) : documents_(documents) {}
+  PenDocuments(docwindow::FrameDocuments& documents, app::UserPorts& users)
+      : documents_(documents), users_(users) {}
   int16_t ActiveDocTag() override { return documents_.ActiveDocTag(); }
   std::string CaptionName(int16_t doc) override { return documents_.GetMyCaptionName(doc); }
+  void LogServerEvent(int code, const std::string& text) override { users_.LogServerEvent(code, text); }
 
  private:
   docwindow::FrameDocuments& documents_;
+  app::UserPorts& users_;
 };
 
 }  // namespace
@@ -336,8 +340,8 @@ Reading::HighlighterRuns& ProgramHighlights::ReadingHighlights() { return d_->re
 Reading::LanguageTags& ProgramHighlights::ReadingLanguages() { return d_->reading; }
 Spelling::SpellingLanguageTags& ProgramHighlights::SpellingTags() { return d_->spellingTags; }
 void ProgramHighlights::AddCommands(app::CommandRegistry& commands,
-                                    docwindow::FrameDocuments& documents) {
-  d_->penDocuments = std::make_unique<PenDocuments>(documents);
+                                    docwindow::FrameDocuments& documents, app::UserPorts& users) {
+  d_->penDocuments = std::make_unique<PenDocuments>(documents, users);
   Highlight::AddHighlightCommands(commands, *this, *d_->penDocuments);
 }
 

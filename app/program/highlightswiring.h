@@ -22,6 +22,7 @@ namespace app {
 class CommandRegistry;
 class Documents;
 class Modes;
+class UserPorts;
 }
 namespace docwindow {
 class FrameDocuments;
@@ -87,7 +88,8 @@ class ProgramHighlights final : public docwindow::WindowHighlightPorts,
   Highlight::FrameHighlights& Face() { return *this; }
   // Adds the highlights' commands to the program's registry; documents
   // outlives this object.
-  void AddCommands(app::CommandRegistry& commands, docwindow::FrameDocuments& documents);
+  void AddCommands(app::CommandRegistry& commands, docwindow::FrameDocuments& documents,
+                   app::UserPorts& users);
 
   // docwindow::WindowHighlightPorts
   bool HighlighterActive() override;

@@ -219,7 +219,7 @@ struct Program {
     spelling.AddCommands(commands);
     WPModule::AddPredictionCommands(commands, prediction.Face());
     extraction.AddCommands(commands);
-    highlights.AddCommands(commands, windows);
+    highlights.AddCommands(commands, windows, users);
     zones.AddCommands(commands, windows);
     underlying.AddCommands(commands);
     voiceNotes.AddCommands(commands, windows, side, frameNeighbours.reading);

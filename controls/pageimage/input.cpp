@@ -335,7 +335,8 @@ bool CDocuvantCtrl::Impl::OnChar(uint32_t codePoint) {
 }
 
 bool CDocuvantCtrl::Impl::OnTranslateAccelerator(int key, int shift) {
-  if (!window || (key != kVkTab && key != kVkEnter)) return false;
+  // During a move or size Tab and Enter are the drag's keys.
+  if (!window || Dragging() || (key != kVkTab && key != kVkEnter)) return false;
   if (key == kVkEnter) {
     SetCursor(-1);
     return window->PassKeyToContainer(kVkEnter, shift);

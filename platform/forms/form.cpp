@@ -21,6 +21,7 @@
 #include "platform/forms/dialogscript_p.h"
 #include "platform/forms/form_p.h"
 #include "platform/forms/mdiform_p.h"
+#include "platform/forms/timer.h"
 #include "platform/forms/menus_p.h"
 #include "platform/forms/qtconvert_p.h"
 #include "platform/forms/runtime.h"
@@ -586,6 +587,15 @@ Control* Form::FindControl(const std::string& name) const {
   }
   auto it = d.byName.find(FoldedName(name));
   return it == d.byName.end() ? nullptr : it->second;
+}
+
+Timer* Form::FindTimer(const std::string& name) const {
+  const std::string wanted = FoldedName(name);
+  for (const auto& c : d_->owned) {
+    auto* t = dynamic_cast<Timer*>(c.get());
+    if (t != nullptr && FoldedName(t->Name()) == wanted) return t;
+  }
+  return nullptr;
 }
 
 }  // namespace zt::forms

@@ -33,6 +33,7 @@ inline constexpr int kUnloadFromControlMenu = 0;  // close box, window manager
 inline constexpr int kUnloadFromCode = 1;
 
 class MdiForm;
+class Timer;
 struct Outline;
 
 class Form {
@@ -147,6 +148,8 @@ class Form {
   // The controls in the order they were added (tab order).
   const std::vector<Control*>& Controls() const;
   Control* FindControl(const std::string& name) const;
+  // A timer of the form by its name, matched as FindControl matches.
+  Timer* FindTimer(const std::string& name) const;
 
   struct Impl;
   Impl& Internals() const { return *d_; }

@@ -291,11 +291,16 @@ class HostedControl::Window::Viewport final : public QWidget {
     if (q == Qt::ImEnabled) return true;
     return QWidget::inputMethodQuery(q);
   }
-  void focusInEvent(QFocusEvent*) override {
+  // A pop-up menu leaves the keyboard where it was: its opening and
+  // closing are no focus change for the control (a note being typed in
+  // keeps it for the menu's commands).
+  void focusInEvent(QFocusEvent* e) override {
+    if (e->reason() == Qt::PopupFocusReason && w_->focused) return;
     w_->focused = true;
     w_->Call("GotFocus", [&](HostedControlHandler& h) { h.OnSetFocus(); });
   }
-  void focusOutEvent(QFocusEvent*) override {
+  void focusOutEvent(QFocusEvent* e) override {
+    if (e->reason() == Qt::PopupFocusReason) return;
     w_->focused = false;
     w_->Call("LostFocus", [&](HostedControlHandler& h) { h.OnKillFocus(); });
   }

@@ -19,6 +19,7 @@ class Timer : public Component {
  public:
   Timer(Form& form, std::string name, Control* container = nullptr);
   ~Timer() override;
+  const std::string& Name() const { return name_; }
   int32_t Interval() const;
   void SetInterval(int32_t ms);
   bool Enabled() const;

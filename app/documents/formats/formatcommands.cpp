@@ -27,13 +27,17 @@ void AddFormatCommands(app::CommandRegistry& commands, FrameFormats& formats,
     Say(feedback, "Creating new text file");
     const int16_t t = f->NewTextFile();
     if (t <= 0) return;
-    UserLog::logUserEventError(kUsageNewTextDoc, docs->GetMyCaptionName(t), "");
+    const std::string caption = docs->GetMyCaptionName(t);
+    UserLog::logUserEventError(kUsageNewTextDoc, caption, "");
+    docs->LogServerEvent(kUsageNewTextDoc, caption);
   });
   commands.Add(Cmd::mnuNewImageFile, [f, docs, &feedback](const app::CommandCall&) {
     Say(feedback, "Creating new image file");
     const int16_t t = f->NewImageFile(true);
     if (t <= 0) return;
-    UserLog::logUserEventError(kUsageNewImageDoc, docs->GetMyCaptionName(t), "");
+    const std::string caption = docs->GetMyCaptionName(t);
+    UserLog::logUserEventError(kUsageNewImageDoc, caption, "");
+    docs->LogServerEvent(kUsageNewImageDoc, caption);
   });
   commands.Add(Cmd::mnuOpenWithWord, [f, &feedback](const app::CommandCall&) {
     Say(feedback, "Opening file with LibreOffice Writer");

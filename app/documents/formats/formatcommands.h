@@ -34,6 +34,8 @@ class FormatCommandDocuments {
   virtual bool CopyProtected(int16_t doc) = 0;
   // The spoken-word magnifier hides before a dialog stands over it.
   virtual void HideMagnifier() = 0;
+  // The classroom server's event log.
+  virtual void LogServerEvent(int code, const std::string& text) = 0;
 };
 
 // Adds the procedures; both outlive the registry's use of them.

@@ -126,6 +126,7 @@ int16_t Formats::ShowTipOfTheDay(int16_t direction) {
       if (!shown) return 0;
       MakeTipWindow(*doc);
       docs.SetActiveDocTag(open);
+      ports_.WarnScannerMissingOnce();
       return open;
     }
     app::Settings.ShowRuler = false;
@@ -139,6 +140,7 @@ int16_t Formats::ShowTipOfTheDay(int16_t direction) {
     MakeTipWindow(*doc);
     ports_.PlaceWindow(tag, false);
     docs.Ports().SetStateForDocument(tag, false);
+    ports_.WarnScannerMissingOnce();
     return tag;
   } catch (...) {
     app::Settings.ShowRuler = ruler;

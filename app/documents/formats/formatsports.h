@@ -60,6 +60,9 @@ class FormatsPorts {
   // The window in the normal state; fill: at the top left of the frame's
   // client area and as large as it, else only narrowed for a tip.
   virtual void PlaceWindow(int16_t tag, bool fill) = 0;
+  // After a tip: the status bar says once a run that the scanner cannot
+  // scan, when it cannot.
+  virtual void WarnScannerMissingOnce() = 0;
   // The page boxes recomputed for the window's page and offset.
   virtual void UpdatePageSelection(int16_t tag) = 0;
   // The window's commands, writing font and zoom box brought in line with

@@ -176,6 +176,9 @@ TEST_F(ComboBarsTest, TheSameReadingUnitIsAnnouncedButChangesNothing) {
   EXPECT_EQ(B(0).comboReadBy->ListIndex(), 4);
   EXPECT_EQ(Asked(), (std::vector<std::string>{"Reading.StopReadingNoSelect"}));
   EXPECT_EQ(fakes.prefs.GetFromPrefFile(varModule::SettingsKey("Speech"), "ReadUnit", ""), "Paragraph");
+  // The classroom server hears every choice, the same one too.
+  EXPECT_EQ(fakes.users.events,
+            (std::vector<std::string>{"316 Sentence", "316 Paragraph"}));
 }
 
 TEST_F(ComboBarsTest, SpeakerListsHoldTheVoicesOfOneLanguage) {

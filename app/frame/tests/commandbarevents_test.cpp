@@ -225,6 +225,7 @@ class FrameTest : public ::testing::Test {
           expected = {"stop reading", "hourglass", "shutdown in 500"};
         } else {
           ran.push_back(row->target->Name() + " " + tool.ID() + " " + std::to_string(row->argument));
+          if (TargetPrepares(*row->target)) expected = {"prepare"};
         }
       } else if (tool.ID().rfind("mnuWindow", 0) == 0) {
         expected = {"focus " + std::to_string(tool.Tag())};

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <sstream>
 #include <string>
@@ -81,7 +82,7 @@ TEST_F(DispatchTest, FamiliesFixedIdsAndTheReadingSafeSet) {
        false,
        false,
        "mnuOpen mnuOpen 0",
-       {"focus 3", "stop reading"},
+       {"focus 3", "prepare", "stop reading"},
        ""},
       {"MNUOPEN",
        "",
@@ -92,7 +93,7 @@ TEST_F(DispatchTest, FamiliesFixedIdsAndTheReadingSafeSet) {
        false,
        false,
        "mnuOpen MNUOPEN 0",
-       {"focus 3", "stop reading"},
+       {"focus 3", "prepare", "stop reading"},
        ""},
       {"mnuOpen",
        "",
@@ -103,7 +104,7 @@ TEST_F(DispatchTest, FamiliesFixedIdsAndTheReadingSafeSet) {
        false,
        false,
        "mnuOpen mnuOpen 0",
-       {"stop reading"},
+       {"prepare", "stop reading"},
        ""},
       {"mnuOpen",
        "",
@@ -114,7 +115,7 @@ TEST_F(DispatchTest, FamiliesFixedIdsAndTheReadingSafeSet) {
        false,
        true,
        "mnuOpen mnuOpen 0",
-       {"stop reading"},
+       {"prepare", "stop reading"},
        ""},
       {"mnuZoomIn",
        "",
@@ -235,7 +236,7 @@ TEST_F(DispatchTest, FamiliesFixedIdsAndTheReadingSafeSet) {
        false,
        false,
        "mnuMailRecipText mnuMailRecipAttach 1",
-       {"focus 3", "stop reading"},
+       {"focus 3", "prepare", "stop reading"},
        ""},
       {"mnuCreateHyperlink",
        "",
@@ -293,7 +294,7 @@ TEST_F(DispatchTest, FamiliesFixedIdsAndTheReadingSafeSet) {
        false,
        false,
        "QuickPick mnuquickpick4 4",
-       {"stop reading"},
+       {"prepare", "stop reading"},
        ""},
       {"mnuQuickPicksEmpty",
        "<empty>",
@@ -518,6 +519,30 @@ TEST_F(DispatchTest, EchoGuard) {
   EXPECT_EQ(targets.ran, (std::vector<std::string>{"mnuOpen mnuOpen 0"}));
 }
 
+// Commands on the document ready it first (a chosen pen is put down);
+// those that work on the selection or on the pens do not.
+TEST_F(DispatchTest, CommandsOnTheDocumentReadyItFirst) {
+  const struct Case {
+    const char* id;
+    bool prepares;
+  } cases[] = {
+      {"mnuSave", true},          {"mnuCut", true},
+      {"mnuCascade", true},       {"mnuAbout", true},
+      {"mnuSelectAll", true},     {"mnuForgetPageView", true},
+      {"mnuAnnPopupCut", true},   {"mnuAnnPopupSize", true},
+      {"mnuRMBEditReplaceWord", true},
+      {"mnuCopy", false},         {"mnuImageSelector", false},
+      {"mnuHighlightYellow", false}, {"mnuChangeUser", false},
+      {"mnuSearch", false},       {"mnuTipOfTheDay", false},
+      {"mnuZoomIn", false},
+  };
+  for (const Case& c : cases) {
+    log.clear();
+    d.HandleMenuItem(c.id, "", 0, false);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "prepare"), c.prepares ? 1 : 0) << c.id;
+  }
+}
+
 TEST_F(DispatchTest, ToolbarKeys) {
   fakes.reading.reading = true;
   docs.editingText = true;
@@ -527,11 +552,12 @@ TEST_F(DispatchTest, ToolbarKeys) {
   EXPECT_EQ(targets.ran, (std::vector<std::string>{
                              "mnuPageThumbnail tlbPageThumbnail 0", "mnuScanNew TLBSCANNEW 0",
                              "BackColor tlbBackColor 0", "mnuOpen tlbOpen 0"}));
-  // The first command that is not reading-safe (the back colour) stops it.
-  EXPECT_EQ(log, (std::vector<std::string>{"stop reading"}));
+  // The first command that is not reading-safe (the back colour) stops it;
+  // the back colour and Open ready the document first.
+  EXPECT_EQ(log, (std::vector<std::string>{"prepare", "stop reading", "prepare"}));
   fakes.reading.reading = true;
   d.HandleToolbarButton("tlbNoSuchKey");
-  EXPECT_EQ(log.size(), 2u);
+  EXPECT_EQ(log.size(), 4u);
   // No echo guard on this road.
   app::CommandEchoSuppressed = true;
   d.HandleToolbarButton("tlbSave");

@@ -37,6 +37,7 @@
 #include "app/wordref/wordrefface.h"
 
 #include "outside/keycapture/keycapture.h"
+#include "platform/core/errors.h"
 
 namespace mainframe::testing {
 
@@ -487,11 +488,15 @@ class FakeWeb : public browserlink::FrameWeb {
     if (attaches && minimise) minimise();  // as a window for the page is made
     return attaches;
   }
-  void StartBrowserLink() override { log_.push_back("browser link started"); }
+  void StartBrowserLink() override {
+    if (startFails) throw zt::Error(5, "no browser link");
+    log_.push_back("browser link started");
+  }
   void SendToBrowser(int16_t doc, const std::string& text) override {
     log_.push_back("to browser " + std::to_string(doc) + " " + text);
   }
   bool possible = true;
+  bool startFails = false;
   int16_t appWindow = 0;
   bool attaches = true;
   std::function<void()> minimise;
@@ -772,6 +777,7 @@ class FakeDispatchFrame : public DispatchFrame {
   void ShowHourglass() override { log_.push_back("hourglass"); }
   void StartShutdownTimer(int32_t ms) override { log_.push_back("shutdown in " + std::to_string(ms)); }
   void ShowToolbarPopup(int16_t button) override { log_.push_back("toolbar popup " + std::to_string(button)); }
+  void PrepareForCommand() override { log_.push_back("prepare"); }
 
  private:
   Log& log_;

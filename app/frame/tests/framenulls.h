@@ -21,6 +21,7 @@ class NullDispatchFrame : public DispatchFrame {
   void ShowHourglass() override {}
   void StartShutdownTimer(int32_t) override {}
   void ShowToolbarPopup(int16_t) override {}
+  void PrepareForCommand() override {}
 };
 
 class NullFrameKeys : public FrameKeys {

@@ -6,9 +6,11 @@
 #include <algorithm>
 
 #include "app/frame/framecommandbar.h"
+#include "app/frame/handoverpoll.h"
 #include "app/frame/tests/framefixture.h"
 #include "app/frameface/framestate.h"
 #include "outside/commandbar/tavrix.h"
+#include "platform/ipc/handover.h"
 
 namespace mainframe {
 namespace {
@@ -49,6 +51,26 @@ TEST_F(WebLoadTest, TheBrowserStartOpensTheLinkOnce) {
   BrowserAddOnMode = true;
   StartBrowserLink(frame->Ports());
   EXPECT_EQ(std::count(fakes.log.begin(), fakes.log.end(), "browser link started"), 1);
+}
+
+// A browser link that cannot start is logged under its load step.
+TEST_F(WebLoadTest, ABrowserLinkThatCannotStartIsLoggedUnderItsStep) {
+  app::CommandLine.BrowserStart = true;
+  web.startFails = true;
+  ShowFrame();
+  EXPECT_EQ(Count("MDIForm.Load step: 500"), 1);
+}
+
+// The hand-over's word is taken in any capitals.
+TEST_F(WebLoadTest, AHandedOverBrowserStartIsTakenInAnyCapitals) {
+  ShowFrame();
+  for (const char* word : {"-FireFox", "-FIREFOX"}) {
+    BrowserAddOnMode = false;
+    fakes.log.clear();
+    zt::ipc::WriteHandOverRequest({.file = "", .commandLine = word});
+    PollHandOvers(*frame);
+    EXPECT_EQ(std::count(fakes.log.begin(), fakes.log.end(), "browser link started"), 1) << word;
+  }
 }
 
 }  // namespace

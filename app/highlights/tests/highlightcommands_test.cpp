@@ -45,7 +45,12 @@ class RecordingHighlights final : public NullFrameHighlights {
 class ActiveDocument final : public NullHighlightCommandDocuments {
  public:
   int16_t ActiveDocTag() override { return doc; }
+  std::string CaptionName(int16_t) override { return "essay"; }
+  void LogServerEvent(int code, const std::string& text) override {
+    server.push_back(std::to_string(code) + " " + text);
+  }
   int16_t doc = 0;
+  std::vector<std::string> server;
 };
 
 class HighlightCommandsTest : public ::testing::Test {
@@ -100,6 +105,16 @@ TEST_F(HighlightCommandsTest, PensChooseAndAPenChosenAgainLeavesTheMode) {
     EXPECT_EQ(highlights.ran, (std::vector<std::string>{c.ran})) << app::CommandName(c.id);
     EXPECT_EQ(speech.said, (std::vector<std::string>{c.said})) << app::CommandName(c.id);
   }
+}
+
+// The classroom server hears every pen but the eraser, as the usage log.
+TEST_F(HighlightCommandsTest, EveryPenButTheEraserTellsTheServer) {
+  documents.doc = 3;
+  Run(Cmd::mnuHighlightGreen, "&2 Green highlight");
+  Run(Cmd::mnuHighlightRemove, "&Erase");
+  Run(Cmd::mnuHighlightCircleRed);
+  EXPECT_EQ(documents.server,
+            (std::vector<std::string>{"333  Green highlight essay", "333  Red circle essay"}));
 }
 
 TEST_F(HighlightCommandsTest, FillsEveryPenAndFindObject) {

@@ -80,6 +80,7 @@ class NullHighlightCommandDocuments : public HighlightCommandDocuments {
  public:
   int16_t ActiveDocTag() override { return 0; }
   std::string CaptionName(int16_t) override { return {}; }
+  void LogServerEvent(int, const std::string&) override {}
 };
 
 }  // namespace Highlight

@@ -41,6 +41,8 @@
 #include "platform/core/files.h"
 #include "platform/forms/framewindow.h"
 #include "platform/forms/hostedcontrol.h"
+#include "platform/forms/menuinput.h"
+#include "platform/forms/menus.h"
 #include "platform/gdi/clipboard.h"
 #include "platform/testing/testroots.h"
 
@@ -207,6 +209,62 @@ TEST(DocumentWindowJoints, AStickyNoteMadeInTheRightMarginMovesInsideThePage) {
     const Place kept = PlaceOf(t.GetNoteObject(1));
     EXPECT_EQ(kept.left, 200);
     EXPECT_EQ(kept.right - kept.left, 600);
+  });
+}
+
+// A right click on a sticky note opens the note's own menu (Move, Size,
+// Delete, sticky or text): it opened nothing.
+TEST(DocumentWindowJoints, ARightClickOnAStickyNoteOpensItsMenu) {
+  InWholeProgram([](ProgramRun& run) {
+    frmChildDoc& w = OpenBlankPage(run);
+    const app::AnnotationRef note = PlaceStickyNote(run, w);
+    ASSERT_NE(note, nullptr);
+    Type(w, "Rain");
+    Place p;
+    note->GetImagePosition(p.left, p.top, p.right, p.bottom);
+    const zt::gdi::Rect at = w.ImageControl().ImageToClient({p.left, p.top, p.right, p.bottom});
+    zt::forms::HostedControl* c = w.ImageControl().Window();
+    zt::forms::PopupScript menus;
+    c->SimulateMouse(zt::forms::MouseAction::RightDown, at.left + 5, at.top + 5);
+    c->SimulateMouse(zt::forms::MouseAction::RightUp, at.left + 5, at.top + 5);
+    EXPECT_TRUE(run.WaitUntil([&] { return !menus.Shown().empty(); }));
+  });
+}
+
+// Move Note from the menu of the note being typed in, then an arrow key
+// and Enter: the note moves (left: it ends at the page's right edge).  Opening the menu took the keyboard from the
+// note, so Move found no note and nothing moved.
+TEST(DocumentWindowJoints, MoveNoteFromTheMenuOfTheNoteBeingTypedInMovesIt) {
+  InWholeProgram([](ProgramRun& run) {
+    frmChildDoc& w = OpenBlankPage(run);
+    const app::AnnotationRef note = PlaceStickyNote(run, w);
+    ASSERT_NE(note, nullptr);
+    Type(w, "Rain");
+    Place before;
+    note->GetImagePosition(before.left, before.top, before.right, before.bottom);
+    const zt::gdi::Rect at =
+        w.ImageControl().ImageToClient({before.left, before.top, before.right, before.bottom});
+    zt::forms::HostedControl* c = w.ImageControl().Window();
+    zt::forms::PopupScript menus;
+    bool chosen = false;
+    menus.OnPopUp([&](zt::forms::Menu& m) {
+      for (zt::forms::MenuAction* e : m.Entries())
+        if (e->Caption() == "&Move Note") chosen = zt::forms::user::Choose(m, *e);
+    });
+    c->SimulateMouse(zt::forms::MouseAction::RightDown, at.left + 5, at.top + 5);
+    c->SimulateMouse(zt::forms::MouseAction::RightUp, at.left + 5, at.top + 5);
+    ASSERT_TRUE(run.WaitUntil([&] { return !menus.Shown().empty(); }));
+    run.Settle();
+    ASSERT_TRUE(chosen);
+    c->SimulateKey(37, 0, true);  // Left: the note follows
+    c->SimulateKey(37, 0, false);
+    c->SimulateKey(13, 0, true);  // Enter: it stays there
+    c->SimulateKey(13, 0, false);
+    run.Settle();
+    const Place after = PlaceOf(note);
+    EXPECT_LT(after.left, before.left) << "the note moved left";
+    EXPECT_NEAR(after.top, before.top, 1) << "back from the screen's pixels";
+    EXPECT_EQ(TextOf(note), "Rain");
   });
 }
 

@@ -113,6 +113,23 @@ TEST(ModeJoints, PageThumbnailShowsAndHidesThePane) {
   });
 }
 
+// A command on the document puts a chosen pen down first; the pens and
+// Copy leave it in the hand.
+TEST(ModeJoints, ACommandOnTheDocumentPutsTheChosenPenDown) {
+  InWholeProgram([](ProgramRun& run) {
+    ASSERT_GT(run.Open(run.Write("Essay.rtf", kModeEssay)), 0);
+    Highlight::FrameHighlights& highlights = *run.Frame().Ports().highlights;
+    for (const char* command : {"mnuCascade", "mnuLineSpacingDouble", "mnuSelectAll"}) {
+      run.Menu("mnuHighlightYellow");
+      ASSERT_TRUE(highlights.HighlighterActive()) << command;
+      run.Menu("mnuCopy");
+      EXPECT_TRUE(highlights.HighlighterActive()) << command;
+      run.Menu(command);
+      EXPECT_FALSE(highlights.HighlighterActive()) << command;
+    }
+  });
+}
+
 // The word prediction window keeps its keys: Esc there leaves the
 // highlighter of the document alone.
 TEST(ModeJoints, EscInThePredictionWindowLeavesTheDocumentsHighlighter) {

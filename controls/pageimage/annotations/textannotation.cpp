@@ -129,9 +129,10 @@ void CTextAnnotation::Fire(const std::string& name, const AnnotationEventArg& ar
   if (CDocuvantCtrl* c = Owner()) c->FireAnnotationEvent(*this, name, argument);
 }
 
-void CTextAnnotation::PushFrame(bool frameShown) {
-  if (CDocuvantCtrl* c = Owner()) c->SetAnnotationFrame(*this, frameShown, border_, draggable_, resizable_);
+void CTextAnnotation::PushFrame(bool frameShown, bool draggable) {
+  if (CDocuvantCtrl* c = Owner()) c->SetAnnotationFrame(*this, frameShown, border_, draggable, resizable_);
 }
+void CTextAnnotation::PushFrame(bool frameShown) { PushFrame(frameShown, draggable_); }
 
 // ---- members
 
@@ -200,8 +201,9 @@ void CTextAnnotation::KillFocus() {
   if (!services_ || !focused_) return;
   services_->SetFocus(false);
   focused_ = false;
-  draggable_ = false;  // until one of the frame properties is set again
-  PushFrame(border_);
+  // Not movable until it has the focus again or a frame property is set;
+  // its own Draggable setting stays.
+  PushFrame(border_, false);
   if (CDocuvantCtrl* c = Owner()) c->AnnotationLostFocus(*this);
   Fire("LostFocus", std::string());
   Invalidate();

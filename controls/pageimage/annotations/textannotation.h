@@ -78,6 +78,7 @@ class CTextAnnotation : public CSimpleAnnotation, public zt::forms::ITextService
   void Fire(const std::string& name, const AnnotationEventArg& argument);
   // Pushes the frame flags to the control.
   void PushFrame(bool frameShown);
+  void PushFrame(bool frameShown, bool draggable);
   void ShowCaret();
   int32_t Dpi() const;
 

@@ -7,7 +7,7 @@ namespace Docuvant::testing {
 namespace {
 
 using zt::forms::MouseAction;
-constexpr int kKeyEnter = 13, kKeyEscape = 27, kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39,
+constexpr int kKeyTab = 9, kKeyEnter = 13, kKeyEscape = 27, kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39,
               kKeyDown = 40;
 
 class Dragging : public ControlTest {
@@ -108,6 +108,23 @@ TEST_F(Dragging, KeysMoveAndSizeAfterDragAnnotationAndEscapePutsItBack) {
   EXPECT_EQ(events->Count("DraggingStopped"), 2);
   Key(kKeyRight);
   EXPECT_EQ(Place(*a).right, 39) << "Enter ended it";
+}
+
+// While an annotation is moved from the keyboard, Tab and Enter belong to
+// the move: Tab does nothing and Enter ends it, the reading cursor kept.
+TEST_F(Dragging, TabAndEnterDuringAKeyboardMoveAreTheMovesOwn) {
+  ctl->SetOCRRTF(TextLayer({{"a", {0, 30, 10, 40}}}));
+  ASSERT_EQ(ctl->put_CursorPos(1), S_OK);
+  auto a = Add({10, 10, 30, 20});
+  ASSERT_EQ(ctl->DragAnnotation(a, kScMove), S_OK);
+  Key(kKeyTab);
+  Key(kKeyRight);
+  EXPECT_EQ(Place(*a), (gdi::Rect{20, 10, 40, 20})) << "still moving after Tab";
+  Key(kKeyEnter);
+  EXPECT_EQ(events->Count("DraggingStopped"), 1);
+  int32_t cursor = 0;
+  ASSERT_EQ(ctl->get_CursorPos(cursor), S_OK);
+  EXPECT_EQ(cursor, 1) << "the reading cursor stays on its word";
 }
 
 TEST_F(Dragging, DragAnnotationRefusesOtherCommandsStrangersAndFixedOnes) {

@@ -27,6 +27,7 @@
 #include "platform/forms/mdiform_p.h"
 #include "platform/forms/runtime.h"
 #include "platform/forms/textcontrols.h"
+#include "platform/forms/timer.h"
 #include "platform/forms/userinput.h"
 
 namespace zt::forms {
@@ -437,6 +438,15 @@ TEST(FormTest, FindControlMatchesNamesWithoutCase) {
 // Work held for the first paint runs from the loop after it, once, in
 // the order given; what is asked after the paint runs at the loop's next
 // turn, behind the calls the loop holds by then.
+TEST(FormTest, FindTimerFindsAFormsTimerByItsNameWithoutCase) {
+  Form form("frmTimers");
+  Timer& timer = form.Add<Timer>("tmrAnnPopup");
+  form.Add<TextBox>("tmrOther");
+  EXPECT_EQ(form.FindTimer("TMRANNPOPUP"), &timer);
+  EXPECT_EQ(form.FindTimer("tmrOther"), nullptr) << "a control is no timer";
+  EXPECT_EQ(form.FindTimer("tmrNone"), nullptr);
+}
+
 TEST(FormTest, AfterFirstPaintRunsOnceTheWindowIsPainted) {
   MdiForm frame("frmMDI");
   frame.Resize(6000, 4000);

@@ -57,6 +57,10 @@ class FakeDocuments final : public testing::NullFormatCommandDocuments {
   std::string GetMyCaptionName(int16_t doc) override { return "Untitled " + std::to_string(doc); }
   bool CopyProtected(int16_t) override { return copyProtected; }
   void HideMagnifier() override { ++magnifierHidden; }
+  void LogServerEvent(int code, const std::string& text) override {
+    server.push_back(std::to_string(code) + " " + text);
+  }
+  std::vector<std::string> server;
   int16_t active = 1;
   int magnifierHidden = 0;
   bool roomForAnother = true;
@@ -119,6 +123,13 @@ TEST_F(FormatCommandsTest, CommandsSpeakAndOpenTheirWindows) {
   }
   EXPECT_EQ(app::ModalDialogDepth(), 0);
   EXPECT_EQ(commands.Filled().size(), std::size(cases));
+}
+
+// A new document is told to the classroom server's event log.
+TEST_F(FormatCommandsTest, NewDocumentsTellTheServer) {
+  Run(Cmd::mnuNewTextFile);
+  Run(Cmd::mnuNewImageFile);
+  EXPECT_EQ(documents.server, (std::vector<std::string>{"323 Untitled 3", "324 Untitled 4"}));
 }
 
 // Export needs an active document that may be copied, and says nothing

@@ -60,6 +60,7 @@ struct FakePorts final : FormatsPorts {
     log.push_back("pages " + std::to_string(tag));
   }
   void CheckItems(int16_t tag) override { log.push_back("check " + std::to_string(tag)); }
+  void WarnScannerMissingOnce() override { log.push_back("scanner warning"); }
   // The page boxes' rule: "(k)" is position k, a plain number a shown one.
   bool ConvertPageNum(const std::string& text, int32_t& value, int32_t offset) override {
     std::string t = text;
@@ -321,6 +322,8 @@ TEST_F(FormatsTest, TipsComeInTurnAndStartOverAfterTheLast) {
   }
   EXPECT_EQ(texts, (std::vector<std::string>{"Tip one.", "Tip two.", "Tip three.", "Tip one.",
                                              "Tip one."}));
+  // Each tip shown lets the status bar say the scanner cannot scan.
+  EXPECT_EQ(std::count(ports.log.begin(), ports.log.end(), "scanner warning"), 5);
   // Every tip file went once its window had it.
   EXPECT_TRUE(Matching(temp_, "TipOfTheDay*").empty());
 }
@@ -335,6 +338,7 @@ TEST_F(FormatsTest, AnOpenTipWindowShowsTheNextTip) {
   const int16_t second = formats.ShowTipOfTheDay(1);
   EXPECT_EQ(second, first);
   EXPECT_EQ(ports.opened.size(), 1u);
+  EXPECT_EQ(std::count(ports.log.begin(), ports.log.end(), "scanner warning"), 2);
   const std::string text = Doc(first).View().TextBox().Text();
   EXPECT_EQ(text.substr(0, text.find_first_of("\r\n")), "Tip two.");
   EXPECT_TRUE(Doc(first).FormFileIsTipFile);
@@ -1053,6 +1057,7 @@ struct OfficePorts final : FormatsPorts {
   void ShowWindow(int16_t) override {}
   void PrepareNewWindow(int16_t, bool) override {}
   void PlaceWindow(int16_t, bool) override {}
+  void WarnScannerMissingOnce() override {}
   void UpdatePageSelection(int16_t) override {}
   void CheckItems(int16_t) override {}
   bool ConvertPageNum(const std::string&, int32_t&, int32_t) override { return false; }

@@ -40,6 +40,7 @@ class NullFormatCommandDocuments : public FormatCommandDocuments {
   std::string GetMyCaptionName(int16_t) override { return ""; }
   bool CopyProtected(int16_t) override { return false; }
   void HideMagnifier() override {}
+  void LogServerEvent(int, const std::string&) override {}
 };
 
 }  // namespace fileFormats::testing

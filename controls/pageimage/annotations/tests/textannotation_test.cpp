@@ -98,6 +98,28 @@ TEST_F(TextAnnotations, TypingReachesTheTextAndTellsTheProgram) {
   EXPECT_EQ(ctl->DragAnnotation(a, kScMove), DISP_E_EXCEPTION) << "not draggable after losing focus";
 }
 
+TEST_F(TextAnnotations, ARightClickOnANoteAsksForItsMenu) {
+  Note();
+  Win().SimulateMouse(MouseAction::RightDown, 10, 10);
+  Win().SimulateMouse(MouseAction::RightUp, 10, 10);
+  EXPECT_EQ(sink->Count("ContextMenu"), 1);
+}
+
+// Losing the focus takes the move away only until the note has it again:
+// the note's own Draggable setting stays as the program set it.
+TEST_F(TextAnnotations, ANoteFocusedAgainCanBeMovedAgain) {
+  AnnotationPtr a = Note();
+  Click(10, 10);
+  Click(70, 55);
+  ASSERT_EQ(sink->Count("LostFocus"), 1);
+  AnnotationValue draggable;
+  ASSERT_EQ(a->GetProperty("Draggable", draggable), S_OK);
+  EXPECT_EQ(draggable, AnnotationValue(true)) << "the setting is not the frame state";
+  Click(10, 10);
+  ASSERT_EQ(sink->Count("GotFocus"), 2);
+  EXPECT_EQ(ctl->DragAnnotation(a, kScMove), S_OK) << "focused again, it moves again";
+}
+
 TEST_F(TextAnnotations, ACancelledKeyDropsItsCharacterAndKeyUpUntilTheNextKey) {
   AnnotationPtr a = Note();
   a->SetFocus();
