@@ -34,6 +34,8 @@ void AddLockCommands(CommandRegistry& commands, LockFeaturesWindow& window,
   commands.Add(CommandId::mnuMachineOptions, [&window, &ports, &feedback](const CommandCall&) {
     if (ports.IsReading()) ports.StopReading();
     feedback.SpeakButtonName("Showing options");
+    const bool magnifying = ports.MagnifySpokenWordOn();
+    if (magnifying) ports.ToggleMagnifySpokenWord();
     const bool predicting = ports.HidePredictionWindowWhileOn();
     window.Show();
     if (predicting) ports.ShowPredictionWindowWhileOn();
@@ -42,6 +44,7 @@ void AddLockCommands(CommandRegistry& commands, LockFeaturesWindow& window,
     } catch (...) {
       zt::ClearPendingError();  // the focus is a courtesy
     }
+    if (magnifying) ports.ToggleMagnifySpokenWord();
   });
 }
 

@@ -32,6 +32,10 @@ class LockCommandPorts {
   virtual int16_t ActiveDocTag() = 0;
   // Throws when the window has gone.
   virtual void FocusDocument(int16_t doc) = 0;
+  // The spoken-word magnifier: whether it is on, and switching it; it is
+  // off while the window shows, so that it stands over nothing there.
+  virtual bool MagnifySpokenWordOn() = 0;
+  virtual void ToggleMagnifySpokenWord() = 0;
 };
 
 // The program's Lock Features window over the mode state, which its

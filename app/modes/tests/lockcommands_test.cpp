@@ -41,7 +41,12 @@ class RecordingPorts final : public modes_test::NullLockCommandPorts {
     log_.push_back("FocusDocument " + std::to_string(d));
     if (windowGone) throw zt::Error(5, "the window has gone");
   }
-  bool reading = false, predicting = false, windowGone = false;
+  bool MagnifySpokenWordOn() override { return magnifying; }
+  void ToggleMagnifySpokenWord() override {
+    magnifying = !magnifying;
+    log_.push_back(magnifying ? "magnifier on" : "magnifier off");
+  }
+  bool reading = false, predicting = false, windowGone = false, magnifying = false;
   int16_t doc = 0;
 
  private:
@@ -87,6 +92,7 @@ class LockCommandTest : public modes_test::ModesTest {
 TEST_F(LockCommandTest, TheWindowShowsWithReadingStoppedAndPredictionOutOfTheWay) {
   ports.reading = true;
   ports.predicting = true;
+  ports.magnifying = true;  // off while the window shows, on again after
   ports.doc = 2;
   Run([this](frmLockFeatures& w) {
     // The key layer's Ctrl+Tab turns the categories while it shows.
@@ -97,8 +103,9 @@ TEST_F(LockCommandTest, TheWindowShowsWithReadingStoppedAndPredictionOutOfTheWay
     EXPECT_EQ(w.Caption(), first);
   });
   EXPECT_EQ(
-      log, (std::vector<std::string>{"StopReading", "HidePredictionWindow", "shown frmLockFeatures",
-                                     "ShowPredictionWindow", "FocusDocument 2"}));
+      log, (std::vector<std::string>{"StopReading", "magnifier off", "HidePredictionWindow",
+                                     "shown frmLockFeatures", "ShowPredictionWindow",
+                                     "FocusDocument 2", "magnifier on"}));
   ASSERT_FALSE(speech.said.empty());
   EXPECT_EQ(speech.said.front(), "Showing options");  // then the window speaks its own
   EXPECT_FALSE(window.Showing());

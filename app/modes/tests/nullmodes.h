@@ -136,6 +136,8 @@ class NullLockCommandPorts : public app::LockCommandPorts {
   void ShowPredictionWindowWhileOn() override {}
   int16_t ActiveDocTag() override { return 0; }
   void FocusDocument(int16_t) override {}
+  bool MagnifySpokenWordOn() override { return false; }
+  void ToggleMagnifySpokenWord() override {}
 };
 
 // A mode state over the do-nothing neighbours, for a test whose subject

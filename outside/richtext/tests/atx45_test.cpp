@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QWidget>
 
@@ -258,6 +259,33 @@ TEST_F(BoxTest, PointersColoursAndCaret) {
   int32_t x = 0, y = 0, h = 0;
   box.CaretPosition(x, y, h);
   EXPECT_GE(h, 0);
+}
+
+// A borderless box whose wrap width is a little less than its own width
+// (a caption): a right-aligned line ends inside what the box shows.
+TEST_F(BoxTest, RightAlignedLineEndsInsideTheTextArea) {
+  box.SetBorderStyle(0);
+  box.SetScrollBars(0);
+  for (const std::string text : {"cat", "dog", "a longer caption"}) {
+    SCOPED_TRACE(text);
+    box.Move(0, 0, 780 + static_cast<int32_t>(text.size()) * 90, 300);
+    box.SetWrapWidth(box.Width() - 75);
+    box.SetText(text);
+    box.SetSelStart(0);
+    box.SetSelLength(box.TextLength());
+    box.SetAlignment(1);
+    box.SetSelStart(0);
+    box.SetSelLength(0);
+    box.SetScrollHorz(0);
+    Pump();
+    QTextEdit* w = Widget();
+    QTextCursor end(w->document());
+    end.movePosition(QTextCursor::End);
+    const QRect caret = w->cursorRect(end);
+    EXPECT_EQ(w->horizontalScrollBar()->maximum(), 0) << "the line is wider than the text area";
+    EXPECT_LE(caret.left(), w->viewport()->width()) << "the last letter lies past the text area";
+    EXPECT_EQ(box.Text(), text);
+  }
 }
 
 }  // namespace
