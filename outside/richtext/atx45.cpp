@@ -107,7 +107,21 @@ class BoxWidget final : public QTextEdit {
  public:
   ATX45::View* view = nullptr;
   // A little room around the text; the text's origin is the text area's.
-  void SetMargins() { setViewportMargins(4, 2, 4, 2); }
+  // A fixed line width (0: the lines follow the box) takes the room on the
+  // right where it needs it, so that a caption sized just around its wrap
+  // width (right-aligned, its end on the line's end) loses no letter.
+  void SetLineWidth(int pixels) {
+    lineWidth_ = pixels;
+    SetMargins();
+  }
+  void SetMargins() {
+    const QMargins now = viewportMargins();
+    int right = kSide;
+    if (lineWidth_ > 0)
+      right = std::clamp(viewport()->width() + now.left() + now.right() - lineWidth_ - kSide, 0, kSide);
+    if (now.left() != kSide || right != now.right() || now.top() != kTopBottom)
+      setViewportMargins(kSide, kTopBottom, right, kTopBottom);
+  }
 
  protected:
   bool event(QEvent* e) override {
@@ -162,6 +176,7 @@ class BoxWidget final : public QTextEdit {
   }
   void resizeEvent(QResizeEvent* e) override {
     QTextEdit::resizeEvent(e);
+    SetMargins();
     if (view) view->d->Touch();  // the lines fall anew
   }
   void paintEvent(QPaintEvent* e) override {
@@ -180,6 +195,11 @@ class BoxWidget final : public QTextEdit {
   QMimeData* createMimeDataFromSelection() const override {
     return view ? view->MimeOfSelection() : QTextEdit::createMimeDataFromSelection();
   }
+
+ private:
+  static constexpr int kSide = 4;
+  static constexpr int kTopBottom = 2;
+  int lineWidth_ = 0;
 };
 
 }  // namespace
@@ -263,17 +283,21 @@ void ATX45::View::ApplyPointers() {
 }
 
 void ATX45::View::ApplyWrap() {
+  int fixed = -1;
   if (d->docWidth > 0) {
-    widget->setLineWrapMode(QTextEdit::FixedPixelWidth);
-    widget->setLineWrapColumnOrWidth(static_cast<int>(d->ToPx(d->docWidth)));
+    fixed = static_cast<int>(d->ToPx(d->docWidth));
   } else if (d->wrapWidth >= 32000) {
     widget->setLineWrapMode(QTextEdit::NoWrap);
   } else if (d->wrapWidth > 0) {
-    widget->setLineWrapMode(QTextEdit::FixedPixelWidth);
-    widget->setLineWrapColumnOrWidth(static_cast<int>(d->ToPx(d->wrapWidth)));
+    fixed = static_cast<int>(d->ToPx(d->wrapWidth));
   } else {
     widget->setLineWrapMode(QTextEdit::WidgetWidth);
   }
+  if (fixed >= 0) {
+    widget->setLineWrapMode(QTextEdit::FixedPixelWidth);
+    widget->setLineWrapColumnOrWidth(fixed);
+  }
+  widget->SetLineWidth(std::max(fixed, 0));
   d->Touch();
 }
 
@@ -356,7 +380,7 @@ void ATX45::View::InsertMime(const QMimeData* mime) {
     QTextCursor c = d->Cursor(from, d->QtEnd());
     c.beginEditBlock();
     c.removeSelectedText();
-    d->ReadHtml(c, mime->html(), ".");
+    d->ReadPastedHtml(c, mime->html());
     c.endEditBlock();
     d->SelectQt(from, c.position());
   } else {

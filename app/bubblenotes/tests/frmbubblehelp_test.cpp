@@ -236,6 +236,25 @@ TEST_F(BubbleHelpTest, MatchRowsJoinByKeysAndClicks) {
                                   {"&cat", "&dog", "&cow"}, {"&bark", "&moo", "m&eow"}));
 }
 
+// Each caption of a match shows its whole text: the caret at its end is in
+// sight without the box scrolling sideways (the left captions are
+// right-aligned up to their wrap width).
+TEST_F(BubbleHelpTest, MatchCaptionsShowTheirLastLetter) {
+  const std::string text = Note({kBalloon, kSmall, 4, 1, kMatch, 3, "", "Join", "-1,-1,-1,"},
+                                {"cat", "dog", "a longer caption"}, {"bark", "moo", "meow"});
+  Show(text, [](frmBubbleHelp& b) {
+    for (int i = 0; i < 6; ++i) {
+      ATX45Lib::ATX45& caption = *b.optionCaption[static_cast<std::size_t>(i)];
+      SCOPED_TRACE(caption.Text());
+      caption.SetScrollHorz(0);
+      caption.SetSelStart(caption.TextLength());
+      EXPECT_EQ(caption.ScrollHorz(), 0);
+      caption.SetSelStart(0);
+    }
+    zt::forms::user::Press(b.CancelButton);
+  });
+}
+
 // The student drags a line's end from one right-hand caption to another,
 // and drops another line away from every caption.
 TEST_F(BubbleHelpTest, MatchLinesFollowTheMouse) {

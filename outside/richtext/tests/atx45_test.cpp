@@ -2,18 +2,22 @@
 // The box on a form, offscreen: what the user does reaches the text and
 // the box's events; what the program does moves the window's caret.
 #include "outside/richtext/atx45.h"
+#include "outside/richtext/textdocument_p.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QWidget>
 
 #include <string>
 #include <vector>
 
+#include "outside/richtext/tests/longtext.h"
 #include "platform/forms/buttons.h"
 #include "platform/forms/form.h"
 #include "platform/forms/menuinput.h"
@@ -219,6 +223,21 @@ TEST_F(BoxTest, UserPasteKeepsFormattingAndIsTold) {
   EXPECT_TRUE(told);
 }
 
+// The student's paste of megabytes on one line comes in broken into lines
+// and paragraphs the layout takes, every character there.
+TEST_F(BoxTest, UserPasteOfOneLongLineIsBrokenAndKeepsItsText) {
+  const std::string line = testing::OneLineOfWords(2u << 20);
+  box.SetText("[]");
+  box.SetSelStart(1);
+  QApplication::clipboard()->setText(QString::fromStdString(line));
+  Widget()->paste();
+  Pump();
+  const testing::Shape got = testing::ShapeOf(box.Text());
+  EXPECT_TRUE(got.kept == zt::text::Decode("[" + line + "]"));
+  EXPECT_LE(got.longestRun, static_cast<std::size_t>(kMaxRunChars));
+  EXPECT_LE(got.longestParagraph, static_cast<std::size_t>(kMaxParagraphChars));
+}
+
 TEST_F(BoxTest, PointersColoursAndCaret) {
   box.SetTextAreaPointer(3);
   EXPECT_EQ(Widget()->viewport()->cursor().shape(), Qt::IBeamCursor);
@@ -240,6 +259,33 @@ TEST_F(BoxTest, PointersColoursAndCaret) {
   int32_t x = 0, y = 0, h = 0;
   box.CaretPosition(x, y, h);
   EXPECT_GE(h, 0);
+}
+
+// A borderless box whose wrap width is a little less than its own width
+// (a caption): a right-aligned line ends inside what the box shows.
+TEST_F(BoxTest, RightAlignedLineEndsInsideTheTextArea) {
+  box.SetBorderStyle(0);
+  box.SetScrollBars(0);
+  for (const std::string text : {"cat", "dog", "a longer caption"}) {
+    SCOPED_TRACE(text);
+    box.Move(0, 0, 780 + static_cast<int32_t>(text.size()) * 90, 300);
+    box.SetWrapWidth(box.Width() - 75);
+    box.SetText(text);
+    box.SetSelStart(0);
+    box.SetSelLength(box.TextLength());
+    box.SetAlignment(1);
+    box.SetSelStart(0);
+    box.SetSelLength(0);
+    box.SetScrollHorz(0);
+    Pump();
+    QTextEdit* w = Widget();
+    QTextCursor end(w->document());
+    end.movePosition(QTextCursor::End);
+    const QRect caret = w->cursorRect(end);
+    EXPECT_EQ(w->horizontalScrollBar()->maximum(), 0) << "the line is wider than the text area";
+    EXPECT_LE(caret.left(), w->viewport()->width()) << "the last letter lies past the text area";
+    EXPECT_EQ(box.Text(), text);
+  }
 }
 
 }  // namespace
