@@ -393,7 +393,7 @@ void ATX45::View::InsertMime(const QMimeData* mime) {
     QTextCursor c = d->Cursor(from, d->QtEnd());
     c.beginEditBlock();
     c.removeSelectedText();
-    d->ReadHtml(c, mime->html(), ".");
+    d->ReadPastedHtml(c, mime->html());
     c.endEditBlock();
     d->SelectQt(from, c.position());
   } else {

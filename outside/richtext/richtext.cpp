@@ -302,6 +302,13 @@ bool TextDocument::Impl::ReadHtml(QTextCursor& c, const QString& html, const QSt
   return true;
 }
 
+bool TextDocument::Impl::ReadPastedHtml(QTextCursor& c, const QString& html) {
+  const int from = c.position();
+  if (!ReadHtml(c, QString::fromStdString(BoundHtml(html.toStdString())), ".")) return false;
+  BreakOverlongParagraphs(doc, from, c.position());
+  return true;
+}
+
 // --- members -------------------------------------------------------------
 
 std::string TextDocument::SelFText() const {
@@ -340,9 +347,10 @@ void TextDocument::SetSelFText(const std::string& rtf) {
     marked.setProperty(kPropUserMark, true);
     for (const auto& [start, stop] : marks) d_->Cursor(start, stop).mergeCharFormat(marked);
   }
+  BreakOverlongParagraphs(d_->doc, from, c.position());
   c.endEditBlock();
   d_->typing.reset();
-  d_->SelectQt(from, end);
+  d_->SelectQt(from, c.position());
 }
 
 std::string TextDocument::FText() const { return d_->WriteRtf(0, d_->ToQt(d_->Length()), true); }
@@ -358,6 +366,7 @@ void TextDocument::SetFText(const std::string& rtf) {
   c.setBlockFormat(QTextBlockFormat());
   d_->typing = QTextCharFormat();
   d_->ReadRtf(c, rtf, true);
+  BreakOverlongParagraphs(d_->doc, 0, c.position());
   c.endEditBlock();
   d_->typing.reset();
   d_->SetSelection(start, length);
@@ -484,7 +493,7 @@ void TextDocument::SetClipboardAction(int16_t action) {
     QTextCursor c = d_->Cursor(d_->QtStart(), d_->QtEnd());
     c.beginEditBlock();
     c.removeSelectedText();
-    d_->ReadHtml(c, mime->html(), ".");
+    d_->ReadPastedHtml(c, mime->html());
     c.endEditBlock();
     d_->SelectQt(c.position(), c.position());
   } else if (mime->hasText()) {

@@ -184,6 +184,7 @@ void TextDocument::SetText(const std::string& text) {
   c.select(QTextCursor::Document);
   c.removeSelectedText();
   d_->InsertPlain(c, text, f, false);
+  BreakOverlongParagraphs(d_->doc, 0, c.position());
   c.endEditBlock();
   d_->SetSelection(0, 0);
 }
@@ -225,6 +226,7 @@ void TextDocument::SetSelText(const std::string& text) {
   c.beginEditBlock();
   c.removeSelectedText();
   d_->InsertPlain(c, text, f, false);
+  BreakOverlongParagraphs(d_->doc, from, c.position());
   const int end = c.position();
   c.endEditBlock();
   d_->SelectQt(from, end);

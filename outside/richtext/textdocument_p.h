@@ -174,6 +174,8 @@ struct TextDocument::Impl {
   // Reads rtf in at c; the selection becomes what was inserted.
   bool ReadRtf(QTextCursor& c, std::string_view rtf, bool whole);
   bool ReadHtml(QTextCursor& c, const QString& html, const QString& baseFolder);
+  // A page pasted or dropped at c, bounded as a loaded one is.
+  bool ReadPastedHtml(QTextCursor& c, const QString& html);
   QString AddPicture(const QImage& image, std::string format, std::string bytes);
   zt::rtf::Picture PictureOf(const QTextImageFormat& f) const;
 

@@ -15,6 +15,8 @@
 #include <QTextLayout>
 #include <cmath>
 
+#include "outside/richtext/textdocument_p.h"
+
 namespace zt::richtext {
 namespace {
 
@@ -40,11 +42,20 @@ class TextServices final : public forms::ITextServices {
   }
 
   // Plain text takes the document's default font (set by ApplyFormat) and
-  // is drawn in the format's colour, so it is laid out once, as it comes.
+  // is drawn in the format's colour, so it is laid out once, as it comes,
+  // with what no layout takes broken as a loaded file's text is.  A new
+  // text starts with nothing to undo.
   void SetText(const std::string& text) override {
     {
       Quiet q(*this);
-      doc_.setPlainText(QString::fromStdString(text));
+      doc_.setPlainText(QString());
+      doc_.setUndoRedoEnabled(false);
+      QTextCursor c(&doc_);
+      c.beginEditBlock();
+      c.insertText(QString::fromStdString(text));
+      ATX45Lib::BreakOverlongParagraphs(doc_, 0, c.position());
+      c.endEditBlock();
+      doc_.setUndoRedoEnabled(true);
     }
     cursor_ = QTextCursor(&doc_);
     host_.TxTextChanged();
@@ -52,9 +63,10 @@ class TextServices final : public forms::ITextServices {
     SelectionMaybeChanged();
     host_.TxInvalidate();
   }
-  // The raw text keeps no-break spaces; paragraphs end in line feeds.
+  // The raw text keeps no-break spaces; paragraphs and line breaks end in
+  // line feeds.
   std::string Text() const override {
-    return doc_.toRawText().replace(QChar(0x2029), '\n').toStdString();
+    return doc_.toRawText().replace(QChar(0x2029), '\n').replace(QChar(0x2028), '\n').toStdString();
   }
   int Length() const override { return doc_.characterCount() - 1; }
 
@@ -74,10 +86,14 @@ class TextServices final : public forms::ITextServices {
   }
   std::string SelectedText() const override {
     // Paragraph separators read as line breaks.
-    return cursor_.selectedText().replace(QChar(0x2029), '\n').toStdString();
+    return cursor_.selectedText().replace(QChar(0x2029), '\n').replace(QChar(0x2028), '\n').toStdString();
   }
   void ReplaceSelection(const std::string& text) override {
+    cursor_.beginEditBlock();
+    const int from = cursor_.selectionStart();
     cursor_.insertText(QString::fromStdString(text), Format());
+    ATX45Lib::BreakOverlongParagraphs(doc_, from, cursor_.position());
+    cursor_.endEditBlock();
     SelectionMaybeChanged();
     host_.TxInvalidate();
   }

@@ -275,18 +275,31 @@ TEST_F(TextBoxModuleTest, TemporaryFilesAndTheConversionList) {
   EXPECT_TRUE(host.stale);
 }
 
+// length characters of words and paragraphs as a book has them, which the
+// box keeps as they are (it breaks a longer word or paragraph).
+std::string Prose(std::size_t length, char letter) {
+  std::string text(length, letter);
+  for (std::size_t i = 0; i < length; ++i) {
+    if (i % 100 == 99) text[i] = ' ';
+    if (i % 10000 == 9998) text[i] = '\r';
+    if (i % 10000 == 9999) text[i] = '\n';
+  }
+  if (!text.empty() && text.back() == '\r') text.back() = letter;
+  return text;
+}
+
 TEST_F(TextBoxModuleTest, LongTextsReadInSlices) {
   for (int32_t length : {0, 27999, 28000, 28001, 56001}) {
-    std::string text(static_cast<std::size_t>(length), 'x');
+    const std::string text = Prose(static_cast<std::size_t>(length), 'x');
     Box().SetText(text);
     EXPECT_TRUE(windows.GetTextBoxText(1) == text) << length;
   }
   // A paragraph end whose CR ends a slice comes once, and the next slice
   // starts after its LF; a non-ASCII letter counts one.
   // (Appended piece by piece: GCC 12 misreads the chain of + as a bounds fault.)
-  std::string text(27999, 'a');
+  std::string text = Prose(27999, 'a');
   text += "\r\n";
-  text.append(28000, 'b');
+  text += Prose(28000, 'b');
   text += "\r\n\u00e9z";
   Box().SetText(text);
   Box().SetSelStart(5);

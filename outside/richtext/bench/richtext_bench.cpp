@@ -1,14 +1,18 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 // A 100-page document (about 250,000 characters, every tenth word
 // formatted, a tag every few sentences) loaded into the box, and the RTF
-// reader beside Qt's HTML import of the same text.
+// reader beside Qt's HTML import of the same text; a long line of words
+// pasted into the box.
 #include <benchmark/benchmark.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTextDocument>
 
 #include <string>
 
 #include "outside/richtext/atx45.h"
+#include "outside/richtext/tests/longtext.h"
 #include "outside/richtext/textdocument.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
@@ -135,6 +139,44 @@ void BM_QtHtmlImport(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_QtHtmlImport)->Unit(benchmark::kMillisecond);
+
+// Edit > Paste of one line (the first argument its KB; the second 1 for
+// one word, 0 for short words) into the box shown on a form, laid out to
+// its end and then at another width: each is one pass of the window's
+// events.  Target: under 500 ms each, the two under 1 s at 2 MB.
+void BM_PasteOneLineIntoBox(benchmark::State& state) {
+  const std::size_t bytes = static_cast<std::size_t>(state.range(0)) * 1024;
+  const QString line = QString::fromStdString(
+      state.range(1) ? std::string(bytes, 'a') : ATX45Lib::testing::OneLineOfWords(bytes));
+  zt::forms::Form form("frmChildDoc");
+  form.Resize(9000, 7000);
+  auto& box = form.Add<ATX45Lib::ATX45>("TextBox1");
+  box.Move(0, 0, 9000, 7000);
+  form.Show();
+  for (auto _ : state) {
+    state.PauseTiming();
+    box.ClearAll();
+    QGuiApplication::clipboard()->setText(line);
+    state.ResumeTiming();
+    box.SetClipboardAction(3);
+    box.SetSelStart(box.TextLength());
+    benchmark::DoNotOptimize(box.PageNumber());
+    box.Move(0, 0, 6000, 7000);
+    box.SetSelStart(0);
+    box.SetSelStart(box.TextLength());
+    benchmark::DoNotOptimize(box.PageNumber());
+    state.PauseTiming();
+    box.Move(0, 0, 9000, 7000);
+    state.ResumeTiming();
+  }
+  state.counters["characters"] = static_cast<double>(box.TextLength());
+}
+BENCHMARK(BM_PasteOneLineIntoBox)
+    ->Args({300, 0})
+    ->Args({2048, 0})
+    ->Args({200, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

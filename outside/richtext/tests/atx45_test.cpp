@@ -2,10 +2,12 @@
 // The box on a form, offscreen: what the user does reaches the text and
 // the box's events; what the program does moves the window's caret.
 #include "outside/richtext/atx45.h"
+#include "outside/richtext/textdocument_p.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTextCursor>
@@ -15,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "outside/richtext/tests/longtext.h"
 #include "platform/forms/buttons.h"
 #include "platform/forms/form.h"
 #include "platform/forms/menuinput.h"
@@ -246,6 +249,21 @@ TEST_F(BoxTest, UserPasteKeepsFormattingAndIsTold) {
   bool told = false;
   for (const Event& e : events) told = told || (e.code == kChangeText && e.first == 10 && e.second == 14);
   EXPECT_TRUE(told);
+}
+
+// The student's paste of megabytes on one line comes in broken into lines
+// and paragraphs the layout takes, every character there.
+TEST_F(BoxTest, UserPasteOfOneLongLineIsBrokenAndKeepsItsText) {
+  const std::string line = testing::OneLineOfWords(2u << 20);
+  box.SetText("[]");
+  box.SetSelStart(1);
+  QApplication::clipboard()->setText(QString::fromStdString(line));
+  Widget()->paste();
+  Pump();
+  const testing::Shape got = testing::ShapeOf(box.Text());
+  EXPECT_TRUE(got.kept == zt::text::Decode("[" + line + "]"));
+  EXPECT_LE(got.longestRun, static_cast<std::size_t>(kMaxRunChars));
+  EXPECT_LE(got.longestParagraph, static_cast<std::size_t>(kMaxParagraphChars));
 }
 
 TEST_F(BoxTest, PointersColoursAndCaret) {

@@ -7,11 +7,16 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QImage>
+#include <QMimeData>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "outside/richtext/tests/longtext.h"
 #include "platform/core/text.h"
 #include "platform/testing/testroots.h"
 
@@ -793,6 +798,61 @@ TEST(TextDocumentFiles, WebPagesBeyondWhatTheLayoutTakesAreBounded) {
   ASSERT_EQ(d.FileLoad(), 0);
   Select(d, 1, 2);
   EXPECT_EQ(d.FontColor(), 0) << "the rule past the bound is left out";
+}
+
+// Text that comes in otherwise than by a load (pasted plain, as a web page
+// or as rich text, or set from code) is broken as a loaded file's is, with
+// every character kept; a paste is still one step to undo.
+TEST(TextDocumentEditing, LongTextPastedOrSetIsBrokenAndKeepsItsText) {
+  using testing::OneLineOfWords;
+  using testing::ShapeOf;
+  QClipboard& clipboard = *QGuiApplication::clipboard();
+  struct Case {
+    const char* name;
+    std::size_t bytes;
+    bool replacesAll;  // else it goes in between "[" and "]"
+    bool undoable;
+    std::function<void(TextDocument&, const std::string&)> put;
+  } cases[] = {
+      {"paste plain", 2u << 20, false, true,
+       [&](TextDocument& d, const std::string& t) {
+         clipboard.setText(QString::fromStdString(t));
+         d.SetClipboardAction(3);
+       }},
+      {"paste web page", 60000, false, true,
+       [&](TextDocument& d, const std::string& t) {
+         auto* mime = new QMimeData;
+         mime->setHtml(QString::fromStdString("<html><body>" + t + "</body></html>"));
+         clipboard.setMimeData(mime);
+         d.SetTextFormatted(true);
+         d.SetClipboardAction(3);
+       }},
+      {"rich text at the caret", 60000, false, false,
+       [](TextDocument& d, const std::string& t) { d.SetSelFText("{\\rtf1 " + t + "}"); }},
+      {"rich text whole", 60000, true, false,
+       [](TextDocument& d, const std::string& t) { d.SetFText("{\\rtf1 " + t + "}"); }},
+      {"text at the caret", 60000, false, false,
+       [](TextDocument& d, const std::string& t) { d.SetSelText(t); }},
+      {"text whole", 60000, true, false, [](TextDocument& d, const std::string& t) { d.SetText(t); }},
+  };
+  for (const Case& c : cases) {
+    // Words on one line beyond a paragraph's bound, then a word beyond a
+    // run's.
+    const std::string text = OneLineOfWords(c.bytes) + std::string(5000, 'x');
+    TextDocument d;
+    d.SetText("[]");
+    d.SetUnDoAction(0);
+    d.SetSelStart(1);
+    c.put(d, text);
+    const testing::Shape got = ShapeOf(d.Text());
+    EXPECT_TRUE(got.kept == zt::text::Decode(c.replacesAll ? text : "[" + text + "]")) << c.name;
+    EXPECT_LE(got.longestRun, static_cast<std::size_t>(kMaxRunChars)) << c.name;
+    EXPECT_LE(got.longestParagraph, static_cast<std::size_t>(kMaxParagraphChars)) << c.name;
+    if (c.undoable) {
+      d.SetUnDoAction(1);
+      EXPECT_EQ(d.Text(), "[]") << c.name;
+    }
+  }
 }
 
 TEST(TextDocumentSearch, TagRuns) {

@@ -6,6 +6,9 @@
 #include "outside/richtext/textservices.h"
 #include "platform/core/errors.h"
 
+#include <algorithm>
+#include <string>
+
 namespace Docuvant::testing {
 namespace {
 
@@ -171,6 +174,34 @@ TEST_F(TextAnnotations, SelectionAndTheClipboard) {
   Win().SimulateKey('A', 2);
   Win().SimulateKey('X', 2);
   EXPECT_EQ(TextOf(a), "hello big hello");
+}
+
+// A note given a megabyte on one line, or pasted it again, keeps every
+// character, broken into lines the layout takes.
+TEST_F(TextAnnotations, ALongLineSetOrPastedIsKeptWholeAndBrokenIntoLines) {
+  std::string line;
+  while (line.size() < (1u << 20)) line += "the sun and rain ";
+  line += std::string(5000, 'x');
+  auto longestRun = [](const std::string& t) {
+    std::size_t run = 0, longest = 0;
+    for (char ch : t) longest = std::max(longest, run = ch == ' ' || ch == '\n' ? 0 : run + 1);
+    return longest;
+  };
+  auto withoutLineEnds = [](std::string t) {
+    std::erase(t, '\n');
+    return t;
+  };
+  AnnotationPtr a = Note();
+  a->put_Text(line);
+  EXPECT_TRUE(withoutLineEnds(TextOf(a)) == line);
+  EXPECT_LE(longestRun(TextOf(a)), 1000u);
+  ASSERT_EQ(a->SetProperty("Sel", std::vector<int32_t>{0, 1 << 30}), S_OK);
+  AnnotationValue none;
+  ASSERT_EQ(a->Execute("Copy", {}, none), S_OK);
+  a->SetProperty("Sel", int32_t{1 << 30});
+  ASSERT_EQ(a->Execute("Paste", {}, none), S_OK);
+  EXPECT_TRUE(withoutLineEnds(TextOf(a)) == line + line);
+  EXPECT_LE(longestRun(TextOf(a)), 1000u);
 }
 
 TEST_F(TextAnnotations, ItsWordsComeWithTheirBoxesOnThePage) {
