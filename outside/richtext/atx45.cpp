@@ -332,6 +332,19 @@ bool ATX45::View::KeyPressed(QKeyEvent* e) {
       return true;
     }
   }
+  if (enter && !(m & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
+    // On an empty line Qt's Enter drops the line's formats and may end no
+    // paragraph at all; here it always ends one, the new line in the
+    // caret's paragraph and character format.
+    QTextCursor c = widget->textCursor();
+    if (!c.hasSelection() && c.block().length() == 1) {
+      if (!Editable()) return true;
+      c.insertBlock(c.blockFormat(), c.charFormat());
+      widget->setTextCursor(c);
+      widget->ensureCursorVisible();
+      return true;
+    }
+  }
   return false;
 }
 

@@ -278,6 +278,11 @@ void TextDocument::Impl::ChangeFormat(const std::function<void(QTextCharFormat&)
       const int e = std::min(frag.position() + frag.length(), to);
       if (a < e) pieces.push_back({a, e, frag.charFormat()});
     }
+    // A selected paragraph end takes the format too: it is what an empty
+    // line after it types in, and what Enter there gives the next line.
+    const int end = b.position() + b.length() - 1;
+    const QTextBlock next = b.next();
+    if (next.isValid() && end >= from && end < to) pieces.push_back({end, end + 1, next.charFormat()});
   }
   // A format moves no position: the table of blocks stays good, so a run
   // of marks over a long text does not rebuild it at every mark.
@@ -287,6 +292,12 @@ void TextDocument::Impl::ChangeFormat(const std::function<void(QTextCharFormat&)
   for (Piece& p : pieces) {
     change(p.format);
     Cursor(p.from, p.to).setCharFormat(p.format);
+  }
+  // An empty first line types in the first block's own format.
+  if (from == 0 && doc.begin().length() == 1) {
+    QTextCharFormat first = doc.begin().charFormat();
+    change(first);
+    QTextCursor(doc.begin()).setBlockCharFormat(first);
   }
   c.endEditBlock();
   if (spansValid) spansRevision = revision;

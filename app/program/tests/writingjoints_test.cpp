@@ -6,7 +6,8 @@
 // reaches the page's recognised words when the mode saves, the Edit
 // menu's paragraph formats change the text and show in the writing row,
 // the text caret's width follows the font and overtype, and the writing
-// row shows a text's font whatever the letter case of its name.
+// row shows a text's font whatever the letter case of its name, and
+// lines typed at the end of a plain text keep its writing font.
 
 #include <gtest/gtest.h>
 
@@ -337,6 +338,35 @@ TEST(WritingJoints, LoadingAToolbarSetLeavesWordPredictionOn) {
     EXPECT_TRUE(run.Checked("mnuWordPrediction"));
     EXPECT_TRUE(run.Frame().Ports().prediction->WordPredictionOn());
   });
+}
+
+// Lines typed at the end of a plain text are in the writing font the text
+// took, whether the file ends with a line end (the caret then goes to an
+// empty last line, where Enter still ends a paragraph) or not.
+TEST(WritingJoints, LinesTypedAtTheEndOfAPlainTextKeepTheWritingFont) {
+  struct Case {
+    std::string file, shown;  // the file, and its text once Enter and "Xy" are typed
+  };
+  for (const Case& c : {Case{"A story of the sea.\n", "A story of the sea.\r\n\r\nXy"},
+                        Case{"A story of the sea.", "A story of the sea.\r\nXy"},
+                        Case{"Waves.\n\n", "Waves.\r\n\r\n\r\nXy"}}) {
+    SCOPED_TRACE(c.file);
+    InWholeProgram([&](ProgramRun& run) {
+      const int16_t doc = run.Open(run.Write("Story.txt", c.file));
+      ASSERT_GT(doc, 0);
+      ATX45Lib::ATX45& box = docwindow::Window(run.Documents(), doc)->TextBox();
+      user::Focus(box);
+      user::PressKeyAtFocus(35, 2);  // Ctrl+End
+      user::PressKeyAtFocus(13);     // Enter
+      user::TypeAtFocus("Xy");
+      run.Settle();
+      ASSERT_EQ(box.Text(), c.shown);
+      run.SelectActiveText(box.TextLength() - 2, 2);
+      EXPECT_EQ(box.FontName(), app::Settings.FontName);
+      EXPECT_EQ(box.FontSize(), app::Settings.FontSize);
+      EXPECT_EQ(box.FontBold(), app::Settings.FontBold ? -1 : 0);
+    });
+  }
 }
 
 }  // namespace

@@ -84,6 +84,34 @@ TEST_F(BoxTest, TypingEditsTheTextAndTellsOfIt) {
   EXPECT_EQ(box.NumParagraphs(), 2);
 }
 
+// Enter on an empty line ends a paragraph like anywhere else, and the
+// new line keeps the text's format.
+TEST_F(BoxTest, EnterOnAnEmptyLineEndsAParagraphInItsFormat) {
+  box.SetText("One\r\n");
+  box.SetSelStart(0);
+  box.SetSelLength(box.TextLength());
+  box.SetFontBold(kTrue);
+  box.SetFontSize(20);
+  box.SetSelStart(0);
+  Pump();
+  box.SendKey(35, 2);  // Ctrl+End: the empty last line
+  box.SendKey(13, 0);
+  box.SendKey(13, 0);
+  box.SendKey('X', 1);
+  Pump();
+  EXPECT_EQ(box.Text(), "One\r\n\r\n\r\nX");
+  box.SetSelStart(box.TextLength() - 1);
+  box.SetSelLength(1);
+  EXPECT_EQ(box.FontBold(), kTrue);
+  EXPECT_EQ(box.FontSize(), 20);
+  // Protected, the key changes nothing.
+  box.SetWriteProtect(kReadOnly);
+  box.SetSelStart(5);
+  box.SendKey(13, 0);
+  Pump();
+  EXPECT_EQ(box.Text(), "One\r\n\r\n\r\nX");
+}
+
 TEST_F(BoxTest, KeysTheProgramSwallowsAndTheProtection) {
   box.SetText("ab");
   box.SetSelStart(2);

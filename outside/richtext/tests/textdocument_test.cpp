@@ -290,6 +290,29 @@ TEST(TextDocumentFormats, MixedValuesAndTheTypingFormat) {
   EXPECT_EQ(d.NTag(), 0x50000409);
 }
 
+// A format given to a selection that takes in paragraph ends reaches the
+// empty lines among them: what is typed there is in it too.
+TEST(TextDocumentFormats, EmptyLinesOfAFormattedSelectionTypeInItsFormat) {
+  struct Case {
+    const char* text;
+    int32_t caret;
+  };
+  for (const Case& c : {Case{"One\r\n", 5}, Case{"One\r\n\r\nTwo", 5}, Case{"\r\nOne", 0}}) {
+    SCOPED_TRACE(c.text);
+    TextDocument d;
+    d.SetText(c.text);
+    Select(d, 0, d.TextLength());
+    d.SetFontBold(kTrue);
+    d.SetFontSize(20);
+    Select(d, c.caret, 0);
+    d.SetSelText("Xy");
+    Select(d, c.caret, 2);
+    EXPECT_EQ(d.SelText(), "Xy");
+    EXPECT_EQ(d.FontBold(), kTrue);
+    EXPECT_EQ(d.FontSize(), 20);
+  }
+}
+
 TEST(TextDocumentFormats, Paragraphs) {
   TextDocument d;
   d.SetText("first\r\nsecond\r\nthird");
