@@ -228,8 +228,6 @@ frmTeacherNoteEdit::frmTeacherNoteEdit(TeacherNoteText& codec, RefusalSound& ref
   };
   CheckOpenWhenReading.Click = [this] {
     for (OptionButton* b : OptionOpen) b->SetEnabled(CheckOpenWhenReading.Value() == 1);
-    // The word-level opening is not offered.
-    OptionOpen[1]->SetEnabled(false);
   };
   CheckReadOnOpen.Click = [this] {
     const bool on = CheckReadOnOpen.Value() == 1;
@@ -283,7 +281,6 @@ bool frmTeacherNoteEdit::editTeacherNote(std::string& noteText) {
   const bool opens = n.openFlag != 0;
   CheckOpenWhenReading.SetValue(opens);
   for (OptionButton* b : OptionOpen) b->SetEnabled(opens);
-  OptionOpen[1]->SetEnabled(false);
   if (opens) {
     const int which = (n.openFlag & kOpenBeforeUnit) ? 0 : (n.openFlag & kOpenAtWord) ? 1 : 2;
     OptionOpen[which]->SetValue(true);

@@ -15,8 +15,10 @@ void AddDocPropsCommands(app::CommandRegistry& commands, FrameDocProps& docProps
   using Cmd = app::CommandId;
   FrameDocProps* p = &docProps;
   app::SpeechPorts* s = &commands.Speech();
-  commands.Add(Cmd::mnuFileProps, [p, s](const app::CommandCall&) {
-    zt::Guard("frmMDI::mnuFileProps_Click()", [p, s] {
+  DocPropsCommandFrame* f = &frame;
+  commands.Add(Cmd::mnuFileProps, [p, s, f](const app::CommandCall&) {
+    zt::Guard("frmMDI::mnuFileProps_Click()", [p, s, f] {
+      f->PrepareForCommand();
       s->SpeakButtonName("Showing file properties dialog");
       app::ModalDialogGuard modal;
       p->ShowFileProps();
@@ -25,6 +27,7 @@ void AddDocPropsCommands(app::CommandRegistry& commands, FrameDocProps& docProps
   commands.Add(Cmd::mnuPictureProps, [p, s, &frame,
                                       &dialogs = commands.Dialogs()](const app::CommandCall&) {
     zt::Guard("frmMDI::mnuPictureProps_Click()", [p, s, &frame, &dialogs] {
+      frame.PrepareForCommand();
       s->SpeakButtonName("Showing Picture properties Dialog");
       const bool shown = [p] {
         app::ModalDialogGuard modal;
@@ -35,15 +38,19 @@ void AddDocPropsCommands(app::CommandRegistry& commands, FrameDocProps& docProps
       }
     });
   });
-  commands.Add(Cmd::mnuFileJoin, [p, s](const app::CommandCall&) {
-    zt::Guard("frmMDI::mnuFileJoin_Click()", [p, s] {
+  commands.Add(Cmd::mnuFileJoin, [p, s, f](const app::CommandCall&) {
+    zt::Guard("frmMDI::mnuFileJoin_Click()", [p, s, f] {
+      f->PrepareForCommand();
       s->SpeakButtonName("Showing File Join Dialog");
       app::ModalDialogGuard modal;
       p->ShowFileJoin();
     });
   });
-  commands.Add(Cmd::mnuSavePartial, [p](const app::CommandCall&) {
-    zt::Guard("frmMDI::mnuSavePartial_Click()", [p] { p->SavePageRange(); });
+  commands.Add(Cmd::mnuSavePartial, [p, f](const app::CommandCall&) {
+    zt::Guard("frmMDI::mnuSavePartial_Click()", [p, f] {
+      f->PrepareForCommand();
+      p->SavePageRange();
+    });
   });
 }
 

@@ -5,7 +5,8 @@
 // The document properties' commands in the program's command registry:
 // the File menu's document properties, picture properties, file join and
 // page-range save.  Each speaks its confirmation and opens its dialog
-// through the document properties' face; the picture properties say
+// through the document properties' face once the frame is prepared for
+// it; the picture properties say
 // what is missing when no single picture is selected.
 
 namespace app {
@@ -25,6 +26,9 @@ class DocPropsCommandFrame {
   virtual ~DocPropsCommandFrame() = default;
   // The window a notice opens over (null: none).
   virtual zt::forms::Form* NoticeOwner() = 0;
+  // Leaves the highlighter and the page's passing view states before a
+  // dialog opens.
+  virtual void PrepareForCommand() = 0;
 };
 
 // Adds the procedures; both outlive the registry's use of them.

@@ -136,7 +136,7 @@ void SavePageRange(DocPropsPorts& ports, Form* owner) {
   std::string prompt;
   if (m && m->CopyProtected) {
     ports.Dialogs().ZNDLBox("This file is copy protected. Page ranges cannot be saved.", &prompt, 0,
-                            kRangeInfo);
+                            kRangeExclamation);
     return;
   }
   frmSaveRange dialog(ports);

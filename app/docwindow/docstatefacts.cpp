@@ -68,6 +68,10 @@ int32_t DocumentStateFacts::TextSelLength(int16_t tag) {
   frmChildDoc* w = Window(docs_, tag);
   return w && w->IsDisplayingText() ? w->TextBox().SelLength() : 0;
 }
+int32_t DocumentStateFacts::SelectedNoteSelLength(int16_t tag) {
+  frmChildDoc* w = Window(docs_, tag);
+  return w ? w->SelectedNoteSelLength() : 0;
+}
 bool DocumentStateFacts::ClipboardHasPasteable() { return zt::gdi::ClipboardHasTextOrPicture(); }
 bool DocumentStateFacts::IsDisplayingText(int16_t tag) {
   frmChildDoc* w = Window(docs_, tag);

@@ -41,6 +41,7 @@ class DocumentStateFacts : public app::StateFacts {
   bool NoPrinting(int16_t tag) override;
   int32_t SelectedWordCount(int16_t tag) override;
   int32_t TextSelLength(int16_t tag) override;
+  int32_t SelectedNoteSelLength(int16_t tag) override;
   bool IsDisplayingText(int16_t tag) override;
   bool IsDisplayingPicture(int16_t tag) override;
   bool PageBeingRecognised(int16_t tag) override;

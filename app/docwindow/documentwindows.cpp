@@ -309,6 +309,17 @@ int16_t DocumentWindows::OpenFile(const std::string& path, const std::string& ca
   return OpenDocument(path, false, caption);
 }
 
+int16_t DocumentWindows::OpenRecentFile(const std::string& path) {
+  const int16_t kind = fileModule::OpenFile(docs_, path, false, {}, false, true);
+  if (kind > 0) {
+    ShowDocumentWindow(docs_.ActiveDocTag());
+  } else if (kind < 0) {
+    if (frmChildDoc* w = Window(docs_, docs_.ActiveDocTag()))
+      zt::forms::SetWindowState(*w, zt::forms::WindowState::Maximized);
+  }
+  return kind;
+}
+
 void DocumentWindows::PrepareToOpen(const std::string& path) { n_.Ocr().ReadAheadOfOpen(path); }
 
 void DocumentWindows::RestoreCrashBackups() {

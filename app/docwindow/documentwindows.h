@@ -102,6 +102,7 @@ class DocumentWindows final : public FrameDocuments {
   // ---- FrameDocuments
   void InitDocWindows() override;
   int16_t OpenFile(const std::string& path, const std::string& caption) override;
+  int16_t OpenRecentFile(const std::string& path) override;
   void PrepareToOpen(const std::string& path) override;
   void RestoreCrashBackups() override;
   void DeleteTempImageFiles() override;

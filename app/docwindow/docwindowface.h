@@ -31,6 +31,9 @@ class FrameDocuments {
   // Opens a file into a new window and shows it; an empty path asks with
   // the file dialog.  > 0 the kind opened, -1 already open, 0 nothing.
   virtual int16_t OpenFile(const std::string& path, const std::string& caption = {}) = 0;
+  // A recent file: one already open is brought forward maximised, without
+  // asking about its changes.
+  virtual int16_t OpenRecentFile(const std::string& path) = 0;
   // A file the frame opens once its window is up (the command line's):
   // what its opening will read first is read meanwhile on another core.
   virtual void PrepareToOpen(const std::string& path) = 0;

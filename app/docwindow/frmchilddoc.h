@@ -363,6 +363,8 @@ class frmChildDoc : public zt::forms::Form,
   void FlushStickyOrTextNote(int32_t nIndex);
   void DeleteSelectedStickyOrTextNote();
   bool StickyOrTextNoteIsSelected() const;
+  // Characters selected in the text of the selected note; 0 when none.
+  int32_t SelectedNoteSelLength() const;
   bool IsStickyOrTextNote(int32_t n) const;
   bool IsStickyNoteAnnotation(int32_t n) const;
   bool IsTextNoteAnnotation(int32_t n) const;

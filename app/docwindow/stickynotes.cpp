@@ -138,6 +138,11 @@ bool frmChildDoc::IsInvisibleNote(int32_t n) const {
 
 bool frmChildDoc::StickyOrTextNoteIsSelected() const { return data_ && data_->Fields.objSelectedNote != nullptr; }
 
+int32_t frmChildDoc::SelectedNoteSelLength() const {
+  if (!StickyOrTextNoteIsSelected()) return 0;
+  return static_cast<int32_t>(zt::text::Length(SelText(data_->Fields.objSelectedNote)));
+}
+
 int16_t frmChildDoc::GetNoteIndexNumber(const AnnotationRef& a) const {
   if (!a || !data_) return -1;
   const auto& list = data_->Tables().AnnList(app::AnnListKind::kNote);

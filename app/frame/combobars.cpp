@@ -173,6 +173,10 @@ class Running {
 };
 
 int16_t ActiveDoc(FramePorts& n) { return n.documents.ActiveDocTag(); }
+// A step of speed, zoom or page puts the highlighter pen down first.
+void LeaveHighlighter(FramePorts& n, int16_t doc) {
+  if (n.highlights && n.highlights->HighlighterActive()) n.highlights->CancelHighlighter(doc);
+}
 void FocusDocumentText(FramePorts& n, int16_t doc) { n.view.FocusDocumentText(doc); }
 void Announce(FramePorts& n, const std::string& text) { n.speech.SpeakControlText(text); }
 void AnnounceIfActivated(FramePorts& n, const std::string& text) {
@@ -872,6 +876,7 @@ namespace {
 void SpeedStep(FramePorts& n, ComboBars& bars, const char* direction, const char* reportName,
                const char* said) {
   const int16_t doc = ActiveDoc(n);
+  zt::Guard(reportName, [&] { LeaveHighlighter(n, doc); });
   zt::Guard(reportName, [&] {
     UpdateDepth depth;
     for (int copy = 0; copy < 2; ++copy) {
@@ -961,6 +966,7 @@ void ZoomStep(frmMDI& frame, ComboBars& bars, const std::string& text, Cmd comma
   }
   const int16_t doc = ActiveDoc(n);
   app::WorkingDocTag = doc;  // the zoom commands work on it
+  LeaveHighlighter(n, doc);
   if (!IsZoomPercentText(text)) bars.SetZoomText(std::to_string(n.view.GetZoomFactor100()) + "%");
   // The zoom menu command of the same direction, with its own limits and speech.
   if (const CommandTarget* run = frame.Dispatcher().Find(command)) (*run)(CommandCall{});
@@ -991,6 +997,7 @@ void ComboBars::ComboZoomClicked(const std::string& text) {
     }
     doc = ActiveDoc(n);
     app::WorkingDocTag = doc;
+    LeaveHighlighter(n, doc);
     if (doc <= 0) {
       done = true;
       return;
@@ -1062,6 +1069,7 @@ namespace {
 
 void PageMove(FramePorts& n, void (docwindow::FrameDocuments::*move)(int16_t)) {
   const int16_t doc = ActiveDoc(n);
+  LeaveHighlighter(n, doc);
   (n.documents.*move)(doc);
   FocusDocumentText(n, doc);
 }

@@ -178,8 +178,11 @@ constexpr Fill kFills[] = {
 // passing states and repaint before they run.  Not among them: Copy and
 // the image selector (they work on the selection), the pens (they test
 // highlighter mode themselves), Find and Edit Underlying Text (they
-// prepare after their own tests), and the procedures that prepare
-// themselves.
+// prepare after their own tests), zooming by a step, the page's zoom
+// pop-up, start and pause, the look-ups a lock may forbid first, and the
+// procedures that prepare themselves (the magnifier, voice notes, bubble
+// notes, note options, the online and properties windows, the
+// reference).
 constexpr app::Procedure kPreparing[] = {
     // files
     Cmd::mnuNewImageFile, Cmd::mnuNewTextFile, Cmd::mnuOpen, Cmd::mnuOpenFromLibrary,
@@ -201,7 +204,40 @@ constexpr app::Procedure kPreparing[] = {
     // the note pop-up
     Cmd::mnuAnnPopupSticky, Cmd::mnuAnnPopupText, Cmd::mnuAnnPopupFixedWidth,
     Cmd::mnuAnnPopupAutoWidth, Cmd::mnuAnnPopupDelete, Cmd::mnuAnnPopupMove, Cmd::mnuAnnPopupCut,
-    Cmd::mnuAnnPopupCopy, Cmd::mnuAnnPopupPaste};
+    Cmd::mnuAnnPopupCopy, Cmd::mnuAnnPopupPaste,
+    // View
+    Cmd::mnuViewFitToTextWidth, Cmd::mnuViewFitToTextHeight, Cmd::mnuViewFitToWidth,
+    Cmd::mnuViewFitToHeight, Cmd::mnuFormatFitToPage, Cmd::mnuRotateRight, Cmd::mnuRotateLeft,
+    Cmd::mnuRotate180, Cmd::mnuFirstPage, Cmd::mnuLastPage, Cmd::mnuNextPage,
+    Cmd::mnuPreviousPage, Cmd::mnuGoToPage, Cmd::mnuSetNumber, Cmd::mnuSavePageSettings,
+    Cmd::mnuPageThumbnail, Cmd::mnuThumbnailView, Cmd::mnuThumbnailSize1, Cmd::mnuThumbnailSize2,
+    Cmd::mnuThumbnailSize3, Cmd::mnuThumbnailSize4, Cmd::mnuThumbnailSize5,
+    Cmd::mnuThumbnailSize6, Cmd::mnuShowAnnotationsNotes, Cmd::mnuShowAnnotationsSounds,
+    Cmd::mnuShowAnnotationsHighlighting, Cmd::mnuShowAnnotationsCircles,
+    Cmd::mnuShowAnnotationsBookmarks,
+    // Read
+    Cmd::mnuReadBack, Cmd::mnuReadForward, Cmd::mnuReadIncreaseReadingSpeed,
+    Cmd::mnuReadDecreaseReadingSpeed, Cmd::mnuReadContinuous, Cmd::mnuReadSelfPaced,
+    Cmd::mnuReadWordbyWord, Cmd::mnuReadBackMode, Cmd::mnuReadBackAfter, Cmd::mnuReadByWord,
+    Cmd::mnuReadByPhrase, Cmd::mnuReadByLine, Cmd::mnuReadBySentence, Cmd::mnuReadByParagraph,
+    Cmd::mnuReadByHeading, Cmd::mnuReadByHighlight,
+    // Reference
+    Cmd::mnuGetDefinition, Cmd::mnuGetWordPicture, Cmd::mnuGetSyllables, Cmd::mnuLookupInEncarta,
+    Cmd::mnuSpellWords, Cmd::mnuSpecificLexical, Cmd::mnuPictDictSetup,
+    // Scan
+    Cmd::mnuScanNew, Cmd::mnuScanCancelScanning, Cmd::mnuScanReplacePage, Cmd::mnuScanInsertScan,
+    Cmd::mnuInsertTiff, Cmd::mnuEditDeletePage, Cmd::mnuReRecognize, Cmd::mnuUseColor,
+    Cmd::mnuBatchMode, Cmd::mnuSelectScanner, Cmd::mnuSetScanArea, Cmd::mnuScanOptimization,
+    Cmd::mnuTwoPageMode, Cmd::mnuDuplex,
+    // Tools
+    Cmd::mnuNote, Cmd::mnuStickyNote, Cmd::mnuTransNote, Cmd::mnuRemoveNote, Cmd::mnuRMBWPTrain,
+    Cmd::mnuBookmarks, Cmd::mnuMarkupTest, Cmd::mnuSpellCheck, Cmd::mnuRankedSpelling,
+    Cmd::mnuWordPrediction, Cmd::mnuVocabularyLists, Cmd::mnuUsageLogOptions,
+    Cmd::mnuCustomizeRMB, Cmd::mnuOptions, Cmd::mnuMachineOptions, Cmd::mnuEditPronounce,
+    Cmd::mnuEditCorrections,
+    // Edit
+    Cmd::mnuIncreaseWordSpacing, Cmd::mnuDecreaseWordSpacing,
+};
 
 // Toolbar keys in the order of the comparisons, with the menu command of
 // the same procedure.

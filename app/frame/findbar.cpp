@@ -10,6 +10,7 @@
 #include "app/frame/frameports.h"
 #include "app/frame/frmmdi.h"
 #include "app/frameface/framestate.h"
+#include "app/frameface/messagebox.h"
 #include "app/textedit/searchface.h"
 #include "platform/core/errors.h"
 #include "platform/forms/buttons.h"
@@ -105,6 +106,8 @@ FindBar::FindBar(frmMDI& frame) : frame_(frame), bar_(std::make_shared<Controls>
   bar->txtFind->Move(735, 60, 3000, 375);
   bar->cmdFindNext->SetCaption("Find &Next");
   bar->cmdFindCancel->SetCaption("&Hide");
+  // Esc in the bar hides it, as its cancel button.
+  bar->cmdFindCancel->SetCancel(true);
   bar->cmdFindAdvanced->SetCaption("&Advanced...");
   for (zt::forms::Control* c : {static_cast<zt::forms::Control*>(bar->lblFind),
                                 static_cast<zt::forms::Control*>(bar->txtFind),
@@ -133,6 +136,7 @@ FindBar::FindBar(frmMDI& frame) : frame_(frame), bar_(std::make_shared<Controls>
     const int16_t doc = n.documents.ActiveDocTag();
     if (doc != 0) n.documents.ForceCloseStickyOrTextNoteEdit(doc);
     Speak(frame, "Showing advanced replace dialog");
+    n.dialogs.HideMagnifier();
     bar->searchText = bar->txtFind->Text();
     frame.HideFindBar();
     ReplaceMode = false;

@@ -12,6 +12,7 @@
 #include "app/frame/frmmdi.h"
 #include "app/frame/textformatcommands.h"
 #include "app/frameface/messagebox.h"
+#include "app/highlights/highlightsface.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
 #include "platform/forms/lists.h"
@@ -50,6 +51,12 @@ bool Begin(frmMDI& frame, bool size, int index, int16_t& doc) {
   return !(doc > 0 && n.writing && !n.writing->IsEditable(doc));
 }
 
+// A font or a size chosen puts the highlighter pen down first.
+void LeaveHighlighter(frmMDI& frame, int16_t doc) {
+  Highlight::FrameHighlights* highlights = frame.Ports().highlights;
+  if (highlights && highlights->HighlighterActive()) highlights->CancelHighlighter(doc);
+}
+
 bool TextWindow(frmMDI& frame, int16_t doc) {
   return doc > 0 && frame.Ports().writing && !frame.Ports().documents.IsDisplayingPicture(doc);
 }
@@ -68,6 +75,7 @@ void ComboWritingFontClicked(frmMDI& frame, int index) {
     if (!Begin(frame, false, index, doc)) return;
     zt::forms::ComboBox* list = List(frame, 0, false);
     if (!list || list->Text().empty()) return;
+    LeaveHighlighter(frame, doc);
     app::Settings.FontName = list->Text();
     if (!TextWindow(frame, doc)) return;
     frame.Ports().writing->ApplyFontName(doc, app::Settings.FontName);
@@ -91,6 +99,7 @@ void ComboWritingFontSizeClicked(frmMDI& frame, int index) {
       return;  // the blank entry
     }
     if (size <= 0) return;
+    LeaveHighlighter(frame, doc);
     app::Settings.FontSize = static_cast<int16_t>(size);
     if (!TextWindow(frame, doc)) return;
     frame.Ports().writing->ApplyFontSize(doc, size);

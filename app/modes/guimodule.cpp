@@ -295,7 +295,14 @@ void Modes::UpdateSelectionTools(int16_t doc) {
   if (doc < 1) return;
   zt::Guard("UpdateSelectionTools", [this, doc] {
     StateFacts& f = Facts();
-    bool sel = f.IsDisplayingPicture(doc) ? f.SelectedWordCount(doc) > 0 : f.TextSelLength(doc) > 0;
+    bool sel = false;
+    if (!f.IsDisplayingPicture(doc)) {
+      sel = f.TextSelLength(doc) > 0;
+    } else if (f.NoteAnnotationSelected(doc)) {
+      sel = f.SelectedNoteSelLength(doc) > 0;  // the note's own text, not the page's words
+    } else {
+      sel = f.SelectedWordCount(doc) > 0;
+    }
     sel = sel && !f.ThumbView(doc) && DocCopyAllowed(doc);
     EnableCopyMenus(sel);
     EnableCutMenus(sel);

@@ -9,7 +9,7 @@
 
 namespace app {
 
-void LockFeaturesWindow::Show() {
+void LockFeaturesWindow::Show(zt::forms::Form* owner) {
   frmLockFeatures locks(modes_, speech_);
   struct Showing {
     Showing(frmLockFeatures*& slot, frmLockFeatures& w) : slot_(slot) { slot_ = &w; }
@@ -17,7 +17,7 @@ void LockFeaturesWindow::Show() {
     frmLockFeatures*& slot_;
   } showing(showing_, locks);
   app::ModalDialogGuard modal;
-  locks.Show(true);
+  locks.Show(true, owner);
 }
 
 void LockFeaturesWindow::TurnTab(bool back) {
@@ -34,14 +34,17 @@ void AddLockCommands(CommandRegistry& commands, LockFeaturesWindow& window,
   commands.Add(CommandId::mnuMachineOptions, [&window, &ports, &feedback](const CommandCall&) {
     if (ports.IsReading()) ports.StopReading();
     feedback.SpeakButtonName("Showing options");
+    const bool magnifying = ports.MagnifySpokenWordOn();
+    if (magnifying) ports.ToggleMagnifySpokenWord();
     const bool predicting = ports.HidePredictionWindowWhileOn();
-    window.Show();
+    window.Show(ports.Owner());
     if (predicting) ports.ShowPredictionWindowWhileOn();
     try {
       if (const int16_t doc = ports.ActiveDocTag(); doc != 0) ports.FocusDocument(doc);
     } catch (...) {
       zt::ClearPendingError();  // the focus is a courtesy
     }
+    if (magnifying) ports.ToggleMagnifySpokenWord();
   });
 }
 

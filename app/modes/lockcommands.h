@@ -11,6 +11,10 @@
 
 class frmLockFeatures;
 
+namespace zt::forms {
+class Form;
+}
+
 namespace app {
 
 class CommandRegistry;
@@ -32,6 +36,13 @@ class LockCommandPorts {
   virtual int16_t ActiveDocTag() = 0;
   // Throws when the window has gone.
   virtual void FocusDocument(int16_t doc) = 0;
+  // The spoken-word magnifier: whether it is on, and switching it; it is
+  // off while the window shows, so that it stands over nothing there.
+  virtual bool MagnifySpokenWordOn() = 0;
+  virtual void ToggleMagnifySpokenWord() = 0;
+  // The main window, which the Lock Features window stands over and is
+  // centred on; null while there is none.
+  virtual zt::forms::Form* Owner() = 0;
 };
 
 // The program's Lock Features window over the mode state, which its
@@ -43,8 +54,9 @@ class LockFeaturesWindow {
   LockFeaturesWindow(const LockFeaturesWindow&) = delete;
   LockFeaturesWindow& operator=(const LockFeaturesWindow&) = delete;
 
-  // Shows the window modally and returns when it has closed.
-  void Show();
+  // Shows the window modally over owner (null: on its own) and returns
+  // when it has closed.
+  void Show(zt::forms::Form* owner);
   bool Showing() const { return showing_ != nullptr; }
   // The next category (back: the previous one); nothing while it is
   // closed.

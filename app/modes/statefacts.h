@@ -45,6 +45,8 @@ class StateFacts {
   // Words selected on an image page (gSelectLength) / SelLength of the text box.
   virtual int32_t SelectedWordCount(int16_t) = 0;
   virtual int32_t TextSelLength(int16_t) = 0;
+  // Characters selected inside the sticky or text note selected on the page.
+  virtual int32_t SelectedNoteSelLength(int16_t) = 0;
   virtual bool IsDisplayingText(int16_t) = 0;
   virtual bool IsDisplayingPicture(int16_t) = 0;
   virtual bool DisplayingColor(int16_t) = 0;

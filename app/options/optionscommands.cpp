@@ -15,6 +15,8 @@ void AddOptionsCommands(app::CommandRegistry& commands, FrameOptions& options,
   commands.Add(app::CommandId::mnuOptions, [&options, &ports, &speech](const app::CommandCall&) {
     if (ports.IsReading()) ports.StopReading();
     speech.SpeakButtonName("Showing options");
+    const bool magnifying = ports.MagnifySpokenWordOn();
+    if (magnifying) ports.ToggleMagnifySpokenWord();
     const bool predicting = ports.HidePredictionWindowWhileOn();
     options.ShowOptions();
     if (zt::forms::Form* frame = ports.Frame()) frame->Activate();
@@ -26,6 +28,7 @@ void AddOptionsCommands(app::CommandRegistry& commands, FrameOptions& options,
       if (doc != 0) ports.FocusDocument(doc);
     } catch (const zt::Error&) {
     }
+    if (magnifying) ports.ToggleMagnifySpokenWord();
   });
 }
 

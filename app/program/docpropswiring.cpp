@@ -37,6 +37,7 @@ void ProgramDocProps::AddCommands(app::CommandRegistry& commands) {
   DocProps::AddDocPropsCommands(commands, *this, *this);
 }
 zt::forms::Form* ProgramDocProps::NoticeOwner() { return side_.Frame(); }
+void ProgramDocProps::PrepareForCommand() { side_.PrepareForCommand(); }
 app::Dialogs& ProgramDocProps::Dialogs() { return documents_.Ports().Dialogs(); }
 
 void ProgramDocProps::ShowFileProps() { dialogs_.ShowFileProps(side_.Frame()); }

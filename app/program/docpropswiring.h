@@ -54,6 +54,7 @@ class ProgramDocProps final : public DocProps::FrameDocProps,
 
   // DocProps::DocPropsCommandFrame
   zt::forms::Form* NoticeOwner() override;
+  void PrepareForCommand() override;
 
   // DocProps::FrameDocProps
   void ShowFileProps() override;

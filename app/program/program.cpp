@@ -229,7 +229,7 @@ struct Program {
     docProps.AddCommands(commands);
     search.AddCommands(commands, side);
     TextBoxModule::AddParagraphCommands(commands, paragraphCommands);
-    Toolbars::AddToolbarCommands(commands, toolbars.Face());
+    Toolbars::AddToolbarCommands(commands, toolbars.Face(), toolbarCommands);
     formats.AddCommands(commands);
     options.AddCommands(commands);
     app::AddLockCommands(commands, lockFeatures, lockCommands);
@@ -716,9 +716,21 @@ struct Program {
     void ShowPredictionWindowWhileOn() override { p_.prediction.Face().ShowWindowWhileOn(); }
     int16_t ActiveDocTag() override { return p_.windows.ActiveDocTag(); }
     void FocusDocument(int16_t doc) override { p_.windows.FocusDocument(doc); }
+    bool MagnifySpokenWordOn() override { return p_.magnifier.MagnifySpokenWordOn(); }
+    void ToggleMagnifySpokenWord() override { p_.magnifier.ToggleMagnifySpokenWord(); }
+    zt::forms::Form* Owner() override { return p_.side.Frame(); }
     Program& p_;
   };
   LockCommandLink lockCommands{*this};
+  // What applying a toolbar set asks of the frame and word prediction.
+  struct ToolbarCommandLink final : Toolbars::ToolbarCommandPorts {
+    explicit ToolbarCommandLink(Program& p) : p_(p) {}
+    void PrepareForCommand() override { p_.side.PrepareForCommand(); }
+    bool WordPredictionOn() override { return p_.prediction.Face().WordPredictionOn(); }
+    void ToggleWordPrediction() override { p_.prediction.Face().ToggleWordPrediction(); }
+    Program& p_;
+  };
+  ToolbarCommandLink toolbarCommands{*this};
   Reset reset{*this};
   // The procedures of the commands, which each subsystem adds for its own
   // and the frame's dispatcher runs; what they say goes to the voices.

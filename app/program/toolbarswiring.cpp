@@ -68,7 +68,7 @@ class Documents final : public Toolbars::ToolbarDocuments {
     captureModule::SetImageBackgroundColor(site_, colourNumber);
   }
   void UpdateActiveView() override { side_.PrepareForCommand(); }
-  int16_t OpenRecentFile(const std::string& path) override { return windows_.OpenFile(path); }
+  int16_t OpenRecentFile(const std::string& path) override { return windows_.OpenRecentFile(path); }
   void QueueSpellCheck(int16_t doc) override { autoSpell_.autoSpellQueueCheck(doc); }
   std::string UserFolder() override { return app::Paths.UserDocumentFolder; }
   bool IsReading() override { return reading_.IsReading(); }

@@ -64,7 +64,8 @@ void AddLayoutCommands(app::CommandRegistry& commands, ToolbarsFace* t) {
 
 }  // namespace
 
-void AddToolbarCommands(app::CommandRegistry& commands, ToolbarsFace& toolbars) {
+void AddToolbarCommands(app::CommandRegistry& commands, ToolbarsFace& toolbars,
+                        ToolbarCommandPorts& ports) {
   ToolbarsFace* t = &toolbars;
   app::SpeechPorts* s = &commands.Speech();
   commands.Add(app::CommandId::mnuCustomizeToolbars, [t, s](const app::CommandCall&) {
@@ -75,9 +76,14 @@ void AddToolbarCommands(app::CommandRegistry& commands, ToolbarsFace& toolbars) 
     s->SpeakButtonName("Showing customize right mouse button dialog");
     t->CustomizeRightMouseButton();
   });
-  commands.Add(app::RunTimeCommand::kApplyToolbarSet, [t, s](const app::CommandCall& call) {
+  ToolbarCommandPorts* p = &ports;
+  commands.Add(app::RunTimeCommand::kApplyToolbarSet, [t, s, p](const app::CommandCall& call) {
+    const bool predicting = p->WordPredictionOn();
+    p->PrepareForCommand();
     s->SpeakButtonName("Loading toolbar set " + call.text);
+    if (predicting) p->ToggleWordPrediction();
     t->ApplyToolbarSet(call.text);
+    if (predicting) p->ToggleWordPrediction();
   });
   commands.Add(app::RunTimeCommand::kQuickPick,
                [t](const app::CommandCall& call) { t->OpenQuickPick(call.number); });

@@ -18,8 +18,21 @@ namespace Toolbars {
 
 class ToolbarsFace;
 
-// Adds the procedures; toolbars outlives the registry's use of them.
-void AddToolbarCommands(app::CommandRegistry& commands, ToolbarsFace& toolbars);
+// What applying a toolbar set asks of the program: the frame settled
+// first, and word prediction switched off while the bars are rebuilt and
+// on again after, so that it stays on.
+class ToolbarCommandPorts {
+ public:
+  virtual ~ToolbarCommandPorts() = default;
+  virtual void PrepareForCommand() = 0;
+  virtual bool WordPredictionOn() = 0;
+  virtual void ToggleWordPrediction() = 0;
+};
+
+// Adds the procedures; toolbars and ports outlive the registry's use of
+// them.
+void AddToolbarCommands(app::CommandRegistry& commands, ToolbarsFace& toolbars,
+                        ToolbarCommandPorts& ports);
 
 }  // namespace Toolbars
 

@@ -288,9 +288,8 @@ void frmWAV::OpenSoundFile() {
   }
   SoundModified = true;
   if (device_->LengthMs() > LimitMs()) {
-    const std::string name = path.substr(path.find_last_of('/') + 1);
     if (Ask(ports_.Dialogs(),
-            "The file '" + name + "' is longer than " + zt::vb::CStr(ports_.MaxSoundLength()) +
+            "The file '" + path + "' is longer than " + zt::vb::CStr(ports_.MaxSoundLength()) +
                 " seconds.  Continue?",
             "", kQuestion, this) != 6) {
       NewSound();

@@ -456,8 +456,13 @@ void VoiceNotes::AnnotateSounds(int16_t doc) {
       }
       int32_t left = 0, top = 0;
       AnchorPointInside(packed, width, height, left, top);
-      if (app::AnnotationRef a = w->CreateAnchor(false, left, top))
+      if (app::AnnotationRef a = w->CreateAnchor(false, left, top)) {
+        // A redrawn page (zoom, colours, marks read again) keeps the
+        // selected voice note marked.
+        if (id == selected_)
+          a->SetProperty("Picture", Docuvant::AnnotationValue(ports_.AnchorPicture("SoundSelected", large)));
         t.SetAnnListSlot(app::AnnListKind::kVoiceNote, id, a);
+      }
     }
   });
 }

@@ -56,6 +56,22 @@ TEST_F(TeacherNoteEditTest, ANewNoteOpensWithTheDefaultsAndIsStoredAsIs) {
   EXPECT_EQ(script.PendingModalActions(), 0);
 }
 
+// Each of the three times to open is offered while "Open while reading"
+// is ticked; a note that opens at its word keeps that choice.
+TEST_F(TeacherNoteEditTest, EveryOpeningTimeIsOfferedWhileOpeningWhenReading) {
+  std::string text = "29830,1,1,10,2,1,0,0,0,2,0;Hi";
+  EXPECT_TRUE(Edit(text, [](frmTeacherNoteEdit& e) {
+    EXPECT_TRUE(e.OptionOpen[1]->Value());
+    for (auto* b : e.OptionOpen) EXPECT_TRUE(b->Enabled());
+    zt::forms::user::Press(e.CheckOpenWhenReading);
+    for (auto* b : e.OptionOpen) EXPECT_FALSE(b->Enabled());
+    zt::forms::user::Press(e.CheckOpenWhenReading);
+    for (auto* b : e.OptionOpen) EXPECT_TRUE(b->Enabled());
+    zt::forms::user::Press(e.OKButton);
+  }));
+  EXPECT_EQ(text, "29830,1,1,10,2,1,0,0,0,2,0;Hi");
+}
+
 TEST_F(TeacherNoteEditTest, QuestionsOpenAsTheirKindAndCancelKeepsTheText) {
   struct Case {
     std::string text;

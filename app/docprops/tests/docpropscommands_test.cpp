@@ -40,6 +40,16 @@ class RecordingDocProps final : public NullFrameDocProps {
   std::vector<std::string>& log_;
 };
 
+// The frame, prepared before each dialog.
+class RecordingCommandFrame final : public NullDocPropsCommandFrame {
+ public:
+  explicit RecordingCommandFrame(std::vector<std::string>& log) : log_(log) {}
+  void PrepareForCommand() override { log_.push_back("prepare"); }
+
+ private:
+  std::vector<std::string>& log_;
+};
+
 class DocPropsCommandsTest : public ::testing::Test {
  protected:
   DocPropsCommandsTest() {
@@ -59,12 +69,13 @@ class DocPropsCommandsTest : public ::testing::Test {
   app::Dialogs dialogs;
   app::CommandRegistry commands{speech, dialogs};
   RecordingDocProps docProps{log};
-  NullDocPropsCommandFrame frame;
+  RecordingCommandFrame frame{log};
   zt::forms::DialogScript script;
 };
 
-// The dialogs open modally after their confirmation; the page-range save
-// opens its own and says nothing first.
+// The dialogs open modally after the frame is prepared (a highlighter pen
+// put down) and their confirmation; the page-range save opens its own and
+// says nothing first.
 TEST_F(DocPropsCommandsTest, EachCommandOpensItsDialog) {
   docProps.picture = true;
   const struct Case {
@@ -81,7 +92,7 @@ TEST_F(DocPropsCommandsTest, EachCommandOpensItsDialog) {
     log.clear();
     speech.said.clear();
     Run(c.id);
-    EXPECT_EQ(log, std::vector<std::string>{c.ran}) << app::CommandName(c.id);
+    EXPECT_EQ(log, (std::vector<std::string>{"prepare", c.ran})) << app::CommandName(c.id);
     EXPECT_EQ(speech.said, c.said) << app::CommandName(c.id);
     EXPECT_EQ(app::ModalDialogDepth(), 0);
   }
@@ -92,7 +103,7 @@ TEST_F(DocPropsCommandsTest, EachCommandOpensItsDialog) {
 // missing.
 TEST_F(DocPropsCommandsTest, PicturePropsSayWhatIsMissing) {
   Run(Cmd::mnuPictureProps);
-  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(log, std::vector<std::string>{"prepare"});
   ASSERT_EQ(script.Messages().size(), 1u);
   EXPECT_EQ(script.Messages()[0].text, "First select a single picture.");
   EXPECT_EQ(script.Messages()[0].ownerName, "frmMDI");

@@ -64,6 +64,7 @@ class NullFrameDocProps : public FrameDocProps {
 class NullDocPropsCommandFrame : public DocPropsCommandFrame {
  public:
   zt::forms::Form* NoticeOwner() override { return &owner_; }
+  void PrepareForCommand() override {}
 
  private:
   zt::forms::Form owner_{"frmMDI"};

@@ -1256,6 +1256,21 @@ TEST_F(JoinTest, APageRangeIsSavedAsADocumentOfItsOwnOrNotAtAll) {
     EXPECT_FALSE(zt::files::IsRegularFile(part));
     EXPECT_EQ(Read(source), before);
   }
+  {
+    // A copy-protected document: the warning, and no range dialog.
+    Docs().SetActiveDocTag(tag);
+    Docs().Doc(tag)->CopyProtected = true;
+    zt::forms::DialogScript script;
+    bool asked = false;
+    script.OnModal([&asked](zt::forms::Form&) { asked = true; });
+    DocProps::SavePageRange(ports, nullptr);
+    Docs().Doc(tag)->CopyProtected = false;
+    ASSERT_EQ(script.Messages().size(), 1u);
+    EXPECT_EQ(Flat(script.Messages()[0].text),
+              "This file is copy protected. Page ranges cannot be saved.");
+    EXPECT_EQ(script.Messages()[0].style & 0x70, 48);  // the exclamation icon
+    EXPECT_FALSE(asked);
+  }
 }
 
 }  // namespace

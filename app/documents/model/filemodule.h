@@ -50,8 +50,10 @@ inline constexpr int16_t kDeclined = 3;
 // already open and its window brought forward.
 // asNew: a picture becomes an untitled document (and a crash backup
 // opens as one); asNew and noRecent keep the file out of the recent files.
+// showOnly: a window that already holds the file comes forward without a
+// question about its changes.
 int16_t OpenFile(app::Documents& docs, const std::string& path, bool asNew = false,
-                 const std::string& caption = {}, bool noRecent = false);
+                 const std::string& caption = {}, bool noRecent = false, bool showOnly = false);
 std::string ValidateOpenFileName(app::Documents& docs, std::string name);
 bool ActivateIfAlreadyOpen(app::Documents& docs, const std::string& path, bool showOnly);
 std::string GetDocFileName(app::Documents& docs, int16_t tag);

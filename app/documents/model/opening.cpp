@@ -150,7 +150,7 @@ bool ActivateIfAlreadyOpen(app::Documents& docs, const std::string& path, bool s
 }
 
 int16_t OpenFile(app::Documents& docs, const std::string& requested, bool asNew,
-                 const std::string& captionIn, bool noRecent) {
+                 const std::string& captionIn, bool noRecent, bool showOnly) {
   if (!Reading::AllowAnotherDoc(docs)) return 0;
   LexicalModule::DebugLog("OpenFile " + requested);
   const HourglassWhile busy(docs);
@@ -161,7 +161,7 @@ int16_t OpenFile(app::Documents& docs, const std::string& requested, bool asNew,
     FileError(docs, false, path, zt::errnum::kPathFileAccess, path + " is not a file.");
     return 0;
   }
-  if (ActivateIfAlreadyOpen(docs, path, false)) {
+  if (ActivateIfAlreadyOpen(docs, path, showOnly)) {
     docs.Ports().AddRecentFile(path);
     return -1;
   }

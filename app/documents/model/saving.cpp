@@ -635,6 +635,8 @@ int16_t SaveFileAs(app::Documents& docs, int16_t tag, std::string& fileName, boo
   }
   doc->SetFileReadOnly(false);
   doc->DocEditingEnabled = true;
+  // The caption drops its "(Editing Disabled)" with the state.
+  doc->Notify(app::docchange::kCaption);
   docs.Ports().AddRecentFile(fileName);
   UserLog::logUserEventError(325, oldCaption + " -> " + fileName, "");
   docs.Ports().LogServerEvent(325, oldCaption + " -> " + fileName);

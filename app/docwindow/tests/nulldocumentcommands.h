@@ -20,6 +20,7 @@ class NullFrameDocuments : public FrameDocuments {
   void InitDocWindows() override {}
   void PrepareToOpen(const std::string&) override {}
   int16_t OpenFile(const std::string&, const std::string&) override { return 0; }
+  int16_t OpenRecentFile(const std::string&) override { return 0; }
   void RestoreCrashBackups() override {}
   void DeleteTempImageFiles() override {}
   void DeleteTempFilesAtExit() override {}

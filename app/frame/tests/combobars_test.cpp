@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <algorithm>
 
 #include "app/core/preffilemodule.h"
@@ -554,4 +556,25 @@ TEST_F(ComboBarsTest, TheThirdCharacterOfASpeedMovesOnAndAppliesIt) {
 }
 
 }  // namespace
+// A step of speed, zoom or page, and a chosen zoom, put the highlighter
+// pen down before they act.
+TEST_F(ComboBarsTest, SpeedZoomAndPageStepsPutTheHighlighterPenDown) {
+  fakes.neighbours.highlights = &fakes.highlights;
+  docs.activeDoc = 2;
+  const std::pair<const char*, std::function<void()>> steps[] = {
+      {"speed up", [this] { Bars().WPMUpClicked(); }},
+      {"zoom in", [this] { Bars().ZoomInClicked("100%"); }},
+      {"zoom typed", [this] { Bars().ComboZoomClicked("150%"); }},
+      {"next page", [this] { Bars().NextPageClicked(); }},
+  };
+  for (const auto& [name, step] : steps) {
+    fakes.highlights.active = true;
+    ran.clear();
+    step();
+    EXPECT_FALSE(fakes.highlights.active) << name;
+    EXPECT_EQ(Ran("Highlight.CancelHighlighter 2"), 1) << name;
+  }
+  fakes.neighbours.highlights = nullptr;
+}
+
 }  // namespace mainframe

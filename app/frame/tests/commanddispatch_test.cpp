@@ -170,7 +170,7 @@ TEST_F(DispatchTest, FamiliesFixedIdsAndTheReadingSafeSet) {
        false,
        false,
        "mnuReadIncreaseReadingSpeed mnuReadIncreaseReadingSpeed 0",
-       {"focus 3"},
+       {"focus 3", "prepare"},
        ""},
       {"mnuReadIncreaseReadingSpeed",
        "",
@@ -203,7 +203,7 @@ TEST_F(DispatchTest, FamiliesFixedIdsAndTheReadingSafeSet) {
        false,
        false,
        "mnuScanCancelScanning mnuScanCancelScanning 0",
-       {"focus 3"},
+       {"focus 3", "prepare"},
        ""},
       {"mnuPageThumbnail",
        "",
@@ -214,7 +214,7 @@ TEST_F(DispatchTest, FamiliesFixedIdsAndTheReadingSafeSet) {
        false,
        false,
        "mnuPageThumbnail mnuPageThumbnail 0",
-       {"focus 3", "stop reading"},
+       {"focus 3", "prepare", "stop reading"},
        ""},
       {"mnuImageFillDarkRedPopup",
        "",
@@ -500,6 +500,36 @@ TEST_F(DispatchTest, FamiliesFixedIdsAndTheReadingSafeSet) {
   EXPECT_TRUE(reports.empty());
 }
 
+// Most commands settle the frame before they act (the highlighter pen put
+// down, the image selector left); zooming by a step, the page's zoom
+// pop-up, start and pause, and the look-ups a lock may forbid do not, and
+// those that do it at a step of their own are left to it.
+TEST_F(DispatchTest, CommandsSettleTheFrameBeforeTheyAct) {
+  const struct Case {
+    const char* id;
+    bool prepares;
+  } cases[] = {
+      {"mnuNextPage", true},        {"mnuViewFitToWidth", true},   {"mnuReadByLine", true},
+      {"mnuGetDefinition", true},   {"mnuScanNew", true},          {"mnuNote", true},
+      {"mnuOptions", true},         {"mnuSpellCheckPopup", true},  {"mnuEditPronounce", true},
+      {"mnuIncreaseWordSpacing", true}, {"mnuDuplex", true},
+      {"mnuZoomIn", false},         {"mnuRightButtonZoom200", false},
+      {"mnuReadStartReading", false}, {"mnuGetSynonyms", false},
+      {"mnuGetDefinitionPopUp", false}, {"mnuViewMagnifySpokenWord", false},
+      {"mnuDeleteNote", false},     {"mnuZoneProps", false},
+  };
+  for (const Case& c : cases) {
+    log.clear();
+    targets.ran.clear();
+    d.HandleMenuItem(c.id, "", 0, false);
+    ASSERT_EQ(targets.ran.size(), 1u) << c.id;
+    EXPECT_EQ(std::count(log.begin(), log.end(), "prepare"), c.prepares ? 1 : 0) << c.id;
+  }
+  log.clear();
+  d.HandleToolbarButton("tlbGetDefinition");
+  EXPECT_EQ(log, std::vector<std::string>{"prepare"});
+}
+
 TEST_F(DispatchTest, VocabularySearchCountsAsAModalDialog) {
   d.HandleMenuItem("VLSearch_Animals", "Animals", 0, true);
   EXPECT_EQ(targets.depthSeen, (std::vector<int>{1}));
@@ -553,11 +583,13 @@ TEST_F(DispatchTest, ToolbarKeys) {
                              "mnuPageThumbnail tlbPageThumbnail 0", "mnuScanNew TLBSCANNEW 0",
                              "BackColor tlbBackColor 0", "mnuOpen tlbOpen 0"}));
   // The first command that is not reading-safe (the back colour) stops it;
-  // the back colour and Open ready the document first.
-  EXPECT_EQ(log, (std::vector<std::string>{"prepare", "stop reading", "prepare"}));
+  // the thumbnail pane, the scan, the back colour and Open ready the
+  // document first.
+  EXPECT_EQ(log, (std::vector<std::string>{"prepare", "prepare", "prepare", "stop reading",
+                                           "prepare"}));
   fakes.reading.reading = true;
   d.HandleToolbarButton("tlbNoSuchKey");
-  EXPECT_EQ(log.size(), 4u);
+  EXPECT_EQ(log.size(), 6u);
   // No echo guard on this road.
   app::CommandEchoSuppressed = true;
   d.HandleToolbarButton("tlbSave");

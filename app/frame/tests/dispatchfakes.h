@@ -54,6 +54,10 @@ class FakeDocuments : public docwindow::FrameDocuments {
     Say("fileModule.OpenFile " + path + (caption.empty() ? "" : " " + caption));
     return openResult;
   }
+  int16_t OpenRecentFile(const std::string& path) override {
+    Say("OpenRecentFile " + path);
+    return openResult;
+  }
   void RestoreCrashBackups() override { Say("fileModule.RestoreCrashBackups"); }
   void DeleteTempImageFiles() override { Say("fileModule.DeleteTempImageFiles"); }
   void DeleteTempFilesAtExit() override { Say("Reading.DeleteTempFilesAtExit"); }

@@ -21,6 +21,8 @@
 #include "app/toolbars/tests/nulltoolbarports.h"
 #include "app/toolbars/toolbarcommands.h"
 #include "app/pageview/pageviewface.h"
+#include "app/frameface/messagebox.h"
+#include "platform/forms/buttons.h"
 #include "platform/forms/containers.h"
 #include "platform/forms/form.h"
 #include "platform/forms/menuinput.h"
@@ -137,6 +139,32 @@ TEST_F(FrameCommandTest, FindTogglesTheFindBar) {
   EXPECT_FALSE(frame->FindBarVisible());
 }
 
+// The dialogs' view of the program: what was asked of the magnifier.
+struct MagnifierRecorder final : app::DialogPorts {
+  void ShutUpAll() override {}
+  bool SpeakMessage(const std::string&) override { return false; }
+  void HideMagnifier() override { ++lowered; }
+  zt::forms::Form* MainWindow() override { return nullptr; }
+  int lowered = 0;
+};
+
+// Advanced hands the phrase over to the find dialog: the bar goes and the
+// spoken-word magnifier stops standing over the dialog.
+TEST_F(FrameCommandTest, TheFindBarsAdvancedButtonLowersTheMagnifier) {
+  MagnifierRecorder magnifier;
+  app::Dialogs::Over over(fakes.dialogs, magnifier);
+  docs.activeDoc = 2;
+  Run("mnuSearch");
+  ASSERT_TRUE(frame->FindBarVisible());
+  speech.said.clear();
+  auto* advanced = dynamic_cast<zt::forms::CommandButton*>(frame->FindControl("cmdFindAdvanced"));
+  ASSERT_NE(advanced, nullptr);
+  advanced->SetValue(true);
+  EXPECT_EQ(magnifier.lowered, 1);
+  EXPECT_FALSE(frame->FindBarVisible());
+  EXPECT_EQ(speech.said, std::vector<std::string>{"Showing advanced replace dialog"});
+}
+
 TEST_F(FrameCommandTest, WindowsAreTiledOnTheDocumentArea) {
   zt::forms::Form one("frmChildDoc"), two("frmChildDoc");
   one.ShowAsMdiChild(*frame);
@@ -205,7 +233,7 @@ class ToolbarCommandTest : public testing::FrameFixture {
     FrameFixture::SetUp();
     fakes.neighbours.toolbars = &toolbars;
     ShowFrame();
-    Toolbars::AddToolbarCommands(frame->Dispatcher().Registry(), toolbars);
+    Toolbars::AddToolbarCommands(frame->Dispatcher().Registry(), toolbars, toolbarPorts);
     ran.clear();
   }
   void TearDown() override {
@@ -216,6 +244,7 @@ class ToolbarCommandTest : public testing::FrameFixture {
     frame->Dispatcher().HandleMenuItem(id, caption, 0, false);
   }
   testing::FakeToolbars toolbars{fakes.log};
+  Toolbars::testing::NullToolbarCommandPorts toolbarPorts;
 };
 
 TEST_F(ToolbarCommandTest, TheToolbarCommandsReachTheToolbars) {

@@ -179,5 +179,31 @@ TEST_F(TextFormatCommandsTest, TheLanguageListsShowTheLanguageAtTheCaret) {
             0);
 }
 
+// A writing font or size chosen for a text puts the highlighter pen down
+// before the text takes it; alignment leaves the pen as it is.
+TEST_F(TextFormatCommandsTest, AFontOrSizeChoicePutsTheHighlighterPenDown) {
+  fakes.neighbours.highlights = &fakes.highlights;
+  docs.activeDoc = 1;
+  docs.picture = false;  // a text
+  zt::forms::ComboBox& sizes = *Bars().Bar(0).comboWritingFontSize;
+  sizes.AddItem("24");
+  fakes.highlights.active = true;
+  ComboWritingFontSizeClicked(*frame, sizes.ListCount() - 1);
+  EXPECT_EQ(Writing(), (Lines{"writing.FontSize 1 24"}));
+  EXPECT_FALSE(fakes.highlights.active);
+
+  zt::forms::ComboBox& fonts = *Bars().Bar(0).comboWritingFont;
+  fonts.AddItem("Riverside Sans");
+  fakes.highlights.active = true;
+  ComboWritingFontClicked(*frame, fonts.ListCount() - 1);
+  EXPECT_EQ(Writing(), (Lines{"writing.FontName 1 Riverside Sans"}));
+  EXPECT_FALSE(fakes.highlights.active);
+
+  fakes.highlights.active = true;
+  ComboTextAlignmentClicked(*frame, 1);
+  EXPECT_TRUE(fakes.highlights.active);
+  fakes.neighbours.highlights = nullptr;
+}
+
 }  // namespace
 }  // namespace mainframe

@@ -375,6 +375,28 @@ TEST_F(StateWalk, NoteTools) {
   EXPECT_FALSE(On("mnuNote"));
 }
 
+// After the page view changes, copy and cut follow the selection: the
+// selected note's own selected text while a note is selected, else the
+// words selected on the page.
+TEST_F(StateWalk, SelectionToolsFollowTheSelectedNote) {
+  OpenImage();
+  struct Case {
+    bool noteSel;
+    int32_t noteText, words;
+    bool copy;
+  };
+  for (const Case& c : {Case{false, 0, 3, true}, Case{false, 0, 0, false},
+                        Case{true, 4, 0, true}, Case{true, 0, 3, false}}) {
+    facts.noteSel = c.noteSel;
+    facts.noteSelText = c.noteText;
+    facts.selectedWords = c.words;
+    modes.UpdateSelectionTools(1);
+    const std::string state = "note " + std::to_string(c.noteSel) + " text " +
+                              std::to_string(c.noteText) + " words " + std::to_string(c.words);
+    Check(state.c_str(), {{"mnuCopy", c.copy}, {"mnuCopyPopup", c.copy}, {"mnuCut", c.copy}});
+  }
+}
+
 }  // namespace
 
 namespace modes_test {

@@ -41,8 +41,15 @@ class RecordingPorts final : public modes_test::NullLockCommandPorts {
     log_.push_back("FocusDocument " + std::to_string(d));
     if (windowGone) throw zt::Error(5, "the window has gone");
   }
-  bool reading = false, predicting = false, windowGone = false;
+  bool MagnifySpokenWordOn() override { return magnifying; }
+  void ToggleMagnifySpokenWord() override {
+    magnifying = !magnifying;
+    log_.push_back(magnifying ? "magnifier on" : "magnifier off");
+  }
+  bool reading = false, predicting = false, windowGone = false, magnifying = false;
+  Form* Owner() override { return owner; }
   int16_t doc = 0;
+  Form* owner = nullptr;
 
  private:
   std::vector<std::string>& log_;
@@ -87,8 +94,13 @@ class LockCommandTest : public modes_test::ModesTest {
 TEST_F(LockCommandTest, TheWindowShowsWithReadingStoppedAndPredictionOutOfTheWay) {
   ports.reading = true;
   ports.predicting = true;
+  ports.magnifying = true;  // off while the window shows, on again after
   ports.doc = 2;
-  Run([this](frmLockFeatures& w) {
+  // The window stands over the main window, out of the task bar.
+  Form main("frmMDI");
+  ports.owner = &main;
+  Run([this, &main](frmLockFeatures& w) {
+    EXPECT_EQ(w.Owner(), &main);
     // The key layer's Ctrl+Tab turns the categories while it shows.
     const std::string first = w.Caption();
     window.TurnTab(false);
@@ -97,8 +109,9 @@ TEST_F(LockCommandTest, TheWindowShowsWithReadingStoppedAndPredictionOutOfTheWay
     EXPECT_EQ(w.Caption(), first);
   });
   EXPECT_EQ(
-      log, (std::vector<std::string>{"StopReading", "HidePredictionWindow", "shown frmLockFeatures",
-                                     "ShowPredictionWindow", "FocusDocument 2"}));
+      log, (std::vector<std::string>{"StopReading", "magnifier off", "HidePredictionWindow",
+                                     "shown frmLockFeatures", "ShowPredictionWindow",
+                                     "FocusDocument 2", "magnifier on"}));
   ASSERT_FALSE(speech.said.empty());
   EXPECT_EQ(speech.said.front(), "Showing options");  // then the window speaks its own
   EXPECT_FALSE(window.Showing());

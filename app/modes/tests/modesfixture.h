@@ -105,6 +105,9 @@ struct Facts : NullStateFacts {
   bool CopyProtected(int16_t d) override { return Is(d) && copyProtected; }
   bool NoPrinting(int16_t d) override { return Is(d) && noPrinting; }
   int32_t SelectedWordCount(int16_t d) override { return Is(d) ? selectedWords : 0; }
+  int32_t noteSelText = 0;
+  bool NoteAnnotationSelected(int16_t d) override { return Is(d) && noteSel; }
+  int32_t SelectedNoteSelLength(int16_t d) override { return Is(d) && noteSel ? noteSelText : 0; }
   bool IsDisplayingText(int16_t d) override { return Is(d) && text; }
   bool IsDisplayingPicture(int16_t d) override { return Is(d) && !text; }
   bool ImageControlVisible(int16_t d) override { return Is(d) && !text; }

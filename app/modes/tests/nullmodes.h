@@ -32,6 +32,7 @@ class NullStateFacts : public app::StateFacts {
   bool NoPrinting(int16_t) override { return false; }
   int32_t SelectedWordCount(int16_t) override { return 0; }
   int32_t TextSelLength(int16_t) override { return 0; }
+  int32_t SelectedNoteSelLength(int16_t) override { return 0; }
   bool IsDisplayingText(int16_t) override { return false; }
   bool IsDisplayingPicture(int16_t) override { return false; }
   bool DisplayingColor(int16_t) override { return false; }
@@ -136,6 +137,9 @@ class NullLockCommandPorts : public app::LockCommandPorts {
   void ShowPredictionWindowWhileOn() override {}
   int16_t ActiveDocTag() override { return 0; }
   void FocusDocument(int16_t) override {}
+  bool MagnifySpokenWordOn() override { return false; }
+  void ToggleMagnifySpokenWord() override {}
+  zt::forms::Form* Owner() override { return nullptr; }
 };
 
 // A mode state over the do-nothing neighbours, for a test whose subject

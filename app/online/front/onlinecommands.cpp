@@ -21,7 +21,10 @@ void AddOnlineCommands(app::CommandRegistry& commands, FrameOnline& online,
       {Cmd::mnuOnlUpdates, &FrameOnline::Updates},
   };
   for (const Row& r : rows)
-    commands.Add(r.id, [&online, r](const app::CommandCall&) { (online.*r.run)(); });
+    commands.Add(r.id, [&online, &ports, r](const app::CommandCall&) {
+      ports.PrepareForCommand();
+      (online.*r.run)();
+    });
   // The reference window counts as a modal dialog while it shows, so the
   // keyboard layer leaves its keys to it (the page image would take the
   // arrows, Home and End typed into its topic).

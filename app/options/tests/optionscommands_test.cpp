@@ -45,8 +45,14 @@ class RecordingPorts final : public testing::NullOptionsCommandPorts {
     if (windowGone) throw zt::Error(91, "the window has gone");
     log_.push_back("FocusDocument " + std::to_string(d));
   }
+  bool MagnifySpokenWordOn() override { return magnifying; }
+  void ToggleMagnifySpokenWord() override {
+    magnifying = !magnifying;
+    log_.push_back(magnifying ? "magnifier on" : "magnifier off");
+  }
   bool reading = false;
   bool predicting = false;
+  bool magnifying = false;
   bool windowGone = false;
   int16_t doc = 0;
 
@@ -91,6 +97,17 @@ TEST_F(OptionsCommandsTest, TheDialogShowsWithThePredictionWindowOutOfItsWay) {
     }
     EXPECT_EQ(speech.said, std::vector<std::string>{"Showing options"});
   }
+}
+
+// The spoken-word magnifier is off while the dialog shows, and on again
+// once the document has the keys back.
+TEST_F(OptionsCommandsTest, TheMagnifierIsOffWhileTheDialogShows) {
+  ports.magnifying = true;
+  ports.doc = 2;
+  Run();
+  EXPECT_EQ(log, (std::vector<std::string>{"magnifier off", "frmOptions.Show", "main window",
+                                           "FocusDocument 2", "magnifier on"}));
+  EXPECT_TRUE(ports.magnifying);
 }
 
 // Reading stops before the dialog; the active document takes the keys

@@ -41,6 +41,7 @@
 #include "platform/core/files.h"
 #include "platform/forms/framewindow.h"
 #include "platform/forms/hostedcontrol.h"
+#include "platform/forms/userinput.h"
 #include "platform/forms/menuinput.h"
 #include "platform/forms/menus.h"
 #include "platform/gdi/clipboard.h"
@@ -51,6 +52,7 @@ namespace {
 using program::testing::InWholeProgram;
 using program::testing::ProgramRun;
 using program::testing::ProgramStart;
+namespace user = zt::forms::user;
 
 constexpr int kCtrl = 2;
 
@@ -145,6 +147,52 @@ TEST(DocumentWindowJoints, AnotherDocumentTakingTheActivationHidesTheFindBar) {
     ASSERT_TRUE(run.WaitUntil([&] { return run.Documents().ActiveDocTag() == poem; }));
     run.Settle();
     EXPECT_FALSE(run.Frame().FindBarVisible());
+  });
+}
+
+// The find bar as the student uses it: Enter in its box searches the rest
+// of the page and then the page from its top, a missing phrase ends with
+// "Not found.", and Esc hides the bar.
+TEST(DocumentWindowJoints, TheFindBarSearchesOnEnterAndHidesOnEsc) {
+  InWholeProgram([](ProgramRun& run) {
+    const int16_t doc = run.Open(run.Write("Essay.txt", "Rivers carry water to the sea."));
+    ASSERT_GT(doc, 0);
+    run.SelectActiveText(20, 0);  // the caret after "to"
+    run.Menu("mnuSearch");
+    ASSERT_TRUE(run.Frame().FindBarVisible());
+    run.Settle();
+    ASSERT_EQ(user::FocusedControl(), "frmMDI.txtFind");
+    user::TypeAtFocus("water");
+    user::PressKeyAtFocus(13);
+    run.Settle();
+    EXPECT_EQ(run.ActiveTextSelStart(), 13);  // found from the page's top
+    EXPECT_EQ(run.ActiveTextSelLength(), 5);
+    EXPECT_EQ(run.Frame().StatusText(), "");
+    EXPECT_EQ(user::FocusedControl(), "frmMDI.txtFind");
+
+    user::PressKeyAtFocus(8);  // Backspace: "wate"
+    user::TypeAtFocus("ry");
+    user::PressKeyAtFocus(13);
+    run.Settle();
+    EXPECT_EQ(run.Frame().StatusText(), "Not found.");
+
+    user::PressKeyAtFocus(27);
+    run.Settle();
+    EXPECT_FALSE(run.Frame().FindBarVisible());
+    EXPECT_TRUE(run.Script().Messages().empty());
+  });
+}
+
+// A command of the menus puts the highlighter pen down before it acts, so
+// that the next drag over the text selects rather than highlights.
+TEST(DocumentWindowJoints, AMenuCommandPutsTheHighlighterPenDown) {
+  InWholeProgram([](ProgramRun& run) {
+    ASSERT_GT(run.Open(run.Write("Essay.txt", "Rivers carry water to the sea.")), 0);
+    run.Menu("mnuHighlightYellow");
+    ASSERT_TRUE(run.Checked("mnuHighlightYellow"));
+    run.Menu("mnuReadBySentence");
+    EXPECT_FALSE(run.Checked("mnuHighlightYellow"));
+    EXPECT_TRUE(run.Checked("mnuReadBySentence"));
   });
 }
 

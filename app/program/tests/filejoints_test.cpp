@@ -38,6 +38,7 @@
 #include "platform/forms/buttons.h"
 #include "platform/forms/dialogscript.h"
 #include "platform/forms/form.h"
+#include "platform/forms/framewindow.h"
 #include "platform/forms/userinput.h"
 #include "platform/testing/testroots.h"
 
@@ -352,6 +353,29 @@ TEST(FileJoints, TwoFilesNamedOnTheCommandLineBothOpen) {
         EXPECT_EQ(opened, (std::vector<std::string>{one, two}));
       },
       start);
+}
+
+// A recent file picked from the File menu that is open already, with
+// changes, comes forward maximised with its changes, and nothing is asked.
+TEST(FileJoints, ARecentFileOpenWithChangesComesForwardMaximisedWithoutAQuestion) {
+  InWholeProgram([](ProgramRun& run) {
+    const std::string rivers = run.Write("Rivers.txt", "Rivers carry water.\n");
+    const int16_t changed = run.Open(rivers);
+    ASSERT_GT(changed, 0);
+    ASSERT_GT(run.Open(run.Write("Hills.txt", "Rain falls on the hills.\n")), 0);
+    app::Documents& docs = run.Documents();
+    docs.Doc(changed)->MarkDirty();
+    frmChildDoc* w = docwindow::Window(docs, changed);
+    ASSERT_NE(w, nullptr);
+    zt::forms::SetWindowState(*w, zt::forms::WindowState::Normal);
+    const int16_t open = docs.CountOpenDocs();
+    run.Menu("mnuQuickPick2");  // the recent files: Hills.txt, Rivers.txt
+    for (const zt::forms::ShownMessage& m : run.Script().Messages()) ADD_FAILURE() << m.text;
+    EXPECT_EQ(docs.ActiveDocTag(), changed);
+    EXPECT_EQ(docs.CountOpenDocs(), open);
+    EXPECT_TRUE(docs.Doc(changed)->IsDirty());
+    EXPECT_EQ(zt::forms::GetWindowState(*w), zt::forms::WindowState::Maximized);
+  });
 }
 
 // A scan converted from the command line ("file -out result"): once every

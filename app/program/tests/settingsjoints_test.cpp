@@ -237,4 +237,23 @@ TEST(SettingsJoints, DocumentsOpenForEditingOnlyWhenTheUsersDefaultSaysSo) {
   });
 }
 
+// A document opened for reading and saved under a new name is the
+// student's own copy: it is editable, and its caption says so.
+TEST(SettingsJoints, ADocumentOpenedForReadingIsEditableOnceSavedAs) {
+  InWholeProgram([](ProgramRun& run) {
+    app::Settings.EnableEditingDefault = false;
+    const int16_t doc = run.Open(run.Write("story.txt", "A story of the sea.\n"));
+    frmChildDoc* w = doc > 0 ? docwindow::Window(run.Documents(), doc) : nullptr;
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->Caption(), "story.txt (Editing Disabled)");
+    run.Script().AnswerInput(run.Home() + "/copy.txt");
+    run.Menu("mnuSaveAs");
+    for (const zt::forms::ShownMessage& m : run.Script().Messages()) ADD_FAILURE() << m.text;
+    EXPECT_TRUE(std::filesystem::exists(run.Home() + "/copy.txt"));
+    EXPECT_TRUE(w->Model()->DocEditingEnabled);
+    EXPECT_EQ(w->Caption(), "copy.txt");
+    EXPECT_TRUE(run.Checked("mnuEnableEditing"));
+  });
+}
+
 }  // namespace

@@ -19,11 +19,15 @@
 
 #include "app/documents/wordlayer/virlayer.h"
 #include "app/core/registrysettings.h"
+#include "app/core/usersettings.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/frame/combobars.h"
 #include "app/frame/frmmdi.h"
+#include "app/prediction/predictionface.h"
+#include "app/frame/commanddispatch.h"
+#include "app/frame/frameports.h"
 #include "app/program/tests/wholeprogram.h"
 #include "app/scanocr/ocrpagepool.h"
 #include "app/scanocr/ocrqueue.h"
@@ -297,6 +301,41 @@ TEST(WritingJoints, TheWritingRowShowsAFontWhateverTheCaseOfItsName) {
     run.Settle();
     EXPECT_EQ(fonts.Text(), second);
     EXPECT_EQ(bars->Bar(1).comboWritingFont->Text(), second);
+  });
+}
+
+// Choosing a writing size puts the highlighter pen down before the text
+// takes the size.
+TEST(WritingJoints, ChoosingAWritingSizePutsTheHighlighterPenDown) {
+  InWholeProgram([](ProgramRun& run) {
+    ASSERT_GT(run.Open(run.Write("Essay.txt", "Rivers carry water to the sea.")), 0);
+    run.Menu("mnuHighlightYellow");
+    ASSERT_TRUE(run.Checked("mnuHighlightYellow"));
+    // The writing row, on the combo bar that holds it.
+    if (!run.Checked("mnuToolbarPopupTB3")) run.Menu("mnuToolbarPopupTB3");
+    mainframe::ComboBars& bars = *run.Frame().Combos();
+    for (int copy = 0; copy < 2 && app::Settings.FontSize != 24; ++copy) {
+      zt::forms::ComboBox& sizes = *bars.Bar(copy).comboWritingFontSize;
+      for (int i = 0; i < sizes.ListCount(); ++i)
+        if (sizes.List(i) == "24") user::Choose(sizes, i);
+    }
+    run.Settle();
+    ASSERT_EQ(app::Settings.FontSize, 24);
+    EXPECT_FALSE(run.Checked("mnuHighlightYellow"));
+  });
+}
+
+// A toolbar set loaded while word prediction is on leaves it on, its
+// command checked.
+TEST(WritingJoints, LoadingAToolbarSetLeavesWordPredictionOn) {
+  InWholeProgram([](ProgramRun& run) {
+    ASSERT_GT(run.Open(run.Write("Essay.txt", "Rivers carry water to the sea.")), 0);
+    run.Menu("mnuWordPrediction");
+    ASSERT_TRUE(run.Checked("mnuWordPrediction"));
+    run.Frame().Dispatcher().HandleMenuItem("mnuButtonSet1", "&1 Classic", 0, false);
+    run.Settle();
+    EXPECT_TRUE(run.Checked("mnuWordPrediction"));
+    EXPECT_TRUE(run.Frame().Ports().prediction->WordPredictionOn());
   });
 }
 

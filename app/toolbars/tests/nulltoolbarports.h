@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/toolbars/toolbarports.h"
+#include "app/toolbars/toolbarcommands.h"
 #include "app/toolbars/toolbarsface.h"
 
 namespace Toolbars::testing {
@@ -69,6 +70,13 @@ class NullToolbarsFace : public ToolbarsFace {
   void CycleBackColor() override {}
   void TweakBackColorButton() override {}
   bool RightMouseButtonEnabled() override { return false; }
+};
+
+class NullToolbarCommandPorts : public ToolbarCommandPorts {
+ public:
+  void PrepareForCommand() override {}
+  bool WordPredictionOn() override { return false; }
+  void ToggleWordPrediction() override {}
 };
 
 }  // namespace Toolbars::testing

@@ -46,7 +46,8 @@ TEST(ToolbarCommands, EachProcedureReachesTheToolbarsWithItsCall) {
   app::testing::SpeechRecorder speech;
   app::Dialogs dialogs;
   app::CommandRegistry commands{speech, dialogs};
-  AddToolbarCommands(commands, toolbars);
+  testing::NullToolbarCommandPorts ports;
+  AddToolbarCommands(commands, toolbars, ports);
   const struct Case {
     app::Procedure procedure;
     app::CommandCall call;
@@ -79,14 +80,52 @@ TEST(ToolbarCommands, EachProcedureReachesTheToolbarsWithItsCall) {
   app::SpeakButtonsOn = false;
 }
 
+// Word prediction, logged with the frame's settling.
+class RecordingCommandPorts final : public testing::NullToolbarCommandPorts {
+ public:
+  explicit RecordingCommandPorts(std::vector<std::string>& log) : log_(log) {}
+  void PrepareForCommand() override { log_.push_back("prepare"); }
+  bool WordPredictionOn() override { return predicting; }
+  void ToggleWordPrediction() override {
+    predicting = !predicting;
+    log_.push_back(predicting ? "prediction on" : "prediction off");
+  }
+  bool predicting = true;
+
+ private:
+  std::vector<std::string>& log_;
+};
+
+// A set is applied with the frame settled and word prediction off while
+// the bars are rebuilt; prediction that was on is on again afterwards.
+TEST(ToolbarCommands, ASetIsAppliedWithWordPredictionOffAndOnAgain) {
+  std::vector<std::string> log;
+  RecordingToolbars toolbars{log};
+  RecordingCommandPorts ports{log};
+  app::testing::SpeechRecorder speech;
+  app::Dialogs dialogs;
+  app::CommandRegistry commands{speech, dialogs};
+  AddToolbarCommands(commands, toolbars, ports);
+  const app::CommandTarget* run = commands.Find(app::RunTimeCommand::kApplyToolbarSet);
+  ASSERT_NE(run, nullptr);
+  (*run)(app::CommandCall{"mnuButtonSet2", "&2 Gamma Set", 0, 2, "Gamma Set"});
+  EXPECT_EQ(log, (std::vector<std::string>{"prepare", "prediction off", "set Gamma Set",
+                                           "prediction on"}));
+  log.clear();
+  ports.predicting = false;
+  (*run)(app::CommandCall{"mnuButtonSet2", "&2 Gamma Set", 0, 2, "Gamma Set"});
+  EXPECT_EQ(log, (std::vector<std::string>{"prepare", "set Gamma Set"}));
+}
+
 class ToolbarPopupTest : public app::testing::CommandTest {
  protected:
   ToolbarPopupTest() {
     mainframe::ResetFrameState();
-    AddToolbarCommands(commands, toolbars);
+    AddToolbarCommands(commands, toolbars, ports);
   }
   ~ToolbarPopupTest() override { mainframe::ResetFrameState(); }
   RecordingToolbars toolbars{log};
+  testing::NullToolbarCommandPorts ports;
 };
 
 // The pop-up's entries change the bars' shown state and size, say so by

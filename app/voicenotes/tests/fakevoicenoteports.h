@@ -134,7 +134,11 @@ class FakeVoiceNotePorts final : public VoiceNotePorts {
   int16_t TextColorNumber() override { return 0; }
   uint32_t ColorRgb(int32_t colorNumber) override { return static_cast<uint32_t>(colorNumber); }
   int16_t AnchorSize() override { return anchorSize; }
-  Docuvant::PicturePtr AnchorPicture(const std::string&, bool) override { return nullptr; }
+  Docuvant::PicturePtr AnchorPicture(const std::string& name, bool) override {
+    pictures.push_back(name);
+    return nullptr;
+  }
+  std::vector<std::string> pictures;  // the anchor pictures asked for, in order
   void SpeakEntry(const std::string&) override {}
   void ShowHelpTopic(const std::string&) override {}
   bool BookmarksAlphabetical() override { return false; }

@@ -214,7 +214,10 @@ TEST_F(Recorder, ALongFileIsAskedAboutAndAcceptedWithoutTheLimit) {
     w.Load();
     script.AnswerMessage(answer);
     user::Press(w.cmdOpen);
-    EXPECT_EQ(script.Messages().back().text.find("The file 'given.wav' is longer than 2 seconds."), 0u);
+    // The whole path names the file; the box may break the line.
+    const std::string& asked = script.Messages().back().text;
+    EXPECT_EQ(asked.find("The file '" + ports.chosen + "'"), 0u) << asked;
+    EXPECT_NE(asked.find("is longer than 2 seconds.  Continue?"), std::string::npos) << asked;
     if (answer == zt::forms::kAnswerNo) {
       EXPECT_EQ(w.Device().LengthMs(), 0);
       continue;

@@ -96,6 +96,26 @@ TEST_F(VoiceNotesOnAPage, AnchorsAreDrawnAtTheirWordsAndKeptInsideThePicture) {
             Tables().GetSoundIdent(atWord));
 }
 
+// The selected voice note stays marked when the page's anchors are drawn
+// again; the others are drawn plain.
+TEST_F(VoiceNotesOnAPage, TheSelectedVoiceNoteStaysMarkedWhenTheAnchorsAreRedrawn) {
+  ports.document.words = {{100, 200}, {300, 200}};
+  int32_t highest = 0;
+  SoundModule::AddSoundToTable(Tables(), highest, 1);
+  const int32_t second = SoundModule::AddSoundToTable(Tables(), highest, 2);
+  notes.AnnotateSounds(1);
+  const int32_t id = Tables().GetSoundIdent(second);
+  notes.SelectSound(1, id, true);
+  EXPECT_EQ(ports.pictures, std::vector<std::string>{"SoundSelected"});
+  ports.pictures.clear();
+  notes.AnnotateSounds(1);
+  EXPECT_EQ(ports.pictures, std::vector<std::string>{"SoundSelected"});
+  notes.SelectSound(1, id, false);
+  ports.pictures.clear();
+  notes.AnnotateSounds(1);
+  EXPECT_TRUE(ports.pictures.empty()) << "drawn plain";
+}
+
 TEST_F(VoiceNotesOnAPage, DeletingAsksUnlessTheUserTurnedTheQuestionOff) {
   struct Case {
     const char* what;

@@ -53,12 +53,12 @@ TEST_F(OnlineCommandsTest, EachCommandOpensItsWindow) {
     std::vector<std::string> ran;
     std::vector<std::string> said;
   } cases[] = {
-      {Cmd::mnuOnlSearch, {"frmOnlSearch"}, {}},
-      {Cmd::mnuOnlMagSearch, {"frmOnlMagSearch"}, {}},
-      {Cmd::mnuOnlNews, {"Online.News"}, {}},
-      {Cmd::mnuOnlUpdates, {"Online.Updates"}, {}},
-      // The reference's windows come after the page is prepared and say
-      // what they show.
+      // Every window comes after the page is prepared (a highlighter pen
+      // put down); the reference's say what they show.
+      {Cmd::mnuOnlSearch, {"prepare", "frmOnlSearch"}, {}},
+      {Cmd::mnuOnlMagSearch, {"prepare", "frmOnlMagSearch"}, {}},
+      {Cmd::mnuOnlNews, {"prepare", "Online.News"}, {}},
+      {Cmd::mnuOnlUpdates, {"prepare", "Online.Updates"}, {}},
       {Cmd::mnuLexiqua, {"prepare", "frmLexiqua"}, {"Showing Lexiqua lookup dialog"}},
       {Cmd::mnuLexiquaHistory,
        {"prepare", "frmLexiquaHistory"},
