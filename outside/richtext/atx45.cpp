@@ -6,6 +6,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QCursor>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -19,6 +20,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstring>
 
 #include "outside/richtext/textdocument_p.h"
 #include "platform/core/files.h"
@@ -524,6 +526,15 @@ void ATX45::SetBackColor(int32_t rgb) {
   QPalette palette = v_->widget->palette();
   palette.setColor(QPalette::Base, ToQColor(static_cast<uint32_t>(rgb)));
   v_->widget->setPalette(palette);
+}
+
+zt::gdi::Bitmap ATX45::Paint() const {
+  const QImage image = v_->widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  zt::gdi::Bitmap out(image.width(), image.height());
+  // Both hold 32-bit pixels as blue, green, red, unused, rows top-down.
+  for (int y = 0; y < image.height(); ++y)
+    std::memcpy(out.Row(y), image.constScanLine(y), out.Stride());
+  return out;
 }
 
 void ATX45::SetBackPicture(const std::string& path) {

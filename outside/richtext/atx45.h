@@ -27,6 +27,7 @@
 #include <string>
 
 #include "outside/richtext/textdocument.h"
+#include "platform/gdi/bitmap.h"
 #include "platform/forms/widgetcontrol.h"
 
 namespace ATX45Lib {
@@ -96,6 +97,8 @@ class ATX45 : public zt::forms::WidgetControl, public TextDocument {
   // Cut, Copy and Paste act; a key no shortcut takes comes to the box.
   // Off: the box keeps them, as a text control does.
   void SetClipboardKeysToWindow(bool on);
+  // Test driver: the box as the screen shows it now, frame and all.
+  zt::gdi::Bitmap Paint() const;
 
   std::function<void(int16_t code, int32_t first, int32_t second)> ATXChange;
   std::function<void()> Click;

@@ -6,6 +6,8 @@
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleOptionGroupBox>
+#include <QStylePainter>
 #include <QWidget>
 
 #include "platform/core/errors.h"
@@ -174,10 +176,27 @@ class ShapeWidget : public QWidget {
   }
 };
 
+// A frame without a border draws only its caption. No style sheet does
+// this: one on the frame would take over the styling of every control in
+// it, and their own colours (a text box's background) would be lost.
+class FrameBox final : public QGroupBox {
+ public:
+  bool borderless = false;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QStylePainter p(this);
+    QStyleOptionGroupBox option;
+    initStyleOption(&option);
+    if (borderless) option.subControls &= ~QStyle::SC_GroupBoxFrame;
+    p.drawComplexControl(QStyle::CC_GroupBox, option);
+  }
+};
+
 }  // namespace
 
 Frame::Frame(Form& form, std::string name, Control* container)
-    : Control(MakeControlImpl(form, std::move(name), new QGroupBox, container)) {
+    : Control(MakeControlImpl(form, std::move(name), new FrameBox, container)) {
   QWidget* box = Internals().widget.data();
   box->installEventFilter(new FrameMouseWatcher(*this, box));
   box->setMouseTracking(true);
@@ -189,9 +208,10 @@ void Frame::SetCaption(const std::string& caption) {
   static_cast<QGroupBox*>(Internals().widget.data())->setTitle(QString::fromStdString(caption));
 }
 void Frame::SetBorderStyle(int style) {
-  auto* box = static_cast<QGroupBox*>(Internals().widget.data());
+  auto* box = static_cast<FrameBox*>(Internals().widget.data());
   box->setFlat(style == 0);
-  box->setStyleSheet(style == 0 ? "QGroupBox { border: none; margin: 0; padding: 0; }" : "");
+  box->borderless = style == 0;
+  box->update();
 }
 
 PictureBox::PictureBox(Form& form, std::string name, Control* container)

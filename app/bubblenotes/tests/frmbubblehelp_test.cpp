@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -253,6 +255,42 @@ TEST_F(BubbleHelpTest, MatchCaptionsShowTheirLastLetter) {
     }
     zt::forms::user::Press(b.CancelButton);
   });
+}
+
+// The colour most of a box's pixels show: its background.
+zt::gdi::Colour BackgroundShown(const ATX45Lib::ATX45& box) {
+  const zt::gdi::Bitmap shown = box.Paint();
+  std::map<zt::gdi::Colour, int> count;
+  for (int y = 0; y < shown.Height(); ++y)
+    for (int x = 0; x < shown.Width(); ++x) ++count[shown.Pixel(x, y)];
+  return std::max_element(count.begin(), count.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+}
+
+// The note text and every caption box show the bubble's own colour.
+TEST_F(BubbleHelpTest, CaptionsKeepTheBubblesColour) {
+  struct Case {
+    int16_t shape, question;
+    zt::gdi::Colour colour;
+  };
+  const Case cases[] = {
+      {kBalloon, kMatch, 0xE1FFFF},
+      {kBalloon, kSingleChoice, 0xE1FFFF},
+      {kCloud, kMatch, 0xFFFFFF},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shape * 10 + c.question);
+    const std::string text =
+        Note({c.shape, kSmall, 4, 1, c.question, 2, "", "Join", ""}, {"cat", "dog"}, {"bark", "moo"});
+    Show(text, [&](frmBubbleHelp& b) {
+      EXPECT_EQ(BackgroundShown(b.mainHelp), c.colour);
+      for (int i = 0; i < (c.question == kMatch ? 4 : 2); ++i) {
+        ATX45Lib::ATX45& caption = *b.optionCaption[static_cast<std::size_t>(i)];
+        SCOPED_TRACE(caption.Text());
+        EXPECT_EQ(BackgroundShown(caption), c.colour);
+      }
+      zt::forms::user::Press(b.CancelButton);
+    });
+  }
 }
 
 // The student drags a line's end from one right-hand caption to another,
