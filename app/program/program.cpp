@@ -23,6 +23,8 @@
 #include "app/docwindow/documentcommands.h"
 #include "app/docwindow/docwindowports.h"
 #include "app/docwindow/documentwindows.h"
+#include "app/ocrglue/zoneeditors.h"
+#include "app/zones/zonecommands.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/windowstate.h"
 #include "app/documents/formats/colourupgrade.h"
@@ -87,7 +89,6 @@
 #include "app/toolbars/toolbarcommands.h"
 #include "app/program/writingwiring.h"
 #include "app/program/pageviewwiring.h"
-#include "app/program/zoneswiring.h"
 #include "app/program/underlyingwiring.h"
 #include "app/program/spellingwiring.h"
 #include "app/program/toolbarswiring.h"
@@ -141,7 +142,7 @@ struct Program {
         reading(documents, highlights.ReadingAnnotations(), highlights.ReadingHighlights(),
                 highlights.ReadingLanguages(), bubbleNotes, voices.Engine(), modes, readingPage,
                 lending, &magnifier, &readingPointers),
-        zones(documents, pageView.Site(), windowNeighbours, side.Face(), ocr, feedback),
+        zones(documents, windowNeighbours, windowTags, side.Face(), pageView.Site(), ocr, feedback),
         ocr(documents, windowNeighbours, pageView.Site(), &corrections, &scanOptimization, &zones,
             &underlying, &feedback),
         spelling(pageView.Site(), windowNeighbours, side.Face(), reading, prediction,
@@ -220,7 +221,7 @@ struct Program {
     WPModule::AddPredictionCommands(commands, prediction.Face());
     extraction.AddCommands(commands);
     highlights.AddCommands(commands, windows, users);
-    zones.AddCommands(commands, windows);
+    zones::AddZoneCommands(commands, zones, windows);
     underlying.AddCommands(commands);
     voiceNotes.AddCommands(commands, windows, side, frameNeighbours.reading);
     magnifier.AddCommands(commands);
@@ -798,7 +799,8 @@ struct Program {
   ThumbnailModule::ProgramThumbnails thumbnails{documents};
   ocrglue::CorrectionList corrections;
   ScanOptimizationLink scanOptimization{*this};
-  ProgramZones zones;
+  docwindow::TagWindows windowTags{documents};
+  ocrglue::ZoneEditors zones;
   ProgramUnderlyingText underlying{pageView.Site(), windowNeighbours, side.Face(),
                                    reading.Engine(), voices.Engine(), feedback};
   ocrglue::ProgramOcr ocr;
