@@ -106,6 +106,7 @@
 #include "app/reading/voices/voicechoice.h"
 #include "app/scanocr/scanocrports.h"
 #include "app/spelling/autospell.h"
+#include "app/spelling/spellingdialogs.h"
 #include "app/textedit/textcolours.h"
 #include "app/thumbnails/miniarathumbnails.h"
 #include "app/thumbnails/thumbnailmodule.h"
@@ -189,7 +190,7 @@ struct Program {
         audio(windows, windowNeighbours, reading, corrections, spelling.Check(), side.Face(),
               voices.Engine(), feedback),
         link(windows, reading, side, voices.Engine()),
-        keys(pageView.Site(), windowNeighbours, link, spelling.Face(), options, lockFeatures,
+        keys(pageView.Site(), windowNeighbours, link, spelling.Check(), options, lockFeatures,
              scanning, underlying, &vocabulary, &extraction),
         online(documents, windows, side.Face(), controls, reading.Face(), modes, users, feedback,
                &link),
