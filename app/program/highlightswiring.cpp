@@ -28,6 +28,7 @@
 #include "app/pageview/selection.h"
 #include "app/pageview/viewermodule.h"
 #include "app/pageview/windowpart.h"
+#include "app/docwindow/windownotes.h"
 #include "app/program/noteswiring.h"
 #include "app/program/voicenoteswiring.h"
 #include "app/reading/engine/readingports.h"
@@ -150,7 +151,7 @@ class HighlightedDocuments final : public Highlight::DocumentHighlightsPorts {
   bool StoredVoiceNoteEmpty(app::DocModel& m, int32_t ident) override {
     return SoundModule::VoiceNoteIsEmpty({m.CurrentSection, m.SoundSection}, ident);
   }
-  void SelectFootnote(int16_t doc, int32_t ident) override { notes_.SelectFootnote(doc, ident, true); }
+  void SelectFootnote(int16_t doc, int32_t ident) override { notes_.Windows().SelectFootnote(doc, ident, true); }
   void SelectSound(int16_t doc, int32_t ident) override { owner_.SelectSound(doc, ident, true); }
   void ShowHelpTopic(const std::string& topic) override { HelpModule::ShowHelpTopic(topic); }
   void HideMagnifier() override { docs_.Ports().Dialogs().HideMagnifier(); }
@@ -388,24 +389,24 @@ bool ProgramHighlights::ConfirmLoseLangTags(int16_t doc) { return d_->highlights
 
 // ---- notes ----------------------------------------------------------------------------------
 
-int16_t ProgramHighlights::NotePlacementKind() { return notes_.NotePlacementKind(); }
-int32_t ProgramHighlights::SelectedFootnoteId() { return notes_.SelectedFootnoteId(); }
-void ProgramHighlights::SetSelectedFootnoteId(int32_t id) { notes_.SetSelectedFootnoteId(id); }
-void ProgramHighlights::CancelCreateNote() { notes_.CancelCreateNote(); }
+int16_t ProgramHighlights::NotePlacementKind() { return notes_.Windows().NotePlacementKind(); }
+int32_t ProgramHighlights::SelectedFootnoteId() { return notes_.Windows().SelectedFootnoteId(); }
+void ProgramHighlights::SetSelectedFootnoteId(int32_t id) { notes_.Windows().SetSelectedFootnoteId(id); }
+void ProgramHighlights::CancelCreateNote() { notes_.Windows().CancelCreateNote(); }
 void ProgramHighlights::ContinueCreateStickyOrTextOrVoiceNote(int16_t doc, int32_t x, int32_t y) {
-  notes_.ContinueCreateStickyOrTextOrVoiceNote(doc, x, y);
+  notes_.Windows().ContinueCreateStickyOrTextOrVoiceNote(doc, x, y);
 }
 void ProgramHighlights::MoveNoteAnchor(int16_t doc, int32_t noteId, int32_t word) {
-  notes_.MoveNoteAnchor(doc, noteId, word);
+  notes_.Windows().MoveNoteAnchor(doc, noteId, word);
 }
-int32_t ProgramHighlights::NoteIdent(int16_t doc, int32_t index) { return notes_.NoteIdent(doc, index); }
+int32_t ProgramHighlights::NoteIdent(int16_t doc, int32_t index) { return notes_.Windows().NoteIdent(doc, index); }
 void ProgramHighlights::SelectFootnote(int16_t doc, int32_t id, bool flag) {
-  notes_.SelectFootnote(doc, id, flag);
+  notes_.Windows().SelectFootnote(doc, id, flag);
 }
 void ProgramHighlights::OpenFootnote(int16_t doc, int32_t id, int32_t position) {
-  notes_.OpenFootnote(doc, id, position);
+  notes_.Windows().OpenFootnote(doc, id, position);
 }
-void ProgramHighlights::CloseFootnote(int16_t doc) { notes_.CloseFootnote(doc); }
+void ProgramHighlights::CloseFootnote(int16_t doc) { notes_.Windows().CloseFootnote(doc); }
 int32_t ProgramHighlights::NoteAnchorFrom(int16_t doc, int32_t word, bool back, int16_t& index) {
   return d_->highlights.NoteAnchorFrom(doc, word, back, index);
 }
@@ -413,10 +414,10 @@ int32_t ProgramHighlights::SoundAnchorFrom(int16_t doc, int32_t word, bool back,
   return d_->highlights.SoundAnchorFrom(doc, word, back, index);
 }
 int32_t ProgramHighlights::GetNoteIndexFromID(int16_t doc, int32_t id) {
-  return notes_.GetNoteIndexFromID(doc, id);
+  return notes_.Windows().GetNoteIndexFromID(doc, id);
 }
 void ProgramHighlights::NoteTextAnchorSelect(int16_t doc, int32_t id) {
-  notes_.NoteTextAnchorSelect(doc, id);
+  notes_.Windows().NoteTextAnchorSelect(doc, id);
 }
 
 // ---- voice notes and bookmarks --------------------------------------------------------------

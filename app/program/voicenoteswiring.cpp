@@ -29,7 +29,7 @@
 #include "app/pageview/imaging.h"
 #include "app/pageview/pageviewports.h"
 #include "app/pageview/windowpart.h"
-#include "app/program/noteswiring.h"
+#include "app/docwindow/windownotes.h"
 #include "app/reading/engine/programreading.h"
 #include "app/reading/engine/reading.h"
 #include "app/reading/engine/readingface.h"
@@ -138,7 +138,7 @@ class VoiceNoteWindowOf final : public SoundModule::VoiceNoteWindow {
 class ProgramVoiceNotes::Ports final : public SoundModule::VoiceNotePorts {
  public:
   Ports(app::Documents& docs, pageview::PageViewSite& site, app::FrameFace& frame,
-        Reading::ProgramReading& reading, ProgramNotes& notes, vocalonModule::Voices& voices,
+        Reading::ProgramReading& reading, docwindow::WindowNotes& notes, vocalonModule::Voices& voices,
         app::Modes& modes, PrefFileModule::PrefFiles& prefs)
       : docs_(docs),
         frame_(frame),
@@ -185,7 +185,7 @@ class ProgramVoiceNotes::Ports final : public SoundModule::VoiceNotePorts {
   app::Documents& docs_;
   app::FrameFace& frame_;
   Reading::ProgramReading& reading_;
-  ProgramNotes& notes_;
+  docwindow::WindowNotes& notes_;
   pageview::PageViewSite& site_;
   vocalonModule::Voices& voices_;
   app::Modes& modes_;
@@ -216,7 +216,7 @@ class CommandPorts final : public SoundModule::VoiceNoteCommandPorts {
 struct ProgramVoiceNotes::Impl {
   pageview::PageViewSite& site;
   Impl(app::Documents& docs, pageview::PageViewSite& pv, app::FrameFace& frame,
-       Reading::ProgramReading& reading, ProgramNotes& notes, vocalonModule::Voices& voices,
+       Reading::ProgramReading& reading, docwindow::WindowNotes& notes, vocalonModule::Voices& voices,
        app::Modes& modes, PrefFileModule::PrefFiles& prefs)
       : site(pv),
         ports(docs, pv, frame, reading, notes, voices, modes, prefs),
@@ -230,7 +230,7 @@ struct ProgramVoiceNotes::Impl {
 
 ProgramVoiceNotes::ProgramVoiceNotes(app::Documents& docs, pageview::PageViewSite& site,
                                      app::FrameFace& frame, Reading::ProgramReading& reading,
-                                     ProgramNotes& notes, vocalonModule::Voices& voices,
+                                     docwindow::WindowNotes& notes, vocalonModule::Voices& voices,
                                      app::Modes& modes, PrefFileModule::PrefFiles& prefs)
     : d_(std::make_unique<Impl>(docs, site, frame, reading, notes, voices, modes, prefs)) {}
 ProgramVoiceNotes::~ProgramVoiceNotes() = default;

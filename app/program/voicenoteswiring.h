@@ -27,6 +27,7 @@ class Modes;
 }  // namespace app
 namespace docwindow {
 class FrameDocuments;
+class WindowNotes;
 }
 namespace mainframe {
 class FrameSide;
@@ -45,7 +46,6 @@ class Voices;
 
 namespace program {
 
-class ProgramNotes;
 
 class ProgramVoiceNotes final : public SoundModule::FrameVoiceNotes {
  public:
@@ -53,7 +53,7 @@ class ProgramVoiceNotes final : public SoundModule::FrameVoiceNotes {
   // the placing of notes on a page image, which a voice note shares (used
   // once the program is made); voices: the list's entries spoken.
   ProgramVoiceNotes(app::Documents& docs, pageview::PageViewSite& site, app::FrameFace& frame,
-                    Reading::ProgramReading& reading, ProgramNotes& notes,
+                    Reading::ProgramReading& reading, docwindow::WindowNotes& notes,
                     vocalonModule::Voices& voices, app::Modes& modes,
                     PrefFileModule::PrefFiles& prefs);
   ~ProgramVoiceNotes() override;

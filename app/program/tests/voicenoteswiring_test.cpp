@@ -30,6 +30,7 @@
 #include "app/pageview/pageviewinstall.h"
 #include "app/pageview/tests/nullpageview.h"
 #include "app/program/highlightswiring.h"
+#include "app/docwindow/windownotes.h"
 #include "app/program/noteswiring.h"
 #include "app/program/tests/wiringfakes.h"
 #include "app/extraction/tests/nullports.h"
@@ -124,13 +125,13 @@ struct VoiceRig {
       docs,
       testing::WithAnnotationKinds(
           docwindow::DocWindowPortSet{pageViewSeam.get(), &reading.WindowReadingPorts(),
-                                      &highlights, &notes, &ocr.WindowReadingPorts()}),
+                                      &highlights, &notes.Windows(), &ocr.WindowReadingPorts()}),
       modes, windowState};
   docwindow::DocumentWindows windows{neighbours, nullptr};
   pageview::testing::NullPageViewProgramPorts programNeighbours;
   PrefFileModule::PrefFiles prefs;
   ProgramVoiceNotes voiceNotes{docs,  pageView.Site(), frame, reading,
-                               notes, noVoices.voices, modes, prefs};
+                               notes.Windows(), noVoices.voices, modes, prefs};
   VoiceRig(const std::string& user, const std::string& temp) : table(services, user, temp) {
   }
 };
@@ -216,12 +217,12 @@ TEST_F(VoiceNotesWiring, AVoiceNoteAtAPointIsDrawnFoundSavedAndDeleted) {
   {
     zt::forms::DialogScript script;
     script.OnModal(VoiceRecordASecond);
-    rig_->notes.CreateStickyOrTextOrVoiceNote(doc, 4);
-    EXPECT_EQ(rig_->notes.NotePlacementKind(), 4);
-    rig_->notes.ContinueCreateStickyOrTextOrVoiceNote(doc, 1500, 800);  // a blank part of the page
+    rig_->notes.Windows().CreateStickyOrTextOrVoiceNote(doc, 4);
+    EXPECT_EQ(rig_->notes.Windows().NotePlacementKind(), 4);
+    rig_->notes.Windows().ContinueCreateStickyOrTextOrVoiceNote(doc, 1500, 800);  // a blank part of the page
     EXPECT_EQ(script.ModalForms(), std::vector<std::string>{"frmWAV"});
   }
-  EXPECT_EQ(rig_->notes.NotePlacementKind(), 0);
+  EXPECT_EQ(rig_->notes.Windows().NotePlacementKind(), 0);
   const app::AnnotationTables& t = w.Data()->Tables();
   ASSERT_EQ(t.GetNumSounds(), 1);
   const int32_t id = t.GetSoundIdent(1);
@@ -500,7 +501,7 @@ TEST_F(VoiceNotesWiring, TheVoiceNotesInADrawnBoxAreDeletedWithTheirSounds) {
   rig_->windowState.rubberBandCorners = {1100, 700, 1400, 900};  // the first only
   zt::forms::DialogScript script;
   script.AnswerMessage(6);
-  rig_->notes.DeleteMultipleNotes(doc);
+  rig_->notes.Windows().DeleteMultipleNotes(doc);
   ASSERT_EQ(script.Messages().size(), 1u);
   EXPECT_NE(script.Messages()[0].text.find("1 voice note"), std::string::npos) << script.Messages()[0].text;
   EXPECT_TRUE(SoundModule::VoiceNoteIsEmpty(Sections(w), 1));
