@@ -169,9 +169,9 @@ class HighlightedDocuments final : public Highlight::DocumentHighlightsPorts {
 class HighlightedVoiceNotes final : public Highlight::VoiceNoteMarks {
  public:
   explicit HighlightedVoiceNotes(ProgramVoiceNotes& v) : v_(v) {}
-  bool VoiceNoteIsEmpty(int16_t doc, int32_t id) override { return v_.VoiceNoteIsEmpty(doc, id); }
-  void AnnotateSounds(int16_t doc) override { v_.AnnotateSounds(doc); }
-  void AnnotateBookmarks(int16_t doc) override { v_.AnnotateBookmarks(doc); }
+  bool VoiceNoteIsEmpty(int16_t doc, int32_t id) override { return v_.Notes().VoiceNoteIsEmpty(doc, id); }
+  void AnnotateSounds(int16_t doc) override { v_.Notes().AnnotateSounds(doc); }
+  void AnnotateBookmarks(int16_t doc) override { v_.Notes().AnnotateBookmarks(doc); }
 
  private:
   ProgramVoiceNotes& v_;
@@ -200,10 +200,10 @@ class ReadingParts final : public Reading::ReadingAnnotations,
   // The voice notes (null: none), which play where reading stops for them.
   ProgramVoiceNotes* voice = nullptr;
   void PlaySoundWhileReading(int16_t doc, int16_t soundId) override {
-    if (voice) voice->PlaySoundWhileReading(doc, soundId);
+    if (voice) voice->Notes().PlaySoundWhileReading(doc, soundId);
   }
   void StopPlayingSoundWhileReading() override {
-    if (voice) voice->StopPlayingSoundWhileReading();
+    if (voice) voice->Notes().StopPlayingSoundWhileReading();
   }
   // The Options dialog's speech test ends when its speech stops.
   bool SpeechTestRunning() override { return options_.SpeechTestRunning(); }
@@ -422,36 +422,36 @@ void ProgramHighlights::NoteTextAnchorSelect(int16_t doc, int32_t id) {
 
 // ---- voice notes and bookmarks --------------------------------------------------------------
 
-int32_t ProgramHighlights::SelectedSoundId() { return voiceNotes_ ? voiceNotes_->SelectedVoiceNote() : -1; }
+int32_t ProgramHighlights::SelectedSoundId() { return voiceNotes_ ? voiceNotes_->Notes().SelectedVoiceNote() : -1; }
 void ProgramHighlights::SetSelectedSoundId(int32_t id) {
-  if (voiceNotes_) voiceNotes_->SetSelectedSoundId(id);
+  if (voiceNotes_) voiceNotes_->Notes().SetSelected(id);
 }
 void ProgramHighlights::SelectSound(int16_t doc, int32_t id, bool flag) {
-  if (voiceNotes_) voiceNotes_->SelectSound(doc, id, flag);
+  if (voiceNotes_) voiceNotes_->Notes().SelectSound(doc, id, flag);
 }
 void ProgramHighlights::PlayOrEditSoundAnnotation(int16_t doc, int32_t id) {
-  if (voiceNotes_) voiceNotes_->PlayOrEditSoundAnnotation(doc, id);
+  if (voiceNotes_) voiceNotes_->Notes().PlayOrEditSoundAnnotation(doc, id);
 }
 int32_t ProgramHighlights::GetSoundNumFromID(int16_t doc, int32_t id) {
-  return voiceNotes_ ? voiceNotes_->GetSoundNumFromID(doc, id) : -1;
+  return voiceNotes_ ? voiceNotes_->Notes().GetSoundNumFromID(doc, id) : -1;
 }
 void ProgramHighlights::SelectSoundInText(int16_t doc, int32_t id) {
-  if (voiceNotes_) voiceNotes_->SelectSoundInText(doc, id);
+  if (voiceNotes_) voiceNotes_->Notes().SelectSoundInText(doc, id);
 }
 bool ProgramHighlights::SoundAnchorCorner(int16_t doc, int32_t id, int32_t& left, int32_t& top) {
-  return voiceNotes_ && voiceNotes_->SoundAnchorCorner(doc, id, left, top);
+  return voiceNotes_ && voiceNotes_->Notes().SoundAnchorCorner(doc, id, left, top);
 }
 int32_t ProgramHighlights::SoundAtXY(int16_t doc, int32_t x, int32_t y) {
-  return voiceNotes_ ? voiceNotes_->SoundAtXY(doc, x, y) : -1;
+  return voiceNotes_ ? voiceNotes_->Notes().SoundAtXY(doc, x, y) : -1;
 }
 int32_t ProgramHighlights::BookmarkAtXY(int16_t doc, int32_t x, int32_t y) {
-  return voiceNotes_ ? voiceNotes_->BookmarkAtXY(doc, x, y) : -1;
+  return voiceNotes_ ? voiceNotes_->Notes().BookmarkAtXY(doc, x, y) : -1;
 }
 void ProgramHighlights::OpenClickedBookmark(int16_t doc, int32_t bookmark) {
-  if (voiceNotes_) voiceNotes_->OpenClickedBookmark(doc, bookmark);
+  if (voiceNotes_) voiceNotes_->Notes().OpenClickedBookmark(doc, bookmark);
 }
 void ProgramHighlights::ResetBookmarkCache(int16_t doc) {
-  if (voiceNotes_) voiceNotes_->ResetBookmarkCache(doc);
+  if (voiceNotes_) voiceNotes_->Notes().ResetBookmarkCache(doc);
 }
 
 }  // namespace program

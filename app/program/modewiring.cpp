@@ -46,7 +46,7 @@ bool ProgramStateFacts::SelectedFootnoteIsBubbleNote(int16_t doc) {
   return p_.notes.Windows().SelectedFootnoteIsBubbleNote(doc);
 }
 int32_t ProgramStateFacts::SelectedFootnote() { return p_.notes.Windows().SelectedFootnoteId(); }
-int32_t ProgramStateFacts::SelectedVoiceNote() { return p_.voiceNotes.SelectedVoiceNote(); }
+int32_t ProgramStateFacts::SelectedVoiceNote() { return p_.voiceNotes.Notes().SelectedVoiceNote(); }
 bool ProgramStateFacts::EditOCRActive() { return p_.windows.EditUnderlyingTextOn(); }
 int16_t ProgramStateFacts::ZoneEditorDocTag() { return p_.windows.ZoneEditorDocTag(); }
 int16_t ProgramStateFacts::HFEditorDocTag() { return p_.windows.HFEditorDocTag(); }
@@ -87,7 +87,7 @@ void ProgramModeActions::TweakBackColorButton() { p_.toolbars.TweakBackColorButt
 void ProgramModeActions::TurnOffWordPrediction() { p_.prediction.Module().TurnOffWordPrediction(); }
 void ProgramModeActions::CloseFootnote(int16_t doc) { p_.notes.Windows().CloseFootnote(doc); }
 void ProgramModeActions::SelectSound(int16_t doc, int32_t id) {
-  p_.voiceNotes.SelectSound(doc, id, false);
+  p_.voiceNotes.Notes().SelectSound(doc, id, false);
 }
 void ProgramModeActions::SelectFootnote(int16_t doc, int32_t id) {
   p_.notes.Windows().SelectFootnote(doc, id, false);

@@ -102,14 +102,14 @@ class NotesPageView final : public docwindow::WindowNotes::PagePorts {
 class NotesVoice final : public docwindow::WindowNotes::VoicePorts {
  public:
   explicit NotesVoice(ProgramVoiceNotes* voiceNotes) : v_(voiceNotes) {}
-  void PlaceVoiceNote(int16_t doc, int32_t x, int32_t y) override { v_->PlaceVoiceNote(doc, x, y); }
+  void PlaceVoiceNote(int16_t doc, int32_t x, int32_t y) override { v_->Notes().PlaceVoiceNote(doc, x, y); }
   std::vector<int32_t> SoundsInBox(int16_t doc, int32_t left, int32_t top, int32_t right,
                                    int32_t bottom) override {
-    return v_->SoundsInBox(doc, left, top, right, bottom);
+    return v_->Notes().SoundsInBox(doc, left, top, right, bottom);
   }
-  void DeleteSounds(int16_t doc, const std::vector<int32_t>& ids) override { v_->DeleteSounds(doc, ids); }
+  void DeleteSounds(int16_t doc, const std::vector<int32_t>& ids) override { v_->Notes().DeleteSounds(doc, ids); }
   bool AddAnswerSound(int16_t doc, int32_t x, int32_t y) override {
-    return v_->AddFIBSoundAnnotation(doc, x, y);
+    return v_->Notes().AddFIBSoundAnnotation(doc, x, y);
   }
 
  private:

@@ -217,7 +217,7 @@ struct Program {
     frameNeighbours.writing = &writing;
     frameNeighbours.vocabulary = &vocabulary;
     frameNeighbours.notes = &notes.Windows();
-    frameNeighbours.voiceNotes = &voiceNotes;
+    frameNeighbours.voiceNotes = &voiceNotes.Notes();
     frameNeighbours.commands = &commands;
     spelling.AddCommands(commands);
     WPModule::AddPredictionCommands(commands, prediction.Face());
@@ -239,7 +239,7 @@ struct Program {
     audio.AddCommands(commands, windows, frameNeighbours.reading);
     wordRef.AddCommands(commands);
     vocabulary.AddCommands(commands);
-    notes.AddCommands(commands, windows, side, voiceNotes);
+    notes.AddCommands(commands, windows, side, voiceNotes.Notes());
     scanning.AddCommands(commands, windows);
     online.AddCommands(commands, side);
     network.AddCommands(commands, frameNeighbours.reading);
@@ -670,7 +670,7 @@ struct Program {
     void EnableTool(app::CommandId id, bool enabled) override { p_.modes.EnableTool(id, enabled); }
     void UpdateNoteTools(int16_t doc) override { p_.modes.UpdateNoteTools(doc); }
     bool ImageControlVisible(int16_t doc) override { return p_.modes.Facts().ImageControlVisible(doc); }
-    void RedrawAnchors(int16_t doc) override { p_.voiceNotes.RedrawAnchors(doc); }
+    void RedrawAnchors(int16_t doc) override { p_.voiceNotes.Notes().RedrawAnchors(doc); }
     bool IsReading() override { return p_.frameNeighbours.reading.IsReading(); }
     Program& p_;
   };
