@@ -265,9 +265,13 @@ void CommandDispatcher::Run(const CommandBinding& command, const std::string& id
 }
 
 void CommandDispatcher::HandleToolbarButton(const std::string& key) {
+  HandleToolbarButton(ToolbarRowIndex(key), key);
+}
+
+void CommandDispatcher::HandleToolbarButton(int32_t rowIndex, const std::string& key) {
   zt::Guard("HandleToolbarButton", [&] {
     bool stopReading = true;
-    if (const CommandRow* row = FindToolbarRow(key)) {
+    if (const CommandRow* row = ToolbarRowAt(rowIndex)) {
       const CommandTarget* target = Find(*row->target);
       if (!target) {
         NotAvailable(n_.modes.ActiveTB(), "", row->menuId.empty() ? key : row->menuId);

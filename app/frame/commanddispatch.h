@@ -86,6 +86,9 @@ class CommandDispatcher {
   // A button of the frame's own toolbars, by its key: no echo guard, no
   // focus step, no edit-underlying-text refusal.
   void HandleToolbarButton(const std::string& key);
+  // A button that carries its row's place (ToolbarRowIndex, read as the
+  // button was made), with its key.
+  void HandleToolbarButton(int32_t row, const std::string& key);
   // The browser add-on's command: an id that came over the add-on's
   // connection, with the document of its page.  It runs as HandleMenuItem
   // with no caption and without taking the focus.

@@ -461,10 +461,18 @@ const CommandRow* FindMenuRow(app::CommandId id) {
   return at < 0 ? nullptr : &t.menu[static_cast<std::size_t>(at)];
 }
 
-const CommandRow* FindToolbarRow(std::string_view key) {
+const CommandRow* FindToolbarRow(std::string_view key) { return ToolbarRowAt(ToolbarRowIndex(key)); }
+
+int32_t ToolbarRowIndex(std::string_view key) {
   const Table& t = TheTable();
   auto it = t.toolbarIndex.find(zt::text::Fold(key));
-  return it == t.toolbarIndex.end() ? nullptr : &t.toolbar[it->second];
+  return it == t.toolbarIndex.end() ? -1 : static_cast<int32_t>(it->second);
+}
+
+const CommandRow* ToolbarRowAt(int32_t index) {
+  const std::vector<CommandRow>& rows = TheTable().toolbar;
+  if (index < 0 || static_cast<std::size_t>(index) >= rows.size()) return nullptr;
+  return &rows[static_cast<std::size_t>(index)];
 }
 
 std::vector<const CommandRow*> FamilyRows(Family family) {

@@ -100,6 +100,11 @@ const CommandRow* FindMenuRow(std::string_view id);
 const CommandRow* FindMenuRow(app::CommandId id);
 // The row of a toolbar key; null for an unknown key.
 const CommandRow* FindToolbarRow(std::string_view key);
+// The same as a button carries it, read once as the button is made
+// (ToolButton::SetCommand): the row's place, -1 for an unknown key; and
+// back, null for a place that holds no row.
+int32_t ToolbarRowIndex(std::string_view key);
+const CommandRow* ToolbarRowAt(int32_t index);
 // The rows of a family (two for the toolbar sets).
 std::vector<const CommandRow*> FamilyRows(Family family);
 // Every row, for walking the table.

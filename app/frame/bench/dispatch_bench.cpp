@@ -2,7 +2,8 @@
 // The dispatcher's own cost for one command: a fixed id, a run-time family
 // id and an unknown id, each to a target that does nothing, as the add-on's
 // text; and a chosen menu entry (a fixed command, a run-time family entry,
-// a window-list entry) as its tool.  Target: under 20 us each.
+// a window-list entry) as its tool; a toolbar button by its key and by the
+// row it carries.  Target: under 20 us each.
 
 #include <benchmark/benchmark.h>
 
@@ -57,18 +58,40 @@ void Click(benchmark::State& state, const std::string& id, const std::string& ca
   bar.SetBinder(nullptr);
 }
 
+// A toolbar button, by its key read at the click or by the row it carries.
+void Button(benchmark::State& state, bool carried) {
+  testing::FakeFramePorts fakes;
+  testing::NullDispatchFrame frame;
+  CommandDispatcher d(fakes.neighbours, frame);
+  d.Fill(Cmd::mnuOpen, [](const CommandCall&) {});
+  const std::string key = "tlbOpen";
+  const int32_t row = ToolbarRowIndex(key);
+  for (auto _ : state) {
+    if (carried) {
+      d.HandleToolbarButton(row, key);
+    } else {
+      d.HandleToolbarButton(key);
+    }
+    fakes.log.clear();
+  }
+}
+
 void BM_FixedId(benchmark::State& state) { Dispatch(state, "mnuZoomIn", "&In 10%"); }
 void BM_FamilyId(benchmark::State& state) { Dispatch(state, "mnuQuickPick3", "&3 letter.znd"); }
 void BM_UnknownId(benchmark::State& state) { Dispatch(state, "mnuNoSuchCommand", ""); }
 void BM_ClickFixed(benchmark::State& state) { Click(state, "mnuZoomIn", "&In 10%", 0); }
 void BM_ClickFamily(benchmark::State& state) { Click(state, "mnuQuickPick3", "&3 letter.znd", 0); }
 void BM_ClickWindow(benchmark::State& state) { Click(state, "mnuWindow2", "&2 Story", 5); }
+void BM_ButtonKey(benchmark::State& state) { Button(state, false); }
+void BM_ButtonRow(benchmark::State& state) { Button(state, true); }
 BENCHMARK(BM_FixedId);
 BENCHMARK(BM_FamilyId);
 BENCHMARK(BM_UnknownId);
 BENCHMARK(BM_ClickFixed);
 BENCHMARK(BM_ClickFamily);
 BENCHMARK(BM_ClickWindow);
+BENCHMARK(BM_ButtonKey);
+BENCHMARK(BM_ButtonRow);
 
 }  // namespace
 
