@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <optional>
 
 #include "app/documents/model/docmodel.h"
 #include "app/docwindow/data/childdocdata.h"
@@ -11,7 +10,6 @@
 #include "outside/docstore/page.h"
 #include "outside/docstore/section.h"
 #include "outside/richtext/atx45.h"
-#include "platform/core/files.h"
 #include "platform/gdi/printer.h"
 
 namespace Printing {
@@ -71,20 +69,16 @@ class SectionPages final : public ImagePages {
 
   Docuvant::CDocuvantCtrl& Control() override { return w_.PrintControl(); }
 
-  // The page's text picture as its TIFF bytes; a colour page prints its
-  // colour picture, which only the print control loads.
+  // The page's text picture as its TIFF bytes, straight from the store
+  // (no file between); a colour page prints its colour picture, which only
+  // the print control loads.
   bool Stored(int32_t number, bool blackAndWhite, StoredPicture& picture) override {
     const auto page = Find(number);
     if (!page || !page->ContainsTextPicture()) return false;
     if (!blackAndWhite && ports_.PageContainsColour(*page)) return false;
-    const std::string file = page->CopyTextPictureFromPage();
-    if (file.empty()) return false;
-    std::optional<std::string> bytes = zt::files::ReadFile(file);
-    ports_.RemoveFile(file);
-    if (!bytes) return false;
-    picture.tiffBytes = std::move(*bytes);
+    picture.tiffBytes = page->DecompressCPCTextBitmapToPicture();
     picture.page = 0;
-    return true;
+    return !picture.tiffBytes.empty();
   }
 
   std::vector<PrintHighlight> Highlights(int32_t number) override {
