@@ -16,6 +16,9 @@ namespace Printing {
 namespace {
 
 constexpr int32_t kPrintToTheEnd = 99999999;
+// How long a page's status stands before the next page's replaces it.
+constexpr int64_t kPageStatusMs = 100;
+constexpr const char* kPageStatus = "Printing page ";
 
 bool SameTextNoCase(const std::string& a, const std::string& b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -92,7 +95,19 @@ class SectionPages final : public ImagePages {
   std::vector<PrintNote> Notes(int32_t number) override { return notes_.Notes(doc_, number, number); }
   int32_t PageOffset() override { return w_.Model() ? w_.Model()->nPageOffset : 0; }
   std::string HeaderText() override { return "Zandrel Tessaly - [" + w_.Caption() + "]"; }
-  void SetStatusText(const std::string& text) override { ports_.SetStatusText(text); }
+  // A page's status reaches the status bar when the last one has stood
+  // for a moment: a page goes into a PDF file in a fraction of a
+  // millisecond, and a repaint of the status bar for each one was most of
+  // a book's printing.  A slow printer's pages each show; so does every
+  // other status (the end, a cancel).
+  void SetStatusText(const std::string& text) override {
+    const int64_t now = ports_.NowMs();
+    const bool pageStatus = text.rfind(kPageStatus, 0) == 0;
+    if (pageStatus && paced_ && now - shownAt_ < kPageStatusMs) return;
+    paced_ = pageStatus;
+    shownAt_ = now;
+    ports_.SetStatusText(text);
+  }
   void LetEventsRun() override { ports_.LetEventsRun(); }
   void Finished() override {
     w_.PrintControl().Clear();
@@ -119,6 +134,9 @@ class SectionPages final : public ImagePages {
   std::vector<std::shared_ptr<zt::docstore::Page>> pages_;
   std::shared_ptr<zt::docstore::Page> shown_;
   bool touched_ = false;
+  // The last status shown was a page's, at shownAt_.
+  bool paced_ = false;
+  int64_t shownAt_ = 0;
 };
 
 class StatusOfPrinting final : public TextPrintPorts {

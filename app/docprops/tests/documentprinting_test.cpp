@@ -130,8 +130,10 @@ class FakeDocumentPrintPorts final : public DocumentPrintPorts, public NotesForP
   bool WhiteText() override { return false; }
   std::string ChoosePdfFile(const std::string& suggested) override { return offered = suggested; }
   void RemoveFile(const std::string& path) override { removed.push_back(path); }
-  void SetStatusText(const std::string&) override {}
+  void SetStatusText(const std::string& text) override { status.push_back(text); }
   void LetEventsRun() override {}
+  // Each reading moves the clock on by step.
+  int64_t NowMs() override { return now += step; }
   void ReportFailure(const std::string& text) override { failures.push_back(text); }
 
   std::vector<PrintNote> Notes(int16_t, int32_t from, int32_t to) override {
@@ -152,7 +154,8 @@ class FakeDocumentPrintPorts final : public DocumentPrintPorts, public NotesForP
 
   FakePrintDocument document;
   FakeImageDocument images;  // tag 3
-  std::vector<std::string> removed;
+  std::vector<std::string> removed, status;
+  int64_t now = 0, step = 0;
   std::string offered;
   std::vector<std::pair<int32_t, int32_t>> ranges;
   std::vector<std::string> failures;
@@ -243,6 +246,30 @@ TEST_F(ImagePrintingTest, StoredPagesGoIntoThePdfFileAsTheyAreKept) {
   EXPECT_EQ(Count(pdf, "/Type /Page "), 3);
   EXPECT_EQ(Count(pdf, ports.images.g4), 3);
   EXPECT_TRUE(ports.removed.empty()) << ports.removed.size() << " page files were written";
+}
+
+// Each page's status stands for a moment before the next replaces it;
+// what comes after the pages always shows.
+TEST_F(ImagePrintingTest, PageStatusesArePacedAndTheEndAlwaysShows) {
+  struct Case {
+    const char* what;
+    int64_t step;
+    std::vector<std::string> shown;
+  };
+  const Case cases[] = {
+      {"pages in a moment", 0, {"Printing page 1, please wait...", ""}},
+      {"slow pages",
+       1000,
+       {"Printing page 1, please wait...", "Printing page 2, please wait...",
+        "Printing page 3, please wait...", ""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ports.status.clear();
+    ports.step = c.step;
+    ASSERT_TRUE(printing.PrintImageDocument(3, Pdf("paced.pdf"), {})) << printing.Failure();
+    EXPECT_EQ(ports.status, c.shown);
+  }
 }
 
 TEST_F(DocumentPrintingTest, NoWindowPrintsNothing) {
