@@ -16,8 +16,9 @@ namespace Printing {
 namespace {
 
 constexpr int32_t kPrintToTheEnd = 99999999;
-// How long a page's status stands before the next page's replaces it.
-constexpr int64_t kPageStatusMs = 100;
+// How long a page's status stands before the next page's replaces it,
+// and how long a print into a PDF file goes between runs of the events.
+constexpr int64_t kPacingMs = 100;
 constexpr const char* kPageStatus = "Printing page ";
 
 bool SameTextNoCase(const std::string& a, const std::string& b) {
@@ -36,8 +37,11 @@ OpenPrinter OpenerFor(const Target& target, const std::string& title) {
 // into the window's print control.
 class SectionPages final : public ImagePages {
  public:
-  SectionPages(int16_t doc, PrintWindow& w, DocumentPrintPorts& ports, NotesForPrinting& notes)
-      : doc_(doc), w_(w), ports_(ports), notes_(notes) {
+  // intoPdf: the pages go into a PDF file, which paces the window's events.
+  SectionPages(int16_t doc, PrintWindow& w, DocumentPrintPorts& ports, NotesForPrinting& notes,
+               bool intoPdf)
+      : doc_(doc), w_(w), ports_(ports), notes_(notes), pacedEvents_(intoPdf),
+        eventsAt_(ports.NowMs()) {
     if (app::DocModel* m = w.Model(); m && m->CurrentSection) {
       auto pages = m->CurrentSection->Pages();
       for (int32_t i = 1; i <= pages->Count(); ++i) pages_.push_back(pages->Item(i));
@@ -103,12 +107,24 @@ class SectionPages final : public ImagePages {
   void SetStatusText(const std::string& text) override {
     const int64_t now = ports_.NowMs();
     const bool pageStatus = text.rfind(kPageStatus, 0) == 0;
-    if (pageStatus && paced_ && now - shownAt_ < kPageStatusMs) return;
+    if (pageStatus && paced_ && now - shownAt_ < kPacingMs) return;
     paced_ = pageStatus;
     shownAt_ = now;
     ports_.SetStatusText(text);
   }
-  void LetEventsRun() override { ports_.LetEventsRun(); }
+  // Into a PDF file the window's events run once the print has gone on
+  // for a moment and each moment after: a short print repaints nothing
+  // (the dialog it greys goes at the end) and Cancel still stops a long
+  // one.  A printer's pages, which may each take long, let them run
+  // before every one.
+  void LetEventsRun() override {
+    if (pacedEvents_) {
+      const int64_t now = ports_.NowMs();
+      if (now - eventsAt_ < kPacingMs) return;
+      eventsAt_ = now;
+    }
+    ports_.LetEventsRun();
+  }
   void Finished() override {
     w_.PrintControl().Clear();
     // The window's own page and recognition as they were.
@@ -137,6 +153,8 @@ class SectionPages final : public ImagePages {
   // The last status shown was a page's, at shownAt_.
   bool paced_ = false;
   int64_t shownAt_ = 0;
+  bool pacedEvents_;
+  int64_t eventsAt_;  // when the print began or its events last ran
 };
 
 class StatusOfPrinting final : public TextPrintPorts {
@@ -179,7 +197,7 @@ bool DocumentPrinting::PrintImageDocument(int16_t doc, const Target& target,
   if (!w) return false;
   // Every page's stored marks current, the shown page's among them.
   if (w->Data()) w->Data()->CacheHSN(false);
-  SectionPages pages(doc, *w, ports_, notes_);
+  SectionPages pages(doc, *w, ports_, notes_, target.printer.empty());
   ImagePrintRequest r = request;
   r.printerName = target.printer;
   const bool printerWants = !target.printer.empty() && w->PrinterWantsMemoryRendering(target.printer);

@@ -131,7 +131,7 @@ class FakeDocumentPrintPorts final : public DocumentPrintPorts, public NotesForP
   std::string ChoosePdfFile(const std::string& suggested) override { return offered = suggested; }
   void RemoveFile(const std::string& path) override { removed.push_back(path); }
   void SetStatusText(const std::string& text) override { status.push_back(text); }
-  void LetEventsRun() override {}
+  void LetEventsRun() override { ++events; }
   // Each reading moves the clock on by step.
   int64_t NowMs() override { return now += step; }
   void ReportFailure(const std::string& text) override { failures.push_back(text); }
@@ -156,6 +156,7 @@ class FakeDocumentPrintPorts final : public DocumentPrintPorts, public NotesForP
   FakeImageDocument images;  // tag 3
   std::vector<std::string> removed, status;
   int64_t now = 0, step = 0;
+  int events = 0;
   std::string offered;
   std::vector<std::pair<int32_t, int32_t>> ranges;
   std::vector<std::string> failures;
@@ -248,27 +249,32 @@ TEST_F(ImagePrintingTest, StoredPagesGoIntoThePdfFileAsTheyAreKept) {
   EXPECT_TRUE(ports.removed.empty()) << ports.removed.size() << " page files were written";
 }
 
-// Each page's status stands for a moment before the next replaces it;
-// what comes after the pages always shows.
-TEST_F(ImagePrintingTest, PageStatusesArePacedAndTheEndAlwaysShows) {
+// Into a PDF file, each page's status stands for a moment before the
+// next replaces it, and the window's events run once the print has gone
+// on for a moment; what comes after the pages always shows.
+TEST_F(ImagePrintingTest, PageStatusesAndEventsArePacedAndTheEndAlwaysShows) {
   struct Case {
     const char* what;
     int64_t step;
     std::vector<std::string> shown;
+    int events;
   };
   const Case cases[] = {
-      {"pages in a moment", 0, {"Printing page 1, please wait...", ""}},
+      {"pages in a moment", 0, {"Printing page 1, please wait...", ""}, 0},
       {"slow pages",
        1000,
        {"Printing page 1, please wait...", "Printing page 2, please wait...",
-        "Printing page 3, please wait...", ""}},
+        "Printing page 3, please wait...", ""},
+       3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ports.status.clear();
+    ports.events = 0;
     ports.step = c.step;
     ASSERT_TRUE(printing.PrintImageDocument(3, Pdf("paced.pdf"), {})) << printing.Failure();
     EXPECT_EQ(ports.status, c.shown);
+    EXPECT_EQ(ports.events, c.events);
   }
 }
 
