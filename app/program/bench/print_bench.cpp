@@ -11,9 +11,11 @@
 // rounds alternate the peer and the program; the counters are medians.
 #include <benchmark/benchmark.h>
 #include <leptonica/allheaders.h>
+#include <tiffio.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -71,8 +73,13 @@ void WriteScannedPage(const std::string& path) {
   if (!ok) throw std::runtime_error("cannot write " + path);
 }
 
-// The recognised page, in the program's own format; the path.
+// The recognised page, in the program's own format; the path.  With
+// ZT_BENCH_RECOGNISED_PAGE naming a file, the first run keeps the page
+// there and the next runs take it (a run under an instruction counter
+// need not recognise it again).
 std::string RecognisedPage(ProgramRun& run) {
+  const char* kept = std::getenv("ZT_BENCH_RECOGNISED_PAGE");
+  if (kept && *kept && std::filesystem::exists(kept)) return kept;
   const std::string scan = run.Home() + "/Scan.tif";
   WriteScannedPage(scan);
   const int16_t doc = run.Open(scan);
@@ -85,6 +92,7 @@ std::string RecognisedPage(ProgramRun& run) {
   std::string saved = run.Home() + "/Page.znd";
   if (fileModule::SaveFileAs(run.Documents(), doc, saved, true) != fileModule::kSaved)
     throw std::runtime_error("the page was not saved");
+  if (kept && *kept) std::filesystem::copy_file(saved, kept);
   return saved;
 }
 
@@ -101,11 +109,38 @@ void WriteBook(const std::string& page, int pages, const std::string& book, cons
   const std::string picture = tiff + ".page.tif";
   zt::testing::WriteFile(picture,
                          one->RootSection()->Pages()->Item(1)->DecompressCPCTextBitmapToPicture());
-  zt::shell::ProcessOptions o;
-  o.args = {"tiffcp"};
-  for (int i = 0; i < pages; ++i) o.args.push_back(picture);
-  o.args.push_back(tiff);
-  if (!zt::shell::RunProcess(o).Succeeded()) throw std::runtime_error("tiffcp failed");
+  // The page's code copied as it is, page after page.
+  TIFF* in = TIFFOpen(picture.c_str(), "r");
+  TIFF* out = in ? TIFFOpen(tiff.c_str(), "w") : nullptr;
+  if (!out) throw std::runtime_error("cannot copy the page's picture");
+  std::vector<std::string> strips(TIFFNumberOfStrips(in));
+  for (tstrip_t i = 0; i < strips.size(); ++i) {
+    strips[i].resize(static_cast<std::size_t>(TIFFRawStripSize(in, i)));
+    TIFFReadRawStrip(in, i, strips[i].data(), static_cast<tmsize_t>(strips[i].size()));
+  }
+  for (int n = 0; n < pages; ++n) {
+    for (uint32_t tag : {TIFFTAG_IMAGEWIDTH, TIFFTAG_IMAGELENGTH, TIFFTAG_ROWSPERSTRIP}) {
+      uint32_t v = 0;
+      TIFFGetField(in, tag, &v);
+      TIFFSetField(out, tag, v);
+    }
+    for (uint32_t tag : {TIFFTAG_BITSPERSAMPLE, TIFFTAG_SAMPLESPERPIXEL, TIFFTAG_PHOTOMETRIC,
+                         TIFFTAG_COMPRESSION, TIFFTAG_FILLORDER, TIFFTAG_RESOLUTIONUNIT}) {
+      uint16_t v = 0;
+      if (TIFFGetFieldDefaulted(in, tag, &v)) TIFFSetField(out, tag, v);
+    }
+    for (uint32_t tag : {TIFFTAG_XRESOLUTION, TIFFTAG_YRESOLUTION}) {
+      float v = 0;
+      if (TIFFGetField(in, tag, &v)) TIFFSetField(out, tag, v);
+    }
+    TIFFSetField(out, TIFFTAG_SUBFILETYPE, FILETYPE_PAGE);
+    TIFFSetField(out, TIFFTAG_PAGENUMBER, n, pages);
+    for (tstrip_t i = 0; i < strips.size(); ++i)
+      TIFFWriteRawStrip(out, i, strips[i].data(), static_cast<tmsize_t>(strips[i].size()));
+    TIFFWriteDirectory(out);
+  }
+  TIFFClose(out);
+  TIFFClose(in);
   std::filesystem::remove(picture);
 }
 
@@ -136,8 +171,9 @@ void PrintAndMeasure(ProgramRun& run, int pages, const std::string& figures) {
     zt::shell::ProcessOptions o;
     o.args = {"tiff2pdf", "-o", peerPdf, tiff};
     const double peerFrom = nowMs();
-    if (!zt::shell::RunProcess(o).Succeeded()) throw std::runtime_error("tiff2pdf failed");
-    peer.push_back(nowMs() - peerFrom);
+    // Where no process can start (under an instruction counter) the
+    // program's figures come alone.
+    if (zt::shell::RunProcess(o).Succeeded()) peer.push_back(nowMs() - peerFrom);
 
     const std::string pdf = run.Home() + "/Book" + std::to_string(round) + ".pdf";
     double from = 0, to = 0;
@@ -159,11 +195,13 @@ void PrintAndMeasure(ProgramRun& run, int pages, const std::string& figures) {
   std::ofstream out(figures);
   out << "printed 1\n"
       << "print_ms " << Median(printed) << "\n"
-      << "tiff2pdf_ms " << Median(peer) << "\n"
       << "pdf_kb " << size / 1024.0 << "\n";
-  std::vector<double> ratios;
-  for (std::size_t i = 0; i < printed.size(); ++i) ratios.push_back(printed[i] / peer[i]);
-  out << "x_tiff2pdf " << Median(ratios) << "\n";
+  if (peer.size() == printed.size()) {
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < peer.size(); ++i) ratios.push_back(printed[i] / peer[i]);
+    out << "tiff2pdf_ms " << Median(peer) << "\n"
+        << "x_tiff2pdf " << Median(ratios) << "\n";
+  }
 }
 
 // Arg: the pages.
@@ -187,7 +225,7 @@ void BM_PrintRecognisedBookInTheProgram(benchmark::State& state) {
     return;
   }
   for (const char* counter : {"print_ms", "tiff2pdf_ms", "x_tiff2pdf", "pdf_kb"})
-    state.counters[counter] = std::stod(got[counter]);
+    if (got.count(counter)) state.counters[counter] = std::stod(got[counter]);
 }
 BENCHMARK(BM_PrintRecognisedBookInTheProgram)
     ->Arg(zt::testing::BenchSize(50, 2))
