@@ -257,7 +257,13 @@ std::string DocumentPrinting::AskPdfFile(int16_t doc) {
   std::string name = w && w->Model() ? w->Model()->GetMyFileName() : std::string();
   const std::size_t dot = name.rfind('.');
   if (dot != std::string::npos) name.erase(dot);
-  return ports_.ChoosePdfFile(name.empty() ? "" : name + ".pdf");
+  std::string chosen = ports_.ChoosePdfFile(name.empty() ? "" : name + ".pdf");
+  // The dialog takes a name as typed, and it offers the document's name
+  // without its extension: a name without one is a PDF file's.
+  const std::size_t slash = chosen.find_last_of('/');
+  const std::string chosenName = slash == std::string::npos ? chosen : chosen.substr(slash + 1);
+  if (!chosenName.empty() && chosenName.find('.') == std::string::npos) chosen += ".pdf";
+  return chosen;
 }
 
 }  // namespace Printing

@@ -6,6 +6,7 @@
 
 #include <cstdlib>  // std::abort
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -128,7 +129,11 @@ class FakeDocumentPrintPorts final : public DocumentPrintPorts, public NotesForP
   bool PageContainsColour(zt::docstore::Page&) override { return false; }
   std::string RenderViaMemorySetting() override { return ""; }
   bool WhiteText() override { return false; }
-  std::string ChoosePdfFile(const std::string& suggested) override { return offered = suggested; }
+  // The name the user gives in the dialog: as offered, or chosen.
+  std::string ChoosePdfFile(const std::string& suggested) override {
+    offered = suggested;
+    return chosen.value_or(suggested);
+  }
   void RemoveFile(const std::string& path) override { removed.push_back(path); }
   void SetStatusText(const std::string& text) override { status.push_back(text); }
   void LetEventsRun() override { ++events; }
@@ -158,6 +163,7 @@ class FakeDocumentPrintPorts final : public DocumentPrintPorts, public NotesForP
   int64_t now = 0, step = 0;
   int events = 0;
   std::string offered;
+  std::optional<std::string> chosen;
   std::vector<std::pair<int32_t, int32_t>> ranges;
   std::vector<std::string> failures;
 };
@@ -191,6 +197,28 @@ TEST_F(DocumentPrintingTest, ThePdfFileIsOfferedUnderTheDocumentsName) {
   ports.offered = "unchanged";
   printing.AskPdfFile(2);
   EXPECT_EQ(ports.offered, "") << "no window, no name";
+}
+
+// A name given without an extension is a PDF file's; any other stands.
+TEST_F(DocumentPrintingTest, ANameWithoutAnExtensionBecomesAPdfFile) {
+  struct Case {
+    const char* chosen;
+    const char* file;
+  };
+  const Case cases[] = {
+      {"/home/me/Scan", "/home/me/Scan.pdf"},
+      {"/home/me/Scan.pdf", "/home/me/Scan.pdf"},
+      {"/home/me/Scan.PDF", "/home/me/Scan.PDF"},
+      {"/home/me/notes.v2", "/home/me/notes.v2"},
+      {"/home/me.d/Scan", "/home/me.d/Scan.pdf"},
+      {"", ""},  // cancelled
+  };
+  ports.document.model.strFormFile = "/home/me/Scan.tif";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chosen);
+    ports.chosen = c.chosen;
+    EXPECT_EQ(printing.AskPdfFile(1), c.file);
+  }
 }
 
 // A text document's highlights are the whole document's; a page-image

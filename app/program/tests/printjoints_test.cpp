@@ -134,7 +134,8 @@ TEST(PrintJoints, APausedSentencesReadingColoursAreNotPrinted) {
 
 // A recognised scan of three pages goes into a PDF file whole: every page
 // in its order with its picture as the scan keeps it (Group 4), and the
-// status line clear once the file is written.
+// status line clear once the file is written.  The save dialog offers the
+// document's name without its extension; Enter on it gives a PDF file.
 TEST(PrintJoints, EveryPageOfARecognisedScanGoesIntoThePdfFile) {
   InWholeProgram([](ProgramRun& run) {
     const std::string scan = run.Home() + "/Scan.tif";
@@ -151,8 +152,9 @@ TEST(PrintJoints, EveryPageOfARecognisedScanGoesIntoThePdfFile) {
       if (auto* print = dynamic_cast<zt::forms::CommandButton*>(dialog.FindControl("cmdPrintOK")))
         zt::forms::user::Press(*print);
     });
-    run.Script().AnswerInput(pdf);
+    run.Script().AnswerInput(run.Home() + "/Scan");
     run.Menu("mnuPrint");
+    EXPECT_FALSE(std::filesystem::exists(run.Home() + "/Scan"));
     const std::string bytes = zt::files::ReadFile(pdf).value_or("");
     auto count = [&](const std::string& what) {
       int n = 0;
