@@ -293,6 +293,10 @@ void frmChildDoc::WireTextBox(ATX45Lib::ATX45& box, int n) {
   box.MouseUp = [this, n](int b, int s, int32_t x, int32_t y) {
     d_->textEvents.MouseUp(n, b, s, x, y);
   };
+  // A long text's pages are counted once its layout is done.
+  box.LayoutDone = [this] {
+    if (!unloading_) UpdateTextPageCount();
+  };
 }
 
 void frmChildDoc::TextBackupTick() {
@@ -388,6 +392,7 @@ frmChildDoc::~frmChildDoc() {
     box->KeyDown = box->KeyUp = nullptr;
     box->KeyPress = nullptr;
     box->MouseDown = box->MouseMove = box->MouseUp = nullptr;
+    box->LayoutDone = nullptr;
   }
   d_->pageView.reset();
   if (d_->image) d_->image.reset();

@@ -216,6 +216,10 @@ class TextDocument {
   // Width at which lines wrap; 32000 or more: no wrapping.
   virtual void SetWrapWidth(int32_t twips);
   int32_t ContentHeight() const;  // height of the laid-out text
+  // False while a window's long text is still being laid out in the
+  // passes after its load or a change of width (the box tells when it is
+  // done); whatever asks for lines, pages or points gets them at once.
+  bool LaidOut() const;
 
   int16_t WriteProtect() const;
   virtual void SetWriteProtect(int16_t value);
