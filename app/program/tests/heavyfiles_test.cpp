@@ -21,6 +21,7 @@
 #include "outside/richtext/atx45.h"
 #include "platform/core/eventloop.h"
 #include "platform/forms/buttons.h"
+#include "platform/forms/statusbar.h"
 
 namespace {
 
@@ -55,8 +56,8 @@ TEST(HeavyFiles, APdfPageThatTakesLongToDrawLeavesTheWindowAnswering) {
 
 // A long text is laid out in the passes after File > Open: the open leaves
 // the whole text with the caret at the start and the window at the top,
-// and once the layout is done the page buttons and the document name the
-// whole text's pages.
+// and once the layout is done the page buttons, the status line and the
+// document name the whole text's pages.
 TEST(HeavyFiles, ALongTextOpensWhole) {
   InWholeProgram([](ProgramRun& run) {
     std::string story;
@@ -74,6 +75,7 @@ TEST(HeavyFiles, ALongTextOpensWhole) {
     EXPECT_GT(pages, 100);
     EXPECT_EQ(run.Documents().Doc(tag)->TextPages, pages);
     EXPECT_EQ(run.Frame().Combos()->Bar(0).cmdLastPage->Caption(), std::to_string(pages));
+    EXPECT_EQ(run.Frame().sbrStatusBar.PanelText("page"), "Page 1 of " + std::to_string(pages));
     EXPECT_FALSE(run.Documents().Doc(tag)->IsDirty()) << "opened, not changed";
   });
 }
