@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>  // SSE2
@@ -374,6 +375,19 @@ DibImage* CIplImage::GetDIB() {
 CIplImage* MakeImage(int bitsPerPixel, int width, int height, int resolution) {
   void* unused = nullptr;
   auto* image = new CIplImage(bitsPerPixel, width, height, &unused);
+  image->SetResolution(resolution);
+  return image;
+}
+
+CIplImage* CIplImage::ToFill(int bitsPerPixel, int width, int height, int resolution) {
+  auto* image = new CIplImage(bitsPerPixel, width, height, false);
+  if (image->kit_.imageSize > 0) {
+    image->kit_.data = static_cast<uint8_t*>(AllocatePixelPagesToFill(image->kit_.imageSize));
+    if (image->kit_.data == nullptr) {
+      image->Release();
+      throw std::bad_alloc();
+    }
+  }
   image->SetResolution(resolution);
   return image;
 }

@@ -9,6 +9,7 @@
 #include <unistd.h>  // close
 
 #include <algorithm>
+#include <bit>  // std::endian
 #include <cstring>
 #include <list>
 #include <mutex>
@@ -460,6 +461,66 @@ void CopyInverted(uint8_t* to, const uint8_t* from, std::size_t bytes) {
   for (; i < bytes; ++i) to[i] = static_cast<uint8_t>(~from[i]);
 }
 
+// A fax-coded row written from its runs (white, black, white, ... in
+// pixels from the left) as libtiff's decoder hands them to its fill
+// routine: the row's bytes each written once, 64 pixels at a time, in the
+// page's own sense (set bits white when kWhiteIsOne, else black), the bits
+// past the width white.  Runs past the width are cut to it in place, as
+// libtiff's own routine does (the decoder reads them as the next row's
+// reference); pixels the runs leave out are white.
+template <bool kWhiteIsOne>
+void FillFaxRow(unsigned char* row, uint32_t* runs, uint32_t* end, uint32_t width) {
+  if ((end - runs) & 1) *end++ = 0;  // the row ends on a white run
+  constexpr uint64_t kWhite = kWhiteIsOne ? ~uint64_t{0} : 0;
+  constexpr uint64_t kAll = ~uint64_t{0};
+  const uint32_t bytes = (width + 7) / 8;
+  uint64_t word = kWhite;  // pixels [at, at + 64), the first in the top bit
+  uint32_t at = 0;
+  auto put = [&](uint64_t v) {
+    if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap64(v);
+    std::memcpy(row + at / 8, &v, 8);
+    at += 64;
+  };
+  uint32_t x = 0;
+  for (uint32_t* r = runs; r < end; r += 2) {
+    if (r[0] > width - x) r[0] = width - x;
+    x += r[0];
+    if (r[1] > width - x) r[1] = width - x;
+    if (r[1] == 0) continue;
+    const uint32_t black = x + r[1];  // black pixels [x, black), inside the width
+    while (x - at >= 64) {
+      put(word);
+      word = kWhite;
+    }
+    const uint32_t from = x - at;
+    if (black - at <= 64) {
+      const uint32_t to = black - at;
+      word ^= (kAll >> from) ^ (to < 64 ? kAll >> to : 0);
+    } else {
+      put(word ^ (kAll >> from));
+      while (black - at >= 64) put(~kWhite);
+      const uint32_t to = black - at;
+      word = kWhite ^ (to > 0 ? ~(kAll >> to) : 0);
+    }
+    x = black;
+  }
+  while (at / 8 + 8 <= bytes) {
+    put(word);
+    word = kWhite;
+  }
+  if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+  std::memcpy(row + at / 8, &word, bytes - at / 8);
+}
+
+// Whether the current page is fax-coded, its rows filled through the fill
+// routine libtiff lets a reader give (TIFFTAG_FAXFILLFUNC).
+bool FaxCoded(TIFF* tif) {
+  uint16_t compression = COMPRESSION_NONE;
+  TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+  return compression == COMPRESSION_CCITTFAX4 || compression == COMPRESSION_CCITTFAX3 ||
+         compression == COMPRESSION_CCITTRLE || compression == COMPRESSION_CCITTRLEW;
+}
+
 // The current page of an opened file read as kind (a bilevel page as
 // bilevel says, when given).
 bool ReadCurrentPage(TiffHandle& handle, TiffPage& out, int alignment, PixelAllocator allocator,
@@ -538,12 +599,19 @@ bool ReadCurrentPage(TiffHandle& handle, TiffPage& out, int alignment, PixelAllo
   // A page of set bits black is turned round on its way into the page.
   const bool invert = bilevelKind && bilevel != nullptr && bilevel->whiteIsOne && !blackIsZero;
   const auto* rowsRead = bilevelKind && bilevel != nullptr && bilevel->rowsRead ? &bilevel->rowsRead : nullptr;
-  // A bilevel row decodes into a row of its own, which stays in this
-  // processor's cache, and is copied into the page whole: the page's
-  // memory may come back from a page that another processor last read or
-  // wrote, and the decoder's many small writes into it each waited for
-  // their line to come over (a third of the decode ahead's time).
-  std::vector<uint8_t> decoded(bilevelKind ? rowBytes : 0);
+  // A fax-coded row is written into the page from its runs, once, whole
+  // words at a time, and turned round as it is written.  Any other bilevel
+  // row decodes into a row of its own, which stays in this processor's
+  // cache, and is copied into the page whole: the page's memory may come
+  // back from a page that another processor last read or wrote, and the
+  // decoder's many small writes into it each waited for their line to come
+  // over (a third of the decode ahead's time).
+  using FaxFill = void (*)(unsigned char*, uint32_t*, uint32_t*, uint32_t);
+  const bool filled = bilevelKind && FaxCoded(tif) &&
+                      TIFFSetField(tif, TIFFTAG_FAXFILLFUNC,
+                                   invert ? static_cast<FaxFill>(&FillFaxRow<true>)
+                                          : static_cast<FaxFill>(&FillFaxRow<false>)) == 1;
+  std::vector<uint8_t> decoded(bilevelKind && !filled ? rowBytes : 0);
   for (uint32_t y = 0; y < height; ++y) {
     uint8_t* row = out.pixels + stride * y;
     uint8_t* into = decoded.empty() ? row : decoded.data();
@@ -552,14 +620,18 @@ bool ReadCurrentPage(TiffHandle& handle, TiffPage& out, int alignment, PixelAllo
       out.error = "The file is damaged: the page's picture is cut short or missing.";
       return false;
     }
-    if (invert) {
+    if (filled) {
+      // Written in the page's sense already.
+    } else if (invert) {
       CopyInverted(row, into, rowBytes);
     } else if (into != row) {
       std::memcpy(row, into, rowBytes);
     }
     if (bilevelKind) {
-      std::memset(row + rowBytes, blackIsZero || invert ? 0xFF : 0x00, stride - rowBytes);
-      if (rowsRead != nullptr) (*rowsRead)(out, y + 1);
+      for (std::size_t i = rowBytes; i < stride; ++i) row[i] = blackIsZero || invert ? 0xFF : 0x00;
+      // Handed on eight rows at a time: a call for each row cost a tenth
+      // of the fill.
+      if (rowsRead != nullptr && ((y + 1) % 8 == 0 || y + 1 == height)) (*rowsRead)(out, y + 1);
     } else if (kind == PageKind::Gray) {
       if (!blackIsZero) {
         for (std::size_t x = 0; x < rowBytes; ++x) row[x] = static_cast<uint8_t>(~row[x]);

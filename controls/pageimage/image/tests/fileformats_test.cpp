@@ -13,6 +13,7 @@
 #include <zlib.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <vector>
 
@@ -259,6 +260,89 @@ TEST(TiffFiles, AGroup4PageCopiedAsItsCodeReadsAsThePage) {
       for (int x = 0; x < original->GetWidth(); ++x)
         ASSERT_EQ(copied->GetPixel(x, y), original->GetPixel(x, y)) << x << "," << y;
   }
+}
+
+// Pixel memory as a reused block may come: every byte a reader leaves
+// unwritten shows.
+void* StaleMemory(std::size_t bytes) {
+  void* block = std::malloc(bytes);
+  if (block != nullptr) std::memset(block, 0xA5, bytes);
+  return block;
+}
+
+// A bilevel page reads as libtiff decodes it, row by row, in every coding,
+// sense and width: set bits white where the reader asks for that, else as
+// the file holds them (a fax-coded row's bits past the width white), and
+// every byte of the row's padding written.  Rows of many short runs, runs across whole
+// words, black and white rows.
+TEST(TiffFiles, BilevelPagesReadAsTheirDecodeInEveryCodingAndWidth) {
+  const std::string dir = zt::testing::MakeTempDir("bilevelread");
+  struct Coding {
+    const char* name;
+    uint16_t compression;
+    uint32_t group3;
+  };
+  const Coding codings[] = {{"G4", COMPRESSION_CCITTFAX4, 0},
+                            {"G3 1D", COMPRESSION_CCITTFAX3, 0},
+                            {"G3 2D", COMPRESSION_CCITTFAX3, GROUP3OPT_2DENCODING},
+                            {"PackBits", COMPRESSION_PACKBITS, 0}};
+  constexpr uint32_t kHeight = 40;
+  for (const Coding& coding : codings)
+    for (uint16_t photometric : {PHOTOMETRIC_MINISWHITE, PHOTOMETRIC_MINISBLACK})
+      for (uint32_t width : {1u, 7u, 63u, 64u, 65u, 130u, 301u}) {
+        SCOPED_TRACE(std::string(coding.name) + " photometric " + std::to_string(photometric) +
+                     " width " + std::to_string(width));
+        const std::string path = dir + "/page.tif";
+        TIFF* tif = TIFFOpen(path.c_str(), "w");
+        ASSERT_NE(tif, nullptr);
+        TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, width);
+        TIFFSetField(tif, TIFFTAG_IMAGELENGTH, kHeight);
+        TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 1);
+        TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 1);
+        TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, kHeight);
+        TIFFSetField(tif, TIFFTAG_COMPRESSION, coding.compression);
+        if (coding.compression == COMPRESSION_CCITTFAX3)
+          TIFFSetField(tif, TIFFTAG_GROUP3OPTIONS, coding.group3);
+        TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, photometric);
+        std::vector<uint8_t> row((width + 7) / 8);
+        for (uint32_t y = 0; y < kHeight; ++y) {
+          for (std::size_t b = 0; b < row.size(); ++b) {
+            const auto noise = static_cast<uint8_t>((y * 131 + b * 29) * 2654435761u >> 24);
+            // Noise, long runs of either colour across words, whole rows.
+            row[b] = y % 8 == 1 ? 0xFF : y % 8 == 2 ? 0x00 : y % 8 == 3 ? (b / 9 % 2 ? 0xFF : 0) : noise;
+          }
+          ASSERT_EQ(TIFFWriteScanline(tif, row.data(), y, 0), 1);
+        }
+        TIFFClose(tif);
+        // What libtiff decodes, each row into cleared memory.
+        tif = TIFFOpen(path.c_str(), "r");
+        ASSERT_NE(tif, nullptr);
+        std::vector<std::vector<uint8_t>> decoded(kHeight, std::vector<uint8_t>(row.size()));
+        for (uint32_t y = 0; y < kHeight; ++y) ASSERT_EQ(TIFFReadScanline(tif, decoded[y].data(), y, 0), 1);
+        TIFFClose(tif);
+        for (bool whiteIsOne : {false, true}) {
+          SCOPED_TRACE(whiteIsOne ? "set bits white" : "as the file holds them");
+          BilevelReading reading;
+          reading.whiteIsOne = whiteIsOne;
+          TiffPage page;
+          int bits = 0;
+          CDiskFile in(path, CDiskFile::Mode::Read);
+          ASSERT_TRUE(ReadTIFFPage(&in, 0, page, bits, 4, &StaleMemory, &StaleMemory, &reading)) << page.error;
+          const bool blackIsZero = photometric == PHOTOMETRIC_MINISBLACK;
+          const bool invert = whiteIsOne && !blackIsZero;
+          EXPECT_EQ(page.blackIsZero, blackIsZero || invert);
+          const std::size_t stride = (row.size() + 3) / 4 * 4;
+          for (uint32_t y = 0; y < kHeight; ++y) {
+            const uint8_t* got = page.pixels + stride * y;
+            for (std::size_t b = 0; b < stride; ++b) {
+              uint8_t want = blackIsZero || invert ? 0xFF : 0x00;  // padding
+              if (b < row.size()) want = invert ? static_cast<uint8_t>(~decoded[y][b]) : decoded[y][b];
+              ASSERT_EQ(got[b], want) << "row " << y << " byte " << b;
+            }
+          }
+          std::free(page.pixels);
+        }
+      }
 }
 
 // Counts the reads libtiff and the page readers make of a file.
