@@ -478,13 +478,14 @@ void ATX45::SelectionMoved() {
     const QTextBlock b = d.doc.findBlock(q);
     return b.isValid() && b.layout()->lineCount() > 0;
   };
-  if (d.LaidOut() || (laidOut(d.QtStart()) && laidOut(d.QtEnd()))) {
+  if (!d.heldPage && (d.LaidOut() || (laidOut(d.QtStart()) && laidOut(d.QtEnd())))) {
     v.ShowSelection();
     return;
   }
-  // While a long text is laid out in steps the window shows the selection
-  // the pass ends with: one on the way (the whole text, selected by a
-  // member and put back) would have the text laid out up to it at once.
+  // While a long text is laid out in steps (or its layout is held) the
+  // window shows the selection the pass ends with: one on the way (the
+  // whole text, selected by a member and put back) would have the text
+  // laid out up to it at once.
   if (v.selectionPending) return;
   v.selectionPending = true;
   QTimer::singleShot(0, v.widget, [&v] { v.CatchUp(); });

@@ -42,8 +42,29 @@ void TextDocument::Impl::ApplyWidth() {
 }
 
 void TextDocument::Impl::EnsureLayout() const {
+  // A layout asked for while held is made at once.
+  if (heldPage) const_cast<Impl*>(this)->LetGoOfLayout();
   // The layout of a block is made when its place is asked for.
   doc.documentLayout()->blockBoundingRect(doc.lastBlock());
+}
+
+void TextDocument::Impl::HoldLayout() {
+  if (holdDepth++ > 0 || !viewSetsWidth || doc.characterCount() <= kStepChars) return;
+  heldPage = doc.pageSize();
+  doc.setPageSize(QSizeF(0, 0));
+}
+
+void TextDocument::Impl::LetGoOfLayout() {
+  if (!heldPage) return;
+  doc.setPageSize(*heldPage);
+  heldPage.reset();
+  LayOutInSteps();
+}
+
+void TextDocument::HoldLayout() { d_->HoldLayout(); }
+
+void TextDocument::LetGoOfLayout() {
+  if (d_->holdDepth > 0 && --d_->holdDepth == 0) d_->LetGoOfLayout();
 }
 
 void TextDocument::Impl::LayOutInSteps() {
@@ -118,6 +139,7 @@ std::vector<double> PageTops(const QTextDocument& doc, const QTextBlock& last, d
 }  // namespace
 
 int32_t TextDocument::Impl::PageOf(int q) const {
+  if (heldPage) const_cast<Impl*>(this)->LetGoOfLayout();
   QAbstractTextDocumentLayout* layout = doc.documentLayout();
   const QTextBlock b = doc.findBlock(q);
   // While the text is laid out in steps the pages before q are counted

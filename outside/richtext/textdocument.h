@@ -220,6 +220,12 @@ class TextDocument {
   // passes after its load or a change of width (the box tells when it is
   // done); whatever asks for lines, pages or points gets them at once.
   bool LaidOut() const;
+  // Changes made between these two to a long text in a window are laid
+  // out once, after the last (a change of the whole text's look in several
+  // members); asking for lines, pages or points meanwhile lays it out at
+  // once.  Pairs may nest.
+  void HoldLayout();
+  void LetGoOfLayout();
 
   int16_t WriteProtect() const;
   virtual void SetWriteProtect(int16_t value);
@@ -275,6 +281,18 @@ class TextDocument {
 
  private:
   std::unique_ptr<Impl> d_;
+};
+
+// Holds a document's layout for as long as it lives.
+class LayoutHold {
+ public:
+  explicit LayoutHold(TextDocument& d) : d_(d) { d_.HoldLayout(); }
+  ~LayoutHold() { d_.LetGoOfLayout(); }
+  LayoutHold(const LayoutHold&) = delete;
+  LayoutHold& operator=(const LayoutHold&) = delete;
+
+ private:
+  TextDocument& d_;
 };
 
 // MAKE_UNDERLINE: the FontUnder code of an underline (on 1) in a colour

@@ -192,6 +192,12 @@ struct TextDocument::Impl {
   bool LaidOut() const { return !stepping; }
   void LayOutInSteps();
   void LayoutStep();
+  // Holding, the page has no size, so Qt lays out none of the changes
+  // made meanwhile; let go, it lays out the text anew in steps.
+  void HoldLayout();
+  void LetGoOfLayout();
+  int holdDepth = 0;
+  std::optional<QSizeF> heldPage;
   bool stepping = false;
   bool stepPosted = false;
   int steppedTo = 0;  // Qt position the steps have laid out to

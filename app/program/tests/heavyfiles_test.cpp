@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "app/core/usersettings.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/documents/model/docmodel.h"
@@ -77,6 +78,11 @@ TEST(HeavyFiles, ALongTextOpensWhole) {
     EXPECT_EQ(run.Frame().Combos()->Bar(0).cmdLastPage->Caption(), std::to_string(pages));
     EXPECT_EQ(run.Frame().sbrStatusBar.PanelText("page"), "Page 1 of " + std::to_string(pages));
     EXPECT_FALSE(run.Documents().Doc(tag)->IsDirty()) << "opened, not changed";
+    // The look the options give a plain text, to its last character.
+    box.SetSelStart(0);
+    box.SetSelLength(box.TextLength());
+    EXPECT_EQ(box.FontName(), app::Settings.FontName);
+    EXPECT_EQ(box.FontSize(), app::Settings.FontSize);
   });
 }
 

@@ -369,5 +369,47 @@ TEST_F(BoxTest, ALongTextLoadedIsLaidOutInLaterPassesAndKeepsItsText) {
   EXPECT_GT(box.PageNumber(), 100);
 }
 
+
+// Changes to a long text's look made while its layout is held are laid
+// out once, after the last; a line asked for meanwhile is the whole
+// layout's, and the window's caret is where the box's is.
+TEST_F(BoxTest, ChangesMadeWhileTheLayoutIsHeldAreAllKept) {
+  std::string story;
+  for (int i = 1; i <= 8000; ++i) story += "Line " + std::to_string(i) + " of the story.\r\n";
+  box.SetText(story);
+  for (int pass = 0; pass < 100000 && !box.LaidOut(); ++pass) Pump();
+  const int32_t end = box.TextLength();
+  {
+    LayoutHold hold(box);
+    LayoutHold inner(box);
+    box.SetSelStart(0);
+    box.SetSelLength(end);
+    box.SetFontSize(20);
+    box.SetFontBold(-1);
+    box.SetSelStart(end);
+    EXPECT_EQ(box.LineNumber(), 8000) << "laid out when asked";
+    box.SetSelStart(0);
+    box.SetSelLength(end);
+    box.SetFontItalic(-1);
+    box.SetSelStart(5);
+    box.SetSelLength(0);
+  }
+  for (int pass = 0; pass < 100000 && !box.LaidOut(); ++pass) Pump();
+  Pump();
+  EXPECT_EQ(box.Text(), story);
+  EXPECT_EQ(Widget()->textCursor().position(), 5);
+  box.SetSelStart(0);
+  box.SetSelLength(end);
+  EXPECT_EQ(box.FontSize(), 20);
+  EXPECT_EQ(box.FontBold(), -1);
+  EXPECT_EQ(box.FontItalic(), -1);
+  box.SetSelStart(end);
+  EXPECT_EQ(box.LineNumber(), 8000);
+  const QTextDocument& doc = *Widget()->document();
+  EXPECT_EQ(Widget()->verticalScrollBar()->maximum(),
+            static_cast<int>(doc.documentLayout()->documentSize().height()) -
+                Widget()->viewport()->height());
+}
+
 }  // namespace
 }  // namespace ATX45Lib
