@@ -29,6 +29,7 @@ struct Tavrix::Impl {
   Bar* menuBar = nullptr;
   std::vector<TavrixEvents*> sinks;
   TavrixView* view = nullptr;
+  ToolBinder* binder = nullptr;
   int openMenus = 0;
 
   Tool& Find(std::string_view id) const { return *FindShared(id); }
@@ -152,6 +153,7 @@ std::shared_ptr<Tool> ToolCollection::Add(std::string_view id) {
   d.tools.push_back(tool);
   d.byId.emplace(key, tool);
   d.byExactId.emplace(tool->ID(), tool);
+  if (d.binder) d.binder->Bind(*tool);
   if (d.view) d.view->ToolAdded(*tool);
   return tool;
 }
@@ -290,6 +292,12 @@ void Tavrix::Advise(TavrixEvents* sink) {
 void Tavrix::Unadvise(TavrixEvents* sink) { std::erase(d_->sinks, sink); }
 
 void Tavrix::SetView(TavrixView* view) { d_->view = view; }
+
+void Tavrix::SetBinder(ToolBinder* binder) {
+  d_->binder = binder;
+  if (!binder) return;
+  for (const std::shared_ptr<Tool>& tool : d_->tools) binder->Bind(*tool);
+}
 
 void Tavrix::UserChose(Tool& tool) {
   if (tool.Removed() || !tool.Enabled() || !tool.Visible()) return;

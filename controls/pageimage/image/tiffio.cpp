@@ -12,6 +12,7 @@
 #include <bit>  // std::endian
 #include <cstring>
 #include <list>
+#include <map>
 #include <mutex>
 #include <new>
 #include <optional>
@@ -773,8 +774,117 @@ bool ReadRGBTIFF(CFile* file, uint32_t page, TiffPage& out, int alignment,
   return ReadPage(file, page, out, alignment, allocator, PageKind::Colour);
 }
 
+namespace {
+
+// The first page of a classic TIFF file as one Group 4 strip, read
+// straight from its directory: opening a file through libtiff sorts its
+// tag tables afresh each time, which was most of the cost of a page's code
+// copied out for a PDF file.  Only a plain page is taken (every tag it
+// needs present once, of its usual type, and none that changes how it
+// reads: tiles, the uncompressed mode, another orientation); for anything
+// else the answer is libtiff's.
+// The file begins where file stands, as libtiff's reading takes it.
+bool QuickG4Strip(CFile* file, TiffG4Strip& out) {
+  const uint64_t base = file->GetPosition(), whole = file->GetLength();
+  const uint64_t length = whole > base ? whole - base : 0;
+  auto readAt = [&](uint64_t at, void* buffer, std::size_t n) {
+    if (at > length || n > length - at) return false;
+    file->Seek(static_cast<int64_t>(base + at), CFile::SeekFrom::Begin);
+    return file->Read(buffer, n) == n;
+  };
+  uint8_t head[8];
+  if (!readAt(0, head, sizeof head)) return false;
+  const bool little = head[0] == 'I' && head[1] == 'I';
+  if (!little && !(head[0] == 'M' && head[1] == 'M')) return false;
+  auto u16 = [little](const uint8_t* b) {
+    return static_cast<uint32_t>(little ? b[0] | b[1] << 8 : b[0] << 8 | b[1]);
+  };
+  auto u32 = [little](const uint8_t* b) {
+    return little ? uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 | uint32_t{b[3]} << 24
+                  : uint32_t{b[3]} | uint32_t{b[2]} << 8 | uint32_t{b[1]} << 16 | uint32_t{b[0]} << 24;
+  };
+  if (u16(head + 2) != 42) return false;
+  const uint32_t directory = u32(head + 4);
+  uint8_t countBytes[2];
+  if (!readAt(directory, countBytes, 2)) return false;
+  const uint32_t count = u16(countBytes);
+  if (count == 0 || count > 512) return false;
+  std::vector<uint8_t> entries(12 * std::size_t{count});
+  if (!readAt(uint64_t{directory} + 2, entries.data(), entries.size())) return false;
+
+  enum Tag : uint32_t {
+    kWidth = 256, kHeight = 257, kBits = 258, kCompression = 259, kPhotometric = 262,
+    kFill = 266, kOffsets = 273, kOrientation = 274, kSamples = 277, kRowsPerStrip = 278,
+    kByteCounts = 279, kXRes = 282, kYRes = 283, kG4Options = 293, kUnit = 296,
+  };
+  std::map<uint32_t, uint32_t> value;  // the tags of a page, each once
+  float xRes = 0, yRes = 0;
+  for (uint32_t i = 0; i < count; ++i) {
+    const uint8_t* e = entries.data() + 12 * std::size_t{i};
+    const uint32_t tag = u16(e), type = u16(e + 2), n = u32(e + 4);
+    if (tag >= 322 && tag <= 325) return false;  // tiles
+    if (tag == kXRes || tag == kYRes) {
+      uint8_t rational[8];
+      if (type != kRational || n != 1 || !readAt(u32(e + 8), rational, 8)) return false;
+      const uint32_t num = u32(rational), den = u32(rational + 4);
+      if (den == 0) return false;
+      (tag == kXRes ? xRes : yRes) = static_cast<float>(num) / static_cast<float>(den);
+      continue;
+    }
+    switch (tag) {
+      case kWidth: case kHeight: case kBits: case kCompression: case kPhotometric: case kFill:
+      case kOffsets: case kOrientation: case kSamples: case kRowsPerStrip: case kByteCounts:
+      case kG4Options: case kUnit:
+        break;
+      default:
+        continue;  // a tag the strip does not depend on
+    }
+    if (n != 1 || value.count(tag)) return false;
+    if (type == kShort) value[tag] = u16(e + 8);
+    else if (type == kLong) value[tag] = u32(e + 8);
+    else return false;
+  }
+  auto get = [&](uint32_t tag, uint32_t otherwise) {
+    const auto at = value.find(tag);
+    return at == value.end() ? otherwise : at->second;
+  };
+  for (uint32_t needed : {kWidth, kHeight, kCompression, kPhotometric, kOffsets, kByteCounts})
+    if (!value.count(needed)) return false;
+  const uint32_t width = get(kWidth, 0), height = get(kHeight, 0), photometric = get(kPhotometric, 0);
+  const uint32_t fill = get(kFill, FILLORDER_MSB2LSB), offset = get(kOffsets, 0),
+                 size = get(kByteCounts, 0);
+  if (get(kCompression, 0) != COMPRESSION_CCITTFAX4 || get(kBits, 1) != 1 || get(kSamples, 1) != 1 ||
+      (photometric != PHOTOMETRIC_MINISWHITE && photometric != PHOTOMETRIC_MINISBLACK) ||
+      (fill != FILLORDER_MSB2LSB && fill != FILLORDER_LSB2MSB) ||
+      get(kOrientation, ORIENTATION_TOPLEFT) != ORIENTATION_TOPLEFT ||
+      (get(kG4Options, 0) & GROUP4OPT_UNCOMPRESSED) != 0 || width == 0 || height == 0 ||
+      width > kMaxSide || height > kMaxSide || get(kRowsPerStrip, UINT32_MAX) < height || size == 0)
+    return false;
+  std::string data(size, '\0');
+  if (!readAt(offset, data.data(), size)) return false;
+  if (fill == FILLORDER_LSB2MSB) TIFFReverseBits(reinterpret_cast<uint8_t*>(data.data()), size);
+  const auto unit = static_cast<uint16_t>(get(kUnit, RESUNIT_INCH));
+  out.width = width;
+  out.height = height;
+  out.xResolution = ResolutionOf(xRes, unit);
+  out.yResolution = ResolutionOf(yRes, unit);
+  out.blackIsZero = photometric == PHOTOMETRIC_MINISBLACK;
+  out.data = std::move(data);
+  return true;
+}
+
+}  // namespace
+
 bool ReadG4StripTIFF(CFile* file, uint32_t page, TiffG4Strip& out) {
   out = TiffG4Strip{};
+  const uint64_t base = file->GetPosition();
+  try {
+    if (page == 0 && QuickG4Strip(file, out)) return true;
+  } catch (const CFileException&) {
+    // A read that failed: libtiff's reading answers.
+  }
+  out = TiffG4Strip{};
+  file->Seek(static_cast<int64_t>(base), CFile::SeekFrom::Begin);
   std::optional<TiffHandle> handle;
   if (OpenAt(handle, file, page) != Opened::kAtPage) return false;
   TIFF* tif = handle->get();

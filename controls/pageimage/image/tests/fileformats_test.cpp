@@ -262,6 +262,81 @@ TEST(TiffFiles, AGroup4PageCopiedAsItsCodeReadsAsThePage) {
   }
 }
 
+// A page's Group 4 code comes out as libtiff reads it, whatever the
+// page's byte order, bit order, photometric and resolution, and from a
+// file inside a larger stream; a page of several strips or another code
+// gives none.
+TEST(TiffFiles, AGroup4PagesCodeComesOutAsLibtiffReadsIt) {
+  struct Case {
+    const char* what;
+    const char* mode;  // libtiff's: "w" little-endian, "wb" big-endian
+    uint16_t fill, photometric, compression, unit;
+    float resolution;  // 0: none written
+    uint32_t rowsPerStrip;
+    int dpi;  // 0: no strip comes out
+  };
+  const Case cases[] = {
+      {"plain", "w", FILLORDER_MSB2LSB, PHOTOMETRIC_MINISWHITE, COMPRESSION_CCITTFAX4, RESUNIT_INCH, 300, 64, 300},
+      {"least bit first", "w", FILLORDER_LSB2MSB, PHOTOMETRIC_MINISWHITE, COMPRESSION_CCITTFAX4, RESUNIT_INCH, 200, 64, 200},
+      {"min-is-black", "w", FILLORDER_MSB2LSB, PHOTOMETRIC_MINISBLACK, COMPRESSION_CCITTFAX4, RESUNIT_INCH, 300, 64, 300},
+      {"big-endian", "wb", FILLORDER_MSB2LSB, PHOTOMETRIC_MINISWHITE, COMPRESSION_CCITTFAX4, RESUNIT_INCH, 400, 64, 400},
+      {"centimetres", "w", FILLORDER_MSB2LSB, PHOTOMETRIC_MINISWHITE, COMPRESSION_CCITTFAX4, RESUNIT_CENTIMETER, 118.11f, 64, 300},
+      {"no resolution", "w", FILLORDER_MSB2LSB, PHOTOMETRIC_MINISWHITE, COMPRESSION_CCITTFAX4, RESUNIT_INCH, 0, 64, 300},
+      {"strips", "w", FILLORDER_MSB2LSB, PHOTOMETRIC_MINISWHITE, COMPRESSION_CCITTFAX4, RESUNIT_INCH, 300, 16, 0},
+      {"LZW", "w", FILLORDER_MSB2LSB, PHOTOMETRIC_MINISWHITE, COMPRESSION_LZW, RESUNIT_INCH, 300, 64, 0},
+  };
+  const std::string dir = zt::testing::MakeTempDir("g4strip");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = dir + "/page.tif";
+    TIFF* tif = TIFFOpen(path.c_str(), c.mode);
+    ASSERT_NE(tif, nullptr);
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, 75);
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, 64);
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 1);
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 1);
+    TIFFSetField(tif, TIFFTAG_COMPRESSION, c.compression);
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, c.photometric);
+    TIFFSetField(tif, TIFFTAG_FILLORDER, c.fill);
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, c.rowsPerStrip);
+    if (c.resolution > 0) {
+      TIFFSetField(tif, TIFFTAG_XRESOLUTION, c.resolution);
+      TIFFSetField(tif, TIFFTAG_YRESOLUTION, c.resolution);
+      TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, c.unit);
+    }
+    std::vector<uint8_t> row(10);
+    for (uint32_t y = 0; y < 64; ++y) {
+      for (std::size_t b = 0; b < row.size(); ++b)
+        row[b] = static_cast<uint8_t>((y * 37 + b * 11) * 2654435761u >> 24);
+      TIFFWriteScanline(tif, row.data(), y, 0);
+    }
+    TIFFClose(tif);
+    // libtiff's own reading of the strip, in the order of its bits.
+    std::string code;
+    tif = TIFFOpen(path.c_str(), "r");
+    code.resize(static_cast<std::size_t>(TIFFRawStripSize(tif, 0)));
+    TIFFReadRawStrip(tif, 0, code.data(), static_cast<tmsize_t>(code.size()));
+    if (c.fill == FILLORDER_LSB2MSB)
+      TIFFReverseBits(reinterpret_cast<uint8_t*>(code.data()), static_cast<tmsize_t>(code.size()));
+    TIFFClose(tif);
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const std::string& before : {std::string(), std::string("junk")}) {
+      CMemFile file(before + bytes);
+      file.Seek(static_cast<int64_t>(before.size()), CFile::SeekFrom::Begin);
+      TiffG4Strip strip;
+      ASSERT_EQ(ReadG4StripTIFF(&file, 0, strip), c.dpi > 0) << before;
+      if (c.dpi == 0) continue;
+      EXPECT_EQ(strip.data, code);
+      EXPECT_EQ(strip.width, 75u);
+      EXPECT_EQ(strip.height, 64u);
+      EXPECT_EQ(strip.xResolution, c.dpi);
+      EXPECT_EQ(strip.yResolution, c.dpi);
+      EXPECT_EQ(strip.blackIsZero, c.photometric == PHOTOMETRIC_MINISBLACK);
+    }
+  }
+}
+
 // Pixel memory as a reused block may come: every byte a reader leaves
 // unwritten shows.
 void* StaleMemory(std::size_t bytes) {
