@@ -36,6 +36,7 @@ void SetStream(Page& page, int kind, std::string bytes) {
   p.streams[kind] = std::make_shared<const std::string>(std::move(bytes));
   p.streamDirty |= bit;
   p.propsDirty = true;  // the row records which streams exist
+  if (auto doc = p.doc.lock()) doc->HoldContent(p);
 }
 
 bool Has(const Page& page, int kind) { return (Loaded(page).present & (1u << kind)) != 0; }
