@@ -89,6 +89,7 @@ void frmChildDoc::EditCut() {
     zt::Guard("EditCut", [&] {
       if (autoSpellEnabled) n_.Spelling().AutoSpellRecheckWordKeepSel(DocTag(), box.SelStart());
     });
+    UpdateTextPageCount();
   }
   zt::Guard("EditCut", [&] { n_.ReadingAloud().ResetReadingString(true); });
   zt::Guard("EditCut", [&] { MarkDirty(); });
@@ -147,6 +148,8 @@ void frmChildDoc::EditPaste() {
   });
   zt::Guard("EditPaste", [&] { n_.ReadingAloud().ResetReadingString(true); });
   zt::Guard("EditPaste", [&] { MarkDirty(); });
+  // The page boxes name the count the text now has.
+  UpdateTextPageCount();
 }
 
 std::string frmChildDoc::ImageSelString() {

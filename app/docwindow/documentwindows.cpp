@@ -470,7 +470,10 @@ bool DocumentWindows::CanUndo(int16_t doc) {
   return w && w->TextBox().UnDoAction() != 0;
 }
 void DocumentWindows::Undo(int16_t doc) {
-  if (frmChildDoc* w = Window(docs_, doc)) w->TextBox().SetUnDoAction(1);
+  if (frmChildDoc* w = Window(docs_, doc)) {
+    w->TextBox().SetUnDoAction(1);
+    w->UpdateTextPageCount();
+  }
 }
 void DocumentWindows::ForceCloseStickyOrTextNoteEdit(int16_t doc) {
   if (Window(docs_, doc)) n_.Notes().ForceCloseStickyOrTextNoteEdit(doc);

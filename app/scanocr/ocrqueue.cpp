@@ -795,9 +795,10 @@ void PageQueue::ReadingPageDone(int16_t ocrPageNumber, int32_t angle) {
   if (pool_.nRemoveOCRPage != 0) {
     pool_.bDoingOCR = false;
     const int16_t released = pool_.nRemoveOCRPage;
-    pool_.ReleaseOCRPage(released);
-    // The background page belongs to the head item being dropped; left
-    // bound it would give the next item this page's recognition.
+    // Only the background page is released here. The window under that tag
+    // may show a page of its own by now (or be a document opened again in
+    // the same slot), and that page keeps its words. Left bound, the
+    // background page would give the next item this page's recognition.
     if (pool_.BkgdNumOcrPage != 0) pool_.ReleaseOCRPage(0);
     pool_.nRemoveOCRPage = 0;
     const bool hadPage = !OCRQueue.empty() && OCRQueue.front().page;

@@ -35,6 +35,7 @@
 #include "outside/richtext/atx45.h"
 #include "platform/core/clock.h"
 #include "platform/forms/buttons.h"
+#include "platform/gdi/clipboard.h"
 #include "platform/forms/dialogscript.h"
 #include "platform/forms/hostedcontrol.h"
 #include "platform/forms/textcontrols.h"
@@ -611,6 +612,30 @@ TEST(PageViewJoints, TheTextPagesOfALongTextAreTurnedByThePageCommandsAndThePage
       run.Settle();
       EXPECT_EQ(box.PageNumber(), typed == "2" ? 1 : pages - 1) << typed;
     }
+  });
+}
+
+// Undoing a paste gives the text its own pages again: the boxes said the
+// pasted text's count over the emptied document.
+TEST(PageViewJoints, UndoingAPasteBringsThePageCountBack) {
+  InWholeProgram([](ProgramRun& run) {
+    const int16_t doc = run.Open(run.Write("Notes.txt", "Rivers.\n"));
+    frmChildDoc* w = doc > 0 ? docwindow::Window(run.Documents(), doc) : nullptr;
+    ASSERT_NE(w, nullptr);
+    run.Settle();
+    mainframe::ComboBarControls& bar = run.Frame().Combos()->Bar(0);
+    ASSERT_EQ(bar.cmdLastPage->Caption(), "1");
+    const std::string before = w->TextBox().Text();
+    std::string story;
+    for (int i = 1; i <= 240; ++i) story += "Line " + std::to_string(i) + " of the story.\n";
+    ASSERT_TRUE(zt::gdi::SetClipboardText(story));
+    run.SelectActiveText(w->TextBox().TextLength(), 0);
+    run.Menu("mnuPaste");
+    ASSERT_NE(bar.cmdLastPage->Caption(), "1") << "the pasted lines fill pages";
+    run.Menu("mnuUndo");
+    EXPECT_EQ(w->TextBox().Text(), before);
+    EXPECT_EQ(bar.cmdLastPage->Caption(), "1");
+    EXPECT_EQ(bar.txtPage->Text(), "1");
   });
 }
 

@@ -532,6 +532,26 @@ TEST_F(Queue, AReleaseRefusedWhileBusyDropsTheHeadItemAtTheTaskEnd) {
   EXPECT_TRUE(host_.Called("BeginNextQueuedPage"));
 }
 
+TEST_F(Queue, AWindowsOwnPageSurvivesTheDeferredReleaseOfItsBackgroundPage) {
+  QueueEngine()->Hold();
+  auto a = ScannedPage();
+  host_.open = {1};
+  ASSERT_TRUE(queue_->ReadAddedPage(1, a, ""));
+  pool_->ReleaseOCRPage(1);
+  ASSERT_EQ(pool_->nRemoveOCRPage, 1);
+  // The window (or a document opened again under its tag) shows a
+  // recognised page of its own before the engine ends.
+  const int16_t own = pool_->CreateOCRPage();
+  scan_.windows[1].numOcrPage = own;
+  const auto ownPage = pool_->PoolPage(own);
+  QueueEngine()->Release();
+  ASSERT_TRUE(RunUntilIdle());
+  EXPECT_EQ(scan_.windows[1].numOcrPage, own);
+  EXPECT_EQ(pool_->PoolPage(own), ownPage);
+  EXPECT_EQ(control_->Pages().Count(), 1);
+  EXPECT_EQ(pool_->BkgdNumOcrPage, 0);
+}
+
 TEST_F(Queue, AWindowClosedWhileItsPageIsInTheEngineDropsAllItsItems) {
   auto a = ScannedPage(), a2 = ScannedPage(), b = ScannedPage();
   host_.open = {1, 2};
