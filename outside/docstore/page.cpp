@@ -36,6 +36,7 @@ void SetStream(Page& page, int kind, detail::Blob bytes) {
   p.streams[kind] = std::move(bytes);
   p.streamDirty |= bit;
   p.propsDirty = true;  // the row records which streams exist
+  if (auto doc = p.doc.lock()) doc->HoldContent(p);
 }
 
 void SetStream(Page& page, int kind, std::string bytes) {
