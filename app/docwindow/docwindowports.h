@@ -22,6 +22,7 @@
 #include <utility>
 
 #include "app/docwindow/data/noteoptions.h"
+#include "app/documents/model/docmodel.h"
 #include "app/docwindow/thumbnailevents.h"
 
 namespace zt::forms {
@@ -52,11 +53,10 @@ namespace docwindow {
 struct WindowState;
 
 // The page view's part of one document window: made with the window,
-// owned by it, and gone before the window's controls.
-class WindowPageView {
- public:
-  virtual ~WindowPageView() = default;
-};
+// owned by it, and gone before the window's controls.  It observes the
+// window's document as long as the window shows it, and draws what the
+// model holds for the page image (the reading highlight).
+class WindowPageView : public app::DocEvents {};
 
 // ---------------------------------------------------------------------------
 // Page view, imaging and selection.

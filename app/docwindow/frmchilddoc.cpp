@@ -414,13 +414,18 @@ void frmChildDoc::Attach(app::DocModel* doc) {
   if (doc_ == doc) return;
   layerNotes_.reset();
   data_.reset();
-  if (doc_) doc_->RemoveObserver(this);
+  if (doc_) {
+    doc_->RemoveObserver(this);
+    doc_->RemoveObserver(d_->pageView.get());
+  }
   doc_ = doc;
   if (!doc_) return;
   data_ = std::make_unique<app::ChildDocData>(*doc_, dataPorts_);
   layerNotes_ = std::make_unique<Notes::LayerNotes>(*data_);
   // The annotation lists take their objects off this window's controls.
   data_->Tables().SetAnnotationControls(&windowAnnotations_, &printAnnotations_);
+  // The page view draws the model's page state into the data core's lists.
+  doc_->AddObserver(d_->pageView.get());
   // After the data core: told last of the model's end, the window lets
   // the data core go while the model can still take its leave.
   doc_->AddObserver(this);

@@ -12,6 +12,7 @@
 #include "app/frame/frameports.h"
 #include "app/frame/frmmdi.h"
 #include "app/frame/hostforms.h"
+#include "app/frameface/commandregistry.h"
 #include "app/frameface/messagebox.h"
 #include "app/modes/commandsets.h"
 #include "app/modes/commandstate.h"
@@ -259,7 +260,13 @@ void KeyLayer::KeyDownRules(int16_t& key, int16_t flags) {
   // 21: Ctrl+Shift+Z pauses or resumes reading.
   if (Rule(kName, [&] {
         if (key != 'Z' || flags != (kShift | kCtrl)) return false;
-        if (app::FeatureLocks.ReadingEnabled) n.reading.PauseOrResumeReadingCommand();
+        if (!app::FeatureLocks.ReadingEnabled) return true;
+        // Read finds its handler as the active window has it.
+        const app::CommandTarget* read = n.commands ? n.commands->Find(app::CommandId::mnuReadStartReading) : nullptr;
+        if (read)
+          (*read)(app::CommandCall{});
+        else
+          n.reading.PauseOrResumeReadingCommand();
         return true;
       }))
     return;

@@ -14,13 +14,14 @@ using app::Speaker;
 
 // The dialog that speaks for `from`; null for reading and for the
 // speakers whose texts are nobody's to follow.
-SpeakingDialog* DialogOf(SpeechRoutePorts& to, Speaker from) {
+app::SpeechListener* DialogOf(SpeechRoutePorts& to, Speaker from) {
   switch (from) {
     case Speaker::Spelling: return to.spelling;
     case Speaker::Syllables: return to.syllables;
     case Speaker::VocabularySearch: return to.vocabularySearch;
     case Speaker::BubbleNote: return to.bubbleNote;
     case Speaker::PronunciationTest: return to.pronunciationTest;
+    case Speaker::DictionaryPage: return to.dictionaryPage;
     case Speaker::Reading:
     case Speaker::ToolName:
     case Speaker::WordPrediction: break;
@@ -40,7 +41,7 @@ void RouteBookMark(SpeechRoutePorts& to, Speaker from, int32_t markNum) {
     case Speaker::ToolName:
     case Speaker::WordPrediction: return;
     default:
-      if (SpeakingDialog* dialog = DialogOf(to, from)) dialog->Bookmark(markNum);
+      if (app::SpeechListener* dialog = DialogOf(to, from)) dialog->Bookmark(markNum);
   }
 }
 
@@ -61,7 +62,7 @@ void RouteSpeechStopped(SpeechRoutePorts& to, Speaker from) {
       return;
     }
     default:
-      if (SpeakingDialog* dialog = DialogOf(to, from)) dialog->SpeechStopped();
+      if (app::SpeechListener* dialog = DialogOf(to, from)) dialog->SpeechStopped();
   }
 }
 
@@ -93,7 +94,7 @@ class SpeechEvents final : public vocalon::VocalonEvents {
   // nobody claims.
   app::Speaker From() const {
     const int32_t tag = control_.EventTag();
-    return tag >= 0 && tag <= static_cast<int32_t>(app::Speaker::PronunciationTest)
+    return tag >= 0 && tag <= static_cast<int32_t>(app::Speaker::DictionaryPage)
                ? static_cast<app::Speaker>(tag)
                : app::Speaker::Reading;
   }

@@ -32,12 +32,7 @@ class FrameReading;
 namespace mainframe {
 
 // A dialog that speaks through the control and hears its events.
-class SpeakingDialog {
- public:
-  virtual ~SpeakingDialog() = default;
-  virtual void Bookmark(int32_t mark) = 0;
-  virtual void SpeechStopped() = 0;
-};
+class SpeakingDialog : public app::SpeechListener {};
 
 // Who the events can go to; the dialogs are null where the program has none.
 struct SpeechRoutePorts {
@@ -48,6 +43,8 @@ struct SpeechRoutePorts {
   SpeakingDialog* vocabularySearch = nullptr;
   SpeakingDialog* bubbleNote = nullptr;
   SpeakingDialog* pronunciationTest = nullptr;
+  // The reading of a dictionary window's page.
+  app::SpeechListener* dictionaryPage = nullptr;
 };
 
 // The two events of a text spoken for `from`, routed.

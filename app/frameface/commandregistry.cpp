@@ -24,9 +24,22 @@ void CommandRegistry::Add(Procedure procedure, CommandTarget target) {
   place = std::move(target);
 }
 
-void CommandRegistry::Remove(Procedure procedure) { targets_[procedure.Index()] = nullptr; }
+void CommandRegistry::AddInContext(Procedure procedure, std::function<bool()> applies,
+                                   CommandTarget target) {
+  if (!target || !applies) throw std::logic_error("an empty procedure for " + procedure.Name());
+  for (const InContext& c : contexts_)
+    if (c.index == procedure.Index()) throw std::logic_error(procedure.Name() + " has a context already");
+  contexts_.push_back({procedure.Index(), std::move(applies), std::move(target)});
+}
+
+void CommandRegistry::Remove(Procedure procedure) {
+  targets_[procedure.Index()] = nullptr;
+  std::erase_if(contexts_, [&](const InContext& c) { return c.index == procedure.Index(); });
+}
 
 const CommandTarget* CommandRegistry::Find(Procedure procedure) const {
+  for (const InContext& c : contexts_)
+    if (c.index == procedure.Index() && c.when()) return &c.target;
   const CommandTarget& t = targets_[procedure.Index()];
   return t ? &t : nullptr;
 }

@@ -86,9 +86,16 @@ class CommandRegistry {
   // second one for the same place, or an empty one, is a programming
   // error (std::logic_error naming the procedure), and the first stays.
   void Add(Procedure procedure, CommandTarget target);
-  // Empties a procedure's place (its owner goes before the registry).
+  // A procedure's handler in a context (a kind of active window): while
+  // applies() answers true, Find gives it in place of the procedure's
+  // own, so that a window answers a command for itself.  One context per
+  // procedure; a second is a programming error as for Add.
+  void AddInContext(Procedure procedure, std::function<bool()> applies, CommandTarget target);
+  // Empties a procedure's place and its context (its owner goes before
+  // the registry).
   void Remove(Procedure procedure);
-  // Null when the procedure is not filled.
+  // The handler of the context that applies, else the procedure's own;
+  // null when neither is filled.
   const CommandTarget* Find(Procedure procedure) const;
   // The procedures filled, in index order.
   std::vector<Procedure> Filled() const;
@@ -97,6 +104,12 @@ class CommandRegistry {
   SpeechPorts& speech_;
   app::Dialogs& dialogs_;
   std::array<CommandTarget, kProcedureCount> targets_;
+  struct InContext {
+    std::size_t index;
+    std::function<bool()> when;
+    CommandTarget target;
+  };
+  std::vector<InContext> contexts_;
 };
 
 }  // namespace app

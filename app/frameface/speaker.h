@@ -26,6 +26,16 @@ enum class Speaker : int32_t {
   VocabularySearch,
   BubbleNote,
   PronunciationTest,
+  // A dictionary window's page read aloud.
+  DictionaryPage,
+};
+
+// What hears the events of the texts spoken for one speaker.
+class SpeechListener {
+ public:
+  virtual ~SpeechListener() = default;
+  virtual void Bookmark(int32_t mark) = 0;
+  virtual void SpeechStopped() = 0;
 };
 
 }  // namespace app

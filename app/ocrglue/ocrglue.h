@@ -124,7 +124,7 @@ class ProgramOcr {
 };
 
 // What the reading engine asks of a window's page: its recognised words,
-// the reading highlights in the window's annotation lists, the page
+// the selection drawn into the window's annotation lists, the page
 // image's view in the page view's scroll units and its scrolling, the
 // page view's flag of the selection's moving end.  site outlives it.
 class WindowReadingPage final : public Reading::WindowPagePorts {
@@ -133,7 +133,6 @@ class WindowReadingPage final : public Reading::WindowPagePorts {
   Reading::ReadingPage PageWords(frmChildDoc& window) override;
   void AddHighlight(frmChildDoc& window, int32_t top, int32_t left, int32_t bottom, int32_t right,
                     uint32_t rgb, int16_t kind) override;
-  void RemoveHighlights(frmChildDoc& window, int16_t kind) override;
   Reading::ReadingDocuments::ImageView ViewOf(frmChildDoc& window) override;
   void ScrollImage(frmChildDoc& window, bool vertical, int32_t position) override;
   bool SelectionForward() override;

@@ -139,11 +139,6 @@ void WindowReadingPage::AddHighlight(frmChildDoc& window, int32_t top, int32_t l
     tables->AddAnnObjectToList(static_cast<app::AnnListKind>(kind), own);
 }
 
-void WindowReadingPage::RemoveHighlights(frmChildDoc& window, int16_t kind) {
-  if (app::AnnotationTables* tables = TablesFor(window, kind))
-    tables->RemoveAnnotations(static_cast<app::AnnListKind>(kind));
-}
-
 // The view in the page view's scroll units; the scroll bars' room is
 // taken off as the image view counts it.
 Reading::ReadingDocuments::ImageView WindowReadingPage::ViewOf(frmChildDoc& window) {

@@ -9,6 +9,7 @@
 #include "app/core/usersettings.h"
 #include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
+#include "app/docwindow/data/annotationtables.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/windowstate.h"
 #include "app/documents/model/docwindows.h"
@@ -18,6 +19,7 @@
 #include "app/pageview/pageviewports.h"
 #include "app/scanocr/ocrpagepool.h"
 #include "app/scanocr/ocrqueue.h"
+#include "controls/pageimage/annotationsite.h"
 #include "controls/pageimage/docuvantctrl.h"
 #include "outside/docstore/page.h"
 #include "outside/docstore/section.h"
@@ -315,7 +317,32 @@ class ChildDocWindow final : public PageWindow, public docwindow::WindowPageView
   }
   void Close() override { w_.UnloadSelf(); }
 
+  // The reading highlight is drawn as the model holds it: a layer that
+  // changed is taken off the page and drawn again whole.
+  void DocumentChanged(app::DocModel& doc, uint32_t what) override {
+    using app::ReadingLayer;
+    for (const auto& [layer, change] : {std::pair{ReadingLayer::kSpokenWord, app::docchange::kSpokenWordMarks},
+                                       std::pair{ReadingLayer::kReadingUnit, app::docchange::kReadingUnitMarks}})
+      if (what & change) DrawReadingLayer(doc, layer);
+  }
+
  private:
+  void DrawReadingLayer(app::DocModel& doc, app::ReadingLayer layer) {
+    if (!w_.Data()) return;
+    zt::Guard("HighlightImage", [&] {
+      app::AnnotationTables& tables = w_.Data()->Tables();
+      const auto kind = static_cast<app::AnnListKind>(layer);
+      tables.RemoveAnnotations(kind);
+      for (const app::ReadingMark& m : doc.ReadingMarks(layer)) {
+        const Imaging::AnnotationRef a =
+            Imaging::ImgControlAddRect(Image(), m.rgb, false, m.left, m.top, m.right, m.bottom);
+        // The window's lists hold the control's own annotations.
+        if (auto own = std::dynamic_pointer_cast<Docuvant::CAnnotationBase>(a))
+          tables.AddAnnObjectToList(kind, own);
+      }
+    });
+  }
+
   frmChildDoc& w_;
   PageViewSite& site_;
   std::unique_ptr<ImageControl> image_;

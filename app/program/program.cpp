@@ -111,6 +111,7 @@
 #include "app/textedit/textcolours.h"
 #include "app/thumbnails/miniarathumbnails.h"
 #include "app/thumbnails/thumbnailmodule.h"
+#include "app/wordref/dictionarypagereading.h"
 #include "controls/pageimage/annotations/annotationfactory.h"
 #include "outside/richtext/textservices.h"
 #include "platform/core/thread.h"
@@ -177,17 +178,17 @@ struct Program {
         wordRef(documents, pageView.Site(), windows, windowNeighbours, side.Face(), reading.Face(),
                 voices, voices.Engine(), magnifier, spelling.Face(), modes, users, feedback),
         network(documents, windows, reading, toolbars, modes),
-        toolbars(documents, pageView.Site(), side, windows, wordRef.ReadingFace(), voices,
+        toolbars(documents, pageView.Site(), side, windows, reading.Face(), voices,
                  network.ToolbarServer(), spelling.AutoSpell(), hooks.gamePads(), modes, feedback,
                  prefs),
         options(documents, pageView.Site(), side, reading, windows, toolbars.Face(),
                 toolbars.RecentFiles(), voices, spelling, prediction, highlights, scanning, ocr,
                 link, textTools, magnifier, modes, users, prefs, &extraction),
-        frameNeighbours{windows, frameView,         wordRef.ReadingFace(), voices,
+        frameNeighbours{windows, frameView,         reading.Face(),        voices,
                         modes,   settingsFollowUps, settingsAnswers,       usageLog,
                         users,   feedback,          voices.Languages(),    dialogs,
                         reset,   prefs},
-        receivers{wordRef.ReadingFace(), windows},
+        receivers{reading.Face(), windows},
         audio(windows, windowNeighbours, reading, corrections, spelling.Check(), side.Face(),
               voices.Engine(), feedback),
         link(windows, reading, side, voices.Engine()),
@@ -208,6 +209,8 @@ struct Program {
     frameNeighbours.formats = &formats.Face();
     frameNeighbours.hostPorts = &host;
     receivers.syllables = &wordRef.SyllablesReceiver();
+    receivers.dictionaryPage = &wordRef.PageReading();
+    reading.AddObserver(&wordRef.PageReading());
     frameNeighbours.spelling = &spelling.Face();
     frameNeighbours.prediction = &prediction.Face();
     frameNeighbours.web = &link;

@@ -198,7 +198,7 @@ struct ProgramWordRef::Impl {
   class Speech final : public LexicalModule::LookupSpeech {
    public:
     explicit Speech(Impl& p) : p_(p) {}
-    void StopReadingIfActive() override { p_.pageRoute.StopReadingIfActive(); }
+    void StopReadingIfActive() override { p_.reading.StopReadingIfActive(); }
     int32_t ReadingLanguage() override { return app::ReadingLanguage(); }
     int32_t InterfaceLanguage() override { return app::InterfaceLanguageId; }
     void ShutUpAll() override { p_.spoken.ShutUpAll(); }
@@ -212,47 +212,20 @@ struct ProgramWordRef::Impl {
     int32_t ActiveVoiceLanguage() override { return p_.spoken.GetActiveVoiceLanguage(); }
     bool VoiceSupportsPhoTag() override { return p_.spoken.VoiceSupportsPhoTag(); }
     void SpeakSyllables(const std::string& text) override { p_.spoken.Speak(text, app::Speaker::Syllables); }
+    void SpeakPage(const std::string& text) override { p_.spoken.Speak(text, app::Speaker::DictionaryPage); }
 
    private:
     Impl& p_;
   };
 
-  // ---- the documents' reading aloud and the active dictionary page -------------------
+  // ---- the active dictionary page, and the documents' reading it stops ---------------
   class DocumentsReading final : public LexicalModule::PageReadingPorts {
    public:
     explicit DocumentsReading(Impl& p) : p_(p) {}
     LexicalModule::DictionaryPageView* ActivePage() override {
       return p_.windows.Page(p_.docs.ActiveDocTag());
     }
-    bool IsReading() override { return p_.reading.IsReading(); }
-    bool DocumentReading() override { return p_.reading.DocumentReading(); }
-    void StopReading() override { p_.reading.StopReading(); }
     void StopReadingIfActive() override { p_.reading.StopReadingIfActive(); }
-    void StopReadingNoSelect() override { p_.reading.StopReadingNoSelect(); }
-    void PauseOrResumeReadingCommand() override { p_.reading.PauseOrResumeReadingCommand(); }
-    void BookmarkEvent(int32_t mark) override { p_.reading.BookmarkEvent(mark); }
-    void SpeechStoppedEvent() override { p_.reading.SpeechStoppedEvent(); }
-
-   private:
-    Impl& p_;
-  };
-
-  // ---- reading aloud as the frame sees it --------------------------------------------
-  class PageReading final : public ::Reading::FrameReading {
-   public:
-    explicit PageReading(Impl& p) : p_(p) {}
-    bool IsReading() override { return p_.pageRoute.IsReading(); }
-    bool DocumentReading() override { return p_.pageRoute.DocumentReading(); }
-    void StopReading() override { p_.pageRoute.StopReading(); }
-    void StopReadingIfActive() override { p_.pageRoute.StopReadingIfActive(); }
-    void StopReadingNoSelect() override { p_.pageRoute.StopReadingNoSelect(); }
-    void ResetReading() override { p_.reading.ResetReading(); }
-    void ResetReadingString(bool clear) override { p_.reading.ResetReadingString(clear); }
-    void PauseOrResumeReadingCommand() override { p_.pageRoute.PauseOrResumeReadingCommand(); }
-    void ReadPreviousUnit() override { p_.reading.ReadPreviousUnit(); }
-    void ReadNextUnit() override { p_.reading.ReadNextUnit(); }
-    void BookmarkEvent(int32_t mark) override { p_.pageRoute.BookmarkEvent(mark); }
-    void SpeechStoppedEvent() override { p_.pageRoute.SpeechStoppedEvent(); }
 
    private:
     Impl& p_;
@@ -305,7 +278,7 @@ struct ProgramWordRef::Impl {
     explicit CommandPorts(Impl& p) : p_(p) {}
     bool DictionaryEnabled() override { return app::FeatureLocks.DictionaryEnabled; }
     bool SynonymsEnabled() override { return app::FeatureLocks.SynonymsEnabled; }
-    void StopReadingIfActive() override { Reader().StopReadingIfActive(); }
+    void StopReadingIfActive() override { p_.reading.StopReadingIfActive(); }
     int16_t ActiveDocTag() override { return Documents().ActiveDocTag(); }
     int32_t TextSelLength(int16_t doc) override { return Documents().TextSelLength(doc); }
     void SetTextSelLength(int16_t doc, int32_t length) override {
@@ -315,7 +288,6 @@ struct ProgramWordRef::Impl {
     void FocusDocument(int16_t doc) override { Documents().FocusDocument(doc); }
 
    private:
-    ::Reading::FrameReading& Reader() { return p_.pageReading; }
     docwindow::FrameDocuments& Documents() { return p_.documents; }
     Impl& p_;
   };
@@ -351,8 +323,7 @@ struct ProgramWordRef::Impl {
   Speech speech{*this};
   LexicalModule::DefinitionReading definitionReading{speech, store};
   DocumentsReading documentsReading{*this};
-  LexicalModule::DictionaryPageReading pageRoute{definitionReading, documentsReading};
-  PageReading pageReading{*this};
+  LexicalModule::DictionaryPageReading pageReading{definitionReading, documentsReading};
   SyllablesRoute syllables{*this};
   Face face{*this};
   CommandPorts commandPorts{*this};
@@ -373,7 +344,7 @@ ProgramWordRef::ProgramWordRef(app::Documents& docs, pageview::PageViewSite& sit
 ProgramWordRef::~ProgramWordRef() = default;
 
 LexicalModule::FrameWordRef& ProgramWordRef::Face() { return d_->face; }
-Reading::FrameReading& ProgramWordRef::ReadingFace() { return d_->pageReading; }
+LexicalModule::DictionaryPageReading& ProgramWordRef::PageReading() { return d_->pageReading; }
 mainframe::SpeakingDialog& ProgramWordRef::SyllablesReceiver() { return d_->syllables; }
 void ProgramWordRef::SetCurrentDictionary(int16_t number) { d_->Lookup().State().current.number = number; }
 void ProgramWordRef::LoadPictureDictionaries(bool reload, PrefFileModule::PendingWrites* pending) {
@@ -382,6 +353,7 @@ void ProgramWordRef::LoadPictureDictionaries(bool reload, PrefFileModule::Pendin
 LexicalModule::Lookup& ProgramWordRef::Lookup() { return d_->Lookup(); }
 void ProgramWordRef::AddCommands(app::CommandRegistry& commands) {
   LexicalModule::AddWordRefCommands(commands, d_->face, d_->commandPorts);
+  LexicalModule::AddDictionaryPageCommands(commands, d_->pageReading);
 }
 void ProgramWordRef::ShowDictionaryChoices(app::CommandBarPorts& menus, int32_t language) {
   varModule::EnableDictMenus(

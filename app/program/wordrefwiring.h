@@ -6,8 +6,8 @@
 // windows, the frame, the voices and the application core, with the
 // dictionary data opened at the first use (once the start-up has set the
 // shared data folder).  A dictionary window is a document window whose
-// page a definition view shows where its text box would stand; reading
-// aloud reads that page with the spoken word marked.  The object also
+// page a definition view shows where its text box would stand; Read in
+// it reads that page with the spoken word marked.  The object also
 // gives the frame its face of the word reference, the syllables dialog's
 // speech route, and the settings load's dictionary follow-ups.  UI thread
 // only.
@@ -29,6 +29,7 @@ class DocumentWindows;
 class DocWindowPorts;
 }  // namespace docwindow
 namespace LexicalModule {
+class DictionaryPageReading;
 class FrameWordRef;
 class Lookup;
 }  // namespace LexicalModule
@@ -74,9 +75,9 @@ class ProgramWordRef {
   ProgramWordRef& operator=(const ProgramWordRef&) = delete;
 
   LexicalModule::FrameWordRef& Face();
-  // Reading aloud as the frame and its speech routing see it: the page of
-  // a dictionary window is read here, everything else by reading.
-  Reading::FrameReading& ReadingFace();
+  // The reading of the dictionary windows' pages: its speech's receiver,
+  // and an observer of reading's stops.
+  LexicalModule::DictionaryPageReading& PageReading();
   mainframe::SpeakingDialog& SyllablesReceiver();
   // The settings load's follow-ups: the dictionary in use (-1: none
   // chosen yet) and the picture dictionaries.
@@ -88,7 +89,8 @@ class ProgramWordRef {
   // chosen one checked.
   void ShowDictionaryChoices(app::CommandBarPorts& menus, int32_t language);
   // Adds the word reference's commands to the program's registry, over
-  // the document windows and reading as the frame sees it.
+  // the document windows and reading, and Read's handler in a dictionary
+  // window.
   void AddCommands(app::CommandRegistry& commands);
 
  private:

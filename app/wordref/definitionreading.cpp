@@ -67,7 +67,7 @@ void DefinitionReading::SpeakNextRun() {
     const std::string marked = MarkedText(piece, r.start);
     if (marked.find("\\mrk=") == std::string::npos) continue;  // blanks only
     speech_.SwitchSpeakerLanguage(r.language != 0 ? r.language : speech_.ReadingLanguage());
-    speech_.Speak(marked);
+    speech_.SpeakPage(marked);
     return;
   }
   if (page_) page_->ClearMark();

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/frameface/commandregistry.h"
 #include "platform/core/errors.h"
 
 namespace LexicalModule {
@@ -60,24 +61,9 @@ DictionaryPageReading::~DictionaryPageReading() = default;
 
 bool DictionaryPageReading::ReadsPage() const { return page_ && reading_.Reading(); }
 
-bool DictionaryPageReading::IsReading() { return ReadsPage() || ports_.IsReading(); }
+bool DictionaryPageReading::AnswersRead() { return ReadsPage() || ports_.ActivePage() != nullptr; }
 
-bool DictionaryPageReading::DocumentReading() { return ReadsPage() || ports_.DocumentReading(); }
-
-void DictionaryPageReading::StopReading() {
-  StopPage();
-  ports_.StopReading();
-}
-
-void DictionaryPageReading::StopReadingIfActive() {
-  StopPage();
-  ports_.StopReadingIfActive();
-}
-
-void DictionaryPageReading::StopReadingNoSelect() {
-  StopPage();
-  ports_.StopReadingNoSelect();
-}
+void DictionaryPageReading::ReadingStopped() { StopPage(); }
 
 void DictionaryPageReading::PauseOrResumeReadingCommand() {
   if (ReadsPage()) {
@@ -85,24 +71,21 @@ void DictionaryPageReading::PauseOrResumeReadingCommand() {
     return;
   }
   DictionaryPageView* view = ports_.ActivePage();
-  if (!view) {
-    ports_.PauseOrResumeReadingCommand();
-    return;
-  }
+  if (!view) return;
   ports_.StopReadingIfActive();
   page_ = std::make_unique<GuardedPage>(*view);
   const int32_t from = view->SelLength() > 0 ? view->SelStart() : 0;
   zt::Guard("DefinitionReading", [&] { reading_.Read(*page_, from); });
 }
 
-void DictionaryPageReading::BookmarkEvent(int32_t mark) {
-  if (!ReadsPage()) return ports_.BookmarkEvent(mark);
+void DictionaryPageReading::Bookmark(int32_t mark) {
+  if (!ReadsPage()) return;
   if (!page_->Alive()) return StopPage();
   reading_.Bookmark(mark);
 }
 
-void DictionaryPageReading::SpeechStoppedEvent() {
-  if (!ReadsPage()) return ports_.SpeechStoppedEvent();
+void DictionaryPageReading::SpeechStopped() {
+  if (!ReadsPage()) return;
   if (!page_->Alive()) return StopPage();
   reading_.SpeechStopped();
 }
@@ -111,6 +94,12 @@ void DictionaryPageReading::StopPage() {
   if (!page_) return;
   zt::Guard("DefinitionReading", [&] { reading_.Stop(); });
   page_.reset();
+}
+
+void AddDictionaryPageCommands(app::CommandRegistry& commands, DictionaryPageReading& reading) {
+  commands.AddInContext(
+      app::CommandId::mnuReadStartReading, [&reading] { return reading.AnswersRead(); },
+      [&reading](const app::CommandCall&) { reading.PauseOrResumeReadingCommand(); });
 }
 
 }  // namespace LexicalModule

@@ -4,8 +4,11 @@
 
 // A dictionary window is a document window whose page a definition view
 // shows where its text box would stand.  Read in such a window reads its
-// page with the spoken word marked, and Read again stops it; everywhere
-// else reading aloud is the documents' own.  The page says when it goes,
+// page with the spoken word marked, and Read again stops it: the Read
+// command is the page's while it is read or a dictionary window is the
+// active one (a handler in that context), and reading aloud's own
+// everywhere else.  The page's speech has its own speaker, whose events
+// come here; reading's stops stop it too.  The page says when it goes,
 // so a reading of it never outlives it: its speech events then only end
 // the reading.  UI thread only.
 
@@ -13,8 +16,14 @@
 #include <memory>
 #include <string>
 
+#include "app/frameface/readingevents.h"
+#include "app/frameface/speaker.h"
 #include "app/wordref/definitionreading.h"
 #include "outside/lexical/definitionview.h"
+
+namespace app {
+class CommandRegistry;
+}
 
 namespace LexicalModule {
 
@@ -35,44 +44,37 @@ class DictionaryPageView final : public zt::lexical::DefinitionView {
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
-// The documents' reading aloud, and where a dictionary page stands.
+// Where a dictionary page stands, and the documents' reading aloud.
 class PageReadingPorts {
  public:
   virtual ~PageReadingPorts() = default;
   // The page of the active window; null when it is no dictionary window.
   virtual DictionaryPageView* ActivePage() = 0;
-  // The documents' reading aloud.
-  virtual bool IsReading() = 0;
-  virtual bool DocumentReading() = 0;
-  virtual void StopReading() = 0;
+  // Stops the documents' reading aloud, if it runs, before a page is read.
   virtual void StopReadingIfActive() = 0;
-  virtual void StopReadingNoSelect() = 0;
-  virtual void PauseOrResumeReadingCommand() = 0;
-  virtual void BookmarkEvent(int32_t mark) = 0;
-  virtual void SpeechStoppedEvent() = 0;
 };
 
-// Reading aloud as the frame sees it, a dictionary page among the
-// documents.  The stops stop both.
-class DictionaryPageReading {
+// The reading of the dictionary pages.
+class DictionaryPageReading final : public app::SpeechListener, public app::ReadingEvents {
  public:
   // Both outlive this object.
   DictionaryPageReading(DefinitionReading& reading, PageReadingPorts& ports);
-  ~DictionaryPageReading();
+  ~DictionaryPageReading() override;
   DictionaryPageReading(const DictionaryPageReading&) = delete;
   DictionaryPageReading& operator=(const DictionaryPageReading&) = delete;
 
   bool ReadsPage() const;
-  bool IsReading();
-  bool DocumentReading();
-  void StopReading();
-  void StopReadingIfActive();
-  void StopReadingNoSelect();
+  // The Read command is the page's: a page is read, or the active window
+  // is a dictionary window.
+  bool AnswersRead();
   // Reads the active dictionary window's page from its selection (from its
-  // start without one), or stops that reading; the documents' otherwise.
+  // start without one), or stops that reading.
   void PauseOrResumeReadingCommand();
-  void BookmarkEvent(int32_t mark);
-  void SpeechStoppedEvent();
+  // The events of the page's speech.
+  void Bookmark(int32_t mark) override;
+  void SpeechStopped() override;
+  // Reading's stops end the page's reading.
+  void ReadingStopped() override;
 
  private:
   class GuardedPage;
@@ -82,6 +84,10 @@ class DictionaryPageReading {
   PageReadingPorts& ports_;
   std::unique_ptr<GuardedPage> page_;
 };
+
+// Read's handler in a dictionary window (Read/Pause and its menu and
+// toolbar twins share it).
+void AddDictionaryPageCommands(app::CommandRegistry& commands, DictionaryPageReading& reading);
 
 }  // namespace LexicalModule
 

@@ -162,6 +162,9 @@ class LookupSpeech {
   // its end come back to the dialog (Lookup::SyllabBookmark), not to
   // reading.
   virtual void SpeakSyllables(const std::string& text) = 0;
+  // Speaks a piece of a dictionary page read aloud as Speak does; its
+  // marks and its end come back to the page's reading, not to reading.
+  virtual void SpeakPage(const std::string& text) = 0;
 };
 
 struct AvailableDictionary {

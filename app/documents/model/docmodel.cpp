@@ -39,6 +39,28 @@ void DocModel::LoadMarks() {
   for (DocEvents* o : observers) o->LoadMarks(*this);
 }
 
+namespace {
+
+uint32_t LayerChange(ReadingLayer layer) {
+  return layer == ReadingLayer::kSpokenWord ? docchange::kSpokenWordMarks : docchange::kReadingUnitMarks;
+}
+
+}  // namespace
+
+const std::vector<ReadingMark>& DocModel::ReadingMarks(ReadingLayer layer) const {
+  return layer == ReadingLayer::kSpokenWord ? spokenWord_ : readingUnit_;
+}
+
+void DocModel::AddReadingMark(ReadingLayer layer, const ReadingMark& mark) {
+  (layer == ReadingLayer::kSpokenWord ? spokenWord_ : readingUnit_).push_back(mark);
+  Notify(LayerChange(layer));
+}
+
+void DocModel::ClearReadingMarks(ReadingLayer layer) {
+  (layer == ReadingLayer::kSpokenWord ? spokenWord_ : readingUnit_).clear();
+  Notify(LayerChange(layer));
+}
+
 void DocModel::SetZNDLFile(std::shared_ptr<zt::docstore::Document> file) {
   file_ = std::move(file);
   Notify(docchange::kDocument);

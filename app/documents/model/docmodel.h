@@ -42,7 +42,22 @@ inline constexpr uint32_t kReadOnly = 1u << 5;
 inline constexpr uint32_t kDocument = 1u << 6;  // another document object
 inline constexpr uint32_t kClosed = 1u << 7;
 inline constexpr uint32_t kFocus = 1u << 8;
+// The reading highlight of the page image: the spoken word, the unit.
+inline constexpr uint32_t kSpokenWordMarks = 1u << 9;
+inline constexpr uint32_t kReadingUnitMarks = 1u << 10;
 }  // namespace docchange
+
+// The two layers of the reading highlight on a page image.  Their values
+// are the window's annotation list kinds that draw them.
+enum class ReadingLayer : int16_t { kSpokenWord = 2, kReadingUnit = 3 };
+
+// One rectangle of the reading highlight, in the shown picture's pixels,
+// with its colour (0xBBGGRR).
+struct ReadingMark {
+  int32_t left = 0, top = 0, right = 0, bottom = 0;
+  uint32_t rgb = 0;
+  friend bool operator==(const ReadingMark&, const ReadingMark&) = default;
+};
 
 class DocEvents {
  public:
@@ -201,6 +216,17 @@ class DocModel {
   // The document's file name: the document object's, else strFormFile.
   std::string GetMyFileName() const;
 
+  // --- the reading highlight -----------------------------------------------
+  // What reading aloud marks on the shown page image, a rectangle for each
+  // line a layer spans.  Each change is one notice of its layer
+  // (kSpokenWordMarks, kReadingUnitMarks); the page view draws the layers
+  // from here.
+  const std::vector<ReadingMark>& ReadingMarks(ReadingLayer layer) const;
+  void AddReadingMark(ReadingLayer layer, const ReadingMark& mark);
+  // Empties a layer; the notice goes also for one already empty, so that
+  // whatever the view drew in its place goes.
+  void ClearReadingMarks(ReadingLayer layer);
+
  private:
   bool ApplyCaption(const std::string& fileName);
   int16_t tag_;
@@ -214,6 +240,8 @@ class DocModel {
   int32_t dirtyCount_ = 0;
   std::string caption_;
   bool untitled_ = true;
+  std::vector<ReadingMark> spokenWord_;
+  std::vector<ReadingMark> readingUnit_;
 };
 
 }  // namespace app

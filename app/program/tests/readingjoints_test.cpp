@@ -22,6 +22,7 @@
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
+#include "app/docwindow/pageimageevents.h"
 #include "app/docwindow/windowstate.h"
 #include "app/frame/frameports.h"
 #include "app/frame/frmmdi.h"
@@ -29,6 +30,7 @@
 #include "app/network/networkmessage.h"
 #include "app/network/tests/scriptedserver.h"
 #include "app/notes/notesface.h"
+#include "app/ocrglue/ocrglue.h"
 #include "app/program/tests/wholeprogram.h"
 #include "app/reading/engine/readingface.h"
 #include "app/reading/engine/tests/nullreading.h"
@@ -46,6 +48,8 @@
 #include "platform/forms/hostedcontrol.h"
 #include "platform/core/files.h"
 #include "platform/core/notices.h"
+#include "platform/gdi/bitmap.h"
+#include "platform/gdi/geometry.h"
 #include "platform/forms/dialogscript.h"
 #include "platform/forms/userinput.h"
 #include "platform/registry/registry.h"
@@ -568,6 +572,78 @@ TEST(ReadingJoints, AStopTakesTheReadingHighlightsOffAPauseLeavesThem) {
         EXPECT_EQ(coloured(*w), c.stays);
       }
     }
+  });
+}
+
+}  // namespace
+
+namespace {
+
+// F3 on a recognised page reads it by sentence: once the voice reaches a
+// word, the page image shows that word in the word colour and the rest of
+// its sentence in the sentence colour, where the page was white; a pause
+// (F3 again) leaves them, a stop paints the page plain again.
+TEST(ReadingJoints, F3OnARecognisedPagePaintsTheSpokenWordAndItsSentence) {
+  InWholeProgram([](ProgramRun& run) {
+    const auto rendered =
+        zt::ocr::testing::RenderTextPage(run.Home() + "/Scan.png", {"Rivers carry water to the sea."});
+    const int16_t doc = run.Open(rendered.path);
+    frmChildDoc* w = doc > 0 ? docwindow::Window(run.Documents(), doc) : nullptr;
+    ASSERT_NE(w, nullptr);
+    docwindow::WindowPageViewPorts& view = w->Ports().PageView();
+    ASSERT_TRUE(run.WaitUntil(
+        [&] { return view.WordCount(doc) > 0 && !run.Documents().Ports().ImageQueueBusy(); }));
+    app::Settings.ReadUnit = "Sentence";
+    app::Settings.WordHighlightOn = true;
+    app::Settings.ImageColorSchemeNumber = 1;
+    zt::forms::user::ClickIntoMdiChild(*w);
+    run.Settle();
+    view.SetImageSelection(doc, 1, 0);
+    run.Settle();
+    const std::vector<Reading::PageWord> words = ocrglue::ReadingPageOf(*w).words;
+    ASSERT_GE(words.size(), 2u);
+    Docuvant::CDocuvantCtrl& control = w->ImageControl();
+    zt::forms::HostedControl& window = *control.Window();
+    // How many pixels of a word's box on the screen have a colour.
+    const auto count = [&](const zt::gdi::Bitmap& shot, const Reading::PageWord& word, uint32_t rgb) {
+      const zt::gdi::Rect box = control.ImageToClient({word.left, word.top, word.right, word.bottom});
+      int n = 0;
+      for (int y = box.top; y < box.bottom; ++y)
+        for (int x = box.left; x < box.right; ++x) n += shot.Pixel(x, y) == rgb;
+      return n;
+    };
+    const uint32_t wordColour = docwindow::ColorNumberToRGB(10);
+    const uint32_t sentenceColour = docwindow::ColorNumberToRGB(14);
+    // The spoken word, and another word of its sentence.
+    std::size_t spoken = 0, other = 1;
+    const auto coloured = [&](const zt::gdi::Bitmap& shot) {
+      return std::pair{count(shot, words[spoken], wordColour) > 0,
+                       count(shot, words[other], sentenceColour) > 0};
+    };
+    ASSERT_EQ(coloured(window.Paint()), std::pair(false, false));
+
+    Reading::FrameReading& reading = run.Frame().Ports().reading;
+    zt::forms::user::PressKeyAtFocus(114);  // F3
+    run.Settle();
+    ASSERT_TRUE(reading.IsReading());
+    reading.BookmarkEvent(1);  // the voice reaches a word
+    run.Settle();
+    // The caret waits after the spoken word.
+    const int32_t caret = view.SelectStartWord(doc);
+    ASSERT_GE(caret, 2);
+    ASSERT_LE(caret, static_cast<int32_t>(words.size()) + 1);
+    spoken = static_cast<std::size_t>(caret - 2);
+    other = spoken == 0 ? 1 : 0;
+    const zt::gdi::Bitmap shot = window.Paint();
+    EXPECT_EQ(coloured(shot), std::pair(true, true));
+    EXPECT_EQ(count(shot, words[other], wordColour), 0) << "the word colour ran past the spoken word";
+    zt::forms::user::PressKeyAtFocus(114);  // F3: a pause
+    run.Settle();
+    EXPECT_FALSE(reading.IsReading());
+    EXPECT_EQ(coloured(window.Paint()), std::pair(true, true));
+    reading.StopReading();
+    run.Settle();
+    EXPECT_EQ(coloured(window.Paint()), std::pair(false, false));
   });
 }
 

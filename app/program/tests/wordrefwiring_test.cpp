@@ -27,12 +27,15 @@
 #include "app/docwindow/tests/nullports.h"
 #include "app/frame/speechroute.h"
 #include "app/frame/tests/dispatchfakes.h"
+#include "app/frameface/commandregistry.h"
 #include "app/frameface/frameface.h"
+#include "app/frameface/messagebox.h"
 #include "app/pageview/pageviewports.h"
 #include "app/pageview/tests/nullpageview.h"
 #include "app/frame/frameside.h"
 #include "app/program/magnifierwiring.h"
 #include "app/reading/engine/tests/nullreading.h"
+#include "app/wordref/dictionarypagereading.h"
 #include "app/wordref/lexicallookup.h"
 #include "app/wordref/picturedictionary.h"
 #include "app/wordref/wordrefface.h"
@@ -175,11 +178,21 @@ TEST_F(WordRefWiringTest, ReadingAPageHearsItsOwnMarksAndStopsWhenTheWindowGoes)
   const int16_t tag = (*docs)->ActiveDocTag();
   zt::lexical::DefinitionView* page = PageOf(tag);
   ASSERT_NE(page, nullptr);
-  Reading::FrameReading& face = wordRef->ReadingFace();
+  // Read as the frame runs it, reading's own but in a dictionary window;
+  // the speech control's events as the frame routes them.
+  app::Dialogs dialogs;
+  app::CommandRegistry commands{speech, dialogs};
+  commands.Add(app::CommandId::mnuReadStartReading,
+               [this](const app::CommandCall&) { reading.PauseOrResumeReadingCommand(); });
+  wordRef->AddCommands(commands);
+  const auto read = [&] { (*commands.Find(app::CommandId::mnuReadStartReading))(app::CommandCall{}); };
+  mainframe::SpeechRoutePorts receivers{reading, *windows};
+  receivers.dictionaryPage = &wordRef->PageReading();
+  LexicalModule::DictionaryPageReading& face = wordRef->PageReading();
   log.clear();
-  face.PauseOrResumeReadingCommand();
-  EXPECT_TRUE(face.IsReading());
-  face.BookmarkEvent(1);  // the first word of the page
+  read();
+  EXPECT_TRUE(face.ReadsPage());
+  mainframe::RouteBookMark(receivers, app::Speaker::DictionaryPage, 1);  // the first word of the page
   EXPECT_EQ(page->MarkStart(), 0);
   EXPECT_EQ(page->MarkLength(), 6);
   EXPECT_EQ(log, (mainframe::testing::Log{"Reading.StopReadingIfActive"}));
@@ -187,17 +200,17 @@ TEST_F(WordRefWiringTest, ReadingAPageHearsItsOwnMarksAndStopsWhenTheWindowGoes)
   // The window goes while its page is read: its events end the reading.
   ASSERT_TRUE(windows->CloseDocument(tag));
   zt::forms::Runtime::DoEvents();
-  face.BookmarkEvent(8);
-  EXPECT_FALSE(face.IsReading());
-  face.BookmarkEvent(9);
+  mainframe::RouteBookMark(receivers, app::Speaker::DictionaryPage, 8);
+  EXPECT_FALSE(face.ReadsPage());
+  mainframe::RouteBookMark(receivers, app::Speaker::Reading, 9);
   EXPECT_EQ(log.back(), "Reading.BookmarkEvent 9");
   // Read on a document is reading's own.
-  face.PauseOrResumeReadingCommand();
+  read();
   EXPECT_EQ(log.back(), "Reading.PauseOrResumeReadingCommand");
 }
 
 TEST_F(WordRefWiringTest, TheSyllablesDialogsSpeechIsRoutedToItAndReadingsToReading) {
-  mainframe::SpeechRoutePorts receivers{wordRef->ReadingFace(), *windows};
+  mainframe::SpeechRoutePorts receivers{reading, *windows};
   receivers.syllables = &wordRef->SyllablesReceiver();
   wordRef->Lookup().SetSyllablesSpeaking(true);
   mainframe::RouteBookMark(receivers, app::Speaker::Syllables, 2);  // no dialog open: nobody

@@ -5,6 +5,7 @@
 #include "app/core/speechhook.h"
 #include "app/core/usagelog.h"
 #include "app/core/usersettings.h"
+#include "app/frameface/readingevents.h"
 #include "app/modes/featurelocks.h"
 #include "app/modes/statemodule.h"
 #include "app/reading/engine/reading.h"
@@ -91,12 +92,20 @@ void DocWindowReading::HighlightImage(int16_t doc, int32_t start, int32_t length
 
 bool EngineReading::IsReading() { return engine_.IsReading(); }
 bool EngineReading::DocumentReading() { return engine_.State().ReadingActive; }
-void EngineReading::StopReading() { Run("StopReading", [&] { engine_.StopReading(); }); }
+void EngineReading::StopReading() {
+  TellStopped();
+  Run("StopReading", [&] { engine_.StopReading(); });
+}
 void EngineReading::StopReadingIfActive() {
+  TellStopped();
   Run("StopReadingIfActive", [&] { engine_.StopReadingIfActive(); });
 }
 void EngineReading::StopReadingNoSelect() {
+  TellStopped();
   Run("StopReadingNoSelect", [&] { engine_.StopReadingNoSelect(); });
+}
+void EngineReading::TellStopped() {
+  for (app::ReadingEvents* o : observers_) o->ReadingStopped();
 }
 void EngineReading::ResetReading() { Run("ResetReading", [&] { engine_.ResetReading(); }); }
 void EngineReading::ResetReadingString(bool clearImageSelection) {
@@ -161,7 +170,8 @@ struct ProgramReading::Impl {
   ProgramReadingFrame frame;
   ReadingEngine engine;
   DocWindowReading seam{engine};
-  EngineReading face{engine};
+  std::vector<app::ReadingEvents*> observers;
+  EngineReading face{engine, observers};
 };
 
 ProgramReading::ProgramReading(app::Documents& docs, ReadingAnnotations& neighbours,
@@ -178,5 +188,6 @@ ReadingEngine& ProgramReading::Engine() { return d_->engine; }
 WindowDocuments& ProgramReading::Documents() { return d_->documents; }
 docwindow::WindowReadingPorts& ProgramReading::WindowReadingPorts() { return d_->seam; }
 FrameReading& ProgramReading::Face() { return d_->face; }
+void ProgramReading::AddObserver(app::ReadingEvents* observer) { d_->observers.push_back(observer); }
 
 }  // namespace Reading

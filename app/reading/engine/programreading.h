@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/docwindow/docwindowports.h"
 #include "app/reading/engine/readingface.h"
@@ -20,6 +21,7 @@
 namespace app {
 class Documents;
 class Modes;
+class ReadingEvents;
 }  // namespace app
 namespace vocalonModule {
 class Voices;
@@ -85,10 +87,11 @@ class DocWindowReading : public docwindow::WindowReadingPorts {
   ReadingEngine& engine_;
 };
 
-// The frame's face over an engine.
+// The frame's face over an engine; its stops are told to the observers.
 class EngineReading final : public FrameReading {
  public:
-  explicit EngineReading(ReadingEngine& engine) : engine_(engine) {}
+  EngineReading(ReadingEngine& engine, const std::vector<app::ReadingEvents*>& observers)
+      : engine_(engine), observers_(observers) {}
   bool IsReading() override;
   bool DocumentReading() override;
   void StopReading() override;
@@ -103,7 +106,9 @@ class EngineReading final : public FrameReading {
   void SpeechStoppedEvent() override;
 
  private:
+  void TellStopped();
   ReadingEngine& engine_;
+  const std::vector<app::ReadingEvents*>& observers_;
 };
 
 // The program's engine with its ports and faces.
@@ -138,6 +143,9 @@ class ProgramReading {
   WindowDocuments& Documents();
   docwindow::WindowReadingPorts& WindowReadingPorts();
   FrameReading& Face();
+  // Those who read through the same voice hear the face's stops; each
+  // outlives this object.
+  void AddObserver(app::ReadingEvents* observer);
 
  private:
   struct Impl;

@@ -170,10 +170,12 @@ class ReadingDocuments {
   // scrolling); the stored selection stays.
   virtual void RemoveImageSelection(int16_t doc) = 0;
   virtual void HighlightImageSelection(int16_t doc) = 0;
-  // One highlight rectangle in page pixels, filed under its list kind.
+  // One highlight rectangle in page pixels, of its list kind: the spoken
+  // word (2) and the unit (3) become the document's reading highlight,
+  // a selection (4, 13) is drawn.
   virtual void AddImageHighlight(int16_t doc, int32_t top, int32_t left, int32_t bottom, int32_t right,
                                  uint32_t rgb, int16_t kind) = 0;
-  // Empties the list of a kind (2 word, 3 unit).
+  // Empties the reading highlight of a kind (2 word, 3 unit).
   virtual void RemoveImageAnnotations(int16_t doc, int16_t kind) = 0;
   // The page image's view in scroll units (page pixels times the zoom):
   // the scroll position and the visible extents less the scroll bars (a

@@ -2,6 +2,7 @@
 #include "app/reading/engine/windowdocuments.h"
 
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "app/docwindow/documentwindows.h"
@@ -26,6 +27,15 @@ namespace {
 
 frmChildDoc* Win(app::Documents& docs, int16_t doc) {
   return doc > 0 ? docwindow::Window(docs, doc) : nullptr;
+}
+
+// The reading highlight's layer drawn in a list kind; none for the others.
+std::optional<app::ReadingLayer> LayerOfKind(int16_t kind) {
+  switch (kind) {
+    case static_cast<int16_t>(app::ReadingLayer::kSpokenWord): return app::ReadingLayer::kSpokenWord;
+    case static_cast<int16_t>(app::ReadingLayer::kReadingUnit): return app::ReadingLayer::kReadingUnit;
+    default: return std::nullopt;
+  }
 }
 
 // The window's text box in use: the lower pane's in a split view, the
@@ -332,13 +342,21 @@ void WindowDocuments::HighlightImageSelection(int16_t doc) {
   if (frmChildDoc* w = Win(docs_, doc)) w->HighlightImageSelection(0);
 }
 
+// The spoken word and the unit are state of the document, which the page
+// view draws; a selection is the page view's own and drawn at once.
 void WindowDocuments::AddImageHighlight(int16_t doc, int32_t top, int32_t left, int32_t bottom,
                                         int32_t right, uint32_t rgb, int16_t kind) {
+  if (const std::optional<app::ReadingLayer> layer = LayerOfKind(kind)) {
+    if (app::DocModel* model = doc > 0 ? docs_.Doc(doc) : nullptr)
+      model->AddReadingMark(*layer, {left, top, right, bottom, rgb});
+    return;
+  }
   if (frmChildDoc* w = Win(docs_, doc)) page_.AddHighlight(*w, top, left, bottom, right, rgb, kind);
 }
 
 void WindowDocuments::RemoveImageAnnotations(int16_t doc, int16_t kind) {
-  if (frmChildDoc* w = Win(docs_, doc)) page_.RemoveHighlights(*w, kind);
+  const std::optional<app::ReadingLayer> layer = LayerOfKind(kind);
+  if (app::DocModel* model = layer && doc > 0 ? docs_.Doc(doc) : nullptr) model->ClearReadingMarks(*layer);
 }
 
 ReadingDocuments::ImageView WindowDocuments::ImageViewOf(int16_t doc) {

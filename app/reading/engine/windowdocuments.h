@@ -31,16 +31,17 @@ class WindowPageViewPorts;
 namespace Reading {
 
 // What the window's page view gives the engine: the page's words, the
-// reading highlights in the window's annotation lists, the page image's
+// selection drawn in the window's annotation lists, the page image's
 // view in its scroll units and its scrolling, the flag of the selection's
 // moving end, the view told that reading starts in the window.
 class WindowPagePorts {
  public:
   virtual ~WindowPagePorts() = default;
   virtual ReadingPage PageWords(frmChildDoc& window) = 0;
+  // A rectangle of the selection (kinds 4 and 13); the reading highlight
+  // is the document model's, which the page view draws.
   virtual void AddHighlight(frmChildDoc& window, int32_t top, int32_t left, int32_t bottom,
                             int32_t right, uint32_t rgb, int16_t kind) = 0;
-  virtual void RemoveHighlights(frmChildDoc& window, int16_t kind) = 0;
   virtual ReadingDocuments::ImageView ViewOf(frmChildDoc& window) = 0;
   virtual void ScrollImage(frmChildDoc& window, bool vertical, int32_t position) = 0;
   virtual bool SelectionForward() = 0;

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "app/core/tests/nullspeech.h"
+#include "app/frameface/commandregistry.h"
+#include "app/frameface/messagebox.h"
 #include "app/wordref/tests/wordreffakes.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
@@ -22,16 +25,8 @@ using LexicalModule::DictionaryPageView;
 class RecordedDocuments final : public LexicalModule::PageReadingPorts {
  public:
   DictionaryPageView* ActivePage() override { return page; }
-  bool IsReading() override { return reading; }
-  bool DocumentReading() override { return reading; }
-  void StopReading() override { calls.push_back("StopReading"); }
   void StopReadingIfActive() override { calls.push_back("StopReadingIfActive"); }
-  void StopReadingNoSelect() override { calls.push_back("StopReadingNoSelect"); }
-  void PauseOrResumeReadingCommand() override { calls.push_back("Read"); }
-  void BookmarkEvent(int32_t mark) override { calls.push_back("Bookmark " + std::to_string(mark)); }
-  void SpeechStoppedEvent() override { calls.push_back("SpeechStopped"); }
   DictionaryPageView* page = nullptr;
-  bool reading = false;
   std::vector<std::string> calls;
 };
 
@@ -41,77 +36,84 @@ struct PageRig {
     form = std::make_unique<zt::forms::Form>("frmChildDoc");
     view = &form->Add<DictionaryPageView>("DictionaryPage");
     view->SetPlainText("one two three");
+    // Read is the documents' own, but in a dictionary window.
+    commands.Add(app::CommandId::mnuReadStartReading,
+                 [this](const app::CommandCall&) { documents.calls.push_back("Read"); });
+    LexicalModule::AddDictionaryPageCommands(commands, reading);
   }
+  // The Read command as the frame runs it.
+  void Read() { (*commands.Find(app::CommandId::mnuReadStartReading))(app::CommandCall{}); }
   FakeSpeech speech;
   FakeStore store;
   LexicalModule::DefinitionReading definition{speech, store};
   RecordedDocuments documents;
   DictionaryPageReading reading{definition, documents};
+  app::testing::SpeechRecorder feedback;
+  app::Dialogs dialogs;
+  app::CommandRegistry commands{feedback, dialogs};
   std::unique_ptr<zt::forms::Form> form;
   DictionaryPageView* view = nullptr;
 };
 
-// Outside a dictionary window every call is the documents' own.
+// Outside a dictionary window Read is the documents' own, and the page's
+// reading neither speaks nor stops the documents' at their events.
 TEST(DictionaryPageReading, WithoutADictionaryPageTheDocumentsRead) {
   PageRig rig;
-  rig.reading.PauseOrResumeReadingCommand();
-  rig.reading.BookmarkEvent(3);
-  rig.reading.SpeechStoppedEvent();
-  rig.reading.StopReadingNoSelect();
-  EXPECT_EQ(rig.documents.calls,
-            (std::vector<std::string>{"Read", "Bookmark 3", "SpeechStopped", "StopReadingNoSelect"}));
-  EXPECT_FALSE(rig.reading.IsReading());
-  rig.documents.reading = true;
-  EXPECT_TRUE(rig.reading.IsReading());
-  EXPECT_TRUE(rig.reading.DocumentReading());
+  rig.Read();
+  rig.reading.Bookmark(3);
+  rig.reading.SpeechStopped();
+  rig.reading.ReadingStopped();
+  EXPECT_EQ(rig.documents.calls, (std::vector<std::string>{"Read"}));
+  EXPECT_FALSE(rig.reading.ReadsPage());
+  EXPECT_FALSE(rig.reading.AnswersRead());
   EXPECT_TRUE(rig.speech.spoken.empty());
 }
 
 // Read in a dictionary window stops the documents' reading and reads the
-// page from its selection, its marks on the page; Read again stops it.
+// page from its selection, its marks on the page; Read again stops it,
+// wherever the student has gone meanwhile.
 TEST(DictionaryPageReading, ReadReadsTheActivePageFromItsSelectionAndStopsIt) {
   PageRig rig;
   rig.documents.page = rig.view;
   rig.view->Select(4, 3);
-  rig.reading.PauseOrResumeReadingCommand();
+  rig.Read();
   EXPECT_EQ(rig.documents.calls, std::vector<std::string>{"StopReadingIfActive"});
   EXPECT_EQ(rig.speech.spoken, std::vector<std::string>{"\\mrk=5\\two \\mrk=9\\three"});
   EXPECT_TRUE(rig.reading.ReadsPage());
-  EXPECT_TRUE(rig.reading.DocumentReading());
-  rig.reading.BookmarkEvent(5);
+  rig.reading.Bookmark(5);
   EXPECT_EQ(rig.view->MarkStart(), 4);
   EXPECT_EQ(rig.view->MarkLength(), 3);
-  rig.reading.PauseOrResumeReadingCommand();
+  rig.documents.page = nullptr;  // another window is active
+  rig.Read();
   EXPECT_FALSE(rig.reading.ReadsPage());
   EXPECT_EQ(rig.view->MarkLength(), 0);
   EXPECT_EQ(rig.documents.calls, std::vector<std::string>{"StopReadingIfActive"});
-  rig.reading.BookmarkEvent(9);  // the documents' again
-  EXPECT_EQ(rig.documents.calls.back(), "Bookmark 9");
+  rig.Read();  // the documents' again
+  EXPECT_EQ(rig.documents.calls.back(), "Read");
 }
 
 // A page that goes while it is read ends the reading at its next speech
-// event, which the documents never hear; every stop stops both readings.
+// event, which the documents never hear; a stop of reading stops it too.
 TEST(DictionaryPageReading, APageThatGoesEndsItsReadingAndStopsStopBoth) {
   struct Case {
     const char* name;
     void (*after)(DictionaryPageReading&);
-    std::vector<std::string> calls;
   };
   const Case cases[] = {
-      {"bookmark", [](DictionaryPageReading& r) { r.BookmarkEvent(5); }, {"StopReadingIfActive"}},
-      {"stopped", [](DictionaryPageReading& r) { r.SpeechStoppedEvent(); }, {"StopReadingIfActive"}},
-      {"stop", [](DictionaryPageReading& r) { r.StopReading(); }, {"StopReadingIfActive", "StopReading"}},
+      {"bookmark", [](DictionaryPageReading& r) { r.Bookmark(5); }},
+      {"stopped", [](DictionaryPageReading& r) { r.SpeechStopped(); }},
+      {"stop", [](DictionaryPageReading& r) { r.ReadingStopped(); }},
   };
   for (const Case& c : cases) {
     PageRig rig;
     rig.documents.page = rig.view;
-    rig.reading.PauseOrResumeReadingCommand();
+    rig.Read();
     ASSERT_TRUE(rig.reading.ReadsPage()) << c.name;
     rig.documents.page = nullptr;
     rig.form.reset();
     c.after(rig.reading);
     EXPECT_FALSE(rig.reading.ReadsPage()) << c.name;
-    EXPECT_EQ(rig.documents.calls, c.calls) << c.name;
+    EXPECT_EQ(rig.documents.calls, std::vector<std::string>{"StopReadingIfActive"}) << c.name;
   }
 }
 

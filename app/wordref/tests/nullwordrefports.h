@@ -93,6 +93,7 @@ class NullLookupSpeech : public LexicalModule::LookupSpeech {
   int32_t ActiveVoiceLanguage() override { return -1; }
   bool VoiceSupportsPhoTag() override { return false; }
   void SpeakSyllables(const std::string&) override {}
+  void SpeakPage(const std::string&) override {}
 };
 
 // The user's settings as a new user has them; the sixteen standard

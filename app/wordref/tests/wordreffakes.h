@@ -155,6 +155,7 @@ class FakeSpeech : public NullLookupSpeech {
     spoken.push_back(text);
     ++syllablesTexts;
   }
+  void SpeakPage(const std::string& text) override { spoken.push_back(text); }
 
   int syllablesTexts = 0;  // of spoken, those of the syllables dialog
   int32_t readingLanguage = 9, interfaceLanguage = 9, voiceLanguage = 1033;

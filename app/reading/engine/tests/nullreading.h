@@ -140,7 +140,6 @@ struct NullReadingVoices : modes_test::NullModes {
 struct NullWindowPagePorts : WindowPagePorts {
   ReadingPage PageWords(frmChildDoc&) override { return {}; }
   void AddHighlight(frmChildDoc&, int32_t, int32_t, int32_t, int32_t, uint32_t, int16_t) override {}
-  void RemoveHighlights(frmChildDoc&, int16_t) override {}
   ReadingDocuments::ImageView ViewOf(frmChildDoc&) override { return {}; }
   void ScrollImage(frmChildDoc&, bool, int32_t) override {}
   bool SelectionForward() override { return true; }

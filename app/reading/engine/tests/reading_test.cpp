@@ -948,7 +948,8 @@ TEST_F(ReadingTest, StepsByTheWindowsLinesAndSelectWithShift) {
 }
 
 TEST_F(ReadingTest, TheFramesFaceRunsTheEngine) {
-  EngineReading face(*engine);
+  const std::vector<app::ReadingEvents*> noObservers;
+  EngineReading face(*engine, noObservers);
   docs.text = "Hello there.";
   face.PauseOrResumeReadingCommand();
   EXPECT_TRUE(face.IsReading());
