@@ -413,7 +413,7 @@ void frmChildDoc::FormMouseUp(int16_t, int32_t, int32_t) {
 }
 
 void frmChildDoc::FormDblClick() {
-  if (d_->separator->Visible()) n_.Highlights().CloseFootnote(DocTag());
+  if (d_->separator->Visible()) n_.Notes().CloseFootnote(DocTag());
 }
 
 // ---- zoom -----------------------------------------------------------------------------
@@ -642,7 +642,7 @@ void frmChildDoc::CloseBoxClick() {
     if (n_.Ocr().EditUnderlyingTextActive())
       n_.Ocr().ExitEditOCRMode();
     else
-      n_.Highlights().CloseFootnote(DocTag());
+      n_.Notes().CloseFootnote(DocTag());
   });
 }
 
@@ -758,7 +758,7 @@ void frmChildDoc::ImageControlActivated() {
     n_.ReadingAloud().ResetReadingString(true);
     n_.Modes().UpdateEditCommands(DocTag());
     if (n_.Ocr().ZoneEditorDocTag() == 0 && n_.Ocr().HFEditorDocTag() == 0 &&
-        n_.Highlights().NotePlacementKind() == 0)
+        n_.Notes().NotePlacementKind() == 0)
       d_->pageEvents.HighlightImageSelection(0);
   });
 }

@@ -177,35 +177,24 @@ class WindowReadingPorts {
 
 // ---------------------------------------------------------------------------
 // Highlights, bookmarks and voice notes (and the vocabulary lists'
-// highlighting, which blocks a close the same way).
+// highlighting, which blocks a close the same way); the notes' own
+// questions are the notes' port.
 class WindowHighlightPorts {
  public:
   virtual ~WindowHighlightPorts() = default;
   virtual bool HighlighterActive() = 0;
   virtual int32_t CurrentHighlighterColor() = 0;
   virtual bool HighlighterCircle() = 0;
-  // 2 text, 3 sticky, 4 voice note, 0 none.
-  virtual int16_t NotePlacementKind() = 0;
-  virtual int32_t SelectedFootnoteId() = 0;
-  virtual void SetSelectedFootnoteId(int32_t id) = 0;
   virtual int32_t SelectedSoundId() = 0;
   virtual void SetSelectedSoundId(int32_t id) = 0;
   virtual void CancelHighlighter(int16_t doc) = 0;
-  virtual void CancelCreateNote() = 0;
-  virtual void ContinueCreateStickyOrTextOrVoiceNote(int16_t doc, int32_t x, int32_t y) = 0;
   virtual void DoHighlight(int16_t doc, int32_t colour, bool circle) = 0;
-  virtual void MoveNoteAnchor(int16_t doc, int32_t noteId, int32_t word) = 0;
-  // Note table index to Ident; -1 none.
-  virtual int32_t NoteIdent(int16_t doc, int32_t index) = 0;
-  virtual void SelectFootnote(int16_t doc, int32_t id, bool flag) = 0;
-  virtual void OpenFootnote(int16_t doc, int32_t id, int32_t position) = 0;
   // The note and voice-note anchors of the shown page from a word
   // (virtual index): the word of the next anchor (back: the previous one),
   // -1 when none, with its table index.  The next note lies after the
   // word, the next voice note at or after it.
   virtual int32_t NoteAnchorFrom(int16_t doc, int32_t word, bool back, int16_t& index) = 0;
   virtual int32_t SoundAnchorFrom(int16_t doc, int32_t word, bool back, int16_t& index) = 0;
-  virtual void CloseFootnote(int16_t doc) = 0;
   virtual bool IsFootnoteWindow(int16_t doc) = 0;
   // True, after telling the user, when an annotation sits at the word.
   virtual bool AnnotationAtPosition(int32_t position, int16_t doc) = 0;
@@ -215,8 +204,6 @@ class WindowHighlightPorts {
   virtual bool VocabularyHighlightRunning() = 0;
   // The Find Object window stands beside the documents with the keyboard.
   virtual bool FindObjectActive() = 0;
-  virtual int32_t GetNoteIndexFromID(int16_t doc, int32_t id) = 0;
-  virtual void NoteTextAnchorSelect(int16_t doc, int32_t id) = 0;
   virtual void HighlightPointers(int16_t doc) = 0;
   virtual void NormalPointers(int16_t doc) = 0;
   // The shown page's marks were read into the window's tables: its
@@ -284,6 +271,21 @@ class WindowNotesPorts {
   // Every annotation the window drew goes from its lists.
   virtual void RemoveAllAnnotations(int16_t doc) = 0;
   virtual void RemoveSelectAnnotations(int16_t doc) = 0;
+  // The note being placed or selected, and the footnote windows.
+  // 2 text, 3 sticky, 4 voice note, 0 none.
+  virtual int16_t NotePlacementKind() = 0;
+  virtual int32_t SelectedFootnoteId() = 0;
+  virtual void SetSelectedFootnoteId(int32_t id) = 0;
+  virtual void CancelCreateNote() = 0;
+  virtual void ContinueCreateStickyOrTextOrVoiceNote(int16_t doc, int32_t x, int32_t y) = 0;
+  virtual void MoveNoteAnchor(int16_t doc, int32_t noteId, int32_t word) = 0;
+  // Note table index to Ident; -1 none.
+  virtual int32_t NoteIdent(int16_t doc, int32_t index) = 0;
+  virtual void SelectFootnote(int16_t doc, int32_t id, bool flag) = 0;
+  virtual void OpenFootnote(int16_t doc, int32_t id, int32_t position) = 0;
+  virtual void CloseFootnote(int16_t doc) = 0;
+  virtual int32_t GetNoteIndexFromID(int16_t doc, int32_t id) = 0;
+  virtual void NoteTextAnchorSelect(int16_t doc, int32_t id) = 0;
 };
 
 // ---------------------------------------------------------------------------

@@ -687,7 +687,7 @@ void frmChildDoc::OnActivate() {
   });
   step([&] {
     n_.Highlights().SetSelectedSoundId(-1);
-    n_.Highlights().SetSelectedFootnoteId(-1);
+    n_.Notes().SetSelectedFootnoteId(-1);
     n_.Modes().UpdateNoteTools(tag);
   });
   step([&] {

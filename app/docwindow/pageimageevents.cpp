@@ -98,16 +98,16 @@ void PageImageEvents::MouseDownImage(int16_t button, int16_t shift, int32_t x, i
       n_.Ocr().ZoneAdjustFinish();
       n_.Ocr().HFAdjustFinish();
       n_.PageView().ImageViewChanged(doc);
-      n_.Highlights().SetSelectedFootnoteId(-1);
+      n_.Notes().SetSelectedFootnoteId(-1);
       toSelection = true;
     }
     if (!toSelection && !EditorActive(n_))
       n_.ReadingAloud().ReadingMouseDown(button, n_.PageView().SelectLength(doc));
-    if (button == 1 && !EditorActive(n_) && n_.Highlights().NotePlacementKind() == 0) {
+    if (button == 1 && !EditorActive(n_) && n_.Notes().NotePlacementKind() == 0) {
       S().imageDragSelecting = true;
       host_.CaptureMouse(true);
       n_.PageView().MouseSelection(doc, 0, shift, x, y, false);
-      if (n_.Highlights().SelectedFootnoteId() > 0) {
+      if (n_.Notes().SelectedFootnoteId() > 0) {
         footnoteDragState_ = 1;
         footnoteDragStart_ = {x, y};
         footnoteDragTolerance_ =
@@ -220,7 +220,7 @@ void PageImageEvents::MouseUpImage(int16_t, int16_t shift, int32_t x, int32_t y)
   zt::Guard("ImageControl:MouseUpImage", [&] {
     const int16_t doc = host_.DocTag();
     if (footnoteDragState_ == 2) {
-      n_.Highlights().MoveNoteAnchor(doc, n_.Highlights().SelectedFootnoteId(),
+      n_.Notes().MoveNoteAnchor(doc, n_.Notes().SelectedFootnoteId(),
                                   n_.PageView().SelectStartWord(doc));
       footnoteDragState_ = 0;
       S().imageInteractionState = kInteractionIdle;
@@ -282,8 +282,8 @@ void PageImageEvents::MouseUpImage(int16_t, int16_t shift, int32_t x, int32_t y)
       n_.Ocr().HFMouseUp(button, shift, x, y);
       return;
     }
-    if (n_.Highlights().NotePlacementKind() != 0) {
-      n_.Highlights().ContinueCreateStickyOrTextOrVoiceNote(doc, x, y);
+    if (n_.Notes().NotePlacementKind() != 0) {
+      n_.Notes().ContinueCreateStickyOrTextOrVoiceNote(doc, x, y);
       return;
     }
     if (button == 1 && S().imageDragSelecting) {
@@ -312,11 +312,11 @@ bool PageImageEvents::AnnSelectionImage(int32_t x, int32_t y, bool doubleClick) 
     const WindowPageViewPorts::WordHit hit = n_.PageView().GetWordXY(doc, x, y);
     bool taken = false;
     if (hit.footnote >= 0) {
-      const int32_t id = n_.Highlights().NoteIdent(doc, hit.footnote);
+      const int32_t id = n_.Notes().NoteIdent(doc, hit.footnote);
       if (!doubleClick)
-        n_.Highlights().SelectFootnote(doc, id, true);
+        n_.Notes().SelectFootnote(doc, id, true);
       else
-        n_.Highlights().OpenFootnote(doc, id, hit.position < 0 ? 0 : Whole(hit.position / 2.0));
+        n_.Notes().OpenFootnote(doc, id, hit.position < 0 ? 0 : Whole(hit.position / 2.0));
       taken = true;
     } else if (hit.sound >= 0) {
       if (!doubleClick) {
@@ -331,11 +331,11 @@ bool PageImageEvents::AnnSelectionImage(int32_t x, int32_t y, bool doubleClick) 
       taken = true;
     }
     if (taken) {
-      if (n_.Highlights().NotePlacementKind() != 0) n_.Highlights().CancelCreateNote();
+      if (n_.Notes().NotePlacementKind() != 0) n_.Notes().CancelCreateNote();
       return true;
     }
     if (doubleClick && hit.bookmark >= 0) {
-      if (n_.Highlights().NotePlacementKind() != 0) n_.Highlights().CancelCreateNote();
+      if (n_.Notes().NotePlacementKind() != 0) n_.Notes().CancelCreateNote();
       n_.Highlights().OpenClickedBookmark(doc, hit.bookmark);
     }
     return false;

@@ -103,12 +103,12 @@ void TextBoxEvents::Click(int box) {
     }
     const int32_t t = In(box).HTag();
     n_.Highlights().SetSelectedSoundId(-1);
-    if (!n_.Highlights().IsFootnoteWindow(doc)) n_.Highlights().SetSelectedFootnoteId(-1);
+    if (!n_.Highlights().IsFootnoteWindow(doc)) n_.Notes().SetSelectedFootnoteId(-1);
     if (InRange(t, kSoundTag)) {
       n_.Highlights().SelectSound(doc, t - kSoundTag, true);
       return;
     }
-    if (InRange(t, kFootnoteTag)) n_.Highlights().SelectFootnote(doc, t - kFootnoteTag, true);
+    if (InRange(t, kFootnoteTag)) n_.Notes().SelectFootnote(doc, t - kFootnoteTag, true);
     if (InRange(t, kPictureLinkTag)) {
       // Picture links belong to dictionary articles, which hold none here.
       In(box).SetHTag(0);
@@ -172,17 +172,17 @@ void TextBoxEvents::DblClick(int box) {
         n_.ReadingAloud().ReadOneWord();
     } else if (InRange(t, kFootnoteTag)) {
       const int32_t id = t - kFootnoteTag;
-      if (n_.Highlights().GetNoteIndexFromID(doc, id) > 0) {
-        n_.Highlights().OpenFootnote(doc, id, 1);
+      if (n_.Notes().GetNoteIndexFromID(doc, id) > 0) {
+        n_.Notes().OpenFootnote(doc, id, 1);
       } else if (zt::ShowPromptedNotice("There is no footnote attached to this marker.  Would "
                                         "you like to delete this footnote marker now?",
                                         zt::mb::kYesNo | zt::mb::kQuestion,
                                         "Press Enter to delete the footnote marker") ==
                  zt::mb::kAnswerYes) {
-        n_.Highlights().NoteTextAnchorSelect(doc, id);
+        n_.Notes().NoteTextAnchorSelect(doc, id);
         untag(9);
         host_.ForgetFootnote();
-        n_.Highlights().SetSelectedFootnoteId(-1);
+        n_.Notes().SetSelectedFootnoteId(-1);
       }
       n_.Modes().UpdateNoteTools(doc);
     } else if (InRange(t, kSoundTag)) {

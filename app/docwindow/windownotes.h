@@ -123,18 +123,18 @@ class WindowNotes final : public WindowNotesPorts,
   void RemoveSelectAnnotations(int16_t doc) override;
 
   // Placing notes, footnotes and their pane.
-  int16_t NotePlacementKind();
+  int16_t NotePlacementKind() override;
   int32_t SelectedFootnoteId() override;
-  void SetSelectedFootnoteId(int32_t id);
-  void CancelCreateNote();
-  void ContinueCreateStickyOrTextOrVoiceNote(int16_t doc, int32_t x, int32_t y);
-  void MoveNoteAnchor(int16_t doc, int32_t noteId, int32_t word);
-  int32_t NoteIdent(int16_t doc, int32_t index);
-  void SelectFootnote(int16_t doc, int32_t id, bool flag);
-  void OpenFootnote(int16_t doc, int32_t id, int32_t position);
+  void SetSelectedFootnoteId(int32_t id) override;
+  void CancelCreateNote() override;
+  void ContinueCreateStickyOrTextOrVoiceNote(int16_t doc, int32_t x, int32_t y) override;
+  void MoveNoteAnchor(int16_t doc, int32_t noteId, int32_t word) override;
+  int32_t NoteIdent(int16_t doc, int32_t index) override;
+  void SelectFootnote(int16_t doc, int32_t id, bool flag) override;
+  void OpenFootnote(int16_t doc, int32_t id, int32_t position) override;
   void CloseFootnote(int16_t doc) override;
-  int32_t GetNoteIndexFromID(int16_t doc, int32_t id);
-  void NoteTextAnchorSelect(int16_t doc, int32_t id);
+  int32_t GetNoteIndexFromID(int16_t doc, int32_t id) override;
+  void NoteTextAnchorSelect(int16_t doc, int32_t id) override;
 
   // The frame's note commands and pop-up.  kind: 2 text note, 3 sticky
   // note, 4 voice note.

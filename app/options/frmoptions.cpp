@@ -68,7 +68,7 @@ constexpr int32_t kParkedLeft = 20000;
 }  // namespace
 }  // namespace Options
 
-frmOptions::frmOptions(Options::OptionsPorts& ports)
+frmOptions::frmOptions(const Options::OptionsPortSet& ports)
     : Form("frmOptions"),
       tvCategories(Add<TreeView>("tvCategories")),
       cmdOptionsOK(Add<CommandButton>("cmdOptionsOK")),
@@ -114,13 +114,13 @@ frmOptions::frmOptions(Options::OptionsPorts& ports)
   };
   cmdOptionsApply.Click = [this] {
     if (OptionsBusy) return;
-    ports_.ClearStatusText();
+    ports_.program.ClearStatusText();
     SayOption("Saving new options");
     SaveNewOptions();
   };
   cmdOptionsOK.Click = [this] {
     if (OptionsBusy) return;
-    ports_.ClearStatusText();
+    ports_.program.ClearStatusText();
     SayOption(cmdOptionsApply.Enabled() ? "Saving new options" : "Unloading options dialog");
     // Cancel at the colours question goes back to the dialog, its changes
     // kept, rather than closing it with every change dropped.
@@ -133,11 +133,11 @@ frmOptions::frmOptions(Options::OptionsPorts& ports)
   };
   cmdOptionsHelp.Click = [this] {
     zt::Guard("cmdOptionsHelp_Click()", [&] {
-      ports_.ShutUpAll();
-      ports_.SpeakButtonName("Showing dialog help");
+      ports_.voices.ShutUpAll();
+      ports_.program.SpeakButtonName("Showing dialog help");
       for (int16_t p = 1; p <= Options::kPaneCount; ++p) {
         if (PaneActive(p)) {
-          ports_.ShowHelpTopic(Options::kPanes[p - 1].help);
+          ports_.program.ShowHelpTopic(Options::kPanes[p - 1].help);
           return;
         }
       }
@@ -217,7 +217,7 @@ void frmOptions::ShowOptionPane(int16_t pane) {
   });
   // The announcement is spoken even while the controls are silenced.
   zt::Guard("frmOptions::ShowOptionPane()", [&] {
-    ports_.SpeakButtonName(tvCategories.NodeText(tvCategories.SelectedIndex()) + " options");
+    ports_.program.SpeakButtonName(tvCategories.NodeText(tvCategories.SelectedIndex()) + " options");
   });
 }
 
@@ -244,13 +244,13 @@ void frmOptions::GoToPreviousTab() {
 }
 
 void frmOptions::SayOption(const std::string& text) {
-  if (!bSilent) ports_.SpeakButtonName(text);
+  if (!bSilent) ports_.program.SpeakButtonName(text);
 }
 
 void frmOptions::SayAndShowStatus(const std::string& text) {
   if (bLoading) return;
-  ports_.SpeakButtonName(text);
-  ports_.SetStatusText(text);
+  ports_.program.SpeakButtonName(text);
+  ports_.program.SetStatusText(text);
 }
 
 void frmOptions::SelectAllAndSay(TextBox& box, const std::string& label) {
@@ -265,13 +265,13 @@ void frmOptions::SetControlsPointer(MousePointer pointer) {
 void frmOptions::SetDialogBusyPointer(MousePointer pointer) {
   if (GetMousePointer() == MousePointer::Hourglass) return;
   SetMousePointer(pointer);
-  ports_.SetDocumentBusy(pointer == MousePointer::Hourglass);
+  ports_.program.SetDocumentBusy(pointer == MousePointer::Hourglass);
   SetControlsPointer(pointer);
 }
 
 void frmOptions::RestoreDialogPointers() {
   SetMousePointer(MousePointer::Default);
-  ports_.SetDocumentBusy(false);
+  ports_.program.SetDocumentBusy(false);
   SetControlsPointer(MousePointer::Default);
 }
 
@@ -282,17 +282,17 @@ void frmOptions::RecordChange(OptionsPane& pane) {
 
 bool frmOptions::SaveNewOptions() {
   auto step = [](auto&& body) { zt::Guard("SaveNewOptions", body); };
-  step([&] { ports_.ShutUpAll(); });
+  step([&] { ports_.voices.ShutUpAll(); });
   auto& text = PaneObject(Options::kText);
   if (text.initialised && Options::TextColoursClash(text)) {
-    const int16_t answer = ports_.Dialogs().ZNDLBox(
+    const int16_t answer = ports_.program.Dialogs().ZNDLBox(
         std::string("You have chosen to make the text and background colors the same.  This will "
                     "make the text unreadable."),
         nullptr, Options::kOkCancel, zt::mb::kExclamation, 0, this);
     if (answer == zt::mb::kAnswerCancel) return false;
   }
   step([&] { SetDialogBusyPointer(MousePointer::Hourglass); });
-  ports_.ProgramUpdates(true);
+  ports_.program.ProgramUpdates(true);
   for (auto& pane : panes_) {
     if (!pane->changed) continue;
     step([&] { pane->Save(); });
@@ -301,7 +301,7 @@ bool frmOptions::SaveNewOptions() {
   SavedSpeakButtonsOn = app::SpeakButtonsOn;
   SavedSpeakMessagesOn = app::SpeakMessagesOn;
   step([&] { cmdOptionsApply.SetEnabled(false); });
-  ports_.ProgramUpdates(false);
+  ports_.program.ProgramUpdates(false);
   step([&] { RestoreDialogPointers(); });
   return true;
 }
@@ -315,13 +315,13 @@ void frmOptions::CancelOptions() {
     } catch (const std::exception&) {
     }
   };
-  step([&] { ports_.ShutUpAll(); });
-  step([&] { ports_.ClearStatusText(); });
+  step([&] { ports_.voices.ShutUpAll(); });
+  step([&] { ports_.program.ClearStatusText(); });
   step([&] { SetDialogBusyPointer(MousePointer::Hourglass); });
   step([&] { SayOption("Cancelling options"); });
   app::SpeakButtonsOn = SavedSpeakButtonsOn;
   app::SpeakMessagesOn = SavedSpeakMessagesOn;
-  step([&] { ports_.RestoreReadingVoice(); });
+  step([&] { ports_.program.RestoreReadingVoice(); });
   step([&] { RestoreDialogPointers(); });
 }
 

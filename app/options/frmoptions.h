@@ -50,7 +50,7 @@ class OptionsPane {
 
 class frmOptions : public zt::forms::Form {
  public:
-  explicit frmOptions(Options::OptionsPorts& ports);
+  explicit frmOptions(const Options::OptionsPortSet& ports);
   ~frmOptions() override;
 
   void OnLoad() override;
@@ -84,7 +84,9 @@ class frmOptions : public zt::forms::Form {
   void CancelOptions();
   void OptionsLanguageAdjust();
 
-  Options::OptionsPorts& Ports() { return ports_; }
+  Options::OptionsPorts& Ports() { return ports_.program; }
+  Options::OptionsVoices& Voices() { return ports_.voices; }
+  Options::OptionsWeb& Web() { return ports_.web; }
   Options::OptionsPane& PaneObject(int16_t pane) { return *panes_[pane - 1]; }
   template <typename T>
   T& PaneAs(int16_t pane) { return static_cast<T&>(PaneObject(pane)); }
@@ -108,7 +110,7 @@ class frmOptions : public zt::forms::Form {
   zt::forms::CommandButton& cmdOptionsHelp;
 
  private:
-  Options::OptionsPorts& ports_;
+  Options::OptionsPortSet ports_;
   std::array<zt::forms::Frame*, Options::kPaneCount> frames_{};
   std::array<std::unique_ptr<Options::OptionsPane>, Options::kPaneCount> panes_;
 };

@@ -3,8 +3,9 @@
 #define APP_OPTIONS_OPTIONSPORTS_H
 
 // What the Options dialog asks of the rest of the program while it loads,
-// announces and applies the user's choices.  The program implements it
-// over the voices, the frame, the toolbars and the document windows.
+// announces and applies the user's choices: the voices and the web link
+// each answer their own port; the program answers the rest over the
+// frame, the toolbars and the document windows.
 
 #include <cstdint>
 #include <string>
@@ -28,7 +29,6 @@ class OptionsPorts {
   // Spoken feedback: speaks only while "Speak Buttons" is on and nothing
   // is read aloud.
   virtual void SpeakButtonName(const std::string& text) = 0;
-  virtual void ShutUpAll() = 0;
   // The main window's status panel.
   virtual void SetStatusText(const std::string& text) = 0;
   virtual void ClearStatusText() = 0;
@@ -125,45 +125,25 @@ class OptionsPorts {
   // again, undoing what a pane tried.
   virtual void RestoreReadingVoice() = 0;
 
-  // The Reading pane.  The speech control's voices count from 1; the
-  // active voice is the one the last activation started.
-  virtual int16_t GetVoiceCount() = 0;
-  virtual std::string VoiceName(int16_t voice) = 0;
-  virtual int32_t VoiceLanguage(int16_t voice) = 0;
-  // False (after its own message) when the voice did not start.
-  virtual bool ActivateVoiceForLanguage(int16_t voice, int32_t language) = 0;
+  // The Reading pane: the speech test on the active voice (the one the
+  // last activation started).
   virtual bool ActivateVoiceWithSpeed(int16_t voice, int32_t language, int32_t speed) = 0;
-  virtual int32_t ActiveVoiceMinSpeed() = 0;
-  virtual int32_t ActiveVoiceMaxSpeed() = 0;
   virtual std::string ActiveVoiceDescription() = 0;
   virtual std::string ActiveVoiceProductName() = 0;
   // The active voice's speed, at once and without telling anyone.
   virtual void SetVoiceSpeed(int32_t speed) = 0;
   virtual void SpeakText(const std::string& text) = 0;
-  // A voice and speed stored as the choice of the voice's language.
-  virtual void SetVoiceInfo(int16_t voice, int32_t speed) = 0;
   // The voice chosen for a language.
   virtual int16_t LanguageVoice(int32_t language) = 0;
   virtual int32_t ReadingLanguage() = 0;
   virtual void SetReadLanguage(int32_t language) = 0;
-  virtual void ChangeSpeedInternational(int32_t wordsPerMinute) = 0;
-  virtual void SetSpeedOnToolbar(int32_t wordsPerMinute) = 0;
   // While frozen (not stored) the program scrolls no page image itself.
   virtual bool ImageScrollFrozen() = 0;
   virtual void SetImageScrollFrozen(bool frozen) = 0;
   // The main window's voice lists rebuilt for a language.
   virtual void BuildVoiceCombos(int32_t language) = 0;
-  // Read the Web: Firefox's program ("" none); the reader add-on checked
-  // and offered (false: not there and not installed); whether the program
-  // works with the add-on now; the linked pages sent again; the desktop
-  // toolbar up or down; the browser maker's download page.
-  virtual std::string FirefoxPath() = 0;
-  virtual bool InstallFirefoxExtension() = 0;
-  virtual bool BrowserLinkActive() = 0;
-  virtual void MozRefreshPages() = 0;
-  virtual void SwitchToAppBar() = 0;
-  virtual void CloseAppBar() = 0;
-  // False when no browser could be started.
+  // The browser maker's download page; false when no browser could be
+  // started.
   virtual bool OpenWebPage(const std::string& address) = 0;
 
   // The Scanning pane.  Engines by their code 0-3; the languages are the
@@ -189,6 +169,47 @@ class OptionsPorts {
   virtual int16_t ScannerDefaultBrightness() = 0;
   // The scanner control's brightness, -1000..1000.
   virtual void SetScannerBrightness(int16_t brightness) = 0;
+};
+
+// The voices: the speech control's voices count from 1; the active voice
+// is the one the last activation started.
+class OptionsVoices {
+ public:
+  virtual ~OptionsVoices() = default;
+  virtual void ShutUpAll() = 0;
+  virtual int16_t GetVoiceCount() = 0;
+  virtual std::string VocalonSpeakerName(int16_t voice) = 0;
+  virtual int32_t VocalonSpeakerLanguage(int16_t voice) = 0;
+  // False (after its own message) when the voice did not start.
+  virtual bool ActivateVoiceForLanguage(int16_t voice, int32_t language) = 0;
+  virtual int32_t ActiveVoiceMinSpeed() = 0;
+  virtual int32_t ActiveVoiceMaxSpeed() = 0;
+  // A voice and speed stored as the choice of the voice's language.
+  virtual void SetVoiceInfo(int16_t voice, int32_t speed) = 0;
+  virtual void ChangeSpeedInternational(int32_t wordsPerMinute) = 0;
+  virtual void SetSpeedOnToolbar(int32_t wordsPerMinute) = 0;
+};
+
+// Read the Web, as the browser link knows it: Firefox's program ("" none);
+// the reader add-on checked and offered (false: not there and not
+// installed); whether the program works with the add-on now; the linked
+// pages sent again; the desktop toolbar up or down.
+class OptionsWeb {
+ public:
+  virtual ~OptionsWeb() = default;
+  virtual std::string FirefoxPath() = 0;
+  virtual bool InstallFirefoxExtension() = 0;
+  virtual bool BrowserLinkActive() = 0;
+  virtual void MozRefreshPages() = 0;
+  virtual void SwitchToAppBar() = 0;
+  virtual void CloseAppBar() = 0;
+};
+
+// The dialog's neighbours, each asked through its own port.
+struct OptionsPortSet {
+  OptionsPorts& program;
+  OptionsVoices& voices;
+  OptionsWeb& web;
 };
 
 // The Reading pane's speech test as the speech events see it: whether it

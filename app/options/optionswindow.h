@@ -6,6 +6,8 @@
 // never twice at once; while it shows, the frame turns its panes and the
 // speech events reach its Reading pane's speech test.
 
+#include "app/options/optionsports.h"
+
 namespace zt::forms {
 class Form;
 }
@@ -14,12 +16,10 @@ class frmOptions;
 
 namespace Options {
 
-class OptionsPorts;
-
 class OptionsWindow {
  public:
-  // ports outlives this object.
-  explicit OptionsWindow(OptionsPorts& ports) : ports_(ports) {}
+  // The ports outlive this object.
+  explicit OptionsWindow(const OptionsPortSet& ports) : ports_(ports) {}
   OptionsWindow(const OptionsWindow&) = delete;
   OptionsWindow& operator=(const OptionsWindow&) = delete;
 
@@ -33,7 +33,7 @@ class OptionsWindow {
   void SpeechTestReset();
 
  private:
-  OptionsPorts& ports_;
+  OptionsPortSet ports_;
   frmOptions* showing_ = nullptr;
 };
 

@@ -151,7 +151,7 @@ ReadingPane::ReadingPane(frmOptions& form, Frame& frame)
   row(chkAppBar, "Desktop Toolbar");
 
   ComboReadingLanguage.GotFocus = [this] {
-    f_.Ports().ShutUpAll();
+    f_.Voices().ShutUpAll();
     f_.SayOption("reading language is " + ComboReadingLanguage.Text());
   };
   ComboReadingLanguage.Click = [this] {
@@ -175,13 +175,13 @@ ReadingPane::ReadingPane(frmOptions& form, Frame& frame)
       f_.SayAndShowStatus("Default language is " + text);
     });
   };
-  comboSpeaker.GotFocus = [this] { f_.Ports().ShutUpAll(); };
+  comboSpeaker.GotFocus = [this] { f_.Voices().ShutUpAll(); };
   comboSpeaker.Click = [this] {
     zt::Guard("comboSpeaker_Click", [&] {
       const int index = comboSpeaker.ListIndex();
       if (f_.bLoading || index < 0 || !f_.PaneActive(kReading)) return;
       if (index >= static_cast<int>(speakerMap.size())) return;
-      f_.Ports().ShutUpAll();
+      f_.Voices().ShutUpAll();
       Changed(kVoice);
       voice = speakerMap[static_cast<std::size_t>(index)];
       ActivateTestSpeaker();
@@ -224,7 +224,7 @@ ReadingPane::ReadingPane(frmOptions& form, Frame& frame)
   cmdTestSpeech.GotFocus = [this] { f_.Ports().SpeakButtonName("Test speech"); };
   cmdTestSpeech.Click = [this] {
     OptionsPorts& ports = f_.Ports();
-    ports.ShutUpAll();
+    f_.Voices().ShutUpAll();
     // A second click is Stop Speech: the speech-stopped event ends it.
     if (SpeechTestRunning) return;
     ports.ActivateVoiceWithSpeed(voice, language, speed);
@@ -357,7 +357,7 @@ void ReadingPane::Init() {
     const bool ie = v.browser == "IE", firefox = v.browser == "Firefox";
     optBrowserIE.SetValue(ie);
     optBrowserFirefox.SetValue(firefox);
-    optBrowserFirefox.SetEnabled(!f_.Ports().FirefoxPath().empty());
+    optBrowserFirefox.SetEnabled(!f_.Web().FirefoxPath().empty());
     picFirefox.SetVisible(!optBrowserFirefox.Enabled());
     chkReadAltText.SetEnabled(firefox);
     chkReadAltText.SetValue(firefox && v.readAltText);
@@ -413,14 +413,14 @@ void ReadingPane::LoadSpeakerForLanguage(int32_t lang) {
 
 void ReadingPane::InitSpeakerList(int16_t wanted, int32_t lang) {
   zt::Guard("InitSpeakerList", [&] {
-    OptionsPorts& ports = f_.Ports();
+    OptionsVoices& voices = f_.Voices();
     comboSpeaker.Clear();
     speakerMap.clear();
     int selected = -1;
-    for (int16_t n = 1, count = ports.GetVoiceCount(); n <= count; ++n) {
-      if (!Language::SamePrimaryLanguage(ports.VoiceLanguage(n), lang)) continue;
+    for (int16_t n = 1, count = voices.GetVoiceCount(); n <= count; ++n) {
+      if (!Language::SamePrimaryLanguage(voices.VocalonSpeakerLanguage(n), lang)) continue;
       speakerMap.push_back(n);
-      comboSpeaker.AddItem(ListedSpeakerName(ports.VoiceName(n)));
+      comboSpeaker.AddItem(ListedSpeakerName(voices.VocalonSpeakerName(n)));
       if (n == wanted) selected = comboSpeaker.ListCount() - 1;
     }
     // The working voice stays the one asked for even when it is not listed.
@@ -433,9 +433,9 @@ void ReadingPane::ActivateTestSpeaker() {
   OptionsPorts& ports = f_.Ports();
   zt::Guard("comboSpeaker_Click", [&] {
     f_.SetDialogBusyPointer(MousePointer::Hourglass);
-    txtTestSpeech.SetText(ports.ActivateVoiceForLanguage(voice, language) ? GetSpeechSampleText(voice)
+    txtTestSpeech.SetText(f_.Voices().ActivateVoiceForLanguage(voice, language) ? GetSpeechSampleText(voice)
                                                                           : kEngineError);
-    SetSpeakerSpeedValues(ports.ActiveVoiceMinSpeed(), ports.ActiveVoiceMaxSpeed());
+    SetSpeakerSpeedValues(f_.Voices().ActiveVoiceMinSpeed(), f_.Voices().ActiveVoiceMaxSpeed());
     ports.SetStatusText(ports.ActiveVoiceDescription());
   });
   f_.RestoreDialogPointers();
@@ -444,7 +444,7 @@ void ReadingPane::ActivateTestSpeaker() {
 std::string ReadingPane::GetSpeechSampleText(int16_t forVoice) {
   return zt::GuardValue("GetSpeechSampleText", std::string(kEngineError), [&] {
     OptionsPorts& ports = f_.Ports();
-    const int32_t lang = ports.VoiceLanguage(forVoice);
+    const int32_t lang = f_.Voices().VocalonSpeakerLanguage(forVoice);
     const int16_t primary = Language::PrimaryLangID(lang);
     const Sample* sample = &kSamples[0];
     std::string phrase;
@@ -454,7 +454,7 @@ std::string ReadingPane::GetSpeechSampleText(int16_t forVoice) {
       sample = found;
     else
       phrase = " " + Language::GetLangDisplayNameFromID(lang) + " language";
-    return std::string(sample->greeting) + ports.VoiceName(forVoice) + sample->link +
+    return std::string(sample->greeting) + f_.Voices().VocalonSpeakerName(forVoice) + sample->link +
            ports.ActiveVoiceProductName() + phrase + sample->ending + " " + sample->closing;
   });
 }
@@ -471,7 +471,7 @@ void ReadingPane::SpeechTestBegin() {
 
 void ReadingPane::SpeechTestReset() {
   SpeechTestRunning = false;
-  f_.Ports().ShutUpAll();
+  f_.Voices().ShutUpAll();
   comboSpeaker.SetEnabled(true);
   ComboReadingLanguage.SetEnabled(true);
   cmdTestSpeech.SetCaption("Test Speech");
@@ -517,10 +517,10 @@ void ReadingPane::OptCacheSaveSpeakerChanges() {
   zt::Guard("OptCacheSaveSpeakerChanges", [&] {
     if (!flags_[kVoice] && !flags_[kSpeed]) return;
     flags_[kVoice] = flags_[kSpeed] = false;
-    OptionsPorts& ports = f_.Ports();
-    const int32_t lang = ports.VoiceLanguage(voice);
+    OptionsVoices& voices = f_.Voices();
+    const int32_t lang = voices.VocalonSpeakerLanguage(voice);
     auto same = std::find_if(cache_.begin(), cache_.end(), [&](const CacheEntry& e) {
-      return Language::SamePrimaryLanguage(ports.VoiceLanguage(e.voice), lang);
+      return Language::SamePrimaryLanguage(f_.Voices().VocalonSpeakerLanguage(e.voice), lang);
     });
     if (same == cache_.end()) same = cache_.insert(cache_.end(), CacheEntry{});
     *same = CacheEntry{voice, speed};
@@ -528,9 +528,9 @@ void ReadingPane::OptCacheSaveSpeakerChanges() {
 }
 
 bool ReadingPane::FindCachedSpeaker(int32_t lang, int16_t& cachedVoice, int32_t& cachedSpeed) {
-  OptionsPorts& ports = f_.Ports();
+  OptionsVoices& voices = f_.Voices();
   for (const CacheEntry& e : cache_) {
-    if (!Language::SamePrimaryLanguage(ports.VoiceLanguage(e.voice), lang)) continue;
+    if (!Language::SamePrimaryLanguage(voices.VocalonSpeakerLanguage(e.voice), lang)) continue;
     cachedVoice = e.voice;
     cachedSpeed = e.speed;
     return true;
@@ -539,19 +539,18 @@ bool ReadingPane::FindCachedSpeaker(int32_t lang, int16_t& cachedVoice, int32_t&
 }
 
 void ReadingPane::SaveCachedSpeakers() {
-  for (const CacheEntry& e : cache_) f_.Ports().SetVoiceInfo(e.voice, e.speed);
+  for (const CacheEntry& e : cache_) f_.Voices().SetVoiceInfo(e.voice, e.speed);
 }
 
 void ReadingPane::BrowserClicked() {
   if (f_.bLoading) return;
-  OptionsPorts& ports = f_.Ports();
   const bool firefox = optBrowserFirefox.Value();
   if (firefox) {
     const bool apply = f_.cmdOptionsApply.Enabled();
     for (CommandButton* b : {&f_.cmdOptionsOK, &f_.cmdOptionsCancel, &f_.cmdOptionsApply}) b->SetEnabled(false);
     f_.OptionsBusy = true;
     optBrowserIE.SetEnabled(false);
-    const bool installed = zt::GuardValue("optBrowser_Click", false, [&] { return ports.InstallFirefoxExtension(); });
+    const bool installed = zt::GuardValue("optBrowser_Click", false, [&] { return f_.Web().InstallFirefoxExtension(); });
     optBrowserIE.SetEnabled(true);
     f_.OptionsBusy = false;
     f_.cmdOptionsApply.SetEnabled(apply);
@@ -593,15 +592,15 @@ void ReadingPane::Save() {
   if (!initialised) return;
   OptionsPorts& ports = f_.Ports();
   app::UserSettings& s = app::Settings;
-  ports.ShutUpAll();
+  f_.Voices().ShutUpAll();
   OptCacheSaveSpeakerChanges();
   SaveCachedSpeakers();
   if (flags_[kLanguage]) {
-    ports.ActivateVoiceForLanguage(ports.LanguageVoice(language), language);
+    f_.Voices().ActivateVoiceForLanguage(ports.LanguageVoice(language), language);
     ports.SetReadLanguage(language);
     speed = Language::GetLanguageSpeed(language, prefs);
-    ports.ChangeSpeedInternational(speed);
-    ports.SetSpeedOnToolbar(speed);
+    f_.Voices().ChangeSpeedInternational(speed);
+    f_.Voices().SetSpeedOnToolbar(speed);
     flags_[kLanguage] = false;
   }
   auto step = [this](Setting setting, auto&& body) {
@@ -629,16 +628,16 @@ void ReadingPane::Save() {
   step(kAltText, [&] {
     if (v.readAltText == s.ReadAltText) return;
     store(s.ReadAltText, v.readAltText, "User", "ReadAltText");
-    if (s.Browser != "IE") ports.MozRefreshPages();
+    if (s.Browser != "IE") f_.Web().MozRefreshPages();
   });
   step(kAppBar, [&] {
     if (v.appBar == s.AppBar) return;
     store(s.AppBar, v.appBar, "User", "AppBar");
-    if (!ports.BrowserLinkActive()) return;
+    if (!f_.Web().BrowserLinkActive()) return;
     if (v.appBar)
-      ports.SwitchToAppBar();
+      f_.Web().SwitchToAppBar();
     else
-      ports.CloseAppBar();
+      f_.Web().CloseAppBar();
   });
   step(kNoteOpened, [&] { store(s.ReadNoteWhenOpened, v.readNoteWhenOpened, "Speech", "ReadNoteWhenOpened"); });
   step(kVoiceNote, [&] { store(s.ReadVoiceNote, v.readVoiceNote, "Speech", "ReadVoiceNote"); });

@@ -91,7 +91,7 @@ class InstalledPorts : public PageViewPorts {
   void ResetReadingString() override { n_.ReadingAloud().ResetReadingString(true); }
   void UpdateReadingAfterPaste() override { p_.UpdateReadingAfterPaste(); }
   void SpeakButtonName(const std::string& text) override { p_.SpeakButtonName(text); }
-  int32_t SelectedFootnote() override { return n_.Highlights().SelectedFootnoteId(); }
+  int32_t SelectedFootnote() override { return n_.Notes().SelectedFootnoteId(); }
   int32_t FootnoteAnchorAtXY(int16_t tag, int32_t x, int32_t y) override {
     return n_.Notes().FootnoteAnchorAtXY(tag, x, y);
   }
@@ -103,7 +103,7 @@ class InstalledPorts : public PageViewPorts {
     return n_.Highlights().BookmarkAtXY(tag, x, y);
   }
   void SelectFootnote(int16_t tag, int32_t id, int16_t flag) override {
-    n_.Highlights().SelectFootnote(tag, id, flag != 0);
+    n_.Notes().SelectFootnote(tag, id, flag != 0);
   }
   int32_t NoteAnchorFrom(int16_t tag, int32_t word, bool back, int16_t& note) override {
     return n_.Highlights().NoteAnchorFrom(tag, word, back, note);
@@ -116,7 +116,7 @@ class InstalledPorts : public PageViewPorts {
   void PlayOrEditSound(int16_t tag, int32_t id) override {
     n_.Highlights().PlayOrEditSoundAnnotation(tag, id);
   }
-  void OpenFootnote(int16_t tag, int32_t id) override { n_.Highlights().OpenFootnote(tag, id, -1); }
+  void OpenFootnote(int16_t tag, int32_t id) override { n_.Notes().OpenFootnote(tag, id, -1); }
   void RestorePendingSelection(int16_t tag) override { n_.Modes().RestorePendingSelection(tag, true); }
   // The word layer of the window's page, notes and edits included.
   OCR::WordLayer& Layer() override { return n_.Ocr().Layer(); }
@@ -171,7 +171,7 @@ class InstalledPorts : public PageViewPorts {
     const OCR::TextDimensions d = n_.Ocr().GetTextDimensions(tag);
     return {d.top, d.left, d.bottom, d.right};
   }
-  void CloseFootnote(int16_t tag) override { n_.Highlights().CloseFootnote(tag); }
+  void CloseFootnote(int16_t tag) override { n_.Notes().CloseFootnote(tag); }
   bool WPInterruptTraining() override { return n_.Spelling().WPInterruptTraining(); }
   Docuvant::PicturePtr AnchorPicture(const std::string& name, bool large) override {
     return anchors_.Picture(name, large);

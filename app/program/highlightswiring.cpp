@@ -329,7 +329,6 @@ ProgramHighlights::ProgramHighlights(app::Documents& docs, pageview::PageViewSit
     : d_(std::make_unique<Impl>(docs, site, *this, speechTest, notes, modes, voiceNotes, replace)),
       vocabulary_(vocabulary),
       extraction_(extraction),
-      notes_(notes),
       voiceNotes_(voiceNotes) {
 }
 bool ProgramHighlights::VocabularyHighlightRunning() { return vocabulary_.HighlightRunning(); }
@@ -389,35 +388,11 @@ bool ProgramHighlights::ConfirmLoseLangTags(int16_t doc) { return d_->highlights
 
 // ---- notes ----------------------------------------------------------------------------------
 
-int16_t ProgramHighlights::NotePlacementKind() { return notes_.Windows().NotePlacementKind(); }
-int32_t ProgramHighlights::SelectedFootnoteId() { return notes_.Windows().SelectedFootnoteId(); }
-void ProgramHighlights::SetSelectedFootnoteId(int32_t id) { notes_.Windows().SetSelectedFootnoteId(id); }
-void ProgramHighlights::CancelCreateNote() { notes_.Windows().CancelCreateNote(); }
-void ProgramHighlights::ContinueCreateStickyOrTextOrVoiceNote(int16_t doc, int32_t x, int32_t y) {
-  notes_.Windows().ContinueCreateStickyOrTextOrVoiceNote(doc, x, y);
-}
-void ProgramHighlights::MoveNoteAnchor(int16_t doc, int32_t noteId, int32_t word) {
-  notes_.Windows().MoveNoteAnchor(doc, noteId, word);
-}
-int32_t ProgramHighlights::NoteIdent(int16_t doc, int32_t index) { return notes_.Windows().NoteIdent(doc, index); }
-void ProgramHighlights::SelectFootnote(int16_t doc, int32_t id, bool flag) {
-  notes_.Windows().SelectFootnote(doc, id, flag);
-}
-void ProgramHighlights::OpenFootnote(int16_t doc, int32_t id, int32_t position) {
-  notes_.Windows().OpenFootnote(doc, id, position);
-}
-void ProgramHighlights::CloseFootnote(int16_t doc) { notes_.Windows().CloseFootnote(doc); }
 int32_t ProgramHighlights::NoteAnchorFrom(int16_t doc, int32_t word, bool back, int16_t& index) {
   return d_->highlights.NoteAnchorFrom(doc, word, back, index);
 }
 int32_t ProgramHighlights::SoundAnchorFrom(int16_t doc, int32_t word, bool back, int16_t& index) {
   return d_->highlights.SoundAnchorFrom(doc, word, back, index);
-}
-int32_t ProgramHighlights::GetNoteIndexFromID(int16_t doc, int32_t id) {
-  return notes_.Windows().GetNoteIndexFromID(doc, id);
-}
-void ProgramHighlights::NoteTextAnchorSelect(int16_t doc, int32_t id) {
-  notes_.Windows().NoteTextAnchorSelect(doc, id);
 }
 
 // ---- voice notes and bookmarks --------------------------------------------------------------

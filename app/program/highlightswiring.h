@@ -5,7 +5,8 @@
 // The highlights in the program: the highlights' DocumentHighlights over
 // the document windows, offered as the windows' highlight ports, the
 // frame's face and what reading aloud and the spelling check ask; the
-// windows' note and voice-note questions of the ports handed on.  UI
+// windows' voice-note questions of the ports handed on (their note
+// questions go to the windows' notes themselves).  UI
 // thread only.
 
 #include <cstdint>
@@ -63,8 +64,8 @@ class ProgramHighlights final : public docwindow::WindowHighlightPorts,
                                 public FindObjectCloser {
  public:
   // docs: the open-documents table; speechTest: the Options dialog's,
-  // which the reading engine's speech-stopped event ends; notes: what the
-  // windows ask of notes (placing, footnotes), handed on; modes: the
+  // which the reading engine's speech-stopped event ends; notes: where the
+  // Find Object window selects a footnote; modes: the
   // highlighter's commands and buttons checked; vocabulary: whether a
   // list's words are being highlighted; voiceNotes: the voice notes and
   // bookmarks (null: none); extraction: whether an extraction is writing
@@ -107,21 +108,8 @@ class ProgramHighlights final : public docwindow::WindowHighlightPorts,
   bool IsFootnoteWindow(int16_t doc) override;
   bool VocabularyHighlightRunning() override;
   bool ExtractionRunning() override;
-  // Handed on to the notes.
-  int16_t NotePlacementKind() override;
-  int32_t SelectedFootnoteId() override;
-  void SetSelectedFootnoteId(int32_t id) override;
-  void CancelCreateNote() override;
-  void ContinueCreateStickyOrTextOrVoiceNote(int16_t doc, int32_t x, int32_t y) override;
-  void MoveNoteAnchor(int16_t doc, int32_t noteId, int32_t word) override;
-  int32_t NoteIdent(int16_t doc, int32_t index) override;
-  void SelectFootnote(int16_t doc, int32_t id, bool flag) override;
-  void OpenFootnote(int16_t doc, int32_t id, int32_t position) override;
   int32_t NoteAnchorFrom(int16_t doc, int32_t word, bool back, int16_t& index) override;
   int32_t SoundAnchorFrom(int16_t doc, int32_t word, bool back, int16_t& index) override;
-  void CloseFootnote(int16_t doc) override;
-  int32_t GetNoteIndexFromID(int16_t doc, int32_t id) override;
-  void NoteTextAnchorSelect(int16_t doc, int32_t id) override;
   // Handed on to the voice notes and bookmarks.
   int32_t SelectedSoundId() override;
   void SetSelectedSoundId(int32_t id) override;
@@ -162,7 +150,6 @@ class ProgramHighlights final : public docwindow::WindowHighlightPorts,
   std::unique_ptr<Impl> d_;
   Vocabulary::FrameVocabulary& vocabulary_;
   Extraction::FrameExtraction& extraction_;
-  ProgramNotes& notes_;
   ProgramVoiceNotes* voiceNotes_;
 };
 

@@ -20,6 +20,7 @@
 #include "app/docwindow/docwindowports.h"
 #include "app/online/browserlink/webface.h"
 #include "app/modes/statefacts.h"
+#include "app/options/optionsports.h"
 
 namespace app {
 class CommandRegistry;
@@ -44,7 +45,9 @@ class AppBarWindow;
 
 namespace program {
 
-class ProgramLink final : public browserlink::FrameWeb, public app::AppBar {
+class ProgramLink final : public browserlink::FrameWeb,
+                          public app::AppBar,
+                          public Options::OptionsWeb {
  public:
   // All four outlive this object.
   ProgramLink(docwindow::DocumentWindows& windows, Reading::ProgramReading& reading,
@@ -72,15 +75,12 @@ class ProgramLink final : public browserlink::FrameWeb, public app::AppBar {
   void StartBrowserLink() override;
   void SendToBrowser(int16_t doc, const std::string& text) override;
 
-  // What the Options dialog's reading pane asks: Firefox's program ("":
-  // none), the reader add-on checked and offered, whether the program works
-  // with the add-on now, every linked page sent again, the desktop toolbar
-  // taken down.
-  std::string FirefoxPath();
-  bool InstallFirefoxExtension();
-  bool BrowserLinkActive();
-  void MozRefreshPages();
-  void CloseAppBar();
+  // ---- Options::OptionsWeb (SwitchToAppBar above)
+  std::string FirefoxPath() override;
+  bool InstallFirefoxExtension() override;
+  bool BrowserLinkActive() override;
+  void MozRefreshPages() override;
+  void CloseAppBar() override;
 
   // The modes' and the frame's news for the app bar: the read mode (3),
   // the reading unit (4) and the speed (5) by their members, else the

@@ -34,7 +34,6 @@
 #include "app/prediction/predictionface.h"
 #include "app/prediction/wpmodule.h"
 #include "app/program/highlightswiring.h"
-#include "app/program/linkwiring.h"
 #include "app/program/magnifierwiring.h"
 #include "app/program/predictionwiring.h"
 #include "app/program/scanwiring.h"
@@ -104,7 +103,7 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
        Reading::ProgramReading& rd, docwindow::FrameDocuments& d, Toolbars::ToolbarsFace& t,
        QuickPicks::QuickPickList& r, vocalonModule::ProgramVoices& v, ProgramSpelling& sp,
        ProgramPrediction& p, ProgramHighlights& h, ProgramScanning& sc, ocrglue::ProgramOcr& o,
-       ProgramLink& l, ProgramTextTools& tt, ProgramMagnifier& m, app::Modes& md,
+       Options::OptionsWeb& w, ProgramTextTools& tt, ProgramMagnifier& m, app::Modes& md,
        app::UserPorts& u, PrefFileModule::PrefFiles& pf)
       : site(pv),
         docs(table),
@@ -119,7 +118,7 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
         highlights(h),
         scanning(sc),
         ocr(o),
-        link(l),
+        web(w),
         textTools(tt),
         magnifier(m),
         modes(md),
@@ -129,7 +128,6 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   void SpeakButtonName(const std::string& text) override {
     voices.VoiceSpeechPorts().SpeakButtonName(text);
   }
-  void ShutUpAll() override { voices.ShutUpAll(); }
   void SetStatusText(const std::string& text) override { side.Face().SetStatusText(text); }
   void ClearStatusText() override { side.Face().SetStatusText(""); }
   void ShowHelpTopic(const std::string& topic) override { HelpModule::ShowHelpTopic(topic); }
@@ -217,41 +215,24 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   }
 
   // The Reading pane.
-  int16_t GetVoiceCount() override { return voices.GetVoiceCount(); }
-  std::string VoiceName(int16_t voice) override { return voices.VocalonSpeakerName(voice); }
-  int32_t VoiceLanguage(int16_t voice) override { return voices.VocalonSpeakerLanguage(voice); }
-  bool ActivateVoiceForLanguage(int16_t voice, int32_t language) override {
-    return voices.ActivateVoiceForLanguage(voice, language);
-  }
   bool ActivateVoiceWithSpeed(int16_t voice, int32_t language, int32_t speed) override {
     return voices.Engine().ActivateVoiceWithSpeed(voice, language, speed);
   }
-  int32_t ActiveVoiceMinSpeed() override { return voices.ActiveVoiceMinSpeed(); }
-  int32_t ActiveVoiceMaxSpeed() override { return voices.ActiveVoiceMaxSpeed(); }
   std::string ActiveVoiceDescription() override { return voices.Engine().GetActiveVoiceDescription(); }
   std::string ActiveVoiceProductName() override { return voices.Engine().GetActiveVoiceProductName(); }
   void SetVoiceSpeed(int32_t speed) override { voices.Engine().SetVoiceSpeed(speed, false); }
   // The sample is the user's own text: spoken as text, never as tags.
   void SpeakText(const std::string& text) override { voices.Engine().SpeakText(text); }
-  void SetVoiceInfo(int16_t voice, int32_t speed) override { voices.SetVoiceInfo(voice, speed); }
   int16_t LanguageVoice(int32_t language) override {
     return Language::GetLanguageVoice(language, voices.Languages(), prefs);
   }
   int32_t ReadingLanguage() override { return app::ReadingLanguage(); }
   void SetReadLanguage(int32_t language) override { modes.SetReadLanguage(language); }
-  void ChangeSpeedInternational(int32_t wordsPerMinute) override { voices.ChangeSpeedInternational(wordsPerMinute); }
-  void SetSpeedOnToolbar(int32_t wordsPerMinute) override { voices.SetSpeedOnToolbar(wordsPerMinute); }
   bool ImageScrollFrozen() override { return site.Ports().State().autoScrollImagesOff; }
   void SetImageScrollFrozen(bool frozen) override {
     site.Ports().State().autoScrollImagesOff = frozen;
   }
   void BuildVoiceCombos(int32_t language) override { side.BuildVoiceCombos(static_cast<int16_t>(language)); }
-  std::string FirefoxPath() override { return link.FirefoxPath(); }
-  bool InstallFirefoxExtension() override { return link.InstallFirefoxExtension(); }
-  bool BrowserLinkActive() override { return link.BrowserLinkActive(); }
-  void MozRefreshPages() override { link.MozRefreshPages(); }
-  void SwitchToAppBar() override { link.SwitchToAppBar(); }
-  void CloseAppBar() override { link.CloseAppBar(); }
   bool OpenWebPage(const std::string& address) override { return zt::shell::OpenWebAddress(address).Started(); }
 
   // The Scanning pane, over the one recognition control.
@@ -299,14 +280,14 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   ProgramHighlights& highlights;
   ProgramScanning& scanning;
   ocrglue::ProgramOcr& ocr;
-  ProgramLink& link;
+  Options::OptionsWeb& web;
   ProgramTextTools& textTools;
   ProgramMagnifier& magnifier;
   app::Modes& modes;
   app::UserPorts& users;
   PrefFileModule::PrefFiles& prefs;
   std::unique_ptr<CommandPorts> commandPorts;
-  Options::OptionsWindow window{*this};
+  Options::OptionsWindow window{{*this, voices, web}};
 };
 
 ProgramOptions::ProgramOptions(
@@ -315,11 +296,11 @@ ProgramOptions::ProgramOptions(
     Toolbars::ToolbarsFace& toolbars, QuickPicks::QuickPickList& recentFiles,
     vocalonModule::ProgramVoices& voices, ProgramSpelling& spelling, ProgramPrediction& prediction,
     ProgramHighlights& highlights, ProgramScanning& scanning, ocrglue::ProgramOcr& ocr,
-    ProgramLink& link, ProgramTextTools& textTools, ProgramMagnifier& magnifier, app::Modes& modes,
+    Options::OptionsWeb& web, ProgramTextTools& textTools, ProgramMagnifier& magnifier, app::Modes& modes,
     app::UserPorts& users, PrefFileModule::PrefFiles& prefs,
     Extraction::FrameExtraction* extraction)
     : d_(std::make_unique<Impl>(docs, site, side, reading, documents, toolbars, recentFiles,
-                                voices, spelling, prediction, highlights, scanning, ocr, link,
+                                voices, spelling, prediction, highlights, scanning, ocr, web,
                                 textTools, magnifier, modes, users, prefs)) {
   d_->extraction = extraction;
 }

@@ -2,9 +2,9 @@
 #ifndef APP_PROGRAM_OPTIONSWIRING_H
 #define APP_PROGRAM_OPTIONSWIRING_H
 
-// The Options dialog of the program: it opens over the frame, speaks
-// through the voices, and applies its panes through the toolbars, the
-// frame's bars and the mode tools.
+// The Options dialog of the program: it opens over the frame, asks the
+// voices and the web link through their own ports, and applies its panes
+// through the toolbars, the frame's bars and the mode tools.
 
 #include <memory>
 
@@ -53,7 +53,6 @@ class ProgramSpelling;
 class ProgramPrediction;
 class ProgramHighlights;
 class ProgramScanning;
-class ProgramLink;
 class ProgramTextTools;
 class ProgramMagnifier;
 
@@ -67,7 +66,7 @@ class ProgramOptions final : public Options::FrameOptions {
                  Toolbars::ToolbarsFace& toolbars, QuickPicks::QuickPickList& recentFiles,
                  vocalonModule::ProgramVoices& voices, ProgramSpelling& spelling,
                  ProgramPrediction& prediction, ProgramHighlights& highlights,
-                 ProgramScanning& scanning, ocrglue::ProgramOcr& ocr, ProgramLink& link,
+                 ProgramScanning& scanning, ocrglue::ProgramOcr& ocr, Options::OptionsWeb& web,
                  ProgramTextTools& textTools, ProgramMagnifier& magnifier, app::Modes& modes,
                  app::UserPorts& users, PrefFileModule::PrefFiles& prefs,
                  Extraction::FrameExtraction* extraction = nullptr);

@@ -116,8 +116,7 @@ struct FakeHighlights : docwindow::NullWindowHighlightPorts {
   Log& log;
   explicit FakeHighlights(Log& l) : log(l) {}
   bool highlighter = false;
-  int16_t placement = 0;
-  int32_t footnote = -1, sound = -1;
+  int32_t sound = -1;
   std::pair<int32_t, int32_t> soundCorner{500, 600};
   bool annotationAt = false;
   bool extract = false, vocabulary = false;
@@ -125,20 +124,8 @@ struct FakeHighlights : docwindow::NullWindowHighlightPorts {
   void RefreshImageHighlights(int16_t) override { log.push_back("RefreshImageHighlights"); }
   bool ExtractionRunning() override { return extract; }
   bool VocabularyHighlightRunning() override { return vocabulary; }
-  int16_t NotePlacementKind() override { return placement; }
-  int32_t SelectedFootnoteId() override { return footnote; }
-  void SetSelectedFootnoteId(int32_t id) override { footnote = id; }
   int32_t SelectedSoundId() override { return sound; }
   void SetSelectedSoundId(int32_t id) override { sound = id; }
-  int32_t NoteIdent(int16_t, int32_t index) override { return 100 + index; }
-  void SelectFootnote(int16_t, int32_t id, bool) override {
-    footnote = id;
-    log.push_back(Call("SelectFootnote", {id}));
-  }
-  void OpenFootnote(int16_t, int32_t id, int32_t p) override { log.push_back(Call("OpenFootnote", {id, p})); }
-  void MoveNoteAnchor(int16_t, int32_t id, int32_t w) override {
-    log.push_back(Call("MoveNoteAnchor", {id, w}));
-  }
   void SelectSound(int16_t, int32_t id, bool) override { log.push_back(Call("SelectSound", {id})); }
   bool SoundAnchorCorner(int16_t, int32_t, int32_t& l, int32_t& t) override {
     l = soundCorner.first, t = soundCorner.second;
@@ -159,9 +146,6 @@ struct FakeHighlights : docwindow::NullWindowHighlightPorts {
     return annotationAt;
   }
   void DoHighlight(int16_t, int32_t c, bool circle) override { log.push_back(Call("DoHighlight", {c, circle})); }
-  void ContinueCreateStickyOrTextOrVoiceNote(int16_t, int32_t x, int32_t y) override {
-    log.push_back(Call("PlaceNote", {x, y}));
-  }
 };
 
 struct FakeNotes : docwindow::NullWindowNotesPorts {
@@ -188,6 +172,23 @@ struct FakeNotes : docwindow::NullWindowNotesPorts {
   int32_t SoundPosition(int16_t, int32_t n) override { return position[n]; }
   void SetSoundPosition(int16_t, int32_t n, int32_t p) override { position[n] = p; }
   void SetSoundTopLeft(int16_t, int32_t n, int32_t packed) override { topLeft[n] = packed; }
+  int16_t placement = 0;
+  int32_t footnote = -1;
+  int16_t NotePlacementKind() override { return placement; }
+  int32_t SelectedFootnoteId() override { return footnote; }
+  void SetSelectedFootnoteId(int32_t id) override { footnote = id; }
+  int32_t NoteIdent(int16_t, int32_t index) override { return 100 + index; }
+  void SelectFootnote(int16_t, int32_t id, bool) override {
+    footnote = id;
+    log.push_back(Call("SelectFootnote", {id}));
+  }
+  void OpenFootnote(int16_t, int32_t id, int32_t p) override { log.push_back(Call("OpenFootnote", {id, p})); }
+  void MoveNoteAnchor(int16_t, int32_t id, int32_t w) override {
+    log.push_back(Call("MoveNoteAnchor", {id, w}));
+  }
+  void ContinueCreateStickyOrTextOrVoiceNote(int16_t, int32_t x, int32_t y) override {
+    log.push_back(Call("PlaceNote", {x, y}));
+  }
 };
 
 struct FakeOcr : docwindow::NullWindowOcrPorts {

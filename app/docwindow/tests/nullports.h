@@ -99,22 +99,12 @@ class NullWindowHighlightPorts : public WindowHighlightPorts {
   bool HighlighterActive() override { return false; }
   int32_t CurrentHighlighterColor() override { return 14; }
   bool HighlighterCircle() override { return false; }
-  int16_t NotePlacementKind() override { return 0; }
-  int32_t SelectedFootnoteId() override { return -1; }
-  void SetSelectedFootnoteId(int32_t) override {}
   int32_t SelectedSoundId() override { return -1; }
   void SetSelectedSoundId(int32_t) override {}
   void CancelHighlighter(int16_t) override {}
-  void CancelCreateNote() override {}
-  void ContinueCreateStickyOrTextOrVoiceNote(int16_t, int32_t, int32_t) override {}
   void DoHighlight(int16_t, int32_t, bool) override {}
-  void MoveNoteAnchor(int16_t, int32_t, int32_t) override {}
-  int32_t NoteIdent(int16_t, int32_t) override { return -1; }
-  void SelectFootnote(int16_t, int32_t, bool) override {}
   int32_t NoteAnchorFrom(int16_t, int32_t, bool, int16_t&) override { return -1; }
   int32_t SoundAnchorFrom(int16_t, int32_t, bool, int16_t&) override { return -1; }
-  void OpenFootnote(int16_t, int32_t, int32_t) override {}
-  void CloseFootnote(int16_t) override {}
   bool IsFootnoteWindow(int16_t) override { return false; }
   bool AnnotationAtPosition(int32_t, int16_t) override { return false; }
   void OpenClickedBookmark(int16_t, int32_t) override {}
@@ -122,8 +112,6 @@ class NullWindowHighlightPorts : public WindowHighlightPorts {
   bool ExtractionRunning() override { return false; }
   bool VocabularyHighlightRunning() override { return false; }
   bool FindObjectActive() override { return false; }
-  int32_t GetNoteIndexFromID(int16_t, int32_t) override { return -1; }
-  void NoteTextAnchorSelect(int16_t, int32_t) override {}
   void HighlightPointers(int16_t) override {}
   void NormalPointers(int16_t) override {}
   void RestoreImageHSNB(int16_t) override {}
@@ -160,6 +148,18 @@ class NullWindowNotesPorts : public WindowNotesPorts {
   void SetSoundTopLeft(int16_t, int32_t, int32_t) override {}
   void RemoveAllAnnotations(int16_t) override {}
   void RemoveSelectAnnotations(int16_t) override {}
+  int16_t NotePlacementKind() override { return 0; }
+  int32_t SelectedFootnoteId() override { return -1; }
+  void SetSelectedFootnoteId(int32_t) override {}
+  void CancelCreateNote() override {}
+  void ContinueCreateStickyOrTextOrVoiceNote(int16_t, int32_t, int32_t) override {}
+  void MoveNoteAnchor(int16_t, int32_t, int32_t) override {}
+  int32_t NoteIdent(int16_t, int32_t) override { return -1; }
+  void SelectFootnote(int16_t, int32_t, bool) override {}
+  void OpenFootnote(int16_t, int32_t, int32_t) override {}
+  void CloseFootnote(int16_t) override {}
+  int32_t GetNoteIndexFromID(int16_t, int32_t) override { return -1; }
+  void NoteTextAnchorSelect(int16_t, int32_t) override {}
 };
 
 class NullWindowOcrPorts : public WindowOcrPorts {

@@ -218,7 +218,7 @@ TEST_F(PageEventsTest, TheRectangleScrollsOnlyNearTheEdgeOfTheViewOnScreen) {
 }
 
 TEST_F(PageEventsTest, FootnoteAnchorDragMovesTheAnchorToTheCaret) {
-  f.highlights.footnote = 12;
+  f.notes.footnote = 12;
   events.MouseDownImage(1, 0, 300, 50);
   EXPECT_EQ(events.FootnoteDragState(), 1);
   // The tolerance is the anchor size (16) / 4 = 4 pixels.

@@ -46,8 +46,10 @@ using Options::GeneralPane;
 using mainframe::Bars;
 using mainframe::BarState;
 
-// What the dialog asked of the program, in order.
-struct RecordingPorts : Options::OptionsPorts {
+// What the dialog asked of the program, its voices and its web link, in
+// order.
+struct RecordingPorts : Options::OptionsPorts, Options::OptionsVoices, Options::OptionsWeb {
+  operator Options::OptionsPortSet() { return {*this, *this, *this}; }
   std::vector<std::string> said, calls;
   app::Dialogs dialogs;  // standing alone
   void SpeakButtonName(const std::string& text) override {
@@ -127,8 +129,8 @@ struct RecordingPorts : Options::OptionsPorts {
   int16_t active = 1;
   bool activationFails = false;
   int16_t GetVoiceCount() override { return static_cast<int16_t>(voices.size()); }
-  std::string VoiceName(int16_t v) override { return voices.at(v - 1).name; }
-  int32_t VoiceLanguage(int16_t v) override { return v >= 1 && v <= GetVoiceCount() ? voices[v - 1].language : 0; }
+  std::string VocalonSpeakerName(int16_t v) override { return voices.at(v - 1).name; }
+  int32_t VocalonSpeakerLanguage(int16_t v) override { return v >= 1 && v <= GetVoiceCount() ? voices[v - 1].language : 0; }
   bool ActivateVoiceForLanguage(int16_t v, int32_t) override {
     calls.push_back("activate " + std::to_string(v));
     if (activationFails || v < 1 || v > GetVoiceCount()) return false;

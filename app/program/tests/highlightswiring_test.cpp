@@ -317,7 +317,7 @@ TEST_F(HighlightsWiring, BubbleNotesAreWrittenPlacedAndAnswered) {
   script.OnModal([](zt::forms::Form& f) { zt::forms::user::Press(dynamic_cast<frmTeacherNoteEdit&>(f).CancelButton); });
   w.TextBox1().SetSelStart(0);
   w.TextBox1().SetSelLength(0);
-  rig_->highlights.SetSelectedFootnoteId(-1);
+  rig_->notes.Windows().SetSelectedFootnoteId(-1);
   rig_->notes.Windows().CreateFootnote(doc, true);
   EXPECT_EQ(t.GetNumNotes(), 1);
   EXPECT_EQ(w.TextBox1().Text().find("(attached"), std::string::npos) << w.TextBox1().Text();
@@ -470,7 +470,7 @@ TEST_F(HighlightsWiring, ATextNoteIsReadWhereItStandsOnThePage) {
   // A text note put down at the second word and typed into, after the
   // page was read once: the next reading has its words in its place.
   rig_->notes.Windows().CreateStickyOrTextOrVoiceNote(doc, 2);
-  rig_->highlights.ContinueCreateStickyOrTextOrVoiceNote(doc, change.Left, change.Top);
+  rig_->notes.Windows().ContinueCreateStickyOrTextOrVoiceNote(doc, change.Left, change.Top);
   app::AnnotationTables& t = w.Data()->Tables();
   ASSERT_EQ(t.GetNumNotes(), 1);
   const app::AnnotationRef note = t.GetNoteObject(1);

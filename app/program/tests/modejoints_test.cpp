@@ -73,7 +73,7 @@ TEST(ModeJoints, ASelectedStickyNoteTakesTheNoteAndBookmarkCommands) {
     // The click on the page that places it.
     frmChildDoc* w = docwindow::Window(run.Documents(), doc);
     ASSERT_NE(w, nullptr);
-    w->Ports().Highlights().ContinueCreateStickyOrTextOrVoiceNote(doc, 120, 120);
+    w->Ports().Notes().ContinueCreateStickyOrTextOrVoiceNote(doc, 120, 120);
     run.Settle();
     ASSERT_TRUE(w->StickyOrTextNoteIsSelected());
     EXPECT_FALSE(run.Offered("mnuNote"));

@@ -61,7 +61,7 @@ TEST(OptionsJoints, TheNoteMarkerSizeChangesTheMarkersShown) {
     w.Ports().PageView().SetImageSelection(doc, 3, 1);
     run.Frame().Ports().notes->CreateFootnote(doc, false);
     run.Settle();
-    w.Ports().Highlights().CloseFootnote(doc);
+    w.Ports().Notes().CloseFootnote(doc);
     app::AnnotationTables& t = w.Data()->Tables();
     ASSERT_EQ(t.GetNumNotes(), 1);
     const int32_t large = MarkerWidth(t.GetNoteObject(1));

@@ -122,7 +122,7 @@ TEST(PageViewJoints, SelectAllSelectsEveryWordOfARecognisedPage) {
     int32_t top = 0, left = 0, bottom = 0, right = 0;
     ASSERT_TRUE(view.WordRect(doc, 2, top, left, bottom, right));
     run.Frame().Ports().notes->CreateStickyOrTextOrVoiceNote(doc, 2);
-    w->Ports().Highlights().ContinueCreateStickyOrTextOrVoiceNote(doc, left, top);
+    w->Ports().Notes().ContinueCreateStickyOrTextOrVoiceNote(doc, left, top);
     app::AnnotationTables& notes = w->Data()->Tables();
     ASSERT_EQ(notes.GetNumNotes(), 1);
     const app::AnnotationRef note = notes.GetNoteObject(1);
@@ -242,6 +242,7 @@ TEST(PageViewJoints, TabStepsFromAnchorToAnchorOfAPageAndEnterOpensTheSelectedOn
     const int16_t doc = w->DocTag();
     docwindow::WindowPageViewPorts& view = w->Ports().PageView();
     docwindow::WindowHighlightPorts& marks = w->Ports().Highlights();
+    docwindow::WindowNotesPorts& notes = w->Ports().Notes();
     app::AnnotationTables& t = w->Data()->Tables();
     // A footnote at "water", its pane closed again.
     view.SetImageSelection(doc, 3, 1);
@@ -249,14 +250,14 @@ TEST(PageViewJoints, TabStepsFromAnchorToAnchorOfAPageAndEnterOpensTheSelectedOn
     run.Settle();
     ASSERT_EQ(t.GetNumNotes(), 1);
     const int32_t footnote = t.GetNoteIdent(1);
-    marks.CloseFootnote(doc);
+    notes.CloseFootnote(doc);
     ASSERT_FALSE(w->TextBox2Visible());
     // A voice note recorded at "falls".
     int32_t top = 0, left = 0, bottom = 0, right = 0;
     ASSERT_TRUE(view.WordRect(doc, 8, top, left, bottom, right));
     run.Script().OnModal(RecordASecond);
     run.Frame().Ports().notes->CreateStickyOrTextOrVoiceNote(doc, 4);
-    marks.ContinueCreateStickyOrTextOrVoiceNote(doc, (left + right) / 2, (top + bottom) / 2);
+    notes.ContinueCreateStickyOrTextOrVoiceNote(doc, (left + right) / 2, (top + bottom) / 2);
     run.Settle();
     ASSERT_EQ(t.GetNumSounds(), 1);
     const int32_t sound = t.GetSoundIdent(1);
@@ -265,11 +266,11 @@ TEST(PageViewJoints, TabStepsFromAnchorToAnchorOfAPageAndEnterOpensTheSelectedOn
     PressOnPage(*w, 9);
     EXPECT_EQ(view.SelectStartWord(doc), 3);
     EXPECT_EQ(view.SelectLength(doc), 0);
-    EXPECT_EQ(marks.SelectedFootnoteId(), footnote);
+    EXPECT_EQ(notes.SelectedFootnoteId(), footnote);
     PressOnPage(*w, 9);
     EXPECT_EQ(view.SelectStartWord(doc), 8);
     EXPECT_EQ(marks.SelectedSoundId(), sound);
-    EXPECT_LE(marks.SelectedFootnoteId(), 0) << "one anchor is selected at a time";
+    EXPECT_LE(notes.SelectedFootnoteId(), 0) << "one anchor is selected at a time";
     PressOnPage(*w, 9);  // none further on
     EXPECT_EQ(view.SelectStartWord(doc), 8);
     EXPECT_EQ(marks.SelectedSoundId(), sound);
@@ -287,7 +288,7 @@ TEST(PageViewJoints, TabStepsFromAnchorToAnchorOfAPageAndEnterOpensTheSelectedOn
 
     PressOnPage(*w, 9, 1);  // Shift+Tab
     EXPECT_EQ(view.SelectStartWord(doc), 3);
-    EXPECT_EQ(marks.SelectedFootnoteId(), footnote);
+    EXPECT_EQ(notes.SelectedFootnoteId(), footnote);
     EXPECT_LE(marks.SelectedSoundId(), 0);
     PressOnPage(*w, 13);
     EXPECT_TRUE(w->TextBox2Visible()) << "Enter opens the selected footnote";
@@ -306,7 +307,7 @@ TEST(PageViewJoints, TabGivesAStickyNoteTheKeyboardAndItKeepsTheArrowKeys) {
     int32_t top = 0, left = 0, bottom = 0, right = 0;
     ASSERT_TRUE(view.WordRect(doc, 8, top, left, bottom, right));
     run.Frame().Ports().notes->CreateStickyOrTextOrVoiceNote(doc, 3);
-    w->Ports().Highlights().ContinueCreateStickyOrTextOrVoiceNote(doc, left, top);
+    w->Ports().Notes().ContinueCreateStickyOrTextOrVoiceNote(doc, left, top);
     run.Settle();
     app::AnnotationTables& t = w->Data()->Tables();
     ASSERT_EQ(t.GetNumNotes(), 1);
@@ -343,7 +344,7 @@ TEST(PageViewJoints, ReadingAPageClosesTheNoteBeingTypedIn) {
     int32_t top = 0, left = 0, bottom = 0, right = 0;
     ASSERT_TRUE(w->Ports().PageView().WordRect(doc, 8, top, left, bottom, right));
     run.Frame().Ports().notes->CreateStickyOrTextOrVoiceNote(doc, 3);
-    w->Ports().Highlights().ContinueCreateStickyOrTextOrVoiceNote(doc, left, top);
+    w->Ports().Notes().ContinueCreateStickyOrTextOrVoiceNote(doc, left, top);
     run.Settle();
     ASSERT_NE(w->Data()->Fields.objSelectedNote, nullptr) << "the note is being typed in";
     TypeOnPage(*w, "Rain");
@@ -488,7 +489,7 @@ TEST(PageViewJoints, WordsSelectedInAStickyNoteAreThePagesSelection) {
     int32_t top = 0, left = 0, bottom = 0, right = 0;
     ASSERT_TRUE(view.WordRect(doc, 8, top, left, bottom, right));
     run.Frame().Ports().notes->CreateStickyOrTextOrVoiceNote(doc, 3);
-    w->Ports().Highlights().ContinueCreateStickyOrTextOrVoiceNote(doc, left, top);
+    w->Ports().Notes().ContinueCreateStickyOrTextOrVoiceNote(doc, left, top);
     run.Settle();
     const app::AnnotationRef note = w->Data()->Fields.objSelectedNote;
     ASSERT_NE(note, nullptr);

@@ -413,7 +413,7 @@ TEST(ReadingJoints, AFootnoteOpenedOnAPageIsReadFromItsPane) {
     ASSERT_TRUE(w->TextBox2Visible());
     const int32_t id = w->Data()->Tables().GetNoteIdent(1);
     w->TextBox2().SetText("Water runs downhill.");
-    docwindow::WindowHighlightPorts& marks = w->Ports().Highlights();
+    docwindow::WindowNotesPorts& marks = w->Ports().Notes();
     marks.CloseFootnote(doc);
     ASSERT_FALSE(w->TextBox2Visible());
     ATX45Lib::ATX45& pane = w->TextBox2();

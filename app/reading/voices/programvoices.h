@@ -3,14 +3,15 @@
 #define APP_READING_VOICES_PROGRAMVOICES_H
 
 // The program's voices as its other parts call them: the frame's face
-// (voicesface.h), the application core's speech services and the settings
-// load's voice follow-ups.  The program makes one and hands these out.
+// (voicesface.h), the Options dialog's voices, the application core's
+// speech services and the settings load's voice follow-ups.  The program makes one and hands these out.
 // UI thread only.
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "app/options/optionsports.h"
 #include "app/reading/voices/voicesface.h"
 
 namespace app {
@@ -54,7 +55,7 @@ class VoiceSettingsFollowUps {
   app::SpeechPorts& feedback_;
 };
 
-class ProgramVoices final : public FrameVoices {
+class ProgramVoices final : public FrameVoices, public Options::OptionsVoices {
  public:
   // Both outlive this object.
   ProgramVoices(VoiceModulePorts& neighbours, app::Modes& modes);
@@ -74,7 +75,7 @@ class ProgramVoices final : public FrameVoices {
   app::LanguagePorts& Languages();
   VoiceSettingsFollowUps& SettingsFollowUps();
 
-  // ---- FrameVoices
+  // ---- FrameVoices (and, in the same members, Options::OptionsVoices)
   void ResetVoiceIndexes() override;
   bool ActivateVoiceForLanguage(int16_t voice, int32_t language) override;
   bool ActivateReadingVoice() override;
