@@ -108,15 +108,6 @@ class ChildDocView : public app::DocView {
   int32_t XScroll() const override { return form_->Ports().PageView().ImageScrollX(tag_); }
   int32_t YScroll() const override { return form_->Ports().PageView().ImageScrollY(tag_); }
   int16_t ZoomPercent() const override { return form_->DocZoomPercent; }
-  // The page's own saved view, in the units it was saved in, as a page
-  // turned to gets it, and said on the status bar.
-  void RestoreView(int32_t x, int32_t y, int16_t zoomPercent) override {
-    frmChildDoc& w = Form();
-    if (w.Ports().PageView().RestorePageView(tag_)) return;
-    w.ZoomPicture(zoomPercent);
-    w.ScrollImageToX(x);
-    w.ScrollImageToY(y);
-  }
   void Focus() override {
     if (form_->Visible()) form_->Activate();
   }

@@ -170,8 +170,6 @@ bool DisplayTextPicture(app::Documents& docs, int16_t tag, const std::string& fi
     if (shown) {
       doc.SetDisplay(DisplayKind::kPicture);
       doc.ContainsComplexText = false;
-      if (const auto& p = doc.CurrentPage(); p && p->Zoom() > 0 && doc.View().ImageVisible())
-        doc.View().RestoreView(p->XCoordinate(), p->YCoordinate(), p->Zoom());
       const bool queued = docs.Ports().ReadCurrentPage(tag, firstDisplay, colour);
       if (queued) {
         doc.LoadMarks();

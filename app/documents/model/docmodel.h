@@ -60,9 +60,10 @@ class DocEvents {
 class DocView {
  public:
   virtual ~DocView() = default;
-  // Shows page (from 1) of a TIFF file as the page image; false when it
-  // cannot be shown, zt::Error with the reason when the page cannot be
-  // read.
+  // Shows page (from 1) of a TIFF file as the page image at the one zoom
+  // the view decides: the current page's saved view, else the default fit
+  // on its first display, else the zoom in force.  False when it cannot
+  // be shown, zt::Error with the reason when the page cannot be read.
   virtual bool ShowPicture(const std::string& tiffPath, int32_t page, bool firstDisplay) = 0;
   // Takes the page image away (a page without a picture).
   virtual void ClearPicture() = 0;
@@ -82,7 +83,6 @@ class DocView {
   virtual int32_t XScroll() const = 0;
   virtual int32_t YScroll() const = 0;
   virtual int16_t ZoomPercent() const = 0;
-  virtual void RestoreView(int32_t x, int32_t y, int16_t zoomPercent) = 0;
   // Brings the window to the front with the focus.
   virtual void Focus() = 0;
   // Runs call from the event loop once the window has been painted with

@@ -2,12 +2,14 @@
 #include "app/documents/model/headlessview.h"
 
 #include "controls/pageimage/image/imagecreate.h"
+#include "outside/docstore/page.h"
 #include "outside/richtext/textdocument.h"
 
 namespace app {
 
-HeadlessDocView::HeadlessDocView()
-    : main_(std::make_unique<ATX45Lib::TextDocument>()),
+HeadlessDocView::HeadlessDocView(std::function<std::shared_ptr<zt::docstore::Page>()> page)
+    : page_(std::move(page)),
+      main_(std::make_unique<ATX45Lib::TextDocument>()),
       lowerBox_(std::make_unique<ATX45Lib::TextDocument>()) {}
 
 HeadlessDocView::~HeadlessDocView() = default;
@@ -31,7 +33,12 @@ bool HeadlessDocView::ShowPicture(const std::string& tiffPath, int32_t page, boo
   height_ = image->GetHeight();
   image->Release();
   pictureShown_ = true;
-  if (firstDisplay) zoom_ = 100;
+  const auto shown = page_ ? page_() : nullptr;
+  if (shown && shown->Zoom() > 0) {
+    SetView(shown->XCoordinate(), shown->YCoordinate(), shown->Zoom());
+  } else if (firstDisplay) {
+    zoom_ = 100;
+  }
   return true;
 }
 
@@ -44,7 +51,7 @@ ATX45Lib::TextDocument& HeadlessDocView::TextBox() { return lower_ ? *lowerBox_ 
 
 ATX45Lib::TextDocument* HeadlessDocView::LowerTextBox() { return lowerBox_.get(); }
 
-void HeadlessDocView::RestoreView(int32_t x, int32_t y, int16_t zoomPercent) {
+void HeadlessDocView::SetView(int32_t x, int32_t y, int16_t zoomPercent) {
   x_ = x;
   y_ = y;
   zoom_ = zoomPercent;

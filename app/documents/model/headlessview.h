@@ -6,6 +6,7 @@
 // a lower pane) and the page image as the image library reads it.  Used
 // where no window is shown (tests, batch runs).
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,7 +16,9 @@ namespace app {
 
 class HeadlessDocView : public DocView {
  public:
-  HeadlessDocView();
+  // page answers the document's current page, whose saved view a picture
+  // is shown at; none: no page keeps a view.
+  explicit HeadlessDocView(std::function<std::shared_ptr<zt::docstore::Page>()> page = {});
   ~HeadlessDocView() override;
 
   bool ShowPicture(const std::string& tiffPath, int32_t page, bool firstDisplay) override;
@@ -27,7 +30,8 @@ class HeadlessDocView : public DocView {
   bool ImageVisible() const override { return pictureShown_; }
   int32_t XScroll() const override { return x_; }
   int32_t YScroll() const override { return y_; }
-  void RestoreView(int32_t x, int32_t y, int16_t zoomPercent) override;
+  // The view as a user leaves it: scrolled to x, y at zoomPercent.
+  void SetView(int32_t x, int32_t y, int16_t zoomPercent);
 
   // What the page image shows: its size in pixels, 0 when none.
   int PictureWidth() const { return width_; }
@@ -42,6 +46,7 @@ class HeadlessDocView : public DocView {
   int failShows = 0;
 
  private:
+  std::function<std::shared_ptr<zt::docstore::Page>()> page_;
   std::unique_ptr<ATX45Lib::TextDocument> main_, lowerBox_;
   bool lower_ = false;
   bool pictureShown_ = false;

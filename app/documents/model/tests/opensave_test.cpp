@@ -1419,7 +1419,7 @@ TEST_F(DocTest, ASavedPageViewComesBackAndCanBeForgotten) {
   const std::string path = MakeZnd("view.znd", 2);
   ASSERT_GT(fileModule::OpenFile(Docs(), path), 0);
   const int16_t tag = Docs().ActiveDocTag();
-  View(tag).RestoreView(120, 80, 150);
+  View(tag).SetView(120, 80, 150);
   fileModule::SavePageView(Docs());
   EXPECT_TRUE(Doc(tag).IsDirty());
   ASSERT_EQ(fileModule::SaveFile(Docs(), tag), fileModule::kSaved);
