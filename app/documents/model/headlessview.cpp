@@ -42,6 +42,12 @@ bool HeadlessDocView::ShowPicture(const std::string& tiffPath, int32_t page, boo
   return true;
 }
 
+void HeadlessDocView::DocumentChanged(DocModel& doc, uint32_t what) {
+  if (!(what & docchange::kPicture)) return;
+  const Picture& p = doc.Picture();
+  if (!ShowPicture(p.path, p.page, p.firstDisplay)) doc.PictureNotShown(nullptr);
+}
+
 void HeadlessDocView::ClearPicture() {
   pictureShown_ = false;
   width_ = height_ = 0;

@@ -21,7 +21,8 @@ class HeadlessDocView : public DocView {
   explicit HeadlessDocView(std::function<std::shared_ptr<zt::docstore::Page>()> page = {});
   ~HeadlessDocView() override;
 
-  bool ShowPicture(const std::string& tiffPath, int32_t page, bool firstDisplay) override;
+  // Shows the model's picture when told kPicture.
+  void DocumentChanged(DocModel& doc, uint32_t what) override;
   void ClearPicture() override;
   void TextShown() override {}
   ATX45Lib::TextDocument& TextBox() override;
@@ -42,10 +43,11 @@ class HeadlessDocView : public DocView {
   // No window to paint.
   void AfterShown(std::function<void()> call) override { call(); }
   int ShowCount() const { return shows_; }
-  // Makes the next ShowPicture calls fail, as a damaged page does.
+  // Makes the next pictures fail to show, as a damaged page does.
   int failShows = 0;
 
  private:
+  bool ShowPicture(const std::string& tiffPath, int32_t page, bool firstDisplay);
   std::function<std::shared_ptr<zt::docstore::Page>()> page_;
   std::unique_ptr<ATX45Lib::TextDocument> main_, lowerBox_;
   bool lower_ = false;
