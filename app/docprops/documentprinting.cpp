@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <optional>
 
 #include "app/documents/model/docmodel.h"
 #include "app/docwindow/data/childdocdata.h"
@@ -11,13 +10,16 @@
 #include "outside/docstore/page.h"
 #include "outside/docstore/section.h"
 #include "outside/richtext/atx45.h"
-#include "platform/core/files.h"
 #include "platform/gdi/printer.h"
 
 namespace Printing {
 namespace {
 
 constexpr int32_t kPrintToTheEnd = 99999999;
+// How long a page's status stands before the next page's replaces it,
+// and how long a print into a PDF file goes between runs of the events.
+constexpr int64_t kPacingMs = 100;
+constexpr const char* kPageStatus = "Printing page ";
 
 bool SameTextNoCase(const std::string& a, const std::string& b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -35,8 +37,11 @@ OpenPrinter OpenerFor(const Target& target, const std::string& title) {
 // into the window's print control.
 class SectionPages final : public ImagePages {
  public:
-  SectionPages(int16_t doc, PrintWindow& w, DocumentPrintPorts& ports, NotesForPrinting& notes)
-      : doc_(doc), w_(w), ports_(ports), notes_(notes) {
+  // intoPdf: the pages go into a PDF file, which paces the window's events.
+  SectionPages(int16_t doc, PrintWindow& w, DocumentPrintPorts& ports, NotesForPrinting& notes,
+               bool intoPdf)
+      : doc_(doc), w_(w), ports_(ports), notes_(notes), pacedEvents_(intoPdf),
+        eventsAt_(ports.NowMs()) {
     if (app::DocModel* m = w.Model(); m && m->CurrentSection) {
       auto pages = m->CurrentSection->Pages();
       for (int32_t i = 1; i <= pages->Count(); ++i) pages_.push_back(pages->Item(i));
@@ -71,20 +76,16 @@ class SectionPages final : public ImagePages {
 
   Docuvant::CDocuvantCtrl& Control() override { return w_.PrintControl(); }
 
-  // The page's text picture as its TIFF bytes; a colour page prints its
-  // colour picture, which only the print control loads.
+  // The page's text picture as its TIFF bytes, straight from the store
+  // (no file between); a colour page prints its colour picture, which only
+  // the print control loads.
   bool Stored(int32_t number, bool blackAndWhite, StoredPicture& picture) override {
     const auto page = Find(number);
     if (!page || !page->ContainsTextPicture()) return false;
     if (!blackAndWhite && ports_.PageContainsColour(*page)) return false;
-    const std::string file = page->CopyTextPictureFromPage();
-    if (file.empty()) return false;
-    std::optional<std::string> bytes = zt::files::ReadFile(file);
-    ports_.RemoveFile(file);
-    if (!bytes) return false;
-    picture.tiffBytes = std::move(*bytes);
+    picture.tiffBytes = page->DecompressCPCTextBitmapToPicture();
     picture.page = 0;
-    return true;
+    return !picture.tiffBytes.empty();
   }
 
   std::vector<PrintHighlight> Highlights(int32_t number) override {
@@ -98,8 +99,32 @@ class SectionPages final : public ImagePages {
   std::vector<PrintNote> Notes(int32_t number) override { return notes_.Notes(doc_, number, number); }
   int32_t PageOffset() override { return w_.Model() ? w_.Model()->nPageOffset : 0; }
   std::string HeaderText() override { return "Zandrel Tessaly - [" + w_.Caption() + "]"; }
-  void SetStatusText(const std::string& text) override { ports_.SetStatusText(text); }
-  void LetEventsRun() override { ports_.LetEventsRun(); }
+  // A page's status reaches the status bar when the last one has stood
+  // for a moment: a page goes into a PDF file in a fraction of a
+  // millisecond, and a repaint of the status bar for each one was most of
+  // a book's printing.  A slow printer's pages each show; so does every
+  // other status (the end, a cancel).
+  void SetStatusText(const std::string& text) override {
+    const int64_t now = ports_.NowMs();
+    const bool pageStatus = text.rfind(kPageStatus, 0) == 0;
+    if (pageStatus && paced_ && now - shownAt_ < kPacingMs) return;
+    paced_ = pageStatus;
+    shownAt_ = now;
+    ports_.SetStatusText(text);
+  }
+  // Into a PDF file the window's events run once the print has gone on
+  // for a moment and each moment after: a short print repaints nothing
+  // (the dialog it greys goes at the end) and Cancel still stops a long
+  // one.  A printer's pages, which may each take long, let them run
+  // before every one.
+  void LetEventsRun() override {
+    if (pacedEvents_) {
+      const int64_t now = ports_.NowMs();
+      if (now - eventsAt_ < kPacingMs) return;
+      eventsAt_ = now;
+    }
+    ports_.LetEventsRun();
+  }
   void Finished() override {
     w_.PrintControl().Clear();
     // The window's own page and recognition as they were.
@@ -125,6 +150,11 @@ class SectionPages final : public ImagePages {
   std::vector<std::shared_ptr<zt::docstore::Page>> pages_;
   std::shared_ptr<zt::docstore::Page> shown_;
   bool touched_ = false;
+  // The last status shown was a page's, at shownAt_.
+  bool paced_ = false;
+  int64_t shownAt_ = 0;
+  bool pacedEvents_;
+  int64_t eventsAt_;  // when the print began or its events last ran
 };
 
 class StatusOfPrinting final : public TextPrintPorts {
@@ -167,7 +197,7 @@ bool DocumentPrinting::PrintImageDocument(int16_t doc, const Target& target,
   if (!w) return false;
   // Every page's stored marks current, the shown page's among them.
   if (w->Data()) w->Data()->CacheHSN(false);
-  SectionPages pages(doc, *w, ports_, notes_);
+  SectionPages pages(doc, *w, ports_, notes_, target.printer.empty());
   ImagePrintRequest r = request;
   r.printerName = target.printer;
   const bool printerWants = !target.printer.empty() && w->PrinterWantsMemoryRendering(target.printer);
@@ -227,7 +257,13 @@ std::string DocumentPrinting::AskPdfFile(int16_t doc) {
   std::string name = w && w->Model() ? w->Model()->GetMyFileName() : std::string();
   const std::size_t dot = name.rfind('.');
   if (dot != std::string::npos) name.erase(dot);
-  return ports_.ChoosePdfFile(name.empty() ? "" : name + ".pdf");
+  std::string chosen = ports_.ChoosePdfFile(name.empty() ? "" : name + ".pdf");
+  // The dialog takes a name as typed, and it offers the document's name
+  // without its extension: a name without one is a PDF file's.
+  const std::size_t slash = chosen.find_last_of('/');
+  const std::string chosenName = slash == std::string::npos ? chosen : chosen.substr(slash + 1);
+  if (!chosenName.empty() && chosenName.find('.') == std::string::npos) chosen += ".pdf";
+  return chosen;
 }
 
 }  // namespace Printing

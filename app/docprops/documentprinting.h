@@ -73,6 +73,9 @@ class DocumentPrintPorts {
   virtual void RemoveFile(const std::string& path) = 0;
   virtual void SetStatusText(const std::string& text) = 0;
   virtual void LetEventsRun() = 0;
+  // The program clock's milliseconds, which pace the pages' status texts
+  // and the events of a print into a PDF file.
+  virtual int64_t NowMs() = 0;
   // A failed job, for the log.
   virtual void ReportFailure(const std::string& text) = 0;
 };

@@ -306,13 +306,14 @@ void ComboBars::Impl::MakeItemControls(ComboBarControls& b, int copy, Frame& hol
     auto tip = tips.begin();
     for (const char* key : keys) {
       zt::forms::ToolButton& button = t->AddButton(key, "", zt::forms::ButtonStyle::Check);
+      button.SetCommand(ToolbarRowIndex(key));
       button.SetImage(*icon++);
       button.SetToolTipText(*tip++);
     }
     t->Move(left - holder.Left(), top, 420 * static_cast<int32_t>(keys.size()) + 180, kRowHeight + 60);
     t->ButtonClick = [&fr](zt::forms::ToolButton& pressed) {
       const std::string key = pressed.Key();
-      fr.Dispatcher().HandleToolbarButton(key);
+      fr.Dispatcher().HandleToolbarButton(pressed.Command(), key);
     };
     t->MouseUp = [&fr](int button, int, int32_t, int32_t) {
       fr.ShowToolbarPopup(static_cast<int16_t>(button));

@@ -4,10 +4,16 @@
 #include <limits>
 
 #include "app/frame/commanddispatch.h"
+#include "app/frame/dispatchtable.h"
 #include "app/modes/commandstate.h"
 #include "platform/core/errors.h"
 
 namespace mainframe {
+
+void CommandBinder::Bind(zt::commandbar::Tool& tool) {
+  const CommandBinding command = BindCommand(tool.ID());
+  tool.SetCommand(ProcedureIndex(command), command.number);
+}
 
 void CommandBarEvents::ToolClick(zt::commandbar::Tool& tool) { d_.HandleToolClick(tool); }
 

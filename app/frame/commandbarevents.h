@@ -13,6 +13,8 @@
 //   every closing lowers the depth, never below 0.  The first opening
 //   decides whether Send To is offered (whether mail can be sent).
 // - A right click on the bar opens the toolbar pop-up menu.
+//
+// Every tool of the bar is bound to its command as it is made.
 
 #include <cstdint>
 
@@ -21,6 +23,13 @@
 namespace mainframe {
 
 class CommandDispatcher;
+
+// Gives every tool of the frame's command bar its command as the tool is
+// made (BindCommand), so that a click carries it to the dispatcher.
+class CommandBinder final : public zt::commandbar::ToolBinder {
+ public:
+  void Bind(zt::commandbar::Tool& tool) override;
+};
 
 class CommandBarEvents : public zt::commandbar::TavrixEvents {
  public:

@@ -24,22 +24,6 @@
 namespace mainframe {
 namespace {
 
-using zt::text::EqualsNoCase;
-using zt::text::StartsWithNoCase;
-
-// The number after the first prefixChars characters; none unless the
-// rest is all digits (and fits).
-std::optional<int32_t> SuffixNumber(const std::string& id, std::size_t prefixChars) {
-  const std::string rest = zt::text::Mid(id, prefixChars + 1);
-  if (rest.empty() || rest.size() > 9) return std::nullopt;
-  int32_t n = 0;
-  for (char c : rest) {
-    if (c < '0' || c > '9') return std::nullopt;
-    n = n * 10 + (c - '0');
-  }
-  return n;
-}
-
 // A caption as the user reads it: access marks out, a closing "..." off.
 std::string ShownCaption(std::string_view caption) {
   std::string out;
@@ -111,7 +95,7 @@ CommandDispatcher::After CommandDispatcher::RunRow(const CommandRow& row, const 
     return After::kReturn;
   }
   try {
-    if (TargetPrepares(*row.target)) frame_.PrepareForCommand();
+    if (row.prepares) frame_.PrepareForCommand();
     (*target)(call);
   } catch (...) {
     if (onFailure == OnFailure::kReport) {
@@ -156,73 +140,48 @@ CommandDispatcher::After CommandDispatcher::WindowFamily(const std::string& id, 
   return After::kStopStep;
 }
 
-CommandDispatcher::After CommandDispatcher::Families(const std::string& id,
-                                                    const std::string& caption, int16_t tag) {
-  const std::vector<CommandRow>& rows = FamilyRowTable();
-  CommandCall call{id, caption, tag, 0, ""};
-  if (StartsWithNoCase(id, "mnuDictChoice")) {
-    const auto n = SuffixNumber(id, 13);
-    if (!n) return After::kStopStep;
-    call.number = *n;
-    return RunRow(rows[0], call, OnFailure::kDrop);
-  }
-  if (StartsWithNoCase(id, "mnuPictDictChoice_")) {
-    call.text = id;
-    return RunRow(rows[1], call, OnFailure::kReport);
-  }
-  if (StartsWithNoCase(id, "mnuLangChoice")) {
-    const auto n = SuffixNumber(id, 13);
-    if (!n) return After::kStopStep;
-    call.number = *n;
-    return RunRow(rows[2], call, OnFailure::kDrop);
-  }
-  if (StartsWithNoCase(id, "mnuQuickPick") && !EqualsNoCase(id, "mnuQuickPick")) {
-    const auto n = SuffixNumber(id, 12);
-    if (!n) return After::kStopStep;
-    call.number = *n;
-    return RunRow(rows[3], call, OnFailure::kDrop);
-  }
-  const bool buttonSet = StartsWithNoCase(id, "mnuButtonSet") && !EqualsNoCase(id, "mnuButtonSet");
-  const bool popupSet = StartsWithNoCase(id, "mnuToolbarPopupApplySet") &&
-                        !EqualsNoCase(id, "mnuToolbarPopupApplySet");
-  if (buttonSet || popupSet) {
-    // The entries are the family and a number; the "<empty>" placeholders
-    // ("mnuButtonSetEmpty") apply nothing.
-    const auto n = SuffixNumber(id, buttonSet ? 12 : 23);
-    if (!n) return After::kStopStep;
-    call.number = *n;
-    // The name follows the caption's first blank; its ampersands are
-    // doubled there so that none becomes an access key.
-    const std::size_t blank = caption.find(' ');
-    const std::string shown = blank == std::string::npos ? caption : caption.substr(blank + 1);
-    call.text.clear();
-    for (std::size_t i = 0; i < shown.size(); ++i) {
-      call.text += shown[i];
-      if (shown[i] == '&' && i + 1 < shown.size() && shown[i + 1] == '&') ++i;
+CommandDispatcher::After CommandDispatcher::RunFamily(const CommandRow& row, int32_t number,
+                                                     const std::string& id,
+                                                     const std::string& caption, int16_t tag) {
+  CommandCall call{id, caption, tag, number, ""};
+  switch (*row.family) {
+    case Family::kDictChoice:
+    case Family::kLangChoice:
+    case Family::kQuickPick:
+      if (number == kNoNumber) return After::kStopStep;
+      return RunRow(row, call, OnFailure::kDrop);
+    case Family::kToolbarSet: {
+      if (number == kNoNumber) return After::kStopStep;
+      // The name follows the caption's first blank; its ampersands are
+      // doubled there so that none becomes an access key.
+      const std::size_t blank = caption.find(' ');
+      const std::string shown = blank == std::string::npos ? caption : caption.substr(blank + 1);
+      for (std::size_t i = 0; i < shown.size(); ++i) {
+        call.text += shown[i];
+        if (shown[i] == '&' && i + 1 < shown.size() && shown[i + 1] == '&') ++i;
+      }
+      return RunRow(row, call, OnFailure::kDrop);
     }
-    return RunRow(rows[buttonSet ? 4 : 5], call, OnFailure::kDrop);
+    case Family::kWindow:
+      return WindowFamily(id, tag);
+    case Family::kVocabularySearch: {
+      call.text = id;
+      app::ModalDialogGuard modal;
+      return RunRow(row, call, OnFailure::kReport);
+    }
+    case Family::kPictDictChoice:
+    case Family::kVocabularyHighlight:
+      call.text = id;
+      return RunRow(row, call, OnFailure::kReport);
   }
-  if (const std::optional<Cmd> c = app::FindCommand(id);
-      c && app::NumberIn(app::numbered::mnuWindow, *c) > 0) {
-    return WindowFamily(id, tag);
-  }
-  if (StartsWithNoCase(id, "VLSearch_")) {
-    call.text = id;
-    app::ModalDialogGuard modal;
-    return RunRow(rows[7], call, OnFailure::kReport);
-  }
-  if (StartsWithNoCase(id, "VLHighlight_")) {
-    call.text = id;
-    return RunRow(rows[8], call, OnFailure::kReport);
-  }
-  return After::kNotAFamily;
+  return After::kStopStep;
 }
 
 // The fixed ids: false when dispatch ends here (an exit, a target still
-// missing); clears stopReading for a reading-safe command.
-bool CommandDispatcher::FixedId(const std::string& id, const std::string& caption, int16_t tag,
-                                bool& stopReading) {
-  const CommandRow* row = FindMenuRow(id);
+// missing); clears stopReading for a reading-safe command.  A null row
+// runs nothing.
+bool CommandDispatcher::FixedId(const CommandRow* row, const std::string& id,
+                                const std::string& caption, int16_t tag, bool& stopReading) {
   if (!row) return true;  // runs nothing
   if (row->edit == EditRule::kOnlyWhileEditingOff && n_.documents.EditUnderlyingTextOn()) return true;
   const CommandTarget* target = Find(*row->target);
@@ -231,7 +190,7 @@ bool CommandDispatcher::FixedId(const std::string& id, const std::string& captio
     return false;
   }
   try {
-    if (TargetPrepares(*row->target)) frame_.PrepareForCommand();
+    if (row->prepares) frame_.PrepareForCommand();
     (*target)(CommandCall{id, caption, tag, row->argument, ""});
   } catch (...) {
     zt::ReportCurrentException("HandleMenuItem: " + id);
@@ -249,20 +208,20 @@ void CommandDispatcher::StopReadingStep(const std::string& reportName) {
   }
 }
 
-void CommandDispatcher::Dispatch(const std::string& id, const std::string& caption, int16_t tag,
-                                 bool setFocus) {
+void CommandDispatcher::Dispatch(const CommandBinding& command, const std::string& id,
+                                 const std::string& caption, int16_t tag, bool setFocus) {
   if (app::CommandEchoSuppressed) {
-    if (EqualsNoCase(id, app::CommandName(Cmd::mnuCut)) ||
-        EqualsNoCase(id, app::CommandName(Cmd::mnuCopy)) ||
-        EqualsNoCase(id, app::CommandName(Cmd::mnuPaste))) {
+    const auto is = [&](Cmd c) { return command.procedure == app::Procedure(c); };
+    if (is(Cmd::mnuCut) || is(Cmd::mnuCopy) || is(Cmd::mnuPaste)) {
       app::CommandEchoSuppressed = false;
     }
     return;
   }
   bool stopReading = true;
-  const After family = Families(id, caption, tag);
-  if (family == After::kReturn) return;
-  if (family == After::kNotAFamily) {
+  const CommandRow* row = command.procedure ? FindRow(*command.procedure) : nullptr;
+  if (row && row->family) {
+    if (RunFamily(*row, command.number, id, caption, tag) == After::kReturn) return;
+  } else {
     if (setFocus) {
       try {
         docwindow::FrameDocuments& docs = n_.documents;
@@ -272,7 +231,7 @@ void CommandDispatcher::Dispatch(const std::string& id, const std::string& capti
         zt::ClearPendingError();
       }
     }
-    if (!FixedId(id, caption, tag, stopReading)) return;
+    if (!FixedId(row, id, caption, tag, stopReading)) return;
   }
   if (stopReading) StopReadingStep("HandleMenuItem: " + id);
 }
@@ -283,30 +242,43 @@ void CommandDispatcher::HandleToolClick(zt::commandbar::Tool& tool) {
     // Copies: the command may rename or remove the tool.
     const std::string id = tool.ID();
     const std::string caption = tool.Name();
-    HandleMenuItem(id, caption, tool.Tag(), true);
+    Run(BindingOf(tool.Command(), tool.Argument()), id, caption, tool.Tag(), true);
   });
 }
 
 void CommandDispatcher::HandleMenuItem(const std::string& id, const std::string& caption,
                                        int16_t tag, bool setFocus) {
+  Run(BindCommand(id), id, caption, tag, setFocus);
+}
+
+void CommandDispatcher::HandleCommand(app::CommandId id, int16_t tag, bool setFocus) {
+  Run(BindCommand(id), std::string(app::CommandName(id)), "", tag, setFocus);
+}
+
+void CommandDispatcher::Run(const CommandBinding& command, const std::string& id,
+                            const std::string& caption, int16_t tag, bool setFocus) {
   try {
-    Dispatch(id, caption, tag, setFocus);
+    Dispatch(command, id, caption, tag, setFocus);
   } catch (...) {
     zt::ReportCurrentException("HandleMenuItem: " + id);
   }
 }
 
 void CommandDispatcher::HandleToolbarButton(const std::string& key) {
+  HandleToolbarButton(ToolbarRowIndex(key), key);
+}
+
+void CommandDispatcher::HandleToolbarButton(int32_t rowIndex, const std::string& key) {
   zt::Guard("HandleToolbarButton", [&] {
     bool stopReading = true;
-    if (const CommandRow* row = FindToolbarRow(key)) {
+    if (const CommandRow* row = ToolbarRowAt(rowIndex)) {
       const CommandTarget* target = Find(*row->target);
       if (!target) {
         NotAvailable(n_.modes.ActiveTB(), "", row->menuId.empty() ? key : row->menuId);
         return;
       }
       try {
-        if (TargetPrepares(*row->target)) frame_.PrepareForCommand();
+        if (row->prepares) frame_.PrepareForCommand();
         (*target)(CommandCall{key, "", 0, row->argument, ""});
       } catch (...) {
         zt::ReportCurrentException("HandleToolbarButton: " + key);

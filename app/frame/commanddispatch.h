@@ -10,13 +10,15 @@
 // HandleMenuItem, in order:
 //  1. While app::CommandEchoSuppressed is up nothing runs; an echoed
 //     "mnuCut", "mnuCopy" or "mnuPaste" lowers it.
-//  2. The run-time families, tried in a fixed order; the first that
-//     matches runs.
+//  2. A run-time family's entry runs its family's procedure with its
+//     number (an entry without one runs nothing).
 //  3. With setFocus, a document active and no note selected in it, the
 //     active document window takes the focus.
 //  4. The fixed ids; "mnuExit" and "mnuLessonExit" end without step 5.
 //  5. Reading under way stops, unless the command was reading-safe.
-// Ids are compared without regard to case.  A failure is reported as
+// The command arrives bound (dispatchtable.h): a tool's click carries the
+// binding the command bar's tool was given as it was made, so no id is
+// read here.  A failure is reported as
 // "HandleMenuItem: " and the id, and dispatch goes on.
 //
 // The dispatcher runs the procedures of the command registry the program
@@ -76,10 +78,17 @@ class CommandDispatcher {
   // The command bar's click: runs the tool's command with its caption and
   // tag (nothing while app::StartupInProgress).
   void HandleToolClick(zt::commandbar::Tool& tool);
+  // A command given by its text (the browser add-on's, a test's): read
+  // once (BindCommand), then as a click.
   void HandleMenuItem(const std::string& id, const std::string& caption, int16_t tag, bool setFocus);
+  // A command the program names by its typed id.
+  void HandleCommand(app::CommandId id, int16_t tag, bool setFocus);
   // A button of the frame's own toolbars, by its key: no echo guard, no
   // focus step, no edit-underlying-text refusal.
   void HandleToolbarButton(const std::string& key);
+  // A button that carries its row's place (ToolbarRowIndex, read as the
+  // button was made), with its key.
+  void HandleToolbarButton(int32_t row, const std::string& key);
   // The browser add-on's command: an id that came over the add-on's
   // connection, with the document of its page.  It runs as HandleMenuItem
   // with no caption and without taking the focus.
@@ -110,10 +119,15 @@ class CommandDispatcher {
   enum class OnFailure { kReport, kDrop };
   After RunRow(const CommandRow& row, const CommandCall& call, OnFailure onFailure);
   After WindowFamily(const std::string& id, int16_t tag);
-  After Families(const std::string& id, const std::string& caption, int16_t tag);
-  bool FixedId(const std::string& id, const std::string& caption, int16_t tag, bool& stopReading);
+  After RunFamily(const CommandRow& row, int32_t number, const std::string& id,
+                  const std::string& caption, int16_t tag);
+  bool FixedId(const CommandRow* row, const std::string& id, const std::string& caption,
+               int16_t tag, bool& stopReading);
   void StopReadingStep(const std::string& reportName);
-  void Dispatch(const std::string& id, const std::string& caption, int16_t tag, bool setFocus);
+  void Dispatch(const CommandBinding& command, const std::string& id, const std::string& caption,
+                int16_t tag, bool setFocus);
+  void Run(const CommandBinding& command, const std::string& id, const std::string& caption,
+           int16_t tag, bool setFocus);
 
   FramePorts& n_;
   DispatchFrame& frame_;

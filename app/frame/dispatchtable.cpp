@@ -1,6 +1,7 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/frame/dispatchtable.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <unordered_map>
@@ -315,6 +316,8 @@ struct Table {
   std::vector<CommandRow> families;  // in Family order; the toolbar sets take two
   std::array<int16_t, app::kCommandCount> menuIndex;          // -1: the command runs nothing
   std::unordered_map<std::string, std::size_t> toolbarIndex;  // folded key, first wins
+  std::array<const CommandRow*, app::kProcedureCount> rowOf{};  // by procedure place
+  std::array<CommandBinding, app::kCommandCount> commandBindings;
 
   static CommandRow Row(Cmd id, app::Procedure target) {
     CommandRow row{std::string(app::CommandName(id)), target};
@@ -368,6 +371,67 @@ struct Table {
         {"VLSearch_*", R::kVocabularySearch},   {"VLHighlight_*", R::kVocabularyHighlight},
     };
     for (CommandRow& row : families) row.built = !row.target || TargetBuilt(*row.target);
+    for (auto* rows : {&menu, &toolbar, &families}) {
+      for (CommandRow& row : *rows) row.prepares = row.target && TargetPrepares(*row.target);
+    }
+    for (std::size_t i = 0; i < families.size(); ++i) {
+      // The toolbar sets' two rows are one family.
+      families[i].family = static_cast<Family>(i < 5 ? i : i - 1);
+    }
+
+    // The families after the toolbar sets sit one further on.
+    const CommandRow& windows = families[static_cast<std::size_t>(Family::kWindow) + 1];
+    for (std::size_t i = 0; i < app::kCommandCount; ++i) {
+      if (menuIndex[i] >= 0) rowOf[i] = &menu[static_cast<std::size_t>(menuIndex[i])];
+    }
+    for (Cmd id : app::numbered::mnuWindow) rowOf[static_cast<std::size_t>(id)] = &windows;
+    for (const CommandRow& row : families) {
+      // The first row of a procedure stands for it (the menu bar's sets).
+      if (row.target && !rowOf[row.target->Index()]) rowOf[row.target->Index()] = &row;
+    }
+    for (std::size_t i = 0; i < app::kCommandCount; ++i) {
+      commandBindings[i] = ReadId(app::CommandName(static_cast<Cmd>(i)));
+    }
+  }
+
+  // The number after the first prefixChars characters; none unless the
+  // rest is all digits (and fits).
+  static int32_t SuffixNumber(std::string_view id, std::size_t prefixChars) {
+    const std::string_view rest = id.substr(std::min(prefixChars, id.size()));
+    if (rest.empty() || rest.size() > 9) return kNoNumber;
+    int32_t n = 0;
+    for (char c : rest) {
+      if (c < '0' || c > '9') return kNoNumber;
+      n = n * 10 + (c - '0');
+    }
+    return n;
+  }
+
+  // The families in their order, then the catalogue.
+  static CommandBinding ReadId(std::string_view id) {
+    using zt::text::EqualsNoCase;
+    using zt::text::StartsWithNoCase;
+    if (StartsWithNoCase(id, "mnuDictChoice")) return {R::kDictChoice, SuffixNumber(id, 13)};
+    if (StartsWithNoCase(id, "mnuPictDictChoice_")) return {R::kPictDictChoice, 0};
+    if (StartsWithNoCase(id, "mnuLangChoice")) return {R::kLangChoice, SuffixNumber(id, 13)};
+    if (StartsWithNoCase(id, "mnuQuickPick") && !EqualsNoCase(id, "mnuQuickPick")) {
+      return {R::kQuickPick, SuffixNumber(id, 12)};
+    }
+    // The sets' entries are the family and a number; the "<empty>"
+    // placeholders ("mnuButtonSetEmpty") apply nothing.
+    if (StartsWithNoCase(id, "mnuButtonSet") && !EqualsNoCase(id, "mnuButtonSet")) {
+      return {R::kApplyToolbarSet, SuffixNumber(id, 12)};
+    }
+    if (StartsWithNoCase(id, "mnuToolbarPopupApplySet") &&
+        !EqualsNoCase(id, "mnuToolbarPopupApplySet")) {
+      return {R::kApplyToolbarSet, SuffixNumber(id, 23)};
+    }
+    const std::optional<Cmd> command = app::FindCommand(id);
+    if (command && app::NumberIn(app::numbered::mnuWindow, *command) > 0) return {*command, 0};
+    if (StartsWithNoCase(id, "VLSearch_")) return {R::kVocabularySearch, 0};
+    if (StartsWithNoCase(id, "VLHighlight_")) return {R::kVocabularyHighlight, 0};
+    if (command) return {*command, 0};
+    return {};
   }
 };
 
@@ -377,6 +441,14 @@ const Table& TheTable() {
 }
 
 }  // namespace
+
+CommandBinding BindCommand(std::string_view id) { return Table::ReadId(id); }
+
+CommandBinding BindCommand(app::CommandId id) {
+  return TheTable().commandBindings[static_cast<std::size_t>(id)];
+}
+
+const CommandRow* FindRow(app::Procedure procedure) { return TheTable().rowOf[procedure.Index()]; }
 
 const CommandRow* FindMenuRow(std::string_view id) {
   const std::optional<app::CommandId> command = app::FindCommand(id);
@@ -389,10 +461,18 @@ const CommandRow* FindMenuRow(app::CommandId id) {
   return at < 0 ? nullptr : &t.menu[static_cast<std::size_t>(at)];
 }
 
-const CommandRow* FindToolbarRow(std::string_view key) {
+const CommandRow* FindToolbarRow(std::string_view key) { return ToolbarRowAt(ToolbarRowIndex(key)); }
+
+int32_t ToolbarRowIndex(std::string_view key) {
   const Table& t = TheTable();
   auto it = t.toolbarIndex.find(zt::text::Fold(key));
-  return it == t.toolbarIndex.end() ? nullptr : &t.toolbar[it->second];
+  return it == t.toolbarIndex.end() ? -1 : static_cast<int32_t>(it->second);
+}
+
+const CommandRow* ToolbarRowAt(int32_t index) {
+  const std::vector<CommandRow>& rows = TheTable().toolbar;
+  if (index < 0 || static_cast<std::size_t>(index) >= rows.size()) return nullptr;
+  return &rows[static_cast<std::size_t>(index)];
 }
 
 std::vector<const CommandRow*> FamilyRows(Family family) {

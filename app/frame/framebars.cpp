@@ -5,6 +5,7 @@
 
 #include "app/docwindow/docwindowface.h"
 #include "app/frame/combobars.h"
+#include "app/frame/dispatchtable.h"
 #include "app/frame/framecommands.h"
 #include "app/frame/frameports.h"
 #include "app/frame/frmmdi.h"
@@ -54,6 +55,8 @@ class BarAdapter final : public Toolbars::BarControl {
                       : style == 1 ? zt::forms::ButtonStyle::Check
                                    : zt::forms::ButtonStyle::Default;
     ToolButton& b = bar->AddButton(key, caption, kind);
+    // The stored set names the button; its row is read once, here.
+    b.SetCommand(ToolbarRowIndex(key));
     if (!imageKey.empty()) SetPicture(b, imageKey);
     return true;
   }

@@ -18,6 +18,7 @@ struct FrameCommandBar::Impl {
   std::unique_ptr<zt::commandbar::Tavrix> bar;
   std::unique_ptr<zt::commandbar::CommandBarView> view;
   CommandBarEvents events;
+  CommandBinder binder;
   // The core's captions and run-time menus on this bar.
   std::unique_ptr<TavrixCommandBarPorts> seam;
 };
@@ -27,7 +28,10 @@ FrameCommandBar::FrameCommandBar(CommandDispatcher& dispatcher)
 
 FrameCommandBar::~FrameCommandBar() {
   d_->seam.reset();
-  if (d_->bar) d_->bar->Unadvise(&d_->events);
+  if (d_->bar) {
+    d_->bar->Unadvise(&d_->events);
+    d_->bar->SetBinder(nullptr);
+  }
   d_->view.reset();
 }
 
@@ -48,6 +52,7 @@ std::unique_ptr<FrameCommandBar> FrameCommandBar::Load(zt::forms::MdiForm& frame
   }
   Impl& d = *result->d_;
   d.view = std::make_unique<zt::commandbar::CommandBarView>(*d.bar, frame, iconFolder);
+  d.bar->SetBinder(&d.binder);
   d.bar->Advise(&d.events);
   d.seam = std::make_unique<TavrixCommandBarPorts>(*d.bar);
   return result;

@@ -130,8 +130,7 @@ void FrameSide::ShowInState(int16_t state) {
 }
 
 void FrameSide::RunMenuCommand(app::CommandId id, int16_t tag, bool setFocus) {
-  if (frmMDI* f = Frame())
-    f->Dispatcher().HandleMenuItem(std::string(app::CommandName(id)), "", tag, setFocus);
+  if (frmMDI* f = Frame()) f->Dispatcher().HandleCommand(id, tag, setFocus);
 }
 void FrameSide::RunBrowserCommand(const std::string& id, int16_t tag) {
   if (frmMDI* f = Frame()) f->Dispatcher().HandleBrowserCommand(id, tag);

@@ -258,7 +258,7 @@ frmMDI::frmMDI(FramePorts& neighbours, FrameRun& run, std::string cataloguePath,
     bar->ButtonClick = [this](zt::forms::ToolButton& button) {
       // The command may rebuild the bar, and the button with it.
       const std::string key = button.Key();
-      d_->dispatcher.HandleToolbarButton(key);
+      d_->dispatcher.HandleToolbarButton(button.Command(), key);
     };
     bar->MouseUp = [this](int button, int, int32_t, int32_t) {
       if (button == 2) ShowToolbarPopup(2);

@@ -35,6 +35,7 @@
 #include "outside/docstore/section.h"
 #include "outside/richtext/atx45.h"
 #include "platform/core/errors.h"
+#include "platform/core/eventloop.h"
 #include "platform/core/files.h"
 #include "platform/forms/runtime.h"
 #include "platform/gdi/printer.h"
@@ -120,6 +121,7 @@ class ProgramPrinting::WindowPorts final : public Printing::DocumentPrintPorts {
   void RemoveFile(const std::string& path) override { fileModule::SafeKill(path); }
   void SetStatusText(const std::string& text) override { printing_.SetStatusText(text); }
   void LetEventsRun() override { printing_.LetEventsRun(); }
+  int64_t NowMs() override { return zt::EventLoop::Ui().GetClock().NowMs(); }
   void ReportFailure(const std::string& text) override { zt::Report(false, text); }
 
  private:

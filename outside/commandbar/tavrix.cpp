@@ -22,6 +22,7 @@ struct Tavrix::Impl {
   Bar* menuBar = nullptr;
   std::vector<TavrixEvents*> sinks;
   TavrixView* view = nullptr;
+  ToolBinder* binder = nullptr;
   int openMenus = 0;
 
   Tool& Find(std::string_view id) const { return *FindShared(id); }
@@ -143,6 +144,7 @@ std::shared_ptr<Tool> ToolCollection::Add(std::string_view id) {
   tool->owner_ = &owner_;
   d.tools.push_back(tool);
   d.byId.emplace(key, tool);
+  if (d.binder) d.binder->Bind(*tool);
   if (d.view) d.view->ToolAdded(*tool);
   return tool;
 }
@@ -279,6 +281,12 @@ void Tavrix::Advise(TavrixEvents* sink) {
 void Tavrix::Unadvise(TavrixEvents* sink) { std::erase(d_->sinks, sink); }
 
 void Tavrix::SetView(TavrixView* view) { d_->view = view; }
+
+void Tavrix::SetBinder(ToolBinder* binder) {
+  d_->binder = binder;
+  if (!binder) return;
+  for (const std::shared_ptr<Tool>& tool : d_->tools) binder->Bind(*tool);
+}
 
 void Tavrix::UserChose(Tool& tool) {
   if (tool.Removed() || !tool.Enabled() || !tool.Visible()) return;

@@ -83,6 +83,15 @@ class TavrixView {
   virtual void PopUp(Tool& root) { (void)root; }
 };
 
+// The program's reading of a tool's id: asked once for every tool, as it
+// is made, to set the tool's command (Tool::SetCommand), so a click
+// carries the command with it.
+class ToolBinder {
+ public:
+  virtual ~ToolBinder() = default;
+  virtual void Bind(Tool& tool) = 0;
+};
+
 // All tools, stored and run-time, in a stable order: the stored layout's,
 // then run-time tools as they were added.
 class ToolCollection {
@@ -137,6 +146,9 @@ class Tavrix {
   void Advise(TavrixEvents* sink);
   void Unadvise(TavrixEvents* sink);
   void SetView(TavrixView* view);  // not owned; null for none
+  // Binds every tool made so far, and from now on each tool as it is
+  // added.  Not owned; null for none (tools added then stay unbound).
+  void SetBinder(ToolBinder* binder);
 
   // --- the view's road in ---------------------------------------------
   // The user chose the tool; a click fires unless it is removed, hidden,

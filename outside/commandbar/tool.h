@@ -51,6 +51,13 @@ class Tool {
   // Free data of the program.
   int16_t Tag() const { return tag_; }
   void SetTag(int16_t tag);
+  // The program's command for the tool and the argument it takes, found
+  // once as the tool is made (Tavrix::SetBinder); kNoCommand until then,
+  // and for an id that names none.  The view never reads them.
+  static constexpr int32_t kNoCommand = -1;
+  int32_t Command() const { return command_; }
+  int32_t Argument() const { return argument_; }
+  void SetCommand(int32_t command, int32_t argument) { command_ = command, argument_ = argument; }
   // The check state: 1 checked, 0 not.
   int32_t State() const { return state_; }
   void SetState(int32_t state);
@@ -79,6 +86,8 @@ class Tool {
   std::string id_;
   std::string name_;
   int16_t tag_ = 0;
+  int32_t command_ = kNoCommand;
+  int32_t argument_ = 0;
   int32_t state_ = 0;
   bool enabled_ = true;
   bool visible_ = true;

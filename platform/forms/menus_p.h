@@ -94,6 +94,7 @@ struct MenuBar::Impl : ActionHost {
 struct ToolButton::Impl {
   ToolBar* bar = nullptr;
   std::string key;
+  int32_t command = -1;
   ButtonStyle style = ButtonStyle::Default;
   QAction* action = nullptr;  // owned by the toolbar widget
   // The picture asked for, looked up once the button can be seen.

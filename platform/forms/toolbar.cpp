@@ -68,6 +68,8 @@ ToolButton::ToolButton(std::unique_ptr<Impl> impl) : d_(std::move(impl)) {}
 ToolButton::~ToolButton() = default;
 
 const std::string& ToolButton::Key() const { return d_->key; }
+int32_t ToolButton::Command() const { return d_->command; }
+void ToolButton::SetCommand(int32_t command) { d_->command = command; }
 ButtonStyle ToolButton::Style() const { return d_->style; }
 std::string ToolButton::Caption() const { return d_->action->text().toStdString(); }
 void ToolButton::SetCaption(const std::string& caption) {

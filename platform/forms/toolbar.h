@@ -29,6 +29,10 @@ class ToolButton {
   ToolButton& operator=(const ToolButton&) = delete;
 
   const std::string& Key() const;
+  // Free data of the program: the command the button runs, found once as
+  // it is made (-1 until set).
+  int32_t Command() const;
+  void SetCommand(int32_t command);
   ButtonStyle Style() const;
   std::string Caption() const;
   void SetCaption(const std::string& caption);

@@ -87,13 +87,31 @@ struct PdfWriter::Impl {
   bool usesFont = false, usesMultiply = false;
   int clips = 0;
 
+  // The bytes go to the file in large writes: a page is a dozen small
+  // pieces, and a write of its own for each made the system's work most
+  // of a book's printing.
+  static constexpr std::size_t kBuffer = 256 * 1024;
+  std::string buffer;
+
   void Put(std::string_view bytes) {
     if (error != 0 || !failure.empty()) return;
-    if (!file.Write(bytes)) {
-      error = file.Error() != 0 ? file.Error() : EIO;
+    written += bytes.size();
+    if (buffer.size() + bytes.size() <= kBuffer) {
+      buffer.append(bytes);
       return;
     }
-    written += bytes.size();
+    Flush();
+    if (bytes.size() < kBuffer)
+      buffer.append(bytes);
+    else
+      Write(bytes);
+  }
+  void Flush() {
+    if (!buffer.empty()) Write(buffer);
+    buffer.clear();
+  }
+  void Write(std::string_view bytes) {
+    if (error == 0 && !file.Write(bytes)) error = file.Error() != 0 ? file.Error() : EIO;
   }
   void BeginObject(int number) {
     offsets[number] = written;
@@ -311,6 +329,7 @@ bool PdfWriter::Close(std::string* error) {
   d_->Put(table);
   d_->Put("trailer\n<< /Size " + std::to_string(d_->nextObject) + " /Root " +
           std::to_string(kCatalog) + " 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n");
+  d_->Flush();
   if (!d_->failure.empty()) return fail(d_->failure);
   if (d_->error != 0) return fail(files::ErrorText(d_->error));
   if (!d_->file.Commit()) return fail(files::ErrorText(d_->file.Error()));

@@ -4,7 +4,9 @@
 // 50 page pictures into a PDF file in the same run; and the same pages
 // rendered through the print control, as a printer gets them.  All report
 // pages per second.  The PDF print and tiff2pdf also run at 500 pages:
-// the pages per second should stay level from 50 to 500.
+// the pages per second should stay level from 50 to 500.  These time the
+// print routines alone; the print as the student waits for it, from the
+// print dialog's OK to the file, is app/program/bench/print_bench.cpp.
 #include <benchmark/benchmark.h>
 #include <tiffio.h>
 #include "platform/testing/benchsmoke.h"

@@ -2,14 +2,25 @@
 #include "app/docprops/documentprinting.h"
 
 #include <gtest/gtest.h>
+#include <tiffio.h>
 
 #include <cstdlib>  // std::abort
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/headlessview.h"
+#include "controls/pageimage/annotations/annotationfactory.h"
+#include "controls/pageimage/docuvantctrl.h"
+#include "outside/docstore/document.h"
+#include "outside/docstore/page.h"
+#include "outside/docstore/pagivane.h"
+#include "outside/docstore/section.h"
 #include "outside/richtext/atx45.h"
 #include "platform/core/files.h"
+#include "platform/forms/runtime.h"
 #include "platform/testing/testroots.h"
 
 namespace {
@@ -46,19 +57,88 @@ class ListOnlyWindow final : public PrintWindow {
   FakePrintDocument& d_;
 };
 
+// A page-image document of pages pages in the store, each its picture.
+struct FakeImageDocument {
+  zt::docstore::Pagivane store;
+  std::shared_ptr<zt::docstore::Document> stored = store.CreateDocument();
+  app::DocModel model{1, std::make_unique<app::HeadlessDocView>(), [] { return 1; }};
+  Docuvant::CDocuvantCtrl control{Docuvant::MakeAnnotationKinds()};
+  ATX45Lib::TextDocument text, printCopy;
+  std::string g4;  // the pages' Group 4 code, as their TIFF files keep it
+};
+
+class ImageWindow final : public PrintWindow {
+ public:
+  explicit ImageWindow(FakeImageDocument& d) : d_(d) {}
+  app::DocModel* Model() override { return &d_.model; }
+  app::ChildDocData* Data() override { return nullptr; }
+  std::string Caption() override { return "Caption"; }
+  bool ShowsPageImages() override { return true; }
+  const ATX45Lib::TextDocument& Text() override { return d_.text; }
+  ATX45Lib::TextDocument& PrintText() override { return d_.printCopy; }
+  Docuvant::CDocuvantCtrl& PrintControl() override { return d_.control; }
+  bool LoadColourPicture(zt::docstore::Page&) override { return false; }
+  bool LoadPictureFile(const std::string& path) override {
+    return d_.control.SetPictureFromFile(path) >= 0;
+  }
+  bool PrinterWantsMemoryRendering(const std::string&) override { return false; }
+  std::vector<PrintHighlight> HighlightBoxes(const std::shared_ptr<zt::docstore::Page>&) override {
+    return {};
+  }
+  void ReleaseRecognisedPage() override {}
+  void LoadRecognisedPage(const std::shared_ptr<zt::docstore::Page>&) override {}
+
+ private:
+  FakeImageDocument& d_;
+};
+
+// A 1-bit page of 96 x 64 pixels at 300 dpi with a black bar, Group 4.
+std::string G4Page(const std::string& path, std::string& code) {
+  TIFF* t = TIFFOpen(path.c_str(), "w");
+  if (!t) return {};
+  TIFFSetField(t, TIFFTAG_IMAGEWIDTH, 96);
+  TIFFSetField(t, TIFFTAG_IMAGELENGTH, 64);
+  TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 1);
+  TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 1);
+  TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE);
+  TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_CCITTFAX4);
+  TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, 64);
+  TIFFSetField(t, TIFFTAG_XRESOLUTION, 300.0);
+  TIFFSetField(t, TIFFTAG_YRESOLUTION, 300.0);
+  TIFFSetField(t, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+  std::vector<uint8_t> row(12);
+  for (uint32_t y = 0; y < 64; ++y) {
+    std::fill(row.begin(), row.end(), uint8_t(y >= 20 && y < 30 ? 0xff : 0));
+    TIFFWriteScanline(t, row.data(), y, 0);
+  }
+  TIFFClose(t);
+  t = TIFFOpen(path.c_str(), "r");
+  code.resize(static_cast<std::size_t>(TIFFRawStripSize(t, 0)));
+  TIFFReadRawStrip(t, 0, code.data(), static_cast<tmsize_t>(code.size()));
+  TIFFClose(t);
+  return zt::files::ReadFile(path).value_or("");
+}
+
 // Document tag 1 has the window; the notes record the pages asked for.
 class FakeDocumentPrintPorts final : public DocumentPrintPorts, public NotesForPrinting {
  public:
   std::unique_ptr<PrintWindow> Window(int16_t doc) override {
-    return doc == 1 ? std::make_unique<ListOnlyWindow>(document) : nullptr;
+    if (doc == 1) return std::make_unique<ListOnlyWindow>(document);
+    return doc == 3 ? std::make_unique<ImageWindow>(images) : nullptr;
   }
   bool PageContainsColour(zt::docstore::Page&) override { return false; }
   std::string RenderViaMemorySetting() override { return ""; }
   bool WhiteText() override { return false; }
-  std::string ChoosePdfFile(const std::string& suggested) override { return offered = suggested; }
-  void RemoveFile(const std::string&) override {}
-  void SetStatusText(const std::string&) override {}
-  void LetEventsRun() override {}
+  // The name the user gives in the dialog: as offered, or chosen.
+  std::string ChoosePdfFile(const std::string& suggested) override {
+    offered = suggested;
+    return chosen.value_or(suggested);
+  }
+  void RemoveFile(const std::string& path) override { removed.push_back(path); }
+  void SetStatusText(const std::string& text) override { status.push_back(text); }
+  void LetEventsRun() override { ++events; }
+  // Each reading moves the clock on by step.
+  int64_t NowMs() override { return now += step; }
   void ReportFailure(const std::string& text) override { failures.push_back(text); }
 
   std::vector<PrintNote> Notes(int16_t, int32_t from, int32_t to) override {
@@ -78,7 +158,12 @@ class FakeDocumentPrintPorts final : public DocumentPrintPorts, public NotesForP
   }
 
   FakePrintDocument document;
+  FakeImageDocument images;  // tag 3
+  std::vector<std::string> removed, status;
+  int64_t now = 0, step = 0;
+  int events = 0;
   std::string offered;
+  std::optional<std::string> chosen;
   std::vector<std::pair<int32_t, int32_t>> ranges;
   std::vector<std::string> failures;
 };
@@ -114,6 +199,28 @@ TEST_F(DocumentPrintingTest, ThePdfFileIsOfferedUnderTheDocumentsName) {
   EXPECT_EQ(ports.offered, "") << "no window, no name";
 }
 
+// A name given without an extension is a PDF file's; any other stands.
+TEST_F(DocumentPrintingTest, ANameWithoutAnExtensionBecomesAPdfFile) {
+  struct Case {
+    const char* chosen;
+    const char* file;
+  };
+  const Case cases[] = {
+      {"/home/me/Scan", "/home/me/Scan.pdf"},
+      {"/home/me/Scan.pdf", "/home/me/Scan.pdf"},
+      {"/home/me/Scan.PDF", "/home/me/Scan.PDF"},
+      {"/home/me/notes.v2", "/home/me/notes.v2"},
+      {"/home/me.d/Scan", "/home/me.d/Scan.pdf"},
+      {"", ""},  // cancelled
+  };
+  ports.document.model.strFormFile = "/home/me/Scan.tif";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chosen);
+    ports.chosen = c.chosen;
+    EXPECT_EQ(printing.AskPdfFile(1), c.file);
+  }
+}
+
 // A text document's highlights are the whole document's; a page-image
 // document prints the pages asked for, and so do the notes of either.
 TEST_F(DocumentPrintingTest, TheListsPrintThePagesAskedForButATextsHighlightsAreWhole) {
@@ -140,6 +247,63 @@ TEST_F(DocumentPrintingTest, TheListsPrintThePagesAskedForButATextsHighlightsAre
     EXPECT_TRUE(zt::files::ReadFile(target.pdfFile).has_value());
   }
   EXPECT_TRUE(ports.failures.empty());
+}
+
+class ImagePrintingTest : public DocumentPrintingTest {
+ protected:
+  void SetUp() override {
+    zt::forms::Runtime::Start();
+    const std::string picture = G4Page(dir + "/page.tif", ports.images.g4);
+    ASSERT_FALSE(ports.images.g4.empty());
+    for (int i = 0; i < 3; ++i)
+      ports.images.stored->RootSection()->Pages()->Add()->SetTextPicture(picture);
+    ports.images.model.CurrentSection = ports.images.stored->RootSection();
+  }
+  int Count(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+  }
+};
+
+// The store's pictures go into the PDF file as their code, with no copy
+// of a page in a file of its own between.
+TEST_F(ImagePrintingTest, StoredPagesGoIntoThePdfFileAsTheyAreKept) {
+  const Target target = Pdf("pages.pdf");
+  ASSERT_TRUE(printing.PrintImageDocument(3, target, {})) << printing.Failure();
+  const std::string pdf = zt::files::ReadFile(target.pdfFile).value_or("");
+  EXPECT_EQ(Count(pdf, "/Type /Page "), 3);
+  EXPECT_EQ(Count(pdf, ports.images.g4), 3);
+  EXPECT_TRUE(ports.removed.empty()) << ports.removed.size() << " page files were written";
+}
+
+// Into a PDF file, each page's status stands for a moment before the
+// next replaces it, and the window's events run once the print has gone
+// on for a moment; what comes after the pages always shows.
+TEST_F(ImagePrintingTest, PageStatusesAndEventsArePacedAndTheEndAlwaysShows) {
+  struct Case {
+    const char* what;
+    int64_t step;
+    std::vector<std::string> shown;
+    int events;
+  };
+  const Case cases[] = {
+      {"pages in a moment", 0, {"Printing page 1, please wait...", ""}, 0},
+      {"slow pages",
+       1000,
+       {"Printing page 1, please wait...", "Printing page 2, please wait...",
+        "Printing page 3, please wait...", ""},
+       3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ports.status.clear();
+    ports.events = 0;
+    ports.step = c.step;
+    ASSERT_TRUE(printing.PrintImageDocument(3, Pdf("paced.pdf"), {})) << printing.Failure();
+    EXPECT_EQ(ports.status, c.shown);
+    EXPECT_EQ(ports.events, c.events);
+  }
 }
 
 TEST_F(DocumentPrintingTest, NoWindowPrintsNothing) {

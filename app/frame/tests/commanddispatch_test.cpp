@@ -11,6 +11,7 @@
 
 #include "app/core/apppaths.h"
 #include "app/core/errorlog.h"
+#include "app/frame/commandbarevents.h"
 #include "app/frame/dispatchtable.h"
 #include "app/frame/tests/dispatchfakes.h"
 #include "app/modes/commandstate.h"
@@ -37,6 +38,7 @@ const zt::commandbar::Catalogue& Shipped() {
 class DispatchTest : public ::testing::Test {
  protected:
   DispatchTest() : bar(Shipped()) {
+    bar.SetBinder(&binder);  // as the frame's command bar does
     fakes.commandBar.bar = &bar;
     zt::SetReporter([this](bool, std::string_view text) { reports.emplace_back(text); });
   }
@@ -52,6 +54,7 @@ class DispatchTest : public ::testing::Test {
   std::vector<std::string>& log = fakes.log;
   FakeDispatchFrame frameHooks{fakes.log};
   CommandDispatcher d{fakes.neighbours, frameHooks};
+  CommandBinder binder;
   zt::commandbar::Tavrix bar;
   RecordingTargets targets{d};
   zt::testing::RecordedNotices notices;
@@ -659,6 +662,33 @@ TEST_F(DispatchTest, ToolClicksAndTheBrowserRoad) {
   EXPECT_TRUE(log.empty());  // the focus stays where it is
 }
 
+// A run-time entry is bound as it is added to the bar, a typed id as the
+// program names it; both run as their text would.
+TEST_F(DispatchTest, AddedToolsAndTypedIdsRunTheirBoundCommand) {
+  docs.activeDoc = 3;
+  auto pick = bar.Tools().Add("mnuQuickPick4");
+  pick->SetName("&4 letter.znd");
+  auto set = bar.Tools().Add("mnuToolbarPopupApplySet2");
+  set->SetName("&2 Big && Bold");
+  d.HandleToolClick(*pick);
+  d.HandleToolClick(*set);
+  d.HandleCommand(Cmd::mnuZoomIn, 0, true);
+  EXPECT_EQ(targets.ran, (std::vector<std::string>{"QuickPick mnuQuickPick4 4",
+                                                   "ApplyToolbarSet mnuToolbarPopupApplySet2 2 Big & Bold",
+                                                   "mnuZoomIn mnuZoomIn 0"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"prepare", "focus 3"}));
+  // The placeholder of an empty set list applies nothing and takes no
+  // focus; reading stops.
+  targets.ran.clear();
+  log.clear();
+  fakes.reading.reading = true;
+  d.HandleCommand(Cmd::mnuButtonSetEmpty, 0, true);
+  fakes.reading.reading = true;
+  d.HandleToolClick(*bar.Tools("mnuButtonSetEmpty"));
+  EXPECT_TRUE(targets.ran.empty());
+  EXPECT_EQ(log, (std::vector<std::string>{"stop reading", "stop reading"}));
+}
+
 // The pop-up, exit and right-button entries run the menu's procedures; a
 // fill's row brings its colour.
 TEST_F(DispatchTest, SecondEntriesRunTheMenusProcedures) {
@@ -684,6 +714,52 @@ TEST_F(DispatchTest, SecondEntriesRunTheMenusProcedures) {
     targets.ran.clear();
     d.HandleMenuItem(id, "", 0, false);
     EXPECT_EQ(targets.ran, std::vector<std::string>{ran}) << id;
+  }
+}
+
+// What an id comes to, read once: the families first, in their order,
+// then the catalogue; a typed id and the tool's two numbers say the same.
+TEST(DispatchTableTest, IdsComeToTheirBinding) {
+  const struct Case {
+    const char* id;
+    const char* procedure;  // "" for none
+    int32_t number;
+  } cases[] = {
+      {"mnuDictChoice4", "DictChoice", 4},
+      {"MNUDICTCHOICEx", "DictChoice", kNoNumber},
+      {"mnuLangChoice1033", "LangChoice", 1033},
+      {"mnuQuickPick12", "QuickPick", 12},
+      {"mnuQuickPicksEmpty", "QuickPick", kNoNumber},
+      {"mnuButtonSet2", "ApplyToolbarSet", 2},
+      {"mnuToolbarPopupApplySet10", "ApplyToolbarSet", 10},
+      {"mnuButtonSetEmpty", "ApplyToolbarSet", kNoNumber},
+      {"mnuButtonSet1234567890", "ApplyToolbarSet", kNoNumber},
+      {"mnuPictDictChoice_3", "PictDictChoice", 0},
+      {"mnuWindow3", "mnuWindow3", 0},
+      {"vlsearch_Animals", "VocabularySearch", 0},
+      {"VLHighlight_Birds", "VocabularyHighlight", 0},
+      {"MNUZOOMIN", "mnuZoomIn", 0},
+      {"mnuNoSuchCommand", "", 0},
+      {"", "", 0},
+  };
+  for (const Case& c : cases) {
+    const CommandBinding b = BindCommand(c.id);
+    EXPECT_EQ(b.procedure ? b.procedure->Name() : "", c.procedure) << c.id;
+    if (b.procedure) EXPECT_EQ(b.number, c.number) << c.id;
+    const CommandBinding back = BindingOf(ProcedureIndex(b), b.number);
+    EXPECT_EQ(back.procedure, b.procedure) << c.id;
+  }
+  EXPECT_EQ(FindRow(*BindCommand("mnuWindow3").procedure)->family, Family::kWindow);
+  EXPECT_EQ(FindRow(*BindCommand("mnuButtonSet2").procedure)->family, Family::kToolbarSet);
+  EXPECT_EQ(FindRow(Cmd::mnuZoomIn), FindMenuRow(Cmd::mnuZoomIn));
+  EXPECT_FALSE(BindingOf(-1, 0).procedure);
+  EXPECT_FALSE(BindingOf(static_cast<int32_t>(app::kProcedureCount), 0).procedure);
+  for (std::size_t i = 0; i < app::kCommandCount; ++i) {
+    const auto id = static_cast<Cmd>(i);
+    const CommandBinding typed = BindCommand(id);
+    const CommandBinding read = BindCommand(app::CommandName(id));
+    EXPECT_EQ(typed.procedure, read.procedure) << app::CommandName(id);
+    EXPECT_EQ(typed.number, read.number) << app::CommandName(id);
   }
 }
 

@@ -10,11 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "app/documents/model/docwindows.h"
+#include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/frame/frmmdi.h"
 #include "app/program/tests/wholeprogram.h"
+#include "outside/ocr/tests/testpictures.h"
 #include "outside/richtext/atx45.h"
+#include "platform/core/files.h"
 #include "platform/forms/buttons.h"
 #include "platform/forms/dialogscript.h"
 #include "platform/forms/form.h"
@@ -125,6 +129,46 @@ TEST(PrintJoints, APausedSentencesReadingColoursAreNotPrinted) {
     EXPECT_EQ(box.SelStart(), caret);
     EXPECT_EQ(box.SelLength(), 0);
     EXPECT_FALSE(window.IsDirty());
+  });
+}
+
+// A recognised scan of three pages goes into a PDF file whole: every page
+// in its order with its picture as the scan keeps it (Group 4), and the
+// status line clear once the file is written.  The save dialog offers the
+// document's name without its extension; Enter on it gives a PDF file.
+TEST(PrintJoints, EveryPageOfARecognisedScanGoesIntoThePdfFile) {
+  InWholeProgram([](ProgramRun& run) {
+    const std::string scan = run.Home() + "/Scan.tif";
+    zt::ocr::testing::WriteTiff(scan, 600, 400, 3);  // pages 600, 601 and 602 pixels wide
+    const int16_t doc = run.Open(scan);
+    ASSERT_GT(doc, 0);
+    frmChildDoc& w = *docwindow::Window(run.Documents(), doc);
+    ASSERT_TRUE(run.WaitUntil(
+        [&] { return w.Data()->Fields.NumOcrPage > 0 && !run.Documents().Ports().ImageQueueBusy(); }));
+
+    const std::string pdf = run.Home() + "/Scan.pdf";
+    run.Script().AnswerMessage(1);  // no printer: the document goes into a PDF file
+    run.Script().OnModal([](zt::forms::Form& dialog) {
+      if (auto* print = dynamic_cast<zt::forms::CommandButton*>(dialog.FindControl("cmdPrintOK")))
+        zt::forms::user::Press(*print);
+    });
+    run.Script().AnswerInput(run.Home() + "/Scan");
+    run.Menu("mnuPrint");
+    EXPECT_FALSE(std::filesystem::exists(run.Home() + "/Scan"));
+    const std::string bytes = zt::files::ReadFile(pdf).value_or("");
+    auto count = [&](const std::string& what) {
+      int n = 0;
+      for (std::size_t at = bytes.find(what); at != std::string::npos; at = bytes.find(what, at + 1)) ++n;
+      return n;
+    };
+    EXPECT_EQ(count("/Type /Page "), 3);
+    EXPECT_EQ(count("/CCITTFaxDecode"), 3);
+    const std::size_t first = bytes.find("/Width 600 "), second = bytes.find("/Width 601 "),
+                      third = bytes.find("/Width 602 ");
+    ASSERT_NE(third, std::string::npos);
+    EXPECT_LT(first, second);
+    EXPECT_LT(second, third);
+    EXPECT_EQ(run.Frame().StatusText(), "");
   });
 }
 

@@ -19,6 +19,7 @@
 #include "app/docwindow/docwindowface.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/frame/commanddispatch.h"
+#include "app/frame/dispatchtable.h"
 #include "app/frame/framecommandbar.h"
 #include "app/frame/frameports.h"
 #include "app/frame/frmmdi.h"
@@ -28,6 +29,7 @@
 #include "app/scanocr/ocrpagepool.h"
 #include "app/scanocr/ocrqueue.h"
 #include "app/toolbars/toolbarsface.h"
+#include "platform/forms/toolbar.h"
 #include "outside/commandbar/tavrix.h"
 #include "outside/docstore/document.h"
 #include "outside/gamepad/gamepad.h"
@@ -127,6 +129,36 @@ TEST(ToolbarJoints, ASetWhoseNameHoldsAnAmpersandIsApplied) {
     for (const auto& m : run.Script().Messages())
       EXPECT_EQ(m.text.find("cannot be found"), std::string::npos) << m.text;
     EXPECT_EQ(toolbars->ToolbarName(0), "Cartoons");
+  });
+}
+
+// Every button the stored set puts on the frame's bars carries the row of
+// its key, read as the button was made, and so does every button of a set
+// applied later.
+TEST(ToolbarJoints, EveryButtonCarriesTheRowOfItsKey) {
+  InWholeProgram([](ProgramRun& run) {
+    mainframe::frmMDI& frame = run.Frame();
+    const auto check = [&] {
+      int buttons = 0;
+      for (zt::forms::ToolBar* bar :
+           {&frame.tlbTB0Large, &frame.tlbTB0Small, &frame.tlbTB1Large, &frame.tlbTB1Small}) {
+        for (int b = 1; b <= bar->ButtonCount(); ++b) {
+          const zt::forms::ToolButton& button = bar->ButtonAt(b);
+          if (button.Style() == zt::forms::ButtonStyle::Separator) continue;
+          ++buttons;
+          EXPECT_EQ(mainframe::ToolbarRowAt(button.Command()), mainframe::FindToolbarRow(button.Key()))
+              << button.Key();
+          EXPECT_NE(button.Command(), -1) << button.Key();
+        }
+      }
+      return buttons;
+    };
+    EXPECT_GT(check(), 20);
+    Toolbars::ToolbarsFace* toolbars = frame.Ports().toolbars;
+    ASSERT_NE(toolbars, nullptr);
+    toolbars->InitToolbars();
+    toolbars->ApplyToolbarLayout(true);
+    EXPECT_GT(check(), 20);
   });
 }
 

@@ -69,6 +69,17 @@ void ProgramRun::Menu(const std::string& id) {
 }
 
 void ProgramRun::Toolbar(const std::string& key) {
+  // The shown button, as its click reaches the frame; the key alone when
+  // no bar shows it.
+  for (zt::forms::ToolBar* bar :
+       {&frame_.tlbTB0Large, &frame_.tlbTB0Small, &frame_.tlbTB1Large, &frame_.tlbTB1Small}) {
+    zt::forms::ToolButton* button = bar->Button(key);
+    if (button && button->Visible() && bar->ButtonClick) {
+      bar->ButtonClick(*button);
+      Settle();
+      return;
+    }
+  }
   frame_.Dispatcher().HandleToolbarButton(key);
   Settle();
 }

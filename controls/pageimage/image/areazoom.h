@@ -11,6 +11,8 @@
 #include "controls/pageimage/image/iplimage.h"
 #include "controls/pageimage/image/resample.h"
 
+#include <memory>
+
 namespace ZNDImage {
 
 class AreaZoom {
@@ -40,6 +42,7 @@ class AreaZoom {
   bool asGray_ = false;
   int bands_ = 1;
   CIplImage* out_ = nullptr;
+  std::unique_ptr<BilevelGrayZoom> gray_;  // asGray_: the bands' shared plan
 };
 
 }  // namespace ZNDImage

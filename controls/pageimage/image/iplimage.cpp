@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>  // SSE2
@@ -48,6 +49,26 @@ void SpreadGray(const uint8_t* gray, uint8_t* bgrx, int count) {
     bgrx[0] = bgrx[1] = bgrx[2] = gray[x];
     bgrx[3] = 0xFF;
   }
+}
+
+// A bilevel row's bits from bit first on as count 32-bit pixels, a 1
+// white and a 0 black, each opaque: a whole byte of the row is eight
+// pixels at once.  The page printed through a memory picture at the
+// printer's size goes this way, eight million pixels a page.
+void SpreadBilevel(const uint8_t* bits, int first, uint8_t* bgrx, int count) {
+  static constexpr uint8_t kPixel[2][4] = {{0, 0, 0, 0xFF}, {0xFF, 0xFF, 0xFF, 0xFF}};
+  auto one = [&](int x) {
+    const int at = first + x;
+    std::memcpy(bgrx + 4 * static_cast<std::size_t>(x), kPixel[(bits[at / 8] >> (7 - at % 8)) & 1], 4);
+  };
+  int x = 0;
+  for (; x < count && (first + x) % 8 != 0; ++x) one(x);
+  for (; x + 8 <= count; x += 8) {
+    const uint8_t byte = bits[(first + x) / 8];
+    uint8_t* out = bgrx + 4 * static_cast<std::size_t>(x);
+    for (int i = 0; i < 8; ++i) std::memcpy(out + 4 * i, kPixel[(byte >> (7 - i)) & 1], 4);
+  }
+  for (; x < count; ++x) one(x);
 }
 
 }  // namespace
@@ -295,6 +316,10 @@ void CIplImage::Draw(DrawTarget& target, const Rect& destination,
       }
       continue;
     }
+    if (kit_.bitsPerPixel == 1 && rop == 0xCC) {
+      SpreadBilevel(src, sx, dst, w);
+      continue;
+    }
     // The source row as blue, green, red.
     uint8_t* bgr = bgrRow.data();
     if (kit_.bitsPerPixel == 1) {
@@ -374,6 +399,19 @@ DibImage* CIplImage::GetDIB() {
 CIplImage* MakeImage(int bitsPerPixel, int width, int height, int resolution) {
   void* unused = nullptr;
   auto* image = new CIplImage(bitsPerPixel, width, height, &unused);
+  image->SetResolution(resolution);
+  return image;
+}
+
+CIplImage* CIplImage::ToFill(int bitsPerPixel, int width, int height, int resolution) {
+  auto* image = new CIplImage(bitsPerPixel, width, height, false);
+  if (image->kit_.imageSize > 0) {
+    image->kit_.data = static_cast<uint8_t*>(AllocatePixelPagesToFill(image->kit_.imageSize));
+    if (image->kit_.data == nullptr) {
+      image->Release();
+      throw std::bad_alloc();
+    }
+  }
   image->SetResolution(resolution);
   return image;
 }

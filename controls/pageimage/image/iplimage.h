@@ -46,6 +46,9 @@ class CIplImage : public CImage {
   // An empty image (pixels 0) of 1, 8 or 24 bits; pixels receives the
   // address of its pixel memory so the caller can fill it.
   CIplImage(int bitsPerPixel, int width, int height, void** pixels);
+  // An image whose pixel memory is not cleared, for a maker that writes
+  // every byte of it, row padding included.
+  static CIplImage* ToFill(int bitsPerPixel, int width, int height, int resolution);
   // From a file: type 0 decides by the first two bytes, 1 TIFF page, 2
   // Windows bitmap (page 0 only).  Throws zt::Error with a clear text.
   // rowsRead, when given, follows the rows of a bilevel TIFF page.

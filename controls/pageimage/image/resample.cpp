@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <bit>  // std::endian
 #include <cstring>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -499,42 +500,81 @@ int BilevelAsGraySourceRows(const KitImage& src, const Rect& srcBox, const KitIm
   return ay.last[0];
 }
 
-void ResampleBilevelAsGray(const KitImage& src, const Rect& srcBox, KitImage& dst,
-                           const Rect& dstBox, const Rect& regionIn, ResampleMethod method) {
+// What every part of a region's rows shares: the clipped boxes, both axes,
+// the box edges and the spread of the boxes' widths.
+struct BilevelGrayZoom::Plan {
+  Rect region;
+  ResampleMethod method = ResampleMethod::Area;
+  Axis ax, ay;
+  int fromByte = 0, toByte = 0;
+  BoxCounter boxes;  // prepared, its scratch rows empty
+  std::vector<uint8_t> widthIndex;
+  int narrowest = 0, widest = 0;
+};
+
+BilevelGrayZoom::BilevelGrayZoom(const KitImage& src, const Rect& srcBox, const KitImage& dst,
+                                 const Rect& dstBox, const Rect& regionIn, ResampleMethod method) {
   Rect region = regionIn, sbox;
   if (src.bitsPerPixel != 1 || dst.bitsPerPixel != 8) return;
   if (!ClipBoxes(src, srcBox, dst, dstBox, sbox, region)) return;
-  const Axis ax = MakeAxis(sbox.left, sbox.Width(), dstBox.left, dstBox.Width(), region.left,
-                           region.right, method);
-  const Axis ay = MakeAxis(sbox.top, sbox.Height(), dstBox.top, dstBox.Height(), region.top,
-                           region.bottom, method);
+  auto plan = std::make_unique<Plan>();
+  plan->region = region;
+  plan->method = method;
+  plan->ax = MakeAxis(sbox.left, sbox.Width(), dstBox.left, dstBox.Width(), region.left,
+                      region.right, method);
+  plan->ay = MakeAxis(sbox.top, sbox.Height(), dstBox.top, dstBox.Height(), region.top,
+                      region.bottom, method);
+  const Axis& ax = plan->ax;
   const int w = region.Width();
   // The source columns every box reads, as pixel counts from this byte on.
-  const int fromByte = sbox.left >> 3, toByte = (sbox.right + 7) >> 3;
-  const int base = fromByte * 8;
-  std::vector<uint8_t> c0, c1;
-  int counted0 = -1, counted1 = -1;  // the source rows in c0 and c1
-  BoxCounter boxes;
-  AreaGreys greys;
+  plan->fromByte = sbox.left >> 3;
+  plan->toByte = (sbox.right + 7) >> 3;
   // Each box's width as an index into a row's tables, when the widths
   // span few enough values.
-  std::vector<uint8_t> widthIndex;
-  int narrowest = 0, widest = 0;
   if (method == ResampleMethod::Area) {
-    boxes.Prepare(ax, w);
-    narrowest = widest = ax.last[0] - ax.first[0];
+    plan->boxes.Prepare(ax, w);
+    int narrowest = ax.last[0] - ax.first[0], widest = narrowest;
     for (int i = 1; i < w; ++i) {
       const int width = ax.last[static_cast<std::size_t>(i)] - ax.first[static_cast<std::size_t>(i)];
       narrowest = std::min(narrowest, width);
       widest = std::max(widest, width);
     }
+    plan->narrowest = narrowest;
+    plan->widest = widest;
     if (widest - narrowest < kAreaWidths) {
-      widthIndex.resize(static_cast<std::size_t>(w));
+      plan->widthIndex.resize(static_cast<std::size_t>(w));
       for (int i = 0; i < w; ++i)
-        widthIndex[static_cast<std::size_t>(i)] = static_cast<uint8_t>(
+        plan->widthIndex[static_cast<std::size_t>(i)] = static_cast<uint8_t>(
             ax.last[static_cast<std::size_t>(i)] - ax.first[static_cast<std::size_t>(i)] - narrowest);
     }
   }
+  plan_ = std::move(plan);
+}
+
+BilevelGrayZoom::~BilevelGrayZoom() = default;
+
+int BilevelGrayZoom::SourceRows(int bottom) const {
+  if (!plan_) return 0;
+  const int j = std::min(bottom, plan_->region.bottom) - plan_->region.top;
+  return j > 0 ? plan_->ay.last[static_cast<std::size_t>(j) - 1] : 0;
+}
+
+void BilevelGrayZoom::Rows(const KitImage& src, KitImage& dst, int fromRow, int toRow) const {
+  if (!plan_) return;
+  const Plan& plan = *plan_;
+  const Rect& region = plan.region;
+  const ResampleMethod method = plan.method;
+  const Axis& ax = plan.ax;
+  const Axis& ay = plan.ay;
+  const int w = region.Width();
+  const int fromByte = plan.fromByte, toByte = plan.toByte;
+  const int base = fromByte * 8;
+  const std::vector<uint8_t>& widthIndex = plan.widthIndex;
+  const int narrowest = plan.narrowest, widest = plan.widest;
+  std::vector<uint8_t> c0, c1;
+  int counted0 = -1, counted1 = -1;  // the source rows in c0 and c1
+  BoxCounter boxes = plan.boxes;  // this part's own scratch rows
+  AreaGreys greys;
   // Whether each source row is white over the columns the boxes read
   // (0 not yet known, 1 white, 2 not): a destination row whose source
   // rows all are is white under every method, and a page is mostly white.
@@ -548,9 +588,11 @@ void ResampleBilevelAsGray(const KitImage& src, const Rect& srcBox, KitImage& ds
     }
     return true;
   };
+  const int from = std::max(fromRow, region.top) - region.top;
+  const int to = std::min(toRow, region.bottom) - region.top;
   // A set bit stands for 255, a clear one for 0: each formula below is the
   // grey one of Resample with those values put in.
-  for (int j = 0; j < region.Height(); ++j) {
+  for (int j = from; j < to; ++j) {
     const auto sj = static_cast<std::size_t>(j);
     uint8_t* d = dst.Row(region.top + j) + region.left;
     const int y0 = ay.first[sj], y1 = ay.last[sj];
@@ -627,6 +669,11 @@ void ResampleBilevelAsGray(const KitImage& src, const Rect& srcBox, KitImage& ds
       }
     }
   }
+}
+
+void ResampleBilevelAsGray(const KitImage& src, const Rect& srcBox, KitImage& dst,
+                           const Rect& dstBox, const Rect& region, ResampleMethod method) {
+  BilevelGrayZoom(src, srcBox, dst, dstBox, region, method).Rows(src, dst, region.top, region.bottom);
 }
 
 }  // namespace ZNDImage

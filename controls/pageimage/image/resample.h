@@ -9,6 +9,8 @@
 
 #include "controls/pageimage/image/imagetypes.h"
 
+#include <memory>
+
 namespace ZNDImage {
 
 struct KitImage;
@@ -29,6 +31,29 @@ void Resample(const KitImage& source, const Rect& sourceBox,
 void ResampleBilevelAsGray(const KitImage& source, const Rect& sourceBox,
                            KitImage& destination, const Rect& destinationBox,
                            const Rect& region, ResampleMethod method);
+
+// ResampleBilevelAsGray worked out once for a region and run for its rows
+// in parts (the bands of a zoom, on any threads at once, each part once):
+// the axes, the box edges and the widths of the boxes are the region's,
+// not each part's.  Each row is that of the whole region.  The source and
+// destination given to Rows are those it was made for.
+class BilevelGrayZoom {
+ public:
+  BilevelGrayZoom(const KitImage& source, const Rect& sourceBox, const KitImage& destination,
+                  const Rect& destinationBox, const Rect& region, ResampleMethod method);
+  ~BilevelGrayZoom();
+  BilevelGrayZoom(const BilevelGrayZoom&) = delete;
+  BilevelGrayZoom& operator=(const BilevelGrayZoom&) = delete;
+
+  // The region's destination rows [fromRow, toRow).
+  void Rows(const KitImage& source, KitImage& destination, int fromRow, int toRow) const;
+  // The source rows [0, n) that the region's rows above bottom read.
+  int SourceRows(int bottom) const;
+
+ private:
+  struct Plan;
+  std::unique_ptr<const Plan> plan_;  // null: nothing to compute
+};
 
 // The source rows [0, n) that ResampleBilevelAsGray reads for region
 // with the same arguments (0 when it reads none).

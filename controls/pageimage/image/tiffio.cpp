@@ -9,8 +9,10 @@
 #include <unistd.h>  // close
 
 #include <algorithm>
+#include <bit>  // std::endian
 #include <cstring>
 #include <list>
+#include <map>
 #include <mutex>
 #include <new>
 #include <optional>
@@ -460,6 +462,66 @@ void CopyInverted(uint8_t* to, const uint8_t* from, std::size_t bytes) {
   for (; i < bytes; ++i) to[i] = static_cast<uint8_t>(~from[i]);
 }
 
+// A fax-coded row written from its runs (white, black, white, ... in
+// pixels from the left) as libtiff's decoder hands them to its fill
+// routine: the row's bytes each written once, 64 pixels at a time, in the
+// page's own sense (set bits white when kWhiteIsOne, else black), the bits
+// past the width white.  Runs past the width are cut to it in place, as
+// libtiff's own routine does (the decoder reads them as the next row's
+// reference); pixels the runs leave out are white.
+template <bool kWhiteIsOne>
+void FillFaxRow(unsigned char* row, uint32_t* runs, uint32_t* end, uint32_t width) {
+  if ((end - runs) & 1) *end++ = 0;  // the row ends on a white run
+  constexpr uint64_t kWhite = kWhiteIsOne ? ~uint64_t{0} : 0;
+  constexpr uint64_t kAll = ~uint64_t{0};
+  const uint32_t bytes = (width + 7) / 8;
+  uint64_t word = kWhite;  // pixels [at, at + 64), the first in the top bit
+  uint32_t at = 0;
+  auto put = [&](uint64_t v) {
+    if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap64(v);
+    std::memcpy(row + at / 8, &v, 8);
+    at += 64;
+  };
+  uint32_t x = 0;
+  for (uint32_t* r = runs; r < end; r += 2) {
+    if (r[0] > width - x) r[0] = width - x;
+    x += r[0];
+    if (r[1] > width - x) r[1] = width - x;
+    if (r[1] == 0) continue;
+    const uint32_t black = x + r[1];  // black pixels [x, black), inside the width
+    while (x - at >= 64) {
+      put(word);
+      word = kWhite;
+    }
+    const uint32_t from = x - at;
+    if (black - at <= 64) {
+      const uint32_t to = black - at;
+      word ^= (kAll >> from) ^ (to < 64 ? kAll >> to : 0);
+    } else {
+      put(word ^ (kAll >> from));
+      while (black - at >= 64) put(~kWhite);
+      const uint32_t to = black - at;
+      word = kWhite ^ (to > 0 ? ~(kAll >> to) : 0);
+    }
+    x = black;
+  }
+  while (at / 8 + 8 <= bytes) {
+    put(word);
+    word = kWhite;
+  }
+  if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+  std::memcpy(row + at / 8, &word, bytes - at / 8);
+}
+
+// Whether the current page is fax-coded, its rows filled through the fill
+// routine libtiff lets a reader give (TIFFTAG_FAXFILLFUNC).
+bool FaxCoded(TIFF* tif) {
+  uint16_t compression = COMPRESSION_NONE;
+  TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+  return compression == COMPRESSION_CCITTFAX4 || compression == COMPRESSION_CCITTFAX3 ||
+         compression == COMPRESSION_CCITTRLE || compression == COMPRESSION_CCITTRLEW;
+}
+
 // The current page of an opened file read as kind (a bilevel page as
 // bilevel says, when given).
 bool ReadCurrentPage(TiffHandle& handle, TiffPage& out, int alignment, PixelAllocator allocator,
@@ -538,12 +600,19 @@ bool ReadCurrentPage(TiffHandle& handle, TiffPage& out, int alignment, PixelAllo
   // A page of set bits black is turned round on its way into the page.
   const bool invert = bilevelKind && bilevel != nullptr && bilevel->whiteIsOne && !blackIsZero;
   const auto* rowsRead = bilevelKind && bilevel != nullptr && bilevel->rowsRead ? &bilevel->rowsRead : nullptr;
-  // A bilevel row decodes into a row of its own, which stays in this
-  // processor's cache, and is copied into the page whole: the page's
-  // memory may come back from a page that another processor last read or
-  // wrote, and the decoder's many small writes into it each waited for
-  // their line to come over (a third of the decode ahead's time).
-  std::vector<uint8_t> decoded(bilevelKind ? rowBytes : 0);
+  // A fax-coded row is written into the page from its runs, once, whole
+  // words at a time, and turned round as it is written.  Any other bilevel
+  // row decodes into a row of its own, which stays in this processor's
+  // cache, and is copied into the page whole: the page's memory may come
+  // back from a page that another processor last read or wrote, and the
+  // decoder's many small writes into it each waited for their line to come
+  // over (a third of the decode ahead's time).
+  using FaxFill = void (*)(unsigned char*, uint32_t*, uint32_t*, uint32_t);
+  const bool filled = bilevelKind && FaxCoded(tif) &&
+                      TIFFSetField(tif, TIFFTAG_FAXFILLFUNC,
+                                   invert ? static_cast<FaxFill>(&FillFaxRow<true>)
+                                          : static_cast<FaxFill>(&FillFaxRow<false>)) == 1;
+  std::vector<uint8_t> decoded(bilevelKind && !filled ? rowBytes : 0);
   for (uint32_t y = 0; y < height; ++y) {
     uint8_t* row = out.pixels + stride * y;
     uint8_t* into = decoded.empty() ? row : decoded.data();
@@ -552,14 +621,18 @@ bool ReadCurrentPage(TiffHandle& handle, TiffPage& out, int alignment, PixelAllo
       out.error = "The file is damaged: the page's picture is cut short or missing.";
       return false;
     }
-    if (invert) {
+    if (filled) {
+      // Written in the page's sense already.
+    } else if (invert) {
       CopyInverted(row, into, rowBytes);
     } else if (into != row) {
       std::memcpy(row, into, rowBytes);
     }
     if (bilevelKind) {
-      std::memset(row + rowBytes, blackIsZero || invert ? 0xFF : 0x00, stride - rowBytes);
-      if (rowsRead != nullptr) (*rowsRead)(out, y + 1);
+      for (std::size_t i = rowBytes; i < stride; ++i) row[i] = blackIsZero || invert ? 0xFF : 0x00;
+      // Handed on eight rows at a time: a call for each row cost a tenth
+      // of the fill.
+      if (rowsRead != nullptr && ((y + 1) % 8 == 0 || y + 1 == height)) (*rowsRead)(out, y + 1);
     } else if (kind == PageKind::Gray) {
       if (!blackIsZero) {
         for (std::size_t x = 0; x < rowBytes; ++x) row[x] = static_cast<uint8_t>(~row[x]);
@@ -701,8 +774,117 @@ bool ReadRGBTIFF(CFile* file, uint32_t page, TiffPage& out, int alignment,
   return ReadPage(file, page, out, alignment, allocator, PageKind::Colour);
 }
 
+namespace {
+
+// The first page of a classic TIFF file as one Group 4 strip, read
+// straight from its directory: opening a file through libtiff sorts its
+// tag tables afresh each time, which was most of the cost of a page's code
+// copied out for a PDF file.  Only a plain page is taken (every tag it
+// needs present once, of its usual type, and none that changes how it
+// reads: tiles, the uncompressed mode, another orientation); for anything
+// else the answer is libtiff's.
+// The file begins where file stands, as libtiff's reading takes it.
+bool QuickG4Strip(CFile* file, TiffG4Strip& out) {
+  const uint64_t base = file->GetPosition(), whole = file->GetLength();
+  const uint64_t length = whole > base ? whole - base : 0;
+  auto readAt = [&](uint64_t at, void* buffer, std::size_t n) {
+    if (at > length || n > length - at) return false;
+    file->Seek(static_cast<int64_t>(base + at), CFile::SeekFrom::Begin);
+    return file->Read(buffer, n) == n;
+  };
+  uint8_t head[8];
+  if (!readAt(0, head, sizeof head)) return false;
+  const bool little = head[0] == 'I' && head[1] == 'I';
+  if (!little && !(head[0] == 'M' && head[1] == 'M')) return false;
+  auto u16 = [little](const uint8_t* b) {
+    return static_cast<uint32_t>(little ? b[0] | b[1] << 8 : b[0] << 8 | b[1]);
+  };
+  auto u32 = [little](const uint8_t* b) {
+    return little ? uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 | uint32_t{b[3]} << 24
+                  : uint32_t{b[3]} | uint32_t{b[2]} << 8 | uint32_t{b[1]} << 16 | uint32_t{b[0]} << 24;
+  };
+  if (u16(head + 2) != 42) return false;
+  const uint32_t directory = u32(head + 4);
+  uint8_t countBytes[2];
+  if (!readAt(directory, countBytes, 2)) return false;
+  const uint32_t count = u16(countBytes);
+  if (count == 0 || count > 512) return false;
+  std::vector<uint8_t> entries(12 * std::size_t{count});
+  if (!readAt(uint64_t{directory} + 2, entries.data(), entries.size())) return false;
+
+  enum Tag : uint32_t {
+    kWidth = 256, kHeight = 257, kBits = 258, kCompression = 259, kPhotometric = 262,
+    kFill = 266, kOffsets = 273, kOrientation = 274, kSamples = 277, kRowsPerStrip = 278,
+    kByteCounts = 279, kXRes = 282, kYRes = 283, kG4Options = 293, kUnit = 296,
+  };
+  std::map<uint32_t, uint32_t> value;  // the tags of a page, each once
+  float xRes = 0, yRes = 0;
+  for (uint32_t i = 0; i < count; ++i) {
+    const uint8_t* e = entries.data() + 12 * std::size_t{i};
+    const uint32_t tag = u16(e), type = u16(e + 2), n = u32(e + 4);
+    if (tag >= 322 && tag <= 325) return false;  // tiles
+    if (tag == kXRes || tag == kYRes) {
+      uint8_t rational[8];
+      if (type != kRational || n != 1 || !readAt(u32(e + 8), rational, 8)) return false;
+      const uint32_t num = u32(rational), den = u32(rational + 4);
+      if (den == 0) return false;
+      (tag == kXRes ? xRes : yRes) = static_cast<float>(num) / static_cast<float>(den);
+      continue;
+    }
+    switch (tag) {
+      case kWidth: case kHeight: case kBits: case kCompression: case kPhotometric: case kFill:
+      case kOffsets: case kOrientation: case kSamples: case kRowsPerStrip: case kByteCounts:
+      case kG4Options: case kUnit:
+        break;
+      default:
+        continue;  // a tag the strip does not depend on
+    }
+    if (n != 1 || value.count(tag)) return false;
+    if (type == kShort) value[tag] = u16(e + 8);
+    else if (type == kLong) value[tag] = u32(e + 8);
+    else return false;
+  }
+  auto get = [&](uint32_t tag, uint32_t otherwise) {
+    const auto at = value.find(tag);
+    return at == value.end() ? otherwise : at->second;
+  };
+  for (uint32_t needed : {kWidth, kHeight, kCompression, kPhotometric, kOffsets, kByteCounts})
+    if (!value.count(needed)) return false;
+  const uint32_t width = get(kWidth, 0), height = get(kHeight, 0), photometric = get(kPhotometric, 0);
+  const uint32_t fill = get(kFill, FILLORDER_MSB2LSB), offset = get(kOffsets, 0),
+                 size = get(kByteCounts, 0);
+  if (get(kCompression, 0) != COMPRESSION_CCITTFAX4 || get(kBits, 1) != 1 || get(kSamples, 1) != 1 ||
+      (photometric != PHOTOMETRIC_MINISWHITE && photometric != PHOTOMETRIC_MINISBLACK) ||
+      (fill != FILLORDER_MSB2LSB && fill != FILLORDER_LSB2MSB) ||
+      get(kOrientation, ORIENTATION_TOPLEFT) != ORIENTATION_TOPLEFT ||
+      (get(kG4Options, 0) & GROUP4OPT_UNCOMPRESSED) != 0 || width == 0 || height == 0 ||
+      width > kMaxSide || height > kMaxSide || get(kRowsPerStrip, UINT32_MAX) < height || size == 0)
+    return false;
+  std::string data(size, '\0');
+  if (!readAt(offset, data.data(), size)) return false;
+  if (fill == FILLORDER_LSB2MSB) TIFFReverseBits(reinterpret_cast<uint8_t*>(data.data()), size);
+  const auto unit = static_cast<uint16_t>(get(kUnit, RESUNIT_INCH));
+  out.width = width;
+  out.height = height;
+  out.xResolution = ResolutionOf(xRes, unit);
+  out.yResolution = ResolutionOf(yRes, unit);
+  out.blackIsZero = photometric == PHOTOMETRIC_MINISBLACK;
+  out.data = std::move(data);
+  return true;
+}
+
+}  // namespace
+
 bool ReadG4StripTIFF(CFile* file, uint32_t page, TiffG4Strip& out) {
   out = TiffG4Strip{};
+  const uint64_t base = file->GetPosition();
+  try {
+    if (page == 0 && QuickG4Strip(file, out)) return true;
+  } catch (const CFileException&) {
+    // A read that failed: libtiff's reading answers.
+  }
+  out = TiffG4Strip{};
+  file->Seek(static_cast<int64_t>(base), CFile::SeekFrom::Begin);
   std::optional<TiffHandle> handle;
   if (OpenAt(handle, file, page) != Opened::kAtPage) return false;
   TIFF* tif = handle->get();

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <utility>
 
 namespace ZNDImage {
@@ -54,7 +55,21 @@ AreaZoom::AreaZoom(const KitImage& source, int resolution, const Rect& area, flo
   // Reductions of a bilevel page to grey of a window's size are computed
   // in bands side by side.
   if (bands <= 0) bands_ = asGray_ && static_cast<int64_t>(dw) * dh >= kSplitPixels ? kBands : 1;
-  out_ = asGray_ ? MakeImage(8, dw, dh, resolution) : MakeImage(source_.bitsPerPixel, dw, dh, resolution);
+  if (!asGray_) {
+    out_ = MakeImage(source_.bitsPerPixel, dw, dh, resolution);
+    return;
+  }
+  // The bands write every pixel of every row, so the memory is not
+  // cleared first; only the rows' padding is.
+  out_ = CIplImage::ToFill(8, dw, dh, resolution);
+  KitImage& into = out_->Kit();
+  const auto used = static_cast<std::size_t>(into.width);
+  if (into.widthStep > used)
+    for (int y = 0; y < into.height; ++y) std::memset(into.Row(y) + used, 0, into.widthStep - used);
+  gray_ = std::make_unique<BilevelGrayZoom>(source_, area_, into, Rect{0, 0, into.width, into.height},
+                                            Rect{0, 0, into.width, into.height}, method_);
+  // A zoom with nothing to compute writes nothing: it stays clear.
+  if (gray_->SourceRows(into.height) == 0 && into.imageSize > 0) std::memset(into.data, 0, into.imageSize);
 }
 
 AreaZoom::~AreaZoom() {
@@ -70,17 +85,16 @@ void AreaZoom::Band(int band) {
   KitImage& into = out_->Kit();
   const Rect whole{0, 0, into.width, into.height};
   if (asGray_) {
-    ResampleBilevelAsGray(source_, area_, into, whole, RowsOf(band), method_);
+    const Rect rows = RowsOf(band);
+    gray_->Rows(source_, into, rows.top, rows.bottom);
   } else {
     Resample(source_, area_, into, whole, RowsOf(band), method_);
   }
 }
 
 int AreaZoom::SourceRows(int band) const {
-  const KitImage& into = out_->Kit();
   if (!asGray_) return source_.height;  // not followed row by row: the whole source
-  return BilevelAsGraySourceRows(source_, area_, into, {0, 0, into.width, into.height},
-                                 RowsOf(band), method_);
+  return gray_->SourceRows(RowsOf(band).bottom);
 }
 
 CIplImage* AreaZoom::Take() { return std::exchange(out_, nullptr); }

@@ -247,6 +247,33 @@ TEST_F(TavrixTest, ClicksFireOnlyForChoosableTools) {
                                                    "highlight mnuOpen", "right"}));
 }
 
+// The binder reads every tool's id once: the stored ones when it is set,
+// a run-time one as it is added; a click carries what it found.
+TEST_F(TavrixTest, EveryToolIsBoundOnceAsItIsMade) {
+  struct Binder : ToolBinder {
+    void Bind(Tool& tool) override {
+      ++asked;
+      tool.SetCommand(tool.ID() == "mnuOpen" ? 7 : Tool::kNoCommand, static_cast<int32_t>(tool.ID().size()));
+    }
+    int asked = 0;
+  } binder;
+  auto open = bar.Tools("mnuOpen");
+  EXPECT_EQ(open->Command(), Tool::kNoCommand);  // unbound
+  bar.SetBinder(&binder);
+  EXPECT_EQ(binder.asked, bar.Tools().Count());
+  EXPECT_EQ(open->Command(), 7);
+  EXPECT_EQ(bar.Tools("mnuSave")->Command(), Tool::kNoCommand);
+  auto added = bar.Tools().Add("mnuQuickPick12");
+  EXPECT_EQ(binder.asked, bar.Tools().Count());
+  EXPECT_EQ(added->Argument(), 14);
+  // Writing the tool's caption or tag asks nothing again.
+  open->SetName("&Open a file");
+  open->SetTag(3);
+  EXPECT_EQ(binder.asked, bar.Tools().Count());
+  bar.SetBinder(nullptr);
+  EXPECT_EQ(bar.Tools().Add("mnuQuickPick13")->Command(), Tool::kNoCommand);
+}
+
 TEST_F(TavrixTest, OpeningsAndClosingsComeInPairs) {
   bar.UserMenuClosed();  // nothing open: nothing to close
   bar.UserMenuOpening();

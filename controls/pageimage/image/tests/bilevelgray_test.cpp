@@ -4,6 +4,7 @@
 // after its pixels change.
 #include "controls/pageimage/image/bilevelgray.h"
 #include "controls/pageimage/image/imagefile.h"
+#include "controls/pageimage/image/imagememory.h"
 #include "controls/pageimage/image/iplimage.h"
 #include "controls/pageimage/image/tests/imagetesting.h"
 #include "platform/core/thread.h"
@@ -66,6 +67,17 @@ std::vector<uint8_t> Drawn(CImage& image, uint32_t rop, uint32_t brush, const Re
   return pixels;
 }
 
+// The blocks kept for the next pictures of about bytes, each full of junk.
+void DirtyKeptBlocks(std::size_t bytes) {
+  std::vector<void*> blocks;
+  for (int i = 0; i < 4; ++i) {
+    blocks.push_back(AllocatePixelPagesToFill(bytes));
+    ASSERT_NE(blocks.back(), nullptr);
+    std::memset(blocks.back(), 0xA5, bytes);
+  }
+  for (void* block : blocks) FreePixelPages(block);
+}
+
 class BilevelGray : public ::testing::TestWithParam<bool> {
  protected:
   bool ZeroIsBlack() const { return GetParam(); }
@@ -95,10 +107,15 @@ TEST_P(BilevelGray, ZoomsMatchTheGreyCopyForEveryMethodAndArea) {
   ImageRef largeEager(large->ConvertBWToGray(ZeroIsBlack()));
   ImageRef largeLazy(MakeBilevelGray(large.get(), ZeroIsBlack()));
   for (const float percent : {100.0f, 61.3f, 50.0f})
-    for (int quality = 0; quality <= 2; ++quality)
+    for (int quality = 0; quality <= 2; ++quality) {
+      ImageRef want(largeEager->Zoom({0, 3, 1203, 990}, percent, quality));
+      // The zoom's memory may come back from a picture freed before, its
+      // bytes and padding still there.
+      DirtyKeptBlocks(static_cast<CIplImage*>(want.get())->Kit().imageSize);
       EXPECT_EQ(Describe(ImageRef(largeLazy->Zoom({0, 3, 1203, 990}, percent, quality)).get()),
-                Describe(ImageRef(largeEager->Zoom({0, 3, 1203, 990}, percent, quality)).get()))
+                Describe(want.get()))
           << percent << "% quality " << quality;
+    }
   // Boxes taller than a byte counter holds.
   ImageRef tall(BilevelPage(40, 600, 4));
   ImageRef tallEager(tall->ConvertBWToGray(ZeroIsBlack()));

@@ -13,6 +13,7 @@
 #include <zlib.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <vector>
 
@@ -259,6 +260,164 @@ TEST(TiffFiles, AGroup4PageCopiedAsItsCodeReadsAsThePage) {
       for (int x = 0; x < original->GetWidth(); ++x)
         ASSERT_EQ(copied->GetPixel(x, y), original->GetPixel(x, y)) << x << "," << y;
   }
+}
+
+// A page's Group 4 code comes out as libtiff reads it, whatever the
+// page's byte order, bit order, photometric and resolution, and from a
+// file inside a larger stream; a page of several strips or another code
+// gives none.
+TEST(TiffFiles, AGroup4PagesCodeComesOutAsLibtiffReadsIt) {
+  struct Case {
+    const char* what;
+    const char* mode;  // libtiff's: "w" little-endian, "wb" big-endian
+    uint16_t fill, photometric, compression, unit;
+    float resolution;  // 0: none written
+    uint32_t rowsPerStrip;
+    int dpi;  // 0: no strip comes out
+  };
+  const Case cases[] = {
+      {"plain", "w", FILLORDER_MSB2LSB, PHOTOMETRIC_MINISWHITE, COMPRESSION_CCITTFAX4, RESUNIT_INCH, 300, 64, 300},
+      {"least bit first", "w", FILLORDER_LSB2MSB, PHOTOMETRIC_MINISWHITE, COMPRESSION_CCITTFAX4, RESUNIT_INCH, 200, 64, 200},
+      {"min-is-black", "w", FILLORDER_MSB2LSB, PHOTOMETRIC_MINISBLACK, COMPRESSION_CCITTFAX4, RESUNIT_INCH, 300, 64, 300},
+      {"big-endian", "wb", FILLORDER_MSB2LSB, PHOTOMETRIC_MINISWHITE, COMPRESSION_CCITTFAX4, RESUNIT_INCH, 400, 64, 400},
+      {"centimetres", "w", FILLORDER_MSB2LSB, PHOTOMETRIC_MINISWHITE, COMPRESSION_CCITTFAX4, RESUNIT_CENTIMETER, 118.11f, 64, 300},
+      {"no resolution", "w", FILLORDER_MSB2LSB, PHOTOMETRIC_MINISWHITE, COMPRESSION_CCITTFAX4, RESUNIT_INCH, 0, 64, 300},
+      {"strips", "w", FILLORDER_MSB2LSB, PHOTOMETRIC_MINISWHITE, COMPRESSION_CCITTFAX4, RESUNIT_INCH, 300, 16, 0},
+      {"LZW", "w", FILLORDER_MSB2LSB, PHOTOMETRIC_MINISWHITE, COMPRESSION_LZW, RESUNIT_INCH, 300, 64, 0},
+  };
+  const std::string dir = zt::testing::MakeTempDir("g4strip");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = dir + "/page.tif";
+    TIFF* tif = TIFFOpen(path.c_str(), c.mode);
+    ASSERT_NE(tif, nullptr);
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, 75);
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, 64);
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 1);
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 1);
+    TIFFSetField(tif, TIFFTAG_COMPRESSION, c.compression);
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, c.photometric);
+    TIFFSetField(tif, TIFFTAG_FILLORDER, c.fill);
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, c.rowsPerStrip);
+    if (c.resolution > 0) {
+      TIFFSetField(tif, TIFFTAG_XRESOLUTION, c.resolution);
+      TIFFSetField(tif, TIFFTAG_YRESOLUTION, c.resolution);
+      TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, c.unit);
+    }
+    std::vector<uint8_t> row(10);
+    for (uint32_t y = 0; y < 64; ++y) {
+      for (std::size_t b = 0; b < row.size(); ++b)
+        row[b] = static_cast<uint8_t>((y * 37 + b * 11) * 2654435761u >> 24);
+      TIFFWriteScanline(tif, row.data(), y, 0);
+    }
+    TIFFClose(tif);
+    // libtiff's own reading of the strip, in the order of its bits.
+    std::string code;
+    tif = TIFFOpen(path.c_str(), "r");
+    code.resize(static_cast<std::size_t>(TIFFRawStripSize(tif, 0)));
+    TIFFReadRawStrip(tif, 0, code.data(), static_cast<tmsize_t>(code.size()));
+    if (c.fill == FILLORDER_LSB2MSB)
+      TIFFReverseBits(reinterpret_cast<uint8_t*>(code.data()), static_cast<tmsize_t>(code.size()));
+    TIFFClose(tif);
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const std::string& before : {std::string(), std::string("junk")}) {
+      CMemFile file(before + bytes);
+      file.Seek(static_cast<int64_t>(before.size()), CFile::SeekFrom::Begin);
+      TiffG4Strip strip;
+      ASSERT_EQ(ReadG4StripTIFF(&file, 0, strip), c.dpi > 0) << before;
+      if (c.dpi == 0) continue;
+      EXPECT_EQ(strip.data, code);
+      EXPECT_EQ(strip.width, 75u);
+      EXPECT_EQ(strip.height, 64u);
+      EXPECT_EQ(strip.xResolution, c.dpi);
+      EXPECT_EQ(strip.yResolution, c.dpi);
+      EXPECT_EQ(strip.blackIsZero, c.photometric == PHOTOMETRIC_MINISBLACK);
+    }
+  }
+}
+
+// Pixel memory as a reused block may come: every byte a reader leaves
+// unwritten shows.
+void* StaleMemory(std::size_t bytes) {
+  void* block = std::malloc(bytes);
+  if (block != nullptr) std::memset(block, 0xA5, bytes);
+  return block;
+}
+
+// A bilevel page reads as libtiff decodes it, row by row, in every coding,
+// sense and width: set bits white where the reader asks for that, else as
+// the file holds them (a fax-coded row's bits past the width white), and
+// every byte of the row's padding written.  Rows of many short runs, runs across whole
+// words, black and white rows.
+TEST(TiffFiles, BilevelPagesReadAsTheirDecodeInEveryCodingAndWidth) {
+  const std::string dir = zt::testing::MakeTempDir("bilevelread");
+  struct Coding {
+    const char* name;
+    uint16_t compression;
+    uint32_t group3;
+  };
+  const Coding codings[] = {{"G4", COMPRESSION_CCITTFAX4, 0},
+                            {"G3 1D", COMPRESSION_CCITTFAX3, 0},
+                            {"G3 2D", COMPRESSION_CCITTFAX3, GROUP3OPT_2DENCODING},
+                            {"PackBits", COMPRESSION_PACKBITS, 0}};
+  constexpr uint32_t kHeight = 40;
+  for (const Coding& coding : codings)
+    for (uint16_t photometric : {PHOTOMETRIC_MINISWHITE, PHOTOMETRIC_MINISBLACK})
+      for (uint32_t width : {1u, 7u, 63u, 64u, 65u, 130u, 301u}) {
+        SCOPED_TRACE(std::string(coding.name) + " photometric " + std::to_string(photometric) +
+                     " width " + std::to_string(width));
+        const std::string path = dir + "/page.tif";
+        TIFF* tif = TIFFOpen(path.c_str(), "w");
+        ASSERT_NE(tif, nullptr);
+        TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, width);
+        TIFFSetField(tif, TIFFTAG_IMAGELENGTH, kHeight);
+        TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 1);
+        TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 1);
+        TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, kHeight);
+        TIFFSetField(tif, TIFFTAG_COMPRESSION, coding.compression);
+        if (coding.compression == COMPRESSION_CCITTFAX3)
+          TIFFSetField(tif, TIFFTAG_GROUP3OPTIONS, coding.group3);
+        TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, photometric);
+        std::vector<uint8_t> row((width + 7) / 8);
+        for (uint32_t y = 0; y < kHeight; ++y) {
+          for (std::size_t b = 0; b < row.size(); ++b) {
+            const auto noise = static_cast<uint8_t>((y * 131 + b * 29) * 2654435761u >> 24);
+            // Noise, long runs of either colour across words, whole rows.
+            row[b] = y % 8 == 1 ? 0xFF : y % 8 == 2 ? 0x00 : y % 8 == 3 ? (b / 9 % 2 ? 0xFF : 0) : noise;
+          }
+          ASSERT_EQ(TIFFWriteScanline(tif, row.data(), y, 0), 1);
+        }
+        TIFFClose(tif);
+        // What libtiff decodes, each row into cleared memory.
+        tif = TIFFOpen(path.c_str(), "r");
+        ASSERT_NE(tif, nullptr);
+        std::vector<std::vector<uint8_t>> decoded(kHeight, std::vector<uint8_t>(row.size()));
+        for (uint32_t y = 0; y < kHeight; ++y) ASSERT_EQ(TIFFReadScanline(tif, decoded[y].data(), y, 0), 1);
+        TIFFClose(tif);
+        for (bool whiteIsOne : {false, true}) {
+          SCOPED_TRACE(whiteIsOne ? "set bits white" : "as the file holds them");
+          BilevelReading reading;
+          reading.whiteIsOne = whiteIsOne;
+          TiffPage page;
+          int bits = 0;
+          CDiskFile in(path, CDiskFile::Mode::Read);
+          ASSERT_TRUE(ReadTIFFPage(&in, 0, page, bits, 4, &StaleMemory, &StaleMemory, &reading)) << page.error;
+          const bool blackIsZero = photometric == PHOTOMETRIC_MINISBLACK;
+          const bool invert = whiteIsOne && !blackIsZero;
+          EXPECT_EQ(page.blackIsZero, blackIsZero || invert);
+          const std::size_t stride = (row.size() + 3) / 4 * 4;
+          for (uint32_t y = 0; y < kHeight; ++y) {
+            const uint8_t* got = page.pixels + stride * y;
+            for (std::size_t b = 0; b < stride; ++b) {
+              uint8_t want = blackIsZero || invert ? 0xFF : 0x00;  // padding
+              if (b < row.size()) want = invert ? static_cast<uint8_t>(~decoded[y][b]) : decoded[y][b];
+              ASSERT_EQ(got[b], want) << "row " << y << " byte " << b;
+            }
+          }
+          std::free(page.pixels);
+        }
+      }
 }
 
 // Counts the reads libtiff and the page readers make of a file.

@@ -137,6 +137,32 @@ TEST(IplImage, GreyCopyWritesOpaquePixelsWithinItsRows) {
     }
 }
 
+// A bilevel copy writes each bit as an opaque white or black pixel, from
+// any first column, across the bytes of its rows, and nothing beside it.
+TEST(IplImage, BilevelCopyWritesEachBitAsAnOpaquePixel) {
+  constexpr int kW = 37, kH = 2;
+  ImageRef page(MakeImage(1, kW, kH, 0));
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) page->SetPixel(x, y, (x * 7 + y * 3) % 5 < 2 ? 1 : 0);
+  for (const int from : {0, 3, 8, 13}) {
+    SCOPED_TRACE(from);
+    const int w = kW - from;
+    std::vector<uint8_t> buffer(4 * (w + 2) * kH, 0x55);
+    DrawTarget target{buffer.data(), static_cast<std::size_t>(4 * (w + 2)), w + 2, kH, 0};
+    page->Draw(target, {1, 0, w + 1, kH}, {from, 0}, kSrcCopy);
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < w + 2; ++x) {
+        const uint8_t* p = buffer.data() + 4 * ((w + 2) * y + x);
+        const bool drawn = x >= 1 && x <= w;
+        const uint8_t v = !drawn ? 0x55 : page->GetPixel(from + x - 1, y) ? 0xFF : 0x00;
+        EXPECT_EQ(p[0], v) << x << "," << y;
+        EXPECT_EQ(p[1], v) << x << "," << y;
+        EXPECT_EQ(p[2], v) << x << "," << y;
+        EXPECT_EQ(p[3], drawn ? 0xFF : 0x55) << x << "," << y;
+      }
+  }
+}
+
 // Every operation that does not read what it draws over writes its pixels
 // opaque, grey and colour pages alike: a window's picture drawn into where
 // it lies takes them as they are.

@@ -1,0 +1,246 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+// Printing a recognised book into a PDF file in the whole program, as the
+// student does it: File > Print with no printer, OK in the print dialog,
+// the file's name given in the save dialog, to the file on disk and the
+// dialog gone.  Beside it, in the same rounds, tiff2pdf turns the same
+// pages' TIFF into a PDF file.  Target: at most 1.5 times tiff2pdf.
+//
+// The book is one page of known lines, recognised once by the program and
+// kept in its own format, repeated to 50 and to 500 pages: each page has
+// its picture (Group 4, as scanned pages are kept) and its words.  The
+// rounds alternate the peer and the program; the counters are medians.
+#include <benchmark/benchmark.h>
+#include <leptonica/allheaders.h>
+#include <tiffio.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/documents/model/docmodel.h"
+#include "app/documents/model/docwindows.h"
+#include "app/documents/model/filemodule.h"
+#include "app/docwindow/data/childdocdata.h"
+#include "app/docwindow/documentwindows.h"
+#include "app/docwindow/frmchilddoc.h"
+#include "app/program/tests/wholeprogram.h"
+#include "outside/docstore/document.h"
+#include "outside/docstore/page.h"
+#include "outside/docstore/pagivane.h"
+#include "outside/docstore/section.h"
+#include "outside/ocr/tests/testpictures.h"
+#include "platform/forms/buttons.h"
+#include "platform/forms/dialogscript.h"
+#include "platform/forms/form.h"
+#include "platform/forms/userinput.h"
+#include "platform/shell/process.h"
+#include "platform/testing/benchsmoke.h"
+#include "platform/testing/testroots.h"
+
+namespace {
+
+using program::testing::InWholeProgram;
+using program::testing::ProgramRun;
+
+const int kRounds = zt::testing::BenchRounds(7);
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const std::size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// A letter page of 30 lines of the book at 300 dpi, bilevel, Group 4.
+void WriteScannedPage(const std::string& path) {
+  std::vector<std::string> lines;
+  for (int line = 0; line < 30; ++line) lines.push_back(zt::ocr::testing::BookLine(1, line));
+  const zt::ocr::testing::RenderedPage page =
+      zt::ocr::testing::RenderTextPage(path + ".png", lines, 2550, 3300);
+  PIX* grey = pixRead(page.path.c_str());
+  std::filesystem::remove(page.path);
+  if (!grey) throw std::runtime_error("cannot read the rendered page");
+  PIX* bilevel = pixConvertTo1(grey, 128);
+  pixSetResolution(bilevel, 300, 300);
+  const bool ok = pixWrite(path.c_str(), bilevel, IFF_TIFF_G4) == 0;
+  pixDestroy(&grey);
+  pixDestroy(&bilevel);
+  if (!ok) throw std::runtime_error("cannot write " + path);
+}
+
+// The recognised page, in the program's own format; the path.  With
+// ZT_BENCH_RECOGNISED_PAGE naming a file, the first run keeps the page
+// there and the next runs take it (a run under an instruction counter
+// need not recognise it again).
+std::string RecognisedPage(ProgramRun& run) {
+  const char* kept = std::getenv("ZT_BENCH_RECOGNISED_PAGE");
+  if (kept && *kept && std::filesystem::exists(kept)) return kept;
+  const std::string scan = run.Home() + "/Scan.tif";
+  WriteScannedPage(scan);
+  const int16_t doc = run.Open(scan);
+  frmChildDoc* w = doc > 0 ? docwindow::Window(run.Documents(), doc) : nullptr;
+  if (!w || !w->Data()) throw std::runtime_error("the page did not open");
+  if (!run.WaitUntil([&] {
+        return w->Data()->Fields.NumOcrPage > 0 && !run.Documents().Ports().ImageQueueBusy();
+      }))
+    throw std::runtime_error("the page was not recognised");
+  std::string saved = run.Home() + "/Page.znd";
+  if (fileModule::SaveFileAs(run.Documents(), doc, saved, true) != fileModule::kSaved)
+    throw std::runtime_error("the page was not saved");
+  if (kept && *kept) std::filesystem::copy_file(saved, kept);
+  return saved;
+}
+
+// The book of that page repeated, in the program's own format, and the
+// same pictures as a TIFF file of as many pages, for the peer.
+void WriteBook(const std::string& page, int pages, const std::string& book, const std::string& tiff) {
+  zt::docstore::Pagivane store;
+  auto one = store.OpenDocument(page);
+  auto doc = store.CreateDocument();
+  doc->Copy(*one);
+  for (int i = 1; i < pages; ++i) doc->Append(*one);
+  doc->SetFileName(book);
+  doc->SaveFile();
+  const std::string picture = tiff + ".page.tif";
+  zt::testing::WriteFile(picture,
+                         one->RootSection()->Pages()->Item(1)->DecompressCPCTextBitmapToPicture());
+  // The page's code copied as it is, page after page.
+  TIFF* in = TIFFOpen(picture.c_str(), "r");
+  TIFF* out = in ? TIFFOpen(tiff.c_str(), "w") : nullptr;
+  if (!out) throw std::runtime_error("cannot copy the page's picture");
+  std::vector<std::string> strips(TIFFNumberOfStrips(in));
+  for (tstrip_t i = 0; i < strips.size(); ++i) {
+    strips[i].resize(static_cast<std::size_t>(TIFFRawStripSize(in, i)));
+    TIFFReadRawStrip(in, i, strips[i].data(), static_cast<tmsize_t>(strips[i].size()));
+  }
+  for (int n = 0; n < pages; ++n) {
+    for (uint32_t tag : {TIFFTAG_IMAGEWIDTH, TIFFTAG_IMAGELENGTH, TIFFTAG_ROWSPERSTRIP}) {
+      uint32_t v = 0;
+      TIFFGetField(in, tag, &v);
+      TIFFSetField(out, tag, v);
+    }
+    for (uint32_t tag : {TIFFTAG_BITSPERSAMPLE, TIFFTAG_SAMPLESPERPIXEL, TIFFTAG_PHOTOMETRIC,
+                         TIFFTAG_COMPRESSION, TIFFTAG_FILLORDER, TIFFTAG_RESOLUTIONUNIT}) {
+      uint16_t v = 0;
+      if (TIFFGetFieldDefaulted(in, tag, &v)) TIFFSetField(out, tag, v);
+    }
+    for (uint32_t tag : {TIFFTAG_XRESOLUTION, TIFFTAG_YRESOLUTION}) {
+      float v = 0;
+      if (TIFFGetField(in, tag, &v)) TIFFSetField(out, tag, v);
+    }
+    TIFFSetField(out, TIFFTAG_SUBFILETYPE, FILETYPE_PAGE);
+    TIFFSetField(out, TIFFTAG_PAGENUMBER, n, pages);
+    for (tstrip_t i = 0; i < strips.size(); ++i)
+      TIFFWriteRawStrip(out, i, strips[i].data(), static_cast<tmsize_t>(strips[i].size()));
+    TIFFWriteDirectory(out);
+  }
+  TIFFClose(out);
+  TIFFClose(in);
+  std::filesystem::remove(picture);
+}
+
+// In the program's process: the book opened, then the rounds; what was
+// measured goes to figures as "name value" lines.
+void PrintAndMeasure(ProgramRun& run, int pages, const std::string& figures) {
+  const std::string page = RecognisedPage(run);
+  const std::string book = run.Home() + "/Book.znd", tiff = run.Home() + "/Book.tif";
+  WriteBook(page, pages, book, tiff);
+  const int16_t doc = run.Open(book);
+  if (doc <= 0) throw std::runtime_error("the book did not open");
+  auto pagesIn = [&] {
+    app::DocModel* m = run.Documents().Doc(doc);
+    return m && m->CurrentSection ? m->CurrentSection->Pages()->Count() : 0;
+  };
+  if (!run.WaitUntil([&] { return pagesIn() >= pages && !run.Documents().Ports().ImageQueueBusy(); }))
+    throw std::runtime_error("the book's pages did not come in");
+  run.Settle();
+
+  auto nowMs = [] {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+  };
+  std::vector<double> printed, peer;
+  int64_t size = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    const std::string peerPdf = run.Home() + "/Peer.pdf";
+    zt::shell::ProcessOptions o;
+    o.args = {"tiff2pdf", "-o", peerPdf, tiff};
+    const double peerFrom = nowMs();
+    // Where no process can start (under an instruction counter) the
+    // program's figures come alone.
+    if (zt::shell::RunProcess(o).Succeeded()) peer.push_back(nowMs() - peerFrom);
+
+    const std::string pdf = run.Home() + "/Book" + std::to_string(round) + ".pdf";
+    double from = 0, to = 0;
+    run.Script().AnswerMessage(1);  // no printer: the document goes into a PDF file
+    run.Script().AnswerInput(pdf);  // the save dialog's name, and Enter
+    run.Script().OnModal([&](zt::forms::Form& dialog) {
+      if (auto* ok = dynamic_cast<zt::forms::CommandButton*>(dialog.FindControl("cmdPrintOK"))) {
+        from = nowMs();
+        zt::forms::user::Press(*ok);
+        to = nowMs();
+      }
+    });
+    run.Menu("mnuPrint");
+    if (to == 0 || !std::filesystem::exists(pdf)) throw std::runtime_error("nothing was printed");
+    printed.push_back(to - from);
+    size = static_cast<int64_t>(std::filesystem::file_size(pdf));
+    std::filesystem::remove(pdf);
+  }
+  std::ofstream out(figures);
+  out << "printed 1\n"
+      << "print_ms " << Median(printed) << "\n"
+      << "pdf_kb " << size / 1024.0 << "\n";
+  if (peer.size() == printed.size()) {
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < peer.size(); ++i) ratios.push_back(printed[i] / peer[i]);
+    out << "tiff2pdf_ms " << Median(peer) << "\n"
+        << "x_tiff2pdf " << Median(ratios) << "\n";
+  }
+}
+
+// Arg: the pages.
+void BM_PrintRecognisedBookInTheProgram(benchmark::State& state) {
+  const int pages = static_cast<int>(state.range(0));
+  const std::string figures = zt::testing::TestRootDir() + "/figures";
+  std::map<std::string, std::string> got;
+  for (auto _ : state) {
+    std::filesystem::remove(figures);
+    InWholeProgram([&](ProgramRun& run) { PrintAndMeasure(run, pages, figures); });
+    std::ifstream in(figures);
+    std::string line;
+    while (std::getline(in, line)) {
+      const std::size_t space = line.find(' ');
+      if (space != std::string::npos) got[line.substr(0, space)] = line.substr(space + 1);
+    }
+  }
+  std::filesystem::remove(figures);
+  if (got["printed"] != "1") {
+    state.SkipWithError("the book was not printed");
+    return;
+  }
+  for (const char* counter : {"print_ms", "tiff2pdf_ms", "x_tiff2pdf", "pdf_kb"})
+    if (got.count(counter)) state.counters[counter] = std::stod(got[counter]);
+}
+BENCHMARK(BM_PrintRecognisedBookInTheProgram)
+    ->Arg(zt::testing::BenchSize(50, 2))
+    ->Arg(zt::testing::BenchSize(500, 3))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  zt::testing::MoveRootsTo(zt::testing::TestRootDir());
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  zt::testing::RemoveTestRoot();  // what the runs made goes with it
+  return 0;
+}
