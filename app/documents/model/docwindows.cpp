@@ -32,12 +32,7 @@ Documents::Documents(DocPorts& ports)
   tempFolder = Paths.TempFolder;
   programFolder = Paths.ProgramFolder;
   settingsFolder = Paths.SettingsFolder;
-  makeView = [this](int16_t tag) {
-    return std::make_unique<HeadlessDocView>([this, tag]() -> std::shared_ptr<zt::docstore::Page> {
-      DocModel* doc = Doc(tag);
-      return doc ? doc->CurrentPage() : nullptr;
-    });
-  };
+  makeView = [](int16_t) { return std::make_unique<HeadlessDocView>(); };
   // The open-mode prompt answers for the window being opened; its password
   // is also the one a later save keeps.
   store_->SetRequestPasswordHandler([this](int16_t attempt, std::string& password,

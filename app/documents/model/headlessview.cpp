@@ -7,14 +7,14 @@
 
 namespace app {
 
-HeadlessDocView::HeadlessDocView(std::function<std::shared_ptr<zt::docstore::Page>()> page)
-    : page_(std::move(page)),
-      main_(std::make_unique<ATX45Lib::TextDocument>()),
+HeadlessDocView::HeadlessDocView()
+    : main_(std::make_unique<ATX45Lib::TextDocument>()),
       lowerBox_(std::make_unique<ATX45Lib::TextDocument>()) {}
 
 HeadlessDocView::~HeadlessDocView() = default;
 
-bool HeadlessDocView::ShowPicture(const std::string& tiffPath, int32_t page, bool firstDisplay) {
+bool HeadlessDocView::ShowPicture(const std::string& tiffPath, int32_t page, bool firstDisplay,
+                                  const zt::docstore::Page* shown) {
   ++shows_;
   if (failShows > 0) {
     --failShows;
@@ -33,7 +33,6 @@ bool HeadlessDocView::ShowPicture(const std::string& tiffPath, int32_t page, boo
   height_ = image->GetHeight();
   image->Release();
   pictureShown_ = true;
-  const auto shown = page_ ? page_() : nullptr;
   if (shown && shown->Zoom() > 0) {
     SetView(shown->XCoordinate(), shown->YCoordinate(), shown->Zoom());
   } else if (firstDisplay) {
@@ -45,7 +44,8 @@ bool HeadlessDocView::ShowPicture(const std::string& tiffPath, int32_t page, boo
 void HeadlessDocView::DocumentChanged(DocModel& doc, uint32_t what) {
   if (!(what & docchange::kPicture)) return;
   const Picture& p = doc.Picture();
-  if (!ShowPicture(p.path, p.page, p.firstDisplay)) doc.PictureNotShown(nullptr);
+  if (!ShowPicture(p.path, p.page, p.firstDisplay, doc.CurrentPage().get()))
+    doc.PictureNotShown(nullptr);
 }
 
 void HeadlessDocView::ClearPicture() {

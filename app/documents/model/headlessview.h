@@ -16,12 +16,11 @@ namespace app {
 
 class HeadlessDocView : public DocView {
  public:
-  // page answers the document's current page, whose saved view a picture
-  // is shown at; none: no page keeps a view.
-  explicit HeadlessDocView(std::function<std::shared_ptr<zt::docstore::Page>()> page = {});
+  HeadlessDocView();
   ~HeadlessDocView() override;
 
-  // Shows the model's picture when told kPicture.
+  // Shows the model's picture when told kPicture, at its current page's
+  // saved view when it keeps one.
   void DocumentChanged(DocModel& doc, uint32_t what) override;
   void ClearPicture() override;
   void TextShown() override {}
@@ -47,8 +46,8 @@ class HeadlessDocView : public DocView {
   int failShows = 0;
 
  private:
-  bool ShowPicture(const std::string& tiffPath, int32_t page, bool firstDisplay);
-  std::function<std::shared_ptr<zt::docstore::Page>()> page_;
+  bool ShowPicture(const std::string& tiffPath, int32_t page, bool firstDisplay,
+                   const zt::docstore::Page* shown);
   std::unique_ptr<ATX45Lib::TextDocument> main_, lowerBox_;
   bool lower_ = false;
   bool pictureShown_ = false;
