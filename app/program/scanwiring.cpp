@@ -343,7 +343,7 @@ struct ProgramScanning::Impl final : docwindow::WindowLookup {
         scanWindows(windows, *this),
         ports(docs, controls, frame, windows, scanWindows, frameSide, reading, text, network, ocr,
               m, prefs),
-        ocrFiles(ocr.Files()),
+        capture(ports, ocr.Files()),
         optimizerPorts(docs, capture, scanWindows, ocr, m, prefs),
         twoPage(ocr.TwoPage()) {
     ports.capture = &capture;
@@ -356,8 +356,7 @@ struct ProgramScanning::Impl final : docwindow::WindowLookup {
   app::Modes& modes;
   docwindow::ScanWindows scanWindows;
   Ports ports;
-  OCR::FileQueue& ocrFiles;
-  captureModule::Capture capture{ports, ocrFiles};
+  captureModule::Capture capture;
   OptimizerPorts optimizerPorts;
   captureModule::ScanOptimizer optimizer{optimizerPorts};
   ocrglue::TwoPageScan& twoPage;
