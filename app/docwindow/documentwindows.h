@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "app/docwindow/docwindowface.h"
+#include "app/docwindow/windowlookup.h"
+#include "app/zones/zonecommands.h"
 
 class frmChildDoc;
 
@@ -73,7 +75,18 @@ frmChildDoc* Window(app::Documents& documents, int16_t tag);
 // a window without one (or no window).
 void LeaveHighlighter(app::Documents& documents, int16_t tag);
 
-class DocumentWindows final : public FrameDocuments {
+// The windows of the open-documents table by tag, for the parts that name
+// their windows by tag.
+class TagWindows final : public WindowLookup {
+ public:
+  explicit TagWindows(app::Documents& documents) : documents_(documents) {}
+  frmChildDoc* WindowOfTag(int16_t doc) override { return doc > 0 ? Window(documents_, doc) : nullptr; }
+
+ private:
+  app::Documents& documents_;
+};
+
+class DocumentWindows final : public FrameDocuments, public zones::ZoneCommandDocuments {
  public:
   // Both outlive this object; frame may be null (windows show on their own).
   DocumentWindows(const DocWindowPorts& neighbours, app::FrameFace* frame);

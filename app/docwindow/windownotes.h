@@ -17,6 +17,8 @@
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/docwindowports.h"
 #include "app/notes/notequeries.h"
+#include "app/notes/notesface.h"
+#include "app/notes/readingbubblenotes.h"
 
 class frmChildDoc;
 namespace app {
@@ -42,7 +44,10 @@ struct NoteWord {
   std::string text;
 };
 
-class WindowNotes final : public WindowNotesPorts, public Notes::NoteQueries {
+class WindowNotes final : public WindowNotesPorts,
+                          public Notes::FrameNotes,
+                          public Notes::NoteQueries,
+                          public Notes::ReadingBubbleNotes {
  public:
   // The page view and the recognised page under a window.
   class PagePorts {
@@ -119,7 +124,7 @@ class WindowNotes final : public WindowNotesPorts, public Notes::NoteQueries {
 
   // Placing notes, footnotes and their pane.
   int16_t NotePlacementKind();
-  int32_t SelectedFootnoteId();
+  int32_t SelectedFootnoteId() override;
   void SetSelectedFootnoteId(int32_t id);
   void CancelCreateNote();
   void ContinueCreateStickyOrTextOrVoiceNote(int16_t doc, int32_t x, int32_t y);
@@ -127,31 +132,31 @@ class WindowNotes final : public WindowNotesPorts, public Notes::NoteQueries {
   int32_t NoteIdent(int16_t doc, int32_t index);
   void SelectFootnote(int16_t doc, int32_t id, bool flag);
   void OpenFootnote(int16_t doc, int32_t id, int32_t position);
-  void CloseFootnote(int16_t doc);
+  void CloseFootnote(int16_t doc) override;
   int32_t GetNoteIndexFromID(int16_t doc, int32_t id);
   void NoteTextAnchorSelect(int16_t doc, int32_t id);
 
   // The frame's note commands and pop-up.  kind: 2 text note, 3 sticky
   // note, 4 voice note.
-  int32_t GetNoteIndexNumber(int16_t doc);
-  int32_t GetNoteWidth(int16_t doc, int32_t note);
-  bool IsStickyNoteAnnotation(int16_t doc, int32_t note);
-  bool IsTextNoteAnnotation(int16_t doc, int32_t note);
-  void ClearPropsAnn(int16_t doc);
-  void CreateStickyOrTextOrVoiceNote(int16_t doc, int16_t kind);
-  void CreateFootnote(int16_t doc, bool bubble);
-  bool IsEditable(int16_t doc);
-  bool StickyOrTextNoteIsSelected(int16_t doc);
-  void DeleteSelectedStickyOrTextNote(int16_t doc);
-  void DeleteFootnote(int16_t doc, int32_t id);
-  bool ImageOperationInProgress(int16_t doc);
-  void DeleteMultipleNotes(int16_t doc);
-  void AddAnswerNotesToTest(int16_t doc);
-  void MakeSelectedNoteSticky(int16_t doc);
-  void MakeSelectedNoteText(int16_t doc);
-  void MakeSelectedNoteManualOrAutoWidth(int16_t doc, bool manual);
-  bool SelectedNoteExecute(int16_t doc, const std::string& function);
-  void MoveResizeSelectedNote(int16_t doc, bool move);
+  int32_t GetNoteIndexNumber(int16_t doc) override;
+  int32_t GetNoteWidth(int16_t doc, int32_t note) override;
+  bool IsStickyNoteAnnotation(int16_t doc, int32_t note) override;
+  bool IsTextNoteAnnotation(int16_t doc, int32_t note) override;
+  void ClearPropsAnn(int16_t doc) override;
+  void CreateStickyOrTextOrVoiceNote(int16_t doc, int16_t kind) override;
+  void CreateFootnote(int16_t doc, bool bubble) override;
+  bool IsEditable(int16_t doc) override;
+  bool StickyOrTextNoteIsSelected(int16_t doc) override;
+  void DeleteSelectedStickyOrTextNote(int16_t doc) override;
+  void DeleteFootnote(int16_t doc, int32_t id) override;
+  bool ImageOperationInProgress(int16_t doc) override;
+  void DeleteMultipleNotes(int16_t doc) override;
+  void AddAnswerNotesToTest(int16_t doc) override;
+  void MakeSelectedNoteSticky(int16_t doc) override;
+  void MakeSelectedNoteText(int16_t doc) override;
+  void MakeSelectedNoteManualOrAutoWidth(int16_t doc, bool manual) override;
+  bool SelectedNoteExecute(int16_t doc, const std::string& function) override;
+  void MoveResizeSelectedNote(int16_t doc, bool move) override;
 
   // Notes::NoteQueries
   std::vector<Notes::NoteInfo> PageNotes(int16_t doc) override;
@@ -159,7 +164,7 @@ class WindowNotes final : public WindowNotesPorts, public Notes::NoteQueries {
   std::optional<Notes::NoteInfo> NoteById(int16_t doc, int32_t id) override;
 
   // The selected footnote of the window is a bubble note with questions.
-  bool SelectedFootnoteIsBubbleNote(int16_t doc);
+  bool SelectedFootnoteIsBubbleNote(int16_t doc) override;
 
   // What printing asks: the notes stored with pages from..to (stored page
   // numbers, cut to the document's pages).
@@ -168,11 +173,11 @@ class WindowNotes final : public WindowNotesPorts, public Notes::NoteQueries {
   // The bubble notes reading meets: the next in virtual words
   // fromWord..toWord (toWord 0: to the end) or text positions from..to.
   int32_t NextTeacherNoteInImage(int16_t doc, int32_t fromWord, int32_t toWord, int16_t& option,
-                                 int16_t& noteIndex);
+                                 int16_t& noteIndex) override;
   int32_t NextTeacherNoteInText(int16_t doc, int32_t from, int32_t to, int16_t& option, int16_t& noteIndex,
-                                int32_t& markLength);
+                                int32_t& markLength) override;
   // The bubble at its anchor; an image page passes position and length 0.
-  bool PopupBubbleHelp(int16_t doc, int16_t noteIndex, int32_t position, int32_t length);
+  bool PopupBubbleHelp(int16_t doc, int16_t noteIndex, int32_t position, int32_t length) override;
 
  private:
   // A bubble note: the teacher edits it, anyone else opens its bubble.

@@ -11,6 +11,7 @@
 
 #include <memory>
 
+#include "app/zones/framezones.h"
 #include "app/zones/zonesface.h"
 
 namespace app {
@@ -30,7 +31,7 @@ namespace ocrglue {
 
 class ProgramOcr;
 
-class ZoneEditors final : public zones::ZonesFace {
+class ZoneEditors final : public zones::ZonesFace, public zones::FrameZones {
  public:
   // All outlive this object; documents: the open-documents table whose
   // pages the editors work on; lookup finds the windows the editors' pages
@@ -70,25 +71,25 @@ class ZoneEditors final : public zones::ZonesFace {
   bool RectInHeaderFooter(int16_t doc, int32_t left, int32_t top, int32_t right, int32_t bottom) override;
 
   // ---- the frame's commands
-  void ZoneEditorToggle();
-  void ZoneShowHelp();
-  void ZoneRestoreAll();
-  void ZoneDelete();
-  void ZoneDeleteAll();
-  void ZoneProps();
-  void ZoneNew();
-  void ZoneAdjustStart();
-  void HFEditorToggle();
-  void HFShowHelp();
-  void HFNew();
-  void HFAdjustStart();
-  void HFApplyAll();
-  void HFDelete();
-  void HFDeleteAll();
+  void ZoneEditorToggle() override;
+  void ZoneShowHelp() override;
+  void ZoneRestoreAll() override;
+  void ZoneDelete() override;
+  void ZoneDeleteAll() override;
+  void ZoneProps() override;
+  void ZoneNew() override;
+  void ZoneAdjustStart() override;
+  void HFEditorToggle() override;
+  void HFShowHelp() override;
+  void HFNew() override;
+  void HFAdjustStart() override;
+  void HFApplyAll() override;
+  void HFDelete() override;
+  void HFDeleteAll() override;
   // The image fill: the selected rectangle filled with a colour of the
   // palette; the next press on the page picks the colour.
-  void ImageFill(int16_t doc, int32_t colourIndex);
-  void ImageFillPick(int16_t doc);
+  void ImageFill(int16_t doc, int32_t colourIndex) override;
+  void ImageFillPick(int16_t doc) override;
 
  private:
   struct Impl;

@@ -356,16 +356,16 @@ MagnifierWindow::~MagnifierWindow() { Unload(); }
 bool MagnifierWindow::Loaded() const { return form_ && form_->Loaded(); }
 frmHighlightDisplay* MagnifierWindow::Window() { return Loaded() ? form_.get() : nullptr; }
 
-void MagnifierWindow::DisplayImageWord(int32_t word) {
+void MagnifierWindow::MagnifyImageWord(int32_t word) {
   if (frmHighlightDisplay* f = Window()) f->DisplayImageWord(word);
 }
-void MagnifierWindow::DisplayTextWord(int32_t first, int32_t last, const std::u32string& readingText) {
+void MagnifierWindow::MagnifyTextWord(int32_t first, int32_t last, const std::u32string& readingText) {
   if (frmHighlightDisplay* f = Window()) f->DisplayTextWord(first, last, readingText);
 }
-void MagnifierWindow::DisplayWordString(const std::string& text) {
+void MagnifierWindow::MagnifyWordString(const std::string& text) {
   if (frmHighlightDisplay* f = Window()) f->DisplayWordString(text);
 }
-void MagnifierWindow::SetTopmost() {
+void MagnifierWindow::RaiseMagnifier() {
   if (frmHighlightDisplay* f = Window()) f->SetTopmost();
 }
 void MagnifierWindow::HideMagnifier(bool force) {

@@ -18,6 +18,9 @@
 #include <memory>
 #include <string>
 
+#include "app/docwindow/docwindowports.h"
+#include "app/pageview/pageviewface.h"
+#include "app/reading/engine/readingports.h"
 #include "platform/forms/form.h"
 
 namespace PrefFileModule {
@@ -119,10 +122,14 @@ class frmHighlightDisplay : public zt::forms::Form {
 // otherwise.
 std::string JoinHyphenated(const std::string& first, const std::string& next);
 
-class MagnifierWindow {
+// The window answers the frame (the command, the restore), reading aloud
+// and the document windows itself.
+class MagnifierWindow : public FrameMagnifier,
+                        public Reading::ReadingMagnifier,
+                        public docwindow::WindowMagnifierPorts {
  public:
   explicit MagnifierWindow(MagnifierSource& source);
-  ~MagnifierWindow();
+  ~MagnifierWindow() override;
   MagnifierWindow(const MagnifierWindow&) = delete;
   MagnifierWindow& operator=(const MagnifierWindow&) = delete;
 
@@ -130,21 +137,29 @@ class MagnifierWindow {
   // Loads and shows the window, or unloads it.
   void Toggle();
   void Unload();
+  // ---- FrameMagnifier
+  bool MagnifySpokenWordOn() override { return Loaded(); }
+  void ToggleMagnifySpokenWord() override { Toggle(); }
+  void BringToTop() override { ShowMagnifier(); }
   // Null while not loaded.
   frmHighlightDisplay* Window();
   // What reading aloud, the dialogs and the Options dialog tell the
   // window; each only while it is loaded.
-  void DisplayImageWord(int32_t word);
-  void DisplayTextWord(int32_t first, int32_t last, const std::u32string& readingText);
-  void DisplayWordString(const std::string& text);
-  void SetTopmost();
+  void MagnifyImageWord(int32_t word) override;
+  void MagnifyTextWord(int32_t first, int32_t last, const std::u32string& readingText) override;
+  void MagnifyWordString(const std::string& text) override;
+  // The window stands on top as reading starts.
+  void RaiseMagnifier() override;
   void HideMagnifier(bool force);
+  // Hidden, unless it must stay (before a box or dialog stands over it).
+  void HideMagnifier() override { HideMagnifier(false); }
   void ApplyChangedSettings();
   // What the document windows tell it: the page picture read again at the
   // next repaint, the shown word cleared, the window to the front.
-  void InvalidateMagPicture();
-  void ClearMagnifier();
-  void ShowMagnifier();
+  bool MagnifierShown() override { return Loaded(); }
+  void InvalidateMagPicture() override;
+  void ClearMagnifier() override;
+  void ShowMagnifier() override;
 
  private:
   MagnifierSource& source_;

@@ -28,6 +28,7 @@
 #include "app/pageview/selection.h"
 #include "app/pageview/viewermodule.h"
 #include "app/pageview/windowpart.h"
+#include "app/docwindow/windownotes.h"
 #include "app/program/noteswiring.h"
 #include "app/program/voicenoteswiring.h"
 #include "app/reading/engine/readingports.h"
@@ -150,7 +151,7 @@ class HighlightedDocuments final : public Highlight::DocumentHighlightsPorts {
   bool StoredVoiceNoteEmpty(app::DocModel& m, int32_t ident) override {
     return SoundModule::VoiceNoteIsEmpty({m.CurrentSection, m.SoundSection}, ident);
   }
-  void SelectFootnote(int16_t doc, int32_t ident) override { notes_.SelectFootnote(doc, ident, true); }
+  void SelectFootnote(int16_t doc, int32_t ident) override { notes_.Windows().SelectFootnote(doc, ident, true); }
   void SelectSound(int16_t doc, int32_t ident) override { owner_.SelectSound(doc, ident, true); }
   void ShowHelpTopic(const std::string& topic) override { HelpModule::ShowHelpTopic(topic); }
   void HideMagnifier() override { docs_.Ports().Dialogs().HideMagnifier(); }
@@ -168,9 +169,9 @@ class HighlightedDocuments final : public Highlight::DocumentHighlightsPorts {
 class HighlightedVoiceNotes final : public Highlight::VoiceNoteMarks {
  public:
   explicit HighlightedVoiceNotes(ProgramVoiceNotes& v) : v_(v) {}
-  bool VoiceNoteIsEmpty(int16_t doc, int32_t id) override { return v_.VoiceNoteIsEmpty(doc, id); }
-  void AnnotateSounds(int16_t doc) override { v_.AnnotateSounds(doc); }
-  void AnnotateBookmarks(int16_t doc) override { v_.AnnotateBookmarks(doc); }
+  bool VoiceNoteIsEmpty(int16_t doc, int32_t id) override { return v_.Notes().VoiceNoteIsEmpty(doc, id); }
+  void AnnotateSounds(int16_t doc) override { v_.Notes().AnnotateSounds(doc); }
+  void AnnotateBookmarks(int16_t doc) override { v_.Notes().AnnotateBookmarks(doc); }
 
  private:
   ProgramVoiceNotes& v_;
@@ -199,10 +200,10 @@ class ReadingParts final : public Reading::ReadingAnnotations,
   // The voice notes (null: none), which play where reading stops for them.
   ProgramVoiceNotes* voice = nullptr;
   void PlaySoundWhileReading(int16_t doc, int16_t soundId) override {
-    if (voice) voice->PlaySoundWhileReading(doc, soundId);
+    if (voice) voice->Notes().PlaySoundWhileReading(doc, soundId);
   }
   void StopPlayingSoundWhileReading() override {
-    if (voice) voice->StopPlayingSoundWhileReading();
+    if (voice) voice->Notes().StopPlayingSoundWhileReading();
   }
   // The Options dialog's speech test ends when its speech stops.
   bool SpeechTestRunning() override { return options_.SpeechTestRunning(); }
@@ -388,24 +389,24 @@ bool ProgramHighlights::ConfirmLoseLangTags(int16_t doc) { return d_->highlights
 
 // ---- notes ----------------------------------------------------------------------------------
 
-int16_t ProgramHighlights::NotePlacementKind() { return notes_.NotePlacementKind(); }
-int32_t ProgramHighlights::SelectedFootnoteId() { return notes_.SelectedFootnoteId(); }
-void ProgramHighlights::SetSelectedFootnoteId(int32_t id) { notes_.SetSelectedFootnoteId(id); }
-void ProgramHighlights::CancelCreateNote() { notes_.CancelCreateNote(); }
+int16_t ProgramHighlights::NotePlacementKind() { return notes_.Windows().NotePlacementKind(); }
+int32_t ProgramHighlights::SelectedFootnoteId() { return notes_.Windows().SelectedFootnoteId(); }
+void ProgramHighlights::SetSelectedFootnoteId(int32_t id) { notes_.Windows().SetSelectedFootnoteId(id); }
+void ProgramHighlights::CancelCreateNote() { notes_.Windows().CancelCreateNote(); }
 void ProgramHighlights::ContinueCreateStickyOrTextOrVoiceNote(int16_t doc, int32_t x, int32_t y) {
-  notes_.ContinueCreateStickyOrTextOrVoiceNote(doc, x, y);
+  notes_.Windows().ContinueCreateStickyOrTextOrVoiceNote(doc, x, y);
 }
 void ProgramHighlights::MoveNoteAnchor(int16_t doc, int32_t noteId, int32_t word) {
-  notes_.MoveNoteAnchor(doc, noteId, word);
+  notes_.Windows().MoveNoteAnchor(doc, noteId, word);
 }
-int32_t ProgramHighlights::NoteIdent(int16_t doc, int32_t index) { return notes_.NoteIdent(doc, index); }
+int32_t ProgramHighlights::NoteIdent(int16_t doc, int32_t index) { return notes_.Windows().NoteIdent(doc, index); }
 void ProgramHighlights::SelectFootnote(int16_t doc, int32_t id, bool flag) {
-  notes_.SelectFootnote(doc, id, flag);
+  notes_.Windows().SelectFootnote(doc, id, flag);
 }
 void ProgramHighlights::OpenFootnote(int16_t doc, int32_t id, int32_t position) {
-  notes_.OpenFootnote(doc, id, position);
+  notes_.Windows().OpenFootnote(doc, id, position);
 }
-void ProgramHighlights::CloseFootnote(int16_t doc) { notes_.CloseFootnote(doc); }
+void ProgramHighlights::CloseFootnote(int16_t doc) { notes_.Windows().CloseFootnote(doc); }
 int32_t ProgramHighlights::NoteAnchorFrom(int16_t doc, int32_t word, bool back, int16_t& index) {
   return d_->highlights.NoteAnchorFrom(doc, word, back, index);
 }
@@ -413,44 +414,44 @@ int32_t ProgramHighlights::SoundAnchorFrom(int16_t doc, int32_t word, bool back,
   return d_->highlights.SoundAnchorFrom(doc, word, back, index);
 }
 int32_t ProgramHighlights::GetNoteIndexFromID(int16_t doc, int32_t id) {
-  return notes_.GetNoteIndexFromID(doc, id);
+  return notes_.Windows().GetNoteIndexFromID(doc, id);
 }
 void ProgramHighlights::NoteTextAnchorSelect(int16_t doc, int32_t id) {
-  notes_.NoteTextAnchorSelect(doc, id);
+  notes_.Windows().NoteTextAnchorSelect(doc, id);
 }
 
 // ---- voice notes and bookmarks --------------------------------------------------------------
 
-int32_t ProgramHighlights::SelectedSoundId() { return voiceNotes_ ? voiceNotes_->SelectedVoiceNote() : -1; }
+int32_t ProgramHighlights::SelectedSoundId() { return voiceNotes_ ? voiceNotes_->Notes().SelectedVoiceNote() : -1; }
 void ProgramHighlights::SetSelectedSoundId(int32_t id) {
-  if (voiceNotes_) voiceNotes_->SetSelectedSoundId(id);
+  if (voiceNotes_) voiceNotes_->Notes().SetSelected(id);
 }
 void ProgramHighlights::SelectSound(int16_t doc, int32_t id, bool flag) {
-  if (voiceNotes_) voiceNotes_->SelectSound(doc, id, flag);
+  if (voiceNotes_) voiceNotes_->Notes().SelectSound(doc, id, flag);
 }
 void ProgramHighlights::PlayOrEditSoundAnnotation(int16_t doc, int32_t id) {
-  if (voiceNotes_) voiceNotes_->PlayOrEditSoundAnnotation(doc, id);
+  if (voiceNotes_) voiceNotes_->Notes().PlayOrEditSoundAnnotation(doc, id);
 }
 int32_t ProgramHighlights::GetSoundNumFromID(int16_t doc, int32_t id) {
-  return voiceNotes_ ? voiceNotes_->GetSoundNumFromID(doc, id) : -1;
+  return voiceNotes_ ? voiceNotes_->Notes().GetSoundNumFromID(doc, id) : -1;
 }
 void ProgramHighlights::SelectSoundInText(int16_t doc, int32_t id) {
-  if (voiceNotes_) voiceNotes_->SelectSoundInText(doc, id);
+  if (voiceNotes_) voiceNotes_->Notes().SelectSoundInText(doc, id);
 }
 bool ProgramHighlights::SoundAnchorCorner(int16_t doc, int32_t id, int32_t& left, int32_t& top) {
-  return voiceNotes_ && voiceNotes_->SoundAnchorCorner(doc, id, left, top);
+  return voiceNotes_ && voiceNotes_->Notes().SoundAnchorCorner(doc, id, left, top);
 }
 int32_t ProgramHighlights::SoundAtXY(int16_t doc, int32_t x, int32_t y) {
-  return voiceNotes_ ? voiceNotes_->SoundAtXY(doc, x, y) : -1;
+  return voiceNotes_ ? voiceNotes_->Notes().SoundAtXY(doc, x, y) : -1;
 }
 int32_t ProgramHighlights::BookmarkAtXY(int16_t doc, int32_t x, int32_t y) {
-  return voiceNotes_ ? voiceNotes_->BookmarkAtXY(doc, x, y) : -1;
+  return voiceNotes_ ? voiceNotes_->Notes().BookmarkAtXY(doc, x, y) : -1;
 }
 void ProgramHighlights::OpenClickedBookmark(int16_t doc, int32_t bookmark) {
-  if (voiceNotes_) voiceNotes_->OpenClickedBookmark(doc, bookmark);
+  if (voiceNotes_) voiceNotes_->Notes().OpenClickedBookmark(doc, bookmark);
 }
 void ProgramHighlights::ResetBookmarkCache(int16_t doc) {
-  if (voiceNotes_) voiceNotes_->ResetBookmarkCache(doc);
+  if (voiceNotes_) voiceNotes_->Notes().ResetBookmarkCache(doc);
 }
 
 }  // namespace program

@@ -17,7 +17,7 @@
 #include "app/program/scanwiring.h"
 #include "app/program/underlyingwiring.h"
 #include "app/program/vocabularywiring.h"
-#include "app/spelling/spellingface.h"
+#include "app/spelling/spellcheck.h"
 #include "app/textedit/textformat.h"
 #include "outside/keycapture/keycapture.h"
 #include "outside/richtext/atx45.h"
@@ -35,16 +35,16 @@ frmChildDoc* Window(app::Documents& docs, int16_t doc) {
 struct ProgramKeys::Impl {
   pageview::PageViewSite& site;
   Impl(pageview::PageViewSite& pv, const docwindow::DocWindowPorts& w, ProgramLink& l,
-       Spelling::FrameSpelling& s)
+       Spelling::SpellCheck& s)
       : site(pv), windows(w), link(l), spelling(s) {}
   const docwindow::DocWindowPorts& windows;
   ProgramLink& link;
-  Spelling::FrameSpelling& spelling;
+  Spelling::SpellCheck& spelling;
   zt::keycapture::Trapsel capture;
 };
 
 ProgramKeys::ProgramKeys(pageview::PageViewSite& site, const docwindow::DocWindowPorts& windows,
-                         ProgramLink& link, Spelling::FrameSpelling& spelling,
+                         ProgramLink& link, Spelling::SpellCheck& spelling,
                          Options::FrameOptions& options, app::LockFeaturesWindow& lockFeatures,
                          ProgramScanning& scanning,
                          ProgramUnderlyingText& underlying, ProgramVocabulary* vocabulary,

@@ -27,7 +27,7 @@ namespace zt::keycapture {
 class KeyCaptureControl;
 }
 namespace Spelling {
-class FrameSpelling;
+class SpellCheck;
 }
 namespace Options {
 class FrameOptions;
@@ -51,7 +51,7 @@ class ProgramKeys final : public mainframe::FrameKeys {
   // All outlive this object; vocabulary (null: none) is used only once
   // the program is made.
   ProgramKeys(pageview::PageViewSite& site, const docwindow::DocWindowPorts& windows, ProgramLink& link,
-              Spelling::FrameSpelling& spelling, Options::FrameOptions& options,
+              Spelling::SpellCheck& spelling, Options::FrameOptions& options,
               app::LockFeaturesWindow& lockFeatures,
               ProgramScanning& scanning, ProgramUnderlyingText& underlying,
               ProgramVocabulary* vocabulary = nullptr,

@@ -3,7 +3,6 @@
 
 #include "app/frame/frameside.h"
 #include "app/frame/frmmdi.h"
-#include "app/pageview/frmhighlightdisplay.h"
 #include "app/pageview/magnifiercommands.h"
 #include "app/pageview/windowmagnifiersource.h"
 
@@ -25,40 +24,22 @@ class CommandFrame final : public pageview::MagnifierCommandFrame,
 
 }  // namespace
 
-struct ProgramMagnifier::Impl {
+struct MagnifierParts::Impl {
   Impl(pageview::PageViewSite& site, mainframe::FrameSide& side) : frame(side), source(site, frame) {}
   CommandFrame frame;
   pageview::WindowMagnifierSource source;
-  pageview::MagnifierWindow window{source};
 };
 
+MagnifierParts::MagnifierParts(pageview::PageViewSite& site, mainframe::FrameSide& side)
+    : parts(std::make_unique<Impl>(site, side)) {}
+MagnifierParts::~MagnifierParts() = default;
+
 ProgramMagnifier::ProgramMagnifier(pageview::PageViewSite& site, mainframe::FrameSide& side)
-    : d_(std::make_unique<Impl>(site, side)) {}
+    : MagnifierParts(site, side), pageview::MagnifierWindow(parts->source) {}
 ProgramMagnifier::~ProgramMagnifier() = default;
 
 void ProgramMagnifier::AddCommands(app::CommandRegistry& commands) {
-  pageview::AddMagnifierCommands(commands, *this, d_->frame);
+  pageview::AddMagnifierCommands(commands, *this, parts->frame);
 }
-
-bool ProgramMagnifier::Loaded() const { return d_->window.Loaded(); }
-bool ProgramMagnifier::MagnifySpokenWordOn() { return Loaded(); }
-void ProgramMagnifier::ToggleMagnifySpokenWord() { d_->window.Toggle(); }
-void ProgramMagnifier::Unload() { d_->window.Unload(); }
-
-void ProgramMagnifier::MagnifyImageWord(int32_t word) { d_->window.DisplayImageWord(word); }
-void ProgramMagnifier::MagnifyTextWord(int32_t first, int32_t last, const std::u32string& readingText) {
-  d_->window.DisplayTextWord(first, last, readingText);
-}
-void ProgramMagnifier::MagnifyWordString(const std::string& text) { d_->window.DisplayWordString(text); }
-void ProgramMagnifier::RaiseMagnifier() { d_->window.SetTopmost(); }
-void ProgramMagnifier::ApplyChangedSettings() { d_->window.ApplyChangedSettings(); }
-void ProgramMagnifier::HideMagnifier(bool force) { d_->window.HideMagnifier(force); }
-
-bool ProgramMagnifier::MagnifierShown() { return d_->window.Loaded(); }
-void ProgramMagnifier::InvalidateMagPicture() { d_->window.InvalidateMagPicture(); }
-void ProgramMagnifier::ClearMagnifier() { d_->window.ClearMagnifier(); }
-void ProgramMagnifier::ShowMagnifier() { d_->window.ShowMagnifier(); }
-void ProgramMagnifier::BringToTop() { d_->window.ShowMagnifier(); }
-void ProgramMagnifier::HideMagnifier() { HideMagnifier(false); }
 
 }  // namespace program

@@ -3,15 +3,13 @@
 #define APP_PROGRAM_MAGNIFIERWIRING_H
 
 // The spoken-word magnifier in the program: its window over the active
-// document window's page and words, the frame's command that loads and
-// unloads it, what reading aloud and the document windows tell it, and its
-// hiding before a message box or dialog.  UI thread only.
+// document window's page and words, which answers the frame, reading
+// aloud and the document windows itself, and the frame's command that
+// loads and unloads it.  UI thread only.
 
 #include <memory>
 
-#include "app/docwindow/docwindowports.h"
-#include "app/pageview/pageviewface.h"
-#include "app/reading/engine/readingports.h"
+#include "app/pageview/frmhighlightdisplay.h"
 
 namespace app {
 class CommandRegistry;
@@ -21,50 +19,32 @@ class FrameSide;
 }
 namespace pageview {
 class PageViewSite;
+class WindowMagnifierSource;
 }
 
 namespace program {
 
-class ProgramMagnifier final : public pageview::FrameMagnifier,
-                               public Reading::ReadingMagnifier,
-                               public docwindow::WindowMagnifierPorts {
+// What the window is made over: the frame's preparing of the page and
+// its window, and the active document window's page and words.
+struct MagnifierParts {
+  MagnifierParts(pageview::PageViewSite& site, mainframe::FrameSide& side);
+  ~MagnifierParts();
+  MagnifierParts(const MagnifierParts&) = delete;
+  MagnifierParts& operator=(const MagnifierParts&) = delete;
+  struct Impl;
+  std::unique_ptr<Impl> parts;
+};
+
+class ProgramMagnifier final : private MagnifierParts, public pageview::MagnifierWindow {
  public:
   // The magnifier reads the page view's windows through its site; side
   // is the frame's (its preparing of the page for the command, and its
   // window).  Both outlive this object.
   ProgramMagnifier(pageview::PageViewSite& site, mainframe::FrameSide& side);
   ~ProgramMagnifier() override;
-  ProgramMagnifier(const ProgramMagnifier&) = delete;
-  ProgramMagnifier& operator=(const ProgramMagnifier&) = delete;
 
-  // --- FrameMagnifier
-  bool MagnifySpokenWordOn() override;
-  void ToggleMagnifySpokenWord() override;
-  void BringToTop() override;
-  // --- ReadingMagnifier: each only while the window is loaded.
-  void MagnifyImageWord(int32_t word) override;
-  void MagnifyTextWord(int32_t first, int32_t last, const std::u32string& readingText) override;
-  void MagnifyWordString(const std::string& text) override;
-  void RaiseMagnifier() override;
-  // --- the document windows' WindowMagnifierPorts: each only while it is loaded.
-  bool MagnifierShown() override;
-  void InvalidateMagPicture() override;
-  void ClearMagnifier() override;
-  void ShowMagnifier() override;
-  void HideMagnifier() override;
-
-  bool Loaded() const;
-  void HideMagnifier(bool force);
-  // The magnifier's settings changed: a loaded window takes them.
-  void ApplyChangedSettings();
-  // Unloads the window (the program's end).
-  void Unload();
   // Adds the magnifier's command to the program's registry.
   void AddCommands(app::CommandRegistry& commands);
-
- private:
-  struct Impl;
-  std::unique_ptr<Impl> d_;
 };
 
 }  // namespace program

@@ -19,6 +19,7 @@
 #include "app/prediction/wpmodule.h"
 #include "app/program/highlightswiring.h"
 #include "app/program/linkwiring.h"
+#include "app/docwindow/windownotes.h"
 #include "app/program/noteswiring.h"
 #include "app/program/onlinewiring.h"
 #include "app/program/predictionwiring.h"
@@ -42,10 +43,10 @@ bool ProgramStateFacts::IsFootnoteWindow(int16_t doc) {
   return p_.highlights.IsFootnoteWindow(doc);
 }
 bool ProgramStateFacts::SelectedFootnoteIsBubbleNote(int16_t doc) {
-  return p_.notes.SelectedFootnoteIsBubbleNote(doc);
+  return p_.notes.Windows().SelectedFootnoteIsBubbleNote(doc);
 }
-int32_t ProgramStateFacts::SelectedFootnote() { return p_.notes.SelectedFootnoteId(); }
-int32_t ProgramStateFacts::SelectedVoiceNote() { return p_.voiceNotes.SelectedVoiceNote(); }
+int32_t ProgramStateFacts::SelectedFootnote() { return p_.notes.Windows().SelectedFootnoteId(); }
+int32_t ProgramStateFacts::SelectedVoiceNote() { return p_.voiceNotes.Notes().SelectedVoiceNote(); }
 bool ProgramStateFacts::EditOCRActive() { return p_.windows.EditUnderlyingTextOn(); }
 int16_t ProgramStateFacts::ZoneEditorDocTag() { return p_.windows.ZoneEditorDocTag(); }
 int16_t ProgramStateFacts::HFEditorDocTag() { return p_.windows.HFEditorDocTag(); }
@@ -84,12 +85,12 @@ void ProgramModeActions::EnableBackColorButton(bool enable) {
 }
 void ProgramModeActions::TweakBackColorButton() { p_.toolbars.TweakBackColorButton(); }
 void ProgramModeActions::TurnOffWordPrediction() { p_.prediction.Module().TurnOffWordPrediction(); }
-void ProgramModeActions::CloseFootnote(int16_t doc) { p_.notes.CloseFootnote(doc); }
+void ProgramModeActions::CloseFootnote(int16_t doc) { p_.notes.Windows().CloseFootnote(doc); }
 void ProgramModeActions::SelectSound(int16_t doc, int32_t id) {
-  p_.voiceNotes.SelectSound(doc, id, false);
+  p_.voiceNotes.Notes().SelectSound(doc, id, false);
 }
 void ProgramModeActions::SelectFootnote(int16_t doc, int32_t id) {
-  p_.notes.SelectFootnote(doc, id, false);
+  p_.notes.Windows().SelectFootnote(doc, id, false);
 }
 void ProgramModeActions::SendToBrowser(int32_t socket, std::string_view text) {
   p_.link.MozSendData(static_cast<int16_t>(socket), std::string(text));

@@ -102,14 +102,14 @@ class NotesPageView final : public docwindow::WindowNotes::PagePorts {
 class NotesVoice final : public docwindow::WindowNotes::VoicePorts {
  public:
   explicit NotesVoice(ProgramVoiceNotes* voiceNotes) : v_(voiceNotes) {}
-  void PlaceVoiceNote(int16_t doc, int32_t x, int32_t y) override { v_->PlaceVoiceNote(doc, x, y); }
+  void PlaceVoiceNote(int16_t doc, int32_t x, int32_t y) override { v_->Notes().PlaceVoiceNote(doc, x, y); }
   std::vector<int32_t> SoundsInBox(int16_t doc, int32_t left, int32_t top, int32_t right,
                                    int32_t bottom) override {
-    return v_->SoundsInBox(doc, left, top, right, bottom);
+    return v_->Notes().SoundsInBox(doc, left, top, right, bottom);
   }
-  void DeleteSounds(int16_t doc, const std::vector<int32_t>& ids) override { v_->DeleteSounds(doc, ids); }
+  void DeleteSounds(int16_t doc, const std::vector<int32_t>& ids) override { v_->Notes().DeleteSounds(doc, ids); }
   bool AddAnswerSound(int16_t doc, int32_t x, int32_t y) override {
-    return v_->AddFIBSoundAnnotation(doc, x, y);
+    return v_->Notes().AddFIBSoundAnnotation(doc, x, y);
   }
 
  private:
@@ -161,125 +161,12 @@ ProgramNotes::ProgramNotes(pageview::PageViewSite& site, app::FrameFace& frame, 
     : d_(std::make_unique<Impl>(site, frame, modes, documents, voices, voiceNotes, text)) {}
 ProgramNotes::~ProgramNotes() = default;
 
+docwindow::WindowNotes& ProgramNotes::Windows() { return d_->notes; }
 mainframe::SpeakingDialog& ProgramNotes::BubbleSpeechEvents() { return d_->bubbleEvents; }
 void ProgramNotes::AddCommands(app::CommandRegistry& commands, docwindow::FrameDocuments& documents,
                                mainframe::FrameSide& side, SoundModule::FrameVoiceNotes& voiceNotes) {
   d_->commandPorts = std::make_unique<CommandPorts>(documents, side, voiceNotes);
-  Notes::AddNoteCommands(commands, *this, *d_->commandPorts);
-}
-std::vector<Printing::PrintNote> ProgramNotes::PrintedNotes(int16_t doc, int32_t fromPage, int32_t toPage) {
-  return d_->notes.PrintedNotes(doc, fromPage, toPage);
-}
-int32_t ProgramNotes::AddZNDLNoteRecord(int16_t doc) { return d_->notes.AddZNDLNoteRecord(doc); }
-void ProgramNotes::CreateStickyOrText(int16_t doc, int16_t type, int32_t index, int32_t x, int32_t y,
-                                      const std::string& text) {
-  d_->notes.CreateStickyOrText(doc, type, index, x, y, text);
-}
-void ProgramNotes::ForceCloseStickyOrTextNoteEdit(int16_t doc) {
-  d_->notes.ForceCloseStickyOrTextNoteEdit(doc);
-}
-void ProgramNotes::UpdateAllStickies(int16_t doc) { d_->notes.UpdateAllStickies(doc); }
-bool ProgramNotes::NoteSelected(int16_t doc) { return d_->notes.NoteSelected(doc); }
-void ProgramNotes::AnnotateNotes(int16_t doc) { d_->notes.AnnotateNotes(doc); }
-void ProgramNotes::RequestNotePopup(int16_t doc) { d_->notes.RequestNotePopup(doc); }
-int32_t ProgramNotes::FootnoteAnchorAtXY(int16_t doc, int32_t x, int32_t y) {
-  return d_->notes.FootnoteAnchorAtXY(doc, x, y);
-}
-int32_t ProgramNotes::InvisNoteAnchorAtXY(int16_t doc, int32_t x, int32_t y) {
-  return d_->notes.InvisNoteAnchorAtXY(doc, x, y);
-}
-bool ProgramNotes::CacheHSN(int16_t doc, bool force) { return d_->notes.CacheHSN(doc, force); }
-int32_t ProgramNotes::HSNChangeCount(int16_t doc) { return d_->notes.HSNChangeCount(doc); }
-void ProgramNotes::CountTableChange(int16_t doc) { d_->notes.CountTableChange(doc); }
-int32_t ProgramNotes::FindSoundIndex(int16_t doc, int32_t id) { return d_->notes.FindSoundIndex(doc, id); }
-int32_t ProgramNotes::SoundPosition(int16_t doc, int32_t index) {
-  return d_->notes.SoundPosition(doc, index);
-}
-void ProgramNotes::SetSoundPosition(int16_t doc, int32_t index, int32_t position) {
-  d_->notes.SetSoundPosition(doc, index, position);
-}
-void ProgramNotes::SetSoundTopLeft(int16_t doc, int32_t index, int32_t packed) {
-  d_->notes.SetSoundTopLeft(doc, index, packed);
-}
-void ProgramNotes::RemoveAllAnnotations(int16_t doc) { d_->notes.RemoveAllAnnotations(doc); }
-void ProgramNotes::RemoveSelectAnnotations(int16_t doc) { d_->notes.RemoveSelectAnnotations(doc); }
-int16_t ProgramNotes::NotePlacementKind() { return d_->notes.NotePlacementKind(); }
-int32_t ProgramNotes::SelectedFootnoteId() { return d_->notes.SelectedFootnoteId(); }
-void ProgramNotes::SetSelectedFootnoteId(int32_t id) { d_->notes.SetSelectedFootnoteId(id); }
-void ProgramNotes::CancelCreateNote() { d_->notes.CancelCreateNote(); }
-void ProgramNotes::ContinueCreateStickyOrTextOrVoiceNote(int16_t doc, int32_t x, int32_t y) {
-  d_->notes.ContinueCreateStickyOrTextOrVoiceNote(doc, x, y);
-}
-void ProgramNotes::MoveNoteAnchor(int16_t doc, int32_t noteId, int32_t word) {
-  d_->notes.MoveNoteAnchor(doc, noteId, word);
-}
-int32_t ProgramNotes::NoteIdent(int16_t doc, int32_t index) { return d_->notes.NoteIdent(doc, index); }
-void ProgramNotes::SelectFootnote(int16_t doc, int32_t id, bool flag) {
-  d_->notes.SelectFootnote(doc, id, flag);
-}
-void ProgramNotes::OpenFootnote(int16_t doc, int32_t id, int32_t position) {
-  d_->notes.OpenFootnote(doc, id, position);
-}
-void ProgramNotes::CloseFootnote(int16_t doc) { d_->notes.CloseFootnote(doc); }
-int32_t ProgramNotes::GetNoteIndexFromID(int16_t doc, int32_t id) {
-  return d_->notes.GetNoteIndexFromID(doc, id);
-}
-void ProgramNotes::NoteTextAnchorSelect(int16_t doc, int32_t id) { d_->notes.NoteTextAnchorSelect(doc, id); }
-int32_t ProgramNotes::GetNoteIndexNumber(int16_t doc) { return d_->notes.GetNoteIndexNumber(doc); }
-int32_t ProgramNotes::GetNoteWidth(int16_t doc, int32_t note) { return d_->notes.GetNoteWidth(doc, note); }
-bool ProgramNotes::IsStickyNoteAnnotation(int16_t doc, int32_t note) {
-  return d_->notes.IsStickyNoteAnnotation(doc, note);
-}
-bool ProgramNotes::IsTextNoteAnnotation(int16_t doc, int32_t note) {
-  return d_->notes.IsTextNoteAnnotation(doc, note);
-}
-void ProgramNotes::ClearPropsAnn(int16_t doc) { d_->notes.ClearPropsAnn(doc); }
-void ProgramNotes::CreateStickyOrTextOrVoiceNote(int16_t doc, int16_t kind) {
-  d_->notes.CreateStickyOrTextOrVoiceNote(doc, kind);
-}
-void ProgramNotes::CreateFootnote(int16_t doc, bool bubble) { d_->notes.CreateFootnote(doc, bubble); }
-bool ProgramNotes::IsEditable(int16_t doc) { return d_->notes.IsEditable(doc); }
-bool ProgramNotes::StickyOrTextNoteIsSelected(int16_t doc) {
-  return d_->notes.StickyOrTextNoteIsSelected(doc);
-}
-void ProgramNotes::DeleteSelectedStickyOrTextNote(int16_t doc) {
-  d_->notes.DeleteSelectedStickyOrTextNote(doc);
-}
-void ProgramNotes::DeleteFootnote(int16_t doc, int32_t id) { d_->notes.DeleteFootnote(doc, id); }
-bool ProgramNotes::ImageOperationInProgress(int16_t doc) { return d_->notes.ImageOperationInProgress(doc); }
-void ProgramNotes::DeleteMultipleNotes(int16_t doc) { d_->notes.DeleteMultipleNotes(doc); }
-void ProgramNotes::AddAnswerNotesToTest(int16_t doc) { d_->notes.AddAnswerNotesToTest(doc); }
-void ProgramNotes::MakeSelectedNoteSticky(int16_t doc) { d_->notes.MakeSelectedNoteSticky(doc); }
-void ProgramNotes::MakeSelectedNoteText(int16_t doc) { d_->notes.MakeSelectedNoteText(doc); }
-void ProgramNotes::MakeSelectedNoteManualOrAutoWidth(int16_t doc, bool manual) {
-  d_->notes.MakeSelectedNoteManualOrAutoWidth(doc, manual);
-}
-bool ProgramNotes::SelectedNoteExecute(int16_t doc, const std::string& function) {
-  return d_->notes.SelectedNoteExecute(doc, function);
-}
-void ProgramNotes::MoveResizeSelectedNote(int16_t doc, bool move) {
-  d_->notes.MoveResizeSelectedNote(doc, move);
-}
-std::vector<Notes::NoteInfo> ProgramNotes::PageNotes(int16_t doc) { return d_->notes.PageNotes(doc); }
-std::vector<Notes::NoteInfo> ProgramNotes::StoredPageNotes(int16_t doc, int32_t page) {
-  return d_->notes.StoredPageNotes(doc, page);
-}
-std::optional<Notes::NoteInfo> ProgramNotes::NoteById(int16_t doc, int32_t id) {
-  return d_->notes.NoteById(doc, id);
-}
-bool ProgramNotes::SelectedFootnoteIsBubbleNote(int16_t doc) {
-  return d_->notes.SelectedFootnoteIsBubbleNote(doc);
-}
-int32_t ProgramNotes::NextTeacherNoteInImage(int16_t doc, int32_t fromWord, int32_t toWord, int16_t& option,
-                                             int16_t& noteIndex) {
-  return d_->notes.NextTeacherNoteInImage(doc, fromWord, toWord, option, noteIndex);
-}
-int32_t ProgramNotes::NextTeacherNoteInText(int16_t doc, int32_t from, int32_t to, int16_t& option,
-                                            int16_t& noteIndex, int32_t& markLength) {
-  return d_->notes.NextTeacherNoteInText(doc, from, to, option, noteIndex, markLength);
-}
-bool ProgramNotes::PopupBubbleHelp(int16_t doc, int16_t noteIndex, int32_t position, int32_t length) {
-  return d_->notes.PopupBubbleHelp(doc, noteIndex, position, length);
+  Notes::AddNoteCommands(commands, d_->notes, *d_->commandPorts);
 }
 
 }  // namespace program

@@ -52,7 +52,7 @@
 #include "app/scanocr/scanocrports.h"
 #include "app/spelling/autospell.h"
 #include "app/spelling/spellcheck.h"
-#include "app/spelling/spellingface.h"
+#include "app/spelling/spellingdialogs.h"
 #include "app/textedit/autobackup.h"
 #include "app/toolbars/quickpicks.h"
 #include "app/toolbars/toolbarsface.h"

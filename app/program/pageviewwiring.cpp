@@ -5,7 +5,7 @@
 
 #include "app/program/highlightswiring.h"
 #include "app/program/searchwiring.h"
-#include "app/program/zoneswiring.h"
+#include "app/zones/zonesface.h"
 #include "app/reading/engine/programreading.h"
 #include "app/reading/engine/reading.h"
 #include "app/textedit/textboxmodule.h"

@@ -21,18 +21,21 @@ namespace TextBoxModule {
 class TextWindows;
 }
 
+namespace zones {
+class ZonesFace;
+}
+
 namespace program {
 
 class ProgramHighlights;
 class ProgramSearch;
-class ProgramZones;
 
 class ProgramPageViewPorts final : public pageview::PageViewProgramPorts {
  public:
   // All outlive this object; the search is made after the page view and
   // asked only once the program is made; feedback: the windows' spoken
   // feedback.
-  ProgramPageViewPorts(ProgramZones& zones, ProgramSearch& search, ProgramHighlights& highlights,
+  ProgramPageViewPorts(zones::ZonesFace& zones, ProgramSearch& search, ProgramHighlights& highlights,
                        TextBoxModule::TextWindows& textWindows, Reading::ProgramReading& reading,
                        app::SpeechPorts& feedback, PrefFileModule::PrefFiles& prefs)
       : zones_(zones),
@@ -54,7 +57,7 @@ class ProgramPageViewPorts final : public pageview::PageViewProgramPorts {
   PrefFileModule::PrefFiles& Prefs() override { return prefs_; }
 
  private:
-  ProgramZones& zones_;
+  zones::ZonesFace& zones_;
   ProgramSearch& search_;
   ProgramHighlights& highlights_;
   TextBoxModule::TextWindows& text_;

@@ -23,6 +23,9 @@
 #include "app/docwindow/documentcommands.h"
 #include "app/docwindow/docwindowports.h"
 #include "app/docwindow/documentwindows.h"
+#include "app/docwindow/windownotes.h"
+#include "app/ocrglue/zoneeditors.h"
+#include "app/zones/zonecommands.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/windowstate.h"
 #include "app/documents/formats/colourupgrade.h"
@@ -87,7 +90,6 @@
 #include "app/toolbars/toolbarcommands.h"
 #include "app/program/writingwiring.h"
 #include "app/program/pageviewwiring.h"
-#include "app/program/zoneswiring.h"
 #include "app/program/underlyingwiring.h"
 #include "app/program/spellingwiring.h"
 #include "app/program/toolbarswiring.h"
@@ -105,6 +107,7 @@
 #include "app/reading/voices/voicechoice.h"
 #include "app/scanocr/scanocrports.h"
 #include "app/spelling/autospell.h"
+#include "app/spelling/spellingdialogs.h"
 #include "app/textedit/textcolours.h"
 #include "app/thumbnails/miniarathumbnails.h"
 #include "app/thumbnails/thumbnailmodule.h"
@@ -139,9 +142,9 @@ struct Program {
             extraction, &voiceNotes),
         voices(voiceNeighbours, modes),
         reading(documents, highlights.ReadingAnnotations(), highlights.ReadingHighlights(),
-                highlights.ReadingLanguages(), bubbleNotes, voices.Engine(), modes, readingPage,
+                highlights.ReadingLanguages(), notes.Windows(), voices.Engine(), modes, readingPage,
                 lending, &magnifier, &readingPointers),
-        zones(documents, pageView.Site(), windowNeighbours, side.Face(), ocr, feedback),
+        zones(documents, windowNeighbours, windowTags, side.Face(), pageView.Site(), ocr, feedback),
         ocr(documents, windowNeighbours, pageView.Site(), &corrections, &scanOptimization, &zones,
             &underlying, &feedback),
         spelling(pageView.Site(), windowNeighbours, side.Face(), reading, prediction,
@@ -155,7 +158,7 @@ struct Program {
         windowNeighbours(docwindow::DocWindowPortSet{.pageView = windowPageView.get(),
                                           .reading = &reading.WindowReadingPorts(),
                                           .highlight = &highlights,
-                                          .notes = &notes,
+                                          .notes = &notes.Windows(),
                                           .ocr = &ocr.WindowReadingPorts(),
                                           .spelling = &spelling.WindowReadingPorts(),
                                           .toolbars = &toolbars,
@@ -188,7 +191,7 @@ struct Program {
         audio(windows, windowNeighbours, reading, corrections, spelling.Check(), side.Face(),
               voices.Engine(), feedback),
         link(windows, reading, side, voices.Engine()),
-        keys(pageView.Site(), windowNeighbours, link, spelling.Face(), options, lockFeatures,
+        keys(pageView.Site(), windowNeighbours, link, spelling.Check(), options, lockFeatures,
              scanning, underlying, &vocabulary, &extraction),
         online(documents, windows, side.Face(), controls, reading.Face(), modes, users, feedback,
                &link),
@@ -213,14 +216,14 @@ struct Program {
     frameNeighbours.search = &search.Face();
     frameNeighbours.writing = &writing;
     frameNeighbours.vocabulary = &vocabulary;
-    frameNeighbours.notes = &notes;
-    frameNeighbours.voiceNotes = &voiceNotes;
+    frameNeighbours.notes = &notes.Windows();
+    frameNeighbours.voiceNotes = &voiceNotes.Notes();
     frameNeighbours.commands = &commands;
     spelling.AddCommands(commands);
     WPModule::AddPredictionCommands(commands, prediction.Face());
     extraction.AddCommands(commands);
     highlights.AddCommands(commands, windows, users);
-    zones.AddCommands(commands, windows);
+    zones::AddZoneCommands(commands, zones, windows);
     underlying.AddCommands(commands);
     voiceNotes.AddCommands(commands, windows, side, frameNeighbours.reading);
     magnifier.AddCommands(commands);
@@ -236,7 +239,7 @@ struct Program {
     audio.AddCommands(commands, windows, frameNeighbours.reading);
     wordRef.AddCommands(commands);
     vocabulary.AddCommands(commands);
-    notes.AddCommands(commands, windows, side, voiceNotes);
+    notes.AddCommands(commands, windows, side, voiceNotes.Notes());
     scanning.AddCommands(commands, windows);
     online.AddCommands(commands, side);
     network.AddCommands(commands, frameNeighbours.reading);
@@ -591,23 +594,6 @@ struct Program {
 
   OptionsSpeechTest speechTest{*this};
 
-  // The bubble notes reading meets, answered by the notes, made after it.
-  struct BubbleNotesLink final : Reading::ReadingBubbleNotes {
-    explicit BubbleNotesLink(Program& p) : p_(p) {}
-    int32_t NextTeacherNoteInImage(int16_t doc, int32_t from, int32_t to, int16_t& option,
-                                   int16_t& index) override {
-      return p_.notes.NextTeacherNoteInImage(doc, from, to, option, index);
-    }
-    int32_t NextTeacherNoteInText(int16_t doc, int32_t from, int32_t to, int16_t& option, int16_t& index,
-                                  int32_t& length) override {
-      return p_.notes.NextTeacherNoteInText(doc, from, to, option, index, length);
-    }
-    bool PopupBubbleHelp(int16_t doc, int16_t index, int32_t position, int32_t length) override {
-      return p_.notes.PopupBubbleHelp(doc, index, position, length);
-    }
-    Program& p_;
-  };
-  BubbleNotesLink bubbleNotes{*this};
   // What reading asks of the program or page that lent a window its text:
   // the browser link's, made later.
   struct LendingLink final : Reading::LendingPorts {
@@ -684,7 +670,7 @@ struct Program {
     void EnableTool(app::CommandId id, bool enabled) override { p_.modes.EnableTool(id, enabled); }
     void UpdateNoteTools(int16_t doc) override { p_.modes.UpdateNoteTools(doc); }
     bool ImageControlVisible(int16_t doc) override { return p_.modes.Facts().ImageControlVisible(doc); }
-    void RedrawAnchors(int16_t doc) override { p_.voiceNotes.RedrawAnchors(doc); }
+    void RedrawAnchors(int16_t doc) override { p_.voiceNotes.Notes().RedrawAnchors(doc); }
     bool IsReading() override { return p_.frameNeighbours.reading.IsReading(); }
     Program& p_;
   };
@@ -793,12 +779,17 @@ struct Program {
                                     users,     prefs};
   // Made before reading, which speaks with them.
   vocalonModule::ProgramVoices voices;
-  Reading::ProgramReading reading;
   ProgramTextWindows textWindows{documents, side.PageViewControls(), windowState};
+  // Before reading, which meets its bubble notes, and the windows'
+  // neighbours, which hand its windows' notes on.
+  ProgramNotes notes{pageView.Site(), side.Face(), modes, documents, voices.Engine(), &voiceNotes,
+                     &textWindows.Windows()};
+  Reading::ProgramReading reading;
   ThumbnailModule::ProgramThumbnails thumbnails{documents};
   ocrglue::CorrectionList corrections;
   ScanOptimizationLink scanOptimization{*this};
-  ProgramZones zones;
+  docwindow::TagWindows windowTags{documents};
+  ocrglue::ZoneEditors zones;
   ProgramUnderlyingText underlying{pageView.Site(), windowNeighbours, side.Face(),
                                    reading.Engine(), voices.Engine(), feedback};
   ocrglue::ProgramOcr ocr;
@@ -839,14 +830,12 @@ struct Program {
                        highlights.ReadingAnnotations(), corrections,     spelling.Check(),
                        highlights};
   ProgramWriting writing{documents, side, textTools, &textWindows.Windows()};
-  ProgramNotes notes{pageView.Site(), side.Face(), modes, documents, voices.Engine(), &voiceNotes,
-                     &textWindows.Windows()};
   // What printing lists: the notes, and the highlighted text as the
   // extraction reads it.
   struct PrintedMarks final : Printing::NotesForPrinting {
     explicit PrintedMarks(Program& p) : p_(p) {}
     std::vector<Printing::PrintNote> Notes(int16_t doc, int32_t from, int32_t to) override {
-      return p_.notes.PrintedNotes(doc, from, to);
+      return p_.notes.Windows().PrintedNotes(doc, from, to);
     }
     std::vector<Printing::PrintedHighlight> HighlightedText(int16_t doc, int32_t from, int32_t to) override {
       return p_.extraction.PrintedHighlights(doc, from, to);
@@ -863,9 +852,9 @@ struct Program {
   ProgramPrinting printing{pageView.Site(), side, highlights, printedMarks, extraction, modes,
                            documents, feedback};
   ProgramVoiceNotes voiceNotes{documents, pageView.Site(), side.Face(), reading,
-                               notes,     voices.Engine(), modes,       prefs};
+                               notes.Windows(), voices.Engine(), modes,     prefs};
   ProgramExtraction extraction{documents, pageView.Site(), windows,         windowNeighbours,
-                               formats.Face(), notes,          reading.Engine(), side,
+                               formats.Face(), notes.Windows(), reading.Engine(), side,
                                feedback,       prefs,          textWindows.Windows()};
   // Made last, in the constructor's body, and gone first: the start-up
   // windows (the frame), the message box's and file dialogs' ports.

@@ -6,7 +6,6 @@
 
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/frmchilddoc.h"
-#include "app/docwindow/windowlookup.h"
 #include "app/docwindow/docwindowface.h"
 #include "app/frame/frameside.h"
 #include "app/frame/frmmdi.h"
@@ -41,22 +40,17 @@ class CommandPorts final : public TextBoxModule::SearchCommandPorts {
 
 }  // namespace
 
-struct ProgramSearch::Impl final : docwindow::WindowLookup, TextBoxModule::FrameSearch {
+struct ProgramSearch::Impl final : TextBoxModule::FrameSearch {
   pageview::PageViewSite& site;
   Impl(app::Documents& table, pageview::PageViewSite& pv, docwindow::FrameDocuments& windows,
        Reading::ProgramReading& reading, Reading::ReadingAnnotations& languages,
        ocrglue::CorrectionList& corrections, Spelling::SpellCheck& spelling,
        FindObjectCloser& closer)
       : site(pv),
-        docs(table),
         documents(windows),
-        search(table, windows, *this, pv, reading, languages, corrections, spelling),
+        tags(table),
+        search(table, windows, tags, pv, reading, languages, corrections, spelling),
         findObject(closer) {}
-
-  // ---- WindowLookup
-  frmChildDoc* WindowOfTag(int16_t doc) override {
-    return doc > 0 ? docwindow::Window(docs, doc) : nullptr;
-  }
 
   // ---- FrameSearch
   bool FindInPage(int16_t doc, const std::string& phrase) override {
@@ -71,8 +65,8 @@ struct ProgramSearch::Impl final : docwindow::WindowLookup, TextBoxModule::Frame
   }
   std::string RememberedSearch() override { return search.RememberedSearch(); }
 
-  app::Documents& docs;
   docwindow::FrameDocuments& documents;
+  docwindow::TagWindows tags;
   ocrglue::WindowSearch search;
   std::unique_ptr<TextBoxModule::frmReplace> dialog;
   std::unique_ptr<CommandPorts> commandPorts;

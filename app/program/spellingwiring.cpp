@@ -220,9 +220,7 @@ class ChildListPort final : public Spelling::ChildWordList {
 
 // --- the faces --------------------------------------------------------------------------
 
-struct ProgramSpelling::Impl final : Spelling::FrameSpelling,
-                                     docwindow::WindowSpellingPorts,
-                                     mainframe::SpeakingDialog {
+struct ProgramSpelling::Impl final : docwindow::WindowSpellingPorts, mainframe::SpeakingDialog {
   pageview::PageViewSite& site;
   Impl(pageview::PageViewSite& pv, const docwindow::DocWindowPorts& windows, app::FrameFace& frame,
        Reading::ProgramReading& reading, ProgramPrediction& wp,
@@ -246,14 +244,6 @@ struct ProgramSpelling::Impl final : Spelling::FrameSpelling,
   // The lexicons lie in the common-files folder, known once the program's
   // folders are.
   void UseProgramFolders() { check.SetLexiconFolders({app::Paths.CommonFilesFolder, "/usr/share/hunspell"}); }
-
-  // ---- FrameSpelling
-  void CheckDocument(int16_t doc) override { dialogs.CheckDocument(doc); }
-  void ShowRankedSpelling() override { dialogs.ShowRankedSpelling(); }
-  void ShowWordSpelling() override { dialogs.ShowWordSpelling(); }
-  void EditPrivateDictionary() override { dialogs.EditPrivateDictionary(); }
-  bool IsSpellCheckRunning(bool stop) override { return check.IsSpellCheckRunning(stop); }
-  void SpellCheckTerminate() override { check.SpellCheckTerminate(); }
 
   // ---- WindowSpellingPorts (the document windows)
   bool IsSpellCheckRunning() override { return check.IsSpellCheckRunning(false); }
@@ -315,10 +305,7 @@ ProgramSpelling::ProgramSpelling(pageview::PageViewSite& site, const docwindow::
                                 corrections, text, voices, users, prefs)) {}
 
 ProgramSpelling::~ProgramSpelling() {
-  zt::Guard("SpellCheckTerminate", [&] {
-    d_->dialogs.Close();
-    d_->check.SpellCheckTerminate();
-  });
+  zt::Guard("SpellCheckTerminate", [&] { d_->dialogs.SpellCheckTerminate(); });
 }
 
 Spelling::SpellCheck& ProgramSpelling::Check() { return d_->check; }
@@ -327,9 +314,9 @@ void ProgramSpelling::InitEnglishDialect() {
   d_->UseProgramFolders();
   d_->check.InitSpellCheckEnglishDialect();
 }
-Spelling::FrameSpelling& ProgramSpelling::Face() { return *d_; }
+Spelling::SpellingDialogs& ProgramSpelling::Face() { return d_->dialogs; }
 void ProgramSpelling::AddCommands(app::CommandRegistry& commands) {
-  Spelling::AddSpellingCommands(commands, *d_, d_->framePort, d_->documents);
+  Spelling::AddSpellingCommands(commands, d_->dialogs, d_->framePort, d_->documents);
 }
 docwindow::WindowSpellingPorts& ProgramSpelling::WindowReadingPorts() { return *d_; }
 mainframe::SpeakingDialog& ProgramSpelling::WordSpellingSpeech() { return *d_; }

@@ -36,8 +36,8 @@ class ProgramReading;
 }
 namespace Spelling {
 class AutoSpell;
-class FrameSpelling;
 class SpellCheck;
+class SpellingDialogs;
 }  // namespace Spelling
 
 namespace Spelling {
@@ -85,7 +85,8 @@ class ProgramSpelling {
   // folders (set by then).
   void InitEnglishDialect();
 
-  Spelling::FrameSpelling& Face();
+  // Spelling's face: its dialogs over the check.
+  Spelling::SpellingDialogs& Face();
   // Adds spelling's commands to the program's registry.
   void AddCommands(app::CommandRegistry& commands);
   docwindow::WindowSpellingPorts& WindowReadingPorts();

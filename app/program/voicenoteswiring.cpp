@@ -29,7 +29,7 @@
 #include "app/pageview/imaging.h"
 #include "app/pageview/pageviewports.h"
 #include "app/pageview/windowpart.h"
-#include "app/program/noteswiring.h"
+#include "app/docwindow/windownotes.h"
 #include "app/reading/engine/programreading.h"
 #include "app/reading/engine/reading.h"
 #include "app/reading/engine/readingface.h"
@@ -138,7 +138,7 @@ class VoiceNoteWindowOf final : public SoundModule::VoiceNoteWindow {
 class ProgramVoiceNotes::Ports final : public SoundModule::VoiceNotePorts {
  public:
   Ports(app::Documents& docs, pageview::PageViewSite& site, app::FrameFace& frame,
-        Reading::ProgramReading& reading, ProgramNotes& notes, vocalonModule::Voices& voices,
+        Reading::ProgramReading& reading, docwindow::WindowNotes& notes, vocalonModule::Voices& voices,
         app::Modes& modes, PrefFileModule::PrefFiles& prefs)
       : docs_(docs),
         frame_(frame),
@@ -185,7 +185,7 @@ class ProgramVoiceNotes::Ports final : public SoundModule::VoiceNotePorts {
   app::Documents& docs_;
   app::FrameFace& frame_;
   Reading::ProgramReading& reading_;
-  ProgramNotes& notes_;
+  docwindow::WindowNotes& notes_;
   pageview::PageViewSite& site_;
   vocalonModule::Voices& voices_;
   app::Modes& modes_;
@@ -216,7 +216,7 @@ class CommandPorts final : public SoundModule::VoiceNoteCommandPorts {
 struct ProgramVoiceNotes::Impl {
   pageview::PageViewSite& site;
   Impl(app::Documents& docs, pageview::PageViewSite& pv, app::FrameFace& frame,
-       Reading::ProgramReading& reading, ProgramNotes& notes, vocalonModule::Voices& voices,
+       Reading::ProgramReading& reading, docwindow::WindowNotes& notes, vocalonModule::Voices& voices,
        app::Modes& modes, PrefFileModule::PrefFiles& prefs)
       : site(pv),
         ports(docs, pv, frame, reading, notes, voices, modes, prefs),
@@ -230,70 +230,17 @@ struct ProgramVoiceNotes::Impl {
 
 ProgramVoiceNotes::ProgramVoiceNotes(app::Documents& docs, pageview::PageViewSite& site,
                                      app::FrameFace& frame, Reading::ProgramReading& reading,
-                                     ProgramNotes& notes, vocalonModule::Voices& voices,
+                                     docwindow::WindowNotes& notes, vocalonModule::Voices& voices,
                                      app::Modes& modes, PrefFileModule::PrefFiles& prefs)
     : d_(std::make_unique<Impl>(docs, site, frame, reading, notes, voices, modes, prefs)) {}
 ProgramVoiceNotes::~ProgramVoiceNotes() = default;
 
-void ProgramVoiceNotes::AddVoiceNote(int16_t doc) { d_->voice.AddVoiceNote(doc); }
+SoundModule::VoiceNotes& ProgramVoiceNotes::Notes() { return d_->voice; }
 void ProgramVoiceNotes::AddCommands(app::CommandRegistry& commands,
                                     docwindow::FrameDocuments& documents, mainframe::FrameSide& side,
                                     Reading::FrameReading& reading) {
   d_->commandPorts = std::make_unique<CommandPorts>(documents, side, reading);
-  SoundModule::AddVoiceNoteCommands(commands, *this, *d_->commandPorts);
+  SoundModule::AddVoiceNoteCommands(commands, d_->voice, *d_->commandPorts);
 }
-void ProgramVoiceNotes::PlaceVoiceNote(int16_t doc, int32_t x, int32_t y) {
-  d_->voice.PlaceVoiceNote(doc, x, y);
-}
-bool ProgramVoiceNotes::AddFIBSoundAnnotation(int16_t doc, int32_t x, int32_t y) {
-  return d_->voice.AddFIBSoundAnnotation(doc, x, y);
-}
-std::vector<int32_t> ProgramVoiceNotes::SoundsInBox(int16_t doc, int32_t left, int32_t top, int32_t right,
-                                                    int32_t bottom) {
-  return d_->voice.SoundsInBox(doc, left, top, right, bottom);
-}
-void ProgramVoiceNotes::DeleteSounds(int16_t doc, const std::vector<int32_t>& ids) {
-  d_->voice.DeleteSounds(doc, ids);
-}
-int32_t ProgramVoiceNotes::SelectedVoiceNote() { return d_->voice.Selected(); }
-void ProgramVoiceNotes::SetSelectedSoundId(int32_t id) { d_->voice.SetSelected(id); }
-void ProgramVoiceNotes::SelectSound(int16_t doc, int32_t id, bool selected) {
-  d_->voice.SelectSound(doc, id, selected);
-}
-void ProgramVoiceNotes::DeleteVoiceNote(int16_t doc, int32_t id) { d_->voice.DeleteVoiceNote(doc, id); }
-void ProgramVoiceNotes::PlayOrEditSoundAnnotation(int16_t doc, int32_t id) {
-  d_->voice.PlayOrEditSoundAnnotation(doc, id);
-}
-int32_t ProgramVoiceNotes::GetSoundNumFromID(int16_t doc, int32_t id) {
-  return d_->voice.GetSoundNumFromID(doc, id);
-}
-void ProgramVoiceNotes::SelectSoundInText(int16_t doc, int32_t id) { d_->voice.SelectSoundInText(doc, id); }
-bool ProgramVoiceNotes::SoundAnchorCorner(int16_t doc, int32_t id, int32_t& left, int32_t& top) {
-  return d_->voice.SoundAnchorCorner(doc, id, left, top);
-}
-int32_t ProgramVoiceNotes::SoundAtXY(int16_t doc, int32_t x, int32_t y) {
-  return d_->voice.SoundAtXY(doc, x, y);
-}
-void ProgramVoiceNotes::AnnotateSounds(int16_t doc) { d_->voice.AnnotateSounds(doc); }
-void ProgramVoiceNotes::AnnotateBookmarks(int16_t doc) { d_->voice.AnnotateBookmarks(doc); }
-int32_t ProgramVoiceNotes::BookmarkAtXY(int16_t doc, int32_t x, int32_t y) {
-  return d_->voice.BookmarkAtXY(doc, x, y);
-}
-void ProgramVoiceNotes::ResetBookmarkCache(int16_t doc) { d_->voice.ResetBookmarkCache(doc); }
-void ProgramVoiceNotes::OpenClickedBookmark(int16_t doc, int32_t clicked) {
-  d_->voice.OpenClickedBookmark(doc, clicked);
-}
-void ProgramVoiceNotes::ShowBookmarks(int16_t doc) { d_->voice.OpenClickedBookmark(doc, 0); }
-void ProgramVoiceNotes::RedrawAnchors(int16_t doc) {
-  d_->voice.AnnotateSounds(doc);
-  d_->voice.AnnotateBookmarks(doc);
-}
-bool ProgramVoiceNotes::VoiceNoteIsEmpty(int16_t doc, int32_t id) {
-  return d_->voice.VoiceNoteIsEmpty(doc, id);
-}
-void ProgramVoiceNotes::PlaySoundWhileReading(int16_t doc, int32_t id) {
-  d_->voice.PlaySoundWhileReading(doc, id);
-}
-void ProgramVoiceNotes::StopPlayingSoundWhileReading() { d_->voice.StopPlayingSoundWhileReading(); }
 
 }  // namespace program

@@ -14,7 +14,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/voicenotes/framevoicenotes.h"
+#include "app/voicenotes/voicenotes.h"
 
 namespace PrefFileModule {
 class PrefFiles;
@@ -27,6 +27,7 @@ class Modes;
 }  // namespace app
 namespace docwindow {
 class FrameDocuments;
+class WindowNotes;
 }
 namespace mainframe {
 class FrameSide;
@@ -45,67 +46,29 @@ class Voices;
 
 namespace program {
 
-class ProgramNotes;
 
-class ProgramVoiceNotes final : public SoundModule::FrameVoiceNotes {
+class ProgramVoiceNotes {
  public:
   // docs: the open-documents table whose windows hold the notes; notes:
   // the placing of notes on a page image, which a voice note shares (used
   // once the program is made); voices: the list's entries spoken.
   ProgramVoiceNotes(app::Documents& docs, pageview::PageViewSite& site, app::FrameFace& frame,
-                    Reading::ProgramReading& reading, ProgramNotes& notes,
+                    Reading::ProgramReading& reading, docwindow::WindowNotes& notes,
                     vocalonModule::Voices& voices, app::Modes& modes,
                     PrefFileModule::PrefFiles& prefs);
-  ~ProgramVoiceNotes() override;
-
-  // Fill-in-the-blanks: an empty voice note beside a blank's corner (page
-  // pixels) unless one sits there already; true when one was added.
-  bool AddFIBSoundAnnotation(int16_t doc, int32_t x, int32_t y);
+  ~ProgramVoiceNotes();
   ProgramVoiceNotes(const ProgramVoiceNotes&) = delete;
   ProgramVoiceNotes& operator=(const ProgramVoiceNotes&) = delete;
 
-  // SoundModule::FrameVoiceNotes
-  void AddVoiceNote(int16_t doc) override;
-  void ShowBookmarks(int16_t doc) override;
-  int32_t SelectedVoiceNote() override;
-  void DeleteVoiceNote(int16_t doc, int32_t id) override;
-  void RedrawAnchors(int16_t doc) override;
+  // The voice notes themselves: the frame's face, the windows' events,
+  // the notes' placing and reading aloud reach them.
+  SoundModule::VoiceNotes& Notes();
 
   // Adds the voice notes' commands to the program's registry over the
   // document windows, the frame's preparing and the frame's reading; all
   // three outlive this object.
   void AddCommands(app::CommandRegistry& commands, docwindow::FrameDocuments& documents,
                    mainframe::FrameSide& side, Reading::FrameReading& reading);
-
-  // A voice note at a click on the page image (the placing mode's end):
-  // at the word under the point, else at the point.
-  void PlaceVoiceNote(int16_t doc, int32_t x, int32_t y);
-
-  // The voice notes whose anchors lie wholly inside a page box, and their
-  // deletion without a question (the caller asked), sound pages with them.
-  std::vector<int32_t> SoundsInBox(int16_t doc, int32_t left, int32_t top, int32_t right, int32_t bottom);
-  void DeleteSounds(int16_t doc, const std::vector<int32_t>& ids);
-
-  // The windows' events.
-  void SelectSound(int16_t doc, int32_t id, bool selected);
-  void SetSelectedSoundId(int32_t id);
-  void PlayOrEditSoundAnnotation(int16_t doc, int32_t id);
-  int32_t GetSoundNumFromID(int16_t doc, int32_t id);
-  void SelectSoundInText(int16_t doc, int32_t id);
-  bool SoundAnchorCorner(int16_t doc, int32_t id, int32_t& left, int32_t& top);
-  int32_t SoundAtXY(int16_t doc, int32_t x, int32_t y);
-  int32_t BookmarkAtXY(int16_t doc, int32_t x, int32_t y);
-  void OpenClickedBookmark(int16_t doc, int32_t clicked);
-  void ResetBookmarkCache(int16_t doc);
-  // The page's voice-note anchors and bookmark icons drawn again.
-  void AnnotateSounds(int16_t doc);
-  void AnnotateBookmarks(int16_t doc);
-
-  // Reading aloud: the voice note played where reading stopped for it;
-  // reading goes on when it has played, not after the stop.
-  void PlaySoundWhileReading(int16_t doc, int32_t id);
-  void StopPlayingSoundWhileReading();
-  bool VoiceNoteIsEmpty(int16_t doc, int32_t id);
 
  private:
   class Ports;

@@ -25,10 +25,6 @@
 
 namespace program {
 
-frmChildDoc* ProgramWriting::TagWindows::WindowOfTag(int16_t doc) {
-  return doc > 0 ? docwindow::Window(docs_, doc) : nullptr;
-}
-
 bool ProgramWriting::IsEditable(int16_t doc) { return windows_.IsEditable(doc); }
 
 void ProgramWriting::ApplyFontName(int16_t doc, const std::string& name) {

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "app/docwindow/docwindowports.h"
-#include "app/docwindow/windowlookup.h"
+#include "app/docwindow/documentwindows.h"
 #include "app/docwindow/writingwindows.h"
 #include "app/frame/frameports.h"
 #include "app/textedit/selectionformatting.h"
@@ -62,21 +62,12 @@ class ProgramWriting final : public mainframe::FrameWriting, public docwindow::W
   void UpdateTextPageCount(int16_t doc) override;
 
  private:
-  // The windows named by the frame's tags.
-  class TagWindows final : public docwindow::WindowLookup {
-   public:
-    explicit TagWindows(app::Documents& docs) : docs_(docs) {}
-    frmChildDoc* WindowOfTag(int16_t doc) override;
-
-   private:
-    app::Documents& docs_;
-  };
-
   app::Documents& docs_;
   mainframe::FrameSide& side_;
   ProgramTextTools& tools_;
   TextBoxModule::TextWindows* text_;
-  TagWindows lookup_{docs_};
+  // The windows named by the frame's tags.
+  docwindow::TagWindows lookup_{docs_};
   docwindow::WritingWindows windows_{lookup_};
   TextBoxModule::SelectionFormatting formatting_{windows_};
 };

@@ -69,4 +69,9 @@ void SpellingDialogs::Close() {
   });
 }
 
+void SpellingDialogs::SpellCheckTerminate() {
+  Close();
+  check_.SpellCheckTerminate();
+}
+
 }  // namespace Spelling

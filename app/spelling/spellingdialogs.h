@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "app/spelling/spellingface.h"
+
 class frmCorrectSpell;
 class frmSpelling;
 
@@ -18,27 +20,29 @@ namespace Spelling {
 
 class SpellCheck;
 
-class SpellingDialogs {
+class SpellingDialogs final : public FrameSpelling {
  public:
   // check outlives this object.
   explicit SpellingDialogs(SpellCheck& check);
   // Closes as Close does.
-  ~SpellingDialogs();
+  ~SpellingDialogs() override;
   SpellingDialogs(const SpellingDialogs&) = delete;
   SpellingDialogs& operator=(const SpellingDialogs&) = delete;
 
   // The interactive check of a document window, through the correction
   // dialog.
-  void CheckDocument(int16_t doc);
-  void ShowRankedSpelling();
-  void EditPrivateDictionary();
+  void CheckDocument(int16_t doc) override;
+  void ShowRankedSpelling() override;
+  void EditPrivateDictionary() override;
   // "Word Spelling", modal; the active document has the focus back after
   // it.  The speech control's marks go to WordSpellingBookmark meanwhile.
-  void ShowWordSpelling();
+  void ShowWordSpelling() override;
   // A mark of the word being spelled; nothing while no word is spelled.
   void WordSpellingBookmark(int32_t mark);
   // The correction dialog unloads and goes; the check no longer uses it.
   void Close();
+  // Close, then the check's engine closes.
+  void SpellCheckTerminate() override;
 
  private:
   frmCorrectSpell& Correction();

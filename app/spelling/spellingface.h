@@ -4,9 +4,9 @@
 
 // What the main frame asks of spelling: its commands (the document check,
 // ranked spelling, spelling a word aloud), the private dictionary editor
-// the options dialog opens, the Escape key's stop and the frame's unload.
-// The program implements it over its SpellCheck and dialogs and hands it
-// to the frame.  UI thread only.
+// the options dialog opens and the frame's unload.  Spelling's dialogs
+// implement it over their check; the program hands them to the frame.
+// UI thread only.
 
 #include <cstdint>
 
@@ -23,9 +23,8 @@ class FrameSpelling {
   virtual void ShowWordSpelling() = 0;
   // The private dictionary editor alone, modal.
   virtual void EditPrivateDictionary() = 0;
-  // A marking run is under way; stop asks it to end at its next pause.
-  virtual bool IsSpellCheckRunning(bool stop) = 0;
-  // Closes the spelling engine (the frame's unload).
+  // The correction dialog goes and the spelling engine closes (the
+  // frame's unload).
   virtual void SpellCheckTerminate() = 0;
 };
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/docwindow/data/annotationtables.h"
+#include "app/voicenotes/framevoicenotes.h"
 #include "app/voicenotes/frmwav.h"
 #include "controls/pageimage/picture.h"
 
@@ -126,17 +127,18 @@ class VoiceNotePorts {
   virtual void SetBookmarksAlphabetical(bool on) = 0;
 };
 
-class VoiceNotes {
+// The voice notes answer the frame and their own commands themselves.
+class VoiceNotes final : public FrameVoiceNotes {
  public:
   // Both outlive this object.
   VoiceNotes(VoiceNotePorts& ports, RecorderPorts& recorder);
-  ~VoiceNotes();
+  ~VoiceNotes() override;
   VoiceNotes(const VoiceNotes&) = delete;
   VoiceNotes& operator=(const VoiceNotes&) = delete;
 
   // Add Voice Note: in a text document at the caret once the recorder was
   // confirmed; on a page image the next click places it.
-  void AddVoiceNote(int16_t doc);
+  void AddVoiceNote(int16_t doc) override;
   // A voice note at a click on the page image: at the word under the
   // point, else at the point.
   void PlaceVoiceNote(int16_t doc, int32_t x, int32_t y);
@@ -150,10 +152,11 @@ class VoiceNotes {
   void DeleteSounds(int16_t doc, const std::vector<int32_t>& ids);
   // The selected voice note deleted, after the question unless the user
   // turned it off.
-  void DeleteVoiceNote(int16_t doc, int32_t id);
+  void DeleteVoiceNote(int16_t doc, int32_t id) override;
 
   // The selected voice note (-1: none).
   int32_t Selected() const { return selected_; }
+  int32_t SelectedVoiceNote() override { return selected_; }
   void SetSelected(int32_t id) { selected_ = id; }
   void SelectSound(int16_t doc, int32_t id, bool selected);
   void PlayOrEditSoundAnnotation(int16_t doc, int32_t id);
@@ -164,9 +167,15 @@ class VoiceNotes {
   int32_t BookmarkAtXY(int16_t doc, int32_t x, int32_t y);
   void OpenClickedBookmark(int16_t doc, int32_t clicked);
   void ResetBookmarkCache(int16_t doc);
+  // The Bookmarks list of the page, opened at its first entry.
+  void ShowBookmarks(int16_t doc) override { OpenClickedBookmark(doc, 0); }
   // The page's voice-note anchors and bookmark icons drawn again.
   void AnnotateSounds(int16_t doc);
   void AnnotateBookmarks(int16_t doc);
+  void RedrawAnchors(int16_t doc) override {
+    AnnotateSounds(doc);
+    AnnotateBookmarks(doc);
+  }
 
   // Reading aloud: the voice note played where reading stopped for it;
   // reading goes on when it has played, not after the stop.

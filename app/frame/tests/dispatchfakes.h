@@ -434,7 +434,6 @@ class FakeSpelling : public Spelling::FrameSpelling {
   void ShowRankedSpelling() override { log_.push_back("frmRankSpell.Show"); }
   void ShowWordSpelling() override { log_.push_back("frmSpelling.Show"); }
   void EditPrivateDictionary() override { log_.push_back("frmCorrectSpell.EditPrivateDictionary"); }
-  bool IsSpellCheckRunning(bool stop) override { return (void)stop, false; }
   void SpellCheckTerminate() override { log_.push_back("SpellCheck.SpellCheckTerminate"); }
 
  private:

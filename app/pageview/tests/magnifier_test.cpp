@@ -308,21 +308,21 @@ TEST_F(MagnifierWindowTest, ShowsTheSpokenWordAsTextOrAsItsPieceOfThePage) {
 // before, nothing loads it.
 TEST_F(MagnifierWindowTest, ReachesTheWindowOnlyWhileItIsLoaded) {
   MagnifierWindow holder(source);
-  holder.DisplayWordString("early");
-  holder.SetTopmost();
+  holder.MagnifyWordString("early");
+  holder.RaiseMagnifier();
   holder.HideMagnifier(true);
   holder.ApplyChangedSettings();
   EXPECT_FALSE(holder.Loaded());
   holder.Toggle();
   app::Settings.MagnifyImageOn = false;
-  holder.DisplayImageWord(2);
+  holder.MagnifyImageWord(2);
   ASSERT_EQ(holder.Window()->Magnifier().Words().size(), 1u);
   EXPECT_EQ(holder.Window()->Magnifier().Words().back().text, "mation");
-  holder.DisplayTextWord(5, 10, U"The quick brown fox");
+  holder.MagnifyTextWord(5, 10, U"The quick brown fox");
   EXPECT_EQ(holder.Window()->Magnifier().Words().back().text, "quick");
   holder.HideMagnifier(false);
   EXPECT_FALSE(holder.Window()->MagnifierTopmost());
-  holder.SetTopmost();
+  holder.RaiseMagnifier();
   EXPECT_TRUE(holder.Window()->MagnifierTopmost());
 }
 

@@ -28,6 +28,7 @@
 #include "app/pageview/tests/nullpageview.h"
 #include "app/program/finders.h"
 #include "app/program/highlightswiring.h"
+#include "app/docwindow/windownotes.h"
 #include "app/program/noteswiring.h"
 #include "app/reading/engine/programreading.h"
 #include "app/reading/engine/tests/nullreading.h"

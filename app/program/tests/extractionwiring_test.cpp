@@ -41,6 +41,7 @@
 #include "app/program/extractionwiring.h"
 #include "app/program/textwindowswiring.h"
 #include "app/program/highlightswiring.h"
+#include "app/docwindow/windownotes.h"
 #include "app/program/noteswiring.h"
 #include "app/program/tests/wiringfakes.h"
 #include "app/vocabulary/tests/nullports.h"
@@ -159,7 +160,7 @@ struct Rig {
           docwindow::DocWindowPortSet{pageViewSeam.get(),
                                       &reading.WindowReadingPorts(),
                                       &highlights,
-                                      &notes,
+                                      &notes.Windows(),
                                       &ocr.WindowReadingPorts(),
                                       nullptr,
                                       nullptr,
@@ -178,7 +179,7 @@ struct Rig {
   PrefFileModule::PrefFiles prefs;
   ProgramTextWindows textWindows{docs, pageViewFrame, windowState};
   ProgramExtraction extraction{docs, pageView.Site(), windows,      neighbours,
-                               formats, notes,          reading.Engine(), side,
+                               formats, notes.Windows(), reading.Engine(), side,
                                speech,  prefs,          textWindows.Windows()};
   Rig(const std::string& user, const std::string& temp) : table(services, user, temp) {
   }
@@ -328,10 +329,10 @@ TEST_F(ExtractionWiring, PrintingListsTheNotesAsTheyAreExtracted) {
   frmChildDoc& w = *docwindow::Window(rig_->docs, doc);
   w.TextBox1().SetSelStart(8);
   w.TextBox1().SetSelLength(0);
-  rig_->notes.CreateFootnote(doc, false);
+  rig_->notes.Windows().CreateFootnote(doc, false);
   ASSERT_TRUE(w.TextBox2Visible());
   w.TextBox2().SetText("Water flows downhill.");
-  rig_->notes.CloseFootnote(doc);
+  rig_->notes.Windows().CloseFootnote(doc);
   ATX45Lib::TextDocument list;
   rig_->extraction.PrintedNotesList(doc, 1, 99999999, list);
   const std::string text = Plain(list.Text());
@@ -497,7 +498,7 @@ TEST_F(ExtractionWiring, AnotherPagesParagraphsComeFromItsOwnWords) {
   fileModule::GoToPage(rig_->docs, doc, 2);
   ASSERT_TRUE(testing::WaitForRecognition(w));
   TextNote(w, 2, "quartz grains");
-  ASSERT_TRUE(rig_->notes.CacheHSN(doc, true));
+  ASSERT_TRUE(rig_->notes.Windows().CacheHSN(doc, true));
   fileModule::GoToPage(rig_->docs, doc, 1);
   ASSERT_TRUE(testing::WaitForRecognition(w));
   ASSERT_EQ(model.CurrentPage()->PageNumber(), 1);

@@ -38,6 +38,7 @@
 #include "app/pageview/tests/nullpageview.h"
 #include "app/pageview/viewermodule.h"
 #include "app/program/highlightswiring.h"
+#include "app/docwindow/windownotes.h"
 #include "app/program/noteswiring.h"
 #include "app/program/tests/wiringfakes.h"
 #include "app/extraction/tests/nullports.h"
@@ -109,7 +110,7 @@ struct HighlightRig {
                                   highlights.ReadingAnnotations(),
                                   highlights.ReadingHighlights(),
                                   highlights.ReadingLanguages(),
-                                  notes,
+                                  notes.Windows(),
                                   noVoices.voices,
                                   noVoices.modes, readingPage, noLending, nullptr, nullptr};
   testing::NoThumbnails thumbnails;
@@ -120,7 +121,7 @@ struct HighlightRig {
       docs,
       testing::WithAnnotationKinds(
           docwindow::DocWindowPortSet{pageViewSeam.get(), &reading.WindowReadingPorts(),
-                                      &highlights, &notes, &ocr.WindowReadingPorts()}),
+                                      &highlights, &notes.Windows(), &ocr.WindowReadingPorts()}),
       noVoices.modes, windowState};
   docwindow::DocumentWindows windows{neighbours, nullptr};
   pageview::testing::NullPageViewProgramPorts programNeighbours;
@@ -300,7 +301,7 @@ TEST_F(HighlightsWiring, BubbleNotesAreWrittenPlacedAndAnswered) {
     e.optQuestionType[1]->SetValue(true);  // True or False
     zt::forms::user::Press(e.OKButton);
   });
-  rig_->notes.CreateFootnote(doc, true);
+  rig_->notes.Windows().CreateFootnote(doc, true);
   app::AnnotationTables& t = w.Data()->Tables();
   ASSERT_EQ(t.GetNumNotes(), 1);
   const std::string written = t.GetNoteText(1);
@@ -317,7 +318,7 @@ TEST_F(HighlightsWiring, BubbleNotesAreWrittenPlacedAndAnswered) {
   w.TextBox1().SetSelStart(0);
   w.TextBox1().SetSelLength(0);
   rig_->highlights.SetSelectedFootnoteId(-1);
-  rig_->notes.CreateFootnote(doc, true);
+  rig_->notes.Windows().CreateFootnote(doc, true);
   EXPECT_EQ(t.GetNumNotes(), 1);
   EXPECT_EQ(w.TextBox1().Text().find("(attached"), std::string::npos) << w.TextBox1().Text();
 
@@ -326,7 +327,7 @@ TEST_F(HighlightsWiring, BubbleNotesAreWrittenPlacedAndAnswered) {
     b.OptAnswer[0]->SetValue(true);
     zt::forms::user::Press(b.OKButton);
   });
-  rig_->notes.OpenFootnote(doc, t.GetNoteIdent(1), -1);
+  rig_->notes.Windows().OpenFootnote(doc, t.GetNoteIdent(1), -1);
   EXPECT_EQ(t.GetNoteText(1), "29830,1,1,10,4,1,1,2,5,6,3,18,2;SunIs the sun a star?&True&False0,");
   EXPECT_EQ(script.PendingModalActions(), 0);
 
@@ -376,26 +377,26 @@ TEST_F(HighlightsWiring, ABubbleNoteIsDeletedAsABubbleNoteAndKeptWhileLocked) {
     e.textKeyword.SetText("Moon");
     zt::forms::user::Press(e.OKButton);
   });
-  rig_->notes.CreateFootnote(doc, true);
+  rig_->notes.Windows().CreateFootnote(doc, true);
   app::AnnotationTables& t = w.Data()->Tables();
   ASSERT_EQ(t.GetNumNotes(), 1);
   const int32_t id = t.GetNoteIdent(1);
 
   app::FeatureLocks.BubbleEditEnabled = false;
-  rig_->notes.DeleteFootnote(doc, id);
+  rig_->notes.Windows().DeleteFootnote(doc, id);
   app::FeatureLocks.BubbleEditEnabled = true;
   EXPECT_TRUE(script.Messages().empty());
   EXPECT_EQ(Highlight::GetNoteIndexFromID(t, id), 1);
 
   script.AnswerMessage(7);
-  rig_->notes.DeleteFootnote(doc, id);
+  rig_->notes.Windows().DeleteFootnote(doc, id);
   ASSERT_EQ(script.Messages().size(), 1u);
   std::string asked = script.Messages()[0].text;  // wrapped with line breaks
   std::replace(asked.begin(), asked.end(), '\r', ' ');
   EXPECT_EQ(asked, "Do you want to permanently delete the selected bubble note?");
   EXPECT_EQ(Highlight::GetNoteIndexFromID(t, id), 1);
   script.AnswerMessage(6);
-  rig_->notes.DeleteFootnote(doc, id);
+  rig_->notes.Windows().DeleteFootnote(doc, id);
   EXPECT_LT(Highlight::GetNoteIndexFromID(t, id), 1);
 }
 
@@ -424,7 +425,7 @@ TEST_F(HighlightsWiring, AnAnchorWithoutSelectedWordsNamesItsKind) {
         zt::forms::user::Press(e.OKButton);
       });
     }
-    rig_->notes.CreateFootnote(w.DocTag(), c.bubble);
+    rig_->notes.Windows().CreateFootnote(w.DocTag(), c.bubble);
     EXPECT_EQ(w.Data()->Tables().GetNumNotes(), 1);
     const size_t at = w.TextBox1().Text().find(c.inserted);
     ASSERT_NE(at, std::string::npos) << w.TextBox1().Text();
@@ -468,7 +469,7 @@ TEST_F(HighlightsWiring, ATextNoteIsReadWhereItStandsOnThePage) {
 
   // A text note put down at the second word and typed into, after the
   // page was read once: the next reading has its words in its place.
-  rig_->notes.CreateStickyOrTextOrVoiceNote(doc, 2);
+  rig_->notes.Windows().CreateStickyOrTextOrVoiceNote(doc, 2);
   rig_->highlights.ContinueCreateStickyOrTextOrVoiceNote(doc, change.Left, change.Top);
   app::AnnotationTables& t = w.Data()->Tables();
   ASSERT_EQ(t.GetNumNotes(), 1);
@@ -509,7 +510,7 @@ TEST_F(HighlightsWiring, ATextNoteIsReadWhereItStandsOnThePage) {
   // Deleted: the page reads as it was.
   app::Settings.DeleteNoteWarningDisabled = true;
   w.Data()->Fields.objSelectedNote = t.GetNoteObject(1);
-  rig_->notes.DeleteSelectedStickyOrTextNote(doc);
+  rig_->notes.Windows().DeleteSelectedStickyOrTextNote(doc);
   EXPECT_EQ(readAloud(), "Rocks change form over time.");
   EXPECT_EQ(layerWords(), "Rocks change form over time.");
 }

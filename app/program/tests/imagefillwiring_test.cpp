@@ -29,7 +29,8 @@
 #include "app/pageview/pageviewinstall.h"
 #include "app/pageview/tests/nullpageview.h"
 #include "app/program/tests/wiringfakes.h"
-#include "app/program/zoneswiring.h"
+#include "app/docwindow/documentwindows.h"
+#include "app/ocrglue/zoneeditors.h"
 #include "app/reading/engine/programreading.h"
 #include "app/reading/engine/tests/nullreading.h"
 #include "app/scanocr/ocrpagepool.h"
@@ -68,7 +69,8 @@ struct FillRig {
                                   noLending, nullptr, nullptr};
   testing::NoThumbnails thumbnails;
   app::testing::SpeechRecorder speech;
-  program::ProgramZones zones{docs, pageView.Site(), neighbours, frame, ocr, speech};
+  docwindow::TagWindows windowTags{docs};
+  ocrglue::ZoneEditors zones{docs, neighbours, windowTags, frame, pageView.Site(), ocr, speech};
   ocrglue::ProgramOcr ocr{docs, neighbours, pageView.Site(), nullptr, nullptr, &zones};
   std::unique_ptr<docwindow::WindowPageViewPorts> pageViewSeam =
       pageview::MakeWindowPageViewPorts(pageView.Site(), docs);

@@ -30,6 +30,7 @@
 #include "app/pageview/pageviewinstall.h"
 #include "app/pageview/tests/nullpageview.h"
 #include "app/program/highlightswiring.h"
+#include "app/docwindow/windownotes.h"
 #include "app/program/noteswiring.h"
 #include "app/program/tests/wiringfakes.h"
 #include "app/extraction/tests/nullports.h"
@@ -124,13 +125,13 @@ struct VoiceRig {
       docs,
       testing::WithAnnotationKinds(
           docwindow::DocWindowPortSet{pageViewSeam.get(), &reading.WindowReadingPorts(),
-                                      &highlights, &notes, &ocr.WindowReadingPorts()}),
+                                      &highlights, &notes.Windows(), &ocr.WindowReadingPorts()}),
       modes, windowState};
   docwindow::DocumentWindows windows{neighbours, nullptr};
   pageview::testing::NullPageViewProgramPorts programNeighbours;
   PrefFileModule::PrefFiles prefs;
   ProgramVoiceNotes voiceNotes{docs,  pageView.Site(), frame, reading,
-                               notes, noVoices.voices, modes, prefs};
+                               notes.Windows(), noVoices.voices, modes, prefs};
   VoiceRig(const std::string& user, const std::string& temp) : table(services, user, temp) {
   }
 };
@@ -194,7 +195,7 @@ TEST_F(VoiceNotesWiring, AnAnswerVoiceNoteIsPlacedOncePerBlank) {
   ASSERT_TRUE(testing::WaitForRecognition(w));
   const int16_t doc = w.DocTag();
   const app::AnnotationTables& t = w.Data()->Tables();
-  ASSERT_TRUE(rig_->voiceNotes.AddFIBSoundAnnotation(doc, 1200, 600));
+  ASSERT_TRUE(rig_->voiceNotes.Notes().AddFIBSoundAnnotation(doc, 1200, 600));
   ASSERT_EQ(t.GetNumSounds(), 1);
   const int32_t id = t.GetSoundIdent(1);
   ASSERT_TRUE(t.GetSoundObject(id)) << "its anchor is drawn";
@@ -202,9 +203,9 @@ TEST_F(VoiceNotesWiring, AnAnswerVoiceNoteIsPlacedOncePerBlank) {
   EXPECT_TRUE(w.IsDirty());
   int32_t left = 0, top = 0, right = 0, bottom = 0;
   t.GetSoundObject(id)->GetImagePosition(left, top, right, bottom);
-  EXPECT_FALSE(rig_->voiceNotes.AddFIBSoundAnnotation(doc, left + 24, bottom - 24));
+  EXPECT_FALSE(rig_->voiceNotes.Notes().AddFIBSoundAnnotation(doc, left + 24, bottom - 24));
   EXPECT_EQ(t.GetNumSounds(), 1);
-  EXPECT_TRUE(rig_->voiceNotes.AddFIBSoundAnnotation(doc, left + 25, bottom));
+  EXPECT_TRUE(rig_->voiceNotes.Notes().AddFIBSoundAnnotation(doc, left + 25, bottom));
   EXPECT_EQ(t.GetNumSounds(), 2);
 }
 
@@ -216,12 +217,12 @@ TEST_F(VoiceNotesWiring, AVoiceNoteAtAPointIsDrawnFoundSavedAndDeleted) {
   {
     zt::forms::DialogScript script;
     script.OnModal(VoiceRecordASecond);
-    rig_->notes.CreateStickyOrTextOrVoiceNote(doc, 4);
-    EXPECT_EQ(rig_->notes.NotePlacementKind(), 4);
-    rig_->notes.ContinueCreateStickyOrTextOrVoiceNote(doc, 1500, 800);  // a blank part of the page
+    rig_->notes.Windows().CreateStickyOrTextOrVoiceNote(doc, 4);
+    EXPECT_EQ(rig_->notes.Windows().NotePlacementKind(), 4);
+    rig_->notes.Windows().ContinueCreateStickyOrTextOrVoiceNote(doc, 1500, 800);  // a blank part of the page
     EXPECT_EQ(script.ModalForms(), std::vector<std::string>{"frmWAV"});
   }
-  EXPECT_EQ(rig_->notes.NotePlacementKind(), 0);
+  EXPECT_EQ(rig_->notes.Windows().NotePlacementKind(), 0);
   const app::AnnotationTables& t = w.Data()->Tables();
   ASSERT_EQ(t.GetNumSounds(), 1);
   const int32_t id = t.GetSoundIdent(1);
@@ -230,8 +231,8 @@ TEST_F(VoiceNotesWiring, AVoiceNoteAtAPointIsDrawnFoundSavedAndDeleted) {
   EXPECT_EQ(t.GetSoundTopLeft(1), SoundModule::PackedCornerForPoint(1500, 800));
   EXPECT_FALSE(SoundModule::VoiceNoteIsEmpty(Sections(w), id));
   ASSERT_TRUE(t.GetSoundObject(id)) << "the anchor is drawn";
-  EXPECT_EQ(rig_->voiceNotes.SoundAtXY(doc, 1500, 800), id);
-  EXPECT_EQ(rig_->voiceNotes.SoundAtXY(doc, 100, 100), -1);
+  EXPECT_EQ(rig_->voiceNotes.Notes().SoundAtXY(doc, 1500, 800), id);
+  EXPECT_EQ(rig_->voiceNotes.Notes().SoundAtXY(doc, 100, 100), -1);
   EXPECT_TRUE(w.IsDirty());
   // Selected, its icon is the framed one; let go, the plain one again.
   const bool large = rig_->pageView.Ports().State().anchorSize == 0;
@@ -241,9 +242,9 @@ TEST_F(VoiceNotesWiring, AVoiceNoteAtAPointIsDrawnFoundSavedAndDeleted) {
     const auto* p = std::get_if<Docuvant::PicturePtr>(&v);
     return p ? *p : Docuvant::PicturePtr{};
   };
-  rig_->voiceNotes.SelectSound(doc, id, true);
+  rig_->voiceNotes.Notes().SelectSound(doc, id, true);
   EXPECT_EQ(picture(), rig_->pageView.Ports().AnchorPicture("SoundSelected", large));
-  rig_->voiceNotes.SelectSound(doc, id, false);
+  rig_->voiceNotes.Notes().SelectSound(doc, id, false);
   EXPECT_EQ(picture(), rig_->pageView.Ports().AnchorPicture("Sound", large));
 
   frmChildDoc& again = Reopen(w);
@@ -261,10 +262,10 @@ TEST_F(VoiceNotesWiring, AVoiceNoteAtAPointIsDrawnFoundSavedAndDeleted) {
   {
     zt::forms::DialogScript script;
     script.AnswerMessage(7);
-    rig_->voiceNotes.DeleteVoiceNote(doc2, id);
+    rig_->voiceNotes.Notes().DeleteVoiceNote(doc2, id);
     EXPECT_FALSE(SoundModule::VoiceNoteIsEmpty(Sections(again), id));
     script.AnswerMessage(6);
-    rig_->voiceNotes.DeleteVoiceNote(doc2, id);
+    rig_->voiceNotes.Notes().DeleteVoiceNote(doc2, id);
     EXPECT_EQ(script.Messages().size(), 2u);
   }
   EXPECT_TRUE(SoundModule::VoiceNoteIsEmpty(Sections(again), id));
@@ -290,7 +291,7 @@ TEST_F(VoiceNotesWiring, ABookmarkAtAWordShowsItsIconAndSurvivesTheSave) {
       box->SetText("Start");
       zt::forms::user::Press(*add);
     });
-    rig_->voiceNotes.ShowBookmarks(doc);
+    rig_->voiceNotes.Notes().ShowBookmarks(doc);
     EXPECT_EQ(script.ModalForms(), std::vector<std::string>{"frmBookmarks"});
   }
   auto marks = Bookmarks::DocumentBookmarks(*w.Model()->ZNDLFile());
@@ -311,7 +312,7 @@ TEST_F(VoiceNotesWiring, ABookmarkAtAWordShowsItsIconAndSurvivesTheSave) {
   int32_t l = 0, t = 0, r = 0, b = 0;
   for (const auto& a : again.Data()->Tables().AnnList(app::AnnListKind::kBookmark))
     if (a) a->GetImagePosition(l, t, r, b);
-  EXPECT_EQ(rig_->voiceNotes.BookmarkAtXY(again.DocTag(), (l + r) / 2, (t + b) / 2), 1);
+  EXPECT_EQ(rig_->voiceNotes.Notes().BookmarkAtXY(again.DocTag(), (l + r) / 2, (t + b) / 2), 1);
   zt::forms::DialogScript script;
   script.OnModal([](zt::forms::Form& form) {
     auto* list = dynamic_cast<zt::forms::ListBox*>(form.FindControl("BookmarkList"));
@@ -320,7 +321,7 @@ TEST_F(VoiceNotesWiring, ABookmarkAtAWordShowsItsIconAndSurvivesTheSave) {
     EXPECT_EQ(list->ListIndex(), 0);
     zt::forms::user::Press(*del);
   });
-  rig_->voiceNotes.OpenClickedBookmark(again.DocTag(), 1);
+  rig_->voiceNotes.Notes().OpenClickedBookmark(again.DocTag(), 1);
   EXPECT_TRUE(Bookmarks::DocumentBookmarks(*again.Model()->ZNDLFile()).empty());
 }
 
@@ -340,7 +341,7 @@ TEST_F(VoiceNotesWiring, ReadingStopsAtTheBookmarkAndTheVoiceNotesOfThePage) {
     zt::forms::DialogScript script;
     script.OnModal(VoiceRecordASecond);
     Reading::PageWord four = ocrglue::ReadingPageOf(w).words.at(3);
-    rig_->voiceNotes.PlaceVoiceNote(doc, (four.left + four.right) / 2, (four.top + four.bottom) / 2);
+    rig_->voiceNotes.Notes().PlaceVoiceNote(doc, (four.left + four.right) / 2, (four.top + four.bottom) / 2);
   }
   const app::AnnotationTables& t = w.Data()->Tables();
   ASSERT_EQ(t.GetNumSounds(), 1);
@@ -377,7 +378,7 @@ TEST_F(VoiceNotesWiring, InATextDocumentAnchorsAreTaggedRunsThatMoveWithTheText)
   {
     zt::forms::DialogScript script;
     script.OnModal(VoiceRecordASecond);
-    rig_->voiceNotes.AddVoiceNote(doc);
+    rig_->voiceNotes.Notes().AddVoiceNote(doc);
   }
   ASSERT_EQ(w.Data()->Tables().GetNumSounds(), 1);
   const int32_t id = w.Data()->Tables().GetSoundIdent(1);
@@ -401,7 +402,7 @@ TEST_F(VoiceNotesWiring, InATextDocumentAnchorsAreTaggedRunsThatMoveWithTheText)
       text->SetText("Sea");
       zt::forms::user::Press(*add);
     });
-    rig_->voiceNotes.ShowBookmarks(doc);
+    rig_->voiceNotes.Notes().ShowBookmarks(doc);
   }
   auto marks = Bookmarks::DocumentBookmarks(*w.Model()->ZNDLFile());
   ASSERT_EQ(marks.size(), 1u);
@@ -418,7 +419,7 @@ TEST_F(VoiceNotesWiring, InATextDocumentAnchorsAreTaggedRunsThatMoveWithTheText)
   {
     zt::forms::DialogScript script;
     script.AnswerMessage(6);
-    rig_->voiceNotes.DeleteVoiceNote(doc, id);
+    rig_->voiceNotes.Notes().DeleteVoiceNote(doc, id);
   }
   EXPECT_EQ(box.Text().find("flow 1"), std::string::npos) << box.Text();
   EXPECT_NE(box.Text().find("flow"), std::string::npos);
@@ -446,7 +447,7 @@ TEST_F(VoiceNotesWiring, AVoiceNoteAtTheCaretOfATextAnchorsTheWordThereOrTheWord
     box.SetSelStart(caret);
     zt::forms::DialogScript script;
     script.OnModal(VoiceRecordASecond);
-    rig_->voiceNotes.AddVoiceNote(w.DocTag());
+    rig_->voiceNotes.Notes().AddVoiceNote(w.DocTag());
   };
   const auto anchorOf = [&](int32_t index) {
     box.SetSelect(false);
@@ -479,7 +480,7 @@ TEST_F(VoiceNotesWiring, AVoiceNotePlacedBeforeAWordTakesThatWord) {
   {
     zt::forms::DialogScript script;
     script.OnModal(VoiceRecordASecond);
-    rig_->voiceNotes.PlaceVoiceNote(doc, (two.right + three.left) / 2, (three.top + three.bottom) / 2);
+    rig_->voiceNotes.Notes().PlaceVoiceNote(doc, (two.right + three.left) / 2, (three.top + three.bottom) / 2);
   }
   const app::AnnotationTables& t = w.Data()->Tables();
   ASSERT_EQ(t.GetNumSounds(), 1);
@@ -494,13 +495,13 @@ TEST_F(VoiceNotesWiring, TheVoiceNotesInADrawnBoxAreDeletedWithTheirSounds) {
   for (int32_t x : {1200, 1600}) {
     zt::forms::DialogScript script;
     script.OnModal(VoiceRecordASecond);
-    rig_->voiceNotes.PlaceVoiceNote(doc, x, 800);
+    rig_->voiceNotes.Notes().PlaceVoiceNote(doc, x, 800);
   }
   ASSERT_EQ(w.Data()->Tables().GetNumSounds(), 2);
   rig_->windowState.rubberBandCorners = {1100, 700, 1400, 900};  // the first only
   zt::forms::DialogScript script;
   script.AnswerMessage(6);
-  rig_->notes.DeleteMultipleNotes(doc);
+  rig_->notes.Windows().DeleteMultipleNotes(doc);
   ASSERT_EQ(script.Messages().size(), 1u);
   EXPECT_NE(script.Messages()[0].text.find("1 voice note"), std::string::npos) << script.Messages()[0].text;
   EXPECT_TRUE(SoundModule::VoiceNoteIsEmpty(Sections(w), 1));

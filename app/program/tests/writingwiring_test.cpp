@@ -40,7 +40,7 @@
 #include "app/spelling/autospell.h"
 #include "app/spelling/frmcorrectspell.h"
 #include "app/spelling/spellcheck.h"
-#include "app/spelling/spellingface.h"
+#include "app/spelling/spellingdialogs.h"
 #include "app/spelling/tests/nullports.h"
 #include "outside/prediction/foresel.h"
 #include "outside/richtext/atx45.h"

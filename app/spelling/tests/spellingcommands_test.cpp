@@ -28,7 +28,6 @@ class RecordingSpelling final : public FrameSpelling {
   void ShowRankedSpelling() override { ran.push_back("ShowRankedSpelling"); }
   void ShowWordSpelling() override { ran.push_back("ShowWordSpelling"); }
   void EditPrivateDictionary() override { ran.push_back("EditPrivateDictionary"); }
-  bool IsSpellCheckRunning(bool) override { return false; }
   void SpellCheckTerminate() override {}
   std::vector<std::string> ran;
 };
