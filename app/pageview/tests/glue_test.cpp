@@ -21,6 +21,7 @@
 #include "app/modes/statemodule.h"
 #include "app/modes/tests/nullmodes.h"
 #include "app/pageview/colorlayerdecoder.h"
+#include "app/pageview/frameview.h"
 #include "app/pageview/imaging.h"
 #include "app/pageview/pagenumbers.h"
 #include "app/pageview/pageviewinstall.h"
@@ -76,8 +77,8 @@ struct PageViewParts {
 };
 
 // A page turned to comes at its own saved view in one zoom: the zoom in
-// force was applied first and the saved view then, a second layout and
-// paint of the page for each turn.
+// force was applied first and the saved view then, and the fit of a page
+// turned to restored it again.
 TEST(PageViewInProgram, APageTurnedToIsZoomedOnceToItsSavedView) {
   zt::forms::Runtime::Start();
   zt::testing::ScopedRoots roots;
@@ -86,9 +87,15 @@ TEST(PageViewInProgram, APageTurnedToIsZoomedOnceToItsSavedView) {
   std::filesystem::create_directories(user);
   std::filesystem::create_directories(temp);
   {
-    doctest::NullDocPorts docPorts;
+    // The frame fits a page turned to, as the program's documents ask it.
+    struct TurnPorts : doctest::NullDocPorts {
+      void FitOpenedPage(int16_t tag) override { frame->FitOpenedPage(tag); }
+      FramePageView* frame = nullptr;
+    } docPorts;
     app::ScopedDocuments docs(docPorts, user, temp);
     PageViewParts parts(*docs, {});
+    FrameView frame(parts.view.Site());
+    docPorts.frame = &frame;
     docwindow::DocumentWindows windows(parts.neighbours, nullptr);
     const std::string tif = user + "/book.tif";
     doctest::WriteTiff(tif, 2, 400, 600);
