@@ -139,18 +139,22 @@ void frmChildDoc::CheckFonts() {
   const int16_t kept = box.WriteProtect();
   const int32_t start = box.SelStart(), length = box.SelLength();
   box.SetWriteProtect(ATX45Lib::kProgramWrites);
-  if (plain) {
-    box.SetSelStart(0);
-    box.SetSelLength(box.TextLength());
+  {
+    // The six changes of a long text's look are laid out once.
+    ATX45Lib::LayoutHold hold(box);
+    if (plain) {
+      box.SetSelStart(0);
+      box.SetSelLength(box.TextLength());
+    }
+    box.SetFontName(s.FontName);
+    box.SetFontSize(s.FontSize);
+    box.SetFontBold(s.FontBold ? -1 : 0);
+    box.SetFontItalic(s.FontItalic ? -1 : 0);
+    box.SetFontUnder(ATX45Lib::MakeUnderline(s.FontUnderline ? 1 : 0, 0, s.TextColorNumber));
+    box.SetFontColor(static_cast<int32_t>(docwindow::ColorNumberToRGB(s.TextColorNumber)));
+    box.SetSelStart(start);
+    box.SetSelLength(length);
   }
-  box.SetFontName(s.FontName);
-  box.SetFontSize(s.FontSize);
-  box.SetFontBold(s.FontBold ? -1 : 0);
-  box.SetFontItalic(s.FontItalic ? -1 : 0);
-  box.SetFontUnder(ATX45Lib::MakeUnderline(s.FontUnderline ? 1 : 0, 0, s.TextColorNumber));
-  box.SetFontColor(static_cast<int32_t>(docwindow::ColorNumberToRGB(s.TextColorNumber)));
-  box.SetSelStart(start);
-  box.SetSelLength(length);
   box.SetWriteProtect(kept);
   if (!plain) return;
   // The zoom box shows the plain text's size: a zoom step then makes it

@@ -293,6 +293,14 @@ void frmChildDoc::WireTextBox(ATX45Lib::ATX45& box, int n) {
   box.MouseUp = [this, n](int b, int s, int32_t x, int32_t y) {
     d_->textEvents.MouseUp(n, b, s, x, y);
   };
+  // A long text's pages are counted once its layout is done, and the page
+  // boxes and status show them while this is the window they show.
+  box.LayoutDone = [this] {
+    if (unloading_) return;
+    UpdateTextPageCount();
+    if (doc_ && n_.Documents().ActiveDocTag() == DocTag())
+      zt::Guard("frmChildDoc.LayoutDone", [&] { n_.PageView().UpdatePageSelection(DocTag()); });
+  };
 }
 
 void frmChildDoc::TextBackupTick() {
@@ -388,6 +396,7 @@ frmChildDoc::~frmChildDoc() {
     box->KeyDown = box->KeyUp = nullptr;
     box->KeyPress = nullptr;
     box->MouseDown = box->MouseMove = box->MouseUp = nullptr;
+    box->LayoutDone = nullptr;
   }
   d_->pageView.reset();
   if (d_->image) d_->image.reset();

@@ -41,7 +41,13 @@ class ProgramFileQueuePorts final : public OCR::FileQueuePorts {
                         const docwindow::DocWindowPorts& windows)
       : docs_(documents), pool_(pool), pageQueue_(pageQueue), windows_(windows) {}
   int32_t FilePageCount(const std::string& path) override {
-    return zt::GuardValue("QueueTIFFFile", 0, [&] { return zt::ocr::Glyphor::PageCount(path); });
+    return zt::GuardValue("QueueTIFFFile", 0, [&] {
+      // A TIFF's pages were counted by the open a moment ago (a file of
+      // thousands of pages takes a while to count); any other file the
+      // control counts.
+      const int tiffPages = app::pictures::CountPages(path);
+      return tiffPages > 0 ? tiffPages : zt::ocr::Glyphor::PageCount(path);
+    });
   }
   bool PageQueueBusy() override { return pool_.bDoingOCR; }
   bool DocumentOpen(int16_t doc) override {

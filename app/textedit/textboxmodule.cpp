@@ -444,6 +444,10 @@ void TextWindows::UpdateTextPageCount(int32_t docTag) {
   zt::Guard("UpdateTextPageCount", [&] {
     TextWindow* w = WindowOf(docTag);
     if (!w || !w->TextBox()) return;
+    // A long text still being laid out is counted when its layout is done
+    // (the window asks again then): counting now would lay it all out in
+    // this pass.
+    if (!w->TextBox()->LaidOut()) return;
     w->SetTextPages(TextBoxPageCount(docTag));
     host_.SetLastPageCaption(std::to_string(w->TextPages() + w->PageOffset()));
     host_.SetTBPageNumber(w->TextBox()->PageNumber() + 1, w->PageOffset());

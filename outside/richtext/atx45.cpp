@@ -81,8 +81,17 @@ struct ATX45::View {
   bool haveCustom = false;
   bool marksPending = false;
   bool clipboardKeysToWindow = false;
+  bool selectionPending = false;  // the window's caret follows at the end of the pass
 
   void Fire(const std::function<void()>& handler, const char* event) { box->Fire(handler, event); }
+  // Shows the box's selection in the window and scrolls to it; waited
+  // for, the same selection as the window's moves nothing.
+  void ShowSelection(bool waited = false);
+  // The selection a member set, shown now if it waits for the end of the
+  // pass.
+  void CatchUp() {
+    if (selectionPending) ShowSelection(true);
+  }
   void UserMovedCursor();
   void UserChangedText(int position, int removed, int added);
   void UpdateMarks();
@@ -127,6 +136,7 @@ class BoxWidget final : public QTextEdit {
 
  protected:
   bool event(QEvent* e) override {
+    if (view && (e->isInputEvent() || e->type() == QEvent::ShortcutOverride)) view->CatchUp();
     if (e->type() == QEvent::ShortcutOverride && ForeignEditingKey(static_cast<QKeyEvent*>(e))) {
       e->ignore();  // the window's shortcut, if it has one
       return false;
@@ -177,9 +187,13 @@ class BoxWidget final : public QTextEdit {
     QTextEdit::changeEvent(e);
   }
   void resizeEvent(QResizeEvent* e) override {
+    const qreal width = document()->textWidth();
     QTextEdit::resizeEvent(e);
     SetMargins();
-    if (view) view->d->Touch();  // the lines fall anew
+    if (!view) return;
+    view->d->Touch();  // the lines fall anew
+    // Qt lays out anew what the window shows; the rest follows in steps.
+    if (document()->textWidth() != width) view->d->LayOutInSteps();
   }
   void paintEvent(QPaintEvent* e) override {
     if (view && !view->backPicture.isNull()) {
@@ -301,6 +315,7 @@ void ATX45::View::ApplyWrap() {
   }
   widget->SetLineWidth(std::max(fixed, 0));
   d->Touch();
+  d->LayOutInSteps();
 }
 
 bool ATX45::View::KeyPressed(QKeyEvent* e) {
@@ -443,6 +458,7 @@ ATX45::ATX45(zt::forms::Form& form, std::string name, zt::forms::Control* contai
   QObject::connect(v.widget, &QTextEdit::cursorPositionChanged, v.widget,
                    [&v] { v.UserMovedCursor(); });
   QObject::connect(v.widget, &QTextEdit::selectionChanged, v.widget, [&v] { v.UserMovedCursor(); });
+  v.d->layoutDone = [this] { Fire(LayoutDone, "LayoutDone"); };
   QObject::connect(&v.d->doc, &QTextDocument::contentsChange, v.widget,
                    [&v](int position, int removed, int added) {
                      v.UserChangedText(position, removed, added);
@@ -457,25 +473,50 @@ ATX45::~ATX45() {
 
 void ATX45::SelectionMoved() {
   View& v = *v_;
-  TextDocument::Impl& d = DocumentImpl();
-  v.syncing = true;
-  QTextCursor c = d.Cursor(d.QtStart(), d.QtEnd());
-  v.widget->setTextCursor(c);
-  if (d.typing) v.widget->setCurrentCharFormat(*d.typing);
-  v.lastParagraph = d.BlockOf(d.selStart);
-  v.syncing = false;
+  const TextDocument::Impl& d = DocumentImpl();
+  const auto laidOut = [&d](int q) {
+    const QTextBlock b = d.doc.findBlock(q);
+    return b.isValid() && b.layout()->lineCount() > 0;
+  };
+  if (!d.heldPage && (d.LaidOut() || (laidOut(d.QtStart()) && laidOut(d.QtEnd())))) {
+    v.ShowSelection();
+    return;
+  }
+  // While a long text is laid out in steps (or its layout is held) the
+  // window shows the selection the pass ends with: one on the way (the
+  // whole text, selected by a member and put back) would have the text
+  // laid out up to it at once.
+  if (v.selectionPending) return;
+  v.selectionPending = true;
+  QTimer::singleShot(0, v.widget, [&v] { v.CatchUp(); });
+}
+
+void ATX45::View::ShowSelection(bool waited) {
+  selectionPending = false;
+  syncing = true;
+  const QTextCursor now = widget->textCursor();
+  if (!waited || now.anchor() != d->QtStart() || now.position() != d->QtEnd()) {
+    widget->setTextCursor(d->Cursor(d->QtStart(), d->QtEnd()));
+  }
+  if (d->typing) widget->setCurrentCharFormat(*d->typing);
+  lastParagraph = d->BlockOf(d->selStart);
+  syncing = false;
 }
 
 int32_t ATX45::ScrollVert() const {
+  v_->CatchUp();
   return DocumentImpl().ToTwips(v_->widget->verticalScrollBar()->value());
 }
 void ATX45::SetScrollVert(int32_t twips) {
+  v_->CatchUp();
   v_->widget->verticalScrollBar()->setValue(static_cast<int>(DocumentImpl().ToPx(twips)));
 }
 int32_t ATX45::ScrollHorz() const {
+  v_->CatchUp();
   return DocumentImpl().ToTwips(v_->widget->horizontalScrollBar()->value());
 }
 void ATX45::SetScrollHorz(int32_t twips) {
+  v_->CatchUp();
   v_->widget->horizontalScrollBar()->setValue(static_cast<int>(DocumentImpl().ToPx(twips)));
 }
 int32_t ATX45::TextAreaHeight() const {
@@ -529,6 +570,7 @@ void ATX45::SetBackColor(int32_t rgb) {
 }
 
 zt::gdi::Bitmap ATX45::Paint() const {
+  v_->CatchUp();
   const QImage image = v_->widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
   zt::gdi::Bitmap out(image.width(), image.height());
   // Both hold 32-bit pixels as blue, green, red, unused, rows top-down.
@@ -571,6 +613,7 @@ int16_t ATX45::SecondPointer() const { return v_->secondPointer; }
 void ATX45::SetSecondPointer(int16_t code) { v_->secondPointer = code; }
 
 void ATX45::CaretPosition(int32_t& x, int32_t& y, int32_t& height) const {
+  v_->CatchUp();
   const QRect r = v_->widget->cursorRect();
   const TextDocument::Impl& d = DocumentImpl();
   x = d.ToTwips(r.x());
@@ -579,6 +622,7 @@ void ATX45::CaretPosition(int32_t& x, int32_t& y, int32_t& height) const {
 }
 
 bool ATX45::CaretOnScreen(int32_t& x, int32_t& y, int32_t& height) const {
+  v_->CatchUp();
   if (!v_->widget->isVisible()) return false;
   const QRect r = v_->widget->cursorRect();
   const QPoint p = v_->widget->viewport()->mapToGlobal(r.topLeft());
@@ -608,6 +652,7 @@ void ATX45::SendKey(int keyCode, int shift) {
   }
   QKeyEvent press(QEvent::KeyPress, key, m, text);
   QKeyEvent release(QEvent::KeyRelease, key, m, text);
+  v_->CatchUp();
   QApplication::sendEvent(v_->widget, &press);
   QApplication::sendEvent(v_->widget, &release);
 }

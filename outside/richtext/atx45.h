@@ -108,6 +108,9 @@ class ATX45 : public zt::forms::WidgetControl, public TextDocument {
   std::function<void(int button, int shift, int32_t x, int32_t y)> MouseDown;
   std::function<void(int button, int shift, int32_t x, int32_t y)> MouseMove;
   std::function<void(int button, int shift, int32_t x, int32_t y)> MouseUp;
+  // A long text's layout, made in steps after its load or a change of
+  // width, is done (LaidOut() holds again): lines and pages count right.
+  std::function<void()> LayoutDone;
 
   struct View;
 

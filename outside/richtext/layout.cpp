@@ -5,6 +5,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -41,8 +42,53 @@ void TextDocument::Impl::ApplyWidth() {
 }
 
 void TextDocument::Impl::EnsureLayout() const {
+  // A layout asked for while held is made at once.
+  if (heldPage) const_cast<Impl*>(this)->LetGoOfLayout();
   // The layout of a block is made when its place is asked for.
   doc.documentLayout()->blockBoundingRect(doc.lastBlock());
+}
+
+void TextDocument::Impl::HoldLayout() {
+  if (holdDepth++ > 0 || !viewSetsWidth || doc.characterCount() <= kStepChars) return;
+  heldPage = doc.pageSize();
+  doc.setPageSize(QSizeF(0, 0));
+}
+
+void TextDocument::Impl::LetGoOfLayout() {
+  if (!heldPage) return;
+  doc.setPageSize(*heldPage);
+  heldPage.reset();
+  LayOutInSteps();
+}
+
+void TextDocument::HoldLayout() { d_->HoldLayout(); }
+
+void TextDocument::LetGoOfLayout() {
+  if (d_->holdDepth > 0 && --d_->holdDepth == 0) d_->LetGoOfLayout();
+}
+
+void TextDocument::Impl::LayOutInSteps() {
+  if (!viewSetsWidth || doc.characterCount() <= kStepChars) return;
+  stepping = true;
+  steppedTo = 0;
+  if (stepPosted) return;
+  stepPosted = true;
+  QTimer::singleShot(0, &doc, [this] { LayoutStep(); });
+}
+
+void TextDocument::Impl::LayoutStep() {
+  stepPosted = false;
+  if (!stepping) return;
+  steppedTo += kStepChars;
+  const int end = doc.characterCount() - 1;
+  doc.documentLayout()->blockBoundingRect(doc.findBlock(std::min(steppedTo, end)));
+  if (steppedTo < end) {
+    stepPosted = true;
+    QTimer::singleShot(0, &doc, [this] { LayoutStep(); });
+    return;
+  }
+  stepping = false;
+  if (layoutDone) layoutDone();
 }
 
 double TextDocument::Impl::PageHeightPx() const {
@@ -67,34 +113,56 @@ int32_t TextDocument::Impl::LineOf(int q) const {
          (line.isValid() ? line.lineNumber() : 0);
 }
 
-int32_t TextDocument::Impl::PageOf(int q) const {
-  EnsureLayout();
+namespace {
+
+// The tops of the pages that start before block last ends (all of them
+// when last is not valid), in layout y.
+std::vector<double> PageTops(const QTextDocument& doc, const QTextBlock& last, double height) {
   QAbstractTextDocumentLayout* layout = doc.documentLayout();
-  if (pagesRevision != revision) {
-    pageTops.assign(1, 0.0);
-    const double height = PageHeightPx();
-    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
-      const double y = layout->blockBoundingRect(b).y();
-      if (b.blockNumber() > 0 && (b.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) &&
-          y > pageTops.back())
-        pageTops.push_back(y);
-      const QTextLayout* l = b.layout();
-      for (int i = 0; i < l->lineCount(); ++i) {
-        const QTextLine line = l->lineAt(i);
-        const double top = y + line.y();
-        if (top + line.height() > pageTops.back() + height && top > pageTops.back())
-          pageTops.push_back(top);
-      }
+  std::vector<double> tops(1, 0.0);
+  for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+    const double y = layout->blockBoundingRect(b).y();
+    if (b.blockNumber() > 0 && (b.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) &&
+        y > tops.back())
+      tops.push_back(y);
+    const QTextLayout* l = b.layout();
+    for (int i = 0; i < l->lineCount(); ++i) {
+      const QTextLine line = l->lineAt(i);
+      const double top = y + line.y();
+      if (top + line.height() > tops.back() + height && top > tops.back()) tops.push_back(top);
     }
-    pagesRevision = revision;
+    if (b == last) break;
   }
+  return tops;
+}
+
+}  // namespace
+
+int32_t TextDocument::Impl::PageOf(int q) const {
+  if (heldPage) const_cast<Impl*>(this)->LetGoOfLayout();
+  QAbstractTextDocumentLayout* layout = doc.documentLayout();
   const QTextBlock b = doc.findBlock(q);
+  // While the text is laid out in steps the pages before q are counted
+  // from the layout made up to it, so a caret near the start asks for no
+  // more than that.
+  std::vector<double> partial;
+  if (!LaidOut() && b.isValid()) {
+    layout->blockBoundingRect(b);
+    partial = PageTops(doc, b, PageHeightPx());
+  } else {
+    EnsureLayout();
+    if (pagesRevision != revision) {
+      pageTops = PageTops(doc, QTextBlock(), PageHeightPx());
+      pagesRevision = revision;
+    }
+  }
   if (!b.isValid()) return 0;
+  const std::vector<double>& tops = partial.empty() ? pageTops : partial;
   double y = layout->blockBoundingRect(b).y();
   const QTextLine line = b.layout()->lineForTextPosition(q - b.position());
   if (line.isValid()) y += line.y();
-  const auto it = std::upper_bound(pageTops.begin(), pageTops.end(), y);
-  return static_cast<int32_t>(it - pageTops.begin()) - 1;
+  const auto it = std::upper_bound(tops.begin(), tops.end(), y);
+  return static_cast<int32_t>(it - tops.begin()) - 1;
 }
 
 int32_t TextDocument::LineNumber() const { return d_->LineOf(d_->QtStart()); }
@@ -155,6 +223,8 @@ void TextDocument::PointToChar(int32_t x, int32_t y, int32_t& paragraph, int32_t
   paragraph = d_->BlockOf(p);
   character = p - d_->Spans()[static_cast<std::size_t>(paragraph)].ctl;
 }
+
+bool TextDocument::LaidOut() const { return d_->LaidOut(); }
 
 int32_t TextDocument::ContentHeight() const {
   d_->EnsureLayout();

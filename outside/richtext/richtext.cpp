@@ -397,6 +397,12 @@ void TextDocument::SetFileLoad(int16_t run) {
   const int from = d.QtStart();
   QTextCursor c = d.Cursor(from, d.QtEnd());
   const QTextCharFormat format = d.CaretFormat();
+  // A long text shown in a window is laid out in steps after the load
+  // (Qt lays out nothing while the page has no size): the open takes one
+  // pass of events that does not grow with the text.
+  const bool inSteps = d.viewSetsWidth && bytes->size() > TextDocument::Impl::kStepChars;
+  const QSizeF pageSize = d.doc.pageSize();
+  if (inSteps) d.doc.setPageSize(QSizeF(0, 0));
   c.beginEditBlock();
   c.removeSelectedText();
   bool ok = true;
@@ -430,7 +436,14 @@ void TextDocument::SetFileLoad(int16_t run) {
   if (ok) BreakOverlongParagraphs(d.doc, from, c.position());
   c.endEditBlock();
   if (empty) d.doc.setUndoRedoEnabled(true);
+  // The caret goes to the start while nothing is laid out: the window
+  // scrolls to it without laying out the text up to where the load left
+  // its caret (the end).
   d.SetSelection(d.ToCtl(from), 0);
+  if (inSteps) {
+    d.doc.setPageSize(pageSize);
+    d.LayOutInSteps();
+  }
   d.fileLoad = ok ? 0 : -1;
 }
 

@@ -216,6 +216,16 @@ class TextDocument {
   // Width at which lines wrap; 32000 or more: no wrapping.
   virtual void SetWrapWidth(int32_t twips);
   int32_t ContentHeight() const;  // height of the laid-out text
+  // False while a window's long text is still being laid out in the
+  // passes after its load or a change of width (the box tells when it is
+  // done); whatever asks for lines, pages or points gets them at once.
+  bool LaidOut() const;
+  // Changes made between these two to a long text in a window are laid
+  // out once, after the last (a change of the whole text's look in several
+  // members); asking for lines, pages or points meanwhile lays it out at
+  // once.  Pairs may nest.
+  void HoldLayout();
+  void LetGoOfLayout();
 
   int16_t WriteProtect() const;
   virtual void SetWriteProtect(int16_t value);
@@ -271,6 +281,18 @@ class TextDocument {
 
  private:
   std::unique_ptr<Impl> d_;
+};
+
+// Holds a document's layout for as long as it lives.
+class LayoutHold {
+ public:
+  explicit LayoutHold(TextDocument& d) : d_(d) { d_.HoldLayout(); }
+  ~LayoutHold() { d_.LetGoOfLayout(); }
+  LayoutHold(const LayoutHold&) = delete;
+  LayoutHold& operator=(const LayoutHold&) = delete;
+
+ private:
+  TextDocument& d_;
 };
 
 // MAKE_UNDERLINE: the FontUnder code of an underline (on 1) in a colour

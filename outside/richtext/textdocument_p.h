@@ -180,7 +180,28 @@ struct TextDocument::Impl {
   zt::rtf::Picture PictureOf(const QTextImageFormat& f) const;
 
   // --- layout (layout.cpp) ---
+  // The layout of everything, made now where it is still to do.
   void EnsureLayout() const;
+  // A window's long text (more than kStepChars) is laid out after a load
+  // or a change of width a step at a time, each step a pass of events of
+  // its own, so that the window answers meanwhile: Qt lays out what the
+  // window shows first.  Asking for a place the steps have not reached
+  // lays the text out up to it at once.  layoutDone is told when the
+  // last step is made.
+  static constexpr int kStepChars = 100000;
+  bool LaidOut() const { return !stepping; }
+  void LayOutInSteps();
+  void LayoutStep();
+  // Holding, the page has no size, so Qt lays out none of the changes
+  // made meanwhile; let go, it lays out the text anew in steps.
+  void HoldLayout();
+  void LetGoOfLayout();
+  int holdDepth = 0;
+  std::optional<QSizeF> heldPage;
+  bool stepping = false;
+  bool stepPosted = false;
+  int steppedTo = 0;  // Qt position the steps have laid out to
+  std::function<void()> layoutDone;
   double TwipsPerPixel() const;
   double ToPx(double twips) const { return twips / TwipsPerPixel(); }
   int32_t ToTwips(double px) const;

@@ -290,6 +290,9 @@ std::optional<std::string> ReadOpened(int fd, int* error, uint64_t maxBytes) {
     return std::nullopt;
   }
   std::string out;
+  // The whole size at once: a string grown a read at a time copies a
+  // large file over and over.
+  if (st.st_size > 0) out.reserve(static_cast<std::size_t>(st.st_size));
   std::vector<char> buf(1 << 16);
   for (;;) {
     const ssize_t n = ::read(fd, buf.data(), buf.size());

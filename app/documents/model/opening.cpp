@@ -439,7 +439,9 @@ bool OpenTextFile(app::Documents& docs, const std::string& path, int16_t tag,
     else
       shown = DisplayASCIIText(docs, path, false, tag);
     if (!shown) return false;
-    doc.TextPages = docs.Ports().TextBoxPageCount(tag);
+    // A long text still being laid out is counted once its layout is done
+    // (its window asks then).
+    if (doc.View().TextBox().LaidOut()) doc.TextPages = docs.Ports().TextBoxPageCount(tag);
     doc.View().TextBox().SetUnDoAction(0);
     return true;
   });

@@ -29,6 +29,7 @@
 #include "outside/docstore/pagivane.h"
 #include "outside/docstore/section.h"
 #include "outside/ocr/tests/testpictures.h"
+#include "outside/zipkit/ziparchive.h"
 #include "platform/core/clock.h"
 #include "platform/core/eventloop.h"
 #include "platform/forms/framewindow.h"
@@ -46,6 +47,7 @@ struct Input {
   std::string file;
   std::function<void(const std::string& path)> write;
   int32_t pages = 0;  // pages the document holds once in (0: a text)
+  bool refused = false;  // the open refuses it with a message
 };
 
 void WriteBytes(const std::string& path, const std::string& bytes) {
@@ -90,11 +92,24 @@ std::vector<Input> Inputs() {
       tiff(200),
       {"one_word_txt_200kb", "Word.txt",
        [](const std::string& p) { WriteBytes(p, OneWord(200 * 1024)); }},
+      {"one_word_txt_100kb", "Word.txt",
+       [](const std::string& p) { WriteBytes(p, OneWord(100 * 1024)); }},
+      {"nul_joined_txt_200kb", "Nuls.txt",
+       [](const std::string& p) {
+         std::string words;
+         while (words.size() < 200 * 1024) words += std::string("word\0", 5);
+         WriteBytes(p, words);
+       }},
       {"one_line_txt_2100kb", "Line.txt",
        [](const std::string& p) { WriteBytes(p, OneLineOfWords(2100 * 1024)); }},
       {"entities_htm_40000", "Entities.htm",
        [](const std::string& p) {
          WriteBytes(p, "<html><body><p>" + Repeated("&#99999999;", 40000) + "</p></body></html>");
+       }},
+      {"style_sheet_htm_6900kb", "Styles.htm",
+       [](const std::string& p) {
+         WriteBytes(p, "<html><head><style>" + Repeated(".c12345 { color: #123456; }\n", 250000) +
+                           "</style></head><body><p>x</p></body></html>");
        }},
       {"table_row_htm_100000_cells", "Row.htm",
        [](const std::string& p) {
@@ -104,6 +119,21 @@ std::vector<Input> Inputs() {
       {"pdf_content_64mb", "Heavy.pdf",
        [](const std::string& p) { WriteBytes(p, zt::ocr::testing::HeavyPdf(64u << 20)); }, 1},
       tiff(5000),
+      {"docx_unpacking_to_300mb", "Big.docx",
+       [](const std::string& p) {
+         const std::string part = p + ".xml";
+         {
+           std::ofstream out(part, std::ios::binary);
+           const std::string chunk(1 << 20, 'a');
+           for (int i = 0; i < 300; ++i) out << chunk;
+         }
+         zt::zipkit::ZipArchive zip(p, zt::zipkit::ZipArchive::Mode::kCreate,
+                                    zt::zipkit::kNothingExtracted);
+         zip.AddFile(part, "word/document.xml");
+         zip.Commit();
+         std::filesystem::remove(part);
+       },
+       0, true},
   };
 }
 
@@ -207,8 +237,8 @@ void BM_HeavyInput(benchmark::State& state, const Input& input) {
     }
   }
   std::filesystem::remove(figures);
-  if (got["opened"] != "1") {
-    state.SkipWithError("the file did not open in time");
+  if (got["opened"] != (input.refused ? "0" : "1")) {
+    state.SkipWithError(input.refused ? "the file was not refused" : "the file did not open in time");
     return;
   }
   for (const char* counter : {"longest_pass_ms", "peak_growth_mb", "load_ms", "passes", "pages"})

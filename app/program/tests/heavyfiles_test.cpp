@@ -5,15 +5,24 @@
 
 #include <string>
 
+#include "app/core/usersettings.h"
+#include "app/docwindow/documentwindows.h"
+#include "app/docwindow/frmchilddoc.h"
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
+#include "app/documents/model/filemodule.h"
+#include "app/frame/combobars.h"
+#include "app/frame/frmmdi.h"
 #include "app/ocrglue/ocrglue.h"
 #include "app/program/tests/wholeprogram.h"
 #include "outside/docstore/pagivane.h"
 #include "outside/docstore/section.h"
 #include "outside/ocr/glyphor.h"
 #include "outside/ocr/tests/testpictures.h"
+#include "outside/richtext/atx45.h"
 #include "platform/core/eventloop.h"
+#include "platform/forms/buttons.h"
+#include "platform/forms/statusbar.h"
 
 namespace {
 
@@ -42,6 +51,38 @@ TEST(HeavyFiles, APdfPageThatTakesLongToDrawLeavesTheWindowAnswering) {
     EXPECT_EQ(doc.CurrentSection->Pages()->Count(), 0);
     EXPECT_TRUE(run.WaitUntil([&] { return !run.Recognition().IsDocInFileQueue(tag); }));
     EXPECT_EQ(doc.CurrentSection->Pages()->Count(), 1);
+  });
+}
+
+
+// A long text is laid out in the passes after File > Open: the open leaves
+// the whole text with the caret at the start and the window at the top,
+// and once the layout is done the page buttons, the status line and the
+// document name the whole text's pages.
+TEST(HeavyFiles, ALongTextOpensWhole) {
+  InWholeProgram([](ProgramRun& run) {
+    std::string story;
+    for (int i = 1; i <= 8000; ++i) story += "Line " + std::to_string(i) + " of the story.\r\n";
+    const int16_t tag = run.Open(run.Write("Story.txt", story));
+    frmChildDoc* w = tag > 0 ? docwindow::Window(run.Documents(), tag) : nullptr;
+    ASSERT_NE(w, nullptr);
+    ATX45Lib::ATX45& box = w->TextBox();
+    ASSERT_TRUE(run.WaitUntil([&] { return box.LaidOut(); }));
+    run.Settle();
+    EXPECT_EQ(box.Text(), story);
+    EXPECT_EQ(box.SelStart(), 0);
+    EXPECT_EQ(box.ScrollVert(), 0);
+    const int32_t pages = fileModule::GetNumPages(run.Documents(), tag);
+    EXPECT_GT(pages, 100);
+    EXPECT_EQ(run.Documents().Doc(tag)->TextPages, pages);
+    EXPECT_EQ(run.Frame().Combos()->Bar(0).cmdLastPage->Caption(), std::to_string(pages));
+    EXPECT_EQ(run.Frame().sbrStatusBar.PanelText("page"), "Page 1 of " + std::to_string(pages));
+    EXPECT_FALSE(run.Documents().Doc(tag)->IsDirty()) << "opened, not changed";
+    // The look the options give a plain text, to its last character.
+    box.SetSelStart(0);
+    box.SetSelLength(box.TextLength());
+    EXPECT_EQ(box.FontName(), app::Settings.FontName);
+    EXPECT_EQ(box.FontSize(), app::Settings.FontSize);
   });
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
 #include <QMouseEvent>
@@ -23,6 +24,7 @@
 #include "platform/forms/menuinput.h"
 #include "platform/forms/windowshortcuts.h"
 #include "platform/forms/runtime.h"
+#include "platform/testing/testroots.h"
 
 namespace ATX45Lib {
 namespace {
@@ -314,6 +316,99 @@ TEST_F(BoxTest, RightAlignedLineEndsInsideTheTextArea) {
     EXPECT_LE(caret.left(), w->viewport()->width()) << "the last letter lies past the text area";
     EXPECT_EQ(box.Text(), text);
   }
+}
+
+
+// A long text loaded into the box is laid out after the load, a step a
+// pass: the load leaves the text whole, the caret at the start and the
+// window at the top; a selection a member makes on the way and puts back
+// moves the window nowhere; a page asked for meanwhile is the one the whole
+// layout gives; once done the box tells it once, and its lines, pages and
+// scroll bar are those of the whole text.
+TEST_F(BoxTest, ALongTextLoadedIsLaidOutInLaterPassesAndKeepsItsText) {
+  const std::string path = zt::testing::MakeTempDir("longload") + "/story.txt";
+  std::string story;
+  for (int i = 1; i <= 8000; ++i) story += "Line " + std::to_string(i) + " of the story.\r\n";
+  zt::testing::WriteFile(path, story);
+  TextDocument alone;  // no window: laid out whenever asked
+  int done = 0;
+  box.LayoutDone = [&] { ++done; };
+  for (TextDocument* d : {static_cast<TextDocument*>(&alone), static_cast<TextDocument*>(&box)}) {
+    d->SetFileName(path);
+    d->SetDataType(kDataPlain);
+    d->SetFileLoad(1);
+    ASSERT_EQ(d->FileLoad(), 0);
+  }
+  EXPECT_TRUE(alone.LaidOut());
+  EXPECT_FALSE(box.LaidOut()) << "laid out in the passes after the load";
+  EXPECT_EQ(box.Text(), alone.Text());
+  // As the page count does: to the end and back.
+  box.SetSelStart(box.TextLength());
+  box.SetSelStart(0);
+  const int32_t middle = box.TextLength() / 2;
+  box.SetSelStart(middle);
+  const int32_t middlePage = box.PageNumber();
+  box.SetSelStart(0);
+  EXPECT_EQ(box.PageNumber(), 0);
+  EXPECT_FALSE(box.LaidOut()) << "a page near the start asks for no more than its layout";
+  for (int pass = 0; pass < 100000 && !box.LaidOut(); ++pass) Pump();
+  ASSERT_TRUE(box.LaidOut());
+  Pump();
+  EXPECT_EQ(done, 1);
+  EXPECT_EQ(box.SelStart(), 0);
+  EXPECT_EQ(Widget()->textCursor().position(), 0);
+  EXPECT_EQ(Widget()->verticalScrollBar()->value(), 0);
+  const QTextDocument& doc = *Widget()->document();
+  EXPECT_EQ(Widget()->verticalScrollBar()->maximum(),
+            static_cast<int>(doc.documentLayout()->documentSize().height()) -
+                Widget()->viewport()->height());
+  box.SetSelStart(middle);
+  EXPECT_EQ(box.PageNumber(), middlePage);
+  box.SetSelStart(box.TextLength());
+  EXPECT_EQ(box.LineNumber(), 8000);
+  EXPECT_GT(box.PageNumber(), 100);
+}
+
+
+// Changes to a long text's look made while its layout is held are laid
+// out once, after the last; a line asked for meanwhile is the whole
+// layout's, and the window's caret is where the box's is.
+TEST_F(BoxTest, ChangesMadeWhileTheLayoutIsHeldAreAllKept) {
+  std::string story;
+  for (int i = 1; i <= 8000; ++i) story += "Line " + std::to_string(i) + " of the story.\r\n";
+  box.SetText(story);
+  for (int pass = 0; pass < 100000 && !box.LaidOut(); ++pass) Pump();
+  const int32_t end = box.TextLength();
+  {
+    LayoutHold hold(box);
+    LayoutHold inner(box);
+    box.SetSelStart(0);
+    box.SetSelLength(end);
+    box.SetFontSize(20);
+    box.SetFontBold(-1);
+    box.SetSelStart(end);
+    EXPECT_EQ(box.LineNumber(), 8000) << "laid out when asked";
+    box.SetSelStart(0);
+    box.SetSelLength(end);
+    box.SetFontItalic(-1);
+    box.SetSelStart(5);
+    box.SetSelLength(0);
+  }
+  for (int pass = 0; pass < 100000 && !box.LaidOut(); ++pass) Pump();
+  Pump();
+  EXPECT_EQ(box.Text(), story);
+  EXPECT_EQ(Widget()->textCursor().position(), 5);
+  box.SetSelStart(0);
+  box.SetSelLength(end);
+  EXPECT_EQ(box.FontSize(), 20);
+  EXPECT_EQ(box.FontBold(), -1);
+  EXPECT_EQ(box.FontItalic(), -1);
+  box.SetSelStart(end);
+  EXPECT_EQ(box.LineNumber(), 8000);
+  const QTextDocument& doc = *Widget()->document();
+  EXPECT_EQ(Widget()->verticalScrollBar()->maximum(),
+            static_cast<int>(doc.documentLayout()->documentSize().height()) -
+                Widget()->viewport()->height());
 }
 
 }  // namespace
